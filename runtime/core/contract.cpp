@@ -1,0 +1,56 @@
+// Globals of the translated-code contract, return checks and the idle-loop skip.
+#include <stdlib.h>
+#include <string.h>
+
+#include "runtime/core/cpu.h"
+#include "runtime/core/log.h"
+
+uint64_t rt_progress_counter;
+uint32_t rt_poll_last_key;
+uint64_t rt_poll_last_count;
+RtLoopSnapshot rt_loop_snapshot;
+uint64_t rt_poll_deadline;
+uint32_t rt_irq_pending;
+TranslatedFn rt_tail_next;
+int rt_call_depth;
+
+static int loop_skip_setting = -1;  // -1 not read yet, 0 off, 1 on
+
+void rt_call_depth_exceeded(CpuState* cpu) {
+    rt_fatal("%s: native call depth above %d (runaway recursion)",
+             cpu->module ? cpu->module->name : "no module", (int)RT_CALL_DEPTH_LIMIT);
+}
+
+int rt_check_near_return(CpuState* cpu, uint16_t expected_ip) {
+    return cpu->ret_ip != expected_ip;
+}
+
+void rt_check_far_return(CpuState* cpu, uint16_t expected_cs, uint16_t expected_ip) {
+    if (cpu->ret_cs == expected_cs && cpu->ret_ip == expected_ip) return;
+    rt_fatal("%s: far return to %04x:%04x, expected %04x:%04x",
+             cpu->module ? cpu->module->name : "(none)", cpu->ret_cs, cpu->ret_ip, expected_cs,
+             expected_ip);
+}
+
+void rt_loop_skip(CpuState* cpu) {
+    if (loop_skip_setting < 0) {
+        const char* v = getenv("KESTO_LOOP_SKIP");
+        loop_skip_setting = (v && strcmp(v, "0") == 0) ? 0 : 1;
+    }
+    if (!loop_skip_setting) return;
+    if (rt_loop_snapshot.valid &&
+        memcmp(rt_loop_snapshot.registers, cpu, sizeof rt_loop_snapshot.registers) == 0) {
+        uint64_t c = cpu->cycles, l = rt_loop_snapshot.cycles, d = rt_poll_deadline;
+        // Only a counter that moved forward gives a period; a snapshot from
+        // before a state load can be ahead of the counter.
+        if (c > l && rt_irq_pending == 0 && c < d) {
+            uint64_t x = d - 1 - l;
+            cpu->cycles = c + x - (x % (c - l));
+        }
+        rt_loop_snapshot.cycles = cpu->cycles;
+        return;
+    }
+    rt_loop_snapshot.valid = 1;
+    memcpy(rt_loop_snapshot.registers, cpu, sizeof rt_loop_snapshot.registers);
+    rt_loop_snapshot.cycles = cpu->cycles;
+}

@@ -1,0 +1,11 @@
+// Log line, fatal error and HLT.
+#pragma once
+
+// "[rt] " + text + line feed on the error stream.
+void rt_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// "rt fatal: " + text on the error stream, the error box, exit code 3.
+[[noreturn]] void rt_fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Guest HLT: logs "HLT executed: stop" and ends the process with exit code 2.
+[[noreturn]] void rt_hlt();
+
+enum { RT_EXIT_HLT = 2, RT_EXIT_FATAL = 3 };

@@ -1,0 +1,41 @@
+// Constant descriptions of the translated programs.
+#pragma once
+#include <stdint.h>
+
+struct CpuState;
+typedef void (*TranslatedFn)(CpuState* cpu);
+
+// One entry address of a translated program.
+struct ModuleEntry {
+    uint16_t seg;        // relative to the load segment
+    uint16_t off;
+    TranslatedFn func;   // null ends the table
+    uint64_t code_hash;  // FNV-1a 64 of the first code_len bytes at the entry
+    unsigned code_len;   // 1..8; 0 takes the entry out of the search by code
+};
+
+// One translated program.
+struct ModuleDescriptor {
+    const char* name;         // "BOOT.COM"; the English build's names begin "en/"
+    uint16_t load_offset;     // 0x100 for COM programs run by EXEC, else 0
+    uint64_t signature;       // FNV-1a 64 of the first 32 image bytes (masked)
+    uint32_t signature_mask;  // bit i set: byte i counts; clear: taken as 00h
+    const ModuleEntry* entries;
+};
+
+// FNV-1a 64: the one hash of the system.
+static const uint64_t RT_FNV_BASIS = 0xcbf29ce484222325ull;
+static const uint64_t RT_FNV_PRIME = 0x100000001b3ull;
+
+static inline uint64_t rt_fnv1a_update(uint64_t h, const void* data, unsigned long len) {
+    const uint8_t* p = (const uint8_t*)data;
+    for (unsigned long i = 0; i < len; i++) {
+        h ^= p[i];
+        h *= RT_FNV_PRIME;
+    }
+    return h;
+}
+
+static inline uint64_t rt_fnv1a(const void* data, unsigned long len) {
+    return rt_fnv1a_update(RT_FNV_BASIS, data, len);
+}

@@ -1,0 +1,5 @@
+// Host front end entry points used by the rest of the system.
+#pragma once
+
+// Shows a message box titled "Kesto" unless running headless or fast.
+void host_error_box(const char* text);

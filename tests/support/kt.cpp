@@ -1,0 +1,150 @@
+#include "tests/support/kt.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+KtMachine::KtMachine() : memory(RT_MEM_SIZE) { reset(); }
+
+void KtMachine::reset() {
+    memset(&cpu, 0, sizeof cpu);
+    memset(memory.data(), 0, memory.size());
+    cpu.mem = memory.data();
+    kt_reset_core_globals();
+}
+
+void kt_reset_core_globals() {
+    rt_progress_counter = 0;
+    rt_poll_last_key = 0;
+    rt_poll_last_count = 0;
+    memset(&rt_loop_snapshot, 0, sizeof rt_loop_snapshot);
+    rt_poll_deadline = 0;
+    rt_irq_pending = 0;
+    rt_tail_next = nullptr;
+    rt_call_depth = 0;
+}
+
+uint8_t kt_peek8(const CpuState& cpu, uint32_t a) { return cpu.mem[a % RT_MEM_SIZE]; }
+uint16_t kt_peek16(const CpuState& cpu, uint32_t a) {
+    return (uint16_t)(kt_peek8(cpu, a) | (kt_peek8(cpu, a + 1) << 8));
+}
+void kt_poke8(CpuState& cpu, uint32_t a, uint8_t v) { cpu.mem[a % RT_MEM_SIZE] = v; }
+void kt_poke16(CpuState& cpu, uint32_t a, uint16_t v) {
+    kt_poke8(cpu, a, (uint8_t)v);
+    kt_poke8(cpu, a + 1, (uint8_t)(v >> 8));
+}
+void kt_poke_bytes(CpuState& cpu, uint32_t a, const std::vector<uint8_t>& bytes) {
+    for (size_t i = 0; i < bytes.size(); i++) kt_poke8(cpu, (uint32_t)(a + i), bytes[i]);
+}
+void kt_poke_str(CpuState& cpu, uint32_t a, const std::string& s, bool nul) {
+    for (size_t i = 0; i < s.size(); i++) kt_poke8(cpu, (uint32_t)(a + i), (uint8_t)s[i]);
+    if (nul) kt_poke8(cpu, (uint32_t)(a + s.size()), 0);
+}
+std::string kt_peek_str(const CpuState& cpu, uint32_t a, size_t max) {
+    std::string s;
+    for (size_t i = 0; i < max; i++) {
+        uint8_t c = kt_peek8(cpu, (uint32_t)(a + i));
+        if (!c) break;
+        s += (char)c;
+    }
+    return s;
+}
+
+void kt_place_image(CpuState& cpu, uint16_t seg, uint16_t load_offset,
+                    const std::vector<uint8_t>& image, uint16_t sp) {
+    kt_poke_bytes(cpu, rt_linear(seg, load_offset), image);
+    cpu.cs = cpu.ds = cpu.es = cpu.ss = seg;
+    cpu.load_seg = seg;
+    cpu.sp = sp;
+}
+
+bool kt_near_call(CpuState& cpu, TranslatedFn fn, uint16_t return_ip) {
+    uint16_t sp = cpu.sp;
+    rt_push16(&cpu, return_ip);
+    rt_call(&cpu, fn);
+    return !rt_check_near_return(&cpu, return_ip) && cpu.sp == sp;
+}
+
+bool kt_far_call(CpuState& cpu, uint16_t target_cs, TranslatedFn fn, uint16_t return_cs,
+                 uint16_t return_ip) {
+    uint16_t sp = cpu.sp;
+    rt_push16(&cpu, return_cs);
+    rt_push16(&cpu, return_ip);
+    cpu.cs = target_cs;
+    rt_call(&cpu, fn);
+    bool ok = cpu.ret_cs == return_cs && cpu.ret_ip == return_ip && cpu.sp == sp;
+    cpu.cs = return_cs;
+    return ok;
+}
+
+KtRegs kt_regs(const CpuState& cpu) {
+    KtRegs r;
+    memcpy(r.w, &cpu, sizeof r.w);
+    return r;
+}
+
+std::string kt_changed(const KtRegs& a, const KtRegs& b) {
+    static const char* const names[RT_REG_WORDS] = {"ax", "bx", "cx", "dx", "si",
+                                                    "di", "bp", "sp", "cs", "ds",
+                                                    "es", "ss", "flags", "ret_ip", "ret_cs"};
+    std::string s;
+    for (int i = 0; i < RT_REG_WORDS; i++) {
+        if (a.w[i] == b.w[i]) continue;
+        if (!s.empty()) s += ' ';
+        s += names[i];
+    }
+    return s;
+}
+
+static std::string read_all(FILE* f) {
+    std::string s;
+    rewind(f);
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    fclose(f);
+    return s;
+}
+
+KtChild kt_run_child(const std::function<void()>& fn) {
+    fflush(stdout);
+    fflush(stderr);
+    FILE* out = tmpfile();
+    FILE* err = tmpfile();
+    KtChild r{-1, "", ""};
+    if (!out || !err) return r;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fileno(out), 1);
+        dup2(fileno(err), 2);
+        fn();
+        fflush(stdout);
+        fflush(stderr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = read_all(out);
+    r.err = read_all(err);
+    return r;
+}
+
+void kt_setenv(const char* name, const char* value) {
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+std::string kt_temp_dir() {
+    static std::string dir;
+    if (dir.empty()) {
+        char tmpl[] = "/tmp/kesto-test-XXXXXX";
+        const char* d = mkdtemp(tmpl);
+        dir = d ? d : "/tmp";
+    }
+    return dir;
+}

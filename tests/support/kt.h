@@ -1,0 +1,69 @@
+// Test harness for translated code and the runtime: a machine fixture, memory
+// helpers, calls of translated functions, register snapshots and runs of a
+// case in a child process.
+#pragma once
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/core/cpu.h"
+
+// A zeroed CpuState with its own 0x110000-byte memory.
+struct KtMachine {
+    CpuState cpu;
+    std::vector<uint8_t> memory;
+    KtMachine();
+    void reset();  // zero registers and memory, clear the core's globals
+};
+
+// Clears the polling globals, the loop snapshot, the tail slot, the call
+// depth and the progress counter.
+void kt_reset_core_globals();
+
+// Direct memory access by linear address (no window routing, no counter).
+uint8_t kt_peek8(const CpuState& cpu, uint32_t linear);
+uint16_t kt_peek16(const CpuState& cpu, uint32_t linear);
+void kt_poke8(CpuState& cpu, uint32_t linear, uint8_t v);
+void kt_poke16(CpuState& cpu, uint32_t linear, uint16_t v);
+void kt_poke_bytes(CpuState& cpu, uint32_t linear, const std::vector<uint8_t>& bytes);
+void kt_poke_str(CpuState& cpu, uint32_t linear, const std::string& s, bool nul = true);
+std::string kt_peek_str(const CpuState& cpu, uint32_t linear, size_t max = 4096);
+static inline uint32_t kt_lin(uint16_t seg, uint16_t off) { return rt_linear(seg, off); }
+
+// Copies an image to seg:load_offset and points CS, DS, ES and SS at seg,
+// load_seg at seg and the stack at seg:sp.
+void kt_place_image(CpuState& cpu, uint16_t seg, uint16_t load_offset,
+                    const std::vector<uint8_t>& image, uint16_t sp = 0xFFFE);
+
+// Calls fn as a near call that would return to return_ip: pushes return_ip,
+// runs fn through rt_call. Returns true when it came back with ret_ip ==
+// return_ip and SP as before the push.
+bool kt_near_call(CpuState& cpu, TranslatedFn fn, uint16_t return_ip = 0xBEEF);
+// Far call: pushes CS and return_ip, runs fn with cs = target_cs; true when
+// ret_cs:ret_ip match and SP is back. CS is restored as a caller would.
+bool kt_far_call(CpuState& cpu, uint16_t target_cs, TranslatedFn fn,
+                 uint16_t return_cs = 0x1234, uint16_t return_ip = 0xBEEF);
+
+// The fifteen register words, and the names of those that differ.
+struct KtRegs {
+    uint16_t w[RT_REG_WORDS];
+};
+KtRegs kt_regs(const CpuState& cpu);
+// "ax bx flags" style list of the words that differ, in CpuState order.
+std::string kt_changed(const KtRegs& before, const KtRegs& after);
+
+// Runs fn in a forked child with stdout and stderr captured; the child exits
+// 0 when fn returns.
+struct KtChild {
+    int exit_code;  // -1 when the child died by a signal
+    std::string out, err;
+};
+KtChild kt_run_child(const std::function<void()>& fn);
+
+// Sets (value non-null) or unsets an environment variable for this process.
+void kt_setenv(const char* name, const char* value);
+
+// Folder for files of this test run, made on first use.
+std::string kt_temp_dir();
