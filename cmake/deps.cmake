@@ -1,0 +1,57 @@
+# Third-party dependencies from the cache that scripts/setup.sh fills:
+#   SDL3::SDL3  imported shared SDL3
+#   ymfm        static library built here from the cached ymfm sources
+# The cache is -DKESTO_DEPS_DIR, else $KESTO_DEPS_DIR, else
+# $XDG_CACHE_HOME/kesto, else $HOME/.cache/kesto (the same rule as setup.sh).
+include_guard(GLOBAL)
+
+if(NOT KESTO_DEPS_DIR)
+  if(NOT "$ENV{KESTO_DEPS_DIR}" STREQUAL "")
+    set(KESTO_DEPS_DIR "$ENV{KESTO_DEPS_DIR}")
+  elseif(NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+    set(KESTO_DEPS_DIR "$ENV{XDG_CACHE_HOME}/kesto")
+  elseif(NOT "$ENV{HOME}" STREQUAL "")
+    set(KESTO_DEPS_DIR "$ENV{HOME}/.cache/kesto")
+  else()
+    message(FATAL_ERROR "HOME is not set: pass -DKESTO_DEPS_DIR=<absolute path>")
+  endif()
+endif()
+if(NOT IS_ABSOLUTE "${KESTO_DEPS_DIR}")
+  message(FATAL_ERROR "dependency cache '${KESTO_DEPS_DIR}' is not an absolute path")
+endif()
+
+set(_kesto_paths "${KESTO_DEPS_DIR}/paths.cmake")
+if(NOT EXISTS "${_kesto_paths}")
+  message(FATAL_ERROR "No dependencies in ${KESTO_DEPS_DIR}: run scripts/setup.sh first "
+                      "(as root on a fresh machine), or ./run.sh / ./test.sh, which run it.")
+endif()
+include("${_kesto_paths}")
+# A new setup (another SDL3 or ymfm version) reconfigures the build.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_kesto_paths}")
+foreach(_kesto_dir IN ITEMS "${KESTO_SDL3_PREFIX}" "${KESTO_YMFM_DIR}")
+  if(NOT EXISTS "${_kesto_dir}/.complete")
+    message(FATAL_ERROR "${_kesto_dir} is incomplete: run scripts/setup.sh again")
+  endif()
+endforeach()
+
+# SDL3. A cached SDL3_DIR from an earlier prefix would shadow the current one.
+if(SDL3_DIR)
+  string(FIND "${SDL3_DIR}" "${KESTO_SDL3_PREFIX}/" _kesto_pos)
+  if(NOT _kesto_pos EQUAL 0)
+    unset(SDL3_DIR CACHE)
+  endif()
+endif()
+find_package(SDL3 3.2 REQUIRED CONFIG PATHS "${KESTO_SDL3_PREFIX}" NO_DEFAULT_PATH)
+# Built and installed programs find libSDL3.so in the cache.
+list(APPEND CMAKE_BUILD_RPATH "${KESTO_SDL3_PREFIX}/lib")
+list(APPEND CMAKE_INSTALL_RPATH "${KESTO_SDL3_PREFIX}/lib")
+
+# ymfm: the parts the YM2608 (OPNA) uses: its FM core, SSG and ADPCM-A/B.
+# Third-party code: its warnings are off and its headers are system headers.
+add_library(ymfm STATIC
+  "${KESTO_YMFM_DIR}/ymfm_opn.cpp"
+  "${KESTO_YMFM_DIR}/ymfm_ssg.cpp"
+  "${KESTO_YMFM_DIR}/ymfm_adpcm.cpp")
+target_include_directories(ymfm SYSTEM PUBLIC "${KESTO_YMFM_DIR}")
+target_compile_features(ymfm PRIVATE cxx_std_14)
+target_compile_options(ymfm PRIVATE -w)

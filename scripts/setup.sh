@@ -1,0 +1,345 @@
+#!/usr/bin/env bash
+# Installs everything kesto needs to build and test on Debian 12:
+#   - the build tools and libraries from the machine's Debian archive;
+#   - SDL3, built from Debian trixie's libsdl3 source package;
+#   - the ymfm sources, taken from Debian trixie's furnace source package.
+# SDL3 and ymfm go into a cache outside the repository:
+#   ${KESTO_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/kesto}
+# whose paths.cmake tells cmake/deps.cmake where they are.
+# Run as root on a fresh machine. A second run skips every finished step.
+set -Eeuo pipefail
+shopt -s inherit_errexit
+
+# A failure is reported once, where it happens: inside a subshell or command
+# substitution it exits with 97, which the enclosing shell passes on quietly.
+step="start"
+log() { printf 'setup: %s\n' "$*"; }
+fail_exit() { if [ "$BASH_SUBSHELL" -gt 0 ]; then exit 97; else exit 1; fi; }
+die() { printf 'setup: FAILED in step "%s": %s\n' "$step" "$*" >&2; fail_exit; }
+# shellcheck disable=SC2154
+trap 'rc=$?; [ "$rc" -eq 97 ] || printf "setup: FAILED in step \"%s\" (line %s, exit status %s)\n" "$step" "$LINENO" "$rc" >&2; fail_exit' ERR
+
+repo_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
+
+# Debian packages. Each SDL3 header package matches an SDL3 subsystem that
+# is switched on in build_sdl3 below.
+packages=(
+    build-essential cmake ninja-build ccache pkg-config nasm
+    dosfstools mtools glslang-tools sox xvfb xauth mesa-vulkan-drivers
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    # fetching and unpacking Debian source packages
+    dpkg-dev xz-utils ca-certificates debian-archive-keyring
+    # SDL3: X11 video, ALSA and PulseAudio audio, input, OpenGL/GLES/Vulkan
+    libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev
+    libxss-dev libxfixes-dev libxrender-dev
+    libasound2-dev libpulse-dev libudev-dev libdbus-1-dev
+    libgl-dev libegl-dev libgles-dev libvulkan-dev
+)
+
+# Prints the packages of the list that are not fully installed.
+missing_packages() {
+    local installed
+    installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null \
+                | awk '$1 == "ii" { print $2 }' || true)
+    local p
+    for p in "${packages[@]}"; do
+        grep -qxF "$p" <<<"$installed" || printf '%s\n' "$p"
+    done
+}
+
+install_packages() {
+    step="Debian packages"
+    local missing
+    mapfile -t missing < <(missing_packages)
+    [ "${#missing[@]}" -eq 0 ] && return 0
+    log "installing Debian packages: ${missing[*]}"
+    [ "$(id -u)" -eq 0 ] || die "these packages are missing and installing them needs root: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update || die "apt-get update failed"
+    apt-get install -y --no-install-recommends "${missing[@]}" || die "apt-get install failed"
+    mapfile -t missing < <(missing_packages)
+    [ "${#missing[@]}" -eq 0 ] || die "still not installed after apt-get install: ${missing[*]}"
+}
+
+# The dependency cache folder: an absolute path outside the repository.
+resolve_deps_dir() {
+    step="dependency cache"
+    if [ -n "${KESTO_DEPS_DIR:-}" ]; then
+        deps_dir=$KESTO_DEPS_DIR
+    elif [ -n "${XDG_CACHE_HOME:-}" ]; then
+        deps_dir=$XDG_CACHE_HOME/kesto
+    else
+        [ -n "${HOME:-}" ] || die "HOME is not set; set KESTO_DEPS_DIR to an absolute path"
+        deps_dir=$HOME/.cache/kesto
+    fi
+    case "$deps_dir" in
+        /*) ;;
+        *) die "dependency cache '$deps_dir' is not an absolute path (KESTO_DEPS_DIR/XDG_CACHE_HOME)" ;;
+    esac
+    deps_dir=$(realpath -m "$deps_dir")
+    case "$deps_dir/" in
+        "$repo_dir"/*) die "dependency cache '$deps_dir' lies inside the repository; third-party sources must stay outside it" ;;
+    esac
+}
+
+# Reads a path written by write_paths back from paths.cmake.
+read_path() {
+    sed -n "s/^set($1 \"\\(.*\\)\")\$/\\1/p" "$deps_dir/paths.cmake" 2>/dev/null | head -n 1
+}
+
+deps_complete() {
+    local sdl3 ymfm
+    sdl3=$(read_path KESTO_SDL3_PREFIX)
+    ymfm=$(read_path KESTO_YMFM_DIR)
+    [ -n "$sdl3" ] && [ -f "$sdl3/.complete" ] && [ -n "$ymfm" ] && [ -f "$ymfm/.complete" ]
+}
+
+# Finds the machine's main Debian archive (the one serving the installed
+# release itself, not -security or -updates) in its apt sources and prints
+# its first URI.
+find_mirror() {
+    step="find Debian mirror"
+    local codename
+    # shellcheck disable=SC1091
+    codename=$(. /etc/os-release && printf '%s' "${VERSION_CODENAME:-}")
+    [ -n "$codename" ] || die "/etc/os-release names no VERSION_CODENAME"
+    local uri="" f
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        uri=$(awk -v cn="$codename" '
+            function reset() { types = ""; uris = ""; suites = ""; comps = ""; enabled = "yes" }
+            function flush() {
+                if (!found && enabled != "no" && (" " types " ") ~ / deb / && (" " suites " ") ~ (" " cn " ") \
+                    && (" " comps " ") ~ / main / && uris != "") {
+                    split(uris, u, " "); print u[1]; found = 1; exit
+                }
+                reset()
+            }
+            BEGIN { reset() }
+            /^[ \t]*#/ { next }
+            /^[ \t]*$/ { flush(); next }
+            /^[^ \t]/ {
+                key = tolower($0); sub(/:.*/, "", key)
+                val = $0; sub(/^[^:]*:[ \t]*/, "", val)
+                if (key == "types") types = val
+                else if (key == "uris") uris = val
+                else if (key == "suites") suites = val
+                else if (key == "components") comps = val
+                else if (key == "enabled") enabled = tolower(val)
+            }
+            END { flush() }' "$f")
+        [ -n "$uri" ] && break
+    done
+    if [ -z "$uri" ]; then
+        for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+            [ -f "$f" ] || continue
+            uri=$(awk -v cn="$codename" '
+                /^[ \t]*#/ { next }
+                $1 == "deb" {
+                    i = 2
+                    if ($i ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ }
+                    if ($(i + 1) != cn) next
+                    for (j = i + 2; j <= NF; j++) if ($j == "main") { print $i; exit }
+                }' "$f")
+            [ -n "$uri" ] && break
+        done
+    fi
+    [ -n "$uri" ] || die "no apt source for suite '$codename' with component main found in /etc/apt/sources.list.d/*.sources or /etc/apt/sources.list"
+    printf '%s\n' "$uri"
+}
+
+# A private apt configuration that knows only the trixie source index. The
+# machine's own apt sources are left untouched, so nothing here can make apt
+# install trixie binaries: this list has no 'deb' entry and is only ever
+# passed to the apt-get/apt-cache calls below.
+setup_trixie_sources() {
+    local mirror keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+    mirror=$(find_mirror)
+    step="trixie source index"
+    [ -f "$keyring" ] || die "$keyring is missing (package debian-archive-keyring)"
+    apt_dir=$work_root/apt
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.d"
+    cat >"$apt_dir/trixie-src.sources" <<EOF
+Types: deb-src
+URIs: $mirror
+Suites: trixie
+Components: main
+Signed-By: $keyring
+EOF
+    apt_opts=(
+        -o "Dir::Etc::SourceList=$apt_dir/trixie-src.sources"
+        -o "Dir::Etc::SourceParts=$apt_dir/sources.d"
+        -o "Dir::State::Lists=$apt_dir/lists"
+        -o "Dir::Cache=$apt_dir/cache"
+        -o "Acquire::Languages=none"
+    )
+    log "reading the trixie source index from $mirror"
+    if ! apt-get "${apt_opts[@]}" --error-on=any update; then
+        # The trixie archive is signed with keys that newer
+        # debian-archive-keyring releases carry: upgrade it, then retry.
+        [ "$(id -u)" -eq 0 ] || die "could not fetch or verify the trixie source index"
+        log "retrying after upgrading debian-archive-keyring"
+        apt-get update || die "apt-get update failed"
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --only-upgrade debian-archive-keyring \
+            || die "could not upgrade debian-archive-keyring"
+        apt-get "${apt_opts[@]}" --error-on=any update \
+            || die "could not fetch or verify the trixie source index (signature or download failure above)"
+    fi
+}
+
+source_version() {
+    local v
+    v=$(apt-cache "${apt_opts[@]}" showsrc --only-source "$1" 2>/dev/null \
+        | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1)
+    [ -n "$v" ] || die "trixie has no source package '$1'"
+    printf '%s\n' "$v"
+}
+
+# Downloads and unpacks source package $2 version $3 into folder $1 with
+# apt's own source download (checksums checked against the signed index).
+fetch_source() {
+    # Let apt's unprivileged download user write there.
+    if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then chown _apt "$1"; fi
+    (cd "$1" && apt-get "${apt_opts[@]}" source "$2=$3") >"$1/apt-source.log" 2>&1 \
+        || { tail -n 30 "$1/apt-source.log" >&2; die "apt-get source $2=$3 failed"; }
+}
+
+new_work_dir() {
+    work_dir=$(mktemp -d "$work_root/src.XXXXXX")
+}
+
+cleanup_work_dir() {
+    if [ -n "${work_dir:-}" ]; then rm -rf "$work_dir"; fi
+    work_dir=""
+}
+
+# Downloads, sources and builds happen in a temporary folder that apt's
+# unprivileged download user can reach (a home folder may not be); it is
+# removed at exit, finished or not.
+make_work_root() {
+    work_root=$(mktemp -d "${TMPDIR:-/tmp}/kesto-setup.XXXXXX")
+    chmod 755 "$work_root"
+    trap 'rm -rf "$work_root"' EXIT
+}
+
+# Path component for a Debian version (an epoch's colon is not wanted there).
+version_key() { printf '%s\n' "${1//:/_}"; }
+
+build_sdl3() {
+    local version prefix
+    step="SDL3 source"
+    version=$(source_version libsdl3)
+    prefix=$deps_dir/sdl3-$(version_key "$version")
+    sdl3_prefix=$prefix
+    if [ -f "$prefix/.complete" ]; then
+        log "SDL3 $version already built in $prefix"
+        return 0
+    fi
+    log "building SDL3 $version into $prefix"
+    rm -rf "$prefix"
+    new_work_dir
+    fetch_source "$work_dir" libsdl3 "$version"
+    local src
+    src=$(find "$work_dir" -mindepth 1 -maxdepth 1 -type d -name 'libsdl3-*' | head -n 1)
+    [ -n "$src" ] || die "apt-get source unpacked no libsdl3-* folder"
+
+    step="SDL3 configure"
+    local build=$work_dir/build buildlog=$deps_dir/sdl3-build.log
+    : >"$buildlog"
+    cmake -S "$src" -B "$build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DCMAKE_INSTALL_LIBDIR=lib \
+        -DSDL_SHARED=ON -DSDL_STATIC=OFF \
+        -DSDL_TEST_LIBRARY=OFF -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF \
+        -DSDL_INSTALL_DOCS=OFF -DSDL_INSTALL_CPACK=OFF \
+        -DSDL_DEPS_SHARED=OFF -DSDL_RPATH=OFF \
+        -DSDL_X11=ON -DSDL_OPENGL=ON -DSDL_OPENGLES=ON -DSDL_VULKAN=ON \
+        -DSDL_ALSA=ON -DSDL_PULSEAUDIO=ON -DSDL_DBUS=ON -DSDL_LIBUDEV=ON \
+        -DSDL_WAYLAND=OFF -DSDL_KMSDRM=OFF \
+        -DSDL_PIPEWIRE=OFF -DSDL_JACK=OFF -DSDL_SNDIO=OFF -DSDL_OSS=OFF \
+        -DSDL_IBUS=OFF -DSDL_LIBURING=OFF -DSDL_HIDAPI_LIBUSB=OFF \
+        >>"$buildlog" 2>&1 \
+        || { tail -n 40 "$buildlog" >&2; die "SDL3 cmake configure failed (log: $buildlog)"; }
+    # SDL quietly drops a subsystem whose libraries it cannot find: insist
+    # on the ones kesto uses.
+    local config def
+    config=$(find "$build" -name SDL_build_config.h | head -n 1)
+    [ -n "$config" ] || die "SDL3 configure wrote no SDL_build_config.h"
+    for def in SDL_VIDEO_DRIVER_X11 SDL_VIDEO_VULKAN SDL_VIDEO_OPENGL SDL_AUDIO_DRIVER_ALSA \
+               SDL_AUDIO_DRIVER_PULSEAUDIO; do
+        grep -q "^#define $def 1" "$config" || die "SDL3 configured without $def (see $buildlog)"
+    done
+
+    step="SDL3 build"
+    cmake --build "$build" >>"$buildlog" 2>&1 \
+        || { tail -n 40 "$buildlog" >&2; die "SDL3 build failed (log: $buildlog)"; }
+    step="SDL3 install"
+    cmake --install "$build" >>"$buildlog" 2>&1 \
+        || { tail -n 40 "$buildlog" >&2; die "SDL3 install failed (log: $buildlog)"; }
+    [ -f "$prefix/lib/cmake/SDL3/SDL3Config.cmake" ] || die "SDL3 install left no $prefix/lib/cmake/SDL3/SDL3Config.cmake"
+    cleanup_work_dir
+    printf 'libsdl3 %s\n' "$version" >"$prefix/.complete"
+}
+
+fetch_ymfm() {
+    local version dest subdir=src/engine/platform/sound/ymfm
+    step="ymfm source"
+    version=$(source_version furnace)
+    dest=$deps_dir/ymfm-$(version_key "$version")
+    ymfm_dir=$dest
+    if [ -f "$dest/.complete" ]; then
+        log "ymfm from furnace $version already in $dest"
+        return 0
+    fi
+    log "extracting ymfm from furnace $version into $dest"
+    rm -rf "$dest"
+    new_work_dir
+    fetch_source "$work_dir" furnace "$version"
+    local src
+    src=$(find "$work_dir" -mindepth 1 -maxdepth 1 -type d -name 'furnace-*' | head -n 1)
+    [ -n "$src" ] || die "apt-get source unpacked no furnace-* folder"
+    [ -f "$src/$subdir/ymfm_opn.cpp" ] || die "furnace $version has no $subdir/ymfm_opn.cpp"
+    cp -R "$src/$subdir" "$dest"
+    cleanup_work_dir
+    printf 'furnace %s %s\n' "$version" "$subdir" >"$dest/.complete"
+}
+
+write_paths() {
+    step="write paths.cmake"
+    local tmp=$deps_dir/paths.cmake.tmp
+    cat >"$tmp" <<EOF
+# Written by scripts/setup.sh: where the dependencies of kesto are.
+set(KESTO_SDL3_PREFIX "$sdl3_prefix")
+set(KESTO_YMFM_DIR "$ymfm_dir")
+EOF
+    mv -f "$tmp" "$deps_dir/paths.cmake"
+}
+
+main() {
+    install_packages
+    resolve_deps_dir
+    if deps_complete; then
+        log "dependencies ready in $deps_dir"
+        return 0
+    fi
+    mkdir -p "$deps_dir" || die "cannot create $deps_dir"
+    # One setup at a time per cache; a run that waited here may find the
+    # work already done.
+    exec 9>"$deps_dir/.lock"
+    flock 9
+    if deps_complete; then
+        log "dependencies ready in $deps_dir"
+        return 0
+    fi
+    make_work_root
+    setup_trixie_sources
+    build_sdl3
+    fetch_ymfm
+    write_paths
+    log "dependencies ready in $deps_dir"
+    log "  SDL3: $sdl3_prefix"
+    log "  ymfm: $ymfm_dir"
+}
+
+main "$@"

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Sets up the dependencies where needed, builds, and runs the whole test
+# suite through ctest: ./test.sh
+# The exit status is ctest's.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+scripts/setup.sh </dev/null
+# Configure once; afterwards the build re-runs CMake itself when needed.
+if [ ! -f build/CMakeCache.txt ]; then cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+elif [ ! -f build/build.ninja ] && [ ! -f build/Makefile ]; then cmake -S . -B build; fi
+cmake --build build
+
+# Tests that open windows need an X display: without one, start a private
+# Xvfb on a free display for this run and stop it at exit.
+xvfb_pid=""
+stop_xvfb() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+}
+trap stop_xvfb EXIT
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+    display_file=build/xvfb-display
+    : >"$display_file"
+    # Xvfb picks a free display and writes its number once it accepts clients.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" </dev/null >build/xvfb.log 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 200); do
+        grep -q '^[0-9][0-9]*$' "$display_file" && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if grep -q '^[0-9][0-9]*$' "$display_file"; then
+        DISPLAY=:$(head -n 1 "$display_file")
+        export DISPLAY
+        echo "test: Xvfb running on display $DISPLAY"
+    else
+        echo "test: WARNING: Xvfb did not start (see build/xvfb.log); tests that need a display will fail" >&2
+        stop_xvfb
+        xvfb_pid=""
+    fi
+fi
+
+status=0
+ctest --test-dir build --output-on-failure -j "$(nproc)" </dev/null || status=$?
+exit "$status"
