@@ -14,3 +14,6 @@ void pc98_out16(CpuState* cpu, uint16_t port, uint16_t value);
 void pc98_run_scheduler(CpuState* cpu);
 // Adds the emulated time of a native service to cycles.
 void pc98_charge_us(CpuState* cpu, uint32_t microseconds);
+
+// Frame ends processed since start.
+int32_t pc98_frame_counter();
