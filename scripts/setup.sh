@@ -55,8 +55,8 @@ install_packages() {
     log "installing Debian packages: ${missing[*]}"
     [ "$(id -u)" -eq 0 ] || die "these packages are missing and installing them needs root: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update || die "apt-get update failed"
-    apt-get install -y --no-install-recommends "${missing[@]}" || die "apt-get install failed"
+    apt-get -q update || die "apt-get update failed"
+    apt-get -q install -y --no-install-recommends "${missing[@]}" || die "apt-get install failed"
     mapfile -t missing < <(missing_packages)
     [ "${#missing[@]}" -eq 0 ] || die "still not installed after apt-get install: ${missing[*]}"
 }
@@ -174,15 +174,15 @@ EOF
         -o "Acquire::Languages=none"
     )
     log "reading the trixie source index from $mirror"
-    if ! apt-get "${apt_opts[@]}" --error-on=any update; then
+    if ! apt-get -q "${apt_opts[@]}" --error-on=any update; then
         # The trixie archive is signed with keys that newer
         # debian-archive-keyring releases carry: upgrade it, then retry.
         [ "$(id -u)" -eq 0 ] || die "could not fetch or verify the trixie source index"
         log "retrying after upgrading debian-archive-keyring"
-        apt-get update || die "apt-get update failed"
-        DEBIAN_FRONTEND=noninteractive apt-get install -y --only-upgrade debian-archive-keyring \
+        apt-get -q update || die "apt-get update failed"
+        DEBIAN_FRONTEND=noninteractive apt-get -q install -y --only-upgrade debian-archive-keyring \
             || die "could not upgrade debian-archive-keyring"
-        apt-get "${apt_opts[@]}" --error-on=any update \
+        apt-get -q "${apt_opts[@]}" --error-on=any update \
             || die "could not fetch or verify the trixie source index (signature or download failure above)"
     fi
 }
