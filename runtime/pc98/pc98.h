@@ -1,19 +1,126 @@
 // The emulated PC-98 machine: clock, scheduler, ports.
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 
 #include "runtime/core/cpu.h"
 
+struct StateStream;
+
+// ---------------------------------------------------------------------------
+// Clock.
+
+enum : int64_t { PC98_FRAME_PERIOD_NS = 17724022 };  // one video frame, 56.42 per second
+
+struct Pc98Clock {
+    int32_t cycles_per_ms;     // emulated instructions per emulated millisecond
+    double ns_per_cycle;       // 1,000,000 / cycles_per_ms
+    int64_t time_offset_ns;    // added to the time derived from cycles (idle steps, status leaps)
+    int64_t now_ns;            // machine time; never decreases
+    int64_t frame_period_ns;
+    int32_t frame_index;       // now_ns / frame_period_ns at the last frame end
+    int32_t frame_counter;     // frame ends processed
+    int64_t host_offset_ns;    // host monotonic time minus now_ns at the last synchronisation
+    int32_t fast_time;         // 1: no pacing
+    int32_t live_after_replay; // 1: the end of a loaded recording switches to live play
+    // Fraction of a cycle carried between port accesses, in millionths of a
+    // cycle, so that the charge of a port access is exact.
+    int64_t port_cycle_millionths;
+    int32_t max_frames;        // KESTO_MAX_FRAMES; -1 none
+    int32_t save_at;           // KESTO_SAVE_AT; -1 none
+    uint32_t board_edges_seen; // sound-board IRQ edge count at the previous scheduler call
+};
+
+extern Pc98Clock pc98_clock;
+// 0 none, 1 "26k", 2 "opna", 3 "86" (default).
+extern int32_t pc98_sound_mode;
+
+// Brings now_ns up to the time that cycles and the offset give; never backwards.
+static inline void pc98_update_now(const CpuState* cpu) {
+    int64_t t = (int64_t)((double)cpu->cycles * pc98_clock.ns_per_cycle) + pc98_clock.time_offset_ns;
+    if (t > pc98_clock.now_ns) pc98_clock.now_ns = t;
+}
+
+// Machine start-up; once, after the memory is allocated.
+void pc98_init(CpuState* cpu);
+// Brings the machine up to cpu->cycles, delivers interrupts, sets the next deadline.
+void pc98_run_scheduler(CpuState* cpu);
+// Lets 10 us of machine time pass and runs the scheduler (waits in the BIOS, play-on).
+void pc98_idle_step(CpuState* cpu);
+// Adds the emulated time of a native service to cycles.
+void pc98_charge_us(CpuState* cpu, double microseconds);
+// Emulated wall clock in seconds since 1970.
+int64_t pc98_clock_seconds();
+int32_t pc98_frame_counter();
+// Frame index of the current machine time, as the key recording counts frames.
+int32_t pc98_frame_index_now();
+void pc98_key_changed(uint8_t code, int pressed);
+void pc98_god_key();
+int pc98_key_held(uint8_t code);
+void pc98_resync_after_load();
+// Machine-core saver, both directions. Returns 0 when a loaded value was out
+// of range and had to be replaced by a safe one (the state is then suspect).
+int pc98_save_state(StateStream* stream);
+
+// Machine-core snapshot fields through any transfer function: the saver
+// above uses state_io; tests use their own buffer. Returns as pc98_save_state.
+typedef void (*Pc98FieldIo)(void* context, void* field, size_t bytes);
+int pc98_state_fields(Pc98FieldIo io, void* context, int loading);
+
+// Host monotonic clock and sleep; replaceable so that pacing can be tested.
+typedef int64_t (*Pc98HostNowFn)();
+typedef void (*Pc98HostSleepFn)(uint32_t milliseconds);
+void pc98_set_host_clock(Pc98HostNowFn now, Pc98HostSleepFn sleep_ms);
+int64_t pc98_host_now_ns();
+void pc98_host_sleep_ms(uint32_t milliseconds);
+
+// Frame-limit state hash: FNV-1a 64 over the fifteen register words and the
+// whole memory.
+uint64_t pc98_state_hash(const CpuState* cpu);
+
+// ---------------------------------------------------------------------------
 // I/O ports; each charges the emulated time of the access first.
+
 uint8_t pc98_in8(CpuState* cpu, uint16_t port);
 uint16_t pc98_in16(CpuState* cpu, uint16_t port);
 void pc98_out8(CpuState* cpu, uint16_t port, uint8_t value);
 void pc98_out16(CpuState* cpu, uint16_t port, uint16_t value);
+// The machine's own byte ports, after the video part declined them.
+uint8_t pc98_port_in(CpuState* cpu, uint16_t port);
+void pc98_port_out(CpuState* cpu, uint16_t port, uint8_t value);
 
-// Brings the machine up to cpu->cycles, delivers interrupts, sets the next deadline.
-void pc98_run_scheduler(CpuState* cpu);
-// Adds the emulated time of a native service to cycles.
-void pc98_charge_us(CpuState* cpu, uint32_t microseconds);
+struct Pc98Ports {
+    uint8_t opna_latch[2];        // last address written to 188h and 18Ch
+    uint8_t a460_value;           // last value written to A460h, AND 03h
+    uint8_t port31_value;         // 80h
+    uint64_t status_last_cycles;  // cycles at the last display-status read
+    uint8_t status_last_value;    // result of that read
+};
+extern Pc98Ports pc98_ports;
 
-// Frame ends processed since start.
-int32_t pc98_frame_counter();
+// ---------------------------------------------------------------------------
+// Neighbours that the machine calls: replay and save states (host front end).
+
+void replay_init();
+bool replay_is_replaying(int32_t frame);
+void replay_feed_frame(int32_t previous, int32_t current);
+void replay_record_key(int32_t frame, uint8_t code, int pressed);
+void replay_god_toggle(int32_t frame, uint8_t code);
+void replay_resync_keys(int32_t frame);
+int64_t replay_clock_base();
+void replay_save_session(int32_t frame);
+void replay_play_aids(CpuState* cpu);
+void state_expire_request();
+void state_io(StateStream* stream, void* buffer, size_t n);
+int state_is_loading(StateStream* stream);
+// Window, events and presentation (host front end).
+int host_init();
+void host_frame();
+
+// The sound board.
+void board_init();
+void board_write(int index, uint8_t value, int64_t t);
+uint8_t board_read(int index, int64_t t);
+uint32_t board_irq_edges(int64_t t);
+int64_t board_next_event();
+void board_flush_audio();

@@ -1,0 +1,16 @@
+// Native BIOS services: the INT 18h subset, INT DCh, and fixed answers for
+// the driver interrupts 60h, 63h and 64h while no driver has hooked them.
+#pragma once
+#include <stdint.h>
+
+#include "runtime/core/cpu.h"
+
+extern uint16_t bios_song_segment;    // fallback song buffer of INT 60h; 0 when none
+extern uint16_t bios_effect_segment;  // fallback effect buffer of INT 64h; 0 when none
+
+// Serves INT n; 1 when n is one of 18h, 60h, 63h, 64h, DCh, else 0.
+int bios_int(CpuState* cpu, uint8_t n);
+// Once, after the resident drivers have been started.
+void bios_init_music_buffers(CpuState* cpu);
+// Forgets the first-call log flags and the fallback buffers.
+void bios_reset();

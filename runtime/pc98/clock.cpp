@@ -1,0 +1,203 @@
+// Machine clock: time from the instruction count, start-up, host clock,
+// key hand-off to the recorder, and the machine-core snapshot.
+#include <SDL3/SDL_timer.h>
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "runtime/core/log.h"
+#include "runtime/pc98/bios.h"
+#include "runtime/pc98/pc98.h"
+#include "runtime/pc98/pic.h"
+#include "runtime/pc98/video.h"
+#include "runtime/host/keyboard.h"
+
+Pc98Clock pc98_clock = {
+    12000, 1000000.0 / 12000, 0, 0, PC98_FRAME_PERIOD_NS, 0, 0, 0, 0, 0, 0, -1, -1, 0,
+};
+int32_t pc98_sound_mode = 3;
+
+// ---------------------------------------------------------------------------
+// Host clock.
+
+static int64_t sdl_now_ns() { return (int64_t)SDL_GetTicksNS(); }
+static void sdl_sleep_ms(uint32_t ms) { SDL_Delay(ms); }
+
+static Pc98HostNowFn host_now = sdl_now_ns;
+static Pc98HostSleepFn host_sleep = sdl_sleep_ms;
+
+void pc98_set_host_clock(Pc98HostNowFn now, Pc98HostSleepFn sleep_ms) {
+    host_now = now ? now : sdl_now_ns;
+    host_sleep = sleep_ms ? sleep_ms : sdl_sleep_ms;
+}
+int64_t pc98_host_now_ns() { return host_now(); }
+void pc98_host_sleep_ms(uint32_t ms) { host_sleep(ms); }
+
+// ---------------------------------------------------------------------------
+// Start-up.
+
+// Decimal value of a setting, kept within int32.
+static int32_t env_int(const char* text) {
+    long long v = strtoll(text, nullptr, 10);
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return (int32_t)v;
+}
+
+// A byte of the BIOS work area or ROM, through the memory rule's counter.
+static void poke_bios_byte(CpuState* cpu, uint32_t linear, uint8_t value) {
+    if (cpu->mem[linear] != value) rt_progress_counter++;
+    cpu->mem[linear] = value;
+}
+
+void pc98_init(CpuState* cpu) {
+    Pc98Clock& c = pc98_clock;
+    const char* sound = getenv("KESTO_SOUND");
+    if (sound) {
+        pc98_sound_mode = strcmp(sound, "none") == 0 ? 0
+                        : strcmp(sound, "26k") == 0  ? 1
+                        : strcmp(sound, "opna") == 0 ? 2
+                                                     : 3;
+    }
+    if (getenv("KESTO_FAST")) c.fast_time = 1;
+    if (const char* v = getenv("KESTO_CYCLES")) c.cycles_per_ms = env_int(v);
+    if (c.cycles_per_ms <= 0) c.cycles_per_ms = 1;
+    c.ns_per_cycle = 1000000.0 / c.cycles_per_ms;
+    c.frame_period_ns = PC98_FRAME_PERIOD_NS;
+    if (const char* v = getenv("KESTO_MAX_FRAMES")) c.max_frames = env_int(v);
+    replay_init();
+    if (const char* v = getenv("KESTO_SAVE_AT")) c.save_at = env_int(v);
+    c.live_after_replay = c.fast_time == 0;
+    if (replay_is_replaying(0)) c.fast_time = 1;
+    pit_reset();
+    c.host_offset_ns = pc98_host_now_ns();
+    if (getenv("KESTO_TRACE_IRQ")) atexit(pc98_print_irq_stats);
+    video_init(cpu->mem);
+    if (pc98_sound_mode >= 2) board_init();
+    if (c.fast_time == 0 || getenv("KESTO_GPU_CHECK")) host_init();
+    const char* egc = getenv("KESTO_EGC");
+    if (!egc || atoi(egc) != 0) {
+        video_set_egc_present(1);
+        poke_bios_byte(cpu, 0x054D, (uint8_t)(cpu->mem[0x054D] | 0x40));
+    } else {
+        video_set_egc_present(0);
+    }
+    // Read by the sound-board check before it uses port A460h.
+    poke_bios_byte(cpu, 0xFD802, 0x27);
+    poke_bios_byte(cpu, 0xFD803, 0x2A);
+    poke_bios_byte(cpu, 0xFD804, 0x06);
+    rt_log("pc98: sound board %s, %ld cycles/ms, %s time", sound ? sound : "86",
+           (long)c.cycles_per_ms, c.fast_time ? "fast" : "real");
+}
+
+// ---------------------------------------------------------------------------
+// Small services.
+
+void pc98_charge_us(CpuState* cpu, double us) {
+    if (!(us > 0)) return;
+    cpu->cycles += (uint64_t)(us * pc98_clock.cycles_per_ms / 1000);
+}
+
+int64_t pc98_clock_seconds() { return replay_clock_base() + pc98_clock.now_ns / 1000000000; }
+int32_t pc98_frame_counter() { return pc98_clock.frame_counter; }
+int32_t pc98_frame_index_now() {
+    return (int32_t)(pc98_clock.now_ns / pc98_clock.frame_period_ns);
+}
+void pc98_key_changed(uint8_t code, int pressed) {
+    replay_record_key(pc98_frame_index_now(), code, pressed);
+}
+void pc98_god_key() { replay_god_toggle(pc98_frame_index_now(), 0xF0); }
+int pc98_key_held(uint8_t code) { return host_key_is_held(code) ? 1 : 0; }
+
+void pc98_resync_after_load() {
+    pc98_clock.host_offset_ns = pc98_host_now_ns() - pc98_clock.now_ns;
+    rt_poll_deadline = 0;
+    replay_resync_keys(pc98_frame_index_now());
+}
+
+uint64_t pc98_state_hash(const CpuState* cpu) {
+    uint64_t h = rt_fnv1a(cpu, 2 * RT_REG_WORDS);
+    return rt_fnv1a_update(h, cpu->mem, RT_MEM_SIZE);
+}
+
+// ---------------------------------------------------------------------------
+// Machine-core snapshot.
+
+// Machine time whose frame index still fits the int32 frame numbers.
+static const int64_t TIME_LIMIT_NS = (int64_t)INT32_MAX * PC98_FRAME_PERIOD_NS;
+
+int pc98_state_fields(Pc98FieldIo io, void* ctx, int loading) {
+    Pc98Clock& c = pc98_clock;
+    Pc98Pic& pic = pc98_pic;
+    PitCounter& pit = pc98_pit;
+    double fraction = (double)c.port_cycle_millionths / 1000000.0;
+    io(ctx, &pc98_ports.a460_value, 1);
+    io(ctx, pc98_ports.opna_latch, 2);
+    io(ctx, &pc98_ports.port31_value, 1);
+    io(ctx, &pic.master_mask, 1);
+    io(ctx, &pic.slave_mask, 1);
+    io(ctx, &pic.pic_irr, 2);
+    io(ctx, &pic.pic_isr, 2);
+    io(ctx, &c.board_edges_seen, 4);
+    io(ctx, &pic.vsync_armed, 4);
+    io(ctx, &c.frame_counter, 4);
+    io(ctx, &c.frame_index, 4);
+    io(ctx, &c.time_offset_ns, 8);
+    io(ctx, &c.now_ns, 8);
+    io(ctx, &pit, sizeof pit);
+    io(ctx, &pic.irq0_raise_ns, 8);
+    io(ctx, &fraction, 8);
+    io(ctx, &pc98_ports.status_last_cycles, 8);
+    io(ctx, &pc98_ports.status_last_value, 1);
+    if (!loading) return 1;
+
+    // A loaded state is outside input: every value that indexes, divides or
+    // schedules is brought into its range.
+    int ok = 1;
+#define PC98_BOUND(cond, fix) \
+    do {                      \
+        if (!(cond)) {        \
+            ok = 0;           \
+            fix;              \
+        }                     \
+    } while (0)
+    PC98_BOUND(pc98_ports.a460_value <= 3, pc98_ports.a460_value &= 3);
+    PC98_BOUND(pc98_ports.port31_value == 0x80, pc98_ports.port31_value = 0x80);
+    PC98_BOUND(pic.vsync_armed == 0 || pic.vsync_armed == 1, pic.vsync_armed = 1);
+    PC98_BOUND(c.frame_counter >= 0, c.frame_counter = 0);
+    PC98_BOUND(c.now_ns >= 0 && c.now_ns <= TIME_LIMIT_NS, c.now_ns = 0);
+    // The offset only ever adds to a time that now_ns has already reached.
+    PC98_BOUND(c.time_offset_ns >= 0 && c.time_offset_ns <= c.now_ns, c.time_offset_ns = 0);
+    int64_t frame_now = c.now_ns / c.frame_period_ns;
+    PC98_BOUND(c.frame_index >= 0 && c.frame_index <= frame_now, c.frame_index = (int32_t)frame_now);
+    PC98_BOUND(pit.pit_mode >= 0 && pit.pit_mode <= 7, pit.pit_mode = 3);
+    PC98_BOUND(pit.pit_access >= 0 && pit.pit_access <= 3, pit.pit_access = 3);
+    PC98_BOUND(pit.pit_write_low == 0 || pit.pit_write_low == 1, pit.pit_write_low = 1);
+    PC98_BOUND(pit.pit_read_low == 0 || pit.pit_read_low == 1, pit.pit_read_low = 1);
+    PC98_BOUND(pit.reserved0 == 0 && pit.reserved1 == 0, pit.reserved0 = pit.reserved1 = 0);
+    int64_t period = pit_period_from_reload(pit.pit_reload);
+    // Before the first count write the counter is stopped with no period.
+    int never_started = pit.pit_period_ns == 0 && pit.pit_next_irq_ns == PIT_STOPPED;
+    PC98_BOUND(never_started || pit.pit_period_ns == period, pit.pit_period_ns = period);
+    if (pit.pit_next_irq_ns != PIT_STOPPED) {
+        PC98_BOUND(pit.pit_next_irq_ns >= 0, pit.pit_next_irq_ns = c.now_ns);
+        PC98_BOUND(pit.pit_next_irq_ns <= c.now_ns + pit.pit_period_ns,
+                   pit.pit_next_irq_ns = c.now_ns + pit.pit_period_ns);
+    }
+    PC98_BOUND(pic.irq0_raise_ns >= -1 && pic.irq0_raise_ns <= c.now_ns, pic.irq0_raise_ns = -1);
+    PC98_BOUND(isfinite(fraction) && fraction >= 0 && fraction < 1, fraction = 0);
+#undef PC98_BOUND
+    c.port_cycle_millionths = (int64_t)llround(fraction * 1000000.0);
+    if (c.port_cycle_millionths > 999999) c.port_cycle_millionths = 999999;
+    pic_update_pending();
+    if (!ok) rt_log("pc98: loaded machine state had values out of range; replaced");
+    return ok;
+}
+
+static void stream_io(void* ctx, void* field, size_t bytes) {
+    state_io((StateStream*)ctx, field, bytes);
+}
+
+int pc98_save_state(StateStream* stream) {
+    return pc98_state_fields(stream_io, stream, state_is_loading(stream));
+}
