@@ -40,6 +40,8 @@ int dos_find_file_in_dir(const char* folder, const char* name, char* out, int ou
 
 // The part of a guest path after its last '/', ':' or '\'.
 const char* dos_base_name(const char* path);
+// Equality of two names without regard to ASCII case.
+bool dos_name_equal(const char* a, const char* b);
 // True when a base name may name a file: not "", "." or "..", no control
 // bytes or <>"|?*, not a device name (CON, NUL, COM1 ...).
 bool dos_name_ok(const char* name);
