@@ -10,9 +10,15 @@ struct ModuleEntry {
     uint16_t seg;        // relative to the load segment
     uint16_t off;
     TranslatedFn func;   // null ends the table
-    uint64_t code_hash;  // FNV-1a 64 of the first code_len bytes at the entry
+    uint64_t code_hash;  // FNV-1a 64 of the first code_len bytes at the entry,
+                         // or RT_CODE_HASH_FROM_FILE
     unsigned code_len;   // 1..8; 0 takes the entry out of the search by code
 };
+
+// code_hash of an entry whose hash is taken at start-up from the user's code
+// file, once build detection has verified that file (the code_len bytes at the
+// entry as the file stores them). Until then the entry is not found by code.
+static const uint64_t RT_CODE_HASH_FROM_FILE = 0;
 
 // One translated program.
 struct ModuleDescriptor {

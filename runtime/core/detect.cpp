@@ -1,0 +1,138 @@
+// Build detection: hashes every code file of the game data, rejects one that
+// belongs to neither build, builds the active list and takes the entry code
+// hashes that the descriptors leave to the verified files.
+#include "runtime/core/detect.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "runtime/core/log.h"
+#include "runtime/core/registry.h"
+#include "runtime/dos/files.h"
+#include "runtime/dos/gamesrc.h"
+
+int rt_english_build;
+
+static const CodeFile* code_files = rt_code_files;
+static uint8_t file_buffer[RT_CODE_FILE_BUFFER];
+// Code hashes taken from each verified file, by row of the table.
+static uint64_t* row_code_hashes[RT_CODE_FILE_ROWS_MAX];
+
+const CodeFile* rt_code_file_table() { return code_files; }
+
+void rt_registry_set_code_files(const CodeFile* table) {
+    code_files = table ? table : rt_code_files;
+}
+
+// The program image as the file stores it: the bytes after the header for an
+// MZ file, else the whole file (a COM file or an image the game reads itself).
+static void file_image(const uint8_t* file, int32_t size, const uint8_t** image, int32_t* length) {
+    *image = file;
+    *length = size;
+    if (size < 28 || file[0] != 'M' || file[1] != 'Z') return;
+    int32_t pages = file[4] | (file[5] << 8);
+    int32_t last = file[2] | (file[3] << 8);
+    int32_t header = (file[8] | (file[9] << 8)) * 16;
+    int32_t end = pages * 512 - (last ? 512 - last : 0);
+    if (end > size) end = size;
+    if (header > end) header = end;
+    *image = file + header;
+    *length = end - header;
+}
+
+// Hashes of the entries whose code_hash is left to the file; null when the
+// program has none. An entry whose bytes lie outside the image gets 0 and is
+// not found by code.
+static uint64_t* take_code_hashes(const ModuleDescriptor* m, const uint8_t* file, int32_t size) {
+    if (!m->entries) return nullptr;
+    int n = 0, wanted = 0;
+    for (; m->entries[n].func; n++)
+        if (m->entries[n].code_hash == RT_CODE_HASH_FROM_FILE && m->entries[n].code_len) wanted++;
+    if (!wanted) return nullptr;
+    uint64_t* hashes = (uint64_t*)calloc((size_t)n, sizeof(uint64_t));
+    if (!hashes) rt_fatal("out of memory");
+    const uint8_t* image;
+    int32_t length;
+    file_image(file, size, &image, &length);
+    int outside = 0;
+    for (int i = 0; i < n; i++) {
+        const ModuleEntry& e = m->entries[i];
+        if (e.code_hash != RT_CODE_HASH_FROM_FILE || !e.code_len) continue;
+        int32_t at = (int32_t)e.seg * 16 + e.off - m->load_offset;
+        if (e.code_len > 8 || at < 0 || at + (int32_t)e.code_len > length) {
+            outside++;
+            continue;
+        }
+        hashes[i] = rt_fnv1a(image + at, e.code_len);
+    }
+    if (outside)
+        rt_log("%s: %d entries lie outside the code file and are not found by their code",
+               m->name, outside);
+    return hashes;
+}
+
+void rt_detect_version() {
+    const CodeFile* table = code_files;
+    if (!table || !table[0].module) return;
+    static int status[RT_CODE_FILE_ROWS_MAX];
+    static uint64_t hash[RT_CODE_FILE_ROWS_MAX];
+    int rows = 0;
+    for (; rows < RT_CODE_FILE_ROWS_MAX && table[rows].module; rows++) {
+        int32_t n = dos_read_game_file(table[rows].file_name, file_buffer, RT_CODE_FILE_BUFFER);
+        if (n < 0) {
+            status[rows] = -1;
+            continue;
+        }
+        if (n > RT_CODE_FILE_BUFFER) n = RT_CODE_FILE_BUFFER;
+        hash[rows] = rt_fnv1a(file_buffer, (unsigned long)n);
+        status[rows] = hash[rows] == table[rows].file_hash;
+        if (status[rows] == 1 && !row_code_hashes[rows])
+            row_code_hashes[rows] = take_code_hashes(table[rows].module, file_buffer, n);
+    }
+    for (int r = 0; r < rows; r++) {
+        if (status[r] != 0) continue;
+        int other = 0;
+        for (int k = 0; k < rows && !other; k++)
+            other = status[k] == 1 && strcmp(table[k].file_name, table[r].file_name) == 0;
+        if (!other)
+            rt_fatal("%s/%s: unknown version of this code file (hash %016llx). Supported: the "
+                     "Japanese original and the English translation by Lanternfall (v1.0.3)",
+                     disk_game_path(), table[r].file_name, (unsigned long long)hash[r]);
+    }
+    const ModuleDescriptor* const* all = rt_registry_all();
+    int active = 0;
+    for (int i = 0; all[i] && active < RT_MAX_ACTIVE; i++) {
+        int has_row = 0, verified = -1;
+        for (int r = 0; r < rows; r++) {
+            if (table[r].module != all[i]) continue;
+            has_row = 1;
+            if (status[r] == 1 && verified < 0) verified = r;
+        }
+        if (has_row && verified < 0) continue;
+        rt_active_code_hashes[active] = verified >= 0 ? row_code_hashes[verified] : nullptr;
+        rt_active_modules[active++] = all[i];
+    }
+    rt_active_modules[active] = nullptr;
+    rt_active_code_hashes[active] = nullptr;
+    rt_active_built = 1;
+    rt_english_build = 0;
+    for (int i = 0; i < active; i++)
+        if (strncmp(rt_active_modules[i]->name, "en/", 3) == 0) rt_english_build = 1;
+    rt_log("game version: %s (%d modules)",
+           rt_english_build ? "English (Lanternfall v1.0.3)" : "Japanese", active);
+}
+
+void rt_registry_reset() {
+    rt_loaded_count = 0;
+    memset(rt_loaded_modules, 0, sizeof rt_loaded_modules);
+    memset(rt_opened_modules, 0, sizeof rt_opened_modules);
+    rt_opened_counter = 0;
+    rt_active_built = 0;
+    memset(rt_active_modules, 0, sizeof rt_active_modules);
+    memset(rt_active_code_hashes, 0, sizeof rt_active_code_hashes);
+    for (int r = 0; r < RT_CODE_FILE_ROWS_MAX; r++) {
+        free(row_code_hashes[r]);
+        row_code_hashes[r] = nullptr;
+    }
+    rt_english_build = 0;
+}

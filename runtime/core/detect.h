@@ -1,0 +1,34 @@
+// Build detection: every code file of the game is hashed and must belong to
+// the Japanese release or the English translation; the matching programs
+// become the active list.
+#pragma once
+#include <stdint.h>
+
+#include "runtime/core/module.h"
+
+// One supported code file and the program translated from it.
+struct CodeFile {
+    const ModuleDescriptor* module;  // null ends the table
+    const char* file_name;           // DOS file name in the game data
+    uint64_t file_hash;              // FNV-1a 64 of the whole file
+};
+
+// The 51 rows in their fixed order. Defined in translated/modules.
+extern const CodeFile rt_code_files[];
+
+enum {
+    RT_CODE_FILE_ROWS_MAX = 256,
+    RT_CODE_FILE_BUFFER = 0x100000,  // a longer file is hashed over its first 1 MB
+};
+
+extern int rt_english_build;  // 1 when an active program's name begins "en/"
+
+// Once, after the game data is mounted and before the first program runs:
+// rejects an unknown code file (fatal), builds rt_active_modules and takes the
+// entry code hashes that the descriptors leave to the verified files.
+void rt_detect_version();
+
+// The code-file table in use (rt_code_files unless replaced).
+const CodeFile* rt_code_file_table();
+// Test seam: replaces the code-file table (null restores rt_code_files).
+void rt_registry_set_code_files(const CodeFile* table);

@@ -1,0 +1,280 @@
+// Registry of translated programs: signature lookup, the loaded-program
+// table, the opened code files and their save-state form, the fingerprint.
+#include "runtime/core/registry.h"
+
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+
+#include "runtime/core/detect.h"
+#include "runtime/core/log.h"
+#include "runtime/host/state_stream.h"
+
+LoadedModule rt_loaded_modules[RT_MAX_LOADED];
+int rt_loaded_count;
+OpenedModule rt_opened_modules[RT_MAX_OPENED];
+uint32_t rt_opened_counter;
+const ModuleDescriptor* rt_active_modules[RT_MAX_ACTIVE + 1];
+const uint64_t* rt_active_code_hashes[RT_MAX_ACTIVE + 1];
+int rt_active_built;
+
+static const ModuleDescriptor* const* all_list = rt_all_modules;
+
+const ModuleDescriptor* const* rt_registry_all() { return all_list; }
+
+const ModuleDescriptor* const* rt_module_list() {
+    return rt_active_built ? rt_active_modules : all_list;
+}
+
+// ---------------------------------------------------------------------------
+// Hashes and lookups.
+
+uint64_t rt_signature_of(const uint8_t* bytes32, uint32_t mask) {
+    uint64_t h = RT_FNV_BASIS;
+    for (int i = 0; i < 32; i++) {
+        h ^= (mask >> i) & 1 ? bytes32[i] : 0;
+        h *= RT_FNV_PRIME;
+    }
+    return h;
+}
+
+uint64_t rt_signature_hash(const CpuState* cpu, uint32_t linear, uint32_t mask) {
+    uint8_t bytes[32];
+    for (int i = 0; i < 32; i++) bytes[i] = cpu->mem[(linear + (uint32_t)i) & 0xFFFFFu];
+    return rt_signature_of(bytes, mask);
+}
+
+const ModuleDescriptor* rt_find_module_by_signature(const CpuState* cpu, uint16_t segment) {
+    // Many programs share a (load offset, mask) pair: hash each pair once.
+    struct Pair {
+        uint16_t load_offset;
+        uint32_t mask;
+        uint64_t hash;
+    } cache[8];
+    int cached = 0;
+    const ModuleDescriptor* const* list = rt_module_list();
+    for (int i = 0; list[i] && i < RT_MAX_ACTIVE; i++) {
+        const ModuleDescriptor* m = list[i];
+        uint64_t h = 0;
+        int found = 0;
+        for (int k = 0; k < cached; k++) {
+            if (cache[k].load_offset == m->load_offset && cache[k].mask == m->signature_mask) {
+                h = cache[k].hash;
+                found = 1;
+                break;
+            }
+        }
+        if (!found) {
+            h = rt_signature_hash(cpu, ((uint32_t)segment * 16u + m->load_offset) & 0xFFFFFu,
+                                  m->signature_mask);
+            if (cached < 8) cache[cached++] = {m->load_offset, m->signature_mask, h};
+        }
+        if (h == m->signature) return m;
+    }
+    return nullptr;
+}
+
+int rt_find_entry_index(const ModuleDescriptor* module, uint16_t rel_seg, uint16_t off) {
+    if (!module || !module->entries) return -1;
+    for (int i = 0; module->entries[i].func; i++) {
+        const ModuleEntry& e = module->entries[i];
+        if (e.seg == rel_seg && e.off == off) return i;
+    }
+    return -1;
+}
+
+TranslatedFn rt_find_entry(const ModuleDescriptor* module, uint16_t rel_seg, uint16_t off) {
+    int i = rt_find_entry_index(module, rel_seg, off);
+    return i < 0 ? nullptr : module->entries[i].func;
+}
+
+uint64_t rt_entry_code_hash(int list_index, const ModuleDescriptor* module, int index) {
+    uint64_t h = module->entries[index].code_hash;
+    if (h != RT_CODE_HASH_FROM_FILE) return h;
+    if (!rt_active_built || list_index < 0 || list_index >= RT_MAX_ACTIVE) return 0;
+    const uint64_t* taken = rt_active_code_hashes[list_index];
+    return taken ? taken[index] : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Loaded programs.
+
+void rt_module_add(const ModuleDescriptor* module, uint16_t base, uint16_t paragraphs) {
+    if (rt_loaded_count >= RT_MAX_LOADED) {
+        rt_log("loaded-program table full (%d rows): %s at %04x is not registered",
+               (int)RT_MAX_LOADED, module ? module->name : "(none)", base);
+        return;
+    }
+    rt_loaded_modules[rt_loaded_count++] = {module, base, paragraphs};
+}
+
+void rt_module_set_size(uint16_t base, uint16_t paragraphs) {
+    for (int i = 0; i < rt_loaded_count; i++)
+        if (rt_loaded_modules[i].base == base) rt_loaded_modules[i].paragraphs = paragraphs;
+}
+
+void rt_module_remove(uint16_t base) {
+    for (int i = 0; i < rt_loaded_count; i++) {
+        if (rt_loaded_modules[i].base != base) continue;
+        // Close the gap in order: the lookups rely on the newest row being last.
+        memmove(&rt_loaded_modules[i], &rt_loaded_modules[i + 1],
+                sizeof(LoadedModule) * (size_t)(rt_loaded_count - i - 1));
+        rt_loaded_count--;
+        rt_loaded_modules[rt_loaded_count] = {nullptr, 0, 0};
+        return;
+    }
+}
+
+int rt_module_find_base(const char* name, uint16_t* base) {
+    for (int i = rt_loaded_count - 1; i >= 0; i--) {
+        const ModuleDescriptor* m = rt_loaded_modules[i].module;
+        if (m && strcmp(m->name, name) == 0) {
+            *base = rt_loaded_modules[i].base;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Opened code files.
+
+static int opened_used() {
+    int n = 0;
+    while (n < RT_MAX_OPENED && rt_opened_modules[n].module) n++;
+    return n;
+}
+
+void rt_note_opened_file(const char* file_name) {
+    const CodeFile* table = rt_code_file_table();
+    if (!file_name || !table) return;
+    for (int r = 0; r < RT_CODE_FILE_ROWS_MAX && table[r].module; r++) {
+        if (strcasecmp(table[r].file_name, file_name) != 0) continue;
+        const ModuleDescriptor* m = table[r].module;
+        int used = opened_used();
+        int slot = -1;
+        for (int i = 0; i < used; i++) {
+            if (rt_opened_modules[i].module == m) {
+                slot = i;
+                break;
+            }
+        }
+        if (slot < 0) {
+            if (used >= RT_MAX_OPENED) continue;  // every slot holds another program
+            slot = used;
+            rt_opened_modules[slot].module = m;
+        }
+        rt_opened_modules[slot].sequence = ++rt_opened_counter;
+    }
+}
+
+uint32_t rt_open_sequence(const ModuleDescriptor* module) {
+    for (int i = 0; i < RT_MAX_OPENED && rt_opened_modules[i].module; i++)
+        if (rt_opened_modules[i].module == module) return rt_opened_modules[i].sequence;
+    return 0;
+}
+
+static const ModuleDescriptor* find_by_name_field(const char* field) {
+    // A field without its terminating zero names no program.
+    if (!memchr(field, 0, RT_OPENED_NAME_SIZE)) return nullptr;
+    const ModuleDescriptor* const* list = all_list;
+    for (int i = 0; list[i] && i < RT_MAX_ACTIVE; i++)
+        if (strcmp(list[i]->name, field) == 0) return list[i];
+    return nullptr;
+}
+
+void rt_save_opened_modules(StateStream* stream) {
+    int loading = state_is_loading(stream);
+    uint32_t count = (uint32_t)opened_used();
+    uint32_t counter = rt_opened_counter;
+    state_io(stream, &count, sizeof count);
+    state_io(stream, &counter, sizeof counter);
+    if (!loading) {
+        for (uint32_t i = 0; i < count; i++) {
+            char field[RT_OPENED_NAME_SIZE];
+            memset(field, 0, sizeof field);
+            strncpy(field, rt_opened_modules[i].module->name, sizeof field - 1);
+            uint32_t seq = rt_opened_modules[i].sequence;
+            state_io(stream, field, sizeof field);
+            state_io(stream, &seq, sizeof seq);
+        }
+        return;
+    }
+    if (stream->error) return;
+    if (count > RT_MAX_OPENED) {
+        rt_log("state: %u opened code files in the snapshot, at most %d: refused", count,
+               (int)RT_MAX_OPENED);
+        stream->error = 1;
+        return;
+    }
+    // Read into a copy first, so that a payload that runs short leaves the
+    // table as it was.
+    static OpenedModule loaded[RT_MAX_OPENED];
+    memset(loaded, 0, sizeof loaded);
+    int ended = 0;
+    for (uint32_t i = 0; i < count; i++) {
+        char field[RT_OPENED_NAME_SIZE];
+        uint32_t seq = 0;
+        memset(field, 0, sizeof field);
+        state_io(stream, field, sizeof field);
+        state_io(stream, &seq, sizeof seq);
+        // An unknown name leaves a null slot, which ends the list there.
+        const ModuleDescriptor* m = ended ? nullptr : find_by_name_field(field);
+        if (!m) ended = 1;
+        loaded[i] = {m, m ? seq : 0};
+    }
+    if (stream->error) return;
+    memcpy(rt_opened_modules, loaded, sizeof loaded);
+    rt_opened_counter = counter;
+}
+
+int rt_story_chapter() {
+    int best = -1;
+    uint32_t best_seq = 0;
+    for (int i = 0; i < RT_MAX_OPENED && rt_opened_modules[i].module; i++) {
+        if (!strstr(rt_opened_modules[i].module->name, "STORY")) continue;
+        if (best < 0 || rt_opened_modules[i].sequence > best_seq) {
+            best = i;
+            best_seq = rt_opened_modules[i].sequence;
+        }
+    }
+    if (best < 0) return 0;
+    const char* p = strstr(rt_opened_modules[best].module->name, "STORY") + 5;
+    int n = 0;
+    while (*p >= '0' && *p <= '9' && n < 100000) n = n * 10 + (*p++ - '0');
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Fingerprint and language.
+
+static uint64_t fold16(uint64_t h, uint16_t v) { return (h ^ v) * RT_FNV_PRIME; }
+
+uint64_t rt_module_fingerprint(const CpuState* cpu) {
+    uint64_t h = RT_FNV_BASIS;
+    for (int i = 0; i < rt_loaded_count; i++) {
+        const LoadedModule& row = rt_loaded_modules[i];
+        if (row.module) h = rt_fnv1a_update(h, row.module->name, strlen(row.module->name));
+        h = fold16(h, row.base);
+        h = fold16(h, row.paragraphs);
+    }
+    if (cpu->module) h = rt_fnv1a_update(h, cpu->module->name, strlen(cpu->module->name));
+    return fold16(h, cpu->load_seg);
+}
+
+const char* rt_language_dir() { return rt_english_build ? "en" : "ja"; }
+
+// ---------------------------------------------------------------------------
+// Test seams.
+
+void rt_registry_set_modules(const ModuleDescriptor* const* list) {
+    all_list = list ? list : rt_all_modules;
+    rt_active_built = 0;
+    rt_active_modules[0] = nullptr;
+}
+
+ModuleDescriptor rt_module_twin(const ModuleDescriptor* real, const uint8_t* image32) {
+    ModuleDescriptor twin = *real;
+    twin.signature = rt_signature_of(image32, real->signature_mask);
+    return twin;
+}
