@@ -1,0 +1,122 @@
+// The graphics display controller (commands, parameter RAM with the two
+// scroll areas), the display flags, the video part's start-up and its first
+// refusal of every port access.
+#include <stdlib.h>
+
+#include "runtime/core/log.h"
+#include "runtime/pc98/pc98.h"
+#include "runtime/pc98/video.h"
+
+GraphicsGdc video_gdc;
+VideoFlags video_flags = {1, 1, 1};
+
+static uint8_t* video_mem;
+static int scroll_trace;
+
+uint32_t video_sad1() {
+    const uint8_t* p = video_gdc.gdc_pram;
+    return p[0] | p[1] << 8 | (uint32_t)(p[2] & 0x03) << 16;
+}
+uint32_t video_len1() {
+    const uint8_t* p = video_gdc.gdc_pram;
+    return (uint32_t)(p[2] >> 4) + (uint32_t)(p[3] & 0x3F) * 16;
+}
+uint32_t video_sad2() {
+    const uint8_t* p = video_gdc.gdc_pram;
+    return p[4] | p[5] << 8 | (uint32_t)(p[6] & 0x03) << 16;
+}
+uint32_t video_len2() {
+    const uint8_t* p = video_gdc.gdc_pram;
+    return (uint32_t)(p[6] >> 4) + (uint32_t)(p[7] & 0x3F) * 16;
+}
+
+void video_read_scroll_trace() { scroll_trace = getenv("KESTO_TRACE_SCROLL") != nullptr; }
+
+void gdc_port_out(uint16_t port, uint8_t value) {
+    GraphicsGdc& g = video_gdc;
+    if (port == 0xA2) {
+        g.gdc_command = value;
+        g.gdc_param_count = 0;
+        if (value == 0x0D || value == 0x6B)
+            video_flags.graphics_on = 1;
+        else if (value == 0x0C)
+            video_flags.graphics_on = 0;
+        return;
+    }
+    if ((g.gdc_command & 0xF0) == 0x70) {
+        int32_t i = (g.gdc_command & 0x0F) + g.gdc_param_count;
+        if (i >= 0 && i <= 15) {
+            g.gdc_pram[i] = value;
+            if (scroll_trace && i == 7)
+                rt_log("scroll frame %ld: %u/%d %u/%d", (long)pc98_frame_counter(), video_sad1() * 2,
+                       (int)video_len1(), video_sad2() * 2, (int)video_len2());
+        }
+    }
+    // Counted for every parameter byte; held at its ceiling rather than wrapping.
+    if (g.gdc_param_count < INT32_MAX) g.gdc_param_count++;
+}
+
+void video_set_line_mode(uint8_t ch) { video_flags.line_mode_400 = (ch & 0xC0) == 0xC0; }
+void video_set_graphics_display(int flag) { video_flags.graphics_on = flag; }
+void video_set_text_display(int flag) { video_flags.text_on = flag; }
+
+uint8_t* video_memory() { return video_mem; }
+
+void video_init(uint8_t* mem) {
+    video_mem = mem;
+    video_build_expand_tables();
+    video_load_kanji_rom();
+    video_read_dump_settings();
+    video_read_scroll_trace();
+    video_palette_defaults();
+}
+
+int video_port_out(uint16_t port, uint8_t value) {
+    switch (port) {
+    case 0x68:
+    case 0x6C:
+    case 0x6E:
+        return 1;
+    case 0x6A:
+        egc_port_out(port, value);
+        return 1;
+    case 0x7C:
+    case 0x7E:
+        grcg_port_out(port, value);
+        return 1;
+    case 0xA0:
+    case 0xA2:
+        gdc_port_out(port, value);
+        return 1;
+    case 0xA1:
+    case 0xA3:
+    case 0xA5:
+    case 0xA9:
+        font_port_out(port, value);
+        return 1;
+    case 0xA4:
+        video_vram.display_page = value & 1;
+        return 1;
+    case 0xA6:
+        video_vram.access_page = value & 1;
+        return 1;
+    case 0xA8:
+    case 0xAA:
+    case 0xAC:
+    case 0xAE:
+        palette_port_out(port, value);
+        return 1;
+    default:
+        if (port - 0x4A0u < 0x10u) {
+            egc_port_out(port, value);
+            return 1;
+        }
+        return 0;
+    }
+}
+
+int video_port_in(uint16_t port, uint8_t* value) {
+    if (port != 0xA9) return 0;
+    *value = font_port_in_a9();
+    return 1;
+}

@@ -1,0 +1,219 @@
+// The picture of a frame: graphics planes of the display page through the two
+// scroll areas and the palette, with the text layer drawn from text VRAM and
+// the font ROM over it. Also the frame record for the GPU path, the PPM frame
+// dump and the video part of a snapshot.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "runtime/host/state_stream.h"
+#include "runtime/pc98/video.h"
+
+// The frame with room behind it for the last 4-byte pixel store.
+static struct {
+    CpuFrame frame;
+    uint8_t tail[4];
+} frame_store;
+
+static int32_t dump_every = -1;
+static char dump_dir[512];
+
+void video_read_dump_settings() {
+    const char* every = getenv("KESTO_DUMP_EVERY");
+    const char* dir = getenv("KESTO_DUMP_DIR");
+    dump_every = -1;
+    dump_dir[0] = 0;
+    if (dir) snprintf(dump_dir, sizeof dump_dir, "%s", dir);
+    if (every && dir) dump_every = (int32_t)strtol(every, nullptr, 10);
+}
+
+// Colour of a pixel as red | green << 8 | blue << 16, stored 4 bytes at a
+// time; the fourth byte is overwritten by the next pixel.
+static inline void put_pixel(uint8_t* p, uint32_t rgb) { memcpy(p, &rgb, 4); }
+
+static void render_graphics(CpuFrame* f) {
+    uint32_t lut[16];
+    for (int i = 0; i < 16; i++) {
+        const uint8_t* c = video_palette.palette_rgb[i];
+        lut[i] = (uint32_t)(c[0] * 17) | (uint32_t)(c[1] * 17) << 8 | (uint32_t)(c[2] * 17) << 16;
+    }
+    const uint8_t* page = video_vram.vram_bytes + (video_vram.display_page & 1) * VIDEO_PAGE_BYTES;
+    const uint8_t* p0 = page;
+    const uint8_t* p1 = page + VIDEO_PLANE_BYTES;
+    const uint8_t* p2 = page + 2 * VIDEO_PLANE_BYTES;
+    const uint8_t* p3 = page + 3 * VIDEO_PLANE_BYTES;
+    int lines_400 = video_flags.line_mode_400 != 0;
+    uint32_t lines = lines_400 ? 400 : 200;
+    uint32_t m = video_len1();
+    if (m == 0) m = lines;
+    uint32_t sad1 = video_sad1() * 2, sad2 = video_sad2() * 2;
+    for (uint32_t t = 0; t < lines; t++) {
+        uint8_t* row = f->rgb[lines_400 ? t : 2 * t][0];
+        uint32_t a = (t < m ? t * 80 + sad1 : (t - m) * 80 + sad2) & 0x7FFFu;
+        for (uint32_t x = 0; x < 80; x++) {
+            uint32_t o = (a + x) & 0x7FFFu;
+            uint64_t idx = egc_expand_msb[p0[o]] | egc_expand_msb[p1[o]] << 1 | egc_expand_msb[p2[o]] << 2 |
+                           egc_expand_msb[p3[o]] << 3;
+            uint8_t* px = row + x * 24;
+            for (int k = 0; k < 8; k++) put_pixel(px + 3 * k, lut[(idx >> (8 * k)) & 0x0F]);
+        }
+        if (!lines_400) memcpy(f->rgb[2 * t + 1], row, sizeof f->rgb[0]);
+    }
+}
+
+// Glyph bytes of a text cell, null when the cell has no glyph.
+static const uint8_t* cell_glyph(uint8_t c1, uint8_t c2) {
+    const uint8_t* font = video_kanji.font_rom;
+    if (c2 == 0) return font + 0x800 + c1 * 16;
+    uint32_t r = c1 & 0x7F;
+    if (r == 0) return font + 0x800 + c2 * 16;
+    if (r <= 0x5C && c2 >= 0x20 && c2 <= 0x7F) return font + (r * 96 + c2 + 64) * 32 + ((c1 & 0x80) ? 16 : 0);
+    return nullptr;
+}
+
+static void render_text(CpuFrame* f, const uint8_t* mem) {
+    const uint8_t* codes = mem + 0xA0000;
+    const uint8_t* attrs = mem + 0xA2000;
+    for (int j = 0; j < 25; j++) {
+        for (int x = 0; x < 80; x++) {
+            int cell = 160 * j + 2 * x;
+            uint8_t attr = attrs[cell];
+            if (!(attr & 0x01)) continue;
+            const uint8_t* glyph = cell_glyph(codes[cell], codes[cell + 1]);
+            uint8_t invert = (attr & 0x04) ? 0xFF : 0x00;
+            uint32_t rgb = ((attr & 0x40) ? 0xFFu : 0) | ((attr & 0x80) ? 0xFF00u : 0) | ((attr & 0x20) ? 0xFF0000u : 0);
+            for (int n = 0; n < 16; n++) {
+                uint8_t g = (uint8_t)((glyph ? glyph[n] : 0) ^ invert);
+                if (!g) continue;
+                uint8_t* px = f->rgb[16 * j + n][8 * x];
+                for (int k = 0; k < 8; k++)
+                    if (g & (0x80 >> k)) put_pixel(px + 3 * k, rgb);
+            }
+        }
+    }
+}
+
+CpuFrame* video_render_cpu_frame() {
+    CpuFrame* f = &frame_store.frame;
+    if (video_flags.graphics_on)
+        render_graphics(f);
+    else
+        memset(f, 0, sizeof *f);
+    const uint8_t* mem = video_memory();
+    if (video_flags.text_on && mem) render_text(f, mem);
+    return f;
+}
+
+void video_get_frame_info(GpuFrameInfo* info) {
+    const uint8_t* mem = video_memory();
+    info->page_planes = video_vram.vram_bytes + (video_vram.display_page & 1) * VIDEO_PAGE_BYTES;
+    info->text_vram = mem ? mem + 0xA0000 : nullptr;
+    info->font_image = video_kanji.font_rom;
+    info->font_size = VIDEO_FONT_SIZE;
+    info->font_generation = video_kanji.font_generation;
+    memcpy(info->palette_rgb, video_palette.palette_rgb, sizeof info->palette_rgb);
+    info->area1_start = video_sad1() * 2;
+    info->area2_start = video_sad2() * 2;
+    info->area1_lines = video_len1();
+    info->lines_400 = (uint32_t)video_flags.line_mode_400;
+    info->graphics_on = (uint32_t)video_flags.graphics_on;
+    info->text_on = (uint32_t)video_flags.text_on;
+}
+
+void video_dump_frame(long frame) {
+    if (dump_every <= 0 || frame % dump_every != 0) return;
+    char path[512];
+    // A folder that would be cut names another place: no dump then.
+    int n = snprintf(path, sizeof path, "%s/frame_%06ld.ppm", dump_dir, frame);
+    if (n < 0 || n >= (int)sizeof path) return;
+    CpuFrame* f = video_render_cpu_frame();
+    FILE* out = fopen(path, "wb");
+    if (!out) return;
+    fwrite("P6\n640 400\n255\n", 1, 15, out);
+    fwrite(f, 1, sizeof *f, out);
+    fclose(out);
+}
+
+// Brings a loaded value into [lo, hi]; 0 when it was outside.
+static int bound(int32_t* v, int32_t lo, int32_t hi) {
+    if (*v >= lo && *v <= hi) return 1;
+    *v = *v < lo ? lo : hi;
+    return 0;
+}
+
+static int bound_flag(int32_t* v) {
+    int ok = *v == 0 || *v == 1;
+    *v = *v != 0;
+    return ok;
+}
+
+int video_save_state(StateStream* s) {
+    VramPlanes& v = video_vram;
+    Grcg& g = video_grcg;
+    AnalogPalette& pal = video_palette;
+    VideoFlags& fl = video_flags;
+    GraphicsGdc& gdc = video_gdc;
+    KanjiRom& k = video_kanji;
+    Egc& e = video_egc;
+    state_io(s, v.vram_bytes, sizeof v.vram_bytes);
+    state_io(s, &v.access_page, 4);
+    state_io(s, &v.display_page, 4);
+    state_io(s, &g.grcg_mode, 1);
+    state_io(s, g.grcg_tiles, 4);
+    state_io(s, &g.grcg_tile_index, 4);
+    state_io(s, &pal.palette_index, 1);
+    state_io(s, pal.palette_rgb, 48);
+    state_io(s, &fl.line_mode_400, 4);
+    state_io(s, &fl.graphics_on, 4);
+    state_io(s, &fl.text_on, 4);
+    state_io(s, &gdc.gdc_command, 2);
+    state_io(s, &gdc.gdc_param_count, 4);
+    state_io(s, gdc.gdc_pram, 16);
+    state_io(s, k.font_rom, sizeof k.font_rom);
+    state_io(s, &k.cg_code_low, 1);
+    state_io(s, &k.cg_code_high, 1);
+    state_io(s, &k.cg_line, 1);
+    state_io(s, &e.egc_permission, 4);
+    state_io(s, &e.egc_enabled, 4);
+    state_io(s, e.egc_regs, 16);
+    state_io(s, e.egc_low_latch, 8);
+    state_io(s, e.egc_pattern, 8);
+    state_io(s, e.egc_source, 8);
+    state_io(s, e.egc_read_latch, 8);
+    state_io(s, e.egc_ring, sizeof e.egc_ring);
+    state_io(s, &e.egc_ring_start, 4);
+    state_io(s, &e.egc_ring_count, 4);
+    state_io(s, &e.egc_in_skip, 4);
+    state_io(s, &e.egc_out_skip, 4);
+    state_io(s, &e.egc_remaining, 4);
+    if (!state_is_loading(s)) return 1;
+
+    // Every loaded index and count is outside input: bring it into range.
+    int ok = 1;
+    ok &= bound(&v.access_page, 0, 1);
+    ok &= bound(&v.display_page, 0, 1);
+    ok &= bound(&g.grcg_tile_index, 0, 3);
+    if (pal.palette_index > 0x0F) {
+        pal.palette_index &= 0x0F;
+        ok = 0;
+    }
+    for (int i = 0; i < 16; i++)
+        for (int c = 0; c < 3; c++)
+            if (pal.palette_rgb[i][c] > 0x0F) {
+                pal.palette_rgb[i][c] &= 0x0F;
+                ok = 0;
+            }
+    ok &= bound_flag(&fl.line_mode_400);
+    ok &= bound_flag(&fl.graphics_on);
+    ok &= bound_flag(&fl.text_on);
+    ok &= bound(&gdc.gdc_param_count, 0, INT32_MAX);
+    ok &= bound_flag(&e.egc_permission);
+    ok &= bound_flag(&e.egc_enabled);
+    ok &= bound(&e.egc_ring_start, 0, EGC_RING_SIZE - 1);
+    ok &= bound(&e.egc_ring_count, 0, EGC_RING_SIZE);
+    ok &= bound(&e.egc_in_skip, 0, 15);
+    ok &= bound(&e.egc_out_skip, 0, 15);
+    ok &= bound(&e.egc_remaining, 0, 0x1000);
+    k.font_generation++;
+    return ok;
+}

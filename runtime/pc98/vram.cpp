@@ -1,0 +1,84 @@
+// Graphics VRAM: two pages of four planes behind the memory window, and the
+// routing of every window access to the planes, the GRCG or the EGC.
+#include <string.h>
+
+#include "runtime/pc98/video.h"
+
+VramPlanes video_vram;
+
+// Plane of a window address, -1 outside the windows. A8000h, B0000h and
+// B8000h are planes 0-2, E0000h plane 3; every window starts on a 32 KB
+// boundary, so the offset is always the low 15 bits.
+static inline int window_plane(uint32_t linear) {
+    uint32_t d = linear - 0xA8000u;
+    if (d < 0x18000u) return (int)(d >> 15);
+    if (linear - 0xE0000u < 0x8000u) return 3;
+    return -1;
+}
+
+static inline uint8_t* access_plane(int plane) {
+    return video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES + plane * VIDEO_PLANE_BYTES;
+}
+
+uint8_t video_vram_read8(CpuState* cpu, uint32_t linear) {
+    rt_progress_counter++;
+    int plane = window_plane(linear);
+    if (RT_UNLIKELY(plane < 0)) return cpu->mem[linear];
+    uint32_t offset = linear & 0x7FFFu;
+    if (RT_UNLIKELY(video_grcg.grcg_mode & 0x80)) {
+        if (video_egc.egc_enabled) return (uint8_t)egc_read(offset, 8, plane);
+        if ((video_grcg.grcg_mode & 0xC0) == 0x80) return grcg_read8(offset);
+    }
+    return access_plane(plane)[offset];
+}
+
+void video_vram_write8(CpuState* cpu, uint32_t linear, uint8_t value) {
+    rt_progress_counter++;
+    int plane = window_plane(linear);
+    if (RT_UNLIKELY(plane < 0)) {
+        cpu->mem[linear] = value;
+        return;
+    }
+    uint32_t offset = linear & 0x7FFFu;
+    if (RT_UNLIKELY(video_grcg.grcg_mode & 0x80)) {
+        if (video_egc.egc_enabled)
+            egc_write(offset, 8, value);
+        else
+            grcg_write8(offset, value);
+        return;
+    }
+    access_plane(plane)[offset] = value;
+}
+
+uint16_t video_vram_read16(CpuState* cpu, uint32_t linear) {
+    rt_progress_counter++;
+    int plane = window_plane(linear);
+    if (plane >= 0 && !(linear & 1) && !(video_grcg.grcg_mode & 0x80)) {
+        // Plain plane word: the same as two byte reads, counted as such.
+        rt_progress_counter += 2;
+        const uint8_t* p = access_plane(plane) + (linear & 0x7FFFu);
+        return (uint16_t)(p[0] | (p[1] << 8));
+    }
+    if (plane >= 0 && !(linear & 1) && egc_path()) return egc_read(linear & 0x7FFFu, 16, plane);
+    uint8_t lo = video_vram_read8(cpu, linear);
+    uint8_t hi = video_vram_read8(cpu, (linear + 1) & 0xFFFFFu);
+    return (uint16_t)(lo | (hi << 8));
+}
+
+void video_vram_write16(CpuState* cpu, uint32_t linear, uint16_t value) {
+    rt_progress_counter++;
+    int plane = window_plane(linear);
+    if (plane >= 0 && !(linear & 1) && !(video_grcg.grcg_mode & 0x80)) {
+        rt_progress_counter += 2;
+        uint8_t* p = access_plane(plane) + (linear & 0x7FFFu);
+        p[0] = (uint8_t)value;
+        p[1] = (uint8_t)(value >> 8);
+        return;
+    }
+    if (plane >= 0 && !(linear & 1) && egc_path()) {
+        egc_write(linear & 0x7FFFu, 16, value);
+        return;
+    }
+    video_vram_write8(cpu, linear, (uint8_t)value);
+    video_vram_write8(cpu, (linear + 1) & 0xFFFFFu, (uint8_t)(value >> 8));
+}
