@@ -1,0 +1,230 @@
+#include "tests/support/kt_disk.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/kt.h"
+
+KtBytes kt_read_file(const std::string& path) {
+    KtBytes out;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return out;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    fclose(f);
+    return out;
+}
+
+void kt_write_file(const std::string& path, const KtBytes& bytes) {
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+void kt_write_text(const std::string& path, const std::string& text) { kt_write_file(path, kt_bytes(text)); }
+
+KtBytes kt_bytes(const std::string& text) { return KtBytes(text.begin(), text.end()); }
+
+KtBytes kt_pattern(size_t length, uint32_t seed) {
+    KtBytes out(length);
+    uint32_t x = seed * 2654435761u + 1;
+    for (size_t i = 0; i < length; i++) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        out[i] = (uint8_t)x;
+    }
+    return out;
+}
+
+int kt_sh(const std::string& command) {
+    int rc = system(command.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::string kt_new_dir(const std::string& name) {
+    static int serial;
+    std::string dir = kt_temp_dir() + "/" + name + "." + std::to_string(++serial);
+    mkdir(dir.c_str(), 0777);
+    return dir;
+}
+
+KtBytes kt_mkfs(const KtMkfs& o, const std::vector<KtFile>& files) {
+    std::string dir = kt_new_dir("mkfs");
+    std::string img = dir + "/volume.img";
+    std::string log = dir + "/log.txt";
+    char cmd[1024];
+    snprintf(cmd, sizeof cmd, "mkfs.fat -C -F %d -S %d -s %d -r %d -f 2 -M 0xF8 -i 12345678 %s %d >%s 2>&1", o.fat_bits,
+             o.sector_size, o.sectors_per_cluster, o.root_entries, img.c_str(), o.kib, log.c_str());
+    if (kt_sh(cmd) != 0) {
+        ADD_FAILURE() << cmd << "\n" << std::string((const char*)kt_read_file(log).data(), kt_read_file(log).size());
+        return {};
+    }
+    std::vector<std::string> made;
+    for (size_t i = 0; i < files.size(); i++) {
+        const std::string& p = files[i].path;
+        for (size_t s = p.find('/'); s != std::string::npos; s = p.find('/', s + 1)) {
+            std::string folder = p.substr(0, s);
+            bool seen = false;
+            for (const std::string& m : made) seen |= m == folder;
+            if (seen) continue;
+            made.push_back(folder);
+            if (kt_sh("MTOOLS_SKIP_CHECK=1 mmd -i " + img + " '::" + folder + "' >>" + log + " 2>&1") != 0) {
+                ADD_FAILURE() << "mmd " << folder;
+                return {};
+            }
+        }
+        std::string src = dir + "/file" + std::to_string(i);
+        kt_write_file(src, files[i].data);
+        if (kt_sh("MTOOLS_SKIP_CHECK=1 mcopy -o -i " + img + " " + src + " '::" + p + "' >>" + log + " 2>&1") != 0) {
+            ADD_FAILURE() << "mcopy " << p;
+            return {};
+        }
+    }
+    return kt_read_file(img);
+}
+
+KtBytes kt_mkfs_2hd(const std::vector<KtFile>& files) { return kt_mkfs({12, 1024, 1, 1232, 192}, files); }
+
+static void put16(uint8_t* p, uint32_t v) {
+    p[0] = (uint8_t)v;
+    p[1] = (uint8_t)(v >> 8);
+}
+static void put32(uint8_t* p, uint32_t v) {
+    put16(p, v);
+    put16(p + 2, v >> 16);
+}
+
+KtBytes kt_wrap_hdi(const KtBytes& volume, const KtHdi& g) {
+    const uint32_t header = 4096;
+    uint64_t offset = (uint64_t)g.sector_size * (((uint64_t)g.cylinder * g.heads + g.head) * g.sectors_per_track + g.sector);
+    uint64_t data = offset + volume.size();
+    uint64_t cylinder_bytes = (uint64_t)g.sector_size * g.sectors_per_track * g.heads;
+    uint32_t cylinders = (uint32_t)((data + cylinder_bytes - 1) / cylinder_bytes);
+    KtBytes out(header + offset, 0);
+    out.insert(out.end(), volume.begin(), volume.end());
+    put32(&out[8], header);
+    put32(&out[12], (uint32_t)data);
+    put32(&out[16], (uint32_t)g.sector_size);
+    put32(&out[20], (uint32_t)g.sectors_per_track);
+    put32(&out[24], (uint32_t)g.heads);
+    put32(&out[28], cylinders);
+    uint8_t* e = &out[header + g.sector_size + 32 * g.entry];
+    e[0] = 0xA0;  // bootable MS-DOS partition
+    e[1] = 0x91;
+    e[8] = (uint8_t)g.sector;
+    e[9] = (uint8_t)g.head;
+    put16(e + 10, (uint32_t)g.cylinder);
+    e[12] = (uint8_t)(g.sectors_per_track - 1);
+    e[13] = (uint8_t)(g.heads - 1);
+    put16(e + 14, cylinders - 1);
+    memcpy(e + 16, "MS-DOS 6.20     ", 16);
+    return out;
+}
+
+KtBytes kt_wrap_d88(const KtBytes& volume, int sector_size, int per_track, const std::vector<int>& order) {
+    const size_t track_bytes = (size_t)sector_size * per_track;
+    const size_t tracks = (volume.size() + track_bytes - 1) / track_bytes;
+    KtBytes out(0x2B0, 0);
+    memcpy(&out[0], "KTEST", 5);
+    out[0x1B] = 0x20;  // 2HD
+    int n = 0;
+    while ((128 << n) < sector_size) n++;
+    for (size_t t = 0; t < tracks && t < 164; t++) {
+        put32(&out[0x20 + 4 * t], (uint32_t)out.size());
+        for (int i = 0; i < per_track; i++) {
+            int r = order.empty() ? i + 1 : order[(size_t)i];
+            uint8_t h[16] = {};
+            h[0] = (uint8_t)(t / 2);
+            h[1] = (uint8_t)(t % 2);
+            h[2] = (uint8_t)r;
+            h[3] = (uint8_t)n;
+            put16(h + 4, (uint32_t)per_track);
+            put16(h + 0x0E, (uint32_t)sector_size);
+            out.insert(out.end(), h, h + 16);
+            size_t from = t * track_bytes + (size_t)(r - 1) * sector_size;
+            for (int b = 0; b < sector_size; b++) out.push_back(from + b < volume.size() ? volume[from + b] : 0);
+        }
+    }
+    put32(&out[0x1C], (uint32_t)out.size());
+    return out;
+}
+
+KtFat kt_fat_make(uint32_t bps, uint32_t spc, uint32_t root_entries, uint32_t spf, uint32_t clusters) {
+    KtFat f;
+    f.bps = bps;
+    f.spc = spc;
+    f.reserved = 1;
+    f.fats = 2;
+    f.root_entries = root_entries;
+    f.spf = spf;
+    f.clusters = clusters;
+    f.fat12 = clusters <= 4084;
+    uint32_t root_sectors = (root_entries * 32 + bps - 1) / bps;
+    uint32_t data_start = f.reserved + f.fats * spf + root_sectors;
+    f.total = data_start + clusters * spc;
+    f.image.assign((size_t)f.total * bps, 0);
+    f.fat_offset = (size_t)f.reserved * bps;
+    f.root_offset = (size_t)(f.reserved + f.fats * spf) * bps;
+    f.data_offset = (size_t)data_start * bps;
+    uint8_t* b = f.image.data();
+    b[0] = 0xEB, b[1] = 0x3C, b[2] = 0x90;
+    memcpy(b + 3, "KTEST   ", 8);
+    put16(b + 0x0B, bps);
+    b[0x0D] = (uint8_t)spc;
+    put16(b + 0x0E, f.reserved);
+    b[0x10] = (uint8_t)f.fats;
+    put16(b + 0x11, root_entries);
+    if (f.total < 0x10000)
+        put16(b + 0x13, f.total);
+    else
+        put32(b + 0x20, f.total);
+    b[0x15] = 0xF8;
+    put16(b + 0x16, spf);
+    kt_fat_set(f, 0, f.fat12 ? 0xFF8 : 0xFFF8);
+    kt_fat_set(f, 1, f.fat12 ? 0xFFF : 0xFFFF);
+    return f;
+}
+
+void kt_fat_set(KtFat& f, uint32_t n, uint32_t value) {
+    for (uint32_t k = 0; k < f.fats; k++) {
+        uint8_t* fat = &f.image[f.fat_offset + (size_t)k * f.spf * f.bps];
+        if (f.fat12) {
+            uint8_t* p = fat + n + n / 2;
+            uint32_t w = (uint32_t)(p[0] | p[1] << 8);
+            w = n & 1 ? (w & 0x000F) | (value & 0xFFF) << 4 : (w & 0xF000) | (value & 0xFFF);
+            put16(p, w);
+        } else {
+            put16(fat + 2 * n, value);
+        }
+    }
+}
+
+uint8_t* kt_fat_cluster(KtFat& f, uint32_t n) {
+    return &f.image[f.data_offset + (size_t)(n - 2) * f.spc * f.bps];
+}
+
+void kt_fat_dirent(uint8_t* e, const char* name83, uint8_t attr, uint32_t cluster, uint32_t size) {
+    memcpy(e, name83, 11);
+    e[0x0B] = attr;
+    put16(e + 0x1A, cluster);
+    put32(e + 0x1C, size);
+}
+
+uint8_t* kt_fat_root(KtFat& f, int index) { return &f.image[f.root_offset + 32 * (size_t)index]; }
+
+void kt_fat_add_file(KtFat& f, int index, const char* name83, const KtBytes& data, uint32_t first) {
+    uint32_t cluster_bytes = f.bps * f.spc;
+    uint32_t count = (uint32_t)((data.size() + cluster_bytes - 1) / cluster_bytes);
+    for (uint32_t i = 0; i < count; i++) {
+        kt_fat_set(f, first + i, i + 1 < count ? first + i + 1 : (f.fat12 ? 0xFFF : 0xFFFF));
+        size_t from = (size_t)i * cluster_bytes;
+        size_t n = data.size() - from < cluster_bytes ? data.size() - from : cluster_bytes;
+        memcpy(kt_fat_cluster(f, first + i), data.data() + from, n);
+    }
+    kt_fat_dirent(kt_fat_root(f, index), name83, 0x20, data.empty() ? 0 : first, (uint32_t)data.size());
+}
