@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "runtime/core/log.h"
+#include "runtime/core/registry.h"
 #include "runtime/dos/gamesrc.h"
 #include "runtime/host/folders.h"
 #include "runtime/pc98/pc98.h"

@@ -80,7 +80,3 @@ int dos_open_file_count();
 
 // Forgets the chosen folders and closes every handle (tests).
 void dos_files_reset();
-
-// Registry services that the file open uses.
-void rt_note_opened_file(const char* file_name);
-const char* rt_language_dir();
