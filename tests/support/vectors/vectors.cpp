@@ -235,8 +235,6 @@ bool kt_vectors_run_file(const std::string& path, KtVectorResult* res, size_t ke
 
         KtVectorCase vc;
         vc.arch = md->arch.c_str();
-        vc.file_op = file_op;
-        vc.file_reg = file_reg;
         for (const KtJson& b : bytes->items) vc.bytes.push_back((unsigned)b.as_int());
         vc.ax = start[0];
         vc.cx = start[2];

@@ -29,12 +29,8 @@ struct KtVectorResult {
 bool kt_vectors_run_file(const std::string& path, KtVectorResult* result, size_t keep_failures = 8);
 
 // The skip rule that applies to a case, or null. Exposed for the rule tests.
-// arch is "8086" or "80286", file_op the opcode of the file name ("D2") and
-// file_reg the ModRM reg of a group file (-1 otherwise).
 struct KtVectorCase {
-    const char* arch;
-    std::string file_op;
-    int file_reg;
+    const char* arch;             // "8086" or "80286"
     std::vector<unsigned> bytes;  // instruction bytes, prefixes included
     unsigned ax, cx, flags;       // initial AX, CX and FLAGS
     bool final_sp_changed;        // the final SP differs from the initial one
