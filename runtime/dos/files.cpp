@@ -229,16 +229,22 @@ static int copy_game_file(DosFile* src, const char* path) {
     return 0;
 }
 
+// A writable handle is unbuffered, so that a write reports the bytes that
+// reached the file and nothing waits in a buffer.
+static int open_writable(const char* path, const char* mode, DosFile* row) {
+    row->file = fopen(path, mode);
+    if (!row->file) return 0;
+    setvbuf(row->file, nullptr, _IONBF, 0);
+    return 1;
+}
+
 static int open_in_save(const char* name, int create, DosFile* row) {
     const char* save = dos_save_dir();
     dos_make_dirs(save);
     char path[DOS_PATH_SIZE];
     int r = dos_find_file_in_dir(save, name, path, sizeof path);
     if (r < 0) return 0;
-    if (create) {
-        row->file = fopen(path, "w+b");
-        return row->file != nullptr;
-    }
+    if (create) return open_writable(path, "w+b", row);
     if (r == 0) {
         DosFile src;
         if (!disk_open_game_file(name, &src)) return 0;
@@ -246,8 +252,7 @@ static int open_in_save(const char* name, int create, DosFile* row) {
         dos_close_file(&src);
         if (!copied) return 0;
     }
-    row->file = fopen(path, "r+b");
-    return row->file != nullptr;
+    return open_writable(path, "r+b", row);
 }
 
 static int free_handle() {
@@ -353,7 +358,6 @@ void dos_write(CpuState* cpu) {
     for (uint32_t i = 0; i < count; i++) dos_read_buffer[i] = rt_read8(cpu, cpu->ds, (uint16_t)(cpu->dx + i));
     fseek(row->file, 0, SEEK_CUR);
     size_t written = fwrite(dos_read_buffer, 1, count, row->file);
-    fflush(row->file);
     cpu->ax = (uint16_t)written;  // the bytes actually written
     set_cf(cpu, 0);
 }

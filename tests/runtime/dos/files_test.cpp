@@ -4,6 +4,8 @@
 #include <dirent.h>
 #include <stdlib.h>
 #include <string.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -227,6 +229,22 @@ TEST_F(FilesTest, BadHandlesAndImageDataThatCannotBeWritten) {
     ASSERT_EQ(h, 5);
     EXPECT_EQ(write(h, "x"), -5);
     EXPECT_EQ(read(h, 10), "boot");
+}
+
+TEST_F(FilesTest, WriteReportsTheBytesThatReachedTheFile) {
+    int h = create("FULL.DAT");
+    ASSERT_GE(h, 5);
+    KtChild r = kt_run_child([&] {
+        // The file may not grow past 10 bytes: a 25-byte write stops there.
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {10, 10};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int first = write(h, std::string(25, 'w'));
+        int second = write(h, "more");
+        printf("%d %d", first, second);
+    });
+    EXPECT_EQ(r.out, "10 0");
+    EXPECT_EQ(text_of(save + "/FULL.DAT"), std::string(10, 'w'));
 }
 
 TEST_F(FilesTest, SeekAndReadOnImageData) {
