@@ -1,8 +1,19 @@
 // Host front end entry points used by the rest of the system.
 #pragma once
+#include <stdint.h>
+
+#include "runtime/core/cpu.h"
 
 // Shows a message box titled "Kesto" unless running headless or fast.
 void host_error_box(const char* text);
 
 // Queues an on-screen notice shown for the given number of seconds.
 void host_osd_message(const char* text, int seconds);
+
+// The whole start-up and run of the kesto program; the exit code (the
+// started program's return code).
+int host_main(int argc, char** argv);
+
+// Runs one resident driver "NAME[ tail]" (the tail keeps its leading blank):
+// the DOS end word. Fatal when the file is missing or has no translation.
+int32_t host_load_driver(CpuState* cpu, const char* spec);

@@ -1,6 +1,11 @@
 // Keyboard state: the held-key matrix and the 32-entry key buffer (31 usable).
 #include "runtime/host/keyboard.h"
 
+#include <string.h>
+
+#include "runtime/core/log.h"
+#include "runtime/host/state_stream.h"
+
 KeyboardState host_keyboard;
 
 void host_key_change(uint8_t code, int pressed) {
@@ -28,4 +33,23 @@ bool host_key_fifo_pop(uint8_t* out, int take) {
     *out = k.fifo[k.read_index];
     if (take) k.read_index = (k.read_index + 1) % KEY_FIFO_SIZE;
     return true;
+}
+
+int host_keyboard_save_state(StateStream* stream) {
+    KeyboardState& k = host_keyboard;
+    state_io(stream, k.held, sizeof k.held);
+    state_io(stream, k.fifo, sizeof k.fifo);
+    state_io(stream, &k.read_index, 4);
+    state_io(stream, &k.write_index, 4);
+    if (!state_is_loading(stream)) return 1;
+    // A loaded state is outside input: the indices address the buffer.
+    int ok = k.read_index >= 0 && k.read_index < KEY_FIFO_SIZE && k.write_index >= 0 &&
+             k.write_index < KEY_FIFO_SIZE;
+    for (int i = 0; ok && i < KEY_FIFO_SIZE; i++) ok = k.fifo[i] < KEY_CODES;
+    if (!ok) {
+        rt_log("state: keyboard state out of range (buffer indices %d, %d)", (int)k.read_index,
+               (int)k.write_index);
+        memset(&k, 0, sizeof k);
+    }
+    return ok;
 }

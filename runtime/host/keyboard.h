@@ -2,6 +2,8 @@
 #pragma once
 #include <stdint.h>
 
+struct StateStream;
+
 enum { KEY_CODES = 128, KEY_FIFO_SIZE = 32 };
 
 struct KeyboardState {
@@ -20,3 +22,8 @@ void host_key_set_held(uint8_t code, int held);
 bool host_key_is_held(uint8_t code);
 // False when the buffer is empty; else the oldest code, removed when take is nonzero.
 bool host_key_fifo_pop(uint8_t* out, int take);
+// Saver, both directions: held (128 bytes), fifo (32), read index (4), write
+// index (4). Returns 0 when loaded data is out of range (an index outside
+// 0-31, a code of 80h or above): the keyboard is then emptied and the load is
+// to be refused.
+int host_keyboard_save_state(StateStream* stream);

@@ -1,10 +1,8 @@
-// The kesto program.
-#include "runtime/core/log.h"
+// The kesto program: SDL runs the start-up in host_main and hands its result
+// back as the process exit code.
+#define SDL_MAIN_HANDLED 1
+#include <SDL3/SDL_main.h>
 
-static const char* const KESTO_VERSION = "0.1.0";
+#include "runtime/host/host.h"
 
-int main(int, char**) {
-    rt_log("kesto %s", KESTO_VERSION);
-    rt_log("the game's programs are not translated yet: nothing to run");
-    return 1;
-}
+int main(int argc, char** argv) { return SDL_RunApp(argc, argv, host_main, nullptr); }

@@ -1,6 +1,6 @@
-// Weak minimal key recorder, play aids and save-state hooks until their own
-// definitions land: nothing is recorded or replayed, the clock starts at the
-// time of the first question, no save state is read or written.
+// Weak minimal key recorder and play aids until their own definitions land:
+// nothing is recorded or replayed, the clock starts at the time of the first
+// question.
 #include <time.h>
 
 #include "runtime/pc98/pc98.h"
@@ -17,6 +17,3 @@ __attribute__((weak)) int64_t replay_clock_base() {
 }
 __attribute__((weak)) void replay_save_session(int32_t) {}
 __attribute__((weak)) void replay_play_aids(CpuState*) {}
-__attribute__((weak)) void state_expire_request() {}
-__attribute__((weak)) void state_io(StateStream*, void*, size_t) {}
-__attribute__((weak)) int state_is_loading(StateStream*) { return 0; }
