@@ -169,37 +169,33 @@ found:
 // ---------------------------------------------------------------------------
 // Transfers.
 
-void rt_far_call(CpuState* cpu, uint16_t seg, uint16_t off) {
+// Resolves seg:off, switches cs, module and load_seg to what was found and
+// runs the function, or the interpreter when there is none.
+static void enter(CpuState* cpu, uint16_t seg, uint16_t off, const char* what) {
     const ModuleDescriptor* m;
     uint16_t base;
     TranslatedFn fn = rt_resolve(cpu, seg, off, &m, &base);
-    const ModuleDescriptor* saved_module = cpu->module;
-    uint16_t saved_load_seg = cpu->load_seg;
     cpu->cs = seg;
     cpu->module = m;
     cpu->load_seg = base;
     if (fn)
         rt_call(cpu, fn);
     else
-        rt_untranslated(cpu, off, "far call to");
+        rt_untranslated(cpu, off, what);
+}
+
+void rt_far_call(CpuState* cpu, uint16_t seg, uint16_t off) {
+    const ModuleDescriptor* saved_module = cpu->module;
+    uint16_t saved_load_seg = cpu->load_seg;
+    enter(cpu, seg, off, "far call to");
     cpu->module = saved_module;
     cpu->load_seg = saved_load_seg;
 }
 
 void rt_far_jump(CpuState* cpu, uint16_t seg, uint16_t off) { rt_far_call(cpu, seg, off); }
 
-void rt_program_entry(CpuState* cpu, uint16_t seg, uint16_t off) {
-    const ModuleDescriptor* m;
-    uint16_t base;
-    TranslatedFn fn = rt_resolve(cpu, seg, off, &m, &base);
-    cpu->module = m;
-    cpu->cs = seg;
-    cpu->load_seg = base;
-    if (fn)
-        rt_call(cpu, fn);
-    else
-        rt_untranslated(cpu, off, "start at");
-}
+// The program stays what was found: nothing is put back.
+void rt_program_entry(CpuState* cpu, uint16_t seg, uint16_t off) { enter(cpu, seg, off, "start at"); }
 
 static TranslatedFn own_entry(CpuState* cpu, uint16_t target) {
     if (!cpu->module) return nullptr;

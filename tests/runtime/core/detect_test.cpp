@@ -1,6 +1,7 @@
 #include <string.h>
 
 #include "tests/runtime/core/registry_kit.h"
+#include "tests/support/kt_nasm.h"
 
 static void fn_x(CpuState* cpu) { cpu->ax = 1; }
 
@@ -227,4 +228,62 @@ TEST_F(DetectTest, NoHashIsTakenFromAFileThatDoesNotMatch) {
     ASSERT_EQ(rt_active_modules[0], &d_com);
     EXPECT_EQ(rt_active_modules[1], nullptr);
     EXPECT_EQ(rt_entry_code_hash(0, &d_com, 0), rt_fnv1a(com.data(), 3));
+}
+
+// An overlay that the game reads into memory and whose header words it
+// rewrites: after detection it is found by the code at its entry, with the
+// hash taken from the verified file.
+static void ovly_0014(CpuState* cpu) {  // MOV AX,1234h; RETF
+    cpu->cycles += 2;
+    cpu->ax = 0x1234;
+    rt_retf(cpu, 0);
+}
+static const ModuleEntry ovly_entries[] = {
+    {0, 0x0014, ovly_0014, RT_CODE_HASH_FROM_FILE, 4},
+    {0, 0, nullptr, 0, 0},
+};
+
+TEST_F(DetectTest, OverlayWithRewrittenHeaderIsFoundByTheCodeHashOfItsFile) {
+    std::vector<uint8_t> file;
+    std::string error;
+    ASSERT_TRUE(kt_nasm("bits 16\n"
+                        "org 0\n"
+                        "main_entry: dw 0\n"
+                        "event_entry: dw 0\n"
+                        "times 0x14-($-$$) db 0x5A\n"
+                        "routine: mov ax, 0x1234\n"
+                        "         retf\n"
+                        "times 0x40-($-$$) db 0xA5\n",
+                        &file, &error))
+        << error;
+    ASSERT_EQ(file.size(), 0x40u);
+    ModuleDescriptor ovly = {"OVLY.COM", 0, rt_signature_of(file.data(), 0xFFFFFFFF), 0xFFFFFFFF,
+                             ovly_entries};
+    CodeFile table[] = {{&ovly, "OVLY.COM", hash_of(file)}, {nullptr, nullptr, 0}};
+    rt_registry_set_code_files(table);
+    use({&ovly});
+    kt_game_files = {{"OVLY.COM", file}};
+    // The game reads the file to 4000:0000 and sets its main entry word.
+    kt_poke_bytes(*cpu, kt_lin(0x4000, 0), file);
+    kt_poke16(*cpu, kt_lin(0x4000, 0), 0x0C4B);
+    cpu->cs = cpu->ss = 0x1000;
+    cpu->sp = 0xFF00;
+    const ModuleDescriptor* m;
+    uint16_t base;
+    // Before detection the entry's hash is not known: not found by code.
+    std::string err = kt_stderr_of([&] { rt_resolve(cpu, 0x4000, 0x0014, &m, &base); });
+    EXPECT_EQ(m, nullptr);
+    EXPECT_NE(err.find("matches no module"), std::string::npos) << err;
+    kt_stderr_of([] { rt_detect_version(); });
+    err = kt_stderr_of([&] {
+        rt_far_call_checked(cpu, 0x4000, 0x0014, 0x0222);
+        rt_far_call_checked(cpu, 0x4000, 0x0014, 0x0222);
+    });
+    EXPECT_EQ(err, "[rt] OVLY.COM at 4000 found by its code (signature changed)\n");
+    EXPECT_EQ(cpu->ax, 0x1234);
+    EXPECT_EQ(cpu->sp, 0xFF00);
+    // Unchanged header: found by its signature, no log line.
+    kt_poke_bytes(*cpu, kt_lin(0x5000, 0), file);
+    err = kt_stderr_of([&] { rt_far_call_checked(cpu, 0x5000, 0x0014, 0x0222); });
+    EXPECT_EQ(err, "");
 }

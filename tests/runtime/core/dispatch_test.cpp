@@ -165,6 +165,18 @@ TEST_F(DispatchTest, FarCallIntoAnImageFoundBySignature) {
     EXPECT_EQ(rt_call_depth, 0);
 }
 
+TEST_F(DispatchTest, FarCalleeReturningByNearRetIsFatal) {
+    place_ovl(0x3000);
+    KtChild r = kt_run_child([&] {
+        cpu->ret_cs = 0x5555;
+        rt_far_call_checked(cpu, 0x3000, 0x0030, 0x0123);  // OVL's near routine
+    });
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_NE(r.err.find("rt fatal: D.EXE: far return to 5555:0123, expected 1000:0123\n"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST_F(DispatchTest, LoadedRowsAreScannedNewestFirstWithRelativeSegments) {
     rt_module_add(&prog_d, 0x6000, 0x100);
     rt_module_add(&prog_a, 0x2000, 0x1000);  // 2000-2FFF
@@ -333,7 +345,7 @@ TEST_F(DispatchTest, UntranslatedIndirectTargetIsReportedOnceAndListed) {
         for (int i = 0; i < 3; i++) rt_far_call_checked(cpu, 0x3000, 0x0010, 0x0500);
     });
     EXPECT_EQ(err, "[rt] OVL.COM: indirect call to 0000:0044 is not recompiled: interpreted\n");
-    EXPECT_EQ(kt_read_file(missing), "OVL.COM 0000:0044\n");
+    EXPECT_EQ(kt_file_text(missing), "OVL.COM 0000:0044\n");
     ASSERT_EQ(kt_interpreted.size(), 3u);
     EXPECT_EQ(kt_interpreted[2].cs, 0x3000);
     EXPECT_EQ(kt_interpreted[2].ip, 0x0044);
@@ -345,7 +357,7 @@ TEST_F(DispatchTest, UntranslatedIndirectTargetIsReportedOnceAndListed) {
         rt_call_indirect(cpu, 0x0044);
     });
     EXPECT_EQ(err, "[rt] A.EXE: indirect call to 0000:0044 is not recompiled: interpreted\n");
-    EXPECT_EQ(kt_read_file(missing), "OVL.COM 0000:0044\nA.EXE 0000:0044\n");
+    EXPECT_EQ(kt_file_text(missing), "OVL.COM 0000:0044\nA.EXE 0000:0044\n");
 }
 
 TEST_F(DispatchTest, EveryUntranslatedAddressIsReportedOnceEvenPast256) {
@@ -361,7 +373,7 @@ TEST_F(DispatchTest, EveryUntranslatedAddressIsReportedOnceEvenPast256) {
             }
     });
     EXPECT_EQ(kt_count(err, "is not recompiled: interpreted"), 300u);
-    EXPECT_EQ(kt_count(kt_read_file(missing), "D.EXE 0000:2"), 300u);
+    EXPECT_EQ(kt_count(kt_file_text(missing), "D.EXE 0000:2"), 300u);
     EXPECT_EQ(kt_interpreted.size(), 600u);
 }
 
@@ -437,7 +449,7 @@ TEST_F(DispatchTest, UntranslatedAddressIsFatalWithoutInterpreter) {
     EXPECT_NE(r.err.find("rt fatal: OVL.COM: indirect call to unknown address 3000:0044\n"),
               std::string::npos)
         << r.err;
-    EXPECT_EQ(kt_read_file(missing), "OVL.COM 0000:0044\n");
+    EXPECT_EQ(kt_file_text(missing), "OVL.COM 0000:0044\n");
     EXPECT_TRUE(kt_interpreted.empty());
 }
 

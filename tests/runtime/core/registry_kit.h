@@ -12,6 +12,7 @@
 #include "runtime/core/dispatch.h"
 #include "runtime/core/registry.h"
 #include "tests/support/fakes/fakes_core.h"
+#include "tests/support/kt_disk.h"
 #include "tests/support/kt.h"
 
 // One interpreter run that rt_untranslated asked for.
@@ -80,13 +81,8 @@ static inline size_t kt_count(const std::string& text, const std::string& part) 
     return n;
 }
 
-static inline std::string kt_read_file(const std::string& path) {
-    std::string s;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return s;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    fclose(f);
-    return s;
+// A whole file as text; empty when it cannot be read.
+static inline std::string kt_file_text(const std::string& path) {
+    KtBytes b = kt_read_file(path);
+    return std::string(b.begin(), b.end());
 }
