@@ -28,7 +28,7 @@ void video_read_dump_settings() {
 }
 
 // Colour of a pixel as red | green << 8 | blue << 16, stored 4 bytes at a
-// time; the fourth byte is overwritten by the next pixel.
+// time, left to right; each store's fourth byte is overwritten by the next.
 static inline void put_pixel(uint8_t* p, uint32_t rgb) { memcpy(p, &rgb, 4); }
 
 static void render_graphics(CpuFrame* f) {
@@ -61,17 +61,34 @@ static void render_graphics(CpuFrame* f) {
     }
 }
 
-// Glyph bytes of a text cell, null when the cell has no glyph.
+static const uint8_t no_glyph[16] = {0};
+
+// Glyph bytes of a text cell; sixteen zero bytes when the cell has no glyph.
 static const uint8_t* cell_glyph(uint8_t c1, uint8_t c2) {
     const uint8_t* font = video_kanji.font_rom;
     if (c2 == 0) return font + 0x800 + c1 * 16;
     uint32_t r = c1 & 0x7F;
     if (r == 0) return font + 0x800 + c2 * 16;
     if (r <= 0x5C && c2 >= 0x20 && c2 <= 0x7F) return font + (r * 96 + c2 + 64) * 32 + ((c1 & 0x80) ? 16 : 0);
-    return nullptr;
+    return no_glyph;
+}
+
+// text_masks[g]: the 24 bytes of one glyph line of 8 pixels, FFh at the
+// bytes of every pixel whose bit is set in g.
+static uint64_t text_masks[256][3];
+static int text_masks_built;
+
+static void build_text_masks() {
+    for (int g = 0; g < 256; g++) {
+        uint8_t bytes[24];
+        for (int k = 0; k < 8; k++) memset(bytes + 3 * k, (g & (0x80 >> k)) ? 0xFF : 0x00, 3);
+        memcpy(text_masks[g], bytes, 24);
+    }
+    text_masks_built = 1;
 }
 
 static void render_text(CpuFrame* f, const uint8_t* mem) {
+    if (!text_masks_built) build_text_masks();
     const uint8_t* codes = mem + 0xA0000;
     const uint8_t* attrs = mem + 0xA2000;
     for (int j = 0; j < 25; j++) {
@@ -81,13 +98,27 @@ static void render_text(CpuFrame* f, const uint8_t* mem) {
             if (!(attr & 0x01)) continue;
             const uint8_t* glyph = cell_glyph(codes[cell], codes[cell + 1]);
             uint8_t invert = (attr & 0x04) ? 0xFF : 0x00;
-            uint32_t rgb = ((attr & 0x40) ? 0xFFu : 0) | ((attr & 0x80) ? 0xFF00u : 0) | ((attr & 0x20) ? 0xFF0000u : 0);
+            uint8_t rgb[3] = {(uint8_t)((attr & 0x40) ? 0xFF : 0), (uint8_t)((attr & 0x80) ? 0xFF : 0),
+                              (uint8_t)((attr & 0x20) ? 0xFF : 0)};
+            uint8_t pattern[24];
+            for (int k = 0; k < 8; k++) memcpy(pattern + 3 * k, rgb, 3);
+            uint64_t c0, c1, c2;
+            memcpy(&c0, pattern, 8);
+            memcpy(&c1, pattern + 8, 8);
+            memcpy(&c2, pattern + 16, 8);
             for (int n = 0; n < 16; n++) {
-                uint8_t g = (uint8_t)((glyph ? glyph[n] : 0) ^ invert);
-                if (!g) continue;
+                const uint64_t* mask = text_masks[(uint8_t)(glyph[n] ^ invert)];
                 uint8_t* px = f->rgb[16 * j + n][8 * x];
-                for (int k = 0; k < 8; k++)
-                    if (g & (0x80 >> k)) put_pixel(px + 3 * k, rgb);
+                uint64_t o0, o1, o2;
+                memcpy(&o0, px, 8);
+                memcpy(&o1, px + 8, 8);
+                memcpy(&o2, px + 16, 8);
+                o0 = (o0 & ~mask[0]) | (c0 & mask[0]);
+                o1 = (o1 & ~mask[1]) | (c1 & mask[1]);
+                o2 = (o2 & ~mask[2]) | (c2 & mask[2]);
+                memcpy(px, &o0, 8);
+                memcpy(px + 8, &o1, 8);
+                memcpy(px + 16, &o2, 8);
             }
         }
     }
