@@ -56,6 +56,9 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
     const uint16_t entry_ss = cpu->ss, entry_sp = cpu->sp;
     InterpDecode d;
     d.ip = start_ip;
+    rt_interp_set_code(cpu, &d);
+    // Whether the code segment reaches F0000h-FFFFFh.
+    int rom_reachable = ((uint32_t)cpu->cs << 4) + 0xFFFF >= 0xF0000u;
 
 // A taken relative jump; one with a negative displacement is a polling point
 // keyed by its target.
@@ -115,8 +118,13 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
 
     for (;;) {
         const uint16_t at = d.ip;
-        if (RT_UNLIKELY(!single && rt_linear(cpu->cs, at) >= 0xF0000)) rom_fatal(cpu, at);
+        if (RT_UNLIKELY(cpu->cs != d.code_cs)) {
+            rt_interp_set_code(cpu, &d);
+            rom_reachable = ((uint32_t)cpu->cs << 4) + 0xFFFF >= 0xF0000u;
+        }
+        if (RT_UNLIKELY(rom_reachable) && !single && rt_linear(cpu->cs, at) >= 0xF0000) rom_fatal(cpu, at);
         d.seg_override = 0;
+        d.override_seg = 0;
         d.rep = 0;
         uint8_t op;
         for (;;) {

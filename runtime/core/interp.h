@@ -21,7 +21,11 @@ void rt_interp_near_call(CpuState* cpu, uint16_t target);
 uint16_t rt_interp_step(CpuState* cpu, uint16_t ip);
 
 // ---------------------------------------------------------------------------
-// Building blocks of the decoder.
+// Building blocks of the decoder. They are forced inline: the main loop runs
+// them for nearly every instruction.
+
+#define RT_INTERP_INLINE static inline __attribute__((always_inline))
+
 
 // Decode state of one instruction.
 struct InterpDecode {
@@ -33,7 +37,19 @@ struct InterpDecode {
     int mod, reg, rm;
     uint16_t ea_seg;  // memory operand; 0000:0000 for a register operand
     uint16_t ea_off;
+    // Kept across instructions: mem + CS * 16 when all of the code segment
+    // lies in plain memory below 1 MB (fetches then read it directly, which is
+    // what the memory rule gives there), else null; the CS it was made for.
+    const uint8_t* code;
+    uint16_t code_cs;
 };
+
+// Sets d->code for the current CS.
+RT_INTERP_INLINE void rt_interp_set_code(CpuState* cpu, InterpDecode* d) {
+    uint32_t base = (uint32_t)cpu->cs << 4, last = base + 0xFFFF;
+    d->code_cs = cpu->cs;
+    d->code = (last < 0xA8000u || (base >= 0xE8000u && last < 0x100000u)) ? cpu->mem + base : nullptr;
+}
 
 // Encoding number -> register field: 0 AX, 1 CX, 2 DX, 3 BX, 4 SP, 5 BP, 6 SI, 7 DI.
 static uint16_t CpuState::* const RT_INTERP_REG16[8] = {
@@ -45,33 +61,37 @@ static uint16_t CpuState::* const RT_INTERP_SREG[4] = {
     &CpuState::es, &CpuState::cs, &CpuState::ss, &CpuState::ds,
 };
 
-static inline uint16_t* rt_interp_reg16(CpuState* cpu, int n) { return &(cpu->*RT_INTERP_REG16[n & 7]); }
-static inline uint16_t* rt_interp_sreg(CpuState* cpu, int n) { return &(cpu->*RT_INTERP_SREG[n & 3]); }
+RT_INTERP_INLINE uint16_t* rt_interp_reg16(CpuState* cpu, int n) { return &(cpu->*RT_INTERP_REG16[n & 7]); }
+RT_INTERP_INLINE uint16_t* rt_interp_sreg(CpuState* cpu, int n) { return &(cpu->*RT_INTERP_SREG[n & 3]); }
 // Byte registers 0-3 are AL CL DL BL, 4-7 AH CH DH BH: the low or high byte of
 // AX, CX, DX, BX (the host is little-endian, as the CpuState layout requires).
-static inline uint8_t* rt_interp_reg8(CpuState* cpu, int n) {
+RT_INTERP_INLINE uint8_t* rt_interp_reg8(CpuState* cpu, int n) {
     return (uint8_t*)&(cpu->*RT_INTERP_REG16[n & 3]) + ((n >> 2) & 1);
 }
 
-static inline uint8_t rt_interp_fetch8(CpuState* cpu, InterpDecode* d) {
-    uint8_t v = rt_read8(cpu, cpu->cs, d->ip);
+RT_INTERP_INLINE uint8_t rt_interp_fetch8(CpuState* cpu, InterpDecode* d) {
+    uint8_t v = d->code ? d->code[d->ip] : rt_read8(cpu, cpu->cs, d->ip);
     d->ip = (uint16_t)(d->ip + 1);
     return v;
 }
 
-static inline uint16_t rt_interp_fetch16(CpuState* cpu, InterpDecode* d) {
-    uint16_t v = rt_read16(cpu, cpu->cs, d->ip);
+RT_INTERP_INLINE uint16_t rt_interp_fetch16(CpuState* cpu, InterpDecode* d) {
+    uint16_t v;
+    if (d->code && d->ip != 0xFFFF)
+        v = (uint16_t)(d->code[d->ip] | (d->code[d->ip + 1] << 8));
+    else
+        v = rt_read16(cpu, cpu->cs, d->ip);
     d->ip = (uint16_t)(d->ip + 2);
     return v;
 }
 
-static inline uint16_t rt_interp_read16(CpuState* cpu, uint16_t seg, uint16_t off) {
+RT_INTERP_INLINE uint16_t rt_interp_read16(CpuState* cpu, uint16_t seg, uint16_t off) {
     return rt_read16(cpu, seg, off);
 }
 
 // Reads the ModRM byte and its displacement; a memory operand's segment is the
 // override, else SS for the BP-based forms, else DS.
-static inline void rt_interp_modrm(CpuState* cpu, InterpDecode* d) {
+RT_INTERP_INLINE void rt_interp_modrm(CpuState* cpu, InterpDecode* d) {
     uint8_t m = rt_interp_fetch8(cpu, d);
     d->modrm = m;
     d->mod = m >> 6;
@@ -109,21 +129,21 @@ static inline void rt_interp_modrm(CpuState* cpu, InterpDecode* d) {
     d->ea_seg = d->seg_override ? d->override_seg : bp_form ? cpu->ss : cpu->ds;
 }
 
-static inline uint8_t rt_interp_rm8_read(CpuState* cpu, const InterpDecode* d) {
+RT_INTERP_INLINE uint8_t rt_interp_rm8_read(CpuState* cpu, const InterpDecode* d) {
     if (d->mod == 3) return *rt_interp_reg8(cpu, d->rm);
     return rt_read8(cpu, d->ea_seg, d->ea_off);
 }
-static inline void rt_interp_rm8_write(CpuState* cpu, const InterpDecode* d, uint8_t v) {
+RT_INTERP_INLINE void rt_interp_rm8_write(CpuState* cpu, const InterpDecode* d, uint8_t v) {
     if (d->mod == 3)
         *rt_interp_reg8(cpu, d->rm) = v;
     else
         rt_write8(cpu, d->ea_seg, d->ea_off, v);
 }
-static inline uint16_t rt_interp_rm16_read(CpuState* cpu, const InterpDecode* d) {
+RT_INTERP_INLINE uint16_t rt_interp_rm16_read(CpuState* cpu, const InterpDecode* d) {
     if (d->mod == 3) return *rt_interp_reg16(cpu, d->rm);
     return rt_read16(cpu, d->ea_seg, d->ea_off);
 }
-static inline void rt_interp_rm16_write(CpuState* cpu, const InterpDecode* d, uint16_t v) {
+RT_INTERP_INLINE void rt_interp_rm16_write(CpuState* cpu, const InterpDecode* d, uint16_t v) {
     if (d->mod == 3)
         *rt_interp_reg16(cpu, d->rm) = v;
     else
@@ -132,7 +152,7 @@ static inline void rt_interp_rm16_write(CpuState* cpu, const InterpDecode* d, ui
 
 // The eight ALU operations by number (ADD OR ADC SBB AND SUB XOR CMP) over a
 // width given by its sign bit; returns the result (CMP's is not stored).
-static inline uint32_t rt_interp_alu(CpuState* cpu, int op, uint32_t a, uint32_t b, uint32_t top) {
+RT_INTERP_INLINE uint32_t rt_interp_alu(CpuState* cpu, int op, uint32_t a, uint32_t b, uint32_t top) {
     switch (op & 7) {
     case 0: return rt_flags_addw(cpu, a, b, 0, top);
     case 1: return rt_flags_logicw(cpu, a | b, top);
@@ -143,10 +163,10 @@ static inline uint32_t rt_interp_alu(CpuState* cpu, int op, uint32_t a, uint32_t
     default: return rt_flags_subw(cpu, a, b, 0, top);  // SUB, CMP
     }
 }
-static inline uint8_t rt_interp_alu8(CpuState* cpu, int op, uint8_t a, uint8_t b) {
+RT_INTERP_INLINE uint8_t rt_interp_alu8(CpuState* cpu, int op, uint8_t a, uint8_t b) {
     return (uint8_t)rt_interp_alu(cpu, op, a, b, 0x80);
 }
-static inline uint16_t rt_interp_alu16(CpuState* cpu, int op, uint16_t a, uint16_t b) {
+RT_INTERP_INLINE uint16_t rt_interp_alu16(CpuState* cpu, int op, uint16_t a, uint16_t b) {
     return (uint16_t)rt_interp_alu(cpu, op, a, b, 0x8000);
 }
 
