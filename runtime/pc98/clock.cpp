@@ -11,11 +11,25 @@
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
 #include "runtime/host/keyboard.h"
+#include "runtime/host/state_stream.h"
 
-Pc98Clock pc98_clock = {
+static const Pc98Clock CLOCK_START = {
     12000, 1000000.0 / 12000, 0, 0, PC98_FRAME_PERIOD_NS, 0, 0, 0, 0, 0, 0, -1, -1, 0,
 };
+Pc98Clock pc98_clock = CLOCK_START;
 int32_t pc98_sound_mode = 3;
+
+void pc98_reset_pacing();
+
+void pc98_reset_state() {
+    pc98_clock = CLOCK_START;
+    pc98_sound_mode = 3;
+    pic_reset();
+    pit_reset();
+    pc98_ports = Pc98Ports{{0, 0}, 0, 0x80, 0, 0};
+    pc98_reset_pacing();
+    bios_reset();
+}
 
 // ---------------------------------------------------------------------------
 // Host clock.

@@ -74,6 +74,10 @@ void pc98_set_host_clock(Pc98HostNowFn now, Pc98HostSleepFn sleep_ms);
 int64_t pc98_host_now_ns();
 void pc98_host_sleep_ms(uint32_t milliseconds);
 
+// Back to the state before pc98_init: default clock, all interrupts masked,
+// timer stopped, ports and pacing as at start. Used by tests.
+void pc98_reset_state();
+
 // Frame-limit state hash: FNV-1a 64 over the fifteen register words and the
 // whole memory.
 uint64_t pc98_state_hash(const CpuState* cpu);
@@ -99,7 +103,7 @@ struct Pc98Ports {
 extern Pc98Ports pc98_ports;
 
 // ---------------------------------------------------------------------------
-// Neighbours that the machine calls: replay and save states (host front end).
+// Neighbours that the machine calls: the key recorder (host front end).
 
 void replay_init();
 bool replay_is_replaying(int32_t frame);
@@ -110,9 +114,6 @@ void replay_resync_keys(int32_t frame);
 int64_t replay_clock_base();
 void replay_save_session(int32_t frame);
 void replay_play_aids(CpuState* cpu);
-void state_expire_request();
-void state_io(StateStream* stream, void* buffer, size_t n);
-int state_is_loading(StateStream* stream);
 // Window, events and presentation (host front end).
 int host_init();
 void host_frame();

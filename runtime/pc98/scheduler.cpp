@@ -4,6 +4,7 @@
 
 #include "runtime/core/log.h"
 #include "runtime/host/audio.h"
+#include "runtime/host/slots.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"

@@ -67,7 +67,7 @@ void pc98_run_scheduler(CpuState* cpu) {
     rt_poll_deadline = cpu->cycles + kt_fakes.scheduler_step;
 }
 
-void pc98_charge_us(CpuState* cpu, uint32_t microseconds) { cpu->cycles += (uint64_t)microseconds * 12; }
+void pc98_charge_us(CpuState* cpu, double microseconds) { cpu->cycles += (uint64_t)(microseconds * 12); }
 
 uint8_t video_vram_read8(CpuState* cpu, uint32_t linear) {
     rt_progress_counter++;
