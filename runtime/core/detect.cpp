@@ -24,9 +24,45 @@ void rt_registry_set_code_files(const CodeFile* table) {
     code_files = table ? table : rt_code_files;
 }
 
-// The program image as the file stores it: the bytes after the header for an
-// MZ file, else the whole file (a COM file or an image the game reads itself).
+// Unpacks the LZSS stream of a packed game file ("LZ", 1Ah, two words, then
+// the stream): flag bytes govern eight items each, bit 0 first; 1 a literal,
+// 0 a copy of 3-18 bytes from a 4096-byte ring that starts zeroed with its
+// write position at 0FEEh. The stream ends with the file. Returns the length.
+static int32_t lzss_unpack(const uint8_t* in, int32_t size, uint8_t* out, int32_t cap) {
+    static uint8_t ring[4096];
+    memset(ring, 0, sizeof ring);
+    int32_t i = 7, n = 0;
+    unsigned r = 0xFEE;
+    while (i < size && n < cap) {
+        uint8_t flags = in[i++];
+        for (int bit = 0; bit < 8 && i < size && n < cap; bit++) {
+            if (flags >> bit & 1) {
+                out[n++] = ring[r] = in[i++];
+                r = (r + 1) & 0xFFF;
+                continue;
+            }
+            if (i + 1 >= size) return n;  // a half-read reference is dropped
+            unsigned p = in[i] | (in[i + 1] >> 4) << 8, len = (in[i + 1] & 0x0F) + 3u;
+            i += 2;
+            for (unsigned k = 0; k < len && n < cap; k++) {
+                out[n++] = ring[r] = ring[p];
+                r = (r + 1) & 0xFFF;
+                p = (p + 1) & 0xFFF;
+            }
+        }
+    }
+    return n;
+}
+
+// The program image as the file stores it: a packed file unpacked; the bytes
+// after the header for an MZ file (relocated words as stored); else the whole
+// file (a COM file or an image the game reads into memory itself).
 static void file_image(const uint8_t* file, int32_t size, const uint8_t** image, int32_t* length) {
+    static uint8_t unpacked[RT_CODE_FILE_BUFFER];
+    if (size >= 7 && file[0] == 'L' && file[1] == 'Z' && file[2] == 0x1A) {
+        size = lzss_unpack(file, size, unpacked, (int32_t)sizeof unpacked);
+        file = unpacked;
+    }
     *image = file;
     *length = size;
     if (size < 28 || file[0] != 'M' || file[1] != 'Z') return;

@@ -215,6 +215,34 @@ TEST_F(DetectTest, EntryHashesLeftToTheFileAreTakenFromTheVerifiedFile) {
     EXPECT_EQ(rt_entry_code_hash(0, &d_exe, 1), rt_fnv1a(&exe[32 + 0x11], 4));
 }
 
+static const ModuleEntry packed_entries[] = {
+    {0, 0x0000, fn_0100, RT_CODE_HASH_FROM_FILE, 2},
+    {0, 0x0010, fn_0103, RT_CODE_HASH_FROM_FILE, 4},
+    {0, 0x0011, fn_0110, RT_CODE_HASH_FROM_FILE, 4},  // one past the unpacked end
+    {0, 0, nullptr, 0, 0},
+};
+static const ModuleDescriptor d_packed = {"PACKED.COM", 0, 11, 0xFFFFFFFF, packed_entries};
+
+TEST_F(DetectTest, EntryHashesOfAPackedFileComeFromItsUnpackedImage) {
+    // "LZ" 1Ah, two words, then flags 1Eh: a copy of 16 zero bytes from the
+    // ring, four literals B8 34 12 CB, and a copy whose second byte is cut off
+    // by the end of the file (dropped).
+    std::vector<uint8_t> file = {'L', 'Z',  0x1A, 0x14, 0x00, 0x00, 0x00, 0x1E,
+                                 0x00, 0x0D, 0xB8, 0x34, 0x12, 0xCB, 0x07};
+    static CodeFile table[2];
+    table[0] = {&d_packed, "PACKED.COM", hash_of(file)};
+    table[1] = {nullptr, nullptr, 0};
+    rt_registry_set_code_files(table);
+    use({&d_packed});
+    kt_game_files = {{"PACKED.COM", file}};
+    std::string err = kt_stderr_of([] { rt_detect_version(); });
+    EXPECT_NE(err.find("PACKED.COM: 1 entries lie outside"), std::string::npos) << err;
+    const uint8_t zeros[2] = {0, 0}, code[4] = {0xB8, 0x34, 0x12, 0xCB};
+    EXPECT_EQ(rt_entry_code_hash(0, &d_packed, 0), rt_fnv1a(zeros, 2));
+    EXPECT_EQ(rt_entry_code_hash(0, &d_packed, 1), rt_fnv1a(code, 4));
+    EXPECT_EQ(rt_entry_code_hash(0, &d_packed, 2), 0u);
+}
+
 TEST_F(DetectTest, NoHashIsTakenFromAFileThatDoesNotMatch) {
     std::vector<uint8_t> com = {0xC3, 0xC3, 0xC3, 0xC3};
     static CodeFile table[3];
