@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "runtime/host/audio.h"
+#include "runtime/host/notices.h"
 #include "runtime/host/state_stream.h"
 #include "runtime/pc98/board_chip.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt.h"
+#include "tests/support/kt_disk.h"
 
 namespace {
 
@@ -56,12 +58,7 @@ struct Wav {
 
 Wav read_wav(const std::string& path) {
     Wav w;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return w;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) w.bytes.insert(w.bytes.end(), buf, buf + n);
-    fclose(f);
+    w.bytes = kt_read_file(path);
     return w;
 }
 
@@ -595,32 +592,44 @@ struct RomFile {
 TEST_F(BoardTest, RhythmRomSizesAndMessages) {
     RomFile good("rom_8192.bin", 8192), small("rom_8191.bin", 8191), big("rom_8193.bin", 8193);
     std::string missing = kt_temp_dir() + "/rom_missing.bin";
+    const std::string wrong = "ym2608_adpcm_rom.bin has the wrong size (8192 bytes expected): the drums are silent.";
+    const std::string unreadable = "ym2608_adpcm_rom.bin cannot be read: the drums are silent.";
     struct Case {
         std::string path;
         std::string line;
         bool loaded;
+        std::string notice;
     } cases[] = {
-        {good.path, "[rt] sound: rhythm ROM loaded (" + good.path + ")\n", true},
+        {good.path, "[rt] sound: rhythm ROM loaded (" + good.path + ")\n", true, ""},
         {small.path,
          "[rt] sound: rhythm ROM " + small.path + ": wrong size, expected 8192 bytes. Without it the drums are silent\n",
-         false},
+         false, wrong},
         {big.path,
          "[rt] sound: rhythm ROM " + big.path + ": wrong size, expected 8192 bytes. Without it the drums are silent\n",
-         false},
+         false, wrong},
         {missing,
          "[rt] sound: rhythm ROM " + missing + ": cannot read, expected 8192 bytes. Without it the drums are silent\n",
-         false},
+         false, unreadable},
         {kt_temp_dir(),
          "[rt] sound: rhythm ROM " + kt_temp_dir() +
              ": cannot read, expected 8192 bytes. Without it the drums are silent\n",
-         false},
-        {"", "", false},  // switched off: no message
+         false, unreadable},
+        {"", "", false, ""},  // switched off: no message
     };
     for (const Case& c : cases) {
         kt_setenv("KESTO_RHYTHM_ROM", c.path.c_str());
+        host_osd_reset();
         testing::internal::CaptureStderr();
         board_init();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.path;
+        if (c.notice.empty()) {
+            EXPECT_EQ(host_osd_count, 0) << c.path;
+        } else {
+            ASSERT_EQ(host_osd_count, 1) << c.path;
+            EXPECT_EQ(host_osd_queue[0].text, c.notice);
+            EXPECT_EQ(host_osd_queue[0].seconds, 10);
+        }
+        EXPECT_EQ(b().rhythm_present, c.loaded ? 1 : 0) << c.path;
         EXPECT_EQ(b().rhythm_rom[1], c.loaded ? 48 : 0) << c.path;
         EXPECT_EQ(b().rhythm_rom[8191], c.loaded ? (uint8_t)(8191 * 37 + 11) : 0) << c.path;
     }
@@ -631,6 +640,7 @@ TEST_F(BoardTest, RhythmRomNotFoundListsTheFolders) {
     mkdir(dir.c_str(), 0755);
     kt_setenv("KESTO_RHYTHM_ROM", nullptr);
     kt_setenv("KESTO_ROM_DIR", dir.c_str());
+    host_osd_reset();
     testing::internal::CaptureStderr();
     board_init();
     std::string err = testing::internal::GetCapturedStderr();
@@ -641,6 +651,12 @@ TEST_F(BoardTest, RhythmRomNotFoundListsTheFolders) {
                        "the stage songs are silent\n"),
               std::string::npos)
         << err;
+    ASSERT_EQ(host_osd_count, 1);
+    EXPECT_STREQ(host_osd_queue[0].text,
+                 "ym2608_adpcm_rom.bin (YM2608 rhythm ROM, 8192 bytes) not found: the drums are silent. Put it next "
+                 "to the game image, or in roms/ next to the program (see README.txt).");
+    EXPECT_EQ(host_osd_queue[0].seconds, 10);
+    host_osd_reset();
 }
 
 // Bass drum of the rhythm section at full level for 100 ms.
@@ -937,12 +953,7 @@ TEST_F(BoardTest, BenchmarkOneSecondAllChannelsBusy) {
             reg(bank, 0xA4 + ch, 0x22, t);
             reg(bank, 0xA0 + ch, (uint8_t)(0x40 + ch * 17), t);
         }
-    reg(0, 0x28, 0xF0, t);
-    reg(0, 0x28, 0xF1, t);
-    reg(0, 0x28, 0xF2, t);
-    reg(0, 0x28, 0xF4, t);
-    reg(0, 0x28, 0xF5, t);
-    reg(0, 0x28, 0xF6, t);
+    for (uint8_t key : {0xF0, 0xF1, 0xF2, 0xF4, 0xF5, 0xF6}) reg(0, 0x28, key, t);
     for (int ch = 0; ch < 3; ch++) {
         reg(0, (uint8_t)(ch * 2), (uint8_t)(0x50 + ch * 30), t);
         reg(0, (uint8_t)(ch * 2 + 1), 0x01, t);
@@ -954,16 +965,11 @@ TEST_F(BoardTest, BenchmarkOneSecondAllChannelsBusy) {
     for (int d = 0; d < 6; d++) reg(0, (uint8_t)(0x18 + d), 0xDF, t);
     // ADPCM-B from RAM, repeating.
     for (uint32_t i = 0; i < 65536; i++) b().adpcm_ram[i] = (uint8_t)(i * 13);
-    reg(1, 0x00, 0x01, t);
-    reg(1, 0x01, 0xC2, t);
-    reg(1, 0x02, 0x00, t);
-    reg(1, 0x03, 0x00, t);
-    reg(1, 0x04, 0xFF, t);
-    reg(1, 0x05, 0x07, t);
-    reg(1, 0x09, 0x00, t);
-    reg(1, 0x0A, 0x60, t);
-    reg(1, 0x0B, 0xFF, t);
-    reg(1, 0x00, 0xB0, t);  // start, repeat, external
+    // Reset; both speakers, 8-bit RAM; start 0, end 07FFh; delta-N 6000h;
+    // full level; then start with repeat from external memory.
+    const uint8_t adpcm_b[][2] = {{0x00, 0x01}, {0x01, 0xC2}, {0x02, 0x00}, {0x03, 0x00}, {0x04, 0xFF},
+                                  {0x05, 0x07}, {0x09, 0x00}, {0x0A, 0x60}, {0x0B, 0xFF}, {0x00, 0xB0}};
+    for (auto& w : adpcm_b) reg(1, w[0], w[1], t);
     auto start = std::chrono::steady_clock::now();
     for (int64_t ms = 0; ms <= 1000; ms++) {
         board_irq_edges(ms * MS);
