@@ -1,4 +1,4 @@
-// Shared pieces of the registry, detection, dispatcher and BIOS-stub tests: a
+// Shared helpers of the registry, detection, dispatcher and BIOS-stub tests: a
 // machine with empty registry tables, small descriptors installed as the list
 // of all programs, and a recording stand-in for the interpreter.
 #pragma once
