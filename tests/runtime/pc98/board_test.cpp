@@ -706,6 +706,21 @@ TEST_F(BoardTest, TraceLinesForTimerAndPrescalerRegisters) {
     EXPECT_GT(b().timer_expiries[0], 0u);
 }
 
+TEST_F(BoardTest, StatisticsAtExitWithTheTraceSetting) {
+    KtChild c = kt_run_child([] {
+        kt_setenv("KESTO_TRACE_OPNA", "");
+        board_init();
+        reg(0, 0x24, 0xFF, 0);
+        reg(0, 0x25, 0x03, 0);
+        reg(0, 0x27, 0x05, 0);
+        board_irq_edges(100000);  // five expiries of 18,028 ns
+        exit(0);
+    });
+    EXPECT_EQ(c.exit_code, 0);
+    EXPECT_NE(c.err.find("[opna] timer A expired 5 times, timer B 0 times, IRQ edges 1\n"), std::string::npos)
+        << c.err;
+}
+
 TEST_F(BoardTest, NoTraceWithoutTheSetting) {
     board_init();
     testing::internal::CaptureStderr();
