@@ -1,6 +1,7 @@
 // EGC: enabling, registers, shifter, raster operations, pattern and colour
 // sources, masks and plane protect, all through the ports and the window
 // entry points; and block copies done the way a graphics driver does them.
+#include "runtime/host/state_stream.h"
 #include "tests/runtime/pc98/video_test.h"
 
 namespace {
@@ -257,7 +258,9 @@ TEST_F(EgcTest, RasterOperationsThroughTheWindow) {
             kv_plane(0, i, off + 1) = (uint8_t)(dest[i] >> 8);
         }
         uint16_t value = r.word();
+        uint64_t count = rt_progress_counter;
         video_vram_write16(&cpu, kv_window(n & 3, off), value);
+        ASSERT_EQ(rt_progress_counter - count, 1u);  // one EGC word access
         for (int i = 0; i < 4; i++) {
             uint16_t expect = egc_raster_op(rop, value, dest[i], pattern[i]);
             uint16_t got = (uint16_t)(kv_plane(0, i, off) | kv_plane(0, i, off + 1) << 8);
@@ -285,7 +288,9 @@ TEST_F(EgcTest, MaskBytesAndPlaneProtect) {
         EXPECT_EQ(kv_plane(0, i, 0x201), i == 2 ? 0x00 : 0xF0) << i;
     }
     // A word write at an odd offset is two byte writes with their mask bytes.
+    uint64_t count = rt_progress_counter;
     video_vram_write16(&cpu, 0xA8301, 0xFFFF);
+    EXPECT_EQ(rt_progress_counter - count, 3u);
     EXPECT_EQ(kv_plane(0, 0, 0x301), 0xF0);
     EXPECT_EQ(kv_plane(0, 0, 0x302), 0x0F);
 }
@@ -386,20 +391,39 @@ TEST_F(EgcTest, RingHoldsAtMost8192Pixels) {
     for (int i = 0; i < 7; i++) EXPECT_EQ(video_egc.egc_ring[8185 + i], expect[i]) << i;
 }
 
-// One row of a block copy as a graphics driver programs it: word reads of
-// the source feeding the shifter, word writes of the destination under edge
-// masks, one extra read first when the first read cannot fill the first
-// destination word.
-static void egc_copy_rows(CpuState* cpu, int sy, int sx, int dy, int dx, int w, int h, bool descending) {
+// One access of a driver's sequence: a word OUT, a word read or a word write.
+struct EgcOp {
+    enum { OUT, READ, WRITE } kind;
+    uint32_t where;
+    uint16_t value;
+};
+
+static void run_ops(CpuState* cpu, const std::vector<EgcOp>& ops, size_t from, size_t to) {
+    for (size_t i = from; i < to; i++) {
+        const EgcOp& op = ops[i];
+        if (op.kind == EgcOp::OUT)
+            kv_out16((uint16_t)op.where, op.value);
+        else if (op.kind == EgcOp::READ)
+            video_vram_read16(cpu, op.where);
+        else
+            video_vram_write16(cpu, op.where, op.value);
+    }
+}
+
+// A block copy as a graphics driver programs it: word reads of the source
+// feeding the shifter, word writes of the destination under edge masks, one
+// extra read first when the first read cannot fill the first destination word.
+static std::vector<EgcOp> egc_copy_ops(int sy, int sx, int dy, int dx, int w, int h, bool descending) {
+    std::vector<EgcOp> ops;
     int first_s = descending ? sx + w - 1 : sx;
     int first_d = descending ? dx + w - 1 : dx;
     int in_skip = descending ? 15 - (first_s & 15) : first_s & 15;
     int out_skip = descending ? 15 - (first_d & 15) : first_d & 15;
-    kv_out16(0x4A0, 0xFFF0);
-    kv_out16(0x4A2, 0x0000);
-    kv_out16(0x4A4, 0x08F0);  // raster F0h over the VRAM source
-    kv_out16(0x4AC, (uint16_t)((descending ? 0x1000 : 0) | out_skip << 4 | in_skip));
-    kv_out16(0x4AE, (uint16_t)(w - 1));
+    ops.push_back({EgcOp::OUT, 0x4A0, 0xFFF0});
+    ops.push_back({EgcOp::OUT, 0x4A2, 0x0000});
+    ops.push_back({EgcOp::OUT, 0x4A4, 0x08F0});  // raster F0h over the VRAM source
+    ops.push_back({EgcOp::OUT, 0x4AC, (uint16_t)((descending ? 0x1000 : 0) | out_skip << 4 | in_skip)});
+    ops.push_back({EgcOp::OUT, 0x4AE, (uint16_t)(w - 1)});
     int step = descending ? -1 : 1;
     int dwords = ((dx + w - 1) >> 4) - (dx >> 4) + 1;
     for (int row = 0; row < h; row++) {
@@ -407,7 +431,7 @@ static void egc_copy_rows(CpuState* cpu, int sy, int sx, int dy, int dx, int w, 
         uint32_t srow = (uint32_t)((sy + row) * 80), drow = (uint32_t)((dy + row) * 80);
         int first_need = 16 - out_skip < w ? 16 - out_skip : w;
         if (16 - in_skip < first_need) {
-            video_vram_read16(cpu, kv_window(0, (srow + 2 * sw) & 0x7FFE));
+            ops.push_back({EgcOp::READ, kv_window(0, (srow + 2 * sw) & 0x7FFE), 0});
             sw += step;
         }
         for (int i = 0; i < dwords; i++, sw += step, dw += step) {
@@ -416,11 +440,17 @@ static void egc_copy_rows(CpuState* cpu, int sy, int sx, int dy, int dx, int w, 
                 int x = dw * 16 + u;
                 if (x >= dx && x < dx + w) mask |= pixel_bit(u);
             }
-            kv_out16(0x4A8, mask);
-            video_vram_read16(cpu, kv_window(1, (srow + 2 * sw) & 0x7FFE));
-            video_vram_write16(cpu, kv_window(2, (drow + 2 * dw) & 0x7FFE), 0x0000);
+            ops.push_back({EgcOp::OUT, 0x4A8, mask});
+            ops.push_back({EgcOp::READ, kv_window(1, (srow + 2 * sw) & 0x7FFE), 0});
+            ops.push_back({EgcOp::WRITE, kv_window(2, (drow + 2 * dw) & 0x7FFE), 0x0000});
         }
     }
+    return ops;
+}
+
+static void egc_copy_rows(CpuState* cpu, int sy, int sx, int dy, int dx, int w, int h, bool descending) {
+    std::vector<EgcOp> ops = egc_copy_ops(sy, sx, dy, dx, w, h, descending);
+    run_ops(cpu, ops, 0, ops.size());
 }
 
 TEST_F(EgcTest, BlockCopyMatchesAPixelCopy) {
@@ -469,6 +499,48 @@ TEST_F(EgcTest, BlockCopyMatchesAPixelCopy) {
         ASSERT_EQ(wrong, 0);
         EXPECT_EQ(video_egc.egc_ring_count, 0);  // each row ended its transfer
     }
+}
+
+TEST_F(EgcTest, SnapshotInTheMiddleOfATransferResumesIt) {
+    std::vector<EgcOp> ops = egc_copy_ops(10, 5, 60, 28, 150, 3, true);
+    // Cuts right after a read: the shifter holds pixels and the source latch
+    // holds the data of the write to come.
+    std::vector<size_t> cuts;
+    for (size_t i = 1; i < ops.size(); i++)
+        if (ops[i - 1].kind == EgcOp::READ && i % 4 == 0) cuts.push_back(i);
+    ASSERT_GE(cuts.size(), 3u);
+    int inside = 0;  // cuts in the middle of a row's transfer
+    for (size_t cut : cuts) {
+        // The uninterrupted run.
+        kv_reset_video(m);
+        enable();
+        kv_fill_random(0, 77);
+        run_ops(&cpu, ops, 0, ops.size());
+        std::vector<uint8_t> expect(video_vram.vram_bytes, video_vram.vram_bytes + VIDEO_VRAM_BYTES);
+
+        // Stop at the cut, snapshot, wreck the live state, restore, finish.
+        kv_reset_video(m);
+        enable();
+        kv_fill_random(0, 77);
+        run_ops(&cpu, ops, 0, cut);
+        if (video_egc.egc_remaining < 150 && video_egc.egc_ring_count > 0) inside++;
+        StateStream save = {};
+        EXPECT_EQ(video_save_state(&save), 1);
+        ASSERT_EQ(save.error, 0u);
+        kv_reset_video(m);
+        kv_fill_random(0, 1234);
+        StateStream load = {};
+        load.loading = 1;
+        load.data = save.data;
+        load.length = load.capacity = save.length;
+        EXPECT_EQ(video_save_state(&load), 1);
+        EXPECT_EQ(load.error, 0u);
+        EXPECT_EQ(load.position, load.length);
+        run_ops(&cpu, ops, cut, ops.size());
+        free(save.data);
+        EXPECT_EQ(memcmp(expect.data(), video_vram.vram_bytes, VIDEO_VRAM_BYTES), 0) << "cut at " << cut;
+    }
+    EXPECT_GE(inside, 2);
 }
 
 }  // namespace

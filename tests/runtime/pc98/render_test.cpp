@@ -356,3 +356,177 @@ TEST_F(Render, BusyFrameRendersFast) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sizes of the snapshot items in their order.
+static const size_t state_items[] = {262144, 4, 4, 1, 4, 4,      1, 48, 4, 4, 4, 2, 4, 16, 288768, 1,
+                                     1,      1, 4, 4, 16, 8, 8, 8, 8, 8192, 4, 4, 4, 4, 4};
+enum {
+    ITEM_ACCESS_PAGE = 1,
+    ITEM_DISPLAY_PAGE = 2,
+    ITEM_TILE_INDEX = 5,
+    ITEM_PALETTE_INDEX = 6,
+    ITEM_PALETTE = 7,
+    ITEM_LINE_MODE = 8,
+    ITEM_PARAM_COUNT = 12,
+    ITEM_ENABLED = 19,
+    ITEM_RING_START = 26,
+    ITEM_RING_COUNT = 27,
+    ITEM_IN_SKIP = 28,
+    ITEM_OUT_SKIP = 29,
+    ITEM_REMAINING = 30,
+};
+
+static size_t item_offset(int item) {
+    size_t o = 0;
+    for (int i = 0; i < item; i++) o += state_items[i];
+    return o;
+}
+
+static void random_state(uint64_t seed) {
+    KvRandom r(seed);
+    for (int i = 0; i < VIDEO_VRAM_BYTES; i++) video_vram.vram_bytes[i] = r.byte();
+    video_vram.access_page = 1;
+    video_vram.display_page = 1;
+    video_grcg.grcg_mode = 0xC5;
+    for (int i = 0; i < 4; i++) video_grcg.grcg_tiles[i] = r.byte();
+    video_grcg.grcg_tile_index = 3;
+    video_palette.palette_index = 9;
+    for (int i = 0; i < 16; i++)
+        for (int c = 0; c < 3; c++) video_palette.palette_rgb[i][c] = (uint8_t)(r.next() & 15);
+    video_flags = VideoFlags{0, 1, 0};
+    video_gdc.gdc_command = 0x70;
+    video_gdc.gdc_param_count = 5;
+    for (int i = 0; i < 16; i++) video_gdc.gdc_pram[i] = r.byte();
+    for (int i = 0; i < VIDEO_FONT_SIZE; i++) video_kanji.font_rom[i] = r.byte();
+    video_kanji.cg_code_low = 0x21;
+    video_kanji.cg_code_high = 0x56;
+    video_kanji.cg_line = 0x2A;
+    Egc& e = video_egc;
+    e.egc_permission = 1;
+    e.egc_enabled = 1;
+    for (int i = 0; i < 8; i++) {
+        e.egc_regs[i] = r.word();
+        e.egc_low_latch[i] = r.byte();
+    }
+    for (int i = 0; i < 4; i++) {
+        e.egc_pattern[i] = r.word();
+        e.egc_source[i] = r.word();
+        e.egc_read_latch[i] = r.word();
+    }
+    for (int i = 0; i < EGC_RING_SIZE; i++) e.egc_ring[i] = (uint8_t)(r.next() & 15);
+    e.egc_ring_start = 8000;
+    e.egc_ring_count = 300;
+    e.egc_in_skip = 2;
+    e.egc_out_skip = 9;
+    e.egc_remaining = 1000;
+}
+
+static std::vector<uint8_t> save_bytes() {
+    StateStream s = {};
+    EXPECT_EQ(video_save_state(&s), 1);
+    std::vector<uint8_t> v(s.data, s.data + s.length);
+    free(s.data);
+    return v;
+}
+
+static int load_bytes(std::vector<uint8_t>& bytes, StateStream* out = nullptr) {
+    StateStream s = {};
+    s.loading = 1;
+    s.data = bytes.data();
+    s.length = s.capacity = bytes.size();
+    int ok = video_save_state(&s);
+    if (out) *out = s;
+    return ok;
+}
+
+TEST_F(Render, SnapshotRoundTripIsByteIdentical) {
+    random_state(5);
+    std::vector<uint8_t> first = save_bytes();
+    size_t total = 0;
+    for (size_t n : state_items) total += n;
+    ASSERT_EQ(first.size(), total);
+    EXPECT_EQ(memcmp(first.data(), video_vram.vram_bytes, VIDEO_VRAM_BYTES), 0);
+    uint32_t access_page;
+    memcpy(&access_page, first.data() + item_offset(ITEM_ACCESS_PAGE), 4);
+    EXPECT_EQ(access_page, 1u);
+
+    // Into a fresh machine.
+    kv_reset_video(m);
+    uint32_t generation = video_kanji.font_generation;
+    StateStream s;
+    EXPECT_EQ(load_bytes(first, &s), 1);
+    EXPECT_EQ(s.error, 0u);
+    EXPECT_EQ(s.position, s.length);
+    EXPECT_NE(video_kanji.font_generation, generation);
+    EXPECT_EQ(video_egc.egc_ring_start, 8000);
+    EXPECT_EQ(video_vram.display_page, 1);
+    std::vector<uint8_t> second = save_bytes();
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(Render, LoadRaisesTheFontGenerationEvenForTheSameFont) {
+    std::vector<uint8_t> bytes = save_bytes();
+    uint32_t generation = video_kanji.font_generation;
+    load_bytes(bytes);
+    EXPECT_EQ(video_kanji.font_generation, generation + 1);
+    // Saving leaves it alone.
+    save_bytes();
+    EXPECT_EQ(video_kanji.font_generation, generation + 1);
+}
+
+TEST_F(Render, LoadedIndicesAreBounded) {
+    random_state(6);
+    std::vector<uint8_t> good = save_bytes();
+    struct Case {
+        int item;
+        int32_t value;
+        int32_t expect;
+        int32_t* field;
+    } cases[] = {
+        {ITEM_ACCESS_PAGE, 7, 1, &video_vram.access_page},
+        {ITEM_DISPLAY_PAGE, -3, 0, &video_vram.display_page},
+        {ITEM_TILE_INDEX, 9, 3, &video_grcg.grcg_tile_index},
+        {ITEM_LINE_MODE, 5, 1, &video_flags.line_mode_400},
+        {ITEM_PARAM_COUNT, -20, 0, &video_gdc.gdc_param_count},
+        {ITEM_ENABLED, 2, 1, &video_egc.egc_enabled},
+        {ITEM_RING_START, 9000, EGC_RING_SIZE - 1, &video_egc.egc_ring_start},
+        {ITEM_RING_START, -1, 0, &video_egc.egc_ring_start},
+        {ITEM_RING_COUNT, 100000, EGC_RING_SIZE, &video_egc.egc_ring_count},
+        {ITEM_RING_COUNT, -5, 0, &video_egc.egc_ring_count},
+        {ITEM_IN_SKIP, 100, 15, &video_egc.egc_in_skip},
+        {ITEM_OUT_SKIP, -1, 0, &video_egc.egc_out_skip},
+        {ITEM_REMAINING, -7, 0, &video_egc.egc_remaining},
+        {ITEM_REMAINING, 70000, 4096, &video_egc.egc_remaining},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = good;
+        memcpy(bad.data() + item_offset(c.item), &c.value, 4);
+        StateStream s;
+        EXPECT_EQ(load_bytes(bad, &s), 0) << "item " << c.item;
+        EXPECT_EQ(s.error, 0u);
+        EXPECT_EQ(*c.field, c.expect) << "item " << c.item;
+    }
+    std::vector<uint8_t> bad = good;
+    bad[item_offset(ITEM_PALETTE_INDEX)] = 0x33;
+    bad[item_offset(ITEM_PALETTE) + 5] = 0x4F;
+    EXPECT_EQ(load_bytes(bad), 0);
+    EXPECT_EQ(video_palette.palette_index, 0x03);
+    EXPECT_EQ(video_palette.palette_rgb[1][2], 0x0F);
+    EXPECT_EQ(load_bytes(good), 1);
+}
+
+TEST_F(Render, ShortPayloadStopsTheLoad) {
+    random_state(8);
+    std::vector<uint8_t> bytes = save_bytes();
+    bytes.pop_back();
+    kv_reset_video(m);
+    StateStream s;
+    load_bytes(bytes, &s);
+    EXPECT_EQ(s.error, 1u);
+    EXPECT_EQ(video_egc.egc_remaining, 0);  // the last item kept its value
+    EXPECT_EQ(video_egc.egc_out_skip, 9);
+}
+
+}  // namespace
