@@ -329,7 +329,7 @@ bool kt_vectors_run_file(const std::string& path, KtVectorResult* res, size_t ke
         if (byte_at(a) == 0) continue;
         char buf[96];
         snprintf(buf, sizeof buf, "stray write at linear %05x (%02x) by some case of this file", a, byte_at(a));
-        res->failures.push_back({-1, "(memory)", buf});
+        if (res->failures.size() < keep) res->failures.push_back({-1, "(memory)", buf});
         res->failed++;
         byte_at(a) = 0;
     }
