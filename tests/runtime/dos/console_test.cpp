@@ -15,31 +15,25 @@ class Console : public ::testing::Test {
   protected:
     KtMachine m;
     CpuState* cpu = &m.cpu;
-    // Standard output is captured for the whole test, so that the echo does
-    // not mix with the test report.
     void SetUp() override {
         m.reset();
         con_reset();
+    }
+    // The echo on standard output is dropped.
+    void put(const std::string& bytes) {
         fflush(stdout);
         testing::internal::CaptureStdout();
-    }
-    void TearDown() override {
+        for (unsigned char c : bytes) con_putc(cpu, c);
         fflush(stdout);
         testing::internal::GetCapturedStdout();
-    }
-    void put(const std::string& bytes) {
-        for (unsigned char c : bytes) con_putc(cpu, c);
     }
     // Output of the bytes on standard output.
     std::string echo_of(const std::string& bytes) {
         fflush(stdout);
-        testing::internal::GetCapturedStdout();
         testing::internal::CaptureStdout();
-        put(bytes);
+        for (unsigned char c : bytes) con_putc(cpu, c);
         fflush(stdout);
-        std::string out = testing::internal::GetCapturedStdout();
-        testing::internal::CaptureStdout();
-        return out;
+        return testing::internal::GetCapturedStdout();
     }
     uint8_t low(int r, int c) { return kt_peek8(*cpu, 0xA0000 + 2 * (80 * r + c)); }
     uint8_t high(int r, int c) { return kt_peek8(*cpu, 0xA0001 + 2 * (80 * r + c)); }
