@@ -69,3 +69,15 @@ int host_find_rom(const char* variable, const char* file_name, const char* extra
     host_exe_dir(exe_dir, sizeof exe_dir);
     return host_rom_search(file_name, getenv("KESTO_ROM_DIR"), game_dir, exe_dir, extra_dir, out, size);
 }
+
+int host_read_rom(const char* path, void* buffer, size_t size) {
+    FILE* f = fopen(path, "rb");
+    if (!f) return HOST_ROM_CANNOT_READ;
+    // Up to the expected size, then one byte more to see whether the file is longer.
+    size_t n = fread(buffer, 1, size, f);
+    bool more = n == size && fgetc(f) != EOF;
+    bool failed = ferror(f) != 0;
+    fclose(f);
+    if (failed) return HOST_ROM_CANNOT_READ;
+    return n == size && !more ? HOST_ROM_READ : HOST_ROM_WRONG_SIZE;
+}

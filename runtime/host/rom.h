@@ -14,3 +14,8 @@ int host_find_rom(const char* variable, const char* file_name, const char* extra
 // out when exe_dir is empty).
 int host_rom_search(const char* file_name, const char* rom_dir, const char* game_dir, const char* exe_dir,
                     const char* extra_dir, char* out, size_t size);
+
+// Reads a ROM image that must be exactly `size` bytes long into buffer
+// (which is partly overwritten when the file is too short).
+enum { HOST_ROM_READ = 0, HOST_ROM_CANNOT_READ = 1, HOST_ROM_WRONG_SIZE = 2 };
+int host_read_rom(const char* path, void* buffer, size_t size);

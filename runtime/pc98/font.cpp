@@ -81,24 +81,11 @@ void video_load_kanji_rom() {
                          10);
         return;
     }
-    FILE* f = fopen(path, "rb");
-    if (!f) {
+    int result = host_read_rom(path, video_kanji.font_rom, VIDEO_FONT_SIZE);
+    if (result == HOST_ROM_CANNOT_READ)
         font_rejected(path, "cannot read", "FONT.ROM cannot be read: all text is empty.");
-        return;
-    }
-    // Read straight into the image, then try one byte more to see the size.
-    size_t n = fread(video_kanji.font_rom, 1, VIDEO_FONT_SIZE, f);
-    uint8_t extra;
-    if (n == VIDEO_FONT_SIZE && fread(&extra, 1, 1, f) == 1) n++;
-    int read_error = ferror(f);
-    fclose(f);
-    if (read_error) {
-        font_rejected(path, "cannot read", "FONT.ROM cannot be read: all text is empty.");
-        return;
-    }
-    if (n != VIDEO_FONT_SIZE) {
+    else if (result == HOST_ROM_WRONG_SIZE)
         font_rejected(path, "wrong size", "FONT.ROM has the wrong size (288768 bytes expected): all text is empty.");
-        return;
-    }
-    rt_log("video: kanji ROM loaded (%s)", path);
+    else
+        rt_log("video: kanji ROM loaded (%s)", path);
 }

@@ -13,22 +13,15 @@ VideoFlags video_flags = {1, 1, 1};
 static uint8_t* video_mem;
 static int scroll_trace;
 
-uint32_t video_sad1() {
-    const uint8_t* p = video_gdc.gdc_pram;
-    return p[0] | p[1] << 8 | (uint32_t)(p[2] & 0x03) << 16;
-}
-uint32_t video_len1() {
-    const uint8_t* p = video_gdc.gdc_pram;
-    return (uint32_t)(p[2] >> 4) + (uint32_t)(p[3] & 0x3F) * 16;
-}
-uint32_t video_sad2() {
-    const uint8_t* p = video_gdc.gdc_pram;
-    return p[4] | p[5] << 8 | (uint32_t)(p[6] & 0x03) << 16;
-}
-uint32_t video_len2() {
-    const uint8_t* p = video_gdc.gdc_pram;
-    return (uint32_t)(p[6] >> 4) + (uint32_t)(p[7] & 0x3F) * 16;
-}
+// A scroll area in the parameter RAM: start address in words (18 bits) and
+// line count (10 bits), from four bytes.
+static uint32_t area_start(const uint8_t* p) { return p[0] | p[1] << 8 | (uint32_t)(p[2] & 0x03) << 16; }
+static uint32_t area_lines(const uint8_t* p) { return (uint32_t)(p[2] >> 4) + (uint32_t)(p[3] & 0x3F) * 16; }
+
+uint32_t video_sad1() { return area_start(video_gdc.gdc_pram); }
+uint32_t video_len1() { return area_lines(video_gdc.gdc_pram); }
+uint32_t video_sad2() { return area_start(video_gdc.gdc_pram + 4); }
+uint32_t video_len2() { return area_lines(video_gdc.gdc_pram + 4); }
 
 void video_read_scroll_trace() { scroll_trace = getenv("KESTO_TRACE_SCROLL") != nullptr; }
 

@@ -78,10 +78,14 @@ TEST_F(Font, UserCharactersChangeTheImageAndItsGeneration) {
         uint8_t old = index ? video_kanji.font_rom[index] : 0;
         kv_out(0xA9, c.value);
         EXPECT_EQ(video_kanji.font_generation - generation, c.changes ? 1u : 0u) << std::hex << (int)c.high;
-        if (index) EXPECT_EQ(video_kanji.font_rom[index], c.changes ? c.value : old);
+        if (index) {
+            EXPECT_EQ(video_kanji.font_rom[index], c.changes ? c.value : old);
+        }
         uint8_t v;
         video_port_in(0xA9, &v);
-        if (c.changes) EXPECT_EQ(v, c.value);
+        if (c.changes) {
+            EXPECT_EQ(v, c.value);
+        }
     }
     EXPECT_EQ(video_kanji.font_rom[0], 0);
 }
