@@ -112,6 +112,25 @@ TEST_F(ClockTest, StartUpReadsTheFrameLimitAndStops) {
         << r.err;
 }
 
+TEST_F(ClockTest, IrqStatisticsAtExitWhenTraced) {
+    KtChild r = kt_run_child([&] {
+        clear_settings();
+        kt_setenv("KESTO_FAST", "1");
+        kt_setenv("KESTO_SOUND", "none");
+        kt_setenv("KESTO_TRACE_IRQ", "1");
+        pc98_init(&cpu);
+        pc98_out8(&cpu, 0x02, 0xFE);
+        pic_raise(0);
+        cpu.flags = RT_IF;
+        cpu.cycles = 212689;
+        pc98_run_scheduler(&cpu);
+        exit(0);  // runs the handlers registered at exit
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.err.find("[rt] IRQ 0: 1 interrupts\n[rt] frames: 1\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[rt] PIC: pending 0000, in service 0000, masks fe/ff\n"), std::string::npos);
+}
+
 TEST_F(ClockTest, WallClockSeconds) {
     pc98_clock.now_ns = 2999999999;
     int64_t base = pc98_clock_seconds() - 2;

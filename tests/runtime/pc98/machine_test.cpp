@@ -1,5 +1,6 @@
 #include "tests/runtime/pc98/machine_test.h"
 
+#include "runtime/host/keyboard.h"
 #include "runtime/pc98/bios.h"
 
 int64_t km_host_ns;
@@ -45,7 +46,14 @@ void MachineTest::SetUp() {
     cpu.ds = 0x1000;
 }
 
-void MachineTest::TearDown() { pc98_set_host_clock(nullptr, nullptr); }
+// Other tests of this program expect the machine as at start.
+void MachineTest::TearDown() {
+    pc98_set_host_clock(nullptr, nullptr);
+    pc98_reset_state();
+    rt_registry_reset();
+    host_keyboard = KeyboardState{};
+    kt_reset_core_globals();
+}
 
 void MachineTest::start_timer(uint16_t count, uint8_t control) {
     pc98_out8(&cpu, 0x77, control);

@@ -2,9 +2,12 @@
 // the audio queue, and the scheduler driven by translated wait loops.
 #include <SDL3/SDL.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "runtime/host/audio.h"
 #include "runtime/pc98/board.h"
+#include "runtime/pc98/video.h"
 #include "tests/runtime/pc98/machine_test.h"
 
 namespace {
@@ -31,6 +34,22 @@ TEST_F(SchedulerTest, OneFrameEndPerCall) {
     EXPECT_EQ(pc98_clock.frame_counter, 2);
     EXPECT_EQ(pc98_clock.frame_index, 5);
     EXPECT_EQ(pc98_frame_counter(), 2);
+}
+
+TEST_F(SchedulerTest, FrameDumpsAreNumberedByFrameEnds) {
+    std::string dir = kt_temp_dir() + "/dumps";
+    mkdir(dir.c_str(), 0755);
+    kt_setenv("KESTO_DUMP_EVERY", "1");
+    kt_setenv("KESTO_DUMP_DIR", dir.c_str());
+    video_read_dump_settings();
+    run_at(212689);
+    run_at(4 * 212689);  // three boundaries later: the second frame end
+    kt_setenv("KESTO_DUMP_EVERY", nullptr);
+    kt_setenv("KESTO_DUMP_DIR", nullptr);
+    video_read_dump_settings();
+    EXPECT_EQ(access((dir + "/frame_000001.ppm").c_str(), F_OK), 0);
+    EXPECT_EQ(access((dir + "/frame_000002.ppm").c_str(), F_OK), 0);
+    EXPECT_NE(access((dir + "/frame_000004.ppm").c_str(), F_OK), 0);
 }
 
 TEST_F(SchedulerTest, TimeNeverRunsBackwards) {
