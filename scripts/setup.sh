@@ -33,7 +33,7 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev
     libxss-dev libxfixes-dev libxrender-dev
     libasound2-dev libpulse-dev libudev-dev libdbus-1-dev
-    libgl-dev libegl-dev libgles-dev libvulkan-dev
+    libgl-dev libegl-dev libgles-dev libvulkan-dev zlib1g-dev
 )
 
 # Prints the packages of the list that are not fully installed.

@@ -14,7 +14,7 @@ uint32_t rt_irq_pending;
 TranslatedFn rt_tail_next;
 int rt_call_depth;
 
-static int loop_skip_setting = -1;  // -1 not read yet, 0 off, 1 on
+int rt_loop_skip_setting = -1;  // -1 not read yet, 0 off, 1 on
 
 void rt_call_depth_exceeded(CpuState* cpu) {
     rt_fatal("%s: native call depth above %d (runaway recursion)",
@@ -33,11 +33,11 @@ void rt_check_far_return(CpuState* cpu, uint16_t expected_cs, uint16_t expected_
 }
 
 void rt_loop_skip(CpuState* cpu) {
-    if (loop_skip_setting < 0) {
+    if (rt_loop_skip_setting < 0) {
         const char* v = getenv("KESTO_LOOP_SKIP");
-        loop_skip_setting = (v && strcmp(v, "0") == 0) ? 0 : 1;
+        rt_loop_skip_setting = (v && strcmp(v, "0") == 0) ? 0 : 1;
     }
-    if (!loop_skip_setting) return;
+    if (!rt_loop_skip_setting) return;
     if (rt_loop_snapshot.valid &&
         memcmp(rt_loop_snapshot.registers, cpu, sizeof rt_loop_snapshot.registers) == 0) {
         uint64_t c = cpu->cycles, l = rt_loop_snapshot.cycles, d = rt_poll_deadline;

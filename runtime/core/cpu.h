@@ -62,6 +62,7 @@ struct RtLoopSnapshot {
     uint64_t cycles;
 };
 extern RtLoopSnapshot rt_loop_snapshot;
+extern int rt_loop_skip_setting;  // KESTO_LOOP_SKIP as read at first use: -1 not yet, 0 off, 1 on
 extern uint64_t rt_poll_deadline;  // cycles at which the next machine event is due
 extern uint32_t rt_irq_pending;    // nonzero while an unmasked request waits
 

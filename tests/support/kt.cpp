@@ -24,6 +24,7 @@ void kt_reset_core_globals() {
     rt_irq_pending = 0;
     rt_tail_next = nullptr;
     rt_call_depth = 0;
+    rt_loop_skip_setting = -1;
 }
 
 uint8_t kt_peek8(const CpuState& cpu, uint32_t a) { return cpu.mem[a % RT_MEM_SIZE]; }
