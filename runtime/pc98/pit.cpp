@@ -49,7 +49,9 @@ uint16_t pit_current_count() {
     const PitCounter& p = pc98_pit;
     if (p.pit_next_irq_ns == PIT_STOPPED || p.pit_period_ns == 0) return p.pit_reload;
     int64_t counts = p.pit_reload ? p.pit_reload : 65536;
-    return (uint16_t)((p.pit_next_irq_ns - pc98_clock.now_ns) * counts / p.pit_period_ns);
+    // Wide product: a counter overdue by hours must not overflow.
+    __int128 left = (__int128)(p.pit_next_irq_ns - pc98_clock.now_ns) * counts;
+    return (uint16_t)(int64_t)(left / p.pit_period_ns);
 }
 
 uint8_t pit_count_read(CpuState* cpu) {
