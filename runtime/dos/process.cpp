@@ -273,7 +273,9 @@ static int load_image(CpuState* cpu, const uint8_t* image, size_t size, const ch
         r.base = psp;
         r.cs = r.ss = psp;
         r.ip = 0x100;
-        r.sp = 0xFFFE;
+        // The stack starts at the top of the segment, or of the block when the
+        // block is smaller, so that it never lies in someone else's memory.
+        r.sp = block >= 0x1000 ? 0xFFFE : (uint16_t)(block * 16 - 2);
         r.registered = (uint16_t)(block < 4096 ? block : 4096);
     }
     if (!r.module) {
@@ -352,7 +354,7 @@ int32_t dos_run_image(CpuState* cpu, size_t size, const char* name, const char* 
             rt_push16(cpu, loaded.psp);
             rt_push16(cpu, 0x0000);
         } else {
-            rt_write16(cpu, cpu->ss, 0xFFFE, 0x0000);
+            rt_write16(cpu, cpu->ss, cpu->sp, 0x0000);
             rt_push16(cpu, 0x0000);
         }
         rt_program_entry(cpu, loaded.cs, loaded.ip);

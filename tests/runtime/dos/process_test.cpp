@@ -254,6 +254,18 @@ TEST_F(Loader, Int27KeepsDxRoundedUpToParagraphsAndInt20Exits) {
     EXPECT_EQ(dos_block_count, 2);
 }
 
+TEST_F(Loader, ComInABlockBelow64KBKeepsItsStackInTheBlock) {
+    KtBytes com = kt_nasm(dos_com_source("small"));
+    kt_twin_com("SMALL.COM", com, twin_exit7);
+    dos_mem_top = 0x0873 + 0x200;  // a block of 200h paragraphs after the environment
+    kt_poke16(*cpu, kt_lin(0x0873, 0xFFFE), 0x5A5A);  // above the block
+    EXPECT_EQ(run_image(com, "SMALL.COM", ""), 7);
+    EXPECT_EQ(seen[0].cpu.sp, 0x2000 - 4);
+    EXPECT_EQ(seen[0].stack[0], 0);
+    EXPECT_EQ(seen[0].stack[1], 0);
+    EXPECT_EQ(w(0x0873, 0xFFFE), 0x5A5A);
+}
+
 TEST_F(Loader, ProgramThatReturnsFromItsEntryEndsWithCodeZero) {
     KtBytes com = kt_nasm(dos_com_source("ret"));
     kt_twin_com("RET.COM", com, twin_returns);
