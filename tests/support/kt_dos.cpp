@@ -127,3 +127,12 @@ int32_t KtDosTest::run_image(const KtBytes& bytes, const char* name, const char*
     memcpy(dos_program_image, bytes.data(), bytes.size());
     return dos_run_image(cpu, bytes.size(), name, tail);
 }
+
+StateStream kt_state_reader(const StateStream& written) {
+    StateStream in;
+    memset(&in, 0, sizeof in);
+    in.loading = 1;
+    in.data = written.data;
+    in.length = in.capacity = written.length;
+    return in;
+}

@@ -10,6 +10,7 @@
 
 #include "runtime/core/cpu.h"
 #include "runtime/core/module.h"
+#include "runtime/host/state_stream.h"
 #include "tests/support/kt.h"
 
 typedef std::vector<uint8_t> KtBytes;
@@ -61,3 +62,6 @@ struct KtMzFields {
         relocation_table;
 };
 KtMzFields kt_mz_fields(const KtBytes& file);
+
+// A stream that reads back what a writing stream holds.
+StateStream kt_state_reader(const StateStream& written);

@@ -8,6 +8,7 @@
 
 #include "runtime/host/state_stream.h"
 #include "tests/support/kt.h"
+#include "tests/support/kt_dos.h"
 
 namespace {
 
@@ -226,11 +227,7 @@ TEST_F(Console, SaveStateRoundTripAndBounds) {
     con_save_state(&out);
     ASSERT_EQ(out.length, 50u);
     con_reset();
-    StateStream in;
-    memset(&in, 0, sizeof in);
-    in.loading = 1;
-    in.data = out.data;
-    in.length = in.capacity = out.length;
+    StateStream in = kt_state_reader(out);
     con_save_state(&in);
     EXPECT_EQ(in.position, in.length);
     EXPECT_EQ(con_row, row);

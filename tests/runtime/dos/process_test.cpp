@@ -561,11 +561,7 @@ TEST_F(Arena, SaveStateRoundTripAndRunId) {
     dos_last_code = 0;
     dos_exec_count = 0;
     dos_mem_top = 0xA000;
-    StateStream in;
-    memset(&in, 0, sizeof in);
-    in.loading = 1;
-    in.data = out.data;
-    in.length = in.capacity = out.length;
+    StateStream in = kt_state_reader(out);
     dos_save_state(&in);
     EXPECT_EQ(in.position, in.length);
     EXPECT_EQ(in.error, 0u);
