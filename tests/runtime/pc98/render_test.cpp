@@ -8,11 +8,17 @@
 
 namespace {
 
+// The synthetic FONT.ROM, loaded through the font loader.
 struct Render : VideoTest {
     void SetUp() override {
         VideoTest::SetUp();
-        std::vector<uint8_t> image = kv_font_image();
-        memcpy(video_kanji.font_rom, image.data(), image.size());
+        static const std::string path = kv_write_file("FONT.ROM", kv_font_image());
+        kt_setenv("KESTO_FONT_ROM", path.c_str());
+        testing::internal::CaptureStderr();
+        video_load_kanji_rom();
+        std::string log = testing::internal::GetCapturedStderr();
+        kt_setenv("KESTO_FONT_ROM", "");
+        ASSERT_EQ(log, "[rt] video: kanji ROM loaded (" + path + ")\n");
     }
 };
 
