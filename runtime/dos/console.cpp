@@ -199,7 +199,13 @@ void con_putc(CpuState* cpu, uint8_t byte) {
     if (con_col > CON_COLS - 1) con_newline(cpu);
 }
 
-void con_save_state(StateStream* stream) {
+static bool bound(int32_t* v, int32_t lo, int32_t hi) {
+    if (*v >= lo && *v <= hi) return true;
+    *v = 0;
+    return false;
+}
+
+int con_save_state(StateStream* stream) {
     state_io(stream, &con_row, 4);
     state_io(stream, &con_col, 4);
     state_io(stream, &con_attr, 1);
@@ -208,11 +214,15 @@ void con_save_state(StateStream* stream) {
     state_io(stream, con_escape_buffer, CON_ESCAPE_BUFFER);
     state_io(stream, &con_escape_length, 4);
     // Values from a loaded state are outside input.
-    if (con_row < 0 || con_row >= CON_ROWS) con_row = 0;
-    if (con_col < 0 || con_col >= CON_COLS) con_col = 0;
-    if (con_escape_state < CON_NORMAL || con_escape_state > CON_AFTER_ROW) con_escape_state = CON_NORMAL;
-    if (con_escape_length < 0 || con_escape_length > CON_ESCAPE_BUFFER) con_escape_length = 0;
-    if (con_escape_state == CON_CSI && con_escape_length == 0) con_escape_state = CON_NORMAL;
+    bool ok = bound(&con_row, 0, CON_ROWS - 1);
+    ok &= bound(&con_col, 0, CON_COLS - 1);
+    ok &= bound(&con_escape_state, CON_NORMAL, CON_AFTER_ROW);
+    ok &= bound(&con_escape_length, 0, CON_ESCAPE_BUFFER);
+    if (con_escape_state == CON_CSI && con_escape_length == 0) {
+        con_escape_state = CON_NORMAL;
+        ok = false;
+    }
+    return ok;
 }
 
 char* con_escape(const char* text, char* out, size_t out_size) {

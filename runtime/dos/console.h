@@ -39,9 +39,9 @@ void con_putc(CpuState* cpu, uint8_t byte);
 void con_newline(CpuState* cpu);
 // The n-th (from 0) decimal parameter of the pending ESC [ sequence.
 int con_csi_param(int n, int default_value);
-// Saver of the console state, both directions; a loaded value out of range
-// is replaced by a safe one.
-void con_save_state(StateStream* stream);
+// Saver of the console state, both directions. 0 when a loaded value was
+// out of range and had to be replaced by a safe one, else 1.
+int con_save_state(StateStream* stream);
 // Back to the start-up state (cursor home, default attribute, no escape).
 void con_reset();
 

@@ -102,8 +102,10 @@ int32_t dos_run_stream(CpuState* cpu, FILE* file, const char* name, const char* 
 [[noreturn]] void dos_end_program(int code, int paragraphs);
 // dos_run_depth << 16 | dos_psp, for the save-state fingerprint.
 uint32_t dos_run_id();
-// Saver of the block table, arena bounds, last code and EXEC count.
-void dos_save_state(StateStream* stream);
+// Saver of the block table, arena bounds, last code and EXEC count, both
+// directions. 0 when a loaded value was out of range and had to be replaced
+// by a safe one (the state is then suspect), else 1.
+int dos_save_state(StateStream* stream);
 
 // ---------------------------------------------------------------------------
 // Interrupt services.

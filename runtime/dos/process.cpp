@@ -431,7 +431,7 @@ void dos_end_program(int code, int paragraphs) {
 
 uint32_t dos_run_id() { return ((uint32_t)dos_run_depth << 16) | dos_psp; }
 
-void dos_save_state(StateStream* stream) {
+int dos_save_state(StateStream* stream) {
     state_io(stream, dos_blocks, sizeof dos_blocks);
     state_io(stream, &dos_block_count, 4);
     state_io(stream, &dos_arena_start, 2);
@@ -443,5 +443,7 @@ void dos_save_state(StateStream* stream) {
         rt_log("DOS block count %d in the save state is out of range: the table is emptied",
                dos_block_count);
         dos_block_count = 0;
+        return 0;
     }
+    return 1;
 }

@@ -228,7 +228,7 @@ TEST_F(Console, SaveStateRoundTripAndBounds) {
     ASSERT_EQ(out.length, 50u);
     con_reset();
     StateStream in = kt_state_reader(out);
-    con_save_state(&in);
+    EXPECT_EQ(con_save_state(&in), 1);
     EXPECT_EQ(in.position, in.length);
     EXPECT_EQ(con_row, row);
     EXPECT_EQ(con_col, col);
@@ -244,7 +244,7 @@ TEST_F(Console, SaveStateRoundTripAndBounds) {
     memcpy(out.data + 10, &bad[2], 4);
     memcpy(out.data + 46, &bad[3], 4);
     in.position = 0;
-    con_save_state(&in);
+    EXPECT_EQ(con_save_state(&in), 0);
     EXPECT_EQ(con_row, 0);
     EXPECT_EQ(con_col, 0);
     EXPECT_EQ(con_escape_state, CON_NORMAL);

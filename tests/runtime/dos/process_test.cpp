@@ -562,7 +562,7 @@ TEST_F(Arena, SaveStateRoundTripAndRunId) {
     dos_exec_count = 0;
     dos_mem_top = 0xA000;
     StateStream in = kt_state_reader(out);
-    dos_save_state(&in);
+    EXPECT_EQ(dos_save_state(&in), 1);
     EXPECT_EQ(in.position, in.length);
     EXPECT_EQ(in.error, 0u);
     EXPECT_EQ(dos_block_count, 2);
@@ -575,7 +575,7 @@ TEST_F(Arena, SaveStateRoundTripAndRunId) {
     // A count out of range in a loaded state empties the table.
     out.data[768] = 65;
     in.position = 0;
-    dos_save_state(&in);
+    EXPECT_EQ(dos_save_state(&in), 0);
     EXPECT_EQ(dos_block_count, 0);
     free(out.data);
 
