@@ -124,7 +124,7 @@ uint8_t* state_read_slot_file(int slot, StateFileHeader* header, uint64_t* size)
 void state_save_slot(CpuState* cpu, int slot) {
     char path[STATE_PATH_SIZE], temp[STATE_TEMP_PATH_SIZE];
     if (!slot_path_or_log(slot, path)) {
-        state_message("Slot %d: cannot write %s/state%d.sav (the path is too long)", slot, state_dir(), slot);
+        state_message("Slot %d: cannot write, the path is too long: %s/state%d.sav", slot, state_dir(), slot);
         return;
     }
     snprintf(temp, sizeof temp, "%s.new", path);  // fits: the path has at most 599 characters

@@ -1,0 +1,406 @@
+// Save-state slots: the file, saving under "%s.new", every refusal of a slot
+// file, a payload that does not fit, the fingerprint, requests and their
+// expiry, the checkpoint, slot choice and the environment actions.
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/core/registry.h"
+#include "runtime/dos/dos.h"
+#include "runtime/dos/files.h"
+#include "runtime/host/keyboard.h"
+#include "runtime/host/notices.h"
+#include "runtime/host/slots.h"
+#include "runtime/pc98/pc98.h"
+#include "runtime/pc98/video.h"
+#include "tests/runtime/host/host_machine.h"
+#include "tests/support/kt_disk.h"
+
+namespace {
+
+struct SlotsTest : HostMachineTest {
+    std::string slot_file(int n) { return state_dir + "/state" + std::to_string(n) + ".sav"; }
+    bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+    std::vector<std::string> notices() {
+        std::vector<std::string> t;
+        for (int i = 0; i < host_osd_count; i++) t.push_back(host_osd_queue[i].text);
+        return t;
+    }
+    std::string last_notice() { return host_osd_count ? host_osd_queue[host_osd_count - 1].text : ""; }
+    // Runs the work with the error stream captured; returns it.
+    std::string quietly(const std::function<void()>& fn) { return hm_stderr(fn); }
+    static StateFileHeader header_of(const KtBytes& file) {
+        StateFileHeader h;
+        memset(&h, 0, sizeof h);
+        if (file.size() >= sizeof h) memcpy(&h, file.data(), sizeof h);
+        return h;
+    }
+    static KtBytes with_header(const KtBytes& file, const StateFileHeader& h) {
+        KtBytes b = file;
+        memcpy(b.data(), &h, sizeof h);
+        return b;
+    }
+    // A slot file with a correct header around `payload`.
+    KtBytes slot_bytes(const HmBytes& payload) {
+        StateFileHeader h;
+        memset(&h, 0, sizeof h);
+        memcpy(h.magic, "KESTOSAV", 8);
+        h.version = 1;
+        memcpy(h.game_id, "ja", 2);
+        h.fingerprint = state_fingerprint(cpu);
+        h.payload_length = payload.size();
+        h.payload_hash = rt_fnv1a(payload.data(), payload.size());
+        KtBytes b(sizeof h);
+        memcpy(b.data(), &h, sizeof h);
+        b.insert(b.end(), payload.begin(), payload.end());
+        return b;
+    }
+    void frame(int n) { pc98_clock.frame_counter = n; }
+    void open_dos_file(int open) { dos_files[DOS_FIRST_FILE_HANDLE].in_use = open; }
+};
+
+}  // namespace
+
+TEST_F(SlotsTest, SaveWritesTheHeaderAndThePayload) {
+    synthetic_state(3);
+    HmBytes payload = snapshot();
+    int64_t before = (int64_t)time(nullptr);
+    std::string log = quietly([&] { state_save_slot(cpu, 2); });
+    int64_t after = (int64_t)time(nullptr);
+    EXPECT_EQ(notices(), std::vector<std::string>{"Saved to slot 2 (stage 3)"});
+    EXPECT_EQ(host_osd_queue[0].seconds, 3);
+    EXPECT_NE(log.find("[rt] state: Saved to slot 2 (stage 3)\n"), std::string::npos) << log;
+    KtBytes file = kt_read_file(slot_file(2));
+    ASSERT_EQ(file.size(), 56 + payload.size());
+    StateFileHeader h = header_of(file);
+    EXPECT_EQ(memcmp(h.magic, "KESTOSAV", 8), 0);
+    EXPECT_EQ(h.version, 1u);
+    EXPECT_EQ(memcmp(h.game_id, "ja\0\0", 4), 0);
+    EXPECT_EQ(h.stage, 3u);
+    EXPECT_EQ(h.reserved, 0u);
+    EXPECT_GE(h.save_time, before);
+    EXPECT_LE(h.save_time, after);
+    EXPECT_EQ(h.fingerprint, state_fingerprint(cpu));
+    EXPECT_EQ(h.payload_length, payload.size());
+    EXPECT_EQ(h.payload_hash, rt_fnv1a(payload.data(), payload.size()));
+    EXPECT_EQ(memcmp(file.data() + 56, payload.data(), payload.size()), 0);
+    EXPECT_FALSE(exists(slot_file(2) + ".new"));
+}
+
+TEST_F(SlotsTest, LoadBringsTheSavedMachineBack) {
+    synthetic_state(1);
+    HmBytes saved = snapshot();
+    quietly([&] { state_save_slot(cpu, 1); });
+    synthetic_state(2);
+    quietly([&] { state_load_slot(cpu, 1); });
+    EXPECT_EQ(last_notice(), "Loaded slot 1 (stage 1)");
+    EXPECT_EQ(snapshot(), saved);
+    EXPECT_EQ(rt_poll_deadline, 0u);  // the scheduler runs at the next polling point
+}
+
+TEST_F(SlotsTest, EveryRefusalOfASlotFile) {
+    synthetic_state(1);
+    quietly([&] { state_save_slot(cpu, 1); });
+    KtBytes good = kt_read_file(slot_file(1));
+    StateFileHeader h = header_of(good);
+    auto edit = [&](void (*change)(StateFileHeader&)) {
+        StateFileHeader e = h;
+        change(e);
+        return with_header(good, e);
+    };
+    KtBytes damaged = good;
+    damaged[56 + 1000] ^= 1;
+    KtBytes damaged_v2 = damaged;
+    damaged_v2[8] = 2;
+    struct Case {
+        const char* what;
+        KtBytes file;  // empty: no file
+        std::string notice;
+    } cases[] = {
+        {"no file", {}, "Slot 1: empty"},
+        {"magic", edit([](StateFileHeader& e) { e.magic[7] = 'W'; }), "Slot 1: empty"},
+        {"header cut", KtBytes(good.begin(), good.begin() + 40), "Slot 1: empty"},
+        {"payload one byte short", KtBytes(good.begin(), good.end() - 1), "Slot 1: empty"},
+        {"payload length too large", edit([](StateFileHeader& e) { e.payload_length = 0x10000000; }),
+         "Slot 1: empty"},
+        {"version", edit([](StateFileHeader& e) { e.version = 2; }),
+         "Slot 1: cannot load (made by another version of the program)"},
+        {"other build", edit([](StateFileHeader& e) { memcpy(e.game_id, "en\0", 4); }),
+         "Slot 1: cannot load (another game version)"},
+        {"payload byte", damaged, "Slot 1: cannot load (the file is damaged)"},
+        {"version before damage", damaged_v2, "Slot 1: cannot load (made by another version of the program)"},
+        {"fingerprint", edit([](StateFileHeader& e) { e.fingerprint ^= 1; }),
+         "Slot 1: cannot load (made with other game files or drivers)"},
+    };
+    synthetic_state(2);
+    HmBytes running = snapshot();
+    for (const Case& c : cases) {
+        unlink(slot_file(1).c_str());
+        if (!c.file.empty()) kt_write_file(slot_file(1), c.file);
+        host_osd_reset();
+        std::string log = quietly([&] { state_load_slot(cpu, 1); });
+        EXPECT_EQ(last_notice(), c.notice) << c.what;
+        EXPECT_NE(log.find("[rt] state: " + c.notice + "\n"), std::string::npos) << c.what << "\n" << log;
+        EXPECT_EQ(snapshot(), running) << c.what;
+    }
+}
+
+TEST_F(SlotsTest, FingerprintFollowsProgramsRunSoundAndEgc) {
+    synthetic_state(1);
+    quietly([&] { state_save_slot(cpu, 1); });
+    static const ModuleDescriptor driver = {"PMDB2.COM", 0x100, 0, 0, nullptr};
+    struct Case {
+        const char* what;
+        void (*change)(CpuState*);
+        void (*undo)(CpuState*);
+    } cases[] = {
+        {"a driver more", [](CpuState*) { rt_module_add(&driver, 0x1000, 0x100); },
+         [](CpuState*) { rt_module_remove(0x1000); }},
+        {"another DOS run", [](CpuState*) { dos_psp = 0x0900; }, [](CpuState*) { dos_psp = 0; }},
+        {"another sound setting", [](CpuState*) { pc98_sound_mode = 3; }, [](CpuState*) { pc98_sound_mode = 2; }},
+        {"no EGC", [](CpuState*) { video_egc.egc_present = 0; }, [](CpuState*) { video_egc.egc_present = 1; }},
+        {"another running program", [](CpuState* c) { c->load_seg = 0x2345; }, [](CpuState* c) { c->load_seg = 0; }},
+    };
+    uint64_t base = state_fingerprint(cpu);
+    for (const Case& c : cases) {
+        c.change(cpu);
+        EXPECT_NE(state_fingerprint(cpu), base) << c.what;
+        quietly([&] { state_load_slot(cpu, 1); });
+        EXPECT_EQ(last_notice(), "Slot 1: cannot load (made with other game files or drivers)") << c.what;
+        c.undo(cpu);
+        EXPECT_EQ(state_fingerprint(cpu), base) << c.what;
+    }
+    quietly([&] { state_load_slot(cpu, 1); });
+    EXPECT_EQ(last_notice(), "Loaded slot 1 (stage 1)");
+}
+
+TEST_F(SlotsTest, APayloadThatDoesNotFitLeavesTheGameRunning) {
+    synthetic_state(1);
+    HmBytes good = snapshot();
+    HmBytes bad_keys = good;
+    int32_t index = 77;
+    memcpy(&bad_keys[good.size() - bytes_after_keyboard() - 168 + 160], &index, 4);
+    struct Case {
+        const char* what;
+        HmBytes payload;
+        const char* log;
+    } cases[] = {
+        {"one byte short", HmBytes(good.begin(), good.end() - 1), "it ends early"},
+        {"one byte long", [&] { HmBytes b = good; b.push_back(0); return b; }(), "bytes left over"},
+        {"keyboard index out of range", bad_keys, "values out of range"},
+    };
+    synthetic_state(2);
+    HmBytes running = snapshot();
+    for (const Case& c : cases) {
+        kt_write_file(slot_file(1), slot_bytes(c.payload));
+        std::string log = quietly([&] { state_load_slot(cpu, 1); });
+        EXPECT_EQ(last_notice(), "Slot 1: cannot load (the snapshot does not match this program)") << c.what;
+        EXPECT_NE(log.find(c.log), std::string::npos) << c.what << "\n" << log;
+        EXPECT_EQ(snapshot(), running) << c.what;
+    }
+    // The same file with the whole payload loads.
+    kt_write_file(slot_file(1), slot_bytes(good));
+    quietly([&] { state_load_slot(cpu, 1); });
+    EXPECT_EQ(last_notice(), "Loaded slot 1 (stage 0)");  // slot_bytes leaves the stage 0
+    EXPECT_EQ(snapshot(), good);
+}
+
+TEST_F(SlotsTest, AFailedSaveLeavesNoNewFileAndTheOldSlot) {
+    synthetic_state(1);
+    // The slot path is a folder: the move fails.
+    ASSERT_EQ(mkdir(slot_file(3).c_str(), 0755), 0);
+    quietly([&] { state_save_slot(cpu, 3); });
+    EXPECT_EQ(last_notice(), "Slot 3: cannot write " + slot_file(3));
+    struct stat st;
+    ASSERT_EQ(stat(slot_file(3).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_FALSE(exists(slot_file(3) + ".new"));
+
+    // Writing fails (a full disk): the old slot stays as it was.
+    quietly([&] { state_save_slot(cpu, 4); });
+    KtBytes old = kt_read_file(slot_file(4));
+    ASSERT_FALSE(old.empty());
+    synthetic_state(2);
+    ASSERT_EQ(symlink("/dev/full", (slot_file(4) + ".new").c_str()), 0);
+    quietly([&] { state_save_slot(cpu, 4); });
+    EXPECT_EQ(last_notice(), "Slot 4: cannot write " + slot_file(4));
+    EXPECT_EQ(kt_read_file(slot_file(4)), old);
+    struct stat lst;
+    EXPECT_NE(lstat((slot_file(4) + ".new").c_str(), &lst), 0);
+
+    // The temporary name is taken by a folder: it cannot be opened, and the
+    // folder is not removed.
+    ASSERT_EQ(mkdir((slot_file(4) + ".new").c_str(), 0755), 0);
+    quietly([&] { state_save_slot(cpu, 4); });
+    EXPECT_EQ(last_notice(), "Slot 4: cannot write " + slot_file(4));
+    EXPECT_EQ(kt_read_file(slot_file(4)), old);
+    ASSERT_EQ(stat((slot_file(4) + ".new").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST_F(SlotsTest, ASlotPathThatDoesNotFitIsAnError) {
+    std::string deep = state_dir + "/" + std::string(620, 'd');
+    kt_setenv("KESTO_STATE_DIR", deep.c_str());
+    char path[STATE_PATH_SIZE];
+    EXPECT_EQ(state_slot_path(1, path, sizeof path), -1);
+    EXPECT_STREQ(path, "");
+    std::string log = quietly([&] { state_save_slot(cpu, 1); });
+    EXPECT_EQ(last_notice().rfind("Slot 1: cannot write, the path is too long: " + state_dir + "/ddd", 0), 0u)
+        << last_notice();
+    quietly([&] { state_load_slot(cpu, 1); });
+    EXPECT_EQ(last_notice(), "Slot 1: empty");
+    kt_setenv("KESTO_STATE_DIR", state_dir.c_str());
+    EXPECT_EQ(state_slot_path(1, path, sizeof path), 0);
+    EXPECT_EQ(std::string(path), slot_file(1));
+}
+
+TEST_F(SlotsTest, ARequestExpiresAfterSixtyFramesWithoutACheckpoint) {
+    const std::string only = "Saving and loading work only during play (not in menus or the pause)";
+    struct Case {
+        const char* what;
+        int checkpoint_at;  // -1: none; a visit while a DOS file is open
+        int again_at;       // -1: none; a new request then
+        int kept_until, dropped_at;
+    } cases[] = {
+        {"no checkpoint", -1, -1, 160, 161},
+        {"a checkpoint that returned early", 130, -1, 190, 191},
+        {"a new request restarts", -1, 150, 210, 211},
+    };
+    for (const Case& c : cases) {
+        state_slots_reset();
+        host_osd_reset();
+        frame(100);
+        state_request(0);
+        open_dos_file(1);
+        for (int f = 101; f <= c.dropped_at; f++) {
+            frame(f);
+            if (f == c.checkpoint_at) quietly([&] { state_checkpoint(cpu, 0x00D4); });
+            if (f == c.again_at) state_request(1);
+            quietly([] { state_expire_request(); });
+            if (f <= c.kept_until) {
+                ASSERT_NE(state_pending_request(), 0) << c.what << " frame " << f;
+            }
+        }
+        open_dos_file(0);
+        EXPECT_EQ(state_pending_request(), 0) << c.what;
+        EXPECT_EQ(notices(), std::vector<std::string>{only}) << c.what;
+        EXPECT_FALSE(exists(slot_file(1))) << c.what;
+    }
+}
+
+TEST_F(SlotsTest, TheCheckpointCarriesOutRequestsWhenNoFileIsOpen) {
+    synthetic_state(1);
+    HmBytes saved = snapshot();
+    state_request(0);
+    open_dos_file(1);
+    quietly([&] { state_checkpoint(cpu, 0x00D4); });
+    EXPECT_EQ(state_pending_request(), 1);
+    EXPECT_FALSE(exists(slot_file(1)));
+    open_dos_file(0);
+    quietly([&] { state_checkpoint(cpu, 0x00D4); });
+    EXPECT_EQ(state_pending_request(), 0);
+    EXPECT_EQ(last_notice(), "Saved to slot 1 (stage 1)");
+    ASSERT_TRUE(exists(slot_file(1)));
+    synthetic_state(2);
+    state_request(1);
+    quietly([&] { state_checkpoint(cpu, 0x00D4); });
+    EXPECT_EQ(last_notice(), "Loaded slot 1 (stage 1)");
+    EXPECT_EQ(snapshot(), saved);
+    // Without a request the checkpoint does nothing.
+    host_osd_reset();
+    quietly([&] { state_checkpoint(cpu, 0x00D4); });
+    EXPECT_EQ(host_osd_count, 0);
+}
+
+TEST_F(SlotsTest, SlotChoiceWrapsAndTellsWhatTheSlotHolds) {
+    synthetic_state(4);
+    quietly([&] { state_save_slot(cpu, 2); });
+    StateFileHeader h = header_of(kt_read_file(slot_file(2)));
+    time_t t = (time_t)h.save_time;
+    struct tm local;
+    localtime_r(&t, &local);
+    char when[32];
+    strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+    struct Step {
+        int delta, slot;
+        std::string notice;
+    } steps[] = {
+        {-1, 9, "Slot 9: empty"},
+        {+1, 1, "Slot 1: empty"},
+        {+1, 2, std::string("Slot 2: stage 4, saved ") + when},
+        {-1, 1, "Slot 1: empty"},
+    };
+    for (const Step& s : steps) {
+        quietly([&] { state_select_slot(s.delta); });
+        EXPECT_EQ(state_current_slot(), s.slot);
+        EXPECT_EQ(last_notice(), s.notice);
+    }
+    for (int i = 0; i < 9; i++) quietly([] { state_select_slot(+1); });
+    EXPECT_EQ(state_current_slot(), 1);
+    // F5 and F9 use the chosen slot.
+    quietly([] { state_select_slot(+1); });
+    state_request(1);
+    quietly([&] { state_checkpoint(cpu, 0x00D4); });
+    EXPECT_EQ(last_notice(), "Loaded slot 2 (stage 4)");
+}
+
+TEST_F(SlotsTest, EnvironmentSavesAndLoadsAtTheFirstCheckpoints) {
+    synthetic_state(1);
+    quietly([&] { state_save_slot(cpu, 5); });
+    HmBytes five = snapshot();
+    struct Case {
+        const char* save_at;
+        const char* load;
+        int frame_before, frame_at;  // checkpoints at these frames
+        std::vector<std::string> notices;
+        const char* log;
+    } cases[] = {
+        {"300:4", nullptr, 299, 300, {"Saved to slot 4 (stage 1)"}, nullptr},
+        {"300", nullptr, 299, 300, {}, nullptr},
+        {"x:4", nullptr, 299, 300, {}, nullptr},
+        {"99999999999:4", nullptr, 299, 300, {}, "KESTO_STATE_SAVE_AT=99999999999:4 is out of range"},
+        {nullptr, "5", 10, 11, {"Loaded slot 5 (stage 1)"}, nullptr},
+        {nullptr, "7", 10, 11, {"Slot 7: empty"}, nullptr},
+        {nullptr, "0", 10, 11, {}, nullptr},
+        {"0:6", "5", 10, 11, {"Loaded slot 5 (stage 1)", "Saved to slot 6 (stage 1)"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string what = std::string(c.save_at ? c.save_at : "-") + " / " + (c.load ? c.load : "-");
+        state_slots_reset();
+        host_osd_reset();
+        unlink(slot_file(4).c_str());
+        unlink(slot_file(6).c_str());
+        kt_setenv("KESTO_STATE_SAVE_AT", c.save_at);
+        kt_setenv("KESTO_STATE_LOAD", c.load);
+        std::string log;
+        frame(c.frame_before);
+        log += quietly([&] { state_checkpoint(cpu, 0x00D4); });
+        // Read at the first checkpoint only.
+        kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
+        kt_setenv("KESTO_STATE_LOAD", nullptr);
+        frame(c.frame_at);
+        log += quietly([&] { state_checkpoint(cpu, 0x00D4); });
+        frame(c.frame_at + 1);
+        log += quietly([&] { state_checkpoint(cpu, 0x00D4); });
+        EXPECT_EQ(notices(), c.notices) << what;
+        if (c.log) {
+            EXPECT_NE(log.find(c.log), std::string::npos) << what << "\n" << log;
+        }
+        synthetic_state(1);
+    }
+    EXPECT_EQ(kt_read_file(slot_file(6)).size(), 56 + five.size());
+}
+
+TEST_F(SlotsTest, MessagesAreCutTo255Characters) {
+    std::string long_text(400, 'm');
+    std::string log = quietly([&] { state_message("%s", long_text.c_str()); });
+    EXPECT_EQ(last_notice(), long_text.substr(0, 255));
+    EXPECT_EQ(log, "[rt] state: " + long_text.substr(0, 255) + "\n");
+}
