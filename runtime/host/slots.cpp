@@ -175,14 +175,19 @@ static StateStream reading_stream(uint8_t* data, uint64_t length) {
     return s;
 }
 
+// The slot's payload, or null after telling the player that the slot is
+// empty (missing, foreign, truncated and oversized files alike).
+static uint8_t* read_or_empty(int slot, StateFileHeader* h, uint64_t* n) {
+    uint8_t* payload = state_read_slot_file(slot, h, n);
+    if (!payload) state_message("Slot %d: empty", slot);
+    return payload;
+}
+
 void state_load_slot(CpuState* cpu, int slot) {
     StateFileHeader h;
     uint64_t n = 0;
-    uint8_t* payload = state_read_slot_file(slot, &h, &n);
-    if (!payload) {
-        state_message("Slot %d: empty", slot);
-        return;
-    }
+    uint8_t* payload = read_or_empty(slot, &h, &n);
+    if (!payload) return;
     char game_id[4];
     game_id_of_build(game_id);
     const char* reason = nullptr;
@@ -244,11 +249,8 @@ void state_select_slot(int delta) {
     current_slot = (((current_slot + delta + 8) % STATE_SLOTS) + STATE_SLOTS) % STATE_SLOTS + 1;
     StateFileHeader h;
     uint64_t n = 0;
-    uint8_t* payload = state_read_slot_file(current_slot, &h, &n);
-    if (!payload) {
-        state_message("Slot %d: empty", current_slot);
-        return;
-    }
+    uint8_t* payload = read_or_empty(current_slot, &h, &n);
+    if (!payload) return;
     free(payload);
     char when[32] = "?";
     time_t t = (time_t)h.save_time;

@@ -4,60 +4,30 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-static std::string read_all(FILE* f) {
-    std::string s;
-    rewind(f);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    fclose(f);
-    return s;
-}
+#include "tests/support/kt.h"
 
 KtProc kt_spawn(const KtSpawn& spec) {
-    KtProc r{-1, "", ""};
-    fflush(stdout);
-    fflush(stderr);
-    FILE* out = tmpfile();
-    FILE* err = tmpfile();
-    if (!out || !err || spec.argv.empty()) return r;
+    if (spec.argv.empty()) return KtProc{-1, "", ""};
     std::vector<char*> args;
     for (const std::string& a : spec.argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        for (const auto& e : spec.env) {
-            if (e.second)
-                setenv(e.first.c_str(), e.second, 1);
-            else
-                unsetenv(e.first.c_str());
-        }
+    KtChild c = kt_run_child([&] {
+        for (const auto& e : spec.env) kt_setenv(e.first.c_str(), e.second);
         if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0) _exit(126);
         int in = open("/dev/null", O_RDONLY);
         if (in >= 0) dup2(in, 0);
-        dup2(fileno(out), 1);
-        if (spec.err_mode == KT_STDERR_CAPTURE) {
-            dup2(fileno(err), 2);
-        } else if (spec.err_mode == KT_STDERR_DEVNULL) {
-            int null_fd = open("/dev/null", O_WRONLY);
-            dup2(null_fd, 2);
-        } else {
+        if (spec.err_mode == KT_STDERR_DEVNULL)
+            dup2(open("/dev/null", O_WRONLY), 2);
+        else if (spec.err_mode == KT_STDERR_CLOSED)
             close(2);
-        }
-        // Nothing else of the test process leaks into the child.
+        // Nothing else of the test process leaks into the program.
         for (int fd = 3; fd < 256; fd++) close(fd);
         execv(args[0], args.data());
         _exit(127);
-    }
-    int status = 0;
-    if (pid > 0) waitpid(pid, &status, 0);
-    r.exit_code = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = read_all(out);
-    r.err = read_all(err);
-    return r;
+    });
+    return KtProc{c.exit_code, c.out, c.err};
 }
 
 std::string kt_kesto_path() {
