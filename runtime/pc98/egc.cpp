@@ -117,16 +117,31 @@ void egc_shifter_drain(uint16_t* valid, int bits) {
     int n = bits - k < e.egc_remaining ? bits - k : e.egc_remaining;
     if (n > 0 && n > e.egc_ring_count) return;
     e.egc_out_skip -= k;
-    uint8_t buf[16] = {0};
-    for (int p = 0; p < n; p++) buf[k + p] = (uint8_t)(e.egc_ring[(e.egc_ring_start + p) & (EGC_RING_SIZE - 1)] | 0x10);
+    // Positions k to k + n - 1 of up to 16 take the next n ring pixels;
+    // bit 4 of each marks it valid.
+    unsigned __int128 buf = 0;
+    if (n > 0) {
+        int start = e.egc_ring_start;
+        if (start <= EGC_RING_SIZE - 16) {
+            memcpy(&buf, e.egc_ring + start, 16);
+            if (n < 16) buf &= ((unsigned __int128)1 << (8 * n)) - 1;
+        } else {
+            uint8_t bytes[16] = {0};
+            for (int p = 0; p < n; p++) bytes[p] = e.egc_ring[(start + p) & (EGC_RING_SIZE - 1)];
+            memcpy(&buf, bytes, 16);
+        }
+        buf <<= 8 * k;
+        uint32_t positions = ((1u << n) - 1) << k;
+        buf |= (unsigned __int128)(egc_expand_lsb[positions >> 8 & 0xFF] << 4) << 64 |
+               egc_expand_lsb[positions & 0xFF] << 4;
+    }
     e.egc_ring_start = (e.egc_ring_start + n) & (EGC_RING_SIZE - 1);
     e.egc_ring_count -= n;
     int descending = e.egc_regs[EGC_BITADDR] & 0x1000;
     int nbytes = bits / 8;
     uint16_t v = 0;
     for (int g = 0; g < nbytes; g++) {
-        uint64_t pixels;
-        memcpy(&pixels, buf + 8 * g, 8);
+        uint64_t pixels = (uint64_t)(buf >> (64 * g));
         int shift = 8 * (descending ? nbytes - 1 - g : g);
         for (int j = 0; j < 4; j++) e.egc_source[j] |= (uint16_t)(gather_bits(pixels, j, descending) << shift);
         v |= (uint16_t)(gather_bits(pixels, 4, descending) << shift);
@@ -134,19 +149,6 @@ void egc_shifter_drain(uint16_t* valid, int bits) {
     *valid = v;
     e.egc_remaining -= n;
     if (e.egc_remaining <= 0) egc_shifter_reset();
-}
-
-uint16_t egc_raster_op(uint8_t rop, uint16_t s, uint16_t d, uint16_t p) {
-    uint16_t r = 0;
-    if (rop & 0x80) r |= s & d & p;
-    if (rop & 0x40) r |= s & d & ~p;
-    if (rop & 0x20) r |= s & ~d & p;
-    if (rop & 0x10) r |= s & ~d & ~p;
-    if (rop & 0x08) r |= ~s & d & p;
-    if (rop & 0x04) r |= ~s & d & ~p;
-    if (rop & 0x02) r |= ~s & ~d & p;
-    if (rop & 0x01) r |= ~s & ~d & ~p;
-    return r;
 }
 
 void egc_write(uint32_t offset, int bits, uint16_t value) {

@@ -85,7 +85,19 @@ void egc_shifter_reset();
 void egc_read_planes(uint32_t offset, int bits, uint16_t out[4]);
 void egc_shifter_feed(const uint16_t words[4], int bits);
 void egc_shifter_drain(uint16_t* valid, int bits);
-uint16_t egc_raster_op(uint8_t rop, uint16_t s, uint16_t d, uint16_t p);
+// Raster operation: every result bit is bit 4s + 2d + p of rop.
+static inline uint16_t egc_raster_op(uint8_t rop, uint16_t s, uint16_t d, uint16_t p) {
+    uint16_t r = 0;
+    if (rop & 0x80) r |= s & d & p;
+    if (rop & 0x40) r |= s & d & ~p;
+    if (rop & 0x20) r |= s & ~d & p;
+    if (rop & 0x10) r |= s & ~d & ~p;
+    if (rop & 0x08) r |= ~s & d & p;
+    if (rop & 0x04) r |= ~s & d & ~p;
+    if (rop & 0x02) r |= ~s & ~d & p;
+    if (rop & 0x01) r |= ~s & ~d & ~p;
+    return r;
+}
 
 // ---------------------------------------------------------------------------
 // Graphics display controller, display flags, palette, font ROM.

@@ -376,6 +376,30 @@ TEST_F(EgcTest, DrainWaitsForEnoughPixels) {
     EXPECT_EQ(video_egc.egc_remaining, 0x1000 - 8);
 }
 
+TEST_F(EgcTest, DrainReadsAcrossTheEndOfTheRing) {
+    kv_out16(0x4AC, 0x0020);  // output skip 2
+    kv_out16(0x4AE, 0x0FFF);
+    for (int start : {8186, 8176, 8177, 0}) {
+        video_egc.egc_ring_start = start;
+        video_egc.egc_ring_count = 20;
+        video_egc.egc_out_skip = 2;
+        // Pixel p of the stream has colour p & 15.
+        for (int p = 0; p < 20; p++) video_egc.egc_ring[(start + p) & 8191] = (uint8_t)(p & 15);
+        uint16_t valid;
+        egc_shifter_drain(&valid, 16);
+        EXPECT_EQ(valid, 0xFF3F) << start;  // positions 2-15
+        // Position 2 + p holds pixel p; plane j is bit j of the colour.
+        for (int j = 0; j < 4; j++) {
+            uint16_t expect = 0;
+            for (int q = 2; q < 16; q++)
+                if (((q - 2) >> j) & 1) expect |= pixel_bit(q);
+            EXPECT_EQ(video_egc.egc_source[j], expect) << start << " plane " << j;
+        }
+        EXPECT_EQ(video_egc.egc_ring_start, (start + 14) & 8191);
+        EXPECT_EQ(video_egc.egc_ring_count, 6);
+    }
+}
+
 TEST_F(EgcTest, RingHoldsAtMost8192Pixels) {
     kv_out16(0x4AC, 0x0000);
     const uint16_t words[4] = {0x5555, 0, 0, 0};
