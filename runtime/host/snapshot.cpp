@@ -22,8 +22,8 @@ int state_serialize_machine(CpuState* cpu, StateStream* s) {
     ok &= pc98_save_state(s) != 0;
     ok &= video_save_state(s) != 0;
     ok &= board_save_state(s) != 0;
-    dos_save_state(s);
-    con_save_state(s);
+    ok &= dos_save_state(s) != 0;
+    ok &= con_save_state(s) != 0;
     ok &= host_keyboard_save_state(s) != 0;
     replay_save_state(s);
     replay_god_save_state(s);
