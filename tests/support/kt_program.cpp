@@ -1,0 +1,203 @@
+#include "tests/support/kt_program.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "runtime/core/registry.h"
+#include "runtime/dos/console.h"
+#include "runtime/dos/dos.h"
+#include "runtime/pc98/pc98.h"
+
+KtImage kt_image(uint16_t load_offset, size_t size, uint8_t fill) {
+    return KtImage{load_offset, KtBytes(size, fill)};
+}
+
+void kt_image_put(KtImage& image, uint16_t offset, const KtBytes& bytes) {
+    if (offset < image.load_offset) {
+        ADD_FAILURE() << "offset " << offset << " lies before the image";
+        return;
+    }
+    size_t at = (size_t)(offset - image.load_offset);
+    if (image.file.size() < at + bytes.size()) image.file.resize(at + bytes.size(), 0);
+    memcpy(image.file.data() + at, bytes.data(), bytes.size());
+}
+
+void kt_image_put_text(KtImage& image, uint16_t offset, const std::string& text) {
+    kt_image_put(image, offset, KtBytes(text.begin(), text.end()));
+}
+
+uint8_t kt_image_at(const KtImage& image, uint16_t offset) {
+    size_t at = (size_t)(offset - image.load_offset);
+    return offset >= image.load_offset && at < image.file.size() ? image.file[at] : 0;
+}
+
+void kt_expect_module(const ModuleDescriptor* module, const char* name, uint16_t load_offset,
+                      uint64_t signature, uint32_t mask, const std::vector<KtEntryRow>& rows) {
+    EXPECT_STREQ(module->name, name);
+    EXPECT_EQ(module->load_offset, load_offset) << name;
+    EXPECT_EQ(module->signature, signature) << name;
+    EXPECT_EQ(module->signature_mask, mask) << name;
+    size_t n = 0;
+    while (module->entries[n].func) n++;
+    ASSERT_EQ(n, rows.size()) << module->name;
+    for (size_t i = 0; i < n; i++) {
+        const ModuleEntry& e = module->entries[i];
+        const KtEntryRow& r = rows[i];
+        SCOPED_TRACE(testing::Message() << module->name << " entry " << std::hex << r.seg << ":" << r.off);
+        EXPECT_EQ(e.seg, r.seg);
+        EXPECT_EQ(e.off, r.off);
+        EXPECT_EQ(e.func, r.fn);
+        if (i > 0) {
+            const ModuleEntry& p = module->entries[i - 1];
+            EXPECT_LT((uint32_t)p.seg << 16 | p.off, (uint32_t)e.seg << 16 | e.off);
+        }
+        EXPECT_GE(e.code_len, 1u);
+        EXPECT_LE(e.code_len, 8u);
+        if (r.bytes.empty()) continue;
+        EXPECT_EQ(e.code_len, r.bytes.size());
+        EXPECT_EQ(e.code_hash, rt_fnv1a(r.bytes.data(), r.bytes.size()));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Module list.
+
+enum { KT_MAX_PROGRAM_TWINS = 8, KT_MAX_PROGRAM_MODULES = 24 };
+static ModuleDescriptor program_twins[KT_MAX_PROGRAM_TWINS];
+static int program_twin_count;
+static const ModuleDescriptor* program_list[KT_MAX_PROGRAM_MODULES + 1];
+static int program_list_count;
+
+void kt_program_modules() { rt_registry_set_modules(program_list); }
+
+void kt_program_add(const ModuleDescriptor* module) {
+    if (program_list_count >= KT_MAX_PROGRAM_MODULES) {
+        ADD_FAILURE() << "too many modules";
+        return;
+    }
+    program_list[program_list_count++] = module;
+    program_list[program_list_count] = nullptr;
+    kt_program_modules();
+}
+
+const ModuleDescriptor* kt_program_twin(const ModuleDescriptor* real, const KtImage& image) {
+    if (program_twin_count >= KT_MAX_PROGRAM_TWINS) {
+        ADD_FAILURE() << "too many program twins";
+        return nullptr;
+    }
+    uint8_t first32[32] = {0};
+    size_t n = image.file.size() < 32 ? image.file.size() : 32;
+    memcpy(first32, image.file.data(), n);
+    ModuleDescriptor* twin = &program_twins[program_twin_count++];
+    *twin = rt_module_twin(real, first32);
+    kt_program_add(twin);
+    return twin;
+}
+
+void kt_program_clear() {
+    kt_twin_clear();
+    program_twin_count = 0;
+    program_list_count = 0;
+    program_list[0] = nullptr;
+    kt_program_modules();
+}
+
+// ---------------------------------------------------------------------------
+// Child programs.
+
+std::string kt_psp_tail(CpuState* cpu, uint16_t psp) {
+    std::string s;
+    uint8_t n = rt_read8(cpu, psp, 0x80);
+    for (uint16_t i = 0; i < n && i < 127; i++) s += (char)rt_read8(cpu, psp, (uint16_t)(0x81 + i));
+    return s;
+}
+
+// A synthetic file whose first 32 bytes are its own: "kt <kind> <name>",
+// padded with dots.
+static KtBytes named_file(const char* kind, const char* file_name) {
+    std::string text = std::string("kt ") + kind + " " + file_name;
+    text.resize(48, '.');
+    return KtBytes(text.begin(), text.end());
+}
+
+struct KtResident {
+    const ModuleDescriptor* module;
+    uint8_t vector;
+    uint16_t paragraphs;
+};
+static KtResident residents[KT_MAX_PROGRAM_MODULES];
+static int resident_count;
+
+static void fake_resident(CpuState* cpu) {
+    const KtResident* r = nullptr;
+    for (int i = 0; i < resident_count; i++)
+        if (residents[i].module == cpu->module) r = &residents[i];
+    if (!r) {
+        ADD_FAILURE() << "fake resident driver without its settings";
+        return;
+    }
+    std::string tail = kt_psp_tail(cpu, cpu->ds);
+    char shown[4 * 128 + 1];
+    printf("resident %s tail=\"%s\"\n", cpu->module->name, con_escape(tail.c_str(), shown, sizeof shown));
+    fflush(stdout);
+    cpu->ax = (uint16_t)(0x2500 | r->vector);
+    cpu->dx = 0x0100;
+    dos_int(cpu, 0x21);
+    cpu->ax = 0x3100;
+    cpu->dx = r->paragraphs;
+    dos_int(cpu, 0x21);  // does not come back
+}
+
+// ---------------------------------------------------------------------------
+// Fixture.
+
+void KtProgramTest::SetUp() {
+    KtDosTest::SetUp();
+    kt_program_clear();
+    resident_count = 0;
+    start_machine("none");
+}
+
+void KtProgramTest::TearDown() {
+    kt_setenv("KESTO_SOUND", nullptr);
+    kt_setenv("KESTO_FAST", nullptr);
+    pc98_reset_state();
+    kt_program_clear();
+    KtDosTest::TearDown();
+}
+
+void KtProgramTest::start_machine(const char* sound) {
+    pc98_reset_state();
+    kt_setenv("KESTO_SOUND", sound);
+    kt_setenv("KESTO_FAST", "1");
+    pc98_init(cpu);
+    rt_poll_deadline = 0;
+}
+
+void KtProgramTest::put_program(const char* file_name, const KtImage& image) {
+    put_game_file(file_name, image.file);
+}
+
+void KtProgramTest::put_untranslated(const char* file_name) {
+    put_game_file(file_name, named_file("untranslated", file_name));
+}
+
+const ModuleDescriptor* KtProgramTest::put_child(const char* file_name, TranslatedFn fn) {
+    KtBytes file = named_file("child", file_name);
+    put_game_file(file_name, file);
+    const ModuleDescriptor* d = kt_twin_com(file_name, file, fn);
+    kt_program_add(d);
+    return d;
+}
+
+void KtProgramTest::put_resident(const char* file_name, uint8_t vector, uint16_t paragraphs) {
+    const ModuleDescriptor* d = put_child(file_name, fake_resident);
+    if (resident_count < KT_MAX_PROGRAM_MODULES) residents[resident_count++] = KtResident{d, vector, paragraphs};
+}
+
+KtChild KtProgramTest::run_in_child(const char* name, const char* tail) {
+    return kt_run_child([&] {
+        int32_t r = dos_run_file(cpu, name, tail);
+        printf("run returned %d\n", (int)r);
+    });
+}
