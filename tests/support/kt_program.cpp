@@ -128,6 +128,13 @@ struct KtResident {
 static KtResident residents[KT_MAX_PROGRAM_MODULES];
 static int resident_count;
 
+static void report_resident(CpuState* cpu) {
+    std::string tail = kt_psp_tail(cpu, cpu->ds);
+    char shown[4 * 128 + 1];
+    printf("resident %s tail=\"%s\"\n", cpu->module->name, con_escape(tail.c_str(), shown, sizeof shown));
+    fflush(stdout);
+}
+
 static void fake_resident(CpuState* cpu) {
     const KtResident* r = nullptr;
     for (int i = 0; i < resident_count; i++)
@@ -136,10 +143,9 @@ static void fake_resident(CpuState* cpu) {
         ADD_FAILURE() << "fake resident driver without its settings";
         return;
     }
-    std::string tail = kt_psp_tail(cpu, cpu->ds);
-    char shown[4 * 128 + 1];
-    printf("resident %s tail=\"%s\"\n", cpu->module->name, con_escape(tail.c_str(), shown, sizeof shown));
-    fflush(stdout);
+    report_resident(cpu);
+    // The keep-resident service ends the run by longjmp: no object with a
+    // destructor may be alive in this frame.
     cpu->ax = (uint16_t)(0x2500 | r->vector);
     cpu->dx = 0x0100;
     dos_int(cpu, 0x21);
