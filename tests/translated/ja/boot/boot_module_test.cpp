@@ -17,7 +17,8 @@ TEST(BootModule, DescriptorAndEntryTable) {
         // MOV DX,0169h; CALL 0303h; HLT; JMP 0275h
         {0, 0x026F, boot_026f, {0xBA, 0x69, 0x01, 0xE8, 0x8E, 0x00, 0xF4, 0xEB}},
         {0, 0x0278, boot_0278, {0xCF}},  // IRET
-        {0, 0x0292, boot_exec, {}},
+        // MOV AX,CS; MOV DS,AX; MOV ES,AX; MOV BX,0108h
+        {0, 0x0292, boot_exec, {0x8C, 0xC8, 0x8E, 0xD8, 0x8E, 0xC0, 0xBB, 0x08}},
         // PUSH CS; POP ES; MOV DI,0116h; CALL 02F0h
         {0, 0x02E5, boot_02e5, {0x0E, 0x07, 0xBF, 0x16, 0x01, 0xE8, 0x03, 0x00}},
         // CLD; XOR AL,AL; MOV CX,20h; REP STOSB
