@@ -99,8 +99,12 @@ void HostMachineTest::synthetic_state(int seed) {
     con_row = seed;
     con_col = 2 * seed;
     memset(&host_keyboard, 0, sizeof host_keyboard);
+    // Two presses in the key buffer, released again: a loaded state's held
+    // keys are rebuilt from the live and scripted keys, which hold none here.
     host_key_change((uint8_t)(0x20 + seed), 1);
     host_key_change((uint8_t)(0x30 + seed), 1);
+    host_key_change((uint8_t)(0x20 + seed), 0);
+    host_key_change((uint8_t)(0x30 + seed), 0);
     char story[16];
     snprintf(story, sizeof story, "STORY%d.COM", seed);
     rt_note_opened_file(story);

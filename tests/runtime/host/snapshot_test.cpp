@@ -42,8 +42,9 @@ TEST_F(SnapshotTest, RoundTripRestoresEveryComponent) {
     EXPECT_EQ(dos_exec_count, 1);
     EXPECT_EQ(dos_last_code, 0x41);
     EXPECT_EQ(con_row, 1);
-    EXPECT_TRUE(host_key_is_held(0x21));
-    EXPECT_FALSE(host_key_is_held(0x22));
+    uint8_t key = 0;
+    EXPECT_TRUE(host_key_fifo_pop(&key, 0));
+    EXPECT_EQ(key, 0x21);
     EXPECT_EQ(rt_story_chapter(), 1);
     // The memory pointer stays the process's own.
     EXPECT_EQ(cpu->mem, m.memory.data());
@@ -112,7 +113,9 @@ TEST_F(SnapshotTest, LoadedValuesOutOfRangeAreFound) {
     synthetic_state(1);
     HmBytes good = snapshot();
     size_t keyboard = good.size() - bytes_after_keyboard() - 168;
-    size_t opened = good.size() - bytes_after_keyboard() + 0;  // count word of the opened files
+    // Count word of the opened files, after the replay clock base and the
+    // two god-mode words (16 bytes).
+    size_t opened = good.size() - bytes_after_keyboard() + 16;
     // pc98 block: a460 (1), OPNA latches (2), port 31h (1) ...
     size_t port31 = 38 + RT_MEM_SIZE + 3;
     struct Case {

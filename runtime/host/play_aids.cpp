@@ -1,0 +1,203 @@
+// Stage select, god mode and the game-speed notice, and the keeping of the
+// player's continue file while a run uses one of its own.
+#include "runtime/host/play_aids.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "runtime/core/log.h"
+#include "runtime/core/registry.h"
+#include "runtime/dos/files.h"
+#include "runtime/host/folders.h"
+#include "runtime/host/host.h"
+#include "runtime/host/replay.h"
+#include "runtime/host/snapshot.h"
+
+PlayAids replay_aids = {0, 0, -1};
+
+enum {
+    GOD_NOTICE_SECONDS = 3,
+    SPEED_NOTICE_SECONDS = 2,
+    SPEED_TEXT_SIZE = 64,
+    GOD_SCRIPT_FRAME = 1,
+    GOD_SCRIPT_FRAMES = 0x7FFFFFFF,
+};
+
+static const char CONTINUE_NAME[] = "GAMEDATA.CFG";
+
+void replay_aids_reset() { replay_aids = PlayAids{0, 0, -1}; }
+
+// ---------------------------------------------------------------------------
+// The continue-file rule (see the header).
+
+void replay_continue_record(const uint8_t* original, int stage_index, uint8_t* record) {
+    uint8_t stage = (uint8_t)stage_index;
+    for (int i = 0; i < JO_CONTINUE_SIZE; i++)
+        record[i] = (uint8_t)(i % 2 == 0 ? original[i] + stage : original[i] - stage);
+}
+
+int replay_continue_stage(const uint8_t* original, const uint8_t* record) {
+    int stage = (uint8_t)(record[0] - original[0]);
+    if (stage >= JO_STAGE_COUNT) return -1;
+    uint8_t expected[JO_CONTINUE_SIZE];
+    replay_continue_record(original, stage, expected);
+    return memcmp(expected, record, JO_CONTINUE_SIZE) == 0 ? stage : -1;
+}
+
+// ---------------------------------------------------------------------------
+// The player's continue file.
+
+static struct {
+    int mode;                      // 0 nothing kept, 1 moved aside, 2 the folder had none
+    char folder[DOS_PATH_SIZE];    // the save folder at that time
+    char original[DOS_PATH_SIZE];  // the player's file, in its own spelling
+    char backup[DOS_PATH_SIZE];    // where it waits
+} kept;
+
+static int backup_path(const char* folder, char* out) {
+    int n = snprintf(out, DOS_PATH_SIZE, "%s/%s.player", folder, CONTINUE_NAME);
+    return n > 0 && n < DOS_PATH_SIZE ? 0 : -1;
+}
+
+// Undoes what replay_keep_player_continue_file did; false when nothing was kept.
+static bool restore_kept() {
+    if (!kept.mode) return false;
+    int mode = kept.mode;
+    kept.mode = 0;
+    char current[DOS_PATH_SIZE];
+    int found = dos_find_file_in_dir(kept.folder, CONTINUE_NAME, current, sizeof current) == 1;
+    if (mode == 2) {
+        if (!found) return true;
+        if (remove(current) == 0)
+            rt_log("replay: %s of this run removed; the save folder had none", current);
+        else
+            rt_log("replay: cannot remove %s of this run", current);
+        return true;
+    }
+    // The run's own file goes; the player's comes back under its own name.
+    if (found && strcmp(current, kept.original) != 0) remove(current);
+    if (host_replace_file(kept.backup, kept.original) == 0)
+        rt_log("replay: the player's %s is back", kept.original);
+    else
+        rt_log("replay: cannot put the player's continue file back: it stays in %s", kept.backup);
+    return true;
+}
+
+static void restore_at_exit() { restore_kept(); }
+
+void replay_restore_player_continue_file() {
+    if (restore_kept()) return;
+    // A backup without a run that kept it: a replay or stage select ended
+    // without putting it back, so the file beside it is that run's.
+    const char* folder = dos_save_dir();
+    char backup[DOS_PATH_SIZE], path[DOS_PATH_SIZE];
+    if (backup_path(folder, backup) != 0 || !host_file_exists(backup)) return;
+    if (dos_find_file_in_dir(folder, CONTINUE_NAME, path, sizeof path) < 0) return;
+    if (host_replace_file(backup, path) == 0)
+        rt_log("replay: %s was left by a replay or stage select that did not end normally: put back as %s",
+               backup, path);
+    else
+        rt_log("replay: cannot put %s back as %s", backup, path);
+}
+
+void replay_keep_player_continue_file() {
+    if (kept.mode) return;
+    const char* folder = dos_save_dir();
+    char path[DOS_PATH_SIZE], backup[DOS_PATH_SIZE];
+    int found = dos_find_file_in_dir(folder, CONTINUE_NAME, path, sizeof path);
+    if (found < 0 || backup_path(folder, backup) != 0 || strlen(folder) >= sizeof kept.folder)
+        rt_fatal("the save folder path is too long: %s", folder);
+    // Never overwrite a backup: it may be the only copy of the player's file.
+    if (host_file_exists(backup))
+        rt_fatal("%s holds a player's continue file that could not be put back: move it to %s/%s or delete it",
+                 backup, folder, CONTINUE_NAME);
+    static int exit_hook;
+    if (!exit_hook) {
+        exit_hook = 1;
+        atexit(restore_at_exit);
+    }
+    strcpy(kept.folder, folder);
+    strcpy(kept.backup, backup);
+    strcpy(kept.original, path);
+    if (found == 0) {
+        kept.mode = 2;
+        rt_log("replay: the save folder has no %s; the one of this run is removed when it ends", CONTINUE_NAME);
+        return;
+    }
+    if (host_replace_file(path, backup) != 0) rt_fatal("cannot move the player's %s aside to %s", path, backup);
+    kept.mode = 1;
+    rt_log("replay: the player's %s is kept as %s during this run and put back when it ends", path, backup);
+}
+
+// ---------------------------------------------------------------------------
+// Stage select.
+
+void replay_stage_select(int stage, uint8_t* record) {
+    uint8_t original[REPLAY_CONTINUE_MAX];
+    if (dos_read_game_file(CONTINUE_NAME, original, sizeof original) != JO_CONTINUE_SIZE)
+        rt_fatal("KESTO_STAGE: the original %s is missing or has another size", CONTINUE_NAME);
+    replay_continue_record(original, stage - 1, record);
+    replay_keep_player_continue_file();
+    dos_write_save_file(CONTINUE_NAME, record, JO_CONTINUE_SIZE);
+    rt_log("KESTO_STAGE: continue file for stage %d written; choose Continue in the title menu", stage);
+}
+
+// ---------------------------------------------------------------------------
+// God mode.
+
+void replay_godmode_setting() {
+    const char* v = getenv("KESTO_GODMODE");
+    // With a recording (even an empty KESTO_LOAD) its own F0h records decide.
+    if (!v || strtoll(v, nullptr, 10) == 0 || getenv("KESTO_LOAD")) return;
+    replay_aids.god_toggle = 1;
+    replay_add_scripted_key(GOD_SCRIPT_FRAME, REPLAY_GOD_CODE, GOD_SCRIPT_FRAMES);
+}
+
+void replay_god_toggle(int32_t frame, uint8_t code) {
+    // While a replay runs, its F0h records carry the god-mode changes.
+    if (frame < replay_state.replay_end || code != REPLAY_GOD_CODE) return;
+    replay_aids.god_toggle = replay_aids.god_toggle ? 0 : 1;
+    replay_apply_key(frame, REPLAY_GOD_CODE, replay_aids.god_toggle);
+}
+
+void replay_set_god_mode(int on) {
+    on = on ? 1 : 0;
+    // The G key inverts what is in effect, also after a replayed change.
+    replay_aids.god_toggle = on;
+    if (on == replay_aids.god_mode) return;
+    replay_aids.god_mode = on;
+    rt_log("god mode %s", on ? "on" : "off");
+    host_osd_message(on ? "God mode on" : "God mode off", GOD_NOTICE_SECONDS);
+}
+
+void replay_god_save_state(StateStream* stream) {
+    state_io(stream, &replay_aids.god_mode, 4);
+    if (state_is_loading(stream)) replay_aids.god_mode = replay_aids.god_mode ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Frame-end work on the main program's data.
+
+void replay_play_aids(CpuState* cpu) {
+    uint16_t base;
+    if (!rt_module_find_base("JO.EXE", &base) && !rt_module_find_base("en/JO.EXE", &base)) {
+        replay_aids.last_speed = -1;
+        return;
+    }
+    uint16_t ds = (uint16_t)(base + JO_DATA_PARAGRAPHS);
+    uint16_t speed = rt_read16(cpu, ds, JO_FRAME_VSYNCS);
+    if (speed <= JO_SPEED_MAX) {
+        if (replay_aids.last_speed >= 0 && replay_aids.last_speed != speed) {
+            char text[SPEED_TEXT_SIZE];
+            snprintf(text, sizeof text, "Game speed %d/%d", JO_SPEED_MAX - speed, (int)JO_SPEED_MAX);
+            host_osd_message(text, SPEED_NOTICE_SECONDS);
+        }
+        replay_aids.last_speed = speed;
+    }
+    if (replay_aids.god_mode) {
+        rt_write8(cpu, ds, JO_LIVES, JO_GOD_LIVES);
+        rt_write8(cpu, ds, JO_COUNT_99, JO_GOD_COUNT);
+        rt_write16(cpu, ds, JO_GAUGE, JO_GOD_GAUGE);
+    }
+}
