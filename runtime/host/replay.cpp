@@ -299,7 +299,9 @@ static void read_recording(const char* path) {
               (version == 1 || version == 2) && read_word(&p, "base") && read_dec_word(&p, &base) &&
               read_word(&p, "end") && read_dec_word(&p, &end);
     if (!ok || (version == 1 && *skip_blanks(p))) {
+        int read_error = ferror(f);
         fclose(f);
+        if (read_error) rt_fatal("cannot read the recording %s", path);
         rt_fatal("%s is not a kesto recording", path);
     }
     if (base < 0 || base > REPLAY_CLOCK_BASE_MAX) {

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
@@ -362,6 +363,7 @@ TEST_F(ReplayTest, MalformedRecordingsAreRefusedWithAMessage) {
         const char* message;
     } cases[] = {
         {"missing", "<missing>", "cannot open the recording"},
+        {"folder", "<folder>", "cannot read the recording"},
         {"empty", "", "is not a kesto recording"},
         {"text", "hello\n", "is not a kesto recording"},
         {"version 3", "kesto-record 3 base 1 end 2\n", "is not a kesto recording"},
@@ -398,7 +400,11 @@ TEST_F(ReplayTest, MalformedRecordingsAreRefusedWithAMessage) {
         SCOPED_TRACE(c.name);
         std::string path = dir + "/bad.rec";
         remove(path.c_str());
-        if (c.text != "<missing>") write_text(path, c.text);
+        rmdir(path.c_str());
+        if (c.text == "<folder>")
+            mkdir(path.c_str(), 0777);
+        else if (c.text != "<missing>")
+            write_text(path, c.text);
         kt_setenv("KESTO_LOAD", path.c_str());
         KtChild child = kt_run_child([] { replay_init(); });
         EXPECT_EQ(child.exit_code, 3);
