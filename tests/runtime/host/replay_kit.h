@@ -23,10 +23,16 @@ static const char* const replay_kit_settings[] = {
 
 struct ReplayTest : KtDosTest {
     std::string dir;  // a folder of this test's own
+    std::string appdata;
+    bool had_appdata = false;
 
     void SetUp() override {
         KtDosTest::SetUp();
         for (const char* name : replay_kit_settings) kt_setenv(name, nullptr);
+        if (const char* v = getenv("APPDATA")) {
+            had_appdata = true;
+            appdata = v;
+        }
         kt_setenv("APPDATA", (kt_temp_dir() + "/appdata").c_str());
         dir = kt_new_dir(std::string("replay_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         replay_reset();
@@ -39,6 +45,7 @@ struct ReplayTest : KtDosTest {
         memset(&host_keyboard, 0, sizeof host_keyboard);
         host_osd_reset();
         KtDosTest::TearDown();
+        kt_setenv("APPDATA", had_appdata ? appdata.c_str() : nullptr);
     }
     // Frame ends from+1 to `to`, one frame each.
     static void feed(int32_t from, int32_t to) {
