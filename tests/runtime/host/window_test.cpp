@@ -4,8 +4,10 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <math.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "runtime/host/keyboard.h"
 #include "runtime/host/notices.h"
 #include "runtime/host/present2d.h"
 #include "runtime/host/slots.h"
@@ -132,24 +134,38 @@ TEST(HostWindow, SecondStartKeepsTheFirstWindow) {
     EXPECT_EQ(r.err.find("[rt] display: SDL window", at + 1), std::string::npos) << r.err;
 }
 
-// At the default size the picture fills the window at exactly 2x; the same
-// with the software and the OpenGL renderer.
-TEST(HostWindow, PictureReadBackIsTheCpuFrameAtTwice) {
+// At the default size the picture fills the window at exactly 2x: the
+// window's pixels are those of the PPM dump of the same frame; the same with
+// the software and the OpenGL renderer.
+TEST(HostWindow, PictureReadBackIsThePpmDumpAtTwice) {
     KT_REQUIRE_DISPLAY();
     for (const char* driver : {"software", "opengl"}) {
         std::string shot = kt_temp_dir() + "/window_" + driver + ".ppm";
+        std::string dumps = kt_temp_dir() + "/dumps_" + driver;
+        mkdir(dumps.c_str(), 0755);
         KtChild r = window_child([&] {
             kt_setenv("SDL_RENDER_DRIVER", driver);
             KtMachine m;
             kw_scene(m, 11, 1, 1, 0x3F80, 150, 0x100);
+            kt_setenv("KESTO_DUMP_EVERY", "1");
+            kt_setenv("KESTO_DUMP_DIR", dumps.c_str());
+            video_read_dump_settings();
             if (kw_host_init() != 1) return 1;
             if (strcmp(SDL_GetRendererName(host_present2d_renderer()), driver) != 0) return 2;
             host_present2d_draw();
             KwImage img = read_back();
             host_present2d_show();
             if (img.w != 1280 || img.h != 800) return 3;
+            video_dump_frame(1);
+            static CpuFrame dumped;
+            FILE* f = fopen((dumps + "/frame_000001.ppm").c_str(), "rb");
+            char header[16] = {};
+            if (!f || fread(header, 1, 15, f) != 15 || strcmp(header, "P6\n640 400\n255\n") != 0 ||
+                fread(&dumped, 1, sizeof dumped, f) != sizeof dumped)
+                return 8;
+            fclose(f);
             std::string first;
-            long n = kw_compare_scaled(img, video_render_cpu_frame(), 0, 0, 2, 2, &first);
+            long n = kw_compare_scaled(img, &dumped, 0, 0, 2, 2, &first);
             if (!n) return 0;
             kw_write_ppm(shot, img);
             fprintf(stderr, "%ld pixels differ, first %s; screenshot %s\n", n, first.c_str(), shot.c_str());
@@ -373,6 +389,35 @@ TEST(HostWindow, KeysFromTheWindow) {
         if (state_current_slot() != 2) return 6;
         if (state_pending_request() != 1) return 7;
         if (kw_keys.size() != 32) return 8;
+        return 0;
+    });
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+// Through the machine and the key recorder into the keyboard the BIOS reads:
+// presses enter the buffer once, releases only clear the held matrix.
+TEST(HostWindow, KeysReachTheKeyBuffer) {
+    KT_REQUIRE_DISPLAY();
+    KtChild r = window_child([] {
+        if (kw_host_init() != 1) return 1;
+        unsigned long xid = kw_xid(host_window());
+        kt_x11_key(xid, XK_z, true);
+        kt_x11_key(xid, XK_x, true);
+        kt_x11_key(xid, XK_z, false);
+        kt_x11_key(xid, XK_Return, true);
+        kt_x11_key(xid, XK_Return, false);
+        kt_x11_key(xid, XK_F6, true);  // front-end key: not a PC-98 key
+        kt_x11_key(xid, XK_F6, false);
+        if (!kw_frames_until([] { return !host_key_is_held(0x1C) && host_keyboard.write_index == 3; })) return 2;
+        kw_frames_until([] { return false; }, 100);
+        uint8_t code = 0;
+        std::string got;
+        while (host_key_fifo_pop(&code, 1)) got += std::to_string(code) + " ";
+        if (got != "41 42 28 ") {  // 29h, 2Ah, 1Ch
+            fprintf(stderr, "buffer: %s\n", got.c_str());
+            return 3;
+        }
+        if (host_key_is_held(0x29) || !host_key_is_held(0x2A) || host_key_is_held(0x1C)) return 4;
         return 0;
     });
     EXPECT_EQ(r.exit_code, 0) << r.err;
