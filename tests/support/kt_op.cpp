@@ -1,0 +1,387 @@
+#include "tests/support/kt_op.h"
+
+#include "tests/support/kt_disk.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "runtime/core/dispatch.h"
+#include "runtime/core/registry.h"
+#include "runtime/dos/dos.h"
+#include "runtime/host/keyboard.h"
+#include "runtime/pc98/pc98.h"
+#include "translated/modules/modules.h"
+
+// ---------------------------------------------------------------------------
+// LZSS.
+
+void KtLzssWriter::flag_byte_only() {
+    flag_at = stream.size();
+    stream.push_back(0);
+    items = 0;
+}
+
+void KtLzssWriter::literal(uint8_t b) {
+    if (items == 8) flag_byte_only();
+    stream[flag_at] |= (uint8_t)(1u << items);
+    items++;
+    stream.push_back(b);
+}
+
+void KtLzssWriter::ref(unsigned position, unsigned length) {
+    if (items == 8) flag_byte_only();
+    items++;
+    stream.push_back((uint8_t)position);
+    stream.push_back((uint8_t)(((position >> 8) & 0x0F) << 4 | ((length - 3) & 0x0F)));
+}
+
+KtBytes kt_lzss_file(const KtBytes& stream, uint16_t length) {
+    KtBytes f = {'L', 'Z', 0x1A, (uint8_t)length, (uint8_t)(length >> 8), 0, 0};
+    f.insert(f.end(), stream.begin(), stream.end());
+    return f;
+}
+
+KtBytes kt_lzss_pack(const KtBytes& data) {
+    enum { N = 4096, START = 0x0FEE, MIN = 3, MAX = 18 };
+    std::vector<uint8_t> ring(N, 0), known(N, 0);
+    for (int i = 0; i < START; i++) known[i] = 1;
+    unsigned r = START;
+    KtLzssWriter w;
+    size_t i = 0;
+    while (i < data.size()) {
+        unsigned best_len = 0, best_pos = 0;
+        size_t left = data.size() - i;
+        unsigned limit = left < MAX ? (unsigned)left : MAX;
+        for (unsigned p = 0; p < N && best_len < limit; p++) {
+            unsigned k = 0;
+            for (; k < limit; k++) {
+                unsigned q = (p + k) & (N - 1);
+                // Positions that this copy itself writes hold the bytes copied.
+                unsigned back = (q - r) & (N - 1);
+                uint8_t v;
+                if (back < k)
+                    v = data[i + back];
+                else if (known[q])
+                    v = ring[q];
+                else
+                    break;
+                if (v != data[i + k]) break;
+            }
+            if (k > best_len) {
+                best_len = k;
+                best_pos = p;
+            }
+        }
+        unsigned n = best_len >= MIN ? best_len : 1;
+        if (best_len >= MIN)
+            w.ref(best_pos, best_len);
+        else
+            w.literal(data[i]);
+        for (unsigned k = 0; k < n; k++) {
+            ring[r] = data[i + k];
+            known[r] = 1;
+            r = (r + 1) & (N - 1);
+        }
+        i += n;
+    }
+    return kt_lzss_file(w.stream, (uint16_t)data.size());
+}
+
+// ---------------------------------------------------------------------------
+// The image.
+
+const char* const kt_op_glyph_file = "OPFONT.LZ";
+const char* const kt_op_decoder_file = "DEVIRER.ERA";
+const char* const kt_op_effect_file = "OPSE.LZ";
+const char* const kt_op_song1_file = "SONGA2";
+const char* const kt_op_song2_file = "SONGB";
+
+static void put_asciiz(KtImage& image, uint16_t offset, const char* s) {
+    kt_image_put_text(image, offset, s);
+    kt_image_put(image, (uint16_t)(offset + strlen(s)), {0});
+}
+
+void kt_op_put_word(KtImage& image, uint16_t offset, uint16_t w) {
+    kt_image_put(image, offset, {(uint8_t)w, (uint8_t)(w >> 8)});
+}
+
+void kt_op_set_scenes(KtImage& image, const std::vector<uint16_t>& scenes) {
+    uint16_t at = KT_OP_SCENES;
+    for (uint16_t s : scenes) {
+        kt_op_put_word(image, at, s);
+        at = (uint16_t)(at + 2);
+    }
+    kt_op_put_word(image, at, 0);
+}
+
+KtBytes kt_op_palette(uint8_t (*component)(int entry, int c)) {
+    KtBytes p(48);
+    for (int e = 0; e < 16; e++)
+        for (int c = 0; c < 3; c++) p[(size_t)(3 * e + c)] = component(e, c);
+    return p;
+}
+
+KtImage kt_op_image() {
+    KtImage image = kt_image(0x100, 0x6B00 - 0x100, 0);
+    kt_image_put_text(image, 0x100, "kt synthetic OP.COM image 1.0 --");
+    kt_image_put_text(image, KT_OP_TEXT, "OPENING\r\n$");
+    put_asciiz(image, KT_OP_GLYPH_NAME, kt_op_glyph_file);
+    put_asciiz(image, KT_OP_DECODER_NAME, kt_op_decoder_file);
+    put_asciiz(image, KT_OP_EFFECT_NAME, kt_op_effect_file);
+    put_asciiz(image, KT_OP_PATH, "A:\\");
+    kt_image_put(image, KT_OP_MASK, {0xFF, 0x00, 0x00, 'A'});
+    kt_op_set_scenes(image, {});
+    // One text of the prompt at row 12, column 20: "DISK?".
+    kt_op_put_word(image, KT_OP_PROMPT, 12 * 160 + 40);
+    put_asciiz(image, KT_OP_PROMPT + 2, "DISK?");
+    kt_op_put_word(image, KT_OP_PROMPT + 8, 0xFFFF);
+    put_asciiz(image, KT_OP_SONG1, kt_op_song1_file);
+    put_asciiz(image, KT_OP_SONG2, kt_op_song2_file);
+    // Text-layer routines the main routine calls: a bare RET in this image.
+    kt_image_put(image, 0x10C2, {0xC3});
+    kt_image_put(image, 0x11DD, {0xC3});
+    kt_image_put(image, KT_OP_PALETTE_START,
+                 kt_op_palette([](int e, int c) { return (uint8_t)((e + 5 * c) & 15); }));
+    kt_image_put(image, KT_OP_PALETTE_ALT, kt_op_palette([](int e, int c) { return (uint8_t)(15 - e); }));
+    // The ring positions the decoder never clears.
+    kt_image_put(image, KT_OP_RING + 0x0FEE, KtBytes(0x12, 0xCC));
+    return image;
+}
+
+// ---------------------------------------------------------------------------
+// Interrupt fakes.
+
+std::vector<KtIntCall> kt_int_calls;
+KtSound kt_sound;
+
+enum { KT_FAKES = 8 };
+static ModuleEntry fake_entries[KT_FAKES + 1];
+static const ModuleDescriptor fake_module = {"KTFAKES", 0, 0, 0, fake_entries};
+static KtIntFn fake_fns[KT_FAKES];
+static uint8_t fake_vectors[KT_FAKES];
+static uint32_t fake_saved[KT_FAKES];  // the vector before the hook
+static int fake_count;
+static uint16_t fake_seg;
+
+static void fake_enter(CpuState* cpu, int n) {
+    // The interrupted code's flags and CS lie on the stack: FFFEh, CS, flags.
+    uint16_t caller_cs = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2));
+    kt_int_calls.push_back(
+        KtIntCall{fake_vectors[n], cpu->ax, cpu->bx, cpu->cx, cpu->dx, cpu->ds, cpu->es, caller_cs});
+    fake_fns[n](cpu);
+    uint16_t status = (uint16_t)(cpu->flags & (RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF));
+    rt_iret(cpu);
+    cpu->flags = (uint16_t)((cpu->flags & ~(RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF)) | status);
+}
+
+#define KT_FAKE(n) \
+    static void fake##n(CpuState* cpu) { fake_enter(cpu, n); }
+KT_FAKE(0)
+KT_FAKE(1)
+KT_FAKE(2)
+KT_FAKE(3)
+KT_FAKE(4)
+KT_FAKE(5)
+KT_FAKE(6)
+KT_FAKE(7)
+static const TranslatedFn fake_trampolines[KT_FAKES] = {fake0, fake1, fake2, fake3,
+                                                        fake4, fake5, fake6, fake7};
+
+static void fakes_reset() {
+    fake_count = 0;
+    fake_seg = 0;
+    for (auto& e : fake_entries) e = ModuleEntry{0, 0, nullptr, 0, 0};
+    kt_int_calls.clear();
+}
+
+void kt_int_hook(CpuState* cpu, uint8_t vector, KtIntFn fn) {
+    if (!fake_seg) {
+        fake_seg = dos_lower_mem_top(0x10);
+        rt_module_add(&fake_module, fake_seg, 0x10);
+    }
+    int n = 0;
+    while (n < fake_count && fake_vectors[n] != vector) n++;
+    if (n == fake_count) {
+        if (fake_count >= KT_FAKES) {
+            ADD_FAILURE() << "too many hooked vectors";
+            return;
+        }
+        fake_count++;
+        fake_vectors[n] = vector;
+        fake_saved[n] = rt_read16(cpu, 0, (uint16_t)(4 * vector)) |
+                        (uint32_t)rt_read16(cpu, 0, (uint16_t)(4 * vector + 2)) << 16;
+        fake_entries[n] = ModuleEntry{0, (uint16_t)(0x100 + 0x10 * n), fake_trampolines[n], 0, 0};
+    }
+    fake_fns[n] = fn;
+    kt_poke16(*cpu, 4u * vector, (uint16_t)(0x100 + 0x10 * n));
+    kt_poke16(*cpu, 4u * vector + 2, fake_seg);
+}
+
+void kt_int_pass(CpuState* cpu, uint8_t vector) {
+    int n = 0;
+    while (n < fake_count && fake_vectors[n] != vector) n++;
+    if (n == fake_count) {
+        ADD_FAILURE() << "vector " << (int)vector << " is not hooked";
+        return;
+    }
+    uint32_t hooked = kt_peek16(*cpu, 4u * vector) | (uint32_t)kt_peek16(*cpu, 4u * vector + 2) << 16;
+    kt_poke16(*cpu, 4u * vector, (uint16_t)fake_saved[n]);
+    kt_poke16(*cpu, 4u * vector + 2, (uint16_t)(fake_saved[n] >> 16));
+    dos_int(cpu, vector);
+    kt_poke16(*cpu, 4u * vector, (uint16_t)hooked);
+    kt_poke16(*cpu, 4u * vector + 2, (uint16_t)(hooked >> 16));
+}
+
+std::vector<KtIntCall> kt_int_calls_of(uint8_t vector) {
+    std::vector<KtIntCall> v;
+    for (const KtIntCall& c : kt_int_calls)
+        if (c.vector == vector) v.push_back(c);
+    return v;
+}
+
+std::string kt_int_trace(const std::vector<KtIntCall>& calls) {
+    std::string s;
+    char item[16];
+    for (const KtIntCall& c : calls) {
+        snprintf(item, sizeof item, "%s%02x:%02x", s.empty() ? "" : " ", c.vector, c.ax >> 8);
+        s += item;
+    }
+    return s;
+}
+
+static void fake_music(CpuState* cpu) {
+    KtSound& s = kt_sound;
+    switch (rt_hi(cpu->ax)) {
+    case 0x06:
+        cpu->ds = s.song_seg;
+        cpu->dx = 0;
+        break;
+    case 0x08:
+        if (s.fade_queries > 0) {
+            s.fade_queries--;
+            rt_set_lo(&cpu->ax, 0x00);
+        }
+        break;
+    case 0x09: rt_set_lo(&cpu->ax, s.status); break;
+    case 0x16:
+        if (s.on_joystick) s.on_joystick(cpu);
+        if (s.joystick.empty()) {
+            rt_set_lo(&cpu->ax, 0xFF);
+        } else {
+            rt_set_lo(&cpu->ax, s.joystick[s.joystick_index]);
+            if (s.joystick_index + 1 < s.joystick.size()) s.joystick_index++;
+        }
+        break;
+    default: break;
+    }
+}
+
+static void fake_pcm(CpuState* cpu) {}
+
+static void fake_effects(CpuState* cpu) {
+    if (rt_hi(cpu->ax) != 0x04) return;
+    cpu->flags |= RT_IF;
+    cpu->ds = kt_sound.effect_seg;
+    cpu->dx = 0;
+    cpu->cx = 0x1000;
+}
+
+void kt_sound_install(CpuState* cpu) {
+    if (!kt_sound.song_seg) kt_sound.song_seg = dos_lower_mem_top(0x1000);
+    if (!kt_sound.effect_seg) kt_sound.effect_seg = dos_lower_mem_top(0x1000);
+    kt_int_hook(cpu, 0x60, fake_music);
+    kt_int_hook(cpu, 0x63, fake_pcm);
+    kt_int_hook(cpu, 0x64, fake_effects);
+}
+
+// ---------------------------------------------------------------------------
+// Fixture.
+
+enum { KT_OP_TEST_SCENE_MAX = 8, KT_OP_ENTRIES_MAX = 256 };
+static ModuleEntry twin_entries[KT_OP_ENTRIES_MAX];
+static TranslatedFn test_scenes[KT_OP_TEST_SCENE_MAX];
+
+uint64_t kt_op_frame_cycles() {
+    return (uint64_t)((double)PC98_FRAME_PERIOD_NS / pc98_clock.ns_per_cycle) + 1;
+}
+
+void KtOpTest::SetUp() {
+    KtProgramTest::SetUp();
+    fakes_reset();
+    kt_sound = KtSound();
+    for (auto& f : test_scenes) f = nullptr;
+    host_keyboard = KeyboardState{};
+    kt_sound_install(cpu);
+    make_twin();
+}
+
+void KtOpTest::TearDown() {
+    host_keyboard = KeyboardState{};
+    fakes_reset();
+    kt_sound = KtSound();
+    KtProgramTest::TearDown();
+}
+
+void KtOpTest::make_twin() {
+    int n = 0;
+    for (; op_module.entries[n].func && n < KT_OP_ENTRIES_MAX - KT_OP_TEST_SCENE_MAX - 1; n++)
+        twin_entries[n] = op_module.entries[n];
+    for (int i = 0; i < KT_OP_TEST_SCENE_MAX; i++)
+        if (test_scenes[i])
+            twin_entries[n++] = ModuleEntry{0, (uint16_t)(KT_OP_TEST_SCENES + 0x10 * i), test_scenes[i], 0, 0};
+    twin_entries[n] = ModuleEntry{0, 0, nullptr, 0, 0};
+    uint8_t first32[32] = {0};
+    memcpy(first32, image.file.data(), 32);
+    twin = rt_module_twin(&op_module, first32);
+    twin.entries = twin_entries;
+    kt_program_clear();
+    kt_program_add(&twin);
+}
+
+void KtOpTest::set_test_scene(int n, TranslatedFn fn) {
+    test_scenes[n] = fn;
+    make_twin();
+}
+
+void KtOpTest::place() {
+    if (!seg) {
+        seg = dos_lower_mem_top(0x0800);
+        rt_module_add(&twin, seg, 0x0800);
+    }
+    kt_place_image(*cpu, seg, 0x100, image.file, 0x6E42);
+    cpu->module = &twin;
+    cpu->flags = 0x0202;
+    if (!read_buffer) read_buffer = dos_lower_mem_top(0x400);
+    put_word(0x3B24, read_buffer);
+}
+
+void KtOpTest::put_opening_files() {
+    put_game_file(kt_op_glyph_file, kt_lzss_pack(kt_pattern(189 * 34, 4)));
+    put_game_file(kt_op_decoder_file, kt_lzss_pack(decoder_bytes));
+    put_game_file(kt_op_effect_file, kt_lzss_pack(effect_bytes));
+    put_game_file(kt_op_song1_file, kt_lzss_pack(song_bytes));
+    put_game_file("SONGA", kt_lzss_pack(song_bytes));
+    put_game_file(kt_op_song2_file, kt_lzss_pack(song_bytes));
+}
+
+int KtOpTest::run_opening() {
+    make_twin();
+    put_program("OP.COM", image);
+    return dos_run_file(cpu, "OP.COM", "");
+}
+
+void KtOpTest::run_frames(int frames) {
+    uint64_t step = kt_op_frame_cycles();
+    for (int i = 0; i < frames; i++) {
+        cpu->cycles += step;
+        pc98_run_scheduler(cpu);
+    }
+}
+
+std::string kt_op_stderr(const std::function<void()>& fn) {
+    fflush(stderr);
+    ::testing::internal::CaptureStderr();
+    fn();
+    fflush(stderr);
+    return ::testing::internal::GetCapturedStderr();
+}

@@ -1,0 +1,310 @@
+// File access: the two memory allocations of the start-up, the open that
+// tries every drive letter and prompts for the disk after a full round, the
+// prompt with its text-screen save and restore, and the whole-file load.
+#include "runtime/core/log.h"
+#include "translated/ja/op/op.h"
+
+// 16 KB: the read buffer of the packed-file reader.
+void op_02eb(CpuState* cpu) {
+    cpu->cycles += 4;
+    cpu->bx = 0x0400;
+    op_set_ah(cpu, 0x48);
+    dos_int(cpu, 0x21);
+    rt_ret(cpu, 0);
+}
+
+// 256 KB: the two picture buffers.
+void op_02f3(CpuState* cpu) {
+    cpu->cycles += 4;
+    cpu->bx = 0x4000;
+    op_set_ah(cpu, 0x48);
+    dos_int(cpu, 0x21);
+    rt_ret(cpu, 0);
+}
+
+// Read CX bytes of handle BX to DS:DX.
+void op_04ae(CpuState* cpu) {
+    cpu->cycles += 3;
+    op_set_ah(cpu, 0x3F);
+    dos_int(cpu, 0x21);
+    rt_ret(cpu, 0);
+}
+
+// A user must see why the opening waits at its disk prompt: every name that
+// a whole round over the drive letters did not find is logged, once.
+enum { OP_MISSING_NAMES = 64 };
+static uint64_t op_missing_names[OP_MISSING_NAMES];
+static int op_missing_count;
+
+static void op_log_missing_file(CpuState* cpu) {
+    char name[64];
+    int n = 0;
+    for (; n < (int)sizeof name - 1; n++) {
+        uint8_t b = rt_read8(cpu, cpu->cs, (uint16_t)(0x0431 + n));
+        if (!b) break;
+        name[n] = (char)(b >= 0x20 && b < 0x7F ? b : '?');
+    }
+    name[n] = 0;
+    uint64_t h = rt_fnv1a(name, (unsigned long)n);
+    for (int i = 0; i < op_missing_count; i++)
+        if (op_missing_names[i] == h) return;
+    if (op_missing_count < OP_MISSING_NAMES) op_missing_names[op_missing_count++] = h;
+    rt_log("OP.COM: %s is on no drive: the opening waits at its disk prompt until the file "
+           "can be read",
+           name);
+}
+
+// Opens the file named at DS:DX (DS = CS) in mode AL as "X:NAME" with the
+// drive letter at 042Eh first, then every other letter in turn; after each
+// full round the disk prompt. Returns only with the file open: AX = handle
+// (also at 3B22h), 042Eh = the letter that worked.
+void op_04b3(CpuState* cpu) {
+    cpu->cycles += 16;
+    op_push16(cpu, cpu->bx);
+    op_push16(cpu, cpu->dx);
+    op_push16(cpu, cpu->si);
+    op_push16(cpu, cpu->di);
+    op_push16(cpu, cpu->es);
+    cpu->flags &= (uint16_t)~RT_DF;
+    cpu->bx = cpu->cs;
+    cpu->es = cpu->bx;
+    rt_set_lo(&cpu->bx, op_al(cpu));
+    cpu->si = cpu->dx;
+    cpu->di = 0x042F;
+    cpu->dx = 0x042F;
+    op_set_al(cpu, op_read8(cpu, cpu->ds, 0x042E));
+    op_stosb(cpu);
+    op_set_al(cpu, 0x3A);
+    op_stosb(cpu);
+copy:
+    cpu->cycles += 4;
+    op_lodsb(cpu);
+    op_stosb(cpu);
+    op_logic_flags8(cpu, op_al(cpu));
+    op_poll(cpu, 0x04D2);
+    if (!op_zf(cpu)) goto copy;
+open:
+    cpu->cycles += 4;
+    op_set_ah(cpu, 0x3D);
+    op_set_al(cpu, rt_lo(cpu->bx));
+    dos_int(cpu, 0x21);
+    if (!op_cf(cpu)) {
+        cpu->cycles += 9;
+        op_write16(cpu, cpu->es, 0x3B22, cpu->ax);
+        rt_set_lo(&cpu->dx, op_read8(cpu, cpu->es, 0x042F));
+        op_write8(cpu, cpu->es, 0x042E, rt_lo(cpu->dx));
+        cpu->es = op_pop16(cpu);
+        cpu->di = op_pop16(cpu);
+        cpu->si = op_pop16(cpu);
+        cpu->dx = op_pop16(cpu);
+        cpu->bx = op_pop16(cpu);
+        rt_ret(cpu, 0);
+        return;
+    }
+    cpu->cycles += 4;
+    op_set_al(cpu, op_inc8(cpu, op_read8(cpu, cpu->es, 0x042F)));
+    op_cmp8(cpu, op_al(cpu), 0x5B);
+    if (!op_cf(cpu)) {
+        cpu->cycles += 1;
+        op_set_al(cpu, 0x41);
+    }
+    cpu->cycles += 2;
+    op_cmp8(cpu, op_al(cpu), op_read8(cpu, cpu->ds, 0x042E));
+    if (op_zf(cpu)) {
+        cpu->cycles += 1;
+        op_log_missing_file(cpu);
+        OP_CALL(cpu, op_050e, 0x0502);
+    }
+    cpu->cycles += 2;
+    op_write8(cpu, cpu->es, 0x042F, op_al(cpu));
+    op_poll(cpu, 0x0506);
+    goto open;
+}
+
+// The disk prompt: the text screen saved and cleared, the texts of the table
+// at 05A6h written through the console interrupt, then a wait for a new key
+// press or joystick button and its release; the screen comes back, and the
+// graphics display when bit 7 of 0000:054Ch says it was on. All registers
+// are kept.
+void op_050e(CpuState* cpu) {
+    cpu->cycles += 11;
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    cpu->ax = 0;
+    cpu->ds = cpu->ax;
+    op_set_al(cpu, op_read8(cpu, cpu->ds, 0x054C));
+    op_push16(cpu, cpu->ax);
+    op_set_ah(cpu, 0x41);
+    dos_int(cpu, 0x18);
+    OP_CALL(cpu, op_0572, 0x0521);
+    OP_CALL(cpu, op_058e, 0x0524);
+    cpu->cycles += 8;
+    rt_set_lo(&cpu->cx, 0x10);
+    op_set_ah(cpu, 0x02);
+    rt_set_lo(&cpu->dx, 0x85);
+    dos_int(cpu, 0xDC);
+    cpu->flags &= (uint16_t)~RT_DF;
+    cpu->si = 0x05A6;
+    cpu->ax = cpu->cs;
+    cpu->ds = cpu->ax;
+text:
+    cpu->cycles += 4;
+    op_lodsw(cpu);
+    cpu->dx = cpu->ax;
+    cpu->ax = op_inc16(cpu, cpu->ax);
+    if (op_zf(cpu)) goto wait;
+    cpu->cycles += 2;
+    op_set_ah(cpu, 0x03);
+    dos_int(cpu, 0xDC);
+chars:
+    cpu->cycles += 3;
+    op_lodsb(cpu);
+    op_logic_flags8(cpu, op_al(cpu));
+    if (op_zf(cpu)) {
+        cpu->cycles += 1;
+        op_poll(cpu, 0x054B);
+        goto text;
+    }
+    cpu->cycles += 4;
+    rt_set_lo(&cpu->dx, op_al(cpu));
+    op_set_ah(cpu, 0x00);
+    dos_int(cpu, 0xDC);
+    op_poll(cpu, 0x0549);
+    goto chars;
+wait:
+    cpu->cycles += 3;
+    op_set_ah(cpu, 0x02);
+    rt_set_lo(&cpu->dx, 0xE1);
+    dos_int(cpu, 0xDC);
+    // Nothing held, then a press, then its release.
+held:
+    cpu->cycles += 2;
+    OP_CALL(cpu, op_0277, 0x0556);
+    op_poll(cpu, 0x0556);
+    if (op_cf(cpu)) goto held;
+press:
+    cpu->cycles += 2;
+    OP_CALL(cpu, op_0277, 0x055B);
+    op_poll(cpu, 0x055B);
+    if (!op_cf(cpu)) goto press;
+release:
+    cpu->cycles += 2;
+    OP_CALL(cpu, op_0277, 0x0560);
+    op_poll(cpu, 0x0560);
+    if (op_cf(cpu)) goto release;
+    cpu->cycles += 4;
+    OP_CALL(cpu, op_057a, 0x0565);
+    cpu->ax = op_pop16(cpu);
+    op_logic_flags8(cpu, (uint8_t)(op_al(cpu) & 0x80));
+    if (!op_zf(cpu)) {
+        cpu->cycles += 2;
+        op_set_ah(cpu, 0x40);
+        dos_int(cpu, 0x18);
+    }
+    cpu->cycles += 4;
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
+// 16 KB of text VRAM from AX:0000 to BX:0000, word by word upward.
+static void op_text_copy(CpuState* cpu) {
+    cpu->cycles += 7;
+    cpu->ds = cpu->ax;
+    cpu->es = cpu->bx;
+    cpu->si = op_logic16(cpu, 0);
+    cpu->di = op_logic16(cpu, 0);
+    cpu->cx = 0x2000;
+    op_rep_movsw(cpu);
+    rt_ret(cpu, 0);
+}
+
+// Saves the text screen at A100:0000 (four copies of its first 4 KB, since
+// the areas overlap).
+void op_0572(CpuState* cpu) {
+    cpu->cycles += 3;
+    cpu->ax = 0xA000;
+    cpu->bx = 0xA100;
+    RT_TAIL(cpu, op_text_copy);
+}
+
+// Copies A100:0000 back to A000:0000.
+void op_057a(CpuState* cpu) {
+    cpu->cycles += 2;
+    cpu->ax = 0xA100;
+    cpu->bx = 0xA000;
+    RT_TAIL(cpu, op_text_copy);
+}
+
+// Clears the text screen: spaces, then attribute E1h.
+void op_058e(CpuState* cpu) {
+    cpu->cycles += 10;
+    cpu->ax = 0xA000;
+    cpu->es = cpu->ax;
+    cpu->di = op_logic16(cpu, 0);
+    cpu->cx = 0x1000;
+    cpu->ax = 0x0020;
+    op_rep_stosw(cpu);
+    cpu->cx = 0x1000;
+    cpu->ax = 0x00E1;
+    op_rep_stosw(cpu);
+    rt_ret(cpu, 0);
+}
+
+// Reads the whole file named at DS:DX (DS = CS) into a new block sized to
+// it. CF = 0: AX = the block, DS = ES = CS. CF = 1: AX = the DOS error code.
+// BX, CX and DX are kept; SS:SP come back from 0830h/0832h on every exit.
+void op_07cf(CpuState* cpu) {
+    cpu->cycles += 8;
+    op_push16(cpu, cpu->bx);
+    op_push16(cpu, cpu->cx);
+    op_push16(cpu, cpu->dx);
+    op_write16(cpu, cpu->cs, 0x0830, cpu->ss);
+    op_write16(cpu, cpu->cs, 0x0832, cpu->sp);
+    op_set_al(cpu, 0);
+    OP_CALL(cpu, op_04b3, 0x07E1);
+    if (op_cf(cpu)) goto out;
+    cpu->cycles += 6;
+    op_push16(cpu, cpu->ax);
+    op_set_ah(cpu, 0x48);
+    cpu->bx = 0x1000;
+    dos_int(cpu, 0x21);
+    cpu->bx = op_pop16(cpu);
+    if (op_cf(cpu)) goto out;
+    cpu->cycles += 5;
+    cpu->cx = 0xFFFF;
+    cpu->dx = 0;
+    cpu->ds = cpu->ax;
+    OP_CALL(cpu, op_04ae, 0x07FD);
+    if (op_cf(cpu)) goto out;
+    cpu->cycles += 12;
+    op_push16(cpu, cpu->ax);
+    op_set_ah(cpu, 0x3E);
+    dos_int(cpu, 0x21);
+    cpu->ax = op_pop16(cpu);
+    cpu->ax = op_add16(cpu, cpu->ax, 0x0F);
+    cpu->ax = rt_shr16(cpu, cpu->ax, 4);
+    cpu->bx = cpu->ax;
+    op_push16(cpu, cpu->ds);
+    cpu->es = op_pop16(cpu);
+    op_set_ah(cpu, 0x4A);
+    dos_int(cpu, 0x21);
+    if (op_cf(cpu)) goto out;
+    cpu->cycles += 6;
+    cpu->ax = cpu->cs;
+    op_push16(cpu, cpu->ds);
+    cpu->ds = cpu->ax;
+    cpu->es = cpu->ax;
+    cpu->ax = op_pop16(cpu);
+    op_clc(cpu);
+out:
+    cpu->cycles += 6;
+    cpu->ss = op_read16(cpu, cpu->cs, 0x0830);
+    cpu->sp = op_read16(cpu, cpu->cs, 0x0832);
+    cpu->dx = op_pop16(cpu);
+    cpu->cx = op_pop16(cpu);
+    cpu->bx = op_pop16(cpu);
+    rt_ret(cpu, 0);
+}

@@ -1,0 +1,252 @@
+// The timing base: the start-up vectors, the retrace interrupt with its
+// counters and exchangeable hook, the skip test on keys and the joystick, and
+// the waits on the display controller's status.
+#include "translated/ja/op/op.h"
+
+// One of the three start-up vectors: the old one kept at (off_at, seg_at),
+// the IRET stub at `stub` installed.
+static void op_take_vector(CpuState* cpu, uint8_t n, uint16_t seg_at, uint16_t off_at, uint16_t stub) {
+    cpu->ax = (uint16_t)(0x3500 | n);
+    dos_int(cpu, 0x21);
+    op_write16(cpu, cpu->ds, seg_at, cpu->es);
+    op_write16(cpu, cpu->ds, off_at, cpu->bx);
+    cpu->dx = stub;
+    cpu->ax = (uint16_t)(0x2500 | n);
+    dos_int(cpu, 0x21);
+}
+
+// Ctrl-Break checking off; Ctrl-C, print screen and INT 06h to IRET stubs.
+void op_0299(CpuState* cpu) {
+    cpu->cycles += 30;
+    cpu->ax = 0x3300;
+    dos_int(cpu, 0x21);
+    op_write8(cpu, cpu->ds, 0x042C, rt_lo(cpu->dx));
+    rt_set_lo(&cpu->dx, 0);
+    cpu->ax = 0x3301;
+    dos_int(cpu, 0x21);
+    op_push16(cpu, cpu->es);
+    op_take_vector(cpu, 0x23, 0x3A0C, 0x3A0A, 0x0369);
+    op_take_vector(cpu, 0x05, 0x3A08, 0x3A06, 0x0367);
+    op_take_vector(cpu, 0x06, 0x3A04, 0x3A02, 0x0368);
+    cpu->es = op_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+// Installs the retrace handler, clears the counters, unmasks IRQ 2 and arms
+// the first retrace interrupt. Registers and flags are kept; IF as at entry.
+void op_02fb(CpuState* cpu) {
+    cpu->cycles += 28;
+    rt_pushf(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    rt_pusha(cpu);
+    op_write16(cpu, cpu->ds, 0x3A16, 0);
+    op_write16(cpu, cpu->ds, 0x3A18, 0);
+    op_write16(cpu, cpu->ds, 0x3A1A, 0);
+    op_write16(cpu, cpu->ds, 0x3A14, cpu->cs);
+    op_write16(cpu, cpu->ds, 0x3A12, 0x03A4);
+    cpu->ax = 0x350A;
+    dos_int(cpu, 0x21);
+    op_write16(cpu, cpu->ds, 0x3A1E, cpu->es);
+    op_write16(cpu, cpu->ds, 0x3A1C, cpu->bx);
+    cpu->ds = cpu->cs;
+    cpu->dx = 0x036B;
+    cpu->ax = 0x250A;
+    dos_int(cpu, 0x21);
+    rt_cli(cpu);
+    op_set_al(cpu, pc98_in8(cpu, 0x02));
+    op_write8(cpu, cpu->ds, 0x042B, op_al(cpu));
+    op_set_al(cpu, (uint8_t)(op_al(cpu) & 0xFB));
+    op_logic_flags8(cpu, op_al(cpu));
+    pc98_out8(cpu, 0x02, op_al(cpu));
+    rt_popa(cpu);
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    op_popf(cpu);
+    pc98_out8(cpu, 0x64, op_al(cpu));
+    rt_ret(cpu, 0);
+}
+
+// Puts the saved interrupt-controller mask back and INT 0Ah too, unless
+// another program has hooked it since. Registers and flags are kept.
+void op_0344(CpuState* cpu) {
+    cpu->cycles += 12;
+    rt_pushf(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    rt_pusha(cpu);
+    rt_cli(cpu);
+    op_set_al(cpu, op_read8(cpu, cpu->ds, 0x042B));
+    pc98_out8(cpu, 0x02, op_al(cpu));
+    cpu->ax = 0x350A;
+    dos_int(cpu, 0x21);
+    op_cmp16(cpu, cpu->es, cpu->cs);
+    if (op_zf(cpu)) {
+        cpu->cycles += 4;
+        cpu->dx = op_read16(cpu, cpu->ds, 0x3A1C);
+        cpu->ds = op_read16(cpu, cpu->ds, 0x3A1E);
+        cpu->ax = 0x250A;
+        dos_int(cpu, 0x21);
+    }
+    cpu->cycles += 6;
+    rt_popa(cpu);
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    op_popf(cpu);
+    rt_ret(cpu, 0);
+}
+
+// The handlers of INT 05h, 06h and 23h.
+void op_0367(CpuState* cpu) {
+    cpu->cycles += 1;
+    rt_iret(cpu);
+}
+void op_0368(CpuState* cpu) {
+    cpu->cycles += 1;
+    rt_iret(cpu);
+}
+void op_0369(CpuState* cpu) {
+    cpu->cycles += 1;
+    rt_iret(cpu);
+}
+
+// INT 0Ah: counts the retrace, runs the hook with DS = CS, ES = BX = 0 and
+// DX:AX = the new count, re-arms the interrupt and chains to the previous
+// handler, which ends it. While the key of bit 2 of 0000:0538h is held
+// nothing is counted and the hook does not run.
+void op_036b(CpuState* cpu) {
+    cpu->cycles += 13;
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    cpu->ax = cpu->cs;
+    cpu->ds = cpu->ax;
+    cpu->dx = op_read16(cpu, cpu->ds, 0x3A18);
+    cpu->ax = op_read16(cpu, cpu->ds, 0x3A16);
+    cpu->ax = op_add16(cpu, cpu->ax, 1);
+    cpu->bx = 0;
+    cpu->es = cpu->bx;
+    cpu->dx = rt_flags_adc16(cpu, cpu->dx, 0);
+    op_logic_flags8(cpu, (uint8_t)(op_read8(cpu, cpu->es, 0x0538) & 0x04));
+    if (!op_zf(cpu)) goto rearm;
+    cpu->cycles += 4;
+    op_write16(cpu, cpu->ds, 0x3A18, cpu->dx);
+    op_write16(cpu, cpu->ds, 0x3A16, cpu->ax);
+    op_write16(cpu, cpu->ds, 0x3A1A, op_inc16(cpu, op_read16(cpu, cpu->ds, 0x3A1A)));
+    rt_far_call_checked(cpu, op_read16(cpu, cpu->ds, 0x3A14), op_read16(cpu, cpu->ds, 0x3A12),
+                        0x039A);
+rearm:
+    cpu->cycles += 5;
+    pc98_out8(cpu, 0x64, op_al(cpu));
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+    rt_far_jump(cpu, op_read16(cpu, cpu->cs, 0x3A1E), op_read16(cpu, cpu->cs, 0x3A1C));
+}
+
+// The hook that does nothing.
+void op_03a4(CpuState* cpu) {
+    cpu->cycles += 1;
+    rt_retf(cpu, 0);
+}
+
+// CF = 1 when a joystick button of the sound board's port is held or a key
+// waits in the buffer (the key is taken out); AX and BX kept.
+void op_0277(CpuState* cpu) {
+    cpu->cycles += 7;
+    op_push16(cpu, cpu->ax);
+    op_push16(cpu, cpu->bx);
+    op_set_ah(cpu, 0x16);
+    dos_int(cpu, 0x60);
+    op_set_al(cpu, (uint8_t)(op_al(cpu) & 0x30));
+    op_logic_flags8(cpu, op_al(cpu));
+    op_cmp8(cpu, op_al(cpu), 0x30);
+    if (!op_zf(cpu)) goto done;
+    cpu->cycles += 4;
+    op_set_ah(cpu, 0x01);
+    dos_int(cpu, 0x18);
+    op_logic_flags8(cpu, rt_hi(cpu->bx));
+    if (op_zf(cpu)) {
+        cpu->cycles += 1;
+        op_clc(cpu);
+        goto done;
+    }
+    cpu->cycles += 4;
+    op_set_ah(cpu, 0x00);
+    dos_int(cpu, 0x18);
+    op_stc(cpu);
+done:
+    cpu->cycles += 3;
+    cpu->bx = op_pop16(cpu);
+    cpu->ax = op_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+// Waits for the start of the next vertical retrace (also when called during
+// one). Registers and flags are kept.
+void op_0f53(CpuState* cpu) {
+    cpu->cycles += 2;
+    rt_pushf(cpu);
+    op_push16(cpu, cpu->ax);
+    // Each status read is followed by two short jumps (JMP $+2).
+in_retrace:
+    cpu->cycles += 2;
+    op_set_al(cpu, pc98_in8(cpu, 0xA0));
+    cpu->cycles += 1;
+    cpu->cycles += 2;
+    op_logic_flags8(cpu, (uint8_t)(op_al(cpu) & 0x20));
+    op_poll(cpu, 0x0F5D);
+    if (!op_zf(cpu)) goto in_retrace;
+outside:
+    cpu->cycles += 2;
+    op_set_al(cpu, pc98_in8(cpu, 0xA0));
+    cpu->cycles += 1;
+    cpu->cycles += 2;
+    op_logic_flags8(cpu, (uint8_t)(op_al(cpu) & 0x20));
+    op_poll(cpu, 0x0F67);
+    if (op_zf(cpu)) goto outside;
+    cpu->cycles += 3;
+    cpu->ax = op_pop16(cpu);
+    op_popf(cpu);
+    rt_ret(cpu, 0);
+}
+
+// Four starts of horizontal blanking counted outside the retrace; each
+// retrace met advances the phase DX (0-3) and adds it to the count.
+void op_2b10(CpuState* cpu) {
+    cpu->cycles += 2;
+    cpu->cx = 4;
+    goto top;
+retrace:
+    cpu->cycles += 3;
+    op_set_al(cpu, pc98_in8(cpu, 0xA0));
+    op_logic_flags8(cpu, (uint8_t)(op_al(cpu) & 0x20));
+    op_poll(cpu, 0x2B19);
+    if (!op_zf(cpu)) goto retrace;
+    cpu->cycles += 3;
+    cpu->dx = op_inc16(cpu, cpu->dx);
+    cpu->dx &= 3;
+    op_logic_flags16(cpu, cpu->dx);
+    cpu->cx = op_add16(cpu, cpu->cx, cpu->dx);
+top:
+    cpu->cycles += 3;
+    op_set_al(cpu, pc98_in8(cpu, 0xA0));
+    op_logic_flags8(cpu, (uint8_t)(op_al(cpu) & 0x20));
+    op_poll(cpu, 0x2B25);
+    if (!op_zf(cpu)) goto retrace;
+    cpu->cycles += 2;
+    op_logic_flags8(cpu, (uint8_t)(op_al(cpu) & 0x40));
+    op_poll(cpu, 0x2B29);
+    if (!op_zf(cpu)) goto top;
+blank:
+    cpu->cycles += 3;
+    op_set_al(cpu, pc98_in8(cpu, 0xA0));
+    op_logic_flags8(cpu, (uint8_t)(op_al(cpu) & 0x40));
+    op_poll(cpu, 0x2B2F);
+    if (op_zf(cpu)) goto blank;
+    cpu->cycles += 1;
+    op_poll(cpu, 0x2B31);
+    if (--cpu->cx) goto top;
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
