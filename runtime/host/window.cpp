@@ -11,6 +11,7 @@
 #include "runtime/host/gpu.h"
 #include "runtime/host/host.h"
 #include "runtime/host/input.h"
+#include "runtime/host/notices.h"
 #include "runtime/host/present2d.h"
 #include "runtime/pc98/pc98.h"
 
@@ -97,7 +98,7 @@ static void gamepad_added(SDL_JoystickID id) {
     const char* name = SDL_GetGamepadName(g);
     if (!name) name = "unnamed";
     rt_log("gamepad: %s", name);
-    char notice[HOST_NOTICE_MAX_LINES];
+    char notice[HOST_OSD_TEXT];
     snprintf(notice, sizeof notice, "Gamepad connected: %s", name);
     host_osd_message(notice, GAMEPAD_NOTICE_SECONDS);
 }

@@ -99,6 +99,15 @@ const Scene scenes[] = {
 
 void show_scene(KtMachine& m, const Scene& s) { kw_scene(m, s.seed, s.lines_400, s.page, s.sad1, s.len1, s.sad2); }
 
+// The check logged every frame from first to last as equal to the CPU render.
+void expect_same_frames(const std::string& log, int first, int last) {
+    for (int f = first; f <= last; f++) {
+        char line[80];
+        snprintf(line, sizeof line, "[rt] gpu check frame %d: same as the CPU render\n", f);
+        EXPECT_TRUE(has(log, line)) << line << log;
+    }
+}
+
 TEST(GpuCheck, EveryComposedFrameIsTheCpuRender) {
     KT_REQUIRE_GPU();
     KtChild r = gpu_child([] {
@@ -123,11 +132,7 @@ TEST(GpuCheck, EveryComposedFrameIsTheCpuRender) {
     });
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(has(r.err, "[rt] gpu: vulkan, no window (check only)\n")) << r.err;
-    for (int f = 1; f <= 8; f++) {
-        char line[80];
-        snprintf(line, sizeof line, "[rt] gpu check frame %d: same as the CPU render\n", f);
-        EXPECT_TRUE(has(r.err, line)) << line << r.err;
-    }
+    expect_same_frames(r.err, 1, 8);
     EXPECT_FALSE(has(r.err, "differ")) << r.err;
 }
 
@@ -164,11 +169,7 @@ TEST(GpuCheck, FontGoesUpWhenItsGenerationChanges) {
         return 0;
     });
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    for (int f = 1; f <= 3; f++) {
-        char line[80];
-        snprintf(line, sizeof line, "[rt] gpu check frame %d: same as the CPU render\n", f);
-        EXPECT_TRUE(has(r.err, line)) << line << r.err;
-    }
+    expect_same_frames(r.err, 1, 3);
     // Line 3 of each of the 2000 cells: 8 pixels each.
     EXPECT_TRUE(has(r.err, "[rt] gpu check frame 4: 16000 pixels differ (first at 0,3)\n")) << r.err;
 }
