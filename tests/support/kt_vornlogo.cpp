@@ -1,0 +1,315 @@
+#include "tests/support/kt_vornlogo.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "runtime/core/registry.h"
+#include "runtime/dos/dos.h"
+#include "runtime/pc98/video.h"
+#include "translated/modules/modules.h"
+
+const char* const KT_LOGO_MESSAGE_1 = "Fault no. ";
+const char* const KT_LOGO_MESSAGE_2 = " at ";
+const char* const KT_LOGO_MESSAGE_3 = "\r\n";
+
+static KtLogoData make_data() {
+    KtLogoData d;
+    memset(&d, 0, sizeof d);
+    // Colour c sets plane p where bit p of c is set; planes 1 and 3 of the
+    // colours above 7 carry a dither, so that no two planes of a colour are
+    // alike by accident.
+    for (int c = 0; c < 16; c++)
+        for (int p = 0; p < 4; p++) {
+            uint8_t b = (c >> p) & 1 ? 0xFF : 0x00;
+            if (c >= 8 && (p & 1)) b ^= 0x24;
+            d.tiles[c][p] = b;
+        }
+    for (int j = 0; j < 16; j++) {
+        uint8_t* a = d.palette_a + 3 * j;
+        uint8_t* b = d.palette_b + 3 * j;
+        uint8_t* c = d.palette_c + 3 * j;
+        // green, red, blue; colour 0 of palette A is black.
+        a[0] = (uint8_t)(j ? (j * 5) & 15 : 0);
+        a[1] = (uint8_t)(j ? 15 - (j & 7) : 0);
+        a[2] = (uint8_t)(j ? (j * 9 + 4) & 15 : 0);
+        b[0] = 15;
+        b[1] = (uint8_t)((j * 3) & 15);
+        b[2] = (uint8_t)(j / 2);
+        c[0] = (uint8_t)((j * 7) & 15);
+        c[1] = (uint8_t)j;
+        c[2] = 3;
+    }
+    for (int p = 0; p < 256; p++) d.wave[p] = (uint8_t)p;  // a ramp
+    // The picture: a border, a checker of 16-pixel squares and a diagonal.
+    for (int y = 0; y < 100; y++)
+        for (int x = 0; x < 320; x++) {
+            bool set = x < 3 || x >= 317 || y < 2 || y >= 98 || (((x / 16) ^ (y / 10)) & 1) ||
+                       (x / 3 == y);
+            if (set) d.picture[y * 40 + x / 8] |= (uint8_t)(0x80 >> (x & 7));
+        }
+    for (int i = 0; i < VORNLOGO_SONG_BYTES; i++) d.song[i] = (uint8_t)(i * 7 + 3);
+    for (int i = 0; i < VORNLOGO_EFFECT_BYTES; i++) d.effects[i] = (uint8_t)((i * 13 + 5) ^ (i >> 8));
+    static const uint8_t vectors[VORNLOGO_VECTOR_COUNT] = {0x00, 0x02, 0x09, 0x1B, 0x23, 0x24, 0x34,
+                                                           0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B,
+                                                           0x3C, 0x3D, 0x3E, 0x3F, 0x75};
+    memcpy(d.vectors, vectors, sizeof vectors);
+    d.heap_paragraphs = 0x0123;
+    return d;
+}
+
+const KtLogoData& kt_logo_data() {
+    static const KtLogoData d = make_data();
+    return d;
+}
+
+// Code bytes at the entries, where the descriptor's hashes tell them.
+static const KtBytes CODE_START = {
+    0xB4, 0x40, 0xCD, 0x18, 0xCB,                          // 0000: MOV AH,40h; INT 18h; RETF
+    0xB4, 0x41, 0xCD, 0x18, 0xCB,                          // 0005
+    0xB4, 0x42, 0xB5, 0xC0, 0xCD, 0x18, 0xB0, 0x01, 0xE6, 0x6A, 0xCB,  // 000A
+    0x55, 0x89, 0xE5, 0x8A, 0x46, 0x06, 0xE6, 0xA4, 0x8A, 0x46, 0x08,  // 0015
+};
+static const KtBytes CODE_MAIN = {0x9A, 0x00, 0x00, 0x51, 0x00, 0x55, 0x89, 0xE5};
+static const KtBytes CODE_04A7 = {0xEB, 0x04};
+static const KtBytes CODE_ASSIGN = {0x8B, 0xDC, 0x1E, 0x36, 0xC4, 0x7F, 0x08, 0x36};
+static const KtBytes CODE_RT_INIT = {0xBA, 0xAE, 0x00, 0x8E, 0xDA, 0x8C, 0x06, 0x32};
+static const KtBytes CODE_MOVE = {0x8B, 0xDC, 0x8C, 0xDA, 0x36, 0xC5, 0x77, 0x0A};
+
+KtImage kt_logo_image() {
+    const KtLogoData& d = kt_logo_data();
+    const uint16_t rt = VORNLOGO_RT_SEG * 16, data = VORNLOGO_DATA_SEG * 16;
+    KtImage im = kt_image(0, data + VORNLOGO_CURRENT_PALETTE);
+    kt_image_put(im, 0x0000, CODE_START);
+    kt_image_put(im, 0x03A5, CODE_MAIN);
+    kt_image_put(im, 0x04A7, CODE_04A7);
+    kt_image_put(im, 0x074F, CODE_ASSIGN);
+    kt_image_put(im, rt + 0x0000, CODE_RT_INIT);
+    kt_image_put(im, rt + 0x04C0, CODE_MOVE);
+    kt_image_put(im, rt + 0x058C, CODE_MOVE);
+    kt_image_put(im, rt + VORNLOGO_VECTOR_TABLE, KtBytes(d.vectors, d.vectors + VORNLOGO_VECTOR_COUNT));
+    kt_image_put_text(im, rt + VORNLOGO_MESSAGE_1, std::string(KT_LOGO_MESSAGE_1) + '\0');
+    kt_image_put_text(im, rt + VORNLOGO_MESSAGE_2, std::string(KT_LOGO_MESSAGE_2) + '\0');
+    kt_image_put_text(im, rt + VORNLOGO_MESSAGE_3, std::string(KT_LOGO_MESSAGE_3) + '\0');
+    kt_image_put(im, rt + VORNLOGO_STD_NAME, KtBytes{0});  // empty name
+    kt_image_put(im, data + VORNLOGO_TILES, KtBytes(&d.tiles[0][0], &d.tiles[0][0] + 64));
+    kt_image_put(im, data + VORNLOGO_SONG, KtBytes(d.song, d.song + sizeof d.song));
+    kt_image_put(im, data + VORNLOGO_EFFECTS, KtBytes(d.effects, d.effects + sizeof d.effects));
+    kt_image_put(im, data + VORNLOGO_PICTURE, KtBytes(d.picture, d.picture + sizeof d.picture));
+    kt_image_put(im, data + VORNLOGO_WAVE, KtBytes(d.wave, d.wave + sizeof d.wave));
+    kt_image_put(im, data + VORNLOGO_PALETTE_A, KtBytes(d.palette_a, d.palette_a + 48));
+    kt_image_put(im, data + VORNLOGO_PALETTE_B, KtBytes(d.palette_b, d.palette_b + 48));
+    kt_image_put(im, data + VORNLOGO_PALETTE_C, KtBytes(d.palette_c, d.palette_c + 48));
+    kt_image_put(im, data + VORNLOGO_HEAP_PARAGRAPHS,
+                 KtBytes{(uint8_t)d.heap_paragraphs, (uint8_t)(d.heap_paragraphs >> 8)});
+    return im;
+}
+
+KtBytes kt_logo_exe(const KtImage& image) {
+    const uint32_t header = 32, size = header + (uint32_t)image.file.size();
+    const uint32_t image_paragraphs = ((uint32_t)image.file.size() + 15) / 16;
+    const uint32_t needed = KT_LOGO_STACK_SEG + KT_LOGO_STACK_SP / 16;
+    uint16_t fields[14] = {0x5A4D,
+                           (uint16_t)(size % 512),
+                           (uint16_t)((size + 511) / 512),
+                           0,  // relocations
+                           (uint16_t)(header / 16),
+                           (uint16_t)(needed - image_paragraphs),
+                           0xFFFF,
+                           KT_LOGO_STACK_SEG,
+                           KT_LOGO_STACK_SP,
+                           0,
+                           0x03A5,
+                           0x0000,
+                           0x001C,
+                           0};
+    KtBytes file(header, 0);
+    for (int i = 0; i < 14; i++) {
+        file[2 * i] = (uint8_t)fields[i];
+        file[2 * i + 1] = (uint8_t)(fields[i] >> 8);
+    }
+    file.insert(file.end(), image.file.begin(), image.file.end());
+    return file;
+}
+
+// ---------------------------------------------------------------------------
+// Resident drivers.
+
+static KtLogoDrivers* active_drivers;
+enum : uint16_t { DRIVER_PARAGRAPHS = 0x380, EFFECT_BUFFER = 0x0400, EFFECT_CX = 0x1234 };
+
+static void record_call(CpuState* cpu, uint8_t vector) {
+    if (active_drivers) active_drivers->calls.push_back(KtLogoCall{vector, cpu->ax});
+}
+
+static void music_driver(CpuState* cpu) {
+    record_call(cpu, 0x60);
+    KtLogoDrivers* d = active_drivers;
+    switch (rt_hi(cpu->ax)) {
+    case 0x09:
+        rt_set_lo(&cpu->ax, d->board_status);
+        break;
+    case 0x06:
+        cpu->ds = d->song_seg;
+        cpu->dx = d->song_off;
+        break;
+    case 0x00:
+        d->song_at_start.clear();
+        for (int i = 0; i < VORNLOGO_SONG_BYTES; i++)
+            d->song_at_start.push_back(rt_read8(cpu, d->song_seg, (uint16_t)(d->song_off + i)));
+        for (uint8_t v : d->scribble) {
+            rt_write16(cpu, 0, (uint16_t)(4 * v), 0);
+            rt_write16(cpu, 0, (uint16_t)(4 * v + 2), 0);
+        }
+        break;
+    default:
+        break;
+    }
+    rt_iret(cpu);
+}
+
+// Enables interrupts, then DS = its own segment, DX and CX from its words at
+// 01E7h and 01E9h.
+static void effect_driver(CpuState* cpu) {
+    record_call(cpu, 0x64);
+    if (rt_hi(cpu->ax) == 0x04) {
+        rt_sti(cpu);
+        uint16_t seg = active_drivers->effect_seg;
+        cpu->ds = seg;
+        cpu->dx = rt_read16(cpu, seg, 0x01E7);
+        cpu->cx = rt_read16(cpu, seg, 0x01E9);
+    }
+    rt_iret(cpu);
+}
+
+static const ModuleDescriptor* driver_twin(CpuState* cpu, const char* name, uint16_t seg,
+                                           TranslatedFn fn) {
+    char text[33];
+    snprintf(text, sizeof text, "kt resident %-20s", name);
+    for (int i = 0; i < 32; i++) rt_write8(cpu, seg, (uint16_t)(0x100 + i), (uint8_t)text[i]);
+    const ModuleDescriptor* m = kt_twin(name, 0x100, (const uint8_t*)text, 0, 0x100, fn);
+    kt_program_add(m);
+    return m;
+}
+
+void kt_logo_install_drivers(CpuState* cpu, KtLogoDrivers* d, uint8_t guard) {
+    active_drivers = d;
+    d->segment = dos_lower_mem_top(DRIVER_PARAGRAPHS);
+    uint16_t music = d->segment, effect = (uint16_t)(d->segment + 0x20);
+    d->song_seg = (uint16_t)(d->segment + 0x320);
+    d->song_off = 0x0010;
+    d->effect_seg = effect;
+    d->effect_off = EFFECT_BUFFER;
+    for (uint32_t i = 0; i < 0x300u * 16; i++) rt_write8(cpu, (uint16_t)(d->segment + 0x20 + i / 16), (uint16_t)(i % 16), guard);
+    for (uint32_t i = 0; i < 0x40u * 16; i++) rt_write8(cpu, (uint16_t)(d->song_seg + i / 16), (uint16_t)(i % 16), guard);
+    driver_twin(cpu, "KTMUSIC.DRV", music, music_driver);
+    driver_twin(cpu, "KTEFFECT.DRV", effect, effect_driver);
+    rt_write16(cpu, effect, 0x01E7, EFFECT_BUFFER);
+    rt_write16(cpu, effect, 0x01E9, EFFECT_CX);
+    rt_write16(cpu, 0, 4 * 0x60, 0x0100);
+    rt_write16(cpu, 0, 4 * 0x60 + 2, music);
+    rt_write16(cpu, 0, 4 * 0x64, 0x0100);
+    rt_write16(cpu, 0, 4 * 0x64 + 2, effect);
+}
+
+// ---------------------------------------------------------------------------
+// Entries and scenarios.
+
+void KtLogoEntries::replace(uint16_t seg, uint16_t off, TranslatedFn fn) {
+    for (int i = 0; i < VORNLOGO_ENTRY_COUNT; i++)
+        if (rows[i].seg == seg && rows[i].off == off) {
+            rows[i].func = fn;
+            return;
+        }
+    ADD_FAILURE() << "no entry " << seg << ":" << off;
+}
+
+KtLogoEntries kt_logo_entries() {
+    KtLogoEntries e;
+    memcpy(e.rows, vornlogo_entries, sizeof e.rows);
+    return e;
+}
+
+void kt_logo_set_scenario(KtLogoEntries* entries, KtLogoScenario scenario) {
+    entries->replace(0, 0x03A5, scenario);
+}
+
+std::string kt_logo_message(int code, uint16_t seg, uint16_t off) {
+    char b[64];
+    snprintf(b, sizeof b, "%s%03d%s%04X:%04X", KT_LOGO_MESSAGE_1, code & 0xFF, KT_LOGO_MESSAGE_2, seg, off);
+    // The console drops carriage returns.
+    std::string third;
+    for (const char* p = KT_LOGO_MESSAGE_3; *p; p++)
+        if (*p != '\r') third += *p;
+    return std::string(b) + third;
+}
+
+// ---------------------------------------------------------------------------
+// Fixture.
+
+void KtLogoTest::SetUp() {
+    KtProgramTest::SetUp();
+    image = kt_logo_image();
+    entries = kt_logo_entries();
+    active_drivers = nullptr;
+    // Both pages start with noise, so that every clear has to happen.
+    uint32_t s = 12345;
+    for (int i = 0; i < VIDEO_VRAM_BYTES; i++) {
+        s = s * 1103515245u + 12345u;
+        video_vram.vram_bytes[i] = (uint8_t)(s >> 16);
+    }
+}
+
+void KtLogoTest::TearDown() {
+    active_drivers = nullptr;
+    KtProgramTest::TearDown();
+}
+
+void KtLogoTest::install() {
+    static ModuleDescriptor descriptor;
+    uint8_t first32[32];
+    memcpy(first32, image.file.data(), sizeof first32);
+    descriptor = rt_module_twin(&vornlogo_module, first32);
+    descriptor.entries = entries.rows;
+    twin = &descriptor;
+    kt_program_add(twin);
+    put_game_file("VORNLOGO.EXE", kt_logo_exe(image));
+}
+
+void KtLogoTest::load_in_place() {
+    install();
+    const uint16_t L = KT_LOGO_LOAD_SEG, psp = (uint16_t)(L - 0x10);
+    memcpy(cpu->mem + L * 16u, image.file.data(), image.file.size());
+    rt_write16(cpu, psp, 0x0002, 0xA000);
+    rt_module_add(twin, L, (uint16_t)((image.file.size() + 15) / 16));
+    cpu->cs = L;
+    cpu->ds = data_seg();
+    cpu->es = psp;
+    cpu->ss = (uint16_t)(L + KT_LOGO_STACK_SEG);
+    cpu->sp = KT_LOGO_STACK_SP;
+    cpu->module = twin;
+    cpu->load_seg = L;
+}
+
+bool KtLogoTest::far_call(uint16_t rel_seg, TranslatedFn fn, uint16_t return_ip) {
+    const uint16_t L = KT_LOGO_LOAD_SEG;
+    rt_push16(cpu, L);
+    rt_push16(cpu, return_ip);
+    cpu->cs = (uint16_t)(L + rel_seg);
+    rt_call(cpu, fn);
+    cpu->cs = L;
+    return cpu->ret_cs == L && cpu->ret_ip == return_ip;
+}
+
+bool KtLogoTest::near_call(uint16_t rel_seg, TranslatedFn fn, uint16_t return_ip) {
+    cpu->cs = (uint16_t)(KT_LOGO_LOAD_SEG + rel_seg);
+    rt_push16(cpu, return_ip);
+    rt_call(cpu, fn);
+    return cpu->ret_ip == return_ip;
+}
+
+int32_t KtLogoTest::run() { return dos_run_file(cpu, "VORNLOGO.EXE", ""); }
+
+KtChild KtLogoTest::run_child() {
+    install();
+    return run_in_child("VORNLOGO.EXE");
+}
