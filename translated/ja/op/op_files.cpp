@@ -2,6 +2,7 @@
 // tries every drive letter and prompts for the disk after a full round, the
 // prompt with its text-screen save and restore, and the whole-file load.
 #include "runtime/core/log.h"
+#include "runtime/dos/files.h"
 #include "translated/ja/op/op.h"
 
 // 16 KB: the read buffer of the packed-file reader.
@@ -50,8 +51,8 @@ static void op_log_missing_file(CpuState* cpu) {
         if (op_missing_names[i] == h) return;
     if (op_missing_count < OP_MISSING_NAMES) op_missing_names[op_missing_count++] = h;
     rt_log("OP.COM: %s is on no drive: the opening waits at its disk prompt until the file "
-           "can be read",
-           name);
+           "can be read (from the game data or the save folder %s)",
+           name, dos_save_dir());
 }
 
 // Opens the file named at DS:DX (DS = CS) in mode AL as "X:NAME" with the

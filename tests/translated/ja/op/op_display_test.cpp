@@ -107,9 +107,15 @@ TEST_F(OpDisplayTest, AForegroundFadeSetsThePaletteEveryFourTicks) {
     struct Case {
         uint8_t first, last, step;
         int settings;
-    } cases[] = {{0xF0, 0x00, 1, 17}, {0x00, 0xF0, 0xFF, 17}, {0x00, 0x10, 4, 5}, {0x03, 0x03, 1, 1}};
+        bool near_wrap;  // the tick counter wraps during the fade
+    } cases[] = {{0xF0, 0x00, 1, 17, false},
+                 {0x00, 0xF0, 0xFF, 17, false},
+                 {0x00, 0x10, 4, 5, false},
+                 {0x03, 0x03, 1, 1, false},
+                 {0xF0, 0x00, 1, 17, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
+        if (c.near_wrap) put_word(0x3A1A, 0xFFFE);
         cpu->ds = seg;
         cpu->si = 0x3A5C;
         cpu->bx = (uint16_t)(c.last << 8 | c.first);

@@ -215,6 +215,20 @@ TEST_F(OpMainTest, AFailedSetUpExitsWithFFAndStillRestores) {
     EXPECT_EQ(kt_peek16(*cpu, 0xA0000), 0x0020);
 }
 
+// With nothing in the table the opening goes round its loop for ever,
+// clearing the counters each time; here the frame limit ends it.
+TEST_F(OpMainTest, AnEmptyTableLoopsForEver) {
+    kt_op_set_scenes(image, {});
+    KtChild child = kt_run_child([&] {
+        pc98_clock.max_frames = 40;
+        run_opening();
+        printf("the opening ended\n");
+    });
+    EXPECT_EQ(child.exit_code, 0);
+    EXPECT_NE(child.err.find("frame limit 40 reached"), std::string::npos) << child.err;
+    EXPECT_EQ(child.out.find("the opening ended"), std::string::npos);
+}
+
 // The drive of the path at 0422h: DOS changes to it when the folder exists.
 std::string folder_tries;
 void folder_dos(CpuState* cpu) {
