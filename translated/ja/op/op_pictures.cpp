@@ -1,0 +1,631 @@
+// The opening's pictures: decoding through the loaded picture decoder into
+// the drawn page or into picture buffers, rectangle and line copies from the
+// buffers to the four planes, the flash of a preloaded picture, the packed
+// 432x300 window and the page-to-page window copy.
+#include "translated/ja/op/op_second_half.h"
+
+// ---------------------------------------------------------------------------
+// String instructions and the tick wait shared by this half.
+
+void op_stosw(CpuState* cpu) {
+    op_write16(cpu, cpu->es, cpu->di, cpu->ax);
+    cpu->di = (uint16_t)(cpu->di + ((cpu->flags & RT_DF) ? -2 : 2));
+}
+
+void op_rep_movsb(CpuState* cpu) {
+    int step = (cpu->flags & RT_DF) ? -1 : 1;
+    cpu->cycles += cpu->cx;
+    while (cpu->cx) {
+        op_write8(cpu, cpu->es, cpu->di, op_read8(cpu, cpu->ds, cpu->si));
+        cpu->si = (uint16_t)(cpu->si + step);
+        cpu->di = (uint16_t)(cpu->di + step);
+        cpu->cx--;
+    }
+}
+
+void op_tick_wait(CpuState* cpu, uint16_t ticks, uint16_t poll_ip) {
+    cpu->cycles += 4;
+    rt_pushf(cpu);
+    rt_pusha(cpu);
+    cpu->dx = ticks;
+    cpu->cx = op_read16(cpu, cpu->cs, OP_TICKS);
+    for (;;) {
+        cpu->cycles += 4;
+        cpu->bx = (uint16_t)(op_read16(cpu, cpu->cs, OP_TICKS) - cpu->cx);
+        if (cpu->bx >= cpu->dx) break;
+        cpu->cycles += 5;
+        op_set_ah(cpu, 0x01);
+        dos_int(cpu, 0x18);
+        op_poll(cpu, poll_ip);
+        if (rt_hi(cpu->bx) == 0x01) break;
+    }
+    cpu->cycles += 2;
+    rt_popa(cpu);
+    op_popf(cpu);
+}
+
+// ---------------------------------------------------------------------------
+// Decoding.
+
+// Far call of the decoder through the far pointer at 39FEh.
+static void op_call_decoder(CpuState* cpu, uint16_t return_ip) {
+    uint16_t seg = op_read16(cpu, cpu->cs, OP_DECODER_SEG);
+    uint16_t off = op_read16(cpu, cpu->cs, OP_DECODER_OFF);
+    rt_far_call_checked(cpu, seg, off, return_ip);
+}
+
+// INT 21h AH=49h on the block in DS (PUSH DS; POP ES).
+static void op_free_ds_block(CpuState* cpu) {
+    cpu->cycles += 4;
+    cpu->es = cpu->ds;
+    op_set_ah(cpu, 0x49);
+    dos_int(cpu, 0x21);
+}
+
+// op_0aee and op_0b25: the file DS:DX read by op_load_file, decoded with AL
+// = mode, its block freed after a good decode; CF of the last step.
+static void op_decode_file(CpuState* cpu, uint8_t mode, uint16_t load_ret, uint16_t decode_ret) {
+    cpu->cycles += 4;
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    OP_CALL(cpu, op_07cf, load_ret);
+    cpu->cycles += 1;
+    if (!op_cf(cpu)) {
+        cpu->cycles += 3;
+        cpu->ds = cpu->ax;
+        op_set_al(cpu, mode);
+        op_call_decoder(cpu, decode_ret);
+        cpu->cycles += 1;
+        if (!op_cf(cpu)) op_free_ds_block(cpu);
+    }
+    cpu->cycles += 4;
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
+void op_0aee(CpuState* cpu) { op_decode_file(cpu, 0, 0x0AF4, 0x0AFF); }
+void op_0b25(CpuState* cpu) { op_decode_file(cpu, 1, 0x0B2B, 0x0B36); }
+
+// op_0b0d and op_0b44: the picture already in memory at DS decoded with AL =
+// mode; its block freed after a good decode.
+static void op_decode_block(CpuState* cpu, uint8_t mode, uint16_t decode_ret) {
+    cpu->cycles += 5;
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    op_set_al(cpu, mode);
+    op_call_decoder(cpu, decode_ret);
+    cpu->cycles += 1;
+    if (!op_cf(cpu)) op_free_ds_block(cpu);
+    cpu->cycles += 4;
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
+void op_0b0d(CpuState* cpu) { op_decode_block(cpu, 0, 0x0B17); }
+void op_0b44(CpuState* cpu) { op_decode_block(cpu, 1, 0x0B4E); }
+
+// ---------------------------------------------------------------------------
+// Rectangle from plane buffers to VRAM.
+
+// DX lines of CX bytes from DS:SI to ES:DI, both with lines of 80 bytes (BP =
+// 80 - width); an odd width moves its last byte singly.
+static void op_rect_plane(CpuState* cpu, uint16_t poll_ip) {
+    cpu->cycles += 1;
+    cpu->ax = cpu->cx;
+    do {
+        cpu->cycles += 9;
+        cpu->cx = cpu->ax;
+        uint16_t odd = cpu->cx & 1;
+        cpu->cx >>= 1;
+        op_rep_movsw(cpu);
+        cpu->cx = odd;
+        op_rep_movsb(cpu);
+        cpu->si = (uint16_t)(cpu->si + cpu->bp);
+        cpu->di = (uint16_t)(cpu->di + cpu->bp);
+        cpu->dx = (uint16_t)(cpu->dx - 1);
+        op_poll(cpu, poll_ip);
+    } while (cpu->dx != 0);
+}
+
+static void op_push_rect(CpuState* cpu) {
+    op_push16(cpu, cpu->cx);
+    op_push16(cpu, cpu->dx);
+    op_push16(cpu, cpu->si);
+    op_push16(cpu, cpu->di);
+}
+
+static void op_pop_rect(CpuState* cpu) {
+    cpu->di = op_pop16(cpu);
+    cpu->si = op_pop16(cpu);
+    cpu->dx = op_pop16(cpu);
+    cpu->cx = op_pop16(cpu);
+}
+
+void op_0bb0(CpuState* cpu) {
+    cpu->cycles += 16;
+    rt_pushf(cpu);
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    cpu->flags &= (uint16_t)~RT_DF;
+    cpu->si = (uint16_t)(((uint16_t)((uint16_t)(cpu->bx << 2) + cpu->bx) << 4) + cpu->ax);
+    if (cpu->di == 0xFFFF) cpu->di = cpu->si;
+    cpu->bp = (uint16_t)(80 - cpu->cx);
+    op_push_rect(cpu);
+    cpu->es = OP_PLANE0;
+    op_rect_plane(cpu, 0x0BE9);
+    static const uint16_t planes[2] = {OP_PLANE1, OP_PLANE2};
+    static const uint16_t polls[2] = {0x0C10, 0x0C37};
+    for (int i = 0; i < 2; i++) {
+        cpu->cycles += 14;
+        op_pop_rect(cpu);
+        cpu->ax = (uint16_t)(cpu->ds + 0x800);
+        cpu->ds = cpu->ax;
+        op_push_rect(cpu);
+        cpu->es = planes[i];
+        op_rect_plane(cpu, polls[i]);
+    }
+    cpu->cycles += 10;
+    op_pop_rect(cpu);
+    cpu->ax = (uint16_t)(cpu->ds + 0x800);
+    cpu->ds = cpu->ax;
+    cpu->es = OP_PLANE3;
+    op_rect_plane(cpu, 0x0C5A);
+    cpu->cycles += 5;
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+    op_popf(cpu);
+    rt_ret(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Flash of a preloaded picture over the background.
+
+void op_1669(CpuState* cpu) {
+    uint16_t cs = cpu->cs;
+    cpu->cycles += 12;
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    op_write16(cpu, cs, 0x1723, cpu->bx);
+    op_write16(cpu, cs, 0x1725, cpu->dx);
+    cpu->bx = (uint16_t)(2 * cpu->ax + OP_SEGMENT_LIST);
+    cpu->es = cs;
+    op_set_al(cpu, op_read8(cpu, cs, OP_SHOWN_PAGE));
+    pc98_out8(cpu, 0xA6, op_al(cpu));
+    cpu->ds = op_read16(cpu, cs, cpu->bx);
+    op_set_al(cpu, 0);
+    cpu->di = OP_P1;
+    op_call_decoder(cpu, 0x1694);
+    cpu->cycles += 10;
+    cpu->ds = cs;
+    cpu->es = cs;
+    op_write16(cpu, cs, 0x177F, cpu->ax);
+    op_write16(cpu, cs, 0x1781, cpu->bx);
+    op_write16(cpu, cs, 0x1783, cpu->cx);
+    op_write16(cpu, cs, 0x1785, cpu->dx);
+    op_set_al(cpu, op_read8(cpu, cs, OP_DRAWN_PAGE));
+    pc98_out8(cpu, 0xA6, op_al(cpu));
+    if (op_cf(cpu)) goto done;
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->bx, 0);
+    cpu->si = OP_P1;
+    OP_CALL(cpu, op_0cff, 0x16B8);
+    op_tick_wait(cpu, op_read16(cpu, cs, 0x1723), 0x16D3);
+    cpu->cycles += 1;
+    OP_CALL(cpu, op_0a48, 0x16DA);
+    cpu->cycles += 7;
+    cpu->ax = op_read16(cpu, cs, 0x177F);
+    cpu->bx = op_read16(cpu, cs, 0x1781);
+    cpu->cx = op_read16(cpu, cs, 0x1783);
+    cpu->dx = op_read16(cpu, cs, 0x1785);
+    cpu->di = 0xFFFF;
+    cpu->ds = op_read16(cpu, cs, OP_BUFFER1);
+    OP_CALL(cpu, op_0bb0, 0x16F3);
+    cpu->cycles += 4;
+    cpu->ds = cs;
+    rt_set_lo(&cpu->bx, 0);
+    cpu->si = OP_P1;
+    OP_CALL(cpu, op_0cff, 0x16FF);
+    op_tick_wait(cpu, op_read16(cpu, cs, 0x1725), 0x171A);
+    cpu->cycles += 1;
+    op_clc(cpu);
+done:
+    cpu->cycles += 4;
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Whole-buffer and line copies.
+
+void op_1727(CpuState* cpu) {
+    cpu->cycles += 8;
+    rt_pushf(cpu);
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    uint16_t cs = cpu->cs;
+    cpu->ds = op_read16(cpu, cs, OP_BUFFER1);
+    cpu->es = op_read16(cpu, cs, OP_BUFFER2);
+    cpu->flags &= (uint16_t)~RT_DF;
+    OP_CALL(cpu, op_1747, 0x1739);
+    cpu->cycles += 1;
+    OP_CALL(cpu, op_1747, 0x173C);
+    cpu->cycles += 1;
+    OP_CALL(cpu, op_1747, 0x173F);
+    cpu->cycles += 1;
+    OP_CALL(cpu, op_1747, 0x1742);
+    cpu->cycles += 5;
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+    op_popf(cpu);
+    rt_ret(cpu, 0);
+}
+
+void op_1747(CpuState* cpu) {
+    cpu->cycles += 11;
+    cpu->cx = 0x4000;
+    cpu->si = 0;
+    cpu->di = 0;
+    op_rep_movsw(cpu);
+    cpu->ax = (uint16_t)(cpu->ds + 0x800);
+    cpu->ds = cpu->ax;
+    cpu->ax = (uint16_t)(cpu->es + 0x800);
+    cpu->es = cpu->ax;
+    rt_ret(cpu, 0);
+}
+
+void op_289f(CpuState* cpu) {
+    static const uint16_t planes[4] = {OP_PLANE0, OP_PLANE1, OP_PLANE2, OP_PLANE3};
+    static const uint16_t offsets[4] = {0x2000, 0x2800, 0x3000, 0x3800};
+    static const uint16_t rets[4] = {0x28AF, 0x28B8, 0x28C1, 0x28CA};
+    cpu->cycles += 5;
+    op_push16(cpu, cpu->cx);
+    op_push16(cpu, cpu->si);
+    op_push16(cpu, cpu->di);
+    cpu->si = cpu->ax;
+    cpu->di = cpu->ax;
+    for (int i = 0; i < 4; i++) {
+        cpu->cycles += 3;
+        cpu->dx = planes[i];
+        cpu->ax = offsets[i];
+        OP_CALL(cpu, op_28ce, rets[i]);
+    }
+    cpu->cycles += 4;
+    cpu->di = op_pop16(cpu);
+    cpu->si = op_pop16(cpu);
+    cpu->cx = op_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+void op_28ce(CpuState* cpu) {
+    cpu->cycles += 10;
+    op_push16(cpu, cpu->si);
+    op_push16(cpu, cpu->di);
+    cpu->es = cpu->dx;
+    cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->cs, OP_BUFFER1));
+    cpu->ds = cpu->ax;
+    cpu->cx = 40;
+    op_rep_movsw(cpu);
+    cpu->di = op_pop16(cpu);
+    cpu->si = op_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+void op_36c1(CpuState* cpu) {
+    static const uint16_t offsets[4] = {0x0000, 0x0800, 0x1000, 0x1800};
+    static const uint16_t planes[4] = {OP_PLANE0, OP_PLANE1, OP_PLANE2, OP_PLANE3};
+    static const uint16_t rets[4] = {0x36CE, 0x36D7, 0x36E0, 0x36E9};
+    cpu->cycles += 4;
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    cpu->flags &= (uint16_t)~RT_DF;
+    for (int i = 0; i < 4; i++) {
+        cpu->cycles += 3;
+        cpu->ax = offsets[i];
+        cpu->bx = planes[i];
+        OP_CALL(cpu, op_36ed, rets[i]);
+    }
+    cpu->cycles += 4;
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
+void op_36ed(CpuState* cpu) {
+    cpu->cycles += 10;
+    cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->cs, OP_BUFFER1));
+    cpu->ds = cpu->ax;
+    cpu->es = cpu->bx;
+    op_push16(cpu, cpu->si);
+    op_push16(cpu, cpu->di);
+    cpu->cx = 80;
+    op_rep_movsw(cpu);
+    cpu->di = op_pop16(cpu);
+    cpu->si = op_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+void op_3722(CpuState* cpu) {
+    cpu->cycles += 6;
+    op_push16(cpu, cpu->di);
+    cpu->es = cpu->bx;
+    cpu->cx = 80;
+    op_rep_stosw(cpu);
+    cpu->di = op_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+void op_3700(CpuState* cpu) {
+    static const uint16_t planes[4] = {OP_PLANE0, OP_PLANE1, OP_PLANE2, OP_PLANE3};
+    static const uint16_t rets[4] = {0x370D, 0x3713, 0x3719, 0x371F};
+    cpu->cycles += 5;
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->es);
+    cpu->flags &= (uint16_t)~RT_DF;
+    cpu->di = cpu->bx;
+    cpu->ax = 0;
+    for (int i = 0; i < 4; i++) {
+        cpu->cycles += 2;
+        cpu->bx = planes[i];
+        OP_CALL(cpu, op_3722, rets[i]);
+    }
+    cpu->cycles += 3;
+    cpu->es = op_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Buffer combination and the interlaced wipe.
+
+void op_28e1(CpuState* cpu) {
+    static const uint16_t offsets[4] = {0x0000, 0x0800, 0x1000, 0x1800};
+    static const uint16_t rets[4] = {0x28EC, 0x28F2, 0x28F8, 0x28FE};
+    cpu->cycles += 5;
+    rt_pushf(cpu);
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    cpu->flags &= (uint16_t)~RT_DF;
+    for (int i = 0; i < 4; i++) {
+        cpu->cycles += 2;
+        cpu->ax = offsets[i];
+        OP_CALL(cpu, op_2903, rets[i]);
+    }
+    cpu->cycles += 5;
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+    op_popf(cpu);
+    rt_ret(cpu, 0);
+}
+
+void op_2903(CpuState* cpu) {
+    cpu->cycles += 8;
+    cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->ss, OP_BUFFER1));
+    cpu->ds = cpu->ax;
+    cpu->ax = (uint16_t)(cpu->ax + 0x2000);
+    cpu->es = cpu->ax;
+    cpu->si = 0x0FA0;
+    cpu->di = 0x0FA0;
+    cpu->cx = 0x012C;
+    do {
+        cpu->cycles += 121;
+        for (int i = 0; i < 40; i++) {
+            op_lodsw(cpu);
+            cpu->ax ^= op_read16(cpu, cpu->es, cpu->di);
+            op_stosw(cpu);
+        }
+        op_logic_flags16(cpu, cpu->ax);
+        op_poll(cpu, 0x29E3);
+    } while (--cpu->cx != 0);
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+void op_2845(CpuState* cpu) {
+    cpu->cycles += 8;
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    cpu->flags &= (uint16_t)~RT_DF;
+    cpu->si = 0x0FA0;
+    cpu->di = 0x6D10;
+    cpu->cx = 0x0096;
+    do {
+        cpu->cycles += 2;
+        cpu->ax = cpu->si;
+        OP_CALL(cpu, op_289f, 0x2857);
+        cpu->cycles += 2;
+        cpu->ax = cpu->di;
+        OP_CALL(cpu, op_289f, 0x285C);
+        cpu->cycles += 1;
+        OP_CALL(cpu, op_0a48, 0x285F);
+        cpu->cycles += 2;
+        cpu->ax = cpu->si;
+        OP_CALL(cpu, op_289f, 0x2864);
+        cpu->cycles += 2;
+        cpu->ax = cpu->di;
+        OP_CALL(cpu, op_289f, 0x2869);
+        cpu->cycles += 1;
+        OP_CALL(cpu, op_0a48, 0x286C);
+        cpu->cycles += 2;
+        cpu->si = (uint16_t)(cpu->si + 0xA0);
+        cpu->di = (uint16_t)(cpu->di - 0xA0);
+        op_tick_wait(cpu, 1, 0x2891);
+        cpu->cycles += 1;
+        OP_CALL(cpu, op_0277, 0x2897);
+        cpu->cycles += 2;
+        if (op_cf(cpu)) break;
+        op_poll(cpu, 0x2899);
+    } while (--cpu->cx != 0);
+    cpu->cycles += 4;
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The page window and the packed window.
+
+void op_344d(CpuState* cpu) {
+    static const uint16_t planes[4] = {OP_PLANE0, OP_PLANE1, OP_PLANE2, OP_PLANE3};
+    static const uint16_t rets[4] = {0x3459, 0x345F, 0x3465, 0x346B};
+    cpu->cycles += 5;
+    rt_pushf(cpu);
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    cpu->flags &= (uint16_t)~RT_DF;
+    op_set_ah(cpu, 1);
+    for (int i = 0; i < 4; i++) {
+        cpu->cycles += 2;
+        cpu->bx = planes[i];
+        OP_CALL(cpu, op_346f, rets[i]);
+    }
+    cpu->cycles += 4;
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+    op_popf(cpu);
+    rt_ret(cpu, 0);
+}
+
+void op_346f(CpuState* cpu) {
+    cpu->cycles += 3;
+    cpu->ds = cpu->bx;
+    cpu->cx = 300;
+    cpu->si = 0x0FAA;
+    do {
+        cpu->cycles += 2;
+        op_push16(cpu, cpu->cx);
+        cpu->cx = 7;
+        do {
+            cpu->cycles += 15;
+            uint8_t al = op_al(cpu), ah = rt_hi(cpu->ax);
+            pc98_out8(cpu, 0xA6, al);
+            op_set_al(cpu, (uint8_t)(al ^ ah));
+            cpu->bx = op_read16(cpu, cpu->ds, cpu->si);
+            cpu->dx = op_read16(cpu, cpu->ds, (uint16_t)(cpu->si + 2));
+            cpu->di = op_read16(cpu, cpu->ds, (uint16_t)(cpu->si + 4));
+            cpu->bp = op_read16(cpu, cpu->ds, (uint16_t)(cpu->si + 6));
+            pc98_out8(cpu, 0xA6, op_al(cpu));
+            op_set_al(cpu, al);
+            op_write16(cpu, cpu->ds, cpu->si, cpu->bx);
+            op_write16(cpu, cpu->ds, (uint16_t)(cpu->si + 2), cpu->dx);
+            op_write16(cpu, cpu->ds, (uint16_t)(cpu->si + 4), cpu->di);
+            op_write16(cpu, cpu->ds, (uint16_t)(cpu->si + 6), cpu->bp);
+            cpu->si = op_add16(cpu, cpu->si, 8);
+            op_poll(cpu, 0x349C);
+        } while (--cpu->cx != 0);
+        cpu->cycles += 3;
+        cpu->si = op_add16(cpu, cpu->si, 24);
+        cpu->cx = op_pop16(cpu);
+        op_poll(cpu, 0x34A2);
+    } while (--cpu->cx != 0);
+    cpu->cycles += 2;
+    pc98_out8(cpu, 0xA6, op_al(cpu));
+    rt_ret(cpu, 0);
+}
+
+void op_34a7(CpuState* cpu) {
+    static const uint16_t planes[4] = {OP_PLANE0, OP_PLANE1, OP_PLANE2, OP_PLANE3};
+    static const uint16_t rets[4] = {0x34BB, 0x34C1, 0x34C7, 0x34CD};
+    cpu->cycles += 8;
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->cs, OP_BUFFER1));
+    cpu->ds = cpu->ax;
+    cpu->bp = 26;
+    cpu->si = 0;
+    for (int i = 0; i < 4; i++) {
+        cpu->cycles += 2;
+        cpu->ax = planes[i];
+        OP_CALL(cpu, op_34d1, rets[i]);
+    }
+    cpu->cycles += 4;
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
+void op_34d1(CpuState* cpu) {
+    cpu->cycles += 3;
+    cpu->es = cpu->ax;
+    cpu->di = 0x0FB0;
+    cpu->dx = 300;
+    do {
+        cpu->cycles += 5;
+        cpu->cx = 27;
+        op_rep_movsw(cpu);
+        cpu->di = (uint16_t)(cpu->di + cpu->bp);
+        cpu->dx = op_dec16(cpu, cpu->dx);
+        op_poll(cpu, 0x34E1);
+    } while (cpu->dx != 0);
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+void op_34e4(CpuState* cpu) {
+    static const uint16_t planes[4] = {OP_PLANE0, OP_PLANE1, OP_PLANE2, OP_PLANE3};
+    static const uint16_t rets[4] = {0x3502, 0x3508, 0x350E, 0x3514};
+    cpu->cycles += 5;
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    cpu->di = OP_P1;
+    OP_CALL(cpu, op_0aee, 0x34ED);
+    cpu->cycles += 1;
+    if (!op_cf(cpu)) {
+        cpu->cycles += 6;
+        cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->cs, OP_BUFFER1));
+        cpu->es = cpu->ax;
+        cpu->ax = OP_PLANE0;
+        cpu->di = 0;
+        cpu->bp = 26;
+        for (int i = 0; i < 4; i++) {
+            cpu->cycles += 2;
+            cpu->ax = planes[i];
+            OP_CALL(cpu, op_3519, rets[i]);
+        }
+        cpu->cycles += 1;
+        op_clc(cpu);
+    }
+    cpu->cycles += 4;
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
+void op_3519(CpuState* cpu) {
+    cpu->cycles += 3;
+    cpu->ds = cpu->ax;
+    cpu->dx = 300;
+    cpu->si = 0x0FB0;
+    do {
+        cpu->cycles += 5;
+        cpu->cx = 27;
+        op_rep_movsw(cpu);
+        cpu->si = (uint16_t)(cpu->si + cpu->bp);
+        cpu->dx = op_dec16(cpu, cpu->dx);
+        op_poll(cpu, 0x3529);
+    } while (cpu->dx != 0);
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}

@@ -1,0 +1,240 @@
+// The opening's text layer as a mask over the graphics: the user-defined
+// 16x16 glyphs written into the character generator's RAM at start, rows and
+// rectangles of double-width cells in text VRAM (attribute 01h: shown,
+// black), the bars at the top and bottom and the wipe through sixteen glyphs.
+#include "translated/ja/op/op_second_half.h"
+
+enum : uint16_t { OP_TEXT_SEG = 0xA000, OP_TEXT_ATTRS = 0x2000 };
+
+// The glyph file into the CG RAM: a 402-paragraph block, the LZSS file
+// unpacked into it, 189 records of a code word and 32 bytes of rows.
+void op_10c2(CpuState* cpu) {
+    cpu->cycles += 7;
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+    op_set_ah(cpu, 0x48);
+    cpu->bx = 0x0192;
+    dos_int(cpu, 0x21);
+    if (op_cf(cpu)) goto done;
+    cpu->cycles += 3;
+    cpu->es = cpu->ax;
+    cpu->di = 0;
+    OP_CALL(cpu, op_0834, 0x10D7);
+    cpu->cycles += 1;
+    if (op_cf(cpu)) goto done;
+    cpu->cycles += 7;
+    cpu->ds = cpu->ax;
+    cpu->si = 0;
+    op_set_ah(cpu, 0x0D);
+    dos_int(cpu, 0x18);
+    pc98_out8(cpu, 0x68, 0x0B);
+    cpu->cx = 189;
+    do {
+        cpu->cycles += 4;
+        op_lodsw(cpu);
+        OP_CALL(cpu, op_1109, 0x10EE);
+        cpu->si = op_add16(cpu, cpu->si, 32);
+        op_poll(cpu, 0x10F1);
+    } while (--cpu->cx != 0);
+    cpu->cycles += 10;
+    pc98_out8(cpu, 0x68, 0x0A);
+    op_set_ah(cpu, 0x0C);
+    dos_int(cpu, 0x18);
+    cpu->es = cpu->ds;
+    op_set_ah(cpu, 0x49);
+    dos_int(cpu, 0x21);
+done:
+    cpu->cycles += 4;
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
+// One glyph: code AX (second byte to port A1h, first byte - 20h to A3h), the
+// 16 rows at DS:SI, left halves with bit 5 of the line port set.
+void op_1109(CpuState* cpu) {
+    cpu->cycles += 13;
+    rt_pushf(cpu);
+    op_push16(cpu, cpu->ax);
+    op_push16(cpu, cpu->cx);
+    op_push16(cpu, cpu->dx);
+    op_push16(cpu, cpu->si);
+    cpu->flags &= (uint16_t)~RT_DF;
+    pc98_out8(cpu, 0xA1, op_al(cpu));
+    op_set_al(cpu, (uint8_t)(rt_hi(cpu->ax) - 0x20));
+    pc98_out8(cpu, 0xA3, op_al(cpu));
+    rt_set_lo(&cpu->dx, 0);
+    cpu->cx = 16;
+    do {
+        cpu->cycles += 12;
+        uint8_t row = rt_lo(cpu->dx);
+        op_set_al(cpu, (uint8_t)(row | 0x20));
+        pc98_out8(cpu, 0xA5, op_al(cpu));
+        op_lodsw(cpu);
+        pc98_out8(cpu, 0xA9, op_al(cpu));
+        op_set_al(cpu, row);
+        pc98_out8(cpu, 0xA5, row);
+        op_set_al(cpu, rt_hi(cpu->ax));
+        pc98_out8(cpu, 0xA9, op_al(cpu));
+        rt_set_lo(&cpu->dx, op_inc8(cpu, row));
+        op_poll(cpu, 0x112F);
+    } while (--cpu->cx != 0);
+    cpu->cycles += 6;
+    cpu->si = op_pop16(cpu);
+    cpu->dx = op_pop16(cpu);
+    cpu->cx = op_pop16(cpu);
+    cpu->ax = op_pop16(cpu);
+    op_popf(cpu);
+    rt_ret(cpu, 0);
+}
+
+// The code in text-VRAM form: bytes exchanged, the new low byte minus 20h.
+static uint16_t op_text_form(uint16_t code) {
+    return (uint16_t)(((code & 0xFF) << 8) | (uint8_t)((code >> 8) - 0x20));
+}
+
+// CX double-width cells of code DX from ES:DI, attribute 01h in both halves
+// through ES:SI (BP = 4).
+static void op_cells(CpuState* cpu, uint16_t poll_ip) {
+    do {
+        cpu->cycles += 8;
+        cpu->ax = cpu->dx;
+        op_stosw(cpu);
+        op_set_al(cpu, (uint8_t)(op_al(cpu) | 0x80));
+        op_stosw(cpu);
+        op_write8(cpu, cpu->es, cpu->si, 0x01);
+        op_write8(cpu, cpu->es, (uint16_t)(cpu->si + 2), 0x01);
+        cpu->si = (uint16_t)(cpu->si + cpu->bp);
+        op_poll(cpu, poll_ip);
+    } while (--cpu->cx != 0);
+}
+
+void op_1166(CpuState* cpu) {
+    cpu->cycles += 11;
+    rt_pushf(cpu);
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->es);
+    cpu->flags &= (uint16_t)~RT_DF;
+    cpu->es = OP_TEXT_SEG;
+    cpu->si = (uint16_t)(cpu->di + OP_TEXT_ATTRS);
+    cpu->bp = 4;
+    cpu->cx = 40;
+    cpu->dx = op_text_form(cpu->dx);
+    op_cells(cpu, 0x1192);
+    cpu->cycles += 5;
+    cpu->es = op_pop16(cpu);
+    rt_popa(cpu);
+    cpu->di = (uint16_t)(cpu->di + 160);
+    op_popf(cpu);
+    rt_ret(cpu, 0);
+}
+
+// The bars: rows 0-2 of 7640h, row 3 of 7632h, row 21 of 7642h, rows 22-24
+// of 7650h; rows 4 to 20 stay as they are.
+void op_1137(CpuState* cpu) {
+    static const struct {
+        uint16_t code, ret;
+    } rows[8] = {{0x7640, 0x1142}, {0x7640, 0x1145}, {0x7640, 0x1148}, {0x7632, 0x114E},
+                 {0x7642, 0x1157}, {0x7650, 0x115D}, {0x7650, 0x1160}, {0x7650, 0x1163}};
+    cpu->cycles += 4;
+    rt_pushf(cpu);
+    rt_pusha(cpu);
+    cpu->di = 0;
+    for (int i = 0; i < 8; i++) {
+        cpu->cycles += 2;
+        if (i == 4) cpu->di = 0x0D20;
+        cpu->dx = rows[i].code;
+        OP_CALL(cpu, op_1166, rows[i].ret);
+    }
+    cpu->cycles += 3;
+    rt_popa(cpu);
+    op_popf(cpu);
+    rt_ret(cpu, 0);
+}
+
+// BX rows of CX double-width cells of code AX from text offset DI.
+void op_119c(CpuState* cpu) {
+    cpu->cycles += 11;
+    rt_pushf(cpu);
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->es);
+    cpu->flags &= (uint16_t)~RT_DF;
+    cpu->es = OP_TEXT_SEG;
+    cpu->bp = 4;
+    cpu->ax = op_text_form(cpu->ax);
+    cpu->dx = cpu->ax;
+    cpu->si = (uint16_t)(cpu->di + OP_TEXT_ATTRS);
+    do {
+        cpu->cycles += 3;
+        op_push16(cpu, cpu->cx);
+        op_push16(cpu, cpu->si);
+        op_push16(cpu, cpu->di);
+        op_cells(cpu, 0x11C9);
+        cpu->cycles += 7;
+        cpu->di = op_pop16(cpu);
+        cpu->si = op_pop16(cpu);
+        cpu->cx = op_pop16(cpu);
+        cpu->di = (uint16_t)(cpu->di + 160);
+        cpu->si = (uint16_t)(cpu->si + 160);
+        cpu->bx = op_dec16(cpu, cpu->bx);
+        op_poll(cpu, 0x11D7);
+    } while (cpu->bx != 0);
+    cpu->cycles += 4;
+    cpu->es = op_pop16(cpu);
+    rt_popa(cpu);
+    op_popf(cpu);
+    rt_ret(cpu, 0);
+}
+
+// The whole text screen covered with glyph 7630h, the text display off
+// meanwhile.
+void op_11dd(CpuState* cpu) {
+    cpu->cycles += 9;
+    rt_pushf(cpu);
+    rt_pusha(cpu);
+    op_set_ah(cpu, 0x0D);
+    dos_int(cpu, 0x18);
+    cpu->di = 0;
+    cpu->cx = 40;
+    cpu->ax = 0x7630;
+    cpu->bx = 25;
+    OP_CALL(cpu, op_119c, 0x11F1);
+    cpu->cycles += 5;
+    op_set_ah(cpu, 0x0C);
+    dos_int(cpu, 0x18);
+    rt_popa(cpu);
+    op_popf(cpu);
+    rt_ret(cpu, 0);
+}
+
+// The wipe: glyphs 7621h to 7630h in turn over the rectangle DI, CX, BX, each
+// for DX ticks; CF = 1 at the first skip.
+void op_2ee1(CpuState* cpu) {
+    cpu->cycles += 2;
+    rt_pusha(cpu);
+    cpu->ax = 0x7621;
+    for (;;) {
+        cpu->cycles += 1;
+        OP_CALL(cpu, op_119c, 0x2EE8);
+        cpu->cycles += 1;
+        cpu->ax = op_inc16(cpu, cpu->ax);
+        op_tick_wait(cpu, cpu->dx, 0x2F02);
+        cpu->cycles += 1;
+        OP_CALL(cpu, op_0277, 0x2F09);
+        cpu->cycles += 1;
+        if (op_cf(cpu)) goto done;
+        cpu->cycles += 2;
+        op_cmp16(cpu, cpu->ax, 0x7631);
+        op_poll(cpu, 0x2F0E);
+        if (!op_zf(cpu)) continue;
+        cpu->cycles += 1;
+        op_clc(cpu);
+        break;
+    }
+done:
+    cpu->cycles += 2;
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
