@@ -42,9 +42,9 @@ KtBytes kt_lzss_file(const KtBytes& stream, uint16_t length) {
 }
 
 KtBytes kt_lzss_pack(const KtBytes& data) {
-    enum { N = 4096, START = 0x0FEE, MIN = 3, MAX = 18 };
+    const unsigned N = 4096, START = 0x0FEE, MIN = 3, MAX = 18;
     std::vector<uint8_t> ring(N, 0), known(N, 0);
-    for (int i = 0; i < START; i++) known[i] = 1;
+    for (unsigned i = 0; i < START; i++) known[i] = 1;
     unsigned r = START;
     KtLzssWriter w;
     size_t i = 0;

@@ -263,7 +263,9 @@ TEST_F(OpDisplayTest, TheSetUpShowsPage0DrawsPage1AndClearsBoth) {
         EXPECT_EQ(byte_at(0x39DA), bit ? 0x40 : 0x00);
         EXPECT_EQ(video_flags.line_mode_400, 1);
         for (uint32_t i = 0; i < VIDEO_VRAM_BYTES; i += 97)
-            if (i % VIDEO_PLANE_BYTES < 32000) ASSERT_EQ(video_vram.vram_bytes[i], 0) << i;
+            if (i % VIDEO_PLANE_BYTES < 32000) {
+                ASSERT_EQ(video_vram.vram_bytes[i], 0) << i;
+            }
         EXPECT_EQ(video_len1(), 400u);
         EXPECT_EQ(video_sad1(), 0u);
         EXPECT_EQ(video_len2(), 0u);

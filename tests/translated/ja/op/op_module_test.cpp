@@ -81,7 +81,9 @@ TEST(OpModule, DescriptorAndEntryTable) {
         const ModuleEntry& e = op_module.entries[n];
         SCOPED_TRACE(e.off);
         EXPECT_EQ(e.seg, 0);
-        if (n) EXPECT_LT(op_module.entries[n - 1].off, e.off);
+        if (n) {
+            EXPECT_LT(op_module.entries[n - 1].off, e.off);
+        }
         EXPECT_NE(std::find(all_offsets, all_offsets + 105, e.off), all_offsets + 105);
         EXPECT_EQ(e.code_len, code_len_of(e.off));
     }
