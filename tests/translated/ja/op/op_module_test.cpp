@@ -120,7 +120,8 @@ TEST_F(OpModuleFile, HashesLeftToTheFileAreTakenFromIt) {
     for (int i = 0; op_module.entries[i].func; i++) {
         const ModuleEntry& e = op_module.entries[i];
         SCOPED_TRACE(e.off);
-        uint64_t want = rt_fnv1a(file.file.data() + (e.off - 0x100), e.code_len);
+        uint64_t from_file = rt_fnv1a(file.file.data() + (e.off - 0x100), e.code_len);
+        uint64_t want = e.code_hash == RT_CODE_HASH_FROM_FILE ? from_file : e.code_hash;
         EXPECT_EQ(rt_entry_code_hash(at, &op_module, i), want);
     }
     rt_registry_set_code_files(nullptr);
