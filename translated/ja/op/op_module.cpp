@@ -1,5 +1,6 @@
 // The opening's descriptor, its entry table and its out-of-line helpers.
 #include "translated/ja/op/op.h"
+#include "translated/ja/op/op_second_half_entries.inc"
 #include "translated/modules/modules.h"
 
 RT_DEFINE_PROGRAM_HELPERS(op)
@@ -59,10 +60,8 @@ void op_rep_movsw(CpuState* cpu) {
 #define E(off, fn, hash, len) {0, off, fn, hash, len}
 #define F RT_CODE_HASH_FROM_FILE
 
-// The entries of the main routine, the timing base, files, packed files,
-// music, display and scrolling, in address order. The picture, text-layer
-// and scene routines are added with their translations; until then the
-// scene table's calls into them run in the interpreter.
+// All 105 entries in address order; the rows of the pictures, text layer
+// and scenes come from op_second_half_entries.inc.
 static const ModuleEntry op_entries[] = {
     E(0x0100, op_0100, 0x2cc71da7a6606487ull, 8),
     E(0x0277, op_0277, F, 8),
@@ -93,6 +92,7 @@ static const ModuleEntry op_entries[] = {
     E(0x0A48, op_0a48, F, 8),
     E(0x0A67, op_0a67, F, 8),
     E(0x0A78, op_0a78, F, 8),
+    OP_ENTRIES_0AEE_0BB0
     E(0x0CFF, op_0cff, F, 8),
     E(0x0D24, op_0d24, F, 8),
     E(0x0D33, op_0d33, F, 8),
@@ -113,10 +113,15 @@ static const ModuleEntry op_entries[] = {
     E(0x1055, op_1055, F, 8),
     E(0x1067, op_1067, F, 8),
     E(0x1072, op_1072, F, 8),
+    OP_ENTRIES_10C2_11DD
     E(0x122E, op_122e, F, 8),
+    OP_ENTRIES_128C_1788
     E(0x190F, op_190f, F, 8),
+    OP_ENTRIES_19C8_21B6
     E(0x2316, op_2316, F, 8),
+    OP_ENTRIES_2374_29E8
     E(0x2B10, op_2b10, F, 5),
+    OP_ENTRIES_2B34_372C
     E(0x378E, op_378e, F, 8),
     {0, 0, nullptr, 0, 0},
 };

@@ -51,6 +51,7 @@ struct Stated {
     uint16_t off;
     KtBytes bytes;
 };
+const KtBytes scene_start = {0x8C, 0x16, 0x24, 0x3A, 0x89, 0x26, 0x28, 0x3A};
 const Stated stated[] = {
     {0x0100, {0xE8, 0x96, 0x01, 0xBB, 0x42, 0x6E, 0xC1, 0xEB}},  // CALL 0299h; MOV BX,6E42h; SHR BX
     {0x0367, {0xCF}},
@@ -58,6 +59,12 @@ const Stated stated[] = {
     {0x0369, {0xCF}},
     {0x03A4, {0xCB}},
     {0x0FD2, {0xB4, 0x09, 0xCD, 0x60, 0xC3}},  // MOV AH,09h; INT 60h; RET
+    // The picture scenes: MOV [3A24h],SS; MOV [3A28h],SP.
+    {0x128C, scene_start}, {0x1788, scene_start}, {0x19C8, scene_start}, {0x1ACC, scene_start},
+    {0x1BA8, scene_start}, {0x1DDE, scene_start}, {0x1ED6, scene_start}, {0x20B4, scene_start},
+    {0x21B6, scene_start}, {0x2374, scene_start}, {0x246C, scene_start}, {0x261A, scene_start},
+    {0x29E8, scene_start}, {0x2B34, scene_start}, {0x2C5A, scene_start}, {0x2D42, scene_start},
+    {0x2F14, scene_start}, {0x3020, scene_start}, {0x325E, scene_start}, {0x352C, scene_start},
 };
 
 unsigned code_len_of(uint16_t off) {
