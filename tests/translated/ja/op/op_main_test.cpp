@@ -267,9 +267,11 @@ TEST_F(OpMainTest, TheFolderSearchStepsTheDriveLetter) {
 
 // The decoder's file appears while the opening waits at its disk prompt.
 TEST_F(OpMainTest, AMissingFileMakesTheOpeningWaitAtItsPrompt) {
+    // A name of its own: the log names each missing file once per process.
+    const char* name = "NODECOD.ERA";
+    kt_image_put(image, KT_OP_DECODER_NAME, KtBytes(name, name + strlen(name) + 1));
     kt_op_set_scenes(image, {SKIP_SCENE});
-    std::string decoder = game_dir + "/" + kt_op_decoder_file;
-    remove(decoder.c_str());
+    std::string decoder = game_dir + "/" + name;
     kt_int_hook(cpu, 0xDC, [](CpuState*) {});
     int joystick = 0;
     KtBytes packed = kt_lzss_pack(decoder_bytes);
@@ -282,9 +284,10 @@ TEST_F(OpMainTest, AMissingFileMakesTheOpeningWaitAtItsPrompt) {
     EXPECT_EQ(r, 1);
     EXPECT_EQ(joystick, 7);  // two prompts, then the scene's skip test
     EXPECT_EQ(kt_int_calls_of(0xDC).size(), 2u * 8);
-    size_t at = log.find(std::string(kt_op_decoder_file) + " is on no drive");
+    std::string line = std::string(name) + " is on no drive";
+    size_t at = log.find(line);
     ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(log.find(std::string(kt_op_decoder_file) + " is on no drive", at + 1), std::string::npos);
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos);
     uint16_t d = prog_word(0x3A00);
     for (size_t k = 0; k < decoder_bytes.size(); k++)
         ASSERT_EQ(kt_peek8(*cpu, kt_lin(d, (uint16_t)k)), decoder_bytes[k]) << k;
