@@ -124,9 +124,10 @@ open:
 
 // The disk prompt: the text screen saved and cleared, the texts of the table
 // at 05A6h written through the console interrupt, then a wait for a new key
-// press or joystick button and its release; the screen comes back, and the
-// graphics display when bit 7 of 0000:054Ch says it was on. All registers
-// are kept.
+// press or joystick button and its release; the saved screen is copied back
+// (the save area overlaps the screen, so the clear has overwritten most of
+// it), and the graphics display comes back on when bit 7 of 0000:054Ch says
+// it was on. All registers are kept.
 void op_050e(CpuState* cpu) {
     cpu->cycles += 11;
     rt_pusha(cpu);
