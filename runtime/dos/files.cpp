@@ -8,6 +8,7 @@
 
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
+#include "runtime/dos/dos.h"
 #include "runtime/dos/gamesrc.h"
 #include "runtime/host/folders.h"
 #include "runtime/pc98/pc98.h"
@@ -300,6 +301,7 @@ void dos_open(CpuState* cpu, int create) {
     }
     rt_note_opened_file(name);
     row.in_use = 1;
+    row.owner_psp = dos_psp;
     dos_files[handle] = row;
     rt_log("%s \"%s\" -> handle %d (frame %ld)", kind, full, handle, (long)pc98_frame_counter());
     cpu->ax = (uint16_t)handle;
@@ -383,6 +385,15 @@ void dos_seek(CpuState* cpu) {
     cpu->dx = (uint16_t)(pos >> 16);
     cpu->ax = (uint16_t)pos;
     set_cf(cpu, 0);
+}
+
+void dos_close_files_of(uint16_t psp) {
+    for (int h = DOS_FIRST_FILE_HANDLE; h < DOS_FILE_ROWS; h++) {
+        DosFile* row = &dos_files[h];
+        if (!row->in_use || row->owner_psp != psp) continue;
+        rt_log("handle %d closed at the end of its program (PSP %04x)", h, psp);
+        dos_close_file(row);
+    }
 }
 
 int dos_open_file_count() {

@@ -20,10 +20,16 @@ struct DosFile {
     int32_t size;         // length of the in-memory data
     int32_t pos;          // current position in the in-memory data
     int32_t in_use;       // 1 while the handle is open
+    uint16_t owner_psp;   // PSP of the program that opened it
 };
 
 enum { DOS_FILE_ROWS = 20, DOS_FIRST_FILE_HANDLE = 5 };
 extern DosFile dos_files[DOS_FILE_ROWS];
+
+// Closes the handles that the program with this PSP opened: DOS closes a
+// program's files when it ends (not when it stays resident), so a handle a
+// program forgot cannot stay open into the programs after it.
+void dos_close_files_of(uint16_t psp);
 
 // Bytes through which AH=3Fh reads from a host file.
 enum { DOS_READ_BUFFER_SIZE = 0x10000 };

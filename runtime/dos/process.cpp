@@ -307,6 +307,7 @@ static int32_t finish_run(CpuState* cpu, DosRunFrame* f) {
     } else {
         rt_module_remove(f->base);
         remove_blocks_of(psp);
+        dos_close_files_of(psp);
     }
     dos_last_code = (uint8_t)end;
     uint8_t* mem = cpu->mem;

@@ -6,6 +6,7 @@
 
 #include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
+#include "runtime/dos/files.h"
 #include "runtime/host/state_stream.h"
 #include "tests/runtime/dos/dos_programs.h"
 #include "tests/support/kt_disk.h"
@@ -584,3 +585,38 @@ TEST_F(Arena, SaveStateRoundTripAndRunId) {
     EXPECT_EQ(dos_run_id(), 0x00021234u);
     dos_run_depth = 0;
 }
+
+namespace {
+
+// Opens DATA.BIN (name at PSP:0200h) and leaves the handle open, then exits
+// or stays resident.
+void open_data(CpuState* cpu) {
+    static const char name[] = "DATA.BIN";
+    for (uint16_t i = 0; i < sizeof name; i++) rt_write8(cpu, cpu->ds, (uint16_t)(0x200 + i), (uint8_t)name[i]);
+    cpu->dx = 0x200;
+    dos_call(cpu, 0x3D00);
+}
+void twin_open_and_exit(CpuState* cpu) {
+    open_data(cpu);
+    dos_call(cpu, 0x4C00);
+}
+void twin_open_and_keep(CpuState* cpu) {
+    open_data(cpu);
+    cpu->dx = 0x10;
+    dos_call(cpu, 0x3100);
+}
+
+TEST_F(Loader, FilesAProgramLeftOpenAreClosedAtItsEndButNotWhenItStaysResident) {
+    put_game_file("DATA.BIN", KtBytes(100, 0x55));
+    KtBytes com = kt_nasm(dos_com_source("leak"));
+    kt_twin_com("LEAK.COM", com, twin_open_and_exit);
+    EXPECT_EQ(run_image(com, "LEAK.COM", ""), 0);
+    EXPECT_EQ(dos_open_file_count(), 0);
+
+    KtBytes tsr = kt_nasm(dos_com_source("leaktsr"));
+    kt_twin_com("LEAKTSR.COM", tsr, twin_open_and_keep);
+    EXPECT_EQ(run_image(tsr, "LEAKTSR.COM", ""), 0x300);
+    EXPECT_EQ(dos_open_file_count(), 1);
+}
+
+}  // namespace
