@@ -59,21 +59,6 @@ Want value(int v) {
     return [v](int, int, int) { return v; };
 }
 
-// A picture file read into a block of its own, as a scene keeps it.
-uint16_t load_block(OpSceneTest* t, const KtBytes& file) {
-    CpuState* cpu = t->machine();
-    CpuState saved = *cpu;
-    cpu->ax = 0x4800;
-    cpu->bx = (uint16_t)((file.size() + 15) / 16);
-    dos_int(cpu, 0x21);
-    uint16_t seg = cpu->ax;
-    bool failed = cpu->flags & RT_CF;
-    *cpu = saved;
-    EXPECT_FALSE(failed);
-    for (size_t i = 0; i < file.size(); i++) rt_write8(cpu, seg, (uint16_t)i, file[i]);
-    return seg;
-}
-
 // ---------------------------------------------------------------------------
 // Decoding.
 
@@ -87,7 +72,7 @@ TEST_F(OpPictureTest, AFileDecodedIntoTheDrawnPageLeavesItsPaletteAndFreesItsBlo
     cpu->bx = 0x1234;
     cpu->bp = 0x5678;
     KtRegs regs;
-    cpu->cs = cpu->ds = cpu->es = cpu->ss = OPT_SEG;
+    cpu->cs = cpu->ds = cpu->es = cpu->ss = seg;
     regs = kt_regs(*cpu);
     ASSERT_TRUE(kt_near_call(*cpu, op_0aee, 0x0204));
     EXPECT_FALSE(cpu->flags & RT_CF);
@@ -97,7 +82,7 @@ TEST_F(OpPictureTest, AFileDecodedIntoTheDrawnPageLeavesItsPaletteAndFreesItsBlo
     EXPECT_EQ(opt_decoder_calls[0].al, 0);
     EXPECT_EQ(opt_decoder_calls[0].access_page, 1);
     EXPECT_EQ(opt_decoder_calls[0].bx, 0x1234);
-    EXPECT_EQ(opt_decoder_calls[0].es, OPT_SEG);
+    EXPECT_EQ(opt_decoder_calls[0].es, seg);
     EXPECT_EQ(opt_decoder_calls[0].di, OP_P2);
     EXPECT_EQ(opt_decoder_calls[0].tag, "one");
     EXPECT_TRUE(page_rect(this, 1, 10, 20, 30, 40, of_picture(p)));
@@ -156,13 +141,13 @@ TEST_F(OpPictureTest, APictureInMemoryIsDecodedAndItsBlockGivenBack) {
         bool into_buffer;
     } cases[] = {{op_0b0d, false}, {op_0b44, true}};
     for (const Case& c : cases) {
-        uint16_t seg = load_block(this, opt_picture_file(p));
+        uint16_t block = load_block(opt_picture_file(p));
         int before = blocks();
-        cpu->ds = seg;
+        cpu->ds = block;
         cpu->bx = buffer1();
         cpu->di = OP_P4;
-        cpu->es = OPT_SEG;
-        cpu->cs = cpu->ss = OPT_SEG;
+        cpu->es = seg;
+        cpu->cs = cpu->ss = seg;
         cpu->flags &= (uint16_t)~RT_CF;
         KtRegs regs = kt_regs(*cpu);
         ASSERT_TRUE(kt_near_call(*cpu, c.fn, 0x0204));
@@ -175,7 +160,7 @@ TEST_F(OpPictureTest, APictureInMemoryIsDecodedAndItsBlockGivenBack) {
             EXPECT_TRUE(page_rect(this, 1, 4, 8, 12, 16, of_picture(p)));
     }
     // A rejected block stays allocated.
-    uint16_t junk = load_block(this, KtBytes(32, 1));
+    uint16_t junk = load_block(KtBytes(32, 1));
     int before = blocks();
     cpu->ds = junk;
     ASSERT_TRUE(kt_near_call(*cpu, op_0b0d, 0x0204));
@@ -207,7 +192,7 @@ TEST_F(OpPictureTest, RectanglesGoFromTheBufferPlanesToTheDrawnPage) {
         cpu->dx = c.h;
         cpu->di = c.di;
         cpu->ds = buffer1();
-        cpu->cs = cpu->es = cpu->ss = OPT_SEG;
+        cpu->cs = cpu->es = cpu->ss = seg;
         KtRegs regs = kt_regs(*cpu);
         // the whole page cleared first, so that bytes outside show up
         memset(video_vram.vram_bytes + VIDEO_PAGE_BYTES, 0xEE, VIDEO_PAGE_BYTES);
@@ -246,15 +231,15 @@ TEST_F(OpPictureTest, AFlashShowsThePictureOnTheShownPageThenTheRepairedBackgrou
     prepare();
     background_on_both_pages(this, 0x40);
     OptPicture p = opt_picture("flash", 30, 100, 12, 90, 0, 12);
-    uint16_t seg = load_block(this, opt_picture_file(p));
-    set_w((uint16_t)(OP_SEGMENT_LIST + 2 * 3), seg);
+    uint16_t block = load_block(opt_picture_file(p));
+    set_w((uint16_t)(OP_SEGMENT_LIST + 2 * 3), block);
     int before = blocks();
     uint8_t shown = b(OP_SHOWN_PAGE);
     uint16_t start = w(OP_RETRACES);
     cpu->bx = 30;
     cpu->dx = 20;
     cpu->ax = 3;
-    cpu->si = 0x0482;
+    cpu->si = KT_OP_SCENES + 2;
     cpu->flags &= (uint16_t)~RT_CF;
     KtRegs regs = kt_regs(*cpu);
     ASSERT_TRUE(kt_near_call(*cpu, op_1669, 0x0204));
@@ -265,7 +250,7 @@ TEST_F(OpPictureTest, AFlashShowsThePictureOnTheShownPageThenTheRepairedBackgrou
     EXPECT_EQ(opt_decoder_calls[0].al, 0);
     EXPECT_EQ(opt_decoder_calls[0].access_page, shown);
     EXPECT_EQ(opt_decoder_calls[0].di, OP_P1);
-    EXPECT_EQ(opt_decoder_calls[0].ds, seg);
+    EXPECT_EQ(opt_decoder_calls[0].ds, block);
     // Then the other page was shown and the rectangle repaired from buffer 1.
     EXPECT_EQ(b(OP_SHOWN_PAGE), shown ^ 1);
     EXPECT_EQ(video_vram.display_page, shown ^ 1);
@@ -290,7 +275,7 @@ TEST_F(OpPictureTest, AFlashShowsThePictureOnTheShownPageThenTheRepairedBackgrou
 TEST_F(OpPictureTest, AFlashOfARejectedPictureSkipsItsHoldsAndFlip) {
     prepare();
     background_on_both_pages(this, 0x10);
-    set_w(OP_SEGMENT_LIST, load_block(this, KtBytes(64, 3)));
+    set_w(OP_SEGMENT_LIST, load_block(KtBytes(64, 3)));
     uint8_t shown = b(OP_SHOWN_PAGE);
     uint16_t start = w(OP_RETRACES);
     cpu->bx = 100;
@@ -305,7 +290,7 @@ TEST_F(OpPictureTest, AFlashOfARejectedPictureSkipsItsHoldsAndFlip) {
 TEST_F(OpPictureTest, AKeyWaitingShortensTheFlashHolds) {
     prepare();
     background_on_both_pages(this, 0x10);
-    set_w(OP_SEGMENT_LIST, load_block(this, opt_picture_file(opt_picture("k", 0, 0, 8, 8, 0, 3))));
+    set_w(OP_SEGMENT_LIST, load_block(opt_picture_file(opt_picture("k", 0, 0, 8, 8, 0, 3))));
     press_key();
     uint16_t start = w(OP_RETRACES);
     cpu->bx = 500;
@@ -349,7 +334,7 @@ TEST_F(OpPictureTest, LinesOfTheBuffersGoToTheSameOrAnotherPlaceOfTheFourPlanes)
     // op_36c1: two lines of buffer 1 from SI to DI.
     cpu->si = 100 * 80;
     cpu->di = 300 * 80;
-    cpu->ds = cpu->es = OPT_SEG;
+    cpu->ds = cpu->es = seg;
     KtRegs regs = kt_regs(*cpu);
     ASSERT_TRUE(kt_near_call(*cpu, op_36c1, 0x0204));
     EXPECT_EQ(changed(regs), "");
@@ -380,7 +365,7 @@ TEST_F(OpPictureTest, ThePageWindowGoesToTheOtherPageAndTheAccessPageStaysAtTheS
     KtRegs regs = kt_regs(*cpu);
     cpu->ax = 0;
     regs.w[0] = 0;
-    cpu->cs = cpu->ds = cpu->es = cpu->ss = OPT_SEG;
+    cpu->cs = cpu->ds = cpu->es = cpu->ss = seg;
     ASSERT_TRUE(kt_near_call(*cpu, op_344d, 0x0204));
     EXPECT_EQ(changed(regs), "");
     EXPECT_EQ(video_vram.access_page, 0);

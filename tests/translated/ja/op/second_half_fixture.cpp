@@ -4,13 +4,14 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
+
 #include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
 #include "runtime/host/keyboard.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_disk.h"
-#include "translated/ja/op/op_second_half_entries.inc"
 #include "translated/modules/modules.h"
 
 // ---------------------------------------------------------------------------
@@ -86,8 +87,8 @@ static void opt_fake_decoder(CpuState* cpu) {
     call.bx = cpu->bx;
     call.es = cpu->es;
     call.di = cpu->di;
-    call.retraces = rt_read16(cpu, OPT_SEG, OP_RETRACES);
-    call.ticks = rt_read16(cpu, OPT_SEG, OP_TICKS);
+    call.retraces = rt_read16(cpu, cpu->ss, OP_RETRACES);  // SS is the program's
+    call.ticks = rt_read16(cpu, cpu->ss, OP_TICKS);
     call.access_page = (uint8_t)video_vram.access_page;
     bool ok = true;
     for (int i = 0; i < 8; i++) ok = ok && rt_read8(cpu, ds, (uint16_t)i) == (uint8_t)picture_signature[i];
@@ -134,34 +135,27 @@ static void opt_fake_decoder(CpuState* cpu) {
     rt_retf(cpu, 0);
 }
 
-static KtBytes decoder_bytes() {
+static KtBytes fake_decoder_bytes() {
     std::string s = "kt fake picture decoder DEVIRER.ERA";
     s.resize(48, '.');
     return KtBytes(s.begin(), s.end());
 }
 
 // ---------------------------------------------------------------------------
-// LZSS and glyphs.
-
-KtBytes opt_lzss_file(const KtBytes& data) {
-    KtBytes f = {'K', 't', 'Z', (uint8_t)data.size(), (uint8_t)(data.size() >> 8), 0, 0};
-    for (size_t i = 0; i < data.size(); i += 8) {
-        f.push_back(0xFF);
-        for (size_t j = i; j < i + 8 && j < data.size(); j++) f.push_back(data[j]);
-    }
-    return f;
-}
+// Glyphs.
 
 static uint16_t glyph_code(int record) {
     return (uint16_t)(record < 94 ? 0x7621 + record : 0x7721 + (record - 94));
 }
 
 uint8_t opt_glyph_row(uint16_t code, int row, int right) {
-    if (code >= 0x7621 && code <= 0x7630) {
-        int k = code - 0x7621;
-        return row <= k ? (right ? 0x55 : 0xAA) : 0x00;
+    if (code >= 0x7621 && code <= 0x7630) return row <= code - 0x7621 ? 0xFF : 0x00;
+    switch (code) {
+    case 0x7640: case 0x7650: return 0xFF;
+    case 0x7632: return row >= 8 ? 0xFF : 0x00;
+    case 0x7642: return row < 8 ? 0xFF : 0x00;
+    default: return (uint8_t)(code * 13 + row * 29 + right * 71);
     }
-    return (uint8_t)(code * 13 + row * 29 + right * 71);
 }
 
 KtBytes opt_glyph_data() {
@@ -179,90 +173,7 @@ KtBytes opt_glyph_data() {
 }
 
 // ---------------------------------------------------------------------------
-// Fake music driver.
-
-OptDriver opt_driver;
-
-static void record_driver(CpuState* cpu, uint8_t vector) {
-    opt_driver.calls.push_back(OptDriverCall{vector, rt_hi(cpu->ax), rt_lo(cpu->ax), cpu->bx, cpu->cx,
-                                             cpu->dx, cpu->es, pc98_frame_counter()});
-}
-
-static void opt_driver_60(CpuState* cpu) {
-    record_driver(cpu, 0x60);
-    int32_t frame = pc98_frame_counter();
-    switch (rt_hi(cpu->ax)) {
-    case 0x06:
-        cpu->ds = opt_driver.song_segment;
-        cpu->dx = 0;
-        break;
-    case 0x08: rt_set_lo(&cpu->ax, 0xFF); break;
-    case 0x09: rt_set_lo(&cpu->ax, opt_driver.board); break;
-    case 0x16:
-        if (opt_driver.key_at >= 0 && frame >= opt_driver.key_at) {
-            host_key_change(opt_driver.key_code, 1);
-            host_key_change(opt_driver.key_code, 0);
-            opt_driver.key_at = -1;
-        }
-        rt_set_lo(&cpu->ax, opt_driver.button_from >= 0 && frame >= opt_driver.button_from ? 0xEF : 0xFF);
-        break;
-    default: break;
-    }
-    rt_iret(cpu);
-}
-
-static void opt_driver_63(CpuState* cpu) {
-    record_driver(cpu, 0x63);
-    rt_iret(cpu);
-}
-
-static void opt_driver_64(CpuState* cpu) {
-    record_driver(cpu, 0x64);
-    if (rt_hi(cpu->ax) == 0x04) {
-        cpu->ds = opt_driver.effect_segment;
-        cpu->dx = 0;
-        cpu->cx = 0;
-    }
-    rt_iret(cpu);
-}
-
-static const ModuleEntry driver_entries[] = {
-    {0, 0x0100, opt_driver_60, 0, 0},
-    {0, 0x0110, opt_driver_63, 0, 0},
-    {0, 0x0120, opt_driver_64, 0, 0},
-    {0, 0, nullptr, 0, 0},
-};
-static const ModuleDescriptor driver_module = {"KT-DRIVER", 0x100, 0, 0, driver_entries};
-
-// ---------------------------------------------------------------------------
-// Descriptor and image.
-
-static const ModuleEntry second_half_rows[] = {
-    OP_ENTRIES_0AEE_0BB0 OP_ENTRIES_10C2_11DD OP_ENTRIES_128C_1788 OP_ENTRIES_19C8_21B6
-        OP_ENTRIES_2374_29E8 OP_ENTRIES_2B34_372C{0, 0, nullptr, 0, 0},
-};
-
-const ModuleDescriptor* opt_op_descriptor() {
-    static ModuleEntry rows[160];
-    static ModuleDescriptor d;
-    int n = 0;
-    for (const ModuleEntry* e = op_module.entries; e->func && n < 120; e++) rows[n++] = *e;
-    for (const ModuleEntry* e = second_half_rows; e->func && n < 159; e++) {
-        bool listed = false;
-        for (int i = 0; i < n; i++) listed = listed || rows[i].off == e->off;
-        if (!listed) rows[n++] = *e;
-    }
-    for (int i = 1; i < n; i++)
-        for (int j = i; j > 0 && rows[j - 1].off > rows[j].off; j--) {
-            ModuleEntry t = rows[j];
-            rows[j] = rows[j - 1];
-            rows[j - 1] = t;
-        }
-    rows[n] = ModuleEntry{0, 0, nullptr, 0, 0};
-    d = op_module;
-    d.entries = rows;
-    return &d;
-}
+// Image.
 
 std::string opt_name_at(uint16_t offset) {
     char s[16];
@@ -276,60 +187,45 @@ static const uint16_t picture_names[] = {
     0x3882, 0x388C, 0x3896, 0x38A0, 0x38AA, 0x38B4, 0x38BF, 0x38CA, 0x38D5, 0x38E0, 0x38EA, 0x38F4,
     0x38FE, 0x3908, 0x3914, 0x3920, 0x392A, 0x3935, 0x3940, 0x394B, 0x3956, 0x3962};
 static const uint16_t list_names[7] = {0x37BA, 0x37C4, 0x37CE, 0x37D8, 0x37E2, 0x37EC, 0x37F6};
-static const uint16_t scene_table[22] = {0x122E, 0x128C, 0x1788, 0x19C8, 0x1ACC, 0x1BA8, 0x1DDE, 0x1ED6,
-                                         0x20B4, 0x21B6, 0x2316, 0x2374, 0x246C, 0x261A, 0x29E8, 0x2B34,
-                                         0x2C5A, 0x2D42, 0x2F14, 0x3020, 0x325E, 0x352C};
-
-static void put_word(KtImage& im, uint16_t off, uint16_t v) { kt_image_put(im, off, {(uint8_t)v, (uint8_t)(v >> 8)}); }
+const uint16_t opt_scene_table[22] = {0x122E, 0x128C, 0x1788, 0x19C8, 0x1ACC, 0x1BA8, 0x1DDE, 0x1ED6,
+                                      0x20B4, 0x21B6, 0x2316, 0x2374, 0x246C, 0x261A, 0x29E8, 0x2B34,
+                                      0x2C5A, 0x2D42, 0x2F14, 0x3020, 0x325E, 0x352C};
 
 static void put_asciiz(KtImage& im, uint16_t off, const std::string& s) {
     kt_image_put_text(im, off, s);
     kt_image_put(im, (uint16_t)(off + s.size()), {0});
 }
 
-KtImage opt_image() {
-    KtImage im = kt_image(0x100, 0x6A50, 0);
-    kt_image_put(im, 0x0100, {0xE8, 0x96, 0x01, 0xBB, 0x42, 0x6E, 0xC1, 0xEB});
-    kt_image_put_text(im, 0x0108, "kt synthetic OP.COM image");
-    kt_image_put_text(im, 0x03F7, "kt opening$");
-    put_asciiz(im, 0x0402, "GLYPH.KT");
-    put_asciiz(im, 0x040C, "DEVIRER.ERA");
-    put_asciiz(im, 0x0418, "EFFECT.KT");
-    put_asciiz(im, 0x0422, "A:\\");
-    kt_image_put_text(im, 0x042E, "A");
-    for (int i = 0; i < 22; i++) put_word(im, (uint16_t)(0x0480 + 2 * i), scene_table[i]);
-    put_word(im, 0x05A6, 0x0000);
-    put_asciiz(im, 0x05A8, "kt insert the disk");
-    put_word(im, 0x05BB, 0xFFFF);
-    put_asciiz(im, 0x1283, "SONGA.M2");
-    for (int i = 0; i < 7; i++) put_word(im, (uint16_t)(OP_NAME_LIST + 2 * i), list_names[i]);
-    kt_image_put(im, 0x19B2, {0x10, 0x20, 0x08, 0x30, 0xFF});
-    put_asciiz(im, 0x236B, "SONGB.M2");
-    put_asciiz(im, OP_CAPTION_NAME, "CAPTN0.KT");
-    for (uint16_t off : picture_names) put_asciiz(im, off, opt_name_at(off));
-    for (uint16_t off : list_names) put_asciiz(im, off, opt_name_at(off));
-    KtBytes white(48, 15), black(48, 0);
-    kt_image_put(im, OP_PALETTE_ALT, white);
-    kt_image_put(im, OP_PALETTE_START, black);
-    kt_image_put(im, 0x4B40, KtBytes(0x1F01, 0x80));
-    return im;
+void OpSceneTest::scene_image() {
+    kt_op_set_scenes(image, std::vector<uint16_t>(opt_scene_table, opt_scene_table + 22));
+    for (int i = 0; i < 7; i++) kt_op_put_word(image, (uint16_t)(OP_NAME_LIST + 2 * i), list_names[i]);
+    kt_op_put_word(image, (uint16_t)(OP_NAME_LIST + 14), 0);
+    kt_image_put(image, OP_SEGMENT_LIST, KtBytes(16, 0));
+    kt_image_put(image, KT_OP_CYCLE_SCRIPT, {0x10, 0x20, 0x08, 0x30, 0xFF});
+    put_asciiz(image, OP_CAPTION_NAME, "CAPTN0.KT");
+    for (uint16_t off : picture_names) put_asciiz(image, off, opt_name_at(off));
+    for (uint16_t off : list_names) put_asciiz(image, off, opt_name_at(off));
+    // Every scene starts from black; the palette that 128Ch fades to black
+    // is white.
+    kt_image_put(image, OP_PALETTE_START, KtBytes(48, 0));
+    kt_image_put(image, OP_PALETTE_ALT, KtBytes(48, 15));
 }
 
 // ---------------------------------------------------------------------------
 // Fixture.
 
+static const ModuleDescriptor* decoder_twin;
+
 void OpSceneTest::SetUp() {
-    KtProgramTest::SetUp();
+    KtOpTest::SetUp();
     opt_decoder_calls.clear();
-    opt_driver = OptDriver();
-    host_keyboard = KeyboardState{};
-    image = opt_image();
+    decoder_twin = nullptr;
+    scene_image();
 }
 
 void OpSceneTest::TearDown() {
-    host_keyboard = KeyboardState{};
     opt_decoder_calls.clear();
-    KtProgramTest::TearDown();
+    KtOpTest::TearDown();
 }
 
 static uint16_t dos_alloc(CpuState* cpu, uint16_t paragraphs) {
@@ -337,55 +233,64 @@ static uint16_t dos_alloc(CpuState* cpu, uint16_t paragraphs) {
     cpu->ax = 0x4800;
     cpu->bx = paragraphs;
     dos_int(cpu, 0x21);
-    uint16_t seg = (cpu->flags & RT_CF) ? 0 : cpu->ax;
+    uint16_t got = (cpu->flags & RT_CF) ? 0 : cpu->ax;
     uint64_t cycles = cpu->cycles;
     *cpu = saved;
     cpu->cycles = cycles;
-    EXPECT_NE(seg, 0) << "allocation of " << paragraphs << " paragraphs";
-    return seg;
+    EXPECT_NE(got, 0) << "allocation of " << paragraphs << " paragraphs";
+    return got;
 }
 
-void OpSceneTest::install_driver() {
-    uint16_t seg = dos_alloc(cpu, 0x20);
-    opt_driver.song_segment = dos_alloc(cpu, 0x1000);
-    opt_driver.effect_segment = dos_alloc(cpu, 0x1000);
-    rt_module_add(&driver_module, seg, 0x20);
-    rt_write16(cpu, 0, 4 * 0x60, 0x0100);
-    rt_write16(cpu, 0, 4 * 0x60 + 2, seg);
-    rt_write16(cpu, 0, 4 * 0x63, 0x0110);
-    rt_write16(cpu, 0, 4 * 0x63 + 2, seg);
-    rt_write16(cpu, 0, 4 * 0x64, 0x0120);
-    rt_write16(cpu, 0, 4 * 0x64 + 2, seg);
+// The packed glyph file, packed once.
+static const KtBytes& glyph_file() {
+    static KtBytes packed;
+    if (packed.empty()) packed = kt_lzss_pack(opt_glyph_data());
+    return packed;
 }
 
-void OpSceneTest::prepare(bool with_driver) {
-    kt_place_image(*cpu, OPT_SEG, 0x100, image.file, OPT_STACK);
-    const ModuleDescriptor* op = kt_program_twin(opt_op_descriptor(), image);
-    KtBytes dec = decoder_bytes();
-    kt_program_add(kt_twin("DEVIRER.ERA", 0, dec.data(), 0, 0, opt_fake_decoder));
+// The decoder twin joins the module list that make_twin has just built.
+static void add_decoder_twin() {
+    KtBytes dec = fake_decoder_bytes();
+    decoder_twin = kt_twin("DEVIRER.ERA", 0, dec.data(), 0, 0, opt_fake_decoder);
+    kt_program_add(decoder_twin);
     kt_program_modules();
-    rt_module_add(op, OPT_SEG, OPT_PARAGRAPHS);
-    cpu->module = op;
-    cpu->load_seg = OPT_SEG;
-    cpu->flags = 0x0202;
-    set_w(0x3B24, dos_alloc(cpu, 0x0400));
+}
+
+void OpSceneTest::prepare() {
+    make_twin();
+    add_decoder_twin();
+    place();
     uint16_t pictures = dos_alloc(cpu, 0x4000);
     set_w(OP_BUFFER1, pictures);
     set_w(OP_BUFFER2, (uint16_t)(pictures + 0x2000));
-    uint16_t decoder = dos_alloc(cpu, 4);
+    KtBytes dec = fake_decoder_bytes();
+    uint16_t decoder = dos_alloc(cpu, (uint16_t)((dec.size() + 15) / 16));
     for (size_t i = 0; i < dec.size(); i++) rt_write8(cpu, decoder, (uint16_t)i, dec[i]);
     set_w(OP_DECODER_OFF, 0);
     set_w(OP_DECODER_SEG, decoder);
-    if (with_driver) install_driver();
-    set_b(0x39F0, with_driver ? opt_driver.board : 0xFF);
-    put_game_file("GLYPH.KT", opt_lzss_file(opt_glyph_data()));
-    cpu->dx = 0x0402;
+    set_b(0x39F0, kt_sound.status);
+    put_game_file(kt_op_glyph_file, glyph_file());
+    cpu->dx = KT_OP_GLYPH_NAME;
     EXPECT_TRUE(call(op_10c2));
     EXPECT_FALSE(cpu->flags & RT_CF) << "glyph upload";
     EXPECT_TRUE(call(op_09fe));
     cpu->ax = 0x4000;
     dos_int(cpu, 0x18);
     EXPECT_TRUE(call(op_02fb));
+    kt_int_calls.clear();
+}
+
+int OpSceneTest::run_whole() {
+    make_twin();
+    add_decoder_twin();
+    put_game_file(kt_op_glyph_file, glyph_file());
+    put_game_file(kt_op_decoder_file, kt_lzss_pack(fake_decoder_bytes()));
+    put_game_file(kt_op_effect_file, kt_lzss_pack(effect_bytes));
+    put_game_file(kt_op_song1_file, kt_lzss_pack(song_bytes));
+    put_game_file("SONGA", kt_lzss_pack(song_bytes));
+    put_game_file(kt_op_song2_file, kt_lzss_pack(song_bytes));
+    put_program("OP.COM", image);
+    return dos_run_file(cpu, "OP.COM", "");
 }
 
 void OpSceneTest::put_picture(const std::string& name, const OptPicture& p) {
@@ -412,9 +317,9 @@ void OpSceneTest::put_all_pictures() {
 }
 
 bool OpSceneTest::call(TranslatedFn fn, uint16_t ax) {
-    cpu->cs = cpu->ds = cpu->es = cpu->ss = OPT_SEG;
+    cpu->cs = cpu->ds = cpu->es = cpu->ss = seg;
     cpu->ax = ax;
-    cpu->si = 0x0482;
+    cpu->si = (uint16_t)(KT_OP_SCENES + 2);
     cpu->flags &= (uint16_t)~RT_DF;
     return kt_near_call(*cpu, fn, 0x0204);
 }
@@ -430,6 +335,28 @@ std::string OpSceneTest::changed(const KtRegs& before) {
 void OpSceneTest::press_key(uint8_t code) {
     host_key_change(code, 1);
     host_key_change(code, 0);
+}
+
+void OpSceneTest::key_at_frame(int32_t frame) {
+    std::function<void(CpuState*)> before = kt_sound.on_joystick;
+    std::shared_ptr<bool> done = std::make_shared<bool>(false);
+    kt_sound.on_joystick = [frame, done, before](CpuState* c) {
+        if (before) before(c);
+        if (!*done && pc98_frame_counter() >= frame) {
+            *done = true;
+            host_key_change(0x1C, 1);
+            host_key_change(0x1C, 0);
+        }
+    };
+}
+
+void OpSceneTest::button_from_frame(int32_t frame) {
+    std::function<void(CpuState*)> before = kt_sound.on_joystick;
+    kt_sound.on_joystick = [frame, before](CpuState* c) {
+        if (before) before(c);
+        kt_sound.joystick = {(uint8_t)(pc98_frame_counter() >= frame ? 0xEF : 0xFF)};
+        kt_sound.joystick_index = 0;
+    };
 }
 
 uint8_t OpSceneTest::vram(int page, int plane, uint32_t offset) {
@@ -453,18 +380,24 @@ void OpSceneTest::fill_buffer(uint16_t buffer, uint8_t seed) {
         for (uint32_t off = 0; off < 0x8000; off++) put_buf(buffer, plane, off, fill_byte(seed, plane, off));
 }
 
+uint16_t OpSceneTest::load_block(const KtBytes& file) {
+    uint16_t block = dos_alloc(cpu, (uint16_t)((file.size() + 15) / 16));
+    for (size_t i = 0; i < file.size(); i++) rt_write8(cpu, block, (uint16_t)i, file[i]);
+    return block;
+}
+
 int OpSceneTest::blocks() { return dos_block_count; }
 
 std::string OpSceneTest::dump_frame(const std::string& name) {
     CpuFrame* f = video_render_cpu_frame();
-    std::string path = kt_temp_dir() + "/" + name + ".ppm";
+    // KT_FRAME_DIR keeps the pictures for a look after the run.
+    const char* keep = getenv("KT_FRAME_DIR");
+    std::string dir = keep ? keep : kt_temp_dir();
+    std::string path = dir + "/" + name + ".ppm";
     FILE* out = fopen(path.c_str(), "wb");
     if (!out) return "";
     fprintf(out, "P6\n640 400\n255\n");
     fwrite(f, 1, sizeof *f, out);
     fclose(out);
-    std::string png = kt_temp_dir() + "/" + name + ".png";
-    if (system(("command -v convert >/dev/null 2>&1 && convert " + path + " " + png + " 2>/dev/null").c_str()) != 0)
-        png.clear();
     return path;
 }
