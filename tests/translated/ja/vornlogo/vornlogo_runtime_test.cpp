@@ -270,6 +270,68 @@ TEST_F(RuntimeTest, StartUpSavesNineteenVectorsHooksFourAndOpensTheStandardFiles
     EXPECT_EQ(dos_open_file_count(), 0);
 }
 
+// The inner entries run the rest of start-up from their instruction with
+// the registers as found.
+TEST_F(RuntimeTest, StartUpFromItsInnerEntries) {
+    load_in_place();
+    const KtLogoData& d = kt_logo_data();
+    auto w = [&](uint16_t off) { return rt_read16(cpu, DATA, off); };
+    auto clear_words = [&] {
+        for (uint16_t off = 0x3E04; off < 0x3E38; off += 2) rt_write16(cpu, DATA, off, 0);
+        rt_write16(cpu, DATA, VORNLOGO_INPUT + VORNLOGO_TF_MODE, 0);
+        for (uint8_t n : {0x00, 0x23}) {
+            rt_write16(cpu, 0, (uint16_t)(4 * n), 0);
+            rt_write16(cpu, 0, (uint16_t)(4 * n + 2), 0);
+        }
+    };
+    struct Case {
+        TranslatedFn fn;
+        uint16_t ax, stack_top, segment_words;
+    } cases[] = {
+        // 0010h: CL := 4 and the shift of AX; 0014h: P := AX + SS.
+        {vornlogo_s0051_0010, 0x1230, (uint16_t)(0x0123 + cpu->ss), (uint16_t)(0x0123 + cpu->ss + d.heap_paragraphs)},
+        {vornlogo_s0051_0014, 0x0100, (uint16_t)(0x0100 + cpu->ss), (uint16_t)(0x0100 + cpu->ss + d.heap_paragraphs)},
+        // 0028h: from the store of word[3E16h] of the AX given.
+        {vornlogo_s0051_0028, 0x4444, 0, 0x4444},
+    };
+    for (const Case& c : cases) {
+        clear_words();
+        cpu->ds = DATA;
+        cpu->es = (uint16_t)(L - 0x10);  // the PSP
+        cpu->ax = c.ax;
+        ASSERT_TRUE(far_call(VORNLOGO_RT_SEG, c.fn, 0x03AA));
+        EXPECT_EQ(w(0x3E04), c.stack_top);
+        EXPECT_EQ(w(0x3E16), c.segment_words);
+        EXPECT_EQ(w(0x3E1E), c.segment_words);
+        EXPECT_EQ(w(VORNLOGO_MEMORY_TOP), 0xA000);
+        EXPECT_EQ(vector(cpu, 0x00), dword(RT, 0x00DF));
+        EXPECT_EQ(w(VORNLOGO_INPUT + VORNLOGO_TF_MODE), VORNLOGO_MODE_INPUT);
+    }
+    // 0067h: with DS pushed and DS = CS, the last three handlers, POP DS,
+    // then the standard records.
+    clear_words();
+    rt_push16(cpu, L);
+    rt_push16(cpu, 0x03AA);
+    rt_push16(cpu, DATA);
+    cpu->ds = cpu->cs = RT;
+    rt_call(cpu, vornlogo_s0051_0067);
+    EXPECT_EQ(cpu->ret_cs, L);
+    EXPECT_EQ(cpu->ret_ip, 0x03AA);
+    EXPECT_EQ(cpu->ds, DATA);
+    EXPECT_EQ(vector(cpu, 0x00), 0u);
+    EXPECT_EQ(vector(cpu, 0x23), dword(RT, 0x00E6));
+    EXPECT_EQ(vector(cpu, 0x3F), dword(RT, 0x00D7));
+    EXPECT_EQ(w(VORNLOGO_INPUT + VORNLOGO_TF_MODE), VORNLOGO_MODE_INPUT);
+    EXPECT_EQ(w(VORNLOGO_OUTPUT + VORNLOGO_TF_MODE), VORNLOGO_MODE_OUTPUT);
+    // 0080h: the standard records alone.
+    clear_words();
+    ASSERT_TRUE(far_call(VORNLOGO_RT_SEG, vornlogo_s0051_0080, 0x03AA));
+    EXPECT_EQ(vector(cpu, 0x23), 0u);
+    EXPECT_EQ(w(0x3E04), 0);
+    EXPECT_EQ(w(VORNLOGO_INPUT + VORNLOGO_TF_MODE), VORNLOGO_MODE_INPUT);
+    EXPECT_EQ(w(VORNLOGO_OUTPUT + VORNLOGO_TF_HANDLE), 1);
+}
+
 // ---------------------------------------------------------------------------
 // Program end, run-time errors and the interrupt handlers: scenarios in
 // place of the main routine, each run in a child process.
@@ -596,8 +658,10 @@ TEST_F(TextFileTest, AppendPreparationFindsTheFirstEndOfFileMark) {
 }
 
 // Reopening the standard output writes its buffered bytes to the console
-// before it opens again.
+// before it opens again; the same through the segment-0000 rows, whose
+// near calls and return offsets are those of their own copy.
 TEST_F(RuntimeTest, ReopeningOutputWritesItsBufferFirst) {
+    for (int copy = 0; copy < 2; copy++) {
     KtChild r = kt_run_child([&] {
         load_in_place();
         far_call(VORNLOGO_RT_SEG, vornlogo_rt_init, 0x03AA);
@@ -608,12 +672,16 @@ TEST_F(RuntimeTest, ReopeningOutputWritesItsBufferFirst) {
         fflush(stdout);
         rt_push16(cpu, DATA);
         rt_push16(cpu, VORNLOGO_OUTPUT);
-        far_call(VORNLOGO_RT_SEG, vornlogo_s0051_02b4);
+        if (copy)
+            far_call(0, vornlogo_07c4);
+        else
+            far_call(VORNLOGO_RT_SEG, vornlogo_s0051_02b4);
         fflush(stdout);
         printf("] mode %04x position %u\n", rt_read16(cpu, DATA, VORNLOGO_OUTPUT + VORNLOGO_TF_MODE),
                rt_read16(cpu, DATA, VORNLOGO_OUTPUT + VORNLOGO_TF_POSITION));
     });
-    EXPECT_EQ(r.out, "[kept] mode d7b2 position 0\n");
+    EXPECT_EQ(r.out, "[kept] mode d7b2 position 0\n") << copy;
+    }
 }
 
 }  // namespace
