@@ -95,6 +95,7 @@ struct Observed {
     std::vector<int> drawn_pages;
     std::vector<std::vector<uint8_t>> palettes;  // each palette set, as copied to DS:3E3Eh
     std::vector<int32_t> palette_frames;        // frame index of the machine at each
+    std::vector<std::vector<uint8_t>> programmed;  // the machine's palette (red, green, blue) then
     int frame_to_render = -1;
     std::string render_path;
 };
@@ -126,6 +127,7 @@ void probe_move(CpuState* cpu) {
         for (int i = 0; i < 48; i++) pal.push_back(rt_read8(cpu, arg(4), (uint16_t)(arg(3) + i)));
         seen->palettes.push_back(pal);
         seen->palette_frames.push_back(pc98_frame_index_now());
+        seen->programmed.push_back(std::vector<uint8_t>(&video_palette.palette_rgb[0][0], &video_palette.palette_rgb[0][0] + 48));
     }
     RT_TAIL(cpu, vornlogo_rt_move);
 }
@@ -173,6 +175,15 @@ class LogoRunTest : public KtLogoTest {
                     << "fade 1 step " << step << " byte " << c;
                 ASSERT_EQ(observed.palettes[66 + step][c], faded(d.palette_b[c], d.palette_c[c], step, 64))
                     << "fade 2 step " << step << " byte " << c;
+            }
+        // Each palette reached the machine's palette ports before the next.
+        for (size_t k = 1; k < observed.palettes.size(); k++)
+            for (int j = 0; j < 16; j++) {
+                const std::vector<uint8_t>& set = observed.palettes[k - 1];
+                const uint8_t* got = observed.programmed[k].data() + 3 * j;
+                ASSERT_EQ(got[0], set[3 * j + 1]) << "palette " << k - 1 << " entry " << j;
+                ASSERT_EQ(got[1], set[3 * j]) << "palette " << k - 1 << " entry " << j;
+                ASSERT_EQ(got[2], set[3 * j + 2]) << "palette " << k - 1 << " entry " << j;
             }
         // One step per retrace; the hold between is 151 retraces.
         for (int s = 2; s <= 65; s++) EXPECT_EQ(observed.palette_frames[s] - observed.palette_frames[s - 1], 1) << s;
