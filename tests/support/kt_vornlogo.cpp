@@ -43,8 +43,7 @@ static KtLogoData make_data() {
     // The picture: a border, a checker of 16-pixel squares and a diagonal.
     for (int y = 0; y < 100; y++)
         for (int x = 0; x < 320; x++) {
-            bool set = x < 3 || x >= 317 || y < 2 || y >= 98 || (((x / 16) ^ (y / 10)) & 1) ||
-                       (x / 3 == y);
+            bool set = x < 3 || x >= 317 || y < 2 || y >= 98 || (((x / 16) ^ (y / 10)) & 1) || (x / 3 == y);
             if (set) d.picture[y * 40 + x / 8] |= (uint8_t)(0x80 >> (x & 7));
         }
     for (int i = 0; i < VORNLOGO_SONG_BYTES; i++) d.song[i] = (uint8_t)(i * 7 + 3);
@@ -64,8 +63,8 @@ const KtLogoData& kt_logo_data() {
 
 // Code bytes at the entries, where the descriptor's hashes tell them.
 static const KtBytes CODE_START = {
-    0xB4, 0x40, 0xCD, 0x18, 0xCB,                          // 0000: MOV AH,40h; INT 18h; RETF
-    0xB4, 0x41, 0xCD, 0x18, 0xCB,                          // 0005
+    0xB4, 0x40, 0xCD, 0x18, 0xCB,                                      // 0000: MOV AH,40h; INT 18h; RETF
+    0xB4, 0x41, 0xCD, 0x18, 0xCB,                                      // 0005
     0xB4, 0x42, 0xB5, 0xC0, 0xCD, 0x18, 0xB0, 0x01, 0xE6, 0x6A, 0xCB,  // 000A
     0x55, 0x89, 0xE5, 0x8A, 0x46, 0x06, 0xE6, 0xA4, 0x8A, 0x46, 0x08,  // 0015
 };
@@ -145,9 +144,7 @@ static void music_driver(CpuState* cpu) {
     record_call(cpu, 0x60);
     KtLogoDrivers* d = active_drivers;
     switch (rt_hi(cpu->ax)) {
-    case 0x09:
-        rt_set_lo(&cpu->ax, d->board_status);
-        break;
+    case 0x09: rt_set_lo(&cpu->ax, d->board_status); break;
     case 0x06:
         cpu->ds = d->song_seg;
         cpu->dx = d->song_off;
@@ -161,8 +158,7 @@ static void music_driver(CpuState* cpu) {
             rt_write16(cpu, 0, (uint16_t)(4 * v + 2), 0);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     rt_iret(cpu);
 }
@@ -181,8 +177,7 @@ static void effect_driver(CpuState* cpu) {
     rt_iret(cpu);
 }
 
-static const ModuleDescriptor* driver_twin(CpuState* cpu, const char* name, uint16_t seg,
-                                           TranslatedFn fn) {
+static const ModuleDescriptor* driver_twin(CpuState* cpu, const char* name, uint16_t seg, TranslatedFn fn) {
     char text[33];
     snprintf(text, sizeof text, "kt resident %-20s", name);
     for (int i = 0; i < 32; i++) rt_write8(cpu, seg, (uint16_t)(0x100 + i), (uint8_t)text[i]);
@@ -199,8 +194,10 @@ void kt_logo_install_drivers(CpuState* cpu, KtLogoDrivers* d, uint8_t guard) {
     d->song_off = 0x0010;
     d->effect_seg = effect;
     d->effect_off = EFFECT_BUFFER;
-    for (uint32_t i = 0; i < 0x300u * 16; i++) rt_write8(cpu, (uint16_t)(d->segment + 0x20 + i / 16), (uint16_t)(i % 16), guard);
-    for (uint32_t i = 0; i < 0x40u * 16; i++) rt_write8(cpu, (uint16_t)(d->song_seg + i / 16), (uint16_t)(i % 16), guard);
+    for (uint32_t i = 0; i < 0x300u * 16; i++)
+        rt_write8(cpu, (uint16_t)(d->segment + 0x20 + i / 16), (uint16_t)(i % 16), guard);
+    for (uint32_t i = 0; i < 0x40u * 16; i++)
+        rt_write8(cpu, (uint16_t)(d->song_seg + i / 16), (uint16_t)(i % 16), guard);
     driver_twin(cpu, "KTMUSIC.DRV", music, music_driver);
     driver_twin(cpu, "KTEFFECT.DRV", effect, effect_driver);
     rt_write16(cpu, effect, 0x01E7, EFFECT_BUFFER);

@@ -17,7 +17,7 @@
 
 // The synthetic data, as the image holds it.
 struct KtLogoData {
-    uint8_t tiles[16][4];      // tile byte of plane p for colour c
+    uint8_t tiles[16][4];  // tile byte of plane p for colour c
     uint8_t palette_a[48], palette_b[48], palette_c[48];
     uint8_t wave[256];
     uint8_t picture[4000];
@@ -47,8 +47,8 @@ struct KtLogoCall {
     uint16_t ax;
 };
 struct KtLogoDrivers {
-    uint8_t board_status = 0x01;  // AL of INT 60h AH=09h
-    uint16_t segment = 0;         // first of the drivers' paragraphs
+    uint8_t board_status = 0x01;              // AL of INT 60h AH=09h
+    uint16_t segment = 0;                     // first of the drivers' paragraphs
     uint16_t song_seg = 0, song_off = 0;      // INT 60h AH=06h answer
     uint16_t effect_seg = 0, effect_off = 0;  // INT 64h AH=04h answer
     std::vector<KtLogoCall> calls;
@@ -103,7 +103,6 @@ class KtLogoTest : public KtProgramTest {
     uint16_t data_seg() const { return KT_LOGO_LOAD_SEG + VORNLOGO_DATA_SEG; }
     const ModuleDescriptor* twin = nullptr;
 };
-
 
 // The main routine replaced by a scenario: it runs instead of 0000:03A5h,
 // inside the DOS run, with the registers as the loader set them.

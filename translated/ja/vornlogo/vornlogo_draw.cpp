@@ -178,7 +178,7 @@ next_row:
     cpu->cycles += 1;
     rt_write16(cpu, cpu->ss, (uint16_t)(cpu->bp - 4),
                rt_flags_inc16(cpu, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 4))));
-row: {
+row:
     cpu->cycles += 55;
     // BX:CX := A, sign-extended.
     cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 8));
@@ -239,7 +239,6 @@ row: {
     cpu->cycles += 1;
     rt_poll(cpu, 0x037C);
     goto next_row;
-}
 swap:
     cpu->cycles += 16;
     rt_set_lo(&cpu->ax, 0x00);

@@ -85,7 +85,8 @@ TEST_F(DisplayTest, PaletteSetProgramsGreenRedBlueAndKeepsTheCurrentPalette) {
         EXPECT_EQ(video_palette.palette_rgb[j][1], d.palette_b[3 * j]);
         EXPECT_EQ(video_palette.palette_rgb[j][2], d.palette_b[3 * j + 2]);
     }
-    for (int i = 0; i < 48; i++) EXPECT_EQ(rt_read8(cpu, DATA, (uint16_t)(VORNLOGO_CURRENT_PALETTE + i)), d.palette_b[i]);
+    for (int i = 0; i < 48; i++)
+        EXPECT_EQ(rt_read8(cpu, DATA, (uint16_t)(VORNLOGO_CURRENT_PALETTE + i)), d.palette_b[i]);
 }
 
 // One component: (b i + a (n - i)) / n, truncated, through the caller's
@@ -96,7 +97,7 @@ TEST_F(DisplayTest, FadeComponentTruncates) {
         int16_t i, n;
         uint16_t result;
     } cases[] = {
-        {0, 15, 4, 64, 0}, {0, 15, 5, 64, 1}, {0, 15, 64, 64, 15}, {15, 0, 0, 64, 15},
+        {0, 15, 4, 64, 0},  {0, 15, 5, 64, 1}, {0, 15, 64, 64, 15},  {15, 0, 0, 64, 15},
         {15, 0, 63, 64, 0}, {3, 9, 32, 64, 6}, {255, 0, 1, 64, 251}, {10, 2, 1, 3, 7},
     };
     const uint16_t link = 0x3000;
@@ -134,12 +135,14 @@ TEST_F(FadeTest, AFadeShowsNPlusOnePalettesOnePerRetraceAndEndsOnTheTarget) {
     call0(vornlogo_01c3, {DATA, VORNLOGO_PALETTE_C, 64});
     EXPECT_EQ(palettes_set, 65);
     EXPECT_EQ(frame_index() - before, 65);
-    for (int i = 0; i < 48; i++) EXPECT_EQ(rt_read8(cpu, DATA, (uint16_t)(VORNLOGO_CURRENT_PALETTE + i)), d.palette_c[i]);
+    for (int i = 0; i < 48; i++)
+        EXPECT_EQ(rt_read8(cpu, DATA, (uint16_t)(VORNLOGO_CURRENT_PALETTE + i)), d.palette_c[i]);
     // To itself: the same 16 entries 65 times.
     palettes_set = 0;
     call0(vornlogo_01c3, {DATA, VORNLOGO_PALETTE_C, 64});
     EXPECT_EQ(palettes_set, 65);
-    for (int i = 0; i < 48; i++) EXPECT_EQ(rt_read8(cpu, DATA, (uint16_t)(VORNLOGO_CURRENT_PALETTE + i)), d.palette_c[i]);
+    for (int i = 0; i < 48; i++)
+        EXPECT_EQ(rt_read8(cpu, DATA, (uint16_t)(VORNLOGO_CURRENT_PALETTE + i)), d.palette_c[i]);
     // A negative count returns after the two copies, without a retrace.
     palettes_set = 0;
     before = frame_index();
@@ -178,7 +181,8 @@ TEST_F(DisplayTest, BitShiftCarriesBitsAcrossBytes) {
     };
     const uint16_t buf = 0x0E00;
     for (const Case& c : cases) {
-        for (size_t i = 0; i < c.before.size(); i++) rt_write8(cpu, DATA, (uint16_t)(buf - 1 + i), c.before[i]);
+        for (size_t i = 0; i < c.before.size(); i++)
+            rt_write8(cpu, DATA, (uint16_t)(buf - 1 + i), c.before[i]);
         cpu->cx = 0;
         call0(vornlogo_0140, {DATA, buf, c.shift, c.count});
         for (size_t i = 0; i < c.after.size(); i++)
@@ -336,7 +340,8 @@ TEST_F(DisplayTest, InnerEntriesOfThePaletteRoutines) {
     EXPECT_EQ(cpu->ret_ip, 0x4321);
     EXPECT_EQ(rt_read8(cpu, cpu->ss, xored), 0xFF);
     EXPECT_EQ(rt_read8(cpu, DATA, added), (uint8_t)(was + 3));
-    for (int i = 0; i < 48; i++) EXPECT_EQ(rt_read8(cpu, DATA, (uint16_t)(VORNLOGO_CURRENT_PALETTE + i)), d.palette_c[i]);
+    for (int i = 0; i < 48; i++)
+        EXPECT_EQ(rt_read8(cpu, DATA, (uint16_t)(VORNLOGO_CURRENT_PALETTE + i)), d.palette_c[i]);
     for (int j = 0; j < 16; j++) EXPECT_EQ(video_palette.palette_rgb[j][0], d.palette_c[3 * j + 1]);
 }
 
@@ -359,7 +364,8 @@ TEST_F(DisplayTest, FadeFromItsStepCountStore) {
     rt_call(cpu, vornlogo_01ec);
     EXPECT_EQ(cpu->ret_ip, 0x4321);
     EXPECT_EQ(frame_index() - before, 5);
-    for (int i = 0; i < 48; i++) EXPECT_EQ(rt_read8(cpu, DATA, (uint16_t)(VORNLOGO_CURRENT_PALETTE + i)), d.palette_b[i]);
+    for (int i = 0; i < 48; i++)
+        EXPECT_EQ(rt_read8(cpu, DATA, (uint16_t)(VORNLOGO_CURRENT_PALETTE + i)), d.palette_b[i]);
 }
 
 // A step count of 0 divides by zero in the fade's component: run-time error

@@ -79,7 +79,8 @@ uint64_t page_hash(const uint8_t planes[4][PLANE_AREA]) {
 uint64_t vram_page_hash(int page) {
     uint64_t h = RT_FNV_BASIS;
     for (int p = 0; p < 4; p++)
-        h = rt_fnv1a_update(h, video_vram.vram_bytes + page * VIDEO_PAGE_BYTES + p * VIDEO_PLANE_BYTES, PLANE_AREA);
+        h = rt_fnv1a_update(h, video_vram.vram_bytes + page * VIDEO_PAGE_BYTES + p * VIDEO_PLANE_BYTES,
+                            PLANE_AREA);
     return h;
 }
 
@@ -93,8 +94,8 @@ struct Observed {
     int mul_calls = 0;
     std::vector<uint64_t> shown;  // shown page at the start of each frame, then after the last
     std::vector<int> drawn_pages;
-    std::vector<std::vector<uint8_t>> palettes;  // each palette set, as copied to DS:3E3Eh
-    std::vector<int32_t> palette_frames;        // frame index of the machine at each
+    std::vector<std::vector<uint8_t>> palettes;    // each palette set, as copied to DS:3E3Eh
+    std::vector<int32_t> palette_frames;           // frame index of the machine at each
     std::vector<std::vector<uint8_t>> programmed;  // the machine's palette (red, green, blue) then
     int frame_to_render = -1;
     std::string render_path;
@@ -127,7 +128,8 @@ void probe_move(CpuState* cpu) {
         for (int i = 0; i < 48; i++) pal.push_back(rt_read8(cpu, arg(4), (uint16_t)(arg(3) + i)));
         seen->palettes.push_back(pal);
         seen->palette_frames.push_back(pc98_frame_index_now());
-        seen->programmed.push_back(std::vector<uint8_t>(&video_palette.palette_rgb[0][0], &video_palette.palette_rgb[0][0] + 48));
+        seen->programmed.push_back(
+            std::vector<uint8_t>(&video_palette.palette_rgb[0][0], &video_palette.palette_rgb[0][0] + 48));
     }
     RT_TAIL(cpu, vornlogo_rt_move);
 }
@@ -186,9 +188,11 @@ class LogoRunTest : public KtLogoTest {
                 ASSERT_EQ(got[2], set[3 * j + 2]) << "palette " << k - 1 << " entry " << j;
             }
         // One step per retrace; the hold between is 151 retraces.
-        for (int s = 2; s <= 65; s++) EXPECT_EQ(observed.palette_frames[s] - observed.palette_frames[s - 1], 1) << s;
+        for (int s = 2; s <= 65; s++)
+            EXPECT_EQ(observed.palette_frames[s] - observed.palette_frames[s - 1], 1) << s;
         EXPECT_EQ(observed.palette_frames[66] - observed.palette_frames[65], 152);
-        for (int s = 67; s <= 130; s++) EXPECT_EQ(observed.palette_frames[s] - observed.palette_frames[s - 1], 1) << s;
+        for (int s = 67; s <= 130; s++)
+            EXPECT_EQ(observed.palette_frames[s] - observed.palette_frames[s - 1], 1) << s;
         // The end: palette C programmed, both pages colour 0, page 0 shown
         // and drawn, the GRCG off, the page bytes as the last frame left them.
         for (int j = 0; j < 16; j++) {
@@ -224,7 +228,8 @@ TEST_F(LogoRunTest, HandsSongAndEffectsToTheDriversThenAnimatesFadesAndEnds) {
     drivers.scribble.assign(d.vectors, d.vectors + VORNLOGO_VECTOR_COUNT);
     kt_logo_install_drivers(cpu, &drivers);
     for (int n = 0; n < 256; n++)
-        before[n] = (uint32_t)rt_read16(cpu, 0, (uint16_t)(4 * n + 2)) << 16 | rt_read16(cpu, 0, (uint16_t)(4 * n));
+        before[n] =
+            (uint32_t)rt_read16(cpu, 0, (uint16_t)(4 * n + 2)) << 16 | rt_read16(cpu, 0, (uint16_t)(4 * n));
     install();
     observed.frame_to_render = 50;
     observed.render_path = kt_temp_dir() + "/logo_frame_50.ppm";
@@ -254,7 +259,10 @@ TEST_F(LogoRunTest, HandsSongAndEffectsToTheDriversThenAnimatesFadesAndEnds) {
     }
     // Every vector back as it was before the run.
     for (int n = 0; n < 256; n++)
-        EXPECT_EQ((uint32_t)rt_read16(cpu, 0, (uint16_t)(4 * n + 2)) << 16 | rt_read16(cpu, 0, (uint16_t)(4 * n)), before[n]) << n;
+        EXPECT_EQ(
+            (uint32_t)rt_read16(cpu, 0, (uint16_t)(4 * n + 2)) << 16 | rt_read16(cpu, 0, (uint16_t)(4 * n)),
+            before[n])
+            << n;
     expect_animation_fades_and_end();
     // 281 retraces after the animation: about 5 seconds of machine time.
     double seconds = (double)(pc98_clock.now_ns - start) / 1e9;
@@ -318,7 +326,8 @@ TEST_F(LogoRunTest, WithTheFallbackAnswersTheDataLandsInTheFallbackBuffers) {
     install();
     EXPECT_EQ(run(), 0);
     const KtLogoData& d = kt_logo_data();
-    for (int i = 0; i < VORNLOGO_SONG_BYTES; i++) ASSERT_EQ(rt_read8(cpu, bios_song_segment, (uint16_t)i), d.song[i]) << i;
+    for (int i = 0; i < VORNLOGO_SONG_BYTES; i++)
+        ASSERT_EQ(rt_read8(cpu, bios_song_segment, (uint16_t)i), d.song[i]) << i;
     for (int i = 0; i < VORNLOGO_EFFECT_BYTES; i++)
         ASSERT_EQ(rt_read8(cpu, bios_effect_segment, (uint16_t)i), d.effects[i]) << i;
     expect_animation_fades_and_end();

@@ -38,10 +38,10 @@ TEST_F(RuntimeTest, LongMultiplyKeepsTheLow32BitsOfTheProduct) {
         {1, 0xFFFFFFFFu, 0xFFFFFFFFu},
         {0xFFFFFFFFu, 0xFFFFFFFFu, 0x00000001u},  // -1 x -1
         {0x00010000u, 0x00010000u, 0},
-        {0xFFFFFFFDu, 7, 0xFFFFFFEBu},            // -3 x 7
+        {0xFFFFFFFDu, 7, 0xFFFFFFEBu},  // -3 x 7
         {0x7FFFFFFFu, 2, 0xFFFFFFFEu},
         {0x12345678u, 0x9ABCDEF0u, 0x242D2080u},
-        {0xFFFFFF80u, 196, 0xFFFF9E00u},          // the frame's (0 - 128) x 196
+        {0xFFFFFF80u, 196, 0xFFFF9E00u},  // the frame's (0 - 128) x 196
     };
     for (const Case& c : cases) {
         cpu->dx = (uint16_t)(c.a >> 16);
@@ -138,7 +138,7 @@ TEST_F(RuntimeTest, MovesCopyAscendingOrDescendingOverAnOverlap) {
     // the first bytes; the overlap move copies downwards and leaves DF set.
     fill();
     MoveResult up = do_move(this, cpu, vornlogo_rt_move, S, 0x100, S, 0x102, 6, S, 0x100, 10);
-    EXPECT_EQ(up.bytes, "abababab" "ij");
+    EXPECT_EQ(up.bytes, "ababababij");
     EXPECT_EQ(up.si, 0x106);
     EXPECT_EQ(up.di, 0x108);
     EXPECT_EQ(up.flags & RT_DF, 0);
@@ -178,7 +178,8 @@ TEST_F(RuntimeTest, MovesCopyAscendingOrDescendingOverAnOverlap) {
     // Offsets only are compared: different segments with the lower source
     // offset copy downwards, with the result of a plain copy.
     fill();
-    MoveResult apart = do_move(this, cpu, vornlogo_rt_move_overlap, S, 0x100, 0x3100, 0x108, 4, 0x3100, 0x108, 4);
+    MoveResult apart =
+        do_move(this, cpu, vornlogo_rt_move_overlap, S, 0x100, 0x3100, 0x108, 4, 0x3100, 0x108, 4);
     EXPECT_EQ(apart.bytes, "abcd");
     EXPECT_NE(apart.flags & RT_DF, 0);
 }
@@ -289,8 +290,10 @@ TEST_F(RuntimeTest, StartUpFromItsInnerEntries) {
         uint16_t ax, stack_top, segment_words;
     } cases[] = {
         // 0010h: CL := 4 and the shift of AX; 0014h: P := AX + SS.
-        {vornlogo_s0051_0010, 0x1230, (uint16_t)(0x0123 + cpu->ss), (uint16_t)(0x0123 + cpu->ss + d.heap_paragraphs)},
-        {vornlogo_s0051_0014, 0x0100, (uint16_t)(0x0100 + cpu->ss), (uint16_t)(0x0100 + cpu->ss + d.heap_paragraphs)},
+        {vornlogo_s0051_0010, 0x1230, (uint16_t)(0x0123 + cpu->ss),
+         (uint16_t)(0x0123 + cpu->ss + d.heap_paragraphs)},
+        {vornlogo_s0051_0014, 0x0100, (uint16_t)(0x0100 + cpu->ss),
+         (uint16_t)(0x0100 + cpu->ss + d.heap_paragraphs)},
         // 0028h: from the store of word[3E16h] of the AX given.
         {vornlogo_s0051_0028, 0x4444, 0, 0x4444},
     };
@@ -441,7 +444,9 @@ TEST_F(RuntimeTest, ProgramEndsWithTheirExitCodesAndMessages) {
         EXPECT_EQ(r.out, c.out + "run returned " + std::to_string(c.code) + "\n");
         // Start-up sets 4 vectors, the end puts back 19.
         size_t sets = 0;
-        for (size_t at = r.err.find("set vector"); at != std::string::npos; at = r.err.find("set vector", at + 1)) sets++;
+        for (size_t at = r.err.find("set vector"); at != std::string::npos;
+             at = r.err.find("set vector", at + 1))
+            sets++;
         EXPECT_EQ(sets, 23u);
     }
     EXPECT_EQ(kt_logo_message(200, 0, 0x1234), "Fault no. 200 at 0000:1234\n");
@@ -525,7 +530,9 @@ class TextFileTest : public KtLogoTest {
         ASSERT_TRUE(far_call(VORNLOGO_RT_SEG, vornlogo_rt_init, 0x03AA));
     }
     uint16_t field(uint16_t record, uint16_t f) { return rt_read16(cpu, DATA, (uint16_t)(record + f)); }
-    void set_field(uint16_t record, uint16_t f, uint16_t v) { rt_write16(cpu, DATA, (uint16_t)(record + f), v); }
+    void set_field(uint16_t record, uint16_t f, uint16_t v) {
+        rt_write16(cpu, DATA, (uint16_t)(record + f), v);
+    }
     uint16_t io_result() { return rt_read16(cpu, DATA, VORNLOGO_IO_RESULT); }
     // A far procedure with the record far pointer as its argument.
     void on_record(TranslatedFn fn, uint16_t record) {
@@ -536,14 +543,17 @@ class TextFileTest : public KtLogoTest {
     // Assigns DS:record the name (length byte and text at DATA:0F00h).
     void assign(uint16_t record, const std::string& name) {
         rt_write8(cpu, DATA, 0x0F00, (uint8_t)name.size());
-        for (size_t i = 0; i < name.size(); i++) rt_write8(cpu, DATA, (uint16_t)(0x0F01 + i), (uint8_t)name[i]);
+        for (size_t i = 0; i < name.size(); i++)
+            rt_write8(cpu, DATA, (uint16_t)(0x0F01 + i), (uint8_t)name[i]);
         rt_push16(cpu, DATA);
         rt_push16(cpu, record);
         rt_push16(cpu, DATA);
         rt_push16(cpu, 0x0F00);
         EXPECT_TRUE(far_call(VORNLOGO_RT_SEG, vornlogo_s0051_023f));
     }
-    std::string name_of(uint16_t record) { return kt_peek_str(*cpu, rt_linear(DATA, (uint16_t)(record + VORNLOGO_TF_NAME)), 200); }
+    std::string name_of(uint16_t record) {
+        return kt_peek_str(*cpu, rt_linear(DATA, (uint16_t)(record + VORNLOGO_TF_NAME)), 200);
+    }
 };
 
 const uint16_t REC = 0x1000;  // a record of the test's own in the data segment
@@ -625,8 +635,8 @@ TEST_F(TextFileTest, AppendPreparationFindsTheFirstEndOfFileMark) {
     struct Case {
         size_t size;
         std::vector<size_t> marks;
-        uint32_t position;   // where the file position stands afterwards
-        size_t read_from;    // first byte that the buffer holds
+        uint32_t position;  // where the file position stands afterwards
+        size_t read_from;   // first byte that the buffer holds
     } cases[] = {
         {200, {150, 170}, 150, 72},
         {50, {20, 30}, 20, 0},
@@ -646,7 +656,8 @@ TEST_F(TextFileTest, AppendPreparationFindsTheFirstEndOfFileMark) {
         EXPECT_EQ(field(REC, VORNLOGO_TF_INOUT_FN), 0x0462);
         size_t n = c.size - c.read_from;
         for (size_t i = 0; i < n; i++)
-            ASSERT_EQ(rt_read8(cpu, DATA, (uint16_t)(REC + VORNLOGO_TF_BUFFER + i)), bytes[c.read_from + i]) << i;
+            ASSERT_EQ(rt_read8(cpu, DATA, (uint16_t)(REC + VORNLOGO_TF_BUFFER + i)), bytes[c.read_from + i])
+                << i;
         cpu->bx = field(REC, VORNLOGO_TF_HANDLE);
         cpu->ax = 0x4201;
         cpu->cx = cpu->dx = 0;
@@ -662,25 +673,26 @@ TEST_F(TextFileTest, AppendPreparationFindsTheFirstEndOfFileMark) {
 // near calls and return offsets are those of their own copy.
 TEST_F(RuntimeTest, ReopeningOutputWritesItsBufferFirst) {
     for (int copy = 0; copy < 2; copy++) {
-    KtChild r = kt_run_child([&] {
-        load_in_place();
-        far_call(VORNLOGO_RT_SEG, vornlogo_rt_init, 0x03AA);
-        const char* text = "kept";
-        for (int i = 0; i < 4; i++) rt_write8(cpu, DATA, (uint16_t)(VORNLOGO_OUTPUT + VORNLOGO_TF_BUFFER + i), (uint8_t)text[i]);
-        rt_write16(cpu, DATA, VORNLOGO_OUTPUT + VORNLOGO_TF_POSITION, 4);
-        printf("[");
-        fflush(stdout);
-        rt_push16(cpu, DATA);
-        rt_push16(cpu, VORNLOGO_OUTPUT);
-        if (copy)
-            far_call(0, vornlogo_07c4);
-        else
-            far_call(VORNLOGO_RT_SEG, vornlogo_s0051_02b4);
-        fflush(stdout);
-        printf("] mode %04x position %u\n", rt_read16(cpu, DATA, VORNLOGO_OUTPUT + VORNLOGO_TF_MODE),
-               rt_read16(cpu, DATA, VORNLOGO_OUTPUT + VORNLOGO_TF_POSITION));
-    });
-    EXPECT_EQ(r.out, "[kept] mode d7b2 position 0\n") << copy;
+        KtChild r = kt_run_child([&] {
+            load_in_place();
+            far_call(VORNLOGO_RT_SEG, vornlogo_rt_init, 0x03AA);
+            const char* text = "kept";
+            for (int i = 0; i < 4; i++)
+                rt_write8(cpu, DATA, (uint16_t)(VORNLOGO_OUTPUT + VORNLOGO_TF_BUFFER + i), (uint8_t)text[i]);
+            rt_write16(cpu, DATA, VORNLOGO_OUTPUT + VORNLOGO_TF_POSITION, 4);
+            printf("[");
+            fflush(stdout);
+            rt_push16(cpu, DATA);
+            rt_push16(cpu, VORNLOGO_OUTPUT);
+            if (copy)
+                far_call(0, vornlogo_07c4);
+            else
+                far_call(VORNLOGO_RT_SEG, vornlogo_s0051_02b4);
+            fflush(stdout);
+            printf("] mode %04x position %u\n", rt_read16(cpu, DATA, VORNLOGO_OUTPUT + VORNLOGO_TF_MODE),
+                   rt_read16(cpu, DATA, VORNLOGO_OUTPUT + VORNLOGO_TF_POSITION));
+        });
+        EXPECT_EQ(r.out, "[kept] mode d7b2 position 0\n") << copy;
     }
 }
 
