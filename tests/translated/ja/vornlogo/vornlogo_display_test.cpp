@@ -345,6 +345,47 @@ TEST_F(DisplayTest, InnerEntriesOfThePaletteRoutines) {
     for (int j = 0; j < 16; j++) EXPECT_EQ(video_palette.palette_rgb[j][0], d.palette_c[3 * j + 1]);
 }
 
+// 0042h: the JG on the flags given, AX the first counter value; 0123h: the
+// red output of the entry whose triple offset is in DI, then the rest.
+TEST_F(DisplayTest, InnerEntriesOfTheWaitAndPaletteLoops) {
+    const KtLogoData& d = kt_logo_data();
+    rt_push16(cpu, 2);
+    rt_push16(cpu, L);
+    rt_push16(cpu, 0x4321);
+    rt_enter(cpu, 4, 0);
+    rt_write16(cpu, cpu->ss, (uint16_t)(cpu->bp - 4), 2);
+    call0(vornlogo_0026);
+    int32_t before = frame_index();
+    cpu->ax = 1;  // counts 1 and 2: two retraces
+    rt_flags_cmp16(cpu, 0, 2);
+    rt_call(cpu, vornlogo_0042);
+    EXPECT_EQ(cpu->ret_ip, 0x4321);
+    EXPECT_EQ(frame_index() - before, 2);
+    // The palette loop from entry 1's red, with its frame in place.
+    for (int j = 0; j < 16; j++) {
+        video_palette.palette_rgb[j][0] = video_palette.palette_rgb[j][1] = 0x0F;
+    }
+    rt_push16(cpu, DATA);
+    rt_push16(cpu, VORNLOGO_PALETTE_A);
+    rt_push16(cpu, L);
+    rt_push16(cpu, 0x4321);
+    rt_enter(cpu, 50, 0);
+    for (int i = 0; i < 48; i++) rt_write8(cpu, cpu->ss, (uint16_t)(cpu->bp - 48 + i), d.palette_b[i]);
+    rt_write16(cpu, cpu->ss, (uint16_t)(cpu->bp - 50), 1);
+    pc98_out8(cpu, 0xA8, 1);
+    cpu->di = 3;
+    cpu->cs = L;
+    rt_call(cpu, vornlogo_0123);
+    EXPECT_EQ(cpu->ret_ip, 0x4321);
+    EXPECT_EQ(video_palette.palette_rgb[0][0], 0x0F);  // entry 0 untouched
+    EXPECT_EQ(video_palette.palette_rgb[1][0], d.palette_b[3 + 1]);
+    EXPECT_EQ(video_palette.palette_rgb[1][1], 0x0F);  // entry 1's green was not written
+    for (int j = 2; j < 16; j++) {
+        EXPECT_EQ(video_palette.palette_rgb[j][0], d.palette_b[3 * j + 1]) << j;
+        EXPECT_EQ(video_palette.palette_rgb[j][1], d.palette_b[3 * j]) << j;
+    }
+}
+
 // 01ECh: the fade from the store of the step count, with both copies made.
 TEST_F(DisplayTest, FadeFromItsStepCountStore) {
     const KtLogoData& d = kt_logo_data();
