@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "runtime/core/cpu.h"
+#include "runtime/pc98/board.h"
 
 struct StateStream;
 
@@ -118,10 +119,3 @@ void replay_play_aids(CpuState* cpu);
 int host_init();
 void host_frame();
 
-// The sound board.
-void board_init();
-void board_write(int index, uint8_t value, int64_t t);
-uint8_t board_read(int index, int64_t t);
-uint32_t board_irq_edges(int64_t t);
-int64_t board_next_event();
-void board_flush_audio();
