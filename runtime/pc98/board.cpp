@@ -302,18 +302,10 @@ void board_load_rhythm_rom() {
                          10);
         return;
     }
-    FILE* f = fopen(path, "rb");
-    if (!f) {
+    int read = host_read_rom(path, b->rhythm_rom, BOARD_RHYTHM_ROM_SIZE);
+    if (read == HOST_ROM_CANNOT_READ) {
         board_rom_unusable(path, "cannot read", "ym2608_adpcm_rom.bin cannot be read: the drums are silent.");
-        return;
-    }
-    size_t n = fread(b->rhythm_rom, 1, BOARD_RHYTHM_ROM_SIZE, f);
-    bool more = fgetc(f) != EOF;
-    bool failed = ferror(f) != 0;
-    fclose(f);
-    if (failed) {
-        board_rom_unusable(path, "cannot read", "ym2608_adpcm_rom.bin cannot be read: the drums are silent.");
-    } else if (n != BOARD_RHYTHM_ROM_SIZE || more) {
+    } else if (read == HOST_ROM_WRONG_SIZE) {
         board_rom_unusable(path, "wrong size",
                            "ym2608_adpcm_rom.bin has the wrong size (8192 bytes expected): the drums are silent.");
     } else {
