@@ -149,11 +149,20 @@ static uint16_t glyph_code(int record) {
 }
 
 uint8_t opt_glyph_row(uint16_t code, int row, int right) {
-    if (code >= 0x7621 && code <= 0x7630) return row <= code - 0x7621 ? 0xFF : 0x00;
+    if (code >= 0x7621 && code <= 0x7630) {
+        // A dissolve: a pixel is black while its place in a 4x4 ordered
+        // dither is at least the glyph's threshold (0 for 7621h, 16 for 7630h).
+        static const uint8_t order[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+        int k = code - 0x7621, threshold = (k * 16 + 14) / 15;
+        uint8_t bits = 0;
+        for (int x = 0; x < 8; x++)
+            if (order[row % 4][(right * 8 + x) % 4] >= threshold) bits |= (uint8_t)(0x80 >> x);
+        return bits;
+    }
     switch (code) {
     case 0x7640: case 0x7650: return 0xFF;
-    case 0x7632: return row >= 8 ? 0xFF : 0x00;
-    case 0x7642: return row < 8 ? 0xFF : 0x00;
+    case 0x7632: return row < 8 ? 0xFF : 0x00;
+    case 0x7642: return row >= 8 ? 0xFF : 0x00;
     default: return (uint8_t)(code * 13 + row * 29 + right * 71);
     }
 }

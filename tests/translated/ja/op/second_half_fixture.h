@@ -48,9 +48,10 @@ struct OptDecodeCall {
 extern std::vector<OptDecodeCall> opt_decoder_calls;
 
 // The glyph file's data: 189 records, codes 7621h-767Eh and 7721h-777Fh;
-// glyph 7621h + k (k < 16) has its rows 0 to k black, so 7630h is all black;
-// the bars 7640h and 7650h are all black, 7632h its lower half, 7642h its
-// upper half; the others rows of a pattern of their own.
+// the sixteen glyphs 7621h-7630h dissolve from all black (7621h) to empty
+// (7630h, which clears the layer); the bars 7640h and 7650h are all black,
+// 7632h its upper half, 7642h its lower half; the others rows of a pattern
+// of their own.
 KtBytes opt_glyph_data();
 uint8_t opt_glyph_row(uint16_t code, int row, int right);
 

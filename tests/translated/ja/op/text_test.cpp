@@ -200,8 +200,9 @@ TEST_F(OpTextTest, AKeyEndsTheWipeAfterItsFirstGlyph) {
     EXPECT_TRUE(cell_is(cpu, 0x01E0 + 18 * 160 + 14 * 4, 0x7621));
 }
 
-// A picture under the mask, the bars and a rectangle opened halfway, as the
-// machine composes it (written to the test folder for a look).
+// A picture under the cleared layer, the bars and two rectangles of the
+// dissolve, as the machine composes them (written to the test folder for a
+// look).
 TEST_F(OpTextTest, TheMaskComposesOverThePicture) {
     prepare();
     put_picture(opt_name_at(0x37B0), opt_picture("under", 0, 0, 80, 400, 1, 0x47));
@@ -214,31 +215,33 @@ TEST_F(OpTextTest, TheMaskComposesOverThePicture) {
     ASSERT_TRUE(call(op_0cff));
     ASSERT_TRUE(call(op_11dd));
     ASSERT_TRUE(call(op_1137));
-    // Rows 4-20 open except a rectangle of glyph 7628h.
-    cpu->di = 4 * 160;
-    cpu->cx = 40;
-    cpu->bx = 17;
-    ASSERT_TRUE(call(op_119c, 0x7621));
     cpu->di = 8 * 160 + 40;
     cpu->cx = 10;
     cpu->bx = 6;
+    ASSERT_TRUE(call(op_119c, 0x7621));
+    cpu->di = 8 * 160 + 100;
     ASSERT_TRUE(call(op_119c, 0x7628));
     std::string path = dump_frame("text_mask");
     ASSERT_FALSE(path.empty());
     CpuFrame* f = video_render_cpu_frame();
-    // Inside the bars every pixel is black; in the open rows the picture
-    // shows through where glyph 7621h has no bits (its rows 1-15).
-    for (int x = 0; x < 640; x += 37) {
-        for (int y : {0, 20, 47, 340, 399}) {
-            EXPECT_EQ(f->rgb[y][x][0] | f->rgb[y][x][1] | f->rgb[y][x][2], 0) << x << "," << y;
-        }
-    }
-    int lit = 0;
-    for (int x = 0; x < 640; x++) lit += (f->rgb[64 + 5][x][0] | f->rgb[64 + 5][x][1] | f->rgb[64 + 5][x][2]) != 0;
-    EXPECT_GT(lit, 100);
-    for (int x = 0; x < 640; x += 7) EXPECT_EQ(f->rgb[64][x][1], 0) << "row 0 of glyph 7621h is black";
-    // Glyph 7628h: rows 0-7 of each cell black, 8-15 open.
-    for (int x = 160; x < 320; x += 9) EXPECT_EQ(f->rgb[128 + 7][x][1], 0) << x;
+    auto lit = [&](int x, int y) { return (f->rgb[y][x][0] | f->rgb[y][x][1] | f->rgb[y][x][2]) != 0; };
+    // The bars are black: rows 0-2 and 22-24, the upper half of row 3, the
+    // lower half of row 21.
+    for (int x = 0; x < 640; x += 37)
+        for (int y : {0, 20, 47, 55, 344, 399}) EXPECT_FALSE(lit(x, y)) << x << "," << y;
+    // Between them the picture shows where 7630h has cleared the layer,
+    // not at all under 7621h, in part under 7628h.
+    int open = 0, under_full = 0, under_half = 0;
+    for (int y = 128; y < 224; y++)
+        for (int x = 0; x < 80; x++) open += lit(x, y);
+    for (int y = 128; y < 224; y++)
+        for (int x = 160; x < 320; x++) under_full += lit(x, y);
+    for (int y = 128; y < 224; y++)
+        for (int x = 400; x < 560; x++) under_half += lit(x, y);
+    EXPECT_GT(open, 80 * 96 / 2);
+    EXPECT_EQ(under_full, 0);
+    EXPECT_GT(under_half, 0);
+    EXPECT_LT(under_half, 160 * 96 * 3 / 4);
 }
 
 }  // namespace
