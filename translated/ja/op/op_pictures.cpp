@@ -66,9 +66,7 @@ static void op_free_ds_block(CpuState* cpu) {
 // = mode, its block freed after a good decode; CF of the last step.
 static void op_decode_file(CpuState* cpu, uint8_t mode, uint16_t load_ret, uint16_t decode_ret) {
     cpu->cycles += 4;
-    rt_pusha(cpu);
-    op_push16(cpu, cpu->ds);
-    op_push16(cpu, cpu->es);
+    op_push_all(cpu);
     OP_CALL(cpu, op_07cf, load_ret);
     cpu->cycles += 1;
     if (!op_cf(cpu)) {
@@ -80,9 +78,7 @@ static void op_decode_file(CpuState* cpu, uint8_t mode, uint16_t load_ret, uint1
         if (!op_cf(cpu)) op_free_ds_block(cpu);
     }
     cpu->cycles += 4;
-    cpu->es = op_pop16(cpu);
-    cpu->ds = op_pop16(cpu);
-    rt_popa(cpu);
+    op_pop_all(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -93,17 +89,13 @@ void op_0b25(CpuState* cpu) { op_decode_file(cpu, 1, 0x0B2B, 0x0B36); }
 // mode; its block freed after a good decode.
 static void op_decode_block(CpuState* cpu, uint8_t mode, uint16_t decode_ret) {
     cpu->cycles += 5;
-    rt_pusha(cpu);
-    op_push16(cpu, cpu->ds);
-    op_push16(cpu, cpu->es);
+    op_push_all(cpu);
     op_set_al(cpu, mode);
     op_call_decoder(cpu, decode_ret);
     cpu->cycles += 1;
     if (!op_cf(cpu)) op_free_ds_block(cpu);
     cpu->cycles += 4;
-    cpu->es = op_pop16(cpu);
-    cpu->ds = op_pop16(cpu);
-    rt_popa(cpu);
+    op_pop_all(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -147,12 +139,13 @@ static void op_pop_rect(CpuState* cpu) {
     cpu->cx = op_pop16(cpu);
 }
 
+// Rectangle AX (bytes), BX (line), CX (bytes), DX (lines) of the plane
+// buffers at DS, +800h, +1000h, +1800h to the drawn page at DI, or where it
+// lies in the buffer when DI = FFFFh; lines of 80 bytes on both sides.
 void op_0bb0(CpuState* cpu) {
     cpu->cycles += 16;
     rt_pushf(cpu);
-    rt_pusha(cpu);
-    op_push16(cpu, cpu->ds);
-    op_push16(cpu, cpu->es);
+    op_push_all(cpu);
     cpu->flags &= (uint16_t)~RT_DF;
     cpu->si = (uint16_t)(((uint16_t)((uint16_t)(cpu->bx << 2) + cpu->bx) << 4) + cpu->ax);
     if (cpu->di == 0xFFFF) cpu->di = cpu->si;
@@ -178,9 +171,7 @@ void op_0bb0(CpuState* cpu) {
     cpu->es = OP_PLANE3;
     op_rect_plane(cpu, 0x0C5A);
     cpu->cycles += 5;
-    cpu->es = op_pop16(cpu);
-    cpu->ds = op_pop16(cpu);
-    rt_popa(cpu);
+    op_pop_all(cpu);
     op_popf(cpu);
     rt_ret(cpu, 0);
 }
@@ -188,12 +179,13 @@ void op_0bb0(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Flash of a preloaded picture over the background.
 
+// Flash: picture AX of the segment list decoded onto the shown page, its
+// palette P1 programmed, BX ticks; flip, the rectangle repaired on that page
+// from buffer 1, P1 again, DX ticks. CF = 1 when the decoder rejected it.
 void op_1669(CpuState* cpu) {
     uint16_t cs = cpu->cs;
     cpu->cycles += 12;
-    rt_pusha(cpu);
-    op_push16(cpu, cpu->ds);
-    op_push16(cpu, cpu->es);
+    op_push_all(cpu);
     op_write16(cpu, cs, 0x1723, cpu->bx);
     op_write16(cpu, cs, 0x1725, cpu->dx);
     cpu->bx = (uint16_t)(2 * cpu->ax + OP_SEGMENT_LIST);
@@ -239,21 +231,18 @@ void op_1669(CpuState* cpu) {
     op_clc(cpu);
 done:
     cpu->cycles += 4;
-    cpu->es = op_pop16(cpu);
-    cpu->ds = op_pop16(cpu);
-    rt_popa(cpu);
+    op_pop_all(cpu);
     rt_ret(cpu, 0);
 }
 
 // ---------------------------------------------------------------------------
 // Whole-buffer and line copies.
 
+// Picture buffer 1 copied to picture buffer 2, plane by plane.
 void op_1727(CpuState* cpu) {
     cpu->cycles += 8;
     rt_pushf(cpu);
-    rt_pusha(cpu);
-    op_push16(cpu, cpu->ds);
-    op_push16(cpu, cpu->es);
+    op_push_all(cpu);
     uint16_t cs = cpu->cs;
     cpu->ds = op_read16(cpu, cs, OP_BUFFER1);
     cpu->es = op_read16(cpu, cs, OP_BUFFER2);
@@ -266,13 +255,12 @@ void op_1727(CpuState* cpu) {
     cpu->cycles += 1;
     OP_CALL(cpu, op_1747, 0x1742);
     cpu->cycles += 5;
-    cpu->es = op_pop16(cpu);
-    cpu->ds = op_pop16(cpu);
-    rt_popa(cpu);
+    op_pop_all(cpu);
     op_popf(cpu);
     rt_ret(cpu, 0);
 }
 
+// REP MOVSW of 4000h words from DS:0 to ES:0; both segments on by 800h.
 void op_1747(CpuState* cpu) {
     cpu->cycles += 11;
     cpu->cx = 0x4000;
@@ -286,6 +274,8 @@ void op_1747(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// The 80-byte line at AX of picture buffer 2 to the same offset of the four
+// drawn planes.
 void op_289f(CpuState* cpu) {
     static const uint16_t planes[4] = {OP_PLANE0, OP_PLANE1, OP_PLANE2, OP_PLANE3};
     static const uint16_t offsets[4] = {0x2000, 0x2800, 0x3000, 0x3800};
@@ -309,6 +299,7 @@ void op_289f(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// 40 words from (buffer 1 + AX):SI to DX:DI; SI and DI kept.
 void op_28ce(CpuState* cpu) {
     cpu->cycles += 10;
     op_push16(cpu, cpu->si);
@@ -323,14 +314,13 @@ void op_28ce(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// Two lines at SI of picture buffer 1 to DI of the four drawn planes.
 void op_36c1(CpuState* cpu) {
     static const uint16_t offsets[4] = {0x0000, 0x0800, 0x1000, 0x1800};
     static const uint16_t planes[4] = {OP_PLANE0, OP_PLANE1, OP_PLANE2, OP_PLANE3};
     static const uint16_t rets[4] = {0x36CE, 0x36D7, 0x36E0, 0x36E9};
     cpu->cycles += 4;
-    rt_pusha(cpu);
-    op_push16(cpu, cpu->ds);
-    op_push16(cpu, cpu->es);
+    op_push_all(cpu);
     cpu->flags &= (uint16_t)~RT_DF;
     for (int i = 0; i < 4; i++) {
         cpu->cycles += 3;
@@ -339,12 +329,11 @@ void op_36c1(CpuState* cpu) {
         OP_CALL(cpu, op_36ed, rets[i]);
     }
     cpu->cycles += 4;
-    cpu->es = op_pop16(cpu);
-    cpu->ds = op_pop16(cpu);
-    rt_popa(cpu);
+    op_pop_all(cpu);
     rt_ret(cpu, 0);
 }
 
+// 80 words from (buffer 1 + AX):SI to BX:DI; SI and DI kept.
 void op_36ed(CpuState* cpu) {
     cpu->cycles += 10;
     cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->cs, OP_BUFFER1));
@@ -359,6 +348,7 @@ void op_36ed(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// REP STOSW of 80 words of AX at BX:DI; DI kept.
 void op_3722(CpuState* cpu) {
     cpu->cycles += 6;
     op_push16(cpu, cpu->di);
@@ -369,6 +359,7 @@ void op_3722(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// 160 bytes at BX cleared in the four drawn planes.
 void op_3700(CpuState* cpu) {
     static const uint16_t planes[4] = {OP_PLANE0, OP_PLANE1, OP_PLANE2, OP_PLANE3};
     static const uint16_t rets[4] = {0x370D, 0x3713, 0x3719, 0x371F};
@@ -392,14 +383,13 @@ void op_3700(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Buffer combination and the interlaced wipe.
 
+// Picture buffer 2 := buffer 2 XOR buffer 1 over lines 50-349, plane by plane.
 void op_28e1(CpuState* cpu) {
     static const uint16_t offsets[4] = {0x0000, 0x0800, 0x1000, 0x1800};
     static const uint16_t rets[4] = {0x28EC, 0x28F2, 0x28F8, 0x28FE};
     cpu->cycles += 5;
     rt_pushf(cpu);
-    rt_pusha(cpu);
-    op_push16(cpu, cpu->ds);
-    op_push16(cpu, cpu->es);
+    op_push_all(cpu);
     cpu->flags &= (uint16_t)~RT_DF;
     for (int i = 0; i < 4; i++) {
         cpu->cycles += 2;
@@ -407,13 +397,13 @@ void op_28e1(CpuState* cpu) {
         OP_CALL(cpu, op_2903, rets[i]);
     }
     cpu->cycles += 5;
-    cpu->es = op_pop16(cpu);
-    cpu->ds = op_pop16(cpu);
-    rt_popa(cpu);
+    op_pop_all(cpu);
     op_popf(cpu);
     rt_ret(cpu, 0);
 }
 
+// One plane (AX paragraphs into the buffers) of that XOR: 300 lines of 40
+// times LODSW; XOR AX,ES:[DI]; STOSW.
 void op_2903(CpuState* cpu) {
     cpu->cycles += 8;
     cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->ss, OP_BUFFER1));
@@ -437,11 +427,12 @@ void op_2903(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// Interlaced wipe: per pass the next even line from 50 down and the next
+// odd line from 349 up of buffer 2 onto both pages, one tick a pass, 150
+// passes; CF = 1 at the first skip.
 void op_2845(CpuState* cpu) {
     cpu->cycles += 8;
-    rt_pusha(cpu);
-    op_push16(cpu, cpu->ds);
-    op_push16(cpu, cpu->es);
+    op_push_all(cpu);
     cpu->flags &= (uint16_t)~RT_DF;
     cpu->si = 0x0FA0;
     cpu->di = 0x6D10;
@@ -474,15 +465,15 @@ void op_2845(CpuState* cpu) {
         op_poll(cpu, 0x2899);
     } while (--cpu->cx != 0);
     cpu->cycles += 4;
-    cpu->es = op_pop16(cpu);
-    cpu->ds = op_pop16(cpu);
-    rt_popa(cpu);
+    op_pop_all(cpu);
     rt_ret(cpu, 0);
 }
 
 // ---------------------------------------------------------------------------
 // The page window and the packed window.
 
+// The 56 x 300 window from line 50, byte 10 of page AL copied to the other
+// page in all four planes; the access page is left at AL.
 void op_344d(CpuState* cpu) {
     static const uint16_t planes[4] = {OP_PLANE0, OP_PLANE1, OP_PLANE2, OP_PLANE3};
     static const uint16_t rets[4] = {0x3459, 0x345F, 0x3465, 0x346B};
@@ -504,6 +495,8 @@ void op_344d(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// That window in the plane BX: eight bytes at a time read from page AL and
+// written to page AL XOR AH.
 void op_346f(CpuState* cpu) {
     cpu->cycles += 3;
     cpu->ds = cpu->bx;
@@ -541,13 +534,12 @@ void op_346f(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// The packed window at buffer 1 + AX paragraphs into the drawn page.
 void op_34a7(CpuState* cpu) {
     static const uint16_t planes[4] = {OP_PLANE0, OP_PLANE1, OP_PLANE2, OP_PLANE3};
     static const uint16_t rets[4] = {0x34BB, 0x34C1, 0x34C7, 0x34CD};
     cpu->cycles += 8;
-    rt_pusha(cpu);
-    op_push16(cpu, cpu->ds);
-    op_push16(cpu, cpu->es);
+    op_push_all(cpu);
     cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->cs, OP_BUFFER1));
     cpu->ds = cpu->ax;
     cpu->bp = 26;
@@ -558,36 +550,42 @@ void op_34a7(CpuState* cpu) {
         OP_CALL(cpu, op_34d1, rets[i]);
     }
     cpu->cycles += 4;
-    cpu->es = op_pop16(cpu);
-    cpu->ds = op_pop16(cpu);
-    rt_popa(cpu);
+    op_pop_all(cpu);
     rt_ret(cpu, 0);
 }
 
-void op_34d1(CpuState* cpu) {
-    cpu->cycles += 3;
-    cpu->es = cpu->ax;
-    cpu->di = 0x0FB0;
+// 300 lines of 54 bytes between a plane at offset 0FB0h and a packed
+// window: the plane side's offset register steps over the rest of each line
+// (BP = 26), the packed side runs on.
+static void op_window_lines(CpuState* cpu, uint16_t* plane_side, uint16_t poll_ip) {
     cpu->dx = 300;
     do {
         cpu->cycles += 5;
         cpu->cx = 27;
         op_rep_movsw(cpu);
-        cpu->di = (uint16_t)(cpu->di + cpu->bp);
+        *plane_side = (uint16_t)(*plane_side + cpu->bp);
         cpu->dx = op_dec16(cpu, cpu->dx);
-        op_poll(cpu, 0x34E1);
+        op_poll(cpu, poll_ip);
     } while (cpu->dx != 0);
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
+// Packed window to the plane AX.
+void op_34d1(CpuState* cpu) {
+    cpu->cycles += 3;
+    cpu->es = cpu->ax;
+    cpu->di = 0x0FB0;
+    op_window_lines(cpu, &cpu->di, 0x34E1);
+}
+
+// File DS:DX decoded into the drawn page (palette P1), its 432 x 300 window
+// packed plane after plane at buffer 1 + AX paragraphs.
 void op_34e4(CpuState* cpu) {
     static const uint16_t planes[4] = {OP_PLANE0, OP_PLANE1, OP_PLANE2, OP_PLANE3};
     static const uint16_t rets[4] = {0x3502, 0x3508, 0x350E, 0x3514};
     cpu->cycles += 5;
-    rt_pusha(cpu);
-    op_push16(cpu, cpu->ds);
-    op_push16(cpu, cpu->es);
+    op_push_all(cpu);
     cpu->di = OP_P1;
     OP_CALL(cpu, op_0aee, 0x34ED);
     cpu->cycles += 1;
@@ -607,25 +605,14 @@ void op_34e4(CpuState* cpu) {
         op_clc(cpu);
     }
     cpu->cycles += 4;
-    cpu->es = op_pop16(cpu);
-    cpu->ds = op_pop16(cpu);
-    rt_popa(cpu);
+    op_pop_all(cpu);
     rt_ret(cpu, 0);
 }
 
+// The window of plane AX packed to ES:DI.
 void op_3519(CpuState* cpu) {
     cpu->cycles += 3;
     cpu->ds = cpu->ax;
-    cpu->dx = 300;
     cpu->si = 0x0FB0;
-    do {
-        cpu->cycles += 5;
-        cpu->cx = 27;
-        op_rep_movsw(cpu);
-        cpu->si = (uint16_t)(cpu->si + cpu->bp);
-        cpu->dx = op_dec16(cpu, cpu->dx);
-        op_poll(cpu, 0x3529);
-    } while (cpu->dx != 0);
-    cpu->cycles += 1;
-    rt_ret(cpu, 0);
+    op_window_lines(cpu, &cpu->si, 0x3529);
 }

@@ -20,9 +20,10 @@ void op_bg_fade_out(CpuState* cpu, uint8_t n);
 void op_bg_fade_in_state(CpuState* cpu, uint16_t palette, uint8_t n);
 // Hook 0F24h: k steps of m lines every t retraces.
 void op_auto_scroll(CpuState* cpu, uint16_t k, uint16_t m, uint8_t t);
-// The frame loops' cue: when the retrace counter has reached t, the fade has
+// The frame loops' cue: when the counter at `counter` (the retrace counter,
+// or the tick counter in the page alternations) has reached t, the fade has
 // ended and it was a fade-in, the fade-out at n retraces a step begins.
-void op_fade_out_at(CpuState* cpu, uint16_t t, uint8_t n);
+void op_fade_out_at(CpuState* cpu, uint16_t counter, uint16_t t, uint8_t n);
 // The frame loops' end: 1 once the fade-out has run to its end; otherwise
 // the loop's polling point (poll_step while the last fade was not a
 // fade-out, poll_run while it still runs) and 0.

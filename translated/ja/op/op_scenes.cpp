@@ -74,10 +74,10 @@ void op_auto_scroll(CpuState* cpu, uint16_t k, uint16_t m, uint8_t t) {
     op_sti(cpu);
 }
 
-void op_fade_out_at(CpuState* cpu, uint16_t t, uint8_t n) {
+void op_fade_out_at(CpuState* cpu, uint16_t counter, uint16_t t, uint8_t n) {
     uint16_t cs = cpu->cs;
     cpu->cycles += 2;
-    op_cmp16(cpu, op_read16(cpu, cs, OP_RETRACES), t);
+    op_cmp16(cpu, op_read16(cpu, cs, counter), t);
     if (op_cf(cpu)) return;
     cpu->cycles += 2;
     op_cmp8(cpu, op_read8(cpu, cs, OP_FADE_RUN), 0);
@@ -223,9 +223,7 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
 void op_372c(CpuState* cpu) {
     uint16_t cs = cpu->cs;
     cpu->cycles += 10;
-    rt_pusha(cpu);
-    op_push16(cpu, cpu->ds);
-    op_push16(cpu, cpu->es);
+    op_push_all(cpu);
     cpu->bx = cs;
     cpu->ds = cs;
     cpu->es = cs;
@@ -263,8 +261,6 @@ done:
     cpu->es = cs;
     cpu->ss = op_read16(cpu, cs, 0x378A);
     cpu->sp = op_read16(cpu, cs, 0x378C);
-    cpu->es = op_pop16(cpu);
-    cpu->ds = op_pop16(cpu);
-    rt_popa(cpu);
+    op_pop_all(cpu);
     rt_ret(cpu, 0);
 }

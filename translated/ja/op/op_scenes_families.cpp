@@ -204,7 +204,7 @@ void op_1ba8(CpuState* cpu) {
             OP_WAIT(14, wait_poll[i]);
             OP_SKIP_TEST(skip_ret[i]);
         }
-        op_fade_out_at(cpu, 0x1400, 6);
+        op_fade_out_at(cpu, OP_RETRACES, 0x1400, 6);
         OP_SKIP_TEST(0x1D9E);
         if (op_fade_out_done(cpu, 0x1DB2, 0x1DBD)) break;
     }
@@ -296,7 +296,7 @@ void op_3020(CpuState* cpu) {
         }
         cpu->cycles += 1;
         cpu->cx = op_pop16(cpu);
-        op_fade_out_at(cpu, 0x1D00, 8);
+        op_fade_out_at(cpu, OP_RETRACES, 0x1D00, 8);
         OP_SKIP_TEST(0x3201);
         if (op_fade_out_done(cpu, 0x320D, 0x3218)) break;
     }
@@ -369,7 +369,7 @@ void op_325e(CpuState* cpu) {
             OP_HOLD(16, hold_poll[i]);
         }
         op_set_ticks(cpu, 0);
-        op_fade_out_at(cpu, 0x22B0, 4);
+        op_fade_out_at(cpu, OP_RETRACES, 0x22B0, 4);
         OP_SKIP_TEST(0x3410);
         if (op_fade_out_done(cpu, 0x341B, 0x3426)) break;
     }
@@ -403,17 +403,7 @@ scene_exit:
             op_set_al(cpu, 1);                                                   \
             pc98_out8(cpu, 0xA4, 1);                                             \
             OP_SKIP_TEST(r3);                                                    \
-            cpu->cycles += 2;                                                    \
-            op_cmp16(cpu, op_read16(cpu, cpu->cs, OP_TICKS), 0x0120);            \
-            if (!op_cf(cpu)) {                                                   \
-                cpu->cycles += 2;                                                \
-                op_cmp8(cpu, op_read8(cpu, cpu->cs, OP_FADE_RUN), 0);            \
-                if (op_zf(cpu)) {                                                \
-                    cpu->cycles += 2;                                            \
-                    op_cmp8(cpu, op_read8(cpu, cpu->cs, OP_FADE_STEP), 1);       \
-                    if (op_zf(cpu)) op_bg_fade_out(cpu, 2);                      \
-                }                                                                \
-            }                                                                    \
+            op_fade_out_at(cpu, OP_TICKS, 0x0120, 2);                            \
             if (op_fade_out_done(cpu, (poll_step), (poll_run))) break;           \
         }                                                                        \
     } while (0)

@@ -71,6 +71,19 @@ void op_372c(CpuState* cpu);  // caption AL
 void op_stosw(CpuState* cpu);
 void op_rep_movsb(CpuState* cpu);  // adds its repetitions to cycles
 
+// PUSHA; PUSH DS; PUSH ES and its counterpart POP ES; POP DS; POPA, which
+// most routines of this half begin and end with.
+static inline void op_push_all(CpuState* cpu) {
+    rt_pusha(cpu);
+    op_push16(cpu, cpu->ds);
+    op_push16(cpu, cpu->es);
+}
+static inline void op_pop_all(CpuState* cpu) {
+    cpu->es = op_pop16(cpu);
+    cpu->ds = op_pop16(cpu);
+    rt_popa(cpu);
+}
+
 // The tick wait that the scenes and several routines write out: PUSHF; PUSHA;
 // DX := ticks; CX := tick counter; until (counter - CX) >= DX or a key is
 // waiting (INT 18h AH=01h); POPA; POPF. poll_ip is the offset of its closing

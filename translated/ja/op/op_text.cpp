@@ -10,9 +10,7 @@ enum : uint16_t { OP_TEXT_SEG = 0xA000, OP_TEXT_ATTRS = 0x2000 };
 // unpacked into it, 189 records of a code word and 32 bytes of rows.
 void op_10c2(CpuState* cpu) {
     cpu->cycles += 7;
-    rt_pusha(cpu);
-    op_push16(cpu, cpu->ds);
-    op_push16(cpu, cpu->es);
+    op_push_all(cpu);
     op_set_ah(cpu, 0x48);
     cpu->bx = 0x0192;
     dos_int(cpu, 0x21);
@@ -46,9 +44,7 @@ void op_10c2(CpuState* cpu) {
     dos_int(cpu, 0x21);
 done:
     cpu->cycles += 4;
-    cpu->es = op_pop16(cpu);
-    cpu->ds = op_pop16(cpu);
-    rt_popa(cpu);
+    op_pop_all(cpu);
     rt_ret(cpu, 0);
 }
 
