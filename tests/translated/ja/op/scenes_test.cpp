@@ -603,8 +603,47 @@ TEST_F(OpWholeRun, TheTableLoopsUntilAKeyEndsItWithTheFadeAndExitCode1) {
     EXPECT_GT(n, 70u);
     for (size_t i = 0; i < n && at[1] + i < opt_decoder_calls.size(); i++)
         EXPECT_EQ(opt_decoder_calls[at[1] + i].tag, opt_decoder_calls[at[0] + i].tag) << i;
-    // The first pass ended with the last scene's caption.
-    EXPECT_EQ(opt_decoder_calls[at[1] - 1].tag, "CAPTN7.KT");
+    // The pictures of the first pass, the flashes left out: each scene
+    // decodes what the scenes before it loaded or left in the buffers.
+    std::string first_pass;
+    for (size_t i = at[0]; i < at[1]; i++) {
+        const OptDecodeCall& d = opt_decoder_calls[i];
+        bool flash = d.al == 0 && (d.tag == "P37BA.KT" || d.tag == "P37C4.KT" || d.tag == "P37CE.KT" ||
+                                   d.tag == "P37D8.KT" || d.tag == "P37E2.KT");
+        if (flash) continue;
+        std::string t = d.tag.substr(0, d.tag.find('.'));
+        first_pass += (first_pass.empty() ? "" : " ") + t + (d.al ? "/b" : "/v");
+    }
+    EXPECT_EQ(first_pass,
+              "P37B0/b P37E2/b P37EC/b P37F6/b "                 // 128C
+              "P380E/b P3818/b P3825/b "                         // 1788: three kept by 128C
+              "P3831/v P383B/b P3845/b "                         // 19C8: the fourth kept
+              "P384F/b "                                         // 1BA8: kept by 19C8
+              "P385A/v P3864/v P386E/b P3878/b "                 // 1DDE
+              "P3882/v P37B0/b P37E2/b P37EC/b P37F6/b "         // 20B4
+              "P388C/v P3896/b P38A0/b "                         // 2374
+              "P38AA/b P38BF/b P38B4/v P38CA/b CAPTN1/v "        // 261A
+              "CAPTN2/v P38D5/v CAPTN3/v P38E0/v "               // 29E8, 2B34: kept by 261A
+              "P38EA/v P38F4/b P38FE/b CAPTN4/v "                // 2C5A
+              "P3908/b P3914/b CAPTN5/v "                        // 2F14
+              "CAPTN6/v P392A/v P3935/v P3940/v P394B/v P3920/v "  // 325E
+              "P3956/b P3962/b CAPTN7/v");                       // 352C
+    // Cue times: a scene's last cue, its fade-out (17 settings, 4 ticks
+    // apart), then the next scene's first picture.
+    struct Cue {
+        const char* tag;
+        uint16_t cue;
+    } cues[] = {{"P384F.KT", 0x1200}, {"P3882.KT", 0x1C00}, {"P38AA.KT", 0x02B0},
+                {"CAPTN1.KT", 0x0780 + 16 * 7 + 60}, {"CAPTN4.KT", 0x1100}, {"CAPTN5.KT", 0x18D0},
+                {"CAPTN7.KT", 0x2600}};
+    for (const Cue& q : cues) {
+        SCOPED_TRACE(q.tag);
+        size_t i = at[0];
+        while (i < at[1] && opt_decoder_calls[i].tag != q.tag) i++;
+        ASSERT_LT(i, at[1]);
+        EXPECT_GE(opt_decoder_calls[i].retraces, q.cue + 16 * 4);
+        EXPECT_LE(opt_decoder_calls[i].retraces, q.cue + 16 * 4 + 24);
+    }
     // The skip: the music faded at speed 20 and waited for, then stopped.
     std::string trace = kt_int_trace(kt_int_calls_of(0x60));
     size_t fade = trace.rfind("60:02");
