@@ -44,5 +44,6 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
 fi
 
 status=0
-ctest --test-dir build --output-on-failure -j "$(nproc)" </dev/null || status=$?
+# A test that hangs fails after 5 minutes instead of holding up the run.
+ctest --test-dir build --output-on-failure --timeout 300 -j "$(nproc)" </dev/null || status=$?
 exit "$status"
