@@ -18,38 +18,34 @@ namespace {
 typedef OpSceneTest OpPictureTest;
 typedef std::function<int(int plane, int line, int col)> Want;
 
-// Every byte of the rectangle (x, y, w, h) on `page` equals want() of its
-// position (a negative want skips the byte).
-::testing::AssertionResult page_rect(OpSceneTest* t, int page, int x, int y, int w, int h, const Want& want) {
+typedef std::function<uint8_t(int plane, uint32_t offset)> Bytes;
+
+// Every byte of the rectangle (x, y, w, h) of four planes of 80-byte lines
+// equals want() of its position (a negative want skips the byte).
+::testing::AssertionResult rect(const char* what, const Bytes& got_at, int x, int y, int w, int h, const Want& want) {
     for (int plane = 0; plane < 4; plane++)
         for (int line = y; line < y + h; line++)
             for (int col = x; col < x + w; col++) {
                 int v = want(plane, line, col);
                 if (v < 0) continue;
-                uint8_t got = t->vram(page, plane, (uint32_t)(line * 80 + col));
+                uint8_t got = got_at(plane, (uint32_t)(line * 80 + col));
                 if (got != v)
-                    return ::testing::AssertionFailure() << "page " << page << " plane " << plane << " line "
-                                                         << line << " byte " << col << ": " << (int)got
+                    return ::testing::AssertionFailure() << what << " plane " << plane << " line " << line
+                                                         << " byte " << col << ": " << (int)got
                                                          << ", expected " << v;
             }
     return ::testing::AssertionSuccess();
 }
 
-// The same for a picture buffer.
+::testing::AssertionResult page_rect(OpSceneTest* t, int page, int x, int y, int w, int h, const Want& want) {
+    return rect(page ? "page 1" : "page 0", [t, page](int plane, uint32_t off) { return t->vram(page, plane, off); },
+                x, y, w, h, want);
+}
+
 ::testing::AssertionResult buffer_rect(OpSceneTest* t, uint16_t buffer, int x, int y, int w, int h,
                                        const Want& want) {
-    for (int plane = 0; plane < 4; plane++)
-        for (int line = y; line < y + h; line++)
-            for (int col = x; col < x + w; col++) {
-                int v = want(plane, line, col);
-                if (v < 0) continue;
-                uint8_t got = t->buf(buffer, plane, (uint32_t)(line * 80 + col));
-                if (got != v)
-                    return ::testing::AssertionFailure() << "buffer plane " << plane << " line " << line
-                                                         << " byte " << col << ": " << (int)got
-                                                         << ", expected " << v;
-            }
-    return ::testing::AssertionSuccess();
+    return rect("buffer", [t, buffer](int plane, uint32_t off) { return t->buf(buffer, plane, off); }, x, y, w,
+                h, want);
 }
 
 Want of_picture(const OptPicture& p) {
