@@ -150,10 +150,11 @@ TEST_F(OpPictureTest, APictureInMemoryIsDecodedAndItsBlockGivenBack) {
         EXPECT_FALSE(cpu->flags & RT_CF);
         EXPECT_EQ(changed(regs), "");
         EXPECT_EQ(blocks(), before - 1);
-        if (c.into_buffer)
+        if (c.into_buffer) {
             EXPECT_TRUE(buffer_rect(this, buffer1(), 4, 8, 12, 16, of_picture(p)));
-        else
+        } else {
             EXPECT_TRUE(page_rect(this, 1, 4, 8, 12, 16, of_picture(p)));
+        }
     }
     // A rejected block stays allocated.
     uint16_t junk = load_block(KtBytes(32, 1));

@@ -202,7 +202,9 @@ TEST_P(OpEveryScene, PlaysToItsEndAndStopsAtEachSkipPoint) {
     EXPECT_FALSE(full.cf);
     EXPECT_EQ(joined(full.decodes, c.decodes.size()), joined(c.decodes, c.decodes.size()));
     EXPECT_EQ(full.hook, c.hook);
-    if (c.last_cue) EXPECT_GE(full.end_retraces, c.last_cue);
+    if (c.last_cue) {
+        EXPECT_GE(full.end_retraces, c.last_cue);
+    }
     EXPECT_EQ(cpu->ds, seg);
     EXPECT_EQ(cpu->es, seg);
     EXPECT_EQ(cpu->ss, seg);
@@ -232,7 +234,9 @@ TEST_P(OpEveryScene, PlaysToItsEndAndStopsAtEachSkipPoint) {
         EXPECT_EQ(r.decodes.size(), full.sites[i].decodes);
         uint8_t code;
         EXPECT_FALSE(host_key_fifo_pop(&code, 0)) << "the skip test takes the key";
-        if (c.unhooks) EXPECT_EQ(r.hook, OP_HOOK_NONE);
+        if (c.unhooks) {
+            EXPECT_EQ(r.hook, OP_HOOK_NONE);
+        }
         EXPECT_EQ(cpu->ds, seg);
         EXPECT_EQ(cpu->ss, seg);
     }
@@ -651,7 +655,9 @@ TEST_F(OpWholeRun, TheTableLoopsUntilAKeyEndsItWithTheFadeAndExitCode1) {
     EXPECT_NE(trace.find("60:08", fade), std::string::npos);
     EXPECT_NE(trace.find("60:01 60:04 60:0d", fade), std::string::npos);
     for (const KtIntCall& k : kt_int_calls_of(0x60))
-        if ((k.ax >> 8) == 0x02) EXPECT_EQ(k.ax & 0xFF, 0x14);
+        if ((k.ax >> 8) == 0x02) {
+            EXPECT_EQ(k.ax & 0xFF, 0x14);
+        }
 }
 
 TEST_F(OpWholeRun, AJoystickButtonEndsIt) {
