@@ -137,7 +137,8 @@ KtImage kt_op_image() {
     kt_op_put_word(image, KT_OP_PROMPT + 8, 0xFFFF);
     put_asciiz(image, KT_OP_SONG1, kt_op_song1_file);
     put_asciiz(image, KT_OP_SONG2, kt_op_song2_file);
-    // Text-layer routines the main routine calls: a bare RET in this image.
+    // First bytes of the two text-layer routines the main routine calls (their
+    // translations run natively; the bytes only fill the image).
     kt_image_put(image, 0x10C2, {0xC3});
     kt_image_put(image, 0x11DD, {0xC3});
     kt_image_put(image, KT_OP_PALETTE_START,
