@@ -16,18 +16,18 @@ int host_audio_init() {
     if (getenv("KESTO_MUTE")) return 0;
     if (!SDL_InitSubSystem(SDL_INIT_AUDIO)) return 0;
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_SAMPLE_FRAMES, "1024");
-    SDL_AudioSpec spec;
-    spec.format = SDL_AUDIO_S16LE;
-    spec.channels = 2;
-    spec.freq = (int)board_output_rate();
-    audio_stream = SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &spec, nullptr, nullptr);
+    SDL_AudioSpec want;
+    want.format = SDL_AUDIO_S16LE;
+    want.channels = 2;
+    want.freq = (int)board_output_rate();
+    audio_stream = SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &want, nullptr, nullptr);
     if (!audio_stream) {
         rt_log("SDL audio: %s (no sound)", SDL_GetError());
         return 0;
     }
     SDL_ResumeAudioStreamDevice(audio_stream);
     board_set_audio_output(1);
-    rt_log("SDL audio: %d Hz stereo", spec.freq);
+    rt_log("SDL audio: %d Hz stereo", want.freq);
     return 1;
 }
 

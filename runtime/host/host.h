@@ -16,4 +16,4 @@ int host_main(int argc, char** argv);
 
 // Runs one resident driver "NAME[ tail]" (the tail keeps its leading blank):
 // the DOS end word. Fatal when the file is missing or has no translation.
-int32_t host_load_driver(CpuState* cpu, const char* spec);
+int32_t host_load_driver(CpuState* cpu, const char* entry);

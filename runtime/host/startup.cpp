@@ -33,13 +33,13 @@ enum {
 // own through EXEC.
 static const char* const builtin_drivers[] = {nullptr};
 
-int32_t host_load_driver(CpuState* cpu, const char* spec) {
-    const char* blank = strchr(spec, ' ');
-    size_t length = blank ? (size_t)(blank - spec) : strlen(spec);
+int32_t host_load_driver(CpuState* cpu, const char* entry) {
+    const char* blank = strchr(entry, ' ');
+    size_t length = blank ? (size_t)(blank - entry) : strlen(entry);
     // A name cut to fit would be another file's name.
-    if (length > DRIVER_NAME_MAX) rt_fatal("driver %.*s: %s", (int)length, spec, "name too long");
+    if (length > DRIVER_NAME_MAX) rt_fatal("driver %.*s: %s", (int)length, entry, "name too long");
     char name[DRIVER_NAME_MAX + 1];
-    memcpy(name, spec, length);
+    memcpy(name, entry, length);
     name[length] = 0;
     int32_t r = dos_run_file(cpu, name, blank ? blank : "");
     if (r < 0) rt_fatal("driver %s: %s", name, r == -1 ? "file not found" : "no recompiled module");

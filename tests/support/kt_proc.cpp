@@ -8,19 +8,19 @@
 
 #include "tests/support/kt.h"
 
-KtProc kt_spawn(const KtSpawn& spec) {
-    if (spec.argv.empty()) return KtProc{-1, "", ""};
+KtProc kt_spawn(const KtSpawn& what) {
+    if (what.argv.empty()) return KtProc{-1, "", ""};
     std::vector<char*> args;
-    for (const std::string& a : spec.argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : what.argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     KtChild c = kt_run_child([&] {
-        for (const auto& e : spec.env) kt_setenv(e.first.c_str(), e.second);
-        if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0) _exit(126);
+        for (const auto& e : what.env) kt_setenv(e.first.c_str(), e.second);
+        if (!what.cwd.empty() && chdir(what.cwd.c_str()) != 0) _exit(126);
         int in = open("/dev/null", O_RDONLY);
         if (in >= 0) dup2(in, 0);
-        if (spec.err_mode == KT_STDERR_DEVNULL)
+        if (what.err_mode == KT_STDERR_DEVNULL)
             dup2(open("/dev/null", O_WRONLY), 2);
-        else if (spec.err_mode == KT_STDERR_CLOSED)
+        else if (what.err_mode == KT_STDERR_CLOSED)
             close(2);
         // Nothing else of the test process leaks into the program.
         for (int fd = 3; fd < 256; fd++) close(fd);

@@ -20,7 +20,7 @@ struct KtProc {
     std::string out, err;
 };
 
-KtProc kt_spawn(const KtSpawn& spec);
+KtProc kt_spawn(const KtSpawn& what);
 
 // The kesto program built with the tests: KT_KESTO when set, else "kesto"
 // in the folder above the test program.

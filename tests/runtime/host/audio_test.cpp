@@ -43,9 +43,9 @@ TEST(HostAudio, OpensAtTheBoardRateAndTurnsTheBoardOn) {
         if (board_instance->audio_out) return 1;
         if (host_audio_init() != 1) return 2;
         if (!board_instance->audio_out) return 3;
-        SDL_AudioSpec spec;
-        if (!SDL_GetAudioStreamFormat(host_audio_stream(), &spec, nullptr)) return 4;
-        if (spec.freq != 55466 || spec.channels != 2 || spec.format != SDL_AUDIO_S16LE) return 5;
+        SDL_AudioSpec want;
+        if (!SDL_GetAudioStreamFormat(host_audio_stream(), &want, nullptr)) return 4;
+        if (want.freq != 55466 || want.channels != 2 || want.format != SDL_AUDIO_S16LE) return 5;
         SDL_AudioStream* first = host_audio_stream();
         if (host_audio_init() != 1 || host_audio_stream() != first) return 6;  // a second call keeps the stream
         if (strcmp(SDL_GetHint(SDL_HINT_AUDIO_DEVICE_SAMPLE_FRAMES), "1024") != 0) return 7;
