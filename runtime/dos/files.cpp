@@ -8,6 +8,7 @@
 
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
+#include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/gamesrc.h"
 #include "runtime/host/folders.h"
@@ -226,7 +227,8 @@ static int copy_game_file(DosFile* src, const char* path) {
     if (fclose(out) != 0) ok = false;
     if (ok && host_replace_file(tmp, path) == 0) return 1;
     remove(tmp);
-    rt_log("cannot copy %s into the save folder", path);
+    char shown[4 * DOS_PATH_SIZE + 1];
+    rt_log("cannot copy %s into the save folder", con_escape(path, shown, sizeof shown));
     return 0;
 }
 
@@ -293,8 +295,11 @@ void dos_open(CpuState* cpu, int create) {
         else
             ok = dos_open_read(name, &row);
     }
+    // Guest bytes in the log are escaped as the console echo shows them.
+    char shown[4 * sizeof full + 1];
+    con_escape(full, shown, sizeof shown);
     if (!ok) {
-        rt_log("%s \"%s\": not found", kind, full);
+        rt_log("%s \"%s\": not found", kind, shown);
         cpu->ax = 2;
         set_cf(cpu, 1);
         return;
@@ -303,7 +308,7 @@ void dos_open(CpuState* cpu, int create) {
     row.in_use = 1;
     row.owner_psp = dos_psp;
     dos_files[handle] = row;
-    rt_log("%s \"%s\" -> handle %d (frame %ld)", kind, full, handle, (long)pc98_frame_counter());
+    rt_log("%s \"%s\" -> handle %d (frame %ld)", kind, shown, handle, (long)pc98_frame_counter());
     cpu->ax = (uint16_t)handle;
     set_cf(cpu, 0);
 }

@@ -128,11 +128,14 @@ TEST_F(FilesTest, LogLinesOfOpenAndCreate) {
         create("new.dat");
         open("MISSING.DAT", 2);
         open("CON");
+        open("\x1b[2J\x82\xa0.DAT");
     });
     EXPECT_NE(r.err.find("[rt] open \"A:\\DATA.BIN\" -> handle 5 (frame 0)\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("[rt] create \"new.dat\" -> handle 6 (frame 0)\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("[rt] open \"MISSING.DAT\": not found\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("[rt] open \"CON\": not found\n"), std::string::npos) << r.err;
+    // Guest bytes are escaped in the log as the console echo shows them.
+    EXPECT_NE(r.err.find("[rt] open \"\\x1b[2J\\x82\\xa0.DAT\": not found\n"), std::string::npos) << r.err;
 }
 
 TEST_F(FilesTest, OpenForWriteCopiesAnImageFileAndLeavesTheImageAlone) {
