@@ -234,6 +234,14 @@ void dos_exec(CpuState* cpu) {
     char name[DOS_NAME_MAX + 1];
     char tail[DOS_NAME_MAX + 1];
     read_guest_text(cpu, cpu->ds, cpu->dx, name, DOS_NAME_MAX);
+    char shown[4 * DOS_NAME_MAX + 1];
+    con_escape(name, shown, sizeof shown);
+    // A longer name is refused: cut, it could name a different program.
+    if (rt_read8(cpu, cpu->ds, (uint16_t)(cpu->dx + DOS_NAME_MAX)) && strlen(name) == DOS_NAME_MAX) {
+        rt_log("EXEC %s...: the name is longer than %d characters: file not found", shown, DOS_NAME_MAX);
+        fail(cpu, 2);
+        return;
+    }
     uint16_t tail_off = rt_read16(cpu, cpu->es, (uint16_t)(cpu->bx + 2));
     uint16_t tail_seg = rt_read16(cpu, cpu->es, (uint16_t)(cpu->bx + 4));
     size_t tail_len = rt_read8(cpu, tail_seg, tail_off);
@@ -241,8 +249,6 @@ void dos_exec(CpuState* cpu) {
     for (size_t i = 0; i < tail_len; i++) tail[i] = (char)rt_read8(cpu, tail_seg, (uint16_t)(tail_off + 1 + i));
     tail[tail_len] = 0;
 
-    char shown[4 * DOS_NAME_MAX + 1];
-    con_escape(name, shown, sizeof shown);
     int32_t r = dos_run_file(cpu, dos_base_name(name), tail);
     if (r == -1) {
         rt_log("EXEC %s: file not found", shown);

@@ -498,6 +498,38 @@ TEST_F(Exec, MissingFileIsError2) {
     EXPECT_NE(r.err.find("result ax=0002 cf=1"), std::string::npos) << r.err;
 }
 
+TEST_F(Exec, NameLongerThan127CharactersIsNotCut) {
+    // Cut at 127 characters the name would end in "\\ONGCHK.COM".
+    std::string cut = "A:\\" + std::string(113, 'D') + "\\ONGCHK.COM";
+    ASSERT_EQ(cut.size(), 127u);
+    struct Case {
+        std::string name;
+        bool found;
+    };
+    const Case cases[] = {{cut, true}, {cut + "\\OTHER.COM", false}, {cut + "X", false}};
+    for (const Case& c : cases) {
+        KtChild r = kt_run_child([&] {
+            dos_exec_setup(cpu, "", "");
+            for (size_t i = 0; i <= c.name.size(); i++)
+                rt_write8(cpu, cpu->ds, (uint16_t)(0x400 + i), (uint8_t)c.name.c_str()[i]);
+            cpu->dx = 0x400;
+            dos_int(cpu, 0x21);
+            fprintf(stderr, "result ax=%04x cf=%d\n", cpu->ax, cpu->flags & RT_CF);
+            exit(0);
+        });
+        if (c.found) {
+            EXPECT_NE(r.out.find("return code 3"), std::string::npos) << r.out;
+            EXPECT_NE(r.err.find("result ax=4b00 cf=0"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.out, "");
+            EXPECT_NE(r.err.find("[rt] EXEC " + cut + "...: the name is longer than 127 characters: file not found\n"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_NE(r.err.find("result ax=0002 cf=1"), std::string::npos) << r.err;
+        }
+    }
+}
+
 TEST_F(Exec, LimitEndsTheProcess) {
     kt_setenv("KESTO_EXEC_LIMIT", "0");
     KtChild r = exec("ONGCHK.COM", "");
