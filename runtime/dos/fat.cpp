@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "runtime/core/log.h"
+#include "runtime/dos/console.h"
 #include "runtime/dos/disk.h"
 #include "runtime/dos/gamesrc.h"
 
@@ -97,7 +98,8 @@ void disk_fat_load_dir(FatVolume* v, const uint8_t* entries, size_t length) {
         // An entry without a name cannot be asked for by any program.
         if (disk_fat_name(e, name) == 0 || disk_find_file(name) >= 0) continue;
         if (disk_file_count >= DISK_MAX_FILES) {
-            rt_log("disk: %s: the file table is full, file skipped", name);
+            char shown[4 * sizeof name + 1];
+            rt_log("disk: %s: the file table is full, file skipped", con_escape(name, shown, sizeof shown));
             continue;
         }
         uint32_t size = disk_get32(e + 0x1C);
@@ -112,7 +114,9 @@ void disk_fat_load_dir(FatVolume* v, const uint8_t* entries, size_t length) {
                 data = nullptr;
             }
             if (!data) {
-                rt_log("disk: %s: broken FAT chain, file skipped", name);
+                // Names from the image may hold any byte: escaped as the console shows them.
+                char shown[4 * sizeof name + 1];
+                rt_log("disk: %s: broken FAT chain, file skipped", con_escape(name, shown, sizeof shown));
                 continue;
             }
         }

@@ -312,6 +312,18 @@ TEST_F(DiskTest, BrokenChainsSkipTheFileWithALogLine) {
     EXPECT_NE(r.err.find("[rt] disk: " + path + ": 2 files\n"), std::string::npos) << r.err;
 }
 
+TEST_F(DiskTest, NameBytesInTheLogAreEscaped) {
+    KtFat f = kt_fat_make(512, 1, 16, 2, 100);
+    kt_fat_add_file(f, 0, "BOOT    COM", kt_bytes("boot"), 2);
+    kt_fat_add_file(f, 1, "\x1b[2J\x82\xa0  DAT", kt_pattern(1024, 6), 10);
+    kt_fat_set(f, 10, 10);
+    std::string path = save_image("names.hdm", f.image);
+    KtChild r = load_in_child(path);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("[rt] disk: \\x1b[2J\\x82\\xa0.DAT: broken FAT chain, file skipped\n"), std::string::npos)
+        << r.err;
+}
+
 TEST_F(DiskTest, ChainPastTheVolumeBytesIsBroken) {
     KtFat f = kt_fat_make(512, 1, 16, 2, 100);
     kt_fat_add_file(f, 0, "BOOT    COM", kt_bytes("boot"), 2);
