@@ -229,6 +229,25 @@ TEST_F(DispatchTest, ChangedSignatureIsFoundByCodeAndLoggedOncePerSegment) {
     EXPECT_EQ(cpu->ax, 0xE1);
 }
 
+TEST_F(DispatchTest, LoadedRowWithoutProgramGoesStraightToTheSearchByCode) {
+    // OVL.COM's signature and E1.COM's entry code both lie at 4000h; a row
+    // without program covering 4000h skips the signature, and the program
+    // found by code runs with the target segment as its base.
+    place_ovl(0x4000);
+    kt_poke_bytes(*cpu, kt_lin(0x4000, 0x40), {0xB8, 0x34, 0x12, 0xCB});
+    const ModuleDescriptor* m = nullptr;
+    uint16_t base = 0;
+    kt_stderr_of([&] { rt_resolve(cpu, 0x4000, 0x40, &m, &base); });
+    EXPECT_EQ(m, &ovl);  // without the row: found by signature
+    rt_module_add(nullptr, 0x3F00, 0x200);
+    TranslatedFn fn = nullptr;
+    std::string err = kt_stderr_of([&] { fn = rt_resolve(cpu, 0x4000, 0x40, &m, &base); });
+    EXPECT_EQ(fn, e1_0040);
+    EXPECT_EQ(m, &e1);
+    EXPECT_EQ(base, 0x4000);
+    EXPECT_EQ(err, "[rt] E1.COM at 4000 found by its code (signature changed)\n");
+}
+
 TEST_F(DispatchTest, SameCodeInTwoProgramsGoesToTheOneOpenedLater) {
     kt_poke_bytes(*cpu, kt_lin(0x4000, 0x40), {0xB8, 0x34, 0x12, 0xCB});
     const ModuleDescriptor* m;

@@ -57,6 +57,21 @@ TEST(VectorFiles, ArePresent) {
     EXPECT_GT(vector_files().size(), 300u);
 }
 
+// The skip rules stay narrow: over all files they take a small minority of
+// the cases (a rule that grew too wide would hide real faults).
+TEST(VectorFiles, SkipsAreASmallMinority) {
+    std::vector<std::string> files = vector_files();
+    if (files.empty()) GTEST_SKIP() << "no vectors under " << KT_SHARED_DIR << "/vectors";
+    long passed = 0, skipped = 0;
+    for (const std::string& f : files) {
+        KtVectorResult r;
+        ASSERT_TRUE(kt_vectors_run_file(f, &r, 0)) << r.error;
+        passed += r.passed + r.failed;
+        skipped += r.skipped;
+    }
+    EXPECT_LT(skipped * 5, passed + skipped) << skipped << " of " << passed + skipped << " skipped";
+}
+
 // Each rule applies only where the system's definition differs.
 TEST(VectorRules, ApplyOnlyWhereTheSystemDiffers) {
     struct Case {
