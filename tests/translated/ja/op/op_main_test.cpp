@@ -265,6 +265,53 @@ TEST_F(OpMainTest, TheFolderSearchStepsTheDriveLetter) {
     }
 }
 
+// DOS answers Ctrl-Break checking on at start; everything else as DOS does.
+void break_on_dos(CpuState* cpu) {
+    if (cpu->ax == 0x3300) {
+        rt_set_lo(&cpu->dx, 1);
+        return;
+    }
+    kt_int_pass(cpu, 0x21);
+}
+
+// The end puts the start-up vectors back, then, after the music stop and the
+// retrace interrupt's release, the Ctrl-Break state found at start, and
+// exits.
+TEST_F(OpMainTest, TheEndRestoresTheVectorsAndTheCtrlBreakStateFoundAtStart) {
+    kt_op_set_scenes(image, {SKIP_SCENE});
+    kt_sound.joystick = {0xEF};
+    kt_int_hook(cpu, 0x21, break_on_dos);
+    EXPECT_EQ(run_opening(), 1);
+    EXPECT_EQ(prog_byte(KT_OP_BREAK), 1);
+    std::vector<KtIntCall> dos = kt_int_calls_of(0x21);
+    ASSERT_GE(dos.size(), 8u);
+    size_t n = dos.size();
+    // The start: the state asked for, then checking off.
+    EXPECT_EQ(dos[0].ax, 0x3300);
+    EXPECT_EQ(dos[1].ax, 0x3301);
+    EXPECT_EQ(dos[1].dx & 0xFF, 0);
+    // The end: 2523h, 2505h, 2506h with the saved vectors, ESC "*", INT 0Ah
+    // looked at and put back, the Ctrl-Break state, the exit.
+    const uint16_t tail[] = {0x2523, 0x2505, 0x2506, 0x02, 0x02, 0x350A, 0x250A, 0x3301, 0x4C};
+    const size_t count = sizeof tail / sizeof tail[0];
+    ASSERT_GE(n, count);
+    for (size_t i = 0; i < count; i++) {
+        const KtIntCall& c = dos[n - count + i];
+        uint16_t got = tail[i] <= 0xFF ? (uint16_t)(c.ax >> 8) : c.ax;
+        EXPECT_EQ(got, tail[i]) << i;
+    }
+    for (int k = 0; k < 3; k++) {
+        static const int vectors[3] = {0x23, 0x05, 0x06};
+        const KtIntCall& c = dos[n - count + k];
+        uint32_t v = c.dx | (uint32_t)c.ds << 16;
+        EXPECT_EQ(v, vectors_before[vectors[k]]) << k;
+    }
+    EXPECT_EQ(dos[n - 6].dx & 0xFF, 0x1B);
+    EXPECT_EQ(dos[n - 5].dx & 0xFF, 0x2A);
+    EXPECT_EQ(dos[n - 2].dx & 0xFF, 1);
+    EXPECT_EQ(dos[n - 1].ax, 0x4C01);
+}
+
 // The decoder's file appears while the opening waits at its disk prompt.
 TEST_F(OpMainTest, AMissingFileMakesTheOpeningWaitAtItsPrompt) {
     // A name of its own: the log names each missing file once per process.
