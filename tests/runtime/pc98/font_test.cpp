@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "runtime/host/folders.h"
+#include "runtime/host/notices.h"
 #include "runtime/dos/gamesrc.h"
 #include "tests/runtime/pc98/video_test.h"
 
@@ -124,21 +125,30 @@ TEST_F(Font, ReadTraceListsEachCodeOnce) {
 
 // Runs the loader in a child process with the given settings; the child
 // prints "image" when the image equals the synthetic font, "zero" when it is
-// all zero, "other" otherwise.
+// all zero, "other" otherwise, then each queued notice as "|text|seconds".
 static KtChild load_font(const char* font_rom, const char* rom_dir = nullptr, const char* game_dir = nullptr) {
     return kt_run_child([=] {
         kt_setenv("KESTO_FONT_ROM", font_rom);
         kt_setenv("KESTO_ROM_DIR", rom_dir);
         if (game_dir) disk_set_game_dir(game_dir);
         memset(video_kanji.font_rom, 0x77, sizeof video_kanji.font_rom);
+        host_osd_reset();
         video_load_kanji_rom();
         std::vector<uint8_t> image = kv_font_image();
         bool zero = true;
         for (uint8_t b : video_kanji.font_rom) zero &= b == 0;
         bool same = memcmp(video_kanji.font_rom, image.data(), image.size()) == 0;
         printf("%s", same ? "image" : zero ? "zero" : "other");
+        for (int i = 0; i < host_osd_count; i++)
+            printf("|%s|%d", host_osd_queue[i].text, (int)host_osd_queue[i].seconds);
     });
 }
+
+static const std::string NOTICE_WRONG_SIZE = "|FONT.ROM has the wrong size (288768 bytes expected): all text is empty.|10";
+static const std::string NOTICE_UNREADABLE = "|FONT.ROM cannot be read: all text is empty.|10";
+static const std::string NOTICE_NOT_FOUND =
+    "|FONT.ROM (PC-98 kanji font ROM, 288768 bytes) not found: all text is empty. Put it next to the game image, "
+    "or in roms/ next to the program (see README.txt).|10";
 
 TEST_F(Font, LoaderAcceptsOnlyTheExactSize) {
     std::vector<uint8_t> image = kv_font_image();
@@ -157,11 +167,11 @@ TEST_F(Font, LoaderAcceptsOnlyTheExactSize) {
         std::string path, err, result;
     } cases[] = {
         {exact, "[rt] video: kanji ROM loaded (" + exact + ")\n", "image"},
-        {more, "[rt] video: kanji ROM " + more + ": wrong size" + tail, "zero"},
-        {less, "[rt] video: kanji ROM " + less + ": wrong size" + tail, "zero"},
-        {empty, "[rt] video: kanji ROM " + empty + ": wrong size" + tail, "zero"},
-        {missing, "[rt] video: kanji ROM " + missing + ": cannot read" + tail, "zero"},
-        {folder, "[rt] video: kanji ROM " + folder + ": cannot read" + tail, "zero"},
+        {more, "[rt] video: kanji ROM " + more + ": wrong size" + tail, "zero" + NOTICE_WRONG_SIZE},
+        {less, "[rt] video: kanji ROM " + less + ": wrong size" + tail, "zero" + NOTICE_WRONG_SIZE},
+        {empty, "[rt] video: kanji ROM " + empty + ": wrong size" + tail, "zero" + NOTICE_WRONG_SIZE},
+        {missing, "[rt] video: kanji ROM " + missing + ": cannot read" + tail, "zero" + NOTICE_UNREADABLE},
+        {folder, "[rt] video: kanji ROM " + folder + ": cannot read" + tail, "zero" + NOTICE_UNREADABLE},
     };
     for (const Case& c : cases) {
         KtChild r = load_font(c.path.c_str());
@@ -190,7 +200,7 @@ TEST_F(Font, LoaderSearchesTheRomFolders) {
                             ", " + exe_dir + "/roms, " + exe_dir +
                             ". Put it in one of these folders or set KESTO_FONT_ROM=<file>. Without it all text is "
                             "empty\n");
-    EXPECT_EQ(none.out, "other");
+    EXPECT_EQ(none.out, "other" + NOTICE_NOT_FOUND);
     // A lower-case name in the game folder is found and named as it is.
     std::string path = game_dir + "/font.rom";
     FILE* f = fopen(path.c_str(), "wb");
