@@ -21,6 +21,7 @@
 #include "runtime/host/audio.h"
 #include "runtime/host/folders.h"
 #include "runtime/host/host.h"
+#include "runtime/host/replay.h"
 #include "runtime/host/snapshot.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
@@ -215,6 +216,10 @@ void state_load_slot(CpuState* cpu, int slot) {
         state_message("Slot %d: cannot load (out of memory)", slot);
         return;
     }
+    // Loading empties the key recording and marks it as not starting at the
+    // program start; a load that is undone must not do either.
+    size_t recorded = replay_state.recording.count;
+    int32_t loaded_before = replay_state.loaded_from_state;
     StateStream in = reading_stream(payload, n);
     int fits = state_serialize_machine(cpu, &in);
     free(payload);
@@ -226,6 +231,8 @@ void state_load_slot(CpuState* cpu, int slot) {
         free(backup.data);
         if (!restored || back.error || back.position != back.length)
             rt_fatal("slot %d: the running game could not be restored after a failed load", slot);
+        replay_state.recording.count = recorded;
+        replay_state.loaded_from_state = loaded_before;
         state_message("Slot %d: cannot load (the snapshot does not match this program)", slot);
         return;
     }

@@ -42,6 +42,17 @@ inline std::string kw_keys_text(const std::vector<KwKey>& keys) {
     return s;
 }
 
+// A variable that SDL itself reads. SDL keeps its own copy of the
+// environment from its first look at it, so a parent test that used SDL
+// before the fork would hide a plain setenv from the child's SDL.
+inline void kw_sdl_setenv(const char* name, const char* value) {
+    kt_setenv(name, value);
+    if (value)
+        SDL_SetEnvironmentVariable(SDL_GetEnvironment(), name, value, true);
+    else
+        SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), name);
+}
+
 // Settings for a front end with a window and without sound; the caller then
 // sets what its case needs. Run in a child: the window lives for the process.
 inline void kw_window_env() {
@@ -54,8 +65,8 @@ inline void kw_window_env() {
     kt_setenv("KESTO_GPU_DEBUG", nullptr);
     kt_setenv("KESTO_FILTER", nullptr);
     kt_setenv("KESTO_ASPECT", nullptr);
-    kt_setenv("SDL_AUDIO_DRIVER", "dummy");
-    kt_setenv("SDL_RENDER_DRIVER", nullptr);
+    kw_sdl_setenv("SDL_AUDIO_DRIVER", "dummy");
+    kw_sdl_setenv("SDL_RENDER_DRIVER", nullptr);
     kt_setenv("KESTO_STATE_DIR", kt_temp_dir().c_str());
 }
 

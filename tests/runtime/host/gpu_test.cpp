@@ -380,7 +380,7 @@ TEST(GpuPresent, FailureAfterClaimFallsBackToThe2dRendererOnTheSameWindow) {
     KT_REQUIRE_GPU();
     KtChild r = gpu_child([] {
         kt_setenv("KESTO_RENDERER", "gpu");
-        kt_setenv("SDL_RENDER_DRIVER", "software");
+        kw_sdl_setenv("SDL_RENDER_DRIVER", "software");
         gpu_force_failure = 1;
         KtMachine m;
         show_scene(m, scenes[1]);

@@ -17,6 +17,7 @@
 #include "runtime/dos/files.h"
 #include "runtime/host/keyboard.h"
 #include "runtime/host/notices.h"
+#include "runtime/host/replay.h"
 #include "runtime/host/slots.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
@@ -197,6 +198,11 @@ TEST_F(SlotsTest, APayloadThatDoesNotFitLeavesTheGameRunning) {
         {"keyboard index out of range", bad_keys, "values out of range"},
     };
     synthetic_state(2);
+    // The key recording of the running game survives the failed load too.
+    replay_apply_key(5, 0x1C, 1);
+    replay_apply_key(6, 0x1C, 0);
+    size_t recorded = replay_state.recording.count;
+    int32_t loaded_before = replay_state.loaded_from_state;
     HmBytes running = snapshot();
     for (const Case& c : cases) {
         kt_write_file(slot_file(1), slot_bytes(c.payload));
@@ -204,6 +210,8 @@ TEST_F(SlotsTest, APayloadThatDoesNotFitLeavesTheGameRunning) {
         EXPECT_EQ(last_notice(), "Slot 1: cannot load (the snapshot does not match this program)") << c.what;
         EXPECT_NE(log.find(c.log), std::string::npos) << c.what << "\n" << log;
         EXPECT_EQ(snapshot(), running) << c.what;
+        EXPECT_EQ(replay_state.recording.count, recorded) << c.what;
+        EXPECT_EQ(replay_state.loaded_from_state, loaded_before) << c.what;
     }
     // The same file with the whole payload loads.
     kt_write_file(slot_file(1), slot_bytes(good));

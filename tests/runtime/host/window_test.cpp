@@ -144,7 +144,7 @@ TEST(HostWindow, PictureReadBackIsThePpmDumpAtTwice) {
         std::string dumps = kt_temp_dir() + "/dumps_" + driver;
         mkdir(dumps.c_str(), 0755);
         KtChild r = window_child([&] {
-            kt_setenv("SDL_RENDER_DRIVER", driver);
+            kw_sdl_setenv("SDL_RENDER_DRIVER", driver);
             KtMachine m;
             kw_scene(m, 11, 1, 1, 0x3F80, 150, 0x100);
             kt_setenv("KESTO_DUMP_EVERY", "1");
@@ -193,7 +193,7 @@ TEST(HostWindow, LetterboxForOtherWindowSizes) {
     };
     for (const Case& c : cases) {
         KtChild r = window_child([&] {
-            kt_setenv("SDL_RENDER_DRIVER", "software");
+            kw_sdl_setenv("SDL_RENDER_DRIVER", "software");
             KtMachine m;
             kw_scene(m, 5, 1, 0, 0, 0, 0);
             if (kw_host_init() != 1) return 1;
@@ -251,7 +251,7 @@ TEST(HostWindow, NoticesAreDrawnWrappedOverThePicture) {
     KT_REQUIRE_DISPLAY();
     std::string shot = kt_temp_dir() + "/window_notices.ppm";
     KtChild r = window_child([&] {
-        kt_setenv("SDL_RENDER_DRIVER", "software");
+        kw_sdl_setenv("SDL_RENDER_DRIVER", "software");
         KtMachine m;
         kv_reset_video(m);
         memset(video_vram.vram_bytes, 0xFF, sizeof video_vram.vram_bytes);
@@ -430,7 +430,7 @@ TEST(HostWindow, VirtualGamepad) {
     KtChild r = window_child([] {
         // Other tests' windows may take the focus; SDL passes gamepad input
         // on only with the focus unless told otherwise.
-        kt_setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
+        kw_sdl_setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
         if (kw_host_init() != 1) return 1;
         host_osd_reset();
         kw_record_input();
