@@ -6,6 +6,7 @@
 #include "runtime/host/gpu.h"
 
 #include <SDL3/SDL.h>
+#include <errno.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -140,8 +141,16 @@ static void read_settings() {
     const char* aspect = getenv("KESTO_ASPECT");
     gpu.aspect = aspect && strcmp(aspect, "4:3") == 0 ? 4.0f / 3.0f : 1.6f;
     const char* check = getenv("KESTO_GPU_CHECK");
-    gpu.check_interval = check ? strtol(check, nullptr, 10) : 0;
-    if (gpu.check_interval < 0) gpu.check_interval = 0;
+    gpu.check_interval = 0;
+    if (check) {
+        char* end;
+        errno = 0;
+        long n = strtol(check, &end, 10);
+        if (end != check && (n < 0 || errno == ERANGE))
+            rt_log("KESTO_GPU_CHECK=%s is out of range: no check", check);
+        else if (end != check)
+            gpu.check_interval = n;
+    }
 }
 
 int gpu_init(SDL_Window* window) {

@@ -191,6 +191,25 @@ TEST(GpuCheck, EveryNthFrame) {
     EXPECT_TRUE(has(r.err, "[rt] gpu check frame 120: same as the CPU render\n")) << r.err;
 }
 
+TEST(GpuCheck, IntervalOutOfRangeIsIgnoredWithALogLine) {
+    KT_REQUIRE_GPU();
+    for (const char* value : {"-5", "99999999999999999999"}) {
+        KtChild r = gpu_child([&] {
+            kt_setenv("KESTO_HEADLESS", "1");
+            kt_setenv("KESTO_GPU_CHECK", value);
+            KtMachine m;
+            show_scene(m, scenes[1]);
+            if (kw_host_init() != 0 || !host_gpu_active()) return 1;
+            for (int i = 0; i < 3; i++) host_frame();
+            return 0;
+        });
+        EXPECT_EQ(r.exit_code, 0) << value << "\n" << r.err;
+        EXPECT_TRUE(has(r.err, std::string("[rt] KESTO_GPU_CHECK=") + value + " is out of range: no check\n"))
+            << r.err;
+        EXPECT_EQ(count(r.err, "gpu check frame"), 0u) << r.err;
+    }
+}
+
 TEST(GpuSettings, FilterAspectAndDebug) {
     KT_REQUIRE_GPU();
     struct Case {
