@@ -9,6 +9,7 @@
 
 #include "runtime/host/audio.h"
 #include "runtime/pc98/board_chip.h"
+#include "tests/runtime/host/frontend_test.h"
 #include "tests/support/kt.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 KtChild audio_child(const std::function<int()>& body) {
     return kt_run_child([&] {
         kt_setenv("KESTO_MUTE", nullptr);
-        kt_setenv("SDL_AUDIO_DRIVER", "dummy");
+        kw_sdl_setenv("SDL_AUDIO_DRIVER", "dummy");
         _exit(body());
     });
 }
@@ -67,7 +68,7 @@ TEST(HostAudio, MuteLeavesItClosed) {
 
 TEST(HostAudio, AudioThatDoesNotStartLeavesItClosedSilently) {
     KtChild c = audio_child([] {
-        kt_setenv("SDL_AUDIO_DRIVER", "no-such-driver");
+        kw_sdl_setenv("SDL_AUDIO_DRIVER", "no-such-driver");
         if (host_audio_init() != 0) return 1;
         return host_audio_stream() == nullptr ? 0 : 2;
     });
@@ -79,8 +80,8 @@ TEST(HostAudio, DeviceThatCannotOpenIsLogged) {
     // The disk driver cannot create its output file in a missing folder.
     std::string out = kt_temp_dir() + "/no/such/folder/audio.raw";
     KtChild c = audio_child([&] {
-        kt_setenv("SDL_AUDIO_DRIVER", "disk");
-        kt_setenv("SDL_AUDIO_DISK_OUTPUT_FILE", out.c_str());
+        kw_sdl_setenv("SDL_AUDIO_DRIVER", "disk");
+        kw_sdl_setenv("SDL_AUDIO_DISK_OUTPUT_FILE", out.c_str());
         if (host_audio_init() != 0) return 1;
         return host_audio_stream() == nullptr ? 0 : 2;
     });
