@@ -3,6 +3,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <ftw.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,12 +142,27 @@ void kt_setenv(const char* name, const char* value) {
         unsetenv(name);
 }
 
+static char temp_dir[64];
+static pid_t temp_dir_owner;
+
+static int remove_entry(const char* path, const struct stat*, int, struct FTW*) {
+    remove(path);
+    return 0;
+}
+
+// Removes the test folder when the process that made it ends; a forked child
+// that exits leaves its parent's folder alone.
+static void remove_temp_dir() {
+    if (temp_dir[0] && getpid() == temp_dir_owner) nftw(temp_dir, remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 std::string kt_temp_dir() {
-    static std::string dir;
-    if (dir.empty()) {
+    if (!temp_dir[0]) {
         char tmpl[] = "/tmp/kesto-test-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        dir = d ? d : "/tmp";
+        if (!mkdtemp(tmpl)) return "/tmp";
+        snprintf(temp_dir, sizeof temp_dir, "%s", tmpl);
+        temp_dir_owner = getpid();
+        atexit(remove_temp_dir);
     }
-    return dir;
+    return temp_dir;
 }

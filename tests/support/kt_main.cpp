@@ -2,8 +2,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <string>
+
+#include "tests/support/kt.h"
+
 int main(int argc, char** argv) {
     setenv("KESTO_HEADLESS", "1", 0);
+    // The user-data folder of a test run is its own, never the real one in
+    // the home folder (tests that check the folder choice set these themselves).
+    std::string user_data = kt_temp_dir() + "/appdata";
+    setenv("APPDATA", user_data.c_str(), 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
