@@ -93,8 +93,10 @@ void virura_0094(CpuState* cpu) {
 }
 
 // Block copy of 7680 words (192 lines, all four planes per word) from DS:SI
-// to ES:DI through the EGC, from the instruction at `at`.
+// to ES:DI through the EGC, from the instruction at `at`. AX and DX come
+// back as the caller gave them, from every entry up to 00CFh.
 static void block_copy_from(CpuState* cpu, uint16_t at) {
+    uint16_t ax = cpu->ax, dx = cpu->dx;
     switch (at) {
     case 0x00B9:
         VIRURA_CALL(cpu, virura_004c, 0x00BC);  // CALL 004Ch
@@ -102,6 +104,8 @@ static void block_copy_from(CpuState* cpu, uint16_t at) {
         [[fallthrough]];
     case 0x00C3:
         out_word(cpu, 0x4AE, 0x027F);
+        cpu->ax = ax;
+        cpu->dx = dx;
         [[fallthrough]];
     case 0x00CC:
         cpu->cx = 7680;  // MOV CX,7680
