@@ -6,6 +6,7 @@
 #include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/pc98.h"
+#include "runtime/pc98/pic.h"
 #include "translated/ja/virura/virura.h"
 #include "translated/modules/modules.h"
 
@@ -215,6 +216,19 @@ bool KtViruraTest::service(uint16_t offset) {
     cpu->load_seg = load_seg;
     cpu->bp = virura_pop16(cpu);  // the gate's POP BP
     return ok;
+}
+
+void KtViruraTest::request_irq2(TranslatedFn fn) {
+    uint16_t hseg = dos_lower_mem_top(0x10);
+    KtBytes head(32);
+    for (int i = 0; i < 32; i++) head[(size_t)i] = (uint8_t)(0xA0 + i);
+    kt_poke_bytes(*cpu, kt_lin(hseg, 0), head);
+    kt_program_add(kt_twin("IRQ2.BIN", 0, head.data(), 0, 0, fn));
+    kt_program_modules();
+    kt_poke16(*cpu, 4 * 0x0A, 0);
+    kt_poke16(*cpu, 4 * 0x0A + 2, hseg);
+    pc98_pic.master_mask = (uint8_t)(pc98_pic.master_mask & ~0x04);
+    pic_raise(2);
 }
 
 bool KtViruraTest::call(TranslatedFn fn, uint16_t ret_ip) { return kt_near_call(*cpu, fn, ret_ip); }

@@ -117,6 +117,10 @@ class KtViruraTest : public KtProgramTest {
     bool service(uint16_t offset);
     // Near call with return offset ret_ip (CS = the driver segment).
     bool call(TranslatedFn fn, uint16_t ret_ip = 0xBEEF);
+    // INT 0Ah (IRQ 2) to a guest handler that runs fn (which ends with IRET),
+    // IRQ 2 unmasked and requested: it waits until interrupts are on at a
+    // polling point or an STI.
+    void request_irq2(TranslatedFn fn);
 
     uint8_t byte_at(uint16_t off) { return kt_peek8(*cpu, kt_lin(seg, off)); }
     uint16_t word_at(uint16_t off) { return kt_peek16(*cpu, kt_lin(seg, off)); }

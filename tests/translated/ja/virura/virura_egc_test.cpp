@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "runtime/pc98/pc98.h"
+#include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_virura.h"
 #include "translated/ja/virura/virura.h"
@@ -63,6 +64,27 @@ TEST_F(ViruraEgc, MaskWrittenAfterThePatternSource) {
     video_egc.egc_regs[4] = 0x1234;
     ASSERT_TRUE(call(virura_004c));
     expect_egc_on_with_standard_set();
+}
+
+// Interrupts are off while the registers are loaded: a waiting request is
+// taken at the closing STI and finds the whole set in place.
+uint16_t seen_length;
+int seen_enabled = -1;
+void egc_irq(CpuState* cpu) {
+    seen_length = video_egc.egc_regs[7];
+    seen_enabled = video_egc.egc_enabled;
+    pc98_pic.pic_isr = 0;
+    rt_iret(cpu);
+}
+
+TEST_F(ViruraEgc, WaitingInterruptTakenAtTheClosingSti) {
+    video_egc.egc_regs[7] = 0;
+    seen_enabled = -1;
+    request_irq2(egc_irq);
+    cpu->flags = 0x0202;
+    ASSERT_TRUE(call(virura_004c));
+    EXPECT_EQ(seen_enabled, 1);
+    EXPECT_EQ(seen_length, 0x027F);
 }
 
 TEST_F(ViruraEgc, EgcOffTwiceLeavesWhatOnceLeaves) {

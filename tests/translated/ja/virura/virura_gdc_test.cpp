@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
-#include "runtime/dos/dos.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
-#include "tests/support/kt_disk.h"
 #include "tests/support/kt_virura.h"
 #include "translated/ja/virura/virura.h"
 
@@ -239,25 +237,14 @@ void vsync_handler(CpuState* cpu) {
 }
 
 TEST_F(ViruraScroll, AWaitingInterruptIsTakenAtTheClosingSti) {
-    uint16_t hseg = dos_lower_mem_top(0x10);
-    KtBytes head = kt_pattern(32, 77);
-    kt_poke_bytes(*cpu, kt_lin(hseg, 0), head);
-    kt_program_add(kt_twin("IRQ2.BIN", 0, head.data(), 0, 0, vsync_handler));
-    kt_program_modules();
-    kt_poke16(*cpu, 4 * 0x0A, 0);
-    kt_poke16(*cpu, 4 * 0x0A + 2, hseg);
     irq_seen = IrqSeen{};
-    pc98_pic.master_mask = (uint8_t)~0x04;
-    pic_raise(2);
+    request_irq2(vsync_handler);
     rt_poll_deadline = 0;  // every polling point reaches the scheduler
     cpu->flags = 0x0202;
     cpu->dx = 0;
     ASSERT_TRUE(service(0x4695));
     EXPECT_EQ(irq_seen.count, 1);
     EXPECT_EQ(irq_seen.params, 8);  // after the last parameter
-    pc98_pic.master_mask = 0xFF;
-    pc98_pic.pic_irr = 0;
-    pic_update_pending();
 }
 
 // Lines carrying their own numbers (plane 0, bytes 0 and 1), rendered after
