@@ -12,7 +12,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
-#include <unistd.h>
 
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
@@ -159,7 +158,7 @@ void state_save_slot(CpuState* cpu, int slot) {
     free(s.data);
     if (!ok) {
         // Only a file may go; a folder of that name is left alone.
-        if (f) unlink(temp);
+        if (f) remove(temp);
         state_message("Slot %d: cannot write %s", slot, path);
         return;
     }
