@@ -177,6 +177,11 @@ void KtPmdTest::place() {
         const uint8_t* first32 = image.file.data();
         twin = rt_module_twin(&pmdb2_module, first32);
         rt_module_add(&twin, seg, 0x1000);
+        for (int i = 0; i < 2; i++) {
+            old_board_vector[i] = kt_peek16(*cpu, 0x50 + 2 * i);
+            old_int60_vector[i] = kt_peek16(*cpu, 0x180 + 2 * i);
+        }
+        old_slave_mask = pc98_in8(cpu, 0x0A);
     }
     kt_place_image(*cpu, seg, 0x100, image.file, 0xFFF0);
     cpu->module = &twin;
@@ -211,12 +216,12 @@ void KtPmdTest::place() {
     for (int i = 0; i < 128; i++) put_word((uint16_t)(0x9B56 + 2 * i), 0x0100);
     put_byte(0x9B56 + 0x100, 0x80);
     // The vectors: the previous ones saved in the header.
-    put_word(PMD_OLD_BOARD_VECTOR, kt_peek16(*cpu, 0x50));
-    put_word(PMD_OLD_BOARD_VECTOR + 2, kt_peek16(*cpu, 0x52));
+    put_word(PMD_OLD_BOARD_VECTOR, old_board_vector[0]);
+    put_word(PMD_OLD_BOARD_VECTOR + 2, old_board_vector[1]);
     kt_poke16(*cpu, 0x50, 0x28DC);
     kt_poke16(*cpu, 0x52, seg);
-    put_word(PMD_OLD_INT60, kt_peek16(*cpu, 0x180));
-    put_word(PMD_OLD_INT60 + 2, kt_peek16(*cpu, 0x182));
+    put_word(PMD_OLD_INT60, old_int60_vector[0]);
+    put_word(PMD_OLD_INT60 + 2, old_int60_vector[1]);
     kt_poke16(*cpu, 0x180, 0x0103);
     kt_poke16(*cpu, 0x182, seg);
     // The chip set up as the installation's last step does it.
@@ -225,15 +230,13 @@ void KtPmdTest::place() {
     cpu->dx = 0x07BF;
     EXPECT_TRUE(call(pmd_write_opna));
     cpu->flags = 0x0002;
-    rt_push16(cpu, cpu->flags);  // the stop entry's PUSHF
-    EXPECT_TRUE(call(pmdb2_09c1));
+    EXPECT_TRUE(call(pmdb2_09c0));
     EXPECT_TRUE(call(pmd_timer_init));
     // The board's line unmasked: the master's line 7, the slave's line 4; the
     // line's previous mask bit in the chain flag.
     pc98_out8(cpu, 0x02, (uint8_t)(pc98_in8(cpu, 0x02) & 0x7F));
-    uint8_t slave = pc98_in8(cpu, 0x0A);
-    pc98_out8(cpu, 0x0A, (uint8_t)(slave & 0xEF));
-    put_byte(PMD_CHAIN_FLAG, slave & 0x10);
+    pc98_out8(cpu, 0x0A, (uint8_t)(pc98_in8(cpu, 0x0A) & 0xEF));
+    put_byte(PMD_CHAIN_FLAG, old_slave_mask & 0x10);
     cpu->sp = 0xFFF0;
     cpu->flags = 0x0202;
 }

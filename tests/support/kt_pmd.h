@@ -95,6 +95,9 @@ class KtPmdTest : public KtProgramTest {
     KtImage image = kt_pmd_image();
     uint16_t seg = 0;  // the driver's segment (its PSP)
     ModuleDescriptor twin;
+    // The vectors and the slave mask before the first place().
+    uint16_t old_board_vector[2] = {0, 0}, old_int60_vector[2] = {0, 0};
+    uint8_t old_slave_mask = 0xFF;
 
     void SetUp() override;
     void TearDown() override;
