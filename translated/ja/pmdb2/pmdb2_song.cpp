@@ -51,12 +51,12 @@ void pmdb2_0ac2(CpuState* cpu) {
 // Song state and chip set-up.
 
 void pmdb2_088c(CpuState* cpu) {
-    // MOV DI,3212h; MOV CX,380h; XOR AL,AL; REP STOSB
+    // MOV DI,3212h; MOV CX,380h; XOR AX,AX; REP STOSB
     cpu->cycles += 4;
     cpu->di = PMD_PART_RECORDS;
     cpu->cx = 0x380;
-    pmdb2_set_al(cpu, 0);
-    pmdb2_logic8(cpu, 0);
+    cpu->ax = 0;
+    pmdb2_logic16(cpu, 0);
     rep_stosb(cpu);
     // The song variables, one store each.
     static const uint16_t zero_bytes[] = {
@@ -70,8 +70,7 @@ void pmdb2_088c(CpuState* cpu) {
     };
     cpu->cycles += sizeof zero_bytes / sizeof zero_bytes[0];
     for (uint16_t off : zero_bytes) pmdb2_put8(cpu, off, 0);
-    cpu->cycles += 1 + sizeof zero_words / sizeof zero_words[0];
-    cpu->ax = 0;
+    cpu->cycles += sizeof zero_words / sizeof zero_words[0];
     for (uint16_t off : zero_words) pmdb2_put16(cpu, off, 0);
     // MOV WORD [3152h],8000h; MOV [31D0h],AX; MOV [31C8h],AL; MOV [3156h],AL;
     // the four slot detunes; MOV [3141h],AL
