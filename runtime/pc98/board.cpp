@@ -17,6 +17,7 @@
 
 Board* board_instance;
 int32_t opna_trace = -1;
+uint8_t board_ssg_port_a = 0xFF;
 
 static const char RHYTHM_ROM_NAME[] = "ym2608_adpcm_rom.bin";
 // Largest frame count whose sizes still fit the 32-bit fields of a WAV header.
@@ -65,7 +66,7 @@ void Board::ymfm_update_irq(bool asserted) {
 
 uint8_t Board::ymfm_external_read(ymfm::access_class type, uint32_t address) {
     switch (type) {
-    case ymfm::ACCESS_IO: return 0xFF;
+    case ymfm::ACCESS_IO: return address == 0 ? board_ssg_port_a : 0xFF;
     case ymfm::ACCESS_ADPCM_A: return rhythm_rom[address & 0x1FFF];
     case ymfm::ACCESS_ADPCM_B: return adpcm_ram[address & 0x3FFFF];
     default: return 0x00;

@@ -12,6 +12,9 @@ struct StateStream;
 class Board;
 extern Board* board_instance;  // null without a board
 extern int32_t opna_trace;     // -1 until the first register write looks it up
+// What the SSG's I/O port A reads while the chip has it as input (register
+// 0Eh): FFh, no joystick switch closed. A test seam; nothing else writes it.
+extern uint8_t board_ssg_port_a;
 
 // Register index: 0 address low bank (port 188h), 1 data low bank (18Ah),
 // 2 address high bank (18Ch), 3 data high bank (18Eh). Times are machine ns.

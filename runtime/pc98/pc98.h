@@ -134,6 +134,13 @@ struct Pc98Ports {
 };
 extern Pc98Ports pc98_ports;
 
+// Test seams of the sound board's ports; nothing at run time sets them.
+// Called at every write to 188h, 18Ah, 18Ch or 18Eh with the machine time of
+// the write (null: none), whatever the sound setting.
+extern void (*pc98_opna_write_observer)(uint16_t port, uint8_t value, int64_t ns);
+// The next this many status reads (188h, 18Ch) answer with the busy bit set.
+extern int pc98_opna_busy_reads;
+
 // ---------------------------------------------------------------------------
 // Neighbours that the machine calls: the key recorder (host front end).
 

@@ -65,6 +65,11 @@ void kt_expect_module(const ModuleDescriptor* module, const char* name, uint16_t
             const ModuleEntry& p = module->entries[i - 1];
             EXPECT_LT((uint32_t)p.seg << 16 | p.off, (uint32_t)e.seg << 16 | e.off);
         }
+        if (e.code_len == RT_CODE_LEN_FROM_FILE) {
+            // Measured in the verified file: the hash must come from it too.
+            EXPECT_EQ(e.code_hash, RT_CODE_HASH_FROM_FILE);
+            continue;
+        }
         EXPECT_GE(e.code_len, 1u);
         EXPECT_LE(e.code_len, 8u);
         if (r.bytes.empty()) continue;

@@ -57,8 +57,9 @@ std::vector<KtEntryRow> kt_with_code_bytes(std::vector<KtEntryRow> rows,
                                            const std::vector<KtCodeBytes>& code);
 // Checks a descriptor: its name, load offset, signature and mask, and its
 // entry table against the rows, in order: the count, each address and
-// function, ascending addresses, code_len 1-8 and, for rows with bytes,
-// code_len = their number and code_hash = their FNV-1a 64.
+// function, ascending addresses, code_len 1-8 (or measured in the verified
+// file, with the hash taken from it too) and, for rows with bytes and a
+// stated length, code_len = their number and code_hash = their FNV-1a 64.
 void kt_expect_module(const ModuleDescriptor* module, const char* name, uint16_t load_offset,
                       uint64_t signature, uint32_t mask, const std::vector<KtEntryRow>& rows);
 

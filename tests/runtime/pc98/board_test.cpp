@@ -20,6 +20,7 @@
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
+#include "tests/support/kt_wav.h"
 
 namespace {
 
@@ -43,51 +44,6 @@ int64_t clocks_ns(uint64_t clocks) { return (int64_t)(clocks * 1953125 / 15600);
 void run_to(int64_t from, int64_t to) {
     for (int64_t t = from; t < to; t += MS) board_irq_edges(t);
     board_irq_edges(to);
-}
-
-struct Wav {
-    std::vector<uint8_t> bytes;
-    uint32_t u32(size_t at) const {
-        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | (uint32_t)bytes[at + 3] << 24;
-    }
-    uint16_t u16(size_t at) const { return (uint16_t)(bytes[at] | bytes[at + 1] << 8); }
-    std::string tag(size_t at, size_t n) const { return std::string(bytes.begin() + at, bytes.begin() + at + n); }
-    size_t frames() const { return (bytes.size() - 44) / 4; }
-    int16_t left(size_t i) const { return (int16_t)u16(44 + 4 * i); }
-    int16_t right(size_t i) const { return (int16_t)u16(46 + 4 * i); }
-};
-
-Wav read_wav(const std::string& path) {
-    Wav w;
-    w.bytes = kt_read_file(path);
-    return w;
-}
-
-// Frequency of the left channel over frames [from, to): rising crossings of
-// the mean, interpolated between samples.
-double tone_hz(const Wav& w, size_t from, size_t to) {
-    double mean = 0;
-    for (size_t i = from; i < to; i++) mean += w.left(i);
-    mean /= (double)(to - from);
-    double first = -1, last = -1;
-    int crossings = 0;
-    for (size_t i = from + 1; i < to; i++) {
-        double a = w.left(i - 1) - mean, b = w.left(i) - mean;
-        if (a < 0 && b >= 0) {
-            double at = (double)(i - 1) + a / (a - b);
-            if (first < 0) first = at;
-            last = at;
-            crossings++;
-        }
-    }
-    if (crossings < 2) return 0;
-    return (crossings - 1) * 55466.0 / (last - first);
-}
-
-double rms(const Wav& w, size_t from, size_t to) {
-    double s = 0;
-    for (size_t i = from; i < to; i++) s += (double)w.left(i) * w.left(i) + (double)w.right(i) * w.right(i);
-    return sqrt(s / (2.0 * (double)(to - from)));
 }
 
 class BoardTest : public ::testing::Test {
@@ -436,7 +392,7 @@ TEST_F(BoardTest, WavHeaderAndSsgToneFrequency) {
     board_finish_wav();
     EXPECT_EQ(b().wav_file, nullptr);
 
-    Wav w = read_wav(wav_path);
+    KtWav w = kt_read_wav(wav_path);
     ASSERT_GE(w.bytes.size(), 44u);
     EXPECT_EQ(w.tag(0, 4), "RIFF");
     EXPECT_EQ(w.tag(8, 8), "WAVEfmt ");
@@ -454,12 +410,12 @@ TEST_F(BoardTest, WavHeaderAndSsgToneFrequency) {
     EXPECT_EQ(w.u32(4), 110933u * 4 + 36);
 
     // The SSG runs at 7,987,200 / 4 Hz; a tone period of 256 gives 487.5 Hz.
-    double f1 = tone_hz(w, 1000, 55000);
-    double f2 = tone_hz(w, 56466, 110000);
+    double f1 = kt_wav_tone_hz(w, 1000, 55000);
+    double f2 = kt_wav_tone_hz(w, 56466, 110000);
     EXPECT_NEAR(f1, 487.5, 487.5 * 0.01);
     EXPECT_NEAR(f2, 243.75, 243.75 * 0.01);
     EXPECT_NEAR(f1 / f2, 2.0, 0.02);
-    EXPECT_GT(rms(w, 1000, 55000), 1000.0);
+    EXPECT_GT(kt_wav_rms(w, 1000, 55000), 1000.0);
     // The SSG reaches both channels alike.
     for (size_t i = 1000; i < 1100; i++) ASSERT_EQ(w.left(i), w.right(i));
 }
@@ -481,9 +437,9 @@ TEST_F(BoardTest, SsgToneThroughMachinePorts) {
     pc98_update_now(&m.cpu);
     run_to(pc98_clock.now_ns, SEC / 2);
     board_finish_wav();
-    Wav w = read_wav(wav_path);
+    KtWav w = kt_read_wav(wav_path);
     ASSERT_GT(w.frames(), 27000u);
-    EXPECT_NEAR(tone_hz(w, 100, 27000), 975.0, 975.0 * 0.01);
+    EXPECT_NEAR(kt_wav_tone_hz(w, 100, 27000), 975.0, 975.0 * 0.01);
     pc98_clock = clock;
     pc98_ports = ports;
     pc98_sound_mode = mode;
@@ -497,15 +453,15 @@ TEST_F(BoardTest, FmNoteSoundsAndFallsSilentAfterRelease) {
     reg(0, 0x28, 0x00, 250 * MS);  // key off
     run_to(250 * MS, 400 * MS);
     board_finish_wav();
-    Wav w = read_wav(wav_path);
+    KtWav w = kt_read_wav(wav_path);
     ASSERT_EQ(w.frames(), (size_t)(400 * 166400 / 1000 / 3));
     auto frame_at = [](int64_t ms) { return (size_t)(ms * 55466 / 1000); };
-    EXPECT_EQ(rms(w, 0, frame_at(50)), 0.0);
-    double on = rms(w, frame_at(100), frame_at(250));
+    EXPECT_EQ(kt_wav_rms(w, 0, frame_at(50)), 0.0);
+    double on = kt_wav_rms(w, frame_at(100), frame_at(250));
     EXPECT_GT(on, 2000.0);
-    EXPECT_LT(rms(w, frame_at(300), frame_at(400)), 1.0);
+    EXPECT_LT(kt_wav_rms(w, frame_at(300), frame_at(400)), 1.0);
     // Block 4, F-number 26Ah: 26Ah x 7,987,200 x 8 / (144 x 2^20) = 261.52 Hz.
-    EXPECT_NEAR(tone_hz(w, frame_at(100), frame_at(250)), 261.52, 261.52 * 0.01);
+    EXPECT_NEAR(kt_wav_tone_hz(w, frame_at(100), frame_at(250)), 261.52, 261.52 * 0.01);
 }
 
 TEST_F(BoardTest, WavHeaderAfterNormalExitAndAfterKill) {
@@ -518,7 +474,7 @@ TEST_F(BoardTest, WavHeaderAfterNormalExitAndAfterKill) {
         exit(0);  // board_finish_wav runs at exit
     });
     ASSERT_EQ(normal.exit_code, 0) << normal.err;
-    Wav w = read_wav(path);
+    KtWav w = kt_read_wav(path);
     ASSERT_GE(w.bytes.size(), 44u);
     EXPECT_EQ(w.frames(), (size_t)(100 * 166400 / 1000 / 3));
     EXPECT_EQ(w.u32(40), w.frames() * 4);
@@ -534,7 +490,7 @@ TEST_F(BoardTest, WavHeaderAfterNormalExitAndAfterKill) {
         _exit(0);  // no exit handlers: as if killed
     });
     ASSERT_EQ(killed.exit_code, 0) << killed.err;
-    w = read_wav(path);
+    w = kt_read_wav(path);
     ASSERT_GT(w.frames(), 0u);
     EXPECT_EQ(w.u32(40), 0u);
     EXPECT_EQ(w.u32(4), 36u);
@@ -558,7 +514,7 @@ TEST_F(BoardTest, WavCaptureStopsAtTheFormatLimit) {
     EXPECT_NE(err.find("[opna] WAV file: size limit of the format reached: capture stopped"), std::string::npos) << err;
     EXPECT_EQ(b().wav_file, nullptr);
     EXPECT_EQ(b().wav_frames, max_frames);
-    Wav w = read_wav(wav_path);
+    KtWav w = kt_read_wav(wav_path);
     EXPECT_EQ(w.frames(), 100u);
     EXPECT_EQ(w.u32(40), max_frames * 4);
     EXPECT_EQ(w.u32(4), max_frames * 4 + 36);
@@ -678,7 +634,7 @@ TEST_F(BoardTest, RhythmRomNotFoundListsTheFolders) {
 }
 
 // Bass drum of the rhythm section at full level for 100 ms.
-Wav drum_capture(BoardTest* self, const std::string& rom, const std::string& wav) {
+KtWav drum_capture(BoardTest* self, const std::string& rom, const std::string& wav) {
     kt_setenv("KESTO_RHYTHM_ROM", rom.c_str());
     kt_setenv("KESTO_WAV", wav.c_str());
     board_init();
@@ -688,16 +644,16 @@ Wav drum_capture(BoardTest* self, const std::string& rom, const std::string& wav
     reg(0, 0x10, 0x01, 0);  // key on
     run_to(0, 100 * MS);
     board_finish_wav();
-    return read_wav(wav);
+    return kt_read_wav(wav);
 }
 
 TEST_F(BoardTest, DrumsSilentWithoutRomAndAudibleWithOne) {
     RomFile rom("rom_drums.bin", 8192);
-    Wav with = drum_capture(this, rom.path, wav_path);
-    Wav without = drum_capture(this, "", wav_path + ".none.wav");
+    KtWav with = drum_capture(this, rom.path, wav_path);
+    KtWav without = drum_capture(this, "", wav_path + ".none.wav");
     ASSERT_EQ(with.frames(), without.frames());
-    EXPECT_GT(rms(with, 0, with.frames()), 100.0);
-    EXPECT_EQ(rms(without, 0, without.frames()), 0.0);
+    EXPECT_GT(kt_wav_rms(with, 0, with.frames()), 100.0);
+    EXPECT_EQ(kt_wav_rms(without, 0, without.frames()), 0.0);
 }
 
 // ---------------------------------------------------------------------------
@@ -794,7 +750,7 @@ void busy_board(int64_t t) {
 
 // Frames of the WAV capture from frame `from` on.
 std::vector<uint32_t> frames_from(const std::string& path, size_t from) {
-    Wav w = read_wav(path);
+    KtWav w = kt_read_wav(path);
     std::vector<uint32_t> out;
     for (size_t i = from; i < w.frames(); i++) out.push_back(w.u32(44 + 4 * i));
     return out;
