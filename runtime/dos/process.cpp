@@ -266,6 +266,14 @@ static int load_image(CpuState* cpu, const uint8_t* image, size_t size, const ch
         r.ip = rd16(image + 0x14);
         r.ss = (uint16_t)(load + rd16(image + 0x0E));
         r.sp = rd16(image + 0x10);
+        // The stack's top (SP 0 is the top of a whole 64 KB segment) and the
+        // two words the loader pushes below it must lie in the block, else the
+        // first push writes over someone else's memory (the vector table, for
+        // a segment that wrapped).
+        uint32_t top = (uint32_t)r.ss * 16 + (r.sp ? r.sp : 0x10000u);
+        if (top > hi || top < (uint32_t)psp * 16 + 4)
+            rt_fatal("%s: initial stack %04x:%04x lies outside the program's block (%04x-%04x)", shown,
+                     r.ss, r.sp, psp, (unsigned)(psp + block));
         r.registered = (uint16_t)((length + 15) >> 4);
     } else {
         memcpy(cpu->mem + (size_t)psp * 16 + 0x100, image, length);

@@ -46,6 +46,12 @@ static inline void pc98_update_now(const CpuState* cpu) {
 void pc98_init(CpuState* cpu);
 // Brings the machine up to cpu->cycles, delivers interrupts, sets the next deadline.
 void pc98_run_scheduler(CpuState* cpu);
+// Test seam, null in the program: called at the end of every scheduler run
+// with the key of the polling point visited last (CS << 16 | offset) and
+// cycles. It may set rt_poll_deadline to 0 so that every polling point comes
+// back to it.
+typedef void (*Pc98SchedulerProbe)(CpuState* cpu, uint32_t key, uint64_t cycles);
+extern Pc98SchedulerProbe pc98_scheduler_probe;
 // Lets 10 us of machine time pass and runs the scheduler (waits in the BIOS, play-on).
 void pc98_idle_step(CpuState* cpu);
 // Adds the emulated time of a native service to cycles.

@@ -95,6 +95,8 @@ static void end_frame(CpuState* cpu, int32_t p, int32_t f) {
     }
 }
 
+Pc98SchedulerProbe pc98_scheduler_probe;
+
 void pc98_run_scheduler(CpuState* cpu) {
     Pc98Clock& c = pc98_clock;
     rt_progress_counter++;
@@ -124,6 +126,7 @@ void pc98_run_scheduler(CpuState* cpu) {
     double cyc = (double)(d - c.time_offset_ns) / c.ns_per_cycle;
     rt_poll_deadline = cyc > (double)cpu->cycles ? (uint64_t)cyc : cpu->cycles;
     pic_update_pending();
+    if (RT_UNLIKELY(pc98_scheduler_probe != nullptr)) pc98_scheduler_probe(cpu, rt_poll_last_key, cpu->cycles);
 }
 
 void pc98_idle_step(CpuState* cpu) {
