@@ -87,19 +87,19 @@ TEST_F(ViruraGdc, TileColourSixteenTakesTheBytesAboveTheTable) {
     EXPECT_EQ(cpu->ax, 0x0044);
 }
 
-// A write through A800h then sets the 1 bits to the colour in all planes.
+// A write through A800h then sets the pixels of its 1 bits to the colour and
+// keeps the others (a colour table of the colours' own bits here).
 TEST_F(ViruraGdc, TileColourDrawsThroughTheGrcg) {
+    for (int k = 0; k < 4; k++) put_byte((uint16_t)(grp_colour_table + 4 * 9 + k), (9 >> k) & 1 ? 0xFF : 0x00);
     KtVram v = kt_vram_random(3);
     kt_vram_restore(v);
+    KtPixels want = kt_pixels_of(v);
     pc98_out8(cpu, 0xA6, 1);
     cpu->ax = 9;
     ASSERT_TRUE(call(grp_set_tile_colour));
-    rt_write8(cpu, 0xA800, 0x0100, 0xF0);
-    for (int k = 0; k < 4; k++) {
-        uint8_t old = v.at(1, k, 0x100), t = kt_virura_tile(9, k);
-        v.at(1, k, 0x100) = (uint8_t)((t & 0xF0) | (old & 0x0F));
-    }
-    EXPECT_EQ(kt_vram_diff(kt_vram_snapshot(), v), "");
+    rt_write8(cpu, 0xA800, 80 * 3 + 16, 0xF0);  // line 3, pixels 128-135
+    for (int x = 128; x < 132; x++) want.at(1, x, 3) = 9;
+    EXPECT_EQ(kt_pixels_diff(kt_pixels_of(kt_vram_snapshot()), want), "");
 }
 
 TEST_F(ViruraGdc, GrcgOff) {
