@@ -46,4 +46,6 @@ fi
 status=0
 # A test that hangs fails after 5 minutes instead of holding up the run.
 ctest --test-dir build --output-on-failure --timeout 300 -j "$(nproc)" </dev/null || status=$?
+# The fuzz targets, a few seconds each on their corpora and the shared findings.
+scripts/fuzz.sh short </dev/null || status=$?
 exit "$status"
