@@ -57,6 +57,8 @@ rm -rf "$fixtures"
 mkdir -p "$fixtures"
 # A test that hangs fails after 5 minutes instead of holding up the run.
 KT_FIXTURES=$fixtures ctest --test-dir build --output-on-failure --timeout 300 -j "$(nproc)" </dev/null || status=$?
+# The fuzz targets, a few seconds each on their corpora and the shared findings.
+scripts/fuzz.sh short </dev/null || status=$?
 
 # The Windows tests under Wine: a prefix of their own in the build folder,
 # one wine server for the whole run, stopped at the end.

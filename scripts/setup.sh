@@ -30,6 +30,8 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config nasm
     dosfstools mtools glslang-tools sox xvfb xauth mesa-vulkan-drivers
     googletest libgtest-dev libgmock-dev libbenchmark-dev
+    # the fuzz targets: clang with libFuzzer and the sanitizers
+    clang libclang-rt-14-dev
     # fetching and unpacking Debian source packages
     dpkg-dev xz-utils ca-certificates debian-archive-keyring
     # SDL3: X11 video, ALSA and PulseAudio audio, input, OpenGL/GLES/Vulkan

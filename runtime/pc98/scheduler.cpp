@@ -76,7 +76,7 @@ static void end_frame(CpuState* cpu, int32_t p, int32_t f) {
         rt_log("frame limit %ld reached: stop (instructions %llu, state %016llx)",
                (long)c.max_frames, (unsigned long long)cpu->cycles,
                (unsigned long long)pc98_state_hash(cpu));
-        exit(0);
+        rt_end_process(0);
     }
     if (pc98_pic.vsync_armed) pic_raise(2);
     replay_feed_frame(p, f);
