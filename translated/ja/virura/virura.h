@@ -8,7 +8,7 @@
 // routines with RET; a near call pushes its return offset and returns at
 // once when the callee came back elsewhere.
 #pragma once
-#include "runtime/core/cpu.h"
+#include "runtime/core/insn.h"
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/virura/virura_entries.h"
 
@@ -127,6 +127,4 @@ static inline uint8_t virura_al(const CpuState* cpu) { return rt_lo(cpu->ax); }
 static inline void virura_set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
 
 // String instructions on the registers, by DF.
-void virura_lodsw(CpuState* cpu);
-void virura_stosw(CpuState* cpu);
 void virura_rep_movsw(CpuState* cpu);  // adds one count per element to cycles

@@ -27,16 +27,6 @@ static inline uint16_t string_step(const CpuState* cpu, uint16_t size) {
     return (cpu->flags & RT_DF) ? (uint16_t)-size : size;
 }
 
-void virura_lodsw(CpuState* cpu) {
-    cpu->ax = virura_read16(cpu, cpu->ds, cpu->si);
-    cpu->si = (uint16_t)(cpu->si + string_step(cpu, 2));
-}
-
-void virura_stosw(CpuState* cpu) {
-    virura_write16(cpu, cpu->es, cpu->di, cpu->ax);
-    cpu->di = (uint16_t)(cpu->di + string_step(cpu, 2));
-}
-
 // Word by word in order, so that an overlapping move repeats what it copied.
 void virura_rep_movsw(CpuState* cpu) {
     uint16_t step = string_step(cpu, 2);
