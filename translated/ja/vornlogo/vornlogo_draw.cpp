@@ -20,15 +20,15 @@ static void tile_from(CpuState* cpu, uint16_t at) {
     cpu->bp = cpu->sp;
     rt_set_hi(&cpu->ax, 0);
     rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ss, (uint16_t)(cpu->bp + 6)));
-    rt_set_lo(&cpu->ax, (uint8_t)(rt_lo(cpu->ax) & 0x0F));
+    // AND AL,0Fh: its flags are seen by the inner entry at 0066h
+    rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, (uint8_t)(rt_lo(cpu->ax) & 0x0F)));
 at_0066:
     rt_set_lo(&cpu->ax, (uint8_t)rt_shl8(cpu, rt_lo(cpu->ax), 2));
     cpu->ax = rt_flags_add16(cpu, cpu->ax, VORNLOGO_TILES);
     cpu->si = cpu->ax;
     rt_cld(cpu);
-    for (int i = 0; i < 4; i++) {
-        rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ds, cpu->si));
-        cpu->si++;
+    for (int i = 0; i < 4; i++) {  // LODSB; OUT 7Eh,AL four times
+        rt_lodsb(cpu);
         pc98_out8(cpu, 0x7E, rt_lo(cpu->ax));
     }
     rt_leave(cpu);
@@ -72,13 +72,7 @@ void vornlogo_0094(CpuState* cpu) {
     cpu->di = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 8));
     cpu->es = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 10));
     cpu->cx = rt_shr16(cpu, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 6)), 1);
-    cpu->cycles += cpu->cx;
-    while (cpu->cx) {
-        rt_write16(cpu, cpu->es, cpu->di, rt_read16(cpu, cpu->ds, cpu->si));
-        cpu->si = (uint16_t)(cpu->si + 2);
-        cpu->di = (uint16_t)(cpu->di + 2);
-        cpu->cx--;
-    }
+    rt_rep_movsw(cpu);
     cpu->ax = vornlogo_data(cpu);
     cpu->ds = cpu->ax;
     rt_leave(cpu);

@@ -90,7 +90,7 @@ void vornlogo_s0051_04f7(CpuState* cpu) {
         rt_poll(cpu, 0x0562);
         // JMP 00E2h: the run-time error entry, which takes the far return
         // address of this call as the error address.
-        vornlogo_runtime_error(cpu);
+        vornlogo_at_s0051_00e2(cpu);
         return;
     }
     cpu->cycles += 3;
@@ -113,51 +113,41 @@ void vornlogo_s0051_04f7(CpuState* cpu) {
     cpu->bx = rt_flags_szp16(cpu, 0);
     cpu->cx = rt_flags_szp16(cpu, 0);
     cpu->bp = 33;
-    {
-        // Thirty-three passes of RCL CX / RCL BX (the next dividend bit into
-        // the remainder), SUB / SBB of the divisor, ADD / ADC back on a
-        // borrow, CMC, RCL AX / RCL DX (the quotient bit in, the next
-        // dividend bit out), DEC BP, JNZ. Only CF carries from pass to pass.
-        uint32_t divisor = (uint32_t)cpu->di << 16 | cpu->si;
-        unsigned cf = 0;
-    pass:
-        cpu->cycles += 5;
-        uint32_t rem = ((uint32_t)cpu->bx << 16 | cpu->cx) << 1 | cf;
-        unsigned borrow = rem < divisor;
-        rem -= divisor;
-        if (borrow) {
-            cpu->cycles += 2;
-            rem += divisor;
-        }
-        cpu->cycles += 5;
-        cf = !borrow;
-        uint32_t quo = (uint32_t)cpu->dx << 16 | cpu->ax;
-        unsigned out = quo >> 31;
-        quo = quo << 1 | cf;
-        cf = out;
-        cpu->cx = (uint16_t)rem;
-        cpu->bx = (uint16_t)(rem >> 16);
-        cpu->ax = (uint16_t)quo;
-        cpu->dx = (uint16_t)(quo >> 16);
-        cpu->flags = (uint16_t)((cpu->flags & ~RT_CF) | (cf ? RT_CF : 0));
-        cpu->bp = rt_flags_dec16(cpu, cpu->bp);
-        rt_poll(cpu, 0x053B);
-        if (!rt_jz(cpu)) goto pass;
+    // Thirty-three passes. Everything a pass uses is in the registers and
+    // flags, read again after the polling point: a handler that the
+    // scheduler runs there sees and keeps the true state.
+pass:
+    // RCL CX,1; RCL BX,1; SUB CX,SI; SBB BX,DI; JNB
+    cpu->cycles += 5;
+    cpu->cx = rt_rcl16(cpu, cpu->cx, 1);
+    cpu->bx = rt_rcl16(cpu, cpu->bx, 1);
+    cpu->cx = rt_flags_sub16(cpu, cpu->cx, cpu->si);
+    cpu->bx = rt_flags_sbb16(cpu, cpu->bx, cpu->di);
+    if (rt_jb(cpu)) {
+        // ADD CX,SI; ADC BX,DI: the subtraction did not fit
+        cpu->cycles += 2;
+        cpu->cx = rt_flags_add16(cpu, cpu->cx, cpu->si);
+        cpu->bx = rt_flags_adc16(cpu, cpu->bx, cpu->di);
     }
+    // CMC; RCL AX,1; RCL DX,1; DEC BP; JNZ
+    cpu->cycles += 5;
+    rt_cmc(cpu);
+    cpu->ax = rt_rcl16(cpu, cpu->ax, 1);
+    cpu->dx = rt_rcl16(cpu, cpu->dx, 1);
+    cpu->bp = rt_flags_dec16(cpu, cpu->bp);
+    rt_poll(cpu, 0x053B);
+    if (rt_jnz(cpu)) goto pass;
     cpu->cycles += 2;
-    rt_popf(cpu);
-    rt_after_sti(cpu);
+    rt_popf_irq(cpu);
     if (rt_js(cpu)) goto dividend_negative;
     cpu->cycles += 2;
-    rt_popf(cpu);
-    rt_after_sti(cpu);
+    rt_popf_irq(cpu);
     if (!rt_js(cpu)) goto done;
     goto negate_quotient;
 dividend_negative:
     cpu->cycles += 6;
     negate32(cpu, &cpu->cx, &cpu->bx);
-    rt_popf(cpu);
-    rt_after_sti(cpu);
+    rt_popf_irq(cpu);
     if (!rt_js(cpu)) goto negate_quotient;
     cpu->cycles += 1;
     goto done;

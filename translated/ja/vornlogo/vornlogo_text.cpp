@@ -55,8 +55,7 @@ void vornlogo_074f(CpuState* cpu) {
     cpu->cx = 14;  // offsets 14h-2Fh
     rt_rep_stosw(cpu);
     // The name: at most 79 characters and a zero byte.
-    rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ds, cpu->si));
-    cpu->si++;
+    rt_lodsb(cpu);
     rt_flags_cmp8(cpu, rt_lo(cpu->ax), 79);
     if (!rt_jc(cpu) && !rt_jz(cpu)) {
         cpu->cycles += 1;
