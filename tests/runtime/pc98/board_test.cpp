@@ -1035,14 +1035,11 @@ TEST_F(BoardTest, SaverThroughTheStateStream) {
 // ---------------------------------------------------------------------------
 // Cost: one emulated second with every channel busy.
 
-TEST_F(BoardTest, BenchmarkOneSecondAllChannelsBusy) {
-    RomFile rom("rom_bench.bin", 8192);
-    kt_setenv("KESTO_RHYTHM_ROM", rom.path.c_str());
-    testing::internal::CaptureStderr();
-    board_init();
-    testing::internal::GetCapturedStderr();
-    b().audio_out = 1;
-    int64_t t = 0;
+// Every channel busy: six FM notes, three SSG tones with noise, all six
+// drums, ADPCM-B repeating from RAM.
+void all_channels_busy() {
+    board_instance->audio_out = 1;
+    const int64_t t = 0;
     reg(0, 0x29, 0x80, t);
     for (int bank = 0; bank < 2; bank++)
         for (int ch = 0; ch < 3; ch++) {
@@ -1071,12 +1068,70 @@ TEST_F(BoardTest, BenchmarkOneSecondAllChannelsBusy) {
     reg(0, 0x11, 0x3F, t);
     for (int d = 0; d < 6; d++) reg(0, (uint8_t)(0x18 + d), 0xDF, t);
     // ADPCM-B from RAM, repeating.
-    for (uint32_t i = 0; i < 65536; i++) b().adpcm_ram[i] = (uint8_t)(i * 13);
+    for (uint32_t i = 0; i < 65536; i++) board_instance->adpcm_ram[i] = (uint8_t)(i * 13);
     // Reset; both speakers, 8-bit RAM; start 0, end 07FFh; delta-N 6000h;
     // full level; then start with repeat from external memory.
     const uint8_t adpcm_b[][2] = {{0x00, 0x01}, {0x01, 0xC2}, {0x02, 0x00}, {0x03, 0x00}, {0x04, 0xFF},
                                   {0x05, 0x07}, {0x09, 0x00}, {0x0A, 0x60}, {0x0B, 0xFF}, {0x00, 0xB0}};
     for (auto& w : adpcm_b) reg(1, w[0], w[1], t);
+}
+
+// Every state a busy chip passes through is one that a snapshot load takes:
+// the values the load refuses are values the chip never holds.
+TEST_F(BoardTest, EverySnapshotOfABusyBoardLoads) {
+    RomFile rom("rom_reach.bin", 8192);
+    kt_setenv("KESTO_RHYTHM_ROM", rom.path.c_str());
+    stderr_of([] { board_init(); });
+    all_channels_busy();
+    int64_t t = 0;
+    reg(0, 0x22, 0x0F, t);  // LFO on at its fastest
+    for (int ch = 0; ch < 3; ch++) {
+        reg(0, (uint8_t)(0xB4 + ch), 0xF7, t);  // full AM and PM sensitivity
+        reg(1, (uint8_t)(0xB4 + ch), 0xC0 | (uint8_t)(ch * 0x15), t);
+        for (int op = 0; op < 4; op++) reg(op & 1, (uint8_t)(0x90 + op * 4 + ch), (uint8_t)(0x08 + op * 2 + ch), t);
+        reg(0, (uint8_t)(0x60 + ch), 0x85, t);
+    }
+    reg(0, 0x0B, 0x20, t);  // SSG envelope: short period, continue and alternate
+    reg(0, 0x0C, 0x00, t);
+    reg(0, 0x0D, 0x0E, t);
+    reg(0, 0x0A, 0x10, t);
+    reg(0, 0x24, 0xF0, t);  // timers A and B running
+    reg(0, 0x26, 0xE0, t);
+    reg(0, 0x27, 0x3F, t);
+    int loads = 0;
+    for (int64_t ms = 1; ms <= 1000; ms++) {
+        t = ms * MS;
+        uint32_t edges = b().irq_edges;
+        board_irq_edges(t);
+        if (b().irq_edges != edges) reg(0, 0x27, 0x3F, t);  // the driver's handler
+        if (ms % 100 == 0) reg(0, 0x10, 0x3F, t);            // all six drums again
+        if (ms % 150 == 0) reg(0, 0x28, (uint8_t)(ms % 300 ? 0x00 : 0xF4), t);
+        if (ms == 300) board_write(0, 0x2D, t);  // prescaler 6, then 3, then 2
+        if (ms == 500) board_write(0, 0x2E, t);
+        if (ms == 700) board_write(0, 0x2F, t);
+        if (ms == 800) reg(0, 0x27, 0xBF, t);   // CSM key-ons from timer A
+        if (ms == 900) reg(1, 0x00, 0x21, t);   // ADPCM-B reset
+        if (ms % 18 == 0) board_flush_audio();
+        if (ms % 7 == 0) {
+            Blob s = save_board();
+            std::string log;
+            int ok = 0;
+            log = stderr_of([&] { ok = load_board(s, t); });
+            ASSERT_EQ(ok, 1) << "at " << ms << " ms: " << log;
+            loads++;
+        }
+    }
+    EXPECT_EQ(loads, 142);
+    EXPECT_GT(b().timer_expiries[0], 100u);
+}
+
+TEST_F(BoardTest, BenchmarkOneSecondAllChannelsBusy) {
+    RomFile rom("rom_bench.bin", 8192);
+    kt_setenv("KESTO_RHYTHM_ROM", rom.path.c_str());
+    testing::internal::CaptureStderr();
+    board_init();
+    testing::internal::GetCapturedStderr();
+    all_channels_busy();
     auto start = std::chrono::steady_clock::now();
     for (int64_t ms = 0; ms <= 1000; ms++) {
         board_irq_edges(ms * MS);
