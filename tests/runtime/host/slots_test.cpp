@@ -481,7 +481,6 @@ struct SlotFaultTest : SlotsTest {
         std::string log = quietly([&] { state_load_slot(cpu, 1); });
         EXPECT_EQ(last_notice(), "Slot 1: cannot load (the snapshot does not match this program)") << what;
         EXPECT_NE(log.find(log_part), std::string::npos) << what << "\n" << log;
-        if (getenv("KT_SHOW_LOG")) printf("%s:\n%s", what.c_str(), log.c_str());
         EXPECT_EQ(snapshot(), running) << what;
         EXPECT_EQ(pc98_clock.now_ns, now) << what;
     }
@@ -522,15 +521,26 @@ TEST_F(SlotFaultTest, EveryChangedFieldIsRefused) {
         {"board behind the machine", board + 34, le(0, 8), "chip_position"},
         {"timer A deadline behind the machine time", board + 8, le((uint64_t)(now - 5000000), 8),
          "timer_deadline_ns[0]"},
-        // Chip state that would reach ymfm.
+        // Chip state that would reach ymfm, each with a value the chip never holds.
+        {"last FM sample", in_chip("chip.last_fm[0]"), le(0x7FFFFFFF, 4), "chip.last_fm[0] is 2147483647"},
         {"prescaler 0", in_chip("fm.clock_prescale"), {0}, "fm.clock_prescale is 0"},
-        {"envelope state 5", in_chip("fm.operator[4].env_state"), {5}, "fm.operator[4].env_state is 5"},
-        {"ADPCM-B nibble", in_chip("adpcm_b.nibble"), le(47, 4), "adpcm_b.nibble is 47"},
-        {"ADPCM-B accumulator", in_chip("adpcm_b.accumulator"), le(0x7FFFFF00, 4), "adpcm_b.accumulator"},
-        {"ADPCM-A accumulator", in_chip("adpcm_a.channel[1].accumulator"), le(0x1000, 4),
-         "adpcm_a.channel[1].accumulator"},
-        {"SSG resampler", in_chip("ssg_resampler.last[2]"), le(0x40000000, 4), "ssg_resampler.last[2]"},
-        {"last FM sample", in_chip("chip.last_fm[1]"), le(0x7FFFFFFF, 4), "chip.last_fm[1]"},
+        {"envelope state 5", in_chip("fm.operator[5].env_state"), {5}, "fm.operator[5].env_state is 5"},
+        {"envelope state 0", in_chip("fm.operator[23].env_state"), {0}, "fm.operator[23].env_state is 0"},
+        {"attenuation", in_chip("fm.operator[7].env_attenuation"), le(0x400, 2), "fm.operator[7].env_attenuation"},
+        {"feedback", in_chip("fm.channel[2].feedback[1]"), le(0x7FFF, 2), "fm.channel[2].feedback[1] is 32767"},
+        {"frequency latch", in_chip("fm.registers[184]"), {0x05}, "fm.registers[184] is 5"},
+        {"high frequency byte", in_chip("fm.registers[420]"), {0x40}, "fm.registers[420] is 64"},
+        {"SSG resampler", in_chip("ssg_resampler.last[1]"), le(0x7FFFFFFF, 4), "ssg_resampler.last[1]"},
+        {"SSG noise", in_chip("ssg.noise_state"), le(0x20000, 4), "ssg.noise_state"},
+        {"rhythm accumulator", in_chip("adpcm_a.channel[3].accumulator"), le(0xFFFFFFFF, 4),
+         "adpcm_a.channel[3].accumulator is -1"},
+        {"rhythm step index", in_chip("adpcm_a.channel[0].step_index"), le(49, 4), "adpcm_a.channel[0].step_index"},
+        {"ADPCM-B nibble", in_chip("adpcm_b.nibble"), le(12, 4), "adpcm_b.nibble is 12"},
+        {"ADPCM-B accumulator", in_chip("adpcm_b.accumulator"), le(0x7FFFFFFF, 4), "adpcm_b.accumulator"},
+        {"ADPCM-B previous", in_chip("adpcm_b.previous_accumulator"), le(0x80000000, 4),
+         "adpcm_b.previous_accumulator"},
+        {"ADPCM-B step", in_chip("adpcm_b.step"), le(0x7FFFFFFF, 4), "adpcm_b.step"},
+        {"ADPCM-B position", in_chip("adpcm_b.position"), le(0x10000, 4), "adpcm_b.position"},
         // DOS arena.
         {"arena start FFFFh", dos + 772, le(0xFFFF, 2), "DOS: the loaded arena start"},
         {"arena start 0", dos + 772, le(0, 2), "DOS: the loaded arena start"},
