@@ -30,7 +30,6 @@ do_build() {
         CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_FUZZ=ON
     fi
     cmake --build "$build" ${KESTO_FUZZ_JOBS:+-j "$KESTO_FUZZ_JOBS"}
-    rm -rf "$build/seeds"
     ASAN_OPTIONS=detect_leaks=0 "$build/tests/fuzz/fuzz-seeds" "$build/seeds"
     flock -u 9
 }
