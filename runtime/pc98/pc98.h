@@ -36,9 +36,27 @@ extern Pc98Clock pc98_clock;
 // 0 none, 1 "26k", 2 "opna", 3 "86" (default).
 extern int32_t pc98_sound_mode;
 
+// Machine time that an instruction count gives with the offset added. Any
+// 64-bit count is safe: a time beyond 2^62 ns (146 years) stays there.
+static inline int64_t pc98_time_of_cycles(uint64_t cycles) {
+    const double ceiling = 4611686018427387904.0;  // 2^62
+    double x = (double)cycles * pc98_clock.ns_per_cycle;
+    int64_t t = x < ceiling ? (int64_t)x : (int64_t)ceiling;
+    int64_t offset = pc98_clock.time_offset_ns;
+    return offset > INT64_MAX - t ? INT64_MAX : t + offset;
+}
+
+// The instruction count at which the machine time reaches t (truncated),
+// for any t; at least `floor`.
+static inline uint64_t pc98_cycles_of_time(int64_t t, uint64_t floor) {
+    double c = (double)(t - pc98_clock.time_offset_ns) / pc98_clock.ns_per_cycle;
+    if (!(c > (double)floor)) return floor;
+    return c < 18446744073709551616.0 ? (uint64_t)c : UINT64_MAX;  // 2^64
+}
+
 // Brings now_ns up to the time that cycles and the offset give; never backwards.
 static inline void pc98_update_now(const CpuState* cpu) {
-    int64_t t = (int64_t)((double)cpu->cycles * pc98_clock.ns_per_cycle) + pc98_clock.time_offset_ns;
+    int64_t t = pc98_time_of_cycles(cpu->cycles);
     if (t > pc98_clock.now_ns) pc98_clock.now_ns = t;
 }
 
@@ -46,6 +64,12 @@ static inline void pc98_update_now(const CpuState* cpu) {
 void pc98_init(CpuState* cpu);
 // Brings the machine up to cpu->cycles, delivers interrupts, sets the next deadline.
 void pc98_run_scheduler(CpuState* cpu);
+// Test seam, null in the program: called at the end of every scheduler run
+// with the key of the polling point visited last (CS << 16 | offset) and
+// cycles. It may set rt_poll_deadline to 0 so that every polling point comes
+// back to it.
+typedef void (*Pc98SchedulerProbe)(CpuState* cpu, uint32_t key, uint64_t cycles);
+extern Pc98SchedulerProbe pc98_scheduler_probe;
 // Lets 10 us of machine time pass and runs the scheduler (waits in the BIOS, play-on).
 void pc98_idle_step(CpuState* cpu);
 // Adds the emulated time of a native service to cycles.
@@ -59,6 +83,13 @@ void pc98_key_changed(uint8_t code, int pressed);
 void pc98_god_key();
 int pc98_key_held(uint8_t code);
 void pc98_resync_after_load();
+// Before a snapshot is taken: the machine time is brought up to the
+// instruction counter and the sound board up to the machine time, as the
+// next polling point would do, so that a snapshot's clocks agree exactly.
+void pc98_settle_clocks(const CpuState* cpu);
+// After a snapshot load: 1 when the loaded instruction counter gives the
+// loaded machine time within one instruction at this rate; else 0 with a log line.
+int pc98_loaded_counter_fits(const CpuState* cpu);
 // Machine-core saver, both directions. Returns 0 when a loaded value was out
 // of range and had to be replaced by a safe one (the state is then suspect).
 int pc98_save_state(StateStream* stream);

@@ -102,7 +102,7 @@ static uint8_t display_status(CpuState* cpu) {
         int64_t v_end = (int64_t)((double)period * 0.06);
         int64_t edge_v = pos < v_end ? v_end : period;
         int64_t t = (c.now_ns - pos) + (edge_h < edge_v ? edge_h : edge_v);
-        int64_t dt = (int64_t)((double)rt_poll_deadline * c.ns_per_cycle) + c.time_offset_ns;
+        int64_t dt = pc98_time_of_cycles(rt_poll_deadline);
         if (dt > c.now_ns && dt < t) t = dt;
         if (t > c.now_ns) {
             c.time_offset_ns += t - c.now_ns;

@@ -1,0 +1,258 @@
+// The test kit's differential runner and polling recorder, on small listings
+// and hand-written translations of them, each also with single faults that
+// the runner must name.
+#include <gtest/gtest.h>
+
+#include "runtime/core/registry.h"
+#include "runtime/pc98/pc98.h"
+#include "tests/support/kt_diff.h"
+#include "tests/support/kt_nasm.h"
+#include "tests/support/kt_polls.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// A summing loop.
+
+const std::string SUM_SOURCE = kt_listing_head(0x100) + R"(
+    mov cx, 3
+offset_is 0103h
+sum:
+    add ax, cx
+offset_is 0105h
+    loop sum
+    mov [0200h], ax
+    ret
+offset_is 010Bh
+)";
+
+// Which single fault the translation below carries.
+enum SumFault { SUM_RIGHT, SUM_COUNT, SUM_POLL_KEY, SUM_FLAGS, SUM_STORE };
+SumFault sum_fault;
+
+void sum_0100(CpuState* cpu) {
+    // MOV CX,3
+    cpu->cycles += sum_fault == SUM_COUNT ? 2 : 1;
+    cpu->cx = 3;
+loop_0103:
+    // ADD AX,CX; LOOP 0103h
+    cpu->cycles += 2;
+    if (sum_fault == SUM_FLAGS)
+        cpu->ax = (uint16_t)(cpu->ax + cpu->cx);
+    else
+        cpu->ax = rt_flags_add16(cpu, cpu->ax, cpu->cx);
+    rt_poll(cpu, sum_fault == SUM_POLL_KEY ? 0x0103 : 0x0105);
+    if (--cpu->cx) goto loop_0103;
+    // MOV [0200h],AX; RET
+    cpu->cycles += 2;
+    rt_write16(cpu, cpu->ds, sum_fault == SUM_STORE ? 0x0202 : 0x0200, cpu->ax);
+    rt_ret(cpu, 0);
+}
+
+const ModuleEntry SUM_ENTRIES[] = {{0, 0x0100, sum_0100, 0, 0}, {0, 0, nullptr, 0, 0}};
+const ModuleDescriptor SUM_MODULE = {"SUM.COM", 0x100, 0, 0xFFFFFFFFu, SUM_ENTRIES};
+
+class KitTest : public KtProgramTest {
+  protected:
+    KtDiffSpec sum_spec() {
+        KtDiffSpec s;
+        s.module = &SUM_MODULE;
+        kt_image_put(s.image, 0x100, kt_nasm(SUM_SOURCE));
+        s.entry = 0x0100;
+        s.fn = sum_0100;
+        return s;
+    }
+    void TearDown() override {
+        sum_fault = SUM_RIGHT;
+        KtProgramTest::TearDown();
+    }
+};
+
+const std::vector<KtDiffCase> SUM_INPUTS = {
+    {"ax 0", nullptr},
+    {"ax 7FFEh (overflow)", [](CpuState* c) { c->ax = 0x7FFE; }},
+    {"ax FFFDh (carry)", [](CpuState* c) { c->ax = 0xFFFD; }},
+};
+
+TEST_F(KitTest, ARightTranslationAgreesWithItsListingOnEveryInput) {
+    KtDiffSpec s = sum_spec();
+    EXPECT_EQ(kt_diff_expect(cpu, s, SUM_INPUTS), 3);
+    KtDiffResult r = kt_diff_case(cpu, s, SUM_INPUTS[1]);
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.listing.end, "return");
+    EXPECT_EQ(r.listing.cycles, 9u);  // MOV, 3 x (ADD, LOOP), MOV, RET
+    EXPECT_EQ(r.listing.regs.w[13], 0xFEED);  // ret_ip
+    // The LOOP polls at its own offset each time it runs, the last time too,
+    // with the count of the block that ends in it.
+    ASSERT_EQ(r.listing.polls.size(), 3u);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(r.listing.polls[i].key, (uint32_t)s.seg << 16 | 0x0105);
+        EXPECT_EQ(r.listing.polls[i].cycles, 3u + 2u * i);
+    }
+    EXPECT_EQ(kt_peek16(*cpu, kt_lin(s.seg, 0x0200)), 0x7FFE + 6);
+}
+
+TEST_F(KitTest, EachSingleFaultOfTheTranslationIsNamed) {
+    struct Case {
+        SumFault fault;
+        const char* message;  // a line the difference holds
+    } cases[] = {
+        {SUM_COUNT, "instructions: listing 9, translation 10"},
+        {SUM_POLL_KEY, "polling point 0: listing 0500:0105 after 3 instructions, translation 0500:0103 after 3"},
+        {SUM_FLAGS, "registers (listing/translation): flags 0082/0002"},
+        {SUM_STORE, "memory differs at 05200h: listing 04, translation 00 (4 bytes differ)"},
+    };
+    KtDiffSpec s = sum_spec();
+    KtDiffCase input = {"ax 7FFEh, result words 0", [](CpuState* c) {
+                            c->ax = 0x7FFE;
+                            kt_poke16(*c, kt_lin(c->ds, 0x0200), 0);
+                            kt_poke16(*c, kt_lin(c->ds, 0x0202), 0);
+                        }};
+    for (const Case& c : cases) {
+        sum_fault = c.fault;
+        KtDiffResult r = kt_diff_case(cpu, s, input);
+        EXPECT_NE(r.difference.find(c.message), std::string::npos) << r.difference;
+    }
+}
+
+TEST_F(KitTest, TheListingByteThatDiffersIsFoundToo) {
+    KtDiffSpec s = sum_spec();
+    s.image.file[1] = 4;  // MOV CX,4
+    KtDiffResult r = kt_diff_case(cpu, s, SUM_INPUTS[0]);
+    EXPECT_NE(r.difference.find("instructions: listing 11, translation 9"), std::string::npos) << r.difference;
+    EXPECT_NE(r.difference.find("polling points: listing 4, translation 3"), std::string::npos) << r.difference;
+}
+
+// ---------------------------------------------------------------------------
+// Graphics VRAM, an endless loop, a callee run natively.
+
+const char* const VRAM_SOURCE = R"(
+bits 16
+org 100h
+    mov ax, 0A800h          ; 0100
+    mov es, ax              ; 0103
+    mov byte [es:0010h], 5Ah ; 0105
+    ret                     ; 010B
+)";
+bool vram_fault;
+
+void vram_0100(CpuState* cpu) {
+    // MOV AX,A800h; MOV ES,AX; MOV BYTE ES:[0010h],5Ah; RET
+    cpu->cycles += 4;
+    cpu->ax = 0xA800;
+    cpu->es = cpu->ax;
+    rt_write8(cpu, cpu->es, 0x0010, vram_fault ? 0xA5 : 0x5A);
+    rt_ret(cpu, 0);
+}
+
+TEST_F(KitTest, AListingMissingAStatedOffsetDoesNotAssemble) {
+    std::string source = SUM_SOURCE;
+    source.replace(source.find("offset_is 0105h"), 15, "offset_is 0104h");
+    KtBytes bytes;
+    std::string error;
+    EXPECT_FALSE(kt_nasm(source, &bytes, &error));
+    EXPECT_NE(error.find("TIMES value -1 is negative"), std::string::npos) << error;
+    // A gap fills up to its offset.
+    ASSERT_TRUE(kt_nasm(kt_listing_head(0x100) + "nop\ngap_to 0104h\nnop\noffset_is 0105h\n", &bytes, &error)) << error;
+    EXPECT_EQ(bytes, (KtBytes{0x90, 0, 0, 0, 0x90}));
+}
+
+TEST_F(KitTest, GraphicsMemoryIsCompared) {
+    KtDiffSpec s;
+    s.module = &SUM_MODULE;
+    kt_image_put(s.image, 0x100, kt_nasm(VRAM_SOURCE));
+    s.entry = 0x0100;
+    s.fn = vram_0100;
+    EXPECT_EQ(kt_diff_case(cpu, s, {"plain", nullptr}).difference, "");
+    vram_fault = true;
+    std::string d = kt_diff_case(cpu, s, {"plain", nullptr}).difference;
+    vram_fault = false;
+    EXPECT_NE(d.find("graphics VRAM differs at page 0 plane 0 offset 0010h: listing 5a, translation a5"),
+              std::string::npos)
+        << d;
+}
+
+const char* const SPIN_SOURCE = R"(
+bits 16
+org 100h
+    call 0110h              ; 0100
+spin:
+    inc ax                  ; 0103
+    jmp spin                ; 0104
+times 0110h - 100h - ($ - $$) db 90h
+    mov ax, 9999h           ; 0110: not run, its translation is
+    ret
+)";
+int spin_callee_count;
+
+void spin_0110(CpuState* cpu) {
+    cpu->cycles += 2;
+    spin_callee_count++;
+    cpu->ax = 7;
+    rt_ret(cpu, 0);
+}
+
+void spin_0100(CpuState* cpu) {
+    // CALL 0110h
+    cpu->cycles += 1;
+    rt_push16(cpu, 0x0103);
+    rt_call(cpu, spin_0110);
+    if (rt_check_near_return(cpu, 0x0103)) return;
+    for (;;) {
+        // INC AX; JMP 0103h
+        cpu->cycles += 2;
+        cpu->ax = rt_flags_inc16(cpu, cpu->ax);
+        rt_poll(cpu, 0x0104);
+    }
+}
+
+TEST_F(KitTest, AnEndlessLoopIsStoppedAtAGivenVisitOfItsPollingPointAndCalleesRunNatively) {
+    KtDiffSpec s;
+    s.module = &SUM_MODULE;
+    kt_image_put(s.image, 0x100, kt_nasm(SPIN_SOURCE));
+    s.entry = 0x0100;
+    s.fn = spin_0100;
+    s.callees = {{0x0110, spin_0110}};
+    s.stop_key = 0x0104;
+    s.stop_count = 5;
+    KtDiffResult r = kt_diff_case(cpu, s, {"plain", nullptr});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.listing.end, "stop");
+    EXPECT_EQ(r.listing.regs.w[0], 7 + 5);
+    EXPECT_EQ(r.listing.cycles, 3u + 2u * 5);
+    EXPECT_EQ(spin_callee_count, 2);
+}
+
+TEST_F(KitTest, TheInterpreterStopsBeforeAGivenOffset) {
+    kt_place_image(*cpu, 0x0500, 0x100, kt_nasm(SUM_SOURCE));
+    cpu->ax = 1;
+    uint64_t c0 = cpu->cycles;
+    ASSERT_TRUE(kt_interp_until(cpu, 0x0100, 0x0107));
+    EXPECT_EQ(cpu->cx, 0);
+    EXPECT_EQ(cpu->ax, 7);
+    EXPECT_EQ(cpu->cycles - c0, 7u);
+    EXPECT_FALSE(kt_interp_until(cpu, 0x0100, 0x0180, 50));
+}
+
+// ---------------------------------------------------------------------------
+// Polling recorder.
+
+TEST_F(KitTest, TheRecorderNotesEveryPollingPointWithItsKeyAndCount) {
+    kt_place_image(*cpu, 0x0500, 0x100, kt_nasm(SUM_SOURCE));
+    cpu->cycles = 1000;
+    {
+        KtPollRecorder rec;
+        ASSERT_TRUE(kt_near_call(*cpu, sum_0100));
+        EXPECT_EQ(kt_poll_offsets(), (std::vector<uint16_t>{0x0105, 0x0105, 0x0105}));
+        EXPECT_EQ(kt_poll_count(0x0105), 3u);
+        EXPECT_EQ(kt_polls()[0].key, 0x05000105u);
+        EXPECT_EQ(kt_polls()[2].cycles, 1007u);
+    }
+    EXPECT_EQ(pc98_scheduler_probe, nullptr);
+    // Without it, the polling points reach the scheduler only when it is due.
+    rt_poll_deadline = UINT64_MAX;
+    kt_near_call(*cpu, sum_0100);
+    EXPECT_EQ(kt_polls().size(), 3u);
+}
+
+}  // namespace

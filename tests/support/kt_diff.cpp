@@ -1,0 +1,360 @@
+#include "tests/support/kt_diff.h"
+
+#include <gtest/gtest.h>
+#include <setjmp.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "runtime/core/interp.h"
+#include "runtime/core/registry.h"
+#include "runtime/pc98/pc98.h"
+#include "runtime/pc98/pic.h"
+#include "runtime/pc98/video.h"
+
+namespace {
+
+// Everything a run may change that the two runs are started from, and
+// compared on.
+struct Machine {
+    CpuState cpu;
+    std::vector<uint8_t> mem, vram, egc, kanji;
+    Grcg grcg;
+    GraphicsGdc gdc;
+    VideoFlags flags;
+    AnalogPalette palette;
+    Pc98Clock clock;
+    Pc98Pic pic;
+    PitCounter pit;
+    Pc98Ports ports;
+    uint64_t progress, last_count, deadline;
+    uint32_t last_key, irq_pending;
+    RtLoopSnapshot snapshot;
+};
+
+template <typename T>
+void copy_out(std::vector<uint8_t>* to, const T& from) {
+    to->resize(sizeof(T));
+    memcpy(to->data(), &from, sizeof(T));
+}
+template <typename T>
+void copy_in(T* to, const std::vector<uint8_t>& from) {
+    memcpy((void*)to, from.data(), sizeof(T));
+}
+
+void save(const CpuState* cpu, Machine* m) {
+    m->cpu = *cpu;
+    m->mem.assign(cpu->mem, cpu->mem + RT_MEM_SIZE);
+    copy_out(&m->vram, video_vram);
+    copy_out(&m->egc, video_egc);
+    copy_out(&m->kanji, video_kanji);
+    m->grcg = video_grcg;
+    m->gdc = video_gdc;
+    m->flags = video_flags;
+    m->palette = video_palette;
+    m->clock = pc98_clock;
+    m->pic = pc98_pic;
+    m->pit = pc98_pit;
+    m->ports = pc98_ports;
+    m->progress = rt_progress_counter;
+    m->last_key = rt_poll_last_key;
+    m->last_count = rt_poll_last_count;
+    m->deadline = rt_poll_deadline;
+    m->irq_pending = rt_irq_pending;
+    m->snapshot = rt_loop_snapshot;
+}
+
+void load(CpuState* cpu, const Machine& m) {
+    uint8_t* mem = cpu->mem;
+    *cpu = m.cpu;
+    cpu->mem = mem;
+    memcpy(mem, m.mem.data(), RT_MEM_SIZE);
+    copy_in(&video_vram, m.vram);
+    copy_in(&video_egc, m.egc);
+    copy_in(&video_kanji, m.kanji);
+    video_grcg = m.grcg;
+    video_gdc = m.gdc;
+    video_flags = m.flags;
+    video_palette = m.palette;
+    pc98_clock = m.clock;
+    pc98_pic = m.pic;
+    pc98_pit = m.pit;
+    pc98_ports = m.ports;
+    rt_progress_counter = m.progress;
+    rt_poll_last_key = m.last_key;
+    rt_poll_last_count = m.last_count;
+    rt_poll_deadline = m.deadline;
+    rt_irq_pending = m.irq_pending;
+    rt_loop_snapshot = m.snapshot;
+}
+
+// ---------------------------------------------------------------------------
+// The runs. A stop at a polling point leaves them by longjmp from the poll
+// hook; the frames between hold no objects with destructors.
+
+const ModuleEntry NO_ENTRIES[] = {{0, 0, nullptr, 0, 0}};
+
+jmp_buf run_jump;
+const char* run_end;
+uint16_t stop_key;
+int stop_count, stop_seen;
+size_t poll_limit;
+
+void poll_hook(CpuState*, const KtPoll& p) {
+    if (stop_count && (uint16_t)p.key == stop_key && ++stop_seen == stop_count) {
+        run_end = "stop";
+        longjmp(run_jump, 1);
+    }
+    if (kt_polls().size() > poll_limit) {
+        run_end = "more polling points than the listing passed";
+        longjmp(run_jump, 1);
+    }
+}
+
+// A backward Jcc, JMP or LOOP at CS:ip: a polling point of translated code.
+bool polling_jump(CpuState* cpu, uint16_t ip) {
+    uint8_t op = rt_read8(cpu, cpu->cs, ip);
+    for (int i = 0; i < 4; i++) {
+        if (op != 0x26 && op != 0x2E && op != 0x36 && op != 0x3E && op != 0xF0 && op != 0xF2 && op != 0xF3)
+            break;
+        ip++;
+        op = rt_read8(cpu, cpu->cs, ip);
+    }
+    if ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE2) || op == 0xEB)
+        return (int8_t)rt_read8(cpu, cpu->cs, (uint16_t)(ip + 1)) < 0;
+    if (op == 0xE9) return (int16_t)rt_read16(cpu, cpu->cs, (uint16_t)(ip + 1)) < 0;
+    return false;
+}
+
+struct Exit {
+    uint16_t cs, ip, sp;
+};
+
+// Steps the listing until it returns to `exit`, stops at a polling point or
+// reaches the bound.
+const char* interpret(CpuState* cpu, const KtDiffSpec& spec, uint16_t code_cs, Exit exit) {
+    uint16_t ip = spec.entry;
+    for (uint64_t n = 0;; n++) {
+        if (cpu->cs == exit.cs && ip == exit.ip && cpu->sp == exit.sp) return "return";
+        if (n >= spec.max_instructions) return "instruction limit reached";
+        bool native = false;
+        for (const KtDiffCallee& c : spec.callees) {
+            if (cpu->cs != code_cs || ip != c.off) continue;
+            rt_call(cpu, c.fn);
+            ip = cpu->ret_ip;
+            native = true;
+            break;
+        }
+        if (native) continue;
+        if (polling_jump(cpu, ip)) {
+            // Translated code counts the jump before its polling point.
+            cpu->cycles++;
+            rt_poll(cpu, ip);
+            cpu->cycles--;
+            // The interpreter's own polling point of a taken jump (keyed by
+            // its target) is not noted.
+            kt_polls_pause(true);
+            ip = rt_interp_step(cpu, ip);
+            kt_polls_pause(false);
+        } else {
+            ip = rt_interp_step(cpu, ip);
+        }
+    }
+}
+
+const char* translate(CpuState* cpu, const KtDiffSpec& spec, Exit exit) {
+    rt_call(cpu, spec.fn);
+    if (spec.far_call) cpu->cs = cpu->ret_cs;  // as the far caller does
+    if (cpu->cs == exit.cs && cpu->ret_ip == exit.ip && cpu->sp == exit.sp) return "return";
+    return "returned to another address";
+}
+
+// One side from the base state; the end state is left in the machine.
+void run_side(CpuState* cpu, const Machine& base, const KtDiffSpec& spec, bool listing, Exit exit,
+              const ModuleDescriptor* module, KtDiffRun* out) {
+    load(cpu, base);
+    cpu->module = module;
+    kt_polls_start();
+    kt_polls_set_hook(poll_hook);
+    stop_key = spec.stop_key;
+    stop_count = spec.stop_count;
+    stop_seen = 0;
+    const int depth = rt_call_depth;
+    if (setjmp(run_jump) == 0) {
+        run_end = listing ? interpret(cpu, spec, base.cpu.cs, exit) : translate(cpu, spec, exit);
+    } else {
+        rt_call_depth = depth;
+        rt_tail_next = nullptr;
+    }
+    kt_polls_stop();
+    out->end = run_end;
+    out->regs = kt_regs(*cpu);
+    out->cycles = cpu->cycles - base.cpu.cycles;
+    out->polls = kt_polls();
+    for (KtPoll& p : out->polls) p.cycles -= base.cpu.cycles;
+}
+
+// ---------------------------------------------------------------------------
+// Comparison.
+
+const char* const REG_NAMES[RT_REG_WORDS] = {"ax", "bx", "cx", "dx", "si", "di", "bp", "sp",
+                                             "cs", "ds", "es", "ss", "flags", "ret_ip", "ret_cs"};
+
+std::string hex(uint64_t v, int digits) {
+    char b[32];
+    snprintf(b, sizeof b, "%0*llx", digits, (unsigned long long)v);
+    return b;
+}
+
+// First differing byte of two blocks, or -1.
+long first_difference(const uint8_t* a, const uint8_t* b, size_t n, size_t* count) {
+    long first = -1;
+    *count = 0;
+    for (size_t i = 0; i < n; i++) {
+        if (a[i] == b[i]) continue;
+        if (first < 0) first = (long)i;
+        ++*count;
+    }
+    return first;
+}
+
+void compare_block(std::string* out, const char* what, const uint8_t* a, const uint8_t* b, size_t n,
+                   const std::function<std::string(size_t)>& where) {
+    size_t count;
+    long i = first_difference(a, b, n, &count);
+    if (i < 0) return;
+    *out += std::string(what) + " differs at " + where((size_t)i) + ": listing " + hex(a[i], 2) +
+            ", translation " + hex(b[i], 2);
+    if (count > 1) *out += " (" + std::to_string(count) + " bytes differ)";
+    *out += "\n";
+}
+
+template <typename T>
+void compare_record(std::string* out, const char* what, const T& a, const T& b) {
+    compare_block(out, what, (const uint8_t*)&a, (const uint8_t*)&b, sizeof(T),
+                  [](size_t i) { return "byte " + std::to_string(i); });
+}
+
+std::string poll_text(const KtPoll& p) {
+    return hex(p.key >> 16, 4) + ":" + hex(p.key & 0xFFFF, 4) + " after " + std::to_string(p.cycles) + " instructions";
+}
+
+std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, const Machine& t) {
+    std::string out;
+    if (lr.end != tr.end) out += "end: listing " + lr.end + ", translation " + tr.end + "\n";
+    std::string regs;
+    for (int i = 0; i < RT_REG_WORDS; i++) {
+        if (lr.regs.w[i] == tr.regs.w[i]) continue;
+        regs += std::string(regs.empty() ? "" : ", ") + REG_NAMES[i] + " " + hex(lr.regs.w[i], 4) + "/" +
+                hex(tr.regs.w[i], 4);
+    }
+    if (!regs.empty()) out += "registers (listing/translation): " + regs + "\n";
+    if (lr.cycles != tr.cycles)
+        out += "instructions: listing " + std::to_string(lr.cycles) + ", translation " +
+               std::to_string(tr.cycles) + "\n";
+    compare_block(&out, "memory", l.mem.data(), t.mem.data(), RT_MEM_SIZE,
+                  [](size_t i) { return hex(i, 5) + "h"; });
+    compare_block(&out, "graphics VRAM", l.vram.data(), t.vram.data(), VIDEO_VRAM_BYTES, [](size_t i) {
+        return "page " + std::to_string(i / VIDEO_PAGE_BYTES) + " plane " +
+               std::to_string(i % VIDEO_PAGE_BYTES / VIDEO_PLANE_BYTES) + " offset " +
+               hex(i % VIDEO_PLANE_BYTES, 4) + "h";
+    });
+    compare_block(&out, "VRAM page selection", l.vram.data() + VIDEO_VRAM_BYTES,
+                  t.vram.data() + VIDEO_VRAM_BYTES, sizeof(VramPlanes) - VIDEO_VRAM_BYTES,
+                  [](size_t i) { return std::string(i < 4 ? "display" : "access") + " page"; });
+    compare_block(&out, "EGC", l.egc.data(), t.egc.data(), sizeof(Egc),
+                  [](size_t i) { return "byte " + std::to_string(i) + " of its record"; });
+    compare_record(&out, "GRCG", l.grcg, t.grcg);
+    compare_record(&out, "GDC", l.gdc, t.gdc);
+    compare_record(&out, "display flags", l.flags, t.flags);
+    compare_block(&out, "palette", &l.palette.palette_rgb[0][0], &t.palette.palette_rgb[0][0], 48,
+                  [](size_t i) { return "colour " + std::to_string(i / 3) + " component " + std::to_string(i % 3); });
+    if (l.palette.palette_index != t.palette.palette_index)
+        out += "palette index: listing " + hex(l.palette.palette_index, 2) + ", translation " +
+               hex(t.palette.palette_index, 2) + "\n";
+    size_t n = lr.polls.size() < tr.polls.size() ? lr.polls.size() : tr.polls.size();
+    for (size_t i = 0; i < n; i++) {
+        if (lr.polls[i].key == tr.polls[i].key && lr.polls[i].cycles == tr.polls[i].cycles) continue;
+        out += "polling point " + std::to_string(i) + ": listing " + poll_text(lr.polls[i]) + ", translation " +
+               poll_text(tr.polls[i]) + "\n";
+        return out;
+    }
+    if (lr.polls.size() != tr.polls.size()) {
+        const KtPoll& extra = lr.polls.size() > n ? lr.polls[n] : tr.polls[n];
+        out += "polling points: listing " + std::to_string(lr.polls.size()) + ", translation " +
+               std::to_string(tr.polls.size()) + " (first unmatched: " + poll_text(extra) + ")\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffSpec& spec, const KtDiffCase& input) {
+    KtDiffResult r;
+    // The interpreted run's descriptor: the real one's name, load offset and
+    // signature, no entries.
+    uint8_t first32[32] = {0};
+    memcpy(first32, spec.image.file.data(), spec.image.file.size() < 32 ? spec.image.file.size() : 32);
+    static ModuleDescriptor twin;
+    twin = rt_module_twin(spec.module, first32);
+    twin.entries = NO_ENTRIES;
+
+    kt_place_image(*cpu, spec.seg, spec.image.load_offset, spec.image.file, spec.sp);
+    cpu->flags = 0x0002;
+    if (input.setup) input.setup(cpu);
+    Exit exit{cpu->cs, 0xFEED, cpu->sp};
+    if (spec.far_call) {
+        exit.cs = 0x1234;
+        rt_push16(cpu, exit.cs);
+    }
+    rt_push16(cpu, exit.ip);
+
+    Machine base, listing, translation;
+    save(cpu, &base);
+    poll_limit = (size_t)-1;
+    run_side(cpu, base, spec, true, exit, &twin, &r.listing);
+    save(cpu, &listing);
+    poll_limit = r.listing.polls.size() + 1000;
+    run_side(cpu, base, spec, false, exit, spec.module, &r.translation);
+    save(cpu, &translation);
+    r.difference = compare(r.listing, listing, r.translation, translation);
+    return r;
+}
+
+int kt_diff_expect(CpuState* cpu, const KtDiffSpec& spec, const std::vector<KtDiffCase>& inputs) {
+    int same = 0;
+    for (const KtDiffCase& input : inputs) {
+        KtDiffResult r = kt_diff_case(cpu, spec, input);
+        if (r.difference.empty()) {
+            same++;
+            continue;
+        }
+        ADD_FAILURE() << (spec.module ? spec.module->name : "?") << " " << hex(spec.entry, 4) << "h, input \""
+                      << input.name << "\": listing and translation differ\n"
+                      << r.difference;
+    }
+    return same;
+}
+
+bool kt_interp_until(CpuState* cpu, uint16_t ip, uint16_t stop_ip, uint64_t max_instructions) {
+    const uint16_t cs = cpu->cs;
+    for (uint64_t n = 0; n < max_instructions; n++) {
+        if (cpu->cs == cs && ip == stop_ip) return true;
+        ip = rt_interp_step(cpu, ip);
+    }
+    return cpu->cs == cs && ip == stop_ip;
+}
+
+std::string kt_listing_head(uint16_t origin) {
+    char org[16];
+    snprintf(org, sizeof org, "%05Xh", origin);
+    std::string o = org;
+    std::string here = "($ - $$ + " + o + ")";
+    return "bits 16\norg " + o +
+           "\n"
+           "%macro offset_is 1\n"
+           "times -((%1) - " + here + ") * ((%1) - " + here + ") db 0\n"
+           "%endmacro\n"
+           "%macro gap_to 1\n"
+           "times (%1) - " + here + " db 0\n"
+           "%endmacro\n";
+}

@@ -1,0 +1,95 @@
+// Differential runner: a routine's own instructions (bytes assembled by the
+// test, placed at their offsets in a synthetic image) run by the interpreter,
+// against the routine's translation started from the same machine state.
+//
+// Both runs start from one snapshot: registers, memory, graphics VRAM, GRCG,
+// EGC, GDC, display flags, palette, font ROM, clock, interrupt controllers,
+// timer and ports. The interpreted run steps the listing instruction by
+// instruction under a twin of the program's descriptor without entries, so
+// nothing translated runs in it except the listed callees; the translated run
+// has the real descriptor. Both record the polling points they pass, keyed as
+// translated code keys them (the offset of the jump instruction, at every
+// execution of a backward jump, taken or not; the count includes the jump),
+// with every polling point reaching the scheduler. At the end the fifteen
+// register words, cycles, memory, both VRAM pages, GRCG, EGC, GDC, display
+// flags, palette and the poll trace must be equal.
+//
+// Not rolled back between the two runs: DOS's own records and files, the
+// console, the sound board. A case whose routine changes them must leave both
+// runs the same view (or check them itself).
+//
+// Usage (in a KtProgramTest):
+//     KtDiffSpec s;
+//     s.module = &boot_module; s.image = image; s.entry = 0x02F0; s.fn = boot_02f0;
+//     kt_diff_expect(cpu, s, {{"es:di 0116h", [](CpuState* c) { c->di = 0x0116; }}});
+#pragma once
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/core/cpu.h"
+#include "tests/support/kt_polls.h"
+#include "tests/support/kt_program.h"
+
+// A routine that both runs run natively where the listing reaches its offset
+// (called or jumped to): its translation, which must end by a near return.
+struct KtDiffCallee {
+    uint16_t off;
+    TranslatedFn fn;
+};
+
+struct KtDiffSpec {
+    const ModuleDescriptor* module = nullptr;  // the program's real descriptor
+    KtImage image{0x100, {}};                  // the listing's bytes at their offsets
+    uint16_t seg = 0x0500;                     // image at seg:load_offset; CS DS ES SS load_seg = seg
+    uint16_t sp = 0xFFFE;
+    uint16_t entry = 0;                        // offset of the routine in CS
+    TranslatedFn fn = nullptr;                 // its translation
+    bool far_call = false;                     // entered by CALL FAR, left by RETF (else CALL, RET)
+    std::vector<KtDiffCallee> callees;
+    // A routine that does not return (an endless loop) is stopped at the
+    // stop_count-th visit of the polling point at offset stop_key (in any CS);
+    // 0: both runs end by their return.
+    uint16_t stop_key = 0;
+    int stop_count = 0;
+    uint64_t max_instructions = 2000000;  // bound of the interpreted run
+};
+
+// One input: registers, memory, ports or video set up after the image is
+// placed (CS DS ES SS = seg, SP = sp, flags 0002h).
+struct KtDiffCase {
+    std::string name;
+    std::function<void(CpuState*)> setup;
+};
+
+// What one run ended with.
+struct KtDiffRun {
+    std::string end;  // "return", "stop", or why the run did not end
+    KtRegs regs;
+    uint64_t cycles;  // counted from the start of the routine
+    std::vector<KtPoll> polls;  // cycles counted from the start of the routine
+};
+
+struct KtDiffResult {
+    std::string difference;  // empty when the runs agree, else one line per differing part
+    KtDiffRun listing, translation;
+};
+
+// Runs one input through both.
+KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffSpec& spec, const KtDiffCase& input);
+// Runs every input; a test failure names the input and its differences.
+// Returns the number of inputs whose runs agree.
+int kt_diff_expect(CpuState* cpu, const KtDiffSpec& spec, const std::vector<KtDiffCase>& inputs);
+
+// Steps the interpreter from CS:ip (near and far calls and returns followed
+// as plain transfers) until it is about to run the instruction at stop_ip in
+// the same CS: true with the state there; false after max instructions.
+bool kt_interp_until(CpuState* cpu, uint16_t ip, uint16_t stop_ip, uint64_t max_instructions = 2000000);
+
+// Start of a listing: "bits 16", "org origin" and two macros: `offset_is X`
+// fails the assembly unless the next byte lies at offset X (every offset a
+// routine's description states goes into its listing this way); `gap_to X`
+// fills with 00h up to offset X (bytes the listing does not hold).
+std::string kt_listing_head(uint16_t origin);

@@ -1,0 +1,45 @@
+// Polling-key recorder: every run of the machine's scheduler noted with the
+// key of the polling point that led to it (CS << 16 | offset of the jump
+// that closes the loop) and the instruction count there. While it records,
+// the next deadline is forced to 0 after each scheduler run, so that every
+// polling point reaches the scheduler and the trace holds every visit; this
+// also keeps the idle-loop skip from advancing time.
+//
+// The scheduler also runs outside polling points (after STI or POPF with an
+// interrupt waiting, at the display-status port, in the BIOS waits); those
+// runs appear in the trace under the key of the polling point visited last.
+#pragma once
+#include <stdint.h>
+
+#include <vector>
+
+#include "runtime/core/cpu.h"
+
+struct KtPoll {
+    uint32_t key;     // CS << 16 | offset
+    uint64_t cycles;  // cycles when the scheduler ran
+};
+
+// Empties the trace, installs the recorder and sets rt_poll_deadline to 0.
+void kt_polls_start();
+// Removes the recorder; the trace stays readable.
+void kt_polls_stop();
+const std::vector<KtPoll>& kt_polls();
+// The offsets (low 16 bits of the keys) of the trace, in order.
+std::vector<uint16_t> kt_poll_offsets();
+// How many visits the trace holds at one offset.
+size_t kt_poll_count(uint16_t offset);
+
+// Scoped form: records from construction to destruction.
+struct KtPollRecorder {
+    KtPollRecorder() { kt_polls_start(); }
+    ~KtPollRecorder() { kt_polls_stop(); }
+    KtPollRecorder(const KtPollRecorder&) = delete;
+    KtPollRecorder& operator=(const KtPollRecorder&) = delete;
+};
+
+// For the differential runner: while paused, scheduler runs are not noted;
+// the hook, when set, runs after each noted visit (it may end the run by
+// longjmp).
+void kt_polls_pause(bool paused);
+void kt_polls_set_hook(void (*hook)(CpuState* cpu, const KtPoll& poll));
