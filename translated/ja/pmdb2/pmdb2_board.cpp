@@ -318,14 +318,16 @@ void pmdb2_2a10(CpuState* cpu) {
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_PLAYING), 0);
     if (pmdb2_zf(cpu)) goto keys_done;
     {
-        // PUSH DS; XOR AX,AX; MOV DS,AX; MOV AL,[0538h]; MOV AH,[052Ah]; POP DS;
-        // AND AL,[31DFh]; CMP AL,[31DFh]; JNZ
+        // PUSH ES; XOR AX,AX; MOV ES,AX; MOV AL,ES:[0538h]; MOV AH,ES:[052Ah];
+        // POP ES; AND AL,[31DFh]; CMP AL,[31DFh]; JNZ
         cpu->cycles += 9;
-        pmdb2_push16(cpu, cpu->ds);
-        cpu->ds = 0;
-        pmdb2_set_al(cpu, pmdb2_var8(cpu, 0x0538));
-        pmdb2_set_ah(cpu, pmdb2_var8(cpu, 0x052A));
-        cpu->ds = pmdb2_pop16(cpu);
+        pmdb2_push16(cpu, cpu->es);
+        cpu->ax = 0;
+        pmdb2_logic16(cpu, 0);
+        cpu->es = 0;
+        pmdb2_set_al(cpu, pmdb2_read8(cpu, cpu->es, 0x0538));
+        pmdb2_set_ah(cpu, pmdb2_read8(cpu, cpu->es, 0x052A));
+        cpu->es = pmdb2_pop16(cpu);
         uint8_t keys = pmdb2_var8(cpu, PMD_STOP_KEYS);
         pmdb2_set_al(cpu, pmdb2_al(cpu) & keys);
         pmdb2_cmp8(cpu, pmdb2_al(cpu), keys);

@@ -230,6 +230,17 @@ TEST_F(Pmdb2Int60, ANestedCallFromTheBoardInterruptKeepsTheOuterSaveArea) {
     EXPECT_EQ(cpu->ds, seg);
     EXPECT_EQ(cpu->bx, 0xB0B1);
     EXPECT_EQ(byte_at(PMD_INT60_NESTING), 0);
+    // With bit 2 of its check byte the nested call is refused: AX as passed.
+    check_byte(0x08, 0x04);
+    hook_results.clear();
+    cpu->cycles += 20 * 12000;
+    caller(0x06, 0x12);
+    int60();
+    ASSERT_EQ(hook_results.size(), 1u);
+    EXPECT_EQ(hook_results[0], 0x0800);
+    EXPECT_EQ(cpu->dx, 0x3B56);
+    EXPECT_EQ(cpu->ds, seg);
+    EXPECT_EQ(byte_at(PMD_INT60_RESULT), 0x00);  // the outer call's result, last
 }
 
 TEST_F(Pmdb2Int60, HooksAreSetAndClearedByZeroPointers) {

@@ -227,7 +227,10 @@ TEST_F(Pmdb2Song, StartAndStopWhileATimerPathRunsAreDeferredToTheNextTimerBStep)
     put_song(empty);
     for (uint16_t flag : {PMD_IN_TEMPO_TICK, PMD_IN_MUSIC_TICK}) {
         SCOPED_TRACE(flag == PMD_IN_TEMPO_TICK ? "timer-B path" : "timer-A path");
-        // A start that is not deferred leaves the caller's AH.
+        // A start or stop that is not deferred leaves the caller's AH.
+        service(0x00);
+        EXPECT_EQ(rt_hi(cpu->ax), 0x00);
+        EXPECT_EQ(byte_at(PMD_PLAYING), 1);
         service(0x01);
         EXPECT_EQ(rt_hi(cpu->ax), 0x01);
         EXPECT_EQ(byte_at(PMD_PLAYING), 0);
