@@ -1,6 +1,7 @@
 // The interpreter's main loop: prefixes, the opcode switch, control flow,
 // polling and the native interplay. String instructions and the decimal
 // adjustments are in interp_ops.cpp.
+#include "runtime/core/insn.h"
 #include "runtime/core/interp.h"
 
 #include "runtime/core/dispatch.h"
@@ -443,8 +444,7 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
             break;
         }
         case 0xC9:
-            cpu->sp = cpu->bp;
-            cpu->bp = rt_pop16(cpu);
+            rt_leave(cpu);
             break;
         case 0xCA:
         case 0xCB: {

@@ -53,8 +53,9 @@ struct SlotsTest : HostMachineTest {
         StateFileHeader h;
         memset(&h, 0, sizeof h);
         memcpy(h.magic, "KESTOSAV", 8);
-        h.version = 1;
+        h.version = STATE_VERSION;
         memcpy(h.game_id, "ja", 2);
+        h.cycles_per_ms = (uint32_t)pc98_clock.cycles_per_ms;
         h.fingerprint = state_fingerprint(cpu);
         h.payload_length = payload.size();
         h.payload_hash = rt_fnv1a(payload.data(), payload.size());
@@ -82,10 +83,10 @@ TEST_F(SlotsTest, SaveWritesTheHeaderAndThePayload) {
     ASSERT_EQ(file.size(), 56 + payload.size());
     StateFileHeader h = header_of(file);
     EXPECT_EQ(memcmp(h.magic, "KESTOSAV", 8), 0);
-    EXPECT_EQ(h.version, 1u);
+    EXPECT_EQ(h.version, 2u);
     EXPECT_EQ(memcmp(h.game_id, "ja\0\0", 4), 0);
     EXPECT_EQ(h.stage, 3u);
-    EXPECT_EQ(h.reserved, 0u);
+    EXPECT_EQ(h.cycles_per_ms, 12000u);
     EXPECT_GE(h.save_time, before);
     EXPECT_LE(h.save_time, after);
     EXPECT_EQ(h.fingerprint, state_fingerprint(cpu));
@@ -119,7 +120,7 @@ TEST_F(SlotsTest, EveryRefusalOfASlotFile) {
     KtBytes damaged = good;
     damaged[56 + 1000] ^= 1;
     KtBytes damaged_v2 = damaged;
-    damaged_v2[8] = 2;
+    damaged_v2[8] = 1;
     struct Case {
         const char* what;
         KtBytes file;  // empty: no file
@@ -131,7 +132,7 @@ TEST_F(SlotsTest, EveryRefusalOfASlotFile) {
         {"payload one byte short", KtBytes(good.begin(), good.end() - 1), "Slot 1: empty"},
         {"payload length too large", edit([](StateFileHeader& e) { e.payload_length = 0x10000000; }),
          "Slot 1: empty"},
-        {"version", edit([](StateFileHeader& e) { e.version = 2; }),
+        {"version 1: before the instruction rate", edit([](StateFileHeader& e) { e.version = 1; }),
          "Slot 1: cannot load (made by another version of the program)"},
         {"other build", edit([](StateFileHeader& e) { memcpy(e.game_id, "en\0", 4); }),
          "Slot 1: cannot load (another game version)"},

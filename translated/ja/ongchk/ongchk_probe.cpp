@@ -4,15 +4,10 @@
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/ongchk/ongchk.h"
 
-static inline void ongchk_clc(CpuState* cpu) { cpu->flags &= (uint16_t)~RT_CF; }
-static inline void ongchk_stc(CpuState* cpu) { cpu->flags |= RT_CF; }
-
 void ongchk_0100(CpuState* cpu) {
     // CALL 0113h; JB 010Eh
     cpu->cycles += 2;
-    rt_push16(cpu, 0x0103);
-    rt_call(cpu, ongchk_0113);
-    if (rt_check_near_return(cpu, 0x0103)) return;
+    RT_NEAR_CALL(cpu, ongchk_0113, 0x0103);
     if (!(cpu->flags & RT_CF)) {
         // MOV AL,[01C2h]; INC AL; MOV AH,4Ch; INT 21h: exit with the result + 1
         cpu->cycles += 4;
@@ -61,9 +56,7 @@ probe_013e:
     // MOV BYTE [01C2h],1; CALL 0189h; JNB 0162h
     cpu->cycles += 3;
     rt_write8(cpu, cpu->ds, ONGCHK_DETECTED, 1);
-    rt_push16(cpu, 0x0146);
-    rt_call(cpu, ongchk_0189);
-    if (rt_check_near_return(cpu, 0x0146)) return;
+    RT_NEAR_CALL(cpu, ongchk_0189, 0x0146);
     if (!(cpu->flags & RT_CF)) goto found_0162;
     // CMP BYTE [01C1h],1; JNZ 0164h
     cpu->cycles += 2;
@@ -77,9 +70,7 @@ probe_013e:
     rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, rt_lo(cpu->ax) & 0xFC));
     rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, rt_lo(cpu->ax) | 0x01));
     pc98_out8(cpu, cpu->dx, rt_lo(cpu->ax));
-    rt_push16(cpu, 0x015B);
-    rt_call(cpu, ongchk_0189);
-    if (rt_check_near_return(cpu, 0x015B)) return;
+    RT_NEAR_CALL(cpu, ongchk_0189, 0x015B);
     if (cpu->flags & RT_CF) goto scan_0164;
     // MOV BYTE [01C2h],2
     cpu->cycles += 1;
@@ -88,7 +79,7 @@ probe_013e:
 found_0162:
     // CLC; RET
     cpu->cycles += 2;
-    ongchk_clc(cpu);
+    rt_clc(cpu);
     rt_ret(cpu, 0);
     return;
 
@@ -115,7 +106,7 @@ loop_016f:
     if (!(cpu->flags & RT_ZF)) {
         // CLC; RET
         cpu->cycles += 2;
-        ongchk_clc(cpu);
+        rt_clc(cpu);
         rt_ret(cpu, 0);
         return;
     }
@@ -126,7 +117,7 @@ loop_016f:
     if (--cpu->cx) goto loop_016f;
     // STC; RET: nothing answers
     cpu->cycles += 2;
-    ongchk_stc(cpu);
+    rt_stc(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -173,7 +164,7 @@ loop_018f:
     if (!(cpu->flags & RT_ZF)) goto next_01b9;
     // CLC; RET: found at DX
     cpu->cycles += 2;
-    ongchk_clc(cpu);
+    rt_clc(cpu);
     rt_ret(cpu, 0);
     return;
 
@@ -185,6 +176,6 @@ next_01b9:
     if (--cpu->cx) goto loop_018f;
     // STC; RET
     cpu->cycles += 2;
-    ongchk_stc(cpu);
+    rt_stc(cpu);
     rt_ret(cpu, 0);
 }

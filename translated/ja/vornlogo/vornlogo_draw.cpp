@@ -25,13 +25,13 @@ at_0066:
     rt_set_lo(&cpu->ax, (uint8_t)rt_shl8(cpu, rt_lo(cpu->ax), 2));
     cpu->ax = rt_flags_add16(cpu, cpu->ax, VORNLOGO_TILES);
     cpu->si = cpu->ax;
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     for (int i = 0; i < 4; i++) {
         rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ds, cpu->si));
         cpu->si++;
         pc98_out8(cpu, 0x7E, rt_lo(cpu->ax));
     }
-    vornlogo_leave(cpu);
+    rt_leave(cpu);
     rt_retf(cpu, 2);
 }
 
@@ -51,9 +51,9 @@ static void fill_from(CpuState* cpu, uint16_t at) {
     cpu->es = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 12));
     cpu->cx = rt_shr16(cpu, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 8)), 1);
     cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 6));
-    cpu->flags &= (uint16_t)~RT_DF;
-    vornlogo_rep_stosw(cpu);
-    vornlogo_leave(cpu);
+    rt_cld(cpu);
+    rt_rep_stosw(cpu);
+    rt_leave(cpu);
     rt_retf(cpu, 8);
 }
 
@@ -66,7 +66,7 @@ void vornlogo_0094(CpuState* cpu) {
     cpu->cycles += 12;
     rt_push16(cpu, cpu->bp);
     cpu->bp = cpu->sp;
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->si = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 12));
     cpu->ds = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 14));
     cpu->di = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 8));
@@ -81,7 +81,7 @@ void vornlogo_0094(CpuState* cpu) {
     }
     cpu->ax = vornlogo_data(cpu);
     cpu->ds = cpu->ax;
-    vornlogo_leave(cpu);
+    rt_leave(cpu);
     rt_retf(cpu, 10);
 }
 
@@ -100,7 +100,7 @@ static void page_fill_from(CpuState* cpu, uint16_t at) {
     pc98_out8(cpu, 0x7C, rt_lo(cpu->ax));
     cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 6));
     rt_push16(cpu, cpu->ax);
-    if (vornlogo_call(cpu, vornlogo_005c, 0x00BD)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_005c, 0x00BD);
     cpu->di = 0;
     cpu->ax = VRAM_SEG;
     rt_push16(cpu, cpu->ax);
@@ -108,10 +108,10 @@ static void page_fill_from(CpuState* cpu, uint16_t at) {
     rt_push16(cpu, 0x7D00);
 at_00c8:
     rt_push16(cpu, 0x00FF);
-    if (vornlogo_call(cpu, vornlogo_007f, 0x00CF)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_007f, 0x00CF);
     rt_set_lo(&cpu->ax, 0x00);
     pc98_out8(cpu, 0x7C, rt_lo(cpu->ax));
-    vornlogo_leave(cpu);
+    rt_leave(cpu);
     rt_retf(cpu, 2);
 }
 
@@ -128,14 +128,14 @@ void vornlogo_0140(CpuState* cpu) {
     cpu->bp = cpu->sp;
     cpu->dx = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 6));
     rt_flags_cmp16(cpu, cpu->dx, 0);
-    if (vornlogo_zf(cpu)) goto done;
+    if (rt_jz(cpu)) goto done;
     cpu->cycles += 2;
     rt_set_lo(&cpu->cx, rt_read8(cpu, cpu->ss, (uint16_t)(cpu->bp + 8)));
     if (cpu->cx == 0) goto done;  // JCXZ
     cpu->cycles += 3;
     cpu->di = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 10));
     cpu->es = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 12));
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     rt_set_lo(&cpu->bx, rt_read8(cpu, cpu->es, (uint16_t)(cpu->di - 1)));
 shift:
     cpu->cycles += 7;
@@ -146,10 +146,10 @@ shift:
     vornlogo_stosb(cpu);
     cpu->dx = rt_flags_dec16(cpu, cpu->dx);
     rt_poll(cpu, 0x0163);
-    if (!vornlogo_zf(cpu)) goto shift;
+    if (!rt_jz(cpu)) goto shift;
 done:
     cpu->cycles += 2;
-    vornlogo_leave(cpu);
+    rt_leave(cpu);
     rt_retf(cpu, 8);
 }
 
@@ -165,13 +165,13 @@ void vornlogo_02c0(CpuState* cpu) {
     rt_set_lo(&cpu->ax, 0xC0);
     pc98_out8(cpu, 0x7C, rt_lo(cpu->ax));
     rt_push16(cpu, 0);
-    if (vornlogo_call(cpu, vornlogo_005c, 0x02CE)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_005c, 0x02CE);
     cpu->ax = VRAM_SEG;
     rt_push16(cpu, cpu->ax);
     rt_push16(cpu, 0x2EE0);
     rt_push16(cpu, 0x1F40);
     rt_push16(cpu, 0xFFFF);
-    if (vornlogo_call(cpu, vornlogo_007f, 0x02DF)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_007f, 0x02DF);
     rt_write16(cpu, cpu->ss, (uint16_t)(cpu->bp - 4), 0);
     goto row;
 next_row:
@@ -196,10 +196,10 @@ row:
     rt_set_hi(&cpu->ax, 0);
     cpu->ax = rt_flags_sub16(cpu, cpu->ax, 0x0080);
     cpu->dx = rt_flags_sbb16(cpu, cpu->dx, cpu->dx);
-    vornlogo_rt_call(cpu, 0x04DC, 0x0312);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x04DC, 0x0312);
     cpu->cx = 0x00FF;
     cpu->bx = rt_flags_szp16(cpu, 0);
-    vornlogo_rt_call(cpu, 0x04F7, 0x031C);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x04F7, 0x031C);
     cpu->ax = rt_flags_add16(cpu, cpu->ax, 0x00A0);
     cpu->dx = rt_flags_adc16(cpu, cpu->dx, 0);
     rt_write16(cpu, cpu->ss, (uint16_t)(cpu->bp - 6), cpu->ax);
@@ -214,7 +214,7 @@ row:
     rt_idiv16(cpu, cpu->cx);
     cpu->ax = rt_flags_inc16(cpu, cpu->ax);
     rt_push16(cpu, cpu->ax);
-    if (vornlogo_call(cpu, vornlogo_005c, 0x0346)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_005c, 0x0346);
     // Source DS:(3E6Eh + 4000 x bit offset + 40 j), destination
     // A800h:((j + 150) x 80 + byte column), 40 bytes.
     rt_push16(cpu, cpu->ds);
@@ -233,9 +233,9 @@ row:
     cpu->ax = rt_flags_add16(cpu, cpu->ax, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 8)));
     rt_push16(cpu, cpu->ax);
     rt_push16(cpu, 40);
-    if (vornlogo_call(cpu, vornlogo_0094, 0x0376)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_0094, 0x0376);
     rt_flags_cmp16(cpu, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 4)), 99);
-    if (vornlogo_zf(cpu)) goto swap;
+    if (rt_jz(cpu)) goto swap;
     cpu->cycles += 1;
     rt_poll(cpu, 0x037C);
     goto next_row;
@@ -253,7 +253,7 @@ swap:
     rt_push16(cpu, cpu->ax);
     rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ds, VORNLOGO_SHOWN_PAGE));
     rt_push16(cpu, cpu->ax);
-    if (vornlogo_call(cpu, vornlogo_0015, 0x03A1)) return;
-    vornlogo_leave(cpu);
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_0015, 0x03A1);
+    rt_leave(cpu);
     rt_retf(cpu, 4);
 }

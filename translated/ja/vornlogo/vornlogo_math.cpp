@@ -13,11 +13,11 @@ static void move_arguments(CpuState* cpu) {
     cpu->di = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bx + 6));
     cpu->es = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bx + 8));
     cpu->cx = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bx + 4));
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
 }
 
 static void move_end(CpuState* cpu) {
-    vornlogo_rep_movsb(cpu);
+    rt_rep_movsb(cpu);
     cpu->ds = cpu->dx;
     rt_retf(cpu, 10);
 }
@@ -35,13 +35,13 @@ void vornlogo_s0051_058c(CpuState* cpu) {
     cpu->cycles += 8;
     move_arguments(cpu);
     rt_flags_cmp16(cpu, cpu->si, cpu->di);
-    if (!vornlogo_cf(cpu)) goto go;
+    if (!rt_jc(cpu)) goto go;
     cpu->cycles += 5;
     cpu->si = rt_flags_add16(cpu, cpu->si, cpu->cx);
     cpu->si = rt_flags_dec16(cpu, cpu->si);
     cpu->di = rt_flags_add16(cpu, cpu->di, cpu->cx);
     cpu->di = rt_flags_dec16(cpu, cpu->di);
-    cpu->flags |= RT_DF;
+    rt_std(cpu);
 go:
     cpu->cycles += 3;
     move_end(cpu);
@@ -83,7 +83,7 @@ void vornlogo_s0051_04f7(CpuState* cpu) {
     cpu->cycles += 4;
     rt_push16(cpu, cpu->bp);
     cpu->bp = rt_flags_szp16(cpu, (uint16_t)(cpu->cx | cpu->bx));
-    if (vornlogo_zf(cpu)) {
+    if (rt_jz(cpu)) {
         cpu->cycles += 3;
         cpu->bp = rt_pop16(cpu);
         cpu->ax = 200;
@@ -96,14 +96,14 @@ void vornlogo_s0051_04f7(CpuState* cpu) {
     cpu->cycles += 3;
     rt_flags_szp16(cpu, cpu->bx);
     rt_pushf(cpu);
-    if (vornlogo_sf(cpu)) {
+    if (rt_js(cpu)) {
         cpu->cycles += 4;
         negate32(cpu, &cpu->cx, &cpu->bx);
     }
     cpu->cycles += 3;
     rt_flags_szp16(cpu, cpu->dx);
     rt_pushf(cpu);
-    if (vornlogo_sf(cpu)) {
+    if (rt_js(cpu)) {
         cpu->cycles += 4;
         negate32(cpu, &cpu->ax, &cpu->dx);
     }
@@ -142,23 +142,23 @@ void vornlogo_s0051_04f7(CpuState* cpu) {
         cpu->flags = (uint16_t)((cpu->flags & ~RT_CF) | (cf ? RT_CF : 0));
         cpu->bp = rt_flags_dec16(cpu, cpu->bp);
         rt_poll(cpu, 0x053B);
-        if (!vornlogo_zf(cpu)) goto pass;
+        if (!rt_jz(cpu)) goto pass;
     }
     cpu->cycles += 2;
     rt_popf(cpu);
     rt_after_sti(cpu);
-    if (vornlogo_sf(cpu)) goto dividend_negative;
+    if (rt_js(cpu)) goto dividend_negative;
     cpu->cycles += 2;
     rt_popf(cpu);
     rt_after_sti(cpu);
-    if (!vornlogo_sf(cpu)) goto done;
+    if (!rt_js(cpu)) goto done;
     goto negate_quotient;
 dividend_negative:
     cpu->cycles += 6;
     negate32(cpu, &cpu->cx, &cpu->bx);
     rt_popf(cpu);
     rt_after_sti(cpu);
-    if (!vornlogo_sf(cpu)) goto negate_quotient;
+    if (!rt_js(cpu)) goto negate_quotient;
     cpu->cycles += 1;
     goto done;
 negate_quotient:

@@ -29,8 +29,8 @@ static int open_standard(CpuState* cpu, uint16_t record, TranslatedFn open, uint
     rt_push16(cpu, cpu->cs);
     cpu->ax = VORNLOGO_STD_NAME;
     rt_push16(cpu, cpu->ax);
-    if (vornlogo_call(cpu, vornlogo_s0051_023f, assign_return)) return 1;
-    return vornlogo_call(cpu, open, open_return);
+    if (rt_push_cs_near_call(cpu, vornlogo_s0051_023f, assign_return)) return 1;
+    return rt_push_cs_near_call(cpu, open, open_return);
 }
 
 static void init_from(CpuState* cpu, uint16_t at) {
@@ -77,7 +77,7 @@ at_0028:
     cpu->cx = VORNLOGO_VECTOR_COUNT;
 save_vector:
     cpu->cycles += 8;
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     rt_set_lo(&cpu->ax, vornlogo_read8(cpu, cpu->cs, cpu->si));
     cpu->si++;
     rt_set_hi(&cpu->ax, 0x35);
@@ -120,17 +120,17 @@ static void final_steps(CpuState* cpu) {
     rt_push16(cpu, cpu->ds);
     cpu->ax = VORNLOGO_INPUT;
     rt_push16(cpu, cpu->ax);
-    if (vornlogo_call(cpu, vornlogo_s0051_0309, 0x0149)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_s0051_0309, 0x0149);
     rt_push16(cpu, cpu->ds);
     cpu->ax = VORNLOGO_OUTPUT;
     rt_push16(cpu, cpu->ax);
-    if (vornlogo_call(cpu, vornlogo_s0051_0309, 0x0152)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_s0051_0309, 0x0152);
     cpu->si = VORNLOGO_VECTOR_TABLE;
     cpu->di = VORNLOGO_SAVED_VECTORS;
     cpu->cx = VORNLOGO_VECTOR_COUNT;
 restore_vector:
     cpu->cycles += 9;
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     rt_set_lo(&cpu->ax, vornlogo_read8(cpu, cpu->cs, cpu->si));
     cpu->si++;
     rt_set_hi(&cpu->ax, 0x25);
@@ -145,24 +145,24 @@ restore_vector:
     cpu->cycles += 3;
     cpu->ax = vornlogo_read16(cpu, cpu->ds, VORNLOGO_ERROR_OFFSET);
     cpu->ax = vornlogo_logic16(cpu, (uint16_t)(cpu->ax | vornlogo_read16(cpu, cpu->ds, VORNLOGO_ERROR_SEGMENT)));
-    if (vornlogo_zf(cpu)) goto end;
+    if (rt_jz(cpu)) goto end;
     // First piece, exit code in three decimal digits, second piece,
     // segment:offset in hexadecimal, third piece.
     cpu->cycles += 14;
     cpu->bx = VORNLOGO_MESSAGE_1;
-    if (vornlogo_near(cpu, vornlogo_s0051_01a5, 0x017B)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01a5, 0x017B);
     cpu->ax = vornlogo_read16(cpu, cpu->ds, VORNLOGO_EXIT_CODE);
-    if (vornlogo_near(cpu, vornlogo_s0051_01b3, 0x0181)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01b3, 0x0181);
     cpu->bx = VORNLOGO_MESSAGE_2;
-    if (vornlogo_near(cpu, vornlogo_s0051_01a5, 0x0187)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01a5, 0x0187);
     cpu->ax = vornlogo_read16(cpu, cpu->ds, VORNLOGO_ERROR_SEGMENT);
-    if (vornlogo_near(cpu, vornlogo_s0051_01cd, 0x018D)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01cd, 0x018D);
     rt_set_lo(&cpu->ax, ':');
-    if (vornlogo_near(cpu, vornlogo_s0051_01e7, 0x0192)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01e7, 0x0192);
     cpu->ax = vornlogo_read16(cpu, cpu->ds, VORNLOGO_ERROR_OFFSET);
-    if (vornlogo_near(cpu, vornlogo_s0051_01cd, 0x0198)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01cd, 0x0198);
     cpu->bx = VORNLOGO_MESSAGE_3;
-    if (vornlogo_near(cpu, vornlogo_s0051_01a5, 0x019E)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01a5, 0x019E);
 end:
     cpu->cycles += 3;
     cpu->ax = vornlogo_read16(cpu, cpu->ds, VORNLOGO_EXIT_CODE);
@@ -180,7 +180,7 @@ next:
     cpu->es = vornlogo_read16(cpu, cpu->ds, VORNLOGO_EXIT_PROC + 2);
     cpu->ax = cpu->es;
     cpu->ax = vornlogo_logic16(cpu, (uint16_t)(cpu->ax | cpu->bx));
-    if (vornlogo_zf(cpu)) {
+    if (rt_jz(cpu)) {
         final_steps(cpu);
         return;
     }
@@ -209,17 +209,17 @@ static void terminate(CpuState* cpu) {
     vornlogo_write16(cpu, cpu->ds, VORNLOGO_EXIT_CODE, cpu->ax);
     cpu->ax = cpu->cx;
     cpu->ax = vornlogo_logic16(cpu, (uint16_t)(cpu->ax | cpu->bx));
-    if (vornlogo_zf(cpu)) goto store;
+    if (rt_jz(cpu)) goto store;
     cpu->cycles += 1;
     cpu->ax = vornlogo_read16(cpu, cpu->ds, VORNLOGO_SEGMENT_CHAIN);
 chain:
     cpu->cycles += 2;
     vornlogo_logic16(cpu, cpu->ax);
-    if (vornlogo_zf(cpu)) goto relative;
+    if (rt_jz(cpu)) goto relative;
     cpu->cycles += 3;
     cpu->es = cpu->ax;
     vornlogo_cmp16(cpu, cpu->bx, vornlogo_read16(cpu, cpu->es, 0x0010));
-    if (vornlogo_zf(cpu)) goto found;
+    if (rt_jz(cpu)) goto found;
     cpu->cycles += 2;
     cpu->ax = vornlogo_read16(cpu, cpu->es, 0x0014);
     vornlogo_poll(cpu, 0x0110);
@@ -291,7 +291,7 @@ void vornlogo_s0051_00ae(CpuState* cpu) {
     cpu->di = vornlogo_logic16(cpu, (uint16_t)(cpu->di & 0x001F));
     cpu->di = vornlogo_add16(cpu, cpu->di, 150, 0);
     rt_flags_cmp8(cpu, rt_hi(cpu->ax), 0x39);
-    if (!vornlogo_cf(cpu)) goto keep;
+    if (!rt_jc(cpu)) goto keep;
     cpu->cycles += 1;
     cpu->di = 0xFFFF;
 keep:
@@ -333,7 +333,7 @@ static void hex_digit(CpuState* cpu) {
     cpu->cycles += 3;
     rt_set_lo(&cpu->ax, rt_flags_add8(cpu, rt_lo(cpu->ax), 0x30));
     rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0x3A);
-    if (!vornlogo_cf(cpu)) {
+    if (!rt_jc(cpu)) {
         cpu->cycles += 1;
         rt_set_lo(&cpu->ax, rt_flags_add8(cpu, rt_lo(cpu->ax), 7));
     }
@@ -346,7 +346,7 @@ static void hex_byte(CpuState* cpu) {
     vornlogo_push16(cpu, cpu->ax);
     rt_set_lo(&cpu->cx, 4);
     rt_set_lo(&cpu->ax, (uint8_t)rt_shr8(cpu, rt_lo(cpu->ax), rt_lo(cpu->cx)));
-    if (vornlogo_near(cpu, vornlogo_s0051_01df, 0x01DC)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01df, 0x01DC);
     cpu->ax = vornlogo_pop16(cpu);
     rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, (uint8_t)(rt_lo(cpu->ax) & 0x0F)));
     hex_digit(cpu);
@@ -357,7 +357,7 @@ static void decimal_out(CpuState* cpu) {
     cpu->cycles += 6;
     rt_set_lo(&cpu->ax, rt_flags_add8(cpu, rt_lo(cpu->ax), 0x30));
     vornlogo_push16(cpu, cpu->ax);
-    if (vornlogo_near(cpu, vornlogo_s0051_01e7, 0x01C9)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01e7, 0x01C9);
     cpu->ax = vornlogo_pop16(cpu);
     rt_set_lo(&cpu->ax, rt_hi(cpu->ax));
     rt_ret(cpu, 0);
@@ -368,13 +368,13 @@ next:
     cpu->cycles += 3;
     rt_set_lo(&cpu->ax, vornlogo_read8(cpu, cpu->cs, cpu->bx));
     vornlogo_logic8(cpu, rt_lo(cpu->ax));
-    if (vornlogo_zf(cpu)) {
+    if (rt_jz(cpu)) {
         cpu->cycles += 1;
         rt_ret(cpu, 0);
         return;
     }
     cpu->cycles += 3;
-    if (vornlogo_near(cpu, vornlogo_s0051_01e7, 0x01AF)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01e7, 0x01AF);
     cpu->bx = vornlogo_inc16(cpu, cpu->bx);
     vornlogo_poll(cpu, 0x01B0);
     goto next;
@@ -384,9 +384,9 @@ next:
 void vornlogo_s0051_01b3(CpuState* cpu) {
     cpu->cycles += 5;
     rt_set_lo(&cpu->cx, 100);
-    if (vornlogo_near(cpu, vornlogo_s0051_01bf, 0x01B8)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01bf, 0x01B8);
     rt_set_lo(&cpu->cx, 10);
-    if (vornlogo_near(cpu, vornlogo_s0051_01bf, 0x01BD)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01bf, 0x01BD);
     decimal_out(cpu);
 }
 
@@ -403,7 +403,7 @@ void vornlogo_s0051_01cd(CpuState* cpu) {
     cpu->cycles += 4;
     vornlogo_push16(cpu, cpu->ax);
     rt_set_lo(&cpu->ax, rt_hi(cpu->ax));
-    if (vornlogo_near(cpu, vornlogo_s0051_01d4, 0x01D3)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01d4, 0x01D3);
     cpu->ax = vornlogo_pop16(cpu);
     hex_byte(cpu);
 }

@@ -102,14 +102,19 @@ TEST_F(OngchkTest, TheProbeReportsTheBaseOfTheOpna) {
 }
 
 TEST(OngchkModule, ThreeEntriesWithTheHashesOfTheirFirstBytes) {
-    kt_expect_module(&ongchk_module, "ONGCHK.COM", 0x100, 0x0846a390808a7f81ull, 0xFFFFFFFFu, {
+    std::vector<KtEntryRow> rows = kt_with_code_bytes(KT_ENTRY_ROWS(ONGCHK_ENTRIES, ongchk), {
         // CALL 0113h; JB 010Eh; MOV AL,[01C2h]
-        {0, 0x0100, ongchk_main, {0xE8, 0x10, 0x00, 0x72, 0x09, 0xA0, 0xC2, 0x01}},
+        {0, 0x0100, {0xE8, 0x10, 0x00, 0x72, 0x09, 0xA0, 0xC2, 0x01}},
         // MOV BYTE [01C1h],0; MOV AX,FD80h
-        {0, 0x0113, ongchk_detect_board, {0xC6, 0x06, 0xC1, 0x01, 0x00, 0xB8, 0x80, 0xFD}},
+        {0, 0x0113, {0xC6, 0x06, 0xC1, 0x01, 0x00, 0xB8, 0x80, 0xFD}},
         // MOV DX,0088h; MOV CX,4; ADD DX,...
-        {0, 0x0189, ongchk_probe_opna, {0xBA, 0x88, 0x00, 0xB9, 0x04, 0x00, 0x83, 0xC2}},
+        {0, 0x0189, {0xBA, 0x88, 0x00, 0xB9, 0x04, 0x00, 0x83, 0xC2}},
     });
+    EXPECT_EQ(rows.size(), 3u);
+    kt_expect_module(&ongchk_module, "ONGCHK.COM", 0x100, 0x0846a390808a7f81ull, 0xFFFFFFFFu, rows);
+    EXPECT_EQ(rt_find_entry(&ongchk_module, 0, 0x0100), ongchk_main);
+    EXPECT_EQ(rt_find_entry(&ongchk_module, 0, 0x0113), ongchk_detect_board);
+    EXPECT_EQ(rt_find_entry(&ongchk_module, 0, 0x0189), ongchk_probe_opna);
     EXPECT_EQ(rt_all_modules[1], &ongchk_module);
 }
 
