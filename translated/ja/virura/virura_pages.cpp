@@ -42,7 +42,7 @@ pass:
     else
         al_shown_page(cpu);
     pc98_out8(cpu, 0xA6, virura_al(cpu));
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     virura_lodsw(cpu);
     virura_push16(cpu, cpu->ax);
     if (to_shown)
@@ -91,13 +91,13 @@ static void copy_shown_from(CpuState* cpu, uint16_t at) {
         cpu->ax = 0xA800;
         cpu->si = virura_logic16(cpu, 0);
         cpu->di = virura_logic16(cpu, 0);
-        VIRURA_CALL(cpu, virura_10bc, 0x109C);
+        RT_NEAR_CALL(cpu, virura_10bc, 0x109C);
         cpu->ax = 0xB000;
-        VIRURA_CALL(cpu, virura_10bc, 0x10A2);
+        RT_NEAR_CALL(cpu, virura_10bc, 0x10A2);
         cpu->ax = 0xB800;
-        VIRURA_CALL(cpu, virura_10bc, 0x10A8);
+        RT_NEAR_CALL(cpu, virura_10bc, 0x10A8);
         cpu->ax = 0xE000;
-        VIRURA_CALL(cpu, virura_10bc, 0x10AE);
+        RT_NEAR_CALL(cpu, virura_10bc, 0x10AE);
         al_other_page(cpu);
         pc98_out8(cpu, 0xA6, virura_al(cpu));
     }
@@ -157,13 +157,13 @@ void virura_10e0(CpuState* cpu) {
     cpu->cx = 0x2200;
     cpu->si = 0x3E80;
     cpu->di = 0x3E80;
-    VIRURA_CALL(cpu, virura_1112, 0x10F2);
+    RT_NEAR_CALL(cpu, virura_1112, 0x10F2);
     cpu->ax = 0xB000;
-    VIRURA_CALL(cpu, virura_1112, 0x10F8);
+    RT_NEAR_CALL(cpu, virura_1112, 0x10F8);
     cpu->ax = 0xB800;
-    VIRURA_CALL(cpu, virura_1112, 0x10FE);
+    RT_NEAR_CALL(cpu, virura_1112, 0x10FE);
     cpu->ax = 0xE000;
-    VIRURA_CALL(cpu, virura_1112, 0x1104);
+    RT_NEAR_CALL(cpu, virura_1112, 0x1104);
     al_other_page(cpu);
     pc98_out8(cpu, 0xA6, virura_al(cpu));
     cpu->es = virura_pop16(cpu);
