@@ -21,7 +21,8 @@ static inline void al_other_page(CpuState* cpu) {
 // P, to_shown = 1): AX = plane segment, SI = source, DI = destination, CX =
 // words (0: 65536). CX, SI and DI come back; DS = ES = the plane segment.
 // at_loop: entered at the LOOP instruction with the loop's state on the
-// stack, its charge made.
+// stack, its charge made; the passes from there count the LOOP apart (it
+// begins a stretch of its own for that entry).
 static void page_copy(CpuState* cpu, int to_shown, uint16_t loop_at, int at_loop) {
     if (!at_loop) {
         virura_push16(cpu, cpu->cx);  // PUSH CX
@@ -35,8 +36,8 @@ static void page_copy(CpuState* cpu, int to_shown, uint16_t loop_at, int at_loop
 pass:
     // MOV AL,CS:[grp_page]; SHR AL,1; [XOR AL,1;] OUT A6h,AL; CLD; LODSW;
     // PUSH AX; MOV AL,CS:[grp_page]; SHR AL,1; [XOR AL,1;] OUT A6h,AL; POP AX;
-    // STOSW; LOOP (the loop's own count included)
-    cpu->cycles += 13;
+    // STOSW; LOOP (the LOOP's count included unless counted apart)
+    cpu->cycles += at_loop ? 12 : 13;
     if (to_shown)
         al_other_page(cpu);
     else
@@ -52,6 +53,7 @@ pass:
     pc98_out8(cpu, 0xA6, virura_al(cpu));
     cpu->ax = virura_pop16(cpu);
     virura_stosw(cpu);
+    if (at_loop) cpu->cycles += 1;  // LOOP
 loop:
     virura_poll(cpu, loop_at);
     cpu->cx = (uint16_t)(cpu->cx - 1);
