@@ -2,7 +2,9 @@
 // order (see runtime/core/entries.h for the columns). Every code hash is taken
 // from the user's file once build detection has verified it. The list grows
 // row by row to all the driver's entries; a build of the driver that shares
-// these routines expands it again under its own prefix.
+// these routines expands it again under its own prefix. The role column holds
+// the driver's own names (grp_...), declared without the program prefix by
+// virura.h; another expansion gives them a prefix of its own.
 #pragma once
 #include "runtime/core/entries.h"
 
