@@ -38,7 +38,8 @@ static inline unsigned put_element(uint8_t* d, uint8_t lo, uint8_t hi, uint32_t 
 
 // MOVS over CX elements. Element by element in order, so that overlapping
 // runs repeat what was just copied, as the processor does.
-static void rep_movs(CpuState* cpu, uint16_t src, uint32_t size) {
+__attribute__((always_inline)) static inline void rep_movs(CpuState* cpu, uint16_t src,
+                                                            uint32_t size) {
     uint32_t n = cpu->cx;
     if (n == 0) return;
     cpu->cycles += n;
@@ -65,7 +66,7 @@ static void rep_movs(CpuState* cpu, uint16_t src, uint32_t size) {
     }
 }
 
-static void rep_stos(CpuState* cpu, uint32_t size) {
+__attribute__((always_inline)) static inline void rep_stos(CpuState* cpu, uint32_t size) {
     uint32_t n = cpu->cx;
     if (n == 0) return;
     cpu->cycles += n;

@@ -449,9 +449,9 @@ static int loaded_arena_ok() {
     int row = -1;
     if (dos_block_count < 0 || dos_block_count > DOS_MAX_BLOCKS) {
         bad = "block count";
-    } else if (dos_mem_top > 0xA000 || dos_mem_top <= dos_arena_start) {
+    } else if (dos_mem_top > 0xA000) {
         bad = "top of memory";
-    } else if (dos_arena_start == 0) {
+    } else if (dos_arena_start == 0 || dos_arena_start >= dos_mem_top) {
         bad = "arena start";
     } else {
         for (int i = 0; i < dos_block_count && !bad; i++) {

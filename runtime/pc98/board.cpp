@@ -694,8 +694,11 @@ static void board_stream_io(void* ctx, void* field, size_t bytes) { state_io((St
 
 int board_save_state(StateStream* stream) {
     int loading = state_is_loading(stream);
-    uint64_t left = loading && stream->position <= stream->length ? stream->length - stream->position : 0;
+    uint64_t before = stream->position;
+    uint64_t left = loading && before <= stream->length ? stream->length - before : 0;
     if (board_state_fields(board_stream_io, stream, loading, left, pc98_clock.now_ns)) return 1;
-    stream->error = 1;  // the payload does not fit this board: the load is refused
+    // Values that do not fit leave the stream in step; a block that does not
+    // fit the payload (read only up to its length) stops the rest.
+    if (stream->position - before < 5 + BOARD_FIELD_BYTES + BOARD_ADPCM_RAM_SIZE) stream->error = 1;
     return 0;
 }

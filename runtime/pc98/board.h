@@ -26,12 +26,13 @@ int64_t board_next_event();
 void board_flush_audio();
 uint32_t board_output_rate();
 void board_set_audio_output(int flag);
-// The board saver, both directions. Returns 0, and sets the stream's error
-// flag, when loaded data does not fit this board: a chip-state length other
-// than this chip saves or longer than the bytes left, a chip value the chip
-// never holds, or clocks that disagree with each other or with the machine
-// time (which the machine-core saver has loaded before); the board then keeps
-// its state and a log line names the field.
+// The board saver, both directions. Returns 0 when loaded data does not fit
+// this board: a chip-state length other than this chip saves or longer than
+// the bytes left (the stream's error flag is then set, as the rest cannot be
+// read in step), a chip value the chip never holds, or clocks that disagree
+// with each other or with the machine time (which the machine-core saver has
+// loaded before); the board then keeps its state and a log line names the
+// field.
 int board_save_state(StateStream* stream);
 // The same traversal through any transfer function (tests use their own);
 // bytes_left: the payload bytes left when loading starts here; now_ns: the

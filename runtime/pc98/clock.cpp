@@ -168,13 +168,13 @@ int pc98_state_fields(Pc98FieldIo io, void* ctx, int loading) {
     // A loaded state is outside input: every value that indexes, divides or
     // schedules is brought into its range, and each one out of range is named.
     int ok = 1;
-#define PC98_BOUND(cond, name, fix)                                        \
-    do {                                                                   \
-        if (!(cond)) {                                                     \
-            ok = 0;                                                        \
-            rt_log("pc98: the loaded %s is out of range: the slot does not fit", name); \
-            fix;                                                           \
-        }                                                                  \
+#define PC98_BOUND(cond, name, fix)                                                          \
+    do {                                                                                     \
+        if (!(cond)) {                                                                       \
+            ok = 0;                                                                          \
+            rt_log("pc98: the loaded %s is out of range: the slot does not fit", name);      \
+            fix;                                                                             \
+        }                                                                                    \
     } while (0)
     PC98_BOUND(pc98_ports.a460_value <= 3, "port A460h value", pc98_ports.a460_value &= 3);
     PC98_BOUND(pc98_ports.port31_value == 0x80, "port 31h value", pc98_ports.port31_value = 0x80);

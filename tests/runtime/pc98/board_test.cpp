@@ -874,26 +874,8 @@ TEST_F(BoardTest, SnapshotLengthAndValuesAreChecked) {
         {"chip length one more", 1, le(chip_len + 1, 4), "chip state length"},
         {"chip length one less", 1, le(chip_len - 1, 4), "chip state length"},
         {"chip length huge", 1, le(0x7FFFFFFF, 4), "chip state length"},
-        // Chip fields that reach ymfm, each with a value the chip never holds.
-        {"last FM sample", chip("chip.last_fm[0]"), le(0x7FFFFFFF, 4), "chip.last_fm[0] is 2147483647"},
-        {"prescaler 0", chip("fm.clock_prescale"), {0}, "fm.clock_prescale is 0"},
+        // Chip fields that reach ymfm (more through the slot load).
         {"prescaler 4", chip("fm.clock_prescale"), {4}, "fm.clock_prescale is 4"},
-        {"envelope state 5", chip("fm.operator[5].env_state"), {5}, "fm.operator[5].env_state is 5"},
-        {"envelope state 0", chip("fm.operator[23].env_state"), {0}, "fm.operator[23].env_state is 0"},
-        {"attenuation", chip("fm.operator[7].env_attenuation"), le(0x400, 2), "fm.operator[7].env_attenuation"},
-        {"feedback", chip("fm.channel[2].feedback[1]"), le(0x7FFF, 2), "fm.channel[2].feedback[1] is 32767"},
-        {"frequency latch", chip("fm.registers[184]"), {0x05}, "fm.registers[184] is 5"},
-        {"high frequency byte", chip("fm.registers[420]"), {0x40}, "fm.registers[420] is 64"},
-        {"SSG resampler", chip("ssg_resampler.last[1]"), le(0x7FFFFFFF, 4), "ssg_resampler.last[1]"},
-        {"SSG noise", chip("ssg.noise_state"), le(0x20000, 4), "ssg.noise_state"},
-        {"rhythm accumulator", chip("adpcm_a.channel[3].accumulator"), le(0xFFFFFFFF, 4),
-         "adpcm_a.channel[3].accumulator is -1"},
-        {"rhythm step index", chip("adpcm_a.channel[0].step_index"), le(49, 4), "adpcm_a.channel[0].step_index"},
-        {"ADPCM-B nibble", chip("adpcm_b.nibble"), le(12, 4), "adpcm_b.nibble is 12"},
-        {"ADPCM-B accumulator", chip("adpcm_b.accumulator"), le(0x7FFFFFFF, 4), "adpcm_b.accumulator"},
-        {"ADPCM-B previous", chip("adpcm_b.previous_accumulator"), le(0x80000000, 4), "adpcm_b.previous_accumulator"},
-        {"ADPCM-B step", chip("adpcm_b.step"), le(0x7FFFFFFF, 4), "adpcm_b.step"},
-        {"ADPCM-B position", chip("adpcm_b.position"), le(0x10000, 4), "adpcm_b.position"},
         {"FM timer flag", chip("fm.timer_running[0]"), {2}, "fm.timer_running[0]"},
         // The board's clocks against each other, the chip and the machine time.
         {"negative time", fields + 7, {0x80}, "the loaded time_ns"},
@@ -991,14 +973,11 @@ TEST_F(BoardTest, SaverThroughTheStateStream) {
 // ---------------------------------------------------------------------------
 // Cost: one emulated second with every channel busy.
 
-TEST_F(BoardTest, BenchmarkOneSecondAllChannelsBusy) {
-    RomFile rom("rom_bench.bin", 8192);
-    kt_setenv("KESTO_RHYTHM_ROM", rom.path.c_str());
-    testing::internal::CaptureStderr();
-    board_init();
-    testing::internal::GetCapturedStderr();
-    b().audio_out = 1;
-    int64_t t = 0;
+// Every channel busy: six FM notes, three SSG tones with noise, all six
+// drums, ADPCM-B repeating from RAM.
+void all_channels_busy() {
+    board_instance->audio_out = 1;
+    const int64_t t = 0;
     reg(0, 0x29, 0x80, t);
     for (int bank = 0; bank < 2; bank++)
         for (int ch = 0; ch < 3; ch++) {
@@ -1027,12 +1006,70 @@ TEST_F(BoardTest, BenchmarkOneSecondAllChannelsBusy) {
     reg(0, 0x11, 0x3F, t);
     for (int d = 0; d < 6; d++) reg(0, (uint8_t)(0x18 + d), 0xDF, t);
     // ADPCM-B from RAM, repeating.
-    for (uint32_t i = 0; i < 65536; i++) b().adpcm_ram[i] = (uint8_t)(i * 13);
+    for (uint32_t i = 0; i < 65536; i++) board_instance->adpcm_ram[i] = (uint8_t)(i * 13);
     // Reset; both speakers, 8-bit RAM; start 0, end 07FFh; delta-N 6000h;
     // full level; then start with repeat from external memory.
     const uint8_t adpcm_b[][2] = {{0x00, 0x01}, {0x01, 0xC2}, {0x02, 0x00}, {0x03, 0x00}, {0x04, 0xFF},
                                   {0x05, 0x07}, {0x09, 0x00}, {0x0A, 0x60}, {0x0B, 0xFF}, {0x00, 0xB0}};
     for (auto& w : adpcm_b) reg(1, w[0], w[1], t);
+}
+
+// Every state a busy chip passes through is one that a snapshot load takes:
+// the values the load refuses are values the chip never holds.
+TEST_F(BoardTest, EverySnapshotOfABusyBoardLoads) {
+    RomFile rom("rom_reach.bin", 8192);
+    kt_setenv("KESTO_RHYTHM_ROM", rom.path.c_str());
+    stderr_of([] { board_init(); });
+    all_channels_busy();
+    int64_t t = 0;
+    reg(0, 0x22, 0x0F, t);  // LFO on at its fastest
+    for (int ch = 0; ch < 3; ch++) {
+        reg(0, (uint8_t)(0xB4 + ch), 0xF7, t);  // full AM and PM sensitivity
+        reg(1, (uint8_t)(0xB4 + ch), 0xC0 | (uint8_t)(ch * 0x15), t);
+        for (int op = 0; op < 4; op++) reg(op & 1, (uint8_t)(0x90 + op * 4 + ch), (uint8_t)(0x08 + op * 2 + ch), t);
+        reg(0, (uint8_t)(0x60 + ch), 0x85, t);
+    }
+    reg(0, 0x0B, 0x20, t);  // SSG envelope: short period, continue and alternate
+    reg(0, 0x0C, 0x00, t);
+    reg(0, 0x0D, 0x0E, t);
+    reg(0, 0x0A, 0x10, t);
+    reg(0, 0x24, 0xF0, t);  // timers A and B running
+    reg(0, 0x26, 0xE0, t);
+    reg(0, 0x27, 0x3F, t);
+    int loads = 0;
+    for (int64_t ms = 1; ms <= 1000; ms++) {
+        t = ms * MS;
+        uint32_t edges = b().irq_edges;
+        board_irq_edges(t);
+        if (b().irq_edges != edges) reg(0, 0x27, 0x3F, t);  // the driver's handler
+        if (ms % 100 == 0) reg(0, 0x10, 0x3F, t);            // all six drums again
+        if (ms % 150 == 0) reg(0, 0x28, (uint8_t)(ms % 300 ? 0x00 : 0xF4), t);
+        if (ms == 300) board_write(0, 0x2D, t);  // prescaler 6, then 3, then 2
+        if (ms == 500) board_write(0, 0x2E, t);
+        if (ms == 700) board_write(0, 0x2F, t);
+        if (ms == 800) reg(0, 0x27, 0xBF, t);   // CSM key-ons from timer A
+        if (ms == 900) reg(1, 0x00, 0x21, t);   // ADPCM-B reset
+        if (ms % 18 == 0) board_flush_audio();
+        if (ms % 7 == 0) {
+            Blob s = save_board();
+            std::string log;
+            int ok = 0;
+            log = stderr_of([&] { ok = load_board(s, t); });
+            ASSERT_EQ(ok, 1) << "at " << ms << " ms: " << log;
+            loads++;
+        }
+    }
+    EXPECT_EQ(loads, 142);
+    EXPECT_GT(b().timer_expiries[0], 100u);
+}
+
+TEST_F(BoardTest, BenchmarkOneSecondAllChannelsBusy) {
+    RomFile rom("rom_bench.bin", 8192);
+    kt_setenv("KESTO_RHYTHM_ROM", rom.path.c_str());
+    testing::internal::CaptureStderr();
+    board_init();
+    testing::internal::GetCapturedStderr();
+    all_channels_busy();
     auto start = std::chrono::steady_clock::now();
     for (int64_t ms = 0; ms <= 1000; ms++) {
         board_irq_edges(ms * MS);

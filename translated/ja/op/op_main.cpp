@@ -194,9 +194,7 @@ next:
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
     op_push16(cpu, cpu->es);
-    op_push16(cpu, 0x0204);
-    rt_call_indirect(cpu, cpu->ax);
-    if (rt_check_near_return(cpu, 0x0204)) return;
+    RT_NEAR_CALL_INDIRECT(cpu, cpu->ax, 0x0204);
     cpu->es = op_pop16(cpu);
     cpu->ds = op_pop16(cpu);
     rt_popa(cpu);

@@ -33,9 +33,7 @@ void op_tick_wait(CpuState* cpu, uint16_t ticks, uint16_t poll_ip) {
 
 // Far call of the decoder through the far pointer at 39FEh.
 static void op_call_decoder(CpuState* cpu, uint16_t return_ip) {
-    uint16_t seg = op_read16(cpu, cpu->cs, OP_DECODER_SEG);
-    uint16_t off = op_read16(cpu, cpu->cs, OP_DECODER_OFF);
-    rt_far_call_checked(cpu, seg, off, return_ip);
+    rt_far_call_ptr(cpu, cpu->cs, OP_DECODER_OFF, return_ip);
 }
 
 // INT 21h AH=49h on the block in DS (PUSH DS; POP ES).

@@ -42,7 +42,7 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
 #define OP_STEP_CALL(fn, ret, count) \
     do {                             \
         cpu->cycles += (count);      \
-        RT_NEAR_CALL(cpu, fn, ret);       \
+        RT_NEAR_CALL(cpu, fn, ret);  \
     } while (0)
 
 #define OP_SKIP_TEST(ret)                         \

@@ -75,11 +75,7 @@ void op_128c(CpuState* cpu) {
         op_set_al(cpu, 1);
         cpu->di = OP_P2;
         cpu->bx = op_read16(cpu, cpu->cs, OP_BUFFER2);
-        {
-            uint16_t seg = op_read16(cpu, cpu->cs, OP_DECODER_SEG);
-            uint16_t off = op_read16(cpu, cpu->cs, OP_DECODER_OFF);
-            rt_far_call_checked(cpu, seg, off, 0x1370);
-        }
+        rt_far_call_ptr(cpu, cpu->cs, OP_DECODER_OFF, 0x1370);
         cpu->cycles += 2;
         cpu->ds = op_pop16(cpu);
         cpu->si = op_pop16(cpu);

@@ -133,8 +133,7 @@ void op_036b(CpuState* cpu) {
     op_write16(cpu, cpu->ds, 0x3A18, cpu->dx);
     op_write16(cpu, cpu->ds, 0x3A16, cpu->ax);
     op_write16(cpu, cpu->ds, 0x3A1A, op_inc16(cpu, op_read16(cpu, cpu->ds, 0x3A1A)));
-    rt_far_call_checked(cpu, op_read16(cpu, cpu->ds, 0x3A14), op_read16(cpu, cpu->ds, 0x3A12),
-                        0x039A);
+    rt_far_call_ptr(cpu, cpu->ds, 0x3A12, 0x039A);
 rearm:
     cpu->cycles += 5;
     pc98_out8(cpu, 0x64, op_al(cpu));

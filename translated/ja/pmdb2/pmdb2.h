@@ -3,7 +3,7 @@
 // segment for code and data; CS = DS = ES at every resident entry unless a
 // routine says otherwise. One native function per entry offset.
 #pragma once
-#include "runtime/core/cpu.h"
+#include "runtime/core/insn.h"
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/pmdb2/pmdb2_entries.h"

@@ -26,7 +26,7 @@ RT_DECLARE_ENTRIES(VORNLOGO_ENTRIES, vornlogo)
 
 // Shared code without an entry row (0051:00E2h): run-time error AX at the
 // far return address on top of the stack; ends the program.
-void vornlogo_runtime_error(CpuState* cpu);
+void vornlogo_at_s0051_00e2(CpuState* cpu);
 
 // The entry table: 40 rows in segment 0000, 32 in segment 0051h.
 extern const ModuleEntry vornlogo_entries[];

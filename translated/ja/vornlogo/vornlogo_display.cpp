@@ -167,14 +167,15 @@ void vornlogo_0042(CpuState* cpu) { retraces_from(cpu, 0x0042); }
 // ---------------------------------------------------------------------------
 // Palette.
 
-// DI := i, SI := DI, SHL DI,1, ADD DI,SI for the entry counter at `counter`
-// (a BP offset): DI becomes 3i. The flags of SHL and ADD are rewritten by the
-// loop's compare before anything reads them.
+// MOV DI,[BP+counter]; MOV SI,DI; SHL DI,1; ADD DI,SI: DI becomes 3i. The
+// ADD rewrites every flag the SHL writes, so the SHL's are left out; the
+// ADD's are computed (a port access or a call follows before the next
+// instruction that writes them).
 static void triple_index(CpuState* cpu, uint16_t counter) {
     cpu->di = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + counter));
     cpu->si = cpu->di;
     cpu->di = (uint16_t)(cpu->di << 1);
-    cpu->di = (uint16_t)(cpu->di + cpu->si);
+    cpu->di = rt_flags_add16(cpu, cpu->di, cpu->si);
 }
 
 // OUT port, the byte at SS:(BP + DI + disp).
@@ -318,6 +319,8 @@ static int fade_component(CpuState* cpu, int c, int at_shl) {
         cpu->di = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 0x34));
         cpu->si = cpu->di;
     }
+    // SHL DI,1; ADD DI,SI: both rewritten by the ADD of the next index
+    // before anything can see them.
     cpu->di = (uint16_t)((cpu->di << 1) + cpu->si);
     rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ss, (uint16_t)(cpu->bp + cpu->di - 0x64 + c)));
     rt_set_hi(&cpu->ax, 0);

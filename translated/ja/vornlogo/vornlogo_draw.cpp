@@ -15,20 +15,23 @@ static void tile_from(CpuState* cpu, uint16_t at) {
         cpu->cycles += 14;
         goto at_0066;
     }
+    // PUSH BP; MOV BP,SP; MOV AH,0; MOV AL,[BP+6]; AND AL,0Fh; SHL AL,2;
+    // ADD AX,0002h; MOV SI,AX; CLD; four times LODSB and OUT 7Eh,AL; LEAVE;
+    // RETF 2
     cpu->cycles += 19;
     rt_push16(cpu, cpu->bp);
     cpu->bp = cpu->sp;
     rt_set_hi(&cpu->ax, 0);
     rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ss, (uint16_t)(cpu->bp + 6)));
-    rt_set_lo(&cpu->ax, (uint8_t)(rt_lo(cpu->ax) & 0x0F));
+    // AND AL,0Fh: its flags are seen by the inner entry at 0066h
+    rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, (uint8_t)(rt_lo(cpu->ax) & 0x0F)));
 at_0066:
     rt_set_lo(&cpu->ax, (uint8_t)rt_shl8(cpu, rt_lo(cpu->ax), 2));
     cpu->ax = rt_flags_add16(cpu, cpu->ax, VORNLOGO_TILES);
     cpu->si = cpu->ax;
     rt_cld(cpu);
-    for (int i = 0; i < 4; i++) {
-        rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ds, cpu->si));
-        cpu->si++;
+    for (int i = 0; i < 4; i++) {  // LODSB; OUT 7Eh,AL four times
+        rt_lodsb(cpu);
         pc98_out8(cpu, 0x7E, rt_lo(cpu->ax));
     }
     rt_leave(cpu);
@@ -42,9 +45,11 @@ void vornlogo_0066(CpuState* cpu) { tile_from(cpu, 0x0066); }
 // value, upwards. The entry 0080h finds BP already pushed.
 static void fill_from(CpuState* cpu, uint16_t at) {
     if (at == 0x007F) {
-        cpu->cycles += 1;
+        cpu->cycles += 1;  // PUSH BP
         rt_push16(cpu, cpu->bp);
     }
+    // MOV BP,SP; LES DI,[BP+10]; MOV CX,[BP+8]; SHR CX,1; MOV AX,[BP+6]; CLD;
+    // REP STOSW; LEAVE; RETF 8
     cpu->cycles += 9;
     cpu->bp = cpu->sp;
     cpu->di = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 10));
@@ -63,6 +68,8 @@ void vornlogo_0080(CpuState* cpu) { fill_from(cpu, 0x0080); }
 // (source far pointer, destination far pointer, byte count): count SHR 1
 // words upwards; then DS := AX := the data segment.
 void vornlogo_0094(CpuState* cpu) {
+    // PUSH BP; MOV BP,SP; CLD; LDS SI,[BP+12]; LES DI,[BP+8]; MOV CX,[BP+6];
+    // SHR CX,1; REP MOVSW; MOV AX,data; MOV DS,AX; LEAVE; RETF 10
     cpu->cycles += 12;
     rt_push16(cpu, cpu->bp);
     cpu->bp = cpu->sp;
@@ -72,13 +79,7 @@ void vornlogo_0094(CpuState* cpu) {
     cpu->di = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 8));
     cpu->es = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 10));
     cpu->cx = rt_shr16(cpu, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 6)), 1);
-    cpu->cycles += cpu->cx;
-    while (cpu->cx) {
-        rt_write16(cpu, cpu->es, cpu->di, rt_read16(cpu, cpu->ds, cpu->si));
-        cpu->si = (uint16_t)(cpu->si + 2);
-        cpu->di = (uint16_t)(cpu->di + 2);
-        cpu->cx--;
-    }
+    rt_rep_movsw(cpu);
     cpu->ax = vornlogo_data(cpu);
     cpu->ds = cpu->ax;
     rt_leave(cpu);
@@ -93,6 +94,10 @@ static void page_fill_from(CpuState* cpu, uint16_t at) {
         cpu->cycles += 7;
         goto at_00c8;
     }
+    // PUSH BP; MOV BP,SP; MOV AL,80h; OUT 7Ch,AL; MOV AX,[BP+6]; PUSH AX;
+    // PUSH CS; CALL 005Ch; DI := 0; MOV AX,A800h; PUSH AX; PUSH DI;
+    // PUSH 7D00h; PUSH 00FFh; PUSH CS; CALL 007Fh; MOV AL,00h; OUT 7Ch,AL;
+    // LEAVE; RETF 2
     cpu->cycles += 20;
     rt_push16(cpu, cpu->bp);
     cpu->bp = cpu->sp;
@@ -123,21 +128,25 @@ void vornlogo_00c8(CpuState* cpu) { page_fill_from(cpu, 0x00C8); }
 // byte just before the buffer. Count 0 or shift 0 (with CH as found) change
 // nothing.
 void vornlogo_0140(CpuState* cpu) {
+    // PUSH BP; MOV BP,SP; MOV DX,[BP+6]; CMP DX,0; JZ
     cpu->cycles += 5;
     rt_push16(cpu, cpu->bp);
     cpu->bp = cpu->sp;
     cpu->dx = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 6));
     rt_flags_cmp16(cpu, cpu->dx, 0);
     if (rt_jz(cpu)) goto done;
+    // MOV CL,[BP+8]; JCXZ
     cpu->cycles += 2;
     rt_set_lo(&cpu->cx, rt_read8(cpu, cpu->ss, (uint16_t)(cpu->bp + 8)));
     if (cpu->cx == 0) goto done;  // JCXZ
+    // LES DI,[BP+10]; CLD; MOV BL,ES:[DI-1]
     cpu->cycles += 3;
     cpu->di = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 10));
     cpu->es = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 12));
     rt_cld(cpu);
     rt_set_lo(&cpu->bx, rt_read8(cpu, cpu->es, (uint16_t)(cpu->di - 1)));
 shift:
+    // MOV AH,BL; MOV AL,ES:[DI]; MOV BL,AL; SHR AX,CL; STOSB; DEC DX; JNZ
     cpu->cycles += 7;
     rt_set_hi(&cpu->ax, rt_lo(cpu->bx));
     rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->es, cpu->di));
@@ -148,6 +157,7 @@ shift:
     rt_poll(cpu, 0x0163);
     if (!rt_jz(cpu)) goto shift;
 done:
+    // LEAVE; RETF 8
     cpu->cycles += 2;
     rt_leave(cpu);
     rt_retf(cpu, 8);

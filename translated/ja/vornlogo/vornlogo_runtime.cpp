@@ -78,8 +78,7 @@ at_0028:
 save_vector:
     cpu->cycles += 8;
     rt_cld(cpu);
-    rt_set_lo(&cpu->ax, vornlogo_read8(cpu, cpu->cs, cpu->si));
-    cpu->si++;
+    rt_lodsb_seg(cpu, cpu->cs);
     rt_set_hi(&cpu->ax, 0x35);
     dos_int(cpu, 0x21);
     vornlogo_write16(cpu, cpu->ds, cpu->di, cpu->bx);
@@ -113,9 +112,9 @@ void vornlogo_s0051_0080(CpuState* cpu) { init_from(cpu, 0x0080); }
 // ---------------------------------------------------------------------------
 // Program end.
 
-// 0140h: close both standard records, put back the 19 vectors, write the
+// 0140h, no entry of its own: close both standard records, put back the 19 vectors, write the
 // run-time error message when an error address is set, end through DOS.
-static void final_steps(CpuState* cpu) {
+static void vornlogo_at_s0051_0140(CpuState* cpu) {
     cpu->cycles += 13;
     rt_push16(cpu, cpu->ds);
     cpu->ax = VORNLOGO_INPUT;
@@ -131,8 +130,7 @@ static void final_steps(CpuState* cpu) {
 restore_vector:
     cpu->cycles += 9;
     rt_cld(cpu);
-    rt_set_lo(&cpu->ax, vornlogo_read8(cpu, cpu->cs, cpu->si));
-    cpu->si++;
+    rt_lodsb_seg(cpu, cpu->cs);
     rt_set_hi(&cpu->ax, 0x25);
     vornlogo_push16(cpu, cpu->ds);
     cpu->dx = vornlogo_read16(cpu, cpu->ds, cpu->di);
@@ -181,7 +179,7 @@ next:
     cpu->ax = cpu->es;
     cpu->ax = vornlogo_logic16(cpu, (uint16_t)(cpu->ax | cpu->bx));
     if (rt_jz(cpu)) {
-        final_steps(cpu);
+        vornlogo_at_s0051_0140(cpu);
         return;
     }
     cpu->cycles += 10;
@@ -199,9 +197,9 @@ next:
 
 void vornlogo_s0051_0123(CpuState* cpu) { exit_procedures(cpu); }
 
-// 00EDh: store the exit code and the error address (its segment mapped
+// 00EDh, no entry of its own: store the exit code and the error address (its segment mapped
 // through the segment chain and counted from the load segment).
-static void terminate(CpuState* cpu) {
+static void vornlogo_at_s0051_00ed(CpuState* cpu) {
     cpu->cycles += 7;
     rt_sti(cpu);
     cpu->dx = vornlogo_data(cpu);
@@ -235,16 +233,17 @@ store:
     cpu->cycles += 2;
     vornlogo_write16(cpu, cpu->ds, VORNLOGO_ERROR_OFFSET, cpu->cx);
     vornlogo_write16(cpu, cpu->ds, VORNLOGO_ERROR_SEGMENT, cpu->bx);
-    exit_procedures(cpu);
+    // on into 0123h
+    RT_TAIL(cpu, vornlogo_s0051_0123);
 }
 
-// 00E2h: run-time error AX; the far return address on the stack is the
+// 00E2h, no entry of its own: run-time error AX; the far return address on the stack is the
 // error address.
-void vornlogo_runtime_error(CpuState* cpu) {
+void vornlogo_at_s0051_00e2(CpuState* cpu) {
     cpu->cycles += 3;
     cpu->cx = vornlogo_pop16(cpu);
     cpu->bx = vornlogo_pop16(cpu);
-    terminate(cpu);
+    vornlogo_at_s0051_00ed(cpu);
 }
 
 // INT 3Fh: the frame dropped; the far return address below it is the
@@ -253,32 +252,31 @@ void vornlogo_s0051_00d7(CpuState* cpu) {
     cpu->cycles += 3;
     cpu->sp = vornlogo_add16(cpu, cpu->sp, 6, 0);
     cpu->ax = 208;
-    vornlogo_runtime_error(cpu);
+    vornlogo_at_s0051_00e2(cpu);
 }
 
 // INT 00h: run-time error 200 at the CS:IP of the interrupt frame.
 void vornlogo_s0051_00df(CpuState* cpu) {
     cpu->cycles += 1;
     cpu->ax = 200;
-    vornlogo_runtime_error(cpu);
-}
-
-static void halt_with_ax(CpuState* cpu) {
-    cpu->cycles += 2;
-    cpu->cx = 0;
-    cpu->bx = vornlogo_logic16(cpu, 0);
-    terminate(cpu);
+    vornlogo_at_s0051_00e2(cpu);
 }
 
 // INT 23h: exit code 255, no error address.
 void vornlogo_s0051_00e6(CpuState* cpu) {
-    cpu->cycles += 1;
+    cpu->cycles += 1;  // MOV AX,255, then on into 00E9h
     cpu->ax = 255;
-    halt_with_ax(cpu);
+    RT_TAIL(cpu, vornlogo_s0051_00e9);
 }
 
 // Program end with exit code AX.
-void vornlogo_s0051_00e9(CpuState* cpu) { halt_with_ax(cpu); }
+void vornlogo_s0051_00e9(CpuState* cpu) {
+    // MOV CX,0; XOR BX,BX, then on into 00EDh
+    cpu->cycles += 2;
+    cpu->cx = 0;
+    cpu->bx = vornlogo_logic16(cpu, 0);
+    vornlogo_at_s0051_00ed(cpu);
+}
 
 // INT 24h, entered by DOS with the registers of the failed INT 21h call
 // under the frame: that call returns with CF set and AX = 150 + the error
@@ -317,43 +315,31 @@ keep:
 }
 
 // ---------------------------------------------------------------------------
-// Console output of the error message: INT 21h AH=06h per character.
+// Console output of the error message: INT 21h AH=06h per character. Each
+// routine that runs on into the next entry's code ends with RT_TAIL to it.
 
-// 01E7h: the character AL.
-static void put_char(CpuState* cpu) {
-    cpu->cycles += 4;
-    rt_set_lo(&cpu->dx, rt_lo(cpu->ax));
-    rt_set_hi(&cpu->ax, 0x06);
-    dos_int(cpu, 0x21);
-    rt_ret(cpu, 0);
-}
-
-// 01DFh: the low four bits of AL as "0"-"9", "A"-"F".
-static void hex_digit(CpuState* cpu) {
+void vornlogo_s0051_01a5(CpuState* cpu) {
+next:
+    // MOV AL,CS:[BX]; OR AL,AL; JZ
     cpu->cycles += 3;
-    rt_set_lo(&cpu->ax, rt_flags_add8(cpu, rt_lo(cpu->ax), 0x30));
-    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0x3A);
-    if (!rt_jc(cpu)) {
-        cpu->cycles += 1;
-        rt_set_lo(&cpu->ax, rt_flags_add8(cpu, rt_lo(cpu->ax), 7));
+    rt_set_lo(&cpu->ax, vornlogo_read8(cpu, cpu->cs, cpu->bx));
+    vornlogo_logic8(cpu, rt_lo(cpu->ax));
+    if (rt_jz(cpu)) {
+        cpu->cycles += 1;  // RET
+        rt_ret(cpu, 0);
+        return;
     }
-    put_char(cpu);
+    // CALL 01E7h; INC BX; JMP 01A5h
+    cpu->cycles += 3;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01e7, 0x01AF);
+    cpu->bx = vornlogo_inc16(cpu, cpu->bx);
+    vornlogo_poll(cpu, 0x01B0);
+    goto next;
 }
 
-// 01D4h: AL as two hexadecimal digits.
-static void hex_byte(CpuState* cpu) {
-    cpu->cycles += 6;
-    vornlogo_push16(cpu, cpu->ax);
-    rt_set_lo(&cpu->cx, 4);
-    rt_set_lo(&cpu->ax, (uint8_t)rt_shr8(cpu, rt_lo(cpu->ax), rt_lo(cpu->cx)));
-    RT_NEAR_CALL(cpu, vornlogo_s0051_01df, 0x01DC);
-    cpu->ax = vornlogo_pop16(cpu);
-    rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, (uint8_t)(rt_lo(cpu->ax) & 0x0F)));
-    hex_digit(cpu);
-}
-
-// 01C3h: AL + 30h out, then AL := AH (the remainder).
-static void decimal_out(CpuState* cpu) {
+// 01C3h, no entry of its own (01B3h jumps to it, 01BFh runs into it):
+// ADD AL,30h; PUSH AX; CALL 01E7h; POP AX; MOV AL,AH; RET.
+static void vornlogo_at_s0051_01c3(CpuState* cpu) {
     cpu->cycles += 6;
     rt_set_lo(&cpu->ax, rt_flags_add8(cpu, rt_lo(cpu->ax), 0x30));
     vornlogo_push16(cpu, cpu->ax);
@@ -363,51 +349,71 @@ static void decimal_out(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-void vornlogo_s0051_01a5(CpuState* cpu) {
-next:
-    cpu->cycles += 3;
-    rt_set_lo(&cpu->ax, vornlogo_read8(cpu, cpu->cs, cpu->bx));
-    vornlogo_logic8(cpu, rt_lo(cpu->ax));
-    if (rt_jz(cpu)) {
-        cpu->cycles += 1;
-        rt_ret(cpu, 0);
-        return;
-    }
-    cpu->cycles += 3;
-    RT_NEAR_CALL(cpu, vornlogo_s0051_01e7, 0x01AF);
-    cpu->bx = vornlogo_inc16(cpu, cpu->bx);
-    vornlogo_poll(cpu, 0x01B0);
-    goto next;
-}
-
 // AL as three decimal digits with leading zeros.
 void vornlogo_s0051_01b3(CpuState* cpu) {
+    // MOV CL,100; CALL 01BFh; MOV CL,10; CALL 01BFh; JMP 01C3h
     cpu->cycles += 5;
     rt_set_lo(&cpu->cx, 100);
     RT_NEAR_CALL(cpu, vornlogo_s0051_01bf, 0x01B8);
     rt_set_lo(&cpu->cx, 10);
     RT_NEAR_CALL(cpu, vornlogo_s0051_01bf, 0x01BD);
-    decimal_out(cpu);
+    vornlogo_at_s0051_01c3(cpu);
 }
 
 // The digit AL div CL; AL := AL mod CL.
 void vornlogo_s0051_01bf(CpuState* cpu) {
+    // MOV AH,0; DIV CL
     cpu->cycles += 2;
     rt_set_hi(&cpu->ax, 0);
     rt_div8(cpu, rt_lo(cpu->cx));
-    decimal_out(cpu);
+    vornlogo_at_s0051_01c3(cpu);
 }
 
 // AX as four hexadecimal digits.
 void vornlogo_s0051_01cd(CpuState* cpu) {
+    // PUSH AX; MOV AL,AH; CALL 01D4h; POP AX, then on into 01D4h
     cpu->cycles += 4;
     vornlogo_push16(cpu, cpu->ax);
     rt_set_lo(&cpu->ax, rt_hi(cpu->ax));
     RT_NEAR_CALL(cpu, vornlogo_s0051_01d4, 0x01D3);
     cpu->ax = vornlogo_pop16(cpu);
-    hex_byte(cpu);
+    RT_TAIL(cpu, vornlogo_s0051_01d4);
 }
 
-void vornlogo_s0051_01d4(CpuState* cpu) { hex_byte(cpu); }
-void vornlogo_s0051_01df(CpuState* cpu) { hex_digit(cpu); }
-void vornlogo_s0051_01e7(CpuState* cpu) { put_char(cpu); }
+// AL as two hexadecimal digits.
+void vornlogo_s0051_01d4(CpuState* cpu) {
+    // PUSH AX; MOV CL,4; SHR AL,CL; CALL 01DFh; POP AX; AND AL,0Fh, then on
+    // into 01DFh
+    cpu->cycles += 6;
+    vornlogo_push16(cpu, cpu->ax);
+    rt_set_lo(&cpu->cx, 4);
+    rt_set_lo(&cpu->ax, (uint8_t)rt_shr8(cpu, rt_lo(cpu->ax), rt_lo(cpu->cx)));
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01df, 0x01DC);
+    cpu->ax = vornlogo_pop16(cpu);
+    rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, (uint8_t)(rt_lo(cpu->ax) & 0x0F)));
+    RT_TAIL(cpu, vornlogo_s0051_01df);
+}
+
+// The low four bits of AL as "0"-"9", "A"-"F".
+void vornlogo_s0051_01df(CpuState* cpu) {
+    // ADD AL,30h; CMP AL,3Ah; JB
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->ax, rt_flags_add8(cpu, rt_lo(cpu->ax), 0x30));
+    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0x3A);
+    if (!rt_jc(cpu)) {
+        cpu->cycles += 1;  // ADD AL,7
+        rt_set_lo(&cpu->ax, rt_flags_add8(cpu, rt_lo(cpu->ax), 7));
+    }
+    // on into 01E7h
+    RT_TAIL(cpu, vornlogo_s0051_01e7);
+}
+
+// The character AL.
+void vornlogo_s0051_01e7(CpuState* cpu) {
+    // MOV DL,AL; MOV AH,06h; INT 21h; RET
+    cpu->cycles += 4;
+    rt_set_lo(&cpu->dx, rt_lo(cpu->ax));
+    rt_set_hi(&cpu->ax, 0x06);
+    dos_int(cpu, 0x21);
+    rt_ret(cpu, 0);
+}

@@ -55,8 +55,7 @@ void vornlogo_074f(CpuState* cpu) {
     cpu->cx = 14;  // offsets 14h-2Fh
     rt_rep_stosw(cpu);
     // The name: at most 79 characters and a zero byte.
-    rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ds, cpu->si));
-    cpu->si++;
+    rt_lodsb(cpu);
     rt_flags_cmp8(cpu, rt_lo(cpu->ax), 79);
     if (!rt_jc(cpu) && !rt_jz(cpu)) {
         cpu->cycles += 1;
@@ -85,10 +84,7 @@ static void call_function(CpuState* cpu, uint16_t delta) {
     rt_push16(cpu, cpu->di);
     rt_push16(cpu, cpu->es);
     rt_push16(cpu, cpu->di);
-    uint16_t at = (uint16_t)(cpu->di + cpu->bx);
-    uint16_t off = rt_read16(cpu, cpu->es, at);
-    uint16_t seg = rt_read16(cpu, cpu->es, (uint16_t)(at + 2));
-    rt_far_call_checked(cpu, seg, off, (uint16_t)(0x034C + delta));
+    rt_far_call_ptr(cpu, cpu->es, (uint16_t)(cpu->di + cpu->bx), (uint16_t)(0x034C + delta));
     rt_flags_szp16(cpu, cpu->ax);
     if (!rt_jz(cpu)) {
         cpu->cycles += 1;
@@ -179,8 +175,7 @@ close_first:
     rt_push16(cpu, cpu->dx);
     rt_push16(cpu, cpu->es);
     rt_push16(cpu, cpu->di);
-    if (rt_push_cs_near_call(cpu, delta ? vornlogo_0819 : vornlogo_s0051_0309, (uint16_t)(0x02E4 + delta)))
-        return;
+    RT_PUSH_CS_NEAR_CALL(cpu, delta ? vornlogo_0819 : vornlogo_s0051_0309, (uint16_t)(0x02E4 + delta));
     cpu->dx = rt_pop16(cpu);
 fresh:
     cpu->cycles += 7;

@@ -385,7 +385,7 @@ void error_code_above_255(CpuState* cpu) {
     rt_push16(cpu, 0x0BAD);
     cpu->ax = 0x0105;
     cpu->cs = (uint16_t)(cpu->load_seg + VORNLOGO_RT_SEG);  // as a jump to 00E2h finds it
-    vornlogo_runtime_error(cpu);
+    vornlogo_at_s0051_00e2(cpu);
 }
 // Segment chain: 6000h stands for 1111h, 6010h for 2222h.
 void chained(CpuState* cpu) {
