@@ -7,6 +7,8 @@
 
 #include "runtime/core/interp.h"
 #include "runtime/core/registry.h"
+#include "runtime/dos/console.h"
+#include "runtime/dos/dos.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
@@ -29,6 +31,13 @@ struct Machine {
     uint64_t progress, last_count, deadline;
     uint32_t last_key, irq_pending;
     RtLoopSnapshot snapshot;
+    // DOS's block table, current program and last code; the console.
+    DosMemBlock blocks[DOS_MAX_BLOCKS];
+    int32_t block_count, exec_count;
+    uint16_t arena_start, mem_top, psp;
+    uint8_t last_code;
+    int32_t con_row, con_col, con_escape_state, con_escape_length;
+    uint8_t con_attr, con_lead, con_escape_buffer[CON_ESCAPE_BUFFER];
 };
 
 template <typename T>
@@ -61,6 +70,20 @@ void save(const CpuState* cpu, Machine* m) {
     m->deadline = rt_poll_deadline;
     m->irq_pending = rt_irq_pending;
     m->snapshot = rt_loop_snapshot;
+    memcpy(m->blocks, dos_blocks, sizeof dos_blocks);
+    m->block_count = dos_block_count;
+    m->exec_count = dos_exec_count;
+    m->arena_start = dos_arena_start;
+    m->mem_top = dos_mem_top;
+    m->psp = dos_psp;
+    m->last_code = dos_last_code;
+    m->con_row = con_row;
+    m->con_col = con_col;
+    m->con_escape_state = con_escape_state;
+    m->con_escape_length = con_escape_length;
+    m->con_attr = con_attr;
+    m->con_lead = con_lead;
+    memcpy(m->con_escape_buffer, con_escape_buffer, sizeof con_escape_buffer);
 }
 
 void load(CpuState* cpu, const Machine& m) {
@@ -85,6 +108,20 @@ void load(CpuState* cpu, const Machine& m) {
     rt_poll_deadline = m.deadline;
     rt_irq_pending = m.irq_pending;
     rt_loop_snapshot = m.snapshot;
+    memcpy(dos_blocks, m.blocks, sizeof dos_blocks);
+    dos_block_count = m.block_count;
+    dos_exec_count = m.exec_count;
+    dos_arena_start = m.arena_start;
+    dos_mem_top = m.mem_top;
+    dos_psp = m.psp;
+    dos_last_code = m.last_code;
+    con_row = m.con_row;
+    con_col = m.con_col;
+    con_escape_state = m.con_escape_state;
+    con_escape_length = m.con_escape_length;
+    con_attr = m.con_attr;
+    con_lead = m.con_lead;
+    memcpy(con_escape_buffer, m.con_escape_buffer, sizeof con_escape_buffer);
 }
 
 // ---------------------------------------------------------------------------
@@ -145,7 +182,7 @@ const char* interpret(CpuState* cpu, const KtDiffSpec& spec, uint16_t code_cs, E
             break;
         }
         if (native) continue;
-        if (polling_jump(cpu, ip)) {
+            if (polling_jump(cpu, ip)) {
             // Translated code counts the jump before its polling point.
             cpu->cycles++;
             rt_poll(cpu, ip);
@@ -271,6 +308,16 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
     if (l.palette.palette_index != t.palette.palette_index)
         out += "palette index: listing " + hex(l.palette.palette_index, 2) + ", translation " +
                hex(t.palette.palette_index, 2) + "\n";
+    if (l.block_count != t.block_count)
+        out += "DOS blocks: listing " + std::to_string(l.block_count) + ", translation " +
+               std::to_string(t.block_count) + "\n";
+    else
+        compare_block(&out, "DOS block table", (const uint8_t*)l.blocks, (const uint8_t*)t.blocks,
+                      sizeof(DosMemBlock) * (size_t)l.block_count,
+                      [](size_t i) { return "row " + std::to_string(i / sizeof(DosMemBlock)); });
+    if (l.psp != t.psp || l.last_code != t.last_code)
+        out += "DOS program and last code: listing " + hex(l.psp, 4) + " " + hex(l.last_code, 2) +
+               ", translation " + hex(t.psp, 4) + " " + hex(t.last_code, 2) + "\n";
     size_t n = lr.polls.size() < tr.polls.size() ? lr.polls.size() : tr.polls.size();
     for (size_t i = 0; i < n; i++) {
         if (lr.polls[i].key == tr.polls[i].key && lr.polls[i].cycles == tr.polls[i].cycles) continue;

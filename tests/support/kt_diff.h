@@ -4,7 +4,8 @@
 //
 // Both runs start from one snapshot: registers, memory, graphics VRAM, GRCG,
 // EGC, GDC, display flags, palette, font ROM, clock, interrupt controllers,
-// timer and ports. The interpreted run steps the listing instruction by
+// timer, ports, DOS's block table, current program and last code, and the
+// console's cursor and escape state. The interpreted run steps the listing instruction by
 // instruction under a twin of the program's descriptor without entries, so
 // nothing translated runs in it except the listed callees; the translated run
 // has the real descriptor. Both record the polling points they pass, keyed as
@@ -12,10 +13,10 @@
 // execution of a backward jump, taken or not; the count includes the jump),
 // with every polling point reaching the scheduler. At the end the fifteen
 // register words, cycles, memory, both VRAM pages, GRCG, EGC, GDC, display
-// flags, palette and the poll trace must be equal.
+// flags, palette, DOS's block table and the poll trace must be equal.
 //
-// Not rolled back between the two runs: DOS's own records and files, the
-// console, the sound board. A case whose routine changes them must leave both
+// Not rolled back between the two runs: open files,
+// console output already written to the host, the sound board. A case whose routine changes them must leave both
 // runs the same view (or check them itself).
 //
 // Usage (in a KtProgramTest):

@@ -13,7 +13,8 @@ TEST(BootModule, DescriptorAndEntryTable) {
     // The code bytes where the routines' first instructions fix them.
     kt_expect_module(&boot_module, "BOOT.COM", 0x100, 0x424a751772b34f2dull, 0xFFFFFFFFu, {
         {0, 0x0100, boot_0100, {0xE9, 0xA3, 0x00}},  // JMP 01A6h
-        {0, 0x01A6, boot_main, {}},
+        // CLI; MOV SP,0100h; STI; MOV DX,0316h
+        {0, 0x01A6, boot_main, {0xFA, 0xBC, 0x00, 0x01, 0xFB, 0xBA, 0x16, 0x03}},
         // MOV DX,0169h; CALL 0303h; HLT; JMP 0275h
         {0, 0x026F, boot_026f, {0xBA, 0x69, 0x01, 0xE8, 0x8E, 0x00, 0xF4, 0xEB}},
         {0, 0x0278, boot_0278, {0xCF}},  // IRET
