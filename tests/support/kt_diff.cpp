@@ -337,6 +337,10 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
 
 KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffSpec& spec, const KtDiffCase& input) {
     KtDiffResult r;
+    if (spec.entry < spec.image.load_offset || spec.entry - spec.image.load_offset >= spec.image.file.size()) {
+        r.difference = "the image holds no byte at the entry " + hex(spec.entry, 4) + "h\n";
+        return r;
+    }
     // The interpreted run's descriptor: the real one's name, load offset and
     // signature, no entries.
     uint8_t first32[32] = {0};
