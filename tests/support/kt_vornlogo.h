@@ -33,7 +33,11 @@ extern const char* const KT_LOGO_MESSAGE_1;
 extern const char* const KT_LOGO_MESSAGE_2;
 extern const char* const KT_LOGO_MESSAGE_3;
 
-// The load image (program offset 0 = first byte after the MZ header).
+// The nasm listing of the code at the entries whose bytes the descriptor's
+// hashes state (the first 32 bytes give the signature), at their offsets.
+std::string kt_logo_listing();
+// The load image (program offset 0 = first byte after the MZ header): the
+// listing's bytes, then the data.
 KtImage kt_logo_image();
 // The EXE file around it: CS:IP 0000:03A5h, SS:SP 0C8Ah:4000h, no
 // relocations, enough memory for the data segment's areas and the stack.
