@@ -183,79 +183,21 @@ KtBytes kt_logo_exe(const KtImage& image) {
 // ---------------------------------------------------------------------------
 // Resident drivers.
 
-static KtLogoDrivers* active_drivers;
 enum : uint16_t { DRIVER_PARAGRAPHS = 0x380, EFFECT_BUFFER = 0x0400, EFFECT_CX = 0x1234 };
 
-static void record_call(CpuState* cpu, uint8_t vector) {
-    if (active_drivers) active_drivers->calls.push_back(KtLogoCall{vector, cpu->ax});
-}
-
-static void music_driver(CpuState* cpu) {
-    record_call(cpu, 0x60);
-    KtLogoDrivers* d = active_drivers;
-    switch (rt_hi(cpu->ax)) {
-    case 0x09: rt_set_lo(&cpu->ax, d->board_status); break;
-    case 0x06:
-        cpu->ds = d->song_seg;
-        cpu->dx = d->song_off;
-        break;
-    case 0x00:
-        d->song_at_start.clear();
-        for (int i = 0; i < VORNLOGO_SONG_BYTES; i++)
-            d->song_at_start.push_back(rt_read8(cpu, d->song_seg, (uint16_t)(d->song_off + i)));
-        for (uint8_t v : d->scribble) {
-            rt_write16(cpu, 0, (uint16_t)(4 * v), 0);
-            rt_write16(cpu, 0, (uint16_t)(4 * v + 2), 0);
-        }
-        break;
-    default: break;
-    }
-    rt_iret(cpu);
-}
-
-// Enables interrupts, then DS = its own segment, DX and CX from its words at
-// 01E7h and 01E9h.
-static void effect_driver(CpuState* cpu) {
-    record_call(cpu, 0x64);
-    if (rt_hi(cpu->ax) == 0x04) {
-        rt_sti(cpu);
-        uint16_t seg = active_drivers->effect_seg;
-        cpu->ds = seg;
-        cpu->dx = rt_read16(cpu, seg, 0x01E7);
-        cpu->cx = rt_read16(cpu, seg, 0x01E9);
-    }
-    rt_iret(cpu);
-}
-
-static const ModuleDescriptor* driver_twin(CpuState* cpu, const char* name, uint16_t seg, TranslatedFn fn) {
-    char text[33];
-    snprintf(text, sizeof text, "kt resident %-20s", name);
-    for (int i = 0; i < 32; i++) rt_write8(cpu, seg, (uint16_t)(0x100 + i), (uint8_t)text[i]);
-    const ModuleDescriptor* m = kt_twin(name, 0x100, (const uint8_t*)text, 0, 0x100, fn);
-    kt_program_add(m);
-    return m;
-}
-
-void kt_logo_install_drivers(CpuState* cpu, KtLogoDrivers* d, uint8_t guard) {
-    active_drivers = d;
-    d->segment = dos_lower_mem_top(DRIVER_PARAGRAPHS);
-    uint16_t music = d->segment, effect = (uint16_t)(d->segment + 0x20);
-    d->song_seg = (uint16_t)(d->segment + 0x320);
-    d->song_off = 0x0010;
-    d->effect_seg = effect;
-    d->effect_off = EFFECT_BUFFER;
+void kt_logo_install_drivers(CpuState* cpu, uint8_t guard) {
+    uint16_t segment = dos_lower_mem_top(DRIVER_PARAGRAPHS);
+    kt_sound.song_seg = (uint16_t)(segment + 0x320);
+    kt_sound.song_off = 0x0010;
+    kt_sound.song_length = VORNLOGO_SONG_BYTES;
+    kt_sound.effect_seg = (uint16_t)(segment + 0x20);
+    kt_sound.effect_off = EFFECT_BUFFER;
+    kt_sound.effect_cx = EFFECT_CX;
     for (uint32_t i = 0; i < 0x300u * 16; i++)
-        rt_write8(cpu, (uint16_t)(d->segment + 0x20 + i / 16), (uint16_t)(i % 16), guard);
+        rt_write8(cpu, (uint16_t)(segment + 0x20 + i / 16), (uint16_t)(i % 16), guard);
     for (uint32_t i = 0; i < 0x40u * 16; i++)
-        rt_write8(cpu, (uint16_t)(d->song_seg + i / 16), (uint16_t)(i % 16), guard);
-    driver_twin(cpu, "KTMUSIC.DRV", music, music_driver);
-    driver_twin(cpu, "KTEFFECT.DRV", effect, effect_driver);
-    rt_write16(cpu, effect, 0x01E7, EFFECT_BUFFER);
-    rt_write16(cpu, effect, 0x01E9, EFFECT_CX);
-    rt_write16(cpu, 0, 4 * 0x60, 0x0100);
-    rt_write16(cpu, 0, 4 * 0x60 + 2, music);
-    rt_write16(cpu, 0, 4 * 0x64, 0x0100);
-    rt_write16(cpu, 0, 4 * 0x64 + 2, effect);
+        rt_write8(cpu, (uint16_t)(kt_sound.song_seg + i / 16), (uint16_t)(i % 16), guard);
+    kt_sound_install(cpu);
 }
 
 // ---------------------------------------------------------------------------
@@ -297,7 +239,7 @@ void KtLogoTest::SetUp() {
     KtProgramTest::SetUp();
     image = kt_logo_image();
     entries = kt_logo_entries();
-    active_drivers = nullptr;
+    kt_int_reset();
     // Both pages start with noise, so that every clear has to happen.
     uint32_t s = 12345;
     for (int i = 0; i < VIDEO_VRAM_BYTES; i++) {
@@ -307,7 +249,7 @@ void KtLogoTest::SetUp() {
 }
 
 void KtLogoTest::TearDown() {
-    active_drivers = nullptr;
+    kt_int_reset();
     KtProgramTest::TearDown();
 }
 
