@@ -52,6 +52,10 @@ void Render_BusyFrame(benchmark::State& state) {
     video_flags.line_mode_400 = 1;
     for (auto _ : state) benchmark::DoNotOptimize(video_render_cpu_frame());
     state.SetItemsProcessed(state.iterations());
+    const CpuFrame* f = video_render_cpu_frame();
+    long lit = 0;
+    for (int y = 0; y < VIDEO_HEIGHT; y++) lit += f->rgb[y][y % VIDEO_WIDTH][0] != 0;
+    if (lit < VIDEO_HEIGHT / 2) state.SkipWithError("the frame came out dark");
     m.down();
 }
 BENCHMARK(Render_BusyFrame)->Unit(benchmark::kMillisecond);
