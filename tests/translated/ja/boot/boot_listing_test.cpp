@@ -420,4 +420,29 @@ TEST_F(BootListingTest, TheMainRoutineUpToItsLoop) {
     }
 }
 
+TEST_F(BootListingTest, TooLittleMemoryPrintsItsMessage) {
+    // A block that another block right above keeps from growing to 8480h
+    // paragraphs: the message at 0713h goes out through 0303h (stopped at
+    // the third turn of its loop; the HLT after it would end the process).
+    cpu->ax = 0x4800;
+    cpu->bx = 0x0100;
+    dos_int(cpu, 0x21);
+    uint16_t psp = cpu->ax;
+    cpu->ax = 0x4800;
+    cpu->bx = 0x0010;
+    dos_int(cpu, 0x21);
+    ASSERT_EQ(cpu->flags & RT_CF, 0);
+    KtDiffSpec s = spec(0x01A6, boot_main);
+    s.seg = psp;
+    s.stop_key = 0x0313;  // JMP 0308h
+    s.stop_count = 3;
+    testing::internal::CaptureStdout();
+    KtDiffResult r = kt_diff_case(cpu, s, {"blocked", [](CpuState* c) { dos_psp = c->cs; }});
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.listing.end, "stop");
+    EXPECT_EQ(r.listing.regs.w[4], BOOT_MSG_NO_MEMORY + 3);  // SI past three characters
+    EXPECT_EQ(out, "kt:kt:");  // once per run
+}
+
 }  // namespace
