@@ -40,88 +40,66 @@ struct Machine {
     uint8_t con_attr, con_lead, con_escape_buffer[CON_ESCAPE_BUFFER];
 };
 
-template <typename T>
-void copy_out(std::vector<uint8_t>* to, const T& from) {
-    to->resize(sizeof(T));
-    memcpy(to->data(), &from, sizeof(T));
-}
-template <typename T>
-void copy_in(T* to, const std::vector<uint8_t>& from) {
-    memcpy((void*)to, from.data(), sizeof(T));
+// Copies every global of the machine into the record (saving) or back.
+void transfer(Machine* m, bool saving) {
+    auto io = [saving](void* record, void* global, size_t n) {
+        if (saving)
+            memcpy(record, global, n);
+        else
+            memcpy(global, record, n);
+    };
+    if (saving) {
+        m->vram.resize(sizeof video_vram);
+        m->egc.resize(sizeof video_egc);
+        m->kanji.resize(sizeof video_kanji);
+    }
+#define KT_FIELD(record, global) io(&(record), &(global), sizeof(global))
+    io(m->vram.data(), &video_vram, sizeof video_vram);
+    io(m->egc.data(), &video_egc, sizeof video_egc);
+    io(m->kanji.data(), &video_kanji, sizeof video_kanji);
+    KT_FIELD(m->grcg, video_grcg);
+    KT_FIELD(m->gdc, video_gdc);
+    KT_FIELD(m->flags, video_flags);
+    KT_FIELD(m->palette, video_palette);
+    KT_FIELD(m->clock, pc98_clock);
+    KT_FIELD(m->pic, pc98_pic);
+    KT_FIELD(m->pit, pc98_pit);
+    KT_FIELD(m->ports, pc98_ports);
+    KT_FIELD(m->progress, rt_progress_counter);
+    KT_FIELD(m->last_key, rt_poll_last_key);
+    KT_FIELD(m->last_count, rt_poll_last_count);
+    KT_FIELD(m->deadline, rt_poll_deadline);
+    KT_FIELD(m->irq_pending, rt_irq_pending);
+    KT_FIELD(m->snapshot, rt_loop_snapshot);
+    KT_FIELD(m->blocks, dos_blocks);
+    KT_FIELD(m->block_count, dos_block_count);
+    KT_FIELD(m->exec_count, dos_exec_count);
+    KT_FIELD(m->arena_start, dos_arena_start);
+    KT_FIELD(m->mem_top, dos_mem_top);
+    KT_FIELD(m->psp, dos_psp);
+    KT_FIELD(m->last_code, dos_last_code);
+    KT_FIELD(m->con_row, con_row);
+    KT_FIELD(m->con_col, con_col);
+    KT_FIELD(m->con_escape_state, con_escape_state);
+    KT_FIELD(m->con_escape_length, con_escape_length);
+    KT_FIELD(m->con_attr, con_attr);
+    KT_FIELD(m->con_lead, con_lead);
+    KT_FIELD(m->con_escape_buffer, con_escape_buffer);
+#undef KT_FIELD
 }
 
 void save(const CpuState* cpu, Machine* m) {
     m->cpu = *cpu;
     m->mem.assign(cpu->mem, cpu->mem + RT_MEM_SIZE);
-    copy_out(&m->vram, video_vram);
-    copy_out(&m->egc, video_egc);
-    copy_out(&m->kanji, video_kanji);
-    m->grcg = video_grcg;
-    m->gdc = video_gdc;
-    m->flags = video_flags;
-    m->palette = video_palette;
-    m->clock = pc98_clock;
-    m->pic = pc98_pic;
-    m->pit = pc98_pit;
-    m->ports = pc98_ports;
-    m->progress = rt_progress_counter;
-    m->last_key = rt_poll_last_key;
-    m->last_count = rt_poll_last_count;
-    m->deadline = rt_poll_deadline;
-    m->irq_pending = rt_irq_pending;
-    m->snapshot = rt_loop_snapshot;
-    memcpy(m->blocks, dos_blocks, sizeof dos_blocks);
-    m->block_count = dos_block_count;
-    m->exec_count = dos_exec_count;
-    m->arena_start = dos_arena_start;
-    m->mem_top = dos_mem_top;
-    m->psp = dos_psp;
-    m->last_code = dos_last_code;
-    m->con_row = con_row;
-    m->con_col = con_col;
-    m->con_escape_state = con_escape_state;
-    m->con_escape_length = con_escape_length;
-    m->con_attr = con_attr;
-    m->con_lead = con_lead;
-    memcpy(m->con_escape_buffer, con_escape_buffer, sizeof con_escape_buffer);
+    transfer(m, true);
 }
 
-void load(CpuState* cpu, const Machine& m) {
+void load(CpuState* cpu, Machine& m) {
     uint8_t* mem = cpu->mem;
     *cpu = m.cpu;
     cpu->mem = mem;
     memcpy(mem, m.mem.data(), RT_MEM_SIZE);
-    copy_in(&video_vram, m.vram);
-    copy_in(&video_egc, m.egc);
-    copy_in(&video_kanji, m.kanji);
-    video_grcg = m.grcg;
-    video_gdc = m.gdc;
-    video_flags = m.flags;
-    video_palette = m.palette;
-    pc98_clock = m.clock;
-    pc98_pic = m.pic;
-    pc98_pit = m.pit;
-    pc98_ports = m.ports;
-    rt_progress_counter = m.progress;
-    rt_poll_last_key = m.last_key;
-    rt_poll_last_count = m.last_count;
-    rt_poll_deadline = m.deadline;
-    rt_irq_pending = m.irq_pending;
-    rt_loop_snapshot = m.snapshot;
-    memcpy(dos_blocks, m.blocks, sizeof dos_blocks);
-    dos_block_count = m.block_count;
-    dos_exec_count = m.exec_count;
-    dos_arena_start = m.arena_start;
-    dos_mem_top = m.mem_top;
-    dos_psp = m.psp;
-    dos_last_code = m.last_code;
-    con_row = m.con_row;
-    con_col = m.con_col;
-    con_escape_state = m.con_escape_state;
-    con_escape_length = m.con_escape_length;
-    con_attr = m.con_attr;
-    con_lead = m.con_lead;
-    memcpy(con_escape_buffer, m.con_escape_buffer, sizeof con_escape_buffer);
+    transfer(&m, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -206,7 +184,7 @@ const char* translate(CpuState* cpu, const KtDiffSpec& spec, Exit exit) {
 }
 
 // One side from the base state; the end state is left in the machine.
-void run_side(CpuState* cpu, const Machine& base, const KtDiffSpec& spec, bool listing, Exit exit,
+void run_side(CpuState* cpu, Machine& base, const KtDiffSpec& spec, bool listing, Exit exit,
               const ModuleDescriptor* module, KtDiffRun* out) {
     load(cpu, base);
     cpu->module = module;
@@ -334,6 +312,16 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
 }
 
 }  // namespace
+
+KtDiffSpec kt_diff_spec(const ModuleDescriptor* module, const KtImage& image, uint16_t entry,
+                        TranslatedFn fn) {
+    KtDiffSpec s;
+    s.module = module;
+    s.image = image;
+    s.entry = entry;
+    s.fn = fn;
+    return s;
+}
 
 KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffSpec& spec, const KtDiffCase& input) {
     KtDiffResult r;

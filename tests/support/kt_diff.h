@@ -58,6 +58,11 @@ struct KtDiffSpec {
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
 };
 
+// A spec for the routine at `entry` of `module` over `image`, with fn as its
+// translation; the other fields keep their defaults.
+KtDiffSpec kt_diff_spec(const ModuleDescriptor* module, const KtImage& image, uint16_t entry,
+                        TranslatedFn fn);
+
 // One input: registers, memory, ports or video set up after the image is
 // placed (CS DS ES SS = seg, SP = sp, flags 0002h).
 struct KtDiffCase {

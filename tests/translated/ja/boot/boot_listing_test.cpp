@@ -296,14 +296,7 @@ TEST(BootListing, ReproducesEveryStatedCodeHash) {
 
 class BootListingTest : public BootTest {
   protected:
-    KtDiffSpec spec(uint16_t entry, TranslatedFn fn) {
-        KtDiffSpec s;
-        s.module = &boot_module;
-        s.image = listed_image();
-        s.entry = entry;
-        s.fn = fn;
-        return s;
-    }
+    KtDiffSpec spec(uint16_t entry, TranslatedFn fn) { return kt_diff_spec(&boot_module, listed_image(), entry, fn); }
     void SetUp() override {
         BootTest::SetUp();
         put_all_untranslated();

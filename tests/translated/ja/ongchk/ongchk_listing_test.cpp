@@ -12,14 +12,7 @@ namespace {
 
 class OngchkListingTest : public KtProgramTest {
   protected:
-    KtDiffSpec spec(uint16_t entry, TranslatedFn fn) {
-        KtDiffSpec s;
-        s.module = &ongchk_module;
-        s.image = ongchk_image();
-        s.entry = entry;
-        s.fn = fn;
-        return s;
-    }
+    KtDiffSpec spec(uint16_t entry, TranslatedFn fn) { return kt_diff_spec(&ongchk_module, ongchk_image(), entry, fn); }
 };
 
 const char* const SOUNDS[] = {"none", "26k", "opna", "86"};
