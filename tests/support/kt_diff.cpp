@@ -146,13 +146,13 @@ struct Exit {
 
 // Steps the listing until it returns to `exit`, stops at a polling point or
 // reaches the bound.
-const char* interpret(CpuState* cpu, const KtDiffSpec& spec, uint16_t code_cs, Exit exit) {
-    uint16_t ip = spec.entry;
+const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code_cs, Exit exit) {
+    uint16_t ip = routine.entry;
     for (uint64_t n = 0;; n++) {
         if (cpu->cs == exit.cs && ip == exit.ip && cpu->sp == exit.sp) return "return";
-        if (n >= spec.max_instructions) return "instruction limit reached";
+        if (n >= routine.max_instructions) return "instruction limit reached";
         bool native = false;
-        for (const KtDiffCallee& c : spec.callees) {
+        for (const KtDiffCallee& c : routine.callees) {
             if (cpu->cs != code_cs || ip != c.off) continue;
             rt_call(cpu, c.fn);
             ip = cpu->ret_ip;
@@ -176,26 +176,26 @@ const char* interpret(CpuState* cpu, const KtDiffSpec& spec, uint16_t code_cs, E
     }
 }
 
-const char* translate(CpuState* cpu, const KtDiffSpec& spec, Exit exit) {
-    rt_call(cpu, spec.fn);
-    if (spec.far_call) cpu->cs = cpu->ret_cs;  // as the far caller does
+const char* translate(CpuState* cpu, const KtDiffRoutine& routine, Exit exit) {
+    rt_call(cpu, routine.fn);
+    if (routine.far_call) cpu->cs = cpu->ret_cs;  // as the far caller does
     if (cpu->cs == exit.cs && cpu->ret_ip == exit.ip && cpu->sp == exit.sp) return "return";
     return "returned to another address";
 }
 
 // One side from the base state; the end state is left in the machine.
-void run_side(CpuState* cpu, Machine& base, const KtDiffSpec& spec, bool listing, Exit exit,
+void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool listing, Exit exit,
               const ModuleDescriptor* module, KtDiffRun* out) {
     load(cpu, base);
     cpu->module = module;
     kt_polls_start();
     kt_polls_set_hook(poll_hook);
-    stop_key = spec.stop_key;
-    stop_count = spec.stop_count;
+    stop_key = routine.stop_key;
+    stop_count = routine.stop_count;
     stop_seen = 0;
     const int depth = rt_call_depth;
     if (setjmp(run_jump) == 0) {
-        run_end = listing ? interpret(cpu, spec, base.cpu.cs, exit) : translate(cpu, spec, exit);
+        run_end = listing ? interpret(cpu, routine, base.cpu.cs, exit) : translate(cpu, routine, exit);
     } else {
         rt_call_depth = depth;
         rt_tail_next = nullptr;
@@ -313,9 +313,9 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
 
 }  // namespace
 
-KtDiffSpec kt_diff_spec(const ModuleDescriptor* module, const KtImage& image, uint16_t entry,
-                        TranslatedFn fn) {
-    KtDiffSpec s;
+KtDiffRoutine kt_diff_routine(const ModuleDescriptor* module, const KtImage& image, uint16_t entry,
+                              TranslatedFn fn) {
+    KtDiffRoutine s;
     s.module = module;
     s.image = image;
     s.entry = entry;
@@ -323,25 +323,26 @@ KtDiffSpec kt_diff_spec(const ModuleDescriptor* module, const KtImage& image, ui
     return s;
 }
 
-KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffSpec& spec, const KtDiffCase& input) {
+KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
     KtDiffResult r;
-    if (spec.entry < spec.image.load_offset || spec.entry - spec.image.load_offset >= spec.image.file.size()) {
-        r.difference = "the image holds no byte at the entry " + hex(spec.entry, 4) + "h\n";
+    const KtImage& image = routine.image;
+    if (routine.entry < image.load_offset || routine.entry - image.load_offset >= image.file.size()) {
+        r.difference = "the image holds no byte at the entry " + hex(routine.entry, 4) + "h\n";
         return r;
     }
     // The interpreted run's descriptor: the real one's name, load offset and
     // signature, no entries.
     uint8_t first32[32] = {0};
-    memcpy(first32, spec.image.file.data(), spec.image.file.size() < 32 ? spec.image.file.size() : 32);
+    memcpy(first32, routine.image.file.data(), routine.image.file.size() < 32 ? routine.image.file.size() : 32);
     static ModuleDescriptor twin;
-    twin = rt_module_twin(spec.module, first32);
+    twin = rt_module_twin(routine.module, first32);
     twin.entries = NO_ENTRIES;
 
-    kt_place_image(*cpu, spec.seg, spec.image.load_offset, spec.image.file, spec.sp);
+    kt_place_image(*cpu, routine.seg, routine.image.load_offset, routine.image.file, routine.sp);
     cpu->flags = 0x0002;
     if (input.setup) input.setup(cpu);
     Exit exit{cpu->cs, 0xFEED, cpu->sp};
-    if (spec.far_call) {
+    if (routine.far_call) {
         exit.cs = 0x1234;
         rt_push16(cpu, exit.cs);
     }
@@ -350,24 +351,24 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffSpec& spec, const KtDiffCas
     Machine base, listing, translation;
     save(cpu, &base);
     poll_limit = (size_t)-1;
-    run_side(cpu, base, spec, true, exit, &twin, &r.listing);
+    run_side(cpu, base, routine, true, exit, &twin, &r.listing);
     save(cpu, &listing);
     poll_limit = r.listing.polls.size() + 1000;
-    run_side(cpu, base, spec, false, exit, spec.module, &r.translation);
+    run_side(cpu, base, routine, false, exit, routine.module, &r.translation);
     save(cpu, &translation);
     r.difference = compare(r.listing, listing, r.translation, translation);
     return r;
 }
 
-int kt_diff_expect(CpuState* cpu, const KtDiffSpec& spec, const std::vector<KtDiffCase>& inputs) {
+int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs) {
     int same = 0;
     for (const KtDiffCase& input : inputs) {
-        KtDiffResult r = kt_diff_case(cpu, spec, input);
+        KtDiffResult r = kt_diff_case(cpu, routine, input);
         if (r.difference.empty()) {
             same++;
             continue;
         }
-        ADD_FAILURE() << (spec.module ? spec.module->name : "?") << " " << hex(spec.entry, 4) << "h, input \""
+        ADD_FAILURE() << (routine.module ? routine.module->name : "?") << " " << hex(routine.entry, 4) << "h, input \""
                       << input.name << "\": listing and translation differ\n"
                       << r.difference;
     }

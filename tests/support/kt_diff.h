@@ -20,7 +20,7 @@
 // runs the same view (or check them itself).
 //
 // Usage (in a KtProgramTest):
-//     KtDiffSpec s;
+//     KtDiffRoutine s;
 //     s.module = &boot_module; s.image = image; s.entry = 0x02F0; s.fn = boot_02f0;
 //     kt_diff_expect(cpu, s, {{"es:di 0116h", [](CpuState* c) { c->di = 0x0116; }}});
 #pragma once
@@ -41,7 +41,7 @@ struct KtDiffCallee {
     TranslatedFn fn;
 };
 
-struct KtDiffSpec {
+struct KtDiffRoutine {
     const ModuleDescriptor* module = nullptr;  // the program's real descriptor
     KtImage image{0x100, {}};                  // the listing's bytes at their offsets
     uint16_t seg = 0x0500;                     // image at seg:load_offset; CS DS ES SS load_seg = seg
@@ -58,10 +58,10 @@ struct KtDiffSpec {
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
 };
 
-// A spec for the routine at `entry` of `module` over `image`, with fn as its
+// The routine at `entry` of `module` over `image`, with fn as its
 // translation; the other fields keep their defaults.
-KtDiffSpec kt_diff_spec(const ModuleDescriptor* module, const KtImage& image, uint16_t entry,
-                        TranslatedFn fn);
+KtDiffRoutine kt_diff_routine(const ModuleDescriptor* module, const KtImage& image, uint16_t entry,
+                              TranslatedFn fn);
 
 // One input: registers, memory, ports or video set up after the image is
 // placed (CS DS ES SS = seg, SP = sp, flags 0002h).
@@ -84,10 +84,10 @@ struct KtDiffResult {
 };
 
 // Runs one input through both.
-KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffSpec& spec, const KtDiffCase& input);
+KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input);
 // Runs every input; a test failure names the input and its differences.
 // Returns the number of inputs whose runs agree.
-int kt_diff_expect(CpuState* cpu, const KtDiffSpec& spec, const std::vector<KtDiffCase>& inputs);
+int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs);
 
 // Steps the interpreter from CS:ip (near and far calls and returns followed
 // as plain transfers) until it is about to run the instruction at stop_ip in

@@ -296,7 +296,9 @@ TEST(BootListing, ReproducesEveryStatedCodeHash) {
 
 class BootListingTest : public BootTest {
   protected:
-    KtDiffSpec spec(uint16_t entry, TranslatedFn fn) { return kt_diff_spec(&boot_module, listed_image(), entry, fn); }
+    KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
+        return kt_diff_routine(&boot_module, listed_image(), entry, fn);
+    }
     void SetUp() override {
         BootTest::SetUp();
         put_all_untranslated();
@@ -310,7 +312,7 @@ class BootListingTest : public BootTest {
 };
 
 TEST_F(BootListingTest, FcbsAndPrinting) {
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x02F0, boot_02f0),
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x02F0, boot_02f0),
                              {
                                  {"first FCB", [](CpuState* c) { c->di = BOOT_FCB1; }},
                                  {"direction flag set",
@@ -323,14 +325,14 @@ TEST_F(BootListingTest, FcbsAndPrinting) {
                                  {"another segment", [](CpuState* c) { c->es = 0x0700; c->di = 0x0FF0; }},
                              }),
               3);
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x02E5, boot_02e5),
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x02E5, boot_02e5),
                              {
                                  {"plain", nullptr},
                                  {"direction flag set", [](CpuState* c) { c->flags |= RT_DF | RT_CF; c->es = 0; }},
                              }),
               2);
     testing::internal::CaptureStdout();
-    int same = kt_diff_expect(cpu, spec(0x0303, boot_0303),
+    int same = kt_diff_expect(cpu, routine(0x0303, boot_0303),
                               {
                                   {"message", [](CpuState* c) { c->dx = BOOT_MSG_EXEC_FAILED; c->ds = 0x9999; }},
                                   {"empty text", [](CpuState* c) { c->dx = BOOT_TAIL_PLAIN + 1; }},
@@ -356,7 +358,7 @@ TEST_F(BootListingTest, ExecAndTheDriversOfEachBoardCode) {
                               c->ds = c->es = 0x9999;
                           }});
     }
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x0292, boot_exec), inputs), 3);
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x0292, boot_exec), inputs), 3);
     inputs.clear();
     for (const char* codes : {"ONGCHK.COM=0", "ONGCHK.COM=1", "ONGCHK.COM=2", "ONGCHK.COM=3", "ONGCHK.COM=4"}) {
         std::string v = codes;
@@ -366,11 +368,11 @@ TEST_F(BootListingTest, ExecAndTheDriversOfEachBoardCode) {
                               c->flags |= RT_IF;
                           }});
     }
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x0319, boot_load_drivers), inputs), 5);
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x0319, boot_load_drivers), inputs), 5);
 }
 
 TEST_F(BootListingTest, TheRefusedMachineLoopsAt01C4h) {
-    KtDiffSpec s = spec(0x01A6, boot_main);
+    KtDiffRoutine s = routine(0x01A6, boot_main);
     s.stop_key = 0x01C4;
     s.stop_count = 3;
     testing::internal::CaptureStdout();
@@ -391,7 +393,7 @@ TEST_F(BootListingTest, TheMainRoutineUpToItsLoop) {
     cpu->bx = 0x0100;
     dos_int(cpu, 0x21);
     ASSERT_EQ(cpu->flags & RT_CF, 0);
-    KtDiffSpec s = spec(0x01A6, boot_main);
+    KtDiffRoutine s = routine(0x01A6, boot_main);
     s.seg = cpu->ax;
     s.stop_key = 0x026D;  // JMP 0261h
     s.stop_count = 2;
@@ -425,7 +427,7 @@ TEST_F(BootListingTest, TooLittleMemoryPrintsItsMessage) {
     cpu->bx = 0x0010;
     dos_int(cpu, 0x21);
     ASSERT_EQ(cpu->flags & RT_CF, 0);
-    KtDiffSpec s = spec(0x01A6, boot_main);
+    KtDiffRoutine s = routine(0x01A6, boot_main);
     s.seg = psp;
     s.stop_key = 0x0313;  // JMP 0308h
     s.stop_count = 3;

@@ -12,7 +12,9 @@ namespace {
 
 class OngchkListingTest : public KtProgramTest {
   protected:
-    KtDiffSpec spec(uint16_t entry, TranslatedFn fn) { return kt_diff_spec(&ongchk_module, ongchk_image(), entry, fn); }
+    KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
+        return kt_diff_routine(&ongchk_module, ongchk_image(), entry, fn);
+    }
 };
 
 const char* const SOUNDS[] = {"none", "26k", "opna", "86"};
@@ -29,13 +31,13 @@ TEST_F(OngchkListingTest, TheProbeOnEveryBoard) {
                  c->flags |= RT_CF;
              }},
         };
-        EXPECT_EQ(kt_diff_expect(cpu, spec(0x0189, ongchk_probe_opna), inputs), 2);
+        EXPECT_EQ(kt_diff_expect(cpu, routine(0x0189, ongchk_probe_opna), inputs), 2);
     }
 }
 
 TEST_F(OngchkListingTest, TheProbeWaits256TurnsAt01AChOnEachBaseThatAnswers) {
     start_machine("opna");  // the extended ports answer at 0188h only
-    KtDiffResult r = kt_diff_case(cpu, spec(0x0189, ongchk_probe_opna), {"plain", nullptr});
+    KtDiffResult r = kt_diff_case(cpu, routine(0x0189, ongchk_probe_opna), {"plain", nullptr});
     EXPECT_EQ(r.difference, "");
     size_t wait = 0, next = 0;
     for (const KtPoll& p : r.listing.polls) {
@@ -65,7 +67,7 @@ TEST_F(OngchkListingTest, DetectionOnEveryBoardWithEachBiosAnswer) {
                                   pc98_ports.a460_value = 2;
                               }});
         }
-        EXPECT_EQ(kt_diff_expect(cpu, spec(0x0113, ongchk_detect_board), inputs), 3);
+        EXPECT_EQ(kt_diff_expect(cpu, routine(0x0113, ongchk_detect_board), inputs), 3);
     }
 }
 
