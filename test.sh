@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the dependencies where needed, builds, and runs the whole test
 # suite through ctest: ./test.sh
-# The exit status is ctest's.
+# Then the Windows build (build-windows, cross-built with mingw-w64) runs
+# its tests under Wine on the same display. The exit status is nonzero when
+# either suite fails.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -10,6 +12,10 @@ scripts/setup.sh </dev/null
 if [ ! -f build/CMakeCache.txt ]; then cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 elif [ ! -f build/build.ninja ] && [ ! -f build/Makefile ]; then cmake -S . -B build; fi
 cmake --build build
+if [ ! -f build-windows/CMakeCache.txt ]; then
+    cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+fi
+cmake --build build-windows
 
 # Tests that open windows need an X display: without one, start a private
 # Xvfb on a free display for this run and stop it at exit.
@@ -44,6 +50,26 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
 fi
 
 status=0
+# The fixtures that need host tools (nasm, mkfs.fat, mtools): the Linux tests
+# store them here for the Windows tests, which cannot run those tools.
+fixtures=$PWD/build-windows/fixtures
+rm -rf "$fixtures"
+mkdir -p "$fixtures"
 # A test that hangs fails after 5 minutes instead of holding up the run.
-ctest --test-dir build --output-on-failure --timeout 300 -j "$(nproc)" </dev/null || status=$?
+KT_FIXTURES=$fixtures ctest --test-dir build --output-on-failure --timeout 300 -j "$(nproc)" </dev/null || status=$?
+# The fuzz targets, a few seconds each on their corpora and the shared findings.
+scripts/fuzz.sh short </dev/null || status=$?
+
+# The Windows tests under Wine: a prefix of their own in the build folder,
+# one wine server for the whole run, stopped at the end.
+export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+stop_wine() { wineserver -k 2>/dev/null || true; }
+trap 'stop_wine; stop_xvfb' EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "test: creating the Wine prefix $WINEPREFIX"
+    wineboot -i </dev/null >build-windows/wineboot.log 2>&1 || true
+fi
+wineserver -p
+KT_FIXTURES=Z:$fixtures ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$(nproc)" </dev/null \
+    || status=$?
 exit "$status"

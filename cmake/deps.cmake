@@ -1,6 +1,8 @@
 # Third-party dependencies from the cache that scripts/setup.sh fills:
-#   SDL3::SDL3  imported shared SDL3
+#   SDL3::SDL3  imported shared SDL3 (the Windows build of it when
+#               cross-building with cmake/mingw-w64.cmake)
 #   ymfm        static library built here from the cached ymfm sources
+#   GTest       for the Windows build, googletest cross-built into the cache
 # The cache is -DKESTO_DEPS_DIR, else $KESTO_DEPS_DIR, else
 # $XDG_CACHE_HOME/kesto, else $HOME/.cache/kesto (the same rule as setup.sh).
 include_guard(GLOBAL)
@@ -28,6 +30,14 @@ endif()
 include("${_kesto_paths}")
 # A new setup (another SDL3 or ymfm version) reconfigures the build.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_kesto_paths}")
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  if(NOT KESTO_SDL3_WINDOWS_PREFIX OR NOT KESTO_GTEST_WINDOWS_PREFIX)
+    message(FATAL_ERROR "No Windows libraries in ${KESTO_DEPS_DIR}: run scripts/setup.sh again")
+  endif()
+  set(KESTO_SDL3_PREFIX "${KESTO_SDL3_WINDOWS_PREFIX}")
+  list(APPEND CMAKE_PREFIX_PATH "${KESTO_GTEST_WINDOWS_PREFIX}")
+  set(ZLIB_USE_STATIC_LIBS ON)
+endif()
 foreach(_kesto_dir IN ITEMS "${KESTO_SDL3_PREFIX}" "${KESTO_YMFM_DIR}")
   if(NOT EXISTS "${_kesto_dir}/.complete")
     message(FATAL_ERROR "${_kesto_dir} is incomplete: run scripts/setup.sh again")

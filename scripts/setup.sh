@@ -2,8 +2,11 @@
 # Installs everything kesto needs to build and test on Debian 12:
 #   - the build tools and libraries from the machine's Debian archive;
 #   - SDL3, built from Debian trixie's libsdl3 source package;
-#   - the ymfm sources, taken from Debian trixie's furnace source package.
-# SDL3 and ymfm go into a cache outside the repository:
+#   - the ymfm sources, taken from Debian trixie's furnace source package;
+#   - for the Windows build (cross-built with mingw-w64, tested under Wine):
+#     SDL3 from the same source package and googletest from the machine's
+#     googletest sources (/usr/src/googletest).
+# SDL3, ymfm and the Windows libraries go into a cache outside the repository:
 #   ${KESTO_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/kesto}
 # whose paths.cmake tells cmake/deps.cmake where they are.
 # Run as root on a fresh machine. A second run skips every finished step.
@@ -27,6 +30,8 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config nasm
     dosfstools mtools glslang-tools sox xvfb xauth mesa-vulkan-drivers
     googletest libgtest-dev libgmock-dev libbenchmark-dev
+    # the fuzz targets: clang with libFuzzer and the sanitizers
+    clang libclang-rt-14-dev
     # fetching and unpacking Debian source packages
     dpkg-dev xz-utils ca-certificates debian-archive-keyring
     # SDL3: X11 video, ALSA and PulseAudio audio, input, OpenGL/GLES/Vulkan
@@ -34,6 +39,8 @@ packages=(
     libxss-dev libxfixes-dev libxrender-dev
     libasound2-dev libpulse-dev libudev-dev libdbus-1-dev
     libgl-dev libegl-dev libgles-dev libvulkan-dev zlib1g-dev
+    # the Windows build and its test run
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
 )
 
 # Prints the packages of the list that are not fully installed.
@@ -89,9 +96,11 @@ read_path() {
 
 deps_complete() {
     local sdl3 ymfm
-    sdl3=$(read_path KESTO_SDL3_PREFIX)
-    ymfm=$(read_path KESTO_YMFM_DIR)
-    [ -n "$sdl3" ] && [ -f "$sdl3/.complete" ] && [ -n "$ymfm" ] && [ -f "$ymfm/.complete" ]
+    local p
+    for p in KESTO_SDL3_PREFIX KESTO_YMFM_DIR KESTO_SDL3_WINDOWS_PREFIX KESTO_GTEST_WINDOWS_PREFIX; do
+        p=$(read_path "$p")
+        [ -n "$p" ] && [ -f "$p/.complete" ] || return 1
+    done
 }
 
 # Finds the machine's main Debian archive (the one serving the installed
@@ -237,14 +246,11 @@ build_sdl3() {
     fi
     log "building SDL3 $version into $prefix"
     rm -rf "$prefix"
-    new_work_dir
-    fetch_source "$work_dir" libsdl3 "$version"
-    local src
-    src=$(find "$work_dir" -mindepth 1 -maxdepth 1 -type d -name 'libsdl3-*' | head -n 1)
-    [ -n "$src" ] || die "apt-get source unpacked no libsdl3-* folder"
+    sdl3_source "$version"
+    local src=$sdl3_src
 
     step="SDL3 configure"
-    local build=$work_dir/build buildlog=$deps_dir/sdl3-build.log
+    local build=$sdl3_src_dir/build buildlog=$deps_dir/sdl3-build.log
     : >"$buildlog"
     cmake -S "$src" -B "$build" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release \
@@ -278,8 +284,95 @@ build_sdl3() {
     cmake --install "$build" >>"$buildlog" 2>&1 \
         || { tail -n 40 "$buildlog" >&2; die "SDL3 install failed (log: $buildlog)"; }
     [ -f "$prefix/lib/cmake/SDL3/SDL3Config.cmake" ] || die "SDL3 install left no $prefix/lib/cmake/SDL3/SDL3Config.cmake"
-    cleanup_work_dir
+    rm -rf "$build"
     printf 'libsdl3 %s\n' "$version" >"$prefix/.complete"
+}
+
+# The libsdl3 source package, fetched once per run for both SDL3 builds.
+sdl3_source() {
+    if [ -n "${sdl3_src:-}" ]; then return 0; fi
+    sdl3_src_dir=$(mktemp -d "$work_root/sdl3.XXXXXX")
+    fetch_source "$sdl3_src_dir" libsdl3 "$1"
+    sdl3_src=$(find "$sdl3_src_dir" -mindepth 1 -maxdepth 1 -type d -name 'libsdl3-*' | head -n 1)
+    [ -n "$sdl3_src" ] || die "apt-get source unpacked no libsdl3-* folder"
+}
+
+toolchain=$repo_dir/cmake/mingw-w64.cmake
+
+# SDL3 for 64-bit Windows from the same source package. The Direct3D
+# renderers and the D3D12 GPU back end need precompiled shader headers that
+# the Debian source leaves out; the OpenGL renderer and the Vulkan GPU back
+# end serve instead.
+build_sdl3_windows() {
+    local version prefix
+    step="SDL3 for Windows"
+    version=$(source_version libsdl3)
+    prefix=$deps_dir/sdl3-windows-$(version_key "$version")
+    sdl3_windows_prefix=$prefix
+    if [ -f "$prefix/.complete" ]; then
+        log "SDL3 $version for Windows already built in $prefix"
+        return 0
+    fi
+    log "cross-building SDL3 $version for Windows into $prefix"
+    rm -rf "$prefix"
+    sdl3_source "$version"
+    local build=$sdl3_src_dir/build-windows buildlog=$deps_dir/sdl3-windows-build.log
+    : >"$buildlog"
+    cmake -S "$sdl3_src" -B "$build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DSDL_SHARED=ON -DSDL_STATIC=OFF \
+        -DSDL_TEST_LIBRARY=OFF -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF \
+        -DSDL_INSTALL_DOCS=OFF -DSDL_INSTALL_CPACK=OFF \
+        -DSDL_RENDER_D3D=OFF -DSDL_RENDER_D3D11=OFF -DSDL_RENDER_D3D12=OFF -DSDL_GPU_D3D12=OFF \
+        -DSDL_OPENGL=ON -DSDL_VULKAN=ON \
+        >>"$buildlog" 2>&1 \
+        || { tail -n 40 "$buildlog" >&2; die "SDL3 for Windows: cmake configure failed (log: $buildlog)"; }
+    local config def
+    config=$(find "$build" -name SDL_build_config.h | head -n 1)
+    [ -n "$config" ] || die "SDL3 for Windows: configure wrote no SDL_build_config.h"
+    for def in SDL_VIDEO_DRIVER_WINDOWS SDL_VIDEO_VULKAN SDL_VIDEO_OPENGL SDL_VIDEO_RENDER_OGL \
+               SDL_GPU_VULKAN SDL_AUDIO_DRIVER_WASAPI; do
+        grep -q "^#define $def 1" "$config" || die "SDL3 for Windows configured without $def (see $buildlog)"
+    done
+    cmake --build "$build" >>"$buildlog" 2>&1 \
+        || { tail -n 40 "$buildlog" >&2; die "SDL3 for Windows: build failed (log: $buildlog)"; }
+    cmake --install "$build" >>"$buildlog" 2>&1 \
+        || { tail -n 40 "$buildlog" >&2; die "SDL3 for Windows: install failed (log: $buildlog)"; }
+    [ -f "$prefix/bin/SDL3.dll" ] || die "SDL3 for Windows: install left no $prefix/bin/SDL3.dll"
+    rm -rf "$build"
+    printf 'libsdl3 %s windows\n' "$version" >"$prefix/.complete"
+}
+
+# googletest and googlemock for Windows from the machine's googletest
+# sources, static libraries.
+build_gtest_windows() {
+    local version prefix src=/usr/src/googletest
+    step="googletest for Windows"
+    [ -f "$src/CMakeLists.txt" ] || die "$src is missing (package googletest)"
+    version=$(dpkg-query -W -f='${Version}' googletest)
+    prefix=$deps_dir/googletest-windows-$(version_key "$version")
+    gtest_windows_prefix=$prefix
+    if [ -f "$prefix/.complete" ]; then
+        log "googletest $version for Windows already built in $prefix"
+        return 0
+    fi
+    log "cross-building googletest $version for Windows into $prefix"
+    rm -rf "$prefix"
+    local build buildlog=$deps_dir/googletest-windows-build.log
+    build=$(mktemp -d "$work_root/gtest.XXXXXX")
+    : >"$buildlog"
+    { cmake -S "$src" -B "$build" -G Ninja \
+          -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+          -DCMAKE_BUILD_TYPE=Release \
+          -DCMAKE_INSTALL_PREFIX="$prefix" \
+          -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -DBUILD_SHARED_LIBS=OFF \
+      && cmake --build "$build" && cmake --install "$build"; } >>"$buildlog" 2>&1 \
+        || { tail -n 40 "$buildlog" >&2; die "googletest for Windows failed (log: $buildlog)"; }
+    [ -f "$prefix/lib/cmake/GTest/GTestConfig.cmake" ] || die "googletest for Windows left no GTestConfig.cmake"
+    rm -rf "$build"
+    printf 'googletest %s windows\n' "$version" >"$prefix/.complete"
 }
 
 fetch_ymfm() {
@@ -312,6 +405,8 @@ write_paths() {
 # Written by scripts/setup.sh: where the dependencies of kesto are.
 set(KESTO_SDL3_PREFIX "$sdl3_prefix")
 set(KESTO_YMFM_DIR "$ymfm_dir")
+set(KESTO_SDL3_WINDOWS_PREFIX "$sdl3_windows_prefix")
+set(KESTO_GTEST_WINDOWS_PREFIX "$gtest_windows_prefix")
 EOF
     mv -f "$tmp" "$deps_dir/paths.cmake"
 }
@@ -336,10 +431,14 @@ main() {
     setup_trixie_sources
     build_sdl3
     fetch_ymfm
+    build_sdl3_windows
+    build_gtest_windows
     write_paths
     log "dependencies ready in $deps_dir"
     log "  SDL3: $sdl3_prefix"
     log "  ymfm: $ymfm_dir"
+    log "  SDL3 for Windows: $sdl3_windows_prefix"
+    log "  googletest for Windows: $gtest_windows_prefix"
 }
 
 main "$@"

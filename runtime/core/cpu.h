@@ -367,39 +367,3 @@ void rt_lahf(CpuState* cpu);
 void rt_sahf(CpuState* cpu);
 void rt_xlat(CpuState* cpu);
 void rt_enter(CpuState* cpu, uint16_t size, uint8_t level);
-
-// ---------------------------------------------------------------------------
-// Out-of-line copies of the inline operations that each translated program
-// carries under its own prefix: declare them in the program's header with
-// RT_DECLARE_PROGRAM_HELPERS(prefix), define them in one of its sources with
-// RT_DEFINE_PROGRAM_HELPERS(prefix).
-
-#define RT_PROGRAM_HELPER_LIST(X, p)                                                          \
-    X(uint8_t, p##_read8, (CpuState * c, uint16_t s, uint16_t o), rt_read8(c, s, o))          \
-    X(uint16_t, p##_read16, (CpuState * c, uint16_t s, uint16_t o), rt_read16(c, s, o))       \
-    X(void, p##_write8, (CpuState * c, uint16_t s, uint16_t o, uint8_t v), rt_write8(c, s, o, v))  \
-    X(void, p##_write16, (CpuState * c, uint16_t s, uint16_t o, uint16_t v), rt_write16(c, s, o, v)) \
-    X(void, p##_push16, (CpuState * c, uint16_t v), rt_push16(c, v))                          \
-    X(uint16_t, p##_pop16, (CpuState * c), rt_pop16(c))                                       \
-    X(void, p##_poll, (CpuState * c, uint16_t ip), rt_poll(c, ip))                            \
-    X(void, p##_after_sti, (CpuState * c), rt_after_sti(c))                                   \
-    X(uint8_t, p##_add8, (CpuState * c, uint8_t a, uint8_t b), rt_flags_add8(c, a, b))        \
-    X(uint16_t, p##_add16, (CpuState * c, uint16_t a, uint16_t b), rt_flags_add16(c, a, b))   \
-    X(uint8_t, p##_adc8, (CpuState * c, uint8_t a, uint8_t b), rt_flags_adc8(c, a, b))        \
-    X(uint16_t, p##_adc16, (CpuState * c, uint16_t a, uint16_t b), rt_flags_adc16(c, a, b))   \
-    X(uint8_t, p##_sub8, (CpuState * c, uint8_t a, uint8_t b), rt_flags_sub8(c, a, b))        \
-    X(uint16_t, p##_sub16, (CpuState * c, uint16_t a, uint16_t b), rt_flags_sub16(c, a, b))   \
-    X(uint8_t, p##_sbb8, (CpuState * c, uint8_t a, uint8_t b), rt_flags_sbb8(c, a, b))        \
-    X(uint16_t, p##_sbb16, (CpuState * c, uint16_t a, uint16_t b), rt_flags_sbb16(c, a, b))   \
-    X(uint8_t, p##_inc8, (CpuState * c, uint8_t a), rt_flags_inc8(c, a))                      \
-    X(uint16_t, p##_inc16, (CpuState * c, uint16_t a), rt_flags_inc16(c, a))                  \
-    X(uint8_t, p##_dec8, (CpuState * c, uint8_t a), rt_flags_dec8(c, a))                      \
-    X(uint16_t, p##_dec16, (CpuState * c, uint16_t a), rt_flags_dec16(c, a))                  \
-    X(uint8_t, p##_logic8, (CpuState * c, uint8_t r), rt_flags_szp8(c, r))                    \
-    X(uint16_t, p##_logic16, (CpuState * c, uint16_t r), rt_flags_szp16(c, r))
-
-#define RT_HELPER_DECL_(ret, name, params, body) ret name params;
-#define RT_HELPER_DEF_(ret, name, params, body) \
-    __attribute__((noinline)) ret name params { return (ret)(body); }
-#define RT_DECLARE_PROGRAM_HELPERS(p) RT_PROGRAM_HELPER_LIST(RT_HELPER_DECL_, p)
-#define RT_DEFINE_PROGRAM_HELPERS(p) RT_PROGRAM_HELPER_LIST(RT_HELPER_DEF_, p)

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "runtime/core/insn_length.h"
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
 #include "runtime/dos/files.h"
@@ -17,6 +18,7 @@ static const CodeFile* code_files = rt_code_files;
 static uint8_t file_buffer[RT_CODE_FILE_BUFFER];
 // Code hashes taken from each verified file, by row of the table.
 static uint64_t* row_code_hashes[RT_CODE_FILE_ROWS_MAX];
+static uint8_t* row_code_lens[RT_CODE_FILE_ROWS_MAX];
 
 const CodeFile* rt_code_file_table() { return code_files; }
 
@@ -76,17 +78,24 @@ static void file_image(const uint8_t* file, int32_t size, const uint8_t** image,
     *length = end - header;
 }
 
-// Hashes of the entries whose code_hash is left to the file; null when the
-// program has none. An entry whose bytes lie outside the image gets 0 and is
-// not found by code.
-static uint64_t* take_code_hashes(const ModuleDescriptor* m, const uint8_t* file, int32_t size) {
+// Hashes (and lengths) of the entries whose code_hash (or code_len) is left
+// to the file; null when the program has none. A length left to the file is
+// measured with the instruction-length decoder. An entry whose bytes lie
+// outside the image gets 0 and is not found by code.
+static uint64_t* take_code_hashes(const ModuleDescriptor* m, const uint8_t* file, int32_t size,
+                                  uint8_t** lens_out) {
+    *lens_out = nullptr;
     if (!m->entries) return nullptr;
-    int n = 0, wanted = 0;
-    for (; m->entries[n].func; n++)
-        if (m->entries[n].code_hash == RT_CODE_HASH_FROM_FILE && m->entries[n].code_len) wanted++;
+    int n = 0, wanted = 0, measured = 0;
+    for (; m->entries[n].func; n++) {
+        const ModuleEntry& e = m->entries[n];
+        if (e.code_hash == RT_CODE_HASH_FROM_FILE && e.code_len) wanted++;
+        if (e.code_len == RT_CODE_LEN_FROM_FILE) measured++;
+    }
     if (!wanted) return nullptr;
     uint64_t* hashes = (uint64_t*)calloc((size_t)n, sizeof(uint64_t));
-    if (!hashes) rt_fatal("out of memory");
+    uint8_t* lens = measured ? (uint8_t*)calloc((size_t)n, 1) : nullptr;
+    if (!hashes || (measured && !lens)) rt_fatal("out of memory");
     const uint8_t* image;
     int32_t length;
     file_image(file, size, &image, &length);
@@ -95,15 +104,20 @@ static uint64_t* take_code_hashes(const ModuleDescriptor* m, const uint8_t* file
         const ModuleEntry& e = m->entries[i];
         if (e.code_hash != RT_CODE_HASH_FROM_FILE || !e.code_len) continue;
         int32_t at = (int32_t)e.seg * 16 + e.off - m->load_offset;
-        if (e.code_len > 8 || at < 0 || at + (int32_t)e.code_len > length) {
+        unsigned len = e.code_len;
+        if (len == RT_CODE_LEN_FROM_FILE && at >= 0 && at < length)
+            len = rt_entry_code_length(image + at, (unsigned)(length - at));
+        if (len == 0 || len > 8 || at < 0 || at + (int32_t)len > length) {
             outside++;
             continue;
         }
-        hashes[i] = rt_fnv1a(image + at, e.code_len);
+        hashes[i] = rt_fnv1a(image + at, len);
+        if (lens) lens[i] = (uint8_t)len;
     }
     if (outside)
         rt_log("%s: %d entries lie outside the code file and are not found by their code",
                m->name, outside);
+    *lens_out = lens;
     return hashes;
 }
 
@@ -123,7 +137,8 @@ void rt_detect_version() {
         hash[rows] = rt_fnv1a(file_buffer, (unsigned long)n);
         status[rows] = hash[rows] == table[rows].file_hash;
         if (status[rows] == 1 && !row_code_hashes[rows])
-            row_code_hashes[rows] = take_code_hashes(table[rows].module, file_buffer, n);
+            row_code_hashes[rows] =
+                take_code_hashes(table[rows].module, file_buffer, n, &row_code_lens[rows]);
     }
     for (int r = 0; r < rows; r++) {
         if (status[r] != 0) continue;
@@ -146,10 +161,12 @@ void rt_detect_version() {
         }
         if (has_row && verified < 0) continue;
         rt_active_code_hashes[active] = verified >= 0 ? row_code_hashes[verified] : nullptr;
+        rt_active_code_lens[active] = verified >= 0 ? row_code_lens[verified] : nullptr;
         rt_active_modules[active++] = all[i];
     }
     rt_active_modules[active] = nullptr;
     rt_active_code_hashes[active] = nullptr;
+    rt_active_code_lens[active] = nullptr;
     rt_active_built = 1;
     rt_english_build = 0;
     for (int i = 0; i < active; i++)
@@ -166,9 +183,12 @@ void rt_registry_reset() {
     rt_active_built = 0;
     memset(rt_active_modules, 0, sizeof rt_active_modules);
     memset(rt_active_code_hashes, 0, sizeof rt_active_code_hashes);
+    memset(rt_active_code_lens, 0, sizeof rt_active_code_lens);
     for (int r = 0; r < RT_CODE_FILE_ROWS_MAX; r++) {
         free(row_code_hashes[r]);
         row_code_hashes[r] = nullptr;
+        free(row_code_lens[r]);
+        row_code_lens[r] = nullptr;
     }
     rt_english_build = 0;
 }

@@ -91,7 +91,7 @@ static const ModuleDescriptor* find_by_code(CpuState* cpu, uint16_t seg, uint16_
     for (int i = 0; list[i] && i < RT_MAX_ACTIVE; i++) {
         int e = rt_find_entry_index(list[i], 0, off);
         if (e < 0) continue;
-        unsigned len = list[i]->entries[e].code_len;
+        unsigned len = rt_entry_code_len(i, list[i], e);
         if (len == 0 || len > 8) continue;
         uint64_t want = rt_entry_code_hash(i, list[i], e);
         if (want == 0 || rt_fnv1a(cpu->mem + linear, len) != want) continue;

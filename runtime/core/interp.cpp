@@ -1,6 +1,7 @@
 // The interpreter's main loop: prefixes, the opcode switch, control flow,
 // polling and the native interplay. String instructions and the decimal
 // adjustments are in interp_ops.cpp.
+#include "runtime/core/insn.h"
 #include "runtime/core/interp.h"
 
 #include "runtime/core/dispatch.h"
@@ -49,6 +50,22 @@ static inline void set_szp8(CpuState* cpu, uint8_t al) {
     cpu->flags = (uint16_t)((cpu->flags & ~(RT_SF | RT_ZF | RT_PF)) | rt_flags_zsp(al, 0x80));
 }
 
+// Guest code can loop without a loop-closing jump: through a return, an
+// indirect jump or call, a JCXZ, a far transfer, or straight on round its
+// segment. Once QUIET_TRANSFER instructions have run since the interpreter's
+// last polling point, each such transfer is a polling point keyed by its
+// target, and once QUIET_MAX have run, any instruction is one. Code that
+// polls more often (every real loop) keeps its polling points and their keys.
+static const uint64_t QUIET_TRANSFER = 4096, QUIET_MAX = 65536;
+static uint64_t polled_at;  // cycles after the interpreter's last polling point
+
+// The polling point of a quiet stretch. A counter that went back (a state
+// load, a new machine) only starts the count again.
+__attribute__((noinline)) static void quiet_poll(CpuState* cpu, uint16_t key) {
+    if (cpu->cycles >= polled_at) rt_poll(cpu, key);
+    polled_at = cpu->cycles;
+}
+
 // Runs from CS:ip. In the normal form it returns when the exit condition
 // holds or control has passed to native code for good; with `single` it
 // returns after one instruction with the IP that follows (see rt_interp_step).
@@ -65,8 +82,18 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
 #define JUMP_REL(disp)                                  \
     do {                                                \
         uint16_t target_ = (uint16_t)(d.ip + (disp));   \
-        if ((disp) < 0) rt_poll(cpu, target_);          \
+        if ((disp) < 0) {                               \
+            rt_poll(cpu, target_);                      \
+            polled_at = cpu->cycles;                    \
+        }                                               \
         d.ip = target_;                                 \
+    } while (0)
+// A transfer that may close a loop without a jump back: a polling point once
+// the code has run quiet for `limit` cycles (the unsigned difference also
+// catches a counter that went back).
+#define QUIET_POLL(limit, key)                                                                 \
+    do {                                                                                       \
+        if (RT_UNLIKELY(cpu->cycles - polled_at >= (limit)) && !single) quiet_poll(cpu, (key)); \
     } while (0)
 // After a return or a call that came back: leave when the code has returned
 // past the stack position this run started with.
@@ -88,6 +115,7 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
 // Far call through the dispatcher; on leaving, CS is first put back.
 #define FAR_CALL(seg, off)                              \
     do {                                                \
+        QUIET_POLL(QUIET_TRANSFER, at);                 \
         const uint16_t caller_cs_ = cpu->cs;            \
         rt_push16(cpu, caller_cs_);                     \
         rt_push16(cpu, d.ip);                           \
@@ -107,6 +135,7 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
 // Far jump: the rest of the flow belongs to the target.
 #define FAR_JUMP(seg, off)                              \
     do {                                                \
+        QUIET_POLL(QUIET_TRANSFER, at);                 \
         if (single) {                                   \
             cpu->cs = (seg);                            \
             d.ip = (off);                               \
@@ -123,6 +152,7 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
             rom_reachable = ((uint32_t)cpu->cs << 4) + 0xFFFF >= 0xF0000u;
         }
         if (RT_UNLIKELY(rom_reachable) && !single && rt_linear(cpu->cs, at) >= 0xF0000) rom_fatal(cpu, at);
+        QUIET_POLL(QUIET_MAX, at);
         d.seg_override = 0;
         d.override_seg = 0;
         d.rep = 0;
@@ -384,6 +414,7 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
             rt_ret(cpu, n);
             if (RETURNED_PAST_ENTRY()) return cpu->ret_ip;
             d.ip = cpu->ret_ip;
+            QUIET_POLL(QUIET_TRANSFER, d.ip);
             break;
         }
         case 0xC4:
@@ -413,8 +444,7 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
             break;
         }
         case 0xC9:
-            cpu->sp = cpu->bp;
-            cpu->bp = rt_pop16(cpu);
+            rt_leave(cpu);
             break;
         case 0xCA:
         case 0xCB: {
@@ -423,6 +453,7 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
             if (RETURNED_PAST_ENTRY()) return cpu->ret_ip;
             cpu->cs = cpu->ret_cs;
             d.ip = cpu->ret_ip;
+            QUIET_POLL(QUIET_TRANSFER, d.ip);
             break;
         }
         case 0xCC: dos_int(cpu, 3); break;
@@ -439,6 +470,7 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
             if (RETURNED_PAST_ENTRY()) return cpu->ret_ip;
             cpu->cs = cpu->ret_cs;
             d.ip = cpu->ret_ip;
+            QUIET_POLL(QUIET_TRANSFER, d.ip);
             break;
 
         case 0xD4: {
@@ -473,7 +505,10 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
         }
         case 0xE3: {
             int8_t disp = (int8_t)rt_interp_fetch8(cpu, &d);
-            if (cpu->cx == 0) d.ip = (uint16_t)(d.ip + disp);  // no polling point
+            if (cpu->cx == 0) {
+                d.ip = (uint16_t)(d.ip + disp);
+                if (disp < 0) QUIET_POLL(QUIET_TRANSFER, d.ip);
+            }
             break;
         }
         case 0xE4: rt_set_lo(&cpu->ax, pc98_in8(cpu, rt_interp_fetch8(cpu, &d))); break;
@@ -567,6 +602,7 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
             case 1: rt_interp_rm16_write(cpu, &d, rt_flags_dec16(cpu, rt_interp_rm16_read(cpu, &d))); break;
             case 2: {
                 uint16_t target = rt_interp_rm16_read(cpu, &d);
+                QUIET_POLL(QUIET_TRANSFER, target);
                 NEAR_CALL(target);
                 break;
             }
@@ -590,7 +626,8 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
                         return d.ip;
                     }
                 }
-                d.ip = target;  // no polling point
+                d.ip = target;
+                QUIET_POLL(QUIET_TRANSFER, target);
                 break;
             }
             case 6: {
@@ -610,6 +647,7 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
         if (single) return d.ip;
     }
 #undef JUMP_REL
+#undef QUIET_POLL
 #undef RETURNED_PAST_ENTRY
 #undef NEAR_CALL
 #undef FAR_CALL

@@ -1,106 +1,66 @@
 // Interpreter: string instructions with their repeat rules, and the decimal
 // adjustments DAA, DAS, AAA and AAS.
+#include "runtime/core/insn.h"
 #include "runtime/core/interp.h"
 #include "runtime/pc98/pc98.h"
 
-enum StringKind { STR_MOVS, STR_CMPS, STR_STOS, STR_LODS, STR_SCAS, STR_INS, STR_OUTS };
-
-static inline StringKind string_kind(uint8_t op) {
-    switch (op & 0xFE) {
-    case 0xA4: return STR_MOVS;
-    case 0xA6: return STR_CMPS;
-    case 0xAA: return STR_STOS;
-    case 0xAC: return STR_LODS;
-    case 0xAE: return STR_SCAS;
-    case 0x6C: return STR_INS;
-    default: return STR_OUTS;
-    }
-}
-
-// One element of a string instruction; word = 1 for the word forms.
-static inline void string_element(CpuState* cpu, StringKind kind, int word, uint16_t src,
-                                  uint16_t step) {
-    switch (kind) {
-    case STR_MOVS:
-        if (word)
-            rt_write16(cpu, cpu->es, cpu->di, rt_read16(cpu, src, cpu->si));
-        else
-            rt_write8(cpu, cpu->es, cpu->di, rt_read8(cpu, src, cpu->si));
-        cpu->si = (uint16_t)(cpu->si + step);
-        cpu->di = (uint16_t)(cpu->di + step);
-        break;
-    case STR_CMPS:
-        if (word)
-            rt_flags_cmp16(cpu, rt_read16(cpu, src, cpu->si), rt_read16(cpu, cpu->es, cpu->di));
-        else
-            rt_flags_cmp8(cpu, rt_read8(cpu, src, cpu->si), rt_read8(cpu, cpu->es, cpu->di));
-        cpu->si = (uint16_t)(cpu->si + step);
-        cpu->di = (uint16_t)(cpu->di + step);
-        break;
-    case STR_STOS:
-        if (word)
-            rt_write16(cpu, cpu->es, cpu->di, cpu->ax);
-        else
-            rt_write8(cpu, cpu->es, cpu->di, rt_lo(cpu->ax));
-        cpu->di = (uint16_t)(cpu->di + step);
-        break;
-    case STR_LODS:
-        if (word)
-            cpu->ax = rt_read16(cpu, src, cpu->si);
-        else
-            rt_set_lo(&cpu->ax, rt_read8(cpu, src, cpu->si));
-        cpu->si = (uint16_t)(cpu->si + step);
-        break;
-    case STR_SCAS:
-        if (word)
-            rt_flags_cmp16(cpu, cpu->ax, rt_read16(cpu, cpu->es, cpu->di));
-        else
-            rt_flags_cmp8(cpu, rt_lo(cpu->ax), rt_read8(cpu, cpu->es, cpu->di));
-        cpu->di = (uint16_t)(cpu->di + step);
-        break;
-    case STR_INS:
+// INS and OUTS, one element; the other string instructions are those of the
+// instruction layer, which translated code uses too.
+static inline void port_string_element(CpuState* cpu, uint8_t op, uint16_t src) {
+    const int word = op & 1;
+    const uint16_t step = rt_str_step(cpu, word ? 2 : 1);
+    if ((op & 0xFE) == 0x6C) {
         if (word)
             rt_write16(cpu, cpu->es, cpu->di, pc98_in16(cpu, cpu->dx));
         else
             rt_write8(cpu, cpu->es, cpu->di, pc98_in8(cpu, cpu->dx));
         cpu->di = (uint16_t)(cpu->di + step);
-        break;
-    case STR_OUTS:
-        if (word)
-            pc98_out16(cpu, cpu->dx, rt_read16(cpu, src, cpu->si));
-        else
-            pc98_out8(cpu, cpu->dx, rt_read8(cpu, src, cpu->si));
-        cpu->si = (uint16_t)(cpu->si + step);
-        break;
+        return;
     }
+    if (word)
+        pc98_out16(cpu, cpu->dx, rt_read16(cpu, src, cpu->si));
+    else
+        pc98_out8(cpu, cpu->dx, rt_read8(cpu, src, cpu->si));
+    cpu->si = (uint16_t)(cpu->si + step);
 }
 
 void rt_interp_string_op(CpuState* cpu, uint8_t op, uint8_t rep, uint16_t src) {
-    const StringKind kind = string_kind(op);
     const int word = op & 1;
-    const uint16_t size = word ? 2 : 1;
-    const uint16_t step = (cpu->flags & RT_DF) ? (uint16_t)-size : size;
     if (!rep) {
-        string_element(cpu, kind, word, src, step);
-        return;
+        switch (op & 0xFE) {
+        case 0xA4: word ? rt_movsw_seg(cpu, src) : rt_movsb_seg(cpu, src); return;
+        case 0xA6: word ? rt_cmpsw_seg(cpu, src) : rt_cmpsb_seg(cpu, src); return;
+        case 0xAA: word ? rt_stosw(cpu) : rt_stosb(cpu); return;
+        case 0xAC: word ? rt_lodsw_seg(cpu, src) : rt_lodsb_seg(cpu, src); return;
+        case 0xAE: word ? rt_scasw(cpu) : rt_scasb(cpu); return;
+        default: port_string_element(cpu, op, src); return;
+        }
     }
-    if (kind == STR_CMPS || kind == STR_SCAS) {
-        // F3h repeats while equal, F2h while not equal.
-        const uint16_t stop_zf = rep == 0xF3 ? 0 : RT_ZF;
-        while (cpu->cx != 0) {
+    // F3h repeats the compares while equal, F2h while not equal; the other
+    // string instructions repeat alike under both. No repetition polls.
+    const int equal = rep == 0xF3;
+    switch (op & 0xFE) {
+    case 0xA4: word ? rt_rep_movsw_seg(cpu, src) : rt_rep_movsb_seg(cpu, src); return;
+    case 0xAA: word ? rt_rep_stosw(cpu) : rt_rep_stosb(cpu); return;
+    case 0xAC: word ? rt_rep_lodsw_seg(cpu, src) : rt_rep_lodsb_seg(cpu, src); return;
+    case 0xA6:
+        if (equal)
+            word ? rt_repe_cmpsw_seg(cpu, src) : rt_repe_cmpsb_seg(cpu, src);
+        else
+            word ? rt_repne_cmpsw_seg(cpu, src) : rt_repne_cmpsb_seg(cpu, src);
+        return;
+    case 0xAE:
+        if (equal)
+            word ? rt_repe_scasw(cpu) : rt_repe_scasb(cpu);
+        else
+            word ? rt_repne_scasw(cpu) : rt_repne_scasb(cpu);
+        return;
+    default:
+        for (; cpu->cx; cpu->cx--) {
             cpu->cycles++;
-            string_element(cpu, kind, word, src, step);
-            cpu->cx = (uint16_t)(cpu->cx - 1);
-            if ((cpu->flags & RT_ZF) == stop_zf) break;
+            port_string_element(cpu, op, src);
         }
         return;
-    }
-    // The other string instructions repeat alike under F2h and F3h, and never
-    // poll between repetitions.
-    while (cpu->cx != 0) {
-        cpu->cycles++;
-        string_element(cpu, kind, word, src, step);
-        cpu->cx = (uint16_t)(cpu->cx - 1);
     }
 }
 

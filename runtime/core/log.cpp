@@ -23,10 +23,21 @@ void rt_fatal(const char* format, ...) {
     va_end(ap);
     fprintf(stderr, "rt fatal: %s\n", text);
     host_error_box(text);
-    exit(RT_EXIT_FATAL);
+    rt_end_process(RT_EXIT_FATAL);
 }
 
 void rt_hlt() {
     rt_log("HLT executed: stop");
-    exit(RT_EXIT_HLT);
+    rt_end_process(RT_EXIT_HLT);
+}
+
+#ifdef KESTO_FUZZ
+jmp_buf* rt_end_jump;
+#endif
+
+void rt_end_process(int code) {
+#ifdef KESTO_FUZZ
+    if (rt_end_jump) longjmp(*rt_end_jump, code + 1);
+#endif
+    exit(code);
 }

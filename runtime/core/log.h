@@ -9,3 +9,12 @@ void rt_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void rt_hlt();
 
 enum { RT_EXIT_HLT = 2, RT_EXIT_FATAL = 3 };
+
+// Every end of the process from inside a run (fatal error, HLT, the frame and
+// EXEC limits): exit(code). Fuzz builds (KESTO_FUZZ) that have set
+// rt_end_jump jump there with the code instead, which ends one input.
+[[noreturn]] void rt_end_process(int code);
+#ifdef KESTO_FUZZ
+#include <setjmp.h>
+extern jmp_buf* rt_end_jump;
+#endif

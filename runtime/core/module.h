@@ -12,13 +12,17 @@ struct ModuleEntry {
     TranslatedFn func;   // null ends the table
     uint64_t code_hash;  // FNV-1a 64 of the first code_len bytes at the entry,
                          // or RT_CODE_HASH_FROM_FILE
-    unsigned code_len;   // 1..8; 0 takes the entry out of the search by code
+    unsigned code_len;   // 1..8, or RT_CODE_LEN_FROM_FILE; 0 takes the entry out
+                         // of the search by code
 };
 
 // code_hash of an entry whose hash is taken at start-up from the user's code
 // file, once build detection has verified that file (the code_len bytes at the
 // entry as the file stores them). Until then the entry is not found by code.
 static const uint64_t RT_CODE_HASH_FROM_FILE = 0;
+// code_len of an entry whose length is measured in the same verified file: the
+// instructions up to and including the first JMP, RET or IRET, at most 8 bytes.
+static const unsigned RT_CODE_LEN_FROM_FILE = 0xFF;
 
 // One translated program.
 struct ModuleDescriptor {

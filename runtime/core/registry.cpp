@@ -16,6 +16,7 @@ OpenedModule rt_opened_modules[RT_MAX_OPENED];
 uint32_t rt_opened_counter;
 const ModuleDescriptor* rt_active_modules[RT_MAX_ACTIVE + 1];
 const uint64_t* rt_active_code_hashes[RT_MAX_ACTIVE + 1];
+const uint8_t* rt_active_code_lens[RT_MAX_ACTIVE + 1];
 int rt_active_built;
 
 static const ModuleDescriptor* const* all_list = rt_all_modules;
@@ -94,6 +95,14 @@ uint64_t rt_entry_code_hash(int list_index, const ModuleDescriptor* module, int 
     if (!rt_active_built || list_index < 0 || list_index >= RT_MAX_ACTIVE) return 0;
     const uint64_t* taken = rt_active_code_hashes[list_index];
     return taken ? taken[index] : 0;
+}
+
+unsigned rt_entry_code_len(int list_index, const ModuleDescriptor* module, int index) {
+    unsigned len = module->entries[index].code_len;
+    if (len != RT_CODE_LEN_FROM_FILE) return len;
+    if (!rt_active_built || list_index < 0 || list_index >= RT_MAX_ACTIVE) return 0;
+    const uint8_t* measured = rt_active_code_lens[list_index];
+    return measured ? measured[index] : 0;
 }
 
 // ---------------------------------------------------------------------------

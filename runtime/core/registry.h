@@ -90,6 +90,12 @@ extern const uint64_t* rt_active_code_hashes[RT_MAX_ACTIVE + 1];
 // the stated one, else the one taken from its code file; 0 when not known,
 // which keeps the entry out of the search by code.
 uint64_t rt_entry_code_hash(int list_index, const ModuleDescriptor* module, int index);
+// Code lengths measured in the verified code files for the entries that leave
+// them to the file, parallel to rt_active_code_hashes (null: none measured).
+extern const uint8_t* rt_active_code_lens[RT_MAX_ACTIVE + 1];
+// Code length of that entry: the stated one, else the measured one; 0 when
+// not known.
+unsigned rt_entry_code_len(int list_index, const ModuleDescriptor* module, int index);
 
 // ---------------------------------------------------------------------------
 // Test seams: nothing at run time calls these.

@@ -152,7 +152,9 @@ int disk_fat_mount(FatVolume* v, const uint8_t* bytes, uint64_t length, uint64_t
     v->chain_mark = (uint32_t*)calloc(slots, sizeof(uint32_t));
     v->file_owned = (uint8_t*)calloc(slots, 1);
     v->dir_depth = (uint8_t*)malloc(slots);
-    if (!v->chain_mark || !v->file_owned || !v->dir_depth) {
+    v->folder_of = (uint32_t*)calloc(slots, sizeof(uint32_t));
+    v->cross_linked = 0;
+    if (!v->chain_mark || !v->file_owned || !v->dir_depth || !v->folder_of) {
         disk_fat_unmount(v);
         return -1;
     }
@@ -164,6 +166,8 @@ void disk_fat_unmount(FatVolume* v) {
     free(v->chain_mark);
     free(v->file_owned);
     free(v->dir_depth);
+    free(v->folder_of);
+    v->folder_of = nullptr;
     v->chain_mark = nullptr;
     v->file_owned = nullptr;
     v->dir_depth = nullptr;

@@ -32,7 +32,9 @@ struct FatVolume {
     uint32_t* chain_mark;  // serial of the last chain that visited the cluster (loops)
     uint8_t* file_owned;   // cluster belongs to a file already read (cross links)
     uint8_t* dir_depth;    // shallowest depth at which a folder was searched
+    uint32_t* folder_of;   // start cluster of the folder chain read through the cluster, 0 none
     uint32_t chain_serial;
+    int cross_linked;      // the last broken chain ran into a cluster of another chain
 };
 
 DiskImageKind disk_image_kind(const char* name);
@@ -60,7 +62,9 @@ void disk_fat_unmount(FatVolume* v);
 // bytes read; null when the chain is broken (below 2, past the cluster
 // count, outside the volume, looping, or crossing a file read before).
 // file_size >= 0 reads a file: only as many clusters as that size needs,
-// and the clusters become the file's. file_size < 0 reads a folder whole.
+// and the clusters become the file's. file_size < 0 reads a folder whole;
+// a folder chain that runs into a cluster of another folder's chain is
+// broken too. cross_linked tells a broken chain that crossed another.
 uint8_t* disk_fat_read_file(FatVolume* v, uint32_t cluster, size_t* size, int64_t file_size);
 // Adds every file of one folder (its raw entry bytes) to disk_files.
 void disk_fat_load_dir(FatVolume* v, const uint8_t* entries, size_t length);

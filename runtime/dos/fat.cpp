@@ -32,13 +32,20 @@ uint8_t* disk_fat_read_file(FatVolume* v, uint32_t n, size_t* size, int64_t file
     const uint32_t end_of_chain = v->fat12 ? 0xFF8 : 0xFFF8;
     const uint32_t serial = ++v->chain_serial;
     const uint32_t first = n;
+    v->cross_linked = 0;
     uint8_t* buf = nullptr;
     uint64_t count = 0, capacity = 0;
     while (count < needed && n < end_of_chain) {
         if (n > v->cluster_count + 1 || count >= (uint64_t)v->cluster_count + 1) goto broken;
         // A cluster seen before in this chain is a loop; one that belongs to a
-        // file read before is a cross link.
-        if (v->chain_mark[n] == serial || (is_file && v->file_owned[n])) goto broken;
+        // file read before, or to the chain of another folder, is a cross
+        // link (folder chains sharing one long tail would otherwise each read
+        // all of it).
+        if (v->chain_mark[n] == serial) goto broken;
+        if (is_file ? v->file_owned[n] != 0 : v->folder_of[n] != 0 && v->folder_of[n] != first) {
+            v->cross_linked = 1;
+            goto broken;
+        }
         {
             uint64_t at = v->offset +
                           (uint64_t)v->bytes_per_sector * (v->data_start + (uint64_t)(n - 2) * v->sectors_per_cluster);
@@ -62,10 +69,13 @@ uint8_t* disk_fat_read_file(FatVolume* v, uint32_t n, size_t* size, int64_t file
         }
     }
     if (!buf && !(buf = (uint8_t*)malloc(1))) return nullptr;
-    if (is_file) {
+    {
         uint32_t m = first;
         for (uint64_t i = 0; i < count; i++) {
-            v->file_owned[m] = 1;
+            if (is_file)
+                v->file_owned[m] = 1;
+            else
+                v->folder_of[m] = first;
             if (i + 1 < count) fat_next(v, m, &m);
         }
     }
@@ -154,7 +164,19 @@ int disk_fat_find_boot(FatVolume* v, const uint8_t* entries, size_t length, int 
         v->dir_depth[cluster] = (uint8_t)(depth + 1);
         size_t sub_length = 0;
         uint8_t* sub = disk_fat_read_file(v, cluster, &sub_length, -1);
-        if (!sub) continue;
+        if (!sub) {
+            disk_fat_name(e, name);
+            char shown[4 * sizeof name + 1];
+            con_escape(name, shown, sizeof shown);
+            // Folders that share a tail are many copies of one broken
+            // structure: the rest of this folder is not searched.
+            if (v->cross_linked) {
+                rt_log("disk: %s: broken FAT chain, folder skipped with the rest of its folder", shown);
+                return 0;
+            }
+            rt_log("disk: %s: broken FAT chain, folder skipped", shown);
+            continue;
+        }
         int found = disk_fat_find_boot(v, sub, sub_length, depth + 1);
         free(sub);
         if (found) return found;

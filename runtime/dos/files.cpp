@@ -268,6 +268,24 @@ static inline void set_cf(CpuState* cpu, int cf) {
     cpu->flags = (uint16_t)(cf ? cpu->flags | RT_CF : cpu->flags & ~RT_CF);
 }
 
+// Base names whose open has failed (FNV-1a of the upper-case name); a full
+// table logs every further failure.
+enum { FAILED_NAMES = 256 };
+static uint64_t failed_names[FAILED_NAMES];
+static int failed_count;
+
+// 1 the first time a name fails to open.
+static int note_failed_name(const char* name) {
+    char folded[128];
+    int n = 0;
+    for (; name[n] && n < (int)sizeof folded - 1; n++) folded[n] = fold(name[n]);
+    uint64_t h = rt_fnv1a(folded, (unsigned long)n);
+    for (int i = 0; i < failed_count; i++)
+        if (failed_names[i] == h) return 0;
+    if (failed_count < FAILED_NAMES) failed_names[failed_count++] = h;
+    return 1;
+}
+
 void dos_open(CpuState* cpu, int create) {
     const char* kind = create ? "create" : "open";
     // The name: at most 127 characters; a longer one is refused, not cut.
@@ -299,7 +317,13 @@ void dos_open(CpuState* cpu, int create) {
     char shown[4 * sizeof full + 1];
     con_escape(full, shown, sizeof shown);
     if (!ok) {
-        rt_log("%s \"%s\": not found", kind, shown);
+        // A program that searches drive after drive for a file (the opening
+        // retries every letter until the user provides it) would fill the log:
+        // each name is logged once, with where it was looked for.
+        if (note_failed_name(name))
+            rt_log("%s \"%s\": not found in the game data or the save folder %s (further failed opens of "
+                   "this name are not logged)",
+                   kind, shown, dos_save_dir());
         cpu->ax = 2;
         set_cf(cpu, 1);
         return;
@@ -451,6 +475,7 @@ int dos_write_save_file(const char* name, const void* data, int32_t length) {
 
 void dos_files_reset() {
     for (DosFile& row : dos_files) dos_close_file(&row);
+    failed_count = 0;
     dos_user_chosen = dos_user_portable = dos_save_built = 0;
     dos_user_dir_buf[0] = dos_user_appdata_buf[0] = dos_save_dir_buf[0] = 0;
 }

@@ -14,6 +14,7 @@
 #include "runtime/dos/dos.h"
 #include "runtime/dos/exepack.h"
 #include "runtime/dos/files.h"
+#include "runtime/host/state_stream.h"
 
 uint16_t dos_arena_start;
 uint16_t dos_mem_top = 0xA000;
@@ -266,6 +267,14 @@ static int load_image(CpuState* cpu, const uint8_t* image, size_t size, const ch
         r.ip = rd16(image + 0x14);
         r.ss = (uint16_t)(load + rd16(image + 0x0E));
         r.sp = rd16(image + 0x10);
+        // The stack's top (SP 0 is the top of a whole 64 KB segment) and the
+        // two words the loader pushes below it must lie in the block, else the
+        // first push writes over someone else's memory (the vector table, for
+        // a segment that wrapped).
+        uint32_t top = (uint32_t)r.ss * 16 + (r.sp ? r.sp : 0x10000u);
+        if (top > hi || top < (uint32_t)psp * 16 + 4)
+            rt_fatal("%s: initial stack %04x:%04x lies outside the program's block (%04x-%04x)", shown,
+                     r.ss, r.sp, psp, (unsigned)(psp + block));
         r.registered = (uint16_t)((length + 15) >> 4);
     } else {
         memcpy(cpu->mem + (size_t)psp * 16 + 0x100, image, length);
@@ -432,6 +441,33 @@ void dos_end_program(int code, int paragraphs) {
 
 uint32_t dos_run_id() { return ((uint32_t)dos_run_depth << 16) | dos_psp; }
 
+// The loaded arena as the loader would walk it: the arena inside conventional
+// memory, and every used row starting inside it. 0 with a log line naming
+// the field when not.
+static int loaded_arena_ok() {
+    const char* bad = nullptr;
+    int row = -1;
+    if (dos_block_count < 0 || dos_block_count > DOS_MAX_BLOCKS) {
+        bad = "block count";
+    } else if (dos_mem_top > 0xA000) {
+        bad = "top of memory";
+    } else if (dos_arena_start == 0 || dos_arena_start >= dos_mem_top) {
+        bad = "arena start";
+    } else {
+        for (int i = 0; i < dos_block_count && !bad; i++) {
+            const DosMemBlock& b = dos_blocks[i];
+            if (b.in_use != 1 || b.segment < dos_arena_start || b.segment >= dos_mem_top) {
+                bad = "block row";
+                row = i;
+            }
+        }
+    }
+    if (!bad) return 1;
+    rt_log("DOS: the loaded %s is out of range (arena %04x-%04x, %d rows, row %d): the slot does not fit", bad,
+           dos_arena_start, dos_mem_top, (int)dos_block_count, row);
+    return 0;
+}
+
 int dos_save_state(StateStream* stream) {
     state_io(stream, dos_blocks, sizeof dos_blocks);
     state_io(stream, &dos_block_count, 4);
@@ -439,12 +475,10 @@ int dos_save_state(StateStream* stream) {
     state_io(stream, &dos_last_code, 1);
     state_io(stream, &dos_exec_count, 4);
     state_io(stream, &dos_mem_top, 2);
-    // A loaded count is outside input: it indexes the table.
-    if (dos_block_count < 0 || dos_block_count > DOS_MAX_BLOCKS) {
-        rt_log("DOS block count %d in the save state is out of range: the table is emptied",
-               dos_block_count);
-        dos_block_count = 0;
-        return 0;
-    }
-    return 1;
+    if (!state_is_loading(stream) || stream->error) return 1;
+    // A loaded table is outside input: its count indexes the table, its
+    // bounds and rows are what every later allocation walks.
+    if (loaded_arena_ok()) return 1;
+    if (dos_block_count < 0 || dos_block_count > DOS_MAX_BLOCKS) dos_block_count = 0;
+    return 0;
 }

@@ -259,7 +259,7 @@ void dos_exec(CpuState* cpu) {
         dos_exec_count++;
         if (dos_exec_count > exec_limit()) {
             rt_log("EXEC limit reached: stop");
-            exit(0);
+            rt_end_process(0);
         }
         const char* key = strrchr(name, '\\');
         uint8_t code = exec_code(key ? key + 1 : name);

@@ -8,7 +8,8 @@
 int host_exe_dir(char* out, int size);
 
 // The application-data folder: APPDATA when set and not empty (every '\'
-// turned into '/'), else XDG_DATA_HOME, else "$HOME/.local/share", else ".".
+// turned into '/'), else on Linux XDG_DATA_HOME, else "$HOME/.local/share";
+// else ".".
 // 0 on success; -1 and "" when the folder would not fit in the buffer.
 int host_appdata_dir(char* out, int size);
 

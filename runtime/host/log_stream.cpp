@@ -1,26 +1,11 @@
-// The log stream on Linux. A program started from a terminal, or with its
-// error stream redirected, keeps that stream. Attaching to a parent's console
-// has no counterpart here: a parent that has a console passes it down as the
-// error stream. Without a usable error stream, it goes to the log file.
+// The log stream. A program started from a console, or with its error stream
+// redirected, keeps that stream; else it attaches to its parent's console;
+// else the stream goes to the log file.
 #include "runtime/host/log_stream.h"
 
-#include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "runtime/host/folders.h"
-
-bool host_stderr_usable() {
-    int flags = fcntl(STDERR_FILENO, F_GETFL);
-    if (flags < 0) return false;
-    int mode = flags & O_ACCMODE;
-    if (mode != O_WRONLY && mode != O_RDWR) return false;
-    if (isatty(STDERR_FILENO)) return true;
-    struct stat st;
-    if (fstat(STDERR_FILENO, &st) != 0) return false;
-    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISREG(st.st_mode);
-}
+#include "runtime/host/platform.h"
 
 int host_log_dir(char* out, int size) {
     char exe[600];
@@ -46,6 +31,7 @@ int host_log_dir(char* out, int size) {
 
 void host_open_log() {
     if (host_stderr_usable()) return;
+    if (host_attach_console()) return;
     char dir[600], path[700];
     if (host_log_dir(dir, sizeof dir) != 0) return;
     int n = snprintf(path, sizeof path, "%s/kesto.log", dir);

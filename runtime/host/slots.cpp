@@ -12,7 +12,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
-#include <unistd.h>
 
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
@@ -129,6 +128,8 @@ void state_save_slot(CpuState* cpu, int slot) {
         return;
     }
     snprintf(temp, sizeof temp, "%s.new", path);  // fits: the path has at most 599 characters
+    // The snapshot's clocks agree exactly, as a load checks them.
+    pc98_settle_clocks(cpu);
     StateStream s;
     memset(&s, 0, sizeof s);
     state_serialize_machine(cpu, &s);
@@ -143,6 +144,7 @@ void state_save_slot(CpuState* cpu, int slot) {
     h.version = STATE_VERSION;
     game_id_of_build(h.game_id);
     h.stage = (uint32_t)rt_story_chapter();
+    h.cycles_per_ms = (uint32_t)pc98_clock.cycles_per_ms;
     h.save_time = (int64_t)time(nullptr);
     h.fingerprint = state_fingerprint(cpu);
     h.payload_length = s.length;
@@ -159,7 +161,7 @@ void state_save_slot(CpuState* cpu, int slot) {
     free(s.data);
     if (!ok) {
         // Only a file may go; a folder of that name is left alone.
-        if (f) unlink(temp);
+        if (f) remove(temp);
         state_message("Slot %d: cannot write %s", slot, path);
         return;
     }
@@ -205,8 +207,19 @@ void state_load_slot(CpuState* cpu, int slot) {
         state_message("Slot %d: cannot load (%s)", slot, reason);
         return;
     }
+    // The counter means another machine time at another rate.
+    if (h.cycles_per_ms != (uint32_t)pc98_clock.cycles_per_ms) {
+        free(payload);
+        rt_log("state: slot %d was saved at KESTO_CYCLES=%lu instructions per ms, this program runs at "
+               "KESTO_CYCLES=%ld; the game goes on",
+               slot, (unsigned long)h.cycles_per_ms, (long)pc98_clock.cycles_per_ms);
+        state_message("Slot %d: cannot load (the snapshot does not match this program)", slot);
+        return;
+    }
 
-    // The running machine, to go back to when the payload does not fit.
+    // The running machine, to go back to when the payload does not fit; its
+    // clocks are settled first, as a saved one's are.
+    pc98_settle_clocks(cpu);
     StateStream backup;
     memset(&backup, 0, sizeof backup);
     state_serialize_machine(cpu, &backup);

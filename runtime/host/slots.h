@@ -8,10 +8,10 @@
 
 struct StateFileHeader {
     char magic[8];          // "KESTOSAV"
-    uint32_t version;       // 1
+    uint32_t version;       // 2
     char game_id[4];        // "ja" or "en", NUL-filled
     uint32_t stage;         // story chapter at save time
-    uint32_t reserved;      // 0
+    uint32_t cycles_per_ms; // the instruction rate (KESTO_CYCLES) the machine ran at
     int64_t save_time;      // seconds since 1970
     uint64_t fingerprint;   // state_fingerprint of the saving machine
     uint64_t payload_length;
@@ -20,7 +20,7 @@ struct StateFileHeader {
 static_assert(sizeof(StateFileHeader) == 56, "StateFileHeader layout");
 
 enum {
-    STATE_VERSION = 1,
+    STATE_VERSION = 2,  // 1: without the instruction rate
     STATE_SLOTS = 9,
     STATE_PATH_SIZE = 600,
     STATE_TEMP_PATH_SIZE = 620,

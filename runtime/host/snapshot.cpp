@@ -20,6 +20,9 @@ int state_serialize_machine(CpuState* cpu, StateStream* s) {
     }
     int ok = 1;
     ok &= pc98_save_state(s) != 0;
+    // The loaded counter against the loaded machine time (the registers and
+    // the counter came first).
+    if (state_is_loading(s) && !s->error && ok) ok &= pc98_loaded_counter_fits(cpu);
     ok &= video_save_state(s) != 0;
     ok &= board_save_state(s) != 0;
     ok &= dos_save_state(s) != 0;

@@ -8,13 +8,16 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "runtime/core/log.h"
 #include "runtime/host/audio.h"
 #include "runtime/host/host.h"
 #include "runtime/host/rom.h"
 #include "runtime/host/state_stream.h"
+#include "runtime/pc98/pc98.h"
 
 Board* board_instance;
 int32_t opna_trace = -1;
+uint8_t board_ssg_port_a = 0xFF;
 
 static const char RHYTHM_ROM_NAME[] = "ym2608_adpcm_rom.bin";
 // Largest frame count whose sizes still fit the 32-bit fields of a WAV header.
@@ -63,7 +66,7 @@ void Board::ymfm_update_irq(bool asserted) {
 
 uint8_t Board::ymfm_external_read(ymfm::access_class type, uint32_t address) {
     switch (type) {
-    case ymfm::ACCESS_IO: return 0xFF;
+    case ymfm::ACCESS_IO: return address == 0 ? board_ssg_port_a : 0xFF;
     case ymfm::ACCESS_ADPCM_A: return rhythm_rom[address & 0x1FFF];
     case ymfm::ACCESS_ADPCM_B: return adpcm_ram[address & 0x3FFFF];
     default: return 0x00;
@@ -120,8 +123,8 @@ void Board::generate_to(int64_t t) {
         opna_chip.generate(&out, 1);
         chip_position++;
         int32_t s = board_ssg_level(out.data[2]);
-        accum_left += out.data[0] + s;
-        accum_right += out.data[1] + s;
+        accum_left = board_accumulate(accum_left, out.data[0], s);
+        accum_right = board_accumulate(accum_right, out.data[1], s);
         if (++accum_count >= 3) {
             out_buffer.push_back(board_group_level(accum_left));
             out_buffer.push_back(board_group_level(accum_right));
@@ -343,38 +346,253 @@ static void board_fields_io(BoardFieldIo io, void* ctx, BoardFields& f) {
     io(ctx, &f.accum_count, 4);
 }
 
-static bool board_fields_ok(const BoardFields& f) {
-    const int32_t accum_max = 1 << 20;
-    return f.time_ns >= 0 && f.timer_deadline_ns[0] >= 0 && f.timer_deadline_ns[1] >= 0 && f.irq_line <= 1 &&
-           f.adpcm_started <= 1 && f.chip_position >= 0 && f.accum_count >= 0 && f.accum_count <= 2 &&
-           f.accum_left >= -accum_max && f.accum_left <= accum_max && f.accum_right >= -accum_max &&
-           f.accum_right <= accum_max;
+// ---------------------------------------------------------------------------
+// ymfm's saved chip state, field by field in the order the chip saves it,
+// each with the values the chip itself can reach. A loaded state is checked
+// against this before the chip sees any of it: ymfm trusts its saved state,
+// and an unreachable value (an envelope state of another chip family, an
+// accumulator beyond its clamp, a nibble index above 1) sends it into
+// undefined behaviour or a timer of zero length.
+
+enum ChipRule : uint8_t {
+    CHIP_RANGE,        // lo..hi
+    CHIP_PRESCALE,     // 2, 3 or 6
+    CHIP_FM_REGISTER,  // a byte of the FM register array (below)
+};
+enum ChipKey : uint8_t { KEY_NONE, KEY_PRESCALE, KEY_TIMER_A, KEY_TIMER_B, KEY_IRQ_STATE, KEYS };
+
+struct ChipField {
+    const char* name;
+    uint8_t bytes;      // 1, 2 or 4, little-endian
+    uint8_t is_signed;
+    uint16_t count;     // elements of the field
+    int64_t lo, hi;
+    uint8_t rule;
+    uint8_t key;        // a value the board compares with its own fields
+};
+
+struct ChipRecord {
+    const char* name;
+    uint8_t repeat;  // channels or operators
+    const ChipField* fields;
+    uint8_t field_count;
+};
+
+static const int64_t U32 = UINT32_MAX;
+static const ChipField CHIP_TOP[] = {
+    {"address", 2, 0, 1, 0, 0x1FF, CHIP_RANGE, KEY_NONE},
+    {"irq_enable", 1, 0, 1, 0, 0xFF, CHIP_RANGE, KEY_NONE},
+    {"flag_control", 1, 0, 1, 0, 0x7F, CHIP_RANGE, KEY_NONE},
+    {"last_fm", 4, 1, 2, -32768, 32767, CHIP_RANGE, KEY_NONE},
+};
+static const ChipField CHIP_FM[] = {
+    {"env_counter", 4, 0, 1, 0, U32, CHIP_RANGE, KEY_NONE},
+    {"status", 1, 0, 1, 0, 0xFF, CHIP_RANGE, KEY_NONE},
+    {"clock_prescale", 1, 0, 1, 2, 6, CHIP_PRESCALE, KEY_PRESCALE},
+    {"irq_mask", 1, 0, 1, 0, 0x1F, CHIP_RANGE, KEY_NONE},
+    {"irq_state", 1, 0, 1, 0, 1, CHIP_RANGE, KEY_IRQ_STATE},
+    {"timer_running[0]", 1, 0, 1, 0, 1, CHIP_RANGE, KEY_TIMER_A},
+    {"timer_running[1]", 1, 0, 1, 0, 1, CHIP_RANGE, KEY_TIMER_B},
+    {"total_clocks", 1, 0, 1, 0, 0xFF, CHIP_RANGE, KEY_NONE},
+    {"lfo_counter", 4, 0, 1, 0, U32, CHIP_RANGE, KEY_NONE},
+    {"lfo_am", 1, 0, 1, 0, 0x3F, CHIP_RANGE, KEY_NONE},
+    {"registers", 1, 0, 0x200, 0, 0xFF, CHIP_FM_REGISTER, KEY_NONE},
+};
+// Operator 1's feedback memory holds its 14-bit signed output.
+static const ChipField CHIP_FM_CHANNEL[] = {
+    {"feedback", 2, 1, 3, -8191, 8191, CHIP_RANGE, KEY_NONE},
+};
+// The envelope states of this chip family are attack (1) to release (4):
+// ymfm fills its rate cache for those only.
+static const ChipField CHIP_FM_OPERATOR[] = {
+    {"phase", 4, 0, 1, 0, U32, CHIP_RANGE, KEY_NONE},
+    {"env_attenuation", 2, 0, 1, 0, 0x3FF, CHIP_RANGE, KEY_NONE},
+    {"env_state", 1, 0, 1, 1, 4, CHIP_RANGE, KEY_NONE},
+    {"ssg_inverted", 1, 0, 1, 0, 1, CHIP_RANGE, KEY_NONE},
+    {"key_state", 1, 0, 1, 0, 1, CHIP_RANGE, KEY_NONE},
+    {"keyon_live", 1, 0, 1, 0, 7, CHIP_RANGE, KEY_NONE},
+};
+static const ChipField CHIP_SSG[] = {
+    {"registers", 1, 0, 0x10, 0, 0xFF, CHIP_RANGE, KEY_NONE},
+    {"tone_count", 4, 0, 3, 0, 0xFFF, CHIP_RANGE, KEY_NONE},
+    {"tone_state", 4, 0, 3, 0, 1, CHIP_RANGE, KEY_NONE},
+    {"envelope_count", 4, 0, 1, 0, 0xFFFF, CHIP_RANGE, KEY_NONE},
+    {"envelope_state", 4, 0, 1, 0, U32, CHIP_RANGE, KEY_NONE},
+    {"noise_count", 4, 0, 1, 0, 63, CHIP_RANGE, KEY_NONE},
+    {"noise_state", 4, 0, 1, 0, 0x1FFFF, CHIP_RANGE, KEY_NONE},
+};
+// The last SSG output: one of the SSG's amplitudes per channel.
+static const ChipField CHIP_SSG_RESAMPLER[] = {
+    {"sample_index", 4, 0, 1, 0, U32, CHIP_RANGE, KEY_NONE},
+    {"last", 4, 1, 3, 0, 16382, CHIP_RANGE, KEY_NONE},
+};
+static const ChipField CHIP_ADPCM_A[] = {
+    {"registers", 1, 0, 0x30, 0, 0xFF, CHIP_RANGE, KEY_NONE},
+};
+static const ChipField CHIP_ADPCM_A_CHANNEL[] = {
+    {"playing", 4, 0, 1, 0, 1, CHIP_RANGE, KEY_NONE},
+    {"nibble", 4, 0, 1, 0, 1, CHIP_RANGE, KEY_NONE},
+    {"byte", 4, 0, 1, 0, 0xFF, CHIP_RANGE, KEY_NONE},
+    {"address", 4, 0, 1, 0, U32, CHIP_RANGE, KEY_NONE},
+    {"accumulator", 4, 1, 1, 0, 0xFFF, CHIP_RANGE, KEY_NONE},
+    {"step_index", 4, 1, 1, 0, 48, CHIP_RANGE, KEY_NONE},
+};
+static const ChipField CHIP_ADPCM_B[] = {
+    {"registers", 1, 0, 0x11, 0, 0xFF, CHIP_RANGE, KEY_NONE},
+    {"status", 4, 0, 1, 0, 7, CHIP_RANGE, KEY_NONE},
+    {"nibble", 4, 0, 1, 0, 1, CHIP_RANGE, KEY_NONE},
+    {"byte", 4, 0, 1, 0, 0xFF, CHIP_RANGE, KEY_NONE},
+    {"dummy_reads", 4, 0, 1, 0, 2, CHIP_RANGE, KEY_NONE},
+    {"position", 4, 0, 1, 0, 0xFFFF, CHIP_RANGE, KEY_NONE},
+    {"address", 4, 0, 1, 0, U32, CHIP_RANGE, KEY_NONE},
+    {"accumulator", 4, 1, 1, -32768, 32767, CHIP_RANGE, KEY_NONE},
+    {"previous_accumulator", 4, 1, 1, -32768, 32767, CHIP_RANGE, KEY_NONE},
+    {"step", 4, 1, 1, 127, 24576, CHIP_RANGE, KEY_NONE},
+};
+
+#define CHIP_RECORD(name, repeat, fields) {name, repeat, fields, (uint8_t)(sizeof fields / sizeof fields[0])}
+static const ChipRecord CHIP_LAYOUT[] = {
+    CHIP_RECORD("chip", 1, CHIP_TOP),
+    CHIP_RECORD("fm", 1, CHIP_FM),
+    CHIP_RECORD("fm.channel", 6, CHIP_FM_CHANNEL),
+    CHIP_RECORD("fm.operator", 24, CHIP_FM_OPERATOR),
+    CHIP_RECORD("ssg", 1, CHIP_SSG),
+    CHIP_RECORD("ssg_resampler", 1, CHIP_SSG_RESAMPLER),
+    CHIP_RECORD("adpcm_a", 1, CHIP_ADPCM_A),
+    CHIP_RECORD("adpcm_a.channel", 6, CHIP_ADPCM_A_CHANNEL),
+    CHIP_RECORD("adpcm_b", 1, CHIP_ADPCM_B),
+};
+#undef CHIP_RECORD
+
+// A byte of the FM register array, both banks alike: the high frequency
+// bytes (A4h-A7h, ACh-AFh) are only ever set from a latch through 3Fh, and
+// the latches (B8h-BFh) hold 0 or a latched byte with bit 7 set.
+static bool chip_fm_register_ok(uint32_t index, int64_t v) {
+    uint32_t low = index & 0xFF;
+    if ((low & 0xF4) == 0xA4) return v <= 0x3F;
+    if ((low & 0xF8) == 0xB8) return v == 0 || v >= 0x80;
+    return true;
 }
 
-// ymfm's chip state ends with the six rhythm (ADPCM-A) channels, 24 bytes
-// each with the step-table index in their last 4 bytes, followed by the
-// ADPCM-B block (17 register bytes and nine 32-bit fields). The step index
-// selects a table entry, so a loaded one must be in range.
-static const size_t CHIP_ADPCM_B_BYTES = 0x11 + 9 * 4;
-static const size_t CHIP_ADPCM_A_CHANNEL_BYTES = 24;
-
-static bool board_chip_bytes_ok(const std::vector<uint8_t>& s) {
-    size_t tail = CHIP_ADPCM_B_BYTES + 6 * CHIP_ADPCM_A_CHANNEL_BYTES;
-    if (s.size() < tail) return false;
-    for (size_t c = 0; c < 6; c++) {
-        const uint8_t* p = &s[s.size() - tail + c * CHIP_ADPCM_A_CHANNEL_BYTES + 20];
-        uint32_t step = p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24;
-        if (step > 48) return false;
+static bool chip_value_ok(const ChipField& f, uint32_t element, int64_t v) {
+    switch (f.rule) {
+    case CHIP_PRESCALE: return v == 2 || v == 3 || v == 6;
+    case CHIP_FM_REGISTER: return chip_fm_register_ok(element, v);
+    default: return v >= f.lo && v <= f.hi;
     }
-    return true;
 }
 
-// Every FM operator's envelope state indexes a rate table.
-static bool board_chip_envelopes_ok(Board* b) {
-    auto* fm = b->opna_chip.debug_fm_engine();
-    for (uint32_t i = 0; i < ymfm::ym2608::fm_engine::OPERATORS; i++)
-        if ((uint32_t)fm->debug_operator(i)->debug_eg_state() >= ymfm::EG_STATES) return false;
-    return true;
+// The name of one element of the layout, as log lines and tests write it:
+// "fm.operator[5].env_state", "chip.last_fm[1]".
+static void chip_element_name(char* out, size_t size, const ChipRecord& r, uint32_t rep, const ChipField& f,
+                              uint32_t e) {
+    char element[16] = "";
+    if (f.count > 1) snprintf(element, sizeof element, "[%u]", e);
+    if (r.repeat > 1)
+        snprintf(out, size, "%s[%u].%s%s", r.name, rep, f.name, element);
+    else
+        snprintf(out, size, "%s.%s%s", r.name, f.name, element);
+}
+
+// Calls visit(offset, record, repetition, field, element) for every element
+// in the saved order until it returns false; the offset past the last one
+// visited, or the whole size.
+template <typename Visit>
+static size_t chip_walk(Visit visit) {
+    size_t at = 0;
+    for (const ChipRecord& r : CHIP_LAYOUT)
+        for (uint32_t rep = 0; rep < r.repeat; rep++)
+            for (uint8_t i = 0; i < r.field_count; i++)
+                for (uint32_t e = 0; e < r.fields[i].count; e++) {
+                    if (!visit(at, r, rep, r.fields[i], e)) return at;
+                    at += r.fields[i].bytes;
+                }
+    return at;
+}
+
+size_t board_chip_state_size() {
+    return chip_walk([](size_t, const ChipRecord&, uint32_t, const ChipField&, uint32_t) { return true; });
+}
+
+long board_chip_field_offset(const char* name) {
+    char here[64];
+    int found = 0;
+    size_t at = chip_walk([&](size_t, const ChipRecord& r, uint32_t rep, const ChipField& f, uint32_t e) {
+        chip_element_name(here, sizeof here, r, rep, f, e);
+        found = strcmp(here, name) == 0;
+        return !found;
+    });
+    return found ? (long)at : -1;
+}
+
+// Walks the saved chip state; 1 when it has exactly this layout and every
+// value is one the chip can reach (keys[] gets the values the board compares
+// with its own), else 0 with a log line naming the field.
+static int board_chip_bytes_ok(const std::vector<uint8_t>& s, int64_t keys[KEYS]) {
+    size_t size = board_chip_state_size();
+    if (s.size() != size) {
+        rt_log("sound board: the loaded chip state has %zu bytes, this chip saves %zu: the slot does not fit",
+               s.size(), size);
+        return 0;
+    }
+    int ok = 1;
+    chip_walk([&](size_t at, const ChipRecord& r, uint32_t rep, const ChipField& f, uint32_t e) {
+        uint32_t u = 0;
+        for (uint32_t k = 0; k < f.bytes; k++) u |= (uint32_t)s[at + k] << (8 * k);
+        int64_t v = u;
+        if (f.is_signed) v = f.bytes == 4 ? (int64_t)(int32_t)u : f.bytes == 2 ? (int16_t)u : (int8_t)u;
+        if (f.key != KEY_NONE) keys[f.key] = v;
+        if (chip_value_ok(f, e, v)) return true;
+        char name[64];
+        chip_element_name(name, sizeof name, r, rep, f, e);
+        rt_log("sound board: the loaded chip field %s is %lld, a value this chip never holds: the slot does not fit",
+               name, (long long)v);
+        ok = 0;
+        return false;
+    });
+    return ok;
+}
+
+// The longest timer period: timer B's 4096 counts of 24 prescaled clocks at
+// the largest prescaler (6), as ymfm_set_timer turns clocks into ns.
+static const int64_t BOARD_TIMER_MAX_NS = (int64_t)((uint64_t)4096 * 24 * 6 * BOARD_CLOCK_NS_NUM / BOARD_CLOCK_NS_DEN);
+
+// The board's own fields against each other, the chip's timers and the
+// machine time; 1 when they agree, else 0 with a log line naming the field.
+// A snapshot is taken with the board brought up to the machine time, so its
+// position is exactly there and every running timer lies ahead of it.
+static int board_fields_ok(const BoardFields& f, const int64_t keys[KEYS], int64_t now_ns, uint32_t rate) {
+    const int32_t accum_max = 1 << 20;
+    const char* bad = nullptr;
+    if (f.time_ns < 0 || f.time_ns > now_ns)
+        bad = "time_ns";
+    else if (f.chip_position != board_samples_at(now_ns, rate))
+        bad = "chip_position";
+    else if (f.irq_line != keys[KEY_IRQ_STATE])
+        bad = "irq_line";
+    else if (f.adpcm_started > 1)
+        bad = "adpcm_started";
+    else if (f.address_latch[0] > 0xFF || f.address_latch[1] > 0xFF)
+        bad = "address_latch";
+    else if (f.accum_count < 0 || f.accum_count > 2)
+        bad = "accum_count";
+    else if (f.accum_left < -accum_max || f.accum_left > accum_max)
+        bad = "accum_left";
+    else if (f.accum_right < -accum_max || f.accum_right > accum_max)
+        bad = "accum_right";
+    for (int k = 0; k < 2 && !bad; k++) {
+        int64_t d = f.timer_deadline_ns[k];
+        int running = d != INT64_MAX;
+        if (running != keys[KEY_TIMER_A + k] ||
+            (running && (d <= now_ns || d <= f.time_ns || d - f.time_ns > BOARD_TIMER_MAX_NS)))
+            bad = k ? "timer_deadline_ns[1]" : "timer_deadline_ns[0]";
+    }
+    if (!bad) return 1;
+    rt_log("sound board: the loaded %s does not agree with the board's clock (time %lld ns, position %lld, timers "
+           "%lld and %lld ns) and the machine time %lld ns: the slot does not fit",
+           bad, (long long)f.time_ns, (long long)f.chip_position, (long long)f.timer_deadline_ns[0],
+           (long long)f.timer_deadline_ns[1], (long long)now_ns);
+    return 0;
 }
 
 static void board_chip_save(Board* b, std::vector<uint8_t>& bytes) {
@@ -406,7 +624,7 @@ static int board_skip_state(BoardFieldIo io, void* ctx, uint64_t bytes_left) {
     return 1;
 }
 
-int board_state_fields(BoardFieldIo io, void* ctx, int loading, uint64_t bytes_left) {
+int board_state_fields(BoardFieldIo io, void* ctx, int loading, uint64_t bytes_left, int64_t now_ns) {
     static std::vector<uint8_t> chip_bytes, chip_current, ram;
     Board* b = board_instance;
     uint8_t present = b ? 1 : 0;
@@ -443,18 +661,20 @@ int board_state_fields(BoardFieldIo io, void* ctx, int loading, uint64_t bytes_l
     uint32_t len = 0;
     io(ctx, &len, 4);
     uint64_t block = (uint64_t)len + BOARD_FIELD_BYTES + BOARD_ADPCM_RAM_SIZE;
-    if (len != chip_current.size() || bytes_left < 5 || block > bytes_left - 5) return 0;
+    if (len != chip_current.size() || bytes_left < 5 || block > bytes_left - 5) {
+        rt_log("sound board: the loaded chip state length %lu does not fit (this chip saves %zu bytes, %llu bytes "
+               "are left): the slot does not fit",
+               (unsigned long)len, chip_current.size(), (unsigned long long)bytes_left);
+        return 0;
+    }
     chip_bytes = chip_current;
     io(ctx, chip_bytes.data(), len);
     board_fields_io(io, ctx, f);
     ram = b->adpcm_ram;
     io(ctx, ram.data(), BOARD_ADPCM_RAM_SIZE);
-    if (!board_fields_ok(f) || !board_chip_bytes_ok(chip_bytes)) return 0;
+    int64_t keys[KEYS] = {0, 0, 0, 0, 0};
+    if (!board_chip_bytes_ok(chip_bytes, keys) || !board_fields_ok(f, keys, now_ns, b->chip_rate)) return 0;
     board_chip_restore(b, chip_bytes);
-    if (!board_chip_envelopes_ok(b)) {
-        board_chip_restore(b, chip_current);
-        return 0;
-    }
     b->time_ns = f.time_ns;
     memcpy(b->timer_deadline_ns, f.timer_deadline_ns, 16);
     b->irq_line = f.irq_line;
@@ -474,8 +694,11 @@ static void board_stream_io(void* ctx, void* field, size_t bytes) { state_io((St
 
 int board_save_state(StateStream* stream) {
     int loading = state_is_loading(stream);
-    uint64_t left = loading && stream->position <= stream->length ? stream->length - stream->position : 0;
-    if (board_state_fields(board_stream_io, stream, loading, left)) return 1;
-    stream->error = 1;  // the payload does not fit this board: the load is refused
+    uint64_t before = stream->position;
+    uint64_t left = loading && before <= stream->length ? stream->length - before : 0;
+    if (board_state_fields(board_stream_io, stream, loading, left, pc98_clock.now_ns)) return 1;
+    // Values that do not fit leave the stream in step; a block that does not
+    // fit the payload (read only up to its length) stops the rest.
+    if (stream->position - before < 5 + BOARD_FIELD_BYTES + BOARD_ADPCM_RAM_SIZE) stream->error = 1;
     return 0;
 }

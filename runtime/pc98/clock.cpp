@@ -166,46 +166,65 @@ int pc98_state_fields(Pc98FieldIo io, void* ctx, int loading) {
     if (!loading) return 1;
 
     // A loaded state is outside input: every value that indexes, divides or
-    // schedules is brought into its range.
+    // schedules is brought into its range, and each one out of range is named.
     int ok = 1;
-#define PC98_BOUND(cond, fix) \
-    do {                      \
-        if (!(cond)) {        \
-            ok = 0;           \
-            fix;              \
-        }                     \
+#define PC98_BOUND(cond, name, fix)                                                          \
+    do {                                                                                     \
+        if (!(cond)) {                                                                       \
+            ok = 0;                                                                          \
+            rt_log("pc98: the loaded %s is out of range: the slot does not fit", name);      \
+            fix;                                                                             \
+        }                                                                                    \
     } while (0)
-    PC98_BOUND(pc98_ports.a460_value <= 3, pc98_ports.a460_value &= 3);
-    PC98_BOUND(pc98_ports.port31_value == 0x80, pc98_ports.port31_value = 0x80);
-    PC98_BOUND(pic.vsync_armed == 0 || pic.vsync_armed == 1, pic.vsync_armed = 1);
-    PC98_BOUND(c.frame_counter >= 0, c.frame_counter = 0);
-    PC98_BOUND(c.now_ns >= 0 && c.now_ns <= TIME_LIMIT_NS, c.now_ns = 0);
+    PC98_BOUND(pc98_ports.a460_value <= 3, "port A460h value", pc98_ports.a460_value &= 3);
+    PC98_BOUND(pc98_ports.port31_value == 0x80, "port 31h value", pc98_ports.port31_value = 0x80);
+    PC98_BOUND(pic.vsync_armed == 0 || pic.vsync_armed == 1, "vsync_armed", pic.vsync_armed = 1);
+    PC98_BOUND(c.now_ns >= 0 && c.now_ns <= TIME_LIMIT_NS, "now_ns", c.now_ns = 0);
     // The offset only ever adds to a time that now_ns has already reached.
-    PC98_BOUND(c.time_offset_ns >= 0 && c.time_offset_ns <= c.now_ns, c.time_offset_ns = 0);
+    PC98_BOUND(c.time_offset_ns >= 0 && c.time_offset_ns <= c.now_ns, "time_offset_ns", c.time_offset_ns = 0);
     int64_t frame_now = c.now_ns / c.frame_period_ns;
-    PC98_BOUND(c.frame_index >= 0 && c.frame_index <= frame_now, c.frame_index = (int32_t)frame_now);
-    PC98_BOUND(pit.pit_mode >= 0 && pit.pit_mode <= 7, pit.pit_mode = 3);
-    PC98_BOUND(pit.pit_access >= 0 && pit.pit_access <= 3, pit.pit_access = 3);
-    PC98_BOUND(pit.pit_write_low == 0 || pit.pit_write_low == 1, pit.pit_write_low = 1);
-    PC98_BOUND(pit.pit_read_low == 0 || pit.pit_read_low == 1, pit.pit_read_low = 1);
-    PC98_BOUND(pit.reserved0 == 0 && pit.reserved1 == 0, pit.reserved0 = pit.reserved1 = 0);
+    PC98_BOUND(c.frame_index >= 0 && c.frame_index <= frame_now, "frame_index", c.frame_index = (int32_t)frame_now);
+    // Every frame end moves the frame index on by one frame or more.
+    PC98_BOUND(c.frame_counter >= 0 && c.frame_counter <= c.frame_index, "frame_counter",
+               c.frame_counter = c.frame_index);
+    PC98_BOUND(pit.pit_mode >= 0 && pit.pit_mode <= 7, "pit_mode", pit.pit_mode = 3);
+    PC98_BOUND(pit.pit_access >= 0 && pit.pit_access <= 3, "pit_access", pit.pit_access = 3);
+    PC98_BOUND(pit.pit_write_low == 0 || pit.pit_write_low == 1, "pit_write_low", pit.pit_write_low = 1);
+    PC98_BOUND(pit.pit_read_low == 0 || pit.pit_read_low == 1, "pit_read_low", pit.pit_read_low = 1);
+    PC98_BOUND(pit.reserved0 == 0 && pit.reserved1 == 0, "timer padding", pit.reserved0 = pit.reserved1 = 0);
     int64_t period = pit_period_from_reload(pit.pit_reload);
     // Before the first count write the counter is stopped with no period.
     int never_started = pit.pit_period_ns == 0 && pit.pit_next_irq_ns == PIT_STOPPED;
-    PC98_BOUND(never_started || pit.pit_period_ns == period, pit.pit_period_ns = period);
+    PC98_BOUND(never_started || pit.pit_period_ns == period, "pit_period_ns", pit.pit_period_ns = period);
     if (pit.pit_next_irq_ns != PIT_STOPPED) {
-        PC98_BOUND(pit.pit_next_irq_ns >= 0, pit.pit_next_irq_ns = c.now_ns);
-        PC98_BOUND(pit.pit_next_irq_ns <= c.now_ns + pit.pit_period_ns,
+        PC98_BOUND(pit.pit_next_irq_ns >= 0, "pit_next_irq_ns", pit.pit_next_irq_ns = c.now_ns);
+        PC98_BOUND(pit.pit_next_irq_ns <= c.now_ns + pit.pit_period_ns, "pit_next_irq_ns",
                    pit.pit_next_irq_ns = c.now_ns + pit.pit_period_ns);
     }
-    PC98_BOUND(pic.irq0_raise_ns >= -1 && pic.irq0_raise_ns <= c.now_ns, pic.irq0_raise_ns = -1);
-    PC98_BOUND(isfinite(fraction) && fraction >= 0 && fraction < 1, fraction = 0);
+    PC98_BOUND(pic.irq0_raise_ns >= -1 && pic.irq0_raise_ns <= c.now_ns, "IRQ 0 raise time", pic.irq0_raise_ns = -1);
+    PC98_BOUND(isfinite(fraction) && fraction >= 0 && fraction < 1, "port cycle fraction", fraction = 0);
 #undef PC98_BOUND
     c.port_cycle_millionths = (int64_t)llround(fraction * 1000000.0);
     if (c.port_cycle_millionths > 999999) c.port_cycle_millionths = 999999;
     pic_update_pending();
-    if (!ok) rt_log("pc98: loaded machine state had values out of range; replaced");
     return ok;
+}
+
+void pc98_settle_clocks(const CpuState* cpu) {
+    pc98_update_now(cpu);
+    if (board_instance) board_catch_up(pc98_clock.now_ns);
+}
+
+int pc98_loaded_counter_fits(const CpuState* cpu) {
+    const Pc98Clock& c = pc98_clock;
+    int64_t t = pc98_time_of_cycles(cpu->cycles);
+    // A snapshot is taken with the two agreeing; one instruction of rounding is allowed.
+    int64_t slack = (int64_t)ceil(c.ns_per_cycle);
+    if (t >= c.now_ns - slack && t <= c.now_ns + slack) return 1;
+    rt_log("pc98: the loaded instruction counter %llu gives %lld ns at %ld instructions per ms, but the loaded "
+           "machine time now_ns is %lld ns: the slot does not fit",
+           (unsigned long long)cpu->cycles, (long long)t, (long)c.cycles_per_ms, (long long)c.now_ns);
+    return 0;
 }
 
 static void stream_io(void* ctx, void* field, size_t bytes) {

@@ -36,9 +36,27 @@ extern Pc98Clock pc98_clock;
 // 0 none, 1 "26k", 2 "opna", 3 "86" (default).
 extern int32_t pc98_sound_mode;
 
+// Machine time that an instruction count gives with the offset added. Any
+// 64-bit count is safe: a time beyond 2^62 ns (146 years) stays there.
+static inline int64_t pc98_time_of_cycles(uint64_t cycles) {
+    const double ceiling = 4611686018427387904.0;  // 2^62
+    double x = (double)cycles * pc98_clock.ns_per_cycle;
+    int64_t t = x < ceiling ? (int64_t)x : (int64_t)ceiling;
+    int64_t offset = pc98_clock.time_offset_ns;
+    return offset > INT64_MAX - t ? INT64_MAX : t + offset;
+}
+
+// The instruction count at which the machine time reaches t (truncated),
+// for any t; at least `floor`.
+static inline uint64_t pc98_cycles_of_time(int64_t t, uint64_t floor) {
+    double c = (double)(t - pc98_clock.time_offset_ns) / pc98_clock.ns_per_cycle;
+    if (!(c > (double)floor)) return floor;
+    return c < 18446744073709551616.0 ? (uint64_t)c : UINT64_MAX;  // 2^64
+}
+
 // Brings now_ns up to the time that cycles and the offset give; never backwards.
 static inline void pc98_update_now(const CpuState* cpu) {
-    int64_t t = (int64_t)((double)cpu->cycles * pc98_clock.ns_per_cycle) + pc98_clock.time_offset_ns;
+    int64_t t = pc98_time_of_cycles(cpu->cycles);
     if (t > pc98_clock.now_ns) pc98_clock.now_ns = t;
 }
 
@@ -65,6 +83,13 @@ void pc98_key_changed(uint8_t code, int pressed);
 void pc98_god_key();
 int pc98_key_held(uint8_t code);
 void pc98_resync_after_load();
+// Before a snapshot is taken: the machine time is brought up to the
+// instruction counter and the sound board up to the machine time, as the
+// next polling point would do, so that a snapshot's clocks agree exactly.
+void pc98_settle_clocks(const CpuState* cpu);
+// After a snapshot load: 1 when the loaded instruction counter gives the
+// loaded machine time within one instruction at this rate; else 0 with a log line.
+int pc98_loaded_counter_fits(const CpuState* cpu);
 // Machine-core saver, both directions. Returns 0 when a loaded value was out
 // of range and had to be replaced by a safe one (the state is then suspect).
 int pc98_save_state(StateStream* stream);
@@ -108,6 +133,13 @@ struct Pc98Ports {
     uint8_t status_last_value;    // result of that read
 };
 extern Pc98Ports pc98_ports;
+
+// Test seams of the sound board's ports; nothing at run time sets them.
+// Called at every write to 188h, 18Ah, 18Ch or 18Eh with the machine time of
+// the write (null: none), whatever the sound setting.
+extern void (*pc98_opna_write_observer)(uint16_t port, uint8_t value, int64_t ns);
+// The next this many status reads (188h, 18Ch) answer with the busy bit set.
+extern int pc98_opna_busy_reads;
 
 // ---------------------------------------------------------------------------
 // Neighbours that the machine calls: the key recorder (host front end).

@@ -26,8 +26,12 @@ static inline int high_bank_present() {
     return pc98_sound_mode == 2 || (pc98_sound_mode == 3 && (pc98_ports.a460_value & 1));
 }
 
+void (*pc98_opna_write_observer)(uint16_t port, uint8_t value, int64_t ns);
+int pc98_opna_busy_reads;
+
 static void opna_out(CpuState* cpu, uint16_t port, uint8_t v) {
     pc98_update_now(cpu);
+    if (pc98_opna_write_observer) pc98_opna_write_observer(port, v, pc98_clock.now_ns);
     int bank = (port >> 2) & 1, role = (port >> 1) & 1, index = 2 * bank + role;
     if (role == 0) pc98_ports.opna_latch[bank] = v;
     if (pc98_sound_mode == 0) return;
@@ -41,7 +45,7 @@ static void opna_out(CpuState* cpu, uint16_t port, uint8_t v) {
     }
 }
 
-static uint8_t opna_in(CpuState* cpu, uint16_t port) {
+static uint8_t opna_read(CpuState* cpu, uint16_t port) {
     pc98_update_now(cpu);
     int bank = (port >> 2) & 1, role = (port >> 1) & 1, index = 2 * bank + role;
     if (pc98_sound_mode == 0) return 0xFF;
@@ -53,6 +57,15 @@ static uint8_t opna_in(CpuState* cpu, uint16_t port) {
         return 0x00;
     }
     return pc98_sound_mode >= 2 ? board_read(index, pc98_clock.now_ns) : 0x00;
+}
+
+static uint8_t opna_in(CpuState* cpu, uint16_t port) {
+    uint8_t v = opna_read(cpu, port);
+    if (!(port & 2) && pc98_opna_busy_reads > 0) {
+        pc98_opna_busy_reads--;
+        v |= 0x80;
+    }
+    return v;
 }
 
 // ---------------------------------------------------------------------------
@@ -89,7 +102,7 @@ static uint8_t display_status(CpuState* cpu) {
         int64_t v_end = (int64_t)((double)period * 0.06);
         int64_t edge_v = pos < v_end ? v_end : period;
         int64_t t = (c.now_ns - pos) + (edge_h < edge_v ? edge_h : edge_v);
-        int64_t dt = (int64_t)((double)rt_poll_deadline * c.ns_per_cycle) + c.time_offset_ns;
+        int64_t dt = pc98_time_of_cycles(rt_poll_deadline);
         if (dt > c.now_ns && dt < t) t = dt;
         if (t > c.now_ns) {
             c.time_offset_ns += t - c.now_ns;

@@ -76,7 +76,7 @@ static void end_frame(CpuState* cpu, int32_t p, int32_t f) {
         rt_log("frame limit %ld reached: stop (instructions %llu, state %016llx)",
                (long)c.max_frames, (unsigned long long)cpu->cycles,
                (unsigned long long)pc98_state_hash(cpu));
-        exit(0);
+        rt_end_process(0);
     }
     if (pc98_pic.vsync_armed) pic_raise(2);
     replay_feed_frame(p, f);
@@ -123,8 +123,7 @@ void pc98_run_scheduler(CpuState* cpu) {
         if (b < d) d = b;
     }
     if (c.now_ns + 1000000 < d) d = c.now_ns + 1000000;
-    double cyc = (double)(d - c.time_offset_ns) / c.ns_per_cycle;
-    rt_poll_deadline = cyc > (double)cpu->cycles ? (uint64_t)cyc : cpu->cycles;
+    rt_poll_deadline = pc98_cycles_of_time(d, cpu->cycles);
     pic_update_pending();
     if (RT_UNLIKELY(pc98_scheduler_probe != nullptr)) pc98_scheduler_probe(cpu, rt_poll_last_key, cpu->cycles);
 }

@@ -3,10 +3,12 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#ifndef _WIN32
 #include <ftw.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 KtMachine::KtMachine() : memory(RT_MEM_SIZE) { reset(); }
 
@@ -101,6 +103,9 @@ std::string kt_changed(const KtRegs& a, const KtRegs& b) {
     return s;
 }
 
+// Child runs, the environment and the temporary folder on Windows are in
+// windows/kt_windows.cpp.
+#ifndef _WIN32
 static std::string read_all(FILE* f) {
     std::string s;
     rewind(f);
@@ -166,3 +171,4 @@ std::string kt_temp_dir() {
     }
     return temp_dir;
 }
+#endif

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/kt.h"
+#include "tests/support/kt_fixture.h"
 
 KtBytes kt_read_file(const std::string& path) {
     KtBytes out;
@@ -53,7 +54,22 @@ std::string kt_new_dir(const std::string& name) {
     return dir;
 }
 
+// What a volume is made from, as one text: the fixture's name.
+static std::string mkfs_recipe(const KtMkfs& o, const std::vector<KtFile>& files) {
+    std::string r = std::to_string(o.fat_bits) + " " + std::to_string(o.sector_size) + " " +
+                    std::to_string(o.sectors_per_cluster) + " " + std::to_string(o.kib) + " " +
+                    std::to_string(o.root_entries);
+    for (const KtFile& f : files) r += "\n" + f.path + " " + std::to_string(f.data.size()) + " " + std::string(f.data.begin(), f.data.end());
+    return r;
+}
+
 KtBytes kt_mkfs(const KtMkfs& o, const std::vector<KtFile>& files) {
+#ifdef _WIN32
+    KtBytes volume;
+    std::string error;
+    if (!kt_fixture_load("mkfs", mkfs_recipe(o, files), &volume, &error)) ADD_FAILURE() << error;
+    return volume;
+#endif
     std::string dir = kt_new_dir("mkfs");
     std::string img = dir + "/volume.img";
     std::string log = dir + "/log.txt";
@@ -85,7 +101,9 @@ KtBytes kt_mkfs(const KtMkfs& o, const std::vector<KtFile>& files) {
             return {};
         }
     }
-    return kt_read_file(img);
+    KtBytes volume = kt_read_file(img);
+    kt_fixture_store("mkfs", mkfs_recipe(o, files), volume);
+    return volume;
 }
 
 KtBytes kt_mkfs_2hd(const std::vector<KtFile>& files) { return kt_mkfs({12, 1024, 1, 1232, 192}, files); }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "tests/support/kt.h"
+#include "tests/support/kt_fixture.h"
 
 static bool read_bytes(const std::string& path, std::vector<uint8_t>* out) {
     FILE* f = fopen(path.c_str(), "rb");
@@ -17,6 +18,9 @@ static bool read_bytes(const std::string& path, std::vector<uint8_t>* out) {
 }
 
 bool kt_nasm(const std::string& source, std::vector<uint8_t>* out, std::string* error) {
+#ifdef _WIN32
+    return kt_fixture_load("nasm", source, out, error);
+#endif
     static int serial;
     std::string base = kt_temp_dir() + "/nasm" + std::to_string(getpid()) + "_" + std::to_string(serial++);
     std::string src = base + ".asm", bin = base + ".bin", log = base + ".log";
@@ -33,6 +37,7 @@ bool kt_nasm(const std::string& source, std::vector<uint8_t>* out, std::string* 
     read_bytes(log, &msg);
     bool ok = rc == 0 && read_bytes(bin, out);
     if (!ok) *error = "nasm failed (" + std::to_string(rc) + "): " + std::string(msg.begin(), msg.end());
+    if (ok) kt_fixture_store("nasm", source, *out);
     remove(src.c_str());
     remove(bin.c_str());
     remove(log.c_str());

@@ -31,6 +31,20 @@ uint8_t kt_image_at(const KtImage& image, uint16_t offset) {
     return offset >= image.load_offset && at < image.file.size() ? image.file[at] : 0;
 }
 
+std::vector<KtEntryRow> kt_with_code_bytes(std::vector<KtEntryRow> rows,
+                                           const std::vector<KtCodeBytes>& code) {
+    for (const KtCodeBytes& c : code) {
+        bool found = false;
+        for (KtEntryRow& r : rows)
+            if (r.seg == c.seg && r.off == c.off) {
+                r.bytes = c.bytes;
+                found = true;
+            }
+        if (!found) ADD_FAILURE() << "code bytes at " << std::hex << c.seg << ":" << c.off << " for no entry";
+    }
+    return rows;
+}
+
 void kt_expect_module(const ModuleDescriptor* module, const char* name, uint16_t load_offset,
                       uint64_t signature, uint32_t mask, const std::vector<KtEntryRow>& rows) {
     EXPECT_STREQ(module->name, name);
@@ -50,6 +64,11 @@ void kt_expect_module(const ModuleDescriptor* module, const char* name, uint16_t
         if (i > 0) {
             const ModuleEntry& p = module->entries[i - 1];
             EXPECT_LT((uint32_t)p.seg << 16 | p.off, (uint32_t)e.seg << 16 | e.off);
+        }
+        if (e.code_len == RT_CODE_LEN_FROM_FILE) {
+            // Measured in the verified file: the hash must come from it too.
+            EXPECT_EQ(e.code_hash, RT_CODE_HASH_FROM_FILE);
+            continue;
         }
         EXPECT_GE(e.code_len, 1u);
         EXPECT_LE(e.code_len, 8u);

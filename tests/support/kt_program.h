@@ -42,10 +42,24 @@ struct KtEntryRow {
     TranslatedFn fn;
     KtBytes bytes;
 };
+// The rows of a program's entry list (runtime/core/entries.h): address and
+// function of each, without code bytes.
+#define KT_ENTRY_ROW_(p, seg, off, name, role, hash, len) KtEntryRow{seg, off, p##_##name, {}},
+#define KT_ENTRY_ROWS(LIST, p) std::vector<KtEntryRow>{LIST(KT_ENTRY_ROW_, p)}
+// Code bytes known at an entry address.
+struct KtCodeBytes {
+    uint16_t seg, off;
+    KtBytes bytes;
+};
+// The rows with the known code bytes put into the rows of their addresses;
+// bytes at an address that no row has are a test failure.
+std::vector<KtEntryRow> kt_with_code_bytes(std::vector<KtEntryRow> rows,
+                                           const std::vector<KtCodeBytes>& code);
 // Checks a descriptor: its name, load offset, signature and mask, and its
 // entry table against the rows, in order: the count, each address and
-// function, ascending addresses, code_len 1-8 and, for rows with bytes,
-// code_len = their number and code_hash = their FNV-1a 64.
+// function, ascending addresses, code_len 1-8 (or measured in the verified
+// file, with the hash taken from it too) and, for rows with bytes and a
+// stated length, code_len = their number and code_hash = their FNV-1a 64.
 void kt_expect_module(const ModuleDescriptor* module, const char* name, uint16_t load_offset,
                       uint64_t signature, uint32_t mask, const std::vector<KtEntryRow>& rows);
 

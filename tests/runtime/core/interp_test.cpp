@@ -189,6 +189,8 @@ TEST_F(Interp, PollingOnlyAtTakenBackwardJumps) {
         {"jcxz backward", "xor cx, cx\njmp short f\nl: ret\nf: jcxz l", 0, 0},
         {"indirect backward", "mov bx, l\nmov cx, 2\nl: dec cx\njz out\njmp bx\nout: ret", 0, 0},
         {"jmp near forward", "jmp near f\nf: ret", 0, 0},
+        // A call and its return inside a loop that polls: only the loop's jump.
+        {"ret inside a polling loop", "mov cx, 3\nl: call f\ndec cx\njnz l\nret\nf: ret", 2, 0x103},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +202,43 @@ TEST_F(Interp, PollingOnlyAtTakenBackwardJumps) {
         call_near();
         EXPECT_EQ(kt_fakes.count(KT_SCHEDULER), c.polls);
         if (c.polls) {
+            EXPECT_EQ(rt_poll_last_key, (uint32_t)CODE << 16 | c.key_ip);
+        }
+    }
+}
+
+TEST_F(Interp, LoopsWithoutABackwardJumpStillReachTheScheduler) {
+    // Each loop never polls by a jump back. The scheduler, once reached,
+    // writes RET over the whole segment (the routine then returns) and notes
+    // when it came.
+    struct Case {
+        const char* name;
+        const char* code;
+        uint64_t at_most;  // instructions before the scheduler runs
+        uint16_t key_ip;   // the target of the poll, 0: any
+    } cases[] = {
+        {"jcxz to itself", "xor cx, cx\nl: jcxz l", 4096 + 2, 0x102},
+        {"ret to itself", "l: mov ax, l\npush ax\nret", 4096 + 3, 0x100},
+        {"indirect jmp to itself", "l: mov ax, l\njmp ax", 4096 + 2, 0x100},
+        {"straight on round the segment", "times 0FF00h nop", 65536 + 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.reset();
+        kt_fakes.clear();
+        ASSERT_TRUE(load(c.code));
+        for (uint32_t i = 0; i < 0x100; i++) cpu.mem[CODE * 16 + i] = 0x90;  // the wrap-around goes on in NOPs
+        uint64_t seen = 0;
+        kt_fakes.on_scheduler = [&](CpuState* p) {
+            if (!seen) seen = p->cycles;
+            for (uint32_t i = 0; i < 0x10000; i++) p->mem[CODE * 16 + i] = 0xC3;
+        };
+        rt_poll_deadline = 0;
+        call_near();
+        EXPECT_EQ(kt_fakes.count(KT_SCHEDULER), 1u);
+        EXPECT_GT(seen, 0u);
+        EXPECT_LE(seen, c.at_most);
+        if (c.key_ip) {
             EXPECT_EQ(rt_poll_last_key, (uint32_t)CODE << 16 | c.key_ip);
         }
     }

@@ -400,6 +400,57 @@ TEST_F(DiskTest, FolderEntriesPointingUpTheTreeEndTheSearch) {
     disk_fat_unmount(&v);
 }
 
+TEST_F(DiskTest, FolderChainsSharingOneTailAreReadOnce) {
+    // MANY holds 8000 folders, each one cluster of its own and then one shared
+    // tail of 8000 clusters: read in full, each would copy all of the tail.
+    // The first is read, the second crosses its chain and ends the search of
+    // MANY. LOOPY's chain loops: skipped. GAME, after them, holds BOOT.COM.
+    const uint32_t folders = 8000, tail = 8000, many = 2, pages = folders * 32 / 512;
+    const uint32_t own = many + pages, shared = own + folders, loopy = shared + tail, game = loopy + 1,
+                   boot = game + 1;
+    KtFat f = kt_fat_make(512, 1, 16, 72, boot + 1);
+    ASSERT_FALSE(f.fat12);
+    for (uint32_t i = 0; i < pages; i++) kt_fat_set(f, many + i, i + 1 < pages ? many + i + 1 : 0xFFFF);
+    for (uint32_t i = 0; i < folders; i++) {
+        char name[12];
+        snprintf(name, sizeof name, "D%05u     ", i);
+        kt_fat_dirent(kt_fat_cluster(f, many) + 32 * i, name, 0x10, own + i, 0);
+        kt_fat_set(f, own + i, shared);
+    }
+    for (uint32_t i = 0; i < tail; i++) kt_fat_set(f, shared + i, i + 1 < tail ? shared + i + 1 : 0xFFFF);
+    kt_fat_set(f, loopy, loopy);
+    kt_fat_set(f, game, 0xFFFF);
+    kt_fat_set(f, boot, 0xFFFF);
+    memcpy(kt_fat_cluster(f, boot), "boot", 4);
+    kt_fat_dirent(kt_fat_cluster(f, game), "BOOT    COM", 0x20, boot, 4);
+    kt_fat_dirent(kt_fat_root(f, 0), "MANY       ", 0x10, many, 0);
+    kt_fat_dirent(kt_fat_root(f, 1), "LOOPY      ", 0x10, loopy, 0);
+    kt_fat_dirent(kt_fat_root(f, 2), "GAME       ", 0x10, game, 0);
+
+    FatVolume v;
+    ASSERT_EQ(disk_fat_mount(&v, f.image.data(), f.image.size(), 0), 0);
+    uint32_t before = v.chain_serial;
+    EXPECT_EQ(disk_fat_find_boot(&v, kt_fat_root(f, 0), 512, 0), 1);
+    // MANY, D00000, D00001, LOOPY, GAME and the file BOOT.COM.
+    EXPECT_EQ(v.chain_serial - before, 6u);
+    disk_fat_unmount(&v);
+    disk_reset();
+
+    std::string path = save_image("tail.hdm", f.image);
+    KtChild r = kt_run_child([&] {
+        disk_load_image(path.c_str());
+        printf("%d %d\n", disk_file_count, file_bytes("BOOT.COM") == kt_bytes("boot"));
+    });
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "1 1\n");
+    const std::string crossed = "[rt] disk: D00001: broken FAT chain, folder skipped with the rest of its folder\n";
+    size_t at = r.err.find(crossed);
+    EXPECT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(crossed, at + 1), std::string::npos) << "logged once";
+    EXPECT_EQ(r.err.find("D00002"), std::string::npos);
+    EXPECT_NE(r.err.find("[rt] disk: LOOPY: broken FAT chain, folder skipped\n"), std::string::npos) << r.err;
+}
+
 TEST_F(DiskTest, DirectoryEntriesThatAreNotFiles) {
     KtFat f = kt_fat_make(512, 1, 16, 2, 50);
     kt_fat_add_file(f, 0, "BOOT    COM", kt_bytes("boot"), 2);

@@ -129,13 +129,24 @@ TEST_F(FilesTest, LogLinesOfOpenAndCreate) {
         open("MISSING.DAT", 2);
         open("CON");
         open("\x1b[2J\x82\xa0.DAT");
+        // The same names again, with a drive or in another case: not logged.
+        open("B:missing.dat");
+        open("C:\\MISSING.DAT");
+        open("CON");
     });
     EXPECT_NE(r.err.find("[rt] open \"A:\\DATA.BIN\" -> handle 5 (frame 0)\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("[rt] create \"new.dat\" -> handle 6 (frame 0)\n"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("[rt] open \"MISSING.DAT\": not found\n"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("[rt] open \"CON\": not found\n"), std::string::npos) << r.err;
+    // A failed open is logged once per name, with where it was looked for.
+    const std::string where = ": not found in the game data or the save folder " + std::string(dos_save_dir()) +
+                              " (further failed opens of this name are not logged)\n";
+    EXPECT_NE(r.err.find("[rt] open \"MISSING.DAT\"" + where), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[rt] open \"CON\"" + where), std::string::npos) << r.err;
     // Guest bytes are escaped in the log as the console echo shows them.
-    EXPECT_NE(r.err.find("[rt] open \"\\x1b[2J\\x82\\xa0.DAT\": not found\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[rt] open \"\\x1b[2J\\x82\\xa0.DAT\"" + where), std::string::npos) << r.err;
+    size_t lines = 0;
+    for (size_t at = r.err.find(where); at != std::string::npos; at = r.err.find(where, at + 1)) lines++;
+    EXPECT_EQ(lines, 3u) << r.err;
+    EXPECT_EQ(r.err.find("missing.dat"), std::string::npos) << r.err;
 }
 
 TEST_F(FilesTest, OpenForWriteCopiesAnImageFileAndLeavesTheImageAlone) {

@@ -443,12 +443,44 @@ TEST_F(Loader, BadProgramFilesAreClearFatalErrors) {
         {"relocation whose segment wraps to low memory", patch16(patch16(exe, reloc0 + 2, 0xF77D), reloc0, 0xFFFF),
          "rt fatal: BAD.EXE: relocation 0 (f77d:ffff) lies outside the program's block"},
         {"corrupt EXEPACK data", packed, "rt fatal: BAD.EXE: EXEPACK data is corrupt\n"},
+        // Load segment 0883h: stack segment F77Dh wraps to 0000h.
+        {"stack in the vector table", patch16(patch16(exe, 0x0E, 0xF77D), 0x10, 0x0084),
+         "rt fatal: BAD.EXE: initial stack 0000:0084 lies outside the program's block (0873-"},
+        {"stack above the block", patch16(exe, 0x0E, 0x5000),
+         "rt fatal: BAD.EXE: initial stack 5883:0080 lies outside the program's block (0873-"},
+        {"stack at the block's first byte", patch16(patch16(exe, 0x0E, 0xFFF0), 0x10, 0x0000 + 2),
+         "rt fatal: BAD.EXE: initial stack 0873:0002 lies outside the program's block (0873-"},
+        {"SP 0 in a block smaller than 64 KB", patch16(exe, 0x10, 0),
+         "rt fatal: BAD.EXE: initial stack 0887:0000 lies outside the program's block (0873-"},
     };
     for (const Case& c : cases) {
         KtChild r = kt_run_child([&] { run_image(c.image, "BAD.EXE", ""); });
         EXPECT_EQ(r.exit_code, 3) << c.what << "\n" << r.err;
         EXPECT_NE(r.err.find(c.fatal), std::string::npos) << c.what << "\n" << r.err;
     }
+}
+
+TEST_F(Loader, StackAtTheVeryTopOfTheBlockIsAccepted) {
+    // Maximum allocation FFFFh: the block reaches A000h. SS 9000h with SP 0
+    // is a whole 64 KB stack that ends at the block's end; one paragraph
+    // higher it would end past it.
+    KtBytes exe = kt_nasm(dos_mz_source("top", "0FFFFh"));
+    auto with_stack = [&](uint16_t ss, uint16_t sp) {
+        KtBytes f = exe;
+        uint16_t rel = (uint16_t)(ss - 0x0883);
+        f[0x0E] = (uint8_t)rel;
+        f[0x0F] = (uint8_t)(rel >> 8);
+        f[0x10] = (uint8_t)sp;
+        f[0x11] = (uint8_t)(sp >> 8);
+        return f;
+    };
+    EXPECT_EQ(run_image(with_stack(0x9000, 0x0000), "TOP.EXE", ""), -2);  // loaded, no translation
+    EXPECT_EQ(run_image(with_stack(0x9FFF, 0x0010), "TOP.EXE", ""), -2);
+    KtChild r = kt_run_child([&] { run_image(with_stack(0x9001, 0x0000), "TOP.EXE", ""); });
+    EXPECT_EQ(r.exit_code, 3) << r.err;
+    EXPECT_NE(r.err.find("rt fatal: TOP.EXE: initial stack 9001:0000 lies outside the program's block (0873-a000)"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(Loader, ProgramsThatDoNotFitAreFatal) {

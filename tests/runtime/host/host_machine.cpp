@@ -85,10 +85,15 @@ int HostMachineTest::load(const HmBytes& bytes, StateStream* after) {
 void HostMachineTest::synthetic_state(int seed) {
     uint16_t* words = &cpu->ax;
     for (int i = 0; i < RT_REG_WORDS; i++) words[i] = (uint16_t)(0x1111 * seed + i);
-    cpu->cycles = 1000000ull * seed + 7;
+    // Clocks that agree, as a running machine's do: the time the counter
+    // gives (some 47 frames per seed), 10 frame ends per seed.
+    cpu->cycles = 10000000ull * seed + 7;
     KtBytes fill = kt_pattern(0x9000, (uint32_t)seed);
     memcpy(cpu->mem + 0x10000, fill.data(), fill.size());
+    pc98_clock.now_ns = 0;
     pc98_update_now(cpu);
+    if (board_instance) board_init();  // a board whose clock starts again too
+    pc98_clock.frame_index = (int32_t)(pc98_clock.now_ns / pc98_clock.frame_period_ns);
     pc98_clock.frame_counter = 10 * seed;
     pc98_pic.master_mask = (uint8_t)(0x10 + seed);
     for (int i = 0; i < 16; i++) video_vram_write8(cpu, 0xA8000 + i, (uint8_t)(seed * 16 + i));

@@ -53,8 +53,9 @@ struct SlotsTest : HostMachineTest {
         StateFileHeader h;
         memset(&h, 0, sizeof h);
         memcpy(h.magic, "KESTOSAV", 8);
-        h.version = 1;
+        h.version = STATE_VERSION;
         memcpy(h.game_id, "ja", 2);
+        h.cycles_per_ms = (uint32_t)pc98_clock.cycles_per_ms;
         h.fingerprint = state_fingerprint(cpu);
         h.payload_length = payload.size();
         h.payload_hash = rt_fnv1a(payload.data(), payload.size());
@@ -82,10 +83,10 @@ TEST_F(SlotsTest, SaveWritesTheHeaderAndThePayload) {
     ASSERT_EQ(file.size(), 56 + payload.size());
     StateFileHeader h = header_of(file);
     EXPECT_EQ(memcmp(h.magic, "KESTOSAV", 8), 0);
-    EXPECT_EQ(h.version, 1u);
+    EXPECT_EQ(h.version, 2u);
     EXPECT_EQ(memcmp(h.game_id, "ja\0\0", 4), 0);
     EXPECT_EQ(h.stage, 3u);
-    EXPECT_EQ(h.reserved, 0u);
+    EXPECT_EQ(h.cycles_per_ms, 12000u);
     EXPECT_GE(h.save_time, before);
     EXPECT_LE(h.save_time, after);
     EXPECT_EQ(h.fingerprint, state_fingerprint(cpu));
@@ -119,7 +120,7 @@ TEST_F(SlotsTest, EveryRefusalOfASlotFile) {
     KtBytes damaged = good;
     damaged[56 + 1000] ^= 1;
     KtBytes damaged_v2 = damaged;
-    damaged_v2[8] = 2;
+    damaged_v2[8] = 1;
     struct Case {
         const char* what;
         KtBytes file;  // empty: no file
@@ -131,7 +132,7 @@ TEST_F(SlotsTest, EveryRefusalOfASlotFile) {
         {"payload one byte short", KtBytes(good.begin(), good.end() - 1), "Slot 1: empty"},
         {"payload length too large", edit([](StateFileHeader& e) { e.payload_length = 0x10000000; }),
          "Slot 1: empty"},
-        {"version", edit([](StateFileHeader& e) { e.version = 2; }),
+        {"version 1: before the instruction rate", edit([](StateFileHeader& e) { e.version = 1; }),
          "Slot 1: cannot load (made by another version of the program)"},
         {"other build", edit([](StateFileHeader& e) { memcpy(e.game_id, "en\0", 4); }),
          "Slot 1: cannot load (another game version)"},
@@ -411,4 +412,262 @@ TEST_F(SlotsTest, MessagesAreCutTo255Characters) {
     std::string log = quietly([&] { state_message("%s", long_text.c_str()); });
     EXPECT_EQ(last_notice(), long_text.substr(0, 255));
     EXPECT_EQ(log, "[rt] state: " + long_text.substr(0, 255) + "\n");
+}
+
+// ---------------------------------------------------------------------------
+// Loaded slots are outside input: a slot saved by the program, then changed
+// in one field (its hash made right again, as anyone can), is refused with
+// the game going on as it was.
+
+namespace {
+
+struct SlotFaultTest : SlotsTest {
+    // A machine some frames into play: prescaler 2, timer A running, an FM
+    // note, the clocks advanced through the scheduler.
+    void played_state() {
+        synthetic_state(1);
+        auto reg = [&](uint8_t r, uint8_t v) {
+            board_write(0, r, pc98_clock.now_ns);
+            board_write(1, v, pc98_clock.now_ns);
+        };
+        board_write(0, 0x2F, pc98_clock.now_ns);
+        reg(0x24, 0x80);
+        reg(0x27, 0x15);
+        reg(0xB0, 0x07);
+        reg(0x40, 0x00);
+        reg(0xA4, 0x22);
+        reg(0xA0, 0x69);
+        reg(0x28, 0xF0);
+        for (int i = 0; i < 2000; i++) {
+            cpu->cycles += 1777;
+            pc98_run_scheduler(cpu);
+        }
+        cpu->cycles += 123;  // the counter ahead of the last polling point
+    }
+    static size_t block_length(int (*saver)(StateStream*)) {
+        StateStream s;
+        memset(&s, 0, sizeof s);
+        saver(&s);
+        size_t n = (size_t)s.length;
+        free(s.data);
+        return n;
+    }
+    // Payload offsets of the machine-core, board and DOS blocks.
+    size_t pc98_at() { return 38 + RT_MEM_SIZE; }
+    size_t board_at() { return pc98_at() + block_length(pc98_save_state) + block_length(video_save_state); }
+    size_t dos_at() { return board_at() + block_length(board_save_state); }
+    // The slot file with the payload changed and its hash recomputed.
+    KtBytes changed(const KtBytes& file, size_t at, const std::vector<uint8_t>& bytes) {
+        KtBytes b = file;
+        memcpy(&b[56 + at], bytes.data(), bytes.size());
+        StateFileHeader h = header_of(b);
+        h.payload_hash = rt_fnv1a(b.data() + 56, b.size() - 56);
+        return with_header(b, h);
+    }
+    static std::vector<uint8_t> le(uint64_t v, int n) {
+        std::vector<uint8_t> b;
+        for (int i = 0; i < n; i++) b.push_back((uint8_t)(v >> (8 * i)));
+        return b;
+    }
+    // Loads slot 1 and checks that it is refused for the reason in the log
+    // line, with the running machine unchanged.
+    void expect_refused(const std::string& what, const std::string& log_part) {
+        // A load brings the running clocks up to the counter first, as the
+        // next polling point would.
+        pc98_settle_clocks(cpu);
+        HmBytes running = snapshot();
+        int64_t now = pc98_clock.now_ns;
+        host_osd_reset();
+        std::string log = quietly([&] { state_load_slot(cpu, 1); });
+        EXPECT_EQ(last_notice(), "Slot 1: cannot load (the snapshot does not match this program)") << what;
+        EXPECT_NE(log.find(log_part), std::string::npos) << what << "\n" << log;
+        EXPECT_EQ(snapshot(), running) << what;
+        EXPECT_EQ(pc98_clock.now_ns, now) << what;
+    }
+};
+
+}  // namespace
+
+TEST_F(SlotFaultTest, EveryChangedFieldIsRefused) {
+    played_state();
+    quietly([&] { state_save_slot(cpu, 1); });
+    ASSERT_EQ(last_notice(), "Saved to slot 1 (stage 1)");
+    KtBytes good = kt_read_file(slot_file(1));
+    HmBytes saved(good.begin() + 56, good.end());
+    uint64_t cycles;
+    memcpy(&cycles, &saved[30], 8);
+    int64_t now;
+    memcpy(&now, &saved[pc98_at() + 34], 8);
+    ASSERT_EQ(pc98_time_of_cycles(cycles), now);  // saving settled the clocks
+    size_t chip = board_at() + 5, board = chip + board_chip_state_size(), dos = dos_at();
+    auto in_chip = [&](const char* name) { return chip + (size_t)board_chip_field_offset(name); };
+    ASSERT_EQ(saved[board_at()], 1);
+    ASSERT_EQ(saved[in_chip("fm.clock_prescale")], 2);
+    int64_t deadline;
+    memcpy(&deadline, &saved[board + 8], 8);
+    ASSERT_GT(deadline, now);  // timer A runs
+    struct Case {
+        const char* what;
+        size_t at;
+        std::vector<uint8_t> bytes;
+        const char* log;
+    } cases[] = {
+        // Clocks and counters.
+        {"counter far ahead", 30, le(cycles + (0x31ull << 32), 8), "instruction counter"},
+        {"counter of 1.7e19", 30, le(cycles | 0xF000000000000000ull, 8), "instruction counter"},
+        {"counter behind", 30, le(cycles - 1000, 8), "instruction counter"},
+        {"machine time far ahead", pc98_at() + 34, le((uint64_t)now + (0x10ull << 40), 8), "instruction counter"},
+        {"frame counter INT32_MAX", pc98_at() + 18, le(INT32_MAX, 4), "frame_counter"},
+        {"board behind the machine", board + 34, le(0, 8), "chip_position"},
+        {"timer A deadline behind the machine time", board + 8, le((uint64_t)(now - 5000000), 8),
+         "timer_deadline_ns[0]"},
+        // Chip state that would reach ymfm, each with a value the chip never holds.
+        {"last FM sample", in_chip("chip.last_fm[0]"), le(0x7FFFFFFF, 4), "chip.last_fm[0] is 2147483647"},
+        {"prescaler 0", in_chip("fm.clock_prescale"), {0}, "fm.clock_prescale is 0"},
+        {"envelope state 5", in_chip("fm.operator[5].env_state"), {5}, "fm.operator[5].env_state is 5"},
+        {"envelope state 0", in_chip("fm.operator[23].env_state"), {0}, "fm.operator[23].env_state is 0"},
+        {"attenuation", in_chip("fm.operator[7].env_attenuation"), le(0x400, 2), "fm.operator[7].env_attenuation"},
+        {"feedback", in_chip("fm.channel[2].feedback[1]"), le(0x7FFF, 2), "fm.channel[2].feedback[1] is 32767"},
+        {"frequency latch", in_chip("fm.registers[184]"), {0x05}, "fm.registers[184] is 5"},
+        {"high frequency byte", in_chip("fm.registers[420]"), {0x40}, "fm.registers[420] is 64"},
+        {"SSG resampler", in_chip("ssg_resampler.last[1]"), le(0x7FFFFFFF, 4), "ssg_resampler.last[1]"},
+        {"SSG noise", in_chip("ssg.noise_state"), le(0x20000, 4), "ssg.noise_state"},
+        {"rhythm accumulator", in_chip("adpcm_a.channel[3].accumulator"), le(0xFFFFFFFF, 4),
+         "adpcm_a.channel[3].accumulator is -1"},
+        {"rhythm step index", in_chip("adpcm_a.channel[0].step_index"), le(49, 4), "adpcm_a.channel[0].step_index"},
+        {"ADPCM-B nibble", in_chip("adpcm_b.nibble"), le(12, 4), "adpcm_b.nibble is 12"},
+        {"ADPCM-B accumulator", in_chip("adpcm_b.accumulator"), le(0x7FFFFFFF, 4), "adpcm_b.accumulator"},
+        {"ADPCM-B previous", in_chip("adpcm_b.previous_accumulator"), le(0x80000000, 4),
+         "adpcm_b.previous_accumulator"},
+        {"ADPCM-B step", in_chip("adpcm_b.step"), le(0x7FFFFFFF, 4), "adpcm_b.step"},
+        {"ADPCM-B position", in_chip("adpcm_b.position"), le(0x10000, 4), "adpcm_b.position"},
+        // DOS arena.
+        {"arena start FFFFh", dos + 772, le(0xFFFF, 2), "DOS: the loaded arena start"},
+        {"arena start 0", dos + 772, le(0, 2), "DOS: the loaded arena start"},
+        {"top above A000h", dos + 779, le(0xB000, 2), "DOS: the loaded top of memory"},
+        {"a row below the arena", dos + 0, le(0x0100, 2), "DOS: the loaded block row"},
+        {"a row that is not in use", dos + 4, le(0, 4), "DOS: the loaded block row"},
+        {"65 rows", dos + 768, le(65, 4), "DOS: the loaded block count"},
+    };
+    // The DOS rows of the fixture: one program block.
+    dos_blocks[0] = DosMemBlock{0x0863, 0x1000, 1, 0x0873};
+    dos_block_count = 1;
+    quietly([&] { state_save_slot(cpu, 1); });
+    good = kt_read_file(slot_file(1));
+    dos_block_count = 0;
+    memset(dos_blocks, 0, sizeof dos_blocks);
+    // The running game: another machine, further on.
+    synthetic_state(2);
+    for (const Case& c : cases) {
+        kt_write_file(slot_file(1), changed(good, c.at, c.bytes));
+        expect_refused(c.what, c.log);
+    }
+    // The slot as saved loads.
+    kt_write_file(slot_file(1), good);
+    quietly([&] { state_load_slot(cpu, 1); });
+    EXPECT_EQ(last_notice(), "Loaded slot 1 (stage 1)");
+    EXPECT_EQ(dos_block_count, 1);
+}
+
+TEST_F(SlotFaultTest, ASlotOfAnotherInstructionRateIsRefused) {
+    played_state();
+    quietly([&] { state_save_slot(cpu, 1); });
+    KtBytes file = kt_read_file(slot_file(1));
+    EXPECT_EQ(header_of(file).cycles_per_ms, 12000u);
+    for (int32_t rate : {6000, 24000}) {
+        // The program started again with KESTO_CYCLES at half or double the rate.
+        pc98_clock.cycles_per_ms = rate;
+        pc98_clock.ns_per_cycle = 1000000.0 / rate;
+        synthetic_state(2);
+        int32_t frames = pc98_clock.frame_counter;
+        expect_refused("rate " + std::to_string(rate), "slot 1 was saved at KESTO_CYCLES=12000 instructions per ms, "
+                                                      "this program runs at KESTO_CYCLES=" + std::to_string(rate));
+        // No leap: the next polling point finds the time where it was.
+        int64_t now = pc98_clock.now_ns;
+        pc98_run_scheduler(cpu);
+        EXPECT_EQ(pc98_clock.now_ns, now) << rate;
+        EXPECT_EQ(pc98_clock.frame_counter, frames) << rate;
+    }
+    pc98_clock.cycles_per_ms = 12000;
+    pc98_clock.ns_per_cycle = 1000000.0 / 12000;
+    synthetic_state(2);
+    quietly([&] { state_load_slot(cpu, 1); });
+    EXPECT_EQ(last_notice(), "Loaded slot 1 (stage 1)");
+}
+
+TEST(SlotClock, CounterToTimeIsSafeForAnyCount) {
+    Pc98Clock saved = pc98_clock;
+    struct Case {
+        int32_t rate;
+        uint64_t cycles;
+        int64_t offset, want;
+    } cases[] = {
+        {12000, 0, 0, 0},
+        {12000, 12000, 5, 1000005},
+        {12000, 3216131, 0, 268010916},
+        {12000, 50000000000000000ull, 0, 4166666666666666496},
+        {12000, 110000000000000000ull, 0, 4611686018427387904},  // past 2^62 ns: held there
+        {12000, UINT64_MAX, 0, 4611686018427387904},
+        {1, UINT64_MAX, 7, 4611686018427387911},
+        {1, UINT64_MAX, INT64_MAX, INT64_MAX},
+        {INT32_MAX, UINT64_MAX, 0, 8589934596000000},
+    };
+    for (const Case& c : cases) {
+        pc98_clock.cycles_per_ms = c.rate;
+        pc98_clock.ns_per_cycle = 1000000.0 / c.rate;
+        pc98_clock.time_offset_ns = c.offset;
+        EXPECT_EQ(pc98_time_of_cycles(c.cycles), c.want) << c.rate << " " << c.cycles;
+    }
+    // And back: a deadline in the far future or past gives a count in range.
+    pc98_clock.cycles_per_ms = 1;
+    pc98_clock.ns_per_cycle = 1000000.0;
+    pc98_clock.time_offset_ns = 0;
+    EXPECT_EQ(pc98_cycles_of_time(INT64_MAX, 5), 9223372036854ull);
+    pc98_clock.ns_per_cycle = 1000000.0 / INT32_MAX;
+    EXPECT_EQ(pc98_cycles_of_time(INT64_MAX, 5), UINT64_MAX);
+    EXPECT_EQ(pc98_cycles_of_time(-1000, 5), 5u);
+    pc98_clock = saved;
+}
+
+// The slots that fuzzing found (../shared/fuzz-findings, see its README),
+// through the normal load: as they are (the previous format), and under a
+// header of this format and machine, where the changed field is named.
+TEST_F(SlotFaultTest, FuzzFindingsAreRefused) {
+    const char* env = getenv("KT_FUZZ_FINDINGS");
+    std::string dir = env && env[0] ? env : KT_SHARED_DIR "/fuzz-findings";
+    if (access((dir + "/slot-1.sav.gz").c_str(), R_OK) != 0) GTEST_SKIP() << "no fuzz findings in " << dir;
+    struct Case {
+        int n;
+        const char* log;
+    } cases[] = {
+        {1, "adpcm_b.position is 1073741824"}, {2, "fm.clock_prescale is 0"},
+        {3, "the loaded machine time now_ns is 17592454055332"}, {4, "instruction counter 210456613635"},
+        {5, "instruction counter 17293822569105920771"}, {6, "fm.operator[23].env_state is 0"},
+        {7, "ssg_resampler.last[0] is 1845510142"}, {8, "adpcm_b.status is 101"},
+    };
+    played_state();
+    for (const Case& c : cases) {
+        std::string what = "slot-" + std::to_string(c.n);
+        std::string command = "gzip -dc '" + dir + "/" + what + ".sav.gz'";
+        FILE* p = popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        KtBytes file;
+        uint8_t buffer[65536];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, p)) > 0) file.insert(file.end(), buffer, buffer + got);
+        ASSERT_EQ(pclose(p), 0) << what;
+        ASSERT_GT(file.size(), 56u) << what;
+        pc98_settle_clocks(cpu);
+        HmBytes running = snapshot();
+        kt_write_file(slot_file(1), file);
+        quietly([&] { state_load_slot(cpu, 1); });
+        EXPECT_EQ(last_notice(), "Slot 1: cannot load (made by another version of the program)") << what;
+        EXPECT_EQ(snapshot(), running) << what;
+        StateFileHeader h = header_of(file);
+        h.version = STATE_VERSION;
+        h.cycles_per_ms = (uint32_t)pc98_clock.cycles_per_ms;
+        h.fingerprint = state_fingerprint(cpu);
+        kt_write_file(slot_file(1), with_header(file, h));
+        expect_refused(what, c.log);
+    }
 }

@@ -35,7 +35,7 @@ TEST_F(SnapshotTest, RoundTripRestoresEveryComponent) {
     // A few fields of each component, as synthetic_state(1) set them.
     EXPECT_EQ(cpu->ax, 0x1111);
     EXPECT_EQ(cpu->ret_cs, 0x1111 + 14);
-    EXPECT_EQ(cpu->cycles, 1000007u);
+    EXPECT_EQ(cpu->cycles, 10000007u);
     EXPECT_EQ(pc98_clock.frame_counter, 10);
     EXPECT_EQ(pc98_pic.master_mask, 0x11);
     EXPECT_EQ(video_vram_read8(cpu, 0xA8003), 0x13);

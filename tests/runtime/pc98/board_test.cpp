@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
+#include "tests/support/kt_wav.h"
 
 namespace {
 
@@ -42,51 +44,6 @@ int64_t clocks_ns(uint64_t clocks) { return (int64_t)(clocks * 1953125 / 15600);
 void run_to(int64_t from, int64_t to) {
     for (int64_t t = from; t < to; t += MS) board_irq_edges(t);
     board_irq_edges(to);
-}
-
-struct Wav {
-    std::vector<uint8_t> bytes;
-    uint32_t u32(size_t at) const {
-        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | (uint32_t)bytes[at + 3] << 24;
-    }
-    uint16_t u16(size_t at) const { return (uint16_t)(bytes[at] | bytes[at + 1] << 8); }
-    std::string tag(size_t at, size_t n) const { return std::string(bytes.begin() + at, bytes.begin() + at + n); }
-    size_t frames() const { return (bytes.size() - 44) / 4; }
-    int16_t left(size_t i) const { return (int16_t)u16(44 + 4 * i); }
-    int16_t right(size_t i) const { return (int16_t)u16(46 + 4 * i); }
-};
-
-Wav read_wav(const std::string& path) {
-    Wav w;
-    w.bytes = kt_read_file(path);
-    return w;
-}
-
-// Frequency of the left channel over frames [from, to): rising crossings of
-// the mean, interpolated between samples.
-double tone_hz(const Wav& w, size_t from, size_t to) {
-    double mean = 0;
-    for (size_t i = from; i < to; i++) mean += w.left(i);
-    mean /= (double)(to - from);
-    double first = -1, last = -1;
-    int crossings = 0;
-    for (size_t i = from + 1; i < to; i++) {
-        double a = w.left(i - 1) - mean, b = w.left(i) - mean;
-        if (a < 0 && b >= 0) {
-            double at = (double)(i - 1) + a / (a - b);
-            if (first < 0) first = at;
-            last = at;
-            crossings++;
-        }
-    }
-    if (crossings < 2) return 0;
-    return (crossings - 1) * 55466.0 / (last - first);
-}
-
-double rms(const Wav& w, size_t from, size_t to) {
-    double s = 0;
-    for (size_t i = from; i < to; i++) s += (double)w.left(i) * w.left(i) + (double)w.right(i) * w.right(i);
-    return sqrt(s / (2.0 * (double)(to - from)));
 }
 
 class BoardTest : public ::testing::Test {
@@ -357,6 +314,8 @@ TEST(BoardMix, GroupLevelAndClamp) {
         {0, 0},         {2, 1},           {-2, -1},         {1, 0},         {3000, 1600},
         {-3000, -1600}, {61438, 32766},   {61439, 32767},   {61440, 32767}, {90000, 32767},  // 3 x 30000
         {-61438, -32766}, {-61440, -32768}, {-61442, -32768}, {-90000, -32768}, {1 << 20, 32767},
+        // Sums beyond what any chip output gives stay clamped, never overflow.
+        {INT32_MAX, 32767}, {INT32_MIN, -32768}, {13421773, 32767},
     };
     for (const Case& c : cases) EXPECT_EQ(board_group_level(c.sum), c.want) << c.sum;
 }
@@ -364,8 +323,23 @@ TEST(BoardMix, GroupLevelAndClamp) {
 TEST(BoardMix, SsgLevel) {
     struct Case {
         int32_t ssg, want;
-    } cases[] = {{0, 0}, {100, 18}, {-100, -18}, {5, 0}, {6, 1}, {-6, -1}, {32767, 5898}, {-32768, -5898}};
+    } cases[] = {{0, 0},         {100, 18},       {-100, -18},           {5, 0},
+                 {6, 1},         {-6, -1},        {32767, 5898},         {-32768, -5898},
+                 {INT32_MAX, 386547056}, {INT32_MIN, -386547056}};
     for (const Case& c : cases) EXPECT_EQ(board_ssg_level(c.ssg), c.want) << c.ssg;
+}
+
+TEST(BoardMix, GroupSumSaturates) {
+    struct Case {
+        int32_t sum, sample, ssg, want;
+    } cases[] = {
+        {0, 30000, 2948, 32948},
+        {-65536, -30000, -2948, -98484},
+        {INT32_MAX - 5, 10, 0, INT32_MAX},
+        {INT32_MIN + 5, -10, -1, INT32_MIN},
+        {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+    };
+    for (const Case& c : cases) EXPECT_EQ(board_accumulate(c.sum, c.sample, c.ssg), c.want) << c.sum;
 }
 
 // ---------------------------------------------------------------------------
@@ -418,7 +392,7 @@ TEST_F(BoardTest, WavHeaderAndSsgToneFrequency) {
     board_finish_wav();
     EXPECT_EQ(b().wav_file, nullptr);
 
-    Wav w = read_wav(wav_path);
+    KtWav w = kt_read_wav(wav_path);
     ASSERT_GE(w.bytes.size(), 44u);
     EXPECT_EQ(w.tag(0, 4), "RIFF");
     EXPECT_EQ(w.tag(8, 8), "WAVEfmt ");
@@ -436,12 +410,12 @@ TEST_F(BoardTest, WavHeaderAndSsgToneFrequency) {
     EXPECT_EQ(w.u32(4), 110933u * 4 + 36);
 
     // The SSG runs at 7,987,200 / 4 Hz; a tone period of 256 gives 487.5 Hz.
-    double f1 = tone_hz(w, 1000, 55000);
-    double f2 = tone_hz(w, 56466, 110000);
+    double f1 = kt_wav_tone_hz(w, 1000, 55000);
+    double f2 = kt_wav_tone_hz(w, 56466, 110000);
     EXPECT_NEAR(f1, 487.5, 487.5 * 0.01);
     EXPECT_NEAR(f2, 243.75, 243.75 * 0.01);
     EXPECT_NEAR(f1 / f2, 2.0, 0.02);
-    EXPECT_GT(rms(w, 1000, 55000), 1000.0);
+    EXPECT_GT(kt_wav_rms(w, 1000, 55000), 1000.0);
     // The SSG reaches both channels alike.
     for (size_t i = 1000; i < 1100; i++) ASSERT_EQ(w.left(i), w.right(i));
 }
@@ -463,9 +437,9 @@ TEST_F(BoardTest, SsgToneThroughMachinePorts) {
     pc98_update_now(&m.cpu);
     run_to(pc98_clock.now_ns, SEC / 2);
     board_finish_wav();
-    Wav w = read_wav(wav_path);
+    KtWav w = kt_read_wav(wav_path);
     ASSERT_GT(w.frames(), 27000u);
-    EXPECT_NEAR(tone_hz(w, 100, 27000), 975.0, 975.0 * 0.01);
+    EXPECT_NEAR(kt_wav_tone_hz(w, 100, 27000), 975.0, 975.0 * 0.01);
     pc98_clock = clock;
     pc98_ports = ports;
     pc98_sound_mode = mode;
@@ -479,15 +453,15 @@ TEST_F(BoardTest, FmNoteSoundsAndFallsSilentAfterRelease) {
     reg(0, 0x28, 0x00, 250 * MS);  // key off
     run_to(250 * MS, 400 * MS);
     board_finish_wav();
-    Wav w = read_wav(wav_path);
+    KtWav w = kt_read_wav(wav_path);
     ASSERT_EQ(w.frames(), (size_t)(400 * 166400 / 1000 / 3));
     auto frame_at = [](int64_t ms) { return (size_t)(ms * 55466 / 1000); };
-    EXPECT_EQ(rms(w, 0, frame_at(50)), 0.0);
-    double on = rms(w, frame_at(100), frame_at(250));
+    EXPECT_EQ(kt_wav_rms(w, 0, frame_at(50)), 0.0);
+    double on = kt_wav_rms(w, frame_at(100), frame_at(250));
     EXPECT_GT(on, 2000.0);
-    EXPECT_LT(rms(w, frame_at(300), frame_at(400)), 1.0);
+    EXPECT_LT(kt_wav_rms(w, frame_at(300), frame_at(400)), 1.0);
     // Block 4, F-number 26Ah: 26Ah x 7,987,200 x 8 / (144 x 2^20) = 261.52 Hz.
-    EXPECT_NEAR(tone_hz(w, frame_at(100), frame_at(250)), 261.52, 261.52 * 0.01);
+    EXPECT_NEAR(kt_wav_tone_hz(w, frame_at(100), frame_at(250)), 261.52, 261.52 * 0.01);
 }
 
 TEST_F(BoardTest, WavHeaderAfterNormalExitAndAfterKill) {
@@ -500,7 +474,7 @@ TEST_F(BoardTest, WavHeaderAfterNormalExitAndAfterKill) {
         exit(0);  // board_finish_wav runs at exit
     });
     ASSERT_EQ(normal.exit_code, 0) << normal.err;
-    Wav w = read_wav(path);
+    KtWav w = kt_read_wav(path);
     ASSERT_GE(w.bytes.size(), 44u);
     EXPECT_EQ(w.frames(), (size_t)(100 * 166400 / 1000 / 3));
     EXPECT_EQ(w.u32(40), w.frames() * 4);
@@ -516,7 +490,7 @@ TEST_F(BoardTest, WavHeaderAfterNormalExitAndAfterKill) {
         _exit(0);  // no exit handlers: as if killed
     });
     ASSERT_EQ(killed.exit_code, 0) << killed.err;
-    w = read_wav(path);
+    w = kt_read_wav(path);
     ASSERT_GT(w.frames(), 0u);
     EXPECT_EQ(w.u32(40), 0u);
     EXPECT_EQ(w.u32(4), 36u);
@@ -540,7 +514,7 @@ TEST_F(BoardTest, WavCaptureStopsAtTheFormatLimit) {
     EXPECT_NE(err.find("[opna] WAV file: size limit of the format reached: capture stopped"), std::string::npos) << err;
     EXPECT_EQ(b().wav_file, nullptr);
     EXPECT_EQ(b().wav_frames, max_frames);
-    Wav w = read_wav(wav_path);
+    KtWav w = kt_read_wav(wav_path);
     EXPECT_EQ(w.frames(), 100u);
     EXPECT_EQ(w.u32(40), max_frames * 4);
     EXPECT_EQ(w.u32(4), max_frames * 4 + 36);
@@ -660,7 +634,7 @@ TEST_F(BoardTest, RhythmRomNotFoundListsTheFolders) {
 }
 
 // Bass drum of the rhythm section at full level for 100 ms.
-Wav drum_capture(BoardTest* self, const std::string& rom, const std::string& wav) {
+KtWav drum_capture(BoardTest* self, const std::string& rom, const std::string& wav) {
     kt_setenv("KESTO_RHYTHM_ROM", rom.c_str());
     kt_setenv("KESTO_WAV", wav.c_str());
     board_init();
@@ -670,16 +644,16 @@ Wav drum_capture(BoardTest* self, const std::string& rom, const std::string& wav
     reg(0, 0x10, 0x01, 0);  // key on
     run_to(0, 100 * MS);
     board_finish_wav();
-    return read_wav(wav);
+    return kt_read_wav(wav);
 }
 
 TEST_F(BoardTest, DrumsSilentWithoutRomAndAudibleWithOne) {
     RomFile rom("rom_drums.bin", 8192);
-    Wav with = drum_capture(this, rom.path, wav_path);
-    Wav without = drum_capture(this, "", wav_path + ".none.wav");
+    KtWav with = drum_capture(this, rom.path, wav_path);
+    KtWav without = drum_capture(this, "", wav_path + ".none.wav");
     ASSERT_EQ(with.frames(), without.frames());
-    EXPECT_GT(rms(with, 0, with.frames()), 100.0);
-    EXPECT_EQ(rms(without, 0, without.frames()), 0.0);
+    EXPECT_GT(kt_wav_rms(with, 0, with.frames()), 100.0);
+    EXPECT_EQ(kt_wav_rms(without, 0, without.frames()), 0.0);
 }
 
 // ---------------------------------------------------------------------------
@@ -753,13 +727,14 @@ struct Blob {
 
 Blob save_board() {
     Blob s;
-    EXPECT_EQ(board_state_fields(Blob::io_save, &s, 0, 0), 1);
+    EXPECT_EQ(board_state_fields(Blob::io_save, &s, 0, 0, 0), 1);
     return s;
 }
 
-int load_board(Blob& s) {
+// Loads at machine time `now`, the time the board was last brought up to.
+int load_board(Blob& s, int64_t now) {
     s.pos = 0;
-    return board_state_fields(Blob::io_load, &s, 1, s.bytes.size());
+    return board_state_fields(Blob::io_load, &s, 1, s.bytes.size(), now);
 }
 
 // A busy board: prescaler 2, an FM note, an SSG tone, timer A with its
@@ -775,7 +750,7 @@ void busy_board(int64_t t) {
 
 // Frames of the WAV capture from frame `from` on.
 std::vector<uint32_t> frames_from(const std::string& path, size_t from) {
-    Wav w = read_wav(path);
+    KtWav w = kt_read_wav(path);
     std::vector<uint32_t> out;
     for (size_t i = from; i < w.frames(); i++) out.push_back(w.u32(44 + 4 * i));
     return out;
@@ -809,7 +784,7 @@ TEST_F(BoardTest, SnapshotRestoredIntoFreshBoardGivesSameSamples) {
     kt_setenv("KESTO_WAV", second_path.c_str());
     board_init();
     kt_setenv("KESTO_WAV", nullptr);
-    ASSERT_EQ(load_board(snap), 1);
+    ASSERT_EQ(load_board(snap, t0), 1);
     EXPECT_EQ(snap.pos, snap.bytes.size());
     EXPECT_EQ(b().chip_position, board_samples_at(t0, 166400));
     EXPECT_EQ(b().adpcm_ram[200 * 999], (uint8_t)999);
@@ -829,65 +804,117 @@ TEST_F(BoardTest, SnapshotRestoredIntoFreshBoardGivesSameSamples) {
     EXPECT_EQ(differ, 0u);
 }
 
-TEST_F(BoardTest, SnapshotLengthAndValuesAreChecked) {
+std::string stderr_of(const std::function<void()>& fn) {
+    testing::internal::CaptureStderr();
+    fn();
+    return testing::internal::GetCapturedStderr();
+}
+
+std::vector<uint8_t> le(uint64_t v, int bytes) {
+    std::vector<uint8_t> b;
+    for (int i = 0; i < bytes; i++) b.push_back((uint8_t)(v >> (8 * i)));
+    return b;
+}
+
+TEST_F(BoardTest, SnapshotLayoutFollowsTheChip) {
     board_init();
     busy_board(0);
     b().audio_out = 1;
     run_to(0, 50 * MS);
+    reg(0, 0x28, 0x00, 50 * MS);  // key off: operators in release
+    run_to(50 * MS, 51 * MS);
+    Blob s = save_board();
+    uint32_t chip_len;
+    memcpy(&chip_len, &s.bytes[1], 4);
+    ASSERT_EQ(chip_len, board_chip_state_size());
+    auto at = [&](const std::string& name) {
+        long off = board_chip_field_offset(name.c_str());
+        EXPECT_GE(off, 0) << name;
+        return s.bytes[5 + (size_t)off];
+    };
+    // The named fields hold what ymfm's own accessors give.
+    auto* fm = b().opna_chip.debug_fm_engine();
+    for (uint32_t i = 0; i < 24; i++) {
+        auto* op = fm->debug_operator(i);
+        std::string name = "fm.operator[" + std::to_string(i) + "].";
+        EXPECT_EQ(at(name + "env_state"), (uint8_t)op->debug_eg_state()) << i;
+        EXPECT_EQ(at(name + "env_attenuation"), (uint8_t)op->debug_eg_attenuation()) << i;
+    }
+    EXPECT_EQ(at("fm.clock_prescale"), fm->clock_prescale());
+    EXPECT_EQ(at("fm.clock_prescale"), 2);
+    EXPECT_EQ(at("adpcm_b.status"), b().opna_chip.debug_adpcm_b_engine()->status());
+    EXPECT_EQ(board_chip_field_offset("fm.operator[24].env_state"), -1);
+    EXPECT_EQ(board_chip_field_offset("adpcm_b.step") + 4, (long)chip_len);
+}
+
+TEST_F(BoardTest, SnapshotLengthAndValuesAreChecked) {
+    board_init();
+    busy_board(0);
+    b().audio_out = 1;
+    const int64_t now = 50 * MS;
+    run_to(0, now);
     Blob good = save_board();
     uint32_t chip_len;
     memcpy(&chip_len, &good.bytes[1], 4);
-    size_t fields = 5 + chip_len;
-    size_t tail = 17 + 36 + 6 * 24;  // ADPCM-B block and the six rhythm channels
+    auto chip = [&](const char* name) {
+        long off = board_chip_field_offset(name);
+        EXPECT_GE(off, 0) << name;
+        return 5 + (size_t)off;
+    };
+    size_t fields = 5 + chip_len;  // time_ns, deadlines, irq_line, ... as stored
+    int64_t time_ns = b().time_ns, timer_a = b().timer_deadline_ns[0];
+    ASSERT_NE(timer_a, INT64_MAX);
+    ASSERT_EQ(b().timer_deadline_ns[1], INT64_MAX);
     struct Case {
         const char* what;
         size_t at;
         std::vector<uint8_t> bytes;
+        const char* log;
     } cases[] = {
-        {"chip length one more", 1, {(uint8_t)(chip_len + 1), (uint8_t)((chip_len + 1) >> 8), 0, 0}},
-        {"chip length one less", 1, {(uint8_t)(chip_len - 1), (uint8_t)((chip_len - 1) >> 8), 0, 0}},
-        {"chip length huge", 1, {0xFF, 0xFF, 0xFF, 0x7F}},
-        {"rhythm step index", 5 + chip_len - tail + 20, {49, 0, 0, 0}},
-        {"FM envelope state", 0, {}},  // filled in below
-        {"accum_count 3", fields + 50, {3, 0, 0, 0}},
-        {"irq_line 2", fields + 24, {2}},
-        {"negative time", fields + 7, {0x80}},
+        {"chip length one more", 1, le(chip_len + 1, 4), "chip state length"},
+        {"chip length one less", 1, le(chip_len - 1, 4), "chip state length"},
+        {"chip length huge", 1, le(0x7FFFFFFF, 4), "chip state length"},
+        // Chip fields that reach ymfm (more through the slot load).
+        {"prescaler 4", chip("fm.clock_prescale"), {4}, "fm.clock_prescale is 4"},
+        {"FM timer flag", chip("fm.timer_running[0]"), {2}, "fm.timer_running[0]"},
+        // The board's clocks against each other, the chip and the machine time.
+        {"negative time", fields + 7, {0x80}, "the loaded time_ns"},
+        {"time after the machine's", fields, le((uint64_t)now + 1, 8), "the loaded time_ns"},
+        {"position behind", fields + 34, le((uint64_t)board_samples_at(now, 166400) - 1, 8),
+         "the loaded chip_position"},
+        {"timer A behind the machine time", fields + 8, le((uint64_t)(now - 1000), 8), "timer_deadline_ns[0]"},
+        {"timer A past its longest period", fields + 8, le((uint64_t)(time_ns + 80 * MS), 8),
+         "timer_deadline_ns[0]"},
+        {"timer A stopped, running in the chip", fields + 8, le((uint64_t)INT64_MAX, 8), "timer_deadline_ns[0]"},
+        {"timer B running, stopped in the chip", fields + 16, le((uint64_t)(now + MS), 8), "timer_deadline_ns[1]"},
+        {"irq_line 2", fields + 24, {2}, "the loaded irq_line"},
+        {"irq_line against the chip", fields + 24, {(uint8_t)(b().irq_line ^ 1)}, "the loaded irq_line"},
+        {"accum_count 3", fields + 50, le(3, 4), "the loaded accum_count"},
     };
-    // An operator's envelope state: the byte that a key-off turns from attack,
-    // decay or sustain (1-3) into release (4) while the key-state byte two
-    // further on drops from 1 to 0.
-    {
-        Blob now = save_board();
-        reg(0, 0x28, 0x00, 50 * MS);
-        board_irq_edges(51 * MS);
-        Blob off = save_board();
-        for (size_t i = 5; i + 2 < 5 + chip_len; i++)
-            if (now.bytes[i] >= 1 && now.bytes[i] <= 3 && off.bytes[i] == 4 && now.bytes[i + 2] == 1 &&
-                off.bytes[i + 2] == 0) {
-                cases[4].at = i;
-                cases[4].bytes = {9};
-                break;
-            }
-        ASSERT_NE(cases[4].at, 0u);
-        ASSERT_EQ(load_board(now), 1);
-    }
+    ASSERT_GT(timer_a, now);
+    ASSERT_LT(timer_a - time_ns, 80 * MS);
     for (const Case& c : cases) {
         Blob bad = good;
         for (size_t i = 0; i < c.bytes.size(); i++) bad.bytes[c.at + i] = c.bytes[i];
         Blob before = save_board();
-        EXPECT_EQ(load_board(bad), 0) << c.what;
+        std::string log = stderr_of([&] { EXPECT_EQ(load_board(bad, now), 0) << c.what; });
+        EXPECT_NE(log.find(c.log), std::string::npos) << c.what << "\n" << log;
         Blob after = save_board();
         EXPECT_TRUE(before.bytes == after.bytes) << c.what << ": the board changed";
     }
+    // The same board loaded at another machine time does not agree with it.
+    Blob before = save_board();
+    EXPECT_EQ(stderr_of([&] { EXPECT_EQ(load_board(good, now + MS), 0); }).find("chip_position") !=
+                  std::string::npos,
+              true);
     // A payload that ends early is refused before anything is read past the length.
     Blob cut = good;
     cut.bytes.resize(cut.bytes.size() - 1);
-    Blob before = save_board();
-    EXPECT_EQ(load_board(cut), 0);
+    EXPECT_EQ(load_board(cut, now), 0);
     EXPECT_EQ(cut.pos, 5u);
     EXPECT_TRUE(save_board().bytes == before.bytes);
     // And the good one loads.
-    EXPECT_EQ(load_board(good), 1);
+    EXPECT_EQ(load_board(good, now), 1);
     EXPECT_EQ(good.pos, good.bytes.size());
 }
 
@@ -901,14 +928,14 @@ TEST_F(BoardTest, SnapshotWithoutBoard) {
     EXPECT_EQ(none.bytes, std::vector<uint8_t>{0});
     // A board's data loaded without a board is read past in full.
     with.bytes.push_back(0xEE);  // the next saver's byte
-    EXPECT_EQ(load_board(with), 1);
+    EXPECT_EQ(load_board(with, 0), 1);
     EXPECT_EQ(with.pos, with.bytes.size() - 1);
     // A stored "no board" leaves a board as it is.
     board_init();
     b().irq_edges = 7;
     Blob zero;
     zero.bytes = {0};
-    EXPECT_EQ(load_board(zero), 1);
+    EXPECT_EQ(load_board(zero, 0), 1);
     EXPECT_EQ(b().irq_edges, 7u);
 }
 
@@ -924,6 +951,7 @@ TEST_F(BoardTest, SaverThroughTheStateStream) {
     free(out.data);
 
     board_init();
+    pc98_clock.now_ns = 20 * MS;  // the loaded board agrees with the machine time
     StateStream in = {1, payload.data(), payload.size(), payload.size(), 0, 0};
     EXPECT_EQ(board_save_state(&in), 1);
     EXPECT_EQ(in.error, 0u);
@@ -936,21 +964,20 @@ TEST_F(BoardTest, SaverThroughTheStateStream) {
     // A wrong chip-state length sets the stream's error flag.
     payload[1] ^= 0x01;
     StateStream bad = {1, payload.data(), payload.size(), payload.size(), 0, 0};
-    EXPECT_EQ(board_save_state(&bad), 0);
+    EXPECT_EQ(stderr_of([&] { EXPECT_EQ(board_save_state(&bad), 0); }).find("chip state length") != std::string::npos,
+              true);
     EXPECT_EQ(bad.error, 1u);
+    pc98_clock.now_ns = 0;
 }
 
 // ---------------------------------------------------------------------------
 // Cost: one emulated second with every channel busy.
 
-TEST_F(BoardTest, BenchmarkOneSecondAllChannelsBusy) {
-    RomFile rom("rom_bench.bin", 8192);
-    kt_setenv("KESTO_RHYTHM_ROM", rom.path.c_str());
-    testing::internal::CaptureStderr();
-    board_init();
-    testing::internal::GetCapturedStderr();
-    b().audio_out = 1;
-    int64_t t = 0;
+// Every channel busy: six FM notes, three SSG tones with noise, all six
+// drums, ADPCM-B repeating from RAM.
+void all_channels_busy() {
+    board_instance->audio_out = 1;
+    const int64_t t = 0;
     reg(0, 0x29, 0x80, t);
     for (int bank = 0; bank < 2; bank++)
         for (int ch = 0; ch < 3; ch++) {
@@ -979,12 +1006,70 @@ TEST_F(BoardTest, BenchmarkOneSecondAllChannelsBusy) {
     reg(0, 0x11, 0x3F, t);
     for (int d = 0; d < 6; d++) reg(0, (uint8_t)(0x18 + d), 0xDF, t);
     // ADPCM-B from RAM, repeating.
-    for (uint32_t i = 0; i < 65536; i++) b().adpcm_ram[i] = (uint8_t)(i * 13);
+    for (uint32_t i = 0; i < 65536; i++) board_instance->adpcm_ram[i] = (uint8_t)(i * 13);
     // Reset; both speakers, 8-bit RAM; start 0, end 07FFh; delta-N 6000h;
     // full level; then start with repeat from external memory.
     const uint8_t adpcm_b[][2] = {{0x00, 0x01}, {0x01, 0xC2}, {0x02, 0x00}, {0x03, 0x00}, {0x04, 0xFF},
                                   {0x05, 0x07}, {0x09, 0x00}, {0x0A, 0x60}, {0x0B, 0xFF}, {0x00, 0xB0}};
     for (auto& w : adpcm_b) reg(1, w[0], w[1], t);
+}
+
+// Every state a busy chip passes through is one that a snapshot load takes:
+// the values the load refuses are values the chip never holds.
+TEST_F(BoardTest, EverySnapshotOfABusyBoardLoads) {
+    RomFile rom("rom_reach.bin", 8192);
+    kt_setenv("KESTO_RHYTHM_ROM", rom.path.c_str());
+    stderr_of([] { board_init(); });
+    all_channels_busy();
+    int64_t t = 0;
+    reg(0, 0x22, 0x0F, t);  // LFO on at its fastest
+    for (int ch = 0; ch < 3; ch++) {
+        reg(0, (uint8_t)(0xB4 + ch), 0xF7, t);  // full AM and PM sensitivity
+        reg(1, (uint8_t)(0xB4 + ch), 0xC0 | (uint8_t)(ch * 0x15), t);
+        for (int op = 0; op < 4; op++) reg(op & 1, (uint8_t)(0x90 + op * 4 + ch), (uint8_t)(0x08 + op * 2 + ch), t);
+        reg(0, (uint8_t)(0x60 + ch), 0x85, t);
+    }
+    reg(0, 0x0B, 0x20, t);  // SSG envelope: short period, continue and alternate
+    reg(0, 0x0C, 0x00, t);
+    reg(0, 0x0D, 0x0E, t);
+    reg(0, 0x0A, 0x10, t);
+    reg(0, 0x24, 0xF0, t);  // timers A and B running
+    reg(0, 0x26, 0xE0, t);
+    reg(0, 0x27, 0x3F, t);
+    int loads = 0;
+    for (int64_t ms = 1; ms <= 1000; ms++) {
+        t = ms * MS;
+        uint32_t edges = b().irq_edges;
+        board_irq_edges(t);
+        if (b().irq_edges != edges) reg(0, 0x27, 0x3F, t);  // the driver's handler
+        if (ms % 100 == 0) reg(0, 0x10, 0x3F, t);            // all six drums again
+        if (ms % 150 == 0) reg(0, 0x28, (uint8_t)(ms % 300 ? 0x00 : 0xF4), t);
+        if (ms == 300) board_write(0, 0x2D, t);  // prescaler 6, then 3, then 2
+        if (ms == 500) board_write(0, 0x2E, t);
+        if (ms == 700) board_write(0, 0x2F, t);
+        if (ms == 800) reg(0, 0x27, 0xBF, t);   // CSM key-ons from timer A
+        if (ms == 900) reg(1, 0x00, 0x21, t);   // ADPCM-B reset
+        if (ms % 18 == 0) board_flush_audio();
+        if (ms % 7 == 0) {
+            Blob s = save_board();
+            std::string log;
+            int ok = 0;
+            log = stderr_of([&] { ok = load_board(s, t); });
+            ASSERT_EQ(ok, 1) << "at " << ms << " ms: " << log;
+            loads++;
+        }
+    }
+    EXPECT_EQ(loads, 142);
+    EXPECT_GT(b().timer_expiries[0], 100u);
+}
+
+TEST_F(BoardTest, BenchmarkOneSecondAllChannelsBusy) {
+    RomFile rom("rom_bench.bin", 8192);
+    kt_setenv("KESTO_RHYTHM_ROM", rom.path.c_str());
+    testing::internal::CaptureStderr();
+    board_init();
+    testing::internal::GetCapturedStderr();
+    all_channels_busy();
     auto start = std::chrono::steady_clock::now();
     for (int64_t ms = 0; ms <= 1000; ms++) {
         board_irq_edges(ms * MS);

@@ -247,42 +247,47 @@ TEST_F(SnapshotTest, RoundTrip) {
 TEST_F(SnapshotTest, LoadedValuesAreBounded) {
     int64_t now = pc98_clock.now_ns;
     int64_t period = pc98_pit.pit_period_ns;
+    int32_t findex = pc98_clock.frame_index;
     struct Case {
-        const char* what;
+        const char* what;  // the field the log line names
         std::vector<uint8_t> bytes;
         std::function<bool()> fixed;
     } cases[] = {
-        {"a460", patched<uint8_t>(AT_A460, 0xFF), [] { return pc98_ports.a460_value == 3; }},
-        {"port31", patched<uint8_t>(AT_PORT31, 0x00), [] { return pc98_ports.port31_value == 0x80; }},
-        {"vsync", patched<int32_t>(AT_VSYNC, 7), [] { return pc98_pic.vsync_armed == 1; }},
-        {"frame count", patched<int32_t>(AT_FCOUNT, -3), [] { return pc98_clock.frame_counter == 0; }},
-        {"frame index", patched<int32_t>(AT_FINDEX, 1000000),
+        {"port A460h value", patched<uint8_t>(AT_A460, 0xFF), [] { return pc98_ports.a460_value == 3; }},
+        {"port 31h value", patched<uint8_t>(AT_PORT31, 0x00), [] { return pc98_ports.port31_value == 0x80; }},
+        {"vsync_armed", patched<int32_t>(AT_VSYNC, 7), [] { return pc98_pic.vsync_armed == 1; }},
+        {"frame_counter", patched<int32_t>(AT_FCOUNT, -3),
+         [findex] { return pc98_clock.frame_counter == findex; }},
+        // More frame ends than frames: INT32_MAX would overflow at the next one.
+        {"frame_counter", patched<int32_t>(AT_FCOUNT, INT32_MAX),
+         [findex] { return pc98_clock.frame_counter == findex; }},
+        {"frame_index", patched<int32_t>(AT_FINDEX, 1000000),
          [now] { return pc98_clock.frame_index == now / PC98_FRAME_PERIOD_NS; }},
-        {"now", patched<int64_t>(AT_NOW, -1), [] { return pc98_clock.now_ns == 0; }},
-        {"offset", patched<int64_t>(AT_OFFSET, INT64_MAX), [] { return pc98_clock.time_offset_ns == 0; }},
-        {"mode", patched<int32_t>(AT_PIT + 0, 99), [] { return pc98_pit.pit_mode == 3; }},
-        {"access", patched<int32_t>(AT_PIT + 4, -1), [] { return pc98_pit.pit_access == 3; }},
-        {"write low", patched<int32_t>(AT_PIT + 8, 2), [] { return pc98_pit.pit_write_low == 1; }},
-        {"period", patched<int64_t>(AT_PIT + 16, 0),
+        {"now_ns", patched<int64_t>(AT_NOW, -1), [] { return pc98_clock.now_ns == 0; }},
+        {"time_offset_ns", patched<int64_t>(AT_OFFSET, INT64_MAX), [] { return pc98_clock.time_offset_ns == 0; }},
+        {"pit_mode", patched<int32_t>(AT_PIT + 0, 99), [] { return pc98_pit.pit_mode == 3; }},
+        {"pit_access", patched<int32_t>(AT_PIT + 4, -1), [] { return pc98_pit.pit_access == 3; }},
+        {"pit_write_low", patched<int32_t>(AT_PIT + 8, 2), [] { return pc98_pit.pit_write_low == 1; }},
+        {"pit_period_ns", patched<int64_t>(AT_PIT + 16, 0),
          [period] { return pc98_pit.pit_period_ns == period; }},
-        {"next irq late", patched<int64_t>(AT_PIT + 24, INT64_MAX - 1),
+        {"pit_next_irq_ns", patched<int64_t>(AT_PIT + 24, INT64_MAX - 1),
          [now, period] { return pc98_pit.pit_next_irq_ns == now + period; }},
-        {"next irq before zero", patched<int64_t>(AT_PIT + 24, -50),
+        {"pit_next_irq_ns", patched<int64_t>(AT_PIT + 24, -50),
          [now] { return pc98_pit.pit_next_irq_ns == now; }},
-        {"read low", patched<int32_t>(AT_PIT + 32, 5), [] { return pc98_pit.pit_read_low == 1; }},
-        {"reserved", patched<uint16_t>(AT_PIT + 14, 1), [] { return pc98_pit.reserved0 == 0; }},
-        {"raise", patched<int64_t>(AT_RAISE, -9), [] { return pc98_pic.irq0_raise_ns == -1; }},
-        {"fraction nan", patched<double>(AT_FRACTION, NAN),
+        {"pit_read_low", patched<int32_t>(AT_PIT + 32, 5), [] { return pc98_pit.pit_read_low == 1; }},
+        {"timer padding", patched<uint16_t>(AT_PIT + 14, 1), [] { return pc98_pit.reserved0 == 0; }},
+        {"IRQ 0 raise time", patched<int64_t>(AT_RAISE, -9), [] { return pc98_pic.irq0_raise_ns == -1; }},
+        {"port cycle fraction", patched<double>(AT_FRACTION, NAN),
          [] { return pc98_clock.port_cycle_millionths == 0; }},
-        {"fraction one", patched<double>(AT_FRACTION, 1.0),
+        {"port cycle fraction", patched<double>(AT_FRACTION, 1.0),
          [] { return pc98_clock.port_cycle_millionths == 0; }},
     };
     for (const Case& c : cases) {
         pc98_reset_state();
         std::string err = km_stderr([&] { EXPECT_EQ(load(c.bytes), 0) << c.what; });
         EXPECT_TRUE(c.fixed()) << c.what;
-        EXPECT_NE(err.find("pc98: loaded machine state had values out of range"), std::string::npos)
-            << c.what;
+        EXPECT_NE(err.find(std::string("pc98: the loaded ") + c.what + " is out of range"), std::string::npos)
+            << c.what << "\n" << err;
     }
     // Values in range stay as they are: a stopped counter without a period.
     pc98_reset_state();

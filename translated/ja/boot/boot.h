@@ -7,26 +7,13 @@
 // all memory, stack and flag work is inline (no out-of-line copies).
 #pragma once
 #include "runtime/core/cpu.h"
+#include "runtime/core/insn.h"
+#include "translated/ja/boot/boot_entries.h"
 
-void boot_0100(CpuState* cpu);  // JMP 01A6h
-void boot_01a6(CpuState* cpu);  // main routine, never returns
-void boot_026f(CpuState* cpu);  // EXEC failure message, HLT
-void boot_0278(CpuState* cpu);  // IRET: handler of INT 05h and INT 06h
-void boot_0292(CpuState* cpu);  // EXEC: DX = ASCIIZ name, SI = tail text
-void boot_02e5(CpuState* cpu);  // blanks both FCBs
-void boot_02f0(CpuState* cpu);  // blanks the FCB at ES:DI
-void boot_0303(CpuState* cpu);  // prints the ASCIIZ text at DX
-void boot_0316(CpuState* cpu);  // INT 24h handler: fail the call
-void boot_0319(CpuState* cpu);  // board check, PCM and effect drivers, music driver
+RT_DECLARE_ENTRIES(BOOT_ENTRIES, boot)
 
 // The entry table, shared with the English build's launcher.
 extern const ModuleEntry boot_entries[];
-
-// Role names.
-constexpr TranslatedFn boot_main = boot_01a6;
-constexpr TranslatedFn boot_exec = boot_0292;
-constexpr TranslatedFn boot_critical_error = boot_0316;
-constexpr TranslatedFn boot_load_drivers = boot_0319;
 
 // Image offsets of the launcher's data.
 enum : uint16_t {

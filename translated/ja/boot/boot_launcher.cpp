@@ -10,23 +10,11 @@
 // in DX. It has no entry of its own.
 static void boot_at_0272(CpuState* cpu) {
     cpu->cycles += 1;  // CALL 0303h
-    rt_push16(cpu, 0x0275);
-    rt_call(cpu, boot_0303);
-    if (rt_check_near_return(cpu, 0x0275)) return;
+    RT_NEAR_CALL(cpu, boot_0303, 0x0275);
     // HLT; JMP 0275h. HLT ends the process, so the jump back (a polling
     // point at 0276h) never runs.
     cpu->cycles += 2;
     rt_hlt();
-}
-
-// REP STOSB after CLD: AL to ES:DI upward, one instruction more per byte.
-static inline void boot_rep_stosb(CpuState* cpu) {
-    cpu->cycles += cpu->cx;
-    uint8_t al = rt_lo(cpu->ax);
-    for (; cpu->cx; cpu->cx--) {
-        rt_write8(cpu, cpu->es, cpu->di, al);
-        cpu->di++;
-    }
 }
 
 void boot_0100(CpuState* cpu) {
@@ -111,38 +99,28 @@ void boot_01a6(CpuState* cpu) {
     rt_write16(cpu, cpu->es, 0x0184, cpu->ax);  // INT 61h
     rt_write16(cpu, cpu->es, 0x0186, cpu->ax);
     cpu->es = rt_pop16(cpu);
-    rt_push16(cpu, 0x0226);
-    rt_call(cpu, boot_0319);
-    if (rt_check_near_return(cpu, 0x0226)) return;
+    RT_NEAR_CALL(cpu, boot_0319, 0x0226);
     // MOV AH,09h; MOV DX,07F9h; INT 21h; CALL 02E5h
     cpu->cycles += 4;
     rt_set_hi(&cpu->ax, 0x09);
     cpu->dx = BOOT_MSG_LOADED;
     dos_int(cpu, 0x21);
-    rt_push16(cpu, 0x0230);
-    rt_call(cpu, boot_02e5);
-    if (rt_check_near_return(cpu, 0x0230)) return;
+    RT_NEAR_CALL(cpu, boot_02e5, 0x0230);
     // MOV DX,06CFh; MOV SI,0167h; CALL 0292h
     cpu->cycles += 3;
     cpu->dx = BOOT_NAME_LOGO;
     cpu->si = BOOT_TAIL_PLAIN;
-    rt_push16(cpu, 0x0239);
-    rt_call(cpu, boot_0292);
-    if (rt_check_near_return(cpu, 0x0239)) return;
+    RT_NEAR_CALL(cpu, boot_0292, 0x0239);
     // MOV AH,4Dh; INT 21h; CALL 02E5h
     cpu->cycles += 3;
     rt_set_hi(&cpu->ax, 0x4D);
     dos_int(cpu, 0x21);  // the logo's return code, not used
-    rt_push16(cpu, 0x0240);
-    rt_call(cpu, boot_02e5);
-    if (rt_check_near_return(cpu, 0x0240)) return;
+    RT_NEAR_CALL(cpu, boot_02e5, 0x0240);
     // MOV DX,070Ch; MOV SI,0167h; CALL 0292h
     cpu->cycles += 3;
     cpu->dx = BOOT_NAME_OPENING;
     cpu->si = BOOT_TAIL_PLAIN;
-    rt_push16(cpu, 0x0249);
-    rt_call(cpu, boot_0292);
-    if (rt_check_near_return(cpu, 0x0249)) return;
+    RT_NEAR_CALL(cpu, boot_0292, 0x0249);
     // MOV AH,4Dh; INT 21h; MOV BX,0328h; SHR BX,1 (four times);
     // MOV AH,4Ah; INT 21h; MOV DX,0188h; JB 0272h
     cpu->cycles += 11;
@@ -163,16 +141,12 @@ void boot_01a6(CpuState* cpu) {
 
 loop_0261:
     cpu->cycles += 1;  // CALL 02E5h
-    rt_push16(cpu, 0x0264);
-    rt_call(cpu, boot_02e5);
-    if (rt_check_near_return(cpu, 0x0264)) return;
+    RT_NEAR_CALL(cpu, boot_02e5, 0x0264);
     // MOV DX,0160h; MOV SI,0167h; CALL 0292h
     cpu->cycles += 3;
     cpu->dx = BOOT_NAME_MAIN;
     cpu->si = BOOT_TAIL_PLAIN;
-    rt_push16(cpu, 0x026D);
-    rt_call(cpu, boot_0292);
-    if (rt_check_near_return(cpu, 0x026D)) return;
+    RT_NEAR_CALL(cpu, boot_0292, 0x026D);
     cpu->cycles += 1;  // JMP 0261h
     rt_poll(cpu, 0x026D);
     goto loop_0261;
@@ -202,19 +176,17 @@ void boot_0292(CpuState* cpu) {
     rt_write16(cpu, cpu->ds, (uint16_t)(cpu->bx + 4), cpu->ax);
     rt_set_hi(&cpu->ax, 0);  // the tail length
     cpu->di = rt_flags_inc16(cpu, cpu->di);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
 
 loop_02a8:
     // LODSB; OR AL,AL; JZ 02B6h
     cpu->cycles += 3;
-    rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ds, cpu->si));
-    cpu->si++;
+    rt_lodsb(cpu);
     rt_flags_szp8(cpu, rt_lo(cpu->ax));
     if (cpu->flags & RT_ZF) goto end_02b6;
     // STOSB; CMP AL,0Dh; JZ 02B9h
     cpu->cycles += 3;
-    rt_write8(cpu, cpu->es, cpu->di, rt_lo(cpu->ax));
-    cpu->di++;
+    rt_stosb(cpu);
     rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0x0D);
     if (cpu->flags & RT_ZF) goto done_02b9;
     // INC AH; JMP 02A8h
@@ -227,8 +199,7 @@ end_02b6:
     // MOV AL,0Dh; STOSB: an end of 00h is stored as 0Dh
     cpu->cycles += 2;
     rt_set_lo(&cpu->ax, 0x0D);
-    rt_write8(cpu, cpu->es, cpu->di, 0x0D);
-    cpu->di++;
+    rt_stosb(cpu);
 
 done_02b9:
     // XOR AL,AL; STOSB; MOV [0080h],AH; MOV WORD [BX+6],0116h;
@@ -237,8 +208,7 @@ done_02b9:
     // MOV DS,AX; MOV ES,AX; JB 02E3h
     cpu->cycles += 15;
     rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, 0));
-    rt_write8(cpu, cpu->es, cpu->di, 0x00);
-    cpu->di++;
+    rt_stosb(cpu);
     rt_write8(cpu, cpu->ds, BOOT_TAIL_BUFFER, rt_hi(cpu->ax));
     rt_write16(cpu, cpu->ds, (uint16_t)(cpu->bx + 0x06), BOOT_FCB1);
     rt_write16(cpu, cpu->ds, (uint16_t)(cpu->bx + 0x08), cpu->cs);
@@ -267,9 +237,7 @@ void boot_02e5(CpuState* cpu) {
     rt_push16(cpu, cpu->cs);
     cpu->es = rt_pop16(cpu);
     cpu->di = BOOT_FCB1;
-    rt_push16(cpu, 0x02ED);
-    rt_call(cpu, boot_02f0);
-    if (rt_check_near_return(cpu, 0x02ED)) return;
+    RT_NEAR_CALL(cpu, boot_02f0, 0x02ED);
     // MOV DI,013Bh, then on into 02F0h for the second FCB
     cpu->cycles += 1;
     cpu->di = BOOT_FCB2;
@@ -280,14 +248,14 @@ void boot_02f0(CpuState* cpu) {
     // CLD; XOR AL,AL; MOV CX,20h; REP STOSB; MOV AL,20h; SUB DI,1Fh;
     // MOV CX,0Bh; REP STOSB; RET
     cpu->cycles += 9;
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, 0));
     cpu->cx = 0x20;
-    boot_rep_stosb(cpu);  // the FCB's first 32 bytes to 00h
+    rt_rep_stosb(cpu);  // the FCB's first 32 bytes to 00h
     rt_set_lo(&cpu->ax, 0x20);
     cpu->di = rt_flags_sub16(cpu, cpu->di, 0x1F);
     cpu->cx = 0x0B;
-    boot_rep_stosb(cpu);  // its name field to spaces
+    rt_rep_stosb(cpu);  // its name field to spaces
     rt_ret(cpu, 0);
 }
 
@@ -297,13 +265,12 @@ void boot_0303(CpuState* cpu) {
     rt_push16(cpu, cpu->cs);
     cpu->ds = rt_pop16(cpu);
     cpu->si = cpu->dx;
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
 
 loop_0308:
     // LODSB; OR AL,AL; JZ 0315h
     cpu->cycles += 3;
-    rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ds, cpu->si));
-    cpu->si++;
+    rt_lodsb(cpu);
     rt_flags_szp8(cpu, rt_lo(cpu->ax));
     if (cpu->flags & RT_ZF) {
         cpu->cycles += 1;  // RET
@@ -330,52 +297,38 @@ void boot_0319(CpuState* cpu) {
     // CLI; CALL 02E5h
     cpu->cycles += 2;
     rt_cli(cpu);
-    rt_push16(cpu, 0x031D);
-    rt_call(cpu, boot_02e5);
-    if (rt_check_near_return(cpu, 0x031D)) return;
+    RT_NEAR_CALL(cpu, boot_02e5, 0x031D);
     // MOV DX,06DCh; MOV SI,0167h; CALL 0292h
     cpu->cycles += 3;
     cpu->dx = BOOT_NAME_ONGCHK;
     cpu->si = BOOT_TAIL_PLAIN;
-    rt_push16(cpu, 0x0326);
-    rt_call(cpu, boot_0292);
-    if (rt_check_near_return(cpu, 0x0326)) return;
+    RT_NEAR_CALL(cpu, boot_0292, 0x0326);
     // MOV AH,4Dh; INT 21h; PUSH AX; CALL 02E5h
     cpu->cycles += 4;
     rt_set_hi(&cpu->ax, 0x4D);
     dos_int(cpu, 0x21);
     rt_push16(cpu, cpu->ax);  // AL: the board check's exit code
-    rt_push16(cpu, 0x032E);
-    rt_call(cpu, boot_02e5);
-    if (rt_check_near_return(cpu, 0x032E)) return;
+    RT_NEAR_CALL(cpu, boot_02e5, 0x032E);
     // MOV DX,06F9h; MOV SI,06CCh; CALL 0292h
     cpu->cycles += 3;
     cpu->dx = BOOT_NAME_PDR;
     cpu->si = BOOT_TAIL_PDR;
-    rt_push16(cpu, 0x0337);
-    rt_call(cpu, boot_0292);
-    if (rt_check_near_return(cpu, 0x0337)) return;
+    RT_NEAR_CALL(cpu, boot_0292, 0x0337);
     // MOV AH,4Dh; INT 21h; CALL 02E5h
     cpu->cycles += 3;
     rt_set_hi(&cpu->ax, 0x4D);
     dos_int(cpu, 0x21);
-    rt_push16(cpu, 0x033E);
-    rt_call(cpu, boot_02e5);
-    if (rt_check_near_return(cpu, 0x033E)) return;
+    RT_NEAR_CALL(cpu, boot_02e5, 0x033E);
     // MOV DX,0701h; MOV SI,06C8h; CALL 0292h
     cpu->cycles += 3;
     cpu->dx = BOOT_NAME_PPSDRV;
     cpu->si = BOOT_TAIL_PPSDRV;
-    rt_push16(cpu, 0x0347);
-    rt_call(cpu, boot_0292);
-    if (rt_check_near_return(cpu, 0x0347)) return;
+    RT_NEAR_CALL(cpu, boot_0292, 0x0347);
     // MOV AH,4Dh; INT 21h; CALL 02E5h
     cpu->cycles += 3;
     rt_set_hi(&cpu->ax, 0x4D);
     dos_int(cpu, 0x21);
-    rt_push16(cpu, 0x034E);
-    rt_call(cpu, boot_02e5);
-    if (rt_check_near_return(cpu, 0x034E)) return;
+    RT_NEAR_CALL(cpu, boot_02e5, 0x034E);
     // MOV DX,06EFh; POP AX; CMP AL,2; JB 0364h
     cpu->cycles += 4;
     cpu->dx = BOOT_NAME_PMDB2;
@@ -399,9 +352,7 @@ void boot_0319(CpuState* cpu) {
 
 old_board_0364:
     cpu->cycles += 1;  // CALL 02E5h
-    rt_push16(cpu, 0x0367);
-    rt_call(cpu, boot_02e5);
-    if (rt_check_near_return(cpu, 0x0367)) return;
+    RT_NEAR_CALL(cpu, boot_02e5, 0x0367);
     // MOV DX,06E7h; MOV SI,0682h
     cpu->cycles += 2;
     cpu->dx = BOOT_NAME_OLD_MUSIC;
@@ -409,9 +360,7 @@ old_board_0364:
 
 run_036d:
     cpu->cycles += 1;  // CALL 0292h
-    rt_push16(cpu, 0x0370);
-    rt_call(cpu, boot_0292);
-    if (rt_check_near_return(cpu, 0x0370)) return;
+    RT_NEAR_CALL(cpu, boot_0292, 0x0370);
     // MOV AH,4Dh; INT 21h; RET
     cpu->cycles += 3;
     rt_set_hi(&cpu->ax, 0x4D);

@@ -7,15 +7,10 @@
 // stack and flag work inline (no out-of-line copies).
 #pragma once
 #include "runtime/core/cpu.h"
+#include "runtime/core/insn.h"
+#include "translated/ja/ongchk/ongchk_entries.h"
 
-void ongchk_0100(CpuState* cpu);  // program entry: exit with the result
-void ongchk_0113(CpuState* cpu);  // CF clear: a board was found, result in 01C2h
-void ongchk_0189(CpuState* cpu);  // CF clear, DX = base: an OPNA answered
-
-// Role names.
-constexpr TranslatedFn ongchk_main = ongchk_0100;
-constexpr TranslatedFn ongchk_detect_board = ongchk_0113;
-constexpr TranslatedFn ongchk_probe_opna = ongchk_0189;
+RT_DECLARE_ENTRIES(ONGCHK_ENTRIES, ongchk)
 
 // Image variables.
 enum : uint16_t {

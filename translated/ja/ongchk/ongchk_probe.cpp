@@ -4,14 +4,9 @@
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/ongchk/ongchk.h"
 
-static inline void ongchk_clc(CpuState* cpu) { cpu->flags &= (uint16_t)~RT_CF; }
-static inline void ongchk_stc(CpuState* cpu) { cpu->flags |= RT_CF; }
-
 void ongchk_0100(CpuState* cpu) {
     cpu->cycles += 1;  // CALL 0113h
-    rt_push16(cpu, 0x0103);
-    rt_call(cpu, ongchk_0113);
-    if (rt_check_near_return(cpu, 0x0103)) return;
+    RT_NEAR_CALL(cpu, ongchk_0113, 0x0103);
     cpu->cycles += 1;  // JB 010Eh
     if (!(cpu->flags & RT_CF)) {
         // MOV AL,[01C2h]; INC AL; MOV AH,4Ch; INT 21h: exit with the result + 1
@@ -61,9 +56,7 @@ probe_013e:
     // MOV BYTE [01C2h],1; CALL 0189h
     cpu->cycles += 2;
     rt_write8(cpu, cpu->ds, ONGCHK_DETECTED, 1);
-    rt_push16(cpu, 0x0146);
-    rt_call(cpu, ongchk_0189);
-    if (rt_check_near_return(cpu, 0x0146)) return;
+    RT_NEAR_CALL(cpu, ongchk_0189, 0x0146);
     cpu->cycles += 1;  // JNB 0162h
     if (!(cpu->flags & RT_CF)) goto found_0162;
     // CMP BYTE [01C1h],1; JNZ 0164h
@@ -78,9 +71,7 @@ probe_013e:
     rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, rt_lo(cpu->ax) & 0xFC));
     rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, rt_lo(cpu->ax) | 0x01));
     pc98_out8(cpu, cpu->dx, rt_lo(cpu->ax));
-    rt_push16(cpu, 0x015B);
-    rt_call(cpu, ongchk_0189);
-    if (rt_check_near_return(cpu, 0x015B)) return;
+    RT_NEAR_CALL(cpu, ongchk_0189, 0x015B);
     cpu->cycles += 1;  // JB 0164h
     if (cpu->flags & RT_CF) goto scan_0164;
     // MOV BYTE [01C2h],2
@@ -90,7 +81,7 @@ probe_013e:
 found_0162:
     // CLC; RET
     cpu->cycles += 2;
-    ongchk_clc(cpu);
+    rt_clc(cpu);
     rt_ret(cpu, 0);
     return;
 
@@ -117,7 +108,7 @@ loop_016f:
     if (!(cpu->flags & RT_ZF)) {
         // CLC; RET
         cpu->cycles += 2;
-        ongchk_clc(cpu);
+        rt_clc(cpu);
         rt_ret(cpu, 0);
         return;
     }
@@ -128,7 +119,7 @@ loop_016f:
     if (--cpu->cx) goto loop_016f;
     // STC; RET: nothing answers
     cpu->cycles += 2;
-    ongchk_stc(cpu);
+    rt_stc(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -175,7 +166,7 @@ loop_018f:
     if (!(cpu->flags & RT_ZF)) goto next_01b9;
     // CLC; RET: found at DX
     cpu->cycles += 2;
-    ongchk_clc(cpu);
+    rt_clc(cpu);
     rt_ret(cpu, 0);
     return;
 
@@ -187,6 +178,6 @@ next_01b9:
     if (--cpu->cx) goto loop_018f;
     // STC; RET
     cpu->cycles += 2;
-    ongchk_stc(cpu);
+    rt_stc(cpu);
     rt_ret(cpu, 0);
 }

@@ -30,26 +30,26 @@ void op_09fe(CpuState* cpu) {
     pc98_out8(cpu, 0xA6, op_al(cpu));
     op_write8(cpu, cpu->ds, 0x39EF, op_al(cpu));
     op_set_al(cpu, 0);
-    OP_CALL(cpu, op_0a67, 0x0A2B);
+    RT_NEAR_CALL(cpu, op_0a67, 0x0A2B);
     // 39DAh: 40h when bit 2 of 0000:054Dh is set.
     cpu->cycles += 7;
     op_push16(cpu, cpu->es);
     cpu->ax = op_logic16(cpu, 0);
     cpu->es = cpu->ax;
-    op_logic_flags8(cpu, (uint8_t)(op_read8(cpu, cpu->es, 0x054D) & 0x04));
+    op_logic8(cpu, (uint8_t)(op_read8(cpu, cpu->es, 0x054D) & 0x04));
     cpu->es = op_pop16(cpu);
     op_set_al(cpu, 0);
-    if (!op_zf(cpu)) {
+    if (!rt_jz(cpu)) {
         cpu->cycles += 1;
         op_set_al(cpu, 0x40);
     }
     cpu->cycles += 7;
     op_write8(cpu, cpu->ds, 0x39DA, op_al(cpu));
-    OP_CALL(cpu, op_0e22, 0x0A43);
+    RT_NEAR_CALL(cpu, op_0e22, 0x0A43);
     cpu->es = op_pop16(cpu);
     cpu->ds = op_pop16(cpu);
     rt_popa(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -67,7 +67,7 @@ void op_0a48(CpuState* cpu) {
     op_write8(cpu, cpu->cs, 0x39EF, op_al(cpu));
     pc98_out8(cpu, 0xA6, op_al(cpu));
     cpu->ax = op_pop16(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -76,12 +76,12 @@ void op_0a67(CpuState* cpu) {
     cpu->cycles += 9;
     rt_pushf(cpu);
     rt_pusha(cpu);
-    OP_CALL(cpu, op_0a48, 0x0A6C);
-    OP_CALL(cpu, op_0a78, 0x0A6F);
-    OP_CALL(cpu, op_0a48, 0x0A72);
-    OP_CALL(cpu, op_0a78, 0x0A75);
+    RT_NEAR_CALL(cpu, op_0a48, 0x0A6C);
+    RT_NEAR_CALL(cpu, op_0a78, 0x0A6F);
+    RT_NEAR_CALL(cpu, op_0a48, 0x0A72);
+    RT_NEAR_CALL(cpu, op_0a78, 0x0A75);
     rt_popa(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -92,7 +92,7 @@ void op_0a78(CpuState* cpu) {
     rt_pusha(cpu);
     op_push16(cpu, cpu->es);
     cpu->dx = 0;
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     op_set_ah(cpu, op_al(cpu));
     op_set_al(cpu, 0x80);
     pc98_out8(cpu, 0x7C, op_al(cpu));
@@ -106,12 +106,12 @@ void op_0a78(CpuState* cpu) {
     cpu->es = cpu->ax;
     cpu->di = 0;
     cpu->cx = 16000;
-    op_rep_stosw(cpu);
+    rt_rep_stosw(cpu);
     op_set_al(cpu, 0x00);
     pc98_out8(cpu, 0x7C, op_al(cpu));
     cpu->es = op_pop16(cpu);
     rt_popa(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -122,7 +122,7 @@ void op_0cff(CpuState* cpu) {
     rt_pushf(cpu);
     rt_pusha(cpu);
     rt_set_lo(&cpu->dx, 0);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->cx = 16;
 entry:
     cpu->cycles += 13;
@@ -130,19 +130,19 @@ entry:
     pc98_out8(cpu, 0xA8, op_al(cpu));
     rt_set_lo(&cpu->dx, op_inc8(cpu, rt_lo(cpu->dx)));
     op_lodsb(cpu);
-    OP_CALL(cpu, op_0d24, 0x0D11);
+    RT_NEAR_CALL(cpu, op_0d24, 0x0D11);
     pc98_out8(cpu, 0xAA, op_al(cpu));
     op_lodsb(cpu);
-    OP_CALL(cpu, op_0d24, 0x0D17);
+    RT_NEAR_CALL(cpu, op_0d24, 0x0D17);
     pc98_out8(cpu, 0xAC, op_al(cpu));
     op_lodsb(cpu);
-    OP_CALL(cpu, op_0d24, 0x0D1D);
+    RT_NEAR_CALL(cpu, op_0d24, 0x0D1D);
     pc98_out8(cpu, 0xAE, op_al(cpu));
     op_poll(cpu, 0x0D1F);
     if (--cpu->cx) goto entry;
     cpu->cycles += 3;
     rt_popa(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -157,8 +157,8 @@ void op_0d24(CpuState* cpu) {
         return;
     }
     cpu->cycles += 2;
-    op_cmp8(cpu, op_al(cpu), 0x0F);
-    if (op_cf(cpu) || op_zf(cpu)) goto done;
+    op_sub8(cpu, op_al(cpu), 0x0F);
+    if (rt_jc(cpu) || rt_jz(cpu)) goto done;
     cpu->cycles += 1;
     op_set_al(cpu, 0x0F);
 done:
@@ -173,7 +173,7 @@ void op_0d33(CpuState* cpu) {
     cpu->cycles += 3;
     rt_pusha(cpu);
     rt_pushf(cpu);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
 step:
     cpu->cycles += 4;
     rt_pushf(cpu);
@@ -184,23 +184,23 @@ tick:
     cpu->cycles += 4;
     cpu->bx = op_read16(cpu, cpu->cs, 0x3A1A);
     cpu->bx = op_sub16(cpu, cpu->bx, cpu->cx);
-    op_cmp16(cpu, cpu->bx, cpu->dx);
-    if (!op_cf(cpu)) goto waited;
+    op_sub16(cpu, cpu->bx, cpu->dx);
+    if (!rt_jc(cpu)) goto waited;
     cpu->cycles += 4;
     op_set_ah(cpu, 0x01);
     dos_int(cpu, 0x18);
-    op_cmp8(cpu, rt_hi(cpu->bx), 1);
+    op_sub8(cpu, rt_hi(cpu->bx), 1);
     op_poll(cpu, 0x0D52);
-    if (!op_zf(cpu)) goto tick;
+    if (!rt_jz(cpu)) goto tick;
 waited:
     cpu->cycles += 5;
     rt_popa(cpu);
-    op_popf(cpu);
-    OP_CALL(cpu, op_0cff, 0x0D59);
-    op_cmp8(cpu, rt_lo(cpu->bx), rt_hi(cpu->bx));
-    if (op_zf(cpu)) {
+    rt_popf_irq(cpu);
+    RT_NEAR_CALL(cpu, op_0cff, 0x0D59);
+    op_sub8(cpu, rt_lo(cpu->bx), rt_hi(cpu->bx));
+    if (rt_jz(cpu)) {
         cpu->cycles += 3;
-        op_popf(cpu);
+        rt_popf_irq(cpu);
         rt_popa(cpu);
         rt_ret(cpu, 0);
         return;
@@ -223,10 +223,10 @@ void op_378e(CpuState* cpu) {
     rt_set_lo(&cpu->bx, 0x00);
     rt_set_hi(&cpu->bx, 0xF0);
     rt_set_lo(&cpu->dx, 0xFF);
-    OP_CALL(cpu, op_0d33, 0x37A1);
+    RT_NEAR_CALL(cpu, op_0d33, 0x37A1);
     cpu->ds = op_pop16(cpu);
     rt_popa(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -238,7 +238,7 @@ void op_0d64(CpuState* cpu) {
     rt_pushf(cpu);
     rt_set_lo(&cpu->dx, 0);
     cpu->cx = 16;
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
 entry:
     cpu->cycles += 25;
     op_set_al(cpu, rt_lo(cpu->dx));
@@ -249,7 +249,7 @@ entry:
     for (int c = 0; c < 3; c++) {
         op_set_al(cpu, op_read8(cpu, cpu->ds, cpu->si));
         op_set_ah(cpu, op_read8(cpu, cpu->ds, cpu->di));
-        OP_CALL(cpu, op_0d9e, returns[c]);
+        RT_NEAR_CALL(cpu, op_0d9e, returns[c]);
         pc98_out8(cpu, ports[c], op_al(cpu));
         op_write8(cpu, cpu->ds, cpu->si, op_al(cpu));
         cpu->si = op_inc16(cpu, cpu->si);
@@ -258,7 +258,7 @@ entry:
     op_poll(cpu, 0x0D99);
     if (--cpu->cx) goto entry;
     cpu->cycles += 3;
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_popa(cpu);
     rt_ret(cpu, 0);
 }
@@ -266,13 +266,13 @@ entry:
 // AL one unit towards AH; CF = 1 when it was below.
 void op_0d9e(CpuState* cpu) {
     cpu->cycles += 2;
-    op_cmp8(cpu, op_al(cpu), rt_hi(cpu->ax));
-    if (op_zf(cpu)) goto done;
+    op_sub8(cpu, op_al(cpu), rt_hi(cpu->ax));
+    if (rt_jz(cpu)) goto done;
     cpu->cycles += 1;
-    if (op_cf(cpu)) {
+    if (rt_jc(cpu)) {
         cpu->cycles += 3;
         op_set_al(cpu, op_inc8(cpu, op_al(cpu)));
-        op_stc(cpu);
+        rt_stc(cpu);
         rt_ret(cpu, 0);
         return;
     }
@@ -287,11 +287,11 @@ done:
 // retraces the palette at CS:[39E1h] at the next level, until the last one.
 void op_0dab(CpuState* cpu) {
     cpu->cycles += 2;
-    op_cmp8(cpu, op_read8(cpu, cpu->cs, 0x39DB), 1);
-    if (!op_zf(cpu)) goto leave;
+    op_sub8(cpu, op_read8(cpu, cpu->cs, 0x39DB), 1);
+    if (!rt_jz(cpu)) goto leave;
     cpu->cycles += 2;
     op_write8(cpu, cpu->cs, 0x39E0, op_dec8(cpu, op_read8(cpu, cpu->cs, 0x39E0)));
-    if (!op_zf(cpu)) goto leave;
+    if (!rt_jz(cpu)) goto leave;
     cpu->cycles += 11;
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
@@ -301,9 +301,9 @@ void op_0dab(CpuState* cpu) {
     op_write8(cpu, cpu->ds, 0x39E0, op_al(cpu));
     rt_set_lo(&cpu->bx, op_read8(cpu, cpu->ds, 0x39DC));
     cpu->si = op_read16(cpu, cpu->ds, 0x39E1);
-    OP_CALL(cpu, op_0cff, 0x0DD1);
-    op_cmp8(cpu, rt_lo(cpu->bx), op_read8(cpu, cpu->ds, 0x39DD));
-    if (op_zf(cpu)) {
+    RT_NEAR_CALL(cpu, op_0cff, 0x0DD1);
+    op_sub8(cpu, rt_lo(cpu->bx), op_read8(cpu, cpu->ds, 0x39DD));
+    if (rt_jz(cpu)) {
         cpu->cycles += 1;
         op_write8(cpu, cpu->ds, 0x39DB, 0);
     }

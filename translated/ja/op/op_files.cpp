@@ -66,7 +66,7 @@ void op_04b3(CpuState* cpu) {
     op_push16(cpu, cpu->si);
     op_push16(cpu, cpu->di);
     op_push16(cpu, cpu->es);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->bx = cpu->cs;
     cpu->es = cpu->bx;
     rt_set_lo(&cpu->bx, op_al(cpu));
@@ -81,15 +81,15 @@ copy:
     cpu->cycles += 4;
     op_lodsb(cpu);
     op_stosb(cpu);
-    op_logic_flags8(cpu, op_al(cpu));
+    op_logic8(cpu, op_al(cpu));
     op_poll(cpu, 0x04D2);
-    if (!op_zf(cpu)) goto copy;
+    if (!rt_jz(cpu)) goto copy;
 open:
     cpu->cycles += 4;
     op_set_ah(cpu, 0x3D);
     op_set_al(cpu, rt_lo(cpu->bx));
     dos_int(cpu, 0x21);
-    if (!op_cf(cpu)) {
+    if (!rt_jc(cpu)) {
         cpu->cycles += 9;
         op_write16(cpu, cpu->es, 0x3B22, cpu->ax);
         rt_set_lo(&cpu->dx, op_read8(cpu, cpu->es, 0x042F));
@@ -104,17 +104,17 @@ open:
     }
     cpu->cycles += 4;
     op_set_al(cpu, op_inc8(cpu, op_read8(cpu, cpu->es, 0x042F)));
-    op_cmp8(cpu, op_al(cpu), 0x5B);
-    if (!op_cf(cpu)) {
+    op_sub8(cpu, op_al(cpu), 0x5B);
+    if (!rt_jc(cpu)) {
         cpu->cycles += 1;
         op_set_al(cpu, 0x41);
     }
     cpu->cycles += 2;
-    op_cmp8(cpu, op_al(cpu), op_read8(cpu, cpu->ds, 0x042E));
-    if (op_zf(cpu)) {
+    op_sub8(cpu, op_al(cpu), op_read8(cpu, cpu->ds, 0x042E));
+    if (rt_jz(cpu)) {
         cpu->cycles += 1;
         op_log_missing_file(cpu);
-        OP_CALL(cpu, op_050e, 0x0502);
+        RT_NEAR_CALL(cpu, op_050e, 0x0502);
     }
     cpu->cycles += 2;
     op_write8(cpu, cpu->es, 0x042F, op_al(cpu));
@@ -139,14 +139,14 @@ void op_050e(CpuState* cpu) {
     op_push16(cpu, cpu->ax);
     op_set_ah(cpu, 0x41);
     dos_int(cpu, 0x18);
-    OP_CALL(cpu, op_0572, 0x0521);
-    OP_CALL(cpu, op_058e, 0x0524);
+    RT_NEAR_CALL(cpu, op_0572, 0x0521);
+    RT_NEAR_CALL(cpu, op_058e, 0x0524);
     cpu->cycles += 8;
     rt_set_lo(&cpu->cx, 0x10);
     op_set_ah(cpu, 0x02);
     rt_set_lo(&cpu->dx, 0x85);
     dos_int(cpu, 0xDC);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->si = 0x05A6;
     cpu->ax = cpu->cs;
     cpu->ds = cpu->ax;
@@ -155,15 +155,15 @@ text:
     op_lodsw(cpu);
     cpu->dx = cpu->ax;
     cpu->ax = op_inc16(cpu, cpu->ax);
-    if (op_zf(cpu)) goto wait;
+    if (rt_jz(cpu)) goto wait;
     cpu->cycles += 2;
     op_set_ah(cpu, 0x03);
     dos_int(cpu, 0xDC);
 chars:
     cpu->cycles += 3;
     op_lodsb(cpu);
-    op_logic_flags8(cpu, op_al(cpu));
-    if (op_zf(cpu)) {
+    op_logic8(cpu, op_al(cpu));
+    if (rt_jz(cpu)) {
         cpu->cycles += 1;
         op_poll(cpu, 0x054B);
         goto text;
@@ -182,24 +182,24 @@ wait:
     // Nothing held, then a press, then its release.
 held:
     cpu->cycles += 2;
-    OP_CALL(cpu, op_0277, 0x0556);
+    RT_NEAR_CALL(cpu, op_0277, 0x0556);
     op_poll(cpu, 0x0556);
-    if (op_cf(cpu)) goto held;
+    if (rt_jc(cpu)) goto held;
 press:
     cpu->cycles += 2;
-    OP_CALL(cpu, op_0277, 0x055B);
+    RT_NEAR_CALL(cpu, op_0277, 0x055B);
     op_poll(cpu, 0x055B);
-    if (!op_cf(cpu)) goto press;
+    if (!rt_jc(cpu)) goto press;
 release:
     cpu->cycles += 2;
-    OP_CALL(cpu, op_0277, 0x0560);
+    RT_NEAR_CALL(cpu, op_0277, 0x0560);
     op_poll(cpu, 0x0560);
-    if (op_cf(cpu)) goto release;
+    if (rt_jc(cpu)) goto release;
     cpu->cycles += 4;
-    OP_CALL(cpu, op_057a, 0x0565);
+    RT_NEAR_CALL(cpu, op_057a, 0x0565);
     cpu->ax = op_pop16(cpu);
-    op_logic_flags8(cpu, (uint8_t)(op_al(cpu) & 0x80));
-    if (!op_zf(cpu)) {
+    op_logic8(cpu, (uint8_t)(op_al(cpu) & 0x80));
+    if (!rt_jz(cpu)) {
         cpu->cycles += 2;
         op_set_ah(cpu, 0x40);
         dos_int(cpu, 0x18);
@@ -219,7 +219,7 @@ static void op_text_copy(CpuState* cpu) {
     cpu->si = op_logic16(cpu, 0);
     cpu->di = op_logic16(cpu, 0);
     cpu->cx = 0x2000;
-    op_rep_movsw(cpu);
+    rt_rep_movsw(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -248,10 +248,10 @@ void op_058e(CpuState* cpu) {
     cpu->di = op_logic16(cpu, 0);
     cpu->cx = 0x1000;
     cpu->ax = 0x0020;
-    op_rep_stosw(cpu);
+    rt_rep_stosw(cpu);
     cpu->cx = 0x1000;
     cpu->ax = 0x00E1;
-    op_rep_stosw(cpu);
+    rt_rep_stosw(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -266,21 +266,21 @@ void op_07cf(CpuState* cpu) {
     op_write16(cpu, cpu->cs, 0x0830, cpu->ss);
     op_write16(cpu, cpu->cs, 0x0832, cpu->sp);
     op_set_al(cpu, 0);
-    OP_CALL(cpu, op_04b3, 0x07E1);
-    if (op_cf(cpu)) goto out;
+    RT_NEAR_CALL(cpu, op_04b3, 0x07E1);
+    if (rt_jc(cpu)) goto out;
     cpu->cycles += 6;
     op_push16(cpu, cpu->ax);
     op_set_ah(cpu, 0x48);
     cpu->bx = 0x1000;
     dos_int(cpu, 0x21);
     cpu->bx = op_pop16(cpu);
-    if (op_cf(cpu)) goto out;
+    if (rt_jc(cpu)) goto out;
     cpu->cycles += 5;
     cpu->cx = 0xFFFF;
     cpu->dx = 0;
     cpu->ds = cpu->ax;
-    OP_CALL(cpu, op_04ae, 0x07FD);
-    if (op_cf(cpu)) goto out;
+    RT_NEAR_CALL(cpu, op_04ae, 0x07FD);
+    if (rt_jc(cpu)) goto out;
     cpu->cycles += 12;
     op_push16(cpu, cpu->ax);
     op_set_ah(cpu, 0x3E);
@@ -293,14 +293,14 @@ void op_07cf(CpuState* cpu) {
     cpu->es = op_pop16(cpu);
     op_set_ah(cpu, 0x4A);
     dos_int(cpu, 0x21);
-    if (op_cf(cpu)) goto out;
+    if (rt_jc(cpu)) goto out;
     cpu->cycles += 6;
     cpu->ax = cpu->cs;
     op_push16(cpu, cpu->ds);
     cpu->ds = cpu->ax;
     cpu->es = cpu->ax;
     cpu->ax = op_pop16(cpu);
-    op_clc(cpu);
+    rt_clc(cpu);
 out:
     cpu->cycles += 6;
     cpu->ss = op_read16(cpu, cpu->cs, 0x0830);

@@ -12,8 +12,8 @@ void op_08e9(CpuState* cpu) {
     op_push16(cpu, cpu->bx);
     op_push16(cpu, cpu->cx);
     op_push16(cpu, cpu->dx);
-    OP_CALL(cpu, op_04b3, 0x08EF);
-    if (op_cf(cpu)) goto out;
+    RT_NEAR_CALL(cpu, op_04b3, 0x08EF);
+    if (rt_jc(cpu)) goto out;
     cpu->cycles += 8;
     op_write16(cpu, cpu->cs, 0x3B22, cpu->ax);
     op_write16(cpu, cpu->cs, 0x3B28, 0);
@@ -22,7 +22,7 @@ void op_08e9(CpuState* cpu) {
     cpu->dx = 0;
     cpu->ax = 0x4202;
     dos_int(cpu, 0x21);
-    if (op_cf(cpu)) goto out;
+    if (rt_jc(cpu)) goto out;
     cpu->cycles += 7;
     op_write16(cpu, cpu->ds, 0x3B2C, cpu->dx);
     op_write16(cpu, cpu->ds, 0x3B2A, cpu->ax);
@@ -30,7 +30,7 @@ void op_08e9(CpuState* cpu) {
     cpu->dx = 0;
     cpu->ax = 0x4200;
     dos_int(cpu, 0x21);
-    if (op_cf(cpu)) goto out;
+    if (rt_jc(cpu)) goto out;
     cpu->cycles += 1;
     cpu->ax = op_read16(cpu, cpu->ds, 0x3B22);
 out:
@@ -50,8 +50,8 @@ void op_0949(CpuState* cpu) {
     op_push16(cpu, cpu->ds);
     cpu->ds = op_read16(cpu, cpu->cs, 0x3B24);
     cpu->ax = op_read16(cpu, cpu->cs, 0x3B28);
-    op_logic_flags16(cpu, cpu->ax);
-    if (!op_zf(cpu)) goto take;
+    op_logic16(cpu, cpu->ax);
+    if (!rt_jz(cpu)) goto take;
     cpu->cycles += 7;
     op_push16(cpu, cpu->bx);
     op_push16(cpu, cpu->cx);
@@ -59,9 +59,9 @@ void op_0949(CpuState* cpu) {
     cpu->dx = op_read16(cpu, cpu->cs, 0x3B2C);
     cpu->ax = op_read16(cpu, cpu->cs, 0x3B2A);
     cpu->ax = op_logic16(cpu, (uint16_t)(cpu->ax | cpu->dx));
-    if (op_zf(cpu)) {
+    if (rt_jz(cpu)) {
         cpu->cycles += 2;
-        op_stc(cpu);
+        rt_stc(cpu);
         goto refilled;
     }
     // The next 16 KB of the file.
@@ -71,7 +71,7 @@ void op_0949(CpuState* cpu) {
     cpu->dx = 0;
     op_set_ah(cpu, 0x3F);
     dos_int(cpu, 0x21);
-    if (op_cf(cpu)) goto refilled;
+    if (rt_jc(cpu)) goto refilled;
     cpu->cycles += 4;
     op_write16(cpu, cpu->cs, 0x3B28, cpu->ax);
     op_write16(cpu, cpu->cs, 0x3B2A, op_sub16(cpu, op_read16(cpu, cpu->cs, 0x3B2A), cpu->ax));
@@ -82,7 +82,7 @@ refilled:
     cpu->dx = op_pop16(cpu);
     cpu->cx = op_pop16(cpu);
     cpu->bx = op_pop16(cpu);
-    if (op_cf(cpu)) {
+    if (rt_jc(cpu)) {
         cpu->cycles += 2;
         op_set_al(cpu, 0);
         goto leave;
@@ -91,9 +91,9 @@ take:
     cpu->cycles += 9;
     cpu->ax = op_dec16(cpu, cpu->ax);
     op_write16(cpu, cpu->cs, 0x3B28, cpu->ax);
-    op_clc(cpu);
+    rt_clc(cpu);
     op_push16(cpu, cpu->si);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->si = op_read16(cpu, cpu->cs, 0x3B26);
     op_lodsb(cpu);
     op_write16(cpu, cpu->cs, 0x3B26, cpu->si);
@@ -108,11 +108,11 @@ leave:
 // The next two bytes as a word, the first one low.
 void op_093c(CpuState* cpu) {
     cpu->cycles += 2;
-    OP_CALL(cpu, op_0949, 0x093F);
-    if (op_cf(cpu)) goto leave;
+    RT_NEAR_CALL(cpu, op_0949, 0x093F);
+    if (rt_jc(cpu)) goto leave;
     cpu->cycles += 3;
     op_set_ah(cpu, op_al(cpu));
-    OP_CALL(cpu, op_0949, 0x0946);
+    RT_NEAR_CALL(cpu, op_0949, 0x0946);
     cpu->ax = (uint16_t)(cpu->ax << 8 | cpu->ax >> 8);
 leave:
     cpu->cycles += 1;
@@ -135,10 +135,10 @@ void op_0863(CpuState* cpu) {
     cpu->ax = 0;
     cpu->di = 0x3B2F;
     cpu->cx = 0x0FEE;
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->cx = rt_shr16(cpu, cpu->cx, 1);
-    op_rep_stosw(cpu);
-    if (op_cf(cpu)) {
+    rt_rep_stosw(cpu);
+    if (rt_jc(cpu)) {
         cpu->cycles += 1;
         op_stosb(cpu);
     }
@@ -150,22 +150,22 @@ void op_0863(CpuState* cpu) {
 group:
     cpu->cycles += 3;
     cpu->dx = rt_shr16(cpu, cpu->dx, 1);
-    op_logic_flags8(cpu, (uint8_t)(rt_hi(cpu->dx) & 1));
-    if (op_zf(cpu)) {
+    op_logic8(cpu, (uint8_t)(rt_hi(cpu->dx) & 1));
+    if (rt_jz(cpu)) {
         cpu->cycles += 2;
-        OP_CALL(cpu, op_0949, 0x0891);
-        if (op_cf(cpu)) goto done;
+        RT_NEAR_CALL(cpu, op_0949, 0x0891);
+        if (rt_jc(cpu)) goto done;
         cpu->cycles += 2;
         rt_set_hi(&cpu->dx, 0xFF);
         rt_set_lo(&cpu->dx, op_al(cpu));
     }
     cpu->cycles += 2;
-    op_logic_flags8(cpu, (uint8_t)(rt_lo(cpu->dx) & 1));
-    if (!op_zf(cpu)) {
+    op_logic8(cpu, (uint8_t)(rt_lo(cpu->dx) & 1));
+    if (!rt_jz(cpu)) {
         // A literal.
         cpu->cycles += 2;
-        OP_CALL(cpu, op_0949, 0x08A0);
-        if (op_cf(cpu)) goto done;
+        RT_NEAR_CALL(cpu, op_0949, 0x08A0);
+        if (rt_jc(cpu)) goto done;
         cpu->cycles += 5;
         op_stosb(cpu);
         op_write8(cpu, cpu->ds, (uint16_t)(cpu->bx + 0x3B2F), op_al(cpu));
@@ -175,13 +175,13 @@ group:
     }
     // A reference: position and length.
     cpu->cycles += 2;
-    OP_CALL(cpu, op_0949, 0x08B1);
-    if (op_cf(cpu)) goto done;
+    RT_NEAR_CALL(cpu, op_0949, 0x08B1);
+    if (rt_jc(cpu)) goto done;
     cpu->cycles += 4;
     op_set_ah(cpu, 0);
     cpu->si = cpu->ax;
-    OP_CALL(cpu, op_0949, 0x08BA);
-    if (op_cf(cpu)) goto done;
+    RT_NEAR_CALL(cpu, op_0949, 0x08BA);
+    if (rt_jc(cpu)) goto done;
     cpu->cycles += 7;
     rt_set_lo(&cpu->cx, op_al(cpu));
     rt_set_hi(&cpu->cx, 0);
@@ -239,26 +239,26 @@ void op_0834(CpuState* cpu) {
     op_push16(cpu, cpu->di);
     op_push16(cpu, cpu->es);
     op_set_al(cpu, 0);
-    OP_CALL(cpu, op_08e9, 0x083C);
-    if (op_cf(cpu)) goto out;
+    RT_NEAR_CALL(cpu, op_08e9, 0x083C);
+    if (rt_jc(cpu)) goto out;
     cpu->cycles += 2;
-    OP_CALL(cpu, op_0949, 0x0841);
-    if (op_cf(cpu)) goto out;
+    RT_NEAR_CALL(cpu, op_0949, 0x0841);
+    if (rt_jc(cpu)) goto out;
     cpu->cycles += 2;
-    OP_CALL(cpu, op_0949, 0x0846);
-    if (op_cf(cpu)) goto out;
+    RT_NEAR_CALL(cpu, op_0949, 0x0846);
+    if (rt_jc(cpu)) goto out;
     cpu->cycles += 2;
-    OP_CALL(cpu, op_0949, 0x084B);
-    if (op_cf(cpu)) goto out;
+    RT_NEAR_CALL(cpu, op_0949, 0x084B);
+    if (rt_jc(cpu)) goto out;
     cpu->cycles += 2;
-    OP_CALL(cpu, op_093c, 0x0850);
-    if (op_cf(cpu)) goto out;
+    RT_NEAR_CALL(cpu, op_093c, 0x0850);
+    if (rt_jc(cpu)) goto out;
     cpu->cycles += 2;
-    OP_CALL(cpu, op_093c, 0x0855);
-    if (op_cf(cpu)) goto out;
+    RT_NEAR_CALL(cpu, op_093c, 0x0855);
+    if (rt_jc(cpu)) goto out;
     cpu->cycles += 2;
-    OP_CALL(cpu, op_0863, 0x085A);
-    OP_CALL(cpu, op_0928, 0x085D);
+    RT_NEAR_CALL(cpu, op_0863, 0x085A);
+    RT_NEAR_CALL(cpu, op_0928, 0x085D);
 out:
     cpu->cycles += 4;
     cpu->es = op_pop16(cpu);

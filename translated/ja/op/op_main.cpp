@@ -25,8 +25,8 @@ static void op_main_end(CpuState* cpu) {
     cpu->es = cpu->ax;
     cpu->si = 0x399E;
     rt_set_lo(&cpu->bx, 0);
-    OP_CALL(cpu, op_0cff, 0x0250);
-    OP_CALL(cpu, op_09fe, 0x0253);
+    RT_NEAR_CALL(cpu, op_0cff, 0x0250);
+    RT_NEAR_CALL(cpu, op_09fe, 0x0253);
     op_set_ah(cpu, 0x0C);
     dos_int(cpu, 0x18);
     // ESC "*" clears the text screen.
@@ -35,8 +35,8 @@ static void op_main_end(CpuState* cpu) {
     dos_int(cpu, 0x21);
     rt_set_lo(&cpu->dx, 0x2A);
     dos_int(cpu, 0x21);
-    OP_CALL(cpu, op_1043, 0x0264);
-    OP_CALL(cpu, op_0344, 0x0267);
+    RT_NEAR_CALL(cpu, op_1043, 0x0264);
+    RT_NEAR_CALL(cpu, op_0344, 0x0267);
     rt_set_lo(&cpu->dx, op_read8(cpu, cpu->ds, 0x042C));
     cpu->ax = 0x3301;
     dos_int(cpu, 0x21);
@@ -55,7 +55,7 @@ static void op_main_fail(CpuState* cpu) {
 
 void op_0100(CpuState* cpu) {
     cpu->cycles += 1;
-    OP_CALL(cpu, op_0299, 0x0103);
+    RT_NEAR_CALL(cpu, op_0299, 0x0103);
     // The program's block shrinks to 6E5h paragraphs, the stack below 6E42h.
     cpu->cycles += 6;
     cpu->bx = 0x6E42;
@@ -63,7 +63,7 @@ void op_0100(CpuState* cpu) {
     cpu->bx = op_inc16(cpu, cpu->bx);
     op_set_ah(cpu, 0x4A);
     dos_int(cpu, 0x21);
-    if (op_cf(cpu)) RT_TAIL(cpu, op_main_fail);
+    if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
     cpu->cycles += 2;
     cpu->sp = 0x6E42;
     cpu->dx = 0x0422;
@@ -72,7 +72,7 @@ drive:
     cpu->cycles += 3;
     op_set_ah(cpu, 0x3B);
     dos_int(cpu, 0x21);
-    if (!op_cf(cpu)) {
+    if (!rt_jc(cpu)) {
         cpu->cycles += 5;
         rt_set_lo(&cpu->dx, op_read8(cpu, cpu->ds, 0x0422));
         rt_set_lo(&cpu->dx, rt_flags_sub8(cpu, rt_lo(cpu->dx), 0x41));
@@ -82,9 +82,9 @@ drive:
     }
     cpu->cycles += 3;
     op_write8(cpu, cpu->ds, 0x0422, op_inc8(cpu, op_read8(cpu, cpu->ds, 0x0422)));
-    op_cmp8(cpu, op_read8(cpu, cpu->ds, 0x0422), 0x5B);
+    op_sub8(cpu, op_read8(cpu, cpu->ds, 0x0422), 0x5B);
     op_poll(cpu, 0x0135);
-    if (!op_zf(cpu)) goto drive;
+    if (!rt_jz(cpu)) goto drive;
 shown:
     cpu->cycles += 3;
     op_set_ah(cpu, 0x41);
@@ -97,19 +97,19 @@ void op_main_from_013e(CpuState* cpu) {
     cpu->cycles += 5;
     op_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
-    OP_CALL(cpu, op_09fe, 0x0145);
+    RT_NEAR_CALL(cpu, op_09fe, 0x0145);
     // The 16 KB read buffer of the packed-file reader.
-    OP_CALL(cpu, op_02eb, 0x0148);
-    if (op_cf(cpu)) RT_TAIL(cpu, op_main_fail);
+    RT_NEAR_CALL(cpu, op_02eb, 0x0148);
+    if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
     cpu->cycles += 4;
     op_write16(cpu, cpu->ds, 0x3B24, cpu->ax);
     cpu->dx = 0x0402;
-    OP_CALL(cpu, op_10c2, 0x0156);
-    if (op_cf(cpu)) RT_TAIL(cpu, op_main_fail);
+    RT_NEAR_CALL(cpu, op_10c2, 0x0156);
+    if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
     // The two picture buffers.
     cpu->cycles += 2;
-    OP_CALL(cpu, op_02f3, 0x015E);
-    if (op_cf(cpu)) RT_TAIL(cpu, op_main_fail);
+    RT_NEAR_CALL(cpu, op_02f3, 0x015E);
+    if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
     // The picture decoder: the unpacked length from the header sizes its block.
     cpu->cycles += 7;
     op_write16(cpu, cpu->ds, 0x39FA, cpu->ax);
@@ -117,39 +117,39 @@ void op_main_from_013e(CpuState* cpu) {
     op_write16(cpu, cpu->ds, 0x39FC, cpu->ax);
     op_set_al(cpu, 0);
     cpu->dx = 0x040C;
-    OP_CALL(cpu, op_08e9, 0x0174);
-    if (op_cf(cpu)) RT_TAIL(cpu, op_main_fail);
+    RT_NEAR_CALL(cpu, op_08e9, 0x0174);
+    if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
     cpu->cycles += 1;
     cpu->cx = 3;
 header:
     cpu->cycles += 2;
-    OP_CALL(cpu, op_0949, 0x017F);
-    if (op_cf(cpu)) RT_TAIL(cpu, op_main_fail);
+    RT_NEAR_CALL(cpu, op_0949, 0x017F);
+    if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
     cpu->cycles += 1;
     op_poll(cpu, 0x0184);
     if (--cpu->cx) goto header;
     cpu->cycles += 2;
-    OP_CALL(cpu, op_093c, 0x0189);
-    if (op_cf(cpu)) RT_TAIL(cpu, op_main_fail);
+    RT_NEAR_CALL(cpu, op_093c, 0x0189);
+    if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
     cpu->cycles += 5;
     cpu->ax = op_add16(cpu, cpu->ax, 0x0F);
     cpu->ax = rt_shr16(cpu, cpu->ax, 4);
     cpu->bx = cpu->ax;
-    OP_CALL(cpu, op_093c, 0x0199);
-    if (op_cf(cpu)) RT_TAIL(cpu, op_main_fail);
+    RT_NEAR_CALL(cpu, op_093c, 0x0199);
+    if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
     cpu->cycles += 3;
     op_set_ah(cpu, 0x48);
     dos_int(cpu, 0x21);
-    if (op_cf(cpu)) RT_TAIL(cpu, op_main_fail);
+    if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
     cpu->cycles += 8;
     op_push16(cpu, cpu->ax);
     op_push16(cpu, cpu->es);
     cpu->es = cpu->ax;
     cpu->di = 0;
-    OP_CALL(cpu, op_0863, 0x01AF);
+    RT_NEAR_CALL(cpu, op_0863, 0x01AF);
     cpu->es = op_pop16(cpu);
-    OP_CALL(cpu, op_0928, 0x01B3);
-    if (op_cf(cpu)) RT_TAIL(cpu, op_main_fail);
+    RT_NEAR_CALL(cpu, op_0928, 0x01B3);
+    if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
     cpu->cycles += 14;
     cpu->ax = op_pop16(cpu);
     op_write16(cpu, cpu->ds, 0x3A00, cpu->ax);
@@ -157,15 +157,15 @@ header:
     // The first palette, the display on, the retrace interrupt, the board.
     cpu->si = 0x399E;
     rt_set_lo(&cpu->bx, 0);
-    OP_CALL(cpu, op_0cff, 0x01C9);
+    RT_NEAR_CALL(cpu, op_0cff, 0x01C9);
     op_set_ah(cpu, 0x40);
     dos_int(cpu, 0x18);
-    OP_CALL(cpu, op_02fb, 0x01D0);
-    OP_CALL(cpu, op_0fd2, 0x01D3);
+    RT_NEAR_CALL(cpu, op_02fb, 0x01D0);
+    RT_NEAR_CALL(cpu, op_0fd2, 0x01D3);
     op_write8(cpu, cpu->ds, 0x39F0, op_al(cpu));
     cpu->dx = 0x0418;
-    OP_CALL(cpu, op_0fd7, 0x01DC);
-    if (op_cf(cpu)) RT_TAIL(cpu, op_main_fail);
+    RT_NEAR_CALL(cpu, op_0fd7, 0x01DC);
+    if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
     RT_TAIL(cpu, op_main_from_01e0);
 }
 
@@ -178,29 +178,27 @@ pass:
     op_write16(cpu, cpu->ds, 0x3A16, 0);
     op_write16(cpu, cpu->ds, 0x3A18, 0);
     op_write16(cpu, cpu->ds, 0x3A1A, 0);
-    op_sti(cpu);
+    rt_sti(cpu);
     cpu->si = 0x0480;
 next:
     cpu->cycles += 3;
     op_lodsw(cpu);
-    op_logic_flags16(cpu, cpu->ax);
-    if (op_zf(cpu)) {
+    op_logic16(cpu, cpu->ax);
+    if (rt_jz(cpu)) {
         cpu->cycles += 1;
         op_poll(cpu, 0x020B);
         goto pass;
     }
     cpu->cycles += 9;
-    OP_CALL(cpu, op_11dd, 0x01FF);
+    RT_NEAR_CALL(cpu, op_11dd, 0x01FF);
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
     op_push16(cpu, cpu->es);
-    op_push16(cpu, 0x0204);
-    rt_call_indirect(cpu, cpu->ax);
-    if (rt_check_near_return(cpu, 0x0204)) return;
+    RT_NEAR_CALL_INDIRECT(cpu, cpu->ax, 0x0204);
     cpu->es = op_pop16(cpu);
     cpu->ds = op_pop16(cpu);
     rt_popa(cpu);
-    if (!op_cf(cpu)) {
+    if (!rt_jc(cpu)) {
         cpu->cycles += 1;
         op_poll(cpu, 0x0209);
         goto next;
@@ -209,8 +207,8 @@ next:
     cpu->cycles += 7;
     rt_pushf(cpu);
     op_set_al(cpu, 0x14);
-    OP_CALL(cpu, op_1055, 0x0213);
-    op_popf(cpu);
+    RT_NEAR_CALL(cpu, op_1055, 0x0213);
+    rt_popf_irq(cpu);
     op_set_al(cpu, 0);
     op_set_al(cpu, rt_flags_adc8(cpu, op_al(cpu), 0));
     RT_TAIL(cpu, op_main_end);

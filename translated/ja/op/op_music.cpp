@@ -16,8 +16,8 @@ void op_0fd2(CpuState* cpu) {
 // registers unchanged).
 void op_1067(CpuState* cpu) {
     cpu->cycles += 2;
-    op_cmp8(cpu, op_read8(cpu, cpu->cs, 0x39F0), 0xFF);
-    if (!op_zf(cpu)) {
+    op_sub8(cpu, op_read8(cpu, cpu->cs, 0x39F0), 0xFF);
+    if (!rt_jz(cpu)) {
         cpu->cycles += 1;
         dos_int(cpu, 0x60);
     }
@@ -30,7 +30,7 @@ void op_103b(CpuState* cpu) {
     cpu->cycles += 5;
     rt_pusha(cpu);
     op_set_ah(cpu, 0x00);
-    OP_CALL(cpu, op_1067, 0x1041);
+    RT_NEAR_CALL(cpu, op_1067, 0x1041);
     rt_popa(cpu);
     rt_ret(cpu, 0);
 }
@@ -40,11 +40,11 @@ void op_1043(CpuState* cpu) {
     cpu->cycles += 9;
     rt_pusha(cpu);
     op_set_ah(cpu, 0x01);
-    OP_CALL(cpu, op_1067, 0x1049);
+    RT_NEAR_CALL(cpu, op_1067, 0x1049);
     op_set_ah(cpu, 0x04);
-    OP_CALL(cpu, op_1067, 0x104E);
+    RT_NEAR_CALL(cpu, op_1067, 0x104E);
     op_set_ah(cpu, 0x0D);
-    OP_CALL(cpu, op_1067, 0x1053);
+    RT_NEAR_CALL(cpu, op_1067, 0x1053);
     rt_popa(cpu);
     rt_ret(cpu, 0);
 }
@@ -55,14 +55,14 @@ void op_1055(CpuState* cpu) {
     cpu->cycles += 3;
     rt_pusha(cpu);
     op_set_ah(cpu, 0x02);
-    OP_CALL(cpu, op_1067, 0x105B);
+    RT_NEAR_CALL(cpu, op_1067, 0x105B);
 status:
     cpu->cycles += 4;
     cpu->ax = 0x08FF;
-    OP_CALL(cpu, op_1067, 0x1061);
+    RT_NEAR_CALL(cpu, op_1067, 0x1061);
     op_set_al(cpu, op_inc8(cpu, op_al(cpu)));
     op_poll(cpu, 0x1063);
-    if (!op_zf(cpu)) goto status;
+    if (!rt_jz(cpu)) goto status;
     cpu->cycles += 2;
     rt_popa(cpu);
     rt_ret(cpu, 0);
@@ -73,8 +73,8 @@ status:
 // all registers kept.
 void op_1072(CpuState* cpu) {
     cpu->cycles += 2;
-    op_cmp8(cpu, op_read8(cpu, cpu->cs, 0x39F0), 0xFF);
-    if (op_zf(cpu)) goto leave;
+    op_sub8(cpu, op_read8(cpu, cpu->cs, 0x39F0), 0xFF);
+    if (rt_jz(cpu)) goto leave;
     cpu->cycles += 17;
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
@@ -105,24 +105,24 @@ void op_0ffd(CpuState* cpu) {
     cpu->cycles += 4;
     op_push16(cpu, cpu->ax);
     op_set_al(cpu, op_read8(cpu, cpu->cs, 0x39F0));
-    op_cmp8(cpu, op_al(cpu), 0xFF);
-    if (op_zf(cpu)) goto leave;
+    op_sub8(cpu, op_al(cpu), 0xFF);
+    if (rt_jz(cpu)) goto leave;
     cpu->cycles += 2;
-    op_logic_flags8(cpu, op_al(cpu));
-    if (!op_zf(cpu)) goto load;
+    op_logic8(cpu, op_al(cpu));
+    if (!rt_jz(cpu)) goto load;
     cpu->cycles += 2;
     op_push16(cpu, cpu->si);
     cpu->si = cpu->dx;
 name_end:
     cpu->cycles += 3;
     op_lodsb(cpu);
-    op_logic_flags8(cpu, op_al(cpu));
+    op_logic8(cpu, op_al(cpu));
     op_poll(cpu, 0x1011);
-    if (!op_zf(cpu)) goto name_end;
+    if (!rt_jz(cpu)) goto name_end;
     cpu->cycles += 3;
     cpu->si = op_sub16(cpu, cpu->si, 2);
-    op_cmp8(cpu, op_read8(cpu, cpu->ds, cpu->si), 0x32);
-    if (op_zf(cpu)) {
+    op_sub8(cpu, op_read8(cpu, cpu->ds, cpu->si), 0x32);
+    if (rt_jz(cpu)) {
         cpu->cycles += 1;
         op_write8(cpu, cpu->ds, cpu->si, 0);
     }
@@ -135,15 +135,15 @@ load:
     op_push16(cpu, cpu->es);
     op_push16(cpu, cpu->dx);
     op_push16(cpu, cpu->ds);
-    OP_CALL(cpu, op_1043, 0x1026);
+    RT_NEAR_CALL(cpu, op_1043, 0x1026);
     op_set_ah(cpu, 0x06);
-    OP_CALL(cpu, op_1067, 0x102B);
+    RT_NEAR_CALL(cpu, op_1067, 0x102B);
     cpu->ax = cpu->ds;
     cpu->es = cpu->ax;
     cpu->di = cpu->dx;
     cpu->ds = op_pop16(cpu);
     cpu->dx = op_pop16(cpu);
-    OP_CALL(cpu, op_0834, 0x1036);
+    RT_NEAR_CALL(cpu, op_0834, 0x1036);
     cpu->es = op_pop16(cpu);
     cpu->ds = op_pop16(cpu);
     rt_popa(cpu);
@@ -158,8 +158,8 @@ leave:
 // unpacking.
 void op_0fd7(CpuState* cpu) {
     cpu->cycles += 2;
-    op_cmp8(cpu, op_read8(cpu, cpu->cs, 0x39F0), 0xFF);
-    if (op_zf(cpu)) {
+    op_sub8(cpu, op_read8(cpu, cpu->cs, 0x39F0), 0xFF);
+    if (rt_jz(cpu)) {
         cpu->cycles += 1;
         rt_ret(cpu, 0);
         return;
@@ -170,7 +170,7 @@ void op_0fd7(CpuState* cpu) {
     op_push16(cpu, cpu->es);
     op_push16(cpu, cpu->dx);
     op_push16(cpu, cpu->ds);
-    OP_CALL(cpu, op_1043, 0x0FE7);
+    RT_NEAR_CALL(cpu, op_1043, 0x0FE7);
     op_set_ah(cpu, 0x04);
     dos_int(cpu, 0x64);
     cpu->ax = cpu->ds;
@@ -178,7 +178,7 @@ void op_0fd7(CpuState* cpu) {
     cpu->di = cpu->dx;
     cpu->ds = op_pop16(cpu);
     cpu->dx = op_pop16(cpu);
-    OP_CALL(cpu, op_0834, 0x0FF6);
+    RT_NEAR_CALL(cpu, op_0834, 0x0FF6);
     cpu->es = op_pop16(cpu);
     cpu->ds = op_pop16(cpu);
     rt_popa(cpu);
@@ -192,21 +192,21 @@ static void op_music_scene(CpuState* cpu, uint16_t name, uint16_t ret_fade, uint
                            uint16_t ret_start) {
     cpu->cycles += 5;
     op_set_al(cpu, 0x14);
-    OP_CALL(cpu, op_1055, ret_fade);
+    RT_NEAR_CALL(cpu, op_1055, ret_fade);
     cpu->dx = name;
-    OP_CALL(cpu, op_0ffd, ret_load);
-    if (op_cf(cpu)) {
+    RT_NEAR_CALL(cpu, op_0ffd, ret_load);
+    if (rt_jc(cpu)) {
         cpu->cycles += 1;
         rt_ret(cpu, 0);
         return;
     }
     cpu->cycles += 7;
-    OP_CALL(cpu, op_103b, ret_start);
+    RT_NEAR_CALL(cpu, op_103b, ret_start);
     rt_cli(cpu);
     op_write16(cpu, cpu->ds, 0x3A16, 0);
     op_write16(cpu, cpu->ds, 0x3A18, 0);
-    op_sti(cpu);
-    op_clc(cpu);
+    rt_sti(cpu);
+    rt_clc(cpu);
     rt_ret(cpu, 0);
 }
 

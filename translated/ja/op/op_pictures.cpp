@@ -5,23 +5,7 @@
 #include "translated/ja/op/op_second_half.h"
 
 // ---------------------------------------------------------------------------
-// String instructions and the tick wait shared by this half.
-
-void op_stosw(CpuState* cpu) {
-    op_write16(cpu, cpu->es, cpu->di, cpu->ax);
-    cpu->di = (uint16_t)(cpu->di + ((cpu->flags & RT_DF) ? -2 : 2));
-}
-
-void op_rep_movsb(CpuState* cpu) {
-    int step = (cpu->flags & RT_DF) ? -1 : 1;
-    cpu->cycles += cpu->cx;
-    while (cpu->cx) {
-        op_write8(cpu, cpu->es, cpu->di, op_read8(cpu, cpu->ds, cpu->si));
-        cpu->si = (uint16_t)(cpu->si + step);
-        cpu->di = (uint16_t)(cpu->di + step);
-        cpu->cx--;
-    }
-}
+// The tick wait shared by this half.
 
 void op_tick_wait(CpuState* cpu, uint16_t ticks, uint16_t poll_ip) {
     cpu->cycles += 4;
@@ -41,7 +25,7 @@ void op_tick_wait(CpuState* cpu, uint16_t ticks, uint16_t poll_ip) {
     }
     cpu->cycles += 2;
     rt_popa(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
 }
 
 // ---------------------------------------------------------------------------
@@ -49,9 +33,7 @@ void op_tick_wait(CpuState* cpu, uint16_t ticks, uint16_t poll_ip) {
 
 // Far call of the decoder through the far pointer at 39FEh.
 static void op_call_decoder(CpuState* cpu, uint16_t return_ip) {
-    uint16_t seg = op_read16(cpu, cpu->cs, OP_DECODER_SEG);
-    uint16_t off = op_read16(cpu, cpu->cs, OP_DECODER_OFF);
-    rt_far_call_checked(cpu, seg, off, return_ip);
+    rt_far_call_ptr(cpu, cpu->cs, OP_DECODER_OFF, return_ip);
 }
 
 // INT 21h AH=49h on the block in DS (PUSH DS; POP ES).
@@ -67,15 +49,15 @@ static void op_free_ds_block(CpuState* cpu) {
 static void op_decode_file(CpuState* cpu, uint8_t mode, uint16_t load_ret, uint16_t decode_ret) {
     cpu->cycles += 4;
     op_push_all(cpu);
-    OP_CALL(cpu, op_07cf, load_ret);
+    RT_NEAR_CALL(cpu, op_07cf, load_ret);
     cpu->cycles += 1;
-    if (!op_cf(cpu)) {
+    if (!rt_jc(cpu)) {
         cpu->cycles += 3;
         cpu->ds = cpu->ax;
         op_set_al(cpu, mode);
         op_call_decoder(cpu, decode_ret);
         cpu->cycles += 1;
-        if (!op_cf(cpu)) op_free_ds_block(cpu);
+        if (!rt_jc(cpu)) op_free_ds_block(cpu);
     }
     cpu->cycles += 4;
     op_pop_all(cpu);
@@ -93,7 +75,7 @@ static void op_decode_block(CpuState* cpu, uint8_t mode, uint16_t decode_ret) {
     op_set_al(cpu, mode);
     op_call_decoder(cpu, decode_ret);
     cpu->cycles += 1;
-    if (!op_cf(cpu)) op_free_ds_block(cpu);
+    if (!rt_jc(cpu)) op_free_ds_block(cpu);
     cpu->cycles += 4;
     op_pop_all(cpu);
     rt_ret(cpu, 0);
@@ -115,9 +97,9 @@ static void op_rect_plane(CpuState* cpu, uint16_t poll_ip) {
         cpu->cx = cpu->ax;
         uint16_t odd = cpu->cx & 1;
         cpu->cx >>= 1;
-        op_rep_movsw(cpu);
+        rt_rep_movsw(cpu);
         cpu->cx = odd;
-        op_rep_movsb(cpu);
+        rt_rep_movsb(cpu);
         cpu->si = (uint16_t)(cpu->si + cpu->bp);
         cpu->di = (uint16_t)(cpu->di + cpu->bp);
         cpu->dx = (uint16_t)(cpu->dx - 1);
@@ -146,7 +128,7 @@ void op_0bb0(CpuState* cpu) {
     cpu->cycles += 16;
     rt_pushf(cpu);
     op_push_all(cpu);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->si = (uint16_t)(((uint16_t)((uint16_t)(cpu->bx << 2) + cpu->bx) << 4) + cpu->ax);
     if (cpu->di == 0xFFFF) cpu->di = cpu->si;
     cpu->bp = (uint16_t)(80 - cpu->cx);
@@ -172,7 +154,7 @@ void op_0bb0(CpuState* cpu) {
     op_rect_plane(cpu, 0x0C5A);
     cpu->cycles += 5;
     op_pop_all(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -205,14 +187,14 @@ void op_1669(CpuState* cpu) {
     op_write16(cpu, cs, 0x1785, cpu->dx);
     op_set_al(cpu, op_read8(cpu, cs, OP_DRAWN_PAGE));
     pc98_out8(cpu, 0xA6, op_al(cpu));
-    if (op_cf(cpu)) goto done;
+    if (rt_jc(cpu)) goto done;
     cpu->cycles += 3;
     rt_set_lo(&cpu->bx, 0);
     cpu->si = OP_P1;
-    OP_CALL(cpu, op_0cff, 0x16B8);
+    RT_NEAR_CALL(cpu, op_0cff, 0x16B8);
     op_tick_wait(cpu, op_read16(cpu, cs, 0x1723), 0x16D3);
     cpu->cycles += 1;
-    OP_CALL(cpu, op_0a48, 0x16DA);
+    RT_NEAR_CALL(cpu, op_0a48, 0x16DA);
     cpu->cycles += 7;
     cpu->ax = op_read16(cpu, cs, 0x177F);
     cpu->bx = op_read16(cpu, cs, 0x1781);
@@ -220,15 +202,15 @@ void op_1669(CpuState* cpu) {
     cpu->dx = op_read16(cpu, cs, 0x1785);
     cpu->di = 0xFFFF;
     cpu->ds = op_read16(cpu, cs, OP_BUFFER1);
-    OP_CALL(cpu, op_0bb0, 0x16F3);
+    RT_NEAR_CALL(cpu, op_0bb0, 0x16F3);
     cpu->cycles += 4;
     cpu->ds = cs;
     rt_set_lo(&cpu->bx, 0);
     cpu->si = OP_P1;
-    OP_CALL(cpu, op_0cff, 0x16FF);
+    RT_NEAR_CALL(cpu, op_0cff, 0x16FF);
     op_tick_wait(cpu, op_read16(cpu, cs, 0x1725), 0x171A);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 done:
     cpu->cycles += 4;
     op_pop_all(cpu);
@@ -246,17 +228,17 @@ void op_1727(CpuState* cpu) {
     uint16_t cs = cpu->cs;
     cpu->ds = op_read16(cpu, cs, OP_BUFFER1);
     cpu->es = op_read16(cpu, cs, OP_BUFFER2);
-    cpu->flags &= (uint16_t)~RT_DF;
-    OP_CALL(cpu, op_1747, 0x1739);
+    rt_cld(cpu);
+    RT_NEAR_CALL(cpu, op_1747, 0x1739);
     cpu->cycles += 1;
-    OP_CALL(cpu, op_1747, 0x173C);
+    RT_NEAR_CALL(cpu, op_1747, 0x173C);
     cpu->cycles += 1;
-    OP_CALL(cpu, op_1747, 0x173F);
+    RT_NEAR_CALL(cpu, op_1747, 0x173F);
     cpu->cycles += 1;
-    OP_CALL(cpu, op_1747, 0x1742);
+    RT_NEAR_CALL(cpu, op_1747, 0x1742);
     cpu->cycles += 5;
     op_pop_all(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -266,7 +248,7 @@ void op_1747(CpuState* cpu) {
     cpu->cx = 0x4000;
     cpu->si = 0;
     cpu->di = 0;
-    op_rep_movsw(cpu);
+    rt_rep_movsw(cpu);
     cpu->ax = (uint16_t)(cpu->ds + 0x800);
     cpu->ds = cpu->ax;
     cpu->ax = (uint16_t)(cpu->es + 0x800);
@@ -290,7 +272,7 @@ void op_289f(CpuState* cpu) {
         cpu->cycles += 3;
         cpu->dx = planes[i];
         cpu->ax = offsets[i];
-        OP_CALL(cpu, op_28ce, rets[i]);
+        RT_NEAR_CALL(cpu, op_28ce, rets[i]);
     }
     cpu->cycles += 4;
     cpu->di = op_pop16(cpu);
@@ -308,7 +290,7 @@ void op_28ce(CpuState* cpu) {
     cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->cs, OP_BUFFER1));
     cpu->ds = cpu->ax;
     cpu->cx = 40;
-    op_rep_movsw(cpu);
+    rt_rep_movsw(cpu);
     cpu->di = op_pop16(cpu);
     cpu->si = op_pop16(cpu);
     rt_ret(cpu, 0);
@@ -321,12 +303,12 @@ void op_36c1(CpuState* cpu) {
     static const uint16_t rets[4] = {0x36CE, 0x36D7, 0x36E0, 0x36E9};
     cpu->cycles += 4;
     op_push_all(cpu);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     for (int i = 0; i < 4; i++) {
         cpu->cycles += 3;
         cpu->ax = offsets[i];
         cpu->bx = planes[i];
-        OP_CALL(cpu, op_36ed, rets[i]);
+        RT_NEAR_CALL(cpu, op_36ed, rets[i]);
     }
     cpu->cycles += 4;
     op_pop_all(cpu);
@@ -342,7 +324,7 @@ void op_36ed(CpuState* cpu) {
     op_push16(cpu, cpu->si);
     op_push16(cpu, cpu->di);
     cpu->cx = 80;
-    op_rep_movsw(cpu);
+    rt_rep_movsw(cpu);
     cpu->di = op_pop16(cpu);
     cpu->si = op_pop16(cpu);
     rt_ret(cpu, 0);
@@ -354,7 +336,7 @@ void op_3722(CpuState* cpu) {
     op_push16(cpu, cpu->di);
     cpu->es = cpu->bx;
     cpu->cx = 80;
-    op_rep_stosw(cpu);
+    rt_rep_stosw(cpu);
     cpu->di = op_pop16(cpu);
     rt_ret(cpu, 0);
 }
@@ -366,13 +348,13 @@ void op_3700(CpuState* cpu) {
     cpu->cycles += 5;
     rt_pusha(cpu);
     op_push16(cpu, cpu->es);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->di = cpu->bx;
     cpu->ax = 0;
     for (int i = 0; i < 4; i++) {
         cpu->cycles += 2;
         cpu->bx = planes[i];
-        OP_CALL(cpu, op_3722, rets[i]);
+        RT_NEAR_CALL(cpu, op_3722, rets[i]);
     }
     cpu->cycles += 3;
     cpu->es = op_pop16(cpu);
@@ -390,15 +372,15 @@ void op_28e1(CpuState* cpu) {
     cpu->cycles += 5;
     rt_pushf(cpu);
     op_push_all(cpu);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     for (int i = 0; i < 4; i++) {
         cpu->cycles += 2;
         cpu->ax = offsets[i];
-        OP_CALL(cpu, op_2903, rets[i]);
+        RT_NEAR_CALL(cpu, op_2903, rets[i]);
     }
     cpu->cycles += 5;
     op_pop_all(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -420,7 +402,7 @@ void op_2903(CpuState* cpu) {
             cpu->ax ^= op_read16(cpu, cpu->es, cpu->di);
             op_stosw(cpu);
         }
-        op_logic_flags16(cpu, cpu->ax);
+        op_logic16(cpu, cpu->ax);
         op_poll(cpu, 0x29E3);
     } while (--cpu->cx != 0);
     cpu->cycles += 1;
@@ -433,35 +415,35 @@ void op_2903(CpuState* cpu) {
 void op_2845(CpuState* cpu) {
     cpu->cycles += 8;
     op_push_all(cpu);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->si = 0x0FA0;
     cpu->di = 0x6D10;
     cpu->cx = 0x0096;
     do {
         cpu->cycles += 2;
         cpu->ax = cpu->si;
-        OP_CALL(cpu, op_289f, 0x2857);
+        RT_NEAR_CALL(cpu, op_289f, 0x2857);
         cpu->cycles += 2;
         cpu->ax = cpu->di;
-        OP_CALL(cpu, op_289f, 0x285C);
+        RT_NEAR_CALL(cpu, op_289f, 0x285C);
         cpu->cycles += 1;
-        OP_CALL(cpu, op_0a48, 0x285F);
+        RT_NEAR_CALL(cpu, op_0a48, 0x285F);
         cpu->cycles += 2;
         cpu->ax = cpu->si;
-        OP_CALL(cpu, op_289f, 0x2864);
+        RT_NEAR_CALL(cpu, op_289f, 0x2864);
         cpu->cycles += 2;
         cpu->ax = cpu->di;
-        OP_CALL(cpu, op_289f, 0x2869);
+        RT_NEAR_CALL(cpu, op_289f, 0x2869);
         cpu->cycles += 1;
-        OP_CALL(cpu, op_0a48, 0x286C);
+        RT_NEAR_CALL(cpu, op_0a48, 0x286C);
         cpu->cycles += 2;
         cpu->si = (uint16_t)(cpu->si + 0xA0);
         cpu->di = (uint16_t)(cpu->di - 0xA0);
         op_tick_wait(cpu, 1, 0x2891);
         cpu->cycles += 1;
-        OP_CALL(cpu, op_0277, 0x2897);
+        RT_NEAR_CALL(cpu, op_0277, 0x2897);
         cpu->cycles += 2;
-        if (op_cf(cpu)) break;
+        if (rt_jc(cpu)) break;
         op_poll(cpu, 0x2899);
     } while (--cpu->cx != 0);
     cpu->cycles += 4;
@@ -481,17 +463,17 @@ void op_344d(CpuState* cpu) {
     rt_pushf(cpu);
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     op_set_ah(cpu, 1);
     for (int i = 0; i < 4; i++) {
         cpu->cycles += 2;
         cpu->bx = planes[i];
-        OP_CALL(cpu, op_346f, rets[i]);
+        RT_NEAR_CALL(cpu, op_346f, rets[i]);
     }
     cpu->cycles += 4;
     cpu->ds = op_pop16(cpu);
     rt_popa(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -547,7 +529,7 @@ void op_34a7(CpuState* cpu) {
     for (int i = 0; i < 4; i++) {
         cpu->cycles += 2;
         cpu->ax = planes[i];
-        OP_CALL(cpu, op_34d1, rets[i]);
+        RT_NEAR_CALL(cpu, op_34d1, rets[i]);
     }
     cpu->cycles += 4;
     op_pop_all(cpu);
@@ -562,7 +544,7 @@ static void op_window_lines(CpuState* cpu, uint16_t* plane_side, uint16_t poll_i
     do {
         cpu->cycles += 5;
         cpu->cx = 27;
-        op_rep_movsw(cpu);
+        rt_rep_movsw(cpu);
         *plane_side = (uint16_t)(*plane_side + cpu->bp);
         cpu->dx = op_dec16(cpu, cpu->dx);
         op_poll(cpu, poll_ip);
@@ -587,9 +569,9 @@ void op_34e4(CpuState* cpu) {
     cpu->cycles += 5;
     op_push_all(cpu);
     cpu->di = OP_P1;
-    OP_CALL(cpu, op_0aee, 0x34ED);
+    RT_NEAR_CALL(cpu, op_0aee, 0x34ED);
     cpu->cycles += 1;
-    if (!op_cf(cpu)) {
+    if (!rt_jc(cpu)) {
         cpu->cycles += 6;
         cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->cs, OP_BUFFER1));
         cpu->es = cpu->ax;
@@ -599,10 +581,10 @@ void op_34e4(CpuState* cpu) {
         for (int i = 0; i < 4; i++) {
             cpu->cycles += 2;
             cpu->ax = planes[i];
-            OP_CALL(cpu, op_3519, rets[i]);
+            RT_NEAR_CALL(cpu, op_3519, rets[i]);
         }
         cpu->cycles += 1;
-        op_clc(cpu);
+        rt_clc(cpu);
     }
     cpu->cycles += 4;
     op_pop_all(cpu);

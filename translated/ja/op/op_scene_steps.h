@@ -42,20 +42,20 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
 #define OP_STEP_CALL(fn, ret, count) \
     do {                             \
         cpu->cycles += (count);      \
-        OP_CALL(cpu, fn, ret);       \
+        RT_NEAR_CALL(cpu, fn, ret);  \
     } while (0)
 
 #define OP_SKIP_TEST(ret)                         \
     do {                                          \
         OP_STEP_CALL(op_0277, ret, 1);            \
         cpu->cycles += 1;                         \
-        if (op_cf(cpu)) goto scene_exit;          \
+        if (rt_jc(cpu)) goto scene_exit;          \
     } while (0)
 
 #define OP_FAIL_TEST()                   \
     do {                                 \
         cpu->cycles += 1;                \
-        if (op_cf(cpu)) goto scene_exit; \
+        if (rt_jc(cpu)) goto scene_exit; \
     } while (0)
 
 #define OP_WAIT(n, poll) op_tick_wait(cpu, (n), (poll))
@@ -67,9 +67,9 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
         for (;;) {                                                            \
             OP_SKIP_TEST(ret);                                                \
             cpu->cycles += 2;                                                 \
-            op_cmp16(cpu, op_read16(cpu, cpu->cs, OP_RETRACES), (t));         \
+            op_sub16(cpu, op_read16(cpu, cpu->cs, OP_RETRACES), (t));         \
             op_poll(cpu, (poll));                                             \
-            if (!op_cf(cpu)) break;                                           \
+            if (!rt_jc(cpu)) break;                                           \
         }                                                                     \
     } while (0)
 
@@ -79,9 +79,9 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
         for (;;) {                                                      \
             OP_SKIP_TEST(ret);                                          \
             cpu->cycles += 2;                                           \
-            op_cmp8(cpu, op_read8(cpu, cpu->cs, OP_FADE_RUN), 0);       \
+            op_sub8(cpu, op_read8(cpu, cpu->cs, OP_FADE_RUN), 0);       \
             op_poll(cpu, (poll));                                       \
-            if (op_zf(cpu)) break;                                      \
+            if (rt_jz(cpu)) break;                                      \
         }                                                               \
     } while (0)
 
@@ -91,9 +91,9 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
         for (;;) {                                                      \
             OP_SKIP_TEST(ret);                                          \
             cpu->cycles += 2;                                           \
-            op_cmp8(cpu, op_read8(cpu, cpu->cs, OP_SCROLL_RUN), 0);     \
+            op_sub8(cpu, op_read8(cpu, cpu->cs, OP_SCROLL_RUN), 0);     \
             op_poll(cpu, (poll));                                       \
-            if (op_zf(cpu)) break;                                      \
+            if (rt_jz(cpu)) break;                                      \
         }                                                               \
     } while (0)
 

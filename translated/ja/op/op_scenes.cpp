@@ -19,11 +19,11 @@ void op_hold(CpuState* cpu, uint16_t n, uint16_t poll_ip) {
     rt_pushf(cpu);
     do {
         cpu->cycles += 2;
-        op_cmp16(cpu, op_read16(cpu, cpu->cs, OP_TICKS), n);
+        op_sub16(cpu, op_read16(cpu, cpu->cs, OP_TICKS), n);
         op_poll(cpu, poll_ip);
-    } while (op_cf(cpu));
+    } while (rt_jc(cpu));
     cpu->cycles += 1;
-    op_popf(cpu);
+    rt_popf_irq(cpu);
 }
 
 void op_bg_fade_in_state(CpuState* cpu, uint16_t palette, uint8_t n) {
@@ -44,7 +44,7 @@ void op_bg_fade_in(CpuState* cpu, uint16_t palette, uint8_t n) {
     cpu->cycles += 2;
     rt_cli(cpu);
     op_bg_fade_in_state(cpu, palette, n);
-    op_sti(cpu);
+    rt_sti(cpu);
 }
 
 void op_bg_fade_out(CpuState* cpu, uint8_t n) {
@@ -57,7 +57,7 @@ void op_bg_fade_out(CpuState* cpu, uint8_t n) {
     op_write8(cpu, cs, OP_FADE_STEP, 0xFF);
     op_write8(cpu, cs, OP_FADE_RATE, n);
     op_write8(cpu, cs, OP_FADE_COUNT, 1);
-    op_sti(cpu);
+    rt_sti(cpu);
 }
 
 void op_auto_scroll(CpuState* cpu, uint16_t k, uint16_t m, uint8_t t) {
@@ -71,34 +71,34 @@ void op_auto_scroll(CpuState* cpu, uint16_t k, uint16_t m, uint8_t t) {
     op_write16(cpu, cs, OP_SCROLL_STEPS, k);
     op_write8(cpu, cs, OP_SCROLL_RATE, t);
     op_write16(cpu, cs, OP_SCROLL_LINES, m);
-    op_sti(cpu);
+    rt_sti(cpu);
 }
 
 void op_fade_out_at(CpuState* cpu, uint16_t counter, uint16_t t, uint8_t n) {
     uint16_t cs = cpu->cs;
     cpu->cycles += 2;
-    op_cmp16(cpu, op_read16(cpu, cs, counter), t);
-    if (op_cf(cpu)) return;
+    op_sub16(cpu, op_read16(cpu, cs, counter), t);
+    if (rt_jc(cpu)) return;
     cpu->cycles += 2;
-    op_cmp8(cpu, op_read8(cpu, cs, OP_FADE_RUN), 0);
-    if (!op_zf(cpu)) return;
+    op_sub8(cpu, op_read8(cpu, cs, OP_FADE_RUN), 0);
+    if (!rt_jz(cpu)) return;
     cpu->cycles += 2;
-    op_cmp8(cpu, op_read8(cpu, cs, OP_FADE_STEP), 1);
-    if (!op_zf(cpu)) return;
+    op_sub8(cpu, op_read8(cpu, cs, OP_FADE_STEP), 1);
+    if (!rt_jz(cpu)) return;
     op_bg_fade_out(cpu, n);
 }
 
 int op_fade_out_done(CpuState* cpu, uint16_t poll_step, uint16_t poll_run) {
     uint16_t cs = cpu->cs;
     cpu->cycles += 2;
-    op_cmp8(cpu, op_read8(cpu, cs, OP_FADE_STEP), 0xFF);
-    if (!op_zf(cpu)) {
+    op_sub8(cpu, op_read8(cpu, cs, OP_FADE_STEP), 0xFF);
+    if (!rt_jz(cpu)) {
         op_poll(cpu, poll_step);
         return 0;
     }
     cpu->cycles += 2;
-    op_cmp8(cpu, op_read8(cpu, cs, OP_FADE_RUN), 0);
-    if (!op_zf(cpu)) {
+    op_sub8(cpu, op_read8(cpu, cs, OP_FADE_RUN), 0);
+    if (!rt_jz(cpu)) {
         op_poll(cpu, poll_run);
         return 0;
     }
@@ -107,8 +107,8 @@ int op_fade_out_done(CpuState* cpu, uint16_t poll_step, uint16_t poll_run) {
 
 int op_scroll_ended(CpuState* cpu) {
     cpu->cycles += 2;
-    op_cmp8(cpu, op_read8(cpu, cpu->cs, OP_SCROLL_RUN), 0);
-    return op_zf(cpu);
+    op_sub8(cpu, op_read8(cpu, cpu->cs, OP_SCROLL_RUN), 0);
+    return rt_jz(cpu);
 }
 
 // ---------------------------------------------------------------------------
@@ -124,7 +124,7 @@ static void op_exit_unhook(CpuState* cpu) {
     cpu->es = cs;
     op_write16(cpu, cs, OP_HOOK_SEG, cs);
     op_write16(cpu, cs, OP_HOOK_OFF, OP_HOOK_NONE);
-    op_sti(cpu);
+    rt_sti(cpu);
 }
 
 // SS and SP as at the scene's first instruction.
@@ -160,9 +160,9 @@ void op_exit_x3(CpuState* cpu, uint16_t ret_mode) {
     op_exit_stack(cpu);
     cpu->cycles += 2;
     rt_pushf(cpu);
-    OP_CALL(cpu, op_09fe, ret_mode);
+    RT_NEAR_CALL(cpu, op_09fe, ret_mode);
     cpu->cycles += 2;
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -174,13 +174,13 @@ void op_exit_x4(CpuState* cpu, uint16_t ret_mode) {
     rt_pushf(cpu);
     rt_pusha(cpu);
     op_push16(cpu, cpu->es);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->si = OP_SEGMENT_LIST;
     for (;;) {
         cpu->cycles += 3;
         op_lodsw(cpu);
-        op_logic_flags16(cpu, cpu->ax);
-        if (op_zf(cpu)) break;
+        op_logic16(cpu, cpu->ax);
+        if (rt_jz(cpu)) break;
         cpu->cycles += 4;
         cpu->es = cpu->ax;
         op_set_ah(cpu, 0x49);
@@ -190,8 +190,8 @@ void op_exit_x4(CpuState* cpu, uint16_t ret_mode) {
     cpu->cycles += 4;
     cpu->es = op_pop16(cpu);
     rt_popa(cpu);
-    op_popf(cpu);
-    OP_CALL(cpu, op_09fe, ret_mode);
+    rt_popf_irq(cpu);
+    RT_NEAR_CALL(cpu, op_09fe, ret_mode);
     op_exit_stack(cpu);
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -237,23 +237,23 @@ void op_372c(CpuState* cpu) {
     cpu->cycles += 3;
     cpu->dx = OP_CAPTION_NAME;
     cpu->di = OP_P5;
-    OP_CALL(cpu, op_0aee, 0x3756);
+    RT_NEAR_CALL(cpu, op_0aee, 0x3756);
     cpu->cycles += 1;
-    if (op_cf(cpu)) goto done;
+    if (rt_jc(cpu)) goto done;
     OP_STEP_CALL(op_0277, 0x375D, 1);
     cpu->cycles += 1;
-    if (op_cf(cpu)) goto done;
+    if (rt_jc(cpu)) goto done;
     OP_FLIP(0x3764);
     cpu->cycles += 4;
     rt_set_lo(&cpu->dx, 1);
     cpu->si = OP_P5;
     cpu->bx = 0x00F0;
-    OP_CALL(cpu, op_0d33, 0x3770);
+    RT_NEAR_CALL(cpu, op_0d33, 0x3770);
     OP_STEP_CALL(op_0277, 0x3773, 1);
     cpu->cycles += 1;
-    if (op_cf(cpu)) goto done;
+    if (rt_jc(cpu)) goto done;
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 done:
     cpu->cycles += 10;
     cpu->ax = cs;

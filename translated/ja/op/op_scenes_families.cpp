@@ -26,7 +26,7 @@ void op_19c8(CpuState* cpu) {
     OP_FADE_OUT(OP_P1, 0x1A96);
     OP_SKIP_TEST(0x1A99);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x1(cpu);
 }
@@ -50,7 +50,7 @@ void op_1dde(CpuState* cpu) {
     OP_FADE_OUT(OP_P1, 0x1EAE);
     OP_SKIP_TEST(0x1EB1);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x2(cpu);
 }
@@ -74,12 +74,12 @@ void op_20b4(CpuState* cpu) {
     cpu->si = 0x1767;
     cpu->di = OP_P3;
     cpu->bx = op_read16(cpu, cpu->cs, OP_BUFFER1);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     for (;;) {
         cpu->cycles += 3;
         op_lodsw(cpu);
-        op_logic_flags16(cpu, cpu->ax);
-        if (op_zf(cpu)) break;
+        op_logic16(cpu, cpu->ax);
+        if (rt_jz(cpu)) break;
         cpu->dx = cpu->ax;
         OP_STEP_CALL(op_0b25, 0x2158, 2);
         op_poll(cpu, 0x215A);
@@ -89,7 +89,7 @@ void op_20b4(CpuState* cpu) {
     OP_FADE_OUT(OP_P1, 0x2185);
     OP_SKIP_TEST(0x2188);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x1(cpu);
 }
@@ -113,7 +113,7 @@ void op_2374(CpuState* cpu) {
     OP_FADE_OUT(OP_P1, 0x243D);
     OP_SKIP_TEST(0x2440);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x1(cpu);
 }
@@ -135,7 +135,7 @@ void op_2c5a(CpuState* cpu) {
     OP_HOLD(0x012C, 0x2D1D);
     OP_STEP_CALL(op_378e, 0x2D23, 1);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x2(cpu);
 }
@@ -161,7 +161,7 @@ void op_2f14(CpuState* cpu) {
     OP_HOLD(0x012C, 0x2FF3);
     OP_STEP_CALL(op_378e, 0x2FF9, 1);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x1(cpu);
 }
@@ -210,7 +210,7 @@ void op_1ba8(CpuState* cpu) {
     }
     OP_POP_DS();
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x1(cpu);
 }
@@ -256,7 +256,7 @@ void op_246c(CpuState* cpu) {
     OP_FADE_OUT(OP_P3, 0x25F4);
     OP_SKIP_TEST(0x25F7);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x2(cpu);
 }
@@ -283,7 +283,7 @@ void op_3020(CpuState* cpu) {
     rt_cli(cpu);
     op_set_ticks(cpu, 0);
     op_bg_fade_in_state(cpu, OP_P1, 0x0A);
-    op_sti(cpu);
+    rt_sti(cpu);
     OP_PUSH_DS();
     for (;;) {
         cpu->cycles += 1;
@@ -304,7 +304,7 @@ void op_3020(CpuState* cpu) {
     OP_WAIT(60, 0x3238);
     OP_SKIP_TEST(0x323F);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x1(cpu);
 }
@@ -332,7 +332,7 @@ void op_325e(CpuState* cpu) {
         cpu->cycles += 2;
         cpu->dx = names[i];
         cpu->ax = windows[i];
-        OP_CALL(cpu, op_34e4, capture_ret[i]);
+        RT_NEAR_CALL(cpu, op_34e4, capture_ret[i]);
         OP_FAIL_TEST();
         OP_SKIP_TEST(capture_skip[i]);
     }
@@ -354,7 +354,7 @@ void op_325e(CpuState* cpu) {
         op_write8(cpu, cs, OP_FADE_STEP, 1);
         op_write8(cpu, cs, OP_FADE_RATE, 4);
         op_write8(cpu, cs, OP_FADE_COUNT, 4);
-        op_sti(cpu);
+        rt_sti(cpu);
     }
     OP_PUSH_DS();
     op_set_ticks(cpu, 0x1000);
@@ -376,7 +376,7 @@ void op_325e(CpuState* cpu) {
     OP_POP_DS();
     OP_SKIP_TEST(0x342A);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x1(cpu);
 }
@@ -426,7 +426,7 @@ void op_29e8(CpuState* cpu) {
     OP_HOLD(0x012C, 0x2AEC);
     OP_STEP_CALL(op_378e, 0x2AF2, 1);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x1(cpu);
 }
@@ -448,7 +448,7 @@ void op_2b34(CpuState* cpu) {
     OP_HOLD(0x012C, 0x2C36);
     OP_STEP_CALL(op_378e, 0x2C3C, 1);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x1(cpu);
 }

@@ -38,17 +38,17 @@ void op_128c(CpuState* cpu) {
     rt_cli(cpu);
     op_set_ticks(cpu, 0);
     op_bg_fade_in_state(cpu, OP_P1, 4);
-    op_sti(cpu);
+    rt_sti(cpu);
     // The files of the name list, their segments into the segment list.
     cpu->cycles += 3;
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->si = OP_NAME_LIST;
     cpu->di = OP_SEGMENT_LIST;
     for (;;) {
         cpu->cycles += 3;
         op_lodsw(cpu);
-        op_logic_flags16(cpu, cpu->ax);
-        if (op_zf(cpu)) break;
+        op_logic16(cpu, cpu->ax);
+        if (rt_jz(cpu)) break;
         cpu->dx = cpu->ax;
         OP_STEP_CALL(op_07cf, 0x1342, 1);
         OP_FAIL_TEST();
@@ -61,13 +61,13 @@ void op_128c(CpuState* cpu) {
     // From the fifth entry on, the pictures decoded over the copy in buffer
     // 2, each palette into P2; their blocks stay allocated.
     cpu->cycles += 2;
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->si = 0x1777;
     for (;;) {
         cpu->cycles += 3;
         op_lodsw(cpu);
-        op_logic_flags16(cpu, cpu->ax);
-        if (op_zf(cpu)) break;
+        op_logic16(cpu, cpu->ax);
+        if (rt_jz(cpu)) break;
         cpu->cycles += 8;
         op_push16(cpu, cpu->si);
         op_push16(cpu, cpu->ds);
@@ -75,11 +75,7 @@ void op_128c(CpuState* cpu) {
         op_set_al(cpu, 1);
         cpu->di = OP_P2;
         cpu->bx = op_read16(cpu, cpu->cs, OP_BUFFER2);
-        {
-            uint16_t seg = op_read16(cpu, cpu->cs, OP_DECODER_SEG);
-            uint16_t off = op_read16(cpu, cpu->cs, OP_DECODER_OFF);
-            rt_far_call_checked(cpu, seg, off, 0x1370);
-        }
+        rt_far_call_ptr(cpu, cpu->cs, OP_DECODER_OFF, 0x1370);
         cpu->cycles += 2;
         cpu->ds = op_pop16(cpu);
         cpu->si = op_pop16(cpu);
@@ -139,7 +135,7 @@ flashes_done:
     OP_FADE_OUT(OP_PALETTE_ALT, 0x1622);
     OP_SKIP_TEST(0x1625);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x4(cpu, 0x1663);
 }
@@ -196,8 +192,8 @@ void op_1788(CpuState* cpu) {
         cpu->si = OP_P1;
         cpu->di = OP_P4;
         cpu->cx = 24;
-        op_rep_movsw(cpu);
-        op_sti(cpu);
+        rt_rep_movsw(cpu);
+        rt_sti(cpu);
     }
     OP_WAIT_SCROLL(0x187B, 0x1885);
     cpu->cycles += 1;
@@ -214,7 +210,7 @@ void op_1788(CpuState* cpu) {
     OP_FADE_OUT(OP_P1, 0x18E6);
     OP_SKIP_TEST(0x18E9);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x5(cpu, 0x1903, 0x1906);
 }
@@ -240,7 +236,7 @@ void op_1acc(CpuState* cpu) {
     OP_FADE_OUT(OP_P2, 0x1B9C);
     OP_SKIP_TEST(0x1B9F);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x2(cpu);
 }
@@ -285,7 +281,7 @@ void op_1ed6(CpuState* cpu) {
     OP_FADE_OUT(OP_P4, 0x208A);
     OP_SKIP_TEST(0x208D);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x3(cpu, 0x20AD);
 }
@@ -314,7 +310,7 @@ void op_21b6(CpuState* cpu) {
     op_set_al(cpu, 0x71);
     cpu->cx = 0x1F01;
     rt_set_lo(&cpu->bx, 0);
-    OP_CALL(cpu, op_1072, 0x226D);
+    RT_NEAR_CALL(cpu, op_1072, 0x226D);
     cpu->cycles += 2;
     cpu->es = op_pop16(cpu);
     rt_popa(cpu);
@@ -330,7 +326,7 @@ void op_21b6(CpuState* cpu) {
     OP_FADE_OUT(OP_P2, 0x22F5);
     OP_SKIP_TEST(0x22F8);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x1(cpu);
 }
@@ -379,7 +375,7 @@ void op_261a(CpuState* cpu) {
         do {
             cpu->cycles += 2;
             cpu->dx = rt_shl16(cpu, cpu->dx, 1);
-            if (op_cf(cpu)) {
+            if (rt_jc(cpu)) {
                 cpu->cycles += 1;
                 cpu->di = (uint16_t)(cpu->di + 3);
             } else {
@@ -389,8 +385,8 @@ void op_261a(CpuState* cpu) {
                 do {
                     cpu->cycles += 6;
                     op_set_al(cpu, op_inc8(cpu, op_read8(cpu, cpu->ds, cpu->di)));
-                    op_cmp8(cpu, op_al(cpu), 0x0F);
-                    if (!op_cf(cpu) && !op_zf(cpu)) op_set_al(cpu, 0x0F);
+                    op_sub8(cpu, op_al(cpu), 0x0F);
+                    if (!rt_jc(cpu) && !rt_jz(cpu)) op_set_al(cpu, 0x0F);
                     op_stosb(cpu);
                     op_poll(cpu, 0x27A3);
                 } while (--cpu->cx != 0);
@@ -415,7 +411,7 @@ void op_261a(CpuState* cpu) {
     OP_HOLD(0x012C, 0x281F);
     OP_STEP_CALL(op_378e, 0x2825, 1);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x1(cpu);
 }
@@ -446,7 +442,7 @@ void op_2d42(CpuState* cpu) {
     cpu->cx = 40;
     cpu->ax = 0x7621;
     cpu->bx = 19;
-    OP_CALL(cpu, op_119c, 0x2E06);
+    RT_NEAR_CALL(cpu, op_119c, 0x2E06);
     OP_FLIP(0x2E09);
     OP_PALETTE(OP_P3, 0x2E11);
     for (int i = 0; i < 3; i++) {
@@ -456,14 +452,14 @@ void op_2d42(CpuState* cpu) {
         cpu->bx = wipes[i].rows;
         cpu->cx = wipes[i].cells;
         cpu->dx = 6;
-        OP_CALL(cpu, op_2ee1, wipes[i].ret);
+        RT_NEAR_CALL(cpu, op_2ee1, wipes[i].ret);
         OP_FAIL_TEST();
     }
     OP_CUE(0x1760, 0x2EA8, 0x2EB1);
     OP_FADE_OUT(OP_P3, 0x2EC0);
     OP_SKIP_TEST(0x2EC3);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x6(cpu, 0x2ED0, 0x2ED5, 0x2ED8);
 }
@@ -516,7 +512,7 @@ void op_352c(CpuState* cpu) {
     OP_HOLD(0x01C2, 0x3697);
     OP_STEP_CALL(op_378e, 0x369D, 1);
     cpu->cycles += 1;
-    op_clc(cpu);
+    rt_clc(cpu);
 scene_exit:
     op_exit_x2(cpu);
 }

@@ -20,10 +20,10 @@ void op_0e22(CpuState* cpu) {
     op_write8(cpu, cpu->ds, 0x39D5, op_al(cpu));
     op_write16(cpu, cpu->ds, 0x39D1, 400);
     op_write16(cpu, cpu->ds, 0x39D6, cpu->ax);
-    OP_CALL(cpu, op_0e4a, 0x0E46);
+    RT_NEAR_CALL(cpu, op_0e4a, 0x0E46);
     cpu->ds = op_pop16(cpu);
     rt_popa(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -40,7 +40,7 @@ void op_0e4a(CpuState* cpu) {
     cpu->ds = cpu->ax;
     cpu->es = cpu->ax;
     cpu->ax = op_pop16(cpu);
-    op_logic_flags16(cpu, cpu->ax);
+    op_logic16(cpu, cpu->ax);
     if (cpu->flags & RT_SF) {
         // Down by m = -n lines.
         cpu->cycles += 8;
@@ -51,7 +51,7 @@ void op_0e4a(CpuState* cpu) {
         op_write16(cpu, cpu->ds, 0x39CE, op_sub16(cpu, op_read16(cpu, cpu->ds, 0x39CE), cpu->ax));
         op_write16(cpu, cpu->ds, 0x39D1, op_add16(cpu, op_read16(cpu, cpu->ds, 0x39D1), cpu->bx));
         op_write16(cpu, cpu->ds, 0x39D6, op_sub16(cpu, op_read16(cpu, cpu->ds, 0x39D6), cpu->bx));
-        if (op_cf(cpu)) {
+        if (rt_jc(cpu)) {
             cpu->cycles += 4;
             op_write16(cpu, cpu->ds, 0x39D6, op_add16(cpu, op_read16(cpu, cpu->ds, 0x39D6), 400));
             op_write16(cpu, cpu->ds, 0x39CE, op_add16(cpu, op_read16(cpu, cpu->ds, 0x39CE), 16000));
@@ -66,7 +66,7 @@ void op_0e4a(CpuState* cpu) {
         op_write16(cpu, cpu->ds, 0x39CE, op_add16(cpu, op_read16(cpu, cpu->ds, 0x39CE), cpu->ax));
         op_write16(cpu, cpu->ds, 0x39D6, op_add16(cpu, op_read16(cpu, cpu->ds, 0x39D6), cpu->bx));
         op_write16(cpu, cpu->ds, 0x39D1, op_sub16(cpu, op_read16(cpu, cpu->ds, 0x39D1), cpu->bx));
-        if (op_cf(cpu) || op_zf(cpu)) {
+        if (rt_jc(cpu) || rt_jz(cpu)) {
             cpu->cycles += 3;
             op_write16(cpu, cpu->ds, 0x39D6, op_sub16(cpu, op_read16(cpu, cpu->ds, 0x39D6), 400));
             op_write16(cpu, cpu->ds, 0x39CE, op_sub16(cpu, op_read16(cpu, cpu->ds, 0x39CE), 16000));
@@ -74,11 +74,11 @@ void op_0e4a(CpuState* cpu) {
         }
     }
     cpu->cycles += 6;
-    OP_CALL(cpu, op_0ebc, 0x0EB7);
+    RT_NEAR_CALL(cpu, op_0ebc, 0x0EB7);
     cpu->es = op_pop16(cpu);
     cpu->ds = op_pop16(cpu);
     rt_popa(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -93,13 +93,13 @@ static void op_area_lines(CpuState* cpu, uint16_t ret_low, uint16_t ret_high) {
     op_set_al(cpu, (uint8_t)rt_shl8(cpu, op_al(cpu), rt_lo(cpu->cx)));
     rt_set_lo(&cpu->dx, (uint8_t)rt_shr8(cpu, rt_lo(cpu->dx), rt_lo(cpu->cx)));
     op_set_al(cpu, op_logic8(cpu, (uint8_t)(op_al(cpu) | rt_hi(cpu->ax))));
-    OP_CALL(cpu, op_0f19, ret_low);
+    RT_NEAR_CALL(cpu, op_0f19, ret_low);
     cpu->bx = op_inc16(cpu, cpu->bx);
     op_lodsb(cpu);
     op_set_al(cpu, (uint8_t)rt_shl8(cpu, op_al(cpu), rt_lo(cpu->cx)));
     op_set_al(cpu, op_logic8(cpu, (uint8_t)(op_al(cpu) | rt_lo(cpu->dx))));
     op_set_al(cpu, op_logic8(cpu, (uint8_t)(op_al(cpu) | op_read8(cpu, cpu->ds, 0x39DA))));
-    OP_CALL(cpu, op_0f19, ret_high);
+    RT_NEAR_CALL(cpu, op_0f19, ret_high);
 }
 
 // The eight parameter bytes of the two scroll areas, from 39CEh on.
@@ -110,20 +110,20 @@ void op_0ebc(CpuState* cpu) {
     cpu->bx = op_logic16(cpu, 0);
     cpu->cx = 4;
     cpu->si = 0x39CE;
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     op_lodsb(cpu);
-    OP_CALL(cpu, op_0f19, 0x0ECB);
+    RT_NEAR_CALL(cpu, op_0f19, 0x0ECB);
     cpu->bx = op_inc16(cpu, cpu->bx);
     op_lodsb(cpu);
-    OP_CALL(cpu, op_0f19, 0x0ED0);
+    RT_NEAR_CALL(cpu, op_0f19, 0x0ED0);
     op_area_lines(cpu, 0x0EE0, 0x0EED);
     if (rt_check_near_return(cpu, 0x0EED)) return;
     cpu->bx = op_inc16(cpu, cpu->bx);
     op_lodsb(cpu);
-    OP_CALL(cpu, op_0f19, 0x0EF2);
+    RT_NEAR_CALL(cpu, op_0f19, 0x0EF2);
     cpu->bx = op_inc16(cpu, cpu->bx);
     op_lodsb(cpu);
-    OP_CALL(cpu, op_0f19, 0x0EF7);
+    RT_NEAR_CALL(cpu, op_0f19, 0x0EF7);
     op_area_lines(cpu, 0x0F07, 0x0F14);
     if (rt_check_near_return(cpu, 0x0F14)) return;
     cpu->ds = op_pop16(cpu);
@@ -146,7 +146,7 @@ void op_0f19(CpuState* cpu) {
 static void op_scroll_step(CpuState* cpu, uint16_t ret_ip) {
     cpu->cycles += 2;
     op_write16(cpu, cpu->ds, 0x39E6, op_dec16(cpu, op_read16(cpu, cpu->ds, 0x39E6)));
-    if (op_zf(cpu)) {
+    if (rt_jz(cpu)) {
         cpu->cycles += 1;
         op_write8(cpu, cpu->ds, 0x39E5, 0);
     }
@@ -154,17 +154,17 @@ static void op_scroll_step(CpuState* cpu, uint16_t ret_ip) {
     op_set_al(cpu, op_read8(cpu, cpu->ds, 0x39E4));
     op_write8(cpu, cpu->ds, 0x39E3, op_al(cpu));
     cpu->ax = op_read16(cpu, cpu->ds, 0x39E8);
-    OP_CALL(cpu, op_0e4a, ret_ip);
+    RT_NEAR_CALL(cpu, op_0e4a, ret_ip);
 }
 
 // Retrace hook of the background scroll.
 void op_0f24(CpuState* cpu) {
     cpu->cycles += 2;
-    op_cmp8(cpu, op_read8(cpu, cpu->cs, 0x39E5), 1);
-    if (!op_zf(cpu)) goto leave;
+    op_sub8(cpu, op_read8(cpu, cpu->cs, 0x39E5), 1);
+    if (!rt_jz(cpu)) goto leave;
     cpu->cycles += 2;
     op_write8(cpu, cpu->cs, 0x39E3, op_dec8(cpu, op_read8(cpu, cpu->cs, 0x39E3)));
-    if (!op_zf(cpu)) goto leave;
+    if (!rt_jz(cpu)) goto leave;
     cpu->cycles += 4;
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
@@ -186,8 +186,8 @@ leave:
 // retrace), 3AECh (phase 1, eight) or 3A5Ch (phase 2, one); phase 3 holds.
 void op_190f(CpuState* cpu) {
     cpu->cycles += 2;
-    op_cmp8(cpu, op_read8(cpu, cpu->cs, 0x39E5), 1);
-    if (!op_zf(cpu)) goto leave;
+    op_sub8(cpu, op_read8(cpu, cpu->cs, 0x39E5), 1);
+    if (!rt_jz(cpu)) goto leave;
     cpu->cycles += 8;
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
@@ -196,21 +196,21 @@ void op_190f(CpuState* cpu) {
     cpu->ds = cpu->ax;
     cpu->es = cpu->ax;
     op_write8(cpu, cpu->ds, 0x39E3, op_dec8(cpu, op_read8(cpu, cpu->ds, 0x39E3)));
-    if (op_zf(cpu)) {
+    if (rt_jz(cpu)) {
         op_scroll_step(cpu, 0x1940);
         if (rt_check_near_return(cpu, 0x1940)) return;
     }
     cpu->cycles += 2;
     op_write8(cpu, cpu->ds, 0x39EA, op_dec8(cpu, op_read8(cpu, cpu->ds, 0x39EA)));
-    if (op_zf(cpu)) {
+    if (rt_jz(cpu)) {
         cpu->cycles += 2;
-        cpu->flags &= (uint16_t)~RT_DF;
+        rt_cld(cpu);
         cpu->si = op_read16(cpu, cpu->ds, 0x39EC);
     script:
         cpu->cycles += 3;
         op_lodsb(cpu);
-        op_cmp8(cpu, op_al(cpu), 0xFF);
-        if (op_zf(cpu)) {
+        op_sub8(cpu, op_al(cpu), 0xFF);
+        if (rt_jz(cpu)) {
             cpu->cycles += 2;
             cpu->si = 0x19B2;
             op_poll(cpu, 0x1953);
@@ -227,30 +227,30 @@ void op_190f(CpuState* cpu) {
     cpu->cycles += 4;
     cpu->si = 0x3ABC;
     op_set_al(cpu, op_read8(cpu, cpu->ds, 0x39EB));
-    op_cmp8(cpu, op_al(cpu), 0);
-    if (op_zf(cpu)) {
+    op_sub8(cpu, op_al(cpu), 0);
+    if (rt_jz(cpu)) {
         cpu->cycles += 4;
         cpu->di = 0x3A2C;
-        OP_CALL(cpu, op_0d64, 0x1976);
-        OP_CALL(cpu, op_0d64, 0x1979);
+        RT_NEAR_CALL(cpu, op_0d64, 0x1976);
+        RT_NEAR_CALL(cpu, op_0d64, 0x1979);
         goto done;
     }
     cpu->cycles += 2;
-    op_cmp8(cpu, op_al(cpu), 1);
-    if (op_zf(cpu)) {
+    op_sub8(cpu, op_al(cpu), 1);
+    if (rt_jz(cpu)) {
         static const uint16_t returns[8] = {0x1988, 0x198B, 0x198E, 0x1991,
                                             0x1994, 0x1997, 0x199A, 0x199D};
         cpu->cycles += 10;
         cpu->di = 0x3AEC;
-        for (int i = 0; i < 8; i++) OP_CALL(cpu, op_0d64, returns[i]);
+        for (int i = 0; i < 8; i++) RT_NEAR_CALL(cpu, op_0d64, returns[i]);
         goto done;
     }
     cpu->cycles += 2;
-    op_cmp8(cpu, op_al(cpu), 2);
-    if (!op_zf(cpu)) goto done;
+    op_sub8(cpu, op_al(cpu), 2);
+    if (!rt_jz(cpu)) goto done;
     cpu->cycles += 2;
     cpu->di = 0x3A5C;
-    OP_CALL(cpu, op_0d64, 0x19AC);
+    RT_NEAR_CALL(cpu, op_0d64, 0x19AC);
 done:
     cpu->cycles += 3;
     cpu->es = op_pop16(cpu);

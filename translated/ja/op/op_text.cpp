@@ -14,13 +14,13 @@ void op_10c2(CpuState* cpu) {
     op_set_ah(cpu, 0x48);
     cpu->bx = 0x0192;
     dos_int(cpu, 0x21);
-    if (op_cf(cpu)) goto done;
+    if (rt_jc(cpu)) goto done;
     cpu->cycles += 3;
     cpu->es = cpu->ax;
     cpu->di = 0;
-    OP_CALL(cpu, op_0834, 0x10D7);
+    RT_NEAR_CALL(cpu, op_0834, 0x10D7);
     cpu->cycles += 1;
-    if (op_cf(cpu)) goto done;
+    if (rt_jc(cpu)) goto done;
     cpu->cycles += 7;
     cpu->ds = cpu->ax;
     cpu->si = 0;
@@ -31,7 +31,7 @@ void op_10c2(CpuState* cpu) {
     do {
         cpu->cycles += 4;
         op_lodsw(cpu);
-        OP_CALL(cpu, op_1109, 0x10EE);
+        RT_NEAR_CALL(cpu, op_1109, 0x10EE);
         cpu->si = op_add16(cpu, cpu->si, 32);
         op_poll(cpu, 0x10F1);
     } while (--cpu->cx != 0);
@@ -57,7 +57,7 @@ void op_1109(CpuState* cpu) {
     op_push16(cpu, cpu->cx);
     op_push16(cpu, cpu->dx);
     op_push16(cpu, cpu->si);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     pc98_out8(cpu, 0xA1, op_al(cpu));
     op_set_al(cpu, (uint8_t)(rt_hi(cpu->ax) - 0x20));
     pc98_out8(cpu, 0xA3, op_al(cpu));
@@ -82,7 +82,7 @@ void op_1109(CpuState* cpu) {
     cpu->dx = op_pop16(cpu);
     cpu->cx = op_pop16(cpu);
     cpu->ax = op_pop16(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -112,7 +112,7 @@ void op_1166(CpuState* cpu) {
     rt_pushf(cpu);
     rt_pusha(cpu);
     op_push16(cpu, cpu->es);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->es = OP_TEXT_SEG;
     cpu->si = (uint16_t)(cpu->di + OP_TEXT_ATTRS);
     cpu->bp = 4;
@@ -123,7 +123,7 @@ void op_1166(CpuState* cpu) {
     cpu->es = op_pop16(cpu);
     rt_popa(cpu);
     cpu->di = (uint16_t)(cpu->di + 160);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -142,11 +142,11 @@ void op_1137(CpuState* cpu) {
         cpu->cycles += 2;
         if (i == 4) cpu->di = 0x0D20;
         cpu->dx = rows[i].code;
-        OP_CALL(cpu, op_1166, rows[i].ret);
+        RT_NEAR_CALL(cpu, op_1166, rows[i].ret);
     }
     cpu->cycles += 3;
     rt_popa(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -156,7 +156,7 @@ void op_119c(CpuState* cpu) {
     rt_pushf(cpu);
     rt_pusha(cpu);
     op_push16(cpu, cpu->es);
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->es = OP_TEXT_SEG;
     cpu->bp = 4;
     cpu->ax = op_text_form(cpu->ax);
@@ -180,7 +180,7 @@ void op_119c(CpuState* cpu) {
     cpu->cycles += 4;
     cpu->es = op_pop16(cpu);
     rt_popa(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -196,12 +196,12 @@ void op_11dd(CpuState* cpu) {
     cpu->cx = 40;
     cpu->ax = 0x7630;
     cpu->bx = 25;
-    OP_CALL(cpu, op_119c, 0x11F1);
+    RT_NEAR_CALL(cpu, op_119c, 0x11F1);
     cpu->cycles += 5;
     op_set_ah(cpu, 0x0C);
     dos_int(cpu, 0x18);
     rt_popa(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -213,20 +213,20 @@ void op_2ee1(CpuState* cpu) {
     cpu->ax = 0x7621;
     for (;;) {
         cpu->cycles += 1;
-        OP_CALL(cpu, op_119c, 0x2EE8);
+        RT_NEAR_CALL(cpu, op_119c, 0x2EE8);
         cpu->cycles += 1;
         cpu->ax = op_inc16(cpu, cpu->ax);
         op_tick_wait(cpu, cpu->dx, 0x2F02);
         cpu->cycles += 1;
-        OP_CALL(cpu, op_0277, 0x2F09);
+        RT_NEAR_CALL(cpu, op_0277, 0x2F09);
         cpu->cycles += 1;
-        if (op_cf(cpu)) goto done;
+        if (rt_jc(cpu)) goto done;
         cpu->cycles += 2;
-        op_cmp16(cpu, cpu->ax, 0x7631);
+        op_sub16(cpu, cpu->ax, 0x7631);
         op_poll(cpu, 0x2F0E);
-        if (!op_zf(cpu)) continue;
+        if (!rt_jz(cpu)) continue;
         cpu->cycles += 1;
-        op_clc(cpu);
+        rt_clc(cpu);
         break;
     }
 done:

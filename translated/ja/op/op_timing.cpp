@@ -57,12 +57,12 @@ void op_02fb(CpuState* cpu) {
     op_set_al(cpu, pc98_in8(cpu, 0x02));
     op_write8(cpu, cpu->ds, 0x042B, op_al(cpu));
     op_set_al(cpu, (uint8_t)(op_al(cpu) & 0xFB));
-    op_logic_flags8(cpu, op_al(cpu));
+    op_logic8(cpu, op_al(cpu));
     pc98_out8(cpu, 0x02, op_al(cpu));
     rt_popa(cpu);
     cpu->es = op_pop16(cpu);
     cpu->ds = op_pop16(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     pc98_out8(cpu, 0x64, op_al(cpu));
     rt_ret(cpu, 0);
 }
@@ -80,8 +80,8 @@ void op_0344(CpuState* cpu) {
     pc98_out8(cpu, 0x02, op_al(cpu));
     cpu->ax = 0x350A;
     dos_int(cpu, 0x21);
-    op_cmp16(cpu, cpu->es, cpu->cs);
-    if (op_zf(cpu)) {
+    op_sub16(cpu, cpu->es, cpu->cs);
+    if (rt_jz(cpu)) {
         cpu->cycles += 4;
         cpu->dx = op_read16(cpu, cpu->ds, 0x3A1C);
         cpu->ds = op_read16(cpu, cpu->ds, 0x3A1E);
@@ -92,7 +92,7 @@ void op_0344(CpuState* cpu) {
     rt_popa(cpu);
     cpu->es = op_pop16(cpu);
     cpu->ds = op_pop16(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -127,14 +127,13 @@ void op_036b(CpuState* cpu) {
     cpu->bx = 0;
     cpu->es = cpu->bx;
     cpu->dx = rt_flags_adc16(cpu, cpu->dx, 0);
-    op_logic_flags8(cpu, (uint8_t)(op_read8(cpu, cpu->es, 0x0538) & 0x04));
-    if (!op_zf(cpu)) goto rearm;
+    op_logic8(cpu, (uint8_t)(op_read8(cpu, cpu->es, 0x0538) & 0x04));
+    if (!rt_jz(cpu)) goto rearm;
     cpu->cycles += 4;
     op_write16(cpu, cpu->ds, 0x3A18, cpu->dx);
     op_write16(cpu, cpu->ds, 0x3A16, cpu->ax);
     op_write16(cpu, cpu->ds, 0x3A1A, op_inc16(cpu, op_read16(cpu, cpu->ds, 0x3A1A)));
-    rt_far_call_checked(cpu, op_read16(cpu, cpu->ds, 0x3A14), op_read16(cpu, cpu->ds, 0x3A12),
-                        0x039A);
+    rt_far_call_ptr(cpu, cpu->ds, 0x3A12, 0x039A);
 rearm:
     cpu->cycles += 5;
     pc98_out8(cpu, 0x64, op_al(cpu));
@@ -159,22 +158,22 @@ void op_0277(CpuState* cpu) {
     op_set_ah(cpu, 0x16);
     dos_int(cpu, 0x60);
     op_set_al(cpu, (uint8_t)(op_al(cpu) & 0x30));
-    op_logic_flags8(cpu, op_al(cpu));
-    op_cmp8(cpu, op_al(cpu), 0x30);
-    if (!op_zf(cpu)) goto done;
+    op_logic8(cpu, op_al(cpu));
+    op_sub8(cpu, op_al(cpu), 0x30);
+    if (!rt_jz(cpu)) goto done;
     cpu->cycles += 4;
     op_set_ah(cpu, 0x01);
     dos_int(cpu, 0x18);
-    op_logic_flags8(cpu, rt_hi(cpu->bx));
-    if (op_zf(cpu)) {
+    op_logic8(cpu, rt_hi(cpu->bx));
+    if (rt_jz(cpu)) {
         cpu->cycles += 1;
-        op_clc(cpu);
+        rt_clc(cpu);
         goto done;
     }
     cpu->cycles += 4;
     op_set_ah(cpu, 0x00);
     dos_int(cpu, 0x18);
-    op_stc(cpu);
+    rt_stc(cpu);
 done:
     cpu->cycles += 3;
     cpu->bx = op_pop16(cpu);
@@ -194,20 +193,20 @@ in_retrace:
     op_set_al(cpu, pc98_in8(cpu, 0xA0));
     cpu->cycles += 1;
     cpu->cycles += 2;
-    op_logic_flags8(cpu, (uint8_t)(op_al(cpu) & 0x20));
+    op_logic8(cpu, (uint8_t)(op_al(cpu) & 0x20));
     op_poll(cpu, 0x0F5D);
-    if (!op_zf(cpu)) goto in_retrace;
+    if (!rt_jz(cpu)) goto in_retrace;
 outside:
     cpu->cycles += 2;
     op_set_al(cpu, pc98_in8(cpu, 0xA0));
     cpu->cycles += 1;
     cpu->cycles += 2;
-    op_logic_flags8(cpu, (uint8_t)(op_al(cpu) & 0x20));
+    op_logic8(cpu, (uint8_t)(op_al(cpu) & 0x20));
     op_poll(cpu, 0x0F67);
-    if (op_zf(cpu)) goto outside;
+    if (rt_jz(cpu)) goto outside;
     cpu->cycles += 3;
     cpu->ax = op_pop16(cpu);
-    op_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -220,30 +219,30 @@ void op_2b10(CpuState* cpu) {
 retrace:
     cpu->cycles += 3;
     op_set_al(cpu, pc98_in8(cpu, 0xA0));
-    op_logic_flags8(cpu, (uint8_t)(op_al(cpu) & 0x20));
+    op_logic8(cpu, (uint8_t)(op_al(cpu) & 0x20));
     op_poll(cpu, 0x2B19);
-    if (!op_zf(cpu)) goto retrace;
+    if (!rt_jz(cpu)) goto retrace;
     cpu->cycles += 3;
     cpu->dx = op_inc16(cpu, cpu->dx);
     cpu->dx &= 3;
-    op_logic_flags16(cpu, cpu->dx);
+    op_logic16(cpu, cpu->dx);
     cpu->cx = op_add16(cpu, cpu->cx, cpu->dx);
 top:
     cpu->cycles += 3;
     op_set_al(cpu, pc98_in8(cpu, 0xA0));
-    op_logic_flags8(cpu, (uint8_t)(op_al(cpu) & 0x20));
+    op_logic8(cpu, (uint8_t)(op_al(cpu) & 0x20));
     op_poll(cpu, 0x2B25);
-    if (!op_zf(cpu)) goto retrace;
+    if (!rt_jz(cpu)) goto retrace;
     cpu->cycles += 2;
-    op_logic_flags8(cpu, (uint8_t)(op_al(cpu) & 0x40));
+    op_logic8(cpu, (uint8_t)(op_al(cpu) & 0x40));
     op_poll(cpu, 0x2B29);
-    if (!op_zf(cpu)) goto top;
+    if (!rt_jz(cpu)) goto top;
 blank:
     cpu->cycles += 3;
     op_set_al(cpu, pc98_in8(cpu, 0xA0));
-    op_logic_flags8(cpu, (uint8_t)(op_al(cpu) & 0x40));
+    op_logic8(cpu, (uint8_t)(op_al(cpu) & 0x40));
     op_poll(cpu, 0x2B2F);
-    if (op_zf(cpu)) goto blank;
+    if (rt_jz(cpu)) goto blank;
     cpu->cycles += 1;
     op_poll(cpu, 0x2B31);
     if (--cpu->cx) goto top;

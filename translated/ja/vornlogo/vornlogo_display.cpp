@@ -110,14 +110,14 @@ in_retrace:
 test_0028:
     rt_flags_szp8(cpu, rt_lo(cpu->ax) & 0x20);
     rt_poll(cpu, 0x002A);
-    if (!vornlogo_zf(cpu)) goto in_retrace;
+    if (!rt_jz(cpu)) goto in_retrace;
 before_retrace:
     cpu->cycles += 3;
     rt_set_lo(&cpu->ax, pc98_in8(cpu, 0xA0));
     rt_flags_szp8(cpu, rt_lo(cpu->ax) & 0x20);
 jump_0030:
     rt_poll(cpu, 0x0030);
-    if (vornlogo_zf(cpu)) goto before_retrace;
+    if (rt_jz(cpu)) goto before_retrace;
     cpu->cycles += 1;
     rt_retf(cpu, 0);
 }
@@ -140,7 +140,7 @@ static void retraces_from(CpuState* cpu, uint16_t at) {
     cpu->ax = 0;
     rt_flags_cmp16(cpu, cpu->ax, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 4)));
 jump_0042:
-    if (!vornlogo_le(cpu)) goto done;  // JG
+    if (!rt_jle(cpu)) goto done;  // JG
     cpu->cycles += 2;
     rt_write16(cpu, cpu->ss, (uint16_t)(cpu->bp - 2), cpu->ax);
     goto wait;
@@ -150,14 +150,14 @@ next:
                rt_flags_inc16(cpu, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 2))));
 wait:
     cpu->cycles += 5;
-    if (vornlogo_call(cpu, vornlogo_0026, 0x0050)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_0026, 0x0050);
     cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 2));
     rt_flags_cmp16(cpu, cpu->ax, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 4)));
     rt_poll(cpu, 0x0056);
-    if (!vornlogo_zf(cpu)) goto next;
+    if (!rt_jz(cpu)) goto next;
 done:
     cpu->cycles += 2;
-    vornlogo_leave(cpu);
+    rt_leave(cpu);
     rt_retf(cpu, 2);
 }
 
@@ -167,14 +167,15 @@ void vornlogo_0042(CpuState* cpu) { retraces_from(cpu, 0x0042); }
 // ---------------------------------------------------------------------------
 // Palette.
 
-// DI := i, SI := DI, SHL DI,1, ADD DI,SI for the entry counter at `counter`
-// (a BP offset): DI becomes 3i. The flags of SHL and ADD are rewritten by the
-// loop's compare before anything reads them.
+// MOV DI,[BP+counter]; MOV SI,DI; SHL DI,1; ADD DI,SI: DI becomes 3i. The
+// ADD rewrites every flag the SHL writes, so the SHL's are left out; the
+// ADD's are computed (a port access or a call follows before the next
+// instruction that writes them).
 static void triple_index(CpuState* cpu, uint16_t counter) {
     cpu->di = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + counter));
     cpu->si = cpu->di;
     cpu->di = (uint16_t)(cpu->di << 1);
-    cpu->di = (uint16_t)(cpu->di + cpu->si);
+    cpu->di = rt_flags_add16(cpu, cpu->di, cpu->si);
 }
 
 // OUT port, the byte at SS:(BP + DI + disp).
@@ -205,7 +206,7 @@ at_00df:
     rt_push16(cpu, cpu->ss);
     rt_push16(cpu, cpu->di);
     rt_push16(cpu, 0x0030);
-    vornlogo_rt_call(cpu, 0x04C0, 0x00EC);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x04C0, 0x00EC);
     cpu->di = (uint16_t)(cpu->bp - 0x30);
     goto second_move;
 at_00e6: {
@@ -224,7 +225,7 @@ second_move:
     cpu->di = VORNLOGO_CURRENT_PALETTE;
     rt_push16(cpu, cpu->di);
     rt_push16(cpu, 0x0030);
-    vornlogo_rt_call(cpu, 0x04C0, 0x00FD);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x04C0, 0x00FD);
     cpu->ax = rt_flags_szp16(cpu, 0);
 at_00ff:
     rt_write16(cpu, cpu->ss, (uint16_t)(cpu->bp - 0x32), cpu->ax);
@@ -246,9 +247,9 @@ at_0123:
     palette_out(cpu, (uint16_t)-0x2E, 0xAE);
     rt_flags_cmp16(cpu, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 0x32)), 0x000F);
     rt_poll(cpu, 0x013A);
-    if (!vornlogo_zf(cpu)) goto next;
+    if (!rt_jz(cpu)) goto next;
     cpu->cycles += 2;
-    vornlogo_leave(cpu);
+    rt_leave(cpu);
     rt_retf(cpu, 4);
 }
 
@@ -281,7 +282,7 @@ void vornlogo_0169(CpuState* cpu) {
     cpu->bx = cpu->dx;
     cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 8));
     cpu->dx = rt_flags_szp16(cpu, 0);
-    vornlogo_rt_call(cpu, 0x04DC, 0x018D);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x04DC, 0x018D);
     rt_push16(cpu, cpu->dx);
     rt_push16(cpu, cpu->ax);
     cpu->di = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 6));
@@ -293,17 +294,17 @@ void vornlogo_0169(CpuState* cpu) {
     cpu->bx = cpu->dx;
     cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 10));
     cpu->dx = rt_flags_szp16(cpu, 0);
-    vornlogo_rt_call(cpu, 0x04DC, 0x01AC);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x04DC, 0x01AC);
     cpu->cx = rt_pop16(cpu);
     cpu->bx = rt_pop16(cpu);
     cpu->ax = rt_flags_add16(cpu, cpu->ax, cpu->cx);
     cpu->dx = rt_flags_adc16(cpu, cpu->dx, cpu->bx);
     cpu->cx = rt_pop16(cpu);
     cpu->bx = rt_pop16(cpu);
-    vornlogo_rt_call(cpu, 0x04F7, 0x01B9);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x04F7, 0x01B9);
     rt_write16(cpu, cpu->ss, (uint16_t)(cpu->bp - 2), cpu->ax);
     cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 2));
-    vornlogo_leave(cpu);
+    rt_leave(cpu);
     rt_retf(cpu, 6);
 }
 
@@ -318,6 +319,8 @@ static int fade_component(CpuState* cpu, int c, int at_shl) {
         cpu->di = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 0x34));
         cpu->si = cpu->di;
     }
+    // SHL DI,1; ADD DI,SI: both rewritten by the ADD of the next index
+    // before anything can see them.
     cpu->di = (uint16_t)((cpu->di << 1) + cpu->si);
     rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ss, (uint16_t)(cpu->bp + cpu->di - 0x64 + c)));
     rt_set_hi(&cpu->ax, 0);
@@ -327,7 +330,7 @@ static int fade_component(CpuState* cpu, int c, int at_shl) {
     rt_set_hi(&cpu->ax, 0);
     rt_push16(cpu, cpu->ax);
     rt_push16(cpu, cpu->bp);
-    if (vornlogo_call(cpu, vornlogo_0169, returns[c])) return 1;
+    if (rt_push_cs_near_call(cpu, vornlogo_0169, returns[c])) return 1;
     triple_index(cpu, (uint16_t)-0x34);
     rt_write8(cpu, cpu->ds, (uint16_t)(cpu->di + VORNLOGO_CURRENT_PALETTE + c), rt_lo(cpu->ax));
     return 0;
@@ -355,7 +358,7 @@ static void fade_from(CpuState* cpu, uint16_t at) {
     rt_push16(cpu, cpu->ss);
     rt_push16(cpu, cpu->di);
     rt_push16(cpu, 0x0030);
-    vornlogo_rt_call(cpu, 0x04C0, 0x01D8);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x04C0, 0x01D8);
     rt_push16(cpu, cpu->ds);
     cpu->di = VORNLOGO_CURRENT_PALETTE;
     rt_push16(cpu, cpu->di);
@@ -363,13 +366,13 @@ static void fade_from(CpuState* cpu, uint16_t at) {
     rt_push16(cpu, cpu->ss);
     rt_push16(cpu, cpu->di);
     rt_push16(cpu, 0x0030);
-    vornlogo_rt_call(cpu, 0x04C0, 0x01E9);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x04C0, 0x01E9);
     cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 6));
 at_01ec:
     rt_write16(cpu, cpu->ss, (uint16_t)(cpu->bp - 0x66), cpu->ax);
     cpu->ax = 0;
     rt_flags_cmp16(cpu, cpu->ax, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 0x66)));
-    if (vornlogo_le(cpu)) goto steps;
+    if (rt_jle(cpu)) goto steps;
     cpu->cycles += 1;
     goto done;
 steps:
@@ -399,26 +402,26 @@ at_0210:
     if (fade_component(cpu, 1, 0)) return;
     if (fade_component(cpu, 2, 0)) return;
     rt_flags_cmp16(cpu, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 0x34)), 0x000F);
-    if (vornlogo_zf(cpu)) goto show;
+    if (rt_jz(cpu)) goto show;
     cpu->cycles += 1;
     rt_poll(cpu, 0x02A1);
     goto next_entry;
 show:
     cpu->cycles += 10;
-    if (vornlogo_call(cpu, vornlogo_0026, 0x02A8)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_0026, 0x02A8);
     rt_push16(cpu, cpu->ds);
     cpu->di = VORNLOGO_CURRENT_PALETTE;
     rt_push16(cpu, cpu->di);
-    if (vornlogo_call(cpu, vornlogo_00d7, 0x02B1)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_00d7, 0x02B1);
     cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 0x32));
     rt_flags_cmp16(cpu, cpu->ax, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 0x66)));
-    if (vornlogo_zf(cpu)) goto done;
+    if (rt_jz(cpu)) goto done;
     cpu->cycles += 1;
     rt_poll(cpu, 0x02B9);
     goto next_step;
 done:
     cpu->cycles += 2;
-    vornlogo_leave(cpu);
+    rt_leave(cpu);
     rt_retf(cpu, 6);
 }
 

@@ -19,19 +19,19 @@ static void copy_to_driver(CpuState* cpu, uint8_t n, uint8_t service, uint16_t f
     cpu->cx = count;
     cpu->ax = vornlogo_data(cpu);
     cpu->ds = cpu->ax;
-    vornlogo_rep_movsb(cpu);
+    rt_rep_movsb(cpu);
 }
 
 // PUSH imm, PUSH imm, call vornlogo_0015 (drawn page, shown page).
 static int set_pages(CpuState* cpu, uint16_t drawn, uint16_t shown, uint16_t return_ip) {
     rt_push16(cpu, drawn);
     rt_push16(cpu, shown);
-    return vornlogo_call(cpu, vornlogo_0015, return_ip);
+    return rt_push_cs_near_call(cpu, vornlogo_0015, return_ip);
 }
 
 static int fill_page(CpuState* cpu, uint16_t colour, uint16_t return_ip) {
     rt_push16(cpu, colour);
-    return vornlogo_call(cpu, vornlogo_00ae, return_ip);
+    return rt_push_cs_near_call(cpu, vornlogo_00ae, return_ip);
 }
 
 // PUSH DS; MOV DI,palette; PUSH DI; PUSH 64; call vornlogo_01c3.
@@ -40,7 +40,7 @@ static int fade(CpuState* cpu, uint16_t palette, uint16_t return_ip) {
     cpu->di = palette;
     rt_push16(cpu, cpu->di);
     rt_push16(cpu, 64);
-    return vornlogo_call(cpu, vornlogo_01c3, return_ip);
+    return rt_push_cs_near_call(cpu, vornlogo_01c3, return_ip);
 }
 
 static uint16_t data_word(CpuState* cpu, uint16_t off) { return rt_read16(cpu, cpu->ds, off); }
@@ -55,13 +55,13 @@ static void main_from(CpuState* cpu, uint16_t at) {
         goto frame;
     }
     cpu->cycles += 7;
-    vornlogo_rt_call(cpu, 0x0000, 0x03AA);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x0000, 0x03AA);
     rt_push16(cpu, cpu->bp);
     cpu->bp = cpu->sp;
     rt_set_hi(&cpu->ax, 0x09);
     dos_int(cpu, 0x60);  // board status
     rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0xFF);
-    if (vornlogo_zf(cpu)) goto display;
+    if (rt_jz(cpu)) goto display;
     cpu->cycles += 22;
     copy_to_driver(cpu, 0x60, 0x06, VORNLOGO_SONG, VORNLOGO_SONG_BYTES);
     copy_to_driver(cpu, 0x64, 0x04, VORNLOGO_EFFECTS, VORNLOGO_EFFECT_BYTES);
@@ -69,17 +69,17 @@ static void main_from(CpuState* cpu, uint16_t at) {
     dos_int(cpu, 0x60);  // music start
 display:
     cpu->cycles += 27;
-    if (vornlogo_call(cpu, vornlogo_0005, 0x03EB)) return;
-    if (vornlogo_call(cpu, vornlogo_000a, 0x03EF)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_0005, 0x03EB);
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_000a, 0x03EF);
     if (set_pages(cpu, 1, 0, 0x03F7)) return;
     if (fill_page(cpu, 0, 0x03FD)) return;
     if (set_pages(cpu, 0, 0, 0x0405)) return;
     if (fill_page(cpu, 0, 0x040B)) return;
-    if (vornlogo_call(cpu, vornlogo_0000, 0x040F)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_0000, 0x040F);
     rt_push16(cpu, cpu->ds);
     cpu->di = VORNLOGO_PALETTE_A;
     rt_push16(cpu, cpu->di);
-    if (vornlogo_call(cpu, vornlogo_00d7, 0x0418)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_00d7, 0x0418);
     // Every copy k gets the picture, row by row.
     rt_write16(cpu, cpu->ds, VORNLOGO_ROW_COUNTER, 0);
     goto copy_row;
@@ -106,14 +106,14 @@ copy:
     cpu->ax = rt_flags_add16(cpu, cpu->ax, cpu->dx);
     rt_push16(cpu, cpu->ax);
     rt_push16(cpu, 40);
-    vornlogo_rt_call(cpu, 0x058C, 0x0453);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x058C, 0x0453);
     rt_flags_cmp16(cpu, data_word(cpu, VORNLOGO_COUNTER), 7);
     rt_poll(cpu, 0x0458);
-    if (!vornlogo_zf(cpu)) goto next_copy;
+    if (!rt_jz(cpu)) goto next_copy;
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, data_word(cpu, VORNLOGO_ROW_COUNTER), 99);
     rt_poll(cpu, 0x045F);
-    if (!vornlogo_zf(cpu)) goto next_copy_row;
+    if (!rt_jz(cpu)) goto next_copy_row;
     // Copy k shifted right by k bits, in increasing k.
     cpu->cycles += 2;
     rt_write16(cpu, cpu->ds, VORNLOGO_COUNTER, 1);
@@ -130,10 +130,10 @@ shift:
     rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ds, VORNLOGO_COUNTER));
     rt_push16(cpu, cpu->ax);
     rt_push16(cpu, 4000);
-    if (vornlogo_call(cpu, vornlogo_0140, 0x0484)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_0140, 0x0484);
     rt_flags_cmp16(cpu, data_word(cpu, VORNLOGO_COUNTER), 7);
     rt_poll(cpu, 0x0489);
-    if (!vornlogo_zf(cpu)) goto next_shift;
+    if (!rt_jz(cpu)) goto next_shift;
     // Drawn page 0, shown page 1.
     cpu->cycles += 10;
     rt_write8(cpu, cpu->ds, VORNLOGO_DRAWN_PAGE, 0);
@@ -142,7 +142,7 @@ shift:
     rt_push16(cpu, cpu->ax);
     rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ds, VORNLOGO_SHOWN_PAGE));
     rt_push16(cpu, cpu->ax);
-    if (vornlogo_call(cpu, vornlogo_0015, 0x04A1)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_0015, 0x04A1);
     rt_write16(cpu, cpu->ds, VORNLOGO_COUNTER, 1);
     goto frame;  // the short jump at 04A7h
 next_frame:
@@ -156,16 +156,16 @@ frame:
     cpu->ax = rt_shl16(cpu, cpu->ax, 1);
     rt_push16(cpu, cpu->ax);
     rt_push16(cpu, data_word(cpu, VORNLOGO_COUNTER));
-    if (vornlogo_call(cpu, vornlogo_02c0, 0x04BF)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_02c0, 0x04BF);
     rt_flags_cmp16(cpu, data_word(cpu, VORNLOGO_COUNTER), 99);
     rt_poll(cpu, 0x04C4);
-    if (!vornlogo_zf(cpu)) goto next_frame;
+    if (!rt_jz(cpu)) goto next_frame;
     // Fade to palette B, hold 151 retraces, fade to palette C, clear both
     // pages, end with code 0.
     cpu->cycles += 33;
     if (fade(cpu, VORNLOGO_PALETTE_B, 0x04D1)) return;
     rt_push16(cpu, 150);
-    if (vornlogo_call(cpu, vornlogo_0033, 0x04D8)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_0033, 0x04D8);
     if (fade(cpu, VORNLOGO_PALETTE_C, 0x04E3)) return;
     if (set_pages(cpu, 1, 0, 0x04EB)) return;
     if (fill_page(cpu, 0, 0x04F1)) return;
@@ -175,7 +175,7 @@ frame:
     cpu->bp = rt_pop16(cpu);
     cpu->ax = rt_flags_szp16(cpu, 0);
     // Does not return: the run-time ends the program through DOS.
-    vornlogo_rt_call(cpu, 0x00E9, 0x0507);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x00E9, 0x0507);
 }
 
 void vornlogo_03a5(CpuState* cpu) { main_from(cpu, 0x03A5); }

@@ -29,8 +29,8 @@ static int open_standard(CpuState* cpu, uint16_t record, TranslatedFn open, uint
     rt_push16(cpu, cpu->cs);
     cpu->ax = VORNLOGO_STD_NAME;
     rt_push16(cpu, cpu->ax);
-    if (vornlogo_call(cpu, vornlogo_s0051_023f, assign_return)) return 1;
-    return vornlogo_call(cpu, open, open_return);
+    if (rt_push_cs_near_call(cpu, vornlogo_s0051_023f, assign_return)) return 1;
+    return rt_push_cs_near_call(cpu, open, open_return);
 }
 
 static void init_from(CpuState* cpu, uint16_t at) {
@@ -77,9 +77,8 @@ at_0028:
     cpu->cx = VORNLOGO_VECTOR_COUNT;
 save_vector:
     cpu->cycles += 8;
-    cpu->flags &= (uint16_t)~RT_DF;
-    rt_set_lo(&cpu->ax, vornlogo_read8(cpu, cpu->cs, cpu->si));
-    cpu->si++;
+    rt_cld(cpu);
+    rt_lodsb_seg(cpu, cpu->cs);
     rt_set_hi(&cpu->ax, 0x35);
     dos_int(cpu, 0x21);
     vornlogo_write16(cpu, cpu->ds, cpu->di, cpu->bx);
@@ -113,26 +112,25 @@ void vornlogo_s0051_0080(CpuState* cpu) { init_from(cpu, 0x0080); }
 // ---------------------------------------------------------------------------
 // Program end.
 
-// 0140h: close both standard records, put back the 19 vectors, write the
+// 0140h, no entry of its own: close both standard records, put back the 19 vectors, write the
 // run-time error message when an error address is set, end through DOS.
-static void final_steps(CpuState* cpu) {
+static void vornlogo_at_s0051_0140(CpuState* cpu) {
     cpu->cycles += 13;
     rt_push16(cpu, cpu->ds);
     cpu->ax = VORNLOGO_INPUT;
     rt_push16(cpu, cpu->ax);
-    if (vornlogo_call(cpu, vornlogo_s0051_0309, 0x0149)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_s0051_0309, 0x0149);
     rt_push16(cpu, cpu->ds);
     cpu->ax = VORNLOGO_OUTPUT;
     rt_push16(cpu, cpu->ax);
-    if (vornlogo_call(cpu, vornlogo_s0051_0309, 0x0152)) return;
+    RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_s0051_0309, 0x0152);
     cpu->si = VORNLOGO_VECTOR_TABLE;
     cpu->di = VORNLOGO_SAVED_VECTORS;
     cpu->cx = VORNLOGO_VECTOR_COUNT;
 restore_vector:
     cpu->cycles += 9;
-    cpu->flags &= (uint16_t)~RT_DF;
-    rt_set_lo(&cpu->ax, vornlogo_read8(cpu, cpu->cs, cpu->si));
-    cpu->si++;
+    rt_cld(cpu);
+    rt_lodsb_seg(cpu, cpu->cs);
     rt_set_hi(&cpu->ax, 0x25);
     vornlogo_push16(cpu, cpu->ds);
     cpu->dx = vornlogo_read16(cpu, cpu->ds, cpu->di);
@@ -145,24 +143,24 @@ restore_vector:
     cpu->cycles += 3;
     cpu->ax = vornlogo_read16(cpu, cpu->ds, VORNLOGO_ERROR_OFFSET);
     cpu->ax = vornlogo_logic16(cpu, (uint16_t)(cpu->ax | vornlogo_read16(cpu, cpu->ds, VORNLOGO_ERROR_SEGMENT)));
-    if (vornlogo_zf(cpu)) goto end;
+    if (rt_jz(cpu)) goto end;
     // First piece, exit code in three decimal digits, second piece,
     // segment:offset in hexadecimal, third piece.
     cpu->cycles += 14;
     cpu->bx = VORNLOGO_MESSAGE_1;
-    if (vornlogo_near(cpu, vornlogo_s0051_01a5, 0x017B)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01a5, 0x017B);
     cpu->ax = vornlogo_read16(cpu, cpu->ds, VORNLOGO_EXIT_CODE);
-    if (vornlogo_near(cpu, vornlogo_s0051_01b3, 0x0181)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01b3, 0x0181);
     cpu->bx = VORNLOGO_MESSAGE_2;
-    if (vornlogo_near(cpu, vornlogo_s0051_01a5, 0x0187)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01a5, 0x0187);
     cpu->ax = vornlogo_read16(cpu, cpu->ds, VORNLOGO_ERROR_SEGMENT);
-    if (vornlogo_near(cpu, vornlogo_s0051_01cd, 0x018D)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01cd, 0x018D);
     rt_set_lo(&cpu->ax, ':');
-    if (vornlogo_near(cpu, vornlogo_s0051_01e7, 0x0192)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01e7, 0x0192);
     cpu->ax = vornlogo_read16(cpu, cpu->ds, VORNLOGO_ERROR_OFFSET);
-    if (vornlogo_near(cpu, vornlogo_s0051_01cd, 0x0198)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01cd, 0x0198);
     cpu->bx = VORNLOGO_MESSAGE_3;
-    if (vornlogo_near(cpu, vornlogo_s0051_01a5, 0x019E)) return;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01a5, 0x019E);
 end:
     cpu->cycles += 3;
     cpu->ax = vornlogo_read16(cpu, cpu->ds, VORNLOGO_EXIT_CODE);
@@ -180,8 +178,8 @@ next:
     cpu->es = vornlogo_read16(cpu, cpu->ds, VORNLOGO_EXIT_PROC + 2);
     cpu->ax = cpu->es;
     cpu->ax = vornlogo_logic16(cpu, (uint16_t)(cpu->ax | cpu->bx));
-    if (vornlogo_zf(cpu)) {
-        final_steps(cpu);
+    if (rt_jz(cpu)) {
+        vornlogo_at_s0051_0140(cpu);
         return;
     }
     cpu->cycles += 10;
@@ -199,11 +197,11 @@ next:
 
 void vornlogo_s0051_0123(CpuState* cpu) { exit_procedures(cpu); }
 
-// 00EDh: store the exit code and the error address (its segment mapped
-// through the segment chain and counted from the load segment). The bytes
-// at 00EDh are MOV DX,00AEh; MOV DS,DX: the STI follows them (the loop's
-// jump at 0110h leaves room for it there).
-static void terminate(CpuState* cpu) {
+// 00EDh, no entry of its own: store the exit code and the error address (its
+// segment mapped through the segment chain and counted from the load
+// segment). The bytes at 00EDh are MOV DX,00AEh; MOV DS,DX: the STI follows
+// them (the loop's jump at 0110h leaves room for it there).
+static void vornlogo_at_s0051_00ed(CpuState* cpu) {
     cpu->cycles += 7;
     cpu->dx = vornlogo_data(cpu);
     cpu->ds = cpu->dx;
@@ -211,17 +209,17 @@ static void terminate(CpuState* cpu) {
     vornlogo_write16(cpu, cpu->ds, VORNLOGO_EXIT_CODE, cpu->ax);
     cpu->ax = cpu->cx;
     cpu->ax = vornlogo_logic16(cpu, (uint16_t)(cpu->ax | cpu->bx));
-    if (vornlogo_zf(cpu)) goto store;
+    if (rt_jz(cpu)) goto store;
     cpu->cycles += 1;
     cpu->ax = vornlogo_read16(cpu, cpu->ds, VORNLOGO_SEGMENT_CHAIN);
 chain:
     cpu->cycles += 2;
     vornlogo_logic16(cpu, cpu->ax);
-    if (vornlogo_zf(cpu)) goto relative;
+    if (rt_jz(cpu)) goto relative;
     cpu->cycles += 3;
     cpu->es = cpu->ax;
     vornlogo_cmp16(cpu, cpu->bx, vornlogo_read16(cpu, cpu->es, 0x0010));
-    if (vornlogo_zf(cpu)) goto found;
+    if (rt_jz(cpu)) goto found;
     cpu->cycles += 2;
     cpu->ax = vornlogo_read16(cpu, cpu->es, 0x0014);
     vornlogo_poll(cpu, 0x0110);
@@ -237,16 +235,17 @@ store:
     cpu->cycles += 2;
     vornlogo_write16(cpu, cpu->ds, VORNLOGO_ERROR_OFFSET, cpu->cx);
     vornlogo_write16(cpu, cpu->ds, VORNLOGO_ERROR_SEGMENT, cpu->bx);
-    exit_procedures(cpu);
+    // on into 0123h
+    RT_TAIL(cpu, vornlogo_s0051_0123);
 }
 
-// 00E2h: run-time error AX; the far return address on the stack is the
+// 00E2h, no entry of its own: run-time error AX; the far return address on the stack is the
 // error address.
-void vornlogo_runtime_error(CpuState* cpu) {
+void vornlogo_at_s0051_00e2(CpuState* cpu) {
     cpu->cycles += 3;
     cpu->cx = vornlogo_pop16(cpu);
     cpu->bx = vornlogo_pop16(cpu);
-    terminate(cpu);
+    vornlogo_at_s0051_00ed(cpu);
 }
 
 // INT 3Fh: the frame dropped; the far return address below it is the
@@ -255,32 +254,31 @@ void vornlogo_s0051_00d7(CpuState* cpu) {
     cpu->cycles += 3;
     cpu->sp = vornlogo_add16(cpu, cpu->sp, 6, 0);
     cpu->ax = 208;
-    vornlogo_runtime_error(cpu);
+    vornlogo_at_s0051_00e2(cpu);
 }
 
 // INT 00h: run-time error 200 at the CS:IP of the interrupt frame.
 void vornlogo_s0051_00df(CpuState* cpu) {
     cpu->cycles += 1;
     cpu->ax = 200;
-    vornlogo_runtime_error(cpu);
-}
-
-static void halt_with_ax(CpuState* cpu) {
-    cpu->cycles += 2;
-    cpu->cx = 0;
-    cpu->bx = vornlogo_logic16(cpu, 0);
-    terminate(cpu);
+    vornlogo_at_s0051_00e2(cpu);
 }
 
 // INT 23h: exit code 255, no error address.
 void vornlogo_s0051_00e6(CpuState* cpu) {
-    cpu->cycles += 1;
+    cpu->cycles += 1;  // MOV AX,255, then on into 00E9h
     cpu->ax = 255;
-    halt_with_ax(cpu);
+    RT_TAIL(cpu, vornlogo_s0051_00e9);
 }
 
 // Program end with exit code AX.
-void vornlogo_s0051_00e9(CpuState* cpu) { halt_with_ax(cpu); }
+void vornlogo_s0051_00e9(CpuState* cpu) {
+    // MOV CX,0; XOR BX,BX, then on into 00EDh
+    cpu->cycles += 2;
+    cpu->cx = 0;
+    cpu->bx = vornlogo_logic16(cpu, 0);
+    vornlogo_at_s0051_00ed(cpu);
+}
 
 // INT 24h, entered by DOS with the registers of the failed INT 21h call
 // under the frame: that call returns with CF set and AX = 150 + the error
@@ -293,7 +291,7 @@ void vornlogo_s0051_00ae(CpuState* cpu) {
     cpu->di = vornlogo_logic16(cpu, (uint16_t)(cpu->di & 0x001F));
     cpu->di = vornlogo_add16(cpu, cpu->di, 150, 0);
     rt_flags_cmp8(cpu, rt_hi(cpu->ax), 0x39);
-    if (!vornlogo_cf(cpu)) goto keep;
+    if (!rt_jc(cpu)) goto keep;
     cpu->cycles += 1;
     cpu->di = 0xFFFF;
 keep:
@@ -319,97 +317,105 @@ keep:
 }
 
 // ---------------------------------------------------------------------------
-// Console output of the error message: INT 21h AH=06h per character.
+// Console output of the error message: INT 21h AH=06h per character. Each
+// routine that runs on into the next entry's code ends with RT_TAIL to it.
 
-// 01E7h: the character AL.
-static void put_char(CpuState* cpu) {
+void vornlogo_s0051_01a5(CpuState* cpu) {
+next:
+    // MOV AL,CS:[BX]; OR AL,AL; JZ
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->ax, vornlogo_read8(cpu, cpu->cs, cpu->bx));
+    vornlogo_logic8(cpu, rt_lo(cpu->ax));
+    if (rt_jz(cpu)) {
+        cpu->cycles += 1;  // RET
+        rt_ret(cpu, 0);
+        return;
+    }
+    // CALL 01E7h; INC BX; JMP 01A5h
+    cpu->cycles += 3;
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01e7, 0x01AF);
+    cpu->bx = vornlogo_inc16(cpu, cpu->bx);
+    vornlogo_poll(cpu, 0x01B0);
+    goto next;
+}
+
+// 01C3h, no entry of its own (01B3h jumps to it, 01BFh runs into it):
+// ADD AL,30h; PUSH AX; CALL 01E7h; POP AX; MOV AL,AH; RET.
+static void vornlogo_at_s0051_01c3(CpuState* cpu) {
+    cpu->cycles += 6;
+    rt_set_lo(&cpu->ax, rt_flags_add8(cpu, rt_lo(cpu->ax), 0x30));
+    vornlogo_push16(cpu, cpu->ax);
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01e7, 0x01C9);
+    cpu->ax = vornlogo_pop16(cpu);
+    rt_set_lo(&cpu->ax, rt_hi(cpu->ax));
+    rt_ret(cpu, 0);
+}
+
+// AL as three decimal digits with leading zeros.
+void vornlogo_s0051_01b3(CpuState* cpu) {
+    // MOV CL,100; CALL 01BFh; MOV CL,10; CALL 01BFh; JMP 01C3h
+    cpu->cycles += 5;
+    rt_set_lo(&cpu->cx, 100);
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01bf, 0x01B8);
+    rt_set_lo(&cpu->cx, 10);
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01bf, 0x01BD);
+    vornlogo_at_s0051_01c3(cpu);
+}
+
+// The digit AL div CL; AL := AL mod CL.
+void vornlogo_s0051_01bf(CpuState* cpu) {
+    // MOV AH,0; DIV CL
+    cpu->cycles += 2;
+    rt_set_hi(&cpu->ax, 0);
+    rt_div8(cpu, rt_lo(cpu->cx));
+    vornlogo_at_s0051_01c3(cpu);
+}
+
+// AX as four hexadecimal digits.
+void vornlogo_s0051_01cd(CpuState* cpu) {
+    // PUSH AX; MOV AL,AH; CALL 01D4h; POP AX, then on into 01D4h
+    cpu->cycles += 4;
+    vornlogo_push16(cpu, cpu->ax);
+    rt_set_lo(&cpu->ax, rt_hi(cpu->ax));
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01d4, 0x01D3);
+    cpu->ax = vornlogo_pop16(cpu);
+    RT_TAIL(cpu, vornlogo_s0051_01d4);
+}
+
+// AL as two hexadecimal digits.
+void vornlogo_s0051_01d4(CpuState* cpu) {
+    // PUSH AX; MOV CL,4; SHR AL,CL; CALL 01DFh; POP AX; AND AL,0Fh, then on
+    // into 01DFh
+    cpu->cycles += 6;
+    vornlogo_push16(cpu, cpu->ax);
+    rt_set_lo(&cpu->cx, 4);
+    rt_set_lo(&cpu->ax, (uint8_t)rt_shr8(cpu, rt_lo(cpu->ax), rt_lo(cpu->cx)));
+    RT_NEAR_CALL(cpu, vornlogo_s0051_01df, 0x01DC);
+    cpu->ax = vornlogo_pop16(cpu);
+    rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, (uint8_t)(rt_lo(cpu->ax) & 0x0F)));
+    RT_TAIL(cpu, vornlogo_s0051_01df);
+}
+
+// The low four bits of AL as "0"-"9", "A"-"F".
+void vornlogo_s0051_01df(CpuState* cpu) {
+    // ADD AL,30h; CMP AL,3Ah; JB
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->ax, rt_flags_add8(cpu, rt_lo(cpu->ax), 0x30));
+    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0x3A);
+    if (!rt_jc(cpu)) {
+        cpu->cycles += 1;  // ADD AL,7
+        rt_set_lo(&cpu->ax, rt_flags_add8(cpu, rt_lo(cpu->ax), 7));
+    }
+    // on into 01E7h
+    RT_TAIL(cpu, vornlogo_s0051_01e7);
+}
+
+// The character AL.
+void vornlogo_s0051_01e7(CpuState* cpu) {
+    // MOV DL,AL; MOV AH,06h; INT 21h; RET
     cpu->cycles += 4;
     rt_set_lo(&cpu->dx, rt_lo(cpu->ax));
     rt_set_hi(&cpu->ax, 0x06);
     dos_int(cpu, 0x21);
     rt_ret(cpu, 0);
 }
-
-// 01DFh: the low four bits of AL as "0"-"9", "A"-"F".
-static void hex_digit(CpuState* cpu) {
-    cpu->cycles += 3;
-    rt_set_lo(&cpu->ax, rt_flags_add8(cpu, rt_lo(cpu->ax), 0x30));
-    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0x3A);
-    if (!vornlogo_cf(cpu)) {
-        cpu->cycles += 1;
-        rt_set_lo(&cpu->ax, rt_flags_add8(cpu, rt_lo(cpu->ax), 7));
-    }
-    put_char(cpu);
-}
-
-// 01D4h: AL as two hexadecimal digits.
-static void hex_byte(CpuState* cpu) {
-    cpu->cycles += 6;
-    vornlogo_push16(cpu, cpu->ax);
-    rt_set_lo(&cpu->cx, 4);
-    rt_set_lo(&cpu->ax, (uint8_t)rt_shr8(cpu, rt_lo(cpu->ax), rt_lo(cpu->cx)));
-    if (vornlogo_near(cpu, vornlogo_s0051_01df, 0x01DC)) return;
-    cpu->ax = vornlogo_pop16(cpu);
-    rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, (uint8_t)(rt_lo(cpu->ax) & 0x0F)));
-    hex_digit(cpu);
-}
-
-// 01C3h: AL + 30h out, then AL := AH (the remainder).
-static void decimal_out(CpuState* cpu) {
-    cpu->cycles += 6;
-    rt_set_lo(&cpu->ax, rt_flags_add8(cpu, rt_lo(cpu->ax), 0x30));
-    vornlogo_push16(cpu, cpu->ax);
-    if (vornlogo_near(cpu, vornlogo_s0051_01e7, 0x01C9)) return;
-    cpu->ax = vornlogo_pop16(cpu);
-    rt_set_lo(&cpu->ax, rt_hi(cpu->ax));
-    rt_ret(cpu, 0);
-}
-
-void vornlogo_s0051_01a5(CpuState* cpu) {
-next:
-    cpu->cycles += 3;
-    rt_set_lo(&cpu->ax, vornlogo_read8(cpu, cpu->cs, cpu->bx));
-    vornlogo_logic8(cpu, rt_lo(cpu->ax));
-    if (vornlogo_zf(cpu)) {
-        cpu->cycles += 1;
-        rt_ret(cpu, 0);
-        return;
-    }
-    cpu->cycles += 3;
-    if (vornlogo_near(cpu, vornlogo_s0051_01e7, 0x01AF)) return;
-    cpu->bx = vornlogo_inc16(cpu, cpu->bx);
-    vornlogo_poll(cpu, 0x01B0);
-    goto next;
-}
-
-// AL as three decimal digits with leading zeros.
-void vornlogo_s0051_01b3(CpuState* cpu) {
-    cpu->cycles += 5;
-    rt_set_lo(&cpu->cx, 100);
-    if (vornlogo_near(cpu, vornlogo_s0051_01bf, 0x01B8)) return;
-    rt_set_lo(&cpu->cx, 10);
-    if (vornlogo_near(cpu, vornlogo_s0051_01bf, 0x01BD)) return;
-    decimal_out(cpu);
-}
-
-// The digit AL div CL; AL := AL mod CL.
-void vornlogo_s0051_01bf(CpuState* cpu) {
-    cpu->cycles += 2;
-    rt_set_hi(&cpu->ax, 0);
-    rt_div8(cpu, rt_lo(cpu->cx));
-    decimal_out(cpu);
-}
-
-// AX as four hexadecimal digits.
-void vornlogo_s0051_01cd(CpuState* cpu) {
-    cpu->cycles += 4;
-    vornlogo_push16(cpu, cpu->ax);
-    rt_set_lo(&cpu->ax, rt_hi(cpu->ax));
-    if (vornlogo_near(cpu, vornlogo_s0051_01d4, 0x01D3)) return;
-    cpu->ax = vornlogo_pop16(cpu);
-    hex_byte(cpu);
-}
-
-void vornlogo_s0051_01d4(CpuState* cpu) { hex_byte(cpu); }
-void vornlogo_s0051_01df(CpuState* cpu) { hex_digit(cpu); }
-void vornlogo_s0051_01e7(CpuState* cpu) { put_char(cpu); }

@@ -32,7 +32,7 @@ void vornlogo_074f(CpuState* cpu) {
     cpu->es = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bx + 10));
     cpu->si = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bx + 4));
     cpu->ds = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bx + 6));
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     cpu->ax = 0;
     vornlogo_stosw(cpu);  // handle
     cpu->ax = VORNLOGO_MODE_CLOSED;
@@ -53,19 +53,18 @@ void vornlogo_074f(CpuState* cpu) {
     vornlogo_stosw(cpu);
     cpu->ax = rt_flags_szp16(cpu, 0);
     cpu->cx = 14;  // offsets 14h-2Fh
-    vornlogo_rep_stosw(cpu);
+    rt_rep_stosw(cpu);
     // The name: at most 79 characters and a zero byte.
-    rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->ds, cpu->si));
-    cpu->si++;
+    rt_lodsb(cpu);
     rt_flags_cmp8(cpu, rt_lo(cpu->ax), 79);
-    if (!vornlogo_cf(cpu) && !vornlogo_zf(cpu)) {
+    if (!rt_jc(cpu) && !rt_jz(cpu)) {
         cpu->cycles += 1;
         rt_set_lo(&cpu->ax, 79);
     }
     cpu->cycles += 7;
     rt_set_lo(&cpu->cx, rt_lo(cpu->ax));
     rt_set_hi(&cpu->cx, rt_flags_szp8(cpu, 0));
-    vornlogo_rep_movsb(cpu);
+    rt_rep_movsb(cpu);
     rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, 0));
     vornlogo_stosb(cpu);
     cpu->ds = rt_pop16(cpu);
@@ -85,12 +84,9 @@ static void call_function(CpuState* cpu, uint16_t delta) {
     rt_push16(cpu, cpu->di);
     rt_push16(cpu, cpu->es);
     rt_push16(cpu, cpu->di);
-    uint16_t at = (uint16_t)(cpu->di + cpu->bx);
-    uint16_t off = rt_read16(cpu, cpu->es, at);
-    uint16_t seg = rt_read16(cpu, cpu->es, (uint16_t)(at + 2));
-    rt_far_call_checked(cpu, seg, off, (uint16_t)(0x034C + delta));
+    rt_far_call_ptr(cpu, cpu->es, (uint16_t)(cpu->di + cpu->bx), (uint16_t)(0x034C + delta));
     rt_flags_szp16(cpu, cpu->ax);
-    if (!vornlogo_zf(cpu)) {
+    if (!rt_jz(cpu)) {
         cpu->cycles += 1;
         set_io_result(cpu, cpu->ax);
     }
@@ -120,10 +116,10 @@ static void close_record(CpuState* cpu, uint16_t delta) {
     cpu->di = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 6));
     cpu->es = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 8));
     vornlogo_cmp16(cpu, record_mode(cpu), VORNLOGO_MODE_INPUT);
-    if (vornlogo_zf(cpu)) goto close;
+    if (rt_jz(cpu)) goto close;
     cpu->cycles += 2;
     vornlogo_cmp16(cpu, record_mode(cpu), VORNLOGO_MODE_OUTPUT);
-    if (vornlogo_zf(cpu)) goto flush;
+    if (rt_jz(cpu)) goto flush;
     cpu->cycles += 2;
     set_io_result(cpu, 103);
     goto done;
@@ -131,15 +127,15 @@ flush:
     cpu->cycles += 4;
     rt_push16(cpu, cpu->ax);
     cpu->bx = VORNLOGO_TF_INOUT_FN;
-    if (vornlogo_near(cpu, call_function_fn(delta), (uint16_t)(0x0330 + delta))) return;
+    RT_NEAR_CALL(cpu, call_function_fn(delta), (uint16_t)(0x0330 + delta));
     cpu->ax = rt_pop16(cpu);
 close:
     cpu->cycles += 2;
     rt_flags_szp8(cpu, rt_lo(cpu->ax));
-    if (vornlogo_zf(cpu)) goto done;
+    if (rt_jz(cpu)) goto done;
     cpu->cycles += 3;
     cpu->bx = VORNLOGO_TF_CLOSE_FN;
-    if (vornlogo_near(cpu, call_function_fn(delta), (uint16_t)(0x033B + delta))) return;
+    RT_NEAR_CALL(cpu, call_function_fn(delta), (uint16_t)(0x033B + delta));
     rt_write16(cpu, cpu->es, (uint16_t)(cpu->di + VORNLOGO_TF_MODE), VORNLOGO_MODE_CLOSED);
 done:
     cpu->cycles += 2;
@@ -164,13 +160,13 @@ static void open_record(CpuState* cpu, uint16_t delta) {
     cpu->es = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 8));
     cpu->ax = record_mode(cpu);
     vornlogo_cmp16(cpu, cpu->ax, VORNLOGO_MODE_INPUT);
-    if (vornlogo_zf(cpu)) goto close_first;
+    if (rt_jz(cpu)) goto close_first;
     cpu->cycles += 2;
     vornlogo_cmp16(cpu, cpu->ax, VORNLOGO_MODE_OUTPUT);
-    if (vornlogo_zf(cpu)) goto close_first;
+    if (rt_jz(cpu)) goto close_first;
     cpu->cycles += 2;
     vornlogo_cmp16(cpu, cpu->ax, VORNLOGO_MODE_CLOSED);
-    if (vornlogo_zf(cpu)) goto fresh;
+    if (rt_jz(cpu)) goto fresh;
     cpu->cycles += 2;
     set_io_result(cpu, 102);
     goto done;
@@ -179,8 +175,7 @@ close_first:
     rt_push16(cpu, cpu->dx);
     rt_push16(cpu, cpu->es);
     rt_push16(cpu, cpu->di);
-    if (vornlogo_call(cpu, delta ? vornlogo_0819 : vornlogo_s0051_0309, (uint16_t)(0x02E4 + delta)))
-        return;
+    RT_PUSH_CS_NEAR_CALL(cpu, delta ? vornlogo_0819 : vornlogo_s0051_0309, (uint16_t)(0x02E4 + delta));
     cpu->dx = rt_pop16(cpu);
 fresh:
     cpu->cycles += 7;
@@ -189,8 +184,8 @@ fresh:
     rt_write16(cpu, cpu->es, (uint16_t)(cpu->di + VORNLOGO_TF_POSITION), cpu->ax);
     rt_write16(cpu, cpu->es, (uint16_t)(cpu->di + VORNLOGO_TF_END), cpu->ax);
     cpu->bx = VORNLOGO_TF_OPEN_FN;
-    if (vornlogo_near(cpu, call_function_fn(delta), (uint16_t)(0x02F9 + delta))) return;
-    if (vornlogo_zf(cpu)) goto done;
+    RT_NEAR_CALL(cpu, call_function_fn(delta), (uint16_t)(0x02F9 + delta));
+    if (rt_jz(cpu)) goto done;
     cpu->cycles += 1;
     rt_write16(cpu, cpu->es, (uint16_t)(cpu->di + VORNLOGO_TF_MODE), VORNLOGO_MODE_CLOSED);
 done:
@@ -227,23 +222,23 @@ void vornlogo_s0051_0356(CpuState* cpu) {
     rt_write16(cpu, cpu->ds, (uint16_t)(cpu->di + VORNLOGO_TF_HANDLE), cpu->cx);
     cpu->ax = 0x3D00;
     vornlogo_cmp16(cpu, rt_read16(cpu, cpu->ds, (uint16_t)(cpu->di + VORNLOGO_TF_MODE)), VORNLOGO_MODE_INPUT);
-    if (vornlogo_zf(cpu)) goto named;
+    if (rt_jz(cpu)) goto named;
     cpu->cycles += 4;
     rt_set_lo(&cpu->ax, 0x02);
     rt_write16(cpu, cpu->ds, (uint16_t)(cpu->di + VORNLOGO_TF_HANDLE),
                rt_flags_inc16(cpu, rt_read16(cpu, cpu->ds, (uint16_t)(cpu->di + VORNLOGO_TF_HANDLE))));
     vornlogo_cmp16(cpu, rt_read16(cpu, cpu->ds, (uint16_t)(cpu->di + VORNLOGO_TF_MODE)), VORNLOGO_MODE_APPEND);
-    if (vornlogo_zf(cpu)) goto named;
+    if (rt_jz(cpu)) goto named;
     cpu->cycles += 1;
     rt_set_hi(&cpu->ax, 0x3C);
 named:
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, rt_read8(cpu, cpu->ds, (uint16_t)(cpu->di + VORNLOGO_TF_NAME)), 0);
-    if (vornlogo_zf(cpu)) goto functions;
+    if (rt_jz(cpu)) goto functions;
     cpu->cycles += 3;
     cpu->dx = (uint16_t)(cpu->di + VORNLOGO_TF_NAME);
     dos_int(cpu, 0x21);
-    if (vornlogo_cf(cpu)) goto out;
+    if (rt_jc(cpu)) goto out;
     cpu->cycles += 1;
     rt_write16(cpu, cpu->ds, (uint16_t)(cpu->di + VORNLOGO_TF_HANDLE), cpu->ax);
 functions:
@@ -252,7 +247,7 @@ functions:
     cpu->bx = rt_flags_szp16(cpu, 0);
     cpu->cx = rt_flags_szp16(cpu, 0);
     vornlogo_cmp16(cpu, rt_read16(cpu, cpu->ds, (uint16_t)(cpu->di + VORNLOGO_TF_MODE)), VORNLOGO_MODE_INPUT);
-    if (vornlogo_zf(cpu)) goto store;
+    if (rt_jz(cpu)) goto store;
     cpu->cycles += 8;
     cpu->bx = rt_read16(cpu, cpu->ds, (uint16_t)(cpu->di + VORNLOGO_TF_HANDLE));
     cpu->ax = 0x4400;
@@ -261,12 +256,12 @@ functions:
     cpu->bx = cpu->cs;
     cpu->cx = cpu->ax;
     rt_flags_szp8(cpu, (uint8_t)(rt_lo(cpu->dx) & 0x80));
-    if (!vornlogo_zf(cpu)) goto output;
+    if (!rt_jz(cpu)) goto output;
     cpu->cycles += 2;
     vornlogo_cmp16(cpu, rt_read16(cpu, cpu->ds, (uint16_t)(cpu->di + VORNLOGO_TF_MODE)), VORNLOGO_MODE_APPEND);
-    if (vornlogo_zf(cpu)) {
+    if (rt_jz(cpu)) {
         cpu->cycles += 1;
-        if (vornlogo_near(cpu, vornlogo_s0051_03d8, 0x03B2)) return;
+        RT_NEAR_CALL(cpu, vornlogo_s0051_03d8, 0x03B2);
     }
     cpu->cycles += 3;
     cpu->ax = 0x0462;
@@ -303,7 +298,7 @@ void vornlogo_s0051_03d8(CpuState* cpu) {
     dos_int(cpu, 0x21);  // DX:AX = the length
     cpu->ax = rt_flags_sub16(cpu, cpu->ax, 0x0080);
     cpu->dx = rt_flags_sbb16(cpu, cpu->dx, 0);
-    if (vornlogo_cf(cpu)) {
+    if (rt_jc(cpu)) {
         cpu->cycles += 2;
         cpu->ax = rt_flags_szp16(cpu, 0);
         cpu->dx = rt_flags_szp16(cpu, 0);
@@ -319,7 +314,7 @@ void vornlogo_s0051_03d8(CpuState* cpu) {
     cpu->bx = rt_read16(cpu, cpu->ds, (uint16_t)(cpu->di + handle));
     rt_set_hi(&cpu->ax, 0x3F);
     dos_int(cpu, 0x21);
-    if (vornlogo_cf(cpu)) {
+    if (rt_jc(cpu)) {
         cpu->cycles += 1;
         cpu->ax = rt_flags_szp16(cpu, 0);
     }
@@ -328,14 +323,14 @@ void vornlogo_s0051_03d8(CpuState* cpu) {
 scan:
     cpu->cycles += 2;
     vornlogo_cmp16(cpu, cpu->bx, cpu->ax);
-    if (vornlogo_zf(cpu)) {
+    if (rt_jz(cpu)) {
         cpu->cycles += 1;
         rt_ret(cpu, 0);
         return;
     }
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, rt_read8(cpu, cpu->ds, (uint16_t)(cpu->bx + cpu->di + VORNLOGO_TF_BUFFER)), 0x1A);
-    if (vornlogo_zf(cpu)) goto cut;
+    if (rt_jz(cpu)) goto cut;
     cpu->cycles += 2;
     cpu->bx = rt_flags_inc16(cpu, cpu->bx);
     rt_poll(cpu, 0x0419);
@@ -374,7 +369,7 @@ void vornlogo_s0051_0487(CpuState* cpu) {
     cpu->bx = rt_read16(cpu, cpu->es, (uint16_t)(cpu->di + VORNLOGO_TF_HANDLE));
     rt_set_hi(&cpu->ax, 0x40);
     dos_int(cpu, 0x21);
-    if (!vornlogo_cf(cpu)) {
+    if (!rt_jc(cpu)) {
         cpu->cycles += 1;
         cpu->ax = rt_flags_szp16(cpu, 0);
     }
@@ -391,11 +386,11 @@ void vornlogo_s0051_04a7(CpuState* cpu) {
     cpu->es = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bx + 6));
     cpu->bx = rt_read16(cpu, cpu->es, (uint16_t)(cpu->di + VORNLOGO_TF_HANDLE));
     vornlogo_cmp16(cpu, cpu->bx, 4);
-    if (vornlogo_cf(cpu) || vornlogo_zf(cpu)) goto ok;
+    if (rt_jc(cpu) || rt_jz(cpu)) goto ok;
     cpu->cycles += 3;
     rt_set_hi(&cpu->ax, 0x3E);
     dos_int(cpu, 0x21);
-    if (vornlogo_cf(cpu)) goto done;
+    if (rt_jc(cpu)) goto done;
 ok:
     cpu->cycles += 1;
     cpu->ax = rt_flags_szp16(cpu, 0);

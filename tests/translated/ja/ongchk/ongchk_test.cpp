@@ -102,16 +102,22 @@ TEST_F(OngchkTest, TheProbeReportsTheBaseOfTheOpna) {
 }
 
 TEST(OngchkModule, ThreeEntriesWithTheHashesOfTheirFirstBytes) {
-    // The listing's bytes at each entry and its first 32 bytes.
+    // The rows come from the entry list, the code bytes from the listing at
+    // each entry; its first 32 bytes give the signature.
     const KtBytes& b = ongchk_image().file;
     ASSERT_EQ(b.size(), 0x01C3u - 0x100);
     auto at = [&](uint16_t off) { return KtBytes(b.begin() + (off - 0x100), b.begin() + (off - 0x100) + 8); };
-    kt_expect_module(&ongchk_module, "ONGCHK.COM", 0x100, rt_fnv1a(b.data(), 32), 0xFFFFFFFFu, {
-        {0, 0x0100, ongchk_main, at(0x0100)},           // CALL 0113h; JB 010Eh; MOV AL,[01C2h]
-        {0, 0x0113, ongchk_detect_board, at(0x0113)},   // MOV BYTE [01C1h],0; MOV AX,FD80h
-        {0, 0x0189, ongchk_probe_opna, at(0x0189)},     // MOV DX,0088h; MOV CX,4; ADD DX,...
+    std::vector<KtEntryRow> rows = kt_with_code_bytes(KT_ENTRY_ROWS(ONGCHK_ENTRIES, ongchk), {
+        {0, 0x0100, at(0x0100)},  // CALL 0113h; JB 010Eh; MOV AL,[01C2h]
+        {0, 0x0113, at(0x0113)},  // MOV BYTE [01C1h],0; MOV AX,FD80h
+        {0, 0x0189, at(0x0189)},  // MOV DX,0088h; MOV CX,4; ADD DX,...
     });
+    EXPECT_EQ(rows.size(), 3u);
+    kt_expect_module(&ongchk_module, "ONGCHK.COM", 0x100, rt_fnv1a(b.data(), 32), 0xFFFFFFFFu, rows);
     EXPECT_EQ(ongchk_module.signature, 0x0846a390808a7f81ull);
+    EXPECT_EQ(rt_find_entry(&ongchk_module, 0, 0x0100), ongchk_main);
+    EXPECT_EQ(rt_find_entry(&ongchk_module, 0, 0x0113), ongchk_detect_board);
+    EXPECT_EQ(rt_find_entry(&ongchk_module, 0, 0x0189), ongchk_probe_opna);
     EXPECT_EQ(rt_all_modules[1], &ongchk_module);
 }
 

@@ -52,9 +52,9 @@ void timed_scene(CpuState* cpu) {
     record(cpu);
     wait_frames(cpu, 3);
     if ((int)seen.size() >= scene_cf_after)
-        op_stc(cpu);
+        rt_stc(cpu);
     else
-        op_clc(cpu);
+        rt_clc(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -71,7 +71,7 @@ void inspect_scene(CpuState* cpu) {
     record(cpu);
     blocks = Blocks{block_size(cpu->cs), block_size(prog_word(cpu, 0x3B24)),
                     block_size(prog_word(cpu, 0x39FA)), block_size(prog_word(cpu, 0x3A00))};
-    op_stc(cpu);
+    rt_stc(cpu);
     rt_ret(cpu, 0);
 }
 

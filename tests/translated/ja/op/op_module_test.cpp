@@ -77,6 +77,11 @@ unsigned code_len_of(uint16_t off) {
 }
 
 TEST(OpModule, DescriptorAndEntryTable) {
+    std::vector<KtCodeBytes> code;
+    for (const Stated& st : stated) code.push_back(KtCodeBytes{0, st.off, st.bytes});
+    std::vector<KtEntryRow> rows = kt_with_code_bytes(KT_ENTRY_ROWS(OP_ENTRIES, op), code);
+    EXPECT_EQ(rows.size(), 105u);
+    kt_expect_module(&op_module, "OP.COM", 0x100, 0x44348799fb4535ddull, 0xFFFFFFFFu, rows);
     EXPECT_STREQ(op_module.name, "OP.COM");
     EXPECT_EQ(op_module.load_offset, 0x100);
     EXPECT_EQ(op_module.signature, 0x44348799fb4535ddull);

@@ -191,11 +191,11 @@ std::string opt_name_at(uint16_t offset) {
 }
 
 // The picture names the scenes use, and the seven of the name list.
-static const uint16_t picture_names[] = {
+const uint16_t opt_picture_names[34] = {
     0x37B0, 0x380E, 0x3818, 0x3825, 0x3831, 0x383B, 0x3845, 0x384F, 0x385A, 0x3864, 0x386E, 0x3878,
     0x3882, 0x388C, 0x3896, 0x38A0, 0x38AA, 0x38B4, 0x38BF, 0x38CA, 0x38D5, 0x38E0, 0x38EA, 0x38F4,
     0x38FE, 0x3908, 0x3914, 0x3920, 0x392A, 0x3935, 0x3940, 0x394B, 0x3956, 0x3962};
-static const uint16_t list_names[7] = {0x37BA, 0x37C4, 0x37CE, 0x37D8, 0x37E2, 0x37EC, 0x37F6};
+const uint16_t opt_list_names[7] = {0x37BA, 0x37C4, 0x37CE, 0x37D8, 0x37E2, 0x37EC, 0x37F6};
 const uint16_t opt_scene_table[22] = {0x122E, 0x128C, 0x1788, 0x19C8, 0x1ACC, 0x1BA8, 0x1DDE, 0x1ED6,
                                       0x20B4, 0x21B6, 0x2316, 0x2374, 0x246C, 0x261A, 0x29E8, 0x2B34,
                                       0x2C5A, 0x2D42, 0x2F14, 0x3020, 0x325E, 0x352C};
@@ -207,13 +207,13 @@ static void put_asciiz(KtImage& im, uint16_t off, const std::string& s) {
 
 void OpSceneTest::scene_image() {
     kt_op_set_scenes(image, std::vector<uint16_t>(opt_scene_table, opt_scene_table + 22));
-    for (int i = 0; i < 7; i++) kt_op_put_word(image, (uint16_t)(OP_NAME_LIST + 2 * i), list_names[i]);
+    for (int i = 0; i < 7; i++) kt_op_put_word(image, (uint16_t)(OP_NAME_LIST + 2 * i), opt_list_names[i]);
     kt_op_put_word(image, (uint16_t)(OP_NAME_LIST + 14), 0);
     kt_image_put(image, OP_SEGMENT_LIST, KtBytes(16, 0));
     kt_image_put(image, KT_OP_CYCLE_SCRIPT, {0x10, 0x20, 0x08, 0x30, 0xFF});
     put_asciiz(image, OP_CAPTION_NAME, "CAPTN0.KT");
-    for (uint16_t off : picture_names) put_asciiz(image, off, opt_name_at(off));
-    for (uint16_t off : list_names) put_asciiz(image, off, opt_name_at(off));
+    for (uint16_t off : opt_picture_names) put_asciiz(image, off, opt_name_at(off));
+    for (uint16_t off : opt_list_names) put_asciiz(image, off, opt_name_at(off));
     // Every scene starts from black; the palette that 128Ch fades to black
     // is white.
     kt_image_put(image, OP_PALETTE_START, KtBytes(48, 0));
@@ -316,8 +316,8 @@ OptPicture OpSceneTest::picture_for(uint16_t offset) {
 }
 
 void OpSceneTest::put_all_pictures() {
-    for (uint16_t off : picture_names) put_picture(opt_name_at(off), picture_for(off));
-    for (uint16_t off : list_names) put_picture(opt_name_at(off), picture_for(off));
+    for (uint16_t off : opt_picture_names) put_picture(opt_name_at(off), picture_for(off));
+    for (uint16_t off : opt_list_names) put_picture(opt_name_at(off), picture_for(off));
     for (int n = 0; n <= 9; n++) {
         char name[16];
         snprintf(name, sizeof name, "CAPTN%d.KT", n);

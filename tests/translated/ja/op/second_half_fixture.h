@@ -57,6 +57,9 @@ uint8_t opt_glyph_row(uint16_t code, int row, int right);
 
 // The name of the picture file at an offset of the image ("P37B0.KT").
 std::string opt_name_at(uint16_t offset);
+// The picture names the scenes use, and the seven of the name list.
+extern const uint16_t opt_picture_names[34];
+extern const uint16_t opt_list_names[7];
 // The scene routines in table order.
 extern const uint16_t opt_scene_table[22];
 

@@ -428,11 +428,11 @@ TEST_F(DisplayTest, FadeFromItsStepCountStore) {
 // A step count of 0 divides by zero in the fade's component: run-time error
 // 200 at the return address of that call (0000:01B9h).
 void fade_of_zero_steps(CpuState* cpu) {
-    vornlogo_rt_call(cpu, 0x0000, 0x03AA);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x0000, 0x03AA);
     rt_push16(cpu, cpu->ds);
     rt_push16(cpu, VORNLOGO_PALETTE_B);
     rt_push16(cpu, 0);
-    vornlogo_call(cpu, vornlogo_01c3, 0x04D1);
+    rt_push_cs_near_call(cpu, vornlogo_01c3, 0x04D1);
 }
 
 TEST_F(DisplayTest, FadeOfZeroStepsIsRunTimeError200) {

@@ -12,24 +12,19 @@
 namespace {
 
 TEST(VornlogoModule, SeventyTwoEntriesSortedBySegmentAndOffset) {
-    int n = 0, seg0 = 0, seg51 = 0;
-    for (; vornlogo_entries[n].func; n++) {
-        const ModuleEntry& e = vornlogo_entries[n];
-        if (e.seg == 0) seg0++;
-        if (e.seg == VORNLOGO_RT_SEG) seg51++;
-        EXPECT_GE(e.code_len, 1u);
-        EXPECT_LE(e.code_len, 8u);
-        if (n > 0) {
-            const ModuleEntry& p = vornlogo_entries[n - 1];
-            EXPECT_LT((uint32_t)p.seg << 16 | p.off, (uint32_t)e.seg << 16 | e.off) << "row " << n;
-        }
+    // The rows come from the entry list; the code bytes of the stated hashes
+    // are checked against the image below.
+    std::vector<KtEntryRow> rows = KT_ENTRY_ROWS(VORNLOGO_ENTRIES, vornlogo);
+    kt_expect_module(&vornlogo_module, "VORNLOGO.EXE", 0, 0x3220016c1558b02bull, 0xFFFFFFFFu, rows);
+    int seg0 = 0, seg51 = 0;
+    for (const KtEntryRow& r : rows) {
+        if (r.seg == 0) seg0++;
+        if (r.seg == VORNLOGO_RT_SEG) seg51++;
     }
-    EXPECT_EQ(n, VORNLOGO_ENTRY_COUNT);
+    EXPECT_EQ(rows.size(), 72u);
+    EXPECT_EQ(VORNLOGO_ENTRY_COUNT, 72);
     EXPECT_EQ(seg0, 40);
     EXPECT_EQ(seg51, 32);
-    EXPECT_STREQ(vornlogo_module.name, "VORNLOGO.EXE");
-    EXPECT_EQ(vornlogo_module.load_offset, 0);
-    EXPECT_EQ(vornlogo_module.signature_mask, 0xFFFFFFFFu);
     EXPECT_EQ(vornlogo_module.entries, vornlogo_entries);
 }
 

@@ -337,22 +337,22 @@ TEST_F(LogoRunTest, WithTheFallbackAnswersTheDataLandsInTheFallbackBuffers) {
 // through the program's own routines) and the frame counter at 1, gives the
 // same frames, fades and end.
 void from_the_animation(CpuState* cpu) {
-    vornlogo_rt_call(cpu, 0x0000, 0x03AA);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x0000, 0x03AA);
     rt_push16(cpu, cpu->bp);
     cpu->bp = cpu->sp;
-    vornlogo_call(cpu, vornlogo_0005, 0x03EB);
-    vornlogo_call(cpu, vornlogo_000a, 0x03EF);
+    rt_push_cs_near_call(cpu, vornlogo_0005, 0x03EB);
+    rt_push_cs_near_call(cpu, vornlogo_000a, 0x03EF);
     for (uint16_t page : {1, 0}) {
         rt_push16(cpu, page);
         rt_push16(cpu, 0);
-        vornlogo_call(cpu, vornlogo_0015, 0x03F7);
+        rt_push_cs_near_call(cpu, vornlogo_0015, 0x03F7);
         rt_push16(cpu, 0);
-        vornlogo_call(cpu, vornlogo_00ae, 0x03FD);
+        rt_push_cs_near_call(cpu, vornlogo_00ae, 0x03FD);
     }
-    vornlogo_call(cpu, vornlogo_0000, 0x040F);
+    rt_push_cs_near_call(cpu, vornlogo_0000, 0x040F);
     rt_push16(cpu, cpu->ds);
     rt_push16(cpu, VORNLOGO_PALETTE_A);
-    vornlogo_call(cpu, vornlogo_00d7, 0x0418);
+    rt_push_cs_near_call(cpu, vornlogo_00d7, 0x0418);
     for (uint16_t r = 0; r < 100; r++)
         for (uint16_t k = 0; k < 8; k++) {
             rt_push16(cpu, cpu->ds);
@@ -360,20 +360,20 @@ void from_the_animation(CpuState* cpu) {
             rt_push16(cpu, cpu->ds);
             rt_push16(cpu, (uint16_t)(VORNLOGO_COPIES + 4000 * k + 40 * r));
             rt_push16(cpu, 40);
-            vornlogo_rt_call(cpu, 0x058C, 0x0453);
+            rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x058C, 0x0453);
         }
     for (uint16_t k = 1; k < 8; k++) {
         rt_push16(cpu, cpu->ds);
         rt_push16(cpu, (uint16_t)(VORNLOGO_COPIES + 4000 * k));
         rt_push16(cpu, k);
         rt_push16(cpu, 4000);
-        vornlogo_call(cpu, vornlogo_0140, 0x0484);
+        rt_push_cs_near_call(cpu, vornlogo_0140, 0x0484);
     }
     rt_write8(cpu, cpu->ds, VORNLOGO_DRAWN_PAGE, 0);
     rt_write8(cpu, cpu->ds, VORNLOGO_SHOWN_PAGE, 1);
     rt_push16(cpu, 0);
     rt_push16(cpu, 1);
-    vornlogo_call(cpu, vornlogo_0015, 0x04A1);
+    rt_push_cs_near_call(cpu, vornlogo_0015, 0x04A1);
     rt_write16(cpu, cpu->ds, VORNLOGO_COUNTER, 1);
     rt_call(cpu, vornlogo_04a7);
 }

@@ -339,19 +339,19 @@ TEST_F(RuntimeTest, StartUpFromItsInnerEntries) {
 // Program end, run-time errors and the interrupt handlers: scenarios in
 // place of the main routine, each run in a child process.
 
-void start(CpuState* cpu) { vornlogo_rt_call(cpu, 0x0000, 0x03AA); }
+void start(CpuState* cpu) { rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x0000, 0x03AA); }
 
 void halt_zero(CpuState* cpu) {
     start(cpu);
     cpu->ax = 0;
-    vornlogo_rt_call(cpu, 0x00E9, 0x0507);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x00E9, 0x0507);
 }
 void divide_by_zero(CpuState* cpu) {
     start(cpu);
     cpu->dx = 0;
     cpu->ax = 1;
     cpu->bx = cpu->cx = 0;
-    vornlogo_rt_call(cpu, 0x04F7, 0x1234);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x04F7, 0x1234);
 }
 void int00(CpuState* cpu) {
     start(cpu);
@@ -385,7 +385,7 @@ void error_code_above_255(CpuState* cpu) {
     rt_push16(cpu, 0x0BAD);
     cpu->ax = 0x0105;
     cpu->cs = (uint16_t)(cpu->load_seg + VORNLOGO_RT_SEG);  // as a jump to 00E2h finds it
-    vornlogo_runtime_error(cpu);
+    vornlogo_at_s0051_00e2(cpu);
 }
 // Segment chain: 6000h stands for 1111h, 6010h for 2222h.
 void chained(CpuState* cpu) {
@@ -413,7 +413,7 @@ void buffered_output(CpuState* cpu) {
         rt_write8(cpu, cpu->ds, (uint16_t)(VORNLOGO_OUTPUT + VORNLOGO_TF_BUFFER + i), (uint8_t)text[i]);
     rt_write16(cpu, cpu->ds, VORNLOGO_OUTPUT + VORNLOGO_TF_POSITION, n);
     cpu->ax = 0;
-    vornlogo_rt_call(cpu, 0x00E9, 0x0507);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x00E9, 0x0507);
 }
 
 TEST_F(RuntimeTest, ProgramEndsWithTheirExitCodesAndMessages) {
@@ -490,7 +490,7 @@ void with_exit_procedure(CpuState* cpu) {
     rt_write16(cpu, cpu->ds, VORNLOGO_EXIT_PROC + 2, cpu->load_seg);  // 0000:0000: display on, RETF
     rt_write16(cpu, cpu->ds, VORNLOGO_IO_RESULT, 77);
     cpu->ax = 7;
-    vornlogo_rt_call(cpu, 0x00E9, 0x0507);
+    rt_far_call_own(cpu, VORNLOGO_RT_SEG, 0x00E9, 0x0507);
 }
 
 TEST_F(RuntimeTest, ExitProcedureRunsAndReturnsToTheEnd) {

@@ -1,7 +1,8 @@
-// Host folder services on Linux: /proc/self/exe for the program's folder,
-// the XDG data folder in place of the Windows application-data folder, and
-// fsync + rename for a write-through file replacement.
-#include "runtime/host/folders.h"
+// The platform layer on Linux: /proc/self/exe for the program's folder, the
+// XDG data folder in place of the Windows application-data folder, fsync +
+// rename for a write-through file replacement, and the error stream the
+// program was started with in place of a parent's console.
+#include "runtime/host/platform.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -133,3 +134,18 @@ int host_list_dir(const char* folder, HostDirFn fn, void* ctx) {
     closedir(dir);
     return 0;
 }
+
+bool host_stderr_usable() {
+    int flags = fcntl(STDERR_FILENO, F_GETFL);
+    if (flags < 0) return false;
+    int mode = flags & O_ACCMODE;
+    if (mode != O_WRONLY && mode != O_RDWR) return false;
+    if (isatty(STDERR_FILENO)) return true;
+    struct stat st;
+    if (fstat(STDERR_FILENO, &st) != 0) return false;
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISREG(st.st_mode);
+}
+
+// A parent that has a terminal passes it down as the error stream, which
+// host_stderr_usable has already accepted.
+bool host_attach_console() { return false; }

@@ -1,0 +1,133 @@
+// The repeated string instructions of the instruction layer.
+#include "runtime/core/insn.h"
+
+// Pointer to the first element of a run of `count` elements of `size` bytes
+// at seg:off, stepping downward when `down`, when the whole run lies in plain
+// memory and wraps neither its segment nor the 1 MB address space; null
+// otherwise (the run then goes through the memory rule element by element).
+static uint8_t* plain_run(CpuState* cpu, uint16_t seg, uint16_t off, uint32_t count,
+                          uint32_t size, int down) {
+    uint32_t bytes = count * size;
+    uint32_t low_off;
+    if (down) {
+        uint32_t below = (count - 1) * size;
+        if (off < below || (uint32_t)off + size > 0x10000u) return nullptr;
+        low_off = off - below;
+    } else {
+        if ((uint32_t)off + bytes > 0x10000u) return nullptr;
+        low_off = off;
+    }
+    uint32_t low = (uint32_t)seg * 16u + low_off;
+    uint32_t high = low + bytes;  // one past the run
+    if (high > 0x100000u) return nullptr;
+    if (low < 0xE8000u && high > 0xA8000u) return nullptr;  // touches the window
+    return cpu->mem + (uint32_t)seg * 16u + off;
+}
+
+// Stores one element (size 1 or 2 bytes, low byte first) in plain memory;
+// answers how many bytes changed.
+static inline unsigned put_element(uint8_t* d, uint8_t lo, uint8_t hi, uint32_t size) {
+    unsigned changed = d[0] != lo;
+    d[0] = lo;
+    if (size == 2) {
+        changed += d[1] != hi;
+        d[1] = hi;
+    }
+    return changed;
+}
+
+// MOVS over CX elements. Element by element in order, so that overlapping
+// runs repeat what was just copied, as the processor does.
+__attribute__((always_inline)) static inline void rep_movs(CpuState* cpu, uint16_t src,
+                                                            uint32_t size) {
+    uint32_t n = cpu->cx;
+    if (n == 0) return;
+    cpu->cycles += n;
+    int down = (cpu->flags & RT_DF) != 0;
+    uint16_t step = rt_str_step(cpu, (uint16_t)size);
+    uint8_t* s = plain_run(cpu, src, cpu->si, n, size, down);
+    uint8_t* d = s ? plain_run(cpu, cpu->es, cpu->di, n, size, down) : nullptr;
+    if (d) {
+        long delta = down ? -(long)size : (long)size;
+        uint64_t changed = 0;
+        for (uint32_t i = 0; i < n; i++, s += delta, d += delta)
+            changed += put_element(d, s[0], size == 2 ? s[1] : 0, size);
+        rt_progress_counter += changed;
+        cpu->si = (uint16_t)(cpu->si + step * n);
+        cpu->di = (uint16_t)(cpu->di + step * n);
+        cpu->cx = 0;
+        return;
+    }
+    for (; cpu->cx; cpu->cx--) {
+        if (size == 2)
+            rt_movsw_seg(cpu, src);
+        else
+            rt_movsb_seg(cpu, src);
+    }
+}
+
+__attribute__((always_inline)) static inline void rep_stos(CpuState* cpu, uint32_t size) {
+    uint32_t n = cpu->cx;
+    if (n == 0) return;
+    cpu->cycles += n;
+    int down = (cpu->flags & RT_DF) != 0;
+    uint16_t step = rt_str_step(cpu, (uint16_t)size);
+    uint8_t* d = plain_run(cpu, cpu->es, cpu->di, n, size, down);
+    if (d) {
+        long delta = down ? -(long)size : (long)size;
+        uint8_t lo = rt_lo(cpu->ax), hi = rt_hi(cpu->ax);
+        uint64_t changed = 0;
+        for (uint32_t i = 0; i < n; i++, d += delta) changed += put_element(d, lo, hi, size);
+        rt_progress_counter += changed;
+        cpu->di = (uint16_t)(cpu->di + step * n);
+        cpu->cx = 0;
+        return;
+    }
+    for (; cpu->cx; cpu->cx--) {
+        if (size == 2)
+            rt_stosw(cpu);
+        else
+            rt_stosb(cpu);
+    }
+}
+
+void rt_rep_movsb_seg(CpuState* cpu, uint16_t src) { rep_movs(cpu, src, 1); }
+void rt_rep_movsw_seg(CpuState* cpu, uint16_t src) { rep_movs(cpu, src, 2); }
+void rt_rep_stosb(CpuState* cpu) { rep_stos(cpu, 1); }
+void rt_rep_stosw(CpuState* cpu) { rep_stos(cpu, 2); }
+
+// REP LODS keeps only the last element; every read still goes through the
+// memory rule (a read in the window has effects of its own).
+void rt_rep_lodsb_seg(CpuState* cpu, uint16_t src) {
+    for (; cpu->cx; cpu->cx--) {
+        cpu->cycles++;
+        rt_lodsb_seg(cpu, src);
+    }
+}
+void rt_rep_lodsw_seg(CpuState* cpu, uint16_t src) {
+    for (; cpu->cx; cpu->cx--) {
+        cpu->cycles++;
+        rt_lodsw_seg(cpu, src);
+    }
+}
+
+// The compares: stop_zf is the ZF value that ends the run (0 for REPE, ZF
+// for REPNE), tested after each repetition.
+#define RT_REP_COMPARE_(name, params, element, stop_zf) \
+    void name params {                                  \
+        while (cpu->cx) {                               \
+            cpu->cycles++;                              \
+            element;                                    \
+            cpu->cx--;                                  \
+            if ((cpu->flags & RT_ZF) == (stop_zf)) break; \
+        }                                               \
+    }
+
+RT_REP_COMPARE_(rt_repe_cmpsb_seg, (CpuState * cpu, uint16_t src), rt_cmpsb_seg(cpu, src), 0)
+RT_REP_COMPARE_(rt_repe_cmpsw_seg, (CpuState * cpu, uint16_t src), rt_cmpsw_seg(cpu, src), 0)
+RT_REP_COMPARE_(rt_repne_cmpsb_seg, (CpuState * cpu, uint16_t src), rt_cmpsb_seg(cpu, src), RT_ZF)
+RT_REP_COMPARE_(rt_repne_cmpsw_seg, (CpuState * cpu, uint16_t src), rt_cmpsw_seg(cpu, src), RT_ZF)
+RT_REP_COMPARE_(rt_repe_scasb, (CpuState * cpu), rt_scasb(cpu), 0)
+RT_REP_COMPARE_(rt_repe_scasw, (CpuState * cpu), rt_scasw(cpu), 0)
+RT_REP_COMPARE_(rt_repne_scasb, (CpuState * cpu), rt_scasb(cpu), RT_ZF)
+RT_REP_COMPARE_(rt_repne_scasw, (CpuState * cpu), rt_scasw(cpu), RT_ZF)

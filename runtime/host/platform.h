@@ -1,0 +1,14 @@
+// The platform layer: the only code of the runtime that knows which system it
+// runs on. platform_linux.cpp and platform_windows.cpp each implement, for
+// their system, the folder services of folders.h, host_stderr_usable of
+// log_stream.h and the console attach below; the build compiles one of them.
+// The Windows program's entry (WinMain) is in main_windows.cpp.
+#pragma once
+
+#include "runtime/host/folders.h"
+#include "runtime/host/log_stream.h"
+
+// Attaches to the console of the parent process and points the error and
+// output streams at it. False when there is no such console (always on
+// Linux, where a parent's terminal already comes as the error stream).
+bool host_attach_console();

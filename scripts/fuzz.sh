@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Fuzz targets for every outside input, built with clang's libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz (not part of
+# the normal build):
+#   scripts/fuzz.sh build                  configure, build, write the seed corpora
+#   scripts/fuzz.sh short [SECONDS]        every target SECONDS (default 5) on its
+#                                          corpus and on the shared findings
+#   scripts/fuzz.sh run TARGET [SECONDS] [libFuzzer options...]
+#                                          one target for SECONDS (default 3600)
+# Targets: disk program slot replay rom interp. Corpora: build-fuzz/corpus/TARGET
+# (the seeds, and what the runs add). Findings: KESTO_FUZZ_FINDINGS, else
+# ../shared/fuzz-findings beside the repository; each of its files is run by
+# every target, so that a fault once found stays found. A crash, a sanitizer
+# report, a watchdog report or a timeout is written to build-fuzz/findings/TARGET.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
+cd "$repo"
+build=build-fuzz
+targets=(disk program slot replay rom interp)
+findings=${KESTO_FUZZ_FINDINGS:-$repo/../shared/fuzz-findings}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$repo")}
+
+do_build() {
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_FUZZ=ON
+    fi
+    cmake --build "$build" ${KESTO_FUZZ_JOBS:+-j "$KESTO_FUZZ_JOBS"}
+    mkdir -p "$build/corpus"
+    ASAN_OPTIONS=detect_leaks=0 "$build/tests/fuzz/fuzz-seeds" "$build/corpus"
+}
+
+# run TARGET SECONDS [options]: one libFuzzer run; prints a summary line.
+run_target() {
+    local t=$1 seconds=$2
+    shift 2
+    local bin="$build/tests/fuzz/fuzz-$t" corpus="$build/corpus/$t" out="$build/findings/$t"
+    [ -x "$bin" ] || { echo "fuzz: $bin is not built (scripts/fuzz.sh build)" >&2; return 1; }
+    mkdir -p "$corpus" "$out"
+    local dirs=("$corpus")
+    [ -d "$findings" ] && dirs+=("$findings")
+    local log="$build/fuzz-$t.log" rc=0
+    # Leaks are not reported: a fatal error ends an input by a jump past its frees.
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "$bin" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+        -artifact_prefix="$out/" "$@" "${dirs[@]}" </dev/null >"$log" 2>&1 || rc=$?
+    local runs
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    if [ "$rc" -eq 0 ]; then
+        echo "fuzz: $t: ${runs:-?} inputs in $seconds s, no finding"
+    else
+        echo "fuzz: $t: FINDING after ${runs:-?} inputs (exit $rc); input in $out, report in $log:" >&2
+        grep -E "ERROR|runtime error|SUMMARY|watchdog|Test unit written|timeout" "$log" | head -n 20 >&2 || true
+    fi
+    return "$rc"
+}
+
+case "${1:-}" in
+build)
+    do_build
+    ;;
+short)
+    seconds=${2:-5}
+    do_build >/dev/null
+    [ -d "$findings" ] || echo "fuzz: no findings folder $findings: corpora only"
+    status=0
+    for t in "${targets[@]}"; do run_target "$t" "$seconds" -seed=1 || status=1; done
+    exit "$status"
+    ;;
+run)
+    [ -n "${2:-}" ] || { echo "usage: scripts/fuzz.sh run TARGET [SECONDS] [libFuzzer options]" >&2; exit 2; }
+    t=$2
+    seconds=${3:-3600}
+    shift $(( $# >= 3 ? 3 : 2 ))
+    do_build >/dev/null
+    run_target "$t" "$seconds" "$@"
+    ;;
+*)
+    sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac

@@ -1,0 +1,163 @@
+#include "tests/fuzz/fuzz.h"
+
+#include <dirent.h>
+#include <setjmp.h>
+#include <pthread.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "runtime/core/dispatch.h"
+#include "runtime/core/log.h"
+#include "runtime/core/registry.h"
+#include "runtime/dos/console.h"
+#include "runtime/dos/dos.h"
+#include "runtime/dos/files.h"
+#include "runtime/dos/gamesrc.h"
+#include "runtime/pc98/pc98.h"
+
+CpuState fuzz_cpu;
+static uint8_t* memory;
+static char base_dir[256], game_dir[300];
+
+void fuzz_init() {
+    static int done;
+    if (done) return;
+    done = 1;
+    setenv("KESTO_HEADLESS", "1", 1);
+    setenv("KESTO_FAST", "1", 1);
+    snprintf(base_dir, sizeof base_dir, "%s/kesto-fuzz-XXXXXX", getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp");
+    if (!mkdtemp(base_dir)) {
+        perror("mkdtemp");
+        abort();
+    }
+    snprintf(game_dir, sizeof game_dir, "%s/game", base_dir);
+    mkdir(game_dir, 0700);
+    char save[300];
+    snprintf(save, sizeof save, "%s/save", base_dir);
+    mkdir(save, 0700);
+    setenv("KESTO_SAVE_DIR", save, 1);
+    setenv("KESTO_STATE_DIR", save, 1);
+    setenv("APPDATA", save, 1);
+    // The program's log goes to the C stream stderr; the fuzzer and the
+    // sanitizers write to the descriptor itself and stay visible.
+    const char* keep = getenv("KESTO_FUZZ_LOG");
+    if (!keep || strcmp(keep, "1") != 0) {
+        FILE* null = fopen("/dev/null", "w");
+        if (null) stderr = null;
+    }
+    memory = (uint8_t*)calloc(RT_MEM_SIZE, 1);
+    if (!memory) abort();
+}
+
+const char* fuzz_path(const char* name) {
+    static char out[400];
+    snprintf(out, sizeof out, "%s/%s", base_dir, name);
+    return out;
+}
+
+const char* fuzz_game_dir() { return game_dir; }
+
+int fuzz_write(const char* path, const uint8_t* data, size_t size) {
+    FILE* f = fopen(path, "wb");
+    if (!f) return 0;
+    int ok = fwrite(data, 1, size, f) == size;
+    return (fclose(f) == 0) && ok;
+}
+
+void fuzz_clear_dir(const char* path) {
+    DIR* d = opendir(path);
+    if (!d) return;
+    while (struct dirent* e = readdir(d)) {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+        char p[700];
+        snprintf(p, sizeof p, "%s/%s", path, e->d_name);
+        unlink(p);
+    }
+    closedir(d);
+}
+
+int fuzz_guard(void (*fn)(void*), void* arg) {
+    static jmp_buf jump;
+    jmp_buf* outer = rt_end_jump;
+    int r = setjmp(jump);
+    if (r == 0) {
+        rt_end_jump = &jump;
+        fn(arg);
+    }
+    rt_end_jump = outer;
+    return r;
+}
+
+void fuzz_reset(const ModuleDescriptor* const* modules, const char* sound) {
+    static const ModuleDescriptor* const none[] = {nullptr};
+    CpuState& cpu = fuzz_cpu;
+    memset(&cpu, 0, sizeof cpu);
+    memset(memory, 0, RT_MEM_SIZE);
+    cpu.mem = memory;
+    rt_progress_counter = 0;
+    rt_poll_last_key = 0;
+    rt_poll_last_count = 0;
+    memset(&rt_loop_snapshot, 0, sizeof rt_loop_snapshot);
+    rt_poll_deadline = 0;
+    rt_irq_pending = 0;
+    rt_tail_next = nullptr;
+    rt_call_depth = 0;
+    rt_registry_reset();
+    rt_registry_set_modules(modules ? modules : none);
+    rt_dispatch_reset();
+    rt_bios_init(&cpu);
+    dos_reset_memory(&cpu, 0x0863);
+    dos_mem_top = 0xA000;
+    dos_psp = 0;
+    dos_last_code = 0;
+    dos_exec_count = 0;
+    dos_run_depth = 0;
+    con_reset();
+    dos_files_reset();
+    disk_reset();
+    disk_set_game_dir(game_dir);
+    pc98_reset_state();
+    if (sound) {
+        setenv("KESTO_SOUND", sound, 1);
+        pc98_init(&cpu);
+        rt_poll_deadline = 0;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Watchdog: a thread of its own (libFuzzer keeps SIGALRM for its timeouts)
+// that samples the emulation thread's counters.
+
+static int watchdog_frames;
+
+static void* watchdog_main(void*) {
+    for (;;) {
+        usleep(200000);
+        const volatile CpuState& cpu = fuzz_cpu;
+        const volatile Pc98Clock& c = pc98_clock;
+        if (c.frame_period_ns <= 0) continue;
+        double t = (double)cpu.cycles * c.ns_per_cycle + (double)c.time_offset_ns;
+        double frames = t / (double)c.frame_period_ns - (double)c.frame_index;
+        if (frames > watchdog_frames) {
+            static const char text[] =
+                "\nfuzz watchdog: the machine ran many frames' worth of instructions without reaching the "
+                "scheduler\n";
+            if (write(2, text, sizeof text - 1) < 0) {
+            }
+            abort();
+        }
+    }
+    return nullptr;
+}
+
+void fuzz_watchdog(int frames) {
+    static int started;
+    watchdog_frames = frames;
+    if (started) return;
+    started = 1;
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, watchdog_main, nullptr) == 0) pthread_detach(thread);
+}

@@ -1,0 +1,292 @@
+// fuzz-seeds OUT: writes the seed corpora of the fuzz targets into
+// OUT/<target>/, made the way the tests make their fixtures: FAT volumes in
+// their three containers, nasm-built COM and MZ programs and an EXEPACK file,
+// a slot saved by this machine, a recording written by the recorder, ROM
+// files of the right and wrong sizes, and small guest programs that use the
+// timer, the display, the sound board and DOS.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/host/replay.h"
+#include "runtime/host/slots.h"
+#include "runtime/pc98/pc98.h"
+#include "tests/fuzz/fuzz.h"
+#include "tests/runtime/dos/dos_programs.h"
+#include "tests/support/kt_disk.h"
+#include "tests/support/kt_exepack.h"
+#include "tests/support/kt_nasm.h"
+
+static std::string out_dir;
+static int failures;
+
+static void seed(const char* target, const std::string& name, const KtBytes& bytes) {
+    std::string dir = out_dir + "/" + target;
+    mkdir(dir.c_str(), 0755);
+    kt_write_file(dir + "/seed-" + name, bytes);
+}
+
+static KtBytes with_selector(uint8_t selector, const KtBytes& bytes) {
+    KtBytes b(1, selector);
+    b.insert(b.end(), bytes.begin(), bytes.end());
+    return b;
+}
+
+static KtBytes nasm(const std::string& source) {
+    KtBytes bin;
+    std::string err;
+    if (!kt_nasm(source, &bin, &err)) {
+        fprintf(stdout, "fuzz-seeds: nasm failed: %s\n", err.c_str());
+        failures++;
+    }
+    return bin;
+}
+
+static void disk_seeds() {
+    KtFat f = kt_fat_make(512, 1, 16, 2, 100);
+    kt_fat_add_file(f, 0, "BOOT    COM", kt_bytes("boot"), 2);
+    kt_fat_add_file(f, 1, "JO      EXE", kt_pattern(1500, 2), 10);
+    kt_fat_dirent(kt_fat_root(f, 2), "GAME       ", 0x10, 20, 0);
+    kt_fat_set(f, 20, 0xFFF);
+    kt_fat_dirent(kt_fat_cluster(f, 20), "OTHER   DAT", 0x20, 21, 3);
+    kt_fat_set(f, 21, 0xFFF);
+    seed("disk", "raw", with_selector(2, f.image));
+    seed("disk", "hdi", with_selector(0, kt_wrap_hdi(f.image, KtHdi{512, 17, 8, 0, 1, 0, 1})));
+    seed("disk", "d88", with_selector(1, kt_wrap_d88(f.image, 512, 8, {3, 1, 2, 4, 5, 6, 7, 8})));
+    // The game in a folder three levels down, made by mkfs.fat and mtools.
+    KtBytes tools = kt_mkfs(KtMkfs{12, 512, 1, 160, 64}, {{"README.TXT", kt_bytes("readme")},
+                                                          {"A/B/C/BOOT.COM", kt_bytes("boot")},
+                                                          {"A/B/C/GAMEDATA.CFG", kt_pattern(16, 3)}});
+    if (tools.empty()) failures++;
+    seed("disk", "mkfs", with_selector(2, tools));
+    // A game folder: BOOT.COM and an image beside it.
+    KtBytes folder(1, 3);
+    auto record = [&](const char* name, const KtBytes& bytes) {
+        folder.push_back((uint8_t)strlen(name));
+        folder.insert(folder.end(), name, name + strlen(name));
+        size_t n = bytes.size() < 0xFFFF ? bytes.size() : 0xFFFF;
+        folder.push_back((uint8_t)n);
+        folder.push_back((uint8_t)(n >> 8));
+        folder.insert(folder.end(), bytes.begin(), bytes.begin() + n);
+    };
+    record("BOOT.COM", kt_bytes("boot"));
+    record("GAMEDATA.CFG", kt_pattern(16, 4));
+    seed("disk", "folder", folder);
+    KtBytes images(1, 3);
+    folder.swap(images);
+    record("a.hdm", f.image);
+    record("B.HDI", kt_wrap_hdi(f.image, KtHdi{512, 17, 8, 0, 1, 0, 1}));
+    seed("disk", "folder-images", folder);
+}
+
+static void program_seeds() {
+    seed("program", "com", nasm(dos_com_source("seed")));
+    seed("program", "mz", nasm(dos_mz_source("seed")));
+    seed("program", "mz-maxall", nasm(dos_mz_source("max", "0FFFFh")));
+    KtExepack o;
+    o.relocations = {{0x40, 0}, {0x10, 0x1000}};
+    KtBytes body = kt_pattern(0x300, 7);
+    memset(body.data() + 0x100, 0, 0x100);  // a run to pack
+    KtBytes packed = kt_exepack(body, o);
+    if (packed.empty()) failures++;
+    seed("program", "exepack", packed);
+}
+
+// Guest programs for the interpreter: each loops so that the run reaches the
+// frame limit, through the machine's parts.
+static void interp_seeds() {
+    const char* const programs[][2] = {
+        {"timer", R"(org 100h
+    cli
+    mov ax, 2508h          ; timer handler
+    mov dx, tick
+    int 21h
+    mov al, 36h            ; PIT channel 0, mode 3
+    out 77h, al
+    mov ax, 4000
+    out 71h, al
+    mov al, ah
+    out 71h, al
+    in al, 02h
+    and al, 0FEh           ; unmask IRQ 0
+    out 02h, al
+    sti
+idle: cmp word [count], 100
+    jb idle
+    mov ax, 4C00h
+    int 21h
+tick: inc word [cs:count]
+    mov al, 20h
+    out 00h, al
+    iret
+count: dw 0
+)"},
+        {"vsync", R"(org 100h
+    mov ax, 250Ah
+    mov dx, vsync
+    int 21h
+    in al, 02h
+    and al, 0FBh
+    out 02h, al
+    sti
+    out 64h, al
+again:
+    cmp byte [seen], 0
+    je again
+    mov byte [seen], 0
+    out 64h, al
+    jmp again
+vsync: mov byte [cs:seen], 1
+    mov al, 20h
+    out 00h, al
+    iret
+seen: db 0
+)"},
+        {"grcg", R"(org 100h
+    mov al, 80h            ; GRCG on, TDW
+    out 7Ch, al
+    mov al, 0FFh
+    out 7Eh, al
+    out 7Eh, al
+    mov ax, 0A800h
+    mov es, ax
+    xor di, di
+    mov cx, 4000h
+    rep stosw
+    mov al, 0
+    out 7Ch, al
+l:  in al, 0A0h
+    test al, 20h
+    jz l
+    jmp l
+)"},
+        {"opna", R"(org 100h
+    mov dx, 188h
+    mov al, 29h
+    out dx, al
+    mov dx, 18Ah
+    mov al, 80h
+    out dx, al
+    mov si, regs
+next: lodsw
+    cmp ax, 0FFFFh
+    je spin
+    mov dx, 188h
+    out dx, al
+    mov dx, 18Ah
+    mov al, ah
+    out dx, al
+    jmp next
+spin: mov dx, 188h
+    in al, dx
+    jmp spin
+regs: db 07h, 38h, 08h, 0Fh, 00h, 80h, 01h, 01h
+    db 30h, 71h, 40h, 10h, 50h, 1Fh, 60h, 05h, 70h, 02h, 80h, 11h
+    db 0B0h, 32h, 0B4h, 0C0h, 0A4h, 22h, 0A0h, 69h, 28h, 0F0h
+    db 10h, 3Fh, 11h, 3Fh, 18h, 0DFh
+    dw 0FFFFh
+)"},
+        {"dos", R"(org 100h
+    mov ah, 09h
+    mov dx, text
+    int 21h
+    mov ah, 3Ch
+    xor cx, cx
+    mov dx, name
+    int 21h
+    jc done
+    mov bx, ax
+    mov ah, 40h
+    mov cx, 5
+    mov dx, text
+    int 21h
+    mov ah, 3Eh
+    int 21h
+    mov ah, 4Ah
+    mov bx, 1000h
+    push cs
+    pop es
+    int 21h
+    mov ah, 48h
+    mov bx, 10h
+    int 21h
+done: jmp done
+text: db 'kesto$'
+name: db 'FUZZ.DAT', 0
+)"},
+    };
+    for (const auto& p : programs) seed("interp", p[0], nasm(p[1]));
+}
+
+static void slot_seeds() {
+    // The fuzz target's own machine, its sound board set up and run a little.
+    fuzz_reset(nullptr, "86");
+    state_slots_reset();
+    pc98_clock.max_frames = -1;
+    const uint8_t regs[][2] = {{0x29, 0x80}, {0x07, 0x38}, {0x08, 0x0F}, {0x00, 0x80}, {0x30, 0x71},
+                               {0x40, 0x10}, {0x50, 0x1F}, {0x60, 0x05}, {0x70, 0x02}, {0x80, 0x11},
+                               {0xB0, 0x32}, {0xB4, 0xC0}, {0xA4, 0x22}, {0xA0, 0x69}, {0x28, 0xF0},
+                               {0x24, 0x10}, {0x25, 0x01}, {0x27, 0x15}, {0x10, 0x3F}, {0x11, 0x3F}};
+    for (const auto& r : regs) {
+        pc98_out8(&fuzz_cpu, 0x188, r[0]);
+        pc98_out8(&fuzz_cpu, 0x18A, r[1]);
+    }
+    for (int i = 0; i < 3000; i++) pc98_idle_step(&fuzz_cpu);
+    state_save_slot(&fuzz_cpu, 1);
+    char path[STATE_PATH_SIZE];
+    state_slot_path(1, path, sizeof path);
+    KtBytes slot = kt_read_file(path);
+    if (slot.size() <= sizeof(StateFileHeader)) failures++;
+    seed("slot", "board", slot);
+}
+
+static void replay_seeds() {
+    std::string path = fuzz_path("session.rec");
+    fuzz_reset(nullptr, nullptr);
+    setenv("KESTO_SAVE", path.c_str(), 1);
+    replay_reset();
+    replay_state.clock_base = 1700000000;
+    replay_state.stage = 3;
+    replay_state.continue_length = 4;
+    memcpy(replay_state.continue_file, "\x01\x02\x03\x04", 4);
+    for (int i = 0; i < 20; i++) replay_apply_key(10 * i, (uint8_t)(0x1C + i % 4), i % 2 == 0);
+    replay_apply_key(205, REPLAY_GOD_CODE, 1);
+    replay_save_session(300);
+    unsetenv("KESTO_SAVE");
+    KtBytes rec = kt_read_file(path);
+    if (rec.empty()) failures++;
+    seed("replay", "recording", with_selector(0, rec));
+    seed("replay", "keys", with_selector(1, kt_bytes("10:1c, 20:3a:5,30:f0:1")));
+    seed("replay", "stage", with_selector(2, kt_bytes("4")));
+    seed("replay", "enter-at", with_selector(3, kt_bytes("120")));
+    replay_reset();
+}
+
+static void rom_seeds() {
+    seed("rom", "font", with_selector(0, kt_pattern(288768, 8)));
+    seed("rom", "font-short", with_selector(0, kt_pattern(1000, 9)));
+    seed("rom", "rhythm", with_selector(1, kt_pattern(8192, 10)));
+    seed("rom", "rhythm-long", with_selector(1, kt_pattern(9000, 11)));
+}
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: fuzz-seeds OUT\n");
+        return 2;
+    }
+    out_dir = argv[1];
+    mkdir(out_dir.c_str(), 0755);
+    fuzz_init();
+    disk_seeds();
+    program_seeds();
+    interp_seeds();
+    slot_seeds();
+    replay_seeds();
+    rom_seeds();
+    if (failures) fprintf(stdout, "fuzz-seeds: %d seeds could not be made\n", failures);
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,87 @@
+// Save slots through the slot load. The input is a slot file (a gzip-packed
+// one is unpacked first) or, without the slot magic, a bare snapshot payload.
+// The header is made to fit this machine (version, game id, fingerprint,
+// length and payload hash are recomputed, as anyone editing a slot can), so
+// every input reaches the snapshot itself. After the load the machine runs
+// a few scheduler steps.
+#include <stdlib.h>
+#include <string.h>
+#include <zlib.h>
+
+#include "runtime/core/module.h"
+#include "runtime/core/registry.h"
+#include "runtime/host/slots.h"
+#include "runtime/pc98/pc98.h"
+#include "tests/fuzz/fuzz.h"
+
+enum : size_t { MAX_SLOT = 16u << 20 };
+
+static uint8_t* slot_bytes;
+static size_t slot_size;
+
+// gzip data unpacked into slot_bytes (at most MAX_SLOT bytes); 0 on failure.
+static int gunzip(const uint8_t* data, size_t size) {
+    z_stream z;
+    memset(&z, 0, sizeof z);
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return 0;
+    z.next_in = (Bytef*)data;
+    z.avail_in = (uInt)size;
+    z.next_out = slot_bytes + sizeof(StateFileHeader);
+    z.avail_out = (uInt)(MAX_SLOT - sizeof(StateFileHeader));
+    int r = inflate(&z, Z_FINISH);
+    slot_size = z.total_out;
+    inflateEnd(&z);
+    return r == Z_STREAM_END;
+}
+
+static void load(void*) {
+    state_load_slot(&fuzz_cpu, 1);
+    for (int i = 0; i < 4; i++) {
+        rt_poll_deadline = 0;
+        pc98_idle_step(&fuzz_cpu);
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_init();
+    if (!slot_bytes && !(slot_bytes = (uint8_t*)malloc(MAX_SLOT + sizeof(StateFileHeader)))) abort();
+    fuzz_reset(nullptr, "86");
+    state_slots_reset();
+    pc98_clock.max_frames = -1;
+
+    // The file's bytes start after room for a header of our own.
+    uint8_t* file = slot_bytes + sizeof(StateFileHeader);
+    if (size >= 2 && data[0] == 0x1F && data[1] == 0x8B) {
+        if (!gunzip(data, size)) return 0;
+    } else {
+        if (size > MAX_SLOT - sizeof(StateFileHeader)) return 0;
+        memcpy(file, data, size);
+        slot_size = size;
+    }
+    StateFileHeader h;
+    uint8_t* payload;
+    size_t payload_size;
+    if (slot_size >= sizeof h && memcmp(file, "KESTOSAV", 8) == 0) {
+        memcpy(&h, file, sizeof h);
+        payload = file + sizeof h;
+        payload_size = slot_size - sizeof h;
+    } else {
+        memset(&h, 0, sizeof h);
+        memcpy(h.magic, "KESTOSAV", 8);
+        payload = file;
+        payload_size = slot_size;
+    }
+    h.version = STATE_VERSION;
+    memset(h.game_id, 0, sizeof h.game_id);
+    memcpy(h.game_id, rt_language_dir(), 2);
+    h.fingerprint = state_fingerprint(&fuzz_cpu);
+    h.payload_length = payload_size;
+    h.payload_hash = rt_fnv1a(payload, (unsigned long)payload_size);
+    memcpy(payload - sizeof h, &h, sizeof h);
+
+    char path[STATE_PATH_SIZE];
+    if (state_slot_path(1, path, sizeof path) != 0) abort();
+    if (!fuzz_write(path, payload - sizeof h, sizeof h + payload_size)) return 0;
+    fuzz_guard(load, nullptr);
+    return 0;
+}

@@ -1,0 +1,127 @@
+// Test support for the music driver "PMDB2.COM": a synthetic image (its
+// first 32 bytes with the jumps and the "PMD" bytes, RET bytes at the part
+// loops, the tables each test fills), a placing helper that leaves the
+// driver in memory as its installation does, a song builder in the part byte
+// code, and a recorder of the OPNA register writes with their machine time.
+#pragma once
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/kt_program.h"
+
+// ---------------------------------------------------------------------------
+// Image.
+
+// The image from 0100h to the data areas (3B56h): the near jump to the
+// install at 0100h, the short jump at 0103h, "PMD" at 0105h; RET at the
+// four part loops (0146h, 0AD6h, 0C09h, 0D2Ah) and at the FM voice load
+// (1B82h); the two small reads 073Dh (AL := bar count) and 0742h (AH :=
+// status, AL := loop count); both service tables naming the service routines
+// by AH as `services` gives them (0 leaves a row 0); check bytes 0; the two
+// operator lists (operators 0-3 of each channel; the second without channel 3).
+KtImage kt_pmd_image();
+
+// The board service table rows that the programs of the game use, by AH.
+struct KtPmdService {
+    uint8_t ah;
+    uint16_t routine;
+};
+// The routines of the services 22B5h-2578h and the start and stop by AH, as
+// the tests' own tables name them (any order the driver's tables could have).
+extern const std::vector<KtPmdService> kt_pmd_services;
+// Writes the board table (2277h) and the table without a board (2748h).
+void kt_pmd_put_services(KtImage& image, const std::vector<KtPmdService>& services);
+
+// Operator offsets of the two silence lists.
+extern const KtBytes kt_pmd_silence_list;            // 12 bytes and FFh
+extern const KtBytes kt_pmd_silence_list_fm_effect;  // 8 bytes and FFh
+
+// ---------------------------------------------------------------------------
+// Songs in the byte code of the FM and SSG parts.
+
+KtBytes kt_pmd_note(uint8_t octave, uint8_t semitone, uint8_t length);
+KtBytes kt_pmd_rest(uint8_t length);
+
+struct KtPmdSong {
+    uint8_t flag = 0;             // the byte before the song: 0 all parts, else FM only
+    std::vector<KtBytes> parts;   // up to 11, in the order of the part table;
+                                  // a missing or empty part is the end byte 80h
+    KtBytes rhythm_patterns = {0xFF};  // the rhythm pattern table
+    bool instruments = false;     // with the instrument-table word
+    KtBytes instrument_table;
+};
+// The music buffer: the flag byte, then at the song base the header (part
+// offsets from 18h, or 1Ah with the instrument word), the parts in order, the
+// pattern table and the instrument table. Offsets are relative to the base.
+KtBytes kt_pmd_song(const KtPmdSong& song);
+// Offset (relative to the song base) of part n's data in kt_pmd_song's layout.
+uint16_t kt_pmd_song_part_offset(const KtPmdSong& song, int n);
+
+// ---------------------------------------------------------------------------
+// OPNA register writes.
+
+struct KtOpnaWrite {
+    int bank;     // 0 first (188h/18Ah), 1 second (18Ch/18Eh)
+    uint8_t reg;
+    uint8_t value;
+    int64_t ns;   // machine time of the data write
+};
+// Starts recording every register write (address and data pairs) through the
+// port observer; clears what was recorded.
+void kt_opna_record();
+void kt_opna_stop();
+const std::vector<KtOpnaWrite>& kt_opna_writes();
+// Every port write as it came: (port, value, ns).
+struct KtOpnaPortWrite {
+    uint16_t port;
+    uint8_t value;
+    int64_t ns;
+};
+const std::vector<KtOpnaPortWrite>& kt_opna_port_writes();
+// "r=v" list of the recorded writes, "2:10=80" for the second bank.
+std::string kt_opna_text(const std::vector<KtOpnaWrite>& writes);
+
+// What fn writes to the error stream (the log).
+std::string kt_pmd_stderr(const std::function<void()>& fn);
+
+// ---------------------------------------------------------------------------
+// Fixture: the machine with the OPNA board and the driver in place.
+
+class KtPmdTest : public KtProgramTest {
+  protected:
+    KtImage image = kt_pmd_image();
+    uint16_t seg = 0;  // the driver's segment (its PSP)
+    ModuleDescriptor twin;
+    // The vectors and the slave mask before the first place().
+    uint16_t old_board_vector[2] = {0, 0}, old_int60_vector[2] = {0, 0};
+    uint8_t old_slave_mask = 0xFF;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Copies the image to seg:0100h as a resident program (the twin in the
+    // loaded-program table), CS = DS = ES = SS = seg, SP = FFF0h, and leaves
+    // the work area, the data areas, the vectors (INT 60h at 0103h, INT 14h
+    // at 28DCh, the previous ones saved) and the interrupt masks as the
+    // installation leaves them; the chip is initialised through the driver's
+    // own routines, its timers run, and interrupts are enabled. 3149h = 0 (no
+    // effect driver).
+    void place();
+    // Near call of a driver routine with the return checked.
+    bool call(TranslatedFn fn) { return kt_near_call(*cpu, fn, 0xBEEF); }
+    // The music buffer: the song into it (at word 3186h - 1).
+    void put_song(const KtPmdSong& song);
+    // INT 60h from outside the driver: CS = a caller segment, registers as set.
+    void int60();
+    // Moves emulated time on by `ns` nanoseconds through the scheduler, in
+    // steps of at most 1 ms, with interrupts enabled.
+    void run_ns(int64_t ns);
+
+    uint8_t byte_at(uint16_t off) { return kt_peek8(*cpu, kt_lin(seg, off)); }
+    uint16_t word_at(uint16_t off) { return kt_peek16(*cpu, kt_lin(seg, off)); }
+    void put_byte(uint16_t off, uint8_t v) { kt_poke8(*cpu, kt_lin(seg, off), v); }
+    void put_word(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(seg, off), v); }
+};

@@ -1,0 +1,234 @@
+#include "tests/support/kt_virura.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "runtime/core/registry.h"
+#include "runtime/dos/dos.h"
+#include "runtime/pc98/pc98.h"
+#include "runtime/pc98/pic.h"
+#include "translated/ja/virura/virura.h"
+#include "translated/modules/modules.h"
+
+const uint16_t kt_virura_services[38] = {
+    0x00D6, 0x067D, 0x0690, 0x06A2, 0x06B0, 0x06BB, 0x06C6, 0x06DF, 0x06EE, 0x0725,
+    0x072C, 0x0741, 0x076A, 0x079F, 0x07A5, 0x07D5, 0x0820, 0x0AD8, 0x1084, 0x108C,
+    0x10E0, 0x1136, 0x1143, 0x115D, 0x117E, 0x11C4, 0x1214, 0x125E, 0x12B2, 0x1598,
+    0x4695, 0x4723, 0x472F, 0x477E, 0x47DF, 0x4A25, 0x4AFA, 0x4B69,
+};
+
+// The put routines of widths 2 to 40, back to back.
+static const uint16_t width_routines[39] = {
+    0x16C0, 0x1734, 0x17BD, 0x1845, 0x18E2, 0x197E, 0x1A32, 0x1AE5, 0x1BAD, 0x1C74,
+    0x1D50, 0x1E2B, 0x1F1B, 0x200A, 0x210E, 0x2211, 0x2329, 0x2440, 0x256C, 0x2697,
+    0x27D7, 0x2916, 0x2A6A, 0x2BBD, 0x2D25, 0x2E8C, 0x3008, 0x3183, 0x3313, 0x34A2,
+    0x3646, 0x37E9, 0x39A1, 0x3B58, 0x3D24, 0x3EEF, 0x40CF, 0x42AE, 0x44A2,
+};
+
+uint16_t kt_virura_width_routine(int w) { return width_routines[w < 2 ? 0 : w - 2]; }
+
+uint8_t kt_virura_tile(int colour, int plane) {
+    return (uint8_t)(0x11 * (colour + 1) ^ (0x5A >> plane) ^ (plane << 6));
+}
+
+uint16_t kt_virura_widened(uint8_t n) {
+    uint16_t wide = 0;  // 16 pixels, leftmost in bit 15
+    for (int b = 0; b < 8; b++)
+        if (n & (0x80 >> b)) wide |= (uint16_t)(0xC000 >> (2 * b));
+    return (uint16_t)((wide >> 8) | (wide << 8));
+}
+
+void kt_virura_put_word(KtImage& image, uint16_t offset, uint16_t w) {
+    kt_image_put(image, offset, KtBytes{(uint8_t)w, (uint8_t)(w >> 8)});
+}
+
+void kt_virura_put_byte(KtImage& image, uint16_t offset, uint8_t b) {
+    kt_image_put(image, offset, KtBytes{b});
+}
+
+KtImage kt_virura_image() {
+    KtImage image = kt_image(0, VIRURA_IMAGE_SIZE, 0x90);
+    for (int n = 0; n < 38; n++)
+        kt_virura_put_word(image, (uint16_t)(grp_service_table + 2 * n), kt_virura_services[n]);
+    for (int w = 0; w <= 40; w++)
+        kt_virura_put_word(image, (uint16_t)(grp_put_width_table + 2 * w), kt_virura_width_routine(w));
+    for (int c = 0; c < 16; c++)
+        for (int k = 0; k < 4; k++)
+            kt_virura_put_byte(image, (uint16_t)(grp_colour_table + 4 * c + k), kt_virura_tile(c, k));
+    // The variables and buffers from the line variables to the end.
+    kt_image_put(image, grp_draw_x1, KtBytes(VIRURA_IMAGE_SIZE - grp_draw_x1, 0));
+    for (int i = 0; i < 8; i++) kt_virura_put_byte(image, (uint16_t)(grp_pixel_mask_table + i), (uint8_t)(0x80 >> i));
+    for (int y = 0; y < 400; y++)
+        kt_virura_put_word(image, (uint16_t)(grp_row_offset_table + 2 * y), (uint16_t)(80 * y));
+    for (int n = 0; n < 256; n++)
+        kt_virura_put_word(image, (uint16_t)(grp_glyph_expand_table + 2 * n), kt_virura_widened((uint8_t)n));
+    kt_virura_put_byte(image, grp_map_row_first, 0);
+    kt_virura_put_byte(image, grp_map_row_end, 12);
+    kt_virura_put_byte(image, grp_page, 1);
+    kt_virura_put_word(image, grp_screen_lines, 400);
+    kt_virura_put_word(image, grp_scroll_flags, 0);
+    kt_image_put(image, grp_glyph_expanded, KtBytes(0x4A25 - grp_glyph_expanded, 0));
+    return image;
+}
+
+// ---------------------------------------------------------------------------
+// Graphics pages.
+
+KtVram kt_vram_snapshot() {
+    KtVram v;
+    v.bytes.assign(video_vram.vram_bytes, video_vram.vram_bytes + VIDEO_VRAM_BYTES);
+    return v;
+}
+
+void kt_vram_restore(const KtVram& v) { memcpy(video_vram.vram_bytes, v.bytes.data(), VIDEO_VRAM_BYTES); }
+
+KtVram kt_vram_random(uint32_t seed) {
+    KtVram v;
+    v.bytes.resize(VIDEO_VRAM_BYTES);
+    uint32_t x = seed * 2654435761u + 1;
+    for (auto& b : v.bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = (uint8_t)(x >> 7);
+    }
+    return v;
+}
+
+static const uint16_t plane_segments[4] = {0xA800, 0xB000, 0xB800, 0xE000};
+
+std::string kt_vram_diff(const KtVram& got, const KtVram& want) {
+    for (size_t i = 0; i < (size_t)VIDEO_VRAM_BYTES; i++) {
+        if (got.bytes[i] == want.bytes[i]) continue;
+        int page = (int)(i / VIDEO_PAGE_BYTES);
+        int plane = (int)(i % VIDEO_PAGE_BYTES / VIDEO_PLANE_BYTES);
+        unsigned off = (unsigned)(i % VIDEO_PLANE_BYTES);
+        char text[160];
+        snprintf(text, sizeof text, "page %d plane %04X offset %04X (line %u, byte %u): %02X, expected %02X",
+                 page, plane_segments[plane], off, off / 80, off % 80, got.bytes[i], want.bytes[i]);
+        return text;
+    }
+    return "";
+}
+
+KtPixels kt_pixels_of(const KtVram& v) {
+    KtPixels p;
+    p.colour.assign(2 * (size_t)KT_PIXELS_PER_PAGE, 0);
+    for (int page = 0; page < 2; page++)
+        for (int plane = 0; plane < 4; plane++)
+            for (uint32_t off = 0; off < VIDEO_PLANE_BYTES; off++) {
+                uint8_t b = v.at(page, plane, off);
+                for (int bit = 0; bit < 8; bit++)
+                    if (b & (0x80 >> bit))
+                        p.colour[(size_t)page * KT_PIXELS_PER_PAGE + 8 * off + bit] |= (uint8_t)(1 << plane);
+            }
+    return p;
+}
+
+KtVram kt_vram_of(const KtPixels& p) {
+    KtVram v;
+    v.bytes.assign(VIDEO_VRAM_BYTES, 0);
+    for (int page = 0; page < 2; page++)
+        for (int plane = 0; plane < 4; plane++)
+            for (uint32_t off = 0; off < VIDEO_PLANE_BYTES; off++) {
+                uint8_t b = 0;
+                for (int bit = 0; bit < 8; bit++)
+                    if (p.colour[(size_t)page * KT_PIXELS_PER_PAGE + 8 * off + bit] & (1 << plane))
+                        b |= (uint8_t)(0x80 >> bit);
+                v.at(page, plane, off) = b;
+            }
+    return v;
+}
+
+std::string kt_pixels_diff(const KtPixels& got, const KtPixels& want) {
+    for (size_t i = 0; i < got.colour.size(); i++) {
+        if (got.colour[i] == want.colour[i]) continue;
+        size_t in_page = i % KT_PIXELS_PER_PAGE;
+        char text[120];
+        snprintf(text, sizeof text, "page %d pixel (%zu, %zu): colour %u, expected %u",
+                 (int)(i / KT_PIXELS_PER_PAGE), in_page % 640, in_page / 640, got.colour[i], want.colour[i]);
+        return text;
+    }
+    return "";
+}
+
+// ---------------------------------------------------------------------------
+// Time.
+
+uint64_t kt_port_cycles(const std::vector<int>& ns) {
+    int64_t fraction = 0;  // millionths of a cycle
+    uint64_t cycles = 0;
+    for (int t : ns) {
+        int64_t x = (int64_t)pc98_clock.cycles_per_ms * t + fraction;
+        cycles += (uint64_t)(x / 1000000);
+        fraction = x % 1000000;
+    }
+    return cycles;
+}
+
+uint64_t kt_port_cycles(int ns, int n) { return kt_port_cycles(std::vector<int>((size_t)n, ns)); }
+
+void kt_port_fraction_reset() { pc98_clock.port_cycle_millionths = 0; }
+
+// ---------------------------------------------------------------------------
+// Fixture.
+
+void KtViruraTest::SetUp() {
+    KtProgramTest::SetUp();
+    seg = dos_lower_mem_top(0x0800);
+    stack_seg = dos_lower_mem_top(0x0100);
+}
+
+void KtViruraTest::place() {
+    // A new twin only when the 32 signature bytes changed.
+    if (!twin || memcmp(twin_head, image.file.data(), 32) != 0) {
+        twin = kt_program_twin(&virura_module, image);
+        memcpy(twin_head, image.file.data(), 32);
+    }
+    kt_poke_bytes(*cpu, kt_lin(seg, 0), image.file);
+    cpu->cs = cpu->ds = cpu->es = seg;
+    cpu->ss = stack_seg;
+    cpu->sp = 0x0F00;
+    cpu->module = twin;
+    cpu->load_seg = seg;
+    cpu->flags = 0x0202;
+}
+
+bool KtViruraTest::service(uint16_t offset) {
+    uint16_t n = 0;
+    for (uint16_t i = 0; i < 38; i++)
+        if (word_at((uint16_t)(grp_service_table + 2 * i)) == offset) n = i;
+    const uint16_t caller_cs = 0x1234, caller_ip = 0x0BEE;
+    uint16_t caller_bp = cpu->bp;
+    virura_push16(cpu, caller_bp);
+    uint16_t sp = cpu->sp;
+    cpu->bp = (uint16_t)(2 * n);
+    cpu->ax = offset;
+    const ModuleDescriptor* module = cpu->module;
+    uint16_t load_seg = cpu->load_seg;
+    cpu->cs = caller_cs;
+    virura_push16(cpu, caller_cs);
+    virura_push16(cpu, caller_ip);
+    rt_far_call(cpu, seg, offset);
+    bool ok = cpu->ret_cs == caller_cs && cpu->ret_ip == caller_ip && cpu->sp == sp;
+    cpu->cs = seg;
+    cpu->module = module;
+    cpu->load_seg = load_seg;
+    cpu->bp = virura_pop16(cpu);  // the gate's POP BP
+    return ok;
+}
+
+void KtViruraTest::request_irq2(TranslatedFn fn) {
+    uint16_t hseg = dos_lower_mem_top(0x10);
+    KtBytes head(32);
+    for (int i = 0; i < 32; i++) head[(size_t)i] = (uint8_t)(0xA0 + i);
+    kt_poke_bytes(*cpu, kt_lin(hseg, 0), head);
+    kt_program_add(kt_twin("IRQ2.BIN", 0, head.data(), 0, 0, fn));
+    kt_program_modules();
+    kt_poke16(*cpu, 4 * 0x0A, 0);
+    kt_poke16(*cpu, 4 * 0x0A + 2, hseg);
+    pc98_pic.master_mask = (uint8_t)(pc98_pic.master_mask & ~0x04);
+    pic_raise(2);
+}
+
+bool KtViruraTest::call(TranslatedFn fn, uint16_t ret_ip) { return kt_near_call(*cpu, fn, ret_ip); }

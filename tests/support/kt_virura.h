@@ -1,0 +1,130 @@
+// Test support for the graphics driver "VIRURA.COM": a synthetic driver image
+// with the service table, the constant tables and the variables at their
+// offsets; the image placed at a driver segment of its own with a twin of the
+// real descriptor; services called as the main program's gate calls them;
+// snapshots of both graphics pages and a pixel model of them; the cycle
+// charge of port accesses at the machine's rate.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/pc98/video.h"
+#include "tests/support/kt_program.h"
+
+// ---------------------------------------------------------------------------
+// The synthetic image (5A00h bytes, loaded at offset 0).
+
+// Word n of the service table: distinct offsets of the driver's far services.
+extern const uint16_t kt_virura_services[38];
+// Width table word w (0-40): the offset of the put routine for width w
+// (widths 0 and 1 have none: the width-2 routine is put there).
+uint16_t kt_virura_width_routine(int w);
+// Tile byte of plane k for colour c in the image's colour table: not the
+// colour's own bits, so that a test sees the table read.
+uint8_t kt_virura_tile(int colour, int plane);
+// Word n of the widening table: each bit of n doubled, leftmost pixels in
+// the low byte (the byte stored first).
+uint16_t kt_virura_widened(uint8_t n);
+
+// The image: service table, width table, colour table, pixel masks 80h >> i,
+// row offsets 80 y, widening table, and first values of the variables
+// (grp_page 1, grp_screen_lines 400, row window 0 to 12, everything else 0).
+// The code bytes are 90h.
+KtImage kt_virura_image();
+void kt_virura_put_word(KtImage& image, uint16_t offset, uint16_t w);
+void kt_virura_put_byte(KtImage& image, uint16_t offset, uint8_t b);
+
+// ---------------------------------------------------------------------------
+// Graphics pages.
+
+// Both pages as the machine holds them (page, plane, offset).
+struct KtVram {
+    std::vector<uint8_t> bytes;  // VIDEO_VRAM_BYTES
+    uint8_t at(int page, int plane, uint32_t offset) const {
+        return bytes[(size_t)page * VIDEO_PAGE_BYTES + (size_t)plane * VIDEO_PLANE_BYTES + offset];
+    }
+    uint8_t& at(int page, int plane, uint32_t offset) {
+        return bytes[(size_t)page * VIDEO_PAGE_BYTES + (size_t)plane * VIDEO_PLANE_BYTES + offset];
+    }
+};
+KtVram kt_vram_snapshot();
+void kt_vram_restore(const KtVram& v);
+// Every byte of both pages from a seeded generator.
+KtVram kt_vram_random(uint32_t seed);
+// "" when equal, else the first difference: page, plane segment, offset,
+// line and byte, the two values.
+std::string kt_vram_diff(const KtVram& got, const KtVram& want);
+
+// The pixel model: a colour (0-15) per pixel of each page, 640 pixels a line
+// over the 32 KB of a plane (8 pixels a byte, leftmost pixel in bit 7;
+// colour bit p from plane p).
+enum { KT_PIXELS_PER_PAGE = VIDEO_PLANE_BYTES * 8 };
+struct KtPixels {
+    std::vector<uint8_t> colour;  // 2 x KT_PIXELS_PER_PAGE
+    uint8_t at(int page, int x, int y) const {
+        return colour[(size_t)page * KT_PIXELS_PER_PAGE + (size_t)y * 640 + (size_t)x];
+    }
+    uint8_t& at(int page, int x, int y) {
+        return colour[(size_t)page * KT_PIXELS_PER_PAGE + (size_t)y * 640 + (size_t)x];
+    }
+};
+// Read plane by plane from a snapshot, and written back the same way.
+KtPixels kt_pixels_of(const KtVram& v);
+KtVram kt_vram_of(const KtPixels& p);
+// "" when equal, else the first differing pixel: page, x, y, both colours.
+std::string kt_pixels_diff(const KtPixels& got, const KtPixels& want);
+
+// ---------------------------------------------------------------------------
+// Time.
+
+// Cycles that port accesses of these durations (ns, in order) charge at the
+// machine's rate, the fraction carried from one to the next as the machine
+// carries it, starting from no fraction.
+uint64_t kt_port_cycles(const std::vector<int>& ns);
+enum { KT_NS_IN8 = 865, KT_NS_OUT8 = 649, KT_NS_OUT16 = 420 };
+// n accesses of one duration.
+uint64_t kt_port_cycles(int ns, int n);
+// Clears the machine's carried port fraction (before a call whose cycles a
+// test compares).
+void kt_port_fraction_reset();
+
+// ---------------------------------------------------------------------------
+// Fixture: the machine as KtProgramTest starts it, the image placed at a
+// driver segment of its own, a stack segment beside it.
+
+class KtViruraTest : public KtProgramTest {
+  protected:
+    KtImage image = kt_virura_image();
+    uint16_t seg = 0;        // driver segment (the main program's driver area)
+    uint16_t stack_seg = 0;  // the caller's stack segment
+    const ModuleDescriptor* twin = nullptr;
+    uint8_t twin_head[32] = {0};
+
+    void SetUp() override;
+
+    // Copies the image to seg:0000h, makes the twin of the real descriptor
+    // over it the module list, and sets CS = DS = ES = seg (the caller's DS
+    // for the service calls), SS:SP = stack_seg:0F00h, module and load_seg as
+    // the dispatcher sets them for the driver, IF set, DF clear.
+    void place();
+    // Service at `offset` as the gate calls it: BP and DS of the caller
+    // pushed (BP = 2n, n the word of the service table that holds the
+    // offset, 0 when none), AX = offset, a far call through the dispatcher
+    // from 1234h:0BEEh. True when it returned there with SP back; CS is the
+    // caller's again.
+    bool service(uint16_t offset);
+    // Near call with return offset ret_ip (CS = the driver segment).
+    bool call(TranslatedFn fn, uint16_t ret_ip = 0xBEEF);
+    // INT 0Ah (IRQ 2) to a guest handler that runs fn (which ends with IRET),
+    // IRQ 2 unmasked and requested: it waits until interrupts are on at a
+    // polling point or an STI.
+    void request_irq2(TranslatedFn fn);
+
+    uint8_t byte_at(uint16_t off) { return kt_peek8(*cpu, kt_lin(seg, off)); }
+    uint16_t word_at(uint16_t off) { return kt_peek16(*cpu, kt_lin(seg, off)); }
+    void put_byte(uint16_t off, uint8_t v) { kt_poke8(*cpu, kt_lin(seg, off), v); }
+    void put_word(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(seg, off), v); }
+    uint16_t stack_word(int index) { return kt_peek16(*cpu, kt_lin(cpu->ss, (uint16_t)(cpu->sp + 2 * index))); }
+};

@@ -1,0 +1,28 @@
+// WAV captures of the sound board (16-bit stereo PCM, 44-byte header) read
+// back and measured: the left channel's tone frequency and the RMS level of
+// a stretch of frames.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+struct KtWav {
+    std::vector<uint8_t> bytes;
+    uint32_t u32(size_t at) const;
+    uint16_t u16(size_t at) const;
+    std::string tag(size_t at, size_t n) const;
+    size_t frames() const;  // stereo frames after the header
+    int16_t left(size_t i) const;
+    int16_t right(size_t i) const;
+};
+
+KtWav kt_read_wav(const std::string& path);
+// Frequency of the left channel over frames [from, to): rising crossings of
+// the mean, interpolated between samples; 0 with fewer than two crossings.
+double kt_wav_tone_hz(const KtWav& w, size_t from, size_t to);
+// RMS of both channels over frames [from, to).
+double kt_wav_rms(const KtWav& w, size_t from, size_t to);
+// Output frames (55466 per second) in `ns` nanoseconds of machine time.
+size_t kt_wav_frames_in(int64_t ns);

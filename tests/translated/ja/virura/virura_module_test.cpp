@@ -1,0 +1,129 @@
+// The driver's descriptor: name, load offset, signature, mask and the entry
+// table; hashes taken from the user's file; resolution of far calls at the
+// driver's segment, and an offset without translation.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/core/detect.h"
+#include "runtime/core/dispatch.h"
+#include "runtime/core/registry.h"
+#include "tests/support/kt_disk.h"
+#include "tests/support/kt_virura.h"
+#include "translated/ja/virura/virura.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+struct Row {
+    uint16_t off;
+    TranslatedFn fn;
+    unsigned len;
+};
+
+// Written out here, not taken from the list: the entries of the driver built
+// so far with their code lengths (8 unless the driver's table says less).
+const Row rows[] = {
+    {0x004C, virura_004c, 8}, {0x004D, virura_004d, 8}, {0x004E, virura_004e, 8},
+    {0x0059, virura_0059, 8}, {0x0094, virura_0094, 8}, {0x00B9, virura_00b9, 8},
+    {0x00C3, virura_00c3, 8}, {0x00CC, virura_00cc, 8}, {0x00CF, virura_00cf, 7},
+    {0x00D2, virura_00d2, 4}, {0x072C, virura_072c, 8}, {0x0730, virura_0730, 8},
+    {0x1084, virura_1084, 8}, {0x1085, virura_1085, 7}, {0x108C, virura_108c, 8},
+    {0x10B8, virura_10b8, 4}, {0x10BC, virura_10bc, 8}, {0x10E0, virura_10e0, 8},
+    {0x1112, virura_1112, 8}, {0x1130, virura_1130, 6}, {0x1136, virura_1136, 8},
+    {0x4695, virura_4695, 8}, {0x46DB, virura_46db, 8}, {0x46E6, virura_46e6, 8},
+    {0x46F7, virura_46f7, 8}, {0x4739, virura_4739, 8}, {0x4779, virura_4779, 5},
+};
+
+TEST(ViruraModule, Descriptor) {
+    std::vector<KtEntryRow> want;
+    for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
+    kt_expect_module(&virura_module, "VIRURA.COM", 0, 0x67822eafc352b8aeull, 0xFFFFFFFFu, want);
+    for (size_t i = 0; i < sizeof rows / sizeof rows[0]; i++) {
+        const ModuleEntry& e = virura_module.entries[i];
+        EXPECT_EQ(e.code_len, rows[i].len) << std::hex << e.off;
+        EXPECT_EQ(e.code_hash, RT_CODE_HASH_FROM_FILE) << std::hex << e.off;
+    }
+    EXPECT_EQ(grp_set_tile_colour, virura_4739);
+    EXPECT_EQ(grp_grcg_off, virura_4779);
+    EXPECT_EQ(grp_gdc_command, virura_46db);
+    EXPECT_EQ(grp_set_scroll, virura_4695);
+    EXPECT_EQ(grp_restore_background, virura_072c);
+}
+
+struct ViruraModuleFile : KtViruraTest {};
+
+// Every hash comes from the bytes at the entry in the user's file, once
+// build detection has verified that file.
+TEST_F(ViruraModuleFile, HashesAreTakenFromTheFile) {
+    KtImage file = kt_virura_image();
+    for (const Row& r : rows) kt_image_put(file, r.off, kt_pattern(8, r.off));
+    put_game_file("VIRURA.COM", file.file);
+    static CodeFile table[2];
+    table[0] = CodeFile{&virura_module, "VIRURA.COM", rt_fnv1a(file.file.data(), file.file.size())};
+    table[1] = CodeFile{nullptr, nullptr, 0};
+    rt_registry_set_modules(nullptr);
+    rt_registry_set_code_files(table);
+    rt_detect_version();
+    const ModuleDescriptor* const* list = rt_module_list();
+    int at = -1;
+    for (int i = 0; list[i]; i++)
+        if (list[i] == &virura_module) at = i;
+    ASSERT_GE(at, 0);
+    for (int i = 0; virura_module.entries[i].func; i++) {
+        const ModuleEntry& e = virura_module.entries[i];
+        SCOPED_TRACE(e.off);
+        EXPECT_EQ(rt_entry_code_hash(at, &virura_module, i), rt_fnv1a(file.file.data() + e.off, e.code_len));
+    }
+    // Found by its code where the signature bytes are not those of the file.
+    kt_poke_bytes(*cpu, kt_lin(seg, 0), file.file);
+    kt_poke16(*cpu, kt_lin(seg, 0), 0xFFFF);
+    const ModuleDescriptor* m = nullptr;
+    uint16_t base = 0;
+    EXPECT_EQ(rt_resolve(cpu, seg, 0x4739, &m, &base), virura_4739);
+    EXPECT_EQ(m, &virura_module);
+    rt_registry_set_code_files(nullptr);
+    rt_registry_reset();
+}
+
+// The twin's signature finds the image at any segment, and every row's
+// function at its offset.
+TEST_F(ViruraModuleFile, ResolvedBySignatureAtTheDriverSegment) {
+    for (uint16_t s : {seg, (uint16_t)0x3456}) {
+        uint16_t saved = seg;
+        seg = s;
+        place();
+        for (const Row& r : rows) {
+            const ModuleDescriptor* m = nullptr;
+            uint16_t base = 0;
+            EXPECT_EQ(rt_resolve(cpu, s, r.off, &m, &base), r.fn) << std::hex << r.off;
+            EXPECT_EQ(m, twin);
+            EXPECT_EQ(base, s);
+        }
+        seg = saved;
+    }
+}
+
+// 004Fh has no entry: the far call goes to the interpreter, which reports
+// it once.
+TEST_F(ViruraModuleFile, FarCallWithoutEntryIsInterpreted) {
+    kt_virura_put_byte(image, 0x004F, 0xCB);  // RETF
+    KtChild child = kt_run_child([&] {
+        place();
+        for (int i = 0; i < 2; i++) {
+            if (!service(0x004F)) {
+                printf("bad return\n");
+                return;
+            }
+        }
+        printf("returned\n");
+    });
+    EXPECT_EQ(child.exit_code, 0);
+    EXPECT_EQ(child.out, "returned\n");
+    std::string line = "VIRURA.COM: far call to 0000:004f is not recompiled: interpreted";
+    size_t first = child.err.find(line);
+    EXPECT_NE(first, std::string::npos) << child.err;
+    EXPECT_EQ(child.err.find(line, first + 1), std::string::npos) << child.err;
+}
+
+}  // namespace
