@@ -60,13 +60,19 @@ run_target() {
     return "$rc"
 }
 
+# The build's output goes to a log; a failed build shows its end.
+quiet_build() {
+    mkdir -p "$build"
+    do_build >"$build/build.log" 2>&1 || { tail -n 40 "$build/build.log" >&2; echo "fuzz: the build failed (log: $build/build.log)" >&2; exit 1; }
+}
+
 case "${1:-}" in
 build)
     do_build
     ;;
 short)
     seconds=${2:-5}
-    do_build >/dev/null
+    quiet_build
     [ -d "$findings" ] || echo "fuzz: no findings folder $findings: corpora only"
     status=0
     for t in "${targets[@]}"; do
@@ -80,7 +86,7 @@ run)
     t=$2
     seconds=${3:-3600}
     shift $(( $# >= 3 ? 3 : 2 ))
-    do_build >/dev/null
+    quiet_build
     run_target "$t" "$seconds" "$build/corpus/$t" "$@"
     ;;
 *)
