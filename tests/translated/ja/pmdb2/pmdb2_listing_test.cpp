@@ -608,8 +608,8 @@ class Pmdb2Listing : public KtProgramTest {
         KtProgramTest::SetUp();
         start_machine("opna");
     }
-    KtDiffSpec spec(uint16_t entry, TranslatedFn fn) {
-        KtDiffSpec s;
+    KtDiffRoutine spec(uint16_t entry, TranslatedFn fn) {
+        KtDiffRoutine s;
         s.module = &pmdb2_module;
         s.image = listed_image();
         s.entry = entry;
