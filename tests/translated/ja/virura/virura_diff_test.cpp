@@ -16,8 +16,8 @@
 namespace {
 
 struct ViruraDiff : KtViruraTest {
-    KtDiffSpec spec(uint16_t entry, TranslatedFn fn) {
-        KtDiffSpec s;
+    KtDiffRoutine spec(uint16_t entry, TranslatedFn fn) {
+        KtDiffRoutine s;
         s.module = &virura_module;
         s.image = kt_virura_image();
         KtBytes code;
@@ -50,7 +50,7 @@ std::vector<KtPoll> collapsed(const std::vector<KtPoll>& polls) {
     return out;
 }
 
-void expect_same_with_status_reads(CpuState* cpu, const KtDiffSpec& s, const std::vector<KtDiffCase>& inputs,
+void expect_same_with_status_reads(CpuState* cpu, const KtDiffRoutine& s, const std::vector<KtDiffCase>& inputs,
                                    uint64_t stretch) {
     for (const KtDiffCase& given : inputs) {
         SCOPED_TRACE(given.name);
