@@ -11,17 +11,16 @@
 #include "runtime/dos/gamesrc.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_disk.h"
+#include "tests/support/kt_nasm.h"
 
 KtBytes kt_nasm(const std::string& source) {
-    std::string dir = kt_new_dir("nasm");
-    std::string src = dir + "/prog.asm", out = dir + "/prog.bin", log = dir + "/log.txt";
-    kt_write_text(src, source);
-    if (kt_sh("nasm -f bin -o " + out + " " + src + " >" + log + " 2>&1") != 0) {
-        KtBytes err = kt_read_file(log);
-        ADD_FAILURE() << "nasm failed:\n" << std::string(err.begin(), err.end());
+    std::vector<uint8_t> out;
+    std::string error;
+    if (!kt_nasm(source, &out, &error)) {
+        ADD_FAILURE() << error;
         return {};
     }
-    return kt_read_file(out);
+    return out;
 }
 
 enum { KT_MAX_TWINS = 12 };

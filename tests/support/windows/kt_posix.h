@@ -13,11 +13,16 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+void kt_setenv(const char* name, const char* value);
 inline int setenv(const char* name, const char* value, int overwrite) {
     if (!overwrite && getenv(name)) return 0;
-    return _putenv_s(name, value) == 0 ? 0 : -1;
+    kt_setenv(name, value);
+    return 0;
 }
-inline int unsetenv(const char* name) { return _putenv_s(name, "") == 0 ? 0 : -1; }
+inline int unsetenv(const char* name) {
+    kt_setenv(name, nullptr);
+    return 0;
+}
 inline int mkdir(const char* path, int) { return _mkdir(path); }
 char* mkdtemp(char* tmpl);
 inline char* realpath(const char* path, char* out) { return _fullpath(out, path, 4096); }

@@ -41,7 +41,20 @@ char* mkdtemp(char* tmpl) {
     return nullptr;
 }
 
-void kt_setenv(const char* name, const char* value) { _putenv_s(name, value ? value : ""); }
+// _putenv takes an empty value as removal; an empty variable is set in the
+// process environment (which children inherit) and in the C library's copy
+// directly.
+void kt_setenv(const char* name, const char* value) {
+    if (!value || value[0]) {
+        _putenv_s(name, value ? value : "");
+        return;
+    }
+    _putenv_s(name, "1");
+    SetEnvironmentVariableA(name, "");
+    std::string entry = std::string(name) + "=";
+    for (char** e = _environ; e && *e; e++)
+        if (_strnicmp(*e, entry.c_str(), entry.size()) == 0) *e = _strdup(entry.c_str());
+}
 
 static void slashes(std::string& s) {
     for (char& c : s)
@@ -140,21 +153,37 @@ static std::string lf_lines(const std::string& text) {
     return s;
 }
 
-// Runs a program with the given standard handles and environment changes
-// (applied to this process's environment for the start, then undone); the
-// exit code, -1 when it could not start or ended by a crash.
+// The environment block of a child: this process's environment with the
+// changes applied. A block, not _putenv, so that a variable can be set to
+// the empty string, which _putenv takes as removal.
+static std::vector<char> child_environment(const std::vector<std::pair<std::string, const char*>>& env) {
+    std::vector<std::string> vars;
+    char* block = GetEnvironmentStringsA();
+    for (const char* p = block; p && *p; p += strlen(p) + 1) vars.push_back(p);
+    if (block) FreeEnvironmentStringsA(block);
+    for (const auto& e : env) {
+        std::string prefix = e.first + "=";
+        for (size_t i = 0; i < vars.size();) {
+            if (vars[i].size() >= prefix.size() && _strnicmp(vars[i].c_str(), prefix.c_str(), prefix.size()) == 0)
+                vars.erase(vars.begin() + (long)i);
+            else
+                i++;
+        }
+        if (e.second) vars.push_back(prefix + e.second);
+    }
+    std::vector<char> out;
+    for (const std::string& v : vars) out.insert(out.end(), v.c_str(), v.c_str() + v.size() + 1);
+    out.push_back(0);
+    return out;
+}
+
+// Runs a program with the given standard handles and environment changes;
+// the exit code, -1 when it could not start or ended by a crash.
 static int run_process(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, const char*>>& env,
                        const std::string& cwd, HANDLE in, HANDLE out, HANDLE err, DWORD flags = 0) {
     std::string cmd;
     for (const std::string& a : argv) cmd += (cmd.empty() ? "" : " ") + quote_arg(a);
-    std::vector<std::pair<std::string, std::string>> saved;
-    std::vector<bool> had;
-    for (const auto& e : env) {
-        const char* old = getenv(e.first.c_str());
-        had.push_back(old != nullptr);
-        saved.push_back({e.first, old ? old : ""});
-        _putenv_s(e.first.c_str(), e.second ? e.second : "");
-    }
+    std::vector<char> environment = child_environment(env);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
@@ -165,9 +194,8 @@ static int run_process(const std::vector<std::string>& argv, const std::vector<s
     std::vector<char> line(cmd.begin(), cmd.end());
     line.push_back(0);
     std::string app = argv[0];
-    BOOL ok = CreateProcessA(app.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+    BOOL ok = CreateProcessA(app.c_str(), line.data(), nullptr, nullptr, TRUE, flags, environment.data(),
                              cwd.empty() ? nullptr : cwd.c_str(), &si, &pi);
-    for (size_t i = saved.size(); i-- > 0;) _putenv_s(saved[i].first.c_str(), had[i] ? saved[i].second.c_str() : "");
     if (!ok) return -1;
     WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD code = (DWORD)-1;
