@@ -1,0 +1,233 @@
+// The opening's picture decoder over pictures from the test's own encoder:
+// decoded planes against the source pixels, results, failures, polling.
+#include <gtest/gtest.h>
+
+#include "runtime/pc98/pc98.h"
+#include "tests/translated/picdec_rig.h"
+#include "translated/ja/devirer/devirer.h"
+#include "translated/modules/modules.h"
+
+using namespace picrig;
+
+namespace {
+
+class DevirerTest : public KtProgramTest {
+  protected:
+    KtPicOptions opts() {
+        KtPicOptions o = rig_options(&mgxload_layout);
+        o.mag = false;
+        return o;
+    }
+    KtPicEncoded decode(const DecodeCase& c, KtPicOptions o, bool place = true) {
+        return rig_decode(cpu, &mgxload_layout, MGXLOAD_IMAGE_END, mgxload_0000, c, o, place);
+    }
+};
+
+TEST_F(DevirerTest, Descriptor) {
+    kt_expect_module(&devirer_module, "DEVIRER.ERA", 0, 0xde0e3f325daeb448ull, 0xFFFFFFFFu,
+                     KT_ENTRY_ROWS(DEVIRER_ENTRIES, mgxload));
+    EXPECT_EQ(DEVIRER_ENTRY_COUNT, 6);
+    const uint64_t hashes[6] = {0x0a70de07b6d365feull, 0x805fc6aedd292bb7ull, 0x76b7fcccc121ba0aull,
+                                0x2611b2a35ca1ae8cull, 0x393d088ff9ca9d61ull, 0xc07a1fbe9ab9c376ull};
+    const uint16_t offs[6] = {0x0000, 0x0002, 0x01BE, 0x0204, 0x0290, 0x0347};
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(devirer_entries[i].off, offs[i]);
+        EXPECT_EQ(devirer_entries[i].code_hash, hashes[i]);
+        EXPECT_EQ(devirer_entries[i].code_len, i == 0 ? 2 : 8);
+    }
+}
+
+TEST_F(DevirerTest, PicturesInVramAndPlaneBuffers) {
+    const DecodeCase cases[] = {
+        // name, W, lines, x1, y1, x2, y2, mode, AL, AH, DX
+        {"full picture, VRAM", 80, 400, 0, 0, 639, 399, 0, 0, 0, 400},
+        {"full picture, buffers", 80, 400, 0, 0, 639, 399, 0, 1, 0, 400},
+        {"x1 = 4, x2 = 11", 2, 30, 4, 0, 11, 29, 0, 0, 0, 30},
+        {"width 1", 1, 20, 16, 3, 23, 22, 0, 1, 0, 20},
+        {"away from the corner", 24, 50, 80, 37, 271, 86, 0, 0, 0, 50},
+        {"width 5: flag-A bits carry on", 5, 40, 8, 8, 47, 47, 0, 1, 0, 40},
+        {"doubling, y2 - y1 = 199", 40, 200, 0, 0, 319, 199, 1, 0, 0, 200},
+        {"doubling, y2 - y1 = 200", 40, 201, 0, 0, 319, 200, 1, 1, 0, 201},
+        {"doubling, y2 - y1 = 250", 10, 201, 160, 0, 239, 250, 1, 0, 0, 201},
+        {"y2 - y1 = 450 decodes 400", 10, 400, 0, 0, 79, 450, 0, 1, 0, 400},
+    };
+    for (const DecodeCase& c : cases) {
+        KtPicEncoded e = decode(c, opts());
+        if (c.width_bytes == 80 && c.al == 0) {
+            for (int n = 1; n < 16; n++) EXPECT_GT(e.ref_uses[n], 0) << "reference " << n;
+            EXPECT_GT(e.stream_units, 0);
+        }
+    }
+}
+
+// A flag-B byte whose XOR leaves its flag byte unchanged is still consumed.
+TEST_F(DevirerTest, EmptyFlagBBytes) {
+    KtPicOptions o = opts();
+    o.empty_xor = [](int line, int column) { return (line + column) % 3 == 0; };
+    DecodeCase c = {"empty XORs", 7, 60, 0, 0, 55, 59, 0, 1, 0, 60};
+    KtPicEncoded e = decode(c, o);
+    EXPECT_GT(e.flag_b_bytes, 60 * 7 / 3);
+}
+
+// A second call reaches lines that only the first call decoded.
+TEST_F(DevirerTest, SecondCallReadsTheFirstCallsRing) {
+    KtPicOptions o = opts();
+    DecodeCase first = {"first", 20, 16, 0, 0, 159, 15, 0, 1, 0, 16, 7};
+    KtPicEncoded e1 = decode(first, o);
+    KtPicOptions o2 = opts();
+    o2.ring_before = e1.ring_after;
+    o2.comment = "second picture";
+    DecodeCase second = {"second", 20, 8, 0, 100, 159, 107, 0, 0, 0, 8, 7};
+    KtPicEncoded e2 = decode(second, o2, false);
+    int up = 0;
+    for (int n = 3; n < 16; n++) up += e2.ref_uses[n];
+    EXPECT_GT(up, 0) << "no reference to the first call's lines";
+}
+
+// Two neighbouring columns that agree in one unit and differ in the other,
+// and a first column of colour 0 (the tile cache starts at 0000h/0000h).
+TEST_F(DevirerTest, TileCache) {
+    KtPixels pic = kt_pixels(32, 4, [](int x, int y) {
+        if (x < 8) return (uint8_t)0;                     // column 0: colour 0
+        if (x < 16) return (uint8_t)(x < 12 ? 5 : 9);     // column 1
+        if (x < 24) return (uint8_t)(x < 20 ? 5 : 3);     // same left unit, other right
+        return (uint8_t)(x < 28 ? 6 : 3);                 // other left, same right
+    });
+    KtPicOptions o = opts();
+    o.use_refs = false;
+    o.x1 = 0, o.y1 = 10, o.x2 = 31, o.y2 = 13;
+    KtPicEncoded e = kt_pic_encode(pic, o);
+    kt_poke_bytes(*cpu, (uint32_t)DEC << 4, rig_image(&mgxload_layout, MGXLOAD_IMAGE_END, o));
+    kt_poke_bytes(*cpu, (uint32_t)PIC << 4, e.file);
+    memset(video_vram.vram_bytes, 0xFF, sizeof video_vram.vram_bytes);
+    CallRegs r;
+    r.ax = 0;
+    r.bx = BUF;
+    ASSERT_TRUE(rig_call(cpu, mgxload_0000, r).returned);
+    EXPECT_EQ(rig_mismatches(pic, 0, 10, 0, 15, [](int p, uint32_t off) { return vram_byte(p, off); }), 0);
+    EXPECT_FALSE(video_grcg.grcg_mode & 0x80);
+}
+
+// The three rejections and the mended ones. Registers come back as on entry
+// with CF set; what happened before the rejection shows in palette and ports.
+TEST_F(DevirerTest, Failures) {
+    struct Case {
+        const char* name;
+        int patch;  // 0 signature, 1 mode bit 7, 2 y2 < y1, 3 no 1Ah, 4 width 0, 5 width 256
+        bool palette_out;
+    } cases[] = {
+        {"bad signature", 0, false}, {"mode bit 7", 1, false}, {"y2 < y1", 2, true},
+        {"no 1Ah in the segment", 3, false}, {"width 0", 4, true}, {"width 256", 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtPixels pic = rig_busy_picture(16, 4, 3);
+        KtPicOptions o = opts();
+        o.x2 = 15;
+        o.y2 = 3;
+        if (c.patch == 1) o.mode = 0x80;
+        if (c.patch == 2) o.y1 = 4;
+        if (c.patch == 4) o.x1 = 16, o.x2 = 8;
+        if (c.patch == 5) o.x1 = 0, o.x2 = 2047;
+        KtPicEncoded e = kt_pic_encode(pic, o);
+        if (c.patch == 0) e.file[5] ^= 1;
+        kt_poke_bytes(*cpu, (uint32_t)DEC << 4, rig_image(&mgxload_layout, MGXLOAD_IMAGE_END, o));
+        for (uint32_t i = 0; i < 0x10000; i++) kt_poke8(*cpu, ((uint32_t)PIC << 4) + i, 0x41);
+        if (c.patch == 3) {
+            e.file.resize(8);  // the signature, then no 1Ah up to FFFFh
+        }
+        kt_poke_bytes(*cpu, (uint32_t)PIC << 4, e.file);
+        for (int i = 0; i < 64; i++) kt_poke8(*cpu, ((uint32_t)PAL << 4) + i, 0x77);
+        memset(video_vram.vram_bytes, 0xE7, sizeof video_vram.vram_bytes);
+        video_grcg.grcg_tiles[0] = 0x5A;
+        CallRegs r;
+        r.ax = 0x0000;
+        r.bx = 0xB0B0;
+        CallResult res = rig_call(cpu, mgxload_0000, r);
+        ASSERT_TRUE(res.returned);
+        EXPECT_TRUE(cpu->flags & RT_CF);
+        EXPECT_FALSE(cpu->flags & RT_DF);
+        EXPECT_EQ(cpu->ax, r.ax);
+        EXPECT_EQ(cpu->bx, r.bx);
+        EXPECT_EQ(cpu->cx, r.cx);
+        EXPECT_EQ(cpu->dx, r.dx);
+        EXPECT_EQ(cpu->si, r.si);
+        EXPECT_EQ(cpu->di, r.di);
+        EXPECT_EQ(cpu->bp, r.bp);
+        EXPECT_EQ(cpu->ds, r.ds);
+        EXPECT_EQ(cpu->es, r.es);
+        EXPECT_EQ(cpu->sp, res.sp_before);
+        EXPECT_EQ(kt_peek8(*cpu, ((uint32_t)PAL << 4) + 0x10), c.palette_out ? o.palette[0] >> 4 : 0x77);
+        EXPECT_EQ(video_grcg.grcg_tiles[0], c.palette_out ? 0 : 0x5A) << "tiles cleared only after the palette";
+        int drawn = 0;
+        for (uint32_t i = 0; i < 0x8000; i++) drawn += vram_byte(0, i) != 0xE7;
+        EXPECT_EQ(drawn, 0);
+    }
+}
+
+// A picture that would pass the end of its plane stops before the first line
+// that does not fit; DX tells how many lines were decoded.
+TEST_F(DevirerTest, PictureStopsAtThePlanesEnd) {
+    struct Case {
+        const char* name;
+        uint16_t y1, y2;
+        uint8_t mode;
+        int fit;
+    } cases[] = {
+        {"390 + 20 lines", 390, 409, 0, 19},         // lines 390-408 fit (409 × 80 ≥ 8000h)
+        {"doubled from 380", 380, 400, 1, 14},       // 28 output lines, 380-407
+        {"y1 x 80 past 16 bits", 900, 910, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t start = (uint32_t)c.y1 * 80;
+        int want = 0;
+        for (int n = 1; n <= 400; n++) {
+            uint32_t outs = c.mode & 1 ? 2u * n : (uint32_t)n;
+            if (start + 80 * (outs - 1) + 80 > 0x8000) break;
+            want = n;
+        }
+        ASSERT_EQ(want, c.fit);
+        int lines = c.y2 - c.y1 + 1;
+        DecodeCase d = {c.name, 80, want ? want : 1, 0, c.y1, 639, c.y2, c.mode, 1, 0, want};
+        KtPicOptions o = opts();
+        (void)lines;
+        if (want == 0) {
+            KtPixels pic = rig_busy_picture(640, 1, 1);
+            o.y1 = c.y1;
+            o.y2 = c.y2;
+            o.x2 = 639;
+            KtPicEncoded e = kt_pic_encode(pic, o);
+            kt_poke_bytes(*cpu, (uint32_t)DEC << 4, rig_image(&mgxload_layout, MGXLOAD_IMAGE_END, o));
+            kt_poke_bytes(*cpu, (uint32_t)PIC << 4, e.file);
+            for (uint32_t i = 0; i < 4 * 0x8000u + 16; i++) kt_poke8(*cpu, ((uint32_t)BUF << 4) + i, 0xE7);
+            CallRegs r;
+            r.ax = 1;
+            r.bx = BUF;
+            ASSERT_TRUE(rig_call(cpu, mgxload_0000, r).returned);
+            EXPECT_FALSE(cpu->flags & RT_CF);
+            EXPECT_EQ(cpu->dx, 0);
+            int touched = 0;
+            for (uint32_t i = 0; i < 4 * 0x8000u + 16; i++)
+                touched += kt_peek8(*cpu, ((uint32_t)BUF << 4) + i) != 0xE7;
+            EXPECT_EQ(touched, 0);
+        } else {
+            decode(d, o);
+        }
+        EXPECT_EQ(kt_peek8(*cpu, (uint32_t)GUARD << 4), 0xE7);
+        EXPECT_EQ(buf_byte(cpu, 1, 0), 0xE7) << "next buffer's first byte";
+    }
+}
+
+// A handler on INT 0Ah armed every frame runs during a long decode.
+TEST_F(DevirerTest, PollingPointsRunTheScheduler) {
+    KtPollRecorder rec;
+    DecodeCase c = {"polled", 80, 100, 0, 0, 639, 99, 0, 0, 0, 100};
+    decode(c, opts());
+    const uint16_t keys[] = {0x0066, 0x011F, 0x0145, 0x018D, 0x01F0, 0x01F3, 0x026B, 0x02F5};
+    for (uint16_t k : keys) EXPECT_GT(kt_poll_count(k), 0u) << std::hex << k;
+    EXPECT_EQ(kt_poll_count(0x018D), 100u);
+    EXPECT_EQ(kt_poll_count(0x011F), 48u);
+}
+
+}  // namespace
