@@ -252,4 +252,115 @@ inline KtPicEncoded rig_decode(CpuState* cpu, const PicdecLayout* lay, uint16_t 
     return e;
 }
 
+// The three rejections and the mended ones. Registers come back as on entry
+// with CF set; what happened before the rejection shows in palette and ports.
+inline void rig_failures(CpuState* cpu, const PicdecLayout* lay, uint16_t size, TranslatedFn entry) {
+    struct Case {
+        const char* name;
+        int patch;  // 0 signature, 1 mode bit 7, 2 y2 < y1, 3 no 1Ah, 4 width 0, 5 width 256
+        bool palette_out;
+    } cases[] = {
+        {"bad signature", 0, false}, {"mode bit 7", 1, false}, {"y2 < y1", 2, true},
+        {"no 1Ah in the segment", 3, false}, {"width 0", 4, true}, {"width 256", 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtPixels pic = rig_busy_picture(16, 4, 3);
+        KtPicOptions o = rig_options(lay);
+        o.x2 = 15;
+        o.y2 = 3;
+        if (c.patch == 1) o.mode = 0x80;
+        if (c.patch == 2) o.y1 = 4;
+        if (c.patch == 4) o.x1 = 16, o.x2 = 8;
+        if (c.patch == 5) o.x1 = 0, o.x2 = 2047;
+        KtPicEncoded e = kt_pic_encode(pic, o);
+        if (c.patch == 0) e.file[5] ^= 1;
+        kt_poke_bytes(*cpu, (uint32_t)DEC << 4, rig_image(lay, size, o));
+        for (uint32_t i = 0; i < 0x10000; i++) kt_poke8(*cpu, ((uint32_t)PIC << 4) + i, 0x41);
+        if (c.patch == 3) {
+            e.file.resize(8);  // the signature, then no 1Ah up to FFFFh
+        }
+        kt_poke_bytes(*cpu, (uint32_t)PIC << 4, e.file);
+        for (int i = 0; i < 64; i++) kt_poke8(*cpu, ((uint32_t)PAL << 4) + i, 0x77);
+        memset(video_vram.vram_bytes, 0xE7, sizeof video_vram.vram_bytes);
+        video_grcg.grcg_tiles[0] = 0x5A;
+        CallRegs r;
+        r.ax = 0x0000;
+        r.bx = 0xB0B0;
+        CallResult res = rig_call(cpu, entry, r);
+        ASSERT_TRUE(res.returned);
+        EXPECT_TRUE(cpu->flags & RT_CF);
+        EXPECT_FALSE(cpu->flags & RT_DF);
+        EXPECT_EQ(cpu->ax, r.ax);
+        EXPECT_EQ(cpu->bx, r.bx);
+        EXPECT_EQ(cpu->cx, r.cx);
+        EXPECT_EQ(cpu->dx, r.dx);
+        EXPECT_EQ(cpu->si, r.si);
+        EXPECT_EQ(cpu->di, r.di);
+        EXPECT_EQ(cpu->bp, r.bp);
+        EXPECT_EQ(cpu->ds, r.ds);
+        EXPECT_EQ(cpu->es, r.es);
+        EXPECT_EQ(cpu->sp, res.sp_before);
+        EXPECT_EQ(kt_peek8(*cpu, ((uint32_t)PAL << 4) + 0x10), c.palette_out ? o.palette[0] >> 4 : 0x77);
+        EXPECT_EQ(video_grcg.grcg_tiles[0], c.palette_out ? 0 : 0x5A) << "tiles cleared only after the palette";
+        int drawn = 0;
+        for (uint32_t i = 0; i < 0x8000; i++) drawn += vram_byte(0, i) != 0xE7;
+        EXPECT_EQ(drawn, 0);
+    }
+}
+
+// A picture that would pass the end of its plane stops before the first line
+// that does not fit; DX tells how many lines were decoded.
+inline void rig_plane_end(CpuState* cpu, const PicdecLayout* lay, uint16_t size, TranslatedFn entry) {
+    struct Case {
+        const char* name;
+        uint16_t y1, y2;
+        uint8_t mode;
+        int fit;
+    } cases[] = {
+        {"390 + 20 lines", 390, 409, 0, 19},         // lines 390-408 fit (409 × 80 ≥ 8000h)
+        {"doubled from 380", 380, 400, 1, 14},       // 28 output lines, 380-407
+        {"y1 x 80 past 16 bits", 900, 910, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t start = (uint32_t)c.y1 * 80;
+        int want = 0;
+        for (int n = 1; n <= 400; n++) {
+            uint32_t outs = c.mode & 1 ? 2u * n : (uint32_t)n;
+            if (start + 80 * (outs - 1) + 80 > 0x8000) break;
+            want = n;
+        }
+        ASSERT_EQ(want, c.fit);
+        int lines = c.y2 - c.y1 + 1;
+        DecodeCase d = {c.name, 80, want ? want : 1, 0, c.y1, 639, c.y2, c.mode, 1, 0, want};
+        KtPicOptions o = rig_options(lay);
+        (void)lines;
+        if (want == 0) {
+            KtPixels pic = rig_busy_picture(640, 1, 1);
+            o.y1 = c.y1;
+            o.y2 = c.y2;
+            o.x2 = 639;
+            KtPicEncoded e = kt_pic_encode(pic, o);
+            kt_poke_bytes(*cpu, (uint32_t)DEC << 4, rig_image(lay, size, o));
+            kt_poke_bytes(*cpu, (uint32_t)PIC << 4, e.file);
+            for (uint32_t i = 0; i < 4 * 0x8000u + 16; i++) kt_poke8(*cpu, ((uint32_t)BUF << 4) + i, 0xE7);
+            CallRegs r;
+            r.ax = 1;
+            r.bx = BUF;
+            ASSERT_TRUE(rig_call(cpu, entry, r).returned);
+            EXPECT_FALSE(cpu->flags & RT_CF);
+            EXPECT_EQ(cpu->dx, 0);
+            int touched = 0;
+            for (uint32_t i = 0; i < 4 * 0x8000u + 16; i++)
+                touched += kt_peek8(*cpu, ((uint32_t)BUF << 4) + i) != 0xE7;
+            EXPECT_EQ(touched, 0);
+        } else {
+            rig_decode(cpu, lay, size, entry, d, o);
+        }
+        EXPECT_EQ(kt_peek8(*cpu, (uint32_t)GUARD << 4), 0xE7);
+        EXPECT_EQ(buf_byte(cpu, 1, 0), 0xE7) << "next buffer's first byte";
+    }
+}
+
 }  // namespace picrig
