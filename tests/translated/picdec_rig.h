@@ -363,4 +363,64 @@ inline void rig_plane_end(CpuState* cpu, const PicdecLayout* lay, uint16_t size,
     }
 }
 
+
+// A guest handler on INT 0Ah that counts its runs and arms the next vsync
+// interrupt; the decode of a full picture then runs across several frames.
+inline void rig_vsync_handler(CpuState* cpu, uint16_t seg) {
+    const KtPicBytes code = {0x50,                    // PUSH AX
+                             0x2E, 0xFF, 0x06, 0x00, 0x00,  // INC WORD CS:[0000h]
+                             0xE6, 0x64,              // OUT 64h,AL (arm the next one)
+                             0xB0, 0x20, 0xE6, 0x00,  // MOV AL,20h; OUT 00h,AL (EOI)
+                             0x58, 0xCF};             // POP AX; IRET
+    kt_poke16(*cpu, (uint32_t)seg << 4, 0);
+    kt_poke_bytes(*cpu, ((uint32_t)seg << 4) + 0x10, code);
+    kt_poke16(*cpu, 0x0A * 4, 0x0010);
+    kt_poke16(*cpu, 0x0A * 4 + 2, seg);
+    pc98_out8(cpu, 0x02, (uint8_t)(pc98_in8(cpu, 0x02) & ~0x04));
+    pc98_out8(cpu, 0x64, 0);
+}
+
+inline void rig_polled_decode(CpuState* cpu, const PicdecLayout* lay, uint16_t size, TranslatedFn entry) {
+    const uint16_t HANDLER = 0x6800;
+    rig_vsync_handler(cpu, HANDLER);
+    KtPicOptions o = rig_options(lay);
+    KtPixels pic = rig_busy_picture(640, 400, 11);
+    KtPicEncoded e = kt_pic_encode(pic, o);
+    kt_poke_bytes(*cpu, (uint32_t)DEC << 4, rig_image(lay, size, o));
+    kt_poke_bytes(*cpu, (uint32_t)PIC << 4, e.file);
+    CallRegs r;
+    r.ax = 0x0F00;
+    r.bx = BUF;
+    CallResult res = rig_call(cpu, entry, r, 0x0002 | RT_IF);
+    ASSERT_TRUE(res.returned);
+    EXPECT_FALSE(cpu->flags & RT_CF);
+    EXPECT_EQ(cpu->dx, 400);
+    EXPECT_GE(word_at(cpu, HANDLER, 0), 2) << "the handler did not run during the decode";
+    EXPECT_EQ(rig_mismatches(pic, 0, 0, 0, 15, [](int p, uint32_t off) { return vram_byte(p, off); }), 0);
+}
+
+// Two neighbouring columns that agree in one unit and differ in the other,
+// and a first column of colour 0 (the tile cache starts at 0000h/0000h).
+inline void rig_tile_cache(CpuState* cpu, const PicdecLayout* lay, uint16_t size, TranslatedFn entry) {
+    KtPixels pic = kt_pixels(32, 4, [](int x, int y) {
+        if (x < 8) return (uint8_t)0;                     // column 0: colour 0
+        if (x < 16) return (uint8_t)(x < 12 ? 5 : 9);     // column 1
+        if (x < 24) return (uint8_t)(x < 20 ? 5 : 3);     // same left unit, other right
+        return (uint8_t)(x < 28 ? 6 : 3);                 // other left, same right
+    });
+    KtPicOptions o = rig_options(lay);
+    o.use_refs = false;
+    o.x1 = 0, o.y1 = 10, o.x2 = 31, o.y2 = 13;
+    KtPicEncoded e = kt_pic_encode(pic, o);
+    kt_poke_bytes(*cpu, (uint32_t)DEC << 4, rig_image(lay, size, o));
+    kt_poke_bytes(*cpu, (uint32_t)PIC << 4, e.file);
+    memset(video_vram.vram_bytes, 0xFF, sizeof video_vram.vram_bytes);
+    CallRegs r;
+    r.ax = 0x0F00;
+    r.bx = BUF;
+    ASSERT_TRUE(rig_call(cpu, entry, r).returned);
+    EXPECT_EQ(rig_mismatches(pic, 0, 10, 0, 15, [](int p, uint32_t off) { return vram_byte(p, off); }), 0);
+    EXPECT_FALSE(video_grcg.grcg_mode & 0x80);
+}
+
 }  // namespace picrig

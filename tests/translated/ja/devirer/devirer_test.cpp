@@ -85,28 +85,8 @@ TEST_F(DevirerTest, SecondCallReadsTheFirstCallsRing) {
 }
 
 // Two neighbouring columns that agree in one unit and differ in the other,
-// and a first column of colour 0 (the tile cache starts at 0000h/0000h).
-TEST_F(DevirerTest, TileCache) {
-    KtPixels pic = kt_pixels(32, 4, [](int x, int y) {
-        if (x < 8) return (uint8_t)0;                     // column 0: colour 0
-        if (x < 16) return (uint8_t)(x < 12 ? 5 : 9);     // column 1
-        if (x < 24) return (uint8_t)(x < 20 ? 5 : 3);     // same left unit, other right
-        return (uint8_t)(x < 28 ? 6 : 3);                 // other left, same right
-    });
-    KtPicOptions o = opts();
-    o.use_refs = false;
-    o.x1 = 0, o.y1 = 10, o.x2 = 31, o.y2 = 13;
-    KtPicEncoded e = kt_pic_encode(pic, o);
-    kt_poke_bytes(*cpu, (uint32_t)DEC << 4, rig_image(&mgxload_layout, MGXLOAD_IMAGE_END, o));
-    kt_poke_bytes(*cpu, (uint32_t)PIC << 4, e.file);
-    memset(video_vram.vram_bytes, 0xFF, sizeof video_vram.vram_bytes);
-    CallRegs r;
-    r.ax = 0;
-    r.bx = BUF;
-    ASSERT_TRUE(rig_call(cpu, mgxload_0000, r).returned);
-    EXPECT_EQ(rig_mismatches(pic, 0, 10, 0, 15, [](int p, uint32_t off) { return vram_byte(p, off); }), 0);
-    EXPECT_FALSE(video_grcg.grcg_mode & 0x80);
-}
+// and a first column of colour 0 right after the tile reset.
+TEST_F(DevirerTest, TileCache) { rig_tile_cache(cpu, &mgxload_layout, MGXLOAD_IMAGE_END, mgxload_0000); }
 
 TEST_F(DevirerTest, Failures) { rig_failures(cpu, &mgxload_layout, MGXLOAD_IMAGE_END, mgxload_0000); }
 
@@ -124,5 +104,9 @@ TEST_F(DevirerTest, PollingPointsRunTheScheduler) {
     EXPECT_EQ(kt_poll_count(0x018D), 100u);
     EXPECT_EQ(kt_poll_count(0x011F), 48u);
 }
+
+// A handler on INT 0Ah armed every frame runs during a long decode, and the
+// picture still comes out right.
+TEST_F(DevirerTest, VsyncHandlerRunsDuringTheDecode) { rig_polled_decode(cpu, &mgxload_layout, MGXLOAD_IMAGE_END, mgxload_0000); }
 
 }  // namespace

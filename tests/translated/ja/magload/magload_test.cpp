@@ -121,6 +121,8 @@ TEST_F(MagloadTest, PixelPointerPastF800h) {
         }
 }
 
+TEST_F(MagloadTest, TileCache) { rig_tile_cache(cpu, &magload_layout, MAGLOAD_IMAGE_END, magload_0000); }
+
 TEST_F(MagloadTest, Failures) { rig_failures(cpu, &magload_layout, MAGLOAD_IMAGE_END, magload_0000); }
 
 TEST_F(MagloadTest, PictureStopsAtThePlanesEnd) {
@@ -324,5 +326,9 @@ TEST_F(MagloadTest, InnerEntriesOfTheLineRoutines) {
         EXPECT_TRUE(std::equal(vram_want.begin(), vram_want.end(), video_vram.vram_bytes));
     }
 }
+
+// A handler on INT 0Ah armed every frame runs during a long decode, and the
+// picture still comes out right.
+TEST_F(MagloadTest, VsyncHandlerRunsDuringTheDecode) { rig_polled_decode(cpu, &magload_layout, MAGLOAD_IMAGE_END, magload_0000); }
 
 }  // namespace
