@@ -121,4 +121,28 @@ TEST_F(OpRealDecoderTest, AFlashTakesItsRectangleFromTheDecoder) {
     EXPECT_TRUE(opt_decoder_calls.empty());
 }
 
+// The packed window is captured from the decoded picture.
+TEST_F(OpRealDecoderTest, ThePackedWindowHoldsTheDecodedPicture) {
+    prepare_real();
+    KtPixels pic = picrig::rig_busy_picture(640, 400, 8);
+    KtPicEncoded e = picture(pic, 0, 0);
+    ASSERT_LT(e.file.size(), 0xFFFFu);
+    put_game_file(opt_name_at(0x392A), e.file);
+    const uint16_t at = 0x1000;
+    cpu->dx = 0x392A;
+    ASSERT_TRUE(call(op_34e4, at));
+    EXPECT_FALSE(cpu->flags & RT_CF);
+    EXPECT_EQ(cpu->ax, at);
+    const uint8_t* packed = cpu->mem + ((uint32_t)(buffer1() + at) << 4);
+    int wrong = 0;
+    for (int plane = 0; plane < 4; plane++)
+        for (int line = 0; line < 300; line++)
+            for (int col = 0; col < 54; col++)
+                if (packed[plane * 300 * 54 + line * 54 + col] !=
+                    kt_pixels_plane_byte(pic, plane, 16 + col, 50 + line))
+                    wrong++;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(opt_decoder_calls.empty());
+}
+
 }  // namespace
