@@ -3,6 +3,9 @@
 // signature, and pictures from the test's encoder, checked on the decoded
 // pixels.
 #include <gtest/gtest.h>
+#include <stdio.h>
+
+#include "runtime/pc98/pc98.h"
 
 #include "tests/translated/ja/op/second_half_fixture.h"
 #include "tests/translated/picdec_rig.h"
@@ -143,6 +146,76 @@ TEST_F(OpRealDecoderTest, ThePackedWindowHoldsTheDecodedPicture) {
                     wrong++;
     EXPECT_EQ(wrong, 0);
     EXPECT_TRUE(opt_decoder_calls.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Whole runs of the opening with the packed real decoder and encoded pictures.
+
+struct OpRealWholeRun : OpRealDecoderTest {
+    void SetUp() override {
+        OpRealDecoderTest::SetUp();
+        kt_setenv("KESTO_CYCLES", "3000");
+        start_machine("none");
+    }
+    void TearDown() override {
+        kt_setenv("KESTO_CYCLES", nullptr);
+        OpRealDecoderTest::TearDown();
+    }
+    // Every picture the scenes name, as MGX pictures; `spoil` changes the
+    // first one (37B0h).
+    int run(int spoil) {
+        opts = picrig::rig_options(&mgxload_layout);
+        decoder_bytes = picrig::rig_image(&mgxload_layout, MGXLOAD_IMAGE_END, opts);
+        put_opening_files();
+        unsigned seed = 1;
+        auto put = [&](const std::string& name, int w, int h, uint16_t x1, uint16_t y1) {
+            // Broad bands of colour: small files, as the opening keeps several
+            // pictures in memory at once.
+            unsigned k = seed++;
+            KtPicEncoded e = picture(kt_pixels(w * 8, h, [k](int x, int y) {
+                                         return (uint8_t)((x / 32 + y / 50 + k) & 15);
+                                     }),
+                                     x1, y1);
+            if (name == opt_name_at(0x37B0)) {
+                if (spoil == 1) e.file[1] ^= 0x40;
+                if (spoil == 2) e.file[e.header_at + 3] = 0x80;
+                if (spoil == 3) e.file[e.header_at + 7] = 0x02;  // y1 past y2
+            }
+            put_game_file(name, e.file);
+        };
+        for (uint16_t off : opt_picture_names) put(opt_name_at(off), 80, 400, 0, 0);
+        for (uint16_t off : opt_list_names) put(opt_name_at(off), 40, 200, 160, 100);
+        for (int n = 0; n <= 9; n++) {
+            char name[16];
+            snprintf(name, sizeof name, "CAPTN%d.KT", n);
+            put(name, 60, 40, 80, 180);
+        }
+        make_twin();
+        kt_program_twin(&devirer_module, KtImage{0, decoder_bytes});
+        put_program("OP.COM", image);
+        return dos_run_file(cpu, "OP.COM", "");
+    }
+};
+
+// With every picture accepted the table runs on until the key ends it (by
+// frame 24000 the first pass is over and the second has begun).
+TEST_F(OpRealWholeRun, OnePassOfTheSceneTable) {
+    key_at_frame(24000);
+    int code = run(0);
+    EXPECT_EQ(code & 0xFF, 1);
+    EXPECT_GE(pc98_frame_counter(), 24000);
+}
+
+// A rejected first picture ends the opening as a skip does, long before.
+TEST_F(OpRealWholeRun, ARejectedPictureEndsTheOpening) {
+    for (int spoil = 1; spoil <= 3; spoil++) {
+        SCOPED_TRACE(spoil);
+        start_machine("none");
+        key_at_frame(12000);
+        int code = run(spoil);
+        EXPECT_EQ(code & 0xFF, 1);
+        EXPECT_LT(pc98_frame_counter(), 2000);
+    }
 }
 
 }  // namespace
