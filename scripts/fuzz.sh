@@ -7,8 +7,9 @@
 #                                          corpus and on the shared findings
 #   scripts/fuzz.sh run TARGET [SECONDS] [libFuzzer options...]
 #                                          one target for SECONDS (default 3600)
-# Targets: disk program slot replay rom interp. Corpora: build-fuzz/corpus/TARGET
-# (the seeds, and what the runs add). Findings: KESTO_FUZZ_FINDINGS, else
+# Targets: disk program slot replay rom interp. Seeds: build-fuzz/seeds/TARGET
+# (written by the build); what the long runs add: build-fuzz/corpus/TARGET (the
+# short runs start from the seeds alone). Findings: KESTO_FUZZ_FINDINGS, else
 # ../shared/fuzz-findings beside the repository; each of its files is run by
 # every target, so that a fault once found stays found. A crash, a sanitizer
 # report, a watchdog report or a timeout is written to build-fuzz/findings/TARGET.
@@ -21,27 +22,32 @@ findings=${KESTO_FUZZ_FINDINGS:-$repo/../shared/fuzz-findings}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$repo")}
 
 do_build() {
+    # Runs started side by side build one at a time.
+    mkdir -p "$build"
+    exec 9>"$build/.build-lock"
+    flock 9
     if [ ! -f "$build/CMakeCache.txt" ]; then
         CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_FUZZ=ON
     fi
     cmake --build "$build" ${KESTO_FUZZ_JOBS:+-j "$KESTO_FUZZ_JOBS"}
-    mkdir -p "$build/corpus"
-    ASAN_OPTIONS=detect_leaks=0 "$build/tests/fuzz/fuzz-seeds" "$build/corpus"
+    ASAN_OPTIONS=detect_leaks=0 "$build/tests/fuzz/fuzz-seeds" "$build/seeds"
+    flock -u 9
 }
 
-# run TARGET SECONDS [options]: one libFuzzer run; prints a summary line.
+# run TARGET SECONDS CORPUS [options]: one libFuzzer run that adds to CORPUS,
+# starting from it, the seeds and the findings; prints a summary line.
 run_target() {
-    local t=$1 seconds=$2
-    shift 2
-    local bin="$build/tests/fuzz/fuzz-$t" corpus="$build/corpus/$t" out="$build/findings/$t"
+    local t=$1 seconds=$2 corpus=$3
+    shift 3
+    local bin="$build/tests/fuzz/fuzz-$t" out="$build/findings/$t"
     [ -x "$bin" ] || { echo "fuzz: $bin is not built (scripts/fuzz.sh build)" >&2; return 1; }
     mkdir -p "$corpus" "$out"
-    local dirs=("$corpus")
+    local dirs=("$corpus" "$build/seeds/$t")
     [ -d "$findings" ] && dirs+=("$findings")
     local log="$build/fuzz-$t.log" rc=0
     # Leaks are not reported: a fatal error ends an input by a jump past its frees.
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$bin" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+        "$bin" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -detect_leaks=0 -print_final_stats=1 \
         -artifact_prefix="$out/" "$@" "${dirs[@]}" </dev/null >"$log" 2>&1 || rc=$?
     local runs
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
@@ -54,16 +60,25 @@ run_target() {
     return "$rc"
 }
 
+# The build's output goes to a log; a failed build shows its end.
+quiet_build() {
+    mkdir -p "$build"
+    do_build >"$build/build.log" 2>&1 || { tail -n 40 "$build/build.log" >&2; echo "fuzz: the build failed (log: $build/build.log)" >&2; exit 1; }
+}
+
 case "${1:-}" in
 build)
     do_build
     ;;
 short)
     seconds=${2:-5}
-    do_build >/dev/null
+    quiet_build
     [ -d "$findings" ] || echo "fuzz: no findings folder $findings: corpora only"
     status=0
-    for t in "${targets[@]}"; do run_target "$t" "$seconds" -seed=1 || status=1; done
+    for t in "${targets[@]}"; do
+        rm -rf "$build/short/$t"
+        run_target "$t" "$seconds" "$build/short/$t" -seed=1 || status=1
+    done
     exit "$status"
     ;;
 run)
@@ -71,8 +86,8 @@ run)
     t=$2
     seconds=${3:-3600}
     shift $(( $# >= 3 ? 3 : 2 ))
-    do_build >/dev/null
-    run_target "$t" "$seconds" "$@"
+    quiet_build
+    run_target "$t" "$seconds" "$build/corpus/$t" "$@"
     ;;
 *)
     sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'

@@ -196,6 +196,14 @@ static uint8_t* read_whole(const char* path, size_t* length) {
     return data;
 }
 
+// A fatal error about an image that was read: its buffers are released
+// first (a fuzz build goes on with the next input).
+[[noreturn]] static void image_fatal(uint8_t* image, uint8_t* flat, const char* path, const char* what) {
+    free(flat);
+    free(image);
+    rt_fatal("%s: %s", path, what);
+}
+
 void disk_load_image(const char* path) {
     size_t length = 0;
     uint8_t* image = read_whole(path, &length);
@@ -207,7 +215,7 @@ void disk_load_image(const char* path) {
     case DISK_IMAGE_D88: {
         size_t flat_length = 0;
         flat = disk_d88_flatten(image, length, &flat_length);
-        if (!flat) rt_fatal("%s: not a valid D88 floppy image", path);
+        if (!flat) image_fatal(image, flat, path, "not a valid D88 floppy image");
         bytes = flat;
         volume_length = flat_length;
         break;
@@ -215,7 +223,7 @@ void disk_load_image(const char* path) {
     case DISK_IMAGE_HDI: {
         size_t start = 0, data = 0;
         if (disk_hdi_volume(image, length, &start, &data, &offset) != 0)
-            rt_fatal("%s: no PC-98 partition table in this HDI image", path);
+            image_fatal(image, flat, path, "no PC-98 partition table in this HDI image");
         bytes = image + start;
         volume_length = data;
         break;
@@ -224,9 +232,11 @@ void disk_load_image(const char* path) {
         break;
     }
     FatVolume v;
-    if (disk_fat_mount(&v, bytes, volume_length, offset) != 0) rt_fatal("%s: no FAT file system", path);
-    if (v.offset + v.data_start * v.bytes_per_sector > v.length)
-        rt_fatal("%s: the root folder is outside the image", path);
+    if (disk_fat_mount(&v, bytes, volume_length, offset) != 0) image_fatal(image, flat, path, "no FAT file system");
+    if (v.offset + v.data_start * v.bytes_per_sector > v.length) {
+        disk_fat_unmount(&v);
+        image_fatal(image, flat, path, "the root folder is outside the image");
+    }
     int before = disk_file_count;
     const uint8_t* root = v.bytes + v.offset + v.root_start * v.bytes_per_sector;
     size_t root_length = (size_t)(v.root_sectors * v.bytes_per_sector);

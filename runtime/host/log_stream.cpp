@@ -37,5 +37,5 @@ void host_open_log() {
     int n = snprintf(path, sizeof path, "%s/kesto.log", dir);
     // A path that does not fit is never cut into another file's name.
     if (n < 0 || n >= (int)sizeof path) return;
-    if (freopen(path, "w", stderr)) setvbuf(stderr, nullptr, _IONBF, 0);
+    if (host_reopen(path, "w", stderr)) setvbuf(stderr, nullptr, _IONBF, 0);
 }

@@ -4,6 +4,7 @@
 // log_stream.h and the console attach below; the build compiles one of them.
 // The Windows program's entry (WinMain) is in main_windows.cpp.
 #pragma once
+#include <stdio.h>
 
 #include "runtime/host/folders.h"
 #include "runtime/host/log_stream.h"
@@ -12,3 +13,6 @@
 // output streams at it. False when there is no such console (always on
 // Linux, where a parent's terminal already comes as the error stream).
 bool host_attach_console();
+
+// freopen, also for a standard stream that the program was started without.
+FILE* host_reopen(const char* path, const char* mode, FILE* stream);

@@ -146,6 +146,8 @@ bool host_stderr_usable() {
     return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISREG(st.st_mode);
 }
 
+FILE* host_reopen(const char* path, const char* mode, FILE* stream) { return freopen(path, mode, stream); }
+
 // A parent that has a terminal passes it down as the error stream, which
 // host_stderr_usable has already accepted.
 bool host_attach_console() { return false; }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <direct.h>
+#include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -97,9 +98,29 @@ bool host_stderr_usable() {
     return err != nullptr && err != INVALID_HANDLE_VALUE;
 }
 
+FILE* host_reopen(const char* path, const char* mode, FILE* stream) {
+    // A GUI program started without standard handles has no descriptor
+    // behind stdout and stderr, and Wine's C library cannot reopen such a
+    // stream: give it one on NUL first, which the reopen then replaces.
+    if (_fileno(stream) < 0 && (stream == stdout || stream == stderr)) {
+        int target = stream == stdout ? 1 : 2;
+        int fd = _open("NUL", _O_WRONLY);
+        if (fd >= 0) {
+            _dup2(fd, target);
+            _close(fd);
+            stream->_file = target;
+            stream->_flag = _IOWRT;
+        }
+    }
+    return freopen(path, mode, stream);
+}
+
 bool host_attach_console() {
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
-    freopen("CONOUT$", "w", stderr);
-    freopen("CONOUT$", "w", stdout);
+    // Refused with ERROR_ACCESS_DENIED when the process already has a
+    // console (as a program inherits its parent's under Wine): that one
+    // serves as well.
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) return false;
+    host_reopen("CONOUT$", "w", stderr);
+    host_reopen("CONOUT$", "w", stdout);
     return true;
 }

@@ -2,7 +2,7 @@
 // image that one descriptor without entries matches (its mask takes no byte),
 // so the loader runs it and every instruction is interpreted, with the timer,
 // the interrupt controllers, video and the sound board behind it. Each input
-// ends at the third frame end (the frame limit), at a fatal error or at HLT;
+// ends at the second frame end (the frame limit), at a fatal error or at HLT;
 // the watchdog reports code that runs on without reaching the scheduler.
 #include <stdio.h>
 
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     any_com.signature = rt_signature_of(zeros, 0);
     fuzz_watchdog(20);
     fuzz_reset(modules, "86");
-    pc98_clock.max_frames = 3;
+    pc98_clock.max_frames = 2;
     Input in = {data, size};
     fuzz_guard(run, &in);
     return 0;

@@ -2,8 +2,7 @@
 // one is unpacked first) or, without the slot magic, a bare snapshot payload.
 // The header is made to fit this machine (version, game id, fingerprint,
 // length and payload hash are recomputed, as anyone editing a slot can), so
-// every input reaches the snapshot itself. After the load the machine runs
-// a few scheduler steps.
+// every input reaches the snapshot itself.
 #include <stdlib.h>
 #include <string.h>
 #include <zlib.h>
@@ -34,11 +33,14 @@ static int gunzip(const uint8_t* data, size_t size) {
     return r == Z_STREAM_END;
 }
 
+// The load, then 30 ms of machine time in three scheduler calls: the board
+// makes its sound from the restored chip state.
 static void load(void*) {
     state_load_slot(&fuzz_cpu, 1);
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 3; i++) {
+        fuzz_cpu.cycles += (uint64_t)pc98_clock.cycles_per_ms * 10;
         rt_poll_deadline = 0;
-        pc98_idle_step(&fuzz_cpu);
+        pc98_run_scheduler(&fuzz_cpu);
     }
 }
 

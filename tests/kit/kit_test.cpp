@@ -54,8 +54,8 @@ const ModuleDescriptor SUM_MODULE = {"SUM.COM", 0x100, 0, 0xFFFFFFFFu, SUM_ENTRI
 
 class KitTest : public KtProgramTest {
   protected:
-    KtDiffSpec sum_spec() {
-        KtDiffSpec s;
+    KtDiffRoutine sum_routine() {
+        KtDiffRoutine s;
         s.module = &SUM_MODULE;
         kt_image_put(s.image, 0x100, kt_nasm(SUM_SOURCE));
         s.entry = 0x0100;
@@ -75,7 +75,7 @@ const std::vector<KtDiffCase> SUM_INPUTS = {
 };
 
 TEST_F(KitTest, ARightTranslationAgreesWithItsListingOnEveryInput) {
-    KtDiffSpec s = sum_spec();
+    KtDiffRoutine s = sum_routine();
     EXPECT_EQ(kt_diff_expect(cpu, s, SUM_INPUTS), 3);
     KtDiffResult r = kt_diff_case(cpu, s, SUM_INPUTS[1]);
     EXPECT_EQ(r.difference, "");
@@ -102,7 +102,7 @@ TEST_F(KitTest, EachSingleFaultOfTheTranslationIsNamed) {
         {SUM_FLAGS, "registers (listing/translation): flags 0082/0002"},
         {SUM_STORE, "memory differs at 05200h: listing 04, translation 00 (4 bytes differ)"},
     };
-    KtDiffSpec s = sum_spec();
+    KtDiffRoutine s = sum_routine();
     KtDiffCase input = {"ax 7FFEh, result words 0", [](CpuState* c) {
                             c->ax = 0x7FFE;
                             kt_poke16(*c, kt_lin(c->ds, 0x0200), 0);
@@ -116,7 +116,7 @@ TEST_F(KitTest, EachSingleFaultOfTheTranslationIsNamed) {
 }
 
 TEST_F(KitTest, TheListingByteThatDiffersIsFoundToo) {
-    KtDiffSpec s = sum_spec();
+    KtDiffRoutine s = sum_routine();
     s.image.file[1] = 4;  // MOV CX,4
     KtDiffResult r = kt_diff_case(cpu, s, SUM_INPUTS[0]);
     EXPECT_NE(r.difference.find("instructions: listing 11, translation 9"), std::string::npos) << r.difference;
@@ -158,7 +158,7 @@ TEST_F(KitTest, AListingMissingAStatedOffsetDoesNotAssemble) {
 }
 
 TEST_F(KitTest, GraphicsMemoryIsCompared) {
-    KtDiffSpec s;
+    KtDiffRoutine s;
     s.module = &SUM_MODULE;
     kt_image_put(s.image, 0x100, kt_nasm(VRAM_SOURCE));
     s.entry = 0x0100;
@@ -207,7 +207,7 @@ void spin_0100(CpuState* cpu) {
 }
 
 TEST_F(KitTest, AnEndlessLoopIsStoppedAtAGivenVisitOfItsPollingPointAndCalleesRunNatively) {
-    KtDiffSpec s;
+    KtDiffRoutine s;
     s.module = &SUM_MODULE;
     kt_image_put(s.image, 0x100, kt_nasm(SPIN_SOURCE));
     s.entry = 0x0100;

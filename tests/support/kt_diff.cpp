@@ -7,6 +7,8 @@
 
 #include "runtime/core/interp.h"
 #include "runtime/core/registry.h"
+#include "runtime/dos/console.h"
+#include "runtime/dos/dos.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
@@ -29,62 +31,75 @@ struct Machine {
     uint64_t progress, last_count, deadline;
     uint32_t last_key, irq_pending;
     RtLoopSnapshot snapshot;
+    // DOS's block table, current program and last code; the console.
+    DosMemBlock blocks[DOS_MAX_BLOCKS];
+    int32_t block_count, exec_count;
+    uint16_t arena_start, mem_top, psp;
+    uint8_t last_code;
+    int32_t con_row, con_col, con_escape_state, con_escape_length;
+    uint8_t con_attr, con_lead, con_escape_buffer[CON_ESCAPE_BUFFER];
 };
 
-template <typename T>
-void copy_out(std::vector<uint8_t>* to, const T& from) {
-    to->resize(sizeof(T));
-    memcpy(to->data(), &from, sizeof(T));
-}
-template <typename T>
-void copy_in(T* to, const std::vector<uint8_t>& from) {
-    memcpy((void*)to, from.data(), sizeof(T));
+// Copies every global of the machine into the record (saving) or back.
+void transfer(Machine* m, bool saving) {
+    auto io = [saving](void* record, void* global, size_t n) {
+        if (saving)
+            memcpy(record, global, n);
+        else
+            memcpy(global, record, n);
+    };
+    if (saving) {
+        m->vram.resize(sizeof video_vram);
+        m->egc.resize(sizeof video_egc);
+        m->kanji.resize(sizeof video_kanji);
+    }
+#define KT_FIELD(record, global) io(&(record), &(global), sizeof(global))
+    io(m->vram.data(), &video_vram, sizeof video_vram);
+    io(m->egc.data(), &video_egc, sizeof video_egc);
+    io(m->kanji.data(), &video_kanji, sizeof video_kanji);
+    KT_FIELD(m->grcg, video_grcg);
+    KT_FIELD(m->gdc, video_gdc);
+    KT_FIELD(m->flags, video_flags);
+    KT_FIELD(m->palette, video_palette);
+    KT_FIELD(m->clock, pc98_clock);
+    KT_FIELD(m->pic, pc98_pic);
+    KT_FIELD(m->pit, pc98_pit);
+    KT_FIELD(m->ports, pc98_ports);
+    KT_FIELD(m->progress, rt_progress_counter);
+    KT_FIELD(m->last_key, rt_poll_last_key);
+    KT_FIELD(m->last_count, rt_poll_last_count);
+    KT_FIELD(m->deadline, rt_poll_deadline);
+    KT_FIELD(m->irq_pending, rt_irq_pending);
+    KT_FIELD(m->snapshot, rt_loop_snapshot);
+    KT_FIELD(m->blocks, dos_blocks);
+    KT_FIELD(m->block_count, dos_block_count);
+    KT_FIELD(m->exec_count, dos_exec_count);
+    KT_FIELD(m->arena_start, dos_arena_start);
+    KT_FIELD(m->mem_top, dos_mem_top);
+    KT_FIELD(m->psp, dos_psp);
+    KT_FIELD(m->last_code, dos_last_code);
+    KT_FIELD(m->con_row, con_row);
+    KT_FIELD(m->con_col, con_col);
+    KT_FIELD(m->con_escape_state, con_escape_state);
+    KT_FIELD(m->con_escape_length, con_escape_length);
+    KT_FIELD(m->con_attr, con_attr);
+    KT_FIELD(m->con_lead, con_lead);
+    KT_FIELD(m->con_escape_buffer, con_escape_buffer);
+#undef KT_FIELD
 }
 
 void save(const CpuState* cpu, Machine* m) {
     m->cpu = *cpu;
     m->mem.assign(cpu->mem, cpu->mem + RT_MEM_SIZE);
-    copy_out(&m->vram, video_vram);
-    copy_out(&m->egc, video_egc);
-    copy_out(&m->kanji, video_kanji);
-    m->grcg = video_grcg;
-    m->gdc = video_gdc;
-    m->flags = video_flags;
-    m->palette = video_palette;
-    m->clock = pc98_clock;
-    m->pic = pc98_pic;
-    m->pit = pc98_pit;
-    m->ports = pc98_ports;
-    m->progress = rt_progress_counter;
-    m->last_key = rt_poll_last_key;
-    m->last_count = rt_poll_last_count;
-    m->deadline = rt_poll_deadline;
-    m->irq_pending = rt_irq_pending;
-    m->snapshot = rt_loop_snapshot;
+    transfer(m, true);
 }
 
-void load(CpuState* cpu, const Machine& m) {
+void load(CpuState* cpu, Machine& m) {
     uint8_t* mem = cpu->mem;
     *cpu = m.cpu;
     cpu->mem = mem;
     memcpy(mem, m.mem.data(), RT_MEM_SIZE);
-    copy_in(&video_vram, m.vram);
-    copy_in(&video_egc, m.egc);
-    copy_in(&video_kanji, m.kanji);
-    video_grcg = m.grcg;
-    video_gdc = m.gdc;
-    video_flags = m.flags;
-    video_palette = m.palette;
-    pc98_clock = m.clock;
-    pc98_pic = m.pic;
-    pc98_pit = m.pit;
-    pc98_ports = m.ports;
-    rt_progress_counter = m.progress;
-    rt_poll_last_key = m.last_key;
-    rt_poll_last_count = m.last_count;
-    rt_poll_deadline = m.deadline;
-    rt_irq_pending = m.irq_pending;
-    rt_loop_snapshot = m.snapshot;
+    transfer(&m, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -131,13 +146,13 @@ struct Exit {
 
 // Steps the listing until it returns to `exit`, stops at a polling point or
 // reaches the bound.
-const char* interpret(CpuState* cpu, const KtDiffSpec& spec, uint16_t code_cs, Exit exit) {
-    uint16_t ip = spec.entry;
+const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code_cs, Exit exit) {
+    uint16_t ip = routine.entry;
     for (uint64_t n = 0;; n++) {
         if (cpu->cs == exit.cs && ip == exit.ip && cpu->sp == exit.sp) return "return";
-        if (n >= spec.max_instructions) return "instruction limit reached";
+        if (n >= routine.max_instructions) return "instruction limit reached";
         bool native = false;
-        for (const KtDiffCallee& c : spec.callees) {
+        for (const KtDiffCallee& c : routine.callees) {
             if (cpu->cs != code_cs || ip != c.off) continue;
             rt_call(cpu, c.fn);
             ip = cpu->ret_ip;
@@ -145,7 +160,7 @@ const char* interpret(CpuState* cpu, const KtDiffSpec& spec, uint16_t code_cs, E
             break;
         }
         if (native) continue;
-        if (polling_jump(cpu, ip)) {
+            if (polling_jump(cpu, ip)) {
             // Translated code counts the jump before its polling point.
             cpu->cycles++;
             rt_poll(cpu, ip);
@@ -161,26 +176,26 @@ const char* interpret(CpuState* cpu, const KtDiffSpec& spec, uint16_t code_cs, E
     }
 }
 
-const char* translate(CpuState* cpu, const KtDiffSpec& spec, Exit exit) {
-    rt_call(cpu, spec.fn);
-    if (spec.far_call) cpu->cs = cpu->ret_cs;  // as the far caller does
+const char* translate(CpuState* cpu, const KtDiffRoutine& routine, Exit exit) {
+    rt_call(cpu, routine.fn);
+    if (routine.far_call) cpu->cs = cpu->ret_cs;  // as the far caller does
     if (cpu->cs == exit.cs && cpu->ret_ip == exit.ip && cpu->sp == exit.sp) return "return";
     return "returned to another address";
 }
 
 // One side from the base state; the end state is left in the machine.
-void run_side(CpuState* cpu, const Machine& base, const KtDiffSpec& spec, bool listing, Exit exit,
+void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool listing, Exit exit,
               const ModuleDescriptor* module, KtDiffRun* out) {
     load(cpu, base);
     cpu->module = module;
     kt_polls_start();
     kt_polls_set_hook(poll_hook);
-    stop_key = spec.stop_key;
-    stop_count = spec.stop_count;
+    stop_key = routine.stop_key;
+    stop_count = routine.stop_count;
     stop_seen = 0;
     const int depth = rt_call_depth;
     if (setjmp(run_jump) == 0) {
-        run_end = listing ? interpret(cpu, spec, base.cpu.cs, exit) : translate(cpu, spec, exit);
+        run_end = listing ? interpret(cpu, routine, base.cpu.cs, exit) : translate(cpu, routine, exit);
     } else {
         rt_call_depth = depth;
         rt_tail_next = nullptr;
@@ -271,6 +286,16 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
     if (l.palette.palette_index != t.palette.palette_index)
         out += "palette index: listing " + hex(l.palette.palette_index, 2) + ", translation " +
                hex(t.palette.palette_index, 2) + "\n";
+    if (l.block_count != t.block_count)
+        out += "DOS blocks: listing " + std::to_string(l.block_count) + ", translation " +
+               std::to_string(t.block_count) + "\n";
+    else
+        compare_block(&out, "DOS block table", (const uint8_t*)l.blocks, (const uint8_t*)t.blocks,
+                      sizeof(DosMemBlock) * (size_t)l.block_count,
+                      [](size_t i) { return "row " + std::to_string(i / sizeof(DosMemBlock)); });
+    if (l.psp != t.psp || l.last_code != t.last_code)
+        out += "DOS program and last code: listing " + hex(l.psp, 4) + " " + hex(l.last_code, 2) +
+               ", translation " + hex(t.psp, 4) + " " + hex(t.last_code, 2) + "\n";
     size_t n = lr.polls.size() < tr.polls.size() ? lr.polls.size() : tr.polls.size();
     for (size_t i = 0; i < n; i++) {
         if (lr.polls[i].key == tr.polls[i].key && lr.polls[i].cycles == tr.polls[i].cycles) continue;
@@ -288,21 +313,36 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
 
 }  // namespace
 
-KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffSpec& spec, const KtDiffCase& input) {
+KtDiffRoutine kt_diff_routine(const ModuleDescriptor* module, const KtImage& image, uint16_t entry,
+                              TranslatedFn fn) {
+    KtDiffRoutine s;
+    s.module = module;
+    s.image = image;
+    s.entry = entry;
+    s.fn = fn;
+    return s;
+}
+
+KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
     KtDiffResult r;
+    const KtImage& image = routine.image;
+    if (routine.entry < image.load_offset || routine.entry - image.load_offset >= image.file.size()) {
+        r.difference = "the image holds no byte at the entry " + hex(routine.entry, 4) + "h\n";
+        return r;
+    }
     // The interpreted run's descriptor: the real one's name, load offset and
     // signature, no entries.
     uint8_t first32[32] = {0};
-    memcpy(first32, spec.image.file.data(), spec.image.file.size() < 32 ? spec.image.file.size() : 32);
+    memcpy(first32, routine.image.file.data(), routine.image.file.size() < 32 ? routine.image.file.size() : 32);
     static ModuleDescriptor twin;
-    twin = rt_module_twin(spec.module, first32);
+    twin = rt_module_twin(routine.module, first32);
     twin.entries = NO_ENTRIES;
 
-    kt_place_image(*cpu, spec.seg, spec.image.load_offset, spec.image.file, spec.sp);
+    kt_place_image(*cpu, routine.seg, routine.image.load_offset, routine.image.file, routine.sp);
     cpu->flags = 0x0002;
     if (input.setup) input.setup(cpu);
     Exit exit{cpu->cs, 0xFEED, cpu->sp};
-    if (spec.far_call) {
+    if (routine.far_call) {
         exit.cs = 0x1234;
         rt_push16(cpu, exit.cs);
     }
@@ -311,24 +351,24 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffSpec& spec, const KtDiffCas
     Machine base, listing, translation;
     save(cpu, &base);
     poll_limit = (size_t)-1;
-    run_side(cpu, base, spec, true, exit, &twin, &r.listing);
+    run_side(cpu, base, routine, true, exit, &twin, &r.listing);
     save(cpu, &listing);
     poll_limit = r.listing.polls.size() + 1000;
-    run_side(cpu, base, spec, false, exit, spec.module, &r.translation);
+    run_side(cpu, base, routine, false, exit, routine.module, &r.translation);
     save(cpu, &translation);
     r.difference = compare(r.listing, listing, r.translation, translation);
     return r;
 }
 
-int kt_diff_expect(CpuState* cpu, const KtDiffSpec& spec, const std::vector<KtDiffCase>& inputs) {
+int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs) {
     int same = 0;
     for (const KtDiffCase& input : inputs) {
-        KtDiffResult r = kt_diff_case(cpu, spec, input);
+        KtDiffResult r = kt_diff_case(cpu, routine, input);
         if (r.difference.empty()) {
             same++;
             continue;
         }
-        ADD_FAILURE() << (spec.module ? spec.module->name : "?") << " " << hex(spec.entry, 4) << "h, input \""
+        ADD_FAILURE() << (routine.module ? routine.module->name : "?") << " " << hex(routine.entry, 4) << "h, input \""
                       << input.name << "\": listing and translation differ\n"
                       << r.difference;
     }

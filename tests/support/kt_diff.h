@@ -4,7 +4,8 @@
 //
 // Both runs start from one snapshot: registers, memory, graphics VRAM, GRCG,
 // EGC, GDC, display flags, palette, font ROM, clock, interrupt controllers,
-// timer and ports. The interpreted run steps the listing instruction by
+// timer, ports, DOS's block table, current program and last code, and the
+// console's cursor and escape state. The interpreted run steps the listing instruction by
 // instruction under a twin of the program's descriptor without entries, so
 // nothing translated runs in it except the listed callees; the translated run
 // has the real descriptor. Both record the polling points they pass, keyed as
@@ -12,14 +13,14 @@
 // execution of a backward jump, taken or not; the count includes the jump),
 // with every polling point reaching the scheduler. At the end the fifteen
 // register words, cycles, memory, both VRAM pages, GRCG, EGC, GDC, display
-// flags, palette and the poll trace must be equal.
+// flags, palette, DOS's block table and the poll trace must be equal.
 //
-// Not rolled back between the two runs: DOS's own records and files, the
-// console, the sound board. A case whose routine changes them must leave both
+// Not rolled back between the two runs: open files,
+// console output already written to the host, the sound board. A case whose routine changes them must leave both
 // runs the same view (or check them itself).
 //
 // Usage (in a KtProgramTest):
-//     KtDiffSpec s;
+//     KtDiffRoutine s;
 //     s.module = &boot_module; s.image = image; s.entry = 0x02F0; s.fn = boot_02f0;
 //     kt_diff_expect(cpu, s, {{"es:di 0116h", [](CpuState* c) { c->di = 0x0116; }}});
 #pragma once
@@ -40,7 +41,7 @@ struct KtDiffCallee {
     TranslatedFn fn;
 };
 
-struct KtDiffSpec {
+struct KtDiffRoutine {
     const ModuleDescriptor* module = nullptr;  // the program's real descriptor
     KtImage image{0x100, {}};                  // the listing's bytes at their offsets
     uint16_t seg = 0x0500;                     // image at seg:load_offset; CS DS ES SS load_seg = seg
@@ -56,6 +57,11 @@ struct KtDiffSpec {
     int stop_count = 0;
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
 };
+
+// The routine at `entry` of `module` over `image`, with fn as its
+// translation; the other fields keep their defaults.
+KtDiffRoutine kt_diff_routine(const ModuleDescriptor* module, const KtImage& image, uint16_t entry,
+                              TranslatedFn fn);
 
 // One input: registers, memory, ports or video set up after the image is
 // placed (CS DS ES SS = seg, SP = sp, flags 0002h).
@@ -78,10 +84,10 @@ struct KtDiffResult {
 };
 
 // Runs one input through both.
-KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffSpec& spec, const KtDiffCase& input);
+KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input);
 // Runs every input; a test failure names the input and its differences.
 // Returns the number of inputs whose runs agree.
-int kt_diff_expect(CpuState* cpu, const KtDiffSpec& spec, const std::vector<KtDiffCase>& inputs);
+int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs);
 
 // Steps the interpreter from CS:ip (near and far calls and returns followed
 // as plain transfers) until it is about to run the instruction at stop_ip in

@@ -65,10 +65,10 @@ static std::string mkfs_recipe(const KtMkfs& o, const std::vector<KtFile>& files
 
 KtBytes kt_mkfs(const KtMkfs& o, const std::vector<KtFile>& files) {
 #ifdef _WIN32
-    KtBytes volume;
+    KtBytes stored;
     std::string error;
-    if (!kt_fixture_load("mkfs", mkfs_recipe(o, files), &volume, &error)) ADD_FAILURE() << error;
-    return volume;
+    if (!kt_fixture_load("mkfs", mkfs_recipe(o, files), &stored, &error)) ADD_FAILURE() << error;
+    return stored;
 #endif
     std::string dir = kt_new_dir("mkfs");
     std::string img = dir + "/volume.img";
@@ -101,9 +101,9 @@ KtBytes kt_mkfs(const KtMkfs& o, const std::vector<KtFile>& files) {
             return {};
         }
     }
-    KtBytes volume = kt_read_file(img);
-    kt_fixture_store("mkfs", mkfs_recipe(o, files), volume);
-    return volume;
+    KtBytes image = kt_read_file(img);
+    kt_fixture_store("mkfs", mkfs_recipe(o, files), image);
+    return image;
 }
 
 KtBytes kt_mkfs_2hd(const std::vector<KtFile>& files) { return kt_mkfs({12, 1024, 1, 1232, 192}, files); }

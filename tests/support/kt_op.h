@@ -1,10 +1,8 @@
 // Test support for the opening "OP.COM": an LZSS packer for its packed files
 // (written from the file format, independent of the program's decoder), a
 // synthetic program image with the data the program reads at its offsets,
-// fake resident sound drivers on INT 60h, 63h and 64h that record their
-// calls, test handlers on any other interrupt that can pass a call on to the
-// system, and a fixture that places the image as a loaded program or runs
-// the whole opening through the DOS loader.
+// and a fixture (with the fake sound drivers of kt_sound.h) that places the
+// image as a loaded program or runs the whole opening through the DOS loader.
 #pragma once
 #include <stdint.h>
 
@@ -15,6 +13,7 @@
 #include "runtime/dos/dos.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_program.h"
+#include "tests/support/kt_sound.h"
 
 // ---------------------------------------------------------------------------
 // LZSS.
@@ -82,43 +81,6 @@ void kt_op_put_word(KtImage& image, uint16_t offset, uint16_t w);
 void kt_op_set_scenes(KtImage& image, const std::vector<uint16_t>& scenes);  // zero added
 // 48 bytes of green, red, blue per entry.
 KtBytes kt_op_palette(uint8_t (*component)(int entry, int c));
-
-// ---------------------------------------------------------------------------
-// Interrupt fakes.
-
-struct KtIntCall {
-    uint8_t vector;
-    uint16_t ax, bx, cx, dx, ds, es;
-    uint16_t caller_cs;
-};
-
-// A test handler: gets the caller's registers, returns results in them; the
-// flags it leaves (CF, ZF ...) reach the caller, IF and DF come back from
-// the interrupted code.
-typedef void (*KtIntFn)(CpuState* cpu);
-// Points `vector` at fn (at most 8 vectors).
-void kt_int_hook(CpuState* cpu, uint8_t vector, KtIntFn fn);
-// From inside a handler: the service that the system itself gives for the
-// vector (DOS, BIOS), as if the vector were not hooked.
-void kt_int_pass(CpuState* cpu, uint8_t vector);
-// Every call of a hooked vector, in order.
-extern std::vector<KtIntCall> kt_int_calls;
-std::vector<KtIntCall> kt_int_calls_of(uint8_t vector);
-// "60:09 60:16 63:00" style list of vector:AH.
-std::string kt_int_trace(const std::vector<KtIntCall>& calls);
-
-// The fake sound drivers.
-struct KtSound {
-    uint8_t status = 1;               // AL of INT 60h AH=09h
-    std::vector<uint8_t> joystick;    // answers of AH=16h in turn; the last repeats; none: FFh
-    size_t joystick_index = 0;
-    int fade_queries = 0;             // AH=08h answers 00h this many times, then FFh
-    uint16_t song_seg = 0, effect_seg = 0;  // their buffers, 64 KB each, at offset 0
-    std::function<void(CpuState*)> on_joystick;  // runs before each AH=16h answer
-};
-extern KtSound kt_sound;
-// Hooks INT 60h, 63h and 64h.
-void kt_sound_install(CpuState* cpu);
 
 // ---------------------------------------------------------------------------
 // Fixture.

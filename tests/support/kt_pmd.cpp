@@ -74,6 +74,16 @@ KtBytes kt_pmd_note(uint8_t octave, uint8_t semitone, uint8_t length) {
 }
 KtBytes kt_pmd_rest(uint8_t length) { return {0x0F, length}; }
 
+KtBytes kt_pmd_command(uint8_t command, const KtBytes& operands) {
+    KtBytes b = {command};
+    b.insert(b.end(), operands.begin(), operands.end());
+    return b;
+}
+
+void kt_pmd_put_command(KtImage& image, uint16_t table, uint8_t command, uint16_t handler) {
+    kt_image_put(image, (uint16_t)(table + 2 * (0xFF - command)), {(uint8_t)handler, (uint8_t)(handler >> 8)});
+}
+
 static uint16_t header_size(const KtPmdSong& song) { return song.instruments ? 0x1A : 0x18; }
 
 uint16_t kt_pmd_song_part_offset(const KtPmdSong& song, int n) {

@@ -44,6 +44,11 @@ extern const KtBytes kt_pmd_silence_list_fm_effect;  // 8 bytes and FFh
 
 KtBytes kt_pmd_note(uint8_t octave, uint8_t semitone, uint8_t length);
 KtBytes kt_pmd_rest(uint8_t length);
+// A command byte (81h-FFh) with its operand bytes.
+KtBytes kt_pmd_command(uint8_t command, const KtBytes& operands = {});
+// The handler of command c in a command table of the image (0DBEh FM, 0E36h
+// rhythm, 0EAEh SSG, 0250h ADPCM): the word at table + 2 x (FFh - c).
+void kt_pmd_put_command(KtImage& image, uint16_t table, uint8_t command, uint16_t handler);
 
 struct KtPmdSong {
     uint8_t flag = 0;             // the byte before the song: 0 all parts, else FM only

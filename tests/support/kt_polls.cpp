@@ -6,9 +6,15 @@ static std::vector<KtPoll> trace;
 static bool paused;
 static void (*poll_hook)(CpuState*, const KtPoll&);
 
+// The key a run of the scheduler finds when no polling point has come since
+// the last run: polling points store their own key before they call it,
+// every other caller leaves this one.
+static const uint32_t NO_KEY = 0xFFFFFFFFu;
+
 static void record(CpuState* cpu, uint32_t key, uint64_t cycles) {
     rt_poll_deadline = 0;
-    if (paused) return;
+    rt_poll_last_key = NO_KEY;
+    if (paused || key == NO_KEY) return;
     trace.push_back(KtPoll{key, cycles});
     if (poll_hook) poll_hook(cpu, trace.back());
 }
@@ -18,6 +24,7 @@ void kt_polls_start() {
     paused = false;
     poll_hook = nullptr;
     rt_poll_deadline = 0;
+    rt_poll_last_key = NO_KEY;
     pc98_scheduler_probe = record;
 }
 

@@ -1,13 +1,13 @@
-// Polling-key recorder: every run of the machine's scheduler noted with the
-// key of the polling point that led to it (CS << 16 | offset of the jump
-// that closes the loop) and the instruction count there. While it records,
-// the next deadline is forced to 0 after each scheduler run, so that every
-// polling point reaches the scheduler and the trace holds every visit; this
-// also keeps the idle-loop skip from advancing time.
-//
-// The scheduler also runs outside polling points (after STI or POPF with an
-// interrupt waiting, at the display-status port, in the BIOS waits); those
-// runs appear in the trace under the key of the polling point visited last.
+// Polling-key recorder: every visit of a polling point noted with its key
+// (CS << 16 | offset of the jump that closes the loop) and the instruction
+// count there, from a probe at the end of the machine's scheduler. While it
+// records, the next deadline is forced to 0 after each scheduler run, so
+// that every polling point reaches the scheduler and the trace holds every
+// visit. After each run the probe leaves a key that no polling point has in
+// rt_poll_last_key: a scheduler run that no polling point led to (after STI
+// or POPF with an interrupt waiting, at the display-status port, in the BIOS
+// waits) finds it and is left out. The idle-loop skip, which needs two visits
+// with the same key in a row, stays off meanwhile.
 #pragma once
 #include <stdint.h>
 

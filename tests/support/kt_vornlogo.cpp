@@ -1,5 +1,8 @@
 #include "tests/support/kt_vornlogo.h"
 
+#include "tests/support/kt_diff.h"
+#include "tests/support/kt_nasm.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -61,30 +64,77 @@ const KtLogoData& kt_logo_data() {
     return d;
 }
 
-// Code bytes at the entries, where the descriptor's hashes tell them.
-static const KtBytes CODE_START = {
-    0xB4, 0x40, 0xCD, 0x18, 0xCB,                                      // 0000: MOV AH,40h; INT 18h; RETF
-    0xB4, 0x41, 0xCD, 0x18, 0xCB,                                      // 0005
-    0xB4, 0x42, 0xB5, 0xC0, 0xCD, 0x18, 0xB0, 0x01, 0xE6, 0x6A, 0xCB,  // 000A
-    0x55, 0x89, 0xE5, 0x8A, 0x46, 0x06, 0xE6, 0xA4, 0x8A, 0x46, 0x08,  // 0015
-};
-static const KtBytes CODE_MAIN = {0x9A, 0x00, 0x00, 0x51, 0x00, 0x55, 0x89, 0xE5};
-static const KtBytes CODE_04A7 = {0xEB, 0x04};
-static const KtBytes CODE_ASSIGN = {0x8B, 0xDC, 0x1E, 0x36, 0xC4, 0x7F, 0x08, 0x36};
-static const KtBytes CODE_RT_INIT = {0xBA, 0xAE, 0x00, 0x8E, 0xDA, 0x8C, 0x06, 0x32};
-static const KtBytes CODE_MOVE = {0x8B, 0xDC, 0x8C, 0xDA, 0x36, 0xC5, 0x77, 0x0A};
+// The instructions at the entries whose bytes the descriptor's hashes and
+// signature stand for, at their offsets in the load image (the run-time
+// segment 0051h begins at 0510h). MASM's register-to-register direction
+// (8B DC, 33 C9) is written out where it differs from nasm's.
+std::string kt_logo_listing() {
+    return kt_listing_head(0) + R"(
+    mov ah, 40h
+offset_is 0002h
+    int 18h
+    retf
+offset_is 0005h
+    mov ah, 41h
+offset_is 0007h
+    int 18h
+    retf
+offset_is 000Ah
+    mov ah, 42h
+    mov ch, 0C0h
+offset_is 000Eh
+    int 18h
+offset_is 0010h
+    mov al, 01h
+    out 6Ah, al
+offset_is 0014h
+    retf
+offset_is 0015h
+    push bp
+    mov bp, sp
+    mov al, [bp+6]
+    out 0A4h, al
+    mov al, [bp+8]
+gap_to 03A5h
+    call 0051h:0000h            ; the segment word as stored, before relocation
+    push bp
+    mov bp, sp
+gap_to 04A7h
+    jmp short $+6
+gap_to 0510h
+    mov dx, 00AEh               ; 0051:0000
+    mov ds, dx
+    mov [3E32h], es
+gap_to 0510h + 00E9h
+    db 33h, 0C9h                ; XOR CX,CX
+    db 33h, 0DBh                ; XOR BX,BX
+offset_is 0510h + 00EDh
+    mov dx, 00AEh
+    mov ds, dx
+gap_to 0510h + 023Fh            ; the same bytes as 0000:074F
+    db 8Bh, 0DCh                ; MOV BX,SP
+    push ds
+    les di, [ss:bx+8]
+    db 36h                      ; the next instruction's SS:
+gap_to 0510h + 04C0h
+    db 8Bh, 0DCh                ; MOV BX,SP
+    mov dx, ds
+    lds si, [ss:bx+0Ah]
+gap_to 0510h + 058Ch
+    db 8Bh, 0DCh                ; MOV BX,SP
+    mov dx, ds
+    lds si, [ss:bx+0Ah]
+)";
+}
 
 KtImage kt_logo_image() {
     const KtLogoData& d = kt_logo_data();
     const uint16_t rt = VORNLOGO_RT_SEG * 16, data = VORNLOGO_DATA_SEG * 16;
     KtImage im = kt_image(0, data + VORNLOGO_CURRENT_PALETTE);
-    kt_image_put(im, 0x0000, CODE_START);
-    kt_image_put(im, 0x03A5, CODE_MAIN);
-    kt_image_put(im, 0x04A7, CODE_04A7);
-    kt_image_put(im, 0x074F, CODE_ASSIGN);
-    kt_image_put(im, rt + 0x0000, CODE_RT_INIT);
-    kt_image_put(im, rt + 0x04C0, CODE_MOVE);
-    kt_image_put(im, rt + 0x058C, CODE_MOVE);
+    KtBytes code;
+    std::string error;
+    EXPECT_TRUE(kt_nasm(kt_logo_listing(), &code, &error)) << error;
+    kt_image_put(im, 0x0000, code);
     kt_image_put(im, rt + VORNLOGO_VECTOR_TABLE, KtBytes(d.vectors, d.vectors + VORNLOGO_VECTOR_COUNT));
     kt_image_put_text(im, rt + VORNLOGO_MESSAGE_1, std::string(KT_LOGO_MESSAGE_1) + '\0');
     kt_image_put_text(im, rt + VORNLOGO_MESSAGE_2, std::string(KT_LOGO_MESSAGE_2) + '\0');
@@ -133,79 +183,21 @@ KtBytes kt_logo_exe(const KtImage& image) {
 // ---------------------------------------------------------------------------
 // Resident drivers.
 
-static KtLogoDrivers* active_drivers;
 enum : uint16_t { DRIVER_PARAGRAPHS = 0x380, EFFECT_BUFFER = 0x0400, EFFECT_CX = 0x1234 };
 
-static void record_call(CpuState* cpu, uint8_t vector) {
-    if (active_drivers) active_drivers->calls.push_back(KtLogoCall{vector, cpu->ax});
-}
-
-static void music_driver(CpuState* cpu) {
-    record_call(cpu, 0x60);
-    KtLogoDrivers* d = active_drivers;
-    switch (rt_hi(cpu->ax)) {
-    case 0x09: rt_set_lo(&cpu->ax, d->board_status); break;
-    case 0x06:
-        cpu->ds = d->song_seg;
-        cpu->dx = d->song_off;
-        break;
-    case 0x00:
-        d->song_at_start.clear();
-        for (int i = 0; i < VORNLOGO_SONG_BYTES; i++)
-            d->song_at_start.push_back(rt_read8(cpu, d->song_seg, (uint16_t)(d->song_off + i)));
-        for (uint8_t v : d->scribble) {
-            rt_write16(cpu, 0, (uint16_t)(4 * v), 0);
-            rt_write16(cpu, 0, (uint16_t)(4 * v + 2), 0);
-        }
-        break;
-    default: break;
-    }
-    rt_iret(cpu);
-}
-
-// Enables interrupts, then DS = its own segment, DX and CX from its words at
-// 01E7h and 01E9h.
-static void effect_driver(CpuState* cpu) {
-    record_call(cpu, 0x64);
-    if (rt_hi(cpu->ax) == 0x04) {
-        rt_sti(cpu);
-        uint16_t seg = active_drivers->effect_seg;
-        cpu->ds = seg;
-        cpu->dx = rt_read16(cpu, seg, 0x01E7);
-        cpu->cx = rt_read16(cpu, seg, 0x01E9);
-    }
-    rt_iret(cpu);
-}
-
-static const ModuleDescriptor* driver_twin(CpuState* cpu, const char* name, uint16_t seg, TranslatedFn fn) {
-    char text[33];
-    snprintf(text, sizeof text, "kt resident %-20s", name);
-    for (int i = 0; i < 32; i++) rt_write8(cpu, seg, (uint16_t)(0x100 + i), (uint8_t)text[i]);
-    const ModuleDescriptor* m = kt_twin(name, 0x100, (const uint8_t*)text, 0, 0x100, fn);
-    kt_program_add(m);
-    return m;
-}
-
-void kt_logo_install_drivers(CpuState* cpu, KtLogoDrivers* d, uint8_t guard) {
-    active_drivers = d;
-    d->segment = dos_lower_mem_top(DRIVER_PARAGRAPHS);
-    uint16_t music = d->segment, effect = (uint16_t)(d->segment + 0x20);
-    d->song_seg = (uint16_t)(d->segment + 0x320);
-    d->song_off = 0x0010;
-    d->effect_seg = effect;
-    d->effect_off = EFFECT_BUFFER;
+void kt_logo_install_drivers(CpuState* cpu, uint8_t guard) {
+    uint16_t segment = dos_lower_mem_top(DRIVER_PARAGRAPHS);
+    kt_sound.song_seg = (uint16_t)(segment + 0x320);
+    kt_sound.song_off = 0x0010;
+    kt_sound.song_length = VORNLOGO_SONG_BYTES;
+    kt_sound.effect_seg = (uint16_t)(segment + 0x20);
+    kt_sound.effect_off = EFFECT_BUFFER;
+    kt_sound.effect_cx = EFFECT_CX;
     for (uint32_t i = 0; i < 0x300u * 16; i++)
-        rt_write8(cpu, (uint16_t)(d->segment + 0x20 + i / 16), (uint16_t)(i % 16), guard);
+        rt_write8(cpu, (uint16_t)(segment + 0x20 + i / 16), (uint16_t)(i % 16), guard);
     for (uint32_t i = 0; i < 0x40u * 16; i++)
-        rt_write8(cpu, (uint16_t)(d->song_seg + i / 16), (uint16_t)(i % 16), guard);
-    driver_twin(cpu, "KTMUSIC.DRV", music, music_driver);
-    driver_twin(cpu, "KTEFFECT.DRV", effect, effect_driver);
-    rt_write16(cpu, effect, 0x01E7, EFFECT_BUFFER);
-    rt_write16(cpu, effect, 0x01E9, EFFECT_CX);
-    rt_write16(cpu, 0, 4 * 0x60, 0x0100);
-    rt_write16(cpu, 0, 4 * 0x60 + 2, music);
-    rt_write16(cpu, 0, 4 * 0x64, 0x0100);
-    rt_write16(cpu, 0, 4 * 0x64 + 2, effect);
+        rt_write8(cpu, (uint16_t)(kt_sound.song_seg + i / 16), (uint16_t)(i % 16), guard);
+    kt_sound_install(cpu);
 }
 
 // ---------------------------------------------------------------------------
@@ -247,7 +239,7 @@ void KtLogoTest::SetUp() {
     KtProgramTest::SetUp();
     image = kt_logo_image();
     entries = kt_logo_entries();
-    active_drivers = nullptr;
+    kt_int_reset();
     // Both pages start with noise, so that every clear has to happen.
     uint32_t s = 12345;
     for (int i = 0; i < VIDEO_VRAM_BYTES; i++) {
@@ -257,7 +249,7 @@ void KtLogoTest::SetUp() {
 }
 
 void KtLogoTest::TearDown() {
-    active_drivers = nullptr;
+    kt_int_reset();
     KtProgramTest::TearDown();
 }
 
@@ -267,7 +259,11 @@ void KtLogoTest::install() {
     memcpy(first32, image.file.data(), sizeof first32);
     descriptor = rt_module_twin(&vornlogo_module, first32);
     descriptor.entries = entries.rows;
-    twin = &descriptor;
+    // The image's first bytes are the program's own: with the entry table
+    // unchanged the real descriptor finds it.
+    bool real = descriptor.signature == vornlogo_module.signature &&
+                memcmp(entries.rows, vornlogo_entries, sizeof entries.rows) == 0;
+    twin = real ? &vornlogo_module : &descriptor;
     kt_program_add(twin);
     put_game_file("VORNLOGO.EXE", kt_logo_exe(image));
 }

@@ -2,7 +2,7 @@
 // file (the code bytes that are known at its entries, the run-time's vector
 // table, message pieces and standard-file name, and data tables with
 // distinct tile bytes, palettes, a ramp wave table and a patterned picture),
-// resident music and effect drivers as twins that record their calls, and a
+// the shared fake sound drivers set up for it, and a
 // fixture that runs the program through the real DOS loader and machine.
 // A test can replace entries of the program's table (probes that observe a
 // run, or a scenario in place of the main routine).
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/kt_program.h"
+#include "tests/support/kt_sound.h"
 #include "translated/ja/vornlogo/vornlogo.h"
 
 // The synthetic data, as the image holds it.
@@ -33,33 +34,22 @@ extern const char* const KT_LOGO_MESSAGE_1;
 extern const char* const KT_LOGO_MESSAGE_2;
 extern const char* const KT_LOGO_MESSAGE_3;
 
-// The load image (program offset 0 = first byte after the MZ header).
+// The nasm listing of the code at the entries whose bytes the descriptor's
+// hashes state (the first 32 bytes give the signature), at their offsets.
+std::string kt_logo_listing();
+// The load image (program offset 0 = first byte after the MZ header): the
+// listing's bytes, then the data.
 KtImage kt_logo_image();
 // The EXE file around it: CS:IP 0000:03A5h, SS:SP 0C8Ah:4000h, no
 // relocations, enough memory for the data segment's areas and the stack.
 KtBytes kt_logo_exe(const KtImage& image);
 enum : uint16_t { KT_LOGO_STACK_SEG = 0x0C8A, KT_LOGO_STACK_SP = 0x4000 };
 
-// The resident drivers: INT 60h (music) and INT 64h (effects) handlers that
-// answer as the real drivers do and record every call.
-struct KtLogoCall {
-    uint8_t vector;
-    uint16_t ax;
-};
-struct KtLogoDrivers {
-    uint8_t board_status = 0x01;              // AL of INT 60h AH=09h
-    uint16_t segment = 0;                     // first of the drivers' paragraphs
-    uint16_t song_seg = 0, song_off = 0;      // INT 60h AH=06h answer
-    uint16_t effect_seg = 0, effect_off = 0;  // INT 64h AH=04h answer
-    std::vector<KtLogoCall> calls;
-    // At music start: the song buffer as the driver found it.
-    std::vector<uint8_t> song_at_start;
-    // Vectors that the music start scribbles over with 0000:0000.
-    std::vector<uint8_t> scribble;
-};
-// Takes memory from the top of the arena, hooks INT 60h and 64h and adds the
-// two twins to the module list; the buffers are filled with `guard`.
-void kt_logo_install_drivers(CpuState* cpu, KtLogoDrivers* drivers, uint8_t guard = 0xEE);
+// The shared fake sound drivers (kt_sound.h) as the logo meets them: the
+// song buffer at S + 320h:0010h and the effect buffer at S + 20h:0400h
+// (CX 1234h), S the first of 380h paragraphs taken from the top of the
+// arena, both filled with `guard`; the music start notes the song's bytes.
+void kt_logo_install_drivers(CpuState* cpu, uint8_t guard = 0xEE);
 
 // An entry table of the program with some functions replaced.
 struct KtLogoEntries {
@@ -76,7 +66,6 @@ class KtLogoTest : public KtProgramTest {
   protected:
     KtImage image;
     KtLogoEntries entries;
-    KtLogoDrivers drivers;
 
     void SetUp() override;
     void TearDown() override;

@@ -22,9 +22,13 @@ namespace {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A text file the program wrote, with its Windows line ends made "\n".
 std::string text_of(const std::string& path) {
     KtBytes b = kt_read_file(path);
-    return std::string(b.begin(), b.end());
+    std::string s;
+    for (size_t i = 0; i < b.size(); i++)
+        if (!(b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n')) s += (char)b[i];
+    return s;
 }
 
 std::string self_path() {
@@ -95,10 +99,6 @@ TEST(PlatformWindows, UserDataPortableAndSaveFolders) {
     EXPECT_EQ(line_of(r.out, "portable"), "0");
     EXPECT_EQ(line_of(r.out, "user"), app + "/kesto/ja");
     EXPECT_EQ(line_of(r.out, "save"), app + "/kesto/ja/savedata");
-    // Without APPDATA: the working folder.
-    r = run_copy(prog, {{"APPDATA", nullptr}, {"KESTO_SAVE_DIR", nullptr}});
-    EXPECT_EQ(line_of(r.out, "appdata"), ".");
-    EXPECT_EQ(line_of(r.out, "user"), "./kesto/ja");
     // portable.txt beside the program: the folders are beside it too.
     kt_write_text(prog + "/portable.txt", "");
     r = run_copy(prog, {{"APPDATA", app_native.c_str()}, {"KESTO_SAVE_DIR", nullptr}});
@@ -106,6 +106,23 @@ TEST(PlatformWindows, UserDataPortableAndSaveFolders) {
     EXPECT_EQ(line_of(r.out, "user"), prog + "/save/ja");
     EXPECT_EQ(line_of(r.out, "save"), prog + "/save/ja/savedata");
     EXPECT_EQ(GetFileAttributesA((prog + "/save/ja").c_str()) & FILE_ATTRIBUTE_DIRECTORY, (DWORD)FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST(PlatformWindows, ApplicationDataFolder) {
+    std::string saved = getenv("APPDATA") ? getenv("APPDATA") : "";
+    char out[64];
+    kt_setenv("APPDATA", "C:\\Users\\k\\AppData\\Roaming");
+    EXPECT_EQ(host_appdata_dir(out, sizeof out), 0);
+    EXPECT_STREQ(out, "C:/Users/k/AppData/Roaming");
+    // Unset (Windows has no empty variables): the working folder.
+    kt_setenv("APPDATA", nullptr);
+    EXPECT_EQ(host_appdata_dir(out, sizeof out), 0);
+    EXPECT_STREQ(out, ".");
+    // Too long for the buffer: "" and -1, never a cut path.
+    kt_setenv("APPDATA", std::string(100, 'a').c_str());
+    EXPECT_EQ(host_appdata_dir(out, sizeof out), -1);
+    EXPECT_STREQ(out, "");
+    kt_setenv("APPDATA", saved.empty() ? nullptr : saved.c_str());
 }
 
 TEST(PlatformWindows, ReplaceFile) {
@@ -179,6 +196,35 @@ KtProc run_kesto(const std::string& folder, KtStderr mode, const std::string& ap
     return kt_spawn(s);
 }
 
+// Makes a folder read-only (or writable again); true when it took. Wine
+// ignores the read-only attribute of a folder but reports a folder without
+// write permission as read-only: there the Unix chmod is run.
+bool set_read_only(const std::string& folder, bool on) {
+    SetFileAttributesA(folder.c_str(), on ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+    if (host_is_writable(folder.c_str()) != on) return true;
+    char unix_path[4096];
+    DWORD n = GetFullPathNameA(folder.c_str(), sizeof unix_path, unix_path, nullptr);
+    if (n == 0 || n >= sizeof unix_path || host_path_kind("Z:/bin/chmod") != HOST_PATH_FILE) return false;
+    // Wine's drive C: is the prefix's drive_c folder.
+    const char* prefix = getenv("WINEPREFIX");
+    std::string path = unix_path;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (path.rfind("Z:", 0) == 0) path = path.substr(2);
+    else if (path.rfind("C:", 0) == 0 && prefix) path = std::string(prefix) + "/drive_c" + path.substr(2);
+    else return false;
+    std::string cmd = std::string("/bin/chmod ") + (on ? "555 " : "755 ") + "\"" + path + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // Wine does not wait for a Unix process: look until the change shows.
+    for (int i = 0; i < 100 && host_is_writable(folder.c_str()) == on; i++) Sleep(20);
+    return host_is_writable(folder.c_str()) != on;
+}
+
 void expect_no_game_log(const std::string& text, const std::string& folder) {
     EXPECT_TRUE(has(text, "[rt] kesto 0.1.0\n")) << text;
     EXPECT_TRUE(has(text, "No game found in " + folder + ".")) << text;
@@ -208,10 +254,9 @@ TEST(PlatformWindows, AReadOnlyProgramFolderMovesTheLogIntoTheApplicationDataFol
     CreateDirectoryA(program.c_str(), nullptr);
     CreateDirectoryA(app.c_str(), nullptr);
     kt_place_kesto(program);
-    ASSERT_TRUE(SetFileAttributesA(program.c_str(), FILE_ATTRIBUTE_READONLY));
-    bool read_only = !host_is_writable(program.c_str());
+    bool read_only = set_read_only(program, true);
     KtProc r = run_kesto(program, KT_STDERR_CLOSED, app);
-    SetFileAttributesA(program.c_str(), FILE_ATTRIBUTE_NORMAL);
+    set_read_only(program, false);
     if (!read_only) GTEST_SKIP() << "the folder cannot be made read-only here";
     EXPECT_EQ(r.exit_code, 3);
     expect_no_game_log(text_of(app + "/kesto/kesto.log"), program);

@@ -133,6 +133,13 @@ static std::string read_text(const std::string& path) {
     return s;
 }
 
+static std::string lf_lines(const std::string& text) {
+    std::string s;
+    for (size_t i = 0; i < text.size(); i++)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) s += text[i];
+    return s;
+}
+
 // Runs a program with the given standard handles and environment changes
 // (applied to this process's environment for the start, then undone); the
 // exit code, -1 when it could not start or ended by a crash.
@@ -315,8 +322,9 @@ KtProc kt_spawn(const KtSpawn& what) {
     CloseHandle(in);
     CloseHandle(out);
     if (err) CloseHandle(err);
-    r.out = read_text(out_path);
-    r.err = read_text(err_path);
+    // Text written by the program's C streams has Windows line ends.
+    r.out = lf_lines(read_text(out_path));
+    r.err = lf_lines(read_text(err_path));
     DeleteFileA(out_path.c_str());
     DeleteFileA(err_path.c_str());
     return r;

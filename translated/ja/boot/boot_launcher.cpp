@@ -23,11 +23,12 @@ void boot_0100(CpuState* cpu) {
 }
 
 void boot_01a6(CpuState* cpu) {
-    // STI; MOV SP,0100h; MOV DX,0316h; MOV AX,2524h; INT 21h; IN AL,31h;
-    // TEST AL,80h; JZ
-    cpu->cycles += 8;
-    rt_sti(cpu);
+    // CLI; MOV SP,0100h; STI; MOV DX,0316h; MOV AX,2524h; INT 21h;
+    // IN AL,31h; TEST AL,80h; JNZ 01D3h
+    cpu->cycles += 9;
+    rt_cli(cpu);
     cpu->sp = 0x0100;
+    rt_sti(cpu);
     cpu->dx = 0x0316;
     cpu->ax = 0x2524;
     dos_int(cpu, 0x21);  // INT 24h -> boot_critical_error
@@ -41,7 +42,8 @@ void boot_01a6(CpuState* cpu) {
         cpu->dx = BOOT_MSG_BAD_MACHINE;
         rt_set_hi(&cpu->ax, 0x09);
         dos_int(cpu, 0x21);
-        // The machine is refused: JMP 01C4h to itself for ever.
+        // The machine is refused: JMP 01C4h to itself for ever (the bytes
+        // after it, up to 01D3h, are not reached).
         for (;;) {
             cpu->cycles += 1;
             rt_poll(cpu, 0x01C4);
@@ -86,12 +88,8 @@ void boot_01a6(CpuState* cpu) {
 
     // PUSH ES; XOR AX,AX; MOV ES,AX; OR BYTE ES:[0500h],20h;
     // MOV ES:[0180h],AX; MOV ES:[0182h],AX; MOV ES:[0184h],AX;
-    // MOV ES:[0186h],AX; POP ES; CALL 0319h; MOV AH,09h; MOV DX,07F9h;
-    // INT 21h; CALL 02E5h; MOV DX,06CFh; MOV SI,0167h; CALL 0292h;
-    // MOV AH,4Dh; INT 21h; CALL 02E5h; MOV DX,070Ch; MOV SI,0167h;
-    // CALL 0292h; MOV AH,4Dh; INT 21h; MOV BX,0328h; SHR BX,1 (four
-    // times); MOV AH,4Ah; INT 21h; MOV DX,0188h; JB 0272h
-    cpu->cycles += 34;
+    // MOV ES:[0186h],AX; POP ES; CALL 0319h
+    cpu->cycles += 10;
     rt_push16(cpu, cpu->es);
     cpu->ax = rt_flags_szp16(cpu, 0);
     cpu->es = cpu->ax;
@@ -102,19 +100,30 @@ void boot_01a6(CpuState* cpu) {
     rt_write16(cpu, cpu->es, 0x0186, cpu->ax);
     cpu->es = rt_pop16(cpu);
     RT_NEAR_CALL(cpu, boot_0319, 0x0226);
+    // MOV AH,09h; MOV DX,07F9h; INT 21h; CALL 02E5h
+    cpu->cycles += 4;
     rt_set_hi(&cpu->ax, 0x09);
     cpu->dx = BOOT_MSG_LOADED;
     dos_int(cpu, 0x21);
     RT_NEAR_CALL(cpu, boot_02e5, 0x0230);
+    // MOV DX,06CFh; MOV SI,0167h; CALL 0292h
+    cpu->cycles += 3;
     cpu->dx = BOOT_NAME_LOGO;
     cpu->si = BOOT_TAIL_PLAIN;
     RT_NEAR_CALL(cpu, boot_0292, 0x0239);
+    // MOV AH,4Dh; INT 21h; CALL 02E5h
+    cpu->cycles += 3;
     rt_set_hi(&cpu->ax, 0x4D);
     dos_int(cpu, 0x21);  // the logo's return code, not used
     RT_NEAR_CALL(cpu, boot_02e5, 0x0240);
+    // MOV DX,070Ch; MOV SI,0167h; CALL 0292h
+    cpu->cycles += 3;
     cpu->dx = BOOT_NAME_OPENING;
     cpu->si = BOOT_TAIL_PLAIN;
     RT_NEAR_CALL(cpu, boot_0292, 0x0249);
+    // MOV AH,4Dh; INT 21h; MOV BX,0328h; SHR BX,1 (four times);
+    // MOV AH,4Ah; INT 21h; MOV DX,0188h; JB 0272h
+    cpu->cycles += 11;
     rt_set_hi(&cpu->ax, 0x4D);
     dos_int(cpu, 0x21);  // the opening's return code, not used
     cpu->bx = 0x0328;
@@ -131,12 +140,14 @@ void boot_01a6(CpuState* cpu) {
     }
 
 loop_0261:
-    // CALL 02E5h; MOV DX,0160h; MOV SI,0167h; CALL 0292h; JMP 0261h
-    cpu->cycles += 5;
+    cpu->cycles += 1;  // CALL 02E5h
     RT_NEAR_CALL(cpu, boot_02e5, 0x0264);
+    // MOV DX,0160h; MOV SI,0167h; CALL 0292h
+    cpu->cycles += 3;
     cpu->dx = BOOT_NAME_MAIN;
     cpu->si = BOOT_TAIL_PLAIN;
     RT_NEAR_CALL(cpu, boot_0292, 0x026D);
+    cpu->cycles += 1;  // JMP 0261h
     rt_poll(cpu, 0x026D);
     goto loop_0261;
 }
@@ -221,13 +232,14 @@ done_02b9:
 }
 
 void boot_02e5(CpuState* cpu) {
-    // PUSH CS; POP ES; MOV DI,0116h; CALL 02F0h; MOV DI,013Bh, then on
-    // into 02F0h for the second FCB
-    cpu->cycles += 5;
+    // PUSH CS; POP ES; MOV DI,0116h; CALL 02F0h
+    cpu->cycles += 4;
     rt_push16(cpu, cpu->cs);
     cpu->es = rt_pop16(cpu);
     cpu->di = BOOT_FCB1;
     RT_NEAR_CALL(cpu, boot_02f0, 0x02ED);
+    // MOV DI,013Bh, then on into 02F0h for the second FCB
+    cpu->cycles += 1;
     cpu->di = BOOT_FCB2;
     RT_TAIL(cpu, boot_02f0);
 }
@@ -282,33 +294,43 @@ void boot_0316(CpuState* cpu) {
 }
 
 void boot_0319(CpuState* cpu) {
-    // CLI; CALL 02E5h; MOV DX,06DCh; MOV SI,0167h; CALL 0292h; MOV AH,4Dh;
-    // INT 21h; PUSH AX; CALL 02E5h; MOV DX,06F9h; MOV SI,06CCh; CALL 0292h;
-    // MOV AH,4Dh; INT 21h; CALL 02E5h; MOV DX,0701h; MOV SI,06C8h;
-    // CALL 0292h; MOV AH,4Dh; INT 21h; CALL 02E5h; MOV DX,06EFh; POP AX;
-    // CMP AL,2; JB 0364h
-    cpu->cycles += 25;
+    // CLI; CALL 02E5h
+    cpu->cycles += 2;
     rt_cli(cpu);
     RT_NEAR_CALL(cpu, boot_02e5, 0x031D);
+    // MOV DX,06DCh; MOV SI,0167h; CALL 0292h
+    cpu->cycles += 3;
     cpu->dx = BOOT_NAME_ONGCHK;
     cpu->si = BOOT_TAIL_PLAIN;
     RT_NEAR_CALL(cpu, boot_0292, 0x0326);
+    // MOV AH,4Dh; INT 21h; PUSH AX; CALL 02E5h
+    cpu->cycles += 4;
     rt_set_hi(&cpu->ax, 0x4D);
     dos_int(cpu, 0x21);
     rt_push16(cpu, cpu->ax);  // AL: the board check's exit code
     RT_NEAR_CALL(cpu, boot_02e5, 0x032E);
+    // MOV DX,06F9h; MOV SI,06CCh; CALL 0292h
+    cpu->cycles += 3;
     cpu->dx = BOOT_NAME_PDR;
     cpu->si = BOOT_TAIL_PDR;
     RT_NEAR_CALL(cpu, boot_0292, 0x0337);
+    // MOV AH,4Dh; INT 21h; CALL 02E5h
+    cpu->cycles += 3;
     rt_set_hi(&cpu->ax, 0x4D);
     dos_int(cpu, 0x21);
     RT_NEAR_CALL(cpu, boot_02e5, 0x033E);
+    // MOV DX,0701h; MOV SI,06C8h; CALL 0292h
+    cpu->cycles += 3;
     cpu->dx = BOOT_NAME_PPSDRV;
     cpu->si = BOOT_TAIL_PPSDRV;
     RT_NEAR_CALL(cpu, boot_0292, 0x0347);
+    // MOV AH,4Dh; INT 21h; CALL 02E5h
+    cpu->cycles += 3;
     rt_set_hi(&cpu->ax, 0x4D);
     dos_int(cpu, 0x21);
     RT_NEAR_CALL(cpu, boot_02e5, 0x034E);
+    // MOV DX,06EFh; POP AX; CMP AL,2; JB 0364h
+    cpu->cycles += 4;
     cpu->dx = BOOT_NAME_PMDB2;
     cpu->ax = rt_pop16(cpu);
     rt_flags_cmp8(cpu, rt_lo(cpu->ax), 2);
@@ -329,16 +351,18 @@ void boot_0319(CpuState* cpu) {
     goto run_036d;
 
 old_board_0364:
-    // CALL 02E5h; MOV DX,06E7h; MOV SI,0682h
-    cpu->cycles += 3;
+    cpu->cycles += 1;  // CALL 02E5h
     RT_NEAR_CALL(cpu, boot_02e5, 0x0367);
+    // MOV DX,06E7h; MOV SI,0682h
+    cpu->cycles += 2;
     cpu->dx = BOOT_NAME_OLD_MUSIC;
     cpu->si = BOOT_TAIL_OLD_MUSIC;
 
 run_036d:
-    // CALL 0292h; MOV AH,4Dh; INT 21h; RET
-    cpu->cycles += 4;
+    cpu->cycles += 1;  // CALL 0292h
     RT_NEAR_CALL(cpu, boot_0292, 0x0370);
+    // MOV AH,4Dh; INT 21h; RET
+    cpu->cycles += 3;
     rt_set_hi(&cpu->ax, 0x4D);
     dos_int(cpu, 0x21);
     rt_ret(cpu, 0);

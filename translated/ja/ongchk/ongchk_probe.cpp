@@ -5,9 +5,9 @@
 #include "translated/ja/ongchk/ongchk.h"
 
 void ongchk_0100(CpuState* cpu) {
-    // CALL 0113h; JB 010Eh
-    cpu->cycles += 2;
+    cpu->cycles += 1;  // CALL 0113h
     RT_NEAR_CALL(cpu, ongchk_0113, 0x0103);
+    cpu->cycles += 1;  // JB 010Eh
     if (!(cpu->flags & RT_CF)) {
         // MOV AL,[01C2h]; INC AL; MOV AH,4Ch; INT 21h: exit with the result + 1
         cpu->cycles += 4;
@@ -53,24 +53,26 @@ a460_012e:
     rt_write8(cpu, cpu->ds, ONGCHK_A460_FOUND, 1);
 
 probe_013e:
-    // MOV BYTE [01C2h],1; CALL 0189h; JNB 0162h
-    cpu->cycles += 3;
+    // MOV BYTE [01C2h],1; CALL 0189h
+    cpu->cycles += 2;
     rt_write8(cpu, cpu->ds, ONGCHK_DETECTED, 1);
     RT_NEAR_CALL(cpu, ongchk_0189, 0x0146);
+    cpu->cycles += 1;  // JNB 0162h
     if (!(cpu->flags & RT_CF)) goto found_0162;
     // CMP BYTE [01C1h],1; JNZ 0164h
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, rt_read8(cpu, cpu->ds, ONGCHK_A460_FOUND), 1);
     if (!(cpu->flags & RT_ZF)) goto scan_0164;
-    // MOV DX,A460h; IN AL,DX; AND AL,FCh; OR AL,01h; OUT DX,AL; CALL 0189h;
-    // JB 0164h: enable the OPNA and probe again
-    cpu->cycles += 7;
+    // MOV DX,A460h; IN AL,DX; AND AL,FCh; OR AL,01h; OUT DX,AL; CALL 0189h:
+    // enable the OPNA and probe again
+    cpu->cycles += 6;
     cpu->dx = 0xA460;
     rt_set_lo(&cpu->ax, pc98_in8(cpu, cpu->dx));
     rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, rt_lo(cpu->ax) & 0xFC));
     rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, rt_lo(cpu->ax) | 0x01));
     pc98_out8(cpu, cpu->dx, rt_lo(cpu->ax));
     RT_NEAR_CALL(cpu, ongchk_0189, 0x015B);
+    cpu->cycles += 1;  // JB 0164h
     if (cpu->flags & RT_CF) goto scan_0164;
     // MOV BYTE [01C2h],2
     cpu->cycles += 1;

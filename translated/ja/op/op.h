@@ -18,6 +18,12 @@ static inline uint8_t op_al(const CpuState* cpu) { return rt_lo(cpu->ax); }
 static inline void op_set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
 static inline void op_set_ah(CpuState* cpu, uint8_t v) { rt_set_hi(&cpu->ax, v); }
 
+// The tick wait that the fade, the flash, the text wipe and the scenes write
+// out, one shape for all: PUSHF; PUSHA; DX := ticks; CX := tick counter;
+// until (counter - CX) >= DX or a key is waiting (INT 18h AH=01h); POPA;
+// POPF. poll_ip is the offset of its closing jump.
+void op_tick_wait(CpuState* cpu, uint16_t ticks, uint16_t poll_ip);
+
 // ---------------------------------------------------------------------------
 // Entries. The main routine runs on through its two inner stretches from
 // 013Eh (the start-up text) and 01E0h (the head of the scene loop), which

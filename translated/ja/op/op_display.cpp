@@ -125,18 +125,25 @@ void op_0cff(CpuState* cpu) {
     rt_cld(cpu);
     cpu->cx = 16;
 entry:
-    cpu->cycles += 13;
+    // MOV AL,DL; OUT A8h,AL; INC DL; LODSB; CALL 0D24h
+    cpu->cycles += 5;
     op_set_al(cpu, rt_lo(cpu->dx));
     pc98_out8(cpu, 0xA8, op_al(cpu));
     rt_set_lo(&cpu->dx, op_inc8(cpu, rt_lo(cpu->dx)));
     op_lodsb(cpu);
     RT_NEAR_CALL(cpu, op_0d24, 0x0D11);
+    // OUT AAh,AL; LODSB; CALL 0D24h
+    cpu->cycles += 3;
     pc98_out8(cpu, 0xAA, op_al(cpu));
     op_lodsb(cpu);
     RT_NEAR_CALL(cpu, op_0d24, 0x0D17);
+    // OUT ACh,AL; LODSB; CALL 0D24h
+    cpu->cycles += 3;
     pc98_out8(cpu, 0xAC, op_al(cpu));
     op_lodsb(cpu);
     RT_NEAR_CALL(cpu, op_0d24, 0x0D1D);
+    // OUT AEh,AL; LOOP entry
+    cpu->cycles += 2;
     pc98_out8(cpu, 0xAE, op_al(cpu));
     op_poll(cpu, 0x0D1F);
     if (--cpu->cx) goto entry;
@@ -170,41 +177,28 @@ done:
 // each setting after a wait of 4 ticks (shorter while a key waits). All
 // registers and flags kept.
 void op_0d33(CpuState* cpu) {
+    // PUSHA; PUSHF; CLD
     cpu->cycles += 3;
     rt_pusha(cpu);
     rt_pushf(cpu);
     rt_cld(cpu);
 step:
-    cpu->cycles += 4;
-    rt_pushf(cpu);
-    rt_pusha(cpu);
-    cpu->dx = 4;
-    cpu->cx = op_read16(cpu, cpu->cs, 0x3A1A);
-tick:
-    cpu->cycles += 4;
-    cpu->bx = op_read16(cpu, cpu->cs, 0x3A1A);
-    cpu->bx = op_sub16(cpu, cpu->bx, cpu->cx);
-    op_sub16(cpu, cpu->bx, cpu->dx);
-    if (!rt_jc(cpu)) goto waited;
-    cpu->cycles += 4;
-    op_set_ah(cpu, 0x01);
-    dos_int(cpu, 0x18);
-    op_sub8(cpu, rt_hi(cpu->bx), 1);
-    op_poll(cpu, 0x0D52);
-    if (!rt_jz(cpu)) goto tick;
-waited:
-    cpu->cycles += 5;
-    rt_popa(cpu);
-    rt_popf_irq(cpu);
+    op_tick_wait(cpu, 4, 0x0D52);
+    // CALL 0CFFh
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, op_0cff, 0x0D59);
+    // CMP BL,BH; JZ last
+    cpu->cycles += 2;
     op_sub8(cpu, rt_lo(cpu->bx), rt_hi(cpu->bx));
     if (rt_jz(cpu)) {
+        // POPF; POPA; RET
         cpu->cycles += 3;
         rt_popf_irq(cpu);
         rt_popa(cpu);
         rt_ret(cpu, 0);
         return;
     }
+    // ADD BL,DL; JMP step
     cpu->cycles += 2;
     rt_set_lo(&cpu->bx, op_add8(cpu, rt_lo(cpu->bx), rt_lo(cpu->dx)));
     op_poll(cpu, 0x0D5F);

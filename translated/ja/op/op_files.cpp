@@ -1,8 +1,6 @@
 // File access: the two memory allocations of the start-up, the open that
 // tries every drive letter and prompts for the disk after a full round, the
 // prompt with its text-screen save and restore, and the whole-file load.
-#include "runtime/core/log.h"
-#include "runtime/dos/files.h"
 #include "translated/ja/op/op.h"
 
 // 16 KB: the read buffer of the packed-file reader.
@@ -31,34 +29,11 @@ void op_04ae(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// A user must see why the opening waits at its disk prompt: every name that
-// a whole round over the drive letters did not find is logged, once.
-enum { OP_MISSING_NAMES = 64 };
-static uint64_t op_missing_names[OP_MISSING_NAMES];
-static int op_missing_count;
-
-static void op_log_missing_file(CpuState* cpu) {
-    char name[64];
-    int n = 0;
-    for (; n < (int)sizeof name - 1; n++) {
-        uint8_t b = rt_read8(cpu, cpu->cs, (uint16_t)(0x0431 + n));
-        if (!b) break;
-        name[n] = (char)(b >= 0x20 && b < 0x7F ? b : '?');
-    }
-    name[n] = 0;
-    uint64_t h = rt_fnv1a(name, (unsigned long)n);
-    for (int i = 0; i < op_missing_count; i++)
-        if (op_missing_names[i] == h) return;
-    if (op_missing_count < OP_MISSING_NAMES) op_missing_names[op_missing_count++] = h;
-    rt_log("OP.COM: %s is on no drive: the opening waits at its disk prompt until the file "
-           "can be read (from the game data or the save folder %s)",
-           name, dos_save_dir());
-}
-
 // Opens the file named at DS:DX (DS = CS) in mode AL as "X:NAME" with the
 // drive letter at 042Eh first, then every other letter in turn; after each
 // full round the disk prompt. Returns only with the file open: AX = handle
-// (also at 3B22h), 042Eh = the letter that worked.
+// (also at 3B22h), 042Eh = the letter that worked. DOS logs the name the
+// first time it fails to open, so the log tells why the prompt came.
 void op_04b3(CpuState* cpu) {
     cpu->cycles += 16;
     op_push16(cpu, cpu->bx);
@@ -113,7 +88,6 @@ open:
     op_sub8(cpu, op_al(cpu), op_read8(cpu, cpu->ds, 0x042E));
     if (rt_jz(cpu)) {
         cpu->cycles += 1;
-        op_log_missing_file(cpu);
         RT_NEAR_CALL(cpu, op_050e, 0x0502);
     }
     cpu->cycles += 2;

@@ -69,30 +69,32 @@ status:
 }
 
 // The PCM sample of AL, BL, CX and ES:DX through the PCM driver: stop, then
-// start linked, both with the caller's registers. Nothing without a board;
-// all registers kept.
+// start linked, inside one save of the registers, so the start call gets
+// them as the stop call left them. Nothing without a board; all registers
+// kept.
 void op_1072(CpuState* cpu) {
+    // CMP byte CS:[39F0h],FFh; JZ leave
     cpu->cycles += 2;
     op_sub8(cpu, op_read8(cpu, cpu->cs, 0x39F0), 0xFF);
     if (rt_jz(cpu)) goto leave;
-    cpu->cycles += 17;
+    // PUSHA; PUSH DS; PUSH ES; MOV AH,00h; INT 63h
+    cpu->cycles += 5;
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
     op_push16(cpu, cpu->es);
     op_set_ah(cpu, 0x00);
     dos_int(cpu, 0x63);
-    cpu->es = op_pop16(cpu);
-    cpu->ds = op_pop16(cpu);
-    rt_popa(cpu);
-    rt_pusha(cpu);
-    op_push16(cpu, cpu->ds);
-    op_push16(cpu, cpu->es);
+    // MOV AH,03h; INT 63h (with the registers the stop call left)
+    cpu->cycles += 2;
     op_set_ah(cpu, 0x03);
     dos_int(cpu, 0x63);
+    // POP ES; POP DS; POPA
+    cpu->cycles += 3;
     cpu->es = op_pop16(cpu);
     cpu->ds = op_pop16(cpu);
     rt_popa(cpu);
 leave:
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

@@ -5,24 +5,34 @@
 #include "translated/ja/op/op_second_half.h"
 
 // ---------------------------------------------------------------------------
-// The tick wait shared by this half.
+// The tick wait.
 
+// PUSHF; PUSHA; MOV DX,n; MOV CX,[3A1Ah]; loop: MOV BX,[3A1Ah]; SUB BX,CX;
+// CMP BX,DX; JAE done; MOV AH,01h; INT 18h; CMP BH,1; JNZ loop (the
+// polling point poll_ip); done: POPA; POPF.
 void op_tick_wait(CpuState* cpu, uint16_t ticks, uint16_t poll_ip) {
+    // PUSHF; PUSHA; MOV DX,n; MOV CX,[3A1Ah]
     cpu->cycles += 4;
     rt_pushf(cpu);
     rt_pusha(cpu);
     cpu->dx = ticks;
     cpu->cx = op_read16(cpu, cpu->cs, OP_TICKS);
     for (;;) {
+        // MOV BX,[3A1Ah]; SUB BX,CX; CMP BX,DX; JAE done (the CMP replaces
+        // all of the SUB's flags)
         cpu->cycles += 4;
         cpu->bx = (uint16_t)(op_read16(cpu, cpu->cs, OP_TICKS) - cpu->cx);
-        if (cpu->bx >= cpu->dx) break;
-        cpu->cycles += 5;
+        op_sub16(cpu, cpu->bx, cpu->dx);
+        if (rt_jae(cpu)) break;
+        // MOV AH,01h; INT 18h; CMP BH,1; JNZ loop
+        cpu->cycles += 4;
         op_set_ah(cpu, 0x01);
         dos_int(cpu, 0x18);
+        op_sub8(cpu, rt_hi(cpu->bx), 1);
         op_poll(cpu, poll_ip);
-        if (rt_hi(cpu->bx) == 0x01) break;
+        if (rt_jz(cpu)) break;
     }
+    // POPA; POPF
     cpu->cycles += 2;
     rt_popa(cpu);
     rt_popf_irq(cpu);
@@ -90,9 +100,13 @@ void op_0b44(CpuState* cpu) { op_decode_block(cpu, 1, 0x0B4E); }
 // DX lines of CX bytes from DS:SI to ES:DI, both with lines of 80 bytes (BP =
 // 80 - width); an odd width moves its last byte singly.
 static void op_rect_plane(CpuState* cpu, uint16_t poll_ip) {
+    // MOV AX,CX
     cpu->cycles += 1;
     cpu->ax = cpu->cx;
     do {
+        // MOV CX,AX; SHR CX,1; REP MOVSW; ADC CX,CX (CX := the carry); REP
+        // MOVSB; ADD SI,BP; ADD DI,BP; DEC DX; JNZ. The carry and the flags
+        // of ADD DI,BP and DEC DX are read; ADD SI,BP replaces the others.
         cpu->cycles += 9;
         cpu->cx = cpu->ax;
         uint16_t odd = cpu->cx & 1;
@@ -101,10 +115,10 @@ static void op_rect_plane(CpuState* cpu, uint16_t poll_ip) {
         cpu->cx = odd;
         rt_rep_movsb(cpu);
         cpu->si = (uint16_t)(cpu->si + cpu->bp);
-        cpu->di = (uint16_t)(cpu->di + cpu->bp);
-        cpu->dx = (uint16_t)(cpu->dx - 1);
+        cpu->di = op_add16(cpu, cpu->di, cpu->bp);
+        cpu->dx = op_dec16(cpu, cpu->dx);
         op_poll(cpu, poll_ip);
-    } while (cpu->dx != 0);
+    } while (rt_jnz(cpu));
 }
 
 static void op_push_rect(CpuState* cpu) {
@@ -125,33 +139,48 @@ static void op_pop_rect(CpuState* cpu) {
 // buffers at DS, +800h, +1000h, +1800h to the drawn page at DI, or where it
 // lies in the buffer when DI = FFFFh; lines of 80 bytes on both sides.
 void op_0bb0(CpuState* cpu) {
-    cpu->cycles += 16;
+    // PUSHF; PUSHA; PUSH DS; PUSH ES; CLD; SI := 80 x BX + AX (MOV SI,BX; SHL
+    // SI,2; ADD SI,BX; SHL SI,4; ADD SI,AX); CMP DI,FFFFh; JNZ
+    cpu->cycles += 12;
     rt_pushf(cpu);
     op_push_all(cpu);
     rt_cld(cpu);
     cpu->si = (uint16_t)(((uint16_t)((uint16_t)(cpu->bx << 2) + cpu->bx) << 4) + cpu->ax);
-    if (cpu->di == 0xFFFF) cpu->di = cpu->si;
-    cpu->bp = (uint16_t)(80 - cpu->cx);
+    op_sub16(cpu, cpu->di, 0xFFFF);
+    if (rt_jz(cpu)) {
+        // MOV DI,SI
+        cpu->cycles += 1;
+        cpu->di = cpu->si;
+    }
+    // MOV BP,80; SUB BP,CX; PUSH CX; PUSH DX; PUSH SI; PUSH DI; MOV AX,A800h;
+    // MOV ES,AX
+    cpu->cycles += 8;
+    cpu->bp = op_sub16(cpu, 80, cpu->cx);
     op_push_rect(cpu);
     cpu->es = OP_PLANE0;
     op_rect_plane(cpu, 0x0BE9);
     static const uint16_t planes[2] = {OP_PLANE1, OP_PLANE2};
     static const uint16_t polls[2] = {0x0C10, 0x0C37};
     for (int i = 0; i < 2; i++) {
-        cpu->cycles += 14;
+        // POP DI; POP SI; POP DX; POP CX; MOV AX,DS; ADD AX,0800h; MOV DS,AX;
+        // PUSH CX; PUSH DX; PUSH SI; PUSH DI; MOV AX,plane; MOV ES,AX
+        cpu->cycles += 13;
         op_pop_rect(cpu);
-        cpu->ax = (uint16_t)(cpu->ds + 0x800);
+        cpu->ax = op_add16(cpu, cpu->ds, 0x800);
         cpu->ds = cpu->ax;
         op_push_rect(cpu);
         cpu->es = planes[i];
         op_rect_plane(cpu, polls[i]);
     }
-    cpu->cycles += 10;
+    // POP DI; POP SI; POP DX; POP CX; MOV AX,DS; ADD AX,0800h; MOV DS,AX; MOV
+    // AX,E000h; MOV ES,AX
+    cpu->cycles += 9;
     op_pop_rect(cpu);
-    cpu->ax = (uint16_t)(cpu->ds + 0x800);
+    cpu->ax = op_add16(cpu, cpu->ds, 0x800);
     cpu->ds = cpu->ax;
     cpu->es = OP_PLANE3;
     op_rect_plane(cpu, 0x0C5A);
+    // POP ES; POP DS; POPA; POPF; RET
     cpu->cycles += 5;
     op_pop_all(cpu);
     rt_popf_irq(cpu);

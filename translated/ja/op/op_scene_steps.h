@@ -121,7 +121,8 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
     } while (0)
 
 // Rectangle (x, y, w, h) of the picture buffer named by the word at b to the
-// VRAM offset d (FFFFh: where it lies in the buffer).
+// VRAM offset d (FFFFh: where it lies in the buffer): MOV DS,SS:[b]; MOV
+// AX,x; MOV BX,y; MOV CX,w; MOV DX,h; MOV DI,d; CALL 0BB0h.
 #define OP_BLIT(b, x, y, w, h, d, ret)                        \
     do {                                                      \
         cpu->ds = op_read16(cpu, cpu->cs, (b));               \
@@ -130,7 +131,7 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
         cpu->cx = (w);                                        \
         cpu->dx = (h);                                        \
         cpu->di = (d);                                        \
-        OP_STEP_CALL(op_0bb0, ret, 8);                        \
+        OP_STEP_CALL(op_0bb0, ret, 7);                        \
     } while (0)
 
 #define OP_PUSH_DS()                    \

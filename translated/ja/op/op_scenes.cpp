@@ -114,10 +114,11 @@ int op_scroll_ended(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Exits.
 
-// CLI; DS = ES = CS; the hook back to the lone RETF at 03A4h; STI.
+// CLI; MOV AX,CS; MOV DS,AX; MOV ES,AX; MOV [3A14h],CS; MOV word
+// [3A12h],03A4h; STI: DS = ES = CS, the hook back to the lone RETF at 03A4h.
 static void op_exit_unhook(CpuState* cpu) {
     uint16_t cs = cpu->cs;
-    cpu->cycles += 8;
+    cpu->cycles += 7;
     rt_cli(cpu);
     cpu->ax = cs;
     cpu->ds = cs;

@@ -49,8 +49,9 @@ void op_128c(CpuState* cpu) {
         op_lodsw(cpu);
         op_logic16(cpu, cpu->ax);
         if (rt_jz(cpu)) break;
+        // MOV DX,AX; CALL 07CFh
         cpu->dx = cpu->ax;
-        OP_STEP_CALL(op_07cf, 0x1342, 1);
+        OP_STEP_CALL(op_07cf, 0x1342, 2);
         OP_FAIL_TEST();
         cpu->cycles += 2;
         op_stosw(cpu);
@@ -116,6 +117,8 @@ void op_128c(CpuState* cpu) {
         OP_FLASH(1, 20, 13, 0x154C);
         OP_WAIT(40, 0x1560);
         OP_SKIP_TEST(0x156B);
+        // JMP back to the first flash
+        cpu->cycles += 1;
         op_poll(cpu, 0x1594);
     }
 flashes_done:
@@ -373,26 +376,39 @@ void op_261a(CpuState* cpu) {
         cpu->cx = 16;
         cpu->dx = 0x6000;
         do {
+            // SHL DX,1; JNC rise
             cpu->cycles += 2;
             cpu->dx = rt_shl16(cpu, cpu->dx, 1);
             if (rt_jc(cpu)) {
-                cpu->cycles += 1;
-                cpu->di = (uint16_t)(cpu->di + 3);
+                // ADD DI,3; JMP to the LOOP at 27A6h
+                cpu->cycles += 2;
+                cpu->di = op_add16(cpu, cpu->di, 3);
             } else {
+                // rise: PUSH CX; MOV CX,3
                 cpu->cycles += 2;
                 op_push16(cpu, cpu->cx);
                 cpu->cx = 3;
                 do {
-                    cpu->cycles += 6;
+                    // MOV AL,[DI]; INC AL; CMP AL,0Fh; JBE store
+                    cpu->cycles += 4;
                     op_set_al(cpu, op_inc8(cpu, op_read8(cpu, cpu->ds, cpu->di)));
                     op_sub8(cpu, op_al(cpu), 0x0F);
-                    if (!rt_jc(cpu) && !rt_jz(cpu)) op_set_al(cpu, 0x0F);
+                    if (rt_ja(cpu)) {
+                        // MOV AL,0Fh
+                        cpu->cycles += 1;
+                        op_set_al(cpu, 0x0F);
+                    }
+                    // store: STOSB; LOOP
+                    cpu->cycles += 2;
                     op_stosb(cpu);
                     op_poll(cpu, 0x27A3);
                 } while (--cpu->cx != 0);
+                // POP CX
                 cpu->cycles += 1;
                 cpu->cx = op_pop16(cpu);
             }
+            // LOOP
+            cpu->cycles += 1;
             op_poll(cpu, 0x27A6);
         } while (--cpu->cx != 0);
         OP_SKIP_TEST(0x27AB);

@@ -16,12 +16,6 @@ static inline void op_pop_all(CpuState* cpu) {
     rt_popa(cpu);
 }
 
-// The tick wait that the scenes and several routines write out: PUSHF; PUSHA;
-// DX := ticks; CX := tick counter; until (counter - CX) >= DX or a key is
-// waiting (INT 18h AH=01h); POPA; POPF. poll_ip is the offset of its closing
-// jump.
-void op_tick_wait(CpuState* cpu, uint16_t ticks, uint16_t poll_ip);
-
 // Offsets in the program segment that this half uses.
 enum : uint16_t {
     OP_SCENE_SS = 0x3A24,

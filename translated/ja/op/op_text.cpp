@@ -9,40 +9,53 @@ enum : uint16_t { OP_TEXT_SEG = 0xA000, OP_TEXT_ATTRS = 0x2000 };
 // The glyph file into the CG RAM: a 402-paragraph block, the LZSS file
 // unpacked into it, 189 records of a code word and 32 bytes of rows.
 void op_10c2(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; MOV AH,48h; MOV BX,0192h; INT 21h; JC done
     cpu->cycles += 7;
     op_push_all(cpu);
     op_set_ah(cpu, 0x48);
     cpu->bx = 0x0192;
     dos_int(cpu, 0x21);
     if (rt_jc(cpu)) goto done;
+    // MOV ES,AX; MOV DI,0; CALL 0834h
     cpu->cycles += 3;
     cpu->es = cpu->ax;
     cpu->di = 0;
     RT_NEAR_CALL(cpu, op_0834, 0x10D7);
+    // JC done
     cpu->cycles += 1;
     if (rt_jc(cpu)) goto done;
+    // MOV DS,AX; MOV SI,0; MOV AH,0Dh; INT 18h; MOV AL,0Bh; OUT 68h,AL; MOV
+    // CX,189
     cpu->cycles += 7;
     cpu->ds = cpu->ax;
     cpu->si = 0;
     op_set_ah(cpu, 0x0D);
     dos_int(cpu, 0x18);
-    pc98_out8(cpu, 0x68, 0x0B);
+    op_set_al(cpu, 0x0B);
+    pc98_out8(cpu, 0x68, op_al(cpu));
     cpu->cx = 189;
     do {
-        cpu->cycles += 4;
+        // LODSW; CALL 1109h
+        cpu->cycles += 2;
         op_lodsw(cpu);
         RT_NEAR_CALL(cpu, op_1109, 0x10EE);
+        // ADD SI,32; LOOP
+        cpu->cycles += 2;
         cpu->si = op_add16(cpu, cpu->si, 32);
         op_poll(cpu, 0x10F1);
     } while (--cpu->cx != 0);
-    cpu->cycles += 10;
-    pc98_out8(cpu, 0x68, 0x0A);
+    // MOV AL,0Ah; OUT 68h,AL; MOV AH,0Ch; INT 18h; PUSH DS; POP ES; MOV
+    // AH,49h; INT 21h
+    cpu->cycles += 8;
+    op_set_al(cpu, 0x0A);
+    pc98_out8(cpu, 0x68, op_al(cpu));
     op_set_ah(cpu, 0x0C);
     dos_int(cpu, 0x18);
     cpu->es = cpu->ds;
     op_set_ah(cpu, 0x49);
     dos_int(cpu, 0x21);
 done:
+    // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     op_pop_all(cpu);
     rt_ret(cpu, 0);
@@ -95,6 +108,9 @@ static uint16_t op_text_form(uint16_t code) {
 // through ES:SI (BP = 4).
 static void op_cells(CpuState* cpu, uint16_t poll_ip) {
     do {
+        // MOV AX,DX; STOSW; OR AL,80h; STOSW; MOV byte ES:[SI],01h; MOV byte
+        // ES:[SI+2],01h; ADD SI,BP; LOOP. ADD SI,BP replaces all the flags
+        // of the OR; its own reach the polling point.
         cpu->cycles += 8;
         cpu->ax = cpu->dx;
         op_stosw(cpu);
@@ -102,7 +118,7 @@ static void op_cells(CpuState* cpu, uint16_t poll_ip) {
         op_stosw(cpu);
         op_write8(cpu, cpu->es, cpu->si, 0x01);
         op_write8(cpu, cpu->es, (uint16_t)(cpu->si + 2), 0x01);
-        cpu->si = (uint16_t)(cpu->si + cpu->bp);
+        cpu->si = op_add16(cpu, cpu->si, cpu->bp);
         op_poll(cpu, poll_ip);
     } while (--cpu->cx != 0);
 }

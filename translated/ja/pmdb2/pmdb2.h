@@ -3,6 +3,7 @@
 // segment for code and data; CS = DS = ES at every resident entry unless a
 // routine says otherwise. One native function per entry offset.
 #pragma once
+#include "runtime/core/entries.h"
 #include "runtime/core/insn.h"
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/pc98.h"
@@ -25,8 +26,6 @@ static inline void pmdb2_set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, 
 static inline void pmdb2_set_ah(CpuState* cpu, uint8_t v) { rt_set_hi(&cpu->ax, v); }
 static inline void pmdb2_set_dl(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->dx, v); }
 static inline void pmdb2_set_dh(CpuState* cpu, uint8_t v) { rt_set_hi(&cpu->dx, v); }
-static inline int pmdb2_zf(const CpuState* cpu) { return (cpu->flags & RT_ZF) != 0; }
-static inline int pmdb2_cf(const CpuState* cpu) { return (cpu->flags & RT_CF) != 0; }
 
 // Bytes and words of the driver's own segment (DS = CS in the resident code).
 static inline uint8_t pmdb2_var8(CpuState* cpu, uint16_t off) { return pmdb2_read8(cpu, cpu->ds, off); }
@@ -39,31 +38,20 @@ static inline void pmdb2_sti(CpuState* cpu) {
     cpu->flags |= RT_IF;
     pmdb2_sti_poll(cpu);
 }
-static inline void pmdb2_cli(CpuState* cpu) { cpu->flags &= (uint16_t)~RT_IF; }
 static inline void pmdb2_popf(CpuState* cpu) {
     rt_popf(cpu);
     pmdb2_sti_poll(cpu);
 }
 
-// Near CALL of an entry whose next instruction is at ret_ip; a non-standard
-// return makes the calling function return at once.
-#define PMDB2_CALL(cpu, fn, ret_ip)                           \
-    do {                                                      \
-        pmdb2_push16((cpu), (ret_ip));                        \
-        rt_call((cpu), (fn));                                 \
-        if (rt_check_near_return((cpu), (ret_ip))) return;    \
-    } while (0)
-
 // ---------------------------------------------------------------------------
 // Entries and role names.
 
-#define PMDB2_DECLARE_E(off, fn) void fn(CpuState* cpu);
-#define PMDB2_DECLARE_R(off, fn, role) \
-    void fn(CpuState* cpu);            \
-    constexpr TranslatedFn role = fn;
-PMDB2_ENTRIES(PMDB2_DECLARE_E, PMDB2_DECLARE_R)
-#undef PMDB2_DECLARE_E
-#undef PMDB2_DECLARE_R
+// The role names are the driver's interface names: pmd_<role>.
+#define PMDB2_DECLARE(p, seg, off, name, role, hash, len) \
+    void p##_##name(CpuState* cpu);                       \
+    RT_ENTRY_IF_ROLE(role)(constexpr TranslatedFn pmd_##role = p##_##name;)
+PMDB2_ENTRIES(PMDB2_DECLARE, pmdb2)
+#undef PMDB2_DECLARE
 
 // ---------------------------------------------------------------------------
 // Offsets of the image: resident header, tables and work variables.

@@ -12,7 +12,7 @@ void pmdb2_28dc(CpuState* cpu) {
     // CLI; PUSH AX; PUSH DX; MOV CS:[315Eh],SS; MOV CS:[3160h],SP; MOV AX,CS;
     // MOV SS,AX; MOV SP,3B54h; PUSH CX; PUSH DS; MOV DS,AX
     cpu->cycles += 11;
-    pmdb2_cli(cpu);
+    rt_cli(cpu);
     pmdb2_push16(cpu, cpu->ax);
     pmdb2_push16(cpu, cpu->dx);
     pmdb2_write16(cpu, cpu->cs, PMD_SAVED_SS, cpu->ss);
@@ -40,7 +40,7 @@ void pmdb2_2900(CpuState* cpu) {
     pmdb2_set_al(cpu, 0x20);
     pc98_out8(cpu, cpu->dx, 0x20);
     pmdb2_logic16(cpu, cpu->dx);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         // A slave line: the master too, unless another slave line is in
         // service. MOV AL,0Bh; OUT 08h,AL; IN AL,08h; OR AL,AL; JNZ
         cpu->cycles += 5;
@@ -48,7 +48,7 @@ void pmdb2_2900(CpuState* cpu) {
         pc98_out8(cpu, 0x08, 0x0B);
         pmdb2_set_al(cpu, pc98_in8(cpu, 0x08));
         pmdb2_logic8(cpu, pmdb2_al(cpu));
-        if (pmdb2_zf(cpu)) {
+        if (rt_jz(cpu)) {
             // MOV AL,20h; OUT 00h,AL
             cpu->cycles += 2;
             pmdb2_set_al(cpu, 0x20);
@@ -85,9 +85,9 @@ static void both_paths(CpuState* cpu) {
     pmdb2_push16(cpu, cpu->es);
     cpu->ax = cpu->cs;
     cpu->es = cpu->ax;
-    PMDB2_CALL(cpu, pmd_tempo_tick, 0x2967);
+    RT_NEAR_CALL(cpu, pmd_tempo_tick, 0x2967);
     cpu->cycles += 1;
-    PMDB2_CALL(cpu, pmd_music_tick, 0x296A);
+    RT_NEAR_CALL(cpu, pmd_music_tick, 0x296A);
     // POP ES; POP DI; POP SI; POP BX; JMP 2980h
     cpu->cycles += 5;
     cpu->es = pmdb2_pop16(cpu);
@@ -107,31 +107,31 @@ void pmdb2_2941(CpuState* cpu) {
     pc98_out8(cpu, cpu->dx, pmdb2_al(cpu));
     pmdb2_set_ah(cpu, pmdb2_ah(cpu) & 3);
     pmdb2_logic8(cpu, pmdb2_ah(cpu));
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         board_exit(cpu);
         return;
     }
     // CMP BYTE [31B9h],1; JZ; STI
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_KEEP_CLI), 1);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         cpu->cycles += 1;
         pmdb2_sti(cpu);
     }
     // DEC AH; JZ (timer A)
     cpu->cycles += 2;
     pmdb2_set_ah(cpu, pmdb2_dec8(cpu, pmdb2_ah(cpu)));
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         // CLD; PUSH BX; PUSH SI; PUSH DI; PUSH ES; MOV AX,CS; MOV ES,AX; CALL 2A10h
         cpu->cycles += 8;
-        cpu->flags &= (uint16_t)~RT_DF;
+        rt_cld(cpu);
         pmdb2_push16(cpu, cpu->bx);
         pmdb2_push16(cpu, cpu->si);
         pmdb2_push16(cpu, cpu->di);
         pmdb2_push16(cpu, cpu->es);
         cpu->ax = cpu->cs;
         cpu->es = cpu->ax;
-        PMDB2_CALL(cpu, pmd_music_tick, 0x29C1);
+        RT_NEAR_CALL(cpu, pmd_music_tick, 0x29C1);
         // POP ES; POP DI; POP SI; POP BX; JMP 2980h
         cpu->cycles += 5;
         cpu->es = pmdb2_pop16(cpu);
@@ -145,10 +145,10 @@ void pmdb2_2941(CpuState* cpu) {
     // DEC AH; JZ (timer B)
     cpu->cycles += 2;
     pmdb2_set_ah(cpu, pmdb2_dec8(cpu, pmdb2_ah(cpu)));
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         // Both. CLD; PUSH BX; PUSH SI
         cpu->cycles += 3;
-        cpu->flags &= (uint16_t)~RT_DF;
+        rt_cld(cpu);
         pmdb2_push16(cpu, cpu->bx);
         pmdb2_push16(cpu, cpu->si);
         both_paths(cpu);
@@ -156,14 +156,14 @@ void pmdb2_2941(CpuState* cpu) {
     }
     // CLD; PUSH BX; PUSH SI; PUSH DI; PUSH ES; MOV AX,CS; MOV ES,AX; CALL 29C7h
     cpu->cycles += 8;
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     pmdb2_push16(cpu, cpu->bx);
     pmdb2_push16(cpu, cpu->si);
     pmdb2_push16(cpu, cpu->di);
     pmdb2_push16(cpu, cpu->es);
     cpu->ax = cpu->cs;
     cpu->es = cpu->ax;
-    PMDB2_CALL(cpu, pmd_tempo_tick, 0x297C);
+    RT_NEAR_CALL(cpu, pmd_tempo_tick, 0x297C);
     // POP ES; POP DI; POP SI; POP BX
     cpu->cycles += 4;
     cpu->es = pmdb2_pop16(cpu);
@@ -185,15 +185,15 @@ static void board_exit(CpuState* cpu) {
     cpu->cx = pmdb2_pop16(cpu);
     cpu->ss = pmdb2_read16(cpu, cpu->cs, PMD_SAVED_SS);
     cpu->sp = pmdb2_read16(cpu, cpu->cs, PMD_SAVED_SP);
-    if (!pmdb2_cf(cpu)) {
+    if (rt_jnc(cpu)) {
         // CLI: a fast timer B keeps interrupts off up to the IRET.
         cpu->cycles += 1;
-        pmdb2_cli(cpu);
+        rt_cli(cpu);
     }
     // PUSHF; CLI; IN AL,DX; AND AL,CS:[315Dh]; OUT DX,AL; POPF; POP DX; POP AX
     cpu->cycles += 8;
     rt_pushf(cpu);
-    pmdb2_cli(cpu);
+    rt_cli(cpu);
     uint8_t mask = (uint8_t)(pc98_in8(cpu, cpu->dx) & pmdb2_read8(cpu, cpu->cs, PMD_MASK_BIT_INVERTED));
     pmdb2_set_al(cpu, mask);
     pmdb2_logic8(cpu, mask);
@@ -204,7 +204,7 @@ static void board_exit(CpuState* cpu) {
     // CMP BYTE CS:[0110h],0; JNZ
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_read8(cpu, cpu->cs, PMD_CHAIN_FLAG), 0);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         // IRET
         cpu->cycles += 1;
         rt_iret(cpu);
@@ -212,7 +212,7 @@ static void board_exit(CpuState* cpu) {
     }
     // CLI; JMP FAR CS:[010Ch]: the previous handler ends the interrupt.
     cpu->cycles += 2;
-    pmdb2_cli(cpu);
+    rt_cli(cpu);
     uint16_t off = pmdb2_read16(cpu, cpu->cs, PMD_OLD_BOARD_VECTOR);
     uint16_t seg = pmdb2_read16(cpu, cpu->cs, (uint16_t)(PMD_OLD_BOARD_VECTOR + 2));
     rt_far_jump(cpu, seg, off);
@@ -226,33 +226,33 @@ void pmdb2_29c7(CpuState* cpu) {
     cpu->cycles += 3;
     pmdb2_put8(cpu, PMD_IN_TEMPO_TICK, 1);
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_REQUESTS), 0);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         // Deferred requests. TEST BYTE [3155h],1; JZ; CALL 07AFh
         cpu->cycles += 2;
         pmdb2_logic8(cpu, pmdb2_var8(cpu, PMD_REQUESTS) & 1);
-        if (!pmdb2_zf(cpu)) {
+        if (rt_jnz(cpu)) {
             cpu->cycles += 1;
-            PMDB2_CALL(cpu, pmdb2_07af, 0x29DD);
+            RT_NEAR_CALL(cpu, pmdb2_07af, 0x29DD);
         }
         // TEST BYTE [3155h],2; JZ; CALL 09C0h
         cpu->cycles += 2;
         pmdb2_logic8(cpu, pmdb2_var8(cpu, PMD_REQUESTS) & 2);
-        if (!pmdb2_zf(cpu)) {
+        if (rt_jnz(cpu)) {
             cpu->cycles += 1;
-            PMDB2_CALL(cpu, pmdb2_09c0, 0x29E7);
+            RT_NEAR_CALL(cpu, pmdb2_09c0, 0x29E7);
         }
     }
     // CMP BYTE [31D6h],1; JNZ
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_PLAYING), 1);
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         // CALL 09DFh; CALL 2A97h; CALL 2A82h; MOV AL,[31B3h]; MOV [3154h],AL
         cpu->cycles += 1;
-        PMDB2_CALL(cpu, pmd_play_step, 0x29F1);
+        RT_NEAR_CALL(cpu, pmd_play_step, 0x29F1);
         cpu->cycles += 1;
-        PMDB2_CALL(cpu, pmd_reload_timer_b, 0x29F4);
+        RT_NEAR_CALL(cpu, pmd_reload_timer_b, 0x29F4);
         cpu->cycles += 1;
-        PMDB2_CALL(cpu, pmd_count_bar, 0x29F7);
+        RT_NEAR_CALL(cpu, pmd_count_bar, 0x29F7);
         cpu->cycles += 2;
         pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_TICK_COUNT));
         pmdb2_put8(cpu, PMD_STEP_TICK, pmdb2_al(cpu));
@@ -271,11 +271,10 @@ void pmdb2_2a05(CpuState* cpu) {
     cpu->cycles += 2;
     cpu->ax = (uint16_t)(cpu->ax | pmdb2_var16(cpu, PMD_STEP_HOOK));
     pmdb2_logic16(cpu, cpu->ax);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         // CALL FAR [3194h]
         cpu->cycles += 1;
-        rt_far_call_checked(cpu, pmdb2_var16(cpu, (uint16_t)(PMD_STEP_HOOK + 2)),
-                            pmdb2_var16(cpu, PMD_STEP_HOOK), PMD_STEP_HOOK_RETURN);
+        rt_far_call_ptr(cpu, cpu->ds, PMD_STEP_HOOK, PMD_STEP_HOOK_RETURN);
     }
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -287,53 +286,55 @@ void pmdb2_2a10(CpuState* cpu) {
     pmdb2_put8(cpu, PMD_IN_MUSIC_TICK, 1);
     pmdb2_put8(cpu, PMD_TICK_COUNT, pmdb2_inc8(cpu, pmdb2_var8(cpu, PMD_TICK_COUNT)));
     pmdb2_logic8(cpu, pmdb2_var8(cpu, PMD_TICK_COUNT) & 7);
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         // CALL 1FDDh: the fade at every eighth tick
         cpu->cycles += 1;
-        PMDB2_CALL(cpu, pmd_fade_step, 0x2A23);
+        RT_NEAR_CALL(cpu, pmd_fade_step, 0x2A23);
     }
     // CMP BYTE [073Ah],0; JZ; TEST BYTE [073Bh],80h; JNZ; CALL 0637h
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_STATE), 0);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         cpu->cycles += 2;
         pmdb2_logic8(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_FLAGS) & 0x80);
-        if (pmdb2_zf(cpu)) {
+        if (rt_jz(cpu)) {
             cpu->cycles += 1;
-            PMDB2_CALL(cpu, pmdb2_0637, 0x2A34);
+            RT_NEAR_CALL(cpu, pmdb2_0637, 0x2A34);
         }
     }
     // CMP BYTE [31B8h],0; JZ; CALL 0751h
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_FM_EFFECT_ON), 0);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         cpu->cycles += 1;
-        PMDB2_CALL(cpu, pmd_fm_effect_step, 0x2A3E);
+        RT_NEAR_CALL(cpu, pmd_fm_effect_step, 0x2A3E);
     }
     // The stop keys. CMP BYTE [31A4h],0; JZ; CMP BYTE [31D6h],0; JZ
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_KEY_CHECKS), 0);
-    if (pmdb2_zf(cpu)) goto keys_done;
+    if (rt_jz(cpu)) goto keys_done;
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_PLAYING), 0);
-    if (pmdb2_zf(cpu)) goto keys_done;
+    if (rt_jz(cpu)) goto keys_done;
     {
-        // PUSH DS; XOR AX,AX; MOV DS,AX; MOV AL,[0538h]; MOV AH,[052Ah]; POP DS;
-        // AND AL,[31DFh]; CMP AL,[31DFh]; JNZ
+        // PUSH ES; XOR AX,AX; MOV ES,AX; MOV AL,ES:[0538h]; MOV AH,ES:[052Ah];
+        // POP ES; AND AL,[31DFh]; CMP AL,[31DFh]; JNZ
         cpu->cycles += 9;
-        pmdb2_push16(cpu, cpu->ds);
-        cpu->ds = 0;
-        pmdb2_set_al(cpu, pmdb2_var8(cpu, 0x0538));
-        pmdb2_set_ah(cpu, pmdb2_var8(cpu, 0x052A));
-        cpu->ds = pmdb2_pop16(cpu);
+        pmdb2_push16(cpu, cpu->es);
+        cpu->ax = 0;
+        pmdb2_logic16(cpu, 0);
+        cpu->es = 0;
+        pmdb2_set_al(cpu, pmdb2_read8(cpu, cpu->es, 0x0538));
+        pmdb2_set_ah(cpu, pmdb2_read8(cpu, cpu->es, 0x052A));
+        cpu->es = pmdb2_pop16(cpu);
         uint8_t keys = pmdb2_var8(cpu, PMD_STOP_KEYS);
         pmdb2_set_al(cpu, pmdb2_al(cpu) & keys);
         pmdb2_cmp8(cpu, pmdb2_al(cpu), keys);
-        if (!pmdb2_zf(cpu)) goto keys_done;
+        if (rt_jnz(cpu)) goto keys_done;
         // TEST AH,1; JZ; OR BYTE [3155h],2
         cpu->cycles += 2;
         pmdb2_logic8(cpu, pmdb2_ah(cpu) & 1);
-        if (pmdb2_zf(cpu)) goto keys_done;
+        if (rt_jz(cpu)) goto keys_done;
         cpu->cycles += 1;
         uint8_t r = (uint8_t)(pmdb2_var8(cpu, PMD_REQUESTS) | 2);
         pmdb2_put8(cpu, PMD_REQUESTS, r);
@@ -345,11 +346,10 @@ keys_done:
     pmdb2_put8(cpu, PMD_IN_MUSIC_TICK, 0);
     cpu->ax = (uint16_t)(pmdb2_var16(cpu, (uint16_t)(PMD_TICK_HOOK + 2)) | pmdb2_var16(cpu, PMD_TICK_HOOK));
     pmdb2_logic16(cpu, cpu->ax);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         // CALL FAR [3198h]
         cpu->cycles += 1;
-        rt_far_call_checked(cpu, pmdb2_var16(cpu, (uint16_t)(PMD_TICK_HOOK + 2)),
-                            pmdb2_var16(cpu, PMD_TICK_HOOK), PMD_TICK_HOOK_RETURN);
+        rt_far_call_ptr(cpu, cpu->ds, PMD_TICK_HOOK, PMD_TICK_HOOK_RETURN);
     }
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -365,7 +365,7 @@ void pmdb2_2a82(CpuState* cpu) {
     pmdb2_put8(cpu, cpu->bx, pmdb2_inc8(cpu, pmdb2_var8(cpu, cpu->bx)));
     pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_BAR_LENGTH));
     pmdb2_cmp8(cpu, pmdb2_al(cpu), pmdb2_var8(cpu, cpu->bx));
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         // XOR AL,AL; MOV [BX],AL; INC BYTE [31B0h]
         cpu->cycles += 3;
         pmdb2_set_al(cpu, 0);
@@ -382,7 +382,7 @@ void pmdb2_2a97(CpuState* cpu) {
     cpu->cycles += 3;
     pmdb2_set_dh(cpu, 0x26);
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_KEY_CHECKS), 0);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         // The fast-forward keys: those of mask 31E0h and the key of code 73h.
         // PUSH DS; XOR AX,AX; MOV DS,AX; MOV AL,[0538h]; POP DS; MOV BL,[31E0h];
         // MOV CL,AL; AND CL,BL; CMP CL,BL; JNZ
@@ -395,11 +395,11 @@ void pmdb2_2a97(CpuState* cpu) {
         rt_set_lo(&cpu->bx, pmdb2_var8(cpu, PMD_FAST_KEYS));
         rt_set_lo(&cpu->cx, (uint8_t)(pmdb2_al(cpu) & rt_lo(cpu->bx)));
         pmdb2_cmp8(cpu, rt_lo(cpu->cx), rt_lo(cpu->bx));
-        if (pmdb2_zf(cpu)) {
+        if (rt_jz(cpu)) {
             // TEST AL,8; JZ
             cpu->cycles += 2;
             pmdb2_logic8(cpu, pmdb2_al(cpu) & 8);
-            if (!pmdb2_zf(cpu)) {
+            if (rt_jnz(cpu)) {
                 // MOV DL,[31EEh]; MOV [31F0h],DL; JMP 2107h
                 cpu->cycles += 3;
                 pmdb2_set_dl(cpu, pmdb2_var8(cpu, PMD_TIMER_B_FAST));
@@ -422,14 +422,14 @@ void pmdb2_1fdd(CpuState* cpu) {
     cpu->cycles += 3;
     pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_FADE_SPEED));
     pmdb2_logic8(cpu, pmdb2_al(cpu));
-    if (pmdb2_zf(cpu)) goto done;
+    if (rt_jz(cpu)) goto done;
     // JS (fade-in)
     cpu->cycles += 1;
-    if (cpu->flags & RT_SF) {
+    if (rt_js(cpu)) {
         // ADD AL,[31AFh]; JNC
         cpu->cycles += 2;
         pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_var8(cpu, PMD_FADE_LEVEL)));
-        if (pmdb2_cf(cpu)) {
+        if (rt_jc(cpu)) {
             // MOV [31AFh],AL; RET
             cpu->cycles += 2;
             pmdb2_put8(cpu, PMD_FADE_LEVEL, pmdb2_al(cpu));
@@ -446,7 +446,7 @@ void pmdb2_1fdd(CpuState* cpu) {
     // ADD AL,[31AFh]; JC
     cpu->cycles += 2;
     pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_var8(cpu, PMD_FADE_LEVEL)));
-    if (!pmdb2_cf(cpu)) {
+    if (rt_jnc(cpu)) {
         // MOV [31AFh],AL; RET
         cpu->cycles += 2;
         pmdb2_put8(cpu, PMD_FADE_LEVEL, pmdb2_al(cpu));
@@ -459,7 +459,7 @@ void pmdb2_1fdd(CpuState* cpu) {
     pmdb2_put8(cpu, PMD_FADE_LEVEL, 0xFF);
     pmdb2_put8(cpu, PMD_FADE_SPEED, 0);
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_FADE_STOPS), 1);
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         // OR BYTE [3155h],2: the stop at the next timer-B step
         cpu->cycles += 1;
         uint8_t r = (uint8_t)(pmdb2_var8(cpu, PMD_REQUESTS) | 2);

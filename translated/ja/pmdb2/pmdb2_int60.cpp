@@ -22,7 +22,7 @@ void pmdb2_0103(CpuState* cpu) {
 // CLI; DEC BYTE CS:[31DCh]; MOV BYTE CS:[31DDh],result; IRET
 static void int60_exit(CpuState* cpu, uint8_t result) {
     cpu->cycles += 4;
-    pmdb2_cli(cpu);
+    rt_cli(cpu);
     pmdb2_write8(cpu, cpu->cs, PMD_INT60_NESTING,
                  pmdb2_dec8(cpu, pmdb2_read8(cpu, cpu->cs, PMD_INT60_NESTING)));
     pmdb2_write8(cpu, cpu->cs, PMD_INT60_RESULT, result);
@@ -39,14 +39,14 @@ static void pmdb2_at_26e8(CpuState* cpu);
 void pmdb2_011c(CpuState* cpu) {
     // JNB 0139h
     cpu->cycles += 1;
-    if (!pmdb2_cf(cpu)) {
+    if (rt_jnc(cpu)) {
         pmdb2_at_0139(cpu);
         return;
     }
     // CMP BYTE CS:[31A3h],0; JZ; JMP 2198h
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_read8(cpu, cpu->cs, PMD_BOARD_FOUND), 0);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         cpu->cycles += 1;
         RT_TAIL(cpu, pmd_int60_board);
     }
@@ -65,7 +65,7 @@ void pmdb2_011c(CpuState* cpu) {
 // path and BX on the other.
 static void int60_save(CpuState* cpu, uint16_t* scratch) {
     cpu->cycles += 17;
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     pmdb2_push16(cpu, cpu->es);
     pmdb2_push16(cpu, cpu->bx);
     pmdb2_push16(cpu, cpu->cx);
@@ -120,9 +120,7 @@ static void pmdb2_at_26e8(CpuState* cpu) {
     cpu->bx = pmdb2_ah(cpu);
     pmdb2_logic8(cpu, 0);
     cpu->si = pmdb2_var16(cpu, (uint16_t)(PMD_SERVICE_TABLE + cpu->bx));
-    pmdb2_push16(cpu, 0x271F);
-    rt_call_indirect(cpu, cpu->si);
-    if (rt_check_near_return(cpu, 0x271F)) return;
+    RT_NEAR_CALL_INDIRECT(cpu, cpu->si, 0x271F);
     int60_restore_ds_dx(cpu);
     int60_restore_rest(cpu);
     // JMP 012Ch
@@ -154,31 +152,31 @@ void pmdb2_2207(CpuState* cpu) {
 void pmdb2_21cd(CpuState* cpu) {
     // JNC; CMP BYTE [31DAh],0; JNZ refuse
     cpu->cycles += 1;
-    if (pmdb2_cf(cpu)) {
+    if (rt_jc(cpu)) {
         cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_IN_TEMPO_TICK), 0);
-        if (!pmdb2_zf(cpu)) goto refuse;
+        if (rt_jnz(cpu)) goto refuse;
     }
     // ROR BL,1; JNC; CMP BYTE [31DBh],0; JNZ refuse
     cpu->cycles += 2;
     rt_set_lo(&cpu->bx, (uint8_t)rt_ror8(cpu, rt_lo(cpu->bx), 1));
-    if (pmdb2_cf(cpu)) {
+    if (rt_jc(cpu)) {
         cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_IN_MUSIC_TICK), 0);
-        if (!pmdb2_zf(cpu)) goto refuse;
+        if (rt_jnz(cpu)) goto refuse;
     }
     // ROR BL,1; JNC; CMP BYTE [31DCh],1; JNZ refuse
     cpu->cycles += 2;
     rt_set_lo(&cpu->bx, (uint8_t)rt_ror8(cpu, rt_lo(cpu->bx), 1));
-    if (pmdb2_cf(cpu)) {
+    if (rt_jc(cpu)) {
         cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_INT60_NESTING), 1);
-        if (!pmdb2_zf(cpu)) goto refuse;
+        if (rt_jnz(cpu)) goto refuse;
     }
     // CMP BYTE [31B9h],1; JZ; STI
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_KEEP_CLI), 1);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         cpu->cycles += 1;
         pmdb2_sti(cpu);
     }
@@ -187,16 +185,14 @@ void pmdb2_21cd(CpuState* cpu) {
     pmdb2_set_ah(cpu, pmdb2_add8(cpu, pmdb2_ah(cpu), pmdb2_ah(cpu)));
     cpu->bx = pmdb2_ah(cpu);
     cpu->si = pmdb2_var16(cpu, (uint16_t)(PMD_BOARD_SERVICE_TABLE + cpu->bx));
-    pmdb2_push16(cpu, 0x21FE);
-    rt_call_indirect(cpu, cpu->si);
-    if (rt_check_near_return(cpu, 0x21FE)) return;
+    RT_NEAR_CALL_INDIRECT(cpu, cpu->si, 0x21FE);
     int60_restore_ds_dx(cpu);
     RT_TAIL(cpu, pmdb2_2207);
 refuse:
     // CMP BYTE [31B9h],1; JZ; STI
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_KEEP_CLI), 1);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         cpu->cycles += 1;
         pmdb2_sti(cpu);
     }
@@ -234,7 +230,7 @@ static void return_cs(CpuState* cpu) {
 void pmdb2_22b5(CpuState* cpu) {
     // CALL 073Dh (AL := the bar count)
     cpu->cycles += 1;
-    PMDB2_CALL(cpu, pmdb2_073d, 0x22B8);
+    RT_NEAR_CALL(cpu, pmdb2_073d, 0x22B8);
     return_al(cpu);
 }
 
@@ -279,7 +275,7 @@ void pmdb2_22ee(CpuState* cpu) {
 void pmdb2_22f9(CpuState* cpu) {
     // CALL 0742h (AH := status, AL := loop count); MOV [313Bh],AL; MOV [313Ah],AH; RET
     cpu->cycles += 1;
-    PMDB2_CALL(cpu, pmdb2_0742, 0x22FC);
+    RT_NEAR_CALL(cpu, pmdb2_0742, 0x22FC);
     cpu->cycles += 3;
     pmdb2_put8(cpu, PMD_CALLER_AL, pmdb2_al(cpu));
     pmdb2_put8(cpu, PMD_CALLER_AH, pmdb2_ah(cpu));
@@ -315,7 +311,7 @@ static void set_hook(CpuState* cpu, uint16_t hook, uint8_t bit) {
     pmdb2_put8(cpu, PMD_HOOK_BITS, (uint8_t)(pmdb2_var8(cpu, PMD_HOOK_BITS) | bit));
     cpu->ax = (uint16_t)(cpu->ax | cpu->bx);
     pmdb2_logic16(cpu, cpu->ax);
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         cpu->cycles += 1;
         uint8_t r = (uint8_t)(pmdb2_var8(cpu, PMD_HOOK_BITS) & ~bit);
         pmdb2_put8(cpu, PMD_HOOK_BITS, r);
@@ -350,11 +346,11 @@ void pmdb2_2378(CpuState* cpu) {
     cpu->bx = pmdb2_read16(cpu, 0, 0x0190);
     cpu->es = pmdb2_read16(cpu, 0, 0x0192);
     pmdb2_cmp16(cpu, pmdb2_read16(cpu, cpu->es, (uint16_t)(cpu->bx + 2)), 0x4D50);
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         // CMP BYTE ES:[BX+4],50h; JNZ: "PMP", the effect driver
         cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_read8(cpu, cpu->es, (uint16_t)(cpu->bx + 4)), 0x50);
-        if (pmdb2_zf(cpu)) {
+        if (rt_jz(cpu)) {
             // MOV AL,[313Bh]; MOV [3149h],AL
             cpu->cycles += 2;
             pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_CALLER_AL));
@@ -371,7 +367,7 @@ void pmdb2_2378(CpuState* cpu) {
 static void joystick_select(CpuState* cpu, uint8_t reg, uint16_t poll_status, uint16_t poll_delay) {
     cpu->cycles += 3;
     rt_pushf(cpu);
-    pmdb2_cli(cpu);
+    rt_cli(cpu);
     cpu->dx = pmdb2_var16(cpu, PMD_PORT_ADDRESS1);
     pmdb2_wait_ready(cpu, poll_status);
     cpu->cycles += 3;
@@ -407,15 +403,15 @@ void pmdb2_239c(CpuState* cpu) {
     // Port A input, port B output. PUSHF; CLI; CALL 217Ch
     cpu->cycles += 3;
     rt_pushf(cpu);
-    pmdb2_cli(cpu);
-    PMDB2_CALL(cpu, pmd_read_ssg_mixer, 0x23A1);
+    rt_cli(cpu);
+    RT_NEAR_CALL(cpu, pmd_read_ssg_mixer, 0x23A1);
     // AND AL,3Fh; OR AL,80h; MOV DH,07h; MOV DL,AL; CALL 2107h
     cpu->cycles += 5;
     pmdb2_set_al(cpu, (uint8_t)((pmdb2_al(cpu) & 0x3F) | 0x80));
     pmdb2_logic8(cpu, pmdb2_al(cpu));
     pmdb2_set_dh(cpu, 0x07);
     pmdb2_set_dl(cpu, pmdb2_al(cpu));
-    PMDB2_CALL(cpu, pmd_write_opna, 0x23AE);
+    RT_NEAR_CALL(cpu, pmd_write_opna, 0x23AE);
     // POPF
     cpu->cycles += 1;
     pmdb2_popf(cpu);
@@ -441,12 +437,12 @@ void pmdb2_242c(CpuState* cpu) {
     // CMP BYTE [31D6h],1; JNZ
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_PLAYING), 1);
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         // MOV BYTE [31D6h],0; MOV BYTE [31D7h],1; CALL 2049h
         cpu->cycles += 3;
         pmdb2_put8(cpu, PMD_PLAYING, 0);
         pmdb2_put8(cpu, PMD_PAUSED, 1);
-        PMDB2_CALL(cpu, pmd_silence, 0x2440);
+        RT_NEAR_CALL(cpu, pmd_silence, 0x2440);
     }
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -459,20 +455,20 @@ void pmdb2_242c(CpuState* cpu) {
         (cpu)->di = (record);                                                       \
         if (channel) pmdb2_put8((cpu), PMD_CHANNEL, (channel));                     \
         pmdb2_set_dl((cpu), pmdb2_var8((cpu), (uint16_t)((record) + PMD_PART_VOICE))); \
-        PMDB2_CALL((cpu), pmd_fm_voice_load, (ret_ip));                             \
+        RT_NEAR_CALL((cpu), pmd_fm_voice_load, (ret_ip));                             \
     } while (0)
 
 void pmdb2_2441(CpuState* cpu) {
     // CMP BYTE [31D6h],0; JNZ; CMP BYTE [31D7h],1; JNZ
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_PLAYING), 0);
-    if (!pmdb2_zf(cpu)) goto done;
+    if (rt_jnz(cpu)) goto done;
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_PAUSED), 1);
-    if (!pmdb2_zf(cpu)) goto done;
+    if (rt_jnz(cpu)) goto done;
     // CALL 0AC2h
     cpu->cycles += 1;
-    PMDB2_CALL(cpu, pmd_select_bank1, 0x2458);
+    RT_NEAR_CALL(cpu, pmd_select_bank1, 0x2458);
     PMDB2_VOICE(cpu, PMD_REC_FM1, 1, 0x2466);
     PMDB2_VOICE(cpu, PMD_REC_FM2, 2, 0x2474);
     cpu->cycles += 1;
@@ -484,13 +480,13 @@ void pmdb2_2441(CpuState* cpu) {
     // MOV BYTE [3163h],0; CALL 0AAEh
     cpu->cycles += 2;
     pmdb2_put8(cpu, PMD_CH3_KEEP_B2, 0);
-    PMDB2_CALL(cpu, pmd_select_bank2, 0x24AA);
+    RT_NEAR_CALL(cpu, pmd_select_bank2, 0x24AA);
     PMDB2_VOICE(cpu, PMD_REC_FM4, 1, 0x24B5);
     PMDB2_VOICE(cpu, PMD_REC_FM5, 2, 0x24C3);
     // CMP BYTE [31B8h],1; JZ: FM channel 6 belongs to the FM effect
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_FM_EFFECT_ON), 1);
-    if (!pmdb2_zf(cpu)) PMDB2_VOICE(cpu, PMD_REC_FM6, 3, 0x24D8);
+    if (rt_jnz(cpu)) PMDB2_VOICE(cpu, PMD_REC_FM6, 3, 0x24D8);
     // MOV BYTE [31D7h],0; MOV BYTE [31D6h],1
     cpu->cycles += 2;
     pmdb2_put8(cpu, PMD_PAUSED, 0);
@@ -505,21 +501,21 @@ void pmdb2_24e3(CpuState* cpu) {
     cpu->cycles += 3;
     cpu->si = pmdb2_var16(cpu, PMD_MUSIC_AREA);
     pmdb2_cmp16(cpu, pmdb2_var16(cpu, cpu->si), 0x001A);
-    if (!pmdb2_zf(cpu)) goto fail;
+    if (rt_jnz(cpu)) goto fail;
     // MOV SI,[SI+18h]; ADD SI,[3186h]; SUB SI,4; CMP WORD [SI+2],0040h; JZ
     cpu->cycles += 5;
     cpu->si = pmdb2_var16(cpu, (uint16_t)(cpu->si + 0x18));
     cpu->si = pmdb2_add16(cpu, cpu->si, pmdb2_var16(cpu, PMD_MUSIC_AREA));
     cpu->si = pmdb2_sub16(cpu, cpu->si, 4);
     pmdb2_cmp16(cpu, pmdb2_var16(cpu, (uint16_t)(cpu->si + 2)), 0x0040);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         // CMP BYTE [SI+3],0FEh; JNZ fail; CMP BYTE [SI+2],41h; JB fail; JZ
         cpu->cycles += 5;
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->si + 3)), 0xFE);
-        if (!pmdb2_zf(cpu)) goto fail;
+        if (rt_jnz(cpu)) goto fail;
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->si + 2)), 0x41);
-        if (pmdb2_cf(cpu)) goto fail;
-        if (!pmdb2_zf(cpu)) {
+        if (rt_jc(cpu)) goto fail;
+        if (rt_jnz(cpu)) {
             // INC AL: a version above 41h skips one more word
             cpu->cycles += 1;
             pmdb2_set_al(cpu, pmdb2_inc8(cpu, pmdb2_al(cpu)));
@@ -534,13 +530,13 @@ void pmdb2_24e3(CpuState* cpu) {
         cpu->cycles += 3;
         cpu->dx = pmdb2_var16(cpu, cpu->si);
         pmdb2_logic16(cpu, cpu->dx);
-        if (pmdb2_zf(cpu)) goto fail;
+        if (rt_jz(cpu)) goto fail;
         // ADD SI,2; DEC AL; JNZ
         cpu->cycles += 3;
         cpu->si = pmdb2_add16(cpu, cpu->si, 2);
         pmdb2_set_al(cpu, pmdb2_dec8(cpu, pmdb2_al(cpu)));
         pmdb2_poll(cpu, 0x2524);
-        if (pmdb2_zf(cpu)) break;
+        if (rt_jz(cpu)) break;
     }
     // ADD DX,[3186h]; MOV [3138h],DX; MOV AX,CS; MOV [3136h],AX; RET
     cpu->cycles += 5;
@@ -565,11 +561,11 @@ void pmdb2_2540(CpuState* cpu) {
     // CMP BYTE [31ACh],0FFh; JZ (no song)
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_LOOP_COUNT), 0xFF);
-    if (pmdb2_zf(cpu)) goto ended;
+    if (rt_jz(cpu)) goto ended;
     // CMP AL,[31B0h]; JBE (already there)
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_al(cpu), pmdb2_var8(cpu, PMD_BAR));
-    if (pmdb2_cf(cpu) || pmdb2_zf(cpu)) {
+    if (rt_jc(cpu) || rt_jz(cpu)) {
         cpu->cycles += 1;
         result = 1;
         goto store;
@@ -583,22 +579,22 @@ void pmdb2_2540(CpuState* cpu) {
         cpu->cycles += 4;
         pmdb2_push16(cpu, cpu->ax);
         rt_pushf(cpu);
-        pmdb2_cli(cpu);
-        PMDB2_CALL(cpu, pmd_play_step, 0x255C);
+        rt_cli(cpu);
+        RT_NEAR_CALL(cpu, pmd_play_step, 0x255C);
         // CALL 2A82h
         cpu->cycles += 1;
-        PMDB2_CALL(cpu, pmd_count_bar, 0x255F);
+        RT_NEAR_CALL(cpu, pmd_count_bar, 0x255F);
         // POPF; POP AX; CMP BYTE [31ACh],0FFh; JZ
         cpu->cycles += 4;
         pmdb2_popf(cpu);
         cpu->ax = pmdb2_pop16(cpu);
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_LOOP_COUNT), 0xFF);
-        if (pmdb2_zf(cpu)) goto ended;  // the fade level stays FFh
+        if (rt_jz(cpu)) goto ended;  // the fade level stays FFh
         // CMP AL,[31B0h]; JA
         cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_al(cpu), pmdb2_var8(cpu, PMD_BAR));
         pmdb2_poll(cpu, 0x256C);
-        if (!pmdb2_cf(cpu) && !pmdb2_zf(cpu)) continue;
+        if (rt_jnc(cpu) && rt_jnz(cpu)) continue;
         break;
     }
     // MOV [31AFh],AH

@@ -21,13 +21,7 @@ __attribute__((noinline)) uint16_t pmdb2_cmp16(CpuState* cpu, uint16_t a, uint16
 }
 __attribute__((noinline)) void pmdb2_sti_poll(CpuState* cpu) { rt_after_sti(cpu); }
 
-#define PMDB2_ROW_E(off, fn) {0, off, fn, RT_CODE_HASH_FROM_FILE, RT_CODE_LEN_FROM_FILE},
-#define PMDB2_ROW_R(off, fn, role) PMDB2_ROW_E(off, fn)
-
-static const ModuleEntry pmdb2_entries[] = {
-    PMDB2_ENTRIES(PMDB2_ROW_E, PMDB2_ROW_R)
-    {0, 0, nullptr, 0, 0},
-};
+static const ModuleEntry pmdb2_entries[] = {RT_ENTRY_ROWS(PMDB2_ENTRIES, pmdb2) RT_ENTRY_END};
 
 const ModuleDescriptor pmdb2_module = {"PMDB2.COM", 0x100, 0x25c7ae2ab3cde1d2ull, 0xFFFEFFFFu,
                                        pmdb2_entries};

@@ -18,7 +18,7 @@ void pmdb2_wait_ready(CpuState* cpu, uint16_t poll_at) {
         pmdb2_set_al(cpu, status);
         pmdb2_logic8(cpu, status & 0x80);
         pmdb2_poll(cpu, poll_at);
-        if (pmdb2_zf(cpu)) return;
+        if (rt_jz(cpu)) return;
     }
 }
 
@@ -39,7 +39,7 @@ static void address_phase(CpuState* cpu, uint16_t address_word, uint16_t data_wo
     cpu->bx = cpu->dx;
     cpu->dx = pmdb2_var16(cpu, address_word);
     rt_pushf(cpu);
-    pmdb2_cli(cpu);
+    rt_cli(cpu);
     pmdb2_wait_ready(cpu, poll_status);
     // MOV AL,BH; OUT DX,AL; PUSH CX; MOV CX,[31EAh]
     cpu->cycles += 4;
@@ -161,21 +161,21 @@ void pmdb2_201d(CpuState* cpu) {
     // PUSHF; CLI; MOV BYTE [31ADh],0C8h; CALL 2A97h
     cpu->cycles += 4;
     rt_pushf(cpu);
-    pmdb2_cli(cpu);
+    rt_cli(cpu);
     pmdb2_put8(cpu, PMD_TIMER_B, 0xC8);
-    PMDB2_CALL(cpu, pmd_reload_timer_b, 0x2027);
+    RT_NEAR_CALL(cpu, pmd_reload_timer_b, 0x2027);
     // MOV DX,2500h; CALL 2107h
     cpu->cycles += 2;
     cpu->dx = 0x2500;
-    PMDB2_CALL(cpu, pmd_write_opna, 0x202D);
+    RT_NEAR_CALL(cpu, pmd_write_opna, 0x202D);
     // MOV DX,2400h; CALL 2107h
     cpu->cycles += 2;
     cpu->dx = 0x2400;
-    PMDB2_CALL(cpu, pmd_write_opna, 0x2033);
+    RT_NEAR_CALL(cpu, pmd_write_opna, 0x2033);
     // MOV DH,27h; MOV DL,3Fh; CALL 2107h
     cpu->cycles += 3;
     cpu->dx = 0x273F;
-    PMDB2_CALL(cpu, pmd_write_opna, 0x203A);
+    RT_NEAR_CALL(cpu, pmd_write_opna, 0x203A);
     // POPF; XOR AL,AL, then on into the bar counters
     cpu->cycles += 2;
     pmdb2_popf(cpu);
@@ -192,7 +192,7 @@ void pmdb2_2049(CpuState* cpu) {
     // MOV AH,2; CALL 0AC2h
     cpu->cycles += 2;
     pmdb2_set_ah(cpu, 2);
-    PMDB2_CALL(cpu, pmd_select_bank1, 0x204E);
+    RT_NEAR_CALL(cpu, pmd_select_bank1, 0x204E);
     silence_from(cpu, 0);
 }
 
@@ -204,11 +204,11 @@ bank:
     // CMP BYTE [31B8h],1; JNZ
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_FM_EFFECT_ON), 1);
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         // CMP AH,1; JNZ
         cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_ah(cpu), 1);
-        if (pmdb2_zf(cpu)) {
+        if (rt_jz(cpu)) {
             // MOV BX,20FEh; JMP
             cpu->cycles += 2;
             cpu->bx = PMD_SILENCE_LIST_FM_EFFECT;
@@ -224,12 +224,12 @@ list:
     pmdb2_set_dh(cpu, pmdb2_var8(cpu, cpu->bx));
     cpu->bx = pmdb2_inc16(cpu, cpu->bx);
     pmdb2_cmp8(cpu, pmdb2_dh(cpu), 0xFF);
-    if (pmdb2_zf(cpu)) goto bank_done;
+    if (rt_jz(cpu)) goto bank_done;
     // ADD DH,80h; MOV DL,0FFh; CALL 2155h
     cpu->cycles += 3;
     pmdb2_set_dh(cpu, pmdb2_add8(cpu, pmdb2_dh(cpu), 0x80));
     pmdb2_set_dl(cpu, 0xFF);
-    PMDB2_CALL(cpu, pmd_write_opna_cur, 0x2072);
+    RT_NEAR_CALL(cpu, pmd_write_opna_cur, 0x2072);
 next_jump:
     // JMP back to the next list byte
     cpu->cycles += 1;
@@ -238,12 +238,12 @@ next_jump:
 bank_done:
     // CALL 0AAEh
     cpu->cycles += 1;
-    PMDB2_CALL(cpu, pmd_select_bank2, 0x2077);
+    RT_NEAR_CALL(cpu, pmd_select_bank2, 0x2077);
     // DEC AH; JNZ
     cpu->cycles += 2;
     pmdb2_set_ah(cpu, pmdb2_dec8(cpu, pmdb2_ah(cpu)));
     pmdb2_poll(cpu, 0x2079);
-    if (!pmdb2_zf(cpu)) goto bank;
+    if (rt_jnz(cpu)) goto bank;
 
     // Key-off of FM channels 1-3. MOV DX,2800h; MOV CX,3
     cpu->cycles += 2;
@@ -252,7 +252,7 @@ bank_done:
     for (;;) {
         // CALL 2107h
         cpu->cycles += 1;
-        PMDB2_CALL(cpu, pmd_write_opna, 0x2084);
+        RT_NEAR_CALL(cpu, pmd_write_opna, 0x2084);
         // INC DL; LOOP
         cpu->cycles += 2;
         pmdb2_set_dl(cpu, pmdb2_inc8(cpu, pmdb2_dl(cpu)));
@@ -265,14 +265,14 @@ bank_done:
     cpu->dx = 0x2804;
     cpu->cx = 3;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_FM_EFFECT_ON), 1);
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         // DEC CX
         cpu->cycles += 1;
         cpu->cx = pmdb2_dec16(cpu, cpu->cx);
     }
     for (;;) {
         cpu->cycles += 1;
-        PMDB2_CALL(cpu, pmd_write_opna, 0x2099);
+        RT_NEAR_CALL(cpu, pmd_write_opna, 0x2099);
         cpu->cycles += 2;
         pmdb2_set_dl(cpu, pmdb2_inc8(cpu, pmdb2_dl(cpu)));
         pmdb2_poll(cpu, 0x209B);
@@ -282,11 +282,11 @@ bank_done:
     // SSG mixer. CMP BYTE [073Ah],0; JNZ
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_STATE), 0);
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         // CMP BYTE [3149h],0; JZ
         cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_EFFECT_DRIVER), 0);
-        if (!pmdb2_zf(cpu)) {
+        if (rt_jnz(cpu)) {
             // MOV AH,0; INT 64h: the effect driver stops its effect
             cpu->cycles += 2;
             pmdb2_set_ah(cpu, 0);
@@ -295,7 +295,7 @@ bank_done:
         // MOV DX,07BFh; CALL 2107h
         cpu->cycles += 2;
         cpu->dx = 0x07BF;
-        PMDB2_CALL(cpu, pmd_write_opna, 0x20B5);
+        RT_NEAR_CALL(cpu, pmd_write_opna, 0x20B5);
         // JMP
         cpu->cycles += 1;
     } else {
@@ -303,8 +303,8 @@ bank_done:
         // PUSHF; CLI; CALL 217Ch
         cpu->cycles += 3;
         rt_pushf(cpu);
-        pmdb2_cli(cpu);
-        PMDB2_CALL(cpu, pmd_read_ssg_mixer, 0x20BC);
+        rt_cli(cpu);
+        RT_NEAR_CALL(cpu, pmd_read_ssg_mixer, 0x20BC);
         // AND AL,3Fh; OR AL,9Bh; MOV DH,07h; MOV DL,AL; CALL 2107h
         cpu->cycles += 5;
         pmdb2_set_al(cpu, pmdb2_al(cpu) & 0x3F);
@@ -312,7 +312,7 @@ bank_done:
         pmdb2_logic8(cpu, pmdb2_al(cpu));
         pmdb2_set_dh(cpu, 0x07);
         pmdb2_set_dl(cpu, pmdb2_al(cpu));
-        PMDB2_CALL(cpu, pmd_write_opna, 0x20C9);
+        RT_NEAR_CALL(cpu, pmd_write_opna, 0x20C9);
         // POPF
         cpu->cycles += 1;
         pmdb2_popf(cpu);
@@ -322,23 +322,23 @@ bank_done:
     // CMP BYTE [31DEh],1; JZ; CMP BYTE [31BAh],0; JNZ
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_ADPCM_STATE), 1);
-    if (pmdb2_zf(cpu)) goto done;
+    if (rt_jz(cpu)) goto done;
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_ADPCM_EFFECT_ON), 0);
-    if (!pmdb2_zf(cpu)) goto done;
+    if (rt_jnz(cpu)) goto done;
     // MOV DX,0100h; CALL 212Eh (and three more)
     cpu->cycles += 2;
     cpu->dx = 0x0100;
-    PMDB2_CALL(cpu, pmd_write_opna_ext, 0x20DE);
+    RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x20DE);
     cpu->cycles += 2;
     cpu->dx = 0x0001;
-    PMDB2_CALL(cpu, pmd_write_opna_ext, 0x20E4);
+    RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x20E4);
     cpu->cycles += 2;
     cpu->dx = 0x1080;
-    PMDB2_CALL(cpu, pmd_write_opna_ext, 0x20EA);
+    RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x20EA);
     cpu->cycles += 2;
     cpu->dx = 0x1018;
-    PMDB2_CALL(cpu, pmd_write_opna_ext, 0x20F0);
+    RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x20F0);
 done:
     // RET
     cpu->cycles += 1;

@@ -3,16 +3,6 @@
 // count, the FM effect step and the two bank selections.
 #include "translated/ja/pmdb2/pmdb2.h"
 
-// REP STOSB at ES:DI, upward or downward by DF; one cycle per store.
-static void rep_stosb(CpuState* cpu) {
-    uint16_t step = (cpu->flags & RT_DF) ? 0xFFFF : 1;
-    cpu->cycles += cpu->cx;
-    for (; cpu->cx; cpu->cx--) {
-        pmdb2_write8(cpu, cpu->es, cpu->di, pmdb2_al(cpu));
-        cpu->di = (uint16_t)(cpu->di + step);
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Bank selection: the current bank's port words and number; AX kept.
 
@@ -57,7 +47,7 @@ void pmdb2_088c(CpuState* cpu) {
     cpu->cx = 0x380;
     cpu->ax = 0;
     pmdb2_logic16(cpu, 0);
-    rep_stosb(cpu);
+    rt_rep_stosb(cpu);
     // The song variables, one store each.
     static const uint16_t zero_bytes[] = {
         PMD_FADE_LEVEL, PMD_FADE_SPEED, PMD_TIE, PMD_STATUS, PMD_LOOP_COUNT, PMD_BAR,
@@ -106,16 +96,16 @@ void pmdb2_0919(CpuState* cpu) {
     // MOV DX,2983h; CALL 2107h
     cpu->cycles += 2;
     cpu->dx = 0x2983;
-    PMDB2_CALL(cpu, pmd_write_opna, 0x091F);
+    RT_NEAR_CALL(cpu, pmd_write_opna, 0x091F);
     // MOV DX,0600h; CALL 2107h
     cpu->cycles += 2;
     cpu->dx = 0x0600;
-    PMDB2_CALL(cpu, pmd_write_opna, 0x0925);
+    RT_NEAR_CALL(cpu, pmd_write_opna, 0x0925);
     // MOV BYTE [31B5h],0; MOV BYTE [31B6h],0; CALL 0AC2h
     cpu->cycles += 3;
     pmdb2_put8(cpu, PMD_NOISE_WANTED, 0);
     pmdb2_put8(cpu, PMD_NOISE_WRITTEN, 0);
-    PMDB2_CALL(cpu, pmd_select_bank1, 0x0932);
+    RT_NEAR_CALL(cpu, pmd_select_bank1, 0x0932);
     // MOV BX,2
     cpu->cycles += 1;
     cpu->bx = 2;
@@ -127,7 +117,7 @@ void pmdb2_0919(CpuState* cpu) {
         for (;;) {
             // CALL 2155h
             cpu->cycles += 1;
-            PMDB2_CALL(cpu, pmd_write_opna_cur, 0x093E);
+            RT_NEAR_CALL(cpu, pmd_write_opna_cur, 0x093E);
             // INC DH; LOOP
             cpu->cycles += 2;
             pmdb2_set_dh(cpu, pmdb2_inc8(cpu, pmdb2_dh(cpu)));
@@ -136,34 +126,34 @@ void pmdb2_0919(CpuState* cpu) {
         }
         // CALL 0AAEh
         cpu->cycles += 1;
-        PMDB2_CALL(cpu, pmd_select_bank2, 0x0945);
+        RT_NEAR_CALL(cpu, pmd_select_bank2, 0x0945);
         // DEC BX; JNZ
         cpu->cycles += 2;
         cpu->bx = pmdb2_dec16(cpu, cpu->bx);
         pmdb2_poll(cpu, 0x0946);
-        if (pmdb2_zf(cpu)) break;
+        if (rt_jz(cpu)) break;
     }
     // CALL 0AC2h
     cpu->cycles += 1;
-    PMDB2_CALL(cpu, pmd_select_bank1, 0x094B);
+    RT_NEAR_CALL(cpu, pmd_select_bank1, 0x094B);
     // MOV DX,2200h; CALL 2107h
     cpu->cycles += 2;
     cpu->dx = 0x2200;
-    PMDB2_CALL(cpu, pmd_write_opna, 0x0951);
+    RT_NEAR_CALL(cpu, pmd_write_opna, 0x0951);
     // MOV DI,31C9h; MOV CX,6; MOV AL,0CFh; REP STOSB; MOV DX,10FFh; CALL 2107h
     cpu->cycles += 6;
     cpu->di = (uint16_t)(PMD_RHYTHM_LEVELS + 1);
     cpu->cx = 6;
     pmdb2_set_al(cpu, 0xCF);
-    rep_stosb(cpu);
+    rt_rep_stosb(cpu);
     cpu->dx = 0x10FF;
-    PMDB2_CALL(cpu, pmd_write_opna, 0x0961);
+    RT_NEAR_CALL(cpu, pmd_write_opna, 0x0961);
     // MOV DL,3Ch; MOV AL,[31A8h]; OR AL,AL; JZ
     cpu->cycles += 4;
     pmdb2_set_dl(cpu, 0x3C);
     pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_RHYTHM_VOLUME_DOWN));
     pmdb2_logic8(cpu, pmdb2_al(cpu));
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         init_chip_tail(cpu, 0);
         return;
     }
@@ -190,30 +180,30 @@ static void init_chip_tail(CpuState* cpu, int scale) {
     cpu->cycles += 3;
     pmdb2_put8(cpu, PMD_RHYTHM_TOTAL, pmdb2_dl(cpu));
     pmdb2_set_dh(cpu, 0x11);
-    PMDB2_CALL(cpu, pmd_write_opna, 0x0981);
+    RT_NEAR_CALL(cpu, pmd_write_opna, 0x0981);
     // MOV BYTE [31BAh],0; CMP BYTE [31DEh],1; JZ
     cpu->cycles += 3;
     pmdb2_put8(cpu, PMD_ADPCM_EFFECT_ON, 0);
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_ADPCM_STATE), 1);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         // MOV DX,0001h; CALL 212Eh; MOV DX,0CFFh; CALL 212Eh; MOV DX,0DFFh; CALL 212Eh
         cpu->cycles += 2;
         cpu->dx = 0x0001;
-        PMDB2_CALL(cpu, pmd_write_opna_ext, 0x0993);
+        RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x0993);
         cpu->cycles += 2;
         cpu->dx = 0x0CFF;
-        PMDB2_CALL(cpu, pmd_write_opna_ext, 0x0999);
+        RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x0999);
         cpu->cycles += 2;
         cpu->dx = 0x0DFF;
-        PMDB2_CALL(cpu, pmd_write_opna_ext, 0x099F);
+        RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x099F);
     }
     // MOV DX,1080h; CALL 212Eh; MOV DX,1018h; CALL 212Eh; RET
     cpu->cycles += 2;
     cpu->dx = 0x1080;
-    PMDB2_CALL(cpu, pmd_write_opna_ext, 0x09A5);
+    RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x09A5);
     cpu->cycles += 2;
     cpu->dx = 0x1018;
-    PMDB2_CALL(cpu, pmd_write_opna_ext, 0x09AB);
+    RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x09AB);
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
@@ -230,7 +220,7 @@ static int deferred(CpuState* cpu, uint8_t request_bit) {
     pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_IN_MUSIC_TICK));
     pmdb2_set_al(cpu, pmdb2_al(cpu) | pmdb2_var8(cpu, PMD_IN_TEMPO_TICK));
     pmdb2_logic8(cpu, pmdb2_al(cpu));
-    if (pmdb2_zf(cpu)) return 0;
+    if (rt_jz(cpu)) return 0;
     // OR BYTE [3155h],bit; MOV BYTE [313Ah],0FFh; RET
     cpu->cycles += 3;
     uint8_t r = (uint8_t)(pmdb2_var8(cpu, PMD_REQUESTS) | request_bit);
@@ -261,7 +251,7 @@ static void song_start_from(CpuState* cpu, uint16_t at) {
     // DEC AL; MOV [073Bh],AL; MOV [31B7h],AL; MOV [31BFh],AL; CALL 09C0h
     cpu->cycles += 11;
     rt_pushf(cpu);
-    pmdb2_cli(cpu);
+    rt_cli(cpu);
     pmdb2_put8(cpu, PMD_REQUESTS, pmdb2_var8(cpu, PMD_REQUESTS) & 0xFE);
     pmdb2_set_al(cpu, 0);
     pmdb2_put8(cpu, PMD_OWN_EFFECT_STATE, 0);
@@ -270,11 +260,11 @@ static void song_start_from(CpuState* cpu, uint16_t at) {
     pmdb2_put8(cpu, PMD_OWN_EFFECT_FLAGS, 0xFF);
     pmdb2_put8(cpu, PMD_FM_EFFECT, 0xFF);
     pmdb2_put8(cpu, PMD_ADPCM_EFFECT, 0xFF);
-    PMDB2_CALL(cpu, pmdb2_09c0, 0x07CC);
+    RT_NEAR_CALL(cpu, pmdb2_09c0, 0x07CC);
     // POPF; CALL 088Ch
     cpu->cycles += 2;
     pmdb2_popf(cpu);
-    PMDB2_CALL(cpu, pmd_clear_song_state, 0x07D0);
+    RT_NEAR_CALL(cpu, pmd_clear_song_state, 0x07D0);
     // MOV BYTE [31AFh],0; MOV SI,[3186h]; MOV AL,[SI-1]; MOV [31AAh],AL;
     // CMP BYTE [SI],18h; JNZ
     cpu->cycles += 6;
@@ -283,7 +273,7 @@ static void song_start_from(CpuState* cpu, uint16_t at) {
     pmdb2_set_al(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->si - 1)));
     pmdb2_put8(cpu, PMD_FM_ONLY, pmdb2_al(cpu));
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, cpu->si), 0x18);
-    if (!pmdb2_zf(cpu)) goto instruments;
+    if (rt_jnz(cpu)) goto instruments;
     // MOV BYTE [31A9h],0; JMP
     cpu->cycles += 2;
     pmdb2_put8(cpu, PMD_HAS_INSTRUMENTS, 0);
@@ -308,11 +298,10 @@ next_part:
 part:
     // LODSW; ADD AX,[3186h]; ... the byte there is 80h: pointer 0
     cpu->cycles += 4;
-    cpu->ax = pmdb2_var16(cpu, cpu->si);
-    cpu->si = (uint16_t)(cpu->si + ((cpu->flags & RT_DF) ? -2 : 2));
+    pmdb2_lodsw(cpu);
     cpu->ax = pmdb2_add16(cpu, cpu->ax, pmdb2_var16(cpu, PMD_MUSIC_AREA));
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, cpu->ax), 0x80);
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         cpu->cycles += 1;
         cpu->ax = 0;
     }
@@ -324,7 +313,7 @@ part:
     // Defaults by part type. CMP DL,6; JB (FM); CMP DL,9; JB (SSG); JZ (ADPCM)
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_dl(cpu), 6);
-    if (pmdb2_cf(cpu)) {
+    if (rt_jc(cpu)) {
         cpu->cycles += 5;
         pmdb2_put8(cpu, (uint16_t)(cpu->di + PMD_PART_VOLUME), 108);
         pmdb2_put8(cpu, (uint16_t)(cpu->di + PMD_PART_SIDES), 0xC0);
@@ -334,7 +323,7 @@ part:
     }
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_dl(cpu), 9);
-    if (pmdb2_cf(cpu)) {
+    if (rt_jc(cpu)) {
         cpu->cycles += 4;
         pmdb2_put8(cpu, (uint16_t)(cpu->di + PMD_PART_VOLUME), 8);
         pmdb2_put8(cpu, (uint16_t)(cpu->di + PMD_PART_MIX), 7);
@@ -342,7 +331,7 @@ part:
         goto part_done;
     }
     cpu->cycles += 1;
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         cpu->cycles += 3;
         pmdb2_put8(cpu, (uint16_t)(cpu->di + PMD_PART_VOLUME), 128);
         pmdb2_put8(cpu, (uint16_t)(cpu->di + PMD_PART_SIDES), 0xC0);
@@ -359,7 +348,7 @@ part_done:
     // CMP BYTE [31DEh],0; JZ
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_ADPCM_STATE), 0);
-    if (!pmdb2_zf(cpu)) {
+    if (rt_jnz(cpu)) {
         // OR BYTE [3452h+3Bh],4
         cpu->cycles += 1;
         r = (uint8_t)(pmdb2_var8(cpu, PMD_REC_ADPCM + PMD_PART_MUTE) | 4);
@@ -368,22 +357,21 @@ part_done:
     }
     // LODSW; ADD AX,[3186h]; MOV [319Eh],AX
     cpu->cycles += 3;
-    cpu->ax = pmdb2_var16(cpu, cpu->si);
-    cpu->si = (uint16_t)(cpu->si + ((cpu->flags & RT_DF) ? -2 : 2));
+    pmdb2_lodsw(cpu);
     cpu->ax = pmdb2_add16(cpu, cpu->ax, pmdb2_var16(cpu, PMD_MUSIC_AREA));
     pmdb2_put16(cpu, PMD_RHYTHM_PATTERNS, cpu->ax);
 finish:
     // MOV WORD [31A0h],3140h; CALL 0919h
     cpu->cycles += 2;
     pmdb2_put16(cpu, PMD_RHYTHM_POINTER, PMD_EMPTY_PATTERN);
-    PMDB2_CALL(cpu, pmd_init_chip, 0x087D);
+    RT_NEAR_CALL(cpu, pmd_init_chip, 0x087D);
     // MOV DX,07BFh; CALL 2107h
     cpu->cycles += 2;
     cpu->dx = 0x07BF;
-    PMDB2_CALL(cpu, pmd_write_opna, 0x0883);
+    RT_NEAR_CALL(cpu, pmd_write_opna, 0x0883);
     // CALL 201Dh
     cpu->cycles += 1;
-    PMDB2_CALL(cpu, pmd_timer_init, 0x0886);
+    RT_NEAR_CALL(cpu, pmd_timer_init, 0x0886);
     // MOV BYTE [31D6h],1; RET
     cpu->cycles += 2;
     pmdb2_put8(cpu, PMD_PLAYING, 1);
@@ -401,7 +389,7 @@ void pmdb2_09c1(CpuState* cpu) {
     // CLI; AND BYTE [3155h],0FDh; XOR AL,AL; MOV [31D6h],AL; MOV [31D7h],AL;
     // MOV [31AEh],AL; DEC AL; MOV [31ACh],AL; MOV [31AFh],AL; POPF; CALL 2049h
     cpu->cycles += 11;
-    pmdb2_cli(cpu);
+    rt_cli(cpu);
     pmdb2_put8(cpu, PMD_REQUESTS, pmdb2_var8(cpu, PMD_REQUESTS) & 0xFD);
     pmdb2_set_al(cpu, 0);
     pmdb2_put8(cpu, PMD_PLAYING, 0);
@@ -411,7 +399,7 @@ void pmdb2_09c1(CpuState* cpu) {
     pmdb2_put8(cpu, PMD_LOOP_COUNT, 0xFF);
     pmdb2_put8(cpu, PMD_FADE_LEVEL, 0xFF);
     pmdb2_popf(cpu);
-    PMDB2_CALL(cpu, pmd_silence, 0x09DE);
+    RT_NEAR_CALL(cpu, pmd_silence, 0x09DE);
     // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -442,7 +430,7 @@ void pmdb2_0a8a(CpuState* cpu) { play_step_from(cpu, 0x0A8A); }
         (cpu)->cycles += (channel) ? 3 : 2;                 \
         (cpu)->di = (record);                               \
         if (channel) pmdb2_put8((cpu), PMD_CHANNEL, (channel)); \
-        PMDB2_CALL((cpu), (loop), (ret_ip));                \
+        RT_NEAR_CALL((cpu), (loop), (ret_ip));                \
     } while (0)
 
 static void play_step_from(CpuState* cpu, uint16_t at) {
@@ -457,11 +445,11 @@ static void play_step_from(CpuState* cpu, uint16_t at) {
     // MOV BYTE [3148h],3; CALL 0AC2h
     cpu->cycles += 2;
     pmdb2_put8(cpu, PMD_LOOP_ACCUMULATOR, 3);
-    PMDB2_CALL(cpu, pmd_select_bank1, 0x09E7);
+    RT_NEAR_CALL(cpu, pmd_select_bank1, 0x09E7);
     // CMP BYTE [31AAh],0; JNZ (FM only)
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_FM_ONLY), 0);
-    if (!pmdb2_zf(cpu)) goto fm;
+    if (rt_jnz(cpu)) goto fm;
     PMDB2_PART(cpu, PMD_REC_SSG1, 1, pmd_ssg_part, 0x09F9);
     PMDB2_PART(cpu, PMD_REC_SSG2, 2, pmd_ssg_part, 0x0A04);
     PMDB2_PART(cpu, PMD_REC_SSG3, 3, pmd_ssg_part, 0x0A0F);
@@ -469,7 +457,7 @@ static void play_step_from(CpuState* cpu, uint16_t at) {
     cpu->di = PMD_REC_ADPCM;
 adpcm:
     cpu->cycles += 1;
-    PMDB2_CALL(cpu, pmd_adpcm_part, 0x0A15);
+    RT_NEAR_CALL(cpu, pmd_adpcm_part, 0x0A15);
     PMDB2_PART(cpu, PMD_REC_RHYTHM, 0, pmd_rhythm_part, 0x0A1B);
 fm:
     PMDB2_PART(cpu, PMD_REC_FM1, 1, pmd_fm_part, 0x0A26);
@@ -479,25 +467,25 @@ fm:
     pmdb2_put8(cpu, PMD_CHANNEL, 3);
 fm3:
     cpu->cycles += 1;
-    PMDB2_CALL(cpu, pmd_fm_part, 0x0A3C);
+    RT_NEAR_CALL(cpu, pmd_fm_part, 0x0A3C);
 extra1:
     PMDB2_PART(cpu, PMD_REC_FM3_EXTRA1, 0, pmd_fm_part, 0x0A42);
     cpu->cycles += 1;
     cpu->di = PMD_REC_FM3_EXTRA2;
 extra2:
     cpu->cycles += 1;
-    PMDB2_CALL(cpu, pmd_fm_part, 0x0A48);
+    RT_NEAR_CALL(cpu, pmd_fm_part, 0x0A48);
     PMDB2_PART(cpu, PMD_REC_FM3_EXTRA3, 0, pmd_fm_part, 0x0A4E);
     // CALL 0AAEh
     cpu->cycles += 1;
-    PMDB2_CALL(cpu, pmd_select_bank2, 0x0A51);
+    RT_NEAR_CALL(cpu, pmd_select_bank2, 0x0A51);
     PMDB2_PART(cpu, PMD_REC_FM4, 1, pmd_fm_part, 0x0A5C);
     PMDB2_PART(cpu, PMD_REC_FM5, 2, pmd_fm_part, 0x0A67);
     PMDB2_PART(cpu, PMD_REC_FM6, 3, pmd_fm_part, 0x0A72);
     // The loop-end pass. CMP BYTE [3148h],0; JZ
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_LOOP_ACCUMULATOR), 0);
-    if (pmdb2_zf(cpu)) goto done;
+    if (rt_jz(cpu)) goto done;
     // MOV BX,31F4h; MOV CX,11
     cpu->cycles += 2;
     cpu->bx = PMD_PART_TABLE;
@@ -508,7 +496,7 @@ extra2:
         cpu->di = pmdb2_var16(cpu, cpu->bx);
         cpu->bx = pmdb2_add16(cpu, cpu->bx, 2);
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->di + PMD_PART_LOOP_STATE)), 3);
-        if (!pmdb2_zf(cpu)) {
+        if (rt_jnz(cpu)) {
         clear_state:
             // MOV BYTE [DI+32h],0
             cpu->cycles += 1;
@@ -522,7 +510,7 @@ extra2:
     // CMP BYTE [3148h],3; JNZ
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_LOOP_ACCUMULATOR), 3);
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         // MOV BYTE [31ACh],0FFh; RET
         cpu->cycles += 2;
         pmdb2_put8(cpu, PMD_LOOP_COUNT, 0xFF);
@@ -533,7 +521,7 @@ extra2:
     cpu->cycles += 3;
     pmdb2_put8(cpu, PMD_LOOP_COUNT, pmdb2_inc8(cpu, pmdb2_var8(cpu, PMD_LOOP_COUNT)));
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_LOOP_COUNT), 0xFF);
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         // MOV BYTE [31ACh],1
         cpu->cycles += 1;
         pmdb2_put8(cpu, PMD_LOOP_COUNT, 1);
@@ -562,10 +550,10 @@ void pmdb2_0751(CpuState* cpu) {
     pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_BANK));
     pmdb2_push16(cpu, cpu->ax);
     pmdb2_put8(cpu, PMD_CHANNEL, 3);
-    PMDB2_CALL(cpu, pmd_select_bank2, 0x0779);
+    RT_NEAR_CALL(cpu, pmd_select_bank2, 0x0779);
     // CALL 0AD6h
     cpu->cycles += 1;
-    PMDB2_CALL(cpu, pmd_fm_part, 0x077C);
+    RT_NEAR_CALL(cpu, pmd_fm_part, 0x077C);
     // POP AX; MOV [313Ch],AH; MOV [3141h],AL; POP WORD [3134h]; POP WORD [3132h];
     // CMP BYTE [SI],80h; JNZ
     cpu->cycles += 7;
@@ -575,14 +563,14 @@ void pmdb2_0751(CpuState* cpu) {
     pmdb2_put16(cpu, PMD_PORT_DATA, pmdb2_pop16(cpu));
     pmdb2_put16(cpu, PMD_PORT_ADDRESS, pmdb2_pop16(cpu));
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, cpu->si), 0x80);
-    if (pmdb2_zf(cpu)) {
+    if (rt_jz(cpu)) {
         // CMP BYTE [3596h],0; JNZ
         cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_FM_EFFECT_RECORD + PMD_PART_LENGTH), 0);
-        if (pmdb2_zf(cpu)) {
+        if (rt_jz(cpu)) {
             // CALL 28B0h: the effect's data ended at this tick
             cpu->cycles += 1;
-            PMDB2_CALL(cpu, pmd_stop_fm_effect, 0x079B);
+            RT_NEAR_CALL(cpu, pmd_stop_fm_effect, 0x079B);
         }
     }
     cpu->cycles += 1;

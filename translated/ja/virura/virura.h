@@ -96,35 +96,16 @@ enum ViruraData : uint16_t {
     VIRURA_IMAGE_SIZE = 0x5A00,
 };
 
-// Entries.
-#define VIRURA_DECLARE_(off, fn, role, hash, len) void fn(CpuState* cpu);
-VIRURA_ENTRY_LIST(VIRURA_DECLARE_)
+// Entries. The role names are the driver's own (grp_...), without the
+// program prefix: the main program's description meets them under these.
+#define VIRURA_DECLARE_(p, seg, off, name, role, hash, len) \
+    void p##_##name(CpuState* cpu);                         \
+    RT_ENTRY_IF_ROLE(role)(constexpr TranslatedFn role = p##_##name;)
+VIRURA_ENTRIES(VIRURA_DECLARE_, virura)
 #undef VIRURA_DECLARE_
-
-// Role names.
-constexpr TranslatedFn grp_restore_background = virura_072c;
-constexpr TranslatedFn grp_set_scroll = virura_4695;
-constexpr TranslatedFn grp_gdc_command = virura_46db;
-constexpr TranslatedFn grp_set_tile_colour = virura_4739;
-constexpr TranslatedFn grp_grcg_off = virura_4779;
 
 // The table of entries, in the order of the list.
 extern const ModuleEntry virura_entries[];
 
-// ---------------------------------------------------------------------------
-// Frame pieces shared by the routines.
-
-// Near CALL of an entry whose next instruction is at ret_ip; a return
-// elsewhere makes the calling function return at once.
-#define VIRURA_CALL(cpu, fn, ret_ip)                       \
-    do {                                                   \
-        virura_push16((cpu), (ret_ip));                    \
-        rt_call((cpu), (fn));                              \
-        if (rt_check_near_return((cpu), (ret_ip))) return; \
-    } while (0)
-
 static inline uint8_t virura_al(const CpuState* cpu) { return rt_lo(cpu->ax); }
 static inline void virura_set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
-
-// String instructions on the registers, by DF.
-void virura_rep_movsw(CpuState* cpu);  // adds one count per element to cycles

@@ -99,7 +99,7 @@ static void block_copy_from(CpuState* cpu, uint16_t at) {
     uint16_t ax = cpu->ax, dx = cpu->dx;
     switch (at) {
     case 0x00B9:
-        VIRURA_CALL(cpu, virura_004c, 0x00BC);  // CALL 004Ch
+        RT_NEAR_CALL(cpu, virura_004c, 0x00BC);  // CALL 004Ch
         out_word(cpu, 0x4AC, 0x0000);           // the shifter starts a fresh line
         [[fallthrough]];
     case 0x00C3:
@@ -111,11 +111,11 @@ static void block_copy_from(CpuState* cpu, uint16_t at) {
         cpu->cx = 7680;  // MOV CX,7680
         [[fallthrough]];
     case 0x00CF:
-        cpu->flags &= (uint16_t)~RT_DF;  // CLD
-        virura_rep_movsw(cpu);           // REP MOVSW
+        rt_cld(cpu);                     // CLD
+        rt_rep_movsw(cpu);           // REP MOVSW
         [[fallthrough]];
     default:
-        VIRURA_CALL(cpu, virura_0094, 0x00D5);  // 00D2h: CALL 0094h
+        RT_NEAR_CALL(cpu, virura_0094, 0x00D5);  // 00D2h: CALL 0094h
         rt_ret(cpu, 0);                         // RET
     }
 }
@@ -156,7 +156,7 @@ static void restore_from(CpuState* cpu, uint16_t at) {
     cpu->ds = cpu->ax;                         // MOV DS,AX
     cpu->si = 0x3E80;                          // MOV SI,3E80h
     cpu->di = virura_logic16(cpu, 0);          // XOR DI,DI
-    VIRURA_CALL(cpu, virura_00b9, 0x073F);     // CALL 00B9h
+    RT_NEAR_CALL(cpu, virura_00b9, 0x073F);     // CALL 00B9h
     cpu->ds = virura_pop16(cpu);               // POP DS
     rt_retf(cpu, 0);                           // RETF
 }

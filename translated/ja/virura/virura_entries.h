@@ -1,38 +1,38 @@
 // The entry list of the graphics driver "VIRURA.COM" (EGC build), in address
-// order: one row per entry, X(offset, function, role name or none, stated
-// code hash, code length). The header's declarations, the descriptor's table
-// and the module test's rows all come from it; a build of the driver that
-// shares these routines generates its own table from the same list.
-//
-// No code hash is stated: every one is taken from the user's file once build
-// detection has verified it (F).
+// order (see runtime/core/entries.h for the columns). Every code hash is taken
+// from the user's file once build detection has verified it. The list grows
+// row by row to all the driver's entries; a build of the driver that shares
+// these routines expands it again under its own prefix. The role column holds
+// the driver's own names (grp_...), declared without the program prefix by
+// virura.h; another expansion gives them a prefix of its own.
 #pragma once
+#include "runtime/core/entries.h"
 
-#define VIRURA_ENTRY_LIST(X)                                    \
-    X(0x004C, virura_004c, none, F, 8)                          \
-    X(0x004D, virura_004d, none, F, 8)                          \
-    X(0x004E, virura_004e, none, F, 8)                          \
-    X(0x0059, virura_0059, none, F, 8)                          \
-    X(0x0094, virura_0094, none, F, 8)                          \
-    X(0x00B9, virura_00b9, none, F, 8)                          \
-    X(0x00C3, virura_00c3, none, F, 8)                          \
-    X(0x00CC, virura_00cc, none, F, 8)                          \
-    X(0x00CF, virura_00cf, none, F, 7)                          \
-    X(0x00D2, virura_00d2, none, F, 4)                          \
-    X(0x072C, virura_072c, grp_restore_background, F, 8)        \
-    X(0x0730, virura_0730, none, F, 8)                          \
-    X(0x1084, virura_1084, none, F, 8)                          \
-    X(0x1085, virura_1085, none, F, 7)                          \
-    X(0x108C, virura_108c, none, F, 8)                          \
-    X(0x10B8, virura_10b8, none, F, 4)                          \
-    X(0x10BC, virura_10bc, none, F, 8)                          \
-    X(0x10E0, virura_10e0, none, F, 8)                          \
-    X(0x1112, virura_1112, none, F, 8)                          \
-    X(0x1130, virura_1130, none, F, 6)                          \
-    X(0x1136, virura_1136, none, F, 8)                          \
-    X(0x4695, virura_4695, grp_set_scroll, F, 8)                \
-    X(0x46DB, virura_46db, grp_gdc_command, F, 8)               \
-    X(0x46E6, virura_46e6, none, F, 8)                          \
-    X(0x46F7, virura_46f7, none, F, 8)                          \
-    X(0x4739, virura_4739, grp_set_tile_colour, F, 8)           \
-    X(0x4779, virura_4779, grp_grcg_off, F, 5)
+#define VIRURA_ENTRIES(X, p)                                              \
+    X(p, 0, 0x004C, 004c, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on */                                               \
+    X(p, 0, 0x004D, 004d, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on, after CLI */                                    \
+    X(p, 0, 0x004E, 004e, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on, after PUSH AX */                                \
+    X(p, 0, 0x0059, 0059, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on, at the GRCG mode write */                       \
+    X(p, 0, 0x0094, 0094, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC and GRCG off */                                     \
+    X(p, 0, 0x00B9, 00b9, _, RT_CODE_HASH_FROM_FILE, 8) /* block copy of 192 lines through the EGC */              \
+    X(p, 0, 0x00C3, 00c3, _, RT_CODE_HASH_FROM_FILE, 8) /* block copy, at the length write */                      \
+    X(p, 0, 0x00CC, 00cc, _, RT_CODE_HASH_FROM_FILE, 8) /* block copy, at the count */                             \
+    X(p, 0, 0x00CF, 00cf, _, RT_CODE_HASH_FROM_FILE, 7) /* block copy, CX words */                                 \
+    X(p, 0, 0x00D2, 00d2, _, RT_CODE_HASH_FROM_FILE, 4) /* block copy, the switch-off */                           \
+    X(p, 0, 0x072C, 072c, grp_restore_background, RT_CODE_HASH_FROM_FILE, 8) /* lines 200-391 back to 0-191 */     \
+    X(p, 0, 0x0730, 0730, _, RT_CODE_HASH_FROM_FILE, 8) /* the same into the segment in AX */                      \
+    X(p, 0, 0x1084, 1084, _, RT_CODE_HASH_FROM_FILE, 8) /* page copy of lines 0-399 */                             \
+    X(p, 0, 0x1085, 1085, _, RT_CODE_HASH_FROM_FILE, 7) /* the same after its PUSHA */                             \
+    X(p, 0, 0x108C, 108c, _, RT_CODE_HASH_FROM_FILE, 8) /* page copy of lines 0-199 */                             \
+    X(p, 0, 0x10B8, 10b8, _, RT_CODE_HASH_FROM_FILE, 4) /* the page copies' common exit */                         \
+    X(p, 0, 0x10BC, 10bc, _, RT_CODE_HASH_FROM_FILE, 8) /* copy loop, from the page shown */                       \
+    X(p, 0, 0x10E0, 10e0, _, RT_CODE_HASH_FROM_FILE, 8) /* page copy of the off-screen half */                     \
+    X(p, 0, 0x1112, 1112, _, RT_CODE_HASH_FROM_FILE, 8) /* copy loop, into the page shown */                       \
+    X(p, 0, 0x1130, 1130, _, RT_CODE_HASH_FROM_FILE, 6) /* its LOOP */                                             \
+    X(p, 0, 0x1136, 1136, _, RT_CODE_HASH_FROM_FILE, 8) /* row window of the map draws */                          \
+    X(p, 0, 0x4695, 4695, grp_set_scroll, RT_CODE_HASH_FROM_FILE, 8) /* vertical scroll */                         \
+    X(p, 0, 0x46DB, 46db, grp_gdc_command, RT_CODE_HASH_FROM_FILE, 8) /* command byte to the display controller */ \
+    X(p, 0, 0x46E6, 46e6, _, RT_CODE_HASH_FROM_FILE, 8) /* one parameter word */                                   \
+    X(p, 0, 0x46F7, 46f7, _, RT_CODE_HASH_FROM_FILE, 8) /* SCROLL with its two areas */                            \
+    X(p, 0, 0x4739, 4739, grp_set_tile_colour, RT_CODE_HASH_FROM_FILE, 8) /* GRCG on with a colour's tiles */      \
+    X(p, 0, 0x4779, 4779, grp_grcg_off, RT_CODE_HASH_FROM_FILE, 5) /* GRCG off */                                  

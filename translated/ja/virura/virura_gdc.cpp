@@ -96,19 +96,19 @@ void virura_46f7(CpuState* cpu) {
     cpu->cycles += 16;
     virura_push16(cpu, cpu->ax);
     virura_set_al(cpu, 0x70);
-    VIRURA_CALL(cpu, virura_46db, 0x46FD);
+    RT_NEAR_CALL(cpu, virura_46db, 0x46FD);
     cpu->ax = virura_pop16(cpu);
-    VIRURA_CALL(cpu, virura_46e6, 0x4701);
+    RT_NEAR_CALL(cpu, virura_46e6, 0x4701);
     cpu->ax = cpu->cx;
     cpu->ax = rt_shl16(cpu, cpu->ax, 4);
     cpu->ax = virura_logic16(cpu, (uint16_t)(cpu->ax | virura_read16(cpu, cpu->cs, grp_scroll_flags)));
-    VIRURA_CALL(cpu, virura_46e6, 0x470E);
+    RT_NEAR_CALL(cpu, virura_46e6, 0x470E);
     cpu->ax = cpu->bx;
-    VIRURA_CALL(cpu, virura_46e6, 0x4713);
+    RT_NEAR_CALL(cpu, virura_46e6, 0x4713);
     cpu->ax = cpu->dx;
     cpu->ax = rt_shl16(cpu, cpu->ax, 4);
     cpu->ax = virura_logic16(cpu, (uint16_t)(cpu->ax | virura_read16(cpu, cpu->cs, grp_scroll_flags)));
-    VIRURA_CALL(cpu, virura_46e6, 0x4720);
+    RT_NEAR_CALL(cpu, virura_46e6, 0x4720);
     rt_ret(cpu, 0);
 }
 
@@ -164,7 +164,7 @@ void virura_4695(CpuState* cpu) {
     cpu->ax = virura_pop16(cpu);
     cpu->cx = virura_pop16(cpu);
     cpu->dx = virura_pop16(cpu);
-    VIRURA_CALL(cpu, virura_46f7, 0x46D6);
+    RT_NEAR_CALL(cpu, virura_46f7, 0x46D6);
     cpu->es = virura_pop16(cpu);
     cpu->ds = virura_pop16(cpu);
     rt_popa(cpu);

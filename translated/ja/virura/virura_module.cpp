@@ -23,29 +23,7 @@ __attribute__((noinline)) uint8_t virura_sbb8(CpuState* cpu, uint8_t a, uint8_t 
     return (uint8_t)rt_flags_subw(cpu, a, b, carry ? 1u : 0u, 0x80);
 }
 
-static inline uint16_t string_step(const CpuState* cpu, uint16_t size) {
-    return (cpu->flags & RT_DF) ? (uint16_t)-size : size;
-}
-
-// Word by word in order, so that an overlapping move repeats what it copied.
-void virura_rep_movsw(CpuState* cpu) {
-    uint16_t step = string_step(cpu, 2);
-    cpu->cycles += cpu->cx;
-    for (; cpu->cx; cpu->cx--) {
-        virura_write16(cpu, cpu->es, cpu->di, virura_read16(cpu, cpu->ds, cpu->si));
-        cpu->si = (uint16_t)(cpu->si + step);
-        cpu->di = (uint16_t)(cpu->di + step);
-    }
-}
-
-#define F RT_CODE_HASH_FROM_FILE
-#define VIRURA_ROW_(off, fn, role, hash, len) {0, off, fn, hash, len},
-const ModuleEntry virura_entries[] = {
-    VIRURA_ENTRY_LIST(VIRURA_ROW_)
-    {0, 0, nullptr, 0, 0},
-};
-#undef VIRURA_ROW_
-#undef F
+const ModuleEntry virura_entries[] = {RT_ENTRY_ROWS(VIRURA_ENTRIES, virura) RT_ENTRY_END};
 
 const ModuleDescriptor virura_module = {"VIRURA.COM", 0, 0x67822eafc352b8aeull, 0xFFFFFFFFu,
                                         virura_entries};

@@ -21,7 +21,8 @@ static inline void al_other_page(CpuState* cpu) {
 // P, to_shown = 1): AX = plane segment, SI = source, DI = destination, CX =
 // words (0: 65536). CX, SI and DI come back; DS = ES = the plane segment.
 // at_loop: entered at the LOOP instruction with the loop's state on the
-// stack, its charge made.
+// stack, its charge made; the passes from there count the LOOP apart (it
+// begins a stretch of its own for that entry).
 static void page_copy(CpuState* cpu, int to_shown, uint16_t loop_at, int at_loop) {
     if (!at_loop) {
         virura_push16(cpu, cpu->cx);  // PUSH CX
@@ -35,14 +36,14 @@ static void page_copy(CpuState* cpu, int to_shown, uint16_t loop_at, int at_loop
 pass:
     // MOV AL,CS:[grp_page]; SHR AL,1; [XOR AL,1;] OUT A6h,AL; CLD; LODSW;
     // PUSH AX; MOV AL,CS:[grp_page]; SHR AL,1; [XOR AL,1;] OUT A6h,AL; POP AX;
-    // STOSW; LOOP (the loop's own count included)
-    cpu->cycles += 13;
+    // STOSW; LOOP (the LOOP's count included unless counted apart)
+    cpu->cycles += at_loop ? 12 : 13;
     if (to_shown)
         al_other_page(cpu);
     else
         al_shown_page(cpu);
     pc98_out8(cpu, 0xA6, virura_al(cpu));
-    cpu->flags &= (uint16_t)~RT_DF;
+    rt_cld(cpu);
     virura_lodsw(cpu);
     virura_push16(cpu, cpu->ax);
     if (to_shown)
@@ -52,6 +53,7 @@ pass:
     pc98_out8(cpu, 0xA6, virura_al(cpu));
     cpu->ax = virura_pop16(cpu);
     virura_stosw(cpu);
+    if (at_loop) cpu->cycles += 1;  // LOOP
 loop:
     virura_poll(cpu, loop_at);
     cpu->cx = (uint16_t)(cpu->cx - 1);
@@ -91,13 +93,13 @@ static void copy_shown_from(CpuState* cpu, uint16_t at) {
         cpu->ax = 0xA800;
         cpu->si = virura_logic16(cpu, 0);
         cpu->di = virura_logic16(cpu, 0);
-        VIRURA_CALL(cpu, virura_10bc, 0x109C);
+        RT_NEAR_CALL(cpu, virura_10bc, 0x109C);
         cpu->ax = 0xB000;
-        VIRURA_CALL(cpu, virura_10bc, 0x10A2);
+        RT_NEAR_CALL(cpu, virura_10bc, 0x10A2);
         cpu->ax = 0xB800;
-        VIRURA_CALL(cpu, virura_10bc, 0x10A8);
+        RT_NEAR_CALL(cpu, virura_10bc, 0x10A8);
         cpu->ax = 0xE000;
-        VIRURA_CALL(cpu, virura_10bc, 0x10AE);
+        RT_NEAR_CALL(cpu, virura_10bc, 0x10AE);
         al_other_page(cpu);
         pc98_out8(cpu, 0xA6, virura_al(cpu));
     }
@@ -157,13 +159,13 @@ void virura_10e0(CpuState* cpu) {
     cpu->cx = 0x2200;
     cpu->si = 0x3E80;
     cpu->di = 0x3E80;
-    VIRURA_CALL(cpu, virura_1112, 0x10F2);
+    RT_NEAR_CALL(cpu, virura_1112, 0x10F2);
     cpu->ax = 0xB000;
-    VIRURA_CALL(cpu, virura_1112, 0x10F8);
+    RT_NEAR_CALL(cpu, virura_1112, 0x10F8);
     cpu->ax = 0xB800;
-    VIRURA_CALL(cpu, virura_1112, 0x10FE);
+    RT_NEAR_CALL(cpu, virura_1112, 0x10FE);
     cpu->ax = 0xE000;
-    VIRURA_CALL(cpu, virura_1112, 0x1104);
+    RT_NEAR_CALL(cpu, virura_1112, 0x1104);
     al_other_page(cpu);
     pc98_out8(cpu, 0xA6, virura_al(cpu));
     cpu->es = virura_pop16(cpu);

@@ -197,13 +197,15 @@ next:
 
 void vornlogo_s0051_0123(CpuState* cpu) { exit_procedures(cpu); }
 
-// 00EDh, no entry of its own: store the exit code and the error address (its segment mapped
-// through the segment chain and counted from the load segment).
+// 00EDh, no entry of its own: store the exit code and the error address (its
+// segment mapped through the segment chain and counted from the load
+// segment). The bytes at 00EDh are MOV DX,00AEh; MOV DS,DX: the STI follows
+// them (the loop's jump at 0110h leaves room for it there).
 static void vornlogo_at_s0051_00ed(CpuState* cpu) {
     cpu->cycles += 7;
-    rt_sti(cpu);
     cpu->dx = vornlogo_data(cpu);
     cpu->ds = cpu->dx;
+    rt_sti(cpu);
     vornlogo_write16(cpu, cpu->ds, VORNLOGO_EXIT_CODE, cpu->ax);
     cpu->ax = cpu->cx;
     cpu->ax = vornlogo_logic16(cpu, (uint16_t)(cpu->ax | cpu->bx));

@@ -14,6 +14,8 @@ TEST(BootModule, DescriptorAndEntryTable) {
     // first instructions fix them.
     std::vector<KtEntryRow> rows = kt_with_code_bytes(KT_ENTRY_ROWS(BOOT_ENTRIES, boot), {
         {0, 0x0100, {0xE9, 0xA3, 0x00}},  // JMP 01A6h
+        // CLI; MOV SP,0100h; STI; MOV DX,0316h
+        {0, 0x01A6, {0xFA, 0xBC, 0x00, 0x01, 0xFB, 0xBA, 0x16, 0x03}},
         // MOV DX,0169h; CALL 0303h; HLT; JMP 0275h
         {0, 0x026F, {0xBA, 0x69, 0x01, 0xE8, 0x8E, 0x00, 0xF4, 0xEB}},
         {0, 0x0278, {0xCF}},  // IRET

@@ -91,7 +91,7 @@ TEST_F(BootTest, TheTranslatedBoardCheckChoosesTheMusicDriver) {
         put_all_untranslated();
         KtImage check = ongchk_image();
         put_program("ONGCHK.COM", check);
-        kt_program_twin(&ongchk_module, check);
+        kt_program_add(&ongchk_module);  // the image is the real program's first bytes
         kt_setenv("KESTO_EXEC_LIMIT", "3");
         KtChild r = run_in_child("BOOT.COM");
         EXPECT_EQ(r.exit_code, 0) << r.err;

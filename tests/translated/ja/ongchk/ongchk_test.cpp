@@ -23,7 +23,7 @@ class OngchkTest : public KtProgramTest {
         if (before) before(cpu);
         KtImage image = ongchk_image();
         put_program("ONGCHK.COM", image);
-        kt_program_twin(&ongchk_module, image);
+        kt_program_add(&ongchk_module);  // the listing gives the real signature
         int32_t r = dos_run_file(cpu, "ONGCHK.COM", "");
         EXPECT_EQ(r & 0x300, 0) << "the check exits, it does not stay";
         return r & 0xFF;
@@ -102,16 +102,19 @@ TEST_F(OngchkTest, TheProbeReportsTheBaseOfTheOpna) {
 }
 
 TEST(OngchkModule, ThreeEntriesWithTheHashesOfTheirFirstBytes) {
+    // The rows come from the entry list, the code bytes from the listing at
+    // each entry; its first 32 bytes give the signature.
+    const KtBytes& b = ongchk_image().file;
+    ASSERT_EQ(b.size(), 0x01C3u - 0x100);
+    auto at = [&](uint16_t off) { return KtBytes(b.begin() + (off - 0x100), b.begin() + (off - 0x100) + 8); };
     std::vector<KtEntryRow> rows = kt_with_code_bytes(KT_ENTRY_ROWS(ONGCHK_ENTRIES, ongchk), {
-        // CALL 0113h; JB 010Eh; MOV AL,[01C2h]
-        {0, 0x0100, {0xE8, 0x10, 0x00, 0x72, 0x09, 0xA0, 0xC2, 0x01}},
-        // MOV BYTE [01C1h],0; MOV AX,FD80h
-        {0, 0x0113, {0xC6, 0x06, 0xC1, 0x01, 0x00, 0xB8, 0x80, 0xFD}},
-        // MOV DX,0088h; MOV CX,4; ADD DX,...
-        {0, 0x0189, {0xBA, 0x88, 0x00, 0xB9, 0x04, 0x00, 0x83, 0xC2}},
+        {0, 0x0100, at(0x0100)},  // CALL 0113h; JB 010Eh; MOV AL,[01C2h]
+        {0, 0x0113, at(0x0113)},  // MOV BYTE [01C1h],0; MOV AX,FD80h
+        {0, 0x0189, at(0x0189)},  // MOV DX,0088h; MOV CX,4; ADD DX,...
     });
     EXPECT_EQ(rows.size(), 3u);
-    kt_expect_module(&ongchk_module, "ONGCHK.COM", 0x100, 0x0846a390808a7f81ull, 0xFFFFFFFFu, rows);
+    kt_expect_module(&ongchk_module, "ONGCHK.COM", 0x100, rt_fnv1a(b.data(), 32), 0xFFFFFFFFu, rows);
+    EXPECT_EQ(ongchk_module.signature, 0x0846a390808a7f81ull);
     EXPECT_EQ(rt_find_entry(&ongchk_module, 0, 0x0100), ongchk_main);
     EXPECT_EQ(rt_find_entry(&ongchk_module, 0, 0x0113), ongchk_detect_board);
     EXPECT_EQ(rt_find_entry(&ongchk_module, 0, 0x0189), ongchk_probe_opna);

@@ -21,6 +21,7 @@
 #include "runtime/host/keyboard.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_polls.h"
 #include "tests/translated/ja/op/second_half_fixture.h"
 
 namespace {
@@ -33,7 +34,7 @@ struct Ev {
     char kind;
     uint16_t n;
     uint64_t hash;
-    uint16_t poll;  // 'W': the polling key the wait loop used before (0: none seen)
+    size_t trace_at;  // 'W': length of the polling-key trace when the wait began
 };
 
 bool same(const Ev& a, const Ev& b) { return a.kind == b.kind && a.n == b.n && a.hash == b.hash; }
@@ -71,7 +72,7 @@ struct Observer {
 Observer* observer;
 
 Ev machine_event(char kind, uint16_t n) {
-    return Ev{kind, n, hash_pages(video_vram.vram_bytes, video_vram.display_page & 1), 0};
+    return Ev{kind, n, hash_pages(video_vram.vram_bytes, video_vram.display_page & 1), kt_polls().size()};
 }
 
 void observe(const Ev& e) {
@@ -108,9 +109,6 @@ void int18(CpuState* cpu) {
             observer->wait_cx = cpu->cx;
             observer->wait_dx = cpu->dx;
             observe(machine_event('W', cpu->dx));
-        } else if (!observer->events.empty() && observer->events.back().kind == 'W' &&
-                   !observer->events.back().poll) {
-            observer->events.back().poll = (uint16_t)rt_poll_last_key;
         }
     } else if (observer) {
         observer->after_joystick = false;
@@ -837,7 +835,6 @@ OptPicture kept_picture(int k) {
 class OpDrawnTest : public OpSceneTest {
   public:
     Observer obs;
-    std::vector<uint16_t> fixture_blocks;
 
     void SetUp() override {
         OpSceneTest::SetUp();
@@ -876,34 +873,21 @@ class OpDrawnTest : public OpSceneTest {
         pc98_clock.ns_per_cycle = 1000000.0 / 400;
         prepare();
         kt_int_hook(cpu, 0x18, int18);
-        for (int i = 0; i < dos_block_count; i++) fixture_blocks.push_back(dos_blocks[i].segment);
+        keep_blocks();
     }
     void between_scenes(uint16_t preset, Model& m) {
-        for (int i = dos_block_count - 1; i >= 0; i--)
-            if (std::find(fixture_blocks.begin(), fixture_blocks.end(), dos_blocks[i].segment) == fixture_blocks.end())
-                dos_remove_block(i);
-        const uint16_t kept[4] = {OP_KEPT1, OP_KEPT2, OP_KEPT3, OP_KEPT4};
-        for (int k = 0; k < 4; k++) {
-            set_w(kept[k], load_block(opt_picture_file(kept_picture(k + 1))));
-            m.kept[kept[k]] = kept_picture(k + 1);
-        }
-        fill_buffer(buffer1(), 0x11);
-        fill_buffer(buffer2(), 0x22);
+        KtBytes kept[4];
+        for (int k = 0; k < 4; k++) kept[k] = opt_picture_file(kept_picture(k + 1));
+        OpSceneTest::between_scenes(preset, kept);
+        const uint16_t words[4] = {OP_KEPT1, OP_KEPT2, OP_KEPT3, OP_KEPT4};
+        for (int k = 0; k < 4; k++) m.kept[words[k]] = kept_picture(k + 1);
         for (int plane = 0; plane < 4; plane++)
             for (uint32_t off = 0; off < PLANE; off++) {
                 m.buffer(1)[plane * PLANE + off] = fill_byte(0x11, plane, off);
                 m.buffer(2)[plane * PLANE + off] = fill_byte(0x22, plane, off);
             }
-        for (uint16_t off = 0x39DB; off <= 0x39ED; off++) set_b(off, 0);
-        set_w(OP_HOOK_OFF, OP_HOOK_NONE);
-        set_w(OP_FADE_PALETTE, OP_P1);
-        host_keyboard = KeyboardState{};
-        EXPECT_TRUE(call(op_09fe));
-        EXPECT_TRUE(call(op_11dd));
         // The pages as the display set-up leaves them: both cleared.
         memcpy(m.pages.data(), video_vram.vram_bytes, 2 * PAGE);
-        set_w(OP_RETRACES, preset);
-        set_w(OP_TICKS, 0);
     }
 
     // Runs one scene alone; "" when every point matched the model.
@@ -964,6 +948,14 @@ INSTANTIATE_TEST_SUITE_P(Table, OpDrawnScene, ::testing::Range(0, 20), drawn_sce
 // of the flashes.
 TEST_F(OpDrawnTest, WaitLoopsPollAtTheirClosingJumps) {
     prepare_alone();
+    // The first polling point that each wait passes.
+    auto wait_keys = [this](uint16_t n) {
+        std::vector<uint16_t> keys;
+        for (const Ev& e : obs.events)
+            if (e.kind == 'W' && (!n || e.n == n) && e.trace_at < kt_polls().size())
+                keys.push_back((uint16_t)kt_polls()[e.trace_at].key);
+        return keys;
+    };
     struct Case {
         uint16_t off;
         TranslatedFn fn;
@@ -975,25 +967,28 @@ TEST_F(OpDrawnTest, WaitLoopsPollAtTheirClosingJumps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.off);
-        EXPECT_EQ(run_alone(c.off, c.fn, c.preset), "");
-        std::string keys;
-        int seen = 0;
-        for (const Ev& e : obs.events)
-            if (e.kind == 'W' && e.n == c.n && e.poll) {
-                seen++;
-                if (e.poll != c.poll) keys += " " + std::to_string(e.poll);
-            }
-        EXPECT_GE(seen, 16);
-        EXPECT_EQ(keys, "");
+        {
+            KtPollRecorder rec;
+            EXPECT_EQ(run_alone(c.off, c.fn, c.preset), "");
+        }
+        std::vector<uint16_t> keys = wait_keys(c.n);
+        EXPECT_GE(keys.size(), 16u);
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), c.poll), (long)keys.size()) << std::hex << c.poll;
     }
     // The flashes a, b, d of the first scene: b ticks at 16D3h, d at 171Ah.
-    EXPECT_EQ(run_alone(0x128C, op_128c, 0), "");
+    {
+        KtPollRecorder rec;
+        EXPECT_EQ(run_alone(0x128C, op_128c, 0), "");
+    }
     static const uint16_t holds[] = {10, 10, 30, 15, 16, 10, 20, 12, 13, 11, 26, 17, 23, 11, 20, 13};
     std::vector<uint16_t> first, second;
+    std::vector<uint16_t> keys = wait_keys(0);
+    size_t k = 0;
     for (const Ev& e : obs.events) {
-        if (e.kind != 'W' || !e.poll) continue;
-        if (e.poll == 0x16D3) first.push_back(e.n);
-        if (e.poll == 0x171A) second.push_back(e.n);
+        if (e.kind != 'W') continue;
+        if (keys[k] == 0x16D3) first.push_back(e.n);
+        if (keys[k] == 0x171A) second.push_back(e.n);
+        k++;
     }
     ASSERT_GE(first.size(), 8u);
     ASSERT_EQ(second.size(), first.size());
@@ -1001,6 +996,55 @@ TEST_F(OpDrawnTest, WaitLoopsPollAtTheirClosingJumps) {
         EXPECT_EQ(first[i], holds[(2 * i) % 16]) << i;
         EXPECT_EQ(second[i], holds[(2 * i + 1) % 16]) << i;
     }
+}
+
+// The brightening of scene 261Ah, seen through the instruction counts
+// between its polling points: an entry that stays takes SHL, the jump, ADD
+// DI,3, the jump to the entry LOOP at 27A6h and that LOOP (5); an entry that
+// rises takes SHL, the jump, PUSH CX, MOV CX,3 and then per component MOV,
+// INC, CMP, the jump, STOSB and the LOOP at 27A3h (6, 7 with the clamp's
+// MOV), then POP CX and the LOOP at 27A6h (2).
+TEST_F(OpDrawnTest, TheBrighteningCountsItsInstructions) {
+    prepare_alone();
+    {
+        KtPollRecorder rec;
+        EXPECT_EQ(run_alone(0x261A, op_261a, 0x04C0), "");
+    }
+    const std::vector<KtPoll>& t = kt_polls();
+    std::map<std::string, std::map<uint64_t, int>> deltas;
+    for (size_t i = 1; i < t.size(); i++) {
+        uint16_t a = (uint16_t)t[i - 1].key, b = (uint16_t)t[i].key;
+        if ((a != 0x27A3 && a != 0x27A6) || (b != 0x27A3 && b != 0x27A6)) continue;
+        char kind[16];
+        snprintf(kind, sizeof kind, "%04X-%04X", a, b);
+        deltas[kind][t[i].cycles - t[i - 1].cycles]++;
+    }
+    // The palette P2 rises from the kept picture's palette; a component v
+    // is clamped in v + 1 of the 16 passes.
+    OptPicture p2 = kept_picture(1);
+    // (The first component of entry 0 follows the pass's own polling point.)
+    int clamps = 0;
+    for (int e = 0; e < 16; e++)
+        for (int c = 0; c < 3; c++)
+            if (e != 1 && e != 2 && (e || c)) clamps += p2.palette[3 * e + c] + 1;
+    // A retrace interrupt taken at a polling point adds its handler's count
+    // to one interval; every other interval is one of these.
+    auto share = [&](const char* kind, std::initializer_list<uint64_t> counts) {
+        int all = 0, right = 0;
+        for (auto& d : deltas[kind]) {
+            all += d.second;
+            for (uint64_t c : counts) right += d.first == c ? d.second : 0;
+        }
+        EXPECT_GE(right * 100, all * 95) << kind;
+        return all;
+    };
+    EXPECT_EQ(share("27A6-27A6", {5}), 16 * 2);           // entries 1 and 2, 16 passes
+    EXPECT_EQ(share("27A3-27A6", {2}), 16 * 14);
+    EXPECT_EQ(share("27A6-27A3", {10, 11}), 16 * 13);  // the rising entries after the two that stay
+    EXPECT_EQ(share("27A3-27A3", {6, 7}), 16 * 14 * 2);
+    int clamped = deltas["27A3-27A3"][7] + deltas["27A6-27A3"][11];
+    EXPECT_LE(clamped, clamps);
+    EXPECT_GE(clamped, clamps - 3);
 }
 
 // ---------------------------------------------------------------------------

@@ -134,10 +134,11 @@ TEST_F(OpFilesTest, AFileOnNoDriveWaitsAtThePromptUntilTheDiskIsIn) {
     EXPECT_EQ(dc[7].dx & 0xFF, 0xE1);
     for (const KtIntCall& c : dc) EXPECT_EQ(c.cx & 0xFF, 0x10);
 
-    // The user sees why the opening waits: once, though the prompt came twice.
-    size_t first = log.find("GONE.DAT is on no drive");
-    ASSERT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find("GONE.DAT is on no drive", first + 1), std::string::npos) << log;
+    // The opening logs nothing of its own: DOS names a file that fails to
+    // open, once (the fake DOS here answers the failed opens itself; the main
+    // routine's test sees the line from the real one).
+    EXPECT_EQ(log.find("is on no drive"), std::string::npos) << log;
+    EXPECT_EQ(log.find("GONE.DAT\": not found"), std::string::npos) << log;
 }
 
 TEST_F(OpFilesTest, ThePromptLeavesTheGraphicsOffWhenTheBiosByteSaysSo) {

@@ -314,7 +314,7 @@ TEST_F(OpMainTest, TheEndRestoresTheVectorsAndTheCtrlBreakStateFoundAtStart) {
 
 // The decoder's file appears while the opening waits at its disk prompt.
 TEST_F(OpMainTest, AMissingFileMakesTheOpeningWaitAtItsPrompt) {
-    // A name of its own: the log names each missing file once per process.
+    // DOS logs each name that fails to open once.
     const char* name = "NODECOD.ERA";
     kt_image_put(image, KT_OP_DECODER_NAME, KtBytes(name, name + strlen(name) + 1));
     kt_op_set_scenes(image, {SKIP_SCENE});
@@ -331,7 +331,7 @@ TEST_F(OpMainTest, AMissingFileMakesTheOpeningWaitAtItsPrompt) {
     EXPECT_EQ(r, 1);
     EXPECT_EQ(joystick, 7);  // two prompts, then the scene's skip test
     EXPECT_EQ(kt_int_calls_of(0xDC).size(), 2u * 8);
-    std::string line = std::string(name) + " is on no drive";
+    std::string line = std::string(name) + "\": not found in the game data or the save folder";
     size_t at = log.find(line);
     ASSERT_NE(at, std::string::npos) << log;
     EXPECT_EQ(log.find(line, at + 1), std::string::npos);

@@ -66,7 +66,6 @@ const char* palette_name(uint16_t di) {
 
 class OpScenesTest : public OpSceneTest {
   public:
-    std::vector<uint16_t> fixture_blocks;
     SceneRun* recording = nullptr;
     uint16_t skip_site = 0;  // a key comes at the first skip test called from here
     bool skipped = false;
@@ -85,8 +84,7 @@ class OpScenesTest : public OpSceneTest {
 
     void prepare_scenes() {
         prepare();
-        fixture_blocks.clear();
-        for (int i = 0; i < dos_block_count; i++) fixture_blocks.push_back(dos_blocks[i].segment);
+        keep_blocks();
         kt_sound.on_joystick = [this](CpuState* c) {
             if (!recording) return;
             uint16_t site = rt_read16(c, c->ss, (uint16_t)(c->sp + 10));
@@ -101,26 +99,7 @@ class OpScenesTest : public OpSceneTest {
 
     KtBytes kept_files[4];
 
-    // The state the scene loop leaves between scenes: blocks of earlier runs
-    // given back, the kept pictures loaded, the buffers patterned, the hook
-    // idle, display set up, the text layer cleared.
-    void between_scenes(uint16_t preset) {
-        for (int i = dos_block_count - 1; i >= 0; i--)
-            if (std::find(fixture_blocks.begin(), fixture_blocks.end(), dos_blocks[i].segment) == fixture_blocks.end())
-                dos_remove_block(i);
-        const uint16_t kept[4] = {OP_KEPT1, OP_KEPT2, OP_KEPT3, OP_KEPT4};
-        for (int k = 0; k < 4; k++) set_w(kept[k], load_block(kept_files[k]));
-        fill_buffer(buffer1(), 0x11);
-        fill_buffer(buffer2(), 0x22);
-        for (uint16_t off = 0x39DB; off <= 0x39ED; off++) set_b(off, 0);
-        set_w(OP_HOOK_OFF, OP_HOOK_NONE);
-        set_w(OP_FADE_PALETTE, OP_P1);
-        host_keyboard = KeyboardState{};
-        EXPECT_TRUE(call(op_09fe));
-        EXPECT_TRUE(call(op_11dd));
-        set_w(OP_RETRACES, preset);
-        set_w(OP_TICKS, 0);
-    }
+    void between_scenes(uint16_t preset) { OpSceneTest::between_scenes(preset, kept_files); }
 
     SceneRun run_scene(const SceneCase& c, uint16_t skip = 0) {
         SceneRun r;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "runtime/core/registry.h"
@@ -396,6 +397,29 @@ uint16_t OpSceneTest::load_block(const KtBytes& file) {
 }
 
 int OpSceneTest::blocks() { return dos_block_count; }
+
+void OpSceneTest::keep_blocks() {
+    fixture_blocks.clear();
+    for (int i = 0; i < dos_block_count; i++) fixture_blocks.push_back(dos_blocks[i].segment);
+}
+
+void OpSceneTest::between_scenes(uint16_t preset, const KtBytes kept[4]) {
+    for (int i = dos_block_count - 1; i >= 0; i--)
+        if (std::find(fixture_blocks.begin(), fixture_blocks.end(), dos_blocks[i].segment) == fixture_blocks.end())
+            dos_remove_block(i);
+    const uint16_t words[4] = {OP_KEPT1, OP_KEPT2, OP_KEPT3, OP_KEPT4};
+    for (int k = 0; k < 4; k++) set_w(words[k], load_block(kept[k]));
+    fill_buffer(buffer1(), 0x11);
+    fill_buffer(buffer2(), 0x22);
+    for (uint16_t off = 0x39DB; off <= 0x39ED; off++) set_b(off, 0);
+    set_w(OP_HOOK_OFF, OP_HOOK_NONE);
+    set_w(OP_FADE_PALETTE, OP_P1);
+    host_keyboard = KeyboardState{};
+    EXPECT_TRUE(call(op_09fe));
+    EXPECT_TRUE(call(op_11dd));
+    set_w(OP_RETRACES, preset);
+    set_w(OP_TICKS, 0);
+}
 
 std::string OpSceneTest::dump_frame(const std::string& name) {
     CpuFrame* f = video_render_cpu_frame();

@@ -123,6 +123,15 @@ class OpSceneTest : public KtOpTest {
 
     // Number of blocks in the DOS table.
     int blocks();
+    // The blocks allocated now, which between_scenes keeps.
+    void keep_blocks();
+    // The state the scene loop leaves between scenes: blocks allocated since
+    // keep_blocks given back, the four pictures kept at 39F2h-39F8h loaded
+    // from `kept`, buffer 1 patterned with seed 11h and buffer 2 with 22h,
+    // the hook idle, display set up, the text layer covered, the retrace
+    // counter at `preset` and the tick counter at 0.
+    void between_scenes(uint16_t preset, const KtBytes kept[4]);
+    std::vector<uint16_t> fixture_blocks;
     // Writes the frame the machine shows now as PPM into the test folder (or
     // the folder KT_FRAME_DIR names); returns its path.
     std::string dump_frame(const std::string& name);

@@ -9,6 +9,7 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "tests/support/kt_pmd.h"
+#include "tests/support/kt_polls.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
 namespace {
@@ -232,6 +233,31 @@ TEST_F(Pmdb2Board, AStatusWithoutTimerFlagsOnlyRewritesRegister27) {
     EXPECT_EQ(cpu->sp, 0xFFF0);
     // Back on the interrupted stack with the line unmasked.
     EXPECT_EQ(pc98_in8(cpu, 0x0A) & 0x10, 0);
+}
+
+// The handler's waits and the timer-A path's jump back poll at their offsets.
+TEST_F(Pmdb2Board, HandlerPollsAtItsStatedPoints) {
+    uint16_t cs = cpu->cs;
+    cpu->cs = seg;
+    cpu->dx = 0x2600;  // timer B at its longest: only timer A runs out
+    ASSERT_TRUE(call(pmd_write_opna));
+    cpu->cs = cs;
+    put_word(PMD_WRITE_DELAY, 1);
+    std::vector<uint16_t> got;
+    {
+        KtPollRecorder recorder;
+        run_ns(19000000);
+        for (uint16_t off : kt_poll_offsets())
+            if (off >= 0x28DC && off < 0x2AD5 && (got.empty() || got.back() != off)) got.push_back(off);
+    }
+    // Every interrupt waits for the chip and delays (2928h, 2931h); the one of
+    // timer A then jumps back from its path (29C5h).
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(std::vector<uint16_t>(got.end() - 3, got.end()), (std::vector<uint16_t>{0x2928, 0x2931, 0x29C5}));
+    for (size_t i = 0; i + 3 < got.size(); i += 2) {
+        EXPECT_EQ(got[i], 0x2928);
+        EXPECT_EQ(got[i + 1], 0x2931);
+    }
 }
 
 TEST_F(Pmdb2Board, ChainFlagZeroPassesTheInterruptToThePreviousHandler) {

@@ -8,6 +8,7 @@
 #include "runtime/pc98/board.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_pmd.h"
+#include "tests/support/kt_polls.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
 namespace {
@@ -230,6 +231,17 @@ TEST_F(Pmdb2Int60, ANestedCallFromTheBoardInterruptKeepsTheOuterSaveArea) {
     EXPECT_EQ(cpu->ds, seg);
     EXPECT_EQ(cpu->bx, 0xB0B1);
     EXPECT_EQ(byte_at(PMD_INT60_NESTING), 0);
+    // With bit 2 of its check byte the nested call is refused: AX as passed.
+    check_byte(0x08, 0x04);
+    hook_results.clear();
+    cpu->cycles += 20 * 12000;
+    caller(0x06, 0x12);
+    int60();
+    ASSERT_EQ(hook_results.size(), 1u);
+    EXPECT_EQ(hook_results[0], 0x0800);
+    EXPECT_EQ(cpu->dx, 0x3B56);
+    EXPECT_EQ(cpu->ds, seg);
+    EXPECT_EQ(byte_at(PMD_INT60_RESULT), 0x00);  // the outer call's result, last
 }
 
 TEST_F(Pmdb2Int60, HooksAreSetAndClearedByZeroPointers) {
@@ -349,6 +361,25 @@ TEST_F(Pmdb2Int60, JoystickReadsPortAWithPortBAtBothLevels) {
         EXPECT_EQ(ports, "188:07 188:07 18a:a4 188:0f 18a:80 188:0e 188:0f 18a:c0 188:0e ");
     }
     board_ssg_port_a = 0xFF;
+}
+
+// The joystick's waits poll where its description says: the mixer read and
+// the write of register 07h, then status and delay of each of the four
+// register accesses; the jump to the exit last.
+TEST_F(Pmdb2Int60, JoystickPollsAtItsStatedPoints) {
+    put_word(PMD_WRITE_DELAY, 2);
+    caller(0x16, 0);
+    std::vector<uint16_t> got;
+    {
+        KtPollRecorder recorder;
+        int60();
+        for (uint16_t off : kt_poll_offsets())
+            if (got.empty() || got.back() != off) got.push_back(off);
+    }
+    const std::vector<uint16_t> want = {0x2184, 0x218E, 0x2115, 0x211F, 0x23B8, 0x23C1, 0x23D7,
+                                        0x23E0, 0x23F6, 0x23FF, 0x2415, 0x241E, 0x2224};
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(kt_poll_count(0x23C1), 2u);  // one visit per delay pass
 }
 
 TEST_F(Pmdb2Int60, PauseOnlyWhilePlayingResumeOnlyWhilePaused) {

@@ -37,6 +37,38 @@ KtPmdSong eleven_parts() {
     return s;
 }
 
+TEST(Pmdb2SongBuilder, LaysOutFlagHeaderPartsAndTables) {
+    KtPmdSong s;
+    s.flag = 0x01;
+    s.parts = {kt_pmd_note(4, 9, 48), {}, kt_pmd_command(0xFD, {0x0C})};
+    s.rhythm_patterns = {0x00, 0xFF};
+    KtBytes b = kt_pmd_song(s);
+    // Flag, eleven part offsets from 18h, the pattern table's offset.
+    ASSERT_GE(b.size(), 1u + 0x18);
+    EXPECT_EQ(b[0], 0x01);
+    auto word = [&](int at) { return b[1 + at] | b[2 + at] << 8; };
+    EXPECT_EQ(word(0), 0x18);
+    EXPECT_EQ(word(2), 0x1A);  // a note is two bytes
+    EXPECT_EQ(word(4), 0x1B);  // an empty part is the end byte alone
+    EXPECT_EQ(word(6), 0x1D);
+    EXPECT_EQ(word(22), 0x1D + 8);
+    EXPECT_EQ(b[1 + 0x18], 0x49);
+    EXPECT_EQ(b[1 + 0x1A], 0x80);
+    EXPECT_EQ(b[1 + 0x1B], 0xFD);
+    EXPECT_EQ(b[1 + 0x1C], 0x0C);
+    EXPECT_EQ(kt_pmd_song_part_offset(s, 3), 0x1D);
+    s.instruments = true;
+    s.instrument_table = {0x42};
+    b = kt_pmd_song(s);
+    EXPECT_EQ(word(0), 0x1A);
+    EXPECT_EQ(word(24), word(22) + 2);
+    EXPECT_EQ(b.back(), 0x42);
+    KtImage im = kt_image(0x100, 0);
+    kt_pmd_put_command(im, PMD_FM_COMMAND_TABLE, 0xFD, 0x1234);
+    EXPECT_EQ(kt_image_at(im, PMD_FM_COMMAND_TABLE + 4), 0x34);
+    EXPECT_EQ(kt_image_at(im, PMD_FM_COMMAND_TABLE + 5), 0x12);
+}
+
 TEST_F(Pmdb2Song, StartReadsTheHeaderIntoThePartRecords) {
     struct Variant {
         const char* name;
@@ -227,7 +259,10 @@ TEST_F(Pmdb2Song, StartAndStopWhileATimerPathRunsAreDeferredToTheNextTimerBStep)
     put_song(empty);
     for (uint16_t flag : {PMD_IN_TEMPO_TICK, PMD_IN_MUSIC_TICK}) {
         SCOPED_TRACE(flag == PMD_IN_TEMPO_TICK ? "timer-B path" : "timer-A path");
-        // A start that is not deferred leaves the caller's AH.
+        // A start or stop that is not deferred leaves the caller's AH.
+        service(0x00);
+        EXPECT_EQ(rt_hi(cpu->ax), 0x00);
+        EXPECT_EQ(byte_at(PMD_PLAYING), 1);
         service(0x01);
         EXPECT_EQ(rt_hi(cpu->ax), 0x01);
         EXPECT_EQ(byte_at(PMD_PLAYING), 0);

@@ -6,6 +6,7 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_polls.h"
 #include "tests/support/kt_virura.h"
 #include "translated/ja/virura/virura.h"
 
@@ -245,6 +246,32 @@ TEST_F(ViruraScroll, AWaitingInterruptIsTakenAtTheClosingSti) {
     ASSERT_TRUE(service(0x4695));
     EXPECT_EQ(irq_seen.count, 1);
     EXPECT_EQ(irq_seen.params, 8);  // after the last parameter
+}
+
+// A request raised while the service runs (at its first polling point) is
+// also held until the closing STI: the parameter waits still run the
+// scheduler, with interrupts off.
+void raise_irq2_once(CpuState*, const KtPoll&) {
+    if (!(pc98_pic.pic_irr & 4) && irq_seen.count == 0) pic_raise(2);
+}
+
+TEST_F(ViruraScroll, ARequestRaisedDuringTheCallIsTakenAtTheClosingSti) {
+    irq_seen = IrqSeen{};
+    request_irq2(vsync_handler);
+    pc98_pic.pic_irr = 0;
+    pic_update_pending();
+    cpu->flags = 0x0202;
+    cpu->dx = 100;
+    {
+        KtPollRecorder rec;
+        kt_polls_set_hook(raise_irq2_once);
+        ASSERT_TRUE(service(0x4695));
+        // The scheduler ran at the waits of the command and the parameters.
+        EXPECT_GE(kt_poll_count(0x46E0), 1u);
+        EXPECT_GE(kt_poll_count(0x46EB), 4u);
+    }
+    EXPECT_EQ(irq_seen.count, 1);
+    EXPECT_EQ(irq_seen.params, 8);
 }
 
 // Lines carrying their own numbers (plane 0, bytes 0 and 1), rendered after

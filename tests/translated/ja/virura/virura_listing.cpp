@@ -1,22 +1,19 @@
 // The instructions of the driver's routines whose steps are given exactly,
 // rebuilt as a nasm listing at their offsets in the image: EGC on and off,
 // the tail of the block copy, the page-copy loop, the display controller's
-// parameter write and the SCROLL sequence. `place_at` stops the assembly when a
-// routine does not start exactly where the driver has it.
+// command and parameter writes and the SCROLL sequence; every offset that the
+// driver's description states is asserted.
 #include "tests/translated/ja/virura/virura_listing.h"
 
+#include "tests/support/kt_diff.h"
+
 std::string virura_listing_source() {
-    return R"(bits 16
-cpu 186
-org 0
-%macro place_at 1
-    times (%1) - ($ - $$) db 0
-    times ($ - $$) - (%1) db 0
-%endmacro
+    return kt_listing_head(0) + R"(cpu 186
 page_var equ 0x59DD
 scroll_flags equ 0x4721
 
-place_at 0x004C            ; EGC on
+gap_to 0x004C            ; EGC on
+offset_is 0x004C
 egc_on:
     cli
     push ax
@@ -26,7 +23,7 @@ egc_on:
     mov al, 0x05
     out 0x6A, al
     mov al, 0x80
-place_at 0x0059
+offset_is 0x0059
     out 0x7C, al
     mov al, 0x06
     out 0x6A, al
@@ -56,7 +53,8 @@ place_at 0x0059
     sti
     ret
 
-place_at 0x0094            ; EGC off
+; EGC off
+offset_is 0x0094
 egc_off:
     cli
     push ax
@@ -78,25 +76,28 @@ egc_off:
     pop dx
     pop ax
     sti
-place_at 0x00B8
+offset_is 0x00B8
     ret
 
-place_at 0x00CC            ; the block copy from its count
+gap_to 0x00CC            ; the block copy from its count
+offset_is 0x00CC
     mov cx, 7680
-place_at 0x00CF
+offset_is 0x00CF
     cld
     rep movsw
-place_at 0x00D2
+offset_is 0x00D2
     call egc_off
     ret
+offset_is 0x00D6
 
-place_at 0x10BC            ; page copy, page P to page P XOR 1
+gap_to 0x10BC            ; page copy, page P to page P XOR 1
+offset_is 0x10BC
     push cx
     mov ds, ax
     mov es, ax
     push si
     push di
-place_at 0x10C3
+offset_is 0x10C3
 copy_word:
     mov al, [cs:page_var]
     shr al, 1
@@ -110,60 +111,66 @@ copy_word:
     out 0xA6, al
     pop ax
     stosw
-place_at 0x10DA
+offset_is 0x10DA
     loop copy_word
     pop di
     pop si
     pop cx
     ret
+offset_is 0x10E0
 
-place_at 0x46DB            ; command byte
+gap_to 0x46DB            ; command byte
+offset_is 0x46DB
 gdc_command:
     push ax
 command_wait:
     in al, 0xA0
     test al, 0x02
-place_at 0x46E0
+offset_is 0x46E0
     jnz command_wait
     pop ax
     out 0xA2, al
     ret
 
-place_at 0x46E6            ; one parameter word
+; one parameter word
+offset_is 0x46E6
 gdc_param:
     push ax
 param_wait:
     in al, 0xA0
     test al, 0x02
-place_at 0x46EB
+offset_is 0x46EB
     jnz param_wait
     pop ax
     out 0xA0, al
     mov al, ah
     out 0xA0, al
     ret
+offset_is 0x46F5                ; two bytes up to the next routine are not known
 
-place_at 0x46F7            ; SCROLL with its two areas
+gap_to 0x46F7            ; SCROLL with its two areas
+offset_is 0x46F7
     push ax
     mov al, 0x70
     call gdc_command
-place_at 0x46FD
+offset_is 0x46FD
     pop ax
     call gdc_param
-place_at 0x4701
+offset_is 0x4701
     mov ax, cx
     shl ax, 4
     or ax, [cs:scroll_flags]
     call gdc_param
-place_at 0x470E
+offset_is 0x470E
     mov ax, bx
     call gdc_param
-place_at 0x4713
+offset_is 0x4713
     mov ax, dx
     shl ax, 4
     or ax, [cs:scroll_flags]
     call gdc_param
-place_at 0x4720
+offset_is 0x4720
     ret
+offset_is 0x4721
 )";
 }

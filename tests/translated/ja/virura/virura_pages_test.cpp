@@ -6,6 +6,7 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_disk.h"
+#include "tests/support/kt_polls.h"
 #include "tests/support/kt_virura.h"
 #include "translated/ja/virura/virura.h"
 
@@ -176,11 +177,28 @@ TEST_F(ViruraPages, CopyLoopCounts) {
     kt_vram_restore(v);
     cpu->ax = 0xA800, cpu->si = 0x10, cpu->di = 0x20;
     cpu->cx = 1;
-    ASSERT_TRUE(call(virura_10bc));
+    {
+        // One word, one visit of the LOOP that falls through.
+        KtPollRecorder rec;
+        ASSERT_TRUE(call(virura_10bc));
+        EXPECT_EQ(kt_poll_offsets(), std::vector<uint16_t>{0x10DA});
+        EXPECT_EQ(kt_polls()[0].key, (uint32_t)seg << 16 | 0x10DA);
+    }
     v.at(1, 0, 0x20) = v.at(0, 0, 0x10);
     v.at(1, 0, 0x21) = v.at(0, 0, 0x11);
     EXPECT_EQ(kt_vram_diff(kt_vram_snapshot(), v), "");
-    EXPECT_EQ(rt_poll_last_key, (uint32_t)seg << 16 | 0x10DA);
+    {
+        // One visit per word, each after the word's store.
+        KtPollRecorder rec;
+        cpu->ax = 0xA800, cpu->cx = 5;
+        kt_port_fraction_reset();
+        uint64_t c0 = cpu->cycles;
+        ASSERT_TRUE(call(virura_1112));
+        ASSERT_EQ(kt_poll_count(0x1130), 5u);
+        for (int i = 0; i < 5; i++)
+            EXPECT_EQ(kt_polls()[(size_t)i].cycles - c0, 5 + 13 * (i + 1) + kt_port_cycles(KT_NS_OUT8, 2 * (i + 1)));
+    }
+    v = kt_vram_snapshot();
 
     // CX = 0: 65536 words, the whole segment twice (planes A800h and B000h).
     cpu->ax = 0xA800, cpu->cx = 0, cpu->si = 0, cpu->di = 0;
@@ -213,6 +231,7 @@ TEST_F(ViruraPages, LoopEntryWithOneLeftCopiesNothing) {
     EXPECT_EQ(cpu->di, 0x0200);
     EXPECT_EQ(cpu->cycles - c0, 1 + 4u);
     EXPECT_EQ(kt_vram_diff(kt_vram_snapshot(), v), "");
+    EXPECT_EQ(rt_poll_last_key, (uint32_t)seg << 16 | 0x1130);
 
     // With CX = 3 two more words, into page grp_page >> 1.
     put_byte(grp_page, 2);

@@ -10,6 +10,7 @@
 
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_polls.h"
 #include "tests/support/kt_vornlogo.h"
 
 namespace {
@@ -72,6 +73,21 @@ TEST_F(DisplayTest, WaitForNPlusOneRetraces) {
             EXPECT_LT(pc98_clock.now_ns - t, 100000);
         }
     }
+}
+
+// The waits poll at the offsets of their closing jumps: 002Ah while the
+// retrace lasts, 0030h until the next begins, 0056h once per counted
+// retrace (the last time too, when the counts are equal).
+TEST_F(DisplayTest, TheRetraceWaitsPollAtTheirJumps) {
+    call0(vornlogo_0026);  // at the start of a retrace
+    KtPollRecorder rec;
+    call0(vornlogo_0033, {2});
+    size_t during = kt_poll_count(0x002A), between = kt_poll_count(0x0030), counted = kt_poll_count(0x0056);
+    EXPECT_EQ(counted, 3u);
+    EXPECT_GT(during, 0u);
+    EXPECT_GT(between, during);
+    EXPECT_EQ(during + between + counted, kt_polls().size());
+    for (const KtPoll& p : kt_polls()) EXPECT_EQ(p.key >> 16, L);
 }
 
 // ---------------------------------------------------------------------------

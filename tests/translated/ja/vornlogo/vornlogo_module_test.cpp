@@ -28,19 +28,19 @@ TEST(VornlogoModule, SeventyTwoEntriesSortedBySegmentAndOffset) {
     EXPECT_EQ(vornlogo_module.entries, vornlogo_entries);
 }
 
-// The bytes that the descriptor's hashes stand for: the first 32 bytes of
-// the image (the display routines and the start of the page routine) give
-// the signature; the stated code hashes match the bytes at their entries.
+// The bytes that the descriptor's hashes stand for, as the listing rebuilds
+// them: the first 32 bytes of the image (the display routines and the start
+// of the page routine) give the signature; all twelve stated code hashes
+// match the bytes at their entries.
 TEST(VornlogoModule, StatedHashesAreThoseOfTheCodeBytes) {
     KtImage im = kt_logo_image();
     EXPECT_EQ(rt_fnv1a(im.file.data(), 32), vornlogo_module.signature);
+    EXPECT_EQ(vornlogo_module.signature, 0x3220016c1558b02bull);
     int stated = 0;
     for (int i = 0; vornlogo_entries[i].func; i++) {
         const ModuleEntry& e = vornlogo_entries[i];
         if (e.code_hash == RT_CODE_HASH_FROM_FILE) continue;
         stated++;
-        // The bytes of the program end at 0051:00E9h are not known here.
-        if (e.seg == VORNLOGO_RT_SEG && e.off == 0x00E9) continue;
         uint32_t at = e.seg * 16u + e.off;
         EXPECT_EQ(rt_fnv1a(im.file.data() + at, e.code_len), e.code_hash)
             << std::hex << e.seg << ":" << e.off;

@@ -225,8 +225,8 @@ TEST_F(LogoRunTest, HandsSongAndEffectsToTheDriversThenAnimatesFadesAndEnds) {
         rt_write16(cpu, 0, (uint16_t)(4 * v + 2), 0xF000);
     }
     uint32_t before[256];
-    drivers.scribble.assign(d.vectors, d.vectors + VORNLOGO_VECTOR_COUNT);
-    kt_logo_install_drivers(cpu, &drivers);
+    kt_sound.scribble.assign(d.vectors, d.vectors + VORNLOGO_VECTOR_COUNT);
+    kt_logo_install_drivers(cpu);
     for (int n = 0; n < 256; n++)
         before[n] =
             (uint32_t)rt_read16(cpu, 0, (uint16_t)(4 * n + 2)) << 16 | rt_read16(cpu, 0, (uint16_t)(4 * n));
@@ -237,25 +237,25 @@ TEST_F(LogoRunTest, HandsSongAndEffectsToTheDriversThenAnimatesFadesAndEnds) {
     EXPECT_EQ(run(), 0);
     // The driver calls: board status, song buffer, effect buffer, music
     // start with AL as the data segment's low byte left it.
-    ASSERT_EQ(drivers.calls.size(), 4u);
-    EXPECT_EQ(drivers.calls[0].vector, 0x60);
-    EXPECT_EQ(drivers.calls[0].ax >> 8, 0x09);
-    EXPECT_EQ(drivers.calls[1].vector, 0x60);
-    EXPECT_EQ(drivers.calls[1].ax >> 8, 0x06);
-    EXPECT_EQ(drivers.calls[2].vector, 0x64);
-    EXPECT_EQ(drivers.calls[2].ax >> 8, 0x04);
-    EXPECT_EQ(drivers.calls[3].vector, 0x60);
-    EXPECT_EQ(drivers.calls[3].ax, DATA & 0x00FF);
+    ASSERT_EQ(kt_int_calls.size(), 4u);
+    EXPECT_EQ(kt_int_calls[0].vector, 0x60);
+    EXPECT_EQ(kt_int_calls[0].ax >> 8, 0x09);
+    EXPECT_EQ(kt_int_calls[1].vector, 0x60);
+    EXPECT_EQ(kt_int_calls[1].ax >> 8, 0x06);
+    EXPECT_EQ(kt_int_calls[2].vector, 0x64);
+    EXPECT_EQ(kt_int_calls[2].ax >> 8, 0x04);
+    EXPECT_EQ(kt_int_calls[3].vector, 0x60);
+    EXPECT_EQ(kt_int_calls[3].ax, DATA & 0x00FF);
     // The song was in place before the start; the effect data too, and
     // nothing beyond either.
-    EXPECT_EQ(drivers.song_at_start, std::vector<uint8_t>(d.song, d.song + VORNLOGO_SONG_BYTES));
+    EXPECT_EQ(kt_sound.song_at_start, std::vector<uint8_t>(d.song, d.song + VORNLOGO_SONG_BYTES));
     for (int i = -16; i < VORNLOGO_SONG_BYTES + 16; i++) {
         uint8_t want = i < 0 || i >= VORNLOGO_SONG_BYTES ? 0xEE : d.song[i];
-        ASSERT_EQ(rt_read8(cpu, drivers.song_seg, (uint16_t)(drivers.song_off + i)), want) << i;
+        ASSERT_EQ(rt_read8(cpu, kt_sound.song_seg, (uint16_t)(kt_sound.song_off + i)), want) << i;
     }
     for (int i = -16; i < VORNLOGO_EFFECT_BYTES + 16; i++) {
         uint8_t want = i < 0 || i >= VORNLOGO_EFFECT_BYTES ? 0xEE : d.effects[i];
-        ASSERT_EQ(rt_read8(cpu, drivers.effect_seg, (uint16_t)(drivers.effect_off + i)), want) << i;
+        ASSERT_EQ(rt_read8(cpu, kt_sound.effect_seg, (uint16_t)(kt_sound.effect_off + i)), want) << i;
     }
     // Every vector back as it was before the run.
     for (int n = 0; n < 256; n++)
@@ -272,7 +272,7 @@ TEST_F(LogoRunTest, HandsSongAndEffectsToTheDriversThenAnimatesFadesAndEnds) {
 
 // The rendered frame 50 shows the model's colours through palette A.
 TEST_F(LogoRunTest, RenderedFrameShowsTheRowsInTheirColours) {
-    kt_logo_install_drivers(cpu, &drivers);
+    kt_logo_install_drivers(cpu);
     install();
     observed.frame_to_render = 50;
     observed.render_path = kt_temp_dir() + "/logo_frame_50.ppm";
@@ -303,17 +303,17 @@ TEST_F(LogoRunTest, RenderedFrameShowsTheRowsInTheirColours) {
 }
 
 TEST_F(LogoRunTest, WithoutASoundBoardNoDriverBufferIsWritten) {
-    drivers.board_status = 0xFF;
-    kt_logo_install_drivers(cpu, &drivers);
+    kt_sound.status = 0xFF;
+    kt_logo_install_drivers(cpu);
     install();
     EXPECT_EQ(run(), 0);
-    ASSERT_EQ(drivers.calls.size(), 1u);
-    EXPECT_EQ(drivers.calls[0].vector, 0x60);
-    EXPECT_EQ(drivers.calls[0].ax >> 8, 0x09);
+    ASSERT_EQ(kt_int_calls.size(), 1u);
+    EXPECT_EQ(kt_int_calls[0].vector, 0x60);
+    EXPECT_EQ(kt_int_calls[0].ax >> 8, 0x09);
     for (int i = -16; i < VORNLOGO_EFFECT_BYTES + 16; i++)
-        ASSERT_EQ(rt_read8(cpu, drivers.effect_seg, (uint16_t)(drivers.effect_off + i)), 0xEE) << i;
+        ASSERT_EQ(rt_read8(cpu, kt_sound.effect_seg, (uint16_t)(kt_sound.effect_off + i)), 0xEE) << i;
     for (int i = -16; i < VORNLOGO_SONG_BYTES + 16; i++)
-        ASSERT_EQ(rt_read8(cpu, drivers.song_seg, (uint16_t)(drivers.song_off + i)), 0xEE) << i;
+        ASSERT_EQ(rt_read8(cpu, kt_sound.song_seg, (uint16_t)(kt_sound.song_off + i)), 0xEE) << i;
     expect_animation_fades_and_end();
 }
 

@@ -1,0 +1,167 @@
+// Speed of the machine's hot paths (Google Benchmark; run by hand, never
+// timed in the test suite):
+//   Render/BusyFrame    one 640x400 frame of noise in both graphics and text
+//                       layers through the CPU renderer (frames per second).
+//   Board/BusySecond    one emulated second of the YM2608 with all six FM
+//                       channels, the three SSG tones, the six rhythm sounds
+//                       and the ADPCM channel playing (real-time factor).
+//   Opening/WholeRun    the opening on its synthetic image in fast time until
+//                       a key at frame 3000: emulated frames per host second
+//                       and the ratio of emulated to host time.
+#include <benchmark/benchmark.h>
+
+#include "runtime/host/keyboard.h"
+#include "runtime/pc98/board.h"
+#include "runtime/pc98/pc98.h"
+#include "runtime/pc98/video.h"
+#include "tests/translated/ja/op/second_half_fixture.h"
+
+namespace {
+
+// The test fixtures set the machine up as the tests do; a benchmark drives
+// them by hand.
+struct Machine : KtProgramTest {
+    void TestBody() override {}
+    void up(const char* sound) {
+        SetUp();
+        start_machine(sound);
+    }
+    void down() { TearDown(); }
+    CpuState* machine() { return cpu; }
+};
+
+void Render_BusyFrame(benchmark::State& state) {
+    Machine m;
+    m.up("none");
+    uint32_t s = 1;
+    for (int i = 0; i < VIDEO_VRAM_BYTES; i++) {
+        s = s * 1103515245u + 12345u;
+        video_vram.vram_bytes[i] = (uint8_t)(s >> 16);
+    }
+    // Text: every cell a character with a colour attribute of its own.
+    uint8_t* mem = m.machine()->mem;
+    for (int c = 0; c < 80 * 25; c++) {
+        mem[0xA0000 + 2 * c] = (uint8_t)(0x21 + c % 90);
+        mem[0xA0001 + 2 * c] = 0;
+        mem[0xA2000 + 2 * c] = (uint8_t)(0x21 | ((c % 8) << 5));
+    }
+    for (int e = 0; e < 16; e++)
+        for (int k = 0; k < 3; k++) video_palette.palette_rgb[e][k] = (uint8_t)((e * (k + 3)) & 15);
+    video_flags.graphics_on = 1;
+    video_flags.text_on = 1;
+    video_flags.line_mode_400 = 1;
+    for (auto _ : state) benchmark::DoNotOptimize(video_render_cpu_frame());
+    state.SetItemsProcessed(state.iterations());
+    const CpuFrame* f = video_render_cpu_frame();
+    long lit = 0;
+    for (int y = 0; y < VIDEO_HEIGHT; y++) lit += f->rgb[y][y % VIDEO_WIDTH][0] != 0;
+    if (lit < VIDEO_HEIGHT / 2) state.SkipWithError("the frame came out dark");
+    m.down();
+}
+BENCHMARK(Render_BusyFrame)->Unit(benchmark::kMillisecond);
+
+void Board_BusySecond(benchmark::State& state) {
+    Machine m;
+    m.up("86");
+    board_set_audio_output(1);
+    int64_t t = pc98_clock.now_ns;
+    auto low = [&](uint8_t r, uint8_t v) {
+        board_write(0, r, t);
+        board_write(1, v, t);
+    };
+    auto high = [&](uint8_t r, uint8_t v) {
+        board_write(2, r, t);
+        board_write(3, v, t);
+    };
+    low(0x29, 0x80);  // six FM channels
+    for (int ch = 0; ch < 6; ch++) {
+        auto reg = [&](uint8_t r, uint8_t v) {
+            if (ch < 3)
+                low((uint8_t)(r + ch % 3), v);
+            else
+                high((uint8_t)(r + ch % 3), v);
+        };
+        for (int op = 0; op < 16; op += 4) {
+            reg((uint8_t)(0x30 + op), 0x01);  // multiple
+            reg((uint8_t)(0x40 + op), 0x08);  // total level
+            reg((uint8_t)(0x50 + op), 0x1F);  // attack
+            reg((uint8_t)(0x60 + op), 0x05);
+            reg((uint8_t)(0x70 + op), 0x02);
+            reg((uint8_t)(0x80 + op), 0x27);
+        }
+        reg(0xB0, 0x07);  // algorithm 7: four carriers
+        reg(0xB4, 0xC0);
+        reg(0xA4, (uint8_t)(0x20 + ch));
+        reg(0xA0, 0x80);
+        low(0x28, (uint8_t)(0xF0 | (ch < 3 ? ch : ch + 1)));
+    }
+    for (int c = 0; c < 3; c++) {  // three SSG tones
+        low((uint8_t)(2 * c), (uint8_t)(0x40 + 0x20 * c));
+        low((uint8_t)(2 * c + 1), 0x01);
+        low((uint8_t)(8 + c), 0x0F);
+    }
+    low(0x07, 0x38);
+    low(0x11, 0x3F);  // six rhythm sounds
+    for (int r = 0; r < 6; r++) low((uint8_t)(0x18 + r), 0xDF);
+    low(0x10, 0x3F);
+    high(0x00, 0x01);  // ADPCM: reset, then play memory 0-FFFFh in a loop
+    high(0x01, 0xC0);
+    high(0x02, 0x00);
+    high(0x03, 0x00);
+    high(0x04, 0xFF);
+    high(0x05, 0xFF);
+    high(0x09, 0x00);
+    high(0x0A, 0x80);
+    high(0x0B, 0xFF);
+    high(0x00, 0xB0);
+    for (auto _ : state) {
+        for (int ms = 0; ms < 1000; ms++) {
+            t += 1000000;
+            board_catch_up(t);
+            if (ms % 17 == 0) board_flush_audio();
+        }
+    }
+    state.counters["x_real_time"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    board_set_audio_output(0);
+    m.down();
+}
+BENCHMARK(Board_BusySecond)->Unit(benchmark::kMillisecond);
+
+struct Opening : OpSceneTest {
+    void TestBody() override {}
+};
+int32_t key_frame;
+
+void Opening_WholeRun(benchmark::State& state) {
+    kt_setenv("KESTO_FAST", "1");
+    int64_t frames = 0, emulated_ns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Opening o;
+        o.SetUp();
+        o.put_all_pictures();
+        key_frame = pc98_frame_counter() + 3000;
+        // The scenes ask for the joystick at every skip test: the key comes
+        // at the first one past the frame.
+        kt_sound.on_joystick = [](CpuState*) {
+            if (pc98_frame_counter() >= key_frame) host_key_change(0x1C, 1);
+        };
+        int32_t f0 = pc98_frame_counter();
+        int64_t t0 = pc98_clock.now_ns;
+        state.ResumeTiming();
+        int code = o.run_whole();
+        state.PauseTiming();
+        if ((code & 0xFF) != 1) state.SkipWithError("the opening did not end by the key");
+        frames += pc98_frame_counter() - f0;
+        emulated_ns += pc98_clock.now_ns - t0;
+        o.TearDown();
+        state.ResumeTiming();
+    }
+    state.counters["frames_per_s"] = benchmark::Counter((double)frames, benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] = benchmark::Counter((double)emulated_ns / 1e9, benchmark::Counter::kIsRate);
+}
+BENCHMARK(Opening_WholeRun)->Unit(benchmark::kSecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,443 @@
+// The launcher's instructions as a listing: its bytes against every code
+// hash the descriptor states and every offset its description gives
+// (entries, the refusal loop, the main loop, return offsets, jump targets),
+// then the listing run by the interpreter against the translation on a
+// table of inputs.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include "runtime/dos/dos.h"
+#include "runtime/pc98/pc98.h"
+#include "tests/support/kt_diff.h"
+#include "tests/support/kt_nasm.h"
+#include "tests/translated/ja/boot/boot_image.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+// MASM's direction for the register-to-register forms (32 C0, not 30 C0)
+// is written out where the hashes hold such bytes.
+const std::string BOOT_LISTING = kt_listing_head(0x100) + R"(
+    jmp main
+gap_to 01A6h                    ; data: EXEC block, FCBs, names, messages
+main:
+    cli
+    mov sp, 0100h
+    sti
+    mov dx, 0316h
+    mov ax, 2524h
+    int 21h
+    in al, 31h
+    test al, 80h
+    jnz accepted
+    mov ax, cs
+    mov ds, ax
+    mov dx, 0813h
+    mov ah, 09h
+    int 21h
+offset_is 01C4h
+refused:
+    jmp refused
+gap_to 01D3h                    ; not reached: the loop above never ends
+accepted:
+    mov dx, 0278h
+    mov ax, 2505h
+    int 21h
+    mov dx, 0278h
+    mov ax, 2506h
+    int 21h
+    mov ah, 4Ah
+    mov bx, 0FFFFh
+    int 21h
+    mov dx, 0713h
+    cmp bx, 8480h
+    jb fail_0272
+    mov bx, 08EAh
+    shr bx, 1
+    shr bx, 1
+    shr bx, 1
+    shr bx, 1
+    mov ah, 4Ah
+    int 21h
+    mov dx, 0188h
+    jb fail_0272
+    push es
+    db 33h, 0C0h                ; XOR AX,AX
+    mov es, ax
+    or byte [es:0500h], 20h
+    mov [es:0180h], ax
+    mov [es:0182h], ax
+    mov [es:0184h], ax
+    mov [es:0186h], ax
+    pop es
+    call load_drivers
+offset_is 0226h
+    mov ah, 09h
+    mov dx, 07F9h
+    int 21h
+    call fcbs
+offset_is 0230h
+    mov dx, 06CFh
+    mov si, 0167h
+    call exec
+offset_is 0239h
+    mov ah, 4Dh
+    int 21h
+    call fcbs
+offset_is 0240h
+    mov dx, 070Ch
+    mov si, 0167h
+    call exec
+offset_is 0249h
+    mov ah, 4Dh
+    int 21h
+    mov bx, 0328h
+    shr bx, 1
+    shr bx, 1
+    shr bx, 1
+    shr bx, 1
+    mov ah, 4Ah
+    int 21h
+    mov dx, 0188h
+    jb fail_0272
+offset_is 0261h
+forever:
+    call fcbs
+offset_is 0264h
+    mov dx, 0160h
+    mov si, 0167h
+    call exec
+offset_is 026Dh
+    jmp forever
+offset_is 026Fh
+exec_failed:
+    mov dx, 0169h
+offset_is 0272h
+fail_0272:
+    call print
+offset_is 0275h
+halt:
+    hlt
+    jmp halt
+offset_is 0278h
+    iret
+gap_to 0292h                    ; not part of any routine
+exec:
+    mov ax, cs
+    mov ds, ax
+    mov es, ax
+    mov bx, 0108h
+    mov di, 0080h
+    mov [bx+2], di
+    mov [bx+4], ax
+    mov ah, 0
+    inc di
+    cld
+offset_is 02A8h
+.copy:
+    lodsb
+    db 0Ah, 0C0h                ; OR AL,AL
+    jz .zero
+    stosb
+    cmp al, 0Dh
+    jz .done
+    inc ah
+offset_is 02B4h
+    jmp .copy
+.zero:
+    mov al, 0Dh
+    stosb
+offset_is 02B9h
+.done:
+    db 32h, 0C0h                ; XOR AL,AL
+    stosb
+    mov [0080h], ah
+    mov word [bx+6], 0116h
+    mov [bx+8], cs
+    mov word [bx+0Ah], 013Bh
+    mov [bx+0Ch], cs
+    mov ax, [002Ch]
+    mov [bx], ax
+    mov ax, 4B00h
+    int 21h
+    mov ax, cs
+    mov ds, ax
+    mov es, ax
+    jb .failed
+    ret
+offset_is 02E3h
+.failed:
+    jmp exec_failed
+offset_is 02E5h
+fcbs:
+    push cs
+    pop es
+    mov di, 0116h
+    call fcb
+offset_is 02EDh
+    mov di, 013Bh
+offset_is 02F0h
+fcb:
+    cld
+    db 32h, 0C0h                ; XOR AL,AL
+    mov cx, 20h
+    rep stosb
+    mov al, 20h
+    sub di, 1Fh
+    mov cx, 0Bh
+    rep stosb
+    ret
+offset_is 0303h
+print:
+    push cs
+    pop ds
+    db 8Bh, 0F2h                ; MOV SI,DX
+    cld
+offset_is 0308h
+.next:
+    lodsb
+    db 0Ah, 0C0h                ; OR AL,AL
+    jz .end
+    db 8Ah, 0D0h                ; MOV DL,AL
+    mov ah, 06h
+    int 21h
+offset_is 0313h
+    jmp .next
+.end:
+    ret
+offset_is 0316h
+    mov al, 3
+    iret
+offset_is 0319h
+load_drivers:
+    cli
+    call fcbs
+offset_is 031Dh
+    mov dx, 06DCh
+    mov si, 0167h
+    call exec
+offset_is 0326h
+    mov ah, 4Dh
+    int 21h
+    push ax
+    call fcbs
+offset_is 032Eh
+    mov dx, 06F9h
+    mov si, 06CCh
+    call exec
+offset_is 0337h
+    mov ah, 4Dh
+    int 21h
+    call fcbs
+offset_is 033Eh
+    mov dx, 0701h
+    mov si, 06C8h
+    call exec
+offset_is 0347h
+    mov ah, 4Dh
+    int 21h
+    call fcbs
+offset_is 034Eh
+    mov dx, 06EFh
+    pop ax
+    cmp al, 2
+    jb .old_board
+    cmp al, 3
+    jz .second
+    mov si, 0693h
+    jmp .run
+offset_is 035Fh
+.second:
+    mov si, 06AEh
+    jmp .run
+offset_is 0364h
+.old_board:
+    call fcbs
+offset_is 0367h
+    mov dx, 06E7h
+    mov si, 0682h
+offset_is 036Dh
+.run:
+    call exec
+offset_is 0370h
+    mov ah, 4Dh
+    int 21h
+    ret
+)";
+
+KtBytes boot_listing() {
+    KtBytes b;
+    std::string error;
+    EXPECT_TRUE(kt_nasm(BOOT_LISTING, &b, &error)) << error;
+    return b;
+}
+
+// The launcher's image with the listing's code in place: the JMP at 0100h
+// and everything from 01A6h on; the data between stays the fixture's.
+KtImage listed_image() {
+    KtImage im = boot_image();
+    KtBytes code = boot_listing();
+    if (code.size() <= 0xA6) return im;
+    kt_image_put(im, 0x0100, KtBytes(code.begin(), code.begin() + 3));
+    kt_image_put(im, 0x01A6, KtBytes(code.begin() + 0xA6, code.end()));
+    return im;
+}
+
+TEST(BootListing, ReproducesEveryStatedCodeHash) {
+    KtBytes code = boot_listing();
+    ASSERT_EQ(code.size(), 0x0375u - 0x100);
+    int n = 0;
+    for (const ModuleEntry* e = boot_module.entries; e->func; e++, n++) {
+        ASSERT_LE(e->off - 0x100u + e->code_len, code.size());
+        EXPECT_EQ(rt_fnv1a(code.data() + e->off - 0x100, e->code_len), e->code_hash) << std::hex << e->off;
+    }
+    EXPECT_EQ(n, 10);
+}
+
+class BootListingTest : public BootTest {
+  protected:
+    KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
+        return kt_diff_routine(&boot_module, listed_image(), entry, fn);
+    }
+    void SetUp() override {
+        BootTest::SetUp();
+        put_all_untranslated();
+        kt_setenv("KESTO_EXEC_LIMIT", "1000");
+    }
+    void TearDown() override {
+        kt_setenv("KESTO_EXEC_LIMIT", nullptr);
+        kt_setenv("KESTO_EXEC_CODES", nullptr);
+        BootTest::TearDown();
+    }
+};
+
+TEST_F(BootListingTest, FcbsAndPrinting) {
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x02F0, boot_02f0),
+                             {
+                                 {"first FCB", [](CpuState* c) { c->di = BOOT_FCB1; }},
+                                 {"direction flag set",
+                                  [](CpuState* c) {
+                                      c->di = BOOT_FCB2;
+                                      c->flags |= RT_DF;
+                                      c->ax = 0x1234;
+                                      c->cx = 9;
+                                  }},
+                                 {"another segment", [](CpuState* c) { c->es = 0x0700; c->di = 0x0FF0; }},
+                             }),
+              3);
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x02E5, boot_02e5),
+                             {
+                                 {"plain", nullptr},
+                                 {"direction flag set", [](CpuState* c) { c->flags |= RT_DF | RT_CF; c->es = 0; }},
+                             }),
+              2);
+    testing::internal::CaptureStdout();
+    int same = kt_diff_expect(cpu, routine(0x0303, boot_0303),
+                              {
+                                  {"message", [](CpuState* c) { c->dx = BOOT_MSG_EXEC_FAILED; c->ds = 0x9999; }},
+                                  {"empty text", [](CpuState* c) { c->dx = BOOT_TAIL_PLAIN + 1; }},
+                              });
+    fflush(stdout);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(same, 2);
+    EXPECT_EQ(out, "kt: exec failed\nkt: exec failed\n");  // once per run
+}
+
+TEST_F(BootListingTest, ExecAndTheDriversOfEachBoardCode) {
+    struct Tail {
+        const char* name;
+        uint16_t tail;
+    } tails[] = {{"empty", BOOT_TAIL_PLAIN}, {"ended by 00h", BOOT_TAIL_PDR}, {"ended by 0Dh", BOOT_TAIL_PMD_FIRST}};
+    std::vector<KtDiffCase> inputs;
+    for (const Tail& t : tails) {
+        uint16_t tail = t.tail;
+        inputs.push_back({t.name, [tail](CpuState* c) {
+                              dos_psp = c->cs;
+                              c->dx = BOOT_NAME_MAIN;
+                              c->si = tail;
+                              c->ds = c->es = 0x9999;
+                          }});
+    }
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x0292, boot_exec), inputs), 3);
+    inputs.clear();
+    for (const char* codes : {"ONGCHK.COM=0", "ONGCHK.COM=1", "ONGCHK.COM=2", "ONGCHK.COM=3", "ONGCHK.COM=4"}) {
+        std::string v = codes;
+        inputs.push_back({v, [v](CpuState* c) {
+                              kt_setenv("KESTO_EXEC_CODES", v.c_str());
+                              dos_psp = c->cs;
+                              c->flags |= RT_IF;
+                          }});
+    }
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x0319, boot_load_drivers), inputs), 5);
+}
+
+TEST_F(BootListingTest, TheRefusedMachineLoopsAt01C4h) {
+    KtDiffRoutine s = routine(0x01A6, boot_main);
+    s.stop_key = 0x01C4;
+    s.stop_count = 3;
+    testing::internal::CaptureStdout();
+    KtDiffResult r = kt_diff_case(cpu, s, {"port 31h 00h", [](CpuState*) { pc98_ports.port31_value = 0x00; }});
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.listing.end, "stop");
+    // One instruction a turn, the JMP at 01C4h.
+    ASSERT_EQ(r.listing.polls.size(), 3u);
+    EXPECT_EQ(r.listing.polls[0].key & 0xFFFF, 0x01C4u);
+    EXPECT_EQ(r.listing.polls[2].cycles - r.listing.polls[0].cycles, 2u);
+    EXPECT_EQ(r.listing.regs.w[7], 0x0100);  // SP
+}
+
+TEST_F(BootListingTest, TheMainRoutineUpToItsLoop) {
+    // The launcher's PSP must be a block of the arena: the routine resizes it.
+    cpu->ax = 0x4800;
+    cpu->bx = 0x0100;
+    dos_int(cpu, 0x21);
+    ASSERT_EQ(cpu->flags & RT_CF, 0);
+    KtDiffRoutine s = routine(0x01A6, boot_main);
+    s.seg = cpu->ax;
+    s.stop_key = 0x026D;  // JMP 0261h
+    s.stop_count = 2;
+    std::vector<KtDiffCase> inputs;
+    for (const char* codes : {"ONGCHK.COM=1", "ONGCHK.COM=3"}) {
+        std::string v = codes;
+        inputs.push_back({v, [v](CpuState* c) {
+                              kt_setenv("KESTO_EXEC_CODES", v.c_str());
+                              dos_psp = c->cs;
+                          }});
+    }
+    for (const KtDiffCase& input : inputs) {
+        KtDiffResult r = kt_diff_case(cpu, s, input);
+        EXPECT_EQ(r.difference, "") << input.name;
+        EXPECT_EQ(r.listing.end, "stop") << input.name;
+        // Between the two visits of the loop's jump: CALL 02E5h and its 23
+        // instructions, the tail copy of an empty tail, the EXEC.
+        ASSERT_EQ(r.listing.polls.size(), r.translation.polls.size());
+    }
+}
+
+TEST_F(BootListingTest, TooLittleMemoryPrintsItsMessage) {
+    // A block that another block right above keeps from growing to 8480h
+    // paragraphs: the message at 0713h goes out through 0303h (stopped at
+    // the third turn of its loop; the HLT after it would end the process).
+    cpu->ax = 0x4800;
+    cpu->bx = 0x0100;
+    dos_int(cpu, 0x21);
+    uint16_t psp = cpu->ax;
+    cpu->ax = 0x4800;
+    cpu->bx = 0x0010;
+    dos_int(cpu, 0x21);
+    ASSERT_EQ(cpu->flags & RT_CF, 0);
+    KtDiffRoutine s = routine(0x01A6, boot_main);
+    s.seg = psp;
+    s.stop_key = 0x0313;  // JMP 0308h
+    s.stop_count = 3;
+    testing::internal::CaptureStdout();
+    KtDiffResult r = kt_diff_case(cpu, s, {"blocked", [](CpuState* c) { dos_psp = c->cs; }});
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.listing.end, "stop");
+    EXPECT_EQ(r.listing.regs.w[4], BOOT_MSG_NO_MEMORY + 3);  // SI past three characters
+    EXPECT_EQ(out, "kt:kt:");  // once per run
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The routines whose instructions are given one by one, rebuilt as a listing
+// and run by the interpreter against their translations from the same
+// machine state: registers, instruction count, memory, both pages, GRCG,
+// EGC, GDC, palette and the polling points must agree.
+#include <gtest/gtest.h>
+
+#include "runtime/pc98/pc98.h"
+#include "runtime/pc98/video.h"
+#include "tests/support/kt_diff.h"
+#include "tests/support/kt_nasm.h"
+#include "tests/support/kt_virura.h"
+#include "tests/translated/ja/virura/virura_listing.h"
+#include "translated/ja/virura/virura.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+struct ViruraDiff : KtViruraTest {
+    KtDiffSpec spec(uint16_t entry, TranslatedFn fn) {
+        KtDiffSpec s;
+        s.module = &virura_module;
+        s.image = kt_virura_image();
+        KtBytes code;
+        std::string error;
+        EXPECT_TRUE(kt_nasm(virura_listing_source(), &code, &error)) << error;
+        // The listing from the first code byte on; the service table stays.
+        if (code.size() > 0x4C)
+            kt_image_put(s.image, 0x4C, KtBytes(code.begin() + 0x4C, code.end()));
+        s.seg = seg;
+        s.sp = 0x7F00;  // inside the driver area, above the image
+        s.entry = entry;
+        s.fn = fn;
+        return s;
+    }
+};
+
+// The display-status read runs the scheduler itself, in the middle of the
+// wait loop's stretch, where the translation has already counted the whole
+// stretch (its count is added where the stretch begins) and the interpreter
+// only the instructions run so far. The read also leaps time, with one more
+// scheduler run, when it comes within 32 instructions of the previous one,
+// which the two counts can reach on either side. So for these routines the
+// polling points must agree in key and order (repeated runs at one point
+// counted once), each count may run ahead by no more than the rest of its
+// stretch, and everything else is compared as usual.
+std::vector<KtPoll> collapsed(const std::vector<KtPoll>& polls) {
+    std::vector<KtPoll> out;
+    for (const KtPoll& p : polls)
+        if (out.empty() || out.back().key != p.key) out.push_back(p);
+    return out;
+}
+
+void expect_same_with_status_reads(CpuState* cpu, const KtDiffSpec& s, const std::vector<KtDiffCase>& inputs,
+                                   uint64_t stretch) {
+    for (const KtDiffCase& given : inputs) {
+        SCOPED_TRACE(given.name);
+        // Long after the last status read.
+        KtDiffCase input{given.name, [given](CpuState* c) {
+                             c->cycles += 100000;
+                             pc98_ports.status_last_cycles = 0;
+                             given.setup(c);
+                         }};
+        KtDiffResult r = kt_diff_case(cpu, s, input);
+        std::string d = r.difference;
+        // The polling-point line is the last part compared: anything before it differs for real.
+        EXPECT_TRUE(d.empty() || d.rfind("polling point", 0) == 0) << d;
+        std::vector<KtPoll> lp = collapsed(r.listing.polls), tp = collapsed(r.translation.polls);
+        ASSERT_EQ(lp.size(), tp.size());
+        ASSERT_FALSE(lp.empty());
+        for (size_t i = 0; i < lp.size(); i++) {
+            EXPECT_EQ(lp[i].key, tp[i].key) << i;
+            EXPECT_GE(tp[i].cycles, lp[i].cycles) << i;
+            EXPECT_LE(tp[i].cycles, lp[i].cycles + stretch) << i;
+        }
+        EXPECT_EQ(r.listing.cycles, r.translation.cycles);
+        EXPECT_EQ(r.listing.end, "return");
+    }
+}
+
+// The EGC on with its standard set, as the driver leaves it between its set-up
+// and its switch-off.
+void egc_on(CpuState* cpu) {
+    pc98_out8(cpu, 0x6A, 0x07);
+    pc98_out8(cpu, 0x6A, 0x05);
+    pc98_out8(cpu, 0x7C, 0x80);
+    pc98_out8(cpu, 0x6A, 0x06);
+    const uint16_t set[7][2] = {{0x4A0, 0xFFF0}, {0x4A2, 0x00FF}, {0x4A4, 0x28F0}, {0x4A8, 0xFFFF},
+                                {0x4A6, 0x0000}, {0x4AC, 0x0000}, {0x4AE, 0x027F}};
+    for (auto& r : set) pc98_out16(cpu, r[0], r[1]);
+}
+
+TEST_F(ViruraDiff, EgcOnAndOff) {
+    auto regs = [](CpuState* c) {
+        c->ax = 0x1234;
+        c->dx = 0xABCD;
+        c->bx = 0x5555;
+    };
+    std::vector<KtDiffCase> on = {
+        {"interrupts on", [&](CpuState* c) { regs(c); c->flags = 0x0202; }},
+        {"interrupts off, flags set", [&](CpuState* c) { regs(c); c->flags = 0x0CD7; }},
+        {"EGC already on, shifter busy", [&](CpuState* c) {
+             regs(c);
+             egc_on(c);
+             pc98_out16(c, 0x4AC, 0x0008);
+             c->flags = 0x0202;
+         }},
+    };
+    EXPECT_EQ(kt_diff_expect(cpu, spec(0x004C, virura_004c), on), 3);
+    EXPECT_EQ(kt_diff_expect(cpu, spec(0x004D, virura_004d), on), 3);
+    std::vector<KtDiffCase> off = {
+        {"EGC on", [&](CpuState* c) { regs(c); egc_on(c); pc98_out16(c, 0x4A8, 0x0F0F); c->flags = 0x0ED7; }},
+        {"EGC already off", [&](CpuState* c) { regs(c); c->flags = 0x0002; }},
+    };
+    EXPECT_EQ(kt_diff_expect(cpu, spec(0x0094, virura_0094), off), 2);
+}
+
+TEST_F(ViruraDiff, BlockCopyThroughTheEgc) {
+    KtVram v = kt_vram_random(21);
+    auto copy = [v](uint16_t si, uint16_t di, int page) {
+        return [v, si, di, page](CpuState* c) {
+            kt_vram_restore(v);
+            pc98_out8(c, 0xA6, (uint8_t)page);
+            egc_on(c);
+            c->ds = 0xA800;
+            c->es = 0xB800;
+            c->si = si;
+            c->di = di;
+            c->ax = 0x1111;
+            c->dx = 0x2222;
+            c->flags = 0x0602;  // DF set: the copy clears it
+        };
+    };
+    EXPECT_EQ(kt_diff_expect(cpu, spec(0x00CC, virura_00cc),
+                             {{"lines 200-391 to 0-191, page 1", copy(0x3E80, 0, 1)},
+                              {"lines 0-191 to 200-391, page 0", copy(0, 0x3E80, 0)}}),
+              2);
+    EXPECT_EQ(kt_diff_expect(cpu, spec(0x00CF, virura_00cf),
+                             {{"no words", [copy](CpuState* c) { copy(0x3E80, 0, 0)(c); c->cx = 0; }},
+                              {"one line", [copy](CpuState* c) { copy(0x3E80, 0, 0)(c); c->cx = 40; }}}),
+              2);
+}
+
+TEST_F(ViruraDiff, PageCopyLoop) {
+    KtVram v = kt_vram_random(22);
+    auto loop = [this, v](uint8_t page_var, uint16_t cx, uint16_t si, uint16_t df) {
+        return [this, v, page_var, cx, si, df](CpuState* c) {
+            kt_vram_restore(v);
+            kt_poke8(*c, kt_lin(seg, grp_page), page_var);
+            c->ax = 0xB000;
+            c->cx = cx;
+            c->si = si;
+            c->di = 0x7FFE;  // the last word of the plane
+            c->bx = 0x3333;
+            c->flags = (uint16_t)(0x0202 | df | RT_CF | RT_OF);
+        };
+    };
+    EXPECT_EQ(kt_diff_expect(cpu, spec(0x10BC, virura_10bc),
+                             {{"grp_page 1, one word", loop(1, 1, 0x0100, 0)},
+                              {"grp_page 2, three words, odd source", loop(2, 3, 0x0101, 0)},
+                              {"grp_page 1, DF set", loop(1, 4, 0x2000, RT_DF)},
+                              {"grp_page 3", loop(3, 2, 0x0010, 0)}}),
+              4);
+}
+
+TEST_F(ViruraDiff, DisplayControllerWritesAndScroll) {
+    expect_same_with_status_reads(cpu, spec(0x46DB, virura_46db),
+                                  {{"command 70h", [](CpuState* c) { c->ax = 0x1270; }},
+                                   {"command 0Dh", [](CpuState* c) { c->ax = 0xFF0D; c->flags = 0x08D7; }}},
+                                  2);
+    expect_same_with_status_reads(cpu, spec(0x46E6, virura_46e6),
+                                  {{"after SCROLL", [](CpuState* c) {
+                                        pc98_out8(c, 0xA2, 0x70);
+                                        c->ax = 0x2EE0;
+                                    }},
+                                   {"no command", [](CpuState* c) { c->ax = 0xFFFF; }}},
+                                  2);
+    auto areas = [this](uint16_t ax, uint16_t cx, uint16_t bx, uint16_t dx, uint16_t flags) {
+        return [this, ax, cx, bx, dx, flags](CpuState* c) {
+            kt_poke16(*c, kt_lin(seg, grp_scroll_flags), flags);
+            c->ax = ax, c->cx = cx, c->bx = bx, c->dx = dx;
+            c->si = 0x4444;
+        };
+    };
+    // The SCROLL sequence is one stretch of 16 around its calls.
+    expect_same_with_status_reads(cpu, spec(0x46F7, virura_46f7),
+                                  {{"scroll by 100", areas(0x2EE0, 100, 0, 300, 0)},
+                                   {"plain, image bit", areas(0, 400, 0, 0, 0x4000)},
+                                   {"lengths above 0FFFh", areas(0xFFD8, 0x1234, 0x8000, 0xFFFF, 0x0003)}},
+                                  16 + 2);
+}
+
+}  // namespace
