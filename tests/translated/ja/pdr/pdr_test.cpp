@@ -3,6 +3,9 @@
 // writes to OPNA register 0Ah, at which time) through the port observer.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -494,6 +497,196 @@ TEST_F(PdrMusicTest, CheckEntries) {
     EXPECT_TRUE(kt_near_call(*cpu, pdr_check_music_driver));
     EXPECT_FALSE(cpu->flags & RT_CF);
     EXPECT_EQ(cpu->ax, 0x4200);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Install-time routines.
+
+namespace {
+
+class PdrSetupTest : public PdrTest {
+  protected:
+    // Calls a routine of the driver with CS = DS = ES = its segment.
+    bool call_pdr(TranslatedFn fn) {
+        cpu->cs = cpu->ds = cpu->es = pseg;
+        return kt_near_call(*cpu, fn);
+    }
+    // INT 21h AH=02h caught by a small guest handler that keeps DL.
+    uint16_t cseg = 0x0680;
+    void catch_chars() {
+        std::vector<uint8_t> code;
+        std::string err;
+        ASSERT_TRUE(kt_nasm(R"(
+bits 16
+org 0
+    push bx
+    mov bx, [cs:80h]
+    mov [cs:bx+82h], dl
+    inc word [cs:80h]
+    pop bx
+    iret
+)", &code, &err)) << err;
+        kt_poke_bytes(*cpu, kt_lin(cseg, 0), code);
+        kt_poke16(*cpu, kt_lin(cseg, 0x80), 0);
+        kt_poke16(*cpu, 0x84, 0);
+        kt_poke16(*cpu, 0x86, cseg);
+    }
+    std::string chars() {
+        std::string s;
+        uint16_t n = kt_peek16(*cpu, kt_lin(cseg, 0x80));
+        for (uint16_t i = 0; i < n; i++) s += (char)kt_peek8(*cpu, kt_lin(cseg, (uint16_t)(0x82 + i)));
+        kt_poke16(*cpu, kt_lin(cseg, 0x80), 0);
+        return s;
+    }
+};
+
+TEST_F(PdrSetupTest, ParseNumber) {
+    place_pdr();
+    struct {
+        const char* text;
+        uint8_t al;
+        uint16_t si_step;
+        bool cf;
+    } cases[] = {{"7 ", 7, 1, false}, {"A", 0, 0, true}, {"12/", 12, 2, false},
+                 {"300\r", 44, 3, false}, {"256", 0, 3, false}, {"9I", 9, 1, false}};
+    for (auto& c : cases) {
+        kt_poke_bytes(*cpu, kt_lin(pseg, 0x1100), KtBytes(c.text, c.text + strlen(c.text) + 1));
+        cpu->si = 0x1100;
+        ASSERT_TRUE(call_pdr(pdr_parse_number)) << c.text;
+        EXPECT_EQ(rt_lo(cpu->ax), c.al) << c.text;
+        EXPECT_EQ(cpu->si, 0x1100 + c.si_step) << c.text;
+        EXPECT_EQ((cpu->flags & RT_CF) != 0, c.cf) << c.text;
+        if (c.cf) {
+            EXPECT_TRUE(cpu->flags & RT_ZF) << c.text;
+        }
+    }
+}
+
+TEST_F(PdrSetupTest, PrintNumber) {
+    place_pdr();
+    catch_chars();
+    struct {
+        uint16_t v;
+        const char* text;
+    } cases[] = {{0, "0"}, {7, "7"}, {2573, "2573"}, {10000, "10000"}, {65535, "65535"}, {1005, "1005"}};
+    for (auto& c : cases) {
+        cpu->ax = c.v;
+        ASSERT_TRUE(call_pdr(pdr_print_number));
+        EXPECT_EQ(chars(), c.text) << c.v;
+    }
+    // 0B0Bh: the last three digits, DH as the caller set it.
+    cpu->ax = 42;
+    cpu->dx = 0x0100;
+    ASSERT_TRUE(call_pdr(pdr_0b0b));
+    EXPECT_EQ(chars(), "042");
+}
+
+// The delay calibration as the counting rules give it: 100000 passes at
+// 12000 instructions per ms under a 9990 Hz tick are about 84 ticks.
+TEST_F(PdrSetupTest, CalibrateDelay) {
+    struct {
+        const char* cycles;
+        int ticks_min, ticks_max;
+        const char* log;
+    } cases[] = {
+        // So fast that no tick comes: taken as one tick, CX = 2500, logged.
+        {"100000000", 1, 1, "no timer tick"},
+        {"12000", 83, 85, nullptr},
+        // A slow machine: 2500 ticks or more give CX = 1.
+        {"300", 2500, 65535, nullptr},
+    };
+    for (auto& c : cases) {
+        setenv("KESTO_CYCLES", c.cycles, 1);
+        start_machine("opna");
+        unsetenv("KESTO_CYCLES");
+        place_pdr();
+        uint16_t v08[2] = {kt_peek16(*cpu, 0x20), kt_peek16(*cpu, 0x22)};
+        uint8_t mask = pc98_in8(cpu, 0x02), slave = pc98_in8(cpu, 0x0A);
+        cpu->dx = 0x1111;
+        bool ok = false;
+        std::string log = kt_pmd_stderr([&] { ok = call_pdr(pdr_calibrate_delay); });
+        ASSERT_TRUE(ok) << c.cycles;
+        EXPECT_GE(cpu->ax, c.ticks_min) << c.cycles;
+        EXPECT_LE(cpu->ax, c.ticks_max) << c.cycles;
+        EXPECT_EQ(cpu->cx, (2500 + cpu->ax - 1) / cpu->ax) << c.cycles;
+        EXPECT_EQ(cpu->bx, cpu->cx * cpu->ax) << c.cycles;
+        EXPECT_EQ(cpu->dx, 0x1111);
+        EXPECT_TRUE(cpu->flags & RT_IF);
+        EXPECT_EQ(kt_peek16(*cpu, 0x20), v08[0]);
+        EXPECT_EQ(kt_peek16(*cpu, 0x22), v08[1]);
+        EXPECT_EQ(pc98_in8(cpu, 0x02), mask);
+        EXPECT_EQ(pc98_in8(cpu, 0x0A), slave);
+        if (c.log) {
+            EXPECT_NE(log.find(c.log), std::string::npos) << log;
+        }
+    }
+}
+
+TEST_F(PdrSetupTest, MeasureSpeed) {
+    // 300 instructions per ms: 8000 passes outlast a 14.1 ms tick.
+    struct {
+        const char* cycles;
+        uint8_t low_only;
+    } cases[] = {{"12000", 0}, {"300", 1}};
+    for (auto& c : cases) {
+        setenv("KESTO_CYCLES", c.cycles, 1);
+        start_machine("opna");
+        unsetenv("KESTO_CYCLES");
+        place_pdr();
+        kt_poke16(*cpu, 0x20, 0x0BF4);
+        pc98_out8(cpu, 0x02, (uint8_t)(pc98_in8(cpu, 0x02) & 0xFE));
+        cpu->flags |= RT_IF;
+        set8(PDR_LOW_ONLY, 7);
+        ASSERT_TRUE(call_pdr(pdr_measure_speed));
+        EXPECT_EQ(var8(PDR_LOW_ONLY), c.low_only) << c.cycles;
+        EXPECT_GT(var16(0x106B), 0);
+    }
+}
+
+TEST_F(PdrSetupTest, DetectBoardKinds) {
+    struct {
+        const char* sound;
+        bool found;
+        uint8_t kind, a460_used;
+    } cases[] = {{"opna", true, 1, 0}, {"86", true, 2, 1}};
+    for (auto& c : cases) {
+        start_machine(c.sound);
+        place_pdr();
+        ASSERT_TRUE(call_pdr(pdr_detect_board)) << c.sound;
+        EXPECT_EQ((cpu->flags & RT_CF) == 0, c.found) << c.sound;
+        EXPECT_EQ(var8(0x106F), c.kind) << c.sound;
+        EXPECT_EQ(var8(0x106E), c.a460_used) << c.sound;
+        EXPECT_EQ(var16(PDR_OPNA_PORT), 0x0188) << c.sound;
+        EXPECT_EQ(var8(0x1012), 0x31) << c.sound;
+        EXPECT_EQ(cpu->dx, 0x3188) << c.sound;
+    }
+}
+
+TEST_F(PdrSetupTest, UninstallRestoresVectorsAndMask) {
+    place_pdr();
+    // The resident copy's header: the vectors it found and the mask bit 1.
+    kt_poke16(*cpu, kt_lin(pseg, PDR_OLD_INT08), 0x1234);
+    kt_poke16(*cpu, kt_lin(pseg, PDR_OLD_INT08 + 2), 0x5678);
+    kt_poke16(*cpu, kt_lin(pseg, PDR_OLD_INT63), 0x9ABC);
+    kt_poke16(*cpu, kt_lin(pseg, PDR_OLD_INT63 + 2), 0xDEF0);
+    set8(PDR_OLD_IRQ0_MASK, 0);
+    pc98_out8(cpu, 0x02, (uint8_t)(pc98_in8(cpu, 0x02) | 0x01));
+    // Run from another copy of the program: CS is its segment.
+    uint16_t own = (uint16_t)(pseg + 0x180);
+    cpu->cs = cpu->ds = cpu->es = own;
+    ASSERT_TRUE(kt_near_call(*cpu, pdr_uninstall));
+    EXPECT_EQ(kt_peek16(*cpu, 0x20), 0x1234);
+    EXPECT_EQ(kt_peek16(*cpu, 0x22), 0x5678);
+    EXPECT_EQ(kt_peek16(*cpu, 0x18C), 0x9ABC);
+    EXPECT_EQ(kt_peek16(*cpu, 0x18E), 0xDEF0);
+    EXPECT_EQ(pc98_in8(cpu, 0x02) & 1, 0);
+    EXPECT_EQ(cpu->ds, own);
+    EXPECT_EQ(cpu->es, pseg);
+    // The copy here is no DOS block: the free fails, and says so.
+    EXPECT_TRUE(cpu->flags & RT_CF);
+    EXPECT_EQ(cpu->ax, 9);
 }
 
 }  // namespace
