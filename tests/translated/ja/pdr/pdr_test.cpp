@@ -1,0 +1,692 @@
+// The PCM driver: its descriptor, the INT 63h services and the playback
+// interrupt, checked against a model of the playback (which level each tick
+// writes to OPNA register 0Ah, at which time) through the port observer.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/core/registry.h"
+#include "tests/support/kt_nasm.h"
+#include "tests/support/kt_pmd.h"
+#include "translated/ja/pdr/pdr.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Descriptor.
+
+TEST(PdrModule, DescriptorRows) {
+    EXPECT_EQ(PDR_ENTRY_COUNT, 27);
+    kt_expect_module(&pdr_module, "PDR.COM", 0x100, 0x00d4c38e4e3e6ee1ull, 0xFFFFFFFFu,
+                     KT_ENTRY_ROWS(PDR_ENTRIES, pdr));
+    // The stated hashed lengths: 3 at the program entry, 2 at 0103h and
+    // 018Ch, 6 at 013Ah and 0188h, 4 at 0CB5h, 8 elsewhere.
+    struct {
+        uint16_t off;
+        unsigned len;
+    } short_rows[] = {{0x0100, 3}, {0x0103, 2}, {0x013A, 6}, {0x0188, 6}, {0x018C, 2}, {0x0CB5, 4}};
+    int n = 0;
+    for (const ModuleEntry* e = pdr_module.entries; e->func; e++, n++) {
+        EXPECT_EQ(e->seg, 0);
+        EXPECT_EQ(e->code_hash, RT_CODE_HASH_FROM_FILE);
+        unsigned want = 8;
+        for (auto& s : short_rows)
+            if (s.off == e->off) want = s.len;
+        EXPECT_EQ(e->code_len, want) << std::hex << e->off;
+    }
+    EXPECT_EQ(n, 27);
+}
+
+// ---------------------------------------------------------------------------
+// Fixture: the driver resident as its installation leaves it.
+
+const uint16_t kPeriodCount = 346;  // 34650 / 100
+
+class PdrTest : public KtPmdTest {
+  protected:
+    KtImage pdr_image = kt_image(0x100, 0x05D0 - 0x100);
+    uint16_t pseg = 0;     // the driver's segment
+    uint16_t sample = 0;   // the segment of the test's sample data
+    ModuleDescriptor pdr_twin;
+    uint8_t table[256];
+
+    void SetUp() override {
+        KtPmdTest::SetUp();
+        kt_image_put(pdr_image, 0x0100, {0xE9, 0xFD, 0x04});       // JMP to the install
+        kt_image_put(pdr_image, 0x0103, {0xEB, 0x0C, 'P', 'D', 'R'});  // over the header
+        // Levels: 0-15 as 2 x value + 1 for the one-stream entries; every
+        // index of the mixed table gets a value of its own.
+        for (int i = 0; i < 256; i++) table[i] = (uint8_t)(i < 16 ? 2 * i + 1 : (i * 7 + 3) & 0xFF);
+        kt_image_put(pdr_image, PDR_LEVEL_TABLE, KtBytes(table, table + 256));
+    }
+
+    void place_pdr(uint8_t restart_mode = 1) {
+        pseg = dos_lower_mem_top(0x200);
+        sample = (uint16_t)(pseg + 0x100);
+        pdr_twin = rt_module_twin(&pdr_module, pdr_image.file.data());
+        rt_module_add(&pdr_twin, pseg, 0x200);
+        kt_place_image(*cpu, pseg, 0x100, pdr_image.file, 0xFFF0);
+        struct {
+            uint16_t off, v;
+        } words[] = {{PDR_OPNA_PORT, 0x0188}, {PDR_TIMER_BASE, 34650}, {PDR_WRITE_DELAY, 2},
+                     {PDR_CALIBRATION_TICKS, 83}};
+        for (auto& w : words) kt_poke16(*cpu, kt_lin(pseg, w.off), w.v);
+        kt_poke8(*cpu, kt_lin(pseg, PDR_RESTART_MODE), restart_mode);
+        kt_poke16(*cpu, 0x20, 0x02FC);
+        kt_poke16(*cpu, 0x22, pseg);
+        kt_poke16(*cpu, 0x18C, 0x0103);
+        kt_poke16(*cpu, 0x18E, pseg);
+        pc98_out8(cpu, 0x77, 0x36);
+        pc98_out8(cpu, 0x71, 34650 & 0xFF);
+        pc98_out8(cpu, 0x71, 34650 >> 8);
+        pc98_out8(cpu, 0x02, (uint8_t)(pc98_in8(cpu, 0x02) | 0x01));  // IRQ 0 masked
+        cpu->module = &pdr_twin;
+        cpu->cs = cpu->ds = cpu->es = cpu->ss = 0x0700;  // a caller
+        cpu->sp = 0xFF00;
+        cpu->flags = 0x0202;
+    }
+    uint8_t var8(uint16_t off) { return kt_peek8(*cpu, kt_lin(pseg, off)); }
+    uint16_t var16(uint16_t off) { return kt_peek16(*cpu, kt_lin(pseg, off)); }
+    void set8(uint16_t off, uint8_t v) { kt_poke8(*cpu, kt_lin(pseg, off), v); }
+
+    // INT 63h with the sample at sample:off.
+    void start(uint8_t ah, uint16_t off, uint16_t count, uint8_t divisor, uint8_t atten) {
+        cpu->ax = (uint16_t)(ah << 8 | divisor);
+        cpu->bx = atten;
+        cpu->cx = count;
+        cpu->dx = off;
+        cpu->es = sample;
+        dos_int(cpu, 0x63);
+    }
+    void put_sample(uint16_t off, const KtBytes& b) { kt_poke_bytes(*cpu, kt_lin(sample, off), b); }
+    // Emulated time on in small steps, so that each tick is taken on time.
+    void run_us(int64_t us) {
+        int64_t step = pc98_clock.cycles_per_ms / 500;  // 2 microseconds
+        int64_t cycles = us * pc98_clock.cycles_per_ms / 1000;
+        cpu->flags |= RT_IF;
+        for (int64_t done = 0; done < cycles; done += step) {
+            cpu->cycles += (uint64_t)step;
+            pc98_run_scheduler(cpu);
+        }
+    }
+    // Register 0Ah writes since recording began.
+    std::vector<KtOpnaWrite> level_writes() {
+        std::vector<KtOpnaWrite> out;
+        for (auto& w : kt_opna_writes())
+            if (w.bank == 0 && w.reg == 0x0A) out.push_back(w);
+        return out;
+    }
+    bool irq0_masked() { return pc98_in8(cpu, 0x02) & 1; }
+};
+
+// The model: the levels one stream of `bytes` produces, tick by tick, from
+// the first high nibble on (slow mode: the low nibbles only), the last low
+// nibble not output; then the writes the register sees, a level equal to the
+// one before left out, and the final 0.
+std::vector<uint8_t> model_ticks(const KtBytes& bytes, const uint8_t* table, uint8_t atten, bool slow) {
+    std::vector<uint8_t> t;
+    for (size_t i = 0; i < bytes.size(); i++) {
+        int hi = bytes[i] >> 4, lo = bytes[i] & 15;
+        if (!slow) t.push_back(table[hi > atten ? hi - atten : 0]);
+        if (i + 1 < bytes.size()) t.push_back(table[lo > atten ? lo - atten : 0]);
+    }
+    return t;
+}
+std::vector<uint8_t> model_writes(const std::vector<uint8_t>& ticks, uint8_t last) {
+    std::vector<uint8_t> w;
+    for (uint8_t v : ticks)
+        if (v != last) w.push_back(last = v);
+    w.push_back(0);
+    return w;
+}
+std::vector<uint8_t> values(const std::vector<KtOpnaWrite>& ws) {
+    std::vector<uint8_t> v;
+    for (auto& w : ws) v.push_back(w.value);
+    return v;
+}
+
+// ---------------------------------------------------------------------------
+// INT 63h as a table.
+
+TEST_F(PdrTest, ServiceTable) {
+    place_pdr();
+    kt_opna_record();
+    // 02h idle: AX = 0000h whatever AL was.
+    cpu->ax = 0x0255;
+    dos_int(cpu, 0x63);
+    EXPECT_EQ(cpu->ax, 0x0000);
+    // 00h idle: nothing written, IRQ 0 stays masked, registers kept.
+    cpu->ax = 0x0033;
+    cpu->bx = 0x1234;
+    cpu->cx = 0x5678;
+    cpu->dx = 0x9ABC;
+    dos_int(cpu, 0x63);
+    EXPECT_EQ(cpu->ax, 0x0033);
+    EXPECT_EQ(cpu->bx, 0x1234);
+    EXPECT_EQ(cpu->cx, 0x5678);
+    EXPECT_EQ(cpu->dx, 0x9ABC);
+    EXPECT_TRUE(kt_opna_writes().empty());
+    // 07h: AL = 24h, AH = 04h; FFh: AH = FCh.
+    cpu->ax = 0x0700;
+    dos_int(cpu, 0x63);
+    EXPECT_EQ(cpu->ax, 0x0424);
+    cpu->ax = 0xFF00;
+    dos_int(cpu, 0x63);
+    EXPECT_EQ(cpu->ax, 0xFC24);
+    // 01h: ES comes back as the driver's segment, AH = 0, the sound plays.
+    put_sample(0, {0x12, 0x34, 0x56, 0x78});
+    start(0x01, 0, 4, 100, 0);
+    EXPECT_EQ(cpu->es, pseg);
+    EXPECT_EQ(rt_hi(cpu->ax), 0);
+    EXPECT_EQ(rt_lo(cpu->ax), 100);
+    EXPECT_EQ(cpu->dx, 0);
+    EXPECT_EQ(cpu->cx, 4);
+    EXPECT_FALSE(irq0_masked());
+    EXPECT_EQ(var8(PDR_LINKED), 0);
+    cpu->ax = 0x0200;
+    dos_int(cpu, 0x63);
+    EXPECT_EQ(cpu->ax, 0x0001);
+    // 00h while playing: stopped, level 0, IRQ 0 masked.
+    cpu->ax = 0x0000;
+    dos_int(cpu, 0x63);
+    EXPECT_TRUE(irq0_masked());
+    EXPECT_EQ(var8(PDR_STATUS), 0);
+    ASSERT_FALSE(level_writes().empty());
+    EXPECT_EQ(level_writes().back().value, 0);
+    // 03h without a music driver: ES as with 01h, no INT 60h, linked set.
+    start(0x03, 0, 4, 100, 0);
+    EXPECT_EQ(cpu->es, pseg);
+    EXPECT_EQ(var8(PDR_LINKED), 1);
+    EXPECT_EQ(var8(PDR_STATUS), 1);
+}
+
+TEST_F(PdrTest, StopEntryWithoutStatusTest) {
+    place_pdr();
+    set8(PDR_LAST_LEVEL, 9);
+    pc98_out8(cpu, 0x02, (uint8_t)(pc98_in8(cpu, 0x02) & 0xFE));
+    kt_opna_record();
+    // Entered at 013Ah through an interrupt frame: the stop runs although
+    // the status is 0.
+    cpu->cs = pseg;
+    rt_push16(cpu, cpu->flags);
+    rt_push16(cpu, 0x0700);
+    rt_push16(cpu, 0x1234);
+    cpu->ax = 0x5555;
+    rt_call(cpu, pdr_013a);
+    EXPECT_EQ(cpu->ret_ip, 0x1234);
+    EXPECT_EQ(cpu->ax, 0x5555);
+    EXPECT_TRUE(irq0_masked());
+    EXPECT_EQ(kt_opna_text(kt_opna_writes()), "0a=00");
+}
+
+// ---------------------------------------------------------------------------
+// Playback.
+
+TEST_F(PdrTest, OneStreamLevelsAndTimes) {
+    place_pdr();
+    KtBytes bytes = {0x0F, 0x3C, 0x55, 0x21, 0x9A};
+    put_sample(0x10, bytes);
+    kt_opna_record();
+    start(0x01, 0x10, (uint16_t)bytes.size(), 100, 1);
+    // Register 07h gets bits 2 and 5 set over its present value.
+    std::string text = kt_opna_text(kt_opna_writes());
+    EXPECT_NE(text.find("07="), std::string::npos);
+    for (auto& w : kt_opna_writes())
+        if (w.reg == 0x07) {
+            EXPECT_EQ(w.value & 0x24, 0x24);
+        }
+    run_us(2 * 5 * 141 + 1000);
+    std::vector<uint8_t> ticks = model_ticks(bytes, table, 1, false);
+    ASSERT_EQ(ticks.size(), 9u);
+    auto ws = level_writes();
+    EXPECT_EQ(values(ws), model_writes(ticks, 0));
+    EXPECT_TRUE(irq0_masked());
+    EXPECT_EQ(var8(PDR_STATUS), 0);
+    // Each write lies a whole number of timer periods after the one before:
+    // count 346, 140.8 microseconds; only the same level repeated skips a tick.
+    double period = kPeriodCount * 1e9 / 2457600.0;
+    std::vector<size_t> tick_of;
+    uint8_t last = 0;
+    for (size_t k = 0; k < ticks.size(); k++)
+        if (ticks[k] != last) tick_of.push_back(k), last = ticks[k];
+    tick_of.push_back(ticks.size());  // the end of playback, one tick after the last level
+    ASSERT_EQ(tick_of.size(), ws.size());
+    for (size_t i = 1; i < ws.size(); i++) {
+        double want = (double)(tick_of[i] - tick_of[i - 1]) * period;
+        EXPECT_NEAR((double)(ws[i].ns - ws[i - 1].ns), want, 3000.0) << i;
+    }
+}
+
+TEST_F(PdrTest, SlowModeLowNibblesAtDoubledCount) {
+    place_pdr();
+    set8(PDR_LOW_ONLY, 1);
+    KtBytes bytes = {0x01, 0x02, 0x03, 0x04};
+    put_sample(0, bytes);
+    kt_opna_record();
+    start(0x01, 0, 4, 100, 0);
+    run_us(8 * 282 + 1000);
+    auto ws = level_writes();
+    EXPECT_EQ(values(ws), model_writes(model_ticks(bytes, table, 0, true), 0));
+    ASSERT_EQ(ws.size(), 4u);  // n - 1 levels and the final 0
+    double period = 2 * kPeriodCount * 1e9 / 2457600.0;
+    for (size_t i = 1; i < ws.size(); i++)
+        EXPECT_NEAR((double)(ws[i].ns - ws[i - 1].ns), period, 3000.0);
+}
+
+TEST_F(PdrTest, RepeatedLevelWrittenOnceAlsoAcrossSounds) {
+    place_pdr();
+    put_sample(0, {0x33, 0x34, 0x40});
+    put_sample(0x20, {0x44, 0x40});
+    kt_opna_record();
+    start(0x01, 0, 3, 100, 0);
+    run_us(4 * 141 + 70);
+    // 3, 3, 3 then 4: two writes.
+    EXPECT_EQ(values(level_writes()), (std::vector<uint8_t>{table[3], table[4]}));
+    // A new sound that begins with the level left in the register writes
+    // nothing for it: 4, 4, 4 and the end's 0.
+    start(0x01, 0x20, 2, 100, 0);
+    run_us(5 * 141);
+    EXPECT_EQ(values(level_writes()), (std::vector<uint8_t>{table[3], table[4], 0}));
+}
+
+TEST_F(PdrTest, RestartStartResetsPhaseAndStreamTwo) {
+    place_pdr();
+    put_sample(0, {0x12, 0x34, 0x56});
+    put_sample(0x20, {0xAB, 0xCD});
+    kt_opna_record();
+    start(0x01, 0, 3, 100, 0);
+    run_us(141 + 70);  // one tick: the first high nibble
+    EXPECT_EQ(values(level_writes()), (std::vector<uint8_t>{table[1]}));
+    start(0x01, 0x20, 2, 100, 0);
+    EXPECT_EQ(var16(PDR_S2_COUNT), 0);
+    EXPECT_EQ(var8(PDR_NIBBLE_PHASE), 0);
+    run_us(5 * 141);
+    EXPECT_EQ(values(level_writes()), (std::vector<uint8_t>{table[1], table[0xA], table[0xB], table[0xC], 0}));
+}
+
+// Mixing starts: the phase goes on, the new sound is stream 1 and the old one
+// stream 2; the index is stream 1 x 16 + stream 2, each reduced by its own
+// attenuation; when stream 1 runs out first stream 2 takes over with its own.
+TEST_F(PdrTest, MixingStartsTwoStreams) {
+    place_pdr(0);
+    put_sample(0, {0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD});  // first sound, attenuation 2
+    put_sample(0x20, {0x53, 0x64});                     // second sound, attenuation 1
+    kt_opna_record();
+    start(0x01, 0, 6, 100, 2);
+    run_us(141 + 70);  // one tick: the high nibble of 88h
+    ASSERT_EQ(level_writes().size(), 1u);
+    start(0x01, 0x20, 2, 100, 1);
+    EXPECT_EQ(var8(PDR_NIBBLE_PHASE), 1);  // kept
+    EXPECT_EQ(var16(PDR_S2_COUNT), 6);
+    EXPECT_EQ(var8(PDR_S2_ATTEN), 2);
+    EXPECT_EQ(var8(PDR_S1_ATTEN), 1);
+    run_us(40 * 141);
+    // Model, tick by tick after the mixing start: the phase says low first.
+    auto mix = [&](int s1, int s2) {
+        s1 = s1 > 1 ? s1 - 1 : 0;  // stream 1: the new sound, attenuation 1
+        s2 = s2 > 2 ? s2 - 2 : 0;  // stream 2: the old one, attenuation 2
+        return table[s1 * 16 + s2];
+    };
+    auto one = [&](int v, int att) { return table[v > att ? v - att : 0]; };
+    std::vector<uint8_t> ticks = {
+        table[8 - 2],
+        mix(0x3, 0x8),  // low nibbles of 53h and 88h; stream 1 moves to 64h
+        mix(0x6, 0x9),  // high nibbles of 64h and 99h
+        mix(0x4, 0x9),  // stream 1 ends: stream 2 takes over, this pair still out
+        one(0xA, 2), one(0xA, 2), one(0xB, 2), one(0xB, 2), one(0xC, 2), one(0xC, 2),
+        one(0xD, 2),    // the last low nibble is not output
+    };
+    EXPECT_EQ(values(level_writes()), model_writes(ticks, 0));
+    EXPECT_EQ(var8(PDR_S1_ATTEN), 2);
+    EXPECT_TRUE(irq0_masked());
+}
+
+TEST_F(PdrTest, CountAndDivisorLimits) {
+    place_pdr();
+    // Count 0 plays 65536 bytes: after three ticks the count has gone round.
+    start(0x01, 0, 0, 100, 0);
+    run_us(3 * 141 + 70);
+    EXPECT_EQ(var8(PDR_STATUS), 1);
+    EXPECT_EQ(var16(PDR_S1_COUNT), 0xFFFF);
+    cpu->ax = 0;
+    dos_int(cpu, 0x63);
+    // Divisor 0 counts as 1: one tick per 34650 counts, 14.1 ms.
+    put_sample(0, {0x12, 0x30});
+    kt_opna_record();
+    start(0x01, 0, 2, 0, 0);
+    run_us(4 * 14100 + 3000);
+    auto ws = level_writes();
+    ASSERT_EQ(ws.size(), 4u);
+    EXPECT_NEAR((double)(ws[1].ns - ws[0].ns), 34650 * 1e9 / 2457600.0, 5000.0);
+}
+
+TEST_F(PdrTest, TickDuringHandlerDropped) {
+    place_pdr();
+    put_sample(0, {0x12, 0x34});
+    start(0x01, 0, 2, 100, 0);
+    set8(PDR_IN_IRQ, 1);
+    kt_opna_record();
+    run_us(3 * 141);
+    EXPECT_TRUE(level_writes().empty());
+    EXPECT_EQ(var16(PDR_S1_COUNT), 2);
+    EXPECT_EQ(var8(PDR_NIBBLE_PHASE), 0);
+    set8(PDR_IN_IRQ, 0);
+    run_us(141);
+    EXPECT_EQ(level_writes().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// The music driver, as a small guest handler on INT 60h: "PMD" at +2,
+// AH=09h answers AX = 4200h, AH=10h answers DS:DX = its part-address area
+// (accepting) or leaves DS and DX as they came (refusing).
+
+const char* kFakePmd = R"(
+bits 16
+org 0
+    jmp short start
+    db 'PMD'
+start:
+    cmp ah, 09h
+    jne not9
+    mov ax, 4200h
+    iret
+not9:
+    cmp ah, 10h
+    jne done
+    cmp byte [cs:refuse], 0
+    jne done
+    push cs
+    pop ds
+    mov dx, area
+done:
+    inc word [cs:calls]
+    iret
+    times 40h-($-$$) db 90h
+refuse: db 0
+calls: dw 0
+area: times 16 db 0
+    dw rec_a, 0, rec_b
+    times 60h-($-$$) db 0
+rec_a: times 3Bh db 0
+    db 0FFh
+    times 0A0h-($-$$) db 0
+rec_b: times 3Bh db 0
+    db 0FFh
+)";
+
+class PdrMusicTest : public PdrTest {
+  protected:
+    uint16_t fseg = 0x0600;
+    std::vector<uint8_t> code;
+    // Offsets of the handler's data: the refusal switch, the call count and
+    // the bytes +3Bh of its two part records.
+    enum : uint16_t { REFUSE = 0x40, CALLS = 0x41, REC_A = 0x60 + 0x3B, REC_B = 0xA0 + 0x3B };
+    void place_fake(bool refuse) {
+        std::string err;
+        ASSERT_TRUE(kt_nasm(kFakePmd, &code, &err)) << err;
+        kt_poke_bytes(*cpu, kt_lin(fseg, 0), code);
+        kt_poke8(*cpu, kt_lin(fseg, REFUSE), refuse ? 1 : 0);
+        kt_poke16(*cpu, 0x180, 0);
+        kt_poke16(*cpu, 0x182, fseg);
+    }
+    uint16_t fake_calls() { return kt_peek16(*cpu, kt_lin(fseg, CALLS)); }
+};
+
+TEST_F(PdrMusicTest, LinkedEndGivesPartsBack) {
+    place_pdr();
+    place_fake(false);
+    put_sample(0, {0x12});
+    start(0x03, 0, 1, 100, 0);
+    EXPECT_EQ(fake_calls(), 2u);  // AX=1E08h and 1E0Ah
+    run_us(3 * 141);
+    EXPECT_EQ(var8(PDR_STATUS), 0);
+    EXPECT_EQ(kt_peek8(*cpu, kt_lin(fseg, REC_A)), 0xFE);
+    EXPECT_EQ(kt_peek8(*cpu, kt_lin(fseg, REC_B)), 0xFE);
+}
+
+TEST_F(PdrMusicTest, RefusedPartTableChangesNothing) {
+    place_pdr();
+    place_fake(true);
+    put_sample(0, {0x12});
+    start(0x03, 0, 1, 100, 0);
+    // A refused call leaves DS:DX as the end of playback passed them: the
+    // driver's segment and its OPNA data port (018Ah). The words there would
+    // name two unrelated bytes.
+    kt_poke16(*cpu, kt_lin(pseg, 0x018A + 16), 0x0700);
+    kt_poke16(*cpu, kt_lin(pseg, 0x018A + 20), 0x0710);
+    kt_poke8(*cpu, kt_lin(pseg, 0x0700 + 0x3B), 0xFF);
+    kt_poke8(*cpu, kt_lin(pseg, 0x0710 + 0x3B), 0xFF);
+    std::string log = kt_pmd_stderr([&] { run_us(3 * 141); });
+    EXPECT_EQ(var8(PDR_STATUS), 0);
+    EXPECT_EQ(var8(0x0700 + 0x3B), 0xFF);
+    EXPECT_EQ(var8(0x0710 + 0x3B), 0xFF);
+    EXPECT_NE(log.find("refused"), std::string::npos);
+    EXPECT_EQ(kt_peek8(*cpu, kt_lin(fseg, REC_A)), 0xFF);
+}
+
+TEST_F(PdrMusicTest, CheckEntries) {
+    place_pdr();
+    place_fake(false);
+    // 02DCh with ZF clear: CF = 1 and no INT 60h.
+    cpu->cs = pseg;
+    // Entered inside the routine: called, then ES and BX pushed.
+    auto inner = [&](TranslatedFn fn) {
+        uint16_t sp = cpu->sp;
+        rt_push16(cpu, 0xBEEF);
+        rt_push16(cpu, cpu->es);
+        rt_push16(cpu, cpu->bx);
+        rt_call(cpu, fn);
+        return cpu->ret_ip == 0xBEEF && cpu->sp == sp;
+    };
+    cpu->flags = 0x0202;
+    EXPECT_TRUE(inner(pdr_02dc));
+    EXPECT_TRUE(cpu->flags & RT_CF);
+    EXPECT_EQ(fake_calls(), 0u);
+    // 02E3h calls INT 60h with the caller's AH: AH=10h is not AH=09h, and
+    // its answer (AH = 10h) fails the test.
+    cpu->ax = 0x1000;
+    EXPECT_TRUE(inner(pdr_02e3));
+    EXPECT_TRUE(cpu->flags & RT_CF);
+    EXPECT_EQ(fake_calls(), 1u);
+    // The whole check: usable.
+    EXPECT_TRUE(kt_near_call(*cpu, pdr_check_music_driver));
+    EXPECT_FALSE(cpu->flags & RT_CF);
+    EXPECT_EQ(cpu->ax, 0x4200);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Install-time routines.
+
+namespace {
+
+class PdrSetupTest : public PdrTest {
+  protected:
+    // Calls a routine of the driver with CS = DS = ES = its segment.
+    bool call_pdr(TranslatedFn fn) {
+        cpu->cs = cpu->ds = cpu->es = pseg;
+        return kt_near_call(*cpu, fn);
+    }
+    // INT 21h AH=02h caught by a small guest handler that keeps DL.
+    uint16_t cseg = 0x0680;
+    void catch_chars() {
+        std::vector<uint8_t> code;
+        std::string err;
+        ASSERT_TRUE(kt_nasm(R"(
+bits 16
+org 0
+    push bx
+    mov bx, [cs:80h]
+    mov [cs:bx+82h], dl
+    inc word [cs:80h]
+    pop bx
+    iret
+)", &code, &err)) << err;
+        kt_poke_bytes(*cpu, kt_lin(cseg, 0), code);
+        kt_poke16(*cpu, kt_lin(cseg, 0x80), 0);
+        kt_poke16(*cpu, 0x84, 0);
+        kt_poke16(*cpu, 0x86, cseg);
+    }
+    std::string chars() {
+        std::string s;
+        uint16_t n = kt_peek16(*cpu, kt_lin(cseg, 0x80));
+        for (uint16_t i = 0; i < n; i++) s += (char)kt_peek8(*cpu, kt_lin(cseg, (uint16_t)(0x82 + i)));
+        kt_poke16(*cpu, kt_lin(cseg, 0x80), 0);
+        return s;
+    }
+};
+
+TEST_F(PdrSetupTest, ParseNumber) {
+    place_pdr();
+    struct {
+        const char* text;
+        uint8_t al;
+        uint16_t si_step;
+        bool cf;
+    } cases[] = {{"7 ", 7, 1, false}, {"A", 0, 0, true}, {"12/", 12, 2, false},
+                 {"300\r", 44, 3, false}, {"256", 0, 3, false}, {"9I", 9, 1, false}};
+    for (auto& c : cases) {
+        kt_poke_bytes(*cpu, kt_lin(pseg, 0x1100), KtBytes(c.text, c.text + strlen(c.text) + 1));
+        cpu->si = 0x1100;
+        ASSERT_TRUE(call_pdr(pdr_parse_number)) << c.text;
+        EXPECT_EQ(rt_lo(cpu->ax), c.al) << c.text;
+        EXPECT_EQ(cpu->si, 0x1100 + c.si_step) << c.text;
+        EXPECT_EQ((cpu->flags & RT_CF) != 0, c.cf) << c.text;
+        if (c.cf) {
+            EXPECT_TRUE(cpu->flags & RT_ZF) << c.text;
+        }
+    }
+}
+
+TEST_F(PdrSetupTest, PrintNumber) {
+    place_pdr();
+    catch_chars();
+    struct {
+        uint16_t v;
+        const char* text;
+    } cases[] = {{0, "0"}, {7, "7"}, {2573, "2573"}, {10000, "10000"}, {65535, "65535"}, {1005, "1005"}};
+    for (auto& c : cases) {
+        cpu->ax = c.v;
+        ASSERT_TRUE(call_pdr(pdr_print_number));
+        EXPECT_EQ(chars(), c.text) << c.v;
+    }
+    // 0B0Bh: the last three digits, DH as the caller set it.
+    cpu->ax = 42;
+    cpu->dx = 0x0100;
+    ASSERT_TRUE(call_pdr(pdr_0b0b));
+    EXPECT_EQ(chars(), "042");
+}
+
+// The delay calibration as the counting rules give it: 100000 passes at
+// 12000 instructions per ms under a 9990 Hz tick are about 84 ticks.
+TEST_F(PdrSetupTest, CalibrateDelay) {
+    struct {
+        const char* cycles;
+        int ticks_min, ticks_max;
+        const char* log;
+    } cases[] = {
+        // So fast that no tick comes: taken as one tick, CX = 2500, logged.
+        {"100000000", 1, 1, "no timer tick"},
+        {"12000", 83, 85, nullptr},
+        // A slow machine: 2500 ticks or more give CX = 1.
+        {"300", 2500, 65535, nullptr},
+    };
+    for (auto& c : cases) {
+        setenv("KESTO_CYCLES", c.cycles, 1);
+        start_machine("opna");
+        unsetenv("KESTO_CYCLES");
+        place_pdr();
+        uint16_t v08[2] = {kt_peek16(*cpu, 0x20), kt_peek16(*cpu, 0x22)};
+        uint8_t mask = pc98_in8(cpu, 0x02), slave = pc98_in8(cpu, 0x0A);
+        cpu->dx = 0x1111;
+        bool ok = false;
+        std::string log = kt_pmd_stderr([&] { ok = call_pdr(pdr_calibrate_delay); });
+        ASSERT_TRUE(ok) << c.cycles;
+        EXPECT_GE(cpu->ax, c.ticks_min) << c.cycles;
+        EXPECT_LE(cpu->ax, c.ticks_max) << c.cycles;
+        EXPECT_EQ(cpu->cx, (2500 + cpu->ax - 1) / cpu->ax) << c.cycles;
+        EXPECT_EQ(cpu->bx, cpu->cx * cpu->ax) << c.cycles;
+        EXPECT_EQ(cpu->dx, 0x1111);
+        EXPECT_TRUE(cpu->flags & RT_IF);
+        EXPECT_EQ(kt_peek16(*cpu, 0x20), v08[0]);
+        EXPECT_EQ(kt_peek16(*cpu, 0x22), v08[1]);
+        EXPECT_EQ(pc98_in8(cpu, 0x02), mask);
+        EXPECT_EQ(pc98_in8(cpu, 0x0A), slave);
+        if (c.log) {
+            EXPECT_NE(log.find(c.log), std::string::npos) << log;
+        }
+    }
+}
+
+TEST_F(PdrSetupTest, MeasureSpeed) {
+    // 300 instructions per ms: 8000 passes outlast a 14.1 ms tick.
+    struct {
+        const char* cycles;
+        uint8_t low_only;
+    } cases[] = {{"12000", 0}, {"300", 1}};
+    for (auto& c : cases) {
+        setenv("KESTO_CYCLES", c.cycles, 1);
+        start_machine("opna");
+        unsetenv("KESTO_CYCLES");
+        place_pdr();
+        kt_poke16(*cpu, 0x20, 0x0BF4);
+        pc98_out8(cpu, 0x02, (uint8_t)(pc98_in8(cpu, 0x02) & 0xFE));
+        cpu->flags |= RT_IF;
+        set8(PDR_LOW_ONLY, 7);
+        ASSERT_TRUE(call_pdr(pdr_measure_speed));
+        EXPECT_EQ(var8(PDR_LOW_ONLY), c.low_only) << c.cycles;
+        EXPECT_GT(var16(0x106B), 0);
+    }
+}
+
+TEST_F(PdrSetupTest, DetectBoardKinds) {
+    struct {
+        const char* sound;
+        bool found;
+        uint8_t kind, a460_used;
+    } cases[] = {{"opna", true, 1, 0}, {"86", true, 2, 1}};
+    for (auto& c : cases) {
+        start_machine(c.sound);
+        place_pdr();
+        ASSERT_TRUE(call_pdr(pdr_detect_board)) << c.sound;
+        EXPECT_EQ((cpu->flags & RT_CF) == 0, c.found) << c.sound;
+        EXPECT_EQ(var8(0x106F), c.kind) << c.sound;
+        EXPECT_EQ(var8(0x106E), c.a460_used) << c.sound;
+        EXPECT_EQ(var16(PDR_OPNA_PORT), 0x0188) << c.sound;
+        EXPECT_EQ(var8(0x1012), 0x31) << c.sound;
+        EXPECT_EQ(cpu->dx, 0x3188) << c.sound;
+    }
+}
+
+TEST_F(PdrSetupTest, UninstallRestoresVectorsAndMask) {
+    place_pdr();
+    // The resident copy's header: the vectors it found and the mask bit 1.
+    kt_poke16(*cpu, kt_lin(pseg, PDR_OLD_INT08), 0x1234);
+    kt_poke16(*cpu, kt_lin(pseg, PDR_OLD_INT08 + 2), 0x5678);
+    kt_poke16(*cpu, kt_lin(pseg, PDR_OLD_INT63), 0x9ABC);
+    kt_poke16(*cpu, kt_lin(pseg, PDR_OLD_INT63 + 2), 0xDEF0);
+    set8(PDR_OLD_IRQ0_MASK, 0);
+    pc98_out8(cpu, 0x02, (uint8_t)(pc98_in8(cpu, 0x02) | 0x01));
+    // Run from another copy of the program: CS is its segment.
+    uint16_t own = (uint16_t)(pseg + 0x180);
+    cpu->cs = cpu->ds = cpu->es = own;
+    ASSERT_TRUE(kt_near_call(*cpu, pdr_uninstall));
+    EXPECT_EQ(kt_peek16(*cpu, 0x20), 0x1234);
+    EXPECT_EQ(kt_peek16(*cpu, 0x22), 0x5678);
+    EXPECT_EQ(kt_peek16(*cpu, 0x18C), 0x9ABC);
+    EXPECT_EQ(kt_peek16(*cpu, 0x18E), 0xDEF0);
+    EXPECT_EQ(pc98_in8(cpu, 0x02) & 1, 0);
+    EXPECT_EQ(cpu->ds, own);
+    EXPECT_EQ(cpu->es, pseg);
+    // The copy here is no DOS block: the free fails, and says so.
+    EXPECT_TRUE(cpu->flags & RT_CF);
+    EXPECT_EQ(cpu->ax, 9);
+}
+
+}  // namespace
