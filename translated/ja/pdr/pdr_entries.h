@@ -1,8 +1,7 @@
 // The PCM driver's entry list: segment, offset, name, role, code hash, code
 // length (see runtime/core/entries.h). No code hash of the driver is known
 // here: each is taken at start-up from the verified "PDR.COM" over the
-// stated length. Entries whose routine is not translated yet lie in
-// pdr_pending.cpp.
+// stated length.
 #pragma once
 #include "runtime/core/entries.h"
 

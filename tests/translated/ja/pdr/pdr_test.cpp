@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -687,6 +688,181 @@ TEST_F(PdrSetupTest, UninstallRestoresVectorsAndMask) {
     // The copy here is no DOS block: the free fails, and says so.
     EXPECT_TRUE(cpu->flags & RT_CF);
     EXPECT_EQ(cpu->ax, 9);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Installation: whole runs of the program through the DOS loader.
+
+namespace {
+
+KtImage install_image() {
+    KtImage im = kt_image(0x100, 0x1070 - 0x100);
+    kt_image_put(im, 0x0100, {0xE9, 0xFD, 0x04});
+    kt_image_put(im, 0x0103, {0xEB, 0x0C, 'P', 'D', 'R'});
+    struct {
+        uint16_t off;
+        const char* text;
+    } msgs[] = {{0x0CBF, "BANNER "}, {0x0D1C, "USAGE"}, {0x0F25, "TAKEN"}, {0x0F4B, "FREEFAIL"},
+                {0x0F5E, "NOTRES"}, {0x0F78, "NOBOARD"}, {0x0F91, "LOW "}, {0x0FA0, "BOTH "},
+                {0x0FAF, "MIX "}, {0x0FB9, "RESTART "}, {0x0FC3, "NOST "}, {0x0FC9, "STI "},
+                {0x0FCF, "D="}, {0x0FD7, " P="}, {0x0FDB, ". "}, {0x0FE8, "REMOVED"},
+                {0x0FFD, "BOARD:"}, {0x1018, " RESIDENT"}, {0x1030, "KIND0"}, {0x1038, "KIND1"},
+                {0x1040, "KIND2"}};
+    for (auto& m : msgs) kt_image_put_text(im, m.off, std::string(m.text) + "$");
+    kt_image_put(im, 0x1059, {0x30, 0x10, 0x38, 0x10, 0x40, 0x10});
+    kt_image_put_text(im, 0x105F, std::string("PCM-RESIDENT") + '\0');
+    return im;
+}
+
+struct InstallCase {
+    const char* tail;
+    int code;
+    const char* out;  // a part of the console text
+    int restart, no_sti, low_only, delay;  // -1: not checked
+};
+
+class PdrInstallTest : public KtProgramTest {
+  protected:
+    KtImage im = install_image();
+    void SetUp() override {
+        KtProgramTest::SetUp();
+        start_machine("opna");
+        kt_program_twin(&pdr_module, im);
+    }
+    int run(const char* tail) { return run_image(im.file, "PDR.COM", tail); }
+    uint16_t resident_seg() { return kt_peek16(*cpu, 0x18E); }
+    uint8_t res8(uint16_t off) { return kt_peek8(*cpu, kt_lin(resident_seg(), off)); }
+    uint16_t res16(uint16_t off) { return kt_peek16(*cpu, kt_lin(resident_seg(), off)); }
+    void check(const InstallCase& c, int code, const std::string& out) {
+        EXPECT_EQ(code, c.code) << c.tail << "\n" << out;
+        EXPECT_NE(out.find(c.out), std::string::npos) << c.tail << "\n" << out;
+        if (c.restart >= 0) EXPECT_EQ(res8(PDR_RESTART_MODE), c.restart) << c.tail;
+        if (c.no_sti >= 0) EXPECT_EQ(res8(PDR_IRQ_NO_STI), c.no_sti) << c.tail;
+        if (c.low_only >= 0) EXPECT_EQ(res8(PDR_LOW_ONLY), c.low_only) << c.tail;
+        if (c.delay >= 0) EXPECT_EQ(res16(PDR_WRITE_DELAY), c.delay) << c.tail;
+    }
+};
+
+// The console text of fn's runs (the console also goes to standard output).
+std::string console_of(const std::function<void()>& fn) {
+    fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    fn();
+    fflush(stdout);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+TEST_F(PdrInstallTest, FirstRunOptions) {
+    // The calibration at the default clock: 83 ticks here, CX = 31.
+    const InstallCase cases[] = {
+        {"", 0x300, "BANNER BOTH RESTART STI D=31 P=2573. BOARD:KIND1 RESIDENT", 1, 0, 0, 31},
+        {"   ", 1, "USAGE", -1, -1, -1, -1},
+        {" /DE", 0x300, "MIX STI", 0, 0, -1, 31},
+        {" /W9I", 0x300, "NOST D=9 P=747.", 1, 1, -1, 9},
+        {" /w12", 0x300, "D=12 ", -1, -1, -1, 12},
+        {" -W12", 0x300, "D=12 ", -1, -1, -1, 12},
+        {" /W", 0x300, "D=31 ", -1, -1, -1, 31},
+        {" /W0", 1, "USAGE", -1, -1, -1, -1},
+        {" ?", 1, "USAGE", -1, -1, -1, -1},
+        {" /?", 1, "USAGE", -1, -1, -1, -1},
+        {" /H", 0x300, "BOTH", -1, -1, 0, -1},
+        {" /L", 0x300, "LOW", -1, -1, 1, -1},
+        {" /R", 1, "NOTRES", -1, -1, -1, -1},
+    };
+    uint16_t old63[2] = {kt_peek16(*cpu, 0x18C), kt_peek16(*cpu, 0x18E)};
+    for (auto& c : cases) {
+        // Each case a first run on a machine of its own: a forked child that
+        // prints what the run left.
+        KtChild ch = kt_run_child([&] {
+            int code = run(c.tail);
+            uint16_t s = resident_seg();
+            int b = dos_find_block(s);
+            printf("\nSTATE %d %d %d %d %d %04x %04x %d %d %d %d %04x %04x %04x %04x\n", code,
+                   res8(PDR_RESTART_MODE), res8(PDR_IRQ_NO_STI), res8(PDR_LOW_ONLY),
+                   res16(PDR_WRITE_DELAY), kt_peek16(*cpu, 0x18C), kt_peek16(*cpu, 0x20),
+                   kt_peek16(*cpu, 0x22) == s, kt_peek8(*cpu, kt_lin(s, 0x80)),
+                   pc98_in8(cpu, 0x02) & 1, b >= 0 ? dos_blocks[b].paragraphs : -1,
+                   res16(PDR_OLD_INT63), res16(PDR_OLD_INT63 + 2), res16(PDR_TIMER_BASE),
+                   res16(PDR_OPNA_PORT));
+            fflush(stdout);
+        });
+        ASSERT_EQ(ch.exit_code, 0) << c.tail << ch.err;
+        size_t at = ch.out.find("\nSTATE ");
+        ASSERT_NE(at, std::string::npos) << c.tail << ch.out;
+        std::string out = ch.out.substr(0, at);
+        int code, restart, no_sti, low, delay, seg_ok, tail, masked, paras;
+        unsigned v63, v08, o63off, o63seg, base, port;
+        ASSERT_EQ(sscanf(ch.out.c_str() + at, "\nSTATE %d %d %d %d %d %x %x %d %d %d %d %x %x %x %x",
+                         &code, &restart, &no_sti, &low, &delay, &v63, &v08, &seg_ok, &tail,
+                         &masked, &paras, &o63off, &o63seg, &base, &port),
+                  15);
+        EXPECT_EQ(code, c.code) << c.tail << "\n" << out;
+        EXPECT_NE(out.find(c.out), std::string::npos) << c.tail << "\n" << out;
+        if (c.code == 1) {
+            EXPECT_EQ(v63, old63[0]) << c.tail;
+            continue;
+        }
+        if (c.restart >= 0) EXPECT_EQ(restart, c.restart) << c.tail;
+        if (c.no_sti >= 0) EXPECT_EQ(no_sti, c.no_sti) << c.tail;
+        if (c.low_only >= 0) EXPECT_EQ(low, c.low_only) << c.tail;
+        if (c.delay >= 0) EXPECT_EQ(delay, c.delay) << c.tail;
+        EXPECT_EQ(v63, 0x0103u);
+        EXPECT_EQ(v08, 0x02FCu);
+        EXPECT_EQ(seg_ok, 1);
+        EXPECT_EQ(tail, 0x0C);
+        EXPECT_EQ(masked, 1);
+        EXPECT_EQ(paras, 0x5D);
+        EXPECT_EQ(o63off, old63[0]);
+        EXPECT_EQ(o63seg, old63[1]);
+        EXPECT_EQ(base, 34650u);
+        EXPECT_EQ(port, 0x0188u);
+    }
+}
+
+TEST_F(PdrInstallTest, ResidentPath) {
+    ASSERT_EQ(run(""), 0x300);
+    uint16_t s = resident_seg();
+    // No options: the report, exit 0, nothing changed.
+    std::string out = console_of([&] { EXPECT_EQ(run(""), 0); });
+    EXPECT_NE(out.find("BOTH RESTART STI D=31 P=2573."), std::string::npos) << out;
+    // Options write the resident copy; /L/X sets L, then the usage message.
+    const InstallCase cases[] = {
+        {" /DI", 0, "MIX NOST ", 0, 1, -1, 31},
+        {" /W7", 0, "D=7 ", -1, -1, -1, 7},
+        {" /W0", 1, "USAGE", -1, -1, -1, 7},  // refused: 0 would be 65536 passes
+        {" /L/X", 1, "USAGE", -1, -1, 1, -1},
+    };
+    for (auto& c : cases) {
+        int code = 0;
+        std::string o = console_of([&] { code = run(c.tail); });
+        check(c, code, o);
+        EXPECT_EQ(resident_seg(), s);
+    }
+    // Vector 08h taken by another program: 0F25h, exit 1.
+    kt_poke16(*cpu, 0x20, 0x1234);
+    out = console_of([&] { EXPECT_EQ(run(" /R"), 1); });
+    EXPECT_NE(out.find("TAKEN"), std::string::npos);
+    kt_poke16(*cpu, 0x20, 0x02FC);
+}
+
+TEST_F(PdrInstallTest, RemovalRestoresTheMachine) {
+    uint16_t old08[2] = {kt_peek16(*cpu, 0x20), kt_peek16(*cpu, 0x22)};
+    uint16_t old63[2] = {kt_peek16(*cpu, 0x18C), kt_peek16(*cpu, 0x18E)};
+    uint8_t mask = pc98_in8(cpu, 0x02) & 1;
+    ASSERT_EQ(run(""), 0x300);
+    uint16_t s = resident_seg();
+    int loaded = rt_loaded_count;
+    std::string out = console_of([&] { EXPECT_EQ(run(" /R"), 0); });
+    EXPECT_NE(out.find("REMOVED"), std::string::npos) << out;
+    EXPECT_EQ(kt_peek16(*cpu, 0x20), old08[0]);
+    EXPECT_EQ(kt_peek16(*cpu, 0x22), old08[1]);
+    EXPECT_EQ(kt_peek16(*cpu, 0x18C), old63[0]);
+    EXPECT_EQ(kt_peek16(*cpu, 0x18E), old63[1]);
+    EXPECT_EQ(pc98_in8(cpu, 0x02) & 1, mask);
+    EXPECT_LT(dos_find_block(s), 0);
+    (void)loaded;
 }
 
 }  // namespace
