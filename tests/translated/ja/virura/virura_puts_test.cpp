@@ -372,7 +372,77 @@ offset_is %2
 %%ret:
     ret
 %endmacro
-gap_to 0x16C0
+width equ 0x59CF
+gap_to 0x163B
+offset_is 0x163B
+    mov dx, di
+    mov al, [cs:colour]
+    call 0x4739
+    mov ax, 0xA800
+    mov es, ax
+    cmp word [cs:width], 0x28
+    ja wide
+    mov bp, 0x15E9
+    mov ax, [cs:width]
+    shl ax, 1
+    add bp, ax
+    jmp [cs:bp]
+offset_is 0x1660
+wide:
+    call mask_pass
+offset_is 0x1663
+    cmp byte [cs:colour], 0
+    jnz wide_ret
+    mov ax, 0xA800
+    call plane_pass
+offset_is 0x1671
+    mov ax, 0xB000
+    call plane_pass
+    mov ax, 0xB800
+    call plane_pass
+    mov ax, 0xE000
+offset_is 0x1680
+    call plane_pass
+offset_is 0x1683
+wide_ret:
+    ret
+offset_is 0x1684
+mask_pass:
+    mov ax, [cs:rows]
+    mov bx, [cs:width]
+    mov bp, di
+.row:
+    mov cx, bx
+    mov di, bp
+    rep movsb
+    add bp, 0x50
+    dec ax
+offset_is 0x1699
+    jnz .row
+    xor al, al
+    out 0x7C, al
+    ret
+offset_is 0x16A0
+plane_pass:
+    mov di, dx
+    mov es, ax
+    mov bx, [cs:rows]
+    mov bp, di
+.row:
+    mov cx, [cs:width]
+    mov di, bp
+.byte:
+    lodsb
+    or [es:di], al
+    inc di
+offset_is 0x16B7
+    loop .byte
+    add bp, 0x50
+    dec bx
+offset_is 0x16BD
+    jnz .row
+    ret
+offset_is 0x16C0
 )";
     for (const Layout& l : layouts) s += "member " + std::to_string(l.w) + ", " + std::to_string(l.entry) + "\n";
     s += "offset_is 0x4695\n";
@@ -389,7 +459,8 @@ struct ViruraPutsDiff : ViruraPuts {
             std::string error;
             EXPECT_TRUE(kt_nasm(members_listing(), &code, &error)) << error;
         }
-        if (code.size() > 0x16C0) kt_image_put(s.image, 0x16C0, KtBytes(code.begin() + 0x16C0, code.end()));
+        if (code.size() > 0x163B) kt_image_put(s.image, 0x163B, KtBytes(code.begin() + 0x163B, code.end()));
+        s.callees = {{0x4739, virura_4739}};
         s.seg = seg;
         s.sp = 0x7F00;
         s.entry = entry;
@@ -449,6 +520,112 @@ TEST_F(ViruraPutsDiff, EveryInnerEntryAgreesWithItsInstructions) {
                                  {{"colour 0, 3 rows", at_entry(3, 0, in.off)}}),
                   1);
     }
+}
+
+// The inner entries from states built by hand, as a caller could leave them.
+TEST_F(ViruraPutsDiff, InnerEntriesFromStatesOfTheirOwn) {
+    // In the plane phase, pass p: GRCG off, ES the pass's segment, DI at row
+    // `row`, CX rows left.
+    auto plane = [&](int w, uint16_t es, uint16_t cx, uint16_t ax, uint32_t seed) {
+        return [&, w, es, cx, ax, seed](CpuState* c) {
+            entry_state(c, w, 4, 0, 1200, seed, false);
+            pc98_out8(c, 0x7C, 0);
+            c->es = es;
+            c->di = 1200 + 80;
+            c->bx = 80;
+            c->cx = cx;
+            c->ax = ax;
+            c->bp = (uint16_t)(w / 2);
+        };
+    };
+    auto mask = [&](int w, uint8_t al, uint8_t colour, uint16_t flags, uint16_t bx) {
+        return [&, w, al, colour, flags, bx](CpuState* c) {
+            entry_state(c, w, 3, colour, 2405, w * 7 + al, false);
+            c->ax = (uint16_t)(0x0300 | al);
+            c->bx = bx;
+            c->bp = (uint16_t)(w / 2);
+            c->flags = (uint16_t)(c->flags | flags);
+        };
+    };
+    EXPECT_EQ(kt_diff_expect(cpu, spec(0x1810, virura_1810),
+                             {{"CX 1", plane(4, 0xB000, 1, 0x1234, 1)}, {"CX 3", plane(4, 0xB000, 3, 0x00FF, 2)}}),
+              2);
+    EXPECT_EQ(kt_diff_expect(cpu, spec(0x44C0, virura_44c0),
+                             {{"ZF 0, GRCG left on", mask(40, 0, 3, 0, 40)},
+                              {"ZF 1", [&](CpuState* c) { mask(40, 0, 0, RT_ZF, 40)(c); pc98_out8(c, 0x7C, 0); }}}),
+              2);
+    EXPECT_EQ(kt_diff_expect(cpu, spec(0x2120, virura_2120),
+                             {{"ZF 0, AL 2", mask(16, 2, 0, 0, 64)}, {"ZF 1", mask(16, 0, 0, RT_ZF, 64)}}),
+              2);
+    EXPECT_EQ(kt_diff_expect(cpu, spec(0x16D0, virura_16d0),
+                             {{"AL 1", mask(2, 1, 0, 0, 78)}, {"AL 0: 255 more mask rows", mask(2, 0, 5, 0, 78)}}),
+              2);
+    EXPECT_EQ(kt_diff_expect(cpu, spec(0x17C0, virura_17c0),
+                             {{"BX 76", [&](CpuState* c) { entry_state(c, 4, 3, 0, 800, 5, false); c->bx = 76; }},
+                              {"BX 70", [&](CpuState* c) { entry_state(c, 4, 3, 0, 800, 6, false); c->bx = 70; }}}),
+              2);
+    EXPECT_EQ(kt_diff_expect(cpu, spec(0x2170, virura_2170),
+                             {{"AX A000h", [&](CpuState* c) { plane(16, 0xA800, 0, 0xA000, 7)(c); c->di = 0x3333; }}}),
+              1);
+    EXPECT_EQ(kt_diff_expect(cpu, spec(0x1BD0, virura_1bd0),
+                             {{"silhouette colour", [&](CpuState* c) {
+                                   entry_state(c, 10, 3, 7, 4000, 8, false);
+                                   pc98_out8(c, 0x7C, 0);
+                               }}}),
+              1);
+}
+
+// The wide path charges each of its stretches where the stretch begins, calls
+// included: at a polling point inside a pass the translation has already
+// counted the instructions after the call that its stretch holds (at most
+// 2 + 8). Polls agree in key and order, each count runs ahead by no more
+// than that, and everything else, the final count included, is the same.
+void expect_same_but_poll_times(CpuState* cpu, const KtDiffSpec& s, const std::vector<KtDiffCase>& inputs,
+                                uint64_t ahead) {
+    for (const KtDiffCase& input : inputs) {
+        SCOPED_TRACE(input.name);
+        KtDiffResult r = kt_diff_case(cpu, s, input);
+        EXPECT_TRUE(r.difference.empty() || r.difference.rfind("polling point", 0) == 0) << r.difference;
+        ASSERT_EQ(r.listing.polls.size(), r.translation.polls.size());
+        for (size_t i = 0; i < r.listing.polls.size(); i++) {
+            EXPECT_EQ(r.listing.polls[i].key, r.translation.polls[i].key) << i;
+            EXPECT_GE(r.translation.polls[i].cycles, r.listing.polls[i].cycles) << i;
+            EXPECT_LE(r.translation.polls[i].cycles, r.listing.polls[i].cycles + ahead) << i;
+        }
+        EXPECT_EQ(r.listing.cycles, r.translation.cycles);
+        EXPECT_EQ(r.listing.end, "return");
+    }
+}
+
+TEST_F(ViruraPutsDiff, DispatcherAndGenericPassesAgreeWithTheirInstructions) {
+    auto put = [&](int w, int rows, uint8_t colour, uint16_t di, bool df) {
+        return [&, w, rows, colour, di, df](CpuState* c) {
+            entry_state(c, w, rows, colour, di, (uint32_t)(w * 31 + rows), df);
+            pc98_out8(c, 0x7C, 0);
+            kt_poke16(*c, kt_lin(seg, grp_put_width), (uint16_t)w);
+            c->ax = 0x1111;
+            c->es = 0x2222;
+        };
+    };
+    expect_same_but_poll_times(cpu, spec(0x163B, virura_163b),
+                             {{"width 2", put(2, 3, 0, 81, false)},
+                              {"width 40, silhouette", put(40, 2, 11, 1600, false)},
+                              {"width 41", put(41, 3, 0, 1601, false)},
+                              {"width 48, silhouette", put(48, 2, 2, 3200, false)},
+                              {"width 80, DF set", put(80, 2, 0, 0, true)},
+                              {"width 8000h counts as wide", [&](CpuState* c) {
+                                   put(41, 1, 1, 0, false)(c);
+                                   kt_poke16(*c, kt_lin(seg, grp_put_width), 0x8000);
+                                   kt_poke16(*c, kt_lin(seg, grp_put_rows), 1);
+                               }}},
+                               10);
+    expect_same_but_poll_times(cpu, spec(0x1680, virura_1680),
+                             {{"one plane pass", [&](CpuState* c) {
+                                   put(50, 3, 0, 240, false)(c);
+                                   c->ax = 0xB800;
+                                   c->dx = 240;
+                               }}},
+                               1);
 }
 
 }  // namespace
