@@ -104,6 +104,9 @@ enum ViruraData : uint16_t {
 VIRURA_ENTRIES(VIRURA_DECLARE_, virura)
 #undef VIRURA_DECLARE_
 
+// The width-unrolled put members of this build (see grpput.h).
+extern const GrpPutLayout virura_grpput;
+
 // The table of entries, in the order of the list.
 extern const ModuleEntry virura_entries[];
 

@@ -7,6 +7,7 @@
 // virura.h; another expansion gives them a prefix of its own.
 #pragma once
 #include "runtime/core/entries.h"
+#include "translated/modules/grpput/grpput.h"
 
 #define VIRURA_ENTRIES(X, p)                                              \
     X(p, 0, 0x004C, 004c, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on */                                               \
@@ -30,6 +31,12 @@
     X(p, 0, 0x1112, 1112, _, RT_CODE_HASH_FROM_FILE, 8) /* copy loop, into the page shown */                       \
     X(p, 0, 0x1130, 1130, _, RT_CODE_HASH_FROM_FILE, 6) /* its LOOP */                                             \
     X(p, 0, 0x1136, 1136, _, RT_CODE_HASH_FROM_FILE, 8) /* row window of the map draws */                          \
+    X(p, 0, 0x163B, 163b, grp_put_dispatch, RT_CODE_HASH_FROM_FILE, 8) /* sprite put: mask, then planes */       \
+    X(p, 0, 0x1660, 1660, _, RT_CODE_HASH_FROM_FILE, 8) /* put wider than 40 bytes */                             \
+    X(p, 0, 0x1680, 1680, _, RT_CODE_HASH_FROM_FILE, 4) /* the last plane pass of it */                           \
+    X(p, 0, 0x1684, 1684, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, any width */                                \
+    X(p, 0, 0x16A0, 16a0, _, RT_CODE_HASH_FROM_FILE, 8) /* plane pass, any width */                               \
+    GRPPUT_ENTRY_ROWS(X, p) /* the width-unrolled put members, 16C0h-4694h */                                     \
     X(p, 0, 0x4695, 4695, grp_set_scroll, RT_CODE_HASH_FROM_FILE, 8) /* vertical scroll */                         \
     X(p, 0, 0x46DB, 46db, grp_gdc_command, RT_CODE_HASH_FROM_FILE, 8) /* command byte to the display controller */ \
     X(p, 0, 0x46E6, 46e6, _, RT_CODE_HASH_FROM_FILE, 8) /* one parameter word */                                   \

@@ -31,6 +31,32 @@ const Row rows[] = {
     {0x1084, virura_1084, 8}, {0x1085, virura_1085, 7}, {0x108C, virura_108c, 8},
     {0x10B8, virura_10b8, 4}, {0x10BC, virura_10bc, 8}, {0x10E0, virura_10e0, 8},
     {0x1112, virura_1112, 8}, {0x1130, virura_1130, 6}, {0x1136, virura_1136, 8},
+    {0x163B, virura_163b, 8}, {0x1660, virura_1660, 8}, {0x1680, virura_1680, 4},
+    {0x1684, virura_1684, 8}, {0x16A0, virura_16a0, 8}, {0x16C0, virura_16c0, 8},
+    {0x16D0, virura_16d0, 8}, {0x1734, virura_1734, 8}, {0x17BD, virura_17bd, 8},
+    {0x17C0, virura_17c0, 8}, {0x1810, virura_1810, 8}, {0x1845, virura_1845, 8},
+    {0x1875, virura_1875, 8}, {0x18E2, virura_18e2, 8}, {0x197E, virura_197e, 8},
+    {0x19F0, virura_19f0, 8}, {0x1A32, virura_1a32, 8}, {0x1A40, virura_1a40, 8},
+    {0x1A90, virura_1a90, 8}, {0x1AE0, virura_1ae0, 5}, {0x1AE5, virura_1ae5, 8},
+    {0x1B30, virura_1b30, 8}, {0x1B80, virura_1b80, 8}, {0x1BAD, virura_1bad, 8},
+    {0x1BD0, virura_1bd0, 8}, {0x1C74, virura_1c74, 8}, {0x1CC0, virura_1cc0, 8},
+    {0x1D10, virura_1d10, 8}, {0x1D50, virura_1d50, 8}, {0x1D60, virura_1d60, 8},
+    {0x1DB0, virura_1db0, 8}, {0x1E00, virura_1e00, 8}, {0x1E2B, virura_1e2b, 8},
+    {0x1ECB, virura_1ecb, 8}, {0x1F07, virura_1f07, 8}, {0x1F1B, virura_1f1b, 8},
+    {0x200A, virura_200a, 8}, {0x210E, virura_210e, 8}, {0x2120, virura_2120, 8},
+    {0x2170, virura_2170, 8}, {0x2211, virura_2211, 8}, {0x2329, virura_2329, 8},
+    {0x23A0, virura_23a0, 8}, {0x23F0, virura_23f0, 8}, {0x2440, virura_2440, 8},
+    {0x2490, virura_2490, 8}, {0x24A0, virura_24a0, 8}, {0x24E0, virura_24e0, 8},
+    {0x256C, virura_256c, 8}, {0x2620, virura_2620, 8}, {0x2670, virura_2670, 8},
+    {0x2697, virura_2697, 8}, {0x27D7, virura_27d7, 8}, {0x2916, virura_2916, 8},
+    {0x2A6A, virura_2a6a, 8}, {0x2BBD, virura_2bbd, 8}, {0x2D25, virura_2d25, 8},
+    {0x2E8C, virura_2e8c, 8}, {0x3008, virura_3008, 8}, {0x3183, virura_3183, 8},
+    {0x3313, virura_3313, 8}, {0x34A2, virura_34a2, 8}, {0x3646, virura_3646, 8},
+    {0x37E9, virura_37e9, 8}, {0x39A1, virura_39a1, 8}, {0x3B58, virura_3b58, 8},
+    {0x3D24, virura_3d24, 8}, {0x3EEF, virura_3eef, 8}, {0x40CF, virura_40cf, 8},
+    {0x42AE, virura_42ae, 8}, {0x44A2, virura_44a2, 8}, {0x44C0, virura_44c0, 5},
+    {0x44E8, virura_44e8, 8}, {0x4510, virura_4510, 8}, {0x4560, virura_4560, 8},
+    {0x4600, virura_4600, 8}, {0x4650, virura_4650, 8}, {0x468B, virura_468b, 8},
     {0x4695, virura_4695, 8}, {0x46DB, virura_46db, 8}, {0x46E6, virura_46e6, 8},
     {0x46F7, virura_46f7, 8}, {0x4739, virura_4739, 8}, {0x4779, virura_4779, 5},
 };
@@ -49,6 +75,7 @@ TEST(ViruraModule, Descriptor) {
     EXPECT_EQ(grp_gdc_command, virura_46db);
     EXPECT_EQ(grp_set_scroll, virura_4695);
     EXPECT_EQ(grp_restore_background, virura_072c);
+    EXPECT_EQ(grp_put_dispatch, virura_163b);
 }
 
 struct ViruraModuleFile : KtViruraTest {};
