@@ -450,8 +450,8 @@ offset_is 0x16C0
 }
 
 struct ViruraPutsDiff : ViruraPuts {
-    KtDiffSpec spec(uint16_t entry, TranslatedFn fn) {
-        KtDiffSpec s;
+    KtDiffRoutine spec(uint16_t entry, TranslatedFn fn) {
+        KtDiffRoutine s;
         s.module = &virura_module;
         s.image = kt_virura_image();
         static KtBytes code;
@@ -580,7 +580,7 @@ TEST_F(ViruraPutsDiff, InnerEntriesFromStatesOfTheirOwn) {
 // counted the instructions after the call that its stretch holds (at most
 // 2 + 8). Polls agree in key and order, each count runs ahead by no more
 // than that, and everything else, the final count included, is the same.
-void expect_same_but_poll_times(CpuState* cpu, const KtDiffSpec& s, const std::vector<KtDiffCase>& inputs,
+void expect_same_but_poll_times(CpuState* cpu, const KtDiffRoutine& s, const std::vector<KtDiffCase>& inputs,
                                 uint64_t ahead) {
     for (const KtDiffCase& input : inputs) {
         SCOPED_TRACE(input.name);
