@@ -69,6 +69,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "test: creating the Wine prefix $WINEPREFIX"
     wineboot -i </dev/null >build-windows/wineboot.log 2>&1 || true
 fi
+# A server left by an earlier run of this prefix goes first.
+stop_wine
 wineserver -p
 KT_FIXTURES=Z:$fixtures ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$(nproc)" </dev/null \
     || status=$?
