@@ -299,6 +299,18 @@ TEST_F(ViruraPuts, TheWidthTableIsReadAtEveryPut) {
     EXPECT_EQ(kt_vram_diff(kt_vram_snapshot(), model(before, 6, 2, 0, 3200)), "");
 }
 
+// Rows 0 lies outside every caller's contract and runs as the instructions
+// do: the mask rows count in AL alone, 256 of them.
+TEST_F(ViruraPuts, NoRowsMeans256MaskRows) {
+    KtVram before = prepare(4, 256, 9, 80);
+    put_word(grp_put_rows, 0);
+    ASSERT_TRUE(call(virura_163b));
+    EXPECT_EQ(kt_vram_diff(kt_vram_snapshot(), model(before, 4, 256, 9, 80)), "");
+    EXPECT_EQ(cpu->si, DATA_SI + 4 * 256);
+    EXPECT_EQ(cpu->di, 80 + 80 * 256);
+    EXPECT_EQ(cpu->ax, 0);
+}
+
 // ---------------------------------------------------------------------------
 // The members rebuilt from their layout (the set-up of the first plane pass
 // in the order BX, AX), every member at its offset.
