@@ -222,7 +222,7 @@ done:
 
 class OpListingTest : public KtOpTest {
   protected:
-    KtDiffRoutine spec(const std::string& source, uint16_t origin, uint16_t entry, TranslatedFn fn) {
+    KtDiffRoutine diff_routine(const std::string& source, uint16_t origin, uint16_t entry, TranslatedFn fn) {
         KtDiffRoutine s;
         s.module = &op_module;
         s.image = image;
@@ -243,7 +243,7 @@ void rect_buffers(CpuState* c) {
 }
 
 TEST_F(OpListingTest, TheRectangleCopyAgreesWithItsInstructions) {
-    KtDiffRoutine s = spec(RECT_SOURCE, 0x0BB0, 0x0BB0, op_0bb0);
+    KtDiffRoutine s = diff_routine(RECT_SOURCE, 0x0BB0, 0x0BB0, op_0bb0);
     struct Rect {
         uint16_t x, y, w, h, d;
     };
@@ -286,7 +286,7 @@ void pcm_driver(CpuState* cpu) {
 
 TEST_F(OpListingTest, ThePcmCallSavesTheRegistersOnceAroundBothDriverCalls) {
     kt_int_hook(cpu, 0x63, pcm_driver);
-    KtDiffRoutine s = spec(PCM_SOURCE, 0x1072, 0x1072, op_1072);
+    KtDiffRoutine s = diff_routine(PCM_SOURCE, 0x1072, 0x1072, op_1072);
     auto args = [](uint8_t status) {
         return [status](CpuState* c) {
             rt_write8(c, c->cs, 0x39F0, status);
@@ -316,7 +316,7 @@ TEST_F(OpListingTest, ThePcmCallSavesTheRegistersOnceAroundBothDriverCalls) {
 // With a key waiting every wait ends after one key sense; the fade sets its
 // levels at the speed of the palette output.
 TEST_F(OpListingTest, TheFadeWithItsTickWaitPaletteAndClampAgreesWithItsInstructions) {
-    KtDiffRoutine s = spec(FADE_SOURCE, 0x0CFF, 0x0D33, op_0d33);
+    KtDiffRoutine s = diff_routine(FADE_SOURCE, 0x0CFF, 0x0D33, op_0d33);
     host_key_change(0x1C, 1);
     host_key_change(0x1C, 0);
     auto fade = [](uint16_t bx, uint8_t dl) {
@@ -344,7 +344,7 @@ void bios_pass(CpuState* cpu) { kt_int_pass(cpu, 0x18); }
 TEST_F(OpListingTest, TheGlyphUploadAgreesWithItsInstructions) {
     KtBytes glyphs = kt_pattern(189 * 34, 4);
     put_game_file(kt_op_glyph_file, kt_lzss_pack(glyphs));
-    KtDiffRoutine s = spec(GLYPHS_SOURCE, 0x10C2, 0x10C2, op_10c2);
+    KtDiffRoutine s = diff_routine(GLYPHS_SOURCE, 0x10C2, 0x10C2, op_10c2);
     s.callees = {{0x0834, op_0834}, {0x1109, op_1109}};
     // The image and the read buffer in segments of their own, out of the way
     // of the block the routine allocates.

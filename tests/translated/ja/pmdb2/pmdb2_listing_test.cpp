@@ -608,7 +608,7 @@ class Pmdb2Listing : public KtProgramTest {
         KtProgramTest::SetUp();
         start_machine("opna");
     }
-    KtDiffRoutine spec(uint16_t entry, TranslatedFn fn) {
+    KtDiffRoutine diff_routine(uint16_t entry, TranslatedFn fn) {
         KtDiffRoutine s;
         s.module = &pmdb2_module;
         s.image = listed_image();
@@ -647,7 +647,7 @@ TEST_F(Pmdb2Listing, WriteRoutinesAndMixerRead) {
                    {0x217C, pmd_read_ssg_mixer}};
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.off);
-        EXPECT_EQ(kt_diff_expect(cpu, spec(e.off, e.fn),
+        EXPECT_EQ(kt_diff_expect(cpu, diff_routine(e.off, e.fn),
                                  {
                                      with("plain", [](CpuState* c) { c->dx = 0x3071; }),
                                      with("IF and DF set", [](CpuState* c) {
@@ -668,10 +668,10 @@ TEST_F(Pmdb2Listing, WriteRoutinesAndMixerRead) {
 }
 
 TEST_F(Pmdb2Listing, TimersAndSilence) {
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x201D, pmd_timer_init),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x201D, pmd_timer_init),
                              {with("plain", nullptr), with("IF set", [](CpuState* c) { c->flags |= RT_IF; })}),
               2);
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x203D, pmd_set_bar_count), {with("AL 21h", [](CpuState* c) { c->ax = 0x0021; })}), 1);
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x203D, pmd_set_bar_count), {with("AL 21h", [](CpuState* c) { c->ax = 0x0021; })}), 1);
     std::vector<KtDiffCase> cases;
     for (int fm = 0; fm < 2; fm++)
         for (int own = 0; own < 2; own++)
@@ -682,8 +682,8 @@ TEST_F(Pmdb2Listing, TimersAndSilence) {
                     rt_write8(c, c->ds, PMD_ADPCM_STATE, adpcm == 1);
                     rt_write8(c, c->ds, PMD_ADPCM_EFFECT_ON, adpcm == 2);
                 }));
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x2049, pmd_silence), cases), (int)cases.size());
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x2072, pmdb2_2072), {with("second bank, list byte 10", [](CpuState* c) {
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x2049, pmd_silence), cases), (int)cases.size());
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x2072, pmdb2_2072), {with("second bank, list byte 10", [](CpuState* c) {
                                  c->ax = 0x0100;
                                  c->bx = PMD_SILENCE_LIST + 10;
                              })}),
@@ -691,7 +691,7 @@ TEST_F(Pmdb2Listing, TimersAndSilence) {
 }
 
 TEST_F(Pmdb2Listing, SongStateChipAndStop) {
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x088C, pmd_clear_song_state),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x088C, pmd_clear_song_state),
                              {with("plain", nullptr), with("DF set", [](CpuState* c) { c->flags |= RT_DF; c->di = 0x3591; })}),
               2);
     std::vector<KtDiffCase> chip;
@@ -701,9 +701,9 @@ TEST_F(Pmdb2Listing, SongStateChipAndStop) {
                 rt_write8(c, c->ds, PMD_RHYTHM_VOLUME_DOWN, down);
                 rt_write8(c, c->ds, PMD_ADPCM_STATE, state);
             }));
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x0919, pmd_init_chip), chip), (int)chip.size());
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x0974, pmdb2_0974), {with("DL E1h", [](CpuState* c) { c->dx = 0x00E1; })}), 1);
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x09AC, pmd_song_stop),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x0919, pmd_init_chip), chip), (int)chip.size());
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x0974, pmdb2_0974), {with("DL E1h", [](CpuState* c) { c->dx = 0x00E1; })}), 1);
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x09AC, pmd_song_stop),
                              {with("stops", nullptr),
                               with("deferred", [](CpuState* c) { rt_write8(c, c->ds, PMD_IN_TEMPO_TICK, 1); }),
                               with("deferred in the tick", [](CpuState* c) { rt_write8(c, c->ds, PMD_IN_MUSIC_TICK, 1); })}),
@@ -714,7 +714,7 @@ TEST_F(Pmdb2Listing, PlayStepAndItsEntries) {
     auto records = [](CpuState* c, uint8_t state) {
         for (int n = 0; n < 11; n++) rt_write8(c, c->ds, (uint16_t)(PMD_PART_RECORDS + 0x40 * n + 0x32), n == 3 ? 3 : state);
     };
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x09DF, pmd_play_step),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x09DF, pmd_play_step),
                              {with("all parts", nullptr),
                               with("FM only", [](CpuState* c) { rt_write8(c, c->ds, PMD_FM_ONLY, 1); }),
                               with("count FEh", [](CpuState* c) { rt_write8(c, c->ds, PMD_LOOP_COUNT, 0xFE); })}),
@@ -726,7 +726,7 @@ TEST_F(Pmdb2Listing, PlayStepAndItsEntries) {
     } entries[] = {{0x0A12, pmdb2_0a12, PMD_REC_ADPCM}, {0x0A39, pmdb2_0a39, PMD_REC_FM3},
                    {0x0A3C, pmdb2_0a3c, 0}, {0x0A45, pmdb2_0a45, PMD_REC_FM3_EXTRA2}};
     for (const Entry& e : entries)
-        EXPECT_EQ(kt_diff_expect(cpu, spec(e.off, e.fn), {with("entry", [e](CpuState* c) {
+        EXPECT_EQ(kt_diff_expect(cpu, diff_routine(e.off, e.fn), {with("entry", [e](CpuState* c) {
                                      c->di = e.di;
                                      rt_write8(c, c->ds, PMD_LOOP_ACCUMULATOR, 3);
                                  })}),
@@ -743,15 +743,15 @@ TEST_F(Pmdb2Listing, PlayStepAndItsEntries) {
                 c->bx = PMD_PART_TABLE + 2;
                 c->cx = 11;
             }));
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x0A8A, pmdb2_0a8a), pass), (int)pass.size());
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x0A8A, pmdb2_0a8a), pass), (int)pass.size());
     for (uint16_t off : {0x0AAE, 0x0AC1, 0x0AC2}) {
         TranslatedFn fn = off == 0x0AAE ? pmd_select_bank2 : off == 0x0AC1 ? pmdb2_0ac1 : pmd_select_bank1;
-        EXPECT_EQ(kt_diff_expect(cpu, spec(off, fn), {with("bank", [](CpuState* c) { c->ax = 0x1234; })}), 1) << off;
+        EXPECT_EQ(kt_diff_expect(cpu, diff_routine(off, fn), {with("bank", [](CpuState* c) { c->ax = 0x1234; })}), 1) << off;
     }
 }
 
 TEST_F(Pmdb2Listing, TimerBStepAndBarCounter) {
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x29C7, pmd_tempo_tick),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x29C7, pmd_tempo_tick),
                              {with("not playing", nullptr),
                               with("playing", [](CpuState* c) { rt_write8(c, c->ds, PMD_PLAYING, 1); }),
                               with("deferred stop", [](CpuState* c) {
@@ -772,7 +772,7 @@ TEST_F(Pmdb2Listing, TimerBStepAndBarCounter) {
                 rt_write8(c, 0, 0x052A, 1);
                 c->es = 0x2222;
             }));
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x2A10, pmd_music_tick), ticks), (int)ticks.size());
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x2A10, pmd_music_tick), ticks), (int)ticks.size());
     std::vector<KtDiffCase> bars;
     for (uint8_t step : {0x00, 0x5F, 0xFF})
         for (uint8_t length : {0x60, 0x00})
@@ -781,7 +781,7 @@ TEST_F(Pmdb2Listing, TimerBStepAndBarCounter) {
                 rt_write8(c, c->ds, PMD_BAR_LENGTH, length);
                 rt_write8(c, c->ds, PMD_BAR, 7);
             }));
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x2A82, pmd_count_bar), bars), (int)bars.size());
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x2A82, pmd_count_bar), bars), (int)bars.size());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 namespace {
 
 struct ViruraDiff : KtViruraTest {
-    KtDiffRoutine spec(uint16_t entry, TranslatedFn fn) {
+    KtDiffRoutine diff_routine(uint16_t entry, TranslatedFn fn) {
         KtDiffRoutine s;
         s.module = &virura_module;
         s.image = kt_virura_image();
@@ -105,13 +105,13 @@ TEST_F(ViruraDiff, EgcOnAndOff) {
              c->flags = 0x0202;
          }},
     };
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x004C, virura_004c), on), 3);
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x004D, virura_004d), on), 3);
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x004C, virura_004c), on), 3);
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x004D, virura_004d), on), 3);
     std::vector<KtDiffCase> off = {
         {"EGC on", [&](CpuState* c) { regs(c); egc_on(c); pc98_out16(c, 0x4A8, 0x0F0F); c->flags = 0x0ED7; }},
         {"EGC already off", [&](CpuState* c) { regs(c); c->flags = 0x0002; }},
     };
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x0094, virura_0094), off), 2);
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x0094, virura_0094), off), 2);
 }
 
 TEST_F(ViruraDiff, BlockCopyThroughTheEgc) {
@@ -130,11 +130,11 @@ TEST_F(ViruraDiff, BlockCopyThroughTheEgc) {
             c->flags = 0x0602;  // DF set: the copy clears it
         };
     };
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x00CC, virura_00cc),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x00CC, virura_00cc),
                              {{"lines 200-391 to 0-191, page 1", copy(0x3E80, 0, 1)},
                               {"lines 0-191 to 200-391, page 0", copy(0, 0x3E80, 0)}}),
               2);
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x00CF, virura_00cf),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x00CF, virura_00cf),
                              {{"no words", [copy](CpuState* c) { copy(0x3E80, 0, 0)(c); c->cx = 0; }},
                               {"one line", [copy](CpuState* c) { copy(0x3E80, 0, 0)(c); c->cx = 40; }}}),
               2);
@@ -154,7 +154,7 @@ TEST_F(ViruraDiff, PageCopyLoop) {
             c->flags = (uint16_t)(0x0202 | df | RT_CF | RT_OF);
         };
     };
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x10BC, virura_10bc),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x10BC, virura_10bc),
                              {{"grp_page 1, one word", loop(1, 1, 0x0100, 0)},
                               {"grp_page 2, three words, odd source", loop(2, 3, 0x0101, 0)},
                               {"grp_page 1, DF set", loop(1, 4, 0x2000, RT_DF)},
@@ -163,11 +163,11 @@ TEST_F(ViruraDiff, PageCopyLoop) {
 }
 
 TEST_F(ViruraDiff, DisplayControllerWritesAndScroll) {
-    expect_same_with_status_reads(cpu, spec(0x46DB, virura_46db),
+    expect_same_with_status_reads(cpu, diff_routine(0x46DB, virura_46db),
                                   {{"command 70h", [](CpuState* c) { c->ax = 0x1270; }},
                                    {"command 0Dh", [](CpuState* c) { c->ax = 0xFF0D; c->flags = 0x08D7; }}},
                                   2);
-    expect_same_with_status_reads(cpu, spec(0x46E6, virura_46e6),
+    expect_same_with_status_reads(cpu, diff_routine(0x46E6, virura_46e6),
                                   {{"after SCROLL", [](CpuState* c) {
                                         pc98_out8(c, 0xA2, 0x70);
                                         c->ax = 0x2EE0;
@@ -182,7 +182,7 @@ TEST_F(ViruraDiff, DisplayControllerWritesAndScroll) {
         };
     };
     // The SCROLL sequence is one stretch of 16 around its calls.
-    expect_same_with_status_reads(cpu, spec(0x46F7, virura_46f7),
+    expect_same_with_status_reads(cpu, diff_routine(0x46F7, virura_46f7),
                                   {{"scroll by 100", areas(0x2EE0, 100, 0, 300, 0)},
                                    {"plain, image bit", areas(0, 400, 0, 0, 0x4000)},
                                    {"lengths above 0FFFh", areas(0xFFD8, 0x1234, 0x8000, 0xFFFF, 0x0003)}},

@@ -462,7 +462,7 @@ offset_is 0x16C0
 }
 
 struct ViruraPutsDiff : ViruraPuts {
-    KtDiffRoutine spec(uint16_t entry, TranslatedFn fn) {
+    KtDiffRoutine diff_routine(uint16_t entry, TranslatedFn fn) {
         KtDiffRoutine s;
         s.module = &virura_module;
         s.image = kt_virura_image();
@@ -506,7 +506,7 @@ TEST_F(ViruraPutsDiff, EveryMemberAgreesWithItsInstructions) {
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.w);
         int w = l.w;
-        EXPECT_EQ(kt_diff_expect(cpu, spec(l.entry, member_fn(w)),
+        EXPECT_EQ(kt_diff_expect(cpu, diff_routine(l.entry, member_fn(w)),
                                  {{"colour 0, 3 rows", [&](CpuState* c) { entry_state(c, w, 3, 0, 960 + 7, w, false); }},
                                   {"silhouette, 2 rows", [&](CpuState* c) { entry_state(c, w, 2, 12, 1600, w + 1, false); }},
                                   {"odd offset, DF set", [&](CpuState* c) { entry_state(c, w, 2, 0, 3201, w + 2, true); }}}),
@@ -528,7 +528,7 @@ TEST_F(ViruraPutsDiff, EveryInnerEntryAgreesWithItsInstructions) {
                 c->cycles = 0;
             };
         };
-        EXPECT_EQ(kt_diff_expect(cpu, spec(in.off, in.fn),
+        EXPECT_EQ(kt_diff_expect(cpu, diff_routine(in.off, in.fn),
                                  {{"colour 0, 3 rows", at_entry(3, 0, in.off)}}),
                   1);
     }
@@ -559,27 +559,27 @@ TEST_F(ViruraPutsDiff, InnerEntriesFromStatesOfTheirOwn) {
             c->flags = (uint16_t)(c->flags | flags);
         };
     };
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x1810, virura_1810),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x1810, virura_1810),
                              {{"CX 1", plane(4, 0xB000, 1, 0x1234, 1)}, {"CX 3", plane(4, 0xB000, 3, 0x00FF, 2)}}),
               2);
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x44C0, virura_44c0),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x44C0, virura_44c0),
                              {{"ZF 0, GRCG left on", mask(40, 0, 3, 0, 40)},
                               {"ZF 1", [&](CpuState* c) { mask(40, 0, 0, RT_ZF, 40)(c); pc98_out8(c, 0x7C, 0); }}}),
               2);
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x2120, virura_2120),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x2120, virura_2120),
                              {{"ZF 0, AL 2", mask(16, 2, 0, 0, 64)}, {"ZF 1", mask(16, 0, 0, RT_ZF, 64)}}),
               2);
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x16D0, virura_16d0),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x16D0, virura_16d0),
                              {{"AL 1", mask(2, 1, 0, 0, 78)}, {"AL 0: 255 more mask rows", mask(2, 0, 5, 0, 78)}}),
               2);
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x17C0, virura_17c0),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x17C0, virura_17c0),
                              {{"BX 76", [&](CpuState* c) { entry_state(c, 4, 3, 0, 800, 5, false); c->bx = 76; }},
                               {"BX 70", [&](CpuState* c) { entry_state(c, 4, 3, 0, 800, 6, false); c->bx = 70; }}}),
               2);
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x2170, virura_2170),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x2170, virura_2170),
                              {{"AX A000h", [&](CpuState* c) { plane(16, 0xA800, 0, 0xA000, 7)(c); c->di = 0x3333; }}}),
               1);
-    EXPECT_EQ(kt_diff_expect(cpu, spec(0x1BD0, virura_1bd0),
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x1BD0, virura_1bd0),
                              {{"silhouette colour", [&](CpuState* c) {
                                    entry_state(c, 10, 3, 7, 4000, 8, false);
                                    pc98_out8(c, 0x7C, 0);
@@ -619,7 +619,7 @@ TEST_F(ViruraPutsDiff, DispatcherAndGenericPassesAgreeWithTheirInstructions) {
             c->es = 0x2222;
         };
     };
-    expect_same_but_poll_times(cpu, spec(0x163B, virura_163b),
+    expect_same_but_poll_times(cpu, diff_routine(0x163B, virura_163b),
                              {{"width 2", put(2, 3, 0, 81, false)},
                               {"width 40, silhouette", put(40, 2, 11, 1600, false)},
                               {"width 41", put(41, 3, 0, 1601, false)},
@@ -631,7 +631,7 @@ TEST_F(ViruraPutsDiff, DispatcherAndGenericPassesAgreeWithTheirInstructions) {
                                    kt_poke16(*c, kt_lin(seg, grp_put_rows), 1);
                                }}},
                                10);
-    expect_same_but_poll_times(cpu, spec(0x1680, virura_1680),
+    expect_same_but_poll_times(cpu, diff_routine(0x1680, virura_1680),
                              {{"one plane pass", [&](CpuState* c) {
                                    put(50, 3, 0, 240, false)(c);
                                    c->ax = 0xB800;
