@@ -72,8 +72,13 @@ fi
 # A server left by an earlier run of this prefix goes first; -p starts one
 # that stays for the whole run (it fails only when one is still running).
 stop_wine
-wineserver -w 2>/dev/null || true
+timeout 120 wineserver -w 2>/dev/null || true
 wineserver -p 2>/dev/null || true
+# Wine's own background processes start with the first program of a server
+# and keep whatever output they inherit open: start them with a program whose
+# output goes nowhere, so the test listing's pipes close when a test ends.
+wine_bin=$(command -v wine64 || echo /usr/lib/wine/wine64)
+timeout 120 "$wine_bin" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 # Every Windows test starts Wine processes, and the child-run tests start
 # many: one that fails or times out runs once more before it counts.
 KT_FIXTURES=Z:$fixtures ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$(nproc)" \
