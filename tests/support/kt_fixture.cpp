@@ -1,13 +1,14 @@
 #include "tests/support/kt_fixture.h"
 
+#include "runtime/core/module.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 
 static std::string fixture_path(const char* kind, const std::string& recipe) {
     const char* dir = getenv("KT_FIXTURES");
     if (!dir || !dir[0]) return "";
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : recipe) h = (h ^ c) * 0x100000001b3ull;
+    uint64_t h = rt_fnv1a(recipe.data(), recipe.size());
     char name[64];
     snprintf(name, sizeof name, "/%s-%016llx-%zu.bin", kind, (unsigned long long)h, recipe.size());
     return dir + std::string(name);
