@@ -8,6 +8,7 @@
 
 #include "runtime/core/dispatch.h"
 #include "runtime/core/log.h"
+#include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/files.h"
@@ -174,6 +175,20 @@ static void svc_free(CpuState* cpu) {
         fail(cpu, 9);
         return;
     }
+    // A resident program whose block another program frees is gone: its row
+    // in the loaded-program table goes with it, so that no vector or far
+    // target finds its entries in memory that the next program is given.
+    uint16_t seg = dos_blocks[i].segment;
+    uint32_t end = (uint32_t)seg + dos_blocks[i].paragraphs;
+    if (seg != dos_psp)
+        for (int m = rt_loaded_count - 1; m >= 0; m--) {
+            uint16_t base = rt_loaded_modules[m].base;
+            if (base >= seg && base < end) {
+                rt_log("free %04x: %s at %04x leaves the loaded-program table", seg,
+                       rt_loaded_modules[m].module ? rt_loaded_modules[m].module->name : "(none)", base);
+                rt_module_remove(base);
+            }
+        }
     dos_remove_block(i);
     set_cf(cpu, 0);
 }

@@ -164,6 +164,14 @@ std::string kt_pmd_stderr(const std::function<void()>& fn) {
     return ::testing::internal::GetCapturedStderr();
 }
 
+std::string kt_pmd_stdout(const std::function<void()>& fn) {
+    fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    fn();
+    fflush(stdout);
+    return ::testing::internal::GetCapturedStdout();
+}
+
 // ---------------------------------------------------------------------------
 // Fixture.
 

@@ -91,6 +91,8 @@ std::string kt_opna_text(const std::vector<KtOpnaWrite>& writes);
 
 // What fn writes to the error stream (the log).
 std::string kt_pmd_stderr(const std::function<void()>& fn);
+// What fn writes to standard output (the DOS console).
+std::string kt_pmd_stdout(const std::function<void()>& fn);
 
 // ---------------------------------------------------------------------------
 // Fixture: the machine with the OPNA board and the driver in place.
