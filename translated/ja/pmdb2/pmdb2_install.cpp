@@ -31,8 +31,8 @@ enum : uint16_t {
     PMD_SFX_FLAGS = 0x31E1,
 };
 
-// MOV DX,msg; MOV AH,09h; INT 21h (DS = CS).
-static void pmd_print(CpuState* cpu, uint16_t msg) {
+// MOV DX,msg; MOV AH,09h; INT 21h (DS = CS): the install's texts.
+void pmdb2_print_text(CpuState* cpu, uint16_t msg) {
     cpu->cycles += 3;
     cpu->dx = msg;
     pmdb2_set_ah(cpu, 0x09);
@@ -44,7 +44,7 @@ static void pmd_print(CpuState* cpu, uint16_t msg) {
 static void pmd_exit_with(CpuState* cpu, uint16_t msg, uint8_t code) {
     cpu->cycles += 2;
     cpu->ds = cpu->cs;
-    pmd_print(cpu, msg);
+    pmdb2_print_text(cpu, msg);
     cpu->cycles += 2;
     cpu->ax = (uint16_t)(0x4C00 | code);
     dos_int(cpu, 0x21);
@@ -88,21 +88,21 @@ static const PmdChoiceLine pmd_choice_lines2[] = {
 
 // Nonzero when the print routine returned elsewhere.
 static int pmd_list_byte(CpuState* cpu, uint16_t copy, const PmdByteLine* l) {
-    pmd_print(cpu, l->msg);
+    pmdb2_print_text(cpu, l->msg);
     // MOV AL,ES:[var]; CALL print_byte; print line end
     cpu->cycles += 2;
     pmdb2_set_al(cpu, pmdb2_read8(cpu, copy, l->var));
     if (rt_near_call(cpu, pmd_print_byte, l->ret)) return 1;
-    pmd_print(cpu, PMD_MSG_LINE_END);
+    pmdb2_print_text(cpu, PMD_MSG_LINE_END);
     return 0;
 }
 
 static void pmd_list_choice(CpuState* cpu, uint16_t copy, const PmdChoiceLine* l) {
-    pmd_print(cpu, l->msg);
+    pmdb2_print_text(cpu, l->msg);
     // CMP byte ES:[var],0; MOV DX,on; JNZ; MOV DX,off; print
     cpu->cycles += 3;
     pmdb2_cmp8(cpu, pmdb2_read8(cpu, copy, l->var), 0);
-    pmd_print(cpu, rt_je(cpu) ? l->off : l->on);
+    pmdb2_print_text(cpu, rt_je(cpu) ? l->off : l->on);
 }
 
 // The resident path: a copy of the driver at ES (INT 60h at ES:BX).
@@ -129,7 +129,7 @@ static void pmd_resident_path(CpuState* cpu) {
         RT_NEAR_CALL(cpu, pmd_parse_options, 0x4025);
         cpu->cycles += 2;
         cpu->ds = cpu->cs;
-        pmd_print(cpu, PMD_MSG_OPTIONS_SET);
+        pmdb2_print_text(cpu, PMD_MSG_OPTIONS_SET);
     }
     cpu->cycles += 2;
     cpu->ds = cpu->cs;
@@ -141,18 +141,18 @@ static void pmd_resident_path(CpuState* cpu) {
         if (pmd_list_byte(cpu, copy, &l)) return;
     for (const PmdChoiceLine& l : pmd_choice_lines2) pmd_list_choice(cpu, copy, &l);
     // Line 12: the delay count and its product with the tick count.
-    pmd_print(cpu, 0x4F1C);
+    pmdb2_print_text(cpu, 0x4F1C);
     cpu->cycles += 2;
     cpu->ax = pmdb2_read16(cpu, copy, PMD_WRITE_DELAY);
     RT_NEAR_CALL(cpu, pmd_print_word, 0x413D);
-    pmd_print(cpu, 0x4F42);
+    pmdb2_print_text(cpu, 0x4F42);
     cpu->cycles += 3;
     cpu->ax = pmdb2_read16(cpu, copy, PMD_WRITE_DELAY);
     rt_mul16(cpu, pmdb2_read16(cpu, copy, PMD_DELAY_TICKS));
     RT_NEAR_CALL(cpu, pmd_print_word, 0x4150);
-    pmd_print(cpu, 0x4F49);
+    pmdb2_print_text(cpu, 0x4F49);
     // Line 13: the fast-forward tempo.
-    pmd_print(cpu, 0x4F4F);
+    pmdb2_print_text(cpu, 0x4F4F);
     cpu->cycles += 3;
     pmdb2_set_al(cpu, pmdb2_read8(cpu, copy, PMD_TIMER_B_FAST));
     pmdb2_set_ah(cpu, 0);
@@ -411,23 +411,23 @@ defaults : {
     cpu->cycles += 1;
     pmdb2_sti(cpu);
     // The report: the delay count, then its product with the tick count.
-    pmd_print(cpu, PMD_MSG_DELAY);
+    pmdb2_print_text(cpu, PMD_MSG_DELAY);
     cpu->cycles += 1;
     cpu->ax = pmdb2_var16(cpu, PMD_WRITE_DELAY);
     RT_NEAR_CALL(cpu, pmd_print_word, 0x3D18);
-    pmd_print(cpu, PMD_MSG_PRODUCT);
+    pmdb2_print_text(cpu, PMD_MSG_PRODUCT);
 report:
     // MOV AX,[31EAh]; MUL word [31ECh]; CALL print_word
     cpu->cycles += 3;
     cpu->ax = pmdb2_var16(cpu, PMD_WRITE_DELAY);
     rt_mul16(cpu, pmdb2_var16(cpu, PMD_DELAY_TICKS));
     RT_NEAR_CALL(cpu, pmd_print_word, 0x3D29);
-    pmd_print(cpu, PMD_MSG_PRODUCT_END);
-    pmd_print(cpu, PMD_MSG_RESIDENT);
+    pmdb2_print_text(cpu, PMD_MSG_PRODUCT_END);
+    pmdb2_print_text(cpu, PMD_MSG_RESIDENT);
     // CMP byte [31A4h],0; JZ
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_KEY_CHECKS), 0);
-    if (!rt_je(cpu)) pmd_print(cpu, PMD_MSG_KEYS_ON);
+    if (!rt_je(cpu)) pmdb2_print_text(cpu, PMD_MSG_KEYS_ON);
 keep : {
     // MOV DX,3B66h; SHR DX,1 (four times); the three sizes x 64 paragraphs;
     // ADD DX,AX; ADD DX,BX; ADD DX,CX; MOV AX,3100h; INT 21h

@@ -8,6 +8,7 @@
 
 void pmdb2_wait_ready(CpuState* cpu, uint16_t poll_at);
 void pmdb2_delay(CpuState* cpu, uint16_t poll_at);
+void pmdb2_print_text(CpuState* cpu, uint16_t msg);
 
 enum : uint16_t {
     PMD_MSG_NO_BOARD = 0x459E,
@@ -26,13 +27,6 @@ enum : uint16_t {
     PMD_BOARD_FOUND_HOW = 0x4FD7,
 };
 
-// MOV DX,msg; MOV AH,09h; INT 21h (DS = CS).
-static void pmd_setup_print(CpuState* cpu, uint16_t msg) {
-    cpu->cycles += 3;
-    cpu->dx = msg;
-    pmdb2_set_ah(cpu, 0x09);
-    dos_int(cpu, 0x21);
-}
 
 // ---------------------------------------------------------------------------
 // Delay measurement.
@@ -455,7 +449,7 @@ static void pmd_detect_from_effect_check(CpuState* cpu, bool check) {
     // CMP byte [3149h],1; JNZ; print 46A3h
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_EFFECT_DRIVER), 1);
-    if (rt_je(cpu)) pmd_setup_print(cpu, PMD_MSG_EFFECT_DRIVER);
+    if (rt_je(cpu)) pmdb2_print_text(cpu, PMD_MSG_EFFECT_DRIVER);
     // MOV AL,[0113h]; TEST AL,08h; JZ (master)
     cpu->cycles += 3;
     pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_BOARD_IRQ));
@@ -501,7 +495,7 @@ void pmdb2_3d79(CpuState* cpu) {
     if (rt_jb(cpu)) {
         cpu->cycles += 1;
         pmdb2_put8(cpu, PMD_BOARD_FOUND, 0);
-        pmd_setup_print(cpu, PMD_MSG_NO_BOARD);
+        pmdb2_print_text(cpu, PMD_MSG_NO_BOARD);
         cpu->cycles += 1;
         rt_ret(cpu, 0);
         return;
@@ -555,17 +549,17 @@ void pmdb2_3d79(CpuState* cpu) {
     pmdb2_put8(cpu, PMD_BOARD_IRQ, pmdb2_al(cpu));
     cpu->ax = pmdb2_var16(cpu, (uint16_t)(cpu->bx + 2));
     pmdb2_put16(cpu, PMD_BOARD_VECTOR, cpu->ax);
-    pmd_setup_print(cpu, PMD_MSG_BOARD);
+    pmdb2_print_text(cpu, PMD_MSG_BOARD);
     // MOV BL,[4FD7h]; XOR BH,BH; SHL BX,1; ADD BX,467Dh; MOV DX,[BX]; MOV AH,09h;
     // INT 21h; print 466Bh; CMP byte [4FD7h],2; JNZ; print 46C2h
     cpu->cycles += 7;
     cpu->bx = pmdb2_var8(cpu, PMD_BOARD_FOUND_HOW);
     cpu->bx = pmdb2_add16(cpu, (uint16_t)(cpu->bx << 1), PMD_BOARD_HOW_MESSAGES);
-    pmd_setup_print(cpu, pmdb2_var16(cpu, cpu->bx));
-    pmd_setup_print(cpu, PMD_MSG_BOARD_END);
+    pmdb2_print_text(cpu, pmdb2_var16(cpu, cpu->bx));
+    pmdb2_print_text(cpu, PMD_MSG_BOARD_END);
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_BOARD_FOUND_HOW), 2);
-    if (rt_je(cpu)) pmd_setup_print(cpu, PMD_MSG_A460);
+    if (rt_je(cpu)) pmdb2_print_text(cpu, PMD_MSG_A460);
     // CMP byte [3149h],FFh; JNZ (no check)
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_EFFECT_DRIVER), 0xFF);

@@ -140,56 +140,59 @@ static void pps_install_file(CpuState* cpu) {
     dos_int(cpu, 0x21);
 }
 
+// MOV DI,0869h; MOV BX,0855h; CALL copy_file_name. Nonzero: the routine ended.
+static int pps_name_from_tail(CpuState* cpu, uint16_t ret) {
+    cpu->cycles += 3;
+    cpu->di = PPS_FILE_NAME;
+    cpu->bx = PPS_DEFAULT_EXT;
+    return rt_near_call(cpu, pps_copy_file_name, ret);
+}
+
+// MOV ES,CS:[0867h]; MOV DX,0869h; CALL open_data_file; JC (not found).
+// Nonzero: the routine ended (the file not found ends the program).
+static int pps_open_name(CpuState* cpu, uint16_t ret) {
+    cpu->cycles += 3;
+    cpu->es = ppsdrv_read16(cpu, cpu->cs, PPS_ENV_SEGMENT);
+    cpu->dx = PPS_FILE_NAME;
+    if (rt_near_call(cpu, pps_open_data_file, ret)) return 1;
+    cpu->cycles += 1;
+    if (!rt_jb(cpu)) return 0;
+    pps_exit2_stub(cpu, PPS_MSG_NOT_FOUND, 0x058B);
+    return 1;
+}
+
+// MOV AX,CS; MOV DS,AX; ES = the PSP; CALL set_psp_tail. Nonzero: the routine ended.
+static int pps_own_tail(CpuState* cpu, uint16_t ret) {
+    cpu->cycles += 4;
+    uint16_t psp = cpu->ds;
+    cpu->ax = cpu->cs;
+    cpu->ds = cpu->cs;
+    cpu->es = psp;
+    return rt_near_call(cpu, pps_set_psp_tail, ret);
+}
+
+// MOV ES,CS:[0867h]; MOV AH,49h; INT 21h: the environment freed.
+static void pps_free_environment(CpuState* cpu) {
+    cpu->cycles += 3;
+    cpu->es = ppsdrv_read16(cpu, cpu->cs, PPS_ENV_SEGMENT);
+    rt_set_hi(&cpu->ax, 0x49);
+    dos_int(cpu, 0x21);
+}
+
 // A file name given: install with it, or load it into the resident copy.
 static void pps_with_file(CpuState* cpu) {
     RT_NEAR_CALL(cpu, pps_check_resident, 0x02F0);
     cpu->cycles += 1;
     uint16_t s = cpu->cs;
     if (!rt_jb(cpu)) {
-        // MOV DI,0869h; MOV BX,0855h; CALL copy_file_name
-        cpu->cycles += 3;
-        cpu->di = PPS_FILE_NAME;
-        cpu->bx = PPS_DEFAULT_EXT;
-        RT_NEAR_CALL(cpu, pps_copy_file_name, 0x02FB);
-        // MOV AX,CS; MOV DS,AX; ES = the PSP; CALL set_psp_tail
-        cpu->cycles += 4;
-        uint16_t psp = cpu->ds;
-        cpu->ax = s;
-        cpu->ds = s;
-        cpu->es = psp;
-        RT_NEAR_CALL(cpu, pps_set_psp_tail, 0x0306);
-        // MOV ES,CS:[0867h]; MOV DX,0869h; CALL open_data_file; JC (not found)
-        cpu->cycles += 3;
-        cpu->es = ppsdrv_read16(cpu, s, PPS_ENV_SEGMENT);
-        cpu->dx = PPS_FILE_NAME;
-        RT_NEAR_CALL(cpu, pps_open_data_file, 0x0310);
-        cpu->cycles += 1;
-        if (rt_jb(cpu)) {
-            pps_exit2_stub(cpu, PPS_MSG_NOT_FOUND, 0x058B);
+        if (pps_name_from_tail(cpu, 0x02FB) || pps_own_tail(cpu, 0x0306) || pps_open_name(cpu, 0x0310))
             return;
-        }
-        // MOV ES,CS:[0867h]; MOV AH,49h; INT 21h
-        cpu->cycles += 3;
-        cpu->es = ppsdrv_read16(cpu, s, PPS_ENV_SEGMENT);
-        rt_set_hi(&cpu->ax, 0x49);
-        dos_int(cpu, 0x21);
+        pps_free_environment(cpu);
         pps_install_file(cpu);
         return;
     }
-    // Load into the resident copy: MOV DI,0869h; MOV BX,0855h; CALL copy_file_name
-    cpu->cycles += 3;
-    cpu->di = PPS_FILE_NAME;
-    cpu->bx = PPS_DEFAULT_EXT;
-    RT_NEAR_CALL(cpu, pps_copy_file_name, 0x0355);
-    cpu->cycles += 3;
-    cpu->es = ppsdrv_read16(cpu, s, PPS_ENV_SEGMENT);
-    cpu->dx = PPS_FILE_NAME;
-    RT_NEAR_CALL(cpu, pps_open_data_file, 0x035F);
-    cpu->cycles += 1;
-    if (rt_jb(cpu)) {
-        pps_exit2_stub(cpu, PPS_MSG_NOT_FOUND, 0x058B);
-        return;
-    }
+    // Load into the resident copy.
+    if (pps_name_from_tail(cpu, 0x0355) || pps_open_name(cpu, 0x035F)) return;
     // MOV AH,04h; INT 64h: DS:DX = the resident copy's buffer, CX = its size
     cpu->cycles += 2;
     rt_set_hi(&cpu->ax, 0x04);
@@ -251,18 +254,8 @@ static void pps_without_file(CpuState* cpu) {
         pps_exit2_stub(cpu, PPS_MSG_FIT_NO_FILE, 0x0590);
         return;
     }
-    // MOV AX,CS; MOV DS,AX; ES = the PSP; CALL set_psp_tail
-    cpu->cycles += 4;
-    uint16_t psp = cpu->ds;
-    cpu->ax = s;
-    cpu->ds = s;
-    cpu->es = psp;
-    RT_NEAR_CALL(cpu, pps_set_psp_tail, 0x0473);
-    // MOV ES,[0867h]; MOV AH,49h; INT 21h
-    cpu->cycles += 3;
-    cpu->es = ppsdrv_read16(cpu, s, PPS_ENV_SEGMENT);
-    rt_set_hi(&cpu->ax, 0x49);
-    dos_int(cpu, 0x21);
+    if (pps_own_tail(cpu, 0x0473)) return;
+    pps_free_environment(cpu);
     pps_hook_int64(cpu);
     pps_print(cpu, PPS_MSG_INSTALLED);
     // MOV word [01E7h],01EBh; MOV DX,01EBh; ADD DX,[01E9h]; ADD DX,10h; SHR DX,1 (x4)

@@ -69,19 +69,6 @@ int model_ticks(double per_ms, double count = 246) {
 // The delay count the install stores: n + 1 for the least n with n x T >= 2128.
 int model_delay(int ticks) { return (2128 + ticks - 1) / ticks + 1; }
 
-// "V name value" lines printed by a child run.
-std::map<std::string, long> values_of(const std::string& out) {
-    std::map<std::string, long> v;
-    size_t at = 0;
-    while ((at = out.find("\nV ", at)) != std::string::npos) {
-        char name[32];
-        long value;
-        if (sscanf(out.c_str() + at, "\nV %31s %ld", name, &value) == 2) v[name] = value;
-        at++;
-    }
-    return v;
-}
-
 // Nonzero when the texts occur in `out` in this order.
 ::testing::AssertionResult in_order(const std::string& out, const std::vector<std::string>& texts) {
     size_t at = 0;
@@ -279,7 +266,7 @@ TEST_F(Pmdb2Install, SoundSettings) {
                    pc98_in8(cpu, 0x02) == master && pc98_in8(cpu, 0x0A) == slave, kept());
             fflush(stdout);
         });
-        std::map<std::string, long> v = values_of(ch.out);
+        std::map<std::string, long> v = kt_pmd_values(ch.out);
         EXPECT_EQ(v["code"], 0x300) << c.sound << ch.out;
         EXPECT_EQ(v["found"], c.found) << c.sound;
         EXPECT_EQ(v["how"], c.how) << c.sound;
@@ -335,7 +322,7 @@ TEST_F(Pmdb2Install, OptionsAndSizes) {
     };
     for (const Case& c : cases) {
         KtChild ch = install_in_child(c.tail);
-        std::map<std::string, long> v = values_of(ch.out);
+        std::map<std::string, long> v = kt_pmd_values(ch.out);
         EXPECT_EQ(v["code"], c.code) << "\"" << c.tail << "\"\n" << ch.out;
         EXPECT_EQ(v["hooked"], c.code == 0x300) << c.tail;
         EXPECT_NE(ch.out.find(c.out), std::string::npos) << "\"" << c.tail << "\"\n" << ch.out;
@@ -360,7 +347,7 @@ TEST_F(Pmdb2Install, SizesOfFiftyKilobytesNeverWrap) {
     };
     for (auto& c : cases) {
         KtChild ch = install_in_child(c.tail);
-        std::map<std::string, long> v = values_of(ch.out);
+        std::map<std::string, long> v = kt_pmd_values(ch.out);
         EXPECT_EQ(v["code"], 0x300) << c.tail << ch.out;
         EXPECT_EQ(v["kept"], 950 + 64 * 50) << c.tail;
         EXPECT_EQ(v["voice_area"], c.voice_area) << c.tail;
@@ -403,7 +390,7 @@ TEST_F(Pmdb2Install, DelayMeasurementFollowsTheTimer) {
                    pc98_in8(cpu, 0x02) == (master & 0x7F) && pc98_in8(cpu, 0x0A) == (slave & 0xEF));
             fflush(stdout);
         });
-        std::map<std::string, long> v = values_of(ch.out);
+        std::map<std::string, long> v = kt_pmd_values(ch.out);
         EXPECT_EQ(v["code"], 0x300) << c.cycles << ch.out;
         EXPECT_EQ(v["ticks"], c.ticks) << c.cycles << " " << (int)c.port42;
         EXPECT_EQ(v["delay"], c.delay) << c.cycles << " " << (int)c.port42;

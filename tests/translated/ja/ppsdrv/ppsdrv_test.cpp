@@ -325,18 +325,6 @@ class PpsdrvInstall : public KtProgramTest {
     }
 };
 
-std::map<std::string, long> values_of(const std::string& out) {
-    std::map<std::string, long> v;
-    size_t at = 0;
-    while ((at = out.find("\nV ", at)) != std::string::npos) {
-        char name[32];
-        long value;
-        if (sscanf(out.c_str() + at, "\nV %31s %ld", name, &value) == 2) v[name] = value;
-        at++;
-    }
-    return v;
-}
-
 TEST_F(PpsdrvInstall, FirstRunTails) {
     struct Case {
         const char* tail;
@@ -381,7 +369,7 @@ TEST_F(PpsdrvInstall, FirstRunTails) {
             }
             fflush(stdout);
         });
-        std::map<std::string, long> v = values_of(ch.out);
+        std::map<std::string, long> v = kt_pmd_values(ch.out);
         EXPECT_EQ(v["code"], c.code) << "\"" << c.tail << "\"\n" << ch.out << ch.err;
         EXPECT_EQ(ch.out.find(c.out), 0u) << "\"" << c.tail << "\"\n" << ch.out;
         if (c.code != 0x300) {
