@@ -637,12 +637,13 @@ void ppsdrv_0502(CpuState* cpu) {
     rt_set_lo(&cpu->bx, 0);
     for (;;) {
         // LODSB; SUB AL,30h; JB (end); CMP AL,9; JA (end)
-        cpu->cycles += 5;
+        cpu->cycles += 3;
         ppsdrv_lodsb(cpu);
         uint8_t d = ppsdrv_sub8(cpu, rt_lo(cpu->ax), 0x30);
         rt_set_lo(&cpu->ax, d);
         bool end = rt_jb(cpu);
         if (!end) {
+            cpu->cycles += 2;
             ppsdrv_cmp8(cpu, d, 9);
             end = rt_ja(cpu);
         }
@@ -681,7 +682,7 @@ void ppsdrv_0502(CpuState* cpu) {
             overflow = rt_jb(cpu);
         }
         if (!overflow) {
-            cpu->cycles += 3;
+            cpu->cycles += 2;
             rt_set_lo(&cpu->bx, ppsdrv_add8(cpu, rt_lo(cpu->bx), d));
             overflow = rt_jb(cpu);
         }
@@ -692,6 +693,7 @@ void ppsdrv_0502(CpuState* cpu) {
             rt_ret(cpu, 0);
             return;
         }
+        cpu->cycles += 1;
         ppsdrv_poll(cpu, 0x0523);
     }
 }
@@ -703,11 +705,13 @@ void ppsdrv_052c(CpuState* cpu) {
     for (;;) {
         // LODSB; CMP AL,21h; JB (end); CMP AL,","; JZ (end); STOSB; CMP AL,5Ch; JZ;
         // CMP AL,"."; JZ; JMP
-        cpu->cycles += 5;
+        cpu->cycles += 3;
         ppsdrv_lodsb(cpu);
         uint8_t al = rt_lo(cpu->ax);
         ppsdrv_cmp8(cpu, al, 0x21);
-        if (rt_jb(cpu) || ppsdrv_cmp8(cpu, al, ',') == 0) break;
+        if (rt_jb(cpu)) break;
+        cpu->cycles += 2;
+        if (ppsdrv_cmp8(cpu, al, ',') == 0) break;
         cpu->cycles += 3;
         ppsdrv_stosb(cpu);
         if (ppsdrv_cmp8(cpu, al, 0x5C) == 0) {

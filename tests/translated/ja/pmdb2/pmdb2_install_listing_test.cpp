@@ -1,0 +1,170 @@
+// The install's number reader and decimal printing routines against their
+// instructions, assembled with nasm and run by the interpreter beside the
+// translation (registers, flags, instruction counts, polling points, memory
+// and what they print).
+#include <gtest/gtest.h>
+
+#include "tests/support/kt_diff.h"
+#include "tests/support/kt_nasm.h"
+#include "translated/ja/pmdb2/pmdb2.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+const char* const NUMBERS = R"(
+    gap_to 4173h
+    offset_is 4173h          ; print_byte
+    xor ah,ah
+    mov dl,100
+    call digit
+    offset_is 417Ah
+    mov dl,10
+    call digit
+    offset_is 417Fh
+    add al,30h
+    mov ah,02h
+    mov dl,al
+    int 21h
+    ret
+    offset_is 4188h
+digit:
+    mov dh,30h
+.sub:
+    sub al,dl
+    jb .out
+    inc dh
+    offset_is 4190h
+    jmp .sub
+.out:
+    add al,dl
+    cmp ah,0
+    jnz .print
+    cmp dh,30h
+    jz .done
+.print:
+    push dx
+    push ax
+    mov ah,02h
+    mov dl,dh
+    int 21h
+    pop ax
+    pop dx
+    mov ah,1
+    inc di
+.done:
+    ret
+    gap_to 4409h
+    offset_is 4409h          ; read_number
+    xor bx,bx
+    lodsb
+    sub al,30h
+    cmp al,0Ah
+    jae .none
+    mov bl,al
+.next:
+    lodsb
+    sub al,30h
+    cmp al,0Ah
+    jae .end
+    add bl,bl
+    mov ah,bl
+    shl bl,1
+    shl bl,1
+    add bl,ah
+    add bl,al
+    offset_is 4427h
+    jmp .next
+.end:
+    mov al,bl
+    dec si
+    clc
+    ret
+.none:
+    dec si
+    xor al,al
+    stc
+    ret
+    offset_is 4433h          ; print_word
+    xor dh,dh
+    mov bx,10000
+    call wdigit
+    offset_is 443Bh
+    mov bx,1000
+    call wdigit
+    offset_is 4441h
+    mov bx,100
+    call wdigit
+    offset_is 4447h
+    mov bx,10
+    call wdigit
+    offset_is 444Dh
+    add al,30h
+    mov ah,02h
+    mov dl,al
+    int 21h
+    ret
+    offset_is 4456h
+wdigit:
+    mov dl,30h
+.sub:
+    sub ax,bx
+    jb .out
+    inc dl
+    offset_is 445Eh
+    jmp .sub
+.out:
+    add ax,bx
+    or dh,dh
+    jnz .print
+    cmp dl,30h
+    jz .done
+.print:
+    push ax
+    push dx
+    mov ah,02h
+    int 21h
+    pop dx
+    pop ax
+    mov dh,1
+    inc di
+.done:
+    ret
+)";
+
+class Pmdb2InstallListing : public KtProgramTest {
+  protected:
+    KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
+        KtImage im = kt_image(0x100, 0);
+        kt_image_put(im, 0x100, kt_nasm(kt_listing_head(0x100) + NUMBERS));
+        return kt_diff_routine(&pmdb2_module, im, entry, fn);
+    }
+};
+
+TEST_F(Pmdb2InstallListing, PrintRoutines) {
+    std::vector<KtDiffCase> bytes, words, digits;
+    for (uint8_t v : {0, 7, 10, 100, 109, 255})
+        bytes.push_back({"byte " + std::to_string(v), [v](CpuState* c) { c->ax = 0xAB00 | v; c->di = 5; }});
+    for (uint16_t v : {0, 9, 1000, 1001, 40960, 65535})
+        words.push_back({"word " + std::to_string(v), [v](CpuState* c) { c->ax = v; c->di = 9; }});
+    for (uint16_t dh : {0, 1})
+        digits.push_back({"below 1000, dh " + std::to_string(dh), [dh](CpuState* c) {
+                              c->ax = 42;
+                              c->dx = (uint16_t)(dh << 8);
+                          }});
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x4173, pmd_print_byte), bytes), (int)bytes.size());
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x4433, pmd_print_word), words), (int)words.size());
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x4441, pmdb2_4441), digits), (int)digits.size());
+}
+
+TEST_F(Pmdb2InstallListing, NumberReader) {
+    std::vector<KtDiffCase> cases;
+    for (const char* text : {"0\r", "7/", "007 ", "255\r", "300\r", "12345x", " 5", "\r", "A"})
+        cases.push_back({std::string("\"") + text + "\"", [text](CpuState* c) {
+                             for (int i = 0; text[i]; i++) rt_write8(c, c->ds, (uint16_t)(0x0081 + i), (uint8_t)text[i]);
+                             c->si = 0x0081;
+                             c->bx = 0x1234;
+                         }});
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x4409, pmd_read_number), cases), (int)cases.size());
+}
+
+}  // namespace

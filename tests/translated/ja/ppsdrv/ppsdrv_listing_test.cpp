@@ -1,0 +1,117 @@
+// The installation's number parser and file-name copy against their
+// instructions, assembled with nasm and run by the interpreter beside the
+// translation.
+#include <gtest/gtest.h>
+
+#include "tests/support/kt_diff.h"
+#include "tests/support/kt_nasm.h"
+#include "translated/ja/ppsdrv/ppsdrv.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+const char* const ROUTINES = R"(
+    gap_to 0502h
+    offset_is 0502h
+parse_number:
+    mov bl,0
+.digit:
+    lodsb
+    sub al,30h
+    jb .end
+    cmp al,9
+    ja .end
+    shl bl,1
+    jc .over
+    mov bh,bl
+    shl bl,1
+    jc .over
+    shl bl,1
+    jc .over
+    add bl,bh
+    jc .over
+    add bl,al
+    jc .over
+    offset_is 0523h
+    jmp .digit
+.end:
+    mov al,bl
+    dec si
+    clc
+    ret
+.over:
+    stc
+    ret
+    offset_is 052Ch
+copy_file_name:
+    mov ah,0
+.next:
+    lodsb
+    cmp al,21h
+    jb .end
+    cmp al,','
+    jz .end
+    stosb
+    cmp al,5Ch
+    jz .slash
+    cmp al,'.'
+    jz .dot
+    offset_is 0540h
+    jmp .next
+.slash:
+    mov ah,0
+    offset_is 0544h
+    jmp .next
+.dot:
+    mov ah,1
+    offset_is 0548h
+    jmp .next
+.end:
+    or ah,ah
+    jnz .term
+    mov al,'.'
+    stosb
+    mov ax,[es:bx]
+    stosw
+    mov al,[es:bx+2]
+    stosb
+.term:
+    mov al,0
+    stosb
+    ret
+)";
+
+class PpsdrvListing : public KtProgramTest {
+  protected:
+    KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
+        KtImage im = kt_image(0x100, 0);
+        kt_image_put(im, 0x100, kt_nasm(kt_listing_head(0x100) + ROUTINES));
+        return kt_diff_routine(&ppsdrv_module, im, entry, fn);
+    }
+    static KtDiffCase text_at_0081(const char* text) {
+        return {std::string("\"") + text + "\"", [text](CpuState* c) {
+                    for (int i = 0; text[i]; i++) rt_write8(c, c->ds, (uint16_t)(0x0081 + i), (uint8_t)text[i]);
+                    c->si = 0x0081;
+                    c->di = 0x0869;
+                    c->bx = 0x0855;
+                    rt_write8(c, c->es, 0x0855, 'P');
+                    rt_write8(c, c->es, 0x0856, 'P');
+                    rt_write8(c, c->es, 0x0857, 'S');
+                }};
+    }
+};
+
+TEST_F(PpsdrvListing, NumberParser) {
+    std::vector<KtDiffCase> cases;
+    for (const char* t : {"32X", "0/", "63\r", "255 ", "256\r", "1000", "99999", "x"}) cases.push_back(text_at_0081(t));
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x0502, pps_parse_number), cases), (int)cases.size());
+}
+
+TEST_F(PpsdrvListing, FileNameCopy) {
+    std::vector<KtDiffCase> cases;
+    for (const char* t : {"NAME\r", "NAME.X /f", "A.B\\NAME\r", "DIR\\N.E,REST", "\r", ".\\X "})
+        cases.push_back(text_at_0081(t));
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x052C, pps_copy_file_name), cases), (int)cases.size());
+}
+
+}  // namespace
