@@ -8,6 +8,7 @@
 #include "runtime/core/dispatch.h"
 #include "runtime/core/registry.h"
 #include "runtime/host/keyboard.h"
+#include "runtime/host/slots.h"
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/jo/jo.h"
 #include "translated/modules/modules.h"
@@ -159,6 +160,16 @@ bool KtJoTest::run(TranslatedFn fn) {
 void KtJoTest::put_jo() {
     make_twin();
     put_game_file("JO.EXE", kt_jo_exe(image));
+}
+
+KtChild KtJoTest::run_jo(const char* tail, const std::function<void()>& before) {
+    put_jo();
+    return kt_run_child([&] {
+        state_slots_reset();
+        if (before) before();
+        int32_t r = dos_run_file(cpu, "JO.EXE", tail);
+        printf("run returned %d\n", (int)r);
+    });
 }
 
 void KtJoTest::run_frames(int frames) {

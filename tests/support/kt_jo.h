@@ -90,6 +90,11 @@ class KtJoTest : public KtProgramTest {
     bool run(TranslatedFn fn);
     // Writes the MZ file into the game folder as "JO.EXE".
     void put_jo();
+    // A whole run of "JO.EXE" (put_jo) with `tail` through the DOS loader in
+    // a child process, the save-state settings read afresh; `before` runs in
+    // the child first. The child prints "run returned N" when the run
+    // returns.
+    KtChild run_jo(const char* tail, const std::function<void()>& before = {});
     // Moves emulated time on by `frames` frames through the scheduler.
     void run_frames(int frames);
 
