@@ -21,10 +21,11 @@ struct JoWholeRun : KtJoTest {
 
     void SetUp() override {
         KtJoTest::SetUp();
-        state_dir = kt_temp_dir() + "/jo-states";
+        // A folder of each test's own: a child run that repeats the test up to
+        // its run (as the Windows harness does) finds the slots of the runs
+        // before it.
+        state_dir = kt_temp_dir() + "/jo-states-" + testing::UnitTest::GetInstance()->current_test_info()->name();
         mkdir(state_dir.c_str(), 0755);
-        remove((state_dir + "/state1.sav").c_str());
-        remove((state_dir + "/state2.sav").c_str());
         kt_setenv("KESTO_STATE_DIR", state_dir.c_str());
         // Scripted keys, read when the machine starts.
         kt_setenv("KESTO_KEYS", "20:43:15,45:29:30,70:4b:40,100:2a:10");
