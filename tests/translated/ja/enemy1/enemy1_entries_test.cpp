@@ -131,6 +131,16 @@ std::vector<Row> rows() {
          [](CpuState* c, const Ctx& k) { at_serial(c, k); c->ax = 0x9999; set_flags(c, 0, RT_SF); }, NONE, nullptr},
         {0x0107, enemylib_0107, E1, false, [](CpuState* c, const Ctx& k) { at_serial(c, k); c->ax = 0x9999; }, F,
          nullptr},
+        // Camera x 50, CX = 10: AX becomes 0, the lower test passes and so
+        // does the upper one (162 >= 10); the filter then refuses the
+        // record's own x (150 - 50 >= 80).
+        {0x0107, enemylib_0107, E1, false,
+         [](CpuState* c, const Ctx& k) {
+             at_serial(c, k);
+             c->cx = 10;
+             kt_poke16(*c, kt_lin(c->cs, ENEMY_HOST_CX), 50);
+         },
+         V{44}, nullptr},
         {0x010D, enemylib_010d, "ENEMY4.COM", false, at_serial, F, nullptr},
         {0x010D, enemylib_010d, "ENEMY4.COM", false, [](CpuState* c, const Ctx& k) { at_serial(c, k); c->cx = 213; },
          NONE, nullptr},
@@ -430,7 +440,9 @@ TEST_F(KtEnemyEntries, ScheduleEntriesJoinTheirRoutines) {
         r.setup(cpu, ctx);
         rt_call(cpu, r.fn);
         EXPECT_EQ(cpu->ret_ip, 0xBEEF);
-        if (r.far) EXPECT_EQ(cpu->ret_cs, 0x1234);
+        if (r.far) {
+            EXPECT_EQ(cpu->ret_cs, 0x1234);
+        }
         EXPECT_EQ(cpu->sp, host.stack_top) << "the return popped what was pushed";
         EXPECT_EQ(kt_host_numbers(), r.services);
         if (r.check) r.check(cpu, ctx);

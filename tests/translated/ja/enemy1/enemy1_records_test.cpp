@@ -443,9 +443,13 @@ TEST_F(KtEnemyRecords, FreeSlotAndParent) {
     cpu->ax = 0x0717;
     ASSERT_TRUE(call(enemylib_037e));
     EXPECT_EQ(cpu->ax, 0x1717);
-    cpu->ax = 0x0717;
-    ASSERT_TRUE(call(enemylib_0380));
-    EXPECT_EQ(cpu->ax, 0x0717);
+    // The lone returns that other overlays enter.
+    for (TranslatedFn ret : {enemylib_0380, enemylib_03cf, enemylib_0512}) {
+        cpu->ax = 0x0717;
+        KtRegs before = kt_regs(*cpu);
+        ASSERT_TRUE(call(ret));
+        EXPECT_EQ(kt_changed(before, kt_regs(*cpu)), "");
+    }
 
     for (int parent : {0, 5, 24}) {
         kt_host_set_rec8(cpu, 3, ENEMY_OBJ_PARENT, (uint8_t)parent);
