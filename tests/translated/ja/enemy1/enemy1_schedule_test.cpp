@@ -3,6 +3,7 @@
 // the type bit, record numbers and spawn ids, a full table, the full walk on
 // request, an empty section; and a few frames of the tick entry over a stage
 // with a moving camera.
+#include "tests/support/kt_polls.h"
 #include "tests/translated/ja/enemy1/enemy1_schedule_rig.h"
 
 namespace {
@@ -258,6 +259,52 @@ TEST_F(KtEnemySchedule, RecordsAppearOnceAsTheCameraReachesThem) {
     EXPECT_EQ(book.serial, (V{0, 1, 2}));
     EXPECT_EQ(book.marked, (V{0, 1}));
     EXPECT_EQ(used_slots().size(), 5u) << "never twice";
+}
+
+}  // namespace
+
+namespace {
+
+// The polling points: one per record walked at each walk's backward jump,
+// one per record scanned at the spawn loops' back edges, and the reserve
+// variant's two backward jumps.
+TEST_F(KtEnemySchedule, PollingPointsOfTheWalksAndScans) {
+    kt_enemy_header(im, 0, 0, 0, 0, 0x0175);
+    // Three marked records (one in the window), two serial ones (one in the band).
+    lists(0, {{150, 300, 1, 0, 0}, {900, 300, 1, 0, 0}, {901, 300, 1, 0, 0}},
+          {{150, 457, 2, 0, 0}, {902, 300, 2, 0, 0}});
+    ready(100, 200);
+    use_slots(0, 2);
+    host.enemy[38] = kt_host_answer_dl(1);
+    {
+        KtPollRecorder rec;
+        kt_host_enemy_tick(cpu);
+    }
+    EXPECT_EQ(kt_poll_count(0x0171), 2u) << "full walk";
+    EXPECT_EQ(kt_poll_count(0x0296), 2u) << "edge pass";
+    EXPECT_EQ(kt_poll_count(0x034F), 3u) << "marked walk";
+    // Reserve spawns scan from slot 0: the eighth free is 10 (full walk),
+    // then 11 (edge pass): 10 + 11 back edges, two found-path jumps.
+    EXPECT_EQ(kt_poll_count(0x03F8), 21u);
+    EXPECT_EQ(kt_poll_count(0x0402), 2u);
+    EXPECT_EQ(kt_poll_count(0x03FF), 0u);
+    // The marked spawn passes slots 0-2 and takes slot 3.
+    EXPECT_EQ(kt_poll_count(0x03C4), 3u);
+    EXPECT_EQ(used_slots(), (std::vector<int>{0, 1, 2, 3, 10, 11}));
+
+    // A full table: every record scanned, then the jump to the pops.
+    ready(100, 200);
+    use_slots(0, 23);
+    {
+        KtPollRecorder rec;
+        cpu->ax = 0xFF01;
+        ASSERT_TRUE(near(enemylib_spawn_object_reserve));
+        ASSERT_TRUE(near(enemylib_spawn_object));
+    }
+    EXPECT_EQ(kt_poll_count(0x03F8), 24u);
+    EXPECT_EQ(kt_poll_count(0x03FF), 1u);
+    EXPECT_EQ(kt_poll_count(0x03C4), 24u);
+    for (const KtPoll& p : kt_polls()) EXPECT_EQ(p.key >> 16, host.overlay) << "keyed by the overlay's CS";
 }
 
 }  // namespace
