@@ -129,7 +129,7 @@ void vorada_43a4(CpuState* cpu) {
         cpu->cycles += 3;
         cpu->di = vorada_add16(cpu, cpu->di, cpu->bx);
         cpu->dx = vorada_dec16(cpu, cpu->dx);
-        vorada_poll(cpu, 0x43CC);
+        vorada_poll(cpu, 0x43CA);
         if (!rt_jnz(cpu)) break;
     }
     // MOV AL,0; OUT 7Ch,AL; POP ES; POPA; RET
@@ -572,11 +572,11 @@ void vorada_3423(CpuState* cpu) {
     vorada_push16(cpu, cpu->es);
     vorada_set_cl(cpu, 0);
     rt_cld(cpu);
-    RT_NEAR_CALL(cpu, vorada_3a76, 0x342B);
+    RT_NEAR_CALL(cpu, vorada_3a76, 0x342C);
     // MOV BX,DX; CALL 33E5h
     cpu->cycles += 2;
     cpu->bx = cpu->dx;
-    RT_NEAR_CALL(cpu, vorada_33e5, 0x3430);
+    RT_NEAR_CALL(cpu, vorada_33e5, 0x3431);
     // DI = O (AX left at x1 / 8); MOV CX,[BX+8]; SHR CX,3; SUB CX,AX; INC CX;
     // MOV DX,[BX+10]; SUB DX,[BX+6]; INC DX; MOV AX,A800h; MOV ES,AX;
     // MOV BX,CX; MOV BP,80; SUB BP,CX
@@ -597,19 +597,19 @@ void vorada_3423(CpuState* cpu) {
         // MOV AH,55h; CALL 3480h
         cpu->cycles += 2;
         vorada_set_ah(cpu, 0x55);
-        RT_NEAR_CALL(cpu, vorada_3480, 0x3461);
-        // DEC DX; JZ 3470h
+        RT_NEAR_CALL(cpu, vorada_3480, 0x3466);
+        // DEC DX; JZ 3471h
         cpu->cycles += 2;
         cpu->dx = vorada_dec16(cpu, cpu->dx);
         if (rt_jz(cpu)) break;
         // MOV AH,AAh; CALL 3480h
         cpu->cycles += 2;
         vorada_set_ah(cpu, 0xAA);
-        RT_NEAR_CALL(cpu, vorada_3480, 0x3468);
-        // DEC DX; JNZ 345Ch
+        RT_NEAR_CALL(cpu, vorada_3480, 0x346E);
+        // DEC DX; JNZ 3461h
         cpu->cycles += 2;
         cpu->dx = vorada_dec16(cpu, cpu->dx);
-        vorada_poll(cpu, 0x3469);
+        vorada_poll(cpu, 0x346F);
         if (!rt_jnz(cpu)) break;
     }
     // POP ES; POP DS; POPA; RET
@@ -839,7 +839,7 @@ void vorada_39ec(CpuState* cpu) {
         cpu->si = vorada_add16(cpu, cpu->si, cpu->bp);
         cpu->di = vorada_add16(cpu, cpu->di, cpu->bp);
         cpu->dx = vorada_dec16(cpu, cpu->dx);
-        vorada_poll(cpu, 0x3A00);
+        vorada_poll(cpu, 0x3A01);
         if (!rt_jnz(cpu)) break;
     }
     plane_copy_leave(cpu);

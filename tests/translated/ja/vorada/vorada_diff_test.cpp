@@ -188,4 +188,102 @@ TEST_F(VoradaDiff, FindMagHeader) {
               3);
 }
 
+// A picture header at data_seg:0020h (DS:DX = data_seg:0000h) and random pages.
+void picture_case(CpuState* c, uint16_t data_seg, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
+    kt_vram_restore(kt_vram_random(x1 + y2));
+    kt_poke_bytes(*c, kt_lin(data_seg, 0), kt_vorada_mag(x1, y1, x2, y2, 0x20));
+    pc98_out8(c, 0xA6, 1);
+    c->ds = data_seg;
+    c->dx = 0;
+    c->ax = 0x0F00;
+    c->flags = 0x0602;
+}
+
+TEST_F(VoradaDiff, PicturesAndMesh) {
+    uint16_t ds = data_seg;
+    auto pic = [ds](uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
+        return [=](CpuState* c) { picture_case(c, ds, x1, y1, x2, y2); };
+    };
+    std::vector<KtDiffCase> pictures = {{"one line", pic(100, 77, 200, 77)},
+                                        {"two lines", pic(100, 77, 107, 78)},
+                                        {"wide, odd width", pic(3, 10, 631, 50)}};
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x33FB, vorada_33fb), pictures), 3);
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x3423, vorada_3423), pictures), 3);
+    auto place = [pic](uint16_t bx, uint16_t cx) {
+        return [=](CpuState* c) {
+            pic(0, 20, 99, 59)(c);
+            c->bx = bx;
+            c->cx = cx;
+        };
+    };
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x3497, vorada_3497),
+                             {{"x kept", place(0xFFFF, 8)}, {"y kept", place(0x20, 0xFFFF)}, {"moved", place(8, 50)}}),
+              3);
+}
+
+TEST_F(VoradaDiff, BoxesCopiesAndTheTextWindow) {
+    auto box = [](uint16_t width, uint16_t lines) {
+        return [=](CpuState* c) {
+            kt_vram_restore(kt_vram_random(width + lines));
+            pc98_out8(c, 0xA6, 1);
+            c->ax = 0x3309;
+            c->di = 201 * 80 + 7;
+            c->cx = width;
+            c->dx = lines;
+            c->flags = 0x0602;
+        };
+    };
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x43A4, vorada_43a4),
+                             {{"1 x 1", box(1, 1)}, {"2 x 5", box(2, 5)}, {"3 x 5", box(3, 5)}}),
+              3);
+    auto copy = [](uint16_t width, uint16_t df) {
+        return [=](CpuState* c) {
+            kt_vram_restore(kt_vram_random(60 + width));
+            c->ax = VORADA_PLANE_2;
+            c->si = 100 * 80 + 10;
+            c->di = 300 * 80 + 61;
+            c->bx = width;
+            c->dx = 3;
+            c->bp = (uint16_t)(80 - width);
+            c->flags = (uint16_t)(0x0202 | df);
+        };
+    };
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x39EC, vorada_39ec),
+                             {{"odd width", copy(5, 0)}, {"even width", copy(4, 0)}, {"downwards", copy(3, RT_DF)}}),
+              3);
+    auto window = [](int shown) {
+        return [=](CpuState* c) {
+            kt_vram_restore(kt_vram_random(40 + shown));
+            kt_poke8(*c, kt_lin(c->cs, VORADA_SHOWN_PAGE), (uint8_t)shown);
+            kt_poke8(*c, kt_lin(c->cs, VORADA_DRAW_PAGE), (uint8_t)(shown ^ 1));
+            pc98_out8(c, 0xA4, (uint8_t)shown);
+            pc98_out8(c, 0xA6, (uint8_t)(shown ^ 1));
+            c->flags = 0x0602;
+        };
+    };
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x3A08, vorada_3a08), {{"page 0 shown", window(0)}, {"page 1 shown", window(1)}}),
+              2);
+}
+
+TEST_F(VoradaDiff, Cels) {
+    uint16_t ds = data_seg;
+    auto cel = [ds](uint8_t n) {
+        return [=](CpuState* c) {
+            kt_vram_restore(kt_vram_random(n));
+            pc98_out8(c, 0xA6, 1);
+            kt_poke16(*c, kt_lin(c->cs, VORADA_CEL_BUF_SEG), ds);
+            kt_poke16(*c, kt_lin(c->cs, VORADA_ORIGIN), 120 * 80 + 12);
+            uint32_t bank = kt_lin(ds, 0);
+            kt_poke16(*c, bank + 2u * n, 0x0400);
+            kt_poke16(*c, bank + 0x400, 3 * 80 + 2);
+            kt_poke16(*c, bank + 0x402, 3);
+            kt_poke16(*c, bank + 0x404, 2);
+            for (int i = 0; i < 24; i++) kt_poke8(*c, bank + 0x406 + (uint32_t)i, (uint8_t)(0x11 * i + n));
+            c->ax = (uint16_t)(0x7700 | n);
+            c->flags = 0x0602;
+        };
+    };
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x43D4, vorada_43d4), {{"cel 1", cel(1)}, {"cel 200", cel(200)}}), 2);
+}
+
 }  // namespace

@@ -313,7 +313,198 @@ offset_is 0x33F7
 .found:
     ret
 
-gap_to 0x3A76
+gap_to 0x33FB
+set_origin:
+    pusha
+    mov bx, dx
+    call find_mag_header
+    mov di, [bx+6]
+    shl di, 2
+    add di, [bx+6]
+    shl di, 4
+    mov ax, [bx+4]
+    shr ax, 3
+    add di, ax
+    mov [cs:0x3421], di
+    popa
+    ret
+gap_to 0x3421
+    dw 0
+
+offset_is 0x3423
+mesh_picture:
+    pusha
+    push ds
+    push es
+    mov cl, 0
+    cld
+    call set_tile_colour
+    mov bx, dx
+    call find_mag_header
+    mov di, [bx+6]
+    shl di, 2
+    add di, [bx+6]
+    shl di, 4
+    mov ax, [bx+4]
+    shr ax, 3
+    add di, ax
+    mov cx, [bx+8]
+    shr cx, 3
+    sub cx, ax
+    inc cx
+    mov dx, [bx+10]
+    sub dx, [bx+6]
+    inc dx
+    mov ax, 0xA800
+    mov es, ax
+    mov bx, cx
+    mov bp, 80
+    sub bp, cx
+.pair:
+    mov ah, 0x55
+    call mesh_line
+    dec dx
+    jz .done
+    mov ah, 0xAA
+    call mesh_line
+    dec dx
+offset_is 0x346F
+    jnz .pair
+.done:
+    pop es
+    pop ds
+    popa
+    ret
+
+gap_to 0x3480
+mesh_line:
+    mov cx, bx
+    mov al, 0xC0
+    out 0x7C, al
+    mov al, ah
+    shr cx, 1
+    rep stosw
+    jnc .even
+    stosb
+.even:
+    mov al, 0
+    out 0x7C, al
+    add di, bp
+    ret
+
+gap_to 0x3497
+place_picture:
+    cmp bx, byte -1
+    je .keep
+    cmp cx, byte -1
+    je .keep
+    pusha
+    push ds
+    cld
+    push bx
+    mov bx, dx
+    call find_mag_header
+offset_is 0x34AA
+    mov si, bx
+    pop bx
+    mov ax, [si+8]
+    sub ax, [si+4]
+    mov [si+4], bx
+    add ax, bx
+    mov [si+8], ax
+    mov ax, [si+10]
+    sub ax, [si+6]
+    mov [si+6], cx
+    add ax, cx
+    mov [si+10], ax
+    pop ds
+    popa
+.keep:
+    ret
+
+gap_to 0x39EC
+copy_plane_rect:
+    push dx
+    push si
+    push di
+    mov ds, ax
+    mov es, ax
+.line:
+    mov cx, bx
+    shr cx, 1
+    rep movsw
+    jnc .even
+    movsb
+.even:
+    add si, bp
+    add di, bp
+    dec dx
+offset_is 0x3A01
+    jnz .line
+    pop di
+    pop si
+    pop dx
+    ret
+
+gap_to 0x3A08
+scroll_window:
+    pusha
+    push ds
+    push es
+    mov cl, 0
+    cld
+    call set_tile_colour
+    mov dx, 8
+.pass:
+    mov ax, 0xA800
+    call window_shift_plane
+    mov ax, 0xB000
+    call window_shift_plane
+    mov ax, 0xB800
+    call window_shift_plane
+    mov ax, 0xE000
+    call window_shift_plane
+    call window_clear_bottom
+    call flip_pages
+    mov ax, 0xA800
+    call window_shift_plane
+    mov ax, 0xB000
+    call window_shift_plane
+    mov ax, 0xB800
+    call window_shift_plane
+    mov ax, 0xE000
+    call window_shift_plane
+    call window_clear_bottom
+    dec dx
+offset_is 0x3A4E
+    jnz .pass
+    pop es
+    pop ds
+    popa
+    ret
+
+gap_to 0x3A55
+window_shift_plane:
+    mov ds, ax
+    mov es, ax
+    mov si, 0x6A40
+    mov di, 0x6900
+    mov cx, 2400
+    rep movsw
+    ret
+
+offset_is 0x3A65
+window_clear_bottom:
+    mov al, 0x80
+    out 0x7C, al
+    mov di, 0x7BC0
+    mov cx, 160
+    rep stosw
+    mov al, 0
+    out 0x7C, al
+    ret
+
+offset_is 0x3A76
 set_tile_colour:
     push ax
     push cx
@@ -339,5 +530,89 @@ set_tile_colour:
     ret
 gap_to 0x3AA8
     db 0
+gap_to 0x43A4
+fill_box:
+    pusha
+    push es
+    xchg al, cl
+    call set_tile_colour
+    xchg al, cl
+    mov ax, 0xA800
+    mov es, ax
+    mov bx, 80
+    sub bx, cx
+    mov bp, cx
+    mov al, 0x80
+    out 0x7C, al
+    cld
+.line:
+    mov cx, bp
+    shr cx, 1
+    rep stosw
+    jnc .even
+    stosb
+.even:
+    add di, bx
+    dec dx
+offset_is 0x43CA
+    jnz .line
+    mov al, 0
+    out 0x7C, al
+    pop es
+    popa
+    ret
+
+gap_to 0x43D4
+put_cel:
+    cld
+    pusha
+    push ds
+    push es
+    mov ah, 0
+    mov si, ax
+    add si, si
+    mov ds, [cs:0x30D8]
+    mov si, [si]
+    lodsw
+    add ax, [cs:0x3421]
+    mov di, ax
+    lodsw
+    mov cx, ax
+    lodsw
+    mov bx, ax
+    mov dx, 80
+    sub dx, cx
+    mov ax, 0xA800
+    call put_cel_plane
+    mov ax, 0xB000
+    call put_cel_plane
+    mov ax, 0xB800
+    call put_cel_plane
+    mov ax, 0xE000
+    call put_cel_plane
+    pop es
+    pop ds
+    popa
+    ret
+
+offset_is 0x4414
+put_cel_plane:
+    push bx
+    push di
+    mov es, ax
+.line:
+    push cx
+.byte:
+    movsb
+offset_is 0x441A
+    loop .byte
+    pop cx
+    add di, dx
+    dec bx
+offset_is 0x4420
+    jnz .line
+    pop di
+    pop bx
+    ret
 )";
 }
