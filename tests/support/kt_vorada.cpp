@@ -58,3 +58,25 @@ std::string kt_vorada_changed(KtRegs before, KtRegs after) {
     after.w[RET_CS] = before.w[RET_CS];
     return kt_changed(before, after);
 }
+
+void kt_vorada_frame_model(KtPixels& p, int page, int x1, int y1, int x2, int y2, int inner, int outer) {
+    int X0 = (x1 / 8) * 8, X1 = (x2 / 8) * 8 + 7, Y0 = y1, Y1 = y2;
+    auto in = [](int x, int y, int l, int t, int r, int b) { return x >= l && x <= r && y >= t && y <= b; };
+    for (int y = Y0 - 4; y <= Y1 + 12; y++)
+        for (int x = X0 - 4; x <= X1 + 16; x++) {
+            uint8_t& px = p.at(page, x, y);
+            if (in(x, y, X0, Y0, X1, Y1)) continue;
+            if (in(x, y, X0 - 2, Y0 - 2, X1 + 2, Y1 + 2)) {
+                px = (uint8_t)inner;
+                continue;
+            }
+            if (in(x, y, X0 - 4, Y0 - 4, X1 + 4, Y1 + 4)) {
+                px = (uint8_t)outer;
+                continue;
+            }
+            bool dark = false;
+            if (in(x, y, X1 + 5, Y0 + 4, X1 + 16, Y1 + 12) && ((x & 7) + (y - Y0 - 4)) % 2 == 1) dark = true;
+            if (in(x, y, X0 + 8, Y1 + 5, X1 + 16, Y1 + 12) && ((x & 7) + (y - Y1 - 5)) % 2 == 1) dark = true;
+            if (dark) px = 0;
+        }
+}

@@ -24,6 +24,15 @@ KtImage kt_vorada_image();
 KtBytes kt_vorada_mag(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, size_t lead = 9,
                       size_t tail = 64);
 
+// What the frame around the picture (x1, y1)-(x2, y2) leaves on `page` of
+// the pixels: four pixels round its byte-aligned rectangle, the two next to
+// it in the inner colour and the outer two in the outer one, and the
+// checkerboard shadow of colour 0 twelve pixels right and eight lines down
+// where the frame does not lie (the right part from line 4 with the
+// checkerboard's phase from there, the bottom part from line H + 4 with its
+// own). The picture itself is left as it is.
+void kt_vorada_frame_model(KtPixels& p, int page, int x1, int y1, int x2, int y2, int inner, int outer);
+
 // The register words that differ between two snapshots, as kt_changed names
 // them, leaving out flags, ret_ip and ret_cs (what every call of a routine
 // that keeps the registers may change).
