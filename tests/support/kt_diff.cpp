@@ -347,6 +347,7 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
         rt_push16(cpu, exit.cs);
     }
     rt_push16(cpu, exit.ip);
+    for (uint16_t w : routine.pushed) rt_push16(cpu, w);
 
     Machine base, listing, translation;
     save(cpu, &base);

@@ -50,6 +50,9 @@ struct KtDiffRoutine {
     TranslatedFn fn = nullptr;                 // its translation
     bool far_call = false;                     // entered by CALL FAR, left by RETF (else CALL, RET)
     std::vector<KtDiffCallee> callees;
+    // An inner entry's state: words that the routine itself pushed before
+    // that instruction, pushed in this order after the return address.
+    std::vector<uint16_t> pushed;
     // A routine that does not return (an endless loop) is stopped at the
     // stop_count-th visit of the polling point at offset stop_key (in any CS);
     // 0: both runs end by their return.
