@@ -311,3 +311,11 @@ KtBytes kt_pmd_instruments(const std::vector<KtPmdVoice>& voices) {
     }
     return b;
 }
+
+const uint16_t kt_pmd_ssg_periods[12] = {256, 242, 228, 215, 203, 192, 181, 171, 161, 152, 144, 136};
+
+void kt_pmd_put_ssg_periods(KtImage& image) {
+    for (int s = 0; s < 12; s++)
+        kt_image_put(image, (uint16_t)(0x2AED + 2 * s),
+                     {(uint8_t)kt_pmd_ssg_periods[s], (uint8_t)(kt_pmd_ssg_periods[s] >> 8)});
+}

@@ -168,3 +168,7 @@ struct KtPmdVoice {
 KtBytes kt_pmd_voice_block(const KtPmdVoice& v);
 // An instrument table of 26-byte records: the voice number, then its block.
 KtBytes kt_pmd_instruments(const std::vector<KtPmdVoice>& voices);
+// The SSG tone period table at 2AEDh: 0100h for note 0 of octave 0, equal
+// semitone steps below it (256 / 2^(s/12) rounded).
+extern const uint16_t kt_pmd_ssg_periods[12];
+void kt_pmd_put_ssg_periods(KtImage& image);
