@@ -3,7 +3,6 @@
 // from their descriptions.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <random>
 #include <string.h>
 
@@ -16,7 +15,6 @@
 namespace {
 
 const uint16_t TABLE_DS = 0x5000, TABLE_SI = 0x0040;  // 256 records of 80 bytes
-const uint16_t CALLER_CS = 0x1234, CALLER_IP = 0x0BEE;
 
 // The register words that changed, without the flags (checked where the
 // description states them) and the return address the RETF leaves.
@@ -81,27 +79,6 @@ struct ViruraCells : KtViruraTest {
                     for (int b = 0; b < 2; b++)
                         v.at(page, k, (uint16_t)(off + 80 * (lines * r + l) + b)) |= (uint8_t)(word(n, k + 1, r) >> (8 * b));
             }
-    }
-    // A far entry with a frame of its own: the caller's far return, then
-    // what `frame` pushes and sets. True when it came back there with SP
-    // where it was.
-    bool far_entry(uint16_t offset, const std::function<void()>& frame) {
-        uint16_t sp = cpu->sp;
-        const ModuleDescriptor* module = cpu->module;
-        virura_push16(cpu, CALLER_CS);
-        virura_push16(cpu, CALLER_IP);
-        frame();
-        rt_far_call(cpu, seg, offset);
-        bool ok = cpu->ret_cs == CALLER_CS && cpu->ret_ip == CALLER_IP && cpu->sp == sp;
-        cpu->cs = seg;
-        cpu->module = module;
-        cpu->load_seg = seg;
-        return ok;
-    }
-    void service_frame() {
-        rt_pusha(cpu);
-        virura_push16(cpu, cpu->ds);
-        virura_push16(cpu, cpu->es);
     }
 };
 
@@ -269,7 +246,7 @@ TEST_F(ViruraCells, EntriesInsideTheCellPuts) {
         kt_port_fraction_reset();
         uint64_t c0 = 0;
         ASSERT_TRUE(far_entry(c.entry, [&] {
-            service_frame();
+            push_service_frame();
             c.state();
             kt_port_fraction_reset();
             c0 = cpu->cycles;

@@ -478,4 +478,224 @@ TEST_F(ViruraSheet, RowCountsTheUnrolledRoutinesCannotHoldAreLogged) {
     EXPECT_EQ(child.err.find(line, first + 1), std::string::npos) << child.err;
 }
 
+// The entries inside the services, entered with the stack and registers
+// that the services have there, give the services' own result.
+TEST_F(ViruraSheet, EntriesInsideTheServices) {
+    put_word(grp_screen_lines, 400);
+    // 07D0h: AX to subtract from CX, the caller's SI on the stack.
+    {
+        SCOPED_TRACE("07D0h");
+        KtVram before = kt_vram_random(1);
+        kt_vram_restore(before);
+        pc98_out8(cpu, 0xA6, 0);
+        page = 0;
+        set_registers(large, 23, 60, 0);
+        Put p{20, 60, 0};
+        kt_port_fraction_reset();
+        uint64_t c0 = 0;
+        ASSERT_TRUE(far_entry(0x07D0, [&] {
+            virura_push16(cpu, SHEET_TABLE);
+            cpu->si = 0x7777;
+            cpu->ax = 3;
+            c0 = cpu->cycles;
+        }));
+        EXPECT_EQ(kt_vram_diff(kt_vram_snapshot(), model(before, large, large_data, p, 400)), "");
+        EXPECT_EQ(cpu->cycles - c0, 3 + charges(large, p, 400, clip_of(large, p, 400), false) +
+                                        kt_port_cycles(KT_NS_OUT8, 6));
+        EXPECT_EQ(cpu->ax, 3);
+        EXPECT_EQ(cpu->cx, 20);
+        EXPECT_EQ(cpu->si, SHEET_TABLE);
+    }
+    // 0820h: the frame of the service, the position stored, DS:SI at the
+    // sheet header, ES the slot's data segment.
+    for (uint8_t colour : {0, 6}) {
+        SCOPED_TRACE("0820h");
+        KtVram before = kt_vram_random(2 + colour);
+        kt_vram_restore(before);
+        pc98_out8(cpu, 0xA6, 1);
+        page = 1;
+        Put p{76, 390, colour};  // cut at the right and at the bottom
+        set_registers(large, 1, 2, colour);
+        KtRegs regs = kt_regs(*cpu);
+        uint64_t c0 = 0;
+        ASSERT_TRUE(far_entry(0x0820, [&] {
+            push_service_frame();
+            put_byte(grp_put_colour, colour);
+            put_word(grp_put_x, 76);
+            put_word(grp_put_y, 390);
+            cpu->cx = 76;
+            cpu->dx = 390;
+            cpu->si = large.sheet;
+            cpu->es = large.data_seg;
+            cpu->di = 0x1111;
+            kt_port_fraction_reset();
+            c0 = cpu->cycles;
+        }));
+        EXPECT_EQ(kt_vram_diff(kt_vram_snapshot(), model(before, large, large_data, p, 400)), "");
+        // The path from 0820h on: the service's less its first two stretches,
+        // the y test and the two stores.
+        EXPECT_EQ(cpu->cycles - c0, charges(large, p, 400, clip_of(large, p, 400), false) - 11 - 12 - 2 - 2 +
+                                        kt_port_cycles(KT_NS_OUT8, 6));
+        KtRegs after = kt_regs(*cpu);
+        for (int i = 0; i < 12; i++)
+            if (i != 7) EXPECT_EQ(after.w[i], regs.w[i]) << i;  // everything but SP as the frame held it
+        EXPECT_EQ(word_at(grp_put_width), 4);
+        EXPECT_EQ(word_at(grp_put_rows), 10);
+    }
+    // 0A45h: the top-cut path at its skip of the hidden rows: AX the bytes
+    // to skip, DS:SI the first row's first visible byte, the variables set.
+    for (uint8_t colour : {0, 11}) {
+        SCOPED_TRACE("0A45h");
+        KtVram before = kt_vram_random(5 + colour);
+        kt_vram_restore(before);
+        pc98_out8(cpu, 0xA6, 0);
+        page = 0;
+        Put p{10, -3, colour};
+        set_registers(large, 9, 9, colour);
+        KtRegs regs = kt_regs(*cpu);
+        uint64_t c0 = 0;
+        KtPollRecorder rec;
+        ASSERT_TRUE(far_entry(0x0A45, [&] {
+            push_service_frame();
+            put_byte(grp_put_colour, colour);
+            put_word(grp_put_x, 10);
+            put_word(grp_put_y, (uint16_t)-3);
+            put_word(grp_put_stride, 5);
+            put_word(grp_put_width, 5);
+            put_word(grp_put_rows, 21);
+            put_word(grp_put_plane_size, 5 * 24);
+            cpu->ds = (uint16_t)(large.data_seg + large.paragraphs);
+            cpu->si = large.offset;
+            cpu->ax = 3 * 5;
+            cpu->di = cpu->dx = 0x2222;
+            kt_port_fraction_reset();
+            c0 = cpu->cycles;
+        }));
+        EXPECT_EQ(kt_vram_diff(kt_vram_snapshot(), model(before, large, large_data, p, 400)), "");
+        uint64_t want = 5 + 9 + (colour ? 20 : 14) + 21 * (9 + 5) + 5 + 1 + 4;
+        if (colour == 0) want += 8 + 4 * (5 + 21 * (8 + 4 * 5) + 3);
+        EXPECT_EQ(cpu->cycles - c0, want + kt_port_cycles(KT_NS_OUT8, 6));
+        ASSERT_FALSE(kt_poll_offsets().empty());
+        EXPECT_EQ(kt_poll_offsets().back(), 0x0A6F);
+        EXPECT_EQ(kt_poll_count(0x0A9D), 21u);
+        KtRegs after = kt_regs(*cpu);
+        for (int i = 0; i < 12; i++)
+            if (i != 7) EXPECT_EQ(after.w[i], regs.w[i]) << i;
+    }
+}
+
+// 0926h alone: RETF, every register but SP kept, one instruction.
+TEST_F(ViruraSheet, TheCommonExitsRetfAlone) {
+    cpu->ax = 1, cpu->bx = 2, cpu->cx = 3, cpu->dx = 4, cpu->si = 5, cpu->di = 6, cpu->bp = 7;
+    cpu->ds = 8, cpu->es = 9;
+    cpu->flags = 0x0CD7;
+    KtRegs before = kt_regs(*cpu);
+    uint64_t c0 = cpu->cycles;
+    ASSERT_TRUE(far_entry(0x0926, [] {}));
+    EXPECT_EQ(cpu->cycles - c0, 1u);
+    EXPECT_EQ(kt_changed(before, kt_regs(*cpu)), "ret_ip ret_cs");
+}
+
+// The pairs by themselves: what they leave in the registers, how SI moves
+// from the mask to the planes, and the horizontal pair's charges as its
+// description sums them.
+TEST_F(ViruraSheet, PairsByThemselves) {
+    const uint16_t DATA = 0x6400, SI0 = 0x0100;
+    struct Case {
+        int pair, w, rows, stride, height;
+    } cases[] = {{PAIR_HORIZONTAL, 3, 4, 7, 4}, {PAIR_BOTTOM, 5, 2, 5, 10}, {PAIR_TOP, 2, 3, 6, 8}};
+    const TranslatedFn masks[3] = {virura_0927, virura_09bf, virura_0a72},
+                       planes[3] = {virura_0958, virura_09f7, virura_0aaa};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pair);
+        uint16_t plane_size = (uint16_t)(c.stride * c.height);
+        std::vector<uint8_t> d((size_t)5 * plane_size);
+        for (auto& b : d) b = (uint8_t)rng();
+        for (size_t i = 0; i < d.size(); i++) kt_poke8(*cpu, kt_lin(DATA, (uint16_t)(SI0 + i)), d[i]);
+        put_word(grp_put_width, (uint16_t)c.w);
+        put_word(grp_put_rows, (uint16_t)c.rows);
+        put_word(grp_put_stride, (uint16_t)c.stride);
+        put_word(grp_put_plane_size, plane_size);
+        put_byte(grp_put_colour, 0);
+        KtVram want = kt_vram_random((uint32_t)c.pair);
+        kt_vram_restore(want);
+        pc98_out8(cpu, 0xA6, 0);
+        const uint16_t di = 80 * 40 + 77;
+        for (int r = 0; r < c.rows; r++)
+            for (int b = 0; b < c.w; b++)
+                for (int k = 0; k < 4; k++) {
+                    uint8_t& px = want.at(0, k, (uint32_t)(di + 80 * r + b));
+                    px = (uint8_t)((px & ~d[(size_t)r * c.stride + b]) |
+                                   d[(size_t)(k + 1) * plane_size + (size_t)r * c.stride + b]);
+                }
+        cpu->ds = DATA;
+        cpu->si = SI0;
+        cpu->di = di;
+        kt_port_fraction_reset();
+        uint64_t c0 = cpu->cycles;
+        ASSERT_TRUE(call(masks[c.pair]));
+        // The horizontal pair draws every row and so reaches the next part
+        // by the stride; the others add the plane size to where they began.
+        uint16_t step = c.pair == PAIR_HORIZONTAL ? (uint16_t)(c.rows * c.stride) : plane_size;
+        EXPECT_EQ(cpu->si, SI0 + step);
+        EXPECT_EQ(cpu->dx, di);
+        EXPECT_EQ(cpu->ax, 0);
+        EXPECT_EQ(cpu->bx, c.w);
+        EXPECT_EQ(cpu->cx, 0);
+        EXPECT_EQ(cpu->bp, di + 80 * c.rows);
+        EXPECT_EQ(cpu->es, 0xA800);
+        EXPECT_EQ(cpu->flags & (RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF), RT_ZF | RT_PF);
+        EXPECT_EQ(video_grcg.grcg_mode, 0);
+        const uint16_t segs[4] = {0xA800, 0xB000, 0xB800, 0xE000};
+        for (int k = 0; k < 4; k++) {
+            uint16_t si = cpu->si;
+            cpu->ax = segs[k];
+            ASSERT_TRUE(call(planes[c.pair]));
+            EXPECT_EQ(cpu->si, (uint16_t)(si + step));
+            EXPECT_EQ(cpu->bx, 0);
+            EXPECT_EQ(cpu->cx, 0);
+            EXPECT_EQ(cpu->bp, di + 80 * c.rows);
+            EXPECT_EQ(cpu->es, segs[k]);
+            EXPECT_EQ(cpu->dx, di);
+            EXPECT_EQ(cpu->ax >> 8, segs[k] >> 8);  // AH kept, AL the last byte read
+        }
+        if (c.pair == PAIR_HORIZONTAL) {
+            uint64_t R = (uint64_t)c.rows, W = (uint64_t)c.w;
+            EXPECT_EQ(cpu->cycles - c0, 11 + 14 + R * (9 + W) + 4 * (5 + R * (8 + 4 * W)) +
+                                            kt_port_cycles(KT_NS_OUT8, 6));
+        }
+        EXPECT_EQ(kt_vram_diff(kt_vram_snapshot(), want), "");
+    }
+}
+
+// A count of 0 runs the instructions: no rows is 65536 rows (DEC before
+// the test), no bytes a row is 65536 bytes (LOOP from CX = 0).
+TEST_F(ViruraSheet, CountsOfZeroRunAsTheInstructionsDo) {
+    put_word(grp_put_stride, 0);
+    put_word(grp_put_plane_size, 0);
+    put_byte(grp_put_colour, 0);
+    cpu->ds = 0x6400;
+    cpu->si = 0;
+    {
+        put_word(grp_put_width, 1);
+        put_word(grp_put_rows, 0);
+        cpu->di = 5;
+        KtPollRecorder rec;
+        ASSERT_TRUE(call(virura_0927));
+        EXPECT_EQ(kt_poll_count(0x0951), 65536u);
+        EXPECT_EQ(cpu->bp, 5);  // 65536 lines of 80 bytes wrap the segment
+    }
+    {
+        put_word(grp_put_width, 0);
+        put_word(grp_put_rows, 1);
+        cpu->dx = 0;
+        cpu->ax = 0xB000;
+        KtPollRecorder rec;
+        ASSERT_TRUE(call(virura_0958));
+        EXPECT_EQ(kt_poll_count(0x0970), 65536u);
+        EXPECT_EQ(kt_poll_count(0x097C), 1u);
+        EXPECT_EQ(cpu->di, 0);
+    }
+}
+
 }  // namespace
