@@ -218,6 +218,27 @@ bool KtViruraTest::service(uint16_t offset) {
     return ok;
 }
 
+bool KtViruraTest::far_entry(uint16_t offset, const std::function<void()>& frame) {
+    const uint16_t caller_cs = 0x1234, caller_ip = 0x0BEE;
+    uint16_t sp = cpu->sp;
+    const ModuleDescriptor* module = cpu->module;
+    virura_push16(cpu, caller_cs);
+    virura_push16(cpu, caller_ip);
+    frame();
+    rt_far_call(cpu, seg, offset);
+    bool ok = cpu->ret_cs == caller_cs && cpu->ret_ip == caller_ip && cpu->sp == sp;
+    cpu->cs = seg;
+    cpu->module = module;
+    cpu->load_seg = seg;
+    return ok;
+}
+
+void KtViruraTest::push_service_frame() {
+    rt_pusha(cpu);
+    virura_push16(cpu, cpu->ds);
+    virura_push16(cpu, cpu->es);
+}
+
 void KtViruraTest::request_irq2(TranslatedFn fn) {
     uint16_t hseg = dos_lower_mem_top(0x10);
     KtBytes head(32);
