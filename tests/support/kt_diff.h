@@ -59,6 +59,9 @@ struct KtDiffRoutine {
     uint16_t stop_key = 0;
     int stop_count = 0;
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
+    // Words that an inner entry finds on the stack above its return address
+    // (pushed by its routine before that entry), pushed in this order after it.
+    std::vector<uint16_t> pushed;
 };
 
 // The routine at `entry` of `module` over `image`, with fn as its
@@ -91,6 +94,17 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
 // Runs every input; a test failure names the input and its differences.
 // Returns the number of inputs whose runs agree.
 int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs);
+
+// As kt_diff_expect, for a routine whose stretches run on over its calls:
+// the count of such a stretch covers the instructions after the call too, so
+// at the callee's polling points the translation may be up to `ahead`
+// instructions further on than the interpreter. The polling points must
+// agree in key and order with each count at most that far ahead; the final
+// count and everything else are compared as usual.
+int kt_diff_expect_ahead(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs,
+                         uint64_t ahead);
+// The same test for one result: "" when the runs agree so, else why not.
+std::string kt_diff_ahead_difference(const KtDiffResult& r, uint64_t ahead);
 
 // Steps the interpreter from CS:ip (near and far calls and returns followed
 // as plain transfers) until it is about to run the instruction at stop_ip in
