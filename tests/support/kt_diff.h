@@ -59,9 +59,6 @@ struct KtDiffRoutine {
     uint16_t stop_key = 0;
     int stop_count = 0;
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
-    // Words that an inner entry finds on the stack above its return address
-    // (pushed by its routine before that entry), pushed in this order after it.
-    std::vector<uint16_t> pushed;
 };
 
 // The routine at `entry` of `module` over `image`, with fn as its
