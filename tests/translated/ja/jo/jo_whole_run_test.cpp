@@ -148,4 +148,21 @@ TEST_F(JoWholeRun, NoStateIsTakenWhileAFileIsOpen) {
     EXPECT_NE(run.err.find("Saved to slot 2"), std::string::npos);
 }
 
+TEST_F(JoWholeRun, AnEndWithoutDroppingTheBaseFrameForgetsIt) {
+    // The program ends inside the title (INT 21h AX=4C00h) without dropping
+    // its base frame: the run's end forgets it, so no later unwind jumps
+    // into the frames the run has left.
+    kt_jo_answer(0x02A9, [](CpuState* cpu) {
+        cpu->ax = 0x4C00;
+        dos_int(cpu, 0x21);
+    });
+    put_jo();
+    KtChild c = kt_run_child([&] {
+        int32_t r = dos_run_file(cpu, "JO.EXE", "");
+        printf("run returned %d, base %s\n", (int)r, rt_unwind_base ? "set" : "none");
+    });
+    EXPECT_EQ(c.exit_code, 0) << c.err;
+    EXPECT_NE(c.out.find("run returned 0, base none"), std::string::npos) << c.out;
+}
+
 }  // namespace
