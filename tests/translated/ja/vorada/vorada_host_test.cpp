@@ -391,4 +391,44 @@ TEST_F(VoradaHost, SceneCallAsTheMainProgramMakesIt) {
     EXPECT_EQ(host.after.w[0], host.load);  // AX: the code segment, as the host passed it
 }
 
+// The story services' scripts as the overlay's stub reaches them: texts noted,
+// the skip and PCM answers in order (the last repeating), the others noted
+// with their registers.
+TEST_F(VoradaHost, StoryServiceScripts) {
+    link();
+    host.calls.clear();
+    story.skip_dx = {0x0000, 0x0010};
+    story.pcm = {{3, false}, {3, true}};
+    kt_poke_str(*cpu, kt_lin(seg, 0x1000), "TEXT ONE");
+    auto service = [this](uint16_t n, uint16_t dx, uint16_t cx = 0) {
+        cpu->ax = n;
+        cpu->ds = seg;
+        cpu->dx = dx;
+        cpu->cx = cx;
+        cpu->bx = 0x0007;
+        EXPECT_TRUE(call(vorada_000e));
+    };
+    for (uint16_t n : {21, 17, 18}) service(n, 0x1000);
+    ASSERT_EQ(story.texts.size(), 3u);
+    EXPECT_EQ(story.texts[0].number, 21);
+    EXPECT_EQ(story.texts[2].number, 18);
+    EXPECT_EQ(story.texts[1].text, "TEXT ONE");
+    const uint16_t skips[3] = {0x0000, 0x0010, 0x0010};
+    for (uint16_t want : skips) {
+        service(60, 0x5555);
+        EXPECT_EQ(cpu->dx, want);
+    }
+    service(72, 0x1234, 0xFFFF);
+    EXPECT_EQ(cpu->cx, 0xFF03);
+    EXPECT_FALSE(cpu->flags & RT_CF);
+    service(72, 0x0000, 0x0005);
+    EXPECT_EQ(cpu->cx, 0x0003);
+    EXPECT_EQ(cpu->dx, 0x0000);  // ES:DX left for the PCM driver
+    EXPECT_TRUE(cpu->flags & RT_CF);
+    service(22, 0x0000);
+    ASSERT_EQ(kt_host_calls_of(22, true).size(), 1u);
+    EXPECT_EQ(kt_host_calls_of(22, true)[0].regs.w[1], 0x0007);  // BX: the effect
+    EXPECT_EQ(kt_host_numbers(true), (std::vector<uint16_t>{21, 17, 18, 60, 60, 60, 72, 72, 22}));
+}
+
 }  // namespace
