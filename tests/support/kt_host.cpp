@@ -3,9 +3,13 @@
 #include "tests/support/kt_host.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <string.h>
 
+#include "runtime/core/insn.h"
 #include "runtime/core/registry.h"
+#include "runtime/pc98/video.h"
+#include "translated/modules/modules.h"
 
 namespace {
 
@@ -323,4 +327,147 @@ bool kt_host_tick_handler(CpuState* cpu, int slot, TranslatedFn fn) {
         kt_host_far_call(cpu, kt_host_rec16(cpu, slot, 58), kt_host_rec16(cpu, slot, 60), fn, RETURN_CONTACT);
     });
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Story services of the visual-scene overlay.
+
+uint8_t kt_host_mag_byte(int plane, int line, int column) {
+    return (uint8_t)(0x11 * (plane + 1) ^ (line * 3) ^ (column * 29));
+}
+uint8_t kt_host_mag_palette(int i) { return (uint8_t)((i * 5 + 1) & 0x0F); }
+
+namespace {
+
+// The string at seg:off up to its 00h (at most 255 bytes).
+std::string guest_string(CpuState* cpu, uint16_t seg, uint16_t off) {
+    std::string s;
+    for (int i = 0; i < 255; i++) {
+        uint8_t c = rt_read8(cpu, seg, (uint16_t)(off + i));
+        if (!c) break;
+        s += (char)c;
+    }
+    return s;
+}
+
+// The rectangle of the MAG header at DS:DX: the first 00h byte from there
+// (DS raised by 1000h each time the offset wraps), x1, y1, x2, y2 at +4 ... +10.
+struct MagRect {
+    uint16_t column, top, width, lines;
+};
+MagRect mag_rect(CpuState* cpu) {
+    uint16_t seg = cpu->ds, off = cpu->dx;
+    for (uint32_t n = 0; rt_read8(cpu, seg, off) != 0 && n < 0x100000; n++)
+        if (++off == 0) seg = (uint16_t)(seg + 0x1000);
+    auto word = [&](int at) { return rt_read16(cpu, seg, (uint16_t)(off + at)); };
+    MagRect r;
+    r.column = (uint16_t)(word(4) >> 3);
+    r.top = word(6);
+    r.width = (uint16_t)((word(8) >> 3) - r.column + 1);
+    r.lines = (uint16_t)(word(10) - r.top + 1);
+    return r;
+}
+
+void story_draw_mag(CpuState* cpu) {
+    MagRect r = mag_rect(cpu);
+    uint8_t* page = video_vram.vram_bytes + (size_t)video_vram.access_page * VIDEO_PAGE_BYTES;
+    for (int y = r.top; y < r.top + r.lines && y < 400; y++)
+        for (int c = r.column; c < r.column + r.width && c < 80; c++)
+            for (int p = 0; p < 4; p++) page[p * VIDEO_PLANE_BYTES + y * 80 + c] = kt_host_mag_byte(p, y, c);
+    for (int i = 0; i < 48; i++) rt_write8(cpu, cpu->es, (uint16_t)(cpu->di + i), kt_host_mag_palette(i));
+    cpu->ax = r.column;
+    cpu->bx = r.top;
+    cpu->cx = r.width;
+    cpu->dx = r.lines;
+    rt_clc(cpu);
+}
+
+void story_read_file(CpuState* cpu, KtHostStory* story) {
+    std::string name = guest_string(cpu, cpu->ds, cpu->dx);
+    story->files.push_back(name);
+    FILE* f = fopen((story->folder + "/" + name).c_str(), "rb");
+    if (!f) {
+        cpu->ax = cpu->dx = 0;
+        rt_stc(cpu);
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    int c;
+    while ((c = fgetc(f)) != EOF) bytes.push_back((uint8_t)c);
+    fclose(f);
+    if (cpu->cx != 0xFFFF && bytes.size() > cpu->cx) bytes.resize(cpu->cx);
+    uint32_t to = kt_lin(cpu->es, cpu->bx);
+    for (size_t i = 0; i < bytes.size() && to + i < RT_MEM_SIZE; i++) cpu->mem[to + i] = bytes[i];
+    cpu->dx = (uint16_t)(bytes.size() / 0x8000);
+    cpu->ax = (uint16_t)(bytes.size() % 0x8000);
+    rt_clc(cpu);
+}
+
+template <typename T>
+const T* next_answer(const std::vector<T>& answers, size_t* at) {
+    if (answers.empty()) return nullptr;
+    const T* a = &answers[*at < answers.size() ? *at : answers.size() - 1];
+    (*at)++;
+    return a;
+}
+
+}  // namespace
+
+void kt_host_story_services(KtHostStory* story) {
+    KtHost& h = kt_host();
+    for (uint16_t n : {17, 18, 21})
+        h.story[n] = [story, n](CpuState* cpu) { story->texts.push_back({n, guest_string(cpu, cpu->ds, cpu->dx)}); };
+    h.story[58] = story_draw_mag;
+    h.story[59] = [story](CpuState* cpu) { story_read_file(cpu, story); };
+    h.story[60] = [story](CpuState* cpu) {
+        const uint16_t* a = next_answer(story->skip_dx, &story->skip_at);
+        cpu->dx = a ? *a : 0;
+    };
+    h.story[72] = [story](CpuState* cpu) {
+        const KtHostStory::Pcm* a = next_answer(story->pcm, &story->pcm_at);
+        rt_set_lo(&cpu->cx, a ? a->cl : 0);
+        if (a && a->cf)
+            rt_stc(cpu);
+        else
+            rt_clc(cpu);
+    };
+}
+
+void kt_host_story_real_decoder(CpuState* cpu, const KtImage& decoder) {
+    KtHost& h = kt_host();
+    uint16_t area = (uint16_t)(h.load + KT_HOST_DRIVER_AREA_REL);
+    EXPECT_LE(decoder.file.size(), (size_t)KT_HOST_DRIVER_AREA_BYTES) << "decoder larger than its area";
+    kt_poke_bytes(*cpu, kt_lin(area, decoder.load_offset), decoder.file);
+    kt_program_twin(&magload_module, decoder);
+    h.story[58] = [area](CpuState* cpu) {
+        cpu->ax = 0x0F00;
+        kt_host_far_call(cpu, area, 0x0000, nullptr, 0x1160);
+    };
+}
+
+bool kt_host_run_vorada_scene(CpuState* cpu, int scene, uint16_t free_seg, uint16_t free_off, uint16_t map_seg,
+                              TranslatedFn fn) {
+    KtHost& h = kt_host();
+    KtRegs saved = kt_regs(*cpu);
+    cpu->cs = h.load;
+    cpu->ss = h.stack_seg;
+    cpu->sp = h.stack_top;
+    cpu->module = &host_module;
+    cpu->load_seg = h.load;
+    rt_push16(cpu, (uint16_t)scene);
+    uint16_t sp = cpu->sp;
+    cpu->es = free_seg;
+    cpu->di = free_off;
+    cpu->si = (uint16_t)(2 * scene);
+    cpu->ds = h.overlay;
+    cpu->bx = map_seg;
+    uint16_t entry = rt_read16(cpu, cpu->ds, cpu->si);
+    cpu->si = KT_HOST_STORY_DISPATCH;
+    cpu->ax = cpu->ds = h.load;
+    kt_host_far_call(cpu, h.overlay, entry, fn, 0x1170);
+    h.after = kt_regs(*cpu);
+    bool ok = cpu->ss == h.stack_seg && cpu->sp == sp && rt_read16(cpu, cpu->ss, cpu->sp) == scene;
+    cpu->sp = (uint16_t)(cpu->sp + 2);
+    memcpy(&cpu->ax, saved.w, sizeof saved.w);
+    return ok;
 }

@@ -32,6 +32,7 @@
 #include <stdint.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "runtime/core/cpu.h"
@@ -198,3 +199,59 @@ bool kt_host_tick_handler(CpuState* cpu, int slot, TranslatedFn fn = nullptr);
 // Story side. The story dispatcher and its table stand above; the calls of
 // the main program into the visual-scene and story overlays, and scripts of
 // the story services they need, are added here.
+
+// Story services of the visual-scene overlay ("VORADA.COM") as the main
+// program's side of its host calls: scripts for the story table and the far
+// call into a scene entry.
+
+// The byte that service 58 stores into plane p at line y, byte column c of
+// the picture's rectangle (a pattern that differs between planes, lines and
+// columns), and byte i (0-47) of the palette it leaves at ES:DI.
+uint8_t kt_host_mag_byte(int plane, int line, int column);
+uint8_t kt_host_mag_palette(int i);
+
+struct KtHostStory {
+    std::string folder;  // where service 59 reads its files (the game folder)
+    // Answers, in order of the calls; the last one repeats (none: 0, CF clear).
+    std::vector<uint16_t> skip_dx;  // 60: DX
+    struct Pcm {
+        uint8_t cl;
+        bool cf;
+    };
+    std::vector<Pcm> pcm;  // 72: CL and CF
+    // What the services saw, in order.
+    struct Text {
+        uint16_t number;
+        std::string text;
+    };
+    std::vector<Text> texts;         // 17, 18 and 21: the string at DS:DX
+    std::vector<std::string> files;  // 59: the names at DS:DX
+    size_t skip_at = 0, pcm_at = 0;
+};
+
+// Puts the scripts of services 17, 18, 21 (texts noted), 58 (the picture's
+// header rectangle drawn with kt_host_mag_byte into the page the CPU
+// accesses, the palette at ES:DI, AX = left byte column, BX = top line,
+// CX = width in bytes, DX = lines, CF clear), 59 (the file named at DS:DX
+// read from the folder to ES:BX, at most CX bytes unless CX = FFFFh;
+// AX = the bytes in the last 32 KB piece, DX = the whole pieces, as the main
+// program's loader returns them; CF set when the file is missing), 60 and 72
+// (answers) into the active host's story table. 19, 20 and 22 keep no
+// script: the dispatcher notes them with their registers like every call.
+void kt_host_story_services(KtHostStory* story);
+
+// Service 58 through the real MAG decoder: `decoder` (a synthetic image of
+// "MAGLOAD.COM") at offset 0 of the driver area with a twin of its
+// descriptor; each call far-calls it with AX = 0F00h, DS:DX and ES:DI as the
+// overlay passed them and returns the decoder's AX, BX, CX, DX.
+void kt_host_story_real_decoder(CpuState* cpu, const KtImage& decoder);
+
+// jo_run_vorada_scene: with the host's stack, pushes the scene number,
+// sets ES:DI = free memory, BX = the map segment, DS:SI = the story
+// dispatcher (code segment:63FCh), AX = the code segment, and far-calls the
+// word of the overlay's scene table for the scene (fn: straight into fn
+// there). Afterwards the scene number is popped and every register put
+// back. True when the overlay came back with SS:SP as at the call and the
+// pushed word intact; `after` holds its registers.
+bool kt_host_run_vorada_scene(CpuState* cpu, int scene, uint16_t free_seg, uint16_t free_off,
+                              uint16_t map_seg, TranslatedFn fn = nullptr);

@@ -109,6 +109,21 @@ enum : uint16_t {
     VORADA_SERVICE_READ_FILE = 59,
 };
 
+// PUSHA; PUSH DS; PUSH ES, and its end POP ES; POP DS; POPA; RET: the frame
+// of the library's routines that keep every register (the counts are the
+// callers').
+static inline void vorada_save_all(CpuState* cpu) {
+    rt_pusha(cpu);
+    vorada_push16(cpu, cpu->ds);
+    vorada_push16(cpu, cpu->es);
+}
+static inline void vorada_restore_all_ret(CpuState* cpu) {
+    cpu->es = vorada_pop16(cpu);
+    cpu->ds = vorada_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
 static inline uint8_t vorada_al(const CpuState* cpu) { return rt_lo(cpu->ax); }
 static inline void vorada_set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
 static inline void vorada_set_ah(CpuState* cpu, uint8_t v) { rt_set_hi(&cpu->ax, v); }

@@ -130,9 +130,7 @@ void vorada_32ac(CpuState* cpu) {
     // TEST AX,AX; JS 32D9h
     cpu->cycles += 9;
     rt_pushf(cpu);
-    rt_pusha(cpu);
-    vorada_push16(cpu, cpu->ds);
-    vorada_push16(cpu, cpu->es);
+    vorada_save_all(cpu);
     cpu->bx = cs;
     cpu->ds = cpu->bx;
     cpu->es = cpu->bx;
@@ -278,10 +276,7 @@ static void scroll_apply_from(CpuState* cpu, uint16_t at) {
     // POP DS; POP ES; POP DS; POPA; RET
     cpu->cycles += 5;
     cpu->ds = vorada_pop16(cpu);
-    cpu->es = vorada_pop16(cpu);
-    cpu->ds = vorada_pop16(cpu);
-    rt_popa(cpu);
-    rt_ret(cpu, 0);
+    vorada_restore_all_ret(cpu);
 }
 
 void vorada_3328(CpuState* cpu) { scroll_apply_from(cpu, 0x3328); }

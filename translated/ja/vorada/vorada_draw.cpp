@@ -152,9 +152,7 @@ void vorada_43a4(CpuState* cpu) {
 void vorada_34cd(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; CLD; MOV CS:[3802h],AX; MOV BX,DX; CALL 33E5h
     cpu->cycles += 7;
-    rt_pusha(cpu);
-    vorada_push16(cpu, cpu->ds);
-    vorada_push16(cpu, cpu->es);
+    vorada_save_all(cpu);
     rt_cld(cpu);
     vorada_write16(cpu, cpu->cs, VORADA_FRAME_INNER, cpu->ax);
     cpu->bx = cpu->dx;
@@ -174,10 +172,7 @@ void vorada_34cd(CpuState* cpu) {
     }
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
-    cpu->es = vorada_pop16(cpu);
-    cpu->ds = vorada_pop16(cpu);
-    rt_popa(cpu);
-    rt_ret(cpu, 0);
+    vorada_restore_all_ret(cpu);
 }
 
 // MOV CL,CS:[colour]; CALL 3A76h (returning to ret_ip): 2 instructions.
@@ -567,9 +562,7 @@ void vorada_37e6(CpuState* cpu) {
 void vorada_3423(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV CL,0; CLD; CALL 3A76h
     cpu->cycles += 6;
-    rt_pusha(cpu);
-    vorada_push16(cpu, cpu->ds);
-    vorada_push16(cpu, cpu->es);
+    vorada_save_all(cpu);
     vorada_set_cl(cpu, 0);
     rt_cld(cpu);
     RT_NEAR_CALL(cpu, vorada_3a76, 0x342C);
@@ -614,10 +607,7 @@ void vorada_3423(CpuState* cpu) {
     }
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
-    cpu->es = vorada_pop16(cpu);
-    cpu->ds = vorada_pop16(cpu);
-    rt_popa(cpu);
-    rt_ret(cpu, 0);
+    vorada_restore_all_ret(cpu);
 }
 
 // One mesh line: BX bytes of the mask AH in the tile colour from ES:DI
@@ -653,9 +643,7 @@ void vorada_3a08(CpuState* cpu) {
     static const uint16_t planes[4] = {VORADA_PLANE_0, VORADA_PLANE_1, VORADA_PLANE_2, VORADA_PLANE_3};
     // PUSHA; PUSH DS; PUSH ES; MOV CL,0; CLD; CALL 3A76h
     cpu->cycles += 6;
-    rt_pusha(cpu);
-    vorada_push16(cpu, cpu->ds);
-    vorada_push16(cpu, cpu->es);
+    vorada_save_all(cpu);
     vorada_set_cl(cpu, 0);
     rt_cld(cpu);
     RT_NEAR_CALL(cpu, vorada_3a76, 0x3A11);
@@ -690,10 +678,7 @@ void vorada_3a08(CpuState* cpu) {
     }
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
-    cpu->es = vorada_pop16(cpu);
-    cpu->ds = vorada_pop16(cpu);
-    rt_popa(cpu);
-    rt_ret(cpu, 0);
+    vorada_restore_all_ret(cpu);
 }
 
 // Lines 340-399 of the plane at AX (drawing page) up to lines 336-395.
@@ -756,9 +741,7 @@ void vorada_38be(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV SI,BX; SHL SI,2; ADD SI,BX; SHL SI,4;
     // ADD SI,AX; MOV DI,SI; MOV BP,80; SUB BP,CX; MOV BX,CS:[327Bh]; CLD
     cpu->cycles += 14;
-    rt_pusha(cpu);
-    vorada_push16(cpu, cpu->ds);
-    vorada_push16(cpu, cpu->es);
+    vorada_save_all(cpu);
     cpu->si = rt_shl16(cpu, cpu->bx, 2);
     cpu->si = vorada_add16(cpu, cpu->si, cpu->bx);
     cpu->si = rt_shl16(cpu, cpu->si, 4);
@@ -778,10 +761,7 @@ void vorada_38be(CpuState* cpu) {
     cpu->cycles += 6;
     vorada_set_al(cpu, rt_hi(cpu->bx));
     pc98_out8(cpu, 0xA6, vorada_al(cpu));
-    cpu->es = vorada_pop16(cpu);
-    cpu->ds = vorada_pop16(cpu);
-    rt_popa(cpu);
-    rt_ret(cpu, 0);
+    vorada_restore_all_ret(cpu);
 }
 
 // One plane of it: AX = plane segment, SI = DI = the first byte, CX = width,

@@ -132,9 +132,7 @@ static void picture_of_number(CpuState* cpu) {
 void vorada_385a(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV CS:[389Dh],AH; picture AL; CALL 33FBh
     cpu->cycles += 10;
-    rt_pusha(cpu);
-    vorada_push16(cpu, cpu->ds);
-    vorada_push16(cpu, cpu->es);
+    vorada_save_all(cpu);
     vorada_write8(cpu, cpu->cs, VORADA_FRAME_FLAG, rt_hi(cpu->ax));
     picture_of_number(cpu);
     RT_NEAR_CALL(cpu, vorada_33fb, 0x3872);
@@ -146,10 +144,7 @@ void vorada_385a(CpuState* cpu) {
     RT_NEAR_CALL(cpu, vorada_387c, 0x3878);
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
-    cpu->es = vorada_pop16(cpu);
-    cpu->ds = vorada_pop16(cpu);
-    rt_popa(cpu);
-    rt_ret(cpu, 0);
+    vorada_restore_all_ret(cpu);
 }
 
 // One page of it: the picture at DS:DX drawn by service 58 on the drawing
@@ -157,9 +152,7 @@ void vorada_385a(CpuState* cpu) {
 void vorada_387c(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV CX,0F00h; MOV AX,58; CALL 000Eh
     cpu->cycles += 6;
-    rt_pusha(cpu);
-    vorada_push16(cpu, cpu->ds);
-    vorada_push16(cpu, cpu->es);
+    vorada_save_all(cpu);
     cpu->cx = 0x0F00;
     cpu->ax = VORADA_SERVICE_DRAW_MAG;
     RT_NEAR_CALL(cpu, vorada_000e, 0x3888);
@@ -187,9 +180,7 @@ void vorada_387c(CpuState* cpu) {
 void vorada_389e(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; picture AL; CALL 33FBh
     cpu->cycles += 9;
-    rt_pusha(cpu);
-    vorada_push16(cpu, cpu->ds);
-    vorada_push16(cpu, cpu->es);
+    vorada_save_all(cpu);
     picture_of_number(cpu);
     RT_NEAR_CALL(cpu, vorada_33fb, 0x38B1);
     // MOV CX,0F00h; MOV AX,58; CALL 000Eh
@@ -199,10 +190,7 @@ void vorada_389e(CpuState* cpu) {
     RT_NEAR_CALL(cpu, vorada_000e, 0x38BA);
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
-    cpu->es = vorada_pop16(cpu);
-    cpu->ds = vorada_pop16(cpu);
-    rt_popa(cpu);
-    rt_ret(cpu, 0);
+    vorada_restore_all_ret(cpu);
 }
 
 // Cel AL of the cel bank on the drawing page, at its position relative to
@@ -214,9 +202,7 @@ void vorada_43d4(CpuState* cpu) {
     // LODSW; MOV CX,AX; LODSW; MOV BX,AX; MOV DX,80; SUB DX,CX
     cpu->cycles += 18;
     rt_cld(cpu);
-    rt_pusha(cpu);
-    vorada_push16(cpu, cpu->ds);
-    vorada_push16(cpu, cpu->es);
+    vorada_save_all(cpu);
     vorada_set_ah(cpu, 0);
     cpu->si = cpu->ax;
     cpu->si = vorada_add16(cpu, cpu->si, cpu->si);
@@ -239,10 +225,7 @@ void vorada_43d4(CpuState* cpu) {
     }
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
-    cpu->es = vorada_pop16(cpu);
-    cpu->ds = vorada_pop16(cpu);
-    rt_popa(cpu);
-    rt_ret(cpu, 0);
+    vorada_restore_all_ret(cpu);
 }
 
 // One plane of a cel: CX bytes by BX lines from DS:SI to AX:DI, DX = 80 -
