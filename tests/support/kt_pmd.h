@@ -172,3 +172,11 @@ KtBytes kt_pmd_instruments(const std::vector<KtPmdVoice>& voices);
 // semitone steps below it (256 / 2^(s/12) rounded).
 extern const uint16_t kt_pmd_ssg_periods[12];
 void kt_pmd_put_ssg_periods(KtImage& image);
+// The loop commands under the test's command bytes (FM and SSG tables).
+enum : uint8_t {
+    KT_PMD_CMD_LOOP_START = 0xF9,  // 1405h, word w
+    KT_PMD_CMD_LOOP_END = 0xF8,    // 141Bh, n, counter, word j
+    KT_PMD_CMD_LOOP_EXIT = 0xF7,   // 1447h, word w
+    KT_PMD_CMD_LOOP_POINT = 0xF6,  // 1468h
+};
+void kt_pmd_put_loop_commands(KtImage& image);
