@@ -62,3 +62,8 @@ static inline void pmdb2_rec_put16(CpuState* cpu, uint16_t field, uint16_t v) {
 // called the dispatcher goes on to its per-tick work.
 extern uint8_t pmdb2_dispatch_ended;
 void pmdb2_dispatch_body(CpuState* cpu);
+
+// The LFO restart of the FM note start (from 1E6Bh on): +0Ah := 0, the
+// start values copied, one step at once for a square without delay; RET.
+// The LFO commands jump there.
+void pmdb2_lfo_restart(CpuState* cpu);
