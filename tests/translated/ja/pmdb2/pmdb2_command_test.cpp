@@ -3,6 +3,8 @@
 // variables, and the polling points of the volume commands' shared tails.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "tests/support/kt_pmd.h"
 #include "tests/support/kt_polls.h"
 #include "translated/ja/pmdb2/pmdb2.h"
@@ -199,6 +201,147 @@ TEST_F(Pmdb2Command, VolumeCommandsPollAtTheirJumps) {
         }
         EXPECT_EQ(got, c.polls) << std::hex << c.polls.size() << " " << (int)c.volume;
     }
+}
+
+// ---------------------------------------------------------------------------
+// FM channel and register commands.
+
+class Pmdb2FmCommand : public Pmdb2Command {
+  protected:
+    void SetUp() override {
+        kt_pmd_put_fm_tables(image);
+        Pmdb2Command::SetUp();
+    }
+    // The command on record `rec` of channel `ch` in bank `bank` with the
+    // operand bytes; the register writes it made.
+    std::string run_on(uint16_t rec, uint8_t ch, int bank, TranslatedFn fn, const KtBytes& ops) {
+        EXPECT_TRUE(call(bank ? pmd_select_bank2 : pmd_select_bank1));
+        put_byte(PMD_CHANNEL, ch);
+        kt_poke_bytes(*cpu, kt_lin(seg, OPS), ops);
+        cpu->si = OPS;
+        cpu->di = rec;
+        kt_opna_record();
+        EXPECT_TRUE(call(fn));
+        EXPECT_EQ(cpu->si, OPS + ops.size());
+        std::string w = kt_opna_text(kt_opna_writes());
+        kt_opna_stop();
+        return w;
+    }
+};
+
+TEST_F(Pmdb2FmCommand, SlotMasks) {
+    const uint16_t A = PMD_REC_FM1;
+    put_byte((uint16_t)(A + 0x33), 0xA0);
+    run_on(A, 1, 0, pmd_cmd_volume_slot_mask, {0x05});
+    EXPECT_EQ(byte_at((uint16_t)(A + 0x3D)), 0x5F);
+    run_on(A, 1, 0, pmd_cmd_volume_slot_mask, {0x30});
+    EXPECT_EQ(byte_at((uint16_t)(A + 0x3D)), 0xA0);
+    // 0F36h: two rotations of the caller's AL.
+    cpu->ax = 0x0044;
+    cpu->di = A;
+    ASSERT_TRUE(call(pmdb2_0f36));
+    EXPECT_EQ(byte_at((uint16_t)(A + 0x3D)), 0x1F);
+    // C3h: carriers 30h, slots C0h, key bits 55h.
+    run_on(A, 1, 0, pmd_cmd_slot_mask, {0xC3});
+    EXPECT_EQ(byte_at((uint16_t)(A + 0x33)), 0x30);
+    EXPECT_EQ(byte_at((uint16_t)(A + 0x38)), 0xC0);
+    EXPECT_EQ(byte_at((uint16_t)(A + 0x39)), 0x55);
+    // F0h: the carriers of the voice's algorithm (7, from the voice table).
+    put_byte((uint16_t)(A + 0x31), 2);
+    put_byte((uint16_t)(word_at(PMD_VOICE_AREA) + 64 + 24), 0x3F);
+    run_on(A, 1, 0, pmd_cmd_slot_mask, {0xF0});
+    EXPECT_EQ(byte_at((uint16_t)(A + 0x33)), 0xF0);
+    EXPECT_EQ(byte_at((uint16_t)(A + 0x38)), 0xF0);
+    EXPECT_EQ(byte_at((uint16_t)(A + 0x39)), 0xFF);
+    // On channel 3 the algorithm comes from 3162h, and the mode is updated.
+    put_byte(PMD_CH3_ALGORITHM, 0x04);
+    put_byte(PMD_CH3_MODE, 0);
+    EXPECT_EQ(run_on(PMD_REC_FM3, 3, 0, pmd_cmd_slot_mask, {0x30}), "27=4f");
+    EXPECT_EQ(byte_at(PMD_REC_FM3 + 0x33), 0xA0);
+    EXPECT_EQ(byte_at(PMD_REC_FM3 + 0x39), 0xAA);  // slots 2 and 1: 22h OR 88h
+}
+
+TEST_F(Pmdb2FmCommand, ChannelThreeDetunesAndMode) {
+    const uint16_t C3 = PMD_REC_FM3;
+    put_byte((uint16_t)(C3 + 0x38), 0xF0);
+    put_byte(PMD_CH3_MODE, 0);
+    EXPECT_EQ(run_on(C3, 3, 0, pmd_cmd_fm3_detune, {0x05, 0x10, 0x00}), "27=4f");
+    EXPECT_EQ(word_at(0x31E2), 0x0010);
+    EXPECT_EQ(word_at(0x31E4), 0);
+    EXPECT_EQ(word_at(0x31E6), 0x0010);
+    EXPECT_EQ(word_at(0x31E8), 0);
+    EXPECT_EQ(byte_at(PMD_CH3_DETUNED), 1);
+    EXPECT_EQ(byte_at(PMD_CH3_MODE), 1);
+    // Adding: slot 3 and 4 (mask 0Ch) by -16: 31E6h back to 0.
+    EXPECT_EQ(run_on(C3, 3, 0, pmd_cmd_fm3_detune_add, {0x0C, 0xF0, 0xFF}), "");
+    EXPECT_EQ(word_at(0x31E6), 0);
+    EXPECT_EQ(word_at(0x31E8), 0xFFF0);
+    // All four 0 on a part owning every slot: mode off once.
+    EXPECT_EQ(run_on(C3, 3, 0, pmd_cmd_fm3_detune, {0x0F, 0x00, 0x00}), "27=0f");
+    EXPECT_EQ(byte_at(PMD_CH3_DETUNED), 0);
+    EXPECT_EQ(run_on(C3, 3, 0, pmd_cmd_fm3_detune, {0x0F, 0x00, 0x00}), "");
+    // FM channel 6 and FM channel 2: three bytes skipped, nothing changed.
+    put_word(0x31E2, 0x1111);
+    EXPECT_EQ(run_on(PMD_REC_FM6, 3, 1, pmd_cmd_fm3_detune, {0x0F, 0x22, 0x00}), "");
+    EXPECT_EQ(run_on(PMD_REC_FM2, 2, 0, pmd_cmd_fm3_detune_add, {0x0F, 0x22, 0x00}), "");
+    EXPECT_EQ(word_at(0x31E2), 0x1111);
+    // The skip jumps poll when taken.
+    for (auto [fn, bank, ch, key] : {std::tuple{pmd_cmd_fm3_detune, 0, 2, 0x103C},
+                                     std::tuple{pmd_cmd_fm3_detune, 1, 3, 0x1046},
+                                     std::tuple{pmd_cmd_fm3_detune_add, 0, 1, 0x1002},
+                                     std::tuple{pmd_cmd_fm3_detune_add, 1, 3, 0x100C}}) {
+        KtPollRecorder rec;
+        run_on(PMD_REC_FM6, (uint8_t)ch, bank, fn, {0, 0, 0});
+        EXPECT_EQ(kt_poll_count((uint16_t)key), 1u) << std::hex << key;
+    }
+}
+
+TEST_F(Pmdb2FmCommand, ExtraPartsStartFromTheSongBase) {
+    uint16_t base = word_at(PMD_MUSIC_AREA);
+    put_byte(PMD_REC_FM3 + 0x2F, 0x80);
+    for (uint16_t r : {PMD_REC_FM3_EXTRA1, PMD_REC_FM3_EXTRA2, PMD_REC_FM3_EXTRA3}) put_word(r, 0);
+    run_on(PMD_REC_FM1, 1, 0, pmd_cmd_fm3_extra_parts, {0x00, 0x00, 0x20, 0x01, 0x00, 0x00});
+    EXPECT_EQ(cpu->di, PMD_REC_FM1);
+    EXPECT_EQ(word_at(PMD_REC_FM3_EXTRA1), 0);
+    EXPECT_EQ(word_at(PMD_REC_FM3_EXTRA3), 0);
+    EXPECT_EQ(word_at(PMD_REC_FM3_EXTRA2), base + 0x0120);
+    EXPECT_EQ(byte_at(PMD_REC_FM3_EXTRA2 + 0x04), 1);
+    EXPECT_EQ(byte_at(PMD_REC_FM3_EXTRA2 + 0x12), 0x6C);
+    EXPECT_EQ(byte_at(PMD_REC_FM3_EXTRA2 + 0x2F), 0x80);
+}
+
+TEST_F(Pmdb2FmCommand, SidesSensitivityHardwareLfoVoiceAndRegister) {
+    const uint16_t A = PMD_REC_FM2;
+    put_byte((uint16_t)(A + 0x2F), 0x37);
+    EXPECT_EQ(run_on(A, 2, 1, pmd_cmd_fm_pan, {0x02}), "2:b5=b7");
+    EXPECT_EQ(byte_at((uint16_t)(A + 0x2F)), 0xB7);
+    EXPECT_EQ(run_on(A, 2, 1, pmd_cmd_fm_lfo_sensitivity, {0x45}), "2:b5=c5");
+    // On channel 3 the four records sharing it get the copy.
+    EXPECT_EQ(run_on(PMD_REC_FM3, 3, 0, pmd_cmd_fm_pan, {0x01}), "b6=40");
+    for (uint16_t r : {PMD_REC_FM3, PMD_REC_FM3_EXTRA1, PMD_REC_FM3_EXTRA2, PMD_REC_FM3_EXTRA3})
+        EXPECT_EQ(byte_at((uint16_t)(r + 0x2F)), 0x40) << std::hex << r;
+    // Muted: the pan keeps its shadow but writes nothing; the sensitivity
+    // and the hardware LFO change nothing.
+    put_byte((uint16_t)(A + 0x3B), 0x01);
+    EXPECT_EQ(run_on(A, 2, 1, pmd_cmd_fm_pan, {0x01}), "");
+    EXPECT_EQ(byte_at((uint16_t)(A + 0x2F)), 0x45);
+    EXPECT_EQ(run_on(A, 2, 1, pmd_cmd_fm_lfo_sensitivity, {0x07}), "");
+    EXPECT_EQ(byte_at((uint16_t)(A + 0x2F)), 0x45);
+    EXPECT_EQ(run_on(A, 2, 1, pmd_cmd_hw_lfo, {0x0B}), "");
+    // The voice command of a muted part records the number only.
+    EXPECT_EQ(run_on(A, 2, 1, pmd_cmd_fm_voice, {0x07}), "");
+    EXPECT_EQ(byte_at((uint16_t)(A + 0x31)), 7);
+    // The raw register write has no mute test.
+    EXPECT_EQ(run_on(A, 2, 1, pmd_cmd_register_write, {0x30, 0x71}), "2:30=71");
+    put_byte((uint16_t)(A + 0x3B), 0);
+    EXPECT_EQ(run_on(A, 2, 1, pmd_cmd_hw_lfo, {0x0B}), "22=0b");
+    // A sounding part loads the voice.
+    put_byte((uint16_t)(A + 0x38), 0xF0);
+    put_byte((uint16_t)(A + 0x39), 0xFF);
+    put_byte((uint16_t)(word_at(PMD_VOICE_AREA) + 3 * 32 + 24), 0x2C);
+    std::string w = run_on(A, 2, 1, pmd_cmd_fm_voice, {0x03});
+    EXPECT_NE(w.find("2:b1=2c"), std::string::npos) << w;
+    EXPECT_EQ(byte_at((uint16_t)(A + 0x31)), 3);
 }
 
 }  // namespace
