@@ -328,3 +328,14 @@ void kt_pmd_put_loop_commands(KtImage& image) {
         kt_pmd_put_command(image, table, KT_PMD_CMD_LOOP_POINT, 0x1468);
     }
 }
+
+void kt_pmd_put_song_commands(KtImage& image) {
+    for (uint16_t table : {PMD_FM_COMMAND_TABLE, PMD_SSG_COMMAND_TABLE}) {
+        kt_pmd_put_command(image, table, KT_PMD_CMD_VOICE, 0x13A8);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_VOLUME, 0x13EB);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_TEMPO, 0x13F0);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_PAN, 0x1555);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_SSG_ENVELOPE, 0x1505);
+    }
+    kt_pmd_put_loop_commands(image);
+}
