@@ -9,11 +9,11 @@
 namespace {
 
 constexpr uint16_t R = 0x3212;
-constexpr uint16_t PART = 0x18;  // part 0's data: after the header of a song without instruments
+constexpr uint16_t PART = 0x18;  // the first part's data: after the header of a song without instruments
 
 class Pmdb2Loop : public KtPmdTest {
   protected:
-    uint16_t base = 0, part = 0;  // song base; part 0's offset from it
+    uint16_t base = 0, part = 0;  // song base; the first part's offset from it
     void SetUp() override {
         KtPmdTest::SetUp();
         kt_pmd_put_fm_tables(image);
@@ -21,7 +21,7 @@ class Pmdb2Loop : public KtPmdTest {
         place();
         base = word_at(PMD_MUSIC_AREA);
     }
-    // Part 0 of an FM-only song with `data`, started.
+    // The first part of an FM-only song with `data`, started.
     void song(const KtBytes& data) {
         KtPmdSong s;
         s.flag = 1;

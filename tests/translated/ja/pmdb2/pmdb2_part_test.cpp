@@ -406,10 +406,10 @@ TEST_F(Pmdb2Part, LoopCountWithAnActivePart) {
     };
     step();  // both parts read their notes
     EXPECT_EQ(byte_at(PMD_LOOP_COUNT), 0);
-    step();  // part 0 loops; part 1 has not come to its end
+    step();  // the first part loops; the second has not come to its end
     EXPECT_EQ(byte_at(PMD_LOOP_COUNT), 0);
     EXPECT_EQ(byte_at((uint16_t)(rec(0) + 0x32)), 1);
-    step();  // part 1 loops: the first full loop
+    step();  // the second part loops: the first full loop
     EXPECT_EQ(byte_at(PMD_LOOP_COUNT), 1);
     EXPECT_EQ(byte_at((uint16_t)(rec(0) + 0x32)), 0);
     EXPECT_EQ(byte_at((uint16_t)(rec(1) + 0x32)), 0);

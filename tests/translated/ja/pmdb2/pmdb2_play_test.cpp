@@ -340,7 +340,7 @@ TEST_F(Pmdb2SongWav, PanSendsTheNoteToOneSide) {
 
 TEST_F(Pmdb2SongWav, LoopOfThreeAroundOneNote) {
     // p: FF 00 | F9 w | 40 6 | F8 3 c j | 42 6 | 80
-    const uint16_t p = 0x1A;  // part 0 after the header with the instrument word
+    const uint16_t p = 0x1A;  // the first part, after the header with the instrument word
     play({{KT_PMD_CMD_VOICE, 0, KT_PMD_CMD_LOOP_START, (uint8_t)(p + 8), 0, 0x40, 6, KT_PMD_CMD_LOOP_END, 3, 0,
            (uint8_t)(p + 3), 0, 0x42, 6, 0x80}});
     run_ns(700 * MS);
