@@ -7,6 +7,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,12 @@ class KtViruraTest : public KtProgramTest {
     // from 1234h:0BEEh. True when it returned there with SP back; CS is the
     // caller's again.
     bool service(uint16_t offset);
+    // An entry inside a service, far-called from 1234h:0BEEh: the far return
+    // pushed, then `frame` pushes and sets what the entry expects. True when
+    // it returned there with SP back.
+    bool far_entry(uint16_t offset, const std::function<void()>& frame);
+    // The services' frame: PUSHA, PUSH DS, PUSH ES.
+    void push_service_frame();
     // Near call with return offset ret_ip (CS = the driver segment).
     bool call(TranslatedFn fn, uint16_t ret_ip = 0xBEEF);
     // INT 0Ah (IRQ 2) to a guest handler that runs fn (which ends with IRET),
@@ -128,3 +135,9 @@ class KtViruraTest : public KtProgramTest {
     void put_word(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(seg, off), v); }
     uint16_t stack_word(int index) { return kt_peek16(*cpu, kt_lin(cpu->ss, (uint16_t)(cpu->sp + 2 * index))); }
 };
+
+// ---------------------------------------------------------------------------
+// The EGC on with the driver's register set, as its routines leave it between
+// the set-up and the switch-off (the GRCG mode 80h); and both off again.
+void kt_virura_egc_on(CpuState* cpu);
+void kt_virura_egc_off(CpuState* cpu);
