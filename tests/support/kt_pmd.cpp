@@ -319,3 +319,23 @@ void kt_pmd_put_ssg_periods(KtImage& image) {
         kt_image_put(image, (uint16_t)(0x2AED + 2 * s),
                      {(uint8_t)kt_pmd_ssg_periods[s], (uint8_t)(kt_pmd_ssg_periods[s] >> 8)});
 }
+
+void kt_pmd_put_loop_commands(KtImage& image) {
+    for (uint16_t table : {PMD_FM_COMMAND_TABLE, PMD_SSG_COMMAND_TABLE}) {
+        kt_pmd_put_command(image, table, KT_PMD_CMD_LOOP_START, 0x1405);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_LOOP_END, 0x141B);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_LOOP_EXIT, 0x1447);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_LOOP_POINT, 0x1468);
+    }
+}
+
+void kt_pmd_put_song_commands(KtImage& image) {
+    for (uint16_t table : {PMD_FM_COMMAND_TABLE, PMD_SSG_COMMAND_TABLE}) {
+        kt_pmd_put_command(image, table, KT_PMD_CMD_VOICE, 0x13A8);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_VOLUME, 0x13EB);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_TEMPO, 0x13F0);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_PAN, 0x1555);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_SSG_ENVELOPE, 0x1505);
+    }
+    kt_pmd_put_loop_commands(image);
+}

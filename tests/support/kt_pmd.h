@@ -172,3 +172,20 @@ KtBytes kt_pmd_instruments(const std::vector<KtPmdVoice>& voices);
 // semitone steps below it (256 / 2^(s/12) rounded).
 extern const uint16_t kt_pmd_ssg_periods[12];
 void kt_pmd_put_ssg_periods(KtImage& image);
+// The loop commands under the test's command bytes (FM and SSG tables).
+enum : uint8_t {
+    KT_PMD_CMD_LOOP_START = 0xF9,  // 1405h, word w
+    KT_PMD_CMD_LOOP_END = 0xF8,    // 141Bh, n, counter, word j
+    KT_PMD_CMD_LOOP_EXIT = 0xF7,   // 1447h, word w
+    KT_PMD_CMD_LOOP_POINT = 0xF6,  // 1468h
+};
+void kt_pmd_put_loop_commands(KtImage& image);
+// Further commands of a song under the test's command bytes (FM and SSG tables).
+enum : uint8_t {
+    KT_PMD_CMD_VOICE = 0xFF,         // 13A8h, voice number
+    KT_PMD_CMD_VOLUME = 0xFD,        // 13EBh, volume
+    KT_PMD_CMD_TEMPO = 0xFC,         // 13F0h, timer-B value
+    KT_PMD_CMD_PAN = 0xEC,           // 1555h, 1 right, 2 left, 3 both
+    KT_PMD_CMD_SSG_ENVELOPE = 0xF0,  // 1505h, attack time, level, decay period, release period
+};
+void kt_pmd_put_song_commands(KtImage& image);

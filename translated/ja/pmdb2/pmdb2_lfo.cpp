@@ -239,12 +239,13 @@ void pmdb2_1ca1(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // FM note start, AL = the note byte.
 
-enum NoteStartFrom { START_NOTE, START_COMPARED, START_TIE, START_COPY };
+enum NoteStartFrom { START_NOTE, START_COMPARED, START_TIE, START_RESTART, START_COPY };
 
 static void note_start_from(CpuState* cpu, NoteStartFrom from) {
     switch (from) {
     case START_COMPARED: goto compared;
     case START_TIE: goto tie;
+    case START_RESTART: goto restart;
     case START_COPY: goto copy;
     default: break;
     }
@@ -281,6 +282,7 @@ tie:
     cpu->cycles += 2;
     pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 4);
     if (rt_jnz(cpu)) goto done;
+restart:
     // MOV WORD [DI+0Ah],0; PUSH DI; PUSH SI; MOV SI,18h
     cpu->cycles += 4;
     pmdb2_rec_put16(cpu, PMD_PART_LFO_VALUE, 0);
@@ -318,3 +320,4 @@ void pmdb2_1e3d(CpuState* cpu) { note_start_from(cpu, START_NOTE); }
 void pmdb2_1e45(CpuState* cpu) { note_start_from(cpu, START_COMPARED); }
 void pmdb2_1e52(CpuState* cpu) { note_start_from(cpu, START_TIE); }
 void pmdb2_1e75(CpuState* cpu) { note_start_from(cpu, START_COPY); }
+void pmdb2_lfo_restart(CpuState* cpu) { note_start_from(cpu, START_RESTART); }

@@ -14,6 +14,14 @@
 #include "runtime/core/registry.h"
 
 uint8_t pmdb2_dispatch_ended;
+uint8_t pmdb2_dispatch_from_loop;
+
+// A near call of a dispatcher from one of the loops here, which go on to
+// their per-tick work when it ends the part.
+static int dispatch(CpuState* cpu, TranslatedFn fn, uint16_t return_ip) {
+    pmdb2_dispatch_from_loop = 1;
+    return rt_near_call(cpu, fn, return_ip);
+}
 
 // Command and end bytes one part may read in one tick before it is ended.
 enum { PMD_READ_BOUND = 65536 };
@@ -48,7 +56,9 @@ void pmdb2_dispatch_body(CpuState* cpu) {
     uint16_t table = cpu->bx;
     cpu->bx = pmdb2_add16(cpu, cpu->bx, cpu->ax);
     cpu->ax = pmdb2_read16(cpu, cpu->cs, cpu->bx);
-    if (slot >= 60 && !rt_find_entry(cpu->module, (uint16_t)(cpu->cs - cpu->load_seg), cpu->ax)) {
+    int from_loop = pmdb2_dispatch_from_loop;
+    pmdb2_dispatch_from_loop = 0;
+    if (from_loop && slot >= 60 && !rt_find_entry(cpu->module, (uint16_t)(cpu->cs - cpu->load_seg), cpu->ax)) {
         // Past the table, on a word that is no routine: the part ends here.
         static uint8_t logged[3][16];
         unsigned t = table == PMD_FM_COMMAND_TABLE ? 0 : table == PMD_SSG_COMMAND_TABLE ? 2 : 1;
@@ -327,7 +337,7 @@ read:
     if (rt_ja(cpu)) {
         // CALL dispatch
         cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, l->dispatch, l->ret_dispatch);
+        if (dispatch(cpu, l->dispatch, l->ret_dispatch)) return;
         if (pmdb2_dispatch_ended) goto per_tick;
     read_jump:
         // JMP read
@@ -461,7 +471,7 @@ fm_silent:
     if (rt_ja(cpu)) {
         // CALL 0DA3h; JMP silent
         cpu->cycles += 2;
-        RT_NEAR_CALL(cpu, pmd_fm_dispatch, fm_loop.masked_dispatch);
+        if (dispatch(cpu, pmd_fm_dispatch, fm_loop.masked_dispatch)) return;
         if (pmdb2_dispatch_ended) {
             part_tail(cpu, 1);
             return;
@@ -548,21 +558,21 @@ silent:
         if (rt_jc(cpu)) {
             // CALL 0DADh; JMP to the normal read loop
             cpu->cycles += 2;
-            if (rt_near_call(cpu, pmd_ssg_dispatch, 0x0CEE)) return MASKED_DONE;
+            if (dispatch(cpu, pmd_ssg_dispatch, 0x0CEE)) return MASKED_DONE;
             if (pmdb2_dispatch_ended) goto tail;
             pmdb2_poll(cpu, 0x0CEE);
             return MASKED_READ;
         }
         // CALL 0DADh; JMP silent
         cpu->cycles += 2;
-        if (rt_near_call(cpu, pmd_ssg_dispatch, 0x0CE9)) return MASKED_DONE;
+        if (dispatch(cpu, pmd_ssg_dispatch, 0x0CE9)) return MASKED_DONE;
         if (pmdb2_dispatch_ended) goto tail;
         pmdb2_poll(cpu, 0x0CE9);
         goto silent;
     }
     // CALL 0DADh; JMP silent
     cpu->cycles += 2;
-    if (rt_near_call(cpu, pmd_ssg_dispatch, ssg_loop.masked_dispatch)) return MASKED_DONE;
+    if (dispatch(cpu, pmd_ssg_dispatch, ssg_loop.masked_dispatch)) return MASKED_DONE;
     if (pmdb2_dispatch_ended) goto tail;
     pmdb2_poll(cpu, ssg_loop.masked_dispatch);
     goto silent;

@@ -56,9 +56,17 @@ static inline void pmdb2_rec_put16(CpuState* cpu, uint16_t field, uint16_t v) {
 }
 
 // The shared body of the command dispatchers, BX = the command table: runs
-// command AL. Set to 1 when the command's table slot lies past the table and
-// names no routine: the part then ends as at an end byte without loop
-// address (SI back on the command byte, +32h = 3), and the part loop that
-// called the dispatcher goes on to its per-tick work.
-extern uint8_t pmdb2_dispatch_ended;
+// command AL. pmdb2_dispatch_ended is set to 1 when the command's table slot
+// lies past the table and names no routine: the part then ends as at an end
+// byte without loop address (SI back on the command byte, +32h = 3), and the
+// part loop that called the dispatcher goes on to its per-tick work. Only a
+// loop that does so sets pmdb2_dispatch_from_loop before its call (the body
+// clears it); for any other caller, which would read the command byte again,
+// such a slot's word is called as it stands.
+extern uint8_t pmdb2_dispatch_ended, pmdb2_dispatch_from_loop;
 void pmdb2_dispatch_body(CpuState* cpu);
+
+// The LFO restart of the FM note start (from 1E6Bh on): +0Ah := 0, the
+// start values copied, one step at once for a square without delay; RET.
+// The LFO commands jump there.
+void pmdb2_lfo_restart(CpuState* cpu);

@@ -328,6 +328,18 @@ TEST_F(Pmdb2Part, DispatchByCommandByteAndSlotsPastTheTable) {
         ASSERT_TRUE(call(c.dispatch));
         for (int k = 0; k < 5; k++) EXPECT_EQ(byte_at((uint16_t)(NOTED + k)), k <= c.noted ? 1 : 0) << k;
     }
+    // Called by anything but the translated part loops (a loop still run by
+    // the interpreter, which would read the byte again), a slot past the
+    // table is called as it stands, whatever its word.
+    put_handler(PMD_RHYTHM_COMMAND_TABLE, 0xFF, noting_handler(5));
+    put_byte((uint16_t)(rec(0) + 0x32), 0);
+    cpu->ax = 0xC3;
+    cpu->si = DATA + 1;
+    cpu->di = rec(0);
+    ASSERT_TRUE(call(pmd_fm_dispatch));
+    EXPECT_EQ(byte_at((uint16_t)(NOTED + 5)), 1);
+    EXPECT_EQ(byte_at((uint16_t)(rec(0) + 0x32)), 0);
+    EXPECT_EQ(cpu->si, DATA + 1);
     // C3h from the FM table: the rhythm table's first word (the handler of
     // the rhythm part's FFh), an entry of the driver: the transposition
     // with its operand.
@@ -406,10 +418,10 @@ TEST_F(Pmdb2Part, LoopCountWithAnActivePart) {
     };
     step();  // both parts read their notes
     EXPECT_EQ(byte_at(PMD_LOOP_COUNT), 0);
-    step();  // part 0 loops; part 1 has not come to its end
+    step();  // the first part loops; the second has not come to its end
     EXPECT_EQ(byte_at(PMD_LOOP_COUNT), 0);
     EXPECT_EQ(byte_at((uint16_t)(rec(0) + 0x32)), 1);
-    step();  // part 1 loops: the first full loop
+    step();  // the second part loops: the first full loop
     EXPECT_EQ(byte_at(PMD_LOOP_COUNT), 1);
     EXPECT_EQ(byte_at((uint16_t)(rec(0) + 0x32)), 0);
     EXPECT_EQ(byte_at((uint16_t)(rec(1) + 0x32)), 0);

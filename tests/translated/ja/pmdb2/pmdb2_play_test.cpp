@@ -22,7 +22,9 @@ class Pmdb2Play : public KtPmdTest {
         KtPmdTest::SetUp();
         kt_setenv("KESTO_WAV", nullptr);
         kt_pmd_put_fm_tables(image);
+        kt_pmd_put_ssg_periods(image);
         kt_pmd_put_pitch_commands(image);
+        kt_pmd_put_song_commands(image);
         place();
     }
     static uint16_t rec(int n) { return (uint16_t)(PMD_PART_RECORDS + PMD_PART_RECORD_SIZE * n); }
@@ -283,6 +285,98 @@ TEST_F(Pmdb2Wav, TrianglePitchLfoSwingsWithItsPeriod) {
     }
     EXPECT_NEAR(hi / lo, fm_hz(618 + 80) / fm_hz(618 - 80), 0.05);
     EXPECT_EQ(lo_at - hi_at, 8);  // half a period from the top to the bottom
+}
+
+// Songs that load their voices with the voice command.
+class Pmdb2SongWav : public Pmdb2Wav {
+  protected:
+    // A song of the given parts (FM only unless `ssg`) and the sine voice 0.
+    void play(const std::vector<KtBytes>& parts, bool ssg = false) {
+        KtPmdSong song;
+        song.flag = ssg ? 0 : 1;
+        song.parts = parts;
+        song.instruments = true;
+        song.instrument_table = kt_pmd_instruments({sine()});
+        put_song(song);
+        cpu->flags = 0x0002;
+        ASSERT_TRUE(call(pmd_song_start));
+        cpu->flags = 0x0202;
+        kt_opna_record();
+    }
+    static double rms(const KtWav& w, size_t from, size_t to, bool left) {
+        double sum = 0;
+        for (size_t i = from; i < to; i++) {
+            double v = left ? w.left(i) : w.right(i);
+            sum += v * v;
+        }
+        return to > from ? sqrt(sum / (double)(to - from)) : 0;
+    }
+};
+
+TEST_F(Pmdb2SongWav, TempoCommandSetsTheStepLength) {
+    play({{KT_PMD_CMD_VOICE, 0, KT_PMD_CMD_TEMPO, 0xC0, 0x40, 12, 0x42, 12, 0x80}});
+    run_ns(700 * MS);
+    KtWav w = finish();
+    std::vector<int64_t> on = key_ons();
+    ASSERT_GE(on.size(), 2u);
+    EXPECT_NEAR((double)(on[1] - on[0]) / MS, 12 * 18.46, 18.46);
+    EXPECT_NEAR(kt_wav_tone_hz(w, frame(on[0] + 30 * MS), frame(on[0] + 200 * MS)), C4, C4 * 0.01);
+}
+
+TEST_F(Pmdb2SongWav, PanSendsTheNoteToOneSide) {
+    play({{KT_PMD_CMD_VOICE, 0, KT_PMD_CMD_PAN, 1, 0x40, 24, KT_PMD_CMD_PAN, 2, 0x40, 24, 0x80}});
+    run_ns(900 * MS);
+    KtWav w = finish();
+    std::vector<int64_t> on = key_ons();
+    ASSERT_GE(on.size(), 2u);
+    for (int i = 0; i < 2; i++) {
+        size_t a = frame(on[i] + 30 * MS), b = frame(on[i] + 300 * MS);
+        double left = rms(w, a, b, true), right = rms(w, a, b, false);
+        double loud = i == 0 ? right : left, quiet = i == 0 ? left : right;
+        EXPECT_GT(loud, 100.0) << i;
+        EXPECT_LT(quiet, loud * 0.01) << i;
+    }
+}
+
+TEST_F(Pmdb2SongWav, LoopOfThreeAroundOneNote) {
+    // p: FF 00 | F9 w | 40 6 | F8 3 c j | 42 6 | 80
+    const uint16_t p = 0x1A;  // the first part, after the header with the instrument word
+    play({{KT_PMD_CMD_VOICE, 0, KT_PMD_CMD_LOOP_START, (uint8_t)(p + 8), 0, 0x40, 6, KT_PMD_CMD_LOOP_END, 3, 0,
+           (uint8_t)(p + 3), 0, 0x42, 6, 0x80}});
+    run_ns(700 * MS);
+    KtWav w = finish();
+    std::vector<int64_t> on = key_ons();
+    ASSERT_GE(on.size(), 4u);
+    const double want[] = {C4, C4, C4, C4 * kt_pmd_fnumbers[2] / 618.0};
+    for (int i = 0; i < 4; i++)
+        EXPECT_NEAR(kt_wav_tone_hz(w, frame(on[i] + 10 * MS), frame(on[i] + 80 * MS)), want[i], want[i] * 0.02) << i;
+    for (int i = 1; i < 4; i++) EXPECT_NEAR((double)(on[i] - on[i - 1]) / MS, 6 * 16.154, 16.154) << i;
+}
+
+// A software envelope with decay period 4: the level falls one step every 4
+// play steps, so the RMS over successive windows of 4 steps falls until the
+// tone is gone.
+TEST_F(Pmdb2SongWav, SsgEnvelopeDecaysStepByStep) {
+    std::vector<KtBytes> parts(7);
+    parts[6] = {KT_PMD_CMD_VOLUME, 15, KT_PMD_CMD_SSG_ENVELOPE, 0, 0, 4, 0, 0x00, 120, 0x80};
+    play(parts, true);
+    run_ns(1300 * MS);
+    KtWav w = finish();
+    int64_t start = -1;
+    for (const KtOpnaWrite& wr : kt_opna_writes())
+        if (wr.reg == 0x01 && start < 0) start = wr.ns;
+    ASSERT_GE(start, 0);
+    const int64_t window = 4 * 16154000LL;
+    double last = 1e9;
+    int falling = 0;
+    for (int k = 0; k < 16; k++) {
+        int64_t a = start + k * window + 8 * MS, b = start + (k + 1) * window;
+        double r = kt_wav_rms(w, frame(a), frame(b));
+        if (r < last * 0.95) falling++;
+        if (k == 15) EXPECT_LT(r, 1.0);
+        last = r;
+    }
+    EXPECT_GE(falling, 14);
 }
 
 }  // namespace
