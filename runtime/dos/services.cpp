@@ -178,7 +178,11 @@ static void drop_rows_in_block(uint16_t seg, uint16_t paragraphs) {
         if (dos_run_frames[r].psp == seg) return;
     for (int i = rt_loaded_count - 1; i >= 0; i--) {
         uint16_t base = rt_loaded_modules[i].base;
-        if (base >= seg && (uint32_t)base < (uint32_t)seg + paragraphs) rt_module_remove(base);
+        if (base >= seg && (uint32_t)base < (uint32_t)seg + paragraphs) {
+            const ModuleDescriptor* mod = rt_loaded_modules[i].module;
+            rt_log("free %04x: %s at %04x leaves the loaded-program table", seg, mod ? mod->name : "(none)", base);
+            rt_module_remove(base);
+        }
     }
 }
 

@@ -164,6 +164,26 @@ std::string kt_pmd_stderr(const std::function<void()>& fn) {
     return ::testing::internal::GetCapturedStderr();
 }
 
+std::string kt_pmd_stdout(const std::function<void()>& fn) {
+    fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    fn();
+    fflush(stdout);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+std::map<std::string, long> kt_pmd_values(const std::string& out) {
+    std::map<std::string, long> v;
+    size_t at = 0;
+    while ((at = out.find("\nV ", at)) != std::string::npos) {
+        char name[32];
+        long value;
+        if (sscanf(out.c_str() + at, "\nV %31s %ld", name, &value) == 2) v[name] = value;
+        at++;
+    }
+    return v;
+}
+
 // ---------------------------------------------------------------------------
 // Fixture.
 

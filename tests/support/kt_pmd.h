@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,10 @@ std::string kt_opna_text(const std::vector<KtOpnaWrite>& writes);
 
 // What fn writes to the error stream (the log).
 std::string kt_pmd_stderr(const std::function<void()>& fn);
+// What fn writes to standard output (the DOS console).
+std::string kt_pmd_stdout(const std::function<void()>& fn);
+// The "V name value" lines of a child run's output, by name.
+std::map<std::string, long> kt_pmd_values(const std::string& out);
 
 // ---------------------------------------------------------------------------
 // Fixture: the machine with the OPNA board and the driver in place.
