@@ -267,3 +267,20 @@ void KtViruraTest::request_irq2(TranslatedFn fn) {
 }
 
 bool KtViruraTest::call(TranslatedFn fn, uint16_t ret_ip) { return kt_near_call(*cpu, fn, ret_ip); }
+
+void kt_virura_egc_on(CpuState* cpu) {
+    pc98_out8(cpu, 0x6A, 0x07);
+    pc98_out8(cpu, 0x6A, 0x05);
+    pc98_out8(cpu, 0x7C, 0x80);
+    pc98_out8(cpu, 0x6A, 0x06);
+    const uint16_t set[7][2] = {{0x4A0, 0xFFF0}, {0x4A2, 0x00FF}, {0x4A4, 0x28F0}, {0x4A8, 0xFFFF},
+                                {0x4A6, 0x0000}, {0x4AC, 0x0000}, {0x4AE, 0x027F}};
+    for (auto& r : set) pc98_out16(cpu, r[0], r[1]);
+}
+
+void kt_virura_egc_off(CpuState* cpu) {
+    pc98_out8(cpu, 0x6A, 0x07);
+    pc98_out8(cpu, 0x6A, 0x04);
+    pc98_out8(cpu, 0x6A, 0x06);
+    pc98_out8(cpu, 0x7C, 0x00);
+}

@@ -142,3 +142,9 @@ class KtViruraTest : public KtProgramTest {
     void put_word(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(seg, off), v); }
     uint16_t stack_word(int index) { return kt_peek16(*cpu, kt_lin(cpu->ss, (uint16_t)(cpu->sp + 2 * index))); }
 };
+
+// ---------------------------------------------------------------------------
+// The EGC on with the driver's register set, as its routines leave it between
+// the set-up and the switch-off (the GRCG mode 80h); and both off again.
+void kt_virura_egc_on(CpuState* cpu);
+void kt_virura_egc_off(CpuState* cpu);

@@ -15,11 +15,58 @@
     X(p, 0, 0x004E, 004e, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on, after PUSH AX */                                \
     X(p, 0, 0x0059, 0059, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on, at the GRCG mode write */                       \
     X(p, 0, 0x0094, 0094, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC and GRCG off */                                     \
+    X(p, 0, 0x00B8, 00b8, _, RT_CODE_HASH_FROM_FILE, 1) /* the RET of the EGC switch-off */ \
     X(p, 0, 0x00B9, 00b9, _, RT_CODE_HASH_FROM_FILE, 8) /* block copy of 192 lines through the EGC */              \
     X(p, 0, 0x00C3, 00c3, _, RT_CODE_HASH_FROM_FILE, 8) /* block copy, at the length write */                      \
     X(p, 0, 0x00CC, 00cc, _, RT_CODE_HASH_FROM_FILE, 8) /* block copy, at the count */                             \
     X(p, 0, 0x00CF, 00cf, _, RT_CODE_HASH_FROM_FILE, 7) /* block copy, CX words */                                 \
     X(p, 0, 0x00D2, 00d2, _, RT_CODE_HASH_FROM_FILE, 4) /* block copy, the switch-off */                           \
+    X(p, 0, 0x00D6, 00d6, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw through the EGC */ \
+    X(p, 0, 0x00E0, 00e0, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw, at the store of y */ \
+    X(p, 0, 0x0103, 0103, _, RT_CODE_HASH_FROM_FILE, 7) /* map draw, the saved screen back */ \
+    X(p, 0, 0x0159, 0159, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw, the drawing proper */ \
+    X(p, 0, 0x0190, 0190, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw, the first full cell placed */ \
+    X(p, 0, 0x0230, 0230, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw, the column save of an odd x */ \
+    X(p, 0, 0x0245, 0245, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw, the fourth plane's column save */ \
+    X(p, 0, 0x026F, 026f, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw, the one-byte shift */ \
+    X(p, 0, 0x02B8, 02b8, _, RT_CODE_HASH_FROM_FILE, 8) /* top partial tile row */ \
+    X(p, 0, 0x030C, 030c, _, RT_CODE_HASH_FROM_FILE, 1) /* the partial rows' RET */ \
+    X(p, 0, 0x030D, 030d, _, RT_CODE_HASH_FROM_FILE, 8) /* bottom partial tile row */ \
+    X(p, 0, 0x030F, 030f, _, RT_CODE_HASH_FROM_FILE, 8) /* bottom row, AL given */ \
+    X(p, 0, 0x0316, 0316, _, RT_CODE_HASH_FROM_FILE, 8) /* bottom row, AL lines taken */ \
+    X(p, 0, 0x0330, 0330, _, RT_CODE_HASH_FROM_FILE, 5) /* partial row, the pushes */ \
+    X(p, 0, 0x0333, 0333, _, RT_CODE_HASH_FROM_FILE, 2) /* partial row, the jump into the cell loop */ \
+    X(p, 0, 0x0335, 0335, _, RT_CODE_HASH_FROM_FILE, 8) /* column put-back, one byte right */ \
+    X(p, 0, 0x034E, 034e, _, RT_CODE_HASH_FROM_FILE, 8) /* column put-back, after a byte */ \
+    X(p, 0, 0x035E, 035e, _, RT_CODE_HASH_FROM_FILE, 8) /* column save */ \
+    X(p, 0, 0x0384, 0384, _, RT_CODE_HASH_FROM_FILE, 8) /* left column, plane by plane */ \
+    X(p, 0, 0x0391, 0391, _, RT_CODE_HASH_FROM_FILE, 8) /* left column, the alignment test */ \
+    X(p, 0, 0x03A5, 03a5, _, RT_CODE_HASH_FROM_FILE, 8) /* left column, at the BP step */ \
+    X(p, 0, 0x03CF, 03cf, _, RT_CODE_HASH_FROM_FILE, 8) /* left column, after a full cell */ \
+    X(p, 0, 0x03F0, 03f0, _, RT_CODE_HASH_FROM_FILE, 8) /* left column, the bottom cell */ \
+    X(p, 0, 0x0402, 0402, _, RT_CODE_HASH_FROM_FILE, 8) /* cell of a partial row through the EGC */ \
+    X(p, 0, 0x0410, 0410, _, RT_CODE_HASH_FROM_FILE, 8) /* partial-row cell, the attribute test */ \
+    X(p, 0, 0x0445, 0445, _, RT_CODE_HASH_FROM_FILE, 8) /* partial-row cell, the line count */ \
+    X(p, 0, 0x0459, 0459, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell through the EGC, unrolled */ \
+    X(p, 0, 0x0460, 0460, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, the attribute flag's jump */ \
+    X(p, 0, 0x04A0, 04a0, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, tile line 2 */ \
+    X(p, 0, 0x04A2, 04a2, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, line step after tile line 2 */ \
+    X(p, 0, 0x04A4, 04a4, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, tile line 3 */ \
+    X(p, 0, 0x04A6, 04a6, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, line step after tile line 3 */ \
+    X(p, 0, 0x04A8, 04a8, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, tile line 4 */ \
+    X(p, 0, 0x04AC, 04ac, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, tile line 5 */ \
+    X(p, 0, 0x04AE, 04ae, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, line step after tile line 5 */ \
+    X(p, 0, 0x04B0, 04b0, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, tile line 6 */ \
+    X(p, 0, 0x04DF, 04df, _, RT_CODE_HASH_FROM_FILE, 8) /* left-column cell of 16 lines */ \
+    X(p, 0, 0x0509, 0509, _, RT_CODE_HASH_FROM_FILE, 8) /* left-column cell, the tile number taken */ \
+    X(p, 0, 0x0541, 0541, _, RT_CODE_HASH_FROM_FILE, 8) /* left-column cell, cut */ \
+    X(p, 0, 0x0574, 0574, _, RT_CODE_HASH_FROM_FILE, 8) /* cut left-column cell, the source taken */ \
+    X(p, 0, 0x05B0, 05b0, _, RT_CODE_HASH_FROM_FILE, 8) /* column copy of one plane, grp_column_lines lines */ \
+    X(p, 0, 0x05D8, 05d8, _, RT_CODE_HASH_FROM_FILE, 8) /* column copy of one plane, 16 lines */ \
+    X(p, 0, 0x05FB, 05fb, _, RT_CODE_HASH_FROM_FILE, 8) /* first 4 bytes of line 192 saved */ \
+    X(p, 0, 0x061E, 061e, _, RT_CODE_HASH_FROM_FILE, 8) /* line 192 saved, from the third plane */ \
+    X(p, 0, 0x063B, 063b, _, RT_CODE_HASH_FROM_FILE, 8) /* first 4 bytes of line 192 put back */ \
+    X(p, 0, 0x0645, 0645, _, RT_CODE_HASH_FROM_FILE, 8) /* line 192 put back, at the first plane */ \
     X(p, 0, 0x0725, 0725, _, RT_CODE_HASH_FROM_FILE, 7) /* saved-background flag to 0 */ \
     X(p, 0, 0x072C, 072c, grp_restore_background, RT_CODE_HASH_FROM_FILE, 8) /* lines 200-391 back to 0-191 */     \
     X(p, 0, 0x0730, 0730, _, RT_CODE_HASH_FROM_FILE, 8) /* the same into the segment in AX */                      \
