@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_diff.h"
 #include "tests/support/kt_program.h"
 
 // ---------------------------------------------------------------------------
@@ -36,6 +37,12 @@ uint16_t kt_virura_widened(uint8_t n);
 KtImage kt_virura_image();
 void kt_virura_put_word(KtImage& image, uint16_t offset, uint16_t w);
 void kt_virura_put_byte(KtImage& image, uint16_t offset, uint8_t b);
+// The differential runner's record for a routine of the driver: the image
+// with a listing's bytes from offset `from` on, at the driver segment, the
+// stack inside the driver area above the image, the tile colour (4739h) run
+// natively by both runs.
+KtDiffRoutine kt_virura_diff_routine(uint16_t seg, const KtBytes& code, uint16_t from, uint16_t entry,
+                                     TranslatedFn fn);
 
 // ---------------------------------------------------------------------------
 // Graphics pages.

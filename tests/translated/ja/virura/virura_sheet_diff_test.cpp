@@ -116,21 +116,12 @@ offset_is 0x0AD8
 
 struct ViruraSheetDiff : KtViruraTest {
     KtDiffRoutine diff_routine(uint16_t entry, TranslatedFn fn) {
-        KtDiffRoutine s;
-        s.module = &virura_module;
-        s.image = kt_virura_image();
         static KtBytes code;
         if (code.empty()) {
             std::string error;
             EXPECT_TRUE(kt_nasm(passes_listing(), &code, &error)) << error;
         }
-        if (code.size() > 0x0927) kt_image_put(s.image, 0x0927, KtBytes(code.begin() + 0x0927, code.end()));
-        s.callees = {{0x4739, virura_4739}};
-        s.seg = seg;
-        s.sp = 0x7F00;
-        s.entry = entry;
-        s.fn = fn;
-        return s;
+        return kt_virura_diff_routine(seg, code, 0x0927, entry, fn);
     }
     // A pass's input: the put variables, source bytes, both pages random,
     // the access page, DS:SI, DI (mask) or DX and AX (plane), DF.

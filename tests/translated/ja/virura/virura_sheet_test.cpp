@@ -369,6 +369,12 @@ TEST_F(ViruraSheet, SlotsAreLookedUpInTheCallersTables) {
         }
 }
 
+void expect_logged_once(const std::string& err, const std::string& line) {
+    size_t first = err.find(line);
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find(line, first + 1), std::string::npos) << err;
+}
+
 // x = 8000h passes the first test: the right edge takes it as a column, the
 // visible width is 8050h, the horizontal pair runs 32848 bytes a row across
 // the segment, and the log tells it once.
@@ -450,10 +456,7 @@ TEST_F(ViruraSheet, X8000hIsTakenAsOnTheScreen) {
     });
     EXPECT_EQ(child.exit_code, 0);
     EXPECT_EQ(child.out, "ok\n");
-    std::string line = "VIRURA.COM: sprite put at x = 8000h (slot 7, sprite 1) is taken as on the screen";
-    size_t first = child.err.find(line);
-    EXPECT_NE(first, std::string::npos) << child.err;
-    EXPECT_EQ(child.err.find(line, first + 1), std::string::npos) << child.err;
+    expect_logged_once(child.err, "VIRURA.COM: sprite put at x = 8000h (slot 7, sprite 1) is taken as on the screen");
 }
 
 // A sheet entry of no rows or more than 256 reaching the unrolled put
@@ -472,10 +475,8 @@ TEST_F(ViruraSheet, RowCountsTheUnrolledRoutinesCannotHoldAreLogged) {
     });
     EXPECT_EQ(child.exit_code, 0);
     EXPECT_EQ(child.out, "rows 300\n");
-    std::string line = "VIRURA.COM: sprite put of 300 rows (slot 9, sprite 4): the put routines count rows in one byte";
-    size_t first = child.err.find(line);
-    EXPECT_NE(first, std::string::npos) << child.err;
-    EXPECT_EQ(child.err.find(line, first + 1), std::string::npos) << child.err;
+    expect_logged_once(child.err,
+                       "VIRURA.COM: sprite put of 300 rows (slot 9, sprite 4): the put routines count rows in one byte");
 }
 
 // The entries inside the services, entered with the stack and registers
