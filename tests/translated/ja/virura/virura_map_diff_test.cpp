@@ -115,6 +115,8 @@ TEST_F(ViruraMapDiff, Service) {
         {"x 4 y 0, no band", 4, 0, 0, 0xFF, 12, 0, 4, 1},
         {"x 7 y 1, band 6-3", 7, 1, 1, 6, 3, 0, 0, 0},
         {"x 13 y 2, band 6-3", 13, 2, 1, 6, 3, 0, 0, 0},
+        {"x 12 y 32, DF set", 12, 32, 1, 0, 12, 1, 0, 0},
+        {"x 11 y 7, DF set", 11, 7, 1, 0, 12, 0, 0, 0},
     };
     std::vector<KtDiffCase> inputs;
     for (const Case& k : cases)
@@ -125,7 +127,9 @@ TEST_F(ViruraMapDiff, Service) {
                               set16(c, grp_map_x_step, k.step);
                               c->di = (uint16_t)k.x, c->bx = (uint16_t)k.y, c->cx = (uint16_t)map.w;
                               c->dx = (uint16_t)map.h, c->si = k.mode;
-                              c->flags = 0x0202;
+                              // DF as the caller leaves it: the strip save and the
+                              // whole cells follow it (the driver's behaviour).
+                              c->flags = std::string(k.name).find("DF set") != std::string::npos ? 0x0602 : 0x0202;
                           }});
     EXPECT_EQ(kt_diff_expect_ahead(cpu, s, inputs, AHEAD), (int)inputs.size());
 }
