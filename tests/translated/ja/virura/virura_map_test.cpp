@@ -149,7 +149,9 @@ TEST_F(ViruraMapDraw, ModeZeroSettlesARepeatedOddX) {
                 EXPECT_EQ(used, want_x);
                 EXPECT_EQ(view_difference(kt_vram_snapshot(), old, want_x, 16), "");
             }
-            if (mode) EXPECT_EQ(word_at(grp_map_last_x), r.last_x);
+            if (mode) {
+                EXPECT_EQ(word_at(grp_map_last_x), r.last_x);
+            }
         }
 }
 
