@@ -459,14 +459,7 @@ static void partial_row_from(CpuState* cpu, uint16_t at) {
         // POP DX; ADD DX,AX; RET
         cpu->cycles += 8;
     multiply:
-        rt_mul8(cpu, rt_hi(cpu->ax));
-        cpu->si = virura_pop16(cpu);
-        cpu->bp = virura_pop16(cpu);
-        cpu->si = virura_add16(cpu, cpu->si, cs_word(cpu, grp_map_width));
-        cpu->bp = virura_add16(cpu, cpu->bp, cs_word(cpu, grp_map_width));
-        cpu->dx = virura_pop16(cpu);
-        cpu->dx = virura_add16(cpu, cpu->dx, cpu->ax);
-        rt_ret(cpu, 0);
+        virura_partial_row_end(cpu);
         return;
     default:
     ret:

@@ -17,21 +17,9 @@ namespace {
 
 const int W = 24, H = 15;
 
-struct ViruraMapCpu : KtViruraTest {
-    uint16_t map_seg = 0;
-    ViruraMap map;
+struct ViruraMapCpu : ViruraMapFixture {
     int page = 0;
 
-    void SetUp() override {
-        KtViruraTest::SetUp();
-        map_seg = dos_lower_mem_top(0x0100);
-        place();
-        kt_virura_egc_off(cpu);  // whatever an earlier test left
-    }
-    void put_map(const ViruraMap& m) {
-        map = m;
-        kt_poke_bytes(*cpu, kt_lin(map_seg, 0), virura_map_bytes(m));
-    }
     // A far service with the request registers; true when every register
     // came back as it was.
     bool draw(uint16_t service_offset, int x, int y, uint16_t mode = 1) {

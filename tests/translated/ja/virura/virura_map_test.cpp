@@ -21,21 +21,9 @@
 
 namespace {
 
-struct ViruraMapDraw : KtViruraTest {
-    uint16_t map_seg = 0;
-    ViruraMap map;
+struct ViruraMapDraw : ViruraMapFixture {
     int page = 1;  // the access page
 
-    void SetUp() override {
-        KtViruraTest::SetUp();
-        map_seg = dos_lower_mem_top(0x0100);
-        place();
-        kt_virura_egc_off(cpu);  // whatever an earlier test left
-    }
-    void put_map(const ViruraMap& m) {
-        map = m;
-        kt_poke_bytes(*cpu, kt_lin(map_seg, 0), virura_map_bytes(m));
-    }
     void put_window(uint8_t first, uint8_t end, bool attr_test) {
         put_byte(grp_map_row_first, first);
         put_byte(grp_map_row_end, end);
