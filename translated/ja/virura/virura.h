@@ -111,6 +111,10 @@ void virura_at_0503(CpuState* cpu);
 void virura_at_053c(CpuState* cpu);
 void virura_at_0565(CpuState* cpu);
 void virura_at_05a5(CpuState* cpu);
+// The end of a partial tile row, which both map draws share: AX = AL x AH
+// (the row's lines x 80), SI and BP popped and one map row on, DX popped
+// and AX lines on, RET. Its caller charges it.
+void virura_partial_row_end(CpuState* cpu);
 // The map draw logs a band outside the view once per run; this forgets it.
 void virura_map_log_reset();
 

@@ -84,6 +84,33 @@
     X(p, 0, 0x0A45, 0a45, _, RT_CODE_HASH_FROM_FILE, 8) /* sprite put, the top cut's row skip */ \
     X(p, 0, 0x0A72, 0a72, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, cut at the top */ \
     X(p, 0, 0x0AAA, 0aaa, _, RT_CODE_HASH_FROM_FILE, 8) /* plane pass, cut at the top */ \
+    X(p, 0, 0x0AD8, 0ad8, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw by the processor: the marked cells */ \
+    X(p, 0, 0x0BB2, 0bb2, _, RT_CODE_HASH_FROM_FILE, 8) /* processor map draw, top partial row */ \
+    X(p, 0, 0x0BBE, 0bbe, _, RT_CODE_HASH_FROM_FILE, 8) /* top partial row, the line count in BL */ \
+    X(p, 0, 0x0C0F, 0c0f, _, RT_CODE_HASH_FROM_FILE, 8) /* partial row, the tail from the multiply */ \
+    X(p, 0, 0x0C21, 0c21, _, RT_CODE_HASH_FROM_FILE, 8) /* processor map draw, bottom partial row */ \
+    X(p, 0, 0x0C3F, 0c3f, _, RT_CODE_HASH_FROM_FILE, 8) /* bottom partial row, at the third push */ \
+    X(p, 0, 0x0C58, 0c58, _, RT_CODE_HASH_FROM_FILE, 8) /* marked cell of a partial row */ \
+    X(p, 0, 0x0C9C, 0c9c, _, RT_CODE_HASH_FROM_FILE, 8) /* its lines in one plane */ \
+    X(p, 0, 0x0CB1, 0cb1, _, RT_CODE_HASH_FROM_FILE, 8) /* marked right cell of a partial row */ \
+    X(p, 0, 0x0CC0, 0cc0, _, RT_CODE_HASH_FROM_FILE, 8) /* right cell, from the multiply */ \
+    X(p, 0, 0x0CCC, 0ccc, _, RT_CODE_HASH_FROM_FILE, 8) /* right cell, at CH = 0 */ \
+    X(p, 0, 0x0CCF, 0ccf, _, RT_CODE_HASH_FROM_FILE, 8) /* right cell, at BX = SI */ \
+    X(p, 0, 0x0CF0, 0cf0, _, RT_CODE_HASH_FROM_FILE, 5) /* right cell, the end */ \
+    X(p, 0, 0x0CF5, 0cf5, _, RT_CODE_HASH_FROM_FILE, 8) /* its lines in one plane */ \
+    X(p, 0, 0x0D18, 0d18, _, RT_CODE_HASH_FROM_FILE, 8) /* marked right cell of a full row */ \
+    X(p, 0, 0x0D54, 0d54, _, RT_CODE_HASH_FROM_FILE, 8) /* its 16 lines in one plane, unrolled */ \
+    X(p, 0, 0x0E8E, 0e8e, _, RT_CODE_HASH_FROM_FILE, 8) /* marked whole cell, unrolled over four planes */ \
+    X(p, 0, 0x0EB0, 0eb0, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, the first plane's segment loads */ \
+    X(p, 0, 0x0EE8, 0ee8, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, plane 0 row 13 */ \
+    X(p, 0, 0x0F00, 0f00, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, the switch to plane 1 */ \
+    X(p, 0, 0x0F0F, 0f0f, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, plane 1 row 3 */ \
+    X(p, 0, 0x0F3F, 0f3f, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, plane 1 row 15 */ \
+    X(p, 0, 0x0F50, 0f50, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, the switch to plane 2 */ \
+    X(p, 0, 0x0FCF, 0fcf, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, plane 3 row 12 */ \
+    X(p, 0, 0x0FE8, 0fe8, _, RT_CODE_HASH_FROM_FILE, 8) /* processor map draw, left column */ \
+    X(p, 0, 0x1066, 1066, _, RT_CODE_HASH_FROM_FILE, 8) /* marked left cell of a full row */ \
+    X(p, 0, 0x1075, 1075, _, RT_CODE_HASH_FROM_FILE, 8) /* marked left cell of a partial row */ \
     X(p, 0, 0x1084, 1084, _, RT_CODE_HASH_FROM_FILE, 8) /* page copy of lines 0-399 */                             \
     X(p, 0, 0x1085, 1085, _, RT_CODE_HASH_FROM_FILE, 7) /* the same after its PUSHA */                             \
     X(p, 0, 0x108C, 108c, _, RT_CODE_HASH_FROM_FILE, 8) /* page copy of lines 0-199 */                             \

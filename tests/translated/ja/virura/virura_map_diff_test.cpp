@@ -115,6 +115,8 @@ TEST_F(ViruraMapDiff, Service) {
         {"x 4 y 0, no band", 4, 0, 0, 0xFF, 12, 0, 4, 1},
         {"x 7 y 1, band 6-3", 7, 1, 1, 6, 3, 0, 0, 0},
         {"x 13 y 2, band 6-3", 13, 2, 1, 6, 3, 0, 0, 0},
+        {"x 12 y 32, DF set", 12, 32, 1, 0, 12, 1, 0, 0},
+        {"x 11 y 7, DF set", 11, 7, 1, 0, 12, 0, 0, 0},
     };
     std::vector<KtDiffCase> inputs;
     for (const Case& k : cases)
@@ -125,7 +127,9 @@ TEST_F(ViruraMapDiff, Service) {
                               set16(c, grp_map_x_step, k.step);
                               c->di = (uint16_t)k.x, c->bx = (uint16_t)k.y, c->cx = (uint16_t)map.w;
                               c->dx = (uint16_t)map.h, c->si = k.mode;
-                              c->flags = 0x0202;
+                              // DF as the caller leaves it: the strip save and the
+                              // whole cells follow it (the driver's behaviour).
+                              c->flags = std::string(k.name).find("DF set") != std::string::npos ? 0x0602 : 0x0202;
                           }});
     EXPECT_EQ(kt_diff_expect_ahead(cpu, s, inputs, AHEAD), (int)inputs.size());
 }
@@ -620,6 +624,89 @@ TEST_F(ViruraMapDiff, LeftColumn) {
                                }}},
                              AHEAD),
               1);
+}
+
+}  // namespace
+
+namespace {
+
+// The cells of the processor map draw against their instructions: the
+// unrolled whole cell and its inner entries, the partial cells with their
+// entries, the left cells that run the column-cell code as their own. The
+// 16 unrolled lines of the right cell of a full row run natively in both
+// runs (their count is given as a whole, not instruction by instruction).
+TEST_F(ViruraMapDiff, ProcessorCells) {
+    auto cell = [this](uint8_t attr, bool df) {
+        return [this, attr, df](CpuState* c) {
+            base(c);
+            attr_here(c, attr);
+            set8(c, grp_tile_lines, 5);
+            set16(c, grp_tile_line_offset, 40);
+            set8(c, grp_column_bytes, 3);
+            set16(c, grp_map_x, 1);
+            set8(c, grp_column_lines, 6);
+            set16(c, grp_column_line_offset, 8);
+            c->es = 0x5555;
+            if (df) c->flags |= RT_DF;
+        };
+    };
+    const std::vector<KtDiffCase> marks = {{"00h", cell(0x00, false)}, {"BFh, DF set", cell(0xBF, true)},
+                                           {"40h", cell(0x40, false)}, {"C0h, DF set", cell(0xC0, true)},
+                                           {"FFh", cell(0xFF, false)}};
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x0E8E, virura_0e8e), marks), 5);
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, routine(0x0C58, virura_0c58), marks, AHEAD), 5);
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, routine(0x0CB1, virura_0cb1), marks, AHEAD), 5);
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, routine(0x1066, virura_1066), marks, AHEAD), 5);
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, routine(0x1075, virura_1075), marks, AHEAD), 5);
+    KtDiffRoutine right = routine(0x0D18, virura_0d18);
+    right.callees = {{0x0D54, virura_0d54}};
+    EXPECT_EQ(kt_diff_expect(cpu, right, marks), 5);
+
+    // The inner entries of the unrolled copy, at the registers the copy has
+    // there: the caller's DS on the stack.
+    struct Entry {
+        uint16_t off;
+        TranslatedFn fn;
+        uint16_t seg;
+        int done;  // tile rows of that plane already copied
+        int part;  // 0 at a row's start, 1 after its first word, 2 at its DI + AX
+    };
+    const Entry entries[] = {
+        {0x0EB0, virura_0eb0, 0xA800, 0, 0}, {0x0EE8, virura_0ee8, 0xA800, 12, 1},
+        {0x0F00, virura_0f00, 0xB000, 0, 0}, {0x0F0F, virura_0f0f, 0xB000, 3, 2},
+        {0x0F3F, virura_0f3f, 0xB000, 15, 2}, {0x0F50, virura_0f50, 0xB800, 0, 0},
+        {0x0FCF, virura_0fcf, 0xE000, 12, 2},
+    };
+    for (const Entry& e : entries) {
+        KtDiffCase input{std::to_string(e.off), [this, e](CpuState* c) {
+                             base(c);
+                             c->bx = 0x3E80 + 0x40 * 77;
+                             c->dx = 0x0A00;
+                             c->cx = 0x0066;
+                             c->si = (uint16_t)(c->bx + 4 * e.done + (e.part == 1 ? 2 : 0));
+                             c->di = (uint16_t)(c->dx + 80 * e.done + (e.part == 1 ? 2 : 0) - (e.part == 2 ? 76 : 0));
+                             c->ax = e.done || e.part ? 0x004C : e.seg;
+                             c->es = e.seg;
+                             if (e.off != 0x0EB0) c->ds = e.seg;
+                         }};
+        EXPECT_EQ(kt_diff_expect(cpu, routine(e.off, e.fn, {0x0777}), {input}), 1);
+    }
+
+    // Inside the right cell of a partial row: DS and SI on the stack.
+    auto inside = [this](CpuState* c) {
+        base(c);
+        set8(c, grp_tile_lines, 4);
+        set16(c, grp_tile_line_offset, 12);
+        set8(c, grp_column_bytes, 2);
+        c->ax = 0x4009;
+        c->si = 0x3E80 + 12 + 0x40 * 9;
+        c->dx = 0x0140;
+    };
+    for (uint16_t off : {0x0CC0, 0x0CCC, 0x0CCF}) {
+        TranslatedFn fn = off == 0x0CC0 ? virura_0cc0 : off == 0x0CCC ? virura_0ccc : virura_0ccf;
+        EXPECT_EQ(kt_diff_expect_ahead(cpu, routine(off, fn, {0x0777, 0x0013}), {{"tile 9", inside}}, AHEAD), 1);
+    }
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x0CF0, virura_0cf0, {0x0777}), {{"end", inside}}), 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "runtime/dos/dos.h"
+
 ViruraMap virura_map_random(int w, int h, uint32_t seed, const std::vector<uint8_t>& attr_values) {
     ViruraMap m;
     m.w = w;
@@ -69,4 +71,16 @@ void virura_map_model(KtVram& v, int page, const ViruraMap& m, const ViruraDraw&
     // The first 4 bytes of line 192 as they were.
     for (int plane = 0; plane < 4; plane++)
         for (int b = 0; b < 4; b++) at(plane, 80 * 192 + b) = old.at(page, plane, (uint32_t)(80 * 192 + b));
+}
+
+void ViruraMapFixture::SetUp() {
+    KtViruraTest::SetUp();
+    map_seg = dos_lower_mem_top(0x0100);
+    place();
+    kt_virura_egc_off(cpu);
+}
+
+void ViruraMapFixture::put_map(const ViruraMap& m) {
+    map = m;
+    kt_poke_bytes(*cpu, kt_lin(map_seg, 0), virura_map_bytes(m));
 }

@@ -34,3 +34,13 @@ struct ViruraDraw {
 // What the draw through the EGC leaves in `v` (page `page` the access page),
 // for a band inside the view (first < end <= 12).
 void virura_map_model(KtVram& v, int page, const ViruraMap& m, const ViruraDraw& d);
+
+// The fixture of the map draw tests: the driver placed, a map segment of its
+// own, the EGC and the GRCG off whatever an earlier test left.
+class ViruraMapFixture : public KtViruraTest {
+  protected:
+    uint16_t map_seg = 0;
+    ViruraMap map;
+    void SetUp() override;
+    void put_map(const ViruraMap& m);
+};

@@ -1,5 +1,6 @@
-// The instructions of the map draw through the EGC (00D6h-0676h), rebuilt
-// as a nasm listing at their offsets: the service, the partial-row routines, the
+// The instructions of the map draws (00D6h-0676h, and the processor map
+// draw's cells from 0C58h), rebuilt as a nasm listing at their offsets: the
+// service through the EGC, the partial-row routines, the
 // column save and put-back, the left column, the cell copies, the per-plane
 // column copies and the strip save and put-back. Every offset that the
 // driver's description states is asserted. The service, the start of the
@@ -851,5 +852,259 @@ offset_is 0x0669
     rep movsw
 offset_is 0x0676
     ret
+
+gap_to 0x0C58            ; marked cell of a partial row
+%macro marked_cell 3     ; (the per-plane helper, the line offset or not: named for the reader), the end label
+    lodsb
+    mov ah, [ds:bp]
+    inc bp
+    and ah, 0x40
+    jz %3
+    push ds
+    push si
+    mov ah, 0x40
+%endmacro
+offset_is 0x0C58
+    marked_cell lines4, 1, c58_end
+offset_is 0x0C67
+    mul ah
+    mov si, 0x3E80
+    add si, [cs:tile_off]
+    add si, ax
+offset_is 0x0C73
+    mov ch, 0
+    cld
+    mov bx, si
+    mov ax, 0xA800
+    call lines4
+offset_is 0x0C7E
+    mov si, bx
+    mov ax, 0xB000
+    call lines4
+offset_is 0x0C86
+    mov si, bx
+    mov ax, 0xB800
+    call lines4
+offset_is 0x0C8E
+    mov si, bx
+    mov ax, 0xE000
+    call lines4
+offset_is 0x0C96
+    pop si
+    pop ds
+offset_is 0x0C98
+c58_end:
+    add dx, 4
+offset_is 0x0C9B
+    ret
+offset_is 0x0C9C
+lines4:
+    mov di, dx
+    mov ds, ax
+    mov es, ax
+    mov cl, [cs:tile_lines]
+    mov ax, 0x004C
+lines4_line:
+    movsw
+    movsw
+    add di, ax
+offset_is 0x0CAE
+    loop lines4_line
+offset_is 0x0CB0
+    ret
+offset_is 0x0CB1         ; marked right cell of a partial row
+    marked_cell linesb, 1, cb1_end
+offset_is 0x0CC0
+    mul ah
+    mov si, 0x3E80
+    add si, [cs:tile_off]
+    add si, ax
+offset_is 0x0CCC
+    mov ch, 0
+    cld
+offset_is 0x0CCF
+    mov bx, si
+    mov ax, 0xA800
+    call linesb
+offset_is 0x0CD7
+    mov si, bx
+    mov ax, 0xB000
+    call linesb
+offset_is 0x0CDF
+    mov si, bx
+    mov ax, 0xB800
+    call linesb
+offset_is 0x0CE7
+    mov si, bx
+    mov ax, 0xE000
+    call linesb
+offset_is 0x0CEF
+    pop si
+offset_is 0x0CF0
+    pop ds
+offset_is 0x0CF1
+cb1_end:
+    add dx, 4
+offset_is 0x0CF4
+    ret
+offset_is 0x0CF5
+linesb:
+    mov di, dx
+    mov ds, ax
+    mov es, ax
+    mov cl, [cs:tile_lines]
+offset_is 0x0D00
+linesb_line:
+    push cx
+    mov ax, di
+    push si
+    mov cl, [cs:col_bytes]
+    rep movsb
+    pop si
+    add si, 4
+    mov di, ax
+    add di, 0x50
+    pop cx
+offset_is 0x0D15
+    loop linesb_line
+offset_is 0x0D17
+    ret
+offset_is 0x0D18         ; marked right cell of a full row
+    marked_cell 0x0D54, 0, d18_end
+offset_is 0x0D27
+    mul ah
+    add ax, 0x3E80
+    mov si, ax
+    mov bx, ax
+    mov ax, 0xA800
+    call 0x0D54
+offset_is 0x0D36
+    mov si, bx
+    mov ax, 0xB000
+    call 0x0D54
+offset_is 0x0D3E
+    mov si, bx
+    mov ax, 0xB800
+    call 0x0D54
+offset_is 0x0D46
+    mov si, bx
+    mov ax, 0xE000
+    call 0x0D54
+offset_is 0x0D4E
+    pop si
+    pop ds
+offset_is 0x0D50
+d18_end:
+    add dx, 4
+offset_is 0x0D53
+    ret
+offset_is 0x0D54         ; its 16 lines (run natively)
+
+gap_to 0x0E8E            ; marked whole cell, unrolled
+offset_is 0x0E8E
+    lodsb
+offset_is 0x0E8F
+    mov ah, [ds:bp]
+offset_is 0x0E93
+    inc bp
+offset_is 0x0E94
+    and ah, 0x40
+offset_is 0x0E97
+    jnz whole_copy
+offset_is 0x0E99
+    jmp near whole_skip
+offset_is 0x0E9C
+whole_copy:
+    push ds
+    mov cx, si
+    mov ah, 0x40
+    mul ah
+    cld
+    mov di, dx
+    add ax, 0x3E80
+    mov si, ax
+    mov bx, ax
+    mov ax, 0xA800
+%macro rows16 0
+%rep 16
+    movsw
+    movsw
+    add di, ax
+%endrep
+%endmacro
+offset_is 0x0EB0
+    mov es, ax
+    mov ds, ax
+    mov ax, 0x004C
+offset_is 0x0EB7
+    rows16
+offset_is 0x0EF7
+    mov si, bx
+    mov di, dx
+    mov ax, 0xB000
+offset_is 0x0EFE
+    mov es, ax
+offset_is 0x0F00
+    mov ds, ax
+offset_is 0x0F02
+    mov ax, 0x004C
+offset_is 0x0F05
+    rows16
+offset_is 0x0F45
+    mov si, bx
+    mov di, dx
+    mov ax, 0xB800
+offset_is 0x0F4C
+    mov es, ax
+offset_is 0x0F4E
+    mov ds, ax
+offset_is 0x0F50
+    mov ax, 0x004C
+offset_is 0x0F53
+    rows16
+offset_is 0x0F93
+    mov si, bx
+    mov di, dx
+    mov ax, 0xE000
+offset_is 0x0F9A
+    mov es, ax
+offset_is 0x0F9C
+    mov ds, ax
+offset_is 0x0F9E
+    mov ax, 0x004C
+offset_is 0x0FA1
+    rows16
+offset_is 0x0FE1
+    mov si, cx
+offset_is 0x0FE3
+    pop ds
+offset_is 0x0FE4
+whole_skip:
+    add dx, 4
+offset_is 0x0FE7
+    ret
+
+gap_to 0x1066            ; marked left cells of the processor map draw
+offset_is 0x1066
+    mov ah, [ds:bp]
+offset_is 0x106A
+    and ah, 0x40
+offset_is 0x106D
+    jz left_skip
+offset_is 0x106F
+    jmp near 0x0503
+offset_is 0x1072
+left_skip:
+    jmp near 0x053C
+offset_is 0x1075
+    mov ah, [ds:bp]
+    and ah, 0x40
+    jz cut_skip
+offset_is 0x107E
+    jmp near 0x0565
+offset_is 0x1081
+cut_skip:
+    jmp near 0x05A5
+offset_is 0x1084
 )";
 }

@@ -1,5 +1,5 @@
-// The rebuilt instructions of the map draw through the EGC (nasm
-// source, offsets as in the driver, 00D6h-0676h).
+// The rebuilt instructions of the map draws (nasm source, offsets as in the
+// driver, 00D6h-0676h and the processor map draw's cells from 0C58h).
 #pragma once
 #include <string>
 

@@ -21,21 +21,9 @@
 
 namespace {
 
-struct ViruraMapDraw : KtViruraTest {
-    uint16_t map_seg = 0;
-    ViruraMap map;
+struct ViruraMapDraw : ViruraMapFixture {
     int page = 1;  // the access page
 
-    void SetUp() override {
-        KtViruraTest::SetUp();
-        map_seg = dos_lower_mem_top(0x0100);
-        place();
-        kt_virura_egc_off(cpu);  // whatever an earlier test left
-    }
-    void put_map(const ViruraMap& m) {
-        map = m;
-        kt_poke_bytes(*cpu, kt_lin(map_seg, 0), virura_map_bytes(m));
-    }
     void put_window(uint8_t first, uint8_t end, bool attr_test) {
         put_byte(grp_map_row_first, first);
         put_byte(grp_map_row_end, end);
@@ -149,7 +137,9 @@ TEST_F(ViruraMapDraw, ModeZeroSettlesARepeatedOddX) {
                 EXPECT_EQ(used, want_x);
                 EXPECT_EQ(view_difference(kt_vram_snapshot(), old, want_x, 16), "");
             }
-            if (mode) EXPECT_EQ(word_at(grp_map_last_x), r.last_x);
+            if (mode) {
+                EXPECT_EQ(word_at(grp_map_last_x), r.last_x);
+            }
         }
 }
 
