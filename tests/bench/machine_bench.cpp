@@ -8,13 +8,23 @@
 //   Opening/WholeRun    the opening on its synthetic image in fast time until
 //                       a key at frame 3000: emulated frames per host second
 //                       and the ratio of emulated to host time.
+//   MapDraw/Egc         one background map draw of the EGC graphics driver
+//                       (x AND 3, y AND 15, attribute test): ns per draw.
+//   MapDraw/Cpu         one processor map draw (a quarter or all cells
+//                       marked): ns per draw.
+//   MapDraw/Frame       the three layers of a frame (two draws through the
+//                       EGC and one by the processor): ns, against 17.7 ms.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "runtime/host/keyboard.h"
 #include "runtime/pc98/board.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/translated/ja/op/second_half_fixture.h"
+#include "tests/translated/ja/virura/virura_map_fixture.h"
+#include "translated/ja/virura/virura.h"
 
 namespace {
 
@@ -161,6 +171,69 @@ void Opening_WholeRun(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter((double)emulated_ns / 1e9, benchmark::Counter::kIsRate);
 }
 BENCHMARK(Opening_WholeRun)->Unit(benchmark::kSecond)->Iterations(2);
+
+struct MapDraw : KtViruraTest {
+    void TestBody() override {}
+    void up() {
+        SetUp();
+        place();
+    }
+    bool service_call(uint16_t offset = 0x00D6) { return service(offset); }
+    void attribute_test(uint8_t v) { put_byte(grp_attribute_flag, v); }
+    void down() { TearDown(); }
+    CpuState* machine() { return cpu; }
+};
+
+// Args: x AND 3, y AND 15, attribute test (a third of the cells marked).
+void MapDraw_Egc(benchmark::State& state) {
+    MapDraw m;
+    m.up();
+    CpuState* cpu = m.machine();
+    ViruraMap map = virura_map_random(24, 15, 5, {0x00, 0x00, 0x40});
+    uint16_t map_seg = 0x2000;
+    kt_poke_bytes(*cpu, kt_lin(map_seg, 0), virura_map_bytes(map));
+    kt_vram_restore(kt_vram_random(3));
+    m.attribute_test((uint8_t)state.range(2));
+    const int x = 8 + (int)state.range(0), y = 16 + (int)state.range(1);
+    for (auto _ : state) {
+        cpu->di = (uint16_t)x, cpu->bx = (uint16_t)y, cpu->cx = 24, cpu->dx = 15, cpu->si = 1, cpu->ds = map_seg;
+        cpu->sp = 0x0F00;
+        if (!m.service_call()) state.SkipWithError("the draw did not return");
+    }
+    state.SetItemsProcessed(state.iterations());
+    m.down();
+}
+BENCHMARK(MapDraw_Egc)
+    ->ArgsProduct({{0, 1, 3}, {0, 5}, {0, 1}})
+    ->Unit(benchmark::kNanosecond);
+
+// Arg: 0 a quarter of the cells marked, 1 all; or the frame's three layers (2).
+void MapDraw_Layers(benchmark::State& state) {
+    MapDraw m;
+    m.up();
+    CpuState* cpu = m.machine();
+    const std::vector<uint8_t> quarter = {0x40, 0x00, 0x00, 0x00}, all = {0x40};
+    ViruraMap map = virura_map_random(24, 15, 6, state.range(0) == 1 ? all : quarter);
+    uint16_t map_seg = 0x2000;
+    kt_poke_bytes(*cpu, kt_lin(map_seg, 0), virura_map_bytes(map));
+    kt_vram_restore(kt_vram_random(4));
+    m.attribute_test(1);
+    auto draw = [&](uint16_t service) {
+        cpu->di = 13, cpu->bx = 37, cpu->cx = 24, cpu->dx = 15, cpu->si = 1, cpu->ds = map_seg;
+        cpu->sp = 0x0F00;
+        if (!m.service_call(service)) state.SkipWithError("the draw did not return");
+    };
+    for (auto _ : state) {
+        if (state.range(0) == 2) {
+            draw(0x00D6);
+            draw(0x00D6);
+        }
+        draw(0x0AD8);
+    }
+    state.SetItemsProcessed(state.iterations());
+    m.down();
+}
+BENCHMARK(MapDraw_Layers)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

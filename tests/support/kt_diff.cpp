@@ -347,6 +347,7 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
         rt_push16(cpu, exit.cs);
     }
     rt_push16(cpu, exit.ip);
+    for (uint16_t w : routine.pushed) rt_push16(cpu, w);
 
     Machine base, listing, translation;
     save(cpu, &base);
@@ -371,6 +372,37 @@ int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vecto
         ADD_FAILURE() << (routine.module ? routine.module->name : "?") << " " << hex(routine.entry, 4) << "h, input \""
                       << input.name << "\": listing and translation differ\n"
                       << r.difference;
+    }
+    return same;
+}
+
+std::string kt_diff_ahead_difference(const KtDiffResult& r, uint64_t ahead) {
+    const std::string& d = r.difference;
+    // The polling points are the last part compared: a line before them is a real difference.
+    if (!d.empty() && d.rfind("polling point", 0) != 0) return d;
+    const std::vector<KtPoll>&lp = r.listing.polls, &tp = r.translation.polls;
+    if (lp.size() != tp.size())
+        return "polling points: listing " + std::to_string(lp.size()) + ", translation " + std::to_string(tp.size()) +
+               "\n";
+    for (size_t i = 0; i < lp.size(); i++)
+        if (lp[i].key != tp[i].key || tp[i].cycles < lp[i].cycles || tp[i].cycles > lp[i].cycles + ahead)
+            return "polling point " + std::to_string(i) + ": listing " + poll_text(lp[i]) + ", translation " +
+                   poll_text(tp[i]) + "\n";
+    return "";
+}
+
+int kt_diff_expect_ahead(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs,
+                         uint64_t ahead) {
+    int same = 0;
+    for (const KtDiffCase& input : inputs) {
+        std::string why = kt_diff_ahead_difference(kt_diff_case(cpu, routine, input), ahead);
+        if (why.empty()) {
+            same++;
+            continue;
+        }
+        ADD_FAILURE() << (routine.module ? routine.module->name : "?") << " " << hex(routine.entry, 4) << "h, input \""
+                      << input.name << "\": listing and translation differ\n"
+                      << why;
     }
     return same;
 }

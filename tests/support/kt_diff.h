@@ -50,6 +50,9 @@ struct KtDiffRoutine {
     TranslatedFn fn = nullptr;                 // its translation
     bool far_call = false;                     // entered by CALL FAR, left by RETF (else CALL, RET)
     std::vector<KtDiffCallee> callees;
+    // An inner entry's state: words that the routine itself pushed before
+    // that instruction, pushed in this order after the return address.
+    std::vector<uint16_t> pushed;
     // A routine that does not return (an endless loop) is stopped at the
     // stop_count-th visit of the polling point at offset stop_key (in any CS);
     // 0: both runs end by their return.
@@ -88,6 +91,17 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
 // Runs every input; a test failure names the input and its differences.
 // Returns the number of inputs whose runs agree.
 int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs);
+
+// As kt_diff_expect, for a routine whose stretches run on over its calls:
+// the count of such a stretch covers the instructions after the call too, so
+// at the callee's polling points the translation may be up to `ahead`
+// instructions further on than the interpreter. The polling points must
+// agree in key and order with each count at most that far ahead; the final
+// count and everything else are compared as usual.
+int kt_diff_expect_ahead(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs,
+                         uint64_t ahead);
+// The same test for one result: "" when the runs agree so, else why not.
+std::string kt_diff_ahead_difference(const KtDiffResult& r, uint64_t ahead);
 
 // Steps the interpreter from CS:ip (near and far calls and returns followed
 // as plain transfers) until it is about to run the instruction at stop_ip in

@@ -71,6 +71,20 @@ KtImage kt_virura_image() {
     return image;
 }
 
+KtDiffRoutine kt_virura_diff_routine(uint16_t seg, const KtBytes& code, uint16_t from, uint16_t entry,
+                                     TranslatedFn fn) {
+    KtDiffRoutine s;
+    s.module = &virura_module;
+    s.image = kt_virura_image();
+    if (code.size() > from) kt_image_put(s.image, from, KtBytes(code.begin() + from, code.end()));
+    s.callees = {{0x4739, virura_4739}};
+    s.seg = seg;
+    s.sp = 0x7F00;
+    s.entry = entry;
+    s.fn = fn;
+    return s;
+}
+
 // ---------------------------------------------------------------------------
 // Graphics pages.
 
@@ -218,6 +232,27 @@ bool KtViruraTest::service(uint16_t offset) {
     return ok;
 }
 
+bool KtViruraTest::far_entry(uint16_t offset, const std::function<void()>& frame) {
+    const uint16_t caller_cs = 0x1234, caller_ip = 0x0BEE;
+    uint16_t sp = cpu->sp;
+    const ModuleDescriptor* module = cpu->module;
+    virura_push16(cpu, caller_cs);
+    virura_push16(cpu, caller_ip);
+    frame();
+    rt_far_call(cpu, seg, offset);
+    bool ok = cpu->ret_cs == caller_cs && cpu->ret_ip == caller_ip && cpu->sp == sp;
+    cpu->cs = seg;
+    cpu->module = module;
+    cpu->load_seg = seg;
+    return ok;
+}
+
+void KtViruraTest::push_service_frame() {
+    rt_pusha(cpu);
+    virura_push16(cpu, cpu->ds);
+    virura_push16(cpu, cpu->es);
+}
+
 void KtViruraTest::request_irq2(TranslatedFn fn) {
     uint16_t hseg = dos_lower_mem_top(0x10);
     KtBytes head(32);
@@ -232,3 +267,20 @@ void KtViruraTest::request_irq2(TranslatedFn fn) {
 }
 
 bool KtViruraTest::call(TranslatedFn fn, uint16_t ret_ip) { return kt_near_call(*cpu, fn, ret_ip); }
+
+void kt_virura_egc_on(CpuState* cpu) {
+    pc98_out8(cpu, 0x6A, 0x07);
+    pc98_out8(cpu, 0x6A, 0x05);
+    pc98_out8(cpu, 0x7C, 0x80);
+    pc98_out8(cpu, 0x6A, 0x06);
+    const uint16_t set[7][2] = {{0x4A0, 0xFFF0}, {0x4A2, 0x00FF}, {0x4A4, 0x28F0}, {0x4A8, 0xFFFF},
+                                {0x4A6, 0x0000}, {0x4AC, 0x0000}, {0x4AE, 0x027F}};
+    for (auto& r : set) pc98_out16(cpu, r[0], r[1]);
+}
+
+void kt_virura_egc_off(CpuState* cpu) {
+    pc98_out8(cpu, 0x6A, 0x07);
+    pc98_out8(cpu, 0x6A, 0x04);
+    pc98_out8(cpu, 0x6A, 0x06);
+    pc98_out8(cpu, 0x7C, 0x00);
+}

@@ -100,6 +100,20 @@ enum ViruraData : uint16_t {
 VIRURA_ENTRIES(VIRURA_DECLARE_, virura)
 #undef VIRURA_DECLARE_
 
+// The column-cell code of the map draws past its tests, which the processor
+// map draw jumps to: the full-height cell's draw (0503h) and end (053Ch), the
+// cut cell's draw (0565h) and end (05A5h). Each ends with the cell's RET.
+void virura_at_0503(CpuState* cpu);
+void virura_at_053c(CpuState* cpu);
+void virura_at_0565(CpuState* cpu);
+void virura_at_05a5(CpuState* cpu);
+// The end of a partial tile row, which both map draws share: AX = AL x AH
+// (the row's lines x 80), SI and BP popped and one map row on, DX popped
+// and AX lines on, RET. Its caller charges it.
+void virura_partial_row_end(CpuState* cpu);
+// The map draw logs a band outside the view once per run; this forgets it.
+void virura_map_log_reset();
+
 // The width-unrolled put members of this build (see grpput.h).
 extern const GrpPutLayout virura_grpput;
 

@@ -15,13 +15,102 @@
     X(p, 0, 0x004E, 004e, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on, after PUSH AX */                                \
     X(p, 0, 0x0059, 0059, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on, at the GRCG mode write */                       \
     X(p, 0, 0x0094, 0094, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC and GRCG off */                                     \
+    X(p, 0, 0x00B8, 00b8, _, RT_CODE_HASH_FROM_FILE, 1) /* the RET of the EGC switch-off */ \
     X(p, 0, 0x00B9, 00b9, _, RT_CODE_HASH_FROM_FILE, 8) /* block copy of 192 lines through the EGC */              \
     X(p, 0, 0x00C3, 00c3, _, RT_CODE_HASH_FROM_FILE, 8) /* block copy, at the length write */                      \
     X(p, 0, 0x00CC, 00cc, _, RT_CODE_HASH_FROM_FILE, 8) /* block copy, at the count */                             \
     X(p, 0, 0x00CF, 00cf, _, RT_CODE_HASH_FROM_FILE, 7) /* block copy, CX words */                                 \
     X(p, 0, 0x00D2, 00d2, _, RT_CODE_HASH_FROM_FILE, 4) /* block copy, the switch-off */                           \
+    X(p, 0, 0x00D6, 00d6, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw through the EGC */ \
+    X(p, 0, 0x00E0, 00e0, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw, at the store of y */ \
+    X(p, 0, 0x0103, 0103, _, RT_CODE_HASH_FROM_FILE, 7) /* map draw, the saved screen back */ \
+    X(p, 0, 0x0159, 0159, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw, the drawing proper */ \
+    X(p, 0, 0x0190, 0190, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw, the first full cell placed */ \
+    X(p, 0, 0x0230, 0230, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw, the column save of an odd x */ \
+    X(p, 0, 0x0245, 0245, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw, the fourth plane's column save */ \
+    X(p, 0, 0x026F, 026f, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw, the one-byte shift */ \
+    X(p, 0, 0x02B8, 02b8, _, RT_CODE_HASH_FROM_FILE, 8) /* top partial tile row */ \
+    X(p, 0, 0x030C, 030c, _, RT_CODE_HASH_FROM_FILE, 1) /* the partial rows' RET */ \
+    X(p, 0, 0x030D, 030d, _, RT_CODE_HASH_FROM_FILE, 8) /* bottom partial tile row */ \
+    X(p, 0, 0x030F, 030f, _, RT_CODE_HASH_FROM_FILE, 8) /* bottom row, AL given */ \
+    X(p, 0, 0x0316, 0316, _, RT_CODE_HASH_FROM_FILE, 8) /* bottom row, AL lines taken */ \
+    X(p, 0, 0x0330, 0330, _, RT_CODE_HASH_FROM_FILE, 5) /* partial row, the pushes */ \
+    X(p, 0, 0x0333, 0333, _, RT_CODE_HASH_FROM_FILE, 2) /* partial row, the jump into the cell loop */ \
+    X(p, 0, 0x0335, 0335, _, RT_CODE_HASH_FROM_FILE, 8) /* column put-back, one byte right */ \
+    X(p, 0, 0x034E, 034e, _, RT_CODE_HASH_FROM_FILE, 8) /* column put-back, after a byte */ \
+    X(p, 0, 0x035E, 035e, _, RT_CODE_HASH_FROM_FILE, 8) /* column save */ \
+    X(p, 0, 0x0384, 0384, _, RT_CODE_HASH_FROM_FILE, 8) /* left column, plane by plane */ \
+    X(p, 0, 0x0391, 0391, _, RT_CODE_HASH_FROM_FILE, 8) /* left column, the alignment test */ \
+    X(p, 0, 0x03A5, 03a5, _, RT_CODE_HASH_FROM_FILE, 8) /* left column, at the BP step */ \
+    X(p, 0, 0x03CF, 03cf, _, RT_CODE_HASH_FROM_FILE, 8) /* left column, after a full cell */ \
+    X(p, 0, 0x03F0, 03f0, _, RT_CODE_HASH_FROM_FILE, 8) /* left column, the bottom cell */ \
+    X(p, 0, 0x0402, 0402, _, RT_CODE_HASH_FROM_FILE, 8) /* cell of a partial row through the EGC */ \
+    X(p, 0, 0x0410, 0410, _, RT_CODE_HASH_FROM_FILE, 8) /* partial-row cell, the attribute test */ \
+    X(p, 0, 0x0445, 0445, _, RT_CODE_HASH_FROM_FILE, 8) /* partial-row cell, the line count */ \
+    X(p, 0, 0x0459, 0459, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell through the EGC, unrolled */ \
+    X(p, 0, 0x0460, 0460, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, the attribute flag's jump */ \
+    X(p, 0, 0x04A0, 04a0, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, tile line 2 */ \
+    X(p, 0, 0x04A2, 04a2, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, line step after tile line 2 */ \
+    X(p, 0, 0x04A4, 04a4, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, tile line 3 */ \
+    X(p, 0, 0x04A6, 04a6, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, line step after tile line 3 */ \
+    X(p, 0, 0x04A8, 04a8, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, tile line 4 */ \
+    X(p, 0, 0x04AC, 04ac, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, tile line 5 */ \
+    X(p, 0, 0x04AE, 04ae, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, line step after tile line 5 */ \
+    X(p, 0, 0x04B0, 04b0, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, tile line 6 */ \
+    X(p, 0, 0x04DF, 04df, _, RT_CODE_HASH_FROM_FILE, 8) /* left-column cell of 16 lines */ \
+    X(p, 0, 0x0509, 0509, _, RT_CODE_HASH_FROM_FILE, 8) /* left-column cell, the tile number taken */ \
+    X(p, 0, 0x0541, 0541, _, RT_CODE_HASH_FROM_FILE, 8) /* left-column cell, cut */ \
+    X(p, 0, 0x0574, 0574, _, RT_CODE_HASH_FROM_FILE, 8) /* cut left-column cell, the source taken */ \
+    X(p, 0, 0x05B0, 05b0, _, RT_CODE_HASH_FROM_FILE, 8) /* column copy of one plane, grp_column_lines lines */ \
+    X(p, 0, 0x05D8, 05d8, _, RT_CODE_HASH_FROM_FILE, 8) /* column copy of one plane, 16 lines */ \
+    X(p, 0, 0x05FB, 05fb, _, RT_CODE_HASH_FROM_FILE, 8) /* first 4 bytes of line 192 saved */ \
+    X(p, 0, 0x061E, 061e, _, RT_CODE_HASH_FROM_FILE, 8) /* line 192 saved, from the third plane */ \
+    X(p, 0, 0x063B, 063b, _, RT_CODE_HASH_FROM_FILE, 8) /* first 4 bytes of line 192 put back */ \
+    X(p, 0, 0x0645, 0645, _, RT_CODE_HASH_FROM_FILE, 8) /* line 192 put back, at the first plane */ \
+    X(p, 0, 0x0725, 0725, _, RT_CODE_HASH_FROM_FILE, 7) /* saved-background flag to 0 */ \
     X(p, 0, 0x072C, 072c, grp_restore_background, RT_CODE_HASH_FROM_FILE, 8) /* lines 200-391 back to 0-191 */     \
     X(p, 0, 0x0730, 0730, _, RT_CODE_HASH_FROM_FILE, 8) /* the same into the segment in AX */                      \
+    X(p, 0, 0x076A, 076a, _, RT_CODE_HASH_FROM_FILE, 8) /* halftone fill of lines 0-191 */ \
+    X(p, 0, 0x079F, 079f, _, RT_CODE_HASH_FROM_FILE, 6) /* attribute-test flag from DL */ \
+    X(p, 0, 0x07A5, 07a5, _, RT_CODE_HASH_FROM_FILE, 8) /* sprite put at its bottom-centre point */ \
+    X(p, 0, 0x07D0, 07d0, _, RT_CODE_HASH_FROM_FILE, 5) /* the same, at its last subtraction */ \
+    X(p, 0, 0x07D5, 07d5, _, RT_CODE_HASH_FROM_FILE, 8) /* sprite put at its top-left corner, clipped */ \
+    X(p, 0, 0x0820, 0820, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, after the slot look-up */ \
+    X(p, 0, 0x0926, 0926, _, RT_CODE_HASH_FROM_FILE, 1) /* the sprite puts' far return */ \
+    X(p, 0, 0x0927, 0927, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, cut at the left or right */ \
+    X(p, 0, 0x0958, 0958, _, RT_CODE_HASH_FROM_FILE, 8) /* plane pass, cut at the left or right */ \
+    X(p, 0, 0x09BF, 09bf, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, cut at the bottom */ \
+    X(p, 0, 0x09F7, 09f7, _, RT_CODE_HASH_FROM_FILE, 8) /* plane pass, cut at the bottom */ \
+    X(p, 0, 0x0A45, 0a45, _, RT_CODE_HASH_FROM_FILE, 8) /* sprite put, the top cut's row skip */ \
+    X(p, 0, 0x0A72, 0a72, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, cut at the top */ \
+    X(p, 0, 0x0AAA, 0aaa, _, RT_CODE_HASH_FROM_FILE, 8) /* plane pass, cut at the top */ \
+    X(p, 0, 0x0AD8, 0ad8, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw by the processor: the marked cells */ \
+    X(p, 0, 0x0BB2, 0bb2, _, RT_CODE_HASH_FROM_FILE, 8) /* processor map draw, top partial row */ \
+    X(p, 0, 0x0BBE, 0bbe, _, RT_CODE_HASH_FROM_FILE, 8) /* top partial row, the line count in BL */ \
+    X(p, 0, 0x0C0F, 0c0f, _, RT_CODE_HASH_FROM_FILE, 8) /* partial row, the tail from the multiply */ \
+    X(p, 0, 0x0C21, 0c21, _, RT_CODE_HASH_FROM_FILE, 8) /* processor map draw, bottom partial row */ \
+    X(p, 0, 0x0C3F, 0c3f, _, RT_CODE_HASH_FROM_FILE, 8) /* bottom partial row, at the third push */ \
+    X(p, 0, 0x0C58, 0c58, _, RT_CODE_HASH_FROM_FILE, 8) /* marked cell of a partial row */ \
+    X(p, 0, 0x0C9C, 0c9c, _, RT_CODE_HASH_FROM_FILE, 8) /* its lines in one plane */ \
+    X(p, 0, 0x0CB1, 0cb1, _, RT_CODE_HASH_FROM_FILE, 8) /* marked right cell of a partial row */ \
+    X(p, 0, 0x0CC0, 0cc0, _, RT_CODE_HASH_FROM_FILE, 8) /* right cell, from the multiply */ \
+    X(p, 0, 0x0CCC, 0ccc, _, RT_CODE_HASH_FROM_FILE, 8) /* right cell, at CH = 0 */ \
+    X(p, 0, 0x0CCF, 0ccf, _, RT_CODE_HASH_FROM_FILE, 8) /* right cell, at BX = SI */ \
+    X(p, 0, 0x0CF0, 0cf0, _, RT_CODE_HASH_FROM_FILE, 5) /* right cell, the end */ \
+    X(p, 0, 0x0CF5, 0cf5, _, RT_CODE_HASH_FROM_FILE, 8) /* its lines in one plane */ \
+    X(p, 0, 0x0D18, 0d18, _, RT_CODE_HASH_FROM_FILE, 8) /* marked right cell of a full row */ \
+    X(p, 0, 0x0D54, 0d54, _, RT_CODE_HASH_FROM_FILE, 8) /* its 16 lines in one plane, unrolled */ \
+    X(p, 0, 0x0E8E, 0e8e, _, RT_CODE_HASH_FROM_FILE, 8) /* marked whole cell, unrolled over four planes */ \
+    X(p, 0, 0x0EB0, 0eb0, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, the first plane's segment loads */ \
+    X(p, 0, 0x0EE8, 0ee8, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, plane 0 row 13 */ \
+    X(p, 0, 0x0F00, 0f00, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, the switch to plane 1 */ \
+    X(p, 0, 0x0F0F, 0f0f, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, plane 1 row 3 */ \
+    X(p, 0, 0x0F3F, 0f3f, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, plane 1 row 15 */ \
+    X(p, 0, 0x0F50, 0f50, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, the switch to plane 2 */ \
+    X(p, 0, 0x0FCF, 0fcf, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, plane 3 row 12 */ \
+    X(p, 0, 0x0FE8, 0fe8, _, RT_CODE_HASH_FROM_FILE, 8) /* processor map draw, left column */ \
+    X(p, 0, 0x1066, 1066, _, RT_CODE_HASH_FROM_FILE, 8) /* marked left cell of a full row */ \
+    X(p, 0, 0x1075, 1075, _, RT_CODE_HASH_FROM_FILE, 8) /* marked left cell of a partial row */ \
     X(p, 0, 0x1084, 1084, _, RT_CODE_HASH_FROM_FILE, 8) /* page copy of lines 0-399 */                             \
     X(p, 0, 0x1085, 1085, _, RT_CODE_HASH_FROM_FILE, 7) /* the same after its PUSHA */                             \
     X(p, 0, 0x108C, 108c, _, RT_CODE_HASH_FROM_FILE, 8) /* page copy of lines 0-199 */                             \
@@ -31,6 +120,13 @@
     X(p, 0, 0x1112, 1112, _, RT_CODE_HASH_FROM_FILE, 8) /* copy loop, into the page shown */                       \
     X(p, 0, 0x1130, 1130, _, RT_CODE_HASH_FROM_FILE, 6) /* its LOOP */                                             \
     X(p, 0, 0x1136, 1136, _, RT_CODE_HASH_FROM_FILE, 8) /* row window of the map draws */                          \
+    X(p, 0, 0x12B2, 12b2, grp_put_cell, RT_CODE_HASH_FROM_FILE, 8) /* 16 x 8 cell put, CX + 2 */ \
+    X(p, 0, 0x12C0, 12c0, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, at its multiplication */ \
+    X(p, 0, 0x1360, 1360, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, at row 7 of its B000h pass */ \
+    X(p, 0, 0x13B0, 13b0, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, at row 3 of its E000h pass */ \
+    X(p, 0, 0x13D5, 13d5, grp_put_tall_cell, RT_CODE_HASH_FROM_FILE, 8) /* 16 x 16 cell put, CX + 2 */ \
+    X(p, 0, 0x1400, 1400, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, at its load of ES */ \
+    X(p, 0, 0x1598, 1598, _, RT_CODE_HASH_FROM_FILE, 8) /* tile store into the tile bank */ \
     X(p, 0, 0x163B, 163b, grp_put_dispatch, RT_CODE_HASH_FROM_FILE, 8) /* sprite put: mask, then planes */       \
     X(p, 0, 0x1660, 1660, _, RT_CODE_HASH_FROM_FILE, 8) /* put wider than 40 bytes */                             \
     X(p, 0, 0x1680, 1680, _, RT_CODE_HASH_FROM_FILE, 4) /* the last plane pass of it */                           \

@@ -77,18 +77,6 @@ void expect_same_with_status_reads(CpuState* cpu, const KtDiffRoutine& s, const 
     }
 }
 
-// The EGC on with its standard set, as the driver leaves it between its set-up
-// and its switch-off.
-void egc_on(CpuState* cpu) {
-    pc98_out8(cpu, 0x6A, 0x07);
-    pc98_out8(cpu, 0x6A, 0x05);
-    pc98_out8(cpu, 0x7C, 0x80);
-    pc98_out8(cpu, 0x6A, 0x06);
-    const uint16_t set[7][2] = {{0x4A0, 0xFFF0}, {0x4A2, 0x00FF}, {0x4A4, 0x28F0}, {0x4A8, 0xFFFF},
-                                {0x4A6, 0x0000}, {0x4AC, 0x0000}, {0x4AE, 0x027F}};
-    for (auto& r : set) pc98_out16(cpu, r[0], r[1]);
-}
-
 TEST_F(ViruraDiff, EgcOnAndOff) {
     auto regs = [](CpuState* c) {
         c->ax = 0x1234;
@@ -100,7 +88,7 @@ TEST_F(ViruraDiff, EgcOnAndOff) {
         {"interrupts off, flags set", [&](CpuState* c) { regs(c); c->flags = 0x0CD7; }},
         {"EGC already on, shifter busy", [&](CpuState* c) {
              regs(c);
-             egc_on(c);
+             kt_virura_egc_on(c);
              pc98_out16(c, 0x4AC, 0x0008);
              c->flags = 0x0202;
          }},
@@ -108,7 +96,7 @@ TEST_F(ViruraDiff, EgcOnAndOff) {
     EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x004C, virura_004c), on), 3);
     EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x004D, virura_004d), on), 3);
     std::vector<KtDiffCase> off = {
-        {"EGC on", [&](CpuState* c) { regs(c); egc_on(c); pc98_out16(c, 0x4A8, 0x0F0F); c->flags = 0x0ED7; }},
+        {"EGC on", [&](CpuState* c) { regs(c); kt_virura_egc_on(c); pc98_out16(c, 0x4A8, 0x0F0F); c->flags = 0x0ED7; }},
         {"EGC already off", [&](CpuState* c) { regs(c); c->flags = 0x0002; }},
     };
     EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x0094, virura_0094), off), 2);
@@ -120,7 +108,7 @@ TEST_F(ViruraDiff, BlockCopyThroughTheEgc) {
         return [v, si, di, page](CpuState* c) {
             kt_vram_restore(v);
             pc98_out8(c, 0xA6, (uint8_t)page);
-            egc_on(c);
+            kt_virura_egc_on(c);
             c->ds = 0xA800;
             c->es = 0xB800;
             c->si = si;

@@ -25,12 +25,50 @@ struct Row {
 // so far with their code lengths (8 unless the driver's table says less).
 const Row rows[] = {
     {0x004C, virura_004c, 8}, {0x004D, virura_004d, 8}, {0x004E, virura_004e, 8},
-    {0x0059, virura_0059, 8}, {0x0094, virura_0094, 8}, {0x00B9, virura_00b9, 8},
+    {0x0059, virura_0059, 8}, {0x0094, virura_0094, 8},
+    {0x00B8, virura_00b8, 1},
+    {0x00B9, virura_00b9, 8},
     {0x00C3, virura_00c3, 8}, {0x00CC, virura_00cc, 8}, {0x00CF, virura_00cf, 7},
-    {0x00D2, virura_00d2, 4}, {0x072C, virura_072c, 8}, {0x0730, virura_0730, 8},
+    {0x00D2, virura_00d2, 4},
+    // The background map draw through the EGC, its rows, cells and columns.
+    {0x00D6, virura_00d6, 8}, {0x00E0, virura_00e0, 8}, {0x0103, virura_0103, 7},
+    {0x0159, virura_0159, 8}, {0x0190, virura_0190, 8}, {0x0230, virura_0230, 8},
+    {0x0245, virura_0245, 8}, {0x026F, virura_026f, 8}, {0x02B8, virura_02b8, 8},
+    {0x030C, virura_030c, 1}, {0x030D, virura_030d, 8}, {0x030F, virura_030f, 8},
+    {0x0316, virura_0316, 8}, {0x0330, virura_0330, 5}, {0x0333, virura_0333, 2},
+    {0x0335, virura_0335, 8}, {0x034E, virura_034e, 8}, {0x035E, virura_035e, 8},
+    {0x0384, virura_0384, 8}, {0x0391, virura_0391, 8}, {0x03A5, virura_03a5, 8},
+    {0x03CF, virura_03cf, 8}, {0x03F0, virura_03f0, 8}, {0x0402, virura_0402, 8},
+    {0x0410, virura_0410, 8}, {0x0445, virura_0445, 8}, {0x0459, virura_0459, 8},
+    {0x0460, virura_0460, 8}, {0x04A0, virura_04a0, 8}, {0x04A2, virura_04a2, 8},
+    {0x04A4, virura_04a4, 8}, {0x04A6, virura_04a6, 8}, {0x04A8, virura_04a8, 8},
+    {0x04AC, virura_04ac, 8}, {0x04AE, virura_04ae, 8}, {0x04B0, virura_04b0, 8},
+    {0x04DF, virura_04df, 8}, {0x0509, virura_0509, 8}, {0x0541, virura_0541, 8},
+    {0x0574, virura_0574, 8}, {0x05B0, virura_05b0, 8}, {0x05D8, virura_05d8, 8},
+    {0x05FB, virura_05fb, 8}, {0x061E, virura_061e, 8}, {0x063B, virura_063b, 8},
+    {0x0645, virura_0645, 8},
+    {0x0725, virura_0725, 7}, {0x072C, virura_072c, 8}, {0x0730, virura_0730, 8},
+    {0x076A, virura_076a, 8}, {0x079F, virura_079f, 6}, {0x07A5, virura_07a5, 8},
+    {0x07D0, virura_07d0, 5}, {0x07D5, virura_07d5, 8}, {0x0820, virura_0820, 8},
+    {0x0926, virura_0926, 1}, {0x0927, virura_0927, 8}, {0x0958, virura_0958, 8},
+    {0x09BF, virura_09bf, 8}, {0x09F7, virura_09f7, 8}, {0x0A45, virura_0a45, 8},
+    {0x0A72, virura_0a72, 8}, {0x0AAA, virura_0aaa, 8},
+    // The map draw by the processor and its cells.
+    {0x0AD8, virura_0ad8, 8}, {0x0BB2, virura_0bb2, 8}, {0x0BBE, virura_0bbe, 8},
+    {0x0C0F, virura_0c0f, 8}, {0x0C21, virura_0c21, 8}, {0x0C3F, virura_0c3f, 8},
+    {0x0C58, virura_0c58, 8}, {0x0C9C, virura_0c9c, 8}, {0x0CB1, virura_0cb1, 8},
+    {0x0CC0, virura_0cc0, 8}, {0x0CCC, virura_0ccc, 8}, {0x0CCF, virura_0ccf, 8},
+    {0x0CF0, virura_0cf0, 5}, {0x0CF5, virura_0cf5, 8}, {0x0D18, virura_0d18, 8},
+    {0x0D54, virura_0d54, 8}, {0x0E8E, virura_0e8e, 8}, {0x0EB0, virura_0eb0, 8},
+    {0x0EE8, virura_0ee8, 8}, {0x0F00, virura_0f00, 8}, {0x0F0F, virura_0f0f, 8},
+    {0x0F3F, virura_0f3f, 8}, {0x0F50, virura_0f50, 8}, {0x0FCF, virura_0fcf, 8},
+    {0x0FE8, virura_0fe8, 8}, {0x1066, virura_1066, 8}, {0x1075, virura_1075, 8},
     {0x1084, virura_1084, 8}, {0x1085, virura_1085, 7}, {0x108C, virura_108c, 8},
     {0x10B8, virura_10b8, 4}, {0x10BC, virura_10bc, 8}, {0x10E0, virura_10e0, 8},
     {0x1112, virura_1112, 8}, {0x1130, virura_1130, 6}, {0x1136, virura_1136, 8},
+    {0x12B2, virura_12b2, 8}, {0x12C0, virura_12c0, 8}, {0x1360, virura_1360, 8},
+    {0x13B0, virura_13b0, 8}, {0x13D5, virura_13d5, 8}, {0x1400, virura_1400, 8},
+    {0x1598, virura_1598, 8},
     {0x163B, virura_163b, 8}, {0x1660, virura_1660, 8}, {0x1680, virura_1680, 4},
     {0x1684, virura_1684, 8}, {0x16A0, virura_16a0, 8}, {0x16C0, virura_16c0, 8},
     {0x16D0, virura_16d0, 8}, {0x1734, virura_1734, 8}, {0x17BD, virura_17bd, 8},
@@ -76,6 +114,8 @@ TEST(ViruraModule, Descriptor) {
     EXPECT_EQ(grp_set_scroll, virura_4695);
     EXPECT_EQ(grp_restore_background, virura_072c);
     EXPECT_EQ(grp_put_dispatch, virura_163b);
+    EXPECT_EQ(grp_put_cell, virura_12b2);
+    EXPECT_EQ(grp_put_tall_cell, virura_13d5);
 }
 
 struct ViruraModuleFile : KtViruraTest {};
