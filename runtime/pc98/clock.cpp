@@ -5,11 +5,13 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "runtime/core/detect.h"
 #include "runtime/core/log.h"
 #include "runtime/pc98/bios.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
+#include "runtime/host/host.h"
 #include "runtime/host/keyboard.h"
 #include "runtime/host/state_stream.h"
 
@@ -95,6 +97,16 @@ void pc98_init(CpuState* cpu) {
         poke_bios_byte(cpu, 0x054D, (uint8_t)(cpu->mem[0x054D] | 0x40));
     } else {
         video_set_egc_present(0);
+        // Without the EGC the main program loads GRPGDC.COM, which the
+        // English translation did not change: it converts text codes the
+        // Japanese way, so English text comes out as other characters.
+        if (rt_english_build) {
+            static const char notice[] =
+                "GRPGDC.COM has no English text conversion: without the EGC (KESTO_EGC=0) English text shows "
+                "wrong characters.";
+            rt_log("%s", notice);
+            host_osd_message(notice, 10);
+        }
     }
     // Read by the sound-board check before it uses port A460h.
     poke_bios_byte(cpu, 0xFD802, 0x27);

@@ -121,6 +121,10 @@ uint8_t pc98_in8(CpuState* cpu, uint16_t port);
 uint16_t pc98_in16(CpuState* cpu, uint16_t port);
 void pc98_out8(CpuState* cpu, uint16_t port, uint8_t value);
 void pc98_out16(CpuState* cpu, uint16_t port, uint16_t value);
+// Called, when set, with every byte that these entry points read (write 0)
+// or write (write 1), after the machine has handled it; for observers such
+// as a port log. Null by default.
+extern void (*pc98_port_watch)(uint16_t port, uint8_t value, int write);
 // The machine's own byte ports, after the video part declined them.
 uint8_t pc98_port_in(CpuState* cpu, uint16_t port);
 void pc98_port_out(CpuState* cpu, uint16_t port, uint8_t value);

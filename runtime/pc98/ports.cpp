@@ -157,15 +157,18 @@ void pc98_port_out(CpuState* cpu, uint16_t port, uint8_t value) {
 // ---------------------------------------------------------------------------
 // Entry points of IN and OUT.
 
+void (*pc98_port_watch)(uint16_t port, uint8_t value, int write) = nullptr;
+
 static inline uint8_t read_byte(CpuState* cpu, uint16_t port) {
     uint8_t b;
-    if (video_port_in(port, &b)) return b;
-    return pc98_port_in(cpu, port);
+    if (!video_port_in(port, &b)) b = pc98_port_in(cpu, port);
+    if (pc98_port_watch) pc98_port_watch(port, b, 0);
+    return b;
 }
 
 static inline void write_byte(CpuState* cpu, uint16_t port, uint8_t value) {
-    if (video_port_out(port, value)) return;
-    pc98_port_out(cpu, port, value);
+    if (!video_port_out(port, value)) pc98_port_out(cpu, port, value);
+    if (pc98_port_watch) pc98_port_watch(port, value, 1);
 }
 
 uint8_t pc98_in8(CpuState* cpu, uint16_t port) {

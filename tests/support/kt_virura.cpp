@@ -196,7 +196,7 @@ void KtViruraTest::SetUp() {
 void KtViruraTest::place() {
     // A new twin only when the 32 signature bytes changed.
     if (!twin || memcmp(twin_head, image.file.data(), 32) != 0) {
-        twin = kt_program_twin(&virura_module, image);
+        twin = kt_program_twin(real ? real : &virura_module, image);
         memcpy(twin_head, image.file.data(), 32);
     }
     kt_poke_bytes(*cpu, kt_lin(seg, 0), image.file);

@@ -108,6 +108,7 @@ class KtViruraTest : public KtProgramTest {
     uint16_t seg = 0;        // driver segment (the main program's driver area)
     uint16_t stack_seg = 0;  // the caller's stack segment
     const ModuleDescriptor* twin = nullptr;
+    const ModuleDescriptor* real = nullptr;  // the descriptor twinned (null: VIRURA.COM's)
     uint8_t twin_head[32] = {0};
 
     void SetUp() override;

@@ -3,6 +3,8 @@
 #include <math.h>
 #include <string.h>
 
+#include "runtime/core/detect.h"
+#include "runtime/host/notices.h"
 #include "tests/runtime/pc98/machine_test.h"
 
 namespace {
@@ -305,6 +307,36 @@ TEST_F(SnapshotTest, FractionKeepsTheExactCharge) {
     b.pos = 0;
     pc98_state_fields(read_io, &b, 1);
     EXPECT_EQ(pc98_clock.port_cycle_millionths, 720000);
+}
+
+// The English build without the EGC runs GRPGDC.COM, whose text conversion
+// is the Japanese one: one log line and the same on-screen notice say so.
+TEST_F(ClockTest, EnglishBuildWithoutTheEgcIsTold) {
+    const std::string notice =
+        "GRPGDC.COM has no English text conversion: without the EGC (KESTO_EGC=0) English text shows wrong "
+        "characters.";
+    for (int english : {0, 1})
+        for (const char* egc : {"0", "1"}) {
+            SCOPED_TRACE(testing::Message() << "english " << english << " KESTO_EGC " << egc);
+            KtChild r = kt_run_child([&] {
+                clear_settings();
+                kt_setenv("KESTO_FAST", "1");
+                kt_setenv("KESTO_SOUND", "none");
+                kt_setenv("KESTO_EGC", egc);
+                host_osd_reset();
+                rt_english_build = english;
+                pc98_init(&m.cpu);
+                for (int i = 0; i < host_osd_count; i++)
+                    printf("|%s|%d", host_osd_queue[i].text, (int)host_osd_queue[i].seconds);
+            });
+            bool told = english && egc[0] == '0';
+            EXPECT_EQ(r.out, told ? "|" + notice + "|10" : "");
+            size_t at = r.err.find("[rt] " + notice + "\n");
+            EXPECT_EQ(at != std::string::npos, told) << r.err;
+            if (told) {
+                EXPECT_EQ(r.err.find(notice, at + 6), std::string::npos);
+            }
+        }
 }
 
 }  // namespace

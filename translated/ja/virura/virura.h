@@ -11,16 +11,12 @@
 #include "runtime/core/insn.h"
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/virura/virura_entries.h"
+#include "translated/modules/grpsvc/grpsvc.h"
 
 RT_DECLARE_PROGRAM_HELPERS(virura)
 
 // Hand-written forms where the driver's helpers differ from the generic ones.
-void virura_set_flags8(CpuState* cpu, uint8_t r);    // ORs ZF, SF, PF of r in; clears nothing
-void virura_set_flags16(CpuState* cpu, uint16_t r);  // ORs ZF, SF, PF (low byte) of r in
-uint8_t virura_cmp8(CpuState* cpu, uint8_t a, uint8_t b);     // flags of a - b; the difference
-uint16_t virura_cmp16(CpuState* cpu, uint16_t a, uint16_t b);
-void virura_cmp8_10h(CpuState* cpu, uint8_t a);               // flags of a - 10h
-uint8_t virura_sbb8(CpuState* cpu, uint8_t a, uint8_t b, int carry);  // a - b - carry (0 or 1)
+GRPSVC_DECLARE_FLAG_HELPERS(virura)
 
 // The driver's data in its own segment (offsets from CS). Where another
 // description of the driver calls the same bytes otherwise, that name is

@@ -4,24 +4,7 @@
 
 RT_DEFINE_PROGRAM_HELPERS(virura)
 
-__attribute__((noinline)) void virura_set_flags8(CpuState* cpu, uint8_t r) {
-    cpu->flags |= rt_flags_zsp(r, 0x80);
-}
-__attribute__((noinline)) void virura_set_flags16(CpuState* cpu, uint16_t r) {
-    cpu->flags |= rt_flags_zsp(r, 0x8000);
-}
-__attribute__((noinline)) uint8_t virura_cmp8(CpuState* cpu, uint8_t a, uint8_t b) {
-    return rt_flags_sub8(cpu, a, b);
-}
-__attribute__((noinline)) uint16_t virura_cmp16(CpuState* cpu, uint16_t a, uint16_t b) {
-    return rt_flags_sub16(cpu, a, b);
-}
-__attribute__((noinline)) void virura_cmp8_10h(CpuState* cpu, uint8_t a) {
-    rt_flags_sub8(cpu, a, 0x10);
-}
-__attribute__((noinline)) uint8_t virura_sbb8(CpuState* cpu, uint8_t a, uint8_t b, int carry) {
-    return (uint8_t)rt_flags_subw(cpu, a, b, carry ? 1u : 0u, 0x80);
-}
+GRPSVC_DEFINE_FLAG_HELPERS(virura)
 
 const ModuleEntry virura_entries[] = {RT_ENTRY_ROWS(VIRURA_ENTRIES, virura) RT_ENTRY_END};
 

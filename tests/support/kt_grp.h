@@ -1,0 +1,106 @@
+// Test support for both builds of the graphics driver ("GRPGDC.COM" without
+// the EGC, "VIRURA.COM" with it): a synthetic driver image of either build,
+// whose offsets from 0630h up lie the build's shift higher in the EGC build;
+// the image placed at a driver segment of its own, reached through the
+// dispatcher by its signature; the colour of a pixel of a page; a log of the
+// port accesses with the machine's real ports behind it.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/kt_virura.h"
+
+struct KtGrpBuild {
+    const char* name;
+    const ModuleDescriptor* module;  // the real descriptor
+    uint16_t shift;                  // offsets from 0630h up: this much higher than GRPGDC.COM's
+    size_t image_size;
+};
+extern const KtGrpBuild kt_grp_gdc;  // GRPGDC.COM, shift 0
+extern const KtGrpBuild kt_grp_egc;  // VIRURA.COM, shift 4Dh
+
+// The offset in build b of what GRPGDC.COM holds at `off`.
+uint16_t kt_grp_at(const KtGrpBuild& b, uint16_t off);
+
+// GRPGDC.COM offsets of the driver's tables and variables.
+enum : uint16_t {
+    KT_GRP_WIDTH_TABLE = 0x159C,
+    KT_GRP_SCROLL_LEN_BITS = 0x46D4,
+    KT_GRP_GLYPH_WIDE = 0x4957,
+    KT_GRP_GLYPH_SHIFTED = 0x4997,
+    KT_GRP_GLYPH_RAW = 0x49B7,
+    KT_GRP_TEXT_COLOUR = 0x49D7,
+    KT_GRP_COLOUR_TABLE = 0x4D60,
+    KT_GRP_LINE_STATE = 0x4DA0,
+    KT_GRP_PIXEL_MASKS = 0x4DBE,
+    KT_GRP_FADE_PALETTE = 0x4DD6,
+    KT_GRP_FADE_FRACTION = 0x4E06,
+    KT_GRP_LINE_OFFSETS = 0x5446,
+    KT_GRP_WIDEN_TABLE = 0x5766,
+    KT_GRP_ROW_FIRST = 0x5966,
+    KT_GRP_ROW_END = 0x5967,
+    KT_GRP_PAGE = 0x5990,
+    KT_GRP_SCREEN_LINES = 0x5993,
+};
+
+// Word n of the service table: the GRPGDC.COM offsets of our own numbering
+// (the driver file's order is not known here), in build b.
+enum { KT_GRP_SERVICES = 38 };
+extern const uint16_t kt_grp_services[KT_GRP_SERVICES];
+uint16_t kt_grp_service(const KtGrpBuild& b, int n);
+
+// The image of build b: service table, width table (every width the first
+// put routine), colour table of kt_virura_tile, pixel masks 80h >> i, line
+// offsets 80 y, widen table of kt_virura_widened, the variables (grp_page 1,
+// grp_screen_lines 400, row window 0 to 12, scroll length bits 0, everything
+// else 0). Code bytes are 90h.
+KtImage kt_grp_image(const KtGrpBuild& b);
+
+// The colour (0-15) of pixel x, y of a page, from its four planes.
+uint8_t kt_grp_pixel(int page, int x, int y);
+
+// Port accesses while a log lives (one at a time).
+struct KtPortAccess {
+    uint16_t port;
+    uint8_t value;
+    bool write;
+    int32_t frame;  // frames ended before the access (not compared)
+    bool operator==(const KtPortAccess& o) const { return port == o.port && value == o.value && write == o.write; }
+};
+class KtPortLog {
+  public:
+    KtPortLog();
+    ~KtPortLog();
+    std::vector<KtPortAccess> all;
+    // The writes only, or the accesses of the ports given.
+    std::vector<KtPortAccess> writes() const;
+    std::vector<KtPortAccess> of(std::initializer_list<uint16_t> ports) const;
+    void clear() { all.clear(); }
+};
+// "OUT A2h,70h IN A0h=04h ..." for a failure message.
+std::string kt_port_text(const std::vector<KtPortAccess>& log);
+// A write, a read, for expected logs.
+inline KtPortAccess kt_out(uint16_t port, uint8_t v) { return {port, v, true, 0}; }
+inline KtPortAccess kt_in(uint16_t port, uint8_t v) { return {port, v, false, 0}; }
+
+// kt_changed with the flags word left out.
+std::string kt_changed_but_flags(const KtRegs& before, const KtRegs& after);
+
+// The driver fixture over either build (GRPGDC.COM unless a test sets
+// `build` before SetUp).
+class KtGrpTest : public KtViruraTest {
+  protected:
+    const KtGrpBuild* build = &kt_grp_gdc;
+    void SetUp() override;
+    // The offset in this build of what GRPGDC.COM holds at `off`.
+    uint16_t at(uint16_t off) const { return kt_grp_at(*build, off); }
+    // Switches to build b: a new image and its placement.
+    void use(const KtGrpBuild& b);
+    // Service of this build at GRPGDC.COM's offset `off`.
+    bool grp_service(uint16_t off) { return service(at(off)); }
+
+  private:
+    const ModuleDescriptor* twins[2] = {nullptr, nullptr};  // one per build, made once
+};

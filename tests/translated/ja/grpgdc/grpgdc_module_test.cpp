@@ -1,0 +1,114 @@
+// The driver's descriptor: name, load offset, signature, mask and the entry
+// table; a far call to the image at a segment of its own, found by its
+// signature; an offset without translation.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/core/dispatch.h"
+#include "runtime/core/registry.h"
+#include "tests/support/kt_grp.h"
+#include "translated/ja/grpgdc/grpgdc.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+struct Row {
+    uint16_t off;
+    TranslatedFn fn;
+    unsigned len;
+};
+
+// Written out here, not taken from the list: the entries built so far with
+// their code lengths (8 unless the driver's table says less).
+const Row rows[] = {
+    {0x0630, grpgdc_0630, 8}, {0x0643, grpgdc_0643, 8}, {0x0645, grpgdc_0645, 8}, {0x0655, grpgdc_0655, 8},
+    {0x0663, grpgdc_0663, 8}, {0x066E, grpgdc_066e, 8}, {0x0679, grpgdc_0679, 8}, {0x0692, grpgdc_0692, 8},
+    {0x1037, grpgdc_1037, 8}, {0x103F, grpgdc_103f, 8}, {0x1045, grpgdc_1045, 8}, {0x106F, grpgdc_106f, 8},
+    {0x1085, grpgdc_1085, 8}, {0x1093, grpgdc_1093, 8}, {0x10C5, grpgdc_10c5, 8}, {0x10E9, grpgdc_10e9, 8},
+    {0x10F6, grpgdc_10f6, 8}, {0x1110, grpgdc_1110, 8}, {0x1131, grpgdc_1131, 8}, {0x1177, grpgdc_1177, 8},
+    {0x11C7, grpgdc_11c7, 8}, {0x1211, grpgdc_1211, 8}, {0x4648, grpgdc_4648, 8}, {0x4650, grpgdc_4650, 8},
+    {0x468B, grpgdc_468b, 3}, {0x468E, grpgdc_468e, 8}, {0x4699, grpgdc_4699, 8}, {0x46A0, grpgdc_46a0, 5},
+    {0x46AA, grpgdc_46aa, 8}, {0x46D6, grpgdc_46d6, 8}, {0x46E2, grpgdc_46e2, 8}, {0x46EC, grpgdc_46ec, 8},
+    {0x46F0, grpgdc_46f0, 8}, {0x472C, grpgdc_472c, 5}, {0x4731, grpgdc_4731, 8}, {0x4792, grpgdc_4792, 8},
+    {0x47F3, grpgdc_47f3, 1}, {0x47F4, grpgdc_47f4, 8}, {0x4861, grpgdc_4861, 8}, {0x4880, grpgdc_4880, 8},
+    {0x4890, grpgdc_4890, 8}, {0x48D0, grpgdc_48d0, 1}, {0x48D1, grpgdc_48d1, 8}, {0x490B, grpgdc_490b, 8},
+    {0x493B, grpgdc_493b, 8},
+};
+
+TEST(GrpgdcModule, Descriptor) {
+    const size_t n = sizeof rows / sizeof rows[0];
+    ASSERT_EQ(n, 45u);  // the entries of the display, page, palette, controller, GRCG and text Parts
+    ASSERT_EQ((size_t)GRPGDC_ENTRY_COUNT, n);
+    std::vector<KtEntryRow> want;
+    for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
+    // GRCG off: XOR AL,AL; OUT 7Ch,AL; RET, the one stated hash.
+    want = kt_with_code_bytes(want, {{0, 0x472C, {0x32, 0xC0, 0xE6, 0x7C, 0xC3}}});
+    kt_expect_module(&grpgdc_module, "GRPGDC.COM", 0, 0x1c5137afeea0e60bull, 0xFFFFFFFFu, want);
+    for (size_t i = 0; i < n; i++) {
+        const ModuleEntry& e = grpgdc_module.entries[i];
+        EXPECT_EQ(e.code_len, rows[i].len) << std::hex << e.off;
+        if (e.off == 0x472C)
+            EXPECT_EQ(e.code_hash, 0x66a4b0c28a796642ull);
+        else
+            EXPECT_EQ(e.code_hash, RT_CODE_HASH_FROM_FILE) << std::hex << e.off;
+    }
+    EXPECT_EQ(grp_set_tile_colour, grpgdc_46ec);
+    EXPECT_EQ(grp_grcg_off, grpgdc_472c);
+    EXPECT_EQ(grp_gdc_command, grpgdc_468e);
+    EXPECT_EQ(grp_glyph_fetch, grpgdc_47f4);
+    EXPECT_EQ(grp_sjis_to_jis, grpgdc_4861);
+    // The translation, not the placeholder, is in the list of all programs.
+    bool listed = false;
+    for (int i = 0; rt_all_modules[i]; i++)
+        if (rt_all_modules[i] == &grpgdc_module) listed = true;
+    EXPECT_TRUE(listed);
+    EXPECT_NE(grpgdc_module.entries, nullptr);
+    EXPECT_EQ(grpgdc_module.entries[0].func, grpgdc_0630);
+}
+
+struct GrpgdcModuleFile : KtGrpTest {};
+
+// A segment that no loaded program covers: the dispatcher finds the image by
+// the signature of its first 32 bytes and runs the set-up service there.
+TEST_F(GrpgdcModuleFile, FarCallFoundBySignatureRunsTheSetUp) {
+    for (uint16_t s : {seg, (uint16_t)0x3456}) {
+        SCOPED_TRACE(s);
+        seg = s;
+        place();
+        put_byte(grp_page, 0);
+        const ModuleDescriptor* m = nullptr;
+        uint16_t base = 0;
+        EXPECT_EQ(rt_resolve(cpu, s, 0x0630, &m, &base), grpgdc_0630);
+        EXPECT_EQ(m, twin);
+        EXPECT_EQ(base, s);
+        cpu->ax = 0;
+        ASSERT_TRUE(service(0x0630));
+        EXPECT_EQ(byte_at(grp_page), 1);
+        EXPECT_EQ(cpu->ax & 0xFF, 1);
+    }
+}
+
+// 0640h has no entry: the far call goes to the interpreter, which reports
+// it once.
+TEST_F(GrpgdcModuleFile, FarCallWithoutEntryIsInterpreted) {
+    kt_virura_put_byte(image, 0x0640, 0xCB);  // RETF
+    KtChild child = kt_run_child([&] {
+        place();
+        for (int i = 0; i < 2; i++) {
+            if (!service(0x0640)) {
+                printf("bad return\n");
+                return;
+            }
+        }
+        printf("returned\n");
+    });
+    EXPECT_EQ(child.exit_code, 0);
+    EXPECT_EQ(child.out, "returned\n");
+    std::string line = "GRPGDC.COM: far call to 0000:0640 is not recompiled: interpreted";
+    size_t first = child.err.find(line);
+    EXPECT_NE(first, std::string::npos) << child.err;
+    EXPECT_EQ(child.err.find(line, first + 1), std::string::npos) << child.err;
+}
+
+}  // namespace

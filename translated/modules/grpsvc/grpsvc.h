@@ -1,0 +1,196 @@
+// Routines that both builds of the graphics driver carry: the GRCG colour
+// and switch, the display controller's commands and the vertical scroll; the
+// display mode, page flip and retrace wait; the page-to-page copies and the
+// row window; the palette and its fades; glyphs from the font ROM and the
+// character services. The build without the EGC ("GRPGDC.COM") holds them
+// lower in its segment than the EGC build ("VIRURA.COM"), with its variables
+// moved alike, and each build lists its own inner entries.
+//
+// Each routine is written once here and takes its build's layout record:
+// every offset it uses (variables, polling keys, return offsets) and the
+// entries of the build that it calls. Each build has one-line entry
+// functions under its own names that pass its layout (and, for a routine
+// with inner entries, where to start).
+#pragma once
+#include "runtime/core/insn.h"
+
+// The hand-written flag helpers of a driver build, beside its
+// RT_DEFINE_PROGRAM_HELPERS: the flag setters OR ZF, SF and PF into FLAGS and
+// clear nothing (the caller has cleared them); the compares and SBB replace
+// CF, PF, AF, ZF, SF and OF and keep every other bit.
+#define GRPSVC_DECLARE_FLAG_HELPERS(p)                                  \
+    void p##_set_flags8(CpuState* cpu, uint8_t r);                      \
+    void p##_set_flags16(CpuState* cpu, uint16_t r);                    \
+    uint8_t p##_cmp8(CpuState* cpu, uint8_t a, uint8_t b);              \
+    uint16_t p##_cmp16(CpuState* cpu, uint16_t a, uint16_t b);          \
+    void p##_cmp8_10h(CpuState* cpu, uint8_t a);                        \
+    uint8_t p##_sbb8(CpuState* cpu, uint8_t a, uint8_t b, int carry);
+#define GRPSVC_DEFINE_FLAG_HELPERS(p)                                                               \
+    __attribute__((noinline)) void p##_set_flags8(CpuState* cpu, uint8_t r) {                      \
+        cpu->flags |= rt_flags_zsp(r, 0x80);                                                        \
+    }                                                                                               \
+    __attribute__((noinline)) void p##_set_flags16(CpuState* cpu, uint16_t r) {                    \
+        cpu->flags |= rt_flags_zsp(r, 0x8000);                                                      \
+    }                                                                                               \
+    __attribute__((noinline)) uint8_t p##_cmp8(CpuState* cpu, uint8_t a, uint8_t b) {              \
+        return rt_flags_sub8(cpu, a, b);                                                            \
+    }                                                                                               \
+    __attribute__((noinline)) uint16_t p##_cmp16(CpuState* cpu, uint16_t a, uint16_t b) {          \
+        return rt_flags_sub16(cpu, a, b);                                                           \
+    }                                                                                               \
+    __attribute__((noinline)) void p##_cmp8_10h(CpuState* cpu, uint8_t a) { rt_flags_sub8(cpu, a, 0x10); } \
+    __attribute__((noinline)) uint8_t p##_sbb8(CpuState* cpu, uint8_t a, uint8_t b, int carry) {   \
+        return (uint8_t)rt_flags_subw(cpu, a, b, carry ? 1u : 0u, 0x80);                            \
+    }
+
+// ---------------------------------------------------------------------------
+// GRCG colour and switch, display-controller command and parameters, scroll.
+
+struct GrpGdcLayout {
+    uint16_t colour_table;     // 16 x 4 GRCG tile bytes
+    uint16_t scroll_len_bits;  // word ORed into both scroll length words
+    uint16_t command_wait_jump;  // JNZ of the command's status wait
+    uint16_t param_wait_jump;    // JNZ of the parameter's status wait
+    uint8_t param_tail_count;    // instructions from the parameter's POP AX to its RET
+    uint16_t sequence_command_return;     // the SCROLL sequence's call of the command
+    uint16_t sequence_param_return[4];    // its four calls of the parameter word
+    uint16_t scroll_sequence_return;      // the scroll service's call of the sequence
+    uint16_t colour_service_return;       // the colour service's call of the tile colour
+    uint16_t grcg_off_service_return;     // the switch-off service's call
+    TranslatedFn gdc_command, gdc_param, scroll_sequence, set_tile_colour, grcg_off;
+};
+
+// Where the scroll service, the parameter word and the tile colour start.
+enum GrpScrollStart {
+    GRPSVC_SCROLL_ENTRY,
+    GRPSVC_SCROLL_AT_STORE_JUMP,  // the JNZ after the test of port 31h bit 7
+    GRPSVC_SCROLL_AT_POPA,        // POPA; STI; RETF
+};
+enum GrpParamStart { GRPSVC_PARAM_ENTRY, GRPSVC_PARAM_AFTER_WAIT };
+enum GrpColourStart { GRPSVC_COLOUR_ENTRY, GRPSVC_COLOUR_AFTER_TEST };
+
+void grpsvc_scroll(CpuState* cpu, const GrpGdcLayout* lay, int start);
+void grpsvc_gdc_command(CpuState* cpu, const GrpGdcLayout* lay);
+void grpsvc_gdc_param(CpuState* cpu, const GrpGdcLayout* lay, int start);
+void grpsvc_scroll_sequence(CpuState* cpu, const GrpGdcLayout* lay);
+void grpsvc_set_tile_colour(CpuState* cpu, const GrpGdcLayout* lay, int start);
+void grpsvc_grcg_off(CpuState* cpu);
+void grpsvc_colour_service(CpuState* cpu, const GrpGdcLayout* lay);
+void grpsvc_grcg_off_service(CpuState* cpu, const GrpGdcLayout* lay);
+
+// ---------------------------------------------------------------------------
+// Display mode, graphics on and off, page flip, retrace wait.
+
+struct GrpDisplayLayout {
+    uint16_t page;          // byte: bit 1 the next access page, bit 0 the next shown page
+    uint16_t screen_lines;  // word: 192 or 400
+    uint16_t retrace_end_jump;    // the wait's loop while the retrace bit is set
+    uint16_t retrace_start_jump;  // its loop while the bit is clear
+};
+enum GrpLinesStart { GRPSVC_LINES_ENTRY, GRPSVC_LINES_AFTER_CH };
+enum GrpVsyncStart { GRPSVC_VSYNC_ENTRY, GRPSVC_VSYNC_AFTER_PUSH };
+
+void grpsvc_display_setup(CpuState* cpu, const GrpDisplayLayout* lay);
+void grpsvc_lines_200(CpuState* cpu, const GrpDisplayLayout* lay, int start);
+void grpsvc_lines_400(CpuState* cpu, const GrpDisplayLayout* lay);
+void grpsvc_graphics_switch(CpuState* cpu, uint8_t function);  // INT 18h AH = 40h on, 41h off
+void grpsvc_flip(CpuState* cpu, const GrpDisplayLayout* lay);
+void grpsvc_vsync(CpuState* cpu, const GrpDisplayLayout* lay, int start);
+
+// ---------------------------------------------------------------------------
+// Page-to-page copies and the row window.
+
+struct GrpPageLayout {
+    uint16_t page;       // byte: the page state of the flip
+    uint16_t row_first;  // byte: first cell row of the row window
+    uint16_t row_end;    // byte: the row after the last
+    uint16_t from_shown_loop_jump;  // LOOP of the copy out of the page shown
+    uint16_t to_shown_loop_jump;    // LOOP of the copy into the page shown
+    uint16_t from_shown_return[4];  // the whole-page copies' calls, plane by plane
+    uint16_t to_shown_return[4];    // the off-screen copy's calls
+    TranslatedFn copy_from_shown, copy_to_shown;
+};
+// Where a copy loop starts: its entry, its LOOP (with the loop's state on
+// the stack) or the second shift of a pass (AL = grp_page, the word read on
+// the stack), the one inner entry of each build.
+enum GrpCopyStart { GRPSVC_COPY_ENTRY, GRPSVC_COPY_AT_LOOP, GRPSVC_COPY_AT_SECOND_SHIFT };
+// Where the copies out of the page shown start.
+enum GrpShownStart {
+    GRPSVC_SHOWN_ALL,               // lines 0-399: PUSHA, PUSH DS, PUSH ES, CX = 16000
+    GRPSVC_SHOWN_ALL_AFTER_PUSHA,   // the same after the PUSHA
+    GRPSVC_SHOWN_HALF,              // lines 0-199: CX = 8000
+    GRPSVC_SHOWN_PLANES,            // behind the MOV CX: the four planes, the exit
+    GRPSVC_SHOWN_EXIT,              // POP ES; POP DS; POPA; RETF
+};
+
+void grpsvc_page_copy(CpuState* cpu, const GrpPageLayout* lay, int to_shown, int start);
+void grpsvc_copy_from_shown(CpuState* cpu, const GrpPageLayout* lay, int start);
+void grpsvc_copy_to_shown(CpuState* cpu, const GrpPageLayout* lay);
+void grpsvc_row_window(CpuState* cpu, const GrpPageLayout* lay);
+
+// ---------------------------------------------------------------------------
+// Palette and fades.
+
+enum GrpFade {
+    GRPSVC_FADE_FROM_BLACK,  // black up to the palette
+    GRPSVC_FADE_TO_BLACK,    // the palette down to black
+    GRPSVC_FADE_FROM_WHITE,  // white down to the palette
+    GRPSVC_FADE_TO_WHITE,    // the palette up to white
+};
+struct GrpFadeOffsets {
+    uint16_t component_loop_jump;  // LOOP over the 48 components
+    uint16_t step_loop_jump;       // LOOP over the 16 steps
+    uint16_t setter_return;        // return offset of the call of the setter
+};
+struct GrpPaletteLayout {
+    uint16_t fade_palette;   // 48 bytes: integer levels
+    uint16_t fade_fraction;  // 48 bytes: their fractions
+    uint16_t setter_loop_jump;     // JB of the setter's entry loop
+    uint16_t entry_vsync_return;   // the one-entry service's call of the wait
+    uint16_t setter_vsync_return;  // the setter's call of the wait
+    GrpFadeOffsets fade[4];        // by GrpFade
+    TranslatedFn vsync, setter;
+};
+
+void grpsvc_set_palette_entry(CpuState* cpu, const GrpPaletteLayout* lay);
+void grpsvc_set_palette(CpuState* cpu, const GrpPaletteLayout* lay);
+void grpsvc_fade(CpuState* cpu, const GrpPaletteLayout* lay, int fade);
+
+// ---------------------------------------------------------------------------
+// Glyphs from the font ROM and the character services.
+
+struct GrpTextLayout {
+    uint16_t page;           // byte: the page state of the flip
+    uint16_t text_colour;    // byte: colour of the next bitmap copy
+    uint16_t line_offsets;   // 400 words: plane offset of line y
+    uint16_t widen_table;    // 256 words: a glyph byte widened
+    uint16_t glyph_wide;     // 64 bytes
+    uint16_t glyph_shifted;  // 64 bytes
+    uint16_t glyph_raw;      // 32 bytes (the second half of glyph_shifted)
+    // The glyph fetch counts the font-ROM line in DL (0) or in BL (1).
+    int fetch_line_in_bl;
+    uint16_t fetch_convert_return;  // its call of the conversion
+    uint16_t fetch_double_jump;     // LOOP over the lines of a double-byte glyph
+    uint16_t fetch_single_jump;     // LOOP over the lines of a single-byte glyph
+    uint16_t widen_loop_jump;       // LOOP over the raw bytes
+    uint16_t shift_loop_jump;       // LOOP over the lines of the shifted copy
+    // The character services: the calls of the fetch, the widening and the
+    // two bitmap copies (shadow, character), 16-line and 32-line service.
+    uint16_t both_returns[4];
+    uint16_t tall_returns[4];
+    uint16_t both_pages_return[2];  // the two-page copy's calls of the row copy
+    uint16_t rows_colour_return, rows_off_return, rows_loop_jump;  // row copy
+    uint16_t tall_colour_return, tall_off_return, tall_loop_jump;  // doubled rows
+    TranslatedFn glyph_fetch, sjis_to_jis, widen, both_pages, rows, tall_rows, set_tile_colour, grcg_off;
+};
+enum GrpConvertStart { GRPSVC_CONVERT_ENTRY, GRPSVC_CONVERT_SECOND_HALF };
+
+void grpsvc_glyph_fetch(CpuState* cpu, const GrpTextLayout* lay);
+void grpsvc_sjis_to_jis(CpuState* cpu, int start);
+void grpsvc_widen(CpuState* cpu, const GrpTextLayout* lay);
+// The character with its shadow: tall = 0 16 lines on both pages, 1 every
+// line twice on the access page.
+void grpsvc_draw_char(CpuState* cpu, const GrpTextLayout* lay, int tall);
+void grpsvc_both_pages(CpuState* cpu, const GrpTextLayout* lay);
+void grpsvc_rows(CpuState* cpu, const GrpTextLayout* lay);
+void grpsvc_tall_rows(CpuState* cpu, const GrpTextLayout* lay);
