@@ -31,8 +31,8 @@ KtBytes kt_enemy_type_bytes(const KtEnemyType& t);
 enum : uint16_t {
     KT_ENEMY_IMAGE_BYTES = 0x47E0,  // the main program's overlay area
     KT_ENEMY_DATA = 0x1900,         // where the builder puts descriptors and lists first
-    KT_ENEMY_DROP_FE = 0x0762,      // drop choices of carried kind FEh (53 bytes)
-    KT_ENEMY_DROP_FD = 0x0797,      // of carried kind FDh (10 bytes)
+    KT_ENEMY_DROP_FE = ENEMY_DROP_FE,  // drop choices of carried kind FEh (53 bytes)
+    KT_ENEMY_DROP_FD = ENEMY_DROP_FD,  // of carried kind FDh (10 bytes)
 };
 
 // The image being built, with the layout whose offsets it uses and a cursor

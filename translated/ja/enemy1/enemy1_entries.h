@@ -20,6 +20,15 @@
     X(p, 0, 0x0032, 0032, _, RT_CODE_HASH_FROM_FILE, 8) /* save the host registers */                           \
     X(p, 0, 0x0037, 0037, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
     X(p, 0, 0x0046, 0046, _, RT_CODE_HASH_FROM_FILE, 8) /* set the camera words */                              \
+    X(p, 0, 0x0051, 0051, _, RT_CODE_HASH_FROM_FILE, 8) /* gravity step */                                      \
+    X(p, 0, 0x005F, 005f, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0062, 0062, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x006F, 006f, _, RT_CODE_HASH_FROM_FILE, 1) /* its RET */                                           \
+    X(p, 0, 0x0070, 0070, _, RT_CODE_HASH_FROM_FILE, 8) /* landing */                                           \
+    X(p, 0, 0x007A, 007a, _, RT_CODE_HASH_FROM_FILE, 7)                                                         \
+    X(p, 0, 0x0080, 0080, _, RT_CODE_HASH_FROM_FILE, 1) /* its RET */                                           \
+    X(p, 0, 0x0081, 0081, _, RT_CODE_HASH_FROM_FILE, 8) /* landing with a rebound */                            \
+    X(p, 0, 0x009F, 009f, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
     X(p, 0, 0x00AB, 00ab, _, RT_CODE_HASH_FROM_FILE, 7) /* far: the marked walk */                              \
     X(p, 0, 0x00B2, 00b2, _, RT_CODE_HASH_FROM_FILE, 8) /* the full serial walk */                              \
     X(p, 0, 0x00BF, 00bf, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
@@ -95,8 +104,22 @@
     X(p, 0, 0x04B8, 04b8, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
     X(p, 0, 0x04C6, 04c6, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
     X(p, 0, 0x0581, 0581, _, RT_CODE_HASH_FROM_FILE, 5) /* free DS:SI */                                        \
+    X(p, 0, 0x058A, 058a, _, RT_CODE_HASH_FROM_FILE, 8) /* horizontal step */                                   \
+    X(p, 0, 0x05EC, 05ec, _, RT_CODE_HASH_FROM_FILE, 8) /* face the player */                                   \
+    X(p, 0, 0x0601, 0601, _, RT_CODE_HASH_FROM_FILE, 5)                                                         \
+    X(p, 0, 0x062A, 062a, _, RT_CODE_HASH_FROM_FILE, 8) /* aim at the player */                                 \
+    X(p, 0, 0x0652, 0652, _, RT_CODE_HASH_FROM_FILE, 8) /* step along the direction */                          \
+    X(p, 0, 0x06CA, 06ca, _, RT_CODE_HASH_FROM_FILE, 8) /* is the player level? */                              \
     X(p, 0, 0x0740, 0740, _, RT_CODE_HASH_FROM_FILE, 8) /* re-type DS:SI in place */                            \
+    X(p, 0, 0x074A, 074a, _, RT_CODE_HASH_FROM_FILE, 8) /* set the mode */                                      \
+    X(p, 0, 0x074D, 074d, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x07A1, 07a1, _, RT_CODE_HASH_FROM_FILE, 8) /* drop the carried item */                             \
+    X(p, 0, 0x07B2, 07b2, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0806, 0806, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
     X(p, 0, 0x0C89, 0c89, _, RT_CODE_HASH_FROM_FILE, 7) /* far: spawn as the main program asks */               \
+    X(p, 0, 0x122A, 122a, _, RT_CODE_HASH_FROM_FILE, 8) /* mark a descending object */                          \
+    X(p, 0, 0x17ED, 17ed, _, RT_CODE_HASH_FROM_FILE, 8) /* x offset by the facing */                            \
+    X(p, 0, 0x1808, 1808, _, RT_CODE_HASH_FROM_FILE, 8) /* face the player on the first frame */                \
 
 #define ENEMY1_STAGE_ENTRIES(X, p)
 

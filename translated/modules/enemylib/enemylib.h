@@ -43,6 +43,8 @@ enum EnemyOverlayImage : uint16_t {
     // enemy_serial_counter in some descriptions of the overlays).
     ENEMY_MARKED_RECORD_NO = 0x036F,
     ENEMY_SERIAL_RECORD_NO = 0x0371,
+    ENEMY_DROP_FE = 0x0762,          // 53 types: the pick of carried kind FEh
+    ENEMY_DROP_FD = 0x0797,          // 10 types: the pick of carried kind FDh
     ENEMY_OUTCOME_TABLE = 0x0AA2,
     ENEMY_DIRECTION_TABLE = 0x0C90,  // 256 x (dx, dy) signed words
     // The stage's data follows the library; where the library ends differs
@@ -127,6 +129,12 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
     X(0x0037, 0037, _) X(0x003C, 003c, _)                                              \
     X(0x0046, 0046, set_camera)          /* CX DX only */                            \
     X(0x0050, 0050, _)                                                                 \
+    X(0x0051, 0051, fall_step)           /* gravity: +21 grows to 12, added to +36 */ \
+    X(0x005F, 005f, _) X(0x0062, 0062, _) X(0x006F, 006f, _)                           \
+    X(0x0070, 0070, fall_stop)           /* landing: +21 = 0 */                      \
+    X(0x007A, 007a, _) X(0x0080, 0080, _)                                              \
+    X(0x0081, 0081, fall_rebound)        /* landing with a rebound */                \
+    X(0x009F, 009f, _) X(0x00AA, 00aa, _)                                              \
     X(0x00AB, 00ab, schedule_tick)       /* far: the marked walk */                  \
     X(0x00AE, 00ae, _)                                                                 \
     X(0x00B2, 00b2, schedule_walk_serial) /* the full serial walk */                 \
@@ -178,15 +186,51 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
     X(0x047F, 047f, _) X(0x048A, 048a, _) X(0x049F, 049f, _) X(0x04A6, 04a6, _)        \
     X(0x04B2, 04b2, _) X(0x04B8, 04b8, _) X(0x04C6, 04c6, _) X(0x0503, 0503, _)        \
     X(0x0508, 0508, _) X(0x050D, 050d, _) X(0x0512, 0512, _)                           \
+    X(0x0580, 0580, _)                                                                 \
     X(0x0581, 0581, free_object)         /* byte +2 = 0 */                           \
+    X(0x058A, 058a, step_x)              /* horizontal step by +19 */                \
+    X(0x05EC, 05ec, face_player)         /* direction 64 or 192 towards the player */ \
+    X(0x0601, 0601, _)                                                                 \
+    X(0x062A, 062a, aim_at_player)       /* direction from service 28 */             \
+    X(0x0652, 0652, step_direction)      /* step along direction +10 */              \
+    X(0x06CA, 06ca, player_in_band)      /* AX = x distance, FFFFh off the band */   \
     X(0x0740, 0740, change_type)         /* rebuilt as type AL at its own place */   \
-    X(0x0C89, 0c89, spawn_object_far)    /* far: enemy_spawn_entry's shape */
+    X(0x074A, 074a, set_mode)            /* mode AH, animation set AL */             \
+    X(0x074D, 074d, _)                                                                 \
+    X(0x07A1, 07a1, drop_carried)        /* spawns the carried item, service 1 */    \
+    X(0x07B2, 07b2, _) X(0x0806, 0806, _)                                              \
+    X(0x0C89, 0c89, spawn_object_far)    /* far: enemy_spawn_entry's shape */        \
+    X(0x122A, 122a, mark_descending)     /* +9 = 1 while a class-1 object falls */   \
+    X(0x17ED, 17ed, offset_x_by_facing)  /* CX moved by DX towards the facing side */ \
+    X(0x1808, 1808, face_player_first_frame)
 
 #define ENEMYLIB_DECLARE_(off, name, role) \
     void enemylib_##name(CpuState* cpu);   \
     RT_ENTRY_IF_ROLE(role)(constexpr TranslatedFn enemylib_##role = enemylib_##name;)
 ENEMYLIB_ENTRIES(ENEMYLIB_DECLARE_)
 #undef ENEMYLIB_DECLARE_
+
+// Fields of the record at DS:SI.
+static inline uint8_t enemylib_obj8(CpuState* cpu, uint16_t field) {
+    return enemylib_read8(cpu, cpu->ds, (uint16_t)(cpu->si + field));
+}
+static inline uint16_t enemylib_obj16(CpuState* cpu, uint16_t field) {
+    return enemylib_read16(cpu, cpu->ds, (uint16_t)(cpu->si + field));
+}
+static inline void enemylib_set_obj8(CpuState* cpu, uint16_t field, uint8_t v) {
+    enemylib_write8(cpu, cpu->ds, (uint16_t)(cpu->si + field), v);
+}
+static inline void enemylib_set_obj16(CpuState* cpu, uint16_t field, uint16_t v) {
+    enemylib_write16(cpu, cpu->ds, (uint16_t)(cpu->si + field), v);
+}
+
+// MOV AX,n; CALL 0016h, the call returning to `ret` (inside a translated
+// function: a wrong return returns at once).
+#define ENEMYLIB_HOST(n, ret)                         \
+    do {                                              \
+        cpu->ax = (n);                                \
+        RT_NEAR_CALL(cpu, enemylib_call_host, (ret)); \
+    } while (0)
 
 // An overlay's entry-list row of a library entry: X(p, 0, 0x0016, 0016, _,
 // hash, len) with the function p_0016 an alias of enemylib_0016 (see

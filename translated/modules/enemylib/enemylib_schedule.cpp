@@ -26,11 +26,7 @@ inline void next_record(CpuState* cpu, uint16_t counter) {
     cpu->bp = enemylib_add16(cpu, cpu->bp, 7);
 }
 // MOV AX,n; CALL 0016h
-#define HOST(n, ret)                                       \
-    do {                                                   \
-        cpu->ax = (n);                                     \
-        RT_NEAR_CALL(cpu, enemylib_call_host, (ret));      \
-    } while (0)
+#define HOST(n, ret) ENEMYLIB_HOST(n, ret)
 
 // enemylib_schedule_walk_serial (00B2h-0174h), the full serial walk:
 //   00B2 MOV AX,17; CALL 0016h   00B8 MOV BX,sections+2; MOV AL,DL; MOV AH,0

@@ -18,12 +18,14 @@ struct Row {
     unsigned len;
 };
 
-// Written out here, not taken from the list: the 88 entries of the host
-// link, the object records and the schedules, with their code lengths.
+// Written out here, not taken from the list: the 111 entries of the host
+// link, the object records, the schedules and the movement primitives, with
+// their code lengths.
 const Row rows[] = {
     {0x0016, enemylib_0016, 8}, {0x0017, enemylib_0017, 8}, {0x001B, enemylib_001b, 8}, {0x001F, enemylib_001f, 8},
     {0x0023, enemylib_0023, 8}, {0x0027, enemylib_0027, 7}, {0x0028, enemylib_0028, 6}, {0x002D, enemylib_002d, 1},
-    {0x0032, enemylib_0032, 8}, {0x0037, enemylib_0037, 8}, {0x0046, enemylib_0046, 8}, {0x00AB, enemylib_00ab, 7},
+    {0x0032, enemylib_0032, 8}, {0x0037, enemylib_0037, 8}, {0x0046, enemylib_0046, 8}, {0x0051, enemylib_0051, 8}, {0x005F, enemylib_005f, 8}, {0x0062, enemylib_0062, 8}, {0x006F, enemylib_006f, 1}, {0x0070, enemylib_0070, 8}, {0x007A, enemylib_007a, 7}, {0x0080, enemylib_0080, 1}, {0x0081, enemylib_0081, 8}, {0x009F, enemylib_009f, 8}, 
+    {0x00AB, enemylib_00ab, 7},
     {0x00B2, enemylib_00b2, 8}, {0x00BF, enemylib_00bf, 8}, {0x0102, enemylib_0102, 8}, {0x0105, enemylib_0105, 8},
     {0x0107, enemylib_0107, 8}, {0x011F, enemylib_011f, 8}, {0x012C, enemylib_012c, 8}, {0x013C, enemylib_013c, 8},
     {0x013F, enemylib_013f, 8}, {0x014A, enemylib_014a, 8}, {0x014E, enemylib_014e, 8}, {0x0151, enemylib_0151, 8},
@@ -42,12 +44,14 @@ const Row rows[] = {
     {0x040C, enemylib_040c, 8}, {0x0413, enemylib_0413, 8}, {0x0416, enemylib_0416, 8}, {0x041F, enemylib_041f, 8},
     {0x0429, enemylib_0429, 8}, {0x042E, enemylib_042e, 8}, {0x0440, enemylib_0440, 8}, {0x044E, enemylib_044e, 8},
     {0x0475, enemylib_0475, 8}, {0x048A, enemylib_048a, 8}, {0x04B2, enemylib_04b2, 8}, {0x04B8, enemylib_04b8, 8},
-    {0x04C6, enemylib_04c6, 8}, {0x0581, enemylib_0581, 5}, {0x0740, enemylib_0740, 8}, {0x0C89, enemylib_0c89, 7},
+    {0x04C6, enemylib_04c6, 8}, {0x0581, enemylib_0581, 5}, {0x058A, enemylib_058a, 8}, {0x05EC, enemylib_05ec, 8}, {0x0601, enemylib_0601, 5}, {0x062A, enemylib_062a, 8}, {0x0652, enemylib_0652, 8}, {0x06CA, enemylib_06ca, 8}, 
+    {0x0740, enemylib_0740, 8}, {0x074A, enemylib_074a, 8}, {0x074D, enemylib_074d, 8}, {0x07A1, enemylib_07a1, 8}, {0x07B2, enemylib_07b2, 8}, {0x0806, enemylib_0806, 8}, 
+    {0x0C89, enemylib_0c89, 7}, {0x122A, enemylib_122a, 8}, {0x17ED, enemylib_17ed, 8}, {0x1808, enemylib_1808, 8},
 };
 
 TEST(Enemy1Module, Descriptor) {
-    EXPECT_EQ(sizeof rows / sizeof rows[0], 88u);
-    EXPECT_EQ(ENEMY1_ENTRY_COUNT, 88);
+    EXPECT_EQ(sizeof rows / sizeof rows[0], 111u);
+    EXPECT_EQ(ENEMY1_ENTRY_COUNT, 111);
     std::vector<KtEntryRow> want;
     for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
     kt_expect_module(&enemy1_module, "ENEMY1.COM", 0, 0x02a535a0288c5963ull, 0xFFC003FFu, want);
@@ -64,6 +68,8 @@ TEST(Enemy1Module, Descriptor) {
     EXPECT_EQ(enemy1_0175, enemylib_schedule_tick_serial);
     EXPECT_EQ(enemy1_0404, enemylib_init_object);
     EXPECT_EQ(enemy1_0c89, enemylib_spawn_object_far);
+    EXPECT_EQ(enemy1_0652, enemylib_step_direction);
+    EXPECT_EQ(enemy1_07a1, enemylib_drop_carried);
 }
 
 // Every hash comes from the bytes at the entry in the user's file, once
