@@ -13,12 +13,35 @@ uint64_t rt_poll_deadline;
 uint32_t rt_irq_pending;
 TranslatedFn rt_tail_next;
 int rt_call_depth;
+RtUnwindBase* rt_unwind_base;
+TranslatedFn rt_unwind_next;
 
 int rt_loop_skip_setting = -1;  // -1 not read yet, 0 off, 1 on
 
 void rt_call_depth_exceeded(CpuState* cpu) {
     rt_fatal("%s: native call depth above %d (runaway recursion)",
              cpu->module ? cpu->module->name : "no module", (int)RT_CALL_DEPTH_LIMIT);
+}
+
+void rt_unwind_set(RtUnwindBase* base) {
+    base->call_depth = rt_call_depth;
+    rt_unwind_base = base;
+}
+
+void rt_unwind_drop(RtUnwindBase* base) {
+    if (rt_unwind_base == base) rt_unwind_base = nullptr;
+}
+
+void rt_unwind_forget_above(int call_depth) {
+    if (rt_unwind_base && rt_unwind_base->call_depth > call_depth) rt_unwind_base = nullptr;
+}
+
+void rt_unwind(RtUnwindBase* base, TranslatedFn next) {
+    if (!base || rt_unwind_base != base) return;
+    rt_call_depth = base->call_depth;
+    rt_tail_next = nullptr;
+    rt_unwind_next = next;
+    longjmp(base->jump, 1);
 }
 
 int rt_check_near_return(CpuState* cpu, uint16_t expected_ip) {

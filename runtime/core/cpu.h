@@ -2,6 +2,7 @@
 // interpreter share: memory rule, stack, inline flag computations, calls and
 // returns, polling points.
 #pragma once
+#include <setjmp.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -258,6 +259,40 @@ static inline void rt_call(CpuState* cpu, TranslatedFn fn) {
         rt_tail_next = (fn);   \
         return;                \
     } while (0)
+
+// Unwinding to a base frame. A program that loads a fresh stack while native
+// callers of the old one are still pending (callers whose return addresses
+// the emulated stack has dropped, which would otherwise stay suspended for the
+// rest of the run) sets a base once, in the frame of its main routine, and
+// at each such stack load unwinds to it: the native frames above the base
+// are left by longjmp and the base frame runs the given function, at the call
+// depth it had when the base was set. Frames above a base therefore hold no
+// objects with destructors, as for nested DOS runs.
+//
+//     static RtUnwindBase base;
+//     TranslatedFn volatile fn = first;
+//     rt_unwind_set(&base);
+//     if (setjmp(base.jump) != 0) fn = rt_unwind_next;
+//     rt_call(cpu, fn);          // runs again after every unwind
+//     rt_unwind_drop(&base);
+struct RtUnwindBase {
+    jmp_buf jump;
+    int call_depth;  // rt_call_depth in the base frame
+};
+extern RtUnwindBase* rt_unwind_base;  // the base set, null when none
+extern TranslatedFn rt_unwind_next;   // what the base frame runs after an unwind
+// Makes `base` the base at the current call depth; the caller's setjmp
+// follows in the same frame.
+void rt_unwind_set(RtUnwindBase* base);
+// Forgets `base` when it is the one set.
+void rt_unwind_drop(RtUnwindBase* base);
+// Forgets a base set deeper than call_depth: a DOS run that ends has left
+// its frames (the run's program may end without dropping its base).
+void rt_unwind_forget_above(int call_depth);
+// When `base` is the base set: restores rt_call_depth, clears rt_tail_next
+// and jumps back to the base frame, which runs `next`. Returns (and the
+// caller goes on in place) when it is not.
+void rt_unwind(RtUnwindBase* base, TranslatedFn next);
 
 // Nonzero when ret_ip differs from the expected IP: the caller then returns
 // at once, unwinding a non-standard return.

@@ -122,6 +122,12 @@ void rt_module_set_size(uint16_t base, uint16_t paragraphs) {
         if (rt_loaded_modules[i].base == base) rt_loaded_modules[i].paragraphs = paragraphs;
 }
 
+void rt_module_limit_size(uint16_t base, uint16_t paragraphs) {
+    for (int i = 0; i < rt_loaded_count; i++)
+        if (rt_loaded_modules[i].base == base && rt_loaded_modules[i].paragraphs > paragraphs)
+            rt_loaded_modules[i].paragraphs = paragraphs;
+}
+
 void rt_module_remove(uint16_t base) {
     for (int i = 0; i < rt_loaded_count; i++) {
         if (rt_loaded_modules[i].base != base) continue;

@@ -63,6 +63,9 @@ int rt_find_entry_index(const ModuleDescriptor* module, uint16_t rel_seg, uint16
 // newest row stays the last.
 void rt_module_add(const ModuleDescriptor* module, uint16_t base, uint16_t paragraphs);
 void rt_module_set_size(uint16_t base, uint16_t paragraphs);
+// Cuts the row at base to at most `paragraphs` (a program whose file holds
+// areas into which it reads other programs keeps only its own extent).
+void rt_module_limit_size(uint16_t base, uint16_t paragraphs);
 void rt_module_remove(uint16_t base);
 // Newest row first: the base of the first row whose module is named `name`
 // (exact, case matters). 1 when found.

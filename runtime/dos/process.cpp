@@ -374,6 +374,8 @@ int32_t dos_run_image(CpuState* cpu, size_t size, const char* name, const char* 
         rt_call_depth = f->call_depth;
         rt_tail_next = nullptr;
     }
+    // A base frame that the program set lies in the frames the run has left.
+    rt_unwind_forget_above(f->call_depth);
     return finish_run(cpu, f);
 }
 

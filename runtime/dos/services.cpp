@@ -8,6 +8,7 @@
 
 #include "runtime/core/dispatch.h"
 #include "runtime/core/log.h"
+#include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/files.h"
@@ -168,12 +169,30 @@ static void svc_alloc(CpuState* cpu) {
     fail(cpu, 8);
 }
 
+// A resident program removed by freeing its block (its own removal option, or
+// another program) loses its loaded-program row with it, so that its
+// translation no longer answers for whatever is loaded there next. A block of
+// a program still running keeps its row until the run ends.
+static void drop_rows_in_block(uint16_t seg, uint16_t paragraphs) {
+    for (int r = 0; r < dos_run_depth; r++)
+        if (dos_run_frames[r].psp == seg) return;
+    for (int i = rt_loaded_count - 1; i >= 0; i--) {
+        uint16_t base = rt_loaded_modules[i].base;
+        if (base >= seg && (uint32_t)base < (uint32_t)seg + paragraphs) {
+            const ModuleDescriptor* mod = rt_loaded_modules[i].module;
+            rt_log("free %04x: %s at %04x leaves the loaded-program table", seg, mod ? mod->name : "(none)", base);
+            rt_module_remove(base);
+        }
+    }
+}
+
 static void svc_free(CpuState* cpu) {
     int i = dos_find_block(cpu->es);
     if (i < 0) {
         fail(cpu, 9);
         return;
     }
+    drop_rows_in_block(dos_blocks[i].segment, dos_blocks[i].paragraphs);
     dos_remove_block(i);
     set_cf(cpu, 0);
 }

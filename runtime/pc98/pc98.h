@@ -140,6 +140,9 @@ extern Pc98Ports pc98_ports;
 extern void (*pc98_opna_write_observer)(uint16_t port, uint8_t value, int64_t ns);
 // The next this many status reads (188h, 18Ch) answer with the busy bit set.
 extern int pc98_opna_busy_reads;
+// Test seam of the system port 42h: its answer, 94h (bit 5 clear: the
+// 2.4576 MHz timer-clock class) unless a test sets bit 5 for the other class.
+extern uint8_t pc98_port42_value;
 
 // ---------------------------------------------------------------------------
 // Neighbours that the machine calls: the key recorder (host front end).

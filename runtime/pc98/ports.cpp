@@ -28,6 +28,7 @@ static inline int high_bank_present() {
 
 void (*pc98_opna_write_observer)(uint16_t port, uint8_t value, int64_t ns);
 int pc98_opna_busy_reads;
+uint8_t pc98_port42_value = 0x94;
 
 static void opna_out(CpuState* cpu, uint16_t port, uint8_t v) {
     pc98_update_now(cpu);
@@ -124,7 +125,7 @@ uint8_t pc98_port_in(CpuState* cpu, uint16_t port) {
     switch (port) {
     case 0x00: case 0x02: case 0x08: case 0x0A: return pic_port_in(port);
     case 0x31: return pc98_ports.port31_value;
-    case 0x42: return 0x94;
+    case 0x42: return pc98_port42_value;
     case 0x60: case 0xA0: return display_status(cpu);
     case 0x71: return pit_count_read(cpu);
     case 0x188: case 0x18A: case 0x18C: case 0x18E: return opna_in(cpu, port);

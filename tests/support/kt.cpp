@@ -28,6 +28,7 @@ void kt_reset_core_globals() {
     rt_irq_pending = 0;
     rt_tail_next = nullptr;
     rt_call_depth = 0;
+    rt_unwind_base = nullptr;
     rt_loop_skip_setting = -1;
 }
 

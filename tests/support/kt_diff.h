@@ -50,15 +50,15 @@ struct KtDiffRoutine {
     TranslatedFn fn = nullptr;                 // its translation
     bool far_call = false;                     // entered by CALL FAR, left by RETF (else CALL, RET)
     std::vector<KtDiffCallee> callees;
+    // An inner entry's state: words that the routine itself pushed before
+    // that instruction, pushed in this order after the return address.
+    std::vector<uint16_t> pushed;
     // A routine that does not return (an endless loop) is stopped at the
     // stop_count-th visit of the polling point at offset stop_key (in any CS);
     // 0: both runs end by their return.
     uint16_t stop_key = 0;
     int stop_count = 0;
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
-    // Words that an inner entry finds on the stack above its return address
-    // (pushed by its routine before that entry), pushed in this order after it.
-    std::vector<uint16_t> pushed;
 };
 
 // The routine at `entry` of `module` over `image`, with fn as its

@@ -164,6 +164,26 @@ std::string kt_pmd_stderr(const std::function<void()>& fn) {
     return ::testing::internal::GetCapturedStderr();
 }
 
+std::string kt_pmd_stdout(const std::function<void()>& fn) {
+    fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    fn();
+    fflush(stdout);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+std::map<std::string, long> kt_pmd_values(const std::string& out) {
+    std::map<std::string, long> v;
+    size_t at = 0;
+    while ((at = out.find("\nV ", at)) != std::string::npos) {
+        char name[32];
+        long value;
+        if (sscanf(out.c_str() + at, "\nV %31s %ld", name, &value) == 2) v[name] = value;
+        at++;
+    }
+    return v;
+}
+
 // ---------------------------------------------------------------------------
 // Fixture.
 
@@ -269,4 +289,73 @@ void KtPmdTest::run_ns(int64_t ns) {
         pc98_run_scheduler(cpu);
     }
     cpu->flags = flags;
+}
+
+// ---------------------------------------------------------------------------
+// Pitch and voice tables, the test's command bytes, instrument tables.
+
+const uint16_t kt_pmd_fnumbers[12] = {618, 655, 694, 735, 779, 825, 874, 926, 981, 1040, 1101, 1167};
+
+void kt_pmd_put_fm_tables(KtImage& image) {
+    for (int s = 0; s < 12; s++)
+        kt_image_put(image, (uint16_t)(0x2AD5 + 2 * s), {(uint8_t)kt_pmd_fnumbers[s], (uint8_t)(kt_pmd_fnumbers[s] >> 8)});
+    // Carriers in the key-on layout, level masks in the register order.
+    kt_image_put(image, 0x2B1D, {0x80, 0x80, 0x80, 0x80, 0xA0, 0xE0, 0xE0, 0xF0});
+    kt_image_put(image, 0x2B25, {0x11, 0x11, 0x11, 0x11, 0x33, 0x77, 0x77, 0xFF});
+}
+
+void kt_pmd_put_pitch_commands(KtImage& image) {
+    kt_pmd_put_command(image, PMD_FM_COMMAND_TABLE, KT_PMD_CMD_FM_PORTAMENTO, 0x11A7);
+    kt_pmd_put_command(image, PMD_SSG_COMMAND_TABLE, KT_PMD_CMD_SSG_PORTAMENTO, 0x1212);
+    for (uint16_t table : {PMD_FM_COMMAND_TABLE, PMD_SSG_COMMAND_TABLE}) {
+        kt_pmd_put_command(image, table, KT_PMD_CMD_TRANSPOSE, 0x146C);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_TRANSPOSE_ADD, 0x1471);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_DETUNE, 0x13FB);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_DETUNE_ADD, 0x1400);
+    }
+}
+
+KtBytes kt_pmd_voice_block(const KtPmdVoice& v) {
+    KtBytes b;
+    for (const uint8_t* row : {v.dt_ml, v.tl, v.ks_ar, v.dr, v.sr, v.sl_rr}) b.insert(b.end(), row, row + 4);
+    b.push_back(v.fb_alg);
+    return b;
+}
+
+KtBytes kt_pmd_instruments(const std::vector<KtPmdVoice>& voices) {
+    KtBytes b;
+    for (const KtPmdVoice& v : voices) {
+        b.push_back(v.number);
+        KtBytes block = kt_pmd_voice_block(v);
+        b.insert(b.end(), block.begin(), block.end());
+    }
+    return b;
+}
+
+const uint16_t kt_pmd_ssg_periods[12] = {256, 242, 228, 215, 203, 192, 181, 171, 161, 152, 144, 136};
+
+void kt_pmd_put_ssg_periods(KtImage& image) {
+    for (int s = 0; s < 12; s++)
+        kt_image_put(image, (uint16_t)(0x2AED + 2 * s),
+                     {(uint8_t)kt_pmd_ssg_periods[s], (uint8_t)(kt_pmd_ssg_periods[s] >> 8)});
+}
+
+void kt_pmd_put_loop_commands(KtImage& image) {
+    for (uint16_t table : {PMD_FM_COMMAND_TABLE, PMD_SSG_COMMAND_TABLE}) {
+        kt_pmd_put_command(image, table, KT_PMD_CMD_LOOP_START, 0x1405);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_LOOP_END, 0x141B);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_LOOP_EXIT, 0x1447);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_LOOP_POINT, 0x1468);
+    }
+}
+
+void kt_pmd_put_song_commands(KtImage& image) {
+    for (uint16_t table : {PMD_FM_COMMAND_TABLE, PMD_SSG_COMMAND_TABLE}) {
+        kt_pmd_put_command(image, table, KT_PMD_CMD_VOICE, 0x13A8);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_VOLUME, 0x13EB);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_TEMPO, 0x13F0);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_PAN, 0x1555);
+        kt_pmd_put_command(image, table, KT_PMD_CMD_SSG_ENVELOPE, 0x1505);
+    }
+    kt_pmd_put_loop_commands(image);
 }

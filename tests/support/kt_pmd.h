@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,10 @@ std::string kt_opna_text(const std::vector<KtOpnaWrite>& writes);
 
 // What fn writes to the error stream (the log).
 std::string kt_pmd_stderr(const std::function<void()>& fn);
+// What fn writes to standard output (the DOS console).
+std::string kt_pmd_stdout(const std::function<void()>& fn);
+// The "V name value" lines of a child run's output, by name.
+std::map<std::string, long> kt_pmd_values(const std::string& out);
 
 // ---------------------------------------------------------------------------
 // Fixture: the machine with the OPNA board and the driver in place.
@@ -130,3 +135,62 @@ class KtPmdTest : public KtProgramTest {
     void put_byte(uint16_t off, uint8_t v) { kt_poke8(*cpu, kt_lin(seg, off), v); }
     void put_word(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(seg, off), v); }
 };
+
+// ---------------------------------------------------------------------------
+// Pitch and voice tables, the test's command bytes, instrument tables.
+
+// The F-number table at 2AD5h (026Ah for semitone 0, equal steps of a
+// semitone above it: 618 x 2^(s/12) rounded), the carrier table at 2B1Dh and
+// the level-mask table at 2B25h of the eight algorithms.
+extern const uint16_t kt_pmd_fnumbers[12];
+void kt_pmd_put_fm_tables(KtImage& image);
+
+// Command bytes of the test's command tables and the routines they name.
+enum : uint8_t {
+    KT_PMD_CMD_FM_PORTAMENTO = 0xDA,   // FM table: 11A7h
+    KT_PMD_CMD_SSG_PORTAMENTO = 0xDA,  // SSG table: 1212h
+    KT_PMD_CMD_TRANSPOSE = 0xF5,       // 146Ch
+    KT_PMD_CMD_TRANSPOSE_ADD = 0xE7,   // 1471h
+    KT_PMD_CMD_DETUNE = 0xFA,          // 13FBh
+    KT_PMD_CMD_DETUNE_ADD = 0xD5,      // 1400h
+};
+// Writes those rows into the FM and SSG command tables of the image.
+void kt_pmd_put_pitch_commands(KtImage& image);
+
+// A 25-byte FM voice block: detune/multiple, total levels, key scale/attack,
+// decay, sustain rate, sustain level/release of slots 1, 3, 2, 4 (register
+// order), then feedback and algorithm.
+struct KtPmdVoice {
+    uint8_t number = 0;
+    uint8_t dt_ml[4] = {0x01, 0x01, 0x01, 0x01};
+    uint8_t tl[4] = {0x00, 0x7F, 0x7F, 0x7F};
+    uint8_t ks_ar[4] = {0x1F, 0x1F, 0x1F, 0x1F};
+    uint8_t dr[4] = {0x00, 0x00, 0x00, 0x00};
+    uint8_t sr[4] = {0x00, 0x00, 0x00, 0x00};
+    uint8_t sl_rr[4] = {0x0F, 0x0F, 0x0F, 0x0F};
+    uint8_t fb_alg = 0x07;  // algorithm 7: every slot a carrier
+};
+KtBytes kt_pmd_voice_block(const KtPmdVoice& v);
+// An instrument table of 26-byte records: the voice number, then its block.
+KtBytes kt_pmd_instruments(const std::vector<KtPmdVoice>& voices);
+// The SSG tone period table at 2AEDh: 0100h for note 0 of octave 0, equal
+// semitone steps below it (256 / 2^(s/12) rounded).
+extern const uint16_t kt_pmd_ssg_periods[12];
+void kt_pmd_put_ssg_periods(KtImage& image);
+// The loop commands under the test's command bytes (FM and SSG tables).
+enum : uint8_t {
+    KT_PMD_CMD_LOOP_START = 0xF9,  // 1405h, word w
+    KT_PMD_CMD_LOOP_END = 0xF8,    // 141Bh, n, counter, word j
+    KT_PMD_CMD_LOOP_EXIT = 0xF7,   // 1447h, word w
+    KT_PMD_CMD_LOOP_POINT = 0xF6,  // 1468h
+};
+void kt_pmd_put_loop_commands(KtImage& image);
+// Further commands of a song under the test's command bytes (FM and SSG tables).
+enum : uint8_t {
+    KT_PMD_CMD_VOICE = 0xFF,         // 13A8h, voice number
+    KT_PMD_CMD_VOLUME = 0xFD,        // 13EBh, volume
+    KT_PMD_CMD_TEMPO = 0xFC,         // 13F0h, timer-B value
+    KT_PMD_CMD_PAN = 0xEC,           // 1555h, 1 right, 2 left, 3 both
+    KT_PMD_CMD_SSG_ENVELOPE = 0xF0,  // 1505h, attack time, level, decay period, release period
+};
+void kt_pmd_put_song_commands(KtImage& image);

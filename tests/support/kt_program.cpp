@@ -121,6 +121,22 @@ void kt_program_clear() {
     kt_program_modules();
 }
 
+KtBytes kt_mz_file(const KtImage& image, uint16_t paragraphs, uint16_t cs, uint16_t ip, uint16_t ss,
+                   uint16_t sp) {
+    const uint32_t header = 32, size = header + (uint32_t)image.file.size();
+    const uint32_t image_paragraphs = ((uint32_t)image.file.size() + 15) / 16;
+    uint16_t min_alloc = paragraphs > image_paragraphs ? (uint16_t)(paragraphs - image_paragraphs) : 0;
+    uint16_t fields[14] = {0x5A4D, (uint16_t)(size % 512), (uint16_t)((size + 511) / 512), 0,
+                           (uint16_t)(header / 16), min_alloc, 0xFFFF, ss, sp, 0, ip, cs, 0x001C, 0};
+    KtBytes file(header, 0);
+    for (int i = 0; i < 14; i++) {
+        file[2 * i] = (uint8_t)fields[i];
+        file[2 * i + 1] = (uint8_t)(fields[i] >> 8);
+    }
+    file.insert(file.end(), image.file.begin(), image.file.end());
+    return file;
+}
+
 // ---------------------------------------------------------------------------
 // Child programs.
 

@@ -35,6 +35,13 @@ void kt_image_put_text(KtImage& image, uint16_t offset, const std::string& text)
 // Byte at a program offset (0 past the end of the file).
 uint8_t kt_image_at(const KtImage& image, uint16_t offset);
 
+// An MZ file of an image (load offset 0): a 32-byte header without
+// relocations, the image as its load module, entry cs:ip and stack ss:sp
+// relative to the load segment, and a minimum allocation that makes the
+// program's memory `paragraphs` long from the load segment.
+KtBytes kt_mz_file(const KtImage& image, uint16_t paragraphs, uint16_t cs, uint16_t ip, uint16_t ss,
+                   uint16_t sp);
+
 // One expected row of an entry table: address, function and, where the code
 // bytes at the entry are known, those bytes (empty: unknown).
 struct KtEntryRow {

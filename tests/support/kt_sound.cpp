@@ -51,7 +51,7 @@ void kt_int_reset() {
     kt_sound = KtSound();
 }
 
-void kt_int_hook(CpuState* cpu, uint8_t vector, KtIntFn fn) {
+static void hook(CpuState* cpu, uint8_t vector, KtIntFn fn, bool apart) {
     if (!fake_seg) {
         fake_seg = dos_lower_mem_top(0x10);
         rt_module_add(&fake_module, fake_seg, 0x10);
@@ -67,12 +67,17 @@ void kt_int_hook(CpuState* cpu, uint8_t vector, KtIntFn fn) {
         fake_vectors[n] = vector;
         fake_saved[n] = rt_read16(cpu, 0, (uint16_t)(4 * vector)) |
                         (uint32_t)rt_read16(cpu, 0, (uint16_t)(4 * vector + 2)) << 16;
-        fake_entries[n] = ModuleEntry{0, (uint16_t)(0x100 + 0x10 * n), fake_trampolines[n], 0, 0};
     }
+    // Entry n lies at fake_seg:0100h + 10h n, which is (fake_seg + n):0100h.
+    fake_entries[n] = apart ? ModuleEntry{(uint16_t)n, 0x100, fake_trampolines[n], 0, 0}
+                            : ModuleEntry{0, (uint16_t)(0x100 + 0x10 * n), fake_trampolines[n], 0, 0};
     fake_fns[n] = fn;
-    kt_poke16(*cpu, 4u * vector, (uint16_t)(0x100 + 0x10 * n));
-    kt_poke16(*cpu, 4u * vector + 2, fake_seg);
+    kt_poke16(*cpu, 4u * vector, apart ? (uint16_t)0x100 : (uint16_t)(0x100 + 0x10 * n));
+    kt_poke16(*cpu, 4u * vector + 2, apart ? (uint16_t)(fake_seg + n) : fake_seg);
 }
+
+void kt_int_hook(CpuState* cpu, uint8_t vector, KtIntFn fn) { hook(cpu, vector, fn, false); }
+void kt_int_hook_apart(CpuState* cpu, uint8_t vector, KtIntFn fn) { hook(cpu, vector, fn, true); }
 
 void kt_int_pass(CpuState* cpu, uint8_t vector) {
     int n = 0;
@@ -155,10 +160,13 @@ static void fake_effects(CpuState* cpu) {
     cpu->cx = kt_sound.effect_cx;
 }
 
-void kt_sound_install(CpuState* cpu) {
+static void install(CpuState* cpu, bool apart) {
     if (!kt_sound.song_seg) kt_sound.song_seg = dos_lower_mem_top(0x1000);
     if (!kt_sound.effect_seg) kt_sound.effect_seg = dos_lower_mem_top(0x1000);
-    kt_int_hook(cpu, 0x60, fake_music);
-    kt_int_hook(cpu, 0x63, fake_pcm);
-    kt_int_hook(cpu, 0x64, fake_effects);
+    hook(cpu, 0x60, fake_music, apart);
+    hook(cpu, 0x63, fake_pcm, apart);
+    hook(cpu, 0x64, fake_effects, apart);
 }
+
+void kt_sound_install(CpuState* cpu) { install(cpu, false); }
+void kt_sound_install_apart(CpuState* cpu) { install(cpu, true); }

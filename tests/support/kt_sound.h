@@ -24,6 +24,10 @@ typedef void (*KtIntFn)(CpuState* cpu);
 // Points `vector` at fn (at most 8 vectors). The handlers' code segment is
 // taken from the top of the DOS arena at the first hook.
 void kt_int_hook(CpuState* cpu, uint8_t vector, KtIntFn fn);
+// The same, with the vector pointing into a segment of its own: hook n of
+// the fake segment S is reached as (S + n):0100h, the same bytes, so that no
+// two vectors hooked this way share a segment value.
+void kt_int_hook_apart(CpuState* cpu, uint8_t vector, KtIntFn fn);
 // From inside a handler: the service that the system itself gives for the
 // vector (DOS, BIOS), as if the vector were not hooked.
 void kt_int_pass(CpuState* cpu, uint8_t vector);
@@ -56,3 +60,6 @@ extern KtSound kt_sound;
 // Hooks INT 60h, 63h and 64h; buffers not set yet get 64 KB each from the
 // top of the DOS arena (at offset 0).
 void kt_sound_install(CpuState* cpu);
+// The same drivers, each vector in a segment of its own (kt_int_hook_apart),
+// as separately loaded resident drivers lie.
+void kt_sound_install_apart(CpuState* cpu);

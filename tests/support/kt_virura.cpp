@@ -71,6 +71,20 @@ KtImage kt_virura_image() {
     return image;
 }
 
+KtDiffRoutine kt_virura_diff_routine(uint16_t seg, const KtBytes& code, uint16_t from, uint16_t entry,
+                                     TranslatedFn fn) {
+    KtDiffRoutine s;
+    s.module = &virura_module;
+    s.image = kt_virura_image();
+    if (code.size() > from) kt_image_put(s.image, from, KtBytes(code.begin() + from, code.end()));
+    s.callees = {{0x4739, virura_4739}};
+    s.seg = seg;
+    s.sp = 0x7F00;
+    s.entry = entry;
+    s.fn = fn;
+    return s;
+}
+
 // ---------------------------------------------------------------------------
 // Graphics pages.
 
@@ -216,6 +230,27 @@ bool KtViruraTest::service(uint16_t offset) {
     cpu->load_seg = load_seg;
     cpu->bp = virura_pop16(cpu);  // the gate's POP BP
     return ok;
+}
+
+bool KtViruraTest::far_entry(uint16_t offset, const std::function<void()>& frame) {
+    const uint16_t caller_cs = 0x1234, caller_ip = 0x0BEE;
+    uint16_t sp = cpu->sp;
+    const ModuleDescriptor* module = cpu->module;
+    virura_push16(cpu, caller_cs);
+    virura_push16(cpu, caller_ip);
+    frame();
+    rt_far_call(cpu, seg, offset);
+    bool ok = cpu->ret_cs == caller_cs && cpu->ret_ip == caller_ip && cpu->sp == sp;
+    cpu->cs = seg;
+    cpu->module = module;
+    cpu->load_seg = seg;
+    return ok;
+}
+
+void KtViruraTest::push_service_frame() {
+    rt_pusha(cpu);
+    virura_push16(cpu, cpu->ds);
+    virura_push16(cpu, cpu->es);
 }
 
 void KtViruraTest::request_irq2(TranslatedFn fn) {

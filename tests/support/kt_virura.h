@@ -7,10 +7,12 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_diff.h"
 #include "tests/support/kt_program.h"
 
 // ---------------------------------------------------------------------------
@@ -35,6 +37,12 @@ uint16_t kt_virura_widened(uint8_t n);
 KtImage kt_virura_image();
 void kt_virura_put_word(KtImage& image, uint16_t offset, uint16_t w);
 void kt_virura_put_byte(KtImage& image, uint16_t offset, uint8_t b);
+// The differential runner's record for a routine of the driver: the image
+// with a listing's bytes from offset `from` on, at the driver segment, the
+// stack inside the driver area above the image, the tile colour (4739h) run
+// natively by both runs.
+KtDiffRoutine kt_virura_diff_routine(uint16_t seg, const KtBytes& code, uint16_t from, uint16_t entry,
+                                     TranslatedFn fn);
 
 // ---------------------------------------------------------------------------
 // Graphics pages.
@@ -115,6 +123,12 @@ class KtViruraTest : public KtProgramTest {
     // from 1234h:0BEEh. True when it returned there with SP back; CS is the
     // caller's again.
     bool service(uint16_t offset);
+    // An entry inside a service, far-called from 1234h:0BEEh: the far return
+    // pushed, then `frame` pushes and sets what the entry expects. True when
+    // it returned there with SP back.
+    bool far_entry(uint16_t offset, const std::function<void()>& frame);
+    // The services' frame: PUSHA, PUSH DS, PUSH ES.
+    void push_service_frame();
     // Near call with return offset ret_ip (CS = the driver segment).
     bool call(TranslatedFn fn, uint16_t ret_ip = 0xBEEF);
     // INT 0Ah (IRQ 2) to a guest handler that runs fn (which ends with IRET),

@@ -154,30 +154,8 @@ KtImage kt_logo_image() {
 }
 
 KtBytes kt_logo_exe(const KtImage& image) {
-    const uint32_t header = 32, size = header + (uint32_t)image.file.size();
-    const uint32_t image_paragraphs = ((uint32_t)image.file.size() + 15) / 16;
-    const uint32_t needed = KT_LOGO_STACK_SEG + KT_LOGO_STACK_SP / 16;
-    uint16_t fields[14] = {0x5A4D,
-                           (uint16_t)(size % 512),
-                           (uint16_t)((size + 511) / 512),
-                           0,  // relocations
-                           (uint16_t)(header / 16),
-                           (uint16_t)(needed - image_paragraphs),
-                           0xFFFF,
-                           KT_LOGO_STACK_SEG,
-                           KT_LOGO_STACK_SP,
-                           0,
-                           0x03A5,
-                           0x0000,
-                           0x001C,
-                           0};
-    KtBytes file(header, 0);
-    for (int i = 0; i < 14; i++) {
-        file[2 * i] = (uint8_t)fields[i];
-        file[2 * i + 1] = (uint8_t)(fields[i] >> 8);
-    }
-    file.insert(file.end(), image.file.begin(), image.file.end());
-    return file;
+    return kt_mz_file(image, KT_LOGO_STACK_SEG + KT_LOGO_STACK_SP / 16, 0x0000, 0x03A5, KT_LOGO_STACK_SEG,
+                      KT_LOGO_STACK_SP);
 }
 
 // ---------------------------------------------------------------------------

@@ -231,6 +231,12 @@ TEST_F(Loader, KeepResidentKeepsAtLeastSixParagraphs) {
     EXPECT_EQ(run_image(next, "NEXT.COM", ""), 7);
     EXPECT_EQ(seen[1].cpu.cs, 0x0873 + 6 + 16);
     EXPECT_EQ(dos_block_count, 2);
+    // Freeing the resident block (as a removal option does) drops its row.
+    cpu->es = 0x0873;
+    cpu->ax = 0x4900;
+    dos_int(cpu, 0x21);
+    EXPECT_FALSE(cpu->flags & RT_CF);
+    EXPECT_EQ(rt_loaded_count, 0);
 }
 
 TEST_F(Loader, KeepResidentIsClampedToTheRoomBelowTheNextBlock) {

@@ -427,8 +427,13 @@ void pdr_0c0c(CpuState* cpu) {
     pc98_out8(cpu, 0x71, rt_hi(cpu->bx));
     pdr_write16(cpu, cpu->es, 0x0020, 0x0CB5);
     pdr_write16(cpu, cpu->es, 0x0022, cpu->cs);
-    rt_sti(cpu);
+    // STI lets interrupts in after the instruction that follows it: a tick
+    // already waiting (the timer kept running after an earlier calibration)
+    // meets AL = 20h, so the handler's OUT 00h,AL ends it. Taken before the
+    // MOV, it would leave IRQ 0 in service and no tick would ever come again.
+    cpu->flags |= RT_IF;
     rt_set_lo(&cpu->ax, 0x20);
+    rt_after_sti(cpu);
     cpu->dx = 50000;
     cpu->bx = 0;
     cpu->cx = 50000;

@@ -67,8 +67,23 @@
     X(p, 0, 0x061E, 061e, _, RT_CODE_HASH_FROM_FILE, 8) /* line 192 saved, from the third plane */ \
     X(p, 0, 0x063B, 063b, _, RT_CODE_HASH_FROM_FILE, 8) /* first 4 bytes of line 192 put back */ \
     X(p, 0, 0x0645, 0645, _, RT_CODE_HASH_FROM_FILE, 8) /* line 192 put back, at the first plane */ \
+    X(p, 0, 0x0725, 0725, _, RT_CODE_HASH_FROM_FILE, 7) /* saved-background flag to 0 */ \
     X(p, 0, 0x072C, 072c, grp_restore_background, RT_CODE_HASH_FROM_FILE, 8) /* lines 200-391 back to 0-191 */     \
     X(p, 0, 0x0730, 0730, _, RT_CODE_HASH_FROM_FILE, 8) /* the same into the segment in AX */                      \
+    X(p, 0, 0x076A, 076a, _, RT_CODE_HASH_FROM_FILE, 8) /* halftone fill of lines 0-191 */ \
+    X(p, 0, 0x079F, 079f, _, RT_CODE_HASH_FROM_FILE, 6) /* attribute-test flag from DL */ \
+    X(p, 0, 0x07A5, 07a5, _, RT_CODE_HASH_FROM_FILE, 8) /* sprite put at its bottom-centre point */ \
+    X(p, 0, 0x07D0, 07d0, _, RT_CODE_HASH_FROM_FILE, 5) /* the same, at its last subtraction */ \
+    X(p, 0, 0x07D5, 07d5, _, RT_CODE_HASH_FROM_FILE, 8) /* sprite put at its top-left corner, clipped */ \
+    X(p, 0, 0x0820, 0820, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, after the slot look-up */ \
+    X(p, 0, 0x0926, 0926, _, RT_CODE_HASH_FROM_FILE, 1) /* the sprite puts' far return */ \
+    X(p, 0, 0x0927, 0927, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, cut at the left or right */ \
+    X(p, 0, 0x0958, 0958, _, RT_CODE_HASH_FROM_FILE, 8) /* plane pass, cut at the left or right */ \
+    X(p, 0, 0x09BF, 09bf, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, cut at the bottom */ \
+    X(p, 0, 0x09F7, 09f7, _, RT_CODE_HASH_FROM_FILE, 8) /* plane pass, cut at the bottom */ \
+    X(p, 0, 0x0A45, 0a45, _, RT_CODE_HASH_FROM_FILE, 8) /* sprite put, the top cut's row skip */ \
+    X(p, 0, 0x0A72, 0a72, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, cut at the top */ \
+    X(p, 0, 0x0AAA, 0aaa, _, RT_CODE_HASH_FROM_FILE, 8) /* plane pass, cut at the top */ \
     X(p, 0, 0x0AD8, 0ad8, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw by the processor: the marked cells */ \
     X(p, 0, 0x0BB2, 0bb2, _, RT_CODE_HASH_FROM_FILE, 8) /* processor map draw, top partial row */ \
     X(p, 0, 0x0BBE, 0bbe, _, RT_CODE_HASH_FROM_FILE, 8) /* top partial row, the line count in BL */ \
@@ -105,6 +120,13 @@
     X(p, 0, 0x1112, 1112, _, RT_CODE_HASH_FROM_FILE, 8) /* copy loop, into the page shown */                       \
     X(p, 0, 0x1130, 1130, _, RT_CODE_HASH_FROM_FILE, 6) /* its LOOP */                                             \
     X(p, 0, 0x1136, 1136, _, RT_CODE_HASH_FROM_FILE, 8) /* row window of the map draws */                          \
+    X(p, 0, 0x12B2, 12b2, grp_put_cell, RT_CODE_HASH_FROM_FILE, 8) /* 16 x 8 cell put, CX + 2 */ \
+    X(p, 0, 0x12C0, 12c0, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, at its multiplication */ \
+    X(p, 0, 0x1360, 1360, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, at row 7 of its B000h pass */ \
+    X(p, 0, 0x13B0, 13b0, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, at row 3 of its E000h pass */ \
+    X(p, 0, 0x13D5, 13d5, grp_put_tall_cell, RT_CODE_HASH_FROM_FILE, 8) /* 16 x 16 cell put, CX + 2 */ \
+    X(p, 0, 0x1400, 1400, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, at its load of ES */ \
+    X(p, 0, 0x1598, 1598, _, RT_CODE_HASH_FROM_FILE, 8) /* tile store into the tile bank */ \
     X(p, 0, 0x163B, 163b, grp_put_dispatch, RT_CODE_HASH_FROM_FILE, 8) /* sprite put: mask, then planes */       \
     X(p, 0, 0x1660, 1660, _, RT_CODE_HASH_FROM_FILE, 8) /* put wider than 40 bytes */                             \
     X(p, 0, 0x1680, 1680, _, RT_CODE_HASH_FROM_FILE, 4) /* the last plane pass of it */                           \

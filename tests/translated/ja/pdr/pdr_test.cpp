@@ -862,7 +862,29 @@ TEST_F(PdrInstallTest, RemovalRestoresTheMachine) {
     EXPECT_EQ(kt_peek16(*cpu, 0x18E), old63[1]);
     EXPECT_EQ(pc98_in8(cpu, 0x02) & 1, mask);
     EXPECT_LT(dos_find_block(s), 0);
-    (void)loaded;
+    // The freed copy's loaded-program row goes with its block.
+    EXPECT_EQ(rt_loaded_count, loaded - 1);
+    uint16_t base = 0;
+    EXPECT_FALSE(rt_module_find_base(pdr_module.name, &base) && base == s);
+}
+
+// Runs in one machine: a first run that ends at once (nothing to remove)
+// leaves the timer ticking fast with a tick waiting while IRQ 0 is masked;
+// the next first run's calibration takes that tick and must still end it, so
+// the following runs calibrate to the same delay and install; after the
+// removal a new copy installs again with its own options.
+TEST_F(PdrInstallTest, RunsAfterEachOtherInOneMachine) {
+    std::string out = console_of([&] { EXPECT_EQ(run(" /R"), 1); });
+    EXPECT_NE(out.find("NOTRES"), std::string::npos) << out;
+    out = console_of([&] { EXPECT_EQ(run(" /W5"), 0x300); });
+    EXPECT_NE(out.find("D=5 "), std::string::npos) << out;
+    // The waiting tick counts as well: 84 instead of the fresh machine's 83.
+    EXPECT_EQ(res16(PDR_CALIBRATION_TICKS), 84) << out;
+    EXPECT_EQ(pc98_in8(cpu, 0x00), 0);  // nothing left in service
+    out = console_of([&] { EXPECT_EQ(run(" /R"), 0); });
+    EXPECT_NE(out.find("REMOVED"), std::string::npos) << out;
+    out = console_of([&] { EXPECT_EQ(run(" /DI"), 0x300); });
+    EXPECT_NE(out.find("MIX NOST D=31 "), std::string::npos) << out;
 }
 
 }  // namespace

@@ -258,9 +258,17 @@ select_bank1:                   ; 0AC2h
     pop ax
     ret
 offset_is 0AD6h
-part_fm: ret
+part_fm:                        ; the FM and SSG loops begin with the test of an
+    mov si,[di]                 ; inactive part, the only kind these inputs have
+    or si,si
+    jz .inactive
+.inactive: ret
 gap_to 0C09h
-part_ssg: ret
+part_ssg:
+    mov si,[di]
+    or si,si
+    jz .inactive
+.inactive: ret
 gap_to 0D2Ah
 part_rhythm: ret
 gap_to 1FDDh

@@ -394,21 +394,21 @@ TEST_F(Pmdb2Detect, PendingEntriesRunInTheInterpreter) {
     remove(missing.c_str());
     kt_setenv("KESTO_MISSING", missing.c_str());
     KtImage im = kt_pmd_image();
-    kt_image_put(im, 0x0C09, {0xB8, 0x34, 0x12, 0xC3});  // MOV AX,1234h; RET
+    kt_image_put(im, 0x0146, {0xB8, 0x34, 0x12, 0xC3});  // MOV AX,1234h; RET
     uint16_t at = dos_lower_mem_top(0x1000);
     ModuleDescriptor twin = rt_module_twin(&pmdb2_module, im.file.data());
     rt_module_add(&twin, at, 0x1000);
     kt_place_image(*cpu, at, 0x100, im.file, 0xFFF0);
     cpu->module = &twin;
     std::string err = kt_pmd_stderr([&] {
-        EXPECT_TRUE(kt_near_call(*cpu, pmd_ssg_part));
-        EXPECT_TRUE(kt_near_call(*cpu, pmd_ssg_part));
+        EXPECT_TRUE(kt_near_call(*cpu, pmd_adpcm_part));
+        EXPECT_TRUE(kt_near_call(*cpu, pmd_adpcm_part));
     });
     EXPECT_EQ(cpu->ax, 0x1234);
-    EXPECT_NE(err.find("PMDB2.COM: entry 0000:0c09 is not recompiled: interpreted"), std::string::npos) << err;
+    EXPECT_NE(err.find("PMDB2.COM: entry 0000:0146 is not recompiled: interpreted"), std::string::npos) << err;
     EXPECT_EQ(err.find("interpreted", err.find("interpreted") + 1), std::string::npos) << err;
     KtBytes list = kt_read_file(missing);
-    EXPECT_EQ(std::string(list.begin(), list.end()), "PMDB2.COM 0000:0c09\n");
+    EXPECT_EQ(std::string(list.begin(), list.end()), "PMDB2.COM 0000:0146\n");
     kt_setenv("KESTO_MISSING", nullptr);
 }
 

@@ -47,7 +47,12 @@ const Row rows[] = {
     {0x0574, virura_0574, 8}, {0x05B0, virura_05b0, 8}, {0x05D8, virura_05d8, 8},
     {0x05FB, virura_05fb, 8}, {0x061E, virura_061e, 8}, {0x063B, virura_063b, 8},
     {0x0645, virura_0645, 8},
-    {0x072C, virura_072c, 8}, {0x0730, virura_0730, 8},
+    {0x0725, virura_0725, 7}, {0x072C, virura_072c, 8}, {0x0730, virura_0730, 8},
+    {0x076A, virura_076a, 8}, {0x079F, virura_079f, 6}, {0x07A5, virura_07a5, 8},
+    {0x07D0, virura_07d0, 5}, {0x07D5, virura_07d5, 8}, {0x0820, virura_0820, 8},
+    {0x0926, virura_0926, 1}, {0x0927, virura_0927, 8}, {0x0958, virura_0958, 8},
+    {0x09BF, virura_09bf, 8}, {0x09F7, virura_09f7, 8}, {0x0A45, virura_0a45, 8},
+    {0x0A72, virura_0a72, 8}, {0x0AAA, virura_0aaa, 8},
     // The map draw by the processor and its cells.
     {0x0AD8, virura_0ad8, 8}, {0x0BB2, virura_0bb2, 8}, {0x0BBE, virura_0bbe, 8},
     {0x0C0F, virura_0c0f, 8}, {0x0C21, virura_0c21, 8}, {0x0C3F, virura_0c3f, 8},
@@ -61,6 +66,9 @@ const Row rows[] = {
     {0x1084, virura_1084, 8}, {0x1085, virura_1085, 7}, {0x108C, virura_108c, 8},
     {0x10B8, virura_10b8, 4}, {0x10BC, virura_10bc, 8}, {0x10E0, virura_10e0, 8},
     {0x1112, virura_1112, 8}, {0x1130, virura_1130, 6}, {0x1136, virura_1136, 8},
+    {0x12B2, virura_12b2, 8}, {0x12C0, virura_12c0, 8}, {0x1360, virura_1360, 8},
+    {0x13B0, virura_13b0, 8}, {0x13D5, virura_13d5, 8}, {0x1400, virura_1400, 8},
+    {0x1598, virura_1598, 8},
     {0x163B, virura_163b, 8}, {0x1660, virura_1660, 8}, {0x1680, virura_1680, 4},
     {0x1684, virura_1684, 8}, {0x16A0, virura_16a0, 8}, {0x16C0, virura_16c0, 8},
     {0x16D0, virura_16d0, 8}, {0x1734, virura_1734, 8}, {0x17BD, virura_17bd, 8},
@@ -106,6 +114,8 @@ TEST(ViruraModule, Descriptor) {
     EXPECT_EQ(grp_set_scroll, virura_4695);
     EXPECT_EQ(grp_restore_background, virura_072c);
     EXPECT_EQ(grp_put_dispatch, virura_163b);
+    EXPECT_EQ(grp_put_cell, virura_12b2);
+    EXPECT_EQ(grp_put_tall_cell, virura_13d5);
 }
 
 struct ViruraModuleFile : KtViruraTest {};

@@ -463,21 +463,12 @@ offset_is 0x16C0
 
 struct ViruraPutsDiff : ViruraPuts {
     KtDiffRoutine diff_routine(uint16_t entry, TranslatedFn fn) {
-        KtDiffRoutine s;
-        s.module = &virura_module;
-        s.image = kt_virura_image();
         static KtBytes code;
         if (code.empty()) {
             std::string error;
             EXPECT_TRUE(kt_nasm(members_listing(), &code, &error)) << error;
         }
-        if (code.size() > 0x163B) kt_image_put(s.image, 0x163B, KtBytes(code.begin() + 0x163B, code.end()));
-        s.callees = {{0x4739, virura_4739}};
-        s.seg = seg;
-        s.sp = 0x7F00;
-        s.entry = entry;
-        s.fn = fn;
-        return s;
+        return kt_virura_diff_routine(seg, code, 0x163B, entry, fn);
     }
     // The state the dispatcher leaves: GRCG on in read-modify-write mode with
     // the colour's tiles, ES = A800h, DX = DI, AX = 2w, BP = 15E9h + 2w.

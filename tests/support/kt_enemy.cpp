@@ -1,0 +1,112 @@
+// Synthetic stage-overlay images.
+#include "tests/support/kt_enemy.h"
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+KtBytes kt_enemy_type_bytes(const KtEnemyType& t) {
+    return {t.cls,
+            t.strength,
+            t.gravity,
+            t.map_collision,
+            t.flags,
+            t.contact,
+            t.group,
+            t.off_screen,
+            (uint8_t)t.half_width,
+            (uint8_t)(t.half_width >> 8),
+            (uint8_t)t.half_height,
+            (uint8_t)(t.half_height >> 8),
+            t.speed_x,
+            t.speed_y,
+            t.behaviour_24,
+            t.always_run,
+            t.behaviour_30,
+            t.anim_set,
+            (uint8_t)t.aux,
+            (uint8_t)(t.aux >> 8),
+            (uint8_t)t.exit,
+            (uint8_t)(t.exit >> 8),
+            (uint8_t)t.tick,
+            (uint8_t)(t.tick >> 8)};
+}
+
+void kt_enemy_word(KtEnemyImage& im, uint16_t offset, uint16_t w) {
+    kt_image_put(im.image, offset, {(uint8_t)w, (uint8_t)(w >> 8)});
+}
+
+KtEnemyImage kt_enemy_image(const char* name, uint8_t tag) {
+    KtEnemyImage im;
+    im.image = kt_image(0, KT_ENEMY_IMAGE_BYTES);
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
+        if (strcmp(enemylib_layouts[i].name, name) == 0) im.layout = &enemylib_layouts[i];
+    EXPECT_NE(im.layout, nullptr) << name << " is no stage overlay";
+    // Bytes 16h-1Fh are code of the host call in a real image; here they
+    // carry the tag.
+    for (uint16_t i = 0x16; i < 0x20; i++) kt_image_put(im.image, i, {(uint8_t)(tag + i)});
+    return im;
+}
+
+void kt_enemy_header(KtEnemyImage& im, uint16_t animations, uint16_t behaviours, uint16_t init,
+                     uint16_t spawn, uint16_t tick) {
+    const uint16_t words[5] = {animations, behaviours, init, spawn, tick};
+    for (int i = 0; i < 5; i++) kt_enemy_word(im, (uint16_t)(2 * i), words[i]);
+}
+
+void kt_enemy_type(KtEnemyImage& im, int type, const KtEnemyType& t) {
+    uint16_t at = im.next;
+    kt_image_put(im.image, at, kt_enemy_type_bytes(t));
+    im.next = (uint16_t)(at + 24);
+    kt_enemy_word(im, (uint16_t)(im.layout->type_table + 2 * type), at);
+}
+
+void kt_enemy_list(KtEnemyImage& im, uint16_t offset, const std::vector<KtEnemySpawn>& list) {
+    uint16_t at = offset;
+    for (const KtEnemySpawn& r : list) {
+        kt_image_put(im.image, at,
+                     {(uint8_t)r.x, (uint8_t)(r.x >> 8), (uint8_t)r.y, (uint8_t)(r.y >> 8), r.type,
+                      r.direction, r.carried});
+        at = (uint16_t)(at + 7);
+    }
+    kt_enemy_word(im, at, 0xFFFF);
+}
+
+uint16_t kt_enemy_section(KtEnemyImage& im, int section, const std::vector<KtEnemySpawn>& marked,
+                          const std::vector<KtEnemySpawn>& serial) {
+    uint16_t m = im.next;
+    kt_enemy_list(im, m, marked);
+    uint16_t s = (uint16_t)(m + 7 * marked.size() + 2);
+    kt_enemy_list(im, s, serial);
+    im.next = (uint16_t)(s + 7 * serial.size() + 2);
+    uint16_t entry = (uint16_t)(im.layout->section_table + 4 * section);
+    kt_enemy_word(im, entry, m);
+    kt_enemy_word(im, (uint16_t)(entry + 2), s);
+    return m;
+}
+
+void kt_enemy_value(KtEnemyImage& im, int type, uint16_t value) {
+    kt_enemy_word(im, (uint16_t)(im.layout->value_table + 2 * type), value);
+}
+
+void kt_enemy_direction(KtEnemyImage& im, int direction, int16_t dx, int16_t dy) {
+    uint16_t at = (uint16_t)(ENEMY_DIRECTION_TABLE + 4 * direction);
+    kt_enemy_word(im, at, (uint16_t)dx);
+    kt_enemy_word(im, (uint16_t)(at + 2), (uint16_t)dy);
+}
+
+void kt_enemy_outcome(KtEnemyImage& im, int type, uint16_t action) {
+    kt_enemy_word(im, (uint16_t)(ENEMY_OUTCOME_TABLE + 2 * type), action);
+}
+
+void kt_enemy_drops(KtEnemyImage& im, const KtBytes& fe, const KtBytes& fd) {
+    EXPECT_LE(fe.size(), 53u);
+    EXPECT_LE(fd.size(), 10u);
+    kt_image_put(im.image, KT_ENEMY_DROP_FE, fe);
+    kt_image_put(im.image, KT_ENEMY_DROP_FD, fd);
+}
+
+void kt_enemy_hitbox(KtEnemyImage& im, uint16_t table, int step, int8_t half_width, int8_t half_height,
+                     int8_t box_x, int8_t box_y) {
+    kt_image_put(im.image, (uint16_t)(table + 4 * step),
+                 {(uint8_t)half_width, (uint8_t)half_height, (uint8_t)box_x, (uint8_t)box_y});
+}

@@ -1,0 +1,71 @@
+// Synthetic stage-overlay images for the tests of the enemy library and the
+// stage overlays: the overlay's own data at the offsets of a given overlay
+// (its row of the library's table of overlays), with room for the tests'
+// code bytes. Nothing of the game's files is in them: every value is the
+// test's.
+#pragma once
+#include <stdint.h>
+
+#include <vector>
+
+#include "tests/support/kt_program.h"
+#include "translated/modules/enemylib/enemylib.h"
+
+// One schedule record: position, type byte (bit 7: service 53 after a
+// serial spawn), direction and carried kind.
+struct KtEnemySpawn {
+    uint16_t x, y;
+    uint8_t type, direction, carried;
+};
+
+// An EnemyTypeDescriptor, field by field.
+struct KtEnemyType {
+    uint8_t cls, strength, gravity, map_collision, flags, contact, group, off_screen;
+    uint16_t half_width, half_height;
+    uint8_t speed_x, speed_y, behaviour_24, always_run, behaviour_30, anim_set;
+    uint16_t aux, exit, tick;
+};
+// Its 24 bytes.
+KtBytes kt_enemy_type_bytes(const KtEnemyType& t);
+
+enum : uint16_t {
+    KT_ENEMY_IMAGE_BYTES = 0x47E0,  // the main program's overlay area
+    KT_ENEMY_DATA = 0x1900,         // where the builder puts descriptors and lists first
+    KT_ENEMY_DROP_FE = 0x0762,      // drop choices of carried kind FEh (53 bytes)
+    KT_ENEMY_DROP_FD = 0x0797,      // of carried kind FDh (10 bytes)
+};
+
+// The image being built, with the layout whose offsets it uses and a cursor
+// in the free data area for what the builder places itself.
+struct KtEnemyImage {
+    KtImage image{0, {}};
+    const EnemyLibLayout* layout = nullptr;
+    uint16_t next = KT_ENEMY_DATA;
+};
+
+// An image of the overlay named `name` ("ENEMY1.COM", "en/ENEMY10.COM" ...):
+// KT_ENEMY_IMAGE_BYTES of 00h, the header words 0, the first 32 bytes made
+// distinct by `tag` so that images of one test keep their own signatures.
+KtEnemyImage kt_enemy_image(const char* name, uint8_t tag = 0);
+void kt_enemy_header(KtEnemyImage& im, uint16_t animations, uint16_t behaviours, uint16_t init,
+                     uint16_t spawn, uint16_t tick);
+// Type n: its descriptor placed in the data area and its word of the type table.
+void kt_enemy_type(KtEnemyImage& im, int type, const KtEnemyType& t);
+// Section s: both lists placed in the data area (each ended by FFFFh) and
+// the section's entry of the section table. Returns the marked list's offset
+// (the serial list follows it).
+uint16_t kt_enemy_section(KtEnemyImage& im, int section, const std::vector<KtEnemySpawn>& marked,
+                          const std::vector<KtEnemySpawn>& serial);
+// A list at a given offset, ended by FFFFh.
+void kt_enemy_list(KtEnemyImage& im, uint16_t offset, const std::vector<KtEnemySpawn>& list);
+// The per-type word table, the direction table, the outcome table and the
+// drop tables.
+void kt_enemy_value(KtEnemyImage& im, int type, uint16_t value);
+void kt_enemy_direction(KtEnemyImage& im, int direction, int16_t dx, int16_t dy);
+void kt_enemy_outcome(KtEnemyImage& im, int type, uint16_t action);
+void kt_enemy_drops(KtEnemyImage& im, const KtBytes& fe, const KtBytes& fd);
+// A hit-box table at its offset: per animation step four signed bytes, the
+// half width and height and the two box offsets.
+void kt_enemy_hitbox(KtEnemyImage& im, uint16_t table, int step, int8_t half_width, int8_t half_height,
+                     int8_t box_x, int8_t box_y);
+void kt_enemy_word(KtEnemyImage& im, uint16_t offset, uint16_t w);

@@ -1,0 +1,82 @@
+#include "tests/support/kt_vorada.h"
+
+#include <string.h>
+
+#include "runtime/dos/dos.h"
+#include "translated/ja/vorada/vorada.h"
+#include "translated/modules/modules.h"
+
+KtImage kt_vorada_image() {
+    KtImage image = kt_image(0, KT_VORADA_IMAGE_SIZE);
+    for (uint16_t n = 0; n < VORADA_SCENE_COUNT; n++) {
+        uint16_t entry = (uint16_t)(0x0070 + 11 * n);
+        kt_image_put(image, (uint16_t)(VORADA_SCENE_TABLE + 2 * n), {(uint8_t)entry, (uint8_t)(entry >> 8)});
+    }
+    kt_image_put_text(image, 0x000E, "kt vorada image.");
+    kt_image_put(image, VORADA_SHOWN_PAGE, {0, 1});
+    return image;
+}
+
+KtBytes kt_vorada_mag(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, size_t lead, size_t tail) {
+    KtBytes b;
+    for (size_t i = 0; i < lead; i++) b.push_back((uint8_t)(0x41 + i % 26));
+    const uint16_t w[4] = {x1, y1, x2, y2};
+    b.insert(b.end(), {0x00, 0x00, 0x00, 0x00});
+    for (uint16_t v : w) {
+        b.push_back((uint8_t)v);
+        b.push_back((uint8_t)(v >> 8));
+    }
+    for (size_t i = 0; i < tail; i++) b.push_back((uint8_t)(i * 7 + 1));
+    return b;
+}
+
+void KtVoradaTest::SetUp() {
+    KtProgramTest::SetUp();
+    data_seg = dos_lower_mem_top(0x1000);
+    seg = dos_lower_mem_top(0x0480);
+    stack_seg = dos_lower_mem_top(0x0100);
+}
+
+void KtVoradaTest::place() {
+    if (!twin || memcmp(twin_head, image.file.data(), 32) != 0) {
+        twin = kt_program_twin(&vorada_module, image);
+        memcpy(twin_head, image.file.data(), 32);
+    }
+    kt_poke_bytes(*cpu, kt_lin(seg, 0), image.file);
+    cpu->cs = cpu->ds = cpu->es = seg;
+    cpu->ss = stack_seg;
+    cpu->sp = 0x0F00;
+    cpu->module = twin;
+    cpu->load_seg = seg;
+    cpu->flags = 0x0202;
+}
+
+std::string kt_vorada_changed(KtRegs before, KtRegs after) {
+    enum { FLAGS = 12, RET_IP = 13, RET_CS = 14 };
+    after.w[FLAGS] = before.w[FLAGS];
+    after.w[RET_IP] = before.w[RET_IP];
+    after.w[RET_CS] = before.w[RET_CS];
+    return kt_changed(before, after);
+}
+
+void kt_vorada_frame_model(KtPixels& p, int page, int x1, int y1, int x2, int y2, int inner, int outer) {
+    int X0 = (x1 / 8) * 8, X1 = (x2 / 8) * 8 + 7, Y0 = y1, Y1 = y2;
+    auto in = [](int x, int y, int l, int t, int r, int b) { return x >= l && x <= r && y >= t && y <= b; };
+    for (int y = Y0 - 4; y <= Y1 + 12; y++)
+        for (int x = X0 - 4; x <= X1 + 16; x++) {
+            uint8_t& px = p.at(page, x, y);
+            if (in(x, y, X0, Y0, X1, Y1)) continue;
+            if (in(x, y, X0 - 2, Y0 - 2, X1 + 2, Y1 + 2)) {
+                px = (uint8_t)inner;
+                continue;
+            }
+            if (in(x, y, X0 - 4, Y0 - 4, X1 + 4, Y1 + 4)) {
+                px = (uint8_t)outer;
+                continue;
+            }
+            bool dark = false;
+            if (in(x, y, X1 + 5, Y0 + 4, X1 + 16, Y1 + 12) && ((x & 7) + (y - Y0 - 4)) % 2 == 1) dark = true;
+            if (in(x, y, X0 + 8, Y1 + 5, X1 + 16, Y1 + 12) && ((x & 7) + (y - Y1 - 5)) % 2 == 1) dark = true;
+            if (dark) px = 0;
+        }
+}

@@ -1,0 +1,114 @@
+// The overlay's descriptor: name, load offset, signature, mask and the
+// entries of the library built so far, each the library's own function;
+// hashes taken from the user's file; resolution of far calls by signature
+// and, where the signature bytes differ, by code.
+#include <gtest/gtest.h>
+
+#include "runtime/core/detect.h"
+#include "runtime/core/dispatch.h"
+#include "runtime/core/registry.h"
+#include "tests/support/kt_disk.h"
+#include "tests/translated/ja/enemy1/enemy1_rig.h"
+
+namespace {
+
+struct Row {
+    uint16_t off;
+    TranslatedFn fn;
+    unsigned len;
+};
+
+// Written out here, not taken from the list: the 88 entries of the host
+// link, the object records and the schedules, with their code lengths.
+const Row rows[] = {
+    {0x0016, enemylib_0016, 8}, {0x0017, enemylib_0017, 8}, {0x001B, enemylib_001b, 8}, {0x001F, enemylib_001f, 8},
+    {0x0023, enemylib_0023, 8}, {0x0027, enemylib_0027, 7}, {0x0028, enemylib_0028, 6}, {0x002D, enemylib_002d, 1},
+    {0x0032, enemylib_0032, 8}, {0x0037, enemylib_0037, 8}, {0x0046, enemylib_0046, 8}, {0x00AB, enemylib_00ab, 7},
+    {0x00B2, enemylib_00b2, 8}, {0x00BF, enemylib_00bf, 8}, {0x0102, enemylib_0102, 8}, {0x0105, enemylib_0105, 8},
+    {0x0107, enemylib_0107, 8}, {0x011F, enemylib_011f, 8}, {0x012C, enemylib_012c, 8}, {0x013C, enemylib_013c, 8},
+    {0x013F, enemylib_013f, 8}, {0x014A, enemylib_014a, 8}, {0x014E, enemylib_014e, 8}, {0x0151, enemylib_0151, 8},
+    {0x015F, enemylib_015f, 8}, {0x0175, enemylib_0175, 8}, {0x01B0, enemylib_01b0, 3}, {0x01E2, enemylib_01e2, 8},
+    {0x01E6, enemylib_01e6, 7}, {0x01F4, enemylib_01f4, 7}, {0x01FF, enemylib_01ff, 8}, {0x0203, enemylib_0203, 8},
+    {0x0221, enemylib_0221, 8}, {0x0223, enemylib_0223, 8}, {0x022A, enemylib_022a, 8}, {0x0233, enemylib_0233, 8},
+    {0x0266, enemylib_0266, 8}, {0x028E, enemylib_028e, 8}, {0x029D, enemylib_029d, 8}, {0x02B2, enemylib_02b2, 8},
+    {0x02D8, enemylib_02d8, 8}, {0x02F0, enemylib_02f0, 8}, {0x02F2, enemylib_02f2, 8}, {0x02F4, enemylib_02f4, 8},
+    {0x02F6, enemylib_02f6, 8}, {0x02F8, enemylib_02f8, 8}, {0x02FC, enemylib_02fc, 8}, {0x02FF, enemylib_02ff, 8},
+    {0x0301, enemylib_0301, 8}, {0x0308, enemylib_0308, 8}, {0x030E, enemylib_030e, 8}, {0x0325, enemylib_0325, 8},
+    {0x0330, enemylib_0330, 8}, {0x033E, enemylib_033e, 8}, {0x034C, enemylib_034c, 6}, {0x0353, enemylib_0353, 8},
+    {0x0356, enemylib_0356, 8}, {0x035C, enemylib_035c, 8}, {0x0368, enemylib_0368, 5}, {0x036E, enemylib_036e, 1},
+    {0x0373, enemylib_0373, 8}, {0x0375, enemylib_0375, 8}, {0x0381, enemylib_0381, 8}, {0x0382, enemylib_0382, 8},
+    {0x0392, enemylib_0392, 8}, {0x03D0, enemylib_03d0, 8}, {0x03E8, enemylib_03e8, 8}, {0x03F2, enemylib_03f2, 8},
+    {0x03F8, enemylib_03f8, 8}, {0x03FF, enemylib_03ff, 2}, {0x0404, enemylib_0404, 8}, {0x040A, enemylib_040a, 8},
+    {0x040C, enemylib_040c, 8}, {0x0413, enemylib_0413, 8}, {0x0416, enemylib_0416, 8}, {0x041F, enemylib_041f, 8},
+    {0x0429, enemylib_0429, 8}, {0x042E, enemylib_042e, 8}, {0x0440, enemylib_0440, 8}, {0x044E, enemylib_044e, 8},
+    {0x0475, enemylib_0475, 8}, {0x048A, enemylib_048a, 8}, {0x04B2, enemylib_04b2, 8}, {0x04B8, enemylib_04b8, 8},
+    {0x04C6, enemylib_04c6, 8}, {0x0581, enemylib_0581, 5}, {0x0740, enemylib_0740, 8}, {0x0C89, enemylib_0c89, 7},
+};
+
+TEST(Enemy1Module, Descriptor) {
+    EXPECT_EQ(sizeof rows / sizeof rows[0], 88u);
+    EXPECT_EQ(ENEMY1_ENTRY_COUNT, 88);
+    std::vector<KtEntryRow> want;
+    for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
+    kt_expect_module(&enemy1_module, "ENEMY1.COM", 0, 0x02a535a0288c5963ull, 0xFFC003FFu, want);
+    for (size_t i = 0; i < sizeof rows / sizeof rows[0]; i++) {
+        const ModuleEntry& e = enemy1_module.entries[i];
+        EXPECT_EQ(e.code_len, rows[i].len) << std::hex << e.off;
+        EXPECT_EQ(e.code_hash, RT_CODE_HASH_FROM_FILE) << std::hex << e.off;
+    }
+    // The offset names of the overlay are the library's functions.
+    EXPECT_EQ(enemy1_0016, enemylib_call_host);
+    EXPECT_EQ(enemy1_0032, enemylib_save_host_regs);
+    EXPECT_EQ(enemy1_0046, enemylib_set_camera);
+    EXPECT_EQ(enemy1_00ab, enemylib_schedule_tick);
+    EXPECT_EQ(enemy1_0175, enemylib_schedule_tick_serial);
+    EXPECT_EQ(enemy1_0404, enemylib_init_object);
+    EXPECT_EQ(enemy1_0c89, enemylib_spawn_object_far);
+}
+
+// Every hash comes from the bytes at the entry in the user's file, once
+// build detection has verified it; an image whose signed bytes differ from
+// the file's is then found by its code.
+TEST_F(KtEnemyTest, HashesAreTakenFromTheFile) {
+    KtImage file = im.image;
+    for (const Row& r : rows) kt_image_put(file, r.off, kt_pattern(8, r.off));
+    put_game_file("ENEMY1.COM", file.file);
+    static CodeFile table[2];
+    table[0] = CodeFile{&enemy1_module, "ENEMY1.COM", rt_fnv1a(file.file.data(), file.file.size())};
+    table[1] = CodeFile{nullptr, nullptr, 0};
+    rt_registry_set_modules(nullptr);
+    rt_registry_set_code_files(table);
+    rt_detect_version();
+    const ModuleDescriptor* const* list = rt_module_list();
+    int at = -1;
+    for (int i = 0; list[i]; i++)
+        if (list[i] == &enemy1_module) at = i;
+    ASSERT_GE(at, 0);
+    for (int i = 0; enemy1_module.entries[i].func; i++) {
+        const ModuleEntry& e = enemy1_module.entries[i];
+        SCOPED_TRACE(e.off);
+        EXPECT_EQ(rt_entry_code_hash(at, &enemy1_module, i), rt_fnv1a(file.file.data() + e.off, e.code_len));
+    }
+    kt_poke_bytes(*cpu, kt_lin(host.overlay, 0), file.file);
+    kt_poke16(*cpu, kt_lin(host.overlay, 0), 0xFFFF);
+    const ModuleDescriptor* m = nullptr;
+    uint16_t base = 0;
+    EXPECT_EQ(rt_resolve(cpu, host.overlay, 0x0175, &m, &base), enemylib_schedule_tick_serial);
+    EXPECT_EQ(m, &enemy1_module);
+    rt_registry_set_code_files(nullptr);
+    rt_registry_reset();
+}
+
+// The twin's signature finds the image, and every row's function at its offset.
+TEST_F(KtEnemyTest, ResolvedBySignatureInTheOverlayArea) {
+    place();
+    for (const Row& r : rows) {
+        const ModuleDescriptor* m = nullptr;
+        uint16_t base = 0;
+        EXPECT_EQ(rt_resolve(cpu, host.overlay, r.off, &m, &base), r.fn) << std::hex << r.off;
+        EXPECT_EQ(m, host.overlay_module);
+        EXPECT_EQ(base, host.overlay);
+    }
+}
+
+}  // namespace

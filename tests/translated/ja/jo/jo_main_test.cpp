@@ -1,0 +1,373 @@
+// The main routine on the placed image, every routine without translation
+// answered by the recorder: the number of the command tail, the start-up's
+// calls, the frame loop's pass, the frame pacing by the vertical-sync
+// counter, and the unwinding of the native chain at each load of a fresh
+// stack.
+#include <gtest/gtest.h>
+
+#include "runtime/pc98/pc98.h"
+#include "tests/support/kt_jo.h"
+#include "tests/support/kt_polls.h"
+#include "translated/ja/jo/jo.h"
+
+namespace {
+
+struct JoMain : KtJoTest {
+    // The program entry as the loader leaves it: DS = ES = the PSP. No
+    // frame waits (the vertical-sync handler is not installed).
+    void enter_as_loaded(const char* tail) {
+        place(tail);
+        set16(JO_FRAME_VSYNCS, 0);
+        cpu->ds = cpu->es = psp;
+        cpu->sp = 0x0400;
+    }
+    // The calls of the main program recorded, from index `from` on.
+    std::vector<uint16_t> offsets_from(size_t from) {
+        std::vector<uint16_t> v;
+        for (size_t i = from; i < kt_jo_calls.size(); i++) v.push_back(kt_jo_calls[i].off);
+        return v;
+    }
+    size_t index_of(uint16_t off, int nth = 1) {
+        for (size_t i = 0; i < kt_jo_calls.size(); i++)
+            if (kt_jo_calls[i].off == off && --nth == 0) return i;
+        ADD_FAILURE() << "no call of " << std::hex << off;
+        return 0;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The tail's number.
+
+TEST_F(JoMain, ReadTailNumber) {
+    struct Case {
+        const char* text;  // from the character after the blank, CR-ended
+        uint8_t al;
+        bool cf, zf;
+        uint16_t si_step;  // SI after, from the start of the text
+    };
+    const Case cases[] = {
+        {"3\r", 3, false, false, 1},   {"0\r", 0, false, false, 1},  {"A\r", 0, true, true, 0},
+        {"\r", 0, true, true, 0},      {"12A\r", 12, false, false, 2}, {"257\r", 1, false, false, 3},
+        {"99\r", 99, false, false, 2}, {"/\r", 0, true, true, 0},    {":\r", 0, true, true, 0},
+    };
+    place();
+    for (const Case& c : cases) {
+        kt_poke_str(*cpu, kt_lin(data_seg(), 0xA400), c.text, false);
+        cpu->si = 0xA400;
+        cpu->flags = 0x0202 | (c.cf ? 0 : RT_CF) | (c.zf ? 0 : RT_ZF);
+        ASSERT_TRUE(call(jo_read_tail_number)) << c.text;
+        EXPECT_EQ(jo_al(cpu), c.al) << c.text;
+        EXPECT_EQ((cpu->flags & RT_CF) != 0, c.cf) << c.text;
+        EXPECT_EQ((cpu->flags & RT_ZF) != 0, c.zf) << c.text;
+        EXPECT_EQ(cpu->si, 0xA400 + c.si_step) << c.text;
+    }
+}
+
+TEST_F(JoMain, StageIndexFromTheTail) {
+    struct Case {
+        const char* tail;
+        uint8_t stage;
+    };
+    const Case cases[] = {{" 3", 2}, {" 0", 0}, {" A", 0}, {"", 0}, {" 12A", 11}, {" 257", 0}, {" 1", 0}};
+    for (const Case& c : cases) {
+        kt_jo_recorder_reset();
+        set8(JO_STAGE, 0xEE);
+        enter_as_loaded(c.tail);
+        kt_jo_stop_at(0x17E4);
+        ASSERT_TRUE(run(jo_main)) << c.tail;
+        EXPECT_EQ(var8(JO_STAGE), c.stage) << '"' << c.tail << '"';
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Start-up.
+
+TEST_F(JoMain, StartUpCallsInOrder) {
+    struct Case {
+        uint8_t sound, ext;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}, Case{1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "sound " << (int)c.sound << " ext " << (int)c.ext);
+        kt_jo_recorder_reset();
+        set8(JO_INPUT_MODE, 2);
+        enter_as_loaded(" 5");
+        // The set-up decides the sound flag, the title the option and the stage.
+        kt_jo_answer(0x0E10, [&](CpuState* cpu) {
+            jo_put8(cpu, JO_SOUND_FLAG, c.sound);
+            kt_jo_return(cpu);
+        });
+        kt_jo_answer(0x02A9, [&](CpuState* cpu) {
+            EXPECT_EQ(jo_var8(cpu, JO_INPUT_MODE), 0);
+            jo_put8(cpu, JO_EXT_MEMORY_OPTION, c.ext);
+            jo_put8(cpu, JO_STAGE, 7);
+            kt_jo_return(cpu);
+        });
+        uint8_t ext_at_new_game = 0xEE;
+        kt_jo_answer(0x3B34, [&](CpuState* cpu) {
+            ext_at_new_game = jo_var8(cpu, JO_EXT_MEMORY_OPTION);
+            cpu->ds = 0x1234;  // the main routine loads DS again behind it
+            kt_jo_return(cpu);
+        });
+        kt_jo_stop_at(0x5C7C);
+        ASSERT_TRUE(run(jo_main));
+
+        bool copy = c.sound && c.ext;
+        std::vector<uint16_t> want = {0x17E4, 0x1928, 0x0E10, 0x02A9};
+        std::vector<uint16_t> rets = {0x0032, 0x0035, 0x0038, 0x0040};
+        if (copy) {
+            want.push_back(0x1422);
+            rets.push_back(0x0057);
+        }
+        want.insert(want.end(), {0x3B34, 0x1680, 0x1680, 0x1680, 0x0E6C, 0x5C7C});
+        rets.insert(rets.end(), {0x005F, 0x0070, 0x007C, 0x0088, 0x008E, 0x00BC});
+        ASSERT_EQ(kt_jo_call_offsets(), want);
+        for (size_t i = 0; i < want.size(); i++) {
+            const KtJoCall& k = kt_jo_calls[i];
+            EXPECT_EQ(k.ret, rets[i]) << std::hex << k.off;
+            EXPECT_EQ(k.regs.cs, L) << std::hex << k.off;
+            EXPECT_EQ(k.regs.ss, L + 0x5B19) << std::hex << k.off;
+            EXPECT_EQ(k.regs.sp, 0x03FC) << std::hex << k.off;
+            EXPECT_EQ(k.regs.ds, data_seg()) << std::hex << k.off;
+            EXPECT_EQ(k.regs.es, data_seg()) << std::hex << k.off;
+        }
+        EXPECT_EQ(ext_at_new_game, copy ? 0 : c.ext);
+        if (copy) {
+            const KtJoCall& k = kt_jo_calls[index_of(0x1422)];
+            EXPECT_EQ(k.regs.dx, 0xA236);
+            EXPECT_EQ(k.regs.bx, 0xA242);
+        }
+        const uint16_t slot_names[3][2] = {{0x9C7E, 0x9C89}, {0x9C94, 0x9C9F}, {0x9CAA, 0x9CB5}};
+        for (int s = 0; s < 3; s++) {
+            const KtJoCall& k = kt_jo_calls[index_of(0x1680, s + 1)];
+            EXPECT_EQ(k.regs.ax, s);
+            EXPECT_EQ(k.regs.dx, slot_names[s][0]);
+            EXPECT_EQ(k.regs.bx, slot_names[s][1]);
+        }
+        EXPECT_EQ(kt_jo_calls[index_of(0x0E6C)].regs.ax, 2);  // page flip through the gate
+        EXPECT_EQ(kt_jo_calls[index_of(0x17E4)].regs.dx & 0xFF, 4);  // the tail's 5, less 1
+        EXPECT_EQ(var16(JO_RESTART_SP), 0x03FE);
+        EXPECT_EQ(var16(JO_RESTART_SS), L + 0x5B19);
+        EXPECT_EQ(var8(JO_STAGE), 7);
+        // The stage start: stack from the saved words, the demo position and
+        // the facing words set before the stage title.
+        const KtJoCall& t = kt_jo_calls.back();
+        EXPECT_EQ(t.regs.sp, 0x03FC);
+        EXPECT_EQ(t.regs.flags & RT_IF, RT_IF);
+    }
+}
+
+TEST_F(JoMain, StageStartSetsItsWordsBeforeTheTitle) {
+    place();
+    set16(JO_DEMO_POS, 0x1111);
+    set16(JO_PLAYER_FACING, 0x2222);
+    set16(JO_RESTART_FACING, 0x3333);
+    set16(JO_RESTART_SP, 0x0300);
+    set16(JO_RESTART_SS, (uint16_t)(L + 0x5B19));
+    cpu->ds = 0x1000;
+    cpu->sp = 0x0100;
+    kt_jo_answer(0x5C7C, [&](CpuState* cpu) {
+        EXPECT_EQ(jo_var16(cpu, JO_DEMO_POS), 0);
+        EXPECT_EQ(jo_var16(cpu, JO_PLAYER_FACING), 1);
+        EXPECT_EQ(jo_var16(cpu, JO_RESTART_FACING), 1);
+        EXPECT_EQ(cpu->sp, 0x02FE);
+        EXPECT_EQ(cpu->ds, (uint16_t)(L + 0x06E7));
+        kt_jo_return(cpu);
+    });
+    kt_jo_stop_at(0x1842);
+    ASSERT_TRUE(run(jo_stage_start));
+    EXPECT_EQ(kt_jo_call_offsets(), (std::vector<uint16_t>{0x5C7C, 0x1842}));
+}
+
+// ---------------------------------------------------------------------------
+// The frame loop.
+
+TEST_F(JoMain, FramePassCallsInOrder) {
+    enter_as_loaded("");
+    // Values the pass must reset.
+    kt_jo_answer(0x0276, [&](CpuState* cpu) {
+        jo_put16(cpu, JO_CONVEYOR_PUSH, 0x5555);
+        kt_jo_return(cpu);
+    });
+    kt_jo_answer(0x2785, [&](CpuState* cpu) {
+        jo_cs_put16(cpu, JO_VSYNC_COUNTER, 0x0007);
+        kt_jo_return(cpu);
+    });
+    std::vector<uint16_t> conveyor_at_tick, counter_at_tick;
+    std::vector<uint8_t> parity_at_tick;
+    kt_jo_answer(0x4F24, [&](CpuState* cpu) {
+        conveyor_at_tick.push_back(jo_var16(cpu, JO_CONVEYOR_PUSH));
+        counter_at_tick.push_back(jo_cs16(cpu, JO_VSYNC_COUNTER));
+        parity_at_tick.push_back(jo_var8(cpu, JO_FRAME_PARITY));
+        kt_jo_return(cpu);
+    });
+    // The stage start's and its idle frame's story ticks, then two passes.
+    kt_jo_stop_at(0x3C2B, 5);
+    ASSERT_TRUE(run(jo_main));
+    size_t head = index_of(0x3C2B, 3);
+    const std::vector<uint16_t> pass = {0x3C2B, 0x2785, 0x4F24, 0x49A7, 0x4687, 0x3A69,
+                                        0x268D, 0x3D13, 0x53D0, 0x0276};
+    const std::vector<uint16_t> rets = {0x00D7, 0x00DA, 0x00EB, 0x00EE, 0x00F1, 0x00F4,
+                                        0x00F7, 0x00FA, 0x00FD, 0x010A};
+    std::vector<uint16_t> two = pass;
+    two.insert(two.end(), pass.begin(), pass.end());
+    two.push_back(0x3C2B);
+    ASSERT_EQ(offsets_from(head), two);
+    for (size_t i = 0; i < pass.size(); i++) EXPECT_EQ(kt_jo_calls[head + i].ret, rets[i]);
+    // The stage start's tail before the first pass: its idle frame, then
+    // the fade-in through the gate with the stage palette.
+    const KtJoCall& fade = kt_jo_calls[head - 1];
+    EXPECT_EQ(fade.off, 0x0E6C);
+    EXPECT_EQ(fade.regs.ax, 13);
+    EXPECT_EQ(fade.regs.si, 0x858F);
+    EXPECT_EQ(fade.ret, 0x00D4);
+    // Each pass clears the conveyor word and the counter, and toggles the parity.
+    ASSERT_EQ(conveyor_at_tick.size(), 3u);  // the idle frame's and two passes
+    for (size_t i = 1; i < 3; i++) {
+        EXPECT_EQ(conveyor_at_tick[i], 0);
+        EXPECT_EQ(counter_at_tick[i], 0);
+        EXPECT_EQ(parity_at_tick[i], parity_at_tick[i - 1] ^ 1);
+    }
+}
+
+TEST_F(JoMain, ClearedStageLeavesAfterTheViewStep) {
+    enter_as_loaded("");
+    kt_jo_answer(0x53D0, [&](CpuState* cpu) {
+        jo_put8(cpu, JO_STAGE_CLEARED, 1);
+        kt_jo_return(cpu);
+    });
+    kt_jo_stop_at(0x0197);
+    ASSERT_TRUE(run(jo_main));
+    size_t head = index_of(0x3C2B, 3);
+    EXPECT_EQ(offsets_from(head), (std::vector<uint16_t>{0x3C2B, 0x2785, 0x4F24, 0x49A7, 0x4687, 0x3A69,
+                                                         0x268D, 0x3D13, 0x53D0, 0x0197}));
+    // Reached by a jump: the stack is as at the loop head.
+    EXPECT_EQ(kt_jo_calls.back().regs.sp, 0x03FE);
+}
+
+TEST_F(JoMain, FrameWaitWithoutVsyncsReadsTheCounterOnce) {
+    place();
+    set16(JO_FRAME_VSYNCS, 0);
+    set_cs16(JO_VSYNC_COUNTER, 0);
+    KtPollRecorder polls;
+    ASSERT_TRUE(call(jo_frame_wait));
+    EXPECT_EQ(kt_poll_count(0x0194), 1u);
+    EXPECT_EQ(cpu->ax, 0);
+    // Entered at the comparison: AX is the counter already read.
+    cpu->ax = 5;
+    set16(JO_FRAME_VSYNCS, 5);
+    ASSERT_TRUE(call(jo_0190));
+    EXPECT_EQ(kt_poll_count(0x0194), 2u);
+}
+
+TEST_F(JoMain, PassLastsTheFramesVsyncsFromTheCounterReset) {
+    for (uint16_t vsyncs : {1, 2, 3}) {
+        SCOPED_TRACE(vsyncs);
+        kt_jo_recorder_reset();
+        enter_as_loaded("");
+        std::vector<int32_t> frames;
+        // The set-up installs the vertical-sync handler.
+        kt_jo_answer(0x0E10, [&](CpuState* cpu) {
+            jo_put16(cpu, JO_FRAME_VSYNCS, vsyncs);
+            if (!rt_near_call(cpu, jo_install_vsync, 0x0EFF)) kt_jo_return(cpu);
+        });
+        kt_jo_answer(0x4F24, [&](CpuState* cpu) {  // right behind the counter reset
+            frames.push_back(pc98_frame_counter());
+            kt_jo_return(cpu);
+        });
+        kt_jo_stop_at(0x3C2B, 8);
+        ASSERT_TRUE(run(jo_main));
+        ASSERT_EQ(frames.size(), 6u);  // the idle frame's and five passes
+        for (size_t i = 2; i < frames.size(); i++) {
+            EXPECT_GE(frames[i] - frames[i - 1], vsyncs) << i;
+            EXPECT_LE(frames[i] - frames[i - 1], vsyncs + 1) << i;
+        }
+        pc98_out8(cpu, 0x02, (uint8_t)(pc98_in8(cpu, 0x02) | 0x04));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Unwinding at the loads of a fresh stack.
+
+int nest_left;
+int nested_resumed;
+TranslatedFn restart_entry;
+void nest(CpuState* cpu) {
+    if (nest_left-- > 0) {
+        rt_call(cpu, nest);
+    } else {
+        // The game-over menu's jump: DL = 0 for 001Ah, AX = the data
+        // segment for 0099h.
+        jo_set_dl(cpu, 0);
+        cpu->ax = (uint16_t)(cpu->load_seg + JO_SEG_DATA);
+        rt_call(cpu, restart_entry);
+    }
+    nested_resumed++;
+}
+
+TEST_F(JoMain, RestartsUnwindTheNativeChain) {
+    struct Case {
+        const char* name;
+        TranslatedFn entry;
+    };
+    for (Case c : {Case{"001Ah", jo_001a}, Case{"0099h", jo_0099}}) {
+        SCOPED_TRACE(c.name);
+        kt_jo_recorder_reset();
+        enter_as_loaded(" 2");
+        restart_entry = c.entry;
+        nested_resumed = 0;
+        const int restarts = 3000;
+        int done = 0;
+        std::vector<int> depth_at_head;
+        kt_jo_answer(0x3C2B, [&](CpuState* cpu) {
+            if (rt_read16(cpu, cpu->ss, cpu->sp) == 0x00D7)
+                depth_at_head.push_back(rt_call_depth);
+            kt_jo_return(cpu);
+        });
+        // The state check restarts from 100 nested native levels.
+        kt_jo_answer(0x3A69, [&](CpuState* cpu) {
+            if (done++ == restarts) {
+                kt_jo_return(cpu);
+                return;
+            }
+            nest_left = 100;
+            rt_call(cpu, nest);
+        });
+        kt_jo_answer(0x268D, [&](CpuState* cpu) {
+            ADD_FAILURE() << "the pass went on after a restart";
+            kt_jo_return(cpu);
+        });
+        kt_jo_stop_at(0x268D);
+        ASSERT_TRUE(run(jo_main));
+        EXPECT_EQ(done, restarts + 1);
+        EXPECT_EQ(nested_resumed, 0);
+        ASSERT_EQ(depth_at_head.size(), (size_t)restarts + 1);
+        for (size_t i = 1; i < depth_at_head.size(); i++)
+            if (depth_at_head[i] != depth_at_head[0]) {
+                ADD_FAILURE() << "depth " << depth_at_head[i] << " at loop head " << i << ", "
+                              << depth_at_head[0] << " at the first";
+                break;
+            }
+        // 001Ah starts over from the driver load with the stage index 0.
+        if (c.entry == jo_001a) {
+            size_t loads = 0;
+            for (const KtJoCall& k : kt_jo_calls) loads += k.off == 0x17E4;
+            EXPECT_EQ(loads, (size_t)restarts + 1);
+            EXPECT_EQ(var8(JO_STAGE), 0);
+        }
+    }
+}
+
+// Without a base (an inner entry reached first) a restart goes on in place.
+TEST_F(JoMain, RestartWithoutABaseGoesOnInPlace) {
+    place();
+    set16(JO_RESTART_SP, 0x03FE);
+    set16(JO_RESTART_SS, (uint16_t)(L + 0x5B19));
+    cpu->ax = data_seg();
+    kt_jo_stop_at(0x5C7C);
+    int depth = rt_call_depth;
+    ASSERT_TRUE(run(jo_0099));
+    EXPECT_EQ(rt_call_depth, depth);
+    EXPECT_EQ(kt_jo_calls.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,618 @@
+// The host link, the display set-up, the pages and the graphics scroll,
+// rebuilt from their steps as a nasm listing at the overlay's offsets; every
+// entry offset, the return offset of the host call and the variables' offsets
+// are asserted.
+#include "tests/translated/ja/vorada/vorada_listing.h"
+
+#include "tests/support/kt_diff.h"
+
+std::string vorada_listing_source() {
+    return kt_listing_head(0) + R"(cpu 186
+gap_to 0x000E
+offset_is 0x000E
+call_host:
+    push ax
+offset_is 0x000F
+    mov ax, [cs:0x30CC]
+offset_is 0x0013
+    mov [cs:0x30C8], ax
+offset_is 0x0017
+    mov ax, [cs:0x30CA]
+    mov [cs:0x30C6], ax
+    pop ax
+offset_is 0x0020
+    call far [cs:0x30C6]
+offset_is 0x0025
+    ret
+
+offset_is 0x0026
+set_host:
+    push ax
+    mov [cs:0x30CA], si
+offset_is 0x002C
+    mov [cs:0x30CC], ds
+offset_is 0x0031
+    add di, byte 0x0F
+offset_is 0x0034
+    push ax
+    push bx
+    mov ax, di
+    shr ax, 4
+offset_is 0x003B
+    mov bx, es
+    add ax, bx
+offset_is 0x003F
+    and di, byte 0x0F
+    mov es, ax
+    pop bx
+    pop ax
+offset_is 0x0046
+    mov word [cs:0x30CE], 0
+    mov [cs:0x30D0], es
+    mov [cs:0x30D4], bx
+    mov word [cs:0x30D2], 0
+    mov ax, es
+    add ax, 0x1000
+    mov [cs:0x30D8], ax
+offset_is 0x0067
+    mov word [cs:0x30D6], 0
+    pop ax
+    ret
+offset_is 0x0070
+
+gap_to 0x3231
+display_init:
+    pushf
+    pusha
+    push ds
+    push es
+    mov ax, cs
+    mov ds, ax
+    mov ah, 0x12
+    int 0x18
+    mov ah, 0x42
+    mov ch, 0xC0
+    int 0x18
+    mov ah, 0x40
+    int 0x18
+    mov al, 0x41
+    out 0x6A, al
+    mov al, 0x01
+    out 0x6A, al
+    mov al, 0x00
+    out 0xA4, al
+    mov [0x327B], al
+    mov al, 0x01
+    out 0xA6, al
+    mov [0x327C], al
+    mov cl, 0
+offset_is 0x325F
+    call clear_pages
+    xor ax, ax
+    mov es, ax
+    mov al, [es:0x054D]
+    and al, 0x04
+    jz .im
+    mov al, 0x40
+.im:
+    mov [0x3327], al
+offset_is 0x3273
+    call scroll_reset
+    pop es
+    pop ds
+    popa
+    popf
+    ret
+offset_is 0x327B
+    db 0, 1
+
+offset_is 0x327D
+scroll_reset:
+    pushf
+    pusha
+    push ds
+    xor ax, ax
+    mov bx, cs
+    mov ds, bx
+    mov [0x331B], ax
+    mov [0x331D], al
+    mov [0x3320], ax
+    mov [0x3322], al
+    mov word [0x331E], 400
+    mov [0x3323], ax
+    mov [0x3325], ax
+    call scroll
+    pop ds
+    popa
+    popf
+    ret
+
+offset_is 0x32A5
+scroll:
+    call scroll_update
+    call scroll_apply
+    ret
+
+offset_is 0x32AC
+scroll_update:
+    pushf
+    pusha
+    push ds
+    push es
+    mov bx, cs
+    mov ds, bx
+    mov es, bx
+    test ax, ax
+    js .back
+    push ax
+    mov bx, 40
+    mul bx
+    add [0x331B], ax
+    pop ax
+    add [0x3323], ax
+    sub [0x331E], ax
+    ja .top
+    sub word [0x3323], 400
+    sub word [0x331B], 16000
+    add word [0x331E], 400
+    jmp short .top
+.back:
+    neg ax
+    push ax
+    mov bx, 40
+    mul bx
+    sub [0x331B], ax
+    pop ax
+    add [0x331E], ax
+    sub [0x3323], ax
+    jae .top
+    add word [0x3323], 400
+    add word [0x331B], 16000
+    sub word [0x331E], 400
+.top:
+    mov ax, [0x331B]
+    shl ax, 1
+    mov [0x3325], ax
+    pop es
+    pop ds
+    popa
+    popf
+    ret
+
+gap_to 0x331B
+    times 13 db 0
+offset_is 0x3328
+scroll_apply:
+    pusha
+    push ds
+    push es
+    push ds
+    push cs
+    pop ds
+    xor bx, bx
+    mov cl, 4
+    mov si, 0x331B
+    mov al, [si]
+    call gdc_param
+    inc bx
+    mov al, [si+1]
+    call gdc_param
+    inc bx
+    mov al, [si+3]
+    shl al, cl
+    or al, [si+2]
+    call gdc_param
+    inc bx
+    mov ax, [si+3]
+    shr ax, cl
+    mov dl, [0x3327]
+    or al, dl
+    call gdc_param
+    inc bx
+    mov al, [si+5]
+    call gdc_param
+    inc bx
+    mov al, [si+6]
+    call gdc_param
+    inc bx
+    mov al, [si+8]
+    shl al, cl
+    or al, [si+7]
+offset_is 0x3373
+    call gdc_param
+    inc bx
+    mov ax, [si+8]
+    shr ax, cl
+    or al, dl
+    call gdc_param
+    pop ds
+    pop es
+    pop ds
+    popa
+    ret
+
+gap_to 0x338B
+gdc_param:
+    push ax
+    mov al, bl
+    or al, 0x70
+    out 0xA2, al
+    pop ax
+    out 0xA0, al
+    ret
+
+offset_is 0x3396
+clear_pages:
+    pushf
+    push ax
+    call flip_pages
+    call clear_page
+    call flip_pages
+    call clear_page
+    pop ax
+    popf
+    ret
+
+offset_is 0x33A7
+clear_page:
+    pushf
+    pusha
+    push es
+    cld
+    call set_tile_colour
+    mov ax, 0xA800
+    mov es, ax
+    xor di, di
+    mov cx, 16000
+    mov al, 0x80
+    out 0x7C, al
+    rep stosw
+    mov al, 0
+    out 0x7C, al
+    pop es
+    popa
+    popf
+    ret
+
+offset_is 0x33C6
+flip_pages:
+    pushf
+    push ax
+    push ds
+    mov ax, cs
+    mov ds, ax
+    mov al, [0x327B]
+    xor al, 1
+    out 0xA4, al
+    mov [0x327B], al
+    mov al, [0x327C]
+    xor al, 1
+    out 0xA6, al
+    mov [0x327C], al
+    pop ds
+    pop ax
+    popf
+    ret
+
+offset_is 0x33E5
+find_mag_header:
+    cld
+.next:
+    cmp byte [bx], 0
+    je .found
+    inc bx
+offset_is 0x33EC
+    jnz .next
+    push ax
+    mov ax, ds
+    add ax, 0x1000
+    mov ds, ax
+    pop ax
+offset_is 0x33F7
+    jmp short .next
+.found:
+    ret
+
+gap_to 0x33FB
+set_origin:
+    pusha
+    mov bx, dx
+    call find_mag_header
+    mov di, [bx+6]
+    shl di, 2
+    add di, [bx+6]
+    shl di, 4
+    mov ax, [bx+4]
+    shr ax, 3
+    add di, ax
+    mov [cs:0x3421], di
+    popa
+    ret
+gap_to 0x3421
+    dw 0
+
+offset_is 0x3423
+mesh_picture:
+    pusha
+    push ds
+    push es
+    mov cl, 0
+    cld
+    call set_tile_colour
+    mov bx, dx
+    call find_mag_header
+    mov di, [bx+6]
+    shl di, 2
+    add di, [bx+6]
+    shl di, 4
+    mov ax, [bx+4]
+    shr ax, 3
+    add di, ax
+    mov cx, [bx+8]
+    shr cx, 3
+    sub cx, ax
+    inc cx
+    mov dx, [bx+10]
+    sub dx, [bx+6]
+    inc dx
+    mov ax, 0xA800
+    mov es, ax
+    mov bx, cx
+    mov bp, 80
+    sub bp, cx
+.pair:
+    mov ah, 0x55
+    call mesh_line
+    dec dx
+    jz .done
+    mov ah, 0xAA
+    call mesh_line
+    dec dx
+offset_is 0x346F
+    jnz .pair
+.done:
+    pop es
+    pop ds
+    popa
+    ret
+
+gap_to 0x3480
+mesh_line:
+    mov cx, bx
+    mov al, 0xC0
+    out 0x7C, al
+    mov al, ah
+    shr cx, 1
+    rep stosw
+    jnc .even
+    stosb
+.even:
+    mov al, 0
+    out 0x7C, al
+    add di, bp
+    ret
+
+gap_to 0x3497
+place_picture:
+    cmp bx, byte -1
+    je .keep
+    cmp cx, byte -1
+    je .keep
+    pusha
+    push ds
+    cld
+    push bx
+    mov bx, dx
+    call find_mag_header
+offset_is 0x34AA
+    mov si, bx
+    pop bx
+    mov ax, [si+8]
+    sub ax, [si+4]
+    mov [si+4], bx
+    add ax, bx
+    mov [si+8], ax
+    mov ax, [si+10]
+    sub ax, [si+6]
+    mov [si+6], cx
+    add ax, cx
+    mov [si+10], ax
+    pop ds
+    popa
+.keep:
+    ret
+
+gap_to 0x39EC
+copy_plane_rect:
+    push dx
+    push si
+    push di
+    mov ds, ax
+    mov es, ax
+.line:
+    mov cx, bx
+    shr cx, 1
+    rep movsw
+    jnc .even
+    movsb
+.even:
+    add si, bp
+    add di, bp
+    dec dx
+offset_is 0x3A01
+    jnz .line
+    pop di
+    pop si
+    pop dx
+    ret
+
+gap_to 0x3A08
+scroll_window:
+    pusha
+    push ds
+    push es
+    mov cl, 0
+    cld
+    call set_tile_colour
+    mov dx, 8
+.pass:
+    mov ax, 0xA800
+    call window_shift_plane
+    mov ax, 0xB000
+    call window_shift_plane
+    mov ax, 0xB800
+    call window_shift_plane
+    mov ax, 0xE000
+    call window_shift_plane
+    call window_clear_bottom
+    call flip_pages
+    mov ax, 0xA800
+    call window_shift_plane
+    mov ax, 0xB000
+    call window_shift_plane
+    mov ax, 0xB800
+    call window_shift_plane
+    mov ax, 0xE000
+    call window_shift_plane
+    call window_clear_bottom
+    dec dx
+offset_is 0x3A4E
+    jnz .pass
+    pop es
+    pop ds
+    popa
+    ret
+
+gap_to 0x3A55
+window_shift_plane:
+    mov ds, ax
+    mov es, ax
+    mov si, 0x6A40
+    mov di, 0x6900
+    mov cx, 2400
+    rep movsw
+    ret
+
+offset_is 0x3A65
+window_clear_bottom:
+    mov al, 0x80
+    out 0x7C, al
+    mov di, 0x7BC0
+    mov cx, 160
+    rep stosw
+    mov al, 0
+    out 0x7C, al
+    ret
+
+offset_is 0x3A76
+set_tile_colour:
+    push ax
+    push cx
+    mov [cs:0x3AA8], cl
+    mov al, 0xC0
+    out 0x7C, al
+    shr cl, 1
+    sbb al, al
+    out 0x7E, al
+    shr cl, 1
+    sbb al, al
+    out 0x7E, al
+    shr cl, 1
+    sbb al, al
+    out 0x7E, al
+    shr cl, 1
+    sbb al, al
+    out 0x7E, al
+    mov al, 0
+    out 0x7C, al
+    pop cx
+    pop ax
+    ret
+gap_to 0x3AA8
+    db 0
+gap_to 0x43A4
+fill_box:
+    pusha
+    push es
+    xchg al, cl
+    call set_tile_colour
+    xchg al, cl
+    mov ax, 0xA800
+    mov es, ax
+    mov bx, 80
+    sub bx, cx
+    mov bp, cx
+    mov al, 0x80
+    out 0x7C, al
+    cld
+.line:
+    mov cx, bp
+    shr cx, 1
+    rep stosw
+    jnc .even
+    stosb
+.even:
+    add di, bx
+    dec dx
+offset_is 0x43CA
+    jnz .line
+    mov al, 0
+    out 0x7C, al
+    pop es
+    popa
+    ret
+
+gap_to 0x43D4
+put_cel:
+    cld
+    pusha
+    push ds
+    push es
+    mov ah, 0
+    mov si, ax
+    add si, si
+    mov ds, [cs:0x30D8]
+    mov si, [si]
+    lodsw
+    add ax, [cs:0x3421]
+    mov di, ax
+    lodsw
+    mov cx, ax
+    lodsw
+    mov bx, ax
+    mov dx, 80
+    sub dx, cx
+    mov ax, 0xA800
+    call put_cel_plane
+    mov ax, 0xB000
+    call put_cel_plane
+    mov ax, 0xB800
+    call put_cel_plane
+    mov ax, 0xE000
+    call put_cel_plane
+    pop es
+    pop ds
+    popa
+    ret
+
+offset_is 0x4414
+put_cel_plane:
+    push bx
+    push di
+    mov es, ax
+.line:
+    push cx
+.byte:
+    movsb
+offset_is 0x441A
+    loop .byte
+    pop cx
+    add di, dx
+    dec bx
+offset_is 0x4420
+    jnz .line
+    pop di
+    pop bx
+    ret
+)";
+}

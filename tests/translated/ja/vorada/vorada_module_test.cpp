@@ -1,0 +1,114 @@
+// The overlay's descriptor: name, load offset, signature, mask and the rows
+// built so far, with their code lengths; hashes taken from the user's file;
+// resolution at the overlay's segment.
+#include <gtest/gtest.h>
+
+#include "runtime/core/detect.h"
+#include "runtime/core/dispatch.h"
+#include "runtime/core/registry.h"
+#include "tests/support/kt_disk.h"
+#include "tests/support/kt_vorada.h"
+#include "translated/ja/vorada/vorada.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+struct Row {
+    uint16_t off;
+    TranslatedFn fn;
+    unsigned len;
+};
+
+// Written out here, not taken from the list: the host link, the display and
+// scroll, the drawing and the picture and cel routines, with their code
+// lengths (8 unless the overlay's table says less).
+const Row rows[] = {
+    {0x000E, vorada_000e, 8}, {0x000F, vorada_000f, 8}, {0x0013, vorada_0013, 8},
+    {0x0017, vorada_0017, 8}, {0x0020, vorada_0020, 6}, {0x0025, vorada_0025, 1},
+    {0x0026, vorada_0026, 8}, {0x002C, vorada_002c, 8}, {0x0031, vorada_0031, 8},
+    {0x0034, vorada_0034, 8}, {0x003B, vorada_003b, 8}, {0x003F, vorada_003f, 8},
+    {0x0046, vorada_0046, 8}, {0x0067, vorada_0067, 8}, {0x3231, vorada_3231, 8},
+    {0x325F, vorada_325f, 8}, {0x3273, vorada_3273, 8}, {0x327D, vorada_327d, 8},
+    {0x32A5, vorada_32a5, 7}, {0x32AC, vorada_32ac, 8}, {0x3328, vorada_3328, 8},
+    {0x3373, vorada_3373, 8}, {0x338B, vorada_338b, 8}, {0x3396, vorada_3396, 8},
+    {0x33A7, vorada_33a7, 8}, {0x33C6, vorada_33c6, 8}, {0x33E5, vorada_33e5, 8},
+    {0x33FB, vorada_33fb, 8}, {0x3423, vorada_3423, 8}, {0x3480, vorada_3480, 8},
+    {0x3497, vorada_3497, 8}, {0x34CD, vorada_34cd, 8}, {0x3518, vorada_3518, 8},
+    {0x355A, vorada_355a, 8}, {0x35AE, vorada_35ae, 8}, {0x35FD, vorada_35fd, 8},
+    {0x360A, vorada_360a, 8}, {0x365E, vorada_365e, 8}, {0x3673, vorada_3673, 8},
+    {0x3685, vorada_3685, 8}, {0x36A5, vorada_36a5, 8}, {0x36DB, vorada_36db, 8},
+    {0x370D, vorada_370d, 8}, {0x375C, vorada_375c, 8}, {0x37A3, vorada_37a3, 8},
+    {0x37BD, vorada_37bd, 8}, {0x37E6, vorada_37e6, 8}, {0x3804, vorada_3804, 8},
+    {0x385A, vorada_385a, 8}, {0x387C, vorada_387c, 8}, {0x389E, vorada_389e, 8},
+    {0x38BE, vorada_38be, 8}, {0x38FF, vorada_38ff, 8}, {0x39EC, vorada_39ec, 8},
+    {0x3A08, vorada_3a08, 8}, {0x3A55, vorada_3a55, 8}, {0x3A65, vorada_3a65, 8},
+    {0x3A76, vorada_3a76, 8}, {0x43A4, vorada_43a4, 8}, {0x43D4, vorada_43d4, 8},
+    {0x4414, vorada_4414, 8},
+};
+
+TEST(VoradaModule, Descriptor) {
+    EXPECT_EQ(sizeof rows / sizeof rows[0], 61u);
+    EXPECT_EQ(VORADA_ENTRY_COUNT, 61);
+    std::vector<KtEntryRow> want;
+    for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
+    kt_expect_module(&vorada_module, "VORADA.COM", 0, 0x6d5d319ee38a95d4ull, 0xFFFFFFFFu, want);
+    for (size_t i = 0; i < sizeof rows / sizeof rows[0]; i++) {
+        const ModuleEntry& e = vorada_module.entries[i];
+        EXPECT_EQ(e.seg, 0u);
+        EXPECT_EQ(e.code_len, rows[i].len) << std::hex << e.off;
+        EXPECT_EQ(e.code_hash, RT_CODE_HASH_FROM_FILE) << std::hex << e.off;
+    }
+    EXPECT_EQ(vorada_call_host, vorada_000e);
+    EXPECT_EQ(vorada_set_host, vorada_0026);
+    EXPECT_EQ(vorada_display_init, vorada_3231);
+    EXPECT_EQ(vorada_set_tile_colour, vorada_3a76);
+    EXPECT_EQ(vorada_put_cel_plane, vorada_4414);
+}
+
+struct VoradaModuleFile : KtVoradaTest {};
+
+// Every hash comes from the bytes at the entry in the user's file, once
+// build detection has verified that file; the overlay is then found by its
+// code at any segment.
+TEST_F(VoradaModuleFile, HashesAreTakenFromTheFile) {
+    KtImage file = kt_vorada_image();
+    for (const Row& r : rows) kt_image_put(file, r.off, kt_pattern(8, r.off));
+    put_game_file("VORADA.COM", file.file);
+    static CodeFile table[2];
+    table[0] = CodeFile{&vorada_module, "VORADA.COM", rt_fnv1a(file.file.data(), file.file.size())};
+    table[1] = CodeFile{nullptr, nullptr, 0};
+    rt_registry_set_modules(nullptr);
+    rt_registry_set_code_files(table);
+    rt_detect_version();
+    const ModuleDescriptor* const* list = rt_module_list();
+    int at = -1;
+    for (int i = 0; list[i]; i++)
+        if (list[i] == &vorada_module) at = i;
+    ASSERT_GE(at, 0);
+    for (int i = 0; vorada_module.entries[i].func; i++) {
+        const ModuleEntry& e = vorada_module.entries[i];
+        SCOPED_TRACE(e.off);
+        EXPECT_EQ(rt_entry_code_hash(at, &vorada_module, i), rt_fnv1a(file.file.data() + e.off, e.code_len));
+    }
+    kt_poke_bytes(*cpu, kt_lin(seg, 0), file.file);
+    kt_poke16(*cpu, kt_lin(seg, 0), 0xFFFF);
+    const ModuleDescriptor* m = nullptr;
+    uint16_t base = 0;
+    EXPECT_EQ(rt_resolve(cpu, seg, 0x385A, &m, &base), vorada_385a);
+    EXPECT_EQ(m, &vorada_module);
+    rt_registry_set_code_files(nullptr);
+    rt_registry_reset();
+}
+
+TEST_F(VoradaModuleFile, ResolvedBySignatureAtTheOverlaySegment) {
+    place();
+    for (const Row& r : rows) {
+        const ModuleDescriptor* m = nullptr;
+        uint16_t base = 0;
+        EXPECT_EQ(rt_resolve(cpu, seg, r.off, &m, &base), r.fn) << std::hex << r.off;
+        EXPECT_EQ(m, twin);
+        EXPECT_EQ(base, seg);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The entry list of the first stage's enemy overlay "ENEMY1.COM", in address
+// order (see runtime/core/entries.h for the columns). Every code hash is
+// taken from the user's file once build detection has verified it.
+//
+// The rows of the enemy library (0016h-1825h) name functions of the shared
+// library: ENEMY1_LIBRARY_ENTRIES expands to aliases enemy1_<offset> of
+// enemylib_<offset>. The stage's own routines follow in ENEMY1_STAGE_ENTRIES.
+#pragma once
+#include "runtime/core/entries.h"
+
+#define ENEMY1_LIBRARY_ENTRIES(X, p) \
+    X(p, 0, 0x0016, 0016, _, RT_CODE_HASH_FROM_FILE, 8) /* host service AX */                                   \
+    X(p, 0, 0x0017, 0017, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x001B, 001b, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x001F, 001f, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0023, 0023, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0027, 0027, _, RT_CODE_HASH_FROM_FILE, 7)                                                         \
+    X(p, 0, 0x0028, 0028, _, RT_CODE_HASH_FROM_FILE, 6)                                                         \
+    X(p, 0, 0x002D, 002d, _, RT_CODE_HASH_FROM_FILE, 1) /* the host call's final RET */                         \
+    X(p, 0, 0x0032, 0032, _, RT_CODE_HASH_FROM_FILE, 8) /* save the host registers */                           \
+    X(p, 0, 0x0037, 0037, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0046, 0046, _, RT_CODE_HASH_FROM_FILE, 8) /* set the camera words */                              \
+    X(p, 0, 0x00AB, 00ab, _, RT_CODE_HASH_FROM_FILE, 7) /* far: the marked walk */                              \
+    X(p, 0, 0x00B2, 00b2, _, RT_CODE_HASH_FROM_FILE, 8) /* the full serial walk */                              \
+    X(p, 0, 0x00BF, 00bf, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0102, 0102, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0105, 0105, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0107, 0107, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x011F, 011f, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x012C, 012c, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x013C, 013c, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x013F, 013f, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x014A, 014a, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x014E, 014e, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0151, 0151, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x015F, 015f, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0175, 0175, _, RT_CODE_HASH_FROM_FILE, 8) /* far: full walk on request, edge pass, marked walk */ \
+    X(p, 0, 0x01B0, 01b0, _, RT_CODE_HASH_FROM_FILE, 3)                                                         \
+    X(p, 0, 0x01E2, 01e2, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x01E6, 01e6, _, RT_CODE_HASH_FROM_FILE, 7)                                                         \
+    X(p, 0, 0x01F4, 01f4, _, RT_CODE_HASH_FROM_FILE, 7)                                                         \
+    X(p, 0, 0x01FF, 01ff, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0203, 0203, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0221, 0221, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0223, 0223, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x022A, 022a, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0233, 0233, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0266, 0266, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x028E, 028e, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x029D, 029d, _, RT_CODE_HASH_FROM_FILE, 8) /* the marked walk */                                   \
+    X(p, 0, 0x02B2, 02b2, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x02D8, 02d8, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x02F0, 02f0, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x02F2, 02f2, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x02F4, 02f4, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x02F6, 02f6, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x02F8, 02f8, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x02FC, 02fc, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x02FF, 02ff, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0301, 0301, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0308, 0308, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x030E, 030e, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0325, 0325, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0330, 0330, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x033E, 033e, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x034C, 034c, _, RT_CODE_HASH_FROM_FILE, 6)                                                         \
+    X(p, 0, 0x0353, 0353, _, RT_CODE_HASH_FROM_FILE, 8) /* CF set: refuse the record at x CX */                 \
+    X(p, 0, 0x0356, 0356, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x035C, 035c, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0368, 0368, _, RT_CODE_HASH_FROM_FILE, 5)                                                         \
+    X(p, 0, 0x036E, 036e, _, RT_CODE_HASH_FROM_FILE, 1) /* the filter's RET */                                  \
+    X(p, 0, 0x0373, 0373, _, RT_CODE_HASH_FROM_FILE, 8) /* slot of DS:SI */                                     \
+    X(p, 0, 0x0375, 0375, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0381, 0381, _, RT_CODE_HASH_FROM_FILE, 8) /* record of the parent slot */                         \
+    X(p, 0, 0x0382, 0382, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0392, 0392, _, RT_CODE_HASH_FROM_FILE, 8) /* take the first free record */                        \
+    X(p, 0, 0x03D0, 03d0, _, RT_CODE_HASH_FROM_FILE, 8) /* take the eighth free record */                       \
+    X(p, 0, 0x03E8, 03e8, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x03F2, 03f2, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x03F8, 03f8, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x03FF, 03ff, _, RT_CODE_HASH_FROM_FILE, 2)                                                         \
+    X(p, 0, 0x0404, 0404, _, RT_CODE_HASH_FROM_FILE, 8) /* fill DS:SI from type AL */                           \
+    X(p, 0, 0x040A, 040a, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x040C, 040c, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0413, 0413, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0416, 0416, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x041F, 041f, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0429, 0429, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x042E, 042e, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0440, 0440, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x044E, 044e, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0475, 0475, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x048A, 048a, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x04B2, 04b2, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x04B8, 04b8, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x04C6, 04c6, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0581, 0581, _, RT_CODE_HASH_FROM_FILE, 5) /* free DS:SI */                                        \
+    X(p, 0, 0x0740, 0740, _, RT_CODE_HASH_FROM_FILE, 8) /* re-type DS:SI in place */                            \
+    X(p, 0, 0x0C89, 0c89, _, RT_CODE_HASH_FROM_FILE, 7) /* far: spawn as the main program asks */               \
+
+#define ENEMY1_STAGE_ENTRIES(X, p)
+
+#define ENEMY1_ENTRIES(X, p) ENEMY1_LIBRARY_ENTRIES(X, p) ENEMY1_STAGE_ENTRIES(X, p)

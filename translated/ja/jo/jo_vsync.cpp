@@ -1,0 +1,145 @@
+// The vertical-sync interrupt: the handler on INT 0Ah that counts the
+// display's vertical syncs in a word of the code segment, its installation
+// (with the check for the sound drivers) and removal, and the waits and
+// counter accesses of the routines that time themselves by it.
+#include "translated/ja/jo/jo.h"
+
+// jo_wait_vsync: until the counter changes; all registers kept.
+void jo_15a0(CpuState* cpu) {
+    // PUSH AX; MOV AX,CS:[166Dh]
+    cpu->cycles += 2;
+    jo_push16(cpu, cpu->ax);
+    cpu->ax = jo_cs16(cpu, JO_VSYNC_COUNTER);
+    do {
+        // CMP AX,CS:[166Dh]; JZ 15A5h
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, cpu->ax, jo_cs16(cpu, JO_VSYNC_COUNTER));
+        jo_poll(cpu, 0x15AA);
+    } while (rt_je(cpu));
+    // POP AX; RET
+    cpu->cycles += 2;
+    cpu->ax = jo_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_get_vsync_counter: AX = the counter.
+void jo_15ae(CpuState* cpu) {
+    // MOV AX,CS:[166Dh]; RET
+    cpu->cycles += 2;
+    cpu->ax = jo_cs16(cpu, JO_VSYNC_COUNTER);
+    rt_ret(cpu, 0);
+}
+
+// jo_reset_vsync_counter: the counter = 0.
+void jo_15b3(CpuState* cpu) {
+    // MOV word CS:[166Dh],0; RET
+    cpu->cycles += 2;
+    jo_cs_put16(cpu, JO_VSYNC_COUNTER, 0);
+    rt_ret(cpu, 0);
+}
+
+// jo_install_vsync: hooks INT 0Ah, decides jo_sound_flag, unmasks line 2 and
+// arms the interrupt; all registers, DS and ES kept, interrupts enabled.
+void jo_15bb(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; CLI; MOV AX,350Ah; INT 21h
+    cpu->cycles += 6;
+    rt_pusha(cpu);
+    jo_push16(cpu, cpu->ds);
+    jo_push16(cpu, cpu->es);
+    rt_cli(cpu);
+    cpu->ax = 0x350A;
+    dos_int(cpu, 0x21);
+    // MOV CS:[1673h],BX; MOV CS:[1675h],ES; PUSH DS; PUSH CS; POP DS;
+    // MOV DX,164Fh; MOV AX,250Ah; INT 21h; POP DS
+    cpu->cycles += 9;
+    jo_cs_put16(cpu, JO_OLD_VSYNC_VECTOR, cpu->bx);
+    jo_cs_put16(cpu, JO_OLD_VSYNC_VECTOR + 2, cpu->es);
+    jo_push16(cpu, cpu->ds);
+    cpu->ds = cpu->cs;
+    cpu->dx = 0x164F;
+    cpu->ax = 0x250A;
+    dos_int(cpu, 0x21);
+    cpu->ds = jo_pop16(cpu);
+    // MOV byte [2A92h],0; XOR AX,AX; MOV ES,AX; MOV AX,ES:[0182h];
+    // CMP AX,ES:[018Eh]; JZ (the mask)
+    cpu->cycles += 6;
+    jo_put8(cpu, JO_SOUND_FLAG, 0);
+    cpu->ax = rt_flags_szp16(cpu, 0);
+    cpu->es = 0;
+    cpu->ax = jo_read16(cpu, 0, 0x0182);
+    rt_flags_cmp16(cpu, cpu->ax, jo_read16(cpu, 0, 0x018E));
+    if (!rt_je(cpu)) {
+        // MOV AH,09h; INT 60h; TEST AL,80h; JNZ (the mask)
+        cpu->cycles += 4;
+        jo_set_ah(cpu, 0x09);
+        dos_int(cpu, 0x60);
+        rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 0x80));
+        if (rt_je(cpu)) {
+            // MOV byte [2A92h],1
+            cpu->cycles += 1;
+            jo_put8(cpu, JO_SOUND_FLAG, 1);
+        }
+    }
+    // IN AL,02h; AND AL,FBh; OUT 02h,AL; OUT 64h,AL; STI; POP ES; POP DS;
+    // POPA; RET
+    cpu->cycles += 9;
+    jo_set_al(cpu, pc98_in8(cpu, 0x02));
+    jo_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 0xFB)));
+    pc98_out8(cpu, 0x02, jo_al(cpu));
+    pc98_out8(cpu, 0x64, jo_al(cpu));
+    jo_sti(cpu);
+    cpu->es = jo_pop16(cpu);
+    cpu->ds = jo_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_remove_vsync: masks line 2 and puts the saved vector back, unless the
+// saved vector is 0:0; all registers, DS and ES kept. The saved words stay,
+// so a second call restores the vector again.
+void jo_1629(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; MOV DX,CS:[1673h]; MOV AX,CS:[1675h];
+    // MOV DS,AX; OR AX,DX; JZ (the end)
+    cpu->cycles += 8;
+    rt_pusha(cpu);
+    jo_push16(cpu, cpu->ds);
+    jo_push16(cpu, cpu->es);
+    cpu->dx = jo_cs16(cpu, JO_OLD_VSYNC_VECTOR);
+    cpu->ax = jo_cs16(cpu, JO_OLD_VSYNC_VECTOR + 2);
+    cpu->ds = cpu->ax;
+    cpu->ax = rt_flags_szp16(cpu, (uint16_t)(cpu->ax | cpu->dx));
+    if (!rt_je(cpu)) {
+        // CLI; IN AL,02h; OR AL,04h; OUT 02h,AL; MOV AX,250Ah; INT 21h; STI
+        cpu->cycles += 7;
+        rt_cli(cpu);
+        jo_set_al(cpu, pc98_in8(cpu, 0x02));
+        jo_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) | 0x04)));
+        pc98_out8(cpu, 0x02, jo_al(cpu));
+        cpu->ax = 0x250A;
+        dos_int(cpu, 0x21);
+        jo_sti(cpu);
+    }
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    cpu->es = jo_pop16(cpu);
+    cpu->ds = jo_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_vsync_handler (INT 0Ah): one vertical sync counted, end of interrupt,
+// the interrupt armed for the next frame; all registers kept.
+void jo_164f(CpuState* cpu) {
+    // CLI; PUSH AX; INC word CS:[166Dh]; MOV AL,22h; OUT 00h,AL; OUT 64h,AL;
+    // POP AX; STI; IRET
+    cpu->cycles += 9;
+    rt_cli(cpu);
+    jo_push16(cpu, cpu->ax);
+    jo_cs_put16(cpu, JO_VSYNC_COUNTER, rt_flags_inc16(cpu, jo_cs16(cpu, JO_VSYNC_COUNTER)));
+    jo_set_al(cpu, 0x22);
+    pc98_out8(cpu, 0x00, jo_al(cpu));
+    pc98_out8(cpu, 0x64, jo_al(cpu));
+    cpu->ax = jo_pop16(cpu);
+    jo_sti(cpu);
+    rt_iret(cpu);
+}

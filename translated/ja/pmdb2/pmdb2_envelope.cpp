@@ -1,0 +1,313 @@
+// The SSG software envelope: the note start that prepares it (and restarts
+// the LFO), its step per play step or per timer-A tick, the software kind
+// (attack time, then a level falling step by step) and the extended kind
+// (attack, decay, sustain and release rates on a level 0-15).
+#include "translated/ja/pmdb2/pmdb2_part.h"
+
+enum : uint16_t {
+    PMD_PART_ENV_PHASE = 0x22,
+    PMD_PART_ENV_AR = 0x23,      // software: attack count
+    PMD_PART_ENV_DR = 0x24,      // software: level after the attack
+    PMD_PART_ENV_SR = 0x25,      // software: decay count
+    PMD_PART_ENV_RR = 0x26,      // software: release count
+    PMD_PART_ENV_SUSTAIN = 0x27, // 15 - sustain level
+    PMD_PART_ENV_START = 0x28,   // start level
+    PMD_PART_ENV_C_AR = 0x29,    // software: attack time
+    PMD_PART_ENV_C_DR = 0x2A,
+    PMD_PART_ENV_C_SR = 0x2B,    // software: decay period
+    PMD_PART_ENV_C_RR = 0x2C,    // software: release period
+    PMD_PART_ENV_LEVEL = 0x2D,
+};
+
+// AH := rate - 16, doubled (added to itself) when negative.
+static uint8_t rate_counter(CpuState* cpu, uint16_t rate, int doubled) {
+    cpu->cycles += doubled ? 4 : 2;
+    uint8_t c = pmdb2_sub8(cpu, pmdb2_rec8(cpu, rate), 16);
+    if (doubled && rt_js(cpu)) c = pmdb2_add8(cpu, c, c);
+    return c;
+}
+
+// The release counter: RR x 2 - 16.
+static uint8_t release_counter(CpuState* cpu) {
+    cpu->cycles += 3;
+    uint8_t rr = pmdb2_rec8(cpu, PMD_PART_ENV_RR);
+    return pmdb2_sub8(cpu, pmdb2_add8(cpu, rr, rr), 16);
+}
+
+// ---------------------------------------------------------------------------
+// Note start, AL = the note byte; AX kept.
+
+void pmdb2_1dac(CpuState* cpu) {
+    // MOV AH,AL; AND AH,0Fh; CMP AH,0Fh; JNZ; MOV BYTE [313Dh],0; RET
+    cpu->cycles += 4;
+    pmdb2_set_ah(cpu, (uint8_t)(pmdb2_al(cpu) & 0x0F));
+    pmdb2_cmp8(cpu, pmdb2_ah(cpu), 0x0F);
+    if (rt_jz(cpu)) {
+        cpu->cycles += 2;
+        pmdb2_put8(cpu, PMD_TIE, 0);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // MOV WORD [DI+0Ch],0; CMP BYTE [313Dh],1; JNZ; MOV BYTE [313Dh],0; RET
+    cpu->cycles += 3;
+    pmdb2_rec_put16(cpu, PMD_PART_PORTA, 0);
+    pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_TIE), 1);
+    if (rt_jz(cpu)) {
+        cpu->cycles += 2;
+        pmdb2_put8(cpu, PMD_TIE, 0);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // CMP BYTE [DI+21h],0FFh; JNZ software
+    cpu->cycles += 2;
+    pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENVELOPE), 0xFF);
+    if (rt_jz(cpu)) {
+        // The counters from the rates, the start level, phase 1; the first step.
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_AR, rate_counter(cpu, PMD_PART_ENV_AR, 0));
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_DR, rate_counter(cpu, PMD_PART_ENV_DR, 1));
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_SR, rate_counter(cpu, PMD_PART_ENV_SR, 1));
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_RR, release_counter(cpu));
+        cpu->cycles += 4;
+        pmdb2_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_START));
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, pmdb2_ah(cpu));
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_PHASE, 1);
+        // PUSH AX; CALL 1F05h; POP AX
+        cpu->cycles += 2;
+        pmdb2_push16(cpu, cpu->ax);
+        RT_NEAR_CALL(cpu, pmd_ssg_ext_envelope_step, 0x1E0A);
+        cpu->cycles += 1;
+        cpu->ax = pmdb2_pop16(cpu);
+    } else {
+        // MOV BYTE [DI+21h],0; MOV BYTE [DI+2Dh],0; MOV AH,[DI+29h]; MOV [DI+23h],AH;
+        // OR AH,AH; JNZ
+        cpu->cycles += 6;
+        pmdb2_rec_put8(cpu, PMD_PART_ENVELOPE, 0);
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0);
+        pmdb2_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_AR));
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_AR, pmdb2_ah(cpu));
+        pmdb2_logic8(cpu, pmdb2_ah(cpu));
+        if (rt_jz(cpu)) {
+            // MOV BYTE [DI+21h],1; MOV AH,[DI+24h]; MOV [DI+2Dh],AH
+            cpu->cycles += 3;
+            pmdb2_rec_put8(cpu, PMD_PART_ENVELOPE, 1);
+            pmdb2_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_DR));
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, pmdb2_ah(cpu));
+        }
+        // MOV AH,[DI+2Bh]; MOV [DI+25h],AH; MOV AH,[DI+2Ch]; MOV [DI+26h],AH
+        cpu->cycles += 4;
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_SR, pmdb2_rec8(cpu, PMD_PART_ENV_C_SR));
+        pmdb2_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_RR));
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_RR, pmdb2_ah(cpu));
+    }
+    // TEST BYTE [DI+1Ch],3; JZ ret; TEST BYTE [DI+1Ch],4; JNZ ret
+    cpu->cycles += 2;
+    pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 3);
+    if (rt_jnz(cpu)) {
+        cpu->cycles += 2;
+        pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 4);
+        if (rt_jz(cpu)) {
+            // MOV WORD [DI+0Ah],0; PUSH DI; PUSH SI; MOV SI,18h; JMP 1E75h
+            cpu->cycles += 5;
+            pmdb2_rec_put16(cpu, PMD_PART_LFO_VALUE, 0);
+            pmdb2_push16(cpu, cpu->di);
+            pmdb2_push16(cpu, cpu->si);
+            cpu->si = PMD_PART_LFO_INIT;
+            RT_TAIL(cpu, pmdb2_1e75);
+        }
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Envelope step.
+
+// The software level one lower, never below F1h (-15).
+static void level_down(CpuState* cpu) {
+    // DEC BYTE [DI+2Dh]; CMP BYTE [DI+2Dh],0Fh; JB; CMP BYTE [DI+2Dh],0F0h; JA;
+    // MOV BYTE [DI+2Dh],0F1h
+    cpu->cycles += 5;
+    uint8_t level = pmdb2_dec8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL));
+    pmdb2_cmp8(cpu, level, 0x0F);
+    if (rt_jnc(cpu)) {
+        pmdb2_cmp8(cpu, level, 0xF0);
+        if (!rt_ja(cpu)) {
+            cpu->cycles += 1;
+            level = 0xF1;
+        }
+    }
+    pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, level);
+}
+
+void pmdb2_1f00(CpuState* cpu) {
+    level_down(cpu);
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// A counter that counts down to its reload: DEC BYTE [DI+count]; JNZ ret.
+// Returns 1 when it ran out.
+static int count_down(CpuState* cpu, uint16_t count) {
+    cpu->cycles += 2;
+    pmdb2_rec_put8(cpu, count, pmdb2_dec8(cpu, pmdb2_rec8(cpu, count)));
+    return rt_jz(cpu);
+}
+
+void pmdb2_1ea8(CpuState* cpu) {
+    // CMP BYTE [DI+21h],0FFh; JZ 1F05h
+    cpu->cycles += 2;
+    uint8_t state = pmdb2_rec8(cpu, PMD_PART_ENVELOPE);
+    pmdb2_cmp8(cpu, state, 0xFF);
+    if (rt_jz(cpu)) RT_TAIL(cpu, pmd_ssg_ext_envelope_step);
+    cpu->cycles += 2;
+    if (state == 0) {
+        // Attack: DEC BYTE [DI+23h]; JNZ ret; MOV BYTE [DI+21h],1; MOV AL,[DI+24h]; MOV [DI+2Dh],AL
+        if (count_down(cpu, PMD_PART_ENV_AR)) {
+            cpu->cycles += 3;
+            pmdb2_rec_put8(cpu, PMD_PART_ENVELOPE, 1);
+            pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_DR));
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, pmdb2_al(cpu));
+        }
+    } else if (state == 2) {
+        // Release: CMP BYTE [DI+26h],0; JNZ; MOV BYTE [DI+2Dh],0F1h; RET
+        cpu->cycles += 2;
+        pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_RR), 0);
+        if (rt_jz(cpu)) {
+            cpu->cycles += 1;
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0xF1);
+        } else if (count_down(cpu, PMD_PART_ENV_RR)) {
+            // MOV AL,[DI+2Ch]; MOV [DI+26h],AL; the level one lower
+            cpu->cycles += 2;
+            pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_RR));
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_RR, pmdb2_al(cpu));
+            level_down(cpu);
+        }
+    } else {
+        // Decay (and state 3): CMP BYTE [DI+25h],0; JZ ret; the count; reload from +2Bh
+        cpu->cycles += 2;
+        pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_SR), 0);
+        if (rt_jnz(cpu) && count_down(cpu, PMD_PART_ENV_SR)) {
+            cpu->cycles += 2;
+            pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_SR));
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_SR, pmdb2_al(cpu));
+            level_down(cpu);
+        }
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+void pmdb2_1e90(CpuState* cpu) {
+    // TEST BYTE [DI+2Eh],4; JZ 1EA8h
+    cpu->cycles += 2;
+    pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_OPTIONS) & 4);
+    if (rt_jz(cpu)) RT_TAIL(cpu, pmd_ssg_envelope_body);
+    // MOV CH,[31B3h]; SUB CH,[3154h]; JZ ret
+    cpu->cycles += 3;
+    rt_set_hi(&cpu->cx, pmdb2_sub8(cpu, pmdb2_var8(cpu, PMD_TICK_COUNT), pmdb2_var8(cpu, PMD_STEP_TICK)));
+    if (rt_jnz(cpu)) {
+        do {
+            // CALL 1EA8h; DEC CH; JNZ
+            cpu->cycles += 1;
+            RT_NEAR_CALL(cpu, pmd_ssg_envelope_body, 0x1EA3);
+            cpu->cycles += 2;
+            rt_set_hi(&cpu->cx, pmdb2_dec8(cpu, rt_hi(cpu->cx)));
+            pmdb2_poll(cpu, 0x1EA5);
+        } while (rt_jnz(cpu));
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Extended envelope step.
+
+// A phase's counter C (the byte at `counter`): waiting while C - 1 is
+// negative (counting up while the phase's rate is non-zero). Returns C when
+// it moves the level, -1 when it waited.
+static int phase_counter(CpuState* cpu, uint16_t counter, uint16_t rate) {
+    // MOV AL,[DI+counter]; DEC AL; JNS move; CMP BYTE [DI+rate],0; JZ ret; INC BYTE [DI+counter]; RET
+    cpu->cycles += 3;
+    uint8_t c = pmdb2_rec8(cpu, counter);
+    pmdb2_set_al(cpu, pmdb2_dec8(cpu, c));
+    if (!rt_js(cpu)) return c;
+    cpu->cycles += 2;
+    pmdb2_cmp8(cpu, pmdb2_rec8(cpu, rate), 0);
+    if (rt_jnz(cpu)) {
+        cpu->cycles += 1;
+        pmdb2_rec_put8(cpu, counter, pmdb2_inc8(cpu, c));
+    }
+    return -1;
+}
+
+// Level := level - C, 0 when that borrows. Returns 1 when it borrowed.
+static int level_minus(CpuState* cpu, uint8_t c) {
+    cpu->cycles += 2;
+    uint8_t level = pmdb2_sub8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL), c);
+    int borrowed = rt_jc(cpu);
+    pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, level);
+    return borrowed;
+}
+
+void pmdb2_1f05(CpuState* cpu) {
+    // MOV AH,[DI+22h]; OR AH,AH; JZ ret
+    cpu->cycles += 3;
+    pmdb2_set_ah(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_PHASE)));
+    uint8_t phase = pmdb2_ah(cpu);
+    int c;
+    if (phase == 0) goto done;
+    cpu->cycles += 2;
+    if (phase == 1) {
+        // Attack: the level up by C; at 15 the decay (or the sustain).
+        if ((c = phase_counter(cpu, PMD_PART_ENV_C_AR, PMD_PART_ENV_AR)) < 0) goto done;
+        cpu->cycles += 3;
+        uint8_t level = pmdb2_add8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL), (uint8_t)c);
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, level);
+        pmdb2_cmp8(cpu, level, 0x0F);
+        if (rt_jc(cpu)) {
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_C_AR, rate_counter(cpu, PMD_PART_ENV_AR, 0));
+            goto done;
+        }
+        cpu->cycles += 4;
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0x0F);
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_PHASE, 2);
+        pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_SUSTAIN), 0x0F);
+        if (rt_jz(cpu)) {
+            cpu->cycles += 1;
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_PHASE, 3);
+        }
+    } else if (phase == 2) {
+        // Decay: the level down by C, stopping at the sustain level.
+        if ((c = phase_counter(cpu, PMD_PART_ENV_C_DR, PMD_PART_ENV_DR)) < 0) goto done;
+        int borrowed = level_minus(cpu, (uint8_t)c);
+        cpu->cycles += 2;
+        uint8_t sustain = pmdb2_rec8(cpu, PMD_PART_ENV_SUSTAIN);
+        pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL), sustain);
+        if (borrowed || rt_jc(cpu)) {
+            cpu->cycles += 2;
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, sustain);
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_PHASE, 3);
+            goto done;
+        }
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_DR, rate_counter(cpu, PMD_PART_ENV_DR, 1));
+    } else if (phase == 3) {
+        // Sustain: down by C towards 0.
+        if ((c = phase_counter(cpu, PMD_PART_ENV_C_SR, PMD_PART_ENV_SR)) < 0) goto done;
+        if (level_minus(cpu, (uint8_t)c)) {
+            cpu->cycles += 1;
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0);
+        }
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_SR, rate_counter(cpu, PMD_PART_ENV_SR, 1));
+    } else {
+        // Release: down by C to 0.
+        if ((c = phase_counter(cpu, PMD_PART_ENV_C_RR, PMD_PART_ENV_RR)) < 0) goto done;
+        if (level_minus(cpu, (uint8_t)c)) {
+            cpu->cycles += 1;
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0);
+        }
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_RR, release_counter(cpu));
+    }
+done:
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}

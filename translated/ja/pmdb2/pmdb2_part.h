@@ -1,0 +1,72 @@
+// The part records' fields as the part loops and the output routines use
+// them (DI = the record), and what the loops share with the dispatchers.
+#pragma once
+#include "translated/ja/pmdb2/pmdb2.h"
+
+// Fields of a part record beyond those of pmdb2.h.
+enum : uint16_t {
+    PMD_PART_KEYOFF_AT = 0x05,     // key-off threshold
+    PMD_PART_PITCH = 0x06,         // word: frequency word, 0 = rest
+    PMD_PART_DETUNE = 0x08,        // word, signed
+    PMD_PART_LFO_VALUE = 0x0A,     // word, signed
+    PMD_PART_PORTA = 0x0C,         // word, signed: portamento offset
+    PMD_PART_PORTA_STEP = 0x0E,    // word, signed
+    PMD_PART_PORTA_REST = 0x10,    // word, signed: remainder
+    PMD_PART_TRANSPOSE = 0x13,     // signed semitones
+    PMD_PART_LFO_DELAY = 0x14,     // 14h-17h delay, speed, step, depth; 18h-1Bh their start values
+    PMD_PART_LFO_SPEED = 0x15,
+    PMD_PART_LFO_STEP = 0x16,
+    PMD_PART_LFO_DEPTH = 0x17,
+    PMD_PART_LFO_INIT = 0x18,
+    PMD_PART_LFO_INIT_SPEED = 0x19,
+    PMD_PART_LFO_INIT_DEPTH = 0x1B,
+    PMD_PART_SWITCHES = 0x1C,      // bit 0 pitch LFO, 1 volume LFO, 2 free-running LFO, 3 portamento
+    PMD_PART_NOTE_VOLUME = 0x1D,   // one-note volume + 1
+    PMD_PART_STEP_CHANGE = 0x1E,   // 1Eh amount, 1Fh count, 20h reload
+    PMD_PART_STEP_COUNT = 0x1F,
+    PMD_PART_STEP_RELOAD = 0x20,
+    PMD_PART_OPTIONS = 0x2E,       // bit 1: LFO per timer-A tick
+    PMD_PART_CARRIERS = 0x33,
+    PMD_PART_LEVELS = 0x34,        // 34h-37h: the voice's total levels
+    PMD_PART_WAVEFORM = 0x3A,
+    PMD_PART_LFO_SLOTS = 0x3D,
+    PMD_PART_KEYOFF_FIXED = 0x3E,
+    PMD_PART_KEYOFF_FRACTION = 0x3F,
+};
+
+// Tables of the image read by the output routines.
+enum : uint16_t {
+    PMD_FNUMBER_TABLE = 0x2AD5,    // 12 words, one per semitone
+    PMD_CARRIER_TABLE = 0x2B1D,    // 8 bytes by algorithm: carrier slots
+    PMD_LEVEL_MASK_TABLE = 0x2B25, // 8 bytes by algorithm: total levels written
+    PMD_RANDOM_SEED = 0x1DAA,      // word inside the code, after the generator
+};
+
+static inline uint8_t pmdb2_rec8(CpuState* cpu, uint16_t field) {
+    return pmdb2_var8(cpu, (uint16_t)(cpu->di + field));
+}
+static inline uint16_t pmdb2_rec16(CpuState* cpu, uint16_t field) {
+    return pmdb2_var16(cpu, (uint16_t)(cpu->di + field));
+}
+static inline void pmdb2_rec_put8(CpuState* cpu, uint16_t field, uint8_t v) {
+    pmdb2_put8(cpu, (uint16_t)(cpu->di + field), v);
+}
+static inline void pmdb2_rec_put16(CpuState* cpu, uint16_t field, uint16_t v) {
+    pmdb2_put16(cpu, (uint16_t)(cpu->di + field), v);
+}
+
+// The shared body of the command dispatchers, BX = the command table: runs
+// command AL. pmdb2_dispatch_ended is set to 1 when the command's table slot
+// lies past the table and names no routine: the part then ends as at an end
+// byte without loop address (SI back on the command byte, +32h = 3), and the
+// part loop that called the dispatcher goes on to its per-tick work. Only a
+// loop that does so sets pmdb2_dispatch_from_loop before its call (the body
+// clears it); for any other caller, which would read the command byte again,
+// such a slot's word is called as it stands.
+extern uint8_t pmdb2_dispatch_ended, pmdb2_dispatch_from_loop;
+void pmdb2_dispatch_body(CpuState* cpu);
+
+// The LFO restart of the FM note start (from 1E6Bh on): +0Ah := 0, the
+// start values copied, one step at once for a square without delay; RET.
+// The LFO commands jump there.
+void pmdb2_lfo_restart(CpuState* cpu);

@@ -1,0 +1,130 @@
+// The visual-scene overlay "VORADA.COM": read by the main program to offset 0
+// of its enemy-overlay area and far-called once per scene through the scene
+// table at 0000h. Code, the scene scripts and the variables share that one
+// segment (CS), so every routine reaches its data CS-relative, from emulated
+// memory at every use. The overlay has no stack of its own: it runs on the
+// host's, and calls back into the main program's story services through the
+// far pointer that the scene entry hands over (vorada_call_host).
+//
+// One native function per entry offset. Routines end with RET; a near call
+// pushes its return offset and returns at once when the callee came back
+// elsewhere (the overlay's exit unwinds that way from any depth).
+#pragma once
+#include "runtime/core/insn.h"
+#include "runtime/dos/dos.h"
+#include "runtime/pc98/pc98.h"
+#include "translated/ja/vorada/vorada_entries.h"
+
+RT_DECLARE_ENTRIES(VORADA_ENTRIES, vorada)
+RT_DECLARE_PROGRAM_HELPERS(vorada)
+
+// Hand-written helpers beside the generic ones.
+void vorada_write8_00(CpuState* cpu, uint16_t seg, uint16_t off);  // MOV byte [..],00h
+void vorada_write8_01(CpuState* cpu, uint16_t seg, uint16_t off);  // MOV byte [..],01h
+uint8_t vorada_set_flags8(CpuState* cpu, uint8_t r);               // flags of an AND/OR/TEST result
+void vorada_cmp8(CpuState* cpu, uint8_t a, uint8_t b);             // flags of a - b
+void vorada_cmp16(CpuState* cpu, uint16_t a, uint16_t b);
+
+// The cel channel step of the frame wait: one VoradaCelChannel record at CS:SI
+// stepped (DS = CS). Not an entry: the body of the frame wait's channel loop,
+// whose polling key and return offsets it is given. The caller's block count
+// covers none of it.
+struct VoradaCelStepAt {
+    uint16_t put_first_return;  // return offset of the first put_cel call
+    uint16_t flip_return;       // of the flip
+    uint16_t put_second_return; // of the second put_cel call
+};
+// Returns nonzero when a call came back elsewhere (the caller returns at once).
+int vorada_cel_channel_step(CpuState* cpu, const VoradaCelStepAt* at);
+
+extern const ModuleEntry vorada_entries[];
+enum { VORADA_ENTRY_COUNT = RT_ENTRY_COUNT(VORADA_ENTRIES) };
+
+// Offsets in the overlay's segment.
+enum VoradaData : uint16_t {
+    VORADA_SCENE_TABLE = 0x0000,      // VoradaSceneTable: 7 words (game data)
+    VORADA_SCENE_COUNT = 7,
+    VORADA_CALL_HOST_RETURN = 0x0025, // where the host's RETF lands
+    VORADA_NO_CLOSING_WAIT = 0x013F,  // byte
+    // VoradaHostLink
+    VORADA_HOST_SS = 0x30C2,          // SS of the scene's stack frame
+    VORADA_HOST_SP = 0x30C4,          // SP of it, after the entry pushes
+    VORADA_CALL_OFF = 0x30C6,         // far call of vorada_call_host: offset
+    VORADA_CALL_SEG = 0x30C8,         // and segment
+    VORADA_SERVICE_OFF = 0x30CA,      // host service entry (SI at the scene entry)
+    VORADA_SERVICE_SEG = 0x30CC,      // (DS at the scene entry)
+    VORADA_PICTURE_BUF_OFF = 0x30CE,  // picture buffer: 0000h
+    VORADA_PICTURE_BUF_SEG = 0x30D0,  //   and ES'
+    VORADA_HOST_BUF_OFF = 0x30D2,     // host buffer: 0000h
+    VORADA_HOST_BUF_SEG = 0x30D4,     //   and BX at the scene entry
+    VORADA_CEL_BUF_OFF = 0x30D6,      // cel buffer: 0000h
+    VORADA_CEL_BUF_SEG = 0x30D8,      //   and ES' + 1000h
+    // Module-wide variables
+    VORADA_PALETTE = 0x3062,          // 48 bytes
+    VORADA_VSYNC_COUNT = 0x315A,      // word
+    VORADA_BOARD = 0x3176,            // byte
+    VORADA_SKIP_ENABLED = 0x31DA,     // byte
+    VORADA_SHOWN_PAGE = 0x327B,       // byte: the page last written to port A4h
+    VORADA_DRAW_PAGE = 0x327C,        // byte: the page last written to port A6h
+    // VoradaScrollState
+    VORADA_SCROLL_STATE = 0x331B,
+    VORADA_AREA1_START = 0x331B,      // word, in words of a plane
+    VORADA_AREA1_START_HIGH = 0x331D, // byte (bits 16-17)
+    VORADA_AREA1_LINES = 0x331E,      // word
+    VORADA_AREA2_START = 0x3320,      // word
+    VORADA_AREA2_START_HIGH = 0x3322, // byte
+    VORADA_AREA2_LINES = 0x3323,      // word
+    VORADA_TOP_OFFSET = 0x3325,       // word: byte offset of the first shown line
+    VORADA_IM_BITS = 0x3327,          // byte: 40h or 00h
+    VORADA_ORIGIN = 0x3421,           // word: the picture origin (byte offset)
+    VORADA_FRAME_INNER = 0x3802,      // byte: inner frame colour
+    VORADA_FRAME_OUTER = 0x3803,      // byte: outer frame colour
+    VORADA_PICTURE_FREE = 0x3858,     // word: next free segment for pictures
+    VORADA_FRAME_FLAG = 0x389D,       // byte: 1 = show_picture draws the frame
+    VORADA_TILE_COLOUR = 0x3AA8,      // byte: the colour last set
+    VORADA_PCM_FLAG = 0x3FFD,         // byte
+    VORADA_PICTURE_TABLE = 0x4390,    // 10 words: segments of pictures 0-9
+    VORADA_CEL_CHANNELS = 0x455F,     // 4 VoradaCelChannel records of 4 bytes
+    VORADA_CEL_CHANNEL_COUNT = 4,
+};
+
+// VoradaCelChannel: 4 bytes.
+enum : uint16_t {
+    VORADA_CEL_STATE = 0,      // byte: 1 = running
+    VORADA_CEL_COUNTDOWN = 1,  // byte: frames before the next script item
+    VORADA_CEL_SCRIPT = 2,     // word: CS offset of the next VoradaCelScript item
+};
+
+// The graphics planes of the page the CPU accesses.
+enum : uint16_t {
+    VORADA_PLANE_0 = 0xA800,
+    VORADA_PLANE_1 = 0xB000,
+    VORADA_PLANE_2 = 0xB800,
+    VORADA_PLANE_3 = 0xE000,
+};
+
+// Host services the overlay calls (AX of vorada_call_host).
+enum : uint16_t {
+    VORADA_SERVICE_DRAW_MAG = 58,
+    VORADA_SERVICE_READ_FILE = 59,
+};
+
+// PUSHA; PUSH DS; PUSH ES, and its end POP ES; POP DS; POPA; RET: the frame
+// of the library's routines that keep every register (the counts are the
+// callers').
+static inline void vorada_save_all(CpuState* cpu) {
+    rt_pusha(cpu);
+    vorada_push16(cpu, cpu->ds);
+    vorada_push16(cpu, cpu->es);
+}
+static inline void vorada_restore_all_ret(CpuState* cpu) {
+    cpu->es = vorada_pop16(cpu);
+    cpu->ds = vorada_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
+static inline uint8_t vorada_al(const CpuState* cpu) { return rt_lo(cpu->ax); }
+static inline void vorada_set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
+static inline void vorada_set_ah(CpuState* cpu, uint8_t v) { rt_set_hi(&cpu->ax, v); }
+static inline void vorada_set_cl(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->cx, v); }

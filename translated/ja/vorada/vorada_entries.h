@@ -1,0 +1,69 @@
+// The entry list of the visual-scene overlay "VORADA.COM", in address order
+// (see runtime/core/entries.h for the columns). Every code hash is taken from
+// the user's file once build detection has verified it. The list grows row by
+// row to all the overlay's entries.
+#pragma once
+#include "runtime/core/entries.h"
+
+#define VORADA_ENTRIES(X, p)                                                                  \
+    X(p, 0, 0x000E, 000e, call_host, RT_CODE_HASH_FROM_FILE, 8) /* host-service stub */       \
+    X(p, 0, 0x000F, 000f, _, RT_CODE_HASH_FROM_FILE, 8)         /* first copy */              \
+    X(p, 0, 0x0013, 0013, _, RT_CODE_HASH_FROM_FILE, 8)         /* store to 30C8h */          \
+    X(p, 0, 0x0017, 0017, _, RT_CODE_HASH_FROM_FILE, 8)         /* second copy */             \
+    X(p, 0, 0x0020, 0020, _, RT_CODE_HASH_FROM_FILE, 6)         /* the far call */            \
+    X(p, 0, 0x0025, 0025, _, RT_CODE_HASH_FROM_FILE, 1)         /* where the host returns */  \
+    X(p, 0, 0x0026, 0026, set_host, RT_CODE_HASH_FROM_FILE, 8)  /* host link from the entry */ \
+    X(p, 0, 0x002C, 002c, _, RT_CODE_HASH_FROM_FILE, 8)         /* store of DS */             \
+    X(p, 0, 0x0031, 0031, _, RT_CODE_HASH_FROM_FILE, 8)         /* DI += 0Fh */               \
+    X(p, 0, 0x0034, 0034, _, RT_CODE_HASH_FROM_FILE, 8)         /* second push of AX */       \
+    X(p, 0, 0x003B, 003b, _, RT_CODE_HASH_FROM_FILE, 8)         /* BX = ES */                 \
+    X(p, 0, 0x003F, 003f, _, RT_CODE_HASH_FROM_FILE, 8)         /* DI AND 000Fh */            \
+    X(p, 0, 0x0046, 0046, _, RT_CODE_HASH_FROM_FILE, 8)         /* the buffer stores */       \
+    X(p, 0, 0x0067, 0067, _, RT_CODE_HASH_FROM_FILE, 8)         /* the last store */          \
+    X(p, 0, 0x3231, 3231, display_init, RT_CODE_HASH_FROM_FILE, 8)                            \
+    X(p, 0, 0x325F, 325f, _, RT_CODE_HASH_FROM_FILE, 8)         /* display set-up: clear */   \
+    X(p, 0, 0x3273, 3273, _, RT_CODE_HASH_FROM_FILE, 8)         /* display set-up: scroll */  \
+    X(p, 0, 0x327D, 327d, scroll_reset, RT_CODE_HASH_FROM_FILE, 8)                            \
+    X(p, 0, 0x32A5, 32a5, scroll, RT_CODE_HASH_FROM_FILE, 7)                                  \
+    X(p, 0, 0x32AC, 32ac, scroll_update, RT_CODE_HASH_FROM_FILE, 8)                           \
+    X(p, 0, 0x3328, 3328, scroll_apply, RT_CODE_HASH_FROM_FILE, 8)                            \
+    X(p, 0, 0x3373, 3373, _, RT_CODE_HASH_FROM_FILE, 8)         /* scroll: parameter 6 on */  \
+    X(p, 0, 0x338B, 338b, gdc_param, RT_CODE_HASH_FROM_FILE, 8)                               \
+    X(p, 0, 0x3396, 3396, clear_pages, RT_CODE_HASH_FROM_FILE, 8)                             \
+    X(p, 0, 0x33A7, 33a7, clear_page, RT_CODE_HASH_FROM_FILE, 8)                              \
+    X(p, 0, 0x33C6, 33c6, flip_pages, RT_CODE_HASH_FROM_FILE, 8)                              \
+    X(p, 0, 0x33E5, 33e5, find_mag_header, RT_CODE_HASH_FROM_FILE, 8)                         \
+    X(p, 0, 0x33FB, 33fb, set_origin, RT_CODE_HASH_FROM_FILE, 8)                              \
+    X(p, 0, 0x3423, 3423, mesh_picture, RT_CODE_HASH_FROM_FILE, 8)                            \
+    X(p, 0, 0x3480, 3480, mesh_line, RT_CODE_HASH_FROM_FILE, 8)                               \
+    X(p, 0, 0x3497, 3497, place_picture, RT_CODE_HASH_FROM_FILE, 8)                           \
+    X(p, 0, 0x34CD, 34cd, draw_frame, RT_CODE_HASH_FROM_FILE, 8)                              \
+    X(p, 0, 0x3518, 3518, frame_top_left, RT_CODE_HASH_FROM_FILE, 8)                          \
+    X(p, 0, 0x355A, 355a, frame_top_right, RT_CODE_HASH_FROM_FILE, 8)                         \
+    X(p, 0, 0x35AE, 35ae, frame_bottom_left, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x35FD, 35fd, frame_bottom_right, RT_CODE_HASH_FROM_FILE, 8)                      \
+    X(p, 0, 0x360A, 360a, _, RT_CODE_HASH_FROM_FILE, 8)         /* bottom right, at its line */ \
+    X(p, 0, 0x365E, 365e, frame_top_edge, RT_CODE_HASH_FROM_FILE, 8)                          \
+    X(p, 0, 0x3673, 3673, _, RT_CODE_HASH_FROM_FILE, 8)         /* top edge, inner pass */    \
+    X(p, 0, 0x3685, 3685, frame_left_edge, RT_CODE_HASH_FROM_FILE, 8)                         \
+    X(p, 0, 0x36A5, 36a5, frame_bottom_edge, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x36DB, 36db, frame_right_edge, RT_CODE_HASH_FROM_FILE, 8)                        \
+    X(p, 0, 0x370D, 370d, shadow_right, RT_CODE_HASH_FROM_FILE, 8)                            \
+    X(p, 0, 0x375C, 375c, shadow_bottom, RT_CODE_HASH_FROM_FILE, 8)                           \
+    X(p, 0, 0x37A3, 37a3, frame_vline, RT_CODE_HASH_FROM_FILE, 8)                             \
+    X(p, 0, 0x37BD, 37bd, frame_hline, RT_CODE_HASH_FROM_FILE, 8)                             \
+    X(p, 0, 0x37E6, 37e6, shadow_line, RT_CODE_HASH_FROM_FILE, 8)                             \
+    X(p, 0, 0x3804, 3804, load_picture, RT_CODE_HASH_FROM_FILE, 8)                            \
+    X(p, 0, 0x385A, 385a, show_picture, RT_CODE_HASH_FROM_FILE, 8)                            \
+    X(p, 0, 0x387C, 387c, show_page_pass, RT_CODE_HASH_FROM_FILE, 8)                          \
+    X(p, 0, 0x389E, 389e, draw_picture, RT_CODE_HASH_FROM_FILE, 8)                            \
+    X(p, 0, 0x38BE, 38be, copy_shown_rect, RT_CODE_HASH_FROM_FILE, 8)                         \
+    X(p, 0, 0x38FF, 38ff, copy_shown_plane, RT_CODE_HASH_FROM_FILE, 8)                        \
+    X(p, 0, 0x39EC, 39ec, copy_plane_rect, RT_CODE_HASH_FROM_FILE, 8)                         \
+    X(p, 0, 0x3A08, 3a08, scroll_window, RT_CODE_HASH_FROM_FILE, 8)                           \
+    X(p, 0, 0x3A55, 3a55, window_shift_plane, RT_CODE_HASH_FROM_FILE, 8)                      \
+    X(p, 0, 0x3A65, 3a65, window_clear_bottom, RT_CODE_HASH_FROM_FILE, 8)                     \
+    X(p, 0, 0x3A76, 3a76, set_tile_colour, RT_CODE_HASH_FROM_FILE, 8)                         \
+    X(p, 0, 0x43A4, 43a4, fill_box, RT_CODE_HASH_FROM_FILE, 8)                                \
+    X(p, 0, 0x43D4, 43d4, put_cel, RT_CODE_HASH_FROM_FILE, 8)                                 \
+    X(p, 0, 0x4414, 4414, put_cel_plane, RT_CODE_HASH_FROM_FILE, 8)
