@@ -116,6 +116,13 @@
     X(p, 0, 0x07A1, 07a1, _, RT_CODE_HASH_FROM_FILE, 8) /* drop the carried item */                             \
     X(p, 0, 0x07B2, 07b2, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
     X(p, 0, 0x0806, 0806, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0854, 0854, _, RT_CODE_HASH_FROM_FILE, 8) /* probe ahead */                                       \
+    X(p, 0, 0x08A0, 08a0, _, RT_CODE_HASH_FROM_FILE, 8) /* blink by strength */                                 \
+    X(p, 0, 0x08E7, 08e7, _, RT_CODE_HASH_FROM_FILE, 8) /* stop DS:SI */                                        \
+    X(p, 0, 0x08F8, 08f8, _, RT_CODE_HASH_FROM_FILE, 8) /* sweep: to group 19 */                                \
+    X(p, 0, 0x093E, 093e, _, RT_CODE_HASH_FROM_FILE, 8) /* sweep: reset types 47 on */                          \
+    X(p, 0, 0x094D, 094d, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x096B, 096b, _, RT_CODE_HASH_FROM_FILE, 8) /* sweep: reset types 63 on */                          \
     X(p, 0, 0x0C89, 0c89, _, RT_CODE_HASH_FROM_FILE, 7) /* far: spawn as the main program asks */               \
     X(p, 0, 0x122A, 122a, _, RT_CODE_HASH_FROM_FILE, 8) /* mark a descending object */                          \
     X(p, 0, 0x17ED, 17ed, _, RT_CODE_HASH_FROM_FILE, 8) /* x offset by the facing */                            \

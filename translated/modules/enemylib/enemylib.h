@@ -199,6 +199,16 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
     X(0x074D, 074d, _)                                                                 \
     X(0x07A1, 07a1, drop_carried)        /* spawns the carried item, service 1 */    \
     X(0x07B2, 07b2, _) X(0x0806, 0806, _)                                              \
+    X(0x0854, 0854, probe_ahead)         /* turn at walls and edges */               \
+    X(0x08A0, 08a0, blink_by_strength)   /* +29 by strength and frame */             \
+    X(0x08D9, 08d9, blink_colour)        /* +29 = DL on even frames */               \
+    X(0x08E7, 08e7, stop_object)         /* +8, +9, +23 = 0, +3 = FFh */             \
+    X(0x08F8, 08f8, sweep_notify)        /* class objects to group 19, service 47 */ \
+    X(0x0900, 0900, _) X(0x0903, 0903, _) X(0x0909, 0909, _) X(0x091F, 091f, _)        \
+    X(0x0928, 0928, _) X(0x0934, 0934, _)                                              \
+    X(0x093E, 093e, sweep_reset_above46) /* strength and state of types 47 on */     \
+    X(0x094D, 094d, _)                                                                 \
+    X(0x096B, 096b, sweep_reset_above62) /* the same for types 63 on */              \
     X(0x0C89, 0c89, spawn_object_far)    /* far: enemy_spawn_entry's shape */        \
     X(0x122A, 122a, mark_descending)     /* +9 = 1 while a class-1 object falls */   \
     X(0x17ED, 17ed, offset_x_by_facing)  /* CX moved by DX towards the facing side */ \
@@ -222,6 +232,10 @@ static inline void enemylib_set_obj8(CpuState* cpu, uint16_t field, uint8_t v) {
 }
 static inline void enemylib_set_obj16(CpuState* cpu, uint16_t field, uint16_t v) {
     enemylib_write16(cpu, cpu->ds, (uint16_t)(cpu->si + field), v);
+}
+// CMP BYTE [SI+field],v
+static inline void enemylib_cmp_obj8(CpuState* cpu, uint16_t field, uint8_t v) {
+    rt_flags_cmp8(cpu, enemylib_obj8(cpu, field), v);
 }
 
 // MOV AX,n; CALL 0016h, the call returning to `ret` (inside a translated

@@ -12,27 +12,20 @@
 
 namespace {
 
-inline uint8_t obj8(CpuState* cpu, uint16_t field) { return enemylib_obj8(cpu, field); }
-inline uint16_t obj16(CpuState* cpu, uint16_t field) { return enemylib_obj16(cpu, field); }
-inline void set_obj8(CpuState* cpu, uint16_t field, uint8_t v) { enemylib_set_obj8(cpu, field, v); }
-inline void set_obj16(CpuState* cpu, uint16_t field, uint16_t v) { enemylib_set_obj16(cpu, field, v); }
-// CMP BYTE [SI+field],v
-inline void cmp_obj8(CpuState* cpu, uint16_t field, uint8_t v) { rt_flags_cmp8(cpu, obj8(cpu, field), v); }
-
 // The 32-bit step DX:AX added to (+low word) and (high word +) with the
 // carry of the first addition, or taken off with its borrow.
 void add_step(CpuState* cpu, uint16_t low, uint16_t high) {
-    set_obj16(cpu, low, enemylib_add16(cpu, obj16(cpu, low), cpu->ax));
-    set_obj16(cpu, high, enemylib_adc16(cpu, obj16(cpu, high), cpu->dx));
+    enemylib_set_obj16(cpu, low, enemylib_add16(cpu, enemylib_obj16(cpu, low), cpu->ax));
+    enemylib_set_obj16(cpu, high, enemylib_adc16(cpu, enemylib_obj16(cpu, high), cpu->dx));
 }
 void sub_step(CpuState* cpu, uint16_t low, uint16_t high) {
-    set_obj16(cpu, low, enemylib_sub16(cpu, obj16(cpu, low), cpu->ax));
-    set_obj16(cpu, high, enemylib_sbb16(cpu, obj16(cpu, high), cpu->dx));
+    enemylib_set_obj16(cpu, low, enemylib_sub16(cpu, enemylib_obj16(cpu, low), cpu->ax));
+    enemylib_set_obj16(cpu, high, enemylib_sbb16(cpu, enemylib_obj16(cpu, high), cpu->dx));
 }
 
 // AL = speed byte, AH = 0, then DX:AX = AX (the magnitude) x speed.
 void scaled(CpuState* cpu, uint16_t magnitude, uint16_t speed_field) {
-    cpu->dx = obj8(cpu, speed_field);
+    cpu->dx = enemylib_obj8(cpu, speed_field);
     cpu->ax = magnitude;
     rt_mul16(cpu, cpu->dx);
 }
@@ -75,16 +68,16 @@ void fall_step(CpuState* cpu, uint16_t at) {
     }
     // CMP BYTE [SI+4],1; JNZ 006Fh
     cpu->cycles += 2;
-    cmp_obj8(cpu, ENEMY_OBJ_GRAVITY, 1);
+    enemylib_cmp_obj8(cpu, ENEMY_OBJ_GRAVITY, 1);
     if (rt_jne(cpu)) goto at_006f;
     // CMP BYTE [SI+6],1; JZ 006Fh
     cpu->cycles += 2;
-    cmp_obj8(cpu, ENEMY_OBJ_BLOCKED, 1);
+    enemylib_cmp_obj8(cpu, ENEMY_OBJ_BLOCKED, 1);
     if (rt_je(cpu)) goto at_006f;
 at_005f:
     // MOV AL,[SI+21]
     cpu->cycles += 1;
-    rt_set_lo(&cpu->ax, obj8(cpu, ENEMY_OBJ_FALL_SPEED));
+    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_FALL_SPEED));
 at_0062:
     // CBW; CMP AX,12; JZ the addition (an equality: above 12 it grows on)
     cpu->cycles += 3;
@@ -93,12 +86,12 @@ at_0062:
     if (!rt_je(cpu)) {
         // INC BYTE [SI+21]; INC AX
         cpu->cycles += 2;
-        set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, enemylib_inc8(cpu, obj8(cpu, ENEMY_OBJ_FALL_SPEED)));
+        enemylib_set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, enemylib_inc8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_FALL_SPEED)));
         cpu->ax = enemylib_inc16(cpu, cpu->ax);
     }
     // ADD [SI+36],AX
     cpu->cycles += 1;
-    set_obj16(cpu, ENEMY_OBJ_DY, enemylib_add16(cpu, obj16(cpu, ENEMY_OBJ_DY), cpu->ax));
+    enemylib_set_obj16(cpu, ENEMY_OBJ_DY, enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_DY), cpu->ax));
 at_006f:
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -114,18 +107,18 @@ void fall_stop(CpuState* cpu, uint16_t at) {
     }
     // CMP BYTE [SI+4],1; JNZ 0080h
     cpu->cycles += 2;
-    cmp_obj8(cpu, ENEMY_OBJ_GRAVITY, 1);
+    enemylib_cmp_obj8(cpu, ENEMY_OBJ_GRAVITY, 1);
     if (rt_jne(cpu)) goto at_0080;
     // CMP BYTE [SI+7],1
     cpu->cycles += 1;
-    cmp_obj8(cpu, ENEMY_OBJ_ON_GROUND, 1);
+    enemylib_cmp_obj8(cpu, ENEMY_OBJ_ON_GROUND, 1);
 at_007a:
     // JNZ 0080h
     cpu->cycles += 1;
     if (rt_jne(cpu)) goto at_0080;
     // MOV BYTE [SI+21],0
     cpu->cycles += 1;
-    set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, 0);
+    enemylib_set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, 0);
 at_0080:
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -141,33 +134,33 @@ void fall_rebound(CpuState* cpu, uint16_t at) {
     }
     // CMP BYTE [SI+4],1; JNZ 00AAh
     cpu->cycles += 2;
-    cmp_obj8(cpu, ENEMY_OBJ_GRAVITY, 1);
+    enemylib_cmp_obj8(cpu, ENEMY_OBJ_GRAVITY, 1);
     if (rt_jne(cpu)) goto at_00aa;
     // CMP BYTE [SI+7],1; JNZ 00AAh
     cpu->cycles += 2;
-    cmp_obj8(cpu, ENEMY_OBJ_ON_GROUND, 1);
+    enemylib_cmp_obj8(cpu, ENEMY_OBJ_ON_GROUND, 1);
     if (rt_jne(cpu)) goto at_00aa;
     // MOV AL,[SI+21]; CMP AL,5; JAE the rebound
     cpu->cycles += 3;
-    rt_set_lo(&cpu->ax, obj8(cpu, ENEMY_OBJ_FALL_SPEED));
+    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_FALL_SPEED));
     rt_flags_cmp8(cpu, rt_lo(cpu->ax), 5);
     if (rt_jb(cpu)) {
         // MOV BYTE [SI+21],0; JMP 00AAh
         cpu->cycles += 2;
-        set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, 0);
+        enemylib_set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, 0);
         goto at_00aa;
     }
     // DEC AL; MOV [SI+21],AL
     cpu->cycles += 2;
     rt_set_lo(&cpu->ax, enemylib_dec8(cpu, rt_lo(cpu->ax)));
-    set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, rt_lo(cpu->ax));
+    enemylib_set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, rt_lo(cpu->ax));
 at_009f:
     // NEG AL; SAR AL,1; MOV [SI+21],AL; MOV BYTE [SI+7],0
     cpu->cycles += 4;
     rt_set_lo(&cpu->ax, rt_flags_neg8(cpu, rt_lo(cpu->ax)));
     rt_set_lo(&cpu->ax, (uint8_t)rt_sar8(cpu, rt_lo(cpu->ax), 1));
-    set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, rt_lo(cpu->ax));
-    set_obj8(cpu, ENEMY_OBJ_ON_GROUND, 0);
+    enemylib_set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, rt_lo(cpu->ax));
+    enemylib_set_obj8(cpu, ENEMY_OBJ_ON_GROUND, 0);
 at_00aa:
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -182,20 +175,20 @@ void face_player(CpuState* cpu, uint16_t at) {
     HOST(0, 0x05F2);
     // CMP [SI+42],CX; JZ the RET
     cpu->cycles += 2;
-    rt_flags_cmp16(cpu, obj16(cpu, ENEMY_OBJ_X), cpu->cx);
+    rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_X), cpu->cx);
     if (rt_je(cpu)) goto done;
     // JA 0601h
     cpu->cycles += 1;
     if (rt_ja(cpu)) goto at_0601;
     // MOV BYTE [SI+10],64; RET
     cpu->cycles += 2;
-    set_obj8(cpu, ENEMY_OBJ_DIRECTION, 64);
+    enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, 64);
     rt_ret(cpu, 0);
     return;
 at_0601:
     // MOV BYTE [SI+10],192
     cpu->cycles += 1;
-    set_obj8(cpu, ENEMY_OBJ_DIRECTION, 192);
+    enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, 192);
 done:
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -211,7 +204,7 @@ void drop_carried(CpuState* cpu, uint16_t at) {
     }
     // MOV AL,[SI+15]; CMP AL,FFh; JZ the service 1 call
     cpu->cycles += 3;
-    rt_set_lo(&cpu->ax, obj8(cpu, ENEMY_OBJ_CARRIED));
+    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_CARRIED));
     rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0xFF);
     if (rt_je(cpu)) goto value;
     // CMP AL,FEh; JZ 07B2h
@@ -247,8 +240,8 @@ spawn:
     cpu->cycles += 5;
     rt_set_hi(&cpu->ax, 0xFF);
     cpu->bx = 0x80FF;
-    cpu->cx = obj16(cpu, ENEMY_OBJ_X);
-    cpu->dx = obj16(cpu, ENEMY_OBJ_Y);
+    cpu->cx = enemylib_obj16(cpu, ENEMY_OBJ_X);
+    cpu->dx = enemylib_obj16(cpu, ENEMY_OBJ_Y);
     RT_NEAR_CALL(cpu, enemylib_spawn_object, 0x07E7);
     // CMP DI,FFFFh; JZ the service 1 call
     cpu->cycles += 2;
@@ -256,7 +249,7 @@ spawn:
     if (rt_je(cpu)) goto value;
     // CMP BYTE [SI+7],1; JNZ the service 1 call
     cpu->cycles += 2;
-    cmp_obj8(cpu, ENEMY_OBJ_ON_GROUND, 1);
+    enemylib_cmp_obj8(cpu, ENEMY_OBJ_ON_GROUND, 1);
     if (rt_jne(cpu)) goto value;
     // MOV BYTE [DI+21],F8h; MOV BYTE [DI+9],0
     cpu->cycles += 2;
@@ -266,7 +259,7 @@ value:
     // MOV BX,value table; MOV AL,[SI+14]; MOV AH,0
     cpu->cycles += 3;
     cpu->bx = enemylib_layout(cpu)->value_table;
-    cpu->ax = obj8(cpu, ENEMY_OBJ_TYPE);
+    cpu->ax = enemylib_obj8(cpu, ENEMY_OBJ_TYPE);
 at_0806:
     // ADD AX,AX; ADD BX,AX; MOV DX,CS:[BX]; MOV AX,1; CALL 0016h
     cpu->cycles += 5;
@@ -302,7 +295,7 @@ void enemylib_0580(CpuState* cpu) {
 void enemylib_058a(CpuState* cpu) {
     // MOV AL,[SI+10]; OR AL,AL; JZ the RET
     cpu->cycles += 3;
-    rt_set_lo(&cpu->ax, obj8(cpu, ENEMY_OBJ_DIRECTION));
+    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION));
     enemylib_logic8(cpu, rt_lo(cpu->ax));
     if (rt_je(cpu)) goto done;
     // CMP AL,80h; JZ the RET
@@ -312,7 +305,7 @@ void enemylib_058a(CpuState* cpu) {
     // the speed times 2000h in DX:AX; CMP BYTE [SI+10],80h; JA the subtraction
     cpu->cycles += 6;
     scaled(cpu, 0x2000, ENEMY_OBJ_SPEED_X);
-    cmp_obj8(cpu, ENEMY_OBJ_DIRECTION, 0x80);
+    enemylib_cmp_obj8(cpu, ENEMY_OBJ_DIRECTION, 0x80);
     if (rt_ja(cpu)) {
         // SUB [SI+44],AX; SBB [SI+34],DX
         cpu->cycles += 2;
@@ -335,12 +328,12 @@ void enemylib_0601(CpuState* cpu) { face_player(cpu, 0x0601); }
 void enemylib_062a(CpuState* cpu) {
     // MOV CX,[SI+42]; MOV DX,[SI+46]; MOV AX,28; CALL 0016h
     cpu->cycles += 4;
-    cpu->cx = obj16(cpu, ENEMY_OBJ_X);
-    cpu->dx = obj16(cpu, ENEMY_OBJ_Y);
+    cpu->cx = enemylib_obj16(cpu, ENEMY_OBJ_X);
+    cpu->dx = enemylib_obj16(cpu, ENEMY_OBJ_Y);
     HOST(28, 0x0639);
     // MOV [SI+10],DL; RET
     cpu->cycles += 2;
-    set_obj8(cpu, ENEMY_OBJ_DIRECTION, rt_lo(cpu->dx));
+    enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, rt_lo(cpu->dx));
     rt_ret(cpu, 0);
 }
 
@@ -349,7 +342,7 @@ void enemylib_062a(CpuState* cpu) {
 void enemylib_0652(CpuState* cpu) {
     // MOV AL,[SI+10]; MOV AH,0; SHL AX,2; ADD AX,0C90h; MOV BP,AX
     cpu->cycles += 5;
-    cpu->ax = obj8(cpu, ENEMY_OBJ_DIRECTION);
+    cpu->ax = enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION);
     cpu->ax = rt_shl16(cpu, cpu->ax, 2);
     cpu->ax = enemylib_add16(cpu, cpu->ax, ENEMY_DIRECTION_TABLE);
     cpu->bp = cpu->ax;
@@ -364,8 +357,8 @@ void enemylib_0652(CpuState* cpu) {
 void enemylib_06ca(CpuState* cpu) {
     // MOV BX,[SI+46]; ADD BX,AX; MOV CX,[SI+46]; SUB CX,AX; JNS on
     cpu->cycles += 5;
-    cpu->bx = enemylib_add16(cpu, obj16(cpu, ENEMY_OBJ_Y), cpu->ax);
-    cpu->cx = enemylib_sub16(cpu, obj16(cpu, ENEMY_OBJ_Y), cpu->ax);
+    cpu->bx = enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_Y), cpu->ax);
+    cpu->cx = enemylib_sub16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_Y), cpu->ax);
     if (rt_js(cpu)) {
         // XOR CX,CX
         cpu->cycles += 1;
@@ -388,11 +381,11 @@ void enemylib_06ca(CpuState* cpu) {
     if (rt_ja(cpu)) goto out;
     // MOV AX,[SI+42]; SUB AX,CX; JNS the RET
     cpu->cycles += 3;
-    cpu->ax = enemylib_sub16(cpu, obj16(cpu, ENEMY_OBJ_X), cpu->cx);
+    cpu->ax = enemylib_sub16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_X), cpu->cx);
     if (rt_js(cpu)) {
         // SUB CX,[SI+42]; MOV AX,CX
         cpu->cycles += 2;
-        cpu->cx = enemylib_sub16(cpu, cpu->cx, obj16(cpu, ENEMY_OBJ_X));
+        cpu->cx = enemylib_sub16(cpu, cpu->cx, enemylib_obj16(cpu, ENEMY_OBJ_X));
         cpu->ax = cpu->cx;
     }
     cpu->cycles += 1;
@@ -410,15 +403,15 @@ out:
 static void set_mode(CpuState* cpu, uint16_t at) {
     if (at == 0x074A) {
         cpu->cycles += 1;
-        set_obj8(cpu, ENEMY_OBJ_MODE, rt_hi(cpu->ax));
+        enemylib_set_obj8(cpu, ENEMY_OBJ_MODE, rt_hi(cpu->ax));
     }
     // MOV [SI+26],AL; MOV BYTE [SI+11],0; [SI+12]; [SI+13]; MOV WORD [SI+32],0; RET
     cpu->cycles += 6;
-    set_obj8(cpu, ENEMY_OBJ_ANIM_SET, rt_lo(cpu->ax));
-    set_obj8(cpu, ENEMY_OBJ_ANIM_BRANCH, 0);
-    set_obj8(cpu, ENEMY_OBJ_ANIM_STEP, 0);
-    set_obj8(cpu, ENEMY_OBJ_ANIM_COUNT, 0);
-    set_obj16(cpu, ENEMY_OBJ_FRAME, 0);
+    enemylib_set_obj8(cpu, ENEMY_OBJ_ANIM_SET, rt_lo(cpu->ax));
+    enemylib_set_obj8(cpu, ENEMY_OBJ_ANIM_BRANCH, 0);
+    enemylib_set_obj8(cpu, ENEMY_OBJ_ANIM_STEP, 0);
+    enemylib_set_obj8(cpu, ENEMY_OBJ_ANIM_COUNT, 0);
+    enemylib_set_obj16(cpu, ENEMY_OBJ_FRAME, 0);
     rt_ret(cpu, 0);
 }
 
@@ -433,16 +426,16 @@ void enemylib_0806(CpuState* cpu) { drop_carried(cpu, 0x0806); }
 void enemylib_122a(CpuState* cpu) {
     // MOV AL,[SI+1]; AND AL,7Fh; CMP AL,1; JNZ the RET
     cpu->cycles += 4;
-    rt_set_lo(&cpu->ax, enemylib_logic8(cpu, obj8(cpu, ENEMY_OBJ_CLASS) & 0x7F));
+    rt_set_lo(&cpu->ax, enemylib_logic8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_CLASS) & 0x7F));
     rt_flags_cmp8(cpu, rt_lo(cpu->ax), 1);
     if (rt_jne(cpu)) goto done;
     // CMP BYTE [SI+21],80h; JA the RET
     cpu->cycles += 2;
-    cmp_obj8(cpu, ENEMY_OBJ_FALL_SPEED, 0x80);
+    enemylib_cmp_obj8(cpu, ENEMY_OBJ_FALL_SPEED, 0x80);
     if (rt_ja(cpu)) goto done;
     // MOV BYTE [SI+9],1
     cpu->cycles += 1;
-    set_obj8(cpu, ENEMY_OBJ_CONTACT, 1);
+    enemylib_set_obj8(cpu, ENEMY_OBJ_CONTACT, 1);
 done:
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -454,7 +447,7 @@ void enemylib_17ed(CpuState* cpu) {
     // PUSH AX; MOV AL,[SI+10]; CMP AL,80h; JZ the end
     cpu->cycles += 4;
     enemylib_push16(cpu, cpu->ax);
-    rt_set_lo(&cpu->ax, obj8(cpu, ENEMY_OBJ_DIRECTION));
+    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION));
     rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0x80);
     if (rt_je(cpu)) goto done;
     // JB the addition
@@ -480,7 +473,7 @@ done:
 void enemylib_1808(CpuState* cpu) {
     // CMP WORD [SI+32],1; JNZ the RET
     cpu->cycles += 2;
-    rt_flags_cmp16(cpu, obj16(cpu, ENEMY_OBJ_FRAME), 1);
+    rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), 1);
     if (rt_je(cpu)) {
         // CALL 05ECh
         cpu->cycles += 1;

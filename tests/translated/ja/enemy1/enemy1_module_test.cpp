@@ -18,9 +18,9 @@ struct Row {
     unsigned len;
 };
 
-// Written out here, not taken from the list: the 111 entries of the host
-// link, the object records, the schedules and the movement primitives, with
-// their code lengths.
+// Written out here, not taken from the list: the 118 entries of the host
+// link, the object records, the schedules, the movement primitives and the
+// sweeps and state helpers, with their code lengths.
 const Row rows[] = {
     {0x0016, enemylib_0016, 8}, {0x0017, enemylib_0017, 8}, {0x001B, enemylib_001b, 8}, {0x001F, enemylib_001f, 8},
     {0x0023, enemylib_0023, 8}, {0x0027, enemylib_0027, 7}, {0x0028, enemylib_0028, 6}, {0x002D, enemylib_002d, 1},
@@ -46,12 +46,14 @@ const Row rows[] = {
     {0x0475, enemylib_0475, 8}, {0x048A, enemylib_048a, 8}, {0x04B2, enemylib_04b2, 8}, {0x04B8, enemylib_04b8, 8},
     {0x04C6, enemylib_04c6, 8}, {0x0581, enemylib_0581, 5}, {0x058A, enemylib_058a, 8}, {0x05EC, enemylib_05ec, 8}, {0x0601, enemylib_0601, 5}, {0x062A, enemylib_062a, 8}, {0x0652, enemylib_0652, 8}, {0x06CA, enemylib_06ca, 8}, 
     {0x0740, enemylib_0740, 8}, {0x074A, enemylib_074a, 8}, {0x074D, enemylib_074d, 8}, {0x07A1, enemylib_07a1, 8}, {0x07B2, enemylib_07b2, 8}, {0x0806, enemylib_0806, 8}, 
+    {0x0854, enemylib_0854, 8}, {0x08A0, enemylib_08a0, 8}, {0x08E7, enemylib_08e7, 8}, {0x08F8, enemylib_08f8, 8}, {0x093E, enemylib_093e, 8}, {0x094D, enemylib_094d, 8}, {0x096B, enemylib_096b, 8}, 
+    
     {0x0C89, enemylib_0c89, 7}, {0x122A, enemylib_122a, 8}, {0x17ED, enemylib_17ed, 8}, {0x1808, enemylib_1808, 8},
 };
 
 TEST(Enemy1Module, Descriptor) {
-    EXPECT_EQ(sizeof rows / sizeof rows[0], 111u);
-    EXPECT_EQ(ENEMY1_ENTRY_COUNT, 111);
+    EXPECT_EQ(sizeof rows / sizeof rows[0], 118u);
+    EXPECT_EQ(ENEMY1_ENTRY_COUNT, 118);
     std::vector<KtEntryRow> want;
     for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
     kt_expect_module(&enemy1_module, "ENEMY1.COM", 0, 0x02a535a0288c5963ull, 0xFFC003FFu, want);
