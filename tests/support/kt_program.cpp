@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "runtime/core/detect.h"
 #include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
@@ -241,4 +242,25 @@ KtChild KtProgramTest::run_in_child(const char* name, const char* tail) {
         int32_t r = dos_run_file(cpu, name, tail);
         printf("run returned %d\n", (int)r);
     });
+}
+
+void kt_expect_hashes_from_file(const ModuleDescriptor* module, const char* file_name, const KtImage& file) {
+    static CodeFile table[2];
+    table[0] = CodeFile{module, file_name, rt_fnv1a(file.file.data(), file.file.size())};
+    table[1] = CodeFile{nullptr, nullptr, 0};
+    rt_registry_set_modules(nullptr);
+    rt_registry_set_code_files(table);
+    rt_detect_version();
+    const ModuleDescriptor* const* list = rt_module_list();
+    int at = -1;
+    for (int i = 0; list[i]; i++)
+        if (list[i] == module) at = i;
+    ASSERT_GE(at, 0) << module->name << " is not among the programs of the detected version";
+    for (int i = 0; module->entries[i].func; i++) {
+        const ModuleEntry& e = module->entries[i];
+        SCOPED_TRACE(e.off);
+        uint64_t from_file = rt_fnv1a(file.file.data() + (e.off - file.load_offset), e.code_len);
+        uint64_t want = e.code_hash == RT_CODE_HASH_FROM_FILE ? from_file : e.code_hash;
+        EXPECT_EQ(rt_entry_code_hash(at, module, i), want);
+    }
 }

@@ -70,6 +70,13 @@ std::vector<KtEntryRow> kt_with_code_bytes(std::vector<KtEntryRow> rows,
 void kt_expect_module(const ModuleDescriptor* module, const char* name, uint16_t load_offset,
                       uint64_t signature, uint32_t mask, const std::vector<KtEntryRow>& rows);
 
+// Build detection over one verified code file, `file` as the user's file
+// `file_name` (already written to the game folder by the caller), then every
+// entry hash of `module` checked: the FNV-1a of the file's bytes at the entry
+// where the row leaves it to the file, the stated hash elsewhere. The code-file
+// table stays set for the caller's further checks; the caller clears it.
+void kt_expect_hashes_from_file(const ModuleDescriptor* module, const char* file_name, const KtImage& file);
+
 // Twin of a real descriptor over `image`: name, load offset, signature mask
 // and entry table of `real`, signature of the image's first 32 bytes under
 // that mask. It joins the module list of kt_program_modules.

@@ -118,24 +118,7 @@ TEST_F(OpModuleFile, HashesLeftToTheFileAreTakenFromIt) {
     for (const Row& r : first_half) kt_image_put(file, r.off, kt_pattern(8, r.off));
     for (const Stated& s : stated) kt_image_put(file, s.off, s.bytes);
     put_game_file("OP.COM", file.file);
-    static CodeFile table[2];
-    table[0] = CodeFile{&op_module, "OP.COM", rt_fnv1a(file.file.data(), file.file.size())};
-    table[1] = CodeFile{nullptr, nullptr, 0};
-    rt_registry_set_modules(nullptr);
-    rt_registry_set_code_files(table);
-    rt_detect_version();
-    const ModuleDescriptor* const* list = rt_module_list();
-    int at = -1;
-    for (int i = 0; list[i]; i++)
-        if (list[i] == &op_module) at = i;
-    ASSERT_GE(at, 0);
-    for (int i = 0; op_module.entries[i].func; i++) {
-        const ModuleEntry& e = op_module.entries[i];
-        SCOPED_TRACE(e.off);
-        uint64_t from_file = rt_fnv1a(file.file.data() + (e.off - 0x100), e.code_len);
-        uint64_t want = e.code_hash == RT_CODE_HASH_FROM_FILE ? from_file : e.code_hash;
-        EXPECT_EQ(rt_entry_code_hash(at, &op_module, i), want);
-    }
+    kt_expect_hashes_from_file(&op_module, "OP.COM", file);
     rt_registry_set_code_files(nullptr);
 }
 

@@ -126,22 +126,7 @@ TEST_F(ViruraModuleFile, HashesAreTakenFromTheFile) {
     KtImage file = kt_virura_image();
     for (const Row& r : rows) kt_image_put(file, r.off, kt_pattern(8, r.off));
     put_game_file("VIRURA.COM", file.file);
-    static CodeFile table[2];
-    table[0] = CodeFile{&virura_module, "VIRURA.COM", rt_fnv1a(file.file.data(), file.file.size())};
-    table[1] = CodeFile{nullptr, nullptr, 0};
-    rt_registry_set_modules(nullptr);
-    rt_registry_set_code_files(table);
-    rt_detect_version();
-    const ModuleDescriptor* const* list = rt_module_list();
-    int at = -1;
-    for (int i = 0; list[i]; i++)
-        if (list[i] == &virura_module) at = i;
-    ASSERT_GE(at, 0);
-    for (int i = 0; virura_module.entries[i].func; i++) {
-        const ModuleEntry& e = virura_module.entries[i];
-        SCOPED_TRACE(e.off);
-        EXPECT_EQ(rt_entry_code_hash(at, &virura_module, i), rt_fnv1a(file.file.data() + e.off, e.code_len));
-    }
+    kt_expect_hashes_from_file(&virura_module, "VIRURA.COM", file);
     // Found by its code where the signature bytes are not those of the file.
     kt_poke_bytes(*cpu, kt_lin(seg, 0), file.file);
     kt_poke16(*cpu, kt_lin(seg, 0), 0xFFFF);
