@@ -1,9 +1,11 @@
 #include "tests/support/kt_grp.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "runtime/pc98/pc98.h"
+#include "tests/support/kt_nasm.h"
 #include "runtime/pc98/video.h"
 #include "translated/modules/modules.h"
 
@@ -45,6 +47,140 @@ KtImage kt_grp_image(const KtGrpBuild& b) {
     word(KT_GRP_SCREEN_LINES, 400);
     word(KT_GRP_SCROLL_LEN_BITS, 0);
     return image;
+}
+
+std::string kt_grp_put_listing(const KtGrpBuild& b, const KtGrpPutMark& mark) {
+    char buf[160];
+    auto hex = [&](uint16_t off) {
+        snprintf(buf, sizeof buf, "0x%04X", kt_grp_at(b, off));
+        return std::string(buf);
+    };
+    std::string s = kt_listing_head(0) + "cpu 186\n";
+    s += "width equ " + hex(0x5982) + "\nrows equ " + hex(0x5984) + "\ncolour equ " + hex(0x5991) + "\n";
+    s += "gap_to " + hex(0x15EE) + "\n";
+    // The dispatcher, the generic path and its two passes.
+    s += R"(    mov dx, di
+    mov al, [cs:colour]
+    call )" + hex(0x46EC) + R"(
+    mov ax, 0xA800
+    mov es, ax
+    cmp word [cs:width], 0x28
+    ja wide
+    mov bp, )" + hex(0x159C) + R"(
+    mov ax, [cs:width]
+    shl ax, 1
+    add bp, ax
+    jmp [cs:bp]
+wide:
+    call mask_pass
+    cmp byte [cs:colour], 0
+    jnz wide_ret
+    mov ax, 0xA800
+    call plane_pass
+    mov ax, 0xB000
+    call plane_pass
+    mov ax, 0xB800
+    call plane_pass
+    mov ax, 0xE000
+    call plane_pass
+wide_ret:
+    ret
+mask_pass:
+    mov ax, [cs:rows]
+    mov bx, [cs:width]
+    mov bp, di
+.row:
+    mov cx, bx
+    mov di, bp
+    rep movsb
+    add bp, 0x50
+    dec ax
+    jnz .row
+    xor al, al
+    out 0x7C, al
+    ret
+plane_pass:
+    mov di, dx
+    mov es, ax
+    mov bx, [cs:rows]
+    mov bp, di
+.row:
+    mov cx, [cs:width]
+    mov di, bp
+.byte:
+    lodsb
+    or [es:di], al
+    inc di
+    loop .byte
+    add bp, 0x50
+    dec bx
+    jnz .row
+    ret
+)";
+    auto at = [&](const char* what, int w, int pass, int k) {
+        std::string line = mark ? mark(what, w, pass, k) : std::string();
+        if (!line.empty()) s += line + "\n";
+    };
+    static const char* const segments[4] = {"0xA800", "0xB000", "0xB800", "0xE000"};
+    for (int w = 2; w <= 40; w++) {
+        int n = w / 2, o = w % 2;
+        at("entry", w, 0, 0);
+        snprintf(buf, sizeof buf, "m%d:\n    mov bx, %d\n    mov ax, [cs:rows]\n    mov bp, %d\n", w, 80 - w, n);
+        s += buf;
+        snprintf(buf, sizeof buf, "m%d_mask:\n    mov cx, bp\n    rep movsw\n", w);
+        s += buf;
+        if (o) s += "    movsb\n";
+        s += "    add di, bx\n    dec al\n";
+        at("mask_jnz", w, 0, 0);
+        snprintf(buf, sizeof buf, "    jnz m%d_mask\n    xor al, al\n    out 0x7C, al\n    cmp byte [cs:colour], 0\n", w);
+        s += buf;
+        at("colour_jump", w, 0, 0);
+        if (w < 7)
+            snprintf(buf, sizeof buf, "    jnz m%d_ret\n", w);
+        else
+            snprintf(buf, sizeof buf, "    jz m%d_planes\n    jmp near m%d_ret\nm%d_planes:\n", w, w, w);
+        s += buf;
+        for (int p = 0; p < 4; p++) {
+            at("setup", w, p, 0);
+            s += std::string("    mov ax, ") + segments[p] + "\n";
+            if (p == 0) s += "    mov bx, 80\n";
+            snprintf(buf, sizeof buf, "    mov es, ax\n    mov di, dx\n    mov cx, [cs:rows]\nm%d_row%d:\n", w, p);
+            s += buf;
+            for (int k = 0; k < n; k++) {
+                at("word", w, p, k);
+                snprintf(buf, sizeof buf, "    lodsw\n    or [es:di + %d], ax\n", 2 * k);
+                s += buf;
+            }
+            if (o) {
+                at("word", w, p, n);
+                snprintf(buf, sizeof buf, "    lodsb\n    or [es:di + %d], al\n", w - 1);
+                s += buf;
+            }
+            at("add", w, p, 0);
+            s += "    add di, bx\n";
+            at("loop", w, p, 0);
+            snprintf(buf, sizeof buf, "    loop m%d_row%d\n", w, p);
+            s += buf;
+        }
+        at("ret", w, 0, 0);
+        snprintf(buf, sizeof buf, "m%d_ret:\n    ret\n", w);
+        s += buf;
+    }
+    return s;
+}
+
+void kt_grp_put_code(const KtGrpBuild& b, KtImage* image) {
+    static KtBytes code[2];
+    KtBytes& c = code[&b == &kt_grp_egc];
+    if (c.empty()) {
+        std::string error;
+        if (!kt_nasm(kt_grp_put_listing(b), &c, &error)) {
+            fprintf(stderr, "%s\n", error.c_str());
+            abort();
+        }
+    }
+    uint16_t from = kt_grp_at(b, 0x15EE);
+    kt_image_put(*image, from, KtBytes(c.begin() + from, c.end()));
 }
 
 uint8_t kt_grp_pixel(int page, int x, int y) {

@@ -7,6 +7,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,20 @@ uint16_t kt_grp_service(const KtGrpBuild& b, int n);
 // grp_screen_lines 400, row window 0 to 12, scroll length bits 0, everything
 // else 0). Code bytes are 90h.
 KtImage kt_grp_image(const KtGrpBuild& b);
+
+// The sprite put code of build b as nasm source (after kt_listing_head(0)),
+// from the dispatcher at 15EEh (GRPGDC.COM's offsets, moved by the build's
+// shift) to the RET of the width-40 member: the dispatcher, its generic path
+// and passes, then the members of widths 2 to 40 back to back, each written
+// out by the family's rule. `mark(what, w, pass, k)` may give a line (an
+// offset_is) to put before the instruction it names in member w: "entry",
+// "mask_jnz", "colour_jump", "setup" (of plane pass `pass`), "word" (the
+// LODSW of word k of a row, k = w / 2 the odd byte's LODSB), "add" (ADD
+// DI,BX), "loop", "ret".
+typedef std::function<std::string(const char* what, int w, int pass, int k)> KtGrpPutMark;
+std::string kt_grp_put_listing(const KtGrpBuild& b, const KtGrpPutMark& mark = nullptr);
+// The same assembled and put into an image of build b.
+void kt_grp_put_code(const KtGrpBuild& b, KtImage* image);
 
 // The colour (0-15) of pixel x, y of a page, from its four planes.
 uint8_t kt_grp_pixel(int page, int x, int y);
