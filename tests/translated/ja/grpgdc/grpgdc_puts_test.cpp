@@ -140,16 +140,9 @@ const uint16_t DATA_SEG = 0x6000;
 
 struct GrpgdcPutsDiff : KtGrpTest {
     KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
-        KtDiffRoutine s;
-        s.module = &grpgdc_module;
-        s.image = kt_grp_image(kt_grp_gdc);
-        kt_grp_put_code(kt_grp_gdc, &s.image);
-        s.callees = {{0x46EC, grpgdc_46ec}};
-        s.seg = seg;
-        s.sp = 0x7F00;
-        s.entry = entry;
-        s.fn = fn;
-        return s;
+        KtImage image = kt_grp_image(kt_grp_gdc);
+        kt_grp_put_code(kt_grp_gdc, &image);
+        return kt_grp_diff_routine(kt_grp_gdc, seg, image, entry, fn);
     }
     // The state the dispatcher leaves a member: GRCG on in read-modify-write
     // mode with the colour's tiles, ES = A800h, DX = DI, AX = 2w, BP = its
