@@ -316,6 +316,72 @@ TEST_F(GrpgdcSheet, NamedCases) {
     }
 }
 
+// The return offsets the services' calls push, read off the stack at the
+// first polling point of each pass (under the words the pass pushed
+// itself), in the order the passes run.
+struct Seen {
+    uint16_t key;
+    int depth;          // words above the return offset at that polling point
+    bool once = false;  // noted at the first visit only
+    bool done = false;
+};
+static std::vector<Seen> watched;
+static std::vector<uint16_t> returns_seen;
+static void note_return(CpuState* cpu, const KtPoll& poll) {
+    for (Seen& w : watched)
+        if ((uint16_t)poll.key == w.key && !w.done) {
+            w.done = w.once;
+            uint16_t r = kt_peek16(*cpu, kt_lin(cpu->ss, (uint16_t)(cpu->sp + 2 * w.depth)));
+            if (returns_seen.empty() || returns_seen.back() != r) returns_seen.push_back(r);
+        }
+}
+
+TEST_F(GrpgdcSheet, EachPathCallsWithItsReturnOffsets) {
+    struct Case {
+        const char* path;
+        int w, h, x, y;
+        std::vector<Seen> watch;
+        std::vector<uint16_t> want;
+    } cases[] = {
+        // The member's mask loop (the dispatcher jumped to it), then its RET.
+        {"no cut", 4, 3, 10, 10, {{0x1782, 0}}, {0x08B1}},
+        // The generic path's mask pass, called by the path the dispatcher
+        // jumped to, and the plane pass four times.
+        {"no cut, wide",
+         41,
+         2,
+         0,
+         10,
+         {{0x164C, 0, true}, {0x164C, 1, true}, {0x166A, 0}},
+         {0x1616, 0x08B1, 0x1624, 0x162A, 0x1630, 0x1636}},
+        // The pairs: the mask pass's row loop (the bottom and top ones keep
+        // SI on the stack), the plane pass's byte loop (with the row's SI).
+        {"left", 5, 2, -3, 10, {{0x0904, 0}, {0x0923, 1}}, {0x08B6, 0x08C4, 0x08CA, 0x08D0, 0x08D6}},
+        {"bottom", 5, 4, 10, 398, {{0x099D, 1}, {0x09C3, 2}}, {0x094F, 0x095D, 0x0963, 0x0969, 0x096F}},
+        {"top", 5, 4, 10, -2, {{0x0A50, 1}, {0x0A76, 2}}, {0x0A02, 0x0A10, 0x0A16, 0x0A1C, 0x0A22}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        load(c.w, c.h, 11);
+        put_word(0x5993, 400);
+        cpu->ds = CALLER_DS;
+        cpu->si = SHEET_TABLE;
+        cpu->di = DATA_TABLE;
+        cpu->bx = (SLOT << 8) | NUMBER;
+        cpu->cx = (uint16_t)c.x;
+        cpu->dx = (uint16_t)c.y;
+        watched = c.watch;
+        returns_seen.clear();
+        {
+            KtPollRecorder rec;
+            kt_polls_set_hook(note_return);
+            EXPECT_TRUE(grp_service(0x0788));
+            kt_polls_set_hook(nullptr);
+        }
+        EXPECT_EQ(returns_seen, c.want);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The clipped passes, rebuilt from their steps at the driver's offsets.
 
