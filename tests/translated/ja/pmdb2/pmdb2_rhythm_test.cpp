@@ -55,6 +55,7 @@ class Pmdb2Rhythm : public KtPmdTest {
   protected:
     void SetUp() override {
         KtPmdTest::SetUp();
+        kt_int_reset();  // hooks of an earlier test lie where the driver goes
         for (int k = 0; k < 11; k++) {
             RhythmRow r = rhythm_row(k);
             kt_image_put(image, (uint16_t)(PMD_RHYTHM_TABLE + 3 * k), {r.reg, r.value, r.keys});
