@@ -48,6 +48,8 @@ enum ViruraData : uint16_t {
     grp_line_y_frac = 0x4E09,
     grp_pixel_mask_table = 0x4E0B,     // 8 bytes (constant)
     grp_fade_work = 0x4E23,            // 2 x 48 bytes of the fade services
+    grp_fade_palette = 0x4E23,         // 48 bytes: the levels the fades load
+    grp_fade_fraction = 0x4E53,        // 48 bytes: their fractions
     grp_column_buffer = 0x4E83,        // 768 bytes
     grp_strip_buffer = 0x5483,         // 16 bytes
     grp_row_offset_table = 0x5493,     // 400 words (also grp_line_table; constant)

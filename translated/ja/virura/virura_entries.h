@@ -112,9 +112,23 @@
     X(p, 0, 0x061E, 061e, _, RT_CODE_HASH_FROM_FILE, 8) /* line 192 saved, from the third plane */ \
     X(p, 0, 0x063B, 063b, _, RT_CODE_HASH_FROM_FILE, 8) /* first 4 bytes of line 192 put back */ \
     X(p, 0, 0x0645, 0645, _, RT_CODE_HASH_FROM_FILE, 8) /* line 192 put back, at the first plane */ \
+    X(p, 0, 0x067D, 067d, grp_display_init, RT_CODE_HASH_FROM_FILE, 8) /* display mode set-up, grp_page = 1 */ \
+    X(p, 0, 0x0690, 0690, grp_set_200_lines, RT_CODE_HASH_FROM_FILE, 8) /* 200 lines, grp_screen_lines = 192 */ \
+    X(p, 0, 0x06A2, 06a2, grp_set_400_lines, RT_CODE_HASH_FROM_FILE, 8) /* 400 lines */ \
+    X(p, 0, 0x06B0, 06b0, grp_graphics_on, RT_CODE_HASH_FROM_FILE, 8) /* graphics display on */ \
+    X(p, 0, 0x06BB, 06bb, grp_graphics_off, RT_CODE_HASH_FROM_FILE, 8) /* graphics display off */ \
+    X(p, 0, 0x06C6, 06c6, grp_flip_pages, RT_CODE_HASH_FROM_FILE, 8) /* page flip */ \
+    X(p, 0, 0x06DF, 06df, grp_wait_vsync, RT_CODE_HASH_FROM_FILE, 8) /* wait for the start of a retrace */ \
+    X(p, 0, 0x06E0, 06e0, _, RT_CODE_HASH_FROM_FILE, 8) /* the same after its PUSH AX */ \
+    X(p, 0, 0x06EE, 06ee, grp_save_background, RT_CODE_HASH_FROM_FILE, 8) /* map draw, then lines 0-191 kept from line 200 of both pages */ \
+    X(p, 0, 0x0700, 0700, _, RT_CODE_HASH_FROM_FILE, 8) /* the screen save at its fill count */ \
+    X(p, 0, 0x070F, 070f, _, RT_CODE_HASH_FROM_FILE, 8) /* the screen save at its load of DS */ \
+    X(p, 0, 0x0716, 0716, _, RT_CODE_HASH_FROM_FILE, 8) /* the screen save at its block copy */ \
     X(p, 0, 0x0725, 0725, _, RT_CODE_HASH_FROM_FILE, 7) /* saved-background flag to 0 */ \
     X(p, 0, 0x072C, 072c, grp_restore_background, RT_CODE_HASH_FROM_FILE, 8) /* lines 200-391 back to 0-191 */     \
     X(p, 0, 0x0730, 0730, _, RT_CODE_HASH_FROM_FILE, 8) /* the same into the segment in AX */                      \
+    X(p, 0, 0x0741, 0741, grp_clear_pages, RT_CODE_HASH_FROM_FILE, 8) /* both pages cleared, one flip */ \
+    X(p, 0, 0x0752, 0752, _, RT_CODE_HASH_FROM_FILE, 8) /* lines 0-399 of the access page cleared */ \
     X(p, 0, 0x076A, 076a, _, RT_CODE_HASH_FROM_FILE, 8) /* halftone fill of lines 0-191 */ \
     X(p, 0, 0x079F, 079f, _, RT_CODE_HASH_FROM_FILE, 6) /* attribute-test flag from DL */ \
     X(p, 0, 0x07A5, 07a5, _, RT_CODE_HASH_FROM_FILE, 8) /* sprite put at its bottom-centre point */ \
@@ -165,6 +179,15 @@
     X(p, 0, 0x1112, 1112, _, RT_CODE_HASH_FROM_FILE, 8) /* copy loop, into the page shown */                       \
     X(p, 0, 0x1130, 1130, _, RT_CODE_HASH_FROM_FILE, 6) /* its LOOP */                                             \
     X(p, 0, 0x1136, 1136, _, RT_CODE_HASH_FROM_FILE, 8) /* row window of the map draws */                          \
+    X(p, 0, 0x1143, 1143, grp_set_palette_entry, RT_CODE_HASH_FROM_FILE, 8) /* one palette entry */ \
+    X(p, 0, 0x115D, 115d, grp_set_palette, RT_CODE_HASH_FROM_FILE, 8) /* the whole palette */ \
+    X(p, 0, 0x117E, 117e, grp_fade_from_black, RT_CODE_HASH_FROM_FILE, 8) /* fade from black */ \
+    X(p, 0, 0x1180, 1180, _, RT_CODE_HASH_FROM_FILE, 8) /* the same behind its PUSHA and PUSH DS */ \
+    X(p, 0, 0x11C4, 11c4, grp_fade_to_black, RT_CODE_HASH_FROM_FILE, 8) /* fade to black */ \
+    X(p, 0, 0x1214, 1214, grp_fade_from_white, RT_CODE_HASH_FROM_FILE, 8) /* fade from white */ \
+    X(p, 0, 0x1245, 1245, _, RT_CODE_HASH_FROM_FILE, 8) /* the same inside a step, at its INC SI */ \
+    X(p, 0, 0x125E, 125e, grp_fade_to_white, RT_CODE_HASH_FROM_FILE, 8) /* fade to white */ \
+    X(p, 0, 0x1270, 1270, _, RT_CODE_HASH_FROM_FILE, 8) /* the same behind its fraction clear */ \
     X(p, 0, 0x12B2, 12b2, grp_put_cell, RT_CODE_HASH_FROM_FILE, 8) /* 16 x 8 cell put, CX + 2 */ \
     X(p, 0, 0x12C0, 12c0, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, at its multiplication */ \
     X(p, 0, 0x1360, 1360, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, at row 7 of its B000h pass */ \

@@ -155,6 +155,14 @@ struct GrpPaletteLayout {
 void grpsvc_set_palette_entry(CpuState* cpu, const GrpPaletteLayout* lay);
 void grpsvc_set_palette(CpuState* cpu, const GrpPaletteLayout* lay);
 void grpsvc_fade(CpuState* cpu, const GrpPaletteLayout* lay, int fade);
+// Where a fade starts: its entry; its PUSH ES (the fades from black and
+// from white: the PUSHA words and DS already on the stack); inside a step
+// at its INC SI (the step's count in CX before its LOOP, SI and DI at the
+// component just done, BP past it, the step's SI and CX on the stack); the
+// copy of the caller's palette (the fades from the palette: the caller's SI
+// on the stack, ES as found).
+enum GrpFadeStart { GRPSVC_FADE_ENTRY, GRPSVC_FADE_AT_PUSH_ES, GRPSVC_FADE_IN_STEP, GRPSVC_FADE_AT_COPY };
+void grpsvc_fade_from(CpuState* cpu, const GrpPaletteLayout* lay, int fade, int start);
 
 // ---------------------------------------------------------------------------
 // Glyphs from the font ROM and the character services.
@@ -194,3 +202,27 @@ void grpsvc_draw_char(CpuState* cpu, const GrpTextLayout* lay, int tall);
 void grpsvc_both_pages(CpuState* cpu, const GrpTextLayout* lay);
 void grpsvc_rows(CpuState* cpu, const GrpTextLayout* lay);
 void grpsvc_tall_rows(CpuState* cpu, const GrpTextLayout* lay);
+
+// ---------------------------------------------------------------------------
+// Page clears and the screen save.
+
+struct GrpScreenLayout {
+    uint16_t background_saved;  // byte: 1 while lines 200 and on hold the saved screen
+    // The screen save's calls: the map draw, the tile colour, the GRCG off,
+    // the block copy of lines 0-191 to line 200, the page copy from line 200.
+    uint16_t save_draw_return, save_colour_return, save_grcg_off_return, save_copy_return, save_pages_return;
+    // The two-page clear's calls: the page clear, the flip, the page clear.
+    uint16_t clear_first_return, clear_flip_return, clear_second_return;
+    // The page clear's calls: the tile colour, the GRCG off.
+    uint16_t page_clear_colour_return, page_clear_grcg_off_return;
+    TranslatedFn map_draw, block_copy, page_copy, page_clear, flip, set_tile_colour, grcg_off;
+};
+// Where the screen save starts: its entry, the fill count (ES:DI and the
+// GRCG as found), the load of DS (AX = source segment, ES = destination), the
+// block copy (DS:SI, ES:DI as found). The inner entries push no DS: their
+// POP DS takes the word on top of the stack.
+enum GrpSaveStart { GRPSVC_SAVE_ENTRY, GRPSVC_SAVE_AT_FILL, GRPSVC_SAVE_AT_SOURCE, GRPSVC_SAVE_AT_COPY };
+
+void grpsvc_save_screen(CpuState* cpu, const GrpScreenLayout* lay, int start);
+void grpsvc_clear_pages(CpuState* cpu, const GrpScreenLayout* lay);
+void grpsvc_page_clear(CpuState* cpu, const GrpScreenLayout* lay);

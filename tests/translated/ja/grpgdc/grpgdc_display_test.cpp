@@ -104,11 +104,14 @@ TEST_F(GrpgdcDisplay, GraphicsOnAndOffKeepEveryRegister) {
     }
 }
 
-// Each AH of INT 18h logs its first call once.
+// Each AH of INT 18h logs its first call once, over both builds.
 TEST_F(GrpgdcDisplay, FirstCallsLoggedOnce) {
     KtChild child = kt_run_child([&] {
-        for (int i = 0; i < 2; i++)
-            for (uint16_t s : {0x0643, 0x0655, 0x0663, 0x066E}) service(s);
+        for (const KtGrpBuild* b : {&kt_grp_gdc, &kt_grp_egc}) {
+            use(*b);
+            for (int i = 0; i < 2; i++)
+                for (uint16_t s : {0x0643, 0x0655, 0x0663, 0x066E}) grp_service(s);
+        }
     });
     EXPECT_EQ(child.exit_code, 0);
     for (const char* line : {"INT 18h AH=40h (first call)", "INT 18h AH=41h (first call)",

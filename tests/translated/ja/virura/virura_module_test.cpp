@@ -47,7 +47,13 @@ const Row rows[] = {
     {0x0574, virura_0574, 8}, {0x05B0, virura_05b0, 8}, {0x05D8, virura_05d8, 8},
     {0x05FB, virura_05fb, 8}, {0x061E, virura_061e, 8}, {0x063B, virura_063b, 8},
     {0x0645, virura_0645, 8},
+    // Display mode, flip, retrace wait, the screen save and the clears.
+    {0x067D, virura_067d, 8}, {0x0690, virura_0690, 8}, {0x06A2, virura_06a2, 8},
+    {0x06B0, virura_06b0, 8}, {0x06BB, virura_06bb, 8}, {0x06C6, virura_06c6, 8},
+    {0x06DF, virura_06df, 8}, {0x06E0, virura_06e0, 8}, {0x06EE, virura_06ee, 8},
+    {0x0700, virura_0700, 8}, {0x070F, virura_070f, 8}, {0x0716, virura_0716, 8},
     {0x0725, virura_0725, 7}, {0x072C, virura_072c, 8}, {0x0730, virura_0730, 8},
+    {0x0741, virura_0741, 8}, {0x0752, virura_0752, 8},
     {0x076A, virura_076a, 8}, {0x079F, virura_079f, 6}, {0x07A5, virura_07a5, 8},
     {0x07D0, virura_07d0, 5}, {0x07D5, virura_07d5, 8}, {0x0820, virura_0820, 8},
     {0x0926, virura_0926, 1}, {0x0927, virura_0927, 8}, {0x0958, virura_0958, 8},
@@ -66,6 +72,10 @@ const Row rows[] = {
     {0x1084, virura_1084, 8}, {0x1085, virura_1085, 7}, {0x108C, virura_108c, 8},
     {0x10B8, virura_10b8, 4}, {0x10BC, virura_10bc, 8}, {0x10E0, virura_10e0, 8},
     {0x1112, virura_1112, 8}, {0x1130, virura_1130, 6}, {0x1136, virura_1136, 8},
+    // Palette and fades.
+    {0x1143, virura_1143, 8}, {0x115D, virura_115d, 8}, {0x117E, virura_117e, 8},
+    {0x1180, virura_1180, 8}, {0x11C4, virura_11c4, 8}, {0x1214, virura_1214, 8},
+    {0x1245, virura_1245, 8}, {0x125E, virura_125e, 8}, {0x1270, virura_1270, 8},
     {0x12B2, virura_12b2, 8}, {0x12C0, virura_12c0, 8}, {0x1360, virura_1360, 8},
     {0x13B0, virura_13b0, 8}, {0x13D5, virura_13d5, 8}, {0x1400, virura_1400, 8},
     {0x1598, virura_1598, 8},
@@ -116,6 +126,21 @@ TEST(ViruraModule, Descriptor) {
     EXPECT_EQ(grp_put_dispatch, virura_163b);
     EXPECT_EQ(grp_put_cell, virura_12b2);
     EXPECT_EQ(grp_put_tall_cell, virura_13d5);
+    EXPECT_EQ(grp_display_init, virura_067d);
+    EXPECT_EQ(grp_set_200_lines, virura_0690);
+    EXPECT_EQ(grp_set_400_lines, virura_06a2);
+    EXPECT_EQ(grp_graphics_on, virura_06b0);
+    EXPECT_EQ(grp_graphics_off, virura_06bb);
+    EXPECT_EQ(grp_flip_pages, virura_06c6);
+    EXPECT_EQ(grp_wait_vsync, virura_06df);
+    EXPECT_EQ(grp_save_background, virura_06ee);
+    EXPECT_EQ(grp_clear_pages, virura_0741);
+    EXPECT_EQ(grp_set_palette_entry, virura_1143);
+    EXPECT_EQ(grp_set_palette, virura_115d);
+    EXPECT_EQ(grp_fade_from_black, virura_117e);
+    EXPECT_EQ(grp_fade_to_black, virura_11c4);
+    EXPECT_EQ(grp_fade_from_white, virura_1214);
+    EXPECT_EQ(grp_fade_to_white, virura_125e);
 }
 
 struct ViruraModuleFile : KtViruraTest {};
