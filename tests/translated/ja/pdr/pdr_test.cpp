@@ -14,6 +14,7 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_pmd.h"
 #include "translated/ja/pdr/pdr.h"
+#include "translated/ja/pmdb2/pmdb2.h"
 #include "translated/modules/modules.h"
 
 namespace {
@@ -468,6 +469,74 @@ TEST_F(PdrMusicTest, RefusedPartTableChangesNothing) {
     EXPECT_EQ(var8(0x0710 + 0x3B), 0xFF);
     EXPECT_NE(log.find("refused"), std::string::npos);
     EXPECT_EQ(kt_peek8(*cpu, kt_lin(fseg, REC_A)), 0xFF);
+}
+
+// The linked start with the real music driver: its part-mask table's rows 8
+// and 10 name records 8 (SSG C) and 10 (rhythm). While the sound plays those
+// parts keep time silently; after its end they sound again.
+class PdrWithMusicDriver : public PdrTest {
+  protected:
+    void SetUp() override {
+        PdrTest::SetUp();
+        kt_pmd_put_ssg_periods(image);
+        kt_pmd_put_song_commands(image);
+        kt_image_put(image, PMD_PART_MASK_TABLE + 3 * 8, {8, 3, 4});
+        kt_image_put(image, PMD_PART_MASK_TABLE + 3 * 10, {10, 0, 5});
+        kt_pmd_put_services(image, {{0x1E, 0x2580}});
+        kt_image_put(image, PMD_RHYTHM_TABLE, {0x18, 0xDF, 0x01});
+        place();
+    }
+};
+
+TEST_F(PdrWithMusicDriver, LinkedSoundLendsSsgCAndRhythm) {
+    // SSG C: a note every 4 steps; rhythm: a drum every 4 steps.
+    KtPmdSong song;
+    song.parts.resize(11);
+    KtBytes ssg = {KT_PMD_CMD_VOLUME, 15};
+    for (int i = 0; i < 40; i++) ssg.insert(ssg.end(), {0x20, 4});
+    ssg.push_back(0x80);
+    song.parts[8] = ssg;
+    song.parts[10] = {0x00, 0x80};
+    uint16_t table = kt_pmd_song_part_offset(song, 11);
+    KtBytes pattern;
+    for (int i = 0; i < 40; i++) pattern.insert(pattern.end(), {0x80, 0x01, 4});
+    pattern.push_back(0xFF);
+    song.rhythm_patterns = {(uint8_t)(table + 2), (uint8_t)((table + 2) >> 8)};
+    song.rhythm_patterns.insert(song.rhythm_patterns.end(), pattern.begin(), pattern.end());
+    put_song(song);
+    cpu->flags = 0x0002;
+    ASSERT_TRUE(call(pmd_song_start));
+    put_byte(PMD_EFFECTS_OFF, 1);
+    run_ns(100 * 1000000LL);
+    place_pdr();
+    put_sample(0, KtBytes(1000, 0x57));
+    kt_opna_record();
+    start(0x03, 0, 1000, 100, 0);
+    EXPECT_EQ(byte_at(PMD_REC_SSG3 + PMD_PART_MUTE), 1);
+    EXPECT_EQ(byte_at(PMD_REC_RHYTHM + PMD_PART_MUTE), 1);
+    size_t from = kt_opna_writes().size();  // after the start's own writes
+    int ms = 0;
+    while (var8(PDR_STATUS) && ms < 1000) {
+        run_us(1000);
+        ms++;
+    }
+    EXPECT_GT(ms, 200);  // 1999 ticks of 140.8 us, the handlers' own instructions counted on top
+    size_t to = kt_opna_writes().size();
+    EXPECT_EQ(byte_at(PMD_REC_SSG3 + PMD_PART_MUTE), 0);
+    EXPECT_EQ(byte_at(PMD_REC_RHYTHM + PMD_PART_MUTE), 0);
+    run_us(100000);
+    int tone_during = 0, drums_during = 0, tone_after = 0, drums_after = 0;
+    for (size_t i = from; i < kt_opna_writes().size(); i++) {
+        const KtOpnaWrite& w = kt_opna_writes()[i];
+        bool tone = !w.bank && (w.reg == 0x04 || w.reg == 0x05);
+        bool drum = !w.bank && w.reg == 0x10 && w.value == 0x01;
+        (i < to ? tone_during : tone_after) += tone;
+        (i < to ? drums_during : drums_after) += drum;
+    }
+    EXPECT_EQ(tone_during, 0);
+    EXPECT_EQ(drums_during, 0);
+    EXPECT_GT(tone_after, 0);
+    EXPECT_GT(drums_after, 0);
 }
 
 TEST_F(PdrMusicTest, CheckEntries) {
