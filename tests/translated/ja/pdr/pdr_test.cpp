@@ -12,6 +12,7 @@
 
 #include "runtime/core/registry.h"
 #include "tests/support/kt_nasm.h"
+#include "tests/support/kt_pdr.h"
 #include "tests/support/kt_pmd.h"
 #include "translated/ja/pdr/pdr.h"
 #include "translated/ja/pmdb2/pmdb2.h"
@@ -51,7 +52,7 @@ const uint16_t kPeriodCount = 346;  // 34650 / 100
 
 class PdrTest : public KtPmdTest {
   protected:
-    KtImage pdr_image = kt_image(0x100, 0x05D0 - 0x100);
+    KtImage pdr_image;
     uint16_t pseg = 0;     // the driver's segment
     uint16_t sample = 0;   // the segment of the test's sample data
     ModuleDescriptor pdr_twin;
@@ -59,34 +60,15 @@ class PdrTest : public KtPmdTest {
 
     void SetUp() override {
         KtPmdTest::SetUp();
-        kt_image_put(pdr_image, 0x0100, {0xE9, 0xFD, 0x04});       // JMP to the install
-        kt_image_put(pdr_image, 0x0103, {0xEB, 0x0C, 'P', 'D', 'R'});  // over the header
         // Levels: 0-15 as 2 x value + 1 for the one-stream entries; every
         // index of the mixed table gets a value of its own.
         for (int i = 0; i < 256; i++) table[i] = (uint8_t)(i < 16 ? 2 * i + 1 : (i * 7 + 3) & 0xFF);
-        kt_image_put(pdr_image, PDR_LEVEL_TABLE, KtBytes(table, table + 256));
+        pdr_image = kt_pdr_image(table);
     }
 
     void place_pdr(uint8_t restart_mode = 1) {
-        pseg = dos_lower_mem_top(0x200);
+        pseg = kt_pdr_place(cpu, pdr_image, &pdr_twin, restart_mode);
         sample = (uint16_t)(pseg + 0x100);
-        pdr_twin = rt_module_twin(&pdr_module, pdr_image.file.data());
-        rt_module_add(&pdr_twin, pseg, 0x200);
-        kt_place_image(*cpu, pseg, 0x100, pdr_image.file, 0xFFF0);
-        struct {
-            uint16_t off, v;
-        } words[] = {{PDR_OPNA_PORT, 0x0188}, {PDR_TIMER_BASE, 34650}, {PDR_WRITE_DELAY, 2},
-                     {PDR_CALIBRATION_TICKS, 83}};
-        for (auto& w : words) kt_poke16(*cpu, kt_lin(pseg, w.off), w.v);
-        kt_poke8(*cpu, kt_lin(pseg, PDR_RESTART_MODE), restart_mode);
-        kt_poke16(*cpu, 0x20, 0x02FC);
-        kt_poke16(*cpu, 0x22, pseg);
-        kt_poke16(*cpu, 0x18C, 0x0103);
-        kt_poke16(*cpu, 0x18E, pseg);
-        pc98_out8(cpu, 0x77, 0x36);
-        pc98_out8(cpu, 0x71, 34650 & 0xFF);
-        pc98_out8(cpu, 0x71, 34650 >> 8);
-        pc98_out8(cpu, 0x02, (uint8_t)(pc98_in8(cpu, 0x02) | 0x01));  // IRQ 0 masked
         cpu->module = &pdr_twin;
         cpu->cs = cpu->ds = cpu->es = cpu->ss = 0x0700;  // a caller
         cpu->sp = 0xFF00;
