@@ -468,34 +468,38 @@ class PdrWithMusicDriver : public PdrTest {
         kt_image_put(image, PMD_RHYTHM_TABLE, {0x18, 0xDF, 0x01});
         place();
     }
+    // A song whose SSG C part has a note and whose rhythm part has a drum
+    // every 4 steps, then a linked sound of 1000 bytes (1999 ticks).
+    void start_song_and_sound() {
+        KtPmdSong song;
+        song.parts.resize(11);
+        KtBytes ssg = {KT_PMD_CMD_VOLUME, 15};
+        for (int i = 0; i < 40; i++) ssg.insert(ssg.end(), {0x20, 4});
+        ssg.push_back(0x80);
+        song.parts[8] = ssg;
+        song.parts[10] = {0x00, 0x80};
+        uint16_t table = kt_pmd_song_part_offset(song, 11);
+        KtBytes pattern;
+        for (int i = 0; i < 40; i++) pattern.insert(pattern.end(), {0x80, 0x01, 4});
+        pattern.push_back(0xFF);
+        song.rhythm_patterns = {(uint8_t)(table + 2), (uint8_t)((table + 2) >> 8)};
+        song.rhythm_patterns.insert(song.rhythm_patterns.end(), pattern.begin(), pattern.end());
+        put_song(song);
+        cpu->flags = 0x0002;
+        ASSERT_TRUE(call(pmd_song_start));
+        put_byte(PMD_EFFECTS_OFF, 1);
+        run_ns(100 * 1000000LL);
+        place_pdr();
+        put_sample(0, KtBytes(1000, 0x57));
+        kt_opna_record();
+        start(0x03, 0, 1000, 100, 0);
+        EXPECT_EQ(byte_at(PMD_REC_SSG3 + PMD_PART_MUTE), 1);
+        EXPECT_EQ(byte_at(PMD_REC_RHYTHM + PMD_PART_MUTE), 1);
+    }
 };
 
 TEST_F(PdrWithMusicDriver, LinkedSoundLendsSsgCAndRhythm) {
-    // SSG C: a note every 4 steps; rhythm: a drum every 4 steps.
-    KtPmdSong song;
-    song.parts.resize(11);
-    KtBytes ssg = {KT_PMD_CMD_VOLUME, 15};
-    for (int i = 0; i < 40; i++) ssg.insert(ssg.end(), {0x20, 4});
-    ssg.push_back(0x80);
-    song.parts[8] = ssg;
-    song.parts[10] = {0x00, 0x80};
-    uint16_t table = kt_pmd_song_part_offset(song, 11);
-    KtBytes pattern;
-    for (int i = 0; i < 40; i++) pattern.insert(pattern.end(), {0x80, 0x01, 4});
-    pattern.push_back(0xFF);
-    song.rhythm_patterns = {(uint8_t)(table + 2), (uint8_t)((table + 2) >> 8)};
-    song.rhythm_patterns.insert(song.rhythm_patterns.end(), pattern.begin(), pattern.end());
-    put_song(song);
-    cpu->flags = 0x0002;
-    ASSERT_TRUE(call(pmd_song_start));
-    put_byte(PMD_EFFECTS_OFF, 1);
-    run_ns(100 * 1000000LL);
-    place_pdr();
-    put_sample(0, KtBytes(1000, 0x57));
-    kt_opna_record();
-    start(0x03, 0, 1000, 100, 0);
-    EXPECT_EQ(byte_at(PMD_REC_SSG3 + PMD_PART_MUTE), 1);
-    EXPECT_EQ(byte_at(PMD_REC_RHYTHM + PMD_PART_MUTE), 1);
+    start_song_and_sound();
     size_t from = kt_opna_writes().size();  // after the start's own writes
     int ms = 0;
     while (var8(PDR_STATUS) && ms < 1000) {
@@ -519,6 +523,29 @@ TEST_F(PdrWithMusicDriver, LinkedSoundLendsSsgCAndRhythm) {
     EXPECT_EQ(drums_during, 0);
     EXPECT_GT(tone_after, 0);
     EXPECT_GT(drums_after, 0);
+}
+
+// The end of the sound reached while an INT 60h call is in progress, with
+// the part-table service marked to refuse nested calls: the refused answer
+// changes no memory, the parts stay lent (the next song start gives them
+// back); the line it logs is logged once per run (see the fake driver's test).
+TEST_F(PdrWithMusicDriver, RefusedPartTableAtTheEndChangesNothing) {
+    start_song_and_sound();
+    put_byte(PMD_SERVICE_CHECK_TABLE + 0x10, 0x04);
+    put_byte(PMD_INT60_NESTING, 1);
+    std::vector<uint8_t> before(0x2000);
+    for (uint32_t i = 0; i < 0x2000; i++) before[i] = var8((uint16_t)i);
+    for (int ms = 0; var8(PDR_STATUS) && ms < 1000; ms++) run_us(1000);
+    EXPECT_EQ(var8(PDR_STATUS), 0);
+    EXPECT_EQ(byte_at(PMD_INT60_RESULT), 0xFF);
+    EXPECT_EQ(byte_at(PMD_REC_SSG3 + PMD_PART_MUTE), 1);
+    EXPECT_EQ(byte_at(PMD_REC_RHYTHM + PMD_PART_MUTE), 1);
+    // The PCM driver's block: nothing but its work area changed (a refused
+    // answer's DS:DX is its own segment and DX as passed).
+    int changed = 0;
+    for (uint32_t i = 0; i < 0x2000; i++)
+        if (i < PDR_LEVEL_TABLE || i >= 0x05D0) changed += var8((uint16_t)i) != before[i];
+    EXPECT_EQ(changed, 0);
 }
 
 TEST_F(PdrMusicTest, CheckEntries) {
