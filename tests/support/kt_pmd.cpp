@@ -42,7 +42,8 @@ KtImage kt_pmd_image() {
     // them; the first bytes of the INT 60h entry.
     kt_image_put(im, 0x0100, {0xE9, 0x53, 0x3A, 0xEB, 0x0F, 'P', 'M', 'D'});
     kt_image_put(im, 0x0114, {0x2E, 0xFE, 0x06, 0xDC, 0x31, 0x80, 0xFC, 0x1F, 0x73, 0x1B, 0x2E, 0x80});
-    // The part loops while they are not translated: inactive parts return at once.
+    // RET bytes at the part loops and the effect step, for listings that
+    // run through them.
     for (uint16_t off : {0x0146, 0x0AD6, 0x0C09, 0x0D2A, 0x0637}) kt_image_put(im, off, {0xC3});
     // 073Dh: MOV AL,[31B0h]; RET. 0742h: MOV AH,[31ABh]; MOV AL,[31ACh]; RET.
     kt_image_put(im, 0x073D, {0xA0, 0xB0, 0x31, 0xC3});
