@@ -12,6 +12,10 @@
 // `levels` (256 bytes).
 KtImage kt_pdr_image(const uint8_t* levels);
 
+// The image with the installation's messages and tables, for runs of the
+// install by EXEC.
+KtImage kt_pdr_install_image();
+
 // Copies the image into a block of its own below the DOS arena's top as a
 // resident program (the twin in the loaded-program table), with the work
 // words of a first run (OPNA at 0188h, timer base 34650, write delay 2),

@@ -775,25 +775,6 @@ TEST_F(PdrSetupTest, UninstallRestoresVectorsAndMask) {
 
 namespace {
 
-KtImage install_image() {
-    KtImage im = kt_image(0x100, 0x1070 - 0x100);
-    kt_image_put(im, 0x0100, {0xE9, 0xFD, 0x04});
-    kt_image_put(im, 0x0103, {0xEB, 0x0C, 'P', 'D', 'R'});
-    struct {
-        uint16_t off;
-        const char* text;
-    } msgs[] = {{0x0CBF, "BANNER "}, {0x0D1C, "USAGE"}, {0x0F25, "TAKEN"}, {0x0F4B, "FREEFAIL"},
-                {0x0F5E, "NOTRES"}, {0x0F78, "NOBOARD"}, {0x0F91, "LOW "}, {0x0FA0, "BOTH "},
-                {0x0FAF, "MIX "}, {0x0FB9, "RESTART "}, {0x0FC3, "NOST "}, {0x0FC9, "STI "},
-                {0x0FCF, "D="}, {0x0FD7, " P="}, {0x0FDB, ". "}, {0x0FE8, "REMOVED"},
-                {0x0FFD, "BOARD:"}, {0x1018, " RESIDENT"}, {0x1030, "KIND0"}, {0x1038, "KIND1"},
-                {0x1040, "KIND2"}};
-    for (auto& m : msgs) kt_image_put_text(im, m.off, std::string(m.text) + "$");
-    kt_image_put(im, 0x1059, {0x30, 0x10, 0x38, 0x10, 0x40, 0x10});
-    kt_image_put_text(im, 0x105F, std::string("PCM-RESIDENT") + '\0');
-    return im;
-}
-
 struct InstallCase {
     const char* tail;
     int code;
@@ -803,7 +784,7 @@ struct InstallCase {
 
 class PdrInstallTest : public KtProgramTest {
   protected:
-    KtImage im = install_image();
+    KtImage im = kt_pdr_install_image();
     void SetUp() override {
         KtProgramTest::SetUp();
         start_machine("opna");

@@ -17,6 +17,7 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_pdr.h"
 #include "tests/support/kt_pmd.h"
+#include "tests/support/kt_pps.h"
 #include "tests/support/kt_wav.h"
 #include "translated/ja/ppsdrv/ppsdrv.h"
 #include "translated/modules/modules.h"
@@ -34,28 +35,6 @@ TEST(PpsdrvModule, DescriptorRows) {
         EXPECT_EQ(e->code_len, e->off == 0x0100 ? 3u : e->off == 0x0103 ? 2u : 8u) << std::hex << e->off;
     }
     EXPECT_EQ(n, 11);
-}
-
-// The driver's image: the jumps, "PMP", the zero old-vector words, the
-// buffer words, the texts and the install's data.
-KtImage pps_image(uint16_t size = 0x0400) {
-    KtImage im = kt_image(0x100, 0x0A00 - 0x100);
-    kt_image_put(im, 0x0100, {0xE9, 0x59, 0x01, 0xEB, 0x07, 'P', 'M', 'P', 0, 0, 0, 0});
-    kt_image_put(im, PPS_DATA_SIZE, {(uint8_t)size, (uint8_t)(size >> 8)});
-    struct {
-        uint16_t off;
-        const char* text;
-    } texts[] = {
-        {PPS_MSG_BANNER, "PPS$"}, {PPS_MSG_INSTALLED, " INSTALLED$"}, {PPS_MSG_READ_ERROR, " READERR$"},
-        {PPS_MSG_BAD_OPTION, " BADOPT$"}, {PPS_MSG_REMOVED, " REMOVED$"}, {PPS_MSG_LOADED, " LOADED$"},
-        {PPS_MSG_BAD_SIZE, " BADSIZE$"}, {PPS_MSG_NOT_RESIDENT, " NOTRES$"},
-        {PPS_MSG_NO_FILE_RESIDENT, " ALREADY$"}, {PPS_MSG_NOT_FOUND, " NOTFOUND$"},
-        {PPS_MSG_FIT_NO_FILE, " FITNOFILE$"}, {PPS_MSG_RESIDENT, " RESIDENT$"},
-        {PPS_MSG_TOO_LARGE, " TOOLARGE$"}, {PPS_DEFAULT_EXT, "PPS"},
-    };
-    for (auto& t : texts) kt_image_put_text(im, t.off, t.text);
-    kt_image_put_text(im, PPS_PSP_NAME, std::string("PPSDRV TAIL", 12));
-    return im;
 }
 
 // A PCM driver for the tests: "PDR" at its handler + 2; each INT 63h stores
@@ -86,7 +65,7 @@ done:
 
 class PpsdrvTest : public KtPmdTest {
   protected:
-    KtImage im = pps_image();
+    KtImage im = kt_pps_image();
     uint16_t ps = 0, fake = 0;  // the driver's segment, the fake PCM driver's
     ModuleDescriptor twin;
 
@@ -377,7 +356,7 @@ TEST_F(PpsdrvWav, EffectSoundsAtItsRateForItsLength) {
 
 class PpsdrvInstall : public KtProgramTest {
   protected:
-    KtImage im = pps_image();
+    KtImage im = kt_pps_image();
     void SetUp() override {
         KtProgramTest::SetUp();
         kt_program_twin(&ppsdrv_module, im);
