@@ -25,6 +25,10 @@
 // operator lists (operators 0-3 of each channel; the second without channel 3).
 KtImage kt_pmd_image();
 
+// kt_pmd_image with the installation's data: its texts, the level rows, the
+// option tables of the install and of the resident copy, the tail text.
+KtImage kt_pmd_install_image();
+
 // The board service table rows that the programs of the game use, by AH.
 struct KtPmdService {
     uint8_t ah;

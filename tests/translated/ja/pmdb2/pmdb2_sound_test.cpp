@@ -6,6 +6,7 @@
 #include <math.h>
 
 #include "runtime/core/dispatch.h"
+#include "tests/support/kt_disk.h"
 #include "tests/support/kt_pmd.h"
 #include "tests/support/kt_wav.h"
 #include "translated/ja/pmdb2/pmdb2.h"
@@ -93,8 +94,9 @@ std::vector<double> burst_starts_ms(const KtWav& w) {
     return at;
 }
 
-KtPmdSong rhythm_song(const std::vector<KtBytes>& patterns, const KtBytes& sequence) {
-    KtPmdSong song;
+// The rhythm part's sequence and its patterns into a song whose other parts
+// are set (the pattern offsets depend on them).
+KtPmdSong rhythm_song(const std::vector<KtBytes>& patterns, const KtBytes& sequence, KtPmdSong song = KtPmdSong()) {
     song.parts.resize(11);
     song.parts[10] = sequence;
     uint16_t at = (uint16_t)(kt_pmd_song_part_offset(song, 11) + 2 * patterns.size());
@@ -246,6 +248,49 @@ TEST_F(Pmdb2Sound, FadeOutLowersTheSongAndStopsIt) {
     EXPECT_EQ(byte_at(PMD_PLAYING), 0);
     int64_t stopped = fade + (int64_t)(13 * step_ms * MS);
     EXPECT_LT(kt_wav_rms(w, frame(stopped), frame(stopped + 500 * MS)), 1.0);
+}
+
+// Every part type at once, with part masking through INT 60h AH=1Eh and
+// an own effect from the rhythm part: not one entry is left to the
+// interpreter, and the missing-code list stays empty.
+TEST_F(Pmdb2Sound, NoEntryIsLeftToTheInterpreter) {
+    std::string missing = kt_temp_dir() + "/pmdb2_missing.txt";
+    remove(missing.c_str());
+    kt_setenv("KESTO_MISSING", missing.c_str());
+    kt_pmd_put_services(image, {{0x1E, 0x2580}});
+    kt_pmd_put_fm_tables(image);
+    kt_image_put(image, PMD_PART_MASK_TABLE + 3 * 8, {8, 3, 4, 9, 1, 3, 0x80, 0, 0});
+    place();
+    put_word(PMD_ADPCM_INSTRUMENT_TABLE + 2, 0x0010);
+    put_byte(0x2B2D, 1);
+    put_word(0x2B2D + 1, 0x0100);
+    kt_poke_bytes(*cpu, kt_lin(seg, 0x2B2D + 0x0100), {3, 0x00, 0x02, 0x00, 0x08, 0x0F, 0, 0, 0, 0xFF, 0xF2, 0xFF});
+    KtPmdSong parts;
+    parts.parts.resize(11);
+    parts.parts[0] = {0x40, 12, 0x42, 12, 0x80};
+    parts.parts[6] = {KT_PMD_CMD_VOLUME, 15, 0x20, 12, 0x22, 12, 0x80};
+    parts.parts[8] = {KT_PMD_CMD_VOLUME, 15, 0x24, 12, C_SSG_EFFECT, 0x00, 0x25, 12, 0x80};
+    parts.parts[9] = {C_ADPCM_INSTRUMENT, 0x00, 0x50, 12, 0x52, 12, 0x80};
+    play(rhythm_song({{0x80, 0x01, 6, 0x00, 6, 0xFF}}, {0x00, 0x00, 0x80}, parts), true);
+    run_ns(100 * MS);
+    for (uint16_t ax : {0x1E08, 0x1E09, 0x1E0A}) {
+        cpu->ax = ax;
+        int60();
+    }
+    run_ns(150 * MS);
+    for (uint16_t ax : {0x1E88, 0x1E89, 0x1E8A}) {
+        cpu->ax = ax;
+        int60();
+    }
+    run_ns(300 * MS);
+    finish();
+    EXPECT_GT(writes_of(0, 0x10, 0x01).size(), 0u);   // the drum keyed
+    EXPECT_GT(writes_of(1, 0x00, 0xA0).size(), 0u);   // the ADPCM keyed
+    EXPECT_GT(writes_of(0, 0x28).size(), 0u);         // FM key-ons
+    EXPECT_EQ(byte_at(PMD_RHYTHM_KEY_MASK), 0xFF);
+    KtBytes list = kt_read_file(missing);
+    EXPECT_TRUE(list.empty()) << std::string(list.begin(), list.end());
+    kt_setenv("KESTO_MISSING", nullptr);
 }
 
 }  // namespace
