@@ -123,9 +123,9 @@ void jo_log_overflow(CpuState* cpu, const char* what, int named) {
         name[i] = (char)c;
     }
     name[i] = 0;
-    rt_log("JO.EXE: %s %s ran into the stack (byte %04x:%04x below it is %02x, not 5c): the "
+    rt_log("JO.EXE: %s%s%s ran into the stack (the byte below it, %04x:%04x, is %02x, not 5c): the "
            "picture area is too small for it; the program ends",
-           what, named ? name : "", sentinel_seg(cpu), JO_SENTINEL,
+           what, named ? " " : "", named ? name : "", sentinel_seg(cpu), JO_SENTINEL,
            jo_read8(cpu, sentinel_seg(cpu), JO_SENTINEL));
 }
 
@@ -611,7 +611,7 @@ void jo_1aa5(CpuState* cpu) {
     jo_set_al(cpu, 1);
     jo_set_ah(cpu, jo_ch(cpu));
     jo_far_call_target(cpu, 0x1AF2);
-    if (guard_tripped(cpu, "the decoder's plane buffers of picture slot", 0, 0x1B0C)) return;
+    if (guard_tripped(cpu, "the plane buffers of a buffered picture decode", 0, 0x1B0C)) return;
     // POP BX; POP ES; POP DS; POP BP; POP DI; POP SI; POP DX; POP CX; POP AX;
     // RET
     cpu->cycles += 10;
