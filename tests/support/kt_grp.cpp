@@ -352,6 +352,31 @@ uint8_t kt_grp_pixel(int page, int x, int y) {
     return c;
 }
 
+uint8_t kt_grp_tile_colour(int colour, int x) {
+    uint8_t c = 0;
+    for (int k = 0; k < 4; k++)
+        if (colour && (kt_virura_tile(colour, k) >> (7 - x % 8)) & 1) c |= (uint8_t)(1 << k);
+    return c;
+}
+
+void kt_grp_char_model(KtPixels& want, const std::vector<uint8_t>& raw, int x, int y, int shadow, bool tall,
+                       int pages) {
+    // Pixel p (0-31) of line n of the widened glyph: each raw pixel doubled.
+    auto wide = [&](int n, int p) { return (raw[2 * (size_t)n + (p >= 16)] >> (7 - (p % 16) / 2)) & 1; };
+    for (int page = 0; page < 2; page++) {
+        if (!(pages >> page & 1)) continue;
+        for (int pass = 0; pass < 2; pass++)  // the shadow, then the character
+            for (int n = 0; n < 16; n++)
+                for (int p = 0; p < 32; p++) {
+                    if (!(pass == 0 ? wide(n, p) : p < 31 && wide(n, p + 1))) continue;
+                    int px = 8 * x + p;
+                    uint8_t colour = kt_grp_tile_colour(pass == 0 ? shadow : 15, px);
+                    for (int r = 0; r < (tall ? 2 : 1); r++)
+                        want.at(page, px, y + (pass == 0 ? 1 : 0) + (tall ? 2 * n + r : n)) = colour;
+                }
+    }
+}
+
 static KtPortLog* current_log = nullptr;
 
 static void watch(uint16_t port, uint8_t value, int write) {

@@ -98,6 +98,16 @@ KtDiffRoutine kt_grp_diff_routine(const KtGrpBuild& b, uint16_t seg, const KtIma
 // The colour (0-15) of pixel x, y of a page, from its four planes.
 uint8_t kt_grp_pixel(int page, int x, int y);
 
+// The colour that the tile colour routine gives pixel x for `colour`: the
+// tiles of kt_virura_tile, all zero for colour 0.
+uint8_t kt_grp_tile_colour(int colour, int x);
+// The character services' picture: the glyph `raw` (16 lines of a left and
+// a right byte) widened by kt_virura_widened, in colour `shadow` from line
+// y + 1, then the widened glyph one pixel to the left in colour 15 from line
+// y, from byte x on; tall: every line twice. On page p when bit p of pages.
+void kt_grp_char_model(KtPixels& want, const std::vector<uint8_t>& raw, int x, int y, int shadow, bool tall,
+                       int pages);
+
 // Port accesses while a log lives (one at a time).
 struct KtPortAccess {
     uint16_t port;

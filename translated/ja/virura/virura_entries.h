@@ -205,5 +205,24 @@
     X(p, 0, 0x46DB, 46db, grp_gdc_command, RT_CODE_HASH_FROM_FILE, 8) /* command byte to the display controller */ \
     X(p, 0, 0x46E6, 46e6, _, RT_CODE_HASH_FROM_FILE, 8) /* one parameter word */                                   \
     X(p, 0, 0x46F7, 46f7, _, RT_CODE_HASH_FROM_FILE, 8) /* SCROLL with its two areas */                            \
+    X(p, 0, 0x4723, 4723, grp_grcg_colour, RT_CODE_HASH_FROM_FILE, 8) /* GRCG on with the colour of DL */         \
+    X(p, 0, 0x472F, 472f, grp_grcg_release, RT_CODE_HASH_FROM_FILE, 8) /* GRCG off, every register kept */        \
     X(p, 0, 0x4739, 4739, grp_set_tile_colour, RT_CODE_HASH_FROM_FILE, 8) /* GRCG on with a colour's tiles */      \
-    X(p, 0, 0x4779, 4779, grp_grcg_off, RT_CODE_HASH_FROM_FILE, 5) /* GRCG off */                                  
+    X(p, 0, 0x4779, 4779, grp_grcg_off, RT_CODE_HASH_FROM_FILE, 5) /* GRCG off */                                  \
+    X(p, 0, 0x477E, 477e, grp_draw_shadow_char, RT_CODE_HASH_FROM_FILE, 8) /* character with shadow, both pages */ \
+    X(p, 0, 0x47DF, 47df, grp_draw_shadow_char_tall, RT_CODE_HASH_FROM_FILE, 8) /* the same, 32 lines */          \
+    X(p, 0, 0x47E0, 47e0, _, RT_CODE_HASH_FROM_FILE, 8) /* the 32-line character after its PUSHA */                 \
+    X(p, 0, 0x4830, 4830, _, RT_CODE_HASH_FROM_FILE, 8) /* the 32-line character at its second copy */             \
+    X(p, 0, 0x4840, 4840, _, RT_CODE_HASH_FROM_FILE, 1) /* RETF */                                                 \
+    X(p, 0, 0x4841, 4841, grp_glyph_fetch, RT_CODE_HASH_FROM_FILE, 8) /* one glyph from the font ROM */            \
+    X(p, 0, 0x48AE, 48ae, grp_sjis_to_jis, RT_CODE_HASH_FROM_FILE, 8) /* Shift-JIS to the font ROM's code */       \
+    X(p, 0, 0x48DD, 48dd, _, RT_CODE_HASH_FROM_FILE, 8) /* widen the glyph, the shifted copy */                    \
+    X(p, 0, 0x491E, 491e, _, RT_CODE_HASH_FROM_FILE, 8) /* bitmap with every row twice */                          \
+    X(p, 0, 0x4958, 4958, _, RT_CODE_HASH_FROM_FILE, 8) /* bitmap on both pages */                                 \
+    X(p, 0, 0x4988, 4988, _, RT_CODE_HASH_FROM_FILE, 8) /* bitmap through the GRCG */                              \
+    X(p, 0, 0x4A25, 4a25, grp_draw_box, RT_CODE_HASH_FROM_FILE, 7) /* box outline */                               \
+    X(p, 0, 0x4AFA, 4afa, _, RT_CODE_HASH_FROM_FILE, 8) /* filled box in whole bytes */                            \
+    X(p, 0, 0x4B69, 4b69, grp_draw_line, RT_CODE_HASH_FROM_FILE, 8) /* line */                                     \
+    X(p, 0, 0x4B7D, 4b7d, grp_line_core, RT_CODE_HASH_FROM_FILE, 8) /* the line from five stack words */           \
+    X(p, 0, 0x4CC0, 4cc0, _, RT_CODE_HASH_FROM_FILE, 8) /* distance of the line's ends in y */                     \
+    X(p, 0, 0x4CD1, 4cd1, grp_plot_point, RT_CODE_HASH_FROM_FILE, 8) /* one point, off-screen ones left out */
