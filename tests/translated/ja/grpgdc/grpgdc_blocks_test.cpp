@@ -15,9 +15,9 @@ namespace {
 
 struct GrpgdcBlocks : GbFixture {
     void window(uint8_t first, uint8_t end, uint8_t attr) {
-        put_byte(KT_GRP_ROW_FIRST, first);
-        put_byte(KT_GRP_ROW_END, end);
-        put_byte(GB_ATTR, attr);
+        put_byte(at(KT_GRP_ROW_FIRST), first);
+        put_byte(at(KT_GRP_ROW_END), end);
+        put_byte(at(GB_ATTR), attr);
     }
     // Draws and compares both pages with the model.
     void expect_view(uint16_t mode, const GbView& d, int page, uint32_t seed, int want_x = -1) {
@@ -307,6 +307,39 @@ TEST_F(GrpgdcBlocks, ResumeEntriesOfTheMapDraw) {
         // exit's 11 in place of 5 + 6.
         EXPECT_EQ(whole.charge - part.charge, 12u + 2 + 22 + 7 + 9);
     }
+}
+
+// The same request through the EGC build's map draw: identical lines 0-191
+// in every plane; on line 192 that build restores the bytes that this one
+// leaves holding the overflow of line 191 (bytes 0 to 3 - (x AND 3)).
+TEST_F(GrpgdcBlocks, SameViewAsTheEgcBuild) {
+    put_map(29, {});
+    for (int xs = 0; xs < 4; xs++)
+        for (int ys = 0; ys < 16; ys++) {
+            SCOPED_TRACE(testing::Message() << "x AND 3 " << xs << " y AND 15 " << ys);
+            const int x = 20 + xs, y = 64 + ys;
+            KtVram drawn[2];
+            for (int b = 0; b < 2; b++) {
+                use(b ? kt_grp_egc : kt_grp_gdc);
+                kt_virura_egc_off(cpu);
+                fresh_pages((uint32_t)(16 * xs + ys), 1);
+                cpu->si = 1, cpu->di = (uint16_t)x, cpu->bx = (uint16_t)y;
+                cpu->cx = (uint16_t)map.w, cpu->dx = (uint16_t)map.h, cpu->ds = map_seg;
+                ASSERT_TRUE(service(b ? 0x00D6 : 0x00B0));
+                drawn[b] = kt_vram_snapshot();
+            }
+            KtVram egc_like = drawn[0];
+            fresh_pages((uint32_t)(16 * xs + ys), 1);
+            KtVram before = kt_vram_snapshot();
+            for (int p = 0; p < 4; p++)
+                for (int b = 0; xs && b < 4 - xs; b++) {
+                    int n = map.tile((x >> 2) + 20, (y + 191) >> 4);
+                    EXPECT_EQ(drawn[0].at(1, p, 15360 + b), gb_tile_byte(p, n, (y + 191) & 15, b + xs) ^ 1);
+                    egc_like.at(1, p, 15360 + b) = before.at(1, p, 15360 + b);
+                }
+            EXPECT_EQ(kt_vram_diff(egc_like, drawn[1]), "");
+            if (HasFailure()) return;
+        }
 }
 
 }  // namespace
