@@ -309,6 +309,37 @@ TEST_F(GrpgdcBlocks, ResumeEntriesOfTheMapDraw) {
     }
 }
 
+// An edge width of 0, which no caller stores, makes the byte loop of the
+// 16-line column copy run 65536 times: a row then copies a whole segment,
+// on into the next plane. Entered at its row loop with one more row to go.
+TEST_F(GrpgdcBlocks, ColumnCopyOfWidthZeroCopiesASegment) {
+    fresh_pages(47);
+    KtVram before = kt_vram_snapshot();
+    put_byte(GB_EDGE_WIDTH, 0);
+    cpu->ds = cpu->es = 0xB000;
+    cpu->si = 0x3E80 + 1 - 4;  // the row just copied, before its step
+    cpu->di = 0x1234;
+    uint16_t sp = cpu->sp;
+    rt_push16(cpu, 0xBEEF);  // the return offset
+    rt_push16(cpu, 0x0777);  // the SI saved at the start
+    rt_push16(cpu, 2);       // rows left, the one just copied included
+    rt_push16(cpu, 0x09B0);  // that row's destination
+    uint64_t c0 = cpu->cycles;
+    rt_call(cpu, grpgdc_061e);
+    EXPECT_EQ(cpu->ret_ip, 0xBEEF);
+    EXPECT_EQ(cpu->sp, sp);
+    // 7, and 11 + 2 x 65536 for the one row.
+    EXPECT_EQ(cpu->cycles - c0, 7u + 11 + 2 * 65536);
+    EXPECT_EQ(cpu->si, 0x0777);
+    EXPECT_EQ(cpu->di, 0x0A00 + 80);
+    KtVram after = kt_vram_snapshot();
+    for (uint32_t k : {0u, 100u, 40000u}) {
+        // B000h:0A00h + k: the red plane below 8000h, the green one above.
+        uint32_t dst = 0x0A00 + k, src = 0x3E81 + k;
+        EXPECT_EQ(after.at(0, 1 + dst / 0x8000, dst % 0x8000), before.at(0, 1 + src / 0x8000, src % 0x8000)) << k;
+    }
+}
+
 // The same request through the EGC build's map draw: identical lines 0-191
 // in every plane; on line 192 that build restores the bytes that this one
 // leaves holding the overflow of line 191 (bytes 0 to 3 - (x AND 3)).
