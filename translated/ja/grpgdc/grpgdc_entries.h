@@ -20,6 +20,39 @@
     M(X, p, 19, 9, 1, 23f3) M(X, p, 20, 10, 0, 251f) M(X, p, 40, 20, 0, 4455)
 
 #define GRPGDC_ENTRIES(X, p)                                                                                      \
+    X(p, 0, 0x004C, 004c, _, RT_CODE_HASH_FROM_FILE, 8) /* screen block copy, four planes */                          \
+    X(p, 0, 0x0087, 0087, _, RT_CODE_HASH_FROM_FILE, 8) /* one plane of it */                                         \
+    X(p, 0, 0x00B0, 00b0, _, RT_CODE_HASH_FROM_FILE, 8) /* block map draw */                                          \
+    X(p, 0, 0x0102, 0102, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at its odd-x test */                              \
+    X(p, 0, 0x0190, 0190, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at its whole-band loop */                         \
+    X(p, 0, 0x01E5, 01e5, _, RT_CODE_HASH_FROM_FILE, 8) /* top partial band */                                        \
+    X(p, 0, 0x023A, 023a, _, RT_CODE_HASH_FROM_FILE, 8) /* bottom partial band */                                     \
+    X(p, 0, 0x0262, 0262, _, RT_CODE_HASH_FROM_FILE, 8) /* left edge column */                                        \
+    X(p, 0, 0x0280, 0280, _, RT_CODE_HASH_FROM_FILE, 8) /* the same behind its width */                               \
+    X(p, 0, 0x02D0, 02d0, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at its bottom cell */                             \
+    X(p, 0, 0x02E0, 02e0, _, RT_CODE_HASH_FROM_FILE, 8) /* cell of a partial band */                                  \
+    X(p, 0, 0x0300, 0300, _, RT_CODE_HASH_FROM_FILE, 5) /* the same at its first-row jump */                          \
+    X(p, 0, 0x0305, 0305, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at its end-row compare */                         \
+    X(p, 0, 0x0320, 0320, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at its copy */                                    \
+    X(p, 0, 0x033C, 033c, _, RT_CODE_HASH_FROM_FILE, 8) /* the same before its second plane */                        \
+    X(p, 0, 0x033F, 033f, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at its second plane */                            \
+    X(p, 0, 0x0372, 0372, _, RT_CODE_HASH_FROM_FILE, 8) /* the same before its fourth plane */                        \
+    X(p, 0, 0x0393, 0393, _, RT_CODE_HASH_FROM_FILE, 8) /* whole cell, four planes */                                 \
+    X(p, 0, 0x03CF, 03cf, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at its copy */                                    \
+    X(p, 0, 0x03F0, 03f0, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at row 5 of plane 0 */                            \
+    X(p, 0, 0x0408, 0408, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at row 11 of plane 0 */                           \
+    X(p, 0, 0x0410, 0410, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at row 13 of plane 0 */                           \
+    X(p, 0, 0x0460, 0460, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at the step of row 13, plane 1 */                 \
+    X(p, 0, 0x0473, 0473, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at the DS of plane 2 */                           \
+    X(p, 0, 0x04B0, 04b0, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at row 14 of plane 2 */                           \
+    X(p, 0, 0x04E0, 04e0, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at the step of row 6, plane 3 */                  \
+    X(p, 0, 0x0500, 0500, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at the step of row 14, plane 3 */                 \
+    X(p, 0, 0x0509, 0509, _, RT_CODE_HASH_FROM_FILE, 5) /* the same at its POP DS */                                  \
+    X(p, 0, 0x050E, 050e, _, RT_CODE_HASH_FROM_FILE, 8) /* left edge cell of a whole band */                          \
+    X(p, 0, 0x0570, 0570, _, RT_CODE_HASH_FROM_FILE, 8) /* left edge cell of a partial band */                        \
+    X(p, 0, 0x05DF, 05df, _, RT_CODE_HASH_FROM_FILE, 8) /* plane column copy of the cut lines */                      \
+    X(p, 0, 0x0607, 0607, _, RT_CODE_HASH_FROM_FILE, 8) /* plane column copy of 16 lines */                           \
+    X(p, 0, 0x061E, 061e, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at its row loop */                                \
     X(p, 0, 0x0630, 0630, _, RT_CODE_HASH_FROM_FILE, 8) /* display mode set-up, grp_page = 1 */                    \
     X(p, 0, 0x0643, 0643, _, RT_CODE_HASH_FROM_FILE, 8) /* 200 lines */                                           \
     X(p, 0, 0x0645, 0645, _, RT_CODE_HASH_FROM_FILE, 8) /* the line mode of CH */                                 \
@@ -28,6 +61,10 @@
     X(p, 0, 0x066E, 066e, _, RT_CODE_HASH_FROM_FILE, 8) /* graphics display off */                                \
     X(p, 0, 0x0679, 0679, _, RT_CODE_HASH_FROM_FILE, 8) /* page flip */                                           \
     X(p, 0, 0x0692, 0692, _, RT_CODE_HASH_FROM_FILE, 8) /* wait for the start of a retrace */                     \
+    X(p, 0, 0x06D8, 06d8, _, RT_CODE_HASH_FROM_FILE, 7) /* saved view given up */                                     \
+    X(p, 0, 0x06DF, 06df, _, RT_CODE_HASH_FROM_FILE, 8) /* saved view back to lines 0-191 */                          \
+    X(p, 0, 0x071D, 071d, _, RT_CODE_HASH_FROM_FILE, 8) /* halftone of lines 0-191 */                                 \
+    X(p, 0, 0x0752, 0752, _, RT_CODE_HASH_FROM_FILE, 6) /* attribute test of the block draw */                        \
     X(p, 0, 0x0758, 0758, _, RT_CODE_HASH_FROM_FILE, 8) /* sprite put at its bottom-centre point */               \
     X(p, 0, 0x0788, 0788, _, RT_CODE_HASH_FROM_FILE, 8) /* sprite put at its top-left corner, clipped */          \
     X(p, 0, 0x08DA, 08da, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, cut at the left or right */                 \
@@ -51,6 +88,9 @@
     X(p, 0, 0x1177, 1177, _, RT_CODE_HASH_FROM_FILE, 8) /* fade to black */                                       \
     X(p, 0, 0x11C7, 11c7, _, RT_CODE_HASH_FROM_FILE, 8) /* fade from white */                                     \
     X(p, 0, 0x1211, 1211, _, RT_CODE_HASH_FROM_FILE, 8) /* fade to white */                                       \
+    X(p, 0, 0x1265, 1265, _, RT_CODE_HASH_FROM_FILE, 8) /* cell put */                                                \
+    X(p, 0, 0x1388, 1388, _, RT_CODE_HASH_FROM_FILE, 8) /* cell put, double height */                                 \
+    X(p, 0, 0x154B, 154b, _, RT_CODE_HASH_FROM_FILE, 8) /* tile store */                                              \
     X(p, 0, 0x15EE, 15ee, grp_put_dispatch, RT_CODE_HASH_FROM_FILE, 8) /* sprite put: mask, then planes */        \
     X(p, 0, 0x1613, 1613, _, RT_CODE_HASH_FROM_FILE, 8) /* put wider than 40 bytes */                             \
     X(p, 0, 0x1637, 1637, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, any width */                                \

@@ -22,8 +22,21 @@ struct Row {
 // Written out here, not taken from the list: the entries built so far with
 // their code lengths (8 unless the driver's table says less).
 const Row rows[] = {
+    // The block layer: screen block copy, map draw, bands, edge column, the
+    // whole-cell copy and its inner entries, the column copies.
+    {0x004C, grpgdc_004c, 8}, {0x0087, grpgdc_0087, 8}, {0x00B0, grpgdc_00b0, 8}, {0x0102, grpgdc_0102, 8},
+    {0x0190, grpgdc_0190, 8}, {0x01E5, grpgdc_01e5, 8}, {0x023A, grpgdc_023a, 8}, {0x0262, grpgdc_0262, 8},
+    {0x0280, grpgdc_0280, 8}, {0x02D0, grpgdc_02d0, 8}, {0x02E0, grpgdc_02e0, 8}, {0x0300, grpgdc_0300, 5},
+    {0x0305, grpgdc_0305, 8}, {0x0320, grpgdc_0320, 8}, {0x033C, grpgdc_033c, 8}, {0x033F, grpgdc_033f, 8},
+    {0x0372, grpgdc_0372, 8}, {0x0393, grpgdc_0393, 8}, {0x03CF, grpgdc_03cf, 8}, {0x03F0, grpgdc_03f0, 8},
+    {0x0408, grpgdc_0408, 8}, {0x0410, grpgdc_0410, 8}, {0x0460, grpgdc_0460, 8}, {0x0473, grpgdc_0473, 8},
+    {0x04B0, grpgdc_04b0, 8}, {0x04E0, grpgdc_04e0, 8}, {0x0500, grpgdc_0500, 8}, {0x0509, grpgdc_0509, 5},
+    {0x050E, grpgdc_050e, 8}, {0x0570, grpgdc_0570, 8}, {0x05DF, grpgdc_05df, 8}, {0x0607, grpgdc_0607, 8},
+    {0x061E, grpgdc_061e, 8},
     {0x0630, grpgdc_0630, 8}, {0x0643, grpgdc_0643, 8}, {0x0645, grpgdc_0645, 8}, {0x0655, grpgdc_0655, 8},
     {0x0663, grpgdc_0663, 8}, {0x066E, grpgdc_066e, 8}, {0x0679, grpgdc_0679, 8}, {0x0692, grpgdc_0692, 8},
+    // The saved view's flag and restore, the halftone, the attribute test.
+    {0x06D8, grpgdc_06d8, 7}, {0x06DF, grpgdc_06df, 8}, {0x071D, grpgdc_071d, 8}, {0x0752, grpgdc_0752, 6},
     {0x0758, grpgdc_0758, 8}, {0x0788, grpgdc_0788, 8}, {0x08DA, grpgdc_08da, 8}, {0x090B, grpgdc_090b, 8},
     {0x0926, grpgdc_0926, 8}, {0x0972, grpgdc_0972, 8}, {0x09AA, grpgdc_09aa, 8}, {0x0A25, grpgdc_0a25, 8},
     {0x0A5D, grpgdc_0a5d, 8},
@@ -31,6 +44,8 @@ const Row rows[] = {
     {0x1085, grpgdc_1085, 8}, {0x1093, grpgdc_1093, 8}, {0x10C5, grpgdc_10c5, 8}, {0x10E9, grpgdc_10e9, 8},
     {0x10F6, grpgdc_10f6, 8}, {0x1110, grpgdc_1110, 8}, {0x1131, grpgdc_1131, 8}, {0x1177, grpgdc_1177, 8},
     {0x11C7, grpgdc_11c7, 8}, {0x1211, grpgdc_1211, 8},
+    // Cell puts and the tile store.
+    {0x1265, grpgdc_1265, 8}, {0x1388, grpgdc_1388, 8}, {0x154B, grpgdc_154b, 8},
     {0x15EE, grpgdc_15ee, 8}, {0x1613, grpgdc_1613, 8}, {0x1637, grpgdc_1637, 8}, {0x1653, grpgdc_1653, 8},
     {0x1673, grpgdc_1673, 8}, {0x16D0, grpgdc_16d0, 8}, {0x16E7, grpgdc_16e7, 8}, {0x1720, grpgdc_1720, 8},
     {0x1770, grpgdc_1770, 8}, {0x17F8, grpgdc_17f8, 8}, {0x1895, grpgdc_1895, 8}, {0x1900, grpgdc_1900, 8},
@@ -50,8 +65,9 @@ const Row rows[] = {
 TEST(GrpgdcModule, Descriptor) {
     const size_t n = sizeof rows / sizeof rows[0];
     // The entries of the display, page, palette, controller, GRCG and text
-    // services (45) and of the sprite puts (36).
-    ASSERT_EQ(n, 45u + 36u);
+    // services (45), of the sprite puts (36) and of the block layer, saved
+    // view, halftone and cells (40).
+    ASSERT_EQ(n, 45u + 36u + 40u);
     ASSERT_EQ((size_t)GRPGDC_ENTRY_COUNT, n);
     std::vector<KtEntryRow> want;
     for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
@@ -78,7 +94,7 @@ TEST(GrpgdcModule, Descriptor) {
         if (rt_all_modules[i] == &grpgdc_module) listed = true;
     EXPECT_TRUE(listed);
     EXPECT_NE(grpgdc_module.entries, nullptr);
-    EXPECT_EQ(grpgdc_module.entries[0].func, grpgdc_0630);
+    EXPECT_EQ(grpgdc_module.entries[0].func, grpgdc_004c);
 }
 
 struct GrpgdcModuleFile : KtGrpTest {};
