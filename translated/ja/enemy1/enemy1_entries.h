@@ -158,7 +158,35 @@
     X(p, 0, 0x0C67, 0c67, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
     X(p, 0, 0x0C80, 0c80, _, RT_CODE_HASH_FROM_FILE, 1) /* a lone RET */                                        \
     X(p, 0, 0x0C89, 0c89, _, RT_CODE_HASH_FROM_FILE, 7) /* far: spawn as the main program asks */               \
+    X(p, 0, 0x1090, 1090, _, RT_CODE_HASH_FROM_FILE, 1) /* a lone RETF */                                       \
+    X(p, 0, 0x1091, 1091, _, RT_CODE_HASH_FROM_FILE, 8) /* far: fall and move */                                \
+    X(p, 0, 0x10AD, 10ad, _, RT_CODE_HASH_FROM_FILE, 8) /* far: fall, pushed by the player */                   \
+    X(p, 0, 0x114B, 114b, _, RT_CODE_HASH_FROM_FILE, 8) /* far: walk, react to the player once */               \
+    X(p, 0, 0x1172, 1172, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x11C3, 11c3, _, RT_CODE_HASH_FROM_FILE, 8) /* far: end of a serial object */                       \
+    X(p, 0, 0x11FA, 11fa, _, RT_CODE_HASH_FROM_FILE, 8) /* far: timed fall */                                   \
+    X(p, 0, 0x1200, 1200, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x1203, 1203, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
     X(p, 0, 0x122A, 122a, _, RT_CODE_HASH_FROM_FILE, 8) /* mark a descending object */                          \
+    X(p, 0, 0x123E, 123e, _, RT_CODE_HASH_FROM_FILE, 8) /* far: hold the strength */                            \
+    X(p, 0, 0x125F, 125f, _, RT_CODE_HASH_FROM_FILE, 8) /* far: bob */                                          \
+    X(p, 0, 0x127F, 127f, _, RT_CODE_HASH_FROM_FILE, 7)                                                         \
+    X(p, 0, 0x1286, 1286, _, RT_CODE_HASH_FROM_FILE, 7)                                                         \
+    X(p, 0, 0x128D, 128d, _, RT_CODE_HASH_FROM_FILE, 8) /* far: platform counting the player's frames */        \
+    X(p, 0, 0x132C, 132c, _, RT_CODE_HASH_FROM_FILE, 8) /* far: hit box from the animation step */              \
+    X(p, 0, 0x1334, 1334, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x133C, 133c, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x1344, 1344, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x1455, 1455, _, RT_CODE_HASH_FROM_FILE, 8) /* far: contact flags by the animation step */          \
+    X(p, 0, 0x147B, 147b, _, RT_CODE_HASH_FROM_FILE, 8) /* far: burst into four pieces */                       \
+    X(p, 0, 0x14DD, 14dd, _, RT_CODE_HASH_FROM_FILE, 8) /* far: emit two pieces */                              \
+    X(p, 0, 0x14EB, 14eb, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x152D, 152d, _, RT_CODE_HASH_FROM_FILE, 8) /* far: death sequence */                               \
+    X(p, 0, 0x1593, 1593, _, RT_CODE_HASH_FROM_FILE, 8) /* far: path by the camera */                           \
+    X(p, 0, 0x15B8, 15b8, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x163D, 163d, _, RT_CODE_HASH_FROM_FILE, 8) /* far: wall walker */                                  \
+    X(p, 0, 0x1687, 1687, _, RT_CODE_HASH_FROM_FILE, 8) /* the player onto the object */                        \
+    X(p, 0, 0x1741, 1741, _, RT_CODE_HASH_FROM_FILE, 8) /* riders onto the object */                            \
     X(p, 0, 0x17ED, 17ed, _, RT_CODE_HASH_FROM_FILE, 8) /* x offset by the facing */                            \
     X(p, 0, 0x1808, 1808, _, RT_CODE_HASH_FROM_FILE, 8) /* face the player on the first frame */                \
 

@@ -30,6 +30,7 @@ class KtEnemyDefeat : public KtEnemyTest {
     }
     void SetUp() override {
         KtEnemyTest::SetUp();
+        obj = SLOT;
         for (int n : {2, (int)DYING, 17, 18, 19, 20, 21, 23}) kt_enemy_type(im, n, type_of(n));
         kt_enemy_value(im, DYING, 0x0777);
         kt_enemy_outcome(im, DYING, 0x0C67);
@@ -37,10 +38,6 @@ class KtEnemyDefeat : public KtEnemyTest {
         place();
         dying();
     }
-    uint8_t f8(int field) { return kt_host_rec8(cpu, SLOT, field); }
-    uint16_t f16(int field) { return kt_host_rec16(cpu, SLOT, field); }
-    void set8(int field, uint8_t v) { kt_host_set_rec8(cpu, SLOT, field, v); }
-    void set16(int field, uint16_t v) { kt_host_set_rec16(cpu, SLOT, field, v); }
     // The record of slot 5: a type-9 object in use carrying nothing, with a
     // parent, in motion and marked in fields that a rebuild clears.
     void dying(uint8_t cls = 1) {
@@ -56,8 +53,6 @@ class KtEnemyDefeat : public KtEnemyTest {
         set16(ENEMY_OBJ_SPAWN_ID, 0x8004);
         host.calls.clear();
     }
-    // The far call of the main program with DS:SI = the record.
-    void far(TranslatedFn fn) { kt_host_object_call(cpu, SLOT, fn); }
     // The record rebuilt in place as type n: its descriptor's values, a fresh
     // frame counter, no spawn id, carrying nothing, the parent kept.
     void expect_rebuilt(int n) {
@@ -216,8 +211,12 @@ TEST_F(KtEnemyDefeat, EndBehaviours) {
         far(k.fn);
         EXPECT_EQ(kt_host_numbers(), k.services);
         EXPECT_EQ(kt_host_calls_of(1)[0].regs.w[DX], 0x0777) << "the dying type's word";
-        if (k.effect) EXPECT_EQ(kt_host_calls_of(12)[0].regs.w[BX], k.effect);
-        if (k.fn == enemylib_die_type18_20) EXPECT_EQ(rt_hi(kt_host_calls_of(23)[0].regs.w[DX]), 3);
+        if (k.effect) {
+            EXPECT_EQ(kt_host_calls_of(12)[0].regs.w[BX], k.effect);
+        }
+        if (k.fn == enemylib_die_type18_20) {
+            EXPECT_EQ(rt_hi(kt_host_calls_of(23)[0].regs.w[DX]), 3);
+        }
         expect_rebuilt(k.type);
     }
 
