@@ -190,11 +190,13 @@ TEST_F(KtEnemyBehave, FallNudge) {
         set8(ENEMY_OBJ_FALL_SPEED, k.speed);
         set8(ENEMY_OBJ_STRENGTH, 9);
         player(0, 0);
+        host.enemy[33] = kt_host_answer_dl(0x44);
         far(enemylib_behave_fall_nudge);
         EXPECT_EQ(kt_host_numbers(), k.services);
         if (k.services.size() > 1) {
             EXPECT_EQ(rt_lo(kt_host_calls_of(33)[0].regs.w[DX]), 9);
             EXPECT_EQ(kt_host_calls_of(12)[0].regs.w[BX], 0x12);
+            EXPECT_EQ(kt_host_calls_of(12)[0].regs.w[DX], 0x0044) << "DL as service 33 left it";
         }
     }
     // Level from strength: mode and animation set both equal to it.

@@ -96,6 +96,19 @@ TEST_F(KtEnemyDefeat, OutcomeOnlyForClassOne) {
     }
 }
 
+// The type is not checked against the table: a word without a translated
+// routine runs in the interpreter (here: MOV BYTE CS:[1F10h],77h; RET).
+TEST_F(KtEnemyDefeat, OutcomeWithoutTranslationIsInterpreted) {
+    kt_enemy_outcome(im, DYING, 0x1F00);
+    kt_image_put(im.image, 0x1F00, {0x2E, 0xC6, 0x06, 0x10, 0x1F, 0x77, 0xC3});
+    place();
+    dying();
+    far(enemylib_defeat);
+    EXPECT_EQ(image8(0x1F10), 0x77);
+    EXPECT_TRUE(host.calls.empty());
+    expect_rebuilt(17);
+}
+
 // The outcome table of the Part: first service, the registers set for it
 // (DX whole, or DL with DH as found) and the effect number.
 struct Action {
