@@ -109,7 +109,7 @@ TEST_F(KtEnemyDefeat, OutcomeWithoutTranslationIsInterpreted) {
     expect_rebuilt(17);
 }
 
-// The outcome table of the Part: first service, the registers set for it
+// The outcome actions as described: first service, the registers set for it
 // (DX whole, or DL with DH as found) and the effect number.
 struct Action {
     uint16_t off;

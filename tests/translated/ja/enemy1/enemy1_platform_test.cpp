@@ -76,7 +76,7 @@ TEST_F(KtEnemyPlatform, PlayerOnThePlatform) {
     }
 }
 
-// The Part's rider test, written out.
+// The rider test as the description gives it, written out.
 struct Rider {
     uint8_t in_use, gravity, map;
     uint16_t x, y, hw;

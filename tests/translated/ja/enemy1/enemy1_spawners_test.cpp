@@ -13,7 +13,7 @@ enum { AX, BX, CX, DX };
 enum { SLOT = 2 };
 enum : uint16_t { OX = 300, OY = 120 };
 
-class KtEnemyPieces : public KtEnemyTest {
+class KtEnemySpawners : public KtEnemyTest {
   protected:
     static KtEnemyType type_of(int n) {
         KtEnemyType t = kt_distinct_type();
@@ -48,7 +48,7 @@ class KtEnemyPieces : public KtEnemyTest {
     }
 };
 
-TEST_F(KtEnemyPieces, HitCount) {
+TEST_F(KtEnemySpawners, HitCount) {
     // Half heights and service 43's words by counter.
     for (int c = 0; c < 8; c++) {
         kt_enemy_word(im, (uint16_t)(0x130C + 2 * c), (uint16_t)(10 + c));
@@ -102,7 +102,7 @@ TEST_F(KtEnemyPieces, HitCount) {
     EXPECT_EQ(frame(false), 0) << "2 drops to 0, not FEh";
 }
 
-TEST_F(KtEnemyPieces, BurstIntoFour) {
+TEST_F(KtEnemySpawners, BurstIntoFour) {
     // Service 23: the base 10 (DH 64), jitters 0, 9, 5, 2 (DH 10), picks 0, 1, 2, 1 (DH 3).
     std::vector<uint8_t> jitters = {0, 9, 5, 2}, picks = {0, 1, 2, 1};
     size_t j = 0, p = 0;
@@ -164,7 +164,7 @@ TEST_F(KtEnemyPieces, BurstIntoFour) {
     for (int s = KT_HOST_RECORDS - 7; s < KT_HOST_RECORDS; s++) EXPECT_EQ(kt_host_rec8(cpu, s, ENEMY_OBJ_IN_USE), 0) << s;
 }
 
-TEST_F(KtEnemyPieces, EmitTypeTwentyOne) {
+TEST_F(KtEnemySpawners, EmitTypeTwentyOne) {
     // The frames: 1 and 9 act, 8 does not.
     for (uint16_t frame : {1, 8, 9, 17, 0}) {
         SCOPED_TRACE(frame);
@@ -220,7 +220,7 @@ TEST_F(KtEnemyPieces, EmitTypeTwentyOne) {
     EXPECT_EQ(pieces().size(), 2u);
 }
 
-TEST_F(KtEnemyPieces, DeathSweep) {
+TEST_F(KtEnemySpawners, DeathSweep) {
     // Slot 10 a type-63 record and slot 11 a type-50 record of a swept class.
     auto others = [&] {
         for (int s : {10, 11}) {
@@ -272,7 +272,7 @@ TEST_F(KtEnemyPieces, DeathSweep) {
     }
 }
 
-TEST_F(KtEnemyPieces, OffsetPath) {
+TEST_F(KtEnemySpawners, OffsetPath) {
     kt_host_set_camera(cpu, 1000, 500);
     struct Case {
         uint16_t start_x, start_y;
@@ -333,7 +333,7 @@ TEST_F(KtEnemyPieces, OffsetPath) {
     EXPECT_EQ(f16(ENEMY_OBJ_Y), 0x0777);
 }
 
-TEST_F(KtEnemyPieces, SerialEnd) {
+TEST_F(KtEnemySpawners, SerialEnd) {
     kt_enemy_value(im, 7, 0x0321);
     place();
     for (uint16_t id : {0x8003, 0x0003, 0xFFFF, 0x8000}) {
