@@ -47,7 +47,7 @@ enum : uint16_t {
 
 // Spawns a piece: BH = b + j − 5 with b the word at [SP+2] (kept there
 // between the pieces), j from service 23 with DH = 10; CX, DX = the object's
-// position. `type_call` false: AL = type (AH as found); true: AL = 18 + a
+// position. `pick` false: AL = type (AH as found); true: AL = 18 + a
 // pick of service 23 with DH = 3 (DX saved around it), AH = FFh.
 // Returns nonzero when a call returned elsewhere.
 int spawn_piece(CpuState* cpu, uint8_t type, bool pick, uint16_t jitter_ret, uint16_t pick_ret,
