@@ -280,21 +280,31 @@ void kt_host_object_routines(CpuState* cpu, TranslatedFn fn) {
         if (kt_host_rec8(cpu, slot, 22) == 0xFF && kt_host_rec8(cpu, slot, 25) != 1 &&
             kt_host_rec8(cpu, slot, 0) != 1 && kt_host_byte(cpu, KT_HOST_GAME_OVER) != 1)
             continue;
-        kt_host_set_rec16(cpu, slot, 32, (uint16_t)(kt_host_rec16(cpu, slot, 32) + 1));
+        kt_host_object_routine(cpu, slot, fn);
+    }
+}
+
+void kt_host_object_routine(CpuState* cpu, int slot, TranslatedFn fn) {
+    kt_host_set_rec16(cpu, slot, 32, (uint16_t)(kt_host_rec16(cpu, slot, 32) + 1));
+    uint16_t routine = 0;
+    if (!fn) {
         uint16_t group_table =
             kt_peek16(*cpu, kt_lin(active->overlay, (uint16_t)(kt_host_header(cpu, 2) + 2 * kt_host_rec8(cpu, slot, 16))));
-        uint16_t routine =
-            kt_peek16(*cpu, kt_lin(active->overlay, (uint16_t)(group_table + 2 * kt_host_rec8(cpu, slot, 17))));
-        with_host_regs(cpu, [&] {
-            overlay_call_regs(cpu);
-            cpu->si = kt_host_record(slot);
-            kt_host_far_call(cpu, active->overlay, routine, fn, RETURN_OBJECT);
-        });
-        kt_host_set_rec16(cpu, slot, 42, (uint16_t)(kt_host_rec16(cpu, slot, 42) + kt_host_rec16(cpu, slot, 34)));
-        kt_host_set_rec16(cpu, slot, 46, (uint16_t)(kt_host_rec16(cpu, slot, 46) + kt_host_rec16(cpu, slot, 36)));
-        kt_host_set_rec16(cpu, slot, 34, 0);
-        kt_host_set_rec16(cpu, slot, 36, 0);
+        routine = kt_peek16(*cpu, kt_lin(active->overlay, (uint16_t)(group_table + 2 * kt_host_rec8(cpu, slot, 17))));
     }
+    kt_host_object_call(cpu, slot, fn, active->overlay, routine);
+    kt_host_set_rec16(cpu, slot, 42, (uint16_t)(kt_host_rec16(cpu, slot, 42) + kt_host_rec16(cpu, slot, 34)));
+    kt_host_set_rec16(cpu, slot, 46, (uint16_t)(kt_host_rec16(cpu, slot, 46) + kt_host_rec16(cpu, slot, 36)));
+    kt_host_set_rec16(cpu, slot, 34, 0);
+    kt_host_set_rec16(cpu, slot, 36, 0);
+}
+
+void kt_host_object_call(CpuState* cpu, int slot, TranslatedFn fn, uint16_t seg, uint16_t off) {
+    with_host_regs(cpu, [&] {
+        overlay_call_regs(cpu);
+        cpu->si = kt_host_record(slot);
+        kt_host_far_call(cpu, fn ? active->overlay : seg, off, fn, RETURN_OBJECT);
+    });
 }
 
 void kt_host_exit_handler(CpuState* cpu, int slot, TranslatedFn fn) {

@@ -187,6 +187,13 @@ uint16_t kt_host_enemy_spawn(CpuState* cpu, uint16_t ax, uint16_t bx, uint16_t c
 // level table of header word 02h. A polling point per record at CS:1138h.
 // fn, when given, runs in place of every behaviour routine.
 void kt_host_object_routines(CpuState* cpu, TranslatedFn fn = nullptr);
+// One record's step of that pass, without its tests of the record: word +32
+// raised by one, the behaviour routine far-called (through the two-level
+// table, or fn), then +34/+36 added to +42/+46 and cleared.
+void kt_host_object_routine(CpuState* cpu, int slot, TranslatedFn fn = nullptr);
+// The far call alone: the main program's registers with DS:SI = the record
+// of the slot, seg:off (or fn at the overlay's segment) far-called.
+void kt_host_object_call(CpuState* cpu, int slot, TranslatedFn fn, uint16_t seg = 0, uint16_t off = 0);
 // jo_call_exit_handler of a slot.
 void kt_host_exit_handler(CpuState* cpu, int slot, TranslatedFn fn = nullptr);
 // Whether the record's box meets the player as jo_call_tick_handler tests it.
