@@ -185,6 +185,41 @@ std::map<std::string, long> kt_pmd_values(const std::string& out) {
 }
 
 // ---------------------------------------------------------------------------
+// Sample data for the board.
+
+std::string kt_pmd_rhythm_rom() {
+    std::string path = kt_temp_dir() + "/kt_rhythm_rom.bin";
+    KtBytes rom(8192);
+    for (size_t i = 0; i < rom.size(); i++) rom[i] = (uint8_t)(i * 37 + 11);
+    FILE* f = fopen(path.c_str(), "wb");
+    if (f) {
+        fwrite(rom.data(), 1, rom.size(), f);
+        fclose(f);
+    }
+    return path;
+}
+
+void kt_pmd_adpcm_write(CpuState* cpu, uint16_t unit, const KtBytes& bytes) {
+    auto reg = [cpu](uint8_t r, uint8_t v) {
+        pc98_out8(cpu, 0x18C, r);
+        pc98_out8(cpu, 0x18E, v);
+    };
+    uint16_t stop = (uint16_t)(unit + (bytes.size() + 3) / 4 - 1);
+    reg(0x00, 0x01);  // reset
+    reg(0x00, 0x60);  // memory write, external memory
+    reg(0x01, 0x00);
+    reg(0x02, (uint8_t)unit);
+    reg(0x03, (uint8_t)(unit >> 8));
+    reg(0x04, (uint8_t)stop);
+    reg(0x05, (uint8_t)(stop >> 8));
+    reg(0x0C, 0xFF);
+    reg(0x0D, 0xFF);
+    for (uint8_t b : bytes) reg(0x08, b);
+    reg(0x00, 0x00);
+    reg(0x10, 0x80);  // flags cleared
+}
+
+// ---------------------------------------------------------------------------
 // Fixture.
 
 void KtPmdTest::SetUp() {

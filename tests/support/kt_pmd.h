@@ -98,6 +98,18 @@ std::string kt_pmd_stdout(const std::function<void()>& fn);
 std::map<std::string, long> kt_pmd_values(const std::string& out);
 
 // ---------------------------------------------------------------------------
+// Sample data for the board.
+
+// A synthetic rhythm ROM of 8192 bytes (byte i = i x 37 + 11) in the test's
+// temporary folder, for KESTO_RHYTHM_ROM; returns its path.
+std::string kt_pmd_rhythm_rom();
+// Writes bytes into the ADPCM RAM from address unit `unit` on (4 bytes a
+// unit, the RAM layout of register 01h bits 1-0 = 0 that the driver plays
+// with) through the chip's memory-write mode on the second bank's ports,
+// then leaves the ADPCM channel reset and its flags cleared.
+void kt_pmd_adpcm_write(CpuState* cpu, uint16_t unit, const KtBytes& bytes);
+
+// ---------------------------------------------------------------------------
 // Fixture: the machine with the OPNA board and the driver in place.
 
 class KtPmdTest : public KtProgramTest {

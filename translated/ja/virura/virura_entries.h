@@ -9,6 +9,51 @@
 #include "runtime/core/entries.h"
 #include "translated/modules/grpput/grpput.h"
 
+// The width-unrolled put members (all 39 widths) and their inner entries, in
+// address order (see grpput.h).
+#define VIRURA_PUT_FAMILY(M, I, X, p)                                                                     \
+    M(X, p, 2, 1, 0, 16c0) I(X, p, 2, 16d0, 8)                                                              \
+    M(X, p, 3, 1, 1, 1734)                                                                            \
+    M(X, p, 4, 2, 0, 17bd) I(X, p, 4, 17c0, 8) I(X, p, 4, 1810, 8)                                                \
+    M(X, p, 5, 2, 1, 1845) I(X, p, 5, 1875, 8)                                                              \
+    M(X, p, 6, 3, 0, 18e2)                                                                            \
+    M(X, p, 7, 3, 1, 197e) I(X, p, 7, 19f0, 8)                                                              \
+    M(X, p, 8, 4, 0, 1a32) I(X, p, 8, 1a40, 8) I(X, p, 8, 1a90, 8) I(X, p, 8, 1ae0, 5)                                  \
+    M(X, p, 9, 4, 1, 1ae5) I(X, p, 9, 1b30, 8) I(X, p, 9, 1b80, 8)                                                \
+    M(X, p, 10, 5, 0, 1bad) I(X, p, 10, 1bd0, 8)                                                            \
+    M(X, p, 11, 5, 1, 1c74) I(X, p, 11, 1cc0, 8) I(X, p, 11, 1d10, 8)                                             \
+    M(X, p, 12, 6, 0, 1d50) I(X, p, 12, 1d60, 8) I(X, p, 12, 1db0, 8) I(X, p, 12, 1e00, 8)                              \
+    M(X, p, 13, 6, 1, 1e2b) I(X, p, 13, 1ecb, 8) I(X, p, 13, 1f07, 8)                                             \
+    M(X, p, 14, 7, 0, 1f1b)                                                                           \
+    M(X, p, 15, 7, 1, 200a)                                                                           \
+    M(X, p, 16, 8, 0, 210e) I(X, p, 16, 2120, 8) I(X, p, 16, 2170, 8)                                             \
+    M(X, p, 17, 8, 1, 2211)                                                                           \
+    M(X, p, 18, 9, 0, 2329) I(X, p, 18, 23a0, 8) I(X, p, 18, 23f0, 8)                                             \
+    M(X, p, 19, 9, 1, 2440) I(X, p, 19, 2490, 8) I(X, p, 19, 24a0, 8) I(X, p, 19, 24e0, 8)                              \
+    M(X, p, 20, 10, 0, 256c) I(X, p, 20, 2620, 8) I(X, p, 20, 2670, 8)                                            \
+    M(X, p, 21, 10, 1, 2697)                                                                          \
+    M(X, p, 22, 11, 0, 27d7)                                                                          \
+    M(X, p, 23, 11, 1, 2916)                                                                          \
+    M(X, p, 24, 12, 0, 2a6a)                                                                          \
+    M(X, p, 25, 12, 1, 2bbd)                                                                          \
+    M(X, p, 26, 13, 0, 2d25)                                                                          \
+    M(X, p, 27, 13, 1, 2e8c)                                                                          \
+    M(X, p, 28, 14, 0, 3008)                                                                          \
+    M(X, p, 29, 14, 1, 3183)                                                                          \
+    M(X, p, 30, 15, 0, 3313)                                                                          \
+    M(X, p, 31, 15, 1, 34a2)                                                                          \
+    M(X, p, 32, 16, 0, 3646)                                                                          \
+    M(X, p, 33, 16, 1, 37e9)                                                                          \
+    M(X, p, 34, 17, 0, 39a1)                                                                          \
+    M(X, p, 35, 17, 1, 3b58)                                                                          \
+    M(X, p, 36, 18, 0, 3d24)                                                                          \
+    M(X, p, 37, 18, 1, 3eef)                                                                          \
+    M(X, p, 38, 19, 0, 40cf)                                                                          \
+    M(X, p, 39, 19, 1, 42ae)                                                                          \
+    M(X, p, 40, 20, 0, 44a2) I(X, p, 40, 44c0, 5) I(X, p, 40, 44e8, 8) I(X, p, 40, 4510, 8) I(X, p, 40, 4560, 8)               \
+        I(X, p, 40, 4600, 8) I(X, p, 40, 4650, 8) I(X, p, 40, 468b, 8)
+
+
 #define VIRURA_ENTRIES(X, p)                                              \
     X(p, 0, 0x004C, 004c, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on */                                               \
     X(p, 0, 0x004D, 004d, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on, after CLI */                                    \
@@ -132,7 +177,7 @@
     X(p, 0, 0x1680, 1680, _, RT_CODE_HASH_FROM_FILE, 4) /* the last plane pass of it */                           \
     X(p, 0, 0x1684, 1684, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, any width */                                \
     X(p, 0, 0x16A0, 16a0, _, RT_CODE_HASH_FROM_FILE, 8) /* plane pass, any width */                               \
-    GRPPUT_ENTRY_ROWS(X, p) /* the width-unrolled put members, 16C0h-4694h */                                     \
+    GRPPUT_ENTRY_ROWS(VIRURA_PUT_FAMILY, X, p) /* the width-unrolled put members, 16C0h-4694h */                                     \
     X(p, 0, 0x4695, 4695, grp_set_scroll, RT_CODE_HASH_FROM_FILE, 8) /* vertical scroll */                         \
     X(p, 0, 0x46DB, 46db, grp_gdc_command, RT_CODE_HASH_FROM_FILE, 8) /* command byte to the display controller */ \
     X(p, 0, 0x46E6, 46e6, _, RT_CODE_HASH_FROM_FILE, 8) /* one parameter word */                                   \
