@@ -2,9 +2,10 @@
 // and switch, the display controller's commands and the vertical scroll; the
 // display mode, page flip and retrace wait; the page-to-page copies and the
 // row window; the palette and its fades; glyphs from the font ROM and the
-// character services. The build without the EGC ("GRPGDC.COM") holds them
-// lower in its segment than the EGC build ("VIRURA.COM"), with its variables
-// moved alike, and each build lists its own inner entries.
+// character services; lines, box outlines and filled boxes. The build
+// without the EGC ("GRPGDC.COM") holds them lower in its segment than the
+// EGC build ("VIRURA.COM"), with its variables moved alike, and each build
+// lists its own inner entries.
 //
 // Each routine is written once here and takes its build's layout record:
 // every offset it uses (variables, polling keys, return offsets) and the

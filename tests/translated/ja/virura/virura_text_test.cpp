@@ -263,6 +263,19 @@ TEST_F(ViruraText, CharactersOverTheirShadows) {
     }
 }
 
+// y is looked up unchecked: y 401 takes word 1 of the widening table that
+// follows the row table (0300h, line 9 byte 48) as its line offset.
+TEST_F(ViruraText, YPastTheRowTableReadsTheWideningTable) {
+    ASSERT_EQ(word_at((uint16_t)(grp_row_offset_table + 2 * 401)), 0x0300);
+    KtVram v = kt_vram_random(8);
+    kt_vram_restore(v);
+    KtPixels want = kt_pixels_of(v);
+    kt_grp_char_model(want, glyph(0x09, 0x41, false), 0 + 48, 9, 2, false, 3);
+    cpu->bx = 0x0041, cpu->cx = 0, cpu->di = 401, cpu->dx = 2;
+    ASSERT_TRUE(service(0x477E));
+    EXPECT_EQ(kt_pixels_diff(kt_pixels_of(kt_vram_snapshot()), want), "");
+}
+
 // 47E0h: the 32-line service without its PUSHA, the eight words on the
 // stack taken as the registers. 4830h: its second copy from the PUSH AX,
 // AX words a row, the word on top of the stack the rows, the colour as it
