@@ -473,7 +473,29 @@ int dos_write_save_file(const char* name, const void* data, int32_t length) {
     return 0;
 }
 
+// Names already reported by dos_log_missing_file; past the table's end
+// every further name is still reported (once more than needed, never less).
+enum { MISSING_ROWS = 64, MISSING_NAME = 24 };
+static char missing_logged[MISSING_ROWS][2][MISSING_NAME];
+static int missing_count;
+
+void dos_log_missing_file(const char* program, const char* name) {
+    char base[MISSING_NAME], prog[MISSING_NAME];
+    snprintf(base, sizeof base, "%s", dos_base_name(name));
+    snprintf(prog, sizeof prog, "%s", program);
+    for (int i = 0; i < missing_count; i++)
+        if (dos_name_equal(missing_logged[i][0], prog) && dos_name_equal(missing_logged[i][1], base)) return;
+    if (missing_count < MISSING_ROWS) {
+        memcpy(missing_logged[missing_count][0], prog, sizeof prog);
+        memcpy(missing_logged[missing_count][1], base, sizeof base);
+        missing_count++;
+    }
+    rt_log("%s: %s is on no drive: the game waits for it; put the file into the save folder %s "
+           "and press a button", prog, base, dos_save_dir());
+}
+
 void dos_files_reset() {
+    missing_count = 0;
     for (DosFile& row : dos_files) dos_close_file(&row);
     failed_count = 0;
     dos_user_chosen = dos_user_portable = dos_save_built = 0;

@@ -81,6 +81,12 @@ int32_t dos_read_game_file(const char* name, void* buffer, int32_t length);
 // removes it when length < 0 (returns the removal's result).
 int dos_write_save_file(const char* name, const void* data, int32_t length);
 
+// A game program waits for a file that no drive letter gave it: the log
+// names the file and the save folder once per program and name, so the
+// user sees why the game waits (the file can be put there and the wait
+// ended by a button). Names are compared without regard to case.
+void dos_log_missing_file(const char* program, const char* name);
+
 // Handles 5-19 in use.
 int dos_open_file_count();
 

@@ -16,12 +16,16 @@ KanjiRom video_kanji;
 static uint32_t font_trace_codes[VIDEO_FONT_TRACE_MAX];
 static int32_t font_trace_count;
 
-uint32_t video_kanji_rom_offset() {
-    uint32_t h = video_kanji.cg_code_high, l = video_kanji.cg_code_low, n = video_kanji.cg_line;
+// The image offset of row h, cell l, line n; 0 outside the image.
+static uint32_t font_offset(uint32_t h, uint32_t l, uint32_t n) {
     if (h == 0) return 0x800 + l * 16 + (n & 0x0F);
     if (h >= 0x01 && h <= 0x5C && l >= 0x20 && l <= 0x7F)
         return (h * 96 + l + 64) * 32 + ((n & 0x20) ? 0 : 16) + (n & 0x0F);
     return 0;
+}
+
+uint32_t video_kanji_rom_offset() {
+    return font_offset(video_kanji.cg_code_high, video_kanji.cg_code_low, video_kanji.cg_line);
 }
 
 static void font_trace_read() {
@@ -34,9 +38,20 @@ static void font_trace_read() {
             video_kanji.cg_code_low, video_kanji.cg_line, (long)pc98_frame_counter());
 }
 
+// The offset a read of A9h takes. Within the rows of double-byte codes the
+// cell comes from the low 7 bits of A1h, so that a cell code from A1h up
+// (the half-width katakana of row 0Ah, as a single-byte code of 80h or above
+// sends them) reads cell A1h AND 7Fh; 80h-A0h name no character and read
+// 00h. Writes keep the window's own rule.
+static uint32_t font_read_offset() {
+    uint32_t h = video_kanji.cg_code_high, l = video_kanji.cg_code_low, n = video_kanji.cg_line;
+    if (l < 0x80 || h < 0x01 || h > 0x5C) return font_offset(h, l, n);
+    return l > 0xA0 ? font_offset(h, l & 0x7F, n) : 0;
+}
+
 uint8_t font_port_in_a9() {
     if (getenv("KESTO_TRACE_FONT")) font_trace_read();
-    uint32_t index = video_kanji_rom_offset();
+    uint32_t index = font_read_offset();
     return index ? video_kanji.font_rom[index] : 0;
 }
 

@@ -14,6 +14,9 @@
 //                       marked): ns per draw.
 //   MapDraw/Frame       the three layers of a frame (two draws through the
 //                       EGC and one by the processor): ns, against 17.7 ms.
+//   MapDraw/Gdc         one block map draw of the graphics driver without the
+//                       EGC, 240 whole cells and the edges by processor moves
+//                       (x AND 3, y AND 15, attribute test): ns per draw.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -22,6 +25,7 @@
 #include "runtime/pc98/board.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_grp.h"
 #include "tests/translated/ja/op/second_half_fixture.h"
 #include "tests/translated/ja/virura/virura_map_fixture.h"
 #include "translated/ja/virura/virura.h"
@@ -234,6 +238,38 @@ void MapDraw_Layers(benchmark::State& state) {
     m.down();
 }
 BENCHMARK(MapDraw_Layers)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kNanosecond);
+
+struct GdcDraw : KtGrpTest {
+    void TestBody() override {}
+    void up() { SetUp(); }
+    bool service_call(uint16_t offset) { return service(offset); }
+    void attribute_test(uint8_t v) { put_byte(0x5992, v); }
+    void down() { TearDown(); }
+    CpuState* machine() { return cpu; }
+};
+
+// Args: x AND 3, y AND 15, attribute test (a third of the cells marked).
+void MapDraw_Gdc(benchmark::State& state) {
+    GdcDraw m;
+    m.up();
+    CpuState* cpu = m.machine();
+    ViruraMap map = virura_map_random(24, 15, 5, {0x00, 0x00, 0x40});
+    uint16_t map_seg = 0x2000;
+    kt_poke_bytes(*cpu, kt_lin(map_seg, 0), virura_map_bytes(map));
+    kt_vram_restore(kt_vram_random(3));
+    m.attribute_test((uint8_t)state.range(2));
+    const int x = 8 + (int)state.range(0), y = 16 + (int)state.range(1);
+    for (auto _ : state) {
+        cpu->di = (uint16_t)x, cpu->bx = (uint16_t)y, cpu->cx = 24, cpu->dx = 15, cpu->si = 1, cpu->ds = map_seg;
+        cpu->sp = 0x0F00;
+        if (!m.service_call(0x00B0)) state.SkipWithError("the draw did not return");
+    }
+    state.SetItemsProcessed(state.iterations());
+    m.down();
+}
+BENCHMARK(MapDraw_Gdc)
+    ->ArgsProduct({{0, 1, 3}, {0, 5}, {0, 1}})
+    ->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -8,6 +8,11 @@
 //                       an edge (items = puts).
 //   Virura/CellLine     20 cell puts chained on CX, as the status line draws
 //                       them (items = cells).
+//   Virura/Character    one character from the font ROM over its shadow;
+//                       argument: 0 double-byte, 1 single-byte, 2 and 3 the
+//                       same at double height (items = characters).
+//   Virura/Line         a line of 100 points (items = lines).
+//   Virura/FilledBox    a filled box of 40 bytes x 100 lines (items = boxes).
 //   Virura/RetraceWait  the wait for the start of the next retrace, called
 //                       once a frame (items = waits; "reads" = status reads
 //                       per wait).
@@ -19,6 +24,7 @@
 #include <random>
 
 #include "runtime/pc98/pc98.h"
+#include "runtime/pc98/video.h"
 #include "tests/support/kt_virura.h"
 #include "translated/ja/virura/virura.h"
 
@@ -135,6 +141,44 @@ void Virura_CellLine(benchmark::State& state) {
     d.down();
 }
 BENCHMARK(Virura_CellLine)->Unit(benchmark::kMicrosecond);
+
+void Virura_Character(benchmark::State& state) {
+    Driver d;
+    d.up();
+    CpuState* cpu = d.machine();
+    for (uint32_t i = 0; i < VIDEO_FONT_SIZE; i++) video_kanji.font_rom[i] = (uint8_t)(i * 37);
+    const uint16_t code = state.range(0) % 2 ? 0x0041 : 0x889F;
+    const uint16_t service = state.range(0) < 2 ? 0x477E : 0x47DF;
+    for (auto _ : state) {
+        cpu->bx = code;
+        cpu->cx = 20;
+        cpu->di = 100;
+        cpu->dx = 3;
+        d.far_call(service);
+    }
+    state.SetItemsProcessed(state.iterations());
+    d.down();
+}
+BENCHMARK(Virura_Character)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// One service with the corner registers CX, DX, SI, DI and the colour BL.
+void corner_service(benchmark::State& state, uint16_t service, const uint16_t (&regs)[5]) {
+    Driver d;
+    d.up();
+    CpuState* cpu = d.machine();
+    for (auto _ : state) {
+        cpu->cx = regs[0], cpu->dx = regs[1], cpu->si = regs[2], cpu->di = regs[3], cpu->bx = regs[4];
+        d.far_call(service);
+    }
+    state.SetItemsProcessed(state.iterations());
+    d.down();
+}
+
+void Virura_Line(benchmark::State& state) { corner_service(state, 0x4B69, {100, 20, 200, 57, 5}); }
+BENCHMARK(Virura_Line)->Unit(benchmark::kMicrosecond);
+
+void Virura_FilledBox(benchmark::State& state) { corner_service(state, 0x4AFA, {80, 40, 400, 140, 9}); }
+BENCHMARK(Virura_FilledBox)->Unit(benchmark::kMicrosecond);
 
 // Status reads through the machine's port watch.
 int64_t status_reads = 0;

@@ -159,6 +159,14 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             native = true;
             break;
         }
+        for (uint16_t seg : routine.native_segments) {
+            if (cpu->cs != seg || native) continue;
+            // The far call's return address is on the stack already.
+            rt_far_call(cpu, seg, ip);
+            cpu->cs = cpu->ret_cs;
+            ip = cpu->ret_ip;
+            native = true;
+        }
         if (native) continue;
             if (polling_jump(cpu, ip)) {
             // Translated code counts the jump before its polling point.

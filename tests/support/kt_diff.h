@@ -50,6 +50,11 @@ struct KtDiffRoutine {
     TranslatedFn fn = nullptr;                 // its translation
     bool far_call = false;                     // entered by CALL FAR, left by RETF (else CALL, RET)
     std::vector<KtDiffCallee> callees;
+    // Segments of other programs (a host whose services the routine far-
+    // calls) that the interpreted run does not step into: reaching one, it
+    // far-calls there through the dispatcher, as translated code does, and
+    // goes on where that call returns.
+    std::vector<uint16_t> native_segments;
     // An inner entry's state: words that the routine itself pushed before
     // that instruction, pushed in this order after the return address.
     std::vector<uint16_t> pushed;

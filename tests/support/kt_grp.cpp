@@ -1,9 +1,13 @@
 #include "tests/support/kt_grp.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include <random>
+
 #include "runtime/pc98/pc98.h"
+#include "tests/support/kt_nasm.h"
 #include "runtime/pc98/video.h"
 #include "translated/modules/modules.h"
 
@@ -47,6 +51,297 @@ KtImage kt_grp_image(const KtGrpBuild& b) {
     return image;
 }
 
+std::string kt_grp_put_listing(const KtGrpBuild& b, const KtGrpPutMark& mark) {
+    char buf[160];
+    auto hex = [&](uint16_t off) {
+        snprintf(buf, sizeof buf, "0x%04X", kt_grp_at(b, off));
+        return std::string(buf);
+    };
+    std::string s = kt_listing_head(0) + "cpu 186\n";
+    s += "width equ " + hex(0x5982) + "\nrows equ " + hex(0x5984) + "\ncolour equ " + hex(0x5991) + "\n";
+    s += "gap_to " + hex(0x15EE) + "\n";
+    // The dispatcher, the generic path and its two passes.
+    s += R"(    mov dx, di
+    mov al, [cs:colour]
+    call )" + hex(0x46EC) + R"(
+    mov ax, 0xA800
+    mov es, ax
+    cmp word [cs:width], 0x28
+    ja wide
+    mov bp, )" + hex(0x159C) + R"(
+    mov ax, [cs:width]
+    shl ax, 1
+    add bp, ax
+    jmp [cs:bp]
+wide:
+    call mask_pass
+    cmp byte [cs:colour], 0
+    jnz wide_ret
+    mov ax, 0xA800
+    call plane_pass
+    mov ax, 0xB000
+    call plane_pass
+    mov ax, 0xB800
+    call plane_pass
+    mov ax, 0xE000
+    call plane_pass
+wide_ret:
+    ret
+mask_pass:
+    mov ax, [cs:rows]
+    mov bx, [cs:width]
+    mov bp, di
+.row:
+    mov cx, bx
+    mov di, bp
+    rep movsb
+    add bp, 0x50
+    dec ax
+    jnz .row
+    xor al, al
+    out 0x7C, al
+    ret
+plane_pass:
+    mov di, dx
+    mov es, ax
+    mov bx, [cs:rows]
+    mov bp, di
+.row:
+    mov cx, [cs:width]
+    mov di, bp
+.byte:
+    lodsb
+    or [es:di], al
+    inc di
+    loop .byte
+    add bp, 0x50
+    dec bx
+    jnz .row
+    ret
+)";
+    auto at = [&](const char* what, int w, int pass, int k) {
+        std::string line = mark ? mark(what, w, pass, k) : std::string();
+        if (!line.empty()) s += line + "\n";
+    };
+    static const char* const segments[4] = {"0xA800", "0xB000", "0xB800", "0xE000"};
+    for (int w = 2; w <= 40; w++) {
+        int n = w / 2, o = w % 2;
+        at("entry", w, 0, 0);
+        snprintf(buf, sizeof buf, "m%d:\n    mov bx, %d\n    mov ax, [cs:rows]\n    mov bp, %d\n", w, 80 - w, n);
+        s += buf;
+        snprintf(buf, sizeof buf, "m%d_mask:\n    mov cx, bp\n    rep movsw\n", w);
+        s += buf;
+        if (o) s += "    movsb\n";
+        s += "    add di, bx\n    dec al\n";
+        at("mask_jnz", w, 0, 0);
+        snprintf(buf, sizeof buf, "    jnz m%d_mask\n    xor al, al\n    out 0x7C, al\n    cmp byte [cs:colour], 0\n", w);
+        s += buf;
+        at("colour_jump", w, 0, 0);
+        if (w < 7)
+            snprintf(buf, sizeof buf, "    jnz m%d_ret\n", w);
+        else
+            snprintf(buf, sizeof buf, "    jz m%d_planes\n    jmp near m%d_ret\nm%d_planes:\n", w, w, w);
+        s += buf;
+        for (int p = 0; p < 4; p++) {
+            at("setup", w, p, 0);
+            s += std::string("    mov ax, ") + segments[p] + "\n";
+            if (p == 0) s += "    mov bx, 80\n";
+            snprintf(buf, sizeof buf, "    mov es, ax\n    mov di, dx\n    mov cx, [cs:rows]\nm%d_row%d:\n", w, p);
+            s += buf;
+            for (int k = 0; k < n; k++) {
+                at("word", w, p, k);
+                snprintf(buf, sizeof buf, "    lodsw\n    or [es:di + %d], ax\n", 2 * k);
+                s += buf;
+            }
+            if (o) {
+                at("word", w, p, n);
+                snprintf(buf, sizeof buf, "    lodsb\n    or [es:di + %d], al\n", w - 1);
+                s += buf;
+            }
+            at("add", w, p, 0);
+            s += "    add di, bx\n";
+            at("loop", w, p, 0);
+            snprintf(buf, sizeof buf, "    loop m%d_row%d\n", w, p);
+            s += buf;
+        }
+        at("ret", w, 0, 0);
+        snprintf(buf, sizeof buf, "m%d_ret:\n    ret\n", w);
+        s += buf;
+    }
+    return s;
+}
+
+void kt_grp_put_code(const KtGrpBuild& b, KtImage* image) {
+    static KtBytes code[2];
+    KtBytes& c = code[&b == &kt_grp_egc];
+    if (c.empty()) {
+        std::string error;
+        if (!kt_nasm(kt_grp_put_listing(b), &c, &error)) {
+            fprintf(stderr, "%s\n", error.c_str());
+            abort();
+        }
+    }
+    uint16_t from = kt_grp_at(b, 0x15EE);
+    kt_image_put(*image, from, KtBytes(c.begin() + from, c.end()));
+}
+
+std::string kt_grp_passes_listing(const KtGrpBuild& b) {
+    char v[256];
+    snprintf(v, sizeof v,
+             "width equ 0x%04X\nrows equ 0x%04X\nplane_size equ 0x%04X\nstride equ 0x%04X\ncolour equ 0x%04X\n"
+             "tile_colour equ 0x%04X\n",
+             kt_grp_at(b, 0x5982), kt_grp_at(b, 0x5984), kt_grp_at(b, 0x5986), kt_grp_at(b, 0x598D),
+             kt_grp_at(b, 0x5991), kt_grp_at(b, 0x46EC));
+    std::string s = kt_listing_head(0) + "cpu 186\n" + v + R"(
+; the mask pass; %1 = 1: SI kept from the entry and ended one plane on;
+; %2 the return offset of its call, %3 its polling key
+%macro mask_pass 3
+%if %1
+    push si
+%endif
+    mov dx, di
+    mov al, [cs:colour]
+    call tile_colour
+offset_is %2
+    mov ax, 0xA800
+    mov es, ax
+    mov ax, [cs:rows]
+    mov bx, [cs:width]
+    mov bp, di
+%%row:
+    push si
+    mov cx, bx
+    mov di, bp
+    rep movsb
+    pop si
+    add si, [cs:stride]
+    add bp, 0x50
+    dec ax
+offset_is %3
+    jnz %%row
+%if %1
+    pop si
+    add si, [cs:plane_size]
+%endif
+    xor al, al
+    out 0x7C, al
+    ret
+%endmacro
+
+; the plane pass; %1 = 1: SI kept from the entry and ended one plane on,
+; CX and DI set before the PUSH SI of a row; %2, %3 the polling keys of its
+; byte and row loops, %4 the offset of its source step after a row
+%macro plane_pass 4
+%if %1
+    push si
+%endif
+    mov di, dx
+    mov es, ax
+    mov bx, [cs:rows]
+    mov bp, di
+%%row:
+%if %1 == 0
+    push si
+%endif
+    mov cx, [cs:width]
+    mov di, bp
+%if %1
+    push si
+%endif
+%%byte:
+    lodsb
+    or [es:di], al
+    inc di
+offset_is %2
+    loop %%byte
+    pop si
+offset_is %4
+    add si, [cs:stride]
+    add bp, 0x50
+    dec bx
+offset_is %3
+    jnz %%row
+%if %1
+    pop si
+    add si, [cs:plane_size]
+%endif
+    ret
+%endmacro
+)";
+    struct Pair {
+        uint16_t mask, tile_return, mask_jump, plane, byte_jump, row_jump, step, end;
+        int by_plane_size;
+    } pairs[3] = {{0x08DA, 0x08E3, 0x0904, 0x090B, 0x0923, 0x092F, 0x0926, 0x0932, 0},
+                  {0x0972, 0x097C, 0x099D, 0x09AA, 0x09C3, 0x09CF, 0x09C6, 0x09D8, 1},
+                  {0x0A25, 0x0A2F, 0x0A50, 0x0A5D, 0x0A76, 0x0A82, 0x0A79, 0x0A8B, 1}};
+    for (const Pair& p : pairs) {
+        char one[320];
+        snprintf(one, sizeof one,
+                 "gap_to 0x%04X\noffset_is 0x%04X\n    mask_pass %d, 0x%04X, 0x%04X\noffset_is 0x%04X\n"
+                 "    plane_pass %d, 0x%04X, 0x%04X, 0x%04X\noffset_is 0x%04X\n",
+                 kt_grp_at(b, p.mask), kt_grp_at(b, p.mask), p.by_plane_size, kt_grp_at(b, p.tile_return),
+                 kt_grp_at(b, p.mask_jump), kt_grp_at(b, p.plane), p.by_plane_size, kt_grp_at(b, p.byte_jump),
+                 kt_grp_at(b, p.row_jump), kt_grp_at(b, p.step), kt_grp_at(b, p.end));
+        s += one;
+    }
+    return s;
+}
+
+std::function<void(CpuState*)> kt_grp_pass_input(const KtGrpBuild& b, uint16_t seg, int w, int rows, int stride,
+                                                 int height, uint8_t colour, uint16_t at, uint16_t ax, bool df,
+                                                 uint32_t seed) {
+    const KtGrpBuild* build = &b;
+    return [=](CpuState* c) {
+        std::mt19937 r(seed);
+        auto var = [&](uint16_t off) { return kt_lin(seg, kt_grp_at(*build, off)); };
+        kt_poke16(*c, var(0x5982), (uint16_t)w);
+        kt_poke16(*c, var(0x5984), (uint16_t)rows);
+        kt_poke16(*c, var(0x598D), (uint16_t)stride);
+        kt_poke16(*c, var(0x5986), (uint16_t)(stride * height));
+        kt_poke8(*c, var(0x5991), colour);
+        for (int i = 0; i < 0x1000; i++) kt_poke8(*c, kt_lin(0x6400, (uint16_t)i), (uint8_t)r());
+        kt_vram_restore(kt_vram_random(seed));
+        pc98_out8(c, 0xA6, seed & 1);
+        c->ds = 0x6400;
+        c->si = df ? 0x0F00 : 0x0040;
+        c->di = c->dx = at;
+        c->ax = ax;
+        c->bx = 0x1234, c->cx = 0x5678, c->bp = 0x9ABC, c->es = 0x2222;
+        c->flags = (uint16_t)(0x0202 | (df ? RT_DF : 0));
+    };
+}
+
+std::vector<KtDiffCase> kt_grp_pass_cases(const KtGrpBuild& b, uint16_t seg, bool plane) {
+    auto in = [&](int w, int rows, int stride, int height, uint8_t colour, uint16_t at, uint16_t ax, bool df,
+                  uint32_t seed) { return kt_grp_pass_input(b, seg, w, rows, stride, height, colour, at, ax, df, seed); };
+    if (!plane)
+        return {{"colour 0, 3 x 4", in(3, 4, 7, 6, 0, 80 * 40 + 77, 0, false, 1)},
+                {"silhouette, 1 x 1", in(1, 1, 2, 16, 9, 80 * 399 + 79, 0, false, 2)},
+                {"odd offset, DF set", in(5, 3, 5, 8, 0, 1201, 0, true, 3)},
+                {"colour 16: bytes above the table", in(2, 2, 2, 2, 16, 0, 0, false, 4)},
+                {"2 of 10 lines", in(5, 2, 5, 10, 0, 160, 0, false, 9)}};
+    return {{"A800h, 3 x 4", in(3, 4, 7, 6, 0, 80 * 40 + 77, 0xA800, false, 5)},
+            {"E000h, 1 x 1", in(1, 1, 2, 16, 0, 80 * 399 + 79, 0xE000, false, 6)},
+            {"B000h, DF set", in(5, 3, 5, 8, 0, 1201, 0xB000, true, 7)},
+            {"B800h, no bytes a row", in(0, 1, 3, 3, 0, 160, 0xB800, false, 8)},
+            {"B800h, 2 of 10 lines", in(5, 2, 5, 10, 0, 160, 0xB800, false, 10)}};
+}
+
+KtDiffRoutine kt_grp_diff_routine(const KtGrpBuild& b, uint16_t seg, const KtImage& image, uint16_t entry,
+                                  TranslatedFn fn) {
+    KtDiffRoutine s;
+    s.module = b.module;
+    s.image = image;
+    uint16_t tile = kt_grp_at(b, 0x46EC);
+    for (const ModuleEntry* e = b.module->entries; e->func; e++)
+        if (e->seg == 0 && e->off == tile) s.callees = {{tile, e->func}};
+    s.seg = seg;
+    s.sp = 0x7F00;
+    s.entry = entry;
+    s.fn = fn;
+    return s;
+}
+
 uint8_t kt_grp_pixel(int page, int x, int y) {
     uint32_t off = (uint32_t)(80 * y + x / 8);
     uint8_t c = 0;
@@ -55,6 +350,31 @@ uint8_t kt_grp_pixel(int page, int x, int y) {
         if (b & (0x80 >> (x % 8))) c |= (uint8_t)(1 << plane);
     }
     return c;
+}
+
+uint8_t kt_grp_tile_colour(int colour, int x) {
+    uint8_t c = 0;
+    for (int k = 0; k < 4; k++)
+        if (colour && (kt_virura_tile(colour, k) >> (7 - x % 8)) & 1) c |= (uint8_t)(1 << k);
+    return c;
+}
+
+void kt_grp_char_model(KtPixels& want, const std::vector<uint8_t>& raw, int x, int y, int shadow, bool tall,
+                       int pages) {
+    // Pixel p (0-31) of line n of the widened glyph: each raw pixel doubled.
+    auto wide = [&](int n, int p) { return (raw[2 * (size_t)n + (p >= 16)] >> (7 - (p % 16) / 2)) & 1; };
+    for (int page = 0; page < 2; page++) {
+        if (!(pages >> page & 1)) continue;
+        for (int pass = 0; pass < 2; pass++)  // the shadow, then the character
+            for (int n = 0; n < 16; n++)
+                for (int p = 0; p < 32; p++) {
+                    if (!(pass == 0 ? wide(n, p) : p < 31 && wide(n, p + 1))) continue;
+                    int px = 8 * x + p;
+                    uint8_t colour = kt_grp_tile_colour(pass == 0 ? shadow : 15, px);
+                    for (int r = 0; r < (tall ? 2 : 1); r++)
+                        want.at(page, px, y + (pass == 0 ? 1 : 0) + (tall ? 2 * n + r : n)) = colour;
+                }
+    }
 }
 
 static KtPortLog* current_log = nullptr;

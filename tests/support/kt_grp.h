@@ -7,6 +7,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,54 @@ uint16_t kt_grp_service(const KtGrpBuild& b, int n);
 // else 0). Code bytes are 90h.
 KtImage kt_grp_image(const KtGrpBuild& b);
 
+// The sprite put code of build b as nasm source (after kt_listing_head(0)),
+// from the dispatcher at 15EEh (GRPGDC.COM's offsets, moved by the build's
+// shift) to the RET of the width-40 member: the dispatcher, its generic path
+// and passes, then the members of widths 2 to 40 back to back, each written
+// out by the family's rule. `mark(what, w, pass, k)` may give a line (an
+// offset_is) to put before the instruction it names in member w: "entry",
+// "mask_jnz", "colour_jump", "setup" (of plane pass `pass`), "word" (the
+// LODSW of word k of a row, k = w / 2 the odd byte's LODSB), "add" (ADD
+// DI,BX), "loop", "ret".
+typedef std::function<std::string(const char* what, int w, int pass, int k)> KtGrpPutMark;
+std::string kt_grp_put_listing(const KtGrpBuild& b, const KtGrpPutMark& mark = nullptr);
+// The same assembled and put into an image of build b.
+void kt_grp_put_code(const KtGrpBuild& b, KtImage* image);
+
+// The clipped put passes of build b as nasm source (after kt_listing_head(0)),
+// from the horizontal pair's mask pass at 08DAh (GRPGDC.COM's offsets) to the
+// end of the top pair's plane pass at 0A8Bh, every return offset and polling
+// key the driver's description states asserted; the code between the pairs
+// is left out.
+std::string kt_grp_passes_listing(const KtGrpBuild& b);
+// A clipped pass's input in build b at driver segment `seg`: the put
+// variables (width w, rows, stride, plane size stride x height, colour),
+// seeded source bytes at 6400h:0000h-0FFFh, both pages random, access page
+// seed & 1, DS:SI (SI 0F00h when DF is set, else 0040h), DI = DX = at, AX.
+std::function<void(CpuState*)> kt_grp_pass_input(const KtGrpBuild& b, uint16_t seg, int w, int rows, int stride,
+                                                 int height, uint8_t colour, uint16_t at, uint16_t ax, bool df,
+                                                 uint32_t seed);
+// The inputs both builds' clipped passes are run on: of a mask pass, or of
+// a plane pass (each plane segment once).
+std::vector<KtDiffCase> kt_grp_pass_cases(const KtGrpBuild& b, uint16_t seg, bool plane);
+// The differential runner's record for a routine of build b over `image`
+// at `seg`, the stack above the image, the build's tile colour (46ECh in
+// GRPGDC.COM) run natively by both runs.
+KtDiffRoutine kt_grp_diff_routine(const KtGrpBuild& b, uint16_t seg, const KtImage& image, uint16_t entry,
+                                  TranslatedFn fn);
+
 // The colour (0-15) of pixel x, y of a page, from its four planes.
 uint8_t kt_grp_pixel(int page, int x, int y);
+
+// The colour that the tile colour routine gives pixel x for `colour`: the
+// tiles of kt_virura_tile, all zero for colour 0.
+uint8_t kt_grp_tile_colour(int colour, int x);
+// The character services' picture: the glyph `raw` (16 lines of a left and
+// a right byte) widened by kt_virura_widened, in colour `shadow` from line
+// y + 1, then the widened glyph one pixel to the left in colour 15 from line
+// y, from byte x on; tall: every line twice. On page p when bit p of pages.
+void kt_grp_char_model(KtPixels& want, const std::vector<uint8_t>& raw, int x, int y, int shadow, bool tall,
+                       int pages);
 
 // Port accesses while a log lives (one at a time).
 struct KtPortAccess {

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "runtime/core/insn.h"
+#include "runtime/core/log.h"
 #include "runtime/core/registry.h"
 #include "runtime/pc98/video.h"
 #include "translated/modules/modules.h"
@@ -42,6 +43,8 @@ void host_dispatch(CpuState* cpu, bool story) {
     call.return_cs = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2));
     h.calls.push_back(call);
     unsigned limit = story ? KT_HOST_STORY_SERVICES : KT_HOST_ENEMY_SERVICES;
+    // The main program stops on a story number beyond its table.
+    if (story && cpu->ax >= limit) rt_fatal("story service %u lies beyond the table", (unsigned)cpu->ax);
     if (cpu->ax >= limit)
         ADD_FAILURE() << (story ? "story" : "enemy") << " service " << cpu->ax << " lies beyond the table";
     // PUSH BP; BP = table + 2n; AX doubled; CALL [CS:BP]; POP BP; RETF
@@ -280,21 +283,31 @@ void kt_host_object_routines(CpuState* cpu, TranslatedFn fn) {
         if (kt_host_rec8(cpu, slot, 22) == 0xFF && kt_host_rec8(cpu, slot, 25) != 1 &&
             kt_host_rec8(cpu, slot, 0) != 1 && kt_host_byte(cpu, KT_HOST_GAME_OVER) != 1)
             continue;
-        kt_host_set_rec16(cpu, slot, 32, (uint16_t)(kt_host_rec16(cpu, slot, 32) + 1));
+        kt_host_object_routine(cpu, slot, fn);
+    }
+}
+
+void kt_host_object_routine(CpuState* cpu, int slot, TranslatedFn fn) {
+    kt_host_set_rec16(cpu, slot, 32, (uint16_t)(kt_host_rec16(cpu, slot, 32) + 1));
+    uint16_t routine = 0;
+    if (!fn) {
         uint16_t group_table =
             kt_peek16(*cpu, kt_lin(active->overlay, (uint16_t)(kt_host_header(cpu, 2) + 2 * kt_host_rec8(cpu, slot, 16))));
-        uint16_t routine =
-            kt_peek16(*cpu, kt_lin(active->overlay, (uint16_t)(group_table + 2 * kt_host_rec8(cpu, slot, 17))));
-        with_host_regs(cpu, [&] {
-            overlay_call_regs(cpu);
-            cpu->si = kt_host_record(slot);
-            kt_host_far_call(cpu, active->overlay, routine, fn, RETURN_OBJECT);
-        });
-        kt_host_set_rec16(cpu, slot, 42, (uint16_t)(kt_host_rec16(cpu, slot, 42) + kt_host_rec16(cpu, slot, 34)));
-        kt_host_set_rec16(cpu, slot, 46, (uint16_t)(kt_host_rec16(cpu, slot, 46) + kt_host_rec16(cpu, slot, 36)));
-        kt_host_set_rec16(cpu, slot, 34, 0);
-        kt_host_set_rec16(cpu, slot, 36, 0);
+        routine = kt_peek16(*cpu, kt_lin(active->overlay, (uint16_t)(group_table + 2 * kt_host_rec8(cpu, slot, 17))));
     }
+    kt_host_object_call(cpu, slot, fn, active->overlay, routine);
+    kt_host_set_rec16(cpu, slot, 42, (uint16_t)(kt_host_rec16(cpu, slot, 42) + kt_host_rec16(cpu, slot, 34)));
+    kt_host_set_rec16(cpu, slot, 46, (uint16_t)(kt_host_rec16(cpu, slot, 46) + kt_host_rec16(cpu, slot, 36)));
+    kt_host_set_rec16(cpu, slot, 34, 0);
+    kt_host_set_rec16(cpu, slot, 36, 0);
+}
+
+void kt_host_object_call(CpuState* cpu, int slot, TranslatedFn fn, uint16_t seg, uint16_t off) {
+    with_host_regs(cpu, [&] {
+        overlay_call_regs(cpu);
+        cpu->si = kt_host_record(slot);
+        kt_host_far_call(cpu, fn ? active->overlay : seg, off, fn, RETURN_OBJECT);
+    });
 }
 
 void kt_host_exit_handler(CpuState* cpu, int slot, TranslatedFn fn) {
@@ -470,4 +483,313 @@ bool kt_host_run_vorada_scene(CpuState* cpu, int scene, uint16_t free_seg, uint1
     cpu->sp = (uint16_t)(cpu->sp + 2);
     memcpy(&cpu->ax, saved.w, sizeof saved.w);
     return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Story overlays.
+
+namespace {
+
+KtStoryHost* story_active = nullptr;
+
+// Return offsets of the fake main program's calls into the story overlay and
+// the polling point of its trigger walk.
+enum : uint16_t {
+    STORY_RETURN_LOAD = 0x1190,
+    STORY_RETURN_TRIGGER = 0x11A0,
+    STORY_RETURN_MAIN = 0x11B0,
+    STORY_RETURN_EVENT = 0x11C0,
+    STORY_RETURN_CLEAR = 0x11D0,
+    STORY_RETURN_FINISH = 0x11E0,
+    STORY_WALK_JUMP = 0x11F0,
+};
+
+// The reliance table (see the docs beside the story services): the
+// registers the story library and STORY1 read after a service or pass on
+// to a later service without reloading them.
+struct Reliance {
+    uint16_t number;
+    uint32_t relied, results;
+};
+const Reliance reliance[] = {
+    {1, 0, KT_REG_CX | KT_REG_DX},
+    {2, 0, KT_REG_CX | KT_REG_DX},
+    {3, 0, KT_REG_CX},
+    {9, 0, KT_REG_CX | KT_REG_DX},
+    {12, 0, KT_REG_DX},
+    {14, KT_REG_DS | KT_REG_DX, 0},   // the intro's 24 and the closing's 18 go on with them
+    {16, KT_REG_DL, KT_REG_ES | KT_REG_DI},  // 075Eh passes its DL to 22
+    {21, KT_REG_DS | KT_REG_DX, 0},   // the closing's 18 gets them through a push
+    {24, KT_REG_DS | KT_REG_DX, 0},   // the intro's 17 and 57, the start's 17
+    {37, KT_REG_DS, 0},               // the pattern cycle's next 37
+    {38, KT_REG_CX, KT_REG_DL},       // the walk compares the returned CX
+    {44, KT_REG_DS, KT_REG_DL},       // the pattern cycle's 37
+    {45, 0, KT_REG_DX},               // 08ACh passes its DL to 22
+    {61, KT_REG_BX, 0},               // the ring draws twelve sprites with one BX
+    {62, 0, KT_REG_DL},
+    {63, 0, KT_REG_DX},
+    {67, 0, KT_REG_DX},
+    {71, 0, KT_REG_DX},
+};
+
+const Reliance* reliance_of(uint16_t n) {
+    for (const Reliance& r : reliance)
+        if (r.number == n) return &r;
+    return nullptr;
+}
+
+// Every register word that neither the table nor the results name gets a
+// value that no overlay could have left there.
+void mark_unrelied(CpuState* cpu, uint16_t n) {
+    uint32_t keep = kt_host_story_relied(n) | kt_host_story_results(n);
+    uint16_t* w = &cpu->ax;
+    for (int r : {0, 1, 2, 3, 4, 5, 9, 10}) {
+        uint32_t bit = 1u << r;
+        uint16_t mark = (uint16_t)(0x5A00 | r << 4 | (n & 0x0F));
+        if (keep & bit) continue;
+        if (r == 3 && (keep & KT_REG_DL)) {
+            rt_set_hi(&cpu->dx, (uint8_t)(mark >> 8));
+            continue;
+        }
+        w[r] = mark;
+    }
+    if (!(keep & KT_REG_FLAGS)) cpu->flags = (uint16_t)(cpu->flags ^ (RT_CF | RT_ZF | RT_SF | RT_OF | RT_PF | RT_AF));
+}
+
+template <typename T>
+const T* story_next(const std::vector<T>& answers, size_t* at) {
+    if (answers.empty()) return nullptr;
+    const T* a = &answers[*at < answers.size() ? *at : answers.size() - 1];
+    (*at)++;
+    return a;
+}
+
+void story_spawn(CpuState* cpu, KtStoryHost& s) {
+    KtHost& h = *active;
+    bool full = false;
+    if (!s.table_full.empty()) {
+        full = s.table_full[s.at_16 < s.table_full.size() ? s.at_16 : s.table_full.size() - 1];
+        s.at_16++;
+    }
+    cpu->es = h.data;
+    cpu->di = 0xFFFF;
+    if (full) return;
+    for (int slot = 0; slot < KT_HOST_RECORDS; slot++) {
+        if (kt_host_rec8(cpu, slot, 2) != 0) continue;
+        kt_host_set_rec8(cpu, slot, 2, 1);
+        kt_host_set_rec8(cpu, slot, 0x0A, rt_hi(cpu->bx));
+        kt_host_set_rec8(cpu, slot, 0x0F, rt_lo(cpu->dx));
+        cpu->di = kt_host_record(slot);
+        return;
+    }
+}
+
+void story_default(CpuState* cpu, KtStoryHost& s, uint16_t n) {
+    switch (n) {
+    case 1: case 2: case 9:
+        if (const KtStoryHost::Pair* p = story_next(s.positions, &s.at_positions)) {
+            cpu->cx = p->cx;
+            cpu->dx = p->dx;
+        }
+        break;
+    case 3: cpu->cx = s.cx_3; break;
+    case 12: case 45: case 67: case 71:
+        if (const uint16_t* d = story_next(s.dx_answers, &s.at_dx)) cpu->dx = *d;
+        break;
+    case 16: story_spawn(cpu, s); break;
+    case 38: rt_set_lo(&cpu->dx, s.list_index); break;
+    case 39: s.list_index = rt_lo(cpu->dx); break;
+    case 44: {
+        const uint8_t* d = story_next(s.dl_44, &s.at_44);
+        rt_set_lo(&cpu->dx, d ? *d : 0);
+        break;
+    }
+    case 48: kt_host_story_frame(cpu, s.walk_service == 48); break;
+    case 64:
+        for (int i = 0; i < s.text_frames; i++) kt_host_story_frame(cpu, s.walk_service == 64);
+        break;
+    default: break;
+    }
+}
+
+void story_service(CpuState* cpu, uint16_t n) {
+    KtStoryHost& s = *story_active;
+    KtStoryCall c{};
+    c.number = n;
+    c.in = active->calls.back().regs;
+    c.frame = s.frames;
+    c.depth = s.depth;
+    c.native_depth = rt_call_depth;
+    size_t index = s.calls.size();
+    s.calls.push_back(c);
+    s.events.push_back({"service " + std::to_string(n), c.in, cpu->cycles});
+    s.depth++;
+    if (s.script[n])
+        s.script[n](cpu);
+    else
+        story_default(cpu, s, n);
+    s.depth--;
+    if (s.mark_unrelied) mark_unrelied(cpu, n);
+    s.calls[index].out = kt_regs(*cpu);
+}
+
+std::string story_what(const char* kind, uint16_t off) {
+    char b[32];
+    snprintf(b, sizeof b, "%s %04X", kind, off);
+    return b;
+}
+
+// A far call of the main program into the story overlay: its registers set
+// by `regs`, every register put back afterwards. At the top level the call
+// runs on the host's stack; inside a service (a frame run by a service) it
+// goes on below the current stack.
+template <typename F>
+void story_call(CpuState* cpu, const std::string& what, uint16_t off, uint16_t return_ip, F regs) {
+    KtHost& h = *active;
+    KtStoryHost& s = *story_active;
+    KtRegs saved = kt_regs(*cpu);
+    const ModuleDescriptor* module = cpu->module;
+    uint16_t load_seg = cpu->load_seg;
+    cpu->cs = h.load;
+    if (s.depth == 0) {
+        cpu->ss = h.stack_seg;
+        cpu->sp = h.stack_top;
+    }
+    cpu->module = &host_module;
+    cpu->load_seg = h.load;
+    regs();
+    s.events.push_back({what, kt_regs(*cpu), cpu->cycles});
+    kt_host_far_call(cpu, s.area, off, nullptr, return_ip);
+    h.after = kt_regs(*cpu);
+    memcpy(&cpu->ax, saved.w, sizeof saved.w);
+    cpu->module = module;
+    cpu->load_seg = load_seg;
+}
+
+// DS:SI = the story dispatcher, ES = the story segment, CX/DX = the camera.
+void story_regs(CpuState* cpu) {
+    KtHost& h = *active;
+    cpu->ax = cpu->ds = h.load;
+    cpu->si = KT_HOST_STORY_DISPATCH;
+    cpu->es = story_active->area;
+    cpu->cx = kt_host_word(cpu, KT_HOST_CAMERA_X);
+    cpu->dx = kt_host_word(cpu, KT_HOST_CAMERA_Y);
+}
+
+}  // namespace
+
+void kt_host_story_install(CpuState* cpu, KtStoryHost* story) {
+    (void)cpu;
+    KtHost& h = *active;
+    story_active = story;
+    story->area = (uint16_t)(h.load + KT_HOST_STORY_AREA_REL);
+    for (uint16_t n = 0; n < KT_HOST_STORY_SERVICES; n++) h.story[n] = [n](CpuState* c) { story_service(c, n); };
+}
+
+void kt_host_put_story(CpuState* cpu, const KtImage& image, const ModuleDescriptor* real) {
+    KtHost& h = *active;
+    EXPECT_LE(image.file.size(), (size_t)KT_HOST_STORY_AREA_BYTES) << "story overlay larger than its area";
+    kt_poke_bytes(*cpu, kt_lin(story_active->area, image.load_offset), image.file);
+    if (real) h.overlay_module = kt_program_twin(real, image);
+}
+
+uint16_t kt_host_story_word(CpuState* cpu, uint16_t off) { return kt_peek16(*cpu, kt_lin(story_active->area, off)); }
+
+void kt_host_story_load(CpuState* cpu, const KtImage& image) {
+    kt_poke_bytes(*cpu, kt_lin(story_active->area, image.load_offset), image.file);
+    story_call(cpu, story_what("load", kt_host_story_word(cpu, 0)), kt_host_story_word(cpu, 0), STORY_RETURN_LOAD, [&] {
+        story_regs(cpu);
+        // BX, CX, DX, BP, DI as the file's loading leaves them.
+        cpu->bx = 0x0005;
+        cpu->cx = KT_HOST_STORY_AREA_BYTES;
+        cpu->dx = KT_HOST_STORY_NAME;
+        cpu->bp = 0x2A00;
+        cpu->di = 0x0000;
+    });
+    story_active->events.push_back({"driver 18", kt_regs(*cpu), cpu->cycles});
+    story_active->events.push_back({"driver 8", kt_regs(*cpu), cpu->cycles});
+}
+
+void kt_host_story_tick(CpuState* cpu) {
+    KtStoryHost& s = *story_active;
+    uint16_t x = (uint16_t)(kt_host_word(cpu, KT_HOST_PLAYER_X) >> 2);
+    uint16_t y = (uint16_t)(kt_host_word(cpu, KT_HOST_PLAYER_Y) >> 4);
+    uint16_t list = kt_host_story_word(cpu, (uint16_t)(8 + 2 * kt_host_byte(cpu, KT_HOST_TRIGGER_LIST)));
+    for (uint16_t rec = list;; rec = (uint16_t)(rec + 10)) {
+        {
+            KtRegs saved = kt_regs(*cpu);
+            const ModuleDescriptor* module = cpu->module;
+            cpu->cs = active->load;
+            cpu->module = &host_module;
+            rt_poll(cpu, STORY_WALK_JUMP);
+            memcpy(&cpu->ax, saved.w, sizeof saved.w);
+            cpu->module = module;
+        }
+        uint16_t rx = kt_host_story_word(cpu, rec);
+        if (rx == 0xFFFF) break;
+        uint16_t ry = kt_host_story_word(cpu, (uint16_t)(rec + 2));
+        uint16_t rw = kt_host_story_word(cpu, (uint16_t)(rec + 4));
+        uint16_t rh = kt_host_story_word(cpu, (uint16_t)(rec + 6));
+        // 16-bit sums: a box whose sum wraps holds no position.
+        if (rx <= x && x <= (uint16_t)(rx + rw) && ry <= y && y <= (uint16_t)(ry + rh)) {
+            uint16_t handler = kt_host_story_word(cpu, (uint16_t)(rec + 8));
+            story_call(cpu, story_what("trigger", handler), handler, STORY_RETURN_TRIGGER, [&] {
+                story_regs(cpu);
+                cpu->bp = rec;
+            });
+        }
+    }
+    uint16_t main = kt_host_story_word(cpu, 0);
+    story_call(cpu, story_what("main", main), main, STORY_RETURN_MAIN, [&] {
+        story_regs(cpu);
+        cpu->bp = s.area;
+    });
+}
+
+void kt_host_story_event(CpuState* cpu, uint8_t al) {
+    uint16_t entry = kt_host_story_word(cpu, 2);
+    story_call(cpu, story_what(al ? "event 1" : "event 0", entry), entry, STORY_RETURN_EVENT, [&] {
+        uint16_t ah = (uint16_t)(cpu->ax & 0xFF00);  // AH as the screen update leaves it
+        story_regs(cpu);
+        cpu->ax = (uint16_t)(ah | al);
+    });
+}
+
+void kt_host_story_frame(CpuState* cpu, bool walk) {
+    story_active->frames++;
+    if (walk) kt_host_story_tick(cpu);
+    kt_host_story_event(cpu, 0);
+    kt_host_story_event(cpu, 1);
+}
+
+void kt_host_story_play_frame(CpuState* cpu) { kt_host_story_frame(cpu, true); }
+
+void kt_host_story_clear(CpuState* cpu) {
+    uint16_t clear = kt_host_story_word(cpu, 4);
+    story_call(cpu, story_what("clear", clear), clear, STORY_RETURN_CLEAR, [&] { story_regs(cpu); });
+    uint16_t finish = kt_host_story_word(cpu, 6);
+    story_call(cpu, story_what("finish", finish), finish, STORY_RETURN_FINISH, [&] { story_regs(cpu); });
+}
+
+uint32_t kt_host_story_relied(uint16_t number) {
+    const Reliance* r = reliance_of(number);
+    return r ? r->relied : 0;
+}
+
+uint32_t kt_host_story_results(uint16_t number) {
+    const Reliance* r = reliance_of(number);
+    return r ? r->results : 0;
+}
+
+std::vector<KtStoryCall> kt_host_story_calls_of(const KtStoryHost& story, uint16_t number) {
+    std::vector<KtStoryCall> out;
+    for (const KtStoryCall& c : story.calls)
+        if (c.number == number) out.push_back(c);
+    return out;
+}
+
+std::vector<uint16_t> kt_host_story_numbers(const KtStoryHost& story) {
+    std::vector<uint16_t> out;
+    for (const KtStoryCall& c : story.calls) out.push_back(c.number);
+    return out;
 }

@@ -187,6 +187,13 @@ uint16_t kt_host_enemy_spawn(CpuState* cpu, uint16_t ax, uint16_t bx, uint16_t c
 // level table of header word 02h. A polling point per record at CS:1138h.
 // fn, when given, runs in place of every behaviour routine.
 void kt_host_object_routines(CpuState* cpu, TranslatedFn fn = nullptr);
+// One record's step of that pass, without its tests of the record: word +32
+// raised by one, the behaviour routine far-called (through the two-level
+// table, or fn), then +34/+36 added to +42/+46 and cleared.
+void kt_host_object_routine(CpuState* cpu, int slot, TranslatedFn fn = nullptr);
+// The far call alone: the main program's registers with DS:SI = the record
+// of the slot, seg:off (or fn at the overlay's segment) far-called.
+void kt_host_object_call(CpuState* cpu, int slot, TranslatedFn fn, uint16_t seg = 0, uint16_t off = 0);
 // jo_call_exit_handler of a slot.
 void kt_host_exit_handler(CpuState* cpu, int slot, TranslatedFn fn = nullptr);
 // Whether the record's box meets the player as jo_call_tick_handler tests it.
@@ -255,3 +262,106 @@ void kt_host_story_real_decoder(CpuState* cpu, const KtImage& decoder);
 // pushed word intact; `after` holds its registers.
 bool kt_host_run_vorada_scene(CpuState* cpu, int scene, uint16_t free_seg, uint16_t free_off,
                               uint16_t map_seg, TranslatedFn fn = nullptr);
+
+// ---------------------------------------------------------------------------
+// Story overlays ("STORY1.COM" to "STORY10.COM"): the story area, the main
+// program's calls into the overlay (the load, the trigger walk and main
+// entry of every frame, the two event calls, the two stage-clear calls) and
+// scripts of the story services they call, each call logged with its
+// registers, frame and nesting depth.
+
+enum : uint32_t {
+    KT_REG_AX = 1u << 0, KT_REG_BX = 1u << 1, KT_REG_CX = 1u << 2, KT_REG_DX = 1u << 3,
+    KT_REG_SI = 1u << 4, KT_REG_DI = 1u << 5, KT_REG_BP = 1u << 6, KT_REG_DS = 1u << 9,
+    KT_REG_ES = 1u << 10, KT_REG_FLAGS = 1u << 12,
+    KT_REG_DL = 1u << 16,  // DL alone (DH not)
+};
+enum : uint16_t {
+    KT_HOST_STORY_AREA_REL = 0x747B,   // jo_story_area (relative to the load segment)
+    KT_HOST_STORY_AREA_BYTES = 0x38A0,
+    KT_HOST_TRIGGER_LIST = 0x29F2,     // data byte: the trigger-list index
+    KT_HOST_STORY_NAME = 0x1E40,       // data offset of the file name (DX at the load call)
+};
+
+// One story service as the story side saw it.
+struct KtStoryCall {
+    uint16_t number;
+    KtRegs in;     // at the dispatcher's entry (AX = the number)
+    KtRegs out;    // as the service returns to the dispatcher (BP and AX still its own)
+    int frame;     // frames the fake main program had run before the call
+    int depth;     // services inside which this one was called (0: none)
+    int native_depth;  // rt_call_depth at the call
+};
+
+// What happened, in order: "load", "driver 18", "driver 8", "trigger XXXX",
+// "main XXXX", "event A XXXX" (A = AL), "clear XXXX", "finish XXXX" (the
+// offset far-called), "service N".
+struct KtStoryEvent {
+    std::string what;
+    KtRegs regs;   // the overlay's registers at the far call (or the service)
+    uint64_t cycles;
+};
+
+struct KtStoryHost {
+    uint16_t area = 0;        // the story segment
+    int frames = 0;           // frames run by kt_host_story_frame
+    int depth = 0;            // services now running
+    std::vector<KtStoryCall> calls;
+    std::vector<KtStoryEvent> events;
+    // Answers.
+    uint8_t list_index = 0;                  // 38: DL (39 sets it)
+    std::vector<uint8_t> dl_44;              // 44: DL in order (the last repeats; none: 0)
+    size_t at_44 = 0;
+    struct Pair {
+        uint16_t cx, dx;
+    };
+    std::vector<Pair> positions;             // 1, 2, 9: CX, DX in order (none: kept)
+    size_t at_positions = 0;
+    uint16_t cx_3 = 0;                       // 3: CX
+    std::vector<uint16_t> dx_answers;        // 12, 45, 67, 71: DX (DL of it) in order (none: kept)
+    size_t at_dx = 0;
+    std::vector<bool> table_full;            // 16: in order, true = no record (the last repeats)
+    size_t at_16 = 0;
+    int text_frames = 0;                     // 64: frames it runs
+    int walk_service = -1;                   // this service's frame also runs the trigger walk
+    bool mark_unrelied = false;              // every register outside the reliance table marked
+    // Per-test scripts that run in place of the defaults.
+    KtHostService script[KT_HOST_STORY_SERVICES];
+};
+
+// Puts the story side into the active host: the scripts of every story
+// number (defaults above), the area's segment. A story overlay image goes
+// there with kt_host_put_story.
+void kt_host_story_install(CpuState* cpu, KtStoryHost* story);
+// The image at offset 0 of the story area (at most 38A0h bytes) and a twin
+// of `real` over it (none when real is null).
+void kt_host_put_story(CpuState* cpu, const KtImage& image, const ModuleDescriptor* real);
+// A word of the story image.
+uint16_t kt_host_story_word(CpuState* cpu, uint16_t off);
+
+// jo_load_story: the image (again) into the area, word 0 far-called with the
+// loader's registers, then the graphics driver's services 18 and 8 (noted).
+void kt_host_story_load(CpuState* cpu, const KtImage& image);
+// jo_story_tick: the trigger walk (each hit's handler far-called, a polling
+// point per record) and then word 0 read afresh and far-called.
+void kt_host_story_tick(CpuState* cpu);
+// jo_story_event: word 2 far-called with AL = al.
+void kt_host_story_event(CpuState* cpu, uint8_t al);
+// One frame as the main program runs it inside its frame services: the
+// trigger walk and main entry when `walk`, then the two event calls.
+void kt_host_story_frame(CpuState* cpu, bool walk);
+// One frame of play: the tick, then the two event calls.
+void kt_host_story_play_frame(CpuState* cpu);
+// The stage clear: word 4 far-called, then (after the bonus tally) word 6.
+void kt_host_story_clear(CpuState* cpu);
+
+// The reliance table: per story service, the registers the overlays read
+// after the call or pass on to a later service without reloading them, and
+// the registers each service returns as results. Bits: 1 << the register's
+// word in CpuState (KT_REG_AX ...), KT_REG_DL for DL alone.
+uint32_t kt_host_story_relied(uint16_t number);
+uint32_t kt_host_story_results(uint16_t number);
+// The story calls of one number.
+std::vector<KtStoryCall> kt_host_story_calls_of(const KtStoryHost& story, uint16_t number);
+// The numbers, in order.
+std::vector<uint16_t> kt_host_story_numbers(const KtStoryHost& story);

@@ -1,5 +1,7 @@
 #include "tests/support/kt_jo.h"
 
+#include <string.h>
+
 #include <gtest/gtest.h>
 #include <setjmp.h>
 
@@ -12,6 +14,7 @@
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/jo/jo.h"
 #include "translated/modules/modules.h"
+#include "tests/support/kt_disk.h"
 
 // ---------------------------------------------------------------------------
 // The synthetic image.
@@ -33,6 +36,19 @@ KtImage kt_jo_image() {
     // are translated, so the bytes are not run), a text of the test's.
     kt_image_put_text(image, 0x0000, "kt JO.EXE main program image...");
     kt_jo_put16(image, kt_jo_ds(JO_FRAME_VSYNCS), 1);
+    // The "$"-ended texts of the set-up, the disk message, the picture
+    // guard and the extended-memory copy.
+    const struct {
+        uint16_t off;
+        const char* text;
+    } texts[] = {
+        {JO_TEXT_SETUP, "\r\n$"},           {JO_TEXT_NO_DISK, "KT NO DISK$"},
+        {JO_TEXT_DISK, "KT DISK$"},          {JO_TEXT_DISK_LETTER, "\x82\x60 KT DISK LETTER$"},
+        {JO_TEXT_OVERFLOW, "KT OVERFLOW$"},  {JO_TEXT_EXTENDED, "KT EXT$"},
+        {JO_TEXT_EXTENDED_DONE, "KT EXT DONE$"},
+    };
+    for (const auto& t : texts)
+        for (size_t i = 0; t.text[i]; i++) kt_jo_put8(image, kt_jo_ds((uint16_t)(t.off + i)), (uint8_t)t.text[i]);
     return image;
 }
 
@@ -72,19 +88,131 @@ void kt_jo_recorder_reset() {
     stop_n = 0;
 }
 
-static void recorder(CpuState* cpu, uint16_t ip) {
+void kt_jo_stop_now() {
+    if (stop_jump) longjmp(*stop_jump, 1);
+    ADD_FAILURE() << "recorder stop outside kt_jo_run";
+}
+
+// Notes a call, stops the run when asked, runs the test's answer: true when
+// an answer ran.
+static bool note_and_answer(CpuState* cpu, uint16_t ip) {
     kt_jo_calls.push_back(KtJoCall{ip, *cpu, rt_read16(cpu, cpu->ss, cpu->sp),
                                    cpu->module ? cpu->module->name : ""});
     int n = ++reached[ip];
-    if (stop_n && ip == stop_off && n == stop_n) {
-        if (stop_jump) longjmp(*stop_jump, 1);
-        ADD_FAILURE() << "recorder stop outside kt_jo_run";
-    }
+    if (stop_n && ip == stop_off && n == stop_n) kt_jo_stop_now();
     auto it = answers.find(ip);
-    if (it != answers.end())
-        it->second(cpu);
-    else
-        kt_jo_return(cpu);
+    if (it == answers.end()) return false;
+    it->second(cpu);
+    return true;
+}
+
+static void recorder(CpuState* cpu, uint16_t ip) {
+    if (!note_and_answer(cpu, ip)) kt_jo_return(cpu);
+}
+
+// ---------------------------------------------------------------------------
+// Fakes.
+
+const char* const kt_jo_grp_names[2] = {"GRPGDC.COM", "VIRURA.COM"};
+uint8_t kt_jo_decoder_palette[48];
+KtJoStoryView kt_jo_story_view;
+uint16_t kt_jo_story_data;
+std::vector<uint8_t> kt_jo_story_seen;
+
+static ModuleEntry grp_entries[2][KT_JO_GRP_SERVICES + 1];
+static ModuleEntry decoder_entries[2];
+static ModuleEntry story_entries[2];
+static ModuleDescriptor grp_modules[2], decoder_module, story_module;
+
+static uint64_t signature_of(const KtBytes& file) {
+    uint8_t head[32] = {};
+    memcpy(head, file.data(), file.size() < 32 ? file.size() : 32);
+    return rt_fnv1a(head, 32);
+}
+
+KtBytes kt_jo_grp_file(int build) {
+    KtBytes f;
+    for (int n = 0; n < KT_JO_GRP_SERVICES; n++) {
+        uint16_t off = kt_jo_grp(build, n);
+        f.push_back((uint8_t)off);
+        f.push_back((uint8_t)(off >> 8));
+    }
+    for (const char* c = kt_jo_grp_names[build]; *c; c++) f.push_back((uint8_t)*c);
+    return f;
+}
+
+KtBytes kt_jo_decoder_file() {
+    KtBytes f(64, 0x90);
+    const char* text = "kt fake MAGLOAD.COM decoder";
+    memcpy(f.data() + 2, text, strlen(text));
+    return f;
+}
+
+KtBytes kt_jo_story_file(uint8_t tag) {
+    KtBytes f(64, tag);
+    memset(f.data(), ' ', 32);  // the signature's bytes: the same for every tag
+    f[0] = (uint8_t)KT_JO_STORY_MAIN;
+    f[1] = (uint8_t)(KT_JO_STORY_MAIN >> 8);
+    const char* text = "kt fake story overlay";
+    memcpy(f.data() + 2, text, strlen(text));
+    return f;
+}
+
+static void fake_grp(CpuState* cpu) {
+    if (!note_and_answer(cpu, cpu->ax)) rt_retf(cpu, 0);
+}
+
+static void fake_decoder(CpuState* cpu) {
+    if (note_and_answer(cpu, 0)) return;
+    for (int i = 0; i < 48; i++) rt_write8(cpu, cpu->es, (uint16_t)(cpu->di + i), kt_jo_decoder_palette[i]);
+    rt_retf(cpu, 0);
+}
+
+static void fake_story(CpuState* cpu) {
+    if (note_and_answer(cpu, KT_JO_STORY_MAIN)) return;
+    uint16_t d = kt_jo_story_data;
+    kt_jo_story_seen.clear();
+    for (uint16_t o = 0x2A25; o <= 0x2A73; o++) kt_jo_story_seen.push_back(rt_read8(cpu, d, o));
+    const KtJoStoryView& v = kt_jo_story_view;
+    rt_write16(cpu, d, JO_CAMERA, v.camera_x);
+    rt_write16(cpu, d, JO_CAMERA + 2, v.camera_y);
+    rt_write16(cpu, d, JO_PLAYER_VIEW_X, v.view_x);
+    rt_write16(cpu, d, JO_PLAYER_VIEW_Y, v.view_y);
+    rt_write8(cpu, d, JO_FRONT_LAYER, v.front_layer);
+    rt_write8(cpu, d, JO_PAN_X, v.pan_x);
+    rt_write8(cpu, d, JO_PAN_Y, v.pan_y);
+    cpu->ds = 0x1234;  // the caller puts its own back
+    rt_retf(cpu, 0);
+}
+
+void kt_jo_add_fakes() {
+    for (const ModuleDescriptor* const* m = rt_module_list(); *m; m++)
+        if (*m == &grp_modules[0]) return;  // already in the list
+    for (int b = 0; b < 2; b++) {
+        for (int n = 0; n < KT_JO_GRP_SERVICES; n++) grp_entries[b][n] = {0, kt_jo_grp(b, n), fake_grp, 0, 0};
+        grp_entries[b][KT_JO_GRP_SERVICES] = {0, 0, nullptr, 0, 0};
+        grp_modules[b] = {kt_jo_grp_names[b], 0, signature_of(kt_jo_grp_file(b)), 0xFFFFFFFFu, grp_entries[b]};
+        kt_program_add(&grp_modules[b]);
+    }
+    decoder_entries[0] = {0, 0, fake_decoder, 0, 0};
+    decoder_module = {"MAGLOAD.COM", 0, signature_of(kt_jo_decoder_file()), 0xFFFFFFFFu, decoder_entries};
+    kt_program_add(&decoder_module);
+    story_entries[0] = {0, KT_JO_STORY_MAIN, fake_story, 0, 0};
+    story_module = {"STORY.COM", 0, signature_of(kt_jo_story_file(0)), 0xFFFFFFFFu, story_entries};
+    kt_program_add(&story_module);
+}
+
+std::vector<KtJoCall> kt_jo_calls_of(const char* module) {
+    std::vector<KtJoCall> v;
+    for (const KtJoCall& c : kt_jo_calls)
+        if (strcmp(c.module, module) == 0) v.push_back(c);
+    return v;
+}
+
+std::vector<int> kt_jo_grp_numbers(int build) {
+    std::vector<int> v;
+    for (const KtJoCall& c : kt_jo_calls_of(kt_jo_grp_names[build])) v.push_back((c.off - kt_jo_grp(build, 0)) / 4);
+    return v;
 }
 
 void kt_jo_recorder_install() { rt_dispatch_set_interpreter(recorder); }
@@ -92,6 +220,24 @@ void kt_jo_recorder_remove() { rt_dispatch_set_interpreter(nullptr); }
 
 // ---------------------------------------------------------------------------
 // Fixture.
+
+std::string kt_jo_changed(const KtRegs& before, const KtRegs& after) {
+    KtRegs x = before;
+    for (int i = 12; i < RT_REG_WORDS; i++) x.w[i] = after.w[i];  // flags, ret_ip, ret_cs
+    return kt_changed(x, after);
+}
+
+KtRegs kt_jo_mark_registers(CpuState* cpu, uint16_t es) {
+    cpu->ax = 0x1111;
+    cpu->bx = 0x2222;
+    cpu->cx = 0x3333;
+    cpu->dx = 0x4444;
+    cpu->si = 0x5555;
+    cpu->di = 0x6666;
+    cpu->bp = 0x7777;
+    cpu->es = es;
+    return kt_regs(*cpu);
+}
 
 uint64_t kt_jo_frame_cycles() {
     return (uint64_t)((double)PC98_FRAME_PERIOD_NS / pc98_clock.ns_per_cycle) + 1;
@@ -164,12 +310,76 @@ void KtJoTest::put_jo() {
 
 KtChild KtJoTest::run_jo(const char* tail, const std::function<void()>& before) {
     put_jo();
+    if (fakes) kt_jo_add_fakes();
     return kt_run_child([&] {
         state_slots_reset();
         if (before) before();
         int32_t r = dos_run_file(cpu, "JO.EXE", tail);
         printf("run returned %d\n", (int)r);
     });
+}
+
+void KtJoTest::put8(uint16_t off, uint8_t v) {
+    kt_jo_put8(image, kt_jo_ds(off), v);
+    if (L) set8(off, v);
+}
+
+void KtJoTest::put_name(uint16_t off, const char* name, uint8_t disk) {
+    put8(off, disk);
+    size_t n = strlen(name);
+    for (size_t i = 0; i <= n; i++) put8((uint16_t)(off + 1 + i), (uint8_t)name[i]);
+}
+
+void KtJoTest::put_world(bool both_builds) {
+    put_name(JO_NAME_VIRURA, "VIRURA.COM");
+    put_name(JO_NAME_GRPGDC, "GRPGDC.COM");
+    put_name(JO_NAME_HUD_SHEET, "KTHUDSHT");
+    put_name(JO_NAME_MAGLOAD, "MAGLOAD.COM");
+    put_name(JO_NAME_VORADA, "VORADA.COM");
+    put_game_file("GRPGDC.COM", kt_jo_grp_file(0));
+    put_game_file("VIRURA.COM", kt_jo_grp_file(both_builds ? 1 : 0));
+    put_game_file("KTHUDSHT", kt_pattern(0x100, 7));
+    put_game_file("MAGLOAD.COM", kt_jo_decoder_file());
+    put_game_file("VORADA.COM", kt_pattern(0x80, 8));
+    for (int s = 0; s < 10; s++) {
+        char name[16];
+        snprintf(name, sizeof name, "KTSTORY%d.COM", s);
+        uint16_t at = (uint16_t)(0xA150 + 14 * s);
+        put8((uint16_t)(JO_STORY_NAMES + 2 * s), (uint8_t)at);
+        put8((uint16_t)(JO_STORY_NAMES + 2 * s + 1), (uint8_t)(at >> 8));
+        put_name(at, name);
+        put_game_file(name, kt_jo_story_file((uint8_t)s));
+    }
+    const uint16_t slot_names[3][2] = {{0x9C7E, 0x9C89}, {0x9C94, 0x9C9F}, {0x9CAA, 0x9CB5}};
+    for (int s = 0; s < 3; s++) {
+        char sheet[16], table[16];
+        snprintf(sheet, sizeof sheet, "KTSHEET%d", s);
+        snprintf(table, sizeof table, "KTTABLE%d", s);
+        put_name(slot_names[s][0], sheet);
+        put_name(slot_names[s][1], table);
+        put_game_file(sheet, kt_pattern((size_t)(0x300 + 0x10 * s), (uint32_t)(20 + s)));
+        put_game_file(table, kt_pattern(0x20, (uint32_t)(30 + s)));
+        uint16_t t = (uint16_t)(0x3400 + 0x40 * s);
+        put8((uint16_t)(JO_SLOT_TABLES + 2 * s), (uint8_t)t);
+        put8((uint16_t)(JO_SLOT_TABLES + 2 * s + 1), (uint8_t)(t >> 8));
+    }
+    put_name(0xA236, "KTEXTDAT");
+    put_name(0xA242, "KTEXTIDX");
+    put_game_file("KTEXTDAT", kt_pattern(0x100, 9));
+    put_game_file("KTEXTIDX", kt_pattern(0x140, 10));
+    kt_jo_story_view = KtJoStoryView{};
+    fakes = true;
+    if (L) {
+        kt_jo_world_placed(cpu);
+        kt_jo_add_fakes();
+    }
+}
+
+void kt_jo_world_placed(CpuState* cpu) {
+    uint16_t d = (uint16_t)(cpu->load_seg + JO_SEG_DATA);
+    rt_write16(cpu, d, JO_SLOT_LOAD_AT, 0);
+    rt_write16(cpu, d, JO_SLOT_LOAD_AT + 2, (uint16_t)(cpu->load_seg + JO_OWN_PARAGRAPHS));
+    kt_jo_story_data = d;
 }
 
 void KtJoTest::run_frames(int frames) {

@@ -62,6 +62,55 @@ void kt_jo_recorder_reset();
 void kt_jo_recorder_install();
 void kt_jo_recorder_remove();
 
+// Ends the run that kt_jo_run started from anywhere inside it (an interrupt
+// hook, a fake), as kt_jo_stop_at does.
+void kt_jo_stop_now();
+
+// ---------------------------------------------------------------------------
+// Fake images of the programs the main program reads in and far-calls: both
+// builds of the graphics driver (told apart by their service tables, which
+// are their first bytes), the MAG decoder and a story overlay. Each is found
+// by the signature of its first 32 bytes, through a descriptor of its own in
+// the module list. Every entry notes itself in kt_jo_calls (its offset, its
+// registers, the far return offset on its stack, its program's name), ends a
+// run at a kt_jo_stop_at of its offset and runs the test's kt_jo_answer for
+// it, else its own part and a far return (RETF).
+
+// Service n of build b (0 GRPGDC.COM, 1 VIRURA.COM) lies at kt_jo_grp(b, n).
+enum { KT_JO_GRP_SERVICES = 40 };
+static inline uint16_t kt_jo_grp(int build, int n) { return (uint16_t)((build ? 0x7800 : 0x7000) + 4 * n); }
+extern const char* const kt_jo_grp_names[2];  // "GRPGDC.COM", "VIRURA.COM"
+// The driver file of build b: its service table (40 words) and its name.
+KtBytes kt_jo_grp_file(int build);
+// The decoder file: its entry at offset 0 writes kt_jo_decoder_palette to
+// ES:DI (48 bytes).
+KtBytes kt_jo_decoder_file();
+extern uint8_t kt_jo_decoder_palette[48];
+// A story overlay file: word 0 = its main entry (KT_JO_STORY_MAIN), then
+// bytes of the test's. The entry notes the view state it finds in the data
+// segment of the main program at kt_jo_story_data and leaves the view of
+// kt_jo_story_view there.
+enum : uint16_t { KT_JO_STORY_MAIN = 0x7100 };
+KtBytes kt_jo_story_file(uint8_t tag);
+struct KtJoStoryView {
+    uint16_t camera_x, camera_y, view_x, view_y;
+    uint8_t front_layer, pan_x, pan_y;
+};
+extern KtJoStoryView kt_jo_story_view;
+extern uint16_t kt_jo_story_data;
+// The bytes of the view state the story entry found (DS:2A25h-2A73h).
+extern std::vector<uint8_t> kt_jo_story_seen;
+// Puts the fakes' descriptors into the module list (after the program's twin).
+void kt_jo_add_fakes();
+// What the world needs of the loaded program (load_seg set): the first
+// slot's load address at L + 1119h, the story fake's data segment. A whole
+// run sets it from an answer before the slot loads.
+void kt_jo_world_placed(CpuState* cpu);
+// The calls of one program (by its name), in order.
+std::vector<KtJoCall> kt_jo_calls_of(const char* module);
+// The service numbers the driver calls of build b asked for, in order.
+std::vector<int> kt_jo_grp_numbers(int build = 0);
+
 // ---------------------------------------------------------------------------
 // Fixture.
 
@@ -97,6 +146,19 @@ class KtJoTest : public KtProgramTest {
     KtChild run_jo(const char* tail, const std::function<void()>& before = {});
     // Moves emulated time on by `frames` frames through the scheduler.
     void run_frames(int frames);
+    // The files the start-up and the stage start read: the names in the
+    // data segment of the image (and of the placed program, once placed):
+    // both drivers, the status-line sheet, the decoder, the visual-scene
+    // overlay, ten story overlays, the slot names and tables of the main
+    // routine, the extended-memory files; the files in the game folder
+    // (driver build 0 under both names, unless `both_builds`); the fakes in
+    // the module list (for run_jo too). Placed: kt_jo_world_placed as well.
+    void put_world(bool both_builds = false);
+    bool fakes = false;
+    // A byte of the data segment, in the image and, once placed, in memory.
+    void put8(uint16_t off, uint8_t v);
+    // A JoFileName at DS:off (disk byte, then the name and its zero).
+    void put_name(uint16_t off, const char* name, uint8_t disk = 0);
 
     uint16_t data_seg() const { return (uint16_t)(L + 0x06E7); }
     uint8_t var8(uint16_t off) { return kt_peek8(*cpu, kt_lin(data_seg(), off)); }
@@ -106,6 +168,14 @@ class KtJoTest : public KtProgramTest {
     uint16_t cs16(uint16_t off) { return kt_peek16(*cpu, kt_lin(L, off)); }
     void set_cs16(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(L, off), v); }
 };
+
+// The register words that differ, "ax bx" style, leaving out the flags and
+// the return address that the routine's own RET left.
+std::string kt_jo_changed(const KtRegs& before, const KtRegs& after);
+
+// AX to BP = 1111h, 2222h ... 7777h (so that a register a routine should
+// keep and changes shows), ES = es; returns the registers as they then are.
+KtRegs kt_jo_mark_registers(CpuState* cpu, uint16_t es);
 
 // The frame period in cycles at the fixture's rate.
 uint64_t kt_jo_frame_cycles();

@@ -42,7 +42,8 @@ KtImage kt_pmd_image() {
     // them; the first bytes of the INT 60h entry.
     kt_image_put(im, 0x0100, {0xE9, 0x53, 0x3A, 0xEB, 0x0F, 'P', 'M', 'D'});
     kt_image_put(im, 0x0114, {0x2E, 0xFE, 0x06, 0xDC, 0x31, 0x80, 0xFC, 0x1F, 0x73, 0x1B, 0x2E, 0x80});
-    // The part loops while they are not translated: inactive parts return at once.
+    // RET bytes at the part loops and the effect step, for listings that
+    // run through them.
     for (uint16_t off : {0x0146, 0x0AD6, 0x0C09, 0x0D2A, 0x0637}) kt_image_put(im, off, {0xC3});
     // 073Dh: MOV AL,[31B0h]; RET. 0742h: MOV AH,[31ABh]; MOV AL,[31ACh]; RET.
     kt_image_put(im, 0x073D, {0xA0, 0xB0, 0x31, 0xC3});
@@ -63,6 +64,39 @@ KtImage kt_pmd_image() {
         kt_image_put(im, (uint16_t)(PMD_PART_TABLE + 2 * n), {(uint8_t)rec, (uint8_t)(rec >> 8)});
     }
     kt_pmd_put_services(im, kt_pmd_services);
+    return im;
+}
+
+// The install's data in the image: texts, tables and the tail text.
+KtImage kt_pmd_install_image() {
+    KtImage im = kt_pmd_image();
+    struct {
+        uint16_t off;
+        const char* text;
+    } texts[] = {
+        {0x459E, "NOBOARD$"}, {0x45D7, "BANNER$"}, {0x465A, "LVL ? PORT ?$"}, {0x466B, " END$"},
+        {0x4683, "HOW0$"}, {0x4689, "HOW1$"}, {0x468F, "HOW2$"}, {0x46A3, " EFFECTS$"},
+        {0x46C2, " A460$"}, {0x46DE, " DELAY=$"}, {0x4702, " PROD=$"}, {0x470A, " NS$"},
+        {0x4753, "TAKEN$"}, {0x477C, "SMALL$"}, {0x47A8, "LARGE$"}, {0x483E, " RESIDENT$"},
+        {0x486D, " KEYS$"}, {0x489A, "BADOPT$"}, {0x4D50, "SET$"}, {0x4D66, "/$"},
+        {0x4D69, "FM=$"}, {0x4D9B, "SSG=$"}, {0x4DB3, "PCM=$"}, {0x4DCB, "RHY=$"},
+        {0x4DE3, "RS=$"}, {0x4E0D, "ON$"}, {0x4E12, "OFF$"}, {0x4E1B, "KEYS=$"},
+        {0x4E41, "ON$"}, {0x4E48, "OFF$"}, {0x4E51, "STOP=$"}, {0x4E73, "FAST=$"},
+        {0x4E95, "FADE=$"}, {0x4EB8, "ON$"}, {0x4EBF, "OFF$"}, {0x4EC8, "CLI=$"},
+        {0x4EED, "ON$"}, {0x4EF4, "OFF$"}, {0x4EFD, "PPS=$"}, {0x4F0C, "ON$"},
+        {0x4F13, "OFF$"}, {0x4F1C, "DELAY=$"}, {0x4F42, " P=$"}, {0x4F49, "!$"},
+        {0x4F4F, "TB=$"},
+    };
+    for (auto& t : texts) kt_image_put_text(im, t.off, t.text);
+    kt_image_put(im, 0x467D, {0x83, 0x46, 0x89, 0x46, 0x8F, 0x46});
+    // Level rows: character, IRQ number, vector offset.
+    kt_image_put(im, 0x4F70, {'0', 0x03, 0x2C, 0x00, '1', 0x05, 0x34, 0x00,
+                              '2', 0x0A, 0x48, 0x00, '3', 0x0C, 0x50, 0x00});
+    // The install's options and the resident copy's.
+    kt_image_put(im, 0x4F80, {'M', 0xEB, 0x42, 'V', 0xF8, 0x42, 'E', 0x05, 0x43, 'D', 0x12, 0x43,
+                              'K', 0x4D, 0x43, 'N', 0x50, 0x43, 0x00});
+    kt_image_put(im, 0x4FA8, {'D', 0x12, 0x43, 'K', 0x4D, 0x43, 'N', 0x50, 0x43, 0x00});
+    kt_image_put_text(im, 0x4FD8, std::string("PMD TAIL", 9));
     return im;
 }
 
@@ -182,6 +216,41 @@ std::map<std::string, long> kt_pmd_values(const std::string& out) {
         at++;
     }
     return v;
+}
+
+// ---------------------------------------------------------------------------
+// Sample data for the board.
+
+std::string kt_pmd_rhythm_rom() {
+    std::string path = kt_temp_dir() + "/kt_rhythm_rom.bin";
+    KtBytes rom(8192);
+    for (size_t i = 0; i < rom.size(); i++) rom[i] = (uint8_t)(i * 37 + 11);
+    FILE* f = fopen(path.c_str(), "wb");
+    if (f) {
+        fwrite(rom.data(), 1, rom.size(), f);
+        fclose(f);
+    }
+    return path;
+}
+
+void kt_pmd_adpcm_write(CpuState* cpu, uint16_t unit, const KtBytes& bytes) {
+    auto reg = [cpu](uint8_t r, uint8_t v) {
+        pc98_out8(cpu, 0x18C, r);
+        pc98_out8(cpu, 0x18E, v);
+    };
+    uint16_t stop = (uint16_t)(unit + (bytes.size() + 3) / 4 - 1);
+    reg(0x00, 0x01);  // reset
+    reg(0x00, 0x60);  // memory write, external memory
+    reg(0x01, 0x00);
+    reg(0x02, (uint8_t)unit);
+    reg(0x03, (uint8_t)(unit >> 8));
+    reg(0x04, (uint8_t)stop);
+    reg(0x05, (uint8_t)(stop >> 8));
+    reg(0x0C, 0xFF);
+    reg(0x0D, 0xFF);
+    for (uint8_t b : bytes) reg(0x08, b);
+    reg(0x00, 0x00);
+    reg(0x10, 0x80);  // flags cleared
 }
 
 // ---------------------------------------------------------------------------

@@ -25,6 +25,10 @@
 // operator lists (operators 0-3 of each channel; the second without channel 3).
 KtImage kt_pmd_image();
 
+// kt_pmd_image with the installation's data: its texts, the level rows, the
+// option tables of the install and of the resident copy, the tail text.
+KtImage kt_pmd_install_image();
+
 // The board service table rows that the programs of the game use, by AH.
 struct KtPmdService {
     uint8_t ah;
@@ -96,6 +100,18 @@ std::string kt_pmd_stderr(const std::function<void()>& fn);
 std::string kt_pmd_stdout(const std::function<void()>& fn);
 // The "V name value" lines of a child run's output, by name.
 std::map<std::string, long> kt_pmd_values(const std::string& out);
+
+// ---------------------------------------------------------------------------
+// Sample data for the board.
+
+// A synthetic rhythm ROM of 8192 bytes (byte i = i x 37 + 11) in the test's
+// temporary folder, for KESTO_RHYTHM_ROM; returns its path.
+std::string kt_pmd_rhythm_rom();
+// Writes bytes into the ADPCM RAM from address unit `unit` on (4 bytes a
+// unit, the RAM layout of register 01h bits 1-0 = 0 that the driver plays
+// with) through the chip's memory-write mode on the second bank's ports,
+// then leaves the ADPCM channel reset and its flags cleared.
+void kt_pmd_adpcm_write(CpuState* cpu, uint16_t unit, const KtBytes& bytes);
 
 // ---------------------------------------------------------------------------
 // Fixture: the machine with the OPNA board and the driver in place.

@@ -137,6 +137,9 @@ static void fake_music(CpuState* cpu) {
         }
         break;
     case 0x09: rt_set_lo(&cpu->ax, s.status); break;
+    case 0x0A:
+        if (s.song_state >= 0) rt_set_lo(&cpu->ax, (uint8_t)s.song_state);
+        break;
     case 0x16:
         if (s.on_joystick) s.on_joystick(cpu);
         if (s.joystick.empty()) {
@@ -150,9 +153,12 @@ static void fake_music(CpuState* cpu) {
     }
 }
 
-static void fake_pcm(CpuState* cpu) {}
+static void fake_pcm(CpuState* cpu) {
+    if (rt_hi(cpu->ax) == 0x02) rt_set_lo(&cpu->ax, kt_sound.pcm_status);
+}
 
 static void fake_effects(CpuState* cpu) {
+    if (rt_hi(cpu->ax) == 0x02) rt_set_lo(&cpu->ax, kt_sound.effect_status);
     if (rt_hi(cpu->ax) != 0x04) return;
     rt_sti(cpu);
     cpu->ds = kt_sound.effect_seg;

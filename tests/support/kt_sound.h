@@ -54,7 +54,11 @@ struct KtSound {
     // INT 64h (effects): AH=04h enables interrupts and answers the effect
     // buffer in DS:DX and its size in CX.
     uint16_t effect_seg = 0, effect_off = 0, effect_cx = 0x1000;
-    // INT 63h (PCM) answers nothing.
+    // AH=0Ah answers AL = song_state when it is 0-255 (-1: AL unchanged).
+    int song_state = -1;
+    // AH=02h of INT 63h (PCM) and of INT 64h (effects): AL = the status
+    // (0: nothing plays); INT 63h answers nothing else.
+    uint8_t pcm_status = 0, effect_status = 0;
 };
 extern KtSound kt_sound;
 // Hooks INT 60h, 63h and 64h; buffers not set yet get 64 KB each from the

@@ -59,6 +59,47 @@ TEST_F(Font, PortA9ReadsTheImageAndZeroOutsideIt) {
     }
 }
 
+// A cell code from A1h up reads cell A1h AND 7Fh of its row (the half-width
+// katakana of row 0Ah that a single-byte code of 80h or above names); 80h-A0h
+// name nothing and read 00h; the cells 20h-7Fh and row 0 read as before.
+TEST_F(Font, HighCellCodesReadTheirLowCell) {
+    std::vector<uint8_t> image = kv_font_image();
+    memcpy(video_kanji.font_rom, image.data(), image.size());
+    auto read = [](uint8_t high, uint8_t low, uint8_t line) {
+        set_window(high, low, line);
+        uint8_t v = 0;
+        video_port_in(0xA9, &v);
+        return v;
+    };
+    auto cell = [&](uint8_t high, uint8_t low, uint8_t line) {
+        return image[(size_t)(high * 96 + low + 64) * 32 + ((line & 0x20) ? 0 : 16) + (line & 0x0F)];
+    };
+    for (uint8_t line : {0x20, 0x2F, 0x00, 0x0F}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(read(0x0A, 0xB1, line), cell(0x0A, 0x31, line));
+        EXPECT_EQ(read(0x0A, 0xDF, line), cell(0x0A, 0x5F, line));
+        EXPECT_EQ(read(0x0A, 0xA1, line), cell(0x0A, 0x21, line));
+        EXPECT_EQ(read(0x01, 0xFF, line), cell(0x01, 0x7F, line));
+        EXPECT_EQ(read(0x5C, 0xC0, line), cell(0x5C, 0x40, line));
+        for (int low = 0x80; low <= 0xA0; low++) EXPECT_EQ(read(0x0A, (uint8_t)low, line), 0) << low;
+        for (int low = 0x20; low <= 0x7F; low++)
+            ASSERT_EQ(read(0x0A, (uint8_t)low, line), cell(0x0A, (uint8_t)low, line)) << low;
+        EXPECT_EQ(read(0x5D, 0xB1, line), 0);  // past the last row
+        EXPECT_EQ(read(0x80, 0xB1, line), 0);
+    }
+    // Row 0: the single-byte glyph of A1h itself, also from 80h up.
+    for (int low : {0x41, 0xB1, 0xFF}) {
+        EXPECT_EQ(read(0x00, (uint8_t)low, 0x03), image[0x800 + (size_t)low * 16 + 3]) << low;
+    }
+    // The index of the window (writes of user characters) keeps its rule.
+    set_window(0x56, 0xA1, 0x03);
+    EXPECT_EQ(video_kanji_rom_offset(), 0u);
+    uint32_t generation = video_kanji.font_generation;
+    kv_out(0xA9, 0x5A);
+    EXPECT_EQ(video_kanji.font_generation, generation);
+    EXPECT_EQ(read(0x56, 0xA1, 0x03), cell(0x56, 0x21, 0x03));
+}
+
 TEST_F(Font, UserCharactersChangeTheImageAndItsGeneration) {
     struct Case {
         uint8_t high, low, line, value;

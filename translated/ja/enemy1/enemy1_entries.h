@@ -116,6 +116,9 @@
     X(p, 0, 0x07A1, 07a1, _, RT_CODE_HASH_FROM_FILE, 8) /* drop the carried item */                             \
     X(p, 0, 0x07B2, 07b2, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
     X(p, 0, 0x0806, 0806, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0814, 0814, _, RT_CODE_HASH_FROM_FILE, 8) /* become type 18-20 */                                 \
+    X(p, 0, 0x082D, 082d, _, RT_CODE_HASH_FROM_FILE, 8) /* become type 21 */                                    \
+    X(p, 0, 0x0847, 0847, _, RT_CODE_HASH_FROM_FILE, 8) /* become type 17 */                                    \
     X(p, 0, 0x0854, 0854, _, RT_CODE_HASH_FROM_FILE, 8) /* probe ahead */                                       \
     X(p, 0, 0x08A0, 08a0, _, RT_CODE_HASH_FROM_FILE, 8) /* blink by strength */                                 \
     X(p, 0, 0x08E7, 08e7, _, RT_CODE_HASH_FROM_FILE, 8) /* stop DS:SI */                                        \
@@ -123,8 +126,67 @@
     X(p, 0, 0x093E, 093e, _, RT_CODE_HASH_FROM_FILE, 8) /* sweep: reset types 47 on */                          \
     X(p, 0, 0x094D, 094d, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
     X(p, 0, 0x096B, 096b, _, RT_CODE_HASH_FROM_FILE, 8) /* sweep: reset types 63 on */                          \
+    X(p, 0, 0x0999, 0999, _, RT_CODE_HASH_FROM_FILE, 8) /* far: vanish */                                       \
+    X(p, 0, 0x09B8, 09b8, _, RT_CODE_HASH_FROM_FILE, 1) /* its RETF */                                          \
+    X(p, 0, 0x09B9, 09b9, _, RT_CODE_HASH_FROM_FILE, 8) /* far: end as type 18-20 */                            \
+    X(p, 0, 0x09D2, 09d2, _, RT_CODE_HASH_FROM_FILE, 8) /* far: end as type 21 */                               \
+    X(p, 0, 0x0A04, 0a04, _, RT_CODE_HASH_FROM_FILE, 8) /* far: end as type 18-20 moving on */                  \
+    X(p, 0, 0x0A20, 0a20, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0A41, 0a41, _, RT_CODE_HASH_FROM_FILE, 8) /* far: turn back and step */                           \
+    X(p, 0, 0x0A6C, 0a6c, _, RT_CODE_HASH_FROM_FILE, 1) /* a lone RETF */                                       \
+    X(p, 0, 0x0A75, 0a75, _, RT_CODE_HASH_FROM_FILE, 8) /* far: end as type 17, service 5 */                    \
+    X(p, 0, 0x0A86, 0a86, _, RT_CODE_HASH_FROM_FILE, 8) /* far: defeat, the type's outcome */                   \
+    X(p, 0, 0x0ADC, 0adc, _, RT_CODE_HASH_FROM_FILE, 8) /* outcome actions */                                   \
+    X(p, 0, 0x0AF6, 0af6, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0B00, 0b00, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0B10, 0b10, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0B2A, 0b2a, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0B44, 0b44, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0B5D, 0b5d, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0B74, 0b74, _, RT_CODE_HASH_FROM_FILE, 1) /* its RET */                                           \
+    X(p, 0, 0x0B75, 0b75, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0B8D, 0b8d, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0BA5, 0ba5, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0BBD, 0bbd, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0BD5, 0bd5, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0BED, 0bed, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0C04, 0c04, _, RT_CODE_HASH_FROM_FILE, 1) /* its RET */                                           \
+    X(p, 0, 0x0C05, 0c05, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0C1D, 0c1d, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0C36, 0c36, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0C4E, 0c4e, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0C67, 0c67, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x0C80, 0c80, _, RT_CODE_HASH_FROM_FILE, 1) /* a lone RET */                                        \
     X(p, 0, 0x0C89, 0c89, _, RT_CODE_HASH_FROM_FILE, 7) /* far: spawn as the main program asks */               \
+    X(p, 0, 0x1090, 1090, _, RT_CODE_HASH_FROM_FILE, 1) /* a lone RETF */                                       \
+    X(p, 0, 0x1091, 1091, _, RT_CODE_HASH_FROM_FILE, 8) /* far: fall and move */                                \
+    X(p, 0, 0x10AD, 10ad, _, RT_CODE_HASH_FROM_FILE, 8) /* far: fall, pushed by the player */                   \
+    X(p, 0, 0x114B, 114b, _, RT_CODE_HASH_FROM_FILE, 8) /* far: walk, react to the player once */               \
+    X(p, 0, 0x1172, 1172, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x11C3, 11c3, _, RT_CODE_HASH_FROM_FILE, 8) /* far: end of a serial object */                       \
+    X(p, 0, 0x11FA, 11fa, _, RT_CODE_HASH_FROM_FILE, 8) /* far: timed fall */                                   \
+    X(p, 0, 0x1200, 1200, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x1203, 1203, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
     X(p, 0, 0x122A, 122a, _, RT_CODE_HASH_FROM_FILE, 8) /* mark a descending object */                          \
+    X(p, 0, 0x123E, 123e, _, RT_CODE_HASH_FROM_FILE, 8) /* far: hold the strength */                            \
+    X(p, 0, 0x125F, 125f, _, RT_CODE_HASH_FROM_FILE, 8) /* far: bob */                                          \
+    X(p, 0, 0x127F, 127f, _, RT_CODE_HASH_FROM_FILE, 7)                                                         \
+    X(p, 0, 0x1286, 1286, _, RT_CODE_HASH_FROM_FILE, 7)                                                         \
+    X(p, 0, 0x128D, 128d, _, RT_CODE_HASH_FROM_FILE, 8) /* far: platform counting the player's frames */        \
+    X(p, 0, 0x132C, 132c, _, RT_CODE_HASH_FROM_FILE, 8) /* far: hit box from the animation step */              \
+    X(p, 0, 0x1334, 1334, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x133C, 133c, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x1344, 1344, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x1455, 1455, _, RT_CODE_HASH_FROM_FILE, 8) /* far: contact flags by the animation step */          \
+    X(p, 0, 0x147B, 147b, _, RT_CODE_HASH_FROM_FILE, 8) /* far: burst into four pieces */                       \
+    X(p, 0, 0x14DD, 14dd, _, RT_CODE_HASH_FROM_FILE, 8) /* far: emit two pieces */                              \
+    X(p, 0, 0x14EB, 14eb, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x152D, 152d, _, RT_CODE_HASH_FROM_FILE, 8) /* far: death sequence */                               \
+    X(p, 0, 0x1593, 1593, _, RT_CODE_HASH_FROM_FILE, 8) /* far: path by the camera */                           \
+    X(p, 0, 0x15B8, 15b8, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
+    X(p, 0, 0x163D, 163d, _, RT_CODE_HASH_FROM_FILE, 8) /* far: wall walker */                                  \
+    X(p, 0, 0x1687, 1687, _, RT_CODE_HASH_FROM_FILE, 8) /* the player onto the object */                        \
+    X(p, 0, 0x1741, 1741, _, RT_CODE_HASH_FROM_FILE, 8) /* riders onto the object */                            \
     X(p, 0, 0x17ED, 17ed, _, RT_CODE_HASH_FROM_FILE, 8) /* x offset by the facing */                            \
     X(p, 0, 0x1808, 1808, _, RT_CODE_HASH_FROM_FILE, 8) /* face the player on the first frame */                \
 

@@ -40,7 +40,11 @@ enum GrpgdcData : uint16_t {
     grp_put_width = 0x5982,        // word
     grp_put_rows = 0x5984,         // word
     grp_put_plane_size = 0x5986,   // word
-    grp_put_clip = 0x5988,         // word, word, byte, word
+    grp_put_clip = 0x5988,         // word, word, byte, word:
+    grp_put_x = 0x5988,            //   the left column (0 after a cut at the left)
+    grp_put_y = 0x598A,            //   the top line
+    grp_put_cut = 0x598C,          //   byte: 1 when cut at the left or right
+    grp_put_stride = 0x598D,       //   the full width in bytes: the clipped passes' row stride
     grp_tiles_locked = 0x598F,     // byte
     // grp_page (byte): the page pair of the next flip, bit 1 to the
     // access-page port and bit 0 to the shown-page port; between flips, with
@@ -62,6 +66,9 @@ GRPGDC_ENTRIES(GRPGDC_DECLARE_, grpgdc)
 #undef GRPGDC_DECLARE_
 
 enum { GRPGDC_ENTRY_COUNT = RT_ENTRY_COUNT(GRPGDC_ENTRIES) };
+
+// The width-unrolled put members of this build (see grpput.h).
+extern const GrpPutLayout grpgdc_grpput;
 
 // The table of entries, in the order of the list.
 extern const ModuleEntry grpgdc_entries[];

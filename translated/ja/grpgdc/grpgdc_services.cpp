@@ -26,7 +26,7 @@ static const GrpTextLayout text = {
     grp_page, grp_text_colour, grp_line_offsets, grp_widen_table, grp_glyph_wide, grp_glyph_shifted,
     grp_glyph_raw,
     0,  // the glyph fetch counts the line in DL
-    0x480A, 0x482F, 0x4854, 0x48AA, 0x48CB, {0x4757, 0x475D, 0x4772, 0x478B}, {0x47B8, 0x47BE, 0x47D3, 0x47EC},
+    0x480A, 0, 0x482F, 0x4854, 0x48AA, 0x48CB, {0x4757, 0x475D, 0x4772, 0x478B}, {0x47B8, 0x47BE, 0x47D3, 0x47EC},
     {0x4928, 0x492F}, 0x4944, 0x4953, 0x494E, 0x48ED, 0x4907, 0x4902, grpgdc_47f4, grpgdc_4861, grpgdc_4890,
     grpgdc_490b, grpgdc_493b, grpgdc_48d1, grpgdc_46ec, grpgdc_472c,
 };
@@ -74,8 +74,8 @@ void grpgdc_46f0(CpuState* cpu) { grpsvc_set_tile_colour(cpu, &gdc, GRPSVC_COLOU
 void grpgdc_472c(CpuState* cpu) { grpsvc_grcg_off(cpu); }
 
 // Text.
-void grpgdc_4731(CpuState* cpu) { grpsvc_draw_char(cpu, &text, 0); }
-void grpgdc_4792(CpuState* cpu) { grpsvc_draw_char(cpu, &text, 1); }
+void grpgdc_4731(CpuState* cpu) { grpsvc_draw_char(cpu, &text, 0, GRPSVC_CHAR_ENTRY); }
+void grpgdc_4792(CpuState* cpu) { grpsvc_draw_char(cpu, &text, 1, GRPSVC_CHAR_ENTRY); }
 // RETF
 void grpgdc_47f3(CpuState* cpu) {
     cpu->cycles += 1;

@@ -269,8 +269,52 @@ enum : uint16_t {
     JO_CONTINUE_REFERENCE = 0xA2F1,
     JO_CONTINUE_WORK = 0xA301,};
 
+// Names, strings and fixed places the file layer and the set-up read.
+enum : uint16_t {
+    JO_NAME_VIRURA = 0xA0F2,       // JoFileName of the driver with the EGC
+    JO_NAME_GRPGDC = 0xA0FE,       // of the driver without it
+    JO_NAME_HUD_SHEET = 0xA10A,    // of the status-line sprite sheet
+    JO_NAME_MAGLOAD = 0xA114,      // of the picture decoder
+    JO_NAME_VORADA = 0xA121,       // of the visual-scene overlay
+    JO_TEXT_SETUP = 0xA2D7,        // "$"-ended: at set-up and around the disk message
+    JO_TEXT_NO_DISK = 0x0229,      // the disk message without a disk number
+    JO_TEXT_DISK = 0x00ED,         // its first line with one
+    JO_TEXT_DISK_LETTER = 0x0171,  // its second, led by the disk's full-width letter
+    JO_TEXT_OVERFLOW = 0x2590,     // the picture area ran into the stack
+    JO_TEXT_EXTENDED = 0x0365,     // before the extended-memory copy
+    JO_TEXT_EXTENDED_DONE = 0x03E5,  // after it
+    JO_SENTINEL = 0x9FFF,          // in the file buffer: 5Ch while no picture overran it
+    JO_SAVED_AH = 0x125C,          // code segment: AH of jo_read_byte's caller
+};
+
 // ---------------------------------------------------------------------------
 // Shared by the routines.
+
+// The data segment L + 06E7h (the file layer reaches its variables there
+// whatever DS holds: a body is read with DS = the target).
+static inline uint16_t jo_data_seg(const CpuState* cpu) { return (uint16_t)(cpu->load_seg + JO_SEG_DATA); }
+static inline uint8_t jo_dvar8(CpuState* cpu, uint16_t off) { return jo_read8(cpu, jo_data_seg(cpu), off); }
+static inline uint16_t jo_dvar16(CpuState* cpu, uint16_t off) { return jo_read16(cpu, jo_data_seg(cpu), off); }
+static inline void jo_dput8(CpuState* cpu, uint16_t off, uint8_t v) { jo_write8(cpu, jo_data_seg(cpu), off, v); }
+static inline void jo_dput16(CpuState* cpu, uint16_t off, uint16_t v) { jo_write16(cpu, jo_data_seg(cpu), off, v); }
+static inline uint8_t jo_cs8(CpuState* cpu, uint16_t off) { return jo_read8(cpu, cpu->cs, off); }
+static inline void jo_cs_put8(CpuState* cpu, uint16_t off, uint8_t v) { jo_write8(cpu, cpu->cs, off, v); }
+
+// PUSHA; PUSH DS; PUSH ES and the reverse: what "saves all" means here.
+static inline void jo_save_all(CpuState* cpu) {
+    rt_pusha(cpu);
+    jo_push16(cpu, cpu->ds);
+    jo_push16(cpu, cpu->es);
+}
+static inline void jo_restore_all(CpuState* cpu) {
+    cpu->es = jo_pop16(cpu);
+    cpu->ds = jo_pop16(cpu);
+    rt_popa(cpu);
+}
+
+// The picture loaders' guard tripped: logs what ran over (with the file of
+// the name copy when `named`), before the program's own message and its end.
+void jo_log_overflow(CpuState* cpu, const char* what, int named);
 
 // CALL FAR [CS:08F2h]: the far call into another image (driver, decoder,
 // overlays) through the far-call pointer, read from memory at each call.

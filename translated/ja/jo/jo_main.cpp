@@ -1,6 +1,7 @@
 // The main routine: start-up, stage start and frame loop; the frame wait,
 // the reduced frames that other paths run and the reader of the command
 // tail's number.
+#include "runtime/core/log.h"
 #include "runtime/core/registry.h"
 #include "runtime/host/slots.h"
 #include "translated/ja/jo/jo.h"
@@ -288,6 +289,12 @@ void jo_0000(CpuState* cpu) {
     // The program's row in the loaded-program table covers its own code and
     // data: the driver, decoder and overlays read into the areas above are
     // found by their own signatures.
+    for (int i = 0; i < rt_loaded_count; i++)
+        if (rt_loaded_modules[i].base == cpu->load_seg && rt_loaded_modules[i].paragraphs >= JO_SEG_FILE_BUFFER)
+            rt_log("JO.EXE at %04x: its registered image of %04x paragraphs reaches the areas of the "
+                   "programs it reads in (from %04x); cut to its own %04x paragraphs",
+                   cpu->load_seg, rt_loaded_modules[i].paragraphs,
+                   (uint16_t)(cpu->load_seg + JO_SEG_FILE_BUFFER), JO_OWN_PARAGRAPHS);
     rt_module_limit_size(cpu->load_seg, JO_OWN_PARAGRAPHS);
     TranslatedFn volatile fn = main_from_0000;
     rt_unwind_set(&jo_base);

@@ -1,8 +1,7 @@
 // The music driver's entry list, the one source of its entry functions,
 // their role names and its entry table: every entry offset in ascending
 // order. No code hash or length is known here: both are taken at start-up
-// from the verified "PMDB2.COM" (F, L). Entries whose routine is not
-// translated yet lie in pmdb2_pending.cpp.
+// from the verified "PMDB2.COM" (F, L). Every entry has its translation.
 //
 // Columns as in runtime/core/entries.h; the role names carry the prefix
 // pmd_ of the driver's interface, not the prefix of the functions, so the

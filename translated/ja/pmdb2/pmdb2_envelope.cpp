@@ -5,7 +5,6 @@
 #include "translated/ja/pmdb2/pmdb2_part.h"
 
 enum : uint16_t {
-    PMD_PART_ENV_PHASE = 0x22,
     PMD_PART_ENV_AR = 0x23,      // software: attack count
     PMD_PART_ENV_DR = 0x24,      // software: level after the attack
     PMD_PART_ENV_SR = 0x25,      // software: decay count
@@ -16,7 +15,6 @@ enum : uint16_t {
     PMD_PART_ENV_C_DR = 0x2A,
     PMD_PART_ENV_C_SR = 0x2B,    // software: decay period
     PMD_PART_ENV_C_RR = 0x2C,    // software: release period
-    PMD_PART_ENV_LEVEL = 0x2D,
 };
 
 // AH := rate - 16, doubled (added to itself) when negative.

@@ -1,6 +1,6 @@
 // The FM and SSG part loops (one tick of a part), the key-off threshold,
-// the channel reclaim of masked SSG parts, the three command dispatchers and
-// the two portamento commands, which end the part's turn in a loop's note
+// the channel reclaim of masked SSG parts, the command dispatchers and
+// the portamento commands of FM, SSG and ADPCM parts, which end the part's turn in a loop's note
 // tail.
 //
 // Two guards that the driver's own code lacks: a command byte whose table
@@ -16,18 +16,15 @@
 uint8_t pmdb2_dispatch_ended;
 uint8_t pmdb2_dispatch_from_loop;
 
-// A near call of a dispatcher from one of the loops here, which go on to
-// their per-tick work when it ends the part.
-static int dispatch(CpuState* cpu, TranslatedFn fn, uint16_t return_ip) {
+int pmdb2_loop_dispatch(CpuState* cpu, TranslatedFn fn, uint16_t return_ip) {
     pmdb2_dispatch_from_loop = 1;
     return rt_near_call(cpu, fn, return_ip);
 }
+static int dispatch(CpuState* cpu, TranslatedFn fn, uint16_t return_ip) {
+    return pmdb2_loop_dispatch(cpu, fn, return_ip);
+}
 
-// Command and end bytes one part may read in one tick before it is ended.
-enum { PMD_READ_BOUND = 65536 };
-
-// Logs the read bound once per part record.
-static void log_read_bound(CpuState* cpu) {
+void pmdb2_log_read_bound(CpuState* cpu) {
     static uint16_t logged;
     unsigned n = (uint16_t)(cpu->di - PMD_PART_RECORDS) / PMD_PART_RECORD_SIZE;
     if (n > 15) n = 15;
@@ -37,9 +34,7 @@ static void log_read_bound(CpuState* cpu) {
            cpu->di, PMD_READ_BOUND);
 }
 
-// The end of a part at a byte it cannot go on from: SI back on the byte,
-// +32h := 3.
-static void end_part_here(CpuState* cpu) {
+void pmdb2_end_part_here(CpuState* cpu) {
     cpu->si = (uint16_t)(cpu->si - 1);
     pmdb2_rec_put8(cpu, PMD_PART_LOOP_STATE, 3);
 }
@@ -60,16 +55,20 @@ void pmdb2_dispatch_body(CpuState* cpu) {
     pmdb2_dispatch_from_loop = 0;
     if (from_loop && slot >= 60 && !rt_find_entry(cpu->module, (uint16_t)(cpu->cs - cpu->load_seg), cpu->ax)) {
         // Past the table, on a word that is no routine: the part ends here.
-        static uint8_t logged[3][16];
-        unsigned t = table == PMD_FM_COMMAND_TABLE ? 0 : table == PMD_SSG_COMMAND_TABLE ? 2 : 1;
+        static uint8_t logged[4][16];
+        unsigned t = table == PMD_FM_COMMAND_TABLE      ? 0
+                     : table == PMD_SSG_COMMAND_TABLE   ? 2
+                     : table == PMD_ADPCM_COMMAND_TABLE ? 3
+                                                        : 1;
+        uint8_t* row = logged[t];
         uint8_t c = (uint8_t)~slot;
-        if (!(logged[t][c >> 3] & (1u << (c & 7)))) {
-            logged[t][c >> 3] = (uint8_t)(logged[t][c >> 3] | 1u << (c & 7));
+        if (!(row[c >> 3] & (1u << (c & 7)))) {
+            row[c >> 3] = (uint8_t)(row[c >> 3] | 1u << (c & 7));
             rt_log("PMDB2.COM: command %02Xh lies past the command table at %04Xh and names no routine "
                    "(%04Xh): the part ends",
                    c, table, cpu->ax);
         }
-        end_part_here(cpu);
+        pmdb2_end_part_here(cpu);
         pmdb2_dispatch_ended = 1;
         rt_ret(cpu, 0);
         return;
@@ -200,7 +199,7 @@ void pmdb2_0d29(CpuState* cpu) {
 
 // Word +00h := SI; 3148h := 3148h AND +32h; (313Dh := 0 on the masked
 // paths); 313Eh := 0; RET.
-static void part_tail(CpuState* cpu, int masked) {
+void pmdb2_part_tail(CpuState* cpu, int masked) {
     cpu->cycles += masked ? 6 : 5;
     pmdb2_rec_put16(cpu, PMD_PART_POINTER, cpu->si);
     pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LOOP_STATE));
@@ -212,7 +211,7 @@ static void part_tail(CpuState* cpu, int masked) {
 }
 
 // The counter still runs on a masked part: 3148h := 3148h AND +32h; RET.
-static void counted_return(CpuState* cpu) {
+void pmdb2_counted_return(CpuState* cpu) {
     cpu->cycles += 3;
     pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LOOP_STATE));
     pmdb2_put8(cpu, PMD_LOOP_ACCUMULATOR,
@@ -253,7 +252,7 @@ static void note_tail(CpuState* cpu, const PartLoop* l) {
     // MOV BYTE [DI+3Ch],0; JMP tail
     cpu->cycles += 2;
     pmdb2_rec_put8(cpu, PMD_PART_KEY_STATE, 0);
-    part_tail(cpu, 0);
+    pmdb2_part_tail(cpu, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -330,8 +329,8 @@ read:
     pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x80);
     if (rt_jc(cpu)) goto note;
     if (++reads >= PMD_READ_BOUND) {
-        log_read_bound(cpu);
-        end_part_here(cpu);
+        pmdb2_log_read_bound(cpu);
+        pmdb2_end_part_here(cpu);
         goto per_tick;
     }
     if (rt_ja(cpu)) {
@@ -347,7 +346,7 @@ read:
     }
     // DEC SI; MOV BYTE [DI+32h],3; MOV BX,[DI+2]; OR BX,BX; JZ per_tick
     cpu->cycles += 5;
-    end_part_here(cpu);
+    pmdb2_end_part_here(cpu);
     cpu->bx = pmdb2_logic16(cpu, pmdb2_rec16(cpu, PMD_PART_LOOP));
     if (rt_jz(cpu)) goto per_tick;
     // MOV SI,BX; MOV BYTE [DI+32h],1; JMP read
@@ -400,7 +399,7 @@ per_tick:
         RT_NEAR_CALL(cpu, pmd_ssg_envelope_step, 0x0C9D);
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, pmd_ssg_volume_out, 0x0CA0);
-        part_tail(cpu, 0);
+        pmdb2_part_tail(cpu, 0);
         return;
     }
     // CMP BYTE [31AEh],0; JNZ volume; TEST BYTE [DI+1Ch],2; JZ tail
@@ -410,7 +409,7 @@ per_tick:
         cpu->cycles += 2;
         pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 2);
         if (rt_jz(cpu)) {
-            part_tail(cpu, 0);
+            pmdb2_part_tail(cpu, 0);
             return;
         }
     }
@@ -418,7 +417,7 @@ volume:
     // CALL 191Ah; the tail
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, pmd_fm_volume_out, 0x0B77);
-    part_tail(cpu, 0);
+    pmdb2_part_tail(cpu, 0);
     return;
 
 ssg_masked_end:
@@ -432,7 +431,7 @@ fm_masked:
     cpu->cycles += 2;
     pmdb2_rec_put8(cpu, PMD_PART_LENGTH, pmdb2_dec8(cpu, pmdb2_rec8(cpu, PMD_PART_LENGTH)));
     if (rt_jnz(cpu)) {
-        counted_return(cpu);
+        pmdb2_counted_return(cpu);
         return;
     }
     // TEST BYTE [DI+3Bh],2; JZ; CMP BYTE [31B8h],0; JNZ
@@ -459,13 +458,13 @@ fm_silent:
         pmdb2_rec_put16(cpu, PMD_PART_PITCH, 0);
         pmdb2_lodsb(cpu);
         pmdb2_rec_put8(cpu, PMD_PART_LENGTH, pmdb2_al(cpu));
-        part_tail(cpu, 1);
+        pmdb2_part_tail(cpu, 1);
         return;
     }
     if (++reads >= PMD_READ_BOUND) {
-        log_read_bound(cpu);
-        end_part_here(cpu);
-        part_tail(cpu, 1);
+        pmdb2_log_read_bound(cpu);
+        pmdb2_end_part_here(cpu);
+        pmdb2_part_tail(cpu, 1);
         return;
     }
     if (rt_ja(cpu)) {
@@ -473,7 +472,7 @@ fm_silent:
         cpu->cycles += 2;
         if (dispatch(cpu, pmd_fm_dispatch, fm_loop.masked_dispatch)) return;
         if (pmdb2_dispatch_ended) {
-            part_tail(cpu, 1);
+            pmdb2_part_tail(cpu, 1);
             return;
         }
         pmdb2_poll(cpu, fm_loop.masked_dispatch);
@@ -481,10 +480,10 @@ fm_silent:
     }
     // DEC SI; MOV BYTE [DI+32h],3; MOV BX,[DI+2]; OR BX,BX; JZ tail
     cpu->cycles += 5;
-    end_part_here(cpu);
+    pmdb2_end_part_here(cpu);
     cpu->bx = pmdb2_logic16(cpu, pmdb2_rec16(cpu, PMD_PART_LOOP));
     if (rt_jz(cpu)) {
-        part_tail(cpu, 1);
+        pmdb2_part_tail(cpu, 1);
         return;
     }
     // MOV SI,BX; MOV BYTE [DI+32h],1; JMP silent
@@ -504,7 +503,7 @@ static int ssg_masked(CpuState* cpu, int from_end, int* reads) {
     cpu->cycles += 2;
     pmdb2_rec_put8(cpu, PMD_PART_LENGTH, pmdb2_dec8(cpu, pmdb2_rec8(cpu, PMD_PART_LENGTH)));
     if (rt_jnz(cpu)) {
-        counted_return(cpu);
+        pmdb2_counted_return(cpu);
         return MASKED_DONE;
     }
     // AND BYTE [DI+1Ch],0F7h
@@ -577,10 +576,10 @@ silent:
     pmdb2_poll(cpu, ssg_loop.masked_dispatch);
     goto silent;
 bound:
-    log_read_bound(cpu);
-    end_part_here(cpu);
+    pmdb2_log_read_bound(cpu);
+    pmdb2_end_part_here(cpu);
 tail:
-    part_tail(cpu, 1);
+    pmdb2_part_tail(cpu, 1);
     return MASKED_DONE;
 }
 
@@ -707,16 +706,43 @@ void pmdb2_11a7(CpuState* cpu) {
     porta_finish(cpu, &fm_loop, 0x120D);
 }
 
-void pmdb2_1212(CpuState* cpu) {
-    if (!porta_notes(cpu, &ssg_porta)) return;
-    // MOV AX,[DI+6]; POP BX; MOV [DI+6],BX; SUB AX,BX
+// MOV AX,[DI+6]; POP BX; MOV [DI+6],BX; SUB AX,BX: note 1's pitch stays,
+// AX = the difference to note 2's.
+static void porta_difference(CpuState* cpu) {
     cpu->cycles += 4;
     cpu->ax = pmdb2_rec16(cpu, PMD_PART_PITCH);
     cpu->bx = pmdb2_pop16(cpu);
     pmdb2_rec_put16(cpu, PMD_PART_PITCH, cpu->bx);
     cpu->ax = pmdb2_sub16(cpu, cpu->ax, cpu->bx);
+}
+
+void pmdb2_1212(CpuState* cpu) {
+    if (!porta_notes(cpu, &ssg_porta)) return;
+    porta_difference(cpu);
     if (porta_divide(cpu, 0x123F)) return;
     porta_finish(cpu, &ssg_loop, 0x1250);
+}
+
+// The ADPCM form: the delta-N glides; the turn ends in the ADPCM loop from
+// 01B4h with the tie flag as it is after note 1's start on the stack.
+static const PortaNotes adpcm_porta = {pmd_ssg_note_start, pmd_adpcm_note_freq, 0, 0x0300, 0x0303, 0x0306, 0x030E, 0x0311};
+
+void pmdb2_02f3(CpuState* cpu) {
+    if (!porta_notes(cpu, &adpcm_porta)) return;
+    porta_difference(cpu);
+    if (porta_divide(cpu, 0x0323)) return;
+    // MOV [DI+0Eh],AX; MOV [DI+10h],DX; OR BYTE [DI+1Ch],8; POP AX; POP AX;
+    // MOV AL,[313Dh]; PUSH AX; JMP 01B4h
+    cpu->cycles += 8;
+    pmdb2_rec_put16(cpu, PMD_PART_PORTA_STEP, cpu->ax);
+    pmdb2_rec_put16(cpu, PMD_PART_PORTA_REST, cpu->dx);
+    pmdb2_rec_put8(cpu, PMD_PART_SWITCHES, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) | 8));
+    pmdb2_pop16(cpu);
+    cpu->ax = pmdb2_pop16(cpu);
+    pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_TIE));
+    pmdb2_push16(cpu, cpu->ax);
+    pmdb2_poll(cpu, 0x0338);
+    pmdb2_adpcm_from_01b4(cpu);
 }
 
 void pmdb2_1244(CpuState* cpu) { porta_finish(cpu, &ssg_loop, 0x1250); }

@@ -25,6 +25,8 @@ enum : uint16_t {
     PMD_PART_STEP_CHANGE = 0x1E,   // 1Eh amount, 1Fh count, 20h reload
     PMD_PART_STEP_COUNT = 0x1F,
     PMD_PART_STEP_RELOAD = 0x20,
+    PMD_PART_ENV_PHASE = 0x22,     // phase of the extended envelope
+    PMD_PART_ENV_LEVEL = 0x2D,     // envelope level: signed steps, or 0-15 for the extended kind
     PMD_PART_OPTIONS = 0x2E,       // bit 1: LFO per timer-A tick
     PMD_PART_CARRIERS = 0x33,
     PMD_PART_LEVELS = 0x34,        // 34h-37h: the voice's total levels
@@ -65,6 +67,27 @@ static inline void pmdb2_rec_put16(CpuState* cpu, uint16_t field, uint16_t v) {
 // such a slot's word is called as it stands.
 extern uint8_t pmdb2_dispatch_ended, pmdb2_dispatch_from_loop;
 void pmdb2_dispatch_body(CpuState* cpu);
+// A near call of a dispatcher from a part loop (pmdb2_dispatch_from_loop
+// set first); nonzero when the callee returned elsewhere.
+int pmdb2_loop_dispatch(CpuState* cpu, TranslatedFn fn, uint16_t return_ip);
+
+// Command and end bytes one part may read in one tick without an event
+// before it is ended (logged once per record by pmdb2_log_read_bound).
+enum { PMD_READ_BOUND = 65536 };
+void pmdb2_log_read_bound(CpuState* cpu);
+// The end of a part at a byte it cannot go on from: SI back on the byte,
+// +32h := 3.
+void pmdb2_end_part_here(CpuState* cpu);
+// The tail of a part's turn: word +00h := SI; 3148h := 3148h AND +32h;
+// (313Dh := 0 when masked); 313Eh := 0; RET.
+void pmdb2_part_tail(CpuState* cpu, int masked);
+// A masked part's turn that only counts: 3148h := 3148h AND +32h; RET.
+void pmdb2_counted_return(CpuState* cpu);
+
+// The ADPCM part loop from 01B4h (level and delta-N output, key-on unless
+// the word on the stack holds a tie flag, the tail); the ADPCM portamento
+// command jumps there.
+void pmdb2_adpcm_from_01b4(CpuState* cpu);
 
 // The LFO restart of the FM note start (from 1E6Bh on): +0Ah := 0, the
 // start values copied, one step at once for a square without delay; RET.

@@ -7,8 +7,6 @@
 
 enum : uint16_t {
     PMD_SSG_PERIOD_TABLE = 0x2AED,  // 12 words, one per note of octave 0
-    PMD_PART_ENV_PHASE = 0x22,      // phase of the extended envelope
-    PMD_PART_ENV_LEVEL = 0x2D,
 };
 
 // ---------------------------------------------------------------------------

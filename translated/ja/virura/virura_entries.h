@@ -9,6 +9,51 @@
 #include "runtime/core/entries.h"
 #include "translated/modules/grpput/grpput.h"
 
+// The width-unrolled put members (all 39 widths) and their inner entries, in
+// address order (see grpput.h).
+#define VIRURA_PUT_FAMILY(M, I, X, p)                                                                     \
+    M(X, p, 2, 1, 0, 16c0) I(X, p, 2, 16d0, 8)                                                              \
+    M(X, p, 3, 1, 1, 1734)                                                                            \
+    M(X, p, 4, 2, 0, 17bd) I(X, p, 4, 17c0, 8) I(X, p, 4, 1810, 8)                                                \
+    M(X, p, 5, 2, 1, 1845) I(X, p, 5, 1875, 8)                                                              \
+    M(X, p, 6, 3, 0, 18e2)                                                                            \
+    M(X, p, 7, 3, 1, 197e) I(X, p, 7, 19f0, 8)                                                              \
+    M(X, p, 8, 4, 0, 1a32) I(X, p, 8, 1a40, 8) I(X, p, 8, 1a90, 8) I(X, p, 8, 1ae0, 5)                                  \
+    M(X, p, 9, 4, 1, 1ae5) I(X, p, 9, 1b30, 8) I(X, p, 9, 1b80, 8)                                                \
+    M(X, p, 10, 5, 0, 1bad) I(X, p, 10, 1bd0, 8)                                                            \
+    M(X, p, 11, 5, 1, 1c74) I(X, p, 11, 1cc0, 8) I(X, p, 11, 1d10, 8)                                             \
+    M(X, p, 12, 6, 0, 1d50) I(X, p, 12, 1d60, 8) I(X, p, 12, 1db0, 8) I(X, p, 12, 1e00, 8)                              \
+    M(X, p, 13, 6, 1, 1e2b) I(X, p, 13, 1ecb, 8) I(X, p, 13, 1f07, 8)                                             \
+    M(X, p, 14, 7, 0, 1f1b)                                                                           \
+    M(X, p, 15, 7, 1, 200a)                                                                           \
+    M(X, p, 16, 8, 0, 210e) I(X, p, 16, 2120, 8) I(X, p, 16, 2170, 8)                                             \
+    M(X, p, 17, 8, 1, 2211)                                                                           \
+    M(X, p, 18, 9, 0, 2329) I(X, p, 18, 23a0, 8) I(X, p, 18, 23f0, 8)                                             \
+    M(X, p, 19, 9, 1, 2440) I(X, p, 19, 2490, 8) I(X, p, 19, 24a0, 8) I(X, p, 19, 24e0, 8)                              \
+    M(X, p, 20, 10, 0, 256c) I(X, p, 20, 2620, 8) I(X, p, 20, 2670, 8)                                            \
+    M(X, p, 21, 10, 1, 2697)                                                                          \
+    M(X, p, 22, 11, 0, 27d7)                                                                          \
+    M(X, p, 23, 11, 1, 2916)                                                                          \
+    M(X, p, 24, 12, 0, 2a6a)                                                                          \
+    M(X, p, 25, 12, 1, 2bbd)                                                                          \
+    M(X, p, 26, 13, 0, 2d25)                                                                          \
+    M(X, p, 27, 13, 1, 2e8c)                                                                          \
+    M(X, p, 28, 14, 0, 3008)                                                                          \
+    M(X, p, 29, 14, 1, 3183)                                                                          \
+    M(X, p, 30, 15, 0, 3313)                                                                          \
+    M(X, p, 31, 15, 1, 34a2)                                                                          \
+    M(X, p, 32, 16, 0, 3646)                                                                          \
+    M(X, p, 33, 16, 1, 37e9)                                                                          \
+    M(X, p, 34, 17, 0, 39a1)                                                                          \
+    M(X, p, 35, 17, 1, 3b58)                                                                          \
+    M(X, p, 36, 18, 0, 3d24)                                                                          \
+    M(X, p, 37, 18, 1, 3eef)                                                                          \
+    M(X, p, 38, 19, 0, 40cf)                                                                          \
+    M(X, p, 39, 19, 1, 42ae)                                                                          \
+    M(X, p, 40, 20, 0, 44a2) I(X, p, 40, 44c0, 5) I(X, p, 40, 44e8, 8) I(X, p, 40, 4510, 8) I(X, p, 40, 4560, 8)               \
+        I(X, p, 40, 4600, 8) I(X, p, 40, 4650, 8) I(X, p, 40, 468b, 8)
+
+
 #define VIRURA_ENTRIES(X, p)                                              \
     X(p, 0, 0x004C, 004c, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on */                                               \
     X(p, 0, 0x004D, 004d, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on, after CLI */                                    \
@@ -155,10 +200,29 @@
     X(p, 0, 0x1680, 1680, _, RT_CODE_HASH_FROM_FILE, 4) /* the last plane pass of it */                           \
     X(p, 0, 0x1684, 1684, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, any width */                                \
     X(p, 0, 0x16A0, 16a0, _, RT_CODE_HASH_FROM_FILE, 8) /* plane pass, any width */                               \
-    GRPPUT_ENTRY_ROWS(X, p) /* the width-unrolled put members, 16C0h-4694h */                                     \
+    GRPPUT_ENTRY_ROWS(VIRURA_PUT_FAMILY, X, p) /* the width-unrolled put members, 16C0h-4694h */                                     \
     X(p, 0, 0x4695, 4695, grp_set_scroll, RT_CODE_HASH_FROM_FILE, 8) /* vertical scroll */                         \
     X(p, 0, 0x46DB, 46db, grp_gdc_command, RT_CODE_HASH_FROM_FILE, 8) /* command byte to the display controller */ \
     X(p, 0, 0x46E6, 46e6, _, RT_CODE_HASH_FROM_FILE, 8) /* one parameter word */                                   \
     X(p, 0, 0x46F7, 46f7, _, RT_CODE_HASH_FROM_FILE, 8) /* SCROLL with its two areas */                            \
+    X(p, 0, 0x4723, 4723, grp_grcg_colour, RT_CODE_HASH_FROM_FILE, 8) /* GRCG on with the colour of DL */         \
+    X(p, 0, 0x472F, 472f, grp_grcg_release, RT_CODE_HASH_FROM_FILE, 8) /* GRCG off, every register kept */        \
     X(p, 0, 0x4739, 4739, grp_set_tile_colour, RT_CODE_HASH_FROM_FILE, 8) /* GRCG on with a colour's tiles */      \
-    X(p, 0, 0x4779, 4779, grp_grcg_off, RT_CODE_HASH_FROM_FILE, 5) /* GRCG off */                                  
+    X(p, 0, 0x4779, 4779, grp_grcg_off, RT_CODE_HASH_FROM_FILE, 5) /* GRCG off */                                  \
+    X(p, 0, 0x477E, 477e, grp_draw_shadow_char, RT_CODE_HASH_FROM_FILE, 8) /* character with shadow, both pages */ \
+    X(p, 0, 0x47DF, 47df, grp_draw_shadow_char_tall, RT_CODE_HASH_FROM_FILE, 8) /* the same, 32 lines */          \
+    X(p, 0, 0x47E0, 47e0, _, RT_CODE_HASH_FROM_FILE, 8) /* the 32-line character after its PUSHA */                 \
+    X(p, 0, 0x4830, 4830, _, RT_CODE_HASH_FROM_FILE, 8) /* the 32-line character at its second copy */             \
+    X(p, 0, 0x4840, 4840, _, RT_CODE_HASH_FROM_FILE, 1) /* RETF */                                                 \
+    X(p, 0, 0x4841, 4841, grp_glyph_fetch, RT_CODE_HASH_FROM_FILE, 8) /* one glyph from the font ROM */            \
+    X(p, 0, 0x48AE, 48ae, grp_sjis_to_jis, RT_CODE_HASH_FROM_FILE, 8) /* Shift-JIS to the font ROM's code */       \
+    X(p, 0, 0x48DD, 48dd, _, RT_CODE_HASH_FROM_FILE, 8) /* widen the glyph, the shifted copy */                    \
+    X(p, 0, 0x491E, 491e, _, RT_CODE_HASH_FROM_FILE, 8) /* bitmap with every row twice */                          \
+    X(p, 0, 0x4958, 4958, _, RT_CODE_HASH_FROM_FILE, 8) /* bitmap on both pages */                                 \
+    X(p, 0, 0x4988, 4988, _, RT_CODE_HASH_FROM_FILE, 8) /* bitmap through the GRCG */                              \
+    X(p, 0, 0x4A25, 4a25, grp_draw_box, RT_CODE_HASH_FROM_FILE, 7) /* box outline */                               \
+    X(p, 0, 0x4AFA, 4afa, _, RT_CODE_HASH_FROM_FILE, 8) /* filled box in whole bytes */                            \
+    X(p, 0, 0x4B69, 4b69, grp_draw_line, RT_CODE_HASH_FROM_FILE, 8) /* line */                                     \
+    X(p, 0, 0x4B7D, 4b7d, grp_line_core, RT_CODE_HASH_FROM_FILE, 8) /* the line from five stack words */           \
+    X(p, 0, 0x4CC0, 4cc0, _, RT_CODE_HASH_FROM_FILE, 8) /* distance of the line's ends in y */                     \
+    X(p, 0, 0x4CD1, 4cd1, grp_plot_point, RT_CODE_HASH_FROM_FILE, 8) /* one point, off-screen ones left out */

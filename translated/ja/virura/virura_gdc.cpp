@@ -10,6 +10,8 @@ static const GrpGdcLayout gdc = {
 
 void virura_4739(CpuState* cpu) { grpsvc_set_tile_colour(cpu, &gdc, GRPSVC_COLOUR_ENTRY); }
 void virura_4779(CpuState* cpu) { grpsvc_grcg_off(cpu); }
+void virura_4723(CpuState* cpu) { grpsvc_colour_service(cpu, &gdc); }
+void virura_472f(CpuState* cpu) { grpsvc_grcg_off_service(cpu, &gdc); }
 void virura_46db(CpuState* cpu) { grpsvc_gdc_command(cpu, &gdc); }
 void virura_46e6(CpuState* cpu) { grpsvc_gdc_param(cpu, &gdc, GRPSVC_PARAM_ENTRY); }
 void virura_46f7(CpuState* cpu) { grpsvc_scroll_sequence(cpu, &gdc); }

@@ -33,8 +33,8 @@ void virura_0926(CpuState* cpu) {
 }
 
 void virura_0927(CpuState* cpu) { grpsheet_mask_pass(cpu, &virura_sheet, GRPSHEET_HORIZONTAL); }
-void virura_0958(CpuState* cpu) { grpsheet_plane_pass(cpu, &virura_sheet, GRPSHEET_HORIZONTAL); }
+void virura_0958(CpuState* cpu) { grpsheet_plane_pass(cpu, &virura_sheet, GRPSHEET_HORIZONTAL, GRPSHEET_PASS_AT_START); }
 void virura_09bf(CpuState* cpu) { grpsheet_mask_pass(cpu, &virura_sheet, GRPSHEET_BOTTOM); }
-void virura_09f7(CpuState* cpu) { grpsheet_plane_pass(cpu, &virura_sheet, GRPSHEET_BOTTOM); }
+void virura_09f7(CpuState* cpu) { grpsheet_plane_pass(cpu, &virura_sheet, GRPSHEET_BOTTOM, GRPSHEET_PASS_AT_START); }
 void virura_0a72(CpuState* cpu) { grpsheet_mask_pass(cpu, &virura_sheet, GRPSHEET_TOP); }
-void virura_0aaa(CpuState* cpu) { grpsheet_plane_pass(cpu, &virura_sheet, GRPSHEET_TOP); }
+void virura_0aaa(CpuState* cpu) { grpsheet_plane_pass(cpu, &virura_sheet, GRPSHEET_TOP, GRPSHEET_PASS_AT_START); }

@@ -80,6 +80,8 @@ enum EnemyObjectField : uint16_t {
     ENEMY_OBJ_BEHAVIOUR_24 = 24,
     ENEMY_OBJ_ALWAYS_RUN = 25,
     ENEMY_OBJ_ANIM_SET = 26,
+    ENEMY_OBJ_BOX_X = 27,            // signed box offsets for the main program's contact test
+    ENEMY_OBJ_BOX_Y = 28,
     ENEMY_OBJ_COLOUR = 29,
     ENEMY_OBJ_BEHAVIOUR_30 = 30,
     ENEMY_OBJ_FRAME = 32,            // word
@@ -99,6 +101,8 @@ enum EnemyObjectField : uint16_t {
     ENEMY_OBJ_TICK_OFF = 60,
     ENEMY_OBJ_SPAWN_ID = 62,         // word: FFFFh, a marked record number or 8000h + a serial one
     ENEMY_OBJ_SCRATCH = 64,
+    ENEMY_OBJ_PATH_X = 68,           // words: offsets from the camera of the path behaviour
+    ENEMY_OBJ_PATH_Y = 70,
     ENEMY_OBJ_BYTES = 128,
 };
 
@@ -199,6 +203,12 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
     X(0x074D, 074d, _)                                                                 \
     X(0x07A1, 07a1, drop_carried)        /* spawns the carried item, service 1 */    \
     X(0x07B2, 07b2, _) X(0x0806, 0806, _)                                              \
+    X(0x0814, 0814, become_type18_20)    /* type 18 + service 23's pick of 3 */      \
+    X(0x0817, 0817, _) X(0x0820, 0820, _)                                              \
+    X(0x082D, 082d, become_type21)                                                     \
+    X(0x083A, 083a, become_type23)                                                     \
+    X(0x083D, 083d, _)                                                                 \
+    X(0x0847, 0847, become_type17)                                                     \
     X(0x0854, 0854, probe_ahead)         /* turn at walls and edges */               \
     X(0x08A0, 08a0, blink_by_strength)   /* +29 by strength and frame */             \
     X(0x08D9, 08d9, blink_colour)        /* +29 = DL on even frames */               \
@@ -209,8 +219,54 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
     X(0x093E, 093e, sweep_reset_above46) /* strength and state of types 47 on */     \
     X(0x094D, 094d, _)                                                                 \
     X(0x096B, 096b, sweep_reset_above62) /* the same for types 63 on */              \
+    X(0x0999, 0999, die_vanish)          /* far: drop, mode 0 set 2, stop, effect */ \
+    X(0x09B8, 09b8, _)                                                                 \
+    X(0x09B9, 09b9, die_type18_20)       /* far: drop, types 18-20, effect */        \
+    X(0x09D2, 09d2, die_type21)          /* far: drop, type 21, effect */            \
+    X(0x09E8, 09e8, restore_far_return)  /* POP DX; POP BX; RETF */                  \
+    X(0x09EB, 09eb, die_type17_effect)   /* far: drop, type 17, effect */            \
+    X(0x0A01, 0a01, _)                                                                 \
+    X(0x0A04, 0a04, die_type18_20_keep_motion) /* far: types 18-20 moving on */      \
+    X(0x0A20, 0a20, _)                                                                 \
+    X(0x0A41, 0a41, reverse_step)        /* far: turn back and step */               \
+    X(0x0A44, 0a44, _)                                                                 \
+    X(0x0A6C, 0a6c, far_return)          /* a lone RETF */                           \
+    X(0x0A75, 0a75, die_type17)          /* far: drop, type 17, service 5 */         \
+    X(0x0A86, 0a86, defeat)              /* far: the type's outcome, type 17 */      \
+    X(0x0ADC, 0adc, _) X(0x0AE8, 0ae8, _) /* the outcome actions and their entries */ \
+    X(0x0AF6, 0af6, _) X(0x0B00, 0b00, _) X(0x0B10, 0b10, _) X(0x0B2A, 0b2a, _)        \
+    X(0x0B44, 0b44, _) X(0x0B5D, 0b5d, _) X(0x0B6F, 0b6f, _) X(0x0B72, 0b72, _)        \
+    X(0x0B74, 0b74, _) X(0x0B75, 0b75, _) X(0x0B84, 0b84, _) X(0x0B87, 0b87, _)        \
+    X(0x0B8D, 0b8d, _) X(0x0BA5, 0ba5, _) X(0x0BBD, 0bbd, _) X(0x0BD5, 0bd5, _)        \
+    X(0x0BED, 0bed, _) X(0x0C04, 0c04, _) X(0x0C05, 0c05, _) X(0x0C17, 0c17, _)        \
+    X(0x0C1D, 0c1d, _) X(0x0C36, 0c36, _) X(0x0C40, 0c40, _) X(0x0C4E, 0c4e, _)        \
+    X(0x0C54, 0c54, _) X(0x0C67, 0c67, _) X(0x0C75, 0c75, _) X(0x0C80, 0c80, _)        \
     X(0x0C89, 0c89, spawn_object_far)    /* far: enemy_spawn_entry's shape */        \
+    X(0x1090, 1090, behave_none)         /* a lone RETF */                           \
+    X(0x1091, 1091, behave_fall_move)    /* rebound, fall, step unless service 54 */ \
+    X(0x10AD, 10ad, behave_fall_nudge)   /* landing effect, pushed, mode by strength */ \
+    X(0x114B, 114b, behave_walk_react)   /* fall and step, triggers once near the player */ \
+    X(0x1172, 1172, _)                                                                 \
+    X(0x11C3, 11c3, die_serial)          /* far: release the serial, drop, mode 4 */ \
+    X(0x11FA, 11fa, behave_fall_timed)   /* blinks from frame 80, freed at 120 */    \
+    X(0x1200, 1200, _) X(0x1203, 1203, _)                                              \
     X(0x122A, 122a, mark_descending)     /* +9 = 1 while a class-1 object falls */   \
+    X(0x123E, 123e, behave_hold_strength) /* strength 200, service 25 on bit 7 */    \
+    X(0x125F, 125f, behave_bob)          /* vertical motion by the animation step */ \
+    X(0x127F, 127f, _) X(0x1286, 1286, _)                                              \
+    X(0x128D, 128d, behave_hit_count)    /* platform counting the player's frames */ \
+    X(0x132C, 132c, hitbox_from_pattern) /* far: box from the animation step */      \
+    X(0x1334, 1334, _) X(0x133C, 133c, _) X(0x1344, 1344, _)                           \
+    X(0x1455, 1455, behave_flag_by_pattern) /* contact flags by the animation step */ \
+    X(0x147B, 147b, behave_burst_18_20)  /* first frame: four pieces of 18-20 */     \
+    X(0x14DD, 14dd, behave_emit_type21)  /* every 8th frame: two pieces of 21 */     \
+    X(0x14EB, 14eb, _)                                                                 \
+    X(0x152D, 152d, behave_death_sweep)  /* blink, sweeps, then type 21 */           \
+    X(0x1593, 1593, behave_offset_path)  /* placed by the camera, sinks */           \
+    X(0x15B8, 15b8, _)                                                                 \
+    X(0x163D, 163d, behave_wall_walk)    /* steps, turns by service 18, carries */   \
+    X(0x1687, 1687, hit_player)          /* the player set onto the object */        \
+    X(0x1741, 1741, hit_objects)         /* riding objects set onto it */            \
     X(0x17ED, 17ed, offset_x_by_facing)  /* CX moved by DX towards the facing side */ \
     X(0x1808, 1808, face_player_first_frame)
 
@@ -236,6 +292,22 @@ static inline void enemylib_set_obj16(CpuState* cpu, uint16_t field, uint16_t v)
 // CMP BYTE [SI+field],v
 static inline void enemylib_cmp_obj8(CpuState* cpu, uint16_t field, uint8_t v) {
     rt_flags_cmp8(cpu, enemylib_obj8(cpu, field), v);
+}
+
+// Effect n (host service 12) as every caller makes it: PUSH BX; PUSH DX;
+// MOV DH,0; MOV AX,12; MOV BX,n; CALL 0016h (returning to `ret`); POP DX;
+// POP BX. DL goes to the service as the caller left it. Nonzero: the call
+// returned elsewhere and the caller returns at once.
+int enemylib_effect(CpuState* cpu, uint16_t n, uint16_t ret);
+// The same up to and including the CALL (the pops are the caller's).
+int enemylib_effect_call(CpuState* cpu, uint16_t n, uint16_t ret);
+
+// The end of a behaviour entry: the polling point of the backward JMP at
+// `jump` and the jump to the lone RETF at 1090h. The caller returns at once.
+static inline void enemylib_far_return_jump(CpuState* cpu, uint16_t jump) {
+    cpu->cycles += 1;
+    enemylib_poll(cpu, jump);
+    rt_tail_next = enemylib_behave_none;
 }
 
 // MOV AX,n; CALL 0016h, the call returning to `ret` (inside a translated

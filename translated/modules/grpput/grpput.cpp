@@ -7,6 +7,12 @@
 
 static const uint16_t grpput_plane_segments[4] = {0xA800, 0xB000, 0xB800, 0xE000};
 
+const GrpPutMember* grpput_member(const GrpPutLayout* lay, int w) {
+    for (int i = 0; i < lay->count; i++)
+        if (lay->members[i].width == w) return &lay->members[i];
+    return nullptr;
+}
+
 GrpPutOffsets grpput_offsets(const GrpPutMember* m) {
     GrpPutOffsets r;
     int w = m->width, n = w / 2, o = w % 2;
@@ -145,4 +151,108 @@ void grpput_run(CpuState* cpu, const GrpPutLayout* lay, const GrpPutMember* m, u
         cpu->cycles += 1;  // RET
         rt_ret(cpu, 0);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The dispatcher and the generic path.
+
+void grpput_dispatch(CpuState* cpu, const GrpDispatchLayout* lay) {
+    // MOV DX,DI; MOV AL,[colour]; CALL set_tile_colour; MOV AX,A800h;
+    // MOV ES,AX; CMP WORD [width],28h; JA (the generic path)
+    cpu->cycles += 7;
+    cpu->dx = cpu->di;
+    rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->cs, lay->colour));
+    RT_NEAR_CALL(cpu, lay->set_tile_colour, lay->tile_colour_return);
+    cpu->ax = 0xA800;
+    cpu->es = cpu->ax;
+    rt_flags_sub16(cpu, rt_read16(cpu, cpu->cs, lay->width), 0x28);
+    if (rt_ja(cpu)) {
+        RT_TAIL(cpu, lay->wide);
+        return;
+    }
+    // MOV BP,width_table; MOV AX,[width]; SHL AX,1; ADD BP,AX; JMP [CS:BP]
+    cpu->cycles += 5;
+    cpu->bp = lay->width_table;
+    cpu->ax = rt_shl16(cpu, rt_read16(cpu, cpu->cs, lay->width), 1);
+    cpu->bp = rt_flags_add16(cpu, cpu->bp, cpu->ax);
+    rt_jump_indirect(cpu, rt_read16(cpu, cpu->cs, cpu->bp));
+}
+
+void grpput_wide(CpuState* cpu, const GrpDispatchLayout* lay, int start) {
+    static const uint16_t segments[4] = {0xA800, 0xB000, 0xB800, 0xE000};
+    if (start == GRPPUT_WIDE_AT_LAST_PLANE) {
+        // CALL plane pass; RET
+        cpu->cycles += 2;
+        RT_NEAR_CALL(cpu, lay->wide_plane_pass, lay->wide_plane_return[3]);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // CALL mask pass; CMP BYTE [colour],0; JNZ (to the RET)
+    cpu->cycles += 3;
+    RT_NEAR_CALL(cpu, lay->wide_mask_pass, lay->wide_mask_return);
+    rt_flags_sub8(cpu, rt_read8(cpu, cpu->cs, lay->colour), 0);
+    if (cpu->flags & RT_ZF) {
+        // 4 x (MOV AX,segment; CALL plane pass)
+        cpu->cycles += 8;
+        for (int p = 0; p < 4; p++) {
+            cpu->ax = segments[p];
+            RT_NEAR_CALL(cpu, lay->wide_plane_pass, lay->wide_plane_return[p]);
+        }
+    }
+    cpu->cycles += 1;  // RET
+    rt_ret(cpu, 0);
+}
+
+void grpput_wide_mask_pass(CpuState* cpu, const GrpDispatchLayout* lay) {
+    // MOV AX,[rows]; MOV BX,[width]; MOV BP,DI
+    cpu->cycles += 3;
+    cpu->ax = rt_read16(cpu, cpu->cs, lay->rows);
+    cpu->bx = rt_read16(cpu, cpu->cs, lay->width);
+    cpu->bp = cpu->di;
+    do {
+        // MOV CX,BX; MOV DI,BP; REP MOVSB; ADD BP,50h; DEC AX; JNZ
+        cpu->cycles += 6;
+        cpu->cx = cpu->bx;
+        cpu->di = cpu->bp;
+        rt_rep_movsb(cpu);
+        cpu->bp = rt_flags_add16(cpu, cpu->bp, 0x50);
+        cpu->ax = rt_flags_dec16(cpu, cpu->ax);
+        rt_poll(cpu, lay->mask_row_jump);
+    } while (!(cpu->flags & RT_ZF));
+    // XOR AL,AL; OUT 7Ch,AL; RET
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, 0));
+    pc98_out8(cpu, 0x7C, rt_lo(cpu->ax));
+    rt_ret(cpu, 0);
+}
+
+void grpput_wide_plane_pass(CpuState* cpu, const GrpDispatchLayout* lay) {
+    // MOV DI,DX; MOV ES,AX; MOV BX,[rows]; MOV BP,DI
+    cpu->cycles += 4;
+    cpu->di = cpu->dx;
+    cpu->es = cpu->ax;
+    cpu->bx = rt_read16(cpu, cpu->cs, lay->rows);
+    cpu->bp = cpu->di;
+    do {
+        // MOV CX,[width]; MOV DI,BP
+        cpu->cycles += 2;
+        cpu->cx = rt_read16(cpu, cpu->cs, lay->width);
+        cpu->di = cpu->bp;
+        do {
+            // LODSB; OR ES:[DI],AL; INC DI; LOOP
+            cpu->cycles += 4;
+            rt_lodsb(cpu);
+            rt_write8(cpu, cpu->es, cpu->di,
+                      rt_flags_szp8(cpu, (uint8_t)(rt_read8(cpu, cpu->es, cpu->di) | rt_lo(cpu->ax))));
+            cpu->di = rt_flags_inc16(cpu, cpu->di);
+            rt_poll(cpu, lay->plane_byte_jump);
+        } while (--cpu->cx);
+        // ADD BP,50h; DEC BX; JNZ
+        cpu->cycles += 3;
+        cpu->bp = rt_flags_add16(cpu, cpu->bp, 0x50);
+        cpu->bx = rt_flags_dec16(cpu, cpu->bx);
+        rt_poll(cpu, lay->plane_row_jump);
+    } while (!(cpu->flags & RT_ZF));
+    cpu->cycles += 1;  // RET
+    rt_ret(cpu, 0);
 }

@@ -20,62 +20,22 @@
 //         ADD DI,BX; LOOP H   (H = S0+15)
 //   then three times MOV AX,seg; MOV DI,DX; MOV ES,AX; MOV CX,[rows] and the
 //   row loop again, each R+16 bytes on; RET.
-// The first two set-up instructions of the A800h pass (BX, then AX) are also
-// described the other way round; both load constants and no entry lies
-// between them, so nothing depends on their order.
+// The first two set-up instructions of the A800h pass (BX, then AX), and the
+// DI and ES loads of every pass, also stand the other way round (the build
+// without the EGC); neither of a pair reads what the other writes, both are
+// of one length and no entry lies between them, so nothing depends on their
+// order.
 //
-// The family is written once here: GRPPUT_FAMILY lists the members and the
-// inner entries in address order; a driver build expands it under its own
-// prefix with the offsets of its own put variables.
+// The family is written once here. A driver build describes the members it
+// translates and its inner entries in a list macro FAMILY(M, I, X, p), in
+// address order: M(X, p, w, n, o, entry) for each member (n = w / 2, o =
+// w % 2), I(X, p, w, entry, len) for each inner entry (an instruction inside
+// member w at which the build's entry table lets code enter; len: the bytes
+// its code hash covers). It expands the family under its own prefix with the
+// offsets of its own put variables; a member it does not list has no entry
+// and runs in the interpreter when the dispatcher jumps to it.
 #pragma once
 #include "runtime/core/insn.h"
-
-// M(X, p, w, n, o, entry) for each member, I(X, p, w, entry, len) for each inner entry
-// (an instruction inside member w at which the driver's entry table lets
-// code enter; len: the bytes its code hash covers), in address order.
-#define GRPPUT_FAMILY(M, I, X, p)                                                                     \
-    M(X, p, 2, 1, 0, 16c0) I(X, p, 2, 16d0, 8)                                                              \
-    M(X, p, 3, 1, 1, 1734)                                                                            \
-    M(X, p, 4, 2, 0, 17bd) I(X, p, 4, 17c0, 8) I(X, p, 4, 1810, 8)                                                \
-    M(X, p, 5, 2, 1, 1845) I(X, p, 5, 1875, 8)                                                              \
-    M(X, p, 6, 3, 0, 18e2)                                                                            \
-    M(X, p, 7, 3, 1, 197e) I(X, p, 7, 19f0, 8)                                                              \
-    M(X, p, 8, 4, 0, 1a32) I(X, p, 8, 1a40, 8) I(X, p, 8, 1a90, 8) I(X, p, 8, 1ae0, 5)                                  \
-    M(X, p, 9, 4, 1, 1ae5) I(X, p, 9, 1b30, 8) I(X, p, 9, 1b80, 8)                                                \
-    M(X, p, 10, 5, 0, 1bad) I(X, p, 10, 1bd0, 8)                                                            \
-    M(X, p, 11, 5, 1, 1c74) I(X, p, 11, 1cc0, 8) I(X, p, 11, 1d10, 8)                                             \
-    M(X, p, 12, 6, 0, 1d50) I(X, p, 12, 1d60, 8) I(X, p, 12, 1db0, 8) I(X, p, 12, 1e00, 8)                              \
-    M(X, p, 13, 6, 1, 1e2b) I(X, p, 13, 1ecb, 8) I(X, p, 13, 1f07, 8)                                             \
-    M(X, p, 14, 7, 0, 1f1b)                                                                           \
-    M(X, p, 15, 7, 1, 200a)                                                                           \
-    M(X, p, 16, 8, 0, 210e) I(X, p, 16, 2120, 8) I(X, p, 16, 2170, 8)                                             \
-    M(X, p, 17, 8, 1, 2211)                                                                           \
-    M(X, p, 18, 9, 0, 2329) I(X, p, 18, 23a0, 8) I(X, p, 18, 23f0, 8)                                             \
-    M(X, p, 19, 9, 1, 2440) I(X, p, 19, 2490, 8) I(X, p, 19, 24a0, 8) I(X, p, 19, 24e0, 8)                              \
-    M(X, p, 20, 10, 0, 256c) I(X, p, 20, 2620, 8) I(X, p, 20, 2670, 8)                                            \
-    M(X, p, 21, 10, 1, 2697)                                                                          \
-    M(X, p, 22, 11, 0, 27d7)                                                                          \
-    M(X, p, 23, 11, 1, 2916)                                                                          \
-    M(X, p, 24, 12, 0, 2a6a)                                                                          \
-    M(X, p, 25, 12, 1, 2bbd)                                                                          \
-    M(X, p, 26, 13, 0, 2d25)                                                                          \
-    M(X, p, 27, 13, 1, 2e8c)                                                                          \
-    M(X, p, 28, 14, 0, 3008)                                                                          \
-    M(X, p, 29, 14, 1, 3183)                                                                          \
-    M(X, p, 30, 15, 0, 3313)                                                                          \
-    M(X, p, 31, 15, 1, 34a2)                                                                          \
-    M(X, p, 32, 16, 0, 3646)                                                                          \
-    M(X, p, 33, 16, 1, 37e9)                                                                          \
-    M(X, p, 34, 17, 0, 39a1)                                                                          \
-    M(X, p, 35, 17, 1, 3b58)                                                                          \
-    M(X, p, 36, 18, 0, 3d24)                                                                          \
-    M(X, p, 37, 18, 1, 3eef)                                                                          \
-    M(X, p, 38, 19, 0, 40cf)                                                                          \
-    M(X, p, 39, 19, 1, 42ae)                                                                          \
-    M(X, p, 40, 20, 0, 44a2) I(X, p, 40, 44c0, 5) I(X, p, 40, 44e8, 8) I(X, p, 40, 4510, 8) I(X, p, 40, 4560, 8)               \
-        I(X, p, 40, 4600, 8) I(X, p, 40, 4650, 8) I(X, p, 40, 468b, 8)
-
-enum { GRPPUT_MEMBERS = 39, GRPPUT_INNER_ENTRIES = 34 };
 
 // One plane row of a member from instruction `from` (2k = the load of word
 // k, 2k + 1 its OR; 2n, 2n + 1 the odd byte's) up to, not including, its
@@ -89,12 +49,15 @@ struct GrpPutMember {
 };
 
 // What a driver build gives the family: the offsets of its put variables and
-// its members in order of width (index w - 2).
+// the members it translates, in order of width.
 struct GrpPutLayout {
     uint16_t rows;    // word: rows of the sprite
     uint16_t colour;  // byte: 0 = normal sprite, else a silhouette
     const GrpPutMember* members;
+    int count;        // members listed
 };
+// The build's member for width w, or null when it has none.
+const GrpPutMember* grpput_member(const GrpPutLayout* lay, int w);
 
 // The offsets of a member's instructions, from its width and entry offset.
 struct GrpPutOffsets {
@@ -182,25 +145,53 @@ static inline void grpput_or8(CpuState* cpu, uint16_t disp) {
             GRPPUT_REP_##n(GRPPUT_WORD_) GRPPUT_ODD_##o(n, w) default : break; \
         }                                                     \
     }
-// Its row of the members table.
+// Its row of the members table, and its index there.
 #define GRPPUT_MEMBER_ROW(X, p, w, n, o, entry) {w, 0x##entry, p##_grpput_row_##w},
+#define GRPPUT_MEMBER_INDEX(X, p, w, n, o, entry) p##_grpput_index_##w,
 // The entry functions: a member and an inner entry.
 #define GRPPUT_DEFINE_MEMBER(X, p, w, n, o, entry) \
-    void p##_##entry(CpuState* cpu) { grpput_run(cpu, &p##_grpput, &p##_grpput_members[(w) - 2], 0x##entry); }
+    void p##_##entry(CpuState* cpu) { grpput_run(cpu, &p##_grpput, &p##_grpput_members[p##_grpput_index_##w], 0x##entry); }
 #define GRPPUT_DEFINE_INNER(X, p, w, entry, len) GRPPUT_DEFINE_MEMBER(X, p, w, 0, 0, entry)
 #define GRPPUT_NOTHING(...)
 
 // In one source of a driver build, after the declarations of its entries:
-// the rows, the members table, the layout record p##_grpput and the 73
-// entry functions.
-#define GRPPUT_INSTANTIATE(p, rows_offset, colour_offset)                                   \
-    GRPPUT_FAMILY(GRPPUT_DEFINE_ROW, GRPPUT_NOTHING, _, p)                                      \
-    static const GrpPutMember p##_grpput_members[GRPPUT_MEMBERS] = {                         \
-        GRPPUT_FAMILY(GRPPUT_MEMBER_ROW, GRPPUT_NOTHING, _, p)};                                \
-    const GrpPutLayout p##_grpput = {rows_offset, colour_offset, p##_grpput_members};        \
-    GRPPUT_FAMILY(GRPPUT_DEFINE_MEMBER, GRPPUT_DEFINE_INNER, _, p)
+// the rows, the members table, the layout record p##_grpput and the entry
+// functions of the members and inner entries that FAMILY lists.
+#define GRPPUT_INSTANTIATE(p, FAMILY, rows_offset, colour_offset)                                  \
+    FAMILY(GRPPUT_DEFINE_ROW, GRPPUT_NOTHING, _, p)                                                  \
+    enum { FAMILY(GRPPUT_MEMBER_INDEX, GRPPUT_NOTHING, _, p) p##_grpput_count };                   \
+    static const GrpPutMember p##_grpput_members[p##_grpput_count] = {                             \
+        FAMILY(GRPPUT_MEMBER_ROW, GRPPUT_NOTHING, _, p)};                                            \
+    const GrpPutLayout p##_grpput = {rows_offset, colour_offset, p##_grpput_members, p##_grpput_count}; \
+    FAMILY(GRPPUT_DEFINE_MEMBER, GRPPUT_DEFINE_INNER, _, p)
 
-// The entry-list rows of the family, for a program's entry list X-macro.
+// The entry-list rows of a build's family, for its entry list X-macro.
 #define GRPPUT_ENTRY_ROW_M_(X, p, w, n, o, entry) X(p, 0, 0x##entry, entry, _, RT_CODE_HASH_FROM_FILE, 8)
 #define GRPPUT_ENTRY_ROW_I_(X, p, w, entry, len) X(p, 0, 0x##entry, entry, _, RT_CODE_HASH_FROM_FILE, len)
-#define GRPPUT_ENTRY_ROWS(X, p) GRPPUT_FAMILY(GRPPUT_ENTRY_ROW_M_, GRPPUT_ENTRY_ROW_I_, X, p)
+#define GRPPUT_ENTRY_ROWS(FAMILY, X, p) FAMILY(GRPPUT_ENTRY_ROW_M_, GRPPUT_ENTRY_ROW_I_, X, p)
+
+// ---------------------------------------------------------------------------
+// The put dispatcher: the GRCG set to the put colour, then a jump through the
+// driver's width table (read at every put) to the routine of that width for
+// sprites up to 40 bytes wide, or the generic path: a mask pass and, for
+// colour 0, a plane pass per plane, each looping over the bytes of a row.
+
+struct GrpDispatchLayout {
+    uint16_t width, rows, colour;      // the put variables (words, colour a byte)
+    uint16_t width_table;              // 41 words: routine of width 0-40
+    TranslatedFn set_tile_colour;      // GRCG on with the colour in AL
+    uint16_t tile_colour_return;       // return offset of the dispatcher's call of it
+    TranslatedFn wide;                 // this build's entry of the generic path
+    TranslatedFn wide_mask_pass, wide_plane_pass;
+    uint16_t wide_mask_return;         // return offsets of the generic path's calls
+    uint16_t wide_plane_return[4];     // ... of the plane pass (A800h, B000h, B800h, E000h)
+    uint16_t mask_row_jump;            // polling key of the mask pass's row loop
+    uint16_t plane_byte_jump, plane_row_jump;  // ... of the plane pass's byte and row loops
+};
+
+void grpput_dispatch(CpuState* cpu, const GrpDispatchLayout* lay);
+// The generic path from its start, or at its last call of the plane pass.
+enum GrpPutWideStart { GRPPUT_WIDE_AT_START, GRPPUT_WIDE_AT_LAST_PLANE };
+void grpput_wide(CpuState* cpu, const GrpDispatchLayout* lay, int start);
+void grpput_wide_mask_pass(CpuState* cpu, const GrpDispatchLayout* lay);
+void grpput_wide_plane_pass(CpuState* cpu, const GrpDispatchLayout* lay);

@@ -335,9 +335,14 @@ void grpsheet_mask_pass(CpuState* cpu, const GrpSheetLayout* lay, int which) {
     rt_ret(cpu, 0);
 }
 
-void grpsheet_plane_pass(CpuState* cpu, const GrpSheetLayout* lay, int which) {
+void grpsheet_plane_pass(CpuState* cpu, const GrpSheetLayout* lay, int which, int start) {
     const GrpClipPair* pair = &lay->pairs[which];
     const uint16_t cs = cpu->cs;
+    if (start == GRPSHEET_PASS_AT_STRIDE_STEP) {
+        // ADD SI,[stride]; ADD BP,50h; DEC BX; JNZ
+        cpu->cycles += 4;
+        goto stride_step;
+    }
     // [PUSH SI]; MOV DI,DX; MOV ES,AX; MOV BX,[rows]; MOV BP,DI
     cpu->cycles += pair->by_plane_size ? 5 : 4;
     if (pair->by_plane_size) rt_push16(cpu, cpu->si);
@@ -363,6 +368,7 @@ void grpsheet_plane_pass(CpuState* cpu, const GrpSheetLayout* lay, int which) {
         // POP SI; ADD SI,[stride]; ADD BP,50h; DEC BX; JNZ
         cpu->cycles += 5;
         cpu->si = rt_pop16(cpu);
+    stride_step:
         cpu->si = (uint16_t)(cpu->si + rt_read16(cpu, cs, lay->put_stride));
         cpu->bp = rt_flags_add16(cpu, cpu->bp, 0x50);
         cpu->bx = rt_flags_dec16(cpu, cpu->bx);

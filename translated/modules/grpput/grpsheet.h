@@ -56,6 +56,9 @@ void grpsheet_put(CpuState* cpu, const GrpSheetLayout* lay, int start);
 enum GrpSheetCentredStart { GRPSHEET_CENTRED_AT_START, GRPSHEET_CENTRED_AT_SUBTRACT };
 void grpsheet_put_centred(CpuState* cpu, const GrpSheetLayout* lay, int start);
 
-// The passes of one pair (near routines).
+// The passes of one pair (near routines). The plane pass is entered at its
+// start, or after a row at the step of the source by the stride (SI the
+// row's source start, BP its VRAM offset, BX the rows left counting it).
+enum GrpSheetPassStart { GRPSHEET_PASS_AT_START, GRPSHEET_PASS_AT_STRIDE_STEP };
 void grpsheet_mask_pass(CpuState* cpu, const GrpSheetLayout* lay, int pair);
-void grpsheet_plane_pass(CpuState* cpu, const GrpSheetLayout* lay, int pair);
+void grpsheet_plane_pass(CpuState* cpu, const GrpSheetLayout* lay, int pair, int start);

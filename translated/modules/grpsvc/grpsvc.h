@@ -178,6 +178,10 @@ struct GrpTextLayout {
     // The glyph fetch counts the font-ROM line in DL (0) or in BL (1).
     int fetch_line_in_bl;
     uint16_t fetch_convert_return;  // its call of the conversion
+    // 0: the fetch calls sjis_to_jis; else the offset of the conversion,
+    // called through the running module's entry table (a build whose only
+    // different routine is the conversion reuses the fetch as it stands).
+    uint16_t fetch_convert_entry;
     uint16_t fetch_double_jump;     // LOOP over the lines of a double-byte glyph
     uint16_t fetch_single_jump;     // LOOP over the lines of a single-byte glyph
     uint16_t widen_loop_jump;       // LOOP over the raw bytes
@@ -192,13 +196,18 @@ struct GrpTextLayout {
     TranslatedFn glyph_fetch, sjis_to_jis, widen, both_pages, rows, tall_rows, set_tile_colour, grcg_off;
 };
 enum GrpConvertStart { GRPSVC_CONVERT_ENTRY, GRPSVC_CONVERT_SECOND_HALF };
+// Where a character service starts: its entry, behind its PUSHA (the eight
+// words found on the stack are taken as the pushed registers), or at its
+// second copy's PUSH AX (AX = words a row, the word on top of the stack the
+// rows, the colour as it stands).
+enum GrpCharStart { GRPSVC_CHAR_ENTRY, GRPSVC_CHAR_AFTER_PUSHA, GRPSVC_CHAR_AT_SECOND_COPY };
 
 void grpsvc_glyph_fetch(CpuState* cpu, const GrpTextLayout* lay);
 void grpsvc_sjis_to_jis(CpuState* cpu, int start);
 void grpsvc_widen(CpuState* cpu, const GrpTextLayout* lay);
 // The character with its shadow: tall = 0 16 lines on both pages, 1 every
 // line twice on the access page.
-void grpsvc_draw_char(CpuState* cpu, const GrpTextLayout* lay, int tall);
+void grpsvc_draw_char(CpuState* cpu, const GrpTextLayout* lay, int tall, int start);
 void grpsvc_both_pages(CpuState* cpu, const GrpTextLayout* lay);
 void grpsvc_rows(CpuState* cpu, const GrpTextLayout* lay);
 void grpsvc_tall_rows(CpuState* cpu, const GrpTextLayout* lay);
@@ -226,3 +235,39 @@ enum GrpSaveStart { GRPSVC_SAVE_ENTRY, GRPSVC_SAVE_AT_FILL, GRPSVC_SAVE_AT_SOURC
 void grpsvc_save_screen(CpuState* cpu, const GrpScreenLayout* lay, int start);
 void grpsvc_clear_pages(CpuState* cpu, const GrpScreenLayout* lay);
 void grpsvc_page_clear(CpuState* cpu, const GrpScreenLayout* lay);
+// Lines, box outlines and filled boxes through the GRCG.
+
+struct GrpLineLayout {
+    const char* driver;      // the driver file's name, for the log
+    uint16_t screen_lines;   // word: a point from this line down is left out
+    uint16_t row_offsets;    // 400 words: plane offset of line y
+    uint16_t pixel_masks;    // 8 bytes: the mask of pixel x AND 7
+    // Words: the line's ends (the filled box's corners), the outline's
+    // corners, the colour and the stepper.
+    uint16_t draw_x1, draw_x2, draw_y1, draw_y2;
+    uint16_t outline_x1, outline_x2, outline_y1, outline_y2;
+    uint16_t line_colour, x_step, y_step, line_x, x_frac, line_y, y_frac;
+    // The line core's calls: the tile colour, the first distance, the
+    // distance again (shallow, steep, vertical, diagonal), the point, the
+    // GRCG off; the LOOP over the points.
+    uint16_t core_colour_return, core_dy_return;
+    uint16_t core_shallow_return, core_steep_return, core_vertical_return, core_diagonal_return;
+    uint16_t core_plot_return, core_off_return, point_loop_jump;
+    uint16_t line_return;         // the line service's call of the core
+    uint16_t outline_returns[4];  // the outline's calls: top, bottom, left, right edge
+    uint16_t fill_colour_return;  // the filled box's call of the tile colour
+    uint16_t fill_loop_jump;      // its JNZ over the rows
+    TranslatedFn line_service, line_core, line_dy, plot_point, set_tile_colour, grcg_off;
+};
+
+// CX, DX = first point, SI, DI = second point, BL = colour (far services).
+void grpsvc_line_service(CpuState* cpu, const GrpLineLayout* lay);
+void grpsvc_box_outline(CpuState* cpu, const GrpLineLayout* lay);
+void grpsvc_fill_box(CpuState* cpu, const GrpLineLayout* lay);
+// The line core (five stack words: x1, y1, x2, y2, colour), the distance of
+// its ends' y, one point (CX = x, DX = y).
+void grpsvc_line_core(CpuState* cpu, const GrpLineLayout* lay);
+void grpsvc_line_dy(CpuState* cpu, const GrpLineLayout* lay);
+void grpsvc_plot_point(CpuState* cpu, const GrpLineLayout* lay);
+// The filled box logs a fill without a whole byte once per run; this forgets it.
+void grpsvc_fill_log_reset();

@@ -37,7 +37,10 @@ void grpsvc_glyph_fetch(CpuState* cpu, const GrpTextLayout* lay) {
         // CALL conversion; OUT A1h,AL; MOV AL,AH; OUT A3h,AL; MOV line,20h;
         // MOV CX,16
         cpu->cycles += 6;
-        RT_NEAR_CALL(cpu, lay->sjis_to_jis, lay->fetch_convert_return);
+        if (lay->fetch_convert_entry)
+            RT_NEAR_CALL_INDIRECT(cpu, lay->fetch_convert_entry, lay->fetch_convert_return);
+        else
+            RT_NEAR_CALL(cpu, lay->sjis_to_jis, lay->fetch_convert_return);
         pc98_out8(cpu, 0xA1, al(cpu));
         set_al(cpu, rt_hi(cpu->ax));
         pc98_out8(cpu, 0xA3, al(cpu));
@@ -232,15 +235,30 @@ static int bitmap(CpuState* cpu, TranslatedFn fn, uint16_t source, uint16_t targ
 // shadow (the widened glyph, one pixel right of the character) one line
 // lower in the caller's colour, then the character (the shifted copy) in
 // colour 15 over it; every register kept, the text colour left at 0Fh.
-void grpsvc_draw_char(CpuState* cpu, const GrpTextLayout* lay, int tall) {
+void grpsvc_draw_char(CpuState* cpu, const GrpTextLayout* lay, int tall, int start) {
     const uint16_t* ret = tall ? lay->tall_returns : lay->both_returns;
     TranslatedFn blit = tall ? lay->tall_rows : lay->both_pages;
+    if (start == GRPSVC_CHAR_AT_SECOND_COPY) {
+        // PUSH AX; MOV BX,shifted; PUSH BX; PUSH DI; CALL bitmap
+        cpu->cycles += 5;
+        rt_push16(cpu, cpu->ax);
+        cpu->bx = lay->glyph_shifted;
+        rt_push16(cpu, cpu->bx);
+        rt_push16(cpu, cpu->di);
+        RT_NEAR_CALL(cpu, blit, ret[3]);
+        cpu->sp = rt_flags_add16(cpu, cpu->sp, 8);
+        goto end;
+    }
     // PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV ES,AX;
     // MOV CS:[colour],DL; MOV DX,DI; MOV DI,line offsets; SHL DX,1;
     // ADD DI,DX; MOV DI,CS:[DI]; ADD DI,CX; MOV AX,BX; MOV BX,raw; PUSH BX;
     // PUSH AX; CALL fetch
-    cpu->cycles += 18;
-    rt_pusha(cpu);
+    if (start == GRPSVC_CHAR_ENTRY) {
+        cpu->cycles += 18;
+        rt_pusha(cpu);
+    } else {
+        cpu->cycles += 17;
+    }
     rt_push16(cpu, cpu->ds);
     rt_push16(cpu, cpu->es);
     cpu->ax = cpu->cs;
@@ -277,6 +295,7 @@ void grpsvc_draw_char(CpuState* cpu, const GrpTextLayout* lay, int tall) {
     cpu->ax = 2;
     cpu->bx = lay->glyph_shifted;
     if (bitmap(cpu, blit, cpu->bx, cpu->di, ret[3])) return;
+end:
     // (ADD SP,8); POP ES; POP DS; POPA; RETF
     cpu->cycles += 5;
     cpu->es = rt_pop16(cpu);

@@ -6,11 +6,15 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/pc98.h"
+#include "tests/support/kt_pdr.h"
+#include "tests/support/kt_pmd.h"
+#include "tests/support/kt_pps.h"
 #include "tests/translated/ja/boot/boot_image.h"
 #include "tests/translated/ja/ongchk/ongchk_image.h"
 #include "translated/modules/modules.h"
@@ -99,6 +103,82 @@ TEST_F(BootTest, TheTranslatedBoardCheckChoosesTheMusicDriver) {
                              c.music + "kt: drivers loaded\n");
         EXPECT_NE(r.err.find("run ONGCHK.COM \"\": ONGCHK.COM"), npos) << r.err;
     }
+}
+
+// The start-up with the three sound drivers translated: each installs from
+// its tail and stays resident; the main program finds their vectors, the
+// timer's and the board's interrupt lines as the drivers leave them, and
+// their memory blocks in load order.
+void ends_at_once(CpuState* cpu) {
+    cpu->ax = 0x4C00;
+    dos_int(cpu, 0x21);
+}
+void probe_sound_drivers(CpuState* cpu) {
+    auto seg = [cpu](int n) { return rt_read16(cpu, 0, (uint16_t)(4 * n + 2)); };
+    auto off = [cpu](int n) { return rt_read16(cpu, 0, (uint16_t)(4 * n)); };
+    auto sig = [cpu](int n) {
+        uint16_t s = rt_read16(cpu, 0, (uint16_t)(4 * n + 2)), o = rt_read16(cpu, 0, (uint16_t)(4 * n));
+        return std::string{(char)rt_read8(cpu, s, (uint16_t)(o + 2)), (char)rt_read8(cpu, s, (uint16_t)(o + 3)),
+                           (char)rt_read8(cpu, s, (uint16_t)(o + 4))};
+    };
+    printf("\nV off60 %u\nV off63 %u\nV off64 %u\nV off08 %u\nV off14 %u\n", off(0x60), off(0x63), off(0x64),
+           off(0x08), off(0x14));
+    printf("V seg60 %u\nV seg63 %u\nV seg64 %u\nV seg08 %u\nV seg14 %u\n", seg(0x60), seg(0x63), seg(0x64),
+           seg(0x08), seg(0x14));
+    printf("V pmd %d\nV pdr %d\nV pmp %d\n", sig(0x60) == "PMD", sig(0x63) == "PDR", sig(0x64) == "PMP");
+    printf("V irq0_masked %d\nV irq12_open %d\n", pc98_in8(cpu, 0x02) & 1, !(pc98_in8(cpu, 0x0A) & 0x10));
+    printf("V psp %u\n", cpu->ds);
+    fflush(stdout);
+    exit(0);
+}
+
+TEST_F(BootTest, TheThreeSoundDriversStayResidentForTheMainProgram) {
+    start_machine("86");
+    kt_image_put(image, BOOT_TAIL_PMD_SECOND, {0x0D});
+    kt_image_put(image, BOOT_TAIL_PPSDRV, {0x0D});
+    kt_image_put(image, BOOT_TAIL_PDR, {0x0D});
+    install();
+    KtImage check = ongchk_image();
+    put_program("ONGCHK.COM", check);
+    kt_program_add(&ongchk_module);
+    KtImage pdr = kt_pdr_install_image(), pps = kt_pps_image(), pmd = kt_pmd_install_image();
+    put_program("PDR.COM", pdr);
+    kt_program_twin(&pdr_module, pdr);
+    put_program("PPSDRV.COM", pps);
+    kt_program_twin(&ppsdrv_module, pps);
+    put_program("PMDB2.COM", pmd);
+    kt_program_twin(&pmdb2_module, pmd);
+    put_child("VORNLOGO.EXE", ends_at_once);
+    put_child("OP.COM", ends_at_once);
+    put_child("JO.EXE", probe_sound_drivers);
+    KtChild r = run_in_child("BOOT.COM");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    std::map<std::string, long> v = kt_pmd_values(r.out);
+    ASSERT_EQ(v.count("pmd"), 1u) << r.out << r.err;
+    // Each install's report, in the launcher's order, before its own line.
+    npos_t a = r.out.find("BOARD:KIND2 RESIDENT"), b = r.out.find("PPS INSTALLED"), c = r.out.find("RESIDENT KEYS");
+    ASSERT_NE(a, npos) << r.out;
+    ASSERT_NE(b, npos) << r.out;
+    ASSERT_NE(c, npos) << r.out;
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    EXPECT_LT(c, r.out.find("kt: drivers loaded"));
+    EXPECT_EQ(v["pmd"], 1);
+    EXPECT_EQ(v["pdr"], 1);
+    EXPECT_EQ(v["pmp"], 1);
+    EXPECT_EQ(v["off60"], 0x0103);
+    EXPECT_EQ(v["off63"], 0x0103);
+    EXPECT_EQ(v["off64"], 0x0103);
+    EXPECT_EQ(v["off08"], 0x02FC);
+    EXPECT_EQ(v["seg08"], v["seg63"]);
+    EXPECT_EQ(v["off14"], 0x28DC);
+    EXPECT_EQ(v["seg14"], v["seg60"]);
+    EXPECT_EQ(v["irq0_masked"], 1);
+    EXPECT_EQ(v["irq12_open"], 1);
+    // Loaded in order, each block below the next program's.
+    EXPECT_LT(v["seg63"], v["seg64"]);
+    EXPECT_LT(v["seg64"], v["seg60"]);
+    EXPECT_LT(v["seg60"], v["psp"]);
 }
 
 TEST_F(BootTest, AFailedExecPrintsItsMessageAndHalts) {

@@ -18,9 +18,10 @@ struct Row {
     unsigned len;
 };
 
-// Written out here, not taken from the list: the 118 entries of the host
-// link, the object records, the schedules, the movement primitives and the
-// sweeps and state helpers, with their code lengths.
+// Written out here, not taken from the list: the 180 entries of the
+// library: host link, object records, schedules, movement primitives, sweeps
+// and state helpers, defeat and end behaviours, platforms and hit boxes and
+// the behaviour entries, with their code lengths.
 const Row rows[] = {
     {0x0016, enemylib_0016, 8}, {0x0017, enemylib_0017, 8}, {0x001B, enemylib_001b, 8}, {0x001F, enemylib_001f, 8},
     {0x0023, enemylib_0023, 8}, {0x0027, enemylib_0027, 7}, {0x0028, enemylib_0028, 6}, {0x002D, enemylib_002d, 1},
@@ -45,15 +46,31 @@ const Row rows[] = {
     {0x0429, enemylib_0429, 8}, {0x042E, enemylib_042e, 8}, {0x0440, enemylib_0440, 8}, {0x044E, enemylib_044e, 8},
     {0x0475, enemylib_0475, 8}, {0x048A, enemylib_048a, 8}, {0x04B2, enemylib_04b2, 8}, {0x04B8, enemylib_04b8, 8},
     {0x04C6, enemylib_04c6, 8}, {0x0581, enemylib_0581, 5}, {0x058A, enemylib_058a, 8}, {0x05EC, enemylib_05ec, 8}, {0x0601, enemylib_0601, 5}, {0x062A, enemylib_062a, 8}, {0x0652, enemylib_0652, 8}, {0x06CA, enemylib_06ca, 8}, 
-    {0x0740, enemylib_0740, 8}, {0x074A, enemylib_074a, 8}, {0x074D, enemylib_074d, 8}, {0x07A1, enemylib_07a1, 8}, {0x07B2, enemylib_07b2, 8}, {0x0806, enemylib_0806, 8}, 
-    {0x0854, enemylib_0854, 8}, {0x08A0, enemylib_08a0, 8}, {0x08E7, enemylib_08e7, 8}, {0x08F8, enemylib_08f8, 8}, {0x093E, enemylib_093e, 8}, {0x094D, enemylib_094d, 8}, {0x096B, enemylib_096b, 8}, 
-    
-    {0x0C89, enemylib_0c89, 7}, {0x122A, enemylib_122a, 8}, {0x17ED, enemylib_17ed, 8}, {0x1808, enemylib_1808, 8},
+    {0x0740, enemylib_0740, 8}, {0x074A, enemylib_074a, 8}, {0x074D, enemylib_074d, 8}, {0x07A1, enemylib_07a1, 8}, {0x07B2, enemylib_07b2, 8}, {0x0806, enemylib_0806, 8},
+    {0x0814, enemylib_0814, 8}, {0x082D, enemylib_082d, 8}, {0x0847, enemylib_0847, 8},
+    {0x0854, enemylib_0854, 8}, {0x08A0, enemylib_08a0, 8}, {0x08E7, enemylib_08e7, 8}, {0x08F8, enemylib_08f8, 8}, {0x093E, enemylib_093e, 8}, {0x094D, enemylib_094d, 8}, {0x096B, enemylib_096b, 8},
+    {0x0999, enemylib_0999, 8}, {0x09B8, enemylib_09b8, 1}, {0x09B9, enemylib_09b9, 8}, {0x09D2, enemylib_09d2, 8},
+    {0x0A04, enemylib_0a04, 8}, {0x0A20, enemylib_0a20, 8}, {0x0A41, enemylib_0a41, 8}, {0x0A6C, enemylib_0a6c, 1},
+    {0x0A75, enemylib_0a75, 8}, {0x0A86, enemylib_0a86, 8}, {0x0ADC, enemylib_0adc, 8}, {0x0AF6, enemylib_0af6, 8},
+    {0x0B00, enemylib_0b00, 8}, {0x0B10, enemylib_0b10, 8}, {0x0B2A, enemylib_0b2a, 8}, {0x0B44, enemylib_0b44, 8},
+    {0x0B5D, enemylib_0b5d, 8}, {0x0B74, enemylib_0b74, 1}, {0x0B75, enemylib_0b75, 8}, {0x0B8D, enemylib_0b8d, 8},
+    {0x0BA5, enemylib_0ba5, 8}, {0x0BBD, enemylib_0bbd, 8}, {0x0BD5, enemylib_0bd5, 8}, {0x0BED, enemylib_0bed, 8},
+    {0x0C04, enemylib_0c04, 1}, {0x0C05, enemylib_0c05, 8}, {0x0C1D, enemylib_0c1d, 8}, {0x0C36, enemylib_0c36, 8},
+    {0x0C4E, enemylib_0c4e, 8}, {0x0C67, enemylib_0c67, 8}, {0x0C80, enemylib_0c80, 1},
+    {0x0C89, enemylib_0c89, 7},
+    {0x1090, enemylib_1090, 1}, {0x1091, enemylib_1091, 8}, {0x10AD, enemylib_10ad, 8}, {0x114B, enemylib_114b, 8},
+    {0x1172, enemylib_1172, 8}, {0x11C3, enemylib_11c3, 8}, {0x11FA, enemylib_11fa, 8}, {0x1200, enemylib_1200, 8},
+    {0x1203, enemylib_1203, 8}, {0x122A, enemylib_122a, 8}, {0x123E, enemylib_123e, 8}, {0x125F, enemylib_125f, 8},
+    {0x127F, enemylib_127f, 7}, {0x1286, enemylib_1286, 7}, {0x128D, enemylib_128d, 8}, {0x132C, enemylib_132c, 8},
+    {0x1334, enemylib_1334, 8}, {0x133C, enemylib_133c, 8}, {0x1344, enemylib_1344, 8}, {0x1455, enemylib_1455, 8},
+    {0x147B, enemylib_147b, 8}, {0x14DD, enemylib_14dd, 8}, {0x14EB, enemylib_14eb, 8}, {0x152D, enemylib_152d, 8},
+    {0x1593, enemylib_1593, 8}, {0x15B8, enemylib_15b8, 8}, {0x163D, enemylib_163d, 8}, {0x1687, enemylib_1687, 8},
+    {0x1741, enemylib_1741, 8}, {0x17ED, enemylib_17ed, 8}, {0x1808, enemylib_1808, 8},
 };
 
 TEST(Enemy1Module, Descriptor) {
-    EXPECT_EQ(sizeof rows / sizeof rows[0], 118u);
-    EXPECT_EQ(ENEMY1_ENTRY_COUNT, 118);
+    EXPECT_EQ(sizeof rows / sizeof rows[0], 180u);
+    EXPECT_EQ(ENEMY1_ENTRY_COUNT, 180);
     std::vector<KtEntryRow> want;
     for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
     kt_expect_module(&enemy1_module, "ENEMY1.COM", 0, 0x02a535a0288c5963ull, 0xFFC003FFu, want);
@@ -72,6 +89,10 @@ TEST(Enemy1Module, Descriptor) {
     EXPECT_EQ(enemy1_0c89, enemylib_spawn_object_far);
     EXPECT_EQ(enemy1_0652, enemylib_step_direction);
     EXPECT_EQ(enemy1_07a1, enemylib_drop_carried);
+    EXPECT_EQ(enemy1_0a86, enemylib_defeat);
+    EXPECT_EQ(enemy1_0999, enemylib_die_vanish);
+    EXPECT_EQ(enemy1_1090, enemylib_behave_none);
+    EXPECT_EQ(enemy1_1687, enemylib_hit_player);
 }
 
 // Every hash comes from the bytes at the entry in the user's file, once

@@ -50,6 +50,14 @@ class KtEnemyTest : public KtProgramTest {
         set_image16(ENEMY_HOST_CX, x);
         set_image16(ENEMY_HOST_DX, y);
     }
+    // Fields of the record of slot `obj`, the object under test.
+    int obj = 0;
+    uint8_t f8(int field) { return kt_host_rec8(cpu, obj, field); }
+    uint16_t f16(int field) { return kt_host_rec16(cpu, obj, field); }
+    void set8(int field, uint8_t v) { kt_host_set_rec8(cpu, obj, field, v); }
+    void set16(int field, uint16_t v) { kt_host_set_rec16(cpu, obj, field, v); }
+    // The main program's far call of a behaviour or handler for that record.
+    void far(TranslatedFn fn) { kt_host_object_call(cpu, obj, fn); }
     // Slots marked in use (byte +2 = v).
     void use_slots(int from, int to, uint8_t v = 1) {
         for (int s = from; s <= to; s++) kt_host_set_rec8(cpu, s, ENEMY_OBJ_IN_USE, v);

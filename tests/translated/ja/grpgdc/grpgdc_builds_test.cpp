@@ -27,6 +27,7 @@ struct GrpBuilds : KtGrpTest {
         uint16_t dx;
         uint8_t page;
         uint16_t len_bits;
+        uint16_t bx = 0x1111, cx = 0x1111, di = 0x1111;  // the character services' code, x and y
     };
     Outcome run(const KtGrpBuild& b, uint16_t off, uint32_t seed, const Prep& prep) {
         pc98_reset_state();  // the same machine time: the same status answers
@@ -40,6 +41,8 @@ struct GrpBuilds : KtGrpTest {
         rt_poll_last_key = 0;
         kt_port_fraction_reset();
         cpu->dx = prep.dx;
+        cpu->bx = prep.bx, cpu->cx = prep.cx, cpu->di = prep.di;
+        for (uint32_t i = 0; i < VIDEO_FONT_SIZE; i++) video_kanji.font_rom[i] = (uint8_t)(i * 29 + (i >> 10));
         put_byte(at(0x5990), prep.page);
         put_word(at(0x46D4), prep.len_bits);
         Outcome o;
@@ -51,7 +54,8 @@ struct GrpBuilds : KtGrpTest {
         o.vram = kt_vram_snapshot();
         o.palette.assign(&video_palette.palette_rgb[0][0], &video_palette.palette_rgb[0][0] + 48);
         o.pram.assign(video_gdc.gdc_pram, video_gdc.gdc_pram + 16);
-        for (uint16_t v : {0x46D4, 0x5966, 0x5967, 0x5990}) o.image.push_back(byte_at(at(v)));
+        for (uint16_t v : {0x46D4, 0x5966, 0x5967, 0x5990, 0x49D7}) o.image.push_back(byte_at(at(v)));
+        for (int i = 0; i < 0x80; i++) o.image.push_back(byte_at((uint16_t)(at(KT_GRP_GLYPH_WIDE) + i)));
         o.regs = kt_regs(*cpu);
         o.regs.w[0] = 0;  // AX: each build's own service offset, from the gate
         o.cycles = cpu->cycles;
@@ -67,6 +71,10 @@ struct GrpBuilds : KtGrpTest {
         EXPECT_EQ(g.palette, e.palette);
         EXPECT_EQ(g.pram, e.pram);
         EXPECT_EQ(g.image, e.image);
+        if (off == 0x46D6) {  // the colour service: AF and PF of the ADD of each build's table offset
+            g.regs.w[12] &= (uint16_t)~(RT_AF | RT_PF);
+            e.regs.w[12] &= (uint16_t)~(RT_AF | RT_PF);
+        }
         EXPECT_EQ(kt_changed(g.regs, e.regs), "");
         // The parameter word of the build without the EGC has a short jump
         // between its two writes: one instruction more per word.
@@ -92,6 +100,28 @@ TEST_F(GrpBuilds, ScrollPageCopiesRowWindowAndGrcg) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         same(c.off, c.off, c.prep);
+    }
+}
+
+// The character services with their shadows, and the GRCG colour and
+// switch-off services.
+TEST_F(GrpBuilds, CharactersAndGrcgServices) {
+    struct Case {
+        const char* what;
+        uint16_t off;
+        Prep prep;  // DX, grp_page, the scroll length bits, BX, CX, DI
+    } cases[] = {
+        {"double-byte", 0x4731, {5, 1, 0, 0x889F, 10, 37}},
+        {"single-byte, page 2", 0x4731, {0, 2, 0, 0x0041, 0, 0}},
+        {"half-width katakana", 0x4731, {9, 1, 0, 0x00B1, 76, 383}},
+        {"32 lines", 0x4792, {3, 1, 0, 0x829E, 20, 100}},
+        {"32 lines, single-byte", 0x4792, {15, 2, 0, 0x0041, 40, 7}},
+        {"colour 7", 0x46D6, {7, 1, 0}},
+        {"GRCG off", 0x46E2, {7, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        same(c.off, c.off + c.prep.bx, c.prep);
     }
 }
 

@@ -61,17 +61,6 @@ struct GrpgdcText : KtGrpTest {
         }
         return raw;
     }
-    // Pixel x (0-31) of line n of the widened glyph: each raw pixel doubled.
-    static bool wide_pixel(const std::vector<uint8_t>& raw, int n, int x) {
-        uint8_t b = raw[2 * (size_t)n + (x >= 16)];
-        return (b >> (7 - (x % 16) / 2)) & 1;
-    }
-    static uint8_t tile_colour(int colour, int x) {
-        uint8_t c = 0;
-        for (int k = 0; k < 4; k++)
-            if (colour && (kt_virura_tile(colour, k) >> (7 - x % 8)) & 1) c |= (uint8_t)(1 << k);
-        return c;
-    }
 };
 
 TEST_F(GrpgdcText, ConversionOfEveryLeadAndTrailByte) {
@@ -119,8 +108,9 @@ TEST_F(GrpgdcText, FetchPortsAndBuffer) {
     for (uint16_t code : {0x889F, 0x0041, 0x00B1}) {
         SCOPED_TRACE(code);
         std::vector<uint8_t> raw = raw_of(code);
-        if (code == 0x00B1) {
-            EXPECT_EQ(raw, std::vector<uint8_t>(32, 0));  // not in the window
+        if (code == 0x00B1) {  // row 0Ah reads cell 31h for it
+            for (int n = 0; n < 16; n++) EXPECT_EQ(raw[2 * (size_t)n], font_byte(0x0A, 0x31, (uint8_t)(0x20 + n)));
+            EXPECT_NE(raw, std::vector<uint8_t>(32, 0));
         }
         const uint16_t buf = 0x0100;
         grpgdc_push16(cpu, buf);
@@ -180,22 +170,7 @@ TEST_F(GrpgdcText, CharactersWithTheirShadows) {
         put_byte(grp_page, c.page);
         pc98_out8(cpu, 0xA6, 1);
         int tall = c.service == 0x4792;
-        for (int page = 0; page < 2; page++) {
-            if (tall && page != 1) continue;
-            for (int pass = 0; pass < 2; pass++) {  // the shadow, then the character
-                for (int n = 0; n < 16; n++)
-                    for (int x = 0; x < 32; x++) {
-                        bool set = pass == 0 ? wide_pixel(raw, n, x) : x < 31 && wide_pixel(raw, n, x + 1);
-                        if (!set) continue;
-                        int px = 8 * c.x + x;
-                        uint8_t colour = tile_colour(pass == 0 ? c.shadow : 15, px);
-                        for (int r = 0; r < (tall ? 2 : 1); r++) {
-                            int line = c.y + (pass == 0 ? 1 : 0) + (tall ? 2 * n + r : n);
-                            want.at(page, px, line) = colour;
-                        }
-                    }
-            }
-        }
+        kt_grp_char_model(want, raw, c.x, c.y, c.shadow, tall, tall ? 2 : 3);
         cpu->bx = c.code, cpu->cx = c.x, cpu->di = c.y, cpu->dx = c.shadow;
         cpu->ax = 0, cpu->ret_ip = cpu->ret_cs = 0;
         KtRegs before = kt_regs(*cpu);

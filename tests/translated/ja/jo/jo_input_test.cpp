@@ -166,7 +166,31 @@ TEST_F(JoInput, WaitReleaseReturnsWithTheWordZeroAndAnEmptyBuffer) {
 // ---------------------------------------------------------------------------
 // Demo.
 
+// The program's end (INT 21h AX=4C00h) stops the run that reached it.
+std::vector<uint16_t> ends;
+void end_stops(CpuState* cpu) {
+    if (rt_hi(cpu->ax) == 0x4C) {
+        ends.push_back(cpu->ax);
+        kt_jo_stop_now();
+    }
+    kt_int_pass(cpu, 0x21);
+}
+
 struct JoDemo : JoInput {
+    void SetUp() override {
+        JoInput::SetUp();
+        ends.clear();
+        kt_int_hook(cpu, 0x21, end_stops);
+    }
+    // The read at the stream's end: the program ends through jo_quit (the
+    // music stopped, the handler removed, INT 21h AX=4C00h).
+    void read_to_the_end() {
+        kt_int_calls.clear();
+        EXPECT_TRUE(run(jo_read_input));
+        EXPECT_EQ(ends, std::vector<uint16_t>{0x4C00});
+        EXPECT_EQ(kt_int_trace(kt_int_calls), "21:4c");
+        EXPECT_EQ(rt_unwind_base, nullptr);
+    }
     void put_stream(const std::vector<uint8_t>& bytes) {
         for (size_t i = 0; i < bytes.size(); i++) set8((uint16_t)(JO_DEMO_BUFFER + i), bytes[i]);
     }
@@ -195,8 +219,8 @@ TEST_F(JoDemo, PlaybackGivesTheFramesThenQuits) {
             EXPECT_TRUE(kt_jo_calls.empty());
         }
         EXPECT_EQ(var16(JO_DEMO_POS), 3);
-        read_input();
-        ASSERT_EQ(kt_jo_call_offsets(), std::vector<uint16_t>{0x0E5B});  // jo_quit
+        ends.clear();
+        read_to_the_end();
     }
 }
 
@@ -256,8 +280,7 @@ TEST_F(JoDemo, RecordingSplitsLongRunsAndPlaysBackWhatItRecorded) {
         set16(JO_INPUT, 0);
         ASSERT_EQ(read_input(), frames[i]) << i;
     }
-    read_input();
-    EXPECT_EQ(kt_jo_call_offsets(), std::vector<uint16_t>{0x0E5B});
+    read_to_the_end();
 }
 
 TEST_F(JoDemo, RecordingStaysInsideItsBuffer) {

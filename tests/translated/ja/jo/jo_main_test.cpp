@@ -1,4 +1,5 @@
-// The main routine on the placed image, every routine without translation
+// The main routine on the placed image with the files it loads and fake
+// drivers, decoder and story overlay, every routine without translation
 // answered by the recorder: the number of the command tail, the start-up's
 // calls, the frame loop's pass, the frame pacing by the vertical-sync
 // counter, and the unwinding of the native chain at each load of a fresh
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/pc98/pc98.h"
+#include "tests/support/kt_disk.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_polls.h"
 #include "translated/ja/jo/jo.h"
@@ -17,6 +19,7 @@ struct JoMain : KtJoTest {
     // frame waits (the vertical-sync handler is not installed).
     void enter_as_loaded(const char* tail) {
         place(tail);
+        put_world();
         set16(JO_FRAME_VSYNCS, 0);
         cpu->ds = cpu->es = psp;
         cpu->sp = 0x0400;
@@ -73,7 +76,7 @@ TEST_F(JoMain, StageIndexFromTheTail) {
         kt_jo_recorder_reset();
         set8(JO_STAGE, 0xEE);
         enter_as_loaded(c.tail);
-        kt_jo_stop_at(0x17E4);
+        kt_jo_stop_at(kt_jo_grp(0, 12));  // the set-up's first driver service
         ASSERT_TRUE(run(jo_main)) << c.tail;
         EXPECT_EQ(var8(JO_STAGE), c.stage) << '"' << c.tail << '"';
     }
@@ -91,13 +94,17 @@ TEST_F(JoMain, StartUpCallsInOrder) {
         kt_jo_recorder_reset();
         set8(JO_INPUT_MODE, 2);
         enter_as_loaded(" 5");
-        // The set-up decides the sound flag, the title the option and the stage.
-        kt_jo_answer(0x0E10, [&](CpuState* cpu) {
-            jo_put8(cpu, JO_SOUND_FLAG, c.sound);
-            kt_jo_return(cpu);
+        for (int i = 0; i < 0x140; i++) set8((uint16_t)(JO_EXTENDED_INDEX + i), 0);
+        // The set-up's first driver service sees the stage from the tail.
+        uint8_t stage_at_setup = 0xEE;
+        kt_jo_answer(kt_jo_grp(0, 12), [&](CpuState* cpu) {
+            stage_at_setup = jo_var8(cpu, JO_STAGE);
+            rt_retf(cpu, 0);
         });
+        // The title decides the sound flag, the option and the stage.
         kt_jo_answer(0x02A9, [&](CpuState* cpu) {
             EXPECT_EQ(jo_var8(cpu, JO_INPUT_MODE), 0);
+            jo_put8(cpu, JO_SOUND_FLAG, c.sound);
             jo_put8(cpu, JO_EXT_MEMORY_OPTION, c.ext);
             jo_put8(cpu, JO_STAGE, 7);
             kt_jo_return(cpu);
@@ -112,39 +119,40 @@ TEST_F(JoMain, StartUpCallsInOrder) {
         ASSERT_TRUE(run(jo_main));
 
         bool copy = c.sound && c.ext;
-        std::vector<uint16_t> want = {0x17E4, 0x1928, 0x0E10, 0x02A9};
-        std::vector<uint16_t> rets = {0x0032, 0x0035, 0x0038, 0x0040};
-        if (copy) {
-            want.push_back(0x1422);
-            rets.push_back(0x0057);
-        }
-        want.insert(want.end(), {0x3B34, 0x1680, 0x1680, 0x1680, 0x0E6C, 0x5C7C});
-        rets.insert(rets.end(), {0x005F, 0x0070, 0x007C, 0x0088, 0x008E, 0x00BC});
+        // The driver's set-up services, the title, the new-game state, the
+        // page flip after the slot loads, the stage title.
+        const uint16_t flip = kt_jo_grp(0, 2);
+        std::vector<uint16_t> want = {kt_jo_grp(0, 12), kt_jo_grp(0, 22), kt_jo_grp(0, 0), kt_jo_grp(0, 10),
+                                      0x02A9, 0x3B34, flip, 0x5C7C};
         ASSERT_EQ(kt_jo_call_offsets(), want);
-        for (size_t i = 0; i < want.size(); i++) {
-            const KtJoCall& k = kt_jo_calls[i];
-            EXPECT_EQ(k.ret, rets[i]) << std::hex << k.off;
+        const std::vector<uint16_t> rets = {0x0040, 0x005F, 0x00BC};
+        size_t r = 0;
+        for (const KtJoCall& k : kt_jo_calls) {
+            if (strcmp(k.module, "JO.EXE") != 0) continue;
+            EXPECT_EQ(k.ret, rets[r++]) << std::hex << k.off;
             EXPECT_EQ(k.regs.cs, L) << std::hex << k.off;
             EXPECT_EQ(k.regs.ss, L + 0x5B19) << std::hex << k.off;
             EXPECT_EQ(k.regs.sp, 0x03FC) << std::hex << k.off;
             EXPECT_EQ(k.regs.ds, data_seg()) << std::hex << k.off;
             EXPECT_EQ(k.regs.es, data_seg()) << std::hex << k.off;
         }
+        EXPECT_EQ(stage_at_setup, 4);  // the tail's 5, less 1
         EXPECT_EQ(ext_at_new_game, copy ? 0 : c.ext);
-        if (copy) {
-            const KtJoCall& k = kt_jo_calls[index_of(0x1422)];
-            EXPECT_EQ(k.regs.dx, 0xA236);
-            EXPECT_EQ(k.regs.bx, 0xA242);
-        }
-        const uint16_t slot_names[3][2] = {{0x9C7E, 0x9C89}, {0x9C94, 0x9C9F}, {0x9CAA, 0x9CB5}};
+        // The extended copy (the index file read) only with both set.
+        EXPECT_EQ(var8(JO_EXTENDED_INDEX), copy ? kt_pattern(0x140, 10)[0] : 0);
+        // The driver and the status-line sheet loaded before the set-up;
+        // the three slots with their names, one behind the other.
+        EXPECT_EQ(kt_peek16(*cpu, kt_lin((uint16_t)(L + JO_SEG_DRIVER_AREA), 0)), kt_jo_grp(0, 0));
+        EXPECT_EQ(var8(JO_HUD_SHEET), kt_pattern(0x100, 7)[0]);
+        uint16_t seg = (uint16_t)(L + JO_OWN_PARAGRAPHS);
         for (int s = 0; s < 3; s++) {
-            const KtJoCall& k = kt_jo_calls[index_of(0x1680, s + 1)];
-            EXPECT_EQ(k.regs.ax, s);
-            EXPECT_EQ(k.regs.dx, slot_names[s][0]);
-            EXPECT_EQ(k.regs.bx, slot_names[s][1]);
+            SCOPED_TRACE(s);
+            EXPECT_EQ(var16((uint16_t)(JO_SLOT_SHEETS + 4 * s + 2)), seg);
+            EXPECT_EQ(kt_peek8(*cpu, kt_lin(seg, 0)), kt_pattern((size_t)(0x300 + 0x10 * s), (uint32_t)(20 + s))[0]);
+            EXPECT_EQ(var8((uint16_t)(0x3400 + 0x40 * s)), kt_pattern(0x20, (uint32_t)(30 + s))[0]);
+            seg = (uint16_t)(seg + (0x300 + 0x10 * s) / 16);
         }
-        EXPECT_EQ(kt_jo_calls[index_of(0x0E6C)].regs.ax, 2);  // page flip through the gate
-        EXPECT_EQ(kt_jo_calls[index_of(0x17E4)].regs.dx & 0xFF, 4);  // the tail's 5, less 1
+        EXPECT_EQ(kt_jo_calls[index_of(flip)].regs.bp, 4);  // service 2 through the gate
         EXPECT_EQ(var16(JO_RESTART_SP), 0x03FE);
         EXPECT_EQ(var16(JO_RESTART_SS), L + 0x5B19);
         EXPECT_EQ(var8(JO_STAGE), 7);
@@ -153,6 +161,7 @@ TEST_F(JoMain, StartUpCallsInOrder) {
         const KtJoCall& t = kt_jo_calls.back();
         EXPECT_EQ(t.regs.sp, 0x03FC);
         EXPECT_EQ(t.regs.flags & RT_IF, RT_IF);
+        pc98_out8(cpu, 0x02, (uint8_t)(pc98_in8(cpu, 0x02) | 0x04));
     }
 }
 
@@ -163,6 +172,7 @@ TEST_F(JoMain, StageStartSetsItsWordsBeforeTheTitle) {
     set16(JO_RESTART_FACING, 0x3333);
     set16(JO_RESTART_SP, 0x0300);
     set16(JO_RESTART_SS, (uint16_t)(L + 0x5B19));
+    put_world();
     cpu->ds = 0x1000;
     cpu->sp = 0x0100;
     kt_jo_answer(0x5C7C, [&](CpuState* cpu) {
@@ -173,9 +183,9 @@ TEST_F(JoMain, StageStartSetsItsWordsBeforeTheTitle) {
         EXPECT_EQ(cpu->ds, (uint16_t)(L + 0x06E7));
         kt_jo_return(cpu);
     });
-    kt_jo_stop_at(0x1842);
+    kt_jo_stop_at(KT_JO_STORY_MAIN);  // the story overlay started by jo_load_story
     ASSERT_TRUE(run(jo_stage_start));
-    EXPECT_EQ(kt_jo_call_offsets(), (std::vector<uint16_t>{0x5C7C, 0x1842}));
+    EXPECT_EQ(kt_jo_call_offsets(), (std::vector<uint16_t>{0x5C7C, KT_JO_STORY_MAIN}));
 }
 
 // ---------------------------------------------------------------------------
@@ -216,10 +226,10 @@ TEST_F(JoMain, FramePassCallsInOrder) {
     // The stage start's tail before the first pass: its idle frame, then
     // the fade-in through the gate with the stage palette.
     const KtJoCall& fade = kt_jo_calls[head - 1];
-    EXPECT_EQ(fade.off, 0x0E6C);
-    EXPECT_EQ(fade.regs.ax, 13);
+    EXPECT_EQ(fade.off, kt_jo_grp(0, 13));
+    EXPECT_EQ(fade.regs.bp, 26);
     EXPECT_EQ(fade.regs.si, 0x858F);
-    EXPECT_EQ(fade.ret, 0x00D4);
+    EXPECT_EQ(fade.regs.ds, data_seg());
     // Each pass clears the conveyor word and the counter, and toggles the parity.
     ASSERT_EQ(conveyor_at_tick.size(), 3u);  // the idle frame's and two passes
     for (size_t i = 1; i < 3; i++) {
@@ -265,10 +275,11 @@ TEST_F(JoMain, PassLastsTheFramesVsyncsFromTheCounterReset) {
         kt_jo_recorder_reset();
         enter_as_loaded("");
         std::vector<int32_t> frames;
-        // The set-up installs the vertical-sync handler.
-        kt_jo_answer(0x0E10, [&](CpuState* cpu) {
+        // The set-up has installed the vertical-sync handler; the title sets
+        // the pace.
+        kt_jo_answer(0x02A9, [&](CpuState* cpu) {
             jo_put16(cpu, JO_FRAME_VSYNCS, vsyncs);
-            if (!rt_near_call(cpu, jo_install_vsync, 0x0EFF)) kt_jo_return(cpu);
+            kt_jo_return(cpu);
         });
         kt_jo_answer(0x4F24, [&](CpuState* cpu) {  // right behind the counter reset
             frames.push_back(pc98_frame_counter());
@@ -347,10 +358,11 @@ TEST_F(JoMain, RestartsUnwindTheNativeChain) {
                               << depth_at_head[0] << " at the first";
                 break;
             }
-        // 001Ah starts over from the driver load with the stage index 0.
+        // 001Ah starts over from the driver load with the stage index 0:
+        // the set-up's first driver service once per start.
         if (c.entry == jo_001a) {
             size_t loads = 0;
-            for (const KtJoCall& k : kt_jo_calls) loads += k.off == 0x17E4;
+            for (const KtJoCall& k : kt_jo_calls) loads += k.off == kt_jo_grp(0, 12);
             EXPECT_EQ(loads, (size_t)restarts + 1);
             EXPECT_EQ(var8(JO_STAGE), 0);
         }

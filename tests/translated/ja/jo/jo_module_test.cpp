@@ -159,6 +159,11 @@ struct JoAreas : KtJoTest {
     }
 };
 
+void stop_at_first_open(CpuState* cpu) {
+    if (cpu->ax == 0x3D00) kt_jo_stop_now();
+    kt_int_pass(cpu, 0x21);
+}
+
 TEST_F(JoAreas, ProgramsInTheAreasRunTheirTranslations) {
     make_area_twins();
     place();
@@ -172,16 +177,25 @@ TEST_F(JoAreas, ARowOverTheAreasIsCutBackToTheProgramsOwnExtent) {
     make_area_twins();
     place();
     rt_module_set_size(L, JO_SEG_END);
-    kt_jo_stop_at(0x17E4);  // the driver load, the first call of the start-up
+    kt_int_hook(cpu, 0x21, stop_at_first_open);  // the driver load, the start-up's first file
     place("");
     cpu->ds = cpu->es = psp;
+    fflush(stderr);
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(run(jo_0000));
+    fflush(stderr);
+    std::string log = testing::internal::GetCapturedStderr();
+    // The cut is logged.
+    EXPECT_NE(log.find("JO.EXE at "), std::string::npos) << log;
+    EXPECT_NE(log.find("reaches the areas of the programs it reads in"), std::string::npos) << log;
     int row = -1;
     for (int i = 0; i < rt_loaded_count; i++)
         if (rt_loaded_modules[i].base == L) row = i;
     ASSERT_GE(row, 0);
     EXPECT_EQ(rt_loaded_modules[row].paragraphs, JO_OWN_PARAGRAPHS);
     kt_jo_recorder_reset();
+    cpu->module = twin;  // as the program stands (the stop left the interrupt's)
+    cpu->load_seg = L;
     read_area_programs();
     expect_both_run();
 }

@@ -1,5 +1,6 @@
 // Whole runs of the synthetic "JO.EXE" through the DOS loader in a child
-// process, every routine without translation answered by the recorder: the
+// process, with the files it loads and fake drivers and story overlay,
+// every routine without translation answered by the recorder: the
 // save state taken and restored at the frame loop's head, and the wait of a
 // save request while the program holds a file open.
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@
 
 namespace {
 
-const uint16_t NAME_AT = 0xA500;  // a file name the answers open
-const uint16_t SUM_AT = 0xA520;   // a word the player's answer keeps: the inputs summed
+const uint16_t NAME_AT = 0x3100;  // a file name the answers open
+const uint16_t SUM_AT = 0x3120;   // a word the player's answer keeps: the inputs summed
 
 struct JoWholeRun : KtJoTest {
     std::string state_dir;
@@ -34,10 +35,14 @@ struct JoWholeRun : KtJoTest {
         const char name[] = "DATA.BIN";
         for (size_t i = 0; i < sizeof name; i++) kt_jo_put8(image, kt_jo_ds(NAME_AT) + (uint32_t)i, (uint8_t)name[i]);
         put_game_file("DATA.BIN", kt_pattern(64, 7));
-        // The set-up installs the vertical-sync handler; each pass lasts one.
-        kt_jo_answer(0x0E10, [](CpuState* cpu) {
-            jo_put16(cpu, JO_FRAME_VSYNCS, 1);
-            if (!rt_near_call(cpu, jo_install_vsync, 0x0E5A)) kt_jo_return(cpu);
+        // The files the start-up and the stage start load, with fake drivers
+        // and story overlay; the first slot's address once the program's
+        // segment is known (the new-game state comes right before the slot
+        // loads). Each pass lasts one vertical sync (the image's pace).
+        put_world();
+        kt_jo_answer(0x3B34, [](CpuState* cpu) {
+            kt_jo_world_placed(cpu);
+            kt_jo_return(cpu);
         });
         // The player reads the input word; the state holds what it read.
         kt_jo_answer(0x268D, [](CpuState* cpu) {

@@ -12,8 +12,10 @@
 
 #include "runtime/core/registry.h"
 #include "tests/support/kt_nasm.h"
+#include "tests/support/kt_pdr.h"
 #include "tests/support/kt_pmd.h"
 #include "translated/ja/pdr/pdr.h"
+#include "translated/ja/pmdb2/pmdb2.h"
 #include "translated/modules/modules.h"
 
 namespace {
@@ -50,7 +52,7 @@ const uint16_t kPeriodCount = 346;  // 34650 / 100
 
 class PdrTest : public KtPmdTest {
   protected:
-    KtImage pdr_image = kt_image(0x100, 0x05D0 - 0x100);
+    KtImage pdr_image;
     uint16_t pseg = 0;     // the driver's segment
     uint16_t sample = 0;   // the segment of the test's sample data
     ModuleDescriptor pdr_twin;
@@ -58,34 +60,15 @@ class PdrTest : public KtPmdTest {
 
     void SetUp() override {
         KtPmdTest::SetUp();
-        kt_image_put(pdr_image, 0x0100, {0xE9, 0xFD, 0x04});       // JMP to the install
-        kt_image_put(pdr_image, 0x0103, {0xEB, 0x0C, 'P', 'D', 'R'});  // over the header
         // Levels: 0-15 as 2 x value + 1 for the one-stream entries; every
         // index of the mixed table gets a value of its own.
         for (int i = 0; i < 256; i++) table[i] = (uint8_t)(i < 16 ? 2 * i + 1 : (i * 7 + 3) & 0xFF);
-        kt_image_put(pdr_image, PDR_LEVEL_TABLE, KtBytes(table, table + 256));
+        pdr_image = kt_pdr_image(table);
     }
 
     void place_pdr(uint8_t restart_mode = 1) {
-        pseg = dos_lower_mem_top(0x200);
+        pseg = kt_pdr_place(cpu, pdr_image, &pdr_twin, restart_mode);
         sample = (uint16_t)(pseg + 0x100);
-        pdr_twin = rt_module_twin(&pdr_module, pdr_image.file.data());
-        rt_module_add(&pdr_twin, pseg, 0x200);
-        kt_place_image(*cpu, pseg, 0x100, pdr_image.file, 0xFFF0);
-        struct {
-            uint16_t off, v;
-        } words[] = {{PDR_OPNA_PORT, 0x0188}, {PDR_TIMER_BASE, 34650}, {PDR_WRITE_DELAY, 2},
-                     {PDR_CALIBRATION_TICKS, 83}};
-        for (auto& w : words) kt_poke16(*cpu, kt_lin(pseg, w.off), w.v);
-        kt_poke8(*cpu, kt_lin(pseg, PDR_RESTART_MODE), restart_mode);
-        kt_poke16(*cpu, 0x20, 0x02FC);
-        kt_poke16(*cpu, 0x22, pseg);
-        kt_poke16(*cpu, 0x18C, 0x0103);
-        kt_poke16(*cpu, 0x18E, pseg);
-        pc98_out8(cpu, 0x77, 0x36);
-        pc98_out8(cpu, 0x71, 34650 & 0xFF);
-        pc98_out8(cpu, 0x71, 34650 >> 8);
-        pc98_out8(cpu, 0x02, (uint8_t)(pc98_in8(cpu, 0x02) | 0x01));  // IRQ 0 masked
         cpu->module = &pdr_twin;
         cpu->cs = cpu->ds = cpu->es = cpu->ss = 0x0700;  // a caller
         cpu->sp = 0xFF00;
@@ -470,6 +453,101 @@ TEST_F(PdrMusicTest, RefusedPartTableChangesNothing) {
     EXPECT_EQ(kt_peek8(*cpu, kt_lin(fseg, REC_A)), 0xFF);
 }
 
+// The linked start with the real music driver: its part-mask table's rows 8
+// and 10 name records 8 (SSG C) and 10 (rhythm). While the sound plays those
+// parts keep time silently; after its end they sound again.
+class PdrWithMusicDriver : public PdrTest {
+  protected:
+    void SetUp() override {
+        PdrTest::SetUp();
+        kt_pmd_put_ssg_periods(image);
+        kt_pmd_put_song_commands(image);
+        kt_image_put(image, PMD_PART_MASK_TABLE + 3 * 8, {8, 3, 4});
+        kt_image_put(image, PMD_PART_MASK_TABLE + 3 * 10, {10, 0, 5});
+        kt_pmd_put_services(image, {{0x1E, 0x2580}});
+        kt_image_put(image, PMD_RHYTHM_TABLE, {0x18, 0xDF, 0x01});
+        place();
+    }
+    // A song whose SSG C part has a note and whose rhythm part has a drum
+    // every 4 steps, then a linked sound of 1000 bytes (1999 ticks).
+    void start_song_and_sound() {
+        KtPmdSong song;
+        song.parts.resize(11);
+        KtBytes ssg = {KT_PMD_CMD_VOLUME, 15};
+        for (int i = 0; i < 40; i++) ssg.insert(ssg.end(), {0x20, 4});
+        ssg.push_back(0x80);
+        song.parts[8] = ssg;
+        song.parts[10] = {0x00, 0x80};
+        uint16_t table = kt_pmd_song_part_offset(song, 11);
+        KtBytes pattern;
+        for (int i = 0; i < 40; i++) pattern.insert(pattern.end(), {0x80, 0x01, 4});
+        pattern.push_back(0xFF);
+        song.rhythm_patterns = {(uint8_t)(table + 2), (uint8_t)((table + 2) >> 8)};
+        song.rhythm_patterns.insert(song.rhythm_patterns.end(), pattern.begin(), pattern.end());
+        put_song(song);
+        cpu->flags = 0x0002;
+        ASSERT_TRUE(call(pmd_song_start));
+        put_byte(PMD_EFFECTS_OFF, 1);
+        run_ns(100 * 1000000LL);
+        place_pdr();
+        put_sample(0, KtBytes(1000, 0x57));
+        kt_opna_record();
+        start(0x03, 0, 1000, 100, 0);
+        EXPECT_EQ(byte_at(PMD_REC_SSG3 + PMD_PART_MUTE), 1);
+        EXPECT_EQ(byte_at(PMD_REC_RHYTHM + PMD_PART_MUTE), 1);
+    }
+};
+
+TEST_F(PdrWithMusicDriver, LinkedSoundLendsSsgCAndRhythm) {
+    start_song_and_sound();
+    size_t from = kt_opna_writes().size();  // after the start's own writes
+    int ms = 0;
+    while (var8(PDR_STATUS) && ms < 1000) {
+        run_us(1000);
+        ms++;
+    }
+    EXPECT_GT(ms, 200);  // 1999 ticks of 140.8 us, the handlers' own instructions counted on top
+    size_t to = kt_opna_writes().size();
+    EXPECT_EQ(byte_at(PMD_REC_SSG3 + PMD_PART_MUTE), 0);
+    EXPECT_EQ(byte_at(PMD_REC_RHYTHM + PMD_PART_MUTE), 0);
+    run_us(100000);
+    int tone_during = 0, drums_during = 0, tone_after = 0, drums_after = 0;
+    for (size_t i = from; i < kt_opna_writes().size(); i++) {
+        const KtOpnaWrite& w = kt_opna_writes()[i];
+        bool tone = !w.bank && (w.reg == 0x04 || w.reg == 0x05);
+        bool drum = !w.bank && w.reg == 0x10 && w.value == 0x01;
+        (i < to ? tone_during : tone_after) += tone;
+        (i < to ? drums_during : drums_after) += drum;
+    }
+    EXPECT_EQ(tone_during, 0);
+    EXPECT_EQ(drums_during, 0);
+    EXPECT_GT(tone_after, 0);
+    EXPECT_GT(drums_after, 0);
+}
+
+// The end of the sound reached while an INT 60h call is in progress, with
+// the part-table service marked to refuse nested calls: the refused answer
+// changes no memory, the parts stay lent (the next song start gives them
+// back); the line it logs is logged once per run (see the fake driver's test).
+TEST_F(PdrWithMusicDriver, RefusedPartTableAtTheEndChangesNothing) {
+    start_song_and_sound();
+    put_byte(PMD_SERVICE_CHECK_TABLE + 0x10, 0x04);
+    put_byte(PMD_INT60_NESTING, 1);
+    std::vector<uint8_t> before(0x2000);
+    for (uint32_t i = 0; i < 0x2000; i++) before[i] = var8((uint16_t)i);
+    for (int ms = 0; var8(PDR_STATUS) && ms < 1000; ms++) run_us(1000);
+    EXPECT_EQ(var8(PDR_STATUS), 0);
+    EXPECT_EQ(byte_at(PMD_INT60_RESULT), 0xFF);
+    EXPECT_EQ(byte_at(PMD_REC_SSG3 + PMD_PART_MUTE), 1);
+    EXPECT_EQ(byte_at(PMD_REC_RHYTHM + PMD_PART_MUTE), 1);
+    // The PCM driver's block: nothing but its work area changed (a refused
+    // answer's DS:DX is its own segment and DX as passed).
+    int changed = 0;
+    for (uint32_t i = 0; i < 0x2000; i++)
+        if (i < PDR_LEVEL_TABLE || i >= 0x05D0) changed += var8((uint16_t)i) != before[i];
+    EXPECT_EQ(changed, 0);
+}
+
 TEST_F(PdrMusicTest, CheckEntries) {
     place_pdr();
     place_fake(false);
@@ -697,25 +775,6 @@ TEST_F(PdrSetupTest, UninstallRestoresVectorsAndMask) {
 
 namespace {
 
-KtImage install_image() {
-    KtImage im = kt_image(0x100, 0x1070 - 0x100);
-    kt_image_put(im, 0x0100, {0xE9, 0xFD, 0x04});
-    kt_image_put(im, 0x0103, {0xEB, 0x0C, 'P', 'D', 'R'});
-    struct {
-        uint16_t off;
-        const char* text;
-    } msgs[] = {{0x0CBF, "BANNER "}, {0x0D1C, "USAGE"}, {0x0F25, "TAKEN"}, {0x0F4B, "FREEFAIL"},
-                {0x0F5E, "NOTRES"}, {0x0F78, "NOBOARD"}, {0x0F91, "LOW "}, {0x0FA0, "BOTH "},
-                {0x0FAF, "MIX "}, {0x0FB9, "RESTART "}, {0x0FC3, "NOST "}, {0x0FC9, "STI "},
-                {0x0FCF, "D="}, {0x0FD7, " P="}, {0x0FDB, ". "}, {0x0FE8, "REMOVED"},
-                {0x0FFD, "BOARD:"}, {0x1018, " RESIDENT"}, {0x1030, "KIND0"}, {0x1038, "KIND1"},
-                {0x1040, "KIND2"}};
-    for (auto& m : msgs) kt_image_put_text(im, m.off, std::string(m.text) + "$");
-    kt_image_put(im, 0x1059, {0x30, 0x10, 0x38, 0x10, 0x40, 0x10});
-    kt_image_put_text(im, 0x105F, std::string("PCM-RESIDENT") + '\0');
-    return im;
-}
-
 struct InstallCase {
     const char* tail;
     int code;
@@ -725,7 +784,7 @@ struct InstallCase {
 
 class PdrInstallTest : public KtProgramTest {
   protected:
-    KtImage im = install_image();
+    KtImage im = kt_pdr_install_image();
     void SetUp() override {
         KtProgramTest::SetUp();
         start_machine("opna");

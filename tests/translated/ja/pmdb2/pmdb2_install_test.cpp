@@ -22,39 +22,6 @@
 
 namespace {
 
-// The install's data in the image: texts, tables and the tail text.
-KtImage install_image() {
-    KtImage im = kt_pmd_image();
-    struct {
-        uint16_t off;
-        const char* text;
-    } texts[] = {
-        {0x459E, "NOBOARD$"}, {0x45D7, "BANNER$"}, {0x465A, "LVL ? PORT ?$"}, {0x466B, " END$"},
-        {0x4683, "HOW0$"}, {0x4689, "HOW1$"}, {0x468F, "HOW2$"}, {0x46A3, " EFFECTS$"},
-        {0x46C2, " A460$"}, {0x46DE, " DELAY=$"}, {0x4702, " PROD=$"}, {0x470A, " NS$"},
-        {0x4753, "TAKEN$"}, {0x477C, "SMALL$"}, {0x47A8, "LARGE$"}, {0x483E, " RESIDENT$"},
-        {0x486D, " KEYS$"}, {0x489A, "BADOPT$"}, {0x4D50, "SET$"}, {0x4D66, "/$"},
-        {0x4D69, "FM=$"}, {0x4D9B, "SSG=$"}, {0x4DB3, "PCM=$"}, {0x4DCB, "RHY=$"},
-        {0x4DE3, "RS=$"}, {0x4E0D, "ON$"}, {0x4E12, "OFF$"}, {0x4E1B, "KEYS=$"},
-        {0x4E41, "ON$"}, {0x4E48, "OFF$"}, {0x4E51, "STOP=$"}, {0x4E73, "FAST=$"},
-        {0x4E95, "FADE=$"}, {0x4EB8, "ON$"}, {0x4EBF, "OFF$"}, {0x4EC8, "CLI=$"},
-        {0x4EED, "ON$"}, {0x4EF4, "OFF$"}, {0x4EFD, "PPS=$"}, {0x4F0C, "ON$"},
-        {0x4F13, "OFF$"}, {0x4F1C, "DELAY=$"}, {0x4F42, " P=$"}, {0x4F49, "!$"},
-        {0x4F4F, "TB=$"},
-    };
-    for (auto& t : texts) kt_image_put_text(im, t.off, t.text);
-    kt_image_put(im, 0x467D, {0x83, 0x46, 0x89, 0x46, 0x8F, 0x46});
-    // Level rows: character, IRQ number, vector offset.
-    kt_image_put(im, 0x4F70, {'0', 0x03, 0x2C, 0x00, '1', 0x05, 0x34, 0x00,
-                              '2', 0x0A, 0x48, 0x00, '3', 0x0C, 0x50, 0x00});
-    // The install's options and the resident copy's.
-    kt_image_put(im, 0x4F80, {'M', 0xEB, 0x42, 'V', 0xF8, 0x42, 'E', 0x05, 0x43, 'D', 0x12, 0x43,
-                              'K', 0x4D, 0x43, 'N', 0x50, 0x43, 0x00});
-    kt_image_put(im, 0x4FA8, {'D', 0x12, 0x43, 'K', 0x4D, 0x43, 'N', 0x50, 0x43, 0x00});
-    kt_image_put_text(im, 0x4FD8, std::string("PMD TAIL", 9));
-    return im;
-}
-
 // The tick count of the measurement at `per_ms` instructions per ms, from
 // the counting rules: counter 0 (246 at 2.4576 MHz) starts at the write of
 // its high byte; eight instructions lead to the first of the 100 000 LOOP
@@ -82,7 +49,7 @@ int model_delay(int ticks) { return (2128 + ticks - 1) / ticks + 1; }
 
 class Pmdb2Install : public KtPmdTest {
   protected:
-    KtImage im = install_image();
+    KtImage im = kt_pmd_install_image();
     void SetUp() override {
         KtPmdTest::SetUp();
         kt_program_twin(&pmdb2_module, im);

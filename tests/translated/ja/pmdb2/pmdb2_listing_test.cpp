@@ -622,7 +622,8 @@ class Pmdb2Listing : public KtProgramTest {
         s.image = listed_image();
         s.entry = entry;
         s.fn = fn;
-        s.callees = {{0x2A97, pmd_reload_timer_b}, {0x0751, pmd_fm_effect_step}};
+        s.callees = {{0x2A97, pmd_reload_timer_b}, {0x0751, pmd_fm_effect_step}, {0x0146, pmd_adpcm_part},
+                     {0x0D2A, pmd_rhythm_part}};
         return s;
     }
     static KtDiffCase with(const char* name, std::function<void(CpuState*)> more) {

@@ -1,6 +1,6 @@
 // The music driver's descriptor: its 281 entries in order, the signature
 // under its mask, the entry code lengths and hashes taken from the verified
-// file, and the pending entries handed to the interpreter.
+// file.
 #include <gtest/gtest.h>
 
 #include "runtime/core/detect.h"
@@ -385,31 +385,6 @@ TEST_F(Pmdb2Detect, CodeLengthsAndHashesComeFromTheVerifiedFile) {
     EXPECT_EQ(found, &pmdb2_module);
     EXPECT_EQ(rt_resolve(cpu, at, 0x2178, &found, &base), (TranslatedFn)pmdb2_2178);
     rt_registry_set_code_files(nullptr);
-}
-
-// A pending entry runs the driver's own code in the interpreter, logged once
-// and listed in the missing-code file.
-TEST_F(Pmdb2Detect, PendingEntriesRunInTheInterpreter) {
-    std::string missing = kt_temp_dir() + "/pmdb2_missing.txt";
-    remove(missing.c_str());
-    kt_setenv("KESTO_MISSING", missing.c_str());
-    KtImage im = kt_pmd_image();
-    kt_image_put(im, 0x0146, {0xB8, 0x34, 0x12, 0xC3});  // MOV AX,1234h; RET
-    uint16_t at = dos_lower_mem_top(0x1000);
-    ModuleDescriptor twin = rt_module_twin(&pmdb2_module, im.file.data());
-    rt_module_add(&twin, at, 0x1000);
-    kt_place_image(*cpu, at, 0x100, im.file, 0xFFF0);
-    cpu->module = &twin;
-    std::string err = kt_pmd_stderr([&] {
-        EXPECT_TRUE(kt_near_call(*cpu, pmd_adpcm_part));
-        EXPECT_TRUE(kt_near_call(*cpu, pmd_adpcm_part));
-    });
-    EXPECT_EQ(cpu->ax, 0x1234);
-    EXPECT_NE(err.find("PMDB2.COM: entry 0000:0146 is not recompiled: interpreted"), std::string::npos) << err;
-    EXPECT_EQ(err.find("interpreted", err.find("interpreted") + 1), std::string::npos) << err;
-    KtBytes list = kt_read_file(missing);
-    EXPECT_EQ(std::string(list.begin(), list.end()), "PMDB2.COM 0000:0146\n");
-    kt_setenv("KESTO_MISSING", nullptr);
 }
 
 }  // namespace

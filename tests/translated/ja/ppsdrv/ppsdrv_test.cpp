@@ -13,8 +13,12 @@
 
 #include "runtime/core/registry.h"
 #include "runtime/pc98/bios.h"
+#include "runtime/pc98/board.h"
 #include "tests/support/kt_disk.h"
+#include "tests/support/kt_pdr.h"
 #include "tests/support/kt_pmd.h"
+#include "tests/support/kt_pps.h"
+#include "tests/support/kt_wav.h"
 #include "translated/ja/ppsdrv/ppsdrv.h"
 #include "translated/modules/modules.h"
 
@@ -31,28 +35,6 @@ TEST(PpsdrvModule, DescriptorRows) {
         EXPECT_EQ(e->code_len, e->off == 0x0100 ? 3u : e->off == 0x0103 ? 2u : 8u) << std::hex << e->off;
     }
     EXPECT_EQ(n, 11);
-}
-
-// The driver's image: the jumps, "PMP", the zero old-vector words, the
-// buffer words, the texts and the install's data.
-KtImage pps_image(uint16_t size = 0x0400) {
-    KtImage im = kt_image(0x100, 0x0A00 - 0x100);
-    kt_image_put(im, 0x0100, {0xE9, 0x59, 0x01, 0xEB, 0x07, 'P', 'M', 'P', 0, 0, 0, 0});
-    kt_image_put(im, PPS_DATA_SIZE, {(uint8_t)size, (uint8_t)(size >> 8)});
-    struct {
-        uint16_t off;
-        const char* text;
-    } texts[] = {
-        {PPS_MSG_BANNER, "PPS$"}, {PPS_MSG_INSTALLED, " INSTALLED$"}, {PPS_MSG_READ_ERROR, " READERR$"},
-        {PPS_MSG_BAD_OPTION, " BADOPT$"}, {PPS_MSG_REMOVED, " REMOVED$"}, {PPS_MSG_LOADED, " LOADED$"},
-        {PPS_MSG_BAD_SIZE, " BADSIZE$"}, {PPS_MSG_NOT_RESIDENT, " NOTRES$"},
-        {PPS_MSG_NO_FILE_RESIDENT, " ALREADY$"}, {PPS_MSG_NOT_FOUND, " NOTFOUND$"},
-        {PPS_MSG_FIT_NO_FILE, " FITNOFILE$"}, {PPS_MSG_RESIDENT, " RESIDENT$"},
-        {PPS_MSG_TOO_LARGE, " TOOLARGE$"}, {PPS_DEFAULT_EXT, "PPS"},
-    };
-    for (auto& t : texts) kt_image_put_text(im, t.off, t.text);
-    kt_image_put_text(im, PPS_PSP_NAME, std::string("PPSDRV TAIL", 12));
-    return im;
 }
 
 // A PCM driver for the tests: "PDR" at its handler + 2; each INT 63h stores
@@ -83,7 +65,7 @@ done:
 
 class PpsdrvTest : public KtPmdTest {
   protected:
-    KtImage im = pps_image();
+    KtImage im = kt_pps_image();
     uint16_t ps = 0, fake = 0;  // the driver's segment, the fake PCM driver's
     ModuleDescriptor twin;
 
@@ -298,9 +280,83 @@ TEST_F(PpsdrvTest, DataFileSearchTriesEachPmdDirectoryInOrder) {
 // ---------------------------------------------------------------------------
 // Installation by EXEC.
 
+// ---------------------------------------------------------------------------
+// WAV: an effect played through the real PCM driver on the board.
+
+class PpsdrvWav : public PpsdrvTest {
+  protected:
+    std::string wav_path;
+    uint16_t pdr = 0;
+    ModuleDescriptor pdr_twin;
+    void SetUp() override {
+        wav_path = kt_temp_dir() + "/ppsdrv_effect.wav";
+        kt_setenv("KESTO_WAV", wav_path.c_str());
+        PpsdrvTest::SetUp();
+        kt_setenv("KESTO_WAV", nullptr);
+        // One-stream levels: nibble v gives level v.
+        uint8_t levels[256] = {0};
+        for (int i = 0; i < 16; i++) levels[i] = (uint8_t)i;
+        pdr = kt_pdr_place(cpu, kt_pdr_image(levels), &pdr_twin);
+        place_pps();
+    }
+    // Emulated time on in 2-microsecond steps, so that each tick is taken on time.
+    void run_us(int64_t us) {
+        int64_t step = pc98_clock.cycles_per_ms / 500;
+        int64_t cycles = us * pc98_clock.cycles_per_ms / 1000;
+        cpu->flags |= RT_IF;
+        for (int64_t done = 0; done < cycles; done += step) {
+            cpu->cycles += (uint64_t)step;
+            pc98_run_scheduler(cpu);
+        }
+    }
+    // Effect 4 through INT 64h AH=01h; the times of its level writes.
+    std::vector<int64_t> play(uint8_t bh, uint8_t bl) {
+        size_t from = kt_opna_writes().size();
+        cpu->ax = 0x0104;
+        cpu->bx = (uint16_t)(bh << 8 | bl);
+        int64();
+        run_us(200000);
+        std::vector<int64_t> t;
+        for (size_t i = from; i < kt_opna_writes().size(); i++)
+            if (!kt_opna_writes()[i].bank && kt_opna_writes()[i].reg == 0x0A) t.push_back(kt_opna_writes()[i].ns);
+        return t;
+    }
+};
+
+// Alternating nibbles 0 and Fh: a square wave at half the tick rate, for
+// 2n - 1 ticks; the rate adjustment in BH changes the divisor, the
+// attenuation offset in BL lowers the level.
+TEST_F(PpsdrvWav, EffectSoundsAtItsRateForItsLength) {
+    const int n = 400;
+    record(4, 0x0100, n, 0x83, 0x00);  // rate 83h: divisor 100
+    kt_poke_bytes(*cpu, kt_lin(ps, PPS_BUFFER_FILE + 0x0100), KtBytes(n, 0x0F));
+    kt_opna_record();
+    std::vector<int64_t> plain = play(0x00, 0x00);
+    std::vector<int64_t> faster = play(0x0A, 0x00);  // divisor 110
+    std::vector<int64_t> softer = play(0x00, 0x04);
+    board_finish_wav();
+    KtWav w = kt_read_wav(wav_path);
+    struct Case {
+        const std::vector<int64_t>* writes;
+        double hz, period_us;
+    } cases[] = {{&plain, 3551.0, 346 / 2.4576}, {&faster, 3901.0, 315 / 2.4576}};
+    for (const Case& c : cases) {
+        ASSERT_GE(c.writes->size(), 2u);
+        int64_t a = c.writes->front(), b = c.writes->back();
+        EXPECT_NEAR(kt_wav_tone_hz(w, kt_wav_frames_in(a + 5000000), kt_wav_frames_in(a + 50000000)), c.hz, c.hz * 0.01);
+        EXPECT_NEAR((double)(b - a) / 1000.0 / c.period_us + 1, 2 * n - 1, 1.0);
+    }
+    int64_t a = plain.front(), s = softer.front();
+    double loud = kt_wav_rms(w, kt_wav_frames_in(a + 5000000), kt_wav_frames_in(a + 50000000));
+    double soft = kt_wav_rms(w, kt_wav_frames_in(s + 5000000), kt_wav_frames_in(s + 50000000));
+    EXPECT_GT(loud, 100.0);
+    EXPECT_LT(soft, loud * 0.6);
+    EXPECT_GT(soft, loud * 0.05);
+}
+
 class PpsdrvInstall : public KtProgramTest {
   protected:
-    KtImage im = pps_image();
+    KtImage im = kt_pps_image();
     void SetUp() override {
         KtProgramTest::SetUp();
         kt_program_twin(&ppsdrv_module, im);

@@ -106,7 +106,16 @@ const Row rows[] = {
     {0x44E8, virura_44e8, 8}, {0x4510, virura_4510, 8}, {0x4560, virura_4560, 8},
     {0x4600, virura_4600, 8}, {0x4650, virura_4650, 8}, {0x468B, virura_468b, 8},
     {0x4695, virura_4695, 8}, {0x46DB, virura_46db, 8}, {0x46E6, virura_46e6, 8},
-    {0x46F7, virura_46f7, 8}, {0x4739, virura_4739, 8}, {0x4779, virura_4779, 5},
+    {0x46F7, virura_46f7, 8},
+    {0x4723, virura_4723, 8}, {0x472F, virura_472f, 8},
+    {0x4739, virura_4739, 8}, {0x4779, virura_4779, 5},
+    // Text from the font ROM, lines and boxes.
+    {0x477E, virura_477e, 8}, {0x47DF, virura_47df, 8}, {0x47E0, virura_47e0, 8},
+    {0x4830, virura_4830, 8}, {0x4840, virura_4840, 1}, {0x4841, virura_4841, 8},
+    {0x48AE, virura_48ae, 8}, {0x48DD, virura_48dd, 8}, {0x491E, virura_491e, 8},
+    {0x4958, virura_4958, 8}, {0x4988, virura_4988, 8}, {0x4A25, virura_4a25, 7},
+    {0x4AFA, virura_4afa, 8}, {0x4B69, virura_4b69, 8}, {0x4B7D, virura_4b7d, 8},
+    {0x4CC0, virura_4cc0, 8}, {0x4CD1, virura_4cd1, 8},
 };
 
 TEST(ViruraModule, Descriptor) {
@@ -141,6 +150,16 @@ TEST(ViruraModule, Descriptor) {
     EXPECT_EQ(grp_fade_to_black, virura_11c4);
     EXPECT_EQ(grp_fade_from_white, virura_1214);
     EXPECT_EQ(grp_fade_to_white, virura_125e);
+    EXPECT_EQ(grp_grcg_colour, virura_4723);
+    EXPECT_EQ(grp_grcg_release, virura_472f);
+    EXPECT_EQ(grp_draw_shadow_char, virura_477e);
+    EXPECT_EQ(grp_draw_shadow_char_tall, virura_47df);
+    EXPECT_EQ(grp_glyph_fetch, virura_4841);
+    EXPECT_EQ(grp_sjis_to_jis, virura_48ae);
+    EXPECT_EQ(grp_draw_box, virura_4a25);
+    EXPECT_EQ(grp_draw_line, virura_4b69);
+    EXPECT_EQ(grp_line_core, virura_4b7d);
+    EXPECT_EQ(grp_plot_point, virura_4cd1);
 }
 
 struct ViruraModuleFile : KtViruraTest {};

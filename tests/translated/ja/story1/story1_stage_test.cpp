@@ -1,0 +1,214 @@
+// The whole first stage's story on a synthetic STORY1 image: the fake main
+// program loads it, runs 65 frames along a scroll and camera path through
+// its trigger boxes and camera cells (each scene's waits running frames of
+// their own), and clears the stage. The run is checked against a model of
+// the stage's main-entry states and scenes, against the same run with the
+// interpreter on the assembled bytes, and with every register that no
+// overlay relies on marked after each service.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include "tests/support/kt_story.h"
+#include "translated/ja/story1/story1.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+enum { FRAMES = 65 };
+
+struct Story1Stage : KtStoryTest {
+    KtStoryImage im = kt_story_image(kt_story_overlay(1), 1, true);
+    ModuleDescriptor no_entries{};
+    ModuleEntry end_row{0, 0, nullptr, 0, 0};
+    std::vector<size_t> frame_start;  // index into story.calls where each frame begins
+
+    void SetUp() override {
+        KtStoryTest::SetUp();
+        kt_story_header(im, 0x07E6, 0x086E, 0x05F3, 0x099E);
+        // Camera cells (x SHR 2 = the frame, y 0) and trigger boxes (X = the frame).
+        kt_story_camera_events(im, 0,
+                               {{5, 0, 0x0742}, {8, 0, 0x0729}, {20, 0, 0x074B}, {22, 0, 0x0754},
+                                {24, 0, 0x0712}, {60, 0, 0x075E}});
+        kt_story_triggers(im, 0, {{30, 0, 1, 3, 0x06F2}, {40, 0, 0, 0, 0x0639}, {55, 0, 0, 0, 0x099E}});
+        for (int i = 0; i < 10; i++) kt_story_word(im, (uint16_t)(STORY1_STEP_TABLE + 2 * i), (uint16_t)(0x3000 + i));
+        kt_story_word(im, STORY1_STEP_TABLE + 20, 0xFFFF);
+        const uint16_t path[] = {0x0100, 0x0080, 0x0120, 0x0090, 0x0140, 0x00A0, 0x8000, 0};
+        for (int i = 0; i < 8; i++) kt_story_word(im, (uint16_t)(STORY1_PATH + 2 * i), path[i]);
+        kt_story_word(im, STORY1_SPRITE_X, 0x0150);
+        kt_story_word(im, STORY1_SPRITE_Y, 100);
+        for (int a = 0; a < 256; a++) {
+            kt_story_word(im, (uint16_t)(STORY1_RING_ANGLES + 4 * a), (uint16_t)(int16_t)(a * 97 - 12000));
+            kt_story_word(im, (uint16_t)(STORY1_RING_ANGLES + 4 * a + 2), (uint16_t)(int16_t)(a * 83 - 11000));
+        }
+        for (int r = 0; r < 40; r++) {
+            kt_story_word(im, (uint16_t)(STORY1_RING_RADII + 4 * r), (uint16_t)(0x1000 + 0x100 * r));
+            kt_story_word(im, (uint16_t)(STORY1_RING_RADII + 4 * r + 2), (uint16_t)(0x0800 + 0x80 * r));
+        }
+        story.dl_44 = {0, 1};  // the pattern cycle on every second call
+        no_entries = story1_module;
+        no_entries.entries = &end_row;
+    }
+
+    // The stage: load, the frames, the clear.
+    void run_stage() {
+        kt_host_story_load(cpu, im.image);
+        for (int f = 0; f < FRAMES; f++) {
+            frame_start.push_back(story.calls.size());
+            kt_host_set_camera(cpu, (uint16_t)(f * 4), 0);
+            kt_host_set_player(cpu, (uint16_t)(f * 4), 0);
+            kt_host_story_play_frame(cpu);
+        }
+        // Back at position 0: the disarmed records match there and run
+        // their lone returns.
+        frame_start.push_back(story.calls.size());
+        kt_host_set_camera(cpu, 0, 0);
+        kt_host_set_player(cpu, 0, 0);
+        kt_host_story_play_frame(cpu);
+        frame_start.push_back(story.calls.size());
+        kt_host_story_clear(cpu);
+    }
+    // Everything the run left, as text.
+    std::string digest(bool registers) {
+        std::string out;
+        char b[160];
+        for (const KtStoryCall& c : story.calls) {
+            snprintf(b, sizeof b, "call %u frame %d depth %d", c.number, c.frame, c.depth);
+            out += b;
+            if (registers) out += " in " + regs_text(c.in) + " out " + regs_text(c.out);
+            out += "\n";
+        }
+        for (const KtStoryEvent& e : story.events) {
+            out += e.what;
+            if (registers) {
+                snprintf(b, sizeof b, " cycles %llu ", (unsigned long long)e.cycles);
+                out += b + regs_text(e.regs);
+            }
+            out += "\n";
+        }
+        for (int i = 0; i < KT_STORY_IMAGE_BYTES; i++) {
+            snprintf(b, sizeof b, "%02x", byte((uint16_t)i));
+            out += b;
+        }
+        out += "\n";
+        for (int i = 0; i < KT_HOST_RECORDS * KT_HOST_RECORD_BYTES; i++) {
+            snprintf(b, sizeof b, "%02x", kt_host_byte(cpu, (uint16_t)(KT_HOST_OBJECT_TABLE + i)));
+            out += b;
+        }
+        return out + "\n";
+    }
+    static std::string regs_text(const KtRegs& r) {
+        std::string s;
+        char b[8];
+        for (int i = 0; i < RT_REG_WORDS; i++) {
+            snprintf(b, sizeof b, "%04x ", r.w[i]);
+            s += b;
+        }
+        return s;
+    }
+    // The stage run in a child with the given descriptor over the image.
+    KtChild stage_child(const ModuleDescriptor* desc, bool mark, bool registers) {
+        return kt_run_child([this, desc, mark, registers] {
+            kt_host_put_story(cpu, im.image, desc);
+            story.mark_unrelied = mark;
+            run_stage();
+            fputs(digest(registers).c_str(), stdout);
+        });
+    }
+    // The frames (0-based) in which service n with DL/BL = v was called at
+    // the top level of the frame's own far calls or inside them.
+    std::vector<int> frames_of(uint16_t n) {
+        std::vector<int> out;
+        for (size_t f = 0; f + 1 < frame_start.size(); f++)
+            for (size_t i = frame_start[f]; i < frame_start[f + 1]; i++)
+                if (story.calls[i].number == n) {
+                    out.push_back((int)f);
+                    break;
+                }
+        return out;
+    }
+};
+
+TEST_F(Story1Stage, TheStageFollowsItsModel) {
+    kt_host_put_story(cpu, im.image, &story1_module);
+    run_stage();
+    // The model of the main entry: 0865h after the start; the camera cell
+    // 8 starts nine frames of 086Fh on the next frame; the box at 30 starts
+    // the sequence at once (the walk runs before word 0 is read), which runs
+    // 21 calls (steps 0-20, the word of step 20 is FFFFh).
+    std::vector<std::string> mains, want;
+    for (const KtStoryEvent& e : story.events)
+        if (e.what.rfind("main", 0) == 0) mains.push_back(e.what);
+    for (int f = 0; f < FRAMES; f++)
+        want.push_back(f >= 9 && f <= 17 ? "main 086F" : f >= 30 && f <= 50 ? "main 08AC" : "main 0865");
+    want.push_back("main 0865");  // the frame back at position 0
+    // The nested frames of the scenes' waits run no trigger walk: the list
+    // of main calls is the top-level frames' alone.
+    EXPECT_EQ(mains, want);
+    ASSERT_GE(story.events.size(), 1u);
+    EXPECT_EQ(story.events[0].what, "load 07E6");
+    // Scenes in the frames of their cells and boxes.
+    EXPECT_EQ(frames_of(10), (std::vector<int>{5, 8, 20}));   // 0742h, 0729h, 074Bh
+    EXPECT_EQ(frames_of(8), (std::vector<int>{22}));          // 0754h
+    EXPECT_EQ(frames_of(19), (std::vector<int>{24}));         // 0712h
+    EXPECT_EQ(frames_of(7), (std::vector<int>{40, 55}));      // 0639h, 099Eh
+    EXPECT_EQ(frames_of(32), (std::vector<int>{55}));         // 099Eh
+    EXPECT_EQ(frames_of(15), (std::vector<int>{60}));         // 075Eh
+    EXPECT_EQ(frames_of(12).size(), 9u);                       // 086Fh's nine passes
+    EXPECT_EQ(frames_of(42).size(), 20u);                      // 08ACh's steps 0-19
+    // Both objects from step 10h on; the event entry became the ring and
+    // counted its AL = 0 calls up to 120; the records that disarm are
+    // disarmed, the others not.
+    EXPECT_EQ(byte(STORY1_OBJECTS_MADE), 1);
+    EXPECT_EQ(word(STORY_EVENT_ENTRY), 0x0A6A);
+    EXPECT_EQ(word(STORY1_RING_COUNTER), 120);
+    EXPECT_EQ(word(STORY1_SPRITE_Y), 175);
+    uint16_t cams = word(STORY1_CAMERA_EVENT_TABLE);
+    const uint16_t handlers[6] = {0x0742, 0x0638, 0x074B, 0x0638, 0x0638, 0x0638};
+    for (int i = 0; i < 6; i++) EXPECT_EQ(word((uint16_t)(cams + 6 * i + 4)), handlers[i]) << i;
+    uint16_t trig = word(8);
+    const uint16_t thandlers[3] = {0x0637, 0x0637, 0x099E};
+    for (int i = 0; i < 3; i++) EXPECT_EQ(word((uint16_t)(trig + 10 * i + 8)), thandlers[i]) << i;
+    // The stage clear: the intro (word 4) and the text scene (word 6).
+    std::vector<std::string> last;
+    for (const KtStoryEvent& e : story.events)
+        if (e.what.rfind("clear", 0) == 0 || e.what.rfind("finish", 0) == 0) last.push_back(e.what);
+    EXPECT_EQ(last, (std::vector<std::string>{"clear 05F3", "finish 099E"}));
+}
+
+TEST_F(Story1Stage, TranslatedAndInterpretedRunsAgree) {
+    KtChild native = stage_child(&story1_module, false, true);
+    KtChild interp = stage_child(&no_entries, false, true);
+    ASSERT_EQ(native.exit_code, 0) << native.err;
+    ASSERT_EQ(interp.exit_code, 0) << interp.err;
+    EXPECT_GT(native.out.size(), 10000u);
+    EXPECT_TRUE(native.out == interp.out) << "the runs differ";
+    if (native.out != interp.out) {
+        size_t at = 0;
+        while (at < native.out.size() && at < interp.out.size() && native.out[at] == interp.out[at]) at++;
+        size_t from = native.out.rfind('\n', at);
+        from = from == std::string::npos ? 0 : from + 1;
+        ADD_FAILURE() << "translated: " << native.out.substr(from, 300) << "\ninterpreted: " << interp.out.substr(from, 300);
+    }
+    // In the translated run only the lone returns of disarmed records run
+    // in the interpreter.
+    size_t at = 0;
+    int lone = 0;
+    while ((at = native.err.find("not recompiled", at)) != std::string::npos) {
+        size_t line = native.err.rfind('\n', at);
+        std::string text = native.err.substr(line == std::string::npos ? 0 : line + 1, at - line);
+        EXPECT_TRUE(text.find(":0637") != std::string::npos || text.find(":0638") != std::string::npos) << text;
+        lone++;
+        at++;
+    }
+    EXPECT_GE(lone, 1);
+}
+
+TEST_F(Story1Stage, RegistersOutsideTheRelianceTableMayChange) {
+    KtChild plain = stage_child(&story1_module, false, false);
+    KtChild marked = stage_child(&story1_module, true, false);
+    ASSERT_EQ(plain.exit_code, 0) << plain.err;
+    ASSERT_EQ(marked.exit_code, 0) << marked.err;
+    EXPECT_TRUE(plain.out == marked.out) << "the marked run differs";
+}
+
+}  // namespace

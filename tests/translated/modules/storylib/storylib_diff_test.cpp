@@ -1,0 +1,222 @@
+// The story library at every base: the listing assembled at the overlay's
+// values run by the interpreter against the translation through the
+// module's own entries, from the same image, registers and host answers.
+#include <gtest/gtest.h>
+
+#include "tests/support/kt_story.h"
+#include "translated/ja/story1/story1.h"
+#include "translated/ja/story10/story10.h"
+#include "translated/ja/story2/story2.h"
+#include "translated/ja/story3/story3.h"
+#include "translated/ja/story4/story4.h"
+#include "translated/ja/story5/story5.h"
+#include "translated/ja/story6/story6.h"
+#include "translated/ja/story7/story7.h"
+#include "translated/ja/story8/story8.h"
+#include "translated/ja/story9/story9.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+const ModuleDescriptor* const modules[KT_STORY_OVERLAYS] = {
+    &story1_module, &story2_module, &story3_module, &story4_module, &story5_module,
+    &story6_module, &story7_module, &story8_module, &story9_module, &story10_module,
+};
+
+// Camera-event handlers of the synthetic images: MOV byte [CS:3100h],k; RET
+// at 3000h + 8k (no module has entries there, so both runs interpret them).
+enum : uint16_t { HANDLERS = 0x3000, HANDLER_MARK = 0x3100, LISTS = 0x3200 };
+uint16_t handler(int k) { return (uint16_t)(HANDLERS + 8 * k); }
+
+// Answers read from the host's data segment, which both runs start from.
+enum : uint16_t { ANSWER_DL = 0x7000, ANSWER_NEW_CX = 0x7001, ANSWER_CX = 0x7002, ANSWER_DS = 0x7004, ANSWER_DH = 0x7006 };
+
+struct StoryLibDiff : KtStoryTest {
+    void SetUp() override {
+        KtStoryTest::SetUp();
+        story.script[38] = [](CpuState* c) {
+            rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL));
+            rt_set_hi(&c->dx, kt_host_byte(c, ANSWER_DH));
+            if (kt_host_byte(c, ANSWER_NEW_CX)) c->cx = kt_host_word(c, ANSWER_CX);
+        };
+        story.script[44] = [](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL)); };
+        story.script[0] = [](CpuState* c) {
+            if (kt_host_word(c, ANSWER_DS)) c->ds = kt_host_word(c, ANSWER_DS);
+        };
+        story.script[48] = [](CpuState*) {};
+    }
+
+    KtStoryImage image(int n) {
+        const KtStoryValues& v = kt_story_overlay(n);
+        KtStoryImage im = kt_story_image(v, (uint8_t)n, n == 1);
+        for (int k = 0; k < 8; k++)
+            kt_image_put(im.image, handler(k), {0x2E, 0xC6, 0x06, 0x00, 0x31, (uint8_t)(k + 1), 0xC3});
+        // A per-frame routine that the listing does not hold: a RET.
+        if (v.per_frame && n != 1) kt_image_put(im.image, v.per_frame, {0xC3});
+        im.next = LISTS;
+        return im;
+    }
+
+    // The saved host registers as the main program's call leaves them, with
+    // a camera and a trigger record, and the answers.
+    std::function<void(CpuState*)> regs(int n, uint16_t cx, uint16_t dy, uint8_t dl = 0,
+                                        std::function<void(CpuState*)> more = nullptr) {
+        return [this, n, cx, dy, dl, more](CpuState* c) {
+            host_regs(kt_story_overlay(n), 0x3300, cx, dy);
+            kt_host_set_byte(c, ANSWER_DL, dl);
+            kt_host_set_byte(c, ANSWER_NEW_CX, 0);
+            kt_host_set_word(c, ANSWER_DS, 0);
+            kt_host_set_byte(c, ANSWER_DH, 0);
+            c->ax = 0x1357;
+            c->bx = 0x2468;
+            c->cx = 0x1111;
+            c->dx = 0x2222;
+            // DS:SI as the main program passes them: routines that save the
+            // host registers call through them.
+            c->si = KT_HOST_STORY_DISPATCH;
+            c->ds = kt_host().load;
+            c->di = 0x4444;
+            c->bp = 0x5555;
+            c->flags = 0x0A93;
+            if (more) more(c);
+        };
+    }
+};
+
+TEST_F(StoryLibDiff, HostCallSaveAndResetsAtEveryBase) {
+    for (int n = 1; n <= KT_STORY_OVERLAYS; n++) {
+        SCOPED_TRACE(n);
+        const KtStoryValues& v = kt_story_overlay(n);
+        KtStoryImage im = image(n);
+        const ModuleDescriptor* m = modules[n - 1];
+        uint16_t x = v.base;
+        diff_expect(diff(im, m, x, kt_story_entry(m, x)),
+                    {{"service 34h", regs(n, 0x100, 0x40, 0, [](CpuState* c) { c->ax = 0x34; })}});
+        diff_expect(diff(im, m, (uint16_t)(x + 0x1C), kt_story_entry(m, x + 0x1C)),
+                    {{"registers", regs(n, 0, 0, 0, [this](CpuState* c) { c->es = story.area; })}});
+        auto record = [this](CpuState* c) {
+            for (int i = 0; i < 10; i += 2) kt_poke16(*c, kt_lin(story.area, (uint16_t)(0x3300 + i)), 0xA5A5);
+        };
+        diff_expect(diff(im, m, (uint16_t)(x + 0x3B), kt_story_entry(m, x + 0x3B)), {{"trigger record", regs(n, 0, 0, 0, record)}});
+        if (TranslatedFn f = kt_story_entry(m, x + 0x68))
+            diff_expect(diff(im, m, (uint16_t)(x + 0x68), f), {{"camera record", regs(n, 0, 0, 0, record)}});
+        diff_expect(diff(im, m, (uint16_t)(x + 0xDE), kt_story_entry(m, x + 0xDE)),
+                    {{"si passed", regs(n, 0, 0, 0, [x](CpuState* c) { c->si = (uint16_t)(x + 0x1C4); })},
+                     {"service changes DS", regs(n, 0, 0, 0, [](CpuState* c) { kt_host_set_word(c, ANSWER_DS, 0x0BAD); })}});
+    }
+}
+
+TEST_F(StoryLibDiff, CameraEventDispatchAtEveryBase) {
+    for (int n = 1; n <= KT_STORY_OVERLAYS; n++) {
+        SCOPED_TRACE(n);
+        const KtStoryValues& v = kt_story_overlay(n);
+        KtStoryImage im = image(n);
+        // List 0: five records, the fourth matching camera (40h, 0Fh);
+        // list 1: FFFEh/FFFEh before an exact match; list 2: a = FFFEh with
+        // b different, b = FFFFh, then a match.
+        kt_story_camera_events(im, 0,
+                               {{0x41, 0x0F, handler(0)}, {0x40, 0x0E, handler(1)}, {0x3F, 0x0F, handler(2)},
+                                {0x40, 0x0F, handler(3)}, {0xFFFE, 0xFFFE, handler(4)}});
+        kt_story_camera_events(im, 1, {{0xFFFE, 0xFFFE, handler(5)}, {0x40, 0x0F, handler(6)}});
+        kt_story_camera_events(im, 2, {{0xFFFE, 0x0E, handler(1)}, {0x40, 0xFFFF, handler(2)}, {0xFFFE, 0x0F, handler(7)}});
+        const ModuleDescriptor* m = modules[n - 1];
+        uint16_t x = (uint16_t)(v.base + 0x89);
+        auto new_cx = [](CpuState* c) {
+            kt_host_set_byte(c, ANSWER_NEW_CX, 1);
+            kt_host_set_word(c, ANSWER_CX, 0x3F);
+        };
+        diff_expect(diff(im, m, x, kt_story_entry(m, x)),
+                    {{"list 0: the fourth", regs(n, 0x0103, 0x00FF, 0)},
+                     {"list 0: the wildcard", regs(n, 0x0200, 0x0000, 0)},
+                     {"list 1: the first wildcard only", regs(n, 0x0100, 0x00F0, 1)},
+                     {"list 2: b differs, b FFFFh", regs(n, 0x0100, 0x00F0, 2)},
+                     {"list 2: DH ignored", regs(n, 0x0100, 0x00F0, 2, [](CpuState* c) { kt_host_set_byte(c, ANSWER_DH, 0x77); })},
+                     {"service 38 returns another CX", regs(n, 0x0103, 0x00FF, 0, new_cx)}});
+        // An empty list 0 and a list 1 with a disarmed record and its lone
+        // return (STORY6's table has room for three lists only).
+        KtStoryImage other = image(n);
+        kt_story_camera_events(other, 0, {});
+        kt_story_camera_events(other, 1, {{0, 0, (uint16_t)(v.base + 0x130)}, {0xFFFE, 0xFFFE, handler(4)}});
+        diff_expect(diff(other, m, x, kt_story_entry(m, x)),
+                    {{"empty", regs(n, 0x0100, 0x00F0, 0)},
+                     {"disarmed at (3, 15)", regs(n, 0x0003, 0x000F, 1)},
+                     {"disarmed passed at (4, 0)", regs(n, 0x0010, 0x0000, 1)}});
+    }
+}
+
+TEST_F(StoryLibDiff, SceneIntroResetAndServiceSevenAtEveryBase) {
+    for (int n = 1; n <= KT_STORY_OVERLAYS; n++) {
+        SCOPED_TRACE(n);
+        const KtStoryValues& v = kt_story_overlay(n);
+        KtStoryImage im = image(n);
+        const ModuleDescriptor* m = modules[n - 1];
+        diff_expect(diff(im, m, (uint16_t)(v.base + 0xEB), kt_story_entry(m, v.base + 0xEB), true),
+                    {{"intro", regs(n, 0x0400, 0x0080)}});
+        if (TranslatedFn f = kt_story_entry(m, v.base + 0xFE)) {
+            diff_expect(diff(im, m, (uint16_t)(v.base + 0xFE), f, true),
+                        {{"at service 14 with AX 17", regs(n, 0, 0, 0, [](CpuState* c) {
+                              c->ax = 17;
+                              c->ds = 0x4321;
+                          })}});
+        }
+        if (TranslatedFn f = kt_story_entry(m, v.base + 0x131))
+            diff_expect(diff(im, m, (uint16_t)(v.base + 0x131), f, true), {{"trigger", regs(n, 0, 0)}});
+    }
+}
+
+TEST_F(StoryLibDiff, PatternCycleAndPhaseRoutinesAtEveryBase) {
+    for (int n = 1; n <= KT_STORY_OVERLAYS; n++) {
+        const KtStoryValues& v = kt_story_overlay(n);
+        const ModuleDescriptor* m = modules[n - 1];
+        TranslatedFn f = kt_story_entry(m, v.base + 0x13E);
+        if (!f) continue;
+        SCOPED_TRACE(n);
+        KtStoryImage im = image(n);
+        uint16_t phase = (uint16_t)(v.base - 0x4A3);
+        std::vector<KtDiffCase> cases;
+        for (uint8_t p : {0, 1, 2, 3, 7})
+            for (uint8_t dl : {0, 1}) {
+                std::string name = "phase " + std::to_string(p) + ", DL " + std::to_string(dl);
+                cases.push_back({name, regs(n, 0, 0, dl, [this, phase, p](CpuState* c) {
+                                     kt_poke8(*c, kt_lin(story.area, phase), p);
+                                     c->ds = story.area;
+                                 })});
+            }
+        diff_expect(diff(im, m, (uint16_t)(v.base + 0x13E), f), cases);
+        for (uint16_t at : {(uint16_t)(v.base + 0x1A8), (uint16_t)(v.base + 0x1B6)}) {
+            std::vector<KtDiffCase> pc;
+            for (auto sp : std::vector<std::pair<uint16_t, uint8_t>>{{0x1000, 0}, {0xF000, 3}, {0x0100, 0x45}, {0x8000, 0xFF}})
+                pc.push_back({"si " + std::to_string(sp.first) + " phase " + std::to_string(sp.second),
+                              regs(n, 0, 0, 0, [this, phase, sp](CpuState* c) {
+                                  kt_poke8(*c, kt_lin(story.area, phase), sp.second);
+                                  c->si = sp.first;
+                              })});
+            diff_expect(diff(im, m, at, kt_story_entry(m, at)), pc);
+        }
+    }
+}
+
+TEST_F(StoryLibDiff, MainRoutineAndNineNineteenForms) {
+    for (int n = 1; n <= KT_STORY_OVERLAYS; n++) {
+        const KtStoryValues& v = kt_story_overlay(n);
+        const ModuleDescriptor* m = modules[n - 1];
+        SCOPED_TRACE(n);
+        KtStoryImage im = image(n);
+        kt_story_camera_events(im, 0, {{0x10, 0x02, handler(2)}});
+        if (v.main_routine) {
+            diff_expect(diff(im, m, v.main_routine, kt_story_entry(m, v.main_routine), true),
+                        {{"camera (40h, 20h)", regs(n, 0x40, 0x20)}, {"no match", regs(n, 0, 0)}});
+            diff_expect(diff(im, m, (uint16_t)(v.main_routine + 9), kt_story_entry(m, v.main_routine + 9), true),
+                        {{"far return", regs(n, 0, 0)}});
+        }
+        if (v.reset_9_19) {
+            diff_expect(diff(im, m, v.reset_9_19, kt_story_entry(m, v.reset_9_19)),
+                        {{"disarm, 9, 19", regs(n, 0, 0, 0, [this](CpuState* c) {
+                              kt_poke16(*c, kt_lin(story.area, 0x3300), 0x0040);
+                              kt_poke16(*c, kt_lin(story.area, 0x3302), 0x0002);
+                          })}});
+        }
+    }
+}
+
+}  // namespace

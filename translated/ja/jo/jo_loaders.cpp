@@ -1,0 +1,670 @@
+// The loaders, one per kind of file, each putting its file into its fixed
+// region; the graphics-driver gate; the picture slots, the MAG decoder's two
+// calls and the guard against pictures that run into the stack.
+#include "runtime/core/log.h"
+#include "translated/ja/jo/jo.h"
+
+// ---------------------------------------------------------------------------
+// The gate.
+
+// jo_grp_call: service AX of the driver in jo_driver_area, looked up in its
+// table at each call; the service runs with the caller's DS and gets AX =
+// its offset; BP comes back as the caller's, everything else as the
+// service leaves it.
+void jo_0e6c(CpuState* cpu) {
+    // PUSH BP; PUSH DS; MOV BP,L+6ED8h; MOV CS:[08F4h],BP; MOV DS,BP;
+    // SHL AX,1; MOV BP,AX; MOV AX,DS:[BP]; POP DS; MOV CS:[08F2h],AX;
+    // CALL FAR CS:[08F2h]
+    cpu->cycles += 11;
+    jo_push16(cpu, cpu->bp);
+    jo_push16(cpu, cpu->ds);
+    cpu->bp = (uint16_t)(cpu->load_seg + JO_SEG_DRIVER_AREA);
+    jo_cs_put16(cpu, JO_FAR_TARGET + 2, cpu->bp);
+    cpu->ds = cpu->bp;
+    cpu->ax = rt_shl16(cpu, cpu->ax, 1);
+    cpu->bp = cpu->ax;
+    cpu->ax = jo_var16(cpu, cpu->bp);
+    cpu->ds = jo_pop16(cpu);
+    jo_cs_put16(cpu, JO_FAR_TARGET, cpu->ax);
+    jo_far_call_target(cpu, 0x0E8A);
+    // POP BP; RET
+    cpu->cycles += 2;
+    cpu->bp = jo_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Helpers of the loaders.
+
+// PUSH SI; PUSH DI; PUSH CX; PUSH ES; MOV SI,DX; MOV DI,L+06E7h; MOV ES,DI;
+// MOV DI,9C70h; MOV CX,14; CLD; REP MOVSB; POP ES; POP CX; POP DI; POP SI;
+// MOV DX,L+06E7h; MOV DS,DX; MOV DX,9C70h: the caller's name (14 bytes, the
+// zero not looked for) into jo_name_copy, which is opened from then on.
+static void name_copy(CpuState* cpu) {
+    cpu->cycles += 18;
+    jo_push16(cpu, cpu->si);
+    jo_push16(cpu, cpu->di);
+    jo_push16(cpu, cpu->cx);
+    jo_push16(cpu, cpu->es);
+    cpu->si = cpu->dx;
+    cpu->di = jo_data_seg(cpu);
+    cpu->es = cpu->di;
+    cpu->di = JO_NAME_COPY;
+    cpu->cx = 14;
+    rt_cld(cpu);
+    rt_rep_movsb(cpu);
+    cpu->es = jo_pop16(cpu);
+    cpu->cx = jo_pop16(cpu);
+    cpu->di = jo_pop16(cpu);
+    cpu->si = jo_pop16(cpu);
+    cpu->dx = jo_data_seg(cpu);
+    cpu->ds = cpu->dx;
+    cpu->dx = JO_NAME_COPY;
+}
+
+// CMP DX,FFFFh; JNZ (the load); RET: nonzero when there is no file.
+static int no_name(CpuState* cpu) {
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, cpu->dx, 0xFFFF);
+    if (!rt_je(cpu)) return 0;
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+    return 1;
+}
+
+// MOV AX,seg; MOV ES,AX; MOV BX,off; MOV CX,limit; CALL jo_load_file.
+// Nonzero when the load returned elsewhere.
+static int load_to(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t limit, uint16_t ret) {
+    cpu->cycles += 5;
+    cpu->ax = seg;
+    cpu->es = cpu->ax;
+    cpu->bx = off;
+    cpu->cx = limit;
+    return rt_near_call(cpu, jo_load_file, ret);
+}
+
+// A loader of a name of the program's own: all saved, the file loaded,
+// all restored.
+static void fixed_load(CpuState* cpu, uint16_t name, uint16_t seg, uint16_t off, uint16_t limit,
+                       uint16_t ret) {
+    // PUSHA; PUSH DS; PUSH ES; MOV DX,name
+    cpu->cycles += 4;
+    jo_save_all(cpu);
+    cpu->dx = name;
+    if (load_to(cpu, seg, off, limit, ret)) return;
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// The byte below the stack that picture loads must leave as 5Ch.
+static uint16_t sentinel_seg(const CpuState* cpu) { return (uint16_t)(cpu->load_seg + JO_SEG_FILE_BUFFER); }
+
+// PUSH ES; PUSH AX; MOV AX,L+5119h; MOV ES,AX; MOV byte ES:[9FFFh],5Ch;
+// POP AX; POP ES
+static void set_sentinel(CpuState* cpu) {
+    cpu->cycles += 7;
+    jo_push16(cpu, cpu->es);
+    jo_push16(cpu, cpu->ax);
+    cpu->ax = sentinel_seg(cpu);
+    cpu->es = cpu->ax;
+    jo_write8(cpu, cpu->es, JO_SENTINEL, 0x5C);
+    cpu->ax = jo_pop16(cpu);
+    cpu->es = jo_pop16(cpu);
+}
+
+void jo_log_overflow(CpuState* cpu, const char* what, int named) {
+    char name[16];
+    int i = 0;
+    for (; named && i < 13; i++) {
+        uint8_t c = jo_dvar8(cpu, (uint16_t)(JO_NAME_COPY + 1 + i));
+        if (c < 0x20 || c > 0x7E) break;
+        name[i] = (char)c;
+    }
+    name[i] = 0;
+    rt_log("JO.EXE: %s%s%s ran into the stack (the byte below it, %04x:%04x, is %02x, not 5c): the "
+           "picture area is too small for it; the program ends",
+           what, named ? " " : "", named ? name : "", sentinel_seg(cpu), JO_SENTINEL,
+           jo_read8(cpu, sentinel_seg(cpu), JO_SENTINEL));
+}
+
+// PUSH ES; MOV AX,L+5119h; MOV ES,AX; CMP byte ES:[9FFFh],5Ch; POP ES;
+// JZ (on); the message at DS:2590h; CALL jo_quit. Nonzero when the program
+// ended (the caller returns).
+static int guard_tripped(CpuState* cpu, const char* what, int named, uint16_t quit_ret) {
+    cpu->cycles += 6;
+    jo_push16(cpu, cpu->es);
+    cpu->ax = sentinel_seg(cpu);
+    cpu->es = cpu->ax;
+    rt_flags_cmp8(cpu, jo_read8(cpu, cpu->es, JO_SENTINEL), 0x5C);
+    cpu->es = jo_pop16(cpu);
+    if (rt_je(cpu)) return 0;
+    jo_log_overflow(cpu, what, named);
+    // MOV AX,L+06E7h; MOV DS,AX; the message; CALL jo_quit
+    cpu->cycles += 3;
+    cpu->ax = jo_data_seg(cpu);
+    cpu->ds = cpu->ax;
+    cpu->dx = JO_TEXT_OVERFLOW;
+    jo_set_ah(cpu, 0x09);
+    dos_int(cpu, 0x21);
+    cpu->cycles += 1;
+    rt_near_call(cpu, jo_quit, quit_ret);
+    return 1;
+}
+
+// Slot n's first file (AL = n; DS:DX = its name, already the name copy):
+// jo_slot_load_at[n] copied into jo_slot_sheets[n], the file loaded there
+// without a limit, and the load address of slot n + 1 worked out behind it
+// on the next paragraph. Nonzero when the load returned elsewhere.
+struct SlotCalls {
+    uint16_t load_ret;
+};
+
+static int slot_first_file(CpuState* cpu, const SlotCalls* r) {
+    // MOV AH,0; MOV SI,AX; SHL SI,2; MOV AX,[SI+2AC5h]; MOV [SI+2A99h],AX;
+    // MOV BX,AX; MOV AX,[SI+2AC7h]; MOV [SI+2A9Bh],AX; MOV ES,AX;
+    // MOV CX,FFFFh; CALL jo_load_file
+    cpu->cycles += 11;
+    jo_set_ah(cpu, 0);
+    cpu->si = rt_shl16(cpu, cpu->ax, 2);
+    cpu->ax = jo_var16(cpu, (uint16_t)(cpu->si + JO_SLOT_LOAD_AT));
+    jo_put16(cpu, (uint16_t)(cpu->si + JO_SLOT_SHEETS), cpu->ax);
+    cpu->bx = cpu->ax;
+    cpu->ax = jo_var16(cpu, (uint16_t)(cpu->si + JO_SLOT_LOAD_AT + 2));
+    jo_put16(cpu, (uint16_t)(cpu->si + JO_SLOT_SHEETS + 2), cpu->ax);
+    cpu->es = cpu->ax;
+    cpu->cx = 0xFFFF;
+    if (rt_near_call(cpu, jo_load_file, r->load_ret)) return 1;
+    // ADD AX,[SI+2A99h]; ADD AX,15; AND AX,FFF0h: O = the paragraph behind
+    // the file. Only the next slot's load address takes it: the sheet
+    // pointer of slot n + 1 stays as it is, so a slot reloaded alone leaves
+    // the slots above it where they are.
+    cpu->cycles += 3;
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, jo_var16(cpu, (uint16_t)(cpu->si + JO_SLOT_SHEETS)));
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, 15);
+    cpu->ax = rt_flags_szp16(cpu, (uint16_t)(cpu->ax & 0xFFF0));
+    // MOV BX,AX; AND BX,0Fh; MOV [SI+2AC9h],BX; SHR AX,4;
+    // MOV BX,CS:[08F8h]; SHL BX,11; ADD AX,BX; ADD AX,[SI+2A9Bh];
+    // MOV [SI+2ACBh],AX
+    cpu->cycles += 9;
+    cpu->bx = rt_flags_szp16(cpu, (uint16_t)(cpu->ax & 0x000F));
+    jo_put16(cpu, (uint16_t)(cpu->si + JO_SLOT_LOAD_AT + 4), cpu->bx);
+    cpu->ax = rt_shr16(cpu, cpu->ax, 4);
+    cpu->bx = rt_shl16(cpu, jo_cs16(cpu, JO_LOAD_CHUNKS), 11);
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, cpu->bx);
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, jo_var16(cpu, (uint16_t)(cpu->si + JO_SLOT_SHEETS + 2)));
+    jo_put16(cpu, (uint16_t)(cpu->si + JO_SLOT_LOAD_AT + 6), cpu->ax);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Loaders.
+
+// jo_load_slots: slot AL's sheet data from the name at DS:DX into the
+// picture slots and its sheet table from the name at DS:BX to
+// DS:jo_slot_tables[n]; the load address of slot n + 1 set behind the data.
+// DX = FFFFh: nothing. A picture that runs into the stack ends the program.
+void jo_1680(CpuState* cpu) {
+    static const SlotCalls calls = {0x16C4};
+    if (no_name(cpu)) return;
+    // PUSHA; PUSH DS; PUSH ES; PUSH AX; PUSH BX; the name copy; the sentinel;
+    // POP BX; POP AX
+    cpu->cycles += 7;
+    jo_save_all(cpu);
+    jo_push16(cpu, cpu->ax);
+    jo_push16(cpu, cpu->bx);
+    name_copy(cpu);
+    set_sentinel(cpu);
+    cpu->bx = jo_pop16(cpu);
+    cpu->ax = jo_pop16(cpu);
+    // PUSH BX; the first file; POP DX
+    cpu->cycles += 1;
+    jo_push16(cpu, cpu->bx);
+    if (slot_first_file(cpu, &calls)) return;
+    cpu->cycles += 1;
+    cpu->dx = jo_pop16(cpu);
+    // MOV AX,[SI+2A99h]... the table: SHR SI,1; MOV BX,[SI+2AF1h];
+    // the name copy (DS:DX = the caller's DS:BX); PUSH DS; POP ES;
+    // MOV CX,FFFFh; CALL jo_load_file
+    cpu->cycles += 2;
+    cpu->si = rt_shr16(cpu, cpu->si, 1);
+    cpu->bx = jo_var16(cpu, (uint16_t)(cpu->si + JO_SLOT_TABLES));
+    cpu->ds = jo_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2));  // the caller's DS, saved above
+    name_copy(cpu);
+    cpu->cycles += 4;
+    jo_push16(cpu, cpu->ds);
+    cpu->es = jo_pop16(cpu);
+    cpu->cx = 0xFFFF;
+    RT_NEAR_CALL(cpu, jo_load_file, 0x1741);
+    if (guard_tripped(cpu, "picture slot file", 1, 0x1751)) return;
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_load_map: the map at DS:DX into jo_map_area, cleared first; its size
+// words into jo_map_width and jo_map_height and their product into
+// jo_map_cells. DX = FFFFh: nothing.
+void jo_175a(CpuState* cpu) {
+    if (no_name(cpu)) return;
+    // PUSHA; PUSH DS; PUSH ES; the name copy; MOV AX,L+5B59h; MOV ES,AX;
+    // XOR DI,DI; XOR AX,AX; MOV CX,3C02h; CLD; REP STOSW
+    cpu->cycles += 10;
+    jo_save_all(cpu);
+    name_copy(cpu);
+    cpu->ax = (uint16_t)(cpu->load_seg + JO_SEG_MAP);
+    cpu->es = cpu->ax;
+    cpu->di = rt_flags_szp16(cpu, 0);
+    cpu->ax = rt_flags_szp16(cpu, 0);
+    cpu->cx = 0x3C02;
+    rt_cld(cpu);
+    rt_rep_stosw(cpu);
+    if (load_to(cpu, (uint16_t)(cpu->load_seg + JO_SEG_MAP), 0, 0x7804, 0x1781)) return;
+    // MOV AX,ES:[0000h]; MOV [2A93h],AX; MOV AX,ES:[0002h]; MOV [2A95h],AX;
+    // MUL word [2A93h]; MOV [2A97h],AX
+    cpu->cycles += 6;
+    cpu->ax = jo_read16(cpu, cpu->es, 0);
+    jo_put16(cpu, JO_MAP_WIDTH, cpu->ax);
+    cpu->ax = jo_read16(cpu, cpu->es, 2);
+    jo_put16(cpu, JO_MAP_HEIGHT, cpu->ax);
+    rt_mul16(cpu, jo_var16(cpu, JO_MAP_WIDTH));
+    jo_put16(cpu, JO_MAP_CELLS, cpu->ax);
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_load_tiles: the tile file at DS:DX into the planes (jo_read_tiles).
+// DX = FFFFh: nothing.
+void jo_17b8(CpuState* cpu) {
+    if (no_name(cpu)) return;
+    // PUSHA; PUSH DS; PUSH ES; the name copy; CALL jo_read_tiles
+    cpu->cycles += 4;
+    jo_save_all(cpu);
+    name_copy(cpu);
+    RT_NEAR_CALL(cpu, jo_0f1b, 0x17DC);
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_load_driver: VIRURA.COM when the BIOS reports the EGC (bit 6 of
+// 0000:054Dh), else GRPGDC.COM, into jo_driver_area.
+void jo_17e4(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; XOR AX,AX; MOV ES,AX; MOV DX,A0FEh;
+    // TEST byte ES:[054Dh],40h; JZ (the load); MOV DX,A0F2h
+    cpu->cycles += 8;
+    jo_save_all(cpu);
+    cpu->ax = rt_flags_szp16(cpu, 0);
+    cpu->es = cpu->ax;
+    cpu->dx = JO_NAME_GRPGDC;
+    rt_flags_szp8(cpu, (uint8_t)(jo_read8(cpu, cpu->es, 0x054D) & 0x40));
+    if (!rt_je(cpu)) {
+        cpu->cycles += 1;
+        cpu->dx = JO_NAME_VIRURA;
+    }
+    if (load_to(cpu, (uint16_t)(cpu->load_seg + JO_SEG_DRIVER_AREA), 0, 0x5A30, 0x1809)) return;
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_load_palette: the 48-byte palette at DS:DX into jo_stage_palette.
+// DX = FFFFh: nothing.
+void jo_1811(CpuState* cpu) {
+    if (no_name(cpu)) return;
+    // PUSHA; PUSH DS; PUSH ES; the name copy
+    cpu->cycles += 3;
+    jo_save_all(cpu);
+    name_copy(cpu);
+    if (load_to(cpu, jo_data_seg(cpu), JO_STAGE_PALETTE, 0x30, 0x183A)) return;
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_load_story: the stage's story overlay into jo_story_area, the view
+// state reset, the overlay's main entry far-called (DS:SI = the story
+// dispatcher, ES = its segment), driver service 18, the restart point taken
+// from the view the overlay left, driver service 8; all kept.
+void jo_1842(CpuState* cpu) {
+    uint16_t story = (uint16_t)(cpu->load_seg + JO_SEG_STORY_AREA);
+    // PUSHA; PUSH DS; PUSH ES; MOV BL,[2A87h]; XOR BH,BH; SHL BX,1;
+    // MOV DX,[BX+A12Dh]
+    cpu->cycles += 7;
+    jo_save_all(cpu);
+    jo_set_bl(cpu, jo_var8(cpu, JO_STAGE));
+    jo_set_bh(cpu, 0);
+    cpu->bx = rt_shl16(cpu, cpu->bx, 1);
+    cpu->dx = jo_var16(cpu, (uint16_t)(cpu->bx + JO_STORY_NAMES));
+    if (load_to(cpu, story, 0, 0x38A0, 0x1859)) return;
+    // XOR AL,AL; MOV [2A29h],AL; MOV [2A25h],AL; MOV [2A26h],AL;
+    // MOV [2A27h],AL; MOV [2A41h],AL; MOV [29F3h],AL; MOV word [2A42h],0;
+    // MOV word [2A72h],11
+    cpu->cycles += 9;
+    jo_set_al(cpu, rt_flags_szp8(cpu, 0));
+    jo_put8(cpu, JO_FRONT_LAYER, 0);
+    jo_put8(cpu, JO_PAN_HOLD, 0);
+    jo_put8(cpu, JO_PAN_X, 0);
+    jo_put8(cpu, JO_PAN_Y, 0);
+    jo_put8(cpu, JO_BACK_LAYER, 0);
+    jo_put8(cpu, 0x29F3, 0);
+    jo_put16(cpu, JO_LAYER_PARAMS, 0);
+    jo_put16(cpu, 0x2A72, 11);
+    // MOV AX,ES:[0000h]; MOV CS:[08F2h],AX; MOV CS:[08F4h],ES; MOV SI,63FCh;
+    // PUSH DS; PUSH CS; POP DS; CALL FAR CS:[08F2h]
+    cpu->cycles += 8;
+    cpu->ax = jo_read16(cpu, cpu->es, 0);
+    jo_cs_put16(cpu, JO_FAR_TARGET, cpu->ax);
+    jo_cs_put16(cpu, JO_FAR_TARGET + 2, cpu->es);
+    cpu->si = 0x63FC;
+    jo_push16(cpu, cpu->ds);
+    cpu->ds = cpu->cs;
+    jo_far_call_target(cpu, 0x18A0);
+    // POP DS; MOV AX,18; CALL jo_grp_call
+    cpu->cycles += 3;
+    cpu->ds = jo_pop16(cpu);
+    cpu->ax = 18;
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x18A7);
+    // MOV AL,[2A29h]; MOV [2A28h],AL; MOV AL,[2A26h]; MOV [2A21h],AL;
+    // MOV AL,[2A27h]; MOV [2A22h],AL; MOV AX,[29F7h]; MOV [2A19h],AX;
+    // MOV AX,[29F9h]; MOV [2A1Bh],AX; MOV AX,[2A07h]; MOV [2A1Dh],AX;
+    // MOV AX,[2A09h]; MOV [2A1Fh],AX
+    cpu->cycles += 14;
+    jo_put8(cpu, JO_RESTART_FRONT_LAYER, jo_var8(cpu, JO_FRONT_LAYER));
+    jo_put8(cpu, 0x2A21, jo_var8(cpu, JO_PAN_X));
+    jo_set_al(cpu, jo_var8(cpu, JO_PAN_Y));
+    jo_put8(cpu, 0x2A22, jo_al(cpu));
+    jo_put16(cpu, JO_RESTART_CAMERA, jo_var16(cpu, JO_CAMERA));
+    jo_put16(cpu, JO_RESTART_CAMERA + 2, jo_var16(cpu, JO_CAMERA + 2));
+    jo_put16(cpu, JO_RESTART_VIEW, jo_var16(cpu, JO_PLAYER_VIEW_X));
+    cpu->ax = jo_var16(cpu, JO_PLAYER_VIEW_Y);
+    jo_put16(cpu, JO_RESTART_VIEW + 2, cpu->ax);
+    // MOV AX,8; CALL jo_grp_call
+    cpu->cycles += 2;
+    cpu->ax = 8;
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x18E3);
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_load_enemy: the object table cleared, the stage overlay at DS:DX into
+// jo_enemy_area and started (jo_enemy_init). DX = FFFFh: nothing.
+void jo_18eb(CpuState* cpu) {
+    if (no_name(cpu)) return;
+    // PUSHA; PUSH DS; PUSH ES; the name copy; PUSH DS; POP ES; MOV DI,745Dh;
+    // XOR AX,AX; MOV CX,1600; CLD; REP STOSW
+    cpu->cycles += 11;
+    jo_save_all(cpu);
+    name_copy(cpu);
+    jo_push16(cpu, cpu->ds);
+    cpu->es = jo_pop16(cpu);
+    cpu->di = JO_OBJECT_TABLE;
+    cpu->ax = rt_flags_szp16(cpu, 0);
+    cpu->cx = 1600;
+    rt_cld(cpu);
+    rt_rep_stosw(cpu);
+    if (load_to(cpu, (uint16_t)(cpu->load_seg + JO_SEG_ENEMY_AREA), 0, 0x47E0, 0x191D)) return;
+    // CALL jo_enemy_init
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_enemy_init, 0x1920);
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_load_hud_sheet: the status-line sheet into DS:85EFh.
+void jo_1928(CpuState* cpu) {
+    fixed_load(cpu, JO_NAME_HUD_SHEET, jo_data_seg(cpu), JO_HUD_SHEET, 0x1680, 0x193F);
+}
+
+// jo_read_song: the song at DS:DX into ES:BX without a limit; when the
+// board query answers 1 the name with "2" appended (in jo_song_name).
+void jo_1945(CpuState* cpu) {
+    // PUSH AX; PUSH DX; PUSH DS; PUSH SI; PUSH DI; PUSH ES; MOV AH,09h;
+    // INT 60h; CMP AL,1; JNZ (the load)
+    cpu->cycles += 10;
+    jo_push16(cpu, cpu->ax);
+    jo_push16(cpu, cpu->dx);
+    jo_push16(cpu, cpu->ds);
+    jo_push16(cpu, cpu->si);
+    jo_push16(cpu, cpu->di);
+    jo_push16(cpu, cpu->es);
+    jo_set_ah(cpu, 0x09);
+    dos_int(cpu, 0x60);
+    rt_flags_cmp8(cpu, jo_al(cpu), 1);
+    if (rt_je(cpu)) {
+        // MOV SI,DX; MOV DI,L+06E7h; MOV ES,DI; MOV DI,25CBh; MOVSB
+        cpu->cycles += 5;
+        cpu->si = cpu->dx;
+        cpu->di = jo_data_seg(cpu);
+        cpu->es = cpu->di;
+        cpu->di = JO_SONG_NAME;
+        jo_movsb(cpu);
+        for (;;) {
+            // LODSB; OR AL,AL; JZ (the suffix); STOSB; JMP (the copy)
+            cpu->cycles += 3;
+            jo_lodsb(cpu);
+            jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
+            if (rt_je(cpu)) break;
+            cpu->cycles += 2;
+            jo_stosb(cpu);
+            jo_poll(cpu, 0x1965);
+        }
+        // MOV AX,0032h; STOSW; PUSH ES; POP DS; MOV DX,25CBh
+        cpu->cycles += 5;
+        cpu->ax = 0x0032;
+        jo_stosw(cpu);
+        jo_push16(cpu, cpu->es);
+        cpu->ds = jo_pop16(cpu);
+        cpu->dx = JO_SONG_NAME;
+    }
+    // POP ES; PUSH CX; MOV CX,FFFFh; CALL jo_load_file
+    cpu->cycles += 4;
+    cpu->es = jo_pop16(cpu);
+    jo_push16(cpu, cpu->cx);
+    cpu->cx = 0xFFFF;
+    RT_NEAR_CALL(cpu, jo_load_file, 0x1974);
+    // POP CX; POP DI; POP SI; POP DS; POP DX; POP AX; RET
+    cpu->cycles += 7;
+    cpu->cx = jo_pop16(cpu);
+    cpu->di = jo_pop16(cpu);
+    cpu->si = jo_pop16(cpu);
+    cpu->ds = jo_pop16(cpu);
+    cpu->dx = jo_pop16(cpu);
+    cpu->ax = jo_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_read_effects: the effect data at DS:DX into ES:BX, at most C350h bytes.
+void jo_197d(CpuState* cpu) {
+    // PUSH CX; MOV CX,C350h; CALL jo_load_file
+    cpu->cycles += 3;
+    jo_push16(cpu, cpu->cx);
+    cpu->cx = 0xC350;
+    RT_NEAR_CALL(cpu, jo_load_file, 0x1984);
+    // POP CX; RET
+    cpu->cycles += 2;
+    cpu->cx = jo_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_load_magload: the MAG decoder into jo_driver_area, over the driver.
+void jo_198a(CpuState* cpu) {
+    fixed_load(cpu, JO_NAME_MAGLOAD, (uint16_t)(cpu->load_seg + JO_SEG_DRIVER_AREA), 0, 0x5A30, 0x19A1);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures.
+
+// jo_load_picture: the picture at DS:DX into slot AL (AH = 0), the slot
+// chain advanced behind it; all kept. A picture that runs into the stack
+// ends the program.
+void jo_19a6(CpuState* cpu) {
+    static const SlotCalls calls = {0x19D1};
+    // PUSHA; PUSH DS; PUSH ES; the name copy; the sentinel
+    cpu->cycles += 3;
+    jo_save_all(cpu);
+    name_copy(cpu);
+    set_sentinel(cpu);
+    if (slot_first_file(cpu, &calls)) return;
+    if (guard_tripped(cpu, "picture", 1, 0x1A42)) return;
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_decode_mag: the picture in slot AX to graphics VRAM (all four planes),
+// its palette into jo_picture_palette in the order red, green, blue (the
+// decoder gives green, red, blue); all kept.
+void jo_1a4c(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; MOV SI,AX; SHL SI,2; MOV BX,L+06E7h;
+    // MOV DS,BX; MOV ES,BX; MOV DX,[SI+2A99h]; MOV DS,[SI+2A9Bh];
+    // MOV word CS:[08F2h],0; MOV word CS:[08F4h],L+6ED8h; MOV AX,0F00h;
+    // MOV DI,85BFh; CALL FAR CS:[08F2h]
+    cpu->cycles += 15;
+    jo_save_all(cpu);
+    cpu->si = rt_shl16(cpu, cpu->ax, 2);
+    cpu->bx = jo_data_seg(cpu);
+    cpu->ds = cpu->bx;
+    cpu->es = cpu->bx;
+    cpu->dx = jo_var16(cpu, (uint16_t)(cpu->si + JO_SLOT_SHEETS));
+    cpu->ds = jo_var16(cpu, (uint16_t)(cpu->si + JO_SLOT_SHEETS + 2));
+    jo_cs_put16(cpu, JO_FAR_TARGET, 0);
+    jo_cs_put16(cpu, JO_FAR_TARGET + 2, (uint16_t)(cpu->load_seg + JO_SEG_DRIVER_AREA));
+    cpu->ax = 0x0F00;
+    cpu->di = JO_PICTURE_PALETTE;
+    jo_far_call_target(cpu, 0x1A80);
+    // MOV AX,L+06E7h; MOV DS,AX; MOV SI,85BFh; MOV CX,16
+    cpu->cycles += 4;
+    cpu->ax = jo_data_seg(cpu);
+    cpu->ds = cpu->ax;
+    cpu->si = JO_PICTURE_PALETTE;
+    cpu->cx = 16;
+    do {
+        // MOV AL,[SI]; XCHG AL,[SI+1]; MOV [SI],AL; ADD SI,3; LOOP (the entry)
+        cpu->cycles += 5;
+        jo_set_al(cpu, jo_var8(cpu, cpu->si));
+        uint8_t second = jo_var8(cpu, (uint16_t)(cpu->si + 1));
+        jo_put8(cpu, (uint16_t)(cpu->si + 1), jo_al(cpu));
+        jo_set_al(cpu, second);
+        jo_put8(cpu, cpu->si, jo_al(cpu));
+        cpu->si = rt_flags_add16(cpu, cpu->si, 3);
+        jo_poll(cpu, 0x1A9D);
+    } while (--cpu->cx);
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_decode_mag_buffered: the picture in slot AL into the decoder's plane
+// buffers from the segment where slot n + 1 would go (AH = the decoder's
+// plane argument); palette into jo_mag_palette_scratch. BX = that segment;
+// the other registers kept. An overrun of the buffers into the stack ends
+// the program.
+void jo_1aa5(CpuState* cpu) {
+    // PUSH AX; PUSH CX; PUSH DX; PUSH SI; PUSH DI; PUSH BP; PUSH DS; PUSH ES;
+    // MOV BX,L+06E7h; MOV DS,BX; MOV ES,BX; MOV CH,AH; MOV AH,0; MOV SI,AX;
+    // SHL SI,2; MOV BP,SI; ADD SI,2A99h; ADD BP,2AC5h; the sentinel
+    cpu->cycles += 18;
+    jo_push16(cpu, cpu->ax);
+    jo_push16(cpu, cpu->cx);
+    jo_push16(cpu, cpu->dx);
+    jo_push16(cpu, cpu->si);
+    jo_push16(cpu, cpu->di);
+    jo_push16(cpu, cpu->bp);
+    jo_push16(cpu, cpu->ds);
+    jo_push16(cpu, cpu->es);
+    cpu->bx = jo_data_seg(cpu);
+    cpu->ds = cpu->bx;
+    cpu->es = cpu->bx;
+    jo_set_ch(cpu, jo_ah(cpu));
+    jo_set_ah(cpu, 0);
+    cpu->si = rt_shl16(cpu, cpu->ax, 2);
+    cpu->bp = cpu->si;
+    cpu->si = rt_flags_add16(cpu, cpu->si, JO_SLOT_SHEETS);
+    cpu->bp = rt_flags_add16(cpu, cpu->bp, JO_SLOT_LOAD_AT);
+    set_sentinel(cpu);
+    // MOV BX,[BP+6]; PUSH BX; MOV DX,[SI]; MOV DS,[SI+2]; PUSH CS; POP ES;
+    // MOV DI,1B24h; MOV word CS:[08F2h],0; MOV word CS:[08F4h],L+6ED8h;
+    // MOV AL,1; MOV AH,CH; CALL FAR CS:[08F2h]
+    cpu->cycles += 12;
+    cpu->bx = jo_var16(cpu, (uint16_t)(cpu->bp + 6));
+    jo_push16(cpu, cpu->bx);
+    cpu->dx = jo_var16(cpu, cpu->si);
+    cpu->ds = jo_var16(cpu, (uint16_t)(cpu->si + 2));
+    cpu->es = cpu->cs;
+    cpu->di = JO_MAG_PALETTE_SCRATCH;
+    jo_cs_put16(cpu, JO_FAR_TARGET, 0);
+    jo_cs_put16(cpu, JO_FAR_TARGET + 2, (uint16_t)(cpu->load_seg + JO_SEG_DRIVER_AREA));
+    jo_set_al(cpu, 1);
+    jo_set_ah(cpu, jo_ch(cpu));
+    jo_far_call_target(cpu, 0x1AF2);
+    if (guard_tripped(cpu, "the plane buffers of a buffered picture decode", 0, 0x1B0C)) return;
+    // POP BX; POP ES; POP DS; POP BP; POP DI; POP SI; POP DX; POP CX; POP AX;
+    // RET
+    cpu->cycles += 10;
+    cpu->bx = jo_pop16(cpu);
+    cpu->es = jo_pop16(cpu);
+    cpu->ds = jo_pop16(cpu);
+    cpu->bp = jo_pop16(cpu);
+    cpu->di = jo_pop16(cpu);
+    cpu->si = jo_pop16(cpu);
+    cpu->dx = jo_pop16(cpu);
+    cpu->cx = jo_pop16(cpu);
+    cpu->ax = jo_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_load_guarded: jo_load_file of the name at DS:DX (through the name
+// copy) into ES:BX with the limit CX, with the overflow guard around it.
+// AX = jo_load_last, DX = jo_load_chunks; BX, CX, BP, DS and ES kept, SI
+// and DI changed by the name copy.
+void jo_1b54(CpuState* cpu) {
+    // The sentinel; PUSH DS; PUSH ES; MOV SI,DX; MOV AX,L+06E7h; MOV ES,AX;
+    // MOV DI,9C70h; PUSH CX; MOV CX,14; CLD; REP MOVSB; POP CX;
+    // MOV AX,L+06E7h; MOV DS,AX; MOV DX,9C70h; POP ES; PUSH ES;
+    // CALL jo_load_file
+    set_sentinel(cpu);
+    cpu->cycles += 16;
+    jo_push16(cpu, cpu->ds);
+    jo_push16(cpu, cpu->es);
+    cpu->si = cpu->dx;
+    cpu->ax = jo_data_seg(cpu);
+    cpu->es = cpu->ax;
+    cpu->di = JO_NAME_COPY;
+    jo_push16(cpu, cpu->cx);
+    cpu->cx = 14;
+    rt_cld(cpu);
+    rt_rep_movsb(cpu);
+    cpu->cx = jo_pop16(cpu);
+    cpu->ax = jo_data_seg(cpu);
+    cpu->ds = cpu->ax;
+    cpu->dx = JO_NAME_COPY;
+    cpu->es = jo_read16(cpu, cpu->ss, cpu->sp);  // the caller's ES, pushed above
+    RT_NEAR_CALL(cpu, jo_load_file, 0x1B88);
+    if (guard_tripped(cpu, "file", 1, 0x1BA2)) return;
+    // POP ES; POP DS; MOV AX,CS:[08F6h]; MOV DX,CS:[08F8h]; RET
+    cpu->cycles += 5;
+    cpu->es = jo_pop16(cpu);
+    cpu->ds = jo_pop16(cpu);
+    cpu->ax = jo_cs16(cpu, JO_LOAD_LAST);
+    cpu->dx = jo_cs16(cpu, JO_LOAD_CHUNKS);
+    rt_ret(cpu, 0);
+}
+
+// jo_load_vorada: the visual-scene overlay into jo_enemy_area.
+void jo_1baf(CpuState* cpu) {
+    fixed_load(cpu, JO_NAME_VORADA, (uint16_t)(cpu->load_seg + JO_SEG_ENEMY_AREA), 0, 0x47E0, 0x1BC7);
+}

@@ -1,0 +1,420 @@
+// System set-up and exit, the random generator in the code segment, and the
+// copy of the sample data into extended memory with the fetch of single
+// samples back (a story service of the visual-scene overlay).
+#include "translated/ja/jo/jo.h"
+
+// jo_system_init: the start-up string, the vertical-sync handler (and with
+// it the sound flag), the random seed, the displays, the BIOS byte 0500h
+// and the graphics driver's set-up; all registers, DS and ES kept.
+void jo_0e10(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; MOV DX,A2D7h; MOV AH,09h; INT 21h;
+    // CALL jo_install_vsync
+    cpu->cycles += 7;
+    jo_save_all(cpu);
+    cpu->dx = JO_TEXT_SETUP;
+    jo_set_ah(cpu, 0x09);
+    dos_int(cpu, 0x21);
+    RT_NEAR_CALL(cpu, jo_install_vsync, 0x0E1D);
+    // CALL jo_seed_random
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_seed_random, 0x0E20);
+    // MOV AH,12h; INT 18h; MOV AH,0Ch; INT 18h; MOV AH,40h; INT 18h: cursor
+    // off, text and graphics displays on
+    cpu->cycles += 6;
+    jo_set_ah(cpu, 0x12);
+    dos_int(cpu, 0x18);
+    jo_set_ah(cpu, 0x0C);
+    dos_int(cpu, 0x18);
+    jo_set_ah(cpu, 0x40);
+    dos_int(cpu, 0x18);
+    // PUSH ES; XOR AX,AX; MOV ES,AX; MOV AL,ES:[0500h]; OR AL,20h;
+    // MOV ES:[0500h],AL; POP ES; MOV AX,12; CALL jo_grp_call
+    cpu->cycles += 9;
+    jo_push16(cpu, cpu->es);
+    cpu->ax = rt_flags_szp16(cpu, 0);
+    cpu->es = cpu->ax;
+    jo_set_al(cpu, jo_read8(cpu, cpu->es, 0x0500));
+    jo_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) | 0x20)));
+    jo_write8(cpu, cpu->es, 0x0500, jo_al(cpu));
+    cpu->es = jo_pop16(cpu);
+    cpu->ax = 12;
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x0E3F);
+    // MOV AH,1Ch; INT 18h; MOV AX,22; CALL jo_grp_call
+    cpu->cycles += 4;
+    jo_set_ah(cpu, 0x1C);
+    dos_int(cpu, 0x18);
+    cpu->ax = 22;
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x0E47);
+    // MOV AX,0; CALL jo_grp_call
+    cpu->cycles += 2;
+    cpu->ax = 0;
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x0E4D);
+    // MOV SI,855Fh; MOV AX,10; CALL jo_grp_call
+    cpu->cycles += 3;
+    cpu->si = JO_BASE_PALETTE;
+    cpu->ax = 10;
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x0E56);
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_quit: the music stopped, the vertical-sync handler removed, the
+// program ended with exit code 0.
+void jo_0e5b(CpuState* cpu) {
+    // MOV AX,L+06E7h; MOV DS,AX; CALL jo_music_stop
+    cpu->cycles += 3;
+    cpu->ax = jo_data_seg(cpu);
+    cpu->ds = cpu->ax;
+    RT_NEAR_CALL(cpu, jo_music_stop, 0x0E63);
+    // CALL jo_remove_vsync
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_remove_vsync, 0x0E66);
+    // MOV AX,4C00h; INT 21h. The next run of the program sets its own base
+    // frame: this one is dropped before the run ends.
+    cpu->cycles += 2;
+    cpu->ax = 0x4C00;
+    jo_drop_base();
+    dos_int(cpu, 0x21);
+    rt_continue_at(cpu, 0x0E6B);
+}
+
+// jo_seed_random: S[0..7] and S[8..15] = year (word), day, month, minutes,
+// hours, hundredths, seconds; all registers kept.
+void jo_0e8c(CpuState* cpu) {
+    // PUSH AX; PUSH CX; PUSH DX; MOV AH,2Ch; INT 21h; MOV CS:[0F19h],DX;
+    // MOV CS:[0F11h],DX; MOV CS:[0F17h],CX; MOV CS:[0F0Fh],CX
+    cpu->cycles += 9;
+    jo_push16(cpu, cpu->ax);
+    jo_push16(cpu, cpu->cx);
+    jo_push16(cpu, cpu->dx);
+    jo_set_ah(cpu, 0x2C);
+    dos_int(cpu, 0x21);
+    jo_cs_put16(cpu, JO_RANDOM_STATE + 14, cpu->dx);
+    jo_cs_put16(cpu, JO_RANDOM_STATE + 6, cpu->dx);
+    jo_cs_put16(cpu, JO_RANDOM_STATE + 12, cpu->cx);
+    jo_cs_put16(cpu, JO_RANDOM_STATE + 4, cpu->cx);
+    // MOV AH,2Ah; INT 21h; MOV CS:[0F15h],DX; MOV CS:[0F0Dh],DX;
+    // MOV CS:[0F13h],CX; MOV CS:[0F0Bh],CX; POP DX; POP CX; POP AX; RET
+    cpu->cycles += 10;
+    jo_set_ah(cpu, 0x2A);
+    dos_int(cpu, 0x21);
+    jo_cs_put16(cpu, JO_RANDOM_STATE + 10, cpu->dx);
+    jo_cs_put16(cpu, JO_RANDOM_STATE + 2, cpu->dx);
+    jo_cs_put16(cpu, JO_RANDOM_STATE + 8, cpu->cx);
+    jo_cs_put16(cpu, JO_RANDOM_STATE + 0, cpu->cx);
+    cpu->dx = jo_pop16(cpu);
+    cpu->cx = jo_pop16(cpu);
+    cpu->ax = jo_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_random: DL = a number below DH (0 for DH = 0, the state left as it
+// is). One step of the 16-byte additive generator: each byte from S[14]
+// down to S[0] gets the byte above it and the carry added, then the state as
+// a number with its low byte in S[15] counts up by one; DL = S[0] reduced
+// modulo DH. Every other register and the flags are kept.
+void jo_0ec3(CpuState* cpu) {
+    // PUSHF; MOV DL,0; OR DH,DH; JNZ (the step); POPF; RET
+    cpu->cycles += 4;
+    rt_pushf(cpu);
+    jo_set_dl(cpu, 0);
+    jo_set_dh(cpu, rt_flags_szp8(cpu, jo_dh(cpu)));
+    if (rt_je(cpu)) {
+        cpu->cycles += 2;
+        rt_popf(cpu);
+        jo_poll_sti(cpu);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // PUSH DS; PUSH ES; PUSH AX; PUSH CX; PUSH SI; PUSH DI; PUSH CS; POP DS;
+    // MOV SI,0F1Ah; MOV CX,15; CLC
+    cpu->cycles += 11;
+    jo_push16(cpu, cpu->ds);
+    jo_push16(cpu, cpu->es);
+    jo_push16(cpu, cpu->ax);
+    jo_push16(cpu, cpu->cx);
+    jo_push16(cpu, cpu->si);
+    jo_push16(cpu, cpu->di);
+    cpu->ds = cpu->cs;
+    cpu->si = JO_RANDOM_STATE + 15;
+    cpu->cx = 15;
+    rt_clc(cpu);
+    do {
+        // MOV AL,[SI]; DEC SI; ADC [SI],AL; LOOP (the mix)
+        cpu->cycles += 4;
+        jo_set_al(cpu, jo_var8(cpu, cpu->si));
+        cpu->si = rt_flags_dec16(cpu, cpu->si);
+        jo_put8(cpu, cpu->si, rt_flags_adc8(cpu, jo_var8(cpu, cpu->si), jo_al(cpu)));
+        jo_poll(cpu, 0x0EE2);
+    } while (--cpu->cx);
+    // MOV SI,0F1Ah; MOV CX,16
+    cpu->cycles += 2;
+    cpu->si = JO_RANDOM_STATE + 15;
+    cpu->cx = 16;
+    for (;;) {
+        // INC byte [SI]; JNZ (the reduction)
+        cpu->cycles += 2;
+        jo_put8(cpu, cpu->si, rt_flags_inc8(cpu, jo_var8(cpu, cpu->si)));
+        if (!rt_je(cpu)) break;
+        // DEC SI; LOOP (the count)
+        cpu->cycles += 2;
+        cpu->si = rt_flags_dec16(cpu, cpu->si);
+        jo_poll(cpu, 0x0EEE);
+        if (!--cpu->cx) break;
+    }
+    // MOV DL,[0F0Bh]
+    cpu->cycles += 1;
+    jo_set_dl(cpu, jo_var8(cpu, JO_RANDOM_STATE));
+    for (;;) {
+        // CMP DL,DH; JB (the end)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_dl(cpu), jo_dh(cpu));
+        if (rt_jb(cpu)) break;
+        // SUB DL,DH; JMP (the compare)
+        cpu->cycles += 2;
+        jo_set_dl(cpu, rt_flags_sub8(cpu, jo_dl(cpu), jo_dh(cpu)));
+        jo_poll(cpu, 0x0EF9);
+    }
+    // POP DI; POP SI; POP CX; POP AX; POP ES; POP DS; POPF; RET
+    cpu->cycles += 8;
+    cpu->di = jo_pop16(cpu);
+    cpu->si = jo_pop16(cpu);
+    cpu->cx = jo_pop16(cpu);
+    cpu->ax = jo_pop16(cpu);
+    cpu->es = jo_pop16(cpu);
+    cpu->ds = jo_pop16(cpu);
+    rt_popf(cpu);
+    jo_poll_sti(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_set_descriptor_base: the 24-bit base DL:AX into the descriptor field
+// at DS:DI.
+void jo_150b(CpuState* cpu) {
+    // MOV [DI],AX; MOV [DI+2],DL; RET
+    cpu->cycles += 3;
+    jo_put16(cpu, cpu->di, cpu->ax);
+    jo_put8(cpu, (uint16_t)(cpu->di + 2), jo_dl(cpu));
+    rt_ret(cpu, 0);
+}
+
+// MOV AH,90h; MOV BX,03E8h; XOR SI,SI; XOR DI,DI; PUSH DS; POP ES; INT 1Fh:
+// the BIOS block move of CX bytes over the descriptor table.
+static void block_move(CpuState* cpu) {
+    cpu->cycles += 7;
+    jo_set_ah(cpu, 0x90);
+    cpu->bx = JO_BLOCK_MOVE_TABLE;
+    cpu->si = rt_flags_szp16(cpu, 0);
+    cpu->di = rt_flags_szp16(cpu, 0);
+    jo_push16(cpu, cpu->ds);
+    cpu->es = jo_pop16(cpu);
+    dos_int(cpu, 0x1F);
+}
+
+// jo_load_extended: DS:BX = JoFileName of the index file, DS:DX = that of
+// the data file. With sound, the index into jo_extended_index and, with at
+// least 1 MB of extended memory, the data file in 4000h-byte pieces through
+// the first graphics plane to 100000h on; jo_extended_ready = 1 once all of
+// it has moved. A move that reports a failure ends the copy with
+// jo_extended_ready left 0, so no sample is fetched from memory that never
+// got its data. All registers, DS, ES and jo_file_handle kept.
+void jo_1422(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; PUSH word CS:[08FAh]; MOV word CS:[08FAh],0;
+    // MOV BP,SP; MOV byte [0364h],0; CMP byte [2A92h],0; JZ (the end)
+    cpu->cycles += 9;
+    jo_save_all(cpu);
+    jo_push16(cpu, jo_cs16(cpu, JO_FILE_HANDLE));
+    jo_cs_put16(cpu, JO_FILE_HANDLE, 0);
+    cpu->bp = cpu->sp;
+    jo_put8(cpu, JO_EXTENDED_READY, 0);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_SOUND_FLAG), 0);
+    if (rt_je(cpu)) goto done;
+    // PUSH DX; MOV DX,BX; CALL jo_save_load_request; CALL jo_read_file
+    cpu->cycles += 4;
+    jo_push16(cpu, cpu->dx);
+    cpu->dx = cpu->bx;
+    RT_NEAR_CALL(cpu, jo_save_load_request, 0x1439);
+    RT_NEAR_CALL(cpu, jo_read_file, 0x143C);
+    // POP DX; JB (the end)
+    cpu->cycles += 2;
+    cpu->dx = jo_pop16(cpu);
+    if (rt_jb(cpu)) goto done;
+    // PUSH DX; MOV DX,0418h; MOV CX,0140h; CALL jo_read_body
+    cpu->cycles += 4;
+    jo_push16(cpu, cpu->dx);
+    cpu->dx = JO_EXTENDED_INDEX;
+    cpu->cx = 0x0140;
+    RT_NEAR_CALL(cpu, jo_read_body, 0x1448);
+    // POP DX; CALL jo_close_file
+    cpu->cycles += 2;
+    cpu->dx = jo_pop16(cpu);
+    RT_NEAR_CALL(cpu, jo_close_file, 0x144C);
+    // XOR AX,AX; MOV ES,AX; CMP byte ES:[0401h],8; JB (the end)
+    cpu->cycles += 4;
+    cpu->ax = rt_flags_szp16(cpu, 0);
+    cpu->es = cpu->ax;
+    rt_flags_cmp8(cpu, jo_read8(cpu, cpu->es, 0x0401), 8);
+    if (rt_jb(cpu)) goto done;
+    // CALL jo_save_load_request; CALL jo_read_file
+    cpu->cycles += 2;
+    RT_NEAR_CALL(cpu, jo_save_load_request, 0x145A);
+    RT_NEAR_CALL(cpu, jo_read_file, 0x145D);
+    // JB (the end)
+    cpu->cycles += 1;
+    if (rt_jb(cpu)) goto done;
+    // MOV DX,0365h; MOV AH,09h; INT 21h; MOV DL,0Ah; MOV AX,8000h;
+    // MOV DI,03FAh; CALL jo_set_descriptor_base
+    cpu->cycles += 7;
+    cpu->dx = JO_TEXT_EXTENDED;
+    jo_set_ah(cpu, 0x09);
+    dos_int(cpu, 0x21);
+    jo_set_dl(cpu, 0x0A);
+    cpu->ax = 0x8000;
+    cpu->di = JO_BLOCK_MOVE_TABLE + 0x12;
+    RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x1475);
+    // MOV DL,10h; MOV AX,0; MOV DI,0402h; CALL jo_set_descriptor_base
+    cpu->cycles += 4;
+    jo_set_dl(cpu, 0x10);
+    cpu->ax = 0;
+    cpu->di = JO_BLOCK_MOVE_TABLE + 0x1A;
+    RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x1481);
+    for (;;) {
+        // PUSH DS; MOV AX,A800h; MOV DS,AX; MOV DX,0; MOV CX,4000h;
+        // CALL jo_read_body
+        cpu->cycles += 6;
+        jo_push16(cpu, cpu->ds);
+        cpu->ax = 0xA800;
+        cpu->ds = cpu->ax;
+        cpu->dx = 0;
+        cpu->cx = 0x4000;
+        RT_NEAR_CALL(cpu, jo_read_body, 0x1491);
+        // POP DS; OR AX,AX; JZ (the copy's end)
+        cpu->cycles += 3;
+        cpu->ds = jo_pop16(cpu);
+        cpu->ax = rt_flags_szp16(cpu, cpu->ax);
+        if (rt_je(cpu)) break;
+        // MOV CX,AX; the block move; JB (the end)
+        cpu->cycles += 2;
+        cpu->cx = cpu->ax;
+        block_move(cpu);
+        if (rt_jb(cpu)) goto done;
+        // CMP CX,4000h; JNZ (the copy's end)
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, cpu->cx, 0x4000);
+        if (!rt_je(cpu)) break;
+        // ADD [0402h],CX; ADC byte [0404h],0; JMP (the read)
+        cpu->cycles += 3;
+        jo_put16(cpu, JO_BLOCK_MOVE_TABLE + 0x1A,
+                 rt_flags_add16(cpu, jo_var16(cpu, JO_BLOCK_MOVE_TABLE + 0x1A), cpu->cx));
+        jo_put8(cpu, JO_BLOCK_MOVE_TABLE + 0x1C,
+                rt_flags_adc8(cpu, jo_var8(cpu, JO_BLOCK_MOVE_TABLE + 0x1C), 0));
+        jo_poll(cpu, 0x14B4);
+    }
+    // MOV byte [0364h],1
+    cpu->cycles += 1;
+    jo_put8(cpu, JO_EXTENDED_READY, 1);
+done:
+    // MOV AX,L+06E7h; MOV DS,AX; MOV DX,03E5h; MOV AH,09h; INT 21h;
+    // CMP word CS:[08FAh],0; JZ (the stack reset)
+    cpu->cycles += 7;
+    cpu->ax = jo_data_seg(cpu);
+    cpu->ds = cpu->ax;
+    cpu->dx = JO_TEXT_EXTENDED_DONE;
+    jo_set_ah(cpu, 0x09);
+    dos_int(cpu, 0x21);
+    rt_flags_cmp16(cpu, jo_cs16(cpu, JO_FILE_HANDLE), 0);
+    if (!rt_je(cpu)) {
+        // CALL jo_close_file
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, jo_close_file, 0x14D2);
+    }
+    // MOV SP,BP; POP word CS:[08FAh]; POP ES; POP DS; POPA; RET
+    cpu->cycles += 6;
+    cpu->sp = cpu->bp;
+    jo_cs_put16(cpu, JO_FILE_HANDLE, jo_pop16(cpu));
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_fetch_extended (story service 72): CX = FFFFh answers CX =
+// jo_extended_ready; else entry CX of the index copied from extended memory
+// to ES:DX, CX = its length (0 and CF when nothing was copied). AX, BX,
+// DX, SI, DI, DS and ES kept.
+void jo_1511(CpuState* cpu) {
+    // PUSH AX; PUSH BX; PUSH DX; PUSH SI; PUSH DI; PUSH DS; PUSH ES;
+    // MOV AX,L+06E7h; MOV DS,AX; CMP CX,FFFFh; JNZ (the fetch)
+    cpu->cycles += 11;
+    jo_push16(cpu, cpu->ax);
+    jo_push16(cpu, cpu->bx);
+    jo_push16(cpu, cpu->dx);
+    jo_push16(cpu, cpu->si);
+    jo_push16(cpu, cpu->di);
+    jo_push16(cpu, cpu->ds);
+    jo_push16(cpu, cpu->es);
+    cpu->ax = jo_data_seg(cpu);
+    cpu->ds = cpu->ax;
+    rt_flags_cmp16(cpu, cpu->cx, 0xFFFF);
+    if (rt_je(cpu)) {
+        // MOV CL,[0364h]; MOV CH,0; JMP (the end)
+        cpu->cycles += 3;
+        jo_set_cl(cpu, jo_var8(cpu, JO_EXTENDED_READY));
+        jo_set_ch(cpu, 0);
+        goto done;
+    }
+    // CMP byte [0364h],0; JNZ (the copy)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_EXTENDED_READY), 0);
+    if (rt_je(cpu)) {
+        // STC; MOV CX,0; JMP (the end)
+        cpu->cycles += 3;
+        rt_stc(cpu);
+        cpu->cx = 0;
+        goto done;
+    }
+    {
+        // The destination ES:DX as a 24-bit address: MOV AX,ES; the shifts
+        // and the addition of DX into DL:AX; MOV DI,0402h; CALL
+        // jo_set_descriptor_base
+        uint32_t dest = (uint32_t)cpu->es * 16u + cpu->dx;
+        cpu->cycles += 9;
+        cpu->ax = (uint16_t)dest;
+        jo_set_dl(cpu, (uint8_t)(dest >> 16));
+        rt_flags_add16(cpu, (uint16_t)(cpu->es << 4), cpu->dx);
+        cpu->di = JO_BLOCK_MOVE_TABLE + 0x1A;
+        RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x1544);
+        // MOV BX,CX; SHL BX,2; MOV AX,[BX+0418h]: the entry's position in
+        // 16-byte units; 100000h plus 16 times it into DL:AX;
+        // MOV DI,03FAh; CALL jo_set_descriptor_base
+        cpu->cycles += 10;
+        cpu->bx = (uint16_t)(cpu->cx << 2);
+        uint16_t pos = jo_var16(cpu, (uint16_t)(cpu->bx + JO_EXTENDED_INDEX));
+        uint32_t src = 0x100000u + (uint32_t)pos * 16u;
+        cpu->ax = (uint16_t)src;
+        jo_set_dl(cpu, (uint8_t)(src >> 16));
+        rt_flags_add8(cpu, (uint8_t)(pos >> 12), 0x10);
+        cpu->di = JO_BLOCK_MOVE_TABLE + 0x12;
+        RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x1563);
+        // MOV CX,[BX+041Ah]; the block move; JNB (the end)
+        cpu->cycles += 2;
+        cpu->cx = jo_var16(cpu, (uint16_t)(cpu->bx + JO_EXTENDED_INDEX + 2));
+        block_move(cpu);
+        if (rt_jb(cpu)) {
+            // MOV CX,0 (CF stays set)
+            cpu->cycles += 1;
+            cpu->cx = 0;
+        }
+    }
+done:
+    // POP ES; POP DS; POP DI; POP SI; POP DX; POP BX; POP AX; RET
+    cpu->cycles += 8;
+    cpu->es = jo_pop16(cpu);
+    cpu->ds = jo_pop16(cpu);
+    cpu->di = jo_pop16(cpu);
+    cpu->si = jo_pop16(cpu);
+    cpu->dx = jo_pop16(cpu);
+    cpu->bx = jo_pop16(cpu);
+    cpu->ax = jo_pop16(cpu);
+    rt_ret(cpu, 0);
+}

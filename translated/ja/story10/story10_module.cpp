@@ -1,0 +1,25 @@
+// The descriptor of "STORY10.COM": the story library's values at this overlay's
+// base and its entries.
+#include "translated/ja/story10/story10.h"
+#include "translated/modules/modules.h"
+
+const StoryLibLayout story10_lib = {
+    "STORY10.COM", 0x0522, 0x005A,
+    0x11DF, 0x11D5, 0x123A, 0x122E,
+    0x0000, 0x0000, 0x0000, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
+    story10_0522, story10_053e, story10_055d, story10_058a, story10_05ab,
+    nullptr, nullptr, 0x0000, nullptr,
+};
+
+void story10_0522(CpuState* cpu) { storylib_call_host(cpu, &story10_lib); }
+void story10_053e(CpuState* cpu) { storylib_save_host_regs(cpu, &story10_lib); }
+void story10_055d(CpuState* cpu) { storylib_reset_host_record(cpu, &story10_lib); }
+void story10_058a(CpuState* cpu) { storylib_reset_host_record_short(cpu, &story10_lib); }
+void story10_05ab(CpuState* cpu) { storylib_dispatch_camera_events(cpu, &story10_lib); }
+void story10_0600(CpuState* cpu) { storylib_service_0_local_ds(cpu, &story10_lib); }
+void story10_060d(CpuState* cpu) { storylib_scene_intro(cpu, &story10_lib, STORYLIB_INTRO_FROM_START); }
+void story10_0652(CpuState* cpu) { storylib_near_return(cpu); }
+
+const ModuleEntry story10_entries[] = {RT_ENTRY_ROWS(STORY10_ENTRIES, story10) RT_ENTRY_END};
+
+const ModuleDescriptor story10_module = {"STORY10.COM", 0, 0x284d22ad87ca6c25ull, 0xFFFFFFF0u, story10_entries};

@@ -1,0 +1,28 @@
+// The descriptor of "STORY2.COM": the story library's values at this overlay's
+// base and its entries.
+#include "translated/ja/story2/story2.h"
+#include "translated/modules/modules.h"
+
+const StoryLibLayout story2_lib = {
+    "STORY2.COM", 0x0544, 0x0088,
+    0x0F20, 0x0F16, 0x0F5D, 0x0F54,
+    0x1000, 0x0000, 0x0000, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
+    story2_0544, story2_0560, story2_057f, story2_05ac, story2_05cd,
+    story2_06ec, story2_06fa, 0x0000, nullptr,
+};
+
+void story2_0544(CpuState* cpu) { storylib_call_host(cpu, &story2_lib); }
+void story2_0560(CpuState* cpu) { storylib_save_host_regs(cpu, &story2_lib); }
+void story2_057f(CpuState* cpu) { storylib_reset_host_record(cpu, &story2_lib); }
+void story2_05ac(CpuState* cpu) { storylib_reset_host_record_short(cpu, &story2_lib); }
+void story2_05cd(CpuState* cpu) { storylib_dispatch_camera_events(cpu, &story2_lib); }
+void story2_0622(CpuState* cpu) { storylib_service_0_local_ds(cpu, &story2_lib); }
+void story2_062f(CpuState* cpu) { storylib_scene_intro(cpu, &story2_lib, STORYLIB_INTRO_FROM_START); }
+void story2_0682(CpuState* cpu) { storylib_call_service_44(cpu, &story2_lib); }
+void story2_06ec(CpuState* cpu) { storylib_phase_offset_add(cpu, &story2_lib); }
+void story2_06fa(CpuState* cpu) { storylib_phase_offset_sub(cpu, &story2_lib); }
+void story2_0c00(CpuState* cpu) { storylib_far_return(cpu); }
+
+const ModuleEntry story2_entries[] = {RT_ENTRY_ROWS(STORY2_ENTRIES, story2) RT_ENTRY_END};
+
+const ModuleDescriptor story2_module = {"STORY2.COM", 0, 0x6c41a192ac5b8f9dull, 0xFFFFFFF0u, story2_entries};

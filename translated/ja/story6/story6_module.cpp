@@ -1,0 +1,26 @@
+// The descriptor of "STORY6.COM": the story library's values at this overlay's
+// base and its entries.
+#include "translated/ja/story6/story6.h"
+#include "translated/modules/modules.h"
+
+const StoryLibLayout story6_lib = {
+    "STORY6.COM", 0x0512, 0x005C,
+    0x0D79, 0x0D6F, 0x0DB6, 0x0DAD,
+    0x0000, 0x0970, 0x0979, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
+    story6_0512, story6_052e, story6_054d, nullptr, story6_059b,
+    nullptr, nullptr, 0x0A0D, nullptr,
+};
+
+void story6_0512(CpuState* cpu) { storylib_call_host(cpu, &story6_lib); }
+void story6_052e(CpuState* cpu) { storylib_save_host_regs(cpu, &story6_lib); }
+void story6_054d(CpuState* cpu) { storylib_reset_host_record(cpu, &story6_lib); }
+void story6_059b(CpuState* cpu) { storylib_dispatch_camera_events(cpu, &story6_lib); }
+void story6_05f0(CpuState* cpu) { storylib_service_0_local_ds(cpu, &story6_lib); }
+void story6_05fd(CpuState* cpu) { storylib_scene_intro(cpu, &story6_lib, STORYLIB_INTRO_FROM_START); }
+void story6_0643(CpuState* cpu) { storylib_reset_then_service_7(cpu, &story6_lib); }
+void story6_0970(CpuState* cpu) { storylib_main_routine(cpu, &story6_lib); }
+void story6_0979(CpuState* cpu) { storylib_far_return(cpu); }
+
+const ModuleEntry story6_entries[] = {RT_ENTRY_ROWS(STORY6_ENTRIES, story6) RT_ENTRY_END};
+
+const ModuleDescriptor story6_module = {"STORY6.COM", 0, 0x265df703534f5e05ull, 0xFFFFFFF0u, story6_entries};

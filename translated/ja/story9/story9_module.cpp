@@ -1,0 +1,30 @@
+// The descriptor of "STORY9.COM": the story library's values at this overlay's
+// base and its entries.
+#include "translated/ja/story9/story9.h"
+#include "translated/modules/modules.h"
+
+const StoryLibLayout story9_lib = {
+    "STORY9.COM", 0x0508, 0x0046,
+    0x0DFA, 0x0DF0, 0x0E40, 0x0E37,
+    0x0EA8, 0x0C4B, 0x0C54, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
+    story9_0508, story9_0524, story9_0543, story9_0570, story9_0591,
+    story9_06b0, story9_06be, 0x0C55, nullptr,
+};
+
+void story9_0508(CpuState* cpu) { storylib_call_host(cpu, &story9_lib); }
+void story9_0524(CpuState* cpu) { storylib_save_host_regs(cpu, &story9_lib); }
+void story9_0543(CpuState* cpu) { storylib_reset_host_record(cpu, &story9_lib); }
+void story9_0570(CpuState* cpu) { storylib_reset_host_record_short(cpu, &story9_lib); }
+void story9_0591(CpuState* cpu) { storylib_dispatch_camera_events(cpu, &story9_lib); }
+void story9_05e6(CpuState* cpu) { storylib_service_0_local_ds(cpu, &story9_lib); }
+void story9_05f3(CpuState* cpu) { storylib_scene_intro(cpu, &story9_lib, STORYLIB_INTRO_FROM_START); }
+void story9_0639(CpuState* cpu) { storylib_reset_then_service_7(cpu, &story9_lib); }
+void story9_0646(CpuState* cpu) { storylib_call_service_44(cpu, &story9_lib); }
+void story9_06b0(CpuState* cpu) { storylib_phase_offset_add(cpu, &story9_lib); }
+void story9_06be(CpuState* cpu) { storylib_phase_offset_sub(cpu, &story9_lib); }
+void story9_0c4b(CpuState* cpu) { storylib_main_routine(cpu, &story9_lib); }
+void story9_0c54(CpuState* cpu) { storylib_far_return(cpu); }
+
+const ModuleEntry story9_entries[] = {RT_ENTRY_ROWS(STORY9_ENTRIES, story9) RT_ENTRY_END};
+
+const ModuleDescriptor story9_module = {"STORY9.COM", 0, 0x1d8dd9bc7db84e65ull, 0xFFFFFFFCu, story9_entries};

@@ -1,0 +1,179 @@
+// The story library: the block of routines that every story overlay
+// ("STORY1.COM" to "STORY10.COM") carries at its own base X, and the ring
+// event routine that eight of them carry in their scene code. The main
+// program reads an overlay into its story area and far-calls it through the
+// image's header words and lists; the library keeps the main program's
+// registers in the image, calls its story services through the far pointer
+// saved there, disarms the trigger or camera-event record that fired, walks
+// the camera-event lists, and holds a scene intro and a pattern cycle.
+//
+// Each routine is written once here and takes the overlay's layout record,
+// which holds the overlay's base X and the few values in which the copies
+// differ; every other offset (the saved registers, the phase byte, the ring
+// tables, return points and polling keys) lies at a fixed distance from X.
+// Each overlay has one-line entry functions under its own names, and the
+// library's internal near calls go through the overlay's own entries.
+//
+// Other descriptions of the overlays name some of these routines otherwise:
+// storylib_event_routine is storylib_main_routine; storylib_event_animate
+// is an overlay's per-frame routine (story1_0990); storylib_anim_offset_
+// forward/_backward are storylib_phase_offset_add/_sub;
+// storylib_step_anim_frames is the pattern cycle that
+// storylib_call_service_44 runs on into; storylib_set_flag10/_clear_flag10
+// are STORY1's camera-event handlers 0742h/074Bh.
+#pragma once
+#include "runtime/core/entries.h"
+#include "runtime/core/insn.h"
+
+// The overlay image (offsets into the story area's segment, which is the
+// overlay's code segment while it runs).
+enum StoryOverlayImage : uint16_t {
+    STORY_MAIN_ENTRY = 0x0000,    // story_main_entry: far-called at load and every frame
+    STORY_EVENT_ENTRY = 0x0002,   // story_event_entry: far-called twice per frame
+    // Words 4 and 6: the main program far-calls them at stage clear, before
+    // (story_clear_entry) and after (story_finish_entry) its bonus tally.
+    STORY_CLEAR_ENTRY = 0x0004,
+    STORY_FINISH_ENTRY = 0x0006,
+    STORY_TRIGGER_LISTS = 0x0008, // word n: StoryTrigger list n
+    STORY_TRIGGER_BYTES = 10,     // x, y, width, height, handler
+    STORY_CAMERA_EVENT_BYTES = 6, // a, b, handler
+    STORY_LIST_END = 0xFFFF,      // first word of a list's end record
+    STORY_ANY = 0xFFFE,           // camera-event word matching every camera value
+};
+
+// Distances from the library base X.
+enum StoryLibOffsets : int {
+    STORYLIB_HOST_REGS = -0x4B0,        // StoryHostRegs, 12 bytes
+    STORYLIB_HOST_SI = -0x4B0,          // offset of the service dispatcher
+    STORYLIB_HOST_DS = -0x4AE,          // its segment
+    STORYLIB_HOST_BP = -0x4AC,          // current trigger record / matched camera event
+    STORYLIB_HOST_ES = -0x4AA,          // the story segment
+    STORYLIB_HOST_CX = -0x4A8,          // camera x
+    STORYLIB_HOST_DX = -0x4A6,          // camera y
+    STORYLIB_START_BYTE = -0x4A4,       // set by every start routine
+    STORYLIB_PHASE = -0x4A3,            // pattern phase 0-3
+    STORYLIB_RING_ANGLES = -0x4A2,      // 256 x two signed words
+    STORYLIB_RING_RADII = -0x0A2,       // 40 x two signed words
+    STORYLIB_RING_COUNTER = -0x002,     // ring frame counter (word)
+    STORYLIB_CALL_HOST = 0x000,
+    STORYLIB_CALL_HOST_RETURN = 0x017,  // return point of its far call
+    STORYLIB_HOST_POINTER = 0x018,      // its far pointer: offset, then segment
+    STORYLIB_HOST_POINTER_SEG = 0x01A,
+    STORYLIB_SAVE_HOST_REGS = 0x01C,
+    STORYLIB_RESET_HOST_RECORD = 0x03B,
+    STORYLIB_RESET_HOST_RECORD_SHORT = 0x068,
+    STORYLIB_DISPATCH_CAMERA_EVENTS = 0x089,
+    STORYLIB_DISPATCH_SERVICE_38_RETURN = 0x0A0,
+    STORYLIB_DISPATCH_HANDLER_RETURN = 0x0D6,
+    STORYLIB_DISPATCH_LOOP_JUMP = 0x0DB,
+    STORYLIB_SERVICE_0_LOCAL_DS = 0x0DE,
+    STORYLIB_SERVICE_0_RETURN = 0x0E9,
+    STORYLIB_SCENE_INTRO = 0x0EB,
+    STORYLIB_INTRO_SAVE_RETURN = 0x0EE,
+    STORYLIB_INTRO_SERVICE_14 = 0x0FE,  // STORY1's inner entry
+    STORYLIB_INTRO_SERVICE_14_RETURN = 0x101,
+    STORYLIB_INTRO_SERVICE_24_RETURN = 0x10A,
+    STORYLIB_INTRO_SERVICE_17_RETURN = 0x119,
+    STORYLIB_INTRO_SERVICE_57_RETURN = 0x121,
+    STORYLIB_INTRO_WAIT_RETURN = 0x12B,
+    STORYLIB_INTRO_LOOP_JUMP = 0x12C,
+    STORYLIB_INTRO_FAR_RETURN = 0x12E,
+    STORYLIB_LONE_FAR_RETURN = 0x12F,   // handler of a disarmed trigger record
+    STORYLIB_LONE_NEAR_RETURN = 0x130,  // handler of a disarmed camera-event record
+    STORYLIB_RESET_THEN_SERVICE_7 = 0x131,
+    STORYLIB_CALL_SERVICE_44 = 0x13E,
+    STORYLIB_SERVICE_44_RETURN = 0x144, // the pattern cycle runs on from here
+    STORYLIB_PHASE_OFFSET_ADD = 0x1A8,
+    STORYLIB_PHASE_OFFSET_SUB = 0x1B6,
+    STORYLIB_SERVICE_0_DATA = 0x1C4,    // what every start routine passes to service 0
+};
+
+// The two forms of the camera-event handler that disarms its record and
+// calls services 9 and 19.
+enum StoryLib919Form : uint8_t {
+    STORYLIB_919_NONE = 0,
+    STORYLIB_919_XOR_DX,     // XOR DX,DX; MOV CX,imm (STORY1)
+    STORYLIB_919_MOV_CX_DX,  // MOV CX,imm; MOV DX,imm: one byte longer (STORY7)
+};
+
+// One overlay's values and entry functions.
+struct StoryLibLayout {
+    const char* name;
+    uint16_t base;                 // X: offset of storylib_call_host
+    uint16_t camera_event_table;   // word n: StoryCameraEvent list n
+    // The scene intro's data: BX and DX of service 14, DX of 24, DX of 17.
+    uint16_t intro_14_bx, intro_14_dx, intro_24_dx, intro_17_dx;
+    uint16_t pattern_data;         // P: four frames of 3C0h bytes (0: no pattern cycle)
+    uint16_t main_routine;         // offset of storylib_main_routine (0: none)
+    uint16_t far_return;           // offset of its RETF, storylib_far_return
+    uint16_t reset_9_19;           // offset of storylib_reset_then_services_9_19 (0: none)
+    StoryLib919Form form_9_19;
+    uint16_t cx_9_19, dx_9_19;
+    // The overlay's own entries that the library calls.
+    TranslatedFn call_host;
+    TranslatedFn save_host_regs;
+    TranslatedFn reset_host_record;
+    TranslatedFn reset_host_record_short;
+    TranslatedFn dispatch_camera_events;
+    TranslatedFn phase_offset_add;
+    TranslatedFn phase_offset_sub;
+    // The main routine's callee: its offset and, where the module has
+    // translated it, its entry (else the call goes through the module's
+    // table and, without an entry there, to the interpreter).
+    uint16_t per_frame;
+    TranslatedFn per_frame_fn;
+};
+
+// Where storylib_scene_intro starts.
+enum StoryLibIntroStart { STORYLIB_INTRO_FROM_START, STORYLIB_INTRO_FROM_SERVICE_14 };
+
+void storylib_call_host(CpuState* cpu, const StoryLibLayout* lay);
+void storylib_save_host_regs(CpuState* cpu, const StoryLibLayout* lay);
+void storylib_reset_host_record(CpuState* cpu, const StoryLibLayout* lay);
+void storylib_reset_host_record_short(CpuState* cpu, const StoryLibLayout* lay);
+void storylib_dispatch_camera_events(CpuState* cpu, const StoryLibLayout* lay);
+void storylib_service_0_local_ds(CpuState* cpu, const StoryLibLayout* lay);
+void storylib_scene_intro(CpuState* cpu, const StoryLibLayout* lay, StoryLibIntroStart start);
+void storylib_reset_then_service_7(CpuState* cpu, const StoryLibLayout* lay);
+void storylib_call_service_44(CpuState* cpu, const StoryLibLayout* lay);
+void storylib_phase_offset_add(CpuState* cpu, const StoryLibLayout* lay);
+void storylib_phase_offset_sub(CpuState* cpu, const StoryLibLayout* lay);
+void storylib_main_routine(CpuState* cpu, const StoryLibLayout* lay);
+void storylib_far_return(CpuState* cpu);
+void storylib_near_return(CpuState* cpu);
+void storylib_reset_then_services_9_19(CpuState* cpu, const StoryLibLayout* lay);
+
+// A service call of the overlay's code: AX = n, near call of the overlay's
+// storylib_call_host returning at return_ip. Nonzero when the call did not
+// come back there (the caller returns at once).
+static inline int storylib_service(CpuState* cpu, const StoryLibLayout* lay, uint16_t n, uint16_t return_ip) {
+    cpu->ax = n;
+    return rt_near_call(cpu, lay->call_host, return_ip);
+}
+// An offset at a distance from X.
+static inline uint16_t storylib_at(const StoryLibLayout* lay, int delta) {
+    return (uint16_t)(lay->base + delta);
+}
+
+// ---------------------------------------------------------------------------
+// The ring event routine (the event entry of eight overlays' scenes): on the
+// calls with AL = 0, twelve sprites on an ellipse for the first 40 frames,
+// then one sprite that falls to its y limit; the frame counter stops at 120.
+
+// Distances from the routine's start.
+enum StoryRingOffsets : int {
+    STORYRING_SAVE_RETURN = 0x03,
+    STORYRING_SERVICE_61_RETURN = 0x72,
+    STORYRING_LOOP_JUMP = 0x7A,
+    STORYRING_SINGLE_RETURN = 0xBE,
+};
+
+struct StoryRingLayout {
+    const StoryLibLayout* lib;
+    uint16_t start;             // offset of the routine
+    uint16_t centre_x, centre_y;
+    uint16_t sprite_x, sprite_y, sprite_step;  // the single sprite's variables (word, word, byte)
+    uint16_t y_limit;
+};
+
+void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring);
