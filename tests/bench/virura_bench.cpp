@@ -13,6 +13,11 @@
 //                       same at double height (items = characters).
 //   Virura/Line         a line of 100 points (items = lines).
 //   Virura/FilledBox    a filled box of 40 bytes x 100 lines (items = boxes).
+//   Virura/RetraceWait  the wait for the start of the next retrace, called
+//                       once a frame (items = waits; "reads" = status reads
+//                       per wait).
+//   Virura/Fade         a fade from black: 16 steps, one a retrace (items =
+//                       fades).
 // A frame lasts 17.7 ms of emulated time.
 #include <benchmark/benchmark.h>
 
@@ -174,6 +179,40 @@ BENCHMARK(Virura_Line)->Unit(benchmark::kMicrosecond);
 
 void Virura_FilledBox(benchmark::State& state) { corner_service(state, 0x4AFA, {80, 40, 400, 140, 9}); }
 BENCHMARK(Virura_FilledBox)->Unit(benchmark::kMicrosecond);
+
+// Status reads through the machine's port watch.
+int64_t status_reads = 0;
+void count_status_reads(uint16_t port, uint8_t, int write) {
+    if (!write && port == 0xA0) status_reads++;
+}
+
+void Virura_RetraceWait(benchmark::State& state) {
+    Driver d;
+    d.up();
+    status_reads = 0;
+    pc98_port_watch = count_status_reads;
+    for (auto _ : state) d.far_call(0x06DF);
+    pc98_port_watch = nullptr;
+    state.SetItemsProcessed(state.iterations());
+    state.counters["reads"] = (double)status_reads / (double)state.iterations();
+    d.down();
+}
+BENCHMARK(Virura_RetraceWait)->Unit(benchmark::kMicrosecond);
+
+void Virura_Fade(benchmark::State& state) {
+    Driver d;
+    d.up();
+    CpuState* cpu = d.machine();
+    for (int i = 0; i < 48; i++) kt_poke8(*cpu, kt_lin(CALLER_DS, (uint16_t)(0x0300 + i)), (uint8_t)(i % 16));
+    for (auto _ : state) {
+        cpu->ds = CALLER_DS;
+        cpu->si = 0x0300;
+        d.far_call(0x117E);
+    }
+    state.SetItemsProcessed(state.iterations());
+    d.down();
+}
+BENCHMARK(Virura_Fade)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
