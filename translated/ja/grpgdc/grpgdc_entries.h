@@ -61,8 +61,11 @@
     X(p, 0, 0x066E, 066e, _, RT_CODE_HASH_FROM_FILE, 8) /* graphics display off */                                \
     X(p, 0, 0x0679, 0679, _, RT_CODE_HASH_FROM_FILE, 8) /* page flip */                                           \
     X(p, 0, 0x0692, 0692, _, RT_CODE_HASH_FROM_FILE, 8) /* wait for the start of a retrace */                     \
+    X(p, 0, 0x06A1, 06a1, _, RT_CODE_HASH_FROM_FILE, 8) /* view save into lines 200-391 */                            \
     X(p, 0, 0x06D8, 06d8, _, RT_CODE_HASH_FROM_FILE, 7) /* saved view given up */                                     \
     X(p, 0, 0x06DF, 06df, _, RT_CODE_HASH_FROM_FILE, 8) /* saved view back to lines 0-191 */                          \
+    X(p, 0, 0x06F4, 06f4, _, RT_CODE_HASH_FROM_FILE, 8) /* both pages cleared, a flip between */                      \
+    X(p, 0, 0x0705, 0705, _, RT_CODE_HASH_FROM_FILE, 8) /* access page cleared */                                     \
     X(p, 0, 0x071D, 071d, _, RT_CODE_HASH_FROM_FILE, 8) /* halftone of lines 0-191 */                                 \
     X(p, 0, 0x0752, 0752, _, RT_CODE_HASH_FROM_FILE, 6) /* attribute test of the block draw */                        \
     X(p, 0, 0x0758, 0758, _, RT_CODE_HASH_FROM_FILE, 8) /* sprite put at its bottom-centre point */               \

@@ -8,6 +8,10 @@ static const GrpGdcLayout gdc = {
     0x4689, 0x46DE, 0x46E8, grpgdc_468e, grpgdc_4699, grpgdc_46aa, grpgdc_46ec, grpgdc_472c,
 };
 static const GrpDisplayLayout display = {grp_page, grp_screen_lines, 0x0697, 0x069D};
+static const GrpScreenLayout screen = {
+    grp_tiles_locked, 0x06A5, 0x06AB, 0x06BD, 0x06CC, 0x06D0, 0x06FA, 0x06FE, 0x0701, 0x0711, 0x071C,
+    grpgdc_00b0, grpgdc_004c, grpgdc_1093, grpgdc_0705, grpgdc_0679, grpgdc_46ec, grpgdc_472c,
+};
 static const GrpPageLayout pages = {
     grp_page, grp_row_first, grp_row_end, 0x108D, 0x10E3, {0x104F, 0x1055, 0x105B, 0x1061},
     {0x10A5, 0x10AB, 0x10B1, 0x10B7}, grpgdc_106f, grpgdc_10c5,
@@ -40,6 +44,11 @@ void grpgdc_0663(CpuState* cpu) { grpsvc_graphics_switch(cpu, 0x40); }
 void grpgdc_066e(CpuState* cpu) { grpsvc_graphics_switch(cpu, 0x41); }
 void grpgdc_0679(CpuState* cpu) { grpsvc_flip(cpu, &display); }
 void grpgdc_0692(CpuState* cpu) { grpsvc_vsync(cpu, &display, GRPSVC_VSYNC_ENTRY); }
+
+// The view save and the page clears.
+void grpgdc_06a1(CpuState* cpu) { grpsvc_save_screen(cpu, &screen, GRPSVC_SAVE_ENTRY); }
+void grpgdc_06f4(CpuState* cpu) { grpsvc_clear_pages(cpu, &screen); }
+void grpgdc_0705(CpuState* cpu) { grpsvc_page_clear(cpu, &screen); }
 
 // Page copies and the row window.
 void grpgdc_1037(CpuState* cpu) { grpsvc_copy_from_shown(cpu, &pages, GRPSVC_SHOWN_ALL); }

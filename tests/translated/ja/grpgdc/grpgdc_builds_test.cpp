@@ -33,6 +33,7 @@ struct GrpBuilds : KtGrpTest {
         pc98_reset_state();  // the same machine time: the same status answers
         use(b);
         kt_vram_restore(kt_vram_random(seed));
+        pc98_out8(cpu, 0xA6, 1);  // the access page as the page state has it between flips
         memset(video_gdc.gdc_pram, 0, sizeof video_gdc.gdc_pram);
         video_palette_defaults();
         cpu->ax = cpu->bx = cpu->cx = cpu->dx = cpu->si = cpu->di = 0x1111;
@@ -96,6 +97,11 @@ TEST_F(GrpBuilds, ScrollPageCopiesRowWindowAndGrcg) {
         {"copy 200 lines", 0x103F, {0, 2, 0}},
         {"copy from line 200", 0x1093, {0, 1, 0}},
         {"row window", 0x10E9, {0x0B03, 1, 0}},
+        {"clear both pages", 0x06F4, {0, 1, 0}},
+        {"halftone 55h", 0x071D, {0x0055, 1, 0}},
+        {"halftone AAh", 0x071D, {0x00AA, 2, 0}},
+        {"cell put", 0x1265, {0x0020, 1, 0}},
+        {"tall cell put", 0x1388, {0x0020, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

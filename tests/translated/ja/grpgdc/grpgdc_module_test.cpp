@@ -35,8 +35,10 @@ const Row rows[] = {
     {0x061E, grpgdc_061e, 8},
     {0x0630, grpgdc_0630, 8}, {0x0643, grpgdc_0643, 8}, {0x0645, grpgdc_0645, 8}, {0x0655, grpgdc_0655, 8},
     {0x0663, grpgdc_0663, 8}, {0x066E, grpgdc_066e, 8}, {0x0679, grpgdc_0679, 8}, {0x0692, grpgdc_0692, 8},
-    // The saved view's flag and restore, the halftone, the attribute test.
-    {0x06D8, grpgdc_06d8, 7}, {0x06DF, grpgdc_06df, 8}, {0x071D, grpgdc_071d, 8}, {0x0752, grpgdc_0752, 6},
+    // The view save, its flag and restore, the page clears, the halftone, the
+    // attribute test.
+    {0x06A1, grpgdc_06a1, 8}, {0x06D8, grpgdc_06d8, 7}, {0x06DF, grpgdc_06df, 8}, {0x06F4, grpgdc_06f4, 8},
+    {0x0705, grpgdc_0705, 8}, {0x071D, grpgdc_071d, 8}, {0x0752, grpgdc_0752, 6},
     {0x0758, grpgdc_0758, 8}, {0x0788, grpgdc_0788, 8}, {0x08DA, grpgdc_08da, 8}, {0x090B, grpgdc_090b, 8},
     {0x0926, grpgdc_0926, 8}, {0x0972, grpgdc_0972, 8}, {0x09AA, grpgdc_09aa, 8}, {0x0A25, grpgdc_0a25, 8},
     {0x0A5D, grpgdc_0a5d, 8},
@@ -65,9 +67,9 @@ const Row rows[] = {
 TEST(GrpgdcModule, Descriptor) {
     const size_t n = sizeof rows / sizeof rows[0];
     // The entries of the display, page, palette, controller, GRCG and text
-    // services (45), of the sprite puts (36) and of the block layer, saved
-    // view, halftone and cells (40).
-    ASSERT_EQ(n, 45u + 36u + 40u);
+    // services (45), of the sprite puts (36) and of the block layer, screen
+    // clears, saved view, halftone and cells (43).
+    ASSERT_EQ(n, 45u + 36u + 43u);
     ASSERT_EQ((size_t)GRPGDC_ENTRY_COUNT, n);
     std::vector<KtEntryRow> want;
     for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
