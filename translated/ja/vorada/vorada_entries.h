@@ -20,6 +20,10 @@
     X(p, 0, 0x003F, 003f, _, RT_CODE_HASH_FROM_FILE, 8)         /* DI AND 000Fh */            \
     X(p, 0, 0x0046, 0046, _, RT_CODE_HASH_FROM_FILE, 8)         /* the buffer stores */       \
     X(p, 0, 0x0067, 0067, _, RT_CODE_HASH_FROM_FILE, 8)         /* the last store */          \
+    X(p, 0, 0x30DA, 30da, hook_vsync, RT_CODE_HASH_FROM_FILE, 8)                              \
+    X(p, 0, 0x3122, 3122, unhook_vsync, RT_CODE_HASH_FROM_FILE, 8)                            \
+    X(p, 0, 0x3148, 3148, vsync_irq, RT_CODE_HASH_FROM_FILE, 8)                               \
+    X(p, 0, 0x3160, 3160, _, RT_CODE_HASH_FROM_FILE, 1)         /* the default hook */        \
     X(p, 0, 0x3161, 3161, probe_board, RT_CODE_HASH_FROM_FILE, 8)                             \
     X(p, 0, 0x319A, 319a, pcm_busy, RT_CODE_HASH_FROM_FILE, 8)                                \
     X(p, 0, 0x31B0, 31b0, pcm_stop, RT_CODE_HASH_FROM_FILE, 8)                                \
