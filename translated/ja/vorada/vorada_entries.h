@@ -27,6 +27,7 @@
     X(p, 0, 0x3161, 3161, probe_board, RT_CODE_HASH_FROM_FILE, 8)                             \
     X(p, 0, 0x319A, 319a, pcm_busy, RT_CODE_HASH_FROM_FILE, 8)                                \
     X(p, 0, 0x31B0, 31b0, pcm_stop, RT_CODE_HASH_FROM_FILE, 8)                                \
+    X(p, 0, 0x3217, 3217, text_shift_up, RT_CODE_HASH_FROM_FILE, 8)                           \
     X(p, 0, 0x3231, 3231, display_init, RT_CODE_HASH_FROM_FILE, 8)                            \
     X(p, 0, 0x325F, 325f, _, RT_CODE_HASH_FROM_FILE, 8)         /* display set-up: clear */   \
     X(p, 0, 0x3273, 3273, _, RT_CODE_HASH_FROM_FILE, 8)         /* display set-up: scroll */  \
