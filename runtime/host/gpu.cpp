@@ -294,7 +294,8 @@ static void record_compose(SDL_GPUCommandBuffer* cmd, const GpuFrameInfo& info) 
     u.area1_start = info.area1_start;
     u.area2_start = info.area2_start;
     u.area1_lines = info.area1_lines;
-    u.flags = (info.lines_400 ? 1u : 0u) | (info.graphics_on ? 2u : 0u) | (info.text_on ? 4u : 0u);
+    u.flags = (info.lines_400 ? 1u : 0u) | (info.graphics_on ? 2u : 0u) | (info.text_on ? 4u : 0u) |
+              (info.text_scroll & 0x0Fu) << 3;
     SDL_PushGPUFragmentUniformData(cmd, 0, &u, sizeof u);
 
     SDL_GPUColorTargetInfo ct = {};

@@ -8,7 +8,7 @@
 
 struct StateFileHeader {
     char magic[8];          // "KESTOSAV"
-    uint32_t version;       // 2
+    uint32_t version;       // 3
     char game_id[4];        // "ja" or "en", NUL-filled
     uint32_t stage;         // story chapter at save time
     uint32_t cycles_per_ms; // the instruction rate (KESTO_CYCLES) the machine ran at
@@ -20,7 +20,7 @@ struct StateFileHeader {
 static_assert(sizeof(StateFileHeader) == 56, "StateFileHeader layout");
 
 enum {
-    STATE_VERSION = 2,  // 1: without the instruction rate
+    STATE_VERSION = 3,  // 1: without the instruction rate, 2: without the text display controller
     STATE_SLOTS = 9,
     STATE_PATH_SIZE = 600,
     STATE_TEMP_PATH_SIZE = 620,

@@ -19,6 +19,9 @@ static int32_t font_trace_count;
 // The image offset of row h, cell l, line n; 0 outside the image.
 static uint32_t font_offset(uint32_t h, uint32_t l, uint32_t n) {
     if (h == 0) return 0x800 + l * 16 + (n & 0x0F);
+    // A single-byte character through A3h: the code in A3h with 00h in A1h
+    // reads the 8 x 16 glyph the text layer shows for the cell (code, 00h).
+    if (l == 0) return 0x800 + h * 16 + (n & 0x0F);
     if (h >= 0x01 && h <= 0x5C && l >= 0x20 && l <= 0x7F)
         return (h * 96 + l + 64) * 32 + ((n & 0x20) ? 0 : 16) + (n & 0x0F);
     return 0;

@@ -2,12 +2,14 @@
 // scroll areas), the display flags, the video part's start-up and its first
 // refusal of every port access.
 #include <stdlib.h>
+#include <string.h>
 
 #include "runtime/core/log.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 
 GraphicsGdc video_gdc;
+TextCrtc video_crtc;
 VideoFlags video_flags = {1, 1, 1};
 
 static uint8_t* video_mem;
@@ -49,6 +51,27 @@ void gdc_port_out(uint16_t port, uint8_t value) {
     if (g.gdc_param_count < INT32_MAX) g.gdc_param_count++;
 }
 
+// The 25-row set-up: 16 raster lines per row, no smooth scroll.
+static const uint8_t crtc_setup[TEXT_CRTC_REGS] = {0x00, 0x0F, 0x10, 0x00, 0x00, 0x18};
+// Ports already reported for a value other than the set-up's (one line each).
+static uint8_t crtc_reported[TEXT_CRTC_REGS];
+
+void video_crtc_reset() {
+    memcpy(video_crtc.crtc_regs, crtc_setup, sizeof crtc_setup);
+    memset(crtc_reported, 0, sizeof crtc_reported);
+}
+
+void crtc_port_out(uint16_t port, uint8_t value) {
+    int i = (port - 0x70) / 2;
+    if (port < 0x70 || port > 0x7A || (port & 1)) return;
+    video_crtc.crtc_regs[i] = value;
+    // Any smooth-scroll count 0-15 belongs to the 25-row layout.
+    int known = i == 3 ? value <= 0x0F : value == crtc_setup[i];
+    if (known || crtc_reported[i]) return;
+    crtc_reported[i] = 1;
+    rt_log("video: text display controller port %02x = %02x stored, not modelled", port, value);
+}
+
 void video_set_line_mode(uint8_t ch) { video_flags.line_mode_400 = (ch & 0xC0) == 0xC0; }
 void video_set_graphics_display(int flag) { video_flags.graphics_on = flag; }
 void video_set_text_display(int flag) { video_flags.text_on = flag; }
@@ -62,6 +85,7 @@ void video_init(uint8_t* mem) {
     video_read_dump_settings();
     video_read_scroll_trace();
     video_palette_defaults();
+    video_crtc_reset();
 }
 
 int video_port_out(uint16_t port, uint8_t value) {
@@ -72,6 +96,14 @@ int video_port_out(uint16_t port, uint8_t value) {
         return 1;
     case 0x6A:
         egc_port_out(port, value);
+        return 1;
+    case 0x70:
+    case 0x72:
+    case 0x74:
+    case 0x76:
+    case 0x78:
+    case 0x7A:
+        crtc_port_out(port, value);
         return 1;
     case 0x7C:
     case 0x7E:

@@ -91,7 +91,13 @@ static void render_text(CpuFrame* f, const uint8_t* mem) {
     if (!text_masks_built) build_text_masks();
     const uint8_t* codes = mem + 0xA0000;
     const uint8_t* attrs = mem + 0xA2000;
-    for (int j = 0; j < 25; j++) {
+    // Raised by the smooth-scroll count, the screen shows text lines s to
+    // s + 399: rows 0-24 and, for s above 0, the top of row 25.
+    int s = (int)video_text_scroll();
+    for (int j = 0; j < 26; j++) {
+        int first = j == 0 ? s : 0;          // lines of row j above the screen
+        int last = j == 25 ? s : 16;         // lines of row j on the screen end here
+        if (first >= last) continue;
         for (int x = 0; x < 80; x++) {
             int cell = 160 * j + 2 * x;
             uint8_t attr = attrs[cell];
@@ -106,9 +112,9 @@ static void render_text(CpuFrame* f, const uint8_t* mem) {
             memcpy(&c0, pattern, 8);
             memcpy(&c1, pattern + 8, 8);
             memcpy(&c2, pattern + 16, 8);
-            for (int n = 0; n < 16; n++) {
+            for (int n = first; n < last; n++) {
                 const uint64_t* mask = text_masks[(uint8_t)(glyph[n] ^ invert)];
-                uint8_t* px = f->rgb[16 * j + n][8 * x];
+                uint8_t* px = f->rgb[16 * j + n - s][8 * x];
                 uint64_t o0, o1, o2;
                 memcpy(&o0, px, 8);
                 memcpy(&o1, px + 8, 8);
@@ -149,6 +155,7 @@ void video_get_frame_info(GpuFrameInfo* info) {
     info->lines_400 = (uint32_t)video_flags.line_mode_400;
     info->graphics_on = (uint32_t)video_flags.graphics_on;
     info->text_on = (uint32_t)video_flags.text_on;
+    info->text_scroll = video_text_scroll();
 }
 
 void video_dump_frame(long frame) {
@@ -217,6 +224,7 @@ int video_save_state(StateStream* s) {
     state_io(s, &e.egc_in_skip, 4);
     state_io(s, &e.egc_out_skip, 4);
     state_io(s, &e.egc_remaining, 4);
+    state_io(s, video_crtc.crtc_regs, sizeof video_crtc.crtc_regs);
     if (!state_is_loading(s)) return 1;
 
     // Every loaded index and count is outside input: bring it into range.

@@ -129,7 +129,18 @@ struct KanjiRom {
     uint32_t font_generation;
 };
 
+// Text display controller: the registers written through ports 70h, 72h, 74h,
+// 76h, 78h and 7Ah. Only the smooth-scroll count (76h, low four bits) acts:
+// the text layer is shown that many raster lines higher, row 25 rising into
+// view; the other registers are stored and keep the 25-row layout.
+enum { TEXT_CRTC_REGS = 6 };
+
+struct TextCrtc {
+    uint8_t crtc_regs[TEXT_CRTC_REGS];  // ports 70h + 2 * i
+};
+
 extern GraphicsGdc video_gdc;
+extern TextCrtc video_crtc;
 extern VideoFlags video_flags;
 extern AnalogPalette video_palette;
 extern KanjiRom video_kanji;
@@ -151,6 +162,11 @@ void video_set_graphics_display(int flag);
 void video_set_text_display(int flag);
 void video_palette_defaults();
 void gdc_port_out(uint16_t port, uint8_t value);
+// Ports 70h-7Ah (even); the 25-row values are those video_init sets.
+void crtc_port_out(uint16_t port, uint8_t value);
+void video_crtc_reset();
+// Raster lines the text layer is raised by (0-15).
+static inline uint32_t video_text_scroll() { return video_crtc.crtc_regs[3] & 0x0Fu; }
 void palette_port_out(uint16_t port, uint8_t value);
 // Ports A1h, A3h, A5h and A9h.
 void font_port_out(uint16_t port, uint8_t value);
@@ -181,6 +197,7 @@ struct GpuFrameInfo {
     uint32_t lines_400;
     uint32_t graphics_on;
     uint32_t text_on;
+    uint32_t text_scroll;  // raster lines the text layer is raised by, 0-15
 };
 
 CpuFrame* video_render_cpu_frame();

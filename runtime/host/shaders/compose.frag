@@ -9,7 +9,8 @@ layout(std430, set = 2, binding = 1) readonly buffer Font { uint font[]; };
 layout(std140, set = 3, binding = 0) uniform Compose {
     vec4 palette[16];
     // area 1 start, area 2 start (bytes within a plane), area 1 lines
-    // (0: the whole screen), flags (1: 400 lines, 2: graphics, 4: text)
+    // (0: the whole screen), flags (1: 400 lines, 2: graphics, 4: text,
+    // bits 3-6: raster lines the text layer is raised by)
     uvec4 params;
 };
 layout(location = 0) out vec4 colour;
@@ -39,12 +40,13 @@ void main() {
     }
 
     if ((flags & 4u) != 0u) {
-        uint cell = (y / 16u) * 80u + x / 8u;
+        uint ty = y + ((flags >> 3) & 15u);
+        uint cell = (ty / 16u) * 80u + x / 8u;
         uint c1 = vram_byte(0x20000u + 2u * cell);
         uint c2 = vram_byte(0x20001u + 2u * cell);
         uint a = vram_byte(0x22000u + 2u * cell);
         if ((a & 1u) != 0u) {
-            uint n = y & 15u;
+            uint n = ty & 15u;
             uint address = 0u;
             if (c2 == 0u) {
                 address = 0x800u + c1 * 16u + n;

@@ -128,7 +128,7 @@ inline void kw_scene(KtMachine& m, uint64_t seed, int lines_400, int display_pag
         for (int c = 0; c < 3; c++) video_palette.palette_rgb[i][c] = (uint8_t)(r.next() % 16);
     video_flags = VideoFlags{1, 1, lines_400};
     kw_set_areas(sad1, len1, sad2, 0);
-    for (int cell = 0; cell < 2000; cell++) {
+    for (int cell = 0; cell < 2080; cell++) {  // rows 0-25: row 25 shows under a smooth scroll
         uint32_t a = 0xA0000 + 2 * cell;
         uint8_t c1 = r.byte(), c2 = cell % 7 == 0 ? 0 : r.byte(), attr = r.byte();
         if (cell % 5 == 0) c2 = (uint8_t)(0x20 + r.next() % 0x60);  // inside the font

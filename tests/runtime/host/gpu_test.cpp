@@ -121,6 +121,10 @@ TEST(GpuCheck, EveryComposedFrameIsTheCpuRender) {
             show_scene(m, s);
             host_frame();
         }
+        // The text layer raised by seven lines, row 25 filled.
+        video_port_out(0x76, 0x07);
+        host_frame();
+        video_port_out(0x76, 0x00);
         // Graphics off, text off, then both off.
         video_flags.graphics_on = 0;
         host_frame();
@@ -132,7 +136,7 @@ TEST(GpuCheck, EveryComposedFrameIsTheCpuRender) {
     });
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(has(r.err, "[rt] gpu: vulkan, no window (check only)\n")) << r.err;
-    expect_same_frames(r.err, 1, 8);
+    expect_same_frames(r.err, 1, 9);
     EXPECT_FALSE(has(r.err, "differ")) << r.err;
 }
 

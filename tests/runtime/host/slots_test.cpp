@@ -83,7 +83,7 @@ TEST_F(SlotsTest, SaveWritesTheHeaderAndThePayload) {
     ASSERT_EQ(file.size(), 56 + payload.size());
     StateFileHeader h = header_of(file);
     EXPECT_EQ(memcmp(h.magic, "KESTOSAV", 8), 0);
-    EXPECT_EQ(h.version, 2u);
+    EXPECT_EQ(h.version, 3u);
     EXPECT_EQ(memcmp(h.game_id, "ja\0\0", 4), 0);
     EXPECT_EQ(h.stage, 3u);
     EXPECT_EQ(h.cycles_per_ms, 12000u);
@@ -133,6 +133,8 @@ TEST_F(SlotsTest, EveryRefusalOfASlotFile) {
         {"payload length too large", edit([](StateFileHeader& e) { e.payload_length = 0x10000000; }),
          "Slot 1: empty"},
         {"version 1: before the instruction rate", edit([](StateFileHeader& e) { e.version = 1; }),
+         "Slot 1: cannot load (made by another version of the program)"},
+        {"version 2: before the text display controller", edit([](StateFileHeader& e) { e.version = 2; }),
          "Slot 1: cannot load (made by another version of the program)"},
         {"other build", edit([](StateFileHeader& e) { memcpy(e.game_id, "en\0", 4); }),
          "Slot 1: cannot load (another game version)"},

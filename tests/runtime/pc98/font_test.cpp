@@ -33,6 +33,11 @@ TEST_F(Font, WindowIndexFollowsCodeAndLine) {
         {0x30, 0x1F, 0x00, 0},
         {0x30, 0x80, 0x00, 0},
         {0x80, 0x21, 0x00, 0},
+        // A single-byte character through A3h (A1h = 00h): its 8 x 16 glyph.
+        {0x41, 0x00, 0x03, 0x800 + 0x41 * 16 + 3},
+        {0x41, 0x00, 0x2F, 0x800 + 0x41 * 16 + 15},
+        {0xFF, 0x00, 0x00, 0x800 + 0xFF * 16},
+        {0x56, 0x00, 0x07, 0x800 + 0x56 * 16 + 7},
     };
     for (const Case& c : cases) {
         set_window(c.high, c.low, c.line);
@@ -49,6 +54,9 @@ TEST_F(Font, PortA9ReadsTheImageAndZeroOutsideIt) {
     ASSERT_TRUE(video_port_in(0xA9, &v));
     EXPECT_EQ(v, image[150565]);
     set_window(0x00, 0x41, 0x03);
+    video_port_in(0xA9, &v);
+    EXPECT_EQ(v, image[0x0C13]);
+    set_window(0x41, 0x00, 0x03);  // the same glyph line through A3h
     video_port_in(0xA9, &v);
     EXPECT_EQ(v, image[0x0C13]);
     ASSERT_NE(image[0], 0);
@@ -112,6 +120,7 @@ TEST_F(Font, UserCharactersChangeTheImageAndItsGeneration) {
         {0x00, 0x41, 0x03, 0x11, false},
         {0x56, 0x1F, 0x03, 0x11, false},  // invalid window position
         {0xD6, 0x21, 0x03, 0x11, false},
+        {0x56, 0x00, 0x03, 0x11, false},  // a single-byte glyph, not a user character
     };
     for (const Case& c : cases) {
         set_window(c.high, c.low, c.line);

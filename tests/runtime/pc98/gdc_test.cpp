@@ -111,8 +111,8 @@ TEST_F(Gdc, PalettePortsWriteTheIndexedEntry) {
 }
 
 TEST_F(Gdc, VideoClaimsItsPortsOnly) {
-    std::vector<uint16_t> claimed = {0x68, 0x6A, 0x6C, 0x6E, 0x7C, 0x7E, 0xA0, 0xA1, 0xA2, 0xA3,
-                                     0xA4, 0xA5, 0xA6, 0xA8, 0xA9, 0xAA, 0xAC, 0xAE};
+    std::vector<uint16_t> claimed = {0x68, 0x6A, 0x6C, 0x6E, 0x70, 0x72, 0x74, 0x76, 0x78, 0x7A, 0x7C, 0x7E,
+                                     0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA8, 0xA9, 0xAA, 0xAC, 0xAE};
     for (uint16_t p = 0x4A0; p <= 0x4AF; p++) claimed.push_back(p);
     for (uint32_t port = 0; port < 0x10000; port++) {
         bool expect = std::find(claimed.begin(), claimed.end(), port) != claimed.end();
@@ -120,6 +120,47 @@ TEST_F(Gdc, VideoClaimsItsPortsOnly) {
         uint8_t v = 0x77;
         EXPECT_EQ(video_port_in((uint16_t)port, &v) != 0, port == 0xA9) << std::hex << port;
     }
+}
+
+// The text display controller keeps every value; the 25-row set-up values
+// (any smooth-scroll count 0-15) log nothing, another value one line per port
+// however often it is written.
+TEST_F(Gdc, TextControllerStoresItsRegistersAndLogsOnlyForeignValues) {
+    const uint8_t setup[6] = {0x00, 0x0F, 0x10, 0x00, 0x00, 0x18};
+    EXPECT_EQ(memcmp(video_crtc.crtc_regs, setup, 6), 0);
+    KtChild quiet = kt_run_child([&] {
+        for (int round = 0; round < 3; round++) {
+            for (int s = 0; s <= 15; s++) pc98_out8(&cpu, 0x76, (uint8_t)s);
+            const uint8_t values[6][2] = {{0x70, 0x00}, {0x72, 0x0F}, {0x74, 0x10},
+                                          {0x78, 0x00}, {0x7A, 0x18}, {0x76, 0x00}};
+            for (const auto& v : values) pc98_out8(&cpu, v[0], v[1]);
+        }
+        if (video_text_scroll() != 0) abort();
+    });
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.exit_code, 0);
+    KtChild loud = kt_run_child([&] {
+        for (int round = 0; round < 100; round++) {
+            pc98_out8(&cpu, 0x72, 0x13);
+            pc98_out8(&cpu, 0x7A, (uint8_t)round);
+            pc98_out8(&cpu, 0x76, 0x25);
+        }
+        pc98_out8(&cpu, 0x70, 0x01);
+        // Stored, and only the low four bits of 76h act.
+        if (video_crtc.crtc_regs[0] != 0x01 || video_crtc.crtc_regs[1] != 0x13 || video_crtc.crtc_regs[3] != 0x25 ||
+            video_text_scroll() != 5)
+            abort();
+    });
+    EXPECT_EQ(loud.exit_code, 0);
+    EXPECT_EQ(loud.err,
+              "[rt] video: text display controller port 72 = 13 stored, not modelled\n"
+              "[rt] video: text display controller port 7a = 00 stored, not modelled\n"
+              "[rt] video: text display controller port 76 = 25 stored, not modelled\n"
+              "[rt] video: text display controller port 70 = 01 stored, not modelled\n");
+    // video_init brings back the set-up values.
+    video_crtc.crtc_regs[3] = 9;
+    video_init(cpu.mem);
+    EXPECT_EQ(memcmp(video_crtc.crtc_regs, setup, 6), 0);
 }
 
 TEST_F(Gdc, MachinePortsReachTheVideoPart) {

@@ -72,7 +72,8 @@ static Rgb reference_pixel(const CpuState& cpu, int x, int y) {
         out = {(uint8_t)(e[0] * 17), (uint8_t)(e[1] * 17), (uint8_t)(e[2] * 17)};
     }
     if (!video_flags.text_on) return out;
-    int j = y / 16, n = y % 16, cx = x / 8;
+    int ty = y + (video_crtc.crtc_regs[3] & 0x0F);  // raised by the smooth-scroll count
+    int j = ty / 16, n = ty % 16, cx = x / 8;
     uint32_t cell = 0xA0000 + 160 * j + 2 * cx;
     uint8_t c1 = kt_peek8(cpu, cell), c2 = kt_peek8(cpu, cell + 1), attr = kt_peek8(cpu, cell + 0x2000);
     if (!(attr & 1)) return out;
@@ -101,7 +102,7 @@ static int count_differences(const CpuState& cpu, const CpuFrame* f, std::string
 
 static void random_text(CpuState& cpu, uint64_t seed) {
     KvRandom r(seed);
-    for (int j = 0; j < 25; j++)
+    for (int j = 0; j < 26; j++)
         for (int x = 0; x < 80; x++) {
             uint8_t c1 = r.byte(), c2 = r.byte(), attr = r.byte();
             switch (r.next() % 5) {
@@ -243,6 +244,49 @@ TEST_F(Render, TextCellsAttributesAndHalves) {
     }
 }
 
+// Port 76h raises the whole text layer by its low four bits of raster lines:
+// row 0 loses its top lines, row 25 (never shown at 0) rises in from below.
+TEST_F(Render, SmoothScrollRaisesTheTextLayer) {
+    struct Case {
+        uint8_t port76;
+        int lines;
+    } cases[] = {{0x00, 0}, {0x01, 1}, {0x0F, 15}};
+    const struct {
+        int row, col;
+        uint8_t code;
+    } cells[] = {{0, 3, 0x41}, {24, 5, 0x42}, {25, 7, 0x43}};
+    const Rgb white = {255, 255, 255}, black = {0, 0, 0};
+    video_flags.graphics_on = 0;
+    for (const Case& c : cases) {
+        memset(cpu.mem + 0xA0000, 0, 0x4000);
+        for (const auto& cell : cells) put_cell(cpu, cell.row, cell.col, cell.code, 0x00, 0xE1);
+        kv_out(0x76, c.port76);
+        const CpuFrame* f = video_render_cpu_frame();
+        for (const auto& cell : cells) {
+            int shown = 0;
+            for (int n = 0; n < 16; n++) {
+                int y = 16 * cell.row + n - c.lines;
+                if (y < 0 || y >= 400) continue;
+                shown++;
+                uint8_t g = kv_font_byte(0x800 + cell.code * 16u + (uint32_t)n);
+                for (int k = 0; k < 8; k++)
+                    ASSERT_EQ(frame_pixel(f, 8 * cell.col + k, y), (g & (0x80 >> k)) ? white : black)
+                        << "76h=" << (int)c.port76 << " row " << cell.row << " line " << n;
+            }
+            int expect = cell.row == 0 ? 16 - c.lines : cell.row == 25 ? c.lines : 16;
+            EXPECT_EQ(shown, expect) << "76h=" << (int)c.port76 << " row " << cell.row;
+        }
+        // The whole picture with random text in rows 0-25 over graphics.
+        video_flags.graphics_on = 1;
+        kv_fill_random(0, 700 + c.port76);
+        random_text(cpu, 800 + c.port76);
+        std::string first;
+        EXPECT_EQ(count_differences(cpu, video_render_cpu_frame(), &first), 0)
+            << "76h=" << (int)c.port76 << ", first at " << first;
+        video_flags.graphics_on = 0;
+    }
+}
+
 TEST_F(Render, TextShowsOverGraphicsWhereTheGlyphIsClear) {
     memset(video_vram.vram_bytes, 0xFF, VIDEO_PAGE_BYTES);  // colour 15 everywhere
     kv_out(0xA8, 15);
@@ -270,6 +314,7 @@ TEST_F(Render, FrameRecordDescribesTheRawState) {
     video_flags.line_mode_400 = 0;
     video_flags.text_on = 0;
     video_kanji.font_generation = 42;
+    kv_out(0x76, 0x07);
     GpuFrameInfo info;
     video_get_frame_info(&info);
     EXPECT_EQ(info.page_planes, video_vram.vram_bytes + VIDEO_PAGE_BYTES);
@@ -284,6 +329,7 @@ TEST_F(Render, FrameRecordDescribesTheRawState) {
     EXPECT_EQ(info.lines_400, 0u);
     EXPECT_EQ(info.graphics_on, 1u);
     EXPECT_EQ(info.text_on, 0u);
+    EXPECT_EQ(info.text_scroll, 7u);
 }
 
 static std::string read_file(const std::string& path) {
@@ -367,7 +413,7 @@ namespace {
 
 // Sizes of the snapshot items in their order.
 static const size_t state_items[] = {262144, 4, 4, 1, 4, 4,      1, 48, 4, 4, 4, 2, 4, 16, 288768, 1,
-                                     1,      1, 4, 4, 16, 8, 8, 8, 8, 8192, 4, 4, 4, 4, 4};
+                                     1,      1, 4, 4, 16, 8, 8, 8, 8, 8192, 4, 4, 4, 4, 4, 6};
 enum {
     ITEM_ACCESS_PAGE = 1,
     ITEM_DISPLAY_PAGE = 2,
@@ -427,6 +473,8 @@ static void random_state(uint64_t seed) {
     e.egc_in_skip = 2;
     e.egc_out_skip = 9;
     e.egc_remaining = 1000;
+    const uint8_t crtc[6] = {0x01, 0x0E, 0x11, 0x05, 0x02, 0x13};
+    memcpy(video_crtc.crtc_regs, crtc, 6);
 }
 
 static std::vector<uint8_t> save_bytes() {
@@ -468,6 +516,8 @@ TEST_F(Render, SnapshotRoundTripIsByteIdentical) {
     EXPECT_NE(video_kanji.font_generation, generation);
     EXPECT_EQ(video_egc.egc_ring_start, 8000);
     EXPECT_EQ(video_vram.display_page, 1);
+    EXPECT_EQ(video_text_scroll(), 5u);
+    EXPECT_EQ(video_crtc.crtc_regs[5], 0x13);
     std::vector<uint8_t> second = save_bytes();
     EXPECT_EQ(first, second);
 }
@@ -531,8 +581,9 @@ TEST_F(Render, ShortPayloadStopsTheLoad) {
     StateStream s;
     load_bytes(bytes, &s);
     EXPECT_EQ(s.error, 1u);
-    EXPECT_EQ(video_egc.egc_remaining, 0);  // the last item kept its value
-    EXPECT_EQ(video_egc.egc_out_skip, 9);
+    EXPECT_EQ(video_crtc.crtc_regs[3], 0x00);  // the last item kept its value
+    EXPECT_EQ(video_crtc.crtc_regs[5], 0x18);
+    EXPECT_EQ(video_egc.egc_remaining, 1000);
 }
 
 }  // namespace

@@ -20,6 +20,14 @@
     X(p, 0, 0x003F, 003f, _, RT_CODE_HASH_FROM_FILE, 8)         /* DI AND 000Fh */            \
     X(p, 0, 0x0046, 0046, _, RT_CODE_HASH_FROM_FILE, 8)         /* the buffer stores */       \
     X(p, 0, 0x0067, 0067, _, RT_CODE_HASH_FROM_FILE, 8)         /* the last store */          \
+    X(p, 0, 0x30DA, 30da, hook_vsync, RT_CODE_HASH_FROM_FILE, 8)                              \
+    X(p, 0, 0x3122, 3122, unhook_vsync, RT_CODE_HASH_FROM_FILE, 8)                            \
+    X(p, 0, 0x3148, 3148, vsync_irq, RT_CODE_HASH_FROM_FILE, 8)                               \
+    X(p, 0, 0x3160, 3160, _, RT_CODE_HASH_FROM_FILE, 1)         /* the default hook */        \
+    X(p, 0, 0x3161, 3161, probe_board, RT_CODE_HASH_FROM_FILE, 8)                             \
+    X(p, 0, 0x319A, 319a, pcm_busy, RT_CODE_HASH_FROM_FILE, 8)                                \
+    X(p, 0, 0x31B0, 31b0, pcm_stop, RT_CODE_HASH_FROM_FILE, 8)                                \
+    X(p, 0, 0x3217, 3217, text_shift_up, RT_CODE_HASH_FROM_FILE, 8)                           \
     X(p, 0, 0x3231, 3231, display_init, RT_CODE_HASH_FROM_FILE, 8)                            \
     X(p, 0, 0x325F, 325f, _, RT_CODE_HASH_FROM_FILE, 8)         /* display set-up: clear */   \
     X(p, 0, 0x3273, 3273, _, RT_CODE_HASH_FROM_FILE, 8)         /* display set-up: scroll */  \
@@ -64,6 +72,8 @@
     X(p, 0, 0x3A55, 3a55, window_shift_plane, RT_CODE_HASH_FROM_FILE, 8)                      \
     X(p, 0, 0x3A65, 3a65, window_clear_bottom, RT_CODE_HASH_FROM_FILE, 8)                     \
     X(p, 0, 0x3A76, 3a76, set_tile_colour, RT_CODE_HASH_FROM_FILE, 8)                         \
+    X(p, 0, 0x3E37, 3e37, sjis_to_jis, RT_CODE_HASH_FROM_FILE, 8)                             \
     X(p, 0, 0x43A4, 43a4, fill_box, RT_CODE_HASH_FROM_FILE, 8)                                \
     X(p, 0, 0x43D4, 43d4, put_cel, RT_CODE_HASH_FROM_FILE, 8)                                 \
-    X(p, 0, 0x4414, 4414, put_cel_plane, RT_CODE_HASH_FROM_FILE, 8)
+    X(p, 0, 0x4414, 4414, put_cel_plane, RT_CODE_HASH_FROM_FILE, 8)                           \
+    X(p, 0, 0x4492, 4492, clamp_level, RT_CODE_HASH_FROM_FILE, 8)

@@ -27,7 +27,11 @@ const Row rows[] = {
     {0x0017, vorada_0017, 8}, {0x0020, vorada_0020, 6}, {0x0025, vorada_0025, 1},
     {0x0026, vorada_0026, 8}, {0x002C, vorada_002c, 8}, {0x0031, vorada_0031, 8},
     {0x0034, vorada_0034, 8}, {0x003B, vorada_003b, 8}, {0x003F, vorada_003f, 8},
-    {0x0046, vorada_0046, 8}, {0x0067, vorada_0067, 8}, {0x3231, vorada_3231, 8},
+    {0x0046, vorada_0046, 8}, {0x0067, vorada_0067, 8}, {0x30DA, vorada_30da, 8},
+    {0x3122, vorada_3122, 8}, {0x3148, vorada_3148, 8}, {0x3160, vorada_3160, 1},
+    {0x3161, vorada_3161, 8},
+    {0x319A, vorada_319a, 8}, {0x31B0, vorada_31b0, 8}, {0x3217, vorada_3217, 8},
+    {0x3231, vorada_3231, 8},
     {0x325F, vorada_325f, 8}, {0x3273, vorada_3273, 8}, {0x327D, vorada_327d, 8},
     {0x32A5, vorada_32a5, 7}, {0x32AC, vorada_32ac, 8}, {0x3328, vorada_3328, 8},
     {0x3373, vorada_3373, 8}, {0x338B, vorada_338b, 8}, {0x3396, vorada_3396, 8},
@@ -42,13 +46,13 @@ const Row rows[] = {
     {0x385A, vorada_385a, 8}, {0x387C, vorada_387c, 8}, {0x389E, vorada_389e, 8},
     {0x38BE, vorada_38be, 8}, {0x38FF, vorada_38ff, 8}, {0x39EC, vorada_39ec, 8},
     {0x3A08, vorada_3a08, 8}, {0x3A55, vorada_3a55, 8}, {0x3A65, vorada_3a65, 8},
-    {0x3A76, vorada_3a76, 8}, {0x43A4, vorada_43a4, 8}, {0x43D4, vorada_43d4, 8},
-    {0x4414, vorada_4414, 8},
+    {0x3A76, vorada_3a76, 8}, {0x3E37, vorada_3e37, 8}, {0x43A4, vorada_43a4, 8},
+    {0x43D4, vorada_43d4, 8}, {0x4414, vorada_4414, 8}, {0x4492, vorada_4492, 8},
 };
 
 TEST(VoradaModule, Descriptor) {
-    EXPECT_EQ(sizeof rows / sizeof rows[0], 61u);
-    EXPECT_EQ(VORADA_ENTRY_COUNT, 61);
+    EXPECT_EQ(sizeof rows / sizeof rows[0], 71u);
+    EXPECT_EQ(VORADA_ENTRY_COUNT, 71);
     std::vector<KtEntryRow> want;
     for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
     kt_expect_module(&vorada_module, "VORADA.COM", 0, 0x6d5d319ee38a95d4ull, 0xFFFFFFFFu, want);
@@ -63,6 +67,15 @@ TEST(VoradaModule, Descriptor) {
     EXPECT_EQ(vorada_display_init, vorada_3231);
     EXPECT_EQ(vorada_set_tile_colour, vorada_3a76);
     EXPECT_EQ(vorada_put_cel_plane, vorada_4414);
+    EXPECT_EQ(vorada_hook_vsync, vorada_30da);
+    EXPECT_EQ(vorada_unhook_vsync, vorada_3122);
+    EXPECT_EQ(vorada_vsync_irq, vorada_3148);
+    EXPECT_EQ(vorada_probe_board, vorada_3161);
+    EXPECT_EQ(vorada_pcm_busy, vorada_319a);
+    EXPECT_EQ(vorada_pcm_stop, vorada_31b0);
+    EXPECT_EQ(vorada_text_shift_up, vorada_3217);
+    EXPECT_EQ(vorada_sjis_to_jis, vorada_3e37);
+    EXPECT_EQ(vorada_clamp_level, vorada_4492);
 }
 
 struct VoradaModuleFile : KtVoradaTest {};
