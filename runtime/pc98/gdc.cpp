@@ -1,6 +1,6 @@
 // The graphics display controller (commands, parameter RAM with the two
-// scroll areas), the display flags, the video part's start-up and its first
-// refusal of every port access.
+// scroll areas), the text display controller's registers, the display flags,
+// the video part's start-up and its first refusal of every port access.
 #include <stdlib.h>
 #include <string.h>
 

@@ -95,8 +95,8 @@ static void render_text(CpuFrame* f, const uint8_t* mem) {
     // s + 399: rows 0-24 and, for s above 0, the top of row 25.
     int s = (int)video_text_scroll();
     for (int j = 0; j < 26; j++) {
-        int first = j == 0 ? s : 0;          // lines of row j above the screen
-        int last = j == 25 ? s : 16;         // lines of row j on the screen end here
+        int first = j == 0 ? s : 0;   // the first line of row j on the screen
+        int last = j == 25 ? s : 16;  // and one past its last
         if (first >= last) continue;
         for (int x = 0; x < 80; x++) {
             int cell = 160 * j + 2 * x;
