@@ -665,10 +665,19 @@ TEST_F(SlotFaultTest, FuzzFindingsAreRefused) {
         quietly([&] { state_load_slot(cpu, 1); });
         EXPECT_EQ(last_notice(), "Slot 1: cannot load (made by another version of the program)") << what;
         EXPECT_EQ(snapshot(), running) << what;
+        // The findings are older states: give them the text display
+        // controller's registers that close the video block now, so that the
+        // fault each holds is met where it was found.
         StateFileHeader h = header_of(file);
+        ASSERT_LT(h.version, 3u) << what;
+        size_t at = 56 + board_at() - TEXT_CRTC_REGS;
+        ASSERT_LE(at, file.size()) << what;
+        file.insert(file.begin() + (long)at, video_crtc.crtc_regs, video_crtc.crtc_regs + TEXT_CRTC_REGS);
         h.version = STATE_VERSION;
         h.cycles_per_ms = (uint32_t)pc98_clock.cycles_per_ms;
         h.fingerprint = state_fingerprint(cpu);
+        h.payload_length = file.size() - 56;
+        h.payload_hash = rt_fnv1a(file.data() + 56, file.size() - 56);
         kt_write_file(slot_file(1), with_header(file, h));
         expect_refused(what, c.log);
     }
