@@ -51,16 +51,15 @@ KtImage kt_grp_image(const KtGrpBuild& b) {
     return image;
 }
 
-std::string kt_grp_put_listing(const KtGrpBuild& b, const KtGrpPutMark& mark) {
-    char buf[160];
+std::string kt_grp_dispatch_listing(const KtGrpBuild& b) {
+    char buf[32];
     auto hex = [&](uint16_t off) {
         snprintf(buf, sizeof buf, "0x%04X", kt_grp_at(b, off));
         return std::string(buf);
     };
-    std::string s = kt_listing_head(0) + "cpu 186\n";
-    s += "width equ " + hex(0x5982) + "\nrows equ " + hex(0x5984) + "\ncolour equ " + hex(0x5991) + "\n";
-    s += "gap_to " + hex(0x15EE) + "\n";
-    // The dispatcher, the generic path and its two passes.
+    auto at = [&](uint16_t off) { return "offset_is " + hex(off) + "\n"; };
+    std::string s = "width equ " + hex(0x5982) + "\nrows equ " + hex(0x5984) + "\ncolour equ " + hex(0x5991) + "\n";
+    s += "gap_to " + hex(0x15EE) + "\n" + at(0x15EE);
     s += R"(    mov dx, di
     mov al, [cs:colour]
     call )" + hex(0x46EC) + R"(
@@ -73,21 +72,21 @@ std::string kt_grp_put_listing(const KtGrpBuild& b, const KtGrpPutMark& mark) {
     shl ax, 1
     add bp, ax
     jmp [cs:bp]
-wide:
+)" + at(0x1613) + R"(wide:
     call mask_pass
-    cmp byte [cs:colour], 0
+)" + at(0x1616) + R"(    cmp byte [cs:colour], 0
     jnz wide_ret
     mov ax, 0xA800
     call plane_pass
-    mov ax, 0xB000
+)" + at(0x1624) + R"(    mov ax, 0xB000
     call plane_pass
     mov ax, 0xB800
     call plane_pass
     mov ax, 0xE000
-    call plane_pass
-wide_ret:
+)" + at(0x1633) + R"(    call plane_pass
+)" + at(0x1636) + R"(wide_ret:
     ret
-mask_pass:
+)" + at(0x1637) + R"(mask_pass:
     mov ax, [cs:rows]
     mov bx, [cs:width]
     mov bp, di
@@ -97,11 +96,11 @@ mask_pass:
     rep movsb
     add bp, 0x50
     dec ax
-    jnz .row
+)" + at(0x164C) + R"(    jnz .row
     xor al, al
     out 0x7C, al
     ret
-plane_pass:
+)" + at(0x1653) + R"(plane_pass:
     mov di, dx
     mov es, ax
     mov bx, [cs:rows]
@@ -113,12 +112,18 @@ plane_pass:
     lodsb
     or [es:di], al
     inc di
-    loop .byte
+)" + at(0x166A) + R"(    loop .byte
     add bp, 0x50
     dec bx
-    jnz .row
+)" + at(0x1670) + R"(    jnz .row
     ret
-)";
+)" + at(0x1673);
+    return s;
+}
+
+std::string kt_grp_put_listing(const KtGrpBuild& b, const KtGrpPutMark& mark) {
+    char buf[160];
+    std::string s = kt_listing_head(0) + "cpu 186\n" + kt_grp_dispatch_listing(b);
     auto at = [&](const char* what, int w, int pass, int k) {
         std::string line = mark ? mark(what, w, pass, k) : std::string();
         if (!line.empty()) s += line + "\n";

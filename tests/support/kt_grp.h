@@ -59,6 +59,10 @@ uint16_t kt_grp_service(const KtGrpBuild& b, int n);
 // else 0). Code bytes are 90h.
 KtImage kt_grp_image(const KtGrpBuild& b);
 
+// The dispatcher at 15EEh (GRPGDC.COM's offsets, moved by the build's
+// shift), its generic path and passes as nasm source with the offsets of
+// their entries, calls and jumps asserted; defines width, rows and colour.
+std::string kt_grp_dispatch_listing(const KtGrpBuild& b);
 // The sprite put code of build b as nasm source (after kt_listing_head(0)),
 // from the dispatcher at 15EEh (GRPGDC.COM's offsets, moved by the build's
 // shift) to the RET of the width-40 member: the dispatcher, its generic path

@@ -10,6 +10,7 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_diff.h"
+#include "tests/support/kt_grp.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_polls.h"
 #include "tests/support/kt_virura.h"
@@ -317,8 +318,6 @@ TEST_F(ViruraPuts, NoRowsMeans256MaskRows) {
 
 std::string members_listing() {
     std::string s = kt_listing_head(0) + R"(cpu 186
-rows equ 0x59D1
-colour equ 0x59DE
 %macro plane_row 1
 %assign k 0
 %rep %1 / 2
@@ -384,78 +383,7 @@ offset_is %2
 %%ret:
     ret
 %endmacro
-width equ 0x59CF
-gap_to 0x163B
-offset_is 0x163B
-    mov dx, di
-    mov al, [cs:colour]
-    call 0x4739
-    mov ax, 0xA800
-    mov es, ax
-    cmp word [cs:width], 0x28
-    ja wide
-    mov bp, 0x15E9
-    mov ax, [cs:width]
-    shl ax, 1
-    add bp, ax
-    jmp [cs:bp]
-offset_is 0x1660
-wide:
-    call mask_pass
-offset_is 0x1663
-    cmp byte [cs:colour], 0
-    jnz wide_ret
-    mov ax, 0xA800
-    call plane_pass
-offset_is 0x1671
-    mov ax, 0xB000
-    call plane_pass
-    mov ax, 0xB800
-    call plane_pass
-    mov ax, 0xE000
-offset_is 0x1680
-    call plane_pass
-offset_is 0x1683
-wide_ret:
-    ret
-offset_is 0x1684
-mask_pass:
-    mov ax, [cs:rows]
-    mov bx, [cs:width]
-    mov bp, di
-.row:
-    mov cx, bx
-    mov di, bp
-    rep movsb
-    add bp, 0x50
-    dec ax
-offset_is 0x1699
-    jnz .row
-    xor al, al
-    out 0x7C, al
-    ret
-offset_is 0x16A0
-plane_pass:
-    mov di, dx
-    mov es, ax
-    mov bx, [cs:rows]
-    mov bp, di
-.row:
-    mov cx, [cs:width]
-    mov di, bp
-.byte:
-    lodsb
-    or [es:di], al
-    inc di
-offset_is 0x16B7
-    loop .byte
-    add bp, 0x50
-    dec bx
-offset_is 0x16BD
-    jnz .row
-    ret
-offset_is 0x16C0
-)";
+)" + kt_grp_dispatch_listing(kt_grp_egc);
     for (const Layout& l : layouts) s += "member " + std::to_string(l.w) + ", " + std::to_string(l.entry) + "\n";
     s += "offset_is 0x4695\n";
     return s;
