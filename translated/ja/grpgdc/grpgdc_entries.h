@@ -121,4 +121,10 @@
     X(p, 0, 0x48D0, 48d0, _, RT_CODE_HASH_FROM_FILE, 1) /* RET */                                                 \
     X(p, 0, 0x48D1, 48d1, _, RT_CODE_HASH_FROM_FILE, 8) /* bitmap with every row twice */                         \
     X(p, 0, 0x490B, 490b, _, RT_CODE_HASH_FROM_FILE, 8) /* bitmap on both pages */                                \
-    X(p, 0, 0x493B, 493b, _, RT_CODE_HASH_FROM_FILE, 8) /* bitmap through the GRCG */
+    X(p, 0, 0x493B, 493b, _, RT_CODE_HASH_FROM_FILE, 8) /* bitmap through the GRCG */                        \
+    X(p, 0, 0x49D8, 49d8, _, RT_CODE_HASH_FROM_FILE, 7) /* box outline */                                         \
+    X(p, 0, 0x4AAD, 4aad, _, RT_CODE_HASH_FROM_FILE, 8) /* filled box in whole bytes */                           \
+    X(p, 0, 0x4B1C, 4b1c, _, RT_CODE_HASH_FROM_FILE, 8) /* line */                                                \
+    X(p, 0, 0x4B30, 4b30, _, RT_CODE_HASH_FROM_FILE, 8) /* the line from five stack words */                      \
+    X(p, 0, 0x4C73, 4c73, _, RT_CODE_HASH_FROM_FILE, 8) /* distance of the line's ends in y */                    \
+    X(p, 0, 0x4C84, 4c84, _, RT_CODE_HASH_FROM_FILE, 8) /* one point, off-screen ones left out */

@@ -259,6 +259,10 @@ struct GrpLineLayout {
     uint16_t fill_colour_return;  // the filled box's call of the tile colour
     uint16_t fill_loop_jump;      // its JNZ over the rows
     TranslatedFn line_service, line_core, line_dy, plot_point, set_tile_colour, grcg_off;
+    // Nonzero: the filled box takes a byte count that borrows (both x inside
+    // one byte column, the left one not on a byte boundary) as no whole byte
+    // and draws nothing; zero: it fills rows of that count.
+    int fill_skips_borrow;
 };
 
 // CX, DX = first point, SI, DI = second point, BL = colour (far services).

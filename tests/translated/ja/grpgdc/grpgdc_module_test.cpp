@@ -62,14 +62,18 @@ const Row rows[] = {
     {0x47F3, grpgdc_47f3, 1}, {0x47F4, grpgdc_47f4, 8}, {0x4861, grpgdc_4861, 8}, {0x4880, grpgdc_4880, 8},
     {0x4890, grpgdc_4890, 8}, {0x48D0, grpgdc_48d0, 1}, {0x48D1, grpgdc_48d1, 8}, {0x490B, grpgdc_490b, 8},
     {0x493B, grpgdc_493b, 8},
+    // Lines and boxes.
+    {0x49D8, grpgdc_49d8, 7}, {0x4AAD, grpgdc_4aad, 8}, {0x4B1C, grpgdc_4b1c, 8}, {0x4B30, grpgdc_4b30, 8},
+    {0x4C73, grpgdc_4c73, 8}, {0x4C84, grpgdc_4c84, 8},
 };
 
 TEST(GrpgdcModule, Descriptor) {
     const size_t n = sizeof rows / sizeof rows[0];
     // The entries of the display, page, palette, controller, GRCG and text
-    // services (45), of the sprite puts (36) and of the block layer, screen
-    // clears, saved view, halftone and cells (43).
-    ASSERT_EQ(n, 45u + 36u + 43u);
+    // services (45), of the sprite puts (36), of the block layer, screen
+    // clears, saved view, halftone and cells (43) and of the lines and boxes
+    // (6).
+    ASSERT_EQ(n, 45u + 36u + 43u + 6u);
     ASSERT_EQ((size_t)GRPGDC_ENTRY_COUNT, n);
     std::vector<KtEntryRow> want;
     for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
