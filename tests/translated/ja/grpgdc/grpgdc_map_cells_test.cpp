@@ -181,6 +181,42 @@ TEST_F(GrpgdcMapCells, DirectionFlagSetOnEntry) {
     EXPECT_EQ(cpu->flags & RT_DF, 0);
 }
 
+// The same draws through both builds of the driver give the same planes
+// (the model's) and registers; this build counts three instructions more in the service's
+// first stretch, as its description counts them.
+TEST_F(GrpgdcMapCells, BothBuildsDrawTheSameView) {
+    int n = 0;
+    for (int x : {8, 13, 22, 31})
+        for (int y : {0, 21, 43, 60}) {
+            SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+            KtVram got[2];
+            KtRegs regs[2];
+            uint64_t cycles[2];
+            for (int b = 0; b < 2; b++) {
+                use(b ? kt_grp_egc : kt_grp_gdc);
+                put_map((uint32_t)(60 + n), {0x40, 0x00, 0xC0, 0x7F});
+                fresh_pages((uint32_t)(600 + n), n & 1);
+                const KtVram want = model(kt_vram_snapshot(), n & 1, x, y);
+                cpu->flags = 0x0202;
+                rt_poll_last_key = 0;
+                cpu->si = 0x5151, cpu->bp = 0x6161, cpu->es = 0x7171;
+                cpu->di = (uint16_t)x, cpu->bx = (uint16_t)y, cpu->cx = (uint16_t)map.w, cpu->dx = (uint16_t)map.h;
+                cpu->ds = map_seg;
+                const uint64_t c0 = cpu->cycles;
+                ASSERT_TRUE(service(at(0x0A8B)));
+                cycles[b] = cpu->cycles - c0;
+                got[b] = kt_vram_snapshot();
+                EXPECT_EQ(kt_vram_diff(got[b], want), "");
+                regs[b] = kt_regs(*cpu);
+                regs[b].w[0] = 0;  // AX: each build's own service offset
+            }
+            n++;
+            EXPECT_EQ(kt_vram_diff(got[0], got[1]), "");
+            EXPECT_EQ(kt_changed(regs[0], regs[1]), "");
+            EXPECT_EQ(cycles[0], cycles[1] + 3);
+        }
+}
+
 // The inner entries, each entered with the state the routine has at its
 // instruction, end as the enclosing routine run from its start.
 struct GrpgdcMapInner : GrpgdcMapCells {
