@@ -2,7 +2,8 @@
 // and switch, the display controller's commands and the vertical scroll; the
 // display mode, page flip and retrace wait; the page-to-page copies and the
 // row window; the palette and its fades; glyphs from the font ROM and the
-// character services; lines, box outlines and filled boxes. The build
+// character services; lines, box outlines and filled boxes; the background
+// map draw by cells with its cell routines. The build
 // without the EGC ("GRPGDC.COM") holds them lower in its segment than the
 // EGC build ("VIRURA.COM"), with its variables moved alike, and each build
 // lists its own inner entries.

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "runtime/pc98/pc98.h"
+#include "tests/support/kt_polls.h"
 #include "tests/translated/ja/grpgdc/grpgdc_blocks_fixture.h"
 #include "translated/ja/grpgdc/grpgdc.h"
 
@@ -215,6 +216,27 @@ TEST_F(GrpgdcMapCells, BothBuildsDrawTheSameView) {
             EXPECT_EQ(kt_changed(regs[0], regs[1]), "");
             EXPECT_EQ(cycles[0], cycles[1] + 3);
         }
+}
+
+// The polling points of a draw with every cell marked, x AND 3 = 1 and
+// y AND 15 = 5: the top band of 11 lines and the bottom band of 5, each of
+// 19 cells and a right edge cell, 11 whole bands, the left edge column's 11
+// whole cells and two cut ones, each visit by the plan.
+TEST_F(GrpgdcMapCells, PollingPoints) {
+    put_map(53, {0x40});
+    fresh_pages(530);
+    KtPollRecorder rec;
+    ASSERT_TRUE(draw_cells(13, 21));
+    struct Visits {
+        uint16_t key;
+        size_t count;
+    } visits[] = {
+        {0x0B26, 11 * 19}, {0x0B49, 11},        {0x0BAF, 2 * 19}, {0x0BDB, 1},
+        {0x0C00, 1},       {0x0C09, 1},         {0x0C61, 19 * 4 * (11 + 5)}, {0x0CC8, 4 * (11 + 5)},
+        {0x0FFB, 11},      {0x1022, 11},        {0x1025, 0},      {0x1031, 2},
+        {0x1034, 0},       {0x0626, 11 * 4 * 16}, {0x0603, 4 * (11 + 5)},
+    };
+    for (const Visits& v : visits) EXPECT_EQ(kt_poll_count(v.key), v.count) << std::hex << v.key;
 }
 
 // The inner entries, each entered with the state the routine has at its
