@@ -46,6 +46,23 @@ static inline int enemy1_set_mode(CpuState* cpu, uint16_t mode_set, uint16_t ret
     cpu->ax = mode_set;
     return rt_near_call(cpu, enemylib_set_mode, ret);
 }
+// CMP BYTE [SI+field],v
+static inline void enemy1_cmp8(CpuState* cpu, uint16_t field, uint8_t v) {
+    cpu->cycles += 1;
+    enemylib_cmp_obj8(cpu, field, v);
+}
+// CMP WORD [SI+32],v: the frame counter.
+static inline void enemy1_cmp_frame(CpuState* cpu, uint16_t v) {
+    cpu->cycles += 1;
+    rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), v);
+}
+// CALL 0032h; CALL 0070h; CALL 0051h from `start`: the registers saved,
+// the landing, the gravity step. Nonzero: return at once.
+static inline int enemy1_save_and_fall(CpuState* cpu, uint16_t start) {
+    if (enemy1_call(cpu, enemylib_save_host_regs, (uint16_t)(start + 3))) return 1;
+    if (enemy1_call(cpu, enemylib_fall_stop, (uint16_t)(start + 6))) return 1;
+    return enemy1_call(cpu, enemylib_fall_step, (uint16_t)(start + 9));
+}
 // Every routine but the stage end ends with enemylib_far_return_jump: the
 // polling point of its JMP back to a lone RETF of the library.
 

@@ -7,15 +7,6 @@
 
 namespace {
 
-void cmp8(CpuState* cpu, uint16_t field, uint8_t v) {
-    cpu->cycles += 1;
-    enemylib_cmp_obj8(cpu, field, v);
-}
-void cmp_frame(CpuState* cpu, uint16_t v) {
-    cpu->cycles += 1;
-    rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), v);
-}
-
 // MOV AX,h; CALL 06CAh; CMP AX,FFFFh; JZ far; CMP AX,d; JA far: true when
 // the player lies within d pixels horizontally inside the band of +-h.
 // `*gone` is set when the call returned elsewhere.
@@ -38,13 +29,6 @@ void next_mode(CpuState* cpu, uint8_t direction) {
     enemylib_set_obj8(cpu, ENEMY_OBJ_MODE, enemylib_inc8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_MODE)));
     enemylib_set_obj16(cpu, ENEMY_OBJ_FRAME, 0);
     enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, direction);
-}
-
-// CALL 0032h; CALL 0070h; CALL 0051h from `start`.
-int save_and_fall(CpuState* cpu, uint16_t start) {
-    if (enemy1_call(cpu, enemylib_save_host_regs, (uint16_t)(start + 3))) return 1;
-    if (enemy1_call(cpu, enemylib_fall_stop, (uint16_t)(start + 6))) return 1;
-    return enemy1_call(cpu, enemylib_fall_step, (uint16_t)(start + 9));
 }
 
 // enemy1_3fe4 from the addition of the line (3FEBh), AX as found.
@@ -108,16 +92,16 @@ void enemy1_3904(CpuState* cpu) {
 //   MOV BYTE [SI+19],4; MOV AX,0101h; CALL 074Ah; no: CMP BYTE [SI+12],1;
 //   JNZ step; CALL 05ECh; step: CALL 058Ah; JMP
 void enemy1_3944(CpuState* cpu) {
-    if (save_and_fall(cpu, 0x3944)) return;
+    if (enemy1_save_and_fall(cpu, 0x3944)) return;
     if (enemy1_call(cpu, enemylib_face_player_first_frame, 0x3950)) return;
     int gone;
     bool near = player_within(cpu, 36, 30, 0x3956, &gone);
     if (gone) return;
     if (near) {
-        cmp_frame(cpu, 10);
+        enemy1_cmp_frame(cpu, 10);
         cpu->cycles += 1;
         if (!rt_jb(cpu)) {
-            cmp8(cpu, ENEMY_OBJ_ANIM_STEP, 1);
+            enemy1_cmp8(cpu, ENEMY_OBJ_ANIM_STEP, 1);
             cpu->cycles += 1;
             if (rt_je(cpu)) {
                 cpu->cycles += 1;
@@ -126,7 +110,7 @@ void enemy1_3944(CpuState* cpu) {
             }
         }
     }
-    cmp8(cpu, ENEMY_OBJ_ANIM_STEP, 1);
+    enemy1_cmp8(cpu, ENEMY_OBJ_ANIM_STEP, 1);
     cpu->cycles += 1;
     if (rt_je(cpu)) {
         if (enemy1_call(cpu, enemylib_face_player, 0x3980)) return;
@@ -142,14 +126,14 @@ void enemy1_3944(CpuState* cpu) {
 //   CMP WORD [SI+32],80; JB end; MOV AL,[SI+19]; MOV [SI+64],AL;
 //   MOV BYTE [SI+19],0; MOV AX,0101h; CALL 074Ah; end: JMP
 void enemy1_39b8(CpuState* cpu) {
-    if (save_and_fall(cpu, 0x39B8)) return;
-    cmp8(cpu, ENEMY_OBJ_ON_GROUND, 0);
+    if (enemy1_save_and_fall(cpu, 0x39B8)) return;
+    enemy1_cmp8(cpu, ENEMY_OBJ_ON_GROUND, 0);
     cpu->cycles += 1;
     if (!rt_je(cpu)) {
         if (enemy1_call(cpu, enemylib_step_x, 0x39CA)) return;
         if (enemy1_call(cpu, enemylib_probe_ahead, 0x39CD)) return;
     }
-    cmp_frame(cpu, 80);
+    enemy1_cmp_frame(cpu, 80);
     cpu->cycles += 1;
     if (!rt_jb(cpu)) {
         cpu->cycles += 3;
@@ -191,7 +175,7 @@ void enemy1_39e8(CpuState* cpu) {
     cpu->ax = enemylib_pop16(cpu);
     rt_flags_cmp8(cpu, rt_lo(cpu->ax), enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION));
     if (rt_je(cpu)) {
-        cmp_frame(cpu, 20);
+        enemy1_cmp_frame(cpu, 20);
         cpu->cycles += 1;
         if (rt_jb(cpu)) goto end;
     }
@@ -208,7 +192,7 @@ end:
 //   CMP BYTE [SI+6],1; JNZ step; CALL 0847h; step: CALL 058Ah; JMP
 void enemy1_3a9c(CpuState* cpu) {
     if (enemy1_call(cpu, enemylib_save_host_regs, 0x3A9F)) return;
-    cmp8(cpu, ENEMY_OBJ_BLOCKED, 1);
+    enemy1_cmp8(cpu, ENEMY_OBJ_BLOCKED, 1);
     cpu->cycles += 1;
     if (rt_je(cpu)) {
         if (enemy1_call(cpu, enemylib_become_type17, 0x3AA8)) return;
@@ -244,10 +228,10 @@ void enemy1_3aae(CpuState* cpu) {
 //   CALL 1808h; CALL 0854h; CMP BYTE [SI+3],100; JZ step; MOV AX,0101h;
 //   CALL 074Ah; MOV BYTE [SI+3],100; 3B01 step: CALL 058Ah; JMP
 void enemy1_3ae1(CpuState* cpu) {
-    if (save_and_fall(cpu, 0x3AE1)) return;
+    if (enemy1_save_and_fall(cpu, 0x3AE1)) return;
     if (enemy1_call(cpu, enemylib_face_player_first_frame, 0x3AED)) return;
     if (enemy1_call(cpu, enemylib_probe_ahead, 0x3AF0)) return;
-    cmp8(cpu, ENEMY_OBJ_STRENGTH, 100);
+    enemy1_cmp8(cpu, ENEMY_OBJ_STRENGTH, 100);
     cpu->cycles += 1;
     if (!rt_je(cpu)) {
         if (enemy1_set_mode(cpu, 0x0101, 0x3AFC)) return;
@@ -263,15 +247,15 @@ void enemy1_3b01(CpuState* cpu) { hit_walker_step(cpu); }
 //   CMP BYTE [SI+3],100; JZ timer; MOV WORD [SI+32],1; MOV BYTE [SI+3],100;
 //   timer: CMP WORD [SI+32],60; JB end; MOV AX,0; CALL 074Ah; end: JMP
 void enemy1_3b07(CpuState* cpu) {
-    if (save_and_fall(cpu, 0x3B07)) return;
-    cmp8(cpu, ENEMY_OBJ_STRENGTH, 100);
+    if (enemy1_save_and_fall(cpu, 0x3B07)) return;
+    enemy1_cmp8(cpu, ENEMY_OBJ_STRENGTH, 100);
     cpu->cycles += 1;
     if (!rt_je(cpu)) {
         cpu->cycles += 2;
         enemylib_set_obj16(cpu, ENEMY_OBJ_FRAME, 1);
         enemylib_set_obj8(cpu, ENEMY_OBJ_STRENGTH, 100);
     }
-    cmp_frame(cpu, 60);
+    enemy1_cmp_frame(cpu, 60);
     cpu->cycles += 1;
     if (!rt_jb(cpu)) {
         if (enemy1_set_mode(cpu, 0x0000, 0x3B2C)) return;
@@ -330,10 +314,10 @@ void enemy1_4005(CpuState* cpu) {
     if (enemy1_host(cpu, 0, 0x4011)) return;
     cpu->cycles += 1;
     enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemylib_add8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION), 3));
-    cmp8(cpu, ENEMY_OBJ_DIRECTION, 64);
+    enemy1_cmp8(cpu, ENEMY_OBJ_DIRECTION, 64);
     cpu->cycles += 1;
     if (!rt_jb(cpu)) {
-        cmp8(cpu, ENEMY_OBJ_DIRECTION, 96);
+        enemy1_cmp8(cpu, ENEMY_OBJ_DIRECTION, 96);
         cpu->cycles += 1;
         if (!rt_ja(cpu)) {
             cpu->cycles += 2;
@@ -344,10 +328,10 @@ void enemy1_4005(CpuState* cpu) {
             }
         }
     }
-    cmp8(cpu, ENEMY_OBJ_DIRECTION, 176);
+    enemy1_cmp8(cpu, ENEMY_OBJ_DIRECTION, 176);
     cpu->cycles += 1;
     if (!rt_jb(cpu)) {
-        cmp8(cpu, ENEMY_OBJ_DIRECTION, 192);
+        enemy1_cmp8(cpu, ENEMY_OBJ_DIRECTION, 192);
         cpu->cycles += 1;
         if (!rt_ja(cpu)) {
             cpu->cycles += 4;

@@ -8,10 +8,6 @@
 
 namespace {
 
-void cmp8(CpuState* cpu, uint16_t field, uint8_t v) {
-    cpu->cycles += 1;
-    enemylib_cmp_obj8(cpu, field, v);
-}
 // INC BYTE [SI+field]
 void inc8(CpuState* cpu, uint16_t field) {
     cpu->cycles += 1;
@@ -30,8 +26,8 @@ void spawn_point(CpuState* cpu, int16_t dx, int16_t dy) {
 // enemy1_40a4, from the addition of the y offset (40D0h) with AX = the
 // parent's y less its displacement, BP = the offset entry, DI = the parent.
 //   40D0 ADD AX,CS:[BP+2]; MOV [SI+46],AX; INC WORD [SI+68];
-//   CMP WORD [SI+68],400; JB calm?; MOV WORD [SI+68],0;
-//   CMP WORD [SI+68],320; JA fire; CMP BYTE [DI+10],128; JAE calm;
+//   CMP WORD [SI+68],400; JB on; MOV WORD [SI+68],0;
+//   on: CMP WORD [SI+68],320; JA fire; CMP BYTE [DI+10],128; JAE calm;
 //   CMP BYTE [DI+17],3; JNZ calm; MOV AX,0; CALL 0016h; MOV AX,[SI+42];
 //   ADD AX,8; AND AX,FFE0h; AND CX,FFE0h; CMP AX,CX; JZ fire;
 //   calm: CMP BYTE [SI+66],0; JZ end; DEC BYTE [SI+66]; JMP end;
@@ -39,9 +35,7 @@ void spawn_point(CpuState* cpu, int16_t dx, int16_t dy) {
 //   shot: INC BYTE [SI+64]; CMP BYTE [SI+64],1; JBE end;
 //   MOV BYTE [SI+64],0; CALL 0373h; INC BYTE [SI+65]; CMP BYTE [SI+65],4;
 //   JBE type; MOV BYTE [SI+65],0; type: MOV AL,33h; 4144 ...
-void part_from_y(CpuState* cpu);
 void part_shot_from(CpuState* cpu);
-
 void part_from_y(CpuState* cpu) {
     cpu->cycles += 4;
     cpu->ax = enemylib_add16(cpu, cpu->ax, enemylib_read16(cpu, cpu->cs, (uint16_t)(cpu->bp + 2)));
@@ -72,7 +66,7 @@ void part_from_y(CpuState* cpu) {
         if (rt_je(cpu)) goto fire;
     }
 calm:
-    cmp8(cpu, ENEMY1_OBJ_POSITION, 0);
+    enemy1_cmp8(cpu, ENEMY1_OBJ_POSITION, 0);
     cpu->cycles += 1;
     if (!rt_je(cpu)) {
         cpu->cycles += 2;
@@ -80,7 +74,7 @@ calm:
     }
     goto end;
 fire:
-    cmp8(cpu, ENEMY1_OBJ_POSITION, 3);
+    enemy1_cmp8(cpu, ENEMY1_OBJ_POSITION, 3);
     cpu->cycles += 1;
     if (!rt_je(cpu)) {
         inc8(cpu, ENEMY1_OBJ_POSITION);
@@ -88,14 +82,14 @@ fire:
         goto end;
     }
     inc8(cpu, ENEMY1_OBJ_COUNT);
-    cmp8(cpu, ENEMY1_OBJ_COUNT, 1);
+    enemy1_cmp8(cpu, ENEMY1_OBJ_COUNT, 1);
     cpu->cycles += 1;
     if (rt_jbe(cpu)) goto end;
     cpu->cycles += 1;
     enemylib_set_obj8(cpu, ENEMY1_OBJ_COUNT, 0);
     if (enemy1_call(cpu, enemylib_slot_index, 0x4136)) return;
     inc8(cpu, ENEMY1_OBJ_SHOT);
-    cmp8(cpu, ENEMY1_OBJ_SHOT, 4);
+    enemy1_cmp8(cpu, ENEMY1_OBJ_SHOT, 4);
     cpu->cycles += 1;
     if (!rt_jbe(cpu)) {
         cpu->cycles += 1;
@@ -135,7 +129,7 @@ void part_shot_from(CpuState* cpu) {
 void replacer(CpuState* cpu, uint16_t start, uint16_t last, int16_t d) {
     if (enemy1_call(cpu, enemylib_save_host_regs, (uint16_t)(start + 3))) return;
     inc8(cpu, ENEMY1_OBJ_COUNT);
-    cmp8(cpu, ENEMY1_OBJ_COUNT, 4);
+    enemy1_cmp8(cpu, ENEMY1_OBJ_COUNT, 4);
     cpu->cycles += 1;
     if (rt_je(cpu)) {
         cpu->cycles += 2 + (d != 0);
@@ -161,7 +155,7 @@ void replacer(CpuState* cpu, uint16_t start, uint16_t last, int16_t d) {
 //   CMP BYTE [SI],1; JNZ end; the effect; end: JMP
 void enemy1_3a67(CpuState* cpu) {
     if (enemy1_call(cpu, enemylib_save_host_regs, 0x3A6A)) return;
-    cmp8(cpu, ENEMY_OBJ_ANIM_STEP, 2);
+    enemy1_cmp8(cpu, ENEMY_OBJ_ANIM_STEP, 2);
     cpu->cycles += 1;
     if (rt_je(cpu)) {
         cpu->cycles += 2;
@@ -171,7 +165,7 @@ void enemy1_3a67(CpuState* cpu) {
         rt_set_hi(&cpu->bx, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION));
         rt_set_lo(&cpu->bx, 0xFF);
         if (enemy1_call(cpu, enemylib_spawn_object_reserve, 0x3A85)) return;
-        cmp8(cpu, ENEMY_OBJ_IN_VIEW, 1);
+        enemy1_cmp8(cpu, ENEMY_OBJ_IN_VIEW, 1);
         cpu->cycles += 1;
         if (rt_je(cpu)) {
             if (enemylib_effect(cpu, 0x19, 0x3A97)) return;
@@ -187,7 +181,7 @@ void enemy1_3a67(CpuState* cpu) {
 //   MOV AL,32h; MOV BX,A0FFh; CALL 03D0h; end: JMP
 void enemy1_4068(CpuState* cpu) {
     if (enemy1_call(cpu, enemylib_save_host_regs, 0x406B)) return;
-    cmp8(cpu, ENEMY_OBJ_ANIM_STEP, 8);
+    enemy1_cmp8(cpu, ENEMY_OBJ_ANIM_STEP, 8);
     cpu->cycles += 1;
     if (rt_je(cpu)) {
         cpu->cycles += 1;

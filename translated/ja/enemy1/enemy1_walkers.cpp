@@ -8,24 +8,6 @@
 
 namespace {
 
-// CMP BYTE [SI+field],v
-void cmp8(CpuState* cpu, uint16_t field, uint8_t v) {
-    cpu->cycles += 1;
-    enemylib_cmp_obj8(cpu, field, v);
-}
-// CMP WORD [SI+32],v: the frame counter.
-void cmp_frame(CpuState* cpu, uint16_t v) {
-    cpu->cycles += 1;
-    rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), v);
-}
-
-// CALL 0032h; CALL 0070h; CALL 0051h from `start`: save, landing, gravity.
-int save_and_fall(CpuState* cpu, uint16_t start) {
-    if (enemy1_call(cpu, enemylib_save_host_regs, (uint16_t)(start + 3))) return 1;
-    if (enemy1_call(cpu, enemylib_fall_stop, (uint16_t)(start + 6))) return 1;
-    return enemy1_call(cpu, enemylib_fall_step, (uint16_t)(start + 9));
-}
-
 // The walkers' first steps: save, fall, face the player on the first frame;
 // in the air (byte +7 = 0) mode 1 with animation set 1 and the end.
 // Returns 1 when the routine is done (the end taken or a call returned
@@ -33,9 +15,9 @@ int save_and_fall(CpuState* cpu, uint16_t start) {
 //   start CALL 0032h; CALL 0070h; CALL 0051h; CALL 1808h
 //   CMP BYTE [SI+7],0; JNZ ground; MOV AX,0101h; CALL 074Ah; JMP to the end
 int walker_air(CpuState* cpu, uint16_t start, uint16_t end_jump) {
-    if (save_and_fall(cpu, start)) return 1;
+    if (enemy1_save_and_fall(cpu, start)) return 1;
     if (enemy1_call(cpu, enemylib_face_player_first_frame, (uint16_t)(start + 12))) return 1;
-    cmp8(cpu, ENEMY_OBJ_ON_GROUND, 0);
+    enemy1_cmp8(cpu, ENEMY_OBJ_ON_GROUND, 0);
     cpu->cycles += 1;
     if (!rt_je(cpu)) return 0;
     if (enemy1_set_mode(cpu, 0x0101, (uint16_t)(start + 24))) return 1;
@@ -48,8 +30,8 @@ int walker_air(CpuState* cpu, uint16_t start, uint16_t end_jump) {
 // with animation set 0 once on ground.
 //   CMP BYTE [SI+7],0; JZ end; MOV AX,0; CALL 074Ah; end: JMP
 void faller(CpuState* cpu, uint16_t start) {
-    if (save_and_fall(cpu, start)) return;
-    cmp8(cpu, ENEMY_OBJ_ON_GROUND, 0);
+    if (enemy1_save_and_fall(cpu, start)) return;
+    enemy1_cmp8(cpu, ENEMY_OBJ_ON_GROUND, 0);
     cpu->cycles += 1;
     if (!rt_je(cpu)) {
         if (enemy1_set_mode(cpu, 0x0000, (uint16_t)(start + 0x15))) return;
@@ -98,7 +80,7 @@ void enemy1_3809(CpuState* cpu) { faller(cpu, 0x3809); }
 //   CMP BYTE [SI+12],1; JNZ step; CALL 05ECh; step: CALL 058Ah; JMP
 void enemy1_3823(CpuState* cpu) {
     if (walker_air(cpu, 0x3823, 0x384B)) return;
-    cmp8(cpu, ENEMY_OBJ_ANIM_STEP, 1);
+    enemy1_cmp8(cpu, ENEMY_OBJ_ANIM_STEP, 1);
     cpu->cycles += 1;
     if (rt_je(cpu)) {
         if (enemy1_call(cpu, enemylib_face_player, 0x3848)) return;
@@ -114,13 +96,13 @@ void enemy1_384e(CpuState* cpu) { faller(cpu, 0x384E); }
 //   CMP WORD [SI+32],10; JB end; MOV BYTE [SI+5],1; CMP BYTE [SI+7],0; JZ end;
 //   MOV AX,0; CALL 074Ah; end: JMP
 void enemy1_3921(CpuState* cpu) {
-    if (save_and_fall(cpu, 0x3921)) return;
-    cmp_frame(cpu, 10);
+    if (enemy1_save_and_fall(cpu, 0x3921)) return;
+    enemy1_cmp_frame(cpu, 10);
     cpu->cycles += 1;
     if (!rt_jb(cpu)) {
         cpu->cycles += 1;
         enemylib_set_obj8(cpu, ENEMY_OBJ_MAP_COLLISION, 1);
-        cmp8(cpu, ENEMY_OBJ_ON_GROUND, 0);
+        enemy1_cmp8(cpu, ENEMY_OBJ_ON_GROUND, 0);
         cpu->cycles += 1;
         if (!rt_je(cpu)) {
             if (enemy1_set_mode(cpu, 0x0000, 0x3941)) return;
@@ -137,7 +119,7 @@ void enemy1_3921(CpuState* cpu) {
 //   step: CALL 058Ah; JMP
 void enemy1_3986(CpuState* cpu) {
     if (enemy1_call(cpu, enemylib_save_host_regs, 0x3989)) return;
-    cmp_frame(cpu, 6);
+    enemy1_cmp_frame(cpu, 6);
     cpu->cycles += 1;
     if (rt_jb(cpu)) goto step;
     cpu->cycles += 1;
@@ -149,7 +131,7 @@ void enemy1_3986(CpuState* cpu) {
     }
     if (enemy1_call(cpu, enemylib_fall_stop, 0x399E)) return;
     if (enemy1_call(cpu, enemylib_fall_step, 0x39A1)) return;
-    cmp8(cpu, ENEMY_OBJ_ON_GROUND, 0);
+    enemy1_cmp8(cpu, ENEMY_OBJ_ON_GROUND, 0);
     cpu->cycles += 1;
     if (!rt_je(cpu)) {
         cpu->cycles += 1;
@@ -168,8 +150,8 @@ step:
 //   CALL 074Ah; MOV BYTE [SI+24],1 ... [SI+8],1; MOV AL,[SI+19];
 //   MOV [SI+64],AL; MOV BYTE [SI+19],0; end: JMP
 void enemy1_3a2b(CpuState* cpu) {
-    if (save_and_fall(cpu, 0x3A2B)) return;
-    cmp_frame(cpu, 10);
+    if (enemy1_save_and_fall(cpu, 0x3A2B)) return;
+    enemy1_cmp_frame(cpu, 10);
     cpu->cycles += 1;
     if (!rt_jb(cpu)) {
         cpu->cycles += 1;
@@ -189,8 +171,8 @@ void enemy1_3a2b(CpuState* cpu) {
 // enemy1_3b2f (hopper): at animation step 3 one pixel up and fall speed -11.
 //   CMP BYTE [SI+12],3; JNZ end; DEC WORD [SI+46]; MOV BYTE [SI+21],F5h; end: JMP
 void enemy1_3b2f(CpuState* cpu) {
-    if (save_and_fall(cpu, 0x3B2F)) return;
-    cmp8(cpu, ENEMY_OBJ_ANIM_STEP, 3);
+    if (enemy1_save_and_fall(cpu, 0x3B2F)) return;
+    enemy1_cmp8(cpu, ENEMY_OBJ_ANIM_STEP, 3);
     cpu->cycles += 1;
     if (rt_je(cpu)) hop(cpu);
     enemylib_far_return_jump(cpu, 0x3B45);
@@ -201,8 +183,8 @@ void enemy1_3b2f(CpuState* cpu) {
 //   CMP BYTE [SI+12],3; JNZ air; DEC WORD [SI+46]; MOV BYTE [SI+21],F5h;
 //   ADD BYTE [SI+10],80h; air: CMP BYTE [SI+7],1; JZ end; CALL 058Ah; end: JMP
 void enemy1_3b48(CpuState* cpu) {
-    if (save_and_fall(cpu, 0x3B48)) return;
-    cmp8(cpu, ENEMY_OBJ_ANIM_STEP, 3);
+    if (enemy1_save_and_fall(cpu, 0x3B48)) return;
+    enemy1_cmp8(cpu, ENEMY_OBJ_ANIM_STEP, 3);
     cpu->cycles += 1;
     if (rt_je(cpu)) {
         hop(cpu);
@@ -210,7 +192,7 @@ void enemy1_3b48(CpuState* cpu) {
         enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION,
                           enemylib_add8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
     }
-    cmp8(cpu, ENEMY_OBJ_ON_GROUND, 1);
+    enemy1_cmp8(cpu, ENEMY_OBJ_ON_GROUND, 1);
     cpu->cycles += 1;
     if (!rt_je(cpu)) {
         if (enemy1_call(cpu, enemylib_step_x, 0x3B6B)) return;
@@ -220,7 +202,7 @@ void enemy1_3b48(CpuState* cpu) {
 
 // enemy1_3f6e: save, fall, step along the direction.
 void enemy1_3f6e(CpuState* cpu) {
-    if (save_and_fall(cpu, 0x3F6E)) return;
+    if (enemy1_save_and_fall(cpu, 0x3F6E)) return;
     if (enemy1_call(cpu, enemylib_step_direction, 0x3F7A)) return;
     enemylib_far_return_jump(cpu, 0x3F7A);
 }

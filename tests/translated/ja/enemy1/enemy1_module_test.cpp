@@ -107,6 +107,18 @@ TEST(Enemy1Module, Descriptor) {
     EXPECT_EQ(enemy1_1687, enemylib_hit_player);
 }
 
+// The stretches without entries (3868h-3903h, 3B6Eh-3F6Dh) and the attached
+// part's offset table at 4094h have no translation: a far call there would
+// go to the interpreter.
+TEST_F(KtEnemyTest, NoEntriesInTheStagesDataStretches) {
+    place();
+    for (uint16_t off : {0x3868, 0x38A0, 0x3903, 0x3B6E, 0x3D00, 0x3F6D, 0x4094, 0x40A0}) {
+        const ModuleDescriptor* m = nullptr;
+        uint16_t base = 0;
+        EXPECT_EQ(rt_resolve(cpu, host.overlay, off, &m, &base), nullptr) << std::hex << off;
+    }
+}
+
 // Every hash comes from the bytes at the entry in the user's file, once
 // build detection has verified it; an image whose signed bytes differ from
 // the file's is then found by its code.

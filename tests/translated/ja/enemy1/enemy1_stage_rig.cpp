@@ -57,3 +57,23 @@ void KtEnemyStage::expect(const KtFields& after, const std::vector<uint16_t>& se
     else
         EXPECT_TRUE(polls.empty());
 }
+
+bool operator==(const KtStageRecord& a, const KtStageRecord& b) {
+    return a.slot == b.slot && a.type == b.type && a.parent == b.parent && a.x == b.x && a.y == b.y &&
+           a.direction == b.direction && a.carried == b.carried;
+}
+
+std::ostream& operator<<(std::ostream& o, const KtStageRecord& s) {
+    return o << "{slot " << s.slot << " type " << (int)s.type << " parent " << (int)s.parent << " at " << s.x
+             << "," << s.y << " dir " << (int)s.direction << " carried " << (int)s.carried << "}";
+}
+
+KtStageRecord kt_stage_record(CpuState* cpu, int slot) {
+    return {slot,
+            kt_host_rec8(cpu, slot, ENEMY_OBJ_TYPE),
+            kt_host_rec8(cpu, slot, ENEMY_OBJ_PARENT),
+            kt_host_rec16(cpu, slot, ENEMY_OBJ_X),
+            kt_host_rec16(cpu, slot, ENEMY_OBJ_Y),
+            kt_host_rec8(cpu, slot, ENEMY_OBJ_DIRECTION),
+            kt_host_rec8(cpu, slot, ENEMY_OBJ_CARRIED)};
+}

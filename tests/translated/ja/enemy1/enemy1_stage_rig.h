@@ -4,11 +4,24 @@
 // and the movement checked against the routine's description.
 #pragma once
 #include <initializer_list>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
+
+// What a spawn request leaves in a record: its slot, type (AL), parent
+// (AH), place (CX, DX), direction (BH) and carried kind (BL).
+struct KtStageRecord {
+    int slot;
+    uint8_t type, parent;
+    uint16_t x, y;
+    uint8_t direction, carried;
+};
+bool operator==(const KtStageRecord& a, const KtStageRecord& b);
+std::ostream& operator<<(std::ostream& o, const KtStageRecord& s);
+KtStageRecord kt_stage_record(CpuState* cpu, int slot);
 
 // A record field in a case: a byte, or a word when marked with W().
 enum : int { KT_STAGE_WORD = 0x100 };

@@ -14,21 +14,7 @@ enum : int {
 const int FRAME = W(ENEMY_OBJ_FRAME);
 enum : uint16_t { OX = KtEnemyStage::OX, OY = KtEnemyStage::OY };
 
-// A spawned record as the spawn request fills it.
-struct Spawned {
-    int slot;
-    uint8_t type, parent;
-    uint16_t x, y;
-    uint8_t direction, carried;
-};
-bool operator==(const Spawned& a, const Spawned& b) {
-    return a.slot == b.slot && a.type == b.type && a.parent == b.parent && a.x == b.x && a.y == b.y &&
-           a.direction == b.direction && a.carried == b.carried;
-}
-std::ostream& operator<<(std::ostream& o, const Spawned& s) {
-    return o << "{slot " << s.slot << " type " << (int)s.type << " parent " << (int)s.parent << " at " << s.x
-             << "," << s.y << " dir " << (int)s.direction << " carried " << (int)s.carried << "}";
-}
+using Spawned = KtStageRecord;
 
 class KtEnemySpawnersStage : public KtEnemyStage {
   protected:
@@ -57,16 +43,7 @@ class KtEnemySpawnersStage : public KtEnemyStage {
             if (kt_host_rec8(cpu, s, ENEMY_OBJ_IN_USE) != 1 && ++n == 8) return s;
         return -1;
     }
-    // The record of a slot as a spawn would have left it.
-    Spawned at(int slot) {
-        return {slot,
-                kt_host_rec8(cpu, slot, ENEMY_OBJ_TYPE),
-                kt_host_rec8(cpu, slot, ENEMY_OBJ_PARENT),
-                kt_host_rec16(cpu, slot, ENEMY_OBJ_X),
-                kt_host_rec16(cpu, slot, ENEMY_OBJ_Y),
-                kt_host_rec8(cpu, slot, ENEMY_OBJ_DIRECTION),
-                kt_host_rec8(cpu, slot, ENEMY_OBJ_CARRIED)};
-    }
+    Spawned at(int slot) { return kt_stage_record(cpu, slot); }
     // The records in use now that were not before (by slot), each checked
     // for the spawn's other marks: in use, class from its type, no spawn id.
     std::vector<Spawned> spawned_since(const std::vector<bool>& before) {
