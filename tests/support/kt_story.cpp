@@ -24,13 +24,40 @@ const KtStoryValues kt_story_values[KT_STORY_OVERLAYS] = {
 
 const KtStoryValues& kt_story_overlay(int n) { return kt_story_values[n - 1]; }
 
-std::string kt_story_source(const KtStoryValues& v, bool scene) {
+namespace {
+
+// The listing's head, the overlay's values and the library block.
+std::string library_source(const KtStoryValues& v) {
     char defs[256];
     snprintf(defs, sizeof defs,
              "%%define X 0%04Xh\n%%define CAMTAB 0%04Xh\n%%define D1 0%04Xh\n%%define D2 0%04Xh\n"
              "%%define D3 0%04Xh\n%%define D4 0%04Xh\n%%define P 0%04Xh\n",
              v.base, v.camera_table, v.intro_14_bx, v.intro_14_dx, v.intro_24_dx, v.intro_17_dx, v.pattern);
-    std::string s = kt_listing_head(0) + defs + kt_story_library_listing;
+    return kt_listing_head(0) + defs + kt_story_library_listing;
+}
+
+KtBytes assemble(const KtStoryValues& v, const std::string& source) {
+    KtBytes out;
+    std::string error;
+    if (!kt_nasm(source, &out, &error)) ADD_FAILURE() << v.name << ": " << error;
+    return out;
+}
+
+KtStoryImage image_of(const KtStoryValues& v, uint8_t tag, const KtBytes& code) {
+    KtStoryImage im;
+    im.values = &v;
+    im.image = kt_image(0, KT_STORY_IMAGE_BYTES);
+    for (size_t i = 0; i < code.size() && i < KT_STORY_IMAGE_BYTES; i++) im.image.file[i] = code[i];
+    // The code starts with the ring tables' room: nothing below X but 00h.
+    im.image.file[4] = (uint8_t)(0xA5 ^ tag);
+    im.image.file[5] = tag;
+    return im;
+}
+
+}  // namespace
+
+std::string kt_story_source(const KtStoryValues& v, bool scene) {
+    std::string s = library_source(v);
     // The routines outside the block, in address order.
     struct Piece {
         uint16_t at;
@@ -48,17 +75,61 @@ std::string kt_story_source(const KtStoryValues& v, bool scene) {
                  v.main_routine, v.per_frame);
         pieces[n++] = {v.main_routine, line};
     }
-    if (scene) return s + kt_story1_scene_listing;
+    if (scene) return s + kt_story_scene_macros + kt_story1_scene_listing;
     if (n == 2 && pieces[1].at < pieces[0].at) std::swap(pieces[0], pieces[1]);
     for (int i = 0; i < n; i++) s += pieces[i].text;
     return s;
 }
 
-KtBytes kt_story_code(const KtStoryValues& v, bool scene) {
-    KtBytes out;
-    std::string error;
-    if (!kt_nasm(kt_story_source(v, scene), &out, &error)) ADD_FAILURE() << v.name << ": " << error;
-    return out;
+KtBytes kt_story_code(const KtStoryValues& v, bool scene) { return assemble(v, kt_story_source(v, scene)); }
+
+// The macros the scene listings write with.
+const char* const kt_story_scene_macros = R"(
+%macro svc 1
+    mov ax,%1
+    call call_host
+%endmacro
+%macro dscs 0
+    mov ax,cs
+    mov ds,ax
+%endmacro
+; One call of the text service: registers saved, DS = CS, SI, DI (long
+; form), BX, CX, DX.
+%macro text 5
+    pusha
+    push ds
+    push es
+    dscs
+    mov si,%1
+    db 0C7h,0C7h
+    dw %2
+    mov bx,%3
+    mov cx,%4
+    mov dx,%5
+    svc 40h
+    pop es
+    pop ds
+    popa
+%endmacro
+)";
+
+const char* kt_story_scene_listing_of(int n) {
+    switch (n) {
+    case 4: return kt_story4_scene_listing;
+    default: return nullptr;
+    }
+}
+
+std::string kt_story_scene_source(const KtStoryValues& v, const char* scene) {
+    return library_source(v) + kt_story_scene_macros + scene;
+}
+
+KtBytes kt_story_scene_code(const KtStoryValues& v, const char* scene) {
+    return assemble(v, kt_story_scene_source(v, scene));
+}
+
+KtStoryImage kt_story_scene_image(const KtStoryValues& v, const char* scene, uint8_t tag) {
+    return image_of(v, tag, kt_story_scene_code(v, scene));
 }
 
 TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off) {
@@ -68,15 +139,7 @@ TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off) {
 }
 
 KtStoryImage kt_story_image(const KtStoryValues& v, uint8_t tag, bool scene) {
-    KtStoryImage im;
-    im.values = &v;
-    im.image = kt_image(0, KT_STORY_IMAGE_BYTES);
-    KtBytes code = kt_story_code(v, scene);
-    for (size_t i = 0; i < code.size() && i < KT_STORY_IMAGE_BYTES; i++) im.image.file[i] = code[i];
-    // The code starts with the ring tables' room: nothing below X but 00h.
-    im.image.file[4] = (uint8_t)(0xA5 ^ tag);
-    im.image.file[5] = tag;
-    return im;
+    return image_of(v, tag, kt_story_code(v, scene));
 }
 
 void kt_story_word(KtStoryImage& im, uint16_t off, uint16_t w) {
@@ -188,4 +251,94 @@ void KtStoryTest::diff_expect(const KtDiffRoutine& s, const std::vector<KtDiffCa
             EXPECT_EQ(kt_changed(story.calls[i].in, story.calls[n + i].in), "") << c.name << " call " << i;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Whole-stage runs.
+
+namespace {
+
+std::string regs_text(const KtRegs& r) {
+    std::string s;
+    char b[8];
+    for (int i = 0; i < RT_REG_WORDS; i++) {
+        snprintf(b, sizeof b, "%04x ", r.w[i]);
+        s += b;
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string kt_story_digest(CpuState* cpu, const KtStoryHost& story, bool registers) {
+    std::string out;
+    char b[160];
+    for (const KtStoryCall& c : story.calls) {
+        snprintf(b, sizeof b, "call %u frame %d depth %d", c.number, c.frame, c.depth);
+        out += b;
+        if (registers) out += " in " + regs_text(c.in) + " out " + regs_text(c.out);
+        out += "\n";
+    }
+    for (const KtStoryEvent& e : story.events) {
+        out += e.what;
+        if (registers) {
+            snprintf(b, sizeof b, " cycles %llu ", (unsigned long long)e.cycles);
+            out += b + regs_text(e.regs);
+        }
+        out += "\n";
+    }
+    for (int i = 0; i < KT_STORY_IMAGE_BYTES; i++) {
+        snprintf(b, sizeof b, "%02x", kt_peek8(*cpu, kt_lin(story.area, (uint16_t)i)));
+        out += b;
+    }
+    out += "\n";
+    for (int i = 0; i < KT_HOST_RECORDS * KT_HOST_RECORD_BYTES; i++) {
+        snprintf(b, sizeof b, "%02x", kt_host_byte(cpu, (uint16_t)(KT_HOST_OBJECT_TABLE + i)));
+        out += b;
+    }
+    return out + "\n";
+}
+
+KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& image, const ModuleDescriptor* desc,
+                             bool mark, bool registers, const std::function<void()>& run) {
+    return kt_run_child([cpu, &story, &image, desc, mark, registers, &run] {
+        kt_host_put_story(cpu, image, desc);
+        story.mark_unrelied = mark;
+        run();
+        fputs(kt_story_digest(cpu, story, registers).c_str(), stdout);
+    });
+}
+
+void kt_story_expect_same_runs(const KtChild& a, const KtChild& b, uint16_t lone_far, uint16_t lone_near) {
+    ASSERT_EQ(a.exit_code, 0) << a.err;
+    ASSERT_EQ(b.exit_code, 0) << b.err;
+    EXPECT_GT(a.out.size(), 10000u);
+    if (a.out != b.out) {
+        size_t at = 0;
+        while (at < a.out.size() && at < b.out.size() && a.out[at] == b.out[at]) at++;
+        size_t from = a.out.rfind('\n', at);
+        from = from == std::string::npos ? 0 : from + 1;
+        ADD_FAILURE() << "the runs differ\nfirst: " << a.out.substr(from, 300) << "\nsecond: " << b.out.substr(from, 300);
+    }
+    char far_text[8], near_text[8];
+    snprintf(far_text, sizeof far_text, ":%04x", lone_far);
+    snprintf(near_text, sizeof near_text, ":%04x", lone_near);
+    size_t at = 0;
+    while ((at = a.err.find("not recompiled", at)) != std::string::npos) {
+        size_t line = a.err.rfind('\n', at);
+        std::string text = a.err.substr(line == std::string::npos ? 0 : line + 1, at - line);
+        EXPECT_TRUE(text.find(far_text) != std::string::npos || text.find(near_text) != std::string::npos) << text;
+        at++;
+    }
+}
+
+std::vector<int> kt_story_frames_of(const KtStoryHost& story, const std::vector<size_t>& frame_start, uint16_t n) {
+    std::vector<int> out;
+    for (size_t f = 0; f + 1 < frame_start.size(); f++)
+        for (size_t i = frame_start[f]; i < frame_start[f + 1]; i++)
+            if (story.calls[i].number == n) {
+                out.push_back((int)f);
+                break;
+            }
+    return out;
 }

@@ -232,15 +232,7 @@ phase_sub:
 // STORY1's scene code, from 06F2h to the data at 0B47h.
 const char* const kt_story1_scene_listing = R"(
     gap_to 06F2h
-; STORY1 scene code
-%macro svc 1
-    mov ax,%1
-    call call_host
-%endmacro
-%macro dscs 0
-    mov ax,cs
-    mov ds,ax
-%endmacro
+; STORY1 scene code (with the scene macros)
 s1_06f2:
     call save_regs
     call reset_rec
@@ -487,22 +479,6 @@ s1_099e:
     pop cx
     offset_is 09F2h
     loop .w1
-%macro text 5
-    pusha
-    push ds
-    push es
-    dscs
-    mov si,%1
-    db 0C7h,0C7h ; mov di,imm16 (long form)
-    dw %2
-    mov bx,%3
-    mov cx,%4
-    mov dx,%5
-    svc 40h
-    pop es
-    pop ds
-    popa
-%endmacro
     text 32A2h,14h,0110h,6,0305h
     text 32C4h,32h,030Fh,8,0103h
     text 334Ah,14h,0311h,4,0303h

@@ -446,3 +446,34 @@ out:
     cpu->cycles += 1;
     rt_retf(cpu, 0);
 }
+
+// ---------------------------------------------------------------------------
+// Text calls.
+
+int storylib_text(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* row) {
+    // PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI; MOV DI; MOV BX;
+    // MOV CX; MOV DX; MOV AX,40h; CALL call_host
+    cpu->cycles += 12;
+    rt_pusha(cpu);
+    rt_push16(cpu, cpu->ds);
+    rt_push16(cpu, cpu->es);
+    cpu->ax = cpu->ds = cpu->cs;
+    cpu->si = row->si;
+    cpu->di = row->di;
+    cpu->bx = row->bx;
+    cpu->cx = row->cx;
+    cpu->dx = row->dx;
+    if (storylib_service(cpu, lay, 0x40, row->return_ip)) return 1;
+    // POP ES; POP DS; POPA
+    cpu->cycles += 3;
+    cpu->es = rt_pop16(cpu);
+    cpu->ds = rt_pop16(cpu);
+    rt_popa(cpu);
+    return 0;
+}
+
+int storylib_texts(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* rows, int n) {
+    for (int i = 0; i < n; i++)
+        if (storylib_text(cpu, lay, &rows[i])) return 1;
+    return 0;
+}

@@ -177,3 +177,16 @@ struct StoryRingLayout {
 };
 
 void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring);
+
+// ---------------------------------------------------------------------------
+// One call of the text service (64) as the scenes of STORY2, STORY3 and
+// STORY4 make it: PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI;
+// MOV DI; MOV BX; MOV CX; MOV DX; MOV AX,40h; CALL call_host; POP ES;
+// POP DS; POPA. Nonzero when the call did not come back (return at once).
+struct StoryTextRow {
+    uint16_t si, di, bx, cx, dx;
+    uint16_t return_ip;  // the service call's return point
+};
+int storylib_text(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* row);
+// The rows of a table one after the other.
+int storylib_texts(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* rows, int n);
