@@ -111,10 +111,159 @@ const char* const kt_story_scene_macros = R"(
     pop ds
     popa
 %endmacro
+; The strip animation at %1: phase byte, first cell, cells, first slot. The
+; phase steps 0-3; its half picks one of two frames 140h apart, cells 280h
+; apart.
+%macro strip_cells 5
+    offset_is %1
+    inc byte [cs:%2]
+    and byte [cs:%2],3
+    db 32h,0E4h ; xor ah,ah
+    db 2Eh,8Ah,06h ; mov al,[cs:phase] (long form)
+    dw %2
+    db 0C0h,0E8h,01h ; shr al,1 (long form)
+    mov dx,140h
+    mul dx
+    mov dl,%5
+    mov si,%3
+    db 03h,0F0h ; add si,ax
+    mov cx,%4
+    offset_is %1+24h
+%%cell:
+    push dx
+    push si
+    svc 25h
+    offset_is %1+2Ch
+    pop si
+    add si,280h
+    pop dx
+    dec dl
+    offset_is %1+34h
+    loop %%cell
+    ret
+%endmacro
+; The three-part animation at %1: phase byte (0-11), three tables of three
+; words, their slots.
+%macro three_cells 8
+    offset_is %1
+    inc byte [cs:%2]
+    cmp byte [cs:%2],0Ch
+    jne %%go
+    mov byte [cs:%2],0
+%%go:
+    db 32h,0E4h ; xor ah,ah
+    mov al,[cs:%2]
+    shr ax,2
+    shl ax,1
+    push ax
+    mov si,%3
+    db 03h,0F0h ; add si,ax
+    mov si,[cs:si]
+    mov dl,%6
+    svc 25h
+    offset_is %1+2Fh
+    pop ax
+    push ax
+    mov si,%4
+    db 03h,0F0h ; add si,ax
+    mov si,[cs:si]
+    mov dl,%7
+    svc 25h
+    offset_is %1+41h
+    pop ax
+    push ax
+    mov si,%5
+    db 03h,0F0h ; add si,ax
+    mov si,[cs:si]
+    mov dl,%8
+    svc 25h
+    offset_is %1+53h
+    pop ax
+    ret
+%endmacro
+; The ring event routine: its start, the ring counter, the two ring tables,
+; the single sprite's x, y and step, its y limit.
+%macro ring_event 8
+    offset_is %1
+    call save_regs
+    db 0Ah,0C0h ; or al,al
+    jz %%go
+    jmp %%out
+%%go:
+    cmp word [cs:%2],78h
+    jae %%count
+    inc word [cs:%2]
+%%count:
+    cmp word [cs:%2],27h
+    ja %%single
+    mov ax,[cs:%2]
+    shl ax,2
+    and ax,0FFh
+    mov bx,[cs:%2]
+    shr bx,1
+    and bx,strict word 3
+    inc bx
+    mov cx,12
+%%ring:
+    push ax
+    push cx
+    mov bp,ax
+    shl bp,2
+    add bp,strict word %3
+    mov di,[cs:%2]
+    shl di,2
+    add di,strict word %4
+    mov ax,[cs:bp]
+    mov dx,[cs:di]
+    imul dx
+    mov cx,dx
+    mov ax,[cs:bp+2]
+    mov dx,[cs:di+2]
+    imul dx
+    add cx,strict word 28h
+    add dx,strict word 52h
+    svc 3Dh
+    offset_is %1+72h
+    pop cx
+    pop ax
+    add ax,15h
+    and ax,0FFh
+    offset_is %1+7Ah
+    loop %%ring
+    retf
+%%single:
+    test word [cs:%2],3
+    jnz %%draw
+    cmp byte [cs:%7],0Ah
+    je %%draw
+    cmp word [cs:%6],64h
+    je %%step
+    cmp word [cs:%6],%8
+    jne %%draw
+%%step:
+    inc byte [cs:%7]
+%%draw:
+    mov bl,[cs:%7]
+    mov bh,0
+    add bx,6
+    mov cx,[cs:%5]
+    mov dx,[cs:%6]
+    svc 3Dh
+    offset_is %1+0BEh
+    cmp word [cs:%2],34h
+    jbe %%out
+    add word [cs:%6],2
+    cmp word [cs:%6],%8
+    jb %%out
+    mov word [cs:%6],%8
+%%out:
+    retf
+%endmacro
 )";
 
 const char* kt_story_scene_listing_of(int n) {
     switch (n) {
+    case 3: return kt_story3_scene_listing;
     case 4: return kt_story4_scene_listing;
     default: return nullptr;
     }

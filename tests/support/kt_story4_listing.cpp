@@ -145,69 +145,9 @@ s4_08ad:
     popa
     ret
 s4_08c1:
-    offset_is 08C1h
-    inc byte [cs:28AFh]
-    and byte [cs:28AFh],3
-    db 32h,0E4h ; xor ah,ah
-    db 2Eh,8Ah,06h ; mov al,[cs:28AFh] (long form)
-    dw 28AFh
-    db 0C0h,0E8h,01h ; shr al,1 (long form)
-    mov dx,140h
-    mul dx
-    mov dl,0F6h
-    mov si,1B2Fh
-    db 03h,0F0h ; add si,ax
-    mov cx,1
-    offset_is 08E5h
-.cell:
-    push dx
-    push si
-    svc 25h
-    offset_is 08EDh
-    pop si
-    add si,280h
-    pop dx
-    dec dl
-    offset_is 08F5h
-    loop .cell
-    ret
+    strip_cells 08C1h, 28AFh, 1B2Fh, 1, 0F6h
 s4_08f8:
-    offset_is 08F8h
-    inc byte [cs:28B0h]
-    cmp byte [cs:28B0h],0Ch
-    jne .go
-    mov byte [cs:28B0h],0
-.go:
-    db 32h,0E4h ; xor ah,ah
-    mov al,[cs:28B0h]
-    shr ax,2
-    shl ax,1
-    push ax
-    offset_is 0917h
-    mov si,0BDDh
-    db 03h,0F0h ; add si,ax
-    mov si,[cs:si]
-    mov dl,0F5h
-    svc 25h
-    offset_is 0927h
-    pop ax
-    push ax
-    mov si,0BE3h
-    db 03h,0F0h ; add si,ax
-    mov si,[cs:si]
-    mov dl,0F4h
-    svc 25h
-    offset_is 0939h
-    pop ax
-    push ax
-    mov si,0BE9h
-    db 03h,0F0h ; add si,ax
-    mov si,[cs:si]
-    mov dl,0F3h
-    svc 25h
-    offset_is 094Bh
-    pop ax
-    ret
+    three_cells 08F8h, 28B0h, 0BDDh, 0BE3h, 0BE9h, 0F5h, 0F4h, 0F3h
 s4_094d:
     offset_is 094Dh
     call save_regs

@@ -9,7 +9,6 @@ namespace {
 inline int service(CpuState* cpu, uint16_t n, uint16_t return_ip) {
     return storylib_service(cpu, &story4_lib, n, return_ip);
 }
-inline uint8_t cs_byte(CpuState* cpu, uint16_t off) { return rt_read8(cpu, cpu->cs, off); }
 inline uint16_t cs_word(CpuState* cpu, uint16_t off) { return story4_read16(cpu, cpu->cs, off); }
 inline void set_cs_byte(CpuState* cpu, uint16_t off, uint8_t v) { story4_write8(cpu, cpu->cs, off, v); }
 // MOV AX,CS; MOV DS,AX
@@ -222,78 +221,12 @@ void story4_08ad(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-void story4_08c1(CpuState* cpu) {
-    // INC byte [CS:28AFh]; AND byte [CS:28AFh],3; XOR AH,AH; MOV AL,[CS:28AFh];
-    // SHR AL,1; MOV DX,140h; MUL DX; MOV DL,0F6h; MOV SI,1B2Fh; ADD SI,AX; MOV CX,1
-    cpu->cycles += 11;
-    uint8_t p = rt_flags_inc8(cpu, cs_byte(cpu, STORY4_ONE_PHASE));
-    p = rt_flags_szp8(cpu, p & 3);
-    set_cs_byte(cpu, STORY4_ONE_PHASE, p);
-    rt_set_hi(&cpu->ax, rt_flags_szp8(cpu, 0));
-    rt_set_lo(&cpu->ax, (uint8_t)rt_shr8(cpu, p, 1));
-    cpu->dx = 0x0140;
-    rt_mul16(cpu, cpu->dx);
-    rt_set_lo(&cpu->dx, 0xF6);
-    cpu->si = rt_flags_add16(cpu, STORY4_ONE_CELL, cpu->ax);
-    cpu->cx = 1;
-    do {
-        // cell: PUSH DX; PUSH SI; MOV AX,25h; CALL call_host
-        cpu->cycles += 4;
-        story4_push16(cpu, cpu->dx);
-        story4_push16(cpu, cpu->si);
-        if (service(cpu, 0x25, 0x08ED)) return;
-        // POP SI; ADD SI,280h; POP DX; DEC DL; LOOP cell
-        cpu->cycles += 5;
-        cpu->si = rt_flags_add16(cpu, story4_pop16(cpu), 0x0280);
-        cpu->dx = story4_pop16(cpu);
-        rt_set_lo(&cpu->dx, rt_flags_dec8(cpu, rt_lo(cpu->dx)));
-        rt_poll(cpu, 0x08F5);
-    } while (--cpu->cx);
-    // RET
-    cpu->cycles += 1;
-    rt_ret(cpu, 0);
-}
+const StoryStripLayout story4_one_cell = {&story4_lib, 0x08C1, STORY4_ONE_PHASE, STORY4_ONE_CELL, 1, 0xF6};
+const StoryThreeCellsLayout story4_three_cells = {
+    &story4_lib, 0x08F8, STORY4_THREE_PHASE, {STORY4_CELLS_1, STORY4_CELLS_2, STORY4_CELLS_3}, {0xF5, 0xF4, 0xF3}};
 
-void story4_08f8(CpuState* cpu) {
-    // INC byte [CS:28B0h]; CMP byte [CS:28B0h],0Ch; JNE go
-    cpu->cycles += 3;
-    uint8_t p = rt_flags_inc8(cpu, cs_byte(cpu, STORY4_THREE_PHASE));
-    set_cs_byte(cpu, STORY4_THREE_PHASE, p);
-    rt_flags_cmp8(cpu, p, 0x0C);
-    if (!rt_jne(cpu)) {
-        // MOV byte [CS:28B0h],0
-        cpu->cycles += 1;
-        set_cs_byte(cpu, STORY4_THREE_PHASE, 0);
-    }
-    {
-        // go: XOR AH,AH; MOV AL,[CS:28B0h]; SHR AX,2; SHL AX,1; PUSH AX
-        cpu->cycles += 5;
-        rt_set_hi(&cpu->ax, rt_flags_szp8(cpu, 0));
-        rt_set_lo(&cpu->ax, cs_byte(cpu, STORY4_THREE_PHASE));
-        cpu->ax = rt_shr16(cpu, cpu->ax, 2);
-        cpu->ax = rt_shl16(cpu, cpu->ax, 1);
-        story4_push16(cpu, cpu->ax);
-    }
-    // Each cell: MOV SI,table; ADD SI,AX; MOV SI,[CS:SI]; MOV DL,slot; MOV AX,25h;
-    // CALL call_host, then POP AX (and PUSH AX before the next)
-    static const uint16_t tables[3] = {STORY4_CELLS_1, STORY4_CELLS_2, STORY4_CELLS_3};
-    static const uint16_t returns[3] = {0x0927, 0x0939, 0x094B};
-    for (int i = 0; i < 3; i++) {
-        cpu->cycles += i ? 8 : 6;
-        if (i) {
-            cpu->ax = story4_pop16(cpu);
-            story4_push16(cpu, cpu->ax);
-        }
-        cpu->si = rt_flags_add16(cpu, tables[i], cpu->ax);
-        cpu->si = cs_word(cpu, cpu->si);
-        rt_set_lo(&cpu->dx, (uint8_t)(0xF5 - i));
-        if (service(cpu, 0x25, returns[i])) return;
-    }
-    // POP AX; RET
-    cpu->cycles += 2;
-    cpu->ax = story4_pop16(cpu);
-    rt_ret(cpu, 0);
-}
+void story4_08c1(CpuState* cpu) { storylib_strip_cells(cpu, &story4_one_cell, STORYSTRIP_FROM_START); }
+void story4_08f8(CpuState* cpu) { storylib_three_cells(cpu, &story4_three_cells); }
 
 // The scene's text: SI, DI, BX, CX, DX and the return point.
 const StoryTextRow story4_scene_text = {STORY4_SCENE_TEXT, 0x32, 0x0109, 0x14, 0x0105, 0x0971};
