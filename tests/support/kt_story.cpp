@@ -491,3 +491,29 @@ std::vector<int> kt_story_frames_of(const KtStoryHost& story, const std::vector<
             }
     return out;
 }
+
+void kt_story_play_stage(CpuState* cpu, KtStoryHost& story, const KtImage& image, int frames,
+                         const std::function<void(int, uint16_t[4])>& at, std::vector<size_t>* frame_start) {
+    kt_host_story_load(cpu, image);
+    for (int f = 0; f <= frames; f++) {
+        frame_start->push_back(story.calls.size());
+        uint16_t pos[4] = {0, 0, 0, 0};
+        if (f < frames) at(f, pos);
+        kt_host_set_camera(cpu, pos[0], pos[1]);
+        kt_host_set_player(cpu, pos[2], pos[3]);
+        kt_host_story_play_frame(cpu);
+    }
+    frame_start->push_back(story.calls.size());
+    kt_host_story_clear(cpu);
+}
+
+std::vector<std::string> kt_story_events_of(const KtStoryHost& story, const std::vector<std::string>& kinds) {
+    std::vector<std::string> out;
+    for (const KtStoryEvent& e : story.events)
+        for (const std::string& k : kinds)
+            if (e.what.rfind(k, 0) == 0) {
+                out.push_back(e.what);
+                break;
+            }
+    return out;
+}

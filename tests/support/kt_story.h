@@ -6,6 +6,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,16 @@ KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& i
 // difference) and that the first run interpreted nothing but the lone
 // returns at `lone_far` and `lone_near` (the handlers of disarmed records).
 void kt_story_expect_same_runs(const KtChild& a, const KtChild& b, uint16_t lone_far, uint16_t lone_near);
+// The stage as the fake main program plays it: the load, `frames` frames
+// with the camera and scroll position that `at` gives for each (camera x,
+// y, scroll x, y), one more frame back at position 0 (where disarmed
+// records match and run their lone returns), then the stage clear.
+// frame_start gets the index into story.calls where each frame begins (and
+// one past the last).
+void kt_story_play_stage(CpuState* cpu, KtStoryHost& story, const KtImage& image, int frames,
+                         const std::function<void(int, uint16_t[4])>& at, std::vector<size_t>* frame_start);
+// The events whose text begins with one of `kinds` ("main", "clear" ...).
+std::vector<std::string> kt_story_events_of(const KtStoryHost& story, const std::vector<std::string>& kinds);
 // The top-level frames (0-based, by index into story.calls where each
 // begins, `frame_start`) in which service n was called.
 std::vector<int> kt_story_frames_of(const KtStoryHost& story, const std::vector<size_t>& frame_start, uint16_t n);

@@ -48,23 +48,12 @@ struct Story1Stage : KtStoryTest {
         no_entries.entries = &end_row;
     }
 
-    // The stage: load, the frames, the clear.
+    // The stage: load, the frames (camera and scroll position 4f), the
+    // frame back at 0, the clear.
     void run_stage() {
-        kt_host_story_load(cpu, im.image);
-        for (int f = 0; f < FRAMES; f++) {
-            frame_start.push_back(story.calls.size());
-            kt_host_set_camera(cpu, (uint16_t)(f * 4), 0);
-            kt_host_set_player(cpu, (uint16_t)(f * 4), 0);
-            kt_host_story_play_frame(cpu);
-        }
-        // Back at position 0: the disarmed records match there and run
-        // their lone returns.
-        frame_start.push_back(story.calls.size());
-        kt_host_set_camera(cpu, 0, 0);
-        kt_host_set_player(cpu, 0, 0);
-        kt_host_story_play_frame(cpu);
-        frame_start.push_back(story.calls.size());
-        kt_host_story_clear(cpu);
+        kt_story_play_stage(cpu, story, im.image, FRAMES, [](int f, uint16_t pos[4]) {
+            pos[0] = pos[2] = (uint16_t)(f * 4);
+        }, &frame_start);
     }
     // The stage run in a child with the given descriptor over the image.
     KtChild stage_child(const ModuleDescriptor* desc, bool mark, bool registers) {
@@ -80,9 +69,7 @@ TEST_F(Story1Stage, TheStageFollowsItsModel) {
     // 8 starts nine frames of 086Fh on the next frame; the box at 30 starts
     // the sequence at once (the walk runs before word 0 is read), which runs
     // 21 calls (steps 0-20, the word of step 20 is FFFFh).
-    std::vector<std::string> mains, want;
-    for (const KtStoryEvent& e : story.events)
-        if (e.what.rfind("main", 0) == 0) mains.push_back(e.what);
+    std::vector<std::string> mains = kt_story_events_of(story, {"main"}), want;
     for (int f = 0; f < FRAMES; f++)
         want.push_back(f >= 9 && f <= 17 ? "main 086F" : f >= 30 && f <= 50 ? "main 08AC" : "main 0865");
     want.push_back("main 0865");  // the frame back at position 0
@@ -114,10 +101,7 @@ TEST_F(Story1Stage, TheStageFollowsItsModel) {
     const uint16_t thandlers[3] = {0x0637, 0x0637, 0x099E};
     for (int i = 0; i < 3; i++) EXPECT_EQ(word((uint16_t)(trig + 10 * i + 8)), thandlers[i]) << i;
     // The stage clear: the intro (word 4) and the text scene (word 6).
-    std::vector<std::string> last;
-    for (const KtStoryEvent& e : story.events)
-        if (e.what.rfind("clear", 0) == 0 || e.what.rfind("finish", 0) == 0) last.push_back(e.what);
-    EXPECT_EQ(last, (std::vector<std::string>{"clear 05F3", "finish 099E"}));
+    EXPECT_EQ(kt_story_events_of(story, {"clear", "finish"}), (std::vector<std::string>{"clear 05F3", "finish 099E"}));
 }
 
 TEST_F(Story1Stage, TranslatedAndInterpretedRunsAgree) {

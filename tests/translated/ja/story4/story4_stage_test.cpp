@@ -41,32 +41,16 @@ struct Story4Stage : KtStoryTest {
     }
 
     // The camera of frame f: along x, but at the closing's cell on frames
-    // 20-23: a position beside it twice, then the exact one twice.
-    static void camera(int f, uint16_t* x, uint16_t* y) {
+    // 20-23: a position beside it twice, then the exact one twice; the
+    // scroll position 4f.
+    static void at(int f, uint16_t pos[4]) {
         static const uint16_t cell[4][2] = {{0x79, 0x190}, {0x78, 0x191}, {0x78, 0x190}, {0x78, 0x190}};
-        *x = (uint16_t)(0x100 + 8 * f);
-        *y = 0;
-        if (f >= 20 && f <= 23) *x = cell[f - 20][0], *y = cell[f - 20][1];
+        pos[0] = (uint16_t)(0x100 + 8 * f);
+        pos[1] = 0;
+        if (f >= 20 && f <= 23) pos[0] = cell[f - 20][0], pos[1] = cell[f - 20][1];
+        pos[2] = (uint16_t)(f * 4);
     }
-    void run_stage() {
-        kt_host_story_load(cpu, im.image);
-        for (int f = 0; f < FRAMES; f++) {
-            frame_start.push_back(story.calls.size());
-            uint16_t x, y;
-            camera(f, &x, &y);
-            kt_host_set_camera(cpu, x, y);
-            kt_host_set_player(cpu, (uint16_t)(f * 4), 0);
-            kt_host_story_play_frame(cpu);
-        }
-        // Back at position 0: the disarmed records match there and run
-        // their lone returns.
-        frame_start.push_back(story.calls.size());
-        kt_host_set_camera(cpu, 0, 0);
-        kt_host_set_player(cpu, 0, 0);
-        kt_host_story_play_frame(cpu);
-        frame_start.push_back(story.calls.size());
-        kt_host_story_clear(cpu);
-    }
+    void run_stage() { kt_story_play_stage(cpu, story, im.image, FRAMES, at, &frame_start); }
     KtChild child(const ModuleDescriptor* desc, bool mark, bool registers) {
         return kt_story_stage_child(cpu, story, im.image, desc, mark, registers, [this] { run_stage(); });
     }
@@ -76,9 +60,7 @@ TEST_F(Story4Stage, TheStageFollowsItsModel) {
     kt_host_put_story(cpu, im.image, &story4_module);
     run_stage();
     // Main entry: the start at load, 08A3h on every frame after it.
-    std::vector<std::string> mains;
-    for (const KtStoryEvent& e : story.events)
-        if (e.what.rfind("main", 0) == 0 || e.what.rfind("load", 0) == 0) mains.push_back(e.what);
+    std::vector<std::string> mains = kt_story_events_of(story, {"load", "main"});
     std::vector<std::string> want{"load 0823"};
     for (int f = 0; f <= FRAMES; f++) want.push_back("main 08A3");
     EXPECT_EQ(mains, want);
@@ -123,10 +105,7 @@ TEST_F(Story4Stage, TheStageFollowsItsModel) {
     uint16_t trig = word(8);
     const uint16_t handlers[3] = {0x061D, 0x094D, 0x061D};
     for (int i = 0; i < 3; i++) EXPECT_EQ(word((uint16_t)(trig + 10 * i + 8)), handlers[i]) << i;
-    std::vector<std::string> last;
-    for (const KtStoryEvent& e : story.events)
-        if (e.what.rfind("clear", 0) == 0 || e.what.rfind("finish", 0) == 0) last.push_back(e.what);
-    EXPECT_EQ(last, (std::vector<std::string>{"clear 08AC", "finish 05D9"}));
+    EXPECT_EQ(kt_story_events_of(story, {"clear", "finish"}), (std::vector<std::string>{"clear 08AC", "finish 05D9"}));
 }
 
 TEST_F(Story4Stage, TranslatedAndInterpretedRunsAgree) {
