@@ -8,7 +8,17 @@
 
 namespace {
 
-struct JoObjects : JoObjectsBase {};
+struct JoObjects : JoObjectsBase {
+    // One call of a header entry, with the host register set, SI = the table
+    // and its far return offset.
+    void expect_header_call(uint16_t entry, uint16_t ret) {
+        auto c = calls_at(entry);
+        ASSERT_EQ(c.size(), 1u);
+        expect_host_regs(c[0]);
+        EXPECT_EQ(c[0].regs.si, JO_OBJECT_TABLE);
+        EXPECT_EQ(c[0].ret, ret);
+    }
+};
 
 // ---------------------------------------------------------------------------
 // The overlay's header entries.
@@ -19,11 +29,7 @@ TEST_F(JoObjects, InitClearsTheListsAndCallsTheInitEntryWithTheHostRegisters) {
     set_camera(0x0123, 0x0456);
     KtRegs before = kt_jo_mark_registers(cpu, data_seg());
     ASSERT_TRUE(call(jo_enemy_init));
-    auto c = calls_at(kt_obj_init());
-    ASSERT_EQ(c.size(), 1u);
-    expect_host_regs(c[0]);
-    EXPECT_EQ(c[0].regs.si, JO_OBJECT_TABLE);
-    EXPECT_EQ(c[0].ret, 0x4F20);
+    expect_header_call(kt_obj_init(), 0x4F20);
     for (uint16_t i = 0; i < 3 * JO_SPAWN_LIST_SIZE; i++) ASSERT_EQ(var8((uint16_t)(JO_SERIAL_STATE + i)), 0) << i;
     EXPECT_EQ(var8(JO_DOOR_LIST), 0x66);
     EXPECT_EQ(kt_jo_changed(before, kt_regs(*cpu)), "");
@@ -33,11 +39,7 @@ TEST_F(JoObjects, TickCallsTheTickEntryUnlessTheSchedulesAreHeld) {
     set_camera(0x0010, 0x0020);
     KtRegs before = kt_jo_mark_registers(cpu, data_seg());
     ASSERT_TRUE(call(jo_enemy_tick));
-    auto c = calls_at(kt_obj_tick());
-    ASSERT_EQ(c.size(), 1u);
-    expect_host_regs(c[0]);
-    EXPECT_EQ(c[0].regs.si, JO_OBJECT_TABLE);
-    EXPECT_EQ(c[0].ret, 0x4F60);
+    expect_header_call(kt_obj_tick(), 0x4F60);
     EXPECT_EQ(kt_jo_changed(before, kt_regs(*cpu)), "");
     set8(JO_SCHEDULE_HOLD, 1);
     kt_jo_calls.clear();
