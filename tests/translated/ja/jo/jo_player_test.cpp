@@ -487,3 +487,80 @@ TEST_F(JoGround, WideSpeedsAreDividedInSixteenBitsAndLoggedOnce) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// A short run on a stage of the test's, the keys through the machine's
+// keyboard: walk right into a block, jump onto it, walk on to a wall, climb
+// the ladder beside it, leave it and fall back onto the block.
+
+struct JoPlayerRun : JoPlayerTest {
+    void SetUp() override {
+        JoPlayerTest::SetUp();
+        // 40 x 12 cells: the floor in row 10 (from line 160), a block of
+        // one cell in columns 10-14 (bytes 40-59, lines 144-159), above it
+        // a wall of the right half of column 14 (bytes 58-59) and a ladder
+        // in column 13 (bytes 52-55, rows 2-8).
+        map(40, 12);
+        floor_row(10, 0, 39);
+        floor_row(9, 10, 14);
+        for (uint16_t r = 0; r < 9; r++) attr(14, r, 0x05);
+        for (uint16_t r = 2; r < 9; r++) attr(13, r, 0x20);
+        set({W(JO_PLAYER_VIEW_X, 20), W(JO_PLAYER_VIEW_Y, 112), W(JO_CAMERA, 0), W(JO_CAMERA + 2, 0)});
+        set16(JO_PLAYER_X, 24);
+        set16(JO_PLAYER_Y, 159);
+    }
+    uint16_t map_x() { return (uint16_t)(var16(JO_PLAYER_VIEW_X) + var16(JO_CAMERA)); }
+    uint16_t map_y() { return (uint16_t)(var16(JO_PLAYER_VIEW_Y) + var16(JO_CAMERA + 2)); }
+    // Frames of the player routine with the keys held; the world position
+    // keeps its relation to the view after each.
+    void frames(int n, std::initializer_list<uint8_t> keys) {
+        hold(keys);
+        for (int i = 0; i < n; i++) {
+            ASSERT_TRUE(call(jo_player));
+            ASSERT_EQ(var16(JO_PLAYER_X), (uint16_t)(map_x() + 4)) << "frame " << frame_no;
+            ASSERT_EQ(var16(JO_PLAYER_Y), (uint16_t)(map_y() + 47)) << "frame " << frame_no;
+            frame_no++;
+        }
+    }
+    int frame_no = 0;
+};
+
+TEST_F(JoPlayerRun, WalkJumpClimbAndFallBack) {
+    // Standing on the floor: the feet line 159.
+    frames(3, {});
+    EXPECT_EQ(map_x(), 20);
+    EXPECT_EQ(map_y(), 112);
+    // Right into the block: the right column (x + 6) stops at byte 39.
+    frames(40, {K_KP6});
+    EXPECT_EQ(map_x(), 33);
+    EXPECT_EQ(map_y(), 112);
+    EXPECT_EQ(var16(JO_PLAYER_SPEED_X), 0x8000);
+    // The jump with right held: onto the block (feet line 143) and on to
+    // the wall (the right column at byte 57).
+    frames(2, {K_KP6, K_Z});
+    EXPECT_EQ(var8(JO_PLAYER_AIRBORNE), 1);
+    frames(60, {K_KP6});
+    EXPECT_EQ(map_x(), 51);
+    EXPECT_EQ(map_y(), 96);
+    EXPECT_EQ(var8(JO_PLAYER_AIRBORNE), 0);
+    EXPECT_GT(var16(JO_CAMERA), 0);  // the walk scrolled the view
+    // Up the ladder, two lines per frame: the left edge centred on byte 2
+    // of its cell (x 50), the reference point (54) in the ladder's column.
+    frames(1, {});
+    frames(20, {K_KP8});
+    EXPECT_EQ(map_x(), 50);
+    EXPECT_EQ(map_y(), 96 - 40);
+    EXPECT_EQ(var8(JO_CLIMB_HOLD), 4);
+    EXPECT_EQ(var8(JO_LADDER_HERE), 1);
+    // Holding still keeps the player on the ladder.
+    frames(5, {});
+    EXPECT_EQ(map_y(), 56);
+    // Two frames of left leave it; he falls back onto the block.
+    frames(2, {K_KP4});
+    EXPECT_EQ(var8(JO_CLIMB_HOLD), 0);
+    frames(30, {});
+    EXPECT_EQ(map_y(), 96);
+    EXPECT_EQ(var8(JO_PLAYER_AIRBORNE), 0);
+    EXPECT_LT(map_x(), 50);
+    EXPECT_GE(map_x(), 40 - 1);
+}
