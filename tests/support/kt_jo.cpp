@@ -30,6 +30,13 @@ void kt_jo_put16(KtImage& image, uint32_t at, uint16_t v) {
     kt_jo_put8(image, at + 1, (uint8_t)(v >> 8));
 }
 
+const uint16_t kt_jo_direction_table[16] = {
+    0x3632, 0x369F, 0x374B, 0x3632,  // none, up, down, up and down
+    0x3669, 0x3669, 0x3693, 0x3693,  // left, left with up, down-left
+    0x364B, 0x364B, 0x3687, 0x3687,  // right, right with up, down-right
+    0x3632, 0x369F, 0x374B, 0x3632,  // left and right: as none, up, down
+};
+
 KtImage kt_jo_image() {
     KtImage image = kt_image(0, (size_t)JO_OWN_PARAGRAPHS * 16);
     for (const ModuleEntry* e = jo_module.entries; e->func; e++) image.file[e->off] = 0xC3;
@@ -37,6 +44,13 @@ KtImage kt_jo_image() {
     // are translated, so the bytes are not run), a text of the test's.
     kt_image_put_text(image, 0x0000, "kt JO.EXE main program image...");
     kt_jo_put16(image, kt_jo_ds(JO_FRAME_VSYNCS), 1);
+    // The direction handlers' table; the player at rest, facing right.
+    for (int i = 0; i < 16; i++)
+        kt_jo_put16(image, (uint32_t)(JO_DIRECTION_TABLE + 2 * i), kt_jo_direction_table[i]);
+    kt_jo_put16(image, kt_jo_ds(JO_PLAYER_SPEED_X), 0x8000);
+    kt_jo_put16(image, kt_jo_ds(JO_PLAYER_SPEED_Y), 0x8000);
+    kt_jo_put16(image, kt_jo_ds(JO_PLAYER_FACING), 1);
+    kt_jo_put8(image, kt_jo_ds(JO_CLIMB_FRAME), 0xFF);
     // The "$"-ended texts of the set-up, the disk message, the picture
     // guard and the extended-memory copy.
     const struct {

@@ -27,9 +27,12 @@ static inline uint32_t kt_jo_ds(uint16_t off) { return 0x6E70u + off; }
 
 // The image: the program's code and data segments (L to L + 1119h), first
 // 32 bytes of its own, a RET at every entry offset without translation (so
-// that their code, if interpreted, returns), jo_frame_vsyncs = 1 and the
-// other variables 0.
+// that their code, if interpreted, returns), jo_frame_vsyncs = 1, the
+// direction handlers' table, the player at rest (speeds 8000h, facing 1,
+// no climbing frame) and the other variables 0.
 KtImage kt_jo_image();
+// The image's direction table (CS:35A5h): handler offsets by input AND 0Fh.
+extern const uint16_t kt_jo_direction_table[16];
 void kt_jo_put8(KtImage& image, uint32_t file_offset, uint8_t v);
 void kt_jo_put16(KtImage& image, uint32_t file_offset, uint16_t v);
 // The MZ file "JO.EXE" of the image: entry 0000h, memory up to L + 7805h.
