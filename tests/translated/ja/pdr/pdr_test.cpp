@@ -462,10 +462,7 @@ class PdrWithMusicDriver : public PdrTest {
         PdrTest::SetUp();
         kt_pmd_put_ssg_periods(image);
         kt_pmd_put_song_commands(image);
-        kt_image_put(image, PMD_PART_MASK_TABLE + 3 * 8, {8, 3, 4});
-        kt_image_put(image, PMD_PART_MASK_TABLE + 3 * 10, {10, 0, 5});
-        kt_pmd_put_services(image, {{0x1E, 0x2580}});
-        kt_image_put(image, PMD_RHYTHM_TABLE, {0x18, 0xDF, 0x01});
+        kt_pmd_put_pcm_links(image);
         place();
     }
     // A song whose SSG C part has a note and whose rhythm part has a drum
