@@ -16,8 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/detect.h"
 #include "runtime/core/registry.h"
+#include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
+#include "runtime/dos/gamesrc.h"
+#include "runtime/host/host.h"
+#include "runtime/pc98/board.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_op.h"
@@ -140,7 +145,8 @@ std::vector<int64_t> calls_of(uint8_t vector, uint8_t ah) {
     return t;
 }
 
-void value(const char* name, long long v) { printf("V %s %lld\n", name, v); }
+// A figure on its own line, whatever console text came before it.
+void value(const char* name, long long v) { printf("\nV %s %lld\n", name, v); }
 
 // The last value written to a first-bank register before `ns` (-1: none).
 int reg_at(uint8_t reg, int64_t ns) {
@@ -226,12 +232,13 @@ void report() {
 
 void probe_main_program(CpuState* cpu) {
     pc98_update_now(cpu);
-    printf("\n");  // after the opening's console text
     value("main_program", pc98_clock.now_ns);
     exit(0);
 }
 
-class BootSoundRun : public BootTest {
+// The three drivers' images in the game folder, with twins whose service
+// entries note each call.
+class SoundDriversTest : public BootTest {
   protected:
     std::string wav_path;
     ProbedTwin pmd_twin, pdr_twin, pps_twin;
@@ -239,7 +246,6 @@ class BootSoundRun : public BootTest {
     void SetUp() override {
         BootTest::SetUp();
         wav_path = kt_temp_dir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav";
-        install_for_drivers();
         // One stream: nibble v gives level v.
         uint8_t levels[256] = {0};
         for (int i = 0; i < 16; i++) levels[i] = (uint8_t)i;
@@ -258,6 +264,14 @@ class BootSoundRun : public BootTest {
         probed_twin(&pps_twin, &ppsdrv_module, pps, 0x0103, pps_entry_probe);
         put_program("PMDB2.COM", pmd);
         probed_twin(&pmd_twin, &pmdb2_module, pmd, 0x0103, pmd_entry_probe);
+    }
+};
+
+class BootSoundRun : public SoundDriversTest {
+  protected:
+    void SetUp() override {
+        SoundDriversTest::SetUp();
+        install_for_drivers();
         // The logo with its song.
         KtImage logo = kt_logo_image();
         KtBytes song = logo_song();
@@ -427,6 +441,73 @@ TEST_F(BootSoundRun, TheLogosSongTheOpeningsSongsPcmAndFade) {
         EXPECT_EQ(b[4], 0);
         EXPECT_LE(b[5], v["pcm_starts"]);
     }
+}
+
+// ---------------------------------------------------------------------------
+// A program file started with the drivers that KESTO_DRIVERS names (the
+// launcher's empty tails): a small program starts the logo's song and ends;
+// the song plays on for KESTO_TAIL_SECONDS.
+
+void start_song_and_end(CpuState* cpu) {
+    cpu->ax = 0x0600;
+    dos_int(cpu, 0x60);  // DS:DX: the music buffer
+    KtBytes song = logo_song();
+    for (size_t i = 0; i < song.size(); i++) rt_write8(cpu, cpu->ds, (uint16_t)(cpu->dx + i), song[i]);
+    cpu->ax = 0x0000;
+    dos_int(cpu, 0x60);
+    pc98_update_now(cpu);
+    value("program_end", pc98_clock.now_ns);
+    cpu->ax = 0x4C00;
+    dos_int(cpu, 0x21);
+}
+
+const CodeFile no_code_files[] = {{nullptr, nullptr, 0}};
+
+TEST_F(SoundDriversTest, AProgramFilesSongPlaysOnAfterItEnds) {
+    put_child("SONG.COM", start_song_and_end);
+    KtChild r = kt_run_child([&] {
+        kt_setenv("KESTO_WAV", wav_path.c_str());
+        kt_setenv("KESTO_SOUND", "86");
+        kt_setenv("KESTO_DRIVERS", "PDR.COM;PPSDRV.COM;PMDB2.COM");
+        kt_setenv("KESTO_TAIL_SECONDS", "1.5");
+        pc98_reset_state();
+        disk_reset();
+        dos_files_reset();
+        con_reset();
+        rt_registry_set_code_files(no_code_files);
+        kt_program_modules();
+        driver_calls.clear();
+        std::string argv0 = "kesto", program = game_dir + "/SONG.COM";
+        char* argv[] = {&argv0[0], &program[0], nullptr};
+        int rc = host_main(2, argv);
+        value("rc", rc);
+        value("end", pc98_clock.now_ns);
+        value("music_starts", (long long)calls_of(0x60, 0x00).size());
+        fflush(stdout);
+        board_finish_wav();
+    });
+    std::map<std::string, long> v = kt_pmd_values(r.out);
+    ASSERT_EQ(v.count("end"), 1u) << r.out << r.err;
+    EXPECT_EQ(v["rc"], 0);
+    EXPECT_EQ(v["music_starts"], 1);
+    // The three installs ran before the program, in the order named.
+    size_t a = r.out.find("BOARD:KIND2 RESIDENT"), b = r.out.find("PPS INSTALLED"), c = r.out.find("RESIDENT KEYS");
+    ASSERT_NE(c, std::string::npos) << r.out;
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    EXPECT_NE(r.err.find("[rt] program ended: the drivers play for 1.5 s more"), std::string::npos) << r.err;
+    // The WAV goes on for the play-on: 1.5 s past the program's end, with
+    // the song's notes at its step spacing and pitch to the last of them.
+    KtWav w = kt_read_wav(wav_path);
+    double end = (double)v["program_end"] / MS;
+    EXPECT_NEAR((double)w.frames() / 55466 * 1000, end + 1500, 20);
+    EXPECT_NEAR((double)v["end"] / MS, end + 1500, 20);
+    std::vector<double> on = onsets_ms(w, end, end + 1500);
+    ASSERT_GE(on.size(), 3u);
+    EXPECT_GT(on.back(), end + 1500 - 24 * STEP_MS - STEP_MS);
+    for (size_t i = 1; i < on.size(); i++) EXPECT_NEAR(on[i] - on[i - 1], 24 * STEP_MS, STEP_MS) << i;
+    double hz = ssg_hz(LOGO_OCTAVE, LOGO_SEMITONE);
+    EXPECT_NEAR(kt_wav_tone_hz(w, frame_ms(on.back() + 20), frame_ms(on.back() + 150)), hz, hz * 0.01);
 }
 
 }  // namespace
