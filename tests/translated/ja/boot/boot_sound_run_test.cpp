@@ -25,10 +25,8 @@
 #include "runtime/pc98/board.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_disk.h"
-#include "tests/support/kt_op.h"
-#include "tests/support/kt_pdr.h"
 #include "tests/support/kt_pmd.h"
-#include "tests/support/kt_pps.h"
+#include "tests/support/kt_sound_run.h"
 #include "tests/support/kt_vornlogo.h"
 #include "tests/support/kt_wav.h"
 #include "tests/translated/ja/boot/boot_image.h"
@@ -44,53 +42,13 @@ constexpr int64_t MS = 1000000;
 constexpr double STEP_MS = 16.154;  // a music step at the install tempo C8h
 constexpr double FRAME_MS = 17.724022;
 
-// The SSG period of a note: the pitch table's word shifted right by the
-// octave, plus the last bit shifted out; its tone is 124 800 Hz over it.
-int ssg_period(int octave, int semitone) {
-    int p = kt_pmd_ssg_periods[semitone];
-    return octave ? (p >> octave) + ((p >> (octave - 1)) & 1) : p;
-}
-double ssg_hz(int octave, int semitone) { return 124800.0 / ssg_period(octave, semitone); }
-
 // The PCM sample of the opening's PCM scene: 1F01h bytes at rate divisor
 // 71h; the timer count is the timer base over the divisor.
-constexpr int PCM_BYTES = 0x1F01;
+constexpr int PCM_BYTES = KT_RUN_PCM_BYTES;
 constexpr int PCM_COUNT = 34650 / 0x71;
 constexpr double PCM_TICK_US = PCM_COUNT / 2.4576;
 // Alternating nibbles 0 and Fh: a square wave at half the tick rate.
 const double PCM_HZ = 1e6 / PCM_TICK_US / 2;
-
-// The songs. The logo's: SSG A at full volume, a note of 12 steps and a
-// rest of 12, for ever. The opening's two: SSG A holding one note (another
-// in each song), SSG C short notes, and a bass drum every 8 steps.
-const int LOGO_OCTAVE = 1, LOGO_SEMITONE = 0;
-const int OP_OCTAVE = 2, SONG1_SEMITONE = 0, SONG2_SEMITONE = 7;
-const int SSG_C_OCTAVE = 1, SSG_C_SEMITONE = 4;
-
-KtBytes looped(uint8_t volume, const std::vector<KtBytes>& notes) {
-    KtBytes b = {KT_PMD_CMD_VOLUME, volume, KT_PMD_CMD_LOOP_POINT};
-    for (const KtBytes& n : notes) b.insert(b.end(), n.begin(), n.end());
-    b.push_back(0x80);
-    return b;
-}
-
-KtBytes logo_song() {
-    KtPmdSong song;
-    song.parts.resize(7);
-    song.parts[6] = looped(15, {kt_pmd_note(LOGO_OCTAVE, LOGO_SEMITONE, 12), kt_pmd_rest(12)});
-    return kt_pmd_song(song);
-}
-
-KtBytes opening_song(int semitone) {
-    KtPmdSong song;
-    song.parts.resize(11);
-    song.parts[6] = looped(11, {kt_pmd_note(OP_OCTAVE, (uint8_t)semitone, 48)});
-    song.parts[8] = looped(11, {kt_pmd_note(SSG_C_OCTAVE, SSG_C_SEMITONE, 6), kt_pmd_rest(6)});
-    KtBytes drums;
-    for (int i = 0; i < 250; i++) drums.insert(drums.end(), {0x80, 0x01, 8});
-    drums.push_back(0xFF);
-    return kt_pmd_song(kt_pmd_rhythm_song({drums}, {0x00, 0x80}, song));
-}
 
 // ---------------------------------------------------------------------------
 // What the child sees: the drivers' service calls as their entries get them,
@@ -246,18 +204,7 @@ class SoundDriversTest : public BootTest {
     void SetUp() override {
         BootTest::SetUp();
         wav_path = kt_temp_dir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav";
-        // One stream: nibble v gives level v.
-        uint8_t levels[256] = {0};
-        for (int i = 0; i < 16; i++) levels[i] = (uint8_t)i;
-        KtImage pdr = kt_pdr_install_image(levels), pps = kt_pps_image(0x3000), pmd = kt_pmd_install_image();
-        kt_pmd_put_ssg_periods(pmd);
-        kt_pmd_put_song_commands(pmd);
-        kt_pmd_put_loop_commands(pmd);
-        kt_pmd_put_pcm_links(pmd);
-        // The opening follows each music stop with services 04h and 0Dh,
-        // whose routines the driver's file names: here a service that only
-        // answers.
-        kt_pmd_put_services(pmd, {{0x04, 0x22B5}, {0x0D, 0x22B5}});
+        KtImage pdr = kt_run_pdr_image(), pps = kt_run_pps_image(), pmd = kt_run_pmd_image();
         put_program("PDR.COM", pdr);
         probed_twin(&pdr_twin, &pdr_module, pdr, 0x0103, pdr_entry_probe);
         put_program("PPSDRV.COM", pps);
@@ -274,25 +221,12 @@ class BootSoundRun : public SoundDriversTest {
         install_for_drivers();
         // The logo with its song.
         KtImage logo = kt_logo_image();
-        KtBytes song = logo_song();
+        KtBytes song = kt_run_logo_song();
         song.resize(VORNLOGO_SONG_BYTES, 0);
         kt_image_put(logo, VORNLOGO_DATA_SEG * 16 + VORNLOGO_SONG, song);
         put_game_file("VORNLOGO.EXE", kt_logo_exe(logo));
         kt_program_twin(&vornlogo_module, logo);
-        // The opening: the first song, the PCM scene, the second song.
-        KtImage op = kt_op_image();
-        kt_op_set_scenes(op, {0x122E, 0x21B6, 0x2316});
-        kt_image_put(op, KT_OP_PCM, KtBytes(PCM_BYTES, 0x0F));
-        put_program("OP.COM", op);
-        kt_program_twin(&op_module, op);
-        put_game_file(kt_op_glyph_file, kt_lzss_pack(kt_pattern(189 * 34, 4)));
-        put_game_file(kt_op_decoder_file, kt_lzss_pack(kt_pattern(300, 1)));
-        // Effect records of offset 0: the drums' effects play nothing.
-        put_game_file(kt_op_effect_file, kt_lzss_pack(KtBytes(256 * 6, 0)));
-        KtBytes song1 = kt_lzss_pack(opening_song(SONG1_SEMITONE));
-        put_game_file(kt_op_song1_file, song1);
-        put_game_file("SONGA", song1);
-        put_game_file(kt_op_song2_file, kt_lzss_pack(opening_song(SONG2_SEMITONE)));
+        kt_run_put_opening(game_dir);
         put_child("JO.EXE", probe_main_program);
     }
 
@@ -370,14 +304,14 @@ TEST_F(BootSoundRun, TheLogosSongTheOpeningsSongsPcmAndFade) {
         EXPECT_GE(on[0], step - 1);
         EXPECT_LE(on[0], step + FRAME_MS);
         for (size_t i = 1; i < on.size(); i++) EXPECT_NEAR(on[i] - on[i - 1], 24 * STEP_MS, STEP_MS) << i;
-        double hz = ssg_hz(LOGO_OCTAVE, LOGO_SEMITONE);
+        double hz = kt_run_ssg_hz(KT_RUN_LOGO_OCTAVE, KT_RUN_LOGO_SEMITONE);
         EXPECT_NEAR(kt_wav_tone_hz(w, frame_ms(on[1] + 20), frame_ms(on[1] + 150)), hz, hz * 0.01);
     }
     {
         SCOPED_TRACE("the songs of the music scenes");
-        EXPECT_EQ(v["period_song1"], ssg_period(OP_OCTAVE, SONG1_SEMITONE));
-        EXPECT_EQ(v["period_song2"], ssg_period(OP_OCTAVE, SONG2_SEMITONE));
-        double f1 = ssg_hz(OP_OCTAVE, SONG1_SEMITONE), f2 = ssg_hz(OP_OCTAVE, SONG2_SEMITONE);
+        EXPECT_EQ(v["period_song1"], kt_run_ssg_period(KT_RUN_OP_OCTAVE, KT_RUN_SONG1_SEMITONE));
+        EXPECT_EQ(v["period_song2"], kt_run_ssg_period(KT_RUN_OP_OCTAVE, KT_RUN_SONG2_SEMITONE));
+        double f1 = kt_run_ssg_hz(KT_RUN_OP_OCTAVE, KT_RUN_SONG1_SEMITONE), f2 = kt_run_ssg_hz(KT_RUN_OP_OCTAVE, KT_RUN_SONG2_SEMITONE);
         // Before the sample, the first song; after the second music scene,
         // the second.
         size_t a = frame(v["start1"] + 300 * MS), b = frame(v["pcm_first"] - 100 * MS);
@@ -407,7 +341,7 @@ TEST_F(BootSoundRun, TheLogosSongTheOpeningsSongsPcmAndFade) {
         EXPECT_EQ(v["drums_during"], 0);
         EXPECT_GT(v["ssg_c_after"], 3);
         EXPECT_GT(v["drums_after"], 3);
-        double fc = ssg_hz(SSG_C_OCTAVE, SSG_C_SEMITONE);
+        double fc = kt_run_ssg_hz(KT_RUN_SSG_C_OCTAVE, KT_RUN_SSG_C_SEMITONE);
         size_t e = frame(v["pcm_first"] - 600 * MS), f = frame(v["pcm_first"] - 100 * MS);
         EXPECT_LT(kt_wav_tone_level(w, a, b, fc), kt_wav_tone_level(w, e, f, fc) / 4);
         EXPECT_LT(kt_wav_tone_level(w, a, b, fc), kt_wav_tone_level(w, c, d, fc) / 4);
@@ -449,12 +383,7 @@ TEST_F(BootSoundRun, TheLogosSongTheOpeningsSongsPcmAndFade) {
 // the song plays on for KESTO_TAIL_SECONDS.
 
 void start_song_and_end(CpuState* cpu) {
-    cpu->ax = 0x0600;
-    dos_int(cpu, 0x60);  // DS:DX: the music buffer
-    KtBytes song = logo_song();
-    for (size_t i = 0; i < song.size(); i++) rt_write8(cpu, cpu->ds, (uint16_t)(cpu->dx + i), song[i]);
-    cpu->ax = 0x0000;
-    dos_int(cpu, 0x60);
+    kt_run_start_song(cpu, kt_run_logo_song());
     pc98_update_now(cpu);
     value("program_end", pc98_clock.now_ns);
     cpu->ax = 0x4C00;
@@ -506,7 +435,7 @@ TEST_F(SoundDriversTest, AProgramFilesSongPlaysOnAfterItEnds) {
     ASSERT_GE(on.size(), 3u);
     EXPECT_GT(on.back(), end + 1500 - 24 * STEP_MS - STEP_MS);
     for (size_t i = 1; i < on.size(); i++) EXPECT_NEAR(on[i] - on[i - 1], 24 * STEP_MS, STEP_MS) << i;
-    double hz = ssg_hz(LOGO_OCTAVE, LOGO_SEMITONE);
+    double hz = kt_run_ssg_hz(KT_RUN_LOGO_OCTAVE, KT_RUN_LOGO_SEMITONE);
     EXPECT_NEAR(kt_wav_tone_hz(w, frame_ms(on.back() + 20), frame_ms(on.back() + 150)), hz, hz * 0.01);
 }
 
