@@ -514,6 +514,31 @@ TEST_F(JoObjects, ChildrenMoveByTheParentsDisplacementBeforeTheParentMoves) {
     EXPECT_EQ(calls_at(kt_obj_behaviour(0, 0)).size(), 0u);
 }
 
+TEST_F(JoObjects, TheParentsMovementMeetsItsChildAtTheChildsNewPlace) {
+    // The parent (record 1) moves 3 right towards the solid body it carries
+    // (record 4, 3 columns further): the child moves first, so the parent's
+    // box stays clear of it.
+    live(1, 20, 100);
+    s8(1, JO_OBJ_HITS_TERRAIN, 1);
+    s8(1, JO_OBJ_BUMPS_BODIES, 1);
+    s8(1, JO_OBJ_HIT_POINTS, 1);
+    s16(1, JO_OBJ_HALF_WIDTH, 2);
+    s16(1, JO_OBJ_HEIGHT, 8);
+    kt_jo_answer(kt_obj_behaviour(0, 0), [this](CpuState* c) {
+        if (c->si == rec(1)) rt_write16(c, c->ds, (uint16_t)(c->si + JO_OBJ_MOVE_DX), 3);
+        kt_jo_retf(c);
+    });
+    live(4, 25, 100);
+    s8(4, JO_OBJ_PARENT, 1);
+    s8(4, JO_OBJ_SOLID_BODY, 1);
+    s16(4, JO_OBJ_HALF_WIDTH, 2);
+    s16(4, JO_OBJ_HEIGHT, 8);
+    ASSERT_TRUE(call(jo_call_object_routines));
+    EXPECT_EQ(f16(4, JO_OBJ_X), 28);
+    EXPECT_EQ(f16(1, JO_OBJ_X), 23);
+    EXPECT_EQ(f8(1, JO_OBJ_BLOCKED), 0);
+}
+
 TEST_F(JoObjects, TheBehaviourPassClearsTheObjectSignal) {
     set8(JO_OBJECT_SIGNAL, 1);
     ASSERT_TRUE(call(jo_call_object_routines));
