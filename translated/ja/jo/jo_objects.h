@@ -68,6 +68,7 @@ enum : uint16_t {
     JO_OBJ_SPAWN_NONE = 0xFFFF,
     JO_OBJ_SPAWN_SERIAL = 0x8000,
     JO_SPAWN_LIST_SIZE = 0x100,  // each of the three lists
+    JO_ENEMY_SERVICE_DISPATCH = 0x45B0,  // the far address handed to the overlay, in the code segment
 };
 
 static_assert(JO_OBJECT_TABLE + (unsigned)JO_OBJ_SIZE * JO_OBJ_COUNT == JO_SERIAL_STATE, "the lists follow the table");
@@ -76,3 +77,28 @@ static_assert(JO_MARKED_STATE == JO_SERIAL_RESPAWN + (unsigned)JO_SPAWN_LIST_SIZ
 
 // Offset in the data segment of record n.
 static inline uint16_t jo_object_at(unsigned n) { return (uint16_t)(JO_OBJECT_TABLE + JO_OBJ_SIZE * n); }
+
+// The time-stop rule of the behaviour pass and the drawing: type 28 and up
+// while jo_time_stop is set and jo_special_timer AND 3 is nonzero.
+int jo_time_stopped(CpuState* cpu, uint8_t type);
+
+// The stage overlay's segment (jo_enemy_area).
+static inline uint16_t jo_enemy_seg(const CpuState* cpu) { return (uint16_t)(cpu->load_seg + JO_SEG_ENEMY_AREA); }
+
+// Fields of the record at DS:SI, and of the record at DS:rec.
+static inline uint8_t jo_obj8(CpuState* cpu, uint16_t f) { return jo_read8(cpu, cpu->ds, (uint16_t)(cpu->si + f)); }
+static inline uint16_t jo_obj16(CpuState* cpu, uint16_t f) { return jo_read16(cpu, cpu->ds, (uint16_t)(cpu->si + f)); }
+static inline void jo_obj_put8(CpuState* cpu, uint16_t f, uint8_t v) { jo_write8(cpu, cpu->ds, (uint16_t)(cpu->si + f), v); }
+static inline void jo_obj_put16(CpuState* cpu, uint16_t f, uint16_t v) {
+    jo_write16(cpu, cpu->ds, (uint16_t)(cpu->si + f), v);
+}
+static inline uint8_t jo_rec8(CpuState* cpu, uint16_t rec, uint16_t f) { return jo_read8(cpu, cpu->ds, (uint16_t)(rec + f)); }
+static inline uint16_t jo_rec16(CpuState* cpu, uint16_t rec, uint16_t f) {
+    return jo_read16(cpu, cpu->ds, (uint16_t)(rec + f));
+}
+static inline void jo_rec_put8(CpuState* cpu, uint16_t rec, uint16_t f, uint8_t v) {
+    jo_write8(cpu, cpu->ds, (uint16_t)(rec + f), v);
+}
+static inline void jo_rec_put16(CpuState* cpu, uint16_t rec, uint16_t f, uint16_t v) {
+    jo_write16(cpu, cpu->ds, (uint16_t)(rec + f), v);
+}

@@ -11,6 +11,7 @@
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_polls.h"
 #include "translated/ja/jo/jo.h"
+#include "translated/ja/jo/jo_objects.h"
 
 namespace {
 
@@ -29,6 +30,25 @@ struct JoMain : KtJoTest {
         std::vector<uint16_t> v;
         for (size_t i = from; i < kt_jo_calls.size(); i++) v.push_back(kt_jo_calls[i].off);
         return v;
+    }
+    // Record 0 live where the player stands, touching it, with the fake
+    // stage overlay's contact handler kt_jo_enemy(9).
+    void touching_object() {
+        uint16_t r = JO_OBJECT_TABLE;
+        set8(r + JO_OBJ_IN_VIEW, 1);
+        set8(r + JO_OBJ_ACTIVE, 1);
+        set8(r + JO_OBJ_HIT_POINTS, 0xFF);  // invulnerable: no shot test
+        set8(r + JO_OBJ_TOUCH_ENABLED, 1);
+        set8(r + JO_OBJ_CULL_MODE, 0xFF);
+        set8(r + JO_OBJ_PARENT, JO_OBJ_NONE);
+        set16(r + JO_OBJ_HALF_WIDTH, 4);
+        set16(r + JO_OBJ_HEIGHT, 40);
+        set16(r + JO_OBJ_X, 50);
+        set16(r + JO_OBJ_Y, 100);
+        set16(r + JO_OBJ_CONTACT_SEG, (uint16_t)(L + JO_SEG_ENEMY_AREA));
+        set16(r + JO_OBJ_CONTACT_OFF, kt_jo_enemy(9));
+        set16(JO_PLAYER_X, 50);
+        set16(JO_PLAYER_Y, 100);
     }
     size_t index_of(uint16_t off, int nth = 1) {
         for (size_t i = 0; i < kt_jo_calls.size(); i++)
@@ -195,12 +215,15 @@ TEST_F(JoMain, FramePassCallsInOrder) {
     enter_as_loaded("");
     std::vector<uint16_t> conveyor_at_tick, counter_at_tick, x_at_tick;
     std::vector<uint8_t> parity_at_tick;
-    kt_jo_answer(0x4F24, [&](CpuState* cpu) {
+    // The stage overlay's schedule tick (from jo_enemy_tick), an object that
+    // the player touches (its contact handler from the update pass) and its
+    // behaviour (from the behaviour pass).
+    kt_jo_answer(kt_jo_enemy(2), [&](CpuState* cpu) {
         conveyor_at_tick.push_back(jo_var16(cpu, JO_CONVEYOR_PUSH));
         counter_at_tick.push_back(jo_cs16(cpu, JO_VSYNC_COUNTER));
         parity_at_tick.push_back(jo_var8(cpu, JO_FRAME_PARITY));
         x_at_tick.push_back(jo_var16(cpu, JO_PLAYER_X));
-        kt_jo_return(cpu);
+        kt_jo_retf(cpu);
     });
     // Inside the player: the loop's return offset under the first step the
     // recorder answers; the last one starts a hurt time and a shake, which
@@ -229,16 +252,18 @@ TEST_F(JoMain, FramePassCallsInOrder) {
         jo_put16(cpu, JO_PLAYER_X, 0x7777);
         kt_jo_return(cpu);
     });
+    touching_object();
     // The stage start's and its idle frame's story ticks, then two passes.
     kt_jo_stop_at(0x3C2B, 5);
     ASSERT_TRUE(run(jo_main));
     size_t head = index_of(0x3C2B, 3);
-    // The story tick, (the sync), the enemy tick, the object passes, the
-    // state check, the player's steps that the recorder answers, (the
-    // contact and view steps), the screen update.
-    const std::vector<uint16_t> pass = {0x3C2B, 0x4F24, 0x49A7, 0x4687, 0x3A69,
+    // The story tick, (the sync), the stage overlay's tick, contact handler
+    // and behaviour from the enemy tick and the object passes, the state
+    // check, the player's steps that the recorder answers, (the contact and
+    // view steps), the screen update.
+    const std::vector<uint16_t> pass = {0x3C2B, kt_jo_enemy(2), kt_jo_enemy(9), kt_jo_enemy(4), 0x3A69,
                                         0x2994, 0x2B56, 0x2AEC, 0x3EE9, 0x0276};
-    const std::vector<uint16_t> rets = {0x00D7, 0x00EB, 0x00EE, 0x00F1, 0x00F4,
+    const std::vector<uint16_t> rets = {0x00D7, 0x4F60, 0x4CA1, 0x471F, 0x00F4,
                                         0x26EE, 0x26F4, 0x26FA, 0x271E, 0x010A};
     std::vector<uint16_t> two = pass;
     two.insert(two.end(), pass.begin(), pass.end());
@@ -275,11 +300,12 @@ TEST_F(JoMain, ClearedStageLeavesAfterTheViewStep) {
         jo_put8(cpu, JO_SHAKE_FRAMES, 1);
         kt_jo_return(cpu);
     });
+    touching_object();
     kt_jo_stop_at(0x0197);
     ASSERT_TRUE(run(jo_main));
     size_t head = index_of(0x3C2B, 3);
-    EXPECT_EQ(offsets_from(head), (std::vector<uint16_t>{0x3C2B, 0x4F24, 0x49A7, 0x4687, 0x3A69, 0x2994,
-                                                         0x2B56, 0x2AEC, 0x3EE9, 0x0197}));
+    EXPECT_EQ(offsets_from(head), (std::vector<uint16_t>{0x3C2B, kt_jo_enemy(2), kt_jo_enemy(9), kt_jo_enemy(4),
+                                                         0x3A69, 0x2994, 0x2B56, 0x2AEC, 0x3EE9, 0x0197}));
     EXPECT_EQ(var8(JO_SHAKE_FRAMES), 0);  // the view step ran
     // Reached by a jump: the stack is as at the loop head.
     EXPECT_EQ(kt_jo_calls.back().regs.sp, 0x03FE);
@@ -312,9 +338,9 @@ TEST_F(JoMain, PassLastsTheFramesVsyncsFromTheCounterReset) {
             jo_put16(cpu, JO_FRAME_VSYNCS, vsyncs);
             kt_jo_return(cpu);
         });
-        kt_jo_answer(0x4F24, [&](CpuState* cpu) {  // right behind the counter reset
+        kt_jo_answer(kt_jo_enemy(2), [&](CpuState* cpu) {  // the tick, right behind the counter reset
             frames.push_back(pc98_frame_counter());
-            kt_jo_return(cpu);
+            kt_jo_retf(cpu);
         });
         kt_jo_stop_at(0x3C2B, 8);
         ASSERT_TRUE(run(jo_main));
