@@ -374,14 +374,8 @@ TEST_F(JoObjectMove, HitSoundByType) {
 }
 
 TEST_F(JoObjectMove, AMirroredObjectFacingLeftHasItsBoxLeftOfItsFoot) {
-    // The player's mirror routine, answered as it negates the offset of a
+    // Through the player's mirror routine, which negates the offset of a
     // mirrored record facing 80h and up.
-    kt_jo_answer(0x3E18, [](CpuState* c) {
-        if (rt_read8(c, c->ds, (uint16_t)(c->si + JO_OBJ_MIRRORED)) &&
-            rt_read8(c, c->ds, (uint16_t)(c->si + JO_OBJ_DIRECTION)) >= 0x80)
-            c->ax = (uint16_t)-c->ax;
-        kt_jo_return(c);
-    });
     struct Case {
         uint8_t mirrored, direction;
         uint16_t shot_x;  // a shot of half width 0 at the box's left edge
@@ -400,10 +394,6 @@ TEST_F(JoObjectMove, AMirroredObjectFacingLeftHasItsBoxLeftOfItsFoot) {
         kt_jo_calls.clear();
         ASSERT_TRUE(shoot(0));
         EXPECT_EQ(f8(0, JO_OBJ_HIT_POINTS), c.hit ? 9 : 10);
-        auto m = calls_at(0x3E18);
-        ASSERT_EQ(m.size(), 1u);
-        EXPECT_EQ(m[0].regs.ax, 3);
-        EXPECT_EQ(m[0].ret, 0x4AF4);
     }
 }
 

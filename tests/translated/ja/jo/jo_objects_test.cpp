@@ -578,19 +578,21 @@ TEST_F(JoObjects, ConveyorPushOfObjects) {
         set8(JO_CONVEYORS_ON, c.on);
         set8(JO_FRAME_PARITY, c.parity);
         set16(JO_CONVEYOR_PUSH, 5);
-        uint8_t left = c.left, right = c.right;
-        // The map's tile at CX/DX: the left foot (x - 2) and the right (x + 2).
-        kt_jo_answer(0x4336, [left, right](CpuState* cp) {
-            EXPECT_EQ(cp->dx, 81);
-            rt_set_lo(&cp->ax, cp->cx == 48 ? left : cp->cx == 52 ? right : 0);
-            kt_jo_return(cp);
-        });
+        // The map's tiles under the left foot (x - 2 = 48, cell 12) and the
+        // right (x + 2 = 52, cell 13) on line 81 (row 5), nothing around
+        // them; the cases without a probe stand on conveyors.
+        set16(JO_MAP_WIDTH, 20);
+        set16(JO_MAP_HEIGHT, 12);
+        set16(JO_MAP_CELLS, 240);
+        uint16_t map = (uint16_t)(L + JO_SEG_MAP);
+        for (uint16_t i = 0; i < 240; i++) kt_poke8(*cpu, kt_lin(map, (uint16_t)(4 + i)), 0x10);
+        kt_poke8(*cpu, kt_lin(map, 4 + 5 * 20 + 12), c.left);
+        kt_poke8(*cpu, kt_lin(map, 4 + 5 * 20 + 13), c.right);
         kt_jo_calls.clear();
         cpu->si = rec(3);
         ASSERT_TRUE(call(jo_apply_conveyor));
         EXPECT_EQ(var16(JO_CONVEYOR_PUSH), c.push);
         EXPECT_EQ(f16(3, JO_OBJ_MOVE_DX), (uint16_t)(10 + c.push));
-        EXPECT_EQ(calls_at(0x4336).size(), c.probed ? 2u : 0u);
     }
 }
 
