@@ -6,6 +6,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,27 @@ std::string kt_story_source(const KtStoryValues& v, bool scene = false);
 // Assembled (the test fails on an assembly error); `scene` as above.
 KtBytes kt_story_code(const KtStoryValues& v, bool scene = false);
 
+// The library at the overlay's values followed by a scene listing of the
+// overlay's own (which places the overlay's main routine itself), as
+// source, assembled, and as a synthetic image (see kt_story_image).
+std::string kt_story_scene_source(const KtStoryValues& v, const char* scene);
+KtBytes kt_story_scene_code(const KtStoryValues& v, const char* scene);
+
 // The entry function of an offset in a module's table (null: none).
 TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off);
 
 // The listings themselves (kt_story_listing.cpp).
 extern const char* const kt_story_library_listing;
 extern const char* const kt_story1_scene_listing;
+// The macros of the scene listings (svc n, dscs, text; STORY1's as well) and
+// the listings of STORY2, STORY3 and STORY4.
+extern const char* const kt_story_scene_macros;
+extern const char* const kt_story2_scene_listing;
+extern const char* const kt_story3_scene_listing;
+extern const char* const kt_story4_scene_listing;
+// The scene listing of overlay n (1 .. 10) that kt_story_scene_image takes
+// (null: none; STORY1's scene goes with kt_story_image).
+const char* kt_story_scene_listing_of(int n);
 
 // A synthetic image: KT_STORY_IMAGE_BYTES of 00h with the code assembled in
 // place, the header words, the first 32 bytes made distinct by `tag`
@@ -55,6 +71,7 @@ struct KtStoryImage {
     uint16_t next = 0x3400;  // where the builder puts lists
 };
 KtStoryImage kt_story_image(const KtStoryValues& v, uint8_t tag = 0, bool scene = false);
+KtStoryImage kt_story_scene_image(const KtStoryValues& v, const char* scene, uint8_t tag = 0);
 void kt_story_word(KtStoryImage& im, uint16_t off, uint16_t w);
 uint16_t kt_story_word_at(const KtStoryImage& im, uint16_t off);
 // Header words 0, 2, 4, 6.
@@ -110,3 +127,35 @@ class KtStoryTest : public KtProgramTest {
     // both runs made the same story calls with the same registers.
     void diff_expect(const KtDiffRoutine& s, const std::vector<KtDiffCase>& cases);
 };
+
+// ---------------------------------------------------------------------------
+// Whole-stage runs of an overlay (load, frames, clear) compared three ways:
+// with its translation, with the interpreter alone (a twin without
+// entries), and with every unrelied register marked after each service.
+
+// What the run left, as text: every story call (number, frame, depth and,
+// with `registers`, its registers in and out), every event (with `registers`
+// its cycles and registers), the story image and the host's object table.
+std::string kt_story_digest(CpuState* cpu, const KtStoryHost& story, bool registers);
+// The stage `run` in a forked child over `image` with `desc` (the real
+// descriptor or a twin without entries), unrelied registers marked when
+// `mark`; the child prints the digest.
+KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& image, const ModuleDescriptor* desc,
+                             bool mark, bool registers, const std::function<void()>& run);
+// Checks that two runs printed the same digest (naming the first
+// difference) and that the first run interpreted nothing but the lone
+// returns at `lone_far` and `lone_near` (the handlers of disarmed records).
+void kt_story_expect_same_runs(const KtChild& a, const KtChild& b, uint16_t lone_far, uint16_t lone_near);
+// The stage as the fake main program plays it: the load, `frames` frames
+// with the camera and scroll position that `at` gives for each (camera x,
+// y, scroll x, y), one more frame back at position 0 (where disarmed
+// records match and run their lone returns), then the stage clear.
+// frame_start gets the index into story.calls where each frame begins (and
+// one past the last).
+void kt_story_play_stage(CpuState* cpu, KtStoryHost& story, const KtImage& image, int frames,
+                         const std::function<void(int, uint16_t[4])>& at, std::vector<size_t>* frame_start);
+// The events whose text begins with one of `kinds` ("main", "clear" ...).
+std::vector<std::string> kt_story_events_of(const KtStoryHost& story, const std::vector<std::string>& kinds);
+// The top-level frames (0-based, by index into story.calls where each
+// begins, `frame_start`) in which service n was called.
+std::vector<int> kt_story_frames_of(const KtStoryHost& story, const std::vector<size_t>& frame_start, uint16_t n);
