@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
@@ -48,10 +49,21 @@ std::string kt_story_source(const KtStoryValues& v, bool scene) {
                  v.main_routine, v.per_frame);
         pieces[n++] = {v.main_routine, line};
     }
-    if (scene) return s + kt_story1_scene_listing;
+    if (scene) {
+        const char* listing = kt_story_scene_listing(v);
+        if (listing) return s + listing;
+        ADD_FAILURE() << v.name << ": no scene listing";
+    }
     if (n == 2 && pieces[1].at < pieces[0].at) std::swap(pieces[0], pieces[1]);
     for (int i = 0; i < n; i++) s += pieces[i].text;
     return s;
+}
+
+const char* kt_story_scene_listing(const KtStoryValues& v) {
+    if (!strcmp(v.name, "STORY1.COM")) return kt_story1_scene_listing;
+    if (!strcmp(v.name, "STORY6.COM")) return kt_story6_scene_listing;
+    if (!strcmp(v.name, "STORY7.COM")) return kt_story7_scene_listing;
+    return nullptr;
 }
 
 KtBytes kt_story_code(const KtStoryValues& v, bool scene) {
@@ -188,4 +200,136 @@ void KtStoryTest::diff_expect(const KtDiffRoutine& s, const std::vector<KtDiffCa
             EXPECT_EQ(kt_changed(story.calls[i].in, story.calls[n + i].in), "") << c.name << " call " << i;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Whole-stage runs.
+
+namespace {
+
+std::string regs_text(const KtRegs& r) {
+    std::string s;
+    char b[8];
+    for (int i = 0; i < RT_REG_WORDS; i++) {
+        snprintf(b, sizeof b, "%04x ", r.w[i]);
+        s += b;
+    }
+    return s;
+}
+
+const ModuleEntry no_entry_row = {0, 0, nullptr, 0, 0};
+
+}  // namespace
+
+std::string kt_story_digest(CpuState* cpu, const KtStoryHost& story, bool registers) {
+    std::string out;
+    char b[160];
+    for (const KtStoryCall& c : story.calls) {
+        snprintf(b, sizeof b, "call %u frame %d depth %d", c.number, c.frame, c.depth);
+        out += b;
+        if (registers) out += " in " + regs_text(c.in) + " out " + regs_text(c.out);
+        out += "\n";
+    }
+    for (const KtStoryEvent& e : story.events) {
+        out += e.what;
+        if (registers) {
+            snprintf(b, sizeof b, " cycles %llu ", (unsigned long long)e.cycles);
+            out += b + regs_text(e.regs);
+        }
+        out += "\n";
+    }
+    for (int i = 0; i < KT_STORY_IMAGE_BYTES; i++) {
+        snprintf(b, sizeof b, "%02x", kt_peek8(*cpu, kt_lin(story.area, (uint16_t)i)));
+        out += b;
+    }
+    out += "\n";
+    for (int i = 0; i < KT_HOST_RECORDS * KT_HOST_RECORD_BYTES; i++) {
+        snprintf(b, sizeof b, "%02x", kt_host_byte(cpu, (uint16_t)(KT_HOST_OBJECT_TABLE + i)));
+        out += b;
+    }
+    return out + "\n";
+}
+
+ModuleDescriptor kt_story_no_entries(const ModuleDescriptor* real) {
+    ModuleDescriptor d = *real;
+    d.entries = &no_entry_row;
+    return d;
+}
+
+KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& image, const ModuleDescriptor* desc,
+                             bool mark, bool registers, const std::function<void()>& run) {
+    return kt_run_child([&] {
+        kt_host_put_story(cpu, image, desc);
+        story.mark_unrelied = mark;
+        run();
+        fputs(kt_story_digest(cpu, story, registers).c_str(), stdout);
+    });
+}
+
+void kt_story_expect_same(const KtChild& a, const KtChild& b, const char* what) {
+    ASSERT_EQ(a.exit_code, 0) << a.err;
+    ASSERT_EQ(b.exit_code, 0) << b.err;
+    EXPECT_GT(a.out.size(), 10000u);
+    EXPECT_TRUE(a.out == b.out) << what;
+    if (a.out != b.out) {
+        size_t at = 0;
+        while (at < a.out.size() && at < b.out.size() && a.out[at] == b.out[at]) at++;
+        size_t from = a.out.rfind('\n', at);
+        from = from == std::string::npos ? 0 : from + 1;
+        size_t col = at - from;  // in the image line, twice the byte offset
+        size_t show = col > 40 ? col - 40 : 0;
+        ADD_FAILURE() << "column " << col << ", first: " << a.out.substr(from + show, 300)
+                      << "\nsecond: " << b.out.substr(from + show, 300);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The ring model.
+
+KtRingTables kt_ring_tables() {
+    KtRingTables r;
+    for (int a = 0; a < 256; a++) {
+        r.angle[a][0] = (int16_t)(((a * 71) % 256 - 128) * 100);
+        r.angle[a][1] = (int16_t)(((a * 29) % 256 - 128) * 90);
+    }
+    for (int i = 0; i < 40; i++) {
+        r.radius[i][0] = (int16_t)(0x2000 + 0x123 * i);
+        r.radius[i][1] = (int16_t)(0x1800 + 0x0F1 * i);
+    }
+    return r;
+}
+
+void kt_ring_put(KtStoryImage& im, const KtRingTables& t, uint16_t angles, uint16_t radii) {
+    for (int a = 0; a < 256; a++)
+        for (int k = 0; k < 2; k++) kt_story_word(im, (uint16_t)(angles + 4 * a + 2 * k), (uint16_t)t.angle[a][k]);
+    for (int i = 0; i < 40; i++)
+        for (int k = 0; k < 2; k++) kt_story_word(im, (uint16_t)(radii + 4 * i + 2 * k), (uint16_t)t.radius[i][k]);
+}
+
+std::vector<KtRingSprite> kt_ring_step(KtRingModel& m, uint16_t cx_3) {
+    std::vector<KtRingSprite> out;
+    if (m.counter < 120) m.counter++;
+    if (m.counter <= 39) {
+        uint8_t a = (uint8_t)(m.counter * 4);
+        uint16_t sprite = (uint16_t)(((m.counter >> 1) & 3) + 1);
+        for (int i = 0; i < 12; i++, a = (uint8_t)(a + 21)) {
+            int32_t px = (int32_t)m.t->angle[a][0] * m.t->radius[m.counter][0];
+            int32_t py = (int32_t)m.t->angle[a][1] * m.t->radius[m.counter][1];
+            out.push_back({sprite, (uint16_t)(((uint32_t)px >> 16) + m.centre_x),
+                           (uint16_t)(((uint32_t)py >> 16) + m.centre_y)});
+        }
+        return out;
+    }
+    if ((m.counter & 3) == 0 && m.step != 10 && (m.y == 100 || m.y == m.y_limit)) m.step++;
+    uint16_t bx = (uint16_t)(6 + m.step);
+    if (m.picked) {
+        m.x = 0x32;
+        if (cx_3 >= 0x28) {
+            bx = (uint8_t)(bx + 0x0B);
+            m.x = 0x1E;
+        }
+    }
+    out.push_back({bx, m.x, m.y});
+    if (m.counter > 52) m.y = (uint16_t)(m.y + 2 >= m.y_limit ? m.y_limit : m.y + 2);
+    return out;
 }

@@ -34,8 +34,12 @@ enum : uint16_t {
 
 // nasm source: the library at the overlay's values (with its main routine
 // and the 9-19 handler where it has them); with STORY1's values and
-// `scene`, STORY1's scene code as well.
+// `scene`, STORY1's scene code as well (and so for the overlays whose
+// scene listings follow).
 std::string kt_story_source(const KtStoryValues& v, bool scene = false);
+// The overlay's scene listing (which also places the library's routines
+// outside its block), null when there is none yet.
+const char* kt_story_scene_listing(const KtStoryValues& v);
 // Assembled (the test fails on an assembly error); `scene` as above.
 KtBytes kt_story_code(const KtStoryValues& v, bool scene = false);
 
@@ -45,6 +49,8 @@ TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off);
 // The listings themselves (kt_story_listing.cpp).
 extern const char* const kt_story_library_listing;
 extern const char* const kt_story1_scene_listing;
+extern const char* const kt_story6_scene_listing;  // kt_story6_listing.cpp
+extern const char* const kt_story7_scene_listing;  // kt_story7_listing.cpp
 
 // A synthetic image: KT_STORY_IMAGE_BYTES of 00h with the code assembled in
 // place, the header words, the first 32 bytes made distinct by `tag`
@@ -110,3 +116,45 @@ class KtStoryTest : public KtProgramTest {
     // both runs made the same story calls with the same registers.
     void diff_expect(const KtDiffRoutine& s, const std::vector<KtDiffCase>& cases);
 };
+
+// ---------------------------------------------------------------------------
+// Whole-stage runs.
+
+// What a run left, as text: every story call (number, frame, depth, and
+// with `registers` its registers in and out), every event (with its cycles
+// and registers), the story image and the host's object records.
+std::string kt_story_digest(CpuState* cpu, const KtStoryHost& story, bool registers);
+// A copy of `real` without entries: everything runs in the interpreter.
+ModuleDescriptor kt_story_no_entries(const ModuleDescriptor* real);
+// `run` in a child process with `desc` over the image, the reliance mode as
+// `mark` says; the digest on its standard output.
+KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& image, const ModuleDescriptor* desc,
+                             bool mark, bool registers, const std::function<void()>& run);
+// Both children ran to their end and left the same digest (else the first
+// difference is shown).
+void kt_story_expect_same(const KtChild& a, const KtChild& b, const char* what);
+
+// ---------------------------------------------------------------------------
+// A model of the ring event routine, from the description of its steps: on
+// each call with AL = 0 the counter counts to 120; twelve sprites on an
+// ellipse while it is at most 39, then one sprite whose step and y follow
+// their rules (in the picked form service 3's CX chooses x and BL).
+
+struct KtRingTables {
+    int16_t angle[256][2], radius[40][2];
+};
+KtRingTables kt_ring_tables();
+void kt_ring_put(KtStoryImage& im, const KtRingTables& t, uint16_t angles, uint16_t radii);
+struct KtRingSprite {
+    uint16_t bx, cx, dx;
+};
+struct KtRingModel {
+    const KtRingTables* t;
+    uint16_t centre_x, centre_y, y_limit;
+    bool picked;
+    uint16_t counter, x, y;
+    uint8_t step;
+};
+// One call with AL = 0: the service-61 calls it makes (cx_3: what service 3
+// returns in CX, picked form).
+std::vector<KtRingSprite> kt_ring_step(KtRingModel& m, uint16_t cx_3 = 0);

@@ -166,6 +166,10 @@ enum StoryRingOffsets : int {
     STORYRING_SERVICE_61_RETURN = 0x72,
     STORYRING_LOOP_JUMP = 0x7A,
     STORYRING_SINGLE_RETURN = 0xBE,
+    STORYRING_FALL = 0xC6,                  // the y step after the single sprite
+    // The form that asks service 3 before the single sprite (STORY7).
+    STORYRING_PICKED_SERVICE_3_RETURN = 0xB2,
+    STORYRING_PICKED_SINGLE_RETURN = 0xDA,
 };
 
 struct StoryRingLayout {
@@ -177,3 +181,29 @@ struct StoryRingLayout {
 };
 
 void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring);
+// Entered at the y step: the single sprite's y moves by 2 up to its limit, then RETF.
+void storylib_ring_event_fall(CpuState* cpu, const StoryRingLayout* ring);
+// The form whose single sprite is picked by service 3: BL = 6 + step goes to
+// service 3 first; when the CX it returns is 28h or more the sprite is drawn
+// at x 1Eh with BL + 0Bh, else at x 32h (the x word is rewritten each call).
+void storylib_ring_event_picked(CpuState* cpu, const StoryRingLayout* ring);
+
+// ---------------------------------------------------------------------------
+// Text calls of a scene: for each row PUSHA; PUSH DS; PUSH ES; MOV AX,CS;
+// MOV DS,AX; MOV SI; MOV DI; MOV BX; MOV CX; MOV DX; MOV AX,40h; CALL
+// call_host (service 64); POP ES; POP DS; POPA.
+struct StoryTextRow {
+    uint16_t si, di, bx, cx, dx;
+    uint16_t return_ip;  // of the service call
+};
+// The rows from `first` to n - 1; `after_pusha`: the first row's PUSHA has
+// already run (an inner entry). Nonzero when a call did not come back.
+int storylib_text_calls(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* rows, int first, int n,
+                        bool after_pusha);
+
+// Calls that pass no register of their own: MOV AX,n; CALL call_host for
+// each {n, return offset}. Nonzero when a call did not come back.
+int storylib_services(CpuState* cpu, const StoryLibLayout* lay, const uint16_t (*calls)[2], int n);
+// PUSHA; PUSH DS; PUSH ES and POP ES; POP DS; POPA.
+void storylib_save_all(CpuState* cpu);
+void storylib_restore_all(CpuState* cpu);
