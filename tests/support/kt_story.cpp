@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "tests/support/kt_diff.h"
+#include "runtime/core/registry.h"
 #include "tests/support/kt_nasm.h"
 
 // The overlays' values: base, camera-event table, the intro's four data
@@ -332,4 +333,175 @@ std::vector<KtRingSprite> kt_ring_step(KtRingModel& m, uint16_t cx_3) {
     out.push_back({bx, m.x, m.y});
     if (m.counter > 52) m.y = (uint16_t)(m.y + 2 >= m.y_limit ? m.y_limit : m.y + 2);
     return out;
+}
+
+void kt_ring_expect(const std::vector<KtStoryCall>& drawn, const std::vector<KtRingSprite>& want) {
+    ASSERT_EQ(drawn.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) {
+        EXPECT_EQ(drawn[i].number, 61);
+        EXPECT_EQ(drawn[i].in.w[1], want[i].bx) << i;
+        EXPECT_EQ(drawn[i].in.w[2], want[i].cx) << i;
+        EXPECT_EQ(drawn[i].in.w[3], want[i].dx) << i;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Checks shared by the overlays' tests.
+
+void kt_story_run_stage(CpuState* cpu, KtStoryHost& story, const KtImage& image, int frames,
+                        std::vector<size_t>* frame_start) {
+    kt_host_story_load(cpu, image);
+    for (int f = 0; f <= frames; f++) {
+        frame_start->push_back(story.calls.size());
+        uint16_t at = f < frames ? (uint16_t)(f * 4) : 0;
+        kt_host_set_camera(cpu, at, 0);
+        kt_host_set_player(cpu, at, 0);
+        kt_host_story_play_frame(cpu);
+    }
+    frame_start->push_back(story.calls.size());
+    kt_host_story_clear(cpu);
+}
+
+std::vector<int> kt_story_frames_of(const KtStoryHost& story, const std::vector<size_t>& frame_start, uint16_t n) {
+    std::vector<int> out;
+    for (size_t f = 0; f + 1 < frame_start.size(); f++)
+        for (size_t i = frame_start[f]; i < frame_start[f + 1]; i++)
+            if (story.calls[i].number == n) {
+                out.push_back((int)f);
+                break;
+            }
+    return out;
+}
+
+void kt_story_expect_lone_returns(const std::string& err, const std::vector<std::string>& offsets) {
+    size_t at = 0;
+    int lone = 0;
+    while ((at = err.find("not recompiled", at)) != std::string::npos) {
+        size_t line = err.rfind('\n', at);
+        std::string text = err.substr(line == std::string::npos ? 0 : line + 1, at - line);
+        bool named = false;
+        for (const std::string& o : offsets) named |= text.find(":" + o) != std::string::npos;
+        EXPECT_TRUE(named) << text;
+        lone++;
+        at++;
+    }
+    EXPECT_GE(lone, 1);
+}
+
+void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vector<KtEntryRow>& rows,
+                                size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns) {
+    const KtStoryValues& v = kt_story_overlay(n);
+    KtBytes code = kt_story_code(v, true);
+    ASSERT_EQ(rows.size(), count);
+    std::vector<KtCodeBytes> known;
+    for (const KtEntryRow& r : rows) {
+        bool one = false;
+        for (uint16_t f : far_returns) one |= f == r.off;
+        size_t len = one ? 1 : 8;
+        ASSERT_LE(r.off + len, code.size()) << std::hex << r.off;
+        known.push_back({0, r.off, KtBytes(code.begin() + r.off, code.begin() + r.off + len)});
+    }
+    kt_expect_module(m, v.name, 0, signature, 0xFFFFFFF0u, kt_with_code_bytes(rows, known));
+    // Rewritten entry words leave the signature as it was; byte 4 counts.
+    KtStoryImage im = kt_story_image(v, (uint8_t)n, true);
+    KtImage changed = im.image;
+    for (int i = 0; i < 4; i++) changed.file[i] ^= 0x5A;
+    EXPECT_EQ(rt_signature_of(changed.file.data(), m->signature_mask), rt_signature_of(im.image.file.data(), m->signature_mask));
+    changed.file[4] ^= 1;
+    EXPECT_NE(rt_signature_of(changed.file.data(), m->signature_mask), rt_signature_of(im.image.file.data(), m->signature_mask));
+}
+
+// ---------------------------------------------------------------------------
+// Inputs and checks of the fixture.
+
+std::function<void(CpuState*)> KtStoryTest::entry_regs(const KtStoryValues& v, std::function<void(CpuState*)> more) {
+    return [this, &v, more](CpuState* c) {
+        host_regs(v, 0x3380, 0x0400, 0x0080);
+        c->ax = 0x1300;
+        c->bx = 0x5566;
+        c->cx = 0x0400;
+        c->dx = 0x0080;
+        c->si = KT_HOST_STORY_DISPATCH;
+        c->di = 0x4444;
+        c->bp = 0x3380;
+        c->ds = host.load;
+        c->flags = 0x0A93;
+        if (more) more(c);
+    };
+}
+
+std::function<void(CpuState*)> KtStoryTest::entry_poke8(const KtStoryValues& v, uint16_t off, uint8_t value,
+                                                        std::function<void(CpuState*)> more) {
+    return entry_regs(v, [this, off, value, more](CpuState* c) {
+        kt_poke8(*c, kt_lin(story.area, off), value);
+        if (more) more(c);
+    });
+}
+
+std::function<void(CpuState*)> KtStoryTest::ring_input(const KtStoryValues& v, RingVars ring, uint16_t counter,
+                                                       uint16_t y, uint8_t step, uint8_t al) {
+    return entry_regs(v, [this, ring, counter, y, step, al](CpuState* c) {
+        kt_poke16(*c, kt_lin(story.area, ring.counter), counter);
+        kt_poke16(*c, kt_lin(story.area, ring.y), y);
+        kt_poke8(*c, kt_lin(story.area, ring.step), step);
+        rt_set_lo(&c->ax, al);
+    });
+}
+
+void KtStoryTest::ring_against_model(TranslatedFn fn, KtRingModel m, RingVars ring, std::function<uint16_t(int)> cx_3) {
+    auto far = [&] {
+        cpu->ds = host.load;
+        cpu->si = KT_HOST_STORY_DISPATCH;
+        cpu->es = story.area;
+        return kt_far_call(*cpu, story.area, fn);
+    };
+    story.calls.clear();
+    cpu->ax = 0x0001;
+    ASSERT_TRUE(far());
+    EXPECT_TRUE(story.calls.empty());
+    EXPECT_EQ(word(ring.counter), m.counter);
+    for (int call = 0; call < 140; call++) {
+        SCOPED_TRACE(call);
+        story.calls.clear();
+        story.cx_3 = cx_3 ? cx_3(call) : 0;
+        cpu->ax = 0x3300;  // AL = 0, AH as the screen update leaves it
+        ASSERT_TRUE(far());
+        std::vector<KtRingSprite> want = kt_ring_step(m, story.cx_3);
+        kt_ring_expect(kt_host_story_calls_of(story, 61), want);
+        std::vector<KtStoryCall> asked = kt_host_story_calls_of(story, 3);
+        if (!m.picked || m.counter <= 39) {
+            EXPECT_TRUE(asked.empty());
+        } else {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(kt_call::bx(asked[0]) & 0xFF, 6 + m.step);
+        }
+        EXPECT_EQ(story.calls.size(), want.size() + asked.size());
+        EXPECT_EQ(word(ring.counter), m.counter);
+        EXPECT_EQ(word(ring.y), m.y);
+        EXPECT_EQ(byte(ring.step), m.step);
+    }
+    EXPECT_EQ(m.step, 10);
+    EXPECT_EQ(m.y, m.y_limit);
+}
+
+void KtStoryTest::expect_text_scene(const std::vector<uint16_t>& head, const std::vector<std::vector<uint16_t>>& rows) {
+    std::vector<uint16_t> want = head, got = kt_host_story_numbers(story);
+    for (int i = 0; i < 120; i++) want.push_back(48);
+    for (size_t i = 0; i < rows.size(); i++) want.push_back(64);
+    for (int i = 0; i < 20; i++) want.push_back(48);
+    want.push_back(47);
+    EXPECT_EQ(got, want);
+    std::vector<KtStoryCall> t = kt_host_story_calls_of(story, 64);
+    ASSERT_EQ(t.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kt_call::si(t[i]), rows[i][0]);
+        EXPECT_EQ(kt_call::di(t[i]), rows[i][1]);
+        EXPECT_EQ(kt_call::bx(t[i]), rows[i][2]);
+        EXPECT_EQ(kt_call::cx(t[i]), rows[i][3]);
+        EXPECT_EQ(kt_call::dx(t[i]), rows[i][4]);
+        EXPECT_EQ(kt_call::ds(t[i]), story.area);
+    }
+    ASSERT_FALSE(story.calls.empty());
+    EXPECT_EQ(kt_call::dx(story.calls.back()) & 0xFF, 0);
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,35 @@ uint16_t kt_story_triggers(KtStoryImage& im, int n, const std::vector<KtStoryTri
 uint16_t kt_story_camera_events(KtStoryImage& im, int n, const std::vector<KtStoryCameraEvent>& list,
                                 uint16_t at = 0);
 
+#include "tests/support/kt_host.h"
+
+// ---------------------------------------------------------------------------
+// A model of the ring event routine, from the description of its steps: on
+// each call with AL = 0 the counter counts to 120; twelve sprites on an
+// ellipse while it is at most 39, then one sprite whose step and y follow
+// their rules (in the picked form service 3's CX chooses x and BL).
+
+struct KtRingTables {
+    int16_t angle[256][2], radius[40][2];
+};
+KtRingTables kt_ring_tables();
+void kt_ring_put(KtStoryImage& im, const KtRingTables& t, uint16_t angles, uint16_t radii);
+struct KtRingSprite {
+    uint16_t bx, cx, dx;
+};
+struct KtRingModel {
+    const KtRingTables* t;
+    uint16_t centre_x, centre_y, y_limit;
+    bool picked;
+    uint16_t counter, x, y;
+    uint8_t step;
+};
+// One call with AL = 0: the service-61 calls it makes (cx_3: what service 3
+// returns in CX, picked form).
+std::vector<KtRingSprite> kt_ring_step(KtRingModel& m, uint16_t cx_3 = 0);
+// The calls of service 61 against the model's sprites.
+void kt_ring_expect(const std::vector<KtStoryCall>& drawn, const std::vector<KtRingSprite>& want);
+
 // ---------------------------------------------------------------------------
 // Fixture: the fake main program with its story side, a story image in its
 // story area.
@@ -115,7 +145,43 @@ class KtStoryTest : public KtProgramTest {
     // Runs the cases and checks, beyond the runner's own comparison, that
     // both runs made the same story calls with the same registers.
     void diff_expect(const KtDiffRoutine& s, const std::vector<KtDiffCase>& cases);
+
+    // An input of a differential run of overlay v: the registers of a far
+    // call from the main program (AX 1300h, BX 5566h, CX 0400h, DX 0080h,
+    // DI 4444h, BP 3380h, DS:SI the dispatcher, flags 0A93h) with the saved
+    // host registers to match, then `more`.
+    std::function<void(CpuState*)> entry_regs(const KtStoryValues& v, std::function<void(CpuState*)> more = nullptr);
+    // The same with a byte of the image set.
+    std::function<void(CpuState*)> entry_poke8(const KtStoryValues& v, uint16_t off, uint8_t value,
+                                               std::function<void(CpuState*)> more = nullptr);
+    // The same for the ring event: its counter, the single sprite's y and
+    // step (offsets of `ring`), AL.
+    struct RingVars {
+        uint16_t counter, y, step;
+    };
+    std::function<void(CpuState*)> ring_input(const KtStoryValues& v, RingVars ring, uint16_t counter, uint16_t y,
+                                              uint8_t step, uint8_t al = 0);
+    // The ring event `fn` far-called with AL = 1 (nothing but the saved
+    // registers changes), then 140 times with AL = 0 against the model
+    // (service 3 answering cx_3(call) in the picked form).
+    void ring_against_model(TranslatedFn fn, KtRingModel m, RingVars ring,
+                            std::function<uint16_t(int)> cx_3 = nullptr);
+    // A scene with texts: the services `head`, 120 waits, the text calls of
+    // `rows` (SI, DI, BX, CX, DX; DS the story segment), 20 waits and 47
+    // with DL = 0; the texts come after the 120th wait.
+    void expect_text_scene(const std::vector<uint16_t>& head, const std::vector<std::vector<uint16_t>>& rows);
 };
+
+// Register words of a story call as the service got them.
+namespace kt_call {
+inline uint16_t ax(const KtStoryCall& c) { return c.in.w[0]; }
+inline uint16_t bx(const KtStoryCall& c) { return c.in.w[1]; }
+inline uint16_t cx(const KtStoryCall& c) { return c.in.w[2]; }
+inline uint16_t dx(const KtStoryCall& c) { return c.in.w[3]; }
+inline uint16_t si(const KtStoryCall& c) { return c.in.w[4]; }
+inline uint16_t di(const KtStoryCall& c) { return c.in.w[5]; }
+inline uint16_t ds(const KtStoryCall& c) { return c.in.w[9]; }
+}  // namespace kt_call
 
 // ---------------------------------------------------------------------------
 // Whole-stage runs.
@@ -134,27 +200,24 @@ KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& i
 // difference is shown).
 void kt_story_expect_same(const KtChild& a, const KtChild& b, const char* what);
 
-// ---------------------------------------------------------------------------
-// A model of the ring event routine, from the description of its steps: on
-// each call with AL = 0 the counter counts to 120; twelve sprites on an
-// ellipse while it is at most 39, then one sprite whose step and y follow
-// their rules (in the picked form service 3's CX chooses x and BL).
 
-struct KtRingTables {
-    int16_t angle[256][2], radius[40][2];
-};
-KtRingTables kt_ring_tables();
-void kt_ring_put(KtStoryImage& im, const KtRingTables& t, uint16_t angles, uint16_t radii);
-struct KtRingSprite {
-    uint16_t bx, cx, dx;
-};
-struct KtRingModel {
-    const KtRingTables* t;
-    uint16_t centre_x, centre_y, y_limit;
-    bool picked;
-    uint16_t counter, x, y;
-    uint8_t step;
-};
-// One call with AL = 0: the service-61 calls it makes (cx_3: what service 3
-// returns in CX, picked form).
-std::vector<KtRingSprite> kt_ring_step(KtRingModel& m, uint16_t cx_3 = 0);
+// ---------------------------------------------------------------------------
+// Checks shared by the overlays' tests.
+
+// A stage: the load, `frames` frames with the camera and the player at
+// (4f, 0) (so camera cell f and trigger box f), one more frame back at
+// position 0 (where disarmed records match and run their lone returns),
+// and the stage clear. frame_start gets where in story.calls each frame
+// begins (one more entry for the clear).
+void kt_story_run_stage(CpuState* cpu, KtStoryHost& story, const KtImage& image, int frames,
+                        std::vector<size_t>* frame_start);
+// The frames in which service n was called.
+std::vector<int> kt_story_frames_of(const KtStoryHost& story, const std::vector<size_t>& frame_start, uint16_t n);
+// Every "not recompiled" line of a log names one of the lone returns
+// (offsets as "0637"), and there is at least one.
+void kt_story_expect_lone_returns(const std::string& err, const std::vector<std::string>& offsets);
+// Overlay n's descriptor against its scene listing: `count` rows, each
+// row's bytes from the listing (one byte at the far returns), and the
+// signature still the same once the entry words 0-3 changed.
+void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vector<KtEntryRow>& rows,
+                                size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns);

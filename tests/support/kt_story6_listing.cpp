@@ -3,14 +3,6 @@
 #include "tests/support/kt_story.h"
 
 const char* const kt_story6_scene_listing = R"(
-%macro svc 1
-    mov ax,%1
-    call call_host
-%endmacro
-%macro dscs 0
-    mov ax,cs
-    mov ds,ax
-%endmacro
     gap_to 071Ch
 %macro seq_handler 2
     offset_is %1
@@ -271,125 +263,19 @@ s6_0a4d:
     svc 0Eh
     offset_is 0A9Bh
     mov word [cs:2],0BA5h
-    mov cx,78h
-.w1:
-    push cx
-    svc 30h
-    pop cx
-    offset_is 0AADh
-    loop .w1
-%macro text 5
-    dscs
-    mov si,%1
-    db 0C7h,0C7h ; mov di,imm16 (long form)
-    dw %2
-    mov bx,%3
-    mov cx,%4
-    mov dx,%5
-    svc 40h
-%endmacro
-%macro texts 6
-    pusha
-    push ds
-    push es
-    text %1,%2,%3,%4,%5
-    offset_is %6
-    pop es
-    pop ds
-    popa
-%endmacro
-    texts 1CD3h,32h,0104h,1Eh,0103h,0ACCh
-    texts 1CDDh,14h,0213h,0,0305h,0AECh
-    texts 1D28h,32h,020Ch,0Eh,0103h,0B0Ch
-    texts 1D4Fh,14h,0111h,4,0303h,0B2Ch
-    texts 1D73h,32h,0101h,24h,0103h,0B4Ch
-    texts 1D77h,14h,0212h,2,0303h,0B6Ch
-    texts 1DEEh,32h,0312h,2,0103h,0B8Ch
-    mov cx,14h
-.w2:
-    push cx
-    svc 30h
-    pop cx
-    offset_is 0B9Ah
-    loop .w2
+    wait_frames 78h,0AADh
+    text_call 1CD3h,32h,0104h,1Eh,0103h,0ACCh
+    text_call 1CDDh,14h,0213h,0,0305h,0AECh
+    text_call 1D28h,32h,020Ch,0Eh,0103h,0B0Ch
+    text_call 1D4Fh,14h,0111h,4,0303h,0B2Ch
+    text_call 1D73h,32h,0101h,24h,0103h,0B4Ch
+    text_call 1D77h,14h,0212h,2,0303h,0B6Ch
+    text_call 1DEEh,32h,0312h,2,0103h,0B8Ch
+    wait_frames 14h,0B9Ah
     db 32h,0D2h ; xor dl,dl
     svc 2Fh
     offset_is 0BA4h
     retf
-s6_0ba5:
-    offset_is 0BA5h
-    call save_regs
-    db 0Ah,0C0h ; or al,al
-    jz .go
-    jmp .out
-.go:
-    cmp word [cs:0510h],78h
-    jae .count
-    inc word [cs:0510h]
-.count:
-    cmp word [cs:0510h],27h
-    ja .single
-    mov ax,[cs:0510h]
-    shl ax,2
-    and ax,0FFh
-    mov bx,[cs:0510h]
-    shr bx,1
-    and bx,strict word 3
-    inc bx
-    mov cx,12
-.ring:
-    push ax
-    push cx
-    mov bp,ax
-    shl bp,2
-    add bp,strict word 70h
-    mov di,[cs:0510h]
-    shl di,2
-    add di,470h
-    mov ax,[cs:bp]
-    mov dx,[cs:di]
-    imul dx
-    mov cx,dx
-    mov ax,[cs:bp+2]
-    mov dx,[cs:di+2]
-    imul dx
-    add cx,strict word 28h
-    add dx,strict word 52h
-    svc 3Dh
-    offset_is 0C17h
-    pop cx
-    pop ax
-    add ax,15h
-    and ax,0FFh
-    offset_is 0C1Fh
-    loop .ring
-    retf
-.single:
-    test word [cs:0510h],3
-    jnz .draw
-    cmp byte [cs:0C86h],0Ah
-    je .draw
-    cmp word [cs:0C84h],64h
-    je .step
-    cmp word [cs:0C84h],0AFh
-    jne .draw
-.step:
-    inc byte [cs:0C86h]
-.draw:
-    mov bl,[cs:0C86h]
-    mov bh,0
-    add bx,6
-    mov cx,[cs:0C82h]
-    mov dx,[cs:0C84h]
-    svc 3Dh
-    offset_is 0C63h
-    cmp word [cs:0510h],34h
-    jbe .out
-    add word [cs:0C84h],2
-    cmp word [cs:0C84h],0AFh
-    jb .out
-    mov word [cs:0C84h],0AFh
-.out:
-    retf
+    ring_event 0BA5h,0510h,70h,470h,28h,0C82h,0C84h,0C86h,0AFh,0
     offset_is 0C82h
 )";

@@ -3,14 +3,6 @@
 #include "tests/support/kt_story.h"
 
 const char* const kt_story7_scene_listing = R"(
-%macro svc 1
-    mov ax,%1
-    call call_host
-%endmacro
-%macro dscs 0
-    mov ax,cs
-    mov ds,ax
-%endmacro
     gap_to 06AFh
     svc_9_19_b 06AFh
 s7_06c7:
@@ -215,148 +207,16 @@ s7_08f3:
     svc 7
     svc 4Bh
     svc 1Fh
-    mov cx,78h
-.w1:
-    push cx
-    svc 30h
-    pop cx
-    offset_is 0947h
-    loop .w1
-%macro text 5
-    dscs
-    mov si,%1
-    db 0C7h,0C7h ; mov di,imm16 (long form)
-    dw %2
-    mov bx,%3
-    mov cx,%4
-    mov dx,%5
-    svc 40h
-%endmacro
-    pusha
-    push ds
-    push es
-    text 226Ch,14h,0109h,14h,0305h
-    offset_is 0966h
-    pop es
-    pop ds
-    popa
-    pusha
-    push ds
-    push es
-    text 2280h,32h,0112h,2,0103h
-    offset_is 0986h
-    pop es
-    pop ds
-    popa
-    pusha
-    push ds
-    push es
-    text 22A6h,14h,0212h,2,0303h
-    offset_is 09A6h
-    pop es
-    pop ds
-    popa
-    pusha
-    push ds
-    push es
-    text 22D7h,32h,0111h,4,0103h
-    offset_is 09C6h
-    pop es
-    pop ds
-    popa
-    mov cx,14h
-.w2:
-    push cx
-    svc 30h
-    pop cx
-    offset_is 09D4h
-    loop .w2
+    wait_frames 78h,0947h
+    text_call 226Ch,14h,0109h,14h,0305h,0966h
+    text_call 2280h,32h,0112h,2,0103h,0986h
+    text_call 22A6h,14h,0212h,2,0303h,09A6h
+    text_call 22D7h,32h,0111h,4,0103h,09C6h
+    wait_frames 14h,09D4h
     db 32h,0D2h ; xor dl,dl
     svc 2Fh
     offset_is 09DEh
     retf
-s7_09df:
-    offset_is 09DFh
-    call save_regs
-    db 0Ah,0C0h ; or al,al
-    jz .go
-    jmp .out
-.go:
-    cmp word [cs:04D4h],78h
-    jae .count
-    inc word [cs:04D4h]
-.count:
-    cmp word [cs:04D4h],27h
-    ja .single
-    mov ax,[cs:04D4h]
-    shl ax,2
-    and ax,0FFh
-    mov bx,[cs:04D4h]
-    shr bx,1
-    and bx,strict word 3
-    inc bx
-    mov cx,12
-.ring:
-    push ax
-    push cx
-    mov bp,ax
-    shl bp,2
-    add bp,strict word 34h
-    mov di,[cs:04D4h]
-    shl di,2
-    add di,434h
-    mov ax,[cs:bp]
-    mov dx,[cs:di]
-    imul dx
-    mov cx,dx
-    mov ax,[cs:bp+2]
-    mov dx,[cs:di+2]
-    imul dx
-    add cx,strict word 32h
-    add dx,strict word 52h
-    svc 3Dh
-    offset_is 0A51h
-    pop cx
-    pop ax
-    add ax,15h
-    and ax,0FFh
-    offset_is 0A59h
-    loop .ring
-    retf
-.single:
-    test word [cs:04D4h],3
-    jnz .draw
-    cmp byte [cs:0ADCh],0Ah
-    je .draw
-    cmp word [cs:0ADAh],64h
-    je .step
-    cmp word [cs:0ADAh],9Fh
-    jne .draw
-.step:
-    inc byte [cs:0ADCh]
-.draw:
-    mov bl,[cs:0ADCh]
-    add bl,6
-    svc 3
-    offset_is 0A91h
-    mov word [cs:0AD8h],32h
-    cmp cx,28h
-    jb .left
-    add bl,0Bh
-    mov word [cs:0AD8h],1Eh
-.left:
-    mov bh,0
-    mov cx,[cs:0AD8h]
-    mov dx,[cs:0ADAh]
-    svc 3Dh
-    offset_is 0AB9h
-    cmp word [cs:04D4h],34h
-    jbe .out
-    add word [cs:0ADAh],2
-    cmp word [cs:0ADAh],9Fh
-    jb .out
-    mov word [cs:0ADAh],9Fh
-.out:
-    retf
+    ring_event 09DFh,04D4h,34h,434h,32h,0AD8h,0ADAh,0ADCh,9Fh,1
     offset_is 0AD8h
 )";

@@ -382,34 +382,12 @@ void story6_0a4d(CpuState* cpu) {
     cpu->cx = 0;
     cpu->dx = STORY6_SCENE_14_DX;
     if (service(cpu, 0x0E, 0x0A9B)) return;
-    // MOV word [CS:2],0BA5h; MOV CX,78h
-    cpu->cycles += 2;
-    set_cs_word(cpu, STORY_EVENT_ENTRY, 0x0BA5);
-    cpu->cx = 0x78;
-    do {
-        // PUSH CX; MOV AX,30h; CALL call_host
-        cpu->cycles += 3;
-        story6_push16(cpu, cpu->cx);
-        if (service(cpu, 0x30, 0x0AAC)) return;
-        // POP CX; LOOP
-        cpu->cycles += 2;
-        cpu->cx = story6_pop16(cpu);
-        rt_poll(cpu, 0x0AAD);
-    } while (--cpu->cx);
-    if (storylib_text_calls(cpu, &story6_lib, story6_texts, 0, STORY6_TEXTS, false)) return;
-    // MOV CX,14h
+    // MOV word [CS:2],0BA5h
     cpu->cycles += 1;
-    cpu->cx = 0x14;
-    do {
-        // PUSH CX; MOV AX,30h; CALL call_host
-        cpu->cycles += 3;
-        story6_push16(cpu, cpu->cx);
-        if (service(cpu, 0x30, 0x0B99)) return;
-        // POP CX; LOOP
-        cpu->cycles += 2;
-        cpu->cx = story6_pop16(cpu);
-        rt_poll(cpu, 0x0B9A);
-    } while (--cpu->cx);
+    set_cs_word(cpu, STORY_EVENT_ENTRY, 0x0BA5);
+    if (storylib_wait_frames(cpu, &story6_lib, 0x78, 0x0AAC, 0x0AAD)) return;
+    if (storylib_text_calls(cpu, &story6_lib, story6_texts, 0, STORY6_TEXTS, false)) return;
+    if (storylib_wait_frames(cpu, &story6_lib, 0x14, 0x0B99, 0x0B9A)) return;
     // XOR DL,DL; MOV AX,2Fh; CALL call_host
     cpu->cycles += 3;
     rt_set_lo(&cpu->dx, rt_flags_szp8(cpu, 0));

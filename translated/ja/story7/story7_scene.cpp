@@ -288,33 +288,9 @@ void story7_08f3(CpuState* cpu) {
     // Services 7, 75 and 31
     static const uint16_t three[3][2] = {{7, 0x0930}, {0x4B, 0x0936}, {0x1F, 0x093C}};
     if (services(cpu, three, 3)) return;
-    // MOV CX,78h
-    cpu->cycles += 1;
-    cpu->cx = 0x78;
-    do {
-        // PUSH CX; MOV AX,30h; CALL call_host
-        cpu->cycles += 3;
-        story7_push16(cpu, cpu->cx);
-        if (service(cpu, 0x30, 0x0946)) return;
-        // POP CX; LOOP
-        cpu->cycles += 2;
-        cpu->cx = story7_pop16(cpu);
-        rt_poll(cpu, 0x0947);
-    } while (--cpu->cx);
+    if (storylib_wait_frames(cpu, &story7_lib, 0x78, 0x0946, 0x0947)) return;
     if (storylib_text_calls(cpu, &story7_lib, story7_texts, 0, STORY7_TEXTS, false)) return;
-    // MOV CX,14h
-    cpu->cycles += 1;
-    cpu->cx = 0x14;
-    do {
-        // PUSH CX; MOV AX,30h; CALL call_host
-        cpu->cycles += 3;
-        story7_push16(cpu, cpu->cx);
-        if (service(cpu, 0x30, 0x09D3)) return;
-        // POP CX; LOOP
-        cpu->cycles += 2;
-        cpu->cx = story7_pop16(cpu);
-        rt_poll(cpu, 0x09D4);
-    } while (--cpu->cx);
+    if (storylib_wait_frames(cpu, &story7_lib, 0x14, 0x09D3, 0x09D4)) return;
     // XOR DL,DL; MOV AX,2Fh; CALL call_host
     cpu->cycles += 3;
     rt_set_lo(&cpu->dx, rt_flags_szp8(cpu, 0));

@@ -534,3 +534,21 @@ void storylib_restore_all(CpuState* cpu) {
     cpu->ds = rt_pop16(cpu);
     rt_popa(cpu);
 }
+
+int storylib_wait_frames(CpuState* cpu, const StoryLibLayout* lay, uint16_t count, uint16_t call_return,
+                         uint16_t loop_jump) {
+    // MOV CX,count
+    cpu->cycles += 1;
+    cpu->cx = count;
+    do {
+        // PUSH CX; MOV AX,30h; CALL call_host
+        cpu->cycles += 3;
+        rt_push16(cpu, cpu->cx);
+        if (storylib_service(cpu, lay, 0x30, call_return)) return 1;
+        // POP CX; LOOP
+        cpu->cycles += 2;
+        cpu->cx = rt_pop16(cpu);
+        rt_poll(cpu, loop_jump);
+    } while (--cpu->cx);
+    return 0;
+}

@@ -207,3 +207,8 @@ int storylib_services(CpuState* cpu, const StoryLibLayout* lay, const uint16_t (
 // PUSHA; PUSH DS; PUSH ES and POP ES; POP DS; POPA.
 void storylib_save_all(CpuState* cpu);
 void storylib_restore_all(CpuState* cpu);
+// MOV CX,count; then count times PUSH CX; MOV AX,30h; CALL call_host (the
+// one-frame wait, returning at call_return); POP CX; LOOP (polling point
+// loop_jump). Nonzero when a call did not come back.
+int storylib_wait_frames(CpuState* cpu, const StoryLibLayout* lay, uint16_t count, uint16_t call_return,
+                         uint16_t loop_jump);

@@ -28,21 +28,13 @@ struct Story6Diff : KtStoryTest {
         kt_ring_put(im, kt_ring_tables(), STORY6_RING_ANGLES, STORY6_RING_RADII);
     }
 
+    // DH 34h reaches the effect loop's service 54.
     std::function<void(CpuState*)> regs(std::function<void(CpuState*)> more = nullptr) {
-        return [this, more](CpuState* c) {
-            host_regs(kt_story_overlay(6), 0x3380, 0x0400, 0x0080);
+        return entry_regs(kt_story_overlay(6), [more](CpuState* c) {
             kt_host_set_byte(c, ANSWER_38, 0);
-            c->ax = 0x1300;
-            c->bx = 0x5566;
-            c->cx = 0x0400;
             c->dx = 0x3480;
-            c->si = KT_HOST_STORY_DISPATCH;
-            c->di = 0x4444;
-            c->bp = 0x3380;
-            c->ds = kt_host().load;
-            c->flags = 0x0A93;
             if (more) more(c);
-        };
+        });
     }
     std::function<void(CpuState*)> poke8(uint16_t off, uint8_t v, std::function<void(CpuState*)> more = nullptr) {
         return regs([this, off, v, more](CpuState* c) {
@@ -102,12 +94,7 @@ TEST_F(Story6Diff, SceneWithTexts) {
 
 TEST_F(Story6Diff, RingEvent) {
     auto ring = [this](uint16_t c, uint16_t y, uint8_t step, uint8_t al = 0) {
-        return regs([this, c, y, step, al](CpuState* cpu) {
-            kt_poke16(*cpu, kt_lin(story.area, STORY6_RING_COUNTER), c);
-            kt_poke16(*cpu, kt_lin(story.area, STORY6_SPRITE_Y), y);
-            kt_poke8(*cpu, kt_lin(story.area, STORY6_SPRITE_STEP), step);
-            rt_set_lo(&cpu->ax, al);
-        });
+        return ring_input(kt_story_overlay(6), {STORY6_RING_COUNTER, STORY6_SPRITE_Y, STORY6_SPRITE_STEP}, c, y, step, al);
     };
     diff_expect(diff(im, &story6_module, 0x0BA5, story6_0ba5, true),
                 {{"AL 1", ring(10, 100, 0, 1)},

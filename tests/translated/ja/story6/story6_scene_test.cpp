@@ -27,12 +27,7 @@ struct Story6Scene : KtStoryTest {
     std::vector<uint16_t> numbers() { return kt_host_story_numbers(story); }
 };
 
-uint16_t bx(const KtStoryCall& c) { return c.in.w[1]; }
-uint16_t cx(const KtStoryCall& c) { return c.in.w[2]; }
-uint16_t dx(const KtStoryCall& c) { return c.in.w[3]; }
-uint16_t si(const KtStoryCall& c) { return c.in.w[4]; }
-uint16_t di(const KtStoryCall& c) { return c.in.w[5]; }
-uint16_t ds(const KtStoryCall& c) { return c.in.w[9]; }
+using namespace kt_call;
 
 TEST_F(Story6Scene, StartRoutine) {
     place(im, &story6_module);
@@ -217,26 +212,12 @@ TEST_F(Story6Scene, SceneWithSevenTexts) {
         if (waits_before_texts < 0) waits_before_texts = (int)kt_host_story_calls_of(story, 48).size();
     };
     ASSERT_TRUE(far(story6_0a4d));
-    std::vector<uint16_t> want = {47, 32, 2, 4, 7, 33, 31, 14};
-    for (int i = 0; i < 120; i++) want.push_back(48);
-    for (int i = 0; i < 7; i++) want.push_back(64);
-    for (int i = 0; i < 20; i++) want.push_back(48);
-    want.push_back(47);
-    EXPECT_EQ(numbers(), want);
+    expect_text_scene({47, 32, 2, 4, 7, 33, 31, 14},
+                      {{0x1CD3, 0x32, 0x0104, 0x1E, 0x0103}, {0x1CDD, 0x14, 0x0213, 0, 0x0305},
+                       {0x1D28, 0x32, 0x020C, 0x0E, 0x0103}, {0x1D4F, 0x14, 0x0111, 4, 0x0303},
+                       {0x1D73, 0x32, 0x0101, 0x24, 0x0103}, {0x1D77, 0x14, 0x0212, 2, 0x0303},
+                       {0x1DEE, 0x32, 0x0312, 2, 0x0103}});
     EXPECT_EQ(waits_before_texts, 120);
-    std::vector<KtStoryCall> t = kt_host_story_calls_of(story, 64);
-    const uint16_t rows[7][5] = {{0x1CD3, 0x32, 0x0104, 0x1E, 0x0103}, {0x1CDD, 0x14, 0x0213, 0, 0x0305},
-                                 {0x1D28, 0x32, 0x020C, 0x0E, 0x0103}, {0x1D4F, 0x14, 0x0111, 4, 0x0303},
-                                 {0x1D73, 0x32, 0x0101, 0x24, 0x0103}, {0x1D77, 0x14, 0x0212, 2, 0x0303},
-                                 {0x1DEE, 0x32, 0x0312, 2, 0x0103}};
-    for (int i = 0; i < 7; i++) {
-        EXPECT_EQ(si(t[i]), rows[i][0]);
-        EXPECT_EQ(di(t[i]), rows[i][1]);
-        EXPECT_EQ(bx(t[i]), rows[i][2]);
-        EXPECT_EQ(cx(t[i]), rows[i][3]);
-        EXPECT_EQ(dx(t[i]), rows[i][4]);
-        EXPECT_EQ(ds(t[i]), story.area);
-    }
     std::vector<KtStoryCall> c = story.calls;
     EXPECT_EQ(dx(c[0]) & 0xFF, 1);
     EXPECT_EQ(cx(c[2]), 0x2A);
@@ -256,30 +237,8 @@ TEST_F(Story6Scene, RingAgainstTheModel) {
     kt_story_word(im, STORY6_SPRITE_X, 0x0140);
     kt_story_word(im, STORY6_SPRITE_Y, 100);
     place(im, &story6_module);
-    cpu->ax = 0x0001;
-    ASSERT_TRUE(far(story6_0ba5));
-    EXPECT_TRUE(story.calls.empty());
-    EXPECT_EQ(word(STORY6_RING_COUNTER), 0);
-    KtRingModel m{&r, 0x28, 0x52, 175, false, 0, 0x0140, 100, 0};
-    for (int call = 0; call < 140; call++) {
-        SCOPED_TRACE(call);
-        story.calls.clear();
-        cpu->ax = 0x3300;
-        ASSERT_TRUE(far(story6_0ba5));
-        std::vector<KtRingSprite> want = kt_ring_step(m);
-        ASSERT_EQ(story.calls.size(), want.size());
-        for (size_t i = 0; i < want.size(); i++) {
-            EXPECT_EQ(story.calls[i].number, 61);
-            EXPECT_EQ(bx(story.calls[i]), want[i].bx) << i;
-            EXPECT_EQ(cx(story.calls[i]), want[i].cx) << i;
-            EXPECT_EQ(dx(story.calls[i]), want[i].dx) << i;
-        }
-        EXPECT_EQ(word(STORY6_RING_COUNTER), m.counter);
-        EXPECT_EQ(word(STORY6_SPRITE_Y), m.y);
-        EXPECT_EQ(byte(STORY6_SPRITE_STEP), m.step);
-    }
-    EXPECT_EQ(m.step, 10);
-    EXPECT_EQ(m.y, 175);
+    ring_against_model(story6_0ba5, {&r, 0x28, 0x52, 175, false, 0, 0x0140, 100, 0},
+                       {STORY6_RING_COUNTER, STORY6_SPRITE_Y, STORY6_SPRITE_STEP});
 }
 
 }  // namespace

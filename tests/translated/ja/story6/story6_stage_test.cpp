@@ -39,21 +39,7 @@ struct Story6Stage : KtStoryTest {
         };
     }
 
-    void run_stage() {
-        kt_host_story_load(cpu, im.image);
-        for (int f = 0; f < FRAMES; f++) {
-            frame_start.push_back(story.calls.size());
-            kt_host_set_camera(cpu, (uint16_t)(f * 4), 0);
-            kt_host_set_player(cpu, (uint16_t)(f * 4), 0);
-            kt_host_story_play_frame(cpu);
-        }
-        frame_start.push_back(story.calls.size());
-        kt_host_set_camera(cpu, 0, 0);
-        kt_host_set_player(cpu, 0, 0);
-        kt_host_story_play_frame(cpu);
-        frame_start.push_back(story.calls.size());
-        kt_host_story_clear(cpu);
-    }
+    void run_stage() { kt_story_run_stage(cpu, story, im.image, FRAMES, &frame_start); }
     KtChild stage_child(const ModuleDescriptor* desc, bool mark, bool registers) {
         return kt_story_stage_child(cpu, story, im.image, desc, mark, registers, [this] { run_stage(); });
     }
@@ -109,16 +95,7 @@ TEST_F(Story6Stage, TranslatedAndInterpretedRunsAgree) {
     KtChild native = stage_child(&story6_module, false, true);
     KtChild interp = stage_child(&no_entries, false, true);
     kt_story_expect_same(native, interp, "the runs differ");
-    size_t at = 0;
-    int lone = 0;
-    while ((at = native.err.find("not recompiled", at)) != std::string::npos) {
-        size_t line = native.err.rfind('\n', at);
-        std::string text = native.err.substr(line == std::string::npos ? 0 : line + 1, at - line);
-        EXPECT_TRUE(text.find(":0641") != std::string::npos) << text;
-        lone++;
-        at++;
-    }
-    EXPECT_GE(lone, 1);
+    kt_story_expect_lone_returns(native.err, {"0641"});
 }
 
 TEST_F(Story6Stage, RegistersOutsideTheRelianceTableMayChange) {

@@ -26,26 +26,9 @@ struct Story7Diff : KtStoryTest {
     }
 
     std::function<void(CpuState*)> regs(std::function<void(CpuState*)> more = nullptr) {
-        return [this, more](CpuState* c) {
-            host_regs(kt_story_overlay(7), 0x3380, 0x0400, 0x0080);
-            c->ax = 0x1300;
-            c->bx = 0x5566;
-            c->cx = 0x0400;
-            c->dx = 0x0080;
-            c->si = KT_HOST_STORY_DISPATCH;
-            c->di = 0x4444;
-            c->bp = 0x3380;
-            c->ds = kt_host().load;
-            c->flags = 0x0A93;
-            if (more) more(c);
-        };
+        return entry_regs(kt_story_overlay(7), more);
     }
-    std::function<void(CpuState*)> poke8(uint16_t off, uint8_t v, std::function<void(CpuState*)> more = nullptr) {
-        return regs([this, off, v, more](CpuState* c) {
-            kt_poke8(*c, kt_lin(story.area, off), v);
-            if (more) more(c);
-        });
-    }
+    std::function<void(CpuState*)> poke8(uint16_t off, uint8_t v) { return entry_poke8(kt_story_overlay(7), off, v); }
 };
 
 TEST_F(Story7Diff, StartClosingAndPerFrame) {
@@ -65,7 +48,8 @@ TEST_F(Story7Diff, SceneWithTexts) {
 }
 
 TEST_F(Story7Diff, RingEventInItsServiceThreeForm) {
-    struct Case {
+    const RingVars vars = {STORY7_RING_COUNTER, STORY7_SPRITE_Y, STORY7_SPRITE_STEP};
+    const struct {
         const char* name;
         uint16_t t, y;
         uint8_t step, al;
@@ -78,16 +62,10 @@ TEST_F(Story7Diff, RingEventInItsServiceThreeForm) {
         {"step 0Ah held", 63, 0x9F, 10, 0, 0}, {"service 3 gives 27h", 70, 0x80, 4, 0, 0x27},
         {"service 3 gives 28h", 70, 0x80, 4, 0, 0x28}, {"service 3 gives FFFFh", 71, 0x80, 4, 0, 0xFFFF},
     };
-    for (const Case& k : cases) {
+    for (const auto& k : cases) {
         story.cx_3 = k.cx_3;
         diff_expect(diff(im, &story7_module, 0x09DF, story7_09df, true),
-                    {{k.name, regs([this, k](CpuState* c) {
-                          kt_poke16(*c, kt_lin(story.area, STORY7_RING_COUNTER), k.t);
-                          kt_poke16(*c, kt_lin(story.area, STORY7_SPRITE_Y), k.y);
-                          kt_poke16(*c, kt_lin(story.area, STORY7_SPRITE_X), 0x7777);
-                          kt_poke8(*c, kt_lin(story.area, STORY7_SPRITE_STEP), k.step);
-                          rt_set_lo(&c->ax, k.al);
-                      })}});
+                    {{k.name, ring_input(kt_story_overlay(7), vars, k.t, k.y, k.step, k.al)}});
     }
 }
 

@@ -28,12 +28,7 @@ struct Story7Scene : KtStoryTest {
     std::vector<uint16_t> numbers() { return kt_host_story_numbers(story); }
 };
 
-uint16_t bx(const KtStoryCall& c) { return c.in.w[1]; }
-uint16_t cx(const KtStoryCall& c) { return c.in.w[2]; }
-uint16_t dx(const KtStoryCall& c) { return c.in.w[3]; }
-uint16_t si(const KtStoryCall& c) { return c.in.w[4]; }
-uint16_t di(const KtStoryCall& c) { return c.in.w[5]; }
-uint16_t ds(const KtStoryCall& c) { return c.in.w[9]; }
+using namespace kt_call;
 
 TEST_F(Story7Scene, StartRoutine) {
     place(im, &story7_module);
@@ -141,24 +136,9 @@ TEST_F(Story7Scene, SceneWithFourTexts) {
         if (waits_before_texts < 0) waits_before_texts = (int)kt_host_story_calls_of(story, 48).size();
     };
     ASSERT_TRUE(far(story7_08f3));
-    std::vector<uint16_t> want = {32, 14, 47, 4, 7, 75, 31};
-    for (int i = 0; i < 120; i++) want.push_back(48);
-    want.insert(want.end(), {64, 64, 64, 64});
-    for (int i = 0; i < 20; i++) want.push_back(48);
-    want.push_back(47);
-    EXPECT_EQ(numbers(), want);
+    expect_text_scene({32, 14, 47, 4, 7, 75, 31}, {{0x226C, 0x14, 0x0109, 0x14, 0x0305}, {0x2280, 0x32, 0x0112, 2, 0x0103},
+                                                 {0x22A6, 0x14, 0x0212, 2, 0x0303}, {0x22D7, 0x32, 0x0111, 4, 0x0103}});
     EXPECT_EQ(waits_before_texts, 120);
-    std::vector<KtStoryCall> t = kt_host_story_calls_of(story, 64);
-    const uint16_t rows[4][5] = {{0x226C, 0x14, 0x0109, 0x14, 0x0305}, {0x2280, 0x32, 0x0112, 2, 0x0103},
-                                 {0x22A6, 0x14, 0x0212, 2, 0x0303}, {0x22D7, 0x32, 0x0111, 4, 0x0103}};
-    for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(si(t[i]), rows[i][0]);
-        EXPECT_EQ(di(t[i]), rows[i][1]);
-        EXPECT_EQ(bx(t[i]), rows[i][2]);
-        EXPECT_EQ(cx(t[i]), rows[i][3]);
-        EXPECT_EQ(dx(t[i]), rows[i][4]);
-        EXPECT_EQ(ds(t[i]), story.area);
-    }
     std::vector<KtStoryCall> c = story.calls;
     EXPECT_EQ(bx(c[1]), STORY7_SCENE_14_BX);
     EXPECT_EQ(cx(c[1]), 0);
@@ -176,40 +156,11 @@ TEST_F(Story7Scene, RingAndPickedSpriteAgainstTheModel) {
     kt_story_word(im, STORY7_SPRITE_X, 0x0140);
     kt_story_word(im, STORY7_SPRITE_Y, 100);
     place(im, &story7_module);
-    // AL = 1: only the saved registers change.
-    cpu->ax = 0x0001;
-    ASSERT_TRUE(far(story7_09df));
-    EXPECT_TRUE(story.calls.empty());
-    EXPECT_EQ(word(STORY7_RING_COUNTER), 0);
-    KtRingModel m{&r, 0x32, 0x52, 0x9F, true, 0, 0x0140, 100, 0};
-    for (int call = 0; call < 140; call++) {
-        SCOPED_TRACE(call);
-        story.calls.clear();
-        story.cx_3 = (uint16_t)(call % 3 == 0 ? 0x28 : 0x27);
-        cpu->ax = 0x3300;
-        ASSERT_TRUE(far(story7_09df));
-        std::vector<KtRingSprite> want = kt_ring_step(m, story.cx_3);
-        std::vector<KtStoryCall> drawn = kt_host_story_calls_of(story, 61);
-        ASSERT_EQ(drawn.size(), want.size());
-        for (size_t i = 0; i < want.size(); i++) {
-            EXPECT_EQ(bx(drawn[i]), want[i].bx) << i;
-            EXPECT_EQ(cx(drawn[i]), want[i].cx) << i;
-            EXPECT_EQ(dx(drawn[i]), want[i].dx) << i;
-        }
-        std::vector<KtStoryCall> asked = kt_host_story_calls_of(story, 3);
-        if (m.counter <= 39) {
-            EXPECT_TRUE(asked.empty());
-        } else {
-            ASSERT_EQ(asked.size(), 1u);
-            EXPECT_EQ(bx(asked[0]) & 0xFF, 6 + m.step);
-            EXPECT_EQ(word(STORY7_SPRITE_X), m.x);
-        }
-        EXPECT_EQ(word(STORY7_RING_COUNTER), m.counter);
-        EXPECT_EQ(word(STORY7_SPRITE_Y), m.y);
-        EXPECT_EQ(byte(STORY7_SPRITE_STEP), m.step);
-    }
-    EXPECT_EQ(m.step, 10);
-    EXPECT_EQ(m.y, 0x9F);
+    ring_against_model(story7_09df, {&r, 0x32, 0x52, 0x9F, true, 0, 0x0140, 100, 0},
+                       {STORY7_RING_COUNTER, STORY7_SPRITE_Y, STORY7_SPRITE_STEP},
+                       [](int call) { return (uint16_t)(call % 3 == 0 ? 0x28 : 0x27); });
+    // The x word follows service 3's last answer (27h: x 32h).
+    EXPECT_EQ(word(STORY7_SPRITE_X), 0x32);
 }
 
 }  // namespace

@@ -37,36 +37,11 @@ struct Story7Stage : KtStoryTest {
         };
     }
 
-    void run_stage() {
-        kt_host_story_load(cpu, im.image);
-        for (int f = 0; f < FRAMES; f++) {
-            frame_start.push_back(story.calls.size());
-            kt_host_set_camera(cpu, (uint16_t)(f * 4), 0);
-            kt_host_set_player(cpu, (uint16_t)(f * 4), 0);
-            kt_host_story_play_frame(cpu);
-        }
-        // Back at position 0: the disarmed records match and run their lone returns.
-        frame_start.push_back(story.calls.size());
-        kt_host_set_camera(cpu, 0, 0);
-        kt_host_set_player(cpu, 0, 0);
-        kt_host_story_play_frame(cpu);
-        frame_start.push_back(story.calls.size());
-        kt_host_story_clear(cpu);
-    }
+    void run_stage() { kt_story_run_stage(cpu, story, im.image, FRAMES, &frame_start); }
     KtChild stage_child(const ModuleDescriptor* desc, bool mark, bool registers) {
         return kt_story_stage_child(cpu, story, im.image, desc, mark, registers, [this] { run_stage(); });
     }
-    // The frames (0-based) in which service n was called.
-    std::vector<int> frames_of(uint16_t n) {
-        std::vector<int> out;
-        for (size_t f = 0; f + 1 < frame_start.size(); f++)
-            for (size_t i = frame_start[f]; i < frame_start[f + 1]; i++)
-                if (story.calls[i].number == n) {
-                    out.push_back((int)f);
-                    break;
-                }
-        return out;
-    }
+    std::vector<int> frames_of(uint16_t n) { return kt_story_frames_of(story, frame_start, n); }
 };
 
 TEST_F(Story7Stage, TheStageFollowsItsModel) {
@@ -138,16 +113,7 @@ TEST_F(Story7Stage, TranslatedAndInterpretedRunsAgree) {
     kt_story_expect_same(native, interp, "the runs differ");
     // In the translated run only the lone returns of disarmed records run
     // in the interpreter.
-    size_t at = 0;
-    int lone = 0;
-    while ((at = native.err.find("not recompiled", at)) != std::string::npos) {
-        size_t line = native.err.rfind('\n', at);
-        std::string text = native.err.substr(line == std::string::npos ? 0 : line + 1, at - line);
-        EXPECT_TRUE(text.find(":0605") != std::string::npos || text.find(":0606") != std::string::npos) << text;
-        lone++;
-        at++;
-    }
-    EXPECT_GE(lone, 1);
+    kt_story_expect_lone_returns(native.err, {"0605", "0606"});
 }
 
 TEST_F(Story7Stage, RegistersOutsideTheRelianceTableMayChange) {
