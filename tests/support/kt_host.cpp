@@ -525,7 +525,7 @@ const Reliance reliance[] = {
     {21, KT_REG_DS | KT_REG_DX, 0},   // the closing's 18 gets them through a push
     {24, KT_REG_DS | KT_REG_DX, 0},   // the intro's 17 and 57, the start's 17
     {29, KT_REG_DS, 0},               // STORY6's closing passes its DS on to three 14s
-    {37, KT_REG_DS, 0},               // the pattern cycle's next 37
+    {37, KT_REG_DS | KT_REG_CX, 0},   // the pattern cycle's next 37; CX: STORY3's and STORY4's loop counts
     {38, KT_REG_CX, KT_REG_DL},       // the walk compares the returned CX
     {44, KT_REG_DS, KT_REG_DL},       // the pattern cycle's 37
     {45, 0, KT_REG_DX},               // 08ACh passes its DL to 22

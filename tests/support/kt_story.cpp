@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <string.h>
 
 #include "tests/support/kt_diff.h"
 #include "runtime/core/registry.h"
@@ -26,13 +25,40 @@ const KtStoryValues kt_story_values[KT_STORY_OVERLAYS] = {
 
 const KtStoryValues& kt_story_overlay(int n) { return kt_story_values[n - 1]; }
 
-std::string kt_story_source(const KtStoryValues& v, bool scene) {
+namespace {
+
+// The listing's head, the overlay's values and the library block.
+std::string library_source(const KtStoryValues& v) {
     char defs[256];
     snprintf(defs, sizeof defs,
              "%%define X 0%04Xh\n%%define CAMTAB 0%04Xh\n%%define D1 0%04Xh\n%%define D2 0%04Xh\n"
              "%%define D3 0%04Xh\n%%define D4 0%04Xh\n%%define P 0%04Xh\n",
              v.base, v.camera_table, v.intro_14_bx, v.intro_14_dx, v.intro_24_dx, v.intro_17_dx, v.pattern);
-    std::string s = kt_listing_head(0) + defs + kt_story_library_listing;
+    return kt_listing_head(0) + defs + kt_story_library_listing;
+}
+
+KtBytes assemble(const KtStoryValues& v, const std::string& source) {
+    KtBytes out;
+    std::string error;
+    if (!kt_nasm(source, &out, &error)) ADD_FAILURE() << v.name << ": " << error;
+    return out;
+}
+
+KtStoryImage image_of(const KtStoryValues& v, uint8_t tag, const KtBytes& code) {
+    KtStoryImage im;
+    im.values = &v;
+    im.image = kt_image(0, KT_STORY_IMAGE_BYTES);
+    for (size_t i = 0; i < code.size() && i < KT_STORY_IMAGE_BYTES; i++) im.image.file[i] = code[i];
+    // The code starts with the ring tables' room: nothing below X but 00h.
+    im.image.file[4] = (uint8_t)(0xA5 ^ tag);
+    im.image.file[5] = tag;
+    return im;
+}
+
+}  // namespace
+
+std::string kt_story_source(const KtStoryValues& v, bool scene) {
+    std::string s = library_source(v);
     // The routines outside the block, in address order.
     struct Piece {
         uint16_t at;
@@ -50,28 +76,248 @@ std::string kt_story_source(const KtStoryValues& v, bool scene) {
                  v.main_routine, v.per_frame);
         pieces[n++] = {v.main_routine, line};
     }
-    if (scene) {
-        const char* listing = kt_story_scene_listing(v);
-        if (listing) return s + listing;
-        ADD_FAILURE() << v.name << ": no scene listing";
-    }
+    if (scene) return s + kt_story_scene_macros + kt_story1_scene_listing;
     if (n == 2 && pieces[1].at < pieces[0].at) std::swap(pieces[0], pieces[1]);
     for (int i = 0; i < n; i++) s += pieces[i].text;
     return s;
 }
 
-const char* kt_story_scene_listing(const KtStoryValues& v) {
-    if (!strcmp(v.name, "STORY1.COM")) return kt_story1_scene_listing;
-    if (!strcmp(v.name, "STORY6.COM")) return kt_story6_scene_listing;
-    if (!strcmp(v.name, "STORY7.COM")) return kt_story7_scene_listing;
-    return nullptr;
+KtBytes kt_story_code(const KtStoryValues& v, bool scene) { return assemble(v, kt_story_source(v, scene)); }
+
+// The macros the scene listings write with.
+const char* const kt_story_scene_macros = R"(
+%macro svc 1
+    mov ax,%1
+    call call_host
+%endmacro
+%macro dscs 0
+    mov ax,cs
+    mov ds,ax
+%endmacro
+; One call of the text service: registers saved, DS = CS, SI, DI (long
+; form), BX, CX, DX; where a sixth is given, the call's return point.
+%macro text 5-6
+    pusha
+    push ds
+    push es
+    dscs
+    mov si,%1
+    db 0C7h,0C7h
+    dw %2
+    mov bx,%3
+    mov cx,%4
+    mov dx,%5
+    svc 40h
+%if %0 > 5
+    offset_is %6
+%endif
+    pop es
+    pop ds
+    popa
+%endmacro
+; %1 one-frame waits (service 48, CX saved around each); %2 the offset of
+; the loop's LOOP.
+%macro wait_frames 2
+    mov cx,%1
+%%w:
+    push cx
+    svc 30h
+    pop cx
+    offset_is %2
+    loop %%w
+%endmacro
+; The strip animation at %1: phase byte, first cell, cells, first slot. The
+; phase steps 0-3; its half picks one of two frames 140h apart, cells 280h
+; apart.
+%macro strip_cells 5
+    offset_is %1
+    inc byte [cs:%2]
+    and byte [cs:%2],3
+    db 32h,0E4h ; xor ah,ah
+    db 2Eh,8Ah,06h ; mov al,[cs:phase] (long form)
+    dw %2
+    db 0C0h,0E8h,01h ; shr al,1 (long form)
+    mov dx,140h
+    mul dx
+    mov dl,%5
+    mov si,%3
+    db 03h,0F0h ; add si,ax
+    mov cx,%4
+    offset_is %1+24h
+%%cell:
+    push dx
+    push si
+    svc 25h
+    offset_is %1+2Ch
+    pop si
+    add si,280h
+    pop dx
+    dec dl
+    offset_is %1+34h
+    loop %%cell
+    ret
+%endmacro
+; The three-part animation at %1: phase byte (0-11), three tables of three
+; words, their slots.
+%macro three_cells 8
+    offset_is %1
+    inc byte [cs:%2]
+    cmp byte [cs:%2],0Ch
+    jne %%go
+    mov byte [cs:%2],0
+%%go:
+    db 32h,0E4h ; xor ah,ah
+    mov al,[cs:%2]
+    shr ax,2
+    shl ax,1
+    push ax
+    mov si,%3
+    db 03h,0F0h ; add si,ax
+    mov si,[cs:si]
+    mov dl,%6
+    svc 25h
+    offset_is %1+2Fh
+    pop ax
+    push ax
+    mov si,%4
+    db 03h,0F0h ; add si,ax
+    mov si,[cs:si]
+    mov dl,%7
+    svc 25h
+    offset_is %1+41h
+    pop ax
+    push ax
+    mov si,%5
+    db 03h,0F0h ; add si,ax
+    mov si,[cs:si]
+    mov dl,%8
+    svc 25h
+    offset_is %1+53h
+    pop ax
+    ret
+%endmacro
+; The ring event routine: its start, the ring counter, the two ring tables,
+; the single sprite's x, y and step, its y limit; then the ring's centre x
+; (28h when not given) and 1 where service 3 picks the single sprite.
+%macro ring_event 8-10 28h,0
+    offset_is %1
+    call save_regs
+    db 0Ah,0C0h ; or al,al
+    jz %%go
+    jmp %%out
+%%go:
+    cmp word [cs:%2],78h
+    jae %%count
+    inc word [cs:%2]
+%%count:
+    cmp word [cs:%2],27h
+    ja %%single
+    mov ax,[cs:%2]
+    shl ax,2
+    and ax,0FFh
+    mov bx,[cs:%2]
+    shr bx,1
+    and bx,strict word 3
+    inc bx
+    mov cx,12
+%%ring:
+    push ax
+    push cx
+    mov bp,ax
+    shl bp,2
+    add bp,strict word %3
+    mov di,[cs:%2]
+    shl di,2
+    add di,strict word %4
+    mov ax,[cs:bp]
+    mov dx,[cs:di]
+    imul dx
+    mov cx,dx
+    mov ax,[cs:bp+2]
+    mov dx,[cs:di+2]
+    imul dx
+    add cx,strict word %9
+    add dx,strict word 52h
+    svc 3Dh
+    offset_is %1+72h
+    pop cx
+    pop ax
+    add ax,15h
+    and ax,0FFh
+    offset_is %1+7Ah
+    loop %%ring
+    retf
+%%single:
+    test word [cs:%2],3
+    jnz %%draw
+    cmp byte [cs:%7],0Ah
+    je %%draw
+    cmp word [cs:%6],64h
+    je %%step
+    cmp word [cs:%6],%8
+    jne %%draw
+%%step:
+    inc byte [cs:%7]
+%%draw:
+%if %10
+    mov bl,[cs:%7]
+    add bl,6
+    svc 3
+    offset_is %1+0B2h
+    mov word [cs:%5],32h
+    cmp cx,28h
+    jb %%left
+    add bl,0Bh
+    mov word [cs:%5],1Eh
+%%left:
+    mov bh,0
+    mov cx,[cs:%5]
+    mov dx,[cs:%6]
+    svc 3Dh
+    offset_is %1+0DAh
+%else
+    mov bl,[cs:%7]
+    mov bh,0
+    add bx,6
+    mov cx,[cs:%5]
+    mov dx,[cs:%6]
+    svc 3Dh
+    offset_is %1+0BEh
+%endif
+    cmp word [cs:%2],34h
+    jbe %%out
+%if %10 == 0
+    offset_is %1+0C6h
+%endif
+    add word [cs:%6],2
+    cmp word [cs:%6],%8
+    jb %%out
+    mov word [cs:%6],%8
+%%out:
+    retf
+%endmacro
+)";
+
+const char* kt_story_scene_listing_of(int n) {
+    switch (n) {
+    case 3: return kt_story3_scene_listing;
+    case 4: return kt_story4_scene_listing;
+    case 6: return kt_story6_scene_listing;
+    case 7: return kt_story7_scene_listing;
+    default: return nullptr;
+    }
 }
 
-KtBytes kt_story_code(const KtStoryValues& v, bool scene) {
-    KtBytes out;
-    std::string error;
-    if (!kt_nasm(kt_story_source(v, scene), &out, &error)) ADD_FAILURE() << v.name << ": " << error;
-    return out;
+std::string kt_story_scene_source(const KtStoryValues& v, const char* scene) {
+    return library_source(v) + kt_story_scene_macros + scene;
+}
+
+KtBytes kt_story_scene_code(const KtStoryValues& v, const char* scene) {
+    return assemble(v, kt_story_scene_source(v, scene));
+}
+
+KtStoryImage kt_story_scene_image(const KtStoryValues& v, const char* scene, uint8_t tag) {
+    return image_of(v, tag, kt_story_scene_code(v, scene));
 }
 
 TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off) {
@@ -81,15 +327,7 @@ TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off) {
 }
 
 KtStoryImage kt_story_image(const KtStoryValues& v, uint8_t tag, bool scene) {
-    KtStoryImage im;
-    im.values = &v;
-    im.image = kt_image(0, KT_STORY_IMAGE_BYTES);
-    KtBytes code = kt_story_code(v, scene);
-    for (size_t i = 0; i < code.size() && i < KT_STORY_IMAGE_BYTES; i++) im.image.file[i] = code[i];
-    // The code starts with the ring tables' room: nothing below X but 00h.
-    im.image.file[4] = (uint8_t)(0xA5 ^ tag);
-    im.image.file[5] = tag;
-    return im;
+    return image_of(v, tag, kt_story_code(v, scene));
 }
 
 void kt_story_word(KtStoryImage& im, uint16_t off, uint16_t w) {
@@ -218,8 +456,6 @@ std::string regs_text(const KtRegs& r) {
     return s;
 }
 
-const ModuleEntry no_entry_row = {0, 0, nullptr, 0, 0};
-
 }  // namespace
 
 std::string kt_story_digest(CpuState* cpu, const KtStoryHost& story, bool registers) {
@@ -251,15 +487,9 @@ std::string kt_story_digest(CpuState* cpu, const KtStoryHost& story, bool regist
     return out + "\n";
 }
 
-ModuleDescriptor kt_story_no_entries(const ModuleDescriptor* real) {
-    ModuleDescriptor d = *real;
-    d.entries = &no_entry_row;
-    return d;
-}
-
 KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& image, const ModuleDescriptor* desc,
                              bool mark, bool registers, const std::function<void()>& run) {
-    return kt_run_child([&] {
+    return kt_run_child([cpu, &story, &image, desc, mark, registers, &run] {
         kt_host_put_story(cpu, image, desc);
         story.mark_unrelied = mark;
         run();
@@ -267,21 +497,64 @@ KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& i
     });
 }
 
-void kt_story_expect_same(const KtChild& a, const KtChild& b, const char* what) {
+void kt_story_expect_same_runs(const KtChild& a, const KtChild& b, uint16_t lone_far, uint16_t lone_near) {
     ASSERT_EQ(a.exit_code, 0) << a.err;
     ASSERT_EQ(b.exit_code, 0) << b.err;
     EXPECT_GT(a.out.size(), 10000u);
-    EXPECT_TRUE(a.out == b.out) << what;
     if (a.out != b.out) {
         size_t at = 0;
         while (at < a.out.size() && at < b.out.size() && a.out[at] == b.out[at]) at++;
         size_t from = a.out.rfind('\n', at);
         from = from == std::string::npos ? 0 : from + 1;
-        size_t col = at - from;  // in the image line, twice the byte offset
-        size_t show = col > 40 ? col - 40 : 0;
-        ADD_FAILURE() << "column " << col << ", first: " << a.out.substr(from + show, 300)
-                      << "\nsecond: " << b.out.substr(from + show, 300);
+        ADD_FAILURE() << "the runs differ\nfirst: " << a.out.substr(from, 300) << "\nsecond: " << b.out.substr(from, 300);
     }
+    char far_text[8], near_text[8];
+    snprintf(far_text, sizeof far_text, ":%04x", lone_far);
+    snprintf(near_text, sizeof near_text, ":%04x", lone_near);
+    size_t at = 0;
+    while ((at = a.err.find("not recompiled", at)) != std::string::npos) {
+        size_t line = a.err.rfind('\n', at);
+        std::string text = a.err.substr(line == std::string::npos ? 0 : line + 1, at - line);
+        EXPECT_TRUE(text.find(far_text) != std::string::npos || text.find(near_text) != std::string::npos) << text;
+        at++;
+    }
+}
+
+std::vector<int> kt_story_frames_of(const KtStoryHost& story, const std::vector<size_t>& frame_start, uint16_t n) {
+    std::vector<int> out;
+    for (size_t f = 0; f + 1 < frame_start.size(); f++)
+        for (size_t i = frame_start[f]; i < frame_start[f + 1]; i++)
+            if (story.calls[i].number == n) {
+                out.push_back((int)f);
+                break;
+            }
+    return out;
+}
+
+void kt_story_play_stage(CpuState* cpu, KtStoryHost& story, const KtImage& image, int frames,
+                         const std::function<void(int, uint16_t[4])>& at, std::vector<size_t>* frame_start) {
+    kt_host_story_load(cpu, image);
+    for (int f = 0; f <= frames; f++) {
+        frame_start->push_back(story.calls.size());
+        uint16_t pos[4] = {0, 0, 0, 0};
+        if (f < frames) at(f, pos);
+        kt_host_set_camera(cpu, pos[0], pos[1]);
+        kt_host_set_player(cpu, pos[2], pos[3]);
+        kt_host_story_play_frame(cpu);
+    }
+    frame_start->push_back(story.calls.size());
+    kt_host_story_clear(cpu);
+}
+
+std::vector<std::string> kt_story_events_of(const KtStoryHost& story, const std::vector<std::string>& kinds) {
+    std::vector<std::string> out;
+    for (const KtStoryEvent& e : story.events)
+        for (const std::string& k : kinds)
+            if (e.what.rfind(k, 0) == 0) {
+                out.push_back(e.what);
+                break;
+            }
+    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -346,52 +619,24 @@ void kt_ring_expect(const std::vector<KtStoryCall>& drawn, const std::vector<KtR
 }
 
 // ---------------------------------------------------------------------------
-// Checks shared by the overlays' tests.
+// Checks of the overlays' descriptors.
 
-void kt_story_run_stage(CpuState* cpu, KtStoryHost& story, const KtImage& image, int frames,
-                        std::vector<size_t>* frame_start) {
-    kt_host_story_load(cpu, image);
-    for (int f = 0; f <= frames; f++) {
-        frame_start->push_back(story.calls.size());
-        uint16_t at = f < frames ? (uint16_t)(f * 4) : 0;
-        kt_host_set_camera(cpu, at, 0);
-        kt_host_set_player(cpu, at, 0);
-        kt_host_story_play_frame(cpu);
-    }
-    frame_start->push_back(story.calls.size());
-    kt_host_story_clear(cpu);
-}
+namespace {
 
-std::vector<int> kt_story_frames_of(const KtStoryHost& story, const std::vector<size_t>& frame_start, uint16_t n) {
-    std::vector<int> out;
-    for (size_t f = 0; f + 1 < frame_start.size(); f++)
-        for (size_t i = frame_start[f]; i < frame_start[f + 1]; i++)
-            if (story.calls[i].number == n) {
-                out.push_back((int)f);
-                break;
-            }
-    return out;
-}
+const ModuleEntry no_entry_row = {0, 0, nullptr, 0, 0};
 
-void kt_story_expect_lone_returns(const std::string& err, const std::vector<std::string>& offsets) {
-    size_t at = 0;
-    int lone = 0;
-    while ((at = err.find("not recompiled", at)) != std::string::npos) {
-        size_t line = err.rfind('\n', at);
-        std::string text = err.substr(line == std::string::npos ? 0 : line + 1, at - line);
-        bool named = false;
-        for (const std::string& o : offsets) named |= text.find(":" + o) != std::string::npos;
-        EXPECT_TRUE(named) << text;
-        lone++;
-        at++;
-    }
-    EXPECT_GE(lone, 1);
+}  // namespace
+
+ModuleDescriptor kt_story_no_entries(const ModuleDescriptor* real) {
+    ModuleDescriptor d = *real;
+    d.entries = &no_entry_row;
+    return d;
 }
 
 void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vector<KtEntryRow>& rows,
                                 size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns) {
     const KtStoryValues& v = kt_story_overlay(n);
-    KtBytes code = kt_story_code(v, true);
+    KtBytes code = kt_story_scene_code(v, kt_story_scene_listing_of(n));
     ASSERT_EQ(rows.size(), count);
     std::vector<KtCodeBytes> known;
     for (const KtEntryRow& r : rows) {
@@ -403,7 +648,7 @@ void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vec
     }
     kt_expect_module(m, v.name, 0, signature, 0xFFFFFFF0u, kt_with_code_bytes(rows, known));
     // Rewritten entry words leave the signature as it was; byte 4 counts.
-    KtStoryImage im = kt_story_image(v, (uint8_t)n, true);
+    KtStoryImage im = kt_story_scene_image(v, kt_story_scene_listing_of(n), (uint8_t)n);
     KtImage changed = im.image;
     for (int i = 0; i < 4; i++) changed.file[i] ^= 0x5A;
     EXPECT_EQ(rt_signature_of(changed.file.data(), m->signature_mask), rt_signature_of(im.image.file.data(), m->signature_mask));

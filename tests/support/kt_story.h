@@ -35,14 +35,16 @@ enum : uint16_t {
 
 // nasm source: the library at the overlay's values (with its main routine
 // and the 9-19 handler where it has them); with STORY1's values and
-// `scene`, STORY1's scene code as well (and so for the overlays whose
-// scene listings follow).
+// `scene`, STORY1's scene code as well.
 std::string kt_story_source(const KtStoryValues& v, bool scene = false);
-// The overlay's scene listing (which also places the library's routines
-// outside its block), null when there is none yet.
-const char* kt_story_scene_listing(const KtStoryValues& v);
 // Assembled (the test fails on an assembly error); `scene` as above.
 KtBytes kt_story_code(const KtStoryValues& v, bool scene = false);
+
+// The library at the overlay's values followed by a scene listing of the
+// overlay's own (which places the overlay's main routine itself), as
+// source, assembled, and as a synthetic image (see kt_story_image).
+std::string kt_story_scene_source(const KtStoryValues& v, const char* scene);
+KtBytes kt_story_scene_code(const KtStoryValues& v, const char* scene);
 
 // The entry function of an offset in a module's table (null: none).
 TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off);
@@ -50,8 +52,17 @@ TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off);
 // The listings themselves (kt_story_listing.cpp).
 extern const char* const kt_story_library_listing;
 extern const char* const kt_story1_scene_listing;
+// The macros of the scene listings (svc n, dscs, text; STORY1's as well) and
+// the listings of STORY2, STORY3 and STORY4.
+extern const char* const kt_story_scene_macros;
+extern const char* const kt_story2_scene_listing;
+extern const char* const kt_story3_scene_listing;
+extern const char* const kt_story4_scene_listing;
 extern const char* const kt_story6_scene_listing;  // kt_story6_listing.cpp
 extern const char* const kt_story7_scene_listing;  // kt_story7_listing.cpp
+// The scene listing of overlay n (1 .. 10) that kt_story_scene_image takes
+// (null: none; STORY1's scene goes with kt_story_image).
+const char* kt_story_scene_listing_of(int n);
 
 // A synthetic image: KT_STORY_IMAGE_BYTES of 00h with the code assembled in
 // place, the header words, the first 32 bytes made distinct by `tag`
@@ -62,6 +73,7 @@ struct KtStoryImage {
     uint16_t next = 0x3400;  // where the builder puts lists
 };
 KtStoryImage kt_story_image(const KtStoryValues& v, uint8_t tag = 0, bool scene = false);
+KtStoryImage kt_story_scene_image(const KtStoryValues& v, const char* scene, uint8_t tag = 0);
 void kt_story_word(KtStoryImage& im, uint16_t off, uint16_t w);
 uint16_t kt_story_word_at(const KtStoryImage& im, uint16_t off);
 // Header words 0, 2, 4, 6.
@@ -161,14 +173,14 @@ class KtStoryTest : public KtProgramTest {
     };
     std::function<void(CpuState*)> ring_input(const KtStoryValues& v, RingVars ring, uint16_t counter, uint16_t y,
                                               uint8_t step, uint8_t al = 0);
-    // The ring event `fn` far-called with AL = 1 (nothing but the saved
-    // registers changes), then 140 times with AL = 0 against the model
-    // (service 3 answering cx_3(call) in the picked form).
+    // The ring event `fn` far-called with AL = 1 (no service, the counter
+    // kept), then 140 times with AL = 0 against the model (service 3
+    // answering cx_3(call) in the picked form).
     void ring_against_model(TranslatedFn fn, KtRingModel m, RingVars ring,
                             std::function<uint16_t(int)> cx_3 = nullptr);
     // A scene with texts: the services `head`, 120 waits, the text calls of
     // `rows` (SI, DI, BX, CX, DX; DS the story segment), 20 waits and 47
-    // with DL = 0; the texts come after the 120th wait.
+    // with DL = 0.
     void expect_text_scene(const std::vector<uint16_t>& head, const std::vector<std::vector<uint16_t>>& rows);
 };
 
@@ -183,41 +195,42 @@ inline uint16_t di(const KtStoryCall& c) { return c.in.w[5]; }
 inline uint16_t ds(const KtStoryCall& c) { return c.in.w[9]; }
 }  // namespace kt_call
 
-// ---------------------------------------------------------------------------
-// Whole-stage runs.
-
-// What a run left, as text: every story call (number, frame, depth, and
-// with `registers` its registers in and out), every event (with its cycles
-// and registers), the story image and the host's object records.
-std::string kt_story_digest(CpuState* cpu, const KtStoryHost& story, bool registers);
 // A copy of `real` without entries: everything runs in the interpreter.
 ModuleDescriptor kt_story_no_entries(const ModuleDescriptor* real);
-// `run` in a child process with `desc` over the image, the reliance mode as
-// `mark` says; the digest on its standard output.
-KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& image, const ModuleDescriptor* desc,
-                             bool mark, bool registers, const std::function<void()>& run);
-// Both children ran to their end and left the same digest (else the first
-// difference is shown).
-void kt_story_expect_same(const KtChild& a, const KtChild& b, const char* what);
-
-
-// ---------------------------------------------------------------------------
-// Checks shared by the overlays' tests.
-
-// A stage: the load, `frames` frames with the camera and the player at
-// (4f, 0) (so camera cell f and trigger box f), one more frame back at
-// position 0 (where disarmed records match and run their lone returns),
-// and the stage clear. frame_start gets where in story.calls each frame
-// begins (one more entry for the clear).
-void kt_story_run_stage(CpuState* cpu, KtStoryHost& story, const KtImage& image, int frames,
-                        std::vector<size_t>* frame_start);
-// The frames in which service n was called.
-std::vector<int> kt_story_frames_of(const KtStoryHost& story, const std::vector<size_t>& frame_start, uint16_t n);
-// Every "not recompiled" line of a log names one of the lone returns
-// (offsets as "0637"), and there is at least one.
-void kt_story_expect_lone_returns(const std::string& err, const std::vector<std::string>& offsets);
 // Overlay n's descriptor against its scene listing: `count` rows, each
 // row's bytes from the listing (one byte at the far returns), and the
-// signature still the same once the entry words 0-3 changed.
+// signature the same once the entry words 0-3 changed.
 void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vector<KtEntryRow>& rows,
                                 size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns);
+
+// ---------------------------------------------------------------------------
+// Whole-stage runs of an overlay (load, frames, clear) compared three ways:
+// with its translation, with the interpreter alone (a twin without
+// entries), and with every unrelied register marked after each service.
+
+// What the run left, as text: every story call (number, frame, depth and,
+// with `registers`, its registers in and out), every event (with `registers`
+// its cycles and registers), the story image and the host's object table.
+std::string kt_story_digest(CpuState* cpu, const KtStoryHost& story, bool registers);
+// The stage `run` in a forked child over `image` with `desc` (the real
+// descriptor or a twin without entries), unrelied registers marked when
+// `mark`; the child prints the digest.
+KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& image, const ModuleDescriptor* desc,
+                             bool mark, bool registers, const std::function<void()>& run);
+// Checks that two runs printed the same digest (naming the first
+// difference) and that the first run interpreted nothing but the lone
+// returns at `lone_far` and `lone_near` (the handlers of disarmed records).
+void kt_story_expect_same_runs(const KtChild& a, const KtChild& b, uint16_t lone_far, uint16_t lone_near);
+// The stage as the fake main program plays it: the load, `frames` frames
+// with the camera and scroll position that `at` gives for each (camera x,
+// y, scroll x, y), one more frame back at position 0 (where disarmed
+// records match and run their lone returns), then the stage clear.
+// frame_start gets the index into story.calls where each frame begins (and
+// one past the last).
+void kt_story_play_stage(CpuState* cpu, KtStoryHost& story, const KtImage& image, int frames,
+                         const std::function<void(int, uint16_t[4])>& at, std::vector<size_t>* frame_start);
+// The events whose text begins with one of `kinds` ("main", "clear" ...).
+std::vector<std::string> kt_story_events_of(const KtStoryHost& story, const std::vector<std::string>& kinds);
+// The top-level frames (0-based, by index into story.calls where each
+// begins, `frame_start`) in which service n was called.
+std::vector<int> kt_story_frames_of(const KtStoryHost& story, const std::vector<size_t>& frame_start, uint16_t n);

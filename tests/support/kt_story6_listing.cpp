@@ -264,18 +264,18 @@ s6_0a4d:
     offset_is 0A9Bh
     mov word [cs:2],0BA5h
     wait_frames 78h,0AADh
-    text_call 1CD3h,32h,0104h,1Eh,0103h,0ACCh
-    text_call 1CDDh,14h,0213h,0,0305h,0AECh
-    text_call 1D28h,32h,020Ch,0Eh,0103h,0B0Ch
-    text_call 1D4Fh,14h,0111h,4,0303h,0B2Ch
-    text_call 1D73h,32h,0101h,24h,0103h,0B4Ch
-    text_call 1D77h,14h,0212h,2,0303h,0B6Ch
-    text_call 1DEEh,32h,0312h,2,0103h,0B8Ch
+    text 1CD3h,32h,0104h,1Eh,0103h,0ACCh
+    text 1CDDh,14h,0213h,0,0305h,0AECh
+    text 1D28h,32h,020Ch,0Eh,0103h,0B0Ch
+    text 1D4Fh,14h,0111h,4,0303h,0B2Ch
+    text 1D73h,32h,0101h,24h,0103h,0B4Ch
+    text 1D77h,14h,0212h,2,0303h,0B6Ch
+    text 1DEEh,32h,0312h,2,0103h,0B8Ch
     wait_frames 14h,0B9Ah
     db 32h,0D2h ; xor dl,dl
     svc 2Fh
     offset_is 0BA4h
     retf
-    ring_event 0BA5h,0510h,70h,470h,28h,0C82h,0C84h,0C86h,0AFh,0
+    ring_event 0BA5h,0510h,70h,470h,0C82h,0C84h,0C86h,0AFh
     offset_is 0C82h
 )";

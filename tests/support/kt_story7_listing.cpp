@@ -208,15 +208,15 @@ s7_08f3:
     svc 4Bh
     svc 1Fh
     wait_frames 78h,0947h
-    text_call 226Ch,14h,0109h,14h,0305h,0966h
-    text_call 2280h,32h,0112h,2,0103h,0986h
-    text_call 22A6h,14h,0212h,2,0303h,09A6h
-    text_call 22D7h,32h,0111h,4,0103h,09C6h
+    text 226Ch,14h,0109h,14h,0305h,0966h
+    text 2280h,32h,0112h,2,0103h,0986h
+    text 22A6h,14h,0212h,2,0303h,09A6h
+    text 22D7h,32h,0111h,4,0103h,09C6h
     wait_frames 14h,09D4h
     db 32h,0D2h ; xor dl,dl
     svc 2Fh
     offset_is 09DEh
     retf
-    ring_event 09DFh,04D4h,34h,434h,32h,0AD8h,0ADAh,0ADCh,9Fh,1
+    ring_event 09DFh,04D4h,34h,434h,0AD8h,0ADAh,0ADCh,9Fh,32h,1
     offset_is 0AD8h
 )";

@@ -227,154 +227,12 @@ phase_sub:
     offset_is %1+17h
     ret
 %endmacro
-%macro svc 1
-    mov ax,%1
-    call call_host
-%endmacro
-%macro dscs 0
-    mov ax,cs
-    mov ds,ax
-%endmacro
-; %1 one-frame waits (service 48, CX saved around each); %2 the offset of
-; the loop's LOOP.
-%macro wait_frames 2
-    mov cx,%1
-%%w:
-    push cx
-    svc 30h
-    pop cx
-    offset_is %2
-    loop %%w
-%endmacro
-; One text call (service 64) with every register saved around it: %1 SI,
-; %2 DI (in the long form of its MOV), %3 BX, %4 CX, %5 DX, %6 the return
-; point of the call.
-%macro text_call 6
-    pusha
-    push ds
-    push es
-    dscs
-    mov si,%1
-    db 0C7h,0C7h ; mov di,imm16 (long form)
-    dw %2
-    mov bx,%3
-    mov cx,%4
-    mov dx,%5
-    svc 40h
-    offset_is %6
-    pop es
-    pop ds
-    popa
-%endmacro
-%macro ring_event 10
-; The ring event routine: %1 its offset, %2 the counter, %3 and %4 the
-; angle and radius tables, %5 the centre x, %6 %7 %8 the single sprite's
-; x, y and step, %9 its y limit; %10 = 1: the sprite picked by service 3.
-    offset_is %1
-    call save_regs
-    db 0Ah,0C0h ; or al,al
-    jz %%go
-    jmp %%out
-%%go:
-    cmp word [cs:%2],78h
-    jae %%count
-    inc word [cs:%2]
-%%count:
-    cmp word [cs:%2],27h
-    ja %%single
-    mov ax,[cs:%2]
-    shl ax,2
-    and ax,0FFh
-    mov bx,[cs:%2]
-    shr bx,1
-    and bx,strict word 3
-    inc bx
-    mov cx,12
-%%ring:
-    push ax
-    push cx
-    mov bp,ax
-    shl bp,2
-    add bp,strict word %3
-    mov di,[cs:%2]
-    shl di,2
-    add di,%4
-    mov ax,[cs:bp]
-    mov dx,[cs:di]
-    imul dx
-    mov cx,dx
-    mov ax,[cs:bp+2]
-    mov dx,[cs:di+2]
-    imul dx
-    add cx,strict word %5
-    add dx,strict word 52h
-    mov ax,3Dh
-    call call_host
-    offset_is %1+72h
-    pop cx
-    pop ax
-    add ax,15h
-    and ax,0FFh
-    offset_is %1+7Ah
-    loop %%ring
-    retf
-%%single:
-    test word [cs:%2],3
-    jnz %%draw
-    cmp byte [cs:%8],0Ah
-    je %%draw
-    cmp word [cs:%7],64h
-    je %%step
-    cmp word [cs:%7],%9
-    jne %%draw
-%%step:
-    inc byte [cs:%8]
-%%draw:
-%if %10
-    mov bl,[cs:%8]
-    add bl,6
-    mov ax,3
-    call call_host
-    offset_is %1+0B2h
-    mov word [cs:%6],32h
-    cmp cx,28h
-    jb %%left
-    add bl,0Bh
-    mov word [cs:%6],1Eh
-%%left:
-    mov bh,0
-    mov cx,[cs:%6]
-    mov dx,[cs:%7]
-    mov ax,3Dh
-    call call_host
-    offset_is %1+0DAh
-%else
-    mov bl,[cs:%8]
-    mov bh,0
-    add bx,6
-    mov cx,[cs:%6]
-    mov dx,[cs:%7]
-    mov ax,3Dh
-    call call_host
-    offset_is %1+0BEh
-%endif
-    cmp word [cs:%2],34h
-    jbe %%out
-%if %10 == 0
-    offset_is %1+0C6h
-%endif
-    add word [cs:%7],2
-    cmp word [cs:%7],%9
-    jb %%out
-    mov word [cs:%7],%9
-%%out:
-    retf
-%endmacro
 )";
 
 // STORY1's scene code, from 06F2h to the data at 0B47h.
 const char* const kt_story1_scene_listing = R"(
     gap_to 06F2h
+; STORY1 scene code (with the scene macros)
 s1_06f2:
     call save_regs
     call reset_rec
@@ -614,14 +472,27 @@ s1_099e:
     svc 7
     svc 4Bh
     svc 1Fh
-    wait_frames 78h,09F2h
-    text_call 32A2h,14h,0110h,6,0305h,0A11h
-    text_call 32C4h,32h,030Fh,8,0103h,0A31h
-    text_call 334Ah,14h,0311h,4,0303h,0A51h
-    wait_frames 14h,0A5Fh
+    mov cx,78h
+.w1:
+    push cx
+    svc 30h
+    pop cx
+    offset_is 09F2h
+    loop .w1
+    text 32A2h,14h,0110h,6,0305h
+    text 32C4h,32h,030Fh,8,0103h
+    text 334Ah,14h,0311h,4,0303h
+    mov cx,14h
+.w2:
+    push cx
+    svc 30h
+    pop cx
+    offset_is 0A5Fh
+    loop .w2
     db 32h,0D2h ; xor dl,dl
     svc 2Fh
     retf
-    ring_event 0A6Ah,0506h,66h,466h,28h,0B47h,0B49h,0B4Bh,0AFh,0
+s1_0a6a:
+    ring_event 0A6Ah, 0506h, 66h, 466h, 0B47h, 0B49h, 0B4Bh, 0AFh
     offset_is 0B47h
 )";

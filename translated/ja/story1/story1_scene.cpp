@@ -427,7 +427,7 @@ void story1_text_scene(CpuState* cpu, const StoryTextRow* rows) {
     cpu->cycles += 2;
     if (service(cpu, 0x1F, 0x09E7)) return;
     if (storylib_wait_frames(cpu, &story1_lib, 0x78, 0x09F1, 0x09F2)) return;
-    if (storylib_text_calls(cpu, &story1_lib, rows, 0, STORY1_TEXTS, false)) return;
+    if (storylib_texts(cpu, &story1_lib, rows, STORY1_TEXTS)) return;
     if (storylib_wait_frames(cpu, &story1_lib, 0x14, 0x0A5E, 0x0A5F)) return;
     // XOR DL,DL; MOV AX,2Fh; CALL call_host
     cpu->cycles += 3;

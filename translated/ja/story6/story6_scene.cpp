@@ -386,7 +386,7 @@ void story6_0a4d(CpuState* cpu) {
     cpu->cycles += 1;
     set_cs_word(cpu, STORY_EVENT_ENTRY, 0x0BA5);
     if (storylib_wait_frames(cpu, &story6_lib, 0x78, 0x0AAC, 0x0AAD)) return;
-    if (storylib_text_calls(cpu, &story6_lib, story6_texts, 0, STORY6_TEXTS, false)) return;
+    if (storylib_texts(cpu, &story6_lib, story6_texts, STORY6_TEXTS)) return;
     if (storylib_wait_frames(cpu, &story6_lib, 0x14, 0x0B99, 0x0B9A)) return;
     // XOR DL,DL; MOV AX,2Fh; CALL call_host
     cpu->cycles += 3;

@@ -289,7 +289,7 @@ void story7_08f3(CpuState* cpu) {
     static const uint16_t three[3][2] = {{7, 0x0930}, {0x4B, 0x0936}, {0x1F, 0x093C}};
     if (services(cpu, three, 3)) return;
     if (storylib_wait_frames(cpu, &story7_lib, 0x78, 0x0946, 0x0947)) return;
-    if (storylib_text_calls(cpu, &story7_lib, story7_texts, 0, STORY7_TEXTS, false)) return;
+    if (storylib_texts(cpu, &story7_lib, story7_texts, STORY7_TEXTS)) return;
     if (storylib_wait_frames(cpu, &story7_lib, 0x14, 0x09D3, 0x09D4)) return;
     // XOR DL,DL; MOV AX,2Fh; CALL call_host
     cpu->cycles += 3;

@@ -485,36 +485,6 @@ void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring) { ring_body
 void storylib_ring_event_picked(CpuState* cpu, const StoryRingLayout* ring) { ring_body(cpu, ring, true); }
 void storylib_ring_event_fall(CpuState* cpu, const StoryRingLayout* ring) { ring_fall(cpu, ring); }
 
-// ---------------------------------------------------------------------------
-// Text calls of a scene.
-
-int storylib_text_calls(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* rows, int first, int n,
-                        bool after_pusha) {
-    for (int i = first; i < n; i++) {
-        // PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI; MOV DI; MOV BX;
-        // MOV CX; MOV DX; MOV AX,40h; CALL call_host
-        bool pushed = i == first && after_pusha;
-        cpu->cycles += pushed ? 11 : 12;
-        if (pushed) {
-            rt_push16(cpu, cpu->ds);
-            rt_push16(cpu, cpu->es);
-        } else {
-            storylib_save_all(cpu);
-        }
-        cpu->ds = cpu->cs;
-        cpu->si = rows[i].si;
-        cpu->di = rows[i].di;
-        cpu->bx = rows[i].bx;
-        cpu->cx = rows[i].cx;
-        cpu->dx = rows[i].dx;
-        if (storylib_service(cpu, lay, 0x40, rows[i].return_ip)) return 1;
-        // POP ES; POP DS; POPA
-        cpu->cycles += 3;
-        storylib_restore_all(cpu);
-    }
-    return 0;
-}
-
 int storylib_services(CpuState* cpu, const StoryLibLayout* lay, const uint16_t (*calls)[2], int n) {
     for (int i = 0; i < n; i++) {
         cpu->cycles += 2;
@@ -551,4 +521,125 @@ int storylib_wait_frames(CpuState* cpu, const StoryLibLayout* lay, uint16_t coun
         rt_poll(cpu, loop_jump);
     } while (--cpu->cx);
     return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Text calls.
+
+namespace {
+
+// MOV CX; MOV DI; MOV BX; MOV DX; MOV AX,40h; CALL call_host, then
+// POP ES; POP DS; POPA.
+int text_after_si(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* row) {
+    cpu->cycles += 6;
+    cpu->cx = row->cx;
+    cpu->di = row->di;
+    cpu->bx = row->bx;
+    cpu->dx = row->dx;
+    if (storylib_service(cpu, lay, 0x40, row->return_ip)) return 1;
+    cpu->cycles += 3;
+    cpu->es = rt_pop16(cpu);
+    cpu->ds = rt_pop16(cpu);
+    rt_popa(cpu);
+    return 0;
+}
+
+}  // namespace
+
+int storylib_text(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* row) {
+    // PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI
+    cpu->cycles += 6;
+    rt_pusha(cpu);
+    rt_push16(cpu, cpu->ds);
+    rt_push16(cpu, cpu->es);
+    cpu->ax = cpu->ds = cpu->cs;
+    cpu->si = row->si;
+    return text_after_si(cpu, lay, row);
+}
+
+int storylib_text_after_si(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* row) {
+    return text_after_si(cpu, lay, row);
+}
+
+int storylib_texts(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* rows, int n) {
+    for (int i = 0; i < n; i++)
+        if (storylib_text(cpu, lay, &rows[i])) return 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Cell animations.
+
+void storylib_strip_cells(CpuState* cpu, const StoryStripLayout* strip, StoryStripStart start) {
+    const StoryLibLayout* lay = strip->lib;
+    if (start == STORYSTRIP_FROM_START) {
+        // INC byte [CS:phase]; AND byte [CS:phase],3; XOR AH,AH; MOV AL,[CS:phase];
+        // SHR AL,1; MOV DX,140h; MUL DX; MOV DL,slot; MOV SI,cells; ADD SI,AX; MOV CX,count
+        cpu->cycles += 11;
+        uint8_t p = rt_flags_inc8(cpu, rt_read8(cpu, cpu->cs, strip->phase));
+        p = rt_flags_szp8(cpu, p & 3);
+        rt_write8(cpu, cpu->cs, strip->phase, p);
+        rt_set_hi(&cpu->ax, rt_flags_szp8(cpu, 0));
+        rt_set_lo(&cpu->ax, (uint8_t)rt_shr8(cpu, p, 1));
+        cpu->dx = 0x0140;
+        rt_mul16(cpu, cpu->dx);
+        rt_set_lo(&cpu->dx, strip->slot);
+        cpu->si = rt_flags_add16(cpu, strip->cells, cpu->ax);
+        cpu->cx = strip->count;
+    }
+    do {
+        // cell: PUSH DX; PUSH SI; MOV AX,25h; CALL call_host
+        cpu->cycles += 4;
+        rt_push16(cpu, cpu->dx);
+        rt_push16(cpu, cpu->si);
+        if (storylib_service(cpu, lay, 0x25, (uint16_t)(strip->start + STORYSTRIP_SERVICE_RETURN))) return;
+        // POP SI; ADD SI,280h; POP DX; DEC DL; LOOP cell
+        cpu->cycles += 5;
+        cpu->si = rt_flags_add16(cpu, rt_pop16(cpu), 0x0280);
+        cpu->dx = rt_pop16(cpu);
+        rt_set_lo(&cpu->dx, rt_flags_dec8(cpu, rt_lo(cpu->dx)));
+        rt_poll(cpu, (uint16_t)(strip->start + STORYSTRIP_LOOP_JUMP));
+    } while (--cpu->cx);
+    // RET
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+void storylib_three_cells(CpuState* cpu, const StoryThreeCellsLayout* three) {
+    const StoryLibLayout* lay = three->lib;
+    // INC byte [CS:phase]; CMP byte [CS:phase],0Ch; JNE go
+    cpu->cycles += 3;
+    uint8_t p = rt_flags_inc8(cpu, rt_read8(cpu, cpu->cs, three->phase));
+    rt_write8(cpu, cpu->cs, three->phase, p);
+    rt_flags_cmp8(cpu, p, 0x0C);
+    if (!rt_jne(cpu)) {
+        // MOV byte [CS:phase],0
+        cpu->cycles += 1;
+        rt_write8(cpu, cpu->cs, three->phase, 0);
+    }
+    // go: XOR AH,AH; MOV AL,[CS:phase]; SHR AX,2; SHL AX,1; PUSH AX
+    cpu->cycles += 5;
+    rt_set_hi(&cpu->ax, rt_flags_szp8(cpu, 0));
+    rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->cs, three->phase));
+    cpu->ax = rt_shr16(cpu, cpu->ax, 2);
+    cpu->ax = rt_shl16(cpu, cpu->ax, 1);
+    rt_push16(cpu, cpu->ax);
+    // Each cell: (POP AX; PUSH AX;) MOV SI,table; ADD SI,AX; MOV SI,[CS:SI];
+    // MOV DL,slot; MOV AX,25h; CALL call_host
+    for (int i = 0; i < 3; i++) {
+        cpu->cycles += i ? 8 : 6;
+        if (i) {
+            cpu->ax = rt_pop16(cpu);
+            rt_push16(cpu, cpu->ax);
+        }
+        cpu->si = rt_flags_add16(cpu, three->tables[i], cpu->ax);
+        cpu->si = rt_read16(cpu, cpu->cs, cpu->si);
+        rt_set_lo(&cpu->dx, three->slots[i]);
+        uint16_t back = (uint16_t)(three->start + STORYTHREE_SERVICE_RETURN_1 + i * STORYTHREE_SERVICE_STEP);
+        if (storylib_service(cpu, lay, 0x25, back)) return;
+    }
+    // POP AX; RET
+    cpu->cycles += 2;
+    cpu->ax = rt_pop16(cpu);
+    rt_ret(cpu, 0);
 }

@@ -188,19 +188,6 @@ void storylib_ring_event_fall(CpuState* cpu, const StoryRingLayout* ring);
 // at x 1Eh with BL + 0Bh, else at x 32h (the x word is rewritten each call).
 void storylib_ring_event_picked(CpuState* cpu, const StoryRingLayout* ring);
 
-// ---------------------------------------------------------------------------
-// Text calls of a scene: for each row PUSHA; PUSH DS; PUSH ES; MOV AX,CS;
-// MOV DS,AX; MOV SI; MOV DI; MOV BX; MOV CX; MOV DX; MOV AX,40h; CALL
-// call_host (service 64); POP ES; POP DS; POPA.
-struct StoryTextRow {
-    uint16_t si, di, bx, cx, dx;
-    uint16_t return_ip;  // of the service call
-};
-// The rows from `first` to n - 1; `after_pusha`: the first row's PUSHA has
-// already run (an inner entry). Nonzero when a call did not come back.
-int storylib_text_calls(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* rows, int first, int n,
-                        bool after_pusha);
-
 // Calls that pass no register of their own: MOV AX,n; CALL call_host for
 // each {n, return offset}. Nonzero when a call did not come back.
 int storylib_services(CpuState* cpu, const StoryLibLayout* lay, const uint16_t (*calls)[2], int n);
@@ -212,3 +199,53 @@ void storylib_restore_all(CpuState* cpu);
 // loop_jump). Nonzero when a call did not come back.
 int storylib_wait_frames(CpuState* cpu, const StoryLibLayout* lay, uint16_t count, uint16_t call_return,
                          uint16_t loop_jump);
+
+// ---------------------------------------------------------------------------
+// One call of the text service (64) as the scenes of STORY2, STORY3 and
+// STORY4 make it: PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI;
+// MOV DI; MOV BX; MOV CX; MOV DX; MOV AX,40h; CALL call_host; POP ES;
+// POP DS; POPA. Nonzero when the call did not come back (return at once).
+struct StoryTextRow {
+    uint16_t si, di, bx, cx, dx;
+    uint16_t return_ip;  // the service call's return point
+};
+int storylib_text(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* row);
+// The same call entered after its MOV SI (SI, DS and the pushed frame the
+// caller's).
+int storylib_text_after_si(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* row);
+// The rows of a table one after the other.
+int storylib_texts(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* rows, int n);
+
+// ---------------------------------------------------------------------------
+// The two cell animations that the per-frame routines of STORY3 and STORY4
+// step through service 37 (DS = CS).
+
+// The strip: its phase byte steps 0-3 and its half picks one of two frames
+// 140h apart; `count` cells 280h apart go to the slots from `slot` down.
+enum StoryStripOffsets : int {
+    STORYSTRIP_LOOP = 0x24,            // the loop's start (an inner entry of STORY3)
+    STORYSTRIP_SERVICE_RETURN = 0x2C,
+    STORYSTRIP_LOOP_JUMP = 0x34,
+};
+struct StoryStripLayout {
+    const StoryLibLayout* lib;
+    uint16_t start;   // offset of the routine
+    uint16_t phase;   // byte
+    uint16_t cells;   // first cell of frame 0
+    uint16_t count;
+    uint8_t slot;
+};
+enum StoryStripStart { STORYSTRIP_FROM_START, STORYSTRIP_FROM_LOOP };
+void storylib_strip_cells(CpuState* cpu, const StoryStripLayout* strip, StoryStripStart start);
+
+// Three cells at once: the phase byte steps 0-11, each third of it picks a
+// word of each of the three tables.
+enum { STORYTHREE_SERVICE_RETURN_1 = 0x2F, STORYTHREE_SERVICE_STEP = 0x12 };
+struct StoryThreeCellsLayout {
+    const StoryLibLayout* lib;
+    uint16_t start;      // offset of the routine
+    uint16_t phase;      // byte
+    uint16_t tables[3];  // three words each
+    uint8_t slots[3];
+};
+void storylib_three_cells(CpuState* cpu, const StoryThreeCellsLayout* three);

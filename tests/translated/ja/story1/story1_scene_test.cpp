@@ -288,7 +288,9 @@ TEST_F(Story1Scene, RingAndSingleSpriteAgainstTheirModel) {
         ASSERT_TRUE(far(story1_0a6a));
         KtBytes after = image_now();
         for (size_t i = 0; i < before.size(); i++) {
-            if (i < STORY1_HOST_REGS || i >= STORY1_HOST_REGS + 12) ASSERT_EQ(before[i], after[i]) << i;
+            if (i < STORY1_HOST_REGS || i >= STORY1_HOST_REGS + 12) {
+                ASSERT_EQ(before[i], after[i]) << i;
+            }
         }
     }
     // The step rises at 40, 44, 48 and 52, and at 175 on every multiple of

@@ -6,7 +6,6 @@
 // interpreter on the assembled bytes, and with every register that no
 // overlay relies on marked after each service.
 #include <gtest/gtest.h>
-#include <stdio.h>
 
 #include "tests/support/kt_story.h"
 #include "translated/ja/story1/story1.h"
@@ -18,7 +17,8 @@ enum { FRAMES = 65 };
 
 struct Story1Stage : KtStoryTest {
     KtStoryImage im = kt_story_image(kt_story_overlay(1), 1, true);
-    ModuleDescriptor no_entries = kt_story_no_entries(&story1_module);
+    ModuleDescriptor no_entries{};
+    ModuleEntry end_row{0, 0, nullptr, 0, 0};
     std::vector<size_t> frame_start;  // index into story.calls where each frame begins
 
     void SetUp() override {
@@ -44,9 +44,17 @@ struct Story1Stage : KtStoryTest {
             kt_story_word(im, (uint16_t)(STORY1_RING_RADII + 4 * r + 2), (uint16_t)(0x0800 + 0x80 * r));
         }
         story.dl_44 = {0, 1};  // the pattern cycle on every second call
+        no_entries = story1_module;
+        no_entries.entries = &end_row;
     }
 
-    void run_stage() { kt_story_run_stage(cpu, story, im.image, FRAMES, &frame_start); }
+    // The stage: load, the frames (camera and scroll position 4f), the
+    // frame back at 0, the clear.
+    void run_stage() {
+        kt_story_play_stage(cpu, story, im.image, FRAMES, [](int f, uint16_t pos[4]) {
+            pos[0] = pos[2] = (uint16_t)(f * 4);
+        }, &frame_start);
+    }
     // The stage run in a child with the given descriptor over the image.
     KtChild stage_child(const ModuleDescriptor* desc, bool mark, bool registers) {
         return kt_story_stage_child(cpu, story, im.image, desc, mark, registers, [this] { run_stage(); });
@@ -61,9 +69,7 @@ TEST_F(Story1Stage, TheStageFollowsItsModel) {
     // 8 starts nine frames of 086Fh on the next frame; the box at 30 starts
     // the sequence at once (the walk runs before word 0 is read), which runs
     // 21 calls (steps 0-20, the word of step 20 is FFFFh).
-    std::vector<std::string> mains, want;
-    for (const KtStoryEvent& e : story.events)
-        if (e.what.rfind("main", 0) == 0) mains.push_back(e.what);
+    std::vector<std::string> mains = kt_story_events_of(story, {"main"}), want;
     for (int f = 0; f < FRAMES; f++)
         want.push_back(f >= 9 && f <= 17 ? "main 086F" : f >= 30 && f <= 50 ? "main 08AC" : "main 0865");
     want.push_back("main 0865");  // the frame back at position 0
@@ -95,25 +101,24 @@ TEST_F(Story1Stage, TheStageFollowsItsModel) {
     const uint16_t thandlers[3] = {0x0637, 0x0637, 0x099E};
     for (int i = 0; i < 3; i++) EXPECT_EQ(word((uint16_t)(trig + 10 * i + 8)), thandlers[i]) << i;
     // The stage clear: the intro (word 4) and the text scene (word 6).
-    std::vector<std::string> last;
-    for (const KtStoryEvent& e : story.events)
-        if (e.what.rfind("clear", 0) == 0 || e.what.rfind("finish", 0) == 0) last.push_back(e.what);
-    EXPECT_EQ(last, (std::vector<std::string>{"clear 05F3", "finish 099E"}));
+    EXPECT_EQ(kt_story_events_of(story, {"clear", "finish"}), (std::vector<std::string>{"clear 05F3", "finish 099E"}));
 }
 
 TEST_F(Story1Stage, TranslatedAndInterpretedRunsAgree) {
     KtChild native = stage_child(&story1_module, false, true);
     KtChild interp = stage_child(&no_entries, false, true);
-    kt_story_expect_same(native, interp, "the runs differ");
     // In the translated run only the lone returns of disarmed records run
     // in the interpreter.
-    kt_story_expect_lone_returns(native.err, {"0637", "0638"});
+    kt_story_expect_same_runs(native, interp, 0x0637, 0x0638);
+    EXPECT_NE(native.err.find("not recompiled"), std::string::npos);
 }
 
 TEST_F(Story1Stage, RegistersOutsideTheRelianceTableMayChange) {
     KtChild plain = stage_child(&story1_module, false, false);
     KtChild marked = stage_child(&story1_module, true, false);
-    kt_story_expect_same(plain, marked, "the marked run differs");
+    ASSERT_EQ(plain.exit_code, 0) << plain.err;
+    ASSERT_EQ(marked.exit_code, 0) << marked.err;
+    EXPECT_TRUE(plain.out == marked.out) << "the marked run differs";
 }
 
 }  // namespace

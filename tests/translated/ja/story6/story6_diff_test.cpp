@@ -12,7 +12,7 @@ namespace {
 enum : uint16_t { ANSWER_38 = 0x7000 };
 
 struct Story6Diff : KtStoryTest {
-    KtStoryImage im = kt_story_image(kt_story_overlay(6), 6, true);
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay(6), kt_story_scene_listing_of(6), 6);
 
     void SetUp() override {
         KtStoryTest::SetUp();

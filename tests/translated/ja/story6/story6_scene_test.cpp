@@ -11,7 +11,7 @@
 namespace {
 
 struct Story6Scene : KtStoryTest {
-    KtStoryImage im = kt_story_image(kt_story_overlay(6), 6, true);
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay(6), kt_story_scene_listing_of(6), 6);
 
     void SetUp() override {
         KtStoryTest::SetUp();

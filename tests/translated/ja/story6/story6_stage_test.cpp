@@ -17,7 +17,7 @@ namespace {
 enum { FRAMES = 55 };
 
 struct Story6Stage : KtStoryTest {
-    KtStoryImage im = kt_story_image(kt_story_overlay(6), 6, true);
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay(6), kt_story_scene_listing_of(6), 6);
     ModuleDescriptor no_entries = kt_story_no_entries(&story6_module);
     std::vector<size_t> frame_start;
 
@@ -39,7 +39,10 @@ struct Story6Stage : KtStoryTest {
         };
     }
 
-    void run_stage() { kt_story_run_stage(cpu, story, im.image, FRAMES, &frame_start); }
+    void run_stage() {
+        kt_story_play_stage(cpu, story, im.image, FRAMES, [](int f, uint16_t pos[4]) { pos[0] = pos[2] = (uint16_t)(f * 4); },
+                            &frame_start);
+    }
     KtChild stage_child(const ModuleDescriptor* desc, bool mark, bool registers) {
         return kt_story_stage_child(cpu, story, im.image, desc, mark, registers, [this] { run_stage(); });
     }
@@ -94,14 +97,16 @@ TEST_F(Story6Stage, TheStageFollowsItsModel) {
 TEST_F(Story6Stage, TranslatedAndInterpretedRunsAgree) {
     KtChild native = stage_child(&story6_module, false, true);
     KtChild interp = stage_child(&no_entries, false, true);
-    kt_story_expect_same(native, interp, "the runs differ");
-    kt_story_expect_lone_returns(native.err, {"0641"});
+    // In the translated run only the lone returns of disarmed records run
+    // in the interpreter.
+    kt_story_expect_same_runs(native, interp, 0x0641, 0x0642);
+    EXPECT_NE(native.err.find("not recompiled"), std::string::npos);
 }
 
 TEST_F(Story6Stage, RegistersOutsideTheRelianceTableMayChange) {
     KtChild plain = stage_child(&story6_module, false, false);
     KtChild marked = stage_child(&story6_module, true, false);
-    kt_story_expect_same(plain, marked, "the marked run differs");
+    kt_story_expect_same_runs(plain, marked, 0x0641, 0x0642);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace {
 
 struct Story7Scene : KtStoryTest {
-    KtStoryImage im = kt_story_image(kt_story_overlay(7), 7, true);
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay(7), kt_story_scene_listing_of(7), 7);
 
     void SetUp() override {
         KtStoryTest::SetUp();
