@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include "tests/support/kt_diff.h"
+#include "runtime/core/registry.h"
 #include "tests/support/kt_nasm.h"
 
 // The overlays' values: base, camera-event table, the intro's four data
@@ -94,8 +95,8 @@ const char* const kt_story_scene_macros = R"(
     mov ds,ax
 %endmacro
 ; One call of the text service: registers saved, DS = CS, SI, DI (long
-; form), BX, CX, DX.
-%macro text 5
+; form), BX, CX, DX; where a sixth is given, the call's return point.
+%macro text 5-6
     pusha
     push ds
     push es
@@ -107,9 +108,23 @@ const char* const kt_story_scene_macros = R"(
     mov cx,%4
     mov dx,%5
     svc 40h
+%if %0 > 5
+    offset_is %6
+%endif
     pop es
     pop ds
     popa
+%endmacro
+; %1 one-frame waits (service 48, CX saved around each); %2 the offset of
+; the loop's LOOP.
+%macro wait_frames 2
+    mov cx,%1
+%%w:
+    push cx
+    svc 30h
+    pop cx
+    offset_is %2
+    loop %%w
 %endmacro
 ; The strip animation at %1: phase byte, first cell, cells, first slot. The
 ; phase steps 0-3; its half picks one of two frames 140h apart, cells 280h
@@ -182,8 +197,9 @@ const char* const kt_story_scene_macros = R"(
     ret
 %endmacro
 ; The ring event routine: its start, the ring counter, the two ring tables,
-; the single sprite's x, y and step, its y limit.
-%macro ring_event 8
+; the single sprite's x, y and step, its y limit; then the ring's centre x
+; (28h when not given) and 1 where service 3 picks the single sprite.
+%macro ring_event 8-10 28h,0
     offset_is %1
     call save_regs
     db 0Ah,0C0h ; or al,al
@@ -220,7 +236,7 @@ const char* const kt_story_scene_macros = R"(
     mov ax,[cs:bp+2]
     mov dx,[cs:di+2]
     imul dx
-    add cx,strict word 28h
+    add cx,strict word %9
     add dx,strict word 52h
     svc 3Dh
     offset_is %1+72h
@@ -243,6 +259,23 @@ const char* const kt_story_scene_macros = R"(
 %%step:
     inc byte [cs:%7]
 %%draw:
+%if %10
+    mov bl,[cs:%7]
+    add bl,6
+    svc 3
+    offset_is %1+0B2h
+    mov word [cs:%5],32h
+    cmp cx,28h
+    jb %%left
+    add bl,0Bh
+    mov word [cs:%5],1Eh
+%%left:
+    mov bh,0
+    mov cx,[cs:%5]
+    mov dx,[cs:%6]
+    svc 3Dh
+    offset_is %1+0DAh
+%else
     mov bl,[cs:%7]
     mov bh,0
     add bx,6
@@ -250,8 +283,12 @@ const char* const kt_story_scene_macros = R"(
     mov dx,[cs:%6]
     svc 3Dh
     offset_is %1+0BEh
+%endif
     cmp word [cs:%2],34h
     jbe %%out
+%if %10 == 0
+    offset_is %1+0C6h
+%endif
     add word [cs:%6],2
     cmp word [cs:%6],%8
     jb %%out
@@ -266,6 +303,8 @@ const char* kt_story_scene_listing_of(int n) {
     case 2: return kt_story2_scene_listing;
     case 3: return kt_story3_scene_listing;
     case 4: return kt_story4_scene_listing;
+    case 6: return kt_story6_scene_listing;
+    case 7: return kt_story7_scene_listing;
     default: return nullptr;
     }
 }
@@ -530,4 +569,198 @@ std::vector<std::string> kt_story_events_of(const KtStoryHost& story, const std:
                 break;
             }
     return out;
+}
+
+// ---------------------------------------------------------------------------
+// The ring model.
+
+KtRingTables kt_ring_tables() {
+    KtRingTables r;
+    for (int a = 0; a < 256; a++) {
+        r.angle[a][0] = (int16_t)(((a * 71) % 256 - 128) * 100);
+        r.angle[a][1] = (int16_t)(((a * 29) % 256 - 128) * 90);
+    }
+    for (int i = 0; i < 40; i++) {
+        r.radius[i][0] = (int16_t)(0x2000 + 0x123 * i);
+        r.radius[i][1] = (int16_t)(0x1800 + 0x0F1 * i);
+    }
+    return r;
+}
+
+void kt_ring_put(KtStoryImage& im, const KtRingTables& t, uint16_t angles, uint16_t radii) {
+    for (int a = 0; a < 256; a++)
+        for (int k = 0; k < 2; k++) kt_story_word(im, (uint16_t)(angles + 4 * a + 2 * k), (uint16_t)t.angle[a][k]);
+    for (int i = 0; i < 40; i++)
+        for (int k = 0; k < 2; k++) kt_story_word(im, (uint16_t)(radii + 4 * i + 2 * k), (uint16_t)t.radius[i][k]);
+}
+
+std::vector<KtRingSprite> kt_ring_step(KtRingModel& m, uint16_t cx_3) {
+    std::vector<KtRingSprite> out;
+    if (m.counter < 120) m.counter++;
+    if (m.counter <= 39) {
+        uint8_t a = (uint8_t)(m.counter * 4);
+        uint16_t sprite = (uint16_t)(((m.counter >> 1) & 3) + 1);
+        for (int i = 0; i < 12; i++, a = (uint8_t)(a + 21)) {
+            int32_t px = (int32_t)m.t->angle[a][0] * m.t->radius[m.counter][0];
+            int32_t py = (int32_t)m.t->angle[a][1] * m.t->radius[m.counter][1];
+            out.push_back({sprite, (uint16_t)(((uint32_t)px >> 16) + m.centre_x),
+                           (uint16_t)(((uint32_t)py >> 16) + m.centre_y)});
+        }
+        return out;
+    }
+    if ((m.counter & 3) == 0 && m.step != 10 && (m.y == 100 || m.y == m.y_limit)) m.step++;
+    uint16_t bx = (uint16_t)(6 + m.step);
+    if (m.picked) {
+        m.x = 0x32;
+        if (cx_3 >= 0x28) {
+            bx = (uint8_t)(bx + 0x0B);
+            m.x = 0x1E;
+        }
+    }
+    out.push_back({bx, m.x, m.y});
+    if (m.counter > 52) m.y = (uint16_t)(m.y + 2 >= m.y_limit ? m.y_limit : m.y + 2);
+    return out;
+}
+
+void kt_ring_expect(const std::vector<KtStoryCall>& drawn, const std::vector<KtRingSprite>& want) {
+    ASSERT_EQ(drawn.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) {
+        EXPECT_EQ(drawn[i].number, 61);
+        EXPECT_EQ(drawn[i].in.w[1], want[i].bx) << i;
+        EXPECT_EQ(drawn[i].in.w[2], want[i].cx) << i;
+        EXPECT_EQ(drawn[i].in.w[3], want[i].dx) << i;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Checks of the overlays' descriptors.
+
+namespace {
+
+const ModuleEntry no_entry_row = {0, 0, nullptr, 0, 0};
+
+}  // namespace
+
+ModuleDescriptor kt_story_no_entries(const ModuleDescriptor* real) {
+    ModuleDescriptor d = *real;
+    d.entries = &no_entry_row;
+    return d;
+}
+
+void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vector<KtEntryRow>& rows,
+                                size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns) {
+    const KtStoryValues& v = kt_story_overlay(n);
+    KtBytes code = kt_story_scene_code(v, kt_story_scene_listing_of(n));
+    ASSERT_EQ(rows.size(), count);
+    std::vector<KtCodeBytes> known;
+    for (const KtEntryRow& r : rows) {
+        bool one = false;
+        for (uint16_t f : far_returns) one |= f == r.off;
+        size_t len = one ? 1 : 8;
+        ASSERT_LE(r.off + len, code.size()) << std::hex << r.off;
+        known.push_back({0, r.off, KtBytes(code.begin() + r.off, code.begin() + r.off + len)});
+    }
+    kt_expect_module(m, v.name, 0, signature, 0xFFFFFFF0u, kt_with_code_bytes(rows, known));
+    // Rewritten entry words leave the signature as it was; byte 4 counts.
+    KtStoryImage im = kt_story_scene_image(v, kt_story_scene_listing_of(n), (uint8_t)n);
+    KtImage changed = im.image;
+    for (int i = 0; i < 4; i++) changed.file[i] ^= 0x5A;
+    EXPECT_EQ(rt_signature_of(changed.file.data(), m->signature_mask), rt_signature_of(im.image.file.data(), m->signature_mask));
+    changed.file[4] ^= 1;
+    EXPECT_NE(rt_signature_of(changed.file.data(), m->signature_mask), rt_signature_of(im.image.file.data(), m->signature_mask));
+}
+
+// ---------------------------------------------------------------------------
+// Inputs and checks of the fixture.
+
+std::function<void(CpuState*)> KtStoryTest::entry_regs(const KtStoryValues& v, std::function<void(CpuState*)> more) {
+    return [this, &v, more](CpuState* c) {
+        host_regs(v, 0x3380, 0x0400, 0x0080);
+        c->ax = 0x1300;
+        c->bx = 0x5566;
+        c->cx = 0x0400;
+        c->dx = 0x0080;
+        c->si = KT_HOST_STORY_DISPATCH;
+        c->di = 0x4444;
+        c->bp = 0x3380;
+        c->ds = host.load;
+        c->flags = 0x0A93;
+        if (more) more(c);
+    };
+}
+
+std::function<void(CpuState*)> KtStoryTest::entry_poke8(const KtStoryValues& v, uint16_t off, uint8_t value,
+                                                        std::function<void(CpuState*)> more) {
+    return entry_regs(v, [this, off, value, more](CpuState* c) {
+        kt_poke8(*c, kt_lin(story.area, off), value);
+        if (more) more(c);
+    });
+}
+
+std::function<void(CpuState*)> KtStoryTest::ring_input(const KtStoryValues& v, RingVars ring, uint16_t counter,
+                                                       uint16_t y, uint8_t step, uint8_t al) {
+    return entry_regs(v, [this, ring, counter, y, step, al](CpuState* c) {
+        kt_poke16(*c, kt_lin(story.area, ring.counter), counter);
+        kt_poke16(*c, kt_lin(story.area, ring.y), y);
+        kt_poke8(*c, kt_lin(story.area, ring.step), step);
+        rt_set_lo(&c->ax, al);
+    });
+}
+
+void KtStoryTest::ring_against_model(TranslatedFn fn, KtRingModel m, RingVars ring, std::function<uint16_t(int)> cx_3) {
+    auto far = [&] {
+        cpu->ds = host.load;
+        cpu->si = KT_HOST_STORY_DISPATCH;
+        cpu->es = story.area;
+        return kt_far_call(*cpu, story.area, fn);
+    };
+    story.calls.clear();
+    cpu->ax = 0x0001;
+    ASSERT_TRUE(far());
+    EXPECT_TRUE(story.calls.empty());
+    EXPECT_EQ(word(ring.counter), m.counter);
+    for (int call = 0; call < 140; call++) {
+        SCOPED_TRACE(call);
+        story.calls.clear();
+        story.cx_3 = cx_3 ? cx_3(call) : 0;
+        cpu->ax = 0x3300;  // AL = 0, AH as the screen update leaves it
+        ASSERT_TRUE(far());
+        std::vector<KtRingSprite> want = kt_ring_step(m, story.cx_3);
+        kt_ring_expect(kt_host_story_calls_of(story, 61), want);
+        std::vector<KtStoryCall> asked = kt_host_story_calls_of(story, 3);
+        if (!m.picked || m.counter <= 39) {
+            EXPECT_TRUE(asked.empty());
+        } else {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(kt_call::bx(asked[0]) & 0xFF, 6 + m.step);
+        }
+        EXPECT_EQ(story.calls.size(), want.size() + asked.size());
+        EXPECT_EQ(word(ring.counter), m.counter);
+        EXPECT_EQ(word(ring.y), m.y);
+        EXPECT_EQ(byte(ring.step), m.step);
+    }
+    EXPECT_EQ(m.step, 10);
+    EXPECT_EQ(m.y, m.y_limit);
+}
+
+void KtStoryTest::expect_text_scene(const std::vector<uint16_t>& head, const std::vector<std::vector<uint16_t>>& rows) {
+    std::vector<uint16_t> want = head, got = kt_host_story_numbers(story);
+    for (int i = 0; i < 120; i++) want.push_back(48);
+    for (size_t i = 0; i < rows.size(); i++) want.push_back(64);
+    for (int i = 0; i < 20; i++) want.push_back(48);
+    want.push_back(47);
+    EXPECT_EQ(got, want);
+    std::vector<KtStoryCall> t = kt_host_story_calls_of(story, 64);
+    ASSERT_EQ(t.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kt_call::si(t[i]), rows[i][0]);
+        EXPECT_EQ(kt_call::di(t[i]), rows[i][1]);
+        EXPECT_EQ(kt_call::bx(t[i]), rows[i][2]);
+        EXPECT_EQ(kt_call::cx(t[i]), rows[i][3]);
+        EXPECT_EQ(kt_call::dx(t[i]), rows[i][4]);
+        EXPECT_EQ(kt_call::ds(t[i]), story.area);
+    }
+    ASSERT_FALSE(story.calls.empty());
+    EXPECT_EQ(kt_call::dx(story.calls.back()) & 0xFF, 0);
 }

@@ -327,7 +327,23 @@ void storylib_reset_then_services_9_19(CpuState* cpu, const StoryLibLayout* lay)
 // ---------------------------------------------------------------------------
 // The ring event routine.
 
-void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring) {
+namespace {
+
+// ADD word [CS:y],2; CMP word [CS:y],limit; JB out; MOV word [CS:y],limit;
+// out: RETF
+void ring_fall(CpuState* cpu, const StoryRingLayout* ring) {
+    cpu->cycles += 3;
+    set_cs_word(cpu, ring->sprite_y, rt_flags_add16(cpu, cs_word(cpu, ring->sprite_y), 2));
+    rt_flags_cmp16(cpu, cs_word(cpu, ring->sprite_y), ring->y_limit);
+    if (!rt_jb(cpu)) {
+        cpu->cycles += 1;
+        set_cs_word(cpu, ring->sprite_y, ring->y_limit);
+    }
+    cpu->cycles += 1;
+    rt_retf(cpu, 0);
+}
+
+void ring_body(CpuState* cpu, const StoryRingLayout* ring, bool picked) {
     const StoryLibLayout* lay = ring->lib;
     uint16_t start = ring->start;
     uint16_t counter = storylib_at(lay, STORYLIB_RING_COUNTER);
@@ -421,30 +437,90 @@ void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring) {
         rt_write8(cpu, cpu->cs, ring->sprite_step, rt_flags_inc8(cpu, rt_read8(cpu, cpu->cs, ring->sprite_step)));
     }
 draw:
-    // MOV BL,[CS:step]; MOV BH,0; ADD BX,6; MOV CX,[CS:x]; MOV DX,[CS:y]; MOV AX,3Dh; CALL call_host
-    cpu->cycles += 7;
-    cpu->bx = rt_flags_add16(cpu, rt_read8(cpu, cpu->cs, ring->sprite_step), 6);
-    cpu->cx = cs_word(cpu, ring->sprite_x);
-    cpu->dx = cs_word(cpu, ring->sprite_y);
-    if (storylib_service(cpu, lay, 0x3D, (uint16_t)(start + STORYRING_SINGLE_RETURN))) return;
+    if (!picked) {
+        // MOV BL,[CS:step]; MOV BH,0; ADD BX,6; MOV CX,[CS:x]; MOV DX,[CS:y]; MOV AX,3Dh; CALL call_host
+        cpu->cycles += 7;
+        cpu->bx = rt_flags_add16(cpu, rt_read8(cpu, cpu->cs, ring->sprite_step), 6);
+        cpu->cx = cs_word(cpu, ring->sprite_x);
+        cpu->dx = cs_word(cpu, ring->sprite_y);
+        if (storylib_service(cpu, lay, 0x3D, (uint16_t)(start + STORYRING_SINGLE_RETURN))) return;
+    } else {
+        // MOV BL,[CS:step]; ADD BL,6; MOV AX,3; CALL call_host
+        cpu->cycles += 4;
+        rt_set_lo(&cpu->bx, rt_flags_add8(cpu, rt_read8(cpu, cpu->cs, ring->sprite_step), 6));
+        if (storylib_service(cpu, lay, 3, (uint16_t)(start + STORYRING_PICKED_SERVICE_3_RETURN))) return;
+        // MOV word [CS:x],32h; CMP CX,28h; JB left
+        cpu->cycles += 3;
+        set_cs_word(cpu, ring->sprite_x, 0x32);
+        rt_flags_cmp16(cpu, cpu->cx, 0x28);
+        if (!rt_jb(cpu)) {
+            // ADD BL,0Bh; MOV word [CS:x],1Eh
+            cpu->cycles += 2;
+            rt_set_lo(&cpu->bx, rt_flags_add8(cpu, rt_lo(cpu->bx), 0x0B));
+            set_cs_word(cpu, ring->sprite_x, 0x1E);
+        }
+        // left: MOV BH,0; MOV CX,[CS:x]; MOV DX,[CS:y]; MOV AX,3Dh; CALL call_host
+        cpu->cycles += 5;
+        rt_set_hi(&cpu->bx, 0);
+        cpu->cx = cs_word(cpu, ring->sprite_x);
+        cpu->dx = cs_word(cpu, ring->sprite_y);
+        if (storylib_service(cpu, lay, 0x3D, (uint16_t)(start + STORYRING_PICKED_SINGLE_RETURN))) return;
+    }
     // CMP word [CS:counter],34h; JBE out
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, cs_word(cpu, counter), 52);
     if (!rt_jbe(cpu)) {
-        // ADD word [CS:y],2; CMP word [CS:y],limit; JB out
-        cpu->cycles += 3;
-        set_cs_word(cpu, ring->sprite_y, rt_flags_add16(cpu, cs_word(cpu, ring->sprite_y), 2));
-        rt_flags_cmp16(cpu, cs_word(cpu, ring->sprite_y), ring->y_limit);
-        if (!rt_jb(cpu)) {
-            // MOV word [CS:y],limit
-            cpu->cycles += 1;
-            set_cs_word(cpu, ring->sprite_y, ring->y_limit);
-        }
+        ring_fall(cpu, ring);
+        return;
     }
 out:
     // RETF
     cpu->cycles += 1;
     rt_retf(cpu, 0);
+}
+
+}  // namespace
+
+void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring) { ring_body(cpu, ring, false); }
+void storylib_ring_event_picked(CpuState* cpu, const StoryRingLayout* ring) { ring_body(cpu, ring, true); }
+void storylib_ring_event_fall(CpuState* cpu, const StoryRingLayout* ring) { ring_fall(cpu, ring); }
+
+int storylib_services(CpuState* cpu, const StoryLibLayout* lay, const uint16_t (*calls)[2], int n) {
+    for (int i = 0; i < n; i++) {
+        cpu->cycles += 2;
+        if (storylib_service(cpu, lay, calls[i][0], calls[i][1])) return 1;
+    }
+    return 0;
+}
+
+void storylib_save_all(CpuState* cpu) {
+    rt_pusha(cpu);
+    rt_push16(cpu, cpu->ds);
+    rt_push16(cpu, cpu->es);
+}
+
+void storylib_restore_all(CpuState* cpu) {
+    cpu->es = rt_pop16(cpu);
+    cpu->ds = rt_pop16(cpu);
+    rt_popa(cpu);
+}
+
+int storylib_wait_frames(CpuState* cpu, const StoryLibLayout* lay, uint16_t count, uint16_t call_return,
+                         uint16_t loop_jump) {
+    // MOV CX,count
+    cpu->cycles += 1;
+    cpu->cx = count;
+    do {
+        // PUSH CX; MOV AX,30h; CALL call_host
+        cpu->cycles += 3;
+        rt_push16(cpu, cpu->cx);
+        if (storylib_service(cpu, lay, 0x30, call_return)) return 1;
+        // POP CX; LOOP
+        cpu->cycles += 2;
+        cpu->cx = rt_pop16(cpu);
+        rt_poll(cpu, loop_jump);
+    } while (--cpu->cx);
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

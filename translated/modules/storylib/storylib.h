@@ -166,6 +166,10 @@ enum StoryRingOffsets : int {
     STORYRING_SERVICE_61_RETURN = 0x72,
     STORYRING_LOOP_JUMP = 0x7A,
     STORYRING_SINGLE_RETURN = 0xBE,
+    STORYRING_FALL = 0xC6,                  // the y step after the single sprite
+    // The form that asks service 3 before the single sprite (STORY7).
+    STORYRING_PICKED_SERVICE_3_RETURN = 0xB2,
+    STORYRING_PICKED_SINGLE_RETURN = 0xDA,
 };
 
 struct StoryRingLayout {
@@ -177,6 +181,24 @@ struct StoryRingLayout {
 };
 
 void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring);
+// Entered at the y step: the single sprite's y moves by 2 up to its limit, then RETF.
+void storylib_ring_event_fall(CpuState* cpu, const StoryRingLayout* ring);
+// The form whose single sprite is picked by service 3: BL = 6 + step goes to
+// service 3 first; when the CX it returns is 28h or more the sprite is drawn
+// at x 1Eh with BL + 0Bh, else at x 32h (the x word is rewritten each call).
+void storylib_ring_event_picked(CpuState* cpu, const StoryRingLayout* ring);
+
+// Calls that pass no register of their own: MOV AX,n; CALL call_host for
+// each {n, return offset}. Nonzero when a call did not come back.
+int storylib_services(CpuState* cpu, const StoryLibLayout* lay, const uint16_t (*calls)[2], int n);
+// PUSHA; PUSH DS; PUSH ES and POP ES; POP DS; POPA.
+void storylib_save_all(CpuState* cpu);
+void storylib_restore_all(CpuState* cpu);
+// MOV CX,count; then count times PUSH CX; MOV AX,30h; CALL call_host (the
+// one-frame wait, returning at call_return); POP CX; LOOP (polling point
+// loop_jump). Nonzero when a call did not come back.
+int storylib_wait_frames(CpuState* cpu, const StoryLibLayout* lay, uint16_t count, uint16_t call_return,
+                         uint16_t loop_jump);
 
 // ---------------------------------------------------------------------------
 // One call of the text service (64) as the scenes of STORY2, STORY3 and
