@@ -8,6 +8,12 @@
 //   Opening/WholeRun    the opening on its synthetic image in fast time until
 //                       a key at frame 3000: emulated frames per host second
 //                       and the ratio of emulated to host time.
+//   Opening/WithDrivers the opening with the three translated sound drivers
+//                       installed from their images, a song playing from the
+//                       start, its two music scenes and its PCM sample, WAV
+//                       on, in fast time until a key at frame 860: the ratio
+//                       of emulated to host time and the host ms per
+//                       emulated second.
 //   MapDraw/Egc         one background map draw of the EGC graphics driver
 //                       (x AND 3, y AND 15, attribute test): ns per draw.
 //   MapDraw/Cpu         one processor map draw (a quarter or all cells
@@ -21,14 +27,18 @@
 
 #include <vector>
 
+#include "runtime/dos/dos.h"
 #include "runtime/host/keyboard.h"
 #include "runtime/pc98/board.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_disk.h"
 #include "tests/support/kt_grp.h"
+#include "tests/support/kt_sound_run.h"
 #include "tests/translated/ja/op/second_half_fixture.h"
 #include "tests/translated/ja/virura/virura_map_fixture.h"
 #include "translated/ja/virura/virura.h"
+#include "translated/modules/modules.h"
 
 namespace {
 
@@ -42,6 +52,22 @@ struct Machine : KtProgramTest {
     }
     void down() { TearDown(); }
     CpuState* machine() { return cpu; }
+    // The three drivers from their images into the game folder, installed.
+    void drivers() {
+        struct {
+            const char* name;
+            const ModuleDescriptor* module;
+            KtImage image;
+        } drivers[] = {{"PDR.COM", &pdr_module, kt_run_pdr_image()},
+                       {"PPSDRV.COM", &ppsdrv_module, kt_run_pps_image()},
+                       {"PMDB2.COM", &pmdb2_module, kt_run_pmd_image()}};
+        for (auto& d : drivers) {
+            put_program(d.name, d.image);
+            kt_program_twin(d.module, d.image);
+        }
+        for (auto& d : drivers) dos_run_file(cpu, d.name, "");
+    }
+    const std::string& game() const { return game_dir; }
 };
 
 void Render_BusyFrame(benchmark::State& state) {
@@ -175,6 +201,38 @@ void Opening_WholeRun(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter((double)emulated_ns / 1e9, benchmark::Counter::kIsRate);
 }
 BENCHMARK(Opening_WholeRun)->Unit(benchmark::kSecond)->Iterations(2);
+
+void Opening_WithDrivers(benchmark::State& state) {
+    std::string wav = kt_temp_dir() + "/opening_with_drivers.wav";
+    int64_t emulated_ns = 0, host_ns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kt_setenv("KESTO_WAV", wav.c_str());
+        kt_setenv("KESTO_KEYS", "860:1C");
+        Machine m;
+        m.up("86");
+        kt_setenv("KESTO_WAV", nullptr);
+        kt_setenv("KESTO_KEYS", nullptr);
+        m.drivers();
+        kt_run_put_opening(m.game());
+        CpuState* cpu = m.machine();
+        cpu->flags |= 0x0200;
+        kt_run_start_song(cpu, kt_run_logo_song());
+        int64_t t0 = pc98_clock.now_ns, h0 = pc98_host_now_ns();
+        state.ResumeTiming();
+        int code = dos_run_file(cpu, "OP.COM", "");
+        state.PauseTiming();
+        host_ns += pc98_host_now_ns() - h0;
+        emulated_ns += pc98_clock.now_ns - t0;
+        if ((code & 0xFF) != 1) state.SkipWithError("the opening did not end by the key");
+        board_finish_wav();
+        m.down();
+        state.ResumeTiming();
+    }
+    state.counters["x_real_time"] = benchmark::Counter((double)emulated_ns / 1e9, benchmark::Counter::kIsRate);
+    state.counters["host_ms_per_s"] = (double)host_ns / 1e6 / ((double)emulated_ns / 1e9);
+}
+BENCHMARK(Opening_WithDrivers)->Unit(benchmark::kSecond)->Iterations(2);
 
 struct MapDraw : KtViruraTest {
     void TestBody() override {}

@@ -275,6 +275,7 @@ enum : uint32_t {
     KT_REG_SI = 1u << 4, KT_REG_DI = 1u << 5, KT_REG_BP = 1u << 6, KT_REG_DS = 1u << 9,
     KT_REG_ES = 1u << 10, KT_REG_FLAGS = 1u << 12,
     KT_REG_DL = 1u << 16,  // DL alone (DH not)
+    KT_REG_BL = 1u << 17,  // BL alone (BH not)
 };
 enum : uint16_t {
     KT_HOST_STORY_AREA_REL = 0x747B,   // jo_story_area (relative to the load segment)

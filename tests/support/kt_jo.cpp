@@ -6,6 +6,7 @@
 #include <setjmp.h>
 
 #include <map>
+#include <utility>
 
 #include "runtime/core/dispatch.h"
 #include "runtime/core/registry.h"
@@ -29,6 +30,13 @@ void kt_jo_put16(KtImage& image, uint32_t at, uint16_t v) {
     kt_jo_put8(image, at + 1, (uint8_t)(v >> 8));
 }
 
+const uint16_t kt_jo_direction_table[16] = {
+    0x3632, 0x369F, 0x374B, 0x3632,  // none, up, down, up and down
+    0x3669, 0x3669, 0x3693, 0x3693,  // left, left with up, down-left
+    0x364B, 0x364B, 0x3687, 0x3687,  // right, right with up, down-right
+    0x3632, 0x369F, 0x374B, 0x3632,  // left and right: as none, up, down
+};
+
 KtImage kt_jo_image() {
     KtImage image = kt_image(0, (size_t)JO_OWN_PARAGRAPHS * 16);
     for (const ModuleEntry* e = jo_module.entries; e->func; e++) image.file[e->off] = 0xC3;
@@ -36,6 +44,13 @@ KtImage kt_jo_image() {
     // are translated, so the bytes are not run), a text of the test's.
     kt_image_put_text(image, 0x0000, "kt JO.EXE main program image...");
     kt_jo_put16(image, kt_jo_ds(JO_FRAME_VSYNCS), 1);
+    // The direction handlers' table; the player at rest, facing right.
+    for (int i = 0; i < 16; i++)
+        kt_jo_put16(image, (uint32_t)(JO_DIRECTION_TABLE + 2 * i), kt_jo_direction_table[i]);
+    kt_jo_put16(image, kt_jo_ds(JO_PLAYER_SPEED_X), 0x8000);
+    kt_jo_put16(image, kt_jo_ds(JO_PLAYER_SPEED_Y), 0x8000);
+    kt_jo_put16(image, kt_jo_ds(JO_PLAYER_FACING), 1);
+    kt_jo_put8(image, kt_jo_ds(JO_CLIMB_FRAME), 0xFF);
     // The "$"-ended texts of the set-up, the disk message, the picture
     // guard and the extended-memory copy.
     const struct {
@@ -200,6 +215,53 @@ void kt_jo_add_fakes() {
     story_entries[0] = {0, KT_JO_STORY_MAIN, fake_story, 0, 0};
     story_module = {"STORY.COM", 0, signature_of(kt_jo_story_file(0)), 0xFFFFFFFFu, story_entries};
     kt_program_add(&story_module);
+}
+
+static ModuleEntry enemy_entries[KT_JO_ENEMY_ENTRIES + 1];
+static ModuleDescriptor enemy_module;
+
+void kt_jo_retf(CpuState* cpu) { rt_retf(cpu, 0); }
+
+template <int N>
+static void fake_enemy(CpuState* cpu) {
+    if (!note_and_answer(cpu, kt_jo_enemy(N))) rt_retf(cpu, 0);
+}
+
+template <int... N>
+static void enemy_rows(std::integer_sequence<int, N...>) {
+    const TranslatedFn fns[] = {fake_enemy<N>...};
+    for (int n = 0; n < KT_JO_ENEMY_ENTRIES; n++) enemy_entries[n] = {0, kt_jo_enemy(n), fns[n], 0, 0};
+}
+
+void kt_jo_place_enemy(CpuState* cpu, const KtBytes& image) {
+    uint16_t seg = (uint16_t)(cpu->load_seg + JO_SEG_ENEMY_AREA);
+    memcpy(cpu->mem + (size_t)seg * 16, image.data(), image.size());
+    enemy_rows(std::make_integer_sequence<int, KT_JO_ENEMY_ENTRIES>());
+    enemy_entries[KT_JO_ENEMY_ENTRIES] = {0, 0, nullptr, 0, 0};
+    uint8_t head[32] = {};
+    memcpy(head, image.data(), image.size() < 32 ? image.size() : 32);
+    enemy_module = {"KTENEMY.COM", 0, rt_signature_of(head, 0xFFC003FFu), 0xFFC003FFu, enemy_entries};
+    for (const ModuleDescriptor* const* m = rt_module_list(); *m; m++)
+        if (*m == &enemy_module) return;  // already in the list
+    kt_program_add(&enemy_module);
+}
+
+KtBytes kt_jo_enemy_file() {
+    KtBytes f(0x40, 0);
+    const uint16_t words[] = {0x0000, 0x0020, kt_jo_enemy(0), kt_jo_enemy(1), kt_jo_enemy(2)};
+    for (int i = 0; i < 5; i++) {
+        f[2 * i] = (uint8_t)words[i];
+        f[2 * i + 1] = (uint8_t)(words[i] >> 8);
+    }
+    const char* text = "kt fake stage";
+    memcpy(f.data() + 0x16, text, strlen(text) < 10 ? strlen(text) : 10);
+    // Behaviour table at 20h: every group's word 30h, every mode's word the
+    // behaviour entry.
+    for (int i = 0; i < 8; i++) {
+        f[0x20 + i] = (uint8_t)(i & 1 ? 0x00 : 0x30);
+        f[0x30 + i] = (uint8_t)(i & 1 ? kt_jo_enemy(4) >> 8 : kt_jo_enemy(4));
+    }
+    return f;
 }
 
 std::vector<KtJoCall> kt_jo_calls_of(const char* module) {
@@ -380,6 +442,7 @@ void kt_jo_world_placed(CpuState* cpu) {
     rt_write16(cpu, d, JO_SLOT_LOAD_AT, 0);
     rt_write16(cpu, d, JO_SLOT_LOAD_AT + 2, (uint16_t)(cpu->load_seg + JO_OWN_PARAGRAPHS));
     kt_jo_story_data = d;
+    kt_jo_place_enemy(cpu, kt_jo_enemy_file());
 }
 
 void KtJoTest::run_frames(int frames) {

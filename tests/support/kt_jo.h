@@ -27,9 +27,12 @@ static inline uint32_t kt_jo_ds(uint16_t off) { return 0x6E70u + off; }
 
 // The image: the program's code and data segments (L to L + 1119h), first
 // 32 bytes of its own, a RET at every entry offset without translation (so
-// that their code, if interpreted, returns), jo_frame_vsyncs = 1 and the
-// other variables 0.
+// that their code, if interpreted, returns), jo_frame_vsyncs = 1, the
+// direction handlers' table, the player at rest (speeds 8000h, facing 1,
+// no climbing frame) and the other variables 0.
 KtImage kt_jo_image();
+// The image's direction table (CS:35A5h): handler offsets by input AND 0Fh.
+extern const uint16_t kt_jo_direction_table[16];
 void kt_jo_put8(KtImage& image, uint32_t file_offset, uint8_t v);
 void kt_jo_put16(KtImage& image, uint32_t file_offset, uint16_t v);
 // The MZ file "JO.EXE" of the image: entry 0000h, memory up to L + 7805h.
@@ -103,13 +106,31 @@ extern std::vector<uint8_t> kt_jo_story_seen;
 // Puts the fakes' descriptors into the module list (after the program's twin).
 void kt_jo_add_fakes();
 // What the world needs of the loaded program (load_seg set): the first
-// slot's load address at L + 1119h, the story fake's data segment. A whole
-// run sets it from an answer before the slot loads.
+// slot's load address at L + 1119h, the story fake's data segment, the fake
+// stage overlay of kt_jo_enemy_file at L + 6A5Ah. A whole run sets it from
+// an answer before the slot loads.
 void kt_jo_world_placed(CpuState* cpu);
 // The calls of one program (by its name), in order.
 std::vector<KtJoCall> kt_jo_calls_of(const char* module);
 // The service numbers the driver calls of build b asked for, in order.
 std::vector<int> kt_jo_grp_numbers(int build = 0);
+
+// A fake stage overlay ("KTENEMY.COM"): entries at kt_jo_enemy(n), each
+// noted in kt_jo_calls (its offset, its registers, its program's name),
+// ending a run at a kt_jo_stop_at of its offset and running the test's
+// kt_jo_answer for it (which ends with its own far return), else a far
+// return (RETF). kt_jo_place_enemy copies an image of the test's to
+// L + 6A5Ah and puts the descriptor, found by the signature of the image's
+// first 32 bytes under the mask FFC003FFh (the host registers that the
+// overlay keeps at 0Ah-15h left out), into the module list.
+enum { KT_JO_ENEMY_ENTRIES = 48 };
+static inline uint16_t kt_jo_enemy(int n) { return (uint16_t)(0x7A00 + 4 * n); }
+void kt_jo_place_enemy(CpuState* cpu, const KtBytes& image);
+// The image the world places (kt_jo_world_placed): init, spawn and tick
+// entries kt_jo_enemy(0), (1), (2), every behaviour kt_jo_enemy(4).
+KtBytes kt_jo_enemy_file();
+// A far return (RETF), for the ends of the answers.
+void kt_jo_retf(CpuState* cpu);
 
 // ---------------------------------------------------------------------------
 // Fixture.

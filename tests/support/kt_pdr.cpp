@@ -35,10 +35,11 @@ uint16_t kt_pdr_place(CpuState* cpu, const KtImage& image, ModuleDescriptor* twi
     return seg;
 }
 
-KtImage kt_pdr_install_image() {
+KtImage kt_pdr_install_image(const uint8_t* levels) {
     KtImage im = kt_image(0x100, 0x1070 - 0x100);
     kt_image_put(im, 0x0100, {0xE9, 0xFD, 0x04});
     kt_image_put(im, 0x0103, {0xEB, 0x0C, 'P', 'D', 'R'});
+    if (levels) kt_image_put(im, PDR_LEVEL_TABLE, KtBytes(levels, levels + 256));
     struct {
         uint16_t off;
         const char* text;

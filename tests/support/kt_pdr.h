@@ -13,8 +13,8 @@
 KtImage kt_pdr_image(const uint8_t* levels);
 
 // The image with the installation's messages and tables, for runs of the
-// install by EXEC.
-KtImage kt_pdr_install_image();
+// install by EXEC; with `levels` (256 bytes) as its level table, else zeros.
+KtImage kt_pdr_install_image(const uint8_t* levels = nullptr);
 
 // Copies the image into a block of its own below the DOS arena's top as a
 // resident program (the twin in the loaded-program table), with the work

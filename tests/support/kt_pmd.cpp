@@ -32,6 +32,13 @@ void kt_pmd_put_services(KtImage& image, const std::vector<KtPmdService>& servic
     }
 }
 
+void kt_pmd_put_pcm_links(KtImage& image) {
+    kt_image_put(image, PMD_PART_MASK_TABLE + 3 * 8, {8, 3, 4});
+    kt_image_put(image, PMD_PART_MASK_TABLE + 3 * 10, {10, 0, 5});
+    kt_pmd_put_services(image, {{0x1E, 0x2580}});
+    kt_image_put(image, PMD_RHYTHM_TABLE, {0x18, 0xDF, 0x01});
+}
+
 // Where the FM voice load of the image logs its calls: a pointer in the
 // bytes no routine of the driver uses, the log in the effect area's tail.
 enum : uint16_t { KT_PMD_VOICE_LOG_POINTER = 0x2786, KT_PMD_VOICE_LOG = 0xA300 };
@@ -125,6 +132,22 @@ uint16_t kt_pmd_song_part_offset(const KtPmdSong& song, int n) {
     for (int i = 0; i < n; i++)
         at = (uint16_t)(at + (i < (int)song.parts.size() && !song.parts[i].empty() ? song.parts[i].size() : 1));
     return at;
+}
+
+KtPmdSong kt_pmd_rhythm_song(const std::vector<KtBytes>& patterns, const KtBytes& sequence, KtPmdSong song) {
+    song.parts.resize(11);
+    song.parts[10] = sequence;
+    uint16_t at = (uint16_t)(kt_pmd_song_part_offset(song, 11) + 2 * patterns.size());
+    KtBytes table, body;
+    for (const KtBytes& p : patterns) {
+        table.push_back((uint8_t)at);
+        table.push_back((uint8_t)(at >> 8));
+        body.insert(body.end(), p.begin(), p.end());
+        at = (uint16_t)(at + p.size());
+    }
+    table.insert(table.end(), body.begin(), body.end());
+    song.rhythm_patterns = table;
+    return song;
 }
 
 KtBytes kt_pmd_song(const KtPmdSong& song) {

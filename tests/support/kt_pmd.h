@@ -39,6 +39,10 @@ struct KtPmdService {
 extern const std::vector<KtPmdService> kt_pmd_services;
 // Writes the board table (2277h) and the table without a board (2748h).
 void kt_pmd_put_services(KtImage& image, const std::vector<KtPmdService>& services);
+// What the PCM driver's linked start needs of the music driver: service 1Eh
+// (2580h) and rows 8 and 10 of the part-mask table naming records 8 (SSG C)
+// and 10 (rhythm); and the rhythm table's row for the bass drum (bit 0).
+void kt_pmd_put_pcm_links(KtImage& image);
 
 // Operator offsets of the two silence lists.
 extern const KtBytes kt_pmd_silence_list;            // 12 bytes and FFh
@@ -69,6 +73,10 @@ struct KtPmdSong {
 KtBytes kt_pmd_song(const KtPmdSong& song);
 // Offset (relative to the song base) of part n's data in kt_pmd_song's layout.
 uint16_t kt_pmd_song_part_offset(const KtPmdSong& song, int n);
+// The rhythm part's sequence and its patterns put into a song whose other
+// parts are set already (the pattern offsets depend on them).
+KtPmdSong kt_pmd_rhythm_song(const std::vector<KtBytes>& patterns, const KtBytes& sequence,
+                             KtPmdSong song = KtPmdSong());
 
 // ---------------------------------------------------------------------------
 // OPNA register writes.

@@ -5,13 +5,14 @@
 #include <stdio.h>
 
 #include "tests/support/kt_diff.h"
+#include "runtime/core/registry.h"
 #include "tests/support/kt_nasm.h"
 
 // The overlays' values: base, camera-event table, the intro's four data
 // offsets, pattern base, main routine and its callee, the 9-19 handler.
 const KtStoryValues kt_story_values[KT_STORY_OVERLAYS] = {
     {"STORY1.COM", 0x0508, 0x2A, 0x0BFB, 0x0BF1, 0x0C38, 0x0C2F, 0x0C8E, 0x0865, 0x0990, 0x0712, false, 0x05F0, 0},
-    {"STORY2.COM", 0x0544, 0x88, 0x0F20, 0x0F16, 0x0F5D, 0x0F54, 0x1000, 0, 0, 0, false, 0, 0},
+    {"STORY2.COM", 0x0544, 0x88, 0x0F20, 0x0F16, 0x0F5D, 0x0F54, 0x1000, 0x09E0, 0x0C01, 0, false, 0, 0},
     {"STORY3.COM", 0x04E4, 0x2A, 0x0BDD, 0x0BD3, 0x0C1A, 0x0C11, 0, 0x0881, 0x088B, 0, false, 0, 0},
     {"STORY4.COM", 0x04EE, 0x34, 0x0BA1, 0x0B97, 0x0BC7, 0x0BBE, 0x0C2F, 0x08A3, 0x08AD, 0, false, 0, 0},
     {"STORY5.COM", 0x0526, 0x6E, 0x126C, 0x1262, 0x12B5, 0x12AC, 0, 0, 0, 0, false, 0, 0},
@@ -24,13 +25,40 @@ const KtStoryValues kt_story_values[KT_STORY_OVERLAYS] = {
 
 const KtStoryValues& kt_story_overlay(int n) { return kt_story_values[n - 1]; }
 
-std::string kt_story_source(const KtStoryValues& v, bool scene) {
+namespace {
+
+// The listing's head, the overlay's values and the library block.
+std::string library_source(const KtStoryValues& v) {
     char defs[256];
     snprintf(defs, sizeof defs,
              "%%define X 0%04Xh\n%%define CAMTAB 0%04Xh\n%%define D1 0%04Xh\n%%define D2 0%04Xh\n"
              "%%define D3 0%04Xh\n%%define D4 0%04Xh\n%%define P 0%04Xh\n",
              v.base, v.camera_table, v.intro_14_bx, v.intro_14_dx, v.intro_24_dx, v.intro_17_dx, v.pattern);
-    std::string s = kt_listing_head(0) + defs + kt_story_library_listing;
+    return kt_listing_head(0) + defs + kt_story_library_listing;
+}
+
+KtBytes assemble(const KtStoryValues& v, const std::string& source) {
+    KtBytes out;
+    std::string error;
+    if (!kt_nasm(source, &out, &error)) ADD_FAILURE() << v.name << ": " << error;
+    return out;
+}
+
+KtStoryImage image_of(const KtStoryValues& v, uint8_t tag, const KtBytes& code) {
+    KtStoryImage im;
+    im.values = &v;
+    im.image = kt_image(0, KT_STORY_IMAGE_BYTES);
+    for (size_t i = 0; i < code.size() && i < KT_STORY_IMAGE_BYTES; i++) im.image.file[i] = code[i];
+    // The code starts with the ring tables' room: nothing below X but 00h.
+    im.image.file[4] = (uint8_t)(0xA5 ^ tag);
+    im.image.file[5] = tag;
+    return im;
+}
+
+}  // namespace
+
+std::string kt_story_source(const KtStoryValues& v, bool scene) {
+    std::string s = library_source(v);
     // The routines outside the block, in address order.
     struct Piece {
         uint16_t at;
@@ -48,17 +76,249 @@ std::string kt_story_source(const KtStoryValues& v, bool scene) {
                  v.main_routine, v.per_frame);
         pieces[n++] = {v.main_routine, line};
     }
-    if (scene) return s + kt_story1_scene_listing;
+    if (scene) return s + kt_story_scene_macros + kt_story1_scene_listing;
     if (n == 2 && pieces[1].at < pieces[0].at) std::swap(pieces[0], pieces[1]);
     for (int i = 0; i < n; i++) s += pieces[i].text;
     return s;
 }
 
-KtBytes kt_story_code(const KtStoryValues& v, bool scene) {
-    KtBytes out;
-    std::string error;
-    if (!kt_nasm(kt_story_source(v, scene), &out, &error)) ADD_FAILURE() << v.name << ": " << error;
-    return out;
+KtBytes kt_story_code(const KtStoryValues& v, bool scene) { return assemble(v, kt_story_source(v, scene)); }
+
+// The macros the scene listings write with.
+const char* const kt_story_scene_macros = R"(
+%macro svc 1
+    mov ax,%1
+    call call_host
+%endmacro
+%macro dscs 0
+    mov ax,cs
+    mov ds,ax
+%endmacro
+; One call of the text service: registers saved, DS = CS, SI, DI (long
+; form), BX, CX, DX; where a sixth is given, the call's return point.
+%macro text 5-6
+    pusha
+    push ds
+    push es
+    dscs
+    mov si,%1
+    db 0C7h,0C7h
+    dw %2
+    mov bx,%3
+    mov cx,%4
+    mov dx,%5
+    svc 40h
+%if %0 > 5
+    offset_is %6
+%endif
+    pop es
+    pop ds
+    popa
+%endmacro
+; %1 one-frame waits (service 48, CX saved around each); %2 the offset of
+; the loop's LOOP.
+%macro wait_frames 2
+    mov cx,%1
+%%w:
+    push cx
+    svc 30h
+    pop cx
+    offset_is %2
+    loop %%w
+%endmacro
+; The strip animation at %1: phase byte, first cell, cells, first slot. The
+; phase steps 0-3; its half picks one of two frames 140h apart, cells 280h
+; apart.
+%macro strip_cells 5
+    offset_is %1
+    inc byte [cs:%2]
+    and byte [cs:%2],3
+    db 32h,0E4h ; xor ah,ah
+    db 2Eh,8Ah,06h ; mov al,[cs:phase] (long form)
+    dw %2
+    db 0C0h,0E8h,01h ; shr al,1 (long form)
+    mov dx,140h
+    mul dx
+    mov dl,%5
+    mov si,%3
+    db 03h,0F0h ; add si,ax
+    mov cx,%4
+    offset_is %1+24h
+%%cell:
+    push dx
+    push si
+    svc 25h
+    offset_is %1+2Ch
+    pop si
+    add si,280h
+    pop dx
+    dec dl
+    offset_is %1+34h
+    loop %%cell
+    ret
+%endmacro
+; The three-part animation at %1: phase byte (0-11), three tables of three
+; words, their slots.
+%macro three_cells 8
+    offset_is %1
+    inc byte [cs:%2]
+    cmp byte [cs:%2],0Ch
+    jne %%go
+    mov byte [cs:%2],0
+%%go:
+    db 32h,0E4h ; xor ah,ah
+    mov al,[cs:%2]
+    shr ax,2
+    shl ax,1
+    push ax
+    mov si,%3
+    db 03h,0F0h ; add si,ax
+    mov si,[cs:si]
+    mov dl,%6
+    svc 25h
+    offset_is %1+2Fh
+    pop ax
+    push ax
+    mov si,%4
+    db 03h,0F0h ; add si,ax
+    mov si,[cs:si]
+    mov dl,%7
+    svc 25h
+    offset_is %1+41h
+    pop ax
+    push ax
+    mov si,%5
+    db 03h,0F0h ; add si,ax
+    mov si,[cs:si]
+    mov dl,%8
+    svc 25h
+    offset_is %1+53h
+    pop ax
+    ret
+%endmacro
+; The ring event routine: its start, the ring counter, the two ring tables,
+; the single sprite's x, y and step, its y limit; then the ring's centre x
+; (28h when not given) and 1 where service 3 picks the single sprite.
+%macro ring_event 8-10 28h,0
+    offset_is %1
+    call save_regs
+    db 0Ah,0C0h ; or al,al
+    jz %%go
+    jmp %%out
+%%go:
+    cmp word [cs:%2],78h
+    jae %%count
+    inc word [cs:%2]
+%%count:
+    cmp word [cs:%2],27h
+    ja %%single
+    mov ax,[cs:%2]
+    shl ax,2
+    and ax,0FFh
+    mov bx,[cs:%2]
+    shr bx,1
+    and bx,strict word 3
+    inc bx
+    mov cx,12
+%%ring:
+    push ax
+    push cx
+    mov bp,ax
+    shl bp,2
+    add bp,strict word %3
+    mov di,[cs:%2]
+    shl di,2
+    add di,strict word %4
+    mov ax,[cs:bp]
+    mov dx,[cs:di]
+    imul dx
+    mov cx,dx
+    mov ax,[cs:bp+2]
+    mov dx,[cs:di+2]
+    imul dx
+    add cx,strict word %9
+    add dx,strict word 52h
+    svc 3Dh
+    offset_is %1+72h
+    pop cx
+    pop ax
+    add ax,15h
+    and ax,0FFh
+    offset_is %1+7Ah
+    loop %%ring
+    retf
+%%single:
+    test word [cs:%2],3
+    jnz %%draw
+    cmp byte [cs:%7],0Ah
+    je %%draw
+    cmp word [cs:%6],64h
+    je %%step
+    cmp word [cs:%6],%8
+    jne %%draw
+%%step:
+    inc byte [cs:%7]
+%%draw:
+%if %10
+    mov bl,[cs:%7]
+    add bl,6
+    svc 3
+    offset_is %1+0B2h
+    mov word [cs:%5],32h
+    cmp cx,28h
+    jb %%left
+    add bl,0Bh
+    mov word [cs:%5],1Eh
+%%left:
+    mov bh,0
+    mov cx,[cs:%5]
+    mov dx,[cs:%6]
+    svc 3Dh
+    offset_is %1+0DAh
+%else
+    mov bl,[cs:%7]
+    mov bh,0
+    add bx,6
+    mov cx,[cs:%5]
+    mov dx,[cs:%6]
+    svc 3Dh
+    offset_is %1+0BEh
+%endif
+    cmp word [cs:%2],34h
+    jbe %%out
+%if %10 == 0
+    offset_is %1+0C6h
+%endif
+    add word [cs:%6],2
+    cmp word [cs:%6],%8
+    jb %%out
+    mov word [cs:%6],%8
+%%out:
+    retf
+%endmacro
+)";
+
+const char* kt_story_scene_listing_of(int n) {
+    switch (n) {
+    case 2: return kt_story2_scene_listing;
+    case 3: return kt_story3_scene_listing;
+    case 4: return kt_story4_scene_listing;
+    case 6: return kt_story6_scene_listing;
+    case 7: return kt_story7_scene_listing;
+    default: return nullptr;
+    }
+}
+
+std::string kt_story_scene_source(const KtStoryValues& v, const char* scene) {
+    return library_source(v) + kt_story_scene_macros + scene;
+}
+
+KtBytes kt_story_scene_code(const KtStoryValues& v, const char* scene) {
+    return assemble(v, kt_story_scene_source(v, scene));
+}
+
+KtStoryImage kt_story_scene_image(const KtStoryValues& v, const char* scene, uint8_t tag) {
+    return image_of(v, tag, kt_story_scene_code(v, scene));
 }
 
 TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off) {
@@ -68,15 +328,7 @@ TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off) {
 }
 
 KtStoryImage kt_story_image(const KtStoryValues& v, uint8_t tag, bool scene) {
-    KtStoryImage im;
-    im.values = &v;
-    im.image = kt_image(0, KT_STORY_IMAGE_BYTES);
-    KtBytes code = kt_story_code(v, scene);
-    for (size_t i = 0; i < code.size() && i < KT_STORY_IMAGE_BYTES; i++) im.image.file[i] = code[i];
-    // The code starts with the ring tables' room: nothing below X but 00h.
-    im.image.file[4] = (uint8_t)(0xA5 ^ tag);
-    im.image.file[5] = tag;
-    return im;
+    return image_of(v, tag, kt_story_code(v, scene));
 }
 
 void kt_story_word(KtStoryImage& im, uint16_t off, uint16_t w) {
@@ -146,6 +398,19 @@ void KtStoryTest::host_regs(const KtStoryValues& v, uint16_t bp, uint16_t cx, ui
     set_word((uint16_t)(r + 10), dx);
 }
 
+void KtStoryTest::entry_regs(CpuState* c, const KtStoryValues& v, uint16_t cx, uint16_t dx) {
+    host_regs(v, 0x3380, cx, dx);
+    c->ax = 0x1300;
+    c->bx = 0x5566;
+    c->cx = cx;
+    c->dx = dx;
+    c->si = KT_HOST_STORY_DISPATCH;
+    c->di = 0x4444;
+    c->bp = 0x3380;
+    c->ds = host.load;
+    c->flags = 0x0A93;
+}
+
 void KtStoryTest::place(const KtStoryImage& im, const ModuleDescriptor* real, uint16_t cx, uint16_t dy) {
     kt_host_put_story(cpu, im.image, real);
     cpu->cs = story.area;
@@ -188,4 +453,314 @@ void KtStoryTest::diff_expect(const KtDiffRoutine& s, const std::vector<KtDiffCa
             EXPECT_EQ(kt_changed(story.calls[i].in, story.calls[n + i].in), "") << c.name << " call " << i;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Whole-stage runs.
+
+namespace {
+
+std::string regs_text(const KtRegs& r) {
+    std::string s;
+    char b[8];
+    for (int i = 0; i < RT_REG_WORDS; i++) {
+        snprintf(b, sizeof b, "%04x ", r.w[i]);
+        s += b;
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string kt_story_digest(CpuState* cpu, const KtStoryHost& story, bool registers) {
+    std::string out;
+    char b[160];
+    for (const KtStoryCall& c : story.calls) {
+        snprintf(b, sizeof b, "call %u frame %d depth %d", c.number, c.frame, c.depth);
+        out += b;
+        if (registers) out += " in " + regs_text(c.in) + " out " + regs_text(c.out);
+        out += "\n";
+    }
+    for (const KtStoryEvent& e : story.events) {
+        out += e.what;
+        if (registers) {
+            snprintf(b, sizeof b, " cycles %llu ", (unsigned long long)e.cycles);
+            out += b + regs_text(e.regs);
+        }
+        out += "\n";
+    }
+    for (int i = 0; i < KT_STORY_IMAGE_BYTES; i++) {
+        snprintf(b, sizeof b, "%02x", kt_peek8(*cpu, kt_lin(story.area, (uint16_t)i)));
+        out += b;
+    }
+    out += "\n";
+    for (int i = 0; i < KT_HOST_RECORDS * KT_HOST_RECORD_BYTES; i++) {
+        snprintf(b, sizeof b, "%02x", kt_host_byte(cpu, (uint16_t)(KT_HOST_OBJECT_TABLE + i)));
+        out += b;
+    }
+    return out + "\n";
+}
+
+KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& image, const ModuleDescriptor* desc,
+                             bool mark, bool registers, const std::function<void()>& run) {
+    return kt_run_child([cpu, &story, &image, desc, mark, registers, &run] {
+        kt_host_put_story(cpu, image, desc);
+        story.mark_unrelied = mark;
+        run();
+        fputs(kt_story_digest(cpu, story, registers).c_str(), stdout);
+    });
+}
+
+void kt_story_expect_same_runs(const KtChild& a, const KtChild& b, uint16_t lone_far, uint16_t lone_near) {
+    ASSERT_EQ(a.exit_code, 0) << a.err;
+    ASSERT_EQ(b.exit_code, 0) << b.err;
+    EXPECT_GT(a.out.size(), 10000u);
+    if (a.out != b.out) {
+        size_t at = 0;
+        while (at < a.out.size() && at < b.out.size() && a.out[at] == b.out[at]) at++;
+        size_t from = a.out.rfind('\n', at);
+        from = from == std::string::npos ? 0 : from + 1;
+        ADD_FAILURE() << "the runs differ\nfirst: " << a.out.substr(from, 300) << "\nsecond: " << b.out.substr(from, 300);
+    }
+    char far_text[8], near_text[8];
+    snprintf(far_text, sizeof far_text, ":%04x", lone_far);
+    snprintf(near_text, sizeof near_text, ":%04x", lone_near);
+    size_t at = 0;
+    while ((at = a.err.find("not recompiled", at)) != std::string::npos) {
+        size_t line = a.err.rfind('\n', at);
+        std::string text = a.err.substr(line == std::string::npos ? 0 : line + 1, at - line);
+        EXPECT_TRUE(text.find(far_text) != std::string::npos || text.find(near_text) != std::string::npos) << text;
+        at++;
+    }
+}
+
+std::vector<int> kt_story_frames_of(const KtStoryHost& story, const std::vector<size_t>& frame_start, uint16_t n) {
+    std::vector<int> out;
+    for (size_t f = 0; f + 1 < frame_start.size(); f++)
+        for (size_t i = frame_start[f]; i < frame_start[f + 1]; i++)
+            if (story.calls[i].number == n) {
+                out.push_back((int)f);
+                break;
+            }
+    return out;
+}
+
+void kt_story_play_stage(CpuState* cpu, KtStoryHost& story, const KtImage& image, int frames,
+                         const std::function<void(int, uint16_t[4])>& at, std::vector<size_t>* frame_start) {
+    kt_host_story_load(cpu, image);
+    for (int f = 0; f <= frames; f++) {
+        frame_start->push_back(story.calls.size());
+        uint16_t pos[4] = {0, 0, 0, 0};
+        if (f < frames) at(f, pos);
+        kt_host_set_camera(cpu, pos[0], pos[1]);
+        kt_host_set_player(cpu, pos[2], pos[3]);
+        kt_host_story_play_frame(cpu);
+    }
+    frame_start->push_back(story.calls.size());
+    kt_host_story_clear(cpu);
+}
+
+std::vector<std::string> kt_story_events_of(const KtStoryHost& story, const std::vector<std::string>& kinds) {
+    std::vector<std::string> out;
+    for (const KtStoryEvent& e : story.events)
+        for (const std::string& k : kinds)
+            if (e.what.rfind(k, 0) == 0) {
+                out.push_back(e.what);
+                break;
+            }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// The ring model.
+
+KtRingTables kt_ring_tables() {
+    KtRingTables r;
+    for (int a = 0; a < 256; a++) {
+        r.angle[a][0] = (int16_t)(((a * 71) % 256 - 128) * 100);
+        r.angle[a][1] = (int16_t)(((a * 29) % 256 - 128) * 90);
+    }
+    for (int i = 0; i < 40; i++) {
+        r.radius[i][0] = (int16_t)(0x2000 + 0x123 * i);
+        r.radius[i][1] = (int16_t)(0x1800 + 0x0F1 * i);
+    }
+    return r;
+}
+
+void kt_ring_put(KtStoryImage& im, const KtRingTables& t, uint16_t angles, uint16_t radii) {
+    for (int a = 0; a < 256; a++)
+        for (int k = 0; k < 2; k++) kt_story_word(im, (uint16_t)(angles + 4 * a + 2 * k), (uint16_t)t.angle[a][k]);
+    for (int i = 0; i < 40; i++)
+        for (int k = 0; k < 2; k++) kt_story_word(im, (uint16_t)(radii + 4 * i + 2 * k), (uint16_t)t.radius[i][k]);
+}
+
+std::vector<KtRingSprite> kt_ring_step(KtRingModel& m, uint16_t cx_3) {
+    std::vector<KtRingSprite> out;
+    if (m.counter < 120) m.counter++;
+    if (m.counter <= 39) {
+        uint8_t a = (uint8_t)(m.counter * 4);
+        uint16_t sprite = (uint16_t)(((m.counter >> 1) & 3) + 1);
+        for (int i = 0; i < 12; i++, a = (uint8_t)(a + 21)) {
+            int32_t px = (int32_t)m.t->angle[a][0] * m.t->radius[m.counter][0];
+            int32_t py = (int32_t)m.t->angle[a][1] * m.t->radius[m.counter][1];
+            out.push_back({sprite, (uint16_t)(((uint32_t)px >> 16) + m.centre_x),
+                           (uint16_t)(((uint32_t)py >> 16) + m.centre_y)});
+        }
+        return out;
+    }
+    if ((m.counter & 3) == 0 && m.step != 10 && (m.y == 100 || m.y == m.y_limit)) m.step++;
+    uint16_t bx = (uint16_t)(6 + m.step);
+    if (m.picked) {
+        m.x = 0x32;
+        if (cx_3 >= 0x28) {
+            bx = (uint8_t)(bx + 0x0B);
+            m.x = 0x1E;
+        }
+    }
+    out.push_back({bx, m.x, m.y});
+    if (m.counter > 52) m.y = (uint16_t)(m.y + 2 >= m.y_limit ? m.y_limit : m.y + 2);
+    return out;
+}
+
+void kt_ring_expect(const std::vector<KtStoryCall>& drawn, const std::vector<KtRingSprite>& want) {
+    ASSERT_EQ(drawn.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) {
+        EXPECT_EQ(drawn[i].number, 61);
+        EXPECT_EQ(drawn[i].in.w[1], want[i].bx) << i;
+        EXPECT_EQ(drawn[i].in.w[2], want[i].cx) << i;
+        EXPECT_EQ(drawn[i].in.w[3], want[i].dx) << i;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Checks of the overlays' descriptors.
+
+namespace {
+
+const ModuleEntry no_entry_row = {0, 0, nullptr, 0, 0};
+
+}  // namespace
+
+ModuleDescriptor kt_story_no_entries(const ModuleDescriptor* real) {
+    ModuleDescriptor d = *real;
+    d.entries = &no_entry_row;
+    return d;
+}
+
+void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vector<KtEntryRow>& rows,
+                                size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns) {
+    const KtStoryValues& v = kt_story_overlay(n);
+    KtBytes code = kt_story_scene_code(v, kt_story_scene_listing_of(n));
+    ASSERT_EQ(rows.size(), count);
+    std::vector<KtCodeBytes> known;
+    for (const KtEntryRow& r : rows) {
+        bool one = false;
+        for (uint16_t f : far_returns) one |= f == r.off;
+        size_t len = one ? 1 : 8;
+        ASSERT_LE(r.off + len, code.size()) << std::hex << r.off;
+        known.push_back({0, r.off, KtBytes(code.begin() + r.off, code.begin() + r.off + len)});
+    }
+    kt_expect_module(m, v.name, 0, signature, 0xFFFFFFF0u, kt_with_code_bytes(rows, known));
+    // Rewritten entry words leave the signature as it was; byte 4 counts.
+    KtStoryImage im = kt_story_scene_image(v, kt_story_scene_listing_of(n), (uint8_t)n);
+    KtImage changed = im.image;
+    for (int i = 0; i < 4; i++) changed.file[i] ^= 0x5A;
+    EXPECT_EQ(rt_signature_of(changed.file.data(), m->signature_mask), rt_signature_of(im.image.file.data(), m->signature_mask));
+    changed.file[4] ^= 1;
+    EXPECT_NE(rt_signature_of(changed.file.data(), m->signature_mask), rt_signature_of(im.image.file.data(), m->signature_mask));
+}
+
+// ---------------------------------------------------------------------------
+// Inputs and checks of the fixture.
+
+std::function<void(CpuState*)> KtStoryTest::entry_regs(const KtStoryValues& v, std::function<void(CpuState*)> more) {
+    return [this, &v, more](CpuState* c) {
+        host_regs(v, 0x3380, 0x0400, 0x0080);
+        c->ax = 0x1300;
+        c->bx = 0x5566;
+        c->cx = 0x0400;
+        c->dx = 0x0080;
+        c->si = KT_HOST_STORY_DISPATCH;
+        c->di = 0x4444;
+        c->bp = 0x3380;
+        c->ds = host.load;
+        c->flags = 0x0A93;
+        if (more) more(c);
+    };
+}
+
+std::function<void(CpuState*)> KtStoryTest::entry_poke8(const KtStoryValues& v, uint16_t off, uint8_t value,
+                                                        std::function<void(CpuState*)> more) {
+    return entry_regs(v, [this, off, value, more](CpuState* c) {
+        kt_poke8(*c, kt_lin(story.area, off), value);
+        if (more) more(c);
+    });
+}
+
+std::function<void(CpuState*)> KtStoryTest::ring_input(const KtStoryValues& v, RingVars ring, uint16_t counter,
+                                                       uint16_t y, uint8_t step, uint8_t al) {
+    return entry_regs(v, [this, ring, counter, y, step, al](CpuState* c) {
+        kt_poke16(*c, kt_lin(story.area, ring.counter), counter);
+        kt_poke16(*c, kt_lin(story.area, ring.y), y);
+        kt_poke8(*c, kt_lin(story.area, ring.step), step);
+        rt_set_lo(&c->ax, al);
+    });
+}
+
+void KtStoryTest::ring_against_model(TranslatedFn fn, KtRingModel m, RingVars ring, std::function<uint16_t(int)> cx_3) {
+    auto far = [&] {
+        cpu->ds = host.load;
+        cpu->si = KT_HOST_STORY_DISPATCH;
+        cpu->es = story.area;
+        return kt_far_call(*cpu, story.area, fn);
+    };
+    story.calls.clear();
+    cpu->ax = 0x0001;
+    ASSERT_TRUE(far());
+    EXPECT_TRUE(story.calls.empty());
+    EXPECT_EQ(word(ring.counter), m.counter);
+    for (int call = 0; call < 140; call++) {
+        SCOPED_TRACE(call);
+        story.calls.clear();
+        story.cx_3 = cx_3 ? cx_3(call) : 0;
+        cpu->ax = 0x3300;  // AL = 0, AH as the screen update leaves it
+        ASSERT_TRUE(far());
+        std::vector<KtRingSprite> want = kt_ring_step(m, story.cx_3);
+        kt_ring_expect(kt_host_story_calls_of(story, 61), want);
+        std::vector<KtStoryCall> asked = kt_host_story_calls_of(story, 3);
+        if (!m.picked || m.counter <= 39) {
+            EXPECT_TRUE(asked.empty());
+        } else {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(kt_call::bx(asked[0]) & 0xFF, 6 + m.step);
+        }
+        EXPECT_EQ(story.calls.size(), want.size() + asked.size());
+        EXPECT_EQ(word(ring.counter), m.counter);
+        EXPECT_EQ(word(ring.y), m.y);
+        EXPECT_EQ(byte(ring.step), m.step);
+    }
+    EXPECT_EQ(m.step, 10);
+    EXPECT_EQ(m.y, m.y_limit);
+}
+
+void KtStoryTest::expect_text_scene(const std::vector<uint16_t>& head, const std::vector<std::vector<uint16_t>>& rows) {
+    std::vector<uint16_t> want = head, got = kt_host_story_numbers(story);
+    for (int i = 0; i < 120; i++) want.push_back(48);
+    for (size_t i = 0; i < rows.size(); i++) want.push_back(64);
+    for (int i = 0; i < 20; i++) want.push_back(48);
+    want.push_back(47);
+    EXPECT_EQ(got, want);
+    std::vector<KtStoryCall> t = kt_host_story_calls_of(story, 64);
+    ASSERT_EQ(t.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kt_call::si(t[i]), rows[i][0]);
+        EXPECT_EQ(kt_call::di(t[i]), rows[i][1]);
+        EXPECT_EQ(kt_call::bx(t[i]), rows[i][2]);
+        EXPECT_EQ(kt_call::cx(t[i]), rows[i][3]);
+        EXPECT_EQ(kt_call::dx(t[i]), rows[i][4]);
+        EXPECT_EQ(kt_call::ds(t[i]), story.area);
+    }
+    ASSERT_FALSE(story.calls.empty());
+    EXPECT_EQ(kt_call::dx(story.calls.back()) & 0xFF, 0);
 }

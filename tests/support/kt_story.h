@@ -6,6 +6,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,29 @@ std::string kt_story_source(const KtStoryValues& v, bool scene = false);
 // Assembled (the test fails on an assembly error); `scene` as above.
 KtBytes kt_story_code(const KtStoryValues& v, bool scene = false);
 
+// The library at the overlay's values followed by a scene listing of the
+// overlay's own (which places the overlay's main routine itself), as
+// source, assembled, and as a synthetic image (see kt_story_image).
+std::string kt_story_scene_source(const KtStoryValues& v, const char* scene);
+KtBytes kt_story_scene_code(const KtStoryValues& v, const char* scene);
+
 // The entry function of an offset in a module's table (null: none).
 TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off);
 
 // The listings themselves (kt_story_listing.cpp).
 extern const char* const kt_story_library_listing;
 extern const char* const kt_story1_scene_listing;
+// The macros of the scene listings (svc n, dscs, text; STORY1's as well) and
+// the listings of STORY2, STORY3 and STORY4.
+extern const char* const kt_story_scene_macros;
+extern const char* const kt_story2_scene_listing;
+extern const char* const kt_story3_scene_listing;
+extern const char* const kt_story4_scene_listing;
+extern const char* const kt_story6_scene_listing;  // kt_story6_listing.cpp
+extern const char* const kt_story7_scene_listing;  // kt_story7_listing.cpp
+// The scene listing of overlay n (1 .. 10) that kt_story_scene_image takes
+// (null: none; STORY1's scene goes with kt_story_image).
+const char* kt_story_scene_listing_of(int n);
 
 // A synthetic image: KT_STORY_IMAGE_BYTES of 00h with the code assembled in
 // place, the header words, the first 32 bytes made distinct by `tag`
@@ -55,6 +73,7 @@ struct KtStoryImage {
     uint16_t next = 0x3400;  // where the builder puts lists
 };
 KtStoryImage kt_story_image(const KtStoryValues& v, uint8_t tag = 0, bool scene = false);
+KtStoryImage kt_story_scene_image(const KtStoryValues& v, const char* scene, uint8_t tag = 0);
 void kt_story_word(KtStoryImage& im, uint16_t off, uint16_t w);
 uint16_t kt_story_word_at(const KtStoryImage& im, uint16_t off);
 // Header words 0, 2, 4, 6.
@@ -73,6 +92,35 @@ struct KtStoryCameraEvent {
 uint16_t kt_story_triggers(KtStoryImage& im, int n, const std::vector<KtStoryTrigger>& list, uint16_t at = 0);
 uint16_t kt_story_camera_events(KtStoryImage& im, int n, const std::vector<KtStoryCameraEvent>& list,
                                 uint16_t at = 0);
+
+#include "tests/support/kt_host.h"
+
+// ---------------------------------------------------------------------------
+// A model of the ring event routine, from the description of its steps: on
+// each call with AL = 0 the counter counts to 120; twelve sprites on an
+// ellipse while it is at most 39, then one sprite whose step and y follow
+// their rules (in the picked form service 3's CX chooses x and BL).
+
+struct KtRingTables {
+    int16_t angle[256][2], radius[40][2];
+};
+KtRingTables kt_ring_tables();
+void kt_ring_put(KtStoryImage& im, const KtRingTables& t, uint16_t angles, uint16_t radii);
+struct KtRingSprite {
+    uint16_t bx, cx, dx;
+};
+struct KtRingModel {
+    const KtRingTables* t;
+    uint16_t centre_x, centre_y, y_limit;
+    bool picked;
+    uint16_t counter, x, y;
+    uint8_t step;
+};
+// One call with AL = 0: the service-61 calls it makes (cx_3: what service 3
+// returns in CX, picked form).
+std::vector<KtRingSprite> kt_ring_step(KtRingModel& m, uint16_t cx_3 = 0);
+// The calls of service 61 against the model's sprites.
+void kt_ring_expect(const std::vector<KtStoryCall>& drawn, const std::vector<KtRingSprite>& want);
 
 // ---------------------------------------------------------------------------
 // Fixture: the fake main program with its story side, a story image in its
@@ -101,6 +149,10 @@ class KtStoryTest : public KtProgramTest {
     void set_word(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(story.area, off), v); }
     // StoryHostRegs of an overlay written straight into the story area.
     void host_regs(const KtStoryValues& v, uint16_t bp, uint16_t cx, uint16_t dx);
+    // A far call's registers as the diff tests give them: StoryHostRegs with
+    // BP 3380h and the camera (cx, dx), AX 1300h, BX 5566h, CX, DX the
+    // camera, DS:SI the dispatcher, DI 4444h, BP 3380h, flags 0A93h.
+    void entry_regs(CpuState* c, const KtStoryValues& v, uint16_t cx, uint16_t dx);
 
     // A routine of the image run by the interpreter and by its translation
     // from the story area, the host's services native in both.
@@ -109,4 +161,80 @@ class KtStoryTest : public KtProgramTest {
     // Runs the cases and checks, beyond the runner's own comparison, that
     // both runs made the same story calls with the same registers.
     void diff_expect(const KtDiffRoutine& s, const std::vector<KtDiffCase>& cases);
+
+    // An input of a differential run of overlay v: the registers of a far
+    // call from the main program (AX 1300h, BX 5566h, CX 0400h, DX 0080h,
+    // DI 4444h, BP 3380h, DS:SI the dispatcher, flags 0A93h) with the saved
+    // host registers to match, then `more`.
+    std::function<void(CpuState*)> entry_regs(const KtStoryValues& v, std::function<void(CpuState*)> more = nullptr);
+    // The same with a byte of the image set.
+    std::function<void(CpuState*)> entry_poke8(const KtStoryValues& v, uint16_t off, uint8_t value,
+                                               std::function<void(CpuState*)> more = nullptr);
+    // The same for the ring event: its counter, the single sprite's y and
+    // step (offsets of `ring`), AL.
+    struct RingVars {
+        uint16_t counter, y, step;
+    };
+    std::function<void(CpuState*)> ring_input(const KtStoryValues& v, RingVars ring, uint16_t counter, uint16_t y,
+                                              uint8_t step, uint8_t al = 0);
+    // The ring event `fn` far-called with AL = 1 (no service, the counter
+    // kept), then 140 times with AL = 0 against the model (service 3
+    // answering cx_3(call) in the picked form).
+    void ring_against_model(TranslatedFn fn, KtRingModel m, RingVars ring,
+                            std::function<uint16_t(int)> cx_3 = nullptr);
+    // A scene with texts: the services `head`, 120 waits, the text calls of
+    // `rows` (SI, DI, BX, CX, DX; DS the story segment), 20 waits and 47
+    // with DL = 0.
+    void expect_text_scene(const std::vector<uint16_t>& head, const std::vector<std::vector<uint16_t>>& rows);
 };
+
+// Register words of a story call as the service got them.
+namespace kt_call {
+inline uint16_t ax(const KtStoryCall& c) { return c.in.w[0]; }
+inline uint16_t bx(const KtStoryCall& c) { return c.in.w[1]; }
+inline uint16_t cx(const KtStoryCall& c) { return c.in.w[2]; }
+inline uint16_t dx(const KtStoryCall& c) { return c.in.w[3]; }
+inline uint16_t si(const KtStoryCall& c) { return c.in.w[4]; }
+inline uint16_t di(const KtStoryCall& c) { return c.in.w[5]; }
+inline uint16_t ds(const KtStoryCall& c) { return c.in.w[9]; }
+}  // namespace kt_call
+
+// A copy of `real` without entries: everything runs in the interpreter.
+ModuleDescriptor kt_story_no_entries(const ModuleDescriptor* real);
+// Overlay n's descriptor against its scene listing: `count` rows, each
+// row's bytes from the listing (one byte at the far returns), and the
+// signature the same once the entry words 0-3 changed.
+void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vector<KtEntryRow>& rows,
+                                size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns);
+
+// ---------------------------------------------------------------------------
+// Whole-stage runs of an overlay (load, frames, clear) compared three ways:
+// with its translation, with the interpreter alone (a twin without
+// entries), and with every unrelied register marked after each service.
+
+// What the run left, as text: every story call (number, frame, depth and,
+// with `registers`, its registers in and out), every event (with `registers`
+// its cycles and registers), the story image and the host's object table.
+std::string kt_story_digest(CpuState* cpu, const KtStoryHost& story, bool registers);
+// The stage `run` in a forked child over `image` with `desc` (the real
+// descriptor or a twin without entries), unrelied registers marked when
+// `mark`; the child prints the digest.
+KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& image, const ModuleDescriptor* desc,
+                             bool mark, bool registers, const std::function<void()>& run);
+// Checks that two runs printed the same digest (naming the first
+// difference) and that the first run interpreted nothing but the lone
+// returns at `lone_far` and `lone_near` (the handlers of disarmed records).
+void kt_story_expect_same_runs(const KtChild& a, const KtChild& b, uint16_t lone_far, uint16_t lone_near);
+// The stage as the fake main program plays it: the load, `frames` frames
+// with the camera and scroll position that `at` gives for each (camera x,
+// y, scroll x, y), one more frame back at position 0 (where disarmed
+// records match and run their lone returns), then the stage clear.
+// frame_start gets the index into story.calls where each frame begins (and
+// one past the last).
+void kt_story_play_stage(CpuState* cpu, KtStoryHost& story, const KtImage& image, int frames,
+                         const std::function<void(int, uint16_t[4])>& at, std::vector<size_t>* frame_start);
+// The events whose text begins with one of `kinds` ("main", "clear" ...).
+std::vector<std::string> kt_story_events_of(const KtStoryHost& story, const std::vector<std::string>& kinds);
+// The top-level frames (0-based, by index into story.calls where each
+// begins, `frame_start`) in which service n was called.
+std::vector<int> kt_story_frames_of(const KtStoryHost& story, const std::vector<size_t>& frame_start, uint16_t n);

@@ -232,15 +232,7 @@ phase_sub:
 // STORY1's scene code, from 06F2h to the data at 0B47h.
 const char* const kt_story1_scene_listing = R"(
     gap_to 06F2h
-; STORY1 scene code
-%macro svc 1
-    mov ax,%1
-    call call_host
-%endmacro
-%macro dscs 0
-    mov ax,cs
-    mov ds,ax
-%endmacro
+; STORY1 scene code (with the scene macros)
 s1_06f2:
     call save_regs
     call reset_rec
@@ -487,22 +479,6 @@ s1_099e:
     pop cx
     offset_is 09F2h
     loop .w1
-%macro text 5
-    pusha
-    push ds
-    push es
-    dscs
-    mov si,%1
-    db 0C7h,0C7h ; mov di,imm16 (long form)
-    dw %2
-    mov bx,%3
-    mov cx,%4
-    mov dx,%5
-    svc 40h
-    pop es
-    pop ds
-    popa
-%endmacro
     text 32A2h,14h,0110h,6,0305h
     text 32C4h,32h,030Fh,8,0103h
     text 334Ah,14h,0311h,4,0303h
@@ -517,79 +493,6 @@ s1_099e:
     svc 2Fh
     retf
 s1_0a6a:
-    offset_is 0A6Ah
-    call save_regs
-    db 0Ah,0C0h ; or al,al
-    jz .go
-    jmp .out
-.go:
-    cmp word [cs:0506h],78h
-    jae .count
-    inc word [cs:0506h]
-.count:
-    cmp word [cs:0506h],27h
-    ja .single
-    mov ax,[cs:0506h]
-    shl ax,2
-    and ax,0FFh
-    mov bx,[cs:0506h]
-    shr bx,1
-    and bx,strict word 3
-    inc bx
-    mov cx,12
-.ring:
-    push ax
-    push cx
-    mov bp,ax
-    shl bp,2
-    add bp,strict word 66h
-    mov di,[cs:0506h]
-    shl di,2
-    add di,466h
-    mov ax,[cs:bp]
-    mov dx,[cs:di]
-    imul dx
-    mov cx,dx
-    mov ax,[cs:bp+2]
-    mov dx,[cs:di+2]
-    imul dx
-    add cx,strict word 28h
-    add dx,strict word 52h
-    svc 3Dh
-    offset_is 0ADCh
-    pop cx
-    pop ax
-    add ax,15h
-    and ax,0FFh
-    offset_is 0AE4h
-    loop .ring
-    retf
-.single:
-    test word [cs:0506h],3
-    jnz .draw
-    cmp byte [cs:0B4Bh],0Ah
-    je .draw
-    cmp word [cs:0B49h],64h
-    je .step
-    cmp word [cs:0B49h],0AFh
-    jne .draw
-.step:
-    inc byte [cs:0B4Bh]
-.draw:
-    mov bl,[cs:0B4Bh]
-    mov bh,0
-    add bx,6
-    mov cx,[cs:0B47h]
-    mov dx,[cs:0B49h]
-    svc 3Dh
-    offset_is 0B28h
-    cmp word [cs:0506h],34h
-    jbe .out
-    add word [cs:0B49h],2
-    cmp word [cs:0B49h],0AFh
-    jb .out
-    mov word [cs:0B49h],0AFh
-.out:
-    retf
+    ring_event 0A6Ah, 0506h, 66h, 466h, 0B47h, 0B49h, 0B4Bh, 0AFh
     offset_is 0B47h
 )";

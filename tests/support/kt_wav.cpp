@@ -40,6 +40,18 @@ double kt_wav_tone_hz(const KtWav& w, size_t from, size_t to) {
     return (crossings - 1) * 55466.0 / (last - first);
 }
 
+double kt_wav_tone_level(const KtWav& w, size_t from, size_t to, double hz) {
+    if (to > w.frames()) to = w.frames();
+    if (to <= from) return 0;
+    double step = 2 * M_PI * hz / 55466.0, re = 0, im = 0;
+    for (size_t i = from; i < to; i++) {
+        double a = step * (double)(i - from);
+        re += w.left(i) * cos(a);
+        im += w.left(i) * sin(a);
+    }
+    return 2 * sqrt(re * re + im * im) / (double)(to - from);
+}
+
 double kt_wav_rms(const KtWav& w, size_t from, size_t to) {
     double s = 0;
     for (size_t i = from; i < to; i++)

@@ -22,6 +22,11 @@ KtWav kt_read_wav(const std::string& path);
 // Frequency of the left channel over frames [from, to): rising crossings of
 // the mean, interpolated between samples; 0 with fewer than two crossings.
 double kt_wav_tone_hz(const KtWav& w, size_t from, size_t to);
+// Amplitude of the left channel's component at `hz` over frames [from, to)
+// (a single-bin Fourier sum over the stretch): a sine of peak A gives about
+// A, a square wave of peak-to-peak 2A about 4A/pi; for telling one tone in a
+// mix of several.
+double kt_wav_tone_level(const KtWav& w, size_t from, size_t to, double hz);
 // RMS of both channels over frames [from, to).
 double kt_wav_rms(const KtWav& w, size_t from, size_t to);
 // Output frames (55466 per second) in `ns` nanoseconds of machine time.

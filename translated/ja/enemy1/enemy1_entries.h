@@ -190,6 +190,45 @@
     X(p, 0, 0x17ED, 17ed, _, RT_CODE_HASH_FROM_FILE, 8) /* x offset by the facing */                            \
     X(p, 0, 0x1808, 1808, _, RT_CODE_HASH_FROM_FILE, 8) /* face the player on the first frame */                \
 
-#define ENEMY1_STAGE_ENTRIES(X, p)
+#define ENEMY1_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x37DE, 37de, _, RT_CODE_HASH_FROM_FILE, 8) /* walker: falls, faces the player every 16th frame, steps */ \
+    X(p, 0, 0x3800, 3800, _, RT_CODE_HASH_FROM_FILE, 8) /* from the turn to the player */                      \
+    X(p, 0, 0x3809, 3809, _, RT_CODE_HASH_FROM_FILE, 8) /* faller: mode 0 on landing */                        \
+    X(p, 0, 0x3823, 3823, _, RT_CODE_HASH_FROM_FILE, 8) /* walker facing at animation step 1 */                \
+    X(p, 0, 0x384E, 384e, _, RT_CODE_HASH_FROM_FILE, 8) /* faller: mode 0 on landing */                        \
+    X(p, 0, 0x3904, 3904, _, RT_CODE_HASH_FROM_FILE, 8) /* mode 1 when the player comes within 20 pixels */    \
+    X(p, 0, 0x3921, 3921, _, RT_CODE_HASH_FROM_FILE, 8) /* faller: from frame 10 map collision, mode 0 on landing */ \
+    X(p, 0, 0x3944, 3944, _, RT_CODE_HASH_FROM_FILE, 8) /* walker that charges near the player */              \
+    X(p, 0, 0x3986, 3986, _, RT_CODE_HASH_FROM_FILE, 8) /* leaper: jumps at frame 6 */                         \
+    X(p, 0, 0x39B8, 39b8, _, RT_CODE_HASH_FROM_FILE, 8) /* walker that turns at walls and pauses at frame 80 */ \
+    X(p, 0, 0x39E8, 39e8, _, RT_CODE_HASH_FROM_FILE, 8) /* dash back to mode 0 on turning or at frame 20 */    \
+    X(p, 0, 0x3A2B, 3a2b, _, RT_CODE_HASH_FROM_FILE, 8) /* faller that arms itself at frame 10 */              \
+    X(p, 0, 0x3A67, 3a67, _, RT_CODE_HASH_FROM_FILE, 8) /* shooter: type 75 at animation step 2 */             \
+    X(p, 0, 0x3A9C, 3a9c, _, RT_CODE_HASH_FROM_FILE, 8) /* horizontal mover, type 17 when blocked */           \
+    X(p, 0, 0x3AAE, 3aae, _, RT_CODE_HASH_FROM_FILE, 8) /* dropper released once the player is past */         \
+    X(p, 0, 0x3AE1, 3ae1, _, RT_CODE_HASH_FROM_FILE, 8) /* walker answering every hit with mode 1 */           \
+    X(p, 0, 0x3B01, 3b01, _, RT_CODE_HASH_FROM_FILE, 6) /* from the step */                                    \
+    X(p, 0, 0x3B07, 3b07, _, RT_CODE_HASH_FROM_FILE, 8) /* mode 0 after 60 frames without a hit */             \
+    X(p, 0, 0x3B2F, 3b2f, _, RT_CODE_HASH_FROM_FILE, 8) /* hopper: jumps at animation step 3 */                \
+    X(p, 0, 0x3B48, 3b48, _, RT_CODE_HASH_FROM_FILE, 8) /* hopper: jumps and turns at animation step 3 */      \
+    X(p, 0, 0x3F6E, 3f6e, _, RT_CODE_HASH_FROM_FILE, 8) /* falls and steps along its direction */              \
+    X(p, 0, 0x3F7D, 3f7d, _, RT_CODE_HASH_FROM_FILE, 8) /* builder of two attached parts */                    \
+    X(p, 0, 0x3FB5, 3fb5, _, RT_CODE_HASH_FROM_FILE, 8) /* falls to camera y + 163, then the next mode */      \
+    X(p, 0, 0x3FE4, 3fe4, _, RT_CODE_HASH_FROM_FILE, 8) /* rises to camera y + 90, then the next mode */       \
+    X(p, 0, 0x3FEB, 3feb, _, RT_CODE_HASH_FROM_FILE, 8) /* with AX as found */                                 \
+    X(p, 0, 0x4005, 4005, _, RT_CODE_HASH_FROM_FILE, 8) /* circling flyer dropping onto the player */          \
+    X(p, 0, 0x4049, 4049, _, RT_CODE_HASH_FROM_FILE, 8) /* from the column test, AX and CX as found */         \
+    X(p, 0, 0x4068, 4068, _, RT_CODE_HASH_FROM_FILE, 8) /* twin shooter: two type 50 at animation step 8 */    \
+    X(p, 0, 0x40A4, 40a4, _, RT_CODE_HASH_FROM_FILE, 8) /* attached part: follows its parent, fires in bursts */ \
+    X(p, 0, 0x40D0, 40d0, _, RT_CODE_HASH_FROM_FILE, 8) /* from the y offset, AX BP DI as found */             \
+    X(p, 0, 0x4144, 4144, _, RT_CODE_HASH_FROM_FILE, 8) /* from the shot's type, AX as found */                \
+    X(p, 0, 0x4167, 4167, _, RT_CODE_HASH_FROM_FILE, 8) /* on the fourth call replaced by type 56, x - 6 */    \
+    X(p, 0, 0x41A2, 41a2, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, x - 3 */                                  \
+    X(p, 0, 0x41DD, 41dd, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, x */                                      \
+    X(p, 0, 0x4215, 4215, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, x + 3 */                                  \
+    X(p, 0, 0x424C, 424c, _, RT_CODE_HASH_FROM_FILE, 4) /* the last pop and the end */                         \
+    X(p, 0, 0x4250, 4250, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, x + 6 */                                  \
+    X(p, 0, 0x428B, 428b, _, RT_CODE_HASH_FROM_FILE, 3) /* does nothing */                                     \
+    X(p, 0, 0x428E, 428e, _, RT_CODE_HASH_FROM_FILE, 8) /* stage end: sweep, type 23, service 9 */
 
 #define ENEMY1_ENTRIES(X, p) ENEMY1_LIBRARY_ENTRIES(X, p) ENEMY1_STAGE_ENTRIES(X, p)

@@ -333,3 +333,8 @@ void jo_stage_start(CpuState* cpu);
 // program ends.
 extern RtUnwindBase jo_base;
 static inline void jo_drop_base() { rt_unwind_drop(&jo_base); }
+
+// Effect n through jo_play_effect (BX = n, DH = 0) with BX and DX saved
+// around the call, as the player's routines make it. Nonzero when the call
+// returned elsewhere (the caller returns).
+int jo_effect_keeping_bx_dx(CpuState* cpu, uint8_t n, uint16_t return_ip);

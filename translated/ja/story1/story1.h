@@ -56,11 +56,7 @@ enum Story1Image : uint16_t {
     STORY1_TEXT_3 = 0x334A,
 };
 
-// One text call of the scene with texts: the registers of the text service.
-struct Story1TextRow {
-    uint16_t si, cx, bx, dx, di;
-};
 enum { STORY1_TEXTS = 3 };
-extern const Story1TextRow story1_texts[STORY1_TEXTS];
+extern const StoryTextRow story1_texts[STORY1_TEXTS];
 // The scene with texts over a module's own rows.
-void story1_text_scene(CpuState* cpu, const Story1TextRow* rows);
+void story1_text_scene(CpuState* cpu, const StoryTextRow* rows);

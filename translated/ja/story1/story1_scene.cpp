@@ -387,14 +387,15 @@ void story1_0990(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// The texts: SI, CX, BX, DX, DI of each call of the text service.
-const Story1TextRow story1_texts[STORY1_TEXTS] = {
-    {STORY1_TEXT_1, 6, 0x0110, 0x0305, 0x14},
-    {STORY1_TEXT_2, 8, 0x030F, 0x0103, 0x32},
-    {STORY1_TEXT_3, 4, 0x0311, 0x0303, 0x14},
+// The texts: SI, DI, BX, CX, DX of each call of the text service and its
+// return point.
+const StoryTextRow story1_texts[STORY1_TEXTS] = {
+    {STORY1_TEXT_1, 0x14, 0x0110, 6, 0x0305, 0x0A11},
+    {STORY1_TEXT_2, 0x32, 0x030F, 8, 0x0103, 0x0A31},
+    {STORY1_TEXT_3, 0x14, 0x0311, 4, 0x0303, 0x0A51},
 };
 
-void story1_text_scene(CpuState* cpu, const Story1TextRow* rows) {
+void story1_text_scene(CpuState* cpu, const StoryTextRow* rows) {
     // CALL save_host_regs
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, story1_0524, 0x09A1);
@@ -425,48 +426,9 @@ void story1_text_scene(CpuState* cpu, const Story1TextRow* rows) {
     if (service(cpu, 0x4B, 0x09E1)) return;
     cpu->cycles += 2;
     if (service(cpu, 0x1F, 0x09E7)) return;
-    // MOV CX,78h
-    cpu->cycles += 1;
-    cpu->cx = 0x78;
-    do {
-        // PUSH CX; MOV AX,30h; CALL call_host
-        cpu->cycles += 3;
-        story1_push16(cpu, cpu->cx);
-        if (service(cpu, 0x30, 0x09F1)) return;
-        // POP CX; LOOP
-        cpu->cycles += 2;
-        cpu->cx = story1_pop16(cpu);
-        rt_poll(cpu, 0x09F2);
-    } while (--cpu->cx);
-    // Each text: PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI; MOV DI;
-    // MOV BX; MOV CX; MOV DX; MOV AX,40h; CALL call_host; POP ES; POP DS; POPA
-    static const uint16_t text_returns[STORY1_TEXTS] = {0x0A11, 0x0A31, 0x0A51};
-    for (int i = 0; i < STORY1_TEXTS; i++) {
-        cpu->cycles += 12;
-        save_all(cpu);
-        cpu->ds = cpu->cs;
-        cpu->si = rows[i].si;
-        cpu->di = rows[i].di;
-        cpu->bx = rows[i].bx;
-        cpu->cx = rows[i].cx;
-        cpu->dx = rows[i].dx;
-        if (service(cpu, 0x40, text_returns[i])) return;
-        cpu->cycles += 3;
-        restore_all(cpu);
-    }
-    // MOV CX,14h
-    cpu->cycles += 1;
-    cpu->cx = 0x14;
-    do {
-        // PUSH CX; MOV AX,30h; CALL call_host
-        cpu->cycles += 3;
-        story1_push16(cpu, cpu->cx);
-        if (service(cpu, 0x30, 0x0A5E)) return;
-        // POP CX; LOOP
-        cpu->cycles += 2;
-        cpu->cx = story1_pop16(cpu);
-        rt_poll(cpu, 0x0A5F);
-    } while (--cpu->cx);
+    if (storylib_wait_frames(cpu, &story1_lib, 0x78, 0x09F1, 0x09F2)) return;
+    if (storylib_texts(cpu, &story1_lib, rows, STORY1_TEXTS)) return;
+    if (storylib_wait_frames(cpu, &story1_lib, 0x14, 0x0A5E, 0x0A5F)) return;
     // XOR DL,DL; MOV AX,2Fh; CALL call_host
     cpu->cycles += 3;
     rt_set_lo(&cpu->dx, rt_flags_szp8(cpu, 0));

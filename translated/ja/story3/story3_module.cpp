@@ -1,14 +1,20 @@
-// The descriptor of "STORY3.COM": the story library's values at this overlay's
-// base and its entries.
+// The descriptor of "STORY3.COM": the story library's values at this
+// overlay's base, the library's entries and the table.
 #include "translated/ja/story3/story3.h"
 #include "translated/modules/modules.h"
 
+RT_DEFINE_PROGRAM_HELPERS(story3)
+
 const StoryLibLayout story3_lib = {
-    "STORY3.COM", 0x04E4, 0x002A,
-    0x0BDD, 0x0BD3, 0x0C1A, 0x0C11,
+    "STORY3.COM", 0x04E4, STORY3_CAMERA_EVENT_TABLE,
+    STORY3_INTRO_14_BX, STORY3_INTRO_14_DX, STORY3_INTRO_24_DX, STORY3_INTRO_17_DX,
     0x0000, 0x0881, 0x088A, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
     story3_04e4, story3_0500, story3_051f, story3_054c, story3_056d,
-    nullptr, nullptr, 0x088B, nullptr,
+    nullptr, nullptr, 0x088B, story3_088b,
+};
+
+const StoryRingLayout story3_ring = {
+    &story3_lib, 0x0A14, 0x28, 0x52, STORY3_SPRITE_X, STORY3_SPRITE_Y, STORY3_SPRITE_STEP, 0xAF,
 };
 
 void story3_04e4(CpuState* cpu) { storylib_call_host(cpu, &story3_lib); }
@@ -22,7 +28,9 @@ void story3_0615(CpuState* cpu) { storylib_reset_then_service_7(cpu, &story3_lib
 void story3_0880(CpuState* cpu) { storylib_far_return(cpu); }
 void story3_0881(CpuState* cpu) { storylib_main_routine(cpu, &story3_lib); }
 void story3_088a(CpuState* cpu) { storylib_far_return(cpu); }
+void story3_0a14(CpuState* cpu) { storylib_ring_event(cpu, &story3_ring); }
 
 const ModuleEntry story3_entries[] = {RT_ENTRY_ROWS(STORY3_ENTRIES, story3) RT_ENTRY_END};
 
+// Bytes 0-3, the two entry words, do not count in the signature.
 const ModuleDescriptor story3_module = {"STORY3.COM", 0, 0xfd1fb4f54bd94dabull, 0xFFFFFFF0u, story3_entries};

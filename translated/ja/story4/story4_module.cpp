@@ -1,14 +1,16 @@
-// The descriptor of "STORY4.COM": the story library's values at this overlay's
-// base and its entries.
+// The descriptor of "STORY4.COM": the story library's values at this
+// overlay's base, the library's entries and the table.
 #include "translated/ja/story4/story4.h"
 #include "translated/modules/modules.h"
 
+RT_DEFINE_PROGRAM_HELPERS(story4)
+
 const StoryLibLayout story4_lib = {
-    "STORY4.COM", 0x04EE, 0x0034,
-    0x0BA1, 0x0B97, 0x0BC7, 0x0BBE,
-    0x0C2F, 0x08A3, 0x08AC, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
+    "STORY4.COM", 0x04EE, STORY4_CAMERA_EVENT_TABLE,
+    STORY4_INTRO_14_BX, STORY4_INTRO_14_DX, STORY4_INTRO_24_DX, STORY4_INTRO_17_DX,
+    STORY4_PATTERN_DATA, 0x08A3, 0x08AC, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
     story4_04ee, story4_050a, story4_0529, story4_0556, story4_0577,
-    story4_0696, story4_06a4, 0x08AD, nullptr,
+    story4_0696, story4_06a4, 0x08AD, story4_08ad,
 };
 
 void story4_04ee(CpuState* cpu) { storylib_call_host(cpu, &story4_lib); }
@@ -27,4 +29,6 @@ void story4_08ac(CpuState* cpu) { storylib_far_return(cpu); }
 
 const ModuleEntry story4_entries[] = {RT_ENTRY_ROWS(STORY4_ENTRIES, story4) RT_ENTRY_END};
 
+// Bytes 0-1, the main entry word, do not count in the signature; the event
+// entry word, which the overlay never writes, does.
 const ModuleDescriptor story4_module = {"STORY4.COM", 0, 0x7c29eac96ab97958ull, 0xFFFFFFFCu, story4_entries};

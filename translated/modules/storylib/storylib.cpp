@@ -327,7 +327,23 @@ void storylib_reset_then_services_9_19(CpuState* cpu, const StoryLibLayout* lay)
 // ---------------------------------------------------------------------------
 // The ring event routine.
 
-void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring) {
+namespace {
+
+// ADD word [CS:y],2; CMP word [CS:y],limit; JB out; MOV word [CS:y],limit;
+// out: RETF
+void ring_fall(CpuState* cpu, const StoryRingLayout* ring) {
+    cpu->cycles += 3;
+    set_cs_word(cpu, ring->sprite_y, rt_flags_add16(cpu, cs_word(cpu, ring->sprite_y), 2));
+    rt_flags_cmp16(cpu, cs_word(cpu, ring->sprite_y), ring->y_limit);
+    if (!rt_jb(cpu)) {
+        cpu->cycles += 1;
+        set_cs_word(cpu, ring->sprite_y, ring->y_limit);
+    }
+    cpu->cycles += 1;
+    rt_retf(cpu, 0);
+}
+
+void ring_body(CpuState* cpu, const StoryRingLayout* ring, bool picked) {
     const StoryLibLayout* lay = ring->lib;
     uint16_t start = ring->start;
     uint16_t counter = storylib_at(lay, STORYLIB_RING_COUNTER);
@@ -421,28 +437,368 @@ void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring) {
         rt_write8(cpu, cpu->cs, ring->sprite_step, rt_flags_inc8(cpu, rt_read8(cpu, cpu->cs, ring->sprite_step)));
     }
 draw:
-    // MOV BL,[CS:step]; MOV BH,0; ADD BX,6; MOV CX,[CS:x]; MOV DX,[CS:y]; MOV AX,3Dh; CALL call_host
-    cpu->cycles += 7;
-    cpu->bx = rt_flags_add16(cpu, rt_read8(cpu, cpu->cs, ring->sprite_step), 6);
-    cpu->cx = cs_word(cpu, ring->sprite_x);
-    cpu->dx = cs_word(cpu, ring->sprite_y);
-    if (storylib_service(cpu, lay, 0x3D, (uint16_t)(start + STORYRING_SINGLE_RETURN))) return;
+    if (!picked) {
+        // MOV BL,[CS:step]; MOV BH,0; ADD BX,6; MOV CX,[CS:x]; MOV DX,[CS:y]; MOV AX,3Dh; CALL call_host
+        cpu->cycles += 7;
+        cpu->bx = rt_flags_add16(cpu, rt_read8(cpu, cpu->cs, ring->sprite_step), 6);
+        cpu->cx = cs_word(cpu, ring->sprite_x);
+        cpu->dx = cs_word(cpu, ring->sprite_y);
+        if (storylib_service(cpu, lay, 0x3D, (uint16_t)(start + STORYRING_SINGLE_RETURN))) return;
+    } else {
+        // MOV BL,[CS:step]; ADD BL,6; MOV AX,3; CALL call_host
+        cpu->cycles += 4;
+        rt_set_lo(&cpu->bx, rt_flags_add8(cpu, rt_read8(cpu, cpu->cs, ring->sprite_step), 6));
+        if (storylib_service(cpu, lay, 3, (uint16_t)(start + STORYRING_PICKED_SERVICE_3_RETURN))) return;
+        // MOV word [CS:x],32h; CMP CX,28h; JB left
+        cpu->cycles += 3;
+        set_cs_word(cpu, ring->sprite_x, 0x32);
+        rt_flags_cmp16(cpu, cpu->cx, 0x28);
+        if (!rt_jb(cpu)) {
+            // ADD BL,0Bh; MOV word [CS:x],1Eh
+            cpu->cycles += 2;
+            rt_set_lo(&cpu->bx, rt_flags_add8(cpu, rt_lo(cpu->bx), 0x0B));
+            set_cs_word(cpu, ring->sprite_x, 0x1E);
+        }
+        // left: MOV BH,0; MOV CX,[CS:x]; MOV DX,[CS:y]; MOV AX,3Dh; CALL call_host
+        cpu->cycles += 5;
+        rt_set_hi(&cpu->bx, 0);
+        cpu->cx = cs_word(cpu, ring->sprite_x);
+        cpu->dx = cs_word(cpu, ring->sprite_y);
+        if (storylib_service(cpu, lay, 0x3D, (uint16_t)(start + STORYRING_PICKED_SINGLE_RETURN))) return;
+    }
     // CMP word [CS:counter],34h; JBE out
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, cs_word(cpu, counter), 52);
     if (!rt_jbe(cpu)) {
-        // ADD word [CS:y],2; CMP word [CS:y],limit; JB out
-        cpu->cycles += 3;
-        set_cs_word(cpu, ring->sprite_y, rt_flags_add16(cpu, cs_word(cpu, ring->sprite_y), 2));
-        rt_flags_cmp16(cpu, cs_word(cpu, ring->sprite_y), ring->y_limit);
-        if (!rt_jb(cpu)) {
-            // MOV word [CS:y],limit
-            cpu->cycles += 1;
-            set_cs_word(cpu, ring->sprite_y, ring->y_limit);
-        }
+        ring_fall(cpu, ring);
+        return;
     }
 out:
     // RETF
     cpu->cycles += 1;
     rt_retf(cpu, 0);
+}
+
+}  // namespace
+
+void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring) { ring_body(cpu, ring, false); }
+void storylib_ring_event_picked(CpuState* cpu, const StoryRingLayout* ring) { ring_body(cpu, ring, true); }
+void storylib_ring_event_fall(CpuState* cpu, const StoryRingLayout* ring) { ring_fall(cpu, ring); }
+
+int storylib_services(CpuState* cpu, const StoryLibLayout* lay, const uint16_t (*calls)[2], int n) {
+    for (int i = 0; i < n; i++) {
+        cpu->cycles += 2;
+        if (storylib_service(cpu, lay, calls[i][0], calls[i][1])) return 1;
+    }
+    return 0;
+}
+
+void storylib_save_all(CpuState* cpu) {
+    rt_pusha(cpu);
+    rt_push16(cpu, cpu->ds);
+    rt_push16(cpu, cpu->es);
+}
+
+void storylib_restore_all(CpuState* cpu) {
+    cpu->es = rt_pop16(cpu);
+    cpu->ds = rt_pop16(cpu);
+    rt_popa(cpu);
+}
+
+int storylib_wait_frames(CpuState* cpu, const StoryLibLayout* lay, uint16_t count, uint16_t call_return,
+                         uint16_t loop_jump) {
+    // MOV CX,count
+    cpu->cycles += 1;
+    cpu->cx = count;
+    do {
+        // PUSH CX; MOV AX,30h; CALL call_host
+        cpu->cycles += 3;
+        rt_push16(cpu, cpu->cx);
+        if (storylib_service(cpu, lay, 0x30, call_return)) return 1;
+        // POP CX; LOOP
+        cpu->cycles += 2;
+        cpu->cx = rt_pop16(cpu);
+        rt_poll(cpu, loop_jump);
+    } while (--cpu->cx);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Text calls.
+
+namespace {
+
+// MOV CX; MOV DI; MOV BX; MOV DX; MOV AX,40h; CALL call_host, then
+// POP ES; POP DS; POPA.
+int text_after_si(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* row) {
+    cpu->cycles += 6;
+    cpu->cx = row->cx;
+    cpu->di = row->di;
+    cpu->bx = row->bx;
+    cpu->dx = row->dx;
+    if (storylib_service(cpu, lay, 0x40, row->return_ip)) return 1;
+    cpu->cycles += 3;
+    cpu->es = rt_pop16(cpu);
+    cpu->ds = rt_pop16(cpu);
+    rt_popa(cpu);
+    return 0;
+}
+
+}  // namespace
+
+int storylib_text(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* row) {
+    // PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI
+    cpu->cycles += 6;
+    rt_pusha(cpu);
+    rt_push16(cpu, cpu->ds);
+    rt_push16(cpu, cpu->es);
+    cpu->ax = cpu->ds = cpu->cs;
+    cpu->si = row->si;
+    return text_after_si(cpu, lay, row);
+}
+
+int storylib_text_after_si(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* row) {
+    return text_after_si(cpu, lay, row);
+}
+
+int storylib_texts(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* rows, int n) {
+    for (int i = 0; i < n; i++)
+        if (storylib_text(cpu, lay, &rows[i])) return 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Cell animations.
+
+void storylib_strip_cells(CpuState* cpu, const StoryStripLayout* strip, StoryStripStart start) {
+    const StoryLibLayout* lay = strip->lib;
+    if (start == STORYSTRIP_FROM_START) {
+        // INC byte [CS:phase]; AND byte [CS:phase],3; XOR AH,AH; MOV AL,[CS:phase];
+        // SHR AL,1; MOV DX,140h; MUL DX; MOV DL,slot; MOV SI,cells; ADD SI,AX; MOV CX,count
+        cpu->cycles += 11;
+        uint8_t p = rt_flags_inc8(cpu, rt_read8(cpu, cpu->cs, strip->phase));
+        p = rt_flags_szp8(cpu, p & 3);
+        rt_write8(cpu, cpu->cs, strip->phase, p);
+        rt_set_hi(&cpu->ax, rt_flags_szp8(cpu, 0));
+        rt_set_lo(&cpu->ax, (uint8_t)rt_shr8(cpu, p, 1));
+        cpu->dx = 0x0140;
+        rt_mul16(cpu, cpu->dx);
+        rt_set_lo(&cpu->dx, strip->slot);
+        cpu->si = rt_flags_add16(cpu, strip->cells, cpu->ax);
+        cpu->cx = strip->count;
+    }
+    do {
+        // cell: PUSH DX; PUSH SI; MOV AX,25h; CALL call_host
+        cpu->cycles += 4;
+        rt_push16(cpu, cpu->dx);
+        rt_push16(cpu, cpu->si);
+        if (storylib_service(cpu, lay, 0x25, (uint16_t)(strip->start + STORYSTRIP_SERVICE_RETURN))) return;
+        // POP SI; ADD SI,280h; POP DX; DEC DL; LOOP cell
+        cpu->cycles += 5;
+        cpu->si = rt_flags_add16(cpu, rt_pop16(cpu), 0x0280);
+        cpu->dx = rt_pop16(cpu);
+        rt_set_lo(&cpu->dx, rt_flags_dec8(cpu, rt_lo(cpu->dx)));
+        rt_poll(cpu, (uint16_t)(strip->start + STORYSTRIP_LOOP_JUMP));
+    } while (--cpu->cx);
+    // RET
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+void storylib_three_cells(CpuState* cpu, const StoryThreeCellsLayout* three) {
+    const StoryLibLayout* lay = three->lib;
+    // INC byte [CS:phase]; CMP byte [CS:phase],0Ch; JNE go
+    cpu->cycles += 3;
+    uint8_t p = rt_flags_inc8(cpu, rt_read8(cpu, cpu->cs, three->phase));
+    rt_write8(cpu, cpu->cs, three->phase, p);
+    rt_flags_cmp8(cpu, p, 0x0C);
+    if (!rt_jne(cpu)) {
+        // MOV byte [CS:phase],0
+        cpu->cycles += 1;
+        rt_write8(cpu, cpu->cs, three->phase, 0);
+    }
+    // go: XOR AH,AH; MOV AL,[CS:phase]; SHR AX,2; SHL AX,1; PUSH AX
+    cpu->cycles += 5;
+    rt_set_hi(&cpu->ax, rt_flags_szp8(cpu, 0));
+    rt_set_lo(&cpu->ax, rt_read8(cpu, cpu->cs, three->phase));
+    cpu->ax = rt_shr16(cpu, cpu->ax, 2);
+    cpu->ax = rt_shl16(cpu, cpu->ax, 1);
+    rt_push16(cpu, cpu->ax);
+    // Each cell: (POP AX; PUSH AX;) MOV SI,table; ADD SI,AX; MOV SI,[CS:SI];
+    // MOV DL,slot; MOV AX,25h; CALL call_host
+    for (int i = 0; i < 3; i++) {
+        cpu->cycles += i ? 8 : 6;
+        if (i) {
+            cpu->ax = rt_pop16(cpu);
+            rt_push16(cpu, cpu->ax);
+        }
+        cpu->si = rt_flags_add16(cpu, three->tables[i], cpu->ax);
+        cpu->si = rt_read16(cpu, cpu->cs, cpu->si);
+        rt_set_lo(&cpu->dx, three->slots[i]);
+        uint16_t back = (uint16_t)(three->start + STORYTHREE_SERVICE_RETURN_1 + i * STORYTHREE_SERVICE_STEP);
+        if (storylib_service(cpu, lay, 0x25, back)) return;
+    }
+    // POP AX; RET
+    cpu->cycles += 2;
+    cpu->ax = rt_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The scene with texts.
+
+void storylib_text_scene(CpuState* cpu, const StorySceneLayout* scene, StorySceneStart start) {
+    const StoryLibLayout* lay = scene->lib;
+    uint16_t at = scene->start;
+    // Offsets after the optional service 2.
+    uint16_t late = (uint16_t)(at + (scene->cx_2 ? STORYSCENE_SERVICE_2_BYTES : 0));
+    if (start == STORYSCENE_LAST_TEXT_AFTER_SI) {
+        if (storylib_text_after_si(cpu, lay, &scene->texts[STORYSCENE_TEXTS - 1])) return;
+        goto waits;
+    }
+    if (start == STORYSCENE_LAST_WAITS) goto last_waits;
+    // CALL save_host_regs
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, lay->save_host_regs, (uint16_t)(at + STORYSCENE_SAVE_RETURN));
+    // MOV AX,20h; CALL call_host
+    cpu->cycles += 2;
+    if (storylib_service(cpu, lay, 0x20, (uint16_t)(at + STORYSCENE_32_RETURN))) return;
+    // MOV AX,CS; MOV DS,AX; MOV BX,b; MOV CX,0; MOV DX,d; MOV AX,0Eh; CALL call_host
+    cpu->cycles += 7;
+    cpu->ax = cpu->ds = cpu->cs;
+    cpu->bx = scene->bx_14;
+    cpu->cx = 0;
+    cpu->dx = scene->dx_14;
+    if (storylib_service(cpu, lay, 0x0E, (uint16_t)(at + STORYSCENE_14_RETURN))) return;
+    // MOV word [CS:2],event; MOV DL,1; MOV AX,2Fh; CALL call_host
+    cpu->cycles += 4;
+    rt_write16(cpu, cpu->cs, STORY_EVENT_ENTRY, scene->event);
+    rt_set_lo(&cpu->dx, 1);
+    if (storylib_service(cpu, lay, 0x2F, (uint16_t)(at + STORYSCENE_47_RETURN))) return;
+    // MOV CX,c; MOV DX,d; MOV AX,4; CALL call_host
+    cpu->cycles += 4;
+    cpu->cx = scene->cx_4;
+    cpu->dx = scene->dx_4;
+    if (storylib_service(cpu, lay, 4, (uint16_t)(at + STORYSCENE_4_RETURN))) return;
+    if (scene->cx_2) {
+        // MOV CX,c; XOR DX,DX; MOV AX,2; CALL call_host
+        cpu->cycles += 4;
+        cpu->cx = scene->cx_2;
+        cpu->dx = rt_flags_szp16(cpu, 0);
+        if (storylib_service(cpu, lay, 2, (uint16_t)(late + STORYSCENE_4_RETURN))) return;
+    }
+    {
+        // services 7, 75 and 31: MOV AX,n; CALL call_host
+        static const uint16_t numbers[3] = {7, 0x4B, 0x1F};
+        static const uint16_t returns[3] = {STORYSCENE_7_RETURN, STORYSCENE_75_RETURN, STORYSCENE_31_RETURN};
+        for (int i = 0; i < 3; i++) {
+            cpu->cycles += 2;
+            if (storylib_service(cpu, lay, numbers[i], (uint16_t)(late + returns[i]))) return;
+        }
+    }
+    // MOV CX,78h
+    cpu->cycles += 1;
+    cpu->cx = 0x78;
+    do {
+        // PUSH CX; MOV AX,30h; CALL call_host
+        cpu->cycles += 3;
+        rt_push16(cpu, cpu->cx);
+        if (storylib_service(cpu, lay, 0x30, (uint16_t)(late + STORYSCENE_WAIT_RETURN))) return;
+        // POP CX; LOOP
+        cpu->cycles += 2;
+        cpu->cx = rt_pop16(cpu);
+        rt_poll(cpu, (uint16_t)(late + STORYSCENE_WAIT_JUMP));
+    } while (--cpu->cx);
+    if (storylib_texts(cpu, lay, scene->texts, STORYSCENE_TEXTS)) return;
+waits:
+    // MOV CX,14h
+    cpu->cycles += 1;
+    cpu->cx = 0x14;
+last_waits:
+    do {
+        // PUSH CX; MOV AX,30h; CALL call_host
+        cpu->cycles += 3;
+        rt_push16(cpu, cpu->cx);
+        if (storylib_service(cpu, lay, 0x30, (uint16_t)(late + STORYSCENE_LAST_WAIT_RETURN))) return;
+        // POP CX; LOOP
+        cpu->cycles += 2;
+        cpu->cx = rt_pop16(cpu);
+        rt_poll(cpu, (uint16_t)(late + STORYSCENE_LAST_WAIT_JUMP));
+    } while (--cpu->cx);
+    // XOR DL,DL; MOV AX,2Fh; CALL call_host
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->dx, rt_flags_szp8(cpu, 0));
+    if (storylib_service(cpu, lay, 0x2F, (uint16_t)(late + STORYSCENE_LAST_47_RETURN))) return;
+    // RETF
+    cpu->cycles += 1;
+    rt_retf(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The start routines' last services.
+
+int storylib_start_services(CpuState* cpu, const StoryLibLayout* lay, TranslatedFn service_0_local_ds,
+                            const StoryStartServices* start) {
+    // PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI,s (in either order); MOV AX,0Dh; CALL call_host
+    cpu->cycles += 8;
+    rt_pusha(cpu);
+    rt_push16(cpu, cpu->ds);
+    rt_push16(cpu, cpu->es);
+    cpu->ax = cpu->ds = cpu->cs;
+    cpu->si = start->si_13;
+    if (storylib_service(cpu, lay, 0x0D, start->returns[0])) return 1;
+    // POP ES; POP DS; POPA; PUSH DS; PUSH DX; MOV AX,CS; MOV DS,AX; MOV DX,d; MOV AX,18h; CALL call_host
+    cpu->cycles += 10;
+    cpu->es = rt_pop16(cpu);
+    cpu->ds = rt_pop16(cpu);
+    rt_popa(cpu);
+    rt_push16(cpu, cpu->ds);
+    rt_push16(cpu, cpu->dx);
+    cpu->ax = cpu->ds = cpu->cs;
+    cpu->dx = start->dx_24;
+    if (storylib_service(cpu, lay, 0x18, start->returns[1])) return 1;
+    // MOV DX,d; MOV AX,11h; CALL call_host
+    cpu->cycles += 3;
+    cpu->dx = start->dx_17;
+    if (storylib_service(cpu, lay, 0x11, start->returns[2])) return 1;
+    // POP DX; POP DS; MOV AX,12h; CALL call_host
+    cpu->cycles += 4;
+    cpu->dx = rt_pop16(cpu);
+    cpu->ds = rt_pop16(cpu);
+    if (storylib_service(cpu, lay, 0x12, start->returns[3])) return 1;
+    // MOV SI,s; CALL service_0_local_ds
+    cpu->cycles += 2;
+    cpu->si = start->si_0;
+    return rt_near_call(cpu, service_0_local_ds, start->returns[4]);
+}
+
+// ---------------------------------------------------------------------------
+// The closings' boxes.
+
+int storylib_closing_boxes(CpuState* cpu, const StoryLibLayout* lay, const StoryClosingBoxes* closing) {
+    // MOV AX,CS; MOV DS,AX, then three times MOV BX; MOV CX; MOV DX; MOV AX,0Eh; CALL call_host
+    cpu->cycles += 2;
+    cpu->ax = cpu->ds = cpu->cs;
+    for (int i = 0; i < 3; i++) {
+        cpu->cycles += 5;
+        cpu->bx = closing->boxes[i][0];
+        cpu->cx = closing->boxes[i][1];
+        cpu->dx = closing->boxes[i][2];
+        if (storylib_service(cpu, lay, 0x0E, closing->returns[i])) return 1;
+    }
+    // MOV AX,15h; CALL call_host
+    cpu->cycles += 2;
+    if (storylib_service(cpu, lay, 0x15, closing->returns[3])) return 1;
+    // PUSH DS; PUSH DX; MOV AX,CS; MOV DS,AX; MOV DX,d (in either order); MOV AX,11h; CALL call_host
+    cpu->cycles += 7;
+    rt_push16(cpu, cpu->ds);
+    rt_push16(cpu, cpu->dx);
+    cpu->dx = closing->dx_17;
+    cpu->ax = cpu->ds = cpu->cs;
+    if (storylib_service(cpu, lay, 0x11, closing->returns[4])) return 1;
+    // POP DX; POP DS; MOV AX,12h; CALL call_host
+    cpu->cycles += 4;
+    cpu->dx = rt_pop16(cpu);
+    cpu->ds = rt_pop16(cpu);
+    return storylib_service(cpu, lay, 0x12, closing->returns[5]);
 }

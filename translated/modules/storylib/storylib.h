@@ -166,6 +166,10 @@ enum StoryRingOffsets : int {
     STORYRING_SERVICE_61_RETURN = 0x72,
     STORYRING_LOOP_JUMP = 0x7A,
     STORYRING_SINGLE_RETURN = 0xBE,
+    STORYRING_FALL = 0xC6,                  // the y step after the single sprite
+    // The form that asks service 3 before the single sprite (STORY7).
+    STORYRING_PICKED_SERVICE_3_RETURN = 0xB2,
+    STORYRING_PICKED_SINGLE_RETURN = 0xDA,
 };
 
 struct StoryRingLayout {
@@ -177,3 +181,136 @@ struct StoryRingLayout {
 };
 
 void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring);
+// Entered at the y step: the single sprite's y moves by 2 up to its limit, then RETF.
+void storylib_ring_event_fall(CpuState* cpu, const StoryRingLayout* ring);
+// The form whose single sprite is picked by service 3: BL = 6 + step goes to
+// service 3 first; when the CX it returns is 28h or more the sprite is drawn
+// at x 1Eh with BL + 0Bh, else at x 32h (the x word is rewritten each call).
+void storylib_ring_event_picked(CpuState* cpu, const StoryRingLayout* ring);
+
+// Calls that pass no register of their own: MOV AX,n; CALL call_host for
+// each {n, return offset}. Nonzero when a call did not come back.
+int storylib_services(CpuState* cpu, const StoryLibLayout* lay, const uint16_t (*calls)[2], int n);
+// PUSHA; PUSH DS; PUSH ES and POP ES; POP DS; POPA.
+void storylib_save_all(CpuState* cpu);
+void storylib_restore_all(CpuState* cpu);
+// MOV CX,count; then count times PUSH CX; MOV AX,30h; CALL call_host (the
+// one-frame wait, returning at call_return); POP CX; LOOP (polling point
+// loop_jump). Nonzero when a call did not come back.
+int storylib_wait_frames(CpuState* cpu, const StoryLibLayout* lay, uint16_t count, uint16_t call_return,
+                         uint16_t loop_jump);
+
+// ---------------------------------------------------------------------------
+// One call of the text service (64) as the scenes of STORY2, STORY3 and
+// STORY4 make it: PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI;
+// MOV DI; MOV BX; MOV CX; MOV DX; MOV AX,40h; CALL call_host; POP ES;
+// POP DS; POPA. Nonzero when the call did not come back (return at once).
+struct StoryTextRow {
+    uint16_t si, di, bx, cx, dx;
+    uint16_t return_ip;  // the service call's return point
+};
+int storylib_text(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* row);
+// The same call entered after its MOV SI (SI, DS and the pushed frame the
+// caller's).
+int storylib_text_after_si(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* row);
+// The rows of a table one after the other.
+int storylib_texts(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* rows, int n);
+
+// ---------------------------------------------------------------------------
+// The two cell animations that the per-frame routines of STORY3 and STORY4
+// step through service 37 (DS = CS).
+
+// The strip: its phase byte steps 0-3 and its half picks one of two frames
+// 140h apart; `count` cells 280h apart go to the slots from `slot` down.
+enum StoryStripOffsets : int {
+    STORYSTRIP_LOOP = 0x24,            // the loop's start (an inner entry of STORY3)
+    STORYSTRIP_SERVICE_RETURN = 0x2C,
+    STORYSTRIP_LOOP_JUMP = 0x34,
+};
+struct StoryStripLayout {
+    const StoryLibLayout* lib;
+    uint16_t start;   // offset of the routine
+    uint16_t phase;   // byte
+    uint16_t cells;   // first cell of frame 0
+    uint16_t count;
+    uint8_t slot;
+};
+enum StoryStripStart { STORYSTRIP_FROM_START, STORYSTRIP_FROM_LOOP };
+void storylib_strip_cells(CpuState* cpu, const StoryStripLayout* strip, StoryStripStart start);
+
+// Three cells at once: the phase byte steps 0-11, each third of it picks a
+// word of each of the three tables.
+enum { STORYTHREE_SERVICE_RETURN_1 = 0x2F, STORYTHREE_SERVICE_STEP = 0x12 };
+struct StoryThreeCellsLayout {
+    const StoryLibLayout* lib;
+    uint16_t start;      // offset of the routine
+    uint16_t phase;      // byte
+    uint16_t tables[3];  // three words each
+    uint8_t slots[3];
+};
+void storylib_three_cells(CpuState* cpu, const StoryThreeCellsLayout* three);
+
+// ---------------------------------------------------------------------------
+// The scene with texts of STORY2 and STORY3 (a trigger handler): services 32
+// and 14, the event entry switched to the overlay's ring, 47 with DL = 1, 4
+// (and in STORY2 2), 7, 75, 31, 120 frame waits, the texts, 20 waits, 47
+// with DL = 0.
+
+// Distances from the routine's start, before the optional service 2 (whose
+// block moves everything after it by STORYSCENE_SERVICE_2_BYTES).
+enum StorySceneOffsets : int {
+    STORYSCENE_SAVE_RETURN = 0x03,
+    STORYSCENE_32_RETURN = 0x09,
+    STORYSCENE_14_RETURN = 0x1C,
+    STORYSCENE_47_RETURN = 0x2B,
+    STORYSCENE_4_RETURN = 0x37,
+    STORYSCENE_SERVICE_2_BYTES = 0x0B,
+    STORYSCENE_7_RETURN = 0x3D,
+    STORYSCENE_75_RETURN = 0x43,
+    STORYSCENE_31_RETURN = 0x49,
+    STORYSCENE_WAIT_RETURN = 0x53,
+    STORYSCENE_WAIT_JUMP = 0x54,
+    STORYSCENE_LAST_WAIT_RETURN = 0xE0,
+    STORYSCENE_LAST_WAIT_JUMP = 0xE1,
+    STORYSCENE_LAST_47_RETURN = 0xEB,
+};
+struct StorySceneLayout {
+    const StoryLibLayout* lib;
+    uint16_t start;
+    uint16_t bx_14, dx_14;       // service 14's data
+    uint16_t event;              // the event routine installed in word 2
+    uint16_t cx_4, dx_4;
+    uint16_t cx_2;               // service 2's CX (DX 0); 0: no service 2
+    const StoryTextRow* texts;   // four rows
+};
+// Where the scene starts: its start, its last text after the MOV SI, its
+// last waits with the caller's CX.
+enum StorySceneStart { STORYSCENE_FROM_START, STORYSCENE_LAST_TEXT_AFTER_SI, STORYSCENE_LAST_WAITS };
+enum { STORYSCENE_TEXTS = 4 };
+void storylib_text_scene(CpuState* cpu, const StorySceneLayout* scene, StorySceneStart start);
+
+// ---------------------------------------------------------------------------
+// The services that end the start routines of STORY2 and STORY4: with every
+// register saved and DS = CS, service 13 (SI = si_13); then with DS and DX
+// saved and DS = CS, 24 (DX = dx_24) and 17 (DX = dx_17); DS and DX back,
+// 18; SI = si_0 and service 0 through storylib_service_0_local_ds.
+// `returns` holds the return points of the 13, 24, 17, 18 and service-0
+// calls. Nonzero when a call did not come back (return at once).
+struct StoryStartServices {
+    uint16_t si_13, dx_24, dx_17, si_0;
+    uint16_t returns[5];
+};
+int storylib_start_services(CpuState* cpu, const StoryLibLayout* lay, TranslatedFn service_0_local_ds,
+                            const StoryStartServices* start);
+
+// ---------------------------------------------------------------------------
+// The middle of the closings of STORY2 and STORY4: DS = CS and three calls
+// of service 14 (BX, CX, DX each), service 21, then with DS and DX saved and
+// DS = CS service 17 (DX = dx_17), DS and DX back, 18. `returns` holds the
+// return points of the six calls. Nonzero when a call did not come back.
+struct StoryClosingBoxes {
+    uint16_t boxes[3][3];  // BX, CX, DX
+    uint16_t dx_17;
+    uint16_t returns[6];
+};
+int storylib_closing_boxes(CpuState* cpu, const StoryLibLayout* lay, const StoryClosingBoxes* closing);

@@ -1,5 +1,7 @@
 #include "tests/translated/ja/boot/boot_image.h"
 
+#include "tests/translated/ja/ongchk/ongchk_image.h"
+
 #include <stdio.h>
 
 #include "runtime/core/registry.h"
@@ -55,6 +57,16 @@ void BootTest::SetUp() {
 void BootTest::install() {
     put_program("BOOT.COM", image);
     kt_program_twin(&boot_module, image);
+}
+
+void BootTest::install_for_drivers() {
+    kt_image_put(image, BOOT_TAIL_PMD_SECOND, {0x0D});
+    kt_image_put(image, BOOT_TAIL_PPSDRV, {0x0D});
+    kt_image_put(image, BOOT_TAIL_PDR, {0x0D});
+    install();
+    KtImage check = ongchk_image();
+    put_program("ONGCHK.COM", check);
+    kt_program_add(&ongchk_module);
 }
 
 void BootTest::put_all_untranslated() {

@@ -29,4 +29,7 @@ class BootTest : public KtProgramTest {
     void install();
     // Every program the launcher EXECs as a file without translation.
     void put_all_untranslated();
+    // The launcher with empty tails for the three drivers (none of their
+    // options), installed, and the translated board check beside it.
+    void install_for_drivers();
 };

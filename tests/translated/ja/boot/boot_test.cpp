@@ -134,13 +134,7 @@ void probe_sound_drivers(CpuState* cpu) {
 
 TEST_F(BootTest, TheThreeSoundDriversStayResidentForTheMainProgram) {
     start_machine("86");
-    kt_image_put(image, BOOT_TAIL_PMD_SECOND, {0x0D});
-    kt_image_put(image, BOOT_TAIL_PPSDRV, {0x0D});
-    kt_image_put(image, BOOT_TAIL_PDR, {0x0D});
-    install();
-    KtImage check = ongchk_image();
-    put_program("ONGCHK.COM", check);
-    kt_program_add(&ongchk_module);
+    install_for_drivers();
     KtImage pdr = kt_pdr_install_image(), pps = kt_pps_image(), pmd = kt_pmd_install_image();
     put_program("PDR.COM", pdr);
     kt_program_twin(&pdr_module, pdr);

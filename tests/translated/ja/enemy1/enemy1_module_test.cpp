@@ -1,5 +1,5 @@
-// The overlay's descriptor: name, load offset, signature, mask and the
-// entries of the library built so far, each the library's own function;
+// The overlay's descriptor: name, load offset, signature, mask and all its
+// entries, the library's as the library's own functions;
 // hashes taken from the user's file; resolution of far calls by signature
 // and, where the signature bytes differ, by code.
 #include <gtest/gtest.h>
@@ -18,10 +18,11 @@ struct Row {
     unsigned len;
 };
 
-// Written out here, not taken from the list: the 180 entries of the
-// library: host link, object records, schedules, movement primitives, sweeps
+// Written out here, not taken from the list: the 219 entries, 180 of the
+// library (host link, object records, schedules, movement primitives, sweeps
 // and state helpers, defeat and end behaviours, platforms and hit boxes and
-// the behaviour entries, with their code lengths.
+// the behaviour entries) and 39 of the stage's own routines, with their code
+// lengths.
 const Row rows[] = {
     {0x0016, enemylib_0016, 8}, {0x0017, enemylib_0017, 8}, {0x001B, enemylib_001b, 8}, {0x001F, enemylib_001f, 8},
     {0x0023, enemylib_0023, 8}, {0x0027, enemylib_0027, 7}, {0x0028, enemylib_0028, 6}, {0x002D, enemylib_002d, 1},
@@ -66,11 +67,22 @@ const Row rows[] = {
     {0x147B, enemylib_147b, 8}, {0x14DD, enemylib_14dd, 8}, {0x14EB, enemylib_14eb, 8}, {0x152D, enemylib_152d, 8},
     {0x1593, enemylib_1593, 8}, {0x15B8, enemylib_15b8, 8}, {0x163D, enemylib_163d, 8}, {0x1687, enemylib_1687, 8},
     {0x1741, enemylib_1741, 8}, {0x17ED, enemylib_17ed, 8}, {0x1808, enemylib_1808, 8},
+    // The stage's own 39 entries.
+    {0x37DE, enemy1_37de, 8}, {0x3800, enemy1_3800, 8}, {0x3809, enemy1_3809, 8}, {0x3823, enemy1_3823, 8},
+    {0x384E, enemy1_384e, 8}, {0x3904, enemy1_3904, 8}, {0x3921, enemy1_3921, 8}, {0x3944, enemy1_3944, 8},
+    {0x3986, enemy1_3986, 8}, {0x39B8, enemy1_39b8, 8}, {0x39E8, enemy1_39e8, 8}, {0x3A2B, enemy1_3a2b, 8},
+    {0x3A67, enemy1_3a67, 8}, {0x3A9C, enemy1_3a9c, 8}, {0x3AAE, enemy1_3aae, 8}, {0x3AE1, enemy1_3ae1, 8},
+    {0x3B01, enemy1_3b01, 6}, {0x3B07, enemy1_3b07, 8}, {0x3B2F, enemy1_3b2f, 8}, {0x3B48, enemy1_3b48, 8},
+    {0x3F6E, enemy1_3f6e, 8}, {0x3F7D, enemy1_3f7d, 8}, {0x3FB5, enemy1_3fb5, 8}, {0x3FE4, enemy1_3fe4, 8},
+    {0x3FEB, enemy1_3feb, 8}, {0x4005, enemy1_4005, 8}, {0x4049, enemy1_4049, 8}, {0x4068, enemy1_4068, 8},
+    {0x40A4, enemy1_40a4, 8}, {0x40D0, enemy1_40d0, 8}, {0x4144, enemy1_4144, 8}, {0x4167, enemy1_4167, 8},
+    {0x41A2, enemy1_41a2, 8}, {0x41DD, enemy1_41dd, 8}, {0x4215, enemy1_4215, 8}, {0x424C, enemy1_424c, 4},
+    {0x4250, enemy1_4250, 8}, {0x428B, enemy1_428b, 3}, {0x428E, enemy1_428e, 8},
 };
 
 TEST(Enemy1Module, Descriptor) {
-    EXPECT_EQ(sizeof rows / sizeof rows[0], 180u);
-    EXPECT_EQ(ENEMY1_ENTRY_COUNT, 180);
+    EXPECT_EQ(sizeof rows / sizeof rows[0], 219u);
+    EXPECT_EQ(ENEMY1_ENTRY_COUNT, 219);
     std::vector<KtEntryRow> want;
     for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
     kt_expect_module(&enemy1_module, "ENEMY1.COM", 0, 0x02a535a0288c5963ull, 0xFFC003FFu, want);
@@ -93,6 +105,18 @@ TEST(Enemy1Module, Descriptor) {
     EXPECT_EQ(enemy1_0999, enemylib_die_vanish);
     EXPECT_EQ(enemy1_1090, enemylib_behave_none);
     EXPECT_EQ(enemy1_1687, enemylib_hit_player);
+}
+
+// The stretches without entries (3868h-3903h, 3B6Eh-3F6Dh) and the attached
+// part's offset table at 4094h have no translation: a far call there would
+// go to the interpreter.
+TEST_F(KtEnemyTest, NoEntriesInTheStagesDataStretches) {
+    place();
+    for (uint16_t off : {0x3868, 0x38A0, 0x3903, 0x3B6E, 0x3D00, 0x3F6D, 0x4094, 0x40A0}) {
+        const ModuleDescriptor* m = nullptr;
+        uint16_t base = 0;
+        EXPECT_EQ(rt_resolve(cpu, host.overlay, off, &m, &base), nullptr) << std::hex << off;
+    }
 }
 
 // Every hash comes from the bytes at the entry in the user's file, once

@@ -57,6 +57,8 @@ TEST_F(JoLoaders, EachLoadersNameTargetAndLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         KtBytes file = kt_pattern((size_t)c.limit + 0x20, c.limit);
+        if (c.fn == jo_load_enemy)  // the overlay's init entry, run after the load
+            kt_jo_answer((uint16_t)(file[4] | file[5] << 8), kt_jo_retf);
         char name[16];
         snprintf(name, sizeof name, "KTLOAD%02X", (unsigned)(c.limit & 0xFF));
         put_name(c.name, name);
@@ -89,13 +91,18 @@ TEST_F(JoLoaders, StepsAroundTheLoads) {
     put_name(0x3000, "KTENEMY");
     put_game_file("KTENEMY", kt_pattern(0x100, 1));
     memset(cpu->mem + kt_lin(data_seg(), JO_OBJECT_TABLE), 0x55, 3200);
-    kt_jo_answer(0x4ECA, [&](CpuState* c) {
-        EXPECT_EQ(kt_peek8(*cpu, kt_lin(area(JO_SEG_ENEMY_AREA), 0)), kt_pattern(0x100, 1)[0]);
-        kt_jo_return(c);
+    // Started through its init entry (its word 4), which no translation
+    // serves here.
+    KtBytes overlay = kt_pattern(0x100, 1);
+    uint16_t init = (uint16_t)(overlay[4] | overlay[5] << 8);
+    kt_jo_answer(init, [&](CpuState* c) {
+        EXPECT_EQ(kt_peek8(*cpu, kt_lin(area(JO_SEG_ENEMY_AREA), 0)), overlay[0]);
+        EXPECT_EQ(c->cs, area(JO_SEG_ENEMY_AREA));
+        kt_jo_retf(c);
     });
     cpu->dx = 0x3000;
     ASSERT_TRUE(call(jo_load_enemy));
-    EXPECT_EQ(kt_jo_call_offsets(), std::vector<uint16_t>{0x4ECA});
+    EXPECT_EQ(kt_jo_call_offsets(), std::vector<uint16_t>{init});
     for (int i = 0; i < 3200; i++) ASSERT_EQ(var8((uint16_t)(JO_OBJECT_TABLE + i)), 0) << i;
     EXPECT_EQ(var8((uint16_t)(JO_OBJECT_TABLE + 3200)), 0);
     // The map: the area cleared to 7804h, the size words and the cells.

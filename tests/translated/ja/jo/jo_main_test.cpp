@@ -11,6 +11,7 @@
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_polls.h"
 #include "translated/ja/jo/jo.h"
+#include "translated/ja/jo/jo_objects.h"
 
 namespace {
 
@@ -29,6 +30,31 @@ struct JoMain : KtJoTest {
         std::vector<uint16_t> v;
         for (size_t i = from; i < kt_jo_calls.size(); i++) v.push_back(kt_jo_calls[i].off);
         return v;
+    }
+    // Record 0 live where the player stands, touching it, with the fake
+    // stage overlay's contact handler kt_jo_enemy(9).
+    void touching_object() {
+        uint16_t r = JO_OBJECT_TABLE;
+        set8(r + JO_OBJ_IN_VIEW, 1);
+        set8(r + JO_OBJ_ACTIVE, 1);
+        set8(r + JO_OBJ_HIT_POINTS, 0xFF);  // invulnerable: no shot test
+        set8(r + JO_OBJ_TOUCH_ENABLED, 1);
+        set8(r + JO_OBJ_CULL_MODE, 0xFF);
+        set8(r + JO_OBJ_PARENT, JO_OBJ_NONE);
+        set16(r + JO_OBJ_HALF_WIDTH, 4);
+        set16(r + JO_OBJ_HEIGHT, 40);
+        set16(r + JO_OBJ_X, 50);
+        set16(r + JO_OBJ_Y, 100);
+        set16(r + JO_OBJ_CONTACT_SEG, (uint16_t)(L + JO_SEG_ENEMY_AREA));
+        set16(r + JO_OBJ_CONTACT_OFF, kt_jo_enemy(9));
+        set16(JO_PLAYER_X, 50);
+        set16(JO_PLAYER_Y, 100);
+        // The view that the stage start's story overlay leaves, which the
+        // frame's position sync turns into that world position.
+        kt_jo_story_view.camera_x = 0;
+        kt_jo_story_view.camera_y = 0;
+        kt_jo_story_view.view_x = 50 - 4;
+        kt_jo_story_view.view_y = 100 - 47;
     }
     size_t index_of(uint16_t off, int nth = 1) {
         for (size_t i = 0; i < kt_jo_calls.size(); i++)
@@ -193,36 +219,66 @@ TEST_F(JoMain, StageStartSetsItsWordsBeforeTheTitle) {
 
 TEST_F(JoMain, FramePassCallsInOrder) {
     enter_as_loaded("");
-    // Values the pass must reset.
-    kt_jo_answer(0x0276, [&](CpuState* cpu) {
-        jo_put16(cpu, JO_CONVEYOR_PUSH, 0x5555);
-        kt_jo_return(cpu);
-    });
-    kt_jo_answer(0x2785, [&](CpuState* cpu) {
-        jo_cs_put16(cpu, JO_VSYNC_COUNTER, 0x0007);
-        kt_jo_return(cpu);
-    });
-    std::vector<uint16_t> conveyor_at_tick, counter_at_tick;
+    std::vector<uint16_t> conveyor_at_tick, counter_at_tick, x_at_tick;
     std::vector<uint8_t> parity_at_tick;
-    kt_jo_answer(0x4F24, [&](CpuState* cpu) {
+    // The stage overlay's schedule tick (from jo_enemy_tick), an object that
+    // the player touches (its contact handler from the update pass) and its
+    // behaviour (from the behaviour pass).
+    kt_jo_answer(kt_jo_enemy(2), [&](CpuState* cpu) {
         conveyor_at_tick.push_back(jo_var16(cpu, JO_CONVEYOR_PUSH));
         counter_at_tick.push_back(jo_cs16(cpu, JO_VSYNC_COUNTER));
         parity_at_tick.push_back(jo_var8(cpu, JO_FRAME_PARITY));
+        x_at_tick.push_back(jo_var16(cpu, JO_PLAYER_X));
+        kt_jo_retf(cpu);
+    });
+    // Inside the player: the loop's return offset under the first step the
+    // recorder answers; the last one starts a hurt time and a shake, which
+    // the contact and view steps then count before the screen update.
+    std::vector<uint16_t> player_return;
+    kt_jo_answer(0x2994, [&](CpuState* cpu) {
+        player_return.push_back(rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2)));
         kt_jo_return(cpu);
     });
+    kt_jo_answer(0x3EE9, [&](CpuState* cpu) {
+        jo_put16(cpu, JO_PLAYER_HURT_TIMER, 5);
+        jo_put8(cpu, JO_SHAKE_FRAMES, 1);
+        jo_put16(cpu, JO_SHAKE_TABLE, 0x4321);
+        jo_put16(cpu, JO_VIEW_OFFSET + 2, 0);
+        kt_jo_return(cpu);
+    });
+    // The screen update notes them and leaves values the next pass must
+    // reset: the conveyor word, the counter and a world position that the
+    // sync puts right.
+    std::vector<uint16_t> timer_at_update, shake_at_update;
+    kt_jo_answer(0x0276, [&](CpuState* cpu) {
+        timer_at_update.push_back(jo_var16(cpu, JO_PLAYER_HURT_TIMER));
+        shake_at_update.push_back(jo_var16(cpu, JO_VIEW_OFFSET + 2));
+        jo_put16(cpu, JO_CONVEYOR_PUSH, 0x5555);
+        jo_cs_put16(cpu, JO_VSYNC_COUNTER, 0x0007);
+        jo_put16(cpu, JO_PLAYER_X, 0x7777);
+        kt_jo_return(cpu);
+    });
+    touching_object();
     // The stage start's and its idle frame's story ticks, then two passes.
     kt_jo_stop_at(0x3C2B, 5);
     ASSERT_TRUE(run(jo_main));
     size_t head = index_of(0x3C2B, 3);
-    const std::vector<uint16_t> pass = {0x3C2B, 0x2785, 0x4F24, 0x49A7, 0x4687, 0x3A69,
-                                        0x268D, 0x3D13, 0x53D0, 0x0276};
-    const std::vector<uint16_t> rets = {0x00D7, 0x00DA, 0x00EB, 0x00EE, 0x00F1, 0x00F4,
-                                        0x00F7, 0x00FA, 0x00FD, 0x010A};
+    // The story tick, (the sync), the stage overlay's tick, contact handler
+    // and behaviour from the enemy tick and the object passes, the state
+    // check, the player's steps that the recorder answers, (the contact and
+    // view steps), the screen update.
+    const std::vector<uint16_t> pass = {0x3C2B, kt_jo_enemy(2), kt_jo_enemy(9), kt_jo_enemy(4), 0x3A69,
+                                        0x2994, 0x2B56, 0x2AEC, 0x3EE9, 0x0276};
+    const std::vector<uint16_t> rets = {0x00D7, 0x4F60, 0x4CA1, 0x471F, 0x00F4,
+                                        0x26EE, 0x26F4, 0x26FA, 0x271E, 0x010A};
     std::vector<uint16_t> two = pass;
     two.insert(two.end(), pass.begin(), pass.end());
     two.push_back(0x3C2B);
     ASSERT_EQ(offsets_from(head), two);
     for (size_t i = 0; i < pass.size(); i++) EXPECT_EQ(kt_jo_calls[head + i].ret, rets[i]);
+    EXPECT_EQ(player_return, (std::vector<uint16_t>{0x00F7, 0x00F7}));
+    EXPECT_EQ(timer_at_update, (std::vector<uint16_t>{4, 4}));
+    EXPECT_EQ(shake_at_update, (std::vector<uint16_t>{0x4321, 0x4321}));
     // The stage start's tail before the first pass: its idle frame, then
     // the fade-in through the gate with the stage palette.
     const KtJoCall& fade = kt_jo_calls[head - 1];
@@ -230,26 +286,33 @@ TEST_F(JoMain, FramePassCallsInOrder) {
     EXPECT_EQ(fade.regs.bp, 26);
     EXPECT_EQ(fade.regs.si, 0x858F);
     EXPECT_EQ(fade.regs.ds, data_seg());
-    // Each pass clears the conveyor word and the counter, and toggles the parity.
+    // Each pass syncs the world position and clears the conveyor word and
+    // the counter, and toggles the parity, before the enemy tick.
     ASSERT_EQ(conveyor_at_tick.size(), 3u);  // the idle frame's and two passes
     for (size_t i = 1; i < 3; i++) {
         EXPECT_EQ(conveyor_at_tick[i], 0);
         EXPECT_EQ(counter_at_tick[i], 0);
         EXPECT_EQ(parity_at_tick[i], parity_at_tick[i - 1] ^ 1);
+        EXPECT_EQ(x_at_tick[i], var16(JO_PLAYER_VIEW_X) + var16(JO_CAMERA) + 4);
     }
 }
 
 TEST_F(JoMain, ClearedStageLeavesAfterTheViewStep) {
     enter_as_loaded("");
-    kt_jo_answer(0x53D0, [&](CpuState* cpu) {
+    // The player's last step answered by the recorder clears the stage; the
+    // contact and view steps follow, then the loop leaves.
+    kt_jo_answer(0x3EE9, [&](CpuState* cpu) {
         jo_put8(cpu, JO_STAGE_CLEARED, 1);
+        jo_put8(cpu, JO_SHAKE_FRAMES, 1);
         kt_jo_return(cpu);
     });
+    touching_object();
     kt_jo_stop_at(0x0197);
     ASSERT_TRUE(run(jo_main));
     size_t head = index_of(0x3C2B, 3);
-    EXPECT_EQ(offsets_from(head), (std::vector<uint16_t>{0x3C2B, 0x2785, 0x4F24, 0x49A7, 0x4687, 0x3A69,
-                                                         0x268D, 0x3D13, 0x53D0, 0x0197}));
+    EXPECT_EQ(offsets_from(head), (std::vector<uint16_t>{0x3C2B, kt_jo_enemy(2), kt_jo_enemy(9), kt_jo_enemy(4),
+                                                         0x3A69, 0x2994, 0x2B56, 0x2AEC, 0x3EE9, 0x0197}));
+    EXPECT_EQ(var8(JO_SHAKE_FRAMES), 0);  // the view step ran
     // Reached by a jump: the stack is as at the loop head.
     EXPECT_EQ(kt_jo_calls.back().regs.sp, 0x03FE);
 }
@@ -281,9 +344,9 @@ TEST_F(JoMain, PassLastsTheFramesVsyncsFromTheCounterReset) {
             jo_put16(cpu, JO_FRAME_VSYNCS, vsyncs);
             kt_jo_return(cpu);
         });
-        kt_jo_answer(0x4F24, [&](CpuState* cpu) {  // right behind the counter reset
+        kt_jo_answer(kt_jo_enemy(2), [&](CpuState* cpu) {  // the tick, right behind the counter reset
             frames.push_back(pc98_frame_counter());
-            kt_jo_return(cpu);
+            kt_jo_retf(cpu);
         });
         kt_jo_stop_at(0x3C2B, 8);
         ASSERT_TRUE(run(jo_main));
@@ -343,11 +406,12 @@ TEST_F(JoMain, RestartsUnwindTheNativeChain) {
             nest_left = 100;
             rt_call(cpu, nest);
         });
-        kt_jo_answer(0x268D, [&](CpuState* cpu) {
+        // The player's first step that the recorder answers.
+        kt_jo_answer(0x2994, [&](CpuState* cpu) {
             ADD_FAILURE() << "the pass went on after a restart";
             kt_jo_return(cpu);
         });
-        kt_jo_stop_at(0x268D);
+        kt_jo_stop_at(0x2994);
         ASSERT_TRUE(run(jo_main));
         EXPECT_EQ(done, restarts + 1);
         EXPECT_EQ(nested_resumed, 0);

@@ -44,10 +44,10 @@ struct JoWholeRun : KtJoTest {
             kt_jo_world_placed(cpu);
             kt_jo_return(cpu);
         });
-        // The player reads the input word; the state holds what it read.
-        kt_jo_answer(0x268D, [](CpuState* cpu) {
-            if (rt_near_call(cpu, jo_read_input, 0x2690)) return;
-            jo_put16(cpu, SUM_AT, (uint16_t)(jo_var16(cpu, SUM_AT) * 3 + cpu->ax));
+        // The player reads the input word; the state holds what it read (at
+        // the player's first step that the recorder answers).
+        kt_jo_answer(0x2994, [](CpuState* cpu) {
+            jo_put16(cpu, SUM_AT, (uint16_t)(jo_var16(cpu, SUM_AT) * 3 + jo_var16(cpu, JO_INPUT)));
             kt_jo_return(cpu);
         });
     }

@@ -462,10 +462,7 @@ class PdrWithMusicDriver : public PdrTest {
         PdrTest::SetUp();
         kt_pmd_put_ssg_periods(image);
         kt_pmd_put_song_commands(image);
-        kt_image_put(image, PMD_PART_MASK_TABLE + 3 * 8, {8, 3, 4});
-        kt_image_put(image, PMD_PART_MASK_TABLE + 3 * 10, {10, 0, 5});
-        kt_pmd_put_services(image, {{0x1E, 0x2580}});
-        kt_image_put(image, PMD_RHYTHM_TABLE, {0x18, 0xDF, 0x01});
+        kt_pmd_put_pcm_links(image);
         place();
     }
     // A song whose SSG C part has a note and whose rhythm part has a drum
@@ -662,20 +659,35 @@ TEST_F(PdrSetupTest, PrintNumber) {
     EXPECT_EQ(chars(), "042");
 }
 
-// The delay calibration as the counting rules give it: 100000 passes at
-// 12000 instructions per ms under a 9990 Hz tick are about 84 ticks.
+// The ticks that the delay calibration counts, by the counting rules: from
+// the write of the count's last byte the two loops run 100001 instructions;
+// every tick taken adds its handler's three instructions and one OUT
+// (649 ns); tick k comes k periods of 246 counts after the write and is
+// taken at the first polling point at or after it. At 12000 instructions a
+// millisecond the 84th tick would come at 8408.2 us, 0.16 us after the last
+// polling point: 83 ticks, CX = 31.
+int calibration_ticks(double per_ms) {
+    double period_us = 246 / 2.4576, handler_us = 3 * 1000.0 / per_ms + 0.649, loops_us = 100001 * 1000.0 / per_ms;
+    int n = 0;
+    while ((n + 1) * period_us <= loops_us + n * handler_us) n++;
+    return n;
+}
+
 TEST_F(PdrSetupTest, CalibrateDelay) {
     struct {
         const char* cycles;
-        int ticks_min, ticks_max;
+        int ticks;  // 0: by the model
         const char* log;
     } cases[] = {
         // So fast that no tick comes: taken as one tick, CX = 2500, logged.
-        {"100000000", 1, 1, "no timer tick"},
-        {"12000", 83, 85, nullptr},
+        {"100000000", 1, "no timer tick"},
+        {"12000", 0, nullptr},
+        {"9000", 0, nullptr},
         // A slow machine: 2500 ticks or more give CX = 1.
-        {"300", 2500, 65535, nullptr},
+        {"300", 0, nullptr},
     };
+    EXPECT_EQ(calibration_ticks(12000), 83);
+    EXPECT_GE(calibration_ticks(300), 2500);
     for (auto& c : cases) {
         setenv("KESTO_CYCLES", c.cycles, 1);
         start_machine("opna");
@@ -687,8 +699,7 @@ TEST_F(PdrSetupTest, CalibrateDelay) {
         bool ok = false;
         std::string log = kt_pmd_stderr([&] { ok = call_pdr(pdr_calibrate_delay); });
         ASSERT_TRUE(ok) << c.cycles;
-        EXPECT_GE(cpu->ax, c.ticks_min) << c.cycles;
-        EXPECT_LE(cpu->ax, c.ticks_max) << c.cycles;
+        EXPECT_EQ(cpu->ax, c.ticks ? c.ticks : calibration_ticks(atof(c.cycles))) << c.cycles;
         EXPECT_EQ(cpu->cx, (2500 + cpu->ax - 1) / cpu->ax) << c.cycles;
         EXPECT_EQ(cpu->bx, cpu->cx * cpu->ax) << c.cycles;
         EXPECT_EQ(cpu->dx, 0x1111);

@@ -94,24 +94,6 @@ std::vector<double> burst_starts_ms(const KtWav& w) {
     return at;
 }
 
-// The rhythm part's sequence and its patterns into a song whose other parts
-// are set (the pattern offsets depend on them).
-KtPmdSong rhythm_song(const std::vector<KtBytes>& patterns, const KtBytes& sequence, KtPmdSong song = KtPmdSong()) {
-    song.parts.resize(11);
-    song.parts[10] = sequence;
-    uint16_t at = (uint16_t)(kt_pmd_song_part_offset(song, 11) + 2 * patterns.size());
-    KtBytes table, body;
-    for (const KtBytes& p : patterns) {
-        table.push_back((uint8_t)at);
-        table.push_back((uint8_t)(at >> 8));
-        body.insert(body.end(), p.begin(), p.end());
-        at = (uint16_t)(at + p.size());
-    }
-    table.insert(table.end(), body.begin(), body.end());
-    song.rhythm_patterns = table;
-    return song;
-}
-
 // Four bass drums 12 steps apart, at total level 3Fh and then 2Fh.
 const KtBytes FOUR_DRUMS = {0x80, 0x01, 12, 0x80, 0x01, 12, 0x80, 0x01, 12, 0x80, 0x01, 12, 0xFF};
 
@@ -124,7 +106,7 @@ class Pmdb2RhythmWav : public Pmdb2Sound {
 };
 
 TEST_F(Pmdb2RhythmWav, FourDrumsTwelveStepsApartAndQuieterBelowFullLevel) {
-    play(rhythm_song({FOUR_DRUMS}, {C_RHYTHM_TOTAL, 0x3F, 0x00, C_RHYTHM_TOTAL, 0x2F, 0x00, 0x80}));
+    play(kt_pmd_rhythm_song({FOUR_DRUMS}, {C_RHYTHM_TOTAL, 0x3F, 0x00, C_RHYTHM_TOTAL, 0x2F, 0x00, 0x80}));
     run_ns(1700 * MS);
     int64_t t0 = writes_of(0, 0x11).at(0);
     KtWav w = finish();
@@ -145,7 +127,7 @@ TEST_F(Pmdb2RhythmWav, FourDrumsTwelveStepsApartAndQuieterBelowFullLevel) {
 class Pmdb2RhythmWavNoRom : public Pmdb2Sound {};
 
 TEST_F(Pmdb2RhythmWavNoRom, SilentWithoutTheRom) {
-    play(rhythm_song({FOUR_DRUMS}, {C_RHYTHM_TOTAL, 0x3F, 0x00, 0x80}));
+    play(kt_pmd_rhythm_song({FOUR_DRUMS}, {C_RHYTHM_TOTAL, 0x3F, 0x00, 0x80}));
     run_ns(900 * MS);
     KtWav w = finish();
     EXPECT_EQ(writes_of(0, 0x10, 0x01).size(), 4u);  // the keys are written
@@ -271,7 +253,7 @@ TEST_F(Pmdb2Sound, NoEntryIsLeftToTheInterpreter) {
     parts.parts[6] = {KT_PMD_CMD_VOLUME, 15, 0x20, 12, 0x22, 12, 0x80};
     parts.parts[8] = {KT_PMD_CMD_VOLUME, 15, 0x24, 12, C_SSG_EFFECT, 0x00, 0x25, 12, 0x80};
     parts.parts[9] = {C_ADPCM_INSTRUMENT, 0x00, 0x50, 12, 0x52, 12, 0x80};
-    play(rhythm_song({{0x80, 0x01, 6, 0x00, 6, 0xFF}}, {0x00, 0x00, 0x80}, parts), true);
+    play(kt_pmd_rhythm_song({{0x80, 0x01, 6, 0x00, 6, 0xFF}}, {0x00, 0x00, 0x80}, parts), true);
     run_ns(100 * MS);
     for (uint16_t ax : {0x1E08, 0x1E09, 0x1E0A}) {
         cpu->ax = ax;

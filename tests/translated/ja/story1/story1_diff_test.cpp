@@ -51,22 +51,12 @@ struct Story1Diff : KtStoryTest {
     }
 
     std::function<void(CpuState*)> regs(std::function<void(CpuState*)> more = nullptr) {
-        return [this, more](CpuState* c) {
-            host_regs(kt_story_overlay(1), 0x3380, 0x0400, 0x0080);
+        return entry_regs(kt_story_overlay(1), [more](CpuState* c) {
             kt_host_set_byte(c, ANSWER_44, 1);
             kt_host_set_byte(c, SPAWNS, 0);
             for (int k = 0; k < 8; k++) kt_host_set_byte(c, (uint16_t)(SPAWN_FULL + k), 0);
-            c->ax = 0x1300;
-            c->bx = 0x5566;
-            c->cx = 0x0400;
-            c->dx = 0x0080;
-            c->si = KT_HOST_STORY_DISPATCH;
-            c->di = 0x4444;
-            c->bp = 0x3380;
-            c->ds = kt_host().load;
-            c->flags = 0x0A93;
             if (more) more(c);
-        };
+        });
     }
     std::function<void(CpuState*)> poke8(uint16_t off, uint8_t v, std::function<void(CpuState*)> more = nullptr) {
         return regs([this, off, v, more](CpuState* c) {
@@ -131,11 +121,8 @@ TEST_F(Story1Diff, SceneWithTexts) {
 
 TEST_F(Story1Diff, RingEvent) {
     auto ring = [this](uint16_t counter, uint16_t y, uint8_t step, uint8_t al = 0) {
-        return poke16(STORY1_RING_COUNTER, counter, [this, y, step, al](CpuState* c) {
-            kt_poke16(*c, kt_lin(story.area, STORY1_SPRITE_Y), y);
-            kt_poke8(*c, kt_lin(story.area, STORY1_SPRITE_STEP), step);
-            rt_set_lo(&c->ax, al);
-        });
+        return ring_input(kt_story_overlay(1), {STORY1_RING_COUNTER, STORY1_SPRITE_Y, STORY1_SPRITE_STEP}, counter, y,
+                          step, al);
     };
     diff_expect(diff(im, &story1_module, 0x0A6A, story1_0a6a, true),
                 {{"AL 1", ring(10, 100, 0, 1)},

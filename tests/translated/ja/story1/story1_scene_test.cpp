@@ -42,14 +42,7 @@ struct Story1Scene : KtStoryTest {
     }
 };
 
-// Register words of a call.
-uint16_t ax(const KtStoryCall& c) { return c.in.w[0]; }
-uint16_t bx(const KtStoryCall& c) { return c.in.w[1]; }
-uint16_t cx(const KtStoryCall& c) { return c.in.w[2]; }
-uint16_t dx(const KtStoryCall& c) { return c.in.w[3]; }
-uint16_t si(const KtStoryCall& c) { return c.in.w[4]; }
-uint16_t di(const KtStoryCall& c) { return c.in.w[5]; }
-uint16_t ds(const KtStoryCall& c) { return c.in.w[9]; }
+using namespace kt_call;
 
 TEST_F(Story1Scene, StartRoutine) {
     place(im, &story1_module);
@@ -249,24 +242,9 @@ TEST_F(Story1Scene, SceneWithTexts) {
     };
     story.script[48] = [this](CpuState*) { EXPECT_EQ(word(STORY_EVENT_ENTRY), 0x0A6A); };
     ASSERT_TRUE(far(story1_099e));
-    std::vector<uint16_t> want = {32, 14, 47, 4, 7, 75, 31};
-    for (int i = 0; i < 120; i++) want.push_back(48);
-    want.insert(want.end(), {64, 64, 64});
-    for (int i = 0; i < 20; i++) want.push_back(48);
-    want.push_back(47);
-    EXPECT_EQ(numbers(), want);
+    expect_text_scene({32, 14, 47, 4, 7, 75, 31}, {{0x32A2, 0x14, 0x0110, 6, 0x0305}, {0x32C4, 0x32, 0x030F, 8, 0x0103},
+                                                 {0x334A, 0x14, 0x0311, 4, 0x0303}});
     EXPECT_EQ(waits_before_texts, 120);
-    std::vector<KtStoryCall> t = kt_host_story_calls_of(story, 64);
-    const uint16_t rows[3][5] = {{0x32A2, 6, 0x0110, 0x0305, 0x14}, {0x32C4, 8, 0x030F, 0x0103, 0x32},
-                                 {0x334A, 4, 0x0311, 0x0303, 0x14}};
-    for (int i = 0; i < 3; i++) {
-        EXPECT_EQ(si(t[i]), rows[i][0]);
-        EXPECT_EQ(cx(t[i]), rows[i][1]);
-        EXPECT_EQ(bx(t[i]), rows[i][2]);
-        EXPECT_EQ(dx(t[i]), rows[i][3]);
-        EXPECT_EQ(di(t[i]), rows[i][4]);
-        EXPECT_EQ(ds(t[i]), story.area);
-    }
     std::vector<KtStoryCall> c = calls();
     EXPECT_EQ(bx(c[1]), STORY1_SCENE_14_BX);
     EXPECT_EQ(dx(c[1]), STORY1_SCENE_14_DX);
@@ -292,33 +270,9 @@ TEST_F(Story1Scene, TheRingAdvancesDuringTheScenesWaits) {
 // The ring event routine against a model: twelve points on an ellipse for
 // counters 1-39, then the single sprite.
 
-struct Ring {
-    int16_t angle[256][2], radius[40][2];
-};
-
-Ring ring_tables() {
-    Ring r;
-    for (int a = 0; a < 256; a++) {
-        r.angle[a][0] = (int16_t)((a * 71) % 256 - 128) * 100;
-        r.angle[a][1] = (int16_t)((a * 29) % 256 - 128) * 90;
-    }
-    for (int i = 0; i < 40; i++) {
-        r.radius[i][0] = (int16_t)(0x2000 + 0x123 * i);
-        r.radius[i][1] = (int16_t)(0x1800 + 0x0F1 * i);
-    }
-    return r;
-}
-
-struct Sprite {
-    uint16_t bx, cx, dx;
-};
-
 TEST_F(Story1Scene, RingAndSingleSpriteAgainstTheirModel) {
-    Ring r = ring_tables();
-    for (int a = 0; a < 256; a++)
-        for (int k = 0; k < 2; k++) kt_story_word(im, (uint16_t)(STORY1_RING_ANGLES + 4 * a + 2 * k), (uint16_t)r.angle[a][k]);
-    for (int i = 0; i < 40; i++)
-        for (int k = 0; k < 2; k++) kt_story_word(im, (uint16_t)(STORY1_RING_RADII + 4 * i + 2 * k), (uint16_t)r.radius[i][k]);
+    KtRingTables r = kt_ring_tables();
+    kt_ring_put(im, r, STORY1_RING_ANGLES, STORY1_RING_RADII);
     kt_story_word(im, STORY1_SPRITE_X, 0x0140);
     kt_story_word(im, STORY1_SPRITE_Y, 100);
     place(im, &story1_module);
@@ -333,48 +287,16 @@ TEST_F(Story1Scene, RingAndSingleSpriteAgainstTheirModel) {
         cpu->ax = 0x0001;
         ASSERT_TRUE(far(story1_0a6a));
         KtBytes after = image_now();
-        for (size_t i = 0; i < before.size(); i++)
-            if (i < STORY1_HOST_REGS || i >= STORY1_HOST_REGS + 12) ASSERT_EQ(before[i], after[i]) << i;
-        EXPECT_TRUE(story.calls.empty());
-    }
-    // The model's single sprite.
-    uint16_t counter = 0, y = 100;
-    uint8_t step = 0;
-    for (int call = 0; call < 140; call++) {
-        SCOPED_TRACE(call);
-        story.calls.clear();
-        cpu->ax = 0x3300;  // AL = 0, AH as the screen update leaves it
-        ASSERT_TRUE(far(story1_0a6a));
-        if (counter < 120) counter++;
-        std::vector<Sprite> want;
-        if (counter <= 39) {
-            uint8_t a = (uint8_t)(counter * 4);
-            uint16_t sprite = (uint16_t)(((counter >> 1) & 3) + 1);
-            for (int i = 0; i < 12; i++, a = (uint8_t)(a + 21)) {
-                int32_t px = (int32_t)r.angle[a][0] * r.radius[counter][0];
-                int32_t py = (int32_t)r.angle[a][1] * r.radius[counter][1];
-                want.push_back({sprite, (uint16_t)((uint32_t)px >> 16) + 0x28u, (uint16_t)((uint32_t)py >> 16) + 0x52u});
+        for (size_t i = 0; i < before.size(); i++) {
+            if (i < STORY1_HOST_REGS || i >= STORY1_HOST_REGS + 12) {
+                ASSERT_EQ(before[i], after[i]) << i;
             }
-        } else {
-            if ((counter & 3) == 0 && step != 10 && (y == 100 || y == 175)) step++;
-            want.push_back({(uint16_t)(6 + step), 0x0140, y});
-            if (counter > 52) y = (uint16_t)(y + 2 >= 175 ? 175 : y + 2);
         }
-        ASSERT_EQ(story.calls.size(), want.size());
-        for (size_t i = 0; i < want.size(); i++) {
-            EXPECT_EQ(story.calls[i].number, 61);
-            EXPECT_EQ(bx(story.calls[i]), want[i].bx) << i;
-            EXPECT_EQ((uint16_t)cx(story.calls[i]), (uint16_t)want[i].cx) << i;
-            EXPECT_EQ((uint16_t)dx(story.calls[i]), (uint16_t)want[i].dx) << i;
-        }
-        EXPECT_EQ(word(STORY1_RING_COUNTER), counter);
-        EXPECT_EQ(word(STORY1_SPRITE_Y), y);
-        EXPECT_EQ(byte(STORY1_SPRITE_STEP), step);
     }
-    // The step rose at 40, 44, 48 and 52, and at 175 on every multiple of 4
-    // up to 10; y stopped at 175.
-    EXPECT_EQ(step, 10);
-    EXPECT_EQ(y, 175);
+    // The step rises at 40, 44, 48 and 52, and at 175 on every multiple of
+    // 4 up to 10; y stops at 175.
+    ring_against_model(story1_0a6a, {&r, 0x28, 0x52, 175, false, 0, 0x0140, 100, 0},
+                       {STORY1_RING_COUNTER, STORY1_SPRITE_Y, STORY1_SPRITE_STEP});
 }
 
 }  // namespace

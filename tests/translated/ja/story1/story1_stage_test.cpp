@@ -6,7 +6,6 @@
 // interpreter on the assembled bytes, and with every register that no
 // overlay relies on marked after each service.
 #include <gtest/gtest.h>
-#include <stdio.h>
 
 #include "tests/support/kt_story.h"
 #include "translated/ja/story1/story1.h"
@@ -49,83 +48,18 @@ struct Story1Stage : KtStoryTest {
         no_entries.entries = &end_row;
     }
 
-    // The stage: load, the frames, the clear.
+    // The stage: load, the frames (camera and scroll position 4f), the
+    // frame back at 0, the clear.
     void run_stage() {
-        kt_host_story_load(cpu, im.image);
-        for (int f = 0; f < FRAMES; f++) {
-            frame_start.push_back(story.calls.size());
-            kt_host_set_camera(cpu, (uint16_t)(f * 4), 0);
-            kt_host_set_player(cpu, (uint16_t)(f * 4), 0);
-            kt_host_story_play_frame(cpu);
-        }
-        // Back at position 0: the disarmed records match there and run
-        // their lone returns.
-        frame_start.push_back(story.calls.size());
-        kt_host_set_camera(cpu, 0, 0);
-        kt_host_set_player(cpu, 0, 0);
-        kt_host_story_play_frame(cpu);
-        frame_start.push_back(story.calls.size());
-        kt_host_story_clear(cpu);
-    }
-    // Everything the run left, as text.
-    std::string digest(bool registers) {
-        std::string out;
-        char b[160];
-        for (const KtStoryCall& c : story.calls) {
-            snprintf(b, sizeof b, "call %u frame %d depth %d", c.number, c.frame, c.depth);
-            out += b;
-            if (registers) out += " in " + regs_text(c.in) + " out " + regs_text(c.out);
-            out += "\n";
-        }
-        for (const KtStoryEvent& e : story.events) {
-            out += e.what;
-            if (registers) {
-                snprintf(b, sizeof b, " cycles %llu ", (unsigned long long)e.cycles);
-                out += b + regs_text(e.regs);
-            }
-            out += "\n";
-        }
-        for (int i = 0; i < KT_STORY_IMAGE_BYTES; i++) {
-            snprintf(b, sizeof b, "%02x", byte((uint16_t)i));
-            out += b;
-        }
-        out += "\n";
-        for (int i = 0; i < KT_HOST_RECORDS * KT_HOST_RECORD_BYTES; i++) {
-            snprintf(b, sizeof b, "%02x", kt_host_byte(cpu, (uint16_t)(KT_HOST_OBJECT_TABLE + i)));
-            out += b;
-        }
-        return out + "\n";
-    }
-    static std::string regs_text(const KtRegs& r) {
-        std::string s;
-        char b[8];
-        for (int i = 0; i < RT_REG_WORDS; i++) {
-            snprintf(b, sizeof b, "%04x ", r.w[i]);
-            s += b;
-        }
-        return s;
+        kt_story_play_stage(cpu, story, im.image, FRAMES, [](int f, uint16_t pos[4]) {
+            pos[0] = pos[2] = (uint16_t)(f * 4);
+        }, &frame_start);
     }
     // The stage run in a child with the given descriptor over the image.
     KtChild stage_child(const ModuleDescriptor* desc, bool mark, bool registers) {
-        return kt_run_child([this, desc, mark, registers] {
-            kt_host_put_story(cpu, im.image, desc);
-            story.mark_unrelied = mark;
-            run_stage();
-            fputs(digest(registers).c_str(), stdout);
-        });
+        return kt_story_stage_child(cpu, story, im.image, desc, mark, registers, [this] { run_stage(); });
     }
-    // The frames (0-based) in which service n with DL/BL = v was called at
-    // the top level of the frame's own far calls or inside them.
-    std::vector<int> frames_of(uint16_t n) {
-        std::vector<int> out;
-        for (size_t f = 0; f + 1 < frame_start.size(); f++)
-            for (size_t i = frame_start[f]; i < frame_start[f + 1]; i++)
-                if (story.calls[i].number == n) {
-                    out.push_back((int)f);
-                    break;
-                }
-        return out;
-    }
+    std::vector<int> frames_of(uint16_t n) { return kt_story_frames_of(story, frame_start, n); }
 };
 
 TEST_F(Story1Stage, TheStageFollowsItsModel) {
@@ -135,9 +69,7 @@ TEST_F(Story1Stage, TheStageFollowsItsModel) {
     // 8 starts nine frames of 086Fh on the next frame; the box at 30 starts
     // the sequence at once (the walk runs before word 0 is read), which runs
     // 21 calls (steps 0-20, the word of step 20 is FFFFh).
-    std::vector<std::string> mains, want;
-    for (const KtStoryEvent& e : story.events)
-        if (e.what.rfind("main", 0) == 0) mains.push_back(e.what);
+    std::vector<std::string> mains = kt_story_events_of(story, {"main"}), want;
     for (int f = 0; f < FRAMES; f++)
         want.push_back(f >= 9 && f <= 17 ? "main 086F" : f >= 30 && f <= 50 ? "main 08AC" : "main 0865");
     want.push_back("main 0865");  // the frame back at position 0
@@ -169,38 +101,16 @@ TEST_F(Story1Stage, TheStageFollowsItsModel) {
     const uint16_t thandlers[3] = {0x0637, 0x0637, 0x099E};
     for (int i = 0; i < 3; i++) EXPECT_EQ(word((uint16_t)(trig + 10 * i + 8)), thandlers[i]) << i;
     // The stage clear: the intro (word 4) and the text scene (word 6).
-    std::vector<std::string> last;
-    for (const KtStoryEvent& e : story.events)
-        if (e.what.rfind("clear", 0) == 0 || e.what.rfind("finish", 0) == 0) last.push_back(e.what);
-    EXPECT_EQ(last, (std::vector<std::string>{"clear 05F3", "finish 099E"}));
+    EXPECT_EQ(kt_story_events_of(story, {"clear", "finish"}), (std::vector<std::string>{"clear 05F3", "finish 099E"}));
 }
 
 TEST_F(Story1Stage, TranslatedAndInterpretedRunsAgree) {
     KtChild native = stage_child(&story1_module, false, true);
     KtChild interp = stage_child(&no_entries, false, true);
-    ASSERT_EQ(native.exit_code, 0) << native.err;
-    ASSERT_EQ(interp.exit_code, 0) << interp.err;
-    EXPECT_GT(native.out.size(), 10000u);
-    EXPECT_TRUE(native.out == interp.out) << "the runs differ";
-    if (native.out != interp.out) {
-        size_t at = 0;
-        while (at < native.out.size() && at < interp.out.size() && native.out[at] == interp.out[at]) at++;
-        size_t from = native.out.rfind('\n', at);
-        from = from == std::string::npos ? 0 : from + 1;
-        ADD_FAILURE() << "translated: " << native.out.substr(from, 300) << "\ninterpreted: " << interp.out.substr(from, 300);
-    }
     // In the translated run only the lone returns of disarmed records run
     // in the interpreter.
-    size_t at = 0;
-    int lone = 0;
-    while ((at = native.err.find("not recompiled", at)) != std::string::npos) {
-        size_t line = native.err.rfind('\n', at);
-        std::string text = native.err.substr(line == std::string::npos ? 0 : line + 1, at - line);
-        EXPECT_TRUE(text.find(":0637") != std::string::npos || text.find(":0638") != std::string::npos) << text;
-        lone++;
-        at++;
-    }
-    EXPECT_GE(lone, 1);
+    kt_story_expect_same_runs(native, interp, 0x0637, 0x0638);
+    EXPECT_NE(native.err.find("not recompiled"), std::string::npos);
 }
 
 TEST_F(Story1Stage, RegistersOutsideTheRelianceTableMayChange) {

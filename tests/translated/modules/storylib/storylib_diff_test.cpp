@@ -48,11 +48,12 @@ struct StoryLibDiff : KtStoryTest {
 
     KtStoryImage image(int n) {
         const KtStoryValues& v = kt_story_overlay(n);
-        KtStoryImage im = kt_story_image(v, (uint8_t)n, n == 1);
+        const char* scene = kt_story_scene_listing_of(n);
+        KtStoryImage im = scene ? kt_story_scene_image(v, scene, (uint8_t)n) : kt_story_image(v, (uint8_t)n, n == 1);
         for (int k = 0; k < 8; k++)
             kt_image_put(im.image, handler(k), {0x2E, 0xC6, 0x06, 0x00, 0x31, (uint8_t)(k + 1), 0xC3});
         // A per-frame routine that the listing does not hold: a RET.
-        if (v.per_frame && n != 1) kt_image_put(im.image, v.per_frame, {0xC3});
+        if (v.per_frame && n != 1 && !scene) kt_image_put(im.image, v.per_frame, {0xC3});
         im.next = LISTS;
         return im;
     }
@@ -206,8 +207,10 @@ TEST_F(StoryLibDiff, MainRoutineAndNineNineteenForms) {
         if (v.main_routine) {
             diff_expect(diff(im, m, v.main_routine, kt_story_entry(m, v.main_routine), true),
                         {{"camera (40h, 20h)", regs(n, 0x40, 0x20)}, {"no match", regs(n, 0, 0)}});
-            diff_expect(diff(im, m, (uint16_t)(v.main_routine + 9), kt_story_entry(m, v.main_routine + 9), true),
-                        {{"far return", regs(n, 0, 0)}});
+            // The main routine's RETF, where the module has a row for it.
+            if (TranslatedFn far_return = kt_story_entry(m, v.main_routine + 9))
+                diff_expect(diff(im, m, (uint16_t)(v.main_routine + 9), far_return, true),
+                            {{"far return", regs(n, 0, 0)}});
         }
         if (v.reset_9_19) {
             diff_expect(diff(im, m, v.reset_9_19, kt_story_entry(m, v.reset_9_19)),

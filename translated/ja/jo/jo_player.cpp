@@ -1,0 +1,609 @@
+// The player routine and its input steps (speed keys, pause), the position
+// sync, the direction handlers with their walking, facing, ladder and swing
+// parts, the jump step and the ground speed with its skid.
+#include "runtime/core/log.h"
+#include "translated/ja/jo/jo.h"
+
+// Input bits of jo_input.
+enum : uint16_t {
+    IN_UP = 0x0001, IN_DOWN = 0x0002, IN_LEFT = 0x0004, IN_RIGHT = 0x0008, IN_BUTTON1 = 0x0010,
+    IN_PAUSE = 0x0100, IN_FASTER = 0x0200, IN_SLOWER = 0x4000,
+};
+
+static inline uint16_t camera_x(CpuState* cpu) { return jo_var16(cpu, JO_CAMERA); }
+static inline uint16_t camera_y(CpuState* cpu) { return jo_var16(cpu, (uint16_t)(JO_CAMERA + 2)); }
+static inline int attack_idle(CpuState* cpu) {
+    uint8_t a = jo_var8(cpu, JO_PLAYER_ATTACK);
+    return a == 0 || a == 0xFF;
+}
+
+// jo_player: one frame of the player's input, movement and actions.
+void jo_268d(CpuState* cpu) {
+    // The movement a new world position asks for: world - view - camera -
+    // (4, 47), 16-bit.
+    cpu->cycles += 12;
+    cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_X) - jo_var16(cpu, JO_PLAYER_VIEW_X) - camera_x(cpu) - 4);
+    jo_put16(cpu, JO_PLAYER_MOVE_X, cpu->ax);
+    cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_Y) - jo_var16(cpu, JO_PLAYER_VIEW_Y) - camera_y(cpu) - 47);
+    jo_put16(cpu, JO_PLAYER_MOVE_Y, cpu->ax);
+    // CALL jo_read_input; CALL jo_flush_keys; CALL jo_speed_keys;
+    // CALL jo_pause; CALL jo_43d2
+    cpu->cycles += 5;
+    RT_NEAR_CALL(cpu, jo_read_input, 0x26AB);
+    RT_NEAR_CALL(cpu, jo_flush_keys, 0x26AE);
+    RT_NEAR_CALL(cpu, jo_speed_keys, 0x26B1);
+    RT_NEAR_CALL(cpu, jo_pause, 0x26B4);
+    RT_NEAR_CALL(cpu, jo_43d2, 0x26B7);
+    // Input locked or stage cleared: no input for any step.
+    cpu->cycles += 4;
+    if (jo_var8(cpu, JO_PLAYER_INPUT_LOCK) == 1 || jo_var8(cpu, JO_STAGE_CLEARED) == 1) {
+        cpu->cycles += 1;
+        jo_put16(cpu, JO_INPUT, 0);
+    }
+    // Knock-back: while the hurt timer is 15 or more up, left and right are
+    // dropped and the x speed is held at rest; below it the flag ends.
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_HURT) != 0) {
+        cpu->cycles += 2;
+        if (jo_var16(cpu, JO_PLAYER_HURT_TIMER) < 15) {
+            cpu->cycles += 1;
+            jo_put8(cpu, JO_PLAYER_HURT, 0);
+        } else {
+            cpu->cycles += 2;
+            jo_put16(cpu, JO_INPUT, (uint16_t)(jo_var16(cpu, JO_INPUT) & 0xFFF2));
+            jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
+        }
+    }
+    // The six steps.
+    cpu->cycles += 6;
+    RT_NEAR_CALL(cpu, jo_player_direction, 0x26EB);
+    RT_NEAR_CALL(cpu, jo_swing, 0x26EE);
+    RT_NEAR_CALL(cpu, jo_ground_speed, 0x26F1);
+    RT_NEAR_CALL(cpu, jo_special_trigger, 0x26F4);
+    RT_NEAR_CALL(cpu, jo_player_jump, 0x26F7);
+    RT_NEAR_CALL(cpu, jo_attack, 0x26FA);
+    // The conveyor probe, unless the input is locked or the stage cleared.
+    cpu->cycles += 4;
+    if (jo_var8(cpu, JO_PLAYER_INPUT_LOCK) != 1 && jo_var8(cpu, JO_STAGE_CLEARED) != 1) {
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, jo_4358, 0x270F);
+    }
+    // Doors, collision, view limits, scrolling, shots, position sync; RET
+    cpu->cycles += 7;
+    RT_NEAR_CALL(cpu, jo_check_doors, 0x2712);
+    RT_NEAR_CALL(cpu, jo_player_collide, 0x2715);
+    RT_NEAR_CALL(cpu, jo_limit_player_view, 0x2718);
+    RT_NEAR_CALL(cpu, jo_scroll_view, 0x271B);
+    RT_NEAR_CALL(cpu, jo_update_shots, 0x271E);
+    RT_NEAR_CALL(cpu, jo_sync_player_position, 0x2721);
+    rt_ret(cpu, 0);
+}
+
+// jo_speed_keys: the slower key alone raises jo_frame_vsyncs up to 10, the
+// faster key (alone or with it) lowers it down to 0, each change waiting for
+// the release; both keys leave the input word.
+void jo_2734(CpuState* cpu) {
+    // MOV AX,[2A90h]; AND AX,4200h; JZ (the mask)
+    cpu->cycles += 3;
+    cpu->ax = rt_flags_szp16(cpu, (uint16_t)(jo_var16(cpu, JO_INPUT) & (IN_SLOWER | IN_FASTER)));
+    if (!rt_je(cpu)) {
+        // CMP AX,4000h; JNZ (faster)
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, cpu->ax, IN_SLOWER);
+        if (rt_je(cpu)) {
+            // CMP word [2A8Ch],10; JZ (the mask); INC; CALL jo_wait_release
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, jo_var16(cpu, JO_FRAME_VSYNCS), 10);
+            if (!rt_je(cpu)) {
+                cpu->cycles += 2;
+                jo_put16(cpu, JO_FRAME_VSYNCS, rt_flags_inc16(cpu, jo_var16(cpu, JO_FRAME_VSYNCS)));
+                RT_NEAR_CALL(cpu, jo_wait_release, 0x274F);
+            }
+        } else {
+            // CMP word [2A8Ch],0; JZ (the mask); DEC; CALL jo_wait_release
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, jo_var16(cpu, JO_FRAME_VSYNCS), 0);
+            if (!rt_je(cpu)) {
+                cpu->cycles += 2;
+                jo_put16(cpu, JO_FRAME_VSYNCS, rt_flags_dec16(cpu, jo_var16(cpu, JO_FRAME_VSYNCS)));
+                RT_NEAR_CALL(cpu, jo_wait_release, 0x275E);
+            }
+        }
+    }
+    // AND word [2A90h],813Fh; RET
+    cpu->cycles += 2;
+    jo_put16(cpu, JO_INPUT, rt_flags_szp16(cpu, (uint16_t)(jo_var16(cpu, JO_INPUT) & 0x813F)));
+    rt_ret(cpu, 0);
+}
+
+// jo_pause: with the pause key alone, waits for its release, a second press
+// and that one's release; the machine runs at each turn of the waits.
+void jo_2766(CpuState* cpu) {
+    // CMP word [2A90h],0100h; JNZ (the end)
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_INPUT), IN_PAUSE);
+    if (rt_je(cpu)) {
+        do {
+            // CALL jo_read_input; OR AX,AX; JNZ (this wait)
+            cpu->cycles += 3;
+            RT_NEAR_CALL(cpu, jo_read_input, 0x2770);
+            cpu->ax = rt_flags_szp16(cpu, cpu->ax);
+            jo_poll(cpu, 0x2772);
+        } while (!rt_je(cpu));
+        do {
+            // CALL jo_read_input; CMP AX,0100h; JNZ (this wait)
+            cpu->cycles += 3;
+            RT_NEAR_CALL(cpu, jo_read_input, 0x2777);
+            rt_flags_cmp16(cpu, cpu->ax, IN_PAUSE);
+            jo_poll(cpu, 0x277A);
+        } while (!rt_je(cpu));
+        do {
+            // CALL jo_read_input; OR AX,AX; JNZ (this wait)
+            cpu->cycles += 3;
+            RT_NEAR_CALL(cpu, jo_read_input, 0x277F);
+            cpu->ax = rt_flags_szp16(cpu, cpu->ax);
+            jo_poll(cpu, 0x2781);
+        } while (!rt_je(cpu));
+    }
+    // RET
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// jo_sync_player_position: world = view + camera + (4, 47); AX = world y.
+void jo_2785(CpuState* cpu) {
+    cpu->cycles += 10;
+    cpu->ax = jo_var16(cpu, JO_PLAYER_VIEW_X);
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, camera_x(cpu));
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, 4);
+    jo_put16(cpu, JO_PLAYER_X, cpu->ax);
+    cpu->ax = jo_var16(cpu, JO_PLAYER_VIEW_Y);
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, camera_y(cpu));
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, 47);
+    jo_put16(cpu, JO_PLAYER_Y, cpu->ax);
+    rt_ret(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Direction handlers.
+
+// The player's left edge on byte 2 of its map cell.
+static void ladder_centre(CpuState* cpu) {
+    cpu->cycles += 6;
+    uint16_t cx = camera_x(cpu);
+    cpu->ax = (uint16_t)((((uint16_t)(cx + jo_var16(cpu, JO_PLAYER_VIEW_X)) & 0xFFFC) | 2) - cx);
+    jo_put16(cpu, JO_PLAYER_VIEW_X, cpu->ax);
+}
+
+// jo_player_direction: the frame's direction state reset, a climbing player
+// held and centred, then the jump through the handler table at CS:35A5h
+// (the handler's return goes back to the player routine).
+void jo_35c5(CpuState* cpu) {
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_CLIMB_HOLD) != 0) {
+        cpu->cycles += 1;
+        jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x8000);
+        ladder_centre(cpu);
+    }
+    cpu->cycles += 4;
+    if (attack_idle(cpu)) jo_put8(cpu, JO_PLAYER_ATTACK_UP, 0);
+    jo_put8(cpu, JO_NO_DIRECTION, 0);
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_HEAD_BLOCKED) != 1) {
+        cpu->cycles += 3;
+        if (attack_idle(cpu)) jo_put8(cpu, JO_PLAYER_CROUCH, 0);
+    }
+    // MOV byte [260Ah],0; MOV byte [25F6h],0; MOV BX,[2A90h]; AND BX,0Fh;
+    // SHL BX,1; JMP CS:[BX+35A5h]
+    cpu->cycles += 6;
+    jo_put8(cpu, JO_LOW_JUMP, 0);
+    jo_put8(cpu, JO_PLAYER_WALKING, 0);
+    cpu->bx = rt_flags_szp16(cpu, (uint16_t)((jo_var16(cpu, JO_INPUT) & 0x0F) << 1));
+    rt_jump_indirect(cpu, jo_cs16(cpu, (uint16_t)(JO_DIRECTION_TABLE + cpu->bx)));
+}
+
+// jo_dir_none: no direction key.
+void jo_3632(CpuState* cpu) {
+    cpu->cycles += 5;
+    jo_put8(cpu, JO_NO_DIRECTION, 1);
+    jo_put8(cpu, JO_PLAYER_WALKING, 0);
+    if (jo_var8(cpu, JO_CLIMB_HOLD) != 0) jo_put8(cpu, JO_CLIMB_HOLD, 4);
+    rt_ret(cpu, 0);
+}
+
+// jo_dir_right and jo_dir_left: the ladder's sideways part, then on the
+// ground a walking step with the facing.
+static void dir_sideways(CpuState* cpu, TranslatedFn ladder, uint16_t dir, TranslatedFn walk,
+                         const uint16_t ret[3]) {
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, ladder, ret[0]);
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_AIRBORNE) == 0) {
+        cpu->cycles += 4;
+        jo_put8(cpu, JO_PLAYER_WALKING, 1);
+        cpu->ax = dir;
+        RT_NEAR_CALL(cpu, jo_set_facing, ret[1]);
+        RT_NEAR_CALL(cpu, walk, ret[2]);
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+void jo_364b(CpuState* cpu) {
+    static const uint16_t ret[3] = {0x364E, 0x365E, 0x3661};
+    dir_sideways(cpu, jo_ladder_right, 0x0001, jo_walk_right, ret);
+}
+
+void jo_3669(CpuState* cpu) {
+    static const uint16_t ret[3] = {0x366C, 0x367C, 0x367F};
+    dir_sideways(cpu, jo_ladder_left, 0xFFFF, jo_walk_left, ret);
+}
+
+// jo_dir_down_right, jo_dir_down_left: the facing, then jo_dir_down.
+void jo_3687(CpuState* cpu) {
+    cpu->cycles += 2;
+    cpu->ax = 0x0001;
+    RT_NEAR_CALL(cpu, jo_set_facing, 0x368D);
+    cpu->cycles += 1;
+    RT_TAIL(cpu, jo_dir_down);
+}
+
+void jo_3693(CpuState* cpu) {
+    cpu->cycles += 2;
+    cpu->ax = 0xFFFF;
+    RT_NEAR_CALL(cpu, jo_set_facing, 0x3699);
+    cpu->cycles += 1;
+    RT_TAIL(cpu, jo_dir_down);
+}
+
+// jo_dir_up: a climb step up at a ladder, else the upward attack armed for
+// a player standing still on the ground.
+void jo_369f(CpuState* cpu) {
+    cpu->cycles += 4;
+    if (jo_var8(cpu, JO_LADDER_HERE) != 0 && jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
+        ladder_centre(cpu);
+        cpu->cycles += 14;
+        jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
+        jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x7FFE);
+        jo_put16(cpu, JO_PLAYER_MOVE_X, 0);
+        jo_put16(cpu, JO_PLAYER_MOVE_Y, 0);
+        jo_put16(cpu, JO_PLAYER_STEP, 0);
+        jo_put16(cpu, JO_CONVEYOR_PUSH, 0);
+        jo_put8(cpu, JO_JUMP_FLAG, 0);
+        jo_put8(cpu, JO_PLAYER_AIRBORNE, 0);
+        jo_put8(cpu, JO_CLIMB_HOLD, 4);
+        uint8_t f = rt_flags_inc8(cpu, jo_var8(cpu, JO_CLIMB_FRAME));
+        rt_flags_cmp8(cpu, f, 12);
+        if (!rt_jb(cpu)) f = 0;
+        jo_put8(cpu, JO_CLIMB_FRAME, f);
+        rt_ret(cpu, 0);
+        return;
+    }
+    cpu->cycles += 10;
+    if (jo_var8(cpu, JO_PLAYER_ATTACK) == 0 && jo_var8(cpu, JO_PLAYER_AIRBORNE) != 1 &&
+        jo_var8(cpu, JO_PLAYER_CROUCH) != 1 && jo_var8(cpu, JO_PLAYER_SKID) != 1 &&
+        jo_var16(cpu, JO_PLAYER_SPEED_X) == 0x8000) {
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_PLAYER_ATTACK_UP, 1);
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// jo_dir_down: a climb step down on a ladder, else off the ladder and, on
+// the ground at most one byte per frame, the low jump armed and a crouch.
+void jo_374b(CpuState* cpu) {
+    cpu->cycles += 4;
+    if (jo_var8(cpu, JO_JUMP_FLAG) != 1 && jo_var8(cpu, JO_CLIMB_HOLD) != 0) {
+        cpu->cycles += 2;
+        if (jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
+            ladder_centre(cpu);
+            cpu->cycles += 12;
+            jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
+            jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x8004);
+            jo_put16(cpu, JO_PLAYER_MOVE_X, 0);
+            jo_put16(cpu, JO_PLAYER_MOVE_Y, 0);
+            jo_put16(cpu, JO_PLAYER_STEP, 0);
+            jo_put8(cpu, JO_PLAYER_AIRBORNE, 0);
+            jo_put8(cpu, JO_CLIMB_HOLD, 4);
+            jo_put8(cpu, JO_CLIMB_FRAME, jo_var16(cpu, JO_PLAYER_FACING) == 1 ? 10 : 4);
+        }
+        cpu->cycles += 1;
+        rt_ret(cpu, 0);
+        return;
+    }
+    cpu->cycles += 6;
+    jo_put8(cpu, JO_CLIMB_FRAME, 0xFF);
+    jo_put8(cpu, JO_CLIMB_HOLD, 0);
+    uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
+    if (jo_var8(cpu, JO_PLAYER_AIRBORNE) == 0 && sx >= 0x7FF8 && sx <= 0x8008) {
+        cpu->cycles += 4;
+        jo_put8(cpu, JO_LOW_JUMP, 1);
+        if (attack_idle(cpu)) jo_put8(cpu, JO_PLAYER_CROUCH, 1);
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// jo_walk_right and jo_walk_left: the walk sample, the ladder's sideways
+// part, the facing and the swing push, then the step on the screen.
+struct WalkCalls {
+    TranslatedFn ladder;
+    uint16_t dir;
+    uint16_t ret[4];
+};
+
+static int walk_parts(CpuState* cpu, const WalkCalls* w) {
+    cpu->cycles += 6;
+    if (rt_near_call(cpu, jo_walk_sample, w->ret[0])) return 1;
+    if (rt_near_call(cpu, w->ladder, w->ret[1])) return 1;
+    cpu->ax = w->dir;
+    if (rt_near_call(cpu, jo_set_facing, w->ret[2])) return 1;
+    cpu->ax = w->dir;
+    return rt_near_call(cpu, jo_swing_input, w->ret[3]);
+}
+
+void jo_37f6(CpuState* cpu) {
+    static const WalkCalls w = {jo_ladder_left, 0xFFFF, {0x37F9, 0x37FC, 0x3802, 0x3808}};
+    if (walk_parts(cpu, &w)) return;
+    // The left edge of the view keeps the player; otherwise, at rest or
+    // moving left and not attacking, one byte more to the left.
+    cpu->cycles += 2;
+    if (jo_var16(cpu, JO_PLAYER_VIEW_X) != 0) {
+        cpu->cycles += 6;
+        if (jo_var16(cpu, JO_PLAYER_MOVE_X) < 0xFFFF && jo_var16(cpu, JO_PLAYER_SPEED_X) <= 0x8000 &&
+            jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
+            cpu->cycles += 1;
+            jo_put16(cpu, JO_PLAYER_MOVE_X, rt_flags_dec16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X)));
+        }
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+void jo_3833(CpuState* cpu) {
+    static const WalkCalls w = {jo_ladder_right, 0x0001, {0x3836, 0x3839, 0x383F, 0x3845}};
+    if (walk_parts(cpu, &w)) return;
+    // At the right edge (view x 72) the player stops there; otherwise a
+    // player at rest or moving right starts with one byte.
+    cpu->cycles += 3;
+    if ((uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) + 1) >= 72) {
+        cpu->cycles += 1;
+        jo_put16(cpu, JO_PLAYER_VIEW_X, 72);
+    } else {
+        cpu->cycles += 6;
+        if (jo_var16(cpu, JO_PLAYER_MOVE_X) == 0 && jo_var16(cpu, JO_PLAYER_SPEED_X) >= 0x8000 &&
+            jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
+            cpu->cycles += 1;
+            jo_put16(cpu, JO_PLAYER_MOVE_X, 1);
+        }
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// jo_walk_sample: the walk cycle runs without movement while the object
+// signal is 1.
+void jo_3872(CpuState* cpu) {
+    cpu->cycles += 4;
+    jo_put8(cpu, JO_WALK_SAMPLE_FLAG, jo_var8(cpu, JO_OBJECT_SIGNAL) == 1 ? 1 : 0);
+    rt_ret(cpu, 0);
+}
+
+// jo_ladder_right and jo_ladder_left: on a ladder and not attacking, the
+// facing and step turn to the side; without the first button the hold
+// counts down.
+static void ladder_side(CpuState* cpu, uint16_t dir) {
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_HOOKED) == 0) {
+        cpu->cycles += 4;
+        if (jo_var8(cpu, JO_CLIMB_HOLD) != 0 && jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
+            cpu->cycles += 4;
+            jo_put16(cpu, JO_PLAYER_FACING, dir);
+            jo_put16(cpu, JO_PLAYER_STEP, dir);
+            if (!(jo_var16(cpu, JO_INPUT) & IN_BUTTON1))
+                jo_put8(cpu, JO_CLIMB_HOLD, rt_flags_dec8(cpu, jo_var8(cpu, JO_CLIMB_HOLD)));
+        }
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+void jo_3884(CpuState* cpu) { ladder_side(cpu, 0x0001); }
+void jo_38b2(CpuState* cpu) { ladder_side(cpu, 0xFFFF); }
+
+// jo_set_facing: AX = 1 right, FFFFh left; not on the rope, in the air or
+// during an attack.
+void jo_38e0(CpuState* cpu) {
+    cpu->cycles += 6;
+    if (jo_var8(cpu, JO_PLAYER_HOOKED) == 0 && jo_var8(cpu, JO_PLAYER_AIRBORNE) != 1 &&
+        jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
+        cpu->cycles += 2;
+        jo_put16(cpu, JO_PLAYER_FACING, cpu->ax);
+        jo_put16(cpu, JO_PLAYER_STEP, cpu->ax);
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// jo_swing_input: AX = the pressed side; a push against the swing near the
+// bottom of its arc slows it.
+void jo_38fc(CpuState* cpu) {
+    cpu->cycles += 8;
+    uint16_t speed = jo_var16(cpu, JO_SWING_SPEED);
+    uint8_t angle = jo_var8(cpu, JO_SWING_ANGLE);
+    if (jo_var8(cpu, JO_PLAYER_WAS_SWINGING) == 1 && ((cpu->ax ^ speed) & 0x8000) && angle >= 116 &&
+        angle <= 140) {
+        cpu->cycles += 1;
+        jo_put16(cpu, JO_SWING_SPEED, rt_flags_sub16(cpu, speed, cpu->ax));
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Jump.
+
+// jo_player_jump: a jump on a new press of the first button from the ground
+// or a ladder, the air control, and the boost used up.
+void jo_346f(CpuState* cpu) {
+    cpu->cycles += 3;
+    int button = (jo_var16(cpu, JO_INPUT) & IN_BUTTON1) != 0;
+    if (!button) jo_put8(cpu, JO_JUMP_LATCH, 0);
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0) goto done;
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_CLIMB_HOLD) == 0) {
+        cpu->cycles += 4;
+        if (jo_var8(cpu, JO_PLAYER_GROUNDED) == 0 || jo_var8(cpu, JO_HEAD_BLOCKED) == 1) goto done;
+        cpu->cycles += 2;
+        if (jo_var8(cpu, JO_PLAYER_AIRBORNE) == 1) {
+            // Air control: the move is the step.
+            cpu->cycles += 6;
+            jo_put8(cpu, JO_PLAYER_CROUCH, 0);
+            jo_put16(cpu, JO_PLAYER_MOVE_X, jo_var16(cpu, JO_PLAYER_STEP));
+            if (jo_var16(cpu, JO_PLAYER_SPEED_Y) >= 0x8000) jo_put8(cpu, JO_JUMP_FLAG, 0);
+            goto done;
+        }
+    } else {
+        cpu->cycles += 2;
+        if (jo_var16(cpu, JO_PLAYER_MOVE_X) == 0) goto done;
+    }
+    cpu->cycles += 4;
+    if (jo_var8(cpu, JO_JUMP_LATCH) != 0 || !button) goto done;
+    {
+        // The start: latched, standing, the push state cleared.
+        cpu->cycles += 3;
+        jo_put8(cpu, JO_JUMP_LATCH, 1);
+        jo_put8(cpu, JO_PLAYER_CROUCH, 0);
+        RT_NEAR_CALL(cpu, jo_push_clear, 0x34C6);
+        cpu->cycles += 2;
+        int from_ladder = jo_var8(cpu, JO_CLIMB_HOLD) != 0;
+        if (from_ladder) {
+            cpu->cycles += 4;
+            jo_put16(cpu, JO_PLAYER_STEP, jo_var16(cpu, JO_PLAYER_FACING));
+            jo_put8(cpu, JO_PLAYER_WALKING, 1);
+            jo_put8(cpu, JO_LOW_JUMP, 1);
+        }
+        cpu->cycles += 3;
+        jo_put8(cpu, JO_CLIMB_HOLD, 0);
+        if (jo_var8(cpu, JO_PLAYER_ATTACK) != 0) goto done;
+        uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
+        if (!from_ladder) {
+            // A skid (moving against the facing) jumps not.
+            cpu->cycles += 5;
+            if (sx != 0x8000 && (((uint16_t)(sx - 0x8000) ^ jo_var16(cpu, JO_PLAYER_FACING)) & 0x8000)) goto done;
+        }
+        cpu->cycles += 10;
+        jo_put8(cpu, JO_JUMP_FLAG, 1);
+        jo_put8(cpu, JO_PLAYER_AIRBORNE, 1);
+        uint16_t speed = 0x7FF3;
+        if (jo_var8(cpu, JO_PLAYER_WALKING) == 1 && !(sx >= 0x7FF8 && sx <= 0x8008)) speed = 0x7FF7;
+        if (jo_var8(cpu, JO_LOW_JUMP) == 1) speed = 0x7FF7;
+        jo_put16(cpu, JO_PLAYER_SPEED_Y, rt_flags_sub16(cpu, speed, jo_var16(cpu, JO_JUMP_BOOST)));
+    }
+done:
+    // MOV word [2A13h],0; RET
+    cpu->cycles += 2;
+    jo_put16(cpu, JO_JUMP_BOOST, 0);
+    rt_ret(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Ground speed.
+
+// Speeds whose quotient by 8 leaves the signed byte (beyond about 1023
+// units either way, which only a host service can store) are divided in 16
+// bits; the first of them in a run is logged.
+static int wide_speed_logged;
+
+// jo_ground_speed: the walking push as acceleration, the skid with its
+// sound, friction, and the speed as this frame's movement.
+void jo_2d46(CpuState* cpu) {
+    cpu->cycles += 8;
+    jo_put8(cpu, JO_PLAYER_FULL_SPEED, 0);
+    if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0 || jo_var8(cpu, JO_CLIMB_HOLD) != 0 ||
+        jo_var8(cpu, JO_PLAYER_AIRBORNE) == 1) {
+        rt_ret(cpu, 0);
+        return;
+    }
+    // Acceleration: the push taken while the speed stays within
+    // 7FF1h-800Fh.
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_WALKING) != 0) {
+        cpu->cycles += 5;
+        cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_SPEED_X) + jo_var16(cpu, JO_PLAYER_MOVE_X));
+        if (cpu->ax > 0x7FF0 && cpu->ax <= 0x800F) jo_put16(cpu, JO_PLAYER_SPEED_X, cpu->ax);
+    }
+    cpu->cycles += 5;
+    uint8_t old_skid = jo_var8(cpu, JO_PLAYER_SKID);
+    jo_put8(cpu, JO_PLAYER_SKID, 0);
+    if (jo_var16(cpu, JO_PLAYER_SPEED_X) == 0x8000) {
+        rt_ret(cpu, 0);
+        return;
+    }
+    cpu->cycles += 5;
+    cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_SPEED_X) - 0x8000);
+    if (!((cpu->ax ^ jo_var16(cpu, JO_PLAYER_FACING)) & 0x8000)) {
+        // Moving the way the player faces: a finished skid stops him.
+        cpu->cycles += 4;
+        jo_put8(cpu, JO_PLAYER_SKID_SOUND, 0);
+        if (old_skid) jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
+        if (jo_var8(cpu, JO_PLAYER_WALKING) == 1) goto movement;
+    } else {
+        cpu->cycles += 5;
+        jo_put8(cpu, JO_PLAYER_SKID, 1);
+        uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
+        if (jo_var8(cpu, JO_PLAYER_SKID_SOUND) != 1 && (sx < 0x7FF8 || sx > 0x8008)) {
+            // The skid effect, once per skid.
+            if (jo_effect_keeping_bx_dx(cpu, 16, 0x2DC9)) return;
+            cpu->cycles += 1;
+            jo_put8(cpu, JO_PLAYER_SKID_SOUND, 1);
+        }
+    }
+    {
+        // Friction: one unit towards rest.
+        cpu->cycles += 3;
+        uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
+        if (sx != 0x8000) jo_put16(cpu, JO_PLAYER_SPEED_X, (uint16_t)(sx < 0x8000 ? sx + 1 : sx - 1));
+    }
+movement:
+    // The movement test.
+    cpu->cycles += 4;
+    if (jo_var8(cpu, JO_PLAYER_SKID) != 1 && jo_var16(cpu, JO_PLAYER_MOVE_X) != 0) {
+        cpu->cycles += 3;
+        jo_put8(cpu, JO_PLAYER_FULL_SPEED, 1);
+        uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
+        if (sx != 0x7FF8 && sx != 0x8008) {
+            cpu->cycles += 4;
+            jo_put8(cpu, JO_PLAYER_FULL_SPEED, 0);
+            if (camera_x(cpu) & 1) {
+                rt_ret(cpu, 0);
+                return;
+            }
+        }
+    }
+    {
+        // The movement: (speed - 8000h) / 8, truncated towards zero.
+        cpu->cycles += 8;
+        jo_put8(cpu, JO_PLAYER_CREEP, 0);
+        int16_t v = (int16_t)(uint16_t)(jo_var16(cpu, JO_PLAYER_SPEED_X) - 0x8000);
+        int16_t q = (int16_t)(v / 8);
+        if ((q > 127 || q < -128) && !wide_speed_logged) {
+            wide_speed_logged = 1;
+            rt_log("JO.EXE: player x speed %04x is beyond the byte quotient; divided in 16 bits",
+                   jo_var16(cpu, JO_PLAYER_SPEED_X));
+        }
+        cpu->ax = (uint16_t)q;
+        if (q == 0) jo_put8(cpu, JO_PLAYER_CREEP, 1);
+        jo_put16(cpu, JO_PLAYER_MOVE_X, rt_flags_add16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), cpu->ax));
+    }
+    // The dash: at 15 units or more either way the step doubles.
+    cpu->cycles += 5;
+    {
+        uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
+        if (sx > 0x800E || sx <= 0x7FF1)
+            jo_put16(cpu, JO_PLAYER_STEP, (uint16_t)(jo_var16(cpu, JO_PLAYER_STEP) * 2));
+    }
+    rt_ret(cpu, 0);
+}
