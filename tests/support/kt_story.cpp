@@ -531,3 +531,12 @@ std::vector<std::string> kt_story_events_of(const KtStoryHost& story, const std:
             }
     return out;
 }
+
+void kt_story_path_to_closing(int f, uint16_t pos[4], uint16_t x, uint16_t y) {
+    pos[0] = (uint16_t)(0x100 + 8 * f);
+    pos[1] = 0;
+    if (f == 20) pos[0] = (uint16_t)(x + 1), pos[1] = y;
+    if (f == 21) pos[0] = x, pos[1] = (uint16_t)(y + 1);
+    if (f == 22 || f == 23) pos[0] = x, pos[1] = y;
+    pos[2] = (uint16_t)(f * 4);
+}
