@@ -764,3 +764,12 @@ void KtStoryTest::expect_text_scene(const std::vector<uint16_t>& head, const std
     ASSERT_FALSE(story.calls.empty());
     EXPECT_EQ(kt_call::dx(story.calls.back()) & 0xFF, 0);
 }
+
+void kt_story_path_to_closing(int f, uint16_t pos[4], uint16_t x, uint16_t y) {
+    pos[0] = (uint16_t)(0x100 + 8 * f);
+    pos[1] = 0;
+    if (f == 20) pos[0] = (uint16_t)(x + 1), pos[1] = y;
+    if (f == 21) pos[0] = x, pos[1] = (uint16_t)(y + 1);
+    if (f == 22 || f == 23) pos[0] = x, pos[1] = y;
+    pos[2] = (uint16_t)(f * 4);
+}

@@ -233,6 +233,10 @@ void kt_story_expect_same_runs(const KtChild& a, const KtChild& b, uint16_t lone
 // one past the last).
 void kt_story_play_stage(CpuState* cpu, KtStoryHost& story, const KtImage& image, int frames,
                          const std::function<void(int, uint16_t[4])>& at, std::vector<size_t>* frame_start);
+// A path for kt_story_play_stage through a closing's exact camera position
+// (x, y): the camera at 100h + 8f along x, but on frames 20-23 beside the
+// position (x + 1, y), then (x, y + 1), then twice at it; the scroll 4f.
+void kt_story_path_to_closing(int f, uint16_t pos[4], uint16_t x, uint16_t y);
 // The events whose text begins with one of `kinds` ("main", "clear" ...).
 std::vector<std::string> kt_story_events_of(const KtStoryHost& story, const std::vector<std::string>& kinds);
 // The top-level frames (0-based, by index into story.calls where each

@@ -170,11 +170,7 @@ TEST_F(Story2Stage, TranslatedAndInterpretedRunsAgree) {
 }
 
 TEST_F(Story2Stage, RegistersOutsideTheRelianceTableMayChange) {
-    KtChild plain = child(&story2_module, false, false);
-    KtChild marked = child(&story2_module, true, false);
-    ASSERT_EQ(plain.exit_code, 0) << plain.err;
-    ASSERT_EQ(marked.exit_code, 0) << marked.err;
-    EXPECT_TRUE(plain.out == marked.out) << "the marked run differs";
+    kt_story_expect_same_runs(child(&story2_module, false, false), child(&story2_module, true, false), 0x0673, 0x0674);
 }
 
 }  // namespace

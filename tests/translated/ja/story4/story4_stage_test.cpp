@@ -40,16 +40,8 @@ struct Story4Stage : KtStoryTest {
         no_entries.entries = &end_row;
     }
 
-    // The camera of frame f: along x, but at the closing's cell on frames
-    // 20-23: a position beside it twice, then the exact one twice; the
-    // scroll position 4f.
-    static void at(int f, uint16_t pos[4]) {
-        static const uint16_t cell[4][2] = {{0x79, 0x190}, {0x78, 0x191}, {0x78, 0x190}, {0x78, 0x190}};
-        pos[0] = (uint16_t)(0x100 + 8 * f);
-        pos[1] = 0;
-        if (f >= 20 && f <= 23) pos[0] = cell[f - 20][0], pos[1] = cell[f - 20][1];
-        pos[2] = (uint16_t)(f * 4);
-    }
+    // Beside the closing's position on frames 20 and 21, at it on 22 and 23.
+    static void at(int f, uint16_t pos[4]) { kt_story_path_to_closing(f, pos, STORY4_CLOSE_X, STORY4_CLOSE_Y); }
     void run_stage() { kt_story_play_stage(cpu, story, im.image, FRAMES, at, &frame_start); }
     KtChild child(const ModuleDescriptor* desc, bool mark, bool registers) {
         return kt_story_stage_child(cpu, story, im.image, desc, mark, registers, [this] { run_stage(); });
@@ -113,11 +105,7 @@ TEST_F(Story4Stage, TranslatedAndInterpretedRunsAgree) {
 }
 
 TEST_F(Story4Stage, RegistersOutsideTheRelianceTableMayChange) {
-    KtChild plain = child(&story4_module, false, false);
-    KtChild marked = child(&story4_module, true, false);
-    ASSERT_EQ(plain.exit_code, 0) << plain.err;
-    ASSERT_EQ(marked.exit_code, 0) << marked.err;
-    EXPECT_TRUE(plain.out == marked.out) << "the marked run differs";
+    kt_story_expect_same_runs(child(&story4_module, false, false), child(&story4_module, true, false), 0x061D, 0x061E);
 }
 
 }  // namespace
