@@ -523,17 +523,20 @@ const Reliance reliance[] = {
     // BX and DL, STORY5's 0ECDh a second time with the same CX.
     {16, KT_REG_BX | KT_REG_CX | KT_REG_DL, KT_REG_ES | KT_REG_DI},
     {21, KT_REG_DS | KT_REG_DX, 0},   // the closing's 18 gets them through a push
+    {22, KT_REG_CX, 0},               // STORY2's scripted sequence passes its CX to 45
     {24, KT_REG_DS | KT_REG_DX, 0},   // the intro's 17 and 57, the start's 17
     {29, KT_REG_DS, 0},               // STORY6's closing passes its DS on to three 14s
+    {35, KT_REG_CX | KT_REG_DL, 0},   // STORY2's timed cycle passes both to 22
     {37, KT_REG_DS | KT_REG_CX, 0},   // the pattern cycle's next 37; CX: STORY3's and STORY4's loop counts
     {38, KT_REG_CX, KT_REG_DL},       // the walk compares the returned CX
     {44, KT_REG_DS, KT_REG_DL},       // the pattern cycle's 37
     {45, 0, KT_REG_DX},               // 08ACh passes its DL to 22
+    {46, KT_REG_BX, 0},               // STORY2's fifteen passes keep BL for the next 62 and 46
     // STORY5's and STORY6's loops step the BL they passed; STORY6's effect
     // reads its flag through the DS it had before.
     {54, KT_REG_BL | KT_REG_DS, 0},
     {61, KT_REG_BX, 0},               // the ring draws twelve sprites with one BX
-    {62, 0, KT_REG_DL},
+    {62, KT_REG_CX | KT_REG_BX, KT_REG_DL},  // STORY2 adds to the CX it leaves and keeps BL
     {63, 0, KT_REG_DX},
     {67, 0, KT_REG_DX},
     {71, 0, KT_REG_DX},

@@ -12,7 +12,7 @@
 // offsets, pattern base, main routine and its callee, the 9-19 handler.
 const KtStoryValues kt_story_values[KT_STORY_OVERLAYS] = {
     {"STORY1.COM", 0x0508, 0x2A, 0x0BFB, 0x0BF1, 0x0C38, 0x0C2F, 0x0C8E, 0x0865, 0x0990, 0x0712, false, 0x05F0, 0},
-    {"STORY2.COM", 0x0544, 0x88, 0x0F20, 0x0F16, 0x0F5D, 0x0F54, 0x1000, 0, 0, 0, false, 0, 0},
+    {"STORY2.COM", 0x0544, 0x88, 0x0F20, 0x0F16, 0x0F5D, 0x0F54, 0x1000, 0x09E0, 0x0C01, 0, false, 0, 0},
     {"STORY3.COM", 0x04E4, 0x2A, 0x0BDD, 0x0BD3, 0x0C1A, 0x0C11, 0, 0x0881, 0x088B, 0, false, 0, 0},
     {"STORY4.COM", 0x04EE, 0x34, 0x0BA1, 0x0B97, 0x0BC7, 0x0BBE, 0x0C2F, 0x08A3, 0x08AD, 0, false, 0, 0},
     {"STORY5.COM", 0x0526, 0x6E, 0x126C, 0x1262, 0x12B5, 0x12AC, 0, 0, 0, 0, false, 0, 0},
@@ -300,6 +300,7 @@ const char* const kt_story_scene_macros = R"(
 
 const char* kt_story_scene_listing_of(int n) {
     switch (n) {
+    case 2: return kt_story2_scene_listing;
     case 3: return kt_story3_scene_listing;
     case 4: return kt_story4_scene_listing;
     case 6: return kt_story6_scene_listing;
@@ -395,6 +396,19 @@ void KtStoryTest::host_regs(const KtStoryValues& v, uint16_t bp, uint16_t cx, ui
     set_word((uint16_t)(r + 6), story.area);
     set_word((uint16_t)(r + 8), cx);
     set_word((uint16_t)(r + 10), dx);
+}
+
+void KtStoryTest::entry_regs(CpuState* c, const KtStoryValues& v, uint16_t cx, uint16_t dx) {
+    host_regs(v, 0x3380, cx, dx);
+    c->ax = 0x1300;
+    c->bx = 0x5566;
+    c->cx = cx;
+    c->dx = dx;
+    c->si = KT_HOST_STORY_DISPATCH;
+    c->di = 0x4444;
+    c->bp = 0x3380;
+    c->ds = host.load;
+    c->flags = 0x0A93;
 }
 
 void KtStoryTest::place(const KtStoryImage& im, const ModuleDescriptor* real, uint16_t cx, uint16_t dy) {

@@ -149,6 +149,10 @@ class KtStoryTest : public KtProgramTest {
     void set_word(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(story.area, off), v); }
     // StoryHostRegs of an overlay written straight into the story area.
     void host_regs(const KtStoryValues& v, uint16_t bp, uint16_t cx, uint16_t dx);
+    // A far call's registers as the diff tests give them: StoryHostRegs with
+    // BP 3380h and the camera (cx, dx), AX 1300h, BX 5566h, CX, DX the
+    // camera, DS:SI the dispatcher, DI 4444h, BP 3380h, flags 0A93h.
+    void entry_regs(CpuState* c, const KtStoryValues& v, uint16_t cx, uint16_t dx);
 
     // A routine of the image run by the interpreter and by its translation
     // from the story area, the host's services native in both.

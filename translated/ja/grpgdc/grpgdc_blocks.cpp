@@ -317,28 +317,33 @@ static int edge_cell_drawn(CpuState* cpu) {
 
 // Left edge cell of a whole band: 16 lines of tile bytes x AND 3 to 3.
 void grpgdc_050e(CpuState* cpu) {
+    if (edge_cell_drawn(cpu)) return grpgdc_edge_cell_copy(cpu);
+    grpgdc_edge_cell_end(cpu);
+}
+// PUSH DS; PUSH SI; MOV AL,[SI]; MOV AH,0; SHL AX,6; MOV SI,3E80h;
+// ADD SI,AX; MOV AX,CS:[x]; AND AX,3; ADD SI,AX; 4 x (MOV AX,plane;
+// MOV DI,DX; CALL 0607h); POP SI; POP DS; then the end
+void grpgdc_edge_cell_copy(CpuState* cpu) {
     static const uint16_t returns[4] = {0x0551, 0x0559, 0x0561, 0x0569};
-    if (edge_cell_drawn(cpu)) {
-        // PUSH DS; PUSH SI; MOV AL,[SI]; MOV AH,0; SHL AX,6; MOV SI,3E80h;
-        // ADD SI,AX; MOV AX,CS:[x]; AND AX,3; ADD SI,AX; 4 x (MOV AX,plane;
-        // MOV DI,DX; CALL 0607h); POP SI; POP DS
-        cpu->cycles += 24;
-        grpgdc_push16(cpu, cpu->ds);
-        grpgdc_push16(cpu, cpu->si);
-        cpu->ax = grpgdc_read8(cpu, cpu->ds, cpu->si);
-        cpu->ax = rt_shl16(cpu, cpu->ax, 6);
-        cpu->si = grpgdc_add16(cpu, 0x3E80, cpu->ax);
-        cpu->ax = grpgdc_logic16(cpu, (uint16_t)(cs_word(cpu, grp_block_x) & 3));
-        cpu->si = grpgdc_add16(cpu, cpu->si, cpu->ax);
-        for (int k = 0; k < 4; k++) {
-            cpu->ax = block_planes[k];
-            cpu->di = cpu->dx;
-            RT_NEAR_CALL(cpu, grpgdc_0607, returns[k]);
-        }
-        cpu->si = grpgdc_pop16(cpu);
-        cpu->ds = grpgdc_pop16(cpu);
+    cpu->cycles += 24;
+    grpgdc_push16(cpu, cpu->ds);
+    grpgdc_push16(cpu, cpu->si);
+    cpu->ax = grpgdc_read8(cpu, cpu->ds, cpu->si);
+    cpu->ax = rt_shl16(cpu, cpu->ax, 6);
+    cpu->si = grpgdc_add16(cpu, 0x3E80, cpu->ax);
+    cpu->ax = grpgdc_logic16(cpu, (uint16_t)(cs_word(cpu, grp_block_x) & 3));
+    cpu->si = grpgdc_add16(cpu, cpu->si, cpu->ax);
+    for (int k = 0; k < 4; k++) {
+        cpu->ax = block_planes[k];
+        cpu->di = cpu->dx;
+        RT_NEAR_CALL(cpu, grpgdc_0607, returns[k]);
     }
-    // ADD DX,500h; RET
+    cpu->si = grpgdc_pop16(cpu);
+    cpu->ds = grpgdc_pop16(cpu);
+    grpgdc_edge_cell_end(cpu);
+}
+// ADD DX,500h; RET
+void grpgdc_edge_cell_end(CpuState* cpu) {
     cpu->cycles += 2;
     cpu->dx = grpgdc_add16(cpu, cpu->dx, 0x0500);
     rt_ret(cpu, 0);
@@ -347,32 +352,37 @@ void grpgdc_050e(CpuState* cpu) {
 // Left edge cell of a partial band: CS:5981h lines from tile offset
 // CS:597Ah + (x AND 3).
 void grpgdc_0570(CpuState* cpu) {
+    if (edge_cell_drawn(cpu)) return grpgdc_cut_cell_copy(cpu);
+    grpgdc_cut_cell_end(cpu);
+}
+// PUSH DS; PUSH BP; PUSH SI; MOV AL,[SI]; MOV AH,0; SHL AX,6;
+// MOV SI,3E80h; ADD SI,AX; MOV AX,CS:[x]; AND AX,3; ADD AX,CS:[edge_row];
+// ADD SI,AX; 4 x (MOV AX,plane; MOV DI,DX; CALL 05DFh); POP SI; POP BP;
+// POP DS; then the end
+void grpgdc_cut_cell_copy(CpuState* cpu) {
     static const uint16_t returns[4] = {0x05B9, 0x05C1, 0x05C9, 0x05D1};
-    if (edge_cell_drawn(cpu)) {
-        // PUSH DS; PUSH BP; PUSH SI; MOV AL,[SI]; MOV AH,0; SHL AX,6;
-        // MOV SI,3E80h; ADD SI,AX; MOV AX,CS:[x]; AND AX,3;
-        // ADD AX,CS:[edge_row]; ADD SI,AX; 4 x (MOV AX,plane; MOV DI,DX;
-        // CALL 05DFh); POP SI; POP BP; POP DS
-        cpu->cycles += 27;
-        grpgdc_push16(cpu, cpu->ds);
-        grpgdc_push16(cpu, cpu->bp);
-        grpgdc_push16(cpu, cpu->si);
-        cpu->ax = grpgdc_read8(cpu, cpu->ds, cpu->si);
-        cpu->ax = rt_shl16(cpu, cpu->ax, 6);
-        cpu->si = grpgdc_add16(cpu, 0x3E80, cpu->ax);
-        cpu->ax = (uint16_t)(cs_word(cpu, grp_block_x) & 3);
-        cpu->ax = grpgdc_add16(cpu, cpu->ax, cs_word(cpu, grp_block_edge_row));
-        cpu->si = grpgdc_add16(cpu, cpu->si, cpu->ax);
-        for (int k = 0; k < 4; k++) {
-            cpu->ax = block_planes[k];
-            cpu->di = cpu->dx;
-            RT_NEAR_CALL(cpu, grpgdc_05df, returns[k]);
-        }
-        cpu->si = grpgdc_pop16(cpu);
-        cpu->bp = grpgdc_pop16(cpu);
-        cpu->ds = grpgdc_pop16(cpu);
+    cpu->cycles += 27;
+    grpgdc_push16(cpu, cpu->ds);
+    grpgdc_push16(cpu, cpu->bp);
+    grpgdc_push16(cpu, cpu->si);
+    cpu->ax = grpgdc_read8(cpu, cpu->ds, cpu->si);
+    cpu->ax = rt_shl16(cpu, cpu->ax, 6);
+    cpu->si = grpgdc_add16(cpu, 0x3E80, cpu->ax);
+    cpu->ax = (uint16_t)(cs_word(cpu, grp_block_x) & 3);
+    cpu->ax = grpgdc_add16(cpu, cpu->ax, cs_word(cpu, grp_block_edge_row));
+    cpu->si = grpgdc_add16(cpu, cpu->si, cpu->ax);
+    for (int k = 0; k < 4; k++) {
+        cpu->ax = block_planes[k];
+        cpu->di = cpu->dx;
+        RT_NEAR_CALL(cpu, grpgdc_05df, returns[k]);
     }
-    // MOV AL,CS:[edge_lines]; MOV AH,50h; MUL AH; ADD DX,AX; RET
+    cpu->si = grpgdc_pop16(cpu);
+    cpu->bp = grpgdc_pop16(cpu);
+    cpu->ds = grpgdc_pop16(cpu);
+    grpgdc_cut_cell_end(cpu);
+}
+// MOV AL,CS:[edge_lines]; MOV AH,50h; MUL AH; ADD DX,AX; RET
+void grpgdc_cut_cell_end(CpuState* cpu) {
     cpu->cycles += 5;
     rt_set_lo(&cpu->ax, cs_byte(cpu, grp_block_edge_lines));
     rt_mul8(cpu, 0x50);

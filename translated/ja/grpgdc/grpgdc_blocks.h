@@ -22,3 +22,13 @@ enum GrpgdcBlockData : uint16_t {
     grp_block_edge_width = 0x5980,   // byte: bytes of the left edge column
     grp_block_edge_lines = 0x5981,   // byte: lines of its cut cell
 };
+
+struct CpuState;
+// The two left edge cells past their tests, which the map draw by cells
+// jumps into: the 16-line cell's copy (from its PUSH DS) and end
+// (ADD DX,500h; RET), the cut cell's copy and end. Each ends with the
+// cell's RET.
+void grpgdc_edge_cell_copy(CpuState* cpu);
+void grpgdc_edge_cell_end(CpuState* cpu);
+void grpgdc_cut_cell_copy(CpuState* cpu);
+void grpgdc_cut_cell_end(CpuState* cpu);

@@ -77,6 +77,37 @@
     X(p, 0, 0x09AA, 09aa, _, RT_CODE_HASH_FROM_FILE, 8) /* plane pass, cut at the bottom */                       \
     X(p, 0, 0x0A25, 0a25, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, cut at the top */                           \
     X(p, 0, 0x0A5D, 0a5d, _, RT_CODE_HASH_FROM_FILE, 8) /* plane pass, cut at the top */                          \
+    X(p, 0, 0x0A8B, 0a8b, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw by cells: the marked cells */ \
+    X(p, 0, 0x0B2E, 0b2e, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at its right edge test */ \
+    X(p, 0, 0x0B65, 0b65, _, RT_CODE_HASH_FROM_FILE, 8) /* top partial band */ \
+    X(p, 0, 0x0BD4, 0bd4, _, RT_CODE_HASH_FROM_FILE, 8) /* bottom partial band */ \
+    X(p, 0, 0x0C00, 0c00, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at its edge width test */ \
+    X(p, 0, 0x0C0B, 0c0b, _, RT_CODE_HASH_FROM_FILE, 8) /* marked cell of a partial band */ \
+    X(p, 0, 0x0C0C, 0c0c, _, RT_CODE_HASH_FROM_FILE, 8) /* the same behind its LODSB */ \
+    X(p, 0, 0x0C4F, 0c4f, _, RT_CODE_HASH_FROM_FILE, 8) /* its rows in one plane */ \
+    X(p, 0, 0x0C64, 0c64, _, RT_CODE_HASH_FROM_FILE, 8) /* marked right edge cell of a partial band */ \
+    X(p, 0, 0x0CA8, 0ca8, _, RT_CODE_HASH_FROM_FILE, 8) /* its rows in one plane */ \
+    X(p, 0, 0x0CCB, 0ccb, _, RT_CODE_HASH_FROM_FILE, 8) /* marked right edge cell of a whole band */ \
+    X(p, 0, 0x0CCC, 0ccc, _, RT_CODE_HASH_FROM_FILE, 8) /* the same behind its LODSB */ \
+    X(p, 0, 0x0CD0, 0cd0, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at its INC BP */ \
+    X(p, 0, 0x0D07, 0d07, _, RT_CODE_HASH_FROM_FILE, 8) /* its 16 rows in one plane, unrolled */ \
+    X(p, 0, 0x0D20, 0d20, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at row 2 */ \
+    X(p, 0, 0x0DE9, 0de9, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at row 12 */ \
+    X(p, 0, 0x0E41, 0e41, _, RT_CODE_HASH_FROM_FILE, 8) /* marked whole cell, unrolled over four planes */ \
+    X(p, 0, 0x0EFF, 0eff, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at plane 2's segment loads */ \
+    X(p, 0, 0x0F03, 0f03, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at plane 2's line step load */ \
+    X(p, 0, 0x0F0C, 0f0c, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at plane 2 row 2's line step */ \
+    X(p, 0, 0x0F0F, 0f0f, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at plane 2 row 3's second word */ \
+    X(p, 0, 0x0F30, 0f30, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at plane 2 row 11's line step */ \
+    X(p, 0, 0x0F33, 0f33, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at plane 2 row 12's second word */ \
+    X(p, 0, 0x0F3C, 0f3c, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at plane 2 row 14's line step */ \
+    X(p, 0, 0x0F3F, 0f3f, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at plane 2 row 15's second word */ \
+    X(p, 0, 0x0F9B, 0f9b, _, RT_CODE_HASH_FROM_FILE, 8) /* left edge column of the map draw */ \
+    X(p, 0, 0x0FCC, 0fcc, _, RT_CODE_HASH_FROM_FILE, 8) /* the same at its top cell */ \
+    X(p, 0, 0x0FCF, 0fcf, _, RT_CODE_HASH_FROM_FILE, 8) /* the same behind its top cell */ \
+    X(p, 0, 0x1019, 1019, _, RT_CODE_HASH_FROM_FILE, 8) /* marked left edge cell, 16 lines */ \
+    X(p, 0, 0x1020, 1020, _, RT_CODE_HASH_FROM_FILE, 5) /* the same at its JZ */ \
+    X(p, 0, 0x1028, 1028, _, RT_CODE_HASH_FROM_FILE, 8) /* marked left edge cell, cut */ \
     X(p, 0, 0x1037, 1037, _, RT_CODE_HASH_FROM_FILE, 8) /* page copy of lines 0-399 */                            \
     X(p, 0, 0x103F, 103f, _, RT_CODE_HASH_FROM_FILE, 8) /* page copy of lines 0-199 */                            \
     X(p, 0, 0x1045, 1045, _, RT_CODE_HASH_FROM_FILE, 8) /* the same behind the count */                           \
@@ -121,4 +152,10 @@
     X(p, 0, 0x48D0, 48d0, _, RT_CODE_HASH_FROM_FILE, 1) /* RET */                                                 \
     X(p, 0, 0x48D1, 48d1, _, RT_CODE_HASH_FROM_FILE, 8) /* bitmap with every row twice */                         \
     X(p, 0, 0x490B, 490b, _, RT_CODE_HASH_FROM_FILE, 8) /* bitmap on both pages */                                \
-    X(p, 0, 0x493B, 493b, _, RT_CODE_HASH_FROM_FILE, 8) /* bitmap through the GRCG */
+    X(p, 0, 0x493B, 493b, _, RT_CODE_HASH_FROM_FILE, 8) /* bitmap through the GRCG */                        \
+    X(p, 0, 0x49D8, 49d8, _, RT_CODE_HASH_FROM_FILE, 7) /* box outline */                                         \
+    X(p, 0, 0x4AAD, 4aad, _, RT_CODE_HASH_FROM_FILE, 8) /* filled box in whole bytes */                           \
+    X(p, 0, 0x4B1C, 4b1c, _, RT_CODE_HASH_FROM_FILE, 8) /* line */                                                \
+    X(p, 0, 0x4B30, 4b30, _, RT_CODE_HASH_FROM_FILE, 8) /* the line from five stack words */                      \
+    X(p, 0, 0x4C73, 4c73, _, RT_CODE_HASH_FROM_FILE, 8) /* distance of the line's ends in y */                    \
+    X(p, 0, 0x4C84, 4c84, _, RT_CODE_HASH_FROM_FILE, 8) /* one point, off-screen ones left out */

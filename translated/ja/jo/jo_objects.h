@@ -63,9 +63,9 @@ enum JoObjectField : uint16_t {
 enum : uint16_t {
     JO_OBJ_SIZE = 0x80,
     JO_OBJ_COUNT = 25,
-    JO_OBJ_NONE = 0xFF,          // parent of an uncarried object; a spawn call's DI FFFFh
+    JO_OBJ_NONE = 0xFF,          // parent of an uncarried object
     JO_OBJ_TINT_NONE = 14,
-    JO_OBJ_SPAWN_NONE = 0xFFFF,
+    JO_OBJ_SPAWN_NONE = 0xFFFF,  // no spawn id; also the spawn entry's DI when no record is free
     JO_OBJ_SPAWN_SERIAL = 0x8000,
     JO_SPAWN_LIST_SIZE = 0x100,  // each of the three lists
     JO_ENEMY_SERVICE_DISPATCH = 0x45B0,  // the far address handed to the overlay, in the code segment

@@ -1,6 +1,6 @@
 // The scene code of "STORY3.COM": the two trigger handlers, the closing,
-// the start routine, the per-frame routine with its two cell animations and
-// the scene with texts; several of them also entered part-way through. Every
+// the start routine and the per-frame routine with its two cell animations
+// (the scene with texts is the library's); several of them also entered part-way through. Every
 // service goes through the overlay's storylib_call_host (storylib_service:
 // AX = n, near call).
 #include "translated/ja/story3/story3.h"
@@ -263,79 +263,6 @@ at_0845:
     rt_retf(cpu, 0);
 }
 
-// 0928h, the scene with texts; AT_1 = 09E8h (the fourth text after its
-// MOV SI), AT_2 = 0A01h (the last waits with the caller's CX).
-void text_scene(CpuState* cpu, Start start) {
-    switch (start) {
-    case AT_1: goto at_09e8;
-    case AT_2: goto at_0a01;
-    default: break;
-    }
-    // CALL save_host_regs
-    cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, story3_0500, 0x092B);
-    if (plain_service(cpu, 0x20, 0x0931)) return;
-    // MOV AX,CS; MOV DS,AX; MOV BX,0BF3h; MOV CX,0; MOV DX,0BE7h; MOV AX,0Eh; CALL call_host
-    cpu->cycles += 7;
-    ds_cs(cpu);
-    cpu->bx = STORY3_SCENE_14_BX;
-    cpu->cx = 0;
-    cpu->dx = STORY3_SCENE_14_DX;
-    if (service(cpu, 0x0E, 0x0944)) return;
-    // MOV word [CS:2],0A14h; MOV DL,1; MOV AX,2Fh; CALL call_host
-    cpu->cycles += 4;
-    story3_write16(cpu, cpu->cs, STORY_EVENT_ENTRY, 0x0A14);
-    rt_set_lo(&cpu->dx, 1);
-    if (service(cpu, 0x2F, 0x0953)) return;
-    // MOV CX,10h; MOV DX,0A0h; MOV AX,4; CALL call_host
-    cpu->cycles += 4;
-    cpu->cx = 0x10;
-    cpu->dx = 0xA0;
-    if (service(cpu, 4, 0x095F)) return;
-    if (plain_service(cpu, 7, 0x0965)) return;
-    if (plain_service(cpu, 0x4B, 0x096B)) return;
-    if (plain_service(cpu, 0x1F, 0x0971)) return;
-    // MOV CX,78h
-    cpu->cycles += 1;
-    cpu->cx = 0x78;
-    do {
-        // PUSH CX; MOV AX,30h; CALL call_host
-        cpu->cycles += 3;
-        story3_push16(cpu, cpu->cx);
-        if (service(cpu, 0x30, 0x097B)) return;
-        // POP CX; LOOP
-        cpu->cycles += 2;
-        cpu->cx = story3_pop16(cpu);
-        rt_poll(cpu, 0x097C);
-    } while (--cpu->cx);
-    if (storylib_texts(cpu, &story3_lib, story3_texts, STORY3_TEXTS)) return;
-    goto waits;
-at_09e8:
-    if (storylib_text_after_si(cpu, &story3_lib, &story3_texts[STORY3_TEXTS - 1])) return;
-waits:
-    // MOV CX,14h
-    cpu->cycles += 1;
-    cpu->cx = 0x14;
-at_0a01:
-    do {
-        // PUSH CX; MOV AX,30h; CALL call_host
-        cpu->cycles += 3;
-        story3_push16(cpu, cpu->cx);
-        if (service(cpu, 0x30, 0x0A08)) return;
-        // POP CX; LOOP
-        cpu->cycles += 2;
-        cpu->cx = story3_pop16(cpu);
-        rt_poll(cpu, 0x0A09);
-    } while (--cpu->cx);
-    // XOR DL,DL; MOV AX,2Fh; CALL call_host
-    cpu->cycles += 3;
-    rt_set_lo(&cpu->dx, rt_flags_szp8(cpu, 0));
-    if (service(cpu, 0x2F, 0x0A13)) return;
-    // RETF
-    cpu->cycles += 1;
-    rt_retf(cpu, 0);
-}
-
 const StoryStripLayout story3_strip = {&story3_lib, 0x089C, STORY3_STRIP_PHASE, STORY3_STRIP, 12, 0xFE};
 const StoryThreeCellsLayout story3_three_cells = {
     &story3_lib, 0x08D3, STORY3_THREE_PHASE, {STORY3_CELLS_1, STORY3_CELLS_2, STORY3_CELLS_3}, {0xFF, 0xF2, 0xF1}};
@@ -409,6 +336,10 @@ void story3_089c(CpuState* cpu) { storylib_strip_cells(cpu, &story3_strip, STORY
 void story3_08c0(CpuState* cpu) { storylib_strip_cells(cpu, &story3_strip, STORYSTRIP_FROM_LOOP); }
 void story3_08d3(CpuState* cpu) { storylib_three_cells(cpu, &story3_three_cells); }
 
-void story3_0928(CpuState* cpu) { text_scene(cpu, FROM_START); }
-void story3_09e8(CpuState* cpu) { text_scene(cpu, AT_1); }
-void story3_0a01(CpuState* cpu) { text_scene(cpu, AT_2); }
+const StorySceneLayout story3_scene = {
+    &story3_lib, 0x0928, STORY3_SCENE_14_BX, STORY3_SCENE_14_DX, 0x0A14, 0x10, 0xA0, 0, story3_texts,
+};
+
+void story3_0928(CpuState* cpu) { storylib_text_scene(cpu, &story3_scene, STORYSCENE_FROM_START); }
+void story3_09e8(CpuState* cpu) { storylib_text_scene(cpu, &story3_scene, STORYSCENE_LAST_TEXT_AFTER_SI); }
+void story3_0a01(CpuState* cpu) { storylib_text_scene(cpu, &story3_scene, STORYSCENE_LAST_WAITS); }

@@ -69,38 +69,13 @@ void story4_070c(CpuState* cpu) {
     if (service(cpu, 0x0F, 0x072C)) return;
     cpu->cycles += 2;
     if (service(cpu, 8, 0x0732)) return;
-    {
-        // MOV AX,CS; MOV DS,AX, then three times MOV BX; MOV CX; MOV DX; MOV AX,0Eh; CALL call_host
-        static const uint16_t calls[3][4] = {
-            {STORY4_CLOSE_14_BX_1, 3, STORY4_CLOSE_14_DX_1, 0x0745},
-            {STORY4_CLOSE_14_BX_2, 4, STORY4_CLOSE_14_DX_2, 0x0754},
-            {STORY4_CLOSE_14_BX_3, 5, STORY4_CLOSE_14_DX_3, 0x0763},
-        };
-        cpu->cycles += 2;
-        ds_cs(cpu);
-        for (int i = 0; i < 3; i++) {
-            cpu->cycles += 5;
-            cpu->bx = calls[i][0];
-            cpu->cx = calls[i][1];
-            cpu->dx = calls[i][2];
-            if (service(cpu, 0x0E, calls[i][3])) return;
-        }
-    }
-    // MOV AX,15h; CALL call_host
-    cpu->cycles += 2;
-    if (service(cpu, 0x15, 0x0769)) return;
-    // PUSH DS; PUSH DX; MOV DX,0BB5h; MOV AX,CS; MOV DS,AX; MOV AX,11h; CALL call_host
-    cpu->cycles += 7;
-    story4_push16(cpu, cpu->ds);
-    story4_push16(cpu, cpu->dx);
-    cpu->dx = STORY4_CLOSE_17_DX;
-    ds_cs(cpu);
-    if (service(cpu, 0x11, 0x0778)) return;
-    // POP DX; POP DS; MOV AX,12h; CALL call_host
-    cpu->cycles += 4;
-    cpu->dx = story4_pop16(cpu);
-    cpu->ds = story4_pop16(cpu);
-    if (service(cpu, 0x12, 0x0780)) return;
+    static const StoryClosingBoxes boxes = {
+        {{STORY4_CLOSE_14_BX_1, 3, STORY4_CLOSE_14_DX_1},
+         {STORY4_CLOSE_14_BX_2, 4, STORY4_CLOSE_14_DX_2},
+         {STORY4_CLOSE_14_BX_3, 5, STORY4_CLOSE_14_DX_3}},
+        STORY4_CLOSE_17_DX,
+        {0x0745, 0x0754, 0x0763, 0x0769, 0x0778, 0x0780}};
+    if (storylib_closing_boxes(cpu, &story4_lib, &boxes)) return;
     if (storylib_texts(cpu, &story4_lib, story4_close_texts, STORY4_CLOSE_TEXTS)) return;
     // MOV DL,18h; MOV BX,402Fh; MOV CX,[CS:46h]; ADD CX,28h; MOV DI,[CS:48h];
     // ADD DI,50h; MOV AX,10h; CALL call_host
@@ -162,37 +137,10 @@ void story4_0823(CpuState* cpu) {
     cpu->cx = 0x78;
     cpu->dx = 0x06C0;
     if (service(cpu, 2, 0x0862)) return;
-    // PUSHA; PUSH DS; PUSH ES; MOV SI,0ABAh; MOV AX,CS; MOV DS,AX; MOV AX,0Dh; CALL call_host
-    cpu->cycles += 8;
-    rt_pusha(cpu);
-    story4_push16(cpu, cpu->ds);
-    story4_push16(cpu, cpu->es);
-    cpu->si = STORY4_SERVICE_13_DATA;
-    ds_cs(cpu);
-    if (service(cpu, 0x0D, 0x0872)) return;
-    // POP ES; POP DS; POPA; PUSH DS; PUSH DX; MOV AX,CS; MOV DS,AX; MOV DX,0BD2h; MOV AX,18h; CALL call_host
-    cpu->cycles += 10;
-    cpu->es = story4_pop16(cpu);
-    cpu->ds = story4_pop16(cpu);
-    rt_popa(cpu);
-    story4_push16(cpu, cpu->ds);
-    story4_push16(cpu, cpu->dx);
-    ds_cs(cpu);
-    cpu->dx = STORY4_START_24_DX;
-    if (service(cpu, 0x18, 0x0884)) return;
-    // MOV DX,0BABh; MOV AX,11h; CALL call_host
-    cpu->cycles += 3;
-    cpu->dx = STORY4_START_17_DX;
-    if (service(cpu, 0x11, 0x088D)) return;
-    // POP DX; POP DS; MOV AX,12h; CALL call_host
-    cpu->cycles += 4;
-    cpu->dx = story4_pop16(cpu);
-    cpu->ds = story4_pop16(cpu);
-    if (service(cpu, 0x12, 0x0895)) return;
-    // MOV SI,06B2h; CALL service_0_local_ds
-    cpu->cycles += 2;
-    cpu->si = STORY4_SERVICE_0_DATA;
-    RT_NEAR_CALL(cpu, story4_05cc, 0x089B);
+    static const StoryStartServices start = {
+        STORY4_SERVICE_13_DATA, STORY4_START_24_DX, STORY4_START_17_DX, STORY4_SERVICE_0_DATA,
+        {0x0872, 0x0884, 0x088D, 0x0895, 0x089B}};
+    if (storylib_start_services(cpu, &story4_lib, story4_05cc, &start)) return;
     // MOV word [CS:0],08A3h (the main routine); RETF
     cpu->cycles += 2;
     story4_write16(cpu, cpu->cs, STORY_MAIN_ENTRY, 0x08A3);

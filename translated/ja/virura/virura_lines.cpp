@@ -11,6 +11,7 @@ static const GrpLineLayout lines = {
     0x4BA7, 0x4BD1, 0x4BE8, 0x4C04, 0x4C48, 0x4C5B, 0x4C82, 0x4CBB, 0x4CB6,
     0x4B78, {0x4A98, 0x4AB7, 0x4AD6, 0x4AF5}, 0x4B28, 0x4B63,
     virura_4b69, virura_4b7d, virura_4cc0, virura_4cd1, virura_4739, virura_4779,
+    0,  // a box inside one byte column fills rows of FFFFh bytes
 };
 
 void virura_4a25(CpuState* cpu) { grpsvc_box_outline(cpu, &lines); }

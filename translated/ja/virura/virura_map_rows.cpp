@@ -9,18 +9,8 @@ static inline uint16_t cs_word(CpuState* cpu, uint16_t off) { return virura_read
 static inline void set_cs_byte(CpuState* cpu, uint16_t off, uint8_t v) { virura_write8(cpu, cpu->cs, off, v); }
 static inline void set_cs_word(CpuState* cpu, uint16_t off, uint16_t v) { virura_write16(cpu, cpu->cs, off, v); }
 
-// MUL AH; POP SI; POP BP; ADD SI,CS:[grp_map_width]; ADD BP,CS:[grp_map_width];
-// POP DX; ADD DX,AX; RET: SI, BP and DX one row on (AL lines, AH = 80).
-void virura_partial_row_end(CpuState* cpu) {
-    rt_mul8(cpu, rt_hi(cpu->ax));
-    cpu->si = virura_pop16(cpu);
-    cpu->bp = virura_pop16(cpu);
-    cpu->si = virura_add16(cpu, cpu->si, cs_word(cpu, grp_map_width));
-    cpu->bp = virura_add16(cpu, cpu->bp, cs_word(cpu, grp_map_width));
-    cpu->dx = virura_pop16(cpu);
-    cpu->dx = virura_add16(cpu, cpu->dx, cpu->ax);
-    rt_ret(cpu, 0);
-}
+// The partial band's end, shared with the map draw by cells.
+void virura_partial_row_end(CpuState* cpu) { grpsvc_map_band_end(cpu, grp_map_width); }
 
 // ---------------------------------------------------------------------------
 // Partial tile rows. The top row (02B8h) shows tile lines y AND 15 to 15, the

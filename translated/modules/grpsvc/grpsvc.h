@@ -259,6 +259,10 @@ struct GrpLineLayout {
     uint16_t fill_colour_return;  // the filled box's call of the tile colour
     uint16_t fill_loop_jump;      // its JNZ over the rows
     TranslatedFn line_service, line_core, line_dy, plot_point, set_tile_colour, grcg_off;
+    // Nonzero: the filled box takes a byte count that borrows (both x inside
+    // one byte column, the left one not on a byte boundary) as no whole byte
+    // and draws nothing; zero: it fills rows of that count.
+    int fill_skips_borrow;
 };
 
 // CX, DX = first point, SI, DI = second point, BL = colour (far services).
@@ -272,3 +276,120 @@ void grpsvc_line_dy(CpuState* cpu, const GrpLineLayout* lay);
 void grpsvc_plot_point(CpuState* cpu, const GrpLineLayout* lay);
 // The filled box logs a fill without a whole byte once per run; this forgets it.
 void grpsvc_fill_log_reset();
+
+// ---------------------------------------------------------------------------
+// The background map draw by cells: the 80 x 192 view of the map, only the
+// cells whose attribute has bit 40h, each plane copied by itself with the
+// processor (the GRCG off), no port written; the whole cells through an
+// unrolled copy, the partial bands and the right edge through looped or
+// unrolled edge copies, the left edge column last through the block layer's
+// column-cell code past its tests.
+
+// The block layer's column-cell code that the left edge column's cells jump
+// into (plain functions, not entries; each ends with the cell's RET).
+typedef void (*GrpJumpFn)(CpuState* cpu);
+
+struct GrpMapCellLayout {
+    // Variables in the driver segment.
+    uint16_t map_row;             // byte: whole cells of the left column drawn
+    uint16_t map_seg;             // word: the caller's DS
+    uint16_t map_x, map_y;        // words: view left edge in bytes, top in lines
+    uint16_t map_width;           // word: W, the map row step
+    uint16_t map_height;          // word: H
+    uint16_t cells_left;          // word: whole cells left in the band
+    uint16_t rows_left;           // word: whole bands left
+    uint16_t tile_lines;          // byte: lines of the partial band
+    uint16_t tile_line_offset;    // word: offset in the tile of its first row
+    uint16_t column_line_offset;  // word: the same for the left column's cut cell
+    uint16_t column_bytes;        // byte: width of the edge cells
+    uint16_t column_lines;        // byte: lines of the left column's cut cell
+    // The service: its first stretch's instructions (PUSHA to the JZ on
+    // x AND 3, as each build's description counts them); the return offsets
+    // of its calls of the top band, the whole cell, the right cell, the
+    // bottom band and the left column; the JNZ of the cell loop and of the
+    // band loop.
+    uint8_t service_head_count;
+    uint16_t top_return, whole_return, right_return, bottom_return, column_return;
+    uint16_t cell_loop_jump, band_loop_jump;
+    // The partial bands: the calls of the cell and of the right cut cell; the
+    // cell loop's JNZ; the bottom band's JZ on no lines, its JZ on no edge
+    // and its JMP to the cell loop.
+    uint16_t band_cell_return, band_right_return;
+    uint16_t band_cell_loop_jump, bottom_none_jump, bottom_width_jump, bottom_loop_jump;
+    // The cells' calls of their plane copies (A800h, B000h, B800h, E000h) and
+    // the LOOPs of the two looped copies.
+    uint16_t cell_returns[4], right_cut_returns[4], right_returns[4];
+    uint16_t cell_rows_loop_jump, edge_rows_loop_jump;
+    // The left column: the calls of the top cut cell, the whole cell and the
+    // bottom cut cell; its JNZ; the JMPs of the two cells into the copy and
+    // to the end.
+    uint16_t column_top_return, column_cell_return, column_bottom_return, column_loop_jump;
+    uint16_t left_copy_jump, left_skip_jump, left_cut_copy_jump, left_cut_skip_jump;
+    // The build's entries of the routines called.
+    TranslatedFn top_band, bottom_band, whole_cell, right_cell, left_column;
+    TranslatedFn cell, right_cut_cell, cell_rows, edge_rows, right_rows, left_cell, left_cut_cell;
+    // The column-cell code: the 16-line cell's copy (from its PUSH DS) and
+    // end (ADD DX,500h; RET), the cut cell's copy and end.
+    GrpJumpFn left_copy, left_end, left_cut_copy, left_cut_end;
+};
+
+// Where the routines start. The service: its entry, or the JZ of the right
+// edge test in the band loop (ZF as the compare left it, BP, SI and DX of
+// the band pushed).
+enum GrpMapStart { GRPSVC_MAP_ENTRY, GRPSVC_MAP_AT_RIGHT_TEST };
+// The partial bands: the top band's entry, the same with the lines in BL,
+// the end from its MUL (AL lines, AH = 80, DX, BP and SI of the band
+// pushed); the bottom band's entry, its PUSH SI (DX and BP pushed), its JZ
+// on no edge (DX, BP and SI pushed, ZF as the compare left it).
+enum GrpBandStart {
+    GRPSVC_BAND_TOP,
+    GRPSVC_BAND_TOP_AT_LINES,
+    GRPSVC_BAND_AT_MULTIPLY,
+    GRPSVC_BAND_BOTTOM,
+    GRPSVC_BAND_BOTTOM_AT_PUSH_SI,
+    GRPSVC_BAND_BOTTOM_AT_WIDTH_TEST,
+};
+// A cell: its entry (LODSB); behind the LODSB (AL the tile, SI stepped);
+// behind the attribute read (AH the attribute, BP not yet stepped).
+enum GrpCellStart { GRPSVC_CELL_ENTRY, GRPSVC_CELL_AT_ATTRIBUTE, GRPSVC_CELL_AT_INC_BP };
+// The right cut cell from inside, DS and SI pushed: its MUL (AL the tile,
+// AH 40h), its CH = 0 (SI the source), its BX = SI, its POP DS.
+enum GrpCutStart {
+    GRPSVC_CUT_ENTRY,
+    GRPSVC_CUT_AT_MULTIPLY,
+    GRPSVC_CUT_AT_CH,
+    GRPSVC_CUT_AT_BX,
+    GRPSVC_CUT_AT_POP_DS,
+};
+// The unrolled edge copy: its entry; row 2's ADD DI,80 (the row's first
+// destination in AX, SI the row's source); row 12's REP MOVSB (CX the
+// bytes left, AX the row's first destination, its source on the stack).
+enum GrpEdgeStart { GRPSVC_EDGE_ENTRY, GRPSVC_EDGE_AT_ROW2_STEP, GRPSVC_EDGE_AT_ROW12_COPY };
+// The left column: its entry; its call of the top cut cell (DX = 0, SI and
+// BP at the column's top cell); the return of that call.
+enum GrpColumnStart { GRPSVC_COLUMN_ENTRY, GRPSVC_COLUMN_AT_TOP_CALL, GRPSVC_COLUMN_AT_TOP_RETURN };
+// The left column's 16-line cell: its entry, or its JZ (ZF clear: drawn).
+enum GrpLeftStart { GRPSVC_LEFT_ENTRY, GRPSVC_LEFT_AT_JZ };
+
+void grpsvc_map_cells(CpuState* cpu, const GrpMapCellLayout* lay, int start);
+void grpsvc_map_band(CpuState* cpu, const GrpMapCellLayout* lay, int start);
+void grpsvc_map_cell(CpuState* cpu, const GrpMapCellLayout* lay, int start);
+void grpsvc_map_cell_rows(CpuState* cpu, const GrpMapCellLayout* lay);
+void grpsvc_map_right_cut_cell(CpuState* cpu, const GrpMapCellLayout* lay, int start);
+void grpsvc_map_edge_rows(CpuState* cpu, const GrpMapCellLayout* lay);
+void grpsvc_map_right_cell(CpuState* cpu, const GrpMapCellLayout* lay, int start);
+void grpsvc_map_right_rows(CpuState* cpu, const GrpMapCellLayout* lay, int start);
+// The unrolled whole cell: its entry, or a point inside it: plane 0-3 (A800h,
+// B000h, B800h, E000h) at `phase` of its start (0 the register loads of a
+// plane switch, 1 the segment loads, 2 the second segment load, 3 AX = 4Ch)
+// or inside its rows (phase 4: row 1-16 at its first word move (sub 0), its
+// second (1) or its ADD DI,AX (2)); each point charges what it runs.
+void grpsvc_map_whole_cell(CpuState* cpu, const GrpMapCellLayout* lay);
+void grpsvc_map_whole_cell_at(CpuState* cpu, int plane, int phase, int row, int sub);
+void grpsvc_map_left_column(CpuState* cpu, const GrpMapCellLayout* lay, int start);
+void grpsvc_map_left_cell(CpuState* cpu, const GrpMapCellLayout* lay, int start);
+void grpsvc_map_left_cut_cell(CpuState* cpu, const GrpMapCellLayout* lay);
+// The end of a partial band, AL its lines and AH = 80: MUL AH; POP SI;
+// POP BP; SI and BP one map row on (W read from CS:`width`); POP DX;
+// ADD DX,AX; RET. The caller charges it.
+void grpsvc_map_band_end(CpuState* cpu, uint16_t width);

@@ -120,8 +120,8 @@ void grpsvc_fill_log_reset() { fill_logged = 0; }
 // The whole bytes of the box with corners CX, DX and SI, DI in colour BL:
 // lines from the smaller y to the line above the larger, bytes from the
 // first whole byte at or right of the smaller x up to the byte holding the
-// larger x (not filled). Equal x or equal y make it the line service's
-// line. The GRCG is left on in the colour; the corner registers come back
+// larger x (not filled); a box inside one byte column as the layout says.
+// Equal x or equal y make it the line service's line. The GRCG is left on in the colour; the corner registers come back
 // ordered, every other register kept.
 void grpsvc_fill_box(CpuState* cpu, const GrpLineLayout* lay) {
     // CMP CX,SI; JZ line
@@ -162,7 +162,7 @@ void grpsvc_fill_box(CpuState* cpu, const GrpLineLayout* lay) {
     cpu->di = (uint16_t)(cpu->di + cpu->ax);
     cpu->bx = (uint16_t)(var(cpu, lay->draw_x2) >> 3);
     cpu->bx = rt_flags_sub16(cpu, cpu->bx, cpu->ax);
-    if (!(cpu->flags & RT_ZF)) {
+    if (!(cpu->flags & RT_ZF) && !(lay->fill_skips_borrow && (cpu->flags & RT_CF))) {
         // A borrow: the box holds no whole byte, and every row gets the
         // count's 65535 bytes or so. The driver does so; the main program's
         // boxes never do. Logged once.

@@ -642,3 +642,162 @@ void storylib_three_cells(CpuState* cpu, const StoryThreeCellsLayout* three) {
     cpu->ax = rt_pop16(cpu);
     rt_ret(cpu, 0);
 }
+
+// ---------------------------------------------------------------------------
+// The scene with texts.
+
+void storylib_text_scene(CpuState* cpu, const StorySceneLayout* scene, StorySceneStart start) {
+    const StoryLibLayout* lay = scene->lib;
+    uint16_t at = scene->start;
+    // Offsets after the optional service 2.
+    uint16_t late = (uint16_t)(at + (scene->cx_2 ? STORYSCENE_SERVICE_2_BYTES : 0));
+    if (start == STORYSCENE_LAST_TEXT_AFTER_SI) {
+        if (storylib_text_after_si(cpu, lay, &scene->texts[STORYSCENE_TEXTS - 1])) return;
+        goto waits;
+    }
+    if (start == STORYSCENE_LAST_WAITS) goto last_waits;
+    // CALL save_host_regs
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, lay->save_host_regs, (uint16_t)(at + STORYSCENE_SAVE_RETURN));
+    // MOV AX,20h; CALL call_host
+    cpu->cycles += 2;
+    if (storylib_service(cpu, lay, 0x20, (uint16_t)(at + STORYSCENE_32_RETURN))) return;
+    // MOV AX,CS; MOV DS,AX; MOV BX,b; MOV CX,0; MOV DX,d; MOV AX,0Eh; CALL call_host
+    cpu->cycles += 7;
+    cpu->ax = cpu->ds = cpu->cs;
+    cpu->bx = scene->bx_14;
+    cpu->cx = 0;
+    cpu->dx = scene->dx_14;
+    if (storylib_service(cpu, lay, 0x0E, (uint16_t)(at + STORYSCENE_14_RETURN))) return;
+    // MOV word [CS:2],event; MOV DL,1; MOV AX,2Fh; CALL call_host
+    cpu->cycles += 4;
+    rt_write16(cpu, cpu->cs, STORY_EVENT_ENTRY, scene->event);
+    rt_set_lo(&cpu->dx, 1);
+    if (storylib_service(cpu, lay, 0x2F, (uint16_t)(at + STORYSCENE_47_RETURN))) return;
+    // MOV CX,c; MOV DX,d; MOV AX,4; CALL call_host
+    cpu->cycles += 4;
+    cpu->cx = scene->cx_4;
+    cpu->dx = scene->dx_4;
+    if (storylib_service(cpu, lay, 4, (uint16_t)(at + STORYSCENE_4_RETURN))) return;
+    if (scene->cx_2) {
+        // MOV CX,c; XOR DX,DX; MOV AX,2; CALL call_host
+        cpu->cycles += 4;
+        cpu->cx = scene->cx_2;
+        cpu->dx = rt_flags_szp16(cpu, 0);
+        if (storylib_service(cpu, lay, 2, (uint16_t)(late + STORYSCENE_4_RETURN))) return;
+    }
+    {
+        // services 7, 75 and 31: MOV AX,n; CALL call_host
+        static const uint16_t numbers[3] = {7, 0x4B, 0x1F};
+        static const uint16_t returns[3] = {STORYSCENE_7_RETURN, STORYSCENE_75_RETURN, STORYSCENE_31_RETURN};
+        for (int i = 0; i < 3; i++) {
+            cpu->cycles += 2;
+            if (storylib_service(cpu, lay, numbers[i], (uint16_t)(late + returns[i]))) return;
+        }
+    }
+    // MOV CX,78h
+    cpu->cycles += 1;
+    cpu->cx = 0x78;
+    do {
+        // PUSH CX; MOV AX,30h; CALL call_host
+        cpu->cycles += 3;
+        rt_push16(cpu, cpu->cx);
+        if (storylib_service(cpu, lay, 0x30, (uint16_t)(late + STORYSCENE_WAIT_RETURN))) return;
+        // POP CX; LOOP
+        cpu->cycles += 2;
+        cpu->cx = rt_pop16(cpu);
+        rt_poll(cpu, (uint16_t)(late + STORYSCENE_WAIT_JUMP));
+    } while (--cpu->cx);
+    if (storylib_texts(cpu, lay, scene->texts, STORYSCENE_TEXTS)) return;
+waits:
+    // MOV CX,14h
+    cpu->cycles += 1;
+    cpu->cx = 0x14;
+last_waits:
+    do {
+        // PUSH CX; MOV AX,30h; CALL call_host
+        cpu->cycles += 3;
+        rt_push16(cpu, cpu->cx);
+        if (storylib_service(cpu, lay, 0x30, (uint16_t)(late + STORYSCENE_LAST_WAIT_RETURN))) return;
+        // POP CX; LOOP
+        cpu->cycles += 2;
+        cpu->cx = rt_pop16(cpu);
+        rt_poll(cpu, (uint16_t)(late + STORYSCENE_LAST_WAIT_JUMP));
+    } while (--cpu->cx);
+    // XOR DL,DL; MOV AX,2Fh; CALL call_host
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->dx, rt_flags_szp8(cpu, 0));
+    if (storylib_service(cpu, lay, 0x2F, (uint16_t)(late + STORYSCENE_LAST_47_RETURN))) return;
+    // RETF
+    cpu->cycles += 1;
+    rt_retf(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The start routines' last services.
+
+int storylib_start_services(CpuState* cpu, const StoryLibLayout* lay, TranslatedFn service_0_local_ds,
+                            const StoryStartServices* start) {
+    // PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI,s (in either order); MOV AX,0Dh; CALL call_host
+    cpu->cycles += 8;
+    rt_pusha(cpu);
+    rt_push16(cpu, cpu->ds);
+    rt_push16(cpu, cpu->es);
+    cpu->ax = cpu->ds = cpu->cs;
+    cpu->si = start->si_13;
+    if (storylib_service(cpu, lay, 0x0D, start->returns[0])) return 1;
+    // POP ES; POP DS; POPA; PUSH DS; PUSH DX; MOV AX,CS; MOV DS,AX; MOV DX,d; MOV AX,18h; CALL call_host
+    cpu->cycles += 10;
+    cpu->es = rt_pop16(cpu);
+    cpu->ds = rt_pop16(cpu);
+    rt_popa(cpu);
+    rt_push16(cpu, cpu->ds);
+    rt_push16(cpu, cpu->dx);
+    cpu->ax = cpu->ds = cpu->cs;
+    cpu->dx = start->dx_24;
+    if (storylib_service(cpu, lay, 0x18, start->returns[1])) return 1;
+    // MOV DX,d; MOV AX,11h; CALL call_host
+    cpu->cycles += 3;
+    cpu->dx = start->dx_17;
+    if (storylib_service(cpu, lay, 0x11, start->returns[2])) return 1;
+    // POP DX; POP DS; MOV AX,12h; CALL call_host
+    cpu->cycles += 4;
+    cpu->dx = rt_pop16(cpu);
+    cpu->ds = rt_pop16(cpu);
+    if (storylib_service(cpu, lay, 0x12, start->returns[3])) return 1;
+    // MOV SI,s; CALL service_0_local_ds
+    cpu->cycles += 2;
+    cpu->si = start->si_0;
+    return rt_near_call(cpu, service_0_local_ds, start->returns[4]);
+}
+
+// ---------------------------------------------------------------------------
+// The closings' boxes.
+
+int storylib_closing_boxes(CpuState* cpu, const StoryLibLayout* lay, const StoryClosingBoxes* closing) {
+    // MOV AX,CS; MOV DS,AX, then three times MOV BX; MOV CX; MOV DX; MOV AX,0Eh; CALL call_host
+    cpu->cycles += 2;
+    cpu->ax = cpu->ds = cpu->cs;
+    for (int i = 0; i < 3; i++) {
+        cpu->cycles += 5;
+        cpu->bx = closing->boxes[i][0];
+        cpu->cx = closing->boxes[i][1];
+        cpu->dx = closing->boxes[i][2];
+        if (storylib_service(cpu, lay, 0x0E, closing->returns[i])) return 1;
+    }
+    // MOV AX,15h; CALL call_host
+    cpu->cycles += 2;
+    if (storylib_service(cpu, lay, 0x15, closing->returns[3])) return 1;
+    // PUSH DS; PUSH DX; MOV AX,CS; MOV DS,AX; MOV DX,d (in either order); MOV AX,11h; CALL call_host
+    cpu->cycles += 7;
+    rt_push16(cpu, cpu->ds);
+    rt_push16(cpu, cpu->dx);
+    cpu->dx = closing->dx_17;
+    cpu->ax = cpu->ds = cpu->cs;
+    if (storylib_service(cpu, lay, 0x11, closing->returns[4])) return 1;
+    // POP DX; POP DS; MOV AX,12h; CALL call_host
+    cpu->cycles += 4;
+    cpu->dx = rt_pop16(cpu);
+    cpu->ds = rt_pop16(cpu);
+    return storylib_service(cpu, lay, 0x12, closing->returns[5]);
+}

@@ -246,3 +246,68 @@ struct StoryThreeCellsLayout {
     uint8_t slots[3];
 };
 void storylib_three_cells(CpuState* cpu, const StoryThreeCellsLayout* three);
+
+// ---------------------------------------------------------------------------
+// The scene with texts of STORY2 and STORY3 (a trigger handler): services 32
+// and 14, the event entry switched to the overlay's ring, 47 with DL = 1, 4
+// (and in STORY2 2), 7, 75, 31, 120 frame waits, the texts, 20 waits, 47
+// with DL = 0.
+
+// Distances from the routine's start, before the optional service 2 (whose
+// block moves everything after it by STORYSCENE_SERVICE_2_BYTES).
+enum StorySceneOffsets : int {
+    STORYSCENE_SAVE_RETURN = 0x03,
+    STORYSCENE_32_RETURN = 0x09,
+    STORYSCENE_14_RETURN = 0x1C,
+    STORYSCENE_47_RETURN = 0x2B,
+    STORYSCENE_4_RETURN = 0x37,
+    STORYSCENE_SERVICE_2_BYTES = 0x0B,
+    STORYSCENE_7_RETURN = 0x3D,
+    STORYSCENE_75_RETURN = 0x43,
+    STORYSCENE_31_RETURN = 0x49,
+    STORYSCENE_WAIT_RETURN = 0x53,
+    STORYSCENE_WAIT_JUMP = 0x54,
+    STORYSCENE_LAST_WAIT_RETURN = 0xE0,
+    STORYSCENE_LAST_WAIT_JUMP = 0xE1,
+    STORYSCENE_LAST_47_RETURN = 0xEB,
+};
+struct StorySceneLayout {
+    const StoryLibLayout* lib;
+    uint16_t start;
+    uint16_t bx_14, dx_14;       // service 14's data
+    uint16_t event;              // the event routine installed in word 2
+    uint16_t cx_4, dx_4;
+    uint16_t cx_2;               // service 2's CX (DX 0); 0: no service 2
+    const StoryTextRow* texts;   // four rows
+};
+// Where the scene starts: its start, its last text after the MOV SI, its
+// last waits with the caller's CX.
+enum StorySceneStart { STORYSCENE_FROM_START, STORYSCENE_LAST_TEXT_AFTER_SI, STORYSCENE_LAST_WAITS };
+enum { STORYSCENE_TEXTS = 4 };
+void storylib_text_scene(CpuState* cpu, const StorySceneLayout* scene, StorySceneStart start);
+
+// ---------------------------------------------------------------------------
+// The services that end the start routines of STORY2 and STORY4: with every
+// register saved and DS = CS, service 13 (SI = si_13); then with DS and DX
+// saved and DS = CS, 24 (DX = dx_24) and 17 (DX = dx_17); DS and DX back,
+// 18; SI = si_0 and service 0 through storylib_service_0_local_ds.
+// `returns` holds the return points of the 13, 24, 17, 18 and service-0
+// calls. Nonzero when a call did not come back (return at once).
+struct StoryStartServices {
+    uint16_t si_13, dx_24, dx_17, si_0;
+    uint16_t returns[5];
+};
+int storylib_start_services(CpuState* cpu, const StoryLibLayout* lay, TranslatedFn service_0_local_ds,
+                            const StoryStartServices* start);
+
+// ---------------------------------------------------------------------------
+// The middle of the closings of STORY2 and STORY4: DS = CS and three calls
+// of service 14 (BX, CX, DX each), service 21, then with DS and DX saved and
+// DS = CS service 17 (DX = dx_17), DS and DX back, 18. `returns` holds the
+// return points of the six calls. Nonzero when a call did not come back.
+struct StoryClosingBoxes {
+    uint16_t boxes[3][3];  // BX, CX, DX
+    uint16_t dx_17;
+    uint16_t returns[6];
+};
+int storylib_closing_boxes(CpuState* cpu, const StoryLibLayout* lay, const StoryClosingBoxes* closing);

@@ -30,7 +30,6 @@
 #include "tests/support/kt_vornlogo.h"
 #include "tests/support/kt_wav.h"
 #include "tests/translated/ja/boot/boot_image.h"
-#include "tests/translated/ja/ongchk/ongchk_image.h"
 #include "translated/ja/pdr/pdr.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 #include "translated/ja/ppsdrv/ppsdrv.h"
@@ -52,7 +51,7 @@ const double PCM_HZ = 1e6 / PCM_TICK_US / 2;
 
 // ---------------------------------------------------------------------------
 // What the child sees: the drivers' service calls as their entries get them,
-// through twins whose INT 60h and INT 63h entries note the call and go on
+// through twins whose INT 60h, 63h and 64h entries note the call and go on
 // into the translation.
 
 struct DriverCall {
@@ -116,14 +115,11 @@ int reg_at(uint8_t reg, int64_t ns) {
     return v;
 }
 
-// Writes of a first-bank register (any of `regs`, value `value` when >= 0)
-// in (from, to).
-long writes_between(std::vector<uint8_t> regs, int value, int64_t from, int64_t to) {
+// Writes of first-bank registers `a` and `b` in (from, to).
+long writes_between(uint8_t a, uint8_t b, int64_t from, int64_t to) {
     long n = 0;
-    for (const KtOpnaWrite& w : kt_opna_writes()) {
-        if (w.bank || w.ns <= from || w.ns >= to) continue;
-        for (uint8_t r : regs) n += w.reg == r && (value < 0 || w.value == value);
-    }
+    for (const KtOpnaWrite& w : kt_opna_writes())
+        n += !w.bank && w.ns > from && w.ns < to && (w.reg == a || w.reg == b);
     return n;
 }
 
@@ -175,9 +171,9 @@ void report() {
             return n;
         };
         value("drums_before", drums_between(pcm[0] - 1000 * MS, pcm[0]));
-        value("ssg_c_during", writes_between({0x04, 0x05}, -1, first, last));
+        value("ssg_c_during", writes_between(0x04, 0x05, first, last));
         value("drums_during", drums_between(first, last));
-        value("ssg_c_after", writes_between({0x04, 0x05}, -1, last, last + 1000 * MS));
+        value("ssg_c_after", writes_between(0x04, 0x05, last, last + 1000 * MS));
         value("drums_after", drums_between(last, last + 1000 * MS));
     }
     // The SSG A period in force in each opening song.

@@ -28,6 +28,7 @@ struct GrpBuilds : KtGrpTest {
         uint8_t page;
         uint16_t len_bits;
         uint16_t bx = 0x1111, cx = 0x1111, di = 0x1111;  // the character services' code, x and y
+        uint16_t si = 0x1111;
     };
     Outcome run(const KtGrpBuild& b, uint16_t off, uint32_t seed, const Prep& prep) {
         pc98_reset_state();  // the same machine time: the same status answers
@@ -42,7 +43,7 @@ struct GrpBuilds : KtGrpTest {
         rt_poll_last_key = 0;
         kt_port_fraction_reset();
         cpu->dx = prep.dx;
-        cpu->bx = prep.bx, cpu->cx = prep.cx, cpu->di = prep.di;
+        cpu->bx = prep.bx, cpu->cx = prep.cx, cpu->di = prep.di, cpu->si = prep.si;
         for (uint32_t i = 0; i < VIDEO_FONT_SIZE; i++) video_kanji.font_rom[i] = (uint8_t)(i * 29 + (i >> 10));
         put_byte(at(0x5990), prep.page);
         put_word(at(0x46D4), prep.len_bits);
@@ -128,6 +129,30 @@ TEST_F(GrpBuilds, CharactersAndGrcgServices) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         same(c.off, c.off + c.prep.bx, c.prep);
+    }
+}
+
+// Lines, outlines and filled boxes: CX, DX and SI, DI the corners, BL the
+// colour. (A filled box inside one byte column is where the builds part:
+// this one draws nothing, the EGC build fills rows of FFFFh bytes.)
+TEST_F(GrpBuilds, LinesAndBoxes) {
+    struct Case {
+        const char* what;
+        uint16_t off;
+        Prep prep;  // DX, grp_page, the scroll length bits, BX, CX, DI, SI
+    } cases[] = {
+        {"line, steep", 0x4B1C, {0, 1, 0, 0x0005, 0, 20, 10}},
+        {"line, shallow up, off the right", 0x4B1C, {300, 1, 0, 0x000C, 700, 20, 10}},
+        {"line, vertical past the lines", 0x4B1C, {150, 2, 0, 0x0003, 30, 420, 30}},
+        {"outline", 0x49D8, {150, 1, 0, 0x000D, 300, 50, 100}},
+        {"outline at 640 and 400", 0x49D8, {10, 1, 0, 0x0009, 0, 400, 640}},
+        {"outline rejected", 0x49D8, {10, 1, 0, 0x0009, 0, 401, 640}},
+        {"filled box", 0x4AAD, {392, 1, 0, 0x0009, 528, 262, 136}},
+        {"filled box of no height", 0x4AAD, {90, 2, 0, 0x000B, 300, 90, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        same(c.off, c.off + c.prep.dx, c.prep);
     }
 }
 

@@ -42,6 +42,15 @@ const Row rows[] = {
     {0x0758, grpgdc_0758, 8}, {0x0788, grpgdc_0788, 8}, {0x08DA, grpgdc_08da, 8}, {0x090B, grpgdc_090b, 8},
     {0x0926, grpgdc_0926, 8}, {0x0972, grpgdc_0972, 8}, {0x09AA, grpgdc_09aa, 8}, {0x0A25, grpgdc_0a25, 8},
     {0x0A5D, grpgdc_0a5d, 8},
+    // The map draw by cells, its bands, cells, copies and left edge column.
+    {0x0A8B, grpgdc_0a8b, 8}, {0x0B2E, grpgdc_0b2e, 8}, {0x0B65, grpgdc_0b65, 8}, {0x0BD4, grpgdc_0bd4, 8},
+    {0x0C00, grpgdc_0c00, 8}, {0x0C0B, grpgdc_0c0b, 8}, {0x0C0C, grpgdc_0c0c, 8}, {0x0C4F, grpgdc_0c4f, 8},
+    {0x0C64, grpgdc_0c64, 8}, {0x0CA8, grpgdc_0ca8, 8}, {0x0CCB, grpgdc_0ccb, 8}, {0x0CCC, grpgdc_0ccc, 8},
+    {0x0CD0, grpgdc_0cd0, 8}, {0x0D07, grpgdc_0d07, 8}, {0x0D20, grpgdc_0d20, 8}, {0x0DE9, grpgdc_0de9, 8},
+    {0x0E41, grpgdc_0e41, 8}, {0x0EFF, grpgdc_0eff, 8}, {0x0F03, grpgdc_0f03, 8}, {0x0F0C, grpgdc_0f0c, 8},
+    {0x0F0F, grpgdc_0f0f, 8}, {0x0F30, grpgdc_0f30, 8}, {0x0F33, grpgdc_0f33, 8}, {0x0F3C, grpgdc_0f3c, 8},
+    {0x0F3F, grpgdc_0f3f, 8}, {0x0F9B, grpgdc_0f9b, 8}, {0x0FCC, grpgdc_0fcc, 8}, {0x0FCF, grpgdc_0fcf, 8},
+    {0x1019, grpgdc_1019, 8}, {0x1020, grpgdc_1020, 5}, {0x1028, grpgdc_1028, 8},
     {0x1037, grpgdc_1037, 8}, {0x103F, grpgdc_103f, 8}, {0x1045, grpgdc_1045, 8}, {0x106F, grpgdc_106f, 8},
     {0x1085, grpgdc_1085, 8}, {0x1093, grpgdc_1093, 8}, {0x10C5, grpgdc_10c5, 8}, {0x10E9, grpgdc_10e9, 8},
     {0x10F6, grpgdc_10f6, 8}, {0x1110, grpgdc_1110, 8}, {0x1131, grpgdc_1131, 8}, {0x1177, grpgdc_1177, 8},
@@ -62,14 +71,19 @@ const Row rows[] = {
     {0x47F3, grpgdc_47f3, 1}, {0x47F4, grpgdc_47f4, 8}, {0x4861, grpgdc_4861, 8}, {0x4880, grpgdc_4880, 8},
     {0x4890, grpgdc_4890, 8}, {0x48D0, grpgdc_48d0, 1}, {0x48D1, grpgdc_48d1, 8}, {0x490B, grpgdc_490b, 8},
     {0x493B, grpgdc_493b, 8},
+    // Lines and boxes.
+    {0x49D8, grpgdc_49d8, 7}, {0x4AAD, grpgdc_4aad, 8}, {0x4B1C, grpgdc_4b1c, 8}, {0x4B30, grpgdc_4b30, 8},
+    {0x4C73, grpgdc_4c73, 8}, {0x4C84, grpgdc_4c84, 8},
 };
 
 TEST(GrpgdcModule, Descriptor) {
     const size_t n = sizeof rows / sizeof rows[0];
     // The entries of the display, page, palette, controller, GRCG and text
-    // services (45), of the sprite puts (36) and of the block layer, screen
-    // clears, saved view, halftone and cells (43).
-    ASSERT_EQ(n, 45u + 36u + 43u);
+    // services (45), of the sprite puts (36), of the block layer, screen
+    // clears, saved view, halftone and cells (43), of the lines and boxes (6)
+    // and of the map draw by cells (31): all 161.
+    ASSERT_EQ(n, 45u + 36u + 43u + 6u + 31u);
+    ASSERT_EQ(n, 161u);
     ASSERT_EQ((size_t)GRPGDC_ENTRY_COUNT, n);
     std::vector<KtEntryRow> want;
     for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});

@@ -12,7 +12,7 @@ struct Obj {
     uint8_t damage = 1, cls = 0x04, touch = 1, active = 1, mirrored = 0, direction = 0, in_view = 1, solid = 0;
 };
 
-struct JoObjects : JoPlayerTest {
+struct JoPlayerObjects : JoPlayerTest {
     void SetUp() override {
         JoPlayerTest::SetUp();
         map(40, 12);
@@ -57,7 +57,7 @@ struct JoObjects : JoPlayerTest {
     }
 };
 
-TEST_F(JoObjects, ContactBoxes) {
+TEST_F(JoPlayerObjects, ContactBoxes) {
     struct Case {
         const char* name;
         Obj obj;
@@ -109,7 +109,7 @@ TEST_F(JoObjects, ContactBoxes) {
     EXPECT_EQ(contact(), -1);
 }
 
-TEST_F(JoObjects, TheFirstOverlapInTableOrderEndsTheScan) {
+TEST_F(JoPlayerObjects, TheFirstOverlapInTableOrderEndsTheScan) {
     set({W(JO_PLAYER_X, 40), W(JO_PLAYER_Y, 100)});
     Obj touching = {40, 90, 2, 10};
     touching.damage = 0;
@@ -140,7 +140,7 @@ TEST_F(JoObjects, TheFirstOverlapInTableOrderEndsTheScan) {
     EXPECT_EQ(kt_poll_count(0x3DF7), 25u);
 }
 
-TEST_F(JoObjects, TheAfterimageAndTheStageClearHurtNothing) {
+TEST_F(JoPlayerObjects, TheAfterimageAndTheStageClearHurtNothing) {
     set({W(JO_PLAYER_X, 40), W(JO_PLAYER_Y, 100), W(JO_AFTERIMAGE_TIMER, 30)});
     put(2, {40, 90, 2, 10});
     put(4, {40, 90, 2, 10});
@@ -162,7 +162,7 @@ TEST_F(JoObjects, TheAfterimageAndTheStageClearHurtNothing) {
     EXPECT_EQ(contact(), 1);
 }
 
-TEST_F(JoObjects, MirrorOffset) {
+TEST_F(JoPlayerObjects, MirrorOffset) {
     struct Case {
         uint8_t mirrored, direction;
         uint16_t in, out;
@@ -179,7 +179,7 @@ TEST_F(JoObjects, MirrorOffset) {
     }
 }
 
-TEST_F(JoObjects, PlatformsInTheSolidProbe) {
+TEST_F(JoPlayerObjects, PlatformsInTheSolidProbe) {
     struct Case {
         const char* name;
         uint16_t x, y;

@@ -49,6 +49,12 @@ struct JoMain : KtJoTest {
         set16(r + JO_OBJ_CONTACT_OFF, kt_jo_enemy(9));
         set16(JO_PLAYER_X, 50);
         set16(JO_PLAYER_Y, 100);
+        // The view that the stage start's story overlay leaves, which the
+        // frame's position sync turns into that world position.
+        kt_jo_story_view.camera_x = 0;
+        kt_jo_story_view.camera_y = 0;
+        kt_jo_story_view.view_x = 50 - 4;
+        kt_jo_story_view.view_y = 100 - 47;
     }
     size_t index_of(uint16_t off, int nth = 1) {
         for (size_t i = 0; i < kt_jo_calls.size(); i++)

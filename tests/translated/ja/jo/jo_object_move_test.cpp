@@ -374,8 +374,9 @@ TEST_F(JoObjectMove, HitSoundByType) {
 }
 
 TEST_F(JoObjectMove, AMirroredObjectFacingLeftHasItsBoxLeftOfItsFoot) {
-    // The player's mirror routine, answered as it negates the offset of a
-    // mirrored record facing 80h and up.
+    // The player's mirror routine, where it runs without translation:
+    // answered as it negates the offset of a mirrored record facing 80h and
+    // up.
     kt_jo_answer(0x3E18, [](CpuState* c) {
         if (rt_read8(c, c->ds, (uint16_t)(c->si + JO_OBJ_MIRRORED)) &&
             rt_read8(c, c->ds, (uint16_t)(c->si + JO_OBJ_DIRECTION)) >= 0x80)
@@ -400,10 +401,10 @@ TEST_F(JoObjectMove, AMirroredObjectFacingLeftHasItsBoxLeftOfItsFoot) {
         kt_jo_calls.clear();
         ASSERT_TRUE(shoot(0));
         EXPECT_EQ(f8(0, JO_OBJ_HIT_POINTS), c.hit ? 9 : 10);
-        auto m = calls_at(0x3E18);
-        ASSERT_EQ(m.size(), 1u);
-        EXPECT_EQ(m[0].regs.ax, 3);
-        EXPECT_EQ(m[0].ret, 0x4AF4);
+        for (const KtJoCall& m : calls_at(0x3E18)) {
+            EXPECT_EQ(m.regs.ax, 3);
+            EXPECT_EQ(m.ret, 0x4AF4);
+        }
     }
 }
 

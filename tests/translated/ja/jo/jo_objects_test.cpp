@@ -514,6 +514,31 @@ TEST_F(JoObjects, ChildrenMoveByTheParentsDisplacementBeforeTheParentMoves) {
     EXPECT_EQ(calls_at(kt_obj_behaviour(0, 0)).size(), 0u);
 }
 
+TEST_F(JoObjects, TheParentsMovementMeetsItsChildAtTheChildsNewPlace) {
+    // The parent (record 1) moves 3 right towards the solid body it carries
+    // (record 4, 3 columns further): the child moves first, so the parent's
+    // box stays clear of it.
+    live(1, 20, 100);
+    s8(1, JO_OBJ_HITS_TERRAIN, 1);
+    s8(1, JO_OBJ_BUMPS_BODIES, 1);
+    s8(1, JO_OBJ_HIT_POINTS, 1);
+    s16(1, JO_OBJ_HALF_WIDTH, 2);
+    s16(1, JO_OBJ_HEIGHT, 8);
+    kt_jo_answer(kt_obj_behaviour(0, 0), [this](CpuState* c) {
+        if (c->si == rec(1)) rt_write16(c, c->ds, (uint16_t)(c->si + JO_OBJ_MOVE_DX), 3);
+        kt_jo_retf(c);
+    });
+    live(4, 25, 100);
+    s8(4, JO_OBJ_PARENT, 1);
+    s8(4, JO_OBJ_SOLID_BODY, 1);
+    s16(4, JO_OBJ_HALF_WIDTH, 2);
+    s16(4, JO_OBJ_HEIGHT, 8);
+    ASSERT_TRUE(call(jo_call_object_routines));
+    EXPECT_EQ(f16(4, JO_OBJ_X), 28);
+    EXPECT_EQ(f16(1, JO_OBJ_X), 23);
+    EXPECT_EQ(f8(1, JO_OBJ_BLOCKED), 0);
+}
+
 TEST_F(JoObjects, TheBehaviourPassClearsTheObjectSignal) {
     set8(JO_OBJECT_SIGNAL, 1);
     ASSERT_TRUE(call(jo_call_object_routines));
@@ -557,19 +582,30 @@ TEST_F(JoObjects, ConveyorPushOfObjects) {
     struct Case {
         uint8_t left, right, bumps, terrain, on, parity;
         uint16_t push;
-        bool probed;
     };
     const Case cases[] = {
-        {0xF8, 0x10, 1, 1, 1, 0, 0xFFFF, true}, {0xF8, 0xFE, 1, 1, 1, 0, 0, true},
-        {0x10, 0xFE, 1, 1, 1, 0, 1, true},      {0xFB, 0xFB, 1, 1, 1, 0, 0, true},
-        {0xFE, 0xFE, 1, 1, 1, 0, 1, true},      {0xF8, 0xF8, 1, 0, 1, 0, 0, false},
-        {0xF8, 0xF8, 2, 1, 1, 0, 0, false},     {0xF8, 0xF8, 1, 1, 0, 0, 0, false},
-        {0xF8, 0xF8, 1, 1, 1, 1, 0, false},
+        {0xF8, 0x10, 1, 1, 1, 0, 0xFFFF}, {0xF8, 0xFE, 1, 1, 1, 0, 0}, {0x10, 0xFE, 1, 1, 1, 0, 1},
+        {0xFB, 0xFB, 1, 1, 1, 0, 0},      {0xFE, 0xFE, 1, 1, 1, 0, 1}, {0xF8, 0xF8, 1, 0, 1, 0, 0},
+        {0xF8, 0xF8, 2, 1, 1, 0, 0},      {0xF8, 0xF8, 1, 1, 0, 0, 0}, {0xF8, 0xF8, 1, 1, 1, 1, 0},
     };
+    // A map 16 cells wide; the feet of the object at (50, 80) with half
+    // width 2 probe (48, 81) and (52, 81): tiles 4 + 5 * 16 + 12 and + 13.
+    set16(JO_MAP_WIDTH, 16);
+    set16(JO_MAP_CELLS, 16 * 8);
+    uint16_t map = (uint16_t)(L + JO_SEG_MAP);
+    // The player's tile lookup, where it runs without translation: the tile
+    // at CX/DX.
+    kt_jo_answer(0x4336, [map](CpuState* cp) {
+        uint16_t width = rt_read16(cp, cp->ds, JO_MAP_WIDTH);
+        rt_set_lo(&cp->ax, rt_read8(cp, map, (uint16_t)(4 + (cp->dx >> 4) * width + (cp->cx >> 2))));
+        kt_jo_return(cp);
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << (int)c.left << " " << (int)c.right << " bumps "
                                         << (int)c.bumps << " terrain " << (int)c.terrain << " on " << (int)c.on
                                         << " parity " << (int)c.parity);
+        kt_poke8(*cpu, kt_lin(map, 4 + 80 + 12), c.left);
+        kt_poke8(*cpu, kt_lin(map, 4 + 80 + 13), c.right);
         live(3, 50, 80);
         s16(3, JO_OBJ_HALF_WIDTH, 2);
         s16(3, JO_OBJ_MOVE_DX, 10);
@@ -578,19 +614,10 @@ TEST_F(JoObjects, ConveyorPushOfObjects) {
         set8(JO_CONVEYORS_ON, c.on);
         set8(JO_FRAME_PARITY, c.parity);
         set16(JO_CONVEYOR_PUSH, 5);
-        uint8_t left = c.left, right = c.right;
-        // The map's tile at CX/DX: the left foot (x - 2) and the right (x + 2).
-        kt_jo_answer(0x4336, [left, right](CpuState* cp) {
-            EXPECT_EQ(cp->dx, 81);
-            rt_set_lo(&cp->ax, cp->cx == 48 ? left : cp->cx == 52 ? right : 0);
-            kt_jo_return(cp);
-        });
-        kt_jo_calls.clear();
         cpu->si = rec(3);
         ASSERT_TRUE(call(jo_apply_conveyor));
         EXPECT_EQ(var16(JO_CONVEYOR_PUSH), c.push);
         EXPECT_EQ(f16(3, JO_OBJ_MOVE_DX), (uint16_t)(10 + c.push));
-        EXPECT_EQ(calls_at(0x4336).size(), c.probed ? 2u : 0u);
     }
 }
 

@@ -373,7 +373,7 @@ TEST_F(JoJump, SpeedsAndWhenAJumpStarts) {
         {"attacking", 0x0010, {B(JO_PLAYER_ATTACK, 2)}, {no_jump, grounded, latched}},
         {"held since the last jump", 0x0010, {latched}, {no_jump, grounded, B(JO_PUSH_HOLD, 2)}},
         {"released", 0x0000, {latched}, {no_jump, B(JO_JUMP_LATCH, 0)}},
-        {"not grounded", 0x0010, {B(JO_PLAYER_GROUNDED, 0), W(JO_PLAYER_MOVE_X, 5)},
+        {"not grounded, a boost lost", 0x0010, {B(JO_PLAYER_GROUNDED, 0), W(JO_PLAYER_MOVE_X, 5), W(JO_JUMP_BOOST, 5)},
          {no_jump, B(JO_JUMP_LATCH, 0), W(JO_PLAYER_MOVE_X, 5)}},
         {"head blocked", 0x0010, {B(JO_HEAD_BLOCKED, 1)}, {no_jump, B(JO_JUMP_LATCH, 0)}},
         {"on the rope", 0x0010, {B(JO_PLAYER_HOOKED, 1)}, {no_jump, B(JO_JUMP_LATCH, 0)}},

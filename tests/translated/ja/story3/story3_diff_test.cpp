@@ -37,16 +37,7 @@ struct Story3Diff : KtStoryTest {
     std::function<void(CpuState*)> regs(uint16_t cam_x = 0x0400, uint16_t cam_y = 0x0080,
                                         std::function<void(CpuState*)> more = nullptr) {
         return [this, cam_x, cam_y, more](CpuState* c) {
-            host_regs(kt_story_overlay(3), 0x3380, cam_x, cam_y);
-            c->ax = 0x1300;
-            c->bx = 0x5566;
-            c->cx = cam_x;
-            c->dx = cam_y;
-            c->si = KT_HOST_STORY_DISPATCH;
-            c->di = 0x4444;
-            c->bp = 0x3380;
-            c->ds = kt_host().load;
-            c->flags = 0x0A93;
+            entry_regs(c, kt_story_overlay(3), cam_x, cam_y);
             if (more) more(c);
         };
     }

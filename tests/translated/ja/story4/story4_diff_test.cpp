@@ -32,18 +32,9 @@ struct Story4Diff : KtStoryTest {
     std::function<void(CpuState*)> regs(uint16_t cam_x = 0x0400, uint16_t cam_y = 0x0080,
                                         std::function<void(CpuState*)> more = nullptr) {
         return [this, cam_x, cam_y, more](CpuState* c) {
-            host_regs(kt_story_overlay(4), 0x3380, cam_x, cam_y);
+            entry_regs(c, kt_story_overlay(4), cam_x, cam_y);
             kt_host_set_byte(c, ANSWER_44, 1);
             kt_host_set_word(c, COUNT_71, 0);
-            c->ax = 0x1300;
-            c->bx = 0x5566;
-            c->cx = cam_x;
-            c->dx = cam_y;
-            c->si = KT_HOST_STORY_DISPATCH;
-            c->di = 0x4444;
-            c->bp = 0x3380;
-            c->ds = kt_host().load;
-            c->flags = 0x0A93;
             if (more) more(c);
         };
     }

@@ -1,0 +1,442 @@
+// The listing of STORY2's scene code, from 0742h to the end of 0D39h.
+#include "tests/support/kt_story.h"
+
+const char* const kt_story2_scene_listing = R"(
+    gap_to 0742h
+; The service-9 handlers: CX = FFFFh, DX = the handler's value.
+%macro svc9_handler 2
+    offset_is %1
+    call save_regs
+    mov dx,%2
+    mov cx,0FFFFh
+    svc 9
+    retf
+%endmacro
+    svc9_handler 0742h, 00C0h
+    svc9_handler 0752h, 00A0h
+    svc9_handler 0762h, 0080h
+    svc9_handler 0772h, 0070h
+    svc9_handler 0782h, 0060h
+    svc9_handler 0792h, 0050h
+    svc9_handler 07A2h, 0040h
+    svc9_handler 07B2h, 0030h
+    gap_to 07F2h
+    svc9_handler 07F2h, 0FFFFh
+s2_0802:
+    offset_is 0802h
+    call save_regs
+    call reset_rec
+    offset_is 0808h
+    mov word [cs:3486h],0
+    mov word [cs:3488h],0
+    retf
+s2_0817:
+    offset_is 0817h
+    call save_regs
+    call reset_rec
+    mov word [cs:0],09E0h
+    mov dl,1
+    mov [cs:0A0h],dl
+    svc 27h
+    mov cx,0FFFFh
+    mov dx,0FFFFh
+    svc 9
+    svc 20h
+    dscs
+    mov dx,0EADh
+    svc 1Ch
+    mov dx,0EBFh
+    svc 1Dh
+    mov dx,0EB6h
+    svc 1Eh
+    mov si,070Ah
+    call svc0
+    mov cx,4
+    mov dx,50h
+    svc 4
+    db 33h,0C9h ; xor cx,cx
+    db 33h,0D2h ; xor dx,dx
+    svc 2
+    svc 7
+    mov dl,1
+    svc 2Bh
+    svc 0Fh
+    svc 28h
+    svc 21h
+    svc 1Fh
+    retf
+s2_08a5:
+    offset_is 08A5h
+    call save_regs
+    call reset_rec
+    mov word [cs:0],0B11h
+    svc 0Fh
+    dscs
+    mov bx,0ED5h
+    mov cx,3
+    mov dx,0EC8h
+    svc 0Eh
+    mov bx,0EEFh
+    mov cx,4
+    mov dx,0EE2h
+    svc 0Eh
+    mov bx,0F09h
+    mov cx,5
+    mov dx,0EFCh
+    svc 0Eh
+    svc 15h
+    push ds
+    push dx
+    dscs
+    mov dx,0F4Ch
+    svc 11h
+    pop dx
+    pop ds
+    svc 12h
+    db 33h,0D2h ; xor dx,dx
+    offset_is 0908h
+    mov cx,0FFFFh
+    svc 9
+    mov bx,2Fh
+    mov cx,1BCh
+    mov dl,18h
+    db 0C7h,0C7h ; mov di,imm16 (long form)
+    dw 40h
+    mov ax,10h
+    offset_is 0920h
+    call call_host
+    mov dl,1
+    svc 4Ch
+    mov bx,7
+    mov cx,0C01h
+    mov dx,70h
+    db 33h,0FFh ; xor di,di
+    svc 1Bh
+    retf
+s2_093d:
+    offset_is 093Dh
+    call reset_short
+    mov word [cs:0],0A7Fh
+    mov byte [cs:348Bh],0
+    mov cx,0FFFFh
+    mov dx,0FFFFh
+    svc 9
+    ret
+s2_095a:
+    offset_is 095Ah
+    call save_regs
+    call dispatch
+    mov dx,1
+    svc 4Dh
+    db 32h,0D2h ; xor dl,dl
+    svc 2Bh
+    db 32h,0D2h ; xor dl,dl
+    mov [cs:0A0h],dl
+    svc 27h
+    call s2_0c01
+    pusha
+    push ds
+    push es
+    dscs
+    mov si,0E1Bh
+    svc 0Dh
+    pop es
+    pop ds
+    popa
+    push ds
+    push dx
+    dscs
+    mov dx,0F68h
+    svc 18h
+    mov dx,0F42h
+    svc 11h
+    pop dx
+    pop ds
+    svc 12h
+    mov si,0708h
+    call svc0
+    mov word [cs:0],09EAh
+    mov cx,4
+    mov dx,90h
+    svc 4
+    db 33h,0C9h ; xor cx,cx
+    mov dx,0C0h
+    svc 2
+    mov word [cs:3486h],0FFF6h
+    retf
+    main_routine 09E0h, s2_0c01
+s2_09ea:
+    offset_is 09EAh
+    call save_regs
+    call dispatch
+    call s2_0c01
+    mov si,0F73h
+    db 2Eh,8Bh,06h ; mov ax,[cs:3488h] (long form)
+    dw 3488h
+    shl ax,1
+    db 03h,0F0h ; add si,ax
+    mov ax,[cs:si]
+    cmp ax,0FFFFh
+    jne .s
+    mov word [cs:3486h],0
+    mov word [cs:3488h],0
+.s: mov bx,[cs:3486h]
+    cmp bx,8000h
+    ja .delay
+    cmp bx,strict word 3
+    jb .first
+    je .three
+    cmp bx,ax
+    jb .delay
+    inc word [cs:3488h]
+    mov word [cs:3486h],0
+    dscs
+    mov si,0F87h
+    svc 23h
+    push bx
+    push dx
+    db 32h,0F6h ; xor dh,dh
+    mov bx,25h
+    svc 16h
+    pop dx
+    pop bx
+    jmp near .delay
+.first:
+    dscs
+    mov al,bl
+    mov ah,3
+    mul ah
+    mov si,0FB7h
+    db 03h,0F0h ; add si,ax
+    mov dl,0Eh
+    svc 22h
+    jmp near .delay
+.three:
+    svc 24h
+.delay:
+    add word [cs:3486h],strict word 1
+    retf
+s2_0a7f:
+    offset_is 0A7Fh
+    call save_regs
+    call dispatch
+    call s2_0c01
+    svc 24h
+    mov si,347Ch
+    mov ax,[cs:348Ch]
+    cmp ax,0FFFFh
+    je .steps
+    shl ax,2
+    db 03h,0F0h ; add si,ax
+    inc word [cs:348Ch]
+    mov cx,[cs:si]
+    mov dx,[cs:si+2]
+    cmp cx,8000h
+    jne .call
+    mov word [cs:348Ch],0
+    mov si,347Ch
+    mov cx,[cs:347Ch]
+    mov dx,[cs:347Eh]
+.call:
+    push bx
+    push dx
+    db 32h,0F6h ; xor dh,dh
+    mov bx,16h
+    svc 16h
+    pop dx
+    pop bx
+    svc 2Dh
+.steps:
+    dscs
+    mov al,[cs:348Bh]
+    mov ah,0
+    and ax,0FEh
+    mov si,33BCh
+    db 03h,0F0h ; add si,ax
+    mov si,[si]
+    cmp si,0FFFFh
+    jne .more
+    mov word [cs:0],09EAh
+    db 33h,0C9h ; xor cx,cx
+    db 33h,0D2h ; xor dx,dx
+    svc 2Dh
+    retf
+.more:
+    svc 2Ah
+    inc byte [cs:348Bh]
+    retf
+s2_0b11:
+    offset_is 0B11h
+    call save_regs
+    call dispatch
+    call s2_0c01
+    pusha
+    push ds
+    push es
+    mov al,[cs:348Eh]
+    mov dl,al
+    add dl,6
+    mov cl,al
+    add cl,7
+    db 32h,0F6h ; xor dh,dh
+    db 32h,0EDh ; xor ch,ch
+.l: push cx
+    push dx
+    db 8Bh,0F2h ; mov si,dx
+    inc si
+    mov bx,0103h
+    mov cx,5Ch
+    mov di,5Ch
+    svc 0Ch
+    pop dx
+    pop cx
+    dec dx
+    loop .l
+    mov bx,0103h
+    mov cx,5Ch
+    mov dx,0
+    mov si,2
+    mov di,5Ch
+    svc 0Ch
+    pop es
+    pop ds
+    popa
+    inc byte [cs:348Eh]
+    cmp byte [cs:348Eh],3
+    jne .out
+    mov word [cs:0],0B75h
+.out:
+    retf
+s2_0b75:
+    offset_is 0B75h
+    call save_regs
+    call dispatch
+    call s2_0c01
+    mov al,[cs:348Fh]
+    shr al,2
+    mov ah,3
+    mul ah
+    add ax,61h
+    db 8Bh,0F8h ; mov di,ax
+    mov bx,0303h
+    mov cx,57h
+    mov dx,3
+    mov si,3
+    svc 0Ch
+    add byte [cs:348Fh],1
+    cmp byte [cs:348Fh],20h
+    jne .out
+    mov word [cs:0],09E0h
+.out:
+    retf
+s2_0bb6:
+    offset_is 0BB6h
+    call save_regs
+    cmp byte [cs:0A0h],0
+    jne .out
+    mov bl,5
+    db 0Ah,0C0h ; or al,al
+    jz .b
+    mov bl,0Fh
+.b: mov cx,15
+    db 33h,0C0h ; xor ax,ax
+.pass:
+    push cx
+    push ax
+    db 8Bh,0C8h ; mov cx,ax
+    mov dh,0A7h
+    svc 3Eh
+    db 8Ah,0C2h ; mov al,dl
+    mov ah,0
+    neg ax
+    and ax,1Ch
+    db 03h,0C8h ; add cx,ax
+    db 32h,0F6h ; xor dh,dh
+    db 8Bh,0FAh ; mov di,dx
+    add di,strict word 19h
+    db 8Bh,0F1h ; mov si,cx
+    add cx,strict word 4
+    svc 2Eh
+    pop ax
+    add ax,2Ah
+    pop cx
+    loop .pass
+.out:
+    offset_is 0C00h
+    retf
+s2_0c01:
+    offset_is 0C01h
+    pusha
+    push ds
+    push es
+    dscs
+    offset_is 0C08h
+    call svc44
+    call s2_0c12
+    pop es
+    offset_is 0C0Fh
+    pop ds
+    popa
+    ret
+s2_0c12:
+    offset_is 0C12h
+    cmp byte [cs:0A0h],1
+    je .go
+    jmp short .out
+.go:
+    inc byte [cs:348Ah]
+    and byte [cs:348Ah],7
+    mov al,[cs:348Ah]
+    db 32h,0E4h ; xor ah,ah
+    shr ax,1
+    shl ax,1
+    mov si,1EC0h
+    db 03h,0F0h ; add si,ax
+    mov si,[cs:si]
+    mov dl,0F6h
+    svc 25h
+.out:
+    ret
+s2_0c42:
+    offset_is 0C42h
+    call save_regs
+    svc 20h
+    dscs
+    mov bx,0F36h
+    mov cx,0
+    mov dx,0F2Ah
+    svc 0Eh
+    mov word [cs:2],0D39h
+    mov dl,1
+    svc 2Fh
+    mov cx,10h
+    mov dx,90h
+    svc 4
+    mov cx,190h
+    db 33h,0D2h ; xor dx,dx
+    svc 2
+    svc 7
+    svc 4Bh
+    svc 1Fh
+    mov cx,78h
+.w1:
+    push cx
+    svc 30h
+    pop cx
+    loop .w1
+    text 3490h,14h,0210h,6,0305h
+    text 34B9h,32h,0211h,4,0103h
+    text 34FAh,14h,0310h,6,0303h
+    text 358Eh,32h,0212h,2,0103h
+    mov cx,14h
+.w2:
+    push cx
+    svc 30h
+    pop cx
+    loop .w2
+    db 32h,0D2h ; xor dl,dl
+    svc 2Fh
+    retf
+    ring_event 0D39h, 0542h, 0A2h, 04A2h, 0E16h, 0E18h, 0E1Ah, 09Fh
+    offset_is 0E16h
+)";
