@@ -191,33 +191,11 @@ void story6_08e9(CpuState* cpu) {
     // CALL 0A0Dh
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, story6_0a0d, 0x0918);
-    // PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI,0C87h; MOV AX,0Dh; CALL call_host
-    cpu->cycles += 8;
-    storylib_save_all(cpu);
-    cpu->ds = cpu->cs;
-    cpu->si = STORY6_SERVICE_13_DATA;
-    if (service(cpu, 0x0D, 0x0928)) return;
-    // POP ES; POP DS; POPA; PUSH DS; PUSH DX; MOV AX,CS; MOV DS,AX; MOV DX,0DC1h; MOV AX,18h; CALL call_host
-    cpu->cycles += 10;
-    storylib_restore_all(cpu);
-    story6_push16(cpu, cpu->ds);
-    story6_push16(cpu, cpu->dx);
-    cpu->ds = cpu->cs;
-    cpu->dx = STORY6_START_24_DX;
-    if (service(cpu, 0x18, 0x093A)) return;
-    // MOV DX,0D9Bh; MOV AX,11h; CALL call_host
-    cpu->cycles += 3;
-    cpu->dx = STORY6_START_17_DX;
-    if (service(cpu, 0x11, 0x0943)) return;
-    // POP DX; POP DS; MOV AX,12h; CALL call_host
-    cpu->cycles += 4;
-    cpu->dx = story6_pop16(cpu);
-    cpu->ds = story6_pop16(cpu);
-    if (service(cpu, 0x12, 0x094B)) return;
-    // MOV SI,06D6h; CALL service_0_local_ds
-    cpu->cycles += 2;
-    cpu->si = STORY6_SERVICE_0_START;
-    RT_NEAR_CALL(cpu, story6_05f0, 0x0951);
+    // Services 13, 24, 17, 18 and 0 with the overlay's data
+    static const StoryStartServices tail = {
+        STORY6_SERVICE_13_DATA, STORY6_START_24_DX, STORY6_START_17_DX,
+        STORY6_SERVICE_0_START, {0x0928, 0x093A, 0x0943, 0x094B, 0x0951}};
+    if (storylib_start_services(cpu, &story6_lib, story6_05f0, &tail)) return;
     // MOV word [CS:0],0970h; MOV CX,8; MOV DX,90h; MOV AX,4; CALL call_host
     cpu->cycles += 5;
     set_cs_word(cpu, STORY_MAIN_ENTRY, 0x0970);

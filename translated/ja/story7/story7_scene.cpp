@@ -165,33 +165,11 @@ void story7_07db(CpuState* cpu) {
     // MOV AX,7; CALL call_host
     cpu->cycles += 2;
     if (service(cpu, 7, 0x0851)) return;
-    // PUSHA; PUSH DS; PUSH ES; MOV SI,0ADDh; MOV AX,CS; MOV DS,AX; MOV AX,0Dh; CALL call_host
-    cpu->cycles += 8;
-    save_all(cpu);
-    cpu->si = STORY7_SERVICE_13_DATA;
-    cpu->ds = cpu->cs;
-    if (service(cpu, 0x0D, 0x0861)) return;
-    // POP ES; POP DS; POPA; PUSH DS; PUSH DX; MOV AX,CS; MOV DS,AX; MOV DX,0BD4h; MOV AX,18h; CALL call_host
-    cpu->cycles += 10;
-    restore_all(cpu);
-    story7_push16(cpu, cpu->ds);
-    story7_push16(cpu, cpu->dx);
-    cpu->ds = cpu->cs;
-    cpu->dx = STORY7_START_24_DX;
-    if (service(cpu, 0x18, 0x0873)) return;
-    // MOV DX,0BAEh; MOV AX,11h; CALL call_host
-    cpu->cycles += 3;
-    cpu->dx = STORY7_START_17_DX;
-    if (service(cpu, 0x11, 0x087C)) return;
-    // POP DX; POP DS; MOV AX,12h; CALL call_host
-    cpu->cycles += 4;
-    cpu->dx = story7_pop16(cpu);
-    cpu->ds = story7_pop16(cpu);
-    if (service(cpu, 0x12, 0x0884)) return;
-    // MOV SI,069Ah; CALL service_0_local_ds
-    cpu->cycles += 2;
-    cpu->si = STORY7_SERVICE_0_DATA;
-    RT_NEAR_CALL(cpu, story7_05b4, 0x088A);
+    // Services 13, 24, 17, 18 and 0 with the overlay's data
+    static const StoryStartServices tail = {
+        STORY7_SERVICE_13_DATA, STORY7_START_24_DX, STORY7_START_17_DX,
+        STORY7_SERVICE_0_DATA, {0x0861, 0x0873, 0x087C, 0x0884, 0x088A}};
+    if (storylib_start_services(cpu, &story7_lib, story7_05b4, &tail)) return;
     // MOV word [CS:0],0892h (the main routine); RETF
     cpu->cycles += 2;
     set_cs_word(cpu, STORY_MAIN_ENTRY, 0x0892);

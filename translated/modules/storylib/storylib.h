@@ -166,7 +166,6 @@ enum StoryRingOffsets : int {
     STORYRING_SERVICE_61_RETURN = 0x72,
     STORYRING_LOOP_JUMP = 0x7A,
     STORYRING_SINGLE_RETURN = 0xBE,
-    STORYRING_FALL = 0xC6,                  // the y step after the single sprite
     // The form that asks service 3 before the single sprite (STORY7).
     STORYRING_PICKED_SERVICE_3_RETURN = 0xB2,
     STORYRING_PICKED_SINGLE_RETURN = 0xDA,
@@ -181,8 +180,6 @@ struct StoryRingLayout {
 };
 
 void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring);
-// Entered at the y step: the single sprite's y moves by 2 up to its limit, then RETF.
-void storylib_ring_event_fall(CpuState* cpu, const StoryRingLayout* ring);
 // The form whose single sprite is picked by service 3: BL = 6 + step goes to
 // service 3 first; when the CX it returns is 28h or more the sprite is drawn
 // at x 1Eh with BL + 0Bh, else at x 32h (the x word is rewritten each call).
