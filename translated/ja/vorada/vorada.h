@@ -90,6 +90,7 @@ enum VoradaData : uint16_t {
     VORADA_GLYPH_NIBBLES = 0x3E26,    // 16 bytes (game data): a 4-pixel nibble widened
     VORADA_GLYPH_SHADOW = 0x3E36,     // byte: the shadow colour
     VORADA_PCM_FLAG = 0x3FFD,         // byte
+    VORADA_PENDING_LEAD = 0x409D,     // byte: a Shift-JIS lead byte held, 0 none
     VORADA_PICTURE_TABLE = 0x4390,    // 10 words: segments of pictures 0-9
     VORADA_CEL_CHANNELS = 0x455F,     // 4 VoradaCelChannel records of 4 bytes
     VORADA_CEL_CHANNEL_COUNT = 4,

@@ -82,4 +82,8 @@
     X(p, 0, 0x43A4, 43a4, fill_box, RT_CODE_HASH_FROM_FILE, 8)                                \
     X(p, 0, 0x43D4, 43d4, put_cel, RT_CODE_HASH_FROM_FILE, 8)                                 \
     X(p, 0, 0x4414, 4414, put_cel_plane, RT_CODE_HASH_FROM_FILE, 8)                           \
-    X(p, 0, 0x4492, 4492, clamp_level, RT_CODE_HASH_FROM_FILE, 8)
+    X(p, 0, 0x446D, 446d, set_palette, RT_CODE_HASH_FROM_FILE, 8)                             \
+    X(p, 0, 0x4492, 4492, clamp_level, RT_CODE_HASH_FROM_FILE, 8)                             \
+    X(p, 0, 0x44A1, 44a1, fade, RT_CODE_HASH_FROM_FILE, 8)                                    \
+    X(p, 0, 0x4501, 4501, wait_frame, RT_CODE_HASH_FROM_FILE, 8)                              \
+    X(p, 0, 0x4604, 4604, put_text_char, RT_CODE_HASH_FROM_FILE, 8)

@@ -6,10 +6,6 @@
 // colour. The buffers live in the overlay's segment.
 #include "translated/ja/vorada/vorada.h"
 
-// The frame wait, reached by its offset (the interpreter runs it while it has
-// no translation of its own).
-static const uint16_t FRAME_WAIT = 0x4501;
-
 static void glyph_window_mode(CpuState* cpu, uint8_t mode) {
     // PUSH AX; MOV AL,mode; OUT 68h,AL; POP AX
     cpu->cycles += 4;
@@ -117,7 +113,7 @@ void vorada_3aa9(CpuState* cpu) {
         cpu->cycles += 4;
         pc98_out8(cpu, 0xA3, vorada_al(cpu));
         pc98_out8(cpu, 0xA1, 0x00);
-        RT_NEAR_CALL_INDIRECT(cpu, FRAME_WAIT, 0x3BE2);
+        RT_NEAR_CALL(cpu, vorada_4501, 0x3BE2);
         for (uint8_t line = 0; line < 16; line += 2) {
             // two lines per pass: OUT A5h,L; IN AL,A9h; STOSB
             cpu->cycles += 10;

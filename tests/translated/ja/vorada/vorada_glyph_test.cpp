@@ -8,32 +8,13 @@
 #include <random>
 
 #include "runtime/pc98/video.h"
-#include "tests/support/kt_nasm.h"
+#include "tests/support/kt_grp.h"
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
 
 namespace {
 
-struct PortEvent {
-    uint16_t port;
-    uint8_t value;
-    int write;
-};
-std::vector<PortEvent> port_events;
-void watch_ports(uint16_t port, uint8_t value, int write) {
-    if (port == 0x68 || (port >= 0xA1 && port <= 0xA9 && (port & 1))) port_events.push_back({port, value, write});
-}
-
-std::string trace(const std::vector<PortEvent>& events, size_t from, size_t n) {
-    std::string s;
-    for (size_t i = from; i < from + n && i < events.size(); i++) {
-        char b[16];
-        snprintf(b, sizeof b, "%s%02x%s%02x", s.empty() ? "" : " ", events[i].port, events[i].write ? "<" : ">",
-                 events[i].value);
-        s += b;
-    }
-    return s;
-}
+const std::initializer_list<uint16_t> window_ports = {0x68, 0xA1, 0xA3, 0xA5, 0xA9};
 
 // A nibble table that doubles every bit (bit 3 of n to bits 7-6, ... bit 0 to 1-0).
 uint8_t doubled(int n) {
@@ -46,27 +27,8 @@ uint8_t doubled(int n) {
 typedef uint8_t Images[4][32][4];  // plane, line, byte
 
 struct VoradaGlyph : KtVoradaTest {
-    void SetUp() override {
-        KtVoradaTest::SetUp();
-        port_events.clear();
-        pc98_port_watch = watch_ports;
-    }
-    void TearDown() override {
-        pc98_port_watch = nullptr;
-        KtVoradaTest::TearDown();
-    }
     // The display set up: page 0 shown, page 1 drawn.
     void start() {
-        // The frame wait stands at its offset as the bytes of a plain wait for
-        // the next retrace's start: the single-byte fetch calls it there.
-        KtBytes wait;
-        std::string error;
-        ASSERT_TRUE(kt_nasm("bits 16\norg 4501h\npushf\npush ax\n"
-                            "a: in al,0A0h\ntest al,20h\njnz a\n"
-                            "b: in al,0A0h\ntest al,20h\njz b\npop ax\npopf\nret\n",
-                            &wait, &error))
-            << error;
-        kt_image_put(image, 0x4501, wait);
         place();
         ASSERT_TRUE(call(vorada_3231));
     }
@@ -181,6 +143,7 @@ TEST_F(VoradaGlyph, PlaneImagesFollowTheNibbleTable) {
     for (int r = 0; r < 16; r++) pattern[r][0] = (uint8_t)(r * 17), pattern[r][1] = (uint8_t)(0xF0 - r);
     put_kanji(0x01, 0x21, pattern);  // JIS 2121h, Shift-JIS 8140h
     put_byte(VORADA_GLYPH_SHADOW, 0);
+    KtPortLog log;
     EXPECT_EQ(draw(0x8140), "");
     Images got;
     images(got);
@@ -191,14 +154,17 @@ TEST_F(VoradaGlyph, PlaneImagesFollowTheNibbleTable) {
             for (int b = 0; b < 4; b++) EXPECT_EQ(got[p][l][b], want[b]) << p << " " << l << " " << b;
         }
     // 8140h reaches the window as A1h = 21h and A3h = 01h; port 68h is 0Bh
-    // for the whole fetch and 0Ah after it.
-    // the mode, the two codes, four accesses per line, the mode again
-    ASSERT_EQ(port_events.size(), 3u + 64u + 1u);
-    EXPECT_EQ(trace(port_events, 0, 4), "68<0b a1<21 a3<01 a5<00");
-    EXPECT_EQ(port_events[4].port, 0xA9);
-    EXPECT_EQ(port_events[4].write, 0);
-    EXPECT_EQ(trace(port_events, 5, 1), "a5<20");
-    EXPECT_EQ(trace(port_events, port_events.size() - 1, 1), "68<0a");
+    // for the whole fetch and 0Ah after it; each line's right half is read
+    // first, then the left one with bit 5 of the line set.
+    std::vector<KtPortAccess> want = {kt_out(0x68, 0x0B), kt_out(0xA1, 0x21), kt_out(0xA3, 0x01)};
+    for (int l = 0; l < 16; l++) {
+        want.push_back(kt_out(0xA5, (uint8_t)l));
+        want.push_back(kt_in(0xA9, pattern[l][1]));
+        want.push_back(kt_out(0xA5, (uint8_t)(l | 0x20)));
+        want.push_back(kt_in(0xA9, pattern[l][0]));
+    }
+    want.push_back(kt_out(0x68, 0x0A));
+    EXPECT_EQ(kt_port_text(log.of(window_ports)), kt_port_text(want));
 }
 
 TEST_F(VoradaGlyph, EdgeRowsOfTheShadow) {
@@ -278,12 +244,24 @@ TEST_F(VoradaGlyph, SingleByteGlyphIsPaintedWithoutAnotherGlyphsLines) {
     for (uint8_t& b : lines) b = (uint8_t)(rng() | 0x81);
     put_single(0x41, lines);
 
-    port_events.clear();
+    KtPortLog log;
     int32_t frames = pc98_frame_counter();
     EXPECT_EQ(draw(0x0041), "");
     EXPECT_GE(pc98_frame_counter(), frames + 1) << "the fetch waits for a frame";
-    EXPECT_EQ(trace(port_events, 0, 3), "68<0b a3<41 a1<00");
-    EXPECT_EQ(trace(port_events, port_events.size() - 1, 1), "68<0a");
+    // The code through A3h with 00h in A1h, the frame wait (its status reads
+    // between the codes and the lines), then the sixteen lines.
+    std::vector<KtPortAccess> ports = {kt_out(0x68, 0x0B), kt_out(0xA3, 0x41), kt_out(0xA1, 0x00)};
+    for (int l = 0; l < 16; l++) {
+        ports.push_back(kt_out(0xA5, (uint8_t)l));
+        ports.push_back(kt_in(0xA9, lines[l]));
+    }
+    ports.push_back(kt_out(0x68, 0x0A));
+    EXPECT_EQ(kt_port_text(log.of(window_ports)), kt_port_text(ports));
+    std::vector<KtPortAccess> all = log.of({0xA0, 0xA1, 0xA5});
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(all[0].port, 0xA1);
+    EXPECT_EQ(all[1].port, 0xA0);
+    EXPECT_EQ(all.back().port, 0xA5);
     for (int l = 0; l < 16; l++) EXPECT_EQ(byte_at((uint16_t)(VORADA_GLYPH_PATTERN + l)), lines[l]) << l;
     EXPECT_EQ(byte_at(0x3C14), 0xFF);
 
