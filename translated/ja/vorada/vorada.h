@@ -82,7 +82,15 @@ enum VoradaData : uint16_t {
     VORADA_PICTURE_FREE = 0x3858,     // word: next free segment for pictures
     VORADA_FRAME_FLAG = 0x389D,       // byte: 1 = show_picture draws the frame
     VORADA_TILE_COLOUR = 0x3AA8,      // byte: the colour last set
+    // Glyph buffers
+    VORADA_GLYPH_PATTERN = 0x3C04,    // 16 rows of two bytes (left, right); a single byte: 16 lines
+    VORADA_GLYPH_SMALL_LINES = 0x3C06, // where the single-byte put starts reading
+    VORADA_GLYPH_PLANES = 0x3C26,     // four plane images of 32 lines of 4 bytes
+    VORADA_GLYPH_PLANE_SIZE = 128,
+    VORADA_GLYPH_NIBBLES = 0x3E26,    // 16 bytes (game data): a 4-pixel nibble widened
+    VORADA_GLYPH_SHADOW = 0x3E36,     // byte: the shadow colour
     VORADA_PCM_FLAG = 0x3FFD,         // byte
+    VORADA_PENDING_LEAD = 0x409D,     // byte: a Shift-JIS lead byte held, 0 none
     VORADA_PICTURE_TABLE = 0x4390,    // 10 words: segments of pictures 0-9
     VORADA_CEL_CHANNELS = 0x455F,     // 4 VoradaCelChannel records of 4 bytes
     VORADA_CEL_CHANNEL_COUNT = 4,

@@ -72,8 +72,18 @@
     X(p, 0, 0x3A55, 3a55, window_shift_plane, RT_CODE_HASH_FROM_FILE, 8)                      \
     X(p, 0, 0x3A65, 3a65, window_clear_bottom, RT_CODE_HASH_FROM_FILE, 8)                     \
     X(p, 0, 0x3A76, 3a76, set_tile_colour, RT_CODE_HASH_FROM_FILE, 8)                         \
+    X(p, 0, 0x3AA9, 3aa9, draw_glyph, RT_CODE_HASH_FROM_FILE, 8)                              \
+    X(p, 0, 0x3C02, 3c02, _, RT_CODE_HASH_FROM_FILE, 1)         /* the glyph fetch's RET */   \
     X(p, 0, 0x3E37, 3e37, sjis_to_jis, RT_CODE_HASH_FROM_FILE, 8)                             \
+    X(p, 0, 0x3E48, 3e48, put_small_glyph, RT_CODE_HASH_FROM_FILE, 8)                         \
+    X(p, 0, 0x3EFE, 3efe, put_glyph, RT_CODE_HASH_FROM_FILE, 8)                               \
+    X(p, 0, 0x3F1E, 3f1e, put_glyph_page, RT_CODE_HASH_FROM_FILE, 8)                          \
+    X(p, 0, 0x3F3A, 3f3a, put_glyph_plane, RT_CODE_HASH_FROM_FILE, 8)                         \
     X(p, 0, 0x43A4, 43a4, fill_box, RT_CODE_HASH_FROM_FILE, 8)                                \
     X(p, 0, 0x43D4, 43d4, put_cel, RT_CODE_HASH_FROM_FILE, 8)                                 \
     X(p, 0, 0x4414, 4414, put_cel_plane, RT_CODE_HASH_FROM_FILE, 8)                           \
-    X(p, 0, 0x4492, 4492, clamp_level, RT_CODE_HASH_FROM_FILE, 8)
+    X(p, 0, 0x446D, 446d, set_palette, RT_CODE_HASH_FROM_FILE, 8)                             \
+    X(p, 0, 0x4492, 4492, clamp_level, RT_CODE_HASH_FROM_FILE, 8)                             \
+    X(p, 0, 0x44A1, 44a1, fade, RT_CODE_HASH_FROM_FILE, 8)                                    \
+    X(p, 0, 0x4501, 4501, wait_frame, RT_CODE_HASH_FROM_FILE, 8)                              \
+    X(p, 0, 0x4604, 4604, put_text_char, RT_CODE_HASH_FROM_FILE, 8)

@@ -80,7 +80,7 @@ TEST_F(VoradaCels, PutCelPlane) {
     EXPECT_EQ(cpu->es, VORADA_PLANE_3);
 }
 
-const VoradaCelStepAt step_at = {0x4520, 0x4523, 0x4526};
+const VoradaCelStepAt step_at = {0x4533, 0x4536, 0x4539};  // as the frame wait calls it
 
 TEST_F(VoradaCels, ChannelStepFollowsItsScript) {
     set_up();
