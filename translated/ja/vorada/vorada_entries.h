@@ -86,4 +86,5 @@
     X(p, 0, 0x4492, 4492, clamp_level, RT_CODE_HASH_FROM_FILE, 8)                             \
     X(p, 0, 0x44A1, 44a1, fade, RT_CODE_HASH_FROM_FILE, 8)                                    \
     X(p, 0, 0x4501, 4501, wait_frame, RT_CODE_HASH_FROM_FILE, 8)                              \
+    X(p, 0, 0x459F, 459f, scroll_text, RT_CODE_HASH_FROM_FILE, 8)                             \
     X(p, 0, 0x4604, 4604, put_text_char, RT_CODE_HASH_FROM_FILE, 8)

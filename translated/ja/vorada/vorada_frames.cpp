@@ -160,3 +160,91 @@ void vorada_4604(CpuState* cpu) {
     vorada_stosw(cpu);
     rt_ret(cpu, 0);
 }
+
+// The skip test and the scene's exit, reached by their offsets: the
+// interpreter runs them while they have no translation of their own.
+enum : uint16_t {
+    SKIP_TEST = 0x31C0,
+    SCENE_EXIT = 0x3014,
+};
+
+// vorada_scroll_text: the text at DS:SI rolled up from below the screen, line
+// by line: each line written to row 25, then raised a raster line per two
+// frames by the smooth-scroll register, 15 times, and the whole code plane
+// moved up one row. Returns at the text's 00h with every register kept; a
+// skip leaves through the scene's exit.
+void vorada_459f(CpuState* cpu) {
+    // PUSHA; PUSH ES; MOV byte CS:[409Dh],0; ES = A000h; CLD
+    cpu->cycles += 6;
+    rt_pusha(cpu);
+    vorada_push16(cpu, cpu->es);
+    vorada_write8(cpu, cpu->cs, VORADA_PENDING_LEAD, 0);
+    cpu->es = 0xA000;
+    rt_cld(cpu);
+    for (;;) {
+        // OUT 76h,00h; DI = 0FA0h; 80 spaces by REP STOSW; DI = 0FA0h
+        cpu->cycles += 8;
+        vorada_set_al(cpu, 0);
+        pc98_out8(cpu, 0x76, vorada_al(cpu));
+        cpu->di = 0x0FA0;
+        cpu->ax = 0x0020;
+        cpu->cx = 80;
+        rt_rep_stosw(cpu);
+        cpu->di = 0x0FA0;
+        for (;;) {
+            // LODSB; CMP AL,00h; JE (the end); CMP AL,0Dh; JE (the roll)
+            cpu->cycles += 5;
+            vorada_lodsb(cpu);
+            uint8_t al = vorada_al(cpu);
+            vorada_cmp8(cpu, al, 0x00);
+            if (al == 0x00) {
+                // POP ES; POPA; RET
+                cpu->cycles += 3;
+                cpu->es = vorada_pop16(cpu);
+                rt_popa(cpu);
+                rt_ret(cpu, 0);
+                return;
+            }
+            vorada_cmp8(cpu, al, 0x0D);
+            if (al == 0x0D) break;
+            // CALL 4604h; JMP (LODSB)
+            cpu->cycles += 2;
+            RT_NEAR_CALL(cpu, vorada_4604, 0x45CA);
+            vorada_poll(cpu, 0x45CA);
+        }
+        // MOV DL,0; MOV CX,15
+        cpu->cycles += 2;
+        rt_set_lo(&cpu->dx, 0);
+        cpu->cx = 15;
+        for (;;) {
+            wait_retrace_bit(cpu, 0, 0x45D9);
+            wait_retrace_bit(cpu, 1, 0x45E3);
+            // INC DL; MOV AL,DL; OUT 76h,AL; CALL 31C0h
+            cpu->cycles += 4;
+            rt_set_lo(&cpu->dx, vorada_inc8(cpu, rt_lo(cpu->dx)));
+            vorada_set_al(cpu, rt_lo(cpu->dx));
+            pc98_out8(cpu, 0x76, vorada_al(cpu));
+            RT_NEAR_CALL_INDIRECT(cpu, SKIP_TEST, 0x45EE);
+            // JNC (on); JMP 3014h
+            cpu->cycles += 1;
+            if (rt_jc(cpu)) {
+                cpu->cycles += 1;
+                vorada_poll(cpu, 0x45F0);
+                rt_jump_indirect(cpu, SCENE_EXIT);
+                return;
+            }
+            // CALL 4501h; LOOP
+            cpu->cycles += 2;
+            RT_NEAR_CALL(cpu, vorada_4501, 0x45F6);
+            cpu->cx = (uint16_t)(cpu->cx - 1);
+            vorada_poll(cpu, 0x45F6);
+            if (cpu->cx == 0) break;
+        }
+        // MOV AL,00h; OUT 76h,AL; CALL 3217h; JMP (the row start)
+        cpu->cycles += 4;
+        vorada_set_al(cpu, 0);
+        pc98_out8(cpu, 0x76, vorada_al(cpu));
+        RT_NEAR_CALL(cpu, vorada_3217, 0x45FF);
+        vorada_poll(cpu, 0x45FF);
+    }
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/kt_grp.h"
+#include "tests/support/kt_nasm.h"
 #include "tests/support/kt_polls.h"
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
@@ -190,6 +191,114 @@ TEST_F(VoradaFrames, TextCharacterCells) {
         EXPECT_EQ(kt_peek16(*cpu, kt_lin(0xA000, (uint16_t)(at + 2 * c.cells.size()))), 0x5555);
         EXPECT_EQ(byte_at(VORADA_PENDING_LEAD), c.held);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The rolling text with the skip test and the exit standing at their offsets
+// as plain code: the skip test counts its calls at 1000h and reports a skip
+// from the call numbered by the byte at 1001h on; the exit takes the scene's
+// stack frame back and returns far.
+struct VoradaRoll : VoradaFrames {
+    void SetUp() override {
+        KtVoradaTest::SetUp();
+        period = pc98_clock.frame_period_ns;
+        KtBytes code;
+        std::string error;
+        ASSERT_TRUE(kt_nasm("bits 16\norg 31C0h\ninc byte [cs:1000h]\npush ax\nmov al,[cs:1000h]\n"
+                            "cmp al,[cs:1001h]\npop ax\ncmc\nret\n",
+                            &code, &error))
+            << error;
+        kt_image_put(image, 0x31C0, code);
+        ASSERT_TRUE(kt_nasm("bits 16\norg 3014h\nmov ss,[cs:30C2h]\nmov sp,[cs:30C4h]\npop es\npop ds\npopa\nretf\n",
+                            &code, &error))
+            << error;
+        kt_image_put(image, 0x3014, code);
+        place();
+    }
+    uint16_t cell(int row, int col) { return kt_peek16(*cpu, kt_lin(0xA000, (uint16_t)(row * 160 + col * 2))); }
+    void text(const KtBytes& bytes, uint8_t skip_from) {
+        put_byte(0x1000, 0);
+        put_byte(0x1001, skip_from);
+        kt_poke_bytes(*cpu, kt_lin(data_seg, 0x100), bytes);
+        cpu->ds = data_seg;
+        cpu->si = 0x100;
+        // Rows 0-24 marked with their numbers.
+        for (int row = 0; row < 26; row++)
+            for (int col = 0; col < 80; col++) kt_poke16(*cpu, kt_lin(0xA000, (uint16_t)(row * 160 + col * 2)), (uint16_t)(0x3000 + row));
+    }
+};
+
+std::vector<uint8_t> values(const std::vector<KtPortAccess>& log) {
+    std::vector<uint8_t> v;
+    for (const KtPortAccess& a : log) v.push_back(a.value);
+    return v;
+}
+
+TEST_F(VoradaRoll, EachLineRisesFromBelowInFifteenTwoFrameSteps) {
+    text({0x41, 0x42, 0x0D, 0x0D, 0x00}, 0xFF);  // a line, an empty line
+    cpu->ax = 0x1111, cpu->bx = 0x2222, cpu->dx = 0x4444, cpu->di = 0x5555, cpu->es = 0x6666;
+    KtRegs before = kt_regs(*cpu);
+    KtPortLog log;
+    ASSERT_TRUE(call(vorada_459f));
+    EXPECT_EQ(kt_vorada_changed(before, kt_regs(*cpu)), "");
+    EXPECT_NE(cpu->flags & RT_ZF, 0);
+    // Per line: 0 at the row start, 1-15 in the steps, 0 before the shift;
+    // the last row start's 0 before the 00h.
+    std::vector<uint8_t> want;
+    for (int line = 0; line < 2; line++) {
+        want.push_back(0);
+        for (int s = 1; s <= 15; s++) want.push_back((uint8_t)s);
+        want.push_back(0);
+    }
+    want.push_back(0);
+    std::vector<KtPortAccess> scroll = log.of({0x76});
+    EXPECT_EQ(values(scroll), want);
+    for (int s = 2; s <= 15; s++) EXPECT_EQ(scroll[s].frame - scroll[s - 1].frame, 2) << "step " << s;
+    // Two shifts: the first line's cells in row 23, the empty line's spaces
+    // in row 24, row 25 cleared again; every marked row two higher.
+    EXPECT_EQ(cell(23, 0), 0x0041);
+    EXPECT_EQ(cell(23, 1), 0x0042);
+    EXPECT_EQ(cell(23, 2), 0x0020);
+    for (int col = 0; col < 80; col++) {
+        EXPECT_EQ(cell(24, col), 0x0020);
+        EXPECT_EQ(cell(25, col), 0x0020);
+    }
+    for (int row = 0; row < 23; row++) EXPECT_EQ(cell(row, 5), 0x3000 + row + 2) << row;
+    EXPECT_EQ(byte_at(0x1000), 30);  // the skip test asked at every step
+}
+
+TEST_F(VoradaRoll, TextEndingWithoutALineEndIsNotShown) {
+    text({0x41, 0x00}, 0xFF);
+    KtPortLog log;
+    ASSERT_TRUE(call(vorada_459f));
+    EXPECT_EQ(values(log.of({0x76})), (std::vector<uint8_t>{0}));
+    EXPECT_EQ(cell(25, 0), 0x0041);
+    EXPECT_EQ(cell(24, 0), 0x3018);
+}
+
+// A skip at the third step leaves the smooth-scroll count at 3 and returns
+// to the host through the exit with the scene's frame, from under the call.
+TEST_F(VoradaRoll, SkipLeavesThroughTheExit) {
+    text({0x41, 0x0D, 0x00}, 3);
+    // The scene's frame as the entry left it: ES, DS, the PUSHA block, the
+    // host's far return.
+    const uint16_t frame = 0x0F40;  // above the stack the roll runs on
+    const uint16_t words[12] = {0x0A0A, 0x0B0B, 0x0D1, 0x0D2, 0x0D3, 0x0D4, 0x0D5, 0x0D6, 0x0D7, 0x0D8, 0xBEEF, 0x1234};
+    for (int i = 0; i < 12; i++) kt_poke16(*cpu, kt_lin(stack_seg, (uint16_t)(frame + 2 * i)), words[i]);
+    put_word(VORADA_HOST_SS, stack_seg);
+    put_word(VORADA_HOST_SP, frame);
+    KtPortLog log;
+    EXPECT_FALSE(call(vorada_459f));  // never comes back to its caller
+    EXPECT_EQ(values(log.of({0x76})), (std::vector<uint8_t>{0, 1, 2, 3}));
+    EXPECT_EQ(cpu->ss, stack_seg);
+    EXPECT_EQ(cpu->sp, frame + 24);
+    EXPECT_EQ(cpu->es, 0x0A0A);
+    EXPECT_EQ(cpu->ds, 0x0B0B);
+    EXPECT_EQ(cpu->di, 0x0D1);
+    EXPECT_EQ(cpu->ax, 0x0D8);
 }
 
 }  // namespace

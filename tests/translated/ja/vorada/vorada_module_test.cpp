@@ -51,12 +51,12 @@ const Row rows[] = {
     {0x3F1E, vorada_3f1e, 8}, {0x3F3A, vorada_3f3a, 8}, {0x43A4, vorada_43a4, 8},
     {0x43D4, vorada_43d4, 8}, {0x4414, vorada_4414, 8}, {0x446D, vorada_446d, 8},
     {0x4492, vorada_4492, 8}, {0x44A1, vorada_44a1, 8}, {0x4501, vorada_4501, 8},
-    {0x4604, vorada_4604, 8},
+    {0x459F, vorada_459f, 8}, {0x4604, vorada_4604, 8},
 };
 
 TEST(VoradaModule, Descriptor) {
-    EXPECT_EQ(sizeof rows / sizeof rows[0], 81u);
-    EXPECT_EQ(VORADA_ENTRY_COUNT, 81);
+    EXPECT_EQ(sizeof rows / sizeof rows[0], 82u);
+    EXPECT_EQ(VORADA_ENTRY_COUNT, 82);
     std::vector<KtEntryRow> want;
     for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
     kt_expect_module(&vorada_module, "VORADA.COM", 0, 0x6d5d319ee38a95d4ull, 0xFFFFFFFFu, want);
@@ -89,6 +89,7 @@ TEST(VoradaModule, Descriptor) {
     EXPECT_EQ(vorada_fade, vorada_44a1);
     EXPECT_EQ(vorada_wait_frame, vorada_4501);
     EXPECT_EQ(vorada_put_text_char, vorada_4604);
+    EXPECT_EQ(vorada_scroll_text, vorada_459f);
 }
 
 struct VoradaModuleFile : KtVoradaTest {};
