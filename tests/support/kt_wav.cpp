@@ -43,7 +43,8 @@ double kt_wav_tone_hz(const KtWav& w, size_t from, size_t to) {
 double kt_wav_tone_level(const KtWav& w, size_t from, size_t to, double hz) {
     if (to > w.frames()) to = w.frames();
     if (to <= from) return 0;
-    double step = 2 * M_PI * hz / 55466.0, re = 0, im = 0;
+    const double pi = 3.14159265358979323846;  // M_PI is not standard C++
+    double step = 2 * pi * hz / 55466.0, re = 0, im = 0;
     for (size_t i = from; i < to; i++) {
         double a = step * (double)(i - from);
         re += w.left(i) * cos(a);
