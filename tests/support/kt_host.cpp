@@ -515,17 +515,18 @@ const Reliance reliance[] = {
     {1, 0, KT_REG_CX | KT_REG_DX},
     {2, 0, KT_REG_CX | KT_REG_DX},
     {3, 0, KT_REG_CX},
+    {7, KT_REG_DX, 0},                // STORY8's start passes 2's DX on to 18
     {9, 0, KT_REG_CX | KT_REG_DX},
     {12, 0, KT_REG_DX},
     {14, KT_REG_DS | KT_REG_DX, 0},   // the intro's 24 and the closing's 18 go on with them
-    {16, KT_REG_DL, KT_REG_ES | KT_REG_DI},  // 075Eh passes its DL to 22
+    {16, KT_REG_BX | KT_REG_CX | KT_REG_DL, KT_REG_ES | KT_REG_DI},  // 075Eh's DL to 22; STORY8's spawn chain
     {21, KT_REG_DS | KT_REG_DX, 0},   // the closing's 18 gets them through a push
     {24, KT_REG_DS | KT_REG_DX, 0},   // the intro's 17 and 57, the start's 17
-    {37, KT_REG_DS, 0},               // the pattern cycle's next 37
+    {37, KT_REG_DS | KT_REG_CX, 0},   // the pattern cycle's next 37; STORY9's four-pattern LOOP
     {38, KT_REG_CX, KT_REG_DL},       // the walk compares the returned CX
     {44, KT_REG_DS, KT_REG_DL},       // the pattern cycle's 37
     {45, 0, KT_REG_DX},               // 08ACh passes its DL to 22
-    {61, KT_REG_BX, 0},               // the ring draws twelve sprites with one BX
+    {61, KT_REG_BX | KT_REG_DI, 0},   // the ring's twelve sprites with one BX; STORY8's table walk in DI
     {62, 0, KT_REG_DL},
     {63, 0, KT_REG_DX},
     {67, 0, KT_REG_DX},

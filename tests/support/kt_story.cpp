@@ -48,7 +48,7 @@ std::string kt_story_source(const KtStoryValues& v, bool scene) {
                  v.main_routine, v.per_frame);
         pieces[n++] = {v.main_routine, line};
     }
-    if (scene) return s + kt_story1_scene_listing;
+    if (scene) return s + kt_story_scene_listing(v);
     if (n == 2 && pieces[1].at < pieces[0].at) std::swap(pieces[0], pieces[1]);
     for (int i = 0; i < n; i++) s += pieces[i].text;
     return s;
@@ -188,4 +188,87 @@ void KtStoryTest::diff_expect(const KtDiffRoutine& s, const std::vector<KtDiffCa
             EXPECT_EQ(kt_changed(story.calls[i].in, story.calls[n + i].in), "") << c.name << " call " << i;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Whole-stage runs.
+
+namespace {
+
+std::string regs_text(const KtRegs& r) {
+    std::string s;
+    char b[8];
+    for (int i = 0; i < RT_REG_WORDS; i++) {
+        snprintf(b, sizeof b, "%04x ", r.w[i]);
+        s += b;
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string kt_story_digest(CpuState* cpu, const KtStoryHost& story, bool registers) {
+    std::string out;
+    char b[160];
+    for (const KtStoryCall& c : story.calls) {
+        snprintf(b, sizeof b, "call %u frame %d depth %d", c.number, c.frame, c.depth);
+        out += b;
+        if (registers) out += " in " + regs_text(c.in) + " out " + regs_text(c.out);
+        out += "\n";
+    }
+    for (const KtStoryEvent& e : story.events) {
+        out += e.what;
+        if (registers) {
+            snprintf(b, sizeof b, " cycles %llu ", (unsigned long long)e.cycles);
+            out += b + regs_text(e.regs);
+        }
+        out += "\n";
+    }
+    for (int i = 0; i < KT_STORY_IMAGE_BYTES; i++) {
+        snprintf(b, sizeof b, "%02x", kt_peek8(*cpu, kt_lin(story.area, (uint16_t)i)));
+        out += b;
+    }
+    out += "\n";
+    for (int i = 0; i < KT_HOST_RECORDS * KT_HOST_RECORD_BYTES; i++) {
+        snprintf(b, sizeof b, "%02x", kt_host_byte(cpu, (uint16_t)(KT_HOST_OBJECT_TABLE + i)));
+        out += b;
+    }
+    return out + "\n";
+}
+
+std::vector<uint16_t> kt_story_interpreted(const std::string& err) {
+    std::vector<uint16_t> out;
+    size_t at = 0;
+    while ((at = err.find("not recompiled", at)) != std::string::npos) {
+        size_t line = err.rfind('\n', at);
+        line = line == std::string::npos ? 0 : line + 1;
+        size_t colon = err.rfind(':', at);
+        unsigned off = 0xFFFFFFFFu;
+        if (colon != std::string::npos && colon >= line) sscanf(err.c_str() + colon + 1, "%4x", &off);
+        out.push_back((uint16_t)off);
+        at++;
+    }
+    return out;
+}
+
+std::string kt_story_digest_difference(const std::string& a, const std::string& b) {
+    if (a == b) return "";
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) at++;
+    size_t from = a.rfind('\n', at);
+    from = from == std::string::npos ? 0 : from + 1;
+    return "first: " + a.substr(from, 300) + "\nsecond: " + b.substr(from, 300);
+}
+
+bool kt_story_far_call_inner(CpuState* cpu, uint16_t cs, TranslatedFn fn, const std::vector<uint16_t>& pushed) {
+    uint16_t sp = cpu->sp;
+    rt_push16(cpu, 0x1234);
+    rt_push16(cpu, 0xBEEF);
+    for (uint16_t w : pushed) rt_push16(cpu, w);
+    uint16_t caller = cpu->cs;
+    cpu->cs = cs;
+    rt_call(cpu, fn);
+    bool ok = cpu->ret_cs == 0x1234 && cpu->ret_ip == 0xBEEF && cpu->sp == sp;
+    cpu->cs = caller;
+    return ok;
 }

@@ -33,8 +33,8 @@ enum : uint16_t {
 };
 
 // nasm source: the library at the overlay's values (with its main routine
-// and the 9-19 handler where it has them); with STORY1's values and
-// `scene`, STORY1's scene code as well.
+// and the 9-19 handler where it has them); with `scene`, the overlay's
+// scene code as well (kt_story_scene_listing).
 std::string kt_story_source(const KtStoryValues& v, bool scene = false);
 // Assembled (the test fails on an assembly error); `scene` as above.
 KtBytes kt_story_code(const KtStoryValues& v, bool scene = false);
@@ -45,6 +45,12 @@ TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off);
 // The listings themselves (kt_story_listing.cpp).
 extern const char* const kt_story_library_listing;
 extern const char* const kt_story1_scene_listing;
+// The ring event routine as a macro (ring_event start, sprite x, y limit).
+extern const char* const kt_story_ring_listing;
+extern const char* const kt_story8_scene_listing;
+extern const char* const kt_story9_scene_listing;
+// The scene listing of an overlay (empty: none written).
+std::string kt_story_scene_listing(const KtStoryValues& v);
 
 // A synthetic image: KT_STORY_IMAGE_BYTES of 00h with the code assembled in
 // place, the header words, the first 32 bytes made distinct by `tag`
@@ -110,3 +116,19 @@ class KtStoryTest : public KtProgramTest {
     // both runs made the same story calls with the same registers.
     void diff_expect(const KtDiffRoutine& s, const std::vector<KtDiffCase>& cases);
 };
+
+// ---------------------------------------------------------------------------
+// Whole-stage runs: what a run left, as text (every story call with its
+// frame and depth, every event, the story image and the host's object
+// table; with `registers` also the registers and cycles), and the lines of
+// a translated run's log that name code run in the interpreter.
+std::string kt_story_digest(CpuState* cpu, const KtStoryHost& story, bool registers);
+// The offsets (in the story segment's image) of the code that the log
+// reports as run without a translation, one per report.
+std::vector<uint16_t> kt_story_interpreted(const std::string& err);
+// The first difference of two digests, with both texts from the line where it lies.
+std::string kt_story_digest_difference(const std::string& a, const std::string& b);
+// A far call into an inner entry: the return address pushed, then `pushed`
+// in order (the words the routine pushed before that point); true when the
+// routine came back to it with SP as before the call.
+bool kt_story_far_call_inner(CpuState* cpu, uint16_t cs, TranslatedFn fn, const std::vector<uint16_t>& pushed);

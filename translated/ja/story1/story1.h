@@ -57,9 +57,7 @@ enum Story1Image : uint16_t {
 };
 
 // One text call of the scene with texts: the registers of the text service.
-struct Story1TextRow {
-    uint16_t si, cx, bx, dx, di;
-};
+typedef StoryTextRow Story1TextRow;
 enum { STORY1_TEXTS = 3 };
 extern const Story1TextRow story1_texts[STORY1_TEXTS];
 // The scene with texts over a module's own rows.

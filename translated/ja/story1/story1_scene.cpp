@@ -394,86 +394,10 @@ const Story1TextRow story1_texts[STORY1_TEXTS] = {
     {STORY1_TEXT_3, 4, 0x0311, 0x0303, 0x14},
 };
 
-void story1_text_scene(CpuState* cpu, const Story1TextRow* rows) {
-    // CALL save_host_regs
-    cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, story1_0524, 0x09A1);
-    // MOV AX,20h; CALL call_host
-    cpu->cycles += 2;
-    if (service(cpu, 0x20, 0x09A7)) return;
-    // MOV AX,CS; MOV DS,AX; MOV BX,0C11h; MOV CX,0; MOV DX,0C05h; MOV AX,0Eh; CALL call_host
-    cpu->cycles += 7;
-    cpu->ds = cpu->cs;
-    cpu->bx = STORY1_SCENE_14_BX;
-    cpu->cx = 0;
-    cpu->dx = STORY1_SCENE_14_DX;
-    if (service(cpu, 0x0E, 0x09BA)) return;
-    // MOV word [CS:2],0A6Ah; MOV DL,1; MOV AX,2Fh; CALL call_host
-    cpu->cycles += 4;
-    set_cs_word(cpu, STORY_EVENT_ENTRY, 0x0A6A);
-    rt_set_lo(&cpu->dx, 1);
-    if (service(cpu, 0x2F, 0x09C9)) return;
-    // MOV CX,10h; MOV DX,0A0h; MOV AX,4; CALL call_host
-    cpu->cycles += 4;
-    cpu->cx = 0x10;
-    cpu->dx = 0xA0;
-    if (service(cpu, 4, 0x09D5)) return;
-    // services 7, 75 and 31: MOV AX,n; CALL call_host
-    cpu->cycles += 2;
-    if (service(cpu, 7, 0x09DB)) return;
-    cpu->cycles += 2;
-    if (service(cpu, 0x4B, 0x09E1)) return;
-    cpu->cycles += 2;
-    if (service(cpu, 0x1F, 0x09E7)) return;
-    // MOV CX,78h
-    cpu->cycles += 1;
-    cpu->cx = 0x78;
-    do {
-        // PUSH CX; MOV AX,30h; CALL call_host
-        cpu->cycles += 3;
-        story1_push16(cpu, cpu->cx);
-        if (service(cpu, 0x30, 0x09F1)) return;
-        // POP CX; LOOP
-        cpu->cycles += 2;
-        cpu->cx = story1_pop16(cpu);
-        rt_poll(cpu, 0x09F2);
-    } while (--cpu->cx);
-    // Each text: PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI; MOV DI;
-    // MOV BX; MOV CX; MOV DX; MOV AX,40h; CALL call_host; POP ES; POP DS; POPA
-    static const uint16_t text_returns[STORY1_TEXTS] = {0x0A11, 0x0A31, 0x0A51};
-    for (int i = 0; i < STORY1_TEXTS; i++) {
-        cpu->cycles += 12;
-        save_all(cpu);
-        cpu->ds = cpu->cs;
-        cpu->si = rows[i].si;
-        cpu->di = rows[i].di;
-        cpu->bx = rows[i].bx;
-        cpu->cx = rows[i].cx;
-        cpu->dx = rows[i].dx;
-        if (service(cpu, 0x40, text_returns[i])) return;
-        cpu->cycles += 3;
-        restore_all(cpu);
-    }
-    // MOV CX,14h
-    cpu->cycles += 1;
-    cpu->cx = 0x14;
-    do {
-        // PUSH CX; MOV AX,30h; CALL call_host
-        cpu->cycles += 3;
-        story1_push16(cpu, cpu->cx);
-        if (service(cpu, 0x30, 0x0A5E)) return;
-        // POP CX; LOOP
-        cpu->cycles += 2;
-        cpu->cx = story1_pop16(cpu);
-        rt_poll(cpu, 0x0A5F);
-    } while (--cpu->cx);
-    // XOR DL,DL; MOV AX,2Fh; CALL call_host
-    cpu->cycles += 3;
-    rt_set_lo(&cpu->dx, rt_flags_szp8(cpu, 0));
-    if (service(cpu, 0x2F, 0x0A69)) return;
-    // RETF
-    cpu->cycles += 1;
-    rt_retf(cpu, 0);
-}
+static const StoryTextScene story1_text_layout = {
+    &story1_lib, 0x099E, STORY1_SCENE_14_BX, STORY1_SCENE_14_DX, 0x0A6A, 0xA0, STORY1_TEXTS,
+};
+
+void story1_text_scene(CpuState* cpu, const Story1TextRow* rows) { storylib_text_scene(cpu, &story1_text_layout, rows, 0); }
 
 void story1_099e(CpuState* cpu) { story1_text_scene(cpu, story1_texts); }

@@ -446,3 +446,116 @@ out:
     cpu->cycles += 1;
     rt_retf(cpu, 0);
 }
+
+// ---------------------------------------------------------------------------
+// The scene with texts.
+
+namespace {
+
+// The frame waits: MOV CX,n, then PUSH CX; MOV AX,30h; CALL call_host;
+// POP CX; LOOP. `at` is the offset of the PUSH. Nonzero when a call came
+// back elsewhere.
+int text_scene_waits(CpuState* cpu, const StoryLibLayout* lay, uint16_t n, uint16_t at) {
+    cpu->cycles += 1;
+    cpu->cx = n;
+    do {
+        cpu->cycles += 3;
+        rt_push16(cpu, cpu->cx);
+        if (storylib_service(cpu, lay, 0x30, (uint16_t)(at + 7))) return 1;
+        cpu->cycles += 2;
+        cpu->cx = rt_pop16(cpu);
+        rt_poll(cpu, (uint16_t)(at + 8));
+    } while (--cpu->cx);
+    return 0;
+}
+
+// POP ES; POP DS; POPA
+void text_scene_restore(CpuState* cpu) {
+    cpu->cycles += 3;
+    cpu->es = rt_pop16(cpu);
+    cpu->ds = rt_pop16(cpu);
+    rt_popa(cpu);
+}
+
+enum : int {
+    TEXT_SCENE_TEXTS = 0x56,       // the first text call's PUSHA
+    TEXT_SCENE_TEXT_BYTES = 0x20,  // bytes of one text call
+    TEXT_SCENE_TEXT_RETURN = 0x1D, // its return point, from its PUSHA
+};
+
+}  // namespace
+
+int storylib_text_calls(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* rows, int first, int count,
+                        uint16_t at) {
+    // Each text: PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI; MOV DI;
+    // MOV BX; MOV CX; MOV DX; MOV AX,40h; CALL call_host; POP ES; POP DS; POPA
+    for (int i = first; i < count; i++) {
+        uint16_t text = (uint16_t)(at + i * TEXT_SCENE_TEXT_BYTES);
+        cpu->cycles += 12;
+        rt_pusha(cpu);
+        rt_push16(cpu, cpu->ds);
+        rt_push16(cpu, cpu->es);
+        cpu->ds = cpu->cs;
+        cpu->si = rows[i].si;
+        cpu->di = rows[i].di;
+        cpu->bx = rows[i].bx;
+        cpu->cx = rows[i].cx;
+        cpu->dx = rows[i].dx;
+        if (storylib_service(cpu, lay, 0x40, (uint16_t)(text + TEXT_SCENE_TEXT_RETURN))) return 1;
+        text_scene_restore(cpu);
+    }
+    return 0;
+}
+
+void storylib_text_scene(CpuState* cpu, const StoryTextScene* scene, const StoryTextRow* rows, int after_text) {
+    const StoryLibLayout* lay = scene->lib;
+    uint16_t s = scene->start;
+    int first = 0;
+    if (after_text) {
+        text_scene_restore(cpu);
+        first = after_text;
+        goto texts;
+    }
+    // CALL save_host_regs
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, lay->save_host_regs, (uint16_t)(s + 0x03));
+    // MOV AX,20h; CALL call_host
+    cpu->cycles += 2;
+    if (storylib_service(cpu, lay, 0x20, (uint16_t)(s + 0x09))) return;
+    // MOV AX,CS; MOV DS,AX; MOV BX,bx; MOV CX,0; MOV DX,dx; MOV AX,0Eh; CALL call_host
+    cpu->cycles += 7;
+    cpu->ds = cpu->cs;
+    cpu->bx = scene->bx_14;
+    cpu->cx = 0;
+    cpu->dx = scene->dx_14;
+    if (storylib_service(cpu, lay, 0x0E, (uint16_t)(s + 0x1C))) return;
+    // MOV word [CS:2],event; MOV DL,1; MOV AX,2Fh; CALL call_host
+    cpu->cycles += 4;
+    rt_write16(cpu, cpu->cs, STORY_EVENT_ENTRY, scene->event_entry);
+    rt_set_lo(&cpu->dx, 1);
+    if (storylib_service(cpu, lay, 0x2F, (uint16_t)(s + 0x2B))) return;
+    // MOV CX,10h; MOV DX,dx; MOV AX,4; CALL call_host
+    cpu->cycles += 4;
+    cpu->cx = 0x10;
+    cpu->dx = scene->dx_4;
+    if (storylib_service(cpu, lay, 4, (uint16_t)(s + 0x37))) return;
+    // services 7, 75 and 31: MOV AX,n; CALL call_host
+    cpu->cycles += 2;
+    if (storylib_service(cpu, lay, 7, (uint16_t)(s + 0x3D))) return;
+    cpu->cycles += 2;
+    if (storylib_service(cpu, lay, 0x4B, (uint16_t)(s + 0x43))) return;
+    cpu->cycles += 2;
+    if (storylib_service(cpu, lay, 0x1F, (uint16_t)(s + 0x49))) return;
+    if (text_scene_waits(cpu, lay, 0x78, (uint16_t)(s + 0x4C))) return;
+texts:
+    if (storylib_text_calls(cpu, lay, rows, first, scene->texts, (uint16_t)(s + TEXT_SCENE_TEXTS))) return;
+    uint16_t end = (uint16_t)(s + TEXT_SCENE_TEXTS + scene->texts * TEXT_SCENE_TEXT_BYTES);
+    if (text_scene_waits(cpu, lay, 0x14, (uint16_t)(end + 3))) return;
+    // XOR DL,DL; MOV AX,2Fh; CALL call_host
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->dx, rt_flags_szp8(cpu, 0));
+    if (storylib_service(cpu, lay, 0x2F, (uint16_t)(end + 0x15))) return;
+    // RETF
+    cpu->cycles += 1;
+    rt_retf(cpu, 0);
+}

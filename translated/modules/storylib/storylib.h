@@ -177,3 +177,33 @@ struct StoryRingLayout {
 };
 
 void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring);
+
+// ---------------------------------------------------------------------------
+// The scene with texts (a trigger handler of STORY1 and STORY8): service 32,
+// the scene's service 14, the event entry pointed at the scene's event
+// routine, services 47 (DL 1), 4, 7, 75 and 31, 120 frame waits, the text
+// calls (service 64, every register saved around each), 20 frame waits and
+// service 47 with DL 0. Every offset of it lies at a fixed distance from its
+// start.
+
+// One text call: the registers of the text service.
+struct StoryTextRow {
+    uint16_t si, cx, bx, dx, di;
+};
+
+struct StoryTextScene {
+    const StoryLibLayout* lib;
+    uint16_t start;         // offset of the routine
+    uint16_t bx_14, dx_14;  // service 14
+    uint16_t event_entry;   // what it writes into the event entry word
+    uint16_t dx_4;          // DX of service 4 (CX 10h)
+    int texts;              // the number of text calls
+};
+
+// Text calls first to count - 1 of rows, the first one's PUSHA at `at`,
+// each 20h bytes long. Nonzero when a call came back elsewhere.
+int storylib_text_calls(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* rows, int first, int count,
+                        uint16_t at);
+// From the top (after_text 0) or from the return point of text call
+// after_text (an inner entry: the registers that call saved on the stack).
+void storylib_text_scene(CpuState* cpu, const StoryTextScene* scene, const StoryTextRow* rows, int after_text);

@@ -48,11 +48,13 @@ struct StoryLibDiff : KtStoryTest {
 
     KtStoryImage image(int n) {
         const KtStoryValues& v = kt_story_overlay(n);
-        KtStoryImage im = kt_story_image(v, (uint8_t)n, n == 1);
+        // With the overlay's scene code where its listing is written.
+        bool scene = !kt_story_scene_listing(v).empty();
+        KtStoryImage im = kt_story_image(v, (uint8_t)n, scene);
         for (int k = 0; k < 8; k++)
             kt_image_put(im.image, handler(k), {0x2E, 0xC6, 0x06, 0x00, 0x31, (uint8_t)(k + 1), 0xC3});
         // A per-frame routine that the listing does not hold: a RET.
-        if (v.per_frame && n != 1) kt_image_put(im.image, v.per_frame, {0xC3});
+        if (v.per_frame && !scene) kt_image_put(im.image, v.per_frame, {0xC3});
         im.next = LISTS;
         return im;
     }
