@@ -272,3 +272,71 @@ bool kt_story_far_call_inner(CpuState* cpu, uint16_t cs, TranslatedFn fn, const 
     cpu->cs = caller;
     return ok;
 }
+
+// ---------------------------------------------------------------------------
+// Whole-stage fixture.
+
+void KtStoryStage::stage_image(int n, const ModuleDescriptor* module) {
+    im = kt_story_image(kt_story_overlay(n), (uint8_t)n, true);
+    real = module;
+    no_entries = *module;
+    no_entries.entries = &end_row;
+}
+
+void KtStoryStage::frame(uint16_t x, uint16_t y) {
+    frame_start.push_back(story.calls.size());
+    kt_host_set_camera(cpu, x, y);
+    kt_host_set_player(cpu, x, y);
+    kt_host_story_play_frame(cpu);
+}
+
+void KtStoryStage::run_stage() {
+    kt_host_story_load(cpu, im.image);
+    frames();
+    frame_start.push_back(story.calls.size());
+    kt_host_story_clear(cpu);
+}
+
+KtChild KtStoryStage::stage_child(const ModuleDescriptor* desc, bool mark, bool registers) {
+    return kt_run_child([this, desc, mark, registers] {
+        kt_host_put_story(cpu, im.image, desc);
+        story.mark_unrelied = mark;
+        run_stage();
+        fputs(kt_story_digest(cpu, story, registers).c_str(), stdout);
+    });
+}
+
+std::vector<int> KtStoryStage::frames_of(uint16_t n) {
+    std::vector<int> out;
+    for (size_t f = 0; f + 1 < frame_start.size(); f++)
+        for (size_t i = frame_start[f]; i < frame_start[f + 1]; i++)
+            if (story.calls[i].number == n) {
+                out.push_back((int)f);
+                break;
+            }
+    return out;
+}
+
+void KtStoryStage::expect_runs_agree(const std::vector<uint16_t>& lone) {
+    KtChild native = stage_child(real, false, true);
+    KtChild interp = stage_child(&no_entries, false, true);
+    ASSERT_EQ(native.exit_code, 0) << native.err;
+    ASSERT_EQ(interp.exit_code, 0) << interp.err;
+    EXPECT_GT(native.out.size(), 10000u);
+    EXPECT_EQ(kt_story_digest_difference(native.out, interp.out), "");
+    std::vector<uint16_t> ran = kt_story_interpreted(native.err);
+    EXPECT_GE(ran.size(), 1u);
+    for (uint16_t off : ran) {
+        bool listed = false;
+        for (uint16_t l : lone) listed |= off == l;
+        EXPECT_TRUE(listed) << std::hex << off;
+    }
+}
+
+void KtStoryStage::expect_marked_run_agrees() {
+    KtChild plain = stage_child(real, false, false);
+    KtChild marked = stage_child(real, true, false);
+    ASSERT_EQ(plain.exit_code, 0) << plain.err;
+    ASSERT_EQ(marked.exit_code, 0) << marked.err;
+    EXPECT_EQ(kt_story_digest_difference(plain.out, marked.out), "");
+}

@@ -45,8 +45,9 @@ TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off);
 // The listings themselves (kt_story_listing.cpp).
 extern const char* const kt_story_library_listing;
 extern const char* const kt_story1_scene_listing;
-// The ring event routine as a macro (ring_event start, sprite x, y limit).
-extern const char* const kt_story_ring_listing;
+// Macros of the scene listings: svc n, dscs, text si,di,bx,cx,dx and the ring
+// event routine (ring_event start, sprite x, y limit).
+extern const char* const kt_story_scene_macros;
 extern const char* const kt_story8_scene_listing;
 extern const char* const kt_story9_scene_listing;
 // The scene listing of an overlay (empty: none written).
@@ -132,3 +133,33 @@ std::string kt_story_digest_difference(const std::string& a, const std::string& 
 // in order (the words the routine pushed before that point); true when the
 // routine came back to it with SP as before the call.
 bool kt_story_far_call_inner(CpuState* cpu, uint16_t cs, TranslatedFn fn, const std::vector<uint16_t>& pushed);
+
+// A whole stage of a story overlay: the fake main program loads `im`, runs
+// the test's frames (frames(), each through frame()), and clears the stage.
+class KtStoryStage : public KtStoryTest {
+  protected:
+    KtStoryImage im;
+    const ModuleDescriptor* real = nullptr;
+    ModuleDescriptor no_entries{};  // `real` without entries: everything interpreted
+    ModuleEntry end_row{0, 0, nullptr, 0, 0};
+    std::vector<size_t> frame_start;  // index into story.calls where each frame begins
+
+    // The image of overlay n with its scene code, and its module.
+    void stage_image(int n, const ModuleDescriptor* module);
+    virtual void frames() = 0;
+    // One frame of play with the camera and the player at (x, y).
+    void frame(uint16_t x, uint16_t y);
+    void run_stage();
+    // The stage run in a child with `desc` over the image; its digest on
+    // standard output.
+    KtChild stage_child(const ModuleDescriptor* desc, bool mark, bool registers);
+    // The frames (0-based) in which service n was called.
+    std::vector<int> frames_of(uint16_t n);
+    // The translated and the interpreted run leave the same digest; in the
+    // translated one only code at `lone` (disarmed records' lone returns)
+    // runs in the interpreter, at least once.
+    void expect_runs_agree(const std::vector<uint16_t>& lone);
+    // The run with every register outside the reliance table marked after
+    // each service leaves the same digest.
+    void expect_marked_run_agrees();
+};

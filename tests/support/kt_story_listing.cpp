@@ -233,14 +233,6 @@ phase_sub:
 const char* const kt_story1_scene_listing = R"(
     gap_to 06F2h
 ; STORY1 scene code
-%macro svc 1
-    mov ax,%1
-    call call_host
-%endmacro
-%macro dscs 0
-    mov ax,cs
-    mov ds,ax
-%endmacro
 s1_06f2:
     call save_regs
     call reset_rec
@@ -463,30 +455,35 @@ s1_0990:
     popa
     ret
 s1_099e:
-    offset_is 099Eh
-    call save_regs
-    svc 20h
-    dscs
-    mov bx,0C11h
-    mov cx,0
-    mov dx,0C05h
-    svc 0Eh
-    mov word [cs:2],0A6Ah
-    mov dl,1
-    svc 2Fh
-    mov cx,10h
-    mov dx,0A0h
-    svc 4
-    svc 7
-    svc 4Bh
-    svc 1Fh
-    mov cx,78h
-.w1:
-    push cx
-    svc 30h
-    pop cx
-    offset_is 09F2h
-    loop .w1
+    text_scene_head 099Eh, 0C11h, 0C05h, 0A6Ah, 0A0h
+    text 32A2h,14h,0110h,6,0305h
+    text 32C4h,32h,030Fh,8,0103h
+    text 334Ah,14h,0311h,4,0303h
+    text_scene_tail 0A5Fh
+s1_0a6a:
+    ring_event 0A6Ah, 0B47h, 0AFh
+    offset_is 0B47h
+)";
+
+std::string kt_story_scene_listing(const KtStoryValues& v) {
+    std::string name = v.name;
+    if (name == "STORY1.COM") return std::string(kt_story_scene_macros) + kt_story1_scene_listing;
+    if (name == "STORY8.COM") return std::string(kt_story_scene_macros) + kt_story8_scene_listing;
+    if (name == "STORY9.COM") return std::string(kt_story_scene_macros) + kt_story9_scene_listing;
+    return "";
+}
+
+const char* const kt_story_scene_macros = R"(
+; A service call, DS = CS, a text call with every register saved around it
+; (SI, DI, BX, CX, DX).
+%macro svc 1
+    mov ax,%1
+    call call_host
+%endmacro
+%macro dscs 0
+    mov ax,cs
+    mov ds,ax
+%endmacro
 %macro text 5
     pusha
     push ds
@@ -503,106 +500,47 @@ s1_099e:
     pop ds
     popa
 %endmacro
-    text 32A2h,14h,0110h,6,0305h
-    text 32C4h,32h,030Fh,8,0103h
-    text 334Ah,14h,0311h,4,0303h
-    mov cx,14h
-.w2:
+; The scene with texts at %1 (service 14's BX and DX, the event entry it
+; sets, service 4's DX) up to its texts, and from its texts on (the offset
+; of its last loop jump).
+%macro text_scene_head 5
+    offset_is %1
+    call save_regs
+    svc 20h
+    dscs
+    mov bx,%2
+    mov cx,0
+    mov dx,%3
+    svc 0Eh
+    mov word [cs:2],%4
+    mov dl,1
+    svc 2Fh
+    mov cx,10h
+    mov dx,%5
+    svc 4
+    svc 7
+    svc 4Bh
+    svc 1Fh
+    mov cx,78h
+%%wait:
     push cx
     svc 30h
     pop cx
-    offset_is 0A5Fh
-    loop .w2
+    offset_is %1+54h
+    loop %%wait
+%endmacro
+%macro text_scene_tail 1
+    mov cx,14h
+%%wait:
+    push cx
+    svc 30h
+    pop cx
+    offset_is %1
+    loop %%wait
     db 32h,0D2h ; xor dl,dl
     svc 2Fh
     retf
-s1_0a6a:
-    offset_is 0A6Ah
-    call save_regs
-    db 0Ah,0C0h ; or al,al
-    jz .go
-    jmp .out
-.go:
-    cmp word [cs:0506h],78h
-    jae .count
-    inc word [cs:0506h]
-.count:
-    cmp word [cs:0506h],27h
-    ja .single
-    mov ax,[cs:0506h]
-    shl ax,2
-    and ax,0FFh
-    mov bx,[cs:0506h]
-    shr bx,1
-    and bx,strict word 3
-    inc bx
-    mov cx,12
-.ring:
-    push ax
-    push cx
-    mov bp,ax
-    shl bp,2
-    add bp,strict word 66h
-    mov di,[cs:0506h]
-    shl di,2
-    add di,466h
-    mov ax,[cs:bp]
-    mov dx,[cs:di]
-    imul dx
-    mov cx,dx
-    mov ax,[cs:bp+2]
-    mov dx,[cs:di+2]
-    imul dx
-    add cx,strict word 28h
-    add dx,strict word 52h
-    svc 3Dh
-    offset_is 0ADCh
-    pop cx
-    pop ax
-    add ax,15h
-    and ax,0FFh
-    offset_is 0AE4h
-    loop .ring
-    retf
-.single:
-    test word [cs:0506h],3
-    jnz .draw
-    cmp byte [cs:0B4Bh],0Ah
-    je .draw
-    cmp word [cs:0B49h],64h
-    je .step
-    cmp word [cs:0B49h],0AFh
-    jne .draw
-.step:
-    inc byte [cs:0B4Bh]
-.draw:
-    mov bl,[cs:0B4Bh]
-    mov bh,0
-    add bx,6
-    mov cx,[cs:0B47h]
-    mov dx,[cs:0B49h]
-    svc 3Dh
-    offset_is 0B28h
-    cmp word [cs:0506h],34h
-    jbe .out
-    add word [cs:0B49h],2
-    cmp word [cs:0B49h],0AFh
-    jb .out
-    mov word [cs:0B49h],0AFh
-.out:
-    retf
-    offset_is 0B47h
-)";
-
-std::string kt_story_scene_listing(const KtStoryValues& v) {
-    std::string name = v.name;
-    if (name == "STORY1.COM") return kt_story1_scene_listing;
-    if (name == "STORY8.COM") return std::string(kt_story_ring_listing) + kt_story8_scene_listing;
-    if (name == "STORY9.COM") return kt_story9_scene_listing;
-    return "";
-}
-
-const char* const kt_story_ring_listing = R"(
+%endmacro
 ; The ring event routine at %1 with the single sprite's variables at %2
 ; (x, y, step) and its y limit %3.
 %macro ring_event 3
@@ -688,14 +626,6 @@ const char* const kt_story8_scene_listing = R"(
     gap_to 06F2h
 ; STORY8 scene code
 
-%macro svc 1
-    mov ax,%1
-    call call_host
-%endmacro
-%macro dscs 0
-    mov ax,cs
-    mov ds,ax
-%endmacro
 ; The twins: CX of service 2, and how the scene-state test leaves.
 %macro s8_twin 2
     call save_regs
@@ -1006,61 +936,13 @@ s8_0b36:
 .out:
     retf
 s8_0b6e:
-    offset_is 0B6Eh
-    call save_regs
-    svc 20h
-    dscs
-    mov bx,0E8Bh
-    mov cx,0
-    mov dx,0E7Fh
-    svc 0Eh
-    mov word [cs:2],0C7Ah
-    mov dl,1
-    svc 2Fh
-    mov cx,10h
-    mov dx,90h
-    svc 4
-    svc 7
-    svc 4Bh
-    svc 1Fh
-    mov cx,78h
-.w1:
-    push cx
-    svc 30h
-    pop cx
-    offset_is 0BC2h
-    loop .w1
-%macro text 5
-    pusha
-    push ds
-    push es
-    dscs
-    mov si,%1
-    db 0C7h,0C7h ; mov di,imm16 (long form)
-    dw %2
-    mov bx,%3
-    mov cx,%4
-    mov dx,%5
-    svc 40h
-    pop es
-    pop ds
-    popa
-%endmacro
+    text_scene_head 0B6Eh, 0E8Bh, 0E7Fh, 0C7Ah, 90h
     text 1EB0h,32h,0112h,2,0103h
     text 1ED6h,14h,0111h,4,0305h
     text 1EFAh,32h,0211h,4,0103h
     text 1F37h,14h,0410h,6,0303h
     text 1F8Eh,32h,0312h,2,0103h
-    mov cx,14h
-.w2:
-    push cx
-    svc 30h
-    pop cx
-    offset_is 0C6Fh
-    loop .w2
-    db 32h,0D2h ; xor dl,dl
-    svc 2Fh
-    retf
+    text_scene_tail 0C6Fh
 s8_0c7a:
     offset_is 0C7Ah
     ring_event 0C7Ah, 0D57h, 9Fh
@@ -1071,14 +953,6 @@ s8_0c7a:
 const char* const kt_story9_scene_listing = R"(
     gap_to 0702h
 ; STORY9 scene code
-%macro svc 1
-    mov ax,%1
-    call call_host
-%endmacro
-%macro dscs 0
-    mov ax,cs
-    mov ds,ax
-%endmacro
 s9_0702:
     call save_regs
     call reset_rec
@@ -1216,22 +1090,6 @@ s9_086a:
     pop dx
     pop ds
     svc 12h
-%macro text 5
-    pusha
-    push ds
-    push es
-    dscs
-    mov si,%1
-    db 0C7h,0C7h ; mov di,imm16 (long form)
-    dw %2
-    mov bx,%3
-    mov cx,%4
-    mov dx,%5
-    svc 40h
-    pop es
-    pop ds
-    popa
-%endmacro
     text 32AAh,14h,010Ah,12h,0C03h
     text 32C0h,14h,0112h,2,0303h
     text 3447h,32h,0113h,0,0103h

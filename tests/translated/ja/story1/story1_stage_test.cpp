@@ -16,14 +16,10 @@ namespace {
 
 enum { FRAMES = 65 };
 
-struct Story1Stage : KtStoryTest {
-    KtStoryImage im = kt_story_image(kt_story_overlay(1), 1, true);
-    ModuleDescriptor no_entries{};
-    ModuleEntry end_row{0, 0, nullptr, 0, 0};
-    std::vector<size_t> frame_start;  // index into story.calls where each frame begins
-
+struct Story1Stage : KtStoryStage {
     void SetUp() override {
-        KtStoryTest::SetUp();
+        KtStoryStage::SetUp();
+        stage_image(1, &story1_module);
         kt_story_header(im, 0x07E6, 0x086E, 0x05F3, 0x099E);
         // Camera cells (x SHR 2 = the frame, y 0) and trigger boxes (X = the frame).
         kt_story_camera_events(im, 0,
@@ -45,86 +41,13 @@ struct Story1Stage : KtStoryTest {
             kt_story_word(im, (uint16_t)(STORY1_RING_RADII + 4 * r + 2), (uint16_t)(0x0800 + 0x80 * r));
         }
         story.dl_44 = {0, 1};  // the pattern cycle on every second call
-        no_entries = story1_module;
-        no_entries.entries = &end_row;
     }
 
-    // The stage: load, the frames, the clear.
-    void run_stage() {
-        kt_host_story_load(cpu, im.image);
-        for (int f = 0; f < FRAMES; f++) {
-            frame_start.push_back(story.calls.size());
-            kt_host_set_camera(cpu, (uint16_t)(f * 4), 0);
-            kt_host_set_player(cpu, (uint16_t)(f * 4), 0);
-            kt_host_story_play_frame(cpu);
-        }
-        // Back at position 0: the disarmed records match there and run
-        // their lone returns.
-        frame_start.push_back(story.calls.size());
-        kt_host_set_camera(cpu, 0, 0);
-        kt_host_set_player(cpu, 0, 0);
-        kt_host_story_play_frame(cpu);
-        frame_start.push_back(story.calls.size());
-        kt_host_story_clear(cpu);
-    }
-    // Everything the run left, as text.
-    std::string digest(bool registers) {
-        std::string out;
-        char b[160];
-        for (const KtStoryCall& c : story.calls) {
-            snprintf(b, sizeof b, "call %u frame %d depth %d", c.number, c.frame, c.depth);
-            out += b;
-            if (registers) out += " in " + regs_text(c.in) + " out " + regs_text(c.out);
-            out += "\n";
-        }
-        for (const KtStoryEvent& e : story.events) {
-            out += e.what;
-            if (registers) {
-                snprintf(b, sizeof b, " cycles %llu ", (unsigned long long)e.cycles);
-                out += b + regs_text(e.regs);
-            }
-            out += "\n";
-        }
-        for (int i = 0; i < KT_STORY_IMAGE_BYTES; i++) {
-            snprintf(b, sizeof b, "%02x", byte((uint16_t)i));
-            out += b;
-        }
-        out += "\n";
-        for (int i = 0; i < KT_HOST_RECORDS * KT_HOST_RECORD_BYTES; i++) {
-            snprintf(b, sizeof b, "%02x", kt_host_byte(cpu, (uint16_t)(KT_HOST_OBJECT_TABLE + i)));
-            out += b;
-        }
-        return out + "\n";
-    }
-    static std::string regs_text(const KtRegs& r) {
-        std::string s;
-        char b[8];
-        for (int i = 0; i < RT_REG_WORDS; i++) {
-            snprintf(b, sizeof b, "%04x ", r.w[i]);
-            s += b;
-        }
-        return s;
-    }
-    // The stage run in a child with the given descriptor over the image.
-    KtChild stage_child(const ModuleDescriptor* desc, bool mark, bool registers) {
-        return kt_run_child([this, desc, mark, registers] {
-            kt_host_put_story(cpu, im.image, desc);
-            story.mark_unrelied = mark;
-            run_stage();
-            fputs(digest(registers).c_str(), stdout);
-        });
-    }
-    // The frames (0-based) in which service n with DL/BL = v was called at
-    // the top level of the frame's own far calls or inside them.
-    std::vector<int> frames_of(uint16_t n) {
-        std::vector<int> out;
-        for (size_t f = 0; f + 1 < frame_start.size(); f++)
-            for (size_t i = frame_start[f]; i < frame_start[f + 1]; i++)
-                if (story.calls[i].number == n) {
-                    out.push_back((int)f);
-                    break;
-                }
-        return out;
+    // The frames along the path, then one back at position 0: the disarmed
+    // records match there and run their lone returns.
+    void frames() override {
+        for (int f = 0; f < FRAMES; f++) frame((uint16_t)(f * 4), 0);
+        frame(0, 0);
     }
 };
 
@@ -176,39 +99,11 @@ TEST_F(Story1Stage, TheStageFollowsItsModel) {
 }
 
 TEST_F(Story1Stage, TranslatedAndInterpretedRunsAgree) {
-    KtChild native = stage_child(&story1_module, false, true);
-    KtChild interp = stage_child(&no_entries, false, true);
-    ASSERT_EQ(native.exit_code, 0) << native.err;
-    ASSERT_EQ(interp.exit_code, 0) << interp.err;
-    EXPECT_GT(native.out.size(), 10000u);
-    EXPECT_TRUE(native.out == interp.out) << "the runs differ";
-    if (native.out != interp.out) {
-        size_t at = 0;
-        while (at < native.out.size() && at < interp.out.size() && native.out[at] == interp.out[at]) at++;
-        size_t from = native.out.rfind('\n', at);
-        from = from == std::string::npos ? 0 : from + 1;
-        ADD_FAILURE() << "translated: " << native.out.substr(from, 300) << "\ninterpreted: " << interp.out.substr(from, 300);
-    }
     // In the translated run only the lone returns of disarmed records run
     // in the interpreter.
-    size_t at = 0;
-    int lone = 0;
-    while ((at = native.err.find("not recompiled", at)) != std::string::npos) {
-        size_t line = native.err.rfind('\n', at);
-        std::string text = native.err.substr(line == std::string::npos ? 0 : line + 1, at - line);
-        EXPECT_TRUE(text.find(":0637") != std::string::npos || text.find(":0638") != std::string::npos) << text;
-        lone++;
-        at++;
-    }
-    EXPECT_GE(lone, 1);
+    expect_runs_agree({0x0637, 0x0638});
 }
 
-TEST_F(Story1Stage, RegistersOutsideTheRelianceTableMayChange) {
-    KtChild plain = stage_child(&story1_module, false, false);
-    KtChild marked = stage_child(&story1_module, true, false);
-    ASSERT_EQ(plain.exit_code, 0) << plain.err;
-    ASSERT_EQ(marked.exit_code, 0) << marked.err;
-    EXPECT_TRUE(plain.out == marked.out) << "the marked run differs";
-}
+TEST_F(Story1Stage, RegistersOutsideTheRelianceTableMayChange) { expect_marked_run_agrees(); }
 
 }  // namespace

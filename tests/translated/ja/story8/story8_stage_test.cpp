@@ -16,14 +16,10 @@ namespace {
 
 enum { FRAMES = 50 };
 
-struct Story8Stage : KtStoryTest {
-    KtStoryImage im = kt_story_image(kt_story_overlay(8), 8, true);
-    ModuleDescriptor no_entries{};
-    ModuleEntry end_row{0, 0, nullptr, 0, 0};
-    std::vector<size_t> frame_start;  // index into story.calls where each frame begins
-
+struct Story8Stage : KtStoryStage {
     void SetUp() override {
-        KtStoryTest::SetUp();
+        KtStoryStage::SetUp();
+        stage_image(8, &story8_module);
         kt_story_header(im, 0x09C1, 0x0A5E, 0x05DF, 0x0B6E);
         // A camera cell whose handler is the alternation (x SHR 2 = the frame).
         kt_story_camera_events(im, 0, {{12, 0, 0x0A5F}});
@@ -53,44 +49,11 @@ struct Story8Stage : KtStoryTest {
             kt_story_word(im, (uint16_t)(STORY8_RING_RADII + 4 * r + 2), (uint16_t)(0x0800 + 0x80 * r));
         }
         story.positions = {{0x0040, 0x0100}};  // service 2 of the closing (and the twins)
-        no_entries = story8_module;
-        no_entries.entries = &end_row;
     }
 
-    void run_stage() {
-        kt_host_story_load(cpu, im.image);
-        for (int f = 0; f < FRAMES; f++) {
-            frame_start.push_back(story.calls.size());
-            kt_host_set_camera(cpu, (uint16_t)(f * 4), 0);
-            kt_host_set_player(cpu, (uint16_t)(f * 4), 0);
-            kt_host_story_play_frame(cpu);
-        }
-        // Back at position 0: the disarmed records match there.
-        frame_start.push_back(story.calls.size());
-        kt_host_set_camera(cpu, 0, 0);
-        kt_host_set_player(cpu, 0, 0);
-        kt_host_story_play_frame(cpu);
-        frame_start.push_back(story.calls.size());
-        kt_host_story_clear(cpu);
-    }
-    KtChild stage_child(const ModuleDescriptor* desc, bool mark, bool registers) {
-        return kt_run_child([this, desc, mark, registers] {
-            kt_host_put_story(cpu, im.image, desc);
-            story.mark_unrelied = mark;
-            run_stage();
-            fputs(kt_story_digest(cpu, story, registers).c_str(), stdout);
-        });
-    }
-    // The frames (0-based) in which service n was called.
-    std::vector<int> frames_of(uint16_t n) {
-        std::vector<int> out;
-        for (size_t f = 0; f + 1 < frame_start.size(); f++)
-            for (size_t i = frame_start[f]; i < frame_start[f + 1]; i++)
-                if (story.calls[i].number == n) {
-                    out.push_back((int)f);
-                    break;
-                }
-        return out;
+    void frames() override {
+        for (int f = 0; f < FRAMES; f++) frame((uint16_t)(f * 4), 0);
+        frame(0, 0);  // back at position 0: the disarmed records match there
     }
     static std::vector<int> range(int from, int to, std::vector<int> more = {}) {
         std::vector<int> v;
@@ -147,25 +110,10 @@ TEST_F(Story8Stage, TheStageFollowsItsModel) {
 }
 
 TEST_F(Story8Stage, TranslatedAndInterpretedRunsAgree) {
-    KtChild native = stage_child(&story8_module, false, true);
-    KtChild interp = stage_child(&no_entries, false, true);
-    ASSERT_EQ(native.exit_code, 0) << native.err;
-    ASSERT_EQ(interp.exit_code, 0) << interp.err;
-    EXPECT_GT(native.out.size(), 10000u);
-    EXPECT_EQ(kt_story_digest_difference(native.out, interp.out), "");
-    // In the translated run only the lone return of disarmed trigger
-    // records runs in the interpreter.
-    std::vector<uint16_t> lone = kt_story_interpreted(native.err);
-    EXPECT_GE(lone.size(), 1u);
-    for (uint16_t off : lone) EXPECT_EQ(off, 0x0623);
+    // Only the lone return of disarmed trigger records runs in the interpreter.
+    expect_runs_agree({0x0623});
 }
 
-TEST_F(Story8Stage, RegistersOutsideTheRelianceTableMayChange) {
-    KtChild plain = stage_child(&story8_module, false, false);
-    KtChild marked = stage_child(&story8_module, true, false);
-    ASSERT_EQ(plain.exit_code, 0) << plain.err;
-    ASSERT_EQ(marked.exit_code, 0) << marked.err;
-    EXPECT_EQ(kt_story_digest_difference(plain.out, marked.out), "");
-}
+TEST_F(Story8Stage, RegistersOutsideTheRelianceTableMayChange) { expect_marked_run_agrees(); }
 
 }  // namespace

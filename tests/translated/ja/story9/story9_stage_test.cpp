@@ -17,14 +17,10 @@ namespace {
 
 enum { FRAMES = 40 };
 
-struct Story9Stage : KtStoryTest {
-    KtStoryImage im = kt_story_image(kt_story_overlay(9), 9, true);
-    ModuleDescriptor no_entries{};
-    ModuleEntry end_row{0, 0, nullptr, 0, 0};
-    std::vector<size_t> frame_start;  // index into story.calls where each frame begins
-
+struct Story9Stage : KtStoryStage {
     void SetUp() override {
-        KtStoryTest::SetUp();
+        KtStoryStage::SetUp();
+        stage_image(9, &story9_module);
         kt_story_header(im, 0x0BCC, 0x0C54, 0x05F3, 0x0CF5);
         // The closing's cell at frame 5 (camera x 20, not 0) in list 0 and at
         // (0, 10h) in list 2, which 07C3h selects (service 39 with DL 2).
@@ -35,41 +31,12 @@ struct Story9Stage : KtStoryTest {
                                   {35, 0, 0, 0, 0x0639}});
         for (int i = 0; i < 9; i++) kt_story_word(im, (uint16_t)(STORY9_FRAMES_F2 + 2 * i), (uint16_t)(0x2600 + 0x40 * i));
         story.dl_44 = {0, 1};  // the six-pattern step on every second call
-        no_entries = story9_module;
-        no_entries.entries = &end_row;
     }
 
-    void frame(uint16_t x, uint16_t y) {
-        frame_start.push_back(story.calls.size());
-        kt_host_set_camera(cpu, x, y);
-        kt_host_set_player(cpu, x, y);
-        kt_host_story_play_frame(cpu);
-    }
-    void run_stage() {
-        kt_host_story_load(cpu, im.image);
+    void frames() override {
         for (int f = 0; f < FRAMES; f++) frame((uint16_t)(f * 4), 0);
         frame(0, 0x10);  // the closing's position
         frame(0, 0);     // the disarmed records match here
-        frame_start.push_back(story.calls.size());
-        kt_host_story_clear(cpu);
-    }
-    KtChild stage_child(const ModuleDescriptor* desc, bool mark, bool registers) {
-        return kt_run_child([this, desc, mark, registers] {
-            kt_host_put_story(cpu, im.image, desc);
-            story.mark_unrelied = mark;
-            run_stage();
-            fputs(kt_story_digest(cpu, story, registers).c_str(), stdout);
-        });
-    }
-    std::vector<int> frames_of(uint16_t n) {
-        std::vector<int> out;
-        for (size_t f = 0; f + 1 < frame_start.size(); f++)
-            for (size_t i = frame_start[f]; i < frame_start[f + 1]; i++)
-                if (story.calls[i].number == n) {
-                    out.push_back((int)f);
-                    break;
-                }
-        return out;
     }
 };
 
@@ -107,25 +74,10 @@ TEST_F(Story9Stage, TheStageFollowsItsModel) {
 }
 
 TEST_F(Story9Stage, TranslatedAndInterpretedRunsAgree) {
-    KtChild native = stage_child(&story9_module, false, true);
-    KtChild interp = stage_child(&no_entries, false, true);
-    ASSERT_EQ(native.exit_code, 0) << native.err;
-    ASSERT_EQ(interp.exit_code, 0) << interp.err;
-    EXPECT_GT(native.out.size(), 10000u);
-    EXPECT_EQ(kt_story_digest_difference(native.out, interp.out), "");
-    // In the translated run only the lone returns of disarmed records run
-    // in the interpreter.
-    std::vector<uint16_t> lone = kt_story_interpreted(native.err);
-    EXPECT_GE(lone.size(), 2u);
-    for (uint16_t off : lone) EXPECT_TRUE(off == 0x0637 || off == 0x0638) << std::hex << off;
+    // Only the lone returns of disarmed records run in the interpreter.
+    expect_runs_agree({0x0637, 0x0638});
 }
 
-TEST_F(Story9Stage, RegistersOutsideTheRelianceTableMayChange) {
-    KtChild plain = stage_child(&story9_module, false, false);
-    KtChild marked = stage_child(&story9_module, true, false);
-    ASSERT_EQ(plain.exit_code, 0) << plain.err;
-    ASSERT_EQ(marked.exit_code, 0) << marked.err;
-    EXPECT_EQ(kt_story_digest_difference(plain.out, marked.out), "");
-}
+TEST_F(Story9Stage, RegistersOutsideTheRelianceTableMayChange) { expect_marked_run_agrees(); }
 
 }  // namespace
