@@ -340,3 +340,29 @@ void KtStoryStage::expect_marked_run_agrees() {
     ASSERT_EQ(marked.exit_code, 0) << marked.err;
     EXPECT_EQ(kt_story_digest_difference(plain.out, marked.out), "");
 }
+
+void KtStoryTest::entry_regs(CpuState* c, const KtStoryValues& v, uint16_t cx, uint16_t dx) {
+    host_regs(v, 0x3380, cx, dx);
+    c->ax = 0x1300;
+    c->bx = 0x5566;
+    c->cx = cx;
+    c->dx = dx;
+    c->si = KT_HOST_STORY_DISPATCH;
+    c->di = 0x4444;
+    c->bp = 0x3380;
+    c->ds = host.load;
+    c->flags = 0x0A93;
+}
+
+void KtStoryTest::spawns_from_host_data(uint16_t count, uint16_t full) {
+    story.script[16] = [count, full](CpuState* c) {
+        uint8_t k = kt_host_byte(c, count);
+        kt_host_set_byte(c, count, (uint8_t)(k + 1));
+        c->es = kt_host().data;
+        c->di = 0xFFFF;
+        if (kt_host_byte(c, (uint16_t)(full + k))) return;
+        c->di = kt_host_record(k);
+        kt_host_set_byte(c, (uint16_t)(c->di + 0x0A), rt_hi(c->bx));
+        kt_host_set_byte(c, (uint16_t)(c->di + 0x0F), rt_lo(c->dx));
+    };
+}

@@ -116,6 +116,15 @@ class KtStoryTest : public KtProgramTest {
     // Runs the cases and checks, beyond the runner's own comparison, that
     // both runs made the same story calls with the same registers.
     void diff_expect(const KtDiffRoutine& s, const std::vector<KtDiffCase>& cases);
+    // A differential case's registers as a far call of the main program
+    // leaves them (BP 3380h, camera (cx, dx), the others distinct), with
+    // StoryHostRegs saved alike.
+    void entry_regs(CpuState* c, const KtStoryValues& v, uint16_t cx, uint16_t dx);
+    // Service 16 answered from the host's data, which both runs of a case
+    // start from: the byte at `count` numbers the calls, and the k-th call
+    // finds the table full when the byte at full + k is not 0 (else it
+    // makes record k).
+    void spawns_from_host_data(uint16_t count, uint16_t full);
 };
 
 // ---------------------------------------------------------------------------

@@ -24,17 +24,8 @@ struct Story9Diff : KtStoryTest {
 
     std::function<void(CpuState*)> regs(std::function<void(CpuState*)> more = nullptr) {
         return [this, more](CpuState* c) {
-            host_regs(kt_story_overlay(9), 0x3380, 0x0000, 0x0010);
+            entry_regs(c, kt_story_overlay(9), 0x0000, 0x0010);
             kt_host_set_byte(c, ANSWER_44, 1);
-            c->ax = 0x1300;
-            c->bx = 0x5566;
-            c->cx = 0x0000;
-            c->dx = 0x0010;
-            c->si = KT_HOST_STORY_DISPATCH;
-            c->di = 0x4444;
-            c->bp = 0x3380;
-            c->ds = kt_host().load;
-            c->flags = 0x0A93;
             if (more) more(c);
         };
     }
