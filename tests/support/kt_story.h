@@ -50,6 +50,7 @@ extern const char* const kt_story1_scene_listing;
 extern const char* const kt_story_scene_macros;
 extern const char* const kt_story8_scene_listing;
 extern const char* const kt_story9_scene_listing;
+extern const char* const kt_story10_scene_listing;
 // The scene listing of an overlay (empty: none written).
 std::string kt_story_scene_listing(const KtStoryValues& v);
 

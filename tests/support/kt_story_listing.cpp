@@ -470,6 +470,7 @@ std::string kt_story_scene_listing(const KtStoryValues& v) {
     if (name == "STORY1.COM") return std::string(kt_story_scene_macros) + kt_story1_scene_listing;
     if (name == "STORY8.COM") return std::string(kt_story_scene_macros) + kt_story8_scene_listing;
     if (name == "STORY9.COM") return std::string(kt_story_scene_macros) + kt_story9_scene_listing;
+    if (name == "STORY10.COM") return std::string(kt_story_scene_macros) + kt_story10_scene_listing;
     return "";
 }
 
@@ -1243,4 +1244,33 @@ s9_0ca0:
 s9_0cf5:
     call save_regs
     retf
+)";
+
+// STORY10's object hooks, lone near return, finale and ring, from 0F2Eh to
+// the data at 1080h (the scene code before 0F2Eh is not listed).
+const char* const kt_story10_scene_listing = R"(
+    gap_to 0F2Eh
+s10_0f2e:
+    pusha
+    push ds
+    push es
+    mov word [cs:235Ch],14h
+    mov word [cs:0],0D89h
+    pop es
+    pop ds
+    popa
+    retf
+s10_0f43:
+    offset_is 0F43h
+    mov word [cs:235Eh],1
+    retf
+s10_0f4b:
+    offset_is 0F4Bh
+    ret
+s10_0f4c:
+    text_scene_head 0F4Ch, 11F6h, 11E9h, 0FA3h, 0A0h
+    retf
+s10_0fa3:
+    ring_event 0FA3h, 1080h, 0AFh
+    offset_is 1080h
 )";

@@ -3,12 +3,18 @@
 #include "translated/ja/story10/story10.h"
 #include "translated/modules/modules.h"
 
+RT_DEFINE_PROGRAM_HELPERS(story10)
+
 const StoryLibLayout story10_lib = {
-    "STORY10.COM", 0x0522, 0x005A,
+    "STORY10.COM", 0x0522, STORY10_CAMERA_EVENT_TABLE,
     0x11DF, 0x11D5, 0x123A, 0x122E,
     0x0000, 0x0000, 0x0000, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
     story10_0522, story10_053e, story10_055d, story10_058a, story10_05ab,
     nullptr, nullptr, 0x0000, nullptr,
+};
+
+const StoryRingLayout story10_ring = {
+    &story10_lib, 0x0FA3, 0x28, 0x52, STORY10_SPRITE_X, STORY10_SPRITE_Y, STORY10_SPRITE_STEP, 0xAF,
 };
 
 void story10_0522(CpuState* cpu) { storylib_call_host(cpu, &story10_lib); }
@@ -19,6 +25,8 @@ void story10_05ab(CpuState* cpu) { storylib_dispatch_camera_events(cpu, &story10
 void story10_0600(CpuState* cpu) { storylib_service_0_local_ds(cpu, &story10_lib); }
 void story10_060d(CpuState* cpu) { storylib_scene_intro(cpu, &story10_lib, STORYLIB_INTRO_FROM_START); }
 void story10_0652(CpuState* cpu) { storylib_near_return(cpu); }
+void story10_0f4b(CpuState* cpu) { storylib_near_return(cpu); }
+void story10_0fa3(CpuState* cpu) { storylib_ring_event(cpu, &story10_ring); }
 
 const ModuleEntry story10_entries[] = {RT_ENTRY_ROWS(STORY10_ENTRIES, story10) RT_ENTRY_END};
 

@@ -507,6 +507,42 @@ int storylib_text_calls(CpuState* cpu, const StoryLibLayout* lay, const StoryTex
     return 0;
 }
 
+int storylib_text_scene_head(CpuState* cpu, const StoryTextScene* scene) {
+    const StoryLibLayout* lay = scene->lib;
+    uint16_t s = scene->start;
+    // CALL save_host_regs
+    cpu->cycles += 1;
+    if (rt_near_call(cpu, lay->save_host_regs, (uint16_t)(s + 0x03))) return 1;
+    // MOV AX,20h; CALL call_host
+    cpu->cycles += 2;
+    if (storylib_service(cpu, lay, 0x20, (uint16_t)(s + 0x09))) return 1;
+    // MOV AX,CS; MOV DS,AX; MOV BX,bx; MOV CX,0; MOV DX,dx; MOV AX,0Eh; CALL call_host
+    cpu->cycles += 7;
+    cpu->ds = cpu->cs;
+    cpu->bx = scene->bx_14;
+    cpu->cx = 0;
+    cpu->dx = scene->dx_14;
+    if (storylib_service(cpu, lay, 0x0E, (uint16_t)(s + 0x1C))) return 1;
+    // MOV word [CS:2],event; MOV DL,1; MOV AX,2Fh; CALL call_host
+    cpu->cycles += 4;
+    rt_write16(cpu, cpu->cs, STORY_EVENT_ENTRY, scene->event_entry);
+    rt_set_lo(&cpu->dx, 1);
+    if (storylib_service(cpu, lay, 0x2F, (uint16_t)(s + 0x2B))) return 1;
+    // MOV CX,10h; MOV DX,dx; MOV AX,4; CALL call_host
+    cpu->cycles += 4;
+    cpu->cx = 0x10;
+    cpu->dx = scene->dx_4;
+    if (storylib_service(cpu, lay, 4, (uint16_t)(s + 0x37))) return 1;
+    // services 7, 75 and 31: MOV AX,n; CALL call_host
+    cpu->cycles += 2;
+    if (storylib_service(cpu, lay, 7, (uint16_t)(s + 0x3D))) return 1;
+    cpu->cycles += 2;
+    if (storylib_service(cpu, lay, 0x4B, (uint16_t)(s + 0x43))) return 1;
+    cpu->cycles += 2;
+    if (storylib_service(cpu, lay, 0x1F, (uint16_t)(s + 0x49))) return 1;
+    return text_scene_waits(cpu, lay, 0x78, (uint16_t)(s + 0x4C));
+}
+
 void storylib_text_scene(CpuState* cpu, const StoryTextScene* scene, const StoryTextRow* rows, int after_text) {
     const StoryLibLayout* lay = scene->lib;
     uint16_t s = scene->start;
@@ -514,40 +550,9 @@ void storylib_text_scene(CpuState* cpu, const StoryTextScene* scene, const Story
     if (after_text) {
         text_scene_restore(cpu);
         first = after_text;
-        goto texts;
+    } else if (storylib_text_scene_head(cpu, scene)) {
+        return;
     }
-    // CALL save_host_regs
-    cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, lay->save_host_regs, (uint16_t)(s + 0x03));
-    // MOV AX,20h; CALL call_host
-    cpu->cycles += 2;
-    if (storylib_service(cpu, lay, 0x20, (uint16_t)(s + 0x09))) return;
-    // MOV AX,CS; MOV DS,AX; MOV BX,bx; MOV CX,0; MOV DX,dx; MOV AX,0Eh; CALL call_host
-    cpu->cycles += 7;
-    cpu->ds = cpu->cs;
-    cpu->bx = scene->bx_14;
-    cpu->cx = 0;
-    cpu->dx = scene->dx_14;
-    if (storylib_service(cpu, lay, 0x0E, (uint16_t)(s + 0x1C))) return;
-    // MOV word [CS:2],event; MOV DL,1; MOV AX,2Fh; CALL call_host
-    cpu->cycles += 4;
-    rt_write16(cpu, cpu->cs, STORY_EVENT_ENTRY, scene->event_entry);
-    rt_set_lo(&cpu->dx, 1);
-    if (storylib_service(cpu, lay, 0x2F, (uint16_t)(s + 0x2B))) return;
-    // MOV CX,10h; MOV DX,dx; MOV AX,4; CALL call_host
-    cpu->cycles += 4;
-    cpu->cx = 0x10;
-    cpu->dx = scene->dx_4;
-    if (storylib_service(cpu, lay, 4, (uint16_t)(s + 0x37))) return;
-    // services 7, 75 and 31: MOV AX,n; CALL call_host
-    cpu->cycles += 2;
-    if (storylib_service(cpu, lay, 7, (uint16_t)(s + 0x3D))) return;
-    cpu->cycles += 2;
-    if (storylib_service(cpu, lay, 0x4B, (uint16_t)(s + 0x43))) return;
-    cpu->cycles += 2;
-    if (storylib_service(cpu, lay, 0x1F, (uint16_t)(s + 0x49))) return;
-    if (text_scene_waits(cpu, lay, 0x78, (uint16_t)(s + 0x4C))) return;
-texts:
     if (storylib_text_calls(cpu, lay, rows, first, scene->texts, (uint16_t)(s + TEXT_SCENE_TEXTS))) return;
     uint16_t end = (uint16_t)(s + TEXT_SCENE_TEXTS + scene->texts * TEXT_SCENE_TEXT_BYTES);
     if (text_scene_waits(cpu, lay, 0x14, (uint16_t)(end + 3))) return;

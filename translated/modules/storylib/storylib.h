@@ -204,6 +204,9 @@ struct StoryTextScene {
 // each 20h bytes long. Nonzero when a call came back elsewhere.
 int storylib_text_calls(CpuState* cpu, const StoryLibLayout* lay, const StoryTextRow* rows, int first, int count,
                         uint16_t at);
+// Up to the texts: the services and the 120 frame waits (nonzero when a
+// call came back elsewhere). STORY10's finale routine is this and a RETF.
+int storylib_text_scene_head(CpuState* cpu, const StoryTextScene* scene);
 // From the top (after_text 0) or from the return point of text call
 // after_text (an inner entry: the registers that call saved on the stack).
 void storylib_text_scene(CpuState* cpu, const StoryTextScene* scene, const StoryTextRow* rows, int after_text);
