@@ -95,6 +95,17 @@ void kt_story_header(KtStoryImage& im, uint16_t main_entry, uint16_t event_entry
     kt_story_word(im, 6, finish_entry);
 }
 
+void kt_story_ring_tables(KtStoryImage& im, uint16_t angles, uint16_t radii) {
+    for (int a = 0; a < 256; a++) {
+        kt_story_word(im, (uint16_t)(angles + 4 * a), (uint16_t)(int16_t)(a * 97 - 12000));
+        kt_story_word(im, (uint16_t)(angles + 4 * a + 2), (uint16_t)(int16_t)(a * 83 - 11000));
+    }
+    for (int r = 0; r < 40; r++) {
+        kt_story_word(im, (uint16_t)(radii + 4 * r), (uint16_t)(0x1000 + 0x100 * r));
+        kt_story_word(im, (uint16_t)(radii + 4 * r + 2), (uint16_t)(0x0800 + 0x80 * r));
+    }
+}
+
 uint16_t kt_story_triggers(KtStoryImage& im, int n, const std::vector<KtStoryTrigger>& list, uint16_t at) {
     if (!at) at = im.next;
     uint16_t o = at;

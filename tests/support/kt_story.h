@@ -78,6 +78,9 @@ struct KtStoryCameraEvent {
 // Trigger list n (word 8 + 2n) and camera-event list n (word table + 2n),
 // placed at `at` (0: the builder's next free place), ended by FFFFh.
 // Returns the list's offset.
+// The ring routine's two tables filled with distinct signed words: 256
+// direction pairs at `angles`, 40 radius pairs at `radii`.
+void kt_story_ring_tables(KtStoryImage& im, uint16_t angles, uint16_t radii);
 uint16_t kt_story_triggers(KtStoryImage& im, int n, const std::vector<KtStoryTrigger>& list, uint16_t at = 0);
 uint16_t kt_story_camera_events(KtStoryImage& im, int n, const std::vector<KtStoryCameraEvent>& list,
                                 uint16_t at = 0);

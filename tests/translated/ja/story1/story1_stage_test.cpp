@@ -32,14 +32,7 @@ struct Story1Stage : KtStoryStage {
         for (int i = 0; i < 8; i++) kt_story_word(im, (uint16_t)(STORY1_PATH + 2 * i), path[i]);
         kt_story_word(im, STORY1_SPRITE_X, 0x0150);
         kt_story_word(im, STORY1_SPRITE_Y, 100);
-        for (int a = 0; a < 256; a++) {
-            kt_story_word(im, (uint16_t)(STORY1_RING_ANGLES + 4 * a), (uint16_t)(int16_t)(a * 97 - 12000));
-            kt_story_word(im, (uint16_t)(STORY1_RING_ANGLES + 4 * a + 2), (uint16_t)(int16_t)(a * 83 - 11000));
-        }
-        for (int r = 0; r < 40; r++) {
-            kt_story_word(im, (uint16_t)(STORY1_RING_RADII + 4 * r), (uint16_t)(0x1000 + 0x100 * r));
-            kt_story_word(im, (uint16_t)(STORY1_RING_RADII + 4 * r + 2), (uint16_t)(0x0800 + 0x80 * r));
-        }
+        kt_story_ring_tables(im, STORY1_RING_ANGLES, STORY1_RING_RADII);
         story.dl_44 = {0, 1};  // the pattern cycle on every second call
     }
 

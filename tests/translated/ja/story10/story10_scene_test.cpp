@@ -17,14 +17,7 @@ struct Story10Scene : KtStoryTest {
         KtStoryTest::SetUp();
         kt_story_camera_events(im, 0, {});
         story.script[48] = [](CpuState*) {};
-        for (int a = 0; a < 256; a++) {
-            kt_story_word(im, (uint16_t)(STORY10_RING_ANGLES + 4 * a), (uint16_t)(int16_t)(a * 97 - 12000));
-            kt_story_word(im, (uint16_t)(STORY10_RING_ANGLES + 4 * a + 2), (uint16_t)(int16_t)(a * 83 - 11000));
-        }
-        for (int r = 0; r < 40; r++) {
-            kt_story_word(im, (uint16_t)(STORY10_RING_RADII + 4 * r), (uint16_t)(0x1000 + 0x100 * r));
-            kt_story_word(im, (uint16_t)(STORY10_RING_RADII + 4 * r + 2), (uint16_t)(0x0800 + 0x80 * r));
-        }
+        kt_story_ring_tables(im, STORY10_RING_ANGLES, STORY10_RING_RADII);
         kt_story_word(im, STORY10_SPRITE_X, 0x0140);
     }
     // Registers as the stage overlay's closing routine leaves them before

@@ -40,14 +40,7 @@ struct Story8Stage : KtStoryStage {
         for (int i = 0; i < 7; i++) kt_story_word(im, (uint16_t)(STORY8_OBJECTS + 2 * i), objects[i]);
         kt_story_word(im, STORY8_SPRITE_X, 0x0150);
         kt_story_word(im, STORY8_SPRITE_Y, 100);
-        for (int a = 0; a < 256; a++) {
-            kt_story_word(im, (uint16_t)(STORY8_RING_ANGLES + 4 * a), (uint16_t)(int16_t)(a * 97 - 12000));
-            kt_story_word(im, (uint16_t)(STORY8_RING_ANGLES + 4 * a + 2), (uint16_t)(int16_t)(a * 83 - 11000));
-        }
-        for (int r = 0; r < 40; r++) {
-            kt_story_word(im, (uint16_t)(STORY8_RING_RADII + 4 * r), (uint16_t)(0x1000 + 0x100 * r));
-            kt_story_word(im, (uint16_t)(STORY8_RING_RADII + 4 * r + 2), (uint16_t)(0x0800 + 0x80 * r));
-        }
+        kt_story_ring_tables(im, STORY8_RING_ANGLES, STORY8_RING_RADII);
         story.positions = {{0x0040, 0x0100}};  // service 2 of the closing (and the twins)
     }
 
