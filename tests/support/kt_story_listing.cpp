@@ -325,27 +325,7 @@ s1_07e6:
     db 33h,0C9h ; xor cx,cx
     mov dx,0C0h
     svc 2
-    pusha
-    push ds
-    push es
-    dscs
-    mov si,0B4Ch
-    svc 0Dh
-    pop es
-    pop ds
-    popa
-    push ds
-    push dx
-    dscs
-    mov dx,0C43h
-    svc 18h
-    mov dx,0C1Dh
-    svc 11h
-    pop dx
-    pop ds
-    svc 12h
-    mov si,06CCh
-    call svc0
+    start_services 0B4Ch, 0C43h, 0C1Dh, 06CCh
     mov word [cs:0],0865h
     retf
     main_routine 0865h, s1_0990
@@ -500,6 +480,31 @@ const char* const kt_story_scene_macros = R"(
     pop es
     pop ds
     popa
+%endmacro
+; The middle of a start routine: service 13 (SI), with DS and DX saved
+; services 24 and 17 (DX each), service 18, service 0 (SI).
+%macro start_services 4
+    pusha
+    push ds
+    push es
+    dscs
+    mov si,%1
+    svc 0Dh
+    pop es
+    pop ds
+    popa
+    push ds
+    push dx
+    dscs
+    mov dx,%2
+    svc 18h
+    mov dx,%3
+    svc 11h
+    pop dx
+    pop ds
+    svc 12h
+    mov si,%4
+    call svc0
 %endmacro
 ; The scene with texts at %1 (service 14's BX and DX, the event entry it
 ; sets, service 4's DX) up to its texts, and from its texts on (the offset
@@ -821,27 +826,7 @@ s8_09c1:
     mov dx,540h
     svc 2
     svc 7
-    pusha
-    push ds
-    push es
-    dscs
-    mov si,0D5Ch
-    svc 0Dh
-    pop es
-    pop ds
-    popa
-    push ds
-    push dx
-    dscs
-    mov dx,0EBDh
-    svc 18h
-    mov dx,0E97h
-    svc 11h
-    pop dx
-    pop ds
-    svc 12h
-    mov si,06B8h
-    call svc0
+    start_services 0D5Ch, 0EBDh, 0E97h, 06B8h
     mov word [cs:0],0A52h
     retf
     gap_to 0A52h
@@ -1246,9 +1231,32 @@ s9_0cf5:
     retf
 )";
 
-// STORY10's object hooks, lone near return, finale and ring, from 0F2Eh to
-// the data at 1080h (the scene code before 0F2Eh is not listed).
+// STORY10's start routine, camera-dispatch routine, object hooks, lone near
+// return, finale and ring, up to the data at 1080h (the rest of its scene
+// code is not listed).
 const char* const kt_story10_scene_listing = R"(
+    gap_to 0AEAh
+s10_0aea:
+    call save_regs
+    call dispatch
+    mov dx,0FFFFh
+    svc 4Dh
+    mov dl,0
+    svc 2Bh
+    db 32h,0D2h ; xor dl,dl
+    mov [cs:7Eh],dl
+    svc 27h
+    call s10_0f4b
+    start_services 1085h, 1245h, 1203h, 06E6h
+    mov word [cs:0],0B69h
+    mov cx,4
+    mov dx,90h
+    svc 4
+    db 33h,0C9h ; xor cx,cx
+    mov dx,3C0h
+    svc 2
+    retf
+    main_routine 0B69h, s10_0f4b
     gap_to 0F2Eh
 s10_0f2e:
     pusha

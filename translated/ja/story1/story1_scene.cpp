@@ -195,33 +195,9 @@ void story1_07e6(CpuState* cpu) {
     cpu->cx = rt_flags_szp16(cpu, 0);
     cpu->dx = 0xC0;
     if (service(cpu, 2, 0x0824)) return;
-    // PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI,0B4Ch; MOV AX,0Dh; CALL call_host
-    cpu->cycles += 8;
-    save_all(cpu);
-    cpu->ds = cpu->cs;
-    cpu->si = STORY1_SERVICE_13_DATA;
-    if (service(cpu, 0x0D, 0x0834)) return;
-    // POP ES; POP DS; POPA; PUSH DS; PUSH DX; MOV AX,CS; MOV DS,AX; MOV DX,0C43h; MOV AX,18h; CALL call_host
-    cpu->cycles += 10;
-    restore_all(cpu);
-    story1_push16(cpu, cpu->ds);
-    story1_push16(cpu, cpu->dx);
-    cpu->ds = cpu->cs;
-    cpu->dx = STORY1_START_24_DX;
-    if (service(cpu, 0x18, 0x0846)) return;
-    // MOV DX,0C1Dh; MOV AX,11h; CALL call_host
-    cpu->cycles += 3;
-    cpu->dx = STORY1_START_17_DX;
-    if (service(cpu, 0x11, 0x084F)) return;
-    // POP DX; POP DS; MOV AX,12h; CALL call_host
-    cpu->cycles += 4;
-    cpu->dx = story1_pop16(cpu);
-    cpu->ds = story1_pop16(cpu);
-    if (service(cpu, 0x12, 0x0857)) return;
-    // MOV SI,06CCh; CALL service_0_local_ds
-    cpu->cycles += 2;
-    cpu->si = STORY1_SERVICE_0_DATA;
-    RT_NEAR_CALL(cpu, story1_05e6, 0x085D);
+    if (storylib_start_services(cpu, &story1_lib, story1_05e6, 0x0824, STORY1_SERVICE_13_DATA, STORY1_START_24_DX,
+                                STORY1_START_17_DX, STORY1_SERVICE_0_DATA))
+        return;
     // MOV word [CS:0],0865h; RETF
     cpu->cycles += 2;
     set_cs_word(cpu, STORY_MAIN_ENTRY, 0x0865);

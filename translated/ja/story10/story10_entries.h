@@ -17,6 +17,8 @@
 
 // The scene code's rows translated so far (the others run in the interpreter).
 #define STORY10_SCENE_ENTRIES(X, p)                                                         \
+    X(p, 0, 0x0AEA, 0aea, start, 0xc013b90cccc239aaull, 8)                                  \
+    X(p, 0, 0x0B69, 0b69, main_routine, 0xa190b16d0e6293c7ull, 8)                           \
     X(p, 0, 0x0F2E, 0f2e, _, 0x65c6092a3c4681afull, 8) /* object hook: the final scene */   \
     X(p, 0, 0x0F43, 0f43, _, 0x398baa2e1379e6cfull, 8) /* object hook: the finale count */ \
     X(p, 0, 0x0F4B, 0f4b, _, 0xaf647e4c8602ffd2ull, 1) /* a lone near return */             \

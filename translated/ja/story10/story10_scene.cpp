@@ -1,8 +1,57 @@
-// The scene code of "STORY10.COM" translated so far: the two object hooks
-// and the finale routine. The hooks are far-called by the tenth stage's
+// The scene code of "STORY10.COM" translated so far: the start routine,
+// the two object hooks and the finale routine. The hooks are far-called by the tenth stage's
 // overlay through the far pointer written into an object record; they
 // write through CS only, so they work whatever DS the caller has.
 #include "translated/ja/story10/story10.h"
+
+namespace {
+
+inline int service(CpuState* cpu, uint16_t n, uint16_t return_ip) {
+    return storylib_service(cpu, &story10_lib, n, return_ip);
+}
+
+}  // namespace
+
+void story10_0aea(CpuState* cpu) {
+    // CALL save_host_regs; CALL dispatch_camera_events
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, story10_053e, 0x0AED);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, story10_05ab, 0x0AF0);
+    // MOV DX,FFFFh; MOV AX,4Dh; CALL call_host
+    cpu->cycles += 3;
+    cpu->dx = 0xFFFF;
+    if (service(cpu, 0x4D, 0x0AF9)) return;
+    // MOV DL,0; MOV AX,2Bh; CALL call_host
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->dx, 0);
+    if (service(cpu, 0x2B, 0x0B01)) return;
+    // XOR DL,DL; MOV [CS:7Eh],DL; MOV AX,27h; CALL call_host
+    cpu->cycles += 4;
+    rt_set_lo(&cpu->dx, rt_flags_szp8(cpu, 0));
+    story10_write8(cpu, cpu->cs, STORY10_LIST_BYTE, 0);
+    if (service(cpu, 0x27, 0x0B0E)) return;
+    // CALL 0F4Bh
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, story10_0f4b, 0x0B11);
+    if (storylib_start_services(cpu, &story10_lib, story10_0600, 0x0B11, STORY10_START_13_DATA, STORY10_START_24_DX,
+                                STORY10_START_17_DX, STORY10_START_0_DATA))
+        return;
+    // MOV word [CS:0],0B69h; MOV CX,4; MOV DX,90h; MOV AX,4; CALL call_host
+    cpu->cycles += 5;
+    story10_write16(cpu, cpu->cs, STORY_MAIN_ENTRY, 0x0B69);
+    cpu->cx = 4;
+    cpu->dx = 0x90;
+    if (service(cpu, 4, 0x0B5D)) return;
+    // XOR CX,CX; MOV DX,3C0h; MOV AX,2; CALL call_host
+    cpu->cycles += 4;
+    cpu->cx = rt_flags_szp16(cpu, 0);
+    cpu->dx = 0x3C0;
+    if (service(cpu, 2, 0x0B68)) return;
+    // RETF
+    cpu->cycles += 1;
+    rt_retf(cpu, 0);
+}
 
 void story10_0f2e(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV word [CS:235Ch],14h; MOV word [CS:0],0D89h;

@@ -316,37 +316,9 @@ void story8_09c1(CpuState* cpu) {
     // MOV AX,7; CALL call_host
     cpu->cycles += 2;
     if (service(cpu, 7, 0x0A11)) return;
-    // PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI,0D5Ch; MOV AX,0Dh; CALL call_host
-    cpu->cycles += 8;
-    rt_pusha(cpu);
-    story8_push16(cpu, cpu->ds);
-    story8_push16(cpu, cpu->es);
-    cpu->ds = cpu->cs;
-    cpu->si = STORY8_START_13_DATA;
-    if (service(cpu, 0x0D, 0x0A21)) return;
-    // POP ES; POP DS; POPA; PUSH DS; PUSH DX; MOV AX,CS; MOV DS,AX; MOV DX,0EBDh; MOV AX,18h; CALL call_host
-    cpu->cycles += 10;
-    cpu->es = story8_pop16(cpu);
-    cpu->ds = story8_pop16(cpu);
-    rt_popa(cpu);
-    story8_push16(cpu, cpu->ds);
-    story8_push16(cpu, cpu->dx);
-    cpu->ds = cpu->cs;
-    cpu->dx = STORY8_START_24_DX;
-    if (service(cpu, 0x18, 0x0A33)) return;
-    // MOV DX,0E97h; MOV AX,11h; CALL call_host
-    cpu->cycles += 3;
-    cpu->dx = STORY8_START_17_DX;
-    if (service(cpu, 0x11, 0x0A3C)) return;
-    // POP DX; POP DS; MOV AX,12h; CALL call_host
-    cpu->cycles += 4;
-    cpu->dx = story8_pop16(cpu);
-    cpu->ds = story8_pop16(cpu);
-    if (service(cpu, 0x12, 0x0A44)) return;
-    // MOV SI,06B8h; CALL service_0_local_ds
-    cpu->cycles += 2;
-    cpu->si = STORY8_START_0_DATA;
-    RT_NEAR_CALL(cpu, story8_05d2, 0x0A4A);
+    if (storylib_start_services(cpu, &story8_lib, story8_05d2, 0x0A11, STORY8_START_13_DATA, STORY8_START_24_DX,
+                                STORY8_START_17_DX, STORY8_START_0_DATA))
+        return;
     // MOV word [CS:0],0A52h; RETF
     cpu->cycles += 2;
     set_cs_word(cpu, STORY_MAIN_ENTRY, 0x0A52);

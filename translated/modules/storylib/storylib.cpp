@@ -564,3 +564,41 @@ void storylib_text_scene(CpuState* cpu, const StoryTextScene* scene, const Story
     cpu->cycles += 1;
     rt_retf(cpu, 0);
 }
+
+// ---------------------------------------------------------------------------
+// The middle of a start routine.
+
+int storylib_start_services(CpuState* cpu, const StoryLibLayout* lay, TranslatedFn service_0_local_ds, uint16_t at,
+                            uint16_t si_13, uint16_t dx_24, uint16_t dx_17, uint16_t si_0) {
+    // PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI,si_13; MOV AX,0Dh; CALL call_host
+    cpu->cycles += 8;
+    rt_pusha(cpu);
+    rt_push16(cpu, cpu->ds);
+    rt_push16(cpu, cpu->es);
+    cpu->ds = cpu->cs;
+    cpu->si = si_13;
+    if (storylib_service(cpu, lay, 0x0D, (uint16_t)(at + 0x10))) return 1;
+    // POP ES; POP DS; POPA; PUSH DS; PUSH DX; MOV AX,CS; MOV DS,AX; MOV DX,dx_24; MOV AX,18h; CALL call_host
+    cpu->cycles += 10;
+    cpu->es = rt_pop16(cpu);
+    cpu->ds = rt_pop16(cpu);
+    rt_popa(cpu);
+    rt_push16(cpu, cpu->ds);
+    rt_push16(cpu, cpu->dx);
+    cpu->ds = cpu->cs;
+    cpu->dx = dx_24;
+    if (storylib_service(cpu, lay, 0x18, (uint16_t)(at + 0x22))) return 1;
+    // MOV DX,dx_17; MOV AX,11h; CALL call_host
+    cpu->cycles += 3;
+    cpu->dx = dx_17;
+    if (storylib_service(cpu, lay, 0x11, (uint16_t)(at + 0x2B))) return 1;
+    // POP DX; POP DS; MOV AX,12h; CALL call_host
+    cpu->cycles += 4;
+    cpu->dx = rt_pop16(cpu);
+    cpu->ds = rt_pop16(cpu);
+    if (storylib_service(cpu, lay, 0x12, (uint16_t)(at + 0x33))) return 1;
+    // MOV SI,si_0; CALL service_0_local_ds
+    cpu->cycles += 2;
+    cpu->si = si_0;
+    return rt_near_call(cpu, service_0_local_ds, (uint16_t)(at + 0x39));
+}

@@ -143,6 +143,14 @@ void storylib_far_return(CpuState* cpu);
 void storylib_near_return(CpuState* cpu);
 void storylib_reset_then_services_9_19(CpuState* cpu, const StoryLibLayout* lay);
 
+// The middle of a start routine, from its PUSHA at `at`: service 13 with
+// SI = si_13 and DS = CS, every register saved around it; then with DS and
+// DX saved, DS = CS, services 24 (DX = dx_24) and 17 (DX = dx_17); DS and DX
+// restored, service 18; SI = si_0 and storylib_service_0_local_ds. Nonzero
+// when a call came back elsewhere.
+int storylib_start_services(CpuState* cpu, const StoryLibLayout* lay, TranslatedFn service_0_local_ds, uint16_t at,
+                            uint16_t si_13, uint16_t dx_24, uint16_t dx_17, uint16_t si_0);
+
 // A service call of the overlay's code: AX = n, near call of the overlay's
 // storylib_call_host returning at return_ip. Nonzero when the call did not
 // come back there (the caller returns at once).

@@ -89,6 +89,36 @@ TEST_F(Story10Scene, FinaleRoutinePointsTheEventEntryAtTheRingAndWaits) {
     EXPECT_EQ(story.calls[3].in.w[3], 0xA0);
 }
 
+TEST_F(Story10Scene, StartRoutine) {
+    place(im, &story10_module);
+    set_byte(STORY10_LIST_BYTE, 0x55);
+    story.positions = {{0x1111, 0x2222}};
+    cpu->dx = 0x0ACE;
+    ASSERT_TRUE(kt_far_call(*cpu, story.area, story10_0aea));
+    EXPECT_EQ(kt_host_story_numbers(story), (std::vector<uint16_t>{38, 77, 43, 39, 13, 24, 17, 18, 0, 4, 2}));
+    std::vector<KtStoryCall> c = story.calls;
+    EXPECT_EQ(c[1].in.w[3], 0xFFFF);
+    EXPECT_EQ(c[2].in.w[3] & 0xFF, 0);
+    EXPECT_EQ(c[3].in.w[3] & 0xFF, 0);
+    EXPECT_EQ(c[4].in.w[4], STORY10_START_13_DATA);
+    EXPECT_EQ(c[4].in.w[9], story.area);
+    EXPECT_EQ(c[5].in.w[3], STORY10_START_24_DX);
+    EXPECT_EQ(c[6].in.w[3], STORY10_START_17_DX);
+    EXPECT_EQ(c[8].in.w[4], STORY10_START_0_DATA);
+    EXPECT_EQ(c[9].in.w[2], 4);
+    EXPECT_EQ(c[9].in.w[3], 0x90);
+    EXPECT_EQ(c[10].in.w[2], 0);
+    EXPECT_EQ(c[10].in.w[3], 0x3C0);
+    EXPECT_EQ(byte(STORY10_LIST_BYTE), 0);
+    EXPECT_EQ(word(STORY_MAIN_ENTRY), 0x0B69);
+    // The camera dispatch from then on: 38 and nothing else.
+    story.calls.clear();
+    cpu->ds = host.load;
+    cpu->si = KT_HOST_STORY_DISPATCH;
+    ASSERT_TRUE(kt_far_call(*cpu, story.area, story10_0b69));
+    EXPECT_EQ(kt_host_story_numbers(story), (std::vector<uint16_t>{38}));
+}
+
 TEST_F(Story10Scene, ListingAgainstTranslation) {
     auto regs = [this](std::function<void(CpuState*)> more = nullptr) {
         return [this, more](CpuState* c) {
@@ -100,6 +130,8 @@ TEST_F(Story10Scene, ListingAgainstTranslation) {
         c->ds = host.data;
         c->flags = 0x0ED7;
     };
+    diff_expect(diff(im, &story10_module, 0x0AEA, story10_0aea, true), {{"start", regs()}});
+    diff_expect(diff(im, &story10_module, 0x0B69, story10_0b69, true), {{"camera dispatch", regs()}});
     diff_expect(diff(im, &story10_module, 0x0F2E, story10_0f2e, true), {{"first hook", regs(hook_regs)}});
     diff_expect(diff(im, &story10_module, 0x0F43, story10_0f43, true), {{"second hook", regs(hook_regs)}});
     diff_expect(diff(im, &story10_module, 0x0F4B, story10_0f4b), {{"lone return", regs()}});

@@ -208,8 +208,10 @@ TEST_F(StoryLibDiff, MainRoutineAndNineNineteenForms) {
         if (v.main_routine) {
             diff_expect(diff(im, m, v.main_routine, kt_story_entry(m, v.main_routine), true),
                         {{"camera (40h, 20h)", regs(n, 0x40, 0x20)}, {"no match", regs(n, 0, 0)}});
-            diff_expect(diff(im, m, (uint16_t)(v.main_routine + 9), kt_story_entry(m, v.main_routine + 9), true),
-                        {{"far return", regs(n, 0, 0)}});
+            // Its far return, where it is an entry of its own (not in STORY10).
+            if (TranslatedFn far_return = kt_story_entry(m, v.main_routine + 9))
+                diff_expect(diff(im, m, (uint16_t)(v.main_routine + 9), far_return, true),
+                            {{"far return", regs(n, 0, 0)}});
         }
         if (v.reset_9_19) {
             diff_expect(diff(im, m, v.reset_9_19, kt_story_entry(m, v.reset_9_19)),
