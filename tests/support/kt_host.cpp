@@ -505,8 +505,8 @@ enum : uint16_t {
 };
 
 // The reliance table (see the docs beside the story services): the
-// registers the story library and STORY1 read after a service or pass on
-// to a later service without reloading them.
+// registers the story library, STORY1, STORY8 and STORY9 read after a
+// service or pass on to a later service without reloading them.
 struct Reliance {
     uint16_t number;
     uint32_t relied, results;
