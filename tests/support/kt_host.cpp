@@ -505,8 +505,8 @@ enum : uint16_t {
 };
 
 // The reliance table (see the docs beside the story services): the
-// registers the story library and STORY1 read after a service or pass on
-// to a later service without reloading them.
+// registers the story library and the translated story overlays read after
+// a service or pass on to a later service without reloading them.
 struct Reliance {
     uint16_t number;
     uint32_t relied, results;
@@ -515,19 +515,23 @@ const Reliance reliance[] = {
     {1, 0, KT_REG_CX | KT_REG_DX},
     {2, 0, KT_REG_CX | KT_REG_DX},
     {3, KT_REG_BL, KT_REG_CX},        // STORY7's ring adds 0Bh to the BL it passed
+    {7, KT_REG_DX, 0},                // STORY8's start passes 2's DX on to 18
     {9, 0, KT_REG_CX | KT_REG_DX},
     {10, KT_REG_DS, 0},               // STORY6's and STORY7's per-frame flip their flag through DS
     {12, 0, KT_REG_DX},
     {14, KT_REG_DS | KT_REG_DX, 0},   // the intro's 24 and the closing's 18 go on with them
     // 075Eh passes its DL to 22; STORY7's closing spawns five times with one
-    // BX and DL, STORY5's 0ECDh a second time with the same CX.
+    // BX and DL, STORY5's 0ECDh a second time with the same CX; STORY8's ten
+    // spawns go on from what the call before left.
     {16, KT_REG_BX | KT_REG_CX | KT_REG_DL, KT_REG_ES | KT_REG_DI},
     {21, KT_REG_DS | KT_REG_DX, 0},   // the closing's 18 gets them through a push
     {22, KT_REG_CX, 0},               // STORY2's scripted sequence passes its CX to 45
     {24, KT_REG_DS | KT_REG_DX, 0},   // the intro's 17 and 57, the start's 17
     {29, KT_REG_DS, 0},               // STORY6's closing passes its DS on to three 14s
     {35, KT_REG_CX | KT_REG_DL, 0},   // STORY2's timed cycle passes both to 22
-    {37, KT_REG_DS | KT_REG_CX, 0},   // the pattern cycle's next 37; CX: STORY3's and STORY4's loop counts
+    // The pattern cycle's next 37; CX: STORY3's and STORY4's loop counts and
+    // STORY9's four-pattern LOOP.
+    {37, KT_REG_DS | KT_REG_CX, 0},
     {38, KT_REG_CX, KT_REG_DL},       // the walk compares the returned CX
     {44, KT_REG_DS, KT_REG_DL},       // the pattern cycle's 37
     {45, 0, KT_REG_DX},               // 08ACh passes its DL to 22
@@ -535,7 +539,7 @@ const Reliance reliance[] = {
     // STORY5's and STORY6's loops step the BL they passed; STORY6's effect
     // reads its flag through the DS it had before.
     {54, KT_REG_BL | KT_REG_DS, 0},
-    {61, KT_REG_BX, 0},               // the ring draws twelve sprites with one BX
+    {61, KT_REG_BX | KT_REG_DI, 0},   // the ring's twelve sprites with one BX; STORY8's table walk in DI
     {62, KT_REG_CX | KT_REG_BX, KT_REG_DL},  // STORY2 adds to the CX it leaves and keeps BL
     {63, 0, KT_REG_DX},
     {67, 0, KT_REG_DX},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "tests/support/kt_diff.h"
 #include "runtime/core/registry.h"
@@ -20,7 +21,7 @@ const KtStoryValues kt_story_values[KT_STORY_OVERLAYS] = {
     {"STORY7.COM", 0x04D6, 0x16, 0x0B8C, 0x0B82, 0x0BC9, 0x0BC0, 0, 0x0892, 0x089D, 0x06AF, true, 0x0730, 0x00C0},
     {"STORY8.COM", 0x04F4, 0x3C, 0x0E75, 0x0E6B, 0x0EB2, 0x0EA9, 0, 0, 0, 0, false, 0, 0},
     {"STORY9.COM", 0x0508, 0x46, 0x0DFA, 0x0DF0, 0x0E40, 0x0E37, 0x0EA8, 0x0C4B, 0x0C55, 0, false, 0, 0},
-    {"STORY10.COM", 0x0522, 0x5A, 0x11DF, 0x11D5, 0x123A, 0x122E, 0, 0, 0, 0, false, 0, 0},
+    {"STORY10.COM", 0x0522, 0x5A, 0x11DF, 0x11D5, 0x123A, 0x122E, 0, 0x0B69, 0x0F4B, 0, false, 0, 0},
 };
 
 const KtStoryValues& kt_story_overlay(int n) { return kt_story_values[n - 1]; }
@@ -76,7 +77,8 @@ std::string kt_story_source(const KtStoryValues& v, bool scene) {
                  v.main_routine, v.per_frame);
         pieces[n++] = {v.main_routine, line};
     }
-    if (scene) return s + kt_story_scene_macros + kt_story1_scene_listing;
+    const char* listing = kt_story_scene_listing_of(atoi(v.name + 5));
+    if (scene && listing) return s + kt_story_scene_macros + listing;
     if (n == 2 && pieces[1].at < pieces[0].at) std::swap(pieces[0], pieces[1]);
     for (int i = 0; i < n; i++) s += pieces[i].text;
     return s;
@@ -125,6 +127,60 @@ const char* const kt_story_scene_macros = R"(
     pop cx
     offset_is %2
     loop %%w
+%endmacro
+; The middle of a start routine: service 13 (SI), with DS and DX saved
+; services 24 and 17 (DX each), service 18, service 0 (SI).
+%macro start_services 4
+    pusha
+    push ds
+    push es
+    dscs
+    mov si,%1
+    svc 0Dh
+    pop es
+    pop ds
+    popa
+    push ds
+    push dx
+    dscs
+    mov dx,%2
+    svc 18h
+    mov dx,%3
+    svc 11h
+    pop dx
+    pop ds
+    svc 12h
+    mov si,%4
+    call svc0
+%endmacro
+; The scene with texts at %1 (service 14's BX and DX, the event entry it
+; sets, service 4's DX) up to its texts, and from its texts on (the offset
+; of its last loop jump).
+%macro text_scene_head 5
+    offset_is %1
+    call save_regs
+    svc 20h
+    dscs
+    mov bx,%2
+    mov cx,0
+    mov dx,%3
+    svc 0Eh
+    mov word [cs:2],%4
+    mov dl,1
+    svc 2Fh
+    mov cx,10h
+    mov dx,%5
+    svc 4
+    svc 7
+    svc 4Bh
+    svc 1Fh
+    wait_frames 78h, %1+54h
+%endmacro
+%macro text_scene_tail 1
+    wait_frames 14h, %1
+    db 32h,0D2h ; xor dl,dl
+    svc 2Fh
+    retf
 %endmacro
 ; The strip animation at %1: phase byte, first cell, cells, first slot. The
 ; phase steps 0-3; its half picks one of two frames 140h apart, cells 280h
@@ -300,11 +356,15 @@ const char* const kt_story_scene_macros = R"(
 
 const char* kt_story_scene_listing_of(int n) {
     switch (n) {
+    case 1: return kt_story1_scene_listing;
     case 2: return kt_story2_scene_listing;
     case 3: return kt_story3_scene_listing;
     case 4: return kt_story4_scene_listing;
     case 6: return kt_story6_scene_listing;
     case 7: return kt_story7_scene_listing;
+    case 8: return kt_story8_scene_listing;
+    case 9: return kt_story9_scene_listing;
+    case 10: return kt_story10_scene_listing;
     default: return nullptr;
     }
 }
@@ -501,6 +561,43 @@ std::string kt_story_digest(CpuState* cpu, const KtStoryHost& story, bool regist
     return out + "\n";
 }
 
+std::vector<uint16_t> kt_story_interpreted(const std::string& err) {
+    std::vector<uint16_t> out;
+    size_t at = 0;
+    while ((at = err.find("not recompiled", at)) != std::string::npos) {
+        size_t line = err.rfind('\n', at);
+        line = line == std::string::npos ? 0 : line + 1;
+        size_t colon = err.rfind(':', at);
+        unsigned off = 0xFFFFFFFFu;
+        if (colon != std::string::npos && colon >= line) sscanf(err.c_str() + colon + 1, "%4x", &off);
+        out.push_back((uint16_t)off);
+        at++;
+    }
+    return out;
+}
+
+std::string kt_story_digest_difference(const std::string& a, const std::string& b) {
+    if (a == b) return "";
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) at++;
+    size_t from = a.rfind('\n', at);
+    from = from == std::string::npos ? 0 : from + 1;
+    return "first: " + a.substr(from, 300) + "\nsecond: " + b.substr(from, 300);
+}
+
+bool kt_story_far_call_inner(CpuState* cpu, uint16_t cs, TranslatedFn fn, const std::vector<uint16_t>& pushed) {
+    uint16_t sp = cpu->sp;
+    rt_push16(cpu, 0x1234);
+    rt_push16(cpu, 0xBEEF);
+    for (uint16_t w : pushed) rt_push16(cpu, w);
+    uint16_t caller = cpu->cs;
+    cpu->cs = cs;
+    rt_call(cpu, fn);
+    bool ok = cpu->ret_cs == 0x1234 && cpu->ret_ip == 0xBEEF && cpu->sp == sp;
+    cpu->cs = caller;
+    return ok;
+}
+
 KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& image, const ModuleDescriptor* desc,
                              bool mark, bool registers, const std::function<void()>& run) {
     return kt_run_child([cpu, &story, &image, desc, mark, registers, &run] {
@@ -511,26 +608,15 @@ KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& i
     });
 }
 
-void kt_story_expect_same_runs(const KtChild& a, const KtChild& b, uint16_t lone_far, uint16_t lone_near) {
+void kt_story_expect_same_runs(const KtChild& a, const KtChild& b, const std::vector<uint16_t>& lone) {
     ASSERT_EQ(a.exit_code, 0) << a.err;
     ASSERT_EQ(b.exit_code, 0) << b.err;
     EXPECT_GT(a.out.size(), 10000u);
-    if (a.out != b.out) {
-        size_t at = 0;
-        while (at < a.out.size() && at < b.out.size() && a.out[at] == b.out[at]) at++;
-        size_t from = a.out.rfind('\n', at);
-        from = from == std::string::npos ? 0 : from + 1;
-        ADD_FAILURE() << "the runs differ\nfirst: " << a.out.substr(from, 300) << "\nsecond: " << b.out.substr(from, 300);
-    }
-    char far_text[8], near_text[8];
-    snprintf(far_text, sizeof far_text, ":%04x", lone_far);
-    snprintf(near_text, sizeof near_text, ":%04x", lone_near);
-    size_t at = 0;
-    while ((at = a.err.find("not recompiled", at)) != std::string::npos) {
-        size_t line = a.err.rfind('\n', at);
-        std::string text = a.err.substr(line == std::string::npos ? 0 : line + 1, at - line);
-        EXPECT_TRUE(text.find(far_text) != std::string::npos || text.find(near_text) != std::string::npos) << text;
-        at++;
+    EXPECT_EQ(kt_story_digest_difference(a.out, b.out), "") << "the runs differ";
+    for (uint16_t off : kt_story_interpreted(a.err)) {
+        bool listed = false;
+        for (uint16_t l : lone) listed |= off == l;
+        EXPECT_TRUE(listed) << std::hex << off;
     }
 }
 
@@ -675,16 +761,7 @@ void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vec
 
 std::function<void(CpuState*)> KtStoryTest::entry_regs(const KtStoryValues& v, std::function<void(CpuState*)> more) {
     return [this, &v, more](CpuState* c) {
-        host_regs(v, 0x3380, 0x0400, 0x0080);
-        c->ax = 0x1300;
-        c->bx = 0x5566;
-        c->cx = 0x0400;
-        c->dx = 0x0080;
-        c->si = KT_HOST_STORY_DISPATCH;
-        c->di = 0x4444;
-        c->bp = 0x3380;
-        c->ds = host.load;
-        c->flags = 0x0A93;
+        entry_regs(c, v, 0x0400, 0x0080);
         if (more) more(c);
     };
 }
@@ -772,4 +849,60 @@ void kt_story_path_to_closing(int f, uint16_t pos[4], uint16_t x, uint16_t y) {
     if (f == 21) pos[0] = x, pos[1] = (uint16_t)(y + 1);
     if (f == 22 || f == 23) pos[0] = x, pos[1] = y;
     pos[2] = (uint16_t)(f * 4);
+}
+
+// ---------------------------------------------------------------------------
+// Whole-stage fixture.
+
+void KtStoryStage::stage_image(int n, const ModuleDescriptor* module) {
+    im = kt_story_image(kt_story_overlay(n), (uint8_t)n, true);
+    real = module;
+    no_entries = kt_story_no_entries(module);
+}
+
+void KtStoryStage::frame(uint16_t x, uint16_t y) {
+    frame_start.push_back(story.calls.size());
+    kt_host_set_camera(cpu, x, y);
+    kt_host_set_player(cpu, x, y);
+    kt_host_story_play_frame(cpu);
+}
+
+void KtStoryStage::run_stage() {
+    kt_host_story_load(cpu, im.image);
+    frames();
+    frame_start.push_back(story.calls.size());
+    kt_host_story_clear(cpu);
+}
+
+KtChild KtStoryStage::stage_child(const ModuleDescriptor* desc, bool mark, bool registers) {
+    return kt_story_stage_child(cpu, story, im.image, desc, mark, registers, [this] { run_stage(); });
+}
+
+std::vector<int> KtStoryStage::frames_of(uint16_t n) { return kt_story_frames_of(story, frame_start, n); }
+
+void KtStoryStage::expect_runs_agree(const std::vector<uint16_t>& lone) {
+    KtChild native = stage_child(real, false, true);
+    kt_story_expect_same_runs(native, stage_child(&no_entries, false, true), lone);
+    EXPECT_GE(kt_story_interpreted(native.err).size(), 1u);
+}
+
+void KtStoryStage::expect_marked_run_agrees() {
+    KtChild plain = stage_child(real, false, false);
+    KtChild marked = stage_child(real, true, false);
+    ASSERT_EQ(plain.exit_code, 0) << plain.err;
+    ASSERT_EQ(marked.exit_code, 0) << marked.err;
+    EXPECT_EQ(kt_story_digest_difference(plain.out, marked.out), "");
+}
+
+void KtStoryTest::spawns_from_host_data(uint16_t count, uint16_t full) {
+    story.script[16] = [count, full](CpuState* c) {
+        uint8_t k = kt_host_byte(c, count);
+        kt_host_set_byte(c, count, (uint8_t)(k + 1));
+        c->es = kt_host().data;
+        c->di = 0xFFFF;
+        if (kt_host_byte(c, (uint16_t)(full + k))) return;
+        c->di = kt_host_record(k);
+        kt_host_set_byte(c, (uint16_t)(c->di + 0x0A), rt_hi(c->bx));
+        kt_host_set_byte(c, (uint16_t)(c->di + 0x0F), rt_lo(c->dx));
+    };
 }

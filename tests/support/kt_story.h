@@ -34,8 +34,8 @@ enum : uint16_t {
 };
 
 // nasm source: the library at the overlay's values (with its main routine
-// and the 9-19 handler where it has them); with STORY1's values and
-// `scene`, STORY1's scene code as well.
+// and the 9-19 handler where it has them); with `scene`, the overlay's
+// scene code as well (kt_story_scene_listing_of).
 std::string kt_story_source(const KtStoryValues& v, bool scene = false);
 // Assembled (the test fails on an assembly error); `scene` as above.
 KtBytes kt_story_code(const KtStoryValues& v, bool scene = false);
@@ -52,16 +52,19 @@ TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off);
 // The listings themselves (kt_story_listing.cpp).
 extern const char* const kt_story_library_listing;
 extern const char* const kt_story1_scene_listing;
-// The macros of the scene listings (svc n, dscs, text; STORY1's as well) and
-// the listings of STORY2, STORY3 and STORY4.
+// The macros of the scene listings (svc n, dscs, text, the ring event, the
+// scene with texts; STORY1's as well) and the listings of STORY2 to STORY10.
 extern const char* const kt_story_scene_macros;
 extern const char* const kt_story2_scene_listing;
 extern const char* const kt_story3_scene_listing;
 extern const char* const kt_story4_scene_listing;
 extern const char* const kt_story6_scene_listing;  // kt_story6_listing.cpp
 extern const char* const kt_story7_scene_listing;  // kt_story7_listing.cpp
-// The scene listing of overlay n (1 .. 10) that kt_story_scene_image takes
-// (null: none; STORY1's scene goes with kt_story_image).
+extern const char* const kt_story8_scene_listing;
+extern const char* const kt_story9_scene_listing;
+extern const char* const kt_story10_scene_listing;
+// The scene listing of overlay n (1 .. 10) that kt_story_scene_image takes,
+// and kt_story_image with its scene (null: none written).
 const char* kt_story_scene_listing_of(int n);
 
 // A synthetic image: KT_STORY_IMAGE_BYTES of 00h with the code assembled in
@@ -186,6 +189,54 @@ class KtStoryTest : public KtProgramTest {
     // `rows` (SI, DI, BX, CX, DX; DS the story segment), 20 waits and 47
     // with DL = 0.
     void expect_text_scene(const std::vector<uint16_t>& head, const std::vector<std::vector<uint16_t>>& rows);
+
+    // Service 16 answered from the host's data, which both runs of a case
+    // start from: the byte at `count` numbers the calls, and the k-th call
+    // finds the table full when the byte at full + k is not 0 (else it
+    // makes record k).
+    void spawns_from_host_data(uint16_t count, uint16_t full);
+};
+
+// ---------------------------------------------------------------------------
+// What the logs of whole-stage runs show, and inner entries.
+
+// The offsets (in the story segment's image) of the code that the log
+// reports as run without a translation, one per report.
+std::vector<uint16_t> kt_story_interpreted(const std::string& err);
+// The first difference of two digests, with both texts from the line where it lies.
+std::string kt_story_digest_difference(const std::string& a, const std::string& b);
+// A far call into an inner entry: the return address pushed, then `pushed`
+// in order (the words the routine pushed before that point); true when the
+// routine came back to it with SP as before the call.
+bool kt_story_far_call_inner(CpuState* cpu, uint16_t cs, TranslatedFn fn, const std::vector<uint16_t>& pushed);
+
+// A whole stage of a story overlay: the fake main program loads `im`, runs
+// the test's frames (frames(), each through frame()), and clears the stage.
+class KtStoryStage : public KtStoryTest {
+  protected:
+    KtStoryImage im;
+    const ModuleDescriptor* real = nullptr;
+    ModuleDescriptor no_entries{};  // `real` without entries: everything interpreted
+    std::vector<size_t> frame_start;  // index into story.calls where each frame begins
+
+    // The image of overlay n with its scene code, and its module.
+    void stage_image(int n, const ModuleDescriptor* module);
+    virtual void frames() = 0;
+    // One frame of play with the camera and the player at (x, y).
+    void frame(uint16_t x, uint16_t y);
+    void run_stage();
+    // The stage run in a child with `desc` over the image; its digest on
+    // standard output.
+    KtChild stage_child(const ModuleDescriptor* desc, bool mark, bool registers);
+    // The frames (0-based) in which service n was called.
+    std::vector<int> frames_of(uint16_t n);
+    // The translated and the interpreted run leave the same digest; in the
+    // translated one only code at `lone` (disarmed records' lone returns)
+    // runs in the interpreter, at least once.
+    void expect_runs_agree(const std::vector<uint16_t>& lone);
+    // The run with every register outside the reliance table marked after
+    // each service leaves the same digest.
+    void expect_marked_run_agrees();
 };
 
 // Register words of a story call as the service got them.
@@ -223,8 +274,8 @@ KtChild kt_story_stage_child(CpuState* cpu, KtStoryHost& story, const KtImage& i
                              bool mark, bool registers, const std::function<void()>& run);
 // Checks that two runs printed the same digest (naming the first
 // difference) and that the first run interpreted nothing but the lone
-// returns at `lone_far` and `lone_near` (the handlers of disarmed records).
-void kt_story_expect_same_runs(const KtChild& a, const KtChild& b, uint16_t lone_far, uint16_t lone_near);
+// returns at `lone` (the handlers of disarmed records).
+void kt_story_expect_same_runs(const KtChild& a, const KtChild& b, const std::vector<uint16_t>& lone);
 // The stage as the fake main program plays it: the load, `frames` frames
 // with the camera and scroll position that `at` gives for each (camera x,
 // y, scroll x, y), one more frame back at position 0 (where disarmed

@@ -134,27 +134,7 @@ s2_095a:
     mov [cs:0A0h],dl
     svc 27h
     call s2_0c01
-    pusha
-    push ds
-    push es
-    dscs
-    mov si,0E1Bh
-    svc 0Dh
-    pop es
-    pop ds
-    popa
-    push ds
-    push dx
-    dscs
-    mov dx,0F68h
-    svc 18h
-    mov dx,0F42h
-    svc 11h
-    pop dx
-    pop ds
-    svc 12h
-    mov si,0708h
-    call svc0
+    start_services 0E1Bh, 0F68h, 0F42h, 0708h
     mov word [cs:0],09EAh
     mov cx,4
     mov dx,90h

@@ -325,27 +325,7 @@ s1_07e6:
     db 33h,0C9h ; xor cx,cx
     mov dx,0C0h
     svc 2
-    pusha
-    push ds
-    push es
-    dscs
-    mov si,0B4Ch
-    svc 0Dh
-    pop es
-    pop ds
-    popa
-    push ds
-    push dx
-    dscs
-    mov dx,0C43h
-    svc 18h
-    mov dx,0C1Dh
-    svc 11h
-    pop dx
-    pop ds
-    svc 12h
-    mov si,06CCh
-    call svc0
+    start_services 0B4Ch, 0C43h, 0C1Dh, 06CCh
     mov word [cs:0],0865h
     retf
     main_routine 0865h, s1_0990
@@ -455,44 +435,668 @@ s1_0990:
     popa
     ret
 s1_099e:
-    offset_is 099Eh
-    call save_regs
-    svc 20h
-    dscs
-    mov bx,0C11h
-    mov cx,0
-    mov dx,0C05h
-    svc 0Eh
-    mov word [cs:2],0A6Ah
-    mov dl,1
-    svc 2Fh
-    mov cx,10h
-    mov dx,0A0h
-    svc 4
-    svc 7
-    svc 4Bh
-    svc 1Fh
-    mov cx,78h
-.w1:
-    push cx
-    svc 30h
-    pop cx
-    offset_is 09F2h
-    loop .w1
+    text_scene_head 099Eh, 0C11h, 0C05h, 0A6Ah, 0A0h
     text 32A2h,14h,0110h,6,0305h
     text 32C4h,32h,030Fh,8,0103h
     text 334Ah,14h,0311h,4,0303h
-    mov cx,14h
-.w2:
-    push cx
-    svc 30h
-    pop cx
-    offset_is 0A5Fh
-    loop .w2
-    db 32h,0D2h ; xor dl,dl
-    svc 2Fh
-    retf
+    text_scene_tail 0A5Fh
 s1_0a6a:
-    ring_event 0A6Ah, 0506h, 66h, 466h, 0B47h, 0B49h, 0B4Bh, 0AFh
+    ring_event 0A6Ah, X-2, X-4A2h, X-0A2h, 0B47h, 0B49h, 0B4Bh, 0AFh
     offset_is 0B47h
+)";
+
+// STORY8's scene code, from 06F2h to the data at 0D57h.
+const char* const kt_story8_scene_listing = R"(
+    gap_to 06F2h
+; STORY8 scene code
+
+; The twins: CX of service 2, and how the scene-state test leaves.
+%macro s8_twin 2
+    call save_regs
+    cmp byte [cs:50h],1
+    je %2
+    call reset_rec
+    svc 20h
+    mov cx,4
+    mov dx,90h
+    svc 4
+    mov cx,%1
+    mov dx,540h
+    svc 2
+    svc 7
+    svc 21h
+    svc 1Fh
+%endmacro
+s8_06f2:
+    s8_twin 50h, .out
+.out:
+    offset_is 0730h
+    retf
+s8_0731:
+    offset_is 0731h
+    s8_twin 0A0h, s8_06f2.out
+    retf
+s8_0770:
+    offset_is 0770h
+    call save_regs
+    cmp byte [cs:50h],1
+    jne .go
+    jmp .out
+.go:
+    call reset_rec
+    mov dl,1
+    mov [cs:50h],dl
+    svc 27h
+    svc 20h
+    dscs
+    mov dx,0DEBh
+    svc 1Ch
+    mov dx,0DFFh
+    svc 1Dh
+    mov dx,0DF5h
+    svc 1Eh
+    mov si,06F0h
+    call svc0
+    mov cx,4
+    mov dx,90h
+    svc 4
+    db 33h,0C9h ; xor cx,cx
+    mov dx,0C0h
+    svc 2
+    mov bx,0
+    mov cx,9
+    mov dx,0Bh
+    svc 31h
+    mov bx,1
+    mov cx,0
+    mov dx,9
+    svc 31h
+    mov dl,0
+    svc 2Bh
+    mov bl,1
+    svc 0Ah
+    mov cx,0FFFFh
+    mov dx,0FFFFh
+    svc 9
+    mov cx,0FFFFh
+    mov dx,1
+    svc 32h
+    svc 7
+    mov word [cs:2],0B36h
+    svc 0Fh
+    svc 28h
+    svc 21h
+    svc 1Fh
+.out:
+    retf
+s8_083c:
+    offset_is 083Ch
+    call save_regs
+    call reset_rec
+    mov dl,2
+    mov [cs:50h],dl
+    svc 27h
+    svc 0Fh
+    svc 20h
+    dscs
+    mov dx,0E09h
+    svc 1Ch
+    mov dx,0E13h
+    svc 1Dh
+    mov cx,4
+    mov dx,90h
+    svc 4
+    db 33h,0C9h ; xor cx,cx
+    db 33h,0D2h ; xor dx,dx
+    svc 2
+    mov [cs:4Ch],cx
+    mov [cs:4Eh],dx
+    mov bx,0
+    mov cx,0
+    mov dx,0Bh
+    svc 31h
+    mov bl,1
+    svc 0Ah
+    mov cx,1
+    mov dx,1
+    svc 32h
+    mov dl,1
+    svc 6
+    mov dl,1
+    svc 4Ch
+    dscs
+    mov bx,0E2Ah
+    mov cx,3
+    mov dx,0E1Dh
+    svc 0Eh
+    mov bx,0E44h
+    mov cx,4
+    mov dx,0E37h
+    svc 0Eh
+    mov bx,0E5Eh
+    mov cx,5
+    mov dx,0E51h
+    svc 0Eh
+    svc 15h
+    push ds
+    push dx
+    dscs
+s8_0901:
+    offset_is 0901h
+    mov dx,0EA1h
+    svc 11h
+    pop dx
+    pop ds
+    svc 12h
+    mov bx,602Fh
+    mov cx,[cs:4Ch]
+    add cx,strict word 32h
+    mov dl,18h
+    mov di,[cs:4Eh]
+    add di,4Dh
+    svc 10h
+    mov bl,31h
+    mov cx,[cs:4Ch]
+    add cx,strict word 3Ah
+    mov dl,0FFh
+    mov di,[cs:4Eh]
+    add di,3Bh
+    svc 10h
+%rep 7
+    dec cx
+    svc 10h
+%endrep
+    mov bx,30h
+    mov cx,[cs:4Ch]
+    add cx,strict word 50h
+    mov dl,0FFh
+    mov di,[cs:4Eh]
+    add di,0C0h
+    svc 10h
+    mov bx,[cs:4Ch]
+    mov cx,4
+    mov dx,70h
+    mov di,[cs:4Eh]
+    svc 1Bh
+    mov word [cs:2],0A5Eh
+    svc 21h
+    svc 1Fh
+    retf
+s8_09c1:
+    offset_is 09C1h
+    call save_regs
+    call dispatch
+    call s8_0a94
+    db 32h,0D2h ; xor dl,dl
+    mov [cs:50h],dl
+    svc 27h
+    mov dx,1
+    svc 4Dh
+    mov dl,1
+    svc 2Bh
+    mov cx,1
+    mov dx,0FFFFh
+    svc 32h
+    mov cx,4
+    mov dx,90h
+    svc 4
+    db 33h,0C9h ; xor cx,cx
+    mov dx,540h
+    svc 2
+    svc 7
+    start_services 0D5Ch, 0EBDh, 0E97h, 06B8h
+    mov word [cs:0],0A52h
+    retf
+    gap_to 0A52h
+s8_0a52:
+    call save_regs
+    call dispatch
+    call s8_0a94
+    call s8_0a5f
+    offset_is 0A5Eh
+    retf
+s8_0a5f:
+    cmp byte [cs:50h],1
+    je .out2
+    add byte [cs:1EAEh],1
+    and byte [cs:1EAEh],1
+    jnz .y
+    mov cx,[cs:4Ch]
+    db 33h,0D2h ; xor dx,dx
+    svc 9
+.out:
+    ret
+.y:
+    mov cx,[cs:4Ch]
+    mov dx,[cs:4Eh]
+    svc 9
+.out2:
+    ret
+s8_0a94:
+    offset_is 0A94h
+    dscs
+    call s8_0a9c
+    ret
+s8_0a9c:
+    offset_is 0A9Ch
+    cmp byte [cs:50h],0
+    jne .out
+    add byte [cs:1EAFh],1
+    cmp byte [cs:1EAFh],0Bh
+    jbe .phase
+    mov byte [cs:1EAFh],0
+.phase:
+    mov dl,0FFh
+    mov bp,0AF8h
+    mov cx,31
+.cell:
+    cmp word [cs:bp+0],0FFFFh
+    je .next
+    mov bl,[cs:1EAFh]
+    shr bl,2
+    cmp byte [cs:bp+0],0
+    je .plain
+    neg bl
+    add bl,2
+.plain:
+    push cx
+    push dx
+    push bp
+    add bl,6
+    add bl,[cs:bp+1]
+    mov bh,5
+    svc 36h
+    pop bp
+    pop dx
+    pop cx
+.next:
+    dec dl
+    add bp,2
+    offset_is 0AF5h
+    loop .cell
+.out:
+    ret
+    offset_is 0AF8h
+    gap_to 0B36h
+s8_0b36:
+    call save_regs
+    db 0Ah,0C0h ; or al,al
+    jz .out
+    mov di,1DC8h
+.walk:
+    cmp word [cs:di],0FFFFh
+    je .out
+    mov cx,[cs:di+2]
+    sub cx,[cs:4Ch]
+    mov dx,[cs:di+4]
+    sub dx,[cs:4Eh]
+    add dx,strict word 0Fh
+    mov bx,500h
+    add bx,[cs:di]
+    svc 3Dh
+    add di,6
+    offset_is 0B6Bh
+    jmp short .walk
+.out:
+    retf
+s8_0b6e:
+    text_scene_head 0B6Eh, 0E8Bh, 0E7Fh, 0C7Ah, 90h
+    text 1EB0h,32h,0112h,2,0103h
+    text 1ED6h,14h,0111h,4,0305h
+    text 1EFAh,32h,0211h,4,0103h
+    text 1F37h,14h,0410h,6,0303h
+    text 1F8Eh,32h,0312h,2,0103h
+    text_scene_tail 0C6Fh
+s8_0c7a:
+    offset_is 0C7Ah
+    ring_event 0C7Ah, X-2, X-4A2h, X-0A2h, 0D57h, 0D59h, 0D5Bh, 9Fh
+    offset_is 0D57h
+)";
+
+// STORY9's scene code, from 0702h to the data at 0CFDh.
+const char* const kt_story9_scene_listing = R"(
+    gap_to 0702h
+; STORY9 scene code
+s9_0702:
+    call save_regs
+    call reset_rec
+    mov dl,7
+    svc 13h
+    db 33h,0C9h ; xor cx,cx
+    mov dx,10h
+    svc 9
+    retf
+    gap_to 073Bh
+s9_073b:
+    call save_regs
+    call reset_rec
+    mov dl,1
+    mov [cs:64h],dl
+    svc 27h
+    mov cx,0FFFFh
+    mov dx,0FFFFh
+    svc 9
+    svc 20h
+    mov dl,0
+    svc 2Bh
+    mov bl,0
+    svc 0Ah
+    dscs
+    mov dx,0D8Eh
+    svc 1Dh
+    mov si,06FEh
+    call svc0
+    db 33h,0C9h ; xor cx,cx
+    mov dx,90h
+    svc 4
+    db 33h,0C9h ; xor cx,cx
+    db 33h,0D2h ; xor dx,dx
+    svc 2
+    mov cx,0FFFFh
+    mov dx,1
+    svc 32h
+    svc 7
+    svc 0Fh
+    svc 28h
+    svc 21h
+    svc 1Fh
+    retf
+s9_07c3:
+    offset_is 07C3h
+    call save_regs
+    call reset_rec
+    mov dl,2
+    mov [cs:64h],dl
+    svc 27h
+    mov cx,0FFFFh
+    mov dx,0FFFFh
+    svc 9
+    svc 13h
+    svc 20h
+    mov dl,0
+    svc 2Bh
+    mov bl,0
+    svc 0Ah
+    db 8Ch,0CAh ; mov dx,cs
+s9_0800:
+    offset_is 0800h
+    db 8Eh,0DAh ; mov ds,dx
+    mov dx,0D98h
+    svc 1Dh
+    mov si,0700h
+    call svc0
+    mov cx,24h
+    mov dx,0A0h
+    svc 4
+    db 33h,0C9h ; xor cx,cx
+    mov dx,5C0h
+    svc 2
+    mov cx,0FFFFh
+    mov dx,0FFFFh
+    svc 32h
+    svc 7
+    push ds
+    push dx
+    dscs
+    mov dx,0E2Fh
+    svc 11h
+    pop dx
+    pop ds
+    svc 12h
+    svc 0Fh
+    svc 28h
+    svc 21h
+    svc 1Fh
+    retf
+s9_086a:
+    offset_is 086Ah
+    cmp word [cs:60h],0
+    jz .x
+    jmp .out
+.x:
+    cmp word [cs:62h],10h
+    jz .go
+    jmp .out
+.go:
+    call reset_short
+%assign k 1
+%rep 18
+    mov bx,0201h
+    mov cx,13h
+    mov dx,0Ch
+    mov si,0Ch
+    db 0C7h,0C7h ; mov di,imm16 (long form)
+    dw k
+    svc 0Ch
+%assign k k+1
+%endrep
+    svc 0Fh
+    svc 8
+    dscs
+    mov bx,0DAFh
+    mov cx,3
+    mov dx,0DA2h
+    svc 0Eh
+    mov bx,0DC9h
+    mov cx,4
+    mov dx,0DBCh
+    svc 0Eh
+    mov bx,0DE3h
+    mov cx,5
+    mov dx,0DD6h
+    svc 0Eh
+    svc 15h
+    push ds
+    push dx
+    mov dx,0E26h
+    dscs
+    svc 11h
+    pop dx
+    pop ds
+    svc 12h
+    text 32AAh,14h,010Ah,12h,0C03h
+    text 32C0h,14h,0112h,2,0303h
+    text 3447h,32h,0113h,0,0103h
+    text 32DAh,14h,0212h,2,0303h
+    text 346Fh,32h,0105h,1Ch,0103h
+    text 331Dh,14h,0311h,4,0303h
+    text 347Bh,32h,0103h,20h,0103h
+    text 33A3h,14h,0312h,2,0303h
+    text 342Fh,14h,010Bh,10h,0303h
+    mov dl,18h
+    mov bx,402Fh
+    mov cx,[cs:60h]
+    add cx,strict word 28h
+    mov di,[cs:62h]
+    add di,50h
+    svc 10h
+    mov dl,1
+    svc 6
+    mov dl,1
+    svc 4Ch
+    mov bx,[cs:60h]
+    mov di,[cs:62h]
+    mov cx,28h
+    mov dx,80h
+    svc 1Bh
+.out:
+    ret
+s9_0bcc:
+    offset_is 0BCCh
+    call save_regs
+    call dispatch
+    mov dx,1
+    svc 4Dh
+    mov dl,0
+    svc 2Bh
+    db 32h,0D2h ; xor dl,dl
+    mov [cs:64h],dl
+    svc 27h
+    call s9_0c55
+    pusha
+    push ds
+    push es
+    mov si,0CFDh
+    dscs
+    mov ax,0Dh
+s9_0c00:
+    offset_is 0C00h
+    call call_host
+    pop es
+    pop ds
+    popa
+    push ds
+    push dx
+s9_0c08:
+    offset_is 0C08h
+    mov dx,0E4Bh
+    dscs
+s9_0c0f:
+    offset_is 0C0Fh
+    svc 18h
+    mov dx,0E1Ch
+    svc 11h
+    pop dx
+    pop ds
+    svc 12h
+    mov si,06CCh
+    call svc0
+    mov word [cs:0],0C4Bh
+    mov cx,4
+    mov dx,90h
+    svc 4
+s9_0c3f:
+    offset_is 0C3Fh
+    db 33h,0C9h ; xor cx,cx
+    mov dx,540h
+    svc 2
+    retf
+    main_routine 0C4Bh, s9_0c55
+s9_0c55:
+    offset_is 0C55h
+    pusha
+    push ds
+    push es
+    dscs
+    call svc44
+    call s9_0c69
+    call s9_0ca0
+    pop es
+    pop ds
+    popa
+    ret
+s9_0c69:
+    offset_is 0C69h
+    inc byte [cs:32A8h]
+    and byte [cs:32A8h],3
+    db 2Eh,8Ah,06h ; mov al,[cs:32A8h] (modrm form)
+    dw 32A8h
+    shr al,1
+    db 32h,0E4h ; xor ah,ah
+    mov dx,140h
+    mul dx
+    mov dl,0F6h
+    mov si,1DA8h
+    db 03h,0F0h ; add si,ax
+    mov cx,4
+.pass:
+    push dx
+    push si
+    svc 25h
+    pop si
+    add si,280h
+    pop dx
+    sub dl,1
+    offset_is 0C9Dh
+    loop .pass
+    ret
+s9_0ca0:
+    offset_is 0CA0h
+    inc byte [cs:32A9h]
+    cmp byte [cs:32A9h],0Ch
+    jne .frame
+    mov byte [cs:32A9h],0
+.frame:
+    mov al,[cs:32A9h]
+    db 32h,0E4h ; xor ah,ah
+    shr ax,2
+    shl ax,1
+    push ax
+    mov si,0E56h
+    db 03h,0F0h ; add si,ax
+    mov si,[cs:si]
+    mov dl,0F2h
+    svc 25h
+    pop ax
+    push ax
+    mov si,0E5Ch
+    db 03h,0F0h ; add si,ax
+    mov si,[cs:si]
+    mov dl,0F1h
+    svc 25h
+    pop ax
+    push ax
+    mov si,0E62h
+    db 03h,0F0h ; add si,ax
+    mov si,[cs:si]
+    mov dl,0F0h
+    svc 25h
+    pop ax
+    ret
+    gap_to 0CF5h
+s9_0cf5:
+    call save_regs
+    retf
+)";
+
+// STORY10's start routine, camera-dispatch routine, object hooks, lone near
+// return, finale and ring, up to the data at 1080h (the rest of its scene
+// code is not listed).
+const char* const kt_story10_scene_listing = R"(
+    gap_to 0AEAh
+s10_0aea:
+    call save_regs
+    call dispatch
+    mov dx,0FFFFh
+    svc 4Dh
+    mov dl,0
+    svc 2Bh
+    db 32h,0D2h ; xor dl,dl
+    mov [cs:7Eh],dl
+    svc 27h
+    call s10_0f4b
+    start_services 1085h, 1245h, 1203h, 06E6h
+    mov word [cs:0],0B69h
+    mov cx,4
+    mov dx,90h
+    svc 4
+    db 33h,0C9h ; xor cx,cx
+    mov dx,3C0h
+    svc 2
+    retf
+    main_routine 0B69h, s10_0f4b
+    gap_to 0F2Eh
+s10_0f2e:
+    pusha
+    push ds
+    push es
+    mov word [cs:235Ch],14h
+    mov word [cs:0],0D89h
+    pop es
+    pop ds
+    popa
+    retf
+s10_0f43:
+    offset_is 0F43h
+    mov word [cs:235Eh],1
+    retf
+s10_0f4b:
+    offset_is 0F4Bh
+    ret
+s10_0f4c:
+    text_scene_head 0F4Ch, 11F6h, 11E9h, 0FA3h, 0A0h
+    retf
+s10_0fa3:
+    ring_event 0FA3h, X-2, X-4A2h, X-0A2h, 1080h, 1082h, 1084h, 0AFh
+    offset_is 1080h
 )";

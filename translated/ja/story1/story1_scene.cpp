@@ -195,33 +195,10 @@ void story1_07e6(CpuState* cpu) {
     cpu->cx = rt_flags_szp16(cpu, 0);
     cpu->dx = 0xC0;
     if (service(cpu, 2, 0x0824)) return;
-    // PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI,0B4Ch; MOV AX,0Dh; CALL call_host
-    cpu->cycles += 8;
-    save_all(cpu);
-    cpu->ds = cpu->cs;
-    cpu->si = STORY1_SERVICE_13_DATA;
-    if (service(cpu, 0x0D, 0x0834)) return;
-    // POP ES; POP DS; POPA; PUSH DS; PUSH DX; MOV AX,CS; MOV DS,AX; MOV DX,0C43h; MOV AX,18h; CALL call_host
-    cpu->cycles += 10;
-    restore_all(cpu);
-    story1_push16(cpu, cpu->ds);
-    story1_push16(cpu, cpu->dx);
-    cpu->ds = cpu->cs;
-    cpu->dx = STORY1_START_24_DX;
-    if (service(cpu, 0x18, 0x0846)) return;
-    // MOV DX,0C1Dh; MOV AX,11h; CALL call_host
-    cpu->cycles += 3;
-    cpu->dx = STORY1_START_17_DX;
-    if (service(cpu, 0x11, 0x084F)) return;
-    // POP DX; POP DS; MOV AX,12h; CALL call_host
-    cpu->cycles += 4;
-    cpu->dx = story1_pop16(cpu);
-    cpu->ds = story1_pop16(cpu);
-    if (service(cpu, 0x12, 0x0857)) return;
-    // MOV SI,06CCh; CALL service_0_local_ds
-    cpu->cycles += 2;
-    cpu->si = STORY1_SERVICE_0_DATA;
-    RT_NEAR_CALL(cpu, story1_05e6, 0x085D);
+    static const StoryStartServices start = {
+        STORY1_SERVICE_13_DATA, STORY1_START_24_DX, STORY1_START_17_DX, STORY1_SERVICE_0_DATA,
+        {0x0834, 0x0846, 0x084F, 0x0857, 0x085D}};
+    if (storylib_start_services(cpu, &story1_lib, story1_05e6, &start)) return;
     // MOV word [CS:0],0865h; RETF
     cpu->cycles += 2;
     set_cs_word(cpu, STORY_MAIN_ENTRY, 0x0865);
@@ -395,47 +372,14 @@ const StoryTextRow story1_texts[STORY1_TEXTS] = {
     {STORY1_TEXT_3, 0x14, 0x0311, 4, 0x0303, 0x0A51},
 };
 
+static const StorySceneLayout story1_scene = {
+    &story1_lib, 0x099E, STORY1_SCENE_14_BX, STORY1_SCENE_14_DX, 0x0A6A, 0x10, 0xA0, 0, story1_texts, STORY1_TEXTS,
+};
+
 void story1_text_scene(CpuState* cpu, const StoryTextRow* rows) {
-    // CALL save_host_regs
-    cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, story1_0524, 0x09A1);
-    // MOV AX,20h; CALL call_host
-    cpu->cycles += 2;
-    if (service(cpu, 0x20, 0x09A7)) return;
-    // MOV AX,CS; MOV DS,AX; MOV BX,0C11h; MOV CX,0; MOV DX,0C05h; MOV AX,0Eh; CALL call_host
-    cpu->cycles += 7;
-    cpu->ds = cpu->cs;
-    cpu->bx = STORY1_SCENE_14_BX;
-    cpu->cx = 0;
-    cpu->dx = STORY1_SCENE_14_DX;
-    if (service(cpu, 0x0E, 0x09BA)) return;
-    // MOV word [CS:2],0A6Ah; MOV DL,1; MOV AX,2Fh; CALL call_host
-    cpu->cycles += 4;
-    set_cs_word(cpu, STORY_EVENT_ENTRY, 0x0A6A);
-    rt_set_lo(&cpu->dx, 1);
-    if (service(cpu, 0x2F, 0x09C9)) return;
-    // MOV CX,10h; MOV DX,0A0h; MOV AX,4; CALL call_host
-    cpu->cycles += 4;
-    cpu->cx = 0x10;
-    cpu->dx = 0xA0;
-    if (service(cpu, 4, 0x09D5)) return;
-    // services 7, 75 and 31: MOV AX,n; CALL call_host
-    cpu->cycles += 2;
-    if (service(cpu, 7, 0x09DB)) return;
-    cpu->cycles += 2;
-    if (service(cpu, 0x4B, 0x09E1)) return;
-    cpu->cycles += 2;
-    if (service(cpu, 0x1F, 0x09E7)) return;
-    if (storylib_wait_frames(cpu, &story1_lib, 0x78, 0x09F1, 0x09F2)) return;
-    if (storylib_texts(cpu, &story1_lib, rows, STORY1_TEXTS)) return;
-    if (storylib_wait_frames(cpu, &story1_lib, 0x14, 0x0A5E, 0x0A5F)) return;
-    // XOR DL,DL; MOV AX,2Fh; CALL call_host
-    cpu->cycles += 3;
-    rt_set_lo(&cpu->dx, rt_flags_szp8(cpu, 0));
-    if (service(cpu, 0x2F, 0x0A69)) return;
-    // RETF
-    cpu->cycles += 1;
-    rt_retf(cpu, 0);
+    StorySceneLayout scene = story1_scene;
+    scene.texts = rows;
+    storylib_text_scene(cpu, &scene, STORYSCENE_FROM_START);
 }
 
 void story1_099e(CpuState* cpu) { story1_text_scene(cpu, story1_texts); }

@@ -608,7 +608,8 @@ const StoryTextRow story2_texts[STORYSCENE_TEXTS] = {
 namespace {
 
 const StorySceneLayout story2_scene = {
-    &story2_lib, 0x0C42, STORY2_SCENE_14_BX, STORY2_SCENE_14_DX, 0x0D39, 0x10, 0x90, 0x0190, story2_texts,
+    &story2_lib, 0x0C42, STORY2_SCENE_14_BX, STORY2_SCENE_14_DX, 0x0D39, 0x10, 0x90, 0x0190,
+    story2_texts, STORYSCENE_TEXTS,
 };
 
 }  // namespace

@@ -337,7 +337,7 @@ void story3_08c0(CpuState* cpu) { storylib_strip_cells(cpu, &story3_strip, STORY
 void story3_08d3(CpuState* cpu) { storylib_three_cells(cpu, &story3_three_cells); }
 
 const StorySceneLayout story3_scene = {
-    &story3_lib, 0x0928, STORY3_SCENE_14_BX, STORY3_SCENE_14_DX, 0x0A14, 0x10, 0xA0, 0, story3_texts,
+    &story3_lib, 0x0928, STORY3_SCENE_14_BX, STORY3_SCENE_14_DX, 0x0A14, 0x10, 0xA0, 0, story3_texts, STORYSCENE_TEXTS,
 };
 
 void story3_0928(CpuState* cpu) { storylib_text_scene(cpu, &story3_scene, STORYSCENE_FROM_START); }

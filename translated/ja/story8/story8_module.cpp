@@ -1,14 +1,20 @@
 // The descriptor of "STORY8.COM": the story library's values at this overlay's
-// base and its entries.
+// base, the library's entries and the table.
 #include "translated/ja/story8/story8.h"
 #include "translated/modules/modules.h"
 
+RT_DEFINE_PROGRAM_HELPERS(story8)
+
 const StoryLibLayout story8_lib = {
-    "STORY8.COM", 0x04F4, 0x003C,
-    0x0E75, 0x0E6B, 0x0EB2, 0x0EA9,
+    "STORY8.COM", 0x04F4, STORY8_CAMERA_EVENT_TABLE,
+    STORY8_INTRO_14_BX, STORY8_INTRO_14_DX, STORY8_INTRO_24_DX, STORY8_INTRO_17_DX,
     0x0000, 0x0000, 0x0000, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
     story8_04f4, story8_0510, story8_052f, nullptr, story8_057d,
     nullptr, nullptr, 0x0000, nullptr,
+};
+
+const StoryRingLayout story8_ring = {
+    &story8_lib, 0x0C7A, 0x28, 0x52, STORY8_SPRITE_X, STORY8_SPRITE_Y, STORY8_SPRITE_STEP, 0x9F,
 };
 
 void story8_04f4(CpuState* cpu) { storylib_call_host(cpu, &story8_lib); }
@@ -18,7 +24,9 @@ void story8_057d(CpuState* cpu) { storylib_dispatch_camera_events(cpu, &story8_l
 void story8_05d2(CpuState* cpu) { storylib_service_0_local_ds(cpu, &story8_lib); }
 void story8_05df(CpuState* cpu) { storylib_scene_intro(cpu, &story8_lib, STORYLIB_INTRO_FROM_START); }
 void story8_0a5e(CpuState* cpu) { storylib_far_return(cpu); }
+void story8_0c7a(CpuState* cpu) { storylib_ring_event(cpu, &story8_ring); }
 
 const ModuleEntry story8_entries[] = {RT_ENTRY_ROWS(STORY8_ENTRIES, story8) RT_ENTRY_END};
 
+// Bytes 0-3, the two entry words, do not count in the signature.
 const ModuleDescriptor story8_module = {"STORY8.COM", 0, 0x50687562b8edb4e2ull, 0xFFFFFFF0u, story8_entries};

@@ -1,14 +1,16 @@
 // The descriptor of "STORY9.COM": the story library's values at this overlay's
-// base and its entries.
+// base, the library's entries and the table.
 #include "translated/ja/story9/story9.h"
 #include "translated/modules/modules.h"
 
+RT_DEFINE_PROGRAM_HELPERS(story9)
+
 const StoryLibLayout story9_lib = {
-    "STORY9.COM", 0x0508, 0x0046,
-    0x0DFA, 0x0DF0, 0x0E40, 0x0E37,
-    0x0EA8, 0x0C4B, 0x0C54, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
+    "STORY9.COM", 0x0508, STORY9_CAMERA_EVENT_TABLE,
+    STORY9_INTRO_14_BX, STORY9_INTRO_14_DX, STORY9_INTRO_24_DX, STORY9_INTRO_17_DX,
+    STORY9_PATTERN_DATA, 0x0C4B, 0x0C54, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
     story9_0508, story9_0524, story9_0543, story9_0570, story9_0591,
-    story9_06b0, story9_06be, 0x0C55, nullptr,
+    story9_06b0, story9_06be, 0x0C55, story9_0c55,
 };
 
 void story9_0508(CpuState* cpu) { storylib_call_host(cpu, &story9_lib); }
@@ -27,4 +29,5 @@ void story9_0c54(CpuState* cpu) { storylib_far_return(cpu); }
 
 const ModuleEntry story9_entries[] = {RT_ENTRY_ROWS(STORY9_ENTRIES, story9) RT_ENTRY_END};
 
+// Bytes 0-1, the main entry word, do not count in the signature.
 const ModuleDescriptor story9_module = {"STORY9.COM", 0, 0x1d8dd9bc7db84e65ull, 0xFFFFFFFCu, story9_entries};

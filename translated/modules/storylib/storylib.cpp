@@ -504,11 +504,10 @@ void storylib_restore_all(CpuState* cpu) {
     rt_popa(cpu);
 }
 
-int storylib_wait_frames(CpuState* cpu, const StoryLibLayout* lay, uint16_t count, uint16_t call_return,
-                         uint16_t loop_jump) {
-    // MOV CX,count
-    cpu->cycles += 1;
-    cpu->cx = count;
+namespace {
+
+// PUSH CX; MOV AX,30h; CALL call_host; POP CX; LOOP, with the CX there is.
+int frame_waits(CpuState* cpu, const StoryLibLayout* lay, uint16_t call_return, uint16_t loop_jump) {
     do {
         // PUSH CX; MOV AX,30h; CALL call_host
         cpu->cycles += 3;
@@ -520,6 +519,16 @@ int storylib_wait_frames(CpuState* cpu, const StoryLibLayout* lay, uint16_t coun
         rt_poll(cpu, loop_jump);
     } while (--cpu->cx);
     return 0;
+}
+
+}  // namespace
+
+int storylib_wait_frames(CpuState* cpu, const StoryLibLayout* lay, uint16_t count, uint16_t call_return,
+                         uint16_t loop_jump) {
+    // MOV CX,count
+    cpu->cycles += 1;
+    cpu->cx = count;
+    return frame_waits(cpu, lay, call_return, loop_jump);
 }
 
 // ---------------------------------------------------------------------------
@@ -646,91 +655,96 @@ void storylib_three_cells(CpuState* cpu, const StoryThreeCellsLayout* three) {
 // ---------------------------------------------------------------------------
 // The scene with texts.
 
-void storylib_text_scene(CpuState* cpu, const StorySceneLayout* scene, StorySceneStart start) {
+namespace {
+
+// Offsets after the optional service 2.
+uint16_t scene_late(const StorySceneLayout* scene) {
+    return (uint16_t)(scene->start + (scene->cx_2 ? STORYSCENE_SERVICE_2_BYTES : 0));
+}
+
+// From the last waits: 20 frame waits (from the MOV CX, or with the caller's
+// CX), XOR DL,DL; MOV AX,2Fh; CALL call_host; RETF.
+void scene_last_waits(CpuState* cpu, const StorySceneLayout* scene, bool load_cx) {
+    const StoryLibLayout* lay = scene->lib;
+    uint16_t end = (uint16_t)(scene_late(scene) + STORYSCENE_FIRST_TEXT + scene->count * STORYSCENE_TEXT_BYTES);
+    uint16_t call_return = (uint16_t)(end + STORYSCENE_LAST_WAIT_RETURN);
+    uint16_t loop_jump = (uint16_t)(end + STORYSCENE_LAST_WAIT_JUMP);
+    if (load_cx ? storylib_wait_frames(cpu, lay, 0x14, call_return, loop_jump)
+                : frame_waits(cpu, lay, call_return, loop_jump))
+        return;
+    // XOR DL,DL; MOV AX,2Fh; CALL call_host
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->dx, rt_flags_szp8(cpu, 0));
+    if (storylib_service(cpu, lay, 0x2F, (uint16_t)(end + STORYSCENE_LAST_47_RETURN))) return;
+    // RETF
+    cpu->cycles += 1;
+    rt_retf(cpu, 0);
+}
+
+}  // namespace
+
+int storylib_text_scene_head(CpuState* cpu, const StorySceneLayout* scene) {
     const StoryLibLayout* lay = scene->lib;
     uint16_t at = scene->start;
-    // Offsets after the optional service 2.
-    uint16_t late = (uint16_t)(at + (scene->cx_2 ? STORYSCENE_SERVICE_2_BYTES : 0));
-    if (start == STORYSCENE_LAST_TEXT_AFTER_SI) {
-        if (storylib_text_after_si(cpu, lay, &scene->texts[STORYSCENE_TEXTS - 1])) return;
-        goto waits;
-    }
-    if (start == STORYSCENE_LAST_WAITS) goto last_waits;
+    uint16_t late = scene_late(scene);
     // CALL save_host_regs
     cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, lay->save_host_regs, (uint16_t)(at + STORYSCENE_SAVE_RETURN));
+    if (rt_near_call(cpu, lay->save_host_regs, (uint16_t)(at + STORYSCENE_SAVE_RETURN))) return 1;
     // MOV AX,20h; CALL call_host
     cpu->cycles += 2;
-    if (storylib_service(cpu, lay, 0x20, (uint16_t)(at + STORYSCENE_32_RETURN))) return;
+    if (storylib_service(cpu, lay, 0x20, (uint16_t)(at + STORYSCENE_32_RETURN))) return 1;
     // MOV AX,CS; MOV DS,AX; MOV BX,b; MOV CX,0; MOV DX,d; MOV AX,0Eh; CALL call_host
     cpu->cycles += 7;
     cpu->ax = cpu->ds = cpu->cs;
     cpu->bx = scene->bx_14;
     cpu->cx = 0;
     cpu->dx = scene->dx_14;
-    if (storylib_service(cpu, lay, 0x0E, (uint16_t)(at + STORYSCENE_14_RETURN))) return;
+    if (storylib_service(cpu, lay, 0x0E, (uint16_t)(at + STORYSCENE_14_RETURN))) return 1;
     // MOV word [CS:2],event; MOV DL,1; MOV AX,2Fh; CALL call_host
     cpu->cycles += 4;
     rt_write16(cpu, cpu->cs, STORY_EVENT_ENTRY, scene->event);
     rt_set_lo(&cpu->dx, 1);
-    if (storylib_service(cpu, lay, 0x2F, (uint16_t)(at + STORYSCENE_47_RETURN))) return;
+    if (storylib_service(cpu, lay, 0x2F, (uint16_t)(at + STORYSCENE_47_RETURN))) return 1;
     // MOV CX,c; MOV DX,d; MOV AX,4; CALL call_host
     cpu->cycles += 4;
     cpu->cx = scene->cx_4;
     cpu->dx = scene->dx_4;
-    if (storylib_service(cpu, lay, 4, (uint16_t)(at + STORYSCENE_4_RETURN))) return;
+    if (storylib_service(cpu, lay, 4, (uint16_t)(at + STORYSCENE_4_RETURN))) return 1;
     if (scene->cx_2) {
         // MOV CX,c; XOR DX,DX; MOV AX,2; CALL call_host
         cpu->cycles += 4;
         cpu->cx = scene->cx_2;
         cpu->dx = rt_flags_szp16(cpu, 0);
-        if (storylib_service(cpu, lay, 2, (uint16_t)(late + STORYSCENE_4_RETURN))) return;
+        if (storylib_service(cpu, lay, 2, (uint16_t)(late + STORYSCENE_4_RETURN))) return 1;
     }
-    {
-        // services 7, 75 and 31: MOV AX,n; CALL call_host
-        static const uint16_t numbers[3] = {7, 0x4B, 0x1F};
-        static const uint16_t returns[3] = {STORYSCENE_7_RETURN, STORYSCENE_75_RETURN, STORYSCENE_31_RETURN};
-        for (int i = 0; i < 3; i++) {
-            cpu->cycles += 2;
-            if (storylib_service(cpu, lay, numbers[i], (uint16_t)(late + returns[i]))) return;
-        }
+    // services 7, 75 and 31: MOV AX,n; CALL call_host
+    static const uint16_t numbers[3] = {7, 0x4B, 0x1F};
+    static const uint16_t returns[3] = {STORYSCENE_7_RETURN, STORYSCENE_75_RETURN, STORYSCENE_31_RETURN};
+    for (int i = 0; i < 3; i++) {
+        cpu->cycles += 2;
+        if (storylib_service(cpu, lay, numbers[i], (uint16_t)(late + returns[i]))) return 1;
     }
-    // MOV CX,78h
-    cpu->cycles += 1;
-    cpu->cx = 0x78;
-    do {
-        // PUSH CX; MOV AX,30h; CALL call_host
-        cpu->cycles += 3;
-        rt_push16(cpu, cpu->cx);
-        if (storylib_service(cpu, lay, 0x30, (uint16_t)(late + STORYSCENE_WAIT_RETURN))) return;
-        // POP CX; LOOP
-        cpu->cycles += 2;
-        cpu->cx = rt_pop16(cpu);
-        rt_poll(cpu, (uint16_t)(late + STORYSCENE_WAIT_JUMP));
-    } while (--cpu->cx);
-    if (storylib_texts(cpu, lay, scene->texts, STORYSCENE_TEXTS)) return;
-waits:
-    // MOV CX,14h
-    cpu->cycles += 1;
-    cpu->cx = 0x14;
-last_waits:
-    do {
-        // PUSH CX; MOV AX,30h; CALL call_host
-        cpu->cycles += 3;
-        rt_push16(cpu, cpu->cx);
-        if (storylib_service(cpu, lay, 0x30, (uint16_t)(late + STORYSCENE_LAST_WAIT_RETURN))) return;
-        // POP CX; LOOP
-        cpu->cycles += 2;
-        cpu->cx = rt_pop16(cpu);
-        rt_poll(cpu, (uint16_t)(late + STORYSCENE_LAST_WAIT_JUMP));
-    } while (--cpu->cx);
-    // XOR DL,DL; MOV AX,2Fh; CALL call_host
+    return storylib_wait_frames(cpu, lay, 0x78, (uint16_t)(late + STORYSCENE_WAIT_RETURN),
+                                (uint16_t)(late + STORYSCENE_WAIT_JUMP));
+}
+
+void storylib_text_scene(CpuState* cpu, const StorySceneLayout* scene, StorySceneStart start) {
+    const StoryLibLayout* lay = scene->lib;
+    if (start == STORYSCENE_LAST_TEXT_AFTER_SI) {
+        if (storylib_text_after_si(cpu, lay, &scene->texts[scene->count - 1])) return;
+    } else if (start == STORYSCENE_FROM_START) {
+        if (storylib_text_scene_head(cpu, scene)) return;
+        if (storylib_texts(cpu, lay, scene->texts, scene->count)) return;
+    }
+    scene_last_waits(cpu, scene, start != STORYSCENE_LAST_WAITS);
+}
+
+void storylib_text_scene_after_text(CpuState* cpu, const StorySceneLayout* scene, int done) {
+    // POP ES; POP DS; POPA of text `done`, then the texts after it
     cpu->cycles += 3;
-    rt_set_lo(&cpu->dx, rt_flags_szp8(cpu, 0));
-    if (storylib_service(cpu, lay, 0x2F, (uint16_t)(late + STORYSCENE_LAST_47_RETURN))) return;
-    // RETF
-    cpu->cycles += 1;
-    rt_retf(cpu, 0);
+    storylib_restore_all(cpu);
+    if (storylib_texts(cpu, scene->lib, scene->texts + done, scene->count - done)) return;
+    scene_last_waits(cpu, scene, true);
 }
 
 // ---------------------------------------------------------------------------

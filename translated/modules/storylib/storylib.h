@@ -198,10 +198,10 @@ int storylib_wait_frames(CpuState* cpu, const StoryLibLayout* lay, uint16_t coun
                          uint16_t loop_jump);
 
 // ---------------------------------------------------------------------------
-// One call of the text service (64) as the scenes of STORY2, STORY3 and
-// STORY4 make it: PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI;
-// MOV DI; MOV BX; MOV CX; MOV DX; MOV AX,40h; CALL call_host; POP ES;
-// POP DS; POPA. Nonzero when the call did not come back (return at once).
+// One call of the text service (64) as the story scenes make it: PUSHA;
+// PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI; MOV DI; MOV BX; MOV CX;
+// MOV DX; MOV AX,40h; CALL call_host; POP ES; POP DS; POPA. Nonzero when the
+// call did not come back (return at once).
 struct StoryTextRow {
     uint16_t si, di, bx, cx, dx;
     uint16_t return_ip;  // the service call's return point
@@ -248,13 +248,15 @@ struct StoryThreeCellsLayout {
 void storylib_three_cells(CpuState* cpu, const StoryThreeCellsLayout* three);
 
 // ---------------------------------------------------------------------------
-// The scene with texts of STORY2 and STORY3 (a trigger handler): services 32
-// and 14, the event entry switched to the overlay's ring, 47 with DL = 1, 4
-// (and in STORY2 2), 7, 75, 31, 120 frame waits, the texts, 20 waits, 47
-// with DL = 0.
+// The scene with texts (a trigger handler of STORY1, STORY2, STORY3 and
+// STORY8): services 32 and 14, the event entry switched to the overlay's
+// ring, 47 with DL = 1, 4 (and in STORY2 2), 7, 75, 31, 120 frame waits, the
+// texts, 20 waits, 47 with DL = 0. STORY10's finale is its head alone.
 
 // Distances from the routine's start, before the optional service 2 (whose
-// block moves everything after it by STORYSCENE_SERVICE_2_BYTES).
+// block moves everything after it by STORYSCENE_SERVICE_2_BYTES); the texts
+// follow one another STORYSCENE_TEXT_BYTES apart, and the last three
+// distances are from the end of the last text.
 enum StorySceneOffsets : int {
     STORYSCENE_SAVE_RETURN = 0x03,
     STORYSCENE_32_RETURN = 0x09,
@@ -267,9 +269,11 @@ enum StorySceneOffsets : int {
     STORYSCENE_31_RETURN = 0x49,
     STORYSCENE_WAIT_RETURN = 0x53,
     STORYSCENE_WAIT_JUMP = 0x54,
-    STORYSCENE_LAST_WAIT_RETURN = 0xE0,
-    STORYSCENE_LAST_WAIT_JUMP = 0xE1,
-    STORYSCENE_LAST_47_RETURN = 0xEB,
+    STORYSCENE_FIRST_TEXT = 0x56,
+    STORYSCENE_TEXT_BYTES = 0x20,
+    STORYSCENE_LAST_WAIT_RETURN = 0x0A,
+    STORYSCENE_LAST_WAIT_JUMP = 0x0B,
+    STORYSCENE_LAST_47_RETURN = 0x15,
 };
 struct StorySceneLayout {
     const StoryLibLayout* lib;
@@ -278,19 +282,28 @@ struct StorySceneLayout {
     uint16_t event;              // the event routine installed in word 2
     uint16_t cx_4, dx_4;
     uint16_t cx_2;               // service 2's CX (DX 0); 0: no service 2
-    const StoryTextRow* texts;   // four rows
+    const StoryTextRow* texts;
+    int count;                   // the number of texts
 };
 // Where the scene starts: its start, its last text after the MOV SI, its
 // last waits with the caller's CX.
 enum StorySceneStart { STORYSCENE_FROM_START, STORYSCENE_LAST_TEXT_AFTER_SI, STORYSCENE_LAST_WAITS };
-enum { STORYSCENE_TEXTS = 4 };
+enum { STORYSCENE_TEXTS = 4 };  // STORY2's and STORY3's
 void storylib_text_scene(CpuState* cpu, const StorySceneLayout* scene, StorySceneStart start);
+// Entered at the return point of text `done` (counting from 1): the
+// registers that call saved are on the stack; the texts after it and the
+// rest of the scene follow.
+void storylib_text_scene_after_text(CpuState* cpu, const StorySceneLayout* scene, int done);
+// Up to the texts: the services and the 120 frame waits. Nonzero when a
+// call did not come back.
+int storylib_text_scene_head(CpuState* cpu, const StorySceneLayout* scene);
 
 // ---------------------------------------------------------------------------
-// The services that end the start routines of STORY2 and STORY4: with every
-// register saved and DS = CS, service 13 (SI = si_13); then with DS and DX
-// saved and DS = CS, 24 (DX = dx_24) and 17 (DX = dx_17); DS and DX back,
-// 18; SI = si_0 and service 0 through storylib_service_0_local_ds.
+// The services that end the start routines of STORY2 and STORY4 and the
+// middle of those of STORY1, STORY8 and STORY10: with every register saved
+// and DS = CS, service 13 (SI = si_13); then with DS and DX saved and
+// DS = CS, 24 (DX = dx_24) and 17 (DX = dx_17); DS and DX back, 18;
+// SI = si_0 and service 0 through storylib_service_0_local_ds.
 // `returns` holds the return points of the 13, 24, 17, 18 and service-0
 // calls. Nonzero when a call did not come back (return at once).
 struct StoryStartServices {

@@ -18,17 +18,7 @@ struct Story1Diff : KtStoryTest {
         KtStoryTest::SetUp();
         story.script[44] = [](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_44)); };
         story.script[48] = [](CpuState*) {};
-        // Service 16: the k-th call finds the table full when byte k says so.
-        story.script[16] = [](CpuState* c) {
-            uint8_t k = kt_host_byte(c, SPAWNS);
-            kt_host_set_byte(c, SPAWNS, (uint8_t)(k + 1));
-            c->es = kt_host().data;
-            c->di = 0xFFFF;
-            if (kt_host_byte(c, (uint16_t)(SPAWN_FULL + k))) return;
-            c->di = kt_host_record(k);
-            kt_host_set_byte(c, (uint16_t)(c->di + 0x0A), rt_hi(c->bx));
-            kt_host_set_byte(c, (uint16_t)(c->di + 0x0F), rt_lo(c->dx));
-        };
+        spawns_from_host_data(SPAWNS, SPAWN_FULL);
         story.script[45] = [](CpuState* c) { rt_set_lo(&c->dx, 0x5A); };
         kt_story_camera_events(im, 0, {});
         kt_story_word(im, STORY1_SPRITE_X, 0x0123);

@@ -15,14 +15,10 @@ namespace {
 
 enum { FRAMES = 65 };
 
-struct Story1Stage : KtStoryTest {
-    KtStoryImage im = kt_story_image(kt_story_overlay(1), 1, true);
-    ModuleDescriptor no_entries{};
-    ModuleEntry end_row{0, 0, nullptr, 0, 0};
-    std::vector<size_t> frame_start;  // index into story.calls where each frame begins
-
+struct Story1Stage : KtStoryStage {
     void SetUp() override {
-        KtStoryTest::SetUp();
+        KtStoryStage::SetUp();
+        stage_image(1, &story1_module);
         kt_story_header(im, 0x07E6, 0x086E, 0x05F3, 0x099E);
         // Camera cells (x SHR 2 = the frame, y 0) and trigger boxes (X = the frame).
         kt_story_camera_events(im, 0,
@@ -35,31 +31,16 @@ struct Story1Stage : KtStoryTest {
         for (int i = 0; i < 8; i++) kt_story_word(im, (uint16_t)(STORY1_PATH + 2 * i), path[i]);
         kt_story_word(im, STORY1_SPRITE_X, 0x0150);
         kt_story_word(im, STORY1_SPRITE_Y, 100);
-        for (int a = 0; a < 256; a++) {
-            kt_story_word(im, (uint16_t)(STORY1_RING_ANGLES + 4 * a), (uint16_t)(int16_t)(a * 97 - 12000));
-            kt_story_word(im, (uint16_t)(STORY1_RING_ANGLES + 4 * a + 2), (uint16_t)(int16_t)(a * 83 - 11000));
-        }
-        for (int r = 0; r < 40; r++) {
-            kt_story_word(im, (uint16_t)(STORY1_RING_RADII + 4 * r), (uint16_t)(0x1000 + 0x100 * r));
-            kt_story_word(im, (uint16_t)(STORY1_RING_RADII + 4 * r + 2), (uint16_t)(0x0800 + 0x80 * r));
-        }
+        kt_ring_put(im, kt_ring_tables(), STORY1_RING_ANGLES, STORY1_RING_RADII);
         story.dl_44 = {0, 1};  // the pattern cycle on every second call
-        no_entries = story1_module;
-        no_entries.entries = &end_row;
     }
 
-    // The stage: load, the frames (camera and scroll position 4f), the
-    // frame back at 0, the clear.
-    void run_stage() {
-        kt_story_play_stage(cpu, story, im.image, FRAMES, [](int f, uint16_t pos[4]) {
-            pos[0] = pos[2] = (uint16_t)(f * 4);
-        }, &frame_start);
+    // The frames along the path, then one back at position 0: the disarmed
+    // records match there and run their lone returns.
+    void frames() override {
+        for (int f = 0; f < FRAMES; f++) frame((uint16_t)(f * 4), 0);
+        frame(0, 0);
     }
-    // The stage run in a child with the given descriptor over the image.
-    KtChild stage_child(const ModuleDescriptor* desc, bool mark, bool registers) {
-        return kt_story_stage_child(cpu, story, im.image, desc, mark, registers, [this] { run_stage(); });
-    }
-    std::vector<int> frames_of(uint16_t n) { return kt_story_frames_of(story, frame_start, n); }
 };
 
 TEST_F(Story1Stage, TheStageFollowsItsModel) {
@@ -105,20 +86,11 @@ TEST_F(Story1Stage, TheStageFollowsItsModel) {
 }
 
 TEST_F(Story1Stage, TranslatedAndInterpretedRunsAgree) {
-    KtChild native = stage_child(&story1_module, false, true);
-    KtChild interp = stage_child(&no_entries, false, true);
     // In the translated run only the lone returns of disarmed records run
     // in the interpreter.
-    kt_story_expect_same_runs(native, interp, 0x0637, 0x0638);
-    EXPECT_NE(native.err.find("not recompiled"), std::string::npos);
+    expect_runs_agree({0x0637, 0x0638});
 }
 
-TEST_F(Story1Stage, RegistersOutsideTheRelianceTableMayChange) {
-    KtChild plain = stage_child(&story1_module, false, false);
-    KtChild marked = stage_child(&story1_module, true, false);
-    ASSERT_EQ(plain.exit_code, 0) << plain.err;
-    ASSERT_EQ(marked.exit_code, 0) << marked.err;
-    EXPECT_TRUE(plain.out == marked.out) << "the marked run differs";
-}
+TEST_F(Story1Stage, RegistersOutsideTheRelianceTableMayChange) { expect_marked_run_agrees(); }
 
 }  // namespace

@@ -166,11 +166,12 @@ TEST_F(Story2Stage, TheStageFollowsItsModel) {
 }
 
 TEST_F(Story2Stage, TranslatedAndInterpretedRunsAgree) {
-    kt_story_expect_same_runs(child(&story2_module, false, true), child(&no_entries, false, true), 0x0673, 0x0674);
+    kt_story_expect_same_runs(child(&story2_module, false, true), child(&no_entries, false, true), {0x0673, 0x0674});
 }
 
 TEST_F(Story2Stage, RegistersOutsideTheRelianceTableMayChange) {
-    kt_story_expect_same_runs(child(&story2_module, false, false), child(&story2_module, true, false), 0x0673, 0x0674);
+    kt_story_expect_same_runs(child(&story2_module, false, false), child(&story2_module, true, false),
+                              {0x0673, 0x0674});
 }
 
 }  // namespace

@@ -104,11 +104,12 @@ TEST_F(Story3Stage, TheStageFollowsItsModel) {
 }
 
 TEST_F(Story3Stage, TranslatedAndInterpretedRunsAgree) {
-    kt_story_expect_same_runs(child(&story3_module, false, true), child(&no_entries, false, true), 0x0613, 0x0614);
+    kt_story_expect_same_runs(child(&story3_module, false, true), child(&no_entries, false, true), {0x0613, 0x0614});
 }
 
 TEST_F(Story3Stage, RegistersOutsideTheRelianceTableMayChange) {
-    kt_story_expect_same_runs(child(&story3_module, false, false), child(&story3_module, true, false), 0x0613, 0x0614);
+    kt_story_expect_same_runs(child(&story3_module, false, false), child(&story3_module, true, false),
+                              {0x0613, 0x0614});
 }
 
 }  // namespace

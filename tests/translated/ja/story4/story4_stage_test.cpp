@@ -101,11 +101,12 @@ TEST_F(Story4Stage, TheStageFollowsItsModel) {
 }
 
 TEST_F(Story4Stage, TranslatedAndInterpretedRunsAgree) {
-    kt_story_expect_same_runs(child(&story4_module, false, true), child(&no_entries, false, true), 0x061D, 0x061E);
+    kt_story_expect_same_runs(child(&story4_module, false, true), child(&no_entries, false, true), {0x061D, 0x061E});
 }
 
 TEST_F(Story4Stage, RegistersOutsideTheRelianceTableMayChange) {
-    kt_story_expect_same_runs(child(&story4_module, false, false), child(&story4_module, true, false), 0x061D, 0x061E);
+    kt_story_expect_same_runs(child(&story4_module, false, false), child(&story4_module, true, false),
+                              {0x061D, 0x061E});
 }
 
 }  // namespace

@@ -99,14 +99,14 @@ TEST_F(Story6Stage, TranslatedAndInterpretedRunsAgree) {
     KtChild interp = stage_child(&no_entries, false, true);
     // In the translated run only the lone returns of disarmed records run
     // in the interpreter.
-    kt_story_expect_same_runs(native, interp, 0x0641, 0x0642);
+    kt_story_expect_same_runs(native, interp, {0x0641, 0x0642});
     EXPECT_NE(native.err.find("not recompiled"), std::string::npos);
 }
 
 TEST_F(Story6Stage, RegistersOutsideTheRelianceTableMayChange) {
     KtChild plain = stage_child(&story6_module, false, false);
     KtChild marked = stage_child(&story6_module, true, false);
-    kt_story_expect_same_runs(plain, marked, 0x0641, 0x0642);
+    kt_story_expect_same_runs(plain, marked, {0x0641, 0x0642});
 }
 
 }  // namespace

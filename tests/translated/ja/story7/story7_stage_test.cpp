@@ -115,14 +115,14 @@ TEST_F(Story7Stage, TranslatedAndInterpretedRunsAgree) {
     KtChild interp = stage_child(&no_entries, false, true);
     // In the translated run only the lone returns of disarmed records run
     // in the interpreter.
-    kt_story_expect_same_runs(native, interp, 0x0605, 0x0606);
+    kt_story_expect_same_runs(native, interp, {0x0605, 0x0606});
     EXPECT_NE(native.err.find("not recompiled"), std::string::npos);
 }
 
 TEST_F(Story7Stage, RegistersOutsideTheRelianceTableMayChange) {
     KtChild plain = stage_child(&story7_module, false, false);
     KtChild marked = stage_child(&story7_module, true, false);
-    kt_story_expect_same_runs(plain, marked, 0x0605, 0x0606);
+    kt_story_expect_same_runs(plain, marked, {0x0605, 0x0606});
 }
 
 }  // namespace

@@ -49,11 +49,12 @@ struct StoryLibDiff : KtStoryTest {
     KtStoryImage image(int n) {
         const KtStoryValues& v = kt_story_overlay(n);
         const char* scene = kt_story_scene_listing_of(n);
-        KtStoryImage im = scene ? kt_story_scene_image(v, scene, (uint8_t)n) : kt_story_image(v, (uint8_t)n, n == 1);
+        // With the overlay's scene code where its listing is written.
+        KtStoryImage im = scene ? kt_story_scene_image(v, scene, (uint8_t)n) : kt_story_image(v, (uint8_t)n);
         for (int k = 0; k < 8; k++)
             kt_image_put(im.image, handler(k), {0x2E, 0xC6, 0x06, 0x00, 0x31, (uint8_t)(k + 1), 0xC3});
         // A per-frame routine that the listing does not hold: a RET.
-        if (v.per_frame && n != 1 && !scene) kt_image_put(im.image, v.per_frame, {0xC3});
+        if (v.per_frame && !scene) kt_image_put(im.image, v.per_frame, {0xC3});
         im.next = LISTS;
         return im;
     }
