@@ -27,10 +27,13 @@ const Row rows[] = {
     {0x0017, vorada_0017, 8}, {0x0020, vorada_0020, 6}, {0x0025, vorada_0025, 1},
     {0x0026, vorada_0026, 8}, {0x002C, vorada_002c, 8}, {0x0031, vorada_0031, 8},
     {0x0034, vorada_0034, 8}, {0x003B, vorada_003b, 8}, {0x003F, vorada_003f, 8},
-    {0x0046, vorada_0046, 8}, {0x0067, vorada_0067, 8}, {0x30DA, vorada_30da, 8},
+    {0x0046, vorada_0046, 8}, {0x0067, vorada_0067, 8},
+    {0x3014, vorada_3014, 8}, {0x305F, vorada_305f, 3},
+    {0x30DA, vorada_30da, 8},
     {0x3122, vorada_3122, 8}, {0x3148, vorada_3148, 8}, {0x3160, vorada_3160, 1},
-    {0x3161, vorada_3161, 8},
-    {0x319A, vorada_319a, 8}, {0x31B0, vorada_31b0, 8}, {0x3217, vorada_3217, 8},
+    {0x3161, vorada_3161, 8}, {0x3177, vorada_3177, 8},
+    {0x319A, vorada_319a, 8}, {0x31B0, vorada_31b0, 8},
+    {0x31C0, vorada_31c0, 8}, {0x31DB, vorada_31db, 8}, {0x3217, vorada_3217, 8},
     {0x3231, vorada_3231, 8},
     {0x325F, vorada_325f, 8}, {0x3273, vorada_3273, 8}, {0x327D, vorada_327d, 8},
     {0x32A5, vorada_32a5, 7}, {0x32AC, vorada_32ac, 8}, {0x3328, vorada_3328, 8},
@@ -55,8 +58,8 @@ const Row rows[] = {
 };
 
 TEST(VoradaModule, Descriptor) {
-    EXPECT_EQ(sizeof rows / sizeof rows[0], 82u);
-    EXPECT_EQ(VORADA_ENTRY_COUNT, 82);
+    EXPECT_EQ(sizeof rows / sizeof rows[0], 87u);
+    EXPECT_EQ(VORADA_ENTRY_COUNT, 87);
     std::vector<KtEntryRow> want;
     for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
     kt_expect_module(&vorada_module, "VORADA.COM", 0, 0x6d5d319ee38a95d4ull, 0xFFFFFFFFu, want);
@@ -77,6 +80,10 @@ TEST(VoradaModule, Descriptor) {
     EXPECT_EQ(vorada_probe_board, vorada_3161);
     EXPECT_EQ(vorada_pcm_busy, vorada_319a);
     EXPECT_EQ(vorada_pcm_stop, vorada_31b0);
+    EXPECT_EQ(vorada_exit, vorada_3014);
+    EXPECT_EQ(vorada_pcm_start, vorada_3177);
+    EXPECT_EQ(vorada_check_skip, vorada_31c0);
+    EXPECT_EQ(vorada_text_reset, vorada_31db);
     EXPECT_EQ(vorada_text_shift_up, vorada_3217);
     EXPECT_EQ(vorada_sjis_to_jis, vorada_3e37);
     EXPECT_EQ(vorada_clamp_level, vorada_4492);
