@@ -8,6 +8,8 @@
 
 #include "tests/translated/ja/jo/jo_player_fixture.h"
 
+#include <ostream>
+
 struct JoShot {
     uint8_t live, dir, damage, hit, xspeed, yspeed, spare, slot, slot2, state;
     uint16_t counter, step_x, step_y, half_width, height, x, x_frac, y, y_frac;
@@ -94,6 +96,30 @@ struct JoWeaponsTest : JoPlayerTest {
         return cpu->ret_ip == 0xBEEF && cpu->sp == sp;
     }
 
+    // The fake graphics driver in the driver area; its calls read back as
+    // (service, BX, CX, DX, SI, DI).
+    struct Put {
+        int service;
+        uint16_t bx, cx, dx, si, di;
+        bool operator==(const Put& o) const {
+            return service == o.service && bx == o.bx && cx == o.cx && dx == o.dx && si == o.si && di == o.di;
+        }
+    };
+    void driver() {
+        kt_poke_bytes(*cpu, kt_lin((uint16_t)(L + JO_SEG_DRIVER_AREA), 0), kt_jo_grp_file(0));
+        kt_jo_add_fakes();
+    }
+    std::vector<Put> puts() {
+        std::vector<Put> v;
+        for (const KtJoCall& c : kt_jo_calls_of("GRPGDC.COM"))
+            v.push_back(Put{(c.off - kt_jo_grp(0, 0)) / 4, c.regs.bx, c.regs.cx, c.regs.dx, c.regs.si, c.regs.di});
+        return v;
+    }
+    // A sprite put with the slot tables in SI and DI.
+    static Put sprite(int service, uint16_t bx, uint16_t cx, uint16_t dx) {
+        return Put{service, bx, cx, dx, JO_SLOT_TABLES, JO_SLOT_SHEETS};
+    }
+
     // The INT 60h requests (AH) and the effects asked of the effect
     // driver (INT 64h AH=03h, AL), in order.
     std::vector<int> music_requests() {
@@ -108,3 +134,10 @@ struct JoWeaponsTest : JoPlayerTest {
         return v;
     }
 };
+
+static inline std::ostream& operator<<(std::ostream& o, const JoWeaponsTest::Put& p) {
+    char buf[96];
+    snprintf(buf, sizeof buf, "{service %d bx %04X cx %04X dx %04X si %04X di %04X}", p.service, p.bx, p.cx, p.dx,
+             p.si, p.di);
+    return o << buf;
+}
