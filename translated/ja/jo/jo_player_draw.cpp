@@ -355,8 +355,8 @@ void jo_23f8(CpuState* cpu) {
                 cpu->ax = jo_pop16(cpu);
             }
             cpu->cycles += 3;
-            jo_set_al(cpu, (uint8_t)(jo_al(cpu) + 1));
-            cpu->si = (uint16_t)(cpu->si + 12);
+            jo_set_al(cpu, jo_inc8(cpu, jo_al(cpu)));
+            cpu->si = jo_add16(cpu, cpu->si, 12);
             jo_poll(cpu, 0x2476);
             --cpu->cx;
         }

@@ -503,8 +503,8 @@ void jo_6d52(CpuState* cpu) {
         cpu->cycles += 4;
         jo_cmp16(cpu, jo_var16(cpu, cpu->bx), cpu->ax);
         if (!rt_jb(cpu)) break;
-        cpu->bx = (uint16_t)(cpu->bx + 2);
-        jo_set_dl(cpu, (uint8_t)(jo_dl(cpu) + 1));
+        cpu->bx = jo_add16(cpu, cpu->bx, 2);
+        jo_set_dl(cpu, jo_inc8(cpu, jo_dl(cpu)));
         jo_poll(cpu, 0x6DD8);
     } while (--cpu->cx);
     // POP AX; XOR DL,AH; ADD AL,DL; CLC; RET
