@@ -1,7 +1,7 @@
 // The player's shots: the nine shot records with their creation and
 // freeing, the per-frame shot pass through the weapon's routine, the shot
-// drawing, the spiral and homing shots, the step along a direction, the
-// move with the camera, and the direction of a displacement.
+// drawing, the spiral and homing shots, the step along a direction, and the
+// direction of a displacement.
 #include "runtime/core/log.h"
 #include "translated/ja/jo/jo_objects.h"
 
@@ -378,34 +378,6 @@ void jo_3e27(CpuState* cpu) {
         jo_poll(cpu, 0x3EE5);
     } while (--cpu->cx);
     cpu->cycles += 1;
-    rt_ret(cpu, 0);
-}
-
-// jo_4405: the trail and the nine shots moved by camera - (CX, DX).
-void jo_4405(CpuState* cpu) {
-    cpu->cycles += 5;
-    jo_save_all(cpu);
-    uint16_t fx = cpu->cx, fy = cpu->dx;
-    cpu->si = JO_PLAYER_TRAIL;
-    cpu->cx = 8;
-    do {
-        cpu->cycles += 8;
-        jo_put16(cpu, cpu->si, (uint16_t)(jo_var16(cpu, cpu->si) - fx + camera_x(cpu)));
-        jo_put16(cpu, (uint16_t)(cpu->si + 2), (uint16_t)(jo_var16(cpu, (uint16_t)(cpu->si + 2)) - fy + camera_y(cpu)));
-        cpu->si = jo_add16(cpu, cpu->si, 6);
-        jo_poll(cpu, 0x4420);
-    } while (--cpu->cx);
-    cpu->si = JO_SHOT_TABLE;
-    cpu->cx = 9;
-    do {
-        cpu->cycles += 8;
-        jo_obj_put16(cpu, SHOT_X, (uint16_t)(jo_obj16(cpu, SHOT_X) - fx + camera_x(cpu)));
-        jo_obj_put16(cpu, SHOT_Y, (uint16_t)(jo_obj16(cpu, SHOT_Y) - fy + camera_y(cpu)));
-        cpu->si = jo_add16(cpu, cpu->si, SHOT_SIZE);
-        jo_poll(cpu, 0x443E);
-    } while (--cpu->cx);
-    cpu->cycles += 4;
-    jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }
 
