@@ -436,6 +436,31 @@ TEST_F(JoServices, SpawnListServices) {
     }
 }
 
+TEST_F(JoServices, ANumberPastItsSpawnListIsServedAndTheFirstIsLogged) {
+    KtChild r = kt_run_child([&] {
+        // Serial number 100h: the byte behind the serial list, the first of
+        // the respawn counts.
+        cpu->dx = 0x0100;
+        if (!serve(KT_STAGE, 0x524D)) exit(3);
+        if (var8(JO_SERIAL_RESPAWN) != 1) exit(4);
+        cpu->dx = 0x0101;
+        if (!serve(KT_STAGE, 0x52A5)) exit(3);
+    });
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("host service jo_524d: number 0100 indexes past the 256-byte list at 80dd"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("jo_52a5"), std::string::npos) << r.err;
+    // Numbers inside the lists are not logged.
+    KtChild quiet = kt_run_child([&] {
+        for (uint16_t off : {0x524D, 0x525F, 0x5271, 0x5282, 0x5293, 0x52A5}) {
+            cpu->dx = 0x00FF;
+            serve(KT_STAGE, off);
+        }
+    });
+    EXPECT_EQ(quiet.err.find("indexes past"), std::string::npos) << quiet.err;
+}
+
 // ---------------------------------------------------------------------------
 // Camera, player and stage state.
 
