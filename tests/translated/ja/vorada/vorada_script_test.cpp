@@ -11,6 +11,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_nasm.h"
+#include "tests/support/kt_op.h"
 #include "tests/support/kt_polls.h"
 #include "tests/support/kt_sound.h"
 #include "tests/support/kt_vorada.h"
@@ -114,6 +115,22 @@ TEST_F(VoradaScript, EachCommandAgainstWhatItMustDo) {
         uint8_t pcm_flag;
         std::function<void(VoradaScript*)> check;
     };
+    // Commands that draw the same on both pages (from two black pages), and
+    // the one that draws on the drawing page only.
+    auto pages = [](VoradaScript*, bool same) {
+        KtVram v = kt_vram_snapshot();
+        size_t differ = 0, drawn = 0;
+        for (int p = 0; p < 4; p++)
+            for (uint32_t off = 0; off < 32000; off++) {
+                differ += v.at(0, p, off) != v.at(1, p, off);
+                drawn += v.at(0, p, off) != 0 || v.at(1, p, off) != 0;
+            }
+        EXPECT_NE(drawn, 0u);
+        if (same)
+            EXPECT_EQ(differ, 0u);
+        else
+            EXPECT_NE(differ, 0u);
+    };
     auto regs_of = [](uint16_t n, size_t i = 0) { return kt_host_calls_of(n, true).at(i).regs; };
     const Case cases[] = {
         {"02h: no command", {0x02}, {}, 0, 0, 0, 0, nullptr},
@@ -169,6 +186,17 @@ TEST_F(VoradaScript, EachCommandAgainstWhatItMustDo) {
              EXPECT_EQ(px.at(0, 76, 96), 15);  // the outer frame line
          }},
         {"0Ah: mesh over slot 3", {0x0A, 0x03}, {}, 1, 0, 0, 0, nullptr},
+        {"06h: the same box on both pages", cat({{0x06}, w(80 * 50 + 10), w(4), w(8), {0x05}}), {}, 1, 80 * 50 + 10,
+         0, 0, [&](VoradaScript* t) { pages(t, true); }},
+        {"07h: the same picture on both pages", cat({{0x07}, str("PIC.MAG"), w(0xFFFF), w(0xFFFF), w(PALETTE)}),
+         {59, 58}, 1, 0, 0, 0, [&](VoradaScript* t) { pages(t, true); }},
+        {"08h: the same on both pages", cat({{0x08}, str("PIC.MAG"), w(0xFFFF), w(0xFFFF), w(PALETTE)}),
+         {59, 58, 58}, 1, 0, 0, 0, [&](VoradaScript* t) { pages(t, true); }},
+        {"12h: the same on both pages", cat({{0x12}, w(0x0103), w(PALETTE)}), {58, 58}, 2, 0, 0, 0,
+         [&](VoradaScript* t) { pages(t, true); }},
+        {"19h: the drawing page only", cat({{0x19, 0x03}, w(PALETTE)}), {58}, 0, 0, 0, 0,
+         [&](VoradaScript* t) { pages(t, false); }},
+        {"13h: a translated routine through the entry table", cat({{0x13}, w(0x33C6)}), {}, 1, 0, 0, 0, nullptr},
         {"0Bh: fade in", cat({{0x0B}, w(PALETTE)}), {}, 0, 0, 0, 0,
          [](VoradaScript*) {
              for (int i = 0; i < 16; i++) EXPECT_EQ(video_palette.palette_rgb[i][1], (3 * i) * 5 % 16);  // green
@@ -238,6 +266,7 @@ TEST_F(VoradaScript, EachCommandAgainstWhatItMustDo) {
          [](VoradaScript*) {
              EXPECT_EQ(kt_poll_count(0x4334), 3u);  // busy twice, then done
              EXPECT_EQ(kt_int_calls_of(0x63).size(), 3u);
+             EXPECT_EQ(kt_poll_count(0x4545), 3u * 4u);  // a frame before each status
          }},
         {"16h without PCM: one frame", {0x16}, {}, 0, 0, 0, 0,
          [](VoradaScript*) { EXPECT_EQ(kt_poll_count(0x4334), 1u); }},
@@ -272,6 +301,44 @@ TEST_F(VoradaScript, EachCommandAgainstWhatItMustDo) {
         EXPECT_EQ(kt_poll_count(0x40F9), c.frames_40f9);
         EXPECT_EQ(skips(), 2 + c.frames_40f9);  // after each item, and in each frame of 05h
         if (c.check) c.check(this);
+    }
+}
+
+// 13h to an offset without a translation: the interpreter runs the bytes
+// there, and says so once.
+TEST_F(VoradaScript, CallOfAnOffsetWithoutEntryIsInterpreted) {
+    kt_poke_bytes(*cpu, kt_lin(seg, 0x1180), {0xC3});  // RET
+    std::string err = kt_op_stderr([&] { ASSERT_TRUE(run(cat({{0x13}, w(0x1180), {0x13}, w(0x1180), {0x00}}))); });
+    EXPECT_EQ(err, "[rt] VORADA.COM: indirect call to 0000:1180 is not recompiled: interpreted\n");
+    EXPECT_EQ(skips(), 2u);
+}
+
+// 18h waits on the vsync count only while the overlay's handler is hooked.
+TEST_F(VoradaScript, WaitForTheVsyncCountOnlyWhileHooked) {
+    kt_int_hook(cpu, 0x0A, [](CpuState* c) { pc98_out8(c, 0x00, 0x20); });
+    cpu->flags |= RT_IF;
+    ASSERT_TRUE(call(vorada_30da));
+    {
+        KtPollRecorder polls;
+        int64_t frame0 = pc98_time_of_cycles(cpu->cycles) / pc98_clock.frame_period_ns;
+        ASSERT_TRUE(run(cat({{0x18}, w(6), {0x00}})));
+        int64_t frames = pc98_time_of_cycles(cpu->cycles) / pc98_clock.frame_period_ns - frame0;
+        EXPECT_EQ(word_at(VORADA_VSYNC_COUNT), 6);
+        EXPECT_GE(frames, 5);
+        EXPECT_LE(frames, 7);
+        EXPECT_GT(kt_poll_count(0x4358), 5u);
+    }
+    {
+        // Reached already: no wait.
+        KtPollRecorder polls;
+        ASSERT_TRUE(run(cat({{0x18}, w(3), {0x00}})));
+        EXPECT_EQ(kt_poll_count(0x4358), 1u);
+    }
+    ASSERT_TRUE(call(vorada_3122));
+    {
+        KtPollRecorder polls;
+        ASSERT_TRUE(run(cat({{0x18}, w(0xF000), {0x00}})));
+        EXPECT_EQ(kt_poll_count(0x4358), 0u);
     }
 }
 
