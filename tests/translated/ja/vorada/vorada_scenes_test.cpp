@@ -1,0 +1,318 @@
+// The scene entries and their sequence, the scroll scene with the gliding
+// cel and the two rolls, run with the fake main program on the host side.
+// The routines these reach by their offsets that have no translation here
+// (the script interpreter, the skip test, the text reset and the exit) stand
+// in the image as small plain programs: the interpreter notes how it was
+// entered and near-calls the offset at 1020h when there is one; the skip
+// test asks service 60 while the skip byte is set, as the overlay's does;
+// the exit unhooks the vsync and returns to the host through the scene's
+// frame.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include "runtime/pc98/pc98.h"
+#include "runtime/pc98/video.h"
+#include "tests/support/kt_grp.h"
+#include "tests/support/kt_host.h"
+#include "tests/support/kt_nasm.h"
+#include "tests/support/kt_vorada.h"
+#include "translated/ja/vorada/vorada.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+// Register words of KtRegs (CpuState order).
+enum { R_AX = 0, R_BX = 1, R_CX = 2, R_DX = 3, R_SI = 4, R_DI = 5, R_BP = 6, R_DS = 9, R_ES = 10 };
+
+// Where the stand-ins note what they saw (overlay offsets).
+enum : uint16_t {
+    SKIP_CALLS = 0x1000,   // word
+    EXIT_CALLS = 0x1002,   // word
+    RESET_CALLS = 0x1004,  // word
+    TEXT_CALLS = 0x1006,   // word
+    TEXT_SI = 0x1010,      // the interpreter's registers at its entry
+    TEXT_CL = 0x1012,
+    TEXT_DI = 0x1014,
+    TEXT_DS = 0x1016,
+    TEXT_ES = 0x1018,
+    TEXT_VECTOR = 0x101A,  // INT 0Ah as it stood then: offset, segment
+    TEXT_CALLEE = 0x1020,  // word: offset the interpreter near-calls, 0 none
+};
+
+const char* const stand_ins =
+    "bits 16\n"
+    "org 1100h\n"
+    "skip:\n"
+    "inc word [cs:1000h]\n"
+    "cmp byte [cs:31DAh],0\n"
+    "je .none\n"
+    "push ax\n"
+    "push dx\n"
+    "mov ax,60\n"
+    "call 000Eh\n"
+    "test dl,30h\n"
+    "pop dx\n"
+    "pop ax\n"
+    "jz .none\n"
+    "stc\n"
+    "ret\n"
+    ".none: clc\n"
+    "ret\n"
+    "text:\n"
+    "inc word [cs:1006h]\n"
+    "mov [cs:1010h],si\n"
+    "mov [cs:1012h],cl\n"
+    "mov [cs:1014h],di\n"
+    "mov [cs:1016h],ds\n"
+    "mov [cs:1018h],es\n"
+    "push es\n"
+    "push ax\n"
+    "xor ax,ax\n"
+    "mov es,ax\n"
+    "mov ax,[es:0028h]\n"
+    "mov [cs:101Ah],ax\n"
+    "mov ax,[es:002Ah]\n"
+    "mov [cs:101Ch],ax\n"
+    "pop ax\n"
+    "pop es\n"
+    "mov bx,[cs:1020h]\n"
+    "or bx,bx\n"
+    "jz .back\n"
+    "call bx\n"
+    ".back: ret\n"
+    "reset:\n"
+    "inc word [cs:1004h]\n"
+    "ret\n"
+    "exit:\n"
+    "inc word [cs:1002h]\n"
+    "call 3122h\n"
+    "mov ss,[cs:30C2h]\n"
+    "mov sp,[cs:30C4h]\n"
+    "pop es\n"
+    "pop ds\n"
+    "popa\n"
+    "retf\n"
+    "times 3014h-($-$$)-1100h db 0\n"
+    "jmp exit\n"
+    "times 31C0h-($-$$)-1100h db 0\n"
+    "jmp skip\n"
+    "times 31DBh-($-$$)-1100h db 0\n"
+    "jmp reset\n"
+    "times 40A6h-($-$$)-1100h db 0\n"
+    "jmp text\n";
+
+// An image whose stand-ins are assembled once, into the given image.
+void put_stand_ins(KtImage& image) {
+    static KtBytes code;
+    if (code.empty()) {
+        std::string error;
+        ASSERT_TRUE(kt_nasm(stand_ins, &code, &error)) << error;
+    }
+    // Only the stand-ins' own stretches: the bodies at 1100h and the jumps.
+    const uint16_t jumps[4] = {VORADA_EXIT, VORADA_CHECK_SKIP, VORADA_TEXT_RESET, VORADA_RUN_TEXT};
+    kt_image_put(image, 0x1100, KtBytes(code.begin(), code.begin() + 0x100));
+    for (uint16_t at : jumps) kt_image_put(image, at, KtBytes(code.begin() + (at - 0x1100), code.begin() + (at - 0x1100) + 3));
+}
+
+struct VoradaScenes : KtProgramTest {
+    KtHost host;
+    KtHostStory story;
+    KtImage image = kt_vorada_image();
+    static constexpr uint16_t free_seg = 0x3000, cel_seg = 0x4000, map_seg = 0x2800;
+
+    void SetUp() override {
+        KtProgramTest::SetUp();
+        kt_host_install(cpu, &host, 0x1000);
+        kt_host_story_services(&story);
+        put_stand_ins(image);
+    }
+    void TearDown() override {
+        kt_host_uninstall(cpu);
+        KtProgramTest::TearDown();
+    }
+    uint8_t byte_at(uint16_t off) { return kt_peek8(*cpu, kt_lin(host.overlay, off)); }
+    uint16_t word_at(uint16_t off) { return kt_peek16(*cpu, kt_lin(host.overlay, off)); }
+    void put_word(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(host.overlay, off), v); }
+    void put_byte(uint16_t off, uint8_t v) { kt_poke8(*cpu, kt_lin(host.overlay, off), v); }
+
+    // The overlay in its area, entered as a routine of a running scene: the
+    // host link set (picture buffer 3000h, cel buffer 4000h), DS = ES = CS,
+    // the display set up.
+    void enter_routine_setup() {
+        if (HasFailure()) return;
+        kt_host_put_overlay(cpu, image, &vorada_module);
+        cpu->cs = host.overlay;
+        cpu->ss = host.stack_seg;
+        cpu->sp = 0x8000;
+        cpu->module = host.overlay_module;
+        cpu->load_seg = host.overlay;
+        cpu->flags = 0x0202;
+        cpu->ds = host.load;
+        cpu->si = KT_HOST_STORY_DISPATCH;
+        cpu->es = free_seg;
+        cpu->di = 0;
+        cpu->bx = map_seg;
+        ASSERT_TRUE(kt_near_call(*cpu, vorada_0026));
+        cpu->ds = cpu->es = host.overlay;
+        ASSERT_TRUE(kt_near_call(*cpu, vorada_3231));
+    }
+    // A scene's frame above the routine's stack, as the entry leaves it, for
+    // the way out through the exit.
+    void scene_frame() {
+        const uint16_t frame = 0x8040;
+        const uint16_t words[12] = {0x0A0A, 0x0B0B, 0x0D1, 0x0D2, 0x0D3, 0x0D4, 0x0D5, 0x0D6, 0x0D7, 0x0D8, 0xBEEF, 0x1234};
+        for (int i = 0; i < 12; i++) kt_poke16(*cpu, kt_lin(host.stack_seg, (uint16_t)(frame + 2 * i)), words[i]);
+        put_word(VORADA_HOST_SS, host.stack_seg);
+        put_word(VORADA_HOST_SP, frame);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The scene sequence.
+
+// Every scene, entered as the main program does: the script run with the
+// registers of its start, after the display set-up, the picture table
+// cleared and service 72; the closing wait of 300 frames (none in scene 6);
+// back at the host with its stack and registers.
+TEST_F(VoradaScenes, EverySceneRunsTheSequence) {
+    const uint16_t scripts[7] = {0x0632, 0x1462, 0x1800, 0x1A0D, 0x1E30, 0x2230, 0x2940};
+    for (uint16_t i = 0; i < 10; i++) kt_image_put(image, (uint16_t)(VORADA_PICTURE_TABLE + 2 * i), {0xAB, 0xCD});
+    kt_image_put(image, VORADA_TEXT_DELAYS, {1, 0, 2, 0, 3, 0, 4, 0});
+    kt_image_put(image, VORADA_SKIP_ENABLED, {0});
+    for (int scene = 0; scene < 7; scene++) {
+        SCOPED_TRACE(scene);
+        host.calls.clear();
+        story.pcm = {{(uint8_t)(scene == 3 ? 0x00 : 0x50 + scene), false}};
+        story.pcm_at = 0;
+        kt_host_put_overlay(cpu, image, &vorada_module);
+        uint32_t vector = kt_peek16(*cpu, 0x28) | (uint32_t)kt_peek16(*cpu, 0x2A) << 16;
+        cpu->cx = 0x1111;
+        cpu->dx = 0x2222;
+        cpu->bp = 0x3333;
+        int32_t frame0 = pc98_frame_counter();
+        ASSERT_TRUE(kt_host_run_vorada_scene(cpu, scene, free_seg, 0x0021, map_seg));
+        int32_t frames = pc98_frame_counter() - frame0;
+        // Back at the host: ES' and DI's remainder, the rest as passed.
+        const KtRegs& a = host.after;
+        EXPECT_EQ(a.w[R_AX], host.load);
+        EXPECT_EQ(a.w[R_CX], 0x1111);
+        EXPECT_EQ(a.w[R_DX], 0x2222);
+        EXPECT_EQ(a.w[R_BX], map_seg);
+        EXPECT_EQ(a.w[R_BP], 0x3333);
+        EXPECT_EQ(a.w[R_SI], KT_HOST_STORY_DISPATCH);
+        EXPECT_EQ(a.w[R_DI], 0x0000);  // (21h + 0Fh) AND 0Fh
+        EXPECT_EQ(a.w[R_ES], free_seg + 3);  // ES'
+        EXPECT_EQ(a.w[R_DS], host.load);
+        EXPECT_EQ(word_at(EXIT_CALLS), 1);
+        // The frame saved for the exit: ES', DS, the PUSHA block, the return.
+        EXPECT_EQ(word_at(VORADA_HOST_SS), host.stack_seg);
+        uint16_t sp = word_at(VORADA_HOST_SP);
+        auto stack = [&](int i) { return kt_peek16(*cpu, kt_lin(host.stack_seg, (uint16_t)(sp + 2 * i))); };
+        EXPECT_EQ(stack(0), free_seg + 3);
+        EXPECT_EQ(stack(1), host.load);
+        EXPECT_EQ(stack(2), 0x0000);     // DI after the link
+        EXPECT_EQ(stack(3), KT_HOST_STORY_DISPATCH);
+        EXPECT_EQ(stack(9), host.load);  // AX
+        EXPECT_EQ(stack(10), 0x1170);    // the host's far return
+        EXPECT_EQ(stack(11), host.load);
+        // Service 72 once, with CX = FFFFh and DS = ES = DX = CS; its CL kept.
+        std::vector<KtHostCall> pcm = kt_host_calls_of(72, true);
+        ASSERT_EQ(pcm.size(), 1u);
+        EXPECT_EQ(pcm[0].regs.w[R_CX], 0xFFFF);
+        EXPECT_EQ(pcm[0].regs.w[R_DX], host.overlay);
+        EXPECT_EQ(pcm[0].regs.w[R_DS], host.overlay);
+        EXPECT_EQ(pcm[0].regs.w[R_ES], host.overlay);
+        EXPECT_EQ(byte_at(VORADA_PCM_FLAG), scene == 3 ? 0x00 : 0x50 + scene);
+        // The script's start.
+        EXPECT_EQ(word_at(TEXT_CALLS), 1);
+        EXPECT_EQ(word_at(TEXT_SI), scripts[scene]);
+        EXPECT_EQ(byte_at(TEXT_CL), 0x0F);
+        EXPECT_EQ(word_at(TEXT_DI), 0x0000);
+        EXPECT_EQ(word_at(TEXT_DS), host.overlay);
+        EXPECT_EQ(word_at(TEXT_ES), host.overlay);
+        EXPECT_EQ(word_at(VORADA_PICTURE_FREE), free_seg + 3);
+        for (uint16_t i = 0; i < 10; i++) EXPECT_EQ(word_at((uint16_t)(VORADA_PICTURE_TABLE + 2 * i)), 0) << i;
+        // The display as set up: page 0 shown, page 1 drawn.
+        EXPECT_EQ(video_vram.display_page, 0);
+        EXPECT_EQ(video_vram.access_page, 1);
+        // The vector as before the scene (scene 6 had hooked it).
+        EXPECT_EQ(kt_peek16(*cpu, 0x28) | (uint32_t)kt_peek16(*cpu, 0x2A) << 16, vector);
+        if (scene < 6) {
+            EXPECT_EQ(word_at(SKIP_CALLS), 300);
+            EXPECT_GE(frames, 300);
+            EXPECT_LE(frames, 302);
+            EXPECT_EQ(word_at(TEXT_VECTOR + 2), vector >> 16);
+            EXPECT_EQ(byte_at(VORADA_NO_CLOSING_WAIT), 0);
+            EXPECT_EQ(word_at(VORADA_TEXT_DELAYS), 1);
+        } else {
+            EXPECT_EQ(word_at(SKIP_CALLS), 0);
+            EXPECT_LE(frames, 2);
+            EXPECT_EQ(byte_at(VORADA_SKIP_ENABLED), 0);
+            EXPECT_EQ(byte_at(VORADA_NO_CLOSING_WAIT), 1);
+            const uint16_t delays[4] = {10, 12, 40, 80};
+            for (int i = 0; i < 4; i++) EXPECT_EQ(word_at((uint16_t)(VORADA_TEXT_DELAYS + 2 * i)), delays[i]) << i;
+            EXPECT_EQ(word_at(TEXT_VECTOR), 0x3148);  // the overlay's handler during the script
+            EXPECT_EQ(word_at(TEXT_VECTOR + 2), host.overlay);
+        }
+        EXPECT_EQ(kt_host_numbers(true), (std::vector<uint16_t>{72}));
+    }
+}
+
+// The closing wait ends at the first skip the host reports (bit 4 or 5 of
+// DX), straight through the exit; with the file's skip byte 0 it runs its
+// 300 frames whatever the host answers; the file's 013Fh set leaves it out.
+TEST_F(VoradaScenes, ClosingWaitEndsOnASkip) {
+    struct Case {
+        const char* name;
+        uint8_t skip_enabled, no_wait;
+        uint16_t dx;
+        int skip_calls, host_60_calls;
+    };
+    const Case cases[] = {
+        {"bit 4 at the fifth test", 1, 0, 0x0010, 5, 5},
+        {"bit 5 at the fifth test", 1, 0, 0x0020, 5, 5},
+        {"other bits are no skip", 1, 0, 0x00CF, 300, 300},
+        {"skip byte clear", 0, 0, 0x0030, 300, 0},
+        {"no closing wait", 1, 1, 0x0030, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.calls.clear();
+        story.skip_dx = {0, 0, 0, 0, c.dx};
+        story.skip_at = 0;
+        kt_image_put(image, VORADA_SKIP_ENABLED, {c.skip_enabled});
+        kt_image_put(image, VORADA_NO_CLOSING_WAIT, {c.no_wait});
+        kt_host_put_overlay(cpu, image, &vorada_module);
+        int32_t frame0 = pc98_frame_counter();
+        ASSERT_TRUE(kt_host_run_vorada_scene(cpu, 2, free_seg, 0, map_seg));
+        int32_t frames = pc98_frame_counter() - frame0;
+        EXPECT_EQ(word_at(SKIP_CALLS), c.skip_calls);
+        EXPECT_EQ(kt_host_calls_of(60, true).size(), (size_t)c.host_60_calls);
+        EXPECT_EQ(word_at(EXIT_CALLS), 1);
+        EXPECT_GE(frames, c.skip_calls == 5 ? 4 : c.skip_calls);
+        EXPECT_LE(frames, (c.skip_calls == 5 ? 4 : c.skip_calls) + 2);
+    }
+}
+
+// Entered inside the sequence with the registers they find: at 010Eh the
+// service 72 call and what follows; at 013Ch the exit at once.
+TEST_F(VoradaScenes, InnerEntriesOfTheSequence) {
+    kt_image_put(image, VORADA_NO_CLOSING_WAIT, {1});
+    enter_routine_setup();
+    scene_frame();
+    story.pcm = {{0x77, false}};
+    cpu->si = 0x1234;
+    EXPECT_FALSE(kt_near_call(*cpu, vorada_010e));
+    EXPECT_EQ(byte_at(VORADA_PCM_FLAG), 0x77);
+    EXPECT_EQ(word_at(TEXT_SI), 0x1234);
+    EXPECT_EQ(word_at(EXIT_CALLS), 1);
+    EXPECT_EQ(cpu->ds, 0x0B0B);  // the frame's
+    EXPECT_EQ(cpu->ax, 0x0D8);
+    enter_routine_setup();
+    scene_frame();
+    EXPECT_FALSE(kt_near_call(*cpu, vorada_013c));
+    EXPECT_EQ(word_at(TEXT_CALLS), 0);
+    EXPECT_EQ(word_at(EXIT_CALLS), 1);
+}
+
+}  // namespace
