@@ -315,4 +315,163 @@ TEST_F(VoradaScenes, InnerEntriesOfTheSequence) {
     EXPECT_EQ(word_at(EXIT_CALLS), 1);
 }
 
+
+// ---------------------------------------------------------------------------
+// The scroll scene with the gliding cel, against a model of the pages written
+// from the scene's description: picture 4 (byte columns 20-59, lines 0-63)
+// drawn by service 58 with a palette of 15s, so that green of colour 1 shows
+// the level (15 + level); two cels of 4 x 146 lines of 8 bytes.
+
+uint8_t cel_byte(int cel, int plane, int line, int col) {
+    return (uint8_t)(1 + cel * 0x80 + plane * 0x1F + line * 7 + col * 3);
+}
+uint8_t pic_byte(int plane, int line, int col) { return (uint8_t)(0x40 + plane * 0x21 + line * 5 + col * 11); }
+
+struct VoradaSpriteScroll : VoradaScenes {
+    // The middle column (byte columns 36-43) of each page, by page line.
+    uint8_t mid[2][4][400][8];
+    int draw = 0, shown = 1;  // the model's pages in the frame loop
+    bool cel_on = false;
+    int cel_line = 0, cel_left = 0;
+    int frames = 0;           // skip tests seen
+    int skip_at = -1;         // the skip test that reports a key
+    std::vector<int> levels;  // green of colour 1 minus 15 at each skip test
+    bool bands_checked = false;
+
+    void SetUp() override {
+        VoradaScenes::SetUp();
+        kt_image_put(image, VORADA_SKIP_ENABLED, {1});
+        host.story[58] = [](CpuState* c) {
+            uint8_t* page = video_vram.vram_bytes + (size_t)video_vram.access_page * VIDEO_PAGE_BYTES;
+            for (int y = 0; y < 64; y++)
+                for (int col = 20; col < 60; col++)
+                    for (int p = 0; p < 4; p++) page[p * VIDEO_PLANE_BYTES + y * 80 + col] = pic_byte(p, y, col);
+            for (int i = 0; i < 48; i++) rt_write8(c, c->es, (uint16_t)(c->di + i), 0x0F);
+        };
+        host.story[60] = [this](CpuState* c) { frame_check(c); };
+        enter_routine_setup();
+        // Picture 4 (its data is the fake service's own) and the cel file.
+        put_word(VORADA_PICTURE_TABLE + 8, 0x3456);
+        kt_poke16(*cpu, kt_lin(cel_seg, 0), 0x0010);
+        kt_poke16(*cpu, kt_lin(cel_seg, 2), 0x2000);
+        const uint16_t at[2] = {0x0016, 0x2006};
+        for (int cel = 0; cel < 2; cel++)
+            for (int p = 0; p < 4; p++)
+                for (int y = 0; y < 146; y++)
+                    for (int col = 0; col < 8; col++)
+                        kt_poke8(*cpu, kt_lin(cel_seg, (uint16_t)(at[cel] + p * 1168 + y * 8 + col)), cel_byte(cel, p, y, col));
+        // The model after the set-up: the picture on the drawing page (1),
+        // the page shown once the set-up flips; the middle column is not
+        // copied to the other page.
+        memset(mid, 0, sizeof mid);
+        for (int p = 0; p < 4; p++)
+            for (int y = 0; y < 64; y++)
+                for (int col = 0; col < 8; col++) mid[1][p][y][col] = pic_byte(p, y, 36 + col);
+    }
+
+    // One frame of the model, up to the flip.
+    void model_frame(int k) {
+        int top_before = (k * 8) % 400;  // in lines
+        if (cel_on)
+            for (int i = 0; i < 16; i++) {
+                int line = ((top_before - 8 + i) % 400 + 400) % 400;
+                for (int p = 0; p < 4; p++) memset(mid[draw][p][line], 0, 8);
+            }
+        int top = (top_before + 8) % 400;
+        if (k == 150) {
+            cel_on = true;
+            cel_left = 546;
+            cel_line = -146;
+        }
+        if (cel_on) {
+            int cel = (k & 4) ? 1 : 0;
+            for (int r = 0; r < 146; r++) {
+                int y = cel_line + r;
+                if (y < 0 || y >= 400) continue;
+                for (int p = 0; p < 4; p++)
+                    for (int col = 0; col < 8; col++) mid[draw][p][(y + top) % 400][col] = cel_byte(cel, p, r, col);
+            }
+            cel_line++;
+            if (--cel_left == 0) cel_on = false;
+        }
+        std::swap(draw, shown);
+    }
+
+    void frame_check(CpuState* c) {
+        int k = frames++;
+        model_frame(k);
+        levels.push_back(video_palette.palette_rgb[1][1] - 15);
+        int top = ((k + 1) * 8) % 400;
+        if (!HasFailure()) {
+            EXPECT_EQ(video_vram.display_page, shown) << "frame " << k;
+            EXPECT_EQ(kt_peek16(*c, kt_lin(host.overlay, VORADA_TOP_OFFSET)), top * 80) << "frame " << k;
+            const uint8_t* page = video_vram.vram_bytes + (size_t)video_vram.display_page * VIDEO_PAGE_BYTES;
+            for (int p = 0; p < 4 && !HasFailure(); p++)
+                for (int y = 0; y < 400 && !HasFailure(); y++)
+                    for (int col = 0; col < 8; col++)
+                        ASSERT_EQ(page[p * VIDEO_PLANE_BYTES + y * 80 + 36 + col], mid[shown][p][y][col])
+                            << "frame " << k << " plane " << p << " page line " << y << " column " << 36 + col;
+            // The cel's last line at screen line 0 in frame 151, its first at
+            // line 399 in frame 695 (both frames show cel 1: bit 2 set).
+            if (k == 151) EXPECT_EQ(page[(top * 80) + 36], cel_byte(1, 0, 145, 0));
+            if (k == 695) EXPECT_EQ(page[((top + 399) % 400) * 80 + 36], cel_byte(1, 0, 0, 0));
+        }
+        if (k == 0) {
+            // The side bands tiled down both pages: line y holds line y mod 64.
+            bands_checked = true;
+            for (int pg = 0; pg < 2; pg++) {
+                const uint8_t* page = video_vram.vram_bytes + (size_t)pg * VIDEO_PAGE_BYTES;
+                for (int p = 0; p < 4; p++)
+                    for (int y = 0; y < 400; y++)
+                        for (int col : {20, 27, 35, 44, 51, 59})
+                            ASSERT_EQ(page[p * VIDEO_PLANE_BYTES + y * 80 + col], pic_byte(p, y % 64, col))
+                                << "page " << pg << " plane " << p << " line " << y << " column " << col;
+            }
+        }
+        c->dx = (k == skip_at) ? 0x0010 : 0;
+    }
+};
+
+TEST_F(VoradaSpriteScroll, FramesAgainstTheModel) {
+    cpu->ax = 0x1111, cpu->bx = 0x2222, cpu->cx = 0x3333, cpu->dx = 0x4444, cpu->si = 0x5555, cpu->di = 0x6666,
+    cpu->bp = 0x7777;
+    KtRegs before = kt_regs(*cpu);
+    ASSERT_TRUE(kt_near_call(*cpu, vorada_0140));
+    EXPECT_EQ(kt_vorada_changed(before, kt_regs(*cpu)), "");
+    EXPECT_TRUE(bands_checked);
+    // 764 frames with a skip test; frame 764 returns after its palette.
+    EXPECT_EQ(frames, 764);
+    ASSERT_EQ(levels.size(), 764u);
+    for (int k = 0; k < 764; k++) {
+        int want = k <= 60 ? -15 + k / 4 : k < 704 ? 0 : -((k - 704) / 4);
+        ASSERT_EQ(levels[k], want) << "frame " << k;
+    }
+    EXPECT_EQ(video_palette.palette_rgb[1][1], 0);  // F1h set last
+    // Picture 4 drawn once, with the registers of the call.
+    std::vector<KtHostCall> draws = kt_host_calls_of(58, true);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].regs.w[R_DS], 0x3456);
+    EXPECT_EQ(draws[0].regs.w[R_DX], 0x0000);
+    EXPECT_EQ(draws[0].regs.w[R_CX], 0x0F00);
+    EXPECT_EQ(draws[0].regs.w[R_BX], 0x0008);
+    EXPECT_EQ(draws[0].regs.w[R_ES], host.overlay);
+    EXPECT_EQ(draws[0].regs.w[R_DI], VORADA_PALETTE);
+    // Both pages cleared, the scroll at its origin.
+    for (size_t i = 0; i < 2 * VIDEO_PAGE_BYTES; i++)
+        if ((i % VIDEO_PAGE_BYTES) % VIDEO_PLANE_BYTES < 32000) ASSERT_EQ(video_vram.vram_bytes[i], 0) << i;
+    EXPECT_EQ(word_at(VORADA_TOP_OFFSET), 0);
+}
+
+// A key at frame 200 ends the scene there, through the exit.
+TEST_F(VoradaSpriteScroll, KeyEndsTheScene) {
+    skip_at = 200;
+    scene_frame();
+    EXPECT_FALSE(kt_near_call(*cpu, vorada_0140));
+    EXPECT_EQ(frames, 201);
+    EXPECT_EQ(word_at(EXIT_CALLS), 1);
+    EXPECT_EQ(cpu->ds, 0x0B0B);
+    EXPECT_EQ(cpu->ax, 0x0D8);
+    EXPECT_EQ(cpu->sp, 0x8040 + 24);
+}
+
 }  // namespace
