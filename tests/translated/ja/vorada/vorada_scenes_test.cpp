@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_grp.h"
@@ -472,6 +475,167 @@ TEST_F(VoradaSpriteScroll, KeyEndsTheScene) {
     EXPECT_EQ(cpu->ds, 0x0B0B);
     EXPECT_EQ(cpu->ax, 0x0D8);
     EXPECT_EQ(cpu->sp, 0x8040 + 24);
+}
+
+
+// ---------------------------------------------------------------------------
+// The two rolls in a scene-6 set-up: the vsync hook installed, a palette of
+// 15s (green of colour 1 shows 15 + the level).
+
+struct VoradaRolls : VoradaScenes {
+    struct Step {
+        uint16_t count;  // the vsync count
+        int green;       // green of colour 1
+        int32_t frame;
+        uint8_t skip_enabled;
+    };
+    std::vector<Step> steps;  // at every skip test that asks the host
+    std::function<void(CpuState*)> at_skip;
+
+    void SetUp() override {
+        VoradaScenes::SetUp();
+        std::vector<uint8_t> fifteen(48, 0x0F);
+        kt_image_put(image, VORADA_PALETTE, fifteen);
+        kt_image_put(image, VORADA_VSYNC_COUNT, {0x34, 0x12});
+        host.story[60] = [this](CpuState* c) {
+            steps.push_back({kt_peek16(*c, kt_lin(host.overlay, VORADA_VSYNC_COUNT)), video_palette.palette_rgb[1][1],
+                             pc98_frame_counter(), kt_peek8(*c, kt_lin(host.overlay, VORADA_SKIP_ENABLED))});
+            if (at_skip) at_skip(c);
+            const uint16_t* dx = story.skip_dx.empty() ? nullptr : &story.skip_dx[std::min(story.skip_at, story.skip_dx.size() - 1)];
+            story.skip_at++;
+            c->dx = dx ? *dx : 0;
+        };
+    }
+    void hooked(uint8_t skip_enabled) {
+        kt_image_put(image, VORADA_SKIP_ENABLED, {skip_enabled});
+        enter_routine_setup();
+        ASSERT_TRUE(kt_near_call(*cpu, vorada_30da));
+    }
+};
+
+// The text roll: dimmed to F8h (nine settings, four frames each), the first
+// text rolled, the second once 5120 syncs have passed since the hook (at
+// once when they have), then dimmed to F1h.
+TEST_F(VoradaRolls, TextRoll) {
+    struct Case {
+        const char* name;
+        uint16_t count_after_hook;  // the count set right after the hook, or FFFFh to leave it
+        bool waits;
+    };
+    const Case cases[] = {{"5120 syncs ahead", 0xFFFF, true}, {"5120 syncs passed", 6000, false}};
+    kt_image_put(image, VORADA_TEXT_ROLL_FIRST, {'A', 0x0D, 0x00});
+    kt_image_put(image, VORADA_TEXT_ROLL_SECOND, {'B', 0x0D, 0x00});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        steps.clear();
+        hooked(1);
+        if (c.count_after_hook != 0xFFFF) put_word(VORADA_VSYNC_COUNT, c.count_after_hook);
+        int32_t frame0 = pc98_frame_counter();
+        cpu->ax = 0x1111, cpu->bx = 0x2222, cpu->cx = 0x3333, cpu->dx = 0x4444, cpu->si = 0x5555, cpu->di = 0x6666;
+        KtRegs before = kt_regs(*cpu);
+        ASSERT_TRUE(kt_near_call(*cpu, vorada_03ca));
+        EXPECT_EQ(kt_vorada_changed(before, kt_regs(*cpu)), "");
+        EXPECT_EQ(word_at(RESET_CALLS), 1);
+        // 15 steps a line, one line a text.
+        ASSERT_EQ(steps.size(), 30u);
+        EXPECT_GE(steps[0].frame - frame0, 36);
+        EXPECT_LE(steps[0].frame - frame0, 40);
+        for (const Step& st : steps) EXPECT_EQ(st.green, 15 - 8);
+        if (c.waits) {
+            EXPECT_LT(steps[14].count, 5120);
+            EXPECT_GE(steps[15].count, 5120);
+            EXPECT_LE(steps[15].count, 5124);
+        } else {
+            EXPECT_LE(steps[15].frame - steps[14].frame, 4);
+        }
+        EXPECT_EQ(kt_peek16(*cpu, kt_lin(0xA000, 23 * 160)), 'A');  // both texts rolled up
+        EXPECT_EQ(kt_peek16(*cpu, kt_lin(0xA000, 24 * 160)), 'B');
+        EXPECT_EQ(video_palette.palette_rgb[1][1], 0);
+        EXPECT_EQ(video_palette.palette_rgb[15][0], 0);
+        ASSERT_TRUE(kt_near_call(*cpu, vorada_3122));  // the hook off again, as the exit takes it
+    }
+}
+
+// The picture on the drawing page: a pattern per plane, line and column.
+uint8_t roll_src(int plane, int line, int col) { return (uint8_t)(plane * 0x40 + line * 3 + col * 7 + (line >> 6) + 1); }
+
+// The plane roll: the shown page cleared, 3200 lines one per three syncs,
+// each the next 40 bytes of the eight strips (plane 0-3, left then right
+// half) in plane 0 of the shown page at byte columns 20-59 of its bottom
+// line; then the key wait with the skip set, the palette darkest and the
+// display set up again.
+TEST_F(VoradaRolls, PlaneRoll) {
+    hooked(0);
+    uint8_t* shown = video_vram.vram_bytes;
+    uint8_t* drawn = video_vram.vram_bytes + VIDEO_PAGE_BYTES;
+    for (int p = 0; p < 4; p++)
+        for (int y = 0; y < 400; y++)
+            for (int col = 0; col < 80; col++) {
+                drawn[p * VIDEO_PLANE_BYTES + y * 80 + col] = roll_src(p, y, col);
+                shown[p * VIDEO_PLANE_BYTES + y * 80 + col] = 0x5A;
+            }
+    story.skip_dx = {0x00, 0x00, 0x10};
+    bool looked = false;
+    at_skip = [&](CpuState* c) {
+        if (looked) return;
+        looked = true;
+        // The last 400 lines are on the screen: the eighth strip (plane 3's
+        // right half), line j at page line j with the scroll back at 0.
+        EXPECT_EQ(kt_peek16(*c, kt_lin(host.overlay, VORADA_TOP_OFFSET)), 0);
+        EXPECT_EQ(video_vram.display_page, 0);
+        EXPECT_EQ(video_palette.palette_rgb[1][1], 15);
+        for (int p = 0; p < 4; p++)
+            for (int y = 0; y < 400; y++)
+                for (int col = 0; col < 80; col++) {
+                    uint8_t want = (p == 0 && col >= 20 && col < 60) ? roll_src(3, y, col + 20) : 0;
+                    ASSERT_EQ(shown[p * VIDEO_PLANE_BYTES + y * 80 + col], want)
+                        << "plane " << p << " line " << y << " column " << col;
+                }
+    };
+    int32_t frame0 = pc98_frame_counter();
+    cpu->ax = 0x1111, cpu->bx = 0x2222, cpu->cx = 0x3333, cpu->dx = 0x4444, cpu->si = 0x5555, cpu->di = 0x6666;
+    KtRegs before = kt_regs(*cpu);
+    ASSERT_TRUE(kt_near_call(*cpu, vorada_0406));
+    EXPECT_EQ(kt_vorada_changed(before, kt_regs(*cpu)), "");
+    EXPECT_TRUE(looked);
+    // No skip test during the roll: the three of the final wait only.
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].skip_enabled, 1);
+    EXPECT_GE(steps[0].frame - frame0, 3 * 3200);
+    EXPECT_LE(steps[0].frame - frame0, 3 * 3200 + 4);
+    EXPECT_EQ(steps[2].frame, steps[0].frame);  // no frame wait in the key wait
+    EXPECT_EQ(word_at(VORADA_ROLL_PLANE), 0xE800);
+    EXPECT_EQ(word_at(VORADA_ROLL_LINES), 0);
+    EXPECT_EQ(video_palette.palette_rgb[1][1], 0);
+    EXPECT_EQ(video_vram.display_page, 0);
+    EXPECT_EQ(video_vram.access_page, 1);
+    for (size_t i = 0; i < 2 * VIDEO_PAGE_BYTES; i++)
+        if ((i % VIDEO_PAGE_BYTES) % VIDEO_PLANE_BYTES < 32000) ASSERT_EQ(video_vram.vram_bytes[i], 0) << i;
+}
+
+// The source of each of the 3200 lines, step by step from the roll's start
+// values: strip s = n / 400 is plane s / 2's left (even s) or right half.
+TEST_F(VoradaRolls, PlaneRollAdvance) {
+    enter_routine_setup();
+    put_word(VORADA_ROLL_LINES, 3200);
+    put_word(VORADA_ROLL_PLANE, 0xA800);
+    put_word(VORADA_ROLL_SOURCE, 0);
+    put_word(VORADA_ROLL_HALF_LINES, 400);
+    put_byte(VORADA_ROLL_LEFT_HALF, 1);
+    const uint16_t segs[4] = {0xA800, 0xB000, 0xB800, 0xE000};
+    for (int n = 0; n < 3200; n++) {
+        int strip = n / 400;
+        ASSERT_EQ(word_at(VORADA_ROLL_PLANE), segs[strip / 2]) << "line " << n;
+        ASSERT_EQ(word_at(VORADA_ROLL_SOURCE), (strip % 2) * 40 + (n % 400) * 80) << "line " << n;
+        ASSERT_EQ(byte_at(VORADA_ROLL_LEFT_HALF), strip % 2 == 0 ? 1 : 0) << "line " << n;
+        cpu->bx = 0x2222, cpu->cx = 0x3333, cpu->si = 0x5555;
+        KtRegs before = kt_regs(*cpu);
+        ASSERT_TRUE(kt_near_call(*cpu, vorada_04d6));
+        KtRegs after = kt_regs(*cpu);
+        after.w[R_AX] = before.w[R_AX];
+        ASSERT_EQ(kt_vorada_changed(before, after), "");
+    }
+    EXPECT_EQ(word_at(VORADA_ROLL_PLANE), 0xE800);
 }
 
 }  // namespace
