@@ -1,12 +1,7 @@
 // The scene entries and their sequence, the scroll scene with the gliding
 // cel and the two rolls, run with the fake main program on the host side.
 // The routines these reach by their offsets that have no translation here
-// (the script interpreter, the skip test, the text reset and the exit) stand
-// in the image as small plain programs: the interpreter notes how it was
-// entered and near-calls the offset at 1020h when there is one; the skip
-// test asks service 60 while the skip byte is set, as the overlay's does;
-// the exit unhooks the vsync and returns to the host through the scene's
-// frame.
+// stand in the image as small plain programs (vorada_stand_ins.h).
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -17,8 +12,8 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_host.h"
-#include "tests/support/kt_nasm.h"
 #include "tests/support/kt_vorada.h"
+#include "tests/translated/ja/vorada/vorada_stand_ins.h"
 #include "translated/ja/vorada/vorada.h"
 #include "translated/modules/modules.h"
 
@@ -26,96 +21,6 @@ namespace {
 
 // Register words of KtRegs (CpuState order).
 enum { R_AX = 0, R_BX = 1, R_CX = 2, R_DX = 3, R_SI = 4, R_DI = 5, R_BP = 6, R_DS = 9, R_ES = 10 };
-
-// Where the stand-ins note what they saw (overlay offsets).
-enum : uint16_t {
-    SKIP_CALLS = 0x1000,   // word
-    EXIT_CALLS = 0x1002,   // word
-    RESET_CALLS = 0x1004,  // word
-    TEXT_CALLS = 0x1006,   // word
-    TEXT_SI = 0x1010,      // the interpreter's registers at its entry
-    TEXT_CL = 0x1012,
-    TEXT_DI = 0x1014,
-    TEXT_DS = 0x1016,
-    TEXT_ES = 0x1018,
-    TEXT_VECTOR = 0x101A,  // INT 0Ah as it stood then: offset, segment
-    TEXT_CALLEE = 0x1020,  // word: offset the interpreter near-calls, 0 none
-};
-
-const char* const stand_ins =
-    "bits 16\n"
-    "org 1100h\n"
-    "skip:\n"
-    "inc word [cs:1000h]\n"
-    "cmp byte [cs:31DAh],0\n"
-    "je .none\n"
-    "push ax\n"
-    "push dx\n"
-    "mov ax,60\n"
-    "call 000Eh\n"
-    "test dl,30h\n"
-    "pop dx\n"
-    "pop ax\n"
-    "jz .none\n"
-    "stc\n"
-    "ret\n"
-    ".none: clc\n"
-    "ret\n"
-    "text:\n"
-    "inc word [cs:1006h]\n"
-    "mov [cs:1010h],si\n"
-    "mov [cs:1012h],cl\n"
-    "mov [cs:1014h],di\n"
-    "mov [cs:1016h],ds\n"
-    "mov [cs:1018h],es\n"
-    "push es\n"
-    "push ax\n"
-    "xor ax,ax\n"
-    "mov es,ax\n"
-    "mov ax,[es:0028h]\n"
-    "mov [cs:101Ah],ax\n"
-    "mov ax,[es:002Ah]\n"
-    "mov [cs:101Ch],ax\n"
-    "pop ax\n"
-    "pop es\n"
-    "mov bx,[cs:1020h]\n"
-    "or bx,bx\n"
-    "jz .back\n"
-    "call bx\n"
-    ".back: ret\n"
-    "reset:\n"
-    "inc word [cs:1004h]\n"
-    "ret\n"
-    "exit:\n"
-    "inc word [cs:1002h]\n"
-    "call 3122h\n"
-    "mov ss,[cs:30C2h]\n"
-    "mov sp,[cs:30C4h]\n"
-    "pop es\n"
-    "pop ds\n"
-    "popa\n"
-    "retf\n"
-    "times 3014h-($-$$)-1100h db 0\n"
-    "jmp exit\n"
-    "times 31C0h-($-$$)-1100h db 0\n"
-    "jmp skip\n"
-    "times 31DBh-($-$$)-1100h db 0\n"
-    "jmp reset\n"
-    "times 40A6h-($-$$)-1100h db 0\n"
-    "jmp text\n";
-
-// An image whose stand-ins are assembled once, into the given image.
-void put_stand_ins(KtImage& image) {
-    static KtBytes code;
-    if (code.empty()) {
-        std::string error;
-        ASSERT_TRUE(kt_nasm(stand_ins, &code, &error)) << error;
-    }
-    // Only the stand-ins' own stretches: the bodies at 1100h and the jumps.
-    const uint16_t jumps[4] = {VORADA_EXIT, VORADA_CHECK_SKIP, VORADA_TEXT_RESET, VORADA_RUN_TEXT};
-    kt_image_put(image, 0x1100, KtBytes(code.begin(), code.begin() + 0x100));
-    for (uint16_t at : jumps) kt_image_put(image, at, KtBytes(code.begin() + (at - 0x1100), code.begin() + (at - 0x1100) + 3));
-}
 
 struct VoradaScenes : KtProgramTest {
     KtHost host;
@@ -127,7 +32,7 @@ struct VoradaScenes : KtProgramTest {
         KtProgramTest::SetUp();
         kt_host_install(cpu, &host, 0x1000);
         kt_host_story_services(&story);
-        put_stand_ins(image);
+        vorada_stand_ins(image);
     }
     void TearDown() override {
         kt_host_uninstall(cpu);
@@ -206,7 +111,7 @@ TEST_F(VoradaScenes, EverySceneRunsTheSequence) {
         EXPECT_EQ(a.w[R_DI], 0x0000);  // (21h + 0Fh) AND 0Fh
         EXPECT_EQ(a.w[R_ES], free_seg + 3);  // ES'
         EXPECT_EQ(a.w[R_DS], host.load);
-        EXPECT_EQ(word_at(EXIT_CALLS), 1);
+        EXPECT_EQ(word_at(STAND_EXIT_CALLS), 1);
         // The frame saved for the exit: ES', DS, the PUSHA block, the return.
         EXPECT_EQ(word_at(VORADA_HOST_SS), host.stack_seg);
         uint16_t sp = word_at(VORADA_HOST_SP);
@@ -227,12 +132,12 @@ TEST_F(VoradaScenes, EverySceneRunsTheSequence) {
         EXPECT_EQ(pcm[0].regs.w[R_ES], host.overlay);
         EXPECT_EQ(byte_at(VORADA_PCM_FLAG), scene == 3 ? 0x00 : 0x50 + scene);
         // The script's start.
-        EXPECT_EQ(word_at(TEXT_CALLS), 1);
-        EXPECT_EQ(word_at(TEXT_SI), scripts[scene]);
-        EXPECT_EQ(byte_at(TEXT_CL), 0x0F);
-        EXPECT_EQ(word_at(TEXT_DI), 0x0000);
-        EXPECT_EQ(word_at(TEXT_DS), host.overlay);
-        EXPECT_EQ(word_at(TEXT_ES), host.overlay);
+        EXPECT_EQ(word_at(STAND_TEXT_CALLS), 1);
+        EXPECT_EQ(word_at(STAND_TEXT_SI), scripts[scene]);
+        EXPECT_EQ(byte_at(STAND_TEXT_CL), 0x0F);
+        EXPECT_EQ(word_at(STAND_TEXT_DI), 0x0000);
+        EXPECT_EQ(word_at(STAND_TEXT_DS), host.overlay);
+        EXPECT_EQ(word_at(STAND_TEXT_ES), host.overlay);
         EXPECT_EQ(word_at(VORADA_PICTURE_FREE), free_seg + 3);
         for (uint16_t i = 0; i < 10; i++) EXPECT_EQ(word_at((uint16_t)(VORADA_PICTURE_TABLE + 2 * i)), 0) << i;
         // The display as set up: page 0 shown, page 1 drawn.
@@ -241,21 +146,21 @@ TEST_F(VoradaScenes, EverySceneRunsTheSequence) {
         // The vector as before the scene (scene 6 had hooked it).
         EXPECT_EQ(kt_peek16(*cpu, 0x28) | (uint32_t)kt_peek16(*cpu, 0x2A) << 16, vector);
         if (scene < 6) {
-            EXPECT_EQ(word_at(SKIP_CALLS), 300);
+            EXPECT_EQ(word_at(STAND_SKIP_CALLS), 300);
             EXPECT_GE(frames, 300);
             EXPECT_LE(frames, 302);
-            EXPECT_EQ(word_at(TEXT_VECTOR + 2), vector >> 16);
+            EXPECT_EQ(word_at(STAND_TEXT_VECTOR + 2), vector >> 16);
             EXPECT_EQ(byte_at(VORADA_NO_CLOSING_WAIT), 0);
             EXPECT_EQ(word_at(VORADA_TEXT_DELAYS), 1);
         } else {
-            EXPECT_EQ(word_at(SKIP_CALLS), 0);
+            EXPECT_EQ(word_at(STAND_SKIP_CALLS), 0);
             EXPECT_LE(frames, 2);
             EXPECT_EQ(byte_at(VORADA_SKIP_ENABLED), 0);
             EXPECT_EQ(byte_at(VORADA_NO_CLOSING_WAIT), 1);
             const uint16_t delays[4] = {10, 12, 40, 80};
             for (int i = 0; i < 4; i++) EXPECT_EQ(word_at((uint16_t)(VORADA_TEXT_DELAYS + 2 * i)), delays[i]) << i;
-            EXPECT_EQ(word_at(TEXT_VECTOR), 0x3148);  // the overlay's handler during the script
-            EXPECT_EQ(word_at(TEXT_VECTOR + 2), host.overlay);
+            EXPECT_EQ(word_at(STAND_TEXT_VECTOR), 0x3148);  // the overlay's handler during the script
+            EXPECT_EQ(word_at(STAND_TEXT_VECTOR + 2), host.overlay);
         }
         EXPECT_EQ(kt_host_numbers(true), (std::vector<uint16_t>{72}));
     }
@@ -289,9 +194,9 @@ TEST_F(VoradaScenes, ClosingWaitEndsOnASkip) {
         int32_t frame0 = pc98_frame_counter();
         ASSERT_TRUE(kt_host_run_vorada_scene(cpu, 2, free_seg, 0, map_seg));
         int32_t frames = pc98_frame_counter() - frame0;
-        EXPECT_EQ(word_at(SKIP_CALLS), c.skip_calls);
+        EXPECT_EQ(word_at(STAND_SKIP_CALLS), c.skip_calls);
         EXPECT_EQ(kt_host_calls_of(60, true).size(), (size_t)c.host_60_calls);
-        EXPECT_EQ(word_at(EXIT_CALLS), 1);
+        EXPECT_EQ(word_at(STAND_EXIT_CALLS), 1);
         EXPECT_GE(frames, c.skip_calls == 5 ? 4 : c.skip_calls);
         EXPECT_LE(frames, (c.skip_calls == 5 ? 4 : c.skip_calls) + 2);
     }
@@ -307,15 +212,15 @@ TEST_F(VoradaScenes, InnerEntriesOfTheSequence) {
     cpu->si = 0x1234;
     EXPECT_FALSE(kt_near_call(*cpu, vorada_010e));
     EXPECT_EQ(byte_at(VORADA_PCM_FLAG), 0x77);
-    EXPECT_EQ(word_at(TEXT_SI), 0x1234);
-    EXPECT_EQ(word_at(EXIT_CALLS), 1);
+    EXPECT_EQ(word_at(STAND_TEXT_SI), 0x1234);
+    EXPECT_EQ(word_at(STAND_EXIT_CALLS), 1);
     EXPECT_EQ(cpu->ds, 0x0B0B);  // the frame's
     EXPECT_EQ(cpu->ax, 0x0D8);
     enter_routine_setup();
     scene_frame();
     EXPECT_FALSE(kt_near_call(*cpu, vorada_013c));
-    EXPECT_EQ(word_at(TEXT_CALLS), 0);
-    EXPECT_EQ(word_at(EXIT_CALLS), 1);
+    EXPECT_EQ(word_at(STAND_TEXT_CALLS), 0);
+    EXPECT_EQ(word_at(STAND_EXIT_CALLS), 1);
 }
 
 
@@ -471,7 +376,7 @@ TEST_F(VoradaSpriteScroll, KeyEndsTheScene) {
     scene_frame();
     EXPECT_FALSE(kt_near_call(*cpu, vorada_0140));
     EXPECT_EQ(frames, 201);
-    EXPECT_EQ(word_at(EXIT_CALLS), 1);
+    EXPECT_EQ(word_at(STAND_EXIT_CALLS), 1);
     EXPECT_EQ(cpu->ds, 0x0B0B);
     EXPECT_EQ(cpu->ax, 0x0D8);
     EXPECT_EQ(cpu->sp, 0x8040 + 24);
@@ -535,7 +440,7 @@ TEST_F(VoradaRolls, TextRoll) {
         KtRegs before = kt_regs(*cpu);
         ASSERT_TRUE(kt_near_call(*cpu, vorada_03ca));
         EXPECT_EQ(kt_vorada_changed(before, kt_regs(*cpu)), "");
-        EXPECT_EQ(word_at(RESET_CALLS), 1);
+        EXPECT_EQ(word_at(STAND_RESET_CALLS), 1);
         // 15 steps a line, one line a text.
         ASSERT_EQ(steps.size(), 30u);
         EXPECT_GE(steps[0].frame - frame0, 36);

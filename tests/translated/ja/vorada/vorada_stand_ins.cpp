@@ -1,0 +1,91 @@
+#include "tests/translated/ja/vorada/vorada_stand_ins.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/kt_nasm.h"
+#include "translated/ja/vorada/vorada.h"
+
+namespace {
+
+const char* const stand_ins =
+    "bits 16\n"
+    "org 1100h\n"
+    "skip:\n"
+    "inc word [cs:1000h]\n"
+    "cmp byte [cs:31DAh],0\n"
+    "je .none\n"
+    "push ax\n"
+    "push dx\n"
+    "mov ax,60\n"
+    "call 000Eh\n"
+    "test dl,30h\n"
+    "pop dx\n"
+    "pop ax\n"
+    "jz .none\n"
+    "stc\n"
+    "ret\n"
+    ".none: clc\n"
+    "ret\n"
+    "text:\n"
+    "inc word [cs:1006h]\n"
+    "mov [cs:1010h],si\n"
+    "mov [cs:1012h],cl\n"
+    "mov [cs:1014h],di\n"
+    "mov [cs:1016h],ds\n"
+    "mov [cs:1018h],es\n"
+    "push es\n"
+    "push ax\n"
+    "xor ax,ax\n"
+    "mov es,ax\n"
+    "mov ax,[es:0028h]\n"
+    "mov [cs:101Ah],ax\n"
+    "mov ax,[es:002Ah]\n"
+    "mov [cs:101Ch],ax\n"
+    "pop ax\n"
+    "pop es\n"
+    "mov ax,[cs:1022h]\n"
+    "or ax,ax\n"
+    "jz .call\n"
+    "mov [cs:4398h],ax\n"
+    ".call: mov bx,[cs:1020h]\n"
+    "or bx,bx\n"
+    "jz .back\n"
+    "call bx\n"
+    ".back: ret\n"
+    "reset:\n"
+    "inc word [cs:1004h]\n"
+    "ret\n"
+    "exit:\n"
+    "inc word [cs:1002h]\n"
+    "call 3122h\n"
+    "mov ss,[cs:30C2h]\n"
+    "mov sp,[cs:30C4h]\n"
+    "pop es\n"
+    "pop ds\n"
+    "popa\n"
+    "retf\n"
+    "times 3014h-($-$$)-1100h db 0\n"
+    "jmp exit\n"
+    "times 31C0h-($-$$)-1100h db 0\n"
+    "jmp skip\n"
+    "times 31DBh-($-$$)-1100h db 0\n"
+    "jmp reset\n"
+    "times 40A6h-($-$$)-1100h db 0\n"
+    "jmp text\n";
+
+}  // namespace
+
+void vorada_stand_ins(KtImage& image) {
+    static KtBytes code;
+    if (code.empty()) {
+        std::string error;
+        ASSERT_TRUE(kt_nasm(stand_ins, &code, &error)) << error;
+    }
+    // Only the stand-ins' own stretches: the bodies at 1100h and the jumps.
+    const uint16_t jumps[4] = {VORADA_EXIT, VORADA_CHECK_SKIP, VORADA_TEXT_RESET, VORADA_RUN_TEXT};
+    kt_image_put(image, 0x1100, KtBytes(code.begin(), code.begin() + 0x100));
+    for (uint16_t at : jumps) kt_image_put(image, at, KtBytes(code.begin() + (at - 0x1100), code.begin() + (at - 0x1100) + 3));
+}
+
