@@ -79,13 +79,18 @@
     X(p, 0, 0x0500, 0500, _, RT_CODE_HASH_FROM_FILE, 8)            /* advance: new plane, offset 0 */ \
     X(p, 0, 0x0506, 0506, _, RT_CODE_HASH_FROM_FILE, 8)            /* advance: plane segment load */ \
     X(p, 0, 0x0509, 0509, _, RT_CODE_HASH_FROM_FILE, 8)            /* advance: next plane segment */ \
+    X(p, 0, 0x3014, 3014, exit, RT_CODE_HASH_FROM_FILE, 8)      /* the way back to the host */ \
+    X(p, 0, 0x305F, 305f, _, RT_CODE_HASH_FROM_FILE, 3)         /* exit: POP DS; POPA; RETF */ \
     X(p, 0, 0x30DA, 30da, hook_vsync, RT_CODE_HASH_FROM_FILE, 8)                              \
     X(p, 0, 0x3122, 3122, unhook_vsync, RT_CODE_HASH_FROM_FILE, 8)                            \
     X(p, 0, 0x3148, 3148, vsync_irq, RT_CODE_HASH_FROM_FILE, 8)                               \
     X(p, 0, 0x3160, 3160, _, RT_CODE_HASH_FROM_FILE, 1)         /* the default hook */        \
     X(p, 0, 0x3161, 3161, probe_board, RT_CODE_HASH_FROM_FILE, 8)                             \
+    X(p, 0, 0x3177, 3177, pcm_start, RT_CODE_HASH_FROM_FILE, 8)                               \
     X(p, 0, 0x319A, 319a, pcm_busy, RT_CODE_HASH_FROM_FILE, 8)                                \
     X(p, 0, 0x31B0, 31b0, pcm_stop, RT_CODE_HASH_FROM_FILE, 8)                                \
+    X(p, 0, 0x31C0, 31c0, check_skip, RT_CODE_HASH_FROM_FILE, 8)                              \
+    X(p, 0, 0x31DB, 31db, text_reset, RT_CODE_HASH_FROM_FILE, 8)                              \
     X(p, 0, 0x3217, 3217, text_shift_up, RT_CODE_HASH_FROM_FILE, 8)                           \
     X(p, 0, 0x3231, 3231, display_init, RT_CODE_HASH_FROM_FILE, 8)                            \
     X(p, 0, 0x325F, 325f, _, RT_CODE_HASH_FROM_FILE, 8)         /* display set-up: clear */   \

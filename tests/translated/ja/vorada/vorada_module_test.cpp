@@ -49,10 +49,12 @@ const Row rows[] = {
     {0x040A, vorada_040a, 8}, {0x0475, vorada_0475, 8}, {0x0489, vorada_0489, 8},
     {0x048A, vorada_048a, 8}, {0x04D6, vorada_04d6, 8}, {0x0500, vorada_0500, 8},
     {0x0506, vorada_0506, 8}, {0x0509, vorada_0509, 8},
+    {0x3014, vorada_3014, 8}, {0x305F, vorada_305f, 3},
     {0x30DA, vorada_30da, 8},
     {0x3122, vorada_3122, 8}, {0x3148, vorada_3148, 8}, {0x3160, vorada_3160, 1},
-    {0x3161, vorada_3161, 8},
-    {0x319A, vorada_319a, 8}, {0x31B0, vorada_31b0, 8}, {0x3217, vorada_3217, 8},
+    {0x3161, vorada_3161, 8}, {0x3177, vorada_3177, 8},
+    {0x319A, vorada_319a, 8}, {0x31B0, vorada_31b0, 8},
+    {0x31C0, vorada_31c0, 8}, {0x31DB, vorada_31db, 8}, {0x3217, vorada_3217, 8},
     {0x3231, vorada_3231, 8},
     {0x325F, vorada_325f, 8}, {0x3273, vorada_3273, 8}, {0x327D, vorada_327d, 8},
     {0x32A5, vorada_32a5, 7}, {0x32AC, vorada_32ac, 8}, {0x3328, vorada_3328, 8},
@@ -77,8 +79,8 @@ const Row rows[] = {
 };
 
 TEST(VoradaModule, Descriptor) {
-    EXPECT_EQ(sizeof rows / sizeof rows[0], 141u);
-    EXPECT_EQ(VORADA_ENTRY_COUNT, 141);
+    EXPECT_EQ(sizeof rows / sizeof rows[0], 146u);
+    EXPECT_EQ(VORADA_ENTRY_COUNT, 146);
     std::vector<KtEntryRow> want;
     for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
     kt_expect_module(&vorada_module, "VORADA.COM", 0, 0x6d5d319ee38a95d4ull, 0xFFFFFFFFu, want);
@@ -108,6 +110,10 @@ TEST(VoradaModule, Descriptor) {
     EXPECT_EQ(vorada_probe_board, vorada_3161);
     EXPECT_EQ(vorada_pcm_busy, vorada_319a);
     EXPECT_EQ(vorada_pcm_stop, vorada_31b0);
+    EXPECT_EQ(vorada_exit, vorada_3014);
+    EXPECT_EQ(vorada_pcm_start, vorada_3177);
+    EXPECT_EQ(vorada_check_skip, vorada_31c0);
+    EXPECT_EQ(vorada_text_reset, vorada_31db);
     EXPECT_EQ(vorada_text_shift_up, vorada_3217);
     EXPECT_EQ(vorada_sjis_to_jis, vorada_3e37);
     EXPECT_EQ(vorada_clamp_level, vorada_4492);
