@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "runtime/pc98/pc98.h"
+#include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_host.h"
@@ -22,56 +23,29 @@ namespace {
 // Register words of KtRegs (CpuState order).
 enum { R_AX = 0, R_BX = 1, R_CX = 2, R_DX = 3, R_SI = 4, R_DI = 5, R_BP = 6, R_DS = 9, R_ES = 10 };
 
-struct VoradaScenes : KtProgramTest {
-    KtHost host;
-    KtHostStory story;
-    KtImage image = kt_vorada_image();
-    static constexpr uint16_t free_seg = 0x3000, cel_seg = 0x4000, map_seg = 0x2800;
+struct VoradaScenes : KtVoradaHostTest {
+    static constexpr uint16_t cel_seg = free_seg + 0x1000;
 
     void SetUp() override {
-        KtProgramTest::SetUp();
-        kt_host_install(cpu, &host, 0x1000);
-        kt_host_story_services(&story);
-        vorada_stand_ins(image);
+        KtVoradaHostTest::SetUp();
+        vorada_text_stand_in(image);
     }
-    void TearDown() override {
-        kt_host_uninstall(cpu);
-        KtProgramTest::TearDown();
-    }
-    uint8_t byte_at(uint16_t off) { return kt_peek8(*cpu, kt_lin(host.overlay, off)); }
-    uint16_t word_at(uint16_t off) { return kt_peek16(*cpu, kt_lin(host.overlay, off)); }
-    void put_word(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(host.overlay, off), v); }
-    void put_byte(uint16_t off, uint8_t v) { kt_poke8(*cpu, kt_lin(host.overlay, off), v); }
-
-    // The overlay in its area, entered as a routine of a running scene: the
-    // host link set (picture buffer 3000h, cel buffer 4000h), DS = ES = CS,
-    // the display set up.
+    // The overlay entered as a routine of a running scene: the host link set
+    // (picture buffer 3000h, cel buffer 4000h), DS = ES = CS, the display set
+    // up.
     void enter_routine_setup() {
         if (HasFailure()) return;
-        kt_host_put_overlay(cpu, image, &vorada_module);
-        cpu->cs = host.overlay;
-        cpu->ss = host.stack_seg;
-        cpu->sp = 0x8000;
-        cpu->module = host.overlay_module;
-        cpu->load_seg = host.overlay;
-        cpu->flags = 0x0202;
-        cpu->ds = host.load;
-        cpu->si = KT_HOST_STORY_DISPATCH;
-        cpu->es = free_seg;
-        cpu->di = 0;
-        cpu->bx = map_seg;
-        ASSERT_TRUE(kt_near_call(*cpu, vorada_0026));
-        cpu->ds = cpu->es = host.overlay;
-        ASSERT_TRUE(kt_near_call(*cpu, vorada_3231));
+        link();
+        ASSERT_TRUE(call(vorada_3231));
     }
     // A scene's frame above the routine's stack, as the entry leaves it, for
     // the way out through the exit.
+    static constexpr uint16_t frame_sp = 0x0F40;
     void scene_frame() {
-        const uint16_t frame = 0x8040;
         const uint16_t words[12] = {0x0A0A, 0x0B0B, 0x0D1, 0x0D2, 0x0D3, 0x0D4, 0x0D5, 0x0D6, 0x0D7, 0x0D8, 0xBEEF, 0x1234};
-        for (int i = 0; i < 12; i++) kt_poke16(*cpu, kt_lin(host.stack_seg, (uint16_t)(frame + 2 * i)), words[i]);
-        put_word(VORADA_HOST_SS, host.stack_seg);
-        put_word(VORADA_HOST_SP, frame);
+        for (int i = 0; i < 12; i++) kt_poke16(*cpu, kt_lin(cpu->ss, (uint16_t)(frame_sp + 2 * i)), words[i]);
+        put_word(VORADA_HOST_SS, cpu->ss);
+        put_word(VORADA_HOST_SP, frame_sp);
     }
 };
 
@@ -80,13 +54,17 @@ struct VoradaScenes : KtProgramTest {
 
 // Every scene, entered as the main program does: the script run with the
 // registers of its start, after the display set-up, the picture table
-// cleared and service 72; the closing wait of 300 frames (none in scene 6);
-// back at the host with its stack and registers.
+// cleared and service 72; the closing wait of 300 frames with a skip test
+// each (none in scene 6, which also turns the skip off); the exit's
+// services; back at the host with its stack and registers, the vector and
+// mask as before, the text controller reset, the palette black.
 TEST_F(VoradaScenes, EverySceneRunsTheSequence) {
     const uint16_t scripts[7] = {0x0632, 0x1462, 0x1800, 0x1A0D, 0x1E30, 0x2230, 0x2940};
     for (uint16_t i = 0; i < 10; i++) kt_image_put(image, (uint16_t)(VORADA_PICTURE_TABLE + 2 * i), {0xAB, 0xCD});
     kt_image_put(image, VORADA_TEXT_DELAYS, {1, 0, 2, 0, 3, 0, 4, 0});
-    kt_image_put(image, VORADA_SKIP_ENABLED, {0});
+    kt_image_put(image, VORADA_SKIP_ENABLED, {1});
+    kt_image_put(image, VORADA_PALETTE, std::vector<uint8_t>(48, 0x0F));
+    pc98_out8(cpu, 0x02, 0xBD);  // IRQ 2 masked, as the main program leaves it
     for (int scene = 0; scene < 7; scene++) {
         SCOPED_TRACE(scene);
         host.calls.clear();
@@ -94,6 +72,8 @@ TEST_F(VoradaScenes, EverySceneRunsTheSequence) {
         story.pcm_at = 0;
         kt_host_put_overlay(cpu, image, &vorada_module);
         uint32_t vector = kt_peek16(*cpu, 0x28) | (uint32_t)kt_peek16(*cpu, 0x2A) << 16;
+        uint8_t mask = pc98_pic.master_mask;
+        pc98_out8(cpu, 0x76, 0x05);  // the smooth scroll raised
         cpu->cx = 0x1111;
         cpu->dx = 0x2222;
         cpu->bp = 0x3333;
@@ -111,7 +91,6 @@ TEST_F(VoradaScenes, EverySceneRunsTheSequence) {
         EXPECT_EQ(a.w[R_DI], 0x0000);  // (21h + 0Fh) AND 0Fh
         EXPECT_EQ(a.w[R_ES], free_seg + 3);  // ES'
         EXPECT_EQ(a.w[R_DS], host.load);
-        EXPECT_EQ(word_at(STAND_EXIT_CALLS), 1);
         // The frame saved for the exit: ES', DS, the PUSHA block, the return.
         EXPECT_EQ(word_at(VORADA_HOST_SS), host.stack_seg);
         uint16_t sp = word_at(VORADA_HOST_SP);
@@ -143,18 +122,24 @@ TEST_F(VoradaScenes, EverySceneRunsTheSequence) {
         // The display as set up: page 0 shown, page 1 drawn.
         EXPECT_EQ(video_vram.display_page, 0);
         EXPECT_EQ(video_vram.access_page, 1);
-        // The vector as before the scene (scene 6 had hooked it).
+        // As the exit leaves the machine: the vector and mask as before the
+        // scene (scene 6 had hooked the vsync), the smooth scroll at 0, the
+        // palette black after its fade of 64 frames.
         EXPECT_EQ(kt_peek16(*cpu, 0x28) | (uint32_t)kt_peek16(*cpu, 0x2A) << 16, vector);
+        EXPECT_EQ(pc98_pic.master_mask, mask);
+        EXPECT_EQ(video_text_scroll(), 0u);
+        for (int i = 0; i < 16; i++) EXPECT_EQ(video_palette.palette_rgb[i][1], 0) << i;
+        EXPECT_EQ(word_at(VORADA_TOP_OFFSET), 0);
         if (scene < 6) {
-            EXPECT_EQ(word_at(STAND_SKIP_CALLS), 300);
-            EXPECT_GE(frames, 300);
-            EXPECT_LE(frames, 302);
+            EXPECT_EQ(kt_host_calls_of(60, true).size(), 300u);
+            EXPECT_GE(frames, 300 + 64);
+            EXPECT_LE(frames, 300 + 64 + 4);
             EXPECT_EQ(word_at(STAND_TEXT_VECTOR + 2), vector >> 16);
             EXPECT_EQ(byte_at(VORADA_NO_CLOSING_WAIT), 0);
             EXPECT_EQ(word_at(VORADA_TEXT_DELAYS), 1);
         } else {
-            EXPECT_EQ(word_at(STAND_SKIP_CALLS), 0);
-            EXPECT_LE(frames, 2);
+            EXPECT_EQ(kt_host_calls_of(60, true).size(), 0u);
+            EXPECT_LE(frames, 64 + 4);
             EXPECT_EQ(byte_at(VORADA_SKIP_ENABLED), 0);
             EXPECT_EQ(byte_at(VORADA_NO_CLOSING_WAIT), 1);
             const uint16_t delays[4] = {10, 12, 40, 80};
@@ -162,7 +147,9 @@ TEST_F(VoradaScenes, EverySceneRunsTheSequence) {
             EXPECT_EQ(word_at(STAND_TEXT_VECTOR), 0x3148);  // the overlay's handler during the script
             EXPECT_EQ(word_at(STAND_TEXT_VECTOR + 2), host.overlay);
         }
-        EXPECT_EQ(kt_host_numbers(true), (std::vector<uint16_t>{72}));
+        std::vector<uint16_t> numbers = kt_host_numbers(true);
+        numbers.erase(std::remove(numbers.begin(), numbers.end(), 60), numbers.end());
+        EXPECT_EQ(numbers, (std::vector<uint16_t>{72, 19, 20}));
     }
 }
 
@@ -174,11 +161,11 @@ TEST_F(VoradaScenes, ClosingWaitEndsOnASkip) {
         const char* name;
         uint8_t skip_enabled, no_wait;
         uint16_t dx;
-        int skip_calls, host_60_calls;
+        int wait_frames, host_60_calls;
     };
     const Case cases[] = {
-        {"bit 4 at the fifth test", 1, 0, 0x0010, 5, 5},
-        {"bit 5 at the fifth test", 1, 0, 0x0020, 5, 5},
+        {"bit 4 at the fifth test", 1, 0, 0x0010, 4, 5},
+        {"bit 5 at the fifth test", 1, 0, 0x0020, 4, 5},
         {"other bits are no skip", 1, 0, 0x00CF, 300, 300},
         {"skip byte clear", 0, 0, 0x0030, 300, 0},
         {"no closing wait", 1, 1, 0x0030, 0, 0},
@@ -194,11 +181,11 @@ TEST_F(VoradaScenes, ClosingWaitEndsOnASkip) {
         int32_t frame0 = pc98_frame_counter();
         ASSERT_TRUE(kt_host_run_vorada_scene(cpu, 2, free_seg, 0, map_seg));
         int32_t frames = pc98_frame_counter() - frame0;
-        EXPECT_EQ(word_at(STAND_SKIP_CALLS), c.skip_calls);
         EXPECT_EQ(kt_host_calls_of(60, true).size(), (size_t)c.host_60_calls);
-        EXPECT_EQ(word_at(STAND_EXIT_CALLS), 1);
-        EXPECT_GE(frames, c.skip_calls == 5 ? 4 : c.skip_calls);
-        EXPECT_LE(frames, (c.skip_calls == 5 ? 4 : c.skip_calls) + 2);
+        EXPECT_EQ(kt_host_calls_of(20, true).size(), 1u);  // the exit's
+        // The wait's frames, then the exit's fade of 64.
+        EXPECT_GE(frames, c.wait_frames + 64);
+        EXPECT_LE(frames, c.wait_frames + 64 + 4);
     }
 }
 
@@ -210,17 +197,17 @@ TEST_F(VoradaScenes, InnerEntriesOfTheSequence) {
     scene_frame();
     story.pcm = {{0x77, false}};
     cpu->si = 0x1234;
-    EXPECT_FALSE(kt_near_call(*cpu, vorada_010e));
+    EXPECT_FALSE(call(vorada_010e));
     EXPECT_EQ(byte_at(VORADA_PCM_FLAG), 0x77);
     EXPECT_EQ(word_at(STAND_TEXT_SI), 0x1234);
-    EXPECT_EQ(word_at(STAND_EXIT_CALLS), 1);
+    EXPECT_EQ(kt_host_calls_of(20, true).size(), 1u);
     EXPECT_EQ(cpu->ds, 0x0B0B);  // the frame's
     EXPECT_EQ(cpu->ax, 0x0D8);
     enter_routine_setup();
     scene_frame();
-    EXPECT_FALSE(kt_near_call(*cpu, vorada_013c));
+    EXPECT_FALSE(call(vorada_013c));
     EXPECT_EQ(word_at(STAND_TEXT_CALLS), 0);
-    EXPECT_EQ(word_at(STAND_EXIT_CALLS), 1);
+    EXPECT_EQ(kt_host_calls_of(20, true).size(), 2u);
 }
 
 
@@ -321,8 +308,12 @@ struct VoradaSpriteScroll : VoradaScenes {
                             << "frame " << k << " plane " << p << " page line " << y << " column " << 36 + col;
             // The cel's last line at screen line 0 in frame 151, its first at
             // line 399 in frame 695 (both frames show cel 1: bit 2 set).
-            if (k == 151) EXPECT_EQ(page[(top * 80) + 36], cel_byte(1, 0, 145, 0));
-            if (k == 695) EXPECT_EQ(page[((top + 399) % 400) * 80 + 36], cel_byte(1, 0, 0, 0));
+            if (k == 151) {
+                EXPECT_EQ(page[(top * 80) + 36], cel_byte(1, 0, 145, 0));
+            }
+            if (k == 695) {
+                EXPECT_EQ(page[((top + 399) % 400) * 80 + 36], cel_byte(1, 0, 0, 0));
+            }
         }
         if (k == 0) {
             // The side bands tiled down both pages: line y holds line y mod 64.
@@ -344,7 +335,7 @@ TEST_F(VoradaSpriteScroll, FramesAgainstTheModel) {
     cpu->ax = 0x1111, cpu->bx = 0x2222, cpu->cx = 0x3333, cpu->dx = 0x4444, cpu->si = 0x5555, cpu->di = 0x6666,
     cpu->bp = 0x7777;
     KtRegs before = kt_regs(*cpu);
-    ASSERT_TRUE(kt_near_call(*cpu, vorada_0140));
+    ASSERT_TRUE(call(vorada_0140));
     EXPECT_EQ(kt_vorada_changed(before, kt_regs(*cpu)), "");
     EXPECT_TRUE(bands_checked);
     // 764 frames with a skip test; frame 764 returns after its palette.
@@ -366,7 +357,9 @@ TEST_F(VoradaSpriteScroll, FramesAgainstTheModel) {
     EXPECT_EQ(draws[0].regs.w[R_DI], VORADA_PALETTE);
     // Both pages cleared, the scroll at its origin.
     for (size_t i = 0; i < 2 * VIDEO_PAGE_BYTES; i++)
-        if ((i % VIDEO_PAGE_BYTES) % VIDEO_PLANE_BYTES < 32000) ASSERT_EQ(video_vram.vram_bytes[i], 0) << i;
+        if ((i % VIDEO_PAGE_BYTES) % VIDEO_PLANE_BYTES < 32000) {
+            ASSERT_EQ(video_vram.vram_bytes[i], 0) << i;
+        }
     EXPECT_EQ(word_at(VORADA_TOP_OFFSET), 0);
 }
 
@@ -374,12 +367,12 @@ TEST_F(VoradaSpriteScroll, FramesAgainstTheModel) {
 TEST_F(VoradaSpriteScroll, KeyEndsTheScene) {
     skip_at = 200;
     scene_frame();
-    EXPECT_FALSE(kt_near_call(*cpu, vorada_0140));
+    EXPECT_FALSE(call(vorada_0140));
     EXPECT_EQ(frames, 201);
-    EXPECT_EQ(word_at(STAND_EXIT_CALLS), 1);
+    EXPECT_EQ(kt_host_calls_of(20, true).size(), 1u);  // the exit's
     EXPECT_EQ(cpu->ds, 0x0B0B);
     EXPECT_EQ(cpu->ax, 0x0D8);
-    EXPECT_EQ(cpu->sp, 0x8040 + 24);
+    EXPECT_EQ(cpu->sp, frame_sp + 24);
 }
 
 
@@ -414,7 +407,7 @@ struct VoradaRolls : VoradaScenes {
     void hooked(uint8_t skip_enabled) {
         kt_image_put(image, VORADA_SKIP_ENABLED, {skip_enabled});
         enter_routine_setup();
-        ASSERT_TRUE(kt_near_call(*cpu, vorada_30da));
+        ASSERT_TRUE(call(vorada_30da));
     }
 };
 
@@ -435,12 +428,20 @@ TEST_F(VoradaRolls, TextRoll) {
         steps.clear();
         hooked(1);
         if (c.count_after_hook != 0xFFFF) put_word(VORADA_VSYNC_COUNT, c.count_after_hook);
+        // The text plane marked: the reset fills it with spaces of E1h.
+        for (int row = 0; row < 26; row++) {
+            kt_poke16(*cpu, kt_lin(0xA000, (uint16_t)(row * 160)), 0x3041);
+            kt_poke8(*cpu, kt_lin(0xA000, (uint16_t)(0x2000 + row * 160)), 0x00);
+        }
         int32_t frame0 = pc98_frame_counter();
         cpu->ax = 0x1111, cpu->bx = 0x2222, cpu->cx = 0x3333, cpu->dx = 0x4444, cpu->si = 0x5555, cpu->di = 0x6666;
         KtRegs before = kt_regs(*cpu);
-        ASSERT_TRUE(kt_near_call(*cpu, vorada_03ca));
+        ASSERT_TRUE(call(vorada_03ca));
         EXPECT_EQ(kt_vorada_changed(before, kt_regs(*cpu)), "");
-        EXPECT_EQ(word_at(STAND_RESET_CALLS), 1);
+        for (int row = 0; row < 23; row++) {
+            EXPECT_EQ(kt_peek16(*cpu, kt_lin(0xA000, (uint16_t)(row * 160))), 0x0020) << row;
+            EXPECT_EQ(kt_peek8(*cpu, kt_lin(0xA000, (uint16_t)(0x2000 + row * 160))), 0xE1) << row;
+        }
         // 15 steps a line, one line a text.
         ASSERT_EQ(steps.size(), 30u);
         EXPECT_GE(steps[0].frame - frame0, 36);
@@ -457,7 +458,7 @@ TEST_F(VoradaRolls, TextRoll) {
         EXPECT_EQ(kt_peek16(*cpu, kt_lin(0xA000, 24 * 160)), 'B');
         EXPECT_EQ(video_palette.palette_rgb[1][1], 0);
         EXPECT_EQ(video_palette.palette_rgb[15][0], 0);
-        ASSERT_TRUE(kt_near_call(*cpu, vorada_3122));  // the hook off again, as the exit takes it
+        ASSERT_TRUE(call(vorada_3122));  // the hook off again, as the exit takes it
     }
 }
 
@@ -500,7 +501,7 @@ TEST_F(VoradaRolls, PlaneRoll) {
     int32_t frame0 = pc98_frame_counter();
     cpu->ax = 0x1111, cpu->bx = 0x2222, cpu->cx = 0x3333, cpu->dx = 0x4444, cpu->si = 0x5555, cpu->di = 0x6666;
     KtRegs before = kt_regs(*cpu);
-    ASSERT_TRUE(kt_near_call(*cpu, vorada_0406));
+    ASSERT_TRUE(call(vorada_0406));
     EXPECT_EQ(kt_vorada_changed(before, kt_regs(*cpu)), "");
     EXPECT_TRUE(looked);
     // No skip test during the roll: the three of the final wait only.
@@ -515,7 +516,9 @@ TEST_F(VoradaRolls, PlaneRoll) {
     EXPECT_EQ(video_vram.display_page, 0);
     EXPECT_EQ(video_vram.access_page, 1);
     for (size_t i = 0; i < 2 * VIDEO_PAGE_BYTES; i++)
-        if ((i % VIDEO_PAGE_BYTES) % VIDEO_PLANE_BYTES < 32000) ASSERT_EQ(video_vram.vram_bytes[i], 0) << i;
+        if ((i % VIDEO_PAGE_BYTES) % VIDEO_PLANE_BYTES < 32000) {
+            ASSERT_EQ(video_vram.vram_bytes[i], 0) << i;
+        }
 }
 
 // The source of each of the 3200 lines, step by step from the roll's start
@@ -535,7 +538,7 @@ TEST_F(VoradaRolls, PlaneRollAdvance) {
         ASSERT_EQ(byte_at(VORADA_ROLL_LEFT_HALF), strip % 2 == 0 ? 1 : 0) << "line " << n;
         cpu->bx = 0x2222, cpu->cx = 0x3333, cpu->si = 0x5555;
         KtRegs before = kt_regs(*cpu);
-        ASSERT_TRUE(kt_near_call(*cpu, vorada_04d6));
+        ASSERT_TRUE(call(vorada_04d6));
         KtRegs after = kt_regs(*cpu);
         after.w[R_AX] = before.w[R_AX];
         ASSERT_EQ(kt_vorada_changed(before, after), "");

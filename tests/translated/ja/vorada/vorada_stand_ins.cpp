@@ -12,22 +12,6 @@ namespace {
 const char* const stand_ins =
     "bits 16\n"
     "org 1100h\n"
-    "skip:\n"
-    "inc word [cs:1000h]\n"
-    "cmp byte [cs:31DAh],0\n"
-    "je .none\n"
-    "push ax\n"
-    "push dx\n"
-    "mov ax,60\n"
-    "call 000Eh\n"
-    "test dl,30h\n"
-    "pop dx\n"
-    "pop ax\n"
-    "jz .none\n"
-    "stc\n"
-    "ret\n"
-    ".none: clc\n"
-    "ret\n"
     "text:\n"
     "inc word [cs:1006h]\n"
     "mov [cs:1010h],si\n"
@@ -54,38 +38,20 @@ const char* const stand_ins =
     "jz .back\n"
     "call bx\n"
     ".back: ret\n"
-    "reset:\n"
-    "inc word [cs:1004h]\n"
-    "ret\n"
-    "exit:\n"
-    "inc word [cs:1002h]\n"
-    "call 3122h\n"
-    "mov ss,[cs:30C2h]\n"
-    "mov sp,[cs:30C4h]\n"
-    "pop es\n"
-    "pop ds\n"
-    "popa\n"
-    "retf\n"
-    "times 3014h-($-$$)-1100h db 0\n"
-    "jmp exit\n"
-    "times 31C0h-($-$$)-1100h db 0\n"
-    "jmp skip\n"
-    "times 31DBh-($-$$)-1100h db 0\n"
-    "jmp reset\n"
     "times 40A6h-($-$$)-1100h db 0\n"
     "jmp text\n";
 
 }  // namespace
 
-void vorada_stand_ins(KtImage& image) {
+void vorada_text_stand_in(KtImage& image) {
     static KtBytes code;
     if (code.empty()) {
         std::string error;
         ASSERT_TRUE(kt_nasm(stand_ins, &code, &error)) << error;
     }
-    // Only the stand-ins' own stretches: the bodies at 1100h and the jumps.
-    const uint16_t jumps[4] = {VORADA_EXIT, VORADA_CHECK_SKIP, VORADA_TEXT_RESET, VORADA_RUN_TEXT};
+    // Only the stand-in's own stretches: the body at 1100h and the jump.
+    const uint16_t at = VORADA_RUN_TEXT;
     kt_image_put(image, 0x1100, KtBytes(code.begin(), code.begin() + 0x100));
-    for (uint16_t at : jumps) kt_image_put(image, at, KtBytes(code.begin() + (at - 0x1100), code.begin() + (at - 0x1100) + 3));
+    kt_image_put(image, at, KtBytes(code.begin() + (at - 0x1100), code.begin() + (at - 0x1100) + 3));
 }
 

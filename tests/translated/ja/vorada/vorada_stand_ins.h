@@ -1,22 +1,16 @@
-// Plain programs standing at the offsets of the overlay's routines that the
-// scene tests reach but that have no translation here: the script
-// interpreter (40A6h) notes how it was entered, puts the word at 1022h into
-// picture 4's slot when it is not 0 and near-calls the offset at 1020h when
-// there is one; the skip test (31C0h) asks service 60 while the skip byte is
-// set, as the overlay's does, and reports bits 4-5 of DX in CF; the text
-// reset (31DBh) counts its calls; the exit (3014h) unhooks the vsync and
-// returns to the host through the scene's frame. Their bodies lie at
-// 1100h-11FFh of the image, their notes at 1000h-1023h.
+// A plain program standing at the offset of the overlay's script
+// interpreter (40A6h), which has no translation here, for the scene tests:
+// it notes how it was entered (its registers and the INT 0Ah vector), puts
+// the word at 1022h into picture 4's slot when it is not 0 and near-calls
+// the offset at 1020h when there is one, then returns. Its body lies at
+// 1100h-11FFh of the image, its notes at 1006h-1023h.
 #pragma once
 #include <stdint.h>
 
 #include "tests/support/kt_program.h"
 
-// Where the stand-ins note what they saw (overlay offsets).
+// Where the stand-in notes what it saw (overlay offsets).
 enum : uint16_t {
-    STAND_SKIP_CALLS = 0x1000,   // word
-    STAND_EXIT_CALLS = 0x1002,   // word
-    STAND_RESET_CALLS = 0x1004,  // word
     STAND_TEXT_CALLS = 0x1006,   // word
     STAND_TEXT_SI = 0x1010,      // the interpreter's registers at its entry
     STAND_TEXT_CL = 0x1012,
@@ -28,5 +22,5 @@ enum : uint16_t {
     STAND_TEXT_PICTURE_4 = 0x1022,  // word: put into picture 4's slot, 0 none
 };
 
-// Puts the stand-ins into the image.
-void vorada_stand_ins(KtImage& image);
+// Puts the stand-in into the image.
+void vorada_text_stand_in(KtImage& image);

@@ -74,7 +74,7 @@ TEST_F(VoradaWholeScene, SceneFourScrollsPictureFourThroughMagload) {
     kt_image_put_text(image, 0x000E, "kt vorada whole scene");
     kt_image_put(image, VORADA_SHOWN_PAGE, {0, 1});
     kt_image_put(image, VORADA_SKIP_ENABLED, {1});
-    vorada_stand_ins(image);
+    vorada_text_stand_in(image);
     kt_image_put(image, STAND_TEXT_CALLEE, {0x40, 0x01});
     kt_image_put(image, STAND_TEXT_PICTURE_4, {(uint8_t)pic_seg, (uint8_t)(pic_seg >> 8)});
     kt_host_put_overlay(cpu, image, &vorada_module);
@@ -100,12 +100,15 @@ TEST_F(VoradaWholeScene, SceneFourScrollsPictureFourThroughMagload) {
     cpu->bp = 0x3333;
     int32_t frame0 = pc98_frame_counter();
     ASSERT_TRUE(kt_host_run_vorada_scene(cpu, 4, free_seg, 0, 0x2800));
-    // The scroll scene's 764 skip tests, then the closing wait's 300.
+    // The scroll scene's 764 skip tests, then the closing wait's 300; the
+    // exit's fade of 64 frames.
     EXPECT_EQ(frames, 764 + 300);
-    EXPECT_GE(pc98_frame_counter() - frame0, 765 + 300);
-    EXPECT_LE(pc98_frame_counter() - frame0, 765 + 300 + 8);
+    EXPECT_GE(pc98_frame_counter() - frame0, 765 + 300 + 64);
+    EXPECT_LE(pc98_frame_counter() - frame0, 765 + 300 + 64 + 8);
     EXPECT_EQ(kt_host_calls_of(58, true).size(), 1u);
-    EXPECT_EQ(kt_host_numbers(true).front(), 72);
+    std::vector<uint16_t> numbers = kt_host_numbers(true);
+    EXPECT_EQ(numbers.front(), 72);
+    EXPECT_EQ(numbers.back(), 20);  // the exit's
     EXPECT_EQ(host.after.w[2], 0x1111);  // CX
     EXPECT_EQ(host.after.w[3], 0x2222);  // DX
     EXPECT_EQ(host.after.w[6], 0x3333);  // BP
