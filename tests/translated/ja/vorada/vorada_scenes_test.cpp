@@ -35,6 +35,8 @@ struct VoradaScenes : KtVoradaHostTest {
     // up.
     void enter_routine_setup() {
         if (HasFailure()) return;
+        twin = kt_program_twin(vorada_without_interpreter(), image);
+        memcpy(twin_head, image.file.data(), 32);
         link();
         ASSERT_TRUE(call(vorada_3231));
     }
@@ -70,7 +72,7 @@ TEST_F(VoradaScenes, EverySceneRunsTheSequence) {
         host.calls.clear();
         story.pcm = {{(uint8_t)(scene == 3 ? 0x00 : 0x50 + scene), false}};
         story.pcm_at = 0;
-        kt_host_put_overlay(cpu, image, &vorada_module);
+        kt_host_put_overlay(cpu, image, vorada_without_interpreter());
         uint32_t vector = kt_peek16(*cpu, 0x28) | (uint32_t)kt_peek16(*cpu, 0x2A) << 16;
         uint8_t mask = pc98_pic.master_mask;
         pc98_out8(cpu, 0x76, 0x05);  // the smooth scroll raised
@@ -177,7 +179,7 @@ TEST_F(VoradaScenes, ClosingWaitEndsOnASkip) {
         story.skip_at = 0;
         kt_image_put(image, VORADA_SKIP_ENABLED, {c.skip_enabled});
         kt_image_put(image, VORADA_NO_CLOSING_WAIT, {c.no_wait});
-        kt_host_put_overlay(cpu, image, &vorada_module);
+        kt_host_put_overlay(cpu, image, vorada_without_interpreter());
         int32_t frame0 = pc98_frame_counter();
         ASSERT_TRUE(kt_host_run_vorada_scene(cpu, 2, free_seg, 0, map_seg));
         int32_t frames = pc98_frame_counter() - frame0;

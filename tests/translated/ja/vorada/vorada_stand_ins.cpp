@@ -6,6 +6,7 @@
 
 #include "tests/support/kt_nasm.h"
 #include "translated/ja/vorada/vorada.h"
+#include "translated/modules/modules.h"
 
 namespace {
 
@@ -55,3 +56,17 @@ void vorada_text_stand_in(KtImage& image) {
     kt_image_put(image, at, KtBytes(code.begin() + (at - 0x1100), code.begin() + (at - 0x1100) + 3));
 }
 
+
+const ModuleDescriptor* vorada_without_interpreter() {
+    static ModuleEntry rows[VORADA_ENTRY_COUNT + 1];
+    static ModuleDescriptor d;
+    if (!d.entries) {
+        size_t n = 0;
+        for (const ModuleEntry* e = vorada_module.entries; e->func; e++)
+            if (e->off != VORADA_RUN_TEXT) rows[n++] = *e;
+        rows[n] = ModuleEntry{0, 0, nullptr, 0, 0};
+        d = vorada_module;
+        d.entries = rows;
+    }
+    return &d;
+}

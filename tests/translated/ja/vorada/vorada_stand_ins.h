@@ -3,7 +3,8 @@
 // it notes how it was entered (its registers and the INT 0Ah vector), puts
 // the word at 1022h into picture 4's slot when it is not 0 and near-calls
 // the offset at 1020h when there is one, then returns. Its body lies at
-// 1100h-11FFh of the image, its notes at 1006h-1023h.
+// 1100h-11FFh of the image, its notes at 1006h-1023h. The image is then
+// placed with a twin of vorada_without_interpreter().
 #pragma once
 #include <stdint.h>
 
@@ -24,3 +25,6 @@ enum : uint16_t {
 
 // Puts the stand-in into the image.
 void vorada_text_stand_in(KtImage& image);
+// The overlay's descriptor without a row at the interpreter's offset, so that
+// a twin of it leaves the stand-in's bytes there to the interpreter.
+const ModuleDescriptor* vorada_without_interpreter();

@@ -77,7 +77,7 @@ TEST_F(VoradaWholeScene, SceneFourScrollsPictureFourThroughMagload) {
     vorada_text_stand_in(image);
     kt_image_put(image, STAND_TEXT_CALLEE, {0x40, 0x01});
     kt_image_put(image, STAND_TEXT_PICTURE_4, {(uint8_t)pic_seg, (uint8_t)(pic_seg >> 8)});
-    kt_host_put_overlay(cpu, image, &vorada_module);
+    kt_host_put_overlay(cpu, image, vorada_without_interpreter());
     // Every skip test: at frame 0 the bands on both pages, a few frames kept.
     int frames = 0;
     host.story[60] = [&](CpuState* c) {
