@@ -31,7 +31,8 @@ inline std::vector<std::vector<Story5Sprite>> story5_test_sprites() {
             {{0, 0x16, 0x08, 0x08}}};
 }
 
-inline KtStoryImage story5_test_image() {
+// `ends`: five other end x (null: story5_leg_end).
+inline KtStoryImage story5_test_image(const uint16_t* ends = nullptr) {
     KtStoryImage im = kt_story_image(kt_story_overlay(5), 5, true);
     kt_story_camera_events(im, 0, {});
     for (int i = 0; i < 44; i++) kt_image_put(im.image, (uint16_t)(STORY5_LEG_OF_INDEX + i), {(uint8_t)story5_leg_of(i)});
@@ -39,7 +40,7 @@ inline KtStoryImage story5_test_image() {
         uint16_t r = (uint16_t)(STORY5_LEGS + 8 * l);
         kt_story_word(im, r, story5_leg_start(l));
         kt_story_word(im, (uint16_t)(r + 2), story5_leg_y(l));
-        kt_story_word(im, (uint16_t)(r + 4), story5_leg_end(l));
+        kt_story_word(im, (uint16_t)(r + 4), ends ? ends[l] : story5_leg_end(l));
         kt_story_word(im, (uint16_t)(r + 6), 0xA5A5);
     }
     uint16_t at = STORY5_TEST_SPRITES;
@@ -65,3 +66,69 @@ inline KtStoryImage story5_test_image() {
     kt_story_word(im, STORY5_SPRITE_Y, 0x40);
     return im;
 }
+
+// The camera path as its description states it, one call at a time: the
+// calls of services 2, 9, 55 and the one-time group, and the variables.
+struct Story5PathModel {
+    uint16_t index, frame;
+    uint8_t pattern;
+    const uint16_t* ends = nullptr;  // null: story5_leg_end
+    std::vector<std::vector<uint16_t>> calls;  // {n, CX, DX} (group: {n})
+
+    uint16_t end(int leg) const { return ends ? ends[leg] : story5_leg_end(leg); }
+    void step(uint8_t clock, uint16_t camx, uint16_t camy) {
+        calls.clear();
+        uint16_t cx;
+        int leg;
+        bool wrapped;
+        if (clock) {
+            index = 0;
+            leg = story5_leg_of(0);
+            int s = clock <= 0x40 ? (0x40 - clock) >> 4 : 0;
+            cx = (uint16_t)(camx + s);
+            wrapped = cx >= end(leg);
+            if (wrapped) cx = (uint16_t)(cx - end(leg));
+        } else {
+            leg = story5_leg_of(index);
+            cx = (uint16_t)((camx & 0xFFFC) + 4);
+            wrapped = cx >= end(leg);
+            if (wrapped) {
+                cx = (uint16_t)(cx - end(leg));
+                index++;
+                if (index == 28) {
+                    for (uint16_t n : {19, 21, 17, 18}) calls.push_back({n});
+                    pattern = 0;
+                }
+            }
+        }
+        if (!wrapped) {
+            calls.push_back({2, cx, camy});
+            calls.push_back({9, cx, camy});
+            frame++;
+            return;
+        }
+        if (index > 43) index = 29;
+        leg = story5_leg_of(index);
+        cx = (uint16_t)(story5_leg_start(leg) + cx);
+        calls.push_back({2, cx, story5_leg_y(leg)});
+        calls.push_back({9, cx, story5_leg_y(leg)});
+        calls.push_back({55, (uint16_t)((camx & 0xFFFC) + 4), camy});
+        frame = 0;
+    }
+    // The sprites of the current leg at the current frame (none once a
+    // picture-2Fh record was drawn): {BX, x offset, y offset}, the pair's
+    // second object as {4031h, ...}.
+    std::vector<std::vector<uint16_t>> sprites(bool* done) const {
+        std::vector<std::vector<uint16_t>> out;
+        const std::vector<Story5Sprite> list = story5_test_sprites()[story5_leg_of(index)];
+        for (const Story5Sprite& s : list) {
+            if (s.key != frame || *done) continue;
+            out.push_back({(uint16_t)(0x4000 | s.picture), s.dx, s.dy});
+            if (s.picture == 0x2F) {
+                out.push_back({0x4031, s.dx, s.dy});
+                *done = true;
+            }
+        }
+        return out;
+    }
+};

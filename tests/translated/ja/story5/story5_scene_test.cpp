@@ -278,53 +278,6 @@ TEST_F(Story5Scene, AnimationStepCallsTwentyTwoInItsWindow) {
     }
 }
 
-// The camera path as its description states it, one call at a time: the
-// calls of services 2, 9, 55 and the one-time group, and the variables.
-struct PathModel {
-    uint16_t index, frame;
-    uint8_t pattern;
-    std::vector<std::vector<uint16_t>> calls;  // {n, CX, DX} (group: {n})
-
-    void step(uint8_t clock, uint16_t camx, uint16_t camy) {
-        uint16_t cx;
-        int leg;
-        bool wrapped;
-        if (clock) {
-            index = 0;
-            leg = story5_leg_of(0);
-            int s = clock <= 0x40 ? (0x40 - clock) >> 4 : 0;
-            cx = (uint16_t)(camx + s);
-            wrapped = cx >= story5_leg_end(leg);
-            if (wrapped) cx = (uint16_t)(cx - story5_leg_end(leg));
-        } else {
-            leg = story5_leg_of(index);
-            cx = (uint16_t)((camx & 0xFFFC) + 4);
-            wrapped = cx >= story5_leg_end(leg);
-            if (wrapped) {
-                cx = (uint16_t)(cx - story5_leg_end(leg));
-                index++;
-                if (index == 28) {
-                    for (uint16_t n : {19, 21, 17, 18}) calls.push_back({n});
-                    pattern = 0;
-                }
-            }
-        }
-        if (!wrapped) {
-            calls.push_back({2, cx, camy});
-            calls.push_back({9, cx, camy});
-            frame++;
-            return;
-        }
-        if (index > 43) index = 29;
-        leg = story5_leg_of(index);
-        cx = (uint16_t)(story5_leg_start(leg) + cx);
-        calls.push_back({2, cx, story5_leg_y(leg)});
-        calls.push_back({9, cx, story5_leg_y(leg)});
-        calls.push_back({55, (uint16_t)((camx & 0xFFFC) + 4), camy});
-        frame = 0;
-    }
-};
-
 TEST_F(Story5Scene, CameraPathAgainstItsModel) {
     place(im, &story5_module);
     story.mark_unrelied = true;
@@ -354,12 +307,11 @@ TEST_F(Story5Scene, CameraPathAgainstItsModel) {
         set_word(STORY5_LEG_FRAME, 5);
         set_byte(STORY5_SCENE_CLOCK, r.clock);
         set_byte(STORY5_PART2_COUNTER, 0x11);
-        PathModel m = {r.index, 5, 0x11, {}};
+        Story5PathModel m = {r.index, 5, 0x11};
         uint16_t x = r.x;
         bool group_seen = false;
         for (int f = 0; f < r.frames; f++, x = (uint16_t)(x + r.dx)) {
             story.calls.clear();
-            m.calls.clear();
             m.step(r.clock, x, 0x0777);
             ASSERT_TRUE(near(story5_0cf2, x, 0x0777));
             std::vector<KtStoryCall> c = path_calls();
