@@ -362,21 +362,16 @@ TEST_F(JoServices, AimingAtAPointAndAtThePlayer) {
 TEST_F(JoServices, TheSpecialWeaponClearsTheShotsAndWeapon4FiresItsShot) {
     for (uint8_t weapon : {4, 2}) {
         SCOPED_TRACE((int)weapon);
-        kt_jo_calls.clear();
-        set({B(JO_TIME_STOP, 1), W(JO_SPECIAL_TIMER, 300), B(JO_SPECIAL_WEAPON, 1)});
+        set({B(JO_TIME_STOP, 1), W(JO_SPECIAL_TIMER, 300), B(JO_SPECIAL_WEAPON, 1), W(JO_PLAYER_X, 40),
+             W(JO_PLAYER_Y, 100)});
         for (int i = 0; i < 9; i++) set8((uint16_t)(JO_SHOT_TABLE + 0x20 * i), 1);
-        bool cleared_first = false;
-        kt_jo_answer(0x2CA9, [&](CpuState* c) {
-            cleared_first = var8(JO_SHOT_TABLE) == 0 && var8(JO_SHOT_TABLE + 0x100) == 0;
-            kt_jo_return(c);
-        });
         cpu->dx = weapon;
         ASSERT_TRUE(serve(KT_STAGE, 0x501C));
         EXPECT_EQ(differ({B(JO_SPECIAL_WEAPON, weapon), B(JO_TIME_STOP, 0), W(JO_SPECIAL_TIMER, 0)}), "");
-        for (int i = 0; i < 9; i++) EXPECT_EQ(var8((uint16_t)(JO_SHOT_TABLE + 0x20 * i)), 0) << i;
-        auto shots = calls_at(0x2CA9);
-        EXPECT_EQ(shots.size(), weapon == 4 ? 1u : 0u);
-        if (weapon == 4) EXPECT_TRUE(cleared_first);
+        // All nine cleared; weapon 4's shot comes after the clearing, in
+        // slot 1, so only it is live again.
+        for (int i = 0; i < 9; i++)
+            EXPECT_EQ(var8((uint16_t)(JO_SHOT_TABLE + 0x20 * i)), weapon == 4 && i == 1 ? 1 : 0) << i;
     }
 }
 
