@@ -362,16 +362,21 @@ TEST_F(JoServices, AimingAtAPointAndAtThePlayer) {
 TEST_F(JoServices, TheSpecialWeaponClearsTheShotsAndWeapon4FiresItsShot) {
     for (uint8_t weapon : {4, 2}) {
         SCOPED_TRACE((int)weapon);
-        set({B(JO_TIME_STOP, 1), W(JO_SPECIAL_TIMER, 300), B(JO_SPECIAL_WEAPON, 1), W(JO_PLAYER_X, 40),
-             W(JO_PLAYER_Y, 100)});
+        kt_jo_calls.clear();
+        set({B(JO_TIME_STOP, 1), W(JO_SPECIAL_TIMER, 300), B(JO_SPECIAL_WEAPON, 1)});
         for (int i = 0; i < 9; i++) set8((uint16_t)(JO_SHOT_TABLE + 0x20 * i), 1);
+        // Weapon 4's shot (slot 1, 60 lines above the player, speeds 23h
+        // and 28h) comes after the clearing: it is the only live one.
+        set({W(JO_PLAYER_X, 40), W(JO_PLAYER_Y, 100), B(JO_SHOT_TABLE + 0x20 + 4, 0)});
         cpu->dx = weapon;
         ASSERT_TRUE(serve(KT_STAGE, 0x501C));
         EXPECT_EQ(differ({B(JO_SPECIAL_WEAPON, weapon), B(JO_TIME_STOP, 0), W(JO_SPECIAL_TIMER, 0)}), "");
-        // All nine cleared; weapon 4's shot comes after the clearing, in
-        // slot 1, so only it is live again.
         for (int i = 0; i < 9; i++)
             EXPECT_EQ(var8((uint16_t)(JO_SHOT_TABLE + 0x20 * i)), weapon == 4 && i == 1 ? 1 : 0) << i;
+        if (weapon == 4)
+            EXPECT_EQ(differ({B(JO_SHOT_TABLE + 0x20 + 4, 0x23), B(JO_SHOT_TABLE + 0x20 + 5, 0x28),
+                              W(JO_SHOT_TABLE + 0x20 + 24, 40)}),
+                      "");
     }
 }
 
