@@ -131,6 +131,7 @@
     X(p, 0, 0x389E, 389e, draw_picture, RT_CODE_HASH_FROM_FILE, 8)                            \
     X(p, 0, 0x38BE, 38be, copy_shown_rect, RT_CODE_HASH_FROM_FILE, 8)                         \
     X(p, 0, 0x38FF, 38ff, copy_shown_plane, RT_CODE_HASH_FROM_FILE, 8)                        \
+    X(p, 0, 0x397D, 397d, copy_block, RT_CODE_HASH_FROM_FILE, 8)                              \
     X(p, 0, 0x39EC, 39ec, copy_plane_rect, RT_CODE_HASH_FROM_FILE, 8)                         \
     X(p, 0, 0x3A08, 3a08, scroll_window, RT_CODE_HASH_FROM_FILE, 8)                           \
     X(p, 0, 0x3A55, 3a55, window_shift_plane, RT_CODE_HASH_FROM_FILE, 8)                      \
@@ -143,6 +144,10 @@
     X(p, 0, 0x3EFE, 3efe, put_glyph, RT_CODE_HASH_FROM_FILE, 8)                               \
     X(p, 0, 0x3F1E, 3f1e, put_glyph_page, RT_CODE_HASH_FROM_FILE, 8)                          \
     X(p, 0, 0x3F3A, 3f3a, put_glyph_plane, RT_CODE_HASH_FROM_FILE, 8)                         \
+    X(p, 0, 0x3FFE, 3ffe, draw_char, RT_CODE_HASH_FROM_FILE, 8)                               \
+    X(p, 0, 0x4000, 4000, _, RT_CODE_HASH_FROM_FILE, 8)         /* character: after two pushes */ \
+    X(p, 0, 0x406E, 406e, _, RT_CODE_HASH_FROM_FILE, 8)         /* character: the plain pair's tail */ \
+    X(p, 0, 0x40A6, 40a6, run_text, RT_CODE_HASH_FROM_FILE, 8)                                \
     X(p, 0, 0x43A4, 43a4, fill_box, RT_CODE_HASH_FROM_FILE, 8)                                \
     X(p, 0, 0x43D4, 43d4, put_cel, RT_CODE_HASH_FROM_FILE, 8)                                 \
     X(p, 0, 0x4414, 4414, put_cel_plane, RT_CODE_HASH_FROM_FILE, 8)                           \

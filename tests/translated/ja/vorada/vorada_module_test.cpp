@@ -68,19 +68,22 @@ const Row rows[] = {
     {0x370D, vorada_370d, 8}, {0x375C, vorada_375c, 8}, {0x37A3, vorada_37a3, 8},
     {0x37BD, vorada_37bd, 8}, {0x37E6, vorada_37e6, 8}, {0x3804, vorada_3804, 8},
     {0x385A, vorada_385a, 8}, {0x387C, vorada_387c, 8}, {0x389E, vorada_389e, 8},
-    {0x38BE, vorada_38be, 8}, {0x38FF, vorada_38ff, 8}, {0x39EC, vorada_39ec, 8},
+    {0x38BE, vorada_38be, 8}, {0x38FF, vorada_38ff, 8}, {0x397D, vorada_397d, 8},
+    {0x39EC, vorada_39ec, 8},
     {0x3A08, vorada_3a08, 8}, {0x3A55, vorada_3a55, 8}, {0x3A65, vorada_3a65, 8},
     {0x3A76, vorada_3a76, 8}, {0x3AA9, vorada_3aa9, 8}, {0x3C02, vorada_3c02, 1},
     {0x3E37, vorada_3e37, 8}, {0x3E48, vorada_3e48, 8}, {0x3EFE, vorada_3efe, 8},
-    {0x3F1E, vorada_3f1e, 8}, {0x3F3A, vorada_3f3a, 8}, {0x43A4, vorada_43a4, 8},
+    {0x3F1E, vorada_3f1e, 8}, {0x3F3A, vorada_3f3a, 8},
+    {0x3FFE, vorada_3ffe, 8}, {0x4000, vorada_4000, 8}, {0x406E, vorada_406e, 8},
+    {0x40A6, vorada_40a6, 8}, {0x43A4, vorada_43a4, 8},
     {0x43D4, vorada_43d4, 8}, {0x4414, vorada_4414, 8}, {0x446D, vorada_446d, 8},
     {0x4492, vorada_4492, 8}, {0x44A1, vorada_44a1, 8}, {0x4501, vorada_4501, 8},
     {0x459F, vorada_459f, 8}, {0x4604, vorada_4604, 8},
 };
 
 TEST(VoradaModule, Descriptor) {
-    EXPECT_EQ(sizeof rows / sizeof rows[0], 146u);
-    EXPECT_EQ(VORADA_ENTRY_COUNT, 146);
+    EXPECT_EQ(sizeof rows / sizeof rows[0], 151u);
+    EXPECT_EQ(VORADA_ENTRY_COUNT, 151);
     std::vector<KtEntryRow> want;
     for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
     kt_expect_module(&vorada_module, "VORADA.COM", 0, 0x6d5d319ee38a95d4ull, 0xFFFFFFFFu, want);
@@ -114,6 +117,9 @@ TEST(VoradaModule, Descriptor) {
     EXPECT_EQ(vorada_pcm_start, vorada_3177);
     EXPECT_EQ(vorada_check_skip, vorada_31c0);
     EXPECT_EQ(vorada_text_reset, vorada_31db);
+    EXPECT_EQ(vorada_copy_block, vorada_397d);
+    EXPECT_EQ(vorada_draw_char, vorada_3ffe);
+    EXPECT_EQ(vorada_run_text, vorada_40a6);
     EXPECT_EQ(vorada_text_shift_up, vorada_3217);
     EXPECT_EQ(vorada_sjis_to_jis, vorada_3e37);
     EXPECT_EQ(vorada_clamp_level, vorada_4492);
