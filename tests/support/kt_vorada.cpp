@@ -80,3 +80,28 @@ void kt_vorada_frame_model(KtPixels& p, int page, int x1, int y1, int x2, int y2
             if (dark) px = 0;
         }
 }
+
+void KtVoradaHostTest::SetUp() {
+    KtVoradaTest::SetUp();
+    kt_host_install(cpu, &host, 0x1000);
+    story.folder = game_dir;
+    kt_host_story_services(&story);
+    seg = host.overlay;
+}
+
+void KtVoradaHostTest::TearDown() {
+    kt_host_uninstall(cpu);
+    KtVoradaTest::TearDown();
+}
+
+void KtVoradaHostTest::link() {
+    place();
+    cpu->ds = host.load;
+    cpu->si = KT_HOST_STORY_DISPATCH;
+    cpu->es = free_seg;
+    cpu->di = 0;
+    cpu->bx = map_seg;
+    EXPECT_TRUE(kt_near_call(*cpu, vorada_0026, 0xBEEF));
+    cpu->ds = cpu->es = seg;
+    host.overlay_module = twin;
+}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/kt_host.h"
 #include "tests/support/kt_program.h"
 #include "tests/support/kt_virura.h"
 
@@ -62,4 +63,21 @@ class KtVoradaTest : public KtProgramTest {
     uint16_t word_at(uint16_t off) { return kt_peek16(*cpu, kt_lin(seg, off)); }
     void put_byte(uint16_t off, uint8_t v) { kt_poke8(*cpu, kt_lin(seg, off), v); }
     void put_word(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(seg, off), v); }
+};
+
+// Fixture: the overlay in the fake main program's enemy-overlay area with the
+// story services' scripts, for the routines that call the host.
+class KtVoradaHostTest : public KtVoradaTest {
+  protected:
+    KtHost host;
+    KtHostStory story;
+    static constexpr uint16_t free_seg = 0x3000;  // free memory for pictures
+    static constexpr uint16_t map_seg = 0x2800;   // the host buffer
+
+    void SetUp() override;
+    void TearDown() override;
+    // The overlay placed and its host link set as a scene entry sets it
+    // (DS:SI = the story dispatcher, ES:DI = free_seg:0000h, BX = map_seg);
+    // DS = ES = the overlay's segment after it.
+    void link();
 };

@@ -20,13 +20,77 @@
     X(p, 0, 0x003F, 003f, _, RT_CODE_HASH_FROM_FILE, 8)         /* DI AND 000Fh */            \
     X(p, 0, 0x0046, 0046, _, RT_CODE_HASH_FROM_FILE, 8)         /* the buffer stores */       \
     X(p, 0, 0x0067, 0067, _, RT_CODE_HASH_FROM_FILE, 8)         /* the last store */          \
+    X(p, 0, 0x0070, 0070, main, RT_CODE_HASH_FROM_FILE, 8)         /* scene 0 */ \
+    X(p, 0, 0x007B, 007b, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 1 */ \
+    X(p, 0, 0x0080, 0080, _, RT_CODE_HASH_FROM_FILE, 6)            /* scene 1: push of ES */ \
+    X(p, 0, 0x0086, 0086, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 2 */ \
+    X(p, 0, 0x0091, 0091, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 3 */ \
+    X(p, 0, 0x009C, 009c, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 4 */ \
+    X(p, 0, 0x00A0, 00a0, _, RT_CODE_HASH_FROM_FILE, 7)            /* scene 4: push of DS */ \
+    X(p, 0, 0x00A7, 00a7, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 5 */ \
+    X(p, 0, 0x00B0, 00b0, _, RT_CODE_HASH_FROM_FILE, 2)            /* scene 5: jump to the sequence */ \
+    X(p, 0, 0x00B2, 00b2, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 6 */ \
+    X(p, 0, 0x00B6, 00b6, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 6: push of DS */ \
+    X(p, 0, 0x00B7, 00b7, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 6: push of ES */ \
+    X(p, 0, 0x00B8, 00b8, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 6: its own set-up */ \
+    X(p, 0, 0x010A, 010a, _, RT_CODE_HASH_FROM_FILE, 8)            /* sequence: picture table clear */ \
+    X(p, 0, 0x010E, 010e, _, RT_CODE_HASH_FROM_FILE, 8)            /* sequence: service 72 */ \
+    X(p, 0, 0x012C, 012c, _, RT_CODE_HASH_FROM_FILE, 8)            /* sequence: closing wait */ \
+    X(p, 0, 0x013C, 013c, _, RT_CODE_HASH_FROM_FILE, 3)            /* sequence: jump to the exit */ \
+    X(p, 0, 0x0140, 0140, sprite_scroll, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x0148, 0148, _, RT_CODE_HASH_FROM_FILE, 8)            /* after the pages are cleared */ \
+    X(p, 0, 0x0198, 0198, _, RT_CODE_HASH_FROM_FILE, 8)            /* band tiling loop */ \
+    X(p, 0, 0x01B2, 01b2, _, RT_CODE_HASH_FROM_FILE, 8)            /* first band copy: BX = 0 */ \
+    X(p, 0, 0x01B8, 01b8, _, RT_CODE_HASH_FROM_FILE, 8)            /* first band copy: DX = 0190h */ \
+    X(p, 0, 0x0203, 0203, _, RT_CODE_HASH_FROM_FILE, 8)            /* fade: test for fading out */ \
+    X(p, 0, 0x0205, 0205, _, RT_CODE_HASH_FROM_FILE, 8)            /* fade: its branch */ \
+    X(p, 0, 0x020A, 020a, _, RT_CODE_HASH_FROM_FILE, 8)            /* fade out: level load */ \
+    X(p, 0, 0x020E, 020e, _, RT_CODE_HASH_FROM_FILE, 8)            /* fade out: palette call */ \
+    X(p, 0, 0x0211, 0211, _, RT_CODE_HASH_FROM_FILE, 8)            /* fade out: after the palette call */ \
+    X(p, 0, 0x0275, 0275, _, RT_CODE_HASH_FROM_FILE, 8)            /* after the erase strip */ \
+    X(p, 0, 0x02E9, 02e9, _, RT_CODE_HASH_FROM_FILE, 8)            /* flip after the retrace */ \
+    X(p, 0, 0x0300, 0300, _, RT_CODE_HASH_FROM_FILE, 8)            /* end: pages cleared */ \
+    X(p, 0, 0x0303, 0303, _, RT_CODE_HASH_FROM_FILE, 7)            /* end: scroll reset */ \
+    X(p, 0, 0x0308, 0308, _, RT_CODE_HASH_FROM_FILE, 2)            /* end: POPA */ \
+    X(p, 0, 0x0309, 0309, _, RT_CODE_HASH_FROM_FILE, 1)            /* end: RET */ \
+    X(p, 0, 0x030A, 030a, copy_band_row, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x030C, 030c, _, RT_CODE_HASH_FROM_FILE, 8)            /* band row: after the pushes */ \
+    X(p, 0, 0x0314, 0314, _, RT_CODE_HASH_FROM_FILE, 8)            /* band row: after the first plane */ \
+    X(p, 0, 0x0328, 0328, _, RT_CODE_HASH_FROM_FILE, 3)            /* band row: CX restored */ \
+    X(p, 0, 0x032B, 032b, copy_band, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x0330, 0330, _, RT_CODE_HASH_FROM_FILE, 8)            /* band: push of DI */ \
+    X(p, 0, 0x0344, 0344, draw_column_sprite, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x0375, 0375, _, RT_CODE_HASH_FROM_FILE, 8)            /* column sprite: a visible line */ \
+    X(p, 0, 0x03CA, 03ca, text_roll, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x03E8, 03e8, _, RT_CODE_HASH_FROM_FILE, 8)            /* text roll: vsync wait */ \
+    X(p, 0, 0x03FF, 03ff, _, RT_CODE_HASH_FROM_FILE, 7)            /* text roll: last fade */ \
+    X(p, 0, 0x0402, 0402, _, RT_CODE_HASH_FROM_FILE, 4)            /* text roll: POP ES */ \
+    X(p, 0, 0x0403, 0403, _, RT_CODE_HASH_FROM_FILE, 3)            /* text roll: POP DS */ \
+    X(p, 0, 0x0404, 0404, _, RT_CODE_HASH_FROM_FILE, 2)            /* text roll: POPA */ \
+    X(p, 0, 0x0405, 0405, _, RT_CODE_HASH_FROM_FILE, 1)            /* text roll: RET */ \
+    X(p, 0, 0x0406, 0406, plane_roll, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x0407, 0407, _, RT_CODE_HASH_FROM_FILE, 8)            /* plane roll: push of DS */ \
+    X(p, 0, 0x0408, 0408, _, RT_CODE_HASH_FROM_FILE, 8)            /* plane roll: push of ES */ \
+    X(p, 0, 0x040A, 040a, _, RT_CODE_HASH_FROM_FILE, 8)            /* plane roll: first flip */ \
+    X(p, 0, 0x0475, 0475, _, RT_CODE_HASH_FROM_FILE, 8)            /* plane roll: final key wait */ \
+    X(p, 0, 0x0489, 0489, plane_roll_line, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x048A, 048a, _, RT_CODE_HASH_FROM_FILE, 8)            /* roll line: after push of DS */ \
+    X(p, 0, 0x04D6, 04d6, plane_roll_advance, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x0500, 0500, _, RT_CODE_HASH_FROM_FILE, 8)            /* advance: new plane, offset 0 */ \
+    X(p, 0, 0x0506, 0506, _, RT_CODE_HASH_FROM_FILE, 8)            /* advance: plane segment load */ \
+    X(p, 0, 0x0509, 0509, _, RT_CODE_HASH_FROM_FILE, 8)            /* advance: next plane segment */ \
+    X(p, 0, 0x3014, 3014, exit, RT_CODE_HASH_FROM_FILE, 8)      /* the way back to the host */ \
+    X(p, 0, 0x305F, 305f, _, RT_CODE_HASH_FROM_FILE, 3)         /* exit: POP DS; POPA; RETF */ \
     X(p, 0, 0x30DA, 30da, hook_vsync, RT_CODE_HASH_FROM_FILE, 8)                              \
     X(p, 0, 0x3122, 3122, unhook_vsync, RT_CODE_HASH_FROM_FILE, 8)                            \
     X(p, 0, 0x3148, 3148, vsync_irq, RT_CODE_HASH_FROM_FILE, 8)                               \
     X(p, 0, 0x3160, 3160, _, RT_CODE_HASH_FROM_FILE, 1)         /* the default hook */        \
     X(p, 0, 0x3161, 3161, probe_board, RT_CODE_HASH_FROM_FILE, 8)                             \
+    X(p, 0, 0x3177, 3177, pcm_start, RT_CODE_HASH_FROM_FILE, 8)                               \
     X(p, 0, 0x319A, 319a, pcm_busy, RT_CODE_HASH_FROM_FILE, 8)                                \
     X(p, 0, 0x31B0, 31b0, pcm_stop, RT_CODE_HASH_FROM_FILE, 8)                                \
+    X(p, 0, 0x31C0, 31c0, check_skip, RT_CODE_HASH_FROM_FILE, 8)                              \
+    X(p, 0, 0x31DB, 31db, text_reset, RT_CODE_HASH_FROM_FILE, 8)                              \
     X(p, 0, 0x3217, 3217, text_shift_up, RT_CODE_HASH_FROM_FILE, 8)                           \
     X(p, 0, 0x3231, 3231, display_init, RT_CODE_HASH_FROM_FILE, 8)                            \
     X(p, 0, 0x325F, 325f, _, RT_CODE_HASH_FROM_FILE, 8)         /* display set-up: clear */   \
@@ -67,6 +131,7 @@
     X(p, 0, 0x389E, 389e, draw_picture, RT_CODE_HASH_FROM_FILE, 8)                            \
     X(p, 0, 0x38BE, 38be, copy_shown_rect, RT_CODE_HASH_FROM_FILE, 8)                         \
     X(p, 0, 0x38FF, 38ff, copy_shown_plane, RT_CODE_HASH_FROM_FILE, 8)                        \
+    X(p, 0, 0x397D, 397d, copy_block, RT_CODE_HASH_FROM_FILE, 8)                              \
     X(p, 0, 0x39EC, 39ec, copy_plane_rect, RT_CODE_HASH_FROM_FILE, 8)                         \
     X(p, 0, 0x3A08, 3a08, scroll_window, RT_CODE_HASH_FROM_FILE, 8)                           \
     X(p, 0, 0x3A55, 3a55, window_shift_plane, RT_CODE_HASH_FROM_FILE, 8)                      \
@@ -79,6 +144,10 @@
     X(p, 0, 0x3EFE, 3efe, put_glyph, RT_CODE_HASH_FROM_FILE, 8)                               \
     X(p, 0, 0x3F1E, 3f1e, put_glyph_page, RT_CODE_HASH_FROM_FILE, 8)                          \
     X(p, 0, 0x3F3A, 3f3a, put_glyph_plane, RT_CODE_HASH_FROM_FILE, 8)                         \
+    X(p, 0, 0x3FFE, 3ffe, draw_char, RT_CODE_HASH_FROM_FILE, 8)                               \
+    X(p, 0, 0x4000, 4000, _, RT_CODE_HASH_FROM_FILE, 8)         /* character: after two pushes */ \
+    X(p, 0, 0x406E, 406e, _, RT_CODE_HASH_FROM_FILE, 8)         /* character: the plain pair's tail */ \
+    X(p, 0, 0x40A6, 40a6, run_text, RT_CODE_HASH_FROM_FILE, 8)                                \
     X(p, 0, 0x43A4, 43a4, fill_box, RT_CODE_HASH_FROM_FILE, 8)                                \
     X(p, 0, 0x43D4, 43d4, put_cel, RT_CODE_HASH_FROM_FILE, 8)                                 \
     X(p, 0, 0x4414, 4414, put_cel_plane, RT_CODE_HASH_FROM_FILE, 8)                           \

@@ -5,7 +5,7 @@
 
 // Reads of the display status until its retrace bit is `until`; IN, two short
 // jumps of I/O delay, TEST, the conditional jump at `key`.
-static void wait_retrace_bit(CpuState* cpu, uint8_t until, uint16_t key) {
+void vorada_wait_retrace_bit(CpuState* cpu, uint8_t until, uint16_t key) {
     for (;;) {
         cpu->cycles += 5;
         vorada_set_al(cpu, pc98_in8(cpu, 0xA0));
@@ -36,8 +36,8 @@ void vorada_4501(CpuState* cpu) {
         vorada_poll(cpu, 0x4545);
         if (cpu->cx == 0) break;
     }
-    wait_retrace_bit(cpu, 0, 0x454F);
-    wait_retrace_bit(cpu, 1, 0x4559);
+    vorada_wait_retrace_bit(cpu, 0, 0x454F);
+    vorada_wait_retrace_bit(cpu, 1, 0x4559);
     // POP DS; POPA; POPF; RET
     cpu->cycles += 4;
     cpu->ds = vorada_pop16(cpu);
@@ -161,13 +161,6 @@ void vorada_4604(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// The skip test and the scene's exit, reached by their offsets: the
-// interpreter runs them while they have no translation of their own.
-enum : uint16_t {
-    SKIP_TEST = 0x31C0,
-    SCENE_EXIT = 0x3014,
-};
-
 // vorada_scroll_text: the text at DS:SI rolled up from below the screen, line
 // by line: each line written to row 25, then raised a raster line per two
 // frames by the smooth-scroll register, 15 times, and the whole code plane
@@ -217,21 +210,20 @@ void vorada_459f(CpuState* cpu) {
         rt_set_lo(&cpu->dx, 0);
         cpu->cx = 15;
         for (;;) {
-            wait_retrace_bit(cpu, 0, 0x45D9);
-            wait_retrace_bit(cpu, 1, 0x45E3);
+            vorada_wait_retrace_bit(cpu, 0, 0x45D9);
+            vorada_wait_retrace_bit(cpu, 1, 0x45E3);
             // INC DL; MOV AL,DL; OUT 76h,AL; CALL 31C0h
             cpu->cycles += 4;
             rt_set_lo(&cpu->dx, vorada_inc8(cpu, rt_lo(cpu->dx)));
             vorada_set_al(cpu, rt_lo(cpu->dx));
             pc98_out8(cpu, 0x76, vorada_al(cpu));
-            RT_NEAR_CALL_INDIRECT(cpu, SKIP_TEST, 0x45EE);
+            RT_NEAR_CALL(cpu, vorada_31c0, 0x45EE);
             // JNC (on); JMP 3014h
             cpu->cycles += 1;
             if (rt_jc(cpu)) {
                 cpu->cycles += 1;
                 vorada_poll(cpu, 0x45F0);
-                rt_jump_indirect(cpu, SCENE_EXIT);
-                return;
+                RT_TAIL(cpu, vorada_3014);
             }
             // CALL 4501h; LOOP
             cpu->cycles += 2;

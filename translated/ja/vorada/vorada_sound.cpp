@@ -1,5 +1,6 @@
 // The sound calls of the visual library: the music driver's board probe and
-// the PCM driver's status and stop, each skipped while the scene uses no PCM.
+// the PCM driver's start, status and stop, each skipped while the scene uses
+// no PCM; and the skip test, which asks the host for the player's buttons.
 #include "translated/ja/vorada/vorada.h"
 
 // vorada_probe_board: the board flag from the music driver's status, 0 when
@@ -57,5 +58,74 @@ void vorada_31b0(CpuState* cpu) {
     }
     // RET
     cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// vorada_pcm_start: host service 72 with ES:DX = the host buffer and the
+// caller's CX, then, unless the service set CF, the PCM driver's linked start
+// with the caller's AL and ES, DX, CX as the service left them. Nothing while
+// the scene uses no PCM (ZF set then). All registers kept.
+void vorada_3177(CpuState* cpu) {
+    if (pcm_unused(cpu)) {
+        // RET
+        cpu->cycles += 1;
+        rt_ret(cpu, 0);
+        return;
+    }
+    // PUSHA; PUSH ES; PUSH AX; LES DX,CS:[30D2h]; MOV AX,72; CALL 000Eh
+    cpu->cycles += 6;
+    rt_pusha(cpu);
+    vorada_push16(cpu, cpu->es);
+    vorada_push16(cpu, cpu->ax);
+    cpu->dx = vorada_read16(cpu, cpu->cs, VORADA_HOST_BUF_OFF);
+    cpu->es = vorada_read16(cpu, cpu->cs, VORADA_HOST_BUF_SEG);
+    cpu->ax = 72;
+    RT_NEAR_CALL(cpu, vorada_000e, 0x318E);
+    // POP AX; JC (the end)
+    cpu->cycles += 2;
+    cpu->ax = vorada_pop16(cpu);
+    if (!rt_jc(cpu)) {
+        // MOV AH,03h; MOV BL,00h; INT 63h
+        cpu->cycles += 3;
+        vorada_set_ah(cpu, 0x03);
+        rt_set_lo(&cpu->bx, 0x00);
+        dos_int(cpu, 0x63);
+    }
+    // POP ES; POPA; RET
+    cpu->cycles += 3;
+    cpu->es = vorada_pop16(cpu);
+    rt_popa(cpu);
+    rt_ret(cpu, 0);
+}
+
+// vorada_check_skip: CF = 1 when the host reports a skip button (bit 4 or 5
+// of the DX that service 60 returns); the host is asked only while skipping
+// is enabled. All registers kept, DX too.
+void vorada_31c0(CpuState* cpu) {
+    // PUSHA; CMP byte CS:[31DAh],0; JE (CLC)
+    cpu->cycles += 3;
+    rt_pusha(cpu);
+    vorada_cmp8(cpu, vorada_read8(cpu, cpu->cs, VORADA_SKIP_ENABLED), 0);
+    if (!rt_je(cpu)) {
+        // MOV AX,60; CALL 000Eh
+        cpu->cycles += 2;
+        cpu->ax = 60;
+        RT_NEAR_CALL(cpu, vorada_000e, 0x31CF);
+        // AND DX,30h; JZ (CLC)
+        cpu->cycles += 2;
+        cpu->dx = vorada_logic16(cpu, (uint16_t)(cpu->dx & 0x0030));
+        if (!rt_jz(cpu)) {
+            // STC; POPA; RET
+            cpu->cycles += 3;
+            rt_stc(cpu);
+            rt_popa(cpu);
+            rt_ret(cpu, 0);
+            return;
+        }
+    }
+    // CLC; POPA; RET
+    cpu->cycles += 3;
+    rt_clc(cpu);
+    rt_popa(cpu);
     rt_ret(cpu, 0);
 }

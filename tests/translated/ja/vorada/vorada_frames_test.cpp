@@ -197,31 +197,23 @@ TEST_F(VoradaFrames, TextCharacterCells) {
 
 namespace {
 
-// The rolling text with the skip test and the exit standing at their offsets
-// as plain code: the skip test counts its calls at 1000h and reports a skip
-// from the call numbered by the byte at 1001h on; the exit takes the scene's
-// stack frame back and returns far.
-struct VoradaRoll : VoradaFrames {
+// The rolling text with the host's skip answers: the skip test asks the host
+// at every step, and a skip leaves through the scene's exit.
+struct VoradaRoll : KtVoradaHostTest {
     void SetUp() override {
-        KtVoradaTest::SetUp();
-        period = pc98_clock.frame_period_ns;
-        KtBytes code;
-        std::string error;
-        ASSERT_TRUE(kt_nasm("bits 16\norg 31C0h\ninc byte [cs:1000h]\npush ax\nmov al,[cs:1000h]\n"
-                            "cmp al,[cs:1001h]\npop ax\ncmc\nret\n",
-                            &code, &error))
-            << error;
-        kt_image_put(image, 0x31C0, code);
-        ASSERT_TRUE(kt_nasm("bits 16\norg 3014h\nmov ss,[cs:30C2h]\nmov sp,[cs:30C4h]\npop es\npop ds\npopa\nretf\n",
-                            &code, &error))
-            << error;
-        kt_image_put(image, 0x3014, code);
-        place();
+        KtVoradaHostTest::SetUp();
+        link();
+        put_byte(VORADA_SKIP_ENABLED, 1);
     }
+    size_t skip_calls() { return kt_host_calls_of(60, true).size(); }
     uint16_t cell(int row, int col) { return kt_peek16(*cpu, kt_lin(0xA000, (uint16_t)(row * 160 + col * 2))); }
+    // The text at data_seg:0100h; the host reports a skip from its call
+    // numbered skip_from on (FFh: none).
     void text(const KtBytes& bytes, uint8_t skip_from) {
-        put_byte(0x1000, 0);
-        put_byte(0x1001, skip_from);
+        story.skip_dx.assign(skip_from - 1u, 0x0000);
+        story.skip_dx.push_back(skip_from == 0xFF ? 0x0000 : 0x0010);
+        story.skip_at = 0;
+        host.calls.clear();
         kt_poke_bytes(*cpu, kt_lin(data_seg, 0x100), bytes);
         cpu->ds = data_seg;
         cpu->si = 0x100;
@@ -267,7 +259,7 @@ TEST_F(VoradaRoll, EachLineRisesFromBelowInFifteenTwoFrameSteps) {
         EXPECT_EQ(cell(25, col), 0x0020);
     }
     for (int row = 0; row < 23; row++) EXPECT_EQ(cell(row, 5), 0x3000 + row + 2) << row;
-    EXPECT_EQ(byte_at(0x1000), 30);  // the skip test asked at every step
+    EXPECT_EQ(skip_calls(), 30u);  // the skip test asked at every step
 }
 
 TEST_F(VoradaRoll, TextEndingWithoutALineEndIsNotShown) {
@@ -280,7 +272,8 @@ TEST_F(VoradaRoll, TextEndingWithoutALineEndIsNotShown) {
 }
 
 // A skip at the third step leaves the smooth-scroll count at 3 and returns
-// to the host through the exit with the scene's frame, from under the call.
+// to the host through the exit with the scene's frame, from under the call;
+// the exit's text reset then puts the count back to 0.
 TEST_F(VoradaRoll, SkipLeavesThroughTheExit) {
     text({0x41, 0x0D, 0x00}, 3);
     // The scene's frame as the entry left it: ES, DS, the PUSHA block, the
@@ -292,9 +285,12 @@ TEST_F(VoradaRoll, SkipLeavesThroughTheExit) {
     put_word(VORADA_HOST_SP, frame);
     KtPortLog log;
     EXPECT_FALSE(call(vorada_459f));  // never comes back to its caller
-    EXPECT_EQ(values(log.of({0x76})), (std::vector<uint8_t>{0, 1, 2, 3}));
+    EXPECT_EQ(values(log.of({0x76})), (std::vector<uint8_t>{0, 1, 2, 3, 0}));
+    EXPECT_EQ(skip_calls(), 3u);
     EXPECT_EQ(cpu->ss, stack_seg);
     EXPECT_EQ(cpu->sp, frame + 24);
+    EXPECT_EQ(cpu->ret_ip, 0xBEEF);
+    EXPECT_EQ(cpu->ret_cs, 0x1234);
     EXPECT_EQ(cpu->es, 0x0A0A);
     EXPECT_EQ(cpu->ds, 0x0B0B);
     EXPECT_EQ(cpu->di, 0x0D1);

@@ -62,35 +62,7 @@ TEST_F(VoradaHostLink, SetHostRoundsTheFreeMemoryUp) {
 // With the fake main program: the overlay in its enemy-overlay area, the host
 // link pointing at its story dispatcher.
 
-struct VoradaHost : KtVoradaTest {
-    KtHost host;
-    KtHostStory story;
-    static constexpr uint16_t free_seg = 0x3000;  // free memory for pictures
-    static constexpr uint16_t map_seg = 0x2800;   // the host buffer
-
-    void SetUp() override {
-        KtVoradaTest::SetUp();
-        kt_host_install(cpu, &host, 0x1000);
-        story.folder = game_dir;
-        kt_host_story_services(&story);
-        seg = host.overlay;
-    }
-    void TearDown() override {
-        kt_host_uninstall(cpu);
-        KtVoradaTest::TearDown();
-    }
-    // The overlay placed and its host link set as a scene entry sets it.
-    void link() {
-        place();
-        cpu->ds = host.load;
-        cpu->si = KT_HOST_STORY_DISPATCH;
-        cpu->es = free_seg;
-        cpu->di = 0;
-        cpu->bx = map_seg;
-        ASSERT_TRUE(call(vorada_0026));
-        cpu->ds = cpu->es = seg;
-        host.overlay_module = twin;
-    }
+struct VoradaHost : KtVoradaHostTest {
     // Service 40 answers with these registers.
     void answer_with(uint16_t bx, uint16_t es) {
         host.story[40] = [bx, es](CpuState* c) {
