@@ -365,18 +365,18 @@ TEST_F(JoServices, TheSpecialWeaponClearsTheShotsAndWeapon4FiresItsShot) {
         kt_jo_calls.clear();
         set({B(JO_TIME_STOP, 1), W(JO_SPECIAL_TIMER, 300), B(JO_SPECIAL_WEAPON, 1)});
         for (int i = 0; i < 9; i++) set8((uint16_t)(JO_SHOT_TABLE + 0x20 * i), 1);
-        bool cleared_first = false;
-        kt_jo_answer(0x2CA9, [&](CpuState* c) {
-            cleared_first = var8(JO_SHOT_TABLE) == 0 && var8(JO_SHOT_TABLE + 0x100) == 0;
-            kt_jo_return(c);
-        });
+        // Weapon 4's shot (slot 1, 60 lines above the player, speeds 23h
+        // and 28h) comes after the clearing: it is the only live one.
+        set({W(JO_PLAYER_X, 40), W(JO_PLAYER_Y, 100), B(JO_SHOT_TABLE + 0x20 + 4, 0)});
         cpu->dx = weapon;
         ASSERT_TRUE(serve(KT_STAGE, 0x501C));
         EXPECT_EQ(differ({B(JO_SPECIAL_WEAPON, weapon), B(JO_TIME_STOP, 0), W(JO_SPECIAL_TIMER, 0)}), "");
-        for (int i = 0; i < 9; i++) EXPECT_EQ(var8((uint16_t)(JO_SHOT_TABLE + 0x20 * i)), 0) << i;
-        auto shots = calls_at(0x2CA9);
-        EXPECT_EQ(shots.size(), weapon == 4 ? 1u : 0u);
-        if (weapon == 4) EXPECT_TRUE(cleared_first);
+        for (int i = 0; i < 9; i++)
+            EXPECT_EQ(var8((uint16_t)(JO_SHOT_TABLE + 0x20 * i)), weapon == 4 && i == 1 ? 1 : 0) << i;
+        if (weapon == 4)
+            EXPECT_EQ(differ({B(JO_SHOT_TABLE + 0x20 + 4, 0x23), B(JO_SHOT_TABLE + 0x20 + 5, 0x28),
+                              W(JO_SHOT_TABLE + 0x20 + 24, 40)}),
+                      "");
     }
 }
 
