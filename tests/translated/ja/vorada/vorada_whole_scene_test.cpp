@@ -1,17 +1,19 @@
 // One whole scene from the main program's side: the fake main program far-
-// calls scene 4's entry from the overlay's scene table, the script (the
-// interpreter's stand-in) runs the scroll scene with the gliding cel, and
-// service 58 draws picture 4, a MAG picture, through the real MAG decoder in
-// a synthetic decoder image. A few frames are written as PPM files into
+// calls scene 4's entry from the overlay's scene table; the script loads the
+// cel file and picture 4 (a MAG picture) through service 59 from the game
+// folder and calls the scroll scene with the gliding cel; service 58 draws
+// picture 4 through the real MAG decoder in a synthetic decoder image. A few frames are written as PPM files into
 // vorada_scene_frames/ of the working folder for a look.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_host.h"
-#include "tests/translated/ja/vorada/vorada_stand_ins.h"
 #include "tests/translated/picdec_rig.h"
 #include "translated/ja/magload/magload.h"
 #include "translated/ja/vorada/vorada.h"
@@ -50,7 +52,7 @@ void dump(int frame) {
 }
 
 TEST_F(VoradaWholeScene, SceneFourScrollsPictureFourThroughMagload) {
-    const uint16_t free_seg = 0x3000, pic_seg = 0x6000;
+    const uint16_t free_seg = 0x3000;
     KtPicOptions o = picrig::rig_options(&magload_layout);
     kt_host_story_real_decoder(cpu, KtImage{0, picrig::rig_image(&magload_layout, MAGLOAD_IMAGE_END, o)});
     // Picture 4: the side bands' 64 lines, byte columns 20-59.
@@ -60,28 +62,36 @@ TEST_F(VoradaWholeScene, SceneFourScrollsPictureFourThroughMagload) {
     o.x2 = 479;
     o.y2 = 63;
     KtPicEncoded e = kt_pic_encode(pic, o);
-    kt_poke_bytes(*cpu, kt_lin(pic_seg, 0), e.file);
-    // The cel file in the cel buffer: two cels of 4 x 1168 bytes.
-    const uint16_t cel_seg = free_seg + 0x1000;
-    kt_poke16(*cpu, kt_lin(cel_seg, 0), 0x0010);
-    kt_poke16(*cpu, kt_lin(cel_seg, 2), 0x1400);
+    story.folder = game_dir;
+    put_game_file("PIC4.MAG", e.file);
+    // The cel file: two cels of 4 x 1168 bytes after their 6-byte headers.
+    KtBytes cels(0x1406 + 4 * 1168, 0);
+    cels[0] = 0x10, cels[2] = 0x00, cels[3] = 0x14;
     for (int i = 0; i < 4 * 1168; i++) {
-        kt_poke8(*cpu, kt_lin(cel_seg, (uint16_t)(0x0016 + i)), (uint8_t)(i & 0x100 ? 0xF0 : 0x0F));
-        kt_poke8(*cpu, kt_lin(cel_seg, (uint16_t)(0x1406 + i)), (uint8_t)(i & 0x80 ? 0xCC : 0x33));
+        cels[0x0016 + i] = (uint8_t)(i & 0x100 ? 0xF0 : 0x0F);
+        cels[0x1406 + i] = (uint8_t)(i & 0x80 ? 0xCC : 0x33);
     }
+    put_game_file("CELS.DAT", cels);
+    // The overlay with scene 4's script: the cel file loaded, picture 4
+    // loaded as the file places it, the shadow colour, the scroll scene.
     KtImage image = kt_image(0, 0x4605);
     for (uint16_t n = 0; n < 7; n++) kt_image_put(image, (uint16_t)(2 * n), {(uint8_t)(0x70 + 11 * n), 0});
     kt_image_put_text(image, 0x000E, "kt vorada whole scene");
     kt_image_put(image, VORADA_SHOWN_PAGE, {0, 1});
     kt_image_put(image, VORADA_SKIP_ENABLED, {1});
-    vorada_text_stand_in(image);
-    kt_image_put(image, STAND_TEXT_CALLEE, {0x40, 0x01});
-    kt_image_put(image, STAND_TEXT_PICTURE_4, {(uint8_t)pic_seg, (uint8_t)(pic_seg >> 8)});
-    kt_host_put_overlay(cpu, image, vorada_without_interpreter());
-    // Every skip test: at frame 0 the bands on both pages, a few frames kept.
+    KtBytes script = {0x0E};
+    for (char ch : std::string("CELS.DAT")) script.push_back((uint8_t)ch);
+    script.insert(script.end(), {0x00, 0x11});
+    for (char ch : std::string("PIC4.MAG")) script.push_back((uint8_t)ch);
+    script.insert(script.end(), {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x05, 0x13, 0x40, 0x01, 0x00});
+    kt_image_put(image, 0x1E30, script);
+    kt_host_put_overlay(cpu, image, &vorada_module);
+    // Every skip test (the scroll scene's come after those of the script's
+    // first three items): at its frame 0 the bands on both pages, a few
+    // frames kept.
     int frames = 0;
     host.story[60] = [&](CpuState* c) {
-        int k = frames++;
+        int k = frames++ - 3;
         c->dx = 0;
         if (k == 0 || k == 60 || k == 200 || k == 400 || k == 700) dump(k);
         if (k != 0) return;
@@ -100,12 +110,14 @@ TEST_F(VoradaWholeScene, SceneFourScrollsPictureFourThroughMagload) {
     cpu->bp = 0x3333;
     int32_t frame0 = pc98_frame_counter();
     ASSERT_TRUE(kt_host_run_vorada_scene(cpu, 4, free_seg, 0, 0x2800));
-    // The scroll scene's 764 skip tests, then the closing wait's 300; the
-    // exit's fade of 64 frames.
-    EXPECT_EQ(frames, 764 + 300);
+    // The scroll scene's 764 skip tests between the four items' and the
+    // closing wait's 300; the exit's fade of 64 frames.
+    EXPECT_EQ(frames, 4 + 764 + 300);
     EXPECT_GE(pc98_frame_counter() - frame0, 765 + 300 + 64);
     EXPECT_LE(pc98_frame_counter() - frame0, 765 + 300 + 64 + 8);
     EXPECT_EQ(kt_host_calls_of(58, true).size(), 1u);
+    EXPECT_EQ(story.files, (std::vector<std::string>{"CELS.DAT", "PIC4.MAG"}));
+    EXPECT_EQ(kt_peek8(*cpu, kt_lin(host.overlay, VORADA_GLYPH_SHADOW)), 0x05);
     std::vector<uint16_t> numbers = kt_host_numbers(true);
     EXPECT_EQ(numbers.front(), 72);
     EXPECT_EQ(numbers.back(), 20);  // the exit's
