@@ -2,12 +2,12 @@
 // calls scene 4's entry from the overlay's scene table; the script loads the
 // cel file and picture 4 (a MAG picture) through service 59 from the game
 // folder and calls the scroll scene with the gliding cel; service 58 draws
-// picture 4 through the real MAG decoder in a synthetic decoder image. A few frames are written as PPM files into
-// vorada_scene_frames/ of the working folder for a look.
+// picture 4 through the real MAG decoder in a synthetic decoder image. A few
+// frames are written as PPM files for a look (see dump).
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,15 +35,15 @@ struct VoradaWholeScene : KtProgramTest {
     }
 };
 
+// The frame as the screen shows it, as a PPM file in the folder
+// kesto_vorada_scene_frames of the system's temporary folder.
 void dump(int frame) {
-#ifdef _WIN32
-    _mkdir("vorada_scene_frames");
-#else
-    mkdir("vorada_scene_frames", 0777);
-#endif
-    char path[64];
-    snprintf(path, sizeof path, "vorada_scene_frames/frame_%03d.ppm", frame);
-    FILE* f = fopen(path, "wb");
+    std::error_code error;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(error) / "kesto_vorada_scene_frames";
+    std::filesystem::create_directories(dir, error);
+    char name[32];
+    snprintf(name, sizeof name, "frame_%03d.ppm", frame);
+    FILE* f = fopen((dir / name).string().c_str(), "wb");
     if (!f) return;
     CpuFrame* frame_px = video_render_cpu_frame();
     fwrite("P6\n640 400\n255\n", 1, 15, f);
