@@ -381,6 +381,52 @@ TEST_F(VoradaSpriteScroll, KeyEndsTheScene) {
 }
 
 
+// The entries of the scene's end, each with the stack as the routine has it
+// there: 0300h clears both pages to the colour in CL (5 here: planes 0 and
+// 2 set) and resets the scroll, then pops ES, DS and the eight registers; 0303h leaves the pages; 0308h pops the registers only;
+// 0309h only returns.
+TEST_F(VoradaSpriteScroll, EndEntries) {
+    struct Case {
+        uint16_t at;
+        TranslatedFn fn;
+        bool clears, pops_segments, pops_registers;
+    };
+    const Case cases[] = {
+        {0x0300, vorada_0300, true, true, true},
+        {0x0303, vorada_0303, false, true, true},
+        {0x0308, vorada_0308, false, false, true},
+        {0x0309, vorada_0309, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        memset(video_vram.vram_bytes, 0x5A, 2 * VIDEO_PAGE_BYTES);
+        put_word(VORADA_TOP_OFFSET, 640);
+        const uint16_t regs[8] = {0x0D1, 0x0D2, 0x0D3, 0x0D4, 0x0D5, 0x0D6, 0x0D7, 0x0D8};  // DI ... AX
+        cpu->sp = 0x0F00;
+        rt_push16(cpu, 0xBEEF);
+        if (c.pops_registers)
+            for (int i = 7; i >= 0; i--) rt_push16(cpu, regs[i]);
+        if (c.pops_segments) {
+            rt_push16(cpu, 0x0B0B);
+            rt_push16(cpu, 0x0A0A);
+        }
+        cpu->ax = cpu->bx = cpu->dx = cpu->si = cpu->di = cpu->bp = 0x7777;
+        vorada_set_cl(cpu, 0x05);
+        uint16_t ds = cpu->ds, es = cpu->es;
+        rt_call(cpu, c.fn);
+        EXPECT_EQ(cpu->ret_ip, 0xBEEF);
+        EXPECT_EQ(cpu->sp, 0x0F00);
+        EXPECT_EQ(cpu->ds, c.pops_segments ? 0x0B0B : ds);
+        EXPECT_EQ(cpu->es, c.pops_segments ? 0x0A0A : es);
+        EXPECT_EQ(cpu->di, c.pops_registers ? 0x0D1 : 0x7777);
+        EXPECT_EQ(cpu->ax, c.pops_registers ? 0x0D8 : 0x7777);
+        EXPECT_EQ(video_vram.vram_bytes[100], c.clears ? 0xFF : 0x5A);
+        EXPECT_EQ(video_vram.vram_bytes[VIDEO_PAGE_BYTES + 2 * VIDEO_PLANE_BYTES + 100], c.clears ? 0xFF : 0x5A);
+        EXPECT_EQ(video_vram.vram_bytes[VIDEO_PAGE_BYTES + 3 * VIDEO_PLANE_BYTES + 31999], c.clears ? 0x00 : 0x5A);
+        EXPECT_EQ(word_at(VORADA_TOP_OFFSET), c.at <= 0x0303 ? 0 : 640);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The two rolls in a scene-6 set-up: the vsync hook installed, a palette of
 // 15s (green of colour 1 shows 15 + the level).
