@@ -1,8 +1,14 @@
-// A picture shown by the overlay with service 58 answered by the real MAG
-// decoder in a synthetic decoder image: both pages hold the picture's pixels
-// in its rectangle.
+// Pictures shown by the overlay with service 58 answered by the real MAG
+// decoder in a synthetic decoder image: one picture on both pages, and one
+// whole scene with its pictures.
 #include <gtest/gtest.h>
+#include <stdio.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_host.h"
 #include "tests/translated/picdec_rig.h"
@@ -73,6 +79,109 @@ TEST_F(VoradaRealDecoder, ShowPictureThroughMagload) {
                         << "page " << page << " plane " << p << " line " << y << " column " << c;
                 }
     EXPECT_EQ(video_vram.display_page, 0);
+}
+
+// One whole scene from the main program's side: the fake main program far-
+// calls scene 4's entry from the overlay's scene table; the script loads the
+// cel file and picture 4 (a MAG picture) through service 59 from the game
+// folder and calls the scroll scene with the gliding cel; service 58 draws
+// picture 4 through the real decoder. A few frames are written as PPM files
+// for a look (see dump).
+
+// The frame as the screen shows it, as a PPM file in the folder
+// kesto_vorada_scene_frames of the system's temporary folder.
+void dump(int frame) {
+    std::error_code error;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(error) / "kesto_vorada_scene_frames";
+    std::filesystem::create_directories(dir, error);
+    char name[32];
+    snprintf(name, sizeof name, "frame_%03d.ppm", frame);
+    FILE* f = fopen((dir / name).string().c_str(), "wb");
+    if (!f) return;
+    CpuFrame* frame_px = video_render_cpu_frame();
+    fwrite("P6\n640 400\n255\n", 1, 15, f);
+    fwrite(frame_px, 1, sizeof *frame_px, f);
+    fclose(f);
+}
+
+TEST_F(VoradaRealDecoder, SceneFourScrollsPictureFourThroughMagload) {
+    const uint16_t free_seg = 0x3000;
+    KtPicOptions o = picrig::rig_options(&magload_layout);
+    kt_host_story_real_decoder(cpu, KtImage{0, picrig::rig_image(&magload_layout, MAGLOAD_IMAGE_END, o)});
+    // Picture 4: the side bands' 64 lines, byte columns 20-59.
+    KtPixels pic = kt_pixels(320, 64, [](int x, int y) { return (uint8_t)((x / 5 + y * 3 + (x >> 6)) & 15); });
+    o.x1 = 160;
+    o.y1 = 0;
+    o.x2 = 479;
+    o.y2 = 63;
+    KtPicEncoded e = kt_pic_encode(pic, o);
+    story.folder = game_dir;
+    put_game_file("PIC4.MAG", e.file);
+    // The cel file: two cels of 4 x 1168 bytes after their 6-byte headers.
+    KtBytes cels(0x1406 + 4 * 1168, 0);
+    cels[0] = 0x10, cels[2] = 0x00, cels[3] = 0x14;
+    for (int i = 0; i < 4 * 1168; i++) {
+        cels[0x0016 + i] = (uint8_t)(i & 0x100 ? 0xF0 : 0x0F);
+        cels[0x1406 + i] = (uint8_t)(i & 0x80 ? 0xCC : 0x33);
+    }
+    put_game_file("CELS.DAT", cels);
+    // The overlay with scene 4's script: the cel file loaded, picture 4
+    // loaded as the file places it, the shadow colour, the scroll scene.
+    KtImage image = kt_image(0, 0x4605);
+    for (uint16_t n = 0; n < 7; n++) kt_image_put(image, (uint16_t)(2 * n), {(uint8_t)(0x70 + 11 * n), 0});
+    kt_image_put_text(image, 0x000E, "kt vorada whole scene");
+    kt_image_put(image, VORADA_SHOWN_PAGE, {0, 1});
+    kt_image_put(image, VORADA_SKIP_ENABLED, {1});
+    KtBytes script = {0x0E};
+    for (char ch : std::string("CELS.DAT")) script.push_back((uint8_t)ch);
+    script.insert(script.end(), {0x00, 0x11});
+    for (char ch : std::string("PIC4.MAG")) script.push_back((uint8_t)ch);
+    script.insert(script.end(), {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x05, 0x13, 0x40, 0x01, 0x00});
+    kt_image_put(image, 0x1E30, script);
+    kt_host_put_overlay(cpu, image, &vorada_module);
+    // Every skip test (the scroll scene's come after those of the script's
+    // first three items): at its frame 0 the bands on both pages, a few
+    // frames kept.
+    int frames = 0;
+    host.story[60] = [&](CpuState* c) {
+        int k = frames++ - 3;
+        c->dx = 0;
+        if (k == 0 || k == 60 || k == 200 || k == 400 || k == 700) dump(k);
+        if (k != 0) return;
+        for (int page = 0; page < 2; page++)
+            for (int p = 0; p < 4; p++)
+                for (int y = 0; y < 400; y++)
+                    for (int col = 20; col < 60; col++) {
+                        if (col >= 36 && col < 44) continue;
+                        ASSERT_EQ(video_vram.vram_bytes[page * VIDEO_PAGE_BYTES + p * VIDEO_PLANE_BYTES + y * 80 + col],
+                                  kt_pixels_plane_byte(pic, p, col - 20, y % 64))
+                            << "page " << page << " plane " << p << " line " << y << " column " << col;
+                    }
+    };
+    cpu->cx = 0x1111;
+    cpu->dx = 0x2222;
+    cpu->bp = 0x3333;
+    int32_t frame0 = pc98_frame_counter();
+    ASSERT_TRUE(kt_host_run_vorada_scene(cpu, 4, free_seg, 0, 0x2800));
+    // The scroll scene's 764 skip tests between the four items' and the
+    // closing wait's 300; the exit's fade of 64 frames.
+    EXPECT_EQ(frames, 4 + 764 + 300);
+    EXPECT_GE(pc98_frame_counter() - frame0, 765 + 300 + 64);
+    EXPECT_LE(pc98_frame_counter() - frame0, 765 + 300 + 64 + 8);
+    EXPECT_EQ(kt_host_calls_of(58, true).size(), 1u);
+    EXPECT_EQ(story.files, (std::vector<std::string>{"CELS.DAT", "PIC4.MAG"}));
+    EXPECT_EQ(kt_peek8(*cpu, kt_lin(host.overlay, VORADA_GLYPH_SHADOW)), 0x05);
+    std::vector<uint16_t> numbers = kt_host_numbers(true);
+    EXPECT_EQ(numbers.front(), 72);
+    EXPECT_EQ(numbers.back(), 20);  // the exit's
+    EXPECT_EQ(host.after.w[2], 0x1111);  // CX
+    EXPECT_EQ(host.after.w[3], 0x2222);  // DX
+    EXPECT_EQ(host.after.w[6], 0x3333);  // BP
+    // The palette the decoder returned (the high nibbles) is the overlay's, faded out
+    // at the end.
+    for (int i = 0; i < 48; i++)
+        EXPECT_EQ(kt_peek8(*cpu, kt_lin(host.overlay, (uint16_t)(VORADA_PALETTE + i))), o.palette[i] >> 4) << i;
+    EXPECT_EQ(video_palette.palette_rgb[5][1], 0);
 }
 
 }  // namespace

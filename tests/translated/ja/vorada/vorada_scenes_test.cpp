@@ -1,7 +1,7 @@
 // The scene entries and their sequence, the scroll scene with the gliding
 // cel and the two rolls, run with the fake main program on the host side.
-// The routines these reach by their offsets that have no translation here
-// stand in the image as small plain programs (vorada_stand_ins.h).
+// Each scene's script calls a plain routine of the image that notes what it
+// saw (vorada_note_routine.h).
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -14,7 +14,7 @@
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_host.h"
 #include "tests/support/kt_vorada.h"
-#include "tests/translated/ja/vorada/vorada_stand_ins.h"
+#include "tests/translated/ja/vorada/vorada_note_routine.h"
 #include "translated/ja/vorada/vorada.h"
 #include "translated/modules/modules.h"
 
@@ -28,15 +28,13 @@ struct VoradaScenes : KtVoradaHostTest {
 
     void SetUp() override {
         KtVoradaHostTest::SetUp();
-        vorada_text_stand_in(image);
+        vorada_note_routine(image, {0x0632, 0x1462, 0x1800, 0x1A0D, 0x1E30, 0x2230, 0x2940});
     }
     // The overlay entered as a routine of a running scene: the host link set
     // (picture buffer 3000h, cel buffer 4000h), DS = ES = CS, the display set
     // up.
     void enter_routine_setup() {
         if (HasFailure()) return;
-        twin = kt_program_twin(vorada_without_interpreter(), image);
-        memcpy(twin_head, image.file.data(), 32);
         link();
         ASSERT_TRUE(call(vorada_3231));
     }
@@ -72,7 +70,7 @@ TEST_F(VoradaScenes, EverySceneRunsTheSequence) {
         host.calls.clear();
         story.pcm = {{(uint8_t)(scene == 3 ? 0x00 : 0x50 + scene), false}};
         story.pcm_at = 0;
-        kt_host_put_overlay(cpu, image, vorada_without_interpreter());
+        kt_host_put_overlay(cpu, image, &vorada_module);
         uint32_t vector = kt_peek16(*cpu, 0x28) | (uint32_t)kt_peek16(*cpu, 0x2A) << 16;
         uint8_t mask = pc98_pic.master_mask;
         pc98_out8(cpu, 0x76, 0x05);  // the smooth scroll raised
@@ -112,10 +110,11 @@ TEST_F(VoradaScenes, EverySceneRunsTheSequence) {
         EXPECT_EQ(pcm[0].regs.w[R_DS], host.overlay);
         EXPECT_EQ(pcm[0].regs.w[R_ES], host.overlay);
         EXPECT_EQ(byte_at(VORADA_PCM_FLAG), scene == 3 ? 0x00 : 0x50 + scene);
-        // The script's start.
+        // The script run from its start (the call its first item), with the
+        // pen at 0 and the first tile colour 0Fh.
         EXPECT_EQ(word_at(STAND_TEXT_CALLS), 1);
-        EXPECT_EQ(word_at(STAND_TEXT_SI), scripts[scene]);
-        EXPECT_EQ(byte_at(STAND_TEXT_CL), 0x0F);
+        EXPECT_EQ(word_at(STAND_TEXT_SI), scripts[scene] + 3);
+        EXPECT_EQ(byte_at(VORADA_TILE_COLOUR), 0x0F);
         EXPECT_EQ(word_at(STAND_TEXT_DI), 0x0000);
         EXPECT_EQ(word_at(STAND_TEXT_DS), host.overlay);
         EXPECT_EQ(word_at(STAND_TEXT_ES), host.overlay);
@@ -133,7 +132,9 @@ TEST_F(VoradaScenes, EverySceneRunsTheSequence) {
         for (int i = 0; i < 16; i++) EXPECT_EQ(video_palette.palette_rgb[i][1], 0) << i;
         EXPECT_EQ(word_at(VORADA_TOP_OFFSET), 0);
         if (scene < 6) {
-            EXPECT_EQ(kt_host_calls_of(60, true).size(), 300u);
+            // The interpreter's skip test after the script's one item, then
+            // the closing wait's 300.
+            EXPECT_EQ(kt_host_calls_of(60, true).size(), 1u + 300u);
             EXPECT_GE(frames, 300 + 64);
             EXPECT_LE(frames, 300 + 64 + 4);
             EXPECT_EQ(word_at(STAND_TEXT_VECTOR + 2), vector >> 16);
@@ -156,7 +157,8 @@ TEST_F(VoradaScenes, EverySceneRunsTheSequence) {
 }
 
 // The closing wait ends at the first skip the host reports (bit 4 or 5 of
-// DX), straight through the exit; with the file's skip byte 0 it runs its
+// DX; the first answer goes to the skip test after the script's item),
+// straight through the exit; with the file's skip byte 0 it runs its
 // 300 frames whatever the host answers; the file's 013Fh set leaves it out.
 TEST_F(VoradaScenes, ClosingWaitEndsOnASkip) {
     struct Case {
@@ -166,11 +168,11 @@ TEST_F(VoradaScenes, ClosingWaitEndsOnASkip) {
         int wait_frames, host_60_calls;
     };
     const Case cases[] = {
-        {"bit 4 at the fifth test", 1, 0, 0x0010, 4, 5},
-        {"bit 5 at the fifth test", 1, 0, 0x0020, 4, 5},
-        {"other bits are no skip", 1, 0, 0x00CF, 300, 300},
+        {"bit 4 at the wait's fourth test", 1, 0, 0x0010, 3, 5},
+        {"bit 5 at the wait's fourth test", 1, 0, 0x0020, 3, 5},
+        {"other bits are no skip", 1, 0, 0x00CF, 300, 301},
         {"skip byte clear", 0, 0, 0x0030, 300, 0},
-        {"no closing wait", 1, 1, 0x0030, 0, 0},
+        {"no closing wait", 1, 1, 0x0030, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +181,7 @@ TEST_F(VoradaScenes, ClosingWaitEndsOnASkip) {
         story.skip_at = 0;
         kt_image_put(image, VORADA_SKIP_ENABLED, {c.skip_enabled});
         kt_image_put(image, VORADA_NO_CLOSING_WAIT, {c.no_wait});
-        kt_host_put_overlay(cpu, image, vorada_without_interpreter());
+        kt_host_put_overlay(cpu, image, &vorada_module);
         int32_t frame0 = pc98_frame_counter();
         ASSERT_TRUE(kt_host_run_vorada_scene(cpu, 2, free_seg, 0, map_seg));
         int32_t frames = pc98_frame_counter() - frame0;
@@ -195,13 +197,14 @@ TEST_F(VoradaScenes, ClosingWaitEndsOnASkip) {
 // service 72 call and what follows; at 013Ch the exit at once.
 TEST_F(VoradaScenes, InnerEntriesOfTheSequence) {
     kt_image_put(image, VORADA_NO_CLOSING_WAIT, {1});
+    vorada_note_routine(image, {0x1234});
     enter_routine_setup();
     scene_frame();
     story.pcm = {{0x77, false}};
     cpu->si = 0x1234;
     EXPECT_FALSE(call(vorada_010e));
     EXPECT_EQ(byte_at(VORADA_PCM_FLAG), 0x77);
-    EXPECT_EQ(word_at(STAND_TEXT_SI), 0x1234);
+    EXPECT_EQ(word_at(STAND_TEXT_SI), 0x1234 + 3);
     EXPECT_EQ(kt_host_calls_of(20, true).size(), 1u);
     EXPECT_EQ(cpu->ds, 0x0B0B);  // the frame's
     EXPECT_EQ(cpu->ax, 0x0D8);
@@ -377,6 +380,52 @@ TEST_F(VoradaSpriteScroll, KeyEndsTheScene) {
     EXPECT_EQ(cpu->sp, frame_sp + 24);
 }
 
+
+// The entries of the scene's end, each with the stack as the routine has it
+// there: 0300h clears both pages to the colour in CL (5 here: planes 0 and
+// 2 set) and resets the scroll, then pops ES, DS and the eight registers; 0303h leaves the pages; 0308h pops the registers only;
+// 0309h only returns.
+TEST_F(VoradaSpriteScroll, EndEntries) {
+    struct Case {
+        uint16_t at;
+        TranslatedFn fn;
+        bool clears, pops_segments, pops_registers;
+    };
+    const Case cases[] = {
+        {0x0300, vorada_0300, true, true, true},
+        {0x0303, vorada_0303, false, true, true},
+        {0x0308, vorada_0308, false, false, true},
+        {0x0309, vorada_0309, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        memset(video_vram.vram_bytes, 0x5A, 2 * VIDEO_PAGE_BYTES);
+        put_word(VORADA_TOP_OFFSET, 640);
+        const uint16_t regs[8] = {0x0D1, 0x0D2, 0x0D3, 0x0D4, 0x0D5, 0x0D6, 0x0D7, 0x0D8};  // DI ... AX
+        cpu->sp = 0x0F00;
+        rt_push16(cpu, 0xBEEF);
+        if (c.pops_registers)
+            for (int i = 7; i >= 0; i--) rt_push16(cpu, regs[i]);
+        if (c.pops_segments) {
+            rt_push16(cpu, 0x0B0B);
+            rt_push16(cpu, 0x0A0A);
+        }
+        cpu->ax = cpu->bx = cpu->dx = cpu->si = cpu->di = cpu->bp = 0x7777;
+        vorada_set_cl(cpu, 0x05);
+        uint16_t ds = cpu->ds, es = cpu->es;
+        rt_call(cpu, c.fn);
+        EXPECT_EQ(cpu->ret_ip, 0xBEEF);
+        EXPECT_EQ(cpu->sp, 0x0F00);
+        EXPECT_EQ(cpu->ds, c.pops_segments ? 0x0B0B : ds);
+        EXPECT_EQ(cpu->es, c.pops_segments ? 0x0A0A : es);
+        EXPECT_EQ(cpu->di, c.pops_registers ? 0x0D1 : 0x7777);
+        EXPECT_EQ(cpu->ax, c.pops_registers ? 0x0D8 : 0x7777);
+        EXPECT_EQ(video_vram.vram_bytes[100], c.clears ? 0xFF : 0x5A);
+        EXPECT_EQ(video_vram.vram_bytes[VIDEO_PAGE_BYTES + 2 * VIDEO_PLANE_BYTES + 100], c.clears ? 0xFF : 0x5A);
+        EXPECT_EQ(video_vram.vram_bytes[VIDEO_PAGE_BYTES + 3 * VIDEO_PLANE_BYTES + 31999], c.clears ? 0x00 : 0x5A);
+        EXPECT_EQ(word_at(VORADA_TOP_OFFSET), c.at <= 0x0303 ? 0 : 640);
+    }
+}
 
 // ---------------------------------------------------------------------------
 // The two rolls in a scene-6 set-up: the vsync hook installed, a palette of
