@@ -75,13 +75,42 @@ const ModuleDescriptor* rt_find_module_by_signature(const CpuState* cpu, uint16_
     return nullptr;
 }
 
+static int scan_entries(const ModuleEntry* entries, uint16_t rel_seg, uint16_t off) {
+    for (int i = 0; entries[i].func; i++)
+        if (entries[i].seg == rel_seg && entries[i].off == off) return i;
+    return -1;
+}
+
+// Every transfer looks its target up, interrupts thousands of times a second,
+// and the main program's list has hundreds of rows: answers for the built-in
+// programs' entry lists (static, never changed or freed) are kept in a small
+// direct-mapped table keyed by the list itself. Lists made at run time (tests
+// build their own) are always scanned.
+struct EntryCacheRow {
+    const ModuleEntry* entries;
+    uint16_t seg, off;
+    int index;
+};
+static const unsigned ENTRY_CACHE_ROWS = 4096;
+static EntryCacheRow entry_cache[ENTRY_CACHE_ROWS];
+
+static bool built_in_list(const ModuleEntry* entries) {
+    for (int i = 0; rt_all_modules[i]; i++)
+        if (rt_all_modules[i]->entries == entries) return true;
+    return false;
+}
+
 int rt_find_entry_index(const ModuleDescriptor* module, uint16_t rel_seg, uint16_t off) {
     if (!module || !module->entries) return -1;
-    for (int i = 0; module->entries[i].func; i++) {
-        const ModuleEntry& e = module->entries[i];
-        if (e.seg == rel_seg && e.off == off) return i;
-    }
-    return -1;
+    const ModuleEntry* entries = module->entries;
+    uintptr_t key = (uintptr_t)entries;
+    unsigned slot = (unsigned)((key >> 4) * 0x9E3779B1u ^ (uint32_t)rel_seg << 16 ^ off) *
+                        0x85EBCA6Bu >> 20 & (ENTRY_CACHE_ROWS - 1);
+    EntryCacheRow& row = entry_cache[slot];
+    if (row.entries == entries && row.seg == rel_seg && row.off == off) return row.index;
+    int index = scan_entries(entries, rel_seg, off);
+    if (built_in_list(entries)) row = {entries, rel_seg, off, index};
+    return index;
 }
 
 TranslatedFn rt_find_entry(const ModuleDescriptor* module, uint16_t rel_seg, uint16_t off) {

@@ -172,10 +172,30 @@ const char* dos_save_dir() {
 
 static void clear_row(DosFile* row) { memset(row, 0, sizeof *row); }
 
-void dos_close_file(DosFile* row) {
-    if (row->file) fclose(row->file);
+// Closes a row's host file; a created file goes into place now, only when
+// every write and the close were whole. 0 when nothing was lost, -1 when a
+// created file was not saved (the previous one is kept).
+static int close_row(DosFile* row) {
+    int ok = 1;
+    if (row->file && fclose(row->file) != 0) ok = 0;
+    if (row->final_path[0]) {
+        char tmp[DOS_PATH_SIZE + 8];
+        snprintf(tmp, sizeof tmp, "%s.new", row->final_path);
+        if (ok && !row->write_failed && host_replace_file(tmp, row->final_path) == 0) {
+            clear_row(row);
+            return 0;
+        }
+        remove(tmp);
+        char shown[4 * DOS_PATH_SIZE + 1];
+        rt_log("%s: not saved (a write failed): the previous file is kept",
+               con_escape(row->final_path, shown, sizeof shown));
+        ok = 0;
+    }
     clear_row(row);
+    return ok ? 0 : -1;
 }
+
+void dos_close_file(DosFile* row) { close_row(row); }
 
 int dos_open_read(const char* name, DosFile* row) {
     clear_row(row);
@@ -247,7 +267,14 @@ static int open_in_save(const char* name, int create, DosFile* row) {
     char path[DOS_PATH_SIZE];
     int r = dos_find_file_in_dir(save, name, path, sizeof path);
     if (r < 0) return 0;
-    if (create) return open_writable(path, "w+b", row);
+    if (create) {
+        // The previous file stays untouched until the new one is whole.
+        char tmp[DOS_PATH_SIZE];
+        int n = snprintf(tmp, sizeof tmp, "%s.new", path);
+        if (n < 0 || n >= (int)sizeof tmp || !open_writable(tmp, "w+b", row)) return 0;
+        memcpy(row->final_path, path, strlen(path) + 1);
+        return 1;
+    }
     if (r == 0) {
         DosFile src;
         if (!disk_open_game_file(name, &src)) return 0;
@@ -353,7 +380,12 @@ static DosFile* handle_row(CpuState* cpu) {
 void dos_close(CpuState* cpu) {
     DosFile* row = handle_row(cpu);
     if (!row) return;
-    dos_close_file(row);
+    if (close_row(row) != 0) {
+        // Access denied: the created file was not saved.
+        cpu->ax = 5;
+        set_cf(cpu, 1);
+        return;
+    }
     set_cf(cpu, 0);
 }
 
@@ -377,6 +409,8 @@ void dos_read(CpuState* cpu) {
     set_cf(cpu, 0);
 }
 
+static int32_t short_next_write = -1;
+
 void dos_write(CpuState* cpu) {
     DosFile* row = handle_row(cpu);
     if (!row) return;
@@ -388,10 +422,16 @@ void dos_write(CpuState* cpu) {
     uint16_t count = cpu->cx;
     for (uint32_t i = 0; i < count; i++) dos_read_buffer[i] = rt_read8(cpu, cpu->ds, (uint16_t)(cpu->dx + i));
     fseek(row->file, 0, SEEK_CUR);
-    size_t written = fwrite(dos_read_buffer, 1, count, row->file);
+    size_t want = count;
+    if (short_next_write >= 0 && (size_t)short_next_write < want) want = (size_t)short_next_write;
+    short_next_write = -1;
+    size_t written = fwrite(dos_read_buffer, 1, want, row->file);
+    if (written != count) row->write_failed = 1;
     cpu->ax = (uint16_t)written;  // the bytes actually written
     set_cf(cpu, 0);
 }
+
+void dos_test_short_next_write(int32_t bytes) { short_next_write = bytes; }
 
 void dos_seek(CpuState* cpu) {
     DosFile* row = handle_row(cpu);
@@ -421,7 +461,7 @@ void dos_close_files_of(uint16_t psp) {
         DosFile* row = &dos_files[h];
         if (!row->in_use || row->owner_psp != psp) continue;
         rt_log("handle %d closed at the end of its program (PSP %04x)", h, psp);
-        dos_close_file(row);
+        close_row(row);
     }
 }
 
@@ -496,6 +536,7 @@ void dos_log_missing_file(const char* program, const char* name) {
 
 void dos_files_reset() {
     missing_count = 0;
+    short_next_write = -1;
     for (DosFile& row : dos_files) dos_close_file(&row);
     failed_count = 0;
     dos_user_chosen = dos_user_portable = dos_save_built = 0;

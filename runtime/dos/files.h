@@ -21,6 +21,11 @@ struct DosFile {
     int32_t pos;          // current position in the in-memory data
     int32_t in_use;       // 1 while the handle is open
     uint16_t owner_psp;   // PSP of the program that opened it
+    // A file created in the save folder is written under "%s.new" and moved
+    // over `final_path` when it is closed, only when every write was whole
+    // (`write_failed` 0); else it is removed and the previous file is kept.
+    int32_t write_failed;           // 1 after a write that failed or came up short
+    char final_path[DOS_PATH_SIZE];  // "" for every other row
 };
 
 enum { DOS_FILE_ROWS = 20, DOS_FIRST_FILE_HANDLE = 5 };
@@ -86,6 +91,10 @@ int dos_write_save_file(const char* name, const void* data, int32_t length);
 // user sees why the game waits (the file can be put there and the wait
 // ended by a button). Names are compared without regard to case.
 void dos_log_missing_file(const char* program, const char* name);
+
+// Test seam: the next host write of AH=40h writes at most `bytes` bytes
+// (as a full disk would); -1 (the start) for none.
+void dos_test_short_next_write(int32_t bytes);
 
 // Handles 5-19 in use.
 int dos_open_file_count();

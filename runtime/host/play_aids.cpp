@@ -8,6 +8,7 @@
 
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
+#include "runtime/dos/exepack.h"
 #include "runtime/dos/files.h"
 #include "runtime/host/folders.h"
 #include "runtime/host/host.h"
@@ -34,7 +35,7 @@ void replay_aids_reset() { replay_aids = PlayAids{0, 0, -1}; }
 void replay_continue_record(const uint8_t* original, int stage_index, uint8_t* record) {
     uint8_t stage = (uint8_t)stage_index;
     for (int i = 0; i < JO_CONTINUE_SIZE; i++)
-        record[i] = (uint8_t)(i % 2 == 0 ? original[i] + stage : original[i] - stage);
+        record[i] = (uint8_t)(replay_continue_adds(i) ? original[i] + stage : original[i] - stage);
 }
 
 int replay_continue_stage(const uint8_t* original, const uint8_t* record) {
@@ -133,10 +134,45 @@ void replay_keep_player_continue_file() {
 // ---------------------------------------------------------------------------
 // Stage select.
 
+// The reference bytes at image offset `at` of an MZ file: 0, or -1 when the
+// header or the image is too short.
+static int mz_image_bytes(const uint8_t* file, size_t length, uint32_t at, uint8_t* out, size_t n) {
+    if (length < 0x1C || file[0] != 'M' || file[1] != 'Z') return -1;
+    size_t start = (size_t)(file[8] | file[9] << 8) * 16;
+    if (start > length || length - start < (size_t)at + n) return -1;
+    memcpy(out, file + start + at, n);
+    return 0;
+}
+
+int replay_jo_reference(uint8_t* reference) {
+    enum { FILE_MAX = 0x40000, UNPACKED_MAX = 0x100000 };
+    uint8_t* file = (uint8_t*)malloc(FILE_MAX);
+    if (!file) return -1;
+    int32_t n = dos_read_game_file("JO.EXE", file, FILE_MAX);
+    int r = -1;
+    if (n > 0 && exepack_detect(file, (size_t)n)) {
+        uint8_t* plain = (uint8_t*)malloc(UNPACKED_MAX);
+        size_t m = plain ? exepack_unpack(file, (size_t)n, plain, UNPACKED_MAX) : 0;
+        if (m) r = mz_image_bytes(plain, m, JO_CONTINUE_REFERENCE_IMAGE, reference, JO_CONTINUE_SIZE);
+        free(plain);
+    } else if (n > 0) {
+        r = mz_image_bytes(file, (size_t)n, JO_CONTINUE_REFERENCE_IMAGE, reference, JO_CONTINUE_SIZE);
+    }
+    free(file);
+    return r;
+}
+
 void replay_stage_select(int stage, uint8_t* record) {
-    uint8_t original[REPLAY_CONTINUE_MAX];
-    if (dos_read_game_file(CONTINUE_NAME, original, sizeof original) != JO_CONTINUE_SIZE)
-        rt_fatal("KESTO_STAGE: the original %s is missing or has another size", CONTINUE_NAME);
+    // The record is built from what the program checks against, not from the
+    // game's shipped continue file, which may differ from it.
+    uint8_t original[JO_CONTINUE_SIZE];
+    if (replay_jo_reference(original) != 0)
+        rt_fatal("KESTO_STAGE: JO.EXE is missing or does not hold the continue file's reference record");
+    uint8_t shipped[REPLAY_CONTINUE_MAX];
+    if (dos_read_game_file(CONTINUE_NAME, shipped, sizeof shipped) == JO_CONTINUE_SIZE &&
+        memcmp(shipped, original, JO_CONTINUE_SIZE) != 0)
+        rt_log("KESTO_STAGE: the game's %s differs from the reference record in JO.EXE; the record is built "
+               "from JO.EXE's, which the game checks against", CONTINUE_NAME);
     replay_continue_record(original, stage - 1, record);
     replay_keep_player_continue_file();
     dos_write_save_file(CONTINUE_NAME, record, JO_CONTINUE_SIZE);

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "runtime/core/cpu.h"
+#include "runtime/host/continue_rule.h"
 
 // The main program's data segment lies at its load segment + 06E7h; the
 // words and bytes the play aids use there.
@@ -20,23 +21,7 @@ enum {
     JO_GOD_COUNT = 9,
     JO_GOD_GAUGE = 0x1F3F,
     JO_SPEED_MAX = 10,
-    JO_CONTINUE_SIZE = 16,  // "GAMEDATA.CFG"
-    JO_STAGE_COUNT = 10,    // stage indices 0-9
 };
-
-// The continue-file rule, the one definition shared by the stage select and
-// the main program's own writer and reader of "GAMEDATA.CFG". A continue
-// record is the game's own 16-byte file with the stage index (0-9) added to
-// every byte at an even position (0, 2, ... 14) and subtracted from every
-// byte at an odd position (1, 3, ... 15), each modulo 256; stage index 0
-// gives the game's file unchanged.
-//
-// Builds the record for a stage index (taken modulo 256 like the bytes).
-void replay_continue_record(const uint8_t* original, int stage_index, uint8_t* record);
-// Reads a record back: the stage index is the difference of byte 0, and the
-// record counts only when it is 0-9 and all 16 bytes follow the rule.
-// Returns the stage index, or -1 when the record fails the check.
-int replay_continue_stage(const uint8_t* original, const uint8_t* record);
 
 struct PlayAids {
     int32_t god_mode;    // 1 while god mode is on
@@ -45,9 +30,18 @@ struct PlayAids {
 };
 extern PlayAids replay_aids;
 
-// Stage select for stage 1-10: the game's own continue file, transformed
-// for stage - 1, is written into the save folder and copied to `record`
-// (16 bytes). Fatal when the game's file is missing or not 16 bytes long.
+// Where the main program keeps the reference record its reader checks
+// against: this offset of the load image of "JO.EXE" (data segment 06E7h,
+// offset A2F1h), the same in both builds.
+enum : uint32_t { JO_CONTINUE_REFERENCE_IMAGE = 0x06E7u * 16 + 0xA2F1u };
+// The 16 reference bytes from the game's "JO.EXE" (unpacked first when the
+// file is EXEPACK-packed): 0, or -1 when the file is missing, damaged or too
+// short to hold them.
+int replay_jo_reference(uint8_t* reference);
+
+// Stage select for stage 1-10: the main program's own reference record,
+// transformed for stage - 1, is written into the save folder and copied to
+// `record` (16 bytes). Fatal when "JO.EXE" does not hold the record.
 void replay_stage_select(int stage, uint8_t* record);
 // KESTO_GODMODE (a step of replay_init).
 void replay_godmode_setting();

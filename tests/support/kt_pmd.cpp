@@ -229,13 +229,13 @@ std::string kt_pmd_stdout(const std::function<void()>& fn) {
     return ::testing::internal::GetCapturedStdout();
 }
 
-std::map<std::string, long> kt_pmd_values(const std::string& out) {
-    std::map<std::string, long> v;
+std::map<std::string, long long> kt_pmd_values(const std::string& out) {
+    std::map<std::string, long long> v;
     size_t at = 0;
     while ((at = out.find("\nV ", at)) != std::string::npos) {
         char name[32];
-        long value;
-        if (sscanf(out.c_str() + at, "\nV %31s %ld", name, &value) == 2) v[name] = value;
+        long long value;
+        if (sscanf(out.c_str() + at, "\nV %31s %lld", name, &value) == 2) v[name] = value;
         at++;
     }
     return v;

@@ -107,7 +107,7 @@ std::string kt_pmd_stderr(const std::function<void()>& fn);
 // What fn writes to standard output (the DOS console).
 std::string kt_pmd_stdout(const std::function<void()>& fn);
 // The "V name value" lines of a child run's output, by name.
-std::map<std::string, long> kt_pmd_values(const std::string& out);
+std::map<std::string, long long> kt_pmd_values(const std::string& out);
 
 // ---------------------------------------------------------------------------
 // Sample data for the board.

@@ -258,7 +258,59 @@ TEST_F(FilesTest, WriteReportsTheBytesThatReachedTheFile) {
         printf("%d %d", first, second);
     });
     EXPECT_EQ(r.out, "10 0");
-    EXPECT_EQ(text_of(save + "/FULL.DAT"), std::string(10, 'w'));
+    // What reached the disk, in the file that is moved into place on close.
+    EXPECT_EQ(text_of(save + "/FULL.DAT.new"), std::string(10, 'w'));
+}
+
+// A created file goes over the previous one at its close only when every
+// write was whole; otherwise the previous file is kept, the new one removed,
+// and the close answers access denied.
+TEST_F(FilesTest, CreatedFileReplacesThePreviousOnlyWhenWhole) {
+    struct Case {
+        const char* name;
+        int short_at;     // -1 none; else the write (0, 1) that comes up short
+        bool by_program;  // closed at the end of its program, not by AH=3Eh
+        const char* after;
+    } cases[] = {
+        {"whole", -1, false, "new data"},
+        {"first write short", 0, false, "previous"},
+        {"second write short", 1, false, "previous"},
+        {"short, closed at the program's end", 1, true, "previous"},
+        {"whole, closed at the program's end", -1, true, "new data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kt_write_text(save + "/Keep.cfg", "previous");
+        int h = create("KEEP.CFG");
+        ASSERT_GE(h, 5);
+        // Until the close the previous file is untouched.
+        EXPECT_EQ(text_of(save + "/Keep.cfg"), "previous");
+        const char* parts[] = {"new ", "data"};
+        for (int i = 0; i < 2; i++) {
+            if (i == c.short_at) dos_test_short_next_write(1);
+            EXPECT_EQ(write(h, parts[i]), i == c.short_at ? 1 : 4);  // DOS reports the count, CF clear
+        }
+        ::testing::internal::CaptureStderr();
+        if (c.by_program) {
+            dos_close_files_of(dos_files[h].owner_psp);
+        } else {
+            m.cpu.bx = (uint16_t)h;
+            dos_close(&m.cpu);
+        }
+        std::string log = ::testing::internal::GetCapturedStderr();
+        bool saved = c.short_at < 0;
+        if (!c.by_program) {
+            EXPECT_EQ(cf(), !saved);
+            if (!saved) EXPECT_EQ(m.cpu.ax, 5);
+        }
+        EXPECT_EQ(dos_open_file_count(), 0);
+        EXPECT_EQ(entries(save), std::vector<std::string>{"Keep.cfg"});
+        EXPECT_EQ(text_of(save + "/Keep.cfg"), c.after);
+        EXPECT_EQ(log.find(save + "/Keep.cfg: not saved (a write failed): the previous file is kept") !=
+                      std::string::npos,
+                  !saved)
+            << log;
+    }
 }
 
 TEST_F(FilesTest, SeekAndReadOnImageData) {

@@ -7,6 +7,7 @@
 #include "runtime/dos/files.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/runtime/host/replay_kit.h"
+#include "tests/support/kt_exepack.h"
 
 static const ModuleEntry twin_entries[] = {{0, 0, nullptr, 0, 0}};
 static const ModuleDescriptor jo_twin = {"JO.EXE", 0, 0, 0, twin_entries};
@@ -18,6 +19,28 @@ static bool file_exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
+// A "JO.EXE" whose load image holds `reference` where the main program
+// keeps its continue file's reference record (a body of zeros around it),
+// plain or EXEPACK-packed.
+static KtBytes jo_exe_with_reference(const KtBytes& reference, bool packed = false) {
+    KtBytes body(0x11200, 0);
+    memcpy(body.data() + JO_CONTINUE_REFERENCE_IMAGE, reference.data(), reference.size());
+    if (packed) return kt_exepack(body, KtExepack{});
+    KtBytes file(0x20, 0);
+    file[0] = 'M';
+    file[1] = 'Z';
+    size_t total = file.size() + body.size();
+    file[2] = (uint8_t)(total % 512);
+    file[3] = (uint8_t)(total % 512 >> 8);
+    file[4] = (uint8_t)((total + 511) / 512);
+    file[5] = (uint8_t)((total + 511) / 512 >> 8);
+    file[8] = 2;  // header paragraphs
+    file[0x0C] = 0xFF;
+    file[0x0D] = 0xFF;
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
 struct PlayAidsTest : ReplayTest {
     enum : uint16_t { BASE = 0x1200 };
     uint16_t ds = BASE + JO_DATA_PARAGRAPHS;
@@ -26,6 +49,12 @@ struct PlayAidsTest : ReplayTest {
     uint8_t byte_at(uint16_t off) { return kt_peek8(*cpu, rt_linear(ds, off)); }
     uint16_t word_at(uint16_t off) { return kt_peek16(*cpu, rt_linear(ds, off)); }
     void set_speed(uint16_t v) { kt_poke16(*cpu, rt_linear(ds, JO_FRAME_VSYNCS), v); }
+    // The main program with this reference record, and the game's shipped
+    // continue file equal to it.
+    void put_reference(const KtBytes& reference) {
+        put_game_file("JO.EXE", jo_exe_with_reference(reference));
+        put_game_file("GAMEDATA.CFG", reference);
+    }
     std::vector<std::string> notices() {
         std::vector<std::string> out;
         for (int i = 0; i < host_osd_count; i++) out.push_back(host_osd_queue[i].text);
@@ -71,7 +100,7 @@ TEST(ContinueRule, EveryStageReadsBackAndAnyOtherByteFails) {
 
 TEST_F(PlayAidsTest, StageSelectWritesARecordTheRuleReadsAsThatStage) {
     KtBytes original = kt_pattern(16, 11);
-    put_game_file("GAMEDATA.CFG", original);
+    put_reference(original);
     for (int stage = 1; stage <= REPLAY_STAGES; stage++) {
         SCOPED_TRACE(stage);
         std::string value = std::to_string(stage);
@@ -95,7 +124,7 @@ TEST_F(PlayAidsTest, StageSelectWritesARecordTheRuleReadsAsThatStage) {
 
 TEST_F(PlayAidsTest, StageSelectRecordingCarriesTheStageAndTheRecord) {
     KtBytes original(16, 0x20);
-    put_game_file("GAMEDATA.CFG", original);
+    put_reference(original);
     std::string path = dir + "/stage.rec";
     kt_setenv("KESTO_STAGE", "3");
     kt_setenv("KESTO_SAVE", path.c_str());
@@ -107,7 +136,7 @@ TEST_F(PlayAidsTest, StageSelectRecordingCarriesTheStageAndTheRecord) {
 }
 
 TEST_F(PlayAidsTest, StageSelectKeepsThePlayersContinueFile) {
-    put_game_file("GAMEDATA.CFG", kt_pattern(16, 5));
+    put_reference(kt_pattern(16, 5));
     KtBytes player = kt_pattern(16, 6);
     kt_write_file(save_file("GAMEDATA.CFG"), player);
     kt_setenv("KESTO_STAGE", "4");
@@ -132,29 +161,56 @@ TEST_F(PlayAidsTest, StageSelectKeepsThePlayersContinueFile) {
     EXPECT_FALSE(file_exists(save_file("GAMEDATA.CFG.player")));
 }
 
-TEST_F(PlayAidsTest, StageSelectRefusesAMissingOrOtherSizedGameFile) {
+TEST_F(PlayAidsTest, StageSelectRefusesAProgramWithoutTheReference) {
+    const char* no_reference =
+        "KESTO_STAGE: JO.EXE is missing or does not hold the continue file's reference record";
+    KtBytes whole = jo_exe_with_reference(kt_pattern(16, 1));
+    KtBytes cut(whole.begin(), whole.begin() + 0x20 + JO_CONTINUE_REFERENCE_IMAGE + 15);
+    KtBytes not_mz = whole;
+    not_mz[0] = 'X';
     struct Case {
         const char* name;
-        int size;  // -1: no game file
+        const KtBytes* jo;  // null: no program file
         const char* stage;
         const char* message;
     } cases[] = {
-        {"missing", -1, "3", "KESTO_STAGE: the original GAMEDATA.CFG is missing or has another size"},
-        {"15 bytes", 15, "3", "KESTO_STAGE: the original GAMEDATA.CFG is missing or has another size"},
-        {"17 bytes", 17, "3", "KESTO_STAGE: the original GAMEDATA.CFG is missing or has another size"},
-        {"stage 11", 16, "11", "KESTO_STAGE=11: the game has the stages 1 to 10"},
+        {"missing", nullptr, "3", no_reference},
+        {"one byte short", &cut, "3", no_reference},
+        {"no MZ header", &not_mz, "3", no_reference},
+        {"stage 11", &whole, "11", "KESTO_STAGE=11: the game has the stages 1 to 10"},
     };
     KtBytes player = {7, 7};
     kt_write_file(save_file("GAMEDATA.CFG"), player);
+    put_game_file("GAMEDATA.CFG", kt_pattern(16, 1));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        remove((game_dir + "/GAMEDATA.CFG").c_str());
-        if (c.size >= 0) put_game_file("GAMEDATA.CFG", kt_pattern((size_t)c.size, 1));
+        remove((game_dir + "/JO.EXE").c_str());
+        if (c.jo) put_game_file("JO.EXE", *c.jo);
         kt_setenv("KESTO_STAGE", c.stage);
         KtChild child = kt_run_child([] { replay_init(); });
         EXPECT_EQ(child.exit_code, 3);
         EXPECT_NE(child.err.find(c.message), std::string::npos) << child.err;
         EXPECT_EQ(kt_read_file(save_file("GAMEDATA.CFG")), player);
+    }
+}
+
+TEST_F(PlayAidsTest, StageSelectTakesTheProgramsReferenceOverTheShippedFile) {
+    // The shipped continue file differs from what the program checks
+    // against: the record follows the program, packed or plain, and the
+    // difference is logged.
+    KtBytes reference = kt_pattern(16, 40);
+    for (bool packed : {false, true}) {
+        SCOPED_TRACE(packed);
+        put_game_file("JO.EXE", jo_exe_with_reference(reference, packed));
+        put_game_file("GAMEDATA.CFG", kt_pattern(16, 90));
+        kt_setenv("KESTO_STAGE", "6");
+        std::string log = replay_kit_stderr([] { replay_init(); });
+        KtBytes written = kt_read_file(save_file("GAMEDATA.CFG"));
+        ASSERT_EQ(written.size(), 16u);
+        EXPECT_EQ(replay_continue_stage(reference.data(), written.data()), 5);
+        EXPECT_NE(log.find("the game's GAMEDATA.CFG differs from the reference record in JO.EXE"), std::string::npos)
+            << log;
+        replay_reset();
     }
 }
 

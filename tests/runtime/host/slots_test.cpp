@@ -23,6 +23,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/runtime/host/host_machine.h"
 #include "tests/support/kt_disk.h"
+#include "tests/support/kt_fixture.h"
 
 namespace {
 
@@ -631,6 +632,30 @@ TEST(SlotClock, CounterToTimeIsSafeForAnyCount) {
     pc98_clock = saved;
 }
 
+// A gzip-packed finding unpacked by gzip; the Windows tests, which have no
+// gzip, read the bytes the Linux run stored.
+static bool unpacked_finding(const std::string& path, KtBytes* out) {
+    std::string recipe = "gzip -dc " + path.substr(path.rfind('/') + 1);
+#ifdef _WIN32
+    std::string error;
+    if (!kt_fixture_load("gzip", recipe, out, &error)) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    return true;
+#else
+    std::string command = "gzip -dc '" + path + "'";
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return false;
+    uint8_t buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, p)) > 0) out->insert(out->end(), buffer, buffer + got);
+    if (pclose(p) != 0) return false;
+    kt_fixture_store("gzip", recipe, *out);
+    return true;
+#endif
+}
+
 // The slots that fuzzing found (../shared/fuzz-findings, see its README),
 // through the normal load: as they are (the previous format), and under a
 // header of this format and machine, where the changed field is named.
@@ -650,14 +675,8 @@ TEST_F(SlotFaultTest, FuzzFindingsAreRefused) {
     played_state();
     for (const Case& c : cases) {
         std::string what = "slot-" + std::to_string(c.n);
-        std::string command = "gzip -dc '" + dir + "/" + what + ".sav.gz'";
-        FILE* p = popen(command.c_str(), "r");
-        ASSERT_NE(p, nullptr);
         KtBytes file;
-        uint8_t buffer[65536];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, p)) > 0) file.insert(file.end(), buffer, buffer + got);
-        ASSERT_EQ(pclose(p), 0) << what;
+        ASSERT_TRUE(unpacked_finding(dir + "/" + what + ".sav.gz", &file)) << what;
         ASSERT_GT(file.size(), 56u) << what;
         pc98_settle_clocks(cpu);
         HmBytes running = snapshot();

@@ -338,3 +338,18 @@ static inline void jo_drop_base() { rt_unwind_drop(&jo_base); }
 // around the call, as the player's routines make it. Nonzero when the call
 // returned elsewhere (the caller returns).
 int jo_effect_keeping_bx_dx(CpuState* cpu, uint8_t n, uint16_t return_ip);
+
+// The small host services' frame: PUSH DS; MOV AX,L+06E7h; MOV DS,AX ...
+// POP DS; RET (AX is left holding the data segment unless the service puts
+// a result there).
+static inline void jo_service_enter(CpuState* cpu) {
+    cpu->cycles += 3;
+    jo_push16(cpu, cpu->ds);
+    cpu->ax = jo_data_seg(cpu);
+    cpu->ds = cpu->ax;
+}
+static inline void jo_service_leave(CpuState* cpu) {
+    cpu->cycles += 2;
+    cpu->ds = jo_pop16(cpu);
+    rt_ret(cpu, 0);
+}

@@ -352,13 +352,13 @@
     X(p, 0, 0x66CC, 66cc, paste_map_block, RT_CODE_HASH_FROM_FILE, 8)         \
     X(p, 0, 0x6741, 6741, paste_map_block_both, RT_CODE_HASH_FROM_FILE, 8)    \
     X(p, 0, 0x67BD, 67bd, set_map_cell, RT_CODE_HASH_FROM_FILE, 8)            \
-    X(p, 0, 0x67E4, 67e4, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x67E4, 67e4, load_stage_files, RT_CODE_HASH_FROM_FILE, 8)        \
     X(p, 0, 0x6849, 6849, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x6853, 6853, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x685D, 685d, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x6867, 6867, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x6873, 6873, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x6889, 6889, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x6873, 6873, clear_objects, RT_CODE_HASH_FROM_FILE, 8)           \
+    X(p, 0, 0x6889, 6889, spawn_object, RT_CODE_HASH_FROM_FILE, 8)            \
     X(p, 0, 0x68A8, 68a8, load_music, RT_CODE_HASH_FROM_FILE, 8)              \
     X(p, 0, 0x68D3, 68d3, music_start, RT_CODE_HASH_FROM_FILE, 8)             \
     X(p, 0, 0x68EB, 68eb, _, RT_CODE_HASH_FROM_FILE, 8)                       \
@@ -398,10 +398,10 @@
     X(p, 0, 0x6BE7, 6be7, story_frame, RT_CODE_HASH_FROM_FILE, 8)             \
     X(p, 0, 0x6C03, 6c03, set_back_layer, RT_CODE_HASH_FROM_FILE, 8)          \
     X(p, 0, 0x6C23, 6c23, set_pan_flags, RT_CODE_HASH_FROM_FILE, 8)           \
-    X(p, 0, 0x6C49, 6c49, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x6C49, 6c49, put_slot_sprite, RT_CODE_HASH_FROM_FILE, 8)         \
     X(p, 0, 0x6C94, 6c94, shift_world, RT_CODE_HASH_FROM_FILE, 8)             \
     X(p, 0, 0x6CC2, 6cc2, get_health, RT_CODE_HASH_FROM_FILE, 8)              \
-    X(p, 0, 0x6CCD, 6ccd, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x6CCD, 6ccd, call_driver_area, RT_CODE_HASH_FROM_FILE, 8)        \
     X(p, 0, 0x6CE3, 6ce3, get_input, RT_CODE_HASH_FROM_FILE, 8)               \
     X(p, 0, 0x6CF0, 6cf0, get_player_speed, RT_CODE_HASH_FROM_FILE, 8)        \
     X(p, 0, 0x6D00, 6d00, _, RT_CODE_HASH_FROM_FILE, 8)                       \

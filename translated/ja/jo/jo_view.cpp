@@ -235,33 +235,19 @@ void jo_5468(CpuState* cpu) { pan_to(cpu, JO_PAN_TARGET_X, JO_PAN_X); }
 void jo_5471(CpuState* cpu) { pan_stop(cpu, (uint16_t)(JO_CAMERA + 2), JO_PAN_TARGET_Y, JO_PAN_Y); }
 void jo_547d(CpuState* cpu) { pan_to(cpu, JO_PAN_TARGET_Y, JO_PAN_Y); }
 
-// The host services' frame: PUSH DS; MOV AX,data; MOV DS,AX ... POP DS; RET.
-static void service_enter(CpuState* cpu) {
-    cpu->cycles += 3;
-    jo_push16(cpu, cpu->ds);
-    cpu->ax = jo_data_seg(cpu);
-    cpu->ds = cpu->ax;
-}
-
-static void service_leave(CpuState* cpu) {
-    cpu->cycles += 2;
-    cpu->ds = jo_pop16(cpu);
-    rt_ret(cpu, 0);
-}
-
 // jo_start_shake: DL = the frames of shake.
 void jo_52ec(CpuState* cpu) {
-    service_enter(cpu);
+    jo_service_enter(cpu);
     cpu->cycles += 1;
     jo_put8(cpu, JO_SHAKE_FRAMES, jo_dl(cpu));
-    service_leave(cpu);
+    jo_service_leave(cpu);
 }
 
 // jo_5360: DL = jo_pan_x, DH = jo_pan_y.
 void jo_5360(CpuState* cpu) {
-    service_enter(cpu);
+    jo_service_enter(cpu);
     cpu->cycles += 2;
     jo_set_dl(cpu, jo_var8(cpu, JO_PAN_X));
     jo_set_dh(cpu, jo_var8(cpu, JO_PAN_Y));
-    service_leave(cpu);
+    jo_service_leave(cpu);
 }

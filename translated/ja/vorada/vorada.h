@@ -37,6 +37,11 @@ struct VoradaCelStepAt {
 // Returns nonzero when a call came back elsewhere (the caller returns at once).
 int vorada_cel_channel_step(CpuState* cpu, const VoradaCelStepAt* at);
 
+// Reads of the display status (IN AL,A0h; two short jumps of I/O delay;
+// TEST AL,20h; the conditional jump at `key`) until the retrace bit is
+// `until` (0 or 1). The caller's block count covers none of it.
+void vorada_wait_retrace_bit(CpuState* cpu, uint8_t until, uint16_t key);
+
 extern const ModuleEntry vorada_entries[];
 enum { VORADA_ENTRY_COUNT = RT_ENTRY_COUNT(VORADA_ENTRIES) };
 
@@ -131,6 +136,37 @@ static inline void vorada_restore_all_ret(CpuState* cpu) {
     rt_popa(cpu);
     rt_ret(cpu, 0);
 }
+
+// The scene sequence and the routines that scripts call by their offsets.
+extern const uint16_t vorada_scene_scripts[7];  // SI at the scene entries, scenes 0-6
+enum : uint16_t {
+    VORADA_SERVICE_PCM = 72,          // the PCM flag in CL
+    VORADA_TEXT_DELAYS = 0x409E,      // 4 words: frames after characters
+    VORADA_TEXT_ROLL_FIRST = 0x2D52,  // the two texts of the text roll
+    VORADA_TEXT_ROLL_SECOND = 0x2FF9,
+    // Reached by their offsets while they have no translation here.
+    VORADA_EXIT = 0x3014,
+    VORADA_CHECK_SKIP = 0x31C0,
+    VORADA_TEXT_RESET = 0x31DB,
+    VORADA_RUN_TEXT = 0x40A6,
+    // Variables of the scroll scene with the gliding cel.
+    VORADA_SPRITE_FADE = 0x03BA,      // byte: 01h fading in, FFh fading out
+    VORADA_SPRITE_LEVEL = 0x03BB,     // byte: the palette level
+    VORADA_SPRITE_SHOWN = 0x03BC,     // byte: 01h while the cel glides
+    VORADA_SPRITE_FRAME = 0x03BE,     // word: frame counter
+    VORADA_SPRITE_LEFT = 0x03C0,      // word: frames left for the cel
+    VORADA_SPRITE_LINE = 0x03C2,      // word: screen line of the cel's first line
+    VORADA_SPRITE_SEG = 0x03C4,       // word: the cel buffer's segment
+    VORADA_SPRITE_CEL0 = 0x03C6,      // word: cel 0's pixel data
+    VORADA_SPRITE_CEL1 = 0x03C8,      // word: cel 1's pixel data
+    // Variables of the plane roll.
+    VORADA_ROLL_LEFT_HALF = 0x0513,   // byte: 01h while a left half is rolled
+    VORADA_ROLL_LINES = 0x0514,       // word: lines left
+    VORADA_ROLL_SOURCE = 0x0516,      // word: source offset
+    VORADA_ROLL_PLANE = 0x0518,       // word: source plane segment
+    VORADA_ROLL_HALF_LINES = 0x051A,  // word: lines left in the half
+    VORADA_ROLL_BUFFER = 0x051C,      // 40 bytes
+};
 
 static inline uint8_t vorada_al(const CpuState* cpu) { return rt_lo(cpu->ax); }
 static inline void vorada_set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }

@@ -20,6 +20,65 @@
     X(p, 0, 0x003F, 003f, _, RT_CODE_HASH_FROM_FILE, 8)         /* DI AND 000Fh */            \
     X(p, 0, 0x0046, 0046, _, RT_CODE_HASH_FROM_FILE, 8)         /* the buffer stores */       \
     X(p, 0, 0x0067, 0067, _, RT_CODE_HASH_FROM_FILE, 8)         /* the last store */          \
+    X(p, 0, 0x0070, 0070, main, RT_CODE_HASH_FROM_FILE, 8)         /* scene 0 */ \
+    X(p, 0, 0x007B, 007b, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 1 */ \
+    X(p, 0, 0x0080, 0080, _, RT_CODE_HASH_FROM_FILE, 6)            /* scene 1: push of ES */ \
+    X(p, 0, 0x0086, 0086, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 2 */ \
+    X(p, 0, 0x0091, 0091, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 3 */ \
+    X(p, 0, 0x009C, 009c, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 4 */ \
+    X(p, 0, 0x00A0, 00a0, _, RT_CODE_HASH_FROM_FILE, 7)            /* scene 4: push of DS */ \
+    X(p, 0, 0x00A7, 00a7, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 5 */ \
+    X(p, 0, 0x00B0, 00b0, _, RT_CODE_HASH_FROM_FILE, 2)            /* scene 5: jump to the sequence */ \
+    X(p, 0, 0x00B2, 00b2, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 6 */ \
+    X(p, 0, 0x00B6, 00b6, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 6: push of DS */ \
+    X(p, 0, 0x00B7, 00b7, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 6: push of ES */ \
+    X(p, 0, 0x00B8, 00b8, _, RT_CODE_HASH_FROM_FILE, 8)            /* scene 6: its own set-up */ \
+    X(p, 0, 0x010A, 010a, _, RT_CODE_HASH_FROM_FILE, 8)            /* sequence: picture table clear */ \
+    X(p, 0, 0x010E, 010e, _, RT_CODE_HASH_FROM_FILE, 8)            /* sequence: service 72 */ \
+    X(p, 0, 0x012C, 012c, _, RT_CODE_HASH_FROM_FILE, 8)            /* sequence: closing wait */ \
+    X(p, 0, 0x013C, 013c, _, RT_CODE_HASH_FROM_FILE, 3)            /* sequence: jump to the exit */ \
+    X(p, 0, 0x0140, 0140, sprite_scroll, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x0148, 0148, _, RT_CODE_HASH_FROM_FILE, 8)            /* after the pages are cleared */ \
+    X(p, 0, 0x0198, 0198, _, RT_CODE_HASH_FROM_FILE, 8)            /* band tiling loop */ \
+    X(p, 0, 0x01B2, 01b2, _, RT_CODE_HASH_FROM_FILE, 8)            /* first band copy: BX = 0 */ \
+    X(p, 0, 0x01B8, 01b8, _, RT_CODE_HASH_FROM_FILE, 8)            /* first band copy: DX = 0190h */ \
+    X(p, 0, 0x0203, 0203, _, RT_CODE_HASH_FROM_FILE, 8)            /* fade: test for fading out */ \
+    X(p, 0, 0x0205, 0205, _, RT_CODE_HASH_FROM_FILE, 8)            /* fade: its branch */ \
+    X(p, 0, 0x020A, 020a, _, RT_CODE_HASH_FROM_FILE, 8)            /* fade out: level load */ \
+    X(p, 0, 0x020E, 020e, _, RT_CODE_HASH_FROM_FILE, 8)            /* fade out: palette call */ \
+    X(p, 0, 0x0211, 0211, _, RT_CODE_HASH_FROM_FILE, 8)            /* fade out: after the palette call */ \
+    X(p, 0, 0x0275, 0275, _, RT_CODE_HASH_FROM_FILE, 8)            /* after the erase strip */ \
+    X(p, 0, 0x02E9, 02e9, _, RT_CODE_HASH_FROM_FILE, 8)            /* flip after the retrace */ \
+    X(p, 0, 0x0300, 0300, _, RT_CODE_HASH_FROM_FILE, 8)            /* end: pages cleared */ \
+    X(p, 0, 0x0303, 0303, _, RT_CODE_HASH_FROM_FILE, 7)            /* end: scroll reset */ \
+    X(p, 0, 0x0308, 0308, _, RT_CODE_HASH_FROM_FILE, 2)            /* end: POPA */ \
+    X(p, 0, 0x0309, 0309, _, RT_CODE_HASH_FROM_FILE, 1)            /* end: RET */ \
+    X(p, 0, 0x030A, 030a, copy_band_row, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x030C, 030c, _, RT_CODE_HASH_FROM_FILE, 8)            /* band row: after the pushes */ \
+    X(p, 0, 0x0314, 0314, _, RT_CODE_HASH_FROM_FILE, 8)            /* band row: after the first plane */ \
+    X(p, 0, 0x0328, 0328, _, RT_CODE_HASH_FROM_FILE, 3)            /* band row: CX restored */ \
+    X(p, 0, 0x032B, 032b, copy_band, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x0330, 0330, _, RT_CODE_HASH_FROM_FILE, 8)            /* band: push of DI */ \
+    X(p, 0, 0x0344, 0344, draw_column_sprite, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x0375, 0375, _, RT_CODE_HASH_FROM_FILE, 8)            /* column sprite: a visible line */ \
+    X(p, 0, 0x03CA, 03ca, text_roll, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x03E8, 03e8, _, RT_CODE_HASH_FROM_FILE, 8)            /* text roll: vsync wait */ \
+    X(p, 0, 0x03FF, 03ff, _, RT_CODE_HASH_FROM_FILE, 7)            /* text roll: last fade */ \
+    X(p, 0, 0x0402, 0402, _, RT_CODE_HASH_FROM_FILE, 4)            /* text roll: POP ES */ \
+    X(p, 0, 0x0403, 0403, _, RT_CODE_HASH_FROM_FILE, 3)            /* text roll: POP DS */ \
+    X(p, 0, 0x0404, 0404, _, RT_CODE_HASH_FROM_FILE, 2)            /* text roll: POPA */ \
+    X(p, 0, 0x0405, 0405, _, RT_CODE_HASH_FROM_FILE, 1)            /* text roll: RET */ \
+    X(p, 0, 0x0406, 0406, plane_roll, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x0407, 0407, _, RT_CODE_HASH_FROM_FILE, 8)            /* plane roll: push of DS */ \
+    X(p, 0, 0x0408, 0408, _, RT_CODE_HASH_FROM_FILE, 8)            /* plane roll: push of ES */ \
+    X(p, 0, 0x040A, 040a, _, RT_CODE_HASH_FROM_FILE, 8)            /* plane roll: first flip */ \
+    X(p, 0, 0x0475, 0475, _, RT_CODE_HASH_FROM_FILE, 8)            /* plane roll: final key wait */ \
+    X(p, 0, 0x0489, 0489, plane_roll_line, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x048A, 048a, _, RT_CODE_HASH_FROM_FILE, 8)            /* roll line: after push of DS */ \
+    X(p, 0, 0x04D6, 04d6, plane_roll_advance, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x0500, 0500, _, RT_CODE_HASH_FROM_FILE, 8)            /* advance: new plane, offset 0 */ \
+    X(p, 0, 0x0506, 0506, _, RT_CODE_HASH_FROM_FILE, 8)            /* advance: plane segment load */ \
+    X(p, 0, 0x0509, 0509, _, RT_CODE_HASH_FROM_FILE, 8)            /* advance: next plane segment */ \
     X(p, 0, 0x3014, 3014, exit, RT_CODE_HASH_FROM_FILE, 8)      /* the way back to the host */ \
     X(p, 0, 0x305F, 305f, _, RT_CODE_HASH_FROM_FILE, 3)         /* exit: POP DS; POPA; RETF */ \
     X(p, 0, 0x30DA, 30da, hook_vsync, RT_CODE_HASH_FROM_FILE, 8)                              \

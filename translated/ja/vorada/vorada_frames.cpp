@@ -5,7 +5,7 @@
 
 // Reads of the display status until its retrace bit is `until`; IN, two short
 // jumps of I/O delay, TEST, the conditional jump at `key`.
-static void wait_retrace_bit(CpuState* cpu, uint8_t until, uint16_t key) {
+void vorada_wait_retrace_bit(CpuState* cpu, uint8_t until, uint16_t key) {
     for (;;) {
         cpu->cycles += 5;
         vorada_set_al(cpu, pc98_in8(cpu, 0xA0));
@@ -36,8 +36,8 @@ void vorada_4501(CpuState* cpu) {
         vorada_poll(cpu, 0x4545);
         if (cpu->cx == 0) break;
     }
-    wait_retrace_bit(cpu, 0, 0x454F);
-    wait_retrace_bit(cpu, 1, 0x4559);
+    vorada_wait_retrace_bit(cpu, 0, 0x454F);
+    vorada_wait_retrace_bit(cpu, 1, 0x4559);
     // POP DS; POPA; POPF; RET
     cpu->cycles += 4;
     cpu->ds = vorada_pop16(cpu);
@@ -210,8 +210,8 @@ void vorada_459f(CpuState* cpu) {
         rt_set_lo(&cpu->dx, 0);
         cpu->cx = 15;
         for (;;) {
-            wait_retrace_bit(cpu, 0, 0x45D9);
-            wait_retrace_bit(cpu, 1, 0x45E3);
+            vorada_wait_retrace_bit(cpu, 0, 0x45D9);
+            vorada_wait_retrace_bit(cpu, 1, 0x45E3);
             // INC DL; MOV AL,DL; OUT 76h,AL; CALL 31C0h
             cpu->cycles += 4;
             rt_set_lo(&cpu->dx, vorada_inc8(cpu, rt_lo(cpu->dx)));

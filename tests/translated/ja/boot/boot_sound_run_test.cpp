@@ -276,7 +276,7 @@ double peak_hz(const KtWav& w, size_t from, size_t to, double lo, double hi) {
 // the PCM scene fades its picture in, before its sample.
 TEST_F(BootSoundRun, TheLogosSongTheOpeningsSongsPcmAndFade) {
     KtChild r = run("1065:1C");
-    std::map<std::string, long> v = kt_pmd_values(r.out);
+    std::map<std::string, long long> v = kt_pmd_values(r.out);
     ASSERT_EQ(v.count("main_program"), 1u) << r.out << r.err;
     EXPECT_EQ(r.exit_code, 0);
     KtWav w = kt_read_wav(wav_path);
@@ -411,7 +411,7 @@ TEST_F(SoundDriversTest, AProgramFilesSongPlaysOnAfterItEnds) {
         fflush(stdout);
         board_finish_wav();
     });
-    std::map<std::string, long> v = kt_pmd_values(r.out);
+    std::map<std::string, long long> v = kt_pmd_values(r.out);
     ASSERT_EQ(v.count("end"), 1u) << r.out << r.err;
     EXPECT_EQ(v["rc"], 0);
     EXPECT_EQ(v["music_starts"], 1);

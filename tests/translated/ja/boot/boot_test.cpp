@@ -147,7 +147,7 @@ TEST_F(BootTest, TheThreeSoundDriversStayResidentForTheMainProgram) {
     put_child("JO.EXE", probe_sound_drivers);
     KtChild r = run_in_child("BOOT.COM");
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    std::map<std::string, long> v = kt_pmd_values(r.out);
+    std::map<std::string, long long> v = kt_pmd_values(r.out);
     ASSERT_EQ(v.count("pmd"), 1u) << r.out << r.err;
     // Each install's report, in the launcher's order, before its own line.
     npos_t a = r.out.find("BOARD:KIND2 RESIDENT"), b = r.out.find("PPS INSTALLED"), c = r.out.find("RESIDENT KEYS");

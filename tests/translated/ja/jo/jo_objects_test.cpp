@@ -92,10 +92,10 @@ TEST_F(JoObjects, SpawnPassesTheCallersPositionAndStoresDirectionAndCarriedKind)
 // The enemy host-service dispatcher.
 
 TEST_F(JoObjects, ServiceRoutinesSeeTheDoubledNumberAndPassTheirResultsBackButBp) {
-    // Service 9 is served by the entry 50EEh (no translation: the recorder
+    // Service 9 is served by the offset 50F0h (no entry: the recorder
     // answers for it).
-    set_cs16((uint16_t)(JO_ENEMY_SERVICE_TABLE + 2 * 9), 0x50EE);
-    kt_jo_answer(0x50EE, [](CpuState* c) {
+    set_cs16((uint16_t)(JO_ENEMY_SERVICE_TABLE + 2 * 9), 0x50F0);
+    kt_jo_answer(0x50F0, [](CpuState* c) {
         c->bx = 0x4321;
         c->bp = 0x9999;
         c->flags |= RT_CF;
@@ -118,7 +118,7 @@ TEST_F(JoObjects, ServiceRoutinesSeeTheDoubledNumberAndPassTheirResultsBackButBp
         kt_jo_retf(c);
     });
     ASSERT_TRUE(call(jo_call_object_routines));
-    auto s = calls_at(0x50EE);
+    auto s = calls_at(0x50F0);
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].regs.ax, 18);
     EXPECT_EQ(s[0].regs.bp, JO_ENEMY_SERVICE_TABLE + 18);
@@ -347,11 +347,11 @@ TEST_F(JoObjects, AShotKillCallsTheExitHandlerOnceAndAtOnce) {
 }
 
 TEST_F(JoObjects, APassAgainSetByAHostServiceRepeatsTheWholePass) {
-    // The contact handler asks service 3, served by 50FEh, which sets the
-    // flag the first time.
-    set_cs16((uint16_t)(JO_ENEMY_SERVICE_TABLE + 2 * 3), 0x50FE);
+    // The contact handler asks service 3, served by the offset 5100h (no
+    // entry: the recorder answers), which sets the flag the first time.
+    set_cs16((uint16_t)(JO_ENEMY_SERVICE_TABLE + 2 * 3), 0x5100);
     int served = 0;
-    kt_jo_answer(0x50FE, [&served](CpuState* c) {
+    kt_jo_answer(0x5100, [&served](CpuState* c) {
         if (served++ == 0) rt_write8(c, c->ds, JO_OBJECT_PASS_AGAIN, 1);
         kt_jo_return(c);
     });

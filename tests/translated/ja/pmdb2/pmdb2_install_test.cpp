@@ -233,7 +233,7 @@ TEST_F(Pmdb2Install, SoundSettings) {
                    pc98_in8(cpu, 0x02) == master && pc98_in8(cpu, 0x0A) == slave, kept());
             fflush(stdout);
         });
-        std::map<std::string, long> v = kt_pmd_values(ch.out);
+        std::map<std::string, long long> v = kt_pmd_values(ch.out);
         EXPECT_EQ(v["code"], 0x300) << c.sound << ch.out;
         EXPECT_EQ(v["found"], c.found) << c.sound;
         EXPECT_EQ(v["how"], c.how) << c.sound;
@@ -257,7 +257,7 @@ TEST_F(Pmdb2Install, OptionsAndSizes) {
         const char* tail;
         int code;         // 0x300 resident, else the exit code
         const char* out;  // text the run prints
-        std::map<std::string, long> want;
+        std::map<std::string, long long> want;
     };
     const Case cases[] = {
         {"", 0x300, " KEYS", {{"music", 16}, {"voice", 8}, {"effect", 4}, {"keys", 1}, {"kept", 2742}}},
@@ -289,7 +289,7 @@ TEST_F(Pmdb2Install, OptionsAndSizes) {
     };
     for (const Case& c : cases) {
         KtChild ch = install_in_child(c.tail);
-        std::map<std::string, long> v = kt_pmd_values(ch.out);
+        std::map<std::string, long long> v = kt_pmd_values(ch.out);
         EXPECT_EQ(v["code"], c.code) << "\"" << c.tail << "\"\n" << ch.out;
         EXPECT_EQ(v["hooked"], c.code == 0x300) << c.tail;
         EXPECT_NE(ch.out.find(c.out), std::string::npos) << "\"" << c.tail << "\"\n" << ch.out;
@@ -314,7 +314,7 @@ TEST_F(Pmdb2Install, SizesOfFiftyKilobytesNeverWrap) {
     };
     for (auto& c : cases) {
         KtChild ch = install_in_child(c.tail);
-        std::map<std::string, long> v = kt_pmd_values(ch.out);
+        std::map<std::string, long long> v = kt_pmd_values(ch.out);
         EXPECT_EQ(v["code"], 0x300) << c.tail << ch.out;
         EXPECT_EQ(v["kept"], 950 + 64 * 50) << c.tail;
         EXPECT_EQ(v["voice_area"], c.voice_area) << c.tail;
@@ -357,7 +357,7 @@ TEST_F(Pmdb2Install, DelayMeasurementFollowsTheTimer) {
                    pc98_in8(cpu, 0x02) == (master & 0x7F) && pc98_in8(cpu, 0x0A) == (slave & 0xEF));
             fflush(stdout);
         });
-        std::map<std::string, long> v = kt_pmd_values(ch.out);
+        std::map<std::string, long long> v = kt_pmd_values(ch.out);
         EXPECT_EQ(v["code"], 0x300) << c.cycles << ch.out;
         EXPECT_EQ(v["ticks"], c.ticks) << c.cycles << " " << (int)c.port42;
         EXPECT_EQ(v["delay"], c.delay) << c.cycles << " " << (int)c.port42;

@@ -425,7 +425,7 @@ TEST_F(PpsdrvInstall, FirstRunTails) {
             }
             fflush(stdout);
         });
-        std::map<std::string, long> v = kt_pmd_values(ch.out);
+        std::map<std::string, long long> v = kt_pmd_values(ch.out);
         EXPECT_EQ(v["code"], c.code) << "\"" << c.tail << "\"\n" << ch.out << ch.err;
         EXPECT_EQ(ch.out.find(c.out), 0u) << "\"" << c.tail << "\"\n" << ch.out;
         if (c.code != 0x300) {

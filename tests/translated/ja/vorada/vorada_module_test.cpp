@@ -19,7 +19,8 @@ struct Row {
     unsigned len;
 };
 
-// Written out here, not taken from the list: the host link, the display and
+// Written out here, not taken from the list: the host link, the scene
+// entries and their sequence, the routines the scripts call, the display and
 // scroll, the drawing and the picture and cel routines, with their code
 // lengths (8 unless the overlay's table says less).
 const Row rows[] = {
@@ -28,6 +29,26 @@ const Row rows[] = {
     {0x0026, vorada_0026, 8}, {0x002C, vorada_002c, 8}, {0x0031, vorada_0031, 8},
     {0x0034, vorada_0034, 8}, {0x003B, vorada_003b, 8}, {0x003F, vorada_003f, 8},
     {0x0046, vorada_0046, 8}, {0x0067, vorada_0067, 8},
+    {0x0070, vorada_0070, 8}, {0x007B, vorada_007b, 8}, {0x0080, vorada_0080, 6},
+    {0x0086, vorada_0086, 8}, {0x0091, vorada_0091, 8}, {0x009C, vorada_009c, 8},
+    {0x00A0, vorada_00a0, 7}, {0x00A7, vorada_00a7, 8}, {0x00B0, vorada_00b0, 2},
+    {0x00B2, vorada_00b2, 8}, {0x00B6, vorada_00b6, 8}, {0x00B7, vorada_00b7, 8},
+    {0x00B8, vorada_00b8, 8}, {0x010A, vorada_010a, 8}, {0x010E, vorada_010e, 8},
+    {0x012C, vorada_012c, 8}, {0x013C, vorada_013c, 3}, {0x0140, vorada_0140, 8},
+    {0x0148, vorada_0148, 8}, {0x0198, vorada_0198, 8}, {0x01B2, vorada_01b2, 8},
+    {0x01B8, vorada_01b8, 8}, {0x0203, vorada_0203, 8}, {0x0205, vorada_0205, 8},
+    {0x020A, vorada_020a, 8}, {0x020E, vorada_020e, 8}, {0x0211, vorada_0211, 8},
+    {0x0275, vorada_0275, 8}, {0x02E9, vorada_02e9, 8}, {0x0300, vorada_0300, 8},
+    {0x0303, vorada_0303, 7}, {0x0308, vorada_0308, 2}, {0x0309, vorada_0309, 1},
+    {0x030A, vorada_030a, 8}, {0x030C, vorada_030c, 8}, {0x0314, vorada_0314, 8},
+    {0x0328, vorada_0328, 3}, {0x032B, vorada_032b, 8}, {0x0330, vorada_0330, 8},
+    {0x0344, vorada_0344, 8}, {0x0375, vorada_0375, 8}, {0x03CA, vorada_03ca, 8},
+    {0x03E8, vorada_03e8, 8}, {0x03FF, vorada_03ff, 7}, {0x0402, vorada_0402, 4},
+    {0x0403, vorada_0403, 3}, {0x0404, vorada_0404, 2}, {0x0405, vorada_0405, 1},
+    {0x0406, vorada_0406, 8}, {0x0407, vorada_0407, 8}, {0x0408, vorada_0408, 8},
+    {0x040A, vorada_040a, 8}, {0x0475, vorada_0475, 8}, {0x0489, vorada_0489, 8},
+    {0x048A, vorada_048a, 8}, {0x04D6, vorada_04d6, 8}, {0x0500, vorada_0500, 8},
+    {0x0506, vorada_0506, 8}, {0x0509, vorada_0509, 8},
     {0x3014, vorada_3014, 8}, {0x305F, vorada_305f, 3},
     {0x30DA, vorada_30da, 8},
     {0x3122, vorada_3122, 8}, {0x3148, vorada_3148, 8}, {0x3160, vorada_3160, 1},
@@ -61,8 +82,8 @@ const Row rows[] = {
 };
 
 TEST(VoradaModule, Descriptor) {
-    EXPECT_EQ(sizeof rows / sizeof rows[0], 92u);
-    EXPECT_EQ(VORADA_ENTRY_COUNT, 92);
+    EXPECT_EQ(sizeof rows / sizeof rows[0], 151u);
+    EXPECT_EQ(VORADA_ENTRY_COUNT, 151);
     std::vector<KtEntryRow> want;
     for (const Row& r : rows) want.push_back(KtEntryRow{0, r.off, r.fn, {}});
     kt_expect_module(&vorada_module, "VORADA.COM", 0, 0x6d5d319ee38a95d4ull, 0xFFFFFFFFu, want);
@@ -74,6 +95,15 @@ TEST(VoradaModule, Descriptor) {
     }
     EXPECT_EQ(vorada_call_host, vorada_000e);
     EXPECT_EQ(vorada_set_host, vorada_0026);
+    EXPECT_EQ(vorada_main, vorada_0070);
+    EXPECT_EQ(vorada_sprite_scroll, vorada_0140);
+    EXPECT_EQ(vorada_copy_band_row, vorada_030a);
+    EXPECT_EQ(vorada_copy_band, vorada_032b);
+    EXPECT_EQ(vorada_draw_column_sprite, vorada_0344);
+    EXPECT_EQ(vorada_text_roll, vorada_03ca);
+    EXPECT_EQ(vorada_plane_roll, vorada_0406);
+    EXPECT_EQ(vorada_plane_roll_line, vorada_0489);
+    EXPECT_EQ(vorada_plane_roll_advance, vorada_04d6);
     EXPECT_EQ(vorada_display_init, vorada_3231);
     EXPECT_EQ(vorada_set_tile_colour, vorada_3a76);
     EXPECT_EQ(vorada_put_cel_plane, vorada_4414);
