@@ -440,8 +440,8 @@ int fade(CpuState* cpu, uint16_t bx, uint8_t dl, uint16_t ret) {
 // this order. Nonzero: the interpreter returns at once.
 int command(CpuState* cpu, uint8_t code) {
     // CMP AL,01h; JNE ... up to the matching compare (02h and 1Bh-1Fh match
-    // none: all 24 compares)
-    unsigned tests = code == 0x01 ? 1 : (code >= 0x03 && code <= 0x1A) ? code - 1u : 24u;
+    // none: all 25 compares)
+    unsigned tests = code == 0x01 ? 1 : (code >= 0x03 && code <= 0x1A) ? code - 1u : 25u;
     cpu->cycles += 2 * tests;
     vorada_cmp8(cpu, code, code == 0x01 || (code >= 0x03 && code <= 0x1A) ? code : 0x1A);
     switch (code) {

@@ -441,6 +441,7 @@ TEST_F(VoradaScript, EmptyScriptKeepsEveryRegister) {
 // links the host, saves its registers and the frame, and runs the script.
 
 bool scene_resumed;
+bool scene_hooks_vsync;  // as scene 6 does, for the routines that count syncs
 void script_scene(CpuState* cpu) {
     RT_NEAR_CALL(cpu, vorada_0026, 0x0073);
     rt_pusha(cpu);
@@ -449,6 +450,7 @@ void script_scene(CpuState* cpu) {
     rt_write16(cpu, cpu->cs, VORADA_HOST_SS, cpu->ss);
     rt_write16(cpu, cpu->cs, VORADA_HOST_SP, cpu->sp);
     cpu->ds = cpu->es = cpu->cs;
+    if (scene_hooks_vsync) RT_NEAR_CALL(cpu, vorada_30da, 0x00B9);
     cpu->si = SCRIPT;
     cpu->di = 0;
     rt_set_lo(&cpu->cx, 0x0F);
@@ -491,32 +493,10 @@ TEST_F(VoradaScript, SkipWhileWaitingEndsTheScene) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // 13h reaches the routines the scripts call by their offsets through the
 // overlay's entry table: the translations run (no line about an interpreted
 // address), and a skip at their first skip test ends the scene. The vsync
 // handler is hooked, as scene 6 has it for these routines.
-bool hooked_scene_resumed;
-void hooked_script_scene(CpuState* cpu) {
-    RT_NEAR_CALL(cpu, vorada_0026, 0x0073);
-    rt_pusha(cpu);
-    rt_push16(cpu, cpu->ds);
-    rt_push16(cpu, cpu->es);
-    rt_write16(cpu, cpu->cs, VORADA_HOST_SS, cpu->ss);
-    rt_write16(cpu, cpu->cs, VORADA_HOST_SP, cpu->sp);
-    cpu->ds = cpu->es = cpu->cs;
-    RT_NEAR_CALL(cpu, vorada_30da, 0x00B9);
-    cpu->si = SCRIPT;
-    cpu->di = 0;
-    rt_set_lo(&cpu->cx, 0x0F);
-    RT_NEAR_CALL(cpu, vorada_40a6, 0x00F9);
-    hooked_scene_resumed = true;
-    rt_retf(cpu, 0);
-}
-
 TEST_F(VoradaScript, ScriptCalledRoutinesThroughTheEntryTable) {
     for (uint16_t routine : {0x0140, 0x03CA, 0x0406}) {
         SCOPED_TRACE(testing::Message() << std::hex << routine);
@@ -527,13 +507,15 @@ TEST_F(VoradaScript, ScriptCalledRoutinesThroughTheEntryTable) {
         story.skip_dx = {0x0010};
         story.skip_at = 0;
         host.calls.clear();
-        hooked_scene_resumed = false;
+        scene_resumed = false;
+        scene_hooks_vsync = true;
         cpu->flags |= RT_IF;
         bool ok = false;
         std::string err =
-            kt_op_stderr([&] { ok = kt_host_run_vorada_scene(cpu, 0, free_seg, 0, map_seg, hooked_script_scene); });
+            kt_op_stderr([&] { ok = kt_host_run_vorada_scene(cpu, 0, free_seg, 0, map_seg, script_scene); });
+        scene_hooks_vsync = false;
         EXPECT_TRUE(ok);
-        EXPECT_FALSE(hooked_scene_resumed);
+        EXPECT_FALSE(scene_resumed);
         EXPECT_EQ(err.find("not recompiled"), std::string::npos) << err;
         std::vector<uint16_t> n = kt_host_numbers(true);
         ASSERT_GE(n.size(), 3u);
