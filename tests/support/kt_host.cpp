@@ -525,7 +525,9 @@ const Reliance reliance[] = {
     // spawns go on from what the call before left.
     {16, KT_REG_BX | KT_REG_CX | KT_REG_DL, KT_REG_ES | KT_REG_DI},
     {21, KT_REG_DS | KT_REG_DX, 0},   // the closing's 18 gets them through a push
-    {22, KT_REG_CX, 0},               // STORY2's scripted sequence passes its CX to 45
+    // STORY2's scripted sequence passes its CX to 45; STORY5's animation
+    // step reads its table through the SI it had before 22.
+    {22, KT_REG_CX | KT_REG_SI, 0},
     {24, KT_REG_DS | KT_REG_DX, 0},   // the intro's 17 and 57, the start's 17
     {29, KT_REG_DS, 0},               // STORY6's closing passes its DS on to three 14s
     {35, KT_REG_CX | KT_REG_DL, 0},   // STORY2's timed cycle passes both to 22

@@ -360,6 +360,7 @@ const char* kt_story_scene_listing_of(int n) {
     case 2: return kt_story2_scene_listing;
     case 3: return kt_story3_scene_listing;
     case 4: return kt_story4_scene_listing;
+    case 5: return kt_story5_scene_listing;
     case 6: return kt_story6_scene_listing;
     case 7: return kt_story7_scene_listing;
     case 8: return kt_story8_scene_listing;

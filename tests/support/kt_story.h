@@ -58,6 +58,7 @@ extern const char* const kt_story_scene_macros;
 extern const char* const kt_story2_scene_listing;
 extern const char* const kt_story3_scene_listing;
 extern const char* const kt_story4_scene_listing;
+extern const char* const kt_story5_scene_listing;  // kt_story5_listing.cpp
 extern const char* const kt_story6_scene_listing;  // kt_story6_listing.cpp
 extern const char* const kt_story7_scene_listing;  // kt_story7_listing.cpp
 extern const char* const kt_story8_scene_listing;

@@ -532,9 +532,9 @@ void jo_6c23(CpuState* cpu) {
     jo_service_leave(cpu);
 }
 
-// The shift of `count` position pairs `step` bytes apart from SI by the
-// camera's move from CX, DX: x - CX + camera x, y - DX + camera y (the loop's
-// jump at `jump`).
+// The shift of BP = `count` position pairs `step` bytes apart from SI by
+// the camera's move from CX, DX: x - CX + camera x, y - DX + camera y (the
+// loop's jump at `jump`). The count's MOV BP is in the caller's block.
 static void shift_positions(CpuState* cpu, uint16_t count, uint16_t step, uint16_t x, uint16_t y,
                             uint16_t jump) {
     cpu->bp = count;
@@ -578,7 +578,7 @@ void jo_6c94(CpuState* cpu) {
 // jo_4405: the same shift for the eight trail entries and the nine shot
 // records (DS as the caller has it).
 void jo_4405(CpuState* cpu) {
-    // PUSHA; PUSH DS; PUSH ES; MOV SI,260Dh
+    // PUSHA; PUSH DS; PUSH ES; MOV SI,260Dh; MOV BP,8
     cpu->cycles += 5;
     jo_save_all(cpu);
     cpu->si = JO_PLAYER_TRAIL;

@@ -144,11 +144,7 @@ enum : uint16_t {
     VORADA_TEXT_DELAYS = 0x409E,      // 4 words: frames after characters
     VORADA_TEXT_ROLL_FIRST = 0x2D52,  // the two texts of the text roll
     VORADA_TEXT_ROLL_SECOND = 0x2FF9,
-    // Reached by their offsets while they have no translation here.
-    VORADA_EXIT = 0x3014,
-    VORADA_CHECK_SKIP = 0x31C0,
-    VORADA_TEXT_RESET = 0x31DB,
-    VORADA_RUN_TEXT = 0x40A6,
+    VORADA_RUN_TEXT = 0x40A6,  // the script interpreter, reached by its offset
     // Variables of the scroll scene with the gliding cel.
     VORADA_SPRITE_FADE = 0x03BA,      // byte: 01h fading in, FFh fading out
     VORADA_SPRITE_LEVEL = 0x03BB,     // byte: the palette level

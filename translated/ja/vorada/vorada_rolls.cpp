@@ -26,7 +26,7 @@ static void text_roll_from(CpuState* cpu, uint16_t at) {
         RT_NEAR_CALL(cpu, vorada_44a1, 0x03DC);
         // CALL 31DBh
         cpu->cycles += 1;
-        RT_NEAR_CALL_INDIRECT(cpu, VORADA_TEXT_RESET, 0x03DF);
+        RT_NEAR_CALL(cpu, vorada_31db, 0x03DF);
         // MOV SI,2D52h; CALL 459Fh
         cpu->cycles += 2;
         cpu->si = VORADA_TEXT_ROLL_FIRST;
@@ -151,7 +151,7 @@ key_wait:
     for (;;) {
         // CALL 31C0h
         cpu->cycles += 1;
-        RT_NEAR_CALL_INDIRECT(cpu, VORADA_CHECK_SKIP, 0x0478);
+        RT_NEAR_CALL(cpu, vorada_31c0, 0x0478);
         // JNC 0475h
         cpu->cycles += 1;
         int skip = rt_jc(cpu);

@@ -63,14 +63,13 @@ static void sequence_from(CpuState* cpu, uint16_t at) {
         for (;;) {
             // CALL 31C0h
             cpu->cycles += 1;
-            RT_NEAR_CALL_INDIRECT(cpu, VORADA_CHECK_SKIP, 0x0132);
+            RT_NEAR_CALL(cpu, vorada_31c0, 0x0132);
             // JNC 0137h
             cpu->cycles += 1;
             if (rt_jc(cpu)) {
                 // JMP 3014h
                 cpu->cycles += 1;
-                rt_jump_indirect(cpu, VORADA_EXIT);
-                return;
+                RT_TAIL(cpu, vorada_3014);
             }
             // CALL 4501h
             cpu->cycles += 1;
@@ -86,7 +85,7 @@ static void sequence_from(CpuState* cpu, uint16_t at) {
     exit_013c:
         // JMP 3014h
         cpu->cycles += 1;
-        rt_jump_indirect(cpu, VORADA_EXIT);
+        RT_TAIL(cpu, vorada_3014);
     }
 }
 

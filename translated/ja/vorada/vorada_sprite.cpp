@@ -209,14 +209,13 @@ at_02e9:
     RT_NEAR_CALL(cpu, vorada_3328, 0x02EF);
     // CALL 31C0h
     cpu->cycles += 1;
-    RT_NEAR_CALL_INDIRECT(cpu, VORADA_CHECK_SKIP, 0x02F2);
+    RT_NEAR_CALL(cpu, vorada_31c0, 0x02F2);
     // JNC (on)
     cpu->cycles += 1;
     if (rt_jc(cpu)) {
         // JMP 3014h
         cpu->cycles += 1;
-        rt_jump_indirect(cpu, VORADA_EXIT);
-        return;
+        RT_TAIL(cpu, vorada_3014);
     }
     // INC word [03BEh]; JMP (the frame)
     cpu->cycles += 2;

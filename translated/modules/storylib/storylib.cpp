@@ -483,6 +483,7 @@ out:
 
 void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring) { ring_body(cpu, ring, false); }
 void storylib_ring_event_picked(CpuState* cpu, const StoryRingLayout* ring) { ring_body(cpu, ring, true); }
+void storylib_ring_fall(CpuState* cpu, const StoryRingLayout* ring) { ring_fall(cpu, ring); }
 
 int storylib_services(CpuState* cpu, const StoryLibLayout* lay, const uint16_t (*calls)[2], int n) {
     for (int i = 0; i < n; i++) {

@@ -184,6 +184,10 @@ void storylib_ring_event(CpuState* cpu, const StoryRingLayout* ring);
 // service 3 first; when the CX it returns is 28h or more the sprite is drawn
 // at x 1Eh with BL + 0Bh, else at x 32h (the x word is rewritten each call).
 void storylib_ring_event_picked(CpuState* cpu, const StoryRingLayout* ring);
+// The routine entered at its y step (start + C6h, standard form): y += 2,
+// at most the limit; RETF.
+enum { STORYRING_FALL = 0xC6 };
+void storylib_ring_fall(CpuState* cpu, const StoryRingLayout* ring);
 
 // Calls that pass no register of their own: MOV AX,n; CALL call_host for
 // each {n, return offset}. Nonzero when a call did not come back.

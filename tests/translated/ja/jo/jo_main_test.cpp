@@ -56,6 +56,17 @@ struct JoMain : KtJoTest {
         kt_jo_story_view.view_x = 50 - 4;
         kt_jo_story_view.view_y = 100 - 47;
     }
+    // A live shot in record 1 whose routine (the shot-kind table's word for
+    // weapon 0) has no entry: the recorder answers it as the shot pass, the
+    // player's last step but the position sync, runs it. On its stack: its
+    // return, SI, CX, the pass's return into the player, the player's.
+    enum : uint16_t { SHOT_PROBE = 0x3F19 };
+    void shot_probe() {
+        set8(JO_SHOT_TABLE + 0x20, 1);
+        set8(JO_SHOT_TABLE + 0x20 + 7, 1);
+        set8(JO_SPECIAL_WEAPON, 0);
+        set_cs16(JO_SHOT_KIND_TABLE, SHOT_PROBE);
+    }
     size_t index_of(uint16_t off, int nth = 1) {
         for (size_t i = 0; i < kt_jo_calls.size(); i++)
             if (kt_jo_calls[i].off == off && --nth == 0) return i;
@@ -231,15 +242,13 @@ TEST_F(JoMain, FramePassCallsInOrder) {
         x_at_tick.push_back(jo_var16(cpu, JO_PLAYER_X));
         kt_jo_retf(cpu);
     });
-    // Inside the player: the loop's return offset under the first step the
-    // recorder answers; the last one starts a hurt time and a shake, which
-    // the contact and view steps then count before the screen update.
+    // Inside the player: the loop's return offset under the shot that the
+    // recorder answers, which starts a hurt time and a shake, which the
+    // contact and view steps then count before the screen update.
+    shot_probe();
     std::vector<uint16_t> player_return;
-    kt_jo_answer(0x2994, [&](CpuState* cpu) {
-        player_return.push_back(rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2)));
-        kt_jo_return(cpu);
-    });
-    kt_jo_answer(0x3EE9, [&](CpuState* cpu) {
+    kt_jo_answer(SHOT_PROBE, [&](CpuState* cpu) {
+        player_return.push_back(rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 8)));
         jo_put16(cpu, JO_PLAYER_HURT_TIMER, 5);
         jo_put8(cpu, JO_SHAKE_FRAMES, 1);
         jo_put16(cpu, JO_SHAKE_TABLE, 0x4321);
@@ -265,12 +274,11 @@ TEST_F(JoMain, FramePassCallsInOrder) {
     size_t head = index_of(0x3C2B, 3);
     // The story tick, (the sync), the stage overlay's tick, contact handler
     // and behaviour from the enemy tick and the object passes, the state
-    // check, the player's steps that the recorder answers, (the contact and
+    // check, the player's shot that the recorder answers, (the contact and
     // view steps), the screen update.
     const std::vector<uint16_t> pass = {0x3C2B, kt_jo_enemy(2), kt_jo_enemy(9), kt_jo_enemy(4), 0x3A69,
-                                        0x2994, 0x2B56, 0x2AEC, 0x3EE9, 0x0276};
-    const std::vector<uint16_t> rets = {0x00D7, 0x4F60, 0x4CA1, 0x471F, 0x00F4,
-                                        0x26EE, 0x26F4, 0x26FA, 0x271E, 0x010A};
+                                        SHOT_PROBE, 0x0276};
+    const std::vector<uint16_t> rets = {0x00D7, 0x4F60, 0x4CA1, 0x471F, 0x00F4, 0x3F09, 0x010A};
     std::vector<uint16_t> two = pass;
     two.insert(two.end(), pass.begin(), pass.end());
     two.push_back(0x3C2B);
@@ -299,9 +307,10 @@ TEST_F(JoMain, FramePassCallsInOrder) {
 
 TEST_F(JoMain, ClearedStageLeavesAfterTheViewStep) {
     enter_as_loaded("");
-    // The player's last step answered by the recorder clears the stage; the
+    // The player's shot answered by the recorder clears the stage; the
     // contact and view steps follow, then the loop leaves.
-    kt_jo_answer(0x3EE9, [&](CpuState* cpu) {
+    shot_probe();
+    kt_jo_answer(SHOT_PROBE, [&](CpuState* cpu) {
         jo_put8(cpu, JO_STAGE_CLEARED, 1);
         jo_put8(cpu, JO_SHAKE_FRAMES, 1);
         kt_jo_return(cpu);
@@ -311,7 +320,7 @@ TEST_F(JoMain, ClearedStageLeavesAfterTheViewStep) {
     ASSERT_TRUE(run(jo_main));
     size_t head = index_of(0x3C2B, 3);
     EXPECT_EQ(offsets_from(head), (std::vector<uint16_t>{0x3C2B, kt_jo_enemy(2), kt_jo_enemy(9), kt_jo_enemy(4),
-                                                         0x3A69, 0x2994, 0x2B56, 0x2AEC, 0x3EE9, 0x0197}));
+                                                         0x3A69, SHOT_PROBE, 0x0197}));
     EXPECT_EQ(var8(JO_SHAKE_FRAMES), 0);  // the view step ran
     // Reached by a jump: the stack is as at the loop head.
     EXPECT_EQ(kt_jo_calls.back().regs.sp, 0x03FE);
@@ -406,12 +415,13 @@ TEST_F(JoMain, RestartsUnwindTheNativeChain) {
             nest_left = 100;
             rt_call(cpu, nest);
         });
-        // The player's first step that the recorder answers.
-        kt_jo_answer(0x2994, [&](CpuState* cpu) {
+        // The player's shot that the recorder answers.
+        shot_probe();
+        kt_jo_answer(SHOT_PROBE, [&](CpuState* cpu) {
             ADD_FAILURE() << "the pass went on after a restart";
             kt_jo_return(cpu);
         });
-        kt_jo_stop_at(0x2994);
+        kt_jo_stop_at(SHOT_PROBE);
         ASSERT_TRUE(run(jo_main));
         EXPECT_EQ(done, restarts + 1);
         EXPECT_EQ(nested_resumed, 0);

@@ -87,6 +87,10 @@ TEST(JoModule, DescriptorAndEntryTable) {
     EXPECT_EQ(jo_vsync_handler, jo_164f);
     EXPECT_EQ(jo_enemy_service_dispatch, jo_45b0);
     EXPECT_EQ(jo_story_service_dispatch, jo_63fc);
+    EXPECT_EQ(jo_load_stage_files, jo_67e4);
+    EXPECT_EQ(jo_spawn_object, jo_6889);
+    EXPECT_EQ(jo_put_slot_sprite, jo_6c49);
+    EXPECT_EQ(jo_call_driver_area, jo_6ccd);
 }
 
 struct JoResolve : KtJoTest {};

@@ -6,7 +6,7 @@
 
 namespace {
 
-enum : uint8_t { K_ESC = 0x00, K_Z = 0x29, K_KP8 = 0x43, K_KP4 = 0x46, K_KP6 = 0x48, K_KP2 = 0x4B };
+enum : uint8_t { K_ESC = 0x00, K_Z = 0x29, K_X = 0x2A, K_KP8 = 0x43, K_KP4 = 0x46, K_KP6 = 0x48, K_KP2 = 0x4B };
 
 void hold(std::initializer_list<uint8_t> keys) {
     for (int i = 0; i < KEY_CODES; i++) host_key_set_held((uint8_t)i, 0);
@@ -17,8 +17,13 @@ void hold(std::initializer_list<uint8_t> keys) {
 // entry, so the recorder answers it.
 enum : uint16_t { RECORDED_HANDLER = 0x35A5 };
 
+// A live shot's routine without an entry (the shot-kind table's word for
+// weapon 0): the shot pass, the player's last step but the sync, runs it.
+enum : uint16_t { SHOT_PROBE = 0x3F19 };
+
 struct Seen {
     uint16_t off, input, move_x, move_y, speed_x;
+    size_t music_calls;  // INT 60h calls up to there
 };
 
 struct JoPlayerRoutine : JoPlayerTest {
@@ -33,12 +38,14 @@ struct JoPlayerRoutine : JoPlayerTest {
         set16(JO_PLAYER_VIEW_X, 20);
         set16(JO_PLAYER_VIEW_Y, 96);
         sync();
-        // Each recorded step notes what it sees.
-        for (uint16_t off : {(uint16_t)RECORDED_HANDLER, (uint16_t)0x2994, (uint16_t)0x2B56, (uint16_t)0x2AEC,
-                             (uint16_t)0x3EE9})
+        set8(JO_SHOT_TABLE + 0x20, 1);
+        set8(JO_SHOT_TABLE + 0x20 + 7, 1);
+        set_cs16(JO_SHOT_KIND_TABLE, SHOT_PROBE);
+        // The first and the last recorded step note what they see.
+        for (uint16_t off : {(uint16_t)RECORDED_HANDLER, (uint16_t)SHOT_PROBE})
             kt_jo_answer(off, [this, off](CpuState* c) {
                 seen.push_back({off, var16(JO_INPUT), var16(JO_PLAYER_MOVE_X), var16(JO_PLAYER_MOVE_Y),
-                                var16(JO_PLAYER_SPEED_X)});
+                                var16(JO_PLAYER_SPEED_X), kt_int_calls_of(0x60).size()});
                 kt_jo_return(c);
             });
     }
@@ -53,11 +60,23 @@ struct JoPlayerRoutine : JoPlayerTest {
 };
 
 TEST_F(JoPlayerRoutine, StepsInOrderAndThePositionSynced) {
-    hold({});
+    // The second button: between the direction handler and the shot pass
+    // the special-weapon step asks the music driver for 1Bh, then the
+    // attack starts with effect 12.
+    hold({K_X});
+    sound_on();
     frame();
     std::vector<uint16_t> order;
     for (const Seen& s : seen) order.push_back(s.off);
-    EXPECT_EQ(order, (std::vector<uint16_t>{RECORDED_HANDLER, 0x2994, 0x2B56, 0x2AEC, 0x3EE9}));
+    EXPECT_EQ(order, (std::vector<uint16_t>{RECORDED_HANDLER, SHOT_PROBE}));
+    ASSERT_EQ(seen.size(), 2u);
+    // The music-driver requests between the two (AH, and AL of the effect).
+    std::vector<uint16_t> music;
+    std::vector<KtIntCall> calls = kt_int_calls_of(0x60);
+    for (size_t i = seen[0].music_calls; i < seen[1].music_calls && i < calls.size(); i++)
+        music.push_back((calls[i].ax >> 8) == 0x03 ? calls[i].ax : (uint16_t)(calls[i].ax & 0xFF00));
+    EXPECT_EQ(music, (std::vector<uint16_t>{0x1B00, 0x030C}));
+    EXPECT_EQ(var8(JO_PLAYER_ATTACK), 1);
     // Standing on the floor the world position follows the view.
     EXPECT_EQ(var16(JO_PLAYER_X), var16(JO_PLAYER_VIEW_X) + var16(JO_CAMERA) + 4);
     EXPECT_EQ(var16(JO_PLAYER_Y), var16(JO_PLAYER_VIEW_Y) + var16(JO_CAMERA + 2) + 47);
@@ -102,7 +121,7 @@ TEST_F(JoPlayerRoutine, LockAndStageClearHideTheInputAndSkipTheConveyor) {
         set16(JO_INPUT, 0);
         sync();
         frame();
-        ASSERT_EQ(seen.size(), 5u) << c.name;
+        ASSERT_EQ(seen.size(), 2u) << c.name;
         for (const Seen& s : seen) EXPECT_EQ(s.input, c.input) << c.name << " at " << std::hex << s.off;
         EXPECT_EQ(var16(JO_CONVEYOR_PUSH), c.conveyor) << c.name;
     }

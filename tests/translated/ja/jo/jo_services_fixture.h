@@ -77,6 +77,16 @@ struct JoServicesTest : JoPlayerTest {
             c->bp = jo_pop16(c);
             rt_retf(c, 0);
         });
+        // The trail cleared: 24 words of 0 from DS:260Dh.
+        kt_jo_answer(0x2C06, [](CpuState* c) {
+            for (uint16_t i = 0; i < 48; i++) rt_write8(c, c->ds, (uint16_t)(JO_PLAYER_TRAIL + i), 0);
+            kt_jo_return(c);
+        });
+        // The shots cleared: byte +0 of the nine shot records 0.
+        kt_jo_answer(0x2678, [](CpuState* c) {
+            for (uint16_t i = 0; i < 9; i++) rt_write8(c, c->ds, (uint16_t)(JO_SHOT_TABLE + 0x20 * i), 0);
+            kt_jo_return(c);
+        });
         // The direction of CX = 4 dx, DX = dy in AL (BX = CX, CX = DX as the
         // routine moves them).
         uint16_t l = L;

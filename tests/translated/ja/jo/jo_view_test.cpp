@@ -142,6 +142,7 @@ TEST_F(JoView, AFallBelowTheViewEndsTheLifeUnlessTheStageIsCleared) {
         for (uint16_t f : {JO_PLAYER_AIRBORNE, JO_JUMP_FLAG, JO_PLAYER_CROUCH, JO_PLAYER_WALKING, JO_PLAYER_SKID,
                            JO_PLAYER_CREEP, JO_PLAYER_ATTACK, JO_PLAYER_ATTACK_UP})
             set8(f, 1);
+        for (int n = 0; n < 9; n++) set8((uint16_t)(JO_SHOT_TABLE + 0x20 * n), 1);
         kt_jo_calls.clear();
         ASSERT_TRUE(call(jo_limit_player_view));
         std::vector<JoVar> after = {W(JO_PLAYER_VIEW_Y, 192), W(JO_PLAYER_MOVE_Y, 0), W(JO_PLAYER_MOVE_X, 0),
@@ -154,7 +155,8 @@ TEST_F(JoView, AFallBelowTheViewEndsTheLifeUnlessTheStageIsCleared) {
         EXPECT_EQ(differ(after), "") << (int)cleared;
         // The health through jo_set_health with AL = 0, then the shots freed.
         std::vector<uint16_t> calls = kt_jo_call_offsets();
-        EXPECT_EQ(calls, cleared ? std::vector<uint16_t>{0x2678} : (std::vector<uint16_t>{0x5BFC, 0x2678}));
+        EXPECT_EQ(calls, cleared ? std::vector<uint16_t>{} : (std::vector<uint16_t>{0x5BFC}));
+        for (int n = 0; n < 9; n++) EXPECT_EQ(var8((uint16_t)(JO_SHOT_TABLE + 0x20 * n)), 0) << "shot " << n;
         if (!cleared && !kt_jo_calls.empty()) {
             EXPECT_EQ(kt_jo_calls[0].regs.ax & 0xFF, 0);
         }

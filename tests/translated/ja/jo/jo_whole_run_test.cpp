@@ -45,8 +45,13 @@ struct JoWholeRun : KtJoTest {
             kt_jo_return(cpu);
         });
         // The player reads the input word; the state holds what it read (at
-        // the player's first step that the recorder answers).
-        kt_jo_answer(0x2994, [](CpuState* cpu) {
+        // the player's shot, whose routine has no entry, that the recorder
+        // answers: a live shot in record 1 and weapon 0's word of the
+        // shot-kind table).
+        kt_jo_put8(image, kt_jo_ds(JO_SHOT_TABLE + 0x20), 1);
+        kt_jo_put8(image, kt_jo_ds(JO_SHOT_TABLE + 0x20 + 7), 1);
+        kt_jo_put16(image, JO_SHOT_KIND_TABLE, 0x3F19);
+        kt_jo_answer(0x3F19, [](CpuState* cpu) {
             jo_put16(cpu, SUM_AT, (uint16_t)(jo_var16(cpu, SUM_AT) * 3 + jo_var16(cpu, JO_INPUT)));
             kt_jo_return(cpu);
         });

@@ -1,0 +1,143 @@
+// What the weapon, shot and drawing tests share: the player tests' fixture
+// with a vector table of the test's at CS:1E10h, the special-weapon table
+// naming the program's five weapon routines, the energy spending answered
+// by a model of it, the shot records read back, and entry into the middle
+// of a routine with its saved registers on the stack.
+#pragma once
+#include <math.h>
+
+#include "tests/translated/ja/jo/jo_player_fixture.h"
+
+#include <ostream>
+
+struct JoShot {
+    uint8_t live, dir, damage, hit, xspeed, yspeed, spare, slot, slot2, state;
+    uint16_t counter, step_x, step_y, half_width, height, x, x_frac, y, y_frac;
+    uint8_t turn;
+    uint16_t target;
+};
+
+struct JoWeaponsTest : JoPlayerTest {
+    enum : uint16_t { VECTORS = 0x1E10, SPEND = 0x5C33 };
+    int spends = 0;
+
+    void SetUp() override {
+        JoPlayerTest::SetUp();
+        // Angle a: X = 30000 sin, Y = -30000 cos (0 up, clockwise).
+        for (int a = 0; a < 256; a++) {
+            double t = a * 2 * M_PI / 256;
+            set_cs16((uint16_t)(VECTORS + 4 * a), (uint16_t)(int16_t)lround(30000 * sin(t)));
+            set_cs16((uint16_t)(VECTORS + 4 * a + 2), (uint16_t)(int16_t)lround(-30000 * cos(t)));
+        }
+        const uint16_t weapons[5] = {0x2BE6, 0x2BE7, 0x2C1C, 0x2C83, 0x2CA8};
+        for (int i = 0; i < 5; i++) set_cs16((uint16_t)(JO_SPECIAL_TABLE + 2 * i), weapons[i]);
+        // The energy: carry and nothing spent when too little is left.
+        kt_jo_answer(SPEND, [this](CpuState* c) {
+            spends++;
+            uint8_t e = jo_var8(c, JO_SPECIAL_ENERGY), cost = (uint8_t)c->ax;
+            if (e < cost) {
+                c->flags |= RT_CF;
+            } else {
+                jo_put8(c, JO_SPECIAL_ENERGY, (uint8_t)(e - cost));
+                c->flags &= (uint16_t)~RT_CF;
+            }
+            kt_jo_return(c);
+        });
+    }
+    int16_t vx(uint8_t a) { return (int16_t)cs16((uint16_t)(VECTORS + 4 * a)); }
+    int16_t vy(uint8_t a) { return (int16_t)cs16((uint16_t)(VECTORS + 4 * a + 2)); }
+    // The high word of a signed product, as the Parts state it.
+    static int16_t hi(int32_t a, int32_t b) { return (int16_t)(((int64_t)a * b) >> 16); }
+
+    static uint16_t shot_at(int n) { return (uint16_t)(JO_SHOT_TABLE + 0x20 * n); }
+    JoShot shot(int n) {
+        uint16_t s = shot_at(n);
+        JoShot r;
+        r.live = var8(s);
+        r.dir = var8(s + 1);
+        r.damage = var8(s + 2);
+        r.hit = var8(s + 3);
+        r.xspeed = var8(s + 4);
+        r.yspeed = var8(s + 5);
+        r.spare = var8(s + 6);
+        r.slot = var8(s + 7);
+        r.slot2 = var8(s + 8);
+        r.state = var8(s + 9);
+        r.counter = var16(s + 10);
+        r.step_x = var16(s + 12);
+        r.step_y = var16(s + 14);
+        r.half_width = var16(s + 16);
+        r.height = var16(s + 18);
+        r.x = var16(s + 20);
+        r.x_frac = var16(s + 22);
+        r.y = var16(s + 24);
+        r.y_frac = var16(s + 26);
+        r.turn = var8(s + 28);
+        r.target = var16(s + 30);
+        return r;
+    }
+    // Every byte of record n set to v.
+    void fill_shot(int n, uint8_t v) {
+        for (int i = 0; i < 0x20; i++) set8((uint16_t)(shot_at(n) + i), v);
+    }
+
+    // A routine entered in its middle: its return address and what it
+    // saved (PUSHA, DS, ES) on the stack, and `extra` words pushed after.
+    bool call_inside(TranslatedFn fn, std::initializer_list<uint16_t> extra = {}, bool saved_all = true) {
+        uint16_t sp = cpu->sp;
+        rt_push16(cpu, 0xBEEF);
+        if (saved_all) {
+            rt_pusha(cpu);
+            rt_push16(cpu, cpu->ds);
+            rt_push16(cpu, cpu->es);
+        }
+        for (uint16_t w : extra) rt_push16(cpu, w);
+        rt_call(cpu, fn);
+        return cpu->ret_ip == 0xBEEF && cpu->sp == sp;
+    }
+
+    // The fake graphics driver in the driver area; its calls read back as
+    // (service, BX, CX, DX, SI, DI).
+    struct Put {
+        int service;
+        uint16_t bx, cx, dx, si, di;
+        bool operator==(const Put& o) const {
+            return service == o.service && bx == o.bx && cx == o.cx && dx == o.dx && si == o.si && di == o.di;
+        }
+    };
+    void driver() {
+        kt_poke_bytes(*cpu, kt_lin((uint16_t)(L + JO_SEG_DRIVER_AREA), 0), kt_jo_grp_file(0));
+        kt_jo_add_fakes();
+    }
+    std::vector<Put> puts() {
+        std::vector<Put> v;
+        for (const KtJoCall& c : kt_jo_calls_of("GRPGDC.COM"))
+            v.push_back(Put{(c.off - kt_jo_grp(0, 0)) / 4, c.regs.bx, c.regs.cx, c.regs.dx, c.regs.si, c.regs.di});
+        return v;
+    }
+    // A sprite put with the slot tables in SI and DI.
+    static Put sprite(int service, uint16_t bx, uint16_t cx, uint16_t dx) {
+        return Put{service, bx, cx, dx, JO_SLOT_TABLES, JO_SLOT_SHEETS};
+    }
+
+    // The INT 60h requests (AH) and the effects asked of the effect
+    // driver (INT 64h AH=03h, AL), in order.
+    std::vector<int> music_requests() {
+        std::vector<int> v;
+        for (const KtIntCall& c : kt_int_calls_of(0x60)) v.push_back(c.ax >> 8);
+        return v;
+    }
+    std::vector<int> pcm_effects() {
+        std::vector<int> v;
+        for (const KtIntCall& c : kt_int_calls_of(0x64))
+            if ((c.ax >> 8) == 0x03) v.push_back(c.ax & 0xFF);
+        return v;
+    }
+};
+
+static inline std::ostream& operator<<(std::ostream& o, const JoWeaponsTest::Put& p) {
+    char buf[96];
+    snprintf(buf, sizeof buf, "{service %d bx %04X cx %04X dx %04X si %04X di %04X}", p.service, p.bx, p.cx, p.dx,
+             p.si, p.di);
+    return o << buf;
+}

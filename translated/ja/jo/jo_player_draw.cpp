@@ -1,0 +1,568 @@
+// The player's drawing: the pose choice, the trail with its afterimages, the
+// blink and the white flash, the whip and the rope, and the player sprite,
+// every sprite and line through the graphics-driver gate.
+#include "translated/ja/jo/jo.h"
+
+enum : uint16_t { VECTOR_TABLE = 0x1E10 };
+enum : uint8_t { POSE_HURT = 0xFF };
+enum : uint16_t { SERVICE_PUT = 4, SERVICE_PUT_SPRITE = 5, SERVICE_LINE = 19 };
+
+static inline uint16_t camera_x(CpuState* cpu) { return jo_var16(cpu, JO_CAMERA); }
+static inline uint16_t camera_y(CpuState* cpu) { return jo_var16(cpu, (uint16_t)(JO_CAMERA + 2)); }
+static inline int attack_running(CpuState* cpu) {
+    uint8_t a = jo_var8(cpu, JO_PLAYER_ATTACK);
+    return a != 0 && a != 0xFF;
+}
+static inline void set_pose(CpuState* cpu, uint8_t v) { jo_put8(cpu, JO_PLAYER_POSE, v); }
+
+// MOV SI,2AF1h; MOV DI,2A99h; MOV AX,service; CALL jo_grp_call: the sprite
+// BX at (CX, DX). Nonzero when the call returned elsewhere.
+static int put(CpuState* cpu, uint16_t service, uint16_t return_ip) {
+    cpu->cycles += 4;
+    cpu->si = JO_SLOT_TABLES;
+    cpu->di = JO_SLOT_SHEETS;
+    cpu->ax = service;
+    return rt_near_call(cpu, jo_grp_call, return_ip);
+}
+
+// ---------------------------------------------------------------------------
+// Pose.
+
+// jo_hurt_pose: the hurt pose ends, or begins while the player is hurt.
+void jo_2397(CpuState* cpu) {
+    cpu->cycles += 2;
+    if (jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_POSE), POSE_HURT), rt_je(cpu)) {
+        cpu->cycles += 1;
+        set_pose(cpu, 0);
+    }
+    cpu->cycles += 2;
+    if (jo_cmp8(cpu, jo_var8(cpu, JO_HEALTH), 0), !rt_je(cpu)) {
+        cpu->cycles += 2;
+        if (jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_HURT), 0), !rt_je(cpu)) {
+            cpu->cycles += 1;
+            set_pose(cpu, POSE_HURT);
+        }
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+enum PoseStart {
+    POSE_START, POSE_AT_282D, POSE_AT_2837, POSE_AT_28B7, POSE_AT_28CF, POSE_AT_28FF, POSE_AT_290F,
+    POSE_AT_2958, POSE_AT_2972, POSE_AT_2988,
+};
+
+// The attack frame in AL as an offset: AL - 1 up to `last`, else last - 1.
+static void frame_offset(CpuState* cpu, uint8_t last) {
+    cpu->cycles += 3;
+    if (jo_cmp8(cpu, jo_al(cpu), last), rt_ja(cpu)) jo_set_al(cpu, last);
+    jo_set_al(cpu, jo_dec8(cpu, jo_al(cpu)));
+}
+
+static void choose_pose(CpuState* cpu, PoseStart start) {
+    switch (start) {
+    case POSE_AT_282D: goto at_282d;
+    case POSE_AT_2837: goto at_2837;
+    case POSE_AT_28B7: goto at_28b7;
+    case POSE_AT_28CF: goto at_28cf;
+    case POSE_AT_28FF: goto at_28ff;
+    case POSE_AT_290F: goto at_290f;
+    case POSE_AT_2958: goto at_2958;
+    case POSE_AT_2972: goto at_2972;
+    case POSE_AT_2988: goto at_2988;
+    default: break;
+    }
+    // Stage cleared: PUSH SI, then the pose of the clear step.
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_STAGE_CLEARED) == 1) {
+        cpu->cycles += 1;
+        jo_push16(cpu, cpu->si);
+        goto at_2972;
+    }
+    // Dying: 31 + step / 4.
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_HEALTH) == 0) {
+        cpu->cycles += 6;
+        uint8_t step = jo_var8(cpu, JO_PLAYER_DEATH_STEP);
+        jo_set_al(cpu, (uint8_t)(31 + (step >> 2)));
+        set_pose(cpu, jo_al(cpu));
+        jo_put8(cpu, JO_PLAYER_DEATH_STEP, jo_inc8(cpu, step));
+        rt_ret(cpu, 0);
+        return;
+    }
+    // Attacking.
+    cpu->cycles += 4;
+    jo_set_al(cpu, jo_var8(cpu, JO_PLAYER_ATTACK));
+    if (jo_al(cpu) != 0 && jo_al(cpu) != 0xFF) {
+        cpu->cycles += 2;
+        if (jo_var8(cpu, JO_PLAYER_ATTACK_UP) != 0) {
+            cpu->cycles += 1;
+            set_pose(cpu, 39);
+        at_28cf:
+            frame_offset(cpu, 4);
+            goto at_290f;
+        }
+        cpu->cycles += 2;
+        if (jo_var8(cpu, JO_PLAYER_CROUCH) != 0) {
+        at_28ff:
+            cpu->cycles += 1;
+            set_pose(cpu, 20);
+            frame_offset(cpu, 3);
+            goto at_290f;
+        }
+        cpu->cycles += 2;
+        set_pose(cpu, 28);
+        jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 1);
+    at_28b7:
+        cpu->cycles += 1;
+        if (!rt_je(cpu)) {
+            cpu->cycles += 2;
+            if (jo_var8(cpu, JO_CLIMB_FRAME) == 0xFF) set_pose(cpu, 25);
+        }
+        frame_offset(cpu, 3);
+    at_290f:
+        // ADD [25F0h],AL; RET
+        cpu->cycles += 2;
+        set_pose(cpu, jo_add8(cpu, jo_var8(cpu, JO_PLAYER_POSE), jo_al(cpu)));
+        rt_ret(cpu, 0);
+        return;
+    }
+    // Hooked: by the swing angle, mirrored for the left facing.
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0) {
+        cpu->cycles += 2;
+        if (jo_var16(cpu, JO_PLAYER_FACING) != 1) {
+            cpu->cycles += 5;
+            uint8_t a = jo_var8(cpu, JO_SWING_ANGLE);
+            set_pose(cpu, a < 0x70 ? 36 : a <= 0x90 ? 37 : 38);
+            rt_ret(cpu, 0);
+            return;
+        }
+    at_2958:
+        cpu->cycles += 5;
+        uint8_t a = jo_var8(cpu, JO_SWING_ANGLE);
+        set_pose(cpu, a < 0x70 ? 38 : a <= 0x90 ? 37 : 36);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // On a ladder: the climbing pose of the frame.
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_CLIMB_HOLD) != 0) {
+        cpu->cycles += 5;
+        set_pose(cpu, jo_var8(cpu, (uint16_t)(0x27B6 + (jo_var8(cpu, JO_CLIMB_FRAME) >> 1))));
+        rt_ret(cpu, 0);
+        return;
+    }
+    // In the air: 10 at full speed, else 9 rising, else 8.
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_AIRBORNE) != 0) {
+        cpu->cycles += 6;
+        uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
+        uint8_t p = 8;
+        if (sx == 0x7FF1 || sx == 0x800F) p = 10;
+        else if (jo_var16(cpu, JO_PLAYER_SPEED_Y) < 0x8000) p = 9;
+        set_pose(cpu, p);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // Skidding.
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_SKID) != 0) {
+        cpu->cycles += 3;
+        set_pose(cpu, jo_var8(cpu, JO_PLAYER_CREEP) != 0 ? 24 : 23);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // Pushing.
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PUSH_HOLD) != 0) {
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, jo_hurt_pose, 0x27F6);
+        cpu->cycles += 2;
+        if (jo_var8(cpu, JO_PLAYER_POSE) != POSE_HURT) set_pose(cpu, 34);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // Crouching.
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_CROUCH) != 0) {
+        cpu->cycles += 1;
+        set_pose(cpu, 11);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // Standing: the hurt pose, pose 0 at rest, else the walk cycle.
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_hurt_pose, 0x2811);
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_POSE) == POSE_HURT) {
+        rt_ret(cpu, 0);
+        return;
+    }
+    cpu->cycles += 4;
+    if (jo_var16(cpu, JO_PLAYER_SPEED_X) == 0x8000 && jo_var8(cpu, JO_NO_DIRECTION) == 1) {
+        rt_flags_szp16(cpu, 0);
+    } else {
+        cpu->cycles += 4;
+        if (jo_var8(cpu, JO_WALK_SAMPLE_FLAG) == 1) {
+            rt_flags_szp16(cpu, 1);
+        } else {
+            cpu->ax = jo_logic16(cpu, (uint16_t)(jo_var16(cpu, JO_PLAYER_MOVE_X) | jo_var16(cpu, JO_CONVEYOR_PUSH)));
+        }
+    }
+at_282d:
+    // JZ (pose 0); CMP byte [2A82h],1
+    cpu->cycles += 1;
+    if (rt_je(cpu)) {
+        cpu->cycles += 2;
+        set_pose(cpu, 0);
+        rt_ret(cpu, 0);
+        return;
+    }
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_REDRAW_ONLY), 1);
+at_2837:
+    // JZ (the end); the walk cycle 0-7
+    cpu->cycles += 1;
+    if (!rt_je(cpu)) {
+        cpu->cycles += 4;
+        uint8_t p = jo_inc8(cpu, jo_var8(cpu, JO_PLAYER_POSE));
+        if (p >= 8) p = 0;
+        set_pose(cpu, p);
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+    return;
+at_2972:
+    {
+        // MOV SI,[2A2Bh] (byte); MOV AL,[SI+281Ch]; MOV [25F0h],AL;
+        // CMP byte [2A2Bh],16; JAE (the end)
+        cpu->cycles += 7;
+        cpu->si = jo_var8(cpu, JO_CLEAR_STEP);
+        jo_set_al(cpu, jo_var8(cpu, (uint16_t)(0x281C + cpu->si)));
+        set_pose(cpu, jo_al(cpu));
+        if (jo_cmp8(cpu, jo_var8(cpu, JO_CLEAR_STEP), 16), !rt_jb(cpu)) goto clear_done;
+    }
+at_2988:
+    // INC byte [2A2Bh]
+    cpu->cycles += 1;
+    jo_put8(cpu, JO_CLEAR_STEP, jo_inc8(cpu, jo_var8(cpu, JO_CLEAR_STEP)));
+clear_done:
+    // POP SI; RET
+    cpu->cycles += 2;
+    cpu->si = jo_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+void jo_27a0(CpuState* cpu) { choose_pose(cpu, POSE_START); }
+void jo_282d(CpuState* cpu) { choose_pose(cpu, POSE_AT_282D); }
+void jo_2837(CpuState* cpu) { choose_pose(cpu, POSE_AT_2837); }
+void jo_28b7(CpuState* cpu) { choose_pose(cpu, POSE_AT_28B7); }
+void jo_28cf(CpuState* cpu) { choose_pose(cpu, POSE_AT_28CF); }
+void jo_28ff(CpuState* cpu) { choose_pose(cpu, POSE_AT_28FF); }
+void jo_290f(CpuState* cpu) { choose_pose(cpu, POSE_AT_290F); }
+void jo_2958(CpuState* cpu) { choose_pose(cpu, POSE_AT_2958); }
+void jo_2972(CpuState* cpu) { choose_pose(cpu, POSE_AT_2972); }
+void jo_2988(CpuState* cpu) { choose_pose(cpu, POSE_AT_2988); }
+
+// ---------------------------------------------------------------------------
+// Trail and afterimages.
+
+// jo_trail_shift: every entry one older, the phase on (0-4), the
+// afterimage timer down.
+void jo_247d(CpuState* cpu) {
+    cpu->cycles += 5;
+    cpu->si = (uint16_t)(JO_PLAYER_TRAIL + 6);
+    cpu->di = JO_PLAYER_TRAIL;
+    cpu->cx = 21;
+    rt_cld(cpu);
+    rt_rep_movsw(cpu);
+    cpu->cycles += 6;
+    uint8_t phase = jo_inc8(cpu, jo_var8(cpu, JO_AFTERIMAGE_PHASE));
+    if (phase > 4) phase = 0;
+    jo_put8(cpu, JO_AFTERIMAGE_PHASE, phase);
+    uint16_t t = jo_var16(cpu, JO_AFTERIMAGE_TIMER);
+    if (t != 0) jo_put16(cpu, JO_AFTERIMAGE_TIMER, jo_dec16(cpu, t));
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// jo_trail_store_position: the newest entry at the player's world position.
+void jo_24a5(CpuState* cpu) {
+    cpu->cycles += 5;
+    cpu->si = (uint16_t)(JO_PLAYER_TRAIL + 7 * 6);
+    cpu->ax = jo_var16(cpu, JO_PLAYER_X);
+    jo_put16(cpu, cpu->si, cpu->ax);
+    cpu->ax = jo_var16(cpu, JO_PLAYER_Y);
+    jo_put16(cpu, (uint16_t)(cpu->si + 2), cpu->ax);
+    rt_ret(cpu, 0);
+}
+
+// jo_trail_store_sprite: BX into the newest entry; with afterimages the
+// player flashes white in phase 0.
+void jo_24b4(CpuState* cpu) {
+    cpu->cycles += 2;
+    jo_put16(cpu, (uint16_t)(JO_PLAYER_TRAIL + 7 * 6 + 4), cpu->bx);
+    cpu->cycles += 4;
+    if (jo_var16(cpu, JO_AFTERIMAGE_TIMER) != 0 && jo_var8(cpu, JO_AFTERIMAGE_PHASE) == 0) {
+        cpu->cycles += 1;
+        jo_set_bh(cpu, (uint8_t)(jo_bh(cpu) | 0xF0));
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// jo_draw_afterimages: the trail moved on, then up to four afterimages from
+// every second entry, coloured by phase, fewer as the timer runs out.
+void jo_23f8(CpuState* cpu) {
+    cpu->cycles += 7;
+    jo_save_all(cpu);
+    cpu->ax = jo_data_seg(cpu);
+    cpu->ds = cpu->ax;
+    cpu->es = cpu->ax;
+    RT_NEAR_CALL(cpu, jo_trail_shift, 0x2405);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_trail_store_position, 0x2408);
+    cpu->cycles += 2;
+    uint16_t t = jo_var16(cpu, JO_AFTERIMAGE_TIMER);
+    if (t != 0) {
+        cpu->cycles += 4;
+        uint16_t n = 4, first = JO_PLAYER_TRAIL;
+        if (t <= 100) {
+            n = (uint16_t)(t / 25);
+            first = (uint16_t)(JO_PLAYER_TRAIL + (4 - n) * 12);
+        }
+        cpu->si = first;
+        cpu->cx = n;
+        jo_set_al(cpu, 0);
+        while (cpu->cx) {
+            cpu->cycles += 4;
+            uint16_t x = jo_var16(cpu, cpu->si), y = jo_var16(cpu, (uint16_t)(cpu->si + 2));
+            if (x | y) {
+                cpu->cycles += 12;
+                jo_push16(cpu, cpu->ax);
+                jo_push16(cpu, cpu->cx);
+                jo_push16(cpu, cpu->si);
+                uint8_t colour = jo_var8(cpu, (uint16_t)(0x282D + jo_var8(cpu, JO_AFTERIMAGE_PHASE) + jo_al(cpu)));
+                cpu->bx = jo_var16(cpu, (uint16_t)(cpu->si + 4));
+                jo_set_bh(cpu, (uint8_t)((jo_bh(cpu) & 0x0F) + (colour << 4)));
+                cpu->cx = jo_sub16(cpu, x, camera_x(cpu));
+                cpu->dx = jo_sub16(cpu, y, camera_y(cpu));
+                if (put(cpu, SERVICE_PUT_SPRITE, 0x246C)) return;
+                cpu->cycles += 3;
+                cpu->si = jo_pop16(cpu);
+                cpu->cx = jo_pop16(cpu);
+                cpu->ax = jo_pop16(cpu);
+            }
+            cpu->cycles += 3;
+            jo_set_al(cpu, jo_inc8(cpu, jo_al(cpu)));
+            cpu->si = jo_add16(cpu, cpu->si, 12);
+            jo_poll(cpu, 0x2476);
+            --cpu->cx;
+        }
+    }
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Weapon.
+
+// High word of the signed product of a vector-table factor and a length.
+static inline uint16_t imul_high(CpuState* cpu, uint16_t factor, uint16_t length) {
+    cpu->ax = factor;
+    rt_imul16(cpu, length);
+    return cpu->dx;
+}
+
+// The rope from CX = the pivot's x in pixels on the screen: a line two
+// pixels wide from near the pivot to the player's hand, unless an end lies
+// left of or above the screen.
+static void rope_from_2590(CpuState* cpu) {
+    cpu->cycles += 16;
+    uint16_t dy = (uint16_t)(jo_var16(cpu, JO_SWING_PIVOT_Y) - camera_y(cpu) - 4);
+    uint16_t at = (uint16_t)(VECTOR_TABLE + 4 * jo_var8(cpu, JO_SWING_ANGLE));
+    uint16_t cx = (uint16_t)(cpu->cx + imul_high(cpu, jo_cs16(cpu, at), 7));
+    dy = (uint16_t)(dy + imul_high(cpu, jo_cs16(cpu, (uint16_t)(at + 2)), 5));
+    cpu->cx = cx;
+    cpu->dx = dy;
+    cpu->si = (uint16_t)((jo_var16(cpu, JO_PLAYER_X) - camera_x(cpu)) * 8);
+    cpu->di = (uint16_t)(jo_var16(cpu, JO_PLAYER_Y) - camera_y(cpu) - 44);
+    jo_set_bl(cpu, 11);
+    cpu->cycles += 4;
+    if (!((cpu->cx | cpu->dx | cpu->si | cpu->di) & 0x8000)) {
+        cpu->cycles += 1;
+        cpu->ax = SERVICE_LINE;
+        RT_NEAR_CALL(cpu, jo_grp_call, 0x25E8);
+        cpu->cycles += 3;
+        cpu->cx = (uint16_t)(cpu->cx + 1);
+        cpu->si = (uint16_t)(cpu->si + 1);
+        cpu->ax = SERVICE_LINE;
+        RT_NEAR_CALL(cpu, jo_grp_call, 0x25F5);
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+void jo_2590(CpuState* cpu) { rope_from_2590(cpu); }
+
+// jo_draw_weapon: shot slot 0 freed; the rope while hooked, else the whip
+// of the running attack with its hit box.
+void jo_24ce(CpuState* cpu) {
+    cpu->cycles += 2;
+    jo_set_al(cpu, 0);
+    RT_NEAR_CALL(cpu, jo_4277, 0x24D3);
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_HEALTH) == 0) {
+        rt_ret(cpu, 0);
+        return;
+    }
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0) {
+        cpu->cycles += 4;
+        cpu->cx = (uint16_t)((jo_var16(cpu, JO_SWING_PIVOT_X) - camera_x(cpu)) * 8);
+        rope_from_2590(cpu);
+        return;
+    }
+    if (!attack_running(cpu)) {
+        cpu->cycles += 1;
+        rt_ret(cpu, 0);
+        return;
+    }
+    cpu->cycles += 8;
+    int up = jo_var8(cpu, JO_PLAYER_ATTACK_UP) == 1;
+    uint16_t table = up ? 0x277A : jo_var8(cpu, JO_PLAYER_CROUCH) != 0 ? 0x273E : 0x2702;
+    int right = jo_var16(cpu, JO_PLAYER_FACING) == 1;
+    if (right) table = (uint16_t)(table + 30);
+    jo_push16(cpu, table);
+    jo_set_al(cpu, jo_var8(cpu, JO_PLAYER_ATTACK));
+    jo_set_ah(cpu, 0);
+    RT_NEAR_CALL(cpu, jo_attack_hitbox, 0x2555);
+    cpu->cycles += 14;
+    table = jo_pop16(cpu);
+    uint8_t frame = jo_al(cpu);
+    uint16_t e = (uint16_t)(table + 6 * ((frame > 5 ? 5 : frame) - 1));
+    cpu->cx = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) - jo_var16(cpu, JO_VIEW_OFFSET) + jo_var16(cpu, e));
+    cpu->dx = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_Y) - jo_var16(cpu, (uint16_t)(JO_VIEW_OFFSET + 2)) +
+                         jo_var16(cpu, (uint16_t)(e + 2)));
+    cpu->bx = jo_var16(cpu, (uint16_t)(e + 4));
+    if (up) cpu->bx = (uint16_t)(cpu->bx + 12);
+    jo_set_bh(cpu, 1);
+    if (!right && !up) jo_set_bl(cpu, (uint8_t)(jo_bl(cpu) + 6));
+    if (put(cpu, SERVICE_PUT, 0x2580)) return;
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The player.
+
+// jo_draw_player: the trail and afterimages, the blink, the pose, the whip
+// or rope and the shots, then the player sprite.
+void jo_2210(CpuState* cpu) {
+    cpu->cycles += 5;
+    jo_save_all(cpu);
+    if (jo_var8(cpu, JO_CLEAR_STEP) == 0xFF) {
+        // The final stage-clear phase: sprite 0 at the world position, the
+        // player back at the restart view once he has left the screen.
+        cpu->cycles += 3;
+        cpu->bx = 0;
+        if (jo_var16(cpu, JO_PLAYER_VIEW_Y) >= 180) {
+            cpu->cycles += 6;
+            jo_put16(cpu, JO_PLAYER_VIEW_X, jo_var16(cpu, JO_RESTART_VIEW));
+            jo_put16(cpu, JO_PLAYER_VIEW_Y, jo_var16(cpu, (uint16_t)(JO_RESTART_VIEW + 2)));
+            jo_put16(cpu, JO_PLAYER_FACING, jo_var16(cpu, JO_RESTART_FACING));
+            RT_NEAR_CALL(cpu, jo_sync_player_position, 0x2246);
+            cpu->bx = 0;
+        }
+        cpu->cycles += 6;
+        cpu->cx = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_X), camera_x(cpu));
+        cpu->dx = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), camera_y(cpu));
+        if (put(cpu, SERVICE_PUT_SPRITE, 0x225E)) return;
+        goto done;
+    }
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_draw_afterimages, 0x2265);
+    // The blink: nothing more on odd hurt-timer counts.
+    cpu->cycles += 3;
+    if (jo_var16(cpu, JO_PLAYER_HURT_TIMER) & 1) goto done;
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_choose_pose, 0x2271);
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_DEATH_STEP) >= 12) goto done;
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_draw_shots, 0x227C);
+    {
+        cpu->cycles += 8;
+        cpu->cx = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_X), jo_var16(cpu, JO_VIEW_OFFSET));
+        cpu->dx = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_Y), jo_var16(cpu, (uint16_t)(JO_VIEW_OFFSET + 2)));
+        jo_set_bh(cpu, 0);
+        uint8_t pose = jo_var8(cpu, JO_PLAYER_POSE);
+        jo_set_bl(cpu, pose);
+        int cleared = jo_var8(cpu, JO_STAGE_CLEARED) == 1;
+        // The sprite: the walking variant 12 on while walking freely.
+        cpu->cycles += 12;
+        if (pose == POSE_HURT) {
+            jo_set_bl(cpu, 31);
+        } else if (!attack_running(cpu)) {
+            if (jo_var8(cpu, JO_PLAYER_HOOKED) != 1 && !cleared && jo_var8(cpu, JO_HEALTH) != 0 &&
+                jo_var8(cpu, JO_CLIMB_HOLD) == 0 && jo_var8(cpu, JO_PLAYER_AIRBORNE) == 0 &&
+                jo_var8(cpu, JO_PLAYER_CROUCH) == 0 && jo_var8(cpu, JO_PLAYER_SKID) == 0 &&
+                jo_var8(cpu, JO_PUSH_HOLD) == 0 && jo_var8(cpu, JO_PLAYER_WALKING) != 0 &&
+                jo_var16(cpu, JO_PLAYER_MOVE_X) != 0)
+                jo_set_bl(cpu, (uint8_t)(jo_bl(cpu) + 12));
+        }
+        // The pose's offset, and the swing poses' x correction.
+        if (!cleared) {
+            cpu->cycles += 8;
+            uint16_t at = (uint16_t)(JO_POSE_OFFSETS + 4 * jo_bl(cpu));
+            cpu->cx = jo_add16(cpu, cpu->cx, jo_var16(cpu, at));
+            cpu->dx = jo_add16(cpu, cpu->dx, jo_var16(cpu, (uint16_t)(at + 2)));
+            if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0) {
+                cpu->cycles += 6;
+                uint16_t c = (uint16_t)(0x290F + (jo_var16(cpu, JO_PLAYER_FACING) != 0xFFFF ? 6 : 0) +
+                                        2 * (uint8_t)(pose - 36));
+                cpu->cx = jo_add16(cpu, cpu->cx, (uint16_t)(int16_t)(int8_t)jo_var8(cpu, c));
+            }
+        }
+        // Pushing: the push sprite and its offset, mirrored by the facing.
+        cpu->cycles += 2;
+        if (jo_var8(cpu, JO_PUSH_HOLD) != 0) {
+            cpu->cycles += 12;
+            uint16_t facing = jo_var16(cpu, JO_PLAYER_FACING);
+            uint16_t e = (uint16_t)((facing == 1 ? 0x27BC : 0x27EC) + 6 * (jo_var8(cpu, JO_PUSH_COUNT) >> 1));
+            jo_set_bl(cpu, jo_var8(cpu, e));
+            cpu->cx = jo_add16(cpu, cpu->cx, (uint16_t)((uint32_t)jo_var16(cpu, (uint16_t)(e + 2)) * facing));
+            cpu->dx = jo_add16(cpu, cpu->dx, jo_var16(cpu, (uint16_t)(e + 4)));
+        }
+        // The facing: the right-facing sprites are 39 on.
+        cpu->cycles += 4;
+        if (jo_var8(cpu, JO_PLAYER_ATTACK_UP) == 1) {
+            jo_set_bl(cpu, (uint8_t)(jo_bl(cpu) + 39));
+        } else if (cleared) {
+            // Stage cleared: the plain sprite at the world place.
+            cpu->cycles += 4;
+            cpu->cx = jo_add16(cpu, cpu->cx, 4);
+            cpu->dx = jo_add16(cpu, cpu->dx, 47);
+            jo_set_bh(cpu, 0);
+            RT_NEAR_CALL(cpu, jo_trail_store_sprite, 0x2383);
+            if (put(cpu, SERVICE_PUT_SPRITE, 0x238F)) return;
+            goto done;
+        } else if ((!attack_running(cpu) && jo_var8(cpu, JO_CLIMB_HOLD) != 0) ||
+                   jo_var16(cpu, JO_PLAYER_FACING) == 1) {
+            jo_set_bl(cpu, (uint8_t)(jo_bl(cpu) + 39));
+        }
+        // The white flash at the hurt timer's 20 while lives remain.
+        cpu->cycles += 4;
+        if (jo_var8(cpu, JO_HEALTH) != 0 && jo_var16(cpu, JO_PLAYER_HURT_TIMER) == 20)
+            jo_set_bh(cpu, (uint8_t)(jo_bh(cpu) | 0xF0));
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, jo_trail_store_sprite, 0x2366);
+        if (put(cpu, SERVICE_PUT, 0x2372)) return;
+    }
+done:
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}

@@ -1,0 +1,494 @@
+// The player's weapons: the whip attack with its hit box, the rope swing,
+// the special weapons with their trigger, and the clearing of the trail and
+// of the shot records.
+#include "translated/ja/jo/jo.h"
+
+enum : uint16_t { IN_BUTTON2 = 0x0020, IN_BOTH_BUTTONS = 0x0030 };
+enum : uint16_t { VECTOR_TABLE = 0x1E10, SHOT_SIZE = 0x20 };
+
+// ---------------------------------------------------------------------------
+// Attack.
+
+// The attack's body from 2AF1h: a new attack only from frame 0 with the
+// second button and not hooked, then one frame on.
+static void attack_from_2af1(CpuState* cpu) {
+    // CMP byte [25FBh],0; JNZ (the frame step)
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
+        // CMP byte [2A34h],0; JNZ (no attack); TEST word [2A90h],20h; JZ
+        cpu->cycles += 4;
+        if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0 || !(jo_var16(cpu, JO_INPUT) & IN_BUTTON2)) {
+            // MOV byte [25FCh],0; RET
+            cpu->cycles += 2;
+            jo_put8(cpu, JO_PLAYER_ATTACK_UP, 0);
+            rt_ret(cpu, 0);
+            return;
+        }
+        // MOV byte [29F1h],1; the effect 12; CALL jo_push_clear
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_ATTACK_STARTED, 1);
+        if (jo_effect_keeping_bx_dx(cpu, 12, 0x2B19)) return;
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, jo_push_clear, 0x2B1C);
+        // CMP byte [2601h],0; JZ; MOV byte [2601h],4
+        cpu->cycles += 2;
+        if (jo_var8(cpu, JO_CLIMB_HOLD) != 0) {
+            cpu->cycles += 1;
+            jo_put8(cpu, JO_CLIMB_HOLD, 4);
+        }
+    }
+    // INC byte [25FBh]; CMP byte [25FBh],8; JB (the end)
+    cpu->cycles += 3;
+    uint8_t a = jo_inc8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK));
+    jo_put8(cpu, JO_PLAYER_ATTACK, a);
+    jo_set_al(cpu, a);
+    if (a >= 8) {
+        // MOV byte [25FBh],0FFh; CMP byte [29F6h],1; JZ (the end)
+        cpu->cycles += 3;
+        jo_put8(cpu, JO_PLAYER_ATTACK, 0xFF);
+        if (jo_var8(cpu, JO_PLAYER_AIRBORNE) != 1) {
+            cpu->cycles += 3;
+            jo_put8(cpu, JO_PLAYER_WALKING, 0);
+            jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
+            jo_put8(cpu, JO_PLAYER_ATTACK, 0);
+        }
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// jo_attack: the seven frames of the whip; FFh for one frame after an
+// attack that ended in the air.
+void jo_2aec(CpuState* cpu) {
+    // MOV byte [29F1h],0
+    cpu->cycles += 1;
+    jo_put8(cpu, JO_ATTACK_STARTED, 0);
+    attack_from_2af1(cpu);
+}
+
+void jo_2af1(CpuState* cpu) { attack_from_2af1(cpu); }
+
+// jo_attack_hitbox: AL = the attack frame; the whip's box in shot slot 0 in
+// frames 4-6 of the upward attack and 3-6 of the level one.
+enum HitboxStart { HITBOX_START, HITBOX_AT_260D, HITBOX_AT_2613 };
+
+static void attack_hitbox(CpuState* cpu, HitboxStart start) {
+    switch (start) {
+    case HITBOX_AT_260D: goto at_260d;
+    case HITBOX_AT_2613: goto at_2613;
+    default: break;
+    }
+    // PUSHA; PUSH DS; PUSH ES; CMP byte [25FCh],1; JNE (level)
+    cpu->cycles += 5;
+    jo_save_all(cpu);
+    if (jo_var8(cpu, JO_PLAYER_ATTACK_UP) == 1) {
+        // CMP AL,4; JB (the end); CMP AL,7
+        cpu->cycles += 3;
+        jo_cmp8(cpu, jo_al(cpu), 4);
+        if (rt_jb(cpu)) goto done;
+        jo_cmp8(cpu, jo_al(cpu), 7);
+    at_260d:
+        // JNB (the end)
+        cpu->cycles += 1;
+        if (!rt_jb(cpu)) goto done;
+        // MOV DI,[2A15h]; MOV BP,[2A17h]; SUB BP,46; MOV AX,0; MOV BX,3201h
+        cpu->cycles += 5;
+        cpu->di = jo_var16(cpu, JO_PLAYER_X);
+        cpu->bp = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 46);
+        cpu->ax = 0;
+        cpu->bx = 0x3201;
+        goto make;
+    }
+    // CMP AL,3
+    cpu->cycles += 1;
+    jo_cmp8(cpu, jo_al(cpu), 3);
+at_2613:
+    // JB (the end); CMP AL,7; JNB (the end)
+    cpu->cycles += 3;
+    if (rt_jb(cpu)) goto done;
+    jo_cmp8(cpu, jo_al(cpu), 7);
+    if (!rt_jb(cpu)) goto done;
+    {
+        // The hand point: x +- 7 by the facing, y - 30, 16 lower crouching.
+        cpu->cycles += 6;
+        uint16_t x = jo_var16(cpu, JO_PLAYER_X);
+        cpu->di = jo_var16(cpu, JO_PLAYER_FACING) == 1 ? (uint16_t)(x + 7) : (uint16_t)(x - 7);
+        cpu->bp = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 30);
+        cpu->cycles += 2;
+        if (jo_var8(cpu, JO_PLAYER_CROUCH) == 1) cpu->bp = jo_add16(cpu, cpu->bp, 16);
+        // MOV AX,0; MOV BX,0808h; a box at the left edge is as wide as x
+        cpu->cycles += 4;
+        cpu->ax = 0;
+        cpu->bx = 0x0808;
+        if ((int16_t)jo_sub16(cpu, cpu->di, 8) < 0) {
+            cpu->cycles += 2;
+            jo_set_bl(cpu, (uint8_t)cpu->di);
+            jo_set_bh(cpu, 8);
+        }
+    }
+make:
+    // MOV CL,3; MOV DX,0; CALL jo_4211
+    cpu->cycles += 3;
+    jo_set_cl(cpu, 3);
+    cpu->dx = 0;
+    RT_NEAR_CALL(cpu, jo_4211, 0x2672);
+done:
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+void jo_25fd(CpuState* cpu) { attack_hitbox(cpu, HITBOX_START); }
+void jo_260d(CpuState* cpu) { attack_hitbox(cpu, HITBOX_AT_260D); }
+void jo_2613(CpuState* cpu) { attack_hitbox(cpu, HITBOX_AT_2613); }
+
+// ---------------------------------------------------------------------------
+// Rope swing.
+
+// High word of the signed product of a vector-table factor and a length.
+static inline uint16_t imul_high(CpuState* cpu, uint16_t factor, uint16_t length) {
+    cpu->ax = factor;
+    rt_imul16(cpu, length);
+    return cpu->dx;
+}
+
+enum SwingStart { SWING_START, SWING_AT_299A, SWING_AT_29AA, SWING_AT_2A42, SWING_AT_2A62, SWING_AT_2A86 };
+
+static void swing(CpuState* cpu, SwingStart start) {
+    switch (start) {
+    case SWING_AT_299A: goto at_299a;
+    case SWING_AT_29AA: goto at_29aa;
+    case SWING_AT_2A42: goto at_2a42;
+    case SWING_AT_2A62: goto at_2a62;
+    case SWING_AT_2A86: goto at_2a86;
+    default: break;
+    }
+    // MOV AX,[2A90h]; AND AX,20h
+    cpu->cycles += 2;
+    cpu->ax = jo_logic16(cpu, (uint16_t)(jo_var16(cpu, JO_INPUT) & IN_BUTTON2));
+at_299a:
+    // JNZ (hold)
+    cpu->cycles += 1;
+    if (rt_je(cpu)) {
+        // The button let go: thrown off with a jump when the swing was fast.
+        cpu->cycles += 2;
+        if (jo_var8(cpu, JO_PLAYER_WAS_SWINGING) == 1) {
+            cpu->cycles += 6;
+            jo_put8(cpu, JO_PLAYER_WAS_SWINGING, 0);
+            jo_put8(cpu, JO_PLAYER_AIRBORNE, 1);
+            cpu->ax = jo_var16(cpu, JO_SWING_SPEED);
+            if (cpu->ax & 0x8000) cpu->ax = (uint16_t)-cpu->ax;
+            if (jo_cmp16(cpu, cpu->ax, 3), !rt_jbe(cpu)) {
+                cpu->cycles += 1;
+                jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x7FF7);
+            }
+        } else {
+            cpu->cycles += 1;
+            jo_put8(cpu, JO_PLAYER_WAS_SWINGING, 0);
+        }
+    at_29aa:
+        // MOV byte [2A34h],0; RET
+        cpu->cycles += 2;
+        jo_put8(cpu, JO_PLAYER_HOOKED, 0);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // CMP byte [2A34h],1; JNE (return)
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_HOOKED) != 1) {
+        cpu->cycles += 1;
+        rt_ret(cpu, 0);
+        return;
+    }
+    {
+        cpu->cycles += 4;
+        jo_put8(cpu, JO_PLAYER_WAS_SWINGING, 1);
+        jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
+        jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x8000);
+        jo_put8(cpu, JO_PLAYER_ATTACK, 0);
+        // The air step a release would keep: against the swing, none near
+        // the bottom.
+        cpu->cycles += 6;
+        uint16_t step = jo_var16(cpu, JO_SWING_SPEED) > 0x8000 ? 0x0001 : 0xFFFF;
+        uint8_t a = jo_var8(cpu, JO_SWING_ANGLE);
+        if (a >= 0x70 && a <= 0x90) step = 0;
+        jo_put16(cpu, JO_PLAYER_STEP, step);
+        // The circle position: x = pivot x + hi(X factor * r).
+        cpu->cycles += 9;
+        cpu->bx = (uint16_t)(jo_var8(cpu, JO_SWING_ANGLE) * 4);
+        uint16_t r = jo_var16(cpu, JO_SWING_RADIUS);
+        cpu->cx = (uint16_t)(imul_high(cpu, jo_cs16(cpu, (uint16_t)(VECTOR_TABLE + cpu->bx)), r) +
+                             jo_var16(cpu, JO_SWING_PIVOT_X));
+        cpu->ax = jo_cs16(cpu, (uint16_t)(VECTOR_TABLE + 2 + cpu->bx));
+        cpu->dx = (uint16_t)(r * 2);
+    }
+at_2a42:
+    {
+        // ADD DX,[2A35h]; IMUL DX; ADD DX,[2A3Ah]; the player at the rope's
+        // end, 40 lines below it
+        cpu->cycles += 8;
+        cpu->dx = jo_add16(cpu, cpu->dx, jo_var16(cpu, JO_SWING_RADIUS));
+        rt_imul16(cpu, cpu->dx);
+        cpu->dx = jo_add16(cpu, cpu->dx, jo_var16(cpu, JO_SWING_PIVOT_Y));
+        jo_put16(cpu, JO_PLAYER_X, cpu->cx);
+        jo_put16(cpu, JO_PLAYER_Y, jo_add16(cpu, cpu->dx, 40));
+        cpu->ax = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_X), jo_var16(cpu, JO_PLAYER_VIEW_X));
+    }
+at_2a62:
+    // The movement that carries the view position there.
+    cpu->cycles += 9;
+    cpu->ax = jo_sub16(cpu, cpu->ax, jo_var16(cpu, JO_CAMERA));
+    cpu->ax = jo_sub16(cpu, cpu->ax, 4);
+    jo_put16(cpu, JO_PLAYER_MOVE_X, cpu->ax);
+    cpu->ax = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), jo_var16(cpu, JO_PLAYER_VIEW_Y));
+    cpu->ax = jo_sub16(cpu, cpu->ax, jo_var16(cpu, (uint16_t)(JO_CAMERA + 2)));
+    cpu->ax = jo_sub16(cpu, cpu->ax, 47);
+    jo_put16(cpu, JO_PLAYER_MOVE_Y, cpu->ax);
+    // INC byte [2A3Eh]; MOV AX,[2A3Ch]; OR AX,AX
+    cpu->cycles += 3;
+    jo_put8(cpu, JO_SWING_COUNT, (uint8_t)(jo_var8(cpu, JO_SWING_COUNT) + 1));
+    cpu->ax = jo_logic16(cpu, jo_var16(cpu, JO_SWING_SPEED));
+at_2a86:
+    {
+        // JZ (gravity)
+        cpu->cycles += 1;
+        int gravity = 1;
+        if (!rt_je(cpu)) {
+            // The count test (the count kept AND 3) decides towards the
+            // bottom: accelerate in three frames of four.
+            cpu->cycles += 4;
+            uint16_t v = jo_var16(cpu, JO_SWING_SPEED);
+            uint8_t a = jo_var8(cpu, JO_SWING_ANGLE);
+            int towards = v <= 0x8000 ? a <= 0x80 : a >= 0x80;
+            if (towards) {
+                cpu->cycles += 2;
+                uint8_t count = jo_logic8(cpu, (uint8_t)(jo_var8(cpu, JO_SWING_COUNT) & 3));
+                jo_put8(cpu, JO_SWING_COUNT, count);
+                gravity = count != 0;
+            }
+        }
+        uint16_t v = jo_var16(cpu, JO_SWING_SPEED);
+        uint8_t a = jo_var8(cpu, JO_SWING_ANGLE);
+        if (gravity) {
+            cpu->cycles += 3;
+            if (a == 0x80) {
+                if (((uint16_t)(v + 1) & 0xFFFC) == 0) {
+                    cpu->cycles += 2;
+                    v = 0;
+                    a = 0x80;
+                }
+            } else if (a < 0x80) {
+                v = (uint16_t)(v + 1);
+            } else {
+                v = (uint16_t)(v - 1);
+            }
+        }
+        // The angle step; RET
+        cpu->cycles += 4;
+        cpu->ax = v;
+        jo_put16(cpu, JO_SWING_SPEED, v);
+        jo_put8(cpu, JO_SWING_ANGLE, jo_add8(cpu, a, (uint8_t)v));
+        rt_ret(cpu, 0);
+    }
+}
+
+void jo_2994(CpuState* cpu) { swing(cpu, SWING_START); }
+void jo_299a(CpuState* cpu) { swing(cpu, SWING_AT_299A); }
+void jo_29aa(CpuState* cpu) { swing(cpu, SWING_AT_29AA); }
+void jo_2a42(CpuState* cpu) { swing(cpu, SWING_AT_2A42); }
+void jo_2a62(CpuState* cpu) { swing(cpu, SWING_AT_2A62); }
+void jo_2a86(CpuState* cpu) { swing(cpu, SWING_AT_2A86); }
+
+// ---------------------------------------------------------------------------
+// Special weapons.
+
+// jo_special_trigger: both buttons fire the weapon of jo_special_weapon
+// through the table at CS:2BDCh, on the ground standing still or on a
+// ladder, not during an attack, when no weapon runs.
+void jo_2b56(CpuState* cpu) {
+    cpu->cycles += 3;
+    jo_save_all(cpu);
+    // Both buttons held while a weapon runs: no input this frame.
+    cpu->cycles += 5;
+    if ((jo_var16(cpu, JO_INPUT) & IN_BOTH_BUTTONS) == IN_BOTH_BUTTONS && jo_var16(cpu, JO_SPECIAL_TIMER) != 0)
+        jo_put16(cpu, JO_INPUT, 0);
+    cpu->cycles += 2;
+    if (jo_var16(cpu, JO_SPECIAL_TIMER) == 0) {
+        // MOV byte [2A33h],0; CALL jo_6903
+        cpu->cycles += 2;
+        jo_put8(cpu, JO_TIME_STOP, 0);
+        RT_NEAR_CALL(cpu, jo_6903, 0x2B7A);
+    } else {
+        cpu->cycles += 1;
+        jo_put16(cpu, JO_SPECIAL_TIMER, jo_dec16(cpu, jo_var16(cpu, JO_SPECIAL_TIMER)));
+    }
+    cpu->cycles += 2;
+    if (jo_var16(cpu, JO_SPECIAL_TIMER) != 0) goto done;
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_CLIMB_HOLD) == 0) {
+        cpu->cycles += 6;
+        if (jo_var8(cpu, JO_PLAYER_AIRBORNE) != 0 || jo_var8(cpu, JO_PLAYER_SKID) != 0 ||
+            jo_var8(cpu, JO_PLAYER_WALKING) != 0)
+            goto done;
+    }
+    cpu->cycles += 2;
+    if (jo_var8(cpu, JO_PLAYER_ATTACK) != 0) goto done;
+    cpu->cycles += 4;
+    if ((jo_var16(cpu, JO_INPUT) & IN_BOTH_BUTTONS) == IN_BOTH_BUTTONS) {
+        // MOV word [2A90h],0; MOV BL,[29EEh]; XOR BH,BH; SHL BX,1;
+        // CALL CS:[BX+2BDCh]
+        cpu->cycles += 5;
+        jo_put16(cpu, JO_INPUT, 0);
+        cpu->bx = (uint16_t)(jo_var8(cpu, JO_SPECIAL_WEAPON) * 2);
+        RT_NEAR_CALL_INDIRECT(cpu, jo_cs16(cpu, (uint16_t)(JO_SPECIAL_TABLE + cpu->bx)), 0x2BD5);
+    }
+done:
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// Weapons 0 and 4: nothing when fired.
+void jo_2be6(CpuState* cpu) {
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+void jo_2ca8(CpuState* cpu) {
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// MOV AL,cost; CALL jo_spend_energy: nonzero when the call returned
+// elsewhere; *refused = the carry (too little energy).
+static int spend(CpuState* cpu, uint8_t cost, uint16_t return_ip, int* refused) {
+    cpu->cycles += 2;
+    jo_set_al(cpu, cost);
+    if (rt_near_call(cpu, jo_spend_energy, return_ip)) return 1;
+    cpu->cycles += 1;
+    *refused = rt_jb(cpu);
+    return 0;
+}
+
+// PUSH DX; MOV DX,n; CALL jo_play_pcm_effect; POP DX.
+static int pcm_effect(CpuState* cpu, uint16_t n, uint16_t return_ip) {
+    cpu->cycles += 3;
+    jo_push16(cpu, cpu->dx);
+    cpu->dx = n;
+    if (rt_near_call(cpu, jo_play_pcm_effect, return_ip)) return 1;
+    cpu->cycles += 1;
+    cpu->dx = jo_pop16(cpu);
+    return 0;
+}
+
+// jo_special_afterimage: 10 energy, afterimages for 200 frames.
+void jo_2be7(CpuState* cpu) {
+    int refused;
+    if (spend(cpu, 10, 0x2BEC, &refused)) return;
+    if (!refused) {
+        if (pcm_effect(cpu, 1, 0x2BF5)) return;
+        cpu->cycles += 3;
+        jo_put16(cpu, JO_SPECIAL_TIMER, 200);
+        jo_put16(cpu, JO_AFTERIMAGE_TIMER, 200);
+        RT_NEAR_CALL(cpu, jo_clear_trail, 0x2C05);
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// jo_clear_trail: the 24 words of the player trail to 0.
+void jo_2c06(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; MOV AX,L+06E7h; MOV ES,AX; MOV DI,260Dh;
+    // MOV CX,24; XOR AX,AX; CLD; REP STOSW
+    cpu->cycles += 10;
+    jo_save_all(cpu);
+    cpu->ax = jo_data_seg(cpu);
+    cpu->es = cpu->ax;
+    cpu->di = JO_PLAYER_TRAIL;
+    cpu->cx = 24;
+    cpu->ax = jo_logic16(cpu, 0);
+    rt_cld(cpu);
+    rt_rep_stosw(cpu);
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
+
+// jo_special_burst: 5 energy, eight shots in all directions.
+void jo_2c1c(CpuState* cpu) {
+    int refused;
+    if (spend(cpu, 5, 0x2C21, &refused)) return;
+    if (!refused) {
+        if (pcm_effect(cpu, 0, 0x2C2A)) return;
+        cpu->cycles += 11;
+        jo_put16(cpu, JO_SPECIAL_TIMER, 51);
+        jo_save_all(cpu);
+        cpu->di = jo_var16(cpu, JO_PLAYER_X);
+        cpu->bp = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 10);
+        cpu->bx = 0x2004;
+        jo_set_cl(cpu, 2);
+        cpu->dx = 0;
+        for (uint16_t n = 1; n <= 8; n++) {
+            // MOV AX,dir*256+n; CALL jo_4211
+            cpu->cycles += 2;
+            cpu->ax = (uint16_t)(((n - 1) * 0x20) << 8 | n);
+            RT_NEAR_CALL(cpu, jo_4211, (uint16_t)(0x2C47 + 6 * n));
+        }
+        cpu->cycles += 3;
+        jo_restore_all(cpu);
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// jo_special_time_stop: 5 energy, the objects slowed for 100 frames and the
+// music held, unless the stage keeps its music.
+void jo_2c83(CpuState* cpu) {
+    int refused;
+    if (spend(cpu, 5, 0x2C88, &refused)) return;
+    if (!refused) {
+        cpu->cycles += 2;
+        if (jo_var8(cpu, JO_KEEP_MUSIC) != 1) {
+            cpu->cycles += 3;
+            jo_put16(cpu, JO_SPECIAL_TIMER, 100);
+            jo_put8(cpu, JO_TIME_STOP, 1);
+            RT_NEAR_CALL(cpu, jo_68eb, 0x2C9E);
+            if (pcm_effect(cpu, 2, 0x2CA6)) return;
+        }
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// jo_spawn_weapon4_shot: weapon 4's shot in slot 1, above the player, to
+// his facing.
+void jo_2ca9(CpuState* cpu) {
+    cpu->cycles += 10;
+    cpu->di = jo_var16(cpu, JO_PLAYER_X);
+    cpu->bp = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 60);
+    cpu->ax = (jo_var16(cpu, JO_PLAYER_FACING) & 0x8000) ? 0xC001 : 0x4001;
+    jo_set_cl(cpu, 0);
+    cpu->bx = 0x1003;
+    cpu->dx = 0x2823;
+    RT_NEAR_CALL(cpu, jo_4211, 0x2CD3);
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// jo_clear_shots: the live byte of all nine shot records to 0.
+void jo_2678(CpuState* cpu) {
+    cpu->cycles += 5;
+    jo_save_all(cpu);
+    cpu->si = JO_SHOT_TABLE;
+    cpu->cx = 9;
+    do {
+        // MOV byte [SI],0; ADD SI,20h; LOOP
+        cpu->cycles += 3;
+        jo_put8(cpu, cpu->si, 0);
+        cpu->si = jo_add16(cpu, cpu->si, SHOT_SIZE);
+        jo_poll(cpu, 0x2687);
+    } while (--cpu->cx);
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+}
