@@ -41,9 +41,11 @@ int frames(CpuState* cpu, const FramesAt* at) {
             rt_tail_next = vorada_3014;
             return 1;
         }
-        // CALL 4501h; LOOP
-        cpu->cycles += 2;
+        // CALL 4501h
+        cpu->cycles += 1;
         if (rt_near_call(cpu, vorada_4501, at->frame_return)) return 1;
+        // LOOP
+        cpu->cycles += 1;
         vorada_poll(cpu, at->frame_return);
         if (--cpu->cx == 0) return 0;
     }
@@ -658,8 +660,9 @@ int command(CpuState* cpu, uint8_t code) {
         do {
             cpu->cycles += 1;
             CALL_OR_LEAVE(vorada_4501, 0x4331);
-            cpu->cycles += 2;
+            cpu->cycles += 1;
             CALL_OR_LEAVE(vorada_319a, 0x4334);
+            cpu->cycles += 1;
             vorada_poll(cpu, 0x4334);
         } while (rt_jc(cpu));
         break;
