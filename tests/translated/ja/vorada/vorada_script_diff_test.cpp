@@ -1,5 +1,6 @@
-// The block copy and the character step rebuilt from their steps as a nasm
-// listing at their offsets (every return offset asserted), run by the
+// The block copy, the character step, the skip test, the PCM start and the
+// text plane's reset rebuilt from their steps as nasm listings at their
+// offsets (every return offset and polling key asserted), run by the
 // interpreter against their translations from the same machine state, the
 // routines they call running natively in both: registers, instruction count,
 // memory, both pages and the polling points must agree.
@@ -7,6 +8,7 @@
 
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
+#include "tests/support/kt_sound.h"
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
 #include "translated/modules/modules.h"
@@ -179,6 +181,106 @@ offset_is 0x409D
 )";
 }
 
+// The skip test, the PCM start and the text plane's reset, rebuilt as they
+// fit between the offsets around them; a host of the test at 1180h-11B0h.
+std::string sound_listing() {
+    return kt_listing_head(0) + R"(cpu 186
+gap_to 0x1180
+    clc
+    retf
+gap_to 0x1190
+    stc
+    retf
+gap_to 0x11A0
+    mov dx, 0x0030
+    retf
+gap_to 0x11B0
+    mov dx, 0x000F
+    retf
+gap_to 0x3177
+offset_is 0x3177
+pcm_start:
+    cmp byte [cs:0x3FFD], 0
+    jnz .on
+    ret
+.on:
+    pusha
+    push es
+    push ax
+    les dx, [cs:0x30D2]
+    mov ax, 72
+    call 0x000E
+offset_is 0x318E
+    pop ax
+    jc .end
+    mov ah, 0x03
+    mov bl, 0x00
+    int 0x63
+.end:
+    pop es
+    popa
+    ret
+offset_is 0x319A
+gap_to 0x31C0
+check_skip:
+    pusha
+    cmp byte [cs:0x31DA], 0
+    je .clear
+    mov ax, 60
+    call 0x000E
+offset_is 0x31CF
+    and dx, byte 0x30
+    jz .clear
+    stc
+    popa
+    ret
+.clear:
+    clc
+    popa
+    ret
+offset_is 0x31DA
+    db 0
+offset_is 0x31DB
+text_reset:
+    pusha
+    push ds
+    push es
+    mov al, 0x00
+    out 0x76, al
+    mov al, 0x00
+    out 0x70, al
+    mov al, 0x0F
+    out 0x72, al
+    mov al, 0x10
+    out 0x74, al
+    mov al, 0x00
+    out 0x78, al
+    mov al, 0x18
+    out 0x7A, al
+    mov ax, 0xA000
+    mov es, ax
+    xor di, di
+    mov ax, 0x0020
+    mov bx, 0x2000
+    mov dx, 0x1AE1
+.row:
+    mov cx, 80
+.cell:
+    mov [es:bx+di], dl
+    stosw
+offset_is 0x320D
+    loop .cell
+    dec dh
+offset_is 0x3211
+    jnz .row
+    pop es
+    pop ds
+    popa
+    ret
+offset_is 0x3217
+)";
+}
+
 struct VoradaScriptDiff : KtVoradaTest {
     KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
         KtDiffRoutine s;
@@ -251,6 +353,60 @@ TEST_F(VoradaScriptDiff, CharacterStepAndItsInnerEntries) {
     KtDiffRoutine tail = routine(0x406E, vorada_406e);
     tail.pushed = {0x889F, 0x3333, 0x4444};
     EXPECT_EQ(kt_diff_expect(cpu, tail, {text_byte("the plain pair's tail", 0x3021, 0)}), 1);
+}
+
+struct VoradaSoundDiff : KtVoradaTest {
+    KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
+        KtDiffRoutine s;
+        s.module = &vorada_module;
+        s.image = kt_vorada_image();
+        KtBytes code;
+        std::string error;
+        EXPECT_TRUE(kt_nasm(sound_listing(), &code, &error)) << error;
+        kt_image_put(s.image, 0x1180, KtBytes(code.begin() + 0x1180, code.begin() + 0x11C0));
+        kt_image_put(s.image, 0x3177, KtBytes(code.begin() + 0x3177, code.begin() + 0x319A));
+        kt_image_put(s.image, 0x31C0, KtBytes(code.begin() + 0x31C0, code.begin() + 0x3217));
+        s.seg = seg;
+        s.sp = 0xFF00;
+        s.entry = entry;
+        s.fn = fn;
+        s.callees = {{0x000E, vorada_000e}};
+        return s;
+    }
+};
+
+void no_pcm_driver(CpuState*) {}
+
+// The host link pointing at the test's host routine at `host`; byte `at` = v.
+KtDiffCase hosted(const char* name, uint16_t host, uint16_t at, uint8_t v) {
+    return {name, [=](CpuState* c) {
+                kt_poke16(*c, kt_lin(c->cs, VORADA_SERVICE_OFF), host);
+                kt_poke16(*c, kt_lin(c->cs, VORADA_SERVICE_SEG), c->cs);
+                kt_poke16(*c, kt_lin(c->cs, VORADA_HOST_BUF_OFF), 0x0000);
+                kt_poke16(*c, kt_lin(c->cs, VORADA_HOST_BUF_SEG), 0x2800);
+                kt_poke8(*c, kt_lin(c->cs, at), v);
+                c->ax = 0x1107, c->bx = 0x2222, c->cx = 0x0013, c->dx = 0x4444;
+                c->si = 0x5555, c->di = 0x6666, c->bp = 0x7777;
+                c->flags = 0x0A92;
+            }};
+}
+
+TEST_F(VoradaSoundDiff, SkipTestPcmStartTextReset) {
+    kt_int_hook(cpu, 0x63, no_pcm_driver);
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x31C0, vorada_31c0),
+                             {hosted("skipping off", 0x11A0, VORADA_SKIP_ENABLED, 0),
+                              hosted("a skip", 0x11A0, VORADA_SKIP_ENABLED, 1),
+                              hosted("no skip", 0x11B0, VORADA_SKIP_ENABLED, 1)}),
+              3);
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x3177, vorada_3177),
+                             {hosted("no PCM", 0x1180, VORADA_PCM_FLAG, 0),
+                              hosted("the host refuses", 0x1190, VORADA_PCM_FLAG, 1),
+                              hosted("started", 0x1180, VORADA_PCM_FLAG, 1)}),
+              3);
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x31DB, vorada_31db),
+                             {hosted("text plane reset", 0x1180, VORADA_PCM_FLAG, 0)}),
+              1);
+    kt_int_reset();
 }
 
 }  // namespace
