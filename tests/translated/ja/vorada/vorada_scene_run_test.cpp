@@ -4,6 +4,7 @@
 // for service 58; in fast time to its end through the closing wait and the
 // exit.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"

@@ -5,6 +5,7 @@
 // every item; the block copy against a model of the planes; a skip inside a
 // character's delay and inside the block copy's frames ending the scene.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <functional>
 
