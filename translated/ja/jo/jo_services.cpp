@@ -242,7 +242,6 @@ void jo_517f(CpuState* cpu) {
     }
     // CMP AX,5; JB (from below)
     cpu->cycles += 2;
-    int hooked = 1;
     if (jo_cmp16(cpu, cpu->ax, 5), !rt_jb(cpu)) {
         // SHL AX,1; MOV [2A35h],AX; the hook; MOV word [2A3Ch],FFFBh;
         // MOV byte [2A37h],C0h; CMP [2A15h],CX; JB
@@ -265,8 +264,7 @@ void jo_517f(CpuState* cpu) {
         cpu->cycles += 7;
         cpu->ax = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 0x1C);
         cpu->ax = jo_sub16(cpu, cpu->ax, cpu->dx);
-        hooked = !jo_logic16(cpu, cpu->ax & 0x8000) && (jo_cmp16(cpu, cpu->ax, 8), !rt_jb(cpu));
-        if (hooked) {
+        if (!jo_logic16(cpu, cpu->ax & 0x8000) && (jo_cmp16(cpu, cpu->ax, 8), !rt_jb(cpu))) {
             // The hook; SHR AX,1; MOV [2A35h],AX; MOV word [2A3Ch],0;
             // MOV byte [2A37h],80h
             cpu->cycles += 8;

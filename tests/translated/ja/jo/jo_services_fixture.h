@@ -3,9 +3,9 @@
 // overlay in the story area; a service called the way the overlays call it
 // (a far call of one of the two dispatchers from the overlay's code segment,
 // with the service table word of the synthetic image naming the routine);
-// stand-ins, answered by the recorder while their routines have no
-// translation, for the story dispatcher and the direction of a
-// displacement, each a model of its routine's description.
+// a stand-in, answered by the recorder while the routine has no
+// translation, for the story dispatcher; a model of the direction of a
+// displacement.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ enum KtOverlay { KT_STAGE, KT_STORY, KT_VISUAL };
 enum { KT_SERVICE = 0 };
 
 // The direction of (dx, dy) on the 256-step circle from the 64 thresholds at
-// CS:6DE2h of the image; carry set only for (0, 0).
+// CS:6DE2h of the image, as the direction routine's description has it;
+// carry set only for (0, 0).
 static inline uint8_t kt_direction_model(CpuState* cpu, uint16_t L, int16_t dx, int16_t dy, bool* carry) {
     *carry = false;
     if (dx == 0) {
@@ -76,28 +77,6 @@ struct JoServicesTest : JoPlayerTest {
             if (rt_near_call_indirect(c, rt_read16(c, c->cs, c->bp), 0x6408)) return;
             c->bp = jo_pop16(c);
             rt_retf(c, 0);
-        });
-        // The trail cleared: 24 words of 0 from DS:260Dh.
-        kt_jo_answer(0x2C06, [](CpuState* c) {
-            for (uint16_t i = 0; i < 48; i++) rt_write8(c, c->ds, (uint16_t)(JO_PLAYER_TRAIL + i), 0);
-            kt_jo_return(c);
-        });
-        // The shots cleared: byte +0 of the nine shot records 0.
-        kt_jo_answer(0x2678, [](CpuState* c) {
-            for (uint16_t i = 0; i < 9; i++) rt_write8(c, c->ds, (uint16_t)(JO_SHOT_TABLE + 0x20 * i), 0);
-            kt_jo_return(c);
-        });
-        // The direction of CX = 4 dx, DX = dy in AL (BX = CX, CX = DX as the
-        // routine moves them).
-        uint16_t l = L;
-        kt_jo_answer(0x6D40, [l](CpuState* c) {
-            bool carry;
-            int16_t dx = (int16_t)c->cx, dy = (int16_t)c->dx;
-            c->bx = c->cx;
-            c->cx = c->dx;
-            c->ax = kt_direction_model(c, l, dx, dy, &carry);
-            c->flags = (uint16_t)((c->flags & ~RT_CF) | (carry ? RT_CF : 0));
-            kt_jo_return(c);
         });
     }
 

@@ -323,60 +323,74 @@ TEST_F(JoServices, TheXMoveComesBackInBothRegisters) {
 }
 
 TEST_F(JoServices, AimingAtAPointAndAtThePlayer) {
+    // Thresholds of the test's (8 i), so that the ratio of the distances
+    // picks the step: the x distance in bytes counts 4 times the y distance
+    // in lines.
+    for (int i = 0; i < 64; i++) set_cs16((uint16_t)(JO_DIRECTION_THRESHOLDS + 2 * i), (uint16_t)(8 * i));
     struct Case {
         const char* name;
         uint16_t off;
         uint16_t cx, dx, bx, di;
-        int16_t want_dx4, want_dy;  // what the direction is asked for
-        uint8_t dl;
+        int16_t dx4, dy;  // the displacement aimed along
+        int dl;           // -1: the model's
     };
     // The player at (40, 100): his body 25 lines above, at 75.
     const Case cases[] = {
         {"point: straight up", 0x52D7, 10, 100, 10, 50, 0, -50, 0x00},
         {"point: to the right", 0x52D7, 10, 100, 12, 100, 8, 0, 0x40},
         {"point: straight down", 0x52D7, 10, 50, 10, 60, 0, 10, 0x80},
+        {"point: up and a little right", 0x52D7, 10, 100, 11, 95, 4, -5, -1},
+        {"point: down and left", 0x52D7, 20, 10, 17, 40, -12, 30, -1},
+        {"point: up and left", 0x52D7, 20, 40, 14, 37, -24, -3, -1},
         {"player: level, from the left", 0x52B6, 30, 75, 0, 0, 40, 0, 0x40},
         {"player: level, from the right", 0x52B6, 45, 75, 0, 0, -20, 0, 0xBF},
         {"player: from below", 0x52B6, 40, 90, 0, 0, 0, -15, 0x00},
+        {"player: from above right", 0x52B6, 43, 60, 0, 0, -12, 15, -1},
+        {"player: from below left", 0x52B6, 38, 78, 0, 0, 8, -3, -1},
     };
     set16(JO_PLAYER_X, 40);
     set16(JO_PLAYER_Y, 100);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kt_jo_calls.clear();
+        bool carry;
+        uint8_t want = kt_direction_model(cpu, L, c.dx4, c.dy, &carry);
+        if (c.dl >= 0) EXPECT_EQ(want, c.dl);  // the model agrees with the stated values
         cpu->cx = c.cx;
         cpu->dx = c.dx;
         cpu->bx = c.bx;
         cpu->di = c.di;
         ASSERT_TRUE(serve(KT_STAGE, c.off));
-        EXPECT_EQ(cpu->dx & 0xFF, c.dl);
-        // While the direction has no translation, the recorder sees its
-        // registers.
-        for (const KtJoCall& d : calls_at(0x6D40)) {
-            EXPECT_EQ((int16_t)d.regs.cx, c.want_dx4);
-            EXPECT_EQ((int16_t)d.regs.dx, c.want_dy);
-        }
+        EXPECT_EQ(cpu->dx & 0xFF, want);
+        EXPECT_EQ((cpu->flags & RT_CF) != 0, carry);
     }
 }
 
 TEST_F(JoServices, TheSpecialWeaponClearsTheShotsAndWeapon4FiresItsShot) {
-    for (uint8_t weapon : {4, 2}) {
-        SCOPED_TRACE((int)weapon);
-        kt_jo_calls.clear();
-        set({B(JO_TIME_STOP, 1), W(JO_SPECIAL_TIMER, 300), B(JO_SPECIAL_WEAPON, 1)});
+    // Weapon 4's shot: slot 1, beside the player 60 lines above his
+    // reference point, towards his facing, no damage, box 3 x 16, speeds
+    // 23h and 28h.
+    struct Case {
+        uint8_t weapon;
+        uint16_t facing;
+        uint8_t direction;  // 0: no shot
+    };
+    for (const Case& c : {Case{4, 1, 0x40}, Case{4, 0xFFFF, 0xC0}, Case{2, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << (int)c.weapon << " facing " << c.facing);
+        set({B(JO_TIME_STOP, 1), W(JO_SPECIAL_TIMER, 300), B(JO_SPECIAL_WEAPON, 1), W(JO_PLAYER_X, 40),
+             W(JO_PLAYER_Y, 100), W(JO_PLAYER_FACING, c.facing)});
+        fill(JO_SHOT_TABLE, 9 * 0x20, 0);
         for (int i = 0; i < 9; i++) set8((uint16_t)(JO_SHOT_TABLE + 0x20 * i), 1);
-        bool cleared_first = false;
-        kt_jo_answer(0x2CA9, [&](CpuState* c) {
-            cleared_first = var8(JO_SHOT_TABLE) == 0 && var8(JO_SHOT_TABLE + 0x100) == 0;
-            kt_jo_return(c);
-        });
-        cpu->dx = weapon;
+        cpu->dx = c.weapon;
         ASSERT_TRUE(serve(KT_STAGE, 0x501C));
-        EXPECT_EQ(differ({B(JO_SPECIAL_WEAPON, weapon), B(JO_TIME_STOP, 0), W(JO_SPECIAL_TIMER, 0)}), "");
-        for (int i = 0; i < 9; i++) EXPECT_EQ(var8((uint16_t)(JO_SHOT_TABLE + 0x20 * i)), 0) << i;
-        auto shots = calls_at(0x2CA9);
-        EXPECT_EQ(shots.size(), weapon == 4 ? 1u : 0u);
-        if (weapon == 4) EXPECT_TRUE(cleared_first);
+        EXPECT_EQ(differ({B(JO_SPECIAL_WEAPON, c.weapon), B(JO_TIME_STOP, 0), W(JO_SPECIAL_TIMER, 0)}), "");
+        for (int i = 0; i < 9; i++)
+            EXPECT_EQ(var8((uint16_t)(JO_SHOT_TABLE + 0x20 * i)), i == 1 && c.direction ? 1 : 0) << i;
+        if (!c.direction) continue;
+        const uint16_t shot = JO_SHOT_TABLE + 0x20;
+        EXPECT_EQ(differ({B(shot + 1, c.direction), B(shot + 2, 0), B(shot + 4, 0x23), B(shot + 5, 0x28),
+                          B(shot + 7, 1), W(shot + 16, 3), W(shot + 18, 0x10), W(shot + 20, 40),
+                          W(shot + 24, 40)}),
+                  "");
     }
 }
 

@@ -2,6 +2,7 @@
 // translation, from the same image, registers and host answers: every
 // scene routine and inner entry on the cases its description lists.
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include "tests/translated/ja/story5/story5_image.h"
 #include "translated/modules/modules.h"
