@@ -41,9 +41,11 @@ int frames(CpuState* cpu, const FramesAt* at) {
             rt_tail_next = vorada_3014;
             return 1;
         }
-        // CALL 4501h; LOOP
-        cpu->cycles += 2;
+        // CALL 4501h
+        cpu->cycles += 1;
         if (rt_near_call(cpu, vorada_4501, at->frame_return)) return 1;
+        // LOOP
+        cpu->cycles += 1;
         vorada_poll(cpu, at->frame_return);
         if (--cpu->cx == 0) return 0;
     }
@@ -440,8 +442,8 @@ int fade(CpuState* cpu, uint16_t bx, uint8_t dl, uint16_t ret) {
 // this order. Nonzero: the interpreter returns at once.
 int command(CpuState* cpu, uint8_t code) {
     // CMP AL,01h; JNE ... up to the matching compare (02h and 1Bh-1Fh match
-    // none: all 24 compares)
-    unsigned tests = code == 0x01 ? 1 : (code >= 0x03 && code <= 0x1A) ? code - 1u : 24u;
+    // none: all 25 compares)
+    unsigned tests = code == 0x01 ? 1 : (code >= 0x03 && code <= 0x1A) ? code - 1u : 25u;
     cpu->cycles += 2 * tests;
     vorada_cmp8(cpu, code, code == 0x01 || (code >= 0x03 && code <= 0x1A) ? code : 0x1A);
     switch (code) {
@@ -658,8 +660,9 @@ int command(CpuState* cpu, uint8_t code) {
         do {
             cpu->cycles += 1;
             CALL_OR_LEAVE(vorada_4501, 0x4331);
-            cpu->cycles += 2;
+            cpu->cycles += 1;
             CALL_OR_LEAVE(vorada_319a, 0x4334);
+            cpu->cycles += 1;
             vorada_poll(cpu, 0x4334);
         } while (rt_jc(cpu));
         break;

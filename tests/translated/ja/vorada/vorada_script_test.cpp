@@ -5,6 +5,7 @@
 // every item; the block copy against a model of the planes; a skip inside a
 // character's delay and inside the block copy's frames ending the scene.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <functional>
 
@@ -441,6 +442,7 @@ TEST_F(VoradaScript, EmptyScriptKeepsEveryRegister) {
 // links the host, saves its registers and the frame, and runs the script.
 
 bool scene_resumed;
+bool scene_hooks_vsync;  // as scene 6 does, for the routines that count syncs
 void script_scene(CpuState* cpu) {
     RT_NEAR_CALL(cpu, vorada_0026, 0x0073);
     rt_pusha(cpu);
@@ -449,6 +451,7 @@ void script_scene(CpuState* cpu) {
     rt_write16(cpu, cpu->cs, VORADA_HOST_SS, cpu->ss);
     rt_write16(cpu, cpu->cs, VORADA_HOST_SP, cpu->sp);
     cpu->ds = cpu->es = cpu->cs;
+    if (scene_hooks_vsync) RT_NEAR_CALL(cpu, vorada_30da, 0x00B9);
     cpu->si = SCRIPT;
     cpu->di = 0;
     rt_set_lo(&cpu->cx, 0x0F);
@@ -488,6 +491,36 @@ TEST_F(VoradaScript, SkipWhileWaitingEndsTheScene) {
         EXPECT_EQ(r.w[9], host.load);
         EXPECT_EQ(r.w[10], free_seg + 1);
         EXPECT_EQ(r.w[5], 0x000F);
+    }
+}
+
+// 13h reaches the routines the scripts call by their offsets through the
+// overlay's entry table: the translations run (no line about an interpreted
+// address), and a skip at their first skip test ends the scene. The vsync
+// handler is hooked, as scene 6 has it for these routines.
+TEST_F(VoradaScript, ScriptCalledRoutinesThroughTheEntryTable) {
+    for (uint16_t routine : {0x0140, 0x03CA, 0x0406}) {
+        SCOPED_TRACE(testing::Message() << std::hex << routine);
+        link();
+        kt_poke_bytes(*cpu, kt_lin(seg, VORADA_TEXT_ROLL_FIRST), {0x41, 0x0D, 0x00});
+        kt_poke_bytes(*cpu, kt_lin(seg, SCRIPT), cat({{0x13}, w(routine), {0x00}}));
+        kt_int_hook(cpu, 0x0A, [](CpuState* c) { pc98_out8(c, 0x00, 0x20); });
+        story.skip_dx = {0x0010};
+        story.skip_at = 0;
+        host.calls.clear();
+        scene_resumed = false;
+        scene_hooks_vsync = true;
+        cpu->flags |= RT_IF;
+        bool ok = false;
+        std::string err =
+            kt_op_stderr([&] { ok = kt_host_run_vorada_scene(cpu, 0, free_seg, 0, map_seg, script_scene); });
+        scene_hooks_vsync = false;
+        EXPECT_TRUE(ok);
+        EXPECT_FALSE(scene_resumed);
+        EXPECT_EQ(err.find("not recompiled"), std::string::npos) << err;
+        std::vector<uint16_t> n = kt_host_numbers(true);
+        ASSERT_GE(n.size(), 3u);
+        EXPECT_EQ(std::vector<uint16_t>(n.end() - 3, n.end()), (std::vector<uint16_t>{60, 19, 20}));
     }
 }
 
