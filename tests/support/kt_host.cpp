@@ -540,9 +540,15 @@ const Reliance reliance[] = {
     // reads its flag through the DS it had before.
     {54, KT_REG_BL | KT_REG_DS, 0},
     {61, KT_REG_BX | KT_REG_DI, 0},   // the ring's twelve sprites with one BX; STORY8's table walk in DI
-    {62, KT_REG_CX | KT_REG_BX, KT_REG_DL},  // STORY2 adds to the CX it leaves and keeps BL
-    {63, 0, KT_REG_DX},
+    // STORY2 adds to the CX it leaves and keeps BL; STORY10's particle
+    // records count in CX (LOOP) and point DI at the record across 63 and
+    // 62, and its particle pass keeps BH for 61.
+    {62, KT_REG_CX | KT_REG_BX | KT_REG_DI, KT_REG_DL},
+    {63, KT_REG_CX | KT_REG_DI, KT_REG_DX},
     {67, 0, KT_REG_DX},
+    // STORY10's cell pattern: x, row and cell pointer go on across each
+    // call, the cells read through DS.
+    {70, KT_REG_CX | KT_REG_DX | KT_REG_SI | KT_REG_DS, 0},
     {71, 0, KT_REG_DX},
 };
 

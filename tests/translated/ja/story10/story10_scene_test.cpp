@@ -1,7 +1,9 @@
-// STORY10's object hooks, finale and ring: far-called as the tenth stage's
-// overlay calls the hooks (DS = the main program's data, other registers
-// arbitrary), against what the overlay's description states, and run from
-// the listing by the interpreter against the translation.
+// STORY10's scene code against what the overlay's description states:
+// the object hooks far-called as the tenth stage's overlay calls them (DS =
+// the main program's data, other registers arbitrary), the closings, the
+// countdown and the final scene with its particle records and cell pattern,
+// the hooks written only into a record service 16 made, the texts, and the
+// start, finale and ring run from the listing against the translation.
 #include <gtest/gtest.h>
 
 #include "tests/support/kt_story.h"
@@ -34,6 +36,13 @@ struct Story10Scene : KtStoryTest {
         cpu->ds = host.data;
         cpu->es = (uint16_t)(host.data + seed);
         cpu->flags = (uint16_t)(0x0202 | (seed & 1 ? RT_CF | RT_ZF : RT_SF));
+    }
+    // A camera-event record of a closing at `rec` and the camera copy (x, y).
+    void closing_at(uint16_t rec, uint16_t handler, uint16_t x, uint16_t y) {
+        set_word(rec, 0x0011);
+        set_word((uint16_t)(rec + 2), 0x0022);
+        set_word((uint16_t)(rec + 4), handler);
+        host_regs(kt_story_overlay(10), rec, x, y);
     }
     // The registers that differ from `before`, the far return's own words
     // (CS as the caller restores it, the return offset and segment) aside.
@@ -69,6 +78,221 @@ TEST_F(Story10Scene, ObjectHooksWriteThroughCsAndKeepEveryRegister) {
     }
     for (uint16_t o = 0; o < 8; o++) EXPECT_EQ(kt_host_byte(cpu, (uint16_t)(guard + o)), 0xA0 + o) << o;
     EXPECT_TRUE(story.calls.empty());
+}
+
+using namespace kt_call;
+
+TEST_F(Story10Scene, ClosingsActOnlyAtTheOrigin) {
+    const uint16_t rec = 0x3400;
+    struct Case {
+        uint16_t handler, x, y;
+        bool acts;
+    } cases[] = {{0x09AE, 0, 1, false}, {0x09AE, 1, 0, false}, {0x09AE, 0, 0, true},
+                 {0x0A43, 0, 1, false}, {0x0A43, 0x8000, 0, false}, {0x0A43, 0, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.handler << " at " << c.x << ", " << c.y);
+        place(im, &story10_module);
+        closing_at(rec, c.handler, c.x, c.y);
+        story.calls.clear();
+        ASSERT_TRUE(kt_near_call(*cpu, kt_story_entry(&story10_module, c.handler)));
+        if (!c.acts) {
+            EXPECT_TRUE(story.calls.empty());
+            EXPECT_EQ(word(rec), 0x0011);
+            EXPECT_EQ(word((uint16_t)(rec + 4)), c.handler);
+            continue;
+        }
+        // Disarmed: position words 0, the handler the lone near return.
+        EXPECT_EQ(word(rec), 0);
+        EXPECT_EQ(word((uint16_t)(rec + 2)), 0);
+        EXPECT_EQ(word((uint16_t)(rec + 4)), 0x0652);
+        std::vector<uint16_t> want = c.handler == 0x09AE
+                                         ? std::vector<uint16_t>{50, 6, 76, 27, 21, 17, 18, 15, 16}
+                                         : std::vector<uint16_t>{14, 14, 14, 50, 6, 27, 21, 17, 18, 16};
+        ASSERT_EQ(kt_host_story_numbers(story), want);
+        const KtStoryCall& spawn = story.calls.back();
+        size_t i27 = 0;
+        while (story.calls[i27].number != 27) i27++;
+        const KtStoryCall& c27 = story.calls[i27];
+        EXPECT_EQ(bx(c27), 0);
+        EXPECT_EQ(di(c27), 0);
+        EXPECT_EQ(cx(c27), 0x28);
+        EXPECT_EQ(dx(c27), 0x70);
+        EXPECT_EQ(dx(story.calls[i27 + 2]), c.handler == 0x09AE ? 0x1222 : 0x121A);
+        uint16_t hooked = spawn.out.w[5];
+        if (c.handler == 0x09AE) {
+            EXPECT_EQ(bx(spawn), 0x002F);
+            EXPECT_EQ(dx(spawn) & 0xFF, 0xFF);
+            EXPECT_EQ(cx(spawn), 0x28);
+            EXPECT_EQ(di(spawn), 0xAF);
+            EXPECT_EQ(kt_host_word(cpu, (uint16_t)(hooked + 0x44)), 0x0F2E);
+            EXPECT_EQ(kt_host_word(cpu, (uint16_t)(hooked + 0x46)), story.area);
+        } else {
+            const uint16_t boxes[3][3] = {{0x111F, 3, 0x1111}, {0x113B, 4, 0x112D}, {0x1157, 5, 0x1149}};
+            for (int k = 0; k < 3; k++) {
+                EXPECT_EQ(bx(story.calls[k]), boxes[k][0]);
+                EXPECT_EQ(cx(story.calls[k]), boxes[k][1]);
+                EXPECT_EQ(dx(story.calls[k]), boxes[k][2]);
+            }
+            EXPECT_EQ(bx(spawn), 0xC033);
+            EXPECT_EQ(dx(spawn) & 0xFF, 3);
+            EXPECT_EQ(cx(spawn), 0x44);
+            EXPECT_EQ(di(spawn), 0xA0);
+            EXPECT_EQ(kt_host_word(cpu, (uint16_t)(hooked + 0x44)), 0);
+            EXPECT_EQ(kt_host_word(cpu, (uint16_t)(hooked + 0x46)), 0);
+        }
+    }
+}
+
+// Service 16 making no object (DI = FFFFh, ES = the main program's data):
+// no hook is written there, one log line per hook, and the routine goes on.
+TEST_F(Story10Scene, NoHookWrittenWhenNoObjectWasMade) {
+    const uint16_t guard = 0x0040;
+    KtChild child = kt_run_child([&] {
+        place(im, &story10_module);
+        for (uint16_t o = 0; o < 8; o++) kt_host_set_byte(cpu, (uint16_t)(guard + o), (uint8_t)(0xA0 + o));
+        story.table_full = {true};
+        for (int i = 0; i < 2; i++) {
+            closing_at(0x3400, 0x09AE, 0, 0);
+            story.calls.clear();
+            if (!kt_near_call(*cpu, story10_09ae)) printf("no return\n");
+            printf("calls %zu, last %u\n", story.calls.size(), story.calls.back().number);
+        }
+        // The final scene whose third object is not made.
+        story.table_full = {false, false, true, false};
+        story.at_16 = 0;
+        set_word(STORY10_COUNTDOWN, 1);
+        story.calls.clear();
+        cpu->ds = host.load;
+        cpu->si = KT_HOST_STORY_DISPATCH;
+        if (!kt_far_call(*cpu, story.area, story10_0d89)) printf("no return\n");
+        printf("main %04x, event %04x, last %u\n", word(STORY_MAIN_ENTRY), word(STORY_EVENT_ENTRY),
+               story.calls.back().number);
+        int changed = 0;
+        for (uint16_t o = 0; o < 8; o++) changed += kt_host_byte(cpu, (uint16_t)(guard + o)) != 0xA0 + o;
+        printf("guard bytes changed %d\n", changed);
+    });
+    EXPECT_EQ(child.exit_code, 0) << child.err;
+    EXPECT_EQ(child.out,
+              "calls 9, last 16\ncalls 9, last 16\nmain 0d2e, event 0b73, last 51\nguard bytes changed 0\n");
+    for (uint16_t hook : {0x0F2E, 0x0F43}) {
+        char line[80];
+        snprintf(line, sizeof line, "STORY10.COM: no object made: hook to %04Xh not written", hook);
+        size_t first = child.err.find(line);
+        EXPECT_NE(first, std::string::npos) << child.err;
+        EXPECT_EQ(child.err.find(line, first + 1), std::string::npos) << child.err;
+    }
+}
+
+// The cells as the test writes them: 12 rows of 20, zero where
+// (row + column) is a multiple of 3.
+uint8_t test_cell(int i) { return (uint8_t)((i / 20 + i % 20) % 3 == 0 ? 0 : 0x20 + i % 50); }
+
+TEST_F(Story10Scene, CountdownThenTheFinalScene) {
+    for (int i = 0; i < STORY10_CELL_COLUMNS * STORY10_CELL_ROWS; i++) {
+        kt_image_put(im.image, (uint16_t)(STORY10_CELLS + i), {test_cell(i)});
+        kt_image_put(im.image, (uint16_t)(STORY10_CELLS + STORY10_CELL_BYTES + i), {(uint8_t)(0xC0 ^ i)});
+    }
+    // Services 63 and 62 answer from their registers, as a model of what
+    // the records get.
+    story.script[63] = [](CpuState* c) { c->dx = (uint16_t)(c->cx * 0x0321 + c->di); };
+    story.script[62] = [](CpuState* c) { rt_set_lo(&c->dx, (uint8_t)(c->cx * 3 + rt_hi(c->dx) + (c->di >> 4))); };
+    story.positions = {{0x0DC0, 0x0010}};
+    place(im, &story10_module);
+    cpu->ds = host.data;
+    ASSERT_TRUE(kt_far_call(*cpu, story.area, story10_0f2e));
+    EXPECT_EQ(word(STORY10_COUNTDOWN), 20);
+    bool hooked_again = false;
+    for (int call = 1; call <= 20; call++) {
+        SCOPED_TRACE(call);
+        story.calls.clear();
+        cpu->ds = host.load;
+        cpu->si = KT_HOST_STORY_DISPATCH;
+        ASSERT_TRUE(kt_far_call(*cpu, story.area, story10_0d89));
+        if (call == 7 && !hooked_again) {
+            // A new call of the hook sets the countdown to 20 again.
+            ASSERT_TRUE(kt_far_call(*cpu, story.area, story10_0f2e));
+            hooked_again = true;
+            call = 0;
+            EXPECT_EQ(word(STORY10_COUNTDOWN), 20);
+            continue;
+        }
+        if (call < 20) {
+            EXPECT_TRUE(story.calls.empty());
+            EXPECT_EQ(word(STORY10_COUNTDOWN), 20 - call);
+        }
+    }
+    EXPECT_EQ(word(STORY_MAIN_ENTRY), 0x0D2E);
+    EXPECT_EQ(word(STORY_EVENT_ENTRY), 0x0B73);
+    EXPECT_EQ(byte(STORY10_SCROLL_STEP), 0);
+    // The calls: 52, 28, 29, 30, 14, 2, 9, three spawns, 60 records of 63
+    // and two 62s, the pattern's 70s, 53 three times and 51.
+    const std::vector<KtStoryCall>& c = story.calls;
+    std::vector<uint16_t> head = {52, 28, 29, 30, 14, 2, 9, 16, 16, 16};
+    ASSERT_GT(c.size(), head.size() + 180);
+    for (size_t i = 0; i < head.size(); i++) EXPECT_EQ(c[i].number, head[i]) << i;
+    EXPECT_EQ(dx(c[1]), 0x10E7);
+    EXPECT_EQ(dx(c[2]), 0x1103);
+    EXPECT_EQ(dx(c[3]), 0x10F5);
+    EXPECT_EQ(ds(c[3]), story.area);
+    EXPECT_EQ(bx(c[4]), 0x11C7);
+    EXPECT_EQ(cx(c[4]), 3);
+    EXPECT_EQ(dx(c[4]), 0x11B9);
+    EXPECT_EQ(cx(c[5]), 0x0DC0);
+    EXPECT_EQ(dx(c[5]), 0);
+    // The spawns from service 9's position (0DC0h, 10h).
+    const uint16_t x = 0x0DC0, y = 0x0010;
+    struct Spawn {
+        uint16_t bx, cx, di;
+    } spawns[3] = {{0x0031, x + 0x12, y + 0x190}, {0x0030, x + 0x3C, y + 0xFA}, {0x0032, x + 0x28, y + 0x32}};
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(bx(c[7 + k]), spawns[k].bx) << k;
+        EXPECT_EQ(cx(c[7 + k]), spawns[k].cx) << k;
+        EXPECT_EQ(di(c[7 + k]), spawns[k].di) << k;
+        EXPECT_EQ(dx(c[7 + k]) & 0xFF, 0xFF) << k;
+    }
+    uint16_t hooked = c[9].out.w[5];
+    EXPECT_EQ(kt_host_word(cpu, (uint16_t)(hooked + 0x44)), 0x0F43);
+    EXPECT_EQ(kt_host_word(cpu, (uint16_t)(hooked + 0x46)), story.area);
+    EXPECT_EQ(kt_host_word(cpu, (uint16_t)(c[8].out.w[5] + 0x44)), 0);
+    // The particle records, from the answers of 63 and 62.
+    size_t at = head.size();
+    for (int i = 0; i < STORY10_PARTICLE_COUNT; i++) {
+        SCOPED_TRACE(i);
+        bool low = i < STORY10_PARTICLES_LOW;
+        uint16_t count = (uint16_t)(low ? STORY10_PARTICLES_LOW - i : STORY10_PARTICLE_COUNT - i);
+        uint16_t r = (uint16_t)(STORY10_PARTICLES + STORY10_PARTICLE_BYTES * i);
+        ASSERT_EQ(c[at].number, 63);
+        EXPECT_EQ(cx(c[at]), count);
+        EXPECT_EQ(di(c[at]), r);
+        EXPECT_EQ(dx(c[at]), 0x7530);
+        EXPECT_EQ(c[at + 1].number, 62);
+        EXPECT_EQ(dx(c[at + 1]) >> 8, 7);
+        EXPECT_EQ(dx(c[at + 2]) >> 8, low ? 0x50 : 0x28);
+        uint8_t sprite = (uint8_t)(count * 3 + 7 + (r >> 4));
+        uint8_t px = (uint8_t)(count * 3 + (low ? 0x50 : 0x28) + (r >> 4));
+        EXPECT_EQ(word(r), (uint16_t)(px + (low ? 0 : 0x14)));
+        EXPECT_EQ(word((uint16_t)(r + 2)), low ? 0x0480 : 0x0240);
+        EXPECT_EQ(byte((uint16_t)(r + 4)), sprite);
+        EXPECT_EQ(word((uint16_t)(r + 5)), (uint16_t)(count * 0x0321 + r + 0x7530));
+        EXPECT_EQ(word((uint16_t)(r + 7)), 0);
+        at += 3;
+    }
+    // The cell pattern: each row of 20 repeated 44 times side by side, a
+    // call only for the non-zero cells.
+    for (int row = 0; row < STORY10_CELL_ROWS; row++)
+        for (int col = 0; col < STORY10_CELL_COLUMNS; col++)
+            for (int k = 0; k < STORY10_CELL_REPEATS; k++) {
+                int i = row * STORY10_CELL_COLUMNS + col;
+                if (!test_cell(i)) continue;
+                ASSERT_LT(at, c.size());
+                ASSERT_EQ(c[at].number, 70) << row << " " << col << " " << k;
+                EXPECT_EQ(bx(c[at]), (uint16_t)((0xC0 ^ i) << 8 | test_cell(i)));
+                EXPECT_EQ(cx(c[at]), col + 20 * k);
+                EXPECT_EQ(dx(c[at]), row);
+                at++;
+            }
+    EXPECT_EQ(std::vector<KtStoryCall>(c.begin() + (long)at, c.end()).size(), 4u);
+    for (size_t i = at; i < c.size(); i++) EXPECT_EQ(c[i].number, i + 1 < c.size() ? 53 : 51);
 }
 
 TEST_F(Story10Scene, FinaleRoutinePointsTheEventEntryAtTheRingAndWaits) {
