@@ -295,6 +295,239 @@ TEST_F(Story10Scene, CountdownThenTheFinalScene) {
     for (size_t i = at; i < c.size(); i++) EXPECT_EQ(c[i].number, i + 1 < c.size() ? 53 : 51);
 }
 
+// The scroll-in from its first call: CX of service 2 as the description's
+// steps give it, the switch to the wobble on the 87th call without a service.
+TEST_F(Story10Scene, ScrollInThenTheWobble) {
+    place(im, &story10_module);
+    set_word(STORY10_COUNTDOWN, 0);
+    int p = 0, count = 0;
+    for (int call = 1; call <= 87; call++) {
+        SCOPED_TRACE(call);
+        story.calls.clear();
+        cpu->ds = host.load;
+        cpu->si = KT_HOST_STORY_DISPATCH;
+        ASSERT_TRUE(kt_far_call(*cpu, story.area, story10_0d2e));
+        if (p >= 26) {
+            EXPECT_TRUE(story.calls.empty());
+            EXPECT_EQ(call, 87);
+            EXPECT_EQ(word(STORY_MAIN_ENTRY), 0x0CB5);
+            p = 0;
+        } else {
+            ASSERT_EQ(kt_host_story_numbers(story), (std::vector<uint16_t>{2, 9, 55}));
+            uint16_t want = (uint16_t)(0x0DC0 + 0x50 * (p >> 1));
+            EXPECT_EQ(cx(story.calls[0]), want);
+            if (call <= 62) EXPECT_EQ(want, 0x0DC0);
+            if (call == 86) EXPECT_EQ(want, 0x1180);
+            if (count >= 60) p++;
+        }
+        count++;
+        EXPECT_EQ(byte(STORY10_SCROLL_STEP), p);
+        EXPECT_EQ(word(STORY10_COUNTDOWN), count);
+    }
+    // The wobble: (p, counter, the table step read) -> (p, counter).
+    struct Case {
+        uint8_t p;
+        uint16_t counter;
+        int8_t step;
+        uint8_t p_after;
+        uint16_t counter_after;
+    } cases[] = {{0, 7, -1, 43, 8}, {43, 100, 1, 0, 101}, {20, 30, 3, 23, 31}, {5, 287, 2, 7, 0}, {42, 0, 5, 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (int)c.p << " " << c.counter);
+        set_byte(STORY10_SCROLL_STEP, c.p);
+        set_word(STORY10_WOBBLE_COUNT, c.counter);
+        set_byte((uint16_t)(STORY10_WOBBLE_STEPS + (c.counter_after >> 3)), (uint8_t)c.step);
+        story.calls.clear();
+        cpu->ds = host.load;
+        cpu->si = KT_HOST_STORY_DISPATCH;
+        ASSERT_TRUE(kt_far_call(*cpu, story.area, story10_0cb5));
+        ASSERT_EQ(kt_host_story_numbers(story), (std::vector<uint16_t>{2, 9, 55}));
+        EXPECT_EQ(cx(story.calls[0]), 0x50 * c.p);
+        EXPECT_EQ(byte(STORY10_SCROLL_STEP), c.p_after);
+        EXPECT_EQ(word(STORY10_WOBBLE_COUNT), c.counter_after);
+    }
+}
+
+// A model of one particle-routine call with AL = 0, from the description.
+struct ParticleModel {
+    struct Rec {
+        uint16_t x, y, speed, frac;
+        uint8_t sprite;
+    } rec[STORY10_PARTICLE_COUNT];
+    uint16_t count = 0;
+    uint8_t dl_62 = 0;  // what service 62 answers
+    struct Draw {
+        uint16_t bx, cx, dx;
+    };
+    std::vector<Draw> step() {
+        std::vector<Draw> drawn;
+        if (count == 0xFFFF) return drawn;
+        if (count == 0 || (count % 2 == 1 && count <= 16)) {
+            for (Rec& r : rec) {
+                uint8_t bh = (uint8_t)(3 | (dl_62 == 0 ? 0xF0 : 0));
+                if (r.y <= 176) drawn.push_back({(uint16_t)(bh << 8 | r.sprite), r.x, r.y});
+                for (int s = 0; s < 18; s++) {
+                    uint32_t f = (uint32_t)r.frac + r.speed;
+                    r.frac = (uint16_t)f;
+                    if (f > 0xFFFF) r.y--;
+                }
+                if (r.y & 0x8000) r.y = (uint16_t)(r.y + 192);
+            }
+        }
+        return drawn;
+    }
+};
+
+TEST_F(Story10Scene, ParticleRoutineAgainstItsModel) {
+    ParticleModel m;
+    for (int i = 0; i < STORY10_PARTICLE_COUNT; i++) {
+        static const uint16_t ys[] = {176, 177, 0, 2, 0x0480, 0x0240, 100, 181};
+        m.rec[i] = {(uint16_t)(3 * i), ys[i % 8], (uint16_t)(i == 2 ? 0xFFFF : 0x7530 + 0x0456 * i),
+                    (uint16_t)(0x0F0F * i), (uint8_t)(0x30 + i)};
+        uint16_t r = (uint16_t)(STORY10_PARTICLES + STORY10_PARTICLE_BYTES * i);
+        kt_story_word(im, r, m.rec[i].x);
+        kt_story_word(im, (uint16_t)(r + 2), m.rec[i].y);
+        kt_image_put(im.image, (uint16_t)(r + 4), {m.rec[i].sprite});
+        kt_story_word(im, (uint16_t)(r + 5), m.rec[i].speed);
+        kt_story_word(im, (uint16_t)(r + 7), m.rec[i].frac);
+    }
+    for (int i = 0; i < 16; i++) kt_image_put(im.image, (uint16_t)(STORY10_FADE_TABLE + i), {(uint8_t)(0xD0 + i)});
+    place(im, &story10_module);
+    set_word(STORY10_CAMERA_X, 0x0100);
+    set_word(STORY10_CAMERA_Y, 0x0020);
+    story.positions = {{0x0000, 0x0000}};
+    auto call = [&](uint8_t al) {
+        story.calls.clear();
+        cpu->ds = host.load;
+        cpu->si = KT_HOST_STORY_DISPATCH;
+        cpu->ax = (uint16_t)(0x1300 | al);
+        ASSERT_TRUE(kt_far_call(*cpu, story.area, story10_0b73));
+    };
+    // AL = 1: nothing at all.
+    call(1);
+    EXPECT_TRUE(story.calls.empty());
+    // Count 0 (before the hook): the particles move every frame; then the
+    // hook starts the count and 60 frames run it to FFFFh, a second call
+    // of the hook at count 10 starting it again at 1.
+    for (int frame = 0; frame < 75; frame++) {
+        SCOPED_TRACE(frame);
+        if (frame == 3 || (frame == 12)) {
+            ASSERT_TRUE(kt_far_call(*cpu, story.area, story10_0f43));
+            m.count = 1;
+        }
+        m.dl_62 = (uint8_t)(frame % 3);
+        story.script[62] = [&m](CpuState* c) { rt_set_lo(&c->dx, m.dl_62); };
+        uint16_t n = m.count;
+        std::vector<ParticleModel::Draw> want = m.step();
+        call(0);
+        std::vector<uint16_t> got61;
+        size_t i = 0;
+        for (; i < story.calls.size() && (story.calls[i].number == 62 || story.calls[i].number == 61); i++)
+            if (story.calls[i].number == 61) {
+                const KtStoryCall& d = story.calls[i];
+                size_t k = got61.size();
+                got61.push_back(0);
+                ASSERT_LT(k, want.size());
+                EXPECT_EQ(bx(d), want[k].bx) << k;
+                EXPECT_EQ(cx(d), want[k].cx) << k;
+                EXPECT_EQ(dx(d), want[k].dx) << k;
+            }
+        EXPECT_EQ(got61.size(), want.size());
+        std::vector<uint16_t> rest;
+        for (; i < story.calls.size(); i++) rest.push_back(story.calls[i].number);
+        std::vector<uint16_t> expect_rest;
+        if (n != 0xFFFF && n != 0) {
+            if (n <= 28) expect_rest.push_back(68);
+            uint16_t next = (uint16_t)(n + 1);
+            if (next == 30) expect_rest.insert(expect_rest.end(), {52, 28, 29, 30, 2, 9});
+            if (next == 32) expect_rest.push_back(51);
+            if (next == 50) expect_rest.push_back(16);
+            m.count = next == 50 ? 0xFFFF : next;
+        }
+        ASSERT_EQ(rest, expect_rest);
+        if (!rest.empty() && rest[0] == 68)
+            EXPECT_EQ(dx(story.calls[i - rest.size()]) & 0xFF, 0xD0 + (n < 15 ? n : 15));
+        if (n + 1 == 30) {
+            EXPECT_EQ(word(STORY_MAIN_ENTRY), 0x0B69);
+            EXPECT_EQ(word(STORY10_CAMERA_X), 0);
+        }
+        if (n + 1 == 50) {
+            const KtStoryCall& sp = story.calls.back();
+            EXPECT_EQ(bx(sp), 0x8018);
+            EXPECT_EQ(cx(sp), 0x28);
+            EXPECT_EQ(di(sp), 0x1E);
+        }
+        EXPECT_EQ(word(STORY10_FINALE_COUNT), m.count);
+        for (int r = 0; r < STORY10_PARTICLE_COUNT; r++) {
+            uint16_t o = (uint16_t)(STORY10_PARTICLES + STORY10_PARTICLE_BYTES * r);
+            ASSERT_EQ(word((uint16_t)(o + 2)), m.rec[r].y) << r;
+            ASSERT_EQ(word((uint16_t)(o + 7)), m.rec[r].frac) << r;
+        }
+    }
+    EXPECT_EQ(m.count, 0xFFFF);
+}
+
+TEST_F(Story10Scene, TextsAndSceneHandlers) {
+    // The texts from the description: SI, CX, BX, DX, DI of each call.
+    const uint16_t texts[][6] = {
+        {0x06F0, 0x258E, 6, 0x0110, 0x0C03, 0x14},   {0x0717, 0x2601, 6, 0x0210, 0x0303, 0x14},
+        {0x073E, 0x2623, 8, 0x020F, 0x0303, 0x14},   {0x08F5, 0x2658, 0x0A, 0x020E, 0x0303, 0x14},
+        {0x08F5, 0x25D6, 0x10, 0x020B, 0x0103, 0x32}, {0x08F5, 0x268D, 6, 0x0310, 0x0303, 0x14},
+        {0x08F5, 0x25B0, 2, 0x0112, 0x0C03, 0x14},   {0x08F5, 0x2743, 2, 0x0112, 0x0303, 0x14},
+    };
+    size_t t = 0;
+    for (uint16_t handler : {0x06F0, 0x0717, 0x073E, 0x08F5}) {
+        SCOPED_TRACE(handler);
+        place(im, &story10_module);
+        cpu->bp = 0x3400;  // the trigger record that was hit
+        set_word(0x3408, 0x06F0);
+        story.calls.clear();
+        ASSERT_TRUE(kt_far_call(*cpu, story.area, kt_story_entry(&story10_module, handler)));
+        EXPECT_EQ(word(0x3408), 0x0651);  // the trigger record disarmed
+        size_t i = 0;
+        for (; t < 8 && texts[t][0] == handler; t++, i++) {
+            ASSERT_LT(i, story.calls.size());
+            const KtStoryCall& c = story.calls[i];
+            EXPECT_EQ(c.number, 64);
+            EXPECT_EQ(si(c), texts[t][1]);
+            EXPECT_EQ(cx(c), texts[t][2]);
+            EXPECT_EQ(bx(c), texts[t][3]);
+            EXPECT_EQ(dx(c), texts[t][4]);
+            EXPECT_EQ(di(c), texts[t][5]);
+            EXPECT_EQ(ds(c), story.area);
+        }
+        std::vector<uint16_t> after;
+        for (; i < story.calls.size(); i++) after.push_back(story.calls[i].number);
+        EXPECT_EQ(after, (handler == 0x08F5 ? std::vector<uint16_t>{19, 9} : std::vector<uint16_t>{}));
+    }
+    // The scene handlers: their services and the DL stored at 007Eh.
+    struct Handler {
+        uint16_t off;
+        std::vector<uint16_t> numbers;
+        int list_byte;
+    } handlers[] = {
+        {0x0765, {39, 15, 29, 0, 4, 2, 10, 50, 7, 15, 40, 33}, 1},
+        {0x07DF, {39, 15, 19, 32, 28, 29, 30, 14, 14, 14, 4, 2, 10, 9, 50, 7, 15, 40, 16, 21, 17, 18, 33, 31}, 2},
+        {0x08DC, {19, 9}, -1},
+    };
+    for (const Handler& h : handlers) {
+        SCOPED_TRACE(h.off);
+        place(im, &story10_module);
+        set_byte(STORY10_LIST_BYTE, 0x55);
+        host_regs(kt_story_overlay(10), 0x3400, 0, 0);
+        story.positions = {{0x0123, 0x0045}};
+        story.at_positions = 0;
+        story.calls.clear();
+        ASSERT_TRUE(kt_far_call(*cpu, story.area, kt_story_entry(&story10_module, h.off)));
+        EXPECT_EQ(kt_host_story_numbers(story), h.numbers);
+        EXPECT_EQ(byte(STORY10_LIST_BYTE), h.list_byte < 0 ? 0x55 : h.list_byte);
+        if (h.off == 0x08DC) continue;
+        // Service 2's position is the camera copy from then on.
+        EXPECT_EQ(word(STORY10_CAMERA_X), 0x0123);
+        EXPECT_EQ(word(STORY10_CAMERA_Y), 0x0045);
+    }
+}
+
 TEST_F(Story10Scene, FinaleRoutinePointsTheEventEntryAtTheRingAndWaits) {
     place(im, &story10_module);
     cpu->ds = host.load;
