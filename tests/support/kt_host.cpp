@@ -502,6 +502,7 @@ enum : uint16_t {
     STORY_RETURN_CLEAR = 0x11D0,
     STORY_RETURN_FINISH = 0x11E0,
     STORY_WALK_JUMP = 0x11F0,
+    STORY_RETURN_HOOK = 0x1200,
 };
 
 // The reliance table (see the docs beside the story services): the
@@ -542,9 +543,15 @@ const Reliance reliance[] = {
     // reads its flag through the DS it had before.
     {54, KT_REG_BL | KT_REG_DS, 0},
     {61, KT_REG_BX | KT_REG_DI, 0},   // the ring's twelve sprites with one BX; STORY8's table walk in DI
-    {62, KT_REG_CX | KT_REG_BX, KT_REG_DL},  // STORY2 adds to the CX it leaves and keeps BL
-    {63, 0, KT_REG_DX},
+    // STORY2 adds to the CX it leaves and keeps BL; STORY10's particle
+    // records count in CX (LOOP) and point DI at the record across 63 and
+    // 62, and its particle pass keeps BH for 61.
+    {62, KT_REG_CX | KT_REG_BX | KT_REG_DI, KT_REG_DL},
+    {63, KT_REG_CX | KT_REG_DI, KT_REG_DX},
     {67, 0, KT_REG_DX},
+    // STORY10's cell pattern: x, row and cell pointer go on across each
+    // call, the cells read through DS.
+    {70, KT_REG_CX | KT_REG_DX | KT_REG_SI | KT_REG_DS, 0},
     {71, 0, KT_REG_DX},
 };
 
@@ -789,6 +796,30 @@ void kt_host_story_clear(CpuState* cpu) {
     story_call(cpu, story_what("clear", clear), clear, STORY_RETURN_CLEAR, [&] { story_regs(cpu); });
     uint16_t finish = kt_host_story_word(cpu, 6);
     story_call(cpu, story_what("finish", finish), finish, STORY_RETURN_FINISH, [&] { story_regs(cpu); });
+}
+
+void kt_host_story_hooks(CpuState* cpu) {
+    KtHost& h = *active;
+    for (int slot = 0; slot < KT_HOST_RECORDS; slot++) {
+        uint16_t rec = kt_host_record(slot);
+        uint16_t off = kt_host_word(cpu, (uint16_t)(rec + 0x44));
+        if (kt_host_word(cpu, (uint16_t)(rec + 0x46)) != story_active->area) continue;
+        kt_host_set_word(cpu, (uint16_t)(rec + 0x44), 0);
+        kt_host_set_word(cpu, (uint16_t)(rec + 0x46), 0);
+        story_call(cpu, story_what("hook", off), off, STORY_RETURN_HOOK, [&] {
+            // The stage overlay's registers at its call: DS its data, the
+            // rest whatever its object code left.
+            cpu->ds = h.data;
+            cpu->es = h.data;
+            cpu->ax = (uint16_t)(0x1357 * (slot + 1));
+            cpu->bx = (uint16_t)(0x2468 + slot);
+            cpu->cx = (uint16_t)(0x0F0F ^ slot);
+            cpu->dx = 0x7531;
+            cpu->si = rec;
+            cpu->di = rec;
+            cpu->bp = 0x4321;
+        });
+    }
 }
 
 uint32_t kt_host_story_relied(uint16_t number) {

@@ -355,6 +355,10 @@ void kt_host_story_frame(CpuState* cpu, bool walk);
 void kt_host_story_play_frame(CpuState* cpu);
 // The stage clear: word 4 far-called, then (after the bonus tally) word 6.
 void kt_host_story_clear(CpuState* cpu);
+// The tenth stage's overlay handling its objects: every object record whose
+// hook (far pointer at +44h, +46h) points into the story area is unhooked and
+// its hook far-called with DS = the main program's data ("hook XXXX").
+void kt_host_story_hooks(CpuState* cpu);
 
 // The reliance table: per story service, the registers the overlays read
 // after the call or pass on to a later service without reloading them, and

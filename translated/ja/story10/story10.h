@@ -35,4 +35,43 @@ enum Story10Image : uint16_t {
     STORY10_FINALE_14_BX = 0x11F6,
     STORY10_COUNTDOWN = 0x235C,         // word: 20 from 0F2Eh, down by 1 per call of 0D89h
     STORY10_FINALE_COUNT = 0x235E,      // word: 1 from 0F43h, then the particle routine's count
+    STORY10_CAMERA_X = 0x007A,          // StoryHostRegs' CX and DX: the camera copy that
+    STORY10_CAMERA_Y = 0x007C,          // the scenes overwrite with services 2 and 9
+    STORY10_0765_0_DATA = 0x06E8,
+    STORY10_0765_29_DX = 0x10C6,
+    STORY10_07DF_17_DX = 0x120E,
+    STORY10_0A43_17_DX = 0x121A,
+    STORY10_09AE_17_DX = 0x1222,
+    STORY10_CELLS = 0x1254,             // 12 rows of 20 BL values; the BH values 0F0h further
+    STORY10_SCROLL_STEP = 0x2334,       // byte: 0-26 in the scroll-in, 0-43 in the wobble
+    STORY10_WOBBLE_COUNT = 0x2335,      // word: 0-287
+    STORY10_WOBBLE_STEPS = 0x2338,      // 36 signed bytes, one per 8 counts
+    STORY10_FADE_TABLE = 0x2360,        // 16 DL values of service 68
+    STORY10_PARTICLES = 0x2372,         // 60 records of STORY10_PARTICLE_BYTES
+    STORY10_TEXT_0706 = 0x258E,         // the texts of service 64 (SI)
+    STORY10_TEXT_08F5_4 = 0x25B0,
+    STORY10_TEXT_08F5_2 = 0x25D6,
+    STORY10_TEXT_0717 = 0x2601,
+    STORY10_TEXT_073E = 0x2623,
+    STORY10_TEXT_08F5_1 = 0x2658,
+    STORY10_TEXT_08F5_3 = 0x268D,
+    STORY10_TEXT_08F5_5 = 0x2743,
 };
+
+// The final scene's values.
+enum Story10Scene : uint16_t {
+    STORY10_HOOK_OFFSET = 0x44,         // the far pointer an object record's hook holds
+    STORY10_HOOK_SEGMENT = 0x46,
+    STORY10_PARTICLE_BYTES = 9,         // x, y, sprite (byte), speed, y fraction
+    STORY10_PARTICLE_COUNT = 60,
+    STORY10_PARTICLES_LOW = 45,         // the first 45 start at y 0480h, the rest at 0240h
+    STORY10_SPEED_BASE = 0x7530,        // service 63's DX and what its answer gets added
+    STORY10_SCROLL_X = 0x0DC0,          // the final scene's camera x
+    STORY10_CELL_COLUMNS = 20,
+    STORY10_CELL_ROWS = 12,
+    STORY10_CELL_REPEATS = 44,          // each row of cells repeated side by side
+    STORY10_CELL_BYTES = 0xF0,
+};
+
+enum { STORY10_TEXTS = 8 };
+extern const StoryTextRow story10_texts[STORY10_TEXTS];
