@@ -1227,6 +1227,30 @@ s10_08f5:
     db 33h,0D2h ; xor dx,dx
     svc 9
     retf
+; %1 particle records from services 63 and 62: x from 62 with DH = %2
+; (plus %3), the whole y %4.
+%macro s10_particles 4
+    mov cx,%1
+%%rec:
+    mov dx,7530h
+    svc 3Fh
+    add dx,7530h
+    mov [cs:di+5],dx
+    mov dh,7
+    svc 3Eh
+    mov [cs:di+4],dl
+    mov dh,%2
+    svc 3Eh
+    mov dh,0
+%if %3
+    add dx,%3
+%endif
+    mov [cs:di],dx
+    mov word [cs:di+2],%4
+    mov word [cs:di+7],0
+    add di,9
+    loop %%rec
+%endmacro
 ; The closings: nothing unless the camera copy is (0, 0).
 %macro s10_at_origin 0
     mov ax,[cs:7Ah]
@@ -1562,41 +1586,8 @@ s10_0d89:
     mov word [cs:0],0D2Eh
     mov word [cs:2],0B73h
     mov di,2372h
-    mov cx,45
-.p1:
-    mov dx,7530h
-    svc 3Fh
-    add dx,7530h
-    mov [cs:di+5],dx
-    mov dh,7
-    svc 3Eh
-    mov [cs:di+4],dl
-    mov dh,50h
-    svc 3Eh
-    mov dh,0
-    mov [cs:di],dx
-    mov word [cs:di+2],480h
-    mov word [cs:di+7],0
-    add di,9
-    loop .p1
-    mov cx,15
-.p2:
-    mov dx,7530h
-    svc 3Fh
-    add dx,7530h
-    mov [cs:di+5],dx
-    mov dh,7
-    svc 3Eh
-    mov [cs:di+4],dl
-    mov dh,28h
-    svc 3Eh
-    mov dh,0
-    add dx,14h
-    mov [cs:di],dx
-    mov word [cs:di+2],240h
-    mov word [cs:di+7],0
-    add di,9
-    loop .p2
+    s10_particles 45, 50h, 0, 480h
+    s10_particles 15, 28h, 14h, 240h
     db 33h,0C9h ; xor cx,cx
     db 33h,0D2h ; xor dx,dx
     dscs

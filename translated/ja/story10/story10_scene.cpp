@@ -19,28 +19,17 @@ inline uint16_t cs_word(CpuState* cpu, uint16_t off) { return story10_read16(cpu
 inline void set_cs_byte(CpuState* cpu, uint16_t off, uint8_t v) { story10_write8(cpu, cpu->cs, off, v); }
 inline void set_cs_word(CpuState* cpu, uint16_t off, uint16_t v) { story10_write16(cpu, cpu->cs, off, v); }
 
-// MOV AX,n; CALL call_host for each number in turn (at: the first MOV).
-int services(CpuState* cpu, const uint16_t* n, int count, uint16_t at) {
-    for (int i = 0; i < count; i++) {
-        cpu->cycles += 2;
-        if (service(cpu, n[i], (uint16_t)(at + 6 * i + 6))) return 1;
-    }
-    return 0;
+// The plain service forms at this overlay's library.
+inline int services(CpuState* cpu, const uint16_t* n, int count, uint16_t at) {
+    return storylib_services_in_turn(cpu, &story10_lib, n, count, at);
 }
 
-// MOV reg8,v; MOV AX,n; CALL call_host (at: the MOV)
-int service_byte(CpuState* cpu, uint16_t* reg, uint8_t v, uint16_t n, uint16_t at) {
-    cpu->cycles += 3;
-    rt_set_lo(reg, v);
-    return service(cpu, n, (uint16_t)(at + 8));
+inline int service_byte(CpuState* cpu, uint16_t* reg, uint8_t v, uint16_t n, uint16_t at) {
+    return storylib_service_byte(cpu, &story10_lib, reg, v, n, at);
 }
 
-// MOV CX,cx; MOV DX,dx; MOV AX,n; CALL call_host (at: the MOV CX)
-int service_cx_dx(CpuState* cpu, uint16_t cx, uint16_t dx, uint16_t n, uint16_t at) {
-    cpu->cycles += 4;
-    cpu->cx = cx;
-    cpu->dx = dx;
-    return service(cpu, n, (uint16_t)(at + 0x0C));
+inline int service_cx_dx(CpuState* cpu, uint16_t cx, uint16_t dx, uint16_t n, uint16_t at) {
+    return storylib_service_cx_dx(cpu, &story10_lib, cx, dx, n, at);
 }
 
 // XOR CX,CX; XOR DX,DX; MOV AX,n; CALL call_host (at: the XOR CX)
@@ -51,15 +40,9 @@ int service_zero_cx_dx(CpuState* cpu, uint16_t n, uint16_t at) {
     return service(cpu, n, (uint16_t)(at + 0x0A));
 }
 
-// MOV DX,dx; MOV AX,n; CALL call_host for services 28, 29 and 30 in turn
-// (at: the first MOV DX).
-int services_28_30(CpuState* cpu, const uint16_t* dx, uint16_t at) {
-    for (int i = 0; i < 3; i++) {
-        cpu->cycles += 3;
-        cpu->dx = dx[i];
-        if (service(cpu, (uint16_t)(0x1C + i), (uint16_t)(at + 9 * i + 9))) return 1;
-    }
-    return 0;
+// MOV DX,dx; MOV AX,n; CALL call_host for services 28, 29 and 30 in turn.
+inline int services_28_30(CpuState* cpu, const uint16_t* dx, uint16_t at) {
+    return storylib_services_28_on(cpu, &story10_lib, dx, 3, at);
 }
 
 // Three times MOV BX; MOV CX; MOV DX; MOV AX,0Eh; CALL call_host (at: the

@@ -73,15 +73,9 @@ int set_state(CpuState* cpu, uint8_t state, bool xor_dl, uint16_t at) {
     return service(cpu, 0x27, (uint16_t)(at + 0x0D));
 }
 
-// MOV DX,dx; MOV AX,n; CALL call_host for services 28, 29 (and 30) in turn
-// (at: the first MOV DX).
-int services_28_on(CpuState* cpu, const uint16_t* dx, int count, uint16_t at) {
-    for (int i = 0; i < count; i++) {
-        cpu->cycles += 3;
-        cpu->dx = dx[i];
-        if (service(cpu, (uint16_t)(0x1C + i), (uint16_t)(at + 9 * i + 9))) return 1;
-    }
-    return 0;
+// The plain service forms at this overlay's library.
+inline int services_28_on(CpuState* cpu, const uint16_t* dx, int count, uint16_t at) {
+    return storylib_services_28_on(cpu, &story8_lib, dx, count, at);
 }
 
 // MOV BX,bx; MOV CX,cx; MOV DX,dx; MOV AX,31h; CALL call_host (at: the MOV BX)
@@ -93,28 +87,16 @@ int service_49(CpuState* cpu, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t at
     return service(cpu, 0x31, (uint16_t)(at + 0x0F));
 }
 
-// MOV reg8,v; MOV AX,n; CALL call_host (at: the MOV)
-int service_byte(CpuState* cpu, uint16_t* reg, uint8_t v, uint16_t n, uint16_t at) {
-    cpu->cycles += 3;
-    rt_set_lo(reg, v);
-    return service(cpu, n, (uint16_t)(at + 8));
+inline int service_byte(CpuState* cpu, uint16_t* reg, uint8_t v, uint16_t n, uint16_t at) {
+    return storylib_service_byte(cpu, &story8_lib, reg, v, n, at);
 }
 
-// MOV CX,cx; MOV DX,dx; MOV AX,n; CALL call_host (at: the MOV CX)
-int service_cx_dx(CpuState* cpu, uint16_t cx, uint16_t dx, uint16_t n, uint16_t at) {
-    cpu->cycles += 4;
-    cpu->cx = cx;
-    cpu->dx = dx;
-    return service(cpu, n, (uint16_t)(at + 0x0C));
+inline int service_cx_dx(CpuState* cpu, uint16_t cx, uint16_t dx, uint16_t n, uint16_t at) {
+    return storylib_service_cx_dx(cpu, &story8_lib, cx, dx, n, at);
 }
 
-// MOV AX,n; CALL call_host for each number in turn (at: the first MOV)
-int services(CpuState* cpu, const uint16_t* n, int count, uint16_t at) {
-    for (int i = 0; i < count; i++) {
-        cpu->cycles += 2;
-        if (service(cpu, n[i], (uint16_t)(at + 6 * i + 6))) return 1;
-    }
-    return 0;
+inline int services(CpuState* cpu, const uint16_t* n, int count, uint16_t at) {
+    return storylib_services_in_turn(cpu, &story8_lib, n, count, at);
 }
 
 }  // namespace

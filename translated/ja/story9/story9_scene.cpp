@@ -14,12 +14,8 @@ inline uint16_t cs_word(CpuState* cpu, uint16_t off) { return story9_read16(cpu,
 inline void set_cs_byte(CpuState* cpu, uint16_t off, uint8_t v) { story9_write8(cpu, cpu->cs, off, v); }
 
 // MOV AX,n; CALL call_host for each number in turn (at: the first MOV)
-int services(CpuState* cpu, const uint16_t* n, int count, uint16_t at) {
-    for (int i = 0; i < count; i++) {
-        cpu->cycles += 2;
-        if (service(cpu, n[i], (uint16_t)(at + 6 * i + 6))) return 1;
-    }
-    return 0;
+inline int services(CpuState* cpu, const uint16_t* n, int count, uint16_t at) {
+    return storylib_services_in_turn(cpu, &story9_lib, n, count, at);
 }
 
 // CALL save_host_regs; CALL reset_host_record (s: the routine's start)

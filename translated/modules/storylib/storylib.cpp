@@ -816,3 +816,38 @@ int storylib_closing_boxes(CpuState* cpu, const StoryLibLayout* lay, const Story
     cpu->ds = rt_pop16(cpu);
     return storylib_service(cpu, lay, 0x12, closing->returns[5]);
 }
+
+// ---------------------------------------------------------------------------
+// Service calls in the scene code's plain forms.
+
+int storylib_services_in_turn(CpuState* cpu, const StoryLibLayout* lay, const uint16_t* n, int count, uint16_t at) {
+    for (int i = 0; i < count; i++) {
+        cpu->cycles += 2;
+        if (storylib_service(cpu, lay, n[i], (uint16_t)(at + 6 * i + 6))) return 1;
+    }
+    return 0;
+}
+
+int storylib_service_byte(CpuState* cpu, const StoryLibLayout* lay, uint16_t* reg, uint8_t v, uint16_t n,
+                          uint16_t at) {
+    cpu->cycles += 3;
+    rt_set_lo(reg, v);
+    return storylib_service(cpu, lay, n, (uint16_t)(at + 8));
+}
+
+int storylib_service_cx_dx(CpuState* cpu, const StoryLibLayout* lay, uint16_t cx, uint16_t dx, uint16_t n,
+                           uint16_t at) {
+    cpu->cycles += 4;
+    cpu->cx = cx;
+    cpu->dx = dx;
+    return storylib_service(cpu, lay, n, (uint16_t)(at + 0x0C));
+}
+
+int storylib_services_28_on(CpuState* cpu, const StoryLibLayout* lay, const uint16_t* dx, int count, uint16_t at) {
+    for (int i = 0; i < count; i++) {
+        cpu->cycles += 3;
+        cpu->dx = dx[i];
+        if (storylib_service(cpu, lay, (uint16_t)(0x1C + i), (uint16_t)(at + 9 * i + 9))) return 1;
+    }
+    return 0;
+}

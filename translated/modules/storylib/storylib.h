@@ -328,3 +328,18 @@ struct StoryClosingBoxes {
     uint16_t returns[6];
 };
 int storylib_closing_boxes(CpuState* cpu, const StoryLibLayout* lay, const StoryClosingBoxes* closing);
+
+// ---------------------------------------------------------------------------
+// Service calls in the plain forms of the scene code, `at` the offset of
+// the form's first instruction. Nonzero when a call did not come back.
+
+// MOV AX,n; CALL call_host for each number in turn.
+int storylib_services_in_turn(CpuState* cpu, const StoryLibLayout* lay, const uint16_t* n, int count, uint16_t at);
+// MOV reg8,v; MOV AX,n; CALL call_host (reg: the word whose low byte it is).
+int storylib_service_byte(CpuState* cpu, const StoryLibLayout* lay, uint16_t* reg, uint8_t v, uint16_t n,
+                          uint16_t at);
+// MOV CX,cx; MOV DX,dx; MOV AX,n; CALL call_host.
+int storylib_service_cx_dx(CpuState* cpu, const StoryLibLayout* lay, uint16_t cx, uint16_t dx, uint16_t n,
+                           uint16_t at);
+// MOV DX,dx[i]; MOV AX,28+i; CALL call_host for services 28, 29 (, 30).
+int storylib_services_28_on(CpuState* cpu, const StoryLibLayout* lay, const uint16_t* dx, int count, uint16_t at);

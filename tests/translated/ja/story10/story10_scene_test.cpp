@@ -316,8 +316,12 @@ TEST_F(Story10Scene, ScrollInThenTheWobble) {
             ASSERT_EQ(kt_host_story_numbers(story), (std::vector<uint16_t>{2, 9, 55}));
             uint16_t want = (uint16_t)(0x0DC0 + 0x50 * (p >> 1));
             EXPECT_EQ(cx(story.calls[0]), want);
-            if (call <= 62) EXPECT_EQ(want, 0x0DC0);
-            if (call == 86) EXPECT_EQ(want, 0x1180);
+            if (call <= 62) {
+                EXPECT_EQ(want, 0x0DC0);
+            }
+            if (call == 86) {
+                EXPECT_EQ(want, 0x1180);
+            }
             if (count >= 60) p++;
         }
         count++;
@@ -445,8 +449,9 @@ TEST_F(Story10Scene, ParticleRoutineAgainstItsModel) {
             m.count = next == 50 ? 0xFFFF : next;
         }
         ASSERT_EQ(rest, expect_rest);
-        if (!rest.empty() && rest[0] == 68)
+        if (!rest.empty() && rest[0] == 68) {
             EXPECT_EQ(dx(story.calls[i - rest.size()]) & 0xFF, 0xD0 + (n < 15 ? n : 15));
+        }
         if (n + 1 == 30) {
             EXPECT_EQ(word(STORY_MAIN_ENTRY), 0x0B69);
             EXPECT_EQ(word(STORY10_CAMERA_X), 0);
