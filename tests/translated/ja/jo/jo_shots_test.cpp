@@ -14,7 +14,7 @@ struct JoShots : JoWeaponsTest {
         JoWeaponsTest::SetUp();
         // Ascending thresholds: 32 tan of the middle of each step.
         for (int i = 0; i < 64; i++) {
-            double t = 32 * tan((i + 0.5) * M_PI / 128);
+            double t = 32 * tan((i + 0.5) * pi / 128);
             th[i] = (uint16_t)(t > 65535 ? 65535 : lround(t));
             set_cs16((uint16_t)(JO_DIRECTION_THRESHOLDS + 2 * i), th[i]);
         }

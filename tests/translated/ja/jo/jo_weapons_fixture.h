@@ -19,13 +19,14 @@ struct JoShot {
 
 struct JoWeaponsTest : JoPlayerTest {
     enum : uint16_t { VECTORS = 0x1E10, SPEND = 0x5C33 };
+    static constexpr double pi = 3.14159265358979323846;  // M_PI is not standard C++
     int spends = 0;
 
     void SetUp() override {
         JoPlayerTest::SetUp();
         // Angle a: X = 30000 sin, Y = -30000 cos (0 up, clockwise).
         for (int a = 0; a < 256; a++) {
-            double t = a * 2 * M_PI / 256;
+            double t = a * 2 * pi / 256;
             set_cs16((uint16_t)(VECTORS + 4 * a), (uint16_t)(int16_t)lround(30000 * sin(t)));
             set_cs16((uint16_t)(VECTORS + 4 * a + 2), (uint16_t)(int16_t)lround(-30000 * cos(t)));
         }
