@@ -425,15 +425,6 @@ void KtJoTest::put_world(bool both_builds) {
         put8((uint16_t)(JO_SLOT_TABLES + 2 * s), (uint8_t)t);
         put8((uint16_t)(JO_SLOT_TABLES + 2 * s + 1), (uint8_t)(t >> 8));
     }
-    // The title's effect data, slot 0 and picture.
-    const struct {
-        uint16_t at;
-        const char* name;
-    } title_files[] = {{0x9CFA, "KTEFFECT"}, {0x9CC0, "KTTSHEET"}, {0x9CCC, "KTTTABLE"}, {0x9D45, "KTTITLE"}};
-    for (const auto& t : title_files) {
-        put_name(t.at, t.name);
-        put_game_file(t.name, kt_pattern(0x40, t.at));
-    }
     put_name(0xA236, "KTEXTDAT");
     put_name(0xA242, "KTEXTIDX");
     put_game_file("KTEXTDAT", kt_pattern(0x100, 9));

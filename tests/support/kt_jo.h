@@ -171,8 +171,7 @@ class KtJoTest : public KtProgramTest {
     // data segment of the image (and of the placed program, once placed):
     // both drivers, the status-line sheet, the decoder, the visual-scene
     // overlay, ten story overlays, the slot names and tables of the main
-    // routine, the extended-memory files, the title's effect data, slot 0
-    // and picture; the files in the game folder
+    // routine, the extended-memory files; the files in the game folder
     // (driver build 0 under both names, unless `both_builds`); the fakes in
     // the module list (for run_jo too). Placed: kt_jo_world_placed as well.
     void put_world(bool both_builds = false);
