@@ -613,7 +613,8 @@ TEST_F(TextFileTest, OpenNamedFilesForInputAndOutput) {
     EXPECT_EQ(field(REC, VORNLOGO_TF_INOUT_FN), 0x0462);
     EXPECT_EQ(field(REC, VORNLOGO_TF_FLUSH_FN), 0);
     EXPECT_EQ(field(REC, VORNLOGO_TF_FLUSH_FN + 2), 0);
-    // A created save file takes its name when it is closed whole.
+    // The created file stands under "%s.new" until its close moves it into place.
+    EXPECT_EQ(access((save_dir + "/OUT.TXT.new").c_str(), F_OK), 0);
     on_record(vornlogo_s0051_04a7, REC);
     EXPECT_EQ(cpu->ax, 0);
     EXPECT_EQ(access((save_dir + "/OUT.TXT").c_str(), F_OK), 0);
