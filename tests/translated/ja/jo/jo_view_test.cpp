@@ -142,6 +142,8 @@ TEST_F(JoView, AFallBelowTheViewEndsTheLifeUnlessTheStageIsCleared) {
         for (uint16_t f : {JO_PLAYER_AIRBORNE, JO_JUMP_FLAG, JO_PLAYER_CROUCH, JO_PLAYER_WALKING, JO_PLAYER_SKID,
                            JO_PLAYER_CREEP, JO_PLAYER_ATTACK, JO_PLAYER_ATTACK_UP})
             set8(f, 1);
+        set8(JO_HEALTH, 6);
+        set8(JO_HUD_HEALTH_SHOWN, 6);
         kt_jo_calls.clear();
         ASSERT_TRUE(call(jo_limit_player_view));
         std::vector<JoVar> after = {W(JO_PLAYER_VIEW_Y, 192), W(JO_PLAYER_MOVE_Y, 0), W(JO_PLAYER_MOVE_X, 0),
@@ -152,12 +154,11 @@ TEST_F(JoView, AFallBelowTheViewEndsTheLifeUnlessTheStageIsCleared) {
                            JO_PLAYER_CREEP, JO_PLAYER_ATTACK, JO_PLAYER_ATTACK_UP})
             after.push_back(B(f, 0));
         EXPECT_EQ(differ(after), "") << (int)cleared;
-        // The health through jo_set_health with AL = 0, then the shots freed.
-        std::vector<uint16_t> calls = kt_jo_call_offsets();
-        EXPECT_EQ(calls, cleared ? std::vector<uint16_t>{0x2678} : (std::vector<uint16_t>{0x5BFC, 0x2678}));
-        if (!cleared && !kt_jo_calls.empty()) {
-            EXPECT_EQ(kt_jo_calls[0].regs.ax & 0xFF, 0);
-        }
+        // The health through jo_set_health with AL = 0 (the field marked),
+        // then the shots freed.
+        EXPECT_EQ(kt_jo_call_offsets(), std::vector<uint16_t>{0x2678});
+        EXPECT_EQ(var8(JO_HEALTH), cleared ? 6 : 0);
+        EXPECT_EQ(var8(JO_HUD_HEALTH_SHOWN), cleared ? 6 : 0xFF);
     }
 }
 
