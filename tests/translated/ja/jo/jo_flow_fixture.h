@@ -1,6 +1,6 @@
 // What the stage-flow tests share: the placed program (the player fixture's
-// variables, map and effects) with the fake graphics driver in its area and
-// the fake story overlay in its own, the driver's calls by service, and a
+// variables, map and effects) with the fake graphics driver in its area, the
+// fake story overlay in its own and the fake stage overlay in its, the driver's calls by service, and a
 // sheet service that moves CX on by a width of each sprite of its own (so a
 // routine that relied on anything but the returned CX would draw elsewhere).
 #pragma once
@@ -37,6 +37,7 @@ struct JoFlowTest : JoPlayerTest {
         S = (uint16_t)(L + JO_SEG_STORY_AREA);
         kt_poke_bytes(*cpu, kt_lin(S, 0), kt_jo_story_file(0));
         kt_jo_add_fakes();
+        kt_jo_world_placed(cpu);
         sheet_widths();
     }
     // Services 15 and 16 return CX moved on by the sprite's width.
