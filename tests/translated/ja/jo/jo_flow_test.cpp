@@ -363,6 +363,7 @@ struct JoLoss : JoFlow {
         map(100, 40);
         ASSERT_TRUE(call(jo_install_vsync));
         set16(JO_FRAME_VSYNCS, 0);
+        kt_sound.song_state = 0xFF;
         // The restart point and a view far from it.
         set({W(JO_RESTART_CAMERA, 40), W(JO_RESTART_CAMERA + 2, 32), W(JO_RESTART_VIEW, 20),
              W(JO_RESTART_VIEW + 2, 60), W(JO_RESTART_FACING, 1)});
