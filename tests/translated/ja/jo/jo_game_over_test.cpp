@@ -119,6 +119,15 @@ TEST_F(JoGameOver, RetryKeepsTheStageAndStartsItAgainOnTheSavedStack) {
     set8(JO_STAGE, 4);
     set16(JO_RESTART_SP, 0x03F0);
     set16(JO_RESTART_SS, (uint16_t)(L + JO_SEG_STACK));
+    // A game state that the new-game state replaces: weapon 0, energy 10,
+    // time 7999, no keys, health 6 and two stock lives.
+    set8(JO_SPECIAL_WEAPON, 3);
+    set8(JO_SPECIAL_ENERGY, 0x33);
+    set16(JO_GAUGE, 0x1234);
+    set8(JO_HEALTH, 1);
+    set8(JO_COUNT_99, 9);
+    set8(JO_ITEM_COUNTS, 5);
+    set8(JO_ITEM_COUNTS + 3, 7);
     script({0x10});
     kt_jo_stop_at(0x5C7C);  // the stage title of the stage start
     ASSERT_TRUE(run(jo_game_over_menu));
@@ -132,8 +141,14 @@ TEST_F(JoGameOver, RetryKeepsTheStageAndStartsItAgainOnTheSavedStack) {
     EXPECT_EQ(title.regs.sp, 0x03F0 - 2);
     EXPECT_EQ(title.ret, 0x00BC);
     EXPECT_EQ(var8(JO_STAGE), 4);
-    std::vector<uint16_t> offs = kt_jo_call_offsets();
-    EXPECT_NE(std::find(offs.begin(), offs.end(), 0x3B34), offs.end());  // the new-game state
+    // the new-game state
+    EXPECT_EQ(var8(JO_SPECIAL_WEAPON), 0);
+    EXPECT_EQ(var8(JO_SPECIAL_ENERGY), 10);
+    EXPECT_EQ(var16(JO_GAUGE), 7999);
+    EXPECT_EQ(var8(JO_HEALTH), 6);
+    EXPECT_EQ(var8(JO_COUNT_99), 2);
+    EXPECT_EQ(var8(JO_ITEM_COUNTS), 0);
+    EXPECT_EQ(var8(JO_ITEM_COUNTS + 3), 0);
 }
 
 TEST_F(JoGameOver, SaveAndTitleWritesTheStageTitleDoesNot) {
