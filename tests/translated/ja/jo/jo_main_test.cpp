@@ -433,25 +433,19 @@ TEST_F(JoMain, RestartsUnwindTheNativeChain) {
                 depth_at_head.push_back(rt_call_depth);
             rt_retf(cpu, 0);
         });
-        // The player's first step that the recorder answers restarts from
-        // 100 nested native levels.
-        kt_jo_answer(0x2994, [&](CpuState* cpu) {
-            if (done++ == restarts) {
-                kt_jo_return(cpu);
-                return;
-            }
+        // The player's shot that the recorder answers restarts from 100
+        // nested native levels; its reach after the last restart ends the
+        // run. A pass that went on after a restart would come back through
+        // the nest.
+        shot_probe();
+        kt_jo_answer(SHOT_PROBE, [&](CpuState* cpu) {
+            done++;
             nest_left = 100;
             rt_call(cpu, nest);
         });
-        // The player's shot that the recorder answers.
-        shot_probe();
-        kt_jo_answer(SHOT_PROBE, [&](CpuState* cpu) {
-            ADD_FAILURE() << "the pass went on after a restart";
-            kt_jo_return(cpu);
-        });
-        kt_jo_stop_at(SHOT_PROBE);
+        kt_jo_stop_at(SHOT_PROBE, restarts + 1);
         ASSERT_TRUE(run(jo_main));
-        EXPECT_EQ(done, restarts + 1);
+        EXPECT_EQ(done, restarts);
         EXPECT_EQ(nested_resumed, 0);
         ASSERT_EQ(depth_at_head.size(), (size_t)restarts + 1);
         for (size_t i = 1; i < depth_at_head.size(); i++)
