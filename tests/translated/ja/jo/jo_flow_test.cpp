@@ -413,6 +413,8 @@ TEST_F(JoLoss, NothingWhileAliveOrCleared) {
 
 TEST_F(JoLoss, ShortPathWhileTheScheduleIsHeld) {
     set8(JO_SCHEDULE_HOLD, 1);
+    // Shots in flight in every record.
+    for (int i = 0; i < 9; i++) set8((uint16_t)(JO_SHOT_TABLE + 0x20 * i), 1);
     KtPollRecorder polls;
     ASSERT_TRUE(call(jo_state_check));
     // PCM effect 3, ten idle frames (their story ticks), the shots cleared;
@@ -421,7 +423,9 @@ TEST_F(JoLoss, ShortPathWhileTheScheduleIsHeld) {
     EXPECT_EQ(calls_at(KT_JO_STORY_MAIN).size(), 10u);
     EXPECT_EQ(kt_poll_count(0x3A9C), 10u);
     // The shots cleared by the fall out and again after the refill.
-    EXPECT_EQ(calls_at(0x2678).size(), 2u);
+    // (each clearing passes the loop over the nine records once).
+    EXPECT_EQ(kt_poll_count(0x2687), 18u);
+    for (int i = 0; i < 9; i++) EXPECT_EQ(var8((uint16_t)(JO_SHOT_TABLE + 0x20 * i)), 0) << i;
     for (const KtJoCall& c : grp_calls()) {
         EXPECT_NE(service_of(c), 13);
         EXPECT_NE(service_of(c), 14);
