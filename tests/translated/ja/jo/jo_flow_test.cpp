@@ -19,7 +19,12 @@ struct JoFlow : JoFlowTest {
                 bool want = false;
                 for (int s : services) want |= s == n;
                 if (!want) continue;
-                snprintf(buf, sizeof buf, "grp %d", n);
+                // A sprite put other than the doors' (BX = 0213h) is the
+                // player's.
+                if (n == 4 && c.regs.bx != 0x0213)
+                    snprintf(buf, sizeof buf, "grp 4 player");
+                else
+                    snprintf(buf, sizeof buf, "grp %d", n);
             } else if (c.off == KT_JO_STORY_EVENT) {
                 snprintf(buf, sizeof buf, "event %d", c.regs.ax & 0xFF);
             } else if (c.off == KT_JO_STORY_MAIN) {
@@ -104,13 +109,25 @@ TEST_F(JoFlow, ScreenUpdateOrderAndItsStoryEvents) {
             jo_set_al(cpu, 0xA5);
             rt_retf(cpu, 0);
         });
+        // The text record at DS:0004h: "A" at 30,40 (sprite 10).
+        set16(0x0004, 30);
+        set16(0x0006, 40);
+        set8(0x0008, 'A');
+        set8(0x0009, 0);
         kt_jo_calls.clear();
         ASSERT_TRUE(call(c.fn));
-        std::vector<std::string> want = {"grp 9", "grp 3", "grp 9", "grp 3", "grp 9", "grp 25", "grp 3",
-                                         "event 0", "grp 4", "2210", "grp 6", "grp 15", "event 1"};
-        if (c.text) want.push_back("089D");
+        std::vector<std::string> want = {"grp 9", "grp 3", "grp 9", "grp 3", "grp 9",  "grp 25", "grp 3",
+                                         "event 0", "grp 4", "grp 4 player", "grp 6", "grp 15", "event 1"};
+        if (c.text) want.push_back("grp 15");
         want.push_back("grp 2");
         EXPECT_EQ(trace({2, 3, 4, 6, 9, 15, 25}), want);
+        // The text's one glyph, after the second event.
+        {
+            std::vector<JoPut> p = puts();
+            bool glyph = false;
+            for (const JoPut& q : p) glyph |= q == JoPut{15, 10, 30, 40};
+            EXPECT_EQ(glyph, c.text);
+        }
         // One vertical sync between the second event and service 2.
         ASSERT_EQ(frame_at.size(), 3u);
         EXPECT_EQ(frame_at[2] - frame_at[1], 1);
@@ -396,6 +413,8 @@ TEST_F(JoLoss, NothingWhileAliveOrCleared) {
 
 TEST_F(JoLoss, ShortPathWhileTheScheduleIsHeld) {
     set8(JO_SCHEDULE_HOLD, 1);
+    // Shots in flight in every record.
+    for (int i = 0; i < 9; i++) set8((uint16_t)(JO_SHOT_TABLE + 0x20 * i), 1);
     KtPollRecorder polls;
     ASSERT_TRUE(call(jo_state_check));
     // PCM effect 3, ten idle frames (their story ticks), the shots cleared;
@@ -404,7 +423,9 @@ TEST_F(JoLoss, ShortPathWhileTheScheduleIsHeld) {
     EXPECT_EQ(calls_at(KT_JO_STORY_MAIN).size(), 10u);
     EXPECT_EQ(kt_poll_count(0x3A9C), 10u);
     // The shots cleared by the fall out and again after the refill.
-    EXPECT_EQ(calls_at(0x2678).size(), 2u);
+    // (each clearing passes the loop over the nine records once).
+    EXPECT_EQ(kt_poll_count(0x2687), 18u);
+    for (int i = 0; i < 9; i++) EXPECT_EQ(var8((uint16_t)(JO_SHOT_TABLE + 0x20 * i)), 0) << i;
     for (const KtJoCall& c : grp_calls()) {
         EXPECT_NE(service_of(c), 13);
         EXPECT_NE(service_of(c), 14);

@@ -52,6 +52,19 @@ struct JoStageEnd : JoFlowTest {
         return v;
     }
     size_t count(uint16_t off) { return calls_at(off).size(); }
+    // The frames shown: the driver's service 2 calls.
+    size_t shown() {
+        size_t n = 0;
+        for (const KtJoCall& c : grp_calls()) n += service_of(c) == 2;
+        return n;
+    }
+    // Shots in flight in each of the nine records.
+    void shots_in_flight() {
+        for (int i = 0; i < 9; i++) set8((uint16_t)(JO_SHOT_TABLE + 0x20 * i), 1);
+    }
+    void expect_shots_cleared() {
+        for (int i = 0; i < 9; i++) EXPECT_EQ(var8((uint16_t)(JO_SHOT_TABLE + 0x20 * i)), 0) << i;
+    }
     // The recorder afresh (its stops count the reaches from here).
     void afresh() {
         kt_jo_recorder_reset();
@@ -148,7 +161,9 @@ TEST_F(JoStageEnd, Tally) {
              B(JO_SCORE_HIGH, 0), B(JO_STAGE_CLEARED, 1)});
         sound_on();
         kt_sound.song_state = 0xFF;
+        shots_in_flight();
         kt_jo_calls.clear();
+        KtPollRecorder polls;
         ASSERT_TRUE(call(jo_stage_clear_tally));
         EXPECT_EQ(differ({W(JO_GAUGE, 0), B(JO_SPECIAL_ENERGY, 0), B(JO_HEALTH, 6), W(JO_SCORE, 100 + c.points)}),
                   "");
@@ -157,7 +172,7 @@ TEST_F(JoStageEnd, Tally) {
         std::vector<int> want(c.gauge_steps + c.energy_steps, 19);
         want.insert(want.end(), c.health_steps, 43);
         EXPECT_EQ(effects(), want);
-        EXPECT_EQ(count(0x2210), c.gauge_steps + c.energy_steps + 2 * c.health_steps);
+        EXPECT_EQ(shown(), c.gauge_steps + c.energy_steps + 2 * c.health_steps);
         // The tally's PCM effect 0 played, the shots cleared, the stage's
         // effects loaded again last.
         std::vector<KtIntCall> fx = kt_int_calls_of(0x64);
@@ -166,7 +181,9 @@ TEST_F(JoStageEnd, Tally) {
         bool pcm0 = false;
         for (const KtIntCall& k : fx) pcm0 |= k.ax == 0x0300;
         EXPECT_TRUE(pcm0);
-        EXPECT_EQ(count(0x2678), 1u);
+        // (the clearing's loop passes the nine records once)
+        EXPECT_EQ(kt_poll_count(0x2687), 9u);
+        expect_shots_cleared();
         EXPECT_EQ(kt_peek8(*cpu, kt_lin(kt_sound.effect_seg, kt_sound.effect_off)), kt_pattern(0x40, 41)[0]);
     }
 }
@@ -175,13 +192,19 @@ TEST_F(JoStageEnd, AdvanceStage) {
     set({B(JO_SCHEDULE_HOLD, 1), B(JO_KEEP_MUSIC, 1), B(JO_STAGE_CLEARED, 1), B(JO_STAGE, 3), B(0x29F2, 2),
          B(JO_HEALTH, 2), B(JO_ITEM_COUNTS, 1), B(JO_ITEM_COUNTS + 3, 2), B(JO_SPECIAL_WEAPON, 4),
          B(JO_SPECIAL_ENERGY, 0), W(JO_GAUGE, 5), B(JO_COUNT_99, 7), W(JO_SCORE, 1234)});
+    shots_in_flight();
+    KtPollRecorder polls;
     ASSERT_TRUE(call(jo_advance_stage));
     EXPECT_EQ(differ({B(JO_SCHEDULE_HOLD, 0), B(JO_KEEP_MUSIC, 0), B(JO_STAGE_CLEARED, 0), B(JO_STAGE, 4),
                       B(0x29F2, 0), B(JO_HEALTH, 6), B(JO_ITEM_COUNTS, 0), B(JO_ITEM_COUNTS + 3, 0),
                       B(JO_SPECIAL_WEAPON, 0), B(JO_SPECIAL_ENERGY, 10), W(JO_GAUGE, 7999), B(JO_COUNT_99, 7),
                       W(JO_SCORE, 1234), B(JO_HUD_HEALTH_SHOWN, 0xFF)}),
               "");
-    EXPECT_EQ(kt_jo_call_offsets(), std::vector<uint16_t>{0x2678});
+    // The shots cleared (one pass of the loop over the nine records), no
+    // other call.
+    EXPECT_EQ(kt_poll_count(0x2687), 9u);
+    expect_shots_cleared();
+    EXPECT_TRUE(kt_jo_call_offsets().empty());
 }
 
 TEST_F(JoStageEnd, StageClearPath) {
@@ -205,6 +228,7 @@ TEST_F(JoStageEnd, StageClearPath) {
     };
     kt_jo_answer(KT_JO_STORY_CLEAR, note);
     kt_jo_answer(KT_JO_STORY_FINISH, note);
+    shots_in_flight();
     KtPollRecorder polls;
     kt_jo_stop_at(0x5C7C);  // the next stage's title
     kt_jo_mark_registers(cpu, data_seg());
@@ -217,8 +241,9 @@ TEST_F(JoStageEnd, StageClearPath) {
         if (strcmp(k.module, "JO.EXE") == 0 || strcmp(k.module, "STORY.COM") == 0 ||
             (strcmp(k.module, "GRPGDC.COM") == 0 && service_of(k) == 14))
             order.push_back(k.off);
-    EXPECT_EQ(order, (std::vector<uint16_t>{KT_JO_STORY_CLEAR, 0x2678, KT_JO_STORY_FINISH, 0x2678, kt_jo_grp(0, 14),
-                                            0x62B6, 0x5C7C}));
+    EXPECT_EQ(order, (std::vector<uint16_t>{KT_JO_STORY_CLEAR, KT_JO_STORY_FINISH, kt_jo_grp(0, 14), 0x62B6, 0x5C7C}));
+    EXPECT_EQ(kt_poll_count(0x2687), 18u);
+    expect_shots_cleared();
     for (uint16_t entry : {KT_JO_STORY_CLEAR, KT_JO_STORY_FINISH}) {
         SCOPED_TRACE(entry);
         std::vector<KtJoCall> k = calls_at(entry);
