@@ -190,6 +190,10 @@ static void fake_decoder(CpuState* cpu) {
 
 static void fake_story(CpuState* cpu) {
     if (note_and_answer(cpu, KT_JO_STORY_MAIN)) return;
+    kt_jo_story_main_part(cpu);
+}
+
+void kt_jo_story_main_part(CpuState* cpu) {
     if (cpu->bp == cpu->es) {  // the story tick's call
         rt_retf(cpu, 0);
         return;

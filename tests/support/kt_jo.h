@@ -110,6 +110,8 @@ enum : uint16_t {
 enum { KT_JO_STORY_HANDLERS = 8 };
 static inline uint16_t kt_jo_story_handler(int n) { return (uint16_t)(0x7110 + 4 * n); }
 KtBytes kt_jo_story_file(uint8_t tag);
+// The main entry's own part (after the note), for an answer that adds to it.
+void kt_jo_story_main_part(CpuState* cpu);
 struct KtJoStoryView {
     uint16_t camera_x, camera_y, view_x, view_y;
     uint8_t front_layer, pan_x, pan_y;

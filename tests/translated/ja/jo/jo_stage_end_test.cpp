@@ -281,9 +281,18 @@ TEST_F(JoStageEnd, StageClearPath) {
 // ---------------------------------------------------------------------------
 // Whole loops: depth at the loop head.
 
+// The story tick's call at the loop head (under its far return, its 8
+// words, DS and ES, the loop's return offset).
+static bool at_loop_head(CpuState* cpu) {
+    return cpu->bp == cpu->es && rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 24)) == 0x00D7;
+}
+
 struct JoStageLoop : JoStageEnd {
     std::vector<int> depth_at_head;
     size_t heads = 0;
+    // What a pass does at its loop head (before the state check and the
+    // player's step), from the first head on; not at the last.
+    std::function<void(CpuState*)> at_head;
     // The program entry as the loader leaves it (no frame waits), the
     // eleventh stage's story overlay beside the world's ten; the run ends
     // at loop head `n`.
@@ -296,12 +305,12 @@ struct JoStageLoop : JoStageEnd {
         set16(JO_FRAME_VSYNCS, 0);
         cpu->ds = cpu->es = psp;
         cpu->sp = 0x0400;
-        // The depth at each loop head's story tick (under its far return,
-        // its 8 words, DS and ES, the loop's return offset).
+        // The depth at each loop head's story tick.
         kt_jo_answer(KT_JO_STORY_MAIN, [this](CpuState* cpu) {
-            if (cpu->bp == cpu->es && rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 24)) == 0x00D7) {
+            if (at_loop_head(cpu)) {
                 depth_at_head.push_back(rt_call_depth);
                 if (depth_at_head.size() == heads) kt_jo_stop_now();
+                if (at_head) at_head(cpu);
             }
             rt_retf(cpu, 0);
         });
@@ -315,20 +324,19 @@ struct JoStageLoop : JoStageEnd {
 
 TEST_F(JoStageLoop, StageAfterStage) {
     enter(11);  // the first stage's loop and ten after a clear each
-    // The player's first step that the recorder answers clears the stage
-    // in the first pass of each loop: that pass draws no frame.
+    // The first pass of each loop clears the stage at its head: that pass
+    // shows no frame.
     int clears = 0;
     size_t drawn_after_clear = 0;
     bool cleared = false;
-    kt_jo_answer(0x2994, [&](CpuState* cpu) {
-        jo_put8(cpu, JO_STAGE_CLEARED, 1);
+    at_head = [&](CpuState* cpu) {
+        jo_write8(cpu, data_seg(), JO_STAGE_CLEARED, 1);
         cleared = true;
         clears++;
-        kt_jo_return(cpu);
-    });
-    kt_jo_answer(0x2210, [&](CpuState* cpu) {
+    };
+    kt_jo_answer(kt_jo_grp(0, 2), [&](CpuState* cpu) {
         drawn_after_clear += cleared;
-        kt_jo_return(cpu);
+        rt_retf(cpu, 0);
     });
     kt_jo_answer(KT_JO_STORY_CLEAR, [&](CpuState* cpu) {
         cleared = false;
@@ -385,13 +393,19 @@ struct JoClearRun : KtJoTest {
             kt_jo_world_placed(cpu);
             kt_jo_return(cpu);
         });
-        // The stage is cleared in the tenth pass; the input is summed into
-        // the state so that the end state depends on the frames played.
-        kt_jo_answer(0x2994, [](CpuState* cpu) {
-            if (jo_var8(cpu, JO_STAGE) == 0 && jo_var16(cpu, 0x3122) == 9) jo_put8(cpu, JO_STAGE_CLEARED, 1);
-            jo_put16(cpu, 0x3122, (uint16_t)(jo_var16(cpu, 0x3122) + 1));
-            jo_put16(cpu, 0x3120, (uint16_t)(jo_var16(cpu, 0x3120) * 3 + jo_var16(cpu, JO_INPUT)));
-            kt_jo_return(cpu);
+        // At each loop head: the stage is cleared in the tenth pass; the
+        // input is summed into the state so that the end state depends on
+        // the frames played.
+        kt_jo_answer(KT_JO_STORY_MAIN, [](CpuState* cpu) {
+            if (at_loop_head(cpu)) {
+                uint16_t d = kt_jo_story_data;
+                if (rt_read8(cpu, d, JO_STAGE) == 0 && rt_read16(cpu, d, 0x3122) == 9)
+                    rt_write8(cpu, d, JO_STAGE_CLEARED, 1);
+                rt_write16(cpu, d, 0x3122, (uint16_t)(rt_read16(cpu, d, 0x3122) + 1));
+                rt_write16(cpu, d, 0x3120,
+                           (uint16_t)(rt_read16(cpu, d, 0x3120) * 3 + rt_read16(cpu, d, JO_INPUT)));
+            }
+            kt_jo_story_main_part(cpu);
         });
     }
     void TearDown() override {
