@@ -136,7 +136,7 @@ std::vector<uint8_t> kt_jo_story_seen;
 
 static ModuleEntry grp_entries[2][KT_JO_GRP_SERVICES + 1];
 static ModuleEntry decoder_entries[2];
-static ModuleEntry story_entries[2];
+static ModuleEntry story_entries[4 + KT_JO_STORY_HANDLERS + 1];
 static ModuleDescriptor grp_modules[2], decoder_module, story_module;
 
 static uint64_t signature_of(const KtBytes& file) {
@@ -164,12 +164,17 @@ KtBytes kt_jo_decoder_file() {
 }
 
 KtBytes kt_jo_story_file(uint8_t tag) {
-    KtBytes f(64, tag);
-    memset(f.data(), ' ', 32);  // the signature's bytes: the same for every tag
-    f[0] = (uint8_t)KT_JO_STORY_MAIN;
-    f[1] = (uint8_t)(KT_JO_STORY_MAIN >> 8);
-    const char* text = "kt fake story overlay";
-    memcpy(f.data() + 2, text, strlen(text));
+    KtBytes f(KT_JO_STORY_SIZE, 0);
+    memset(f.data() + 32, tag, 32);
+    const uint16_t words[4] = {KT_JO_STORY_MAIN, KT_JO_STORY_EVENT, KT_JO_STORY_CLEAR, KT_JO_STORY_FINISH};
+    for (int i = 0; i < 12; i++) {
+        uint16_t w = i < 4 ? words[i] : (uint16_t)KT_JO_STORY_LISTS;
+        f[2 * i] = (uint8_t)w;
+        f[2 * i + 1] = (uint8_t)(w >> 8);
+    }
+    memcpy(f.data() + 24, "ktstory.", 8);  // the signature's bytes: the same for every tag
+    f[KT_JO_STORY_LISTS] = 0xFF;
+    f[KT_JO_STORY_LISTS + 1] = 0xFF;
     return f;
 }
 
@@ -185,6 +190,14 @@ static void fake_decoder(CpuState* cpu) {
 
 static void fake_story(CpuState* cpu) {
     if (note_and_answer(cpu, KT_JO_STORY_MAIN)) return;
+    kt_jo_story_main_part(cpu);
+}
+
+void kt_jo_story_main_part(CpuState* cpu) {
+    if (cpu->bp == cpu->es) {  // the story tick's call
+        rt_retf(cpu, 0);
+        return;
+    }
     uint16_t d = kt_jo_story_data;
     kt_jo_story_seen.clear();
     for (uint16_t o = 0x2A25; o <= 0x2A73; o++) kt_jo_story_seen.push_back(rt_read8(cpu, d, o));
@@ -200,6 +213,17 @@ static void fake_story(CpuState* cpu) {
     rt_retf(cpu, 0);
 }
 
+template <uint16_t Off>
+static void fake_story_entry(CpuState* cpu) {
+    if (!note_and_answer(cpu, Off)) rt_retf(cpu, 0);
+}
+
+template <int... N>
+static void story_handler_rows(ModuleEntry* rows, std::integer_sequence<int, N...>) {
+    const TranslatedFn fns[] = {fake_story_entry<(uint16_t)(0x7110 + 4 * N)>...};
+    for (int n = 0; n < KT_JO_STORY_HANDLERS; n++) rows[n] = {0, kt_jo_story_handler(n), fns[n], 0, 0};
+}
+
 void kt_jo_add_fakes() {
     for (const ModuleDescriptor* const* m = rt_module_list(); *m; m++)
         if (*m == &grp_modules[0]) return;  // already in the list
@@ -213,7 +237,13 @@ void kt_jo_add_fakes() {
     decoder_module = {"MAGLOAD.COM", 0, signature_of(kt_jo_decoder_file()), 0xFFFFFFFFu, decoder_entries};
     kt_program_add(&decoder_module);
     story_entries[0] = {0, KT_JO_STORY_MAIN, fake_story, 0, 0};
-    story_module = {"STORY.COM", 0, signature_of(kt_jo_story_file(0)), 0xFFFFFFFFu, story_entries};
+    story_entries[1] = {0, KT_JO_STORY_EVENT, fake_story_entry<KT_JO_STORY_EVENT>, 0, 0};
+    story_entries[2] = {0, KT_JO_STORY_CLEAR, fake_story_entry<KT_JO_STORY_CLEAR>, 0, 0};
+    story_entries[3] = {0, KT_JO_STORY_FINISH, fake_story_entry<KT_JO_STORY_FINISH>, 0, 0};
+    story_handler_rows(story_entries + 4, std::make_integer_sequence<int, KT_JO_STORY_HANDLERS>());
+    story_entries[4 + KT_JO_STORY_HANDLERS] = {0, 0, nullptr, 0, 0};
+    story_module = {"STORY.COM", 0, rt_signature_of(kt_jo_story_file(0).data(), 0xFF0000FFu), 0xFF0000FFu,
+                    story_entries};
     kt_program_add(&story_module);
 }
 

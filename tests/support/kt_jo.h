@@ -89,12 +89,29 @@ KtBytes kt_jo_grp_file(int build);
 // ES:DI (48 bytes).
 KtBytes kt_jo_decoder_file();
 extern uint8_t kt_jo_decoder_palette[48];
-// A story overlay file: word 0 = its main entry (KT_JO_STORY_MAIN), then
-// bytes of the test's. The entry notes the view state it finds in the data
-// segment of the main program at kt_jo_story_data and leaves the view of
-// kt_jo_story_view there.
-enum : uint16_t { KT_JO_STORY_MAIN = 0x7100 };
+// A story overlay file: words 0, 2, 4 and 6 = its main, event, clear and
+// finish entries, words 8 + 2n = the trigger list of section n (0-7; every
+// one the empty list at KT_JO_STORY_LISTS), bytes 32-63 the tag. The
+// signature leaves the list words out (mask FF0000FFh), so a test may point
+// them at lists of its own from KT_JO_STORY_LISTS + 2 on. The main entry,
+// when the loader starts the overlay (BP is not the overlay's segment then),
+// notes the view state it finds in the data segment of the main program at
+// kt_jo_story_data and leaves the view of kt_jo_story_view there. Every
+// entry (and the trigger handlers kt_jo_story_handler(n), n < 8) notes
+// itself in kt_jo_calls and runs the test's kt_jo_answer, else a far return.
+enum : uint16_t {
+    KT_JO_STORY_MAIN = 0x7100,
+    KT_JO_STORY_EVENT = 0x7104,
+    KT_JO_STORY_CLEAR = 0x7108,
+    KT_JO_STORY_FINISH = 0x710C,
+    KT_JO_STORY_LISTS = 0x0040,
+    KT_JO_STORY_SIZE = 0x0100,
+};
+enum { KT_JO_STORY_HANDLERS = 8 };
+static inline uint16_t kt_jo_story_handler(int n) { return (uint16_t)(0x7110 + 4 * n); }
 KtBytes kt_jo_story_file(uint8_t tag);
+// The main entry's own part (after the note), for an answer that adds to it.
+void kt_jo_story_main_part(CpuState* cpu);
 struct KtJoStoryView {
     uint16_t camera_x, camera_y, view_x, view_y;
     uint8_t front_layer, pan_x, pan_y;

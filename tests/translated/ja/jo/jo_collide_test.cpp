@@ -449,14 +449,17 @@ TEST_F(JoCollide, DeadlyCellsReachTheHeadAndTheBody) {
     for (const Case& c : cases) {
         set({W(JO_PLAYER_X, c.px), W(JO_PLAYER_Y, c.py), B(JO_PLAYER_CROUCH, c.crouch), B(JO_PLAYER_HOOKED, c.hooked),
              W(JO_PLAYER_HURT_TIMER, c.timer)});
+        // A death sets the health to 0 through jo_set_health, which marks
+        // the health field.
+        set8(JO_HEALTH, 6);
+        set8(JO_HUD_HEALTH_SHOWN, 6);
         kt_jo_calls.clear();
         KtRegs before = kt_jo_mark_registers(cpu, 0x4444);
         ASSERT_TRUE(call(jo_42cd)) << c.name;
         EXPECT_EQ(kt_jo_changed(before, kt_regs(*cpu)), "") << c.name;
-        EXPECT_EQ(kt_jo_call_offsets(), c.dies ? std::vector<uint16_t>{0x5BFC} : std::vector<uint16_t>{}) << c.name;
-        if (c.dies && !kt_jo_calls.empty()) {
-            EXPECT_EQ(kt_jo_calls[0].regs.ax & 0xFF, 0) << c.name;
-        }
+        EXPECT_TRUE(kt_jo_calls.empty()) << c.name;
+        EXPECT_EQ(var8(JO_HEALTH), c.dies ? 0 : 6) << c.name;
+        EXPECT_EQ(var8(JO_HUD_HEALTH_SHOWN), c.dies ? 0xFF : 6) << c.name;
     }
 }
 

@@ -39,21 +39,21 @@ struct JoPlayerObjects : JoPlayerTest {
         set16((uint16_t)(at + JO_OBJ_X), o.x);
         set16((uint16_t)(at + JO_OBJ_Y), o.y);
     }
-    // One contact step: the damage asked of jo_sub_health, -1 for none.
+    // One contact step: the damage taken by jo_sub_health, -1 for none. It
+    // runs from a health of 6 shown as drawn, so its mark of the health
+    // field tells that it ran and the health what it took.
     int contact() {
         kt_jo_calls.clear();
+        set8(JO_HEALTH, 6);
+        set8(JO_HUD_HEALTH_SHOWN, 6);
         KtRegs before = kt_jo_mark_registers(cpu, 0x4444);
         uint16_t ds = cpu->ds;
         EXPECT_TRUE(call(jo_player_contact));
         EXPECT_EQ(kt_jo_changed(before, kt_regs(*cpu)), "");
         EXPECT_EQ(cpu->ds, ds);
-        int damage = -1;
-        for (const KtJoCall& c : kt_jo_calls) {
-            EXPECT_EQ(c.off, 0x5BE6);
-            damage = c.regs.ax & 0xFF;
-        }
-        EXPECT_LE(kt_jo_calls.size(), 1u);
-        return damage;
+        EXPECT_TRUE(kt_jo_calls.empty());
+        if (var8(JO_HUD_HEALTH_SHOWN) != 0xFF) return -1;
+        return 6 - var8(JO_HEALTH);
     }
 };
 

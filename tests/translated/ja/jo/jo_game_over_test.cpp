@@ -20,10 +20,21 @@ struct JoGameOver : JoMenusTest {
         put_string(0x0099, {0x8252});
     }
     // Runs the menu up to the drawing of frame n (counted from 1), after
-    // that frame's input was taken.
+    // that frame's input was taken: the main layer's driver set-up (service
+    // 9) is the first driver call of a frame's drawing with the back layer
+    // off.
     void run_frames_of_menu(int n) {
-        kt_jo_stop_at(0x55D3, n);
+        kt_jo_stop_at(kt_jo_grp(0, 9), n);
         EXPECT_TRUE(run(jo_game_over_menu));
+        // The stop came inside the driver: the program's own segments,
+        // stack and module back for the next run.
+        cpu->cs = L;
+        cpu->ds = cpu->es = data_seg();
+        cpu->ss = (uint16_t)(L + JO_SEG_STACK);
+        cpu->sp = JO_STACK_TOP;
+        cpu->flags = 0x0202;
+        cpu->module = twin;
+        cpu->load_seg = L;
     }
 };
 
@@ -87,19 +98,36 @@ TEST_F(JoGameOver, StepCounterCursorAndLinesOfEachFrame) {
         EXPECT_EQ(chars[i].regs.di, ys[i]);
         EXPECT_EQ(rt_lo(chars[i].regs.dx), 2);
     }
-    // The background redrawn in its order before each frame's service 30.
-    std::vector<uint16_t> order;
-    for (uint16_t off : kt_jo_call_offsets())
-        if (off == 0x55D3 || off == 0x54C9 || off == 0x5688 || off == 0x5571) order.push_back(off);
-    ASSERT_GE(order.size(), 4u);
-    EXPECT_EQ(std::vector<uint16_t>(order.begin(), order.begin() + 4),
-              (std::vector<uint16_t>{0x55D3, 0x54C9, 0x5688, 0x5571}));
+    // The background redrawn before each frame's service 30: with the back
+    // layer, the front layer and the doors off, the main layer's set-up,
+    // front-layer switch and drawing (services 9, 25, 3).
+    std::vector<int> services;
+    for (const KtJoCall& c : kt_jo_calls_of(kt_jo_grp_names[0])) services.push_back((c.off - kt_jo_grp(0, 0)) / 4);
+    int frames = 0;
+    for (size_t i = 0; i < services.size(); i++) {
+        if (services[i] != 30) continue;
+        SCOPED_TRACE(frames);
+        ASSERT_GE(i, 3u);
+        EXPECT_EQ(std::vector<int>(services.begin() + (long)i - 3, services.begin() + (long)i),
+                  (std::vector<int>{9, 25, 3}));
+        frames++;
+    }
+    EXPECT_EQ(frames, 9);
 }
 
 TEST_F(JoGameOver, RetryKeepsTheStageAndStartsItAgainOnTheSavedStack) {
     set8(JO_STAGE, 4);
     set16(JO_RESTART_SP, 0x03F0);
     set16(JO_RESTART_SS, (uint16_t)(L + JO_SEG_STACK));
+    // A game state that the new-game state replaces: weapon 0, energy 10,
+    // time 7999, no keys, health 6 and two stock lives.
+    set8(JO_SPECIAL_WEAPON, 3);
+    set8(JO_SPECIAL_ENERGY, 0x33);
+    set16(JO_GAUGE, 0x1234);
+    set8(JO_HEALTH, 1);
+    set8(JO_COUNT_99, 9);
+    set8(JO_ITEM_COUNTS, 5);
+    set8(JO_ITEM_COUNTS + 3, 7);
     script({0x10});
     kt_jo_stop_at(0x5C7C);  // the stage title of the stage start
     ASSERT_TRUE(run(jo_game_over_menu));
@@ -113,8 +141,14 @@ TEST_F(JoGameOver, RetryKeepsTheStageAndStartsItAgainOnTheSavedStack) {
     EXPECT_EQ(title.regs.sp, 0x03F0 - 2);
     EXPECT_EQ(title.ret, 0x00BC);
     EXPECT_EQ(var8(JO_STAGE), 4);
-    std::vector<uint16_t> offs = kt_jo_call_offsets();
-    EXPECT_NE(std::find(offs.begin(), offs.end(), 0x3B34), offs.end());  // the new-game state
+    // the new-game state
+    EXPECT_EQ(var8(JO_SPECIAL_WEAPON), 0);
+    EXPECT_EQ(var8(JO_SPECIAL_ENERGY), 10);
+    EXPECT_EQ(var16(JO_GAUGE), 7999);
+    EXPECT_EQ(var8(JO_HEALTH), 6);
+    EXPECT_EQ(var8(JO_COUNT_99), 2);
+    EXPECT_EQ(var8(JO_ITEM_COUNTS), 0);
+    EXPECT_EQ(var8(JO_ITEM_COUNTS + 3), 0);
 }
 
 TEST_F(JoGameOver, SaveAndTitleWritesTheStageTitleDoesNot) {

@@ -25,12 +25,17 @@ struct JoMain : KtJoTest {
         cpu->ds = cpu->es = psp;
         cpu->sp = 0x0400;
     }
-    // The calls of the main program recorded, from index `from` on.
+    // The calls recorded from index `from` on, those of the graphics
+    // driver (the drawing of the screen update) left out.
     std::vector<uint16_t> offsets_from(size_t from) {
         std::vector<uint16_t> v;
-        for (size_t i = from; i < kt_jo_calls.size(); i++) v.push_back(kt_jo_calls[i].off);
+        for (size_t i = from; i < kt_jo_calls.size(); i++)
+            if (strcmp(kt_jo_calls[i].module, "GRPGDC.COM") != 0) v.push_back(kt_jo_calls[i].off);
         return v;
     }
+    // The index of the n-th call of the story tick's main entry (the first
+    // call of that entry is the loader's start of the overlay).
+    size_t tick(int nth) { return index_of(KT_JO_STORY_MAIN, nth + 1); }
     // Record 0 live where the player stands, touching it, with the fake
     // stage overlay's contact handler kt_jo_enemy(9).
     void touching_object() {
@@ -146,23 +151,26 @@ TEST_F(JoMain, StartUpCallsInOrder) {
             jo_put8(cpu, JO_STAGE, 7);
             kt_jo_return(cpu);
         });
+        // The option as the new-game state finds it, seen at the page flip
+        // right behind it.
         uint8_t ext_at_new_game = 0xEE;
-        kt_jo_answer(0x3B34, [&](CpuState* cpu) {
-            ext_at_new_game = jo_var8(cpu, JO_EXT_MEMORY_OPTION);
-            cpu->ds = 0x1234;  // the main routine loads DS again behind it
-            kt_jo_return(cpu);
+        kt_jo_answer(kt_jo_grp(0, 2), [&](CpuState* cpu) {
+            ext_at_new_game = jo_read8(cpu, data_seg(), JO_EXT_MEMORY_OPTION);
+            rt_retf(cpu, 0);
         });
         kt_jo_stop_at(0x5C7C);
         ASSERT_TRUE(run(jo_main));
 
         bool copy = c.sound && c.ext;
-        // The driver's set-up services, the title, the new-game state, the
+        // The driver's set-up services, the title, (the new-game state,) the
         // page flip after the slot loads, the stage title.
         const uint16_t flip = kt_jo_grp(0, 2);
         std::vector<uint16_t> want = {kt_jo_grp(0, 12), kt_jo_grp(0, 22), kt_jo_grp(0, 0), kt_jo_grp(0, 10),
-                                      0x02A9, 0x3B34, flip, 0x5C7C};
+                                      0x02A9, flip, 0x5C7C};
         ASSERT_EQ(kt_jo_call_offsets(), want);
-        const std::vector<uint16_t> rets = {0x0040, 0x005F, 0x00BC};
+        EXPECT_EQ(var8(JO_HEALTH), 6);  // the new-game state ran
+        EXPECT_EQ(var8(JO_COUNT_99), 2);
+        const std::vector<uint16_t> rets = {0x0040, 0x00BC};
         size_t r = 0;
         for (const KtJoCall& k : kt_jo_calls) {
             if (strcmp(k.module, "JO.EXE") != 0) continue;
@@ -255,13 +263,20 @@ TEST_F(JoMain, FramePassCallsInOrder) {
         jo_put16(cpu, JO_VIEW_OFFSET + 2, 0);
         kt_jo_return(cpu);
     });
-    // The screen update notes them and leaves values the next pass must
-    // reset: the conveyor word, the counter and a world position that the
-    // sync puts right.
+    // The screen update's first driver call (the main layer's service 9,
+    // before the view offset is clamped to the map) notes them; its player
+    // drawing leaves values the next pass must reset: the conveyor word,
+    // the counter and a world position that the sync puts right.
     std::vector<uint16_t> timer_at_update, shake_at_update;
-    kt_jo_answer(0x0276, [&](CpuState* cpu) {
-        timer_at_update.push_back(jo_var16(cpu, JO_PLAYER_HURT_TIMER));
-        shake_at_update.push_back(jo_var16(cpu, JO_VIEW_OFFSET + 2));
+    kt_jo_answer(kt_jo_grp(0, 9), [&](CpuState* cpu) {
+        if (cpu->dx == 0x0B00) {
+            uint16_t d = data_seg();
+            timer_at_update.push_back(jo_read16(cpu, d, JO_PLAYER_HURT_TIMER));
+            shake_at_update.push_back(jo_read16(cpu, d, JO_VIEW_OFFSET + 2));
+        }
+        rt_retf(cpu, 0);
+    });
+    kt_jo_answer(0x2210, [&](CpuState* cpu) {
         jo_put16(cpu, JO_CONVEYOR_PUSH, 0x5555);
         jo_cs_put16(cpu, JO_VSYNC_COUNTER, 0x0007);
         jo_put16(cpu, JO_PLAYER_X, 0x7777);
@@ -269,24 +284,31 @@ TEST_F(JoMain, FramePassCallsInOrder) {
     });
     touching_object();
     // The stage start's and its idle frame's story ticks, then two passes.
-    kt_jo_stop_at(0x3C2B, 5);
+    kt_jo_stop_at(KT_JO_STORY_MAIN, 6);
     ASSERT_TRUE(run(jo_main));
-    size_t head = index_of(0x3C2B, 3);
-    // The story tick, (the sync), the stage overlay's tick, contact handler
-    // and behaviour from the enemy tick and the object passes, the state
-    // check, the player's shot that the recorder answers, (the contact and
-    // view steps), the screen update.
-    const std::vector<uint16_t> pass = {0x3C2B, kt_jo_enemy(2), kt_jo_enemy(9), kt_jo_enemy(4), 0x3A69,
-                                        SHOT_PROBE, 0x0276};
-    const std::vector<uint16_t> rets = {0x00D7, 0x4F60, 0x4CA1, 0x471F, 0x00F4, 0x3F09, 0x010A};
+    size_t head = tick(3);
+    // The story tick's main entry, (the sync), the stage overlay's tick,
+    // contact handler and behaviour from the enemy tick and the object
+    // passes, (the state check,) the player's shot that the recorder
+    // answers, (the contact and view steps), the screen update's two story
+    // events around the player's drawing.
+    const std::vector<uint16_t> pass = {KT_JO_STORY_MAIN, kt_jo_enemy(2), kt_jo_enemy(9), kt_jo_enemy(4),
+                                        SHOT_PROBE, KT_JO_STORY_EVENT, KT_JO_STORY_EVENT};
+    const std::vector<uint16_t> rets = {0x3CD3, 0x4F60, 0x4CA1, 0x471F, 0x3F09, 0x6BD7, 0x6BD7};
     std::vector<uint16_t> two = pass;
     two.insert(two.end(), pass.begin(), pass.end());
-    two.push_back(0x3C2B);
+    two.push_back(KT_JO_STORY_MAIN);
     ASSERT_EQ(offsets_from(head), two);
-    for (size_t i = 0; i < pass.size(); i++) EXPECT_EQ(kt_jo_calls[head + i].ret, rets[i]);
+    size_t i = 0;
+    for (size_t k = head; k < kt_jo_calls.size() && i < rets.size(); k++)
+        if (strcmp(kt_jo_calls[k].module, "GRPGDC.COM") != 0) EXPECT_EQ(kt_jo_calls[k].ret, rets[i++]) << i;
     EXPECT_EQ(player_return, (std::vector<uint16_t>{0x00F7, 0x00F7}));
-    EXPECT_EQ(timer_at_update, (std::vector<uint16_t>{4, 4}));
-    EXPECT_EQ(shake_at_update, (std::vector<uint16_t>{0x4321, 0x4321}));
+    // The idle frame's update, then the two passes'.
+    ASSERT_EQ(timer_at_update.size(), 3u);
+    EXPECT_EQ(timer_at_update[1], 4);
+    EXPECT_EQ(timer_at_update[2], 4);
+    EXPECT_EQ(shake_at_update[1], 0x4321);
+    EXPECT_EQ(shake_at_update[2], 0x4321);
     // The stage start's tail before the first pass: its idle frame, then
     // the fade-in through the gate with the stage palette.
     const KtJoCall& fade = kt_jo_calls[head - 1];
@@ -316,14 +338,16 @@ TEST_F(JoMain, ClearedStageLeavesAfterTheViewStep) {
         kt_jo_return(cpu);
     });
     touching_object();
-    kt_jo_stop_at(0x0197);
+    // The stage-clear path's first act is the story overlay's clear entry.
+    kt_jo_stop_at(KT_JO_STORY_CLEAR);
     ASSERT_TRUE(run(jo_main));
-    size_t head = index_of(0x3C2B, 3);
-    EXPECT_EQ(offsets_from(head), (std::vector<uint16_t>{0x3C2B, kt_jo_enemy(2), kt_jo_enemy(9), kt_jo_enemy(4),
-                                                         0x3A69, SHOT_PROBE, 0x0197}));
+    size_t head = tick(3);
+    EXPECT_EQ(offsets_from(head), (std::vector<uint16_t>{KT_JO_STORY_MAIN, kt_jo_enemy(2), kt_jo_enemy(9),
+                                                         kt_jo_enemy(4), SHOT_PROBE, KT_JO_STORY_CLEAR}));
     EXPECT_EQ(var8(JO_SHAKE_FRAMES), 0);  // the view step ran
-    // Reached by a jump: the stack is as at the loop head.
-    EXPECT_EQ(kt_jo_calls.back().regs.sp, 0x03FE);
+    // Reached by a jump: the stack is as at the loop head, less the path's
+    // saved registers (8 words, DS, ES) and the far call's return address.
+    EXPECT_EQ(kt_jo_calls.back().regs.sp, 0x03FE - 24);
 }
 
 TEST_F(JoMain, FrameWaitWithoutVsyncsReadsTheCounterOnce) {
@@ -357,7 +381,7 @@ TEST_F(JoMain, PassLastsTheFramesVsyncsFromTheCounterReset) {
             frames.push_back(pc98_frame_counter());
             kt_jo_retf(cpu);
         });
-        kt_jo_stop_at(0x3C2B, 8);
+        kt_jo_stop_at(KT_JO_STORY_MAIN, 9);
         ASSERT_TRUE(run(jo_main));
         ASSERT_EQ(frames.size(), 6u);  // the idle frame's and five passes
         for (size_t i = 2; i < frames.size(); i++) {
@@ -401,29 +425,27 @@ TEST_F(JoMain, RestartsUnwindTheNativeChain) {
         const int restarts = 3000;
         int done = 0;
         std::vector<int> depth_at_head;
-        kt_jo_answer(0x3C2B, [&](CpuState* cpu) {
-            if (rt_read16(cpu, cpu->ss, cpu->sp) == 0x00D7)
+        // The story tick's main entry called from the loop head's tick
+        // (under its far return, its 8 words, DS and ES, the loop's return
+        // offset).
+        kt_jo_answer(KT_JO_STORY_MAIN, [&](CpuState* cpu) {
+            if (cpu->bp == cpu->es && rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 24)) == 0x00D7)
                 depth_at_head.push_back(rt_call_depth);
-            kt_jo_return(cpu);
+            rt_retf(cpu, 0);
         });
-        // The state check restarts from 100 nested native levels.
-        kt_jo_answer(0x3A69, [&](CpuState* cpu) {
-            if (done++ == restarts) {
-                kt_jo_return(cpu);
-                return;
-            }
+        // The player's shot that the recorder answers restarts from 100
+        // nested native levels; its reach after the last restart ends the
+        // run. A pass that went on after a restart would come back through
+        // the nest.
+        shot_probe();
+        kt_jo_answer(SHOT_PROBE, [&](CpuState* cpu) {
+            done++;
             nest_left = 100;
             rt_call(cpu, nest);
         });
-        // The player's shot that the recorder answers.
-        shot_probe();
-        kt_jo_answer(SHOT_PROBE, [&](CpuState* cpu) {
-            ADD_FAILURE() << "the pass went on after a restart";
-            kt_jo_return(cpu);
-        });
-        kt_jo_stop_at(SHOT_PROBE);
+        kt_jo_stop_at(SHOT_PROBE, restarts + 1);
         ASSERT_TRUE(run(jo_main));
-        EXPECT_EQ(done, restarts + 1);
+        EXPECT_EQ(done, restarts);
         EXPECT_EQ(nested_resumed, 0);
         ASSERT_EQ(depth_at_head.size(), (size_t)restarts + 1);
         for (size_t i = 1; i < depth_at_head.size(); i++)

@@ -199,6 +199,9 @@ TEST_F(JoServices, EveryServiceKeepsAndReturnsTheRegistersOfItsConvention) {
     set16(JO_CAMERA, 7);
     set16(JO_CAMERA + 2, 9);
     for (uint16_t r = 0; r < 20; r++) floor_row(r, 0, 39);
+    // The frame services reach the screen update, which waits for a
+    // vertical sync.
+    ASSERT_TRUE(call(jo_install_vsync));
     // Each case starts from the same data segment.
     const uint32_t data = kt_lin(data_seg(), 0);
     std::vector<uint8_t> saved(cpu->mem + data, cpu->mem + data + 0xA310);

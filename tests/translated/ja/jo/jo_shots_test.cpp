@@ -429,7 +429,7 @@ TEST_F(JoHoming, OrbitingAndTheLockOn) {
         set({B(JO_PLAYER_ATTACK, c.attack), B(JO_SPECIAL_ENERGY, c.energy)});
         JoShot s = orbiting(31);
         put_shot(1, s);
-        spends = 0;
+        watch_spending();
         ASSERT_TRUE(on_shot(jo_3f85, 1));
         if (c.locks) {
             s.target = jo_object_at(5);
@@ -451,7 +451,7 @@ TEST_F(JoHoming, OrbitingAndTheLockOn) {
         EXPECT_EQ(got.y, s.y);
         EXPECT_EQ(got.dir, s.dir);
         EXPECT_EQ(var8(JO_SPECIAL_ENERGY), c.locks ? c.energy - 1 : c.energy);
-        EXPECT_EQ(spends, c.attack == 1 ? 1 : 0);
+        EXPECT_EQ(spends(), c.attack == 1 ? 1 : 0);
     }
     // Standing still the direction stays; left of the old place it turns.
     for (uint16_t tx : {(uint16_t)PX, (uint16_t)(PX + 1), (uint16_t)(PX + 2), (uint16_t)(PX + 9)}) {

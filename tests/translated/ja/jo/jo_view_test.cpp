@@ -143,6 +143,8 @@ TEST_F(JoView, AFallBelowTheViewEndsTheLifeUnlessTheStageIsCleared) {
                            JO_PLAYER_CREEP, JO_PLAYER_ATTACK, JO_PLAYER_ATTACK_UP})
             set8(f, 1);
         for (int n = 0; n < 9; n++) set8((uint16_t)(JO_SHOT_TABLE + 0x20 * n), 1);
+        set8(JO_HEALTH, 6);
+        set8(JO_HUD_HEALTH_SHOWN, 6);
         kt_jo_calls.clear();
         ASSERT_TRUE(call(jo_limit_player_view));
         std::vector<JoVar> after = {W(JO_PLAYER_VIEW_Y, 192), W(JO_PLAYER_MOVE_Y, 0), W(JO_PLAYER_MOVE_X, 0),
@@ -153,13 +155,12 @@ TEST_F(JoView, AFallBelowTheViewEndsTheLifeUnlessTheStageIsCleared) {
                            JO_PLAYER_CREEP, JO_PLAYER_ATTACK, JO_PLAYER_ATTACK_UP})
             after.push_back(B(f, 0));
         EXPECT_EQ(differ(after), "") << (int)cleared;
-        // The health through jo_set_health with AL = 0, then the shots freed.
-        std::vector<uint16_t> calls = kt_jo_call_offsets();
-        EXPECT_EQ(calls, cleared ? std::vector<uint16_t>{} : (std::vector<uint16_t>{0x5BFC}));
+        // The health through jo_set_health with AL = 0 (the field marked),
+        // then the shots freed.
+        EXPECT_EQ(kt_jo_call_offsets(), std::vector<uint16_t>{});
         for (int n = 0; n < 9; n++) EXPECT_EQ(var8((uint16_t)(JO_SHOT_TABLE + 0x20 * n)), 0) << "shot " << n;
-        if (!cleared && !kt_jo_calls.empty()) {
-            EXPECT_EQ(kt_jo_calls[0].regs.ax & 0xFF, 0);
-        }
+        EXPECT_EQ(var8(JO_HEALTH), cleared ? 6 : 0);
+        EXPECT_EQ(var8(JO_HUD_HEALTH_SHOWN), cleared ? 6 : 0xFF);
     }
 }
 

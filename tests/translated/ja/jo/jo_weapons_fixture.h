@@ -1,7 +1,7 @@
 // What the weapon, shot and drawing tests share: the player tests' fixture
 // with a vector table of the test's at CS:1E10h, the special-weapon table
-// naming the program's five weapon routines, the energy spending answered
-// by a model of it, the shot records read back, and entry into the middle
+// naming the program's five weapon routines, the energy spending seen by
+// the status line's mark, the shot records read back, and entry into the middle
 // of a routine with its saved registers on the stack.
 #pragma once
 #include <math.h>
@@ -18,9 +18,8 @@ struct JoShot {
 };
 
 struct JoWeaponsTest : JoPlayerTest {
-    enum : uint16_t { VECTORS = 0x1E10, SPEND = 0x5C33 };
+    enum : uint16_t { VECTORS = 0x1E10 };
     static constexpr double pi = 3.14159265358979323846;  // M_PI is not standard C++
-    int spends = 0;
 
     void SetUp() override {
         JoPlayerTest::SetUp();
@@ -32,19 +31,12 @@ struct JoWeaponsTest : JoPlayerTest {
         }
         const uint16_t weapons[5] = {0x2BE6, 0x2BE7, 0x2C1C, 0x2C83, 0x2CA8};
         for (int i = 0; i < 5; i++) set_cs16((uint16_t)(JO_SPECIAL_TABLE + 2 * i), weapons[i]);
-        // The energy: carry and nothing spent when too little is left.
-        kt_jo_answer(SPEND, [this](CpuState* c) {
-            spends++;
-            uint8_t e = jo_var8(c, JO_SPECIAL_ENERGY), cost = (uint8_t)c->ax;
-            if (e < cost) {
-                c->flags |= RT_CF;
-            } else {
-                jo_put8(c, JO_SPECIAL_ENERGY, (uint8_t)(e - cost));
-                c->flags &= (uint16_t)~RT_CF;
-            }
-            kt_jo_return(c);
-        });
     }
+    // Whether the energy was asked for: the spending marks the energy field
+    // of the status line for drawing again (shown FFh, pass 0) whether or
+    // not enough was left, so the field is set to something else first.
+    void watch_spending() { set({B(JO_HUD_ENERGY_SHOWN, 0x5A), B(JO_HUD_ENERGY_PASS, 1)}); }
+    int spends() { return var8(JO_HUD_ENERGY_SHOWN) == 0xFF && var8(JO_HUD_ENERGY_PASS) == 0 ? 1 : 0; }
     int16_t vx(uint8_t a) { return (int16_t)cs16((uint16_t)(VECTORS + 4 * a)); }
     int16_t vy(uint8_t a) { return (int16_t)cs16((uint16_t)(VECTORS + 4 * a + 2)); }
     // The high word of a signed product, as the Parts state it.

@@ -313,7 +313,7 @@ struct JoSpecial : JoWeaponsTest {
         for (int n = 0; n < 9; n++) set8(shot_at(n), 0);
         for (int i = 0; i < 48; i++) set8((uint16_t)(JO_PLAYER_TRAIL + i), 0x33);
         sound_on();
-        spends = 0;
+        watch_spending();
     }
     bool trail_clear() {
         for (int i = 0; i < 48; i++)
@@ -360,7 +360,7 @@ TEST_F(JoSpecial, EachWeaponFired) {
         EXPECT_EQ(music[0], 0x1B);
         EXPECT_EQ(std::vector<int>(music.begin() + 1, music.end()), c.music);
         EXPECT_EQ(trail_clear(), c.trail_cleared);
-        EXPECT_EQ(spends, c.weapon == 0 || c.weapon == 4 ? 0 : 1);
+        EXPECT_EQ(spends(), c.weapon == 0 || c.weapon == 4 ? 0 : 1);
         if (c.weapon != 2)
             for (int n = 0; n < 9; n++) EXPECT_EQ(var8(shot_at(n)), 0) << n;
     }

@@ -37,10 +37,10 @@ struct JoWholeRun : KtJoTest {
         put_game_file("DATA.BIN", kt_pattern(64, 7));
         // The files the start-up and the stage start load, with fake drivers
         // and story overlay; the first slot's address once the program's
-        // segment is known (the new-game state comes right before the slot
-        // loads). Each pass lasts one vertical sync (the image's pace).
+        // segment is known (the title comes before the slot loads). Each
+        // pass lasts one vertical sync (the image's pace).
         put_world();
-        kt_jo_answer(0x3B34, [](CpuState* cpu) {
+        kt_jo_answer(0x02A9, [](CpuState* cpu) {
             kt_jo_world_placed(cpu);
             kt_jo_return(cpu);
         });
@@ -85,6 +85,7 @@ TEST_F(JoWholeRun, StateSavedAtAFrameLoadsAtTheFirstCheckpoint) {
     kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
     kt_setenv("KESTO_STATE_LOAD", "1");
     kt_jo_answer(0x02A9, [](CpuState* cpu) {
+        kt_jo_world_placed(cpu);
         jo_put16(cpu, SUM_AT + 2, 0x7777);
         kt_jo_return(cpu);
     });
@@ -101,12 +102,12 @@ TEST_F(JoWholeRun, StateSavedAtAFrameLoadsAtTheFirstCheckpoint) {
 }
 
 TEST_F(JoWholeRun, NoStateIsTakenWhileAFileIsOpen) {
-    // The story tick holds a file open from frame 30 to frame 50; the save
-    // is asked for frame 40.
+    // The story tick's call of the overlay's main entry holds a file open
+    // from frame 30 to frame 50; the save is asked for frame 40.
     kt_setenv("KESTO_STATE_SAVE_AT", "40:2");
     static std::string slot_path;
     slot_path = state_dir + "/state2.sav";
-    kt_jo_answer(0x3C2B, [](CpuState* cpu) {
+    kt_jo_answer(KT_JO_STORY_MAIN, [](CpuState* cpu) {
         static uint16_t handle = 0;
         static int saved_seen = 0;
         int32_t f = pc98_frame_counter();
@@ -115,7 +116,8 @@ TEST_F(JoWholeRun, NoStateIsTakenWhileAFileIsOpen) {
             saved_seen = 1;
             printf("saved by frame %d, file %s\n", (int)f, handle ? "open" : "closed");
         }
-        uint16_t ax = cpu->ax, bx = cpu->bx, dx = cpu->dx;
+        uint16_t ax = cpu->ax, bx = cpu->bx, dx = cpu->dx, ds = cpu->ds;
+        cpu->ds = kt_jo_story_data;  // the name lies in the main program's data
         if (!handle && f >= 30 && f < 50) {
             cpu->ax = 0x3D00;
             cpu->dx = NAME_AT;
@@ -132,7 +134,8 @@ TEST_F(JoWholeRun, NoStateIsTakenWhileAFileIsOpen) {
         cpu->ax = ax;
         cpu->bx = bx;
         cpu->dx = dx;
-        kt_jo_return(cpu);
+        cpu->ds = ds;
+        kt_jo_retf(cpu);
     });
     KtChild run = run_jo("", [] { pc98_clock.max_frames = 80; });
     ASSERT_EQ(run.exit_code, 0) << run.err;

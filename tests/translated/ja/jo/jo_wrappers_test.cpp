@@ -195,32 +195,62 @@ TEST_F(JoWrappers, ClearingTheObjectsAndRestartingTheStageOverlay) {
 }
 
 TEST_F(JoWrappers, FrameStepsRunTheirRoutinesInOrder) {
-    // While the map save, the restart point and the screen update have no
-    // translation, the recorder sees them (with DS = the data segment);
-    // the stage overlay's tick entry notes itself.
+    // The map save is seen in the map area (the working map's bytes in its
+    // saved copy; the restart point copies that back, so the working map
+    // keeps its bytes only when the save came first), the restart point by
+    // its driver service 8, the stage overlay's tick entry notes itself,
+    // and the screen update is its driver calls from the main layer's set-up
+    // (service 9) to the page shown (service 2) after the story event of
+    // the frame's end.
+    enum : uint16_t { SAVE = 1, UPDATE = 2 };
     struct Case {
         uint16_t off;
         std::vector<uint16_t> calls;
     };
     const Case cases[] = {
-        {0x6AB2, {0x5C4C, 0x3B81, kt_jo_enemy(2), 0x0276}},
-        {0x6ACA, {0x0276}},
-        {0x6ADC, {0x5C4C, kt_jo_enemy(2), 0x0276}},
+        {0x6AB2, {SAVE, kt_jo_grp(0, 8), kt_jo_enemy(2), UPDATE}},
+        {0x6ACA, {UPDATE}},
+        {0x6ADC, {SAVE, kt_jo_enemy(2), UPDATE}},
     };
+    const uint16_t M = (uint16_t)(L + JO_SEG_MAP);
+    const uint16_t map_bytes[] = {0x0000, 0x0001, 0x3C00, 0x7802, 0x7803};
+    ASSERT_TRUE(call(jo_install_vsync));  // the screen update waits for a vertical sync
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.off);
         kt_jo_calls.clear();
         set({W(JO_PLAYER_VIEW_X, 10), W(JO_PLAYER_VIEW_Y, 20), W(JO_CAMERA, 1), W(JO_CAMERA + 2, 2),
              W(JO_PLAYER_X, 0), W(JO_PLAYER_Y, 0)});
+        for (uint16_t o : map_bytes) {
+            kt_poke8(*cpu, kt_lin(M, o), (uint8_t)(0x40 + o % 7));
+            kt_poke8(*cpu, kt_lin(M, (uint16_t)(0x7804 + o)), 0xC3);
+        }
         cpu->ds = S;
         ASSERT_TRUE(serve(KT_STORY, c.off));
-        std::vector<uint16_t> seen;
-        for (const KtJoCall& k : kt_jo_calls) {
-            if (k.off == 0x63FC) continue;  // the dispatcher's stand-in
-            seen.push_back(k.off);
-            if (k.off < 0x7000) EXPECT_EQ(k.regs.ds, data_seg()) << std::hex << k.off;
+        bool saved = true, kept = true;
+        for (uint16_t o : map_bytes) {
+            saved = saved && kt_peek8(*cpu, kt_lin(M, (uint16_t)(0x7804 + o))) == 0x40 + o % 7;
+            kept = kept && kt_peek8(*cpu, kt_lin(M, o)) == 0x40 + o % 7;
         }
+        EXPECT_TRUE(kept);
+        std::vector<uint16_t> seen;
+        if (saved) seen.push_back(SAVE);
+        size_t k = 0;
+        for (; k < kt_jo_calls.size() && kt_jo_calls[k].off != kt_jo_grp(0, 9); k++) {
+            const KtJoCall& call = kt_jo_calls[k];
+            if (call.off == 0x63FC) continue;  // the dispatcher
+            seen.push_back(call.off);
+        }
+        // The screen update to the end of the step.
+        size_t n = kt_jo_calls.size();
+        if (k < n && n - k >= 3 && kt_jo_calls[n - 1].off == kt_jo_grp(0, 2) &&
+            kt_jo_calls[n - 2].off == KT_JO_STORY_EVENT)
+            seen.push_back(UPDATE);
         EXPECT_EQ(seen, c.calls);
+        // The routines run with DS = the data segment, which the driver gets
+        // (the map services excepted: they get the map segment).
+        for (const KtJoCall& call : kt_jo_calls_of(kt_jo_grp_names[0]))
+            if (call.off == kt_jo_grp(0, 8) || call.off == kt_jo_grp(0, 2) || call.off == kt_jo_grp(0, 9))
+                EXPECT_EQ(call.regs.ds, data_seg()) << std::hex << call.off;
         // jo_6aca syncs the player's world position first.
         if (c.off == 0x6ACA) EXPECT_EQ(differ({W(JO_PLAYER_X, 15), W(JO_PLAYER_Y, 69)}), "");
     }
