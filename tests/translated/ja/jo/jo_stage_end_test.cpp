@@ -456,9 +456,10 @@ TEST_F(JoStageLoop, GameOverAfterGameOver) {
         kt_jo_stop_now();
         rt_retf(cpu, 0);
     });
+    // The fades from the first loop head on (the title's before it).
     size_t fades = 0;
     kt_jo_answer(kt_jo_grp(0, 14), [&](CpuState* cpu) {
-        fades++;
+        fades += !depth_at_head.empty();
         rt_retf(cpu, 0);
     });
     watch_menu();
