@@ -64,6 +64,9 @@ struct JoTitle : JoMenusTest {
 };
 
 TEST_F(JoTitle, SetUpInItsOrder) {
+    // The decoder hands back green, red, blue per entry; the program keeps
+    // red, green, blue.
+    for (int i = 0; i < 48; i++) kt_jo_decoder_palette[i] = (uint8_t)(0x40 + i);
     kt_jo_stop_at(kt_jo_grp(0, 32));  // the first menu frame
     ASSERT_TRUE(run(jo_title));
     // The calls into the driver and the decoder, in order.
@@ -103,7 +106,10 @@ TEST_F(JoTitle, SetUpInItsOrder) {
         EXPECT_EQ(rt_lo(chars[i].regs.dx), 2);
     }
     // The decoder's palette lies at 85BFh; the driver is back in its area.
-    for (int i = 0; i < 48; i++) EXPECT_EQ(var8((uint16_t)(JO_PICTURE_PALETTE + i)), kt_jo_decoder_palette[i]);
+    for (int i = 0; i < 48; i++) {
+        int from = i % 3 == 0 ? i + 1 : i % 3 == 1 ? i - 1 : i;
+        EXPECT_EQ(var8((uint16_t)(JO_PICTURE_PALETTE + i)), 0x40 + from) << i;
+    }
     EXPECT_EQ(grp_calls(32)[0].regs.si, 0xA8);
 }
 
