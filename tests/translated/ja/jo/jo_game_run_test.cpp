@@ -66,7 +66,9 @@ struct Line {
 struct JoGameRun : KtJoTest {
     void SetUp() override {
         KtJoTest::SetUp();
-        std::string states = kt_temp_dir() + "/jo-game-run-states";
+        // A folder of each test's own, as the other whole runs keep.
+        std::string states = kt_temp_dir() + "/jo-game-run-states-" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name();
         mkdir(states.c_str(), 0755);
         kt_setenv("KESTO_STATE_DIR", states.c_str());
         start_machine("none");
