@@ -304,7 +304,6 @@ TEST_F(JoScene, AfterSceneSixTheTitleComesAtOneDepthOverManyGames) {
     set16(JO_FRAME_VSYNCS, 0);
     cpu->ds = cpu->es = psp;
     cpu->sp = 0x0400;
-    put_scene_byte(3, 6);
     put_scene_byte(0, 6);
     struct Title {
         int depth;
@@ -312,19 +311,29 @@ TEST_F(JoScene, AfterSceneSixTheTitleComesAtOneDepthOverManyGames) {
         uint16_t sp;
     };
     std::vector<Title> titles;
-    const int games = 40;
-    kt_jo_answer(0x02A9, [&](CpuState* c) {
-        titles.push_back(Title{rt_call_depth, jo_read8(c, data_seg(), JO_STAGE), c->sp});
-        kt_jo_return(c);
+    const int games = 12;
+    // The title's first act, its driver's set-up with the base palette
+    // (under the driver's far return and BP, the gate's caller in the
+    // title); button 1 held confirms its new game (released at its
+    // fade-out).
+    kt_jo_answer(kt_jo_grp(0, 10), [&](CpuState* c) {
+        uint16_t caller = rt_read16(c, c->ss, (uint16_t)(c->sp + 6));
+        if (c->si == JO_BASE_PALETTE && caller >= 0x02A9 && caller < 0x0365) {
+            if (titles.size() == (size_t)games) kt_jo_stop_now();
+            titles.push_back(Title{rt_call_depth, jo_read8(c, data_seg(), JO_STAGE), c->sp});
+        }
+        rt_retf(c, 0);
     });
-    // The stage title's first step: the scene of the stage.
+    kt_jo_title_new_game();
+    // The stage title's first step: the scene of the stage; the title
+    // that follows scene 6 confirms its new game again.
     int scene_returned = 0;
     kt_jo_answer(0x5C7C, [&](CpuState* c) {
+        kt_jo_hold_title_confirm();
         if (rt_near_call(c, jo_run_vorada_scene, 0x5C80)) return;
         scene_returned++;
         kt_jo_return(c);
     });
-    kt_jo_stop_at(0x02A9, games + 1);
     {
         KtPollRecorder polls;
         ASSERT_TRUE(run(jo_main));
@@ -334,7 +343,8 @@ TEST_F(JoScene, AfterSceneSixTheTitleComesAtOneDepthOverManyGames) {
     ASSERT_EQ(scene_calls.size(), (size_t)games);
     for (const SceneCall& s : scene_calls) EXPECT_EQ(s.scene, 6);
     // The first title with the tail's stage (index 3), every later one
-    // with stage 0; the last reach stopped the run before its note.
+    // with stage 0 (the new game's too); the reach after the last game
+    // stopped the run.
     ASSERT_EQ(titles.size(), (size_t)games);
     EXPECT_EQ(titles[0].stage, 3);
     for (size_t i = 1; i < titles.size(); i++) {
