@@ -565,6 +565,32 @@ TEST_F(JoTextBox, TextsAgainstTheModel) {
     }
 }
 
+// The player walking: a stage drawing moves the walk cycle on, the text
+// box's two redraws per page do not.
+TEST_F(JoTextBox, TheRedrawsAdvanceNoAnimation) {
+    auto walking = [&] {
+        set8(JO_HEALTH, 3);
+        set8(JO_NO_DIRECTION, 0);
+        set16(JO_PLAYER_MOVE_X, 1);
+        set8(JO_PLAYER_POSE, 3);
+    };
+    walking();
+    cpu->ds = data_seg();
+    ASSERT_TRUE(call(jo_draw_frame));
+    EXPECT_EQ(var8(JO_PLAYER_POSE), 4);
+    walking();
+    page_words = {0, 0x10, 0};
+    page_words_cycle = true;
+    page_visits = 0;
+    hold(0);
+    KtPollRecorder polls;
+    kt_polls_set_hook(page_script);
+    show({0x10, 0x32, 2, 1, 0, 0x05}, {0x82, 0xA0, 0x09, 0x82, 0xA1, 0x00});
+    kt_polls_set_hook(nullptr);
+    EXPECT_EQ(redraw_flag_at_events.size(), 8u);
+    EXPECT_EQ(var8(JO_PLAYER_POSE), 3);
+}
+
 TEST_F(JoTextBox, FramesOfEachSize) {
     struct Case {
         uint16_t x, y;
