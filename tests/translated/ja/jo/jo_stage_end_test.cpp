@@ -5,11 +5,44 @@
 // stage-clear path entered.
 #include <sys/stat.h>
 
+#include "runtime/host/keyboard.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 
 namespace {
+
+// The game-over menu's first wait for a vertical sync: the wait's polling
+// point with the menu's return offset on the stack (under the AX the wait
+// saves). The first such visit after `inside` was cleared counts a menu
+// entered, notes DS, holds `key` (0: none) and ends the run when `stop` is
+// set.
+struct MenuWatch {
+    int entries;  // menus entered
+    bool inside;  // entered and not yet left (the test clears it)
+    uint16_t ds;  // DS at the first wait
+    bool stop;    // end the run at the first wait
+    uint8_t key;  // the key held for the menu (0: none)
+};
+static MenuWatch menu_watch;
+
+static void at_menu_wait(CpuState* cpu, const KtPoll& poll) {
+    if ((uint16_t)poll.key != 0x15AA || rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2)) != 0x06B4) return;
+    if (menu_watch.inside) return;
+    menu_watch.inside = true;
+    menu_watch.entries++;
+    menu_watch.ds = cpu->ds;
+    if (menu_watch.key) host_key_set_held(menu_watch.key, 1);
+    if (menu_watch.stop) kt_jo_stop_now();
+}
+
+// The polling recorder (which leads every polling point to the hook) with an
+// empty trace; called again at each page shown, so that the trace of a long
+// run stays small.
+static void watch_menu() {
+    kt_polls_start();
+    kt_polls_set_hook(at_menu_wait);
+}
 
 struct JoStageEnd : JoFlowTest {
     void SetUp() override {
@@ -51,7 +84,6 @@ struct JoStageEnd : JoFlowTest {
         }
         return v;
     }
-    size_t count(uint16_t off) { return calls_at(off).size(); }
     // The frames shown: the driver's service 2 calls.
     size_t shown() {
         size_t n = 0;
@@ -70,14 +102,56 @@ struct JoStageEnd : JoFlowTest {
         kt_jo_recorder_reset();
         sheet_widths();
     }
+    // The text record at DS:0004h: one letter (A, sprite 10) at this y,
+    // which nothing else draws at.
+    static constexpr uint16_t TEXT_Y = 0x0050;
+    // Per page shown (service 2): whether the text record was drawn since
+    // the page before.
+    std::vector<bool> pages;
+    size_t texts = 0;
+    bool text = false;
+    size_t song_ends_after = 0;  // the text drawing that lets the song end (0: none)
+    void watch_frames() {
+        set16(0x0004, 0x0020);
+        set16(0x0006, TEXT_Y);
+        set8(0x0008, 'A');
+        set8(0x0009, 0);
+        pages.clear();
+        texts = 0;
+        text = false;
+        kt_jo_answer(kt_jo_grp(0, 15), [this](CpuState* cpu) {
+            if (cpu->dx == TEXT_Y && jo_bl(cpu) == 10) {
+                text = true;
+                if (++texts == song_ends_after) kt_sound.song_state = 0xFF;
+            }
+            cpu->cx = (uint16_t)(cpu->cx + jo_sheet_width(jo_bl(cpu)));
+            rt_retf(cpu, 0);
+        });
+        kt_jo_answer(kt_jo_grp(0, 2), [this](CpuState* cpu) {
+            pages.push_back(text);
+            text = false;
+            watch_menu();
+            rt_retf(cpu, 0);
+        });
+    }
+    // Runs fn up to the menu's first wait: true when the run stopped there.
+    bool run_to_menu(TranslatedFn fn) {
+        menu_watch = MenuWatch{};
+        menu_watch.stop = true;
+        watch_menu();
+        cpu->ss = (uint16_t)(L + JO_SEG_STACK);
+        cpu->sp = JO_STACK_TOP;
+        cpu->ds = cpu->es = data_seg();
+        bool stopped = run(fn);
+        kt_polls_stop();
+        return stopped && menu_watch.entries == 1;
+    }
 };
 
 // ---------------------------------------------------------------------------
 // Game over.
 
 TEST_F(JoStageEnd, GameOverPath) {
-    GTEST_SKIP() << "stops at the game-over menu's entry through the recorder; the menu is translated now, "
-                    "so the stop must move to the menu's first vertical-sync wait";
     struct Case {
         const char* name;
         bool sound;
@@ -90,20 +164,14 @@ TEST_F(JoStageEnd, GameOverPath) {
         set8(JO_SOUND_FLAG, c.sound);
         kt_sound.song_state = 0;
         // Each text frame draws the text record: the 30th lets the song end.
-        size_t texts = 0;
-        kt_jo_answer(0x089D, [&](CpuState* cpu) {
-            if (++texts == 30) kt_sound.song_state = 0xFF;
-            kt_jo_return(cpu);
-        });
-        kt_jo_stop_at(0x06A0);
-        ASSERT_TRUE(run(jo_game_over));
-        // 40 idle frames (their player drawings), then the text frames.
-        std::vector<uint16_t> frames;
-        for (const KtJoCall& k : kt_jo_calls)
-            if (k.off == 0x2210 || k.off == 0x089D) frames.push_back(k.off);
-        std::vector<uint16_t> want(40, 0x2210);
-        for (size_t i = 0; i < c.text_frames; i++) want.insert(want.end(), {0x2210, 0x089D});
-        EXPECT_EQ(frames, want);
+        song_ends_after = 30;
+        watch_frames();
+        ASSERT_TRUE(run_to_menu(jo_game_over));
+        // 40 idle frames, then the text frames.
+        std::vector<bool> want(40, false);
+        want.insert(want.end(), c.text_frames, true);
+        EXPECT_EQ(pages, want);
+        EXPECT_EQ(texts, c.text_frames);
         if (c.sound) {
             // Faded out at speed 10 first; the song's buffer asked for, the
             // song started; the effects' buffer asked for.
@@ -119,27 +187,29 @@ TEST_F(JoStageEnd, GameOverPath) {
             EXPECT_EQ(kt_peek8(*cpu, kt_lin(kt_sound.song_seg, kt_sound.song_off)), kt_pattern(0x40, 43)[0]);
             EXPECT_EQ(kt_peek8(*cpu, kt_lin(kt_sound.effect_seg, kt_sound.effect_off)), kt_pattern(0x40, 41)[0]);
         }
-        EXPECT_EQ(kt_jo_calls.back().off, 0x06A0);
-        EXPECT_EQ(kt_jo_calls.back().regs.ds, data_seg());
+        // The menu entered with DS = the data segment.
+        EXPECT_EQ(menu_watch.ds, data_seg());
     }
 }
 
 TEST_F(JoStageEnd, GameOverInnerEntries) {
-    GTEST_SKIP() << "stops at the game-over menu's entry through the recorder; the menu is translated now, "
-                    "so the stop must move to the menu's first vertical-sync wait";
     // 0140h: the jump back taken on the flags as they are.
     for (bool zf : {true, false}) {
+        SCOPED_TRACE(zf);
         afresh();
+        watch_frames();
         cpu->flags = (uint16_t)(0x0202 | (zf ? RT_ZF : 0));
-        kt_jo_stop_at(0x06A0);
-        ASSERT_TRUE(run(jo_0140));
-        EXPECT_EQ(count(0x089D), zf ? 0u : 1u) << zf;
+        ASSERT_TRUE(run_to_menu(jo_0140));
+        EXPECT_EQ(texts, zf ? 0u : 1u);
+        EXPECT_EQ(pages.size(), zf ? 0u : 1u);
     }
-    // 013Bh: the status (FFh without sound), then the menu.
+    // 013Bh: the status (FFh without sound), then the menu: nothing drawn,
+    // no other call.
     afresh();
-    kt_jo_stop_at(0x06A0);
-    ASSERT_TRUE(run(jo_013b));
-    EXPECT_EQ(kt_jo_call_offsets(), std::vector<uint16_t>{0x06A0});
+    watch_frames();
+    ASSERT_TRUE(run_to_menu(jo_013b));
+    EXPECT_TRUE(kt_jo_call_offsets().empty());
+    EXPECT_EQ(menu_watch.ds, data_seg());
 }
 
 // ---------------------------------------------------------------------------
@@ -358,27 +428,58 @@ TEST_F(JoStageLoop, StageAfterStage) {
 }
 
 TEST_F(JoStageLoop, GameOverAfterGameOver) {
-    GTEST_SKIP() << "stops at the game-over menu's entry through the recorder; the menu is translated now, "
-                    "so the stop must move to the menu's first vertical-sync wait";
-    enter(21);  // two passes to a game over, ten times
-    // The player's first step loses the life; the next pass's state check
-    // takes it with no life left; the game-over menu's answer continues:
-    // the new-game state and the stage start at 0099h.
-    kt_jo_answer(0x2994, [](CpuState* cpu) {
-        jo_put8(cpu, JO_HEALTH, 0);
-        jo_put8(cpu, JO_COUNT_99, 0);
-        kt_jo_return(cpu);
+    enter(11);  // the first stage's loop and ten after a game over each
+    // At each loop head the player is lost with no life left: the pass's
+    // state check leads into the game-over path. The menu is answered by
+    // its keys: Z (button 1) held from its first wait confirms the first
+    // choice, which starts the stage again (the new-game state, the stage
+    // start at 0096h); the key is let go at the next loop head.
+    menu_watch = MenuWatch{};
+    menu_watch.key = 0x29;
+    std::vector<uint8_t> health_at_head, stage_at_head;
+    at_head = [&](CpuState* cpu) {
+        uint16_t d = data_seg();  // DS is the program's code segment here
+        health_at_head.push_back(jo_read8(cpu, d, JO_HEALTH));
+        stage_at_head.push_back(jo_read8(cpu, d, JO_STAGE));
+        host_key_set_held(menu_watch.key, 0);
+        menu_watch.inside = false;
+        jo_write8(cpu, d, JO_HEALTH, 0);
+        jo_write8(cpu, d, JO_COUNT_99, 0);
+    };
+    kt_jo_answer(kt_jo_grp(0, 2), [](CpuState* cpu) {
+        watch_menu();
+        rt_retf(cpu, 0);
     });
-    int menus = 0;
-    kt_jo_answer(0x06A0, [&](CpuState* cpu) {
-        menus++;
-        jo_put8(cpu, JO_HEALTH, 6);
-        cpu->ax = (uint16_t)(cpu->load_seg + JO_SEG_DATA);
-        RT_TAIL(cpu, jo_0099);
+    // A menu that draws a frame (service 30) did not take the key on its
+    // first one: the run ends there (and the counts below fail) instead of
+    // waiting forever.
+    size_t menu_frames = 0;
+    kt_jo_answer(kt_jo_grp(0, 30), [&](CpuState* cpu) {
+        menu_frames++;
+        kt_jo_stop_now();
+        rt_retf(cpu, 0);
     });
-    ASSERT_TRUE(run(jo_main));
+    size_t fades = 0;
+    kt_jo_answer(kt_jo_grp(0, 14), [&](CpuState* cpu) {
+        fades++;
+        rt_retf(cpu, 0);
+    });
+    watch_menu();
+    bool stopped = run(jo_main);
+    kt_polls_stop();
+    host_key_set_held(menu_watch.key, 0);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(menu_frames, 0u);
     expect_constant_depth();
-    EXPECT_EQ(menus, 10);
+    EXPECT_EQ(menu_watch.entries, 10);
+    // Each menu faded out once for the retry and the stage began again with
+    // the new-game state.
+    EXPECT_EQ(fades, 10u);
+    ASSERT_EQ(health_at_head.size(), 10u);
+    for (size_t i = 0; i < health_at_head.size(); i++) {
+        EXPECT_EQ(health_at_head[i], 6) << "loop head " << i;
+        EXPECT_EQ(stage_at_head[i], stage_at_head[0]) << "loop head " << i;
+    }
 }
 
 // ---------------------------------------------------------------------------
