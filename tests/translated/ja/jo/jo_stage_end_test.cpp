@@ -459,9 +459,11 @@ TEST_F(JoStageLoop, GameOverAfterGameOver) {
         kt_jo_stop_now();
         rt_retf(cpu, 0);
     });
+    // The menu's fades, with the stage's palette (the stage title fades
+    // its picture's).
     size_t fades = 0;
     kt_jo_answer(kt_jo_grp(0, 14), [&](CpuState* cpu) {
-        fades++;
+        fades += cpu->si == JO_STAGE_PALETTE;
         rt_retf(cpu, 0);
     });
     watch_menu();
