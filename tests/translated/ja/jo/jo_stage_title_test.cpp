@@ -211,7 +211,9 @@ struct Model {
             p[0][plane][off + 1] |= (uint8_t)(v >> 8);
         }
     }
-    void first_form(int stage, uint16_t scroll_end) {
+    // `steps` masks of the dissolve, then (fewer than 16) a skip at the
+    // next step's check: the form ends there.
+    void first_form(int stage, uint16_t scroll_end, int steps = 16) {
         picture(0, PIC_PAGE0);
         picture(1, PIC_PAGE1);
         if (stage != 0) {
@@ -229,25 +231,26 @@ struct Model {
             if (scroll < scroll_end) {
                 scroll++;
             } else if (scroll == scroll_end && !dissolved) {
-                for (int m = 0; m < 16; m++) {
+                for (int m = 0; m < steps; m++) {
                     if (scroll != 400) or_copy(0, PIC_DISSOLVE, 0x7D00, 0, 400 - scroll, (uint16_t)(1 << m));
                     if (scroll != 0) {
                         uint32_t at = 0x7D00 - 80u * scroll;
                         or_copy(0, PIC_DISSOLVE, at, at, scroll, (uint16_t)(1 << m));
                     }
                 }
+                if (steps < 16) return;
                 dissolved = true;
             }
         }
     }
-    void second_form(bool overlay) {
+    void second_form(bool overlay, int steps = 16) {
         picture(0, PIC_LATE);
         if (overlay)
             for (uint32_t o = 0; o < 0x7D00; o += 2) {
                 uint16_t v = buffer_word(PIC_LATE_OVERLAY, o);
                 if (v) or_all(o, v);
             }
-        for (int m = 0; m < 16; m++) {
+        for (int m = 0; m < steps; m++) {
             uint16_t mask = (uint16_t)(1 << m);
             for (uint32_t line = 0; line < 400; line++) {
                 for (uint32_t w = 0; w < 40; w++) {
@@ -508,6 +511,58 @@ TEST_F(JoStageTitle, SkipsAndStageSeven) {
         std::vector<uint16_t> mu = music();
         EXPECT_EQ(std::count(mu.begin(), mu.end(), 0x0203), 1);
         EXPECT_EQ(mu.back(), 0x0203);
+        EXPECT_EQ(end_services(), (std::vector<int>{24, 22, 2, 2}));
+    }
+}
+
+// A button pressed during a dissolve, after step k: the form ends at the
+// next step's skip check, with the masks 1, 2 ... 2^(k-1) applied (each
+// turning by 9 bits from line to line).
+uint16_t press_key;  // the polling point that closes a dissolve step
+int press_after, press_seen;
+
+void press_in_dissolve(CpuState*, const KtPoll& poll) {
+    if ((uint16_t)poll.key == press_key && ++press_seen == press_after) host_key_set_held(0x2A, 1);
+}
+
+TEST_F(JoStageTitle, ButtonDuringADissolve) {
+    struct Case {
+        const char* name;
+        int stage;
+        uint16_t step_loop;
+        int steps;
+    } cases[] = {
+        {"first form, after step 1", 2, 0x5DD4, 1},
+        {"first form, after step 5", 6, 0x5DD4, 5},
+        {"second form, after step 3", 8, 0x5F3E, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kt_jo_calls.clear();
+        decodes.clear();
+        memset(video_vram.vram_bytes, 0, sizeof video_vram.vram_bytes);
+        scroll_ends(2);
+        press_key = c.step_loop;
+        press_after = c.steps;
+        press_seen = 0;
+        {
+            KtPollRecorder polls;
+            kt_polls_set_hook(press_in_dissolve);
+            run_title(c.stage);
+            EXPECT_EQ(kt_poll_count(c.step_loop), (size_t)c.steps);
+        }
+        hold(0);
+        Model m;
+        if (c.stage <= 7) {
+            m.first_form(c.stage, 2, c.steps);
+        } else {
+            m.second_form(true, c.steps);
+        }
+        m.scrolls.push_back(0);
+        EXPECT_EQ(differ(m), "");
+        if (c.stage <= 7) EXPECT_EQ(scrolls(), m.scrolls);
+        EXPECT_EQ(var8(JO_STAGE_TITLE_DISSOLVED), 0);
+        EXPECT_EQ(grp_calls(14).size(), 1u);
         EXPECT_EQ(end_services(), (std::vector<int>{24, 22, 2, 2}));
     }
 }
