@@ -193,13 +193,14 @@ void jo_5c7c(CpuState* cpu) {
         cpu->cycles += 3;
         cpu->dx = jo_var16(cpu, JO_STAGE_TITLE_SCROLL);
         TITLE_GRP(24, 0x5D27);
-        // BX = 2 x the stage; MOV AX,[BX+2972h]; CMP [296Dh],AX; JAE (above or
-        // equal); INC word [296Dh]; JMP (the count)
-        cpu->cycles += 7;
+        // BX = 2 x the stage (three instructions); MOV AX,[BX+2972h];
+        // CMP [296Dh],AX; JAE (above or equal)
+        cpu->cycles += 6;
         title_stage_index(cpu, 0);
         cpu->ax = jo_var16(cpu, (uint16_t)(cpu->bx + JO_STAGE_TITLE_SCROLL_ENDS));
         rt_flags_cmp16(cpu, jo_var16(cpu, JO_STAGE_TITLE_SCROLL), cpu->ax);
         if (rt_jb(cpu)) {
+            // INC word [296Dh]; JMP (the count)
             cpu->cycles += 2;
             jo_put16(cpu, JO_STAGE_TITLE_SCROLL, rt_flags_inc16(cpu, jo_var16(cpu, JO_STAGE_TITLE_SCROLL)));
             goto count;
