@@ -567,6 +567,68 @@ TEST_F(JoStageTitle, ButtonDuringADissolve) {
     }
 }
 
+// Each loop's polling point and how often it is passed: stage 3 with a
+// scroll end of 0 and a button pressed after its dissolve (the first pass
+// only), stage 8 with a button pressed after its second dissolve step.
+TEST_F(JoStageTitle, PollingPointsOfTheLoops) {
+    struct Count {
+        uint16_t key;
+        size_t count;
+    };
+    struct Case {
+        const char* name;
+        int stage;
+        uint16_t step_loop;
+        int steps;
+        std::vector<Count> want;
+    } cases[] = {
+        {"first form",
+         3,
+         0x5DD4,
+         16,
+         {
+             {0x5D70, 120},                    // the hold before the dissolve
+             {0x5DD4, 16},                     // its steps
+             {0x5DDE, 1},                      // the pass after the first
+             {0x5DF8, 0},                      // the last wait: skipped
+             {0x601C, 40},                     // the line copy, a plane each
+             {0x6039, 40},
+             {0x6056, 40},
+             {0x6073, 40},
+             {0x6091, (800 + 16 * 400) * 40},  // the OR copies: overlay halves, 16 x 400 lines
+             {0x6099, 800 + 16 * 400},
+         }},
+        {"second form",
+         8,
+         0x5F3E,
+         2,
+         {
+             {0x5E92, 16000},  // the overlay, a word each
+             {0x5EDE, 120},    // the first wait
+             {0x5F2E, 2 * 400 * 40},  // the dissolve's words, lines and steps
+             {0x5F36, 2 * 400},
+             {0x5F3E, 2},
+             {0x5F56, 0},  // the last wait: skipped
+             {0x601C, 0},
+             {0x6091, 0},
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scroll_ends(0);
+        press_key = c.step_loop;
+        press_after = c.steps;
+        press_seen = 0;
+        {
+            KtPollRecorder polls;
+            kt_polls_set_hook(press_in_dissolve);
+            run_title(c.stage);
+            for (const Count& w : c.want) EXPECT_EQ(kt_poll_count(w.key), w.count) << std::hex << w.key;
+        }
+        hold(0);
+    }
+}
+
 // The line copy in the real planes: line 400 - scroll of page 1 into page
 // 0, the rest of both pages untouched, page 0 left selected for drawing.
 TEST_F(JoStageTitle, LineCopyInTheRealPlanes) {
