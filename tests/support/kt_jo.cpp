@@ -474,6 +474,15 @@ void KtJoTest::put_world(bool both_builds) {
         put8((uint16_t)(JO_SLOT_TABLES + 2 * s), (uint8_t)t);
         put8((uint16_t)(JO_SLOT_TABLES + 2 * s + 1), (uint8_t)(t >> 8));
     }
+    // The title's effect data, slot 0 and picture.
+    const struct {
+        uint16_t at;
+        const char* name;
+    } title_files[] = {{0x9CFA, "KTEFFECT"}, {0x9CC0, "KTTSHEET"}, {0x9CCC, "KTTTABLE"}, {0x9D45, "KTTITLE"}};
+    for (const auto& t : title_files) {
+        put_name(t.at, t.name);
+        put_game_file(t.name, kt_pattern(0x40, t.at));
+    }
     put_name(0xA236, "KTEXTDAT");
     put_name(0xA242, "KTEXTIDX");
     put_game_file("KTEXTDAT", kt_pattern(0x100, 9));
@@ -493,6 +502,26 @@ void kt_jo_world_placed(CpuState* cpu) {
     rt_write16(cpu, d, JO_SLOT_LOAD_AT + 2, (uint16_t)(cpu->load_seg + JO_OWN_PARAGRAPHS));
     kt_jo_story_data = d;
     kt_jo_place_enemy(cpu, kt_jo_enemy_file());
+}
+
+void kt_jo_world_placed_at_driver(CpuState* cpu) {
+    uint16_t seg = cpu->load_seg;
+    cpu->load_seg = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2));
+    kt_jo_world_placed(cpu);
+    cpu->load_seg = seg;
+}
+
+static const uint8_t KT_JO_KEY_BUTTON_1 = 0x29;
+
+void kt_jo_hold_title_confirm() { host_key_set_held(KT_JO_KEY_BUTTON_1, 1); }
+
+void kt_jo_title_new_game(std::function<void(CpuState*)> then) {
+    kt_jo_hold_title_confirm();
+    kt_jo_answer(kt_jo_grp(0, 14), [then](CpuState* cpu) {
+        host_key_set_held(KT_JO_KEY_BUTTON_1, 0);
+        if (then) then(cpu);
+        rt_retf(cpu, 0);
+    });
 }
 
 void KtJoTest::run_frames(int frames) {

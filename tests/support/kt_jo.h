@@ -127,6 +127,16 @@ void kt_jo_add_fakes();
 // stage overlay of kt_jo_enemy_file at L + 6A5Ah. A whole run sets it from
 // an answer before the slot loads.
 void kt_jo_world_placed(CpuState* cpu);
+// For whole runs: kt_jo_world_placed from inside a driver service, whose
+// caller's segment (the far return's, on the stack) is the program's.
+void kt_jo_world_placed_at_driver(CpuState* cpu);
+// Runs of the main routine through the title: button 1 (the Z key) held,
+// which the title's first menu frame reads as the confirmation of the new
+// game. kt_jo_title_new_game holds it and answers driver service 14 (the
+// title's fade-out on leaving): the key released, then `then` run with the
+// registers of that call, then a far return.
+void kt_jo_hold_title_confirm();
+void kt_jo_title_new_game(std::function<void(CpuState*)> then = {});
 // The calls of one program (by its name), in order.
 std::vector<KtJoCall> kt_jo_calls_of(const char* module);
 // The service numbers the driver calls of build b asked for, in order.
@@ -217,7 +227,8 @@ class KtJoTest : public KtProgramTest {
     // data segment of the image (and of the placed program, once placed):
     // both drivers, the status-line sheet, the decoder, the visual-scene
     // overlay, ten story overlays, the slot names and tables of the main
-    // routine, the extended-memory files; the files in the game folder
+    // routine, the extended-memory files, the title's effect data, slot 0
+    // and picture; the files in the game folder
     // (driver build 0 under both names, unless `both_builds`); the fakes in
     // the module list (for run_jo too). Placed: kt_jo_world_placed as well.
     void put_world(bool both_builds = false);

@@ -8,12 +8,6 @@
 #define JO_PENDING(off, fn) \
     void fn(CpuState* cpu) { rt_untranslated(cpu, off, "entry"); }
 
-JO_PENDING(0x02A9, jo_02a9)
-JO_PENDING(0x0365, jo_0365)
-JO_PENDING(0x03E8, jo_03e8)
-JO_PENDING(0x0402, jo_0402)
-JO_PENDING(0x0418, jo_0418)
-JO_PENDING(0x0640, jo_0640)
 JO_PENDING(0x609F, jo_609f)
 JO_PENDING(0x6103, jo_6103)
 JO_PENDING(0x622A, jo_622a)

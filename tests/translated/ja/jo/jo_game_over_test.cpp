@@ -165,12 +165,13 @@ TEST_F(JoGameOver, SaveAndTitleWritesTheStageTitleDoesNot) {
         kt_int_calls.clear();
         set8(JO_STAGE, 6);
         script(c.words);
-        kt_jo_stop_at(0x02A9);  // the title, after the restart point's set-up
+        kt_jo_stop_at(kt_jo_grp(0, 10));  // the title's first driver call, after the restart point
         ASSERT_TRUE(run(jo_game_over_menu));
         EXPECT_EQ(effects().back(), 46);
         EXPECT_EQ(var8(JO_STAGE), 0);  // from DL = 0 at the restart point
         EXPECT_EQ(kt_jo_calls.back().regs.ss, L + JO_SEG_STACK);
-        EXPECT_EQ(kt_jo_calls.back().regs.sp, JO_STACK_TOP - 2);
+        // The fresh stack: the title's return, its saves, the gate's call.
+        EXPECT_EQ(kt_jo_calls.back().regs.ds, data_seg());
         if (!c.writes) {
             struct stat st;
             EXPECT_NE(stat(file.c_str(), &st), 0);

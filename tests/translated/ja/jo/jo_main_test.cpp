@@ -145,13 +145,24 @@ TEST_F(JoMain, StartUpCallsInOrder) {
             stage_at_setup = jo_var8(cpu, JO_STAGE);
             rt_retf(cpu, 0);
         });
-        // The title decides the sound flag, the option and the stage.
-        kt_jo_answer(0x02A9, [&](CpuState* cpu) {
+        // The title, confirming the new game, decides the sound flag, the
+        // option and the stage at its fade-out. On the stack there: the
+        // driver's far return, BP, the gate's return, ES, DS, the eight
+        // words, the title's return.
+        CpuState title_regs{};
+        uint16_t title_ret = 0, gate_ret = 0;
+        kt_jo_title_new_game([&](CpuState* cpu) {
             EXPECT_EQ(jo_var8(cpu, JO_INPUT_MODE), 0);
+            title_regs = *cpu;
+            title_regs.cs = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2));
+            gate_ret = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 6));
+            title_regs.es = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 8));
+            title_regs.ds = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 10));
+            title_regs.sp = (uint16_t)(cpu->sp + 28);
+            title_ret = rt_read16(cpu, cpu->ss, title_regs.sp);
             jo_put8(cpu, JO_SOUND_FLAG, c.sound);
             jo_put8(cpu, JO_EXT_MEMORY_OPTION, c.ext);
             jo_put8(cpu, JO_STAGE, 7);
-            kt_jo_return(cpu);
         });
         // The option as the new-game state finds it, seen at the page flip
         // right behind it.
@@ -164,31 +175,34 @@ TEST_F(JoMain, StartUpCallsInOrder) {
         ASSERT_TRUE(run(jo_main));
 
         bool copy = c.sound && c.ext;
-        // The driver's set-up services, the title, (the new-game state,) the
-        // page flip after the slot loads, then the stage title, stopped in.
+        // The driver's set-up services, the title (its set-up with the
+        // decoder's run, the new game confirmed on its first frame, its
+        // fade-out), (the new-game state,) the page flip after the slot
+        // loads, then the stage title, stopped in.
         const uint16_t flip = kt_jo_grp(0, 2);
         std::vector<uint16_t> want = {kt_jo_grp(0, 12), kt_jo_grp(0, 22), kt_jo_grp(0, 0), kt_jo_grp(0, 10),
-                                      0x02A9, flip};
+                                      kt_jo_grp(0, 10), kt_jo_grp(0, 2),  0x0000,           kt_jo_grp(0, 23),
+                                      kt_jo_grp(0, 31), kt_jo_grp(0, 13), kt_jo_grp(0, 14), kt_jo_grp(0, 22),
+                                      flip};
         ASSERT_EQ(kt_jo_call_offsets(), want);
         EXPECT_EQ(var8(JO_HEALTH), 6);  // the new-game state ran
         EXPECT_EQ(var8(JO_COUNT_99), 2);
-        for (const KtJoCall& k : kt_jo_calls) {
-            if (strcmp(k.module, "JO.EXE") != 0) continue;
-            EXPECT_EQ(k.ret, 0x0040) << std::hex << k.off;
-            EXPECT_EQ(k.regs.cs, L) << std::hex << k.off;
-            EXPECT_EQ(k.regs.ss, L + 0x5B19) << std::hex << k.off;
-            EXPECT_EQ(k.regs.sp, 0x03FC) << std::hex << k.off;
-            EXPECT_EQ(k.regs.ds, data_seg()) << std::hex << k.off;
-            EXPECT_EQ(k.regs.es, data_seg()) << std::hex << k.off;
-        }
-        // The stage title called from 00BCh on the same stack, with the
-        // same segments (as it saved them).
-        KtJoTitleEntry title = kt_jo_stage_title_entry(cpu, 0x03FC);
-        EXPECT_EQ(title.ret, 0x00BC);
+        // The title called at 0040h with the stack and segments of the
+        // start-up; the stage title at 00BCh from the stage start, on the
+        // same stack, with the same segments (as it saved them).
+        EXPECT_EQ(title_ret, 0x0040);
+        EXPECT_EQ(gate_ret, 0x0434);
+        EXPECT_EQ(title_regs.cs, L);
+        EXPECT_EQ(title_regs.ss, L + 0x5B19);
+        EXPECT_EQ(title_regs.sp, 0x03FC);
+        EXPECT_EQ(title_regs.ds, data_seg());
+        EXPECT_EQ(title_regs.es, data_seg());
+        KtJoTitleEntry stage_title = kt_jo_stage_title_entry(cpu, 0x03FC);
+        EXPECT_EQ(stage_title.ret, 0x00BC);
         EXPECT_EQ(cpu->cs, L);
         EXPECT_EQ(cpu->ss, L + 0x5B19);
-        EXPECT_EQ(title.ds, data_seg());
-        EXPECT_EQ(title.es, data_seg());
+        EXPECT_EQ(stage_title.ds, data_seg());
+        EXPECT_EQ(stage_title.es, data_seg());
         EXPECT_EQ(stage_at_setup, 4);  // the tail's 5, less 1
         EXPECT_EQ(ext_at_new_game, copy ? 0 : c.ext);
         // The extended copy (the index file read) only with both set.
@@ -305,6 +319,7 @@ TEST_F(JoMain, FramePassCallsInOrder) {
         kt_jo_return(cpu);
     });
     touching_object();
+    kt_jo_title_new_game();
     // The stage start's and its idle frame's story ticks, then two passes.
     kt_jo_stop_at(KT_JO_STORY_MAIN, 6);
     ASSERT_TRUE(run(jo_main));
@@ -360,6 +375,7 @@ TEST_F(JoMain, ClearedStageLeavesAfterTheViewStep) {
         kt_jo_return(cpu);
     });
     touching_object();
+    kt_jo_title_new_game();
     // The stage-clear path's first act is the story overlay's clear entry.
     kt_jo_stop_at(KT_JO_STORY_CLEAR);
     ASSERT_TRUE(run(jo_main));
@@ -394,11 +410,8 @@ TEST_F(JoMain, PassLastsTheFramesVsyncsFromTheCounterReset) {
         enter_as_loaded("");
         std::vector<int32_t> frames;
         // The set-up has installed the vertical-sync handler; the title sets
-        // the pace.
-        kt_jo_answer(0x02A9, [&](CpuState* cpu) {
-            jo_put16(cpu, JO_FRAME_VSYNCS, vsyncs);
-            kt_jo_return(cpu);
-        });
+        // the pace (at its fade-out).
+        kt_jo_title_new_game([&](CpuState* cpu) { jo_put16(cpu, JO_FRAME_VSYNCS, vsyncs); });
         kt_jo_answer(kt_jo_enemy(2), [&](CpuState* cpu) {  // the tick, right behind the counter reset
             frames.push_back(pc98_frame_counter());
             kt_jo_retf(cpu);
@@ -428,6 +441,7 @@ void nest(CpuState* cpu) {
         // segment for 0099h.
         jo_set_dl(cpu, 0);
         cpu->ax = (uint16_t)(cpu->load_seg + JO_SEG_DATA);
+        if (restart_entry == jo_001a) kt_jo_hold_title_confirm();  // 001Ah runs the title again
         rt_call(cpu, restart_entry);
     }
     nested_resumed++;
@@ -465,6 +479,7 @@ TEST_F(JoMain, RestartsUnwindTheNativeChain) {
             nest_left = 100;
             rt_call(cpu, nest);
         });
+        kt_jo_title_new_game();
         kt_jo_stop_at(SHOT_PROBE, restarts + 1);
         ASSERT_TRUE(run(jo_main));
         EXPECT_EQ(done, restarts);

@@ -14,6 +14,7 @@ struct JoMenusTest : KtJoTest {
     void SetUp() override {
         KtJoTest::SetUp();
         place();
+        own_module = cpu->module;
         put_world();
         EXPECT_TRUE(call(jo_install_vsync));  // the waits count the vertical syncs
         set8(JO_SOUND_FLAG, 1);
@@ -32,9 +33,19 @@ struct JoMenusTest : KtJoTest {
     // The input words of the frames: words[0] is held from now on, each page
     // flip (service 2) after the first `skip` flips holds the next one, the
     // last stays. `flips` counts the flips seen.
+    const ModuleDescriptor* own_module = nullptr;
     std::vector<uint16_t> words;
     int flips = 0;
+    std::function<void(int)> on_flip;  // called with the count after each flip
     void script(std::vector<uint16_t> w, int skip = 0) {
+        // A run stopped inside a far call leaves CS, the program and the
+        // stack there.
+        cpu->cs = L;
+        cpu->load_seg = L;
+        cpu->module = own_module;
+        cpu->ds = cpu->es = data_seg();
+        cpu->ss = (uint16_t)(L + JO_SEG_STACK);
+        cpu->sp = JO_STACK_TOP;
         words = std::move(w);
         flips = 0;
         hold(words.empty() ? 0 : words[0]);
@@ -42,6 +53,7 @@ struct JoMenusTest : KtJoTest {
             flips++;
             size_t k = flips > skip ? (size_t)(flips - skip) : 0;
             if (!words.empty()) hold(words[k < words.size() ? k : words.size() - 1]);
+            if (on_flip) on_flip(flips);
             kt_jo_retf(c);
         });
     }

@@ -383,6 +383,7 @@ struct JoStageLoop : JoStageEnd {
         set16(JO_FRAME_VSYNCS, 0);
         cpu->ds = cpu->es = psp;
         cpu->sp = 0x0400;
+        kt_jo_title_new_game();
         // The depth at each loop head's story tick.
         kt_jo_answer(KT_JO_STORY_MAIN, [this](CpuState* cpu) {
             if (at_loop_head(cpu)) {
@@ -459,11 +460,11 @@ TEST_F(JoStageLoop, GameOverAfterGameOver) {
         kt_jo_stop_now();
         rt_retf(cpu, 0);
     });
-    // The menu's fades, with the stage's palette (the stage title fades
-    // its picture's).
+    // The menu's fades (with the stage's palette; the stage title fades its
+    // picture's) from the first loop head on (the title's before it).
     size_t fades = 0;
     kt_jo_answer(kt_jo_grp(0, 14), [&](CpuState* cpu) {
-        fades += cpu->si == JO_STAGE_PALETTE;
+        fades += !depth_at_head.empty() && cpu->si == JO_STAGE_PALETTE;
         rt_retf(cpu, 0);
     });
     watch_menu();
@@ -493,7 +494,8 @@ struct JoClearRun : KtJoTest {
         std::string dir = kt_temp_dir() + "/jo-states-after-clear";
         mkdir(dir.c_str(), 0755);
         kt_setenv("KESTO_STATE_DIR", dir.c_str());
-        kt_setenv("KESTO_KEYS", "20:43:15,70:4b:40");
+        // Button 1 at once confirms the title's new game.
+        kt_setenv("KESTO_KEYS", "1:29:3,20:43:15,70:4b:40");
         start_machine("none");
         kt_sound_install_apart(cpu);
         kt_sound.song_state = 0xFF;  // the tally waits for the song's end
@@ -502,9 +504,11 @@ struct JoClearRun : KtJoTest {
             put_name(at, at == 0x9CFA ? "KTEFFSTG" : "KTEFFTLY");
             put_game_file(at == 0x9CFA ? "KTEFFSTG" : "KTEFFTLY", kt_pattern(0x40, at));
         }
-        kt_jo_answer(0x02A9, [](CpuState* cpu) {
-            kt_jo_world_placed(cpu);
-            kt_jo_return(cpu);
+        // The world placed at each service 10 (the set-up's, then the
+        // title's, before the title loads its slot).
+        kt_jo_answer(kt_jo_grp(0, 10), [](CpuState* cpu) {
+            kt_jo_world_placed_at_driver(cpu);
+            kt_jo_retf(cpu);
         });
         // At each loop head: the stage is cleared in the tenth pass; the
         // input is summed into the state so that the end state depends on

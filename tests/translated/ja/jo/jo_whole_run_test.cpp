@@ -28,8 +28,9 @@ struct JoWholeRun : KtJoTest {
         state_dir = kt_temp_dir() + "/jo-states-" + testing::UnitTest::GetInstance()->current_test_info()->name();
         mkdir(state_dir.c_str(), 0755);
         kt_setenv("KESTO_STATE_DIR", state_dir.c_str());
-        // Scripted keys, read when the machine starts.
-        kt_setenv("KESTO_KEYS", "20:43:15,45:29:30,70:4b:40,100:2a:10");
+        // Scripted keys, read when the machine starts: button 1 at once
+        // starts a new game from the title's menu.
+        kt_setenv("KESTO_KEYS", "1:29:3,20:43:15,45:29:30,70:4b:40,100:2a:10");
         start_machine("none");
         kt_sound_install_apart(cpu);
         const char name[] = "DATA.BIN";
@@ -40,9 +41,12 @@ struct JoWholeRun : KtJoTest {
         // segment is known (the title comes before the slot loads). Each
         // pass lasts one vertical sync (the image's pace).
         put_world();
-        kt_jo_answer(0x02A9, [](CpuState* cpu) {
-            kt_jo_world_placed(cpu);
-            kt_jo_return(cpu);
+        // The title loads its slot before that: placed at each service 10
+        // (the set-up's, then the title's first driver call; the caller's
+        // segment is the program's).
+        kt_jo_answer(kt_jo_grp(0, 10), [](CpuState* cpu) {
+            kt_jo_world_placed_at_driver(cpu);
+            kt_jo_retf(cpu);
         });
         // The player reads the input word; the state holds what it read (at
         // the player's shot, whose routine has no entry, that the recorder
@@ -84,10 +88,10 @@ TEST_F(JoWholeRun, StateSavedAtAFrameLoadsAtTheFirstCheckpoint) {
     // replaces it, so the end state is the first run's.
     kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
     kt_setenv("KESTO_STATE_LOAD", "1");
-    kt_jo_answer(0x02A9, [](CpuState* cpu) {
-        kt_jo_world_placed(cpu);
-        jo_put16(cpu, SUM_AT + 2, 0x7777);
-        kt_jo_return(cpu);
+    kt_jo_answer(kt_jo_grp(0, 10), [](CpuState* cpu) {
+        kt_jo_world_placed_at_driver(cpu);
+        jo_put16(cpu, SUM_AT + 2, 0x7777);  // DS:SI is the palette in the data segment
+        kt_jo_retf(cpu);
     });
     KtChild second = run_jo(" 1", [] { pc98_clock.max_frames = 150; });
     ASSERT_EQ(second.exit_code, 0) << second.err;
@@ -150,7 +154,7 @@ TEST_F(JoWholeRun, NoStateIsTakenWhileAFileIsOpen) {
         if (!e) break;
         p = e + 1;
     }
-    ASSERT_GE(opened, 30) << run.out;
+    ASSERT_GE(opened, 30) << run.out << run.err;
     ASSERT_GE(closed, 50) << run.out;
     // Taken at the first checkpoint with the file closed: the story tick
     // that closed it comes right behind that loop head, so the slot is there
@@ -162,10 +166,10 @@ TEST_F(JoWholeRun, NoStateIsTakenWhileAFileIsOpen) {
 }
 
 TEST_F(JoWholeRun, AnEndWithoutDroppingTheBaseFrameForgetsIt) {
-    // The program ends inside the title (INT 21h AX=4C00h) without dropping
-    // its base frame: the run's end forgets it, so no later unwind jumps
-    // into the frames the run has left.
-    kt_jo_answer(0x02A9, [](CpuState* cpu) {
+    // The program ends inside the title (INT 21h AX=4C00h, in its first
+    // driver call) without dropping its base frame: the run's end forgets
+    // it, so no later unwind jumps into the frames the run has left.
+    kt_jo_answer(kt_jo_grp(0, 10), [](CpuState* cpu) {
         cpu->ax = 0x4C00;
         dos_int(cpu, 0x21);
     });
