@@ -455,15 +455,17 @@ TEST_F(JoStageTitle, SkipsAndStageSeven) {
     struct Case {
         const char* name;
         int stage;
-        bool held;
+        uint16_t held;          // the input word held throughout
         std::vector<int> pics;  // picture * 10 + buffered
     } cases[] = {
         // Held when the frame loop begins: the first form ends at its first
         // skip check, before any line is copied; stage 7's second form
         // still runs and ends at its own first check.
-        {"stage 3, a button held", 3, true, {10, 20, 41, 51}},
-        {"stage 7, a button held", 7, true, {10, 20, 41, 51, 30, 61, 71}},
-        {"stage 7, no button", 7, false, {10, 20, 41, 51, 30, 61, 71}},
+        {"stage 3, button 2 held", 3, 0x20, {10, 20, 41, 51}},
+        {"stage 3, button 1 held with a direction", 3, 0x11, {10, 20, 41, 51}},
+        {"stage 7, button 2 held", 7, 0x20, {10, 20, 41, 51, 30, 61, 71}},
+        {"stage 7, no button", 7, 0, {10, 20, 41, 51, 30, 61, 71}},
+        {"stage 7, directions only", 7, 0x0F, {10, 20, 41, 51, 30, 61, 71}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -478,13 +480,13 @@ TEST_F(JoStageTitle, SkipsAndStageSeven) {
             for (int plane = 0; plane < 4; plane++)
                 m.p[page][plane].assign(&vram(page, plane, 0), &vram(page, plane, 0) + VIDEO_PLANE_BYTES);
         scroll_ends(5);
-        hold(c.held ? 0x20 : 0);
+        hold(c.held);
         run_title(c.stage);
         hold(0);
         std::vector<int> pics;
         for (const Decode& d : decodes) pics.push_back(d.pic * 10 + d.buffered);
         EXPECT_EQ(pics, c.pics);
-        if (c.held) {
+        if (c.held & 0x30) {
             // The pictures and overlays only; then the second form's
             // picture and overlay over page 0.
             m.picture(0, PIC_PAGE0);
@@ -504,7 +506,7 @@ TEST_F(JoStageTitle, SkipsAndStageSeven) {
         m.scrolls.push_back(0);
         EXPECT_EQ(differ(m), "");
         EXPECT_EQ(scrolls(), m.scrolls);
-        EXPECT_EQ(var16(JO_STAGE_TITLE_SCROLL), c.held ? 0 : 5);
+        EXPECT_EQ(var16(JO_STAGE_TITLE_SCROLL), c.held & 0x30 ? 0 : 5);
         // Each form fades out once; the song is loaded once and started
         // once; the end as always.
         EXPECT_EQ(grp_calls(14).size(), c.stage == 7 ? 2u : 1u);
