@@ -16,6 +16,7 @@
 #include "translated/ja/jo/jo.h"
 #include "translated/modules/modules.h"
 #include "tests/support/kt_disk.h"
+#include "tests/support/kt_polls.h"
 
 // ---------------------------------------------------------------------------
 // The synthetic image.
@@ -51,6 +52,12 @@ KtImage kt_jo_image() {
     kt_jo_put16(image, kt_jo_ds(JO_PLAYER_SPEED_Y), 0x8000);
     kt_jo_put16(image, kt_jo_ds(JO_PLAYER_FACING), 1);
     kt_jo_put8(image, kt_jo_ds(JO_CLIMB_FRAME), 0xFF);
+    // No stage has a visual scene, nor a picture after its clear (eleven
+    // stages: the loop tests play one more than the game).
+    for (int s = 0; s < 11; s++) {
+        kt_jo_put8(image, (uint32_t)(JO_VORADA_SCENE_TABLE + s), 0xFF);
+        kt_jo_put16(image, kt_jo_ds((uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * s)), 0xFFFF);
+    }
     // The "$"-ended texts of the set-up, the disk message, the picture
     // guard and the extended-memory copy.
     const struct {
@@ -129,6 +136,7 @@ static void recorder(CpuState* cpu, uint16_t ip) {
 // Fakes.
 
 const char* const kt_jo_grp_names[2] = {"GRPGDC.COM", "VIRURA.COM"};
+bool kt_jo_quick_stage_titles = true;
 uint8_t kt_jo_decoder_palette[48];
 KtJoStoryView kt_jo_story_view;
 uint16_t kt_jo_story_data;
@@ -178,11 +186,25 @@ KtBytes kt_jo_story_file(uint8_t tag) {
     return f;
 }
 
+static bool title_button_held;  // the fake decoder holds button 2 for the stage title
+static void title_stop_end();
+
 static void fake_grp(CpuState* cpu) {
+    if (title_button_held && (cpu->ax == kt_jo_grp(0, 22) || cpu->ax == kt_jo_grp(1, 22))) {
+        host_key_set_held(0x2A, 0);
+        title_button_held = false;
+    }
     if (!note_and_answer(cpu, cpu->ax)) rt_retf(cpu, 0);
 }
 
 static void fake_decoder(CpuState* cpu) {
+    // Called by jo_decode_mag (under its far return and its ten words) from
+    // the stage title: button 2 held until the title's end.
+    uint16_t caller = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 24));
+    if (kt_jo_quick_stage_titles && cpu->ax == 0x0F00 && caller >= 0x5C7C && caller < 0x5F84) {
+        host_key_set_held(0x2A, 1);
+        title_button_held = true;
+    }
     if (note_and_answer(cpu, 0)) return;
     for (int i = 0; i < 48; i++) rt_write8(cpu, cpu->es, (uint16_t)(cpu->di + i), kt_jo_decoder_palette[i]);
     rt_retf(cpu, 0);
@@ -341,6 +363,8 @@ void KtJoTest::SetUp() {
     host_keyboard = KeyboardState{};
     kt_jo_recorder_reset();
     kt_jo_recorder_install();
+    kt_jo_quick_stage_titles = true;
+    title_button_held = false;
     // Small driver buffers: the program's regions need most of the arena.
     kt_sound.song_seg = dos_lower_mem_top(0x100);
     kt_sound.effect_seg = dos_lower_mem_top(0x100);
@@ -349,6 +373,7 @@ void KtJoTest::SetUp() {
 }
 
 void KtJoTest::TearDown() {
+    title_stop_end();
     kt_jo_recorder_remove();
     kt_jo_recorder_reset();
     rt_unwind_base = nullptr;
@@ -468,6 +493,7 @@ void KtJoTest::put_world(bool both_builds) {
     put_name(0xA242, "KTEXTIDX");
     put_game_file("KTEXTDAT", kt_pattern(0x100, 9));
     put_game_file("KTEXTIDX", kt_pattern(0x140, 10));
+    put_stage_title_files();
     kt_jo_story_view = KtJoStoryView{};
     fakes = true;
     if (L) {
@@ -510,4 +536,64 @@ void KtJoTest::run_frames(int frames) {
         cpu->cycles += step;
         pc98_run_scheduler(cpu);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The stage title in the world.
+
+void KtJoTest::put_stage_title_files() {
+    const struct {
+        uint16_t at;
+        const char* name;
+    } files[] = {
+        {KT_JO_TITLE_PAGE0, "KTTTL0.MAG"}, {KT_JO_TITLE_PAGE1, "KTTTL1.MAG"}, {KT_JO_TITLE_LATE, "KTTTL2.MAG"},
+        {KT_JO_TITLE_SONG, "KTTTLSNG"},    {KT_JO_TITLE_EFFECTS, "KTTTLEFF"},
+    };
+    for (const auto& f : files) {
+        put_name(f.at, f.name);
+        put_game_file(f.name, kt_pattern(0x40, f.at));
+    }
+    put_game_file("KTTTLSNG2", kt_pattern(0x40, KT_JO_TITLE_SONG));  // the song's name on the other board
+    auto word = [this](uint16_t off, uint16_t v) {
+        put8(off, (uint8_t)v);
+        put8((uint16_t)(off + 1), (uint8_t)(v >> 8));
+    };
+    for (int s = 0; s < 8; s++) {
+        word((uint16_t)(JO_STAGE_TITLE_SCROLL_ENDS + 2 * s), KT_JO_TITLE_SCROLL_END);
+        word((uint16_t)(JO_STAGE_TITLE_OVERLAY_NAMES + 2 * s), KT_JO_TITLE_PAGE0);
+        word((uint16_t)(JO_STAGE_TITLE_DISSOLVE_NAMES + 2 * s), KT_JO_TITLE_PAGE1);
+    }
+    for (int s = 0; s < 3; s++) {
+        word((uint16_t)(JO_LATE_TITLE_OVERLAY_NAMES + 2 * s), KT_JO_TITLE_PAGE0);
+        word((uint16_t)(JO_LATE_TITLE_DISSOLVE_NAMES + 2 * s), KT_JO_TITLE_LATE);
+    }
+}
+
+static uint16_t title_stop_sp;
+static bool title_stop_recording;  // the recorder was started for the stop
+
+static void title_stop_end() {
+    kt_polls_set_hook(nullptr);
+    if (title_stop_recording) kt_polls_stop();
+    title_stop_recording = false;
+}
+
+static void title_stop_hook(CpuState* cpu, const KtPoll&) {
+    if (rt_read16(cpu, cpu->ss, title_stop_sp) != 0x00BC) return;
+    title_stop_end();
+    kt_jo_stop_now();
+}
+
+void kt_jo_stop_in_stage_title(uint16_t sp) {
+    title_stop_sp = sp;
+    title_stop_recording = pc98_scheduler_probe == nullptr;
+    if (title_stop_recording) kt_polls_start();
+    kt_polls_set_hook(title_stop_hook);
+}
+
+KtJoTitleEntry kt_jo_stage_title_entry(CpuState* cpu, uint16_t sp) {
+    // PUSHA (AX, CX, DX, BX, SP, BP, SI, DI), PUSH DS, PUSH ES below the
+    // return offset.
+    auto at = [&](int k) { return rt_read16(cpu, cpu->ss, (uint16_t)(sp - 2 * k)); };
+    return KtJoTitleEntry{at(0), at(1), at(2), at(3), at(4), at(6), at(7), at(8), at(9), at(10)};
 }

@@ -29,7 +29,8 @@ static inline uint32_t kt_jo_ds(uint16_t off) { return 0x6E70u + off; }
 // 32 bytes of its own, a RET at every entry offset without translation (so
 // that their code, if interpreted, returns), jo_frame_vsyncs = 1, the
 // direction handlers' table, the player at rest (speeds 8000h, facing 1,
-// no climbing frame) and the other variables 0.
+// no climbing frame), no stage with a visual scene or a picture after its
+// clear (their table entries FFh, FFFFh) and the other variables 0.
 KtImage kt_jo_image();
 // The image's direction table (CS:35A5h): handler offsets by input AND 0Fh.
 extern const uint16_t kt_jo_direction_table[16];
@@ -160,6 +161,35 @@ KtBytes kt_jo_enemy_file();
 void kt_jo_retf(CpuState* cpu);
 
 // ---------------------------------------------------------------------------
+// The stage title in the world. put_world names its pictures, song and
+// effect data (every per-stage table entry naming one of the three
+// pictures, every scroll end 4 lines) and puts the files into the game
+// folder. While kt_jo_quick_stage_titles is set (each test starts with it
+// set), the fake decoder holds button 2 when the stage title has it decode
+// a picture to the screen, and the fake driver's service 22 (the title's
+// end) lets it go: every stage title then ends at its first skip check,
+// without a frame of its own.
+extern bool kt_jo_quick_stage_titles;
+enum : uint16_t {
+    KT_JO_TITLE_PAGE0 = 0x9D2E,  // the names the stage title reads
+    KT_JO_TITLE_PAGE1 = 0x9D23,
+    KT_JO_TITLE_LATE = 0x9D39,
+    KT_JO_TITLE_SONG = 0x9CE4,
+    KT_JO_TITLE_EFFECTS = 0x9CFA,
+    KT_JO_TITLE_SCROLL_END = 4,
+};
+// Ends the run that kt_jo_run started at the first polling point after the
+// stage start's call of the stage title (its return offset 00BCh at SS:sp,
+// sp = SP at the title's entry); the title has saved the registers it was
+// entered with on the stack then, kt_jo_stage_title_entry reads them back.
+// Runs the polling recorder until then.
+void kt_jo_stop_in_stage_title(uint16_t sp);
+struct KtJoTitleEntry {
+    uint16_t ret, ax, cx, dx, bx, bp, si, di, ds, es;
+};
+KtJoTitleEntry kt_jo_stage_title_entry(CpuState* cpu, uint16_t sp);
+
+// ---------------------------------------------------------------------------
 // Fixture.
 
 class KtJoTest : public KtProgramTest {
@@ -203,6 +233,8 @@ class KtJoTest : public KtProgramTest {
     // (driver build 0 under both names, unless `both_builds`); the fakes in
     // the module list (for run_jo too). Placed: kt_jo_world_placed as well.
     void put_world(bool both_builds = false);
+    // The stage title's part of it (above kt_jo_quick_stage_titles).
+    void put_stage_title_files();
     bool fakes = false;
     // A byte of the data segment, in the image and, once placed, in memory.
     void put8(uint16_t off, uint8_t v);

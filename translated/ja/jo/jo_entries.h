@@ -320,10 +320,10 @@
     X(p, 0, 0x5C4C, 5c4c, save_map, RT_CODE_HASH_FROM_FILE, 8)                \
     X(p, 0, 0x5C64, 5c64, restore_map, RT_CODE_HASH_FROM_FILE, 8)             \
     X(p, 0, 0x5C7C, 5c7c, stage_title, RT_CODE_HASH_FROM_FILE, 8)             \
-    X(p, 0, 0x5F84, 5f84, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x5FCC, 5fcc, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x5FF1, 5ff1, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x607A, 607a, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x5F84, 5f84, stage_title_overlay, RT_CODE_HASH_FROM_FILE, 8)     \
+    X(p, 0, 0x5FCC, 5fcc, stage_title_load_dissolve, RT_CODE_HASH_FROM_FILE, 8) \
+    X(p, 0, 0x5FF1, 5ff1, stage_title_copy_line, RT_CODE_HASH_FROM_FILE, 8)   \
+    X(p, 0, 0x607A, 607a, plane3_or_copy, RT_CODE_HASH_FROM_FILE, 8)          \
     X(p, 0, 0x609F, 609f, run_vorada_scene, RT_CODE_HASH_FROM_FILE, 8)        \
     X(p, 0, 0x6103, 6103, text_box, RT_CODE_HASH_FROM_FILE, 8)                \
     X(p, 0, 0x622A, 622a, text_box_frame, RT_CODE_HASH_FROM_FILE, 8)          \

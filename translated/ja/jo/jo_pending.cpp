@@ -8,8 +8,3 @@
 #define JO_PENDING(off, fn) \
     void fn(CpuState* cpu) { rt_untranslated(cpu, off, "entry"); }
 
-JO_PENDING(0x5C7C, jo_5c7c)
-JO_PENDING(0x5F84, jo_5f84)
-JO_PENDING(0x5FCC, jo_5fcc)
-JO_PENDING(0x5FF1, jo_5ff1)
-JO_PENDING(0x607A, jo_607a)

@@ -129,17 +129,16 @@ TEST_F(JoGameOver, RetryKeepsTheStageAndStartsItAgainOnTheSavedStack) {
     set8(JO_ITEM_COUNTS, 5);
     set8(JO_ITEM_COUNTS + 3, 7);
     script({0x10});
-    kt_jo_stop_at(0x5C7C);  // the stage title of the stage start
+    // Stopped in the stage title of the stage start, entered on the saved
+    // stack (its return offset 00BCh right below the saved SP).
+    kt_jo_stop_in_stage_title(0x03F0 - 2);
     ASSERT_TRUE(run(jo_game_over_menu));
     EXPECT_EQ(effects(), std::vector<int>{46});
     std::vector<KtJoCall> fades = grp_calls(14);
     ASSERT_EQ(fades.size(), 1u);
     EXPECT_EQ(fades[0].regs.si, JO_STAGE_PALETTE);
-    const KtJoCall& title = kt_jo_calls.back();
-    ASSERT_EQ(title.off, 0x5C7C);
-    EXPECT_EQ(title.regs.ss, L + JO_SEG_STACK);
-    EXPECT_EQ(title.regs.sp, 0x03F0 - 2);
-    EXPECT_EQ(title.ret, 0x00BC);
+    EXPECT_EQ(cpu->ss, L + JO_SEG_STACK);
+    EXPECT_EQ(kt_jo_stage_title_entry(cpu, 0x03F0 - 2).ret, 0x00BC);
     EXPECT_EQ(var8(JO_STAGE), 4);
     // the new-game state
     EXPECT_EQ(var8(JO_SPECIAL_WEAPON), 0);

@@ -6,6 +6,8 @@
 // stack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_jo.h"
@@ -169,24 +171,25 @@ TEST_F(JoMain, StartUpCallsInOrder) {
             ext_at_new_game = jo_read8(cpu, data_seg(), JO_EXT_MEMORY_OPTION);
             rt_retf(cpu, 0);
         });
-        kt_jo_stop_at(0x5C7C);
+        kt_jo_stop_in_stage_title(0x03FC);
         ASSERT_TRUE(run(jo_main));
 
         bool copy = c.sound && c.ext;
         // The driver's set-up services, the title (its set-up with the
         // decoder's run, the new game confirmed on its first frame, its
         // fade-out), (the new-game state,) the page flip after the slot
-        // loads, the stage title.
+        // loads, then the stage title, stopped in.
         const uint16_t flip = kt_jo_grp(0, 2);
         std::vector<uint16_t> want = {kt_jo_grp(0, 12), kt_jo_grp(0, 22), kt_jo_grp(0, 0), kt_jo_grp(0, 10),
                                       kt_jo_grp(0, 10), kt_jo_grp(0, 2),  0x0000,           kt_jo_grp(0, 23),
                                       kt_jo_grp(0, 31), kt_jo_grp(0, 13), kt_jo_grp(0, 14), kt_jo_grp(0, 22),
-                                      flip,             0x5C7C};
+                                      flip};
         ASSERT_EQ(kt_jo_call_offsets(), want);
         EXPECT_EQ(var8(JO_HEALTH), 6);  // the new-game state ran
         EXPECT_EQ(var8(JO_COUNT_99), 2);
         // The title called at 0040h with the stack and segments of the
-        // start-up; the stage title at 00BCh from the stage start.
+        // start-up; the stage title at 00BCh from the stage start, on the
+        // same stack, with the same segments (as it saved them).
         EXPECT_EQ(title_ret, 0x0040);
         EXPECT_EQ(gate_ret, 0x0434);
         EXPECT_EQ(title_regs.cs, L);
@@ -194,13 +197,12 @@ TEST_F(JoMain, StartUpCallsInOrder) {
         EXPECT_EQ(title_regs.sp, 0x03FC);
         EXPECT_EQ(title_regs.ds, data_seg());
         EXPECT_EQ(title_regs.es, data_seg());
-        const KtJoCall& k = kt_jo_calls.back();
-        EXPECT_EQ(k.ret, 0x00BC);
-        EXPECT_STREQ(k.module, "JO.EXE");
-        EXPECT_EQ(k.regs.cs, L);
-        EXPECT_EQ(k.regs.ss, L + 0x5B19);
-        EXPECT_EQ(k.regs.ds, data_seg());
-        EXPECT_EQ(k.regs.es, data_seg());
+        KtJoTitleEntry stage_title = kt_jo_stage_title_entry(cpu, 0x03FC);
+        EXPECT_EQ(stage_title.ret, 0x00BC);
+        EXPECT_EQ(cpu->cs, L);
+        EXPECT_EQ(cpu->ss, L + 0x5B19);
+        EXPECT_EQ(stage_title.ds, data_seg());
+        EXPECT_EQ(stage_title.es, data_seg());
         EXPECT_EQ(stage_at_setup, 4);  // the tail's 5, less 1
         EXPECT_EQ(ext_at_new_game, copy ? 0 : c.ext);
         // The extended copy (the index file read) only with both set.
@@ -221,11 +223,9 @@ TEST_F(JoMain, StartUpCallsInOrder) {
         EXPECT_EQ(var16(JO_RESTART_SP), 0x03FE);
         EXPECT_EQ(var16(JO_RESTART_SS), L + 0x5B19);
         EXPECT_EQ(var8(JO_STAGE), 7);
-        // The stage start: stack from the saved words, the demo position and
-        // the facing words set before the stage title.
-        const KtJoCall& t = kt_jo_calls.back();
-        EXPECT_EQ(t.regs.sp, 0x03FC);
-        EXPECT_EQ(t.regs.flags & RT_IF, RT_IF);
+        // The stage start: stack from the saved words (the title's return
+        // offset at 03FCh), interrupts on.
+        EXPECT_EQ(cpu->flags & RT_IF, RT_IF);
         pc98_out8(cpu, 0x02, (uint8_t)(pc98_in8(cpu, 0x02) | 0x04));
     }
 }
@@ -240,17 +240,33 @@ TEST_F(JoMain, StageStartSetsItsWordsBeforeTheTitle) {
     put_world();
     cpu->ds = 0x1000;
     cpu->sp = 0x0100;
-    kt_jo_answer(0x5C7C, [&](CpuState* cpu) {
-        EXPECT_EQ(jo_var16(cpu, JO_DEMO_POS), 0);
-        EXPECT_EQ(jo_var16(cpu, JO_PLAYER_FACING), 1);
-        EXPECT_EQ(jo_var16(cpu, JO_RESTART_FACING), 1);
-        EXPECT_EQ(cpu->sp, 0x02FE);
-        EXPECT_EQ(cpu->ds, (uint16_t)(L + 0x06E7));
-        kt_jo_return(cpu);
+    // The stage title's first picture (its call of the decoder): the words
+    // set before the title, which was entered from 00BCh on the saved stack
+    // with DS = the data segment.
+    int pictures = 0;
+    kt_jo_answer(0, [&](CpuState* cpu) {
+        if (pictures++ == 0) {
+            uint16_t d = data_seg();
+            EXPECT_EQ(jo_read16(cpu, d, JO_DEMO_POS), 0);
+            EXPECT_EQ(jo_read16(cpu, d, JO_PLAYER_FACING), 1);
+            EXPECT_EQ(jo_read16(cpu, d, JO_RESTART_FACING), 1);
+            KtJoTitleEntry title = kt_jo_stage_title_entry(cpu, 0x02FE);
+            EXPECT_EQ(title.ret, 0x00BC);
+            EXPECT_EQ(title.ds, d);
+        }
+        kt_jo_retf(cpu);
     });
     kt_jo_stop_at(KT_JO_STORY_MAIN);  // the story overlay started by jo_load_story
     ASSERT_TRUE(run(jo_stage_start));
-    EXPECT_EQ(kt_jo_call_offsets(), (std::vector<uint16_t>{0x5C7C, KT_JO_STORY_MAIN}));
+    EXPECT_GT(pictures, 0);
+    // The title's calls, then the story overlay after it.
+    std::vector<uint16_t> order;
+    for (const KtJoCall& k : kt_jo_calls)
+        if (strcmp(k.module, "STORY.COM") == 0 || strcmp(k.module, "MAGLOAD.COM") == 0) order.push_back(k.off);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), 0);
+    EXPECT_EQ(order.back(), KT_JO_STORY_MAIN);
+    EXPECT_EQ(std::count(order.begin(), order.end(), KT_JO_STORY_MAIN), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -492,11 +508,12 @@ TEST_F(JoMain, RestartWithoutABaseGoesOnInPlace) {
     set16(JO_RESTART_SP, 0x03FE);
     set16(JO_RESTART_SS, (uint16_t)(L + 0x5B19));
     cpu->ax = data_seg();
-    kt_jo_stop_at(0x5C7C);
+    kt_jo_stop_in_stage_title(0x03FC);
     int depth = rt_call_depth;
     ASSERT_TRUE(run(jo_0099));
     EXPECT_EQ(rt_call_depth, depth);
-    EXPECT_EQ(kt_jo_calls.size(), 1u);
+    EXPECT_TRUE(kt_jo_calls.empty());
+    EXPECT_EQ(kt_jo_stage_title_entry(cpu, 0x03FC).ret, 0x00BC);
 }
 
 }  // namespace

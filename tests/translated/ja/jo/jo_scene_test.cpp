@@ -325,21 +325,17 @@ TEST_F(JoScene, AfterSceneSixTheTitleComesAtOneDepthOverManyGames) {
         rt_retf(c, 0);
     });
     kt_jo_title_new_game();
-    // The stage title's first step: the scene of the stage; the title
-    // that follows scene 6 confirms its new game again.
-    int scene_returned = 0;
-    kt_jo_answer(0x5C7C, [&](CpuState* c) {
+    // The stage title runs the stage's scene first; the title that follows
+    // scene 6 confirms its new game again.
+    scene_answer = [](CpuState* c, int) {
         kt_jo_hold_title_confirm();
-        if (rt_near_call(c, jo_run_vorada_scene, 0x5C80)) return;
-        scene_returned++;
-        kt_jo_return(c);
-    });
+        rt_retf(c, 0);
+    };
     {
         KtPollRecorder polls;
         ASSERT_TRUE(run(jo_main));
         EXPECT_EQ(kt_poll_count(0x60F1), (size_t)games);
     }
-    EXPECT_EQ(scene_returned, 0);
     ASSERT_EQ(scene_calls.size(), (size_t)games);
     for (const SceneCall& s : scene_calls) EXPECT_EQ(s.scene, 6);
     // The first title with the tail's stage (index 3), every later one

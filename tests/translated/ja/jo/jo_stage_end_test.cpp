@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 
 #include "runtime/host/keyboard.h"
-#include "tests/support/kt_disk.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_disk.h"
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 
@@ -315,18 +315,18 @@ TEST_F(JoStageEnd, StageClearPath) {
         rt_retf(cpu, 0);
     });
     KtPollRecorder polls;
-    kt_jo_stop_at(0x5C7C);  // the next stage's title
+    kt_jo_stop_in_stage_title(0x0380 - 2);  // the next stage's title
     kt_jo_mark_registers(cpu, data_seg());
     ASSERT_TRUE(run(jo_stage_clear));
     // The clear entry, the tally (its shots cleared), the finish entry, the
     // advance (its shots cleared), the fade-out, the picture, the slot's
-    // load, the stage start.
+    // load, the stage start (whose stage title the run stops in).
     std::vector<uint16_t> order;
     for (const KtJoCall& k : kt_jo_calls)
         if (strcmp(k.module, "JO.EXE") == 0 || strcmp(k.module, "STORY.COM") == 0 ||
             (strcmp(k.module, "GRPGDC.COM") == 0 && service_of(k) == 14))
             order.push_back(k.off);
-    EXPECT_EQ(order, (std::vector<uint16_t>{KT_JO_STORY_CLEAR, KT_JO_STORY_FINISH, kt_jo_grp(0, 14), 0x5C7C}));
+    EXPECT_EQ(order, (std::vector<uint16_t>{KT_JO_STORY_CLEAR, KT_JO_STORY_FINISH, kt_jo_grp(0, 14)}));
     EXPECT_EQ(pages_at_fade_out, 3);
     EXPECT_EQ(video_vram.display_page, 0);
     EXPECT_EQ(video_vram.access_page, 0);
@@ -361,7 +361,7 @@ TEST_F(JoStageEnd, StageClearPath) {
     EXPECT_EQ(kt_peek8(*cpu, kt_lin(var16(JO_SLOT_SHEETS + 2), var16(JO_SLOT_SHEETS))), kt_pattern(0x300, 20)[0]);
     // The jump into the stage start: its polling point, the saved stack.
     EXPECT_EQ(kt_poll_count(0x0238), 1u);
-    EXPECT_EQ(kt_jo_calls.back().regs.sp, 0x0380 - 2);
+    EXPECT_EQ(kt_jo_stage_title_entry(cpu, 0x0380 - 2).ret, 0x00BC);
 }
 
 // ---------------------------------------------------------------------------
@@ -384,11 +384,14 @@ struct JoStageLoop : JoStageEnd {
     // at loop head `n`.
     void enter(size_t n) {
         heads = n;
+        // The eleventh stage's title reads its second form's dissolve name
+        // past the three stages' table, at 29B6h.
+        put8(0x29B6, (uint8_t)KT_JO_TITLE_LATE);
+        put8(0x29B7, (uint8_t)(KT_JO_TITLE_LATE >> 8));
         put8((uint16_t)(JO_STORY_NAMES + 20), 0xE0);
         put8((uint16_t)(JO_STORY_NAMES + 21), 0xA1);
         put_name(0xA1E0, "KTSTORYA.COM");
         put_game_file("KTSTORYA.COM", kt_jo_story_file(10));
-        no_pictures();
         set16(JO_FRAME_VSYNCS, 0);
         cpu->ds = cpu->es = psp;
         cpu->sp = 0x0400;
@@ -402,10 +405,6 @@ struct JoStageLoop : JoStageEnd {
             }
             rt_retf(cpu, 0);
         });
-    }
-    // No stage has a picture after its clear (it would wait for a button).
-    void no_pictures() {
-        for (uint16_t i = 0; i < 2 * 10; i++) put8((uint16_t)(JO_STAGE_PICTURE_NAMES + i), 0xFF);
     }
     void expect_constant_depth() {
         ASSERT_EQ(depth_at_head.size(), heads);
@@ -473,10 +472,11 @@ TEST_F(JoStageLoop, GameOverAfterGameOver) {
         kt_jo_stop_now();
         rt_retf(cpu, 0);
     });
-    // The fades from the first loop head on (the title's before it).
+    // The menu's fades (with the stage's palette; the stage title fades its
+    // picture's) from the first loop head on (the title's before it).
     size_t fades = 0;
     kt_jo_answer(kt_jo_grp(0, 14), [&](CpuState* cpu) {
-        fades += !depth_at_head.empty();
+        fades += !depth_at_head.empty() && cpu->si == JO_STAGE_PALETTE;
         rt_retf(cpu, 0);
     });
     watch_menu();
@@ -512,8 +512,6 @@ struct JoClearRun : KtJoTest {
         kt_sound_install_apart(cpu);
         kt_sound.song_state = 0xFF;  // the tally waits for the song's end
         put_world();
-        // No picture after the clear (it would wait for a button).
-        for (uint16_t i = 0; i < 2 * 10; i++) put8((uint16_t)(JO_STAGE_PICTURE_NAMES + i), 0xFF);
         for (uint16_t at : {0x9CFA, 0x9D10}) {
             put_name(at, at == 0x9CFA ? "KTEFFSTG" : "KTEFFTLY");
             put_game_file(at == 0x9CFA ? "KTEFFSTG" : "KTEFFTLY", kt_pattern(0x40, at));
