@@ -137,6 +137,8 @@ static void recorder(CpuState* cpu, uint16_t ip) {
 
 const char* const kt_jo_grp_names[2] = {"GRPGDC.COM", "VIRURA.COM"};
 bool kt_jo_quick_stage_titles = true;
+static bool scene_in_runs;  // kt_jo_add_scene was called: run_jo's list holds the scene fake too
+static void add_scene_module();
 uint8_t kt_jo_decoder_palette[48];
 KtJoStoryView kt_jo_story_view;
 uint16_t kt_jo_story_data;
@@ -364,6 +366,7 @@ void KtJoTest::SetUp() {
     kt_jo_recorder_reset();
     kt_jo_recorder_install();
     kt_jo_quick_stage_titles = true;
+    scene_in_runs = false;
     title_button_held = false;
     // Small driver buffers: the program's regions need most of the arena.
     kt_sound.song_seg = dos_lower_mem_top(0x100);
@@ -428,6 +431,7 @@ void KtJoTest::put_jo() {
 KtChild KtJoTest::run_jo(const char* tail, const std::function<void()>& before) {
     put_jo();
     if (fakes) kt_jo_add_fakes();
+    if (scene_in_runs) add_scene_module();
     return kt_run_child([&] {
         state_slots_reset();
         if (before) before();
@@ -596,4 +600,54 @@ KtJoTitleEntry kt_jo_stage_title_entry(CpuState* cpu, uint16_t sp) {
     // return offset.
     auto at = [&](int k) { return rt_read16(cpu, cpu->ss, (uint16_t)(sp - 2 * k)); };
     return KtJoTitleEntry{at(0), at(1), at(2), at(3), at(4), at(6), at(7), at(8), at(9), at(10)};
+}
+
+// ---------------------------------------------------------------------------
+// The fake visual-scene overlay.
+
+std::vector<KtJoSceneCall> kt_jo_scene_calls;
+std::function<void(CpuState*, int)> kt_jo_scene_answer;
+
+template <int N>
+static void fake_scene(CpuState* cpu) {
+    kt_jo_scene_calls.push_back(KtJoSceneCall{N, *cpu, rt_read16(cpu, cpu->ss, cpu->sp),
+                                              rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2))});
+    if (kt_jo_scene_answer) {
+        kt_jo_scene_answer(cpu, N);
+    } else {
+        rt_retf(cpu, 0);
+    }
+}
+
+static ModuleEntry scene_entries[KT_JO_SCENES + 1] = {
+    {0, kt_jo_scene(0), fake_scene<0>, 0, 0}, {0, kt_jo_scene(1), fake_scene<1>, 0, 0},
+    {0, kt_jo_scene(2), fake_scene<2>, 0, 0}, {0, kt_jo_scene(3), fake_scene<3>, 0, 0},
+    {0, kt_jo_scene(4), fake_scene<4>, 0, 0}, {0, kt_jo_scene(5), fake_scene<5>, 0, 0},
+    {0, kt_jo_scene(6), fake_scene<6>, 0, 0}, {0, 0, nullptr, 0, 0},
+};
+static ModuleDescriptor scene_module;
+
+KtBytes kt_jo_scene_file() {
+    KtBytes f(0x80, 0);
+    for (int n = 0; n < KT_JO_SCENES; n++) {
+        f[2 * n] = (uint8_t)kt_jo_scene(n);
+        f[2 * n + 1] = (uint8_t)(kt_jo_scene(n) >> 8);
+    }
+    memcpy(f.data() + 14, "kt fake scenes.", 15);
+    return f;
+}
+
+static void add_scene_module() {
+    for (const ModuleDescriptor* const* m = rt_module_list(); *m; m++)
+        if (*m == &scene_module) return;  // already in the list
+    scene_module = {"VORADA.COM", 0, rt_signature_of(kt_jo_scene_file().data(), 0xFFFFFFFFu), 0xFFFFFFFFu,
+                    scene_entries};
+    kt_program_add(&scene_module);
+}
+
+void kt_jo_add_scene() {
+    kt_jo_scene_calls.clear();
+    kt_jo_scene_answer = nullptr;
+    scene_in_runs = true;
+    add_scene_module();
 }

@@ -260,3 +260,22 @@ KtRegs kt_jo_mark_registers(CpuState* cpu, uint16_t es);
 
 // The frame period in cycles at the fixture's rate.
 uint64_t kt_jo_frame_cycles();
+
+// ---------------------------------------------------------------------------
+// A fake visual-scene overlay "VORADA.COM": its scene table (seven words at
+// offset 0) names the entries kt_jo_scene(n); each entry notes its scene, its
+// registers and its far return in kt_jo_scene_calls, then runs
+// kt_jo_scene_answer, else returns (RETF). The test puts kt_jo_scene_file
+// into the game folder; kt_jo_add_scene puts its descriptor into the module
+// list (and into run_jo's from then on) and forgets the calls and the answer.
+enum { KT_JO_SCENES = 7 };
+static inline uint16_t kt_jo_scene(int n) { return (uint16_t)(0x0040 + 4 * n); }
+struct KtJoSceneCall {
+    int scene;
+    CpuState regs;
+    uint16_t ret_ip, ret_cs;
+};
+extern std::vector<KtJoSceneCall> kt_jo_scene_calls;
+extern std::function<void(CpuState*, int)> kt_jo_scene_answer;
+KtBytes kt_jo_scene_file();
+void kt_jo_add_scene();

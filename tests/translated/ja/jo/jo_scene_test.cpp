@@ -18,52 +18,6 @@
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// The fake visual-scene overlay "VORADA.COM": its scene table (seven words
-// at offset 0) names the entries kt_scene(n); each entry notes its scene, its
-// registers and its far return, then runs the test's answer for it, else
-// returns (RETF).
-
-uint16_t kt_scene(int n) { return (uint16_t)(0x0040 + 4 * n); }
-enum { SCENES = 7 };
-
-struct SceneCall {
-    int scene;
-    CpuState regs;
-    uint16_t ret_ip, ret_cs;
-};
-std::vector<SceneCall> scene_calls;
-std::function<void(CpuState*, int)> scene_answer;
-
-template <int N>
-void fake_scene(CpuState* cpu) {
-    scene_calls.push_back(SceneCall{N, *cpu, rt_read16(cpu, cpu->ss, cpu->sp),
-                                    rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2))});
-    if (scene_answer) {
-        scene_answer(cpu, N);
-    } else {
-        rt_retf(cpu, 0);
-    }
-}
-
-ModuleEntry scene_entries[SCENES + 1] = {
-    {0, kt_scene(0), fake_scene<0>, 0, 0}, {0, kt_scene(1), fake_scene<1>, 0, 0},
-    {0, kt_scene(2), fake_scene<2>, 0, 0}, {0, kt_scene(3), fake_scene<3>, 0, 0},
-    {0, kt_scene(4), fake_scene<4>, 0, 0}, {0, kt_scene(5), fake_scene<5>, 0, 0},
-    {0, kt_scene(6), fake_scene<6>, 0, 0}, {0, 0, nullptr, 0, 0},
-};
-ModuleDescriptor scene_module;
-
-KtBytes vorada_file() {
-    KtBytes f(0x80, 0);
-    for (int n = 0; n < SCENES; n++) {
-        f[2 * n] = (uint8_t)kt_scene(n);
-        f[2 * n + 1] = (uint8_t)(kt_scene(n) >> 8);
-    }
-    memcpy(f.data() + 14, "kt fake scenes.", 15);
-    return f;
-}
-
 // The services the scenes call, under numbers of the test's in the story
 // service table.
 enum { SERVICE_EXTENDED = 72, SERVICE_FRAME = 48, SERVICE_INPUT = 61 };
@@ -76,12 +30,8 @@ struct JoScene : JoMenusTest {
         E = (uint16_t)(L + JO_SEG_ENEMY_AREA);
         // The story overlay in its area (the frame service's story tick).
         kt_poke_bytes(*cpu, kt_lin((uint16_t)(L + JO_SEG_STORY_AREA), 0), kt_jo_story_file(0));
-        put_game_file("VORADA.COM", vorada_file());
-        scene_module = {"VORADA.COM", 0, rt_signature_of(vorada_file().data(), 0xFFFFFFFFu), 0xFFFFFFFFu,
-                        scene_entries};
-        kt_program_add(&scene_module);
-        scene_calls.clear();
-        scene_answer = nullptr;
+        put_game_file("VORADA.COM", kt_jo_scene_file());
+        kt_jo_add_scene();
         // The sheet service moves CX on by a width of each piece's own, so
         // that a routine relying on anything but the returned CX draws
         // elsewhere.
@@ -91,7 +41,7 @@ struct JoScene : JoMenusTest {
         });
     }
     void TearDown() override {
-        scene_answer = nullptr;
+        kt_jo_scene_answer = nullptr;
         kt_polls_set_hook(nullptr);
         JoMenusTest::TearDown();
     }
@@ -211,7 +161,7 @@ TEST_F(JoScene, AStageWithoutASceneLoadsNoOverlay) {
     KtRegs before = kt_jo_mark_registers(cpu, data_seg());
     ASSERT_TRUE(call(jo_run_vorada_scene));
     EXPECT_EQ(kt_jo_changed(before, kt_regs(*cpu)), "");
-    EXPECT_TRUE(scene_calls.empty());
+    EXPECT_TRUE(kt_jo_scene_calls.empty());
     EXPECT_EQ(kt_peek8(*cpu, kt_lin(E, 0)), kt_pattern(0x80, 5)[0]);
 }
 
@@ -221,7 +171,7 @@ TEST_F(JoScene, ASceneIsEnteredWithTheDispatcherItsWorkAreaAndTheMap) {
     } cases[] = {{0, 0}, {4, 3}, {9, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
-        scene_calls.clear();
+        kt_jo_scene_calls.clear();
         set8(JO_STAGE, (uint8_t)c.stage);
         put_scene_byte(c.stage, (uint8_t)c.scene);
         // The free memory after the picture slots, as slot 3's load address.
@@ -232,8 +182,8 @@ TEST_F(JoScene, ASceneIsEnteredWithTheDispatcherItsWorkAreaAndTheMap) {
         KtRegs before = kt_jo_mark_registers(cpu, 0x1234);
         ASSERT_TRUE(call(jo_run_vorada_scene));
         EXPECT_EQ(kt_jo_changed(before, kt_regs(*cpu)), "");
-        ASSERT_EQ(scene_calls.size(), 1u);
-        const SceneCall& s = scene_calls[0];
+        ASSERT_EQ(kt_jo_scene_calls.size(), 1u);
+        const KtJoSceneCall& s = kt_jo_scene_calls[0];
         EXPECT_EQ(s.scene, c.scene);
         EXPECT_EQ(s.regs.cs, E);
         EXPECT_EQ(s.regs.ds, L);
@@ -248,9 +198,9 @@ TEST_F(JoScene, ASceneIsEnteredWithTheDispatcherItsWorkAreaAndTheMap) {
         EXPECT_EQ(s.ret_cs, L);
         EXPECT_EQ(s.ret_ip, 0x60EA);
         // The far call went through the program's far pointer.
-        EXPECT_EQ(cs16(JO_FAR_TARGET), kt_scene(c.scene));
+        EXPECT_EQ(cs16(JO_FAR_TARGET), kt_jo_scene(c.scene));
         EXPECT_EQ(cs16(JO_FAR_TARGET + 2), E);
-        EXPECT_EQ(kt_peek8(*cpu, kt_lin(E, 0)), vorada_file()[0]);
+        EXPECT_EQ(kt_peek8(*cpu, kt_lin(E, 0)), kt_jo_scene_file()[0]);
     }
 }
 
@@ -265,7 +215,7 @@ TEST_F(JoScene, ASceneCallsStoryServicesThroughTheDispatcher) {
         uint16_t cx_extended, dx_input, vsyncs;
         uint64_t frames;
     } got = {};
-    scene_answer = [&](CpuState* c, int) {
+    kt_jo_scene_answer = [&](CpuState* c, int) {
         uint16_t ds = c->ds, si = c->si, cs = c->cs;
         auto serve = [&](uint16_t n) {
             c->ds = ds;
@@ -288,7 +238,7 @@ TEST_F(JoScene, ASceneCallsStoryServicesThroughTheDispatcher) {
         rt_retf(c, 0);
     };
     ASSERT_TRUE(call(jo_run_vorada_scene));
-    ASSERT_EQ(scene_calls.size(), 1u);
+    ASSERT_EQ(kt_jo_scene_calls.size(), 1u);
     EXPECT_EQ(got.cx_extended, 1);
     EXPECT_EQ(got.dx_input, 0x20);
     EXPECT_EQ(got.vsyncs, 4);
@@ -327,7 +277,7 @@ TEST_F(JoScene, AfterSceneSixTheTitleComesAtOneDepthOverManyGames) {
     kt_jo_title_new_game();
     // The stage title runs the stage's scene first; the title that follows
     // scene 6 confirms its new game again.
-    scene_answer = [](CpuState* c, int) {
+    kt_jo_scene_answer = [](CpuState* c, int) {
         kt_jo_hold_title_confirm();
         rt_retf(c, 0);
     };
@@ -336,8 +286,8 @@ TEST_F(JoScene, AfterSceneSixTheTitleComesAtOneDepthOverManyGames) {
         ASSERT_TRUE(run(jo_main));
         EXPECT_EQ(kt_poll_count(0x60F1), (size_t)games);
     }
-    ASSERT_EQ(scene_calls.size(), (size_t)games);
-    for (const SceneCall& s : scene_calls) EXPECT_EQ(s.scene, 6);
+    ASSERT_EQ(kt_jo_scene_calls.size(), (size_t)games);
+    for (const KtJoSceneCall& s : kt_jo_scene_calls) EXPECT_EQ(s.scene, 6);
     // The first title with the tail's stage (index 3), every later one
     // with stage 0 (the new game's too); the reach after the last game
     // stopped the run.
