@@ -5,6 +5,9 @@
 // music driver's own song status: the game-over song has no loop, so the
 // driver answers FFh once its notes have played, and the menu comes that
 // long after the song's start.
+#include <stdlib.h>
+#include <string.h>
+
 #include "runtime/host/host.h"
 #include "runtime/pc98/bios.h"
 #include "tests/support/kt_pmd.h"
@@ -98,10 +101,12 @@ struct JoGameRunSound : JoGameRun {
         kt_setenv("KESTO_DRIVERS", "PDR.COM;PPSDRV.COM;PMDB2.COM");
         host_load_drivers(cpu);
         bios_init_music_buffers(cpu);
-        // The handler the INT 60h vector leads to, with its signature.
-        uint16_t off = rt_read16(cpu, 0, 4 * 0x60), seg = rt_read16(cpu, 0, 4 * 0x60 + 2);
-        printf("\nmusic driver %04x:%04x %c%c%c\n", seg, off, rt_read8(cpu, seg, (uint16_t)(off + 2)),
-               rt_read8(cpu, seg, (uint16_t)(off + 3)), rt_read8(cpu, seg, (uint16_t)(off + 4)));
+        // The handlers the drivers' vectors lead to, with their signatures.
+        for (uint8_t v : {0x60, 0x63, 0x64}) {
+            uint16_t off = rt_read16(cpu, 0, (uint16_t)(4 * v)), seg = rt_read16(cpu, 0, (uint16_t)(4 * v + 2));
+            printf("\nvector %02X %04x:%04x %c%c%c\n", v, seg, off, rt_read8(cpu, seg, (uint16_t)(off + 2)),
+                   rt_read8(cpu, seg, (uint16_t)(off + 3)), rt_read8(cpu, seg, (uint16_t)(off + 4)));
+        }
         kt_int_hook(cpu, 0x60, music_watch);
         last_status = -1;
     }
@@ -136,17 +141,31 @@ TEST_F(JoGameRunSound, TitleGameOversRetrySaveAndContinue) {
     if (HasFailure()) return;
     KtChild c = run_with(keys, frame_limit, &lines);
     check_whole_game(c, lines);
-    // The drivers stayed resident, started before the program; the INT 60h
-    // vector leads to the music driver's own entry.
-    for (const char* d : {"PDR.COM", "PPSDRV.COM", "PMDB2.COM"})
-        EXPECT_EQ(c.err.find(std::string("driver ") + d + " did not stay resident"), std::string::npos) << c.err;
-    unsigned seg = 0, off = 0;
-    char sig[4] = {0};
-    const char* at = strstr(c.out.c_str(), "music driver ");
-    ASSERT_NE(at, nullptr) << c.out;
-    ASSERT_EQ(sscanf(at, "music driver %4x:%4x %3c", &seg, &off, sig), 3) << at;
-    EXPECT_EQ(std::string(sig), "PMD");
-    EXPECT_EQ(off, 0x0103u);
+    // The drivers stayed resident, started before the program: each vector
+    // leads to its driver's entry 0103h, which the driver's signature
+    // follows; the music driver's apart from the PCM driver's segment (the
+    // program asks the music driver only then).
+    const struct {
+        const char* file;
+        unsigned vector;
+        const char* signature;
+    } drivers[] = {{"PDR.COM", 0x63, "PDR"}, {"PPSDRV.COM", 0x64, "PMP"}, {"PMDB2.COM", 0x60, "PMD"}};
+    unsigned segs[3] = {0, 0, 0};
+    for (size_t i = 0; i < 3; i++) {
+        SCOPED_TRACE(drivers[i].file);
+        EXPECT_EQ(c.err.find(std::string("driver ") + drivers[i].file + " did not stay resident"), std::string::npos)
+            << c.err;
+        char text[16];
+        snprintf(text, sizeof text, "\nvector %02X ", drivers[i].vector);
+        const char* at = strstr(c.out.c_str(), text);
+        ASSERT_NE(at, nullptr) << c.out;
+        unsigned off = 0;
+        char sig[4] = {0};
+        ASSERT_EQ(sscanf(at + strlen(text), "%4x:%4x %3c", &segs[i], &off, sig), 3) << at;
+        EXPECT_EQ(off, 0x0103u);
+        EXPECT_EQ(std::string(sig), drivers[i].signature);
+    }
+    EXPECT_NE(segs[2], segs[0]);
 
     // Each game over: the game-over song loaded (the log's open of its file
     // names the frame) and started in that frame; the driver's status 0
