@@ -3,8 +3,8 @@
 // the run's child through KESTO_DRIVERS as the front end does, the songs and
 // effect data in the drivers' own forms. The game-over wait now ends on the
 // music driver's own song status: the game-over song has no loop, so the
-// driver answers FFh once its notes have played, and the menu comes that
-// long after the song's start.
+// driver answers FFh once its notes have played on the board, and the menu
+// comes that long after the song's start.
 #include <stdlib.h>
 #include <string.h>
 
@@ -23,6 +23,8 @@ namespace {
 constexpr double STEP_MS = 16.154;     // a music step at the install tempo C8h
 constexpr double FRAME_MS = 17.724022;  // a frame of the display
 enum { GAME_OVER_STEPS = 192 };         // the game-over song's two notes
+// The notes (octave, semitones), apart from those of the stage title's song.
+enum { GAME_OVER_OCTAVE = 2, GAME_OVER_FIRST = 2, GAME_OVER_SECOND = 9 };
 
 // Whether the drivers have translations: their descriptors carry entries.
 const char* missing_driver() {
@@ -32,22 +34,35 @@ const char* missing_driver() {
     return nullptr;
 }
 
-// The game-over song: SSG A at full volume, two notes of 96 steps, no loop
-// point: the part ends after them, and with it the song.
+// The game-over song: SSG A at full volume, two notes of 96 steps each, no
+// loop point: the part ends after them, and with it the song.
 KtBytes game_over_song() {
     KtPmdSong song;
     song.parts.resize(7);
     KtBytes part = {KT_PMD_CMD_VOLUME, 15};
-    for (const KtBytes& n : {kt_pmd_note(KT_RUN_LOGO_OCTAVE, 0, 96), kt_pmd_note(KT_RUN_LOGO_OCTAVE, 4, 96)})
+    for (const KtBytes& n :
+         {kt_pmd_note(GAME_OVER_OCTAVE, GAME_OVER_FIRST, 96), kt_pmd_note(GAME_OVER_OCTAVE, GAME_OVER_SECOND, 96)})
         part.insert(part.end(), n.begin(), n.end());
     part.push_back(0x80);
     song.parts[6] = part;
     return kt_pmd_song(song);
 }
 
+// The SSG A period the board was last given (-1: none yet).
+int ssg_a_period() {
+    int lo = -1, hi = -1;
+    for (const KtOpnaWrite& w : kt_opna_writes()) {
+        if (w.bank) continue;
+        if (w.reg == 0x00) lo = w.value;
+        if (w.reg == 0x01) hi = w.value;
+    }
+    return lo < 0 || hi < 0 ? -1 : hi << 8 | lo;
+}
+
 // The music driver's answers as the program gets them, on the way back from
 // the driver's own entry: "music start F" at each song start, "music status
-// F AL" at each change of the song status (AH=0Ah) after a start.
+// F AL P" at each change of the song status (AH=0Ah) after a start, with
+// the SSG A period then.
 int last_status = -1;
 void music_watch(CpuState* cpu) {
     uint8_t ah = rt_hi(cpu->ax);
@@ -58,7 +73,7 @@ void music_watch(CpuState* cpu) {
         last_status = -1;
     } else if (ah == 0x0A && rt_lo(cpu->ax) != last_status) {
         last_status = rt_lo(cpu->ax);
-        printf("\nmusic status %d %d\n", f, last_status);
+        printf("\nmusic status %d %d %d\n", f, last_status, ssg_a_period());
     } else {
         return;
     }
@@ -109,12 +124,13 @@ struct JoGameRunSound : JoGameRun {
         }
         kt_int_hook(cpu, 0x60, music_watch);
         last_status = -1;
+        kt_opna_record();
     }
 };
 
 struct MusicLine {
     bool start;
-    int frame, status;
+    int frame, status, period;
 };
 std::vector<MusicLine> music_lines(const std::string& out) {
     std::vector<MusicLine> v;
@@ -123,7 +139,7 @@ std::vector<MusicLine> music_lines(const std::string& out) {
         if (sscanf(p, "music start %d", &m.frame) == 1) {
             m.start = true;
             v.push_back(m);
-        } else if (sscanf(p, "music status %d %d", &m.frame, &m.status) == 2) {
+        } else if (sscanf(p, "music status %d %d %d", &m.frame, &m.status, &m.period) == 3) {
             v.push_back(m);
         }
         const char* e = strchr(p, '\n');
@@ -187,22 +203,25 @@ TEST_F(JoGameRunSound, TitleGameOversRetrySaveAndContinue) {
         while (k < music.size() && !(music[k].start && music[k].frame == loads[g])) k++;
         ASSERT_LT(k, music.size()) << "no song start at frame " << loads[g] << "\n" << c.out;
         // The status answers after the start, until the next start.
-        std::vector<std::pair<int, int>> answers;
-        for (size_t j = k + 1; j < music.size() && !music[j].start; j++)
-            answers.push_back({music[j].frame, music[j].status});
+        std::vector<MusicLine> answers;
+        for (size_t j = k + 1; j < music.size() && !music[j].start; j++) answers.push_back(music[j]);
         ASSERT_EQ(answers.size(), 2u) << c.out;
-        EXPECT_EQ(answers[0].second, 0);
-        EXPECT_GE(answers[0].first, loads[g] + 25);  // the wait asks after its 25 frames
-        EXPECT_EQ(answers[1].second, 0xFF);
-        EXPECT_NEAR(answers[1].first - loads[g], song_frames, 4);
+        EXPECT_EQ(answers[0].status, 0);
+        EXPECT_GE(answers[0].frame, loads[g] + 25);  // the wait asks after its 25 frames
+        EXPECT_EQ(answers[1].status, 0xFF);
+        EXPECT_NEAR(answers[1].frame - loads[g], song_frames, 4);
+        // The board plays the first note while the status is 0, and has had
+        // the second when it is FFh.
+        EXPECT_EQ(answers[0].period, kt_run_ssg_period(GAME_OVER_OCTAVE, GAME_OVER_FIRST));
+        EXPECT_EQ(answers[1].period, kt_run_ssg_period(GAME_OVER_OCTAVE, GAME_OVER_SECOND));
         int menu = -1;
         for (const Line& l : lines)
             if (l.kind == "read menu" && l.a > loads[g]) {
                 menu = l.a;
                 break;
             }
-        EXPECT_GT(menu, answers[1].first);
-        EXPECT_LE(menu, answers[1].first + 6);
+        EXPECT_GT(menu, answers[1].frame);
+        EXPECT_LE(menu, answers[1].frame + 6);
     }
 }
 
