@@ -267,7 +267,7 @@ struct JoGameRun : KtJoTest {
         for (size_t at = c.err.find("KTSONGGO"); at != std::string::npos; at = c.err.find("KTSONGGO", at + 1)) songs++;
         EXPECT_GE(songs, 2u) << c.err;
         KtBytes saved = kt_read_file(save_dir + "/GAMEDATA.CFG");
-        ASSERT_EQ(saved.size(), 16u);
+        ASSERT_EQ(saved.size(), 16u) << c.err;
         for (int k = 0; k < 16; k++) EXPECT_EQ(saved[k], (uint8_t)(0x52 + 9 * k)) << k;
         EXPECT_NE(c.err.find("GAMEDATA.CFG"), std::string::npos);
         // No address of the main program interpreted but the entries still
