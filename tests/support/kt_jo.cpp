@@ -52,6 +52,12 @@ KtImage kt_jo_image() {
     kt_jo_put16(image, kt_jo_ds(JO_PLAYER_SPEED_Y), 0x8000);
     kt_jo_put16(image, kt_jo_ds(JO_PLAYER_FACING), 1);
     kt_jo_put8(image, kt_jo_ds(JO_CLIMB_FRAME), 0xFF);
+    // No stage has a visual scene, nor a picture after its clear (eleven
+    // stages: the loop tests play one more than the game).
+    for (int s = 0; s < 11; s++) {
+        kt_jo_put8(image, (uint32_t)(JO_VORADA_SCENE_TABLE + s), 0xFF);
+        kt_jo_put16(image, kt_jo_ds((uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * s)), 0xFFFF);
+    }
     // The "$"-ended texts of the set-up, the disk message, the picture
     // guard and the extended-memory copy.
     const struct {

@@ -29,7 +29,8 @@ static inline uint32_t kt_jo_ds(uint16_t off) { return 0x6E70u + off; }
 // 32 bytes of its own, a RET at every entry offset without translation (so
 // that their code, if interpreted, returns), jo_frame_vsyncs = 1, the
 // direction handlers' table, the player at rest (speeds 8000h, facing 1,
-// no climbing frame) and the other variables 0.
+// no climbing frame), no stage with a visual scene or a picture after its
+// clear (their table entries FFh, FFFFh) and the other variables 0.
 KtImage kt_jo_image();
 // The image's direction table (CS:35A5h): handler offsets by input AND 0Fh.
 extern const uint16_t kt_jo_direction_table[16];

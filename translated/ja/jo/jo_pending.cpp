@@ -8,8 +8,3 @@
 #define JO_PENDING(off, fn) \
     void fn(CpuState* cpu) { rt_untranslated(cpu, off, "entry"); }
 
-JO_PENDING(0x609F, jo_609f)
-JO_PENDING(0x6103, jo_6103)
-JO_PENDING(0x622A, jo_622a)
-JO_PENDING(0x627F, jo_627f)
-JO_PENDING(0x62B6, jo_62b6)

@@ -9,6 +9,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 
 #include "runtime/host/replay.h"
@@ -140,10 +141,14 @@ struct JoGameRun : KtJoTest {
         kt_setenv("KESTO_STATE_LOAD", nullptr);
         KtJoTest::TearDown();
     }
+    std::string child_save_dir;  // the save folder of the last run's child
     // A run with these keys up to the frame limit; its lines.
     KtChild run_with(const std::string& keys, int32_t frames, std::vector<Line>* lines) {
-        remove((save_dir + "/GAMEDATA.CFG").c_str());
         KtChild c = run_jo("", [this, frames, keys] {
+            // The child's own save folder, emptied (the Windows child, a
+            // fresh process, makes folders of its own).
+            remove((save_dir + "/GAMEDATA.CFG").c_str());
+            printf("save %s\n", save_dir.c_str());
             // The keys of this run, in KESTO_KEYS' form, into the list that
             // KESTO_KEYS fills when the machine starts (the fixture's machine
             // started before).
@@ -161,12 +166,15 @@ struct JoGameRun : KtJoTest {
             in_child();
         });
         lines->clear();
+        child_save_dir = save_dir;
         for (const char* p = c.out.c_str(); *p;) {
             char kind[16];
             Line l{};
             if (sscanf(p, "read %15s %d", kind, &l.a) == 2) {
                 l.kind = std::string("read ") + kind;
                 lines->push_back(l);
+            } else if (strncmp(p, "save ", 5) == 0) {
+                child_save_dir.assign(p + 5, strcspn(p + 5, "\r\n"));
             } else if (sscanf(p, "head %d %d %d %d %d", &l.a, &l.b, &l.c, &l.d, &l.e) == 5) {
                 l.kind = "head";
                 lines->push_back(l);
@@ -266,7 +274,7 @@ struct JoGameRun : KtJoTest {
         size_t songs = 0;
         for (size_t at = c.err.find("KTSONGGO"); at != std::string::npos; at = c.err.find("KTSONGGO", at + 1)) songs++;
         EXPECT_GE(songs, 2u) << c.err;
-        KtBytes saved = kt_read_file(save_dir + "/GAMEDATA.CFG");
+        KtBytes saved = kt_read_file(child_save_dir + "/GAMEDATA.CFG");
         ASSERT_EQ(saved.size(), 16u) << c.err;
         for (int k = 0; k < 16; k++) EXPECT_EQ(saved[k], (uint8_t)(0x52 + 9 * k)) << k;
         EXPECT_NE(c.err.find("GAMEDATA.CFG"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "runtime/host/keyboard.h"
+#include "runtime/pc98/video.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
@@ -303,6 +304,16 @@ TEST_F(JoStageEnd, StageClearPath) {
     kt_jo_answer(KT_JO_STORY_CLEAR, note);
     kt_jo_answer(KT_JO_STORY_FINISH, note);
     shots_in_flight();
+    // The cleared stage has no picture: the picture routine only shows and
+    // draws page 0, which the fade-out before it leaves as they were.
+    set16((uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * 2), 0xFFFF);
+    pc98_out8(cpu, 0xA4, 1);
+    pc98_out8(cpu, 0xA6, 1);
+    int pages_at_fade_out = -1;
+    kt_jo_answer(kt_jo_grp(0, 14), [&](CpuState* cpu) {
+        pages_at_fade_out = video_vram.display_page * 2 + video_vram.access_page;
+        rt_retf(cpu, 0);
+    });
     KtPollRecorder polls;
     kt_jo_stop_in_stage_title(0x0380 - 2);  // the next stage's title
     kt_jo_mark_registers(cpu, data_seg());
@@ -315,7 +326,10 @@ TEST_F(JoStageEnd, StageClearPath) {
         if (strcmp(k.module, "JO.EXE") == 0 || strcmp(k.module, "STORY.COM") == 0 ||
             (strcmp(k.module, "GRPGDC.COM") == 0 && service_of(k) == 14))
             order.push_back(k.off);
-    EXPECT_EQ(order, (std::vector<uint16_t>{KT_JO_STORY_CLEAR, KT_JO_STORY_FINISH, kt_jo_grp(0, 14), 0x62B6}));
+    EXPECT_EQ(order, (std::vector<uint16_t>{KT_JO_STORY_CLEAR, KT_JO_STORY_FINISH, kt_jo_grp(0, 14)}));
+    EXPECT_EQ(pages_at_fade_out, 3);
+    EXPECT_EQ(video_vram.display_page, 0);
+    EXPECT_EQ(video_vram.access_page, 0);
     EXPECT_EQ(kt_poll_count(0x2687), 18u);
     expect_shots_cleared();
     for (uint16_t entry : {KT_JO_STORY_CLEAR, KT_JO_STORY_FINISH}) {
@@ -339,8 +353,6 @@ TEST_F(JoStageEnd, StageClearPath) {
     EXPECT_EQ(seen[1].clear_step, 0xFF);
     EXPECT_EQ(seen[1].request, 1);
     EXPECT_EQ(seen[1].stage, 2);
-    EXPECT_EQ(calls_at(0x62B6)[0].ret, 0x022C);
-    EXPECT_EQ(calls_at(0x62B6)[0].regs.ds, data_seg());
     for (const KtJoCall& k : grp_calls())
         if (service_of(k) == 14) EXPECT_EQ(k.regs.si, JO_STAGE_PALETTE);
     // The advance; the request and the step as the path leaves them.
