@@ -17,3 +17,6 @@ int host_main(int argc, char** argv);
 // Runs one resident driver "NAME[ tail]" (the tail keeps its leading blank):
 // the DOS end word. Fatal when the file is missing or has no translation.
 int32_t host_load_driver(CpuState* cpu, const char* entry);
+// Runs the drivers that KESTO_DRIVERS names ("NAME[ tail];..."; "none" for
+// none; unset: the built-in list), in order, as the start-up does.
+void host_load_drivers(CpuState* cpu);

@@ -47,7 +47,7 @@ int32_t host_load_driver(CpuState* cpu, const char* entry) {
     return r;
 }
 
-static void load_drivers(CpuState* cpu) {
+void host_load_drivers(CpuState* cpu) {
     const char* env = getenv("KESTO_DRIVERS");
     if (!env) {
         for (int i = 0; builtin_drivers[i]; i++) host_load_driver(cpu, builtin_drivers[i]);
@@ -162,7 +162,7 @@ int host_main(int argc, char** argv) {
     pc98_init(&cpu);
     rt_bios_init(&cpu);
     dos_reset_memory(&cpu, DOS_ARENA_START);
-    load_drivers(&cpu);
+    host_load_drivers(&cpu);
     bios_init_music_buffers(&cpu);
 
     int32_t r;

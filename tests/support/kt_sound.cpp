@@ -67,6 +67,13 @@ static void hook(CpuState* cpu, uint8_t vector, KtIntFn fn, bool apart) {
         fake_vectors[n] = vector;
         fake_saved[n] = rt_read16(cpu, 0, (uint16_t)(4 * vector)) |
                         (uint32_t)rt_read16(cpu, 0, (uint16_t)(4 * vector + 2)) << 16;
+    } else {
+        // Hooked again: when the vector no longer leads to a fake (the
+        // machine started afresh, a driver installed since), the hook
+        // passes on to what it leads to now.
+        uint16_t seg = rt_read16(cpu, 0, (uint16_t)(4 * vector + 2));
+        if (seg < fake_seg || seg >= fake_seg + KT_FAKES)
+            fake_saved[n] = rt_read16(cpu, 0, (uint16_t)(4 * vector)) | (uint32_t)seg << 16;
     }
     // Entry n lies at fake_seg:0100h + 10h n, which is (fake_seg + n):0100h.
     fake_entries[n] = apart ? ModuleEntry{(uint16_t)n, 0x100, fake_trampolines[n], 0, 0}

@@ -353,3 +353,12 @@ static inline void jo_service_leave(CpuState* cpu) {
     cpu->ds = jo_pop16(cpu);
     rt_ret(cpu, 0);
 }
+
+// MOV AX,n; CALL jo_grp_call: the graphics-driver gate with service n,
+// returning at ret (RT_NEAR_CALL returns from the routine when the call
+// came back elsewhere).
+#define JO_GRP(n, ret)                         \
+    do {                                       \
+        cpu->ax = (n);                         \
+        RT_NEAR_CALL(cpu, jo_grp_call, (ret)); \
+    } while (0)

@@ -71,13 +71,6 @@ void jo_089d(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Game-over menu.
 
-// MOV AX,n; CALL jo_grp_call.
-#define GRP(n, ret)                                  \
-    do {                                             \
-        cpu->ax = (n);                               \
-        RT_NEAR_CALL(cpu, jo_grp_call, (ret));       \
-    } while (0)
-
 enum : uint16_t {
     GAME_OVER_CHOICE_0 = 0x007B,  // the three lines' strings
     GAME_OVER_CHOICE_1 = 0x008A,
@@ -162,7 +155,7 @@ void jo_06a0(CpuState* cpu) {
         cpu->si = GAME_OVER_STEPS;
         cpu->si = rt_flags_add16(cpu, cpu->si, jo_var16(cpu, MENU_STEP));
         jo_set_dl(cpu, jo_var8(cpu, cpu->si));
-        GRP(30, 0x0747);
+        JO_GRP(30, 0x0747);
         // MOV SI,2AF1h; MOV DI,2A99h; MOV BX,0111h; ADD BL,[29F2h]; MOV CX,18h;
         // MOV AX,[2A09h]; SHL AX,4; ADD AX,7Ah; MOV DX,AX; CMP byte [29F2h],1;
         // JNZ (the put); ADD DX,9
@@ -182,7 +175,7 @@ void jo_06a0(CpuState* cpu) {
         }
         // MOV AX,5; CALL jo_grp_call
         cpu->cycles += 2;
-        GRP(5, 0x0773);
+        JO_GRP(5, 0x0773);
         // MOV BL,2; MOV CX,1Ch; MOV DX,6Dh; MOV SI,007Bh; CALL jo_draw_string;
         // ADD DX,11h; MOV SI,008Ah; CALL; ADD DX,11h; MOV SI,0099h; CALL
         cpu->cycles += 11;
@@ -200,7 +193,7 @@ void jo_06a0(CpuState* cpu) {
         // CALL jo_wait_vsync; MOV AX,2; CALL jo_grp_call; JMP (the loop)
         cpu->cycles += 4;
         RT_NEAR_CALL(cpu, jo_wait_vsync, 0x0796);
-        GRP(2, 0x079C);
+        JO_GRP(2, 0x079C);
         jo_poll(cpu, 0x079C);
     }
     // The confirmation: the effect, then by the choice.
@@ -231,7 +224,7 @@ void jo_06a0(CpuState* cpu) {
     // JMP 0096h: the stage again from its start
     cpu->cycles += 5;
     cpu->si = JO_STAGE_PALETTE;
-    GRP(14, 0x07CF);
+    JO_GRP(14, 0x07CF);
     RT_NEAR_CALL(cpu, jo_new_game_state, 0x07D2);
     jo_poll(cpu, 0x07D2);
     RT_TAIL(cpu, jo_stage_start);

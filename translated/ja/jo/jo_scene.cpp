@@ -3,13 +3,6 @@
 // box the overlays type their dialogue into.
 #include "translated/ja/jo/jo.h"
 
-// MOV AX,n; CALL jo_grp_call.
-#define GRP(n, ret)                            \
-    do {                                       \
-        cpu->ax = (n);                         \
-        RT_NEAR_CALL(cpu, jo_grp_call, (ret)); \
-    } while (0)
-
 enum : uint16_t {
     PICTURE_SONG = 0x9CEE,     // JoFileName of the picture's song
     PICTURE_EFFECTS = 0x9D1B,  // and of the effect data loaded with it
@@ -65,7 +58,7 @@ void jo_62b6(CpuState* cpu) {
         RT_NEAR_CALL(cpu, jo_load_driver, 0x62E8);
         // MOV AX,17h; CALL jo_grp_call
         cpu->cycles += 2;
-        GRP(23, 0x62EE);
+        JO_GRP(23, 0x62EE);
         // MOV DX,9CEEh; CALL jo_load_music; MOV DX,9D1Bh; CALL jo_load_effects;
         // CALL jo_music_start_exclusive
         cpu->cycles += 2;
@@ -79,7 +72,7 @@ void jo_62b6(CpuState* cpu) {
         // MOV SI,85BFh; MOV AX,13; CALL jo_grp_call: the fade-in
         cpu->cycles += 3;
         cpu->si = JO_PICTURE_PALETTE;
-        GRP(13, 0x6306);
+        JO_GRP(13, 0x6306);
         for (;;) {
             // PUSH CX; CALL jo_read_input; CALL jo_flush_keys
             cpu->cycles += 3;
@@ -97,11 +90,11 @@ void jo_62b6(CpuState* cpu) {
         // MOV SI,85BFh; MOV AX,14; CALL jo_grp_call: the fade-out
         cpu->cycles += 3;
         cpu->si = JO_PICTURE_PALETTE;
-        GRP(14, 0x631F);
+        JO_GRP(14, 0x631F);
         // MOV AX,16h; CALL jo_grp_call; MOV AX,2; CALL jo_grp_call
         cpu->cycles += 4;
-        GRP(22, 0x6325);
-        GRP(2, 0x632B);
+        JO_GRP(22, 0x6325);
+        JO_GRP(2, 0x632B);
     }
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
@@ -348,13 +341,13 @@ void jo_6103(CpuState* cpu) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_text_box_frame, 0x614C);
         cpu->cycles += 2;
-        GRP(2, 0x6152);
+        JO_GRP(2, 0x6152);
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_draw_frame, 0x6155);
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_text_box_frame, 0x6158);
         cpu->cycles += 2;
-        GRP(2, 0x615E);
+        JO_GRP(2, 0x615E);
         // MOV byte [2A82h],0; POP ES; POP DS; POPA; MOV CX,CS:[62AEh];
         // ADD CX,2; MOV DX,CS:[62B0h]; ADD DX,4
         cpu->cycles += 8;
@@ -446,7 +439,7 @@ void jo_6103(CpuState* cpu) {
                     jo_push16(cpu, cpu->dx);
                     cpu->di = cpu->dx;
                     jo_set_dl(cpu, jo_cs8(cpu, BOX_COLOUR));
-                    GRP(26, 0x61D4);
+                    JO_GRP(26, 0x61D4);
                     // PUSH BX; PUSH DX; MOV DH,0; MOV BX,13h;
                     // CALL jo_play_effect; POP DX; POP BX: the click
                     if (jo_effect_keeping_bx_dx(cpu, 19, 0x61DE)) return;
@@ -465,7 +458,7 @@ void jo_6103(CpuState* cpu) {
         }
         // The page end: MOV AX,2; CALL jo_grp_call
         cpu->cycles += 2;
-        GRP(2, 0x61FA);
+        JO_GRP(2, 0x61FA);
         // PUSH DS; MOV AX,L+06E7h; MOV DS,AX
         cpu->cycles += 3;
         jo_push16(cpu, cpu->ds);

@@ -9,14 +9,6 @@
 // both. Either button cuts the current form short; the end fades the music.
 #include "translated/ja/jo/jo.h"
 
-// MOV AX,n; CALL jo_grp_call (the call returns from the routine when it came
-// back elsewhere).
-#define TITLE_GRP(n, ret)                      \
-    do {                                       \
-        cpu->ax = (n);                         \
-        RT_NEAR_CALL(cpu, jo_grp_call, (ret)); \
-    } while (0)
-
 enum : uint16_t {
     TITLE_PAGE0_PICTURE = 0x9D2E,  // JoFileName of the first form's page 0 picture
     TITLE_PAGE1_PICTURE = 0x9D23,  // of its page 1 picture
@@ -166,13 +158,13 @@ void jo_5c7c(CpuState* cpu) {
     // MOV AX,17h; CALL jo_grp_call; MOV DX,[296Dh]; MOV AX,18h; CALL;
     // MOV SI,85BFh; MOV AX,0Dh; CALL (the fade-in)
     cpu->cycles += 2;
-    TITLE_GRP(23, 0x5CEC);
+    JO_GRP(23, 0x5CEC);
     cpu->cycles += 3;
     cpu->dx = jo_var16(cpu, JO_STAGE_TITLE_SCROLL);
-    TITLE_GRP(24, 0x5CF6);
+    JO_GRP(24, 0x5CF6);
     cpu->cycles += 3;
     cpu->si = JO_PICTURE_PALETTE;
-    TITLE_GRP(13, 0x5CFF);
+    JO_GRP(13, 0x5CFF);
     // MOV CX,258h
     cpu->cycles += 1;
     cpu->cx = 600;
@@ -192,7 +184,7 @@ void jo_5c7c(CpuState* cpu) {
         RT_NEAR_CALL(cpu, jo_wait_vsync, 0x5D1D);
         cpu->cycles += 3;
         cpu->dx = jo_var16(cpu, JO_STAGE_TITLE_SCROLL);
-        TITLE_GRP(24, 0x5D27);
+        JO_GRP(24, 0x5D27);
         // BX = 2 x the stage (three instructions); MOV AX,[BX+2972h];
         // CMP [296Dh],AX; JAE (above or equal)
         cpu->cycles += 6;
@@ -309,7 +301,7 @@ first_fade:
     // MOV SI,85BFh; MOV AX,0Eh; CALL jo_grp_call (the fade-out)
     cpu->cycles += 3;
     cpu->si = JO_PICTURE_PALETTE;
-    TITLE_GRP(14, 0x5E03);
+    JO_GRP(14, 0x5E03);
     // MOV DX,A2D7h; MOV AH,9; INT 21h
     cpu->cycles += 3;
     cpu->dx = JO_TEXT_SETUP;
@@ -369,10 +361,10 @@ second_form:
     RT_NEAR_CALL(cpu, jo_load_driver, 0x5EB7);
     // MOV AX,17h; CALL jo_grp_call; MOV SI,85BFh; MOV AX,0Dh; CALL
     cpu->cycles += 2;
-    TITLE_GRP(23, 0x5EBD);
+    JO_GRP(23, 0x5EBD);
     cpu->cycles += 3;
     cpu->si = JO_PICTURE_PALETTE;
-    TITLE_GRP(13, 0x5EC6);
+    JO_GRP(13, 0x5EC6);
     // MOV CX,78h: 120 vsyncs, each: the skip check; CALL jo_wait_vsync; LOOP
     cpu->cycles += 1;
     cpu->cx = 120;
@@ -446,7 +438,7 @@ second_fade:
     // MOV SI,85BFh; MOV AX,0Eh; CALL jo_grp_call (the fade-out)
     cpu->cycles += 3;
     cpu->si = JO_PICTURE_PALETTE;
-    TITLE_GRP(14, 0x5F61);
+    JO_GRP(14, 0x5F61);
 
 end:
     // MOV DL,3; CALL jo_music_fade_out; XOR DX,DX; MOV AX,18h; CALL
@@ -456,13 +448,13 @@ end:
     RT_NEAR_CALL(cpu, jo_music_fade_out, 0x5F66);
     cpu->cycles += 3;
     cpu->dx = rt_flags_szp16(cpu, 0);
-    TITLE_GRP(24, 0x5F6E);
+    JO_GRP(24, 0x5F6E);
     cpu->cycles += 2;
-    TITLE_GRP(22, 0x5F74);
+    JO_GRP(22, 0x5F74);
     cpu->cycles += 2;
-    TITLE_GRP(2, 0x5F7A);
+    JO_GRP(2, 0x5F7A);
     cpu->cycles += 2;
-    TITLE_GRP(2, 0x5F80);
+    JO_GRP(2, 0x5F80);
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);

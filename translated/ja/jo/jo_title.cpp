@@ -23,13 +23,6 @@ enum : uint16_t {
     LAST_TUNE = 27,
 };
 
-// MOV AX,n; CALL jo_grp_call.
-#define GRP(n, ret)                            \
-    do {                                       \
-        cpu->ax = (n);                         \
-        RT_NEAR_CALL(cpu, jo_grp_call, (ret)); \
-    } while (0)
-
 enum TitleAt { AT_02A9, AT_0365, AT_03E8, AT_0402, AT_0418, AT_0640 };
 
 // The three menu lines in colour 2 at x 17h, y 115h + 23h per line. Nonzero
@@ -146,8 +139,8 @@ static void title_run(CpuState* cpu, int at) {
     cpu->cycles += 8;
     jo_save_all(cpu);
     cpu->si = JO_BASE_PALETTE;
-    GRP(10, 0x02B5);
-    GRP(2, 0x02BB);
+    JO_GRP(10, 0x02B5);
+    JO_GRP(2, 0x02BB);
     // MOV DX,9CFAh; CALL jo_load_effects; MOV AX,0; MOV DX,9CC0h;
     // MOV BX,9CCCh; CALL jo_load_slots; CALL jo_load_magload; MOV DX,9D45h;
     // MOV AX,1; CALL jo_load_picture; MOV AX,1; CALL jo_decode_mag;
@@ -170,10 +163,10 @@ static void title_run(CpuState* cpu, int at) {
     // MOV AX,23; CALL jo_grp_call; MOV AX,31; CALL; MOV SI,85BFh; MOV AX,13;
     // CALL; MOV word [2A07h],0; MOV word [2A09h],0; MOV byte [29F2h],0
     cpu->cycles += 10;
-    GRP(23, 0x0308);
-    GRP(31, 0x030E);
+    JO_GRP(23, 0x0308);
+    JO_GRP(31, 0x030E);
     cpu->si = JO_PICTURE_PALETTE;
-    GRP(13, 0x0317);
+    JO_GRP(13, 0x0317);
     jo_put16(cpu, JO_PLAYER_VIEW_X, 0);
     jo_put16(cpu, MENU_CHOICE, 0);
     jo_put8(cpu, CURSOR_FRAME, 0);
@@ -229,7 +222,7 @@ draw:
     }
     // MOV AX,5; CALL jo_grp_call
     cpu->cycles += 2;
-    GRP(5, 0x03F1);
+    JO_GRP(5, 0x03F1);
     if (frame_end(cpu, &menu_frame_end)) return;
 at_0402:
     // JMP 0328h
@@ -260,8 +253,8 @@ leave:
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 9;
     cpu->si = JO_PICTURE_PALETTE;
-    GRP(14, 0x0434);
-    GRP(22, 0x043A);
+    JO_GRP(14, 0x0434);
+    JO_GRP(22, 0x043A);
     jo_restore_all(cpu);
     rt_ret(cpu, 0);
     return;
@@ -404,7 +397,7 @@ options:
         }
         // MOV AX,5; CALL jo_grp_call
         cpu->cycles += 2;
-        GRP(5, 0x061F);
+        JO_GRP(5, 0x061F);
         if (frame_end(cpu, &options_frame_end)) return;
         // JMP (the options loop)
         cpu->cycles += 1;
@@ -417,10 +410,10 @@ at_0640:
     // back to the menu (the choice stays 2).
     if (clear_area(cpu, 0x210, 0x0654)) return;
     cpu->cycles += 2;
-    GRP(2, 0x065A);
+    JO_GRP(2, 0x065A);
     if (clear_area(cpu, 0x210, 0x066E)) return;
     cpu->cycles += 2;
-    GRP(2, 0x0674);
+    JO_GRP(2, 0x0674);
     // CALL jo_music_stop; MOV DX,A2D7h; MOV AH,09h; INT 21h; JMP 0328h
     cpu->cycles += 5;
     RT_NEAR_CALL(cpu, jo_music_stop, 0x0677);
