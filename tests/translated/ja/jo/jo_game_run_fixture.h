@@ -1,8 +1,9 @@
 // Fixture of the whole game runs: the synthetic "JO.EXE" through the DOS
 // loader in a child process, with the files it loads, fake drivers, decoder,
 // story and stage overlays and keys scripted through KESTO_KEYS; the lines
-// the runs print at the menus' key reads and at the frame loop's heads, and
-// the keys of a whole game found run by run. The sound drivers are fakes
+// the runs print at the menus' key reads and at the frame loop's heads (and
+// a test's own, "line KIND a b c d e"), and the keys of a whole game found
+// run by run. The sound drivers are fakes
 // unless a fixture of its own sets `drivers_resident` in its constructor:
 // then the machine has the sound board and each run's child starts the
 // drivers itself (in_child).
