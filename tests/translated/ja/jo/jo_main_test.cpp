@@ -448,17 +448,21 @@ void nest(CpuState* cpu) {
 }
 
 TEST_F(JoMain, RestartsUnwindTheNativeChain) {
+    // A restart from 001Ah runs the whole start again (the drivers' and the
+    // title's files through DOS, slow under Wine): fewer of them. The depth
+    // is compared at every loop head, so any growth shows at the second.
     struct Case {
         const char* name;
         TranslatedFn entry;
+        int restarts;
     };
-    for (Case c : {Case{"001Ah", jo_001a}, Case{"0099h", jo_0099}}) {
+    for (Case c : {Case{"001Ah", jo_001a, 300}, Case{"0099h", jo_0099, 3000}}) {
         SCOPED_TRACE(c.name);
         kt_jo_recorder_reset();
         enter_as_loaded(" 2");
         restart_entry = c.entry;
         nested_resumed = 0;
-        const int restarts = 3000;
+        const int restarts = c.restarts;
         int done = 0;
         std::vector<int> depth_at_head;
         // The story tick's main entry called from the loop head's tick
