@@ -10,6 +10,9 @@
 
 #include "runtime/core/cpu.h"
 
+// The folder of shared test data (the x86 vectors, the fuzz findings).
+extern const char kt_shared_dir[];
+
 // A zeroed CpuState with its own 0x110000-byte memory.
 struct KtMachine {
     CpuState cpu;

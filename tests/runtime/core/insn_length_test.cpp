@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/insn_length.h"
+#include "tests/support/kt.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/vectors/json.h"
 
@@ -28,7 +29,7 @@ bool alias_on_8086(const std::string& name) {
 TEST(InsnLength, EveryVectorInstructionHasItsOwnLength) {
     int files = 0, cases = 0;
     for (const char* sub : {"8086", "80286"}) {
-        std::string dir = std::string(KT_SHARED_DIR) + "/vectors/" + sub;
+        std::string dir = std::string(kt_shared_dir) + "/vectors/" + sub;
         DIR* d = opendir(dir.c_str());
         if (!d) continue;
         std::vector<std::string> names;
@@ -65,7 +66,7 @@ TEST(InsnLength, EveryVectorInstructionHasItsOwnLength) {
             }
         }
     }
-    if (!files) GTEST_SKIP() << "no vectors under " << KT_SHARED_DIR << "/vectors";
+    if (!files) GTEST_SKIP() << "no vectors under " << kt_shared_dir << "/vectors";
     EXPECT_GT(files, 300);
     EXPECT_GT(cases, 15000);
 }

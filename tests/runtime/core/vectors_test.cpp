@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "tests/support/kt.h"
 #include "tests/support/vectors/vectors.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 std::vector<std::string> vector_files() {
     std::vector<std::string> files;
     for (const char* sub : {"8086", "80286"}) {
-        std::string dir = std::string(KT_SHARED_DIR) + "/vectors/" + sub;
+        std::string dir = std::string(kt_shared_dir) + "/vectors/" + sub;
         DIR* d = opendir(dir.c_str());
         if (!d) continue;
         while (dirent* e = readdir(d)) {
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Vectors, ::testing::ValuesIn(vector_files()), fi
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Vectors);
 
 TEST(VectorFiles, ArePresent) {
-    if (vector_files().empty()) GTEST_SKIP() << "no vectors under " << KT_SHARED_DIR << "/vectors";
+    if (vector_files().empty()) GTEST_SKIP() << "no vectors under " << kt_shared_dir << "/vectors";
     EXPECT_GT(vector_files().size(), 300u);
 }
 
@@ -61,7 +62,7 @@ TEST(VectorFiles, ArePresent) {
 // the cases (a rule that grew too wide would hide real faults).
 TEST(VectorFiles, SkipsAreASmallMinority) {
     std::vector<std::string> files = vector_files();
-    if (files.empty()) GTEST_SKIP() << "no vectors under " << KT_SHARED_DIR << "/vectors";
+    if (files.empty()) GTEST_SKIP() << "no vectors under " << kt_shared_dir << "/vectors";
     long passed = 0, skipped = 0;
     for (const std::string& f : files) {
         KtVectorResult r;

@@ -22,6 +22,7 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/runtime/host/host_machine.h"
+#include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_fixture.h"
 
@@ -661,7 +662,7 @@ static bool unpacked_finding(const std::string& path, KtBytes* out) {
 // header of this format and machine, where the changed field is named.
 TEST_F(SlotFaultTest, FuzzFindingsAreRefused) {
     const char* env = getenv("KT_FUZZ_FINDINGS");
-    std::string dir = env && env[0] ? env : KT_SHARED_DIR "/fuzz-findings";
+    std::string dir = env && env[0] ? env : std::string(kt_shared_dir) + "/fuzz-findings";
     if (access((dir + "/slot-1.sav.gz").c_str(), R_OK) != 0) GTEST_SKIP() << "no fuzz findings in " << dir;
     struct Case {
         int n;
