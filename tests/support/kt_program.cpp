@@ -82,7 +82,7 @@ void kt_expect_module(const ModuleDescriptor* module, const char* name, uint16_t
 // ---------------------------------------------------------------------------
 // Module list.
 
-enum { KT_MAX_PROGRAM_TWINS = 16, KT_MAX_PROGRAM_MODULES = 24 };  // twins: the ten story overlays in turn
+enum { KT_MAX_PROGRAM_TWINS = 16, KT_MAX_PROGRAM_MODULES = 48 };  // twins: the ten story overlays in turn
 static ModuleDescriptor program_twins[KT_MAX_PROGRAM_TWINS];
 static int program_twin_count;
 static const ModuleDescriptor* program_list[KT_MAX_PROGRAM_MODULES + 1];

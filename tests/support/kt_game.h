@@ -1,0 +1,52 @@
+// The synthetic whole game: every program of the Japanese build as a
+// synthetic image of its own (the image builders of the other support files)
+// with the data files they read, in one table of files. The game goes into a
+// folder and, the same files, onto a FAT16 volume in an .hdi image. Each
+// program's twin (the real descriptor's entry table under the signature of
+// the synthetic image) and a code-file table that verifies the synthetic
+// files make the real translations run and meet only through the machine.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/core/detect.h"
+#include "tests/support/kt_disk.h"
+#include "tests/support/kt_program.h"
+
+// One file of the game: its DOS name, its bytes and, for a program, the real
+// descriptor and the image whose first 32 bytes sign the twin.
+struct KtGameFile {
+    std::string name;
+    KtBytes data;
+    const ModuleDescriptor* real;  // null for a data file
+    KtImage image;                 // the load image of a program
+};
+
+// The notes of the game's songs, as the tests expect them (octave and
+// semitone of the music driver's pitch table).
+enum {
+    KT_GAME_LOGO_OCTAVE = 1,
+    KT_GAME_LOGO_SEMITONE = 0,
+};
+
+// Every file of the game, in the table's order.
+const std::vector<KtGameFile>& kt_game_files();
+
+// The game into `dir` (every file at the top).
+void kt_game_write_folder(const std::string& dir);
+// The game on a FAT16 volume wrapped as an .hdi image; empty on failure.
+KtBytes kt_game_hdi();
+
+// The twins of the game's programs into the module list (after those already
+// there) and the code-file table of the synthetic files, so that build
+// detection verifies them and takes their entry hashes. The table lives
+// until the process ends.
+void kt_game_register();
+// The code-file rows of the synthetic game (null-ended).
+const CodeFile* kt_game_code_files();
+// The picture decoder's image (its expansion tables from the format).
+KtImage kt_game_magload_image();
+// The twin of a program of the game by its file name (null: none).
+const ModuleDescriptor* kt_game_twin(const char* name);
