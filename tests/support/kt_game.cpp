@@ -22,149 +22,143 @@
 
 namespace {
 
-KtGameFile program(const char *name, const ModuleDescriptor *real,
-                   const KtImage &image, KtBytes file = {}) {
-  return KtGameFile{name, file.empty() ? image.file : file, real, image};
+KtGameFile program(const char* name, const ModuleDescriptor* real, const KtImage& image, KtBytes file = {}) {
+    return KtGameFile{name, file.empty() ? image.file : file, real, image};
 }
-KtGameFile data(const std::string &name, const KtBytes &bytes) {
-  return KtGameFile{name, bytes, nullptr, {0, {}}};
-}
+KtGameFile data(const std::string& name, const KtBytes& bytes) { return KtGameFile{name, bytes, nullptr, {0, {}}}; }
 
 // A JoFileName in the main program's data segment: the disk byte, then the
 // name and its zero.
-void jo_name(KtImage &jo, uint16_t off, const char *name) {
-  KtBytes b{0};
-  for (const char *p = name; *p; p++)
-    b.push_back((uint8_t)*p);
-  b.push_back(0);
-  uint32_t at = kt_jo_ds(off);
-  if (jo.file.size() < at + b.size())
-    jo.file.resize(at + b.size(), 0);
-  memcpy(&jo.file[at], b.data(), b.size());
+void jo_name(KtImage& jo, uint16_t off, const char* name) {
+    KtBytes b{0};
+    for (const char* p = name; *p; p++) b.push_back((uint8_t)*p);
+    b.push_back(0);
+    uint32_t at = kt_jo_ds(off);
+    if (jo.file.size() < at + b.size()) jo.file.resize(at + b.size(), 0);
+    memcpy(&jo.file[at], b.data(), b.size());
 }
-void jo_word(KtImage &jo, uint16_t off, uint16_t w) {
-  kt_jo_put16(jo, kt_jo_ds(off), w);
-}
+void jo_word(KtImage& jo, uint16_t off, uint16_t w) { kt_jo_put16(jo, kt_jo_ds(off), w); }
 
 // The launcher with empty tails for the three drivers (none of their options).
 KtImage game_boot() {
-  KtImage im = boot_image();
-  kt_image_put(im, BOOT_TAIL_PMD_SECOND, {0x0D});
-  kt_image_put(im, BOOT_TAIL_PPSDRV, {0x0D});
-  kt_image_put(im, BOOT_TAIL_PDR, {0x0D});
-  return im;
+    KtImage im = boot_image();
+    kt_image_put(im, BOOT_TAIL_PMD_SECOND, {0x0D});
+    kt_image_put(im, BOOT_TAIL_PPSDRV, {0x0D});
+    kt_image_put(im, BOOT_TAIL_PDR, {0x0D});
+    return im;
 }
 
 KtImage game_logo() {
-  KtImage logo = kt_logo_image();
-  KtBytes song = kt_run_logo_song();
-  song.resize(VORNLOGO_SONG_BYTES, 0);
-  kt_image_put(logo, VORNLOGO_DATA_SEG * 16 + VORNLOGO_SONG, song);
-  return logo;
+    KtImage logo = kt_logo_image();
+    KtBytes song = kt_run_logo_song();
+    song.resize(VORNLOGO_SONG_BYTES, 0);
+    kt_image_put(logo, VORNLOGO_DATA_SEG * 16 + VORNLOGO_SONG, song);
+    return logo;
 }
 
 KtImage game_opening() {
-  KtImage op = kt_op_image();
-  kt_op_set_scenes(op, {0x122E, 0x21B6, 0x2316});
-  kt_image_put(op, KT_OP_PCM, KtBytes(KT_RUN_PCM_BYTES, 0x0F));
-  return op;
+    KtImage op = kt_op_image();
+    kt_op_set_scenes(op, {0x122E, 0x21B6, 0x2316});
+    kt_image_put(op, KT_OP_PCM, KtBytes(KT_RUN_PCM_BYTES, 0x0F));
+    return op;
+}
+
+// A picture slot's sheet: an 8-byte header, then four sprites of 16 x 8
+// pixels (entries of 12 bytes: data paragraph and offset in the slot, width
+// in pixels, height), each 16 bytes a plane further into the slot's data.
+KtBytes game_sheet() {
+    KtBytes b(8 + 4 * 12, 0);
+    for (int n = 0; n < 4; n++) {
+        uint8_t* e = &b[8 + 12 * n];
+        e[0] = (uint8_t)(4 * n);  // paragraph: 64 bytes a sprite
+        e[4] = 16;
+        e[6] = 8;
+    }
+    return b;
 }
 
 // The main program's names of the programs and files it reads, and the
 // files themselves (data of their own patterns where the test reads nothing
 // of them).
-void game_main(std::vector<KtGameFile> &files) {
-  KtImage jo = kt_jo_image();
-  jo_name(jo, JO_NAME_VIRURA, "VIRURA.COM");
-  jo_name(jo, JO_NAME_GRPGDC, "GRPGDC.COM");
-  jo_name(jo, JO_NAME_HUD_SHEET, "HUDSHEET");
-  jo_name(jo, JO_NAME_MAGLOAD, "MAGLOAD.COM");
-  jo_name(jo, JO_NAME_VORADA, "VORADA.COM");
-  files.push_back(data("HUDSHEET", kt_pattern(0x100, 7)));
-  for (int s = 0; s < 10; s++) {
-    char name[16];
-    snprintf(name, sizeof name, "STORY%d.COM", s + 1);
-    uint16_t at = (uint16_t)(0xA150 + 14 * s);
-    jo_word(jo, (uint16_t)(JO_STORY_NAMES + 2 * s), at);
-    jo_name(jo, at, name);
-  }
-  const uint16_t slot_names[3][2] = {
-      {0x9C7E, 0x9C89}, {0x9C94, 0x9C9F}, {0x9CAA, 0x9CB5}};
-  for (int s = 0; s < 3; s++) {
-    char sheet[16], table[16];
-    snprintf(sheet, sizeof sheet, "SHEET%d", s);
-    snprintf(table, sizeof table, "TABLE%d", s);
-    jo_name(jo, slot_names[s][0], sheet);
-    jo_name(jo, slot_names[s][1], table);
-    files.push_back(data(
-        sheet, kt_pattern((size_t)(0x300 + 0x10 * s), (uint32_t)(20 + s))));
-    files.push_back(data(table, kt_pattern(0x20, (uint32_t)(30 + s))));
-    jo_word(jo, (uint16_t)(JO_SLOT_TABLES + 2 * s),
-            (uint16_t)(0x3400 + 0x40 * s));
-  }
-  const struct {
-    uint16_t at;
-    const char *name;
-  } named[] = {{0x9CFA, "TITLEEFF"},
-               {0x9CC0, "TITLESHT"},
-               {0x9CCC, "TITLETBL"},
-               {0x9D45, "TITLE.MAG"},
-               {0xA236, "EXTDAT"},
-               {0xA242, "EXTIDX"},
-               {0x9D10, "EFFTLY"},
-               {0x9CD8, "SONGGO"},
-               {KT_JO_TITLE_PAGE0, "STT0.MAG"},
-               {KT_JO_TITLE_PAGE1, "STT1.MAG"},
-               {KT_JO_TITLE_LATE, "STT2.MAG"},
-               {KT_JO_TITLE_SONG, "STTSONG"},
-               {KT_JO_TITLE_EFFECTS, "STTEFF"}};
-  uint32_t seed = 100;
-  for (const auto &n : named) {
-    jo_name(jo, n.at, n.name);
-    KtBytes bytes = kt_pattern(0x100, seed++);
-    if (strstr(n.name, ".MAG"))
-      bytes = strcmp(n.name, "TITLE.MAG") ? kt_vorada_mag(0, 0, 63, 31)
-                                          : kt_game_title_mag();
-    if (strstr(n.name, "SONG"))
-      bytes = kt_run_opening_song(KT_RUN_SONG2_SEMITONE);
-    if (strstr(n.name, "EFF"))
-      bytes = KtBytes(256 * 6, 0); // every effect's record at offset 0: silence
-    files.push_back(data(n.name, bytes));
-  }
-  files.push_back(data(
-      "STTSONG2",
-      kt_run_opening_song(
-          KT_RUN_SONG1_SEMITONE))); // the stage-title song on the other board
-  for (int s = 0; s < 8; s++) {
-    jo_word(jo, (uint16_t)(JO_STAGE_TITLE_SCROLL_ENDS + 2 * s),
-            KT_JO_TITLE_SCROLL_END);
-    jo_word(jo, (uint16_t)(JO_STAGE_TITLE_OVERLAY_NAMES + 2 * s),
-            KT_JO_TITLE_PAGE0);
-    jo_word(jo, (uint16_t)(JO_STAGE_TITLE_DISSOLVE_NAMES + 2 * s),
-            KT_JO_TITLE_PAGE1);
-  }
-  for (int s = 0; s < 3; s++) {
-    jo_word(jo, (uint16_t)(JO_LATE_TITLE_OVERLAY_NAMES + 2 * s),
-            KT_JO_TITLE_PAGE0);
-    jo_word(jo, (uint16_t)(JO_LATE_TITLE_DISSOLVE_NAMES + 2 * s),
-            KT_JO_TITLE_LATE);
-  }
-  jo_name(jo, JO_CONTINUE_NAME, "GAMEDATA.CFG");
-  for (int i = 0; i < 16; i++)
-    kt_jo_put8(jo, kt_jo_ds((uint16_t)(JO_CONTINUE_REFERENCE + i)),
-               (uint8_t)(0x52 + 9 * i));
-  // The first slot's load address, L + 1119h: the one far pointer of the
-  // data segment, relocated by the loader (the header's one row, at 1Ch).
-  jo_word(jo, JO_SLOT_LOAD_AT, 0);
-  jo_word(jo, (uint16_t)(JO_SLOT_LOAD_AT + 2), JO_OWN_PARAGRAPHS);
-  KtBytes exe = kt_jo_exe(jo);
-  exe[6] = 1;
-  const uint16_t row[2] = {(uint16_t)(JO_SLOT_LOAD_AT + 2), JO_SEG_DATA};
-  for (int i = 0; i < 2; i++) {
-    exe[0x1C + 2 * i] = (uint8_t)row[i];
-    exe[0x1D + 2 * i] = (uint8_t)(row[i] >> 8);
-  }
-  files.push_back(program("JO.EXE", &jo_module, jo, exe));
+void game_main(std::vector<KtGameFile>& files) {
+    KtImage jo = kt_jo_image();
+    jo_name(jo, JO_NAME_VIRURA, "VIRURA.COM");
+    jo_name(jo, JO_NAME_GRPGDC, "GRPGDC.COM");
+    jo_name(jo, JO_NAME_HUD_SHEET, "HUDSHEET");
+    jo_name(jo, JO_NAME_MAGLOAD, "MAGLOAD.COM");
+    jo_name(jo, JO_NAME_VORADA, "VORADA.COM");
+    files.push_back(data("HUDSHEET", kt_pattern(0x100, 7)));
+    for (int s = 0; s < 10; s++) {
+        char name[16];
+        snprintf(name, sizeof name, "STORY%d.COM", s + 1);
+        uint16_t at = (uint16_t)(0xA150 + 14 * s);
+        jo_word(jo, (uint16_t)(JO_STORY_NAMES + 2 * s), at);
+        jo_name(jo, at, name);
+    }
+    const uint16_t slot_names[3][2] = {{0x9C7E, 0x9C89}, {0x9C94, 0x9C9F}, {0x9CAA, 0x9CB5}};
+    for (int s = 0; s < 3; s++) {
+        char sheet[16], table[16];
+        snprintf(sheet, sizeof sheet, "SHEET%d", s);
+        snprintf(table, sizeof table, "TABLE%d", s);
+        jo_name(jo, slot_names[s][0], sheet);
+        jo_name(jo, slot_names[s][1], table);
+        files.push_back(data(sheet, kt_pattern((size_t)(0x300 + 0x10 * s), (uint32_t)(20 + s))));
+        files.push_back(data(table, game_sheet()));
+        jo_word(jo, (uint16_t)(JO_SLOT_TABLES + 2 * s), (uint16_t)(0x3400 + 0x40 * s));
+    }
+    const struct {
+        uint16_t at;
+        const char* name;
+    } named[] = {{0x9CFA, "TITLEEFF"},
+                 {0x9CC0, "TITLESHT"},
+                 {0x9CCC, "TITLETBL"},
+                 {0x9D45, "TITLE.MAG"},
+                 {0xA236, "EXTDAT"},
+                 {0xA242, "EXTIDX"},
+                 {0x9D10, "EFFTLY"},
+                 {0x9CD8, "SONGGO"},
+                 {KT_JO_TITLE_PAGE0, "STT0.MAG"},
+                 {KT_JO_TITLE_PAGE1, "STT1.MAG"},
+                 {KT_JO_TITLE_LATE, "STT2.MAG"},
+                 {KT_JO_TITLE_SONG, "STTSONG"},
+                 {KT_JO_TITLE_EFFECTS, "STTEFF"}};
+    uint32_t seed = 100;
+    for (const auto& n : named) {
+        jo_name(jo, n.at, n.name);
+        KtBytes bytes = kt_pattern(0x100, seed++);
+        if (strstr(n.name, ".MAG"))
+            bytes = strcmp(n.name, "TITLE.MAG") ? kt_vorada_mag(0, 0, 63, 31) : kt_game_title_mag();
+        if (strstr(n.name, "SONG")) bytes = kt_run_opening_song(KT_RUN_SONG2_SEMITONE);
+        if (strstr(n.name, "EFF")) bytes = KtBytes(256 * 6, 0);  // every effect's record at offset 0: silence
+        if (strstr(n.name, "TBL")) bytes = game_sheet();
+        files.push_back(data(n.name, bytes));
+    }
+    files.push_back(data("STTSONG2",
+                         kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));  // the stage-title song on the other board
+    for (int s = 0; s < 8; s++) {
+        jo_word(jo, (uint16_t)(JO_STAGE_TITLE_SCROLL_ENDS + 2 * s), KT_JO_TITLE_SCROLL_END);
+        jo_word(jo, (uint16_t)(JO_STAGE_TITLE_OVERLAY_NAMES + 2 * s), KT_JO_TITLE_PAGE0);
+        jo_word(jo, (uint16_t)(JO_STAGE_TITLE_DISSOLVE_NAMES + 2 * s), KT_JO_TITLE_PAGE1);
+    }
+    for (int s = 0; s < 3; s++) {
+        jo_word(jo, (uint16_t)(JO_LATE_TITLE_OVERLAY_NAMES + 2 * s), KT_JO_TITLE_PAGE0);
+        jo_word(jo, (uint16_t)(JO_LATE_TITLE_DISSOLVE_NAMES + 2 * s), KT_JO_TITLE_LATE);
+    }
+    jo_name(jo, JO_CONTINUE_NAME, "GAMEDATA.CFG");
+    for (int i = 0; i < 16; i++)
+        kt_jo_put8(jo, kt_jo_ds((uint16_t)(JO_CONTINUE_REFERENCE + i)), (uint8_t)(0x52 + 9 * i));
+    // The first slot's load address, L + 1119h: the one far pointer of the
+    // data segment, relocated by the loader (the header's one row, at 1Ch).
+    jo_word(jo, JO_SLOT_LOAD_AT, 0);
+    jo_word(jo, (uint16_t)(JO_SLOT_LOAD_AT + 2), JO_OWN_PARAGRAPHS);
+    KtBytes exe = kt_jo_exe(jo);
+    exe[6] = 1;
+    const uint16_t row[2] = {(uint16_t)(JO_SLOT_LOAD_AT + 2), JO_SEG_DATA};
+    for (int i = 0; i < 2; i++) {
+        exe[0x1C + 2 * i] = (uint8_t)row[i];
+        exe[0x1D + 2 * i] = (uint8_t)(row[i] >> 8);
+    }
+    files.push_back(program("JO.EXE", &jo_module, jo, exe));
 }
 
 // The graphics driver's service table as the main program numbers its
@@ -173,174 +167,164 @@ void game_main(std::vector<KtGameFile> &files) {
 // and effect fit what the main program passes and expects (offsets of the
 // EGC build; the GRCG build's routine lies 4Dh lower, its map draw at B0h).
 const uint16_t game_grp_services[KT_GAME_GRP_SERVICES] = {
-    0x067D, // 0: display set-up, once at set-up
-    0x06BB, // 1: graphics off
-    0x06C6, // 2: the page drawn is shown
-    0x00D6, // 3: map draw with the view returned
-    0x07A5, // 4: sprite at its bottom-centre point (player, whip, doors)
-    0x07D5, // 5: sprite at its top-left corner
-    0x0AD8, // 6: the front layer's marked cells
-    0x06EE, // 7: map draw with the screen save
-    0x0725, // 8: after the story overlay's start and a restart
-    0x1136, // 9: row window of the map draws (DH, DL)
-    0x115D, // 10: the whole palette
-    0x1143, // 11: one palette entry
-    0x06B0, // 12: graphics on, once at set-up
-    0x117E, // 13: fade in
-    0x11C4, // 14: fade out
-    0x12B2, // 15: cell of a sheet, CX moved on
-    0x13D5, // 16: tall cell, CX moved on
-    0x0820, // 17: sprite of a slot's sheet entry
-    0x1598, // 18: the tile file stored into the tile bank
-    0x4B69, // 19: line
-    0x1214, // 20: from white
-    0x125E, // 21: to white
-    0x0741, // 22: both pages cleared
-    0x1084, // 23: page copy of the picture decoded
-    0x4695, // 24: scroll to line DX
-    0x079F, // 25: attribute flag from DL
-    0x477E, // 26: character with shadow
-    0x47DF, // 27: the same, 32 lines
-    0x108C, // 28: page copy of lines 0-199
-    0x10E0, // 29: page copy of the off-screen half
-    0x076A, // 30: halftone fill of the game-over menu
-    0x06A2, // 31: 400 lines, once on the title
-    0x4AFA, // 32: filled box
-    0x4A25, // 33: box outline
-    0x4723, // 34: GRCG colour
-    0x472F, // 35: GRCG release
-    0x0690, // 36: 200 lines
-    0x06DF, // 37: wait for a retrace
+    0x067D,  // 0: display set-up, once at set-up
+    0x06BB,  // 1: graphics off
+    0x06C6,  // 2: the page drawn is shown
+    0x00D6,  // 3: map draw with the view returned
+    0x07A5,  // 4: sprite at its bottom-centre point (player, whip, doors)
+    0x07D5,  // 5: sprite at its top-left corner
+    0x0AD8,  // 6: the front layer's marked cells
+    0x06EE,  // 7: map draw with the screen save
+    0x0725,  // 8: after the story overlay's start and a restart
+    0x1136,  // 9: row window of the map draws (DH, DL)
+    0x115D,  // 10: the whole palette
+    0x1143,  // 11: one palette entry
+    0x06B0,  // 12: graphics on, once at set-up
+    0x117E,  // 13: fade in
+    0x11C4,  // 14: fade out
+    0x12B2,  // 15: cell of a sheet, CX moved on
+    0x13D5,  // 16: tall cell, CX moved on
+    0x0820,  // 17: sprite of a slot's sheet entry
+    0x1598,  // 18: the tile file stored into the tile bank
+    0x4B69,  // 19: line
+    0x1214,  // 20: from white
+    0x125E,  // 21: to white
+    0x0741,  // 22: both pages cleared
+    0x1084,  // 23: page copy of the picture decoded
+    0x4695,  // 24: scroll to line DX
+    0x079F,  // 25: attribute flag from DL
+    0x477E,  // 26: character with shadow
+    0x47DF,  // 27: the same, 32 lines
+    0x108C,  // 28: page copy of lines 0-199
+    0x10E0,  // 29: page copy of the off-screen half
+    0x076A,  // 30: halftone fill of the game-over menu
+    0x06A2,  // 31: 400 lines, once on the title
+    0x4AFA,  // 32: filled box
+    0x4A25,  // 33: box outline
+    0x4723,  // 34: GRCG colour
+    0x472F,  // 35: GRCG release
+    0x0690,  // 36: 200 lines
+    0x06DF,  // 37: wait for a retrace
 };
 
-uint16_t gdc_offset(uint16_t egc) {
-  return egc == 0x00D6 ? 0x00B0 : (uint16_t)(egc - kt_grp_egc.shift);
-}
+uint16_t gdc_offset(uint16_t egc) { return egc == 0x00D6 ? 0x00B0 : (uint16_t)(egc - kt_grp_egc.shift); }
 
-KtImage game_driver(const KtGrpBuild &b) {
-  KtImage im = b.module == &virura_module ? kt_virura_image() : kt_grp_image(b);
-  for (int n = 0; n < KT_GAME_GRP_SERVICES; n++) {
-    uint16_t off = b.module == &virura_module
-                       ? game_grp_services[n]
-                       : gdc_offset(game_grp_services[n]);
-    im.file[2 * n] = (uint8_t)off;
-    im.file[2 * n + 1] = (uint8_t)(off >> 8);
-  }
-  return im;
+KtImage game_driver(const KtGrpBuild& b) {
+    KtImage im = b.module == &virura_module ? kt_virura_image() : kt_grp_image(b);
+    // The put routine of each width, as the EGC build's image has them (the
+    // GRCG build's image of its own sends every width to the first).
+    if (b.module != &virura_module)
+        for (int w = 0; w <= 40; w++)
+            kt_virura_put_word(im, (uint16_t)(KT_GRP_WIDTH_TABLE + 2 * w),
+                               (uint16_t)(kt_virura_width_routine(w) - kt_grp_egc.shift));
+    for (int n = 0; n < KT_GAME_GRP_SERVICES; n++) {
+        uint16_t off = b.module == &virura_module ? game_grp_services[n] : gdc_offset(game_grp_services[n]);
+        im.file[2 * n] = (uint8_t)off;
+        im.file[2 * n + 1] = (uint8_t)(off >> 8);
+    }
+    return im;
 }
 
 std::vector<KtGameFile> build() {
-  std::vector<KtGameFile> f;
-  f.push_back(program("BOOT.COM", &boot_module, game_boot()));
-  f.push_back(program("ONGCHK.COM", &ongchk_module, ongchk_image()));
-  f.push_back(program("PDR.COM", &pdr_module, kt_run_pdr_image()));
-  f.push_back(program("PPSDRV.COM", &ppsdrv_module, kt_run_pps_image()));
-  f.push_back(program("PMDB2.COM", &pmdb2_module, kt_run_pmd_image()));
-  KtImage logo = game_logo();
-  f.push_back(
-      program("VORNLOGO.EXE", &vornlogo_module, logo, kt_logo_exe(logo)));
-  f.push_back(program("OP.COM", &op_module, game_opening()));
-  f.push_back(data(kt_op_glyph_file, kt_lzss_pack(kt_pattern(189 * 34, 4))));
-  f.push_back(data(kt_op_decoder_file, kt_lzss_pack(kt_pattern(300, 1))));
-  f.push_back(data(kt_op_effect_file, kt_lzss_pack(KtBytes(256 * 6, 0))));
-  KtBytes song1 = kt_lzss_pack(kt_run_opening_song(KT_RUN_SONG1_SEMITONE));
-  f.push_back(data(kt_op_song1_file, song1));
-  f.push_back(data("SONGA", song1));
-  f.push_back(data(kt_op_song2_file,
-                   kt_lzss_pack(kt_run_opening_song(KT_RUN_SONG2_SEMITONE))));
-  game_main(f);
-  f.push_back(program("VIRURA.COM", &virura_module, game_driver(kt_grp_egc)));
-  f.push_back(program("GRPGDC.COM", &grpgdc_module, game_driver(kt_grp_gdc)));
-  f.push_back(program("MAGLOAD.COM", &magload_module, kt_game_magload_image()));
-  f.push_back(program("VORADA.COM", &vorada_module, kt_vorada_image()));
-  static const ModuleDescriptor *const stories[10] = {
-      &story1_module, &story2_module, &story3_module, &story4_module,
-      &story5_module, &story6_module, &story7_module, &story8_module,
-      &story9_module, &story10_module};
-  // Each overlay's main, event, clear and finish entries, where its own
-  // scene code places them.
-  static const uint16_t headers[10][4] = {
-      {0x07E6, 0x086E, 0x05F3, 0x099E}, {0x095A, 0x0C00, 0x0C00, 0x062F},
-      {0x0802, 0x088A, 0x088A, 0x05CF}, {0x0823, 0x08AC, 0x08AC, 0x05D9},
-      {0x091F, 0x0A05, 0x0A05, 0x0A05}, {0x08E9, 0x0979, 0x05FD, 0x0979},
-      {0x07DB, 0x089B, 0x05C1, 0x089B}, {0x09C1, 0x0A5E, 0x05DF, 0x0B6E},
-      {0x0BCC, 0x0C54, 0x05F3, 0x0CF5}, {0x0AEA, 0x0651, 0x0651, 0x0F4C}};
-  for (int n = 1; n <= 10; n++) {
-    char name[16];
-    snprintf(name, sizeof name, "STORY%d.COM", n);
-    KtStoryImage im = kt_story_image(kt_story_overlay(n), (uint8_t)n, true);
-    const uint16_t *h = headers[n - 1];
-    kt_story_header(im, h[0], h[1], h[2], h[3]);
-    f.push_back(program(name, stories[n - 1], im.image));
-  }
-  return f;
+    std::vector<KtGameFile> f;
+    f.push_back(program("BOOT.COM", &boot_module, game_boot()));
+    f.push_back(program("ONGCHK.COM", &ongchk_module, ongchk_image()));
+    f.push_back(program("PDR.COM", &pdr_module, kt_run_pdr_image()));
+    f.push_back(program("PPSDRV.COM", &ppsdrv_module, kt_run_pps_image()));
+    f.push_back(program("PMDB2.COM", &pmdb2_module, kt_run_pmd_image()));
+    KtImage logo = game_logo();
+    f.push_back(program("VORNLOGO.EXE", &vornlogo_module, logo, kt_logo_exe(logo)));
+    f.push_back(program("OP.COM", &op_module, game_opening()));
+    f.push_back(data(kt_op_glyph_file, kt_lzss_pack(kt_pattern(189 * 34, 4))));
+    f.push_back(data(kt_op_decoder_file, kt_lzss_pack(kt_pattern(300, 1))));
+    f.push_back(data(kt_op_effect_file, kt_lzss_pack(KtBytes(256 * 6, 0))));
+    KtBytes song1 = kt_lzss_pack(kt_run_opening_song(KT_RUN_SONG1_SEMITONE));
+    f.push_back(data(kt_op_song1_file, song1));
+    f.push_back(data("SONGA", song1));
+    f.push_back(data(kt_op_song2_file, kt_lzss_pack(kt_run_opening_song(KT_RUN_SONG2_SEMITONE))));
+    game_main(f);
+    f.push_back(program("VIRURA.COM", &virura_module, game_driver(kt_grp_egc)));
+    f.push_back(program("GRPGDC.COM", &grpgdc_module, game_driver(kt_grp_gdc)));
+    f.push_back(program("MAGLOAD.COM", &magload_module, kt_game_magload_image()));
+    f.push_back(program("VORADA.COM", &vorada_module, kt_vorada_image()));
+    static const ModuleDescriptor* const stories[10] = {&story1_module, &story2_module, &story3_module, &story4_module,
+                                                        &story5_module, &story6_module, &story7_module, &story8_module,
+                                                        &story9_module, &story10_module};
+    // Each overlay's main, event, clear and finish entries, where its own
+    // scene code places them.
+    static const uint16_t headers[10][4] = {{0x07E6, 0x086E, 0x05F3, 0x099E}, {0x095A, 0x0C00, 0x0C00, 0x062F},
+                                            {0x0802, 0x088A, 0x088A, 0x05CF}, {0x0823, 0x08AC, 0x08AC, 0x05D9},
+                                            {0x091F, 0x0A05, 0x0A05, 0x0A05}, {0x08E9, 0x0979, 0x05FD, 0x0979},
+                                            {0x07DB, 0x089B, 0x05C1, 0x089B}, {0x09C1, 0x0A5E, 0x05DF, 0x0B6E},
+                                            {0x0BCC, 0x0C54, 0x05F3, 0x0CF5}, {0x0AEA, 0x0651, 0x0651, 0x0F4C}};
+    for (int n = 1; n <= 10; n++) {
+        char name[16];
+        snprintf(name, sizeof name, "STORY%d.COM", n);
+        KtStoryImage im = kt_story_image(kt_story_overlay(n), (uint8_t)n, true);
+        const uint16_t* h = headers[n - 1];
+        kt_story_header(im, h[0], h[1], h[2], h[3]);
+        f.push_back(program(name, stories[n - 1], im.image));
+    }
+    return f;
 }
 
 // The twins, made once (their list keeps pointers into it).
 std::vector<ModuleDescriptor> twin_rows;
-std::vector<const ModuleDescriptor *> twins;
+std::vector<const ModuleDescriptor*> twins;
 std::vector<CodeFile> code_files;
 
-} // namespace
+}  // namespace
 
-const std::vector<KtGameFile> &kt_game_files() {
-  static std::vector<KtGameFile> files = build();
-  return files;
+const std::vector<KtGameFile>& kt_game_files() {
+    static std::vector<KtGameFile> files = build();
+    return files;
 }
 
-void kt_game_write_folder(const std::string &dir) {
-  for (const KtGameFile &f : kt_game_files())
-    kt_write_file(dir + "/" + f.name, f.data);
+void kt_game_write_folder(const std::string& dir) {
+    for (const KtGameFile& f : kt_game_files()) kt_write_file(dir + "/" + f.name, f.data);
 }
 
 KtBytes kt_game_hdi() {
-  std::vector<KtFile> files;
-  size_t bytes = 0;
-  for (const KtGameFile &f : kt_game_files()) {
-    files.push_back(KtFile{f.name, f.data});
-    bytes += f.data.size();
-  }
-  // Room for every file with a cluster's slack each, and the save files.
-  int kib = (int)(bytes / 1024) + (int)files.size() + 4096;
-  KtBytes volume = kt_mkfs(KtMkfs{16, 512, 1, kib, 512}, files);
-  if (volume.empty())
-    return {};
-  return kt_wrap_hdi(volume, KtHdi{512, 17, 8, 1, 0, 0, 0});
+    std::vector<KtFile> files;
+    size_t bytes = 0;
+    for (const KtGameFile& f : kt_game_files()) {
+        files.push_back(KtFile{f.name, f.data});
+        bytes += f.data.size();
+    }
+    // Room for every file with a cluster's slack each, and the save files.
+    int kib = (int)(bytes / 1024) + (int)files.size() + 4096;
+    KtBytes volume = kt_mkfs(KtMkfs{16, 512, 1, kib, 512}, files);
+    if (volume.empty()) return {};
+    return kt_wrap_hdi(volume, KtHdi{512, 17, 8, 1, 0, 0, 0});
 }
 
 void kt_game_register() {
-  const std::vector<KtGameFile> &files = kt_game_files();
-  if (twins.empty()) {
-    twin_rows.reserve(files.size());
-    for (const KtGameFile &f : files) {
-      if (!f.real)
-        continue;
-      uint8_t first32[32] = {0};
-      memcpy(first32, f.image.file.data(),
-             f.image.file.size() < 32 ? f.image.file.size() : 32);
-      twin_rows.push_back(rt_module_twin(f.real, first32));
-      const ModuleDescriptor *t = &twin_rows.back();
-      twins.push_back(t);
-      code_files.push_back(
-          CodeFile{t, f.name.c_str(),
-                   rt_fnv1a(f.data.data(), (unsigned long)f.data.size())});
+    const std::vector<KtGameFile>& files = kt_game_files();
+    if (twins.empty()) {
+        twin_rows.reserve(files.size());
+        for (const KtGameFile& f : files) {
+            if (!f.real) continue;
+            uint8_t first32[32] = {0};
+            memcpy(first32, f.image.file.data(), f.image.file.size() < 32 ? f.image.file.size() : 32);
+            twin_rows.push_back(rt_module_twin(f.real, first32));
+            const ModuleDescriptor* t = &twin_rows.back();
+            twins.push_back(t);
+            code_files.push_back(CodeFile{t, f.name.c_str(), rt_fnv1a(f.data.data(), (unsigned long)f.data.size())});
+        }
+        code_files.push_back(CodeFile{nullptr, nullptr, 0});
     }
-    code_files.push_back(CodeFile{nullptr, nullptr, 0});
-  }
-  for (const ModuleDescriptor *t : twins)
-    kt_program_add(t);
-  rt_registry_set_code_files(code_files.data());
+    for (const ModuleDescriptor* t : twins) kt_program_add(t);
+    rt_registry_set_code_files(code_files.data());
 }
 
 uint16_t kt_game_grp_service(int build, int n) {
-  return build ? game_grp_services[n] : gdc_offset(game_grp_services[n]);
+    return build ? game_grp_services[n] : gdc_offset(game_grp_services[n]);
 }
 
-const CodeFile *kt_game_code_files() { return code_files.data(); }
+const CodeFile* kt_game_code_files() { return code_files.data(); }
 
-const ModuleDescriptor *kt_game_twin(const char *name) {
-  for (const CodeFile &c : code_files)
-    if (c.module && strcmp(c.file_name, name) == 0)
-      return c.module;
-  return nullptr;
+const ModuleDescriptor* kt_game_twin(const char* name) {
+    for (const CodeFile& c : code_files)
+        if (c.module && strcmp(c.file_name, name) == 0) return c.module;
+    return nullptr;
 }

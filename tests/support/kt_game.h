@@ -18,28 +18,23 @@
 // One file of the game: its DOS name, its bytes and, for a program, the real
 // descriptor and the image whose first 32 bytes sign the twin.
 struct KtGameFile {
-  std::string name;
-  KtBytes data;
-  const ModuleDescriptor *real; // null for a data file
-  KtImage image;                // the load image of a program
+    std::string name;
+    KtBytes data;
+    const ModuleDescriptor* real;  // null for a data file
+    KtImage image;                 // the load image of a program
 };
 
 // The notes of the game's songs, as the tests expect them (octave and
 // semitone of the music driver's pitch table).
 enum {
-  KT_GAME_LOGO_OCTAVE = 1,
-  KT_GAME_LOGO_SEMITONE = 0,
+    KT_GAME_LOGO_OCTAVE = 1,
+    KT_GAME_LOGO_SEMITONE = 0,
 };
 
 // The title picture ("TITLE.MAG", decoded by the real decoder): its place,
 // its pixels (by screen position) and its palette (MAG order green, red,
 // blue; 8 bits, the colour's 4 in the high nibble).
-enum {
-  KT_GAME_TITLE_X = 64,
-  KT_GAME_TITLE_Y = 48,
-  KT_GAME_TITLE_W = 256,
-  KT_GAME_TITLE_H = 96
-};
+enum { KT_GAME_TITLE_X = 64, KT_GAME_TITLE_Y = 48, KT_GAME_TITLE_W = 256, KT_GAME_TITLE_H = 96 };
 uint8_t kt_game_title_pixel(int x, int y);
 uint8_t kt_game_title_palette(int entry, int component);
 KtBytes kt_game_title_mag();
@@ -50,10 +45,10 @@ enum { KT_GAME_GRP_SERVICES = 38 };
 uint16_t kt_game_grp_service(int build, int n);
 
 // Every file of the game, in the table's order.
-const std::vector<KtGameFile> &kt_game_files();
+const std::vector<KtGameFile>& kt_game_files();
 
 // The game into `dir` (every file at the top).
-void kt_game_write_folder(const std::string &dir);
+void kt_game_write_folder(const std::string& dir);
 // The game on a FAT16 volume wrapped as an .hdi image; empty on failure.
 KtBytes kt_game_hdi();
 
@@ -63,8 +58,8 @@ KtBytes kt_game_hdi();
 // until the process ends.
 void kt_game_register();
 // The code-file rows of the synthetic game (null-ended).
-const CodeFile *kt_game_code_files();
+const CodeFile* kt_game_code_files();
 // The picture decoder's image (its expansion tables from the format).
 KtImage kt_game_magload_image();
 // The twin of a program of the game by its file name (null: none).
-const ModuleDescriptor *kt_game_twin(const char *name);
+const ModuleDescriptor* kt_game_twin(const char* name);

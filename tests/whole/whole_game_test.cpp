@@ -15,6 +15,7 @@
 #include "runtime/dos/gamesrc.h"
 #include "runtime/host/host.h"
 #include "runtime/pc98/pc98.h"
+#include "runtime/pc98/video.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_game.h"
 #include "tests/support/kt_pmd.h"
@@ -26,107 +27,113 @@ namespace {
 // The SSG A tone period in force when SSG A first sounds (its volume first
 // set above 0), and when; printed when the child ends (at the frame limit).
 void report_first_tone() {
-  int lo = -1, hi = -1;
-  for (const KtOpnaWrite &w : kt_opna_writes()) {
-    if (w.bank)
-      continue;
-    if (w.reg == 0x00)
-      lo = w.value;
-    if (w.reg == 0x01)
-      hi = w.value;
-    if (w.reg == 0x08 && (w.value & 0x1F) != 0 && lo >= 0 && hi >= 0) {
-      printf("\nfirst tone %d at %lld\n", hi << 8 | lo, (long long)w.ns);
-      break;
+    int lo = -1, hi = -1;
+    for (const KtOpnaWrite& w : kt_opna_writes()) {
+        if (w.bank) continue;
+        if (w.reg == 0x00) lo = w.value;
+        if (w.reg == 0x01) hi = w.value;
+        if (w.reg == 0x08 && (w.value & 0x1F) != 0 && lo >= 0 && hi >= 0) {
+            printf("\nfirst tone %d at %lld\n", hi << 8 | lo, (long long)w.ns);
+            break;
+        }
     }
-  }
-  fflush(stdout);
+    fflush(stdout);
+}
+
+// A scheduler probe: one line "frame F HASH" per emulated frame, the
+// FNV-1a of the picture as the CPU renderer makes it.
+int32_t hashed_frame = -1;
+void hash_frames(CpuState*, uint32_t, uint64_t) {
+    int32_t f = pc98_frame_counter();
+    if (f == hashed_frame) return;
+    hashed_frame = f;
+    const CpuFrame* frame = video_render_cpu_frame();
+    printf("frame %d %016llx\n", (int)f, (unsigned long long)rt_fnv1a(frame->rgb, sizeof frame->rgb));
 }
 
 struct GameRun {
-  KtChild child;
-  std::vector<std::string> missing; // the lines of the missing-code list
-  // The position of a log line's text in the log, after `from` (npos: none).
-  size_t at(const std::string &text, size_t from = 0) const {
-    size_t a = child.err.find(text, from);
-    return a == std::string::npos ? a : a + text.size();
-  }
+    KtChild child;
+    std::vector<std::string> missing;  // the lines of the missing-code list
+    // The position of a log line's text in the log, after `from` (npos: none).
+    size_t at(const std::string& text, size_t from = 0) const {
+        size_t a = child.err.find(text, from);
+        return a == std::string::npos ? a : a + text.size();
+    }
 };
 
 class WholeGame : public KtProgramTest {
-protected:
-  std::string dir, hdi, missing_path;
-  std::string dump_dir; // the frames of the last run
-  void SetUp() override {
-    KtProgramTest::SetUp();
-    std::string name =
-        testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir = kt_new_dir("whole-" + name);
-    kt_game_write_folder(dir);
-    hdi = kt_temp_dir() + "/whole-" + name + ".hdi";
-    KtBytes image = kt_game_hdi();
-    ASSERT_FALSE(image.empty());
-    kt_write_file(hdi, image);
-    missing_path = kt_temp_dir() + "/whole-" + name + ".missing";
-  }
-
-  // The game started as a user starts it, with `game` as the argument.
-  GameRun run(const std::string &game, const char *keys, int frames,
-              int dump_every = 0) {
-    remove(missing_path.c_str());
-    std::string frame_text = std::to_string(frames),
-                dump_text = std::to_string(dump_every);
-    dump_dir = kt_new_dir("whole-frames");
-    GameRun r;
-    r.child = kt_run_child([&] {
-      kt_setenv("KESTO_FAST", "1");
-      kt_setenv("KESTO_MAX_FRAMES", frame_text.c_str());
-      kt_setenv("KESTO_MISSING", missing_path.c_str());
-      kt_setenv("KESTO_KEYS", keys);
-      kt_setenv("KESTO_SOUND", nullptr);
-      kt_setenv("KESTO_EXEC_CODES", nullptr);
-      kt_setenv("KESTO_DUMP_EVERY", dump_every ? dump_text.c_str() : nullptr);
-      kt_setenv("KESTO_DUMP_DIR", dump_every ? dump_dir.c_str() : nullptr);
-      pc98_reset_state();
-      disk_reset();
-      dos_files_reset();
-      con_reset();
-      kt_program_clear();
-      kt_game_register();
-      kt_opna_record();
-      atexit(report_first_tone);
-      std::string argv0 = "kesto", arg = game;
-      char *argv[] = {&argv0[0], &arg[0], nullptr};
-      int rc = host_main(2, argv);
-      printf("\nhost_main returned %d\n", rc);
-    });
-    std::string text;
-    KtBytes m = kt_read_file(missing_path);
-    text.assign(m.begin(), m.end());
-    for (size_t at = 0; at < text.size();) {
-      size_t e = text.find('\n', at);
-      if (e == std::string::npos)
-        e = text.size();
-      if (e > at)
-        r.missing.push_back(text.substr(at, e - at));
-      at = e + 1;
+  protected:
+    std::string dir, hdi, missing_path;
+    std::string dump_dir;  // the frames of the last run
+    void SetUp() override {
+        KtProgramTest::SetUp();
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = kt_new_dir("whole-" + name);
+        kt_game_write_folder(dir);
+        hdi = kt_temp_dir() + "/whole-" + name + ".hdi";
+        KtBytes image = kt_game_hdi();
+        ASSERT_FALSE(image.empty());
+        kt_write_file(hdi, image);
+        missing_path = kt_temp_dir() + "/whole-" + name + ".missing";
     }
-    return r;
-  }
+
+    // The game started as a user starts it, with `game` as the argument.
+    // Frames dumped every `dump_every` (0: none), the EGC setting `egc`
+    // (null: unset), the frame hashes printed with `hashes`.
+    GameRun run(const std::string& game, const char* keys, int frames, int dump_every = 0, const char* egc = nullptr,
+                bool hashes = false) {
+        remove(missing_path.c_str());
+        std::string frame_text = std::to_string(frames), dump_text = std::to_string(dump_every);
+        dump_dir = kt_new_dir("whole-frames");
+        GameRun r;
+        r.child = kt_run_child([&] {
+            kt_setenv("KESTO_FAST", "1");
+            kt_setenv("KESTO_MAX_FRAMES", frame_text.c_str());
+            kt_setenv("KESTO_MISSING", missing_path.c_str());
+            kt_setenv("KESTO_KEYS", keys);
+            kt_setenv("KESTO_SOUND", nullptr);
+            kt_setenv("KESTO_EXEC_CODES", nullptr);
+            kt_setenv("KESTO_EGC", egc);
+            if (hashes) pc98_scheduler_probe = hash_frames;
+            kt_setenv("KESTO_DUMP_EVERY", dump_every ? dump_text.c_str() : nullptr);
+            kt_setenv("KESTO_DUMP_DIR", dump_every ? dump_dir.c_str() : nullptr);
+            pc98_reset_state();
+            disk_reset();
+            dos_files_reset();
+            con_reset();
+            kt_program_clear();
+            kt_game_register();
+            kt_opna_record();
+            atexit(report_first_tone);
+            std::string argv0 = "kesto", arg = game;
+            char* argv[] = {&argv0[0], &arg[0], nullptr};
+            int rc = host_main(2, argv);
+            printf("\nhost_main returned %d\n", rc);
+        });
+        std::string text;
+        KtBytes m = kt_read_file(missing_path);
+        text.assign(m.begin(), m.end());
+        for (size_t at = 0; at < text.size();) {
+            size_t e = text.find('\n', at);
+            if (e == std::string::npos) e = text.size();
+            if (e > at) r.missing.push_back(text.substr(at, e - at));
+            at = e + 1;
+        }
+        return r;
+    }
 };
 
 // The log lines that report a disagreement between two programs: none.
-void expect_no_disagreement(const GameRun &r) {
-  static const char *const bad[] = {
-      "rt fatal",       "not recompiled",  "unknown service",
-      "does not match", "unknown address", "taken as the code file"};
-  for (const char *b : bad) {
-    size_t at = r.child.err.find(b);
-    if (at == std::string::npos)
-      continue;
-    size_t s = r.child.err.rfind('\n', at);
-    s = s == std::string::npos ? 0 : s + 1;
-    ADD_FAILURE() << r.child.err.substr(s, r.child.err.find('\n', at) - s);
-  }
+void expect_no_disagreement(const GameRun& r) {
+    static const char* const bad[] = {"rt fatal",       "not recompiled",  "unknown service",
+                                      "does not match", "unknown address", "taken as the code file"};
+    for (const char* b : bad) {
+        size_t at = r.child.err.find(b);
+        if (at == std::string::npos) continue;
+        size_t s = r.child.err.rfind('\n', at);
+        s = s == std::string::npos ? 0 : s + 1;
+        ADD_FAILURE() << r.child.err.substr(s, r.child.err.find('\n', at) - s);
+    }
 }
 
 // The keys of run 1: a key in the opening (frame 400), the title's
@@ -142,95 +149,119 @@ const int RUN1_TITLE_FRAME = 555;
 // song, the opening left at the key, the main program's set-up with the
 // EGC driver, its decoder and title picture, then after the new game the
 // slot sheets and the stage title's pictures, song and effects.
-void expect_run1(const GameRun &r) {
-  SCOPED_TRACE(r.child.out + r.child.err);
-  EXPECT_EQ(r.child.exit_code, 0);
-  EXPECT_NE(r.at("frame limit " + std::to_string(RUN1_FRAMES) + " reached"),
-            std::string::npos);
-  EXPECT_EQ(r.missing, std::vector<std::string>{});
-  expect_no_disagreement(r);
-  const char *const steps[] = {
-      "run BOOT.COM",          "run ONGCHK.COM",      "exit with code 3",
-      "run PDR.COM",           "keep resident",       "run PPSDRV.COM",
-      "keep resident",         "run PMDB2.COM",       "keep resident",
-      "run VORNLOGO.EXE",      "exit with code 0",    "run OP.COM",
-      "open \"A:SONGA2\"",     "exit with code 1",    "run JO.EXE",
-      "open \"A:VIRURA.COM\"", "open \"A:HUDSHEET\"", "open \"A:MAGLOAD.COM\"",
-      "open \"A:TITLE.MAG\"",  "open \"A:SHEET0\"",   "open \"A:TABLE2\"",
-      "open \"A:STT0.MAG\"",   "open \"A:STT1.MAG\"", "open \"A:STTSONG2\"",
-      "open \"A:STTEFF\"",
-  };
-  size_t at = 0;
-  for (const char *s : steps) {
-    size_t next = r.at(s, at);
-    EXPECT_NE(next, std::string::npos)
-        << "no step " << s << " after log byte " << at;
-    if (next != std::string::npos)
-      at = next;
-  }
-  // Not the GRCG driver: the machine has the EGC.
-  EXPECT_EQ(r.at("GRPGDC.COM"), std::string::npos);
-  // The logo's song: its first note's SSG A period from the pitch table.
-  int period = -1;
-  long long ns = 0;
-  size_t t = r.child.out.find("first tone ");
-  ASSERT_NE(t, std::string::npos);
-  ASSERT_EQ(
-      sscanf(r.child.out.c_str() + t, "first tone %d at %lld", &period, &ns),
-      2);
-  EXPECT_EQ(period,
-            kt_run_ssg_period(KT_RUN_LOGO_OCTAVE, KT_RUN_LOGO_SEMITONE));
+void expect_run1(const GameRun& r) {
+    SCOPED_TRACE(r.child.out + r.child.err);
+    EXPECT_EQ(r.child.exit_code, 0);
+    EXPECT_NE(r.at("frame limit " + std::to_string(RUN1_FRAMES) + " reached"), std::string::npos);
+    EXPECT_EQ(r.missing, std::vector<std::string>{});
+    expect_no_disagreement(r);
+    const char* const steps[] = {
+        "run BOOT.COM",        "run ONGCHK.COM",         "exit with code 3",     "run PDR.COM",
+        "keep resident",       "run PPSDRV.COM",         "keep resident",        "run PMDB2.COM",
+        "keep resident",       "run VORNLOGO.EXE",       "exit with code 0",     "run OP.COM",
+        "open \"A:SONGA2\"",   "exit with code 1",       "run JO.EXE",           "open \"A:VIRURA.COM\"",
+        "open \"A:HUDSHEET\"", "open \"A:MAGLOAD.COM\"", "open \"A:TITLE.MAG\"", "open \"A:SHEET0\"",
+        "open \"A:TABLE2\"",   "open \"A:STT0.MAG\"",    "open \"A:STT1.MAG\"",  "open \"A:STTSONG2\"",
+        "open \"A:STTEFF\"",
+    };
+    size_t at = 0;
+    for (const char* s : steps) {
+        size_t next = r.at(s, at);
+        EXPECT_NE(next, std::string::npos) << "no step " << s << " after log byte " << at;
+        if (next != std::string::npos) at = next;
+    }
+    // Not the GRCG driver: the machine has the EGC.
+    EXPECT_EQ(r.at("GRPGDC.COM"), std::string::npos);
+    // The logo's song: its first note's SSG A period from the pitch table.
+    int period = -1;
+    long long ns = 0;
+    size_t t = r.child.out.find("first tone ");
+    ASSERT_NE(t, std::string::npos);
+    ASSERT_EQ(sscanf(r.child.out.c_str() + t, "first tone %d at %lld", &period, &ns), 2);
+    EXPECT_EQ(period, kt_run_ssg_period(KT_RUN_LOGO_OCTAVE, KT_RUN_LOGO_SEMITONE));
 }
 
 // A frame the run dumped: 640 x 400 RGB (empty when there is none).
-KtBytes frame_pixels(const std::string &dir, int frame) {
-  char name[64];
-  snprintf(name, sizeof name, "/frame_%06d.ppm", frame);
-  KtBytes f = kt_read_file(dir + name);
-  const char head[] = "P6\n640 400\n255\n";
-  if (f.size() != sizeof head - 1 + 640 * 400 * 3 ||
-      memcmp(f.data(), head, sizeof head - 1) != 0)
-    return {};
-  return KtBytes(f.begin() + (sizeof head - 1), f.end());
+KtBytes frame_pixels(const std::string& dir, int frame) {
+    char name[64];
+    snprintf(name, sizeof name, "/frame_%06d.ppm", frame);
+    KtBytes f = kt_read_file(dir + name);
+    const char head[] = "P6\n640 400\n255\n";
+    if (f.size() != sizeof head - 1 + 640 * 400 * 3 || memcmp(f.data(), head, sizeof head - 1) != 0) return {};
+    return KtBytes(f.begin() + (sizeof head - 1), f.end());
 }
 
 // The title: its picture, decoded by the real decoder through the main
 // program's loader and shown by the real driver, at the place its header
 // gives, in the picture's own palette (4-bit components scaled to 8 bits),
 // pixel for pixel as the picture was made.
-void expect_title_picture(const KtBytes &px) {
-  ASSERT_EQ(px.size(), 640u * 400 * 3);
-  int wrong = 0;
-  std::string first;
-  for (int y = KT_GAME_TITLE_Y; y < KT_GAME_TITLE_Y + KT_GAME_TITLE_H; y++)
-    for (int x = KT_GAME_TITLE_X; x < KT_GAME_TITLE_X + KT_GAME_TITLE_W; x++) {
-      int c = kt_game_title_pixel(x, y);
-      // MAG order green, red, blue; the frame's red, green, blue.
-      uint8_t want[3] = {(uint8_t)((kt_game_title_palette(c, 1) >> 4) * 17),
-                         (uint8_t)((kt_game_title_palette(c, 0) >> 4) * 17),
-                         (uint8_t)((kt_game_title_palette(c, 2) >> 4) * 17)};
-      const uint8_t *got = &px[(size_t)(y * 640 + x) * 3];
-      if (memcmp(got, want, 3) == 0)
-        continue;
-      if (!wrong++)
-        first = std::to_string(x) + "," + std::to_string(y);
-    }
-  EXPECT_EQ(wrong, 0) << "first at " << first;
+void expect_title_picture(const KtBytes& px) {
+    ASSERT_EQ(px.size(), 640u * 400 * 3);
+    int wrong = 0;
+    std::string first;
+    for (int y = KT_GAME_TITLE_Y; y < KT_GAME_TITLE_Y + KT_GAME_TITLE_H; y++)
+        for (int x = KT_GAME_TITLE_X; x < KT_GAME_TITLE_X + KT_GAME_TITLE_W; x++) {
+            int c = kt_game_title_pixel(x, y);
+            // MAG order green, red, blue; the frame's red, green, blue.
+            uint8_t want[3] = {(uint8_t)((kt_game_title_palette(c, 1) >> 4) * 17),
+                               (uint8_t)((kt_game_title_palette(c, 0) >> 4) * 17),
+                               (uint8_t)((kt_game_title_palette(c, 2) >> 4) * 17)};
+            const uint8_t* got = &px[(size_t)(y * 640 + x) * 3];
+            if (memcmp(got, want, 3) == 0) continue;
+            if (!wrong++) first = std::to_string(x) + "," + std::to_string(y);
+        }
+    EXPECT_EQ(wrong, 0) << "first at " << first;
 }
 
 TEST_F(WholeGame, Run1) {
-  {
-    SCOPED_TRACE("the game folder");
-    GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME);
-    expect_run1(r);
-    expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
-  }
-  {
-    SCOPED_TRACE("the .hdi image");
-    GameRun r = run(hdi, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME);
-    expect_run1(r);
-    expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
-  }
+    {
+        SCOPED_TRACE("the game folder");
+        GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME);
+        expect_run1(r);
+        expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
+    }
+    {
+        SCOPED_TRACE("the .hdi image");
+        GameRun r = run(hdi, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME);
+        expect_run1(r);
+        expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
+    }
 }
 
-} // namespace
+// The frame hashes of a run, by frame.
+std::vector<std::pair<int, std::string>> frame_hashes(const GameRun& r) {
+    std::vector<std::pair<int, std::string>> v;
+    const std::string& out = r.child.out;
+    for (size_t at = 0; at < out.size();) {
+        int f = 0;
+        char h[17] = {0};
+        if (out.compare(at, 6, "frame ") == 0 && sscanf(out.c_str() + at, "frame %d %16s", &f, h) == 2)
+            v.push_back({f, h});
+        size_t e = out.find('\n', at);
+        if (e == std::string::npos) break;
+        at = e + 1;
+    }
+    return v;
+}
+
+// Run 1 without the EGC: the main program takes the GRCG driver, and every
+// frame of the run is the frame the EGC driver gives.
+TEST_F(WholeGame, Run3GrcgDriverSameFrames) {
+    GameRun egc = run(dir, RUN1_KEYS, RUN1_FRAMES, 0, nullptr, true);
+    GameRun grcg = run(dir, RUN1_KEYS, RUN1_FRAMES, 0, "0", true);
+    expect_no_disagreement(grcg);
+    EXPECT_EQ(grcg.missing, std::vector<std::string>{});
+    EXPECT_NE(grcg.at("open \"A:GRPGDC.COM\""), std::string::npos) << grcg.child.err;
+    EXPECT_EQ(grcg.at("open \"A:VIRURA.COM\""), std::string::npos);
+    std::vector<std::pair<int, std::string>> a = frame_hashes(egc), b = frame_hashes(grcg);
+    ASSERT_GT(a.size(), (size_t)RUN1_FRAMES - 10) << egc.child.out;
+    ASSERT_EQ(a.size(), b.size());
+    int differ = 0;
+    for (size_t i = 0; i < a.size(); i++) {
+        EXPECT_EQ(a[i].first, b[i].first);
+        if (a[i].second != b[i].second && differ++ < 5) ADD_FAILURE() << "frame " << a[i].first << " differs";
+    }
+    EXPECT_EQ(differ, 0);
+}
+
+}  // namespace
