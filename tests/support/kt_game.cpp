@@ -5,6 +5,11 @@
 #include <string.h>
 
 #include "runtime/core/registry.h"
+#include "runtime/dos/console.h"
+#include "runtime/dos/dos.h"
+#include "runtime/dos/gamesrc.h"
+#include "runtime/host/host.h"
+#include "runtime/pc98/pc98.h"
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_jo.h"
@@ -319,6 +324,19 @@ void kt_game_register() {
 
 uint16_t kt_game_grp_service(int build, int n) {
     return build ? game_grp_services[n] : gdc_offset(game_grp_services[n]);
+}
+
+int kt_game_start(const std::string& game, void (*before)()) {
+    pc98_reset_state();
+    disk_reset();
+    dos_files_reset();
+    con_reset();
+    kt_program_clear();
+    kt_game_register();
+    if (before) before();
+    std::string argv0 = "kesto", arg = game;
+    char* argv[] = {&argv0[0], &arg[0], nullptr};
+    return host_main(2, argv);
 }
 
 const CodeFile* kt_game_code_files() { return code_files.data(); }

@@ -57,6 +57,12 @@ KtBytes kt_game_hdi();
 // detection verifies them and takes their entry hashes. The table lives
 // until the process ends.
 void kt_game_register();
+// In a child process: the machine, game source, files and console reset,
+// the game registered, then the front end's start-up with `game` (the game
+// folder or the .hdi image) as the argument, as a user starts it. Returns
+// what the start-up returns (a frame limit ends the process before).
+// `before` (when given) runs after the resets, before the start-up.
+int kt_game_start(const std::string& game, void (*before)() = nullptr);
 // The code-file rows of the synthetic game (null-ended).
 const CodeFile* kt_game_code_files();
 // The picture decoder's image (its expansion tables from the format).

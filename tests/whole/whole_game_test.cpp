@@ -97,17 +97,8 @@ class WholeGame : public KtProgramTest {
             if (hashes) pc98_scheduler_probe = hash_frames;
             kt_setenv("KESTO_DUMP_EVERY", dump_every ? dump_text.c_str() : nullptr);
             kt_setenv("KESTO_DUMP_DIR", dump_every ? dump_dir.c_str() : nullptr);
-            pc98_reset_state();
-            disk_reset();
-            dos_files_reset();
-            con_reset();
-            kt_program_clear();
-            kt_game_register();
-            kt_opna_record();
             atexit(report_first_tone);
-            std::string argv0 = "kesto", arg = game;
-            char* argv[] = {&argv0[0], &arg[0], nullptr};
-            int rc = host_main(2, argv);
+            int rc = kt_game_start(game, kt_opna_record);
             printf("\nhost_main returned %d\n", rc);
         });
         std::string text;
