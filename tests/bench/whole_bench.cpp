@@ -39,7 +39,8 @@ void run(benchmark::State& state, const char* egc) {
         auto t0 = std::chrono::steady_clock::now();
         KtChild c = kt_run_child([] { kt_game_start(dir); });
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (c.err.find("frame limit") == std::string::npos) state.SkipWithError("the run did not reach its frame limit");
+        if (c.err.find("frame limit") == std::string::npos)
+            state.SkipWithError("the run did not reach its frame limit");
     }
     double frames = (double)FRAMES * (double)state.iterations();
     state.counters["frames_per_s"] = frames / seconds;

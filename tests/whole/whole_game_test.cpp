@@ -90,7 +90,7 @@ class WholeGame : public KtProgramTest {
             kt_setenv("KESTO_FAST", "1");
             kt_setenv("KESTO_MAX_FRAMES", frame_text.c_str());
             kt_setenv("KESTO_MISSING", missing_path.c_str());
-            kt_setenv("KESTO_KEYS", keys);
+            kt_setenv("KESTO_KEYS", keys && keys[0] ? keys : nullptr);
             kt_setenv("KESTO_SOUND", nullptr);
             kt_setenv("KESTO_EXEC_CODES", nullptr);
             kt_setenv("KESTO_EGC", egc);
@@ -217,6 +217,39 @@ TEST_F(WholeGame, Run1) {
         expect_run1(r);
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
     }
+}
+
+// The state hash of the frame-limit line ("" when there is none).
+std::string end_state(const GameRun& r) {
+    size_t at = r.at("frame limit ");
+    size_t s = at == std::string::npos ? at : r.child.err.find("state ", at);
+    return s == std::string::npos ? std::string() : r.child.err.substr(s + 6, 16);
+}
+
+// Run 1's keys recorded (saved at a frame near its end) and the recording
+// replayed in a fresh run without keys: the same state at the frame limit.
+TEST_F(WholeGame, Run2RecordingReplaysToTheSameState) {
+    std::string rec = kt_temp_dir() + "/whole-run2.rec";
+    remove(rec.c_str());
+    kt_setenv("KESTO_SAVE", rec.c_str());
+    kt_setenv("KESTO_SAVE_AT", std::to_string(RUN1_FRAMES - 10).c_str());
+    GameRun played = run(dir, RUN1_KEYS, RUN1_FRAMES);
+    kt_setenv("KESTO_SAVE_AT", nullptr);
+    kt_setenv("KESTO_SAVE", nullptr);
+    ASSERT_FALSE(end_state(played).empty()) << played.child.err;
+    KtBytes saved = kt_read_file(rec);
+    std::string text(saved.begin(), saved.end());
+    ASSERT_EQ(text.compare(0, 15, "kesto-record 2 "), 0) << text;
+    // The recording holds the keys the script pressed (a change line each).
+    EXPECT_NE(text.find(" 29 "), std::string::npos) << text;
+    kt_setenv("KESTO_LOAD", rec.c_str());
+    GameRun replayed = run(dir, "", RUN1_FRAMES);
+    kt_setenv("KESTO_LOAD", nullptr);
+    EXPECT_NE(replayed.at("replay "), std::string::npos) << replayed.child.err;
+    expect_no_disagreement(replayed);
+    EXPECT_EQ(end_state(replayed), end_state(played));
+    // The replay went through the same program steps to the stage title.
+    EXPECT_NE(replayed.at("open \"A:STTEFF\""), std::string::npos);
 }
 
 // The frame hashes of a run, by frame.
