@@ -229,8 +229,10 @@ std::string end_state(const GameRun& r) {
 // Run 1's keys recorded (saved at a frame near its end) and the recording
 // replayed in a fresh run without keys: the same state at the frame limit.
 TEST_F(WholeGame, Run2RecordingReplaysToTheSameState) {
-    std::string rec = kt_temp_dir() + "/whole-run2.rec";
-    remove(rec.c_str());
+    // In the working folder: the Windows child runs, fresh processes that
+    // run the test again up to their own call, have temporary folders of
+    // their own; the recording is rewritten whole by the first run.
+    std::string rec = "whole-run2.rec";
     kt_setenv("KESTO_SAVE", rec.c_str());
     kt_setenv("KESTO_SAVE_AT", std::to_string(RUN1_FRAMES - 10).c_str());
     GameRun played = run(dir, RUN1_KEYS, RUN1_FRAMES);
@@ -250,6 +252,7 @@ TEST_F(WholeGame, Run2RecordingReplaysToTheSameState) {
     EXPECT_EQ(end_state(replayed), end_state(played));
     // The replay went through the same program steps to the stage title.
     EXPECT_NE(replayed.at("open \"A:STTEFF\""), std::string::npos);
+    remove(rec.c_str());
 }
 
 // The frame hashes of a run, by frame.
