@@ -67,14 +67,26 @@ void egc_port_out(uint16_t port, uint8_t value) {
     if (r == EGC_BITADDR || r == EGC_LENGTH) egc_shifter_reset();
 }
 
-void egc_read_planes(uint32_t offset, int bits, uint16_t out[4]) {
+// The window accesses inline their shifter and plane steps.
+#define EGC_INLINE __attribute__((always_inline)) static inline
+
+// The four planes' bytes or words at offset, side by side.
+EGC_INLINE uint64_t planes_at(uint32_t offset, int bits) {
     const uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES;
     uint32_t next = (offset + 1) & 0x7FFFu;
+    uint64_t q = 0;
     for (int i = 0; i < 4; i++) {
         const uint8_t* plane = page + i * VIDEO_PLANE_BYTES;
-        out[i] = plane[offset];
-        if (bits == 16) out[i] |= (uint16_t)(plane[next] << 8);
+        uint64_t w = plane[offset];
+        if (bits == 16) w |= (uint64_t)plane[next] << 8;
+        q |= w << (16 * i);
     }
+    return q;
+}
+
+void egc_read_planes(uint32_t offset, int bits, uint16_t out[4]) {
+    uint64_t q = planes_at(offset, bits);
+    for (int i = 0; i < 4; i++) out[i] = (uint16_t)(q >> (16 * i));
 }
 
 
@@ -145,7 +157,7 @@ enum { RING_MASK = EGC_RING_SIZE - 1, RING_WORDS = EGC_RING_SIZE / 16 };
 
 // Sixteen pixels of every plane from ring position pos on, the first at bit
 // 15 of each lane.
-static inline uint64_t ring_take16(const uint64_t* ring, int pos) {
+EGC_INLINE uint64_t ring_take16(const uint64_t* ring, int pos) {
     int w = pos >> 4, b = pos & 15;
     uint64_t x = ring[w];
     if (!b) return x;
@@ -153,7 +165,7 @@ static inline uint64_t ring_take16(const uint64_t* ring, int pos) {
 }
 
 // Stores the first c (1-16) pixels of every lane of x at ring position pos on.
-static inline void ring_put(uint64_t* ring, int pos, uint64_t x, int c) {
+EGC_INLINE void ring_put(uint64_t* ring, int pos, uint64_t x, int c) {
     int w = pos >> 4, b = pos & 15;
     uint64_t mask = lanes(0xFFFFu << (16 - c));
     x &= mask;
@@ -197,7 +209,7 @@ void egc_ring_to_pixels() {
 
 // Feeds one access (four plane words packed) into the plane ring; returns the
 // ring position of the first pixel appended and their number in *appended.
-static inline int feed_planes(Egc& e, uint64_t words, int bits, int* appended) {
+EGC_INLINE int feed_planes(Egc& e, uint64_t words, int bits, int* appended) {
     int descending = e.egc_regs[EGC_BITADDR] & 0x1000;
     int drop = e.egc_in_skip < bits ? e.egc_in_skip : bits;
     e.egc_in_skip -= drop;
@@ -213,7 +225,7 @@ static inline int feed_planes(Egc& e, uint64_t words, int bits, int* appended) {
 
 // Drains one access from the plane ring into egc_source; returns the valid
 // positions.
-static inline uint16_t drain_planes(Egc& e, int bits) {
+EGC_INLINE uint16_t drain_planes(Egc& e, int bits) {
     for (int i = 0; i < 4; i++) e.egc_source[i] = 0;
     int k = e.egc_out_skip < bits ? e.egc_out_skip : bits;
     int n = bits - k < e.egc_remaining ? bits - k : e.egc_remaining;
@@ -267,9 +279,8 @@ void egc_write(uint32_t offset, int bits, uint16_t value) {
         value &= 0xFF;
     }
     if (mode & 0x0200) {
-        uint16_t w[4];
-        egc_read_planes(offset, bits, w);
-        for (int i = 0; i < 4; i++) e.egc_pattern[i] = bits == 16 ? w[i] : (uint16_t)(w[i] * 0x0101u);
+        uint64_t w = planes_at(offset, bits);
+        quad_to(bits == 16 ? w : w * 0x0101u, e.egc_pattern);
     }
     uint64_t result;
     if (op == 0) {
@@ -305,12 +316,7 @@ void egc_write(uint32_t offset, int bits, uint16_t value) {
         if (op == 2) {
             result = src == 0 ? s : p;
         } else {
-            uint64_t d = 0;
-            if (use_d) {
-                uint16_t w[4];
-                egc_read_planes(offset, bits, w);
-                d = quad_of(w);
-            }
+            uint64_t d = use_d ? planes_at(offset, bits) : 0;
             result = quad_raster_op(rop, s, d, p);
         }
     }
@@ -330,11 +336,12 @@ void egc_write(uint32_t offset, int bits, uint16_t value) {
 uint16_t egc_read(uint32_t offset, int bits, int plane) {
     Egc& e = video_egc;
     uint16_t mode = e.egc_regs[EGC_MODE];
-    egc_read_planes(offset, bits, e.egc_read_latch);
+    uint64_t latch = planes_at(offset, bits);
+    quad_to(latch, e.egc_read_latch);
     if (!(mode & 0x0400)) {
         ring_to_planes(e);
         int appended;
-        feed_planes(e, quad_of(e.egc_read_latch), bits, &appended);
+        feed_planes(e, latch, bits, &appended);
         drain_planes(e, bits);
     }
     if (mode & 0x0100) {
