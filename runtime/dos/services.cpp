@@ -323,8 +323,11 @@ static const DosService dos_int21[DOS_INT21_LAST + 1] = {
 };
 
 void dos_int(CpuState* cpu, uint8_t n) {
-    rt_progress_counter++;
-    if (rt_vector_hooked(cpu, n)) {
+    int hooked = rt_vector_hooked(cpu, n);
+    // A keyboard read is no progress: a loop that only waits for a key stays
+    // an idle loop, which the polling point can skip to its next event.
+    if (hooked || !bios_keyboard_read_only(n, rt_hi(cpu->ax))) rt_progress_counter++;
+    if (hooked) {
         rt_int_guest(cpu, n);
         return;
     }

@@ -20,8 +20,6 @@ enum {
     EGC_LENGTH = 7,   // 4AEh
 };
 
-static const uint64_t LSB_OF_BYTES = 0x0101010101010101ull;
-
 void video_build_expand_tables() {
     for (int v = 0; v < 256; v++) {
         uint64_t msb = 0, lsb = 0;
@@ -40,6 +38,7 @@ void egc_shifter_reset() {
     Egc& e = video_egc;
     e.egc_ring_start = 0;
     e.egc_ring_count = 0;
+    e.egc_ring_planar = 0;  // empty: both forms hold it
     e.egc_in_skip = e.egc_regs[EGC_BITADDR] & 0x0F;
     e.egc_out_skip = (e.egc_regs[EGC_BITADDR] >> 4) & 0x0F;
     e.egc_remaining = (e.egc_regs[EGC_LENGTH] & 0x0FFF) + 1;
@@ -68,87 +67,204 @@ void egc_port_out(uint16_t port, uint8_t value) {
     if (r == EGC_BITADDR || r == EGC_LENGTH) egc_shifter_reset();
 }
 
-void egc_read_planes(uint32_t offset, int bits, uint16_t out[4]) {
+// The window accesses inline their shifter and plane steps.
+#define EGC_INLINE __attribute__((always_inline)) static inline
+
+// The four planes' bytes or words at offset, side by side.
+EGC_INLINE uint64_t planes_at(uint32_t offset, int bits) {
     const uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES;
     uint32_t next = (offset + 1) & 0x7FFFu;
+    uint64_t q = 0;
     for (int i = 0; i < 4; i++) {
         const uint8_t* plane = page + i * VIDEO_PLANE_BYTES;
-        out[i] = plane[offset];
-        if (bits == 16) out[i] |= (uint16_t)(plane[next] << 8);
+        uint64_t w = plane[offset];
+        if (bits == 16) w |= (uint64_t)plane[next] << 8;
+        q |= w << (16 * i);
     }
+    return q;
+}
+
+void egc_read_planes(uint32_t offset, int bits, uint16_t out[4]) {
+    uint64_t q = planes_at(offset, bits);
+    for (int i = 0; i < 4; i++) out[i] = (uint16_t)(q >> (16 * i));
+}
+
+
+// ---------------------------------------------------------------------------
+// The four planes of an access side by side in one 64-bit word: plane i in
+// bits 16i to 16i + 15.
+
+static inline uint64_t quad_of(const uint16_t w[4]) {
+    return (uint64_t)w[0] | (uint64_t)w[1] << 16 | (uint64_t)w[2] << 32 | (uint64_t)w[3] << 48;
+}
+
+static inline void quad_to(uint64_t q, uint16_t w[4]) {
+    for (int i = 0; i < 4; i++) w[i] = (uint16_t)(q >> (16 * i));
+}
+
+static const uint64_t BYTES_LOW = 0x00FF00FF00FF00FFull;
+
+// The bits of every byte in reverse order.
+static inline uint64_t quad_reverse_bytes(uint64_t q) {
+    q = (q & 0xF0F0F0F0F0F0F0F0ull) >> 4 | (q & 0x0F0F0F0F0F0F0F0Full) << 4;
+    q = (q & 0xCCCCCCCCCCCCCCCCull) >> 2 | (q & 0x3333333333333333ull) << 2;
+    return (q & 0xAAAAAAAAAAAAAAAAull) >> 1 | (q & 0x5555555555555555ull) << 1;
+}
+
+// Plane words of an access and the pixel stream of the shifter: in the
+// stream, bit 15 of each plane word is the first pixel. Ascending, a word's
+// low byte comes first with its bit 7 leftmost; descending, the high byte
+// comes first with its bit 0 first. The mapping is its own inverse.
+static inline uint64_t quad_stream(uint64_t q, int bits, int descending) {
+    if (bits == 8) {
+        q &= BYTES_LOW;
+        return (descending ? quad_reverse_bytes(q) : q) << 8;
+    }
+    return descending ? quad_reverse_bytes(q) : (q & BYTES_LOW) << 8 | (q >> 8 & BYTES_LOW);
+}
+
+static inline uint64_t quad_unstream(uint64_t x, int bits, int descending) {
+    if (bits == 8) {
+        x = x >> 8 & BYTES_LOW;
+        return descending ? quad_reverse_bytes(x) : x;
+    }
+    return quad_stream(x, 16, descending);
+}
+
+// Raster operation over the four planes at once: every result bit is bit
+// 4s + 2d + p of rop.
+static inline uint64_t quad_raster_op(uint8_t rop, uint64_t s, uint64_t d, uint64_t p) {
+#define EGC_ROP_BIT(i) (0 - (uint64_t)((rop >> (i)) & 1))
+    uint64_t with_p = (s & ((d & EGC_ROP_BIT(7)) | (~d & EGC_ROP_BIT(5)))) |
+                      (~s & ((d & EGC_ROP_BIT(3)) | (~d & EGC_ROP_BIT(1))));
+    uint64_t without_p = (s & ((d & EGC_ROP_BIT(6)) | (~d & EGC_ROP_BIT(4)))) |
+                         (~s & ((d & EGC_ROP_BIT(2)) | (~d & EGC_ROP_BIT(0))));
+#undef EGC_ROP_BIT
+    return (p & with_p) | (~p & without_p);
+}
+
+// A 16-bit value in each plane's lane.
+static inline uint64_t lanes(uint32_t v) { return (v & 0xFFFFu) * 0x0001000100010001ull; }
+
+// Every lane shifted towards its bit 15 or its bit 0, nothing crossing lanes.
+static inline uint64_t lanes_up(uint64_t q, int n) { return (q << n) & lanes(0xFFFFu << n); }
+static inline uint64_t lanes_down(uint64_t q, int n) { return (q >> n) & lanes(0xFFFFu >> n); }
+
+// ---------------------------------------------------------------------------
+// The ring in plane form.
+
+enum { RING_MASK = EGC_RING_SIZE - 1, RING_WORDS = EGC_RING_SIZE / 16 };
+
+// Sixteen pixels of every plane from ring position pos on, the first at bit
+// 15 of each lane.
+EGC_INLINE uint64_t ring_take16(const uint64_t* ring, int pos) {
+    int w = pos >> 4, b = pos & 15;
+    uint64_t x = ring[w];
+    if (!b) return x;
+    return lanes_up(x, b) | lanes_down(ring[(w + 1) & (RING_WORDS - 1)], 16 - b);
+}
+
+// Stores the first c (1-16) pixels of every lane of x at ring position pos on.
+EGC_INLINE void ring_put(uint64_t* ring, int pos, uint64_t x, int c) {
+    int w = pos >> 4, b = pos & 15;
+    uint64_t mask = lanes(0xFFFFu << (16 - c));
+    x &= mask;
+    uint64_t m0 = lanes_down(mask, b);
+    ring[w] = (ring[w] & ~m0) | lanes_down(x, b);
+    if (b + c > 16) {
+        uint64_t& next = ring[(w + 1) & (RING_WORDS - 1)];
+        uint64_t m1 = lanes_up(mask, 16 - b);
+        next = (next & ~m1) | lanes_up(x, 16 - b);
+    }
+}
+
+static inline int ring_pixel(const Egc& e, int pos) {
+    uint64_t q = e.egc_ring_planes[pos >> 4] >> (15 - (pos & 15));
+    return (int)((q & 1) | (q >> 15 & 2) | (q >> 30 & 4) | (q >> 45 & 8));
+}
+
+static void ring_to_planes(Egc& e) {
+    if (e.egc_ring_planar) return;
+    for (int i = 0; i < e.egc_ring_count; i++) {
+        int pos = (e.egc_ring_start + i) & RING_MASK;
+        uint8_t px = e.egc_ring[pos];
+        uint64_t& w = e.egc_ring_planes[pos >> 4];
+        for (int j = 0; j < 4; j++) {
+            uint64_t bit = 1ull << (16 * j + 15 - (pos & 15));
+            w = (px >> j & 1) ? w | bit : w & ~bit;
+        }
+    }
+    e.egc_ring_planar = 1;
+}
+
+void egc_ring_to_pixels() {
+    Egc& e = video_egc;
+    if (!e.egc_ring_planar) return;
+    for (int i = 0; i < e.egc_ring_count; i++) {
+        int pos = (e.egc_ring_start + i) & RING_MASK;
+        e.egc_ring[pos] = (uint8_t)ring_pixel(e, pos);
+    }
+    e.egc_ring_planar = 0;
+}
+
+// Feeds one access (four plane words packed) into the plane ring; returns the
+// ring position of the first pixel appended and their number in *appended.
+EGC_INLINE int feed_planes(Egc& e, uint64_t words, int bits, int* appended) {
+    int descending = e.egc_regs[EGC_BITADDR] & 0x1000;
+    int drop = e.egc_in_skip < bits ? e.egc_in_skip : bits;
+    e.egc_in_skip -= drop;
+    int c = bits - drop, room = EGC_RING_SIZE - e.egc_ring_count;
+    if (c > room) c = room;
+    int pos = (e.egc_ring_start + e.egc_ring_count) & RING_MASK;
+    *appended = c > 0 ? c : 0;
+    if (c <= 0) return pos;
+    ring_put(e.egc_ring_planes, pos, lanes_up(quad_stream(words, bits, descending), drop), c);
+    e.egc_ring_count += c;
+    return pos;
+}
+
+// Drains one access from the plane ring into egc_source; returns the valid
+// positions.
+EGC_INLINE uint16_t drain_planes(Egc& e, int bits) {
+    for (int i = 0; i < 4; i++) e.egc_source[i] = 0;
+    int k = e.egc_out_skip < bits ? e.egc_out_skip : bits;
+    int n = bits - k < e.egc_remaining ? bits - k : e.egc_remaining;
+    if (n > 0 && n > e.egc_ring_count) return 0;
+    e.egc_out_skip -= k;
+    uint64_t x = 0, v = 0;
+    if (n > 0) {
+        uint32_t keep = (0xFFFFu << (16 - n)) & 0xFFFFu;
+        x = (ring_take16(e.egc_ring_planes, e.egc_ring_start) & lanes(keep)) >> k;
+        v = keep >> k;
+    }
+    e.egc_ring_start = (e.egc_ring_start + n) & RING_MASK;
+    e.egc_ring_count -= n;
+    int descending = e.egc_regs[EGC_BITADDR] & 0x1000;
+    quad_to(quad_unstream(x, bits, descending), e.egc_source);
+    uint16_t valid = (uint16_t)quad_unstream(v, bits, descending);
+    e.egc_remaining -= n;
+    if (e.egc_remaining <= 0) egc_shifter_reset();
+    return valid;
 }
 
 void egc_shifter_feed(const uint16_t words[4], int bits) {
     Egc& e = video_egc;
-    int descending = e.egc_regs[EGC_BITADDR] & 0x1000;
-    const uint64_t* table = descending ? egc_expand_lsb : egc_expand_msb;
-    int nbytes = bits / 8;
-    for (int b = 0; b < nbytes; b++) {
-        int shift = 8 * (descending ? nbytes - 1 - b : b);
-        uint64_t px = table[(words[0] >> shift) & 0xFF] | table[(words[1] >> shift) & 0xFF] << 1 |
-                      table[(words[2] >> shift) & 0xFF] << 2 | table[(words[3] >> shift) & 0xFF] << 3;
-        int s = e.egc_in_skip < 8 ? e.egc_in_skip : 8;
-        e.egc_in_skip -= s;
-        int pos = (e.egc_ring_start + e.egc_ring_count) & (EGC_RING_SIZE - 1);
-        if (s == 0 && e.egc_ring_count <= EGC_RING_SIZE - 8 && pos <= EGC_RING_SIZE - 8) {
-            memcpy(e.egc_ring + pos, &px, 8);
-            e.egc_ring_count += 8;
-            continue;
-        }
-        for (int m = s; m < 8 && e.egc_ring_count < EGC_RING_SIZE; m++) {
-            e.egc_ring[(e.egc_ring_start + e.egc_ring_count) & (EGC_RING_SIZE - 1)] = (uint8_t)(px >> (8 * m));
-            e.egc_ring_count++;
-        }
-    }
-}
-
-// Eight pixel bytes to one plane byte: bit 0 of each byte, pixel 0 at bit 7
-// (ascending) or bit 0 (descending).
-static inline uint8_t gather_bits(uint64_t pixels, int bit, int descending) {
-    uint64_t y = (pixels >> bit) & LSB_OF_BYTES;
-    return (uint8_t)((y * (descending ? 0x0102040810204080ull : 0x8040201008040201ull)) >> 56);
+    int pixel_form = !e.egc_ring_planar;
+    ring_to_planes(e);
+    int c;
+    int pos = feed_planes(e, quad_of(words), bits, &c);
+    if (!pixel_form) return;
+    for (int t = 0; t < c; t++) e.egc_ring[(pos + t) & RING_MASK] = (uint8_t)ring_pixel(e, (pos + t) & RING_MASK);
+    e.egc_ring_planar = 0;
 }
 
 void egc_shifter_drain(uint16_t* valid, int bits) {
     Egc& e = video_egc;
-    for (int i = 0; i < 4; i++) e.egc_source[i] = 0;
-    *valid = 0;
-    int k = e.egc_out_skip < bits ? e.egc_out_skip : bits;
-    int n = bits - k < e.egc_remaining ? bits - k : e.egc_remaining;
-    if (n > 0 && n > e.egc_ring_count) return;
-    e.egc_out_skip -= k;
-    // Positions k to k + n - 1 of up to 16 take the next n ring pixels;
-    // bit 4 of each marks it valid.
-    unsigned __int128 buf = 0;
-    if (n > 0) {
-        int start = e.egc_ring_start;
-        if (start <= EGC_RING_SIZE - 16) {
-            memcpy(&buf, e.egc_ring + start, 16);
-            if (n < 16) buf &= ((unsigned __int128)1 << (8 * n)) - 1;
-        } else {
-            uint8_t bytes[16] = {0};
-            for (int p = 0; p < n; p++) bytes[p] = e.egc_ring[(start + p) & (EGC_RING_SIZE - 1)];
-            memcpy(&buf, bytes, 16);
-        }
-        buf <<= 8 * k;
-        uint32_t positions = ((1u << n) - 1) << k;
-        buf |= (unsigned __int128)(egc_expand_lsb[positions >> 8 & 0xFF] << 4) << 64 |
-               egc_expand_lsb[positions & 0xFF] << 4;
-    }
-    e.egc_ring_start = (e.egc_ring_start + n) & (EGC_RING_SIZE - 1);
-    e.egc_ring_count -= n;
-    int descending = e.egc_regs[EGC_BITADDR] & 0x1000;
-    int nbytes = bits / 8;
-    uint16_t v = 0;
-    for (int g = 0; g < nbytes; g++) {
-        uint64_t pixels = (uint64_t)(buf >> (64 * g));
-        int shift = 8 * (descending ? nbytes - 1 - g : g);
-        for (int j = 0; j < 4; j++) e.egc_source[j] |= (uint16_t)(gather_bits(pixels, j, descending) << shift);
-        v |= (uint16_t)(gather_bits(pixels, 4, descending) << shift);
-    }
-    *valid = v;
-    e.egc_remaining -= n;
-    if (e.egc_remaining <= 0) egc_shifter_reset();
+    int pixel_form = !e.egc_ring_planar;
+    ring_to_planes(e);
+    *valid = drain_planes(e, bits);
+    // A drain leaves the pixels it keeps where they were.
+    if (pixel_form) e.egc_ring_planar = 0;
 }
 
 void egc_write(uint32_t offset, int bits, uint16_t value) {
@@ -163,20 +279,18 @@ void egc_write(uint32_t offset, int bits, uint16_t value) {
         value &= 0xFF;
     }
     if (mode & 0x0200) {
-        uint16_t w[4];
-        egc_read_planes(offset, bits, w);
-        for (int i = 0; i < 4; i++) e.egc_pattern[i] = bits == 16 ? w[i] : (uint16_t)(w[i] * 0x0101u);
+        uint64_t w = planes_at(offset, bits);
+        quad_to(bits == 16 ? w : w * 0x0101u, e.egc_pattern);
     }
-    uint16_t result[4];
+    uint64_t result;
     if (op == 0) {
-        for (int i = 0; i < 4; i++) result[i] = value;
+        result = value * 0x0001000100010001ull;
     } else {
         if (mode & 0x0400) {
-            uint16_t words[4] = {value, value, value, value};
-            egc_shifter_feed(words, bits);
-            uint16_t valid;
-            egc_shifter_drain(&valid, bits);
-            m &= valid;
+            ring_to_planes(e);
+            int appended;
+            feed_planes(e, value * 0x0001000100010001ull, bits, &appended);
+            m &= drain_planes(e, bits);
         }
         uint8_t rop = (uint8_t)mode;
         int use_p, use_d;
@@ -187,24 +301,23 @@ void egc_write(uint32_t offset, int bits, uint16_t value) {
             use_p = (((rop >> 1) ^ rop) & 0x55) != 0;
             use_d = (((rop >> 2) ^ rop) & 0x33) != 0;
         }
-        uint16_t d[4] = {0, 0, 0, 0};
-        if (use_d) egc_read_planes(offset, bits, d);
-        for (int i = 0; i < 4; i++) {
-            uint16_t p = 0;
-            if (use_p) {
-                if (src == 1)
-                    p = (e.egc_regs[EGC_BG] >> i) & 1 ? 0xFFFF : 0;
-                else if (src == 2)
-                    p = (e.egc_regs[EGC_FG] >> i) & 1 ? 0xFFFF : 0;
-                else if (bits == 8)
-                    p = odd ? (uint16_t)(e.egc_pattern[i] >> 8) : (uint16_t)(e.egc_pattern[i] & 0xFF);
-                else
-                    p = e.egc_pattern[i];
+        uint64_t p = 0;
+        if (use_p) {
+            if (src == 1 || src == 2) {
+                uint16_t colour = e.egc_regs[src == 1 ? EGC_BG : EGC_FG];
+                for (int i = 0; i < 4; i++)
+                    if (colour >> i & 1) p |= 0xFFFFull << (16 * i);
+            } else {
+                p = quad_of(e.egc_pattern);
+                if (bits == 8) p = (odd ? p >> 8 : p) & BYTES_LOW;
             }
-            if (op == 2)
-                result[i] = src == 0 ? e.egc_source[i] : p;
-            else
-                result[i] = egc_raster_op(rop, e.egc_source[i], d[i], p);
+        }
+        uint64_t s = quad_of(e.egc_source);
+        if (op == 2) {
+            result = src == 0 ? s : p;
+        } else {
+            uint64_t d = use_d ? planes_at(offset, bits) : 0;
+            result = quad_raster_op(rop, s, d, p);
         }
     }
     uint8_t m0 = (uint8_t)m, m1 = bits == 16 ? (uint8_t)(m >> 8) : 0;
@@ -214,19 +327,22 @@ void egc_write(uint32_t offset, int bits, uint16_t value) {
     for (int i = 0; i < 4; i++) {
         if (e.egc_regs[EGC_PROTECT] & (1 << i)) continue;
         uint8_t* plane = page + i * VIDEO_PLANE_BYTES;
-        if (m0) plane[offset] = (uint8_t)((result[i] & m0) | (plane[offset] & ~m0));
-        if (m1) plane[next] = (uint8_t)(((result[i] >> 8) & m1) | (plane[next] & ~m1));
+        uint16_t r = (uint16_t)(result >> (16 * i));
+        if (m0) plane[offset] = (uint8_t)((r & m0) | (plane[offset] & ~m0));
+        if (m1) plane[next] = (uint8_t)(((r >> 8) & m1) | (plane[next] & ~m1));
     }
 }
 
 uint16_t egc_read(uint32_t offset, int bits, int plane) {
     Egc& e = video_egc;
     uint16_t mode = e.egc_regs[EGC_MODE];
-    egc_read_planes(offset, bits, e.egc_read_latch);
+    uint64_t latch = planes_at(offset, bits);
+    quad_to(latch, e.egc_read_latch);
     if (!(mode & 0x0400)) {
-        egc_shifter_feed(e.egc_read_latch, bits);
-        uint16_t valid;
-        egc_shifter_drain(&valid, bits);
+        ring_to_planes(e);
+        int appended;
+        feed_planes(e, latch, bits, &appended);
+        drain_planes(e, bits);
     }
     if (mode & 0x0100) {
         for (int i = 0; i < 4; i++) {

@@ -218,6 +218,11 @@ int video_save_state(StateStream* s) {
     state_io(s, e.egc_pattern, 8);
     state_io(s, e.egc_source, 8);
     state_io(s, e.egc_read_latch, 8);
+    // Snapshots keep the ring in its pixel form.
+    if (state_is_loading(s))
+        e.egc_ring_planar = 0;
+    else
+        egc_ring_to_pixels();
     state_io(s, e.egc_ring, sizeof e.egc_ring);
     state_io(s, &e.egc_ring_start, 4);
     state_io(s, &e.egc_ring_count, 4);

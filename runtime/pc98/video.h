@@ -66,6 +66,13 @@ struct Egc {
     int32_t egc_in_skip;
     int32_t egc_out_skip;
     int32_t egc_remaining;
+    // The ring as plane bits, the form the window accesses work on: word
+    // p / 16 holds positions p to p + 15 of the four planes, position p of
+    // plane j at bit 16j + 15 - p % 16. egc_ring_planar tells which form
+    // holds the ring's pixels (1: these words, 0: egc_ring, the form that
+    // snapshots keep); neither is saved.
+    uint64_t egc_ring_planes[EGC_RING_SIZE / 16];
+    int32_t egc_ring_planar;
 };
 
 extern Egc video_egc;
@@ -83,8 +90,12 @@ static inline int egc_path() { return video_egc.egc_enabled && (video_grcg.grcg_
 void egc_port_out(uint16_t port, uint8_t value);
 void egc_shifter_reset();
 void egc_read_planes(uint32_t offset, int bits, uint16_t out[4]);
+// The shifter at the pixel level, over egc_ring: pixels appended by a feed
+// are also written there, and a drain takes the pixels held there.
 void egc_shifter_feed(const uint16_t words[4], int bits);
 void egc_shifter_drain(uint16_t* valid, int bits);
+// Brings the ring's pixels into egc_ring (snapshots).
+void egc_ring_to_pixels();
 // Raster operation: every result bit is bit 4s + 2d + p of rop.
 static inline uint16_t egc_raster_op(uint8_t rop, uint16_t s, uint16_t d, uint16_t p) {
     uint16_t r = 0;
