@@ -93,6 +93,9 @@ struct EnemyLibDiff : KtProgramTest {
             kt_poke16(*c, kt_lin(o, ENEMY_HOST_DS), host.data);
             kt_poke16(*c, kt_lin(o, ENEMY_HOST_CX), cam_x);
             kt_poke16(*c, kt_lin(o, ENEMY_HOST_DX), cam_y);
+            // The far pointer as an earlier call left it.
+            kt_poke16(*c, kt_lin(o, ENEMY_HOST_POINTER), KT_HOST_ENEMY_DISPATCH);
+            kt_poke16(*c, kt_lin(o, ENEMY_HOST_POINTER_SEG), host.load);
             kt_host_set_camera(c, cam_x, cam_y);
             for (int n = 0; n < 64; n++) kt_host_set_byte(c, (uint16_t)(ANSWER_DL + n), 0);
             for (int n = 0; n < 256; n++) {
@@ -203,6 +206,244 @@ TEST_F(EnemyLibDiff, FallsAndTheTail) {
     expect(diff(im7, e7, 0x0579, enemylib_0579),
            {{"no record", regs(tail(0xFFFF))}, {"a record", regs(tail(kt_host_record(5)))}});
     expect(diff(im7, e7, 0x0580, enemylib_0580), {{"the lone RET", regs()}});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EnemyLibDiff, HostLinkAndRegisterSave) {
+    const int e1 = index_of("ENEMY1.COM"), e5 = index_of("ENEMY5.COM");
+    KtEnemyImage im = image(e1);
+    auto ax = [](uint16_t v) { return [v](CpuState* c) { c->ax = v; }; };
+    // A service reaches the dispatcher with every register and flag as the
+    // caller left them; BP comes back.
+    expect(diff(im, e1, 0x0016, enemylib_0016),
+           {{"service 17", regs(ax(17))}, {"service 38, no pointer yet", regs([](CpuState* c) {
+                 c->ax = 38;
+                 kt_poke16(*c, kt_lin(c->cs, ENEMY_HOST_POINTER), 0);
+                 kt_poke16(*c, kt_lin(c->cs, ENEMY_HOST_POINTER_SEG), 0);
+             })}, {"service 26", regs([](CpuState* c) {
+                 c->ax = 26;
+                 c->flags = 0x0CD7;
+             })}});
+    KtDiffRoutine from_17 = diff(im, e1, 0x0017, enemylib_0017);
+    from_17.pushed = {17};  // the service number PUSH AX kept
+    expect(from_17, {{"word 17 pushed", regs(ax(0x7777))}});
+    KtDiffRoutine from_27 = diff(im, e1, 0x0027, enemylib_0027);
+    from_27.pushed = {38};
+    expect(from_27, {{"word 38 pushed", regs(ax(0x7777))}});
+    for (uint16_t at : {0x001B, 0x001F, 0x0023}) {
+        KtDiffRoutine s = diff(im, e1, at, at == 0x001B ? enemylib_001b : at == 0x001F ? enemylib_001f : enemylib_0023);
+        s.pushed = {17};
+        // 001Bh stores AX as the segment, 0023h as the offset.
+        expect(s, {{"AX as found", regs(ax(at == 0x0023 ? KT_HOST_ENEMY_DISPATCH : host.load))}});
+    }
+    expect(diff(im, e1, 0x0028, enemylib_0028), {{"AX 17 as found", regs(ax(17))}});
+    expect(diff(im, e1, 0x002D, enemylib_002d), {{"the RET", regs()}});
+    // The saves, from each entry; 0046h stores only the camera.
+    auto other = [](CpuState* c) {
+        c->di = 0x1111, c->es = 0x2222, c->bx = 0x3333, c->cx = 0x5555, c->dx = 0x6666;
+    };
+    struct At {
+        uint16_t off;
+        TranslatedFn fn;
+    } saves[] = {{0x0032, enemylib_0032}, {0x0037, enemylib_0037}, {0x003C, enemylib_003c},
+                 {0x0046, enemylib_0046}, {0x0050, enemylib_0050}};
+    for (const At& a : saves) expect(diff(image(e5), e5, a.off, a.fn), {{"other registers", regs(other)}});
+}
+
+// Records of the table in use (byte +2 = v) from slot `from` to `to`.
+std::function<void(CpuState*)> in_use(int from, int to, uint8_t v = 1, std::function<void(CpuState*)> more = nullptr) {
+    return [=](CpuState* c) {
+        for (int s = from; s <= to; s++) rec8(c, s, ENEMY_OBJ_IN_USE, v);
+        c->ax = 0xFF01;  // type 1, no parent
+        c->bx = 0x40FE;
+        c->cx = 100;
+        c->dx = 200;
+        if (more) more(c);
+    };
+}
+
+TEST_F(EnemyLibDiff, SpawnObjectAndTheReserve) {
+    for (int i : {index_of("ENEMY1.COM"), index_of("ENEMY4.COM")}) {
+        SCOPED_TRACE(enemylib_layouts[i].name);
+        KtEnemyImage im = image(i);
+        auto odd = [](CpuState* c) {
+            c->ax = 0xFF01;
+            c->bx = 0x10FF;
+            c->cx = 100;
+            c->dx = 200;
+        };
+        expect(diff(im, i, 0x0392, enemylib_0392),
+               {{"the first free", regs(in_use(0, 0))},
+                {"the first 24 in use", regs(in_use(0, 23))},
+                {"the 25th free only", regs(in_use(0, 23, 1))},
+                {"+2 = 2 is never taken", regs(in_use(0, 23, 2))},
+                {"AX FF01h, BX 10FFh", regs(in_use(0, 5, 1, odd))}});
+        expect(diff(im, i, 0x03D0, enemylib_03d0),
+               {{"all free: the eighth", regs(in_use(0, 0, 0))},
+                {"every record in use", regs(in_use(0, 24))},
+                {"seven not in use", regs(in_use(7, 24))},
+                {"eight not in use", regs(in_use(8, 24))},
+                {"+2 = 2 counted", regs(in_use(0, 24, 1, [](CpuState* c) {
+                     for (int s = 0; s < 8; s++) rec8(c, s, ENEMY_OBJ_IN_USE, 2);
+                 }))}});
+    }
+    // The inner entries with the words the code before them pushed: BX, SI,
+    // AX, CX, DX, then CX (and AX in the reserve's search).
+    const int e4 = index_of("ENEMY4.COM");
+    KtEnemyImage im = image(e4);
+    const std::vector<uint16_t> five = {0xB0B0, 0x5151, 0xFF01, 100, 200};
+    std::vector<uint16_t> six = five, seven = five;
+    six.push_back(100);
+    seven.push_back(100);
+    seven.push_back(0xFF01);
+    struct Inner {
+        uint16_t off;
+        TranslatedFn fn;
+        std::vector<uint16_t> pushed;
+        std::function<void(CpuState*)> more;
+    } inner[] = {
+        {0x03A7, enemylib_03a7, six, [](CpuState* c) { c->di = kt_host_record(2), c->cx = 3; }},
+        {0x03B6, enemylib_03b6, five, [](CpuState* c) { c->bx = 0x4321; }},
+        {0x03CF, enemylib_03cf, {}, nullptr},
+        {0x03D4, enemylib_03d4, {0xB0B0, 0x5151, 0xFF01, 100}, nullptr},
+        {0x03DA, enemylib_03da, five, [this](CpuState* c) { c->di = host.data; }},
+        {0x03E6, enemylib_03e6, seven, [](CpuState* c) { c->di = kt_host_record(0), c->cx = 24; }},
+        {0x03E8, enemylib_03e8, seven, [](CpuState* c) { c->di = kt_host_record(4), c->cx = 20, c->ax = 5; }},
+        {0x03EC, enemylib_03ec, seven, [](CpuState* c) { c->di = kt_host_record(4), c->cx = 20, c->ax = 7; }},
+        {0x03EE, enemylib_03ee, seven, [](CpuState* c) { c->di = kt_host_record(4), c->cx = 20, c->ax = 7; }},
+        {0x03EF, enemylib_03ef, seven, [](CpuState* c) { c->di = kt_host_record(4), c->cx = 20, c->ax = 8; }},
+        {0x03F2, enemylib_03f2, seven, [](CpuState* c) { c->di = kt_host_record(4), c->cx = 20, c->ax = 3; }},
+        {0x03F8, enemylib_03f8, seven, [](CpuState* c) { c->di = kt_host_record(4), c->cx = 1; }},
+        {0x03FA, enemylib_03fa, seven, nullptr},
+        {0x03FF, enemylib_03ff, five, [](CpuState* c) { c->di = 0xFFFF; }},
+        {0x0401, enemylib_0401, seven, [](CpuState* c) { c->di = kt_host_record(9); }},
+        {0x0402, enemylib_0402, six, [](CpuState* c) { c->di = kt_host_record(9); }},
+    };
+    for (const Inner& k : inner) {
+        KtDiffRoutine s = diff(im, e4, k.off, k.fn);
+        s.pushed = k.pushed;
+        auto more = k.more;
+        expect(s, {{"as found", regs(in_use(0, 3, 1, [more](CpuState* c) {
+                        c->ax = 0x7777;
+                        if (more) more(c);
+                    }))}});
+    }
+}
+
+// Old data in the object's record.
+void old_data(CpuState* c) {
+    for (int f = 0; f < 128; f += 2) kt_host_set_rec16(c, OBJ, f, (uint16_t)(0xA000 + f));
+}
+
+TEST_F(EnemyLibDiff, InitObject) {
+    // From the start at every overlay's values: its own type table.
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
+        KtEnemyImage im = image(i);
+        expect(diff(im, i, 0x0404, enemylib_0404),
+               {{std::string(enemylib_layouts[i].name) + " type 1", regs([](CpuState* c) {
+                     old_data(c);
+                     c->ax = 0x0901, c->cx = 0x1234, c->dx = 0x0567;
+                 })},
+                {"type 2 (descriptor byte 17 FFh), DF set", regs([](CpuState* c) {
+                     old_data(c);
+                     c->ax = 0xFF02;
+                     c->flags |= RT_DF;
+                     c->si = kt_host_record(OBJ) + 126;
+                 })}});
+    }
+    const int e1 = index_of("ENEMY1.COM"), e7 = index_of("ENEMY7.COM");
+    KtEnemyImage im1 = image(e1), im7 = image(e7);
+    uint16_t desc1 = TYPES + 24;  // type 1's descriptor
+    struct Inner {
+        int overlay;
+        uint16_t off;
+        TranslatedFn fn;
+        std::vector<uint16_t> pushed;
+        std::function<void(CpuState*)> more;
+    } inner[] = {
+        {e1, 0x0405, enemylib_0405, {0x1234}, nullptr},
+        {e1, 0x040A, enemylib_040a, {0x1234, 0x4444, 0x2222, 0xFF01}, [this](CpuState* c) { c->cx = host.data; }},
+        {e1, 0x040C, enemylib_040c, {0x1234, 0x4444, 0x2222, 0xFF01}, [this](CpuState* c) { c->es = host.data; }},
+        {e1, 0x040F, enemylib_040f, {0x1234, 0x4444, 0x2222, 0xFF01}, [this](CpuState* c) { c->es = host.data, c->cx = 3; }},
+        {e1, 0x0413, enemylib_0413, {0x1234, 0x4444, 0x2222, 0xFF01}, [this](CpuState* c) { c->es = host.data, c->cx = 5, c->di = c->si, c->ax = 0; }},
+        {e1, 0x0416, enemylib_0416, {0x1234, 0x4444, 0x2222}, nullptr},
+        {e1, 0x0417, enemylib_0417, {0x1234, 0x4444}, [](CpuState* c) { c->ax = 0xFF01; }},
+        {e1, 0x041F, enemylib_041f, {}, [](CpuState* c) { c->ax = 0xFF01; }},
+        {e1, 0x0429, enemylib_0429, {}, [](CpuState* c) { c->ax = 2; }},
+        {e1, 0x042E, enemylib_042e, {}, [](CpuState* c) { c->bp = (uint16_t)(enemylib_layouts[0].type_table + 2); }},
+        {e1, 0x0432, enemylib_0432, {}, [desc1](CpuState* c) { c->bp = desc1; }},
+        {e7, 0x0436, enemylib_0436, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0x00C3; }},
+        {e1, 0x0440, enemylib_0440, {}, [desc1](CpuState* c) { c->bp = desc1; }},
+        {e1, 0x044E, enemylib_044e, {}, [desc1](CpuState* c) { c->bp = desc1; }},
+        {e7, 0x0452, enemylib_0452, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0x00C4; }},
+        {e1, 0x0475, enemylib_0475, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0x00C5; }},
+        {e1, 0x047F, enemylib_047f, {}, [desc1](CpuState* c) { c->bp = desc1; }},
+        {e1, 0x048A, enemylib_048a, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0xABCD; }},
+        {e1, 0x049F, enemylib_049f, {}, [desc1](CpuState* c) { c->bp = desc1; }},
+        {e7, 0x04A6, enemylib_04a6, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0x00FF; }},
+        {e7, 0x04A6, enemylib_04a6, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0x0077; }},
+        {e1, 0x04B2, enemylib_04b2, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0x4321; }},
+        {e1, 0x04B8, enemylib_04b8, {}, [desc1](CpuState* c) { c->bp = desc1; }},
+        {e1, 0x04C6, enemylib_04c6, {}, [desc1](CpuState* c) { c->bp = desc1; }},
+        {e1, 0x0503, enemylib_0503, {}, nullptr},
+        {e1, 0x0508, enemylib_0508, {}, nullptr},
+        {e1, 0x050D, enemylib_050d, {}, nullptr},
+        {e1, 0x0512, enemylib_0512, {}, nullptr},
+    };
+    for (const Inner& k : inner) {
+        KtDiffRoutine s = diff(k.overlay == e1 ? im1 : im7, k.overlay, k.off, k.fn);
+        s.pushed = k.pushed;
+        auto more = k.more;
+        expect(s, {{"old data", regs([more](CpuState* c) {
+                        old_data(c);
+                        c->ax = 0xFF01, c->cx = 0x1234, c->dx = 0x0567, c->di = 0x4444, c->es = 0x2222;
+                        if (more) more(c);
+                    })}});
+    }
+}
+
+TEST_F(EnemyLibDiff, FilterSlotAndParent) {
+    const int e4 = index_of("ENEMY4.COM");
+    KtEnemyImage im = image(e4);
+    std::vector<KtDiffCase> filter;
+    for (uint8_t dl : {0, 1, 2})
+        for (uint16_t dx : {0xFFF6, 79, 80})
+            filter.push_back({"DL " + std::to_string(dl) + ", x camera + " + std::to_string((int16_t)dx),
+                              regs([dl, dx](CpuState* c) {
+                                  kt_host_set_byte(c, ANSWER_DL + 44, dl);
+                                  c->cx = (uint16_t)(200 + dx);
+                              })});
+    expect(diff(im, e4, 0x0353, enemylib_0353), filter);
+    for (uint16_t at : {0x0356, 0x035C, 0x0368, 0x036E}) {
+        TranslatedFn fn = at == 0x0356 ? enemylib_0356 : at == 0x035C ? enemylib_035c : at == 0x0368 ? enemylib_0368 : enemylib_036e;
+        expect(diff(im, e4, at, fn), {{"ZF and CF set", regs([](CpuState* c) {
+                                           c->ax = 44, c->cx = 300, c->dx = 1;
+                                           c->flags |= RT_ZF | RT_CF;
+                                       })},
+                                      {"flags clear", regs([](CpuState* c) {
+                                           c->ax = 44, c->cx = 300, c->dx = 1;
+                                           c->flags &= (uint16_t)~(RT_ZF | RT_CF);
+                                       })}});
+    }
+    std::vector<KtDiffCase> slots;
+    for (int s : {0, 1, 24})
+        slots.push_back({"slot " + std::to_string(s), regs([s](CpuState* c) {
+                             c->si = kt_host_record(s);
+                             rec8(c, OBJ, ENEMY_OBJ_PARENT, 0);
+                         })});
+    expect(diff(im, e4, 0x0373, enemylib_0373), slots);
+    expect(diff(im, e4, 0x0375, enemylib_0375), {{"AX as found", regs([](CpuState* c) { c->ax = kt_host_record(7); })}});
+    expect(diff(im, e4, 0x037E, enemylib_037e), {{"AL 9", regs([](CpuState* c) { c->ax = 0x0109; })}});
+    std::vector<KtDiffCase> parents;
+    for (uint8_t p : {0, 5, 24, 0xFF})
+        parents.push_back({"+22 = " + std::to_string(p), regs([p](CpuState* c) { rec8(c, OBJ, ENEMY_OBJ_PARENT, p); })});
+    expect(diff(im, e4, 0x0381, enemylib_0381), parents);
+    KtDiffRoutine p2 = diff(im, e4, 0x0382, enemylib_0382);
+    p2.pushed = {0x1357};
+    expect(p2, {{"AX pushed", regs([](CpuState* c) { rec8(c, OBJ, ENEMY_OBJ_PARENT, 6); })}});
 }
 
 }  // namespace
