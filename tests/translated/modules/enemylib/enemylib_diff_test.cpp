@@ -128,7 +128,9 @@ struct EnemyLibDiff : KtProgramTest {
             ASSERT_EQ(host.calls.size(), 2 * n) << c.name;
             for (size_t k = 0; k < n; k++) {
                 EXPECT_EQ(host.calls[k].number, host.calls[n + k].number) << c.name << " call " << k;
-                EXPECT_EQ(kt_changed(host.calls[k].regs, host.calls[n + k].regs), "") << c.name << " call " << k;
+                EXPECT_EQ(kt_changed(host.calls[k].regs, host.calls[n + k].regs), "")
+                    << c.name << " call " << k << " service " << host.calls[k].number << " flags "
+                    << std::hex << host.calls[k].regs.w[KT_REG_FLAGS] << "/" << host.calls[n + k].regs.w[KT_REG_FLAGS];
                 EXPECT_EQ(host.calls[k].return_ip, host.calls[n + k].return_ip) << c.name << " call " << k;
             }
         }
@@ -444,6 +446,112 @@ TEST_F(EnemyLibDiff, FilterSlotAndParent) {
     KtDiffRoutine p2 = diff(im, e4, 0x0382, enemylib_0382);
     p2.pushed = {0x1357};
     expect(p2, {{"AX pushed", regs([](CpuState* c) { rec8(c, OBJ, ENEMY_OBJ_PARENT, 6); })}});
+}
+
+}  // namespace
+
+namespace {
+
+enum : uint16_t { MARKED_LIST = 0x1C00, SERIAL_LIST = 0x1D00 };
+
+// A list written into the overlay in memory at `off`, ended by FFFFh.
+void put_list(CpuState* c, uint16_t off, const std::vector<KtEnemySpawn>& list) {
+    for (const KtEnemySpawn& r : list) {
+        kt_poke16(*c, kt_lin(c->cs, off), r.x);
+        kt_poke16(*c, kt_lin(c->cs, (uint16_t)(off + 2)), r.y);
+        kt_poke8(*c, kt_lin(c->cs, (uint16_t)(off + 4)), r.type);
+        kt_poke8(*c, kt_lin(c->cs, (uint16_t)(off + 5)), r.direction);
+        kt_poke8(*c, kt_lin(c->cs, (uint16_t)(off + 6)), r.carried);
+        off = (uint16_t)(off + 7);
+    }
+    kt_poke16(*c, kt_lin(c->cs, off), 0xFFFF);
+}
+
+// Section `section` (service 17's DL) with both lists, its row of overlay
+// i's section table pointing at them.
+std::function<void(CpuState*)> lists(int i, const std::vector<KtEnemySpawn>& marked,
+                                     const std::vector<KtEnemySpawn>& serial, uint8_t section = 2,
+                                     std::function<void(CpuState*)> more = nullptr) {
+    return [=](CpuState* c) {
+        kt_host_set_byte(c, ANSWER_DL + 17, section);
+        uint16_t row = (uint16_t)(enemylib_layouts[i].section_table + 4 * section);
+        kt_poke16(*c, kt_lin(c->cs, row), MARKED_LIST);
+        kt_poke16(*c, kt_lin(c->cs, (uint16_t)(row + 2)), SERIAL_LIST);
+        put_list(c, MARKED_LIST, marked);
+        put_list(c, SERIAL_LIST, serial);
+        if (more) more(c);
+    };
+}
+
+KtEnemySpawn at(uint16_t x, uint16_t y, uint8_t type = 1) { return {x, y, type, 64, 0xFF}; }
+
+struct WalkCase {
+    std::string name;
+    uint16_t cam_x, cam_y;
+    std::vector<KtEnemySpawn> marked, serial;
+    std::function<void(CpuState*)> more;
+};
+
+std::vector<WalkCase> walk_cases() {
+    auto answer = [](uint16_t off, uint8_t v) { return [off, v](CpuState* c) { kt_host_set_byte(c, off, v); }; };
+    auto full_after = [](int free) {
+        return [free](CpuState* c) {
+            for (int s = 0; s < 25; s++) rec8(c, s, ENEMY_OBJ_IN_USE, s < free ? 0 : 1);
+        };
+    };
+    auto both = [](std::function<void(CpuState*)> a, std::function<void(CpuState*)> b) {
+        return [a, b](CpuState* c) {
+            a(c);
+            b(c);
+        };
+    };
+    std::vector<KtEnemySpawn> zero = {at(0, 0), at(0, 120), at(16, 120), at(30, 120)};
+    std::vector<KtEnemySpawn> window = {at(168, 120), at(312, 120), at(313, 120), at(250, 36),
+                                        at(250, 420), at(250, 421), at(167, 120), at(250, 35)};
+    std::vector<KtEnemySpawn> inner = {at(250, 150), at(296, 356), at(297, 150), at(250, 99), at(250, 357)};
+    std::vector<KtEnemySpawn> nine;
+    for (int k = 0; k < 9; k++) nine.push_back(at((uint16_t)(220 + k), 120, (uint8_t)k));
+    std::vector<KtEnemySpawn> ids = {at(250, 120, 1), at(251, 120, 0x85), at(252, 120, 5), at(253, 120, 3), at(254, 120, 4)};
+    std::vector<KtEnemySpawn> edges = {at(112, 320), at(113, 320), at(112, 321), at(110, 300), at(111, 300)};
+    return {
+        {"camera y 40", 200, 40, window, window, nullptr},
+        {"camera y 64", 200, 64, window, window, nullptr},
+        {"camera x 8100h", 0x8100, 100, {at(0, 120), at(0x80E0, 120)}, {at(0, 120), at(0x80E0, 120)}, nullptr},
+        {"camera y 8040h", 200, 0x8040, {at(250, 0), at(250, 0x8000)}, {at(250, 0), at(250, 0x8000)}, nullptr},
+        {"camera y FEC0h", 200, 0xFEC0, {at(250, 0), at(250, 0xFEC0)}, {at(250, 0), at(250, 0xFEC0)}, nullptr},
+        {"camera x 31, records at 0", 31, 100, zero, zero, nullptr},
+        {"camera x 29, records at 0", 29, 100, zero, zero, nullptr},
+        {"camera x 15, records at 0", 15, 100, zero, zero, nullptr},
+        {"camera (200, 100): the window's bounds", 200, 100, window, window, nullptr},
+        {"camera (0, 0): the edges", 0, 0, edges, edges, answer(ANSWER_DL + 38, 1)},
+        {"the inner rectangle", 200, 100, inner, inner, nullptr},
+        {"lists beginning with FFFFh", 200, 100, {}, {}, nullptr},
+        {"types and ids", 200, 100, ids, ids, answer(ANSWER_DL + 38, 1)},
+        {"no free record at the third", 200, 100, ids, ids, both(answer(ANSWER_DL + 38, 1), full_after(9))},
+        {"nine records, full at record 5", 200, 100, nine, nine, both(answer(ANSWER_DL + 38, 1), full_after(12))},
+        {"marked walk full at record 5", 200, 100, nine, {}, full_after(5)},
+        {"service 38 DL 0", 0, 0, edges, edges, nullptr},
+        {"service 38 DL 2", 0, 0, edges, edges, answer(ANSWER_DL + 38, 2)},
+        {"service 27 and 31 DL 1 for record 3", 200, 100, ids, inner,
+         both(answer(ANSWER_27 + 3, 1), answer(ANSWER_31 + 3, 1))},
+        {"service 44 DL 1", 200, 100, {at(190, 120), at(279, 120), at(280, 120)}, {at(190, 150), at(279, 99), at(280, 99)},
+         both(answer(ANSWER_DL + 44, 1), answer(ANSWER_DL + 38, 1))},
+        {"service 44 DL 2", 200, 100, {at(279, 120), at(280, 120)}, {at(279, 99), at(280, 99)}, answer(ANSWER_DL + 44, 2)},
+    };
+}
+
+TEST_F(EnemyLibDiff, ScheduleWalksFromTheirStarts) {
+    for (int i : {index_of("ENEMY1.COM"), index_of("ENEMY3.COM")}) {
+        SCOPED_TRACE(enemylib_layouts[i].name);
+        KtEnemyImage im = image(i);
+        std::vector<KtDiffCase> cases;
+        for (const WalkCase& w : walk_cases())
+            cases.push_back({w.name, regs(w.cam_x, w.cam_y, lists(i, w.marked, w.serial, 2, w.more))});
+        expect(diff(im, i, 0x00B2, enemylib_00b2), cases);
+        expect(diff(im, i, 0x029D, enemylib_029d), cases);
+        expect(diff(im, i, 0x0175, enemylib_0175, true), cases);
+        expect(diff(im, i, 0x00AB, enemylib_00ab, true), cases);
+    }
 }
 
 }  // namespace
