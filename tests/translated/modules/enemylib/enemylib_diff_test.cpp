@@ -555,3 +555,91 @@ TEST_F(EnemyLibDiff, ScheduleWalksFromTheirStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+#define WALK_ENTRIES(X)                                                                                     \
+    X(00ae, 0) X(00b8, 0) X(00bf, 0) X(00c2, 0) X(00c7, 0) X(00ce, 0) X(00eb, 0) X(00f6, 0) X(00f8, 0)        \
+    X(00fa, 0) X(00fe, 0) X(0102, 0) X(0105, 0) X(0107, 0) X(010d, 0) X(0116, 0) X(011f, 0) X(012a, 1)        \
+    X(012c, 1) X(012e, 1) X(0132, 1) X(0136, 1) X(0137, 2) X(013c, 0) X(013f, 0) X(0141, 0) X(014a, 0)        \
+    X(014e, 0) X(0151, 0) X(0156, 1) X(015f, 0) X(0166, 0) X(0171, 0) X(0174, 0) X(0180, 0) X(0182, 0)        \
+    X(018a, 0) X(0196, 0) X(019f, 0) X(01a2, 0) X(01ae, 0) X(01b0, 0) X(01bb, 0) X(01c2, 0) X(01d2, 0)        \
+    X(01df, 0) X(01e2, 0) X(01e6, 0) X(01f4, 0) X(01f6, 0) X(01ff, 0) X(0203, 0) X(0207, 0) X(020e, 0)        \
+    X(021f, 0) X(0221, 0) X(0223, 0) X(022a, 0) X(0233, 0) X(025f, 2) X(0266, 0) X(026f, 0) X(0273, 0)        \
+    X(0276, 0) X(027e, 1) X(0286, 0) X(0288, 0) X(028e, 0) X(02a6, 0) X(02af, 0) X(02b2, 0) X(02ce, 0)        \
+    X(02d8, 0) X(02df, 0) X(02f0, 0) X(02f2, 0) X(02f4, 0) X(02f6, 0) X(02f8, 0) X(02fc, 0) X(02ff, 0)        \
+    X(0301, 0) X(0303, 0) X(0308, 0) X(030b, 0) X(030e, 0) X(0312, 0) X(0316, 0) X(031f, 0) X(0323, 0)        \
+    X(0325, 0) X(032b, 0) X(032f, 0) X(0330, 1) X(033e, 0) X(034c, 0)
+
+struct WalkEntry {
+    uint16_t off;
+    TranslatedFn fn;
+    int pushed;  // words the code before the entry pushed (the type byte, then BP)
+};
+#define WALK_ROW(name, pushed) {0x##name, enemylib_##name, pushed},
+const WalkEntry walk_entries[] = {WALK_ENTRIES(WALK_ROW)};
+#undef WALK_ROW
+
+// The entries at the conditional jumps, run on both flag sets.
+bool is_branch(uint16_t off) {
+    for (uint16_t b : {0x00F6, 0x0105, 0x0116, 0x011F, 0x013F, 0x015F, 0x0180, 0x01AE, 0x01D2, 0x01E2, 0x01F6,
+                       0x0207, 0x020E, 0x0221, 0x02CE, 0x02F0, 0x02F6, 0x0301})
+        if (b == off) return true;
+    return false;
+}
+
+TEST_F(EnemyLibDiff, ScheduleWalksFromEveryInnerEntry) {
+    // The state the code before an entry leaves, roughly: BP at the second
+    // record of the current list, the record number 1, DX and CX its y and
+    // x, AX the bound just computed, DI a record (DI FFFFh too for the
+    // tests of the spawn's result), BX the section's row where the list is
+    // still to be found; the far entries (00AEh, 0175h-029Ch) far-called.
+    for (int i : {index_of("ENEMY1.COM"), index_of("ENEMY4.COM")}) {
+        SCOPED_TRACE(enemylib_layouts[i].name);
+        KtEnemyImage im = image(i);
+        std::vector<KtEnemySpawn> list = {at(250, 120, 1), at(260, 130, 0x82), at(297, 150, 3), at(250, 99, 4)};
+        for (const WalkEntry& e : walk_entries) {
+            // At ENEMY1's values the entries before a list's load (the
+            // others read no value of the overlay's).
+            bool before_load = e.off == 0x00AE || e.off == 0x00B8 || (e.off >= 0x0180 && e.off <= 0x018A);
+            if (i == index_of("ENEMY1.COM") && !before_load) continue;
+            bool far = e.off == 0x00AE || (e.off >= 0x0175 && e.off < 0x029D);
+            bool marked = e.off >= 0x029D;
+            uint16_t list_at = marked ? MARKED_LIST : SERIAL_LIST;
+            uint16_t row = (uint16_t)(enemylib_layouts[i].section_table + 4 * 2 + (marked ? 0 : 2));
+            KtDiffRoutine s = diff(im, i, e.off, e.fn, far);
+            if (e.pushed >= 1) s.pushed.push_back(0x0082);
+            if (e.pushed >= 2) s.pushed.push_back((uint16_t)(list_at + 7));
+            auto state = [=](uint16_t flags, uint16_t di) {
+                return regs(200, 100, lists(i, list, list, 2, [=](CpuState* c) {
+                    kt_poke16(*c, kt_lin(c->cs, ENEMY_MARKED_RECORD_NO), 1);
+                    kt_poke16(*c, kt_lin(c->cs, ENEMY_SERIAL_RECORD_NO), 1);
+                    c->bp = (uint16_t)(list_at + 7);
+                    c->dx = 130, c->cx = 260, c->ax = 0x0082;
+                    // The section number before the shift, the row before
+                    // the list's load.
+                    if (e.off == 0x00BF || e.off == 0x019F - 0x0009 || e.off == 0x02A6) c->ax = 2, c->dx = 2;
+                    if (e.off == 0x00C2 || e.off == 0x019F || e.off == 0x02AF) c->bx = (uint16_t)(row - (e.off == 0x00C2 ? 8 : 0));
+                    if (e.off == 0x00C2) c->ax = 8;
+                    if (e.off == 0x00B8 || e.off == 0x0196 || e.off == 0x02A6 || e.off == 0x00BF) c->dx = 2, c->ax = 2;
+                    // At a CALL 0016h: the service number already loaded.
+                    if (e.off == 0x0166) c->ax = 53;
+                    if (e.off == 0x027E) c->ax = 26;
+                    if (e.off == 0x030B) c->ax = 31;
+                    c->di = di;
+                    c->flags = flags;
+                }));
+            };
+            std::vector<KtDiffCase> cases = {{"CF ZF set", state(0x0A93 | RT_CF | RT_ZF, kt_host_record(4))}};
+            if (is_branch(e.off)) cases.push_back({"CF ZF clear", state(0x0A92 & ~RT_ZF, kt_host_record(4))});
+            if (e.off == 0x02F6) {
+                cases.push_back({"CF set ZF clear", state((0x0A93 | RT_CF) & ~RT_ZF, kt_host_record(4))});
+                cases.push_back({"CF clear ZF set", state((0x0A92 & ~RT_CF) | RT_ZF, kt_host_record(4))});
+            }
+            if (e.off == 0x013C || e.off == 0x013F) cases.push_back({"no record", state(0x0A93 | RT_ZF, 0xFFFF)});
+            expect(s, cases);
+        }
+    }
+}
+
+}  // namespace
