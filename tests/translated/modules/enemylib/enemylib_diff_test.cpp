@@ -35,6 +35,8 @@ enum : uint16_t {
     // The test's types' descriptors in the image.
     TYPES = 0x1A00,
 };
+// Words of KtRegs, in CpuState order.
+enum { REG_BP = 6, REG_FLAGS = 12 };
 
 struct EnemyLibDiff : KtProgramTest {
     KtHost host;
@@ -130,7 +132,7 @@ struct EnemyLibDiff : KtProgramTest {
                 EXPECT_EQ(host.calls[k].number, host.calls[n + k].number) << c.name << " call " << k;
                 EXPECT_EQ(kt_changed(host.calls[k].regs, host.calls[n + k].regs), "")
                     << c.name << " call " << k << " service " << host.calls[k].number << " flags "
-                    << std::hex << host.calls[k].regs.w[KT_REG_FLAGS] << "/" << host.calls[n + k].regs.w[KT_REG_FLAGS];
+                    << std::hex << host.calls[k].regs.w[REG_FLAGS] << "/" << host.calls[n + k].regs.w[REG_FLAGS];
                 EXPECT_EQ(host.calls[k].return_ip, host.calls[n + k].return_ip) << c.name << " call " << k;
             }
         }
@@ -638,6 +640,56 @@ TEST_F(EnemyLibDiff, ScheduleWalksFromEveryInnerEntry) {
             }
             if (e.off == 0x013C || e.off == 0x013F) cases.push_back({"no record", state(0x0A93 | RT_ZF, 0xFFFF)});
             expect(s, cases);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EnemyLibDiff, EachOverlayReadsItsOwnTables) {
+    // Decoys at every overlay's table offsets: row 2 of each section table
+    // names lists of its own (empty, so the walk stops at the list's first
+    // word and leaves BP there), entry 1 of each type table a descriptor of
+    // its own (left in BP by enemylib_init_object).
+    auto marked_of = [](int j) { return (uint16_t)(0x1E00 + 16 * j); };
+    auto serial_of = [](int j) { return (uint16_t)(0x1E08 + 16 * j); };
+    auto descriptor_of = [](int j) { return (uint16_t)(0x2000 + 24 * j); };
+    auto decoys = [=](CpuState* c) {
+        kt_host_set_byte(c, ANSWER_DL + 17, 2);
+        for (int j = 0; j < ENEMYLIB_OVERLAYS; j++) {
+            const EnemyLibLayout& l = enemylib_layouts[j];
+            kt_poke16(*c, kt_lin(c->cs, (uint16_t)(l.section_table + 8)), marked_of(j));
+            kt_poke16(*c, kt_lin(c->cs, (uint16_t)(l.section_table + 10)), serial_of(j));
+            kt_poke16(*c, kt_lin(c->cs, marked_of(j)), 0xFFFF);
+            kt_poke16(*c, kt_lin(c->cs, serial_of(j)), 0xFFFF);
+            kt_poke16(*c, kt_lin(c->cs, (uint16_t)(l.type_table + 2)), descriptor_of(j));
+        }
+        c->ax = 0xFF01;
+    };
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
+        SCOPED_TRACE(enemylib_layouts[i].name);
+        KtEnemyImage im = image(i);
+        // Overlays that share a table offset share its decoy, the last one
+        // written.
+        int own_section = i, own_type = i;
+        for (int j = i + 1; j < ENEMYLIB_OVERLAYS; j++) {
+            if (enemylib_layouts[j].section_table == enemylib_layouts[i].section_table) own_section = j;
+            if (enemylib_layouts[j].type_table == enemylib_layouts[i].type_table) own_type = j;
+        }
+        struct Read {
+            uint16_t entry;
+            TranslatedFn fn;
+            uint16_t bp;
+        } reads[] = {{0x029D, enemylib_029d, marked_of(own_section)},
+                     {0x00B2, enemylib_00b2, serial_of(own_section)},
+                     {0x0404, enemylib_0404, descriptor_of(own_type)}};
+        for (const Read& r : reads) {
+            KtDiffResult d = kt_diff_case(cpu, diff(im, i, r.entry, r.fn), {"decoys", regs(decoys)});
+            EXPECT_EQ(d.difference, "") << std::hex << r.entry;
+            EXPECT_EQ(d.listing.regs.w[REG_BP], r.bp) << std::hex << r.entry;
+            EXPECT_EQ(d.translation.regs.w[REG_BP], r.bp) << std::hex << r.entry;
         }
     }
 }
