@@ -5,6 +5,7 @@
 // calls compared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -691,6 +692,79 @@ TEST_F(EnemyLibDiff, EachOverlayReadsItsOwnTables) {
             EXPECT_EQ(d.listing.regs.w[REG_BP], r.bp) << std::hex << r.entry;
             EXPECT_EQ(d.translation.regs.w[REG_BP], r.bp) << std::hex << r.entry;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The spawn ids of the records in use, in ascending order.
+std::vector<uint16_t> spawned(CpuState* c) {
+    std::vector<uint16_t> ids;
+    for (int s = 0; s < KT_HOST_RECORDS; s++)
+        if (kt_host_rec8(c, s, ENEMY_OBJ_IN_USE) == 1) ids.push_back(kt_host_rec16(c, s, ENEMY_OBJ_SPAWN_ID));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+// The record of a spawn id freed as the main program frees it.
+void free_id(CpuState* c, uint16_t id) {
+    for (int s = 0; s < KT_HOST_RECORDS; s++)
+        if (kt_host_rec16(c, s, ENEMY_OBJ_SPAWN_ID) == id) kt_host_set_rec8(c, s, ENEMY_OBJ_IN_USE, 0);
+}
+
+TEST_F(EnemyLibDiff, FramesOfTheTickEntriesAtEveryOverlay) {
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
+        SCOPED_TRACE(enemylib_layouts[i].name);
+        KtHostSpawnBook book;
+        kt_host_keep_spawns(&book);
+        KtEnemyImage im = image(i);
+        im.next = 0x1C00;
+        kt_enemy_section(im, 1, {at(250, 120, 1), at(700, 120, 2)}, {at(260, 130, 3), at(900, 130, 0x84)});
+        kt_host_put_overlay(cpu, im.image, modules[i]);
+        kt_host_clear_records(cpu);
+        kt_host_set_byte(cpu, ANSWER_DL + 17, 1);
+        kt_host_set_byte(cpu, ANSWER_DL + 38, 0);
+        auto frame = [&](uint16_t x, uint16_t y, TranslatedFn tick) {
+            kt_host_set_camera(cpu, x, y);
+            host.calls.clear();
+            kt_host_enemy_tick(cpu, tick);
+        };
+        // The marked record in the window appears once.
+        frame(200, 100, enemylib_0175);
+        EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0}));
+        frame(200, 100, enemylib_0175);
+        EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0}));
+        EXPECT_EQ(kt_host_calls_of(27).size(), 0u);  // serial record 0 lies in the inner window
+        // A refill spawns the window's serial records without asking 27.
+        kt_host_set_byte(cpu, ANSWER_DL + 38, 1);
+        frame(200, 100, enemylib_0175);
+        kt_host_set_byte(cpu, ANSWER_DL + 38, 0);
+        EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0, 0x8000}));
+        EXPECT_EQ(kt_host_calls_of(27).size(), 0u);
+        EXPECT_EQ(book.serial, (std::vector<uint16_t>{0}));
+        // In the border band it is asked about and kept while reported taken.
+        frame(150, 100, enemylib_0175);
+        EXPECT_EQ(kt_host_calls_of(27).size(), 1u);
+        EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0, 0x8000}));
+        // The host frees it: spawned again.
+        book.serial.clear();
+        free_id(cpu, 0x8000);
+        frame(150, 100, enemylib_0175);
+        EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0, 0x8000}));
+        EXPECT_EQ(book.serial, (std::vector<uint16_t>{0}));
+        // The camera moves on: the second marked record through the short
+        // tick, the second serial one (type 84h: service 53 with BL 200)
+        // through the edge walk.
+        frame(650, 100, enemylib_00ab);
+        EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0, 1, 0x8000}));
+        EXPECT_EQ(kt_host_calls_of(26).size(), 0u);
+        frame(795, 100, enemylib_0175);
+        EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0, 1, 0x8000, 0x8001}));
+        std::vector<KtHostCall> s53 = kt_host_calls_of(53);
+        ASSERT_EQ(s53.size(), 1u);
+        EXPECT_EQ(s53[0].regs.w[1] & 0xFF, 200);  // BL
+        EXPECT_EQ(book.marked, (std::vector<uint16_t>{0, 1}));
     }
 }
 
