@@ -124,6 +124,11 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
 
 // Every entry of the library in any overlay, in address order: the offset,
 // the function's name without the prefix and its role name (_ for none).
+// Some descriptions of the overlays name routines otherwise:
+// enemylib_schedule_tick_serial (0175h) is also enemylib_schedule_tick_edge
+// and enemylib_schedule_update; enemylib_parent_record (0381h) is also
+// enemylib_slot_record; the tail at 0579h stores AL into the field BX of the
+// record DI that a spawn returned.
 #define ENEMYLIB_ENTRIES(X)                                                            \
     X(0x0016, 0016, call_host)           /* calls host service AX */                 \
     X(0x0017, 0017, _) X(0x001B, 001b, _) X(0x001F, 001f, _) X(0x0023, 0023, _)        \
