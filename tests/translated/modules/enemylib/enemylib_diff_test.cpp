@@ -11,18 +11,12 @@
 
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_enemy.h"
+#include "tests/support/kt_enemy_rig.h"
 #include "tests/support/kt_host.h"
 #include "translated/modules/enemylib/enemylib.h"
 #include "translated/modules/modules.h"
 
 namespace {
-
-// The overlays' descriptors in the order of enemylib_layouts.
-const ModuleDescriptor* const modules[ENEMYLIB_OVERLAYS] = {
-    &enemy1_module, &enemy2_module,     &enemy3_module,     &enemy4_module,      &enemy5_module,
-    &enemy6_module, &enemy7_module,     &enemy8_module,     &enemy9_module,      &enemy10_module,
-    &en_enemy4_module, &en_enemy9_module, &en_enemy10_module,
-};
 
 // Answers in the host's data, which both runs of a case start from: DL of
 // service n at ANSWER_DL + n; services 27 and 31 answer DL from their own
@@ -76,7 +70,7 @@ struct EnemyLibDiff : KtProgramTest {
     }
 
     KtDiffRoutine diff(const KtEnemyImage& im, int i, uint16_t entry, TranslatedFn fn, bool far_call = false) {
-        KtDiffRoutine s = kt_diff_routine(modules[i], im.image, entry, fn);
+        KtDiffRoutine s = kt_diff_routine(kt_stage_module(enemylib_layouts[i].name), im.image, entry, fn);
         s.seg = host.overlay;
         s.sp = 0xFF00;
         s.far_call = far_call;
@@ -544,7 +538,8 @@ std::vector<WalkCase> walk_cases() {
 }
 
 TEST_F(EnemyLibDiff, ScheduleWalksFromTheirStarts) {
-    for (int i : {index_of("ENEMY1.COM"), index_of("ENEMY3.COM")}) {
+    // At ENEMY1's values (every overlay's own tables: the test below).
+    for (int i : {index_of("ENEMY1.COM")}) {
         SCOPED_TRACE(enemylib_layouts[i].name);
         KtEnemyImage im = image(i);
         std::vector<KtDiffCase> cases;
@@ -721,7 +716,7 @@ TEST_F(EnemyLibDiff, FramesOfTheTickEntriesAtEveryOverlay) {
         KtEnemyImage im = image(i);
         im.next = 0x1C00;
         kt_enemy_section(im, 1, {at(250, 120, 1), at(700, 120, 2)}, {at(260, 130, 3), at(900, 130, 0x84)});
-        kt_host_put_overlay(cpu, im.image, modules[i]);
+        kt_host_put_overlay(cpu, im.image, kt_stage_module(enemylib_layouts[i].name));
         kt_host_clear_records(cpu);
         kt_host_set_byte(cpu, ANSWER_DL + 17, 1);
         kt_host_set_byte(cpu, ANSWER_DL + 38, 0);
