@@ -13,6 +13,7 @@
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_enemy_rig.h"
 #include "tests/support/kt_host.h"
+#include "tests/support/kt_polls.h"
 #include "translated/modules/enemylib/enemylib.h"
 #include "translated/modules/modules.h"
 
@@ -725,8 +726,15 @@ TEST_F(EnemyLibDiff, FramesOfTheTickEntriesAtEveryOverlay) {
             host.calls.clear();
             kt_host_enemy_tick(cpu, tick);
         };
-        // The marked record in the window appears once.
-        frame(200, 100, enemylib_0175);
+        // The marked record in the window appears once; each walk polls
+        // once per record it leaves.
+        {
+            KtPollRecorder rec;
+            frame(200, 100, enemylib_0175);
+            EXPECT_EQ(kt_poll_count(0x0296), 2u);
+            EXPECT_EQ(kt_poll_count(0x034F), 2u);
+            EXPECT_EQ(kt_poll_count(0x0171), 0u);
+        }
         EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0}));
         frame(200, 100, enemylib_0175);
         EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0}));
