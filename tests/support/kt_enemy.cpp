@@ -2,7 +2,12 @@
 #include "tests/support/kt_enemy.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <string.h>
+
+#include "runtime/core/module.h"
+#include "tests/support/kt_diff.h"
+#include "tests/support/kt_nasm.h"
 
 KtBytes kt_enemy_type_bytes(const KtEnemyType& t) {
     return {t.cls,
@@ -109,4 +114,49 @@ void kt_enemy_hitbox(KtEnemyImage& im, uint16_t table, int step, int8_t half_wid
                      int8_t box_x, int8_t box_y) {
     kt_image_put(im.image, (uint16_t)(table + 4 * step),
                  {(uint8_t)half_width, (uint8_t)half_height, (uint8_t)box_x, (uint8_t)box_y});
+}
+
+std::string kt_enemy_library_source(const EnemyLibLayout* layout, uint8_t gap_fill) {
+    char defs[160];
+    snprintf(defs, sizeof defs,
+             "%%define ENEMY_TYPES 0%04Xh\n%%define ENEMY_SECTIONS 0%04Xh\n%%define ENEMY_VALUES 0%04Xh\n"
+             "%%define GAP_FILL 0%02Xh\n",
+             layout->type_table, layout->section_table, layout->value_table, gap_fill);
+    return kt_listing_head(0) + defs + kt_enemy_library_listing;
+}
+
+const KtEnemyLibrary& kt_enemy_library(const EnemyLibLayout* layout) {
+    // Assembled with the gaps filled twice, 00h and FFh: a byte that both
+    // assemblies share is the listing's.
+    static KtEnemyLibrary done[ENEMYLIB_OVERLAYS];
+    static bool made[ENEMYLIB_OVERLAYS];
+    int i = (int)(layout - enemylib_layouts);
+    EXPECT_TRUE(i >= 0 && i < ENEMYLIB_OVERLAYS) << "no row of the overlays' table";
+    if (i < 0 || i >= ENEMYLIB_OVERLAYS) i = 0;
+    if (made[i]) return done[i];
+    made[i] = true;
+    KtBytes zero, ones;
+    std::string error;
+    if (!kt_nasm(kt_enemy_library_source(layout, 0x00), &zero, &error) ||
+        !kt_nasm(kt_enemy_library_source(layout, 0xFF), &ones, &error)) {
+        ADD_FAILURE() << layout->name << ": " << error;
+        return done[i];
+    }
+    EXPECT_EQ(zero.size(), ones.size());
+    KtEnemyLibrary& lib = done[i];
+    lib.bytes = zero;
+    lib.held.assign(zero.size(), false);
+    for (size_t k = 0; k < zero.size() && k < ones.size(); k++) lib.held[k] = zero[k] == ones[k];
+    return lib;
+}
+
+void kt_enemy_put_library(KtEnemyImage& im) {
+    const KtEnemyLibrary& lib = kt_enemy_library(im.layout);
+    for (size_t k = 0; k < lib.bytes.size() && k < im.image.file.size(); k++)
+        if (lib.held[k]) im.image.file[k] = lib.bytes[k];
+}
+
+uint64_t kt_enemy_code_hash(const KtBytes& bytes, uint16_t off, int len) {
+    if ((size_t)off + len > bytes.size()) return 0;
+    return rt_fnv1a(bytes.data() + off, (unsigned long)len);
 }

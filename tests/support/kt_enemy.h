@@ -6,6 +6,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/support/kt_program.h"
@@ -69,3 +70,24 @@ void kt_enemy_drops(KtEnemyImage& im, const KtBytes& fe, const KtBytes& fd);
 void kt_enemy_hitbox(KtEnemyImage& im, uint16_t table, int step, int8_t half_width, int8_t half_height,
                      int8_t box_x, int8_t box_y);
 void kt_enemy_word(KtEnemyImage& im, uint16_t offset, uint16_t w);
+
+// The library's listing (tests/support/kt_enemy_listing.cpp), its source at
+// an overlay's values with the gaps filled with `gap_fill`, and the library
+// assembled at those values: bytes 0000h-1836h, `held` true where the listing
+// holds the byte (false below 0016h and in the gaps, whose bytes are 00h).
+// Assembled once per overlay; an assembly that fails (an `offset_is` that
+// does not hold) is a test failure and leaves the bytes empty.
+extern const char* const kt_enemy_library_listing;
+std::string kt_enemy_library_source(const EnemyLibLayout* layout, uint8_t gap_fill = 0);
+struct KtEnemyLibrary {
+    KtBytes bytes;
+    std::vector<bool> held;
+};
+const KtEnemyLibrary& kt_enemy_library(const EnemyLibLayout* layout);
+// The builder: the listing's bytes at the image's own overlay values written
+// into the image (the gaps keep the image's bytes). The library's code
+// replaces the tag of bytes 16h-1Fh: images with the library that one test
+// places side by side differ in their header words.
+void kt_enemy_put_library(KtEnemyImage& im);
+// FNV-1a 64 of `len` bytes at `off` (an entry's code hash).
+uint64_t kt_enemy_code_hash(const KtBytes& bytes, uint16_t off, int len);

@@ -124,6 +124,11 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
 
 // Every entry of the library in any overlay, in address order: the offset,
 // the function's name without the prefix and its role name (_ for none).
+// Some descriptions of the overlays name routines otherwise:
+// enemylib_schedule_tick_serial (0175h) is also enemylib_schedule_tick_edge
+// and enemylib_schedule_update; enemylib_parent_record (0381h) is also
+// enemylib_slot_record; the tail at 0579h stores AL into the field BX of the
+// record DI that a spawn returned.
 #define ENEMYLIB_ENTRIES(X)                                                            \
     X(0x0016, 0016, call_host)           /* calls host service AX */                 \
     X(0x0017, 0017, _) X(0x001B, 001b, _) X(0x001F, 001f, _) X(0x0023, 0023, _)        \
@@ -134,11 +139,12 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
     X(0x0046, 0046, set_camera)          /* CX DX only */                            \
     X(0x0050, 0050, _)                                                                 \
     X(0x0051, 0051, fall_step)           /* gravity: +21 grows to 12, added to +36 */ \
+    X(0x0055, 0055, _) X(0x0057, 0057, _)                                              \
     X(0x005F, 005f, _) X(0x0062, 0062, _) X(0x006F, 006f, _)                           \
     X(0x0070, 0070, fall_stop)           /* landing: +21 = 0 */                      \
     X(0x007A, 007a, _) X(0x0080, 0080, _)                                              \
     X(0x0081, 0081, fall_rebound)        /* landing with a rebound */                \
-    X(0x009F, 009f, _) X(0x00AA, 00aa, _)                                              \
+    X(0x009F, 009f, _) X(0x00A6, 00a6, _) X(0x00AA, 00aa, _)                           \
     X(0x00AB, 00ab, schedule_tick)       /* far: the marked walk */                  \
     X(0x00AE, 00ae, _)                                                                 \
     X(0x00B2, 00b2, schedule_walk_serial) /* the full serial walk */                 \
@@ -190,6 +196,7 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
     X(0x047F, 047f, _) X(0x048A, 048a, _) X(0x049F, 049f, _) X(0x04A6, 04a6, _)        \
     X(0x04B2, 04b2, _) X(0x04B8, 04b8, _) X(0x04C6, 04c6, _) X(0x0503, 0503, _)        \
     X(0x0508, 0508, _) X(0x050D, 050d, _) X(0x0512, 0512, _)                           \
+    X(0x0579, 0579, _)                   /* byte [DI+BX] = AL unless DI is FFFFh */  \
     X(0x0580, 0580, _)                                                                 \
     X(0x0581, 0581, free_object)         /* byte +2 = 0 */                           \
     X(0x058A, 058a, step_x)              /* horizontal step by +19 */                \

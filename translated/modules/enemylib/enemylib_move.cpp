@@ -57,11 +57,14 @@ void step_axis(CpuState* cpu, uint16_t word, uint16_t speed, uint16_t low, uint1
 
 #define HOST(n, ret) ENEMYLIB_HOST(n, ret)
 
-// enemylib_fall_step (0051h), entries 005Fh (the sign extension) and 0062h
-// (from CBW with the caller's AL); its RET at 006Fh.
+// enemylib_fall_step (0051h), entries 0055h (the first test's jump on the
+// caller's ZF), 0057h (the second test), 005Fh (the sign extension) and
+// 0062h (from CBW with the caller's AL); its RET at 006Fh.
 void fall_step(CpuState* cpu, uint16_t at) {
     switch (at) {
         case 0x0051: break;
+        case 0x0055: cpu->cycles += 1; goto at_0055;
+        case 0x0057: goto at_0057;
         case 0x005F: goto at_005f;
         case 0x0062: goto at_0062;
         default: goto at_006f;
@@ -69,17 +72,23 @@ void fall_step(CpuState* cpu, uint16_t at) {
     // CMP BYTE [SI+4],1; JNZ 006Fh
     cpu->cycles += 2;
     enemylib_cmp_obj8(cpu, ENEMY_OBJ_GRAVITY, 1);
+at_0055:
     if (rt_jne(cpu)) goto at_006f;
+at_0057:
     // CMP BYTE [SI+6],1; JZ 006Fh
     cpu->cycles += 2;
     enemylib_cmp_obj8(cpu, ENEMY_OBJ_BLOCKED, 1);
     if (rt_je(cpu)) goto at_006f;
+    // XOR AH,AH
+    cpu->cycles += 1;
+    rt_set_hi(&cpu->ax, 0);
+    enemylib_logic8(cpu, 0);
 at_005f:
     // MOV AL,[SI+21]
     cpu->cycles += 1;
     rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_FALL_SPEED));
 at_0062:
-    // CBW; CMP AX,12; JZ the addition (an equality: above 12 it grows on)
+    // CBW; CMP AX,12; JZ 006Ch (an equality: above 12 it grows on)
     cpu->cycles += 3;
     rt_cbw(cpu);
     rt_flags_cmp16(cpu, cpu->ax, 12);
@@ -124,12 +133,14 @@ at_0080:
     rt_ret(cpu, 0);
 }
 
-// enemylib_fall_rebound (0081h), entry 009Fh at the negation with the
-// caller's AL; its RET at 00AAh.
+// enemylib_fall_rebound (0081h), entries 009Fh (the negation with the
+// caller's AL) and 00A6h (byte +7 cleared); its RET at 00AAh. The speed is
+// lowered in memory and then loaded: below 5 AL stays the caller's.
 void fall_rebound(CpuState* cpu, uint16_t at) {
     switch (at) {
         case 0x0081: break;
         case 0x009F: goto at_009f;
+        case 0x00A6: goto at_00a6;
         default: goto at_00aa;
     }
     // CMP BYTE [SI+4],1; JNZ 00AAh
@@ -140,26 +151,28 @@ void fall_rebound(CpuState* cpu, uint16_t at) {
     cpu->cycles += 2;
     enemylib_cmp_obj8(cpu, ENEMY_OBJ_ON_GROUND, 1);
     if (rt_jne(cpu)) goto at_00aa;
-    // MOV AL,[SI+21]; CMP AL,5; JAE the rebound
-    cpu->cycles += 3;
-    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_FALL_SPEED));
-    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 5);
-    if (rt_jb(cpu)) {
+    // CMP BYTE [SI+21],5; JAE 0099h
+    cpu->cycles += 2;
+    enemylib_cmp_obj8(cpu, ENEMY_OBJ_FALL_SPEED, 5);
+    if (!rt_jae(cpu)) {
         // MOV BYTE [SI+21],0; JMP 00AAh
         cpu->cycles += 2;
         enemylib_set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, 0);
         goto at_00aa;
     }
-    // DEC AL; MOV [SI+21],AL
+    // 0099 DEC BYTE [SI+21]; MOV AL,[SI+21]
     cpu->cycles += 2;
-    rt_set_lo(&cpu->ax, enemylib_dec8(cpu, rt_lo(cpu->ax)));
-    enemylib_set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, rt_lo(cpu->ax));
+    enemylib_set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, enemylib_dec8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_FALL_SPEED)));
+    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_FALL_SPEED));
 at_009f:
-    // NEG AL; SAR AL,1; MOV [SI+21],AL; MOV BYTE [SI+7],0
-    cpu->cycles += 4;
+    // NEG AL; SAR AL,1; MOV [SI+21],AL
+    cpu->cycles += 3;
     rt_set_lo(&cpu->ax, rt_flags_neg8(cpu, rt_lo(cpu->ax)));
     rt_set_lo(&cpu->ax, (uint8_t)rt_sar8(cpu, rt_lo(cpu->ax), 1));
     enemylib_set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, rt_lo(cpu->ax));
+at_00a6:
+    // MOV BYTE [SI+7],0
+    cpu->cycles += 1;
     enemylib_set_obj8(cpu, ENEMY_OBJ_ON_GROUND, 0);
 at_00aa:
     cpu->cycles += 1;
@@ -274,6 +287,8 @@ at_0806:
 }  // namespace
 
 void enemylib_0051(CpuState* cpu) { fall_step(cpu, 0x0051); }
+void enemylib_0055(CpuState* cpu) { fall_step(cpu, 0x0055); }
+void enemylib_0057(CpuState* cpu) { fall_step(cpu, 0x0057); }
 void enemylib_005f(CpuState* cpu) { fall_step(cpu, 0x005F); }
 void enemylib_0062(CpuState* cpu) { fall_step(cpu, 0x0062); }
 void enemylib_006f(CpuState* cpu) { fall_step(cpu, 0x006F); }
@@ -282,13 +297,27 @@ void enemylib_007a(CpuState* cpu) { fall_stop(cpu, 0x007A); }
 void enemylib_0080(CpuState* cpu) { fall_stop(cpu, 0x0080); }
 void enemylib_0081(CpuState* cpu) { fall_rebound(cpu, 0x0081); }
 void enemylib_009f(CpuState* cpu) { fall_rebound(cpu, 0x009F); }
+void enemylib_00a6(CpuState* cpu) { fall_rebound(cpu, 0x00A6); }
 void enemylib_00aa(CpuState* cpu) { fall_rebound(cpu, 0x00AA); }
 
-// A lone RET of a routine that only other overlays describe.
-void enemylib_0580(CpuState* cpu) {
+// The tail at 0579h: CMP DI,FFFFh; JZ 0580h; MOV [BX+DI],AL; and the lone
+// RET at 0580h.
+static void store_if_record(CpuState* cpu, uint16_t at) {
+    if (at == 0x0580) goto at_0580;
+    // CMP DI,FFFFh; JZ 0580h
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, cpu->di, 0xFFFF);
+    if (rt_je(cpu)) goto at_0580;
+    // MOV [BX+DI],AL
+    cpu->cycles += 1;
+    enemylib_write8(cpu, cpu->ds, (uint16_t)(cpu->bx + cpu->di), rt_lo(cpu->ax));
+at_0580:
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
+
+void enemylib_0579(CpuState* cpu) { store_if_record(cpu, 0x0579); }
+void enemylib_0580(CpuState* cpu) { store_if_record(cpu, 0x0580); }
 
 // enemylib_step_x (058Ah): directions 0 and 128 do not move; 1-127 add and
 // 129-255 take off 2000h x speed (the step of a table word of 8000h).

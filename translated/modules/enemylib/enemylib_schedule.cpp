@@ -435,7 +435,7 @@ at_0352:
 
 // enemylib_schedule_tick_serial (0175h-029Ch) with the edge pass:
 //   0175 CALL 0032h; MOV AX,38; CALL 0016h; OR DL,DL   0180 JZ 018Dh
-//   0182 MOV DL,0; MOV AX,39; CALL 0016h   018A CALL 00B2h
+//   0182 XOR DL,DL; MOV AX,39; CALL 0016h   018A CALL 00B2h
 //   018D MOV AX,17; CALL 0016h; MOV BX,sections+2   0196 MOV AL,DL; MOV AH,0;
 //   SHL AX,2; ADD BX,AX   019F MOV BP,CS:[BX]   01A2 MOV WORD CS:[0371h],0
 //   01A9 CMP WORD CS:[BP],FFFFh   01AE JNZ 01B3h   01B0 JMP 0299h
@@ -506,8 +506,9 @@ at_0180:
     cpu->cycles += 1;  // JZ 018Dh
     if (rt_je(cpu)) goto at_018d;
 at_0182:
+    // XOR DL,DL; MOV AX,39; CALL 0016h
     cpu->cycles += 3;
-    rt_set_lo(&cpu->dx, 0);
+    rt_set_lo(&cpu->dx, enemylib_logic8(cpu, 0));
     HOST(39, 0x018A);
 at_018a:
     cpu->cycles += 1;
@@ -642,10 +643,12 @@ at_022e:
 at_0233:
     cpu->cycles += 2;
     HOST(27, 0x0239);
-    // OR DL,DL; JNZ 028Eh; MOV CX,CS:[BP]; CALL 0353h
-    cpu->cycles += 4;
+    // OR DL,DL; JNZ 028Eh
+    cpu->cycles += 2;
     enemylib_logic8(cpu, rt_lo(cpu->dx));
     if (rt_jne(cpu)) goto at_028e;
+    // MOV CX,CS:[BP]; CALL 0353h
+    cpu->cycles += 2;
     cpu->cx = cs16(cpu, cpu->bp);
     RT_NEAR_CALL(cpu, enemylib_spawn_filter, 0x0244);
     // JB 028Eh

@@ -12,7 +12,7 @@ enum { AX, BX, CX, DX };
 enum { SLOT = 6 };
 enum : uint16_t { OX = 200, OY = 100 };
 
-class KtEnemyBehave : public KtEnemyTest {
+class KtEnemyBehave : public KtEnemy1Test {
   protected:
     void SetUp() override {
         KtEnemyTest::SetUp();

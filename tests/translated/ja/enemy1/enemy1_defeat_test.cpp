@@ -15,7 +15,7 @@ enum : uint16_t { X0 = 0x0140, Y0 = 0x0090 };
 // KtRegs words in CpuState order.
 enum { AX, BX, CX, DX };
 
-class KtEnemyDefeat : public KtEnemyTest {
+class KtEnemyDefeat : public KtEnemy1Test {
   protected:
     uint16_t rec = kt_host_record(SLOT);
 

@@ -4,7 +4,7 @@
 // calls, the record written, the return.
 #include <functional>
 
-#include "tests/translated/ja/enemy1/enemy1_schedule_rig.h"
+#include "tests/translated/ja/enemy1/enemy1_rig.h"
 
 namespace {
 
@@ -417,7 +417,7 @@ const FilterRow filter_rows[] = {
     {0x036E, enemylib_036e, "ENEMY1.COM", 0, 0, RT_CF, 0, V{}, true},
 };
 
-class KtEnemyEntries : public KtEnemySchedule {
+class KtEnemyEntries : public KtEnemy1Schedule {
   protected:
     Ctx ctx{};
     void build(const char* overlay) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using KtEnemyFrame = KtEnemyTest;
+using KtEnemyFrame = KtEnemy1Test;
 
 void distinct_regs(CpuState* cpu, uint16_t ax) {
     cpu->ax = ax, cpu->bx = 0x1111, cpu->cx = 0x2222, cpu->dx = 0x3333, cpu->si = 0x4444;

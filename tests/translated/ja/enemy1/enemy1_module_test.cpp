@@ -110,7 +110,7 @@ TEST(Enemy1Module, Descriptor) {
 // The stretches without entries (3868h-3903h, 3B6Eh-3F6Dh) and the attached
 // part's offset table at 4094h have no translation: a far call there would
 // go to the interpreter.
-TEST_F(KtEnemyTest, NoEntriesInTheStagesDataStretches) {
+TEST_F(KtEnemy1Test, NoEntriesInTheStagesDataStretches) {
     place();
     for (uint16_t off : {0x3868, 0x38A0, 0x3903, 0x3B6E, 0x3D00, 0x3F6D, 0x4094, 0x40A0}) {
         const ModuleDescriptor* m = nullptr;
@@ -122,7 +122,7 @@ TEST_F(KtEnemyTest, NoEntriesInTheStagesDataStretches) {
 // Every hash comes from the bytes at the entry in the user's file, once
 // build detection has verified it; an image whose signed bytes differ from
 // the file's is then found by its code.
-TEST_F(KtEnemyTest, HashesAreTakenFromTheFile) {
+TEST_F(KtEnemy1Test, HashesAreTakenFromTheFile) {
     KtImage file = im.image;
     for (const Row& r : rows) kt_image_put(file, r.off, kt_pattern(8, r.off));
     put_game_file("ENEMY1.COM", file.file);
@@ -138,7 +138,7 @@ TEST_F(KtEnemyTest, HashesAreTakenFromTheFile) {
 }
 
 // The twin's signature finds the image, and every row's function at its offset.
-TEST_F(KtEnemyTest, ResolvedBySignatureInTheOverlayArea) {
+TEST_F(KtEnemy1Test, ResolvedBySignatureInTheOverlayArea) {
     place();
     for (const Row& r : rows) {
         const ModuleDescriptor* m = nullptr;

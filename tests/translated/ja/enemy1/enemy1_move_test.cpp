@@ -6,7 +6,7 @@
 
 namespace {
 
-class KtEnemyMove : public KtEnemyTest {
+class KtEnemyMove : public KtEnemy1Test {
   protected:
     const int slot = 4;
     uint16_t rec = kt_host_record(4);

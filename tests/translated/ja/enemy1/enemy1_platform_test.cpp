@@ -12,7 +12,7 @@ enum { AX, BX, CX, DX };
 enum { PLATFORM = 5 };
 enum : uint16_t { PX = 100, PY = 100, HW = 8, HH = 10 };
 
-class KtEnemyPlatform : public KtEnemyTest {
+class KtEnemyPlatform : public KtEnemy1Test {
   protected:
     void SetUp() override {
         KtEnemyTest::SetUp();

@@ -8,7 +8,7 @@
 
 namespace {
 
-class KtEnemyRecords : public KtEnemyTest {
+class KtEnemyRecords : public KtEnemy1Test {
   protected:
     uint16_t descriptor = 0;  // offset of type 5's descriptor
     KtEnemyType type = kt_distinct_type();

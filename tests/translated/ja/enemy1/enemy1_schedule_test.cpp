@@ -4,7 +4,7 @@
 // request, an empty section; and a few frames of the tick entry over a stage
 // with a moving camera.
 #include "tests/support/kt_polls.h"
-#include "tests/translated/ja/enemy1/enemy1_schedule_rig.h"
+#include "tests/translated/ja/enemy1/enemy1_rig.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ const Window walk_window[] = {
     {100, 64, 150, 0, true},    {100, 65, 150, 0, false},
 };
 
-TEST_F(KtEnemySchedule, MarkedWalkWindow) {
+TEST_F(KtEnemy1Schedule, MarkedWalkWindow) {
     for (const Window& w : walk_window) {
         SCOPED_TRACE(testing::Message() << "camera " << w.cam_x << "," << w.cam_y << " record " << w.x << "," << w.y);
         stage("ENEMY1.COM", &enemy1_module);
@@ -47,7 +47,7 @@ TEST_F(KtEnemySchedule, MarkedWalkWindow) {
     }
 }
 
-TEST_F(KtEnemySchedule, FullSerialWalkWindow) {
+TEST_F(KtEnemy1Schedule, FullSerialWalkWindow) {
     for (const Window& w : walk_window) {
         SCOPED_TRACE(testing::Message() << "camera " << w.cam_x << "," << w.cam_y << " record " << w.x << "," << w.y);
         stage("ENEMY1.COM", &enemy1_module);
@@ -64,7 +64,7 @@ TEST_F(KtEnemySchedule, FullSerialWalkWindow) {
     }
 }
 
-TEST_F(KtEnemySchedule, EdgePassBandAndInnerBox) {
+TEST_F(KtEnemy1Schedule, EdgePassBandAndInnerBox) {
     struct Case {
         uint16_t x, y;
         bool offered;
@@ -92,7 +92,7 @@ TEST_F(KtEnemySchedule, EdgePassBandAndInnerBox) {
     }
 }
 
-TEST_F(KtEnemySchedule, FilterRestrictsToEightyPixelsRightOfTheCamera) {
+TEST_F(KtEnemy1Schedule, FilterRestrictsToEightyPixelsRightOfTheCamera) {
     struct Case {
         uint8_t dl;
         uint16_t cx;
@@ -111,7 +111,7 @@ TEST_F(KtEnemySchedule, FilterRestrictsToEightyPixelsRightOfTheCamera) {
     }
 }
 
-TEST_F(KtEnemySchedule, TypeBitCallsService53InSerialListsOnly) {
+TEST_F(KtEnemy1Schedule, TypeBitCallsService53InSerialListsOnly) {
     kt_enemy_header(im, 0, 0, 0, 0, 0x0175);
     lists(0, {{150, 300, 0x85, 1, 2}}, {{150, 457, 0x85, 1, 2}});
     ready(100, 200);
@@ -133,7 +133,7 @@ TEST_F(KtEnemySchedule, TypeBitCallsService53InSerialListsOnly) {
     EXPECT_EQ(kt_host_rec16(cpu, 8, ENEMY_OBJ_SPAWN_ID), 0x8000);
 }
 
-TEST_F(KtEnemySchedule, TheFourthRecordIsNumberThree) {
+TEST_F(KtEnemy1Schedule, TheFourthRecordIsNumberThree) {
     std::vector<KtEnemySpawn> l = {{150, 900, 1, 0, 0}, {150, 901, 1, 0, 0}, {900, 300, 1, 0, 0}, {150, 300, 2, 0, 0}};
     lists(0, l, l);
     ready(100, 200);
@@ -151,7 +151,7 @@ TEST_F(KtEnemySchedule, TheFourthRecordIsNumberThree) {
     EXPECT_EQ(image16(ENEMY_SERIAL_RECORD_NO), 4);
 }
 
-TEST_F(KtEnemySchedule, AFullTableStopsTheWalk) {
+TEST_F(KtEnemy1Schedule, AFullTableStopsTheWalk) {
     kt_enemy_header(im, 0, 0, 0, 0, 0x0175);
     std::vector<KtEnemySpawn> two = {{150, 300, 1, 0, 0}, {160, 300, 1, 0, 0}};
     lists(0, two, {{150, 457, 1, 0, 0}, {160, 457, 1, 0, 0}});
@@ -171,7 +171,7 @@ TEST_F(KtEnemySchedule, AFullTableStopsTheWalk) {
     EXPECT_EQ(used_slots().size(), 19u);
 }
 
-TEST_F(KtEnemySchedule, Service38RunsEveryWalkInOneCall) {
+TEST_F(KtEnemy1Schedule, Service38RunsEveryWalkInOneCall) {
     kt_enemy_header(im, 0, 0, 0, 0, 0x0175);
     // Serial: one record in the inner box (the full walk only), one in the
     // band (both); marked: one.
@@ -185,7 +185,7 @@ TEST_F(KtEnemySchedule, Service38RunsEveryWalkInOneCall) {
     EXPECT_EQ(used_slots().size(), 4u);
 }
 
-TEST_F(KtEnemySchedule, AnEmptySection) {
+TEST_F(KtEnemy1Schedule, AnEmptySection) {
     section = 3;
     lists(3, {}, {});
     ready(100, 200);
@@ -200,7 +200,7 @@ TEST_F(KtEnemySchedule, AnEmptySection) {
 
 // Sections at the section table's base of each overlay: the walks read the
 // running overlay's own table.
-TEST_F(KtEnemySchedule, EachOverlayReadsItsOwnSectionTable) {
+TEST_F(KtEnemy1Schedule, EachOverlayReadsItsOwnSectionTable) {
     for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
         const char* name = enemylib_layouts[i].name;
         SCOPED_TRACE(name);
@@ -220,7 +220,7 @@ TEST_F(KtEnemySchedule, EachOverlayReadsItsOwnSectionTable) {
 // A few frames of the tick entry with a camera moving right and a main
 // program that remembers spawns: each record appears once, as the camera
 // reaches it, with its spawn id.
-TEST_F(KtEnemySchedule, RecordsAppearOnceAsTheCameraReachesThem) {
+TEST_F(KtEnemy1Schedule, RecordsAppearOnceAsTheCameraReachesThem) {
     kt_enemy_header(im, 0, 0, 0, 0, 0x0175);
     lists(0, {{300, 250, 1, 0, 0}, {600, 250, 2, 0, 0}},
           {{250, 250, 3, 0, 0}, {450, 250, 4, 0, 0}, {700, 250, 5, 0, 0}});
@@ -268,7 +268,7 @@ namespace {
 // The polling points: one per record walked at each walk's backward jump,
 // one per record scanned at the spawn loops' back edges, and the reserve
 // variant's two backward jumps.
-TEST_F(KtEnemySchedule, PollingPointsOfTheWalksAndScans) {
+TEST_F(KtEnemy1Schedule, PollingPointsOfTheWalksAndScans) {
     kt_enemy_header(im, 0, 0, 0, 0, 0x0175);
     // Three marked records (one in the window), two serial ones (one in the band).
     lists(0, {{150, 300, 1, 0, 0}, {900, 300, 1, 0, 0}, {901, 300, 1, 0, 0}},

@@ -13,7 +13,7 @@ enum { AX, BX, CX, DX };
 enum { SLOT = 2 };
 enum : uint16_t { OX = 300, OY = 120 };
 
-class KtEnemySpawners : public KtEnemyTest {
+class KtEnemySpawners : public KtEnemy1Test {
   protected:
     static KtEnemyType type_of(int n) {
         KtEnemyType t = kt_distinct_type();

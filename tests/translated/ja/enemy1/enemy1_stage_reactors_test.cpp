@@ -3,7 +3,7 @@
 // record before, the player's place, the camera and the host's answers, and
 // the record, the services and the movement after; each call ends at the one
 // polling point of the JMP in the routine's last three bytes.
-#include "tests/translated/ja/enemy1/enemy1_stage_rig.h"
+#include "tests/translated/ja/enemy1/enemy1_rig.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct Case {
     int32_t moved;
 };
 
-class KtEnemyReactors : public KtEnemyStage {
+class KtEnemyReactors : public KtEnemy1Stage {
   protected:
     void run(const Case* cases, size_t n, uint16_t cam_x = 0, uint16_t cam_y = 0) {
         for (size_t i = 0; i < n; i++) {

@@ -3,7 +3,7 @@
 // the table, type, parent, place, direction, carried kind), the services,
 // and the spawner's own record; a model of the attached part's 400-frame
 // cycle run beside it frame by frame.
-#include "tests/translated/ja/enemy1/enemy1_stage_rig.h"
+#include "tests/translated/ja/enemy1/enemy1_rig.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ enum : uint16_t { OX = KtEnemyStage::OX, OY = KtEnemyStage::OY };
 
 using Spawned = KtStageRecord;
 
-class KtEnemySpawnersStage : public KtEnemyStage {
+class KtEnemySpawnersStage : public KtEnemy1Stage {
   protected:
     void SetUp() override {
         KtEnemyStage::SetUp();

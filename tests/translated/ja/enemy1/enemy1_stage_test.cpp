@@ -12,7 +12,7 @@
 #include <map>
 
 #include "runtime/core/dispatch.h"
-#include "tests/translated/ja/enemy1/enemy1_stage_rig.h"
+#include "tests/translated/ja/enemy1/enemy1_rig.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct Birth : KtStageRecord {
     uint16_t cycle;  // word +68: an attached part's calls so far
 };
 
-class KtEnemyWholeStage : public KtEnemyTest {
+class KtEnemyWholeStage : public KtEnemy1Test {
   protected:
     // The groups' mode tables: group -> routine offsets by mode.
     std::map<int, std::vector<uint16_t>> groups = {

@@ -2,7 +2,7 @@
 // case the record before, the player's place, and the record, the services
 // and the movement after; each call ends at the one polling point of the
 // JMP in the routine's last three bytes.
-#include "tests/translated/ja/enemy1/enemy1_stage_rig.h"
+#include "tests/translated/ja/enemy1/enemy1_rig.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ struct Case {
     int32_t moved;  // horizontal movement
 };
 
-class KtEnemyWalkers : public KtEnemyStage {
+class KtEnemyWalkers : public KtEnemy1Stage {
   protected:
     void run(const Case* cases, size_t n) {
         for (size_t i = 0; i < n; i++) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-class KtEnemySweeps : public KtEnemyTest {
+class KtEnemySweeps : public KtEnemy1Test {
   protected:
     void SetUp() override {
         KtEnemyTest::SetUp();

@@ -1,0 +1,857 @@
+// The enemy library's listing: nasm source of the code every stage overlay
+// carries from 0016h to the RET at 1836h, at an overlay's three values
+// (ENEMY_TYPES, ENEMY_SECTIONS, ENEMY_VALUES: its type table, section table
+// and per-type word table), which tests/support/kt_enemy.cpp defines before
+// it. Stretches the listing does not hold yet, and the library's data (the
+// drop tables at 0762h and 0797h, the outcome table at 0AA2h, the direction
+// table at 0C90h-108Fh, the data at 130Ch-1454h, 1592h and 1638h-163Ch), are
+// `gap_to`s, filled with the byte GAP_FILL.
+//
+// The code's assembler encodes a register-to-register instruction with the
+// destination in the reg field (the opcode's direction bit set: ADD BP,AX is
+// 03 E8), written here through `rr`, and an immediate to AX in the
+// accumulator form (ADD AX,112 is 05 70 00): both show in the code bytes.
+#include "tests/support/kt_enemy.h"
+
+const char* const kt_enemy_library_listing = R"(
+%unmacro gap_to 1
+%macro gap_to 1
+    times (%1) - ($ - $$) db GAP_FILL
+%endmacro
+; register numbers of the reg field and r/m field
+%define rAX 0
+%define rCX 1
+%define rDX 2
+%define rBX 3
+%define rSP 4
+%define rBP 5
+%define rSI 6
+%define rDI 7
+%define rAL 0
+%define rCL 1
+%define rDL 2
+%define rBL 3
+%define rAH 4
+%define rCH 5
+%define rDH 6
+%define rBH 7
+; rr opcode, destination, source: a register-to-register form
+%macro rr 3
+    db %1, 0C0h | ((%2) << 3) | (%3)
+%endmacro
+%define MOV16 8Bh
+%define MOV8 8Ah
+%define ADD16 03h
+%define SUB16 2Bh
+%define XOR16 33h
+%define XOR8 32h
+%define OR8 0Ah
+%define CMP16 3Bh
+
+; The host link: the call of service AX through the dispatcher named by the
+; saved ES:DI, and the saving of the main program's registers.
+    gap_to 16h
+call_host:
+    offset_is 16h
+    push ax
+    offset_is 17h
+    mov ax,[cs:0Ch]
+    offset_is 1Bh
+    mov [cs:30h],ax
+    offset_is 1Fh
+    mov ax,[cs:0Ah]
+    offset_is 23h
+    mov [cs:2Eh],ax
+    offset_is 27h
+    pop ax
+    offset_is 28h
+    call far [cs:2Eh]
+    offset_is 2Dh
+    ret
+; the far pointer of the call (data)
+    gap_to 32h
+save_host_regs:
+    offset_is 32h
+    mov [cs:0Ah],di
+    offset_is 37h
+    mov [cs:0Ch],es
+    offset_is 3Ch
+    mov [cs:0Eh],bx
+    offset_is 41h
+    mov [cs:10h],ds
+    offset_is 46h
+    mov [cs:12h],cx
+    offset_is 4Bh
+    mov [cs:14h],dx
+    offset_is 50h
+    ret
+
+; The falls: gravity, landing, landing with a rebound.
+fall_step:
+    offset_is 51h
+    cmp byte [si+4],1
+    offset_is 55h
+    jnz .ret
+    offset_is 57h
+    cmp byte [si+6],1
+    offset_is 5Bh
+    jz .ret
+    rr XOR8, rAH, rAH
+    offset_is 5Fh
+    mov al,[si+21]
+    offset_is 62h
+    cbw
+    cmp ax,strict word 12
+    jz .add
+    inc byte [si+21]
+    inc ax
+.add:
+    offset_is 6Ch
+    add [si+36],ax
+.ret:
+    offset_is 6Fh
+    ret
+fall_stop:
+    offset_is 70h
+    cmp byte [si+4],1
+    jnz .ret
+    cmp byte [si+7],1
+    offset_is 7Ah
+    jnz .ret
+    mov byte [si+21],0
+.ret:
+    offset_is 80h
+    ret
+fall_rebound:
+    offset_is 81h
+    cmp byte [si+4],1
+    jnz .ret
+    cmp byte [si+7],1
+    jnz .ret
+    cmp byte [si+21],5
+    jae .rebound
+    mov byte [si+21],0
+    offset_is 97h
+    jmp short .ret
+.rebound:
+    dec byte [si+21]
+    mov al,[si+21]
+    offset_is 9Fh
+    neg al
+    sar al,1
+    mov [si+21],al
+    offset_is 0A6h
+    mov byte [si+7],0
+.ret:
+    offset_is 0AAh
+    ret
+
+; The schedule: the tick entries and the three walks of the section's
+; spawn lists against the camera.
+schedule_tick:
+    offset_is 0ABh
+    call save_host_regs
+    offset_is 0AEh
+    call walk_marked
+    offset_is 0B1h
+    retf
+
+walk_serial:
+    offset_is 0B2h
+    mov ax,17
+    call call_host
+    offset_is 0B8h
+    mov bx,ENEMY_SECTIONS+2
+    rr XOR8, rAH, rAH
+    rr MOV8, rAL, rDL
+    offset_is 0BFh
+    shl ax,2
+    offset_is 0C2h
+    rr ADD16, rBX, rAX
+    mov bp,[cs:bx]
+    offset_is 0C7h
+    mov word [cs:0371h],0
+.loop:
+    offset_is 0CEh
+    cmp word [cs:bp],0FFFFh
+    jne .record
+    offset_is 0D5h
+    jmp near .done
+.record:
+    offset_is 0D8h
+    mov dx,[cs:bp+2]
+    mov ax,[cs:14h]
+    sub ax,strict word 64
+    jns .y_low
+    rr XOR16, rAX, rAX
+.y_low:
+    offset_is 0E7h
+    rr CMP16, rAX, rDX
+    jbe .y_high
+    offset_is 0EBh
+    jmp short .next
+.y_high:
+    offset_is 0EDh
+    mov ax,[cs:14h]
+    add ax,strict word 320
+    rr CMP16, rAX, rDX
+    offset_is 0F6h
+    jae .x
+    offset_is 0F8h
+    jmp short .next
+.x:
+    offset_is 0FAh
+    mov cx,[cs:bp]
+    offset_is 0FEh
+    mov ax,[cs:12h]
+    offset_is 102h
+    sub ax,strict word 32
+    offset_is 105h
+    jns .x_low
+    offset_is 107h
+    rr XOR16, rAX, rAX
+.x_low:
+    offset_is 109h
+    rr CMP16, rAX, rCX
+    ja .next
+    offset_is 10Dh
+    mov ax,[cs:12h]
+    add ax,strict word 112
+    rr CMP16, rAX, rCX
+    offset_is 116h
+    jb .next
+    mov cx,[cs:bp]
+    call spawn_filter
+    offset_is 11Fh
+    jb .next
+    mov dx,[cs:bp+2]
+    mov al,[cs:bp+4]
+    offset_is 129h
+    push ax
+    offset_is 12Ah
+    and al,7Fh
+    offset_is 12Ch
+    mov ah,0FFh
+    offset_is 12Eh
+    mov bh,[cs:bp+5]
+    offset_is 132h
+    mov bl,[cs:bp+6]
+    offset_is 136h
+    push bp
+    offset_is 137h
+    call spawn_object_reserve
+    offset_is 13Ah
+    pop bp
+    pop ax
+    offset_is 13Ch
+    cmp di,0FFFFh
+    offset_is 13Fh
+    je .done
+    offset_is 141h
+    mov byte [di+18],1
+    mov dx,[cs:0371h]
+    offset_is 14Ah
+    add dx,8000h
+    offset_is 14Eh
+    mov [di+62],dx
+    offset_is 151h
+    sub dx,8000h
+    offset_is 155h
+    push ax
+    offset_is 156h
+    mov ax,26
+    call call_host
+    offset_is 15Ch
+    pop ax
+    cmp al,80h
+    offset_is 15Fh
+    jb .next
+    mov bl,20
+    mov ax,53
+    offset_is 166h
+    call call_host
+.next:
+    offset_is 169h
+    inc word [cs:0371h]
+    add bp,7
+    offset_is 171h
+    jmp near .loop
+.done:
+    offset_is 174h
+    ret
+
+schedule_tick_serial:
+    offset_is 175h
+    call save_host_regs
+    offset_is 178h
+    mov ax,38
+    call call_host
+    offset_is 17Eh
+    rr OR8, rDL, rDL
+    offset_is 180h
+    jz .walk
+    offset_is 182h
+    rr XOR8, rDL, rDL
+    mov ax,39
+    call call_host
+    offset_is 18Ah
+    call walk_serial
+.walk:
+    offset_is 18Dh
+    mov ax,17
+    call call_host
+    offset_is 193h
+    mov bx,ENEMY_SECTIONS+2
+    offset_is 196h
+    rr XOR8, rAH, rAH
+    rr MOV8, rAL, rDL
+    shl ax,2
+    rr ADD16, rBX, rAX
+    offset_is 19Fh
+    mov bp,[cs:bx]
+    offset_is 1A2h
+    mov word [cs:0371h],0
+.loop:
+    offset_is 1A9h
+    cmp word [cs:bp],0FFFFh
+    offset_is 1AEh
+    jne .record
+    offset_is 1B0h
+    jmp near .done
+.record:
+    offset_is 1B3h
+    mov dx,[cs:bp+2]
+    mov ax,[cs:14h]
+    offset_is 1BBh
+    sub ax,strict word 64
+    jns .y_low
+    rr XOR16, rAX, rAX
+.y_low:
+    offset_is 1C2h
+    rr CMP16, rAX, rDX
+    jbe .y_high
+    offset_is 1C6h
+    jmp near .next
+.y_high:
+    offset_is 1C9h
+    mov ax,[cs:14h]
+    add ax,strict word 320
+    rr CMP16, rAX, rDX
+    offset_is 1D2h
+    jae .x
+    offset_is 1D4h
+    jmp near .next
+.x:
+    offset_is 1D7h
+    mov cx,[cs:bp]
+    mov ax,[cs:12h]
+    offset_is 1DFh
+    sub ax,strict word 30
+    offset_is 1E2h
+    jns .x_low
+    rr XOR16, rAX, rAX
+.x_low:
+    offset_is 1E6h
+    rr CMP16, rAX, rCX
+    jbe .x_high
+    offset_is 1EAh
+    jmp near .next
+.x_high:
+    offset_is 1EDh
+    mov ax,[cs:12h]
+    add ax,strict word 110
+    offset_is 1F4h
+    rr CMP16, rAX, rCX
+    offset_is 1F6h
+    jae .inner
+    offset_is 1F8h
+    jmp near .next
+.inner:
+    offset_is 1FBh
+    mov dx,[cs:bp+2]
+    offset_is 1FFh
+    mov ax,[cs:14h]
+    offset_is 203h
+    rr MOV16, rBX, rAX
+    rr CMP16, rAX, rDX
+    offset_is 207h
+    ja .ask
+    add ax,strict word 256
+    rr CMP16, rAX, rDX
+    offset_is 20Eh
+    jb .ask
+    mov cx,[cs:bp]
+    mov ax,[cs:12h]
+    sub ax,strict word 16
+    jns .inner_x_low
+    rr XOR16, rAX, rAX
+.inner_x_low:
+    offset_is 21Fh
+    rr CMP16, rAX, rCX
+    offset_is 221h
+    ja .ask
+    offset_is 223h
+    mov ax,[cs:12h]
+    add ax,strict word 96
+    offset_is 22Ah
+    rr CMP16, rAX, rCX
+    jae .next
+.ask:
+    offset_is 22Eh
+    mov dx,[cs:0371h]
+    offset_is 233h
+    mov ax,27
+    call call_host
+    offset_is 239h
+    rr OR8, rDL, rDL
+    jnz .next
+    mov cx,[cs:bp]
+    call spawn_filter
+    offset_is 244h
+    jb .next
+    mov dx,[cs:bp+2]
+    mov al,[cs:bp+4]
+    push ax
+    and al,7Fh
+    mov ah,0FFh
+    mov bh,[cs:bp+5]
+    mov bl,[cs:bp+6]
+    push bp
+    call spawn_object_reserve
+    offset_is 25Fh
+    pop bp
+    pop ax
+    cmp di,0FFFFh
+    je .done
+    offset_is 266h
+    mov byte [di+18],1
+    mov dx,[cs:0371h]
+    offset_is 26Fh
+    add dx,8000h
+    offset_is 273h
+    mov [di+62],dx
+    offset_is 276h
+    sub dx,8000h
+    push ax
+    mov ax,26
+    offset_is 27Eh
+    call call_host
+    offset_is 281h
+    pop ax
+    cmp al,80h
+    jb .next
+    offset_is 286h
+    mov bl,200
+    offset_is 288h
+    mov ax,53
+    call call_host
+.next:
+    offset_is 28Eh
+    inc word [cs:0371h]
+    add bp,7
+    offset_is 296h
+    jmp near .loop
+.done:
+    offset_is 299h
+    call walk_marked
+    offset_is 29Ch
+    retf
+
+walk_marked:
+    offset_is 29Dh
+    mov ax,17
+    call call_host
+    offset_is 2A3h
+    mov bx,ENEMY_SECTIONS
+    offset_is 2A6h
+    rr XOR8, rAH, rAH
+    rr MOV8, rAL, rDL
+    shl ax,2
+    rr ADD16, rBX, rAX
+    offset_is 2AFh
+    mov bp,[cs:bx]
+    offset_is 2B2h
+    mov word [cs:036Fh],0
+.loop:
+    offset_is 2B9h
+    cmp word [cs:bp],0FFFFh
+    jne .record
+    offset_is 2C0h
+    jmp near .done
+.record:
+    offset_is 2C3h
+    mov dx,[cs:bp+2]
+    mov ax,[cs:14h]
+    sub ax,strict word 64
+    offset_is 2CEh
+    jns .y_low
+    rr XOR16, rAX, rAX
+.y_low:
+    offset_is 2D2h
+    rr CMP16, rAX, rDX
+    jbe .y_high
+    offset_is 2D6h
+    jmp short .next
+.y_high:
+    offset_is 2D8h
+    mov ax,[cs:14h]
+    add ax,strict word 320
+    offset_is 2DFh
+    rr CMP16, rAX, rDX
+    jae .x
+    offset_is 2E3h
+    jmp short .next
+.x:
+    offset_is 2E5h
+    mov cx,[cs:bp]
+    mov ax,[cs:12h]
+    sub ax,strict word 32
+    offset_is 2F0h
+    jns .x_low
+    offset_is 2F2h
+    rr XOR16, rAX, rAX
+.x_low:
+    offset_is 2F4h
+    rr CMP16, rAX, rCX
+    offset_is 2F6h
+    ja .next
+    offset_is 2F8h
+    mov ax,[cs:12h]
+    offset_is 2FCh
+    add ax,strict word 112
+    offset_is 2FFh
+    rr CMP16, rAX, rCX
+    offset_is 301h
+    jb .next
+    offset_is 303h
+    mov dx,[cs:036Fh]
+    offset_is 308h
+    mov ax,31
+    offset_is 30Bh
+    call call_host
+    offset_is 30Eh
+    rr OR8, rDL, rDL
+    jnz .next
+    offset_is 312h
+    mov cx,[cs:bp]
+    offset_is 316h
+    call spawn_filter
+    offset_is 319h
+    jb .next
+    mov dx,[cs:bp+2]
+    offset_is 31Fh
+    mov al,[cs:bp+4]
+    offset_is 323h
+    and al,7Fh
+    offset_is 325h
+    mov ah,0FFh
+    mov bh,[cs:bp+5]
+    offset_is 32Bh
+    mov bl,[cs:bp+6]
+    offset_is 32Fh
+    push bp
+    offset_is 330h
+    call spawn_object
+    offset_is 333h
+    pop bp
+    cmp di,0FFFFh
+    je .done
+    mov dx,[cs:036Fh]
+    offset_is 33Eh
+    mov [di+62],dx
+    mov ax,30
+    call call_host
+.next:
+    offset_is 347h
+    inc word [cs:036Fh]
+    offset_is 34Ch
+    add bp,7
+    offset_is 34Fh
+    jmp near .loop
+.done:
+    offset_is 352h
+    ret
+
+
+; The filter of a record at x CX, the slot of a record, a parent's record.
+spawn_filter:
+    offset_is 353h
+    mov ax,44
+    offset_is 356h
+    call call_host
+    offset_is 359h
+    cmp dl,1
+    offset_is 35Ch
+    jnz .accept
+    rr MOV16, rAX, rCX
+    sub ax,[cs:12h]
+    cmp ax,strict word 80
+    offset_is 368h
+    jb .accept
+    stc
+    offset_is 36Bh
+    jmp short .ret
+.accept:
+    offset_is 36Dh
+    clc
+.ret:
+    offset_is 36Eh
+    ret
+; the marked and the serial walk's record numbers (data)
+    gap_to 373h
+slot_index:
+    offset_is 373h
+    rr MOV16, rAX, rSI
+    offset_is 375h
+    sub ax,[cs:0Eh]
+    mov cl,80h
+    div cl
+    offset_is 37Eh
+    rr MOV8, rAH, rAL
+    offset_is 380h
+    ret
+parent_record:
+    offset_is 381h
+    push ax
+    offset_is 382h
+    mov al,[si+22]
+    mov ah,80h
+    mul ah
+    add ax,[cs:0Eh]
+    rr MOV16, rDI, rAX
+    pop ax
+    ret
+
+
+; Taking a record: the first free one, or the eighth not in use.
+spawn_object:
+    offset_is 392h
+    push bx
+    push si
+    push ax
+    push cx
+    push dx
+    mov di,[cs:10h]
+    mov ds,di
+    mov di,[cs:0Eh]
+    push cx
+    mov cx,24
+.search:
+    offset_is 3A7h
+    cmp byte [di+2],0
+    jnz .next
+.found:
+    offset_is 3ADh
+    pop cx
+    rr MOV16, rSI, rDI
+    call init_object
+    offset_is 3B3h
+    mov [si+10],bh
+    offset_is 3B6h
+    mov [si+15],bl
+    mov word [si+62],0FFFFh
+    offset_is 3BEh
+    jmp short .end
+.next:
+    offset_is 3C0h
+    add di,strict word 128
+    offset_is 3C4h
+    loop .search
+    mov di,0FFFFh
+    pop cx
+.end:
+    offset_is 3CAh
+    pop dx
+    pop cx
+    pop ax
+    pop si
+    pop bx
+    offset_is 3CFh
+    ret
+
+spawn_object_reserve:
+    offset_is 3D0h
+    push bx
+    push si
+    push ax
+    push cx
+    offset_is 3D4h
+    push dx
+    mov di,[cs:10h]
+    offset_is 3DAh
+    mov ds,di
+    mov di,[cs:0Eh]
+    push cx
+    mov cx,24
+    push ax
+    offset_is 3E6h
+    rr XOR16, rAX, rAX
+.search:
+    offset_is 3E8h
+    cmp byte [di+2],1
+    offset_is 3ECh
+    jz .next
+    offset_is 3EEh
+    inc ax
+    offset_is 3EFh
+    cmp ax,strict word 8
+    offset_is 3F2h
+    jz .take
+.next:
+    offset_is 3F4h
+    add di,strict word 128
+    offset_is 3F8h
+    loop .search
+    offset_is 3FAh
+    mov di,0FFFFh
+    pop ax
+    pop cx
+    offset_is 3FFh
+    jmp short spawn_object.end
+.take:
+    offset_is 401h
+    pop ax
+    offset_is 402h
+    jmp short spawn_object.found
+
+
+; A record filled from the type's descriptor.
+init_object:
+    offset_is 404h
+    push cx
+    offset_is 405h
+    push di
+    push es
+    push ax
+    mov cx,ds
+    offset_is 40Ah
+    mov es,cx
+    offset_is 40Ch
+    mov cx,64
+    offset_is 40Fh
+    rr MOV16, rDI, rSI
+    rr XOR16, rAX, rAX
+    offset_is 413h
+    rep stosw
+    pop ax
+    offset_is 416h
+    pop es
+    offset_is 417h
+    pop di
+    pop cx
+    mov [si+14],al
+    mov [si+22],ah
+    offset_is 41Fh
+    mov [si+42],cx
+    mov [si+46],dx
+    mov ah,0
+    rr ADD16, rAX, rAX
+    offset_is 429h
+    mov bp,ENEMY_TYPES
+    rr ADD16, rBP, rAX
+    offset_is 42Eh
+    mov bp,[cs:bp+0]
+    offset_is 432h
+    mov al,[cs:bp+0]
+    offset_is 436h
+    mov [si+1],al
+    mov al,[cs:bp+1]
+    mov [si+3],al
+    offset_is 440h
+    mov al,[cs:bp+2]
+    mov [si+4],al
+    mov al,[cs:bp+3]
+    mov [si+5],al
+    offset_is 44Eh
+    mov al,[cs:bp+4]
+    offset_is 452h
+    mov [si+8],al
+    mov al,[cs:bp+5]
+    mov [si+9],al
+    mov al,[cs:bp+6]
+    mov [si+16],al
+    mov al,[cs:bp+7]
+    mov [si+18],al
+    mov al,[cs:bp+14]
+    mov [si+24],al
+    mov al,[cs:bp+15]
+    offset_is 475h
+    mov [si+25],al
+    mov al,[cs:bp+16]
+    mov [si+30],al
+    offset_is 47Fh
+    mov ax,[cs:bp+8]
+    mov [si+38],ax
+    mov ax,[cs:bp+10]
+    offset_is 48Ah
+    mov [si+40],ax
+    mov al,[cs:bp+12]
+    mov [si+19],al
+    mov al,[cs:bp+13]
+    mov [si+20],al
+    mov byte [si+17],0
+    offset_is 49Fh
+    mov al,[cs:bp+17]
+    mov [si+26],al
+    offset_is 4A6h
+    cmp al,0FFh
+    jz .handlers
+    mov [si+17],al
+.handlers:
+    offset_is 4ADh
+    mov ax,cs
+    mov [si+50],ax
+    offset_is 4B2h
+    mov [si+54],ax
+    mov [si+58],ax
+    offset_is 4B8h
+    mov ax,[cs:bp+18]
+    mov [si+52],ax
+    mov ax,[cs:bp+20]
+    mov [si+56],ax
+    offset_is 4C6h
+    mov ax,[cs:bp+22]
+    mov [si+60],ax
+    mov byte [si+23],0
+    mov byte [si],1
+    mov byte [si+21],0
+    mov byte [si+2],1
+    mov byte [si+6],0
+    mov byte [si+7],0
+    mov byte [si+11],0
+    mov byte [si+12],0
+    mov byte [si+13],0
+    mov byte [si+15],0
+    mov word [si+32],0
+    mov word [si+34],0
+    mov word [si+36],0
+    offset_is 503h
+    mov word [si+44],8000h
+    offset_is 508h
+    mov word [si+48],8000h
+    offset_is 50Dh
+    mov word [si+62],0FFFFh
+    offset_is 512h
+    ret
+    gap_to 579h
+
+; Byte [DI+BX] = AL unless DI is FFFFh.
+store_if_record:
+    offset_is 579h
+    cmp di,0FFFFh
+    jz .ret
+    mov [bx+di],al
+.ret:
+    offset_is 580h
+    ret
+
+; 0581h-0C8Fh: movement, aiming, band tests, drops, probes, sweeps, deaths,
+; defeat and outcomes (not held yet; the drop tables at 0762h and 0797h and
+; the outcome table at 0AA2h lie in it)
+    gap_to 0C90h
+; the direction table
+    gap_to 1090h
+; 1090h-1836h: behaviour entries, hit tests and first-frame helpers (not
+; held yet; data at 130Ch-1454h, 1592h and 1638h-163Ch)
+    gap_to 1837h
+)";

@@ -1,0 +1,774 @@
+// The enemy library's translation against its listing: the listing
+// assembled at an overlay's values, run by the interpreter, against the
+// translated entry from the same image, registers and host answers; the
+// fake main program's services native in both runs, both runs' service
+// calls compared.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/support/kt_diff.h"
+#include "tests/support/kt_enemy.h"
+#include "tests/support/kt_enemy_rig.h"
+#include "tests/support/kt_host.h"
+#include "tests/support/kt_polls.h"
+#include "translated/modules/enemylib/enemylib.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+// Answers in the host's data, which both runs of a case start from: DL of
+// service n at ANSWER_DL + n; services 27 and 31 answer DL from their own
+// byte per record number DX.
+enum : uint16_t {
+    ANSWER_DL = 0x9000,
+    ANSWER_27 = 0x9100,
+    ANSWER_31 = 0x9200,
+    // The object under test and a second record.
+    OBJ = 3,
+    // The test's types' descriptors in the image.
+    TYPES = 0x1A00,
+};
+// Words of KtRegs, in CpuState order.
+enum { REG_BP = 6, REG_FLAGS = 12 };
+
+struct EnemyLibDiff : KtProgramTest {
+    KtHost host;
+
+    void SetUp() override {
+        KtProgramTest::SetUp();
+        kt_host_install(cpu, &host);
+        for (int n : {17, 38, 44}) host.enemy[n] = [n](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL + n)); };
+        host.enemy[27] = [](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, (uint16_t)(ANSWER_27 + (c->dx & 0xFF)))); };
+        host.enemy[31] = [](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, (uint16_t)(ANSWER_31 + (c->dx & 0xFF)))); };
+        for (int n : {26, 30, 39, 53}) host.enemy[n] = [](CpuState*) {};
+    }
+    void TearDown() override {
+        kt_host_uninstall(cpu);
+        KtProgramTest::TearDown();
+    }
+
+    // An image of overlay i with the library and types 0-9 (type t's
+    // descriptor distinct per type).
+    KtEnemyImage image(int i) {
+        KtEnemyImage im = kt_enemy_image(enemylib_layouts[i].name, (uint8_t)i);
+        kt_enemy_header(im, (uint16_t)(0x100 + i), 0, 0, 0, 0);
+        kt_enemy_put_library(im);
+        im.next = TYPES;
+        for (int t = 0; t < 10; t++) {
+            KtEnemyType d{};
+            d.cls = (uint8_t)(t + 1), d.strength = (uint8_t)(0x20 + t), d.gravity = 1, d.map_collision = 1;
+            d.flags = 0x15, d.contact = 0x16, d.group = (uint8_t)(0x30 + t), d.off_screen = 0x18;
+            d.half_width = 0x1A19, d.half_height = 0x1C1B, d.speed_x = 0x1D, d.speed_y = 0x1E;
+            d.behaviour_24 = 0x1F, d.always_run = 0x20, d.behaviour_30 = 0x21;
+            d.anim_set = t == 2 ? 0xFF : (uint8_t)(0x40 + t);
+            d.aux = 0x2423, d.exit = 0x2625, d.tick = (uint16_t)(0x2800 + t);
+            kt_enemy_type(im, t, d);
+        }
+        return im;
+    }
+
+    KtDiffRoutine diff(const KtEnemyImage& im, int i, uint16_t entry, TranslatedFn fn, bool far_call = false) {
+        KtDiffRoutine s = kt_diff_routine(kt_stage_module(enemylib_layouts[i].name), im.image, entry, fn);
+        s.seg = host.overlay;
+        s.sp = 0xFF00;
+        s.far_call = far_call;
+        s.native_segments = {host.load};
+        return s;
+    }
+
+    // The saved host registers as a far call of the main program leaves
+    // them, with the camera; DS:SI the object's record, ES:DI the
+    // dispatcher, BX the table; then `more`.
+    std::function<void(CpuState*)> regs(uint16_t cam_x, uint16_t cam_y, std::function<void(CpuState*)> more = nullptr) {
+        return [this, cam_x, cam_y, more](CpuState* c) {
+            uint16_t o = host.overlay;
+            kt_poke16(*c, kt_lin(o, ENEMY_HOST_DI), KT_HOST_ENEMY_DISPATCH);
+            kt_poke16(*c, kt_lin(o, ENEMY_HOST_ES), host.load);
+            kt_poke16(*c, kt_lin(o, ENEMY_HOST_BX), KT_HOST_OBJECT_TABLE);
+            kt_poke16(*c, kt_lin(o, ENEMY_HOST_DS), host.data);
+            kt_poke16(*c, kt_lin(o, ENEMY_HOST_CX), cam_x);
+            kt_poke16(*c, kt_lin(o, ENEMY_HOST_DX), cam_y);
+            // The far pointer as an earlier call left it.
+            kt_poke16(*c, kt_lin(o, ENEMY_HOST_POINTER), KT_HOST_ENEMY_DISPATCH);
+            kt_poke16(*c, kt_lin(o, ENEMY_HOST_POINTER_SEG), host.load);
+            kt_host_set_camera(c, cam_x, cam_y);
+            for (int n = 0; n < 64; n++) kt_host_set_byte(c, (uint16_t)(ANSWER_DL + n), 0);
+            for (int n = 0; n < 256; n++) {
+                kt_host_set_byte(c, (uint16_t)(ANSWER_27 + n), 0);
+                kt_host_set_byte(c, (uint16_t)(ANSWER_31 + n), 0);
+            }
+            kt_host_clear_records(c);
+            c->ds = host.data;
+            c->si = kt_host_record(OBJ);
+            c->es = host.load;
+            c->di = KT_HOST_ENEMY_DISPATCH;
+            c->bx = KT_HOST_OBJECT_TABLE;
+            c->ax = 0x1357;
+            c->cx = cam_x;
+            c->dx = cam_y;
+            c->bp = 0x5555;
+            c->flags = 0x0A93;
+            if (more) more(c);
+        };
+    }
+    std::function<void(CpuState*)> regs(std::function<void(CpuState*)> more = nullptr) { return regs(200, 100, more); }
+
+    void expect(const KtDiffRoutine& s, const std::vector<KtDiffCase>& cases) {
+        for (const KtDiffCase& c : cases) {
+            host.calls.clear();
+            KtDiffResult r = kt_diff_case(cpu, s, c);
+            EXPECT_EQ(r.difference, "") << s.module->name << " " << std::hex << s.entry << "h, input \"" << c.name << "\"";
+            EXPECT_EQ(r.listing.end, "return") << c.name;
+            size_t n = host.calls.size() / 2;
+            ASSERT_EQ(host.calls.size(), 2 * n) << c.name;
+            for (size_t k = 0; k < n; k++) {
+                EXPECT_EQ(host.calls[k].number, host.calls[n + k].number) << c.name << " call " << k;
+                EXPECT_EQ(kt_changed(host.calls[k].regs, host.calls[n + k].regs), "")
+                    << c.name << " call " << k << " service " << host.calls[k].number << " flags "
+                    << std::hex << host.calls[k].regs.w[REG_FLAGS] << "/" << host.calls[n + k].regs.w[REG_FLAGS];
+                EXPECT_EQ(host.calls[k].return_ip, host.calls[n + k].return_ip) << c.name << " call " << k;
+            }
+        }
+    }
+};
+
+void rec8(CpuState* c, int slot, int field, uint8_t v) { kt_host_set_rec8(c, slot, field, v); }
+
+int index_of(const char* name) {
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
+        if (std::string(enemylib_layouts[i].name) == name) return i;
+    ADD_FAILURE() << name;
+    return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The object's gravity, blocked and ground bytes and fall speed.
+std::function<void(CpuState*)> fall(uint8_t gravity, uint8_t blocked, uint8_t ground, uint8_t speed,
+                                    std::function<void(CpuState*)> more = nullptr) {
+    return [=](CpuState* c) {
+        rec8(c, OBJ, ENEMY_OBJ_GRAVITY, gravity);
+        rec8(c, OBJ, ENEMY_OBJ_BLOCKED, blocked);
+        rec8(c, OBJ, ENEMY_OBJ_ON_GROUND, ground);
+        rec8(c, OBJ, ENEMY_OBJ_FALL_SPEED, speed);
+        kt_host_set_rec16(c, OBJ, ENEMY_OBJ_DY, 0x0100);
+        if (more) more(c);
+    };
+}
+
+TEST_F(EnemyLibDiff, FallsAndTheTail) {
+    // ENEMY1 lists 0051h, 005Fh, 0062h, 0070h, 007Ah, 0081h, 009Fh; ENEMY5
+    // 0055h and 0057h; ENEMY4 00A6h; ENEMY7 0579h.
+    const int e1 = index_of("ENEMY1.COM"), e4 = index_of("ENEMY4.COM"), e5 = index_of("ENEMY5.COM"),
+              e7 = index_of("ENEMY7.COM");
+    KtEnemyImage im1 = image(e1), im4 = image(e4), im5 = image(e5), im7 = image(e7);
+    auto al = [](uint8_t v) { return [v](CpuState* c) { rt_set_lo(&c->ax, v); }; };
+    auto zf = [](bool set) { return [set](CpuState* c) { c->flags = (uint16_t)(set ? 0x0A93 | RT_ZF : 0x0A93 & ~RT_ZF); }; };
+    std::vector<KtDiffCase> step;
+    for (uint8_t v : {0, 11, 12, 13, 0x7F, 0xFF})
+        step.push_back({"falling at " + std::to_string(v), regs(fall(1, 0, 0, v))});
+    step.push_back({"no gravity", regs(fall(0, 0, 0, 3))});
+    step.push_back({"blocked", regs(fall(1, 1, 0, 3))});
+    expect(diff(im1, e1, 0x0051, enemylib_0051), step);
+    expect(diff(im1, e1, 0x005F, enemylib_005f), {{"speed 5", regs(fall(1, 0, 0, 5))}});
+    expect(diff(im1, e1, 0x0062, enemylib_0062), {{"AL 12", regs(fall(1, 0, 0, 5, al(12)))}, {"AL F0h", regs(fall(1, 0, 0, 5, al(0xF0)))}});
+    expect(diff(im5, e5, 0x0055, enemylib_0055),
+           {{"ZF set: on to the +6 test", regs(fall(0, 0, 0, 3, zf(true)))}, {"ZF clear: returns", regs(fall(1, 0, 0, 3, zf(false)))}});
+    expect(diff(im5, e5, 0x0057, enemylib_0057),
+           {{"not blocked", regs(fall(0, 0, 0, 3))}, {"blocked", regs(fall(0, 1, 0, 3))}});
+
+    std::vector<KtDiffCase> land;
+    for (uint8_t ground : {0, 1})
+        for (uint8_t gravity : {0, 1})
+            land.push_back({"gravity " + std::to_string(gravity) + " ground " + std::to_string(ground),
+                            regs(fall(gravity, 0, ground, 7))});
+    expect(diff(im1, e1, 0x0070, enemylib_0070), land);
+    expect(diff(im1, e1, 0x007A, enemylib_007a), {{"ZF set", regs(fall(1, 0, 1, 7, zf(true)))}, {"ZF clear", regs(fall(1, 0, 1, 7, zf(false)))}});
+    std::vector<KtDiffCase> rebound = land;
+    for (uint8_t v : {0, 4, 5, 12, 0xFB, 0x80})
+        rebound.push_back({"landing from " + std::to_string(v), regs(fall(1, 0, 1, v))});
+    expect(diff(im1, e1, 0x0081, enemylib_0081), rebound);
+    expect(diff(im1, e1, 0x009F, enemylib_009f), {{"AL 9", regs(fall(1, 0, 1, 3, al(9)))}, {"AL 80h", regs(fall(1, 0, 1, 3, al(0x80)))}});
+    expect(diff(im4, e4, 0x00A6, enemylib_00a6), {{"on the ground", regs(fall(1, 0, 1, 9))}});
+
+    auto tail = [](uint16_t di) {
+        return [di](CpuState* c) {
+            c->di = di;
+            c->bx = 64;
+            rt_set_lo(&c->ax, 0x5A);
+        };
+    };
+    expect(diff(im7, e7, 0x0579, enemylib_0579),
+           {{"no record", regs(tail(0xFFFF))}, {"a record", regs(tail(kt_host_record(5)))}});
+    expect(diff(im7, e7, 0x0580, enemylib_0580), {{"the lone RET", regs()}});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EnemyLibDiff, HostLinkAndRegisterSave) {
+    const int e1 = index_of("ENEMY1.COM"), e5 = index_of("ENEMY5.COM");
+    KtEnemyImage im = image(e1);
+    auto ax = [](uint16_t v) { return [v](CpuState* c) { c->ax = v; }; };
+    // A service reaches the dispatcher with every register and flag as the
+    // caller left them; BP comes back.
+    expect(diff(im, e1, 0x0016, enemylib_0016),
+           {{"service 17", regs(ax(17))}, {"service 38, no pointer yet", regs([](CpuState* c) {
+                 c->ax = 38;
+                 kt_poke16(*c, kt_lin(c->cs, ENEMY_HOST_POINTER), 0);
+                 kt_poke16(*c, kt_lin(c->cs, ENEMY_HOST_POINTER_SEG), 0);
+             })}, {"service 26", regs([](CpuState* c) {
+                 c->ax = 26;
+                 c->flags = 0x0CD7;
+             })}});
+    KtDiffRoutine from_17 = diff(im, e1, 0x0017, enemylib_0017);
+    from_17.pushed = {17};  // the service number PUSH AX kept
+    expect(from_17, {{"word 17 pushed", regs(ax(0x7777))}});
+    KtDiffRoutine from_27 = diff(im, e1, 0x0027, enemylib_0027);
+    from_27.pushed = {38};
+    expect(from_27, {{"word 38 pushed", regs(ax(0x7777))}});
+    for (uint16_t at : {0x001B, 0x001F, 0x0023}) {
+        KtDiffRoutine s = diff(im, e1, at, at == 0x001B ? enemylib_001b : at == 0x001F ? enemylib_001f : enemylib_0023);
+        s.pushed = {17};
+        // 001Bh stores AX as the segment, 0023h as the offset.
+        expect(s, {{"AX as found", regs(ax(at == 0x0023 ? KT_HOST_ENEMY_DISPATCH : host.load))}});
+    }
+    expect(diff(im, e1, 0x0028, enemylib_0028), {{"AX 17 as found", regs(ax(17))}});
+    expect(diff(im, e1, 0x002D, enemylib_002d), {{"the RET", regs()}});
+    // The saves, from each entry; 0046h stores only the camera.
+    auto other = [](CpuState* c) {
+        c->di = 0x1111, c->es = 0x2222, c->bx = 0x3333, c->cx = 0x5555, c->dx = 0x6666;
+    };
+    struct At {
+        uint16_t off;
+        TranslatedFn fn;
+    } saves[] = {{0x0032, enemylib_0032}, {0x0037, enemylib_0037}, {0x003C, enemylib_003c},
+                 {0x0046, enemylib_0046}, {0x0050, enemylib_0050}};
+    for (const At& a : saves) expect(diff(image(e5), e5, a.off, a.fn), {{"other registers", regs(other)}});
+}
+
+// Records of the table in use (byte +2 = v) from slot `from` to `to`.
+std::function<void(CpuState*)> in_use(int from, int to, uint8_t v = 1, std::function<void(CpuState*)> more = nullptr) {
+    return [=](CpuState* c) {
+        for (int s = from; s <= to; s++) rec8(c, s, ENEMY_OBJ_IN_USE, v);
+        c->ax = 0xFF01;  // type 1, no parent
+        c->bx = 0x40FE;
+        c->cx = 100;
+        c->dx = 200;
+        if (more) more(c);
+    };
+}
+
+TEST_F(EnemyLibDiff, SpawnObjectAndTheReserve) {
+    for (int i : {index_of("ENEMY1.COM"), index_of("ENEMY4.COM")}) {
+        SCOPED_TRACE(enemylib_layouts[i].name);
+        KtEnemyImage im = image(i);
+        auto odd = [](CpuState* c) {
+            c->ax = 0xFF01;
+            c->bx = 0x10FF;
+            c->cx = 100;
+            c->dx = 200;
+        };
+        expect(diff(im, i, 0x0392, enemylib_0392),
+               {{"the first free", regs(in_use(0, 0))},
+                {"the first 24 in use", regs(in_use(0, 23))},
+                {"the 25th free only", regs(in_use(0, 23, 1))},
+                {"+2 = 2 is never taken", regs(in_use(0, 23, 2))},
+                {"AX FF01h, BX 10FFh", regs(in_use(0, 5, 1, odd))}});
+        expect(diff(im, i, 0x03D0, enemylib_03d0),
+               {{"all free: the eighth", regs(in_use(0, 0, 0))},
+                {"every record in use", regs(in_use(0, 24))},
+                {"seven not in use", regs(in_use(7, 24))},
+                {"eight not in use", regs(in_use(8, 24))},
+                {"+2 = 2 counted", regs(in_use(0, 24, 1, [](CpuState* c) {
+                     for (int s = 0; s < 8; s++) rec8(c, s, ENEMY_OBJ_IN_USE, 2);
+                 }))}});
+    }
+    // The inner entries with the words the code before them pushed: BX, SI,
+    // AX, CX, DX, then CX (and AX in the reserve's search).
+    const int e4 = index_of("ENEMY4.COM");
+    KtEnemyImage im = image(e4);
+    const std::vector<uint16_t> five = {0xB0B0, 0x5151, 0xFF01, 100, 200};
+    std::vector<uint16_t> six = five, seven = five;
+    six.push_back(100);
+    seven.push_back(100);
+    seven.push_back(0xFF01);
+    struct Inner {
+        uint16_t off;
+        TranslatedFn fn;
+        std::vector<uint16_t> pushed;
+        std::function<void(CpuState*)> more;
+    } inner[] = {
+        {0x03A7, enemylib_03a7, six, [](CpuState* c) { c->di = kt_host_record(2), c->cx = 3; }},
+        {0x03B6, enemylib_03b6, five, [](CpuState* c) { c->bx = 0x4321; }},
+        {0x03CF, enemylib_03cf, {}, nullptr},
+        {0x03D4, enemylib_03d4, {0xB0B0, 0x5151, 0xFF01, 100}, nullptr},
+        {0x03DA, enemylib_03da, five, [this](CpuState* c) { c->di = host.data; }},
+        {0x03E6, enemylib_03e6, seven, [](CpuState* c) { c->di = kt_host_record(0), c->cx = 24; }},
+        {0x03E8, enemylib_03e8, seven, [](CpuState* c) { c->di = kt_host_record(4), c->cx = 20, c->ax = 5; }},
+        {0x03EC, enemylib_03ec, seven, [](CpuState* c) { c->di = kt_host_record(4), c->cx = 20, c->ax = 7; }},
+        {0x03EE, enemylib_03ee, seven, [](CpuState* c) { c->di = kt_host_record(4), c->cx = 20, c->ax = 7; }},
+        {0x03EF, enemylib_03ef, seven, [](CpuState* c) { c->di = kt_host_record(4), c->cx = 20, c->ax = 8; }},
+        {0x03F2, enemylib_03f2, seven, [](CpuState* c) { c->di = kt_host_record(4), c->cx = 20, c->ax = 3; }},
+        {0x03F8, enemylib_03f8, seven, [](CpuState* c) { c->di = kt_host_record(4), c->cx = 1; }},
+        {0x03FA, enemylib_03fa, seven, nullptr},
+        {0x03FF, enemylib_03ff, five, [](CpuState* c) { c->di = 0xFFFF; }},
+        {0x0401, enemylib_0401, seven, [](CpuState* c) { c->di = kt_host_record(9); }},
+        {0x0402, enemylib_0402, six, [](CpuState* c) { c->di = kt_host_record(9); }},
+    };
+    for (const Inner& k : inner) {
+        KtDiffRoutine s = diff(im, e4, k.off, k.fn);
+        s.pushed = k.pushed;
+        auto more = k.more;
+        expect(s, {{"as found", regs(in_use(0, 3, 1, [more](CpuState* c) {
+                        c->ax = 0x7777;
+                        if (more) more(c);
+                    }))}});
+    }
+}
+
+// Old data in the object's record.
+void old_data(CpuState* c) {
+    for (int f = 0; f < 128; f += 2) kt_host_set_rec16(c, OBJ, f, (uint16_t)(0xA000 + f));
+}
+
+TEST_F(EnemyLibDiff, InitObject) {
+    // From the start at every overlay's values: its own type table.
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
+        KtEnemyImage im = image(i);
+        expect(diff(im, i, 0x0404, enemylib_0404),
+               {{std::string(enemylib_layouts[i].name) + " type 1", regs([](CpuState* c) {
+                     old_data(c);
+                     c->ax = 0x0901, c->cx = 0x1234, c->dx = 0x0567;
+                 })},
+                {"type 2 (descriptor byte 17 FFh), DF set", regs([](CpuState* c) {
+                     old_data(c);
+                     c->ax = 0xFF02;
+                     c->flags |= RT_DF;
+                     c->si = kt_host_record(OBJ) + 126;
+                 })}});
+    }
+    const int e1 = index_of("ENEMY1.COM"), e7 = index_of("ENEMY7.COM");
+    KtEnemyImage im1 = image(e1), im7 = image(e7);
+    uint16_t desc1 = TYPES + 24;  // type 1's descriptor
+    struct Inner {
+        int overlay;
+        uint16_t off;
+        TranslatedFn fn;
+        std::vector<uint16_t> pushed;
+        std::function<void(CpuState*)> more;
+    } inner[] = {
+        {e1, 0x0405, enemylib_0405, {0x1234}, nullptr},
+        {e1, 0x040A, enemylib_040a, {0x1234, 0x4444, 0x2222, 0xFF01}, [this](CpuState* c) { c->cx = host.data; }},
+        {e1, 0x040C, enemylib_040c, {0x1234, 0x4444, 0x2222, 0xFF01}, [this](CpuState* c) { c->es = host.data; }},
+        {e1, 0x040F, enemylib_040f, {0x1234, 0x4444, 0x2222, 0xFF01}, [this](CpuState* c) { c->es = host.data, c->cx = 3; }},
+        {e1, 0x0413, enemylib_0413, {0x1234, 0x4444, 0x2222, 0xFF01}, [this](CpuState* c) { c->es = host.data, c->cx = 5, c->di = c->si, c->ax = 0; }},
+        {e1, 0x0416, enemylib_0416, {0x1234, 0x4444, 0x2222}, nullptr},
+        {e1, 0x0417, enemylib_0417, {0x1234, 0x4444}, [](CpuState* c) { c->ax = 0xFF01; }},
+        {e1, 0x041F, enemylib_041f, {}, [](CpuState* c) { c->ax = 0xFF01; }},
+        {e1, 0x0429, enemylib_0429, {}, [](CpuState* c) { c->ax = 2; }},
+        {e1, 0x042E, enemylib_042e, {}, [](CpuState* c) { c->bp = (uint16_t)(enemylib_layouts[0].type_table + 2); }},
+        {e1, 0x0432, enemylib_0432, {}, [desc1](CpuState* c) { c->bp = desc1; }},
+        {e7, 0x0436, enemylib_0436, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0x00C3; }},
+        {e1, 0x0440, enemylib_0440, {}, [desc1](CpuState* c) { c->bp = desc1; }},
+        {e1, 0x044E, enemylib_044e, {}, [desc1](CpuState* c) { c->bp = desc1; }},
+        {e7, 0x0452, enemylib_0452, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0x00C4; }},
+        {e1, 0x0475, enemylib_0475, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0x00C5; }},
+        {e1, 0x047F, enemylib_047f, {}, [desc1](CpuState* c) { c->bp = desc1; }},
+        {e1, 0x048A, enemylib_048a, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0xABCD; }},
+        {e1, 0x049F, enemylib_049f, {}, [desc1](CpuState* c) { c->bp = desc1; }},
+        {e7, 0x04A6, enemylib_04a6, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0x00FF; }},
+        {e7, 0x04A6, enemylib_04a6, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0x0077; }},
+        {e1, 0x04B2, enemylib_04b2, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0x4321; }},
+        {e1, 0x04B8, enemylib_04b8, {}, [desc1](CpuState* c) { c->bp = desc1; }},
+        {e1, 0x04C6, enemylib_04c6, {}, [desc1](CpuState* c) { c->bp = desc1; }},
+        {e1, 0x0503, enemylib_0503, {}, nullptr},
+        {e1, 0x0508, enemylib_0508, {}, nullptr},
+        {e1, 0x050D, enemylib_050d, {}, nullptr},
+        {e1, 0x0512, enemylib_0512, {}, nullptr},
+    };
+    for (const Inner& k : inner) {
+        KtDiffRoutine s = diff(k.overlay == e1 ? im1 : im7, k.overlay, k.off, k.fn);
+        s.pushed = k.pushed;
+        auto more = k.more;
+        expect(s, {{"old data", regs([more](CpuState* c) {
+                        old_data(c);
+                        c->ax = 0xFF01, c->cx = 0x1234, c->dx = 0x0567, c->di = 0x4444, c->es = 0x2222;
+                        if (more) more(c);
+                    })}});
+    }
+}
+
+TEST_F(EnemyLibDiff, FilterSlotAndParent) {
+    const int e4 = index_of("ENEMY4.COM");
+    KtEnemyImage im = image(e4);
+    std::vector<KtDiffCase> filter;
+    for (uint8_t dl : {0, 1, 2})
+        for (uint16_t dx : {0xFFF6, 79, 80})
+            filter.push_back({"DL " + std::to_string(dl) + ", x camera + " + std::to_string((int16_t)dx),
+                              regs([dl, dx](CpuState* c) {
+                                  kt_host_set_byte(c, ANSWER_DL + 44, dl);
+                                  c->cx = (uint16_t)(200 + dx);
+                              })});
+    expect(diff(im, e4, 0x0353, enemylib_0353), filter);
+    for (uint16_t at : {0x0356, 0x035C, 0x0368, 0x036E}) {
+        TranslatedFn fn = at == 0x0356 ? enemylib_0356 : at == 0x035C ? enemylib_035c : at == 0x0368 ? enemylib_0368 : enemylib_036e;
+        expect(diff(im, e4, at, fn), {{"ZF and CF set", regs([](CpuState* c) {
+                                           c->ax = 44, c->cx = 300, c->dx = 1;
+                                           c->flags |= RT_ZF | RT_CF;
+                                       })},
+                                      {"flags clear", regs([](CpuState* c) {
+                                           c->ax = 44, c->cx = 300, c->dx = 1;
+                                           c->flags &= (uint16_t)~(RT_ZF | RT_CF);
+                                       })}});
+    }
+    std::vector<KtDiffCase> slots;
+    for (int s : {0, 1, 24})
+        slots.push_back({"slot " + std::to_string(s), regs([s](CpuState* c) {
+                             c->si = kt_host_record(s);
+                             rec8(c, OBJ, ENEMY_OBJ_PARENT, 0);
+                         })});
+    expect(diff(im, e4, 0x0373, enemylib_0373), slots);
+    expect(diff(im, e4, 0x0375, enemylib_0375), {{"AX as found", regs([](CpuState* c) { c->ax = kt_host_record(7); })}});
+    expect(diff(im, e4, 0x037E, enemylib_037e), {{"AL 9", regs([](CpuState* c) { c->ax = 0x0109; })}});
+    std::vector<KtDiffCase> parents;
+    for (uint8_t p : {0, 5, 24, 0xFF})
+        parents.push_back({"+22 = " + std::to_string(p), regs([p](CpuState* c) { rec8(c, OBJ, ENEMY_OBJ_PARENT, p); })});
+    expect(diff(im, e4, 0x0381, enemylib_0381), parents);
+    KtDiffRoutine p2 = diff(im, e4, 0x0382, enemylib_0382);
+    p2.pushed = {0x1357};
+    expect(p2, {{"AX pushed", regs([](CpuState* c) { rec8(c, OBJ, ENEMY_OBJ_PARENT, 6); })}});
+}
+
+}  // namespace
+
+namespace {
+
+enum : uint16_t { MARKED_LIST = 0x1C00, SERIAL_LIST = 0x1D00 };
+
+// A list written into the overlay in memory at `off`, ended by FFFFh.
+void put_list(CpuState* c, uint16_t off, const std::vector<KtEnemySpawn>& list) {
+    for (const KtEnemySpawn& r : list) {
+        kt_poke16(*c, kt_lin(c->cs, off), r.x);
+        kt_poke16(*c, kt_lin(c->cs, (uint16_t)(off + 2)), r.y);
+        kt_poke8(*c, kt_lin(c->cs, (uint16_t)(off + 4)), r.type);
+        kt_poke8(*c, kt_lin(c->cs, (uint16_t)(off + 5)), r.direction);
+        kt_poke8(*c, kt_lin(c->cs, (uint16_t)(off + 6)), r.carried);
+        off = (uint16_t)(off + 7);
+    }
+    kt_poke16(*c, kt_lin(c->cs, off), 0xFFFF);
+}
+
+// Section `section` (service 17's DL) with both lists, its row of overlay
+// i's section table pointing at them.
+std::function<void(CpuState*)> lists(int i, const std::vector<KtEnemySpawn>& marked,
+                                     const std::vector<KtEnemySpawn>& serial, uint8_t section = 2,
+                                     std::function<void(CpuState*)> more = nullptr) {
+    return [=](CpuState* c) {
+        kt_host_set_byte(c, ANSWER_DL + 17, section);
+        uint16_t row = (uint16_t)(enemylib_layouts[i].section_table + 4 * section);
+        kt_poke16(*c, kt_lin(c->cs, row), MARKED_LIST);
+        kt_poke16(*c, kt_lin(c->cs, (uint16_t)(row + 2)), SERIAL_LIST);
+        put_list(c, MARKED_LIST, marked);
+        put_list(c, SERIAL_LIST, serial);
+        if (more) more(c);
+    };
+}
+
+KtEnemySpawn at(uint16_t x, uint16_t y, uint8_t type = 1) { return {x, y, type, 64, 0xFF}; }
+
+struct WalkCase {
+    std::string name;
+    uint16_t cam_x, cam_y;
+    std::vector<KtEnemySpawn> marked, serial;
+    std::function<void(CpuState*)> more;
+};
+
+std::vector<WalkCase> walk_cases() {
+    auto answer = [](uint16_t off, uint8_t v) { return [off, v](CpuState* c) { kt_host_set_byte(c, off, v); }; };
+    auto full_after = [](int free) {
+        return [free](CpuState* c) {
+            for (int s = 0; s < 25; s++) rec8(c, s, ENEMY_OBJ_IN_USE, s < free ? 0 : 1);
+        };
+    };
+    auto both = [](std::function<void(CpuState*)> a, std::function<void(CpuState*)> b) {
+        return [a, b](CpuState* c) {
+            a(c);
+            b(c);
+        };
+    };
+    std::vector<KtEnemySpawn> zero = {at(0, 0), at(0, 120), at(16, 120), at(30, 120)};
+    std::vector<KtEnemySpawn> window = {at(168, 120), at(312, 120), at(313, 120), at(250, 36),
+                                        at(250, 420), at(250, 421), at(167, 120), at(250, 35)};
+    std::vector<KtEnemySpawn> inner = {at(250, 150), at(296, 356), at(297, 150), at(250, 99), at(250, 357)};
+    std::vector<KtEnemySpawn> nine;
+    for (int k = 0; k < 9; k++) nine.push_back(at((uint16_t)(220 + k), 120, (uint8_t)k));
+    std::vector<KtEnemySpawn> ids = {at(250, 120, 1), at(251, 120, 0x85), at(252, 120, 5), at(253, 120, 3), at(254, 120, 4)};
+    std::vector<KtEnemySpawn> edges = {at(112, 320), at(113, 320), at(112, 321), at(110, 300), at(111, 300)};
+    return {
+        {"camera y 40", 200, 40, window, window, nullptr},
+        {"camera y 64", 200, 64, window, window, nullptr},
+        {"camera x 8100h", 0x8100, 100, {at(0, 120), at(0x80E0, 120)}, {at(0, 120), at(0x80E0, 120)}, nullptr},
+        {"camera y 8040h", 200, 0x8040, {at(250, 0), at(250, 0x8000)}, {at(250, 0), at(250, 0x8000)}, nullptr},
+        {"camera y FEC0h", 200, 0xFEC0, {at(250, 0), at(250, 0xFEC0)}, {at(250, 0), at(250, 0xFEC0)}, nullptr},
+        {"camera x 31, records at 0", 31, 100, zero, zero, nullptr},
+        {"camera x 29, records at 0", 29, 100, zero, zero, nullptr},
+        {"camera x 15, records at 0", 15, 100, zero, zero, nullptr},
+        {"camera (200, 100): the window's bounds", 200, 100, window, window, nullptr},
+        {"camera (0, 0): the edges", 0, 0, edges, edges, answer(ANSWER_DL + 38, 1)},
+        {"the inner rectangle", 200, 100, inner, inner, nullptr},
+        {"lists beginning with FFFFh", 200, 100, {}, {}, nullptr},
+        {"types and ids", 200, 100, ids, ids, answer(ANSWER_DL + 38, 1)},
+        {"no free record at the third", 200, 100, ids, ids, both(answer(ANSWER_DL + 38, 1), full_after(9))},
+        {"nine records, full at record 5", 200, 100, nine, nine, both(answer(ANSWER_DL + 38, 1), full_after(12))},
+        {"marked walk full at record 5", 200, 100, nine, {}, full_after(5)},
+        {"service 38 DL 0", 0, 0, edges, edges, nullptr},
+        {"service 38 DL 2", 0, 0, edges, edges, answer(ANSWER_DL + 38, 2)},
+        {"service 27 and 31 DL 1 for record 3", 200, 100, ids, inner,
+         both(answer(ANSWER_27 + 3, 1), answer(ANSWER_31 + 3, 1))},
+        {"service 44 DL 1", 200, 100, {at(190, 120), at(279, 120), at(280, 120)}, {at(190, 150), at(279, 99), at(280, 99)},
+         both(answer(ANSWER_DL + 44, 1), answer(ANSWER_DL + 38, 1))},
+        {"service 44 DL 2", 200, 100, {at(279, 120), at(280, 120)}, {at(279, 99), at(280, 99)}, answer(ANSWER_DL + 44, 2)},
+    };
+}
+
+TEST_F(EnemyLibDiff, ScheduleWalksFromTheirStarts) {
+    // At ENEMY1's values (every overlay's own tables: the test below).
+    for (int i : {index_of("ENEMY1.COM")}) {
+        SCOPED_TRACE(enemylib_layouts[i].name);
+        KtEnemyImage im = image(i);
+        std::vector<KtDiffCase> cases;
+        for (const WalkCase& w : walk_cases())
+            cases.push_back({w.name, regs(w.cam_x, w.cam_y, lists(i, w.marked, w.serial, 2, w.more))});
+        expect(diff(im, i, 0x00B2, enemylib_00b2), cases);
+        expect(diff(im, i, 0x029D, enemylib_029d), cases);
+        expect(diff(im, i, 0x0175, enemylib_0175, true), cases);
+        expect(diff(im, i, 0x00AB, enemylib_00ab, true), cases);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+#define WALK_ENTRIES(X)                                                                                     \
+    X(00ae, 0) X(00b8, 0) X(00bf, 0) X(00c2, 0) X(00c7, 0) X(00ce, 0) X(00eb, 0) X(00f6, 0) X(00f8, 0)        \
+    X(00fa, 0) X(00fe, 0) X(0102, 0) X(0105, 0) X(0107, 0) X(010d, 0) X(0116, 0) X(011f, 0) X(012a, 1)        \
+    X(012c, 1) X(012e, 1) X(0132, 1) X(0136, 1) X(0137, 2) X(013c, 0) X(013f, 0) X(0141, 0) X(014a, 0)        \
+    X(014e, 0) X(0151, 0) X(0156, 1) X(015f, 0) X(0166, 0) X(0171, 0) X(0174, 0) X(0180, 0) X(0182, 0)        \
+    X(018a, 0) X(0196, 0) X(019f, 0) X(01a2, 0) X(01ae, 0) X(01b0, 0) X(01bb, 0) X(01c2, 0) X(01d2, 0)        \
+    X(01df, 0) X(01e2, 0) X(01e6, 0) X(01f4, 0) X(01f6, 0) X(01ff, 0) X(0203, 0) X(0207, 0) X(020e, 0)        \
+    X(021f, 0) X(0221, 0) X(0223, 0) X(022a, 0) X(0233, 0) X(025f, 2) X(0266, 0) X(026f, 0) X(0273, 0)        \
+    X(0276, 0) X(027e, 1) X(0286, 0) X(0288, 0) X(028e, 0) X(02a6, 0) X(02af, 0) X(02b2, 0) X(02ce, 0)        \
+    X(02d8, 0) X(02df, 0) X(02f0, 0) X(02f2, 0) X(02f4, 0) X(02f6, 0) X(02f8, 0) X(02fc, 0) X(02ff, 0)        \
+    X(0301, 0) X(0303, 0) X(0308, 0) X(030b, 0) X(030e, 0) X(0312, 0) X(0316, 0) X(031f, 0) X(0323, 0)        \
+    X(0325, 0) X(032b, 0) X(032f, 0) X(0330, 1) X(033e, 0) X(034c, 0)
+
+struct WalkEntry {
+    uint16_t off;
+    TranslatedFn fn;
+    int pushed;  // words the code before the entry pushed (the type byte, then BP)
+};
+#define WALK_ROW(name, pushed) {0x##name, enemylib_##name, pushed},
+const WalkEntry walk_entries[] = {WALK_ENTRIES(WALK_ROW)};
+#undef WALK_ROW
+
+// The entries at the conditional jumps, run on both flag sets.
+bool is_branch(uint16_t off) {
+    for (uint16_t b : {0x00F6, 0x0105, 0x0116, 0x011F, 0x013F, 0x015F, 0x0180, 0x01AE, 0x01D2, 0x01E2, 0x01F6,
+                       0x0207, 0x020E, 0x0221, 0x02CE, 0x02F0, 0x02F6, 0x0301})
+        if (b == off) return true;
+    return false;
+}
+
+TEST_F(EnemyLibDiff, ScheduleWalksFromEveryInnerEntry) {
+    // The state the code before an entry leaves, roughly: BP at the second
+    // record of the current list, the record number 1, DX and CX its y and
+    // x, AX the bound just computed, DI a record (DI FFFFh too for the
+    // tests of the spawn's result), BX the section's row where the list is
+    // still to be found; the far entries (00AEh, 0175h-029Ch) far-called.
+    for (int i : {index_of("ENEMY1.COM"), index_of("ENEMY4.COM")}) {
+        SCOPED_TRACE(enemylib_layouts[i].name);
+        KtEnemyImage im = image(i);
+        std::vector<KtEnemySpawn> list = {at(250, 120, 1), at(260, 130, 0x82), at(297, 150, 3), at(250, 99, 4)};
+        for (const WalkEntry& e : walk_entries) {
+            // At ENEMY1's values the entries before a list's load (the
+            // others read no value of the overlay's).
+            bool before_load = e.off == 0x00AE || e.off == 0x00B8 || (e.off >= 0x0180 && e.off <= 0x018A);
+            if (i == index_of("ENEMY1.COM") && !before_load) continue;
+            bool far = e.off == 0x00AE || (e.off >= 0x0175 && e.off < 0x029D);
+            bool marked = e.off >= 0x029D;
+            uint16_t list_at = marked ? MARKED_LIST : SERIAL_LIST;
+            uint16_t row = (uint16_t)(enemylib_layouts[i].section_table + 4 * 2 + (marked ? 0 : 2));
+            KtDiffRoutine s = diff(im, i, e.off, e.fn, far);
+            if (e.pushed >= 1) s.pushed.push_back(0x0082);
+            if (e.pushed >= 2) s.pushed.push_back((uint16_t)(list_at + 7));
+            auto state = [=](uint16_t flags, uint16_t di) {
+                return regs(200, 100, lists(i, list, list, 2, [=](CpuState* c) {
+                    kt_poke16(*c, kt_lin(c->cs, ENEMY_MARKED_RECORD_NO), 1);
+                    kt_poke16(*c, kt_lin(c->cs, ENEMY_SERIAL_RECORD_NO), 1);
+                    c->bp = (uint16_t)(list_at + 7);
+                    c->dx = 130, c->cx = 260, c->ax = 0x0082;
+                    // The section number before the shift, the row before
+                    // the list's load.
+                    if (e.off == 0x00BF || e.off == 0x019F - 0x0009 || e.off == 0x02A6) c->ax = 2, c->dx = 2;
+                    if (e.off == 0x00C2 || e.off == 0x019F || e.off == 0x02AF) c->bx = (uint16_t)(row - (e.off == 0x00C2 ? 8 : 0));
+                    if (e.off == 0x00C2) c->ax = 8;
+                    if (e.off == 0x00B8 || e.off == 0x0196 || e.off == 0x02A6 || e.off == 0x00BF) c->dx = 2, c->ax = 2;
+                    // At a CALL 0016h: the service number already loaded.
+                    if (e.off == 0x0166) c->ax = 53;
+                    if (e.off == 0x027E) c->ax = 26;
+                    if (e.off == 0x030B) c->ax = 31;
+                    c->di = di;
+                    c->flags = flags;
+                }));
+            };
+            std::vector<KtDiffCase> cases = {{"CF ZF set", state(0x0A93 | RT_CF | RT_ZF, kt_host_record(4))}};
+            if (is_branch(e.off)) cases.push_back({"CF ZF clear", state(0x0A92 & ~RT_ZF, kt_host_record(4))});
+            if (e.off == 0x02F6) {
+                cases.push_back({"CF set ZF clear", state((0x0A93 | RT_CF) & ~RT_ZF, kt_host_record(4))});
+                cases.push_back({"CF clear ZF set", state((0x0A92 & ~RT_CF) | RT_ZF, kt_host_record(4))});
+            }
+            if (e.off == 0x013C || e.off == 0x013F) cases.push_back({"no record", state(0x0A93 | RT_ZF, 0xFFFF)});
+            expect(s, cases);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EnemyLibDiff, EachOverlayReadsItsOwnTables) {
+    // Decoys at every overlay's table offsets: row 2 of each section table
+    // names lists of its own (empty, so the walk stops at the list's first
+    // word and leaves BP there), entry 1 of each type table a descriptor of
+    // its own (left in BP by enemylib_init_object).
+    auto marked_of = [](int j) { return (uint16_t)(0x1E00 + 16 * j); };
+    auto serial_of = [](int j) { return (uint16_t)(0x1E08 + 16 * j); };
+    auto descriptor_of = [](int j) { return (uint16_t)(0x2000 + 24 * j); };
+    auto decoys = [=](CpuState* c) {
+        kt_host_set_byte(c, ANSWER_DL + 17, 2);
+        for (int j = 0; j < ENEMYLIB_OVERLAYS; j++) {
+            const EnemyLibLayout& l = enemylib_layouts[j];
+            kt_poke16(*c, kt_lin(c->cs, (uint16_t)(l.section_table + 8)), marked_of(j));
+            kt_poke16(*c, kt_lin(c->cs, (uint16_t)(l.section_table + 10)), serial_of(j));
+            kt_poke16(*c, kt_lin(c->cs, marked_of(j)), 0xFFFF);
+            kt_poke16(*c, kt_lin(c->cs, serial_of(j)), 0xFFFF);
+            kt_poke16(*c, kt_lin(c->cs, (uint16_t)(l.type_table + 2)), descriptor_of(j));
+        }
+        c->ax = 0xFF01;
+    };
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
+        SCOPED_TRACE(enemylib_layouts[i].name);
+        KtEnemyImage im = image(i);
+        // Overlays that share a table offset share its decoy, the last one
+        // written.
+        int own_section = i, own_type = i;
+        for (int j = i + 1; j < ENEMYLIB_OVERLAYS; j++) {
+            if (enemylib_layouts[j].section_table == enemylib_layouts[i].section_table) own_section = j;
+            if (enemylib_layouts[j].type_table == enemylib_layouts[i].type_table) own_type = j;
+        }
+        struct Read {
+            uint16_t entry;
+            TranslatedFn fn;
+            uint16_t bp;
+        } reads[] = {{0x029D, enemylib_029d, marked_of(own_section)},
+                     {0x00B2, enemylib_00b2, serial_of(own_section)},
+                     {0x0404, enemylib_0404, descriptor_of(own_type)}};
+        for (const Read& r : reads) {
+            KtDiffResult d = kt_diff_case(cpu, diff(im, i, r.entry, r.fn), {"decoys", regs(decoys)});
+            EXPECT_EQ(d.difference, "") << std::hex << r.entry;
+            EXPECT_EQ(d.listing.regs.w[REG_BP], r.bp) << std::hex << r.entry;
+            EXPECT_EQ(d.translation.regs.w[REG_BP], r.bp) << std::hex << r.entry;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The spawn ids of the records in use, in ascending order.
+std::vector<uint16_t> spawned(CpuState* c) {
+    std::vector<uint16_t> ids;
+    for (int s = 0; s < KT_HOST_RECORDS; s++)
+        if (kt_host_rec8(c, s, ENEMY_OBJ_IN_USE) == 1) ids.push_back(kt_host_rec16(c, s, ENEMY_OBJ_SPAWN_ID));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+// The record of a spawn id freed as the main program frees it.
+void free_id(CpuState* c, uint16_t id) {
+    for (int s = 0; s < KT_HOST_RECORDS; s++)
+        if (kt_host_rec16(c, s, ENEMY_OBJ_SPAWN_ID) == id) kt_host_set_rec8(c, s, ENEMY_OBJ_IN_USE, 0);
+}
+
+TEST_F(EnemyLibDiff, FramesOfTheTickEntriesAtEveryOverlay) {
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
+        SCOPED_TRACE(enemylib_layouts[i].name);
+        KtHostSpawnBook book;
+        kt_host_keep_spawns(&book);
+        KtEnemyImage im = image(i);
+        im.next = 0x1C00;
+        kt_enemy_section(im, 1, {at(250, 120, 1), at(700, 120, 2)}, {at(260, 130, 3), at(900, 130, 0x84)});
+        kt_host_put_overlay(cpu, im.image, kt_stage_module(enemylib_layouts[i].name));
+        kt_host_clear_records(cpu);
+        kt_host_set_byte(cpu, ANSWER_DL + 17, 1);
+        kt_host_set_byte(cpu, ANSWER_DL + 38, 0);
+        auto frame = [&](uint16_t x, uint16_t y, TranslatedFn tick) {
+            kt_host_set_camera(cpu, x, y);
+            host.calls.clear();
+            kt_host_enemy_tick(cpu, tick);
+        };
+        // The marked record in the window appears once; each walk polls
+        // once per record it leaves.
+        {
+            KtPollRecorder rec;
+            frame(200, 100, enemylib_0175);
+            EXPECT_EQ(kt_poll_count(0x0296), 2u);
+            EXPECT_EQ(kt_poll_count(0x034F), 2u);
+            EXPECT_EQ(kt_poll_count(0x0171), 0u);
+        }
+        EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0}));
+        frame(200, 100, enemylib_0175);
+        EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0}));
+        EXPECT_EQ(kt_host_calls_of(27).size(), 0u);  // serial record 0 lies in the inner window
+        // A refill spawns the window's serial records without asking 27.
+        kt_host_set_byte(cpu, ANSWER_DL + 38, 1);
+        frame(200, 100, enemylib_0175);
+        kt_host_set_byte(cpu, ANSWER_DL + 38, 0);
+        EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0, 0x8000}));
+        EXPECT_EQ(kt_host_calls_of(27).size(), 0u);
+        EXPECT_EQ(book.serial, (std::vector<uint16_t>{0}));
+        // In the border band it is asked about and kept while reported taken.
+        frame(150, 100, enemylib_0175);
+        EXPECT_EQ(kt_host_calls_of(27).size(), 1u);
+        EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0, 0x8000}));
+        // The host frees it: spawned again.
+        book.serial.clear();
+        free_id(cpu, 0x8000);
+        frame(150, 100, enemylib_0175);
+        EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0, 0x8000}));
+        EXPECT_EQ(book.serial, (std::vector<uint16_t>{0}));
+        // The camera moves on: the second marked record through the short
+        // tick, the second serial one (type 84h: service 53 with BL 200)
+        // through the edge walk.
+        frame(650, 100, enemylib_00ab);
+        EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0, 1, 0x8000}));
+        EXPECT_EQ(kt_host_calls_of(26).size(), 0u);
+        frame(795, 100, enemylib_0175);
+        EXPECT_EQ(spawned(cpu), (std::vector<uint16_t>{0, 1, 0x8000, 0x8001}));
+        std::vector<KtHostCall> s53 = kt_host_calls_of(53);
+        ASSERT_EQ(s53.size(), 1u);
+        EXPECT_EQ(s53[0].regs.w[1] & 0xFF, 200);  // BL
+        EXPECT_EQ(book.marked, (std::vector<uint16_t>{0, 1}));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+// The enemy library's listing against the code hashes the overlays state:
+// assembled at each overlay's values it gives every stated hash of the range
+// it holds, the assemblies differ only in the overlay's values, and a changed
+// byte, value or offset shows.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+
+#include "tests/support/kt_enemy.h"
+#include "tests/support/kt_nasm.h"
+
+namespace {
+
+struct KtStatedHash {
+    uint16_t off;
+    int len;
+    uint64_t hash;
+};
+
+// The code hashes of the entries in 0016h-0580h that the overlays' entry
+// tables state (en/ENEMY4 states ENEMY4's; en/ENEMY10 three of its own).
+const KtStatedHash enemy2_hashes[] = {
+    {0x0016, 8, 0x4a37630b8ff83a17ull}, {0x0017, 8, 0xb7b5cf65f771e4b7ull},
+    {0x001B, 8, 0x9c60c1a57f481f69ull}, {0x001F, 8, 0xf746471c9fbb880bull},
+    {0x0023, 8, 0xa6b13043d853b723ull}, {0x0027, 7, 0xba21757bada6cbf1ull},
+    {0x0028, 6, 0x5cfa3fb219640553ull}, {0x002D, 1, 0xaf647e4c8602ffd2ull},
+    {0x0032, 8, 0xe0cd184feb6bd954ull}, {0x0037, 8, 0x84540565b20726b8ull},
+    {0x0046, 8, 0x2e83e184935ee89dull}, {0x0051, 8, 0x3efc8c87a8bbd47bull},
+    {0x0070, 8, 0xc5b85287640cc0a1ull}, {0x0081, 8, 0x8cf1ff87d4e3fedeull},
+    {0x00AA, 1, 0xaf647e4c8602ffd2ull}, {0x00AB, 7, 0x0a67439a58d97fdaull},
+    {0x00B2, 8, 0x36e7df34d0a48997ull}, {0x00C2, 8, 0xb20d483897e2d6b5ull},
+    {0x00F8, 2, 0x0a713907b6d4009full}, {0x00FA, 8, 0xe66ad66ed4f55a5bull},
+    {0x0102, 8, 0x2eabe6a613c068b1ull}, {0x0105, 8, 0xdc8412318b23651eull},
+    {0x0107, 8, 0xc690055992e9907cull}, {0x011F, 8, 0xa23a6732e13f6660ull},
+    {0x012C, 8, 0x3817f09df1bb6eddull}, {0x0136, 8, 0xadc26c1ef382fa67ull},
+    {0x013F, 8, 0xff1471fbdf411067ull}, {0x014A, 8, 0x023ba289c8371f8dull},
+    {0x014E, 8, 0xdac9dd35cbce6e48ull}, {0x0151, 8, 0x3bff3c3e79ddb0b0ull},
+    {0x015F, 8, 0xfbccebe18070d50full}, {0x0175, 8, 0xe6e6de548478659full},
+    {0x0180, 8, 0x0719ed57dc766979ull}, {0x01A2, 8, 0x244ad335b1965a46ull},
+    {0x01AE, 5, 0x06d92d10bf954ad6ull}, {0x01D2, 5, 0x82083df7378ae961ull},
+    {0x01F4, 7, 0x12ed02c8f094d4a9ull}, {0x01FF, 8, 0xa51d351a3fff776aull},
+    {0x0203, 8, 0x5c022ad61ad6e282ull}, {0x022A, 8, 0x33bfaf1b38b80d80ull},
+    {0x029D, 8, 0x4c892a528fe06486ull}, {0x02AF, 8, 0x0f5ddbc1a5c902ecull},
+    {0x02D8, 8, 0x0910fdcc319bae59ull}, {0x02F0, 8, 0xdc8421318b237e9bull},
+    {0x02F2, 8, 0x36872659d22537e1ull}, {0x02F4, 8, 0x1d74d6e22312fa3cull},
+    {0x02F6, 8, 0xcc8fc87d7a458fb5ull}, {0x02F8, 8, 0x04b3c9aa8fe91ec2ull},
+    {0x02FC, 8, 0x622df1269683afb8ull}, {0x02FF, 8, 0x7214f44350037cc7ull},
+    {0x034C, 6, 0x71118a3f80218ed3ull}, {0x0353, 8, 0xdbe7fa3ce58a8a86ull},
+    {0x0373, 8, 0x61329db7a22ee2b4ull}, {0x0392, 8, 0xc8d106b9aec39b1aull},
+    {0x03D0, 8, 0xc8d106b9aec39b1aull}, {0x0402, 2, 0x0a717707b6d469f9ull},
+    {0x0404, 8, 0xe708e0fcd6103061ull}, {0x0429, 8, 0xc1a5fe20eb10b78aull},
+    {0x0475, 8, 0xd052c0c9ab7ee33aull}, {0x04C6, 8, 0x306621ce139d1de5ull},
+};
+
+const KtStatedHash enemy3_hashes[] = {
+    {0x0016, 8, 0x4a37630b8ff83a17ull}, {0x0017, 8, 0xb7b5cf65f771e4b7ull},
+    {0x001B, 8, 0x9c60c1a57f481f69ull}, {0x001F, 8, 0xf746471c9fbb880bull},
+    {0x0023, 8, 0xa6b13043d853b723ull}, {0x0027, 7, 0xba21757bada6cbf1ull},
+    {0x0028, 6, 0x5cfa3fb219640553ull}, {0x002D, 1, 0xaf647e4c8602ffd2ull},
+    {0x0032, 8, 0xe0cd184feb6bd954ull}, {0x0037, 8, 0x84540565b20726b8ull},
+    {0x0046, 8, 0x2e83e184935ee89dull}, {0x0051, 8, 0x3efc8c87a8bbd47bull},
+    {0x006F, 1, 0xaf647e4c8602ffd2ull}, {0x0070, 8, 0xc5b85287640cc0a1ull},
+    {0x0080, 1, 0xaf647e4c8602ffd2ull}, {0x0081, 8, 0x8cf1ff87d4e3fedeull},
+    {0x00AB, 7, 0x0a67439a58d97fdaull}, {0x00B2, 8, 0x36e78b34d0a3fadbull},
+    {0x00BF, 8, 0xa84030808a151d97ull}, {0x00FA, 8, 0xe66ad66ed4f55a5bull},
+    {0x0107, 8, 0xc690055992e9907cull}, {0x012C, 8, 0x3817f09df1bb6eddull},
+    {0x012E, 8, 0xddb37847b08787dcull}, {0x0132, 8, 0x59c65a1a117bc7a4ull},
+    {0x013C, 8, 0xe1e0c959dd9da0a2ull}, {0x014A, 8, 0x023ba289c8371f8dull},
+    {0x014E, 8, 0xdac9dd35cbce6e48ull}, {0x0151, 8, 0x3bff3c3e79ddb0b0ull},
+    {0x0175, 8, 0xe6e6de548478659full}, {0x0180, 8, 0x0719ed57dc766979ull},
+    {0x018A, 8, 0x90662f67ed2f9529ull}, {0x019F, 8, 0x0f0583c1a57df78eull},
+    {0x01B0, 3, 0x7e8f431b9e4b5b92ull}, {0x01C2, 7, 0xe7a324a3ec96d0abull},
+    {0x01E2, 8, 0xdc8745318b25f19eull}, {0x01E6, 7, 0xd6b710abf18562f0ull},
+    {0x01F4, 7, 0x12ed02c8f094d4a9ull}, {0x01FF, 8, 0xa51d351a3fff776aull},
+    {0x0203, 8, 0x5c022ad61ad6e282ull}, {0x022A, 8, 0x33bfaf1b38b80d80ull},
+    {0x029D, 8, 0x4c899e528fe129a2ull}, {0x02AF, 8, 0x0f5ddbc1a5c902ecull},
+    {0x02B2, 8, 0x5a722d06505c0af0ull}, {0x02D8, 8, 0x0910fdcc319bae59ull},
+    {0x02DF, 6, 0x2072a90be5bc9a9cull}, {0x02F0, 8, 0xdc8421318b237e9bull},
+    {0x02F2, 8, 0x36872659d22537e1ull}, {0x02F4, 8, 0x1d74d6e22312fa3cull},
+    {0x02F6, 8, 0xcc8fc87d7a458fb5ull}, {0x02F8, 8, 0x04b3c9aa8fe91ec2ull},
+    {0x02FC, 8, 0x622df1269683afb8ull}, {0x02FF, 8, 0x7214f44350037cc7ull},
+    {0x0301, 8, 0x2e6753d8828aa560ull}, {0x0303, 8, 0xb5ac5b83442d96c9ull},
+    {0x0308, 8, 0xa89aeb3d7745ed37ull}, {0x0325, 8, 0x3817f09df1bb6eddull},
+    {0x034C, 6, 0x71118a3f80218ed3ull}, {0x0353, 8, 0xdbe7fa3ce58a8a86ull},
+    {0x0356, 8, 0x06d14a426e009b7full}, {0x0373, 8, 0x61329db7a22ee2b4ull},
+    {0x0375, 8, 0xaba3fd506472b7fbull}, {0x0392, 8, 0xc8d106b9aec39b1aull},
+    {0x03D0, 8, 0xc8d106b9aec39b1aull}, {0x03E8, 8, 0x2843af0077cec79eull},
+    {0x03FA, 7, 0xad9390a9eb0105b7ull}, {0x03FF, 2, 0x0a719707b6d4a059ull},
+    {0x0401, 3, 0xd40c811a1c388ed7ull}, {0x0402, 2, 0x0a717707b6d469f9ull},
+    {0x0404, 8, 0xe708e0fcd6103061ull}, {0x040A, 8, 0x8e814037c48efa53ull},
+    {0x0417, 8, 0x0ee3052d5ad1b99dull}, {0x0429, 8, 0x3e2ecab19f4f74feull},
+    {0x042E, 8, 0x3190e9b76db96ab6ull}, {0x0432, 8, 0x9a6e4fe4faf00338ull},
+    {0x044E, 8, 0xac9195c09039e8c1ull}, {0x0475, 8, 0xd052c0c9ab7ee33aull},
+    {0x04B2, 8, 0x02314843a7282148ull}, {0x04B8, 8, 0x63a1dd2183213961ull},
+    {0x04C6, 8, 0x306621ce139d1de5ull},
+};
+
+const KtStatedHash enemy4_hashes[] = {
+    {0x0016, 8, 0x4a37630b8ff83a17ull}, {0x0017, 8, 0xb7b5cf65f771e4b7ull},
+    {0x001B, 8, 0x9c60c1a57f481f69ull}, {0x001F, 8, 0xf746471c9fbb880bull},
+    {0x0023, 8, 0xa6b13043d853b723ull}, {0x0027, 7, 0xba21757bada6cbf1ull},
+    {0x0028, 6, 0x5cfa3fb219640553ull}, {0x002D, 1, 0xaf647e4c8602ffd2ull},
+    {0x0032, 8, 0xe0cd184feb6bd954ull}, {0x0037, 8, 0x84540565b20726b8ull},
+    {0x0046, 8, 0x2e83e184935ee89dull}, {0x0051, 8, 0x3efc8c87a8bbd47bull},
+    {0x0070, 8, 0xc5b85287640cc0a1ull}, {0x0081, 8, 0x8cf1ff87d4e3fedeull},
+    {0x00A6, 5, 0x907b8198ea09bd79ull}, {0x00AB, 7, 0x0a67439a58d97fdaull},
+    {0x00AE, 4, 0xabd74cfa1baeea31ull}, {0x00B2, 8, 0x36e77f34d0a3e677ull},
+    {0x00F6, 4, 0xdb5fbd1814c3a2baull}, {0x00FE, 8, 0x656c46e18f5f25c4ull},
+    {0x0105, 8, 0xdc8412318b23651eull}, {0x0107, 8, 0xc690055992e9907cull},
+    {0x010D, 8, 0x04b3c9aa8fe91ec2ull}, {0x012C, 8, 0x3817f09df1bb6eddull},
+    {0x012E, 8, 0xddb37847b08787dcull}, {0x0132, 8, 0x59c65a1a117bc7a4ull},
+    {0x013C, 8, 0xe1e0c959dd9da0a2ull}, {0x013F, 8, 0xff1471fbdf411067ull},
+    {0x014A, 8, 0x023ba289c8371f8dull}, {0x014E, 8, 0xdac9dd35cbce6e48ull},
+    {0x0151, 8, 0x3bff3c3e79ddb0b0ull}, {0x0175, 8, 0xe6e6de548478659full},
+    {0x01F4, 7, 0x12ed02c8f094d4a9ull}, {0x0203, 8, 0x5c022ad61ad6e282ull},
+    {0x022A, 8, 0x33bfaf1b38b80d80ull}, {0x029D, 8, 0x4c898a528fe107a6ull},
+    {0x02B2, 8, 0x5a722d06505c0af0ull}, {0x02D8, 8, 0x0910fdcc319bae59ull},
+    {0x02DF, 6, 0x2072a90be5bc9a9cull}, {0x02F0, 8, 0xdc8421318b237e9bull},
+    {0x02F2, 8, 0x36872659d22537e1ull}, {0x02F4, 8, 0x1d74d6e22312fa3cull},
+    {0x02F6, 8, 0xcc8fc87d7a458fb5ull}, {0x02F8, 8, 0x04b3c9aa8fe91ec2ull},
+    {0x02FC, 8, 0x622df1269683afb8ull}, {0x02FF, 8, 0x7214f44350037cc7ull},
+    {0x0301, 8, 0x2e6753d8828aa560ull}, {0x030E, 8, 0xdd744e7781a16b8eull},
+    {0x0325, 8, 0x3817f09df1bb6eddull}, {0x034C, 6, 0x71118a3f80218ed3ull},
+    {0x0353, 8, 0xdbe7fa3ce58a8a86ull}, {0x0373, 8, 0x61329db7a22ee2b4ull},
+    {0x0392, 8, 0xc8d106b9aec39b1aull}, {0x03B6, 8, 0xd9e29f97ca665323ull},
+    {0x03CF, 1, 0xaf647e4c8602ffd2ull}, {0x03D0, 8, 0xc8d106b9aec39b1aull},
+    {0x03EF, 8, 0xc05cfd12e70f5329ull}, {0x03FA, 7, 0xad9390a9eb0105b7ull},
+    {0x03FF, 2, 0x0a719707b6d4a059ull}, {0x0404, 8, 0xe708e0fcd6103061ull},
+    {0x040A, 8, 0x8e814037c48efa53ull}, {0x040F, 8, 0x36e93a08999ecb70ull},
+    {0x0429, 8, 0xabe42b46c002262bull}, {0x0475, 8, 0xd052c0c9ab7ee33aull},
+    {0x049F, 8, 0x09692b09a8fa96beull}, {0x04B2, 8, 0x02314843a7282148ull},
+    {0x04B8, 8, 0x63a1dd2183213961ull}, {0x04C6, 8, 0x306621ce139d1de5ull},
+    {0x0503, 8, 0xfc79e590dbe34d37ull}, {0x0508, 8, 0x98b70df42a611efdull},
+    {0x050D, 6, 0x047dbe11b59f3727ull},
+};
+
+const KtStatedHash enemy5_hashes[] = {
+    {0x0016, 8, 0x4a37630b8ff83a17ull}, {0x0017, 8, 0xb7b5cf65f771e4b7ull},
+    {0x001B, 8, 0x9c60c1a57f481f69ull}, {0x001F, 8, 0xf746471c9fbb880bull},
+    {0x0023, 8, 0xa6b13043d853b723ull}, {0x0027, 7, 0xba21757bada6cbf1ull},
+    {0x0028, 6, 0x5cfa3fb219640553ull}, {0x002D, 1, 0xaf647e4c8602ffd2ull},
+    {0x0032, 8, 0xe0cd184feb6bd954ull}, {0x0037, 8, 0x84540565b20726b8ull},
+    {0x0046, 8, 0x2e83e184935ee89dull}, {0x0050, 1, 0xaf647e4c8602ffd2ull},
+    {0x0051, 8, 0x3efc8c87a8bbd47bull}, {0x0055, 8, 0xf2bea81849642abbull},
+    {0x0057, 8, 0x0c1a85c215855028ull}, {0x0070, 8, 0xc5b85287640cc0a1ull},
+    {0x0081, 8, 0x8cf1ff87d4e3fedeull}, {0x009F, 8, 0x21e99b994dc96cd8ull},
+    {0x00AB, 7, 0x0a67439a58d97fdaull}, {0x00B2, 8, 0x36e78634d0a3f25cull},
+    {0x00BF, 8, 0xa84030808a151d97ull}, {0x00C2, 8, 0xb20d483897e2d6b5ull},
+    {0x00F6, 4, 0xdb5fbd1814c3a2baull}, {0x00FA, 8, 0xe66ad66ed4f55a5bull},
+    {0x00FE, 8, 0x656c46e18f5f25c4ull}, {0x0105, 8, 0xdc8412318b23651eull},
+    {0x0107, 8, 0xc690055992e9907cull}, {0x0116, 8, 0x7ceebca3da158eadull},
+    {0x012C, 8, 0x3817f09df1bb6eddull}, {0x0136, 8, 0xadc26c1ef382fa67ull},
+    {0x0137, 8, 0x1c470066e5b076cdull}, {0x013C, 8, 0xe1e0c959dd9da0a2ull},
+    {0x013F, 8, 0xff1471fbdf411067ull}, {0x014A, 8, 0x023ba289c8371f8dull},
+    {0x014E, 8, 0xdac9dd35cbce6e48ull}, {0x0151, 8, 0x3bff3c3e79ddb0b0ull},
+    {0x0171, 3, 0x810df61ba069d39full}, {0x0174, 1, 0xaf647e4c8602ffd2ull},
+    {0x0175, 8, 0xe6e6de548478659full}, {0x0196, 8, 0x4c5469498b88ecd1ull},
+    {0x01A2, 8, 0x244ad335b1965a46ull}, {0x01B0, 3, 0x7e8f431b9e4b5b92ull},
+    {0x01E2, 8, 0xdc8745318b25f19eull}, {0x01F4, 7, 0x12ed02c8f094d4a9ull},
+    {0x01FF, 8, 0xa51d351a3fff776aull}, {0x0203, 8, 0x5c022ad61ad6e282ull},
+    {0x022A, 8, 0x33bfaf1b38b80d80ull}, {0x025F, 8, 0x83215234a9faffd8ull},
+    {0x026F, 8, 0x023ba289c8371f8dull}, {0x0273, 8, 0xdac9dd35cbce6e48ull},
+    {0x0276, 8, 0x3bff3c3e79ddb0b0ull}, {0x027E, 8, 0x0790210764d0266dull},
+    {0x0288, 8, 0x83ef2757bfb08192ull}, {0x029D, 8, 0x4c89a3528fe13221ull},
+    {0x02B2, 8, 0x5a722d06505c0af0ull}, {0x02D8, 8, 0x0910fdcc319bae59ull},
+    {0x02F0, 8, 0xdc8421318b237e9bull}, {0x02F2, 8, 0x36872659d22537e1ull},
+    {0x02F4, 8, 0x1d74d6e22312fa3cull}, {0x02F6, 8, 0xcc8fc87d7a458fb5ull},
+    {0x02F8, 8, 0x04b3c9aa8fe91ec2ull}, {0x02FC, 8, 0x622df1269683afb8ull},
+    {0x02FF, 8, 0x7214f44350037cc7ull}, {0x0301, 8, 0x2e6753d8828aa560ull},
+    {0x0312, 8, 0x0ec21cf942b73c20ull}, {0x0316, 8, 0xe2a510d99838a51eull},
+    {0x0325, 8, 0x3817f09df1bb6eddull}, {0x032B, 8, 0x5722121a0f3d362bull},
+    {0x032F, 8, 0x79cf33ed1f666f3dull}, {0x034C, 6, 0x71118a3f80218ed3ull},
+    {0x0353, 8, 0xdbe7fa3ce58a8a86ull}, {0x0373, 8, 0x61329db7a22ee2b4ull},
+    {0x0375, 8, 0xaba3fd506472b7fbull}, {0x037E, 3, 0x85f05d1b1234e86cull},
+    {0x0392, 8, 0xc8d106b9aec39b1aull}, {0x03D0, 8, 0xc8d106b9aec39b1aull},
+    {0x03D4, 8, 0x18585f391a8c01bfull}, {0x03DA, 8, 0x4404cc95fb3c14c2ull},
+    {0x03E6, 8, 0xc826dc5824392082ull}, {0x03EE, 8, 0xbd8f72e4013030cdull},
+    {0x03FF, 2, 0x0a719707b6d4a059ull}, {0x0401, 3, 0xd40c811a1c388ed7ull},
+    {0x0404, 8, 0xe708e0fcd6103061ull}, {0x0405, 8, 0x5021b70706882605ull},
+    {0x040F, 8, 0x36e93a08999ecb70ull}, {0x0413, 8, 0x16e6b3e8613ccb4eull},
+    {0x0429, 8, 0xdf1fd3519fc131efull}, {0x0475, 8, 0xd052c0c9ab7ee33aull},
+    {0x049F, 8, 0x09692b09a8fa96beull}, {0x04B2, 8, 0x02314843a7282148ull},
+    {0x04B8, 8, 0x63a1dd2183213961ull}, {0x04C6, 8, 0x306621ce139d1de5ull},
+};
+
+const KtStatedHash en_enemy10_hashes[] = {
+    {0x01BB, 8, 0x337a37cd113ce4d1ull}, {0x03FF, 2, 0x0a719707b6d4a059ull},
+};
+
+struct StatedTable {
+    const char* name;
+    const KtStatedHash* rows;
+    size_t count;
+};
+#define TABLE(name, rows) {name, rows, sizeof rows / sizeof rows[0]}
+const StatedTable stated[] = {
+    TABLE("ENEMY2.COM", enemy2_hashes),   TABLE("ENEMY3.COM", enemy3_hashes),
+    TABLE("ENEMY4.COM", enemy4_hashes),   TABLE("en/ENEMY4.COM", enemy4_hashes),
+    TABLE("ENEMY5.COM", enemy5_hashes),   TABLE("en/ENEMY10.COM", en_enemy10_hashes),
+};
+#undef TABLE
+
+const EnemyLibLayout* layout_of(const char* name) {
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
+        if (strcmp(enemylib_layouts[i].name, name) == 0) return &enemylib_layouts[i];
+    ADD_FAILURE() << name << " is no stage overlay";
+    return &enemylib_layouts[0];
+}
+
+// The end of the stretch this listing holds in full.
+const uint16_t HELD_END = 0x0581;
+
+TEST(EnemyLibListing, ReproducesEveryStatedHashAtEachOverlaysValues) {
+    for (const StatedTable& t : stated) {
+        const KtEnemyLibrary& lib = kt_enemy_library(layout_of(t.name));
+        ASSERT_EQ(lib.bytes.size(), 0x1837u) << t.name;
+        for (size_t i = 0; i < t.count; i++) {
+            const KtStatedHash& r = t.rows[i];
+            for (int k = 0; k < r.len; k++)
+                EXPECT_TRUE(lib.held[r.off + k]) << t.name << " " << std::hex << r.off << "+" << k;
+            EXPECT_EQ(kt_enemy_code_hash(lib.bytes, r.off, r.len), r.hash)
+                << t.name << " entry " << std::hex << r.off << " length " << r.len;
+        }
+    }
+}
+
+TEST(EnemyLibListing, HoldsTheCodeOfItsRangeAndLeavesTheRestGaps) {
+    const KtEnemyLibrary& lib = kt_enemy_library(layout_of("ENEMY1.COM"));
+    ASSERT_EQ(lib.bytes.size(), 0x1837u);
+    // The header, the saved registers, the far pointer, the two record
+    // numbers and the bytes no row enters are data or unknown.
+    struct Gap {
+        uint16_t from, to;
+    } gaps[] = {{0x0000, 0x0016}, {0x002E, 0x0032}, {0x036F, 0x0373}, {0x0513, 0x0579}, {HELD_END, 0x1837}};
+    for (uint32_t off = 0; off < 0x1837; off++) {
+        bool gap = false;
+        for (const Gap& g : gaps) gap |= off >= g.from && off < g.to;
+        EXPECT_EQ(lib.held[off], !gap) << std::hex << off;
+    }
+}
+
+TEST(EnemyLibListing, AssembliesDifferOnlyInTheOverlaysValues) {
+    // MOV BX,section table + 2 at 00B8h and 0193h, MOV BX,section table at
+    // 02A3h, MOV BP,type table at 0429h: the immediates follow the opcode.
+    const KtEnemyLibrary& base = kt_enemy_library(&enemylib_layouts[0]);
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
+        const EnemyLibLayout* lay = &enemylib_layouts[i];
+        const KtEnemyLibrary& lib = kt_enemy_library(lay);
+        ASSERT_EQ(lib.bytes.size(), base.bytes.size()) << lay->name;
+        struct Value {
+            uint16_t at, value;
+        } values[] = {{0x00B9, (uint16_t)(lay->section_table + 2)},
+                      {0x0194, (uint16_t)(lay->section_table + 2)},
+                      {0x02A4, lay->section_table},
+                      {0x042A, lay->type_table}};
+        for (const Value& v : values)
+            EXPECT_EQ(lib.bytes[v.at] | lib.bytes[v.at + 1] << 8, v.value) << lay->name << " " << std::hex << v.at;
+        for (size_t off = 0; off < lib.bytes.size(); off++) {
+            bool value = false;
+            for (const Value& v : values) value |= off == v.at || off == (size_t)v.at + 1;
+            if (!value) {
+                EXPECT_EQ(lib.bytes[off], base.bytes[off]) << lay->name << " " << std::hex << off;
+            }
+        }
+    }
+}
+
+TEST(EnemyLibListing, FixedBytes) {
+    struct Fixed {
+        const char* overlay;
+        uint16_t off;
+        KtBytes bytes;
+    } fixed[] = {
+        {"ENEMY1.COM", 0x0017, {0x2E, 0xA1, 0x0C, 0x00, 0x2E, 0xA3, 0x30, 0x00}},
+        {"ENEMY1.COM", 0x0027, {0x58, 0x2E, 0xFF, 0x1E, 0x2E, 0x00, 0xC3}},
+        {"ENEMY1.COM", 0x002D, {0xC3}},
+        {"ENEMY1.COM", 0x00AA, {0xC3}},
+        {"ENEMY3.COM", 0x006F, {0xC3}},
+        {"ENEMY3.COM", 0x0080, {0xC3}},
+        {"ENEMY2.COM", 0x00B2, {0xB8, 0x11, 0x00, 0xE8, 0x5E, 0xFF, 0xBB, 0x6B}},
+        {"ENEMY3.COM", 0x00B2, {0xB8, 0x11, 0x00, 0xE8, 0x5E, 0xFF, 0xBB, 0xDF}},
+        {"ENEMY2.COM", 0x029D, {0xB8, 0x11, 0x00, 0xE8, 0x73, 0xFD, 0xBB, 0x69}},
+        {"ENEMY3.COM", 0x029D, {0xB8, 0x11, 0x00, 0xE8, 0x73, 0xFD, 0xBB, 0xDD}},
+        {"ENEMY2.COM", 0x0429, {0xBD, 0x37, 0x31, 0x03, 0xE8, 0x2E, 0x8B, 0x6E}},
+        {"ENEMY3.COM", 0x0429, {0xBD, 0x87, 0x2D, 0x03, 0xE8, 0x2E, 0x8B, 0x6E}},
+        {"ENEMY1.COM", 0x00F8, {0xEB, 0x6F}},
+        {"ENEMY1.COM", 0x01B0, {0xE9, 0xE6, 0x00}},
+        {"ENEMY1.COM", 0x03FA, {0xBF, 0xFF, 0xFF, 0x58, 0x59, 0xEB, 0xC9}},
+        {"ENEMY1.COM", 0x0401, {0x58, 0xEB, 0xA9}},
+        {"ENEMY1.COM", 0x009F, {0xF6, 0xD8, 0xD0, 0xF8, 0x88, 0x44, 0x15, 0xC6}},
+        {"ENEMY1.COM", 0x00A6, {0xC6, 0x44, 0x07, 0x00, 0xC3}},
+        // The landing with a rebound: the byte lowered in memory, then AL.
+        {"ENEMY1.COM", 0x008D, {0x80, 0x7C, 0x15, 0x05, 0x73, 0x06, 0xC6, 0x44, 0x15, 0x00, 0xEB, 0x11,
+                                0xFE, 0x4C, 0x15, 0x8A, 0x44, 0x15}},
+        // The tail: DI = FFFFh returns at the lone RET 0580h.
+        {"ENEMY7.COM", 0x0579, {0x83, 0xFF, 0xFF, 0x74, 0x02, 0x88, 0x01, 0xC3}},
+    };
+    for (const Fixed& f : fixed) {
+        const KtEnemyLibrary& lib = kt_enemy_library(layout_of(f.overlay));
+        KtBytes got(lib.bytes.begin() + f.off, lib.bytes.begin() + f.off + f.bytes.size());
+        EXPECT_EQ(got, f.bytes) << f.overlay << " " << std::hex << f.off;
+    }
+}
+
+TEST(EnemyLibListing, AChangedByteValueOrOffsetShows) {
+    const KtEnemyLibrary& e2 = kt_enemy_library(layout_of("ENEMY2.COM"));
+    const KtEnemyLibrary& e3 = kt_enemy_library(layout_of("ENEMY3.COM"));
+    // Another overlay's value in the hashed bytes of 00B2h, 029Dh, 0429h.
+    for (uint16_t off : {0x00B2, 0x029D, 0x0429}) {
+        uint64_t want = 0;
+        for (const KtStatedHash& r : enemy2_hashes)
+            if (r.off == off) want = r.hash;
+        EXPECT_EQ(kt_enemy_code_hash(e2.bytes, off, 8), want);
+        EXPECT_NE(kt_enemy_code_hash(e3.bytes, off, 8), want) << std::hex << off;
+    }
+    // One byte changed in the hashed bytes of 0081h.
+    KtBytes changed = e2.bytes;
+    changed[0x0087] ^= 0x01;
+    for (const KtStatedHash& r : enemy2_hashes)
+        if (r.off == 0x0081) {
+            EXPECT_EQ(kt_enemy_code_hash(e2.bytes, 0x0081, 8), r.hash);
+            EXPECT_NE(kt_enemy_code_hash(changed, 0x0081, 8), r.hash);
+        }
+    // One instruction more: every `offset_is` behind it fails the assembly.
+    std::string source = kt_enemy_library_source(layout_of("ENEMY2.COM"));
+    size_t at = source.find("fall_stop:\n");
+    ASSERT_NE(at, std::string::npos);
+    source.insert(at, "    nop\n");
+    KtBytes out;
+    std::string error;
+    EXPECT_FALSE(kt_nasm(source, &out, &error));
+}
+
+TEST(EnemyLibListing, TheBuilderWritesTheCodeAndKeepsTheImagesData) {
+    KtEnemyImage im = kt_enemy_image("ENEMY4.COM", 7);
+    kt_enemy_header(im, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555);
+    kt_enemy_drops(im, {0x21, 0x22}, {0x31});
+    kt_enemy_direction(im, 1, 0x1234, -5);
+    kt_enemy_word(im, ENEMY_MARKED_RECORD_NO, 0x0203);
+    kt_enemy_put_library(im);
+    const KtEnemyLibrary& lib = kt_enemy_library(im.layout);
+    for (uint16_t off = 0x0016; off < HELD_END; off++)
+        if (lib.held[off]) {
+            EXPECT_EQ(kt_image_at(im.image, off), lib.bytes[off]) << std::hex << off;
+        }
+    EXPECT_EQ(kt_image_at(im.image, 0x0000), 0x11);
+    EXPECT_EQ(kt_image_at(im.image, 0x0016), 0x50);  // PUSH AX
+    EXPECT_EQ(kt_image_at(im.image, ENEMY_MARKED_RECORD_NO), 0x03);
+    EXPECT_EQ(kt_image_at(im.image, ENEMY_DROP_FE + 1), 0x22);
+    EXPECT_EQ(kt_image_at(im.image, ENEMY_DROP_FD), 0x31);
+    EXPECT_EQ(kt_image_at(im.image, ENEMY_DIRECTION_TABLE + 4), 0x34);
+    // ENEMY4's own section table in the marked walk's MOV BX.
+    EXPECT_EQ(kt_image_at(im.image, 0x02A4) | kt_image_at(im.image, 0x02A5) << 8, 0x3EC9);
+}
+
+}  // namespace
