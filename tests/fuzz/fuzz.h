@@ -34,3 +34,6 @@ void fuzz_clear_dir(const char* path);
 // the machine has run more than `frames` frames' worth of instructions since
 // the scheduler last processed a frame end.
 void fuzz_watchdog(int frames);
+// The machine the watchdog samples (fuzz_cpu until set): targets that run a
+// test fixture's machine name it here.
+void fuzz_watch(const CpuState* cpu);

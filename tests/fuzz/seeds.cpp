@@ -20,6 +20,9 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_exepack.h"
 #include "tests/support/kt_nasm.h"
+#include "tests/fuzz/picture_fuzz.h"
+#include "translated/ja/devirer/devirer.h"
+#include "translated/ja/magload/magload.h"
 
 static std::string out_dir;
 static int failures;
@@ -273,6 +276,38 @@ static void rom_seeds() {
     seed("rom", "rhythm-long", with_selector(1, kt_pattern(9000, 11)));
 }
 
+// Pictures from the picture tests' encoder over their busy pictures, which
+// use every reference position: both formats, both destinations, the line
+// doubling, an offset window.
+static void picture_seeds() {
+    struct P {
+        const char* name;
+        bool mag;
+        uint8_t dest, ah, mode;
+        int width, lines;
+        uint16_t x1, y1;
+    };
+    const P pictures[] = {
+        {"mag-vram", true, 0, 0x0F, 0, 64, 40, 0, 0},      {"mag-buffers", true, 1, 0x0F, 0, 40, 24, 16, 3},
+        {"mag-planes", true, 0, 0x0A, 0, 32, 30, 80, 37},  {"mag-doubling", true, 1, 0x0F, 1, 40, 30, 0, 0},
+        {"mag-wide", true, 0, 0x0F, 0, 640, 24, 0, 0},     {"mgx-vram", false, 0, 0, 0, 64, 40, 0, 0},
+        {"mgx-buffers", false, 1, 0, 0, 40, 24, 16, 3},    {"mgx-doubling", false, 0, 0, 1, 40, 30, 8, 8},
+    };
+    for (const P& p : pictures) {
+        KtPicOptions o = fuzz_picture_options(p.mag ? &magload_layout : &mgxload_layout);
+        o.mag = p.mag;
+        o.mode = p.mode;
+        o.x1 = p.x1;
+        o.y1 = p.y1;
+        o.x2 = (uint16_t)(p.x1 + p.width - 1);
+        o.y2 = (uint16_t)(p.y1 + p.lines - 1);
+        KtPicEncoded e = kt_pic_encode(picrig::rig_busy_picture(p.width, p.lines, 3), o);
+        KtBytes b = {(uint8_t)((p.mag ? 0 : 1) | p.dest << 1), p.ah};
+        b.insert(b.end(), e.file.begin(), e.file.end());
+        seed("picture", p.name, b);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz-seeds OUT\n");
@@ -287,6 +322,7 @@ int main(int argc, char** argv) {
     slot_seeds();
     replay_seeds();
     rom_seeds();
+    picture_seeds();
     if (failures) fprintf(stdout, "fuzz-seeds: %d seeds could not be made\n", failures);
     return failures ? 1 : 0;
 }
