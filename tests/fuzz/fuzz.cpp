@@ -79,6 +79,11 @@ void fuzz_clear_dir(const char* path) {
     closedir(d);
 }
 
+void fuzz_remove_dir(const char* path) {
+    fuzz_clear_dir(path);
+    rmdir(path);
+}
+
 int fuzz_guard(void (*fn)(void*), void* arg) {
     static jmp_buf jump;
     jmp_buf* outer = rt_end_jump;

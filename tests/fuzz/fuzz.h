@@ -30,6 +30,9 @@ const char* fuzz_game_dir();
 int fuzz_write(const char* path, const uint8_t* data, size_t size);
 // Empties a folder of its files (not recursive).
 void fuzz_clear_dir(const char* path);
+// Empties a folder of its files and removes it (a test fixture's folders,
+// made anew for each input).
+void fuzz_remove_dir(const char* path);
 // Watchdog: from now on, every 200 ms of host time, reports and aborts when
 // the machine has run more than `frames` frames' worth of instructions since
 // the scheduler last processed a frame end.

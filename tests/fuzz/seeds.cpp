@@ -21,6 +21,7 @@
 #include "tests/support/kt_exepack.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/fuzz/picture_fuzz.h"
+#include "tests/support/kt_pmd.h"
 #include "translated/ja/devirer/devirer.h"
 #include "translated/ja/magload/magload.h"
 
@@ -308,6 +309,62 @@ static void picture_seeds() {
     }
 }
 
+// Songs from the song builder in the driver's byte code: notes and rests on
+// FM and SSG parts, voice, volume, tempo, pan and envelope commands, a loop,
+// the rhythm part; with a voice file of 32-byte voice records.
+static void song_seeds() {
+    auto cat = [](std::vector<KtBytes> parts) {
+        KtBytes b;
+        for (const KtBytes& p : parts) b.insert(b.end(), p.begin(), p.end());
+        return b;
+    };
+    KtBytes voices;
+    for (uint8_t n = 0; n < 4; n++) {
+        KtPmdVoice v;
+        v.number = n;
+        v.fb_alg = (uint8_t)(n << 3 | (n + 4));
+        KtBytes b = kt_pmd_voice_block(v);
+        b.resize(32, 0);
+        voices.insert(voices.end(), b.begin(), b.end());
+    }
+    KtBytes fm = cat({kt_pmd_command(KT_PMD_CMD_VOICE, {1}), kt_pmd_command(KT_PMD_CMD_VOLUME, {100}),
+                      kt_pmd_command(KT_PMD_CMD_PAN, {3}), kt_pmd_note(4, 0, 12), kt_pmd_note(4, 4, 12),
+                      kt_pmd_rest(6), kt_pmd_note(4, 7, 24), {0x80}});
+    KtBytes ssg = cat({kt_pmd_command(KT_PMD_CMD_SSG_ENVELOPE, {2, 0, 1, 1}), kt_pmd_note(5, 2, 8),
+                       kt_pmd_command(KT_PMD_CMD_DETUNE, {4, 0}), kt_pmd_note(5, 9, 8), {0x80}});
+    KtBytes looped = cat({kt_pmd_command(KT_PMD_CMD_LOOP_POINT), kt_pmd_command(KT_PMD_CMD_TEMPO, {0xD0}),
+                          kt_pmd_note(3, 5, 6), kt_pmd_command(KT_PMD_CMD_TRANSPOSE, {2}),
+                          kt_pmd_note(3, 5, 6), {0x80}});
+    struct S {
+        const char* name;
+        KtPmdSong song;
+    };
+    KtPmdSong one;
+    one.flag = 1;
+    one.parts = {fm};
+    KtPmdSong all;
+    all.parts = {fm, fm, fm, looped, looped, fm, ssg, ssg, ssg};
+    KtPmdSong inst;
+    inst.flag = 1;
+    inst.parts = {fm, looped};
+    inst.instruments = true;
+    {
+        std::vector<KtPmdVoice> v(2);
+        v[0].number = 1;
+        v[1].number = 2;
+        inst.instrument_table = kt_pmd_instruments(v);
+    }
+    KtPmdSong rhythm = kt_pmd_rhythm_song({{0x81, 12, 0x82, 12, 0xFF}}, {0x00, 0x00, 0xFF}, all);
+    const S songs[] = {{"fm", one}, {"all-parts", all}, {"instruments", inst}, {"rhythm", rhythm}};
+    for (const S& x : songs) {
+        KtBytes b = kt_pmd_song(x.song);
+        KtBytes in = {(uint8_t)b.size(), (uint8_t)(b.size() >> 8)};
+        in.insert(in.end(), b.begin(), b.end());
+        in.insert(in.end(), voices.begin(), voices.end());
+        seed("song", x.name, in);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz-seeds OUT\n");
@@ -323,6 +380,7 @@ int main(int argc, char** argv) {
     replay_seeds();
     rom_seeds();
     picture_seeds();
+    song_seeds();
     if (failures) fprintf(stdout, "fuzz-seeds: %d seeds could not be made\n", failures);
     return failures ? 1 : 0;
 }
