@@ -22,6 +22,7 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/fuzz/picture_fuzz.h"
 #include "tests/support/kt_pmd.h"
+#include "runtime/host/continue_rule.h"
 #include "translated/ja/devirer/devirer.h"
 #include "translated/ja/magload/magload.h"
 
@@ -365,6 +366,29 @@ static void song_seeds() {
     }
 }
 
+// Continue files: the record of each stage from the rule over the target's
+// reference record, one turned byte, short and long files.
+static void continue_seeds() {
+    uint8_t reference[JO_CONTINUE_SIZE];
+    for (int i = 0; i < JO_CONTINUE_SIZE; i++) reference[i] = (uint8_t)(0x35 + 29 * i);
+    for (int stage = 0; stage < JO_STAGE_COUNT; stage++) {
+        uint8_t record[JO_CONTINUE_SIZE];
+        replay_continue_record(reference, stage, record);
+        KtBytes b = {(uint8_t)((stage * 3) % 10)};
+        b.insert(b.end(), record, record + JO_CONTINUE_SIZE);
+        seed("continue", "stage-" + std::to_string(stage), b);
+        if (stage == 4) {
+            b[6] ^= 0x10;
+            seed("continue", "turned", b);
+            b.resize(9);
+            seed("continue", "short", b);
+            b.resize(40, 0x5A);
+            b[0] = 0x80;
+            seed("continue", "long-no-select", b);
+        }
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz-seeds OUT\n");
@@ -381,6 +405,7 @@ int main(int argc, char** argv) {
     rom_seeds();
     picture_seeds();
     song_seeds();
+    continue_seeds();
     if (failures) fprintf(stdout, "fuzz-seeds: %d seeds could not be made\n", failures);
     return failures ? 1 : 0;
 }
