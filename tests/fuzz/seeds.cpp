@@ -23,6 +23,7 @@
 #include "tests/fuzz/picture_fuzz.h"
 #include "tests/support/kt_pmd.h"
 #include "runtime/host/continue_rule.h"
+#include "tests/fuzz/scene_fuzz.h"
 #include "translated/ja/devirer/devirer.h"
 #include "translated/ja/magload/magload.h"
 
@@ -389,6 +390,69 @@ static void continue_seeds() {
     }
 }
 
+// Scene scripts as the whole scene test writes them: every command with a
+// picture, a cel file and a record; a picture and the closing alone; text
+// and waits. The picture from the picture encoder, the cel file another.
+static void scene_seeds() {
+    auto w = [](uint16_t v) { return KtBytes{(uint8_t)v, (uint8_t)(v >> 8)}; };
+    auto str = [](const char* t) {
+        KtBytes b(t, t + strlen(t));
+        b.push_back(0);
+        return b;
+    };
+    auto cat = [](const std::vector<KtBytes>& parts) {
+        KtBytes b;
+        for (const KtBytes& p : parts) b.insert(b.end(), p.begin(), p.end());
+        return b;
+    };
+    const uint16_t x1 = 320, y1 = 40, width = 8, lines = 16, pal = VORADA_PALETTE;
+    KtPicOptions o = fuzz_picture_options(&magload_layout);
+    o.x1 = x1;
+    o.y1 = y1;
+    o.x2 = (uint16_t)(x1 + 8 * width - 1);
+    o.y2 = (uint16_t)(y1 + lines - 1);
+    KtPixels pic = kt_pixels(8 * width, lines, [](int x, int y) { return (uint8_t)((x / 2 + y * 3) % 15 + 1); });
+    KtBytes mag = kt_pic_encode(pic, o).file;
+    o.x1 = 0;
+    o.y1 = 0;
+    o.x2 = 31;
+    o.y2 = 7;
+    KtBytes cel = kt_pic_encode(picrig::rig_busy_picture(32, 8, 5), o).file;
+    const KtBytes every = cat({
+        {0x07}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal),
+        {0x03, 0x0C}, {0x04}, w(80 * 300 + 8), {0x41, 0x88, 0x9F},
+        {0x05, 0x02},
+        {0x06}, w(80 * 360), w(10), w(16), {0x03},
+        {0x0F}, w(0x1F00), {0x01}, w(0x1234),
+        {0x10}, str("ONE"), str("TWO"),
+        {0x11}, str("P1.MAG"), w(8), w(10), {0x05},
+        {0x12}, w(0x0005), w(pal), {0x19, 0x05}, w(pal),
+        {0x09, 0x05}, w(0x0F00), {0x0A, 0x05},
+        {0x0C}, w(pal), {0x0B}, w(pal), {0x0D},
+        {0x0E}, str("C1.CEL"), {0x14, 0x07}, {0x15, 0x01, 0x02},
+        {0x16}, {0x17}, {0x18}, w(5), {0x1A},
+        {0x01}, w(0), w(80 * 200), w(4), w(8), w(1), {0x02},
+        {0x13}, w(FUZZ_SCENE_RET), {0x00},
+    });
+    const KtBytes picture = cat({{0x07}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal), {0x0C}, w(pal), {0x00}});
+    const KtBytes text = cat({{0x04}, w(80 * 300 + 8), {0x41, 0x88, 0x9F}, {0x10}, str("ONE"), str("TWO"),
+                              {0x18}, w(5), {0x16}, {0x0E}, str("C1.CEL"), {0x11}, str("C1.CEL"), w(8), w(10),
+                              {0x05}, {0x00}});
+    const struct {
+        const char* name;
+        const KtBytes& script;
+    } scripts[] = {{"every-command", every}, {"picture", picture}, {"text-and-cels", text}};
+    for (const auto& x : scripts) {
+        KtBytes b = w((uint16_t)x.script.size());
+        b.insert(b.end(), x.script.begin(), x.script.end());
+        KtBytes m = w((uint16_t)mag.size());
+        b.insert(b.end(), m.begin(), m.end());
+        b.insert(b.end(), mag.begin(), mag.end());
+        b.insert(b.end(), cel.begin(), cel.end());
+        seed("scene", x.name, b);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz-seeds OUT\n");
@@ -406,6 +470,7 @@ int main(int argc, char** argv) {
     picture_seeds();
     song_seeds();
     continue_seeds();
+    scene_seeds();
     if (failures) fprintf(stdout, "fuzz-seeds: %d seeds could not be made\n", failures);
     return failures ? 1 : 0;
 }
