@@ -24,6 +24,8 @@
 #include "tests/support/kt_pmd.h"
 #include "runtime/host/continue_rule.h"
 #include "tests/fuzz/scene_fuzz.h"
+#include "tests/support/kt_enemy.h"
+#include "translated/ja/enemy1/enemy1.h"
 #include "translated/ja/devirer/devirer.h"
 #include "translated/ja/magload/magload.h"
 
@@ -453,6 +455,68 @@ static void scene_seeds() {
     }
 }
 
+// Stage overlays from the enemy image builder: a header naming the
+// overlay's init, spawn and tick entries, a two-level behaviour table whose
+// groups name stage routines, type descriptors, directions, the attached
+// parts' places and a schedule of two sections that the target's camera
+// reaches; one stage with walkers only.
+static void stage_seeds() {
+    enum : uint16_t { BEHAVIOURS = 0x2800, FLOOR = 300 };
+    struct G {
+        int group;
+        std::vector<uint16_t> routines;
+    };
+    const G groups[] = {{1, {0x37DE, 0x3809}}, {2, {0x3A67}}, {3, {0x3A9C}}, {4, {0x41DD}},
+                        {5, {0x3FE4, 0x3F6E}}, {6, {0x3F7D, 0x428B}}, {7, {0x40A4}}, {8, {0x428E}},
+                        {9, {0x1090}}, {10, {0x3904, 0x3B2F}}, {11, {0x3F6E}}};
+    struct T {
+        int type, group;
+        uint8_t cls, gravity, map, contact, speed_x, speed_y;
+    };
+    const T types[] = {{1, 1, 1, 1, 1, 1, 8, 0},    {2, 2, 1, 0, 0, 0, 0, 0},   {3, 4, 1, 0, 0, 0, 0, 0},
+                       {4, 6, 1, 0, 0, 0, 0, 0},    {5, 10, 1, 1, 1, 1, 4, 0},  {6, 8, 1, 0, 0, 0, 0, 0},
+                       {23, 9, 0, 0, 0, 0, 0, 0},   {48, 7, 4, 0, 0, 0, 0, 0},  {49, 7, 4, 0, 0, 0, 0, 0},
+                       {51, 11, 0, 1, 0, 0, 0, 0},  {52, 11, 0, 1, 0, 0, 0, 0}, {53, 11, 0, 1, 0, 0, 0, 0},
+                       {54, 11, 0, 1, 0, 0, 0, 0},  {55, 11, 0, 1, 0, 0, 0, 0}, {56, 5, 0, 0, 0, 0, 0, 32},
+                       {75, 3, 0, 0, 0, 0, 16, 0}};
+    for (int walkers_only = 0; walkers_only < 2; walkers_only++) {
+        KtEnemyImage im = kt_enemy_image("ENEMY1.COM");
+        kt_enemy_header(im, 0x2700, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
+        uint16_t at = BEHAVIOURS + 2 * 20;
+        for (const G& g : groups) {
+            kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
+            for (uint16_t r : g.routines) kt_enemy_word(im, at, r), at += 2;
+        }
+        for (const T& t : types) {
+            KtEnemyType d{};
+            d.cls = t.cls, d.strength = 100, d.gravity = t.gravity, d.map_collision = t.map;
+            d.contact = t.contact, d.group = (uint8_t)t.group, d.half_width = 8, d.half_height = 8;
+            d.speed_x = t.speed_x, d.speed_y = t.speed_y;
+            d.aux = d.exit = d.tick = 0x428B;
+            kt_enemy_type(im, t.type, d);
+        }
+        kt_enemy_direction(im, 0, 0, (int16_t)0xC000);
+        for (int n = 0; n < 4; n++) {
+            kt_enemy_word(im, (uint16_t)(ENEMY1_PART_OFFSETS + 4 * n), (uint16_t)(4 * n - 8));
+            kt_enemy_word(im, (uint16_t)(ENEMY1_PART_OFFSETS + 4 * n + 2), (uint16_t)(-4 * n - 4));
+        }
+        if (walkers_only) {
+            kt_enemy_section(im, 0, {{120, FLOOR, 1, 0, 0xFF}, {200, FLOOR, 5, 0, 0xFF}}, {{260, FLOOR, 1, 192, 0xFF}});
+            kt_enemy_section(im, 1, {{500, FLOOR, 1, 0, 0xFF}}, {});
+        } else {
+            kt_enemy_section(im, 0,
+                             {{150, FLOOR, 1, 0, 0xFF}, {250, 200, 3, 0, 0xFF}, {300, 250, 2, 192, 0xFF},
+                              {360, FLOOR, 5, 0, 0xFF}, {380, 260, 4, 64, 0xFF}},
+                             {{330, FLOOR, 1, 192, 0xFF}});
+            kt_enemy_section(im, 1, {{560, FLOOR, 1, 0, 0xFF}, {600, 260, 6, 0, 0xFF}}, {});
+        }
+        // The image up to its last byte in use.
+        KtBytes b = im.image.file;
+        while (!b.empty() && b.back() == 0) b.pop_back();
+        seed("stage", walkers_only ? "walkers" : "first-stage", b);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz-seeds OUT\n");
@@ -471,6 +535,7 @@ int main(int argc, char** argv) {
     song_seeds();
     continue_seeds();
     scene_seeds();
+    stage_seeds();
     if (failures) fprintf(stdout, "fuzz-seeds: %d seeds could not be made\n", failures);
     return failures ? 1 : 0;
 }

@@ -1,0 +1,135 @@
+// A stage overlay's data through "ENEMY1.COM"'s real code, run frame by
+// frame as the main program runs a stage: the fuzzed bytes are the overlay
+// image (header words, type descriptors, the two-level behaviour table,
+// direction, value and drop tables, schedules and sections), put into the
+// overlay area of the tests' host with a twin of the overlay's descriptor.
+// The host far-calls the init entry, then for each frame the tick entry, the
+// behaviour routine of every record in use and the tick handler of each one
+// that touches the player, with the camera and the player moving on as the
+// host's data words give them; its services answer as the main program's do
+// (the player's place, the section, the spawn book), and a small stand-in
+// for the main program's own work between the calls (animation step, a floor,
+// the view, taking out what has left it) keeps the stage going.
+//
+// Input: the image from offset 0 (at most the overlay area; the rest 00h).
+#include <string.h>
+
+#include "runtime/pc98/pc98.h"
+#include "tests/fuzz/fuzz.h"
+#include "tests/support/kt_enemy.h"
+#include "tests/support/kt_host.h"
+#include "translated/modules/enemylib/enemylib.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+enum : uint16_t { FRAMES = 240, CAM_Y = 150, FLOOR = 300, PLAYER_Y = 290, PLAYER_AHEAD = 40 };
+
+uint16_t cam_x;
+
+struct StageRig : KtProgramTest {
+    using KtProgramTest::cpu;
+    using KtProgramTest::game_dir;
+    using KtProgramTest::save_dir;
+    KtHost host;
+    KtHostSpawnBook book;
+    void TestBody() override {}
+    void begin(const uint8_t* data, size_t size) {
+        SetUp();
+        kt_host_install(cpu, &host);
+        KtImage image = kt_image(0, KT_ENEMY_IMAGE_BYTES);
+        memcpy(image.file.data(), data, size < image.file.size() ? size : image.file.size());
+        kt_host_put_overlay(cpu, image, &enemy1_module);
+        kt_host_clear_records(cpu);
+        // The main program's registers as a far call into the overlay leaves
+        // them, and the host words the overlay saves.
+        cpu->cs = host.overlay;
+        cpu->module = host.overlay_module;
+        cpu->load_seg = host.overlay;
+        cpu->ds = host.data;
+        cpu->ss = host.stack_seg;
+        cpu->sp = host.stack_top;
+        cpu->es = host.load;
+        cpu->di = KT_HOST_ENEMY_DISPATCH;
+        cpu->bx = KT_HOST_OBJECT_TABLE;
+        cpu->flags = 0x0202;
+        const uint16_t saved[][2] = {{ENEMY_HOST_DI, KT_HOST_ENEMY_DISPATCH}, {ENEMY_HOST_ES, host.load},
+                                     {ENEMY_HOST_BX, KT_HOST_OBJECT_TABLE},   {ENEMY_HOST_DS, host.data},
+                                     {ENEMY_HOST_CX, 0},                      {ENEMY_HOST_DX, CAM_Y}};
+        for (const auto& s : saved) kt_poke16(*cpu, kt_lin(host.overlay, s[0]), s[1]);
+        host.enemy[0] = [](CpuState* c) {
+            c->cx = kt_host_word(c, KT_HOST_PLAYER_X);
+            c->dx = kt_host_word(c, KT_HOST_PLAYER_Y);
+            c->bx = 0x8000;
+        };
+        host.enemy[17] = [](CpuState* c) { rt_set_lo(&c->dx, cam_x >= 450 ? 1 : 0); };
+        host.enemy[38] = kt_host_answer_dl(0);
+        host.enemy[44] = kt_host_answer_dl(0);
+        kt_host_keep_spawns(&book);
+    }
+    void end() {
+        kt_host_uninstall(cpu);
+        TearDown();
+        fuzz_remove_dir(game_dir.c_str());
+        fuzz_remove_dir(save_dir.c_str());
+    }
+    // The main program's own work after the calls.
+    void main_program_pass() {
+        for (int s = 0; s < KT_HOST_RECORDS; s++) {
+            if (kt_host_rec8(cpu, s, ENEMY_OBJ_IN_USE) != 1) continue;
+            uint8_t step = kt_host_rec8(cpu, s, ENEMY_OBJ_ANIM_STEP);
+            kt_host_set_rec8(cpu, s, ENEMY_OBJ_ANIM_STEP, (uint8_t)((step + 1) % 10));
+            int16_t x = (int16_t)kt_host_rec16(cpu, s, ENEMY_OBJ_X), y = (int16_t)kt_host_rec16(cpu, s, ENEMY_OBJ_Y);
+            if (kt_host_rec8(cpu, s, ENEMY_OBJ_MAP_COLLISION) == 1) {
+                bool ground = (int8_t)kt_host_rec8(cpu, s, ENEMY_OBJ_FALL_SPEED) >= 0 && y >= FLOOR;
+                if (ground) kt_host_set_rec16(cpu, s, ENEMY_OBJ_Y, FLOOR), y = FLOOR;
+                kt_host_set_rec8(cpu, s, ENEMY_OBJ_ON_GROUND, ground ? 1 : 0);
+            }
+            bool in_view = x >= cam_x - 80 && x <= cam_x + 300 && y >= CAM_Y - 100 && y <= CAM_Y + 250;
+            kt_host_set_rec8(cpu, s, ENEMY_OBJ_IN_VIEW, in_view ? 1 : 0);
+            if (x + 64 < cam_x || y > CAM_Y + 250) {
+                kt_host_exit_handler(cpu, s);
+                kt_host_set_rec8(cpu, s, ENEMY_OBJ_IN_USE, 0);
+            }
+        }
+    }
+    static void stage(void* arg) {
+        StageRig* r = (StageRig*)arg;
+        CpuState* cpu = r->cpu;
+        cam_x = 0;
+        kt_host_set_camera(cpu, 0, CAM_Y);
+        kt_host_set_player(cpu, PLAYER_AHEAD, PLAYER_Y);
+        kt_host_enemy_init(cpu);
+        r->main_program_pass();
+        for (int frame = 1; frame <= FRAMES; frame++) {
+            cam_x = (uint16_t)(3 * frame);
+            kt_host_set_camera(cpu, cam_x, CAM_Y);
+            kt_host_set_player(cpu, (uint16_t)(cam_x + PLAYER_AHEAD), PLAYER_Y);
+            kt_host_enemy_tick(cpu);
+            kt_host_object_routines(cpu);
+            for (int s = 0; s < KT_HOST_RECORDS; s++)
+                if (kt_host_rec8(cpu, s, ENEMY_OBJ_IN_USE) == 1) kt_host_tick_handler(cpu, s);
+            r->main_program_pass();
+            // A frame's time for the machine: the timer and the frame end.
+            cpu->cycles += (uint64_t)pc98_clock.cycles_per_ms * 16;
+            rt_poll_deadline = 0;
+            pc98_run_scheduler(cpu);
+        }
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_init();
+    fuzz_watchdog(20);
+    StageRig* rig = new StageRig;
+    rig->begin(data, size);
+    fuzz_watch(rig->cpu);
+    pc98_clock.max_frames = pc98_clock.frame_counter + 4 * FRAMES;
+    fuzz_guard(StageRig::stage, rig);
+    fuzz_watch(&fuzz_cpu);
+    rig->end();
+    delete rig;
+    return 0;
+}
