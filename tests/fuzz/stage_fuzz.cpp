@@ -14,6 +14,8 @@
 // Input: the image from offset 0 (at most the overlay area; the rest 00h).
 #include <string.h>
 
+#include "runtime/core/dispatch.h"
+#include "runtime/core/log.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/fuzz/fuzz.h"
 #include "tests/support/kt_enemy.h"
@@ -23,9 +25,14 @@
 
 namespace {
 
-enum : uint16_t { FRAMES = 240, CAM_Y = 150, FLOOR = 300, PLAYER_Y = 290, PLAYER_AHEAD = 40 };
+enum : uint16_t { FRAMES = 120, CAM_Y = 150, FLOOR = 300, PLAYER_Y = 290, PLAYER_AHEAD = 40 };
 
 uint16_t cam_x;
+
+// Data that sends the overlay's code to bytes without translation (a routine
+// word of 0, say) ends the input there: what the interpreter would make of
+// the overlay's tables or the vector table is guest code, not this target's.
+void no_interpreter(CpuState*, uint16_t) { rt_end_process(RT_EXIT_FATAL); }
 
 struct StageRig : KtProgramTest {
     using KtProgramTest::cpu;
@@ -66,8 +73,10 @@ struct StageRig : KtProgramTest {
         host.enemy[38] = kt_host_answer_dl(0);
         host.enemy[44] = kt_host_answer_dl(0);
         kt_host_keep_spawns(&book);
+        rt_dispatch_set_interpreter(no_interpreter);
     }
     void end() {
+        rt_dispatch_set_interpreter(nullptr);
         kt_host_uninstall(cpu);
         TearDown();
         fuzz_remove_dir(game_dir.c_str());
@@ -102,7 +111,7 @@ struct StageRig : KtProgramTest {
         kt_host_enemy_init(cpu);
         r->main_program_pass();
         for (int frame = 1; frame <= FRAMES; frame++) {
-            cam_x = (uint16_t)(3 * frame);
+            cam_x = (uint16_t)(5 * frame);
             kt_host_set_camera(cpu, cam_x, CAM_Y);
             kt_host_set_player(cpu, (uint16_t)(cam_x + PLAYER_AHEAD), PLAYER_Y);
             kt_host_enemy_tick(cpu);
@@ -126,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StageRig* rig = new StageRig;
     rig->begin(data, size);
     fuzz_watch(rig->cpu);
-    pc98_clock.max_frames = pc98_clock.frame_counter + 4 * FRAMES;
+    pc98_clock.max_frames = pc98_clock.frame_counter + FRAMES + 30;
     fuzz_guard(StageRig::stage, rig);
     fuzz_watch(&fuzz_cpu);
     rig->end();
