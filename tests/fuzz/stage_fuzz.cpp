@@ -2,7 +2,8 @@
 // frame as the main program runs a stage: the fuzzed bytes are the overlay
 // image (header words, type descriptors, the two-level behaviour table,
 // direction, value and drop tables, schedules and sections), put into the
-// overlay area of the tests' host with a twin of the overlay's descriptor.
+// overlay area of the tests' host with a twin of the overlay's descriptor,
+// placed as the overlay's tests place it.
 // The host far-calls the init entry, then for each frame the tick entry, the
 // behaviour routine of every record in use and the tick handler of each one
 // that touches the player, with the camera and the player moving on as the
@@ -18,10 +19,7 @@
 #include "runtime/core/log.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/fuzz/fuzz.h"
-#include "tests/support/kt_enemy.h"
-#include "tests/support/kt_host.h"
-#include "translated/modules/enemylib/enemylib.h"
-#include "translated/modules/modules.h"
+#include "tests/translated/ja/enemy1/enemy1_rig.h"
 
 namespace {
 
@@ -34,36 +32,19 @@ uint16_t cam_x;
 // the overlay's tables or the vector table is guest code, not this target's.
 void no_interpreter(CpuState*, uint16_t) { rt_end_process(RT_EXIT_FATAL); }
 
-struct StageRig : KtProgramTest {
-    using KtProgramTest::cpu;
-    using KtProgramTest::game_dir;
-    using KtProgramTest::save_dir;
-    KtHost host;
+struct StageRig : KtEnemyTest {
+    using KtEnemyTest::cpu;
+    using KtEnemyTest::game_dir;
+    using KtEnemyTest::save_dir;
     KtHostSpawnBook book;
     void TestBody() override {}
     void begin(const uint8_t* data, size_t size) {
         SetUp();
-        kt_host_install(cpu, &host);
-        KtImage image = kt_image(0, KT_ENEMY_IMAGE_BYTES);
-        memcpy(image.file.data(), data, size < image.file.size() ? size : image.file.size());
-        kt_host_put_overlay(cpu, image, &enemy1_module);
+        im.image = kt_image(0, KT_ENEMY_IMAGE_BYTES);
+        memcpy(im.image.file.data(), data, size < im.image.file.size() ? size : im.image.file.size());
+        twin = nullptr;  // the twin made anew over this image
+        place();
         kt_host_clear_records(cpu);
-        // The main program's registers as a far call into the overlay leaves
-        // them, and the host words the overlay saves.
-        cpu->cs = host.overlay;
-        cpu->module = host.overlay_module;
-        cpu->load_seg = host.overlay;
-        cpu->ds = host.data;
-        cpu->ss = host.stack_seg;
-        cpu->sp = host.stack_top;
-        cpu->es = host.load;
-        cpu->di = KT_HOST_ENEMY_DISPATCH;
-        cpu->bx = KT_HOST_OBJECT_TABLE;
-        cpu->flags = 0x0202;
-        const uint16_t saved[][2] = {{ENEMY_HOST_DI, KT_HOST_ENEMY_DISPATCH}, {ENEMY_HOST_ES, host.load},
-                                     {ENEMY_HOST_BX, KT_HOST_OBJECT_TABLE},   {ENEMY_HOST_DS, host.data},
-                                     {ENEMY_HOST_CX, 0},                      {ENEMY_HOST_DX, CAM_Y}};
-        for (const auto& s : saved) kt_poke16(*cpu, kt_lin(host.overlay, s[0]), s[1]);
         host.enemy[0] = [](CpuState* c) {
             c->cx = kt_host_word(c, KT_HOST_PLAYER_X);
             c->dx = kt_host_word(c, KT_HOST_PLAYER_Y);
@@ -77,7 +58,6 @@ struct StageRig : KtProgramTest {
     }
     void end() {
         rt_dispatch_set_interpreter(nullptr);
-        kt_host_uninstall(cpu);
         TearDown();
         fuzz_remove_dir(game_dir.c_str());
         fuzz_remove_dir(save_dir.c_str());
