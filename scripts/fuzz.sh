@@ -7,7 +7,8 @@
 #                                          corpus and on the shared findings
 #   scripts/fuzz.sh run TARGET [SECONDS] [libFuzzer options...]
 #                                          one target for SECONDS (default 3600)
-# Targets: disk program slot replay rom interp. Seeds: build-fuzz/seeds/TARGET
+# Targets: disk program slot replay rom interp picture song continue scene
+# stage. Seeds: build-fuzz/seeds/TARGET
 # (written by the build); what the long runs add: build-fuzz/corpus/TARGET (the
 # short runs start from the seeds alone). Findings: KESTO_FUZZ_FINDINGS, else
 # ../shared/fuzz-findings beside the repository; each of its files is run by
@@ -17,7 +18,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 cd "$repo"
 build=build-fuzz
-targets=(disk program slot replay rom interp)
+targets=(disk program slot replay rom interp picture song continue scene stage)
 findings=${KESTO_FUZZ_FINDINGS:-$repo/../shared/fuzz-findings}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$repo")}
 
@@ -43,6 +44,8 @@ run_target() {
     [ -x "$bin" ] || { echo "fuzz: $bin is not built (scripts/fuzz.sh build)" >&2; return 1; }
     mkdir -p "$corpus" "$out"
     local dirs=("$corpus" "$build/seeds/$t")
+    # The command bytes of a format, where it has them.
+    [ -f "tests/fuzz/$t.dict" ] && set -- -dict="tests/fuzz/$t.dict" "$@"
     [ -d "$findings" ] && dirs+=("$findings")
     local log="$build/fuzz-$t.log" rc=0
     # Leaks are not reported: a fatal error ends an input by a jump past its frees.

@@ -270,9 +270,15 @@ static int load_image(CpuState* cpu, const uint8_t* image, size_t size, const ch
         // The stack's top (SP 0 is the top of a whole 64 KB segment) and the
         // two words the loader pushes below it must lie in the block, else the
         // first push writes over someone else's memory (the vector table, for
-        // a segment that wrapped).
+        // a segment that wrapped). The pushes wrap SP within the segment: from
+        // SP 2 the second one lands at SS:FFFE, far above a small block.
         uint32_t top = (uint32_t)r.ss * 16 + (r.sp ? r.sp : 0x10000u);
-        if (top > hi || top < (uint32_t)psp * 16 + 4)
+        bool inside = top <= hi && top >= (uint32_t)psp * 16 + 4;
+        for (uint16_t down = 2; down <= 4; down += 2) {
+            uint32_t at = (uint32_t)r.ss * 16 + (uint16_t)(r.sp - down);
+            if (at < (uint32_t)psp * 16 || at + 2 > hi) inside = false;
+        }
+        if (!inside)
             rt_fatal("%s: initial stack %04x:%04x lies outside the program's block (%04x-%04x)", shown,
                      r.ss, r.sp, psp, (unsigned)(psp + block));
         r.registered = (uint16_t)((length + 15) >> 4);

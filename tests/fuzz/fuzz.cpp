@@ -79,6 +79,11 @@ void fuzz_clear_dir(const char* path) {
     closedir(d);
 }
 
+void fuzz_remove_dir(const char* path) {
+    fuzz_clear_dir(path);
+    rmdir(path);
+}
+
 int fuzz_guard(void (*fn)(void*), void* arg) {
     static jmp_buf jump;
     jmp_buf* outer = rt_end_jump;
@@ -132,11 +137,14 @@ void fuzz_reset(const ModuleDescriptor* const* modules, const char* sound) {
 // that samples the emulation thread's counters.
 
 static int watchdog_frames;
+static const CpuState* volatile watched = &fuzz_cpu;
+
+void fuzz_watch(const CpuState* cpu) { watched = cpu; }
 
 static void* watchdog_main(void*) {
     for (;;) {
         usleep(200000);
-        const volatile CpuState& cpu = fuzz_cpu;
+        const volatile CpuState& cpu = *watched;
         const volatile Pc98Clock& c = pc98_clock;
         if (c.frame_period_ns <= 0) continue;
         double t = (double)cpu.cycles * c.ns_per_cycle + (double)c.time_offset_ns;

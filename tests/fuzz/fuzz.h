@@ -30,7 +30,13 @@ const char* fuzz_game_dir();
 int fuzz_write(const char* path, const uint8_t* data, size_t size);
 // Empties a folder of its files (not recursive).
 void fuzz_clear_dir(const char* path);
+// Empties a folder of its files and removes it (a test fixture's folders,
+// made anew for each input).
+void fuzz_remove_dir(const char* path);
 // Watchdog: from now on, every 200 ms of host time, reports and aborts when
 // the machine has run more than `frames` frames' worth of instructions since
 // the scheduler last processed a frame end.
 void fuzz_watchdog(int frames);
+// The machine the watchdog samples (fuzz_cpu until set): targets that run a
+// test fixture's machine name it here.
+void fuzz_watch(const CpuState* cpu);

@@ -20,6 +20,14 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_exepack.h"
 #include "tests/support/kt_nasm.h"
+#include "tests/fuzz/picture_fuzz.h"
+#include "tests/support/kt_pmd.h"
+#include "runtime/host/continue_rule.h"
+#include "tests/fuzz/scene_fuzz.h"
+#include "tests/support/kt_enemy.h"
+#include "translated/ja/enemy1/enemy1.h"
+#include "translated/ja/devirer/devirer.h"
+#include "translated/ja/magload/magload.h"
 
 static std::string out_dir;
 static int failures;
@@ -273,6 +281,242 @@ static void rom_seeds() {
     seed("rom", "rhythm-long", with_selector(1, kt_pattern(9000, 11)));
 }
 
+// Pictures from the picture tests' encoder over their busy pictures, which
+// use every reference position: both formats, both destinations, the line
+// doubling, an offset window.
+static void picture_seeds() {
+    struct P {
+        const char* name;
+        bool mag;
+        uint8_t dest, ah, mode;
+        int width, lines;
+        uint16_t x1, y1;
+    };
+    const P pictures[] = {
+        {"mag-vram", true, 0, 0x0F, 0, 64, 40, 0, 0},      {"mag-buffers", true, 1, 0x0F, 0, 40, 24, 16, 3},
+        {"mag-planes", true, 0, 0x0A, 0, 32, 30, 80, 37},  {"mag-doubling", true, 1, 0x0F, 1, 40, 30, 0, 0},
+        {"mag-wide", true, 0, 0x0F, 0, 640, 24, 0, 0},     {"mgx-vram", false, 0, 0, 0, 64, 40, 0, 0},
+        {"mgx-buffers", false, 1, 0, 0, 40, 24, 16, 3},    {"mgx-doubling", false, 0, 0, 1, 40, 30, 8, 8},
+    };
+    for (const P& p : pictures) {
+        KtPicOptions o = fuzz_picture_options(p.mag ? &magload_layout : &mgxload_layout);
+        o.mag = p.mag;
+        o.mode = p.mode;
+        o.x1 = p.x1;
+        o.y1 = p.y1;
+        o.x2 = (uint16_t)(p.x1 + p.width - 1);
+        o.y2 = (uint16_t)(p.y1 + p.lines - 1);
+        KtPicEncoded e = kt_pic_encode(picrig::rig_busy_picture(p.width, p.lines, 3), o);
+        KtBytes b = {(uint8_t)((p.mag ? 0 : 1) | p.dest << 1), p.ah};
+        b.insert(b.end(), e.file.begin(), e.file.end());
+        seed("picture", p.name, b);
+    }
+}
+
+// Songs from the song builder in the driver's byte code: notes and rests on
+// FM and SSG parts, voice, volume, tempo, pan and envelope commands, a loop,
+// the rhythm part; with a voice file of 32-byte voice records.
+static void song_seeds() {
+    auto cat = [](std::vector<KtBytes> parts) {
+        KtBytes b;
+        for (const KtBytes& p : parts) b.insert(b.end(), p.begin(), p.end());
+        return b;
+    };
+    KtBytes voices;
+    for (uint8_t n = 0; n < 4; n++) {
+        KtPmdVoice v;
+        v.number = n;
+        v.fb_alg = (uint8_t)(n << 3 | (n + 4));
+        KtBytes b = kt_pmd_voice_block(v);
+        b.resize(32, 0);
+        voices.insert(voices.end(), b.begin(), b.end());
+    }
+    KtBytes fm = cat({kt_pmd_command(KT_PMD_CMD_VOICE, {1}), kt_pmd_command(KT_PMD_CMD_VOLUME, {100}),
+                      kt_pmd_command(KT_PMD_CMD_PAN, {3}), kt_pmd_note(4, 0, 12), kt_pmd_note(4, 4, 12),
+                      kt_pmd_rest(6), kt_pmd_note(4, 7, 24), {0x80}});
+    KtBytes ssg = cat({kt_pmd_command(KT_PMD_CMD_SSG_ENVELOPE, {2, 0, 1, 1}), kt_pmd_note(5, 2, 8),
+                       kt_pmd_command(KT_PMD_CMD_DETUNE, {4, 0}), kt_pmd_note(5, 9, 8), {0x80}});
+    KtBytes looped = cat({kt_pmd_command(KT_PMD_CMD_LOOP_POINT), kt_pmd_command(KT_PMD_CMD_TEMPO, {0xD0}),
+                          kt_pmd_note(3, 5, 6), kt_pmd_command(KT_PMD_CMD_TRANSPOSE, {2}),
+                          kt_pmd_note(3, 5, 6), {0x80}});
+    struct S {
+        const char* name;
+        KtPmdSong song;
+    };
+    KtPmdSong one;
+    one.flag = 1;
+    one.parts = {fm};
+    KtPmdSong all;
+    all.parts = {fm, fm, fm, looped, looped, fm, ssg, ssg, ssg};
+    KtPmdSong inst;
+    inst.flag = 1;
+    inst.parts = {fm, looped};
+    inst.instruments = true;
+    {
+        std::vector<KtPmdVoice> v(2);
+        v[0].number = 1;
+        v[1].number = 2;
+        inst.instrument_table = kt_pmd_instruments(v);
+    }
+    KtPmdSong rhythm = kt_pmd_rhythm_song({{0x81, 12, 0x82, 12, 0xFF}}, {0x00, 0x00, 0xFF}, all);
+    const S songs[] = {{"fm", one}, {"all-parts", all}, {"instruments", inst}, {"rhythm", rhythm}};
+    for (const S& x : songs) {
+        KtBytes b = kt_pmd_song(x.song);
+        KtBytes in = {(uint8_t)b.size(), (uint8_t)(b.size() >> 8)};
+        in.insert(in.end(), b.begin(), b.end());
+        in.insert(in.end(), voices.begin(), voices.end());
+        seed("song", x.name, in);
+    }
+}
+
+// Continue files: the record of each stage from the rule over the target's
+// reference record, one turned byte, short and long files.
+static void continue_seeds() {
+    uint8_t reference[JO_CONTINUE_SIZE];
+    for (int i = 0; i < JO_CONTINUE_SIZE; i++) reference[i] = (uint8_t)(0x35 + 29 * i);
+    for (int stage = 0; stage < JO_STAGE_COUNT; stage++) {
+        uint8_t record[JO_CONTINUE_SIZE];
+        replay_continue_record(reference, stage, record);
+        KtBytes b = {(uint8_t)((stage * 3) % 10)};
+        b.insert(b.end(), record, record + JO_CONTINUE_SIZE);
+        seed("continue", "stage-" + std::to_string(stage), b);
+        if (stage == 4) {
+            b[6] ^= 0x10;
+            seed("continue", "turned", b);
+            b.resize(9);
+            seed("continue", "short", b);
+            b.resize(40, 0x5A);
+            b[0] = 0x80;
+            seed("continue", "long-no-select", b);
+        }
+    }
+}
+
+// Scene scripts as the whole scene test writes them: every command with a
+// picture, a cel file and a record; a picture and the closing alone; text
+// and waits. The picture from the picture encoder, the cel file another.
+static void scene_seeds() {
+    auto w = [](uint16_t v) { return KtBytes{(uint8_t)v, (uint8_t)(v >> 8)}; };
+    auto str = [](const char* t) {
+        KtBytes b(t, t + strlen(t));
+        b.push_back(0);
+        return b;
+    };
+    auto cat = [](const std::vector<KtBytes>& parts) {
+        KtBytes b;
+        for (const KtBytes& p : parts) b.insert(b.end(), p.begin(), p.end());
+        return b;
+    };
+    const uint16_t x1 = 320, y1 = 40, width = 8, lines = 16, pal = VORADA_PALETTE;
+    KtPicOptions o = fuzz_picture_options(&magload_layout);
+    o.x1 = x1;
+    o.y1 = y1;
+    o.x2 = (uint16_t)(x1 + 8 * width - 1);
+    o.y2 = (uint16_t)(y1 + lines - 1);
+    KtPixels pic = kt_pixels(8 * width, lines, [](int x, int y) { return (uint8_t)((x / 2 + y * 3) % 15 + 1); });
+    KtBytes mag = kt_pic_encode(pic, o).file;
+    o.x1 = 0;
+    o.y1 = 0;
+    o.x2 = 31;
+    o.y2 = 7;
+    KtBytes cel = kt_pic_encode(picrig::rig_busy_picture(32, 8, 5), o).file;
+    const KtBytes every = cat({
+        {0x07}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal),
+        {0x03, 0x0C}, {0x04}, w(80 * 300 + 8), {0x41, 0x88, 0x9F},
+        {0x05, 0x02},
+        {0x06}, w(80 * 360), w(10), w(16), {0x03},
+        {0x0F}, w(0x1F00), {0x01}, w(0x1234),
+        {0x10}, str("ONE"), str("TWO"),
+        {0x11}, str("P1.MAG"), w(8), w(10), {0x05},
+        {0x12}, w(0x0005), w(pal), {0x19, 0x05}, w(pal),
+        {0x09, 0x05}, w(0x0F00), {0x0A, 0x05},
+        {0x0C}, w(pal), {0x0B}, w(pal), {0x0D},
+        {0x0E}, str("C1.CEL"), {0x14, 0x07}, {0x15, 0x01, 0x02},
+        {0x16}, {0x17}, {0x18}, w(5), {0x1A},
+        {0x01}, w(0), w(80 * 200), w(4), w(8), w(1), {0x02},
+        {0x13}, w(FUZZ_SCENE_RET), {0x00},
+    });
+    const KtBytes picture = cat({{0x07}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal), {0x0C}, w(pal), {0x00}});
+    const KtBytes text = cat({{0x04}, w(80 * 300 + 8), {0x41, 0x88, 0x9F}, {0x10}, str("ONE"), str("TWO"),
+                              {0x18}, w(5), {0x16}, {0x0E}, str("C1.CEL"), {0x11}, str("C1.CEL"), w(8), w(10),
+                              {0x05}, {0x00}});
+    const struct {
+        const char* name;
+        const KtBytes& script;
+    } scripts[] = {{"every-command", every}, {"picture", picture}, {"text-and-cels", text}};
+    for (const auto& x : scripts) {
+        KtBytes b = w((uint16_t)x.script.size());
+        b.insert(b.end(), x.script.begin(), x.script.end());
+        KtBytes m = w((uint16_t)mag.size());
+        b.insert(b.end(), m.begin(), m.end());
+        b.insert(b.end(), mag.begin(), mag.end());
+        b.insert(b.end(), cel.begin(), cel.end());
+        seed("scene", x.name, b);
+    }
+}
+
+// Stage overlays from the enemy image builder: a header naming the
+// overlay's init, spawn and tick entries, a two-level behaviour table whose
+// groups name stage routines, type descriptors, directions, the attached
+// parts' places and a schedule of two sections that the target's camera
+// reaches; one stage with walkers only.
+static void stage_seeds() {
+    enum : uint16_t { BEHAVIOURS = 0x2800, FLOOR = 300 };
+    struct G {
+        int group;
+        std::vector<uint16_t> routines;
+    };
+    const G groups[] = {{1, {0x37DE, 0x3809}}, {2, {0x3A67}}, {3, {0x3A9C}}, {4, {0x41DD}},
+                        {5, {0x3FE4, 0x3F6E}}, {6, {0x3F7D, 0x428B}}, {7, {0x40A4}}, {8, {0x428E}},
+                        {9, {0x1090}}, {10, {0x3904, 0x3B2F}}, {11, {0x3F6E}}};
+    struct T {
+        int type, group;
+        uint8_t cls, gravity, map, contact, speed_x, speed_y;
+    };
+    const T types[] = {{1, 1, 1, 1, 1, 1, 8, 0},    {2, 2, 1, 0, 0, 0, 0, 0},   {3, 4, 1, 0, 0, 0, 0, 0},
+                       {4, 6, 1, 0, 0, 0, 0, 0},    {5, 10, 1, 1, 1, 1, 4, 0},  {6, 8, 1, 0, 0, 0, 0, 0},
+                       {23, 9, 0, 0, 0, 0, 0, 0},   {48, 7, 4, 0, 0, 0, 0, 0},  {49, 7, 4, 0, 0, 0, 0, 0},
+                       {51, 11, 0, 1, 0, 0, 0, 0},  {52, 11, 0, 1, 0, 0, 0, 0}, {53, 11, 0, 1, 0, 0, 0, 0},
+                       {54, 11, 0, 1, 0, 0, 0, 0},  {55, 11, 0, 1, 0, 0, 0, 0}, {56, 5, 0, 0, 0, 0, 0, 32},
+                       {75, 3, 0, 0, 0, 0, 16, 0}};
+    for (int walkers_only = 0; walkers_only < 2; walkers_only++) {
+        KtEnemyImage im = kt_enemy_image("ENEMY1.COM");
+        kt_enemy_header(im, 0x2700, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
+        uint16_t at = BEHAVIOURS + 2 * 20;
+        for (const G& g : groups) {
+            kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
+            for (uint16_t r : g.routines) kt_enemy_word(im, at, r), at += 2;
+        }
+        for (const T& t : types) {
+            KtEnemyType d{};
+            d.cls = t.cls, d.strength = 100, d.gravity = t.gravity, d.map_collision = t.map;
+            d.contact = t.contact, d.group = (uint8_t)t.group, d.half_width = 8, d.half_height = 8;
+            d.speed_x = t.speed_x, d.speed_y = t.speed_y;
+            d.aux = d.exit = d.tick = 0x428B;
+            kt_enemy_type(im, t.type, d);
+        }
+        kt_enemy_direction(im, 0, 0, (int16_t)0xC000);
+        for (int n = 0; n < 4; n++) {
+            kt_enemy_word(im, (uint16_t)(ENEMY1_PART_OFFSETS + 4 * n), (uint16_t)(4 * n - 8));
+            kt_enemy_word(im, (uint16_t)(ENEMY1_PART_OFFSETS + 4 * n + 2), (uint16_t)(-4 * n - 4));
+        }
+        if (walkers_only) {
+            kt_enemy_section(im, 0, {{120, FLOOR, 1, 0, 0xFF}, {200, FLOOR, 5, 0, 0xFF}}, {{260, FLOOR, 1, 192, 0xFF}});
+            kt_enemy_section(im, 1, {{500, FLOOR, 1, 0, 0xFF}}, {});
+        } else {
+            kt_enemy_section(im, 0,
+                             {{150, FLOOR, 1, 0, 0xFF}, {250, 200, 3, 0, 0xFF}, {300, 250, 2, 192, 0xFF},
+                              {360, FLOOR, 5, 0, 0xFF}, {380, 260, 4, 64, 0xFF}},
+                             {{330, FLOOR, 1, 192, 0xFF}});
+            kt_enemy_section(im, 1, {{560, FLOOR, 1, 0, 0xFF}, {600, 260, 6, 0, 0xFF}}, {});
+        }
+        // The image up to its last byte in use.
+        KtBytes b = im.image.file;
+        while (!b.empty() && b.back() == 0) b.pop_back();
+        seed("stage", walkers_only ? "walkers" : "first-stage", b);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz-seeds OUT\n");
@@ -287,6 +531,11 @@ int main(int argc, char** argv) {
     slot_seeds();
     replay_seeds();
     rom_seeds();
+    picture_seeds();
+    song_seeds();
+    continue_seeds();
+    scene_seeds();
+    stage_seeds();
     if (failures) fprintf(stdout, "fuzz-seeds: %d seeds could not be made\n", failures);
     return failures ? 1 : 0;
 }

@@ -458,6 +458,12 @@ TEST_F(Loader, BadProgramFilesAreClearFatalErrors) {
          "rt fatal: BAD.EXE: initial stack 0873:0002 lies outside the program's block (0873-"},
         {"SP 0 in a block smaller than 64 KB", patch16(exe, 0x10, 0),
          "rt fatal: BAD.EXE: initial stack 0887:0000 lies outside the program's block (0873-"},
+        // SP 2: the loader's second push wraps SP to FFFEh, 64 KB above the
+        // stack segment and far past this small block's end.
+        {"SP 2, whose pushes wrap round the segment", patch16(exe, 0x10, 2),
+         "rt fatal: BAD.EXE: initial stack 0887:0002 lies outside the program's block (0873-"},
+        {"SP 2 with its minimum allocation above its maximum", patch16(patch16(patch16(exe, 0x10, 2), 0x0A, 0xFF00), 0x0C, 0x08FF),
+         "rt fatal: BAD.EXE: initial stack 0887:0002 lies outside the program's block (0873-"},
     };
     for (const Case& c : cases) {
         KtChild r = kt_run_child([&] { run_image(c.image, "BAD.EXE", ""); });
@@ -482,9 +488,16 @@ TEST_F(Loader, StackAtTheVeryTopOfTheBlockIsAccepted) {
     };
     EXPECT_EQ(run_image(with_stack(0x9000, 0x0000), "TOP.EXE", ""), -2);  // loaded, no translation
     EXPECT_EQ(run_image(with_stack(0x9FFF, 0x0010), "TOP.EXE", ""), -2);
+    // SP 2: the pushes land at 9000:0000 and, wrapped, at 9000:FFFE.
+    EXPECT_EQ(run_image(with_stack(0x9000, 0x0002), "TOP.EXE", ""), -2);
     KtChild r = kt_run_child([&] { run_image(with_stack(0x9001, 0x0000), "TOP.EXE", ""); });
     EXPECT_EQ(r.exit_code, 3) << r.err;
     EXPECT_NE(r.err.find("rt fatal: TOP.EXE: initial stack 9001:0000 lies outside the program's block (0873-a000)"),
+              std::string::npos)
+        << r.err;
+    r = kt_run_child([&] { run_image(with_stack(0x9001, 0x0002), "TOP.EXE", ""); });
+    EXPECT_EQ(r.exit_code, 3) << r.err;
+    EXPECT_NE(r.err.find("rt fatal: TOP.EXE: initial stack 9001:0002 lies outside the program's block (0873-a000)"),
               std::string::npos)
         << r.err;
 }

@@ -55,7 +55,8 @@ void pmdb2_dispatch_body(CpuState* cpu) {
     pmdb2_dispatch_from_loop = 0;
     if (from_loop && slot >= 60 && !rt_find_entry(cpu->module, (uint16_t)(cpu->cs - cpu->load_seg), cpu->ax)) {
         // Past the table, on a word that is no routine: the part ends here.
-        static uint8_t logged[4][16];
+        // One bit for each command byte (00h-FFh) of each table.
+        static uint8_t logged[4][32];
         unsigned t = table == PMD_FM_COMMAND_TABLE      ? 0
                      : table == PMD_SSG_COMMAND_TABLE   ? 2
                      : table == PMD_ADPCM_COMMAND_TABLE ? 3

@@ -380,3 +380,34 @@ TEST_F(Pmdb2SongWav, SsgEnvelopeDecaysStepByStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged song found by fuzzing: its parts read command AFh, which lies
+// past the command tables of the SSG, ADPCM and rhythm parts and names no
+// routine. Each part ends there and the driver logs the command once per
+// table, however often the parts come back to it. The note of the commands
+// logged holds a bit for every command byte of each table: it held half of
+// them, so that a command above 7Fh marked the next table's bits, and for
+// the ADPCM table a byte past the note (seen by AddressSanitizer).
+TEST_F(Pmdb2Play, DamagedSongWithCommandsPastTheTables) {
+    const KtBytes song = {0x00, 0xAF, 0x18, 0x00, 0x27, 0x72, 0x00, 0x93,
+                          0x00, 0x00, 0x18, 0x00, 0x27, 0x72, 0x80, 0x00};
+    kt_pmd_put_services(image, kt_pmd_services);
+    place();
+    kt_poke_bytes(*cpu, kt_lin(seg, (uint16_t)(word_at(PMD_MUSIC_AREA) - 1)), song);
+    std::string err = kt_pmd_stderr([&] {
+        cpu->ax = 0x0000;
+        cpu->flags = 0x0002;
+        int60();
+        run_ns(1000000000);
+    });
+    for (const char* table : {"0EAEh", "0250h", "0E36h"}) {
+        const std::string line = std::string("command AFh lies past the command table at ") + table;
+        size_t at = err.find(line);
+        EXPECT_NE(at, std::string::npos) << table << "\n" << err;
+        EXPECT_EQ(err.find(line, at + 1), std::string::npos) << table << "\n" << err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The continue file "GAMEDATA.CFG" through the main program's reader and the
+// stage-select play aid, on the tests' synthetic main program: the file in
+// the save folder is read by jo_read_continue as the title menu calls it (in
+// a child program, as its tests run it, so that an end of the program ends
+// that child only); the stage select then builds its record from the
+// program file's reference record, with the same bytes as the game's own
+// shipped file beside it, keeps the player's file aside and writes its own,
+// which the reader reads back; at the end the player's file must be back
+// byte for byte.
+//
+// Input: byte 0 the stage of the stage select (its value modulo 10, plus 1;
+// bit 7 set: no stage select), then the file.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "runtime/core/dispatch.h"
+#include "runtime/dos/dos.h"
+#include "runtime/host/continue_rule.h"
+#include "tests/fuzz/fuzz.h"
+#include "tests/support/kt_disk.h"
+#include "tests/support/kt_jo.h"
+#include "translated/ja/jo/jo.h"
+
+// Of runtime/host/play_aids.h, whose names of the program's data clash with
+// the translation's own header.
+void replay_stage_select(int stage, uint8_t* record);
+void replay_restore_player_continue_file();
+
+namespace {
+
+const char* const NAME = "GAMEDATA.CFG";
+
+uint16_t child_L;
+// A child program that runs jo_read_continue as the title does.
+void read_child(CpuState* cpu) {
+    cpu->cs = child_L;
+    cpu->load_seg = child_L;
+    cpu->ds = (uint16_t)(child_L + JO_SEG_DATA);
+    cpu->es = cpu->ds;
+    rt_unwind_set(&jo_base);
+    rt_near_call(cpu, jo_read_continue, 0x0100);
+    rt_unwind_drop(&jo_base);
+}
+
+struct ContinueRig : KtJoTest {
+    using KtJoTest::cpu;
+    using KtJoTest::game_dir;
+    using KtJoTest::save_dir;
+    void TestBody() override {}
+    void begin() {
+        image = kt_jo_image();
+        SetUp();
+        L = psp = 0;  // placed anew on the machine just reset
+        place();
+        put_name(JO_CONTINUE_NAME, NAME);
+        for (int i = 0; i < 16; i++) put8((uint16_t)(JO_CONTINUE_REFERENCE + i), (uint8_t)(0x35 + 29 * i));
+        put_jo();
+        child_L = L;
+        put_child("KTREAD.COM", read_child);
+    }
+    void end() {
+        TearDown();
+        fuzz_remove_dir(game_dir.c_str());
+        fuzz_remove_dir(save_dir.c_str());
+    }
+};
+
+struct Run {
+    ContinueRig* rig;
+    int stage;  // 0: none
+};
+
+void read_once(CpuState* cpu) { dos_run_file(cpu, "KTREAD.COM", ""); }
+
+void run(void* arg) {
+    Run* r = (Run*)arg;
+    read_once(r->rig->cpu);
+    if (!r->stage) return;
+    uint8_t record[JO_CONTINUE_SIZE];
+    replay_stage_select(r->stage, record);
+    read_once(r->rig->cpu);
+}
+
+ContinueRig* rig;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_init();
+    fuzz_watchdog(20);
+    if (size < 1) return 0;
+    if (!rig) rig = new ContinueRig;
+    rig->begin();
+    fuzz_watch(rig->cpu);
+    pc98_clock.max_frames = pc98_clock.frame_counter + 200;
+    std::string player = rig->save_dir + "/" + NAME;
+    kt_write_file(player, KtBytes(data + 1, data + size));
+    kt_write_file(rig->game_dir + "/" + NAME, KtBytes(data + 1, data + size));
+    Run r = {rig, data[0] & 0x80 ? 0 : data[0] % 10 + 1};
+    fuzz_guard(run, &r);
+    fuzz_watch(&fuzz_cpu);
+    replay_restore_player_continue_file();
+    // The player's file is back as it was, whatever the run did.
+    KtBytes back = kt_read_file(player);
+    if (back != KtBytes(data + 1, data + size)) {
+        static const char text[] = "\nfuzz: the player's continue file is not back as it was\n";
+        if (fwrite(text, 1, sizeof text - 1, stdout)) fflush(stdout);
+        abort();
+    }
+    rig->end();
+    return 0;
+}

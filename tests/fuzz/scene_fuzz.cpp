@@ -1,0 +1,100 @@
+// Scene scripts with their pictures and cel file through the visual-scene
+// overlay's scene entry, far-called as the main program calls it, with the
+// main program's services answered by the tests' host (its story services,
+// the MAG pictures of service 58 drawn by the real decoder over the tests'
+// decoder image, the files of service 59 read from the game folder) and the
+// sound drivers' fakes. The overlay is the tests' synthetic image with the
+// fuzzed script as scene 0's.
+//
+// Input: a little-endian word n and n script bytes, a word m and m bytes of
+// the picture "P1.MAG", the rest the cel file "C1.CEL" (the names the seeds'
+// scripts use).
+#include <string.h>
+
+#include "runtime/pc98/pc98.h"
+#include "tests/fuzz/fuzz.h"
+#include "tests/support/kt_disk.h"
+#include "tests/support/kt_host.h"
+#include "tests/support/kt_sound.h"
+#include "tests/fuzz/picture_fuzz.h"
+#include "tests/fuzz/scene_fuzz.h"
+#include "translated/ja/magload/magload.h"
+#include "translated/ja/vorada/vorada.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+struct SceneRig : KtProgramTest {
+    using KtProgramTest::cpu;
+    using KtProgramTest::game_dir;
+    using KtProgramTest::save_dir;
+    KtHost host;
+    KtHostStory story;
+    void TestBody() override {}
+    void begin() {
+        SetUp();
+        kt_int_reset();
+        kt_host_install(cpu, &host, 0x1000);
+        story.folder = game_dir;
+        // The skip button, held from the host's 60th answer on, cuts the
+        // long waits (the closing one is 300 frames) short.
+        story.skip_dx.assign(60, 0);
+        story.skip_dx.push_back(0x10);
+        kt_host_story_services(&story);
+        kt_host_story_real_decoder(cpu, KtImage{0, fuzz_picture_decoder(&magload_layout, MAGLOAD_IMAGE_END)});
+        kt_sound_install(cpu);
+    }
+    void end() {
+        kt_int_reset();
+        kt_host_uninstall(cpu);
+        TearDown();
+        fuzz_remove_dir(game_dir.c_str());
+        fuzz_remove_dir(save_dir.c_str());
+    }
+    static void scene(void* arg) {
+        SceneRig* r = (SceneRig*)arg;
+        kt_host_run_vorada_scene(r->cpu, 0, 0x3000, 0x0000, 0x2800);
+    }
+};
+
+// The next part of the input: a word's length, then that many bytes (cut to
+// what is left).
+KtBytes part(const uint8_t*& p, const uint8_t* end) {
+    if (end - p < 2) {
+        p = end;
+        return {};
+    }
+    size_t n = (size_t)(p[0] | p[1] << 8);
+    p += 2;
+    if (n > (size_t)(end - p)) n = (size_t)(end - p);
+    KtBytes b(p, p + n);
+    p += n;
+    return b;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_init();
+    fuzz_watchdog(20);
+    const uint8_t *p = data, *end = data + size;
+    KtBytes script = part(p, end);
+    KtBytes picture = part(p, end);
+    KtBytes cels(p, end);
+    if (script.size() > FUZZ_SCENE_SCRIPT_MAX) script.resize(FUZZ_SCENE_SCRIPT_MAX);
+    SceneRig* rig = new SceneRig;
+    rig->begin();
+    fuzz_watch(rig->cpu);
+    // A script that waits for ever (and keeps the frames coming) ends here.
+    pc98_clock.max_frames = pc98_clock.frame_counter + 1500;
+    kt_write_file(rig->game_dir + "/P1.MAG", picture);
+    kt_write_file(rig->game_dir + "/C1.CEL", cels);
+    KtImage overlay = fuzz_scene_overlay();
+    if (!script.empty()) kt_image_put(overlay, FUZZ_SCENE_SCRIPT, script);
+    kt_host_put_overlay(rig->cpu, overlay, &vorada_module);
+    fuzz_guard(SceneRig::scene, rig);
+    fuzz_watch(&fuzz_cpu);
+    rig->end();
+    delete rig;
+    return 0;
+}

@@ -1,0 +1,28 @@
+// What the scene target and its seeds share: the overlay image of the whole
+// scene test (scene table, page bytes, skip enabled, the fades' palette) and
+// where scene 0's script lies in it.
+#pragma once
+#include "tests/support/kt_program.h"
+#include "translated/ja/vorada/vorada.h"
+
+enum : uint16_t {
+    FUZZ_SCENE_SCRIPT = 0x0632,  // scene 0's script
+    FUZZ_SCENE_RET = 0x1180,     // a RET, for the script's near call (command 13h)
+};
+// The script's room: up to that RET.
+enum : size_t { FUZZ_SCENE_SCRIPT_MAX = FUZZ_SCENE_RET - FUZZ_SCENE_SCRIPT };
+
+inline KtImage fuzz_scene_overlay() {
+    KtImage overlay = kt_image(0, 0x4605);
+    for (uint16_t n = 0; n < VORADA_SCENE_COUNT; n++) {
+        uint16_t at = (uint16_t)(0x70 + 11 * n);
+        kt_image_put(overlay, (uint16_t)(2 * n), {(uint8_t)at, (uint8_t)(at >> 8)});
+    }
+    kt_image_put_text(overlay, 0x000E, "kt vorada whole scene");
+    kt_image_put(overlay, VORADA_SHOWN_PAGE, {0, 1});
+    kt_image_put(overlay, VORADA_SKIP_ENABLED, {1});
+    for (uint16_t i = 0; i < 48; i++) kt_image_put(overlay, (uint16_t)(VORADA_PALETTE + i), {(uint8_t)(i % 16)});
+    for (uint16_t i = 0; i < 8; i++) kt_image_put(overlay, (uint16_t)(0x409E + i), {(uint8_t)(i % 2 ? 0 : 2)});
+    kt_image_put(overlay, FUZZ_SCENE_RET, {0xC3});
+    return overlay;
+}
