@@ -97,18 +97,12 @@ TEST(EntryList, OneListGivesEachBuildItsOwnRowsAndHashes) {
                       {0x51, 0x0010, ktj_s0051_0010, 0x5555, 3}};
     for (int i = 0; i < 4; i++) {
         SCOPED_TRACE(i);
-        const ModuleEntry& j = ktj_entries[i];
-        EXPECT_EQ(j.seg, ja[i].seg);
-        EXPECT_EQ(j.off, ja[i].off);
-        EXPECT_EQ(j.func, ja[i].fn);
-        EXPECT_EQ(j.code_hash, ja[i].hash);
-        EXPECT_EQ(j.code_len, ja[i].len);
-        const ModuleEntry& e = en_ktj_entries[i];
-        EXPECT_EQ(e.seg, en[i].seg);
-        EXPECT_EQ(e.off, en[i].off);
-        EXPECT_EQ(e.func, en[i].fn);
-        EXPECT_EQ(e.code_hash, en[i].hash);
-        EXPECT_EQ(e.code_len, en[i].len);
+        auto same = [](const ModuleEntry& e, const Row& r) {
+            return e.seg == r.seg && e.off == r.off && e.func == r.fn && e.code_hash == r.hash &&
+                   e.code_len == r.len;
+        };
+        EXPECT_TRUE(same(ktj_entries[i], ja[i]));
+        EXPECT_TRUE(same(en_ktj_entries[i], en[i]));
         // The module's choice to take every English hash from the file.
         EXPECT_EQ(en_ktj_file_entries[i].func, en[i].fn);
         EXPECT_EQ(en_ktj_file_entries[i].code_hash, RT_CODE_HASH_FROM_FILE);
