@@ -306,7 +306,15 @@ uint64_t rt_module_fingerprint(const CpuState* cpu) {
     return fold16(h, cpu->load_seg);
 }
 
-const char* rt_language_dir() { return rt_english_build ? "en" : "ja"; }
+const char* rt_language_dir() { return rt_english_detected ? "en" : "ja"; }
+
+bool rt_build_is_english(const CpuState* cpu, const char* ja_name) {
+    const char* n = cpu->module ? cpu->module->name : "";
+    if (strcmp(n, ja_name) == 0) return false;
+    if (strncmp(n, "en/", 3) == 0 && strcmp(n + 3, ja_name) == 0) return true;
+    rt_fatal("the build record of %s asked under \"%s\", neither %s nor en/%s", ja_name,
+             cpu->module ? n : "no program", ja_name, ja_name);
+}
 
 // ---------------------------------------------------------------------------
 // Test seams.

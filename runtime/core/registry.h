@@ -85,6 +85,18 @@ int rt_story_chapter();
 uint64_t rt_module_fingerprint(const CpuState* cpu);
 // "en" for the English build, else "ja".
 const char* rt_language_dir();
+// The build of the code running now: true when the running program's name
+// begins "en/". Code that both builds share asks this where they differ, so
+// a twin of either descriptor (which keeps the name) runs its own build.
+static inline bool rt_english_build(const CpuState* cpu) {
+    const char* n = cpu->module ? cpu->module->name : nullptr;
+    return n && n[0] == 'e' && n[1] == 'n' && n[2] == '/';
+}
+// The build whose record a program's <prefix>_build(cpu) hands out: false
+// when the running program is `ja_name` ("JO.EXE"), true when it is the
+// English one ("en/JO.EXE"); fatal under any other program (or none), where
+// neither record would be right.
+bool rt_build_is_english(const CpuState* cpu, const char* ja_name);
 
 // Entry code hashes taken from the verified code files, parallel to
 // rt_active_modules and to each program's entry table (null: none taken).

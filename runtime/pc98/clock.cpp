@@ -100,7 +100,7 @@ void pc98_init(CpuState* cpu) {
         // Without the EGC the main program loads GRPGDC.COM, which the
         // English translation did not change: it converts text codes the
         // Japanese way, so English text comes out as other characters.
-        if (rt_english_build) {
+        if (rt_english_detected) {
             static const char notice[] =
                 "GRPGDC.COM has no English text conversion: without the EGC (KESTO_EGC=0) English text shows "
                 "wrong characters.";

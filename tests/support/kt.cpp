@@ -59,11 +59,13 @@ std::string kt_peek_str(const CpuState& cpu, uint32_t a, size_t max) {
 }
 
 void kt_place_image(CpuState& cpu, uint16_t seg, uint16_t load_offset,
-                    const std::vector<uint8_t>& image, uint16_t sp) {
+                    const std::vector<uint8_t>& image, uint16_t sp,
+                    const ModuleDescriptor* module) {
     kt_poke_bytes(cpu, rt_linear(seg, load_offset), image);
     cpu.cs = cpu.ds = cpu.es = cpu.ss = seg;
     cpu.load_seg = seg;
     cpu.sp = sp;
+    if (module) cpu.module = module;
 }
 
 bool kt_near_call(CpuState& cpu, TranslatedFn fn, uint16_t return_ip) {

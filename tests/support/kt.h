@@ -36,9 +36,14 @@ std::string kt_peek_str(const CpuState& cpu, uint32_t linear, size_t max = 4096)
 static inline uint32_t kt_lin(uint16_t seg, uint16_t off) { return rt_linear(seg, off); }
 
 // Copies an image to seg:load_offset and points CS, DS, ES and SS at seg,
-// load_seg at seg and the stack at seg:sp.
+// load_seg at seg and the stack at seg:sp. With a descriptor, the routines
+// called next run under it (cpu.module), so that code both builds share sees
+// the build of that descriptor's name; a fixture passes its program's
+// Japanese descriptor unless a test names the English one. Null leaves
+// cpu.module as it is.
 void kt_place_image(CpuState& cpu, uint16_t seg, uint16_t load_offset,
-                    const std::vector<uint8_t>& image, uint16_t sp = 0xFFFE);
+                    const std::vector<uint8_t>& image, uint16_t sp = 0xFFFE,
+                    const ModuleDescriptor* module = nullptr);
 
 // Calls fn as a near call that would return to return_ip: pushes return_ip,
 // runs fn through rt_call. Returns true when it came back with ret_ip ==

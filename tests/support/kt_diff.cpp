@@ -346,7 +346,8 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
     twin = rt_module_twin(routine.module, first32);
     twin.entries = NO_ENTRIES;
 
-    kt_place_image(*cpu, routine.seg, routine.image.load_offset, routine.image.file, routine.sp);
+    kt_place_image(*cpu, routine.seg, routine.image.load_offset, routine.image.file, routine.sp,
+                   routine.module);
     cpu->flags = 0x0002;
     if (input.setup) input.setup(cpu);
     Exit exit{cpu->cs, 0xFEED, cpu->sp};

@@ -365,6 +365,7 @@ void KtJoTest::SetUp() {
     host_keyboard = KeyboardState{};
     kt_jo_recorder_reset();
     kt_jo_recorder_install();
+    jo_cut_log_reset();
     kt_jo_quick_stage_titles = true;
     scene_in_runs = false;
     title_button_held = false;
@@ -387,7 +388,7 @@ void KtJoTest::TearDown() {
 
 void KtJoTest::make_twin() {
     kt_program_clear();
-    twin = kt_program_twin(&jo_module, image);
+    twin = kt_program_twin(program, image);
 }
 
 void KtJoTest::place(const char* tail) {

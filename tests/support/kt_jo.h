@@ -18,6 +18,7 @@
 #include "runtime/dos/dos.h"
 #include "tests/support/kt_program.h"
 #include "tests/support/kt_sound.h"
+#include "translated/modules/modules.h"
 
 // ---------------------------------------------------------------------------
 // The synthetic image.
@@ -195,6 +196,10 @@ KtJoTitleEntry kt_jo_stage_title_entry(CpuState* cpu, uint16_t sp);
 class KtJoTest : public KtProgramTest {
   protected:
     KtImage image = kt_jo_image();
+    // The descriptor whose twin the test makes: the Japanese build's unless a
+    // fixture's constructor names &en_jo_module. One build per test: both
+    // twins of one image share a signature.
+    const ModuleDescriptor* program = &jo_module;
     const ModuleDescriptor* twin = nullptr;
     uint16_t L = 0;    // the load segment of the placed image
     uint16_t psp = 0;  // its PSP
@@ -202,7 +207,7 @@ class KtJoTest : public KtProgramTest {
     void SetUp() override;
     void TearDown() override;
 
-    // Twin of the real descriptor over the current image, in the module list.
+    // Twin of `program` over the current image, in the module list.
     void make_twin();
     // Copies the image to L:0 (regions up to L + 7805h reserved below the
     // DOS arena, a PSP below it with `tail`), the twin registered for the

@@ -201,8 +201,7 @@ void KtOpTest::place() {
         seg = dos_lower_mem_top(0x0800);
         rt_module_add(&twin, seg, 0x0800);
     }
-    kt_place_image(*cpu, seg, 0x100, image.file, 0x6E42);
-    cpu->module = &twin;
+    kt_place_image(*cpu, seg, 0x100, image.file, 0x6E42, &twin);
     cpu->flags = 0x0202;
     if (!read_buffer) read_buffer = dos_lower_mem_top(0x400);
     put_word(0x3B24, read_buffer);

@@ -18,7 +18,7 @@ uint16_t kt_pdr_place(CpuState* cpu, const KtImage& image, ModuleDescriptor* twi
     uint16_t seg = dos_lower_mem_top(0x200);
     *twin = rt_module_twin(&pdr_module, image.file.data());
     rt_module_add(twin, seg, 0x200);
-    kt_place_image(*cpu, seg, 0x100, image.file, 0xFFF0);
+    kt_place_image(*cpu, seg, 0x100, image.file, 0xFFF0, twin);
     struct {
         uint16_t off, v;
     } words[] = {{PDR_OPNA_PORT, 0x0188}, {PDR_TIMER_BASE, 34650}, {PDR_WRITE_DELAY, 2}, {PDR_CALIBRATION_TICKS, 83}};

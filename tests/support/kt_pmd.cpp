@@ -305,8 +305,7 @@ void KtPmdTest::place() {
         }
         old_slave_mask = pc98_in8(cpu, 0x0A);
     }
-    kt_place_image(*cpu, seg, 0x100, image.file, 0xFFF0);
-    cpu->module = &twin;
+    kt_place_image(*cpu, seg, 0x100, image.file, 0xFFF0, &twin);
     cpu->flags = 0x0002;  // the installation works with interrupts disabled
     // Defaults and the values the board set-up leaves.
     struct {

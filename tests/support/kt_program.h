@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "runtime/core/entries.h"
 #include "runtime/core/module.h"
 #include "tests/support/kt_dos.h"
 
@@ -50,9 +51,23 @@ struct KtEntryRow {
     KtBytes bytes;
 };
 // The rows of a program's entry list (runtime/core/entries.h): address and
-// function of each, without code bytes.
-#define KT_ENTRY_ROW_(p, seg, off, name, role, hash, len) KtEntryRow{seg, off, p##_##name, {}},
+// function of each, without code bytes. KT_ENTRY_ROWS gives the Japanese
+// build's rows, KT_ENTRY_EN_ROWS the English build's (en_ names, no
+// Japanese-only row).
+#define KT_ENTRY_ROW_both(fn, seg, off) KtEntryRow{seg, off, fn, {}},
+#define KT_ENTRY_ROW_enh KT_ENTRY_ROW_both
+#define KT_ENTRY_ROW_ja KT_ENTRY_ROW_both
+#define KT_ENTRY_ROW_en(fn, seg, off)
+#define KT_ENTRY_ROW_(p, seg, off, name, role, hash, len, ...) \
+    RT_ENTRY_BY_KIND(KT_ENTRY_ROW_, RT_ENTRY_KIND(__VA_ARGS__))(p##_##name, seg, off)
 #define KT_ENTRY_ROWS(LIST, p) std::vector<KtEntryRow>{LIST(KT_ENTRY_ROW_, p)}
+#define KT_ENTRY_EN_ROW_both(fn, seg, off) KtEntryRow{seg, off, fn, {}},
+#define KT_ENTRY_EN_ROW_enh KT_ENTRY_EN_ROW_both
+#define KT_ENTRY_EN_ROW_en KT_ENTRY_EN_ROW_both
+#define KT_ENTRY_EN_ROW_ja(fn, seg, off)
+#define KT_ENTRY_EN_ROW_(p, seg, off, name, role, hash, len, ...) \
+    RT_ENTRY_BY_KIND(KT_ENTRY_EN_ROW_, RT_ENTRY_KIND(__VA_ARGS__))(en_##p##_##name, seg, off)
+#define KT_ENTRY_EN_ROWS(LIST, p) std::vector<KtEntryRow>{LIST(KT_ENTRY_EN_ROW_, p)}
 // Code bytes known at an entry address.
 struct KtCodeBytes {
     uint16_t seg, off;

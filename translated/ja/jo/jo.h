@@ -56,6 +56,18 @@ static inline void jo_cs_put16(CpuState* cpu, uint16_t off, uint16_t v) { jo_wri
 
 RT_DECLARE_ENTRIES(JO_ENTRIES, jo)
 enum { JO_ENTRY_COUNT = RT_ENTRY_COUNT(JO_ENTRIES) };
+// The table both builds' descriptors share.
+extern const ModuleEntry jo_entries[];
+
+// The values that differ between the Japanese and the English build, one
+// record per build (the English one in translated/en/jo).
+struct JoBuild {
+    uint16_t enemy_read_limit;  // bytes an overlay may fill of the enemy area
+    uint8_t cleared_pose_x;     // the stage-cleared sprite's step right
+};
+extern const JoBuild jo_japanese_build;
+// The running build's record; fatal under a program of neither build.
+const JoBuild* jo_build(CpuState* cpu);
 
 // ---------------------------------------------------------------------------
 // Memory regions: segments relative to the load segment L.
@@ -66,7 +78,7 @@ enum : uint16_t {
     JO_SEG_FILE_BUFFER = 0x5119,  // A000h bytes; its last byte holds the sentinel 5Ch
     JO_SEG_STACK = 0x5B19,        // 0400h bytes
     JO_SEG_MAP = 0x5B59,          // F008h bytes: the map and, from 7804h, its saved copy
-    JO_SEG_ENEMY_AREA = 0x6A5A,   // 47E0h bytes: stage overlay or visual-scene overlay
+    JO_SEG_ENEMY_AREA = 0x6A5A,   // 47E0h bytes (English: 47D0h read): stage or visual-scene overlay
     JO_SEG_DRIVER_AREA = 0x6ED8,  // 5A30h bytes: graphics driver or picture decoder
     JO_SEG_STORY_AREA = 0x747B,   // 38A0h bytes: story overlay
     JO_SEG_END = 0x7805,          // the end of the story area
@@ -315,6 +327,12 @@ static inline void jo_restore_all(CpuState* cpu) {
 // The picture loaders' guard tripped: logs what ran over (with the file of
 // the name copy when `named`), before the program's own message and its end.
 void jo_log_overflow(CpuState* cpu, const char* what, int named);
+// The area the next jo_load_file fills ("stage overlay area" ...), named by
+// the loaders of the program's fixed areas just before they call it: a load
+// that its limit stops while the file has more is logged once per file name.
+void jo_note_area_load(const char* area);
+// Forgets the names already logged (a new run of the program).
+void jo_cut_log_reset();
 
 // CALL FAR [CS:08F2h]: the far call into another image (driver, decoder,
 // overlays) through the far-call pointer, read from memory at each call.

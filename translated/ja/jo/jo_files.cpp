@@ -2,6 +2,9 @@
 // disk when none has the file, the read-ahead byte reader, the plain body
 // reader in 32 KB pieces and the unpacker of the program's LZSS files, the
 // close; and the whole-file load on top of them.
+#include <string.h>
+
+#include "runtime/core/log.h"
 #include "runtime/dos/files.h"
 #include "translated/ja/jo/jo.h"
 
@@ -48,10 +51,61 @@ void jo_0f1b(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// The cut-load log. An area load names its area; jo_read_file notes the
+// size its seek found (0: none found); jo_load_file then compares.
+static const char* area_load;
+static uint32_t opened_size;
+static uint16_t opened_unpacked;
+enum { CUT_ROWS = 32, CUT_NAME = 16 };
+static char cut_logged[CUT_ROWS][CUT_NAME];
+static int cut_count;
+
+void jo_note_area_load(const char* area) { area_load = area; }
+void jo_cut_log_reset() {
+    cut_count = 0;
+    area_load = nullptr;
+}
+
+// The name of the open file (the path without its letter and colon).
+static void opened_name(CpuState* cpu, char* name) {
+    int i = 0;
+    for (; i < 13; i++) {
+        uint8_t c = jo_dvar8(cpu, (uint16_t)(JO_PATH + 2 + i));
+        if (c < 0x20 || c > 0x7E) break;
+        name[i] = (char)c;
+    }
+    name[i] = 0;
+}
+
+// After the body's read (AX = last piece, DX = whole pieces): a plain file
+// longer than what was read, or a packed one whose unpacking stopped at the
+// limit, is logged once per name; the game goes on with the part it has.
+static void log_cut(CpuState* cpu, const char* area) {
+    int packed = jo_dvar8(cpu, JO_FILE_PACKED) == 1;
+    // Both forms: DX pieces of 8000h bytes, then AX bytes.
+    uint32_t read = (uint32_t)cpu->dx * 0x8000u + cpu->ax;
+    if (packed ? jo_dvar8(cpu, JO_LZSS_SUSPENDED) == 0 : opened_size <= read) return;
+    char name[CUT_NAME];
+    opened_name(cpu, name);
+    for (int i = 0; i < cut_count; i++)
+        if (strcmp(cut_logged[i], name) == 0) return;
+    if (cut_count < CUT_ROWS) memcpy(cut_logged[cut_count++], name, sizeof name);
+    if (packed)
+        rt_log("JO.EXE: %s was cut to its first %u bytes by the limit of the %s; the packed file "
+               "unpacks to %u bytes, the rest is not loaded",
+               name, (unsigned)read, area, (unsigned)opened_unpacked);
+    else
+        rt_log("JO.EXE: %s was cut to its first %u bytes by the limit of the %s; the file holds %u "
+               "bytes, the rest is not loaded",
+               name, (unsigned)read, area, (unsigned)opened_size);
+}
+
 // jo_load_file: the file named at DS:DX into ES:BX with the limit CX; AX =
 // jo_load_last, the whole pieces in jo_load_chunks; all others kept. The
 // carry of the open is not tested.
 void jo_0f68(CpuState* cpu) {
+    const char* area = area_load;
+    area_load = nullptr;
     // CALL jo_read_file
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_read_file, 0x0F6B);
@@ -63,6 +117,7 @@ void jo_0f68(CpuState* cpu) {
     cpu->ds = jo_pop16(cpu);
     cpu->dx = cpu->bx;
     RT_NEAR_CALL(cpu, jo_read_body, 0x0F74);
+    if (area) log_cut(cpu, area);
     // MOV CS:[08F6h],AX; MOV CS:[08F8h],DX; POP DX; POP DS; CALL jo_close_file
     cpu->cycles += 5;
     jo_cs_put16(cpu, JO_LOAD_LAST, cpu->ax);
@@ -304,10 +359,12 @@ void jo_1050(CpuState* cpu) {
     cpu->bx = jo_cs16(cpu, JO_FILE_HANDLE);
     cpu->cx = rt_flags_szp16(cpu, 0);
     cpu->dx = rt_flags_szp16(cpu, 0);
+    opened_size = 0;
     dos_int(cpu, 0x21);
     if (rt_jb(cpu)) goto failed;
     // MOV [056Ah],AX; MOV [056Ch],DX; the seek to the start; JB (the failure)
     cpu->cycles += 3;
+    opened_size = ((uint32_t)cpu->dx << 16) | cpu->ax;
     jo_put16(cpu, JO_FILE_LEFT, cpu->ax);
     jo_put16(cpu, JO_FILE_LEFT + 2, cpu->dx);
     seek_start(cpu);
@@ -334,6 +391,7 @@ void jo_1050(CpuState* cpu) {
     cpu->cycles += 2;
     RT_NEAR_CALL(cpu, jo_read_word, 0x1111);
     if (rt_jb(cpu)) goto failed;
+    opened_unpacked = cpu->ax;  // the header's unpacked length, for the cut-load log
     // CALL jo_read_word; JB (the failure)
     cpu->cycles += 2;
     RT_NEAR_CALL(cpu, jo_read_word, 0x1116);

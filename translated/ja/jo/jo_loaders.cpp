@@ -73,8 +73,11 @@ static int no_name(CpuState* cpu) {
 }
 
 // MOV AX,seg; MOV ES,AX; MOV BX,off; MOV CX,limit; CALL jo_load_file.
-// Nonzero when the load returned elsewhere.
-static int load_to(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t limit, uint16_t ret) {
+// `area` names a fixed area whose cut loads are logged (null: a load whose
+// limit cuts by design). Nonzero when the load returned elsewhere.
+static int load_to(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t limit, uint16_t ret,
+                   const char* area) {
+    jo_note_area_load(area);
     cpu->cycles += 5;
     cpu->ax = seg;
     cpu->es = cpu->ax;
@@ -86,12 +89,12 @@ static int load_to(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t limit, ui
 // A loader of a name of the program's own: all saved, the file loaded,
 // all restored.
 static void fixed_load(CpuState* cpu, uint16_t name, uint16_t seg, uint16_t off, uint16_t limit,
-                       uint16_t ret) {
+                       uint16_t ret, const char* area) {
     // PUSHA; PUSH DS; PUSH ES; MOV DX,name
     cpu->cycles += 4;
     jo_save_all(cpu);
     cpu->dx = name;
-    if (load_to(cpu, seg, off, limit, ret)) return;
+    if (load_to(cpu, seg, off, limit, ret, area)) return;
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -132,13 +135,16 @@ void jo_log_overflow(CpuState* cpu, const char* what, int named) {
 // PUSH ES; MOV AX,L+5119h; MOV ES,AX; CMP byte ES:[9FFFh],5Ch; POP ES;
 // JZ (on); the message at DS:2590h; CALL jo_quit. Nonzero when the program
 // ended (the caller returns).
-static int guard_tripped(CpuState* cpu, const char* what, int named, uint16_t quit_ret) {
+static int guard_tripped(CpuState* cpu, const char* what, int named, uint16_t poll_key,
+                         uint16_t quit_ret) {
     cpu->cycles += 6;
     jo_push16(cpu, cpu->es);
     cpu->ax = sentinel_seg(cpu);
     cpu->es = cpu->ax;
     rt_flags_cmp8(cpu, jo_read8(cpu, cpu->es, JO_SENTINEL), 0x5C);
     cpu->es = jo_pop16(cpu);
+    // The jump to the failure lies behind it: a polling point.
+    jo_poll(cpu, poll_key);
     if (rt_je(cpu)) return 0;
     jo_log_overflow(cpu, what, named);
     // MOV AX,L+06E7h; MOV DS,AX; the message; CALL jo_quit
@@ -206,7 +212,7 @@ static int slot_first_file(CpuState* cpu, const SlotCalls* r) {
 // DS:jo_slot_tables[n]; the load address of slot n + 1 set behind the data.
 // DX = FFFFh: nothing. A picture that runs into the stack ends the program.
 void jo_1680(CpuState* cpu) {
-    static const SlotCalls calls = {0x16C4};
+    static const SlotCalls calls = {0x16DD};
     if (no_name(cpu)) return;
     // PUSHA; PUSH DS; PUSH ES; PUSH AX; PUSH BX; the name copy; the sentinel;
     // POP BX; POP AX
@@ -236,8 +242,8 @@ void jo_1680(CpuState* cpu) {
     jo_push16(cpu, cpu->ds);
     cpu->es = jo_pop16(cpu);
     cpu->cx = 0xFFFF;
-    RT_NEAR_CALL(cpu, jo_load_file, 0x1741);
-    if (guard_tripped(cpu, "picture slot file", 1, 0x1751)) return;
+    RT_NEAR_CALL(cpu, jo_load_file, 0x1739);
+    if (guard_tripped(cpu, "picture slot file", 1, 0x1753, 0x1751)) return;
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -261,7 +267,7 @@ void jo_175a(CpuState* cpu) {
     cpu->cx = 0x3C02;
     rt_cld(cpu);
     rt_rep_stosw(cpu);
-    if (load_to(cpu, (uint16_t)(cpu->load_seg + JO_SEG_MAP), 0, 0x7804, 0x1781)) return;
+    if (load_to(cpu, (uint16_t)(cpu->load_seg + JO_SEG_MAP), 0, 0x7804, 0x1794, "map area")) return;
     // MOV AX,ES:[0000h]; MOV [2A93h],AX; MOV AX,ES:[0002h]; MOV [2A95h],AX;
     // MUL word [2A93h]; MOV [2A97h],AX
     cpu->cycles += 6;
@@ -307,7 +313,7 @@ void jo_17e4(CpuState* cpu) {
         cpu->cycles += 1;
         cpu->dx = JO_NAME_VIRURA;
     }
-    if (load_to(cpu, (uint16_t)(cpu->load_seg + JO_SEG_DRIVER_AREA), 0, 0x5A30, 0x1809)) return;
+    if (load_to(cpu, (uint16_t)(cpu->load_seg + JO_SEG_DRIVER_AREA), 0, 0x5A30, 0x180D, "driver area")) return;
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -322,7 +328,7 @@ void jo_1811(CpuState* cpu) {
     cpu->cycles += 3;
     jo_save_all(cpu);
     name_copy(cpu);
-    if (load_to(cpu, jo_data_seg(cpu), JO_STAGE_PALETTE, 0x30, 0x183A)) return;
+    if (load_to(cpu, jo_data_seg(cpu), JO_STAGE_PALETTE, 0x30, 0x183E, nullptr)) return;
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -343,7 +349,7 @@ void jo_1842(CpuState* cpu) {
     jo_set_bh(cpu, 0);
     cpu->bx = rt_shl16(cpu, cpu->bx, 1);
     cpu->dx = jo_var16(cpu, (uint16_t)(cpu->bx + JO_STORY_NAMES));
-    if (load_to(cpu, story, 0, 0x38A0, 0x1859)) return;
+    if (load_to(cpu, story, 0, 0x38A0, 0x1865, "story overlay area")) return;
     // XOR AL,AL; MOV [2A29h],AL; MOV [2A25h],AL; MOV [2A26h],AL;
     // MOV [2A27h],AL; MOV [2A41h],AL; MOV [29F3h],AL; MOV word [2A42h],0;
     // MOV word [2A72h],11
@@ -366,12 +372,12 @@ void jo_1842(CpuState* cpu) {
     cpu->si = 0x63FC;
     jo_push16(cpu, cpu->ds);
     cpu->ds = cpu->cs;
-    jo_far_call_target(cpu, 0x18A0);
+    jo_far_call_target(cpu, 0x18B0);
     // POP DS; MOV AX,18; CALL jo_grp_call
     cpu->cycles += 3;
     cpu->ds = jo_pop16(cpu);
     cpu->ax = 18;
-    RT_NEAR_CALL(cpu, jo_grp_call, 0x18A7);
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x18B7);
     // MOV AL,[2A29h]; MOV [2A28h],AL; MOV AL,[2A26h]; MOV [2A21h],AL;
     // MOV AL,[2A27h]; MOV [2A22h],AL; MOV AX,[29F7h]; MOV [2A19h],AX;
     // MOV AX,[29F9h]; MOV [2A1Bh],AX; MOV AX,[2A07h]; MOV [2A1Dh],AX;
@@ -389,7 +395,7 @@ void jo_1842(CpuState* cpu) {
     // MOV AX,8; CALL jo_grp_call
     cpu->cycles += 2;
     cpu->ax = 8;
-    RT_NEAR_CALL(cpu, jo_grp_call, 0x18E3);
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x18E7);
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -412,10 +418,12 @@ void jo_18eb(CpuState* cpu) {
     cpu->cx = 1600;
     rt_cld(cpu);
     rt_rep_stosw(cpu);
-    if (load_to(cpu, (uint16_t)(cpu->load_seg + JO_SEG_ENEMY_AREA), 0, 0x47E0, 0x191D)) return;
+    if (load_to(cpu, (uint16_t)(cpu->load_seg + JO_SEG_ENEMY_AREA), 0, jo_build(cpu)->enemy_read_limit,
+                0x1921, "overlay area"))
+        return;
     // CALL jo_enemy_init
     cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, jo_enemy_init, 0x1920);
+    RT_NEAR_CALL(cpu, jo_enemy_init, 0x1924);
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -424,7 +432,7 @@ void jo_18eb(CpuState* cpu) {
 
 // jo_load_hud_sheet: the status-line sheet into DS:85EFh.
 void jo_1928(CpuState* cpu) {
-    fixed_load(cpu, JO_NAME_HUD_SHEET, jo_data_seg(cpu), JO_HUD_SHEET, 0x1680, 0x193F);
+    fixed_load(cpu, JO_NAME_HUD_SHEET, jo_data_seg(cpu), JO_HUD_SHEET, 0x1680, 0x1941, nullptr);
 }
 
 // jo_read_song: the song at DS:DX into ES:BX without a limit; when the
@@ -500,7 +508,7 @@ void jo_197d(CpuState* cpu) {
 
 // jo_load_magload: the MAG decoder into jo_driver_area, over the driver.
 void jo_198a(CpuState* cpu) {
-    fixed_load(cpu, JO_NAME_MAGLOAD, (uint16_t)(cpu->load_seg + JO_SEG_DRIVER_AREA), 0, 0x5A30, 0x19A1);
+    fixed_load(cpu, JO_NAME_MAGLOAD, (uint16_t)(cpu->load_seg + JO_SEG_DRIVER_AREA), 0, 0x5A30, 0x19A2, "driver area");
 }
 
 // ---------------------------------------------------------------------------
@@ -510,14 +518,14 @@ void jo_198a(CpuState* cpu) {
 // chain advanced behind it; all kept. A picture that runs into the stack
 // ends the program.
 void jo_19a6(CpuState* cpu) {
-    static const SlotCalls calls = {0x19D1};
+    static const SlotCalls calls = {0x19F8};
     // PUSHA; PUSH DS; PUSH ES; the name copy; the sentinel
     cpu->cycles += 3;
     jo_save_all(cpu);
     name_copy(cpu);
     set_sentinel(cpu);
     if (slot_first_file(cpu, &calls)) return;
-    if (guard_tripped(cpu, "picture", 1, 0x1A42)) return;
+    if (guard_tripped(cpu, "picture", 1, 0x1A45, 0x1A42)) return;
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -544,7 +552,7 @@ void jo_1a4c(CpuState* cpu) {
     jo_cs_put16(cpu, JO_FAR_TARGET + 2, (uint16_t)(cpu->load_seg + JO_SEG_DRIVER_AREA));
     cpu->ax = 0x0F00;
     cpu->di = JO_PICTURE_PALETTE;
-    jo_far_call_target(cpu, 0x1A80);
+    jo_far_call_target(cpu, 0x1A7F);
     // MOV AX,L+06E7h; MOV DS,AX; MOV SI,85BFh; MOV CX,16
     cpu->cycles += 4;
     cpu->ax = jo_data_seg(cpu);
@@ -560,7 +568,7 @@ void jo_1a4c(CpuState* cpu) {
         jo_set_al(cpu, second);
         jo_put8(cpu, cpu->si, jo_al(cpu));
         cpu->si = rt_flags_add16(cpu, cpu->si, 3);
-        jo_poll(cpu, 0x1A9D);
+        jo_poll(cpu, 0x1A9F);
     } while (--cpu->cx);
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
@@ -610,8 +618,8 @@ void jo_1aa5(CpuState* cpu) {
     jo_cs_put16(cpu, JO_FAR_TARGET + 2, (uint16_t)(cpu->load_seg + JO_SEG_DRIVER_AREA));
     jo_set_al(cpu, 1);
     jo_set_ah(cpu, jo_ch(cpu));
-    jo_far_call_target(cpu, 0x1AF2);
-    if (guard_tripped(cpu, "the plane buffers of a buffered picture decode", 0, 0x1B0C)) return;
+    jo_far_call_target(cpu, 0x1AFD);
+    if (guard_tripped(cpu, "the plane buffers of a buffered picture decode", 0, 0x1B17, 0x1B0C)) return;
     // POP BX; POP ES; POP DS; POP BP; POP DI; POP SI; POP DX; POP CX; POP AX;
     // RET
     cpu->cycles += 10;
@@ -653,8 +661,8 @@ void jo_1b54(CpuState* cpu) {
     cpu->ds = cpu->ax;
     cpu->dx = JO_NAME_COPY;
     cpu->es = jo_read16(cpu, cpu->ss, cpu->sp);  // the caller's ES, pushed above
-    RT_NEAR_CALL(cpu, jo_load_file, 0x1B88);
-    if (guard_tripped(cpu, "file", 1, 0x1BA2)) return;
+    RT_NEAR_CALL(cpu, jo_load_file, 0x1B84);
+    if (guard_tripped(cpu, "file", 1, 0x1BA0, 0x1BA2)) return;
     // POP ES; POP DS; MOV AX,CS:[08F6h]; MOV DX,CS:[08F8h]; RET
     cpu->cycles += 5;
     cpu->es = jo_pop16(cpu);
@@ -666,5 +674,6 @@ void jo_1b54(CpuState* cpu) {
 
 // jo_load_vorada: the visual-scene overlay into jo_enemy_area.
 void jo_1baf(CpuState* cpu) {
-    fixed_load(cpu, JO_NAME_VORADA, (uint16_t)(cpu->load_seg + JO_SEG_ENEMY_AREA), 0, 0x47E0, 0x1BC7);
+    fixed_load(cpu, JO_NAME_VORADA, (uint16_t)(cpu->load_seg + JO_SEG_ENEMY_AREA), 0,
+               jo_build(cpu)->enemy_read_limit, 0x1BC7, "overlay area");
 }

@@ -286,6 +286,7 @@ loop_00d4:
 // INT 21h AH=4Ch (jo_quit drops the base before it), so the base frame
 // returns only when the emulated code returns from the entry routine.
 void jo_0000(CpuState* cpu) {
+    jo_cut_log_reset();
     // The program's row in the loaded-program table covers its own code and
     // data: the driver, decoder and overlays read into the areas above are
     // found by their own signatures.

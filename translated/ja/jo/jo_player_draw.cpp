@@ -543,7 +543,7 @@ void jo_2210(CpuState* cpu) {
         } else if (cleared) {
             // Stage cleared: the plain sprite at the world place.
             cpu->cycles += 4;
-            cpu->cx = jo_add16(cpu, cpu->cx, 4);
+            cpu->cx = jo_add16(cpu, cpu->cx, jo_build(cpu)->cleared_pose_x);
             cpu->dx = jo_add16(cpu, cpu->dx, 47);
             jo_set_bh(cpu, 0);
             RT_NEAR_CALL(cpu, jo_trail_store_sprite, 0x2383);

@@ -325,6 +325,24 @@ struct JoOpen : JoFiles {
     int reads = 0;
     int press_at = 3;  // the joystick read that shows button 1
     std::function<void(int)> on_press;
+    // A file that turns up at the disk message's `rounds`-th round: every
+    // round tries all 26 letters, the log names the file once.
+    void expect_missing_logged_once(int rounds) {
+        put_name(NAME, "KTGONE");
+        on_press = [this, rounds](int round) {
+            if (round < rounds) return;
+            FILE* f = fopen((save_dir + "/KTGONE").c_str(), "wb");
+            fputs("at last", f);
+            fclose(f);
+        };
+        cpu->ds = data_seg();
+        cpu->dx = NAME;
+        std::string log = kt_op_stderr([&] { ASSERT_TRUE(call(jo_read_file)); });
+        EXPECT_EQ(opens.size(), (size_t)rounds * 26 + 1);
+        size_t first = log.find("KTGONE is on no drive");
+        ASSERT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find("KTGONE is on no drive", first + 1), std::string::npos) << log;
+    }
     void SetUp() override {
         JoFiles::SetUp();
         opens.clear();
@@ -388,22 +406,20 @@ TEST_F(JoOpen, LettersFromTheCurrentDriveRoundThenTheDiskMessage) {
 }
 
 TEST_F(JoOpen, MissingFileLoggedOnceOverSeveralRounds) {
-    put_name(NAME, "KTGONE");
-    on_press = [this](int round) {
-        if (round < 3) return;
-        FILE* f = fopen((save_dir + "/KTGONE").c_str(), "wb");
-        fputs("at last", f);
-        fclose(f);
-    };
-    cpu->ds = data_seg();
-    cpu->dx = NAME;
-    std::string log = kt_op_stderr([&] { ASSERT_TRUE(call(jo_read_file)); });
-    EXPECT_EQ(opens.size(), 3u * 26 + 1);
-    size_t first = log.find("KTGONE is on no drive");
-    ASSERT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find("KTGONE is on no drive", first + 1), std::string::npos) << log;
+    expect_missing_logged_once(3);
     // Disk number 0: the other message.
     EXPECT_EQ(prints[1], JO_TEXT_NO_DISK);
+    close();
+}
+
+// The same in the English build: the mend holds for both.
+struct JoOpenEnglish : JoOpen {
+    JoOpenEnglish() { program = &en_jo_module; }
+};
+
+TEST_F(JoOpenEnglish, MissingFileLoggedOnceInTheEnglishBuild) {
+    ASSERT_STREQ(twin->name, "en/JO.EXE");
+    expect_missing_logged_once(2);
     close();
 }
 

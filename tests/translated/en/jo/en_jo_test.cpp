@@ -1,0 +1,325 @@
+// The English main program: its descriptor over the Japanese table, build
+// detection choosing it by the user's file, and what its build record
+// moves: the overlay area's read limit of 47D0h against the Japanese 47E0h,
+// for plain and packed files; a twin of neither name ends with the fatal
+// message. The loads that their limits cut are logged once per file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "runtime/core/detect.h"
+#include "runtime/core/registry.h"
+#include "tests/support/kt_disk.h"
+#include "tests/support/kt_jo.h"
+#include "tests/support/kt_op.h"
+#include "tests/support/kt_polls.h"
+#include "translated/en/jo/en_jo.h"
+#include "translated/modules/modules.h"
+
+namespace {
+
+TEST(EnJoModule, DescriptorSharesTheJapaneseTable) {
+    kt_expect_module(&en_jo_module, "en/JO.EXE", 0, 0x9c8167b456edbaeaull, 0xFFFFFFFFu,
+                     KT_ENTRY_EN_ROWS(JO_ENTRIES, jo));
+    EXPECT_EQ(en_jo_module.entries, jo_module.entries);
+    EXPECT_EQ(en_jo_module.signature, jo_module.signature);
+    int n = 0;
+    for (const ModuleEntry* e = jo_entries; e->func; e++, n++) {
+        EXPECT_EQ(rt_find_entry(&en_jo_module, 0, e->off), rt_find_entry(&jo_module, 0, e->off))
+            << std::hex << e->off;
+        EXPECT_EQ(e->code_hash, RT_CODE_HASH_FROM_FILE);
+    }
+    EXPECT_EQ(n, 404);
+    EXPECT_EQ(RT_ENTRY_EN_COUNT(JO_ENTRIES), 404);
+    // The en_ names are the shared functions.
+    EXPECT_EQ(en_jo_0000, jo_0000);
+    EXPECT_EQ(en_jo_main, jo_main);
+    EXPECT_EQ(en_jo_load_enemy, jo_18eb);
+    EXPECT_EQ(en_jo_load_vorada, jo_1baf);
+    EXPECT_EQ(en_jo_enemy_service_dispatch, jo_45b0);
+    EXPECT_EQ(jo_english_build.enemy_read_limit, 0x47D0);
+    EXPECT_EQ(jo_japanese_build.enemy_read_limit, 0x47E0);
+    EXPECT_EQ(jo_english_build.cleared_pose_x, 2);
+    EXPECT_EQ(jo_japanese_build.cleared_pose_x, 4);
+}
+
+// The limits over a twin of either build.
+struct EnJoLimits : KtJoTest {
+    void SetUp() override {
+        KtJoTest::SetUp();
+        place();
+        put_world(true);
+    }
+    uint32_t area_at() const { return kt_lin((uint16_t)(L + JO_SEG_ENEMY_AREA), 0); }
+    // Loads `file` with `fn` over the area prefilled with EEh; the bytes
+    // that arrived.
+    size_t load(TranslatedFn fn, const KtBytes& file) {
+        put_game_file("KTAREA", file);
+        put_game_file("VORADA.COM", file);
+        put_name(0x3000, "KTAREA");
+        memset(cpu->mem + area_at(), 0xEE, 0x4800);
+        cpu->ds = data_seg();
+        cpu->dx = 0x3000;
+        // The stage overlay is started through its word 4 (0 in these files)
+        // after the load.
+        kt_jo_recorder_reset();
+        kt_jo_answer(0, kt_jo_retf);
+        EXPECT_TRUE(call(fn));
+        size_t n = 0;
+        while (n < 0x4800 && cpu->mem[area_at() + n] != 0xEE) n++;
+        return n;
+    }
+    void expect_limit(uint16_t limit) {
+        struct Loader {
+            const char* what;
+            TranslatedFn fn;
+        } loaders[] = {{"stage overlay", jo_load_enemy}, {"visual-scene overlay", jo_load_vorada}};
+        for (const Loader& l : loaders) {
+            for (size_t size : {0x47CF, 0x47D0, 0x47D1, 0x47E0, 0x4800}) {
+                SCOPED_TRACE(std::string(l.what) + " of " + std::to_string(size) + " bytes");
+                // A file whose init word points at a far return, no byte EEh.
+                KtBytes file = kt_pattern(size, (uint32_t)size);
+                for (uint8_t& b : file)
+                    if (b == 0xEE) b = 0x11;
+                file[4] = 0x00;
+                file[5] = 0x00;
+                size_t want = size < limit ? size : limit;
+                EXPECT_EQ(load(l.fn, file), want);
+                EXPECT_EQ(0, memcmp(cpu->mem + area_at(), file.data(), want));
+            }
+            // Packed, unpacking to 4800h bytes: the unpacking suspended at
+            // the limit, the file closed.
+            SCOPED_TRACE(std::string(l.what) + ", packed");
+            KtBytes data = kt_pattern(0x4800, 7);
+            for (uint8_t& b : data)
+                if (b == 0xEE) b = 0x11;
+            data[4] = data[5] = 0;
+            EXPECT_EQ(load(l.fn, kt_lzss_pack(data)), limit);
+            EXPECT_EQ(0, memcmp(cpu->mem + area_at(), data.data(), limit));
+            EXPECT_NE(var8(JO_LZSS_SUSPENDED), 0);
+            EXPECT_EQ(cs16(JO_FILE_HANDLE), 0);
+        }
+    }
+};
+struct EnJoLimitsEnglish : EnJoLimits {
+    EnJoLimitsEnglish() { program = &en_jo_module; }
+};
+
+TEST_F(EnJoLimits, JapaneseBuildReadsAtMost47E0h) {
+    ASSERT_STREQ(twin->name, "JO.EXE");
+    expect_limit(0x47E0);
+}
+
+TEST_F(EnJoLimitsEnglish, EnglishBuildReadsAtMost47D0h) {
+    ASSERT_STREQ(twin->name, "en/JO.EXE");
+    expect_limit(0x47D0);
+}
+
+TEST_F(EnJoLimits, TwinOfNeitherNameIsFatal) {
+    static ModuleDescriptor other;
+    other = *twin;
+    other.name = "xx/JO.EXE";
+    cpu->module = &other;
+    put_name(0x3000, "KTAREA");
+    put_game_file("KTAREA", kt_pattern(0x100, 1));
+    cpu->dx = 0x3000;
+    KtChild r = kt_run_child([&] { call(jo_load_enemy); });
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_NE(r.err.find("the build record of JO.EXE asked under \"xx/JO.EXE\""), std::string::npos)
+        << r.err;
+}
+
+// Build detection with the English file activates the English descriptor,
+// its hashes come from that file, and a load by it into the overlay area
+// stops at 47D0h.
+TEST_F(EnJoLimits, DetectionActivatesTheEnglishProgram) {
+    KtImage file = image;
+    for (const ModuleEntry* e = jo_entries; e->func; e++) kt_image_put(file, e->off, kt_pattern(8, e->off));
+    put_game_file("JO.EXE", file.file);
+    kt_expect_hashes_from_file(&en_jo_module, "JO.EXE", file);
+    // Both builds' rows: the English one matches the file.
+    static CodeFile table[3];
+    table[0] = CodeFile{&jo_module, "JO.EXE", 0x1234};
+    table[1] = CodeFile{&en_jo_module, "JO.EXE", rt_fnv1a(file.file.data(), file.file.size())};
+    table[2] = CodeFile{nullptr, nullptr, 0};
+    rt_registry_set_code_files(table);
+    rt_detect_version();
+    bool ja_active = false, en_active = false;
+    for (const ModuleDescriptor* const* m = rt_module_list(); *m; m++) {
+        if (*m == &jo_module) ja_active = true;
+        if (*m == &en_jo_module) en_active = true;
+    }
+    EXPECT_FALSE(ja_active);
+    EXPECT_TRUE(en_active);
+    EXPECT_TRUE(rt_english_detected);
+    cpu->module = &en_jo_module;
+    KtBytes overlay = kt_pattern(0x47E0, 3);
+    for (uint8_t& b : overlay)
+        if (b == 0xEE) b = 0x11;
+    overlay[4] = overlay[5] = 0;
+    EXPECT_EQ(load(jo_load_vorada, overlay), 0x47D0u);
+    rt_registry_set_code_files(nullptr);
+    rt_registry_reset();
+}
+
+// The cut-load log: which file, how much was read, how long it is.
+struct EnJoCutLog : EnJoLimits {
+    std::string run(const std::function<void()>& body) {
+        KtChild r = kt_run_child(body);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        return r.err;
+    }
+    static int count(const std::string& s, const std::string& what) {
+        int n = 0;
+        for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) n++;
+        return n;
+    }
+    void expect_area_logs(bool english) {
+        KtBytes overlay = kt_pattern(0x47E0, 5);
+        overlay[4] = overlay[5] = 0;
+        std::string err = run([&] {
+            load(jo_load_enemy, overlay);
+            load(jo_load_enemy, overlay);  // the same file again: no second line
+        });
+        EXPECT_EQ(count(err, "KTAREA was cut to its first 18384 bytes by the limit of the overlay "
+                             "area; the file holds 18400 bytes"),
+                  english ? 1 : 0)
+            << err;
+        EXPECT_EQ(count(err, "cut"), english ? 1 : 0) << err;
+        // A driver of 5A31h bytes: cut in both builds.
+        put_name(JO_NAME_GRPGDC, "KTDRV");
+        put_game_file("KTDRV", kt_pattern(0x5A31, 9));
+        kt_poke8(*cpu, 0x054D, 0);  // no EGC: the driver of JO_NAME_GRPGDC
+        err = run([&] { call(jo_load_driver); });
+        EXPECT_EQ(count(err, "KTDRV was cut to its first 23088 bytes by the limit of the driver area; "
+                             "the file holds 23089 bytes"),
+                  1)
+            << err;
+        // A palette file of 40h bytes: its 30h by design, nothing logged.
+        put_name(0x3000, "KTPAL");
+        put_game_file("KTPAL", kt_pattern(0x40, 4));
+        err = run([&] {
+            cpu->ds = data_seg();
+            cpu->dx = 0x3000;
+            call(jo_load_palette);
+        });
+        EXPECT_EQ(count(err, "cut"), 0) << err;
+        // A packed map unpacking to 7900h bytes.
+        KtBytes map = kt_pattern(0x7900, 6);
+        put_name(0x3000, "KTMAP");
+        put_game_file("KTMAP", kt_lzss_pack(map));
+        err = run([&] {
+            cpu->ds = data_seg();
+            cpu->dx = 0x3000;
+            call(jo_load_map);
+        });
+        EXPECT_EQ(count(err, "KTMAP was cut to its first 30724 bytes by the limit of the map area; the "
+                             "packed file unpacks to 30976 bytes"),
+                  1)
+            << err;
+    }
+};
+struct EnJoCutLogEnglish : EnJoCutLog {
+    EnJoCutLogEnglish() { program = &en_jo_module; }
+};
+
+TEST_F(EnJoCutLog, JapaneseBuildLogsTheCutDriverAndMap) { expect_area_logs(false); }
+TEST_F(EnJoCutLogEnglish, EnglishBuildLogsTheCutOverlayOnce) { expect_area_logs(true); }
+
+}  // namespace
+
+namespace {
+
+// The polling keys each routine's description states, for the routines
+// whose rows are filled; a key a run visits inside such a routine's range
+// (up to the next entry) must be one of them.
+struct StatedKeys {
+    uint16_t routine;
+    std::vector<uint16_t> keys;
+};
+const StatedKeys stated_keys[] = {
+    {0x1680, {0x1753}},  // jo_load_slots: the sentinel check's failure jump
+    {0x175A, {}},        // jo_load_map
+    {0x17E4, {}},        // jo_load_driver
+    {0x1811, {}},        // jo_load_palette
+    {0x1842, {}},        // jo_load_story
+    {0x18EB, {}},        // jo_load_enemy
+    {0x1928, {}},        // jo_load_hud_sheet
+    {0x198A, {}},        // jo_load_magload
+    {0x19A6, {0x1A45}},  // the single picture's sentinel check
+    {0x1A4C, {0x1A9F}},  // jo_decode_mag: per palette entry
+    {0x1AA5, {0x1B17}},  // the buffered decode's sentinel check
+    {0x1B54, {0x1BA0}},  // jo_load_guarded's sentinel check
+    {0x1BAF, {}},        // jo_load_vorada
+};
+
+// The routine whose range holds an offset: the last entry at or below it.
+uint16_t routine_of(uint16_t off) {
+    uint16_t r = 0;
+    for (const ModuleEntry* e = jo_entries; e->func && e->off <= off; e++) r = e->off;
+    return r;
+}
+
+struct EnJoCensus : EnJoLimits {
+    EnJoCensus() { program = &en_jo_module; }
+    std::map<uint16_t, std::set<uint16_t>> seen;  // routine: keys visited
+    void record(const std::function<void()>& body) {
+        kt_polls_start();
+        body();
+        kt_polls_stop();
+        for (const KtPoll& p : kt_polls())
+            if ((p.key >> 16) == L) seen[routine_of((uint16_t)p.key)].insert((uint16_t)p.key);
+    }
+};
+
+TEST_F(EnJoCensus, LoadRunsVisitOnlyStatedKeysInTheLoaders) {
+    put_game_file("KTS0", kt_pattern(0x1234, 5));
+    put_game_file("KTT0", kt_pattern(0x20, 7));
+    put_game_file("KTPIC", kt_pattern(0x300, 9));
+    put_game_file("KTG", kt_pattern(0x90, 4));
+    put_game_file("KTMAP", kt_pattern(0x100, 6));
+    put_name(0x3000, "KTS0");
+    put_name(0x3010, "KTT0");
+    put_name(0x3040, "KTPIC");
+    put_name(0x3050, "KTG");
+    put_name(0x3060, "KTMAP");
+    set16(JO_SLOT_TABLES, 0x3500);
+    record([&] {
+        cpu->ax = 0;
+        cpu->dx = 0x3000;
+        cpu->bx = 0x3010;
+        EXPECT_TRUE(call(jo_load_slots));
+        cpu->ax = 1;
+        cpu->dx = 0x3040;
+        EXPECT_TRUE(call(jo_load_picture));
+        cpu->dx = 0x3050;
+        cpu->es = (uint16_t)(L + JO_SEG_MAP);
+        cpu->bx = 0x10;
+        cpu->cx = 0x80;
+        EXPECT_TRUE(call(jo_load_guarded));
+        cpu->ds = data_seg();
+        cpu->dx = 0x3060;
+        EXPECT_TRUE(call(jo_load_map));
+        EXPECT_TRUE(call(jo_load_magload));
+        cpu->ax = 1;
+        EXPECT_TRUE(call(jo_decode_mag));
+        cpu->ax = 0x0701;
+        EXPECT_TRUE(call(jo_decode_mag_buffered));
+        EXPECT_TRUE(call(jo_load_driver));
+    });
+    for (const StatedKeys& r : stated_keys) {
+        SCOPED_TRACE(r.routine);
+        for (uint16_t k : seen[r.routine])
+            EXPECT_NE(std::find(r.keys.begin(), r.keys.end(), k), r.keys.end()) << std::hex << k;
+    }
+    // Each loop and check that ran was visited.
+    EXPECT_EQ(seen[0x1A4C], (std::set<uint16_t>{0x1A9F}));
+    EXPECT_EQ(seen[0x1680], (std::set<uint16_t>{0x1753}));
+    EXPECT_EQ(seen[0x19A6], (std::set<uint16_t>{0x1A45}));
+    EXPECT_EQ(seen[0x1AA5], (std::set<uint16_t>{0x1B17}));
+    EXPECT_EQ(seen[0x1B54], (std::set<uint16_t>{0x1BA0}));
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// The English build's main program: the Japanese program's signature and
+// entry table (the same code at the same offsets; every code hash is taken
+// from the user's file, so each build checks its own bytes), its own name
+// and build record.
+#include "translated/en/jo/en_jo.h"
+#include "translated/modules/modules.h"
+
+const ModuleDescriptor en_jo_module = {"en/JO.EXE", 0, 0x9c8167b456edbaeaull, 0xFFFFFFFFu,
+                                       jo_entries};
+
+// The enemy area holds 10h bytes less of a file; the stage-cleared sprite
+// stands 2 bytes right of the screen position.
+const JoBuild jo_english_build = {0x47D0, 2};
