@@ -176,16 +176,17 @@ void KtOpTest::TearDown() {
 }
 
 void KtOpTest::make_twin() {
+    if (!descriptor) descriptor = &op_module;
     int n = 0;
-    for (; op_module.entries[n].func && n < KT_OP_ENTRIES_MAX - KT_OP_TEST_SCENE_MAX - 1; n++)
-        twin_entries[n] = op_module.entries[n];
+    for (; descriptor->entries[n].func && n < KT_OP_ENTRIES_MAX - KT_OP_TEST_SCENE_MAX - 1; n++)
+        twin_entries[n] = descriptor->entries[n];
     for (int i = 0; i < KT_OP_TEST_SCENE_MAX; i++)
         if (test_scenes[i])
             twin_entries[n++] = ModuleEntry{0, (uint16_t)(KT_OP_TEST_SCENES + 0x10 * i), test_scenes[i], 0, 0};
     twin_entries[n] = ModuleEntry{0, 0, nullptr, 0, 0};
     uint8_t first32[32] = {0};
     memcpy(first32, image.file.data(), 32);
-    twin = rt_module_twin(&op_module, first32);
+    twin = rt_module_twin(descriptor, first32);
     twin.entries = twin_entries;
     kt_program_clear();
     kt_program_add(&twin);

@@ -91,6 +91,13 @@ class KtOpTest : public KtProgramTest {
     uint16_t seg = 0;          // segment of the placed image (its PSP)
     uint16_t read_buffer = 0;  // the 16 KB read buffer of a placed image (word 3B24h)
     ModuleDescriptor twin;
+    // The descriptor the twin copies: the Japanese opening's unless a test
+    // runs the English one (use_module before place or run_opening).
+    const ModuleDescriptor* descriptor = nullptr;
+    void use_module(const ModuleDescriptor* module) {
+        descriptor = module;
+        make_twin();
+    }
 
     void SetUp() override;
     void TearDown() override;
