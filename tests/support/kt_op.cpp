@@ -178,8 +178,8 @@ void KtOpTest::TearDown() {
 void KtOpTest::make_twin() {
     if (!descriptor) descriptor = &op_module;
     int n = 0;
-    for (; descriptor->entries[n].func && n < KT_OP_ENTRIES_MAX - KT_OP_TEST_SCENE_MAX - 1; n++)
-        twin_entries[n] = descriptor->entries[n];
+    for (int i = 0; descriptor->entries[i].func && n < KT_OP_ENTRIES_MAX - KT_OP_TEST_SCENE_MAX - 1; i++)
+        if (!omit_entry || descriptor->entries[i].off != omit_entry) twin_entries[n++] = descriptor->entries[i];
     for (int i = 0; i < KT_OP_TEST_SCENE_MAX; i++)
         if (test_scenes[i])
             twin_entries[n++] = ModuleEntry{0, (uint16_t)(KT_OP_TEST_SCENES + 0x10 * i), test_scenes[i], 0, 0};

@@ -94,6 +94,9 @@ class KtOpTest : public KtProgramTest {
     // The descriptor the twin copies: the Japanese opening's unless a test
     // runs the English one (use_module before place or run_opening).
     const ModuleDescriptor* descriptor = nullptr;
+    // An entry the twin leaves out (0: none), so that the image's own bytes
+    // there run in the interpreter.
+    uint16_t omit_entry = 0;
     void use_module(const ModuleDescriptor* module) {
         descriptor = module;
         make_twin();
