@@ -156,6 +156,15 @@ enum { KT_OP_TEST_SCENE_MAX = 8, KT_OP_ENTRIES_MAX = 256 };
 static ModuleEntry twin_entries[KT_OP_ENTRIES_MAX];
 static TranslatedFn test_scenes[KT_OP_TEST_SCENE_MAX];
 
+unsigned kt_op_code_len(uint16_t off) {
+    switch (off) {
+    case 0x0367: case 0x0368: case 0x0369: case 0x03A4: return 1;
+    case 0x04AE: case 0x0FD2: case 0x2B10: return 5;
+    case 0x0F53: return 6;
+    default: return 8;
+    }
+}
+
 uint64_t kt_op_frame_cycles() {
     return (uint64_t)((double)PC98_FRAME_PERIOD_NS / pc98_clock.ns_per_cycle) + 1;
 }

@@ -136,6 +136,10 @@ class KtOpTest : public KtProgramTest {
     void put_word(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(seg, off), v); }
 };
 
+// The code length of the opening's entry at `off` (both builds): 8, but 1
+// at the IRET and RETF stubs, 5 and 6 at the short routines.
+unsigned kt_op_code_len(uint16_t off);
+
 // The frame period in cycles at the fixture's rate.
 uint64_t kt_op_frame_cycles();
 // What fn writes to the error stream (the log).

@@ -32,15 +32,6 @@ std::vector<KtCodeBytes> english_code() {
     return code;
 }
 
-unsigned code_len_of(uint16_t off) {
-    switch (off) {
-    case 0x0367: case 0x0368: case 0x0369: case 0x03A4: return 1;
-    case 0x04AE: case 0x0FD2: case 0x2B10: return 5;
-    case 0x0F53: return 6;
-    default: return 8;
-    }
-}
-
 TEST(EnOpModule, DescriptorAndEntryTable) {
     std::vector<KtEntryRow> rows = kt_with_code_bytes(KT_ENTRY_EN_ROWS(OP_ENTRIES, op), english_code());
     ASSERT_EQ(rows.size(), 107u);
@@ -53,7 +44,7 @@ TEST(EnOpModule, DescriptorAndEntryTable) {
     for (; en_op_module.entries[en].func; en++) {
         const ModuleEntry& e = en_op_module.entries[en];
         SCOPED_TRACE(e.off);
-        EXPECT_EQ(e.code_len, code_len_of(e.off));
+        EXPECT_EQ(e.code_len, kt_op_code_len(e.off));
         if (e.off == 0x013E || e.off == 0x01E0) {
             EXPECT_EQ(op_module.entries[ja].off, 0x0277);
             EXPECT_EQ(rt_find_entry(&op_module, 0, e.off), nullptr);
