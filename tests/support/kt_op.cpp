@@ -156,6 +156,15 @@ enum { KT_OP_TEST_SCENE_MAX = 8, KT_OP_ENTRIES_MAX = 256 };
 static ModuleEntry twin_entries[KT_OP_ENTRIES_MAX];
 static TranslatedFn test_scenes[KT_OP_TEST_SCENE_MAX];
 
+unsigned kt_op_code_len(uint16_t off) {
+    switch (off) {
+    case 0x0367: case 0x0368: case 0x0369: case 0x03A4: return 1;
+    case 0x04AE: case 0x0FD2: case 0x2B10: return 5;
+    case 0x0F53: return 6;
+    default: return 8;
+    }
+}
+
 uint64_t kt_op_frame_cycles() {
     return (uint64_t)((double)PC98_FRAME_PERIOD_NS / pc98_clock.ns_per_cycle) + 1;
 }
@@ -176,16 +185,17 @@ void KtOpTest::TearDown() {
 }
 
 void KtOpTest::make_twin() {
+    if (!descriptor) descriptor = &op_module;
     int n = 0;
-    for (; op_module.entries[n].func && n < KT_OP_ENTRIES_MAX - KT_OP_TEST_SCENE_MAX - 1; n++)
-        twin_entries[n] = op_module.entries[n];
+    for (int i = 0; descriptor->entries[i].func && n < KT_OP_ENTRIES_MAX - KT_OP_TEST_SCENE_MAX - 1; i++)
+        if (!omit_entry || descriptor->entries[i].off != omit_entry) twin_entries[n++] = descriptor->entries[i];
     for (int i = 0; i < KT_OP_TEST_SCENE_MAX; i++)
         if (test_scenes[i])
             twin_entries[n++] = ModuleEntry{0, (uint16_t)(KT_OP_TEST_SCENES + 0x10 * i), test_scenes[i], 0, 0};
     twin_entries[n] = ModuleEntry{0, 0, nullptr, 0, 0};
     uint8_t first32[32] = {0};
     memcpy(first32, image.file.data(), 32);
-    twin = rt_module_twin(&op_module, first32);
+    twin = rt_module_twin(descriptor, first32);
     twin.entries = twin_entries;
     kt_program_clear();
     kt_program_add(&twin);

@@ -91,6 +91,16 @@ class KtOpTest : public KtProgramTest {
     uint16_t seg = 0;          // segment of the placed image (its PSP)
     uint16_t read_buffer = 0;  // the 16 KB read buffer of a placed image (word 3B24h)
     ModuleDescriptor twin;
+    // The descriptor the twin copies: the Japanese opening's unless a test
+    // runs the English one (use_module before place or run_opening).
+    const ModuleDescriptor* descriptor = nullptr;
+    // An entry the twin leaves out (0: none), so that the image's own bytes
+    // there run in the interpreter.
+    uint16_t omit_entry = 0;
+    void use_module(const ModuleDescriptor* module) {
+        descriptor = module;
+        make_twin();
+    }
 
     void SetUp() override;
     void TearDown() override;
@@ -125,6 +135,10 @@ class KtOpTest : public KtProgramTest {
     void put_byte(uint16_t off, uint8_t v) { kt_poke8(*cpu, kt_lin(seg, off), v); }
     void put_word(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(seg, off), v); }
 };
+
+// The code length of the opening's entry at `off` (both builds): 8, but 1
+// at the IRET and RETF stubs, 5 and 6 at the short routines.
+unsigned kt_op_code_len(uint16_t off);
 
 // The frame period in cycles at the fixture's rate.
 uint64_t kt_op_frame_cycles();

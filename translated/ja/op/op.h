@@ -30,5 +30,9 @@ void op_tick_wait(CpuState* cpu, uint16_t ticks, uint16_t poll_ip);
 // the English build lists as entries of their own.
 
 RT_DECLARE_ENTRIES(OP_ENTRIES, op)
-void op_main_from_013e(CpuState* cpu);
-void op_main_from_01e0(CpuState* cpu);
+// Both builds run these stretches; their functions carry the English
+// table's names, and the Japanese main routine reaches them by their roles.
+void en_op_013e(CpuState* cpu);
+void en_op_01e0(CpuState* cpu);
+constexpr TranslatedFn op_main_from_013e = en_op_013e;
+constexpr TranslatedFn op_main_from_01e0 = en_op_01e0;

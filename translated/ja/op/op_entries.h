@@ -2,7 +2,7 @@
 // length (see runtime/core/entries.h). Every picture scene begins with the
 // same eight bytes (MOV [3A24h],SS; MOV [3A28h],SP), whose hash is stated;
 // the other hashes left to the file are taken from the user's file at
-// start-up.
+// start-up. Two rows are the English build's only (see op.h).
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -10,6 +10,10 @@
 
 #define OP_ENTRIES(X, p)                                                                            \
     X(p, 0, 0x0100, 0100, main, 0x2cc71da7a6606487ull, 8)                                           \
+    /* inner stretches of the main routine that only the English build lists: */                   \
+    /* the start-up text and set-up, and the head of the scene loop */                              \
+    X(p, 0, 0x013E, 013e, main_from_013e, 0xf82cb6b74c01a143ull, 8, RT_EN_ONLY)                     \
+    X(p, 0, 0x01E0, 01e0, main_from_01e0, 0x89ddf3f96e9704e5ull, 8, RT_EN_ONLY)                     \
     X(p, 0, 0x0277, 0277, check_skip, RT_CODE_HASH_FROM_FILE, 8)                                    \
     X(p, 0, 0x0299, 0299, _, RT_CODE_HASH_FROM_FILE, 8)                                             \
     X(p, 0, 0x02EB, 02eb, _, RT_CODE_HASH_FROM_FILE, 8)                                             \

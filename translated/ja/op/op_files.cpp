@@ -255,13 +255,17 @@ void op_07cf(CpuState* cpu) {
     cpu->ds = cpu->ax;
     RT_NEAR_CALL(cpu, op_04ae, 0x07FD);
     if (rt_jc(cpu)) goto out;
-    cpu->cycles += 12;
+    cpu->cycles += 13;
     op_push16(cpu, cpu->ax);
     op_set_ah(cpu, 0x3E);
     dos_int(cpu, 0x21);
     cpu->ax = op_pop16(cpu);
     cpu->ax = op_add16(cpu, cpu->ax, 0x0F);
-    cpu->ax = rt_shr16(cpu, cpu->ax, 4);
+    // A file of FFF1h bytes or more carries out of the sum: the carry goes
+    // in as bit 16 (RCR AX,1; SHR AX,3), so its block keeps 1000h paragraphs
+    // instead of shrinking to none under the picture.
+    cpu->ax = rt_rcr16(cpu, cpu->ax, 1);
+    cpu->ax = rt_shr16(cpu, cpu->ax, 3);
     cpu->bx = cpu->ax;
     op_push16(cpu, cpu->ds);
     cpu->es = op_pop16(cpu);

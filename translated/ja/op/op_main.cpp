@@ -93,7 +93,9 @@ shown:
     RT_TAIL(cpu, op_main_from_013e);
 }
 
-void op_main_from_013e(CpuState* cpu) {
+// 013Eh: the start-up text, the buffers, the decoder, the palette, the
+// retrace interrupt and the board; on into the scene loop.
+void en_op_013e(CpuState* cpu) {
     cpu->cycles += 5;
     op_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
@@ -171,7 +173,7 @@ header:
 
 // The scene loop: the table runs again from its start, with the retrace and
 // tick counters cleared, until a scene returns CF = 1.
-void op_main_from_01e0(CpuState* cpu) {
+void en_op_01e0(CpuState* cpu) {
 pass:
     cpu->cycles += 6;
     rt_cli(cpu);

@@ -13,6 +13,7 @@ __attribute__((noinline)) void op_set_flags16(CpuState* cpu, uint16_t r) {
 
 // All 105 entries in address order.
 static const ModuleEntry op_entries[] = {RT_ENTRY_ROWS(OP_ENTRIES, op) RT_ENTRY_END};
+static_assert(RT_ENTRY_COUNT(OP_ENTRIES) == 105, "the Japanese table");
 
 const ModuleDescriptor op_module = {"OP.COM", 0x100, 0x44348799fb4535ddull, 0xFFFFFFFFu,
                                     op_entries};

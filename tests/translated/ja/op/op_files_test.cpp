@@ -9,6 +9,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_op.h"
 #include "translated/ja/op/op.h"
+#include "translated/modules/modules.h"
 
 namespace {
 
@@ -211,7 +212,13 @@ TEST_F(OpFilesTest, TheTextScreenSaveOverlapsItsSource) {
     }
 }
 
-struct OpLoadTest : OpFilesTest {
+// The whole-file load under either build's descriptor: the routine is shared.
+struct OpLoadTest : OpFilesTest, testing::WithParamInterface<const ModuleDescriptor*> {
+    void SetUp() override {
+        OpFilesTest::SetUp();
+        use_module(GetParam());
+        place();
+    }
     bool load(const char* name) {
         kt_poke_str(*cpu, kt_lin(seg, 0x6000), name);
         cpu->ds = seg;
@@ -222,7 +229,7 @@ struct OpLoadTest : OpFilesTest {
     }
 };
 
-TEST_F(OpLoadTest, AWholeFileInABlockOfItsSize) {
+TEST_P(OpLoadTest, AWholeFileInABlockOfItsSize) {
     for (size_t size : {0u, 1u, 15u, 16u, 17u, 4000u, 65000u}) {
         SCOPED_TRACE(size);
         KtBytes data = kt_pattern(size, (uint32_t)size);
@@ -246,7 +253,7 @@ TEST_F(OpLoadTest, AWholeFileInABlockOfItsSize) {
     }
 }
 
-TEST_F(OpLoadTest, NoRoomForTheFileFailsWithTheFileStillOpen) {
+TEST_P(OpLoadTest, NoRoomForTheFileFailsWithTheFileStillOpen) {
     put_game_file("BIG.DAT", kt_pattern(100, 1));
     uint16_t largest = 0;
     dos_largest_free(&largest);
@@ -265,7 +272,7 @@ TEST_F(OpLoadTest, NoRoomForTheFileFailsWithTheFileStillOpen) {
     EXPECT_EQ(cpu->dx, 0x6000);
 }
 
-TEST_F(OpLoadTest, TheStartUpBlocks) {
+TEST_P(OpLoadTest, TheStartUpBlocks) {
     struct Case {
         TranslatedFn fn;
         uint16_t paragraphs;
@@ -278,5 +285,46 @@ TEST_F(OpLoadTest, TheStartUpBlocks) {
         EXPECT_EQ(dos_blocks[i].paragraphs, c.paragraphs);
     }
 }
+
+// A file too long for the sum of its length and 0Fh keeps the whole 64 KB
+// block it was read into; below that the block shrinks as for any file.
+TEST_P(OpLoadTest, AFileNearlyAsLongAsTheBlockKeepsItsParagraphs) {
+    struct Case {
+        size_t size;
+        uint16_t paragraphs;
+    } cases[] = {{65520, 0x0FFF}, {65521, 0x1000}, {65535, 0x1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        KtBytes data = kt_pattern(c.size, (uint32_t)c.size);
+        put_game_file("LONG.DAT", data);
+        ASSERT_TRUE(load("LONG.DAT"));
+        ASSERT_FALSE(cpu->flags & RT_CF);
+        uint16_t block = cpu->ax;
+        int i = dos_find_block(block);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(dos_blocks[i].paragraphs, c.paragraphs);
+        // The next allocation lies after the block and leaves the file whole.
+        cpu->bx = 0x1000;
+        op_set_ah(cpu, 0x48);
+        dos_int(cpu, 0x21);
+        ASSERT_FALSE(cpu->flags & RT_CF);
+        uint16_t next = cpu->ax;
+        EXPECT_GE(next, block + c.paragraphs);
+        for (uint32_t k = 0; k < 0x10000; k++) kt_poke8(*cpu, kt_lin(next, 0) + k, 0xEE);
+        for (size_t k = 0; k < c.size; k++)
+            ASSERT_EQ(kt_peek8(*cpu, kt_lin(block, (uint16_t)k)), data[k]) << k;
+        for (uint16_t b : {next, block}) {
+            cpu->es = b;
+            op_set_ah(cpu, 0x49);
+            dos_int(cpu, 0x21);
+            ASSERT_FALSE(cpu->flags & RT_CF);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, OpLoadTest, testing::Values(&op_module, &en_op_module),
+                         [](const testing::TestParamInfo<const ModuleDescriptor*>& p) {
+                             return std::string(p.param == &op_module ? "Japanese" : "English");
+                         });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_op.h"
 #include "translated/ja/op/op.h"
+#include "translated/modules/modules.h"
 
 namespace {
 
@@ -75,11 +76,13 @@ void inspect_scene(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-struct OpMainTest : KtOpTest {
+// Under either build's descriptor: the English opening runs this code too.
+struct OpMainTest : KtOpTest, testing::WithParamInterface<const ModuleDescriptor*> {
     uint32_t vectors_before[256];
 
     void SetUp() override {
         KtOpTest::SetUp();
+        use_module(GetParam());
         seen.clear();
         scene_cf_after = 1;
         set_test_scene(0, skip_scene);
@@ -106,7 +109,7 @@ enum : uint16_t {
     INSPECT_SCENE = KT_OP_TEST_SCENES + 0x20,
 };
 
-TEST_F(OpMainTest, AKeyEndsTheOpeningWithCode1AndEverythingComesBack) {
+TEST_P(OpMainTest, AKeyEndsTheOpeningWithCode1AndEverythingComesBack) {
     kt_op_set_scenes(image, {SKIP_SCENE});
     host_key_change(0x1C, 1);
     kt_sound.fade_queries = 2;
@@ -117,6 +120,8 @@ TEST_F(OpMainTest, AKeyEndsTheOpeningWithCode1AndEverythingComesBack) {
 
     // The scene's contract at entry.
     const CpuState& s = seen[0].cpu;
+    ASSERT_NE(s.module, nullptr);
+    EXPECT_STREQ(s.module->name, GetParam()->name);
     EXPECT_EQ(s.ds, s.cs);
     EXPECT_EQ(s.es, s.cs);
     EXPECT_EQ(s.ss, s.cs);
@@ -149,7 +154,7 @@ TEST_F(OpMainTest, AKeyEndsTheOpeningWithCode1AndEverythingComesBack) {
     EXPECT_EQ(dos_open_file_count(), 0);
 }
 
-TEST_F(OpMainTest, TheSetUpLeavesBuffersDecoderAndDisplayReady) {
+TEST_P(OpMainTest, TheSetUpLeavesBuffersDecoderAndDisplayReady) {
     kt_op_set_scenes(image, {INSPECT_SCENE});
     EXPECT_EQ(run_opening(), 1);
     ASSERT_EQ(seen.size(), 1u);
@@ -174,7 +179,7 @@ TEST_F(OpMainTest, TheSetUpLeavesBuffersDecoderAndDisplayReady) {
     EXPECT_EQ(kt_peek_str(*cpu, kt_lin(p, KT_OP_PATH)), "A:\\");
 }
 
-TEST_F(OpMainTest, TheTableRunsAgainWithTheCountersCleared) {
+TEST_P(OpMainTest, TheTableRunsAgainWithTheCountersCleared) {
     kt_op_set_scenes(image, {TIMED_SCENE, TIMED_SCENE});
     scene_cf_after = 4;
     EXPECT_EQ(run_opening(), 1);
@@ -189,7 +194,7 @@ TEST_F(OpMainTest, TheTableRunsAgainWithTheCountersCleared) {
     EXPECT_EQ(seen[3].cpu.si, KT_OP_SCENES + 4);
 }
 
-TEST_F(OpMainTest, WithoutABoardTheOpeningRunsSilently) {
+TEST_P(OpMainTest, WithoutABoardTheOpeningRunsSilently) {
     kt_sound.status = 0xFF;
     kt_op_set_scenes(image, {TIMED_SCENE, SKIP_SCENE});
     scene_cf_after = 99;
@@ -200,7 +205,7 @@ TEST_F(OpMainTest, WithoutABoardTheOpeningRunsSilently) {
     EXPECT_EQ(kt_int_calls_of(0x63).size(), 0u);
 }
 
-TEST_F(OpMainTest, AFailedSetUpExitsWithFFAndStillRestores) {
+TEST_P(OpMainTest, AFailedSetUpExitsWithFFAndStillRestores) {
     // No room for the picture buffers.
     dos_mem_top = 0x2800;
     kt_op_set_scenes(image, {SKIP_SCENE});
@@ -217,7 +222,7 @@ TEST_F(OpMainTest, AFailedSetUpExitsWithFFAndStillRestores) {
 
 // With nothing in the table the opening goes round its loop for ever,
 // clearing the counters each time; here the frame limit ends it.
-TEST_F(OpMainTest, AnEmptyTableLoopsForEver) {
+TEST_P(OpMainTest, AnEmptyTableLoopsForEver) {
     kt_op_set_scenes(image, {});
     KtChild child = kt_run_child([&] {
         pc98_clock.max_frames = 40;
@@ -245,7 +250,7 @@ void folder_dos(CpuState* cpu) {
     kt_int_pass(cpu, 0x21);
 }
 
-TEST_F(OpMainTest, TheFolderSearchStepsTheDriveLetter) {
+TEST_P(OpMainTest, TheFolderSearchStepsTheDriveLetter) {
     kt_op_set_scenes(image, {SKIP_SCENE});
     kt_sound.joystick = {0xEF};
     struct Case {
@@ -277,7 +282,7 @@ void break_on_dos(CpuState* cpu) {
 // The end puts the start-up vectors back, then, after the music stop and the
 // retrace interrupt's release, the Ctrl-Break state found at start, and
 // exits.
-TEST_F(OpMainTest, TheEndRestoresTheVectorsAndTheCtrlBreakStateFoundAtStart) {
+TEST_P(OpMainTest, TheEndRestoresTheVectorsAndTheCtrlBreakStateFoundAtStart) {
     kt_op_set_scenes(image, {SKIP_SCENE});
     kt_sound.joystick = {0xEF};
     kt_int_hook(cpu, 0x21, break_on_dos);
@@ -313,7 +318,7 @@ TEST_F(OpMainTest, TheEndRestoresTheVectorsAndTheCtrlBreakStateFoundAtStart) {
 }
 
 // The decoder's file appears while the opening waits at its disk prompt.
-TEST_F(OpMainTest, AMissingFileMakesTheOpeningWaitAtItsPrompt) {
+TEST_P(OpMainTest, AMissingFileMakesTheOpeningWaitAtItsPrompt) {
     // DOS logs each name that fails to open once.
     const char* name = "NODECOD.ERA";
     kt_image_put(image, KT_OP_DECODER_NAME, KtBytes(name, name + strlen(name) + 1));
@@ -342,7 +347,7 @@ TEST_F(OpMainTest, AMissingFileMakesTheOpeningWaitAtItsPrompt) {
 
 // A scene in the image's own code runs in the interpreter and calls back into
 // the translation.
-TEST_F(OpMainTest, ASceneWithoutTranslationRunsInTheInterpreter) {
+TEST_P(OpMainTest, ASceneWithoutTranslationRunsInTheInterpreter) {
     KtBytes code = kt_nasm(
         "bits 16\n"
         "org 0x6A80\n"
@@ -358,5 +363,10 @@ TEST_F(OpMainTest, ASceneWithoutTranslationRunsInTheInterpreter) {
     EXPECT_EQ(music().find("60:16"), music().rfind("60:16"));  // one skip test
     EXPECT_NE(log.find("6a80 is not recompiled: interpreted"), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, OpMainTest, testing::Values(&op_module, &en_op_module),
+                         [](const testing::TestParamInfo<const ModuleDescriptor*>& p) {
+                             return std::string(p.param == &op_module ? "Japanese" : "English");
+                         });
 
 }  // namespace

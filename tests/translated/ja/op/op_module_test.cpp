@@ -67,15 +67,6 @@ const Stated stated[] = {
     {0x2F14, scene_start}, {0x3020, scene_start}, {0x325E, scene_start}, {0x352C, scene_start},
 };
 
-unsigned code_len_of(uint16_t off) {
-    switch (off) {
-    case 0x0367: case 0x0368: case 0x0369: case 0x03A4: return 1;
-    case 0x04AE: case 0x0FD2: case 0x2B10: return 5;
-    case 0x0F53: return 6;
-    default: return 8;
-    }
-}
-
 TEST(OpModule, DescriptorAndEntryTable) {
     std::vector<KtCodeBytes> code;
     for (const Stated& st : stated) code.push_back(KtCodeBytes{0, st.off, st.bytes});
@@ -97,7 +88,7 @@ TEST(OpModule, DescriptorAndEntryTable) {
             EXPECT_LT(op_module.entries[n - 1].off, e.off);
         }
         EXPECT_NE(std::find(all_offsets, all_offsets + 105, e.off), all_offsets + 105);
-        EXPECT_EQ(e.code_len, code_len_of(e.off));
+        EXPECT_EQ(e.code_len, kt_op_code_len(e.off));
     }
     EXPECT_LE(n, 105);
     for (const Row& r : first_half) EXPECT_EQ(rt_find_entry(&op_module, 0, r.off), r.fn) << r.off;
