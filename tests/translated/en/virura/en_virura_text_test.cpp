@@ -57,43 +57,20 @@ convert:
 
 const uint16_t FLAG_BITS = RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF;
 
-// The font image: each byte a function of its index.
-uint8_t rom_byte(uint32_t i) { return (uint8_t)(i * 151 + (i >> 8) * 11 + 3); }
-
 struct EnViruraText : KtViruraTest {
     void SetUp() override {
         KtViruraTest::SetUp();
         real = &en_virura_module;
-        for (uint32_t i = 0; i < VIDEO_FONT_SIZE; i++) video_kanji.font_rom[i] = rom_byte(i);
+        kt_font_rom_fill();
         place();
     }
-    static uint8_t cg(uint8_t row, uint8_t cell, uint8_t a5) {
-        font_port_out(0xA3, row);
-        font_port_out(0xA1, cell);
-        font_port_out(0xA5, a5);
-        return font_port_in_a9();
-    }
-    // The glyph as the fetch stores it: both bytes of each line, or the left
-    // byte and 00h.
-    static std::vector<uint8_t> glyph(uint8_t row, uint8_t cell, bool wide) {
-        std::vector<uint8_t> raw(32, 0);
-        for (int n = 0; n < 16; n++) {
-            raw[2 * (size_t)n] = cg(row, cell, (uint8_t)(0x20 + n));
-            if (wide) raw[2 * (size_t)n + 1] = cg(row, cell, (uint8_t)n);
-        }
-        return raw;
-    }
+    static std::vector<uint8_t> glyph(uint8_t row, uint8_t cell, bool wide) { return kt_font_glyph(row, cell, wide); }
     void fetch(uint16_t code, uint16_t at) {
         virura_push16(cpu, at);
         virura_push16(cpu, code);
         cpu->ds = cpu->es = seg;
         ASSERT_TRUE(call(en_virura_4841));
         cpu->sp = (uint16_t)(cpu->sp + 4);
-    }
-    std::vector<uint8_t> buffer(uint16_t at, size_t n) {
-        std::vector<uint8_t> v(n);
-        for (size_t i = 0; i < n; i++) v[i] = byte_at((uint16_t)(at + i));
-        return v;
     }
     // The conversion of `code` under `module`: AX and the flags after.
     uint16_t convert(const ModuleDescriptor* module, uint16_t code, uint16_t* flags) {
@@ -207,7 +184,7 @@ TEST_F(EnViruraText, FetchOfEnglishAndSingleByteCodes) {
         }
         ports.push_back(kt_out(0x68, 0x0A));
         EXPECT_EQ(kt_port_text(log.all), kt_port_text(ports));
-        EXPECT_EQ(buffer(0x0100, 32), want);
+        EXPECT_EQ(bytes_at(0x0100, 32), want);
         EXPECT_EQ(cpu->ax, wide ? 1 : 0);
         if (!wide) {
             EXPECT_TRUE(cpu->flags & RT_ZF);
@@ -246,7 +223,7 @@ TEST_F(EnViruraText, FetchDirection) {
     virura_push16(cpu, 0x8241);
     ASSERT_TRUE(call(en_virura_4841));
     cpu->sp = (uint16_t)(cpu->sp + 4);
-    EXPECT_EQ(buffer(0x0180, 32), glyph(0x09, 0x41, true));
+    EXPECT_EQ(bytes_at(0x0180, 32), glyph(0x09, 0x41, true));
     EXPECT_EQ(byte_at(0x017F), 0xEE);  // below the destination: untouched
     EXPECT_EQ(byte_at(0x01A0), 0xEE);
 }
