@@ -364,6 +364,26 @@ uint8_t kt_grp_tile_colour(int colour, int x) {
     return c;
 }
 
+void kt_font_rom_fill() {
+    for (uint32_t i = 0; i < VIDEO_FONT_SIZE; i++) video_kanji.font_rom[i] = (uint8_t)(i * 151 + (i >> 8) * 11 + 3);
+}
+
+uint8_t kt_font_byte(uint8_t row, uint8_t cell, uint8_t a5) {
+    font_port_out(0xA3, row);
+    font_port_out(0xA1, cell);
+    font_port_out(0xA5, a5);
+    return font_port_in_a9();
+}
+
+std::vector<uint8_t> kt_font_glyph(uint8_t row, uint8_t cell, bool wide) {
+    std::vector<uint8_t> raw(32, 0);
+    for (int n = 0; n < 16; n++) {
+        raw[2 * (size_t)n] = kt_font_byte(row, cell, (uint8_t)(0x20 + n));
+        if (wide) raw[2 * (size_t)n + 1] = kt_font_byte(row, cell, (uint8_t)n);
+    }
+    return raw;
+}
+
 void kt_grp_char_model(KtPixels& want, const std::vector<uint8_t>& raw, int x, int y, int shadow, bool tall,
                        int pages) {
     // Pixel p (0-31) of line n of the widened glyph: each raw pixel doubled.

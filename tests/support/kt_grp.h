@@ -99,6 +99,17 @@ std::vector<KtDiffCase> kt_grp_pass_cases(const KtGrpBuild& b, uint16_t seg, boo
 KtDiffRoutine kt_grp_diff_routine(const KtGrpBuild& b, uint16_t seg, const KtImage& image, uint16_t entry,
                                   TranslatedFn fn);
 
+// The machine's font image filled with a function of each byte's index, so
+// that every glyph differs from its neighbours.
+void kt_font_rom_fill();
+// What the machine's font window answers for a row (A3h), cell (A1h) and
+// A5h value.
+uint8_t kt_font_byte(uint8_t row, uint8_t cell, uint8_t a5);
+// The glyph of a row and cell as the drivers' fetch stores it: the left and
+// right byte of each of 16 lines (A5h = 20h + line, then line), or the left
+// byte and 00h when not wide.
+std::vector<uint8_t> kt_font_glyph(uint8_t row, uint8_t cell, bool wide);
+
 // The colour (0-15) of pixel x, y of a page, from its four planes.
 uint8_t kt_grp_pixel(int page, int x, int y);
 

@@ -141,6 +141,11 @@ class KtViruraTest : public KtProgramTest {
     uint16_t word_at(uint16_t off) { return kt_peek16(*cpu, kt_lin(seg, off)); }
     void put_byte(uint16_t off, uint8_t v) { kt_poke8(*cpu, kt_lin(seg, off), v); }
     void put_word(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(seg, off), v); }
+    std::vector<uint8_t> bytes_at(uint16_t off, size_t n) {
+        std::vector<uint8_t> v(n);
+        for (size_t i = 0; i < n; i++) v[i] = byte_at((uint16_t)(off + i));
+        return v;
+    }
     uint16_t stack_word(int index) { return kt_peek16(*cpu, kt_lin(cpu->ss, (uint16_t)(cpu->sp + 2 * index))); }
 };
 

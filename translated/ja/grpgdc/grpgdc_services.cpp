@@ -91,8 +91,8 @@ void grpgdc_47f3(CpuState* cpu) {
     rt_retf(cpu, 0);
 }
 void grpgdc_47f4(CpuState* cpu) { grpsvc_glyph_fetch(cpu, &text); }
-void grpgdc_4861(CpuState* cpu) { grpsvc_sjis_to_jis(cpu, GRPSVC_CONVERT_ENTRY); }
-void grpgdc_4880(CpuState* cpu) { grpsvc_sjis_to_jis(cpu, GRPSVC_CONVERT_SECOND_HALF); }
+void grpgdc_4861(CpuState* cpu) { grpsvc_sjis_to_jis(cpu, GRPSVC_CONVERT_ENTRY, &grpsvc_convert_sjis); }
+void grpgdc_4880(CpuState* cpu) { grpsvc_sjis_to_jis(cpu, GRPSVC_CONVERT_SECOND_HALF, &grpsvc_convert_sjis); }
 void grpgdc_4890(CpuState* cpu) { grpsvc_widen(cpu, &text); }
 // RET
 void grpgdc_48d0(CpuState* cpu) {

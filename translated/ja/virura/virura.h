@@ -122,5 +122,16 @@ extern const GrpPutLayout virura_grpput;
 // The table of entries, in the order of the list.
 extern const ModuleEntry virura_entries[];
 
+// What the driver's two builds do differently: the immediates of the
+// code conversion at 48AEh (the ROM rows of the English build's text code
+// 82h:nn). virura_build hands out the running build's record, the English
+// one (translated/en/virura) under "en/VIRURA.COM".
+struct ViruraBuild {
+    GrpConvertSteps convert;
+};
+extern const ViruraBuild virura_build_ja;
+extern const ViruraBuild virura_build_en;
+const ViruraBuild* virura_build(const CpuState* cpu);
+
 static inline uint8_t virura_al(const CpuState* cpu) { return rt_lo(cpu->ax); }
 static inline void virura_set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }

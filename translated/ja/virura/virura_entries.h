@@ -60,7 +60,7 @@
     X(p, 0, 0x004E, 004e, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on, after PUSH AX */                                \
     X(p, 0, 0x0059, 0059, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC on, at the GRCG mode write */                       \
     X(p, 0, 0x0094, 0094, _, RT_CODE_HASH_FROM_FILE, 8) /* EGC and GRCG off */                                     \
-    X(p, 0, 0x00B8, 00b8, _, RT_CODE_HASH_FROM_FILE, 1) /* the RET of the EGC switch-off */ \
+    X(p, 0, 0x00B8, 00b8, _, 0xaf647e4c8602ffd2ull, 1) /* the RET of the EGC switch-off */ \
     X(p, 0, 0x00B9, 00b9, _, RT_CODE_HASH_FROM_FILE, 8) /* block copy of 192 lines through the EGC */              \
     X(p, 0, 0x00C3, 00c3, _, RT_CODE_HASH_FROM_FILE, 8) /* block copy, at the length write */                      \
     X(p, 0, 0x00CC, 00cc, _, RT_CODE_HASH_FROM_FILE, 8) /* block copy, at the count */                             \
@@ -75,7 +75,7 @@
     X(p, 0, 0x0245, 0245, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw, the fourth plane's column save */ \
     X(p, 0, 0x026F, 026f, _, RT_CODE_HASH_FROM_FILE, 8) /* map draw, the one-byte shift */ \
     X(p, 0, 0x02B8, 02b8, _, RT_CODE_HASH_FROM_FILE, 8) /* top partial tile row */ \
-    X(p, 0, 0x030C, 030c, _, RT_CODE_HASH_FROM_FILE, 1) /* the partial rows' RET */ \
+    X(p, 0, 0x030C, 030c, _, 0xaf647e4c8602ffd2ull, 1) /* the partial rows' RET */ \
     X(p, 0, 0x030D, 030d, _, RT_CODE_HASH_FROM_FILE, 8) /* bottom partial tile row */ \
     X(p, 0, 0x030F, 030f, _, RT_CODE_HASH_FROM_FILE, 8) /* bottom row, AL given */ \
     X(p, 0, 0x0316, 0316, _, RT_CODE_HASH_FROM_FILE, 8) /* bottom row, AL lines taken */ \
@@ -135,7 +135,7 @@
     X(p, 0, 0x07D0, 07d0, _, RT_CODE_HASH_FROM_FILE, 5) /* the same, at its last subtraction */ \
     X(p, 0, 0x07D5, 07d5, _, RT_CODE_HASH_FROM_FILE, 8) /* sprite put at its top-left corner, clipped */ \
     X(p, 0, 0x0820, 0820, _, RT_CODE_HASH_FROM_FILE, 8) /* the same, after the slot look-up */ \
-    X(p, 0, 0x0926, 0926, _, RT_CODE_HASH_FROM_FILE, 1) /* the sprite puts' far return */ \
+    X(p, 0, 0x0926, 0926, _, 0xaf64864c86030d6aull, 1) /* the sprite puts' far return */ \
     X(p, 0, 0x0927, 0927, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, cut at the left or right */ \
     X(p, 0, 0x0958, 0958, _, RT_CODE_HASH_FROM_FILE, 8) /* plane pass, cut at the left or right */ \
     X(p, 0, 0x09BF, 09bf, _, RT_CODE_HASH_FROM_FILE, 8) /* mask pass, cut at the bottom */ \
@@ -213,7 +213,7 @@
     X(p, 0, 0x47DF, 47df, grp_draw_shadow_char_tall, RT_CODE_HASH_FROM_FILE, 8) /* the same, 32 lines */          \
     X(p, 0, 0x47E0, 47e0, _, RT_CODE_HASH_FROM_FILE, 8) /* the 32-line character after its PUSHA */                 \
     X(p, 0, 0x4830, 4830, _, RT_CODE_HASH_FROM_FILE, 8) /* the 32-line character at its second copy */             \
-    X(p, 0, 0x4840, 4840, _, RT_CODE_HASH_FROM_FILE, 1) /* RETF */                                                 \
+    X(p, 0, 0x4840, 4840, _, 0xaf64864c86030d6aull, 1) /* RETF */                                                 \
     X(p, 0, 0x4841, 4841, grp_glyph_fetch, RT_CODE_HASH_FROM_FILE, 8) /* one glyph from the font ROM */            \
     X(p, 0, 0x48AE, 48ae, grp_sjis_to_jis, RT_CODE_HASH_FROM_FILE, 8) /* Shift-JIS to the font ROM's code */       \
     X(p, 0, 0x48DD, 48dd, _, RT_CODE_HASH_FROM_FILE, 8) /* widen the glyph, the shifted copy */                    \

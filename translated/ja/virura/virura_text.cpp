@@ -25,7 +25,9 @@ void virura_4840(CpuState* cpu) {
     rt_retf(cpu, 0);
 }
 void virura_4841(CpuState* cpu) { grpsvc_glyph_fetch(cpu, &text); }
-void virura_48ae(CpuState* cpu) { grpsvc_sjis_to_jis(cpu, GRPSVC_CONVERT_ENTRY); }
+// The two builds' conversions are the same instructions with other
+// immediates: the running build's record holds them.
+void virura_48ae(CpuState* cpu) { grpsvc_sjis_to_jis(cpu, GRPSVC_CONVERT_ENTRY, &virura_build(cpu)->convert); }
 void virura_48dd(CpuState* cpu) { grpsvc_widen(cpu, &text); }
 void virura_491e(CpuState* cpu) { grpsvc_tall_rows(cpu, &text); }
 void virura_4958(CpuState* cpu) { grpsvc_both_pages(cpu, &text); }

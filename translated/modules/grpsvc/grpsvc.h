@@ -198,6 +198,14 @@ struct GrpTextLayout {
     TranslatedFn glyph_fetch, sjis_to_jis, widen, both_pages, rows, tall_rows, set_tile_colour, grcg_off;
 };
 enum GrpConvertStart { GRPSVC_CONVERT_ENTRY, GRPSVC_CONVERT_SECOND_HALF };
+// The immediates of the conversion, where its builds differ: what the
+// trail byte loses below 9Eh (after the decrement of a trail from 80h on)
+// and from 9Eh on, and what the row loses at the end. The Shift-JIS build's
+// are 1Fh, 7Dh and 20h.
+struct GrpConvertSteps {
+    uint8_t trail_low, trail_high, row;
+};
+extern const GrpConvertSteps grpsvc_convert_sjis;
 // Where a character service starts: its entry, behind its PUSHA (the eight
 // words found on the stack are taken as the pushed registers), or at its
 // second copy's PUSH AX (AX = words a row, the word on top of the stack the
@@ -205,7 +213,7 @@ enum GrpConvertStart { GRPSVC_CONVERT_ENTRY, GRPSVC_CONVERT_SECOND_HALF };
 enum GrpCharStart { GRPSVC_CHAR_ENTRY, GRPSVC_CHAR_AFTER_PUSHA, GRPSVC_CHAR_AT_SECOND_COPY };
 
 void grpsvc_glyph_fetch(CpuState* cpu, const GrpTextLayout* lay);
-void grpsvc_sjis_to_jis(CpuState* cpu, int start);
+void grpsvc_sjis_to_jis(CpuState* cpu, int start, const GrpConvertSteps* steps);
 void grpsvc_widen(CpuState* cpu, const GrpTextLayout* lay);
 // The character with its shadow: tall = 0 16 lines on both pages, 1 every
 // line twice on the access page.

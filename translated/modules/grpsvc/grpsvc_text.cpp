@@ -106,12 +106,14 @@ void grpsvc_glyph_fetch(CpuState* cpu, const GrpTextLayout* lay) {
     rt_ret(cpu, 0);
 }
 
+const GrpConvertSteps grpsvc_convert_sjis = {0x1F, 0x7D, 0x20};
+
 // AX = Shift-JIS code (AH lead, AL trail) to the font ROM's row (AH, for
 // port A3h) and cell (AL, for A1h); leads 80h and F0h-FFh are not
 // converted. All arithmetic is 8-bit. The second half starts with AL = the
 // trail byte (less 1 when it was 80h or above) and AH = twice the adjusted
-// lead byte.
-void grpsvc_sjis_to_jis(CpuState* cpu, int start) {
+// lead byte. `steps` holds the three subtrahends, the build's own.
+void grpsvc_sjis_to_jis(CpuState* cpu, int start, const GrpConvertSteps* steps) {
     if (start == GRPSVC_CONVERT_ENTRY) {
         uint8_t lead = rt_hi(cpu->ax);
         // CMP AH,80h; JZ done
@@ -144,23 +146,23 @@ void grpsvc_sjis_to_jis(CpuState* cpu, int start) {
             set_al(cpu, rt_flags_dec8(cpu, al(cpu)));
         }
     }
-    // The second half: below 9Eh AL -= 1Fh and AH -= 1 (CMP AL,9Eh; the jump;
-    // SUB AL,1Fh; DEC AH), else AL -= 7Dh (five instructions with the compare
-    // and the jumps).
+    // The second half: below 9Eh AL -= trail_low and AH -= 1 (CMP AL,9Eh;
+    // the jump; SUB AL,trail_low; DEC AH), else AL -= trail_high (five
+    // instructions with the compare and the jumps).
     if (al(cpu) < 0x9E) {
         cpu->cycles += 4;
         rt_flags_sub8(cpu, al(cpu), 0x9E);
-        set_al(cpu, rt_flags_sub8(cpu, al(cpu), 0x1F));
+        set_al(cpu, rt_flags_sub8(cpu, al(cpu), steps->trail_low));
         rt_set_hi(&cpu->ax, rt_flags_dec8(cpu, rt_hi(cpu->ax)));
     } else {
         cpu->cycles += 5;
         rt_flags_sub8(cpu, al(cpu), 0x9E);
-        set_al(cpu, rt_flags_sub8(cpu, al(cpu), 0x7D));
+        set_al(cpu, rt_flags_sub8(cpu, al(cpu), steps->trail_high));
     }
 done:
-    // SUB AH,20h; RET
+    // SUB AH,row; RET
     cpu->cycles += 2;
-    rt_set_hi(&cpu->ax, rt_flags_sub8(cpu, rt_hi(cpu->ax), 0x20));
+    rt_set_hi(&cpu->ax, rt_flags_sub8(cpu, rt_hi(cpu->ax), steps->row));
     rt_ret(cpu, 0);
 }
 

@@ -125,8 +125,16 @@ TEST(ViruraModule, Descriptor) {
     for (size_t i = 0; i < sizeof rows / sizeof rows[0]; i++) {
         const ModuleEntry& e = virura_module.entries[i];
         EXPECT_EQ(e.code_len, rows[i].len) << std::hex << e.off;
-        EXPECT_EQ(e.code_hash, RT_CODE_HASH_FROM_FILE) << std::hex << e.off;
+        // The lone returns carry the stated hashes of their byte (RET at
+        // 00B8h and 030Ch, RETF at 0926h and 4840h); the rest come from the file.
+        uint64_t want = RT_CODE_HASH_FROM_FILE;
+        if (e.off == 0x00B8 || e.off == 0x030C) want = 0xaf647e4c8602ffd2ull;
+        if (e.off == 0x0926 || e.off == 0x4840) want = 0xaf64864c86030d6aull;
+        EXPECT_EQ(e.code_hash, want) << std::hex << e.off;
     }
+    const uint8_t ret = 0xC3, retf = 0xCB;
+    EXPECT_EQ(rt_fnv1a(&ret, 1), 0xaf647e4c8602ffd2ull);
+    EXPECT_EQ(rt_fnv1a(&retf, 1), 0xaf64864c86030d6aull);
     EXPECT_EQ(grp_set_tile_colour, virura_4739);
     EXPECT_EQ(grp_grcg_off, virura_4779);
     EXPECT_EQ(grp_gdc_command, virura_46db);
@@ -169,6 +177,8 @@ struct ViruraModuleFile : KtViruraTest {};
 TEST_F(ViruraModuleFile, HashesAreTakenFromTheFile) {
     KtImage file = kt_virura_image();
     for (const Row& r : rows) kt_image_put(file, r.off, kt_pattern(8, r.off));
+    for (uint16_t off : {0x00B8, 0x030C}) kt_virura_put_byte(file, off, 0xC3);
+    for (uint16_t off : {0x0926, 0x4840}) kt_virura_put_byte(file, off, 0xCB);
     put_game_file("VIRURA.COM", file.file);
     kt_expect_hashes_from_file(&virura_module, "VIRURA.COM", file);
     // Found by its code where the signature bytes are not those of the file.

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The font image: each byte a function of its index.
-uint8_t rom_byte(uint32_t i) { return (uint8_t)(i * 151 + (i >> 8) * 11 + 3); }
-
 // Shift-JIS code to the font ROM's row and cell through the rows (ku) and
 // cells (ten) of JIS X 0208, all in 8-bit arithmetic: lead bytes 81h-9Fh and
 // E0h-EFh each cover two rows; trail bytes 40h-9Eh (7Fh skipped) give cells
@@ -43,26 +40,10 @@ const uint16_t FLAG_BITS = RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF;
 struct ViruraText : KtViruraTest {
     void SetUp() override {
         KtViruraTest::SetUp();
-        for (uint32_t i = 0; i < VIDEO_FONT_SIZE; i++) video_kanji.font_rom[i] = rom_byte(i);
+        kt_font_rom_fill();
         place();
     }
-    // What the machine's font window answers for a row, cell and A5h value.
-    static uint8_t cg(uint8_t row, uint8_t cell, uint8_t a5) {
-        font_port_out(0xA3, row);
-        font_port_out(0xA1, cell);
-        font_port_out(0xA5, a5);
-        return font_port_in_a9();
-    }
-    // The glyph of a row and cell as the fetch stores it: left and right
-    // byte of each line, or the line and 00h for a single-byte code.
-    static std::vector<uint8_t> glyph(uint8_t row, uint8_t cell, bool wide) {
-        std::vector<uint8_t> raw(32, 0);
-        for (int n = 0; n < 16; n++) {
-            raw[2 * (size_t)n] = cg(row, cell, (uint8_t)(0x20 + n));
-            if (wide) raw[2 * (size_t)n + 1] = cg(row, cell, (uint8_t)n);
-        }
-        return raw;
-    }
+    static std::vector<uint8_t> glyph(uint8_t row, uint8_t cell, bool wide) { return kt_font_glyph(row, cell, wide); }
     // The fetch of `code` into buffer 0100h by a near call.
     void fetch(uint16_t code) {
         virura_push16(cpu, 0x0100);
@@ -70,11 +51,6 @@ struct ViruraText : KtViruraTest {
         cpu->ds = cpu->es = seg;
         ASSERT_TRUE(call(grp_glyph_fetch));
         cpu->sp = (uint16_t)(cpu->sp + 4);
-    }
-    std::vector<uint8_t> buffer(uint16_t at, size_t n) {
-        std::vector<uint8_t> v(n);
-        for (size_t i = 0; i < n; i++) v[i] = byte_at((uint16_t)(at + i));
-        return v;
     }
 };
 
@@ -112,7 +88,7 @@ TEST_F(ViruraText, FetchOfEachKindOfCode) {
         }
         ports.push_back(kt_out(0x68, 0x0A));
         EXPECT_EQ(kt_port_text(log.all), kt_port_text(ports));
-        EXPECT_EQ(buffer(0x0100, 32), want);
+        EXPECT_EQ(bytes_at(0x0100, 32), want);
         EXPECT_EQ(cpu->ax, wide ? 1 : 0);
         if (!wide) {
             EXPECT_TRUE(cpu->flags & RT_ZF);
@@ -155,7 +131,7 @@ TEST_F(ViruraText, FetchCallsTheConversionThroughTheEntryTable) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen_code, 0x889F);
     EXPECT_EQ(seen_return, 0x4857);
-    EXPECT_EQ(buffer(0x0100, 32), glyph(0x04, 0x25, true));
+    EXPECT_EQ(bytes_at(0x0100, 32), glyph(0x04, 0x25, true));
 }
 
 // Every code through the conversion: the rows and cells of the JIS table,
@@ -197,7 +173,7 @@ TEST_F(ViruraText, WideningThroughTheTable) {
         if (pass == 0)
             for (int i = 0; i < 32; i++) put_byte((uint16_t)(grp_glyph_pattern + i), pattern[(size_t)i]);
         else
-            pattern = buffer(grp_glyph_pattern, 32);  // what the first widening left there
+            pattern = bytes_at(grp_glyph_pattern, 32);  // what the first widening left there
         std::vector<uint8_t> wide(64), shifted(64);
         for (int n = 0; n < 16; n++) {
             uint16_t l = table[pattern[2 * (size_t)n]], r = table[pattern[2 * (size_t)n + 1]];
@@ -213,8 +189,8 @@ TEST_F(ViruraText, WideningThroughTheTable) {
         uint64_t c0 = cpu->cycles;
         ASSERT_TRUE(call(virura_48dd));
         EXPECT_EQ(cpu->cycles - c0, 445u);
-        EXPECT_EQ(buffer(grp_glyph_expanded, 64), wide);
-        EXPECT_EQ(buffer(grp_glyph_shifted, 64), shifted);
+        EXPECT_EQ(bytes_at(grp_glyph_expanded, 64), wide);
+        EXPECT_EQ(bytes_at(grp_glyph_shifted, 64), shifted);
         EXPECT_EQ(cpu->bx, 0x1111);
         EXPECT_EQ(cpu->si, 0x2222);
         EXPECT_EQ(cpu->di, 0x3333);

@@ -1,0 +1,15 @@
+// The English build's graphics driver: the Japanese driver's signature and
+// entry table under its own name (the same routines at the same offsets; the
+// hashes not stated in the list are taken from the English file), and the
+// English build record.
+#include "translated/en/virura/en_virura.h"
+#include "translated/modules/modules.h"
+
+// The conversion sends the English text code 82h:nn (nn 00h-7Fh) to the ROM
+// code 09h:nn: the trail keeps its value below 80h (SUB AL,00h), loses 1
+// from 80h and 5Fh from 9Fh on (after the decrement, SUB AL,5Eh), and the
+// row loses 1Ah.
+const ViruraBuild virura_build_en = {{0x00, 0x5E, 0x1A}};
+
+const ModuleDescriptor en_virura_module = {"en/VIRURA.COM", 0, 0x67822eafc352b8aeull, 0xFFFFFFFFu,
+                                           virura_entries};
