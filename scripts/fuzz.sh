@@ -27,11 +27,13 @@ do_build() {
     mkdir -p "$build"
     exec 9>"$build/.build-lock"
     flock 9
-    if [ ! -f "$build/CMakeCache.txt" ]; then
-        CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_FUZZ=ON
+    # Each step checks its own status: the callers run this function on the
+    # left of ||, where set -e does not stop it.
+    if [ ! -f "$build/CMakeCache.txt" ] || [ ! -f "$build/build.ninja" ]; then
+        CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_FUZZ=ON || return 1
     fi
-    cmake --build "$build" ${KESTO_FUZZ_JOBS:+-j "$KESTO_FUZZ_JOBS"}
-    ASAN_OPTIONS=detect_leaks=0 "$build/tests/fuzz/fuzz-seeds" "$build/seeds"
+    cmake --build "$build" ${KESTO_FUZZ_JOBS:+-j "$KESTO_FUZZ_JOBS"} || return 1
+    ASAN_OPTIONS=detect_leaks=0 "$build/tests/fuzz/fuzz-seeds" "$build/seeds" || return 1
     flock -u 9
 }
 

@@ -32,7 +32,7 @@ uint16_t cam_x;
 // the overlay's tables or the vector table is guest code, not this target's.
 void no_interpreter(CpuState*, uint16_t) { rt_end_process(RT_EXIT_FATAL); }
 
-struct StageRig : KtEnemyTest {
+struct StageRig : KtEnemy1Test {
     using KtEnemyTest::cpu;
     using KtEnemyTest::game_dir;
     using KtEnemyTest::save_dir;
