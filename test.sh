@@ -102,9 +102,10 @@ timeout 120 "$wine_bin" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 # child-run tests start many Wine processes: an entry that fails or times out
 # runs once more before it counts.
 windows_results=build-windows/tests/results
-rm -rf "$windows_results"
+windows_report=$PWD/build-windows/test-results.xml
+rm -rf "$windows_results" "$windows_report"
 KT_FIXTURES=Z:$fixtures ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$jobs" \
-    --repeat until-pass:2 </dev/null || status=$?
+    --repeat until-pass:2 --output-junit "$windows_report" </dev/null || status=$?
 step_done "Windows tests"
 
 # The counts of single tests: the Linux entries from ctest's report, the
@@ -120,6 +121,15 @@ for f in "$windows_results"/*.counts; do
     read -r p f_ s <"$f"
     w_passed=$((w_passed + p)) w_failed=$((w_failed + f_)) w_skipped=$((w_skipped + s))
 done
+# Entries of a single test (not a test program's): from ctest's report.
+while read -r st; do
+    case "$st" in
+    run) w_passed=$((w_passed + 1)) ;;
+    fail) w_failed=$((w_failed + 1)) ;;
+    *) w_skipped=$((w_skipped + 1)) ;;
+    esac
+done < <(grep -o '<testcase name="[^"]*"[^>]*status="[a-z]*"' "$windows_report" 2>/dev/null |
+    grep -Ev '^<testcase name="[^"]*/(tests[0-9]*|windows)"' | sed 's/.*status="//; s/"$//' || true)
 echo "test: times: $steps"
 echo "Linux: $l_passed passed, $l_failed failed, $l_skipped skipped"
 echo "Windows: $w_passed passed, $w_failed failed, $w_skipped skipped"
