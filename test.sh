@@ -3,19 +3,32 @@
 # suite through ctest: ./test.sh
 # Then the Windows build (build-windows, cross-built with mingw-w64) runs
 # its tests under Wine on the same display. The exit status is nonzero when
-# either suite fails.
+# either suite fails. Builds and tests run as many at a time as this process
+# may use processors (nproc); each step's time is printed as it ends.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
+jobs=$(nproc)
+step_start=$SECONDS
+steps=""
+step_done() {
+    local took=$((SECONDS - step_start))
+    echo "test: $1 took $took s"
+    steps="$steps${steps:+, }$1 $took s"
+    step_start=$SECONDS
+}
 
 scripts/setup.sh </dev/null
+step_done set-up
 # Configure once; afterwards the build re-runs CMake itself when needed.
 if [ ! -f build/CMakeCache.txt ]; then cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 elif [ ! -f build/build.ninja ] && [ ! -f build/Makefile ]; then cmake -S . -B build; fi
-cmake --build build
+cmake --build build -j "$jobs"
+step_done "Linux build"
 if [ ! -f build-windows/CMakeCache.txt ]; then
     cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 fi
-cmake --build build-windows
+cmake --build build-windows -j "$jobs"
+step_done "Windows build"
 
 # Tests that open windows need an X display: without one, start a private
 # Xvfb on a free display for this run and stop it at exit.
@@ -56,9 +69,14 @@ fixtures=$PWD/build-windows/fixtures
 rm -rf "$fixtures"
 mkdir -p "$fixtures"
 # A test that hangs fails after 5 minutes instead of holding up the run.
-KT_FIXTURES=$fixtures ctest --test-dir build --output-on-failure --timeout 300 -j "$(nproc)" </dev/null || status=$?
+linux_results=$PWD/build/test-results.xml
+rm -f "$linux_results"
+KT_FIXTURES=$fixtures ctest --test-dir build --output-on-failure --timeout 300 -j "$jobs" \
+    --output-junit "$linux_results" </dev/null || status=$?
+step_done "Linux tests"
 # The fuzz targets, a few seconds each on their corpora and the shared findings.
-scripts/fuzz.sh short </dev/null || status=$?
+KESTO_FUZZ_JOBS=$jobs scripts/fuzz.sh short </dev/null || status=$?
+step_done fuzz
 
 # The Windows tests under Wine: a prefix of their own in the build folder,
 # one wine server for the whole run, stopped at the end.
@@ -79,8 +97,42 @@ wineserver -p 2>/dev/null || true
 # output goes nowhere, so the test listing's pipes close when a test ends.
 wine_bin=$(command -v wine64 || echo /usr/lib/wine/wine64)
 timeout 120 "$wine_bin" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
-# Every Windows test starts Wine processes, and the child-run tests start
-# many: one that fails or times out runs once more before it counts.
-KT_FIXTURES=Z:$fixtures ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$(nproc)" \
-    --repeat until-pass:2 </dev/null || status=$?
+# Each Windows test program (or shard of one) is one ctest entry that runs
+# its tests in one Wine process and leaves its counts in tests/results. The
+# child-run tests start many Wine processes: an entry that fails or times out
+# runs once more before it counts.
+windows_results=build-windows/tests/results
+windows_report=$PWD/build-windows/test-results.xml
+rm -rf "$windows_results" "$windows_report"
+KT_FIXTURES=Z:$fixtures ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$jobs" \
+    --repeat until-pass:2 --output-junit "$windows_report" </dev/null || status=$?
+step_done "Windows tests"
+
+# The counts of single tests: the Linux entries from ctest's report, the
+# Windows ones from the counts that each entry wrote.
+suite=$(tr '\n\t' '  ' <"$linux_results" 2>/dev/null | grep -o '<testsuite [^>]*>' | head -n 1 || true)
+count() { local v; v=$(sed -n "s/.* $1=\"\([0-9]*\)\".*/\1/p" <<<"$suite"); echo "${v:-0}"; }
+l_tests=$(count tests) l_failed=$(count failures) l_disabled=$(count disabled) l_skipped=$(count skipped)
+l_skipped=$((l_skipped + l_disabled))
+l_passed=$((l_tests - l_failed - l_skipped))
+w_passed=0 w_failed=0 w_skipped=0
+for f in "$windows_results"/*.counts; do
+    [ -f "$f" ] || continue
+    read -r p f_ s <"$f"
+    w_passed=$((w_passed + p)) w_failed=$((w_failed + f_)) w_skipped=$((w_skipped + s))
+done
+# Entries of a single test (not a test program's): from ctest's report.
+while read -r st; do
+    case "$st" in
+    run) w_passed=$((w_passed + 1)) ;;
+    fail) w_failed=$((w_failed + 1)) ;;
+    *) w_skipped=$((w_skipped + 1)) ;;
+    esac
+done < <(grep -o '<testcase name="[^"]*"[^>]*status="[a-z]*"' "$windows_report" 2>/dev/null |
+    grep -Ev '^<testcase name="[^"]*/(tests[0-9]*|windows)"' | sed 's/.*status="//; s/"$//' || true)
+echo "test: times: $steps"
+echo "Linux: $l_passed passed, $l_failed failed, $l_skipped skipped"
+echo "Windows: $w_passed passed, $w_failed failed, $w_skipped skipped"
+[ "$status" -eq 0 ] || echo "test: FAILED (exit $status)"
+echo "tests: $((l_passed + w_passed)) passed, $((l_failed + w_failed)) failed, $((l_skipped + w_skipped)) skipped"
 exit "$status"

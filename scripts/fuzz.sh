@@ -79,10 +79,29 @@ short)
     seconds=${2:-5}
     quiet_build
     [ -d "$findings" ] || echo "fuzz: no findings folder $findings: corpora only"
+    # As many targets at a time as there are processors to use
+    # (KESTO_FUZZ_JOBS, else nproc): each libFuzzer run keeps one busy. Their
+    # lines are printed in the targets' order, each run's status kept in a file.
+    jobs=${KESTO_FUZZ_JOBS:-$(nproc)}
+    running=0
+    for t in "${targets[@]}"; do
+        if [ "$running" -ge "$jobs" ]; then
+            wait -n || true
+            running=$((running - 1))
+        fi
+        rm -rf "$build/short/$t" "$build/short-$t.rc"
+        {
+            rc=0
+            run_target "$t" "$seconds" "$build/short/$t" -seed=1 >"$build/short-$t.out" 2>&1 || rc=$?
+            echo "$rc" >"$build/short-$t.rc"
+        } &
+        running=$((running + 1))
+    done
+    wait
     status=0
     for t in "${targets[@]}"; do
-        rm -rf "$build/short/$t"
-        run_target "$t" "$seconds" "$build/short/$t" -seed=1 || status=1
+        cat "$build/short-$t.out"
+        [ "$(cat "$build/short-$t.rc" 2>/dev/null)" = 0 ] || status=1
     done
     exit "$status"
     ;;

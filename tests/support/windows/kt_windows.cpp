@@ -321,7 +321,11 @@ KtChild kt_run_child(const std::function<void()>& fn) {
                                {"KT_CHILD_OUT", out_path.c_str()},
                                {"KT_CHILD_ERR", err_path.c_str()},
                                {"KT_CHILD_PRIOR", prior_path.c_str()},
-                               {"KT_TEMP_DIR", temp.c_str()}},
+                               {"KT_TEMP_DIR", temp.c_str()},
+                               // The child runs its one test whatever shard
+                               // of the tests the parent runs.
+                               {"GTEST_TOTAL_SHARDS", nullptr},
+                               {"GTEST_SHARD_INDEX", nullptr}},
                               "", nul_in, nul_out, nul_out);
     CloseHandle(nul_in);
     CloseHandle(nul_out);

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Runs one Windows test program (or one shard of it) under Wine with all its
+# tests in one process, and reports from gtest's XML which tests failed:
+#   run_tests.sh WINE PROGRAM RESULTS FILTER SHARD SHARDS TEST_SECONDS
+# RESULTS is the stem of the result files (RESULTS.xml, gtest's report, and
+# RESULTS.counts, "passed failed skipped" for the run's totals). A test that
+# runs longer than TEST_SECONDS is stopped and named. The exit status is
+# nonzero when a test failed, the program ended early or wrote no report.
+set -uo pipefail
+wine=$1 program=$2 results=$3 filter=$4 shard=$5 shards=$6 test_seconds=$7
+
+xml=$results.xml counts=$results.counts log=$results.log
+mkdir -p "$(dirname "$results")"
+rm -f "$xml" "$counts" "$log" "$results.failed"
+
+# Wine passes the environment on to the program.
+export GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard
+"$wine" "$program" --gtest_filter="$filter" --gtest_output="xml:Z:$xml" </dev/null >"$log" 2>&1 &
+pid=$!
+# Stopped from outside (ctest's time limit): the program goes too.
+trap 'kill "$pid" 2>/dev/null; exit 143' TERM INT HUP
+
+# The test now running: the last "[ RUN ]" line; each one starts its clock.
+# (Output and report have Windows line ends.)
+running() { grep '^\[ RUN      \] ' "$log" | tail -n 1 | sed 's/^\[ RUN      \] //' | tr -d '\r'; }
+timed_out=""
+last_runs=-1
+started=$SECONDS
+while kill -0 "$pid" 2>/dev/null; do
+    runs=$(grep -c '^\[ RUN      \] ' "$log")
+    if [ "$runs" != "$last_runs" ]; then
+        last_runs=$runs
+        started=$SECONDS
+    elif [ $((SECONDS - started)) -ge "$test_seconds" ]; then
+        timed_out=$(running)
+        kill "$pid" 2>/dev/null
+        for _ in $(seq 10); do kill -0 "$pid" 2>/dev/null || break; sleep 1; done
+        kill -KILL "$pid" 2>/dev/null
+        break
+    fi
+    sleep 1
+done
+wait "$pid"
+rc=$?
+tr -d '\r' <"$log"
+
+name="${program##*/}"
+[ "$shards" -gt 1 ] && name="$name (shard $((shard + 1)) of $shards)"
+# Without a report the counts come from the output: the tests that ended,
+# and the one that did not as failed.
+counts_from_log() {
+    local ok failed skipped
+    ok=$(grep -c '^\[       OK \] ' "$log")
+    failed=$(grep -c '^\[  FAILED  \] .*([0-9]* ms)[[:space:]]*$' "$log")
+    skipped=$(grep -c '^\[  SKIPPED \] .*([0-9]* ms)[[:space:]]*$' "$log")
+    echo "$ok $((failed + 1)) $skipped" >"$counts"
+}
+if [ -n "$timed_out" ]; then
+    counts_from_log
+    echo "windows tests: $name: $timed_out ran longer than $test_seconds s and was stopped"
+    exit 1
+fi
+if [ ! -s "$xml" ]; then
+    # No report: the program ended before its last test did.
+    counts_from_log
+    last=$(running)
+    echo "windows tests: $name ended (exit $rc) without a report${last:+; the last test started: $last}"
+    exit 1
+fi
+
+# gtest writes each <testcase> on a line of its own, a failure's <failure>
+# element on the lines after it, and </testcase> after those.
+failed_list=$results.failed
+awk -v counts="$counts" -v name="$name" -v failed_list="$failed_list" '
+    function flush() {
+        if (tc == "") return
+        if (failed) { nfailed++; failures = failures "\n  " tc; print tc > failed_list }
+        else if (skipped) nskipped++
+        else npassed++
+        tc = ""
+    }
+    { sub(/\r$/, "") }
+    /<testcase / {
+        flush()
+        n = $0; sub(/.*<testcase name="/, "", n); sub(/".*/, "", n)
+        c = $0; sub(/.*classname="/, "", c); sub(/".*/, "", c)
+        tc = c "." n; failed = 0
+        skipped = ($0 ~ /result="skipped"/ || $0 ~ /status="notrun"/)
+        if ($0 ~ /\/>[ \t]*$/) flush()
+        next
+    }
+    /<failure/ { failed = 1 }
+    /<skipped/ { skipped = 1 }
+    /<\/testcase>/ { flush() }
+    END {
+        flush()
+        printf "%d %d %d\n", npassed, nfailed, nskipped > counts
+        printf "windows tests: %s: %d passed, %d failed, %d skipped", name, npassed, nfailed, nskipped
+        if (nfailed) printf "; failed:%s", failures
+        printf "\n"
+        exit nfailed > 0
+    }' "$xml" || {
+    # Each test used to run in a process of its own: a failed test runs once
+    # more alone, and one that passes so is named as failing only after the
+    # program's other tests, and counts as passed.
+    read -r n_passed n_failed n_skipped <"$counts"
+    still=0
+    while read -r t; do
+        alone=$results.alone.log
+        GTEST_TOTAL_SHARDS=1 GTEST_SHARD_INDEX=0 timeout "$test_seconds" "$wine" "$program" --gtest_filter="$t" \
+            </dev/null >"$alone" 2>&1
+        if [ $? -eq 0 ] && grep -q '^\[  PASSED  \] 1 test' "$alone"; then
+            echo "windows tests: $name: $t passes alone (it fails after the program's other tests in one process)"
+            n_passed=$((n_passed + 1)) n_failed=$((n_failed - 1))
+        else
+            tr -d '\r' <"$alone"
+            echo "windows tests: $name: $t fails alone too"
+            still=1
+        fi
+    done <"$failed_list"
+    echo "$n_passed $n_failed $n_skipped" >"$counts"
+    [ "$still" -eq 0 ] || exit 1
+    exit 0
+}
+# A program that failed without a failed test (an error outside any test).
+if [ "$rc" -ne 0 ]; then
+    echo "windows tests: $name exited with $rc"
+    exit 1
+fi
