@@ -43,9 +43,11 @@ const char* const kt_enemy_library_listing = R"(
 %define MOV8 8Ah
 %define ADD16 03h
 %define SUB16 2Bh
+%define SUB8 2Ah
 %define XOR16 33h
 %define XOR8 32h
 %define OR8 0Ah
+%define ADD8 02h
 %define CMP16 3Bh
 
 ; The host link: the call of service AX through the dispatcher named by the
@@ -845,10 +847,808 @@ store_if_record:
     offset_is 580h
     ret
 
-; 0581h-0C8Fh: movement, aiming, band tests, drops, probes, sweeps, deaths,
-; defeat and outcomes (not held yet; the drop tables at 0762h and 0797h and
-; the outcome table at 0AA2h lie in it)
-    gap_to 0C90h
+; Freeing a record; the horizontal step.
+free_object:
+    offset_is 581h
+    mov byte [si+2],0
+    ret
+    gap_to 58Ah
+step_x:
+    offset_is 58Ah
+    cmp byte [si+10],0
+    offset_is 58Eh
+    jz .ret
+    cmp byte [si+10],80h
+    jz .ret
+    ja .left
+    mov ax,2000h
+    mov dh,0
+    mov dl,[si+19]
+    mul dx
+    add [si+44],ax
+    adc [si+34],dx
+    jmp short .ret
+    gap_to 5B3h
+.left:
+    mov ax,2000h
+    mov dh,0
+    offset_is 5B8h
+    mov dl,[si+19]
+    mul dx
+    sub [si+44],ax
+    jnc .borrowed
+    inc dx
+.borrowed:
+    sub [si+34],dx
+.ret:
+    offset_is 5C6h
+    ret
+    gap_to 5ECh
+
+; Facing, chasing and aiming at the player or a point.
+face_player:
+    offset_is 5ECh
+    mov ax,0
+    call call_host
+    offset_is 5F2h
+    mov ax,[si+42]
+    rr CMP16, rAX, rCX
+    jz .ret
+    ja .left
+    mov byte [si+10],64
+    offset_is 5FFh
+    jmp short .ret
+.left:
+    offset_is 601h
+    mov byte [si+10],192
+.ret:
+    offset_is 605h
+    ret
+    gap_to 607h
+chase_player:
+    offset_is 607h
+    push dx
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov ax,28
+    call call_host
+    offset_is 614h
+    pop cx
+    offset_is 615h
+    mov al,[si+10]
+    offset_is 618h
+    rr SUB8, rAL, rDL
+    cmp al,80h
+    jb .turn_down
+    add [si+10],cl
+    jmp short .step
+.turn_down:
+    sub [si+10],cl
+.step:
+    call step_direction
+    offset_is 629h
+    ret
+aim_at_player:
+    offset_is 62Ah
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov ax,28
+    call call_host
+    offset_is 636h
+    mov [si+10],dl
+    ret
+aim_at_point:
+    offset_is 63Ah
+    push bx
+    push di
+    rr MOV16, rBX, rCX
+    rr MOV16, rDI, rDX
+    offset_is 640h
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov ax,32
+    call call_host
+    offset_is 64Ch
+    mov [si+10],dl
+    pop di
+    pop bx
+    ret
+
+; The step along direction +10: the table's dx with speed +19 into
+; +34 : +44, its dy with speed +20 into +36 : +48.
+step_direction:
+    offset_is 652h
+    rr XOR8, rAH, rAH
+    mov al,[si+10]
+    shl ax,2
+    add ax,strict word 0C90h
+    rr MOV16, rBP, rAX
+.x:
+    offset_is 65Fh
+    mov ax,[cs:bp+0]
+    cmp ax,8000h
+    ja .x_negative
+    shr ax,2
+    mov dh,0
+    mov dl,[si+19]
+    mul dx
+    add [si+44],ax
+    jnc .x_carried
+    inc dx
+.x_carried:
+    add [si+34],dx
+    jmp short .y
+.x_negative:
+    neg ax
+    shr ax,2
+    mov dh,0
+    mov dl,[si+19]
+    mul dx
+    sub [si+44],ax
+    jnc .x_borrowed
+    dec word [si+34]
+.x_borrowed:
+    sub [si+34],dx
+.y:
+    mov ax,[cs:bp+2]
+    cmp ax,8000h
+    ja .y_negative
+    shr ax,2
+    mov dh,0
+    mov dl,[si+20]
+    mul dx
+    add [si+48],ax
+    jnc .y_carried
+    inc dx
+.y_carried:
+    add [si+36],dx
+    jmp short .ret
+.y_negative:
+    neg ax
+    shr ax,2
+    mov dh,0
+    mov dl,[si+20]
+    mul dx
+    sub [si+48],ax
+    offset_is 6C1h
+    jnc .y_borrowed
+    dec word [si+36]
+.y_borrowed:
+    sub [si+36],dx
+.ret:
+    offset_is 6C9h
+    ret
+
+; The band tests: AX = the half height h; AX = |x - player x| for a
+; player whose y lies within y - h (0 when negative) .. y + h, else FFFFh;
+; the second also wants the player on the side the object faces.
+player_in_band:
+    offset_is 6CAh
+    mov cx,[si+46]
+    rr MOV16, rBX, rCX
+    rr ADD16, rCX, rAX
+    rr SUB16, rBX, rAX
+    jns .lower
+    rr XOR16, rBX, rBX
+.lower:
+    push cx
+    push bx
+    mov ax,0
+    call call_host
+    offset_is 6DFh
+    pop bx
+    pop ax
+    rr CMP16, rAX, rDX
+    jb .out
+    rr CMP16, rBX, rDX
+    ja .out
+    mov bx,[si+42]
+    rr MOV16, rAX, rBX
+    rr SUB16, rAX, rCX
+    jns .ret
+    rr SUB16, rCX, rBX
+    rr MOV16, rAX, rCX
+    jmp short .ret
+.out:
+    mov ax,0FFFFh
+.ret:
+    offset_is 6FBh
+    ret
+player_in_band_ahead:
+    offset_is 6FCh
+    mov cx,[si+46]
+    rr MOV16, rBX, rCX
+    rr ADD16, rCX, rAX
+    rr SUB16, rBX, rAX
+    jns .lower
+    rr XOR16, rBX, rBX
+.lower:
+    offset_is 709h
+    push cx
+    push bx
+    mov ax,0
+    call call_host
+    offset_is 711h
+    pop bx
+    pop ax
+    rr CMP16, rAX, rDX
+    jb .out
+    rr CMP16, rBX, rDX
+    ja .out
+    cmp byte [si+10],80h
+    ja .facing_left
+    cmp cx,[si+42]
+    jb .out
+    jmp short .distance
+.facing_left:
+    cmp cx,[si+42]
+    ja .out
+.distance:
+    mov bx,[si+42]
+    rr MOV16, rAX, rBX
+    offset_is 732h
+    rr SUB16, rAX, rCX
+    offset_is 734h
+    jns .ret
+    rr SUB16, rCX, rBX
+    rr MOV16, rAX, rCX
+    jmp short .ret
+.out:
+    mov ax,0FFFFh
+.ret:
+    offset_is 73Fh
+    ret
+
+; A type change in place; the mode.
+change_type:
+    offset_is 740h
+    mov cx,[si+42]
+    mov dx,[si+46]
+    call init_object
+    offset_is 749h
+    ret
+set_mode:
+    offset_is 74Ah
+    mov [si+17],ah
+    offset_is 74Dh
+    mov [si+26],al
+    mov byte [si+11],0
+    mov byte [si+12],0
+    mov byte [si+13],0
+    mov word [si+32],0
+    ret
+; the drop tables of carried kinds FEh (53 bytes) and FDh (10 bytes)
+    gap_to 7A1h
+
+; Dropping the carried kind at the object's place, then service 1 with the
+; type's word of the per-type table.
+drop_carried:
+    offset_is 7A1h
+    mov al,[si+15]
+    cmp al,0FFh
+    jz .value
+    cmp al,0FEh
+    jz .pick_fe
+    cmp al,0FDh
+    jz .pick_fd
+    jmp short .spawn
+.pick_fe:
+    offset_is 7B2h
+    mov dh,53
+    mov ax,23
+    call call_host
+    offset_is 7BAh
+    push si
+    mov dh,0
+    mov si,0762h
+    rr ADD16, rSI, rDX
+    mov al,[cs:si]
+.picked:
+    offset_is 7C5h
+    pop si
+    jmp short .spawn
+.pick_fd:
+    offset_is 7C8h
+    mov dh,10
+    mov ax,23
+    call call_host
+    offset_is 7D0h
+    push si
+    mov dh,0
+    rr MOV16, rSI, rDX
+    mov al,[cs:si+0797h]
+    jmp short .picked
+.spawn:
+    offset_is 7DCh
+    mov ah,0FFh
+    mov bl,0FFh
+    mov bh,80h
+    mov cx,[si+42]
+    mov dx,[si+46]
+    call spawn_object
+    offset_is 7EBh
+    cmp di,0FFFFh
+    jz .value
+    cmp byte [si+7],1
+    jnz .value
+    mov byte [di+21],0F8h
+    mov byte [di+9],0
+.value:
+    offset_is 7FEh
+    mov ah,0
+    mov bx,ENEMY_VALUES
+    mov al,[si+14]
+    offset_is 806h
+    rr ADD16, rAX, rAX
+    rr ADD16, rBX, rAX
+    mov dx,[cs:bx]
+    mov ax,1
+    call call_host
+    offset_is 813h
+    ret
+
+; Becoming type 18-20 (service 23's pick of three), 21, 23 or 17 in place,
+; carrying nothing.
+become_type18_20:
+    offset_is 814h
+    push dx
+    mov dh,3
+    offset_is 817h
+    mov ax,23
+    call call_host
+    offset_is 81Dh
+    rr MOV8, rAL, rDL
+    pop dx
+    offset_is 820h
+    mov ah,[si+22]
+    add al,18
+    call change_type
+    offset_is 828h
+    mov byte [si+15],0FFh
+    ret
+become_type21:
+    offset_is 82Dh
+    mov ah,[si+22]
+    mov al,21
+    call change_type
+    offset_is 835h
+    mov byte [si+15],0FFh
+    ret
+become_type23:
+    offset_is 83Ah
+    mov ah,[si+22]
+    offset_is 83Dh
+    mov al,23
+    call change_type
+    offset_is 842h
+    mov byte [si+15],0FFh
+    ret
+become_type17:
+    offset_is 847h
+    mov ah,[si+22]
+    mov al,17
+    call change_type
+    offset_is 84Fh
+    mov byte [si+15],0FFh
+    ret
+
+; A walker turned back at a wall or an edge: service 6 probes the point
+; ahead and below it.
+probe_ahead:
+    offset_is 854h
+    cmp byte [si+6],1
+    jz .turn
+    mov cx,[si+42]
+    mov dx,[si+38]
+    mov dh,0
+    inc dx
+    call 17EDh
+    offset_is 866h
+    add cx,[si+34]
+    mov dx,[si+46]
+    add dx,[si+36]
+    inc dx
+    mov ax,6
+    call call_host
+    offset_is 876h
+    rr OR8, rAL, rAL
+    jnz .ret
+.turn:
+    offset_is 87Ah
+    cmp byte [si+7],1
+    jnz .ret
+    add byte [si+10],80h
+    call step_x
+    offset_is 887h
+.ret:
+    ret
+    gap_to 8A0h
+
+; The colour byte +29 by strength and frame; the stop.
+blink_by_strength:
+    offset_is 8A0h
+    push ax
+    mov ax,[si+32]
+    cmp byte [si+3],5
+    jb .every_2nd
+    cmp byte [si+3],10
+    jb .every_4th
+    cmp byte [si+3],15
+    jb .every_8th
+    jmp short .ret
+.every_2nd:
+    test ax,1
+    jnz .ret
+    mov byte [si+29],1
+    jmp short .ret
+.every_4th:
+    test ax,3
+    jnz .ret
+    mov byte [si+29],11
+    jmp short .ret
+.every_8th:
+    test ax,7
+    jnz .ret
+    mov byte [si+29],11
+.ret:
+    pop ax
+    ret
+blink_colour:
+    offset_is 8D9h
+    push ax
+    mov ax,[si+32]
+    and ax,strict word 1
+    jnz .ret
+    mov [si+29],dl
+.ret:
+    pop ax
+    ret
+stop_object:
+    offset_is 8E7h
+    mov byte [si+8],0
+    mov byte [si+9],0
+    mov byte [si+3],0FFh
+    mov byte [si+23],0
+    ret
+
+; The sweeps over the 25 records: types above 46 (62) whose class has bit 2
+; or 3 set.
+sweep_notify:
+    offset_is 8F8h
+    pusha
+    push ds
+    push es
+    mov si,[cs:0Eh]
+    offset_is 900h
+    mov cx,25
+.record:
+    offset_is 903h
+    cmp byte [si+14],47
+    jb .next
+    offset_is 909h
+    mov al,[si+1]
+    and al,0Fh
+    cmp al,4
+    jb .next
+    mov byte [si+16],19
+    mov word [si+32],0
+    mov byte [si+17],0
+    offset_is 91Fh
+    mov byte [si+3],0FFh
+    mov word [si+23],0
+    offset_is 928h
+    mov al,[si+12]
+    mov [si+64],al
+.next:
+    add si,strict word 128
+    offset_is 932h
+    loop .record
+    offset_is 934h
+    mov ax,47
+    call call_host
+    offset_is 93Ah
+    pop es
+    pop ds
+    popa
+    ret
+sweep_reset_above46:
+    offset_is 93Eh
+    pusha
+    push ds
+    push es
+    mov si,[cs:0Eh]
+    mov cx,25
+.record:
+    cmp byte [si+14],47
+    offset_is 94Dh
+    jb .next
+    mov al,[si+1]
+    and al,0Fh
+    cmp al,4
+    jb .next
+    mov byte [si+3],0
+    mov word [si+23],0
+.next:
+    add si,strict word 128
+    offset_is 965h
+    loop .record
+    pop es
+    pop ds
+    popa
+    ret
+sweep_reset_above62:
+    offset_is 96Bh
+    pusha
+    push ds
+    push es
+    mov si,[cs:0Eh]
+    mov cx,25
+.record:
+    cmp byte [si+14],63
+    jb .next
+    mov al,[si+1]
+    and al,0Fh
+    cmp al,4
+    jb .next
+    mov byte [si+3],0
+    mov word [si+23],0
+.next:
+    add si,strict word 128
+    offset_is 992h
+    loop .record
+    pop es
+    pop ds
+    popa
+    ret
+    gap_to 999h
+
+; The end behaviours (far): the carried kind dropped, then the object
+; stopped or changed and an effect (or service 5).
+die_vanish:
+    offset_is 999h
+    call save_host_regs
+    offset_is 99Ch
+    call drop_carried
+    offset_is 99Fh
+    mov al,2
+    rr XOR8, rAH, rAH
+    call set_mode
+    offset_is 9A6h
+    call stop_object
+    offset_is 9A9h
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,1Ch
+    call call_host
+    offset_is 9B6h
+    pop dx
+    pop bx
+    offset_is 9B8h
+    retf
+die_type18_20:
+    offset_is 9B9h
+    call save_host_regs
+    offset_is 9BCh
+    call drop_carried
+    offset_is 9BFh
+    call become_type18_20
+    offset_is 9C2h
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,1Bh
+    call call_host
+    offset_is 9CFh
+    pop dx
+    pop bx
+    retf
+die_type21:
+    offset_is 9D2h
+    call save_host_regs
+    offset_is 9D5h
+    call drop_carried
+    offset_is 9D8h
+    call become_type21
+    offset_is 9DBh
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,2Ch
+    call call_host
+restore_far_return:
+    offset_is 9E8h
+    pop dx
+    pop bx
+    retf
+die_type17_effect:
+    offset_is 9EBh
+    call save_host_regs
+    offset_is 9EEh
+    call drop_carried
+    offset_is 9F1h
+    call become_type17
+    offset_is 9F4h
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,1Bh
+    call call_host
+    offset_is 0A01h
+    pop dx
+    pop bx
+    retf
+die_type18_20_keep_motion:
+    offset_is 0A04h
+    call save_host_regs
+    call drop_carried
+    mov al,[si+4]
+    mov ah,[si+21]
+    push ax
+    mov al,[si+10]
+    push ax
+    mov al,[si+19]
+    mov ah,[si+20]
+    push ax
+    call become_type18_20
+    push bx
+    offset_is 0A20h
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,1Bh
+    call call_host
+    pop dx
+    pop bx
+    pop ax
+    mov [si+19],al
+    mov [si+20],ah
+    pop ax
+    mov [si+10],al
+    pop ax
+    mov [si+4],al
+    mov [si+21],ah
+    offset_is 0A40h
+    retf
+reverse_step:
+    offset_is 0A41h
+    call save_host_regs
+    offset_is 0A44h
+    mov al,[si+10]
+    and al,7Fh
+    jnz .slanted
+    add byte [si+10],80h
+    call step_direction
+    offset_is 0A52h
+    mov ax,[si+34]
+    add [si+42],ax
+    mov ax,[si+36]
+    add [si+46],ax
+    mov byte [si+64],1
+    retf
+    gap_to 0A64h
+.slanted:
+    add byte [si+10],80h
+    call step_direction
+    offset_is 0A6Bh
+    retf
+far_return:
+    offset_is 0A6Ch
+    retf
+    gap_to 0A75h
+die_type17:
+    offset_is 0A75h
+    call save_host_regs
+    offset_is 0A78h
+    call drop_carried
+    offset_is 0A7Bh
+    call become_type17
+    offset_is 0A7Eh
+    mov ax,5
+    call call_host
+    offset_is 0A84h
+    retf
+    gap_to 0A86h
+
+; Defeat: the type's outcome action for class 1, then type 17.
+defeat:
+    offset_is 0A86h
+    call save_host_regs
+    offset_is 0A89h
+    cmp byte [si+1],1
+    jnz .change
+    mov ah,0
+    mov al,[si+14]
+    rr ADD16, rAX, rAX
+    mov bx,0AA2h
+    rr ADD16, rBX, rAX
+    call [cs:bx]
+.change:
+    offset_is 0A9Eh
+    call become_type17
+    offset_is 0AA1h
+    retf
+; the outcome table: a near offset per type 0-28
+    gap_to 0ADCh
+
+; The outcome actions: one service with its argument, then an effect with
+; BX and DX kept around it.
+%macro outcome_effect 2
+    push bx
+    push dx
+    mov bx,%1
+    mov dh,0
+    mov ax,12
+    call call_host
+    offset_is %2
+    pop dx
+    pop bx
+    ret
+%endmacro
+%macro outcome_dx 5
+    offset_is %1
+    mov dx,%2
+    mov ax,%3
+    call call_host
+    offset_is %4
+    outcome_effect %5, %4 + 13
+%endmacro
+%macro outcome_dl 5
+    offset_is %1
+    mov dl,%2
+    mov ax,%3
+    call call_host
+    offset_is %4
+    outcome_effect %5, %4 + 13
+%endmacro
+%macro outcome_points 2
+    offset_is %1
+    mov dh,%2
+    mov dl,1
+    mov ax,4
+    call call_host
+    offset_is %1 + 10
+    outcome_effect 20h, %1 + 23
+%endmacro
+    outcome_points 0ADCh, 0
+    outcome_points 0AF6h, 1
+    outcome_points 0B10h, 2
+    outcome_points 0B2Ah, 3
+    outcome_dx 0B44h, 10, 1, 0B4Dh, 13h
+    outcome_dl 0B5Dh, 6, 3, 0B65h, 2Bh
+    outcome_dl 0B75h, 1, 2, 0B7Dh, 2Dh
+    outcome_dl 0B8Dh, 1, 21, 0B95h, 13h
+    outcome_dl 0BA5h, 2, 21, 0BADh, 13h
+    outcome_dl 0BBDh, 3, 21, 0BC5h, 13h
+    outcome_dl 0BD5h, 4, 21, 0BDDh, 13h
+    outcome_dl 0BEDh, 1, 22, 0BF5h, 20h
+    outcome_dl 0C05h, 10, 22, 0C0Dh, 20h
+    outcome_dx 0C1Dh, 1600, 29, 0C26h, 13h
+    outcome_dl 0C36h, 50, 22, 0C3Eh, 13h
+    outcome_dx 0C4Eh, 8000, 29, 0C57h, 13h
+    outcome_dx 0C67h, 500, 1, 0C70h, 13h
+near_return_0c80:
+    offset_is 0C80h
+    ret
+; Byte +64 = 1 (far).
+set_scratch_far:
+    offset_is 0C81h
+    call save_host_regs
+    offset_is 0C84h
+    mov byte [si+64],1
+    offset_is 0C88h
+    retf
+spawn_object_far:
+    offset_is 0C89h
+    call save_host_regs
+    offset_is 0C8Ch
+    call spawn_object
+    offset_is 0C8Fh
+    retf
 ; the direction table
     gap_to 1090h
 ; 1090h-1836h: behaviour entries, hit tests and first-frame helpers (not

@@ -18,7 +18,7 @@ struct KtStatedHash {
     uint64_t hash;
 };
 
-// The code hashes of the entries in 0016h-0580h that the overlays' entry
+// The code hashes of the entries in 0016h-0C8Fh that the overlays' entry
 // tables state (en/ENEMY4 states ENEMY4's; en/ENEMY10 three of its own).
 const KtStatedHash enemy2_hashes[] = {
     {0x0016, 8, 0x4a37630b8ff83a17ull}, {0x0017, 8, 0xb7b5cf65f771e4b7ull},
@@ -51,6 +51,31 @@ const KtStatedHash enemy2_hashes[] = {
     {0x03D0, 8, 0xc8d106b9aec39b1aull}, {0x0402, 2, 0x0a717707b6d469f9ull},
     {0x0404, 8, 0xe708e0fcd6103061ull}, {0x0429, 8, 0xc1a5fe20eb10b78aull},
     {0x0475, 8, 0xd052c0c9ab7ee33aull}, {0x04C6, 8, 0x306621ce139d1de5ull},
+    {0x0581, 5, 0xbbcb669902928ceaull}, {0x058A, 8, 0xa2ad52a0ef9cadddull},
+    {0x05B8, 8, 0x69b3b7a21d6e402cull}, {0x05EC, 8, 0xdce0535f82db4bbcull},
+    {0x05FF, 2, 0x0a70e207b6d36ccaull}, {0x0607, 8, 0x075e15f257681c49ull},
+    {0x062A, 8, 0xcb48991ea480e8bfull}, {0x0652, 8, 0x27704128c0b02e42ull},
+    {0x06CA, 8, 0x0a2a81061f886cfcull}, {0x06FC, 8, 0x0a2a81061f886cfcull},
+    {0x0740, 8, 0xcaa6361ea3f79236ull}, {0x074A, 8, 0xbea8d615c6f4b938ull},
+    {0x074D, 8, 0x91d22593210ace02ull}, {0x07A1, 8, 0xf9287ba7d41eabb1ull},
+    {0x0814, 8, 0xe7365bd382e5cae2ull}, {0x082D, 8, 0x93f61c1609425252ull},
+    {0x0847, 8, 0xde51653987d83d6bull}, {0x0854, 8, 0x6e06ddc1bb605cd7ull},
+    {0x08A0, 8, 0xe1caed55e93c8268ull}, {0x08E7, 8, 0x816b13224766069cull},
+    {0x08F8, 8, 0xa0be8435df98e894ull}, {0x093E, 8, 0xa0be8435df98e894ull},
+    {0x096B, 8, 0xa0be8435df98e894ull}, {0x0999, 8, 0xa0c06a199c9c2a23ull},
+    {0x09B9, 8, 0x693adc8202aae486ull}, {0x09D2, 8, 0x0636bb4e62e022f4ull},
+    {0x0A41, 8, 0x832b07bbef2d41a7ull}, {0x0A6C, 1, 0xaf64864c86030d6aull},
+    {0x0A75, 8, 0xa6c218e18b24da20ull}, {0x0A86, 8, 0xc90e312c079543b2ull},
+    {0x0ADC, 8, 0x642a39fd3f9f981aull}, {0x0AF6, 8, 0x57caeedf84fcd231ull},
+    {0x0B10, 8, 0xa76ef0d9edd46bd4ull}, {0x0B2A, 8, 0xdae1f4bbe2a45eb3ull},
+    {0x0B44, 8, 0xc0a65e2e5debfe57ull}, {0x0B5D, 8, 0xcababa27931ef10dull},
+    {0x0B75, 8, 0xf60f8559840a938full}, {0x0B8D, 8, 0x3631b42e6ea93e9eull},
+    {0x0BA5, 8, 0x5c08141f07abfb63ull}, {0x0BBD, 8, 0x5f08e9e08637f0acull},
+    {0x0BD5, 8, 0x3af93a1893616979ull}, {0x0BED, 8, 0x8f3693576492f963ull},
+    {0x0C05, 8, 0xf4b44ffd0065e396ull}, {0x0C1D, 8, 0x8f71674f658d8464ull},
+    {0x0C36, 8, 0x1741844ce3f35356ull}, {0x0C4E, 8, 0xd6538d8195624df8ull},
+    {0x0C67, 8, 0x147e6527fbabd15dull}, {0x0C80, 1, 0xaf647e4c8602ffd2ull},
+    {0x0C89, 7, 0xce6a10b954270afbull},
 };
 
 const KtStatedHash enemy3_hashes[] = {
@@ -94,6 +119,39 @@ const KtStatedHash enemy3_hashes[] = {
     {0x044E, 8, 0xac9195c09039e8c1ull}, {0x0475, 8, 0xd052c0c9ab7ee33aull},
     {0x04B2, 8, 0x02314843a7282148ull}, {0x04B8, 8, 0x63a1dd2183213961ull},
     {0x04C6, 8, 0x306621ce139d1de5ull},
+    {0x0581, 5, 0xbbcb669902928ceaull}, {0x058A, 8, 0xa2ad52a0ef9cadddull},
+    {0x05EC, 8, 0xdce0535f82db4bbcull}, {0x0607, 8, 0x075e15f257681c49ull},
+    {0x0618, 8, 0xe725047faf817368ull}, {0x062A, 8, 0xcb48991ea480e8bfull},
+    {0x063A, 8, 0x4ebac8b1cf972f25ull}, {0x0640, 8, 0xcb48cd1ea481411bull},
+    {0x0652, 8, 0x27704128c0b02e42ull}, {0x06C1, 8, 0xe2ba6c03973d9bb7ull},
+    {0x06CA, 8, 0x0a2a81061f886cfcull}, {0x06FC, 8, 0x0a2a81061f886cfcull},
+    {0x0709, 8, 0x6d33f1dad756d8d3ull}, {0x0734, 8, 0x51147146a00f15cfull},
+    {0x0740, 8, 0xcaa6361ea3f79236ull}, {0x074A, 8, 0xbea8d615c6f4b938ull},
+    {0x074D, 8, 0x91d22593210ace02ull}, {0x07A1, 8, 0xf9287ba7d41eabb1ull},
+    {0x07B2, 8, 0x00e8739dd9239c25ull}, {0x07C5, 3, 0xc554261a149f5b7eull},
+    {0x0814, 8, 0xe7365bd382e5cae2ull}, {0x0817, 8, 0x390253b83f9bbe00ull},
+    {0x082D, 8, 0x93f61c1609425252ull}, {0x0847, 8, 0xde51653987d83d6bull},
+    {0x0854, 8, 0x6e06ddc1bb605cd7ull}, {0x08A0, 8, 0xe1caed55e93c8268ull},
+    {0x08E7, 8, 0x816b13224766069cull}, {0x08F8, 8, 0xa0be8435df98e894ull},
+    {0x0900, 8, 0x6f1c3908bdb0c624ull}, {0x0909, 8, 0x362a545aa32b63fbull},
+    {0x0934, 8, 0x9c33da8129aa8844ull}, {0x093E, 8, 0xa0be8435df98e894ull},
+    {0x094D, 8, 0xc8405888ff8252edull}, {0x096B, 8, 0xa0be8435df98e894ull},
+    {0x0999, 8, 0xa0c06a199c9c2a23ull}, {0x09B8, 1, 0xaf64864c86030d6aull},
+    {0x09B9, 8, 0x693adc8202aae486ull}, {0x09D2, 8, 0x0636bb4e62e022f4ull},
+    {0x0A41, 8, 0x832b07bbef2d41a7ull}, {0x0A44, 8, 0xed791ef70748fbd8ull},
+    {0x0A6C, 1, 0xaf64864c86030d6aull}, {0x0A75, 8, 0xa6c218e18b24da20ull},
+    {0x0A86, 8, 0xc90e312c079543b2ull}, {0x0ADC, 8, 0x642a39fd3f9f981aull},
+    {0x0AF6, 8, 0x57caeedf84fcd231ull}, {0x0B00, 8, 0x51cb99001d4f702dull},
+    {0x0B10, 8, 0xa76ef0d9edd46bd4ull}, {0x0B2A, 8, 0xdae1f4bbe2a45eb3ull},
+    {0x0B44, 8, 0xc0a65e2e5debfe57ull}, {0x0B5D, 8, 0xcababa27931ef10dull},
+    {0x0B75, 8, 0xf60f8559840a938full}, {0x0B8D, 8, 0x3631b42e6ea93e9eull},
+    {0x0BA5, 8, 0x5c08141f07abfb63ull}, {0x0BBD, 8, 0x5f08e9e08637f0acull},
+    {0x0BD5, 8, 0x3af93a1893616979ull}, {0x0BED, 8, 0x8f3693576492f963ull},
+    {0x0C04, 1, 0xaf647e4c8602ffd2ull}, {0x0C05, 8, 0xf4b44ffd0065e396ull},
+    {0x0C17, 6, 0x4cf7c7d13f9fdf5aull}, {0x0C1D, 8, 0x8f71674f658d8464ull},
+    {0x0C36, 8, 0x1741844ce3f35356ull}, {0x0C4E, 8, 0xd6538d8195624df8ull},
+    {0x0C67, 8, 0x147e6527fbabd15dull}, {0x0C80, 1, 0xaf647e4c8602ffd2ull},
+    {0x0C89, 7, 0xce6a10b954270afbull},
 };
 
 const KtStatedHash enemy4_hashes[] = {
@@ -133,6 +191,35 @@ const KtStatedHash enemy4_hashes[] = {
     {0x04B8, 8, 0x63a1dd2183213961ull}, {0x04C6, 8, 0x306621ce139d1de5ull},
     {0x0503, 8, 0xfc79e590dbe34d37ull}, {0x0508, 8, 0x98b70df42a611efdull},
     {0x050D, 6, 0x047dbe11b59f3727ull},
+    {0x0581, 5, 0xbbcb669902928ceaull}, {0x058A, 8, 0xa2ad52a0ef9cadddull},
+    {0x05EC, 8, 0xdce0535f82db4bbcull}, {0x0607, 8, 0x075e15f257681c49ull},
+    {0x062A, 8, 0xcb48991ea480e8bfull}, {0x0652, 8, 0x27704128c0b02e42ull},
+    {0x065F, 8, 0xe4cdedfc13ffbdb0ull}, {0x06CA, 8, 0x0a2a81061f886cfcull},
+    {0x0740, 8, 0xcaa6361ea3f79236ull}, {0x074A, 8, 0xbea8d615c6f4b938ull},
+    {0x074D, 8, 0x91d22593210ace02ull}, {0x07A1, 8, 0xf9287ba7d41eabb1ull},
+    {0x07B2, 8, 0x00e8739dd9239c25ull}, {0x07C5, 3, 0xc554261a149f5b7eull},
+    {0x0814, 8, 0xe7365bd382e5cae2ull}, {0x082D, 8, 0x93f61c1609425252ull},
+    {0x083A, 8, 0xa71e072cd71d8a96ull}, {0x0847, 8, 0xde51653987d83d6bull},
+    {0x0854, 8, 0x6e06ddc1bb605cd7ull}, {0x08A0, 8, 0xe1caed55e93c8268ull},
+    {0x08D9, 8, 0x945f454976e2a6a9ull}, {0x08E7, 8, 0x816b13224766069cull},
+    {0x093E, 8, 0xa0be8435df98e894ull}, {0x094D, 8, 0xc8405888ff8252edull},
+    {0x096B, 8, 0xa0be8435df98e894ull}, {0x0999, 8, 0xa0c06a199c9c2a23ull},
+    {0x09B8, 1, 0xaf64864c86030d6aull}, {0x09B9, 8, 0x693adc8202aae486ull},
+    {0x09D2, 8, 0x0636bb4e62e022f4ull}, {0x09E8, 3, 0xe426ad1a24feafabull},
+    {0x0A41, 8, 0x832b07bbef2d41a7ull}, {0x0A6C, 1, 0xaf64864c86030d6aull},
+    {0x0A75, 8, 0xa6c218e18b24da20ull}, {0x0A86, 8, 0xc90e312c079543b2ull},
+    {0x0ADC, 8, 0x642a39fd3f9f981aull}, {0x0AF6, 8, 0x57caeedf84fcd231ull},
+    {0x0B00, 8, 0x51cb99001d4f702dull}, {0x0B10, 8, 0xa76ef0d9edd46bd4ull},
+    {0x0B2A, 8, 0xdae1f4bbe2a45eb3ull}, {0x0B44, 8, 0xc0a65e2e5debfe57ull},
+    {0x0B5D, 8, 0xcababa27931ef10dull}, {0x0B75, 8, 0xf60f8559840a938full},
+    {0x0B8D, 8, 0x3631b42e6ea93e9eull}, {0x0BA5, 8, 0x5c08141f07abfb63ull},
+    {0x0BBD, 8, 0x5f08e9e08637f0acull}, {0x0BD5, 8, 0x3af93a1893616979ull},
+    {0x0BED, 8, 0x8f3693576492f963ull}, {0x0C04, 1, 0xaf647e4c8602ffd2ull},
+    {0x0C05, 8, 0xf4b44ffd0065e396ull}, {0x0C1D, 8, 0x8f71674f658d8464ull},
+    {0x0C36, 8, 0x1741844ce3f35356ull}, {0x0C40, 8, 0x6223f7b2628c6291ull},
+    {0x0C4E, 8, 0xd6538d8195624df8ull}, {0x0C54, 8, 0x22e633f7561b7e26ull},
+    {0x0C67, 8, 0x147e6527fbabd15dull}, {0x0C80, 1, 0xaf647e4c8602ffd2ull},
+    {0x0C89, 7, 0xce6a10b954270afbull},
 };
 
 const KtStatedHash enemy5_hashes[] = {
@@ -182,10 +269,43 @@ const KtStatedHash enemy5_hashes[] = {
     {0x0429, 8, 0xdf1fd3519fc131efull}, {0x0475, 8, 0xd052c0c9ab7ee33aull},
     {0x049F, 8, 0x09692b09a8fa96beull}, {0x04B2, 8, 0x02314843a7282148ull},
     {0x04B8, 8, 0x63a1dd2183213961ull}, {0x04C6, 8, 0x306621ce139d1de5ull},
+    {0x0581, 5, 0xbbcb669902928ceaull}, {0x058A, 8, 0xa2ad52a0ef9cadddull},
+    {0x05EC, 8, 0xdce0535f82db4bbcull}, {0x0607, 8, 0x075e15f257681c49ull},
+    {0x0615, 8, 0x4892f87f01bf9747ull}, {0x062A, 8, 0xcb48991ea480e8bfull},
+    {0x0652, 8, 0x27704128c0b02e42ull}, {0x06CA, 8, 0x0a2a81061f886cfcull},
+    {0x0740, 8, 0xcaa6361ea3f79236ull}, {0x074A, 8, 0xbea8d615c6f4b938ull},
+    {0x074D, 8, 0x91d22593210ace02ull}, {0x07A1, 8, 0xf9287ba7d41eabb1ull},
+    {0x07B2, 8, 0x00e8739dd9239c25ull}, {0x0814, 8, 0xe7365bd382e5cae2ull},
+    {0x082D, 8, 0x93f61c1609425252ull}, {0x0847, 8, 0xde51653987d83d6bull},
+    {0x0854, 8, 0x6e06ddc1bb605cd7ull}, {0x08A0, 8, 0xe1caed55e93c8268ull},
+    {0x08E7, 8, 0x816b13224766069cull}, {0x08F8, 8, 0xa0be8435df98e894ull},
+    {0x0900, 8, 0x6f1c3908bdb0c624ull}, {0x091F, 8, 0x861e046e2fd190e5ull},
+    {0x0928, 8, 0xe406f61098623a38ull}, {0x093E, 8, 0xa0be8435df98e894ull},
+    {0x094D, 8, 0xc8405888ff8252edull}, {0x096B, 8, 0xa0be8435df98e894ull},
+    {0x0999, 8, 0xa0c06a199c9c2a23ull}, {0x09B8, 1, 0xaf64864c86030d6aull},
+    {0x09B9, 8, 0x693adc8202aae486ull}, {0x09D2, 8, 0x0636bb4e62e022f4ull},
+    {0x09E8, 3, 0xe426ad1a24feafabull}, {0x09EB, 8, 0xe32d86905b91ed71ull},
+    {0x0A01, 3, 0xe426ad1a24feafabull}, {0x0A41, 8, 0x832b07bbef2d41a7ull},
+    {0x0A6C, 1, 0xaf64864c86030d6aull}, {0x0A75, 8, 0xa6c218e18b24da20ull},
+    {0x0A86, 8, 0xc90e312c079543b2ull}, {0x0ADC, 8, 0x642a39fd3f9f981aull},
+    {0x0AE8, 8, 0xb863931b47344240ull}, {0x0AF6, 8, 0x57caeedf84fcd231ull},
+    {0x0B10, 8, 0xa76ef0d9edd46bd4ull}, {0x0B2A, 8, 0xdae1f4bbe2a45eb3ull},
+    {0x0B44, 8, 0xc0a65e2e5debfe57ull}, {0x0B5D, 8, 0xcababa27931ef10dull},
+    {0x0B6F, 6, 0x6d0788a52b4dbfd5ull}, {0x0B72, 3, 0xe426a51a24fea213ull},
+    {0x0B74, 1, 0xaf647e4c8602ffd2ull}, {0x0B75, 8, 0xf60f8559840a938full},
+    {0x0B84, 8, 0x912a1bda450c30b6ull}, {0x0B87, 6, 0xab8a392a6f3bca4dull},
+    {0x0B8D, 8, 0x3631b42e6ea93e9eull}, {0x0BA5, 8, 0x5c08141f07abfb63ull},
+    {0x0BBD, 8, 0x5f08e9e08637f0acull}, {0x0BD5, 8, 0x3af93a1893616979ull},
+    {0x0BED, 8, 0x8f3693576492f963ull}, {0x0C04, 1, 0xaf647e4c8602ffd2ull},
+    {0x0C05, 8, 0xf4b44ffd0065e396ull}, {0x0C1D, 8, 0x8f71674f658d8464ull},
+    {0x0C36, 8, 0x1741844ce3f35356ull}, {0x0C4E, 8, 0xd6538d8195624df8ull},
+    {0x0C67, 8, 0x147e6527fbabd15dull}, {0x0C75, 8, 0xbff760e98e98e993ull},
+    {0x0C80, 1, 0xaf647e4c8602ffd2ull}, {0x0C89, 7, 0xce6a10b954270afbull},
 };
 
 const KtStatedHash en_enemy10_hashes[] = {
     {0x01BB, 8, 0x337a37cd113ce4d1ull}, {0x03FF, 2, 0x0a719707b6d4a059ull},
+    {0x05FF, 2, 0x0a70e207b6d36ccaull},
 };
 
 struct StatedTable {
@@ -208,8 +328,8 @@ const EnemyLibLayout* layout_of(const char* name) {
     return &enemylib_layouts[0];
 }
 
-// The end of the stretch this listing holds in full.
-const uint16_t HELD_END = 0x0581;
+// The end of the stretch this listing holds.
+const uint16_t HELD_END = 0x0C90;
 
 TEST(EnemyLibListing, ReproducesEveryStatedHashAtEachOverlaysValues) {
     for (const StatedTable& t : stated) {
@@ -229,10 +349,14 @@ TEST(EnemyLibListing, HoldsTheCodeOfItsRangeAndLeavesTheRestGaps) {
     const KtEnemyLibrary& lib = kt_enemy_library(layout_of("ENEMY1.COM"));
     ASSERT_EQ(lib.bytes.size(), 0x1837u);
     // The header, the saved registers, the far pointer, the two record
-    // numbers and the bytes no row enters are data or unknown.
+    // numbers, the drop and outcome tables and the bytes that no row enters
+    // and no stated offset places are data or unknown.
     struct Gap {
         uint16_t from, to;
-    } gaps[] = {{0x0000, 0x0016}, {0x002E, 0x0032}, {0x036F, 0x0373}, {0x0513, 0x0579}, {HELD_END, 0x1837}};
+    } gaps[] = {{0x0000, 0x0016}, {0x002E, 0x0032}, {0x036F, 0x0373}, {0x0513, 0x0579}, {0x0586, 0x058A},
+                {0x05AA, 0x05B3}, {0x05C7, 0x05EC}, {0x0606, 0x0607}, {0x0762, 0x07A1}, {0x0888, 0x08A0},
+                {0x0998, 0x0999}, {0x0A63, 0x0A64}, {0x0A6D, 0x0A75}, {0x0A85, 0x0A86}, {0x0AA2, 0x0ADC},
+                {HELD_END, 0x1837}};
     for (uint32_t off = 0; off < 0x1837; off++) {
         bool gap = false;
         for (const Gap& g : gaps) gap |= off >= g.from && off < g.to;
@@ -242,7 +366,8 @@ TEST(EnemyLibListing, HoldsTheCodeOfItsRangeAndLeavesTheRestGaps) {
 
 TEST(EnemyLibListing, AssembliesDifferOnlyInTheOverlaysValues) {
     // MOV BX,section table + 2 at 00B8h and 0193h, MOV BX,section table at
-    // 02A3h, MOV BP,type table at 0429h: the immediates follow the opcode.
+    // 02A3h, MOV BP,type table at 0429h, MOV BX,per-type table at 0800h:
+    // the immediates follow the opcode.
     const KtEnemyLibrary& base = kt_enemy_library(&enemylib_layouts[0]);
     for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
         const EnemyLibLayout* lay = &enemylib_layouts[i];
@@ -253,7 +378,8 @@ TEST(EnemyLibListing, AssembliesDifferOnlyInTheOverlaysValues) {
         } values[] = {{0x00B9, (uint16_t)(lay->section_table + 2)},
                       {0x0194, (uint16_t)(lay->section_table + 2)},
                       {0x02A4, lay->section_table},
-                      {0x042A, lay->type_table}};
+                      {0x042A, lay->type_table},
+                      {0x0801, lay->value_table}};
         for (const Value& v : values)
             EXPECT_EQ(lib.bytes[v.at] | lib.bytes[v.at + 1] << 8, v.value) << lay->name << " " << std::hex << v.at;
         for (size_t off = 0; off < lib.bytes.size(); off++) {
@@ -295,6 +421,31 @@ TEST(EnemyLibListing, FixedBytes) {
                                 0xFE, 0x4C, 0x15, 0x8A, 0x44, 0x15}},
         // The tail: DI = FFFFh returns at the lone RET 0580h.
         {"ENEMY7.COM", 0x0579, {0x83, 0xFF, 0xFF, 0x74, 0x02, 0x88, 0x01, 0xC3}},
+        {"ENEMY1.COM", 0x0581, {0xC6, 0x44, 0x02, 0x00, 0xC3}},
+        {"ENEMY2.COM", 0x05B8, {0x8A, 0x54, 0x13, 0xF7, 0xE2, 0x29, 0x44, 0x2C}},
+        // The face: AX = x from the load after service 0; the store of 64 and
+        // the jump to the RET at 0605h.
+        {"ENEMY1.COM", 0x05EC, {0xB8, 0x00, 0x00, 0xE8, 0x24, 0xFA, 0x8B, 0x44}},
+        {"en/ENEMY10.COM", 0x05FF, {0xEB, 0x04}},
+        {"ENEMY2.COM", 0x0607, {0x52, 0x8B, 0x4C, 0x2A, 0x8B, 0x54, 0x2E, 0xB8}},
+        {"ENEMY5.COM", 0x0615, {0x8A, 0x44, 0x0A, 0x2A, 0xC2, 0x3C, 0x80, 0x72}},
+        {"ENEMY1.COM", 0x062A, {0x8B, 0x4C, 0x2A, 0x8B, 0x54, 0x2E, 0xB8, 0x1C}},
+        {"ENEMY10.COM", 0x0640, {0x8B, 0x4C, 0x2A, 0x8B, 0x54, 0x2E, 0xB8, 0x20}},
+        // The band tests: CX the upper bound, BX the lower.
+        {"ENEMY1.COM", 0x06CA, {0x8B, 0x4C, 0x2E, 0x8B, 0xD9, 0x03, 0xC8, 0x2B}},
+        {"ENEMY2.COM", 0x06FC, {0x8B, 0x4C, 0x2E, 0x8B, 0xD9, 0x03, 0xC8, 0x2B}},
+        {"ENEMY1.COM", 0x07A1, {0x8A, 0x44, 0x0F, 0x3C, 0xFF, 0x74, 0x56, 0x3C}},
+        {"ENEMY1.COM", 0x07B2, {0xB6, 0x35, 0xB8, 0x17, 0x00, 0xE8, 0x5C, 0xF8}},
+        // Both picks end at the one POP SI; the jump over the FDh pick.
+        {"ENEMY4.COM", 0x07C5, {0x5E, 0xEB, 0x14}},
+        {"ENEMY1.COM", 0x0854, {0x80, 0x7C, 0x06, 0x01, 0x74, 0x20, 0x8B, 0x4C}},
+        // The vertical path of the reverse step.
+        {"ENEMY3.COM", 0x0A44, {0x8A, 0x44, 0x0A, 0x24, 0x7F, 0x75, 0x19, 0x80}},
+        {"ENEMY1.COM", 0x0A6C, {0xCB}},
+        {"ENEMY3.COM", 0x09B8, {0xCB}},
+        {"ENEMY3.COM", 0x0C04, {0xC3}},
+        {"ENEMY1.COM", 0x0C80, {0xC3}},
+        {"ENEMY1.COM", 0x0C89, {0xE8, 0xA6, 0xF3, 0xE8, 0x03, 0xF7, 0xCB}},
     };
     for (const Fixed& f : fixed) {
         const KtEnemyLibrary& lib = kt_enemy_library(layout_of(f.overlay));
