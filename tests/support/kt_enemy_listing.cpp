@@ -1351,59 +1351,49 @@ sweep_notify:
     pop ds
     popa
     ret
+; the two resets: strength +3 and word +23 cleared; the LOOP's offset
+%macro reset_sweep 3
+    offset_is %1
+    pusha
+    push ds
+    push es
+    mov si,[cs:0Eh]
+    mov cx,25
+%%record:
+    cmp byte [si+14],%2
+    offset_is %1 + 0Fh
+    jb %%next
+    mov al,[si+1]
+    and al,0Fh
+    cmp al,4
+    jb %%next
+    mov byte [si+3],0
+    mov word [si+23],0
+%%next:
+    add si,strict word 128
+    offset_is %3
+    loop %%record
+    pop es
+    pop ds
+    popa
+    ret
+%endmacro
 sweep_reset_above46:
-    offset_is 93Eh
-    pusha
-    push ds
-    push es
-    mov si,[cs:0Eh]
-    mov cx,25
-.record:
-    cmp byte [si+14],47
-    offset_is 94Dh
-    jb .next
-    mov al,[si+1]
-    and al,0Fh
-    cmp al,4
-    jb .next
-    mov byte [si+3],0
-    mov word [si+23],0
-.next:
-    add si,strict word 128
-    offset_is 965h
-    loop .record
-    pop es
-    pop ds
-    popa
-    ret
+    reset_sweep 93Eh, 47, 965h
 sweep_reset_above62:
-    offset_is 96Bh
-    pusha
-    push ds
-    push es
-    mov si,[cs:0Eh]
-    mov cx,25
-.record:
-    cmp byte [si+14],63
-    jb .next
-    mov al,[si+1]
-    and al,0Fh
-    cmp al,4
-    jb .next
-    mov byte [si+3],0
-    mov word [si+23],0
-.next:
-    add si,strict word 128
-    offset_is 992h
-    loop .record
-    pop es
-    pop ds
-    popa
-    ret
+    reset_sweep 96Bh, 63, 992h
     gap_to 999h
 
 ; The end behaviours (far): the carried kind dropped, then the object
 ; stopped or changed and an effect (or service 5).
+%macro effect 1
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,%1
+    call call_host
+%endmacro
 die_vanish:
     offset_is 999h
     call save_host_regs
@@ -1416,12 +1406,7 @@ die_vanish:
     offset_is 9A6h
     call stop_object
     offset_is 9A9h
-    push bx
-    push dx
-    mov dh,0
-    mov ax,12
-    mov bx,1Ch
-    call call_host
+    effect 1Ch
     offset_is 9B6h
     pop dx
     pop bx
@@ -1435,12 +1420,7 @@ die_type18_20:
     offset_is 9BFh
     call become_type18_20
     offset_is 9C2h
-    push bx
-    push dx
-    mov dh,0
-    mov ax,12
-    mov bx,1Bh
-    call call_host
+    effect 1Bh
     offset_is 9CFh
     pop dx
     pop bx
@@ -1453,12 +1433,7 @@ die_type21:
     offset_is 9D8h
     call become_type21
     offset_is 9DBh
-    push bx
-    push dx
-    mov dh,0
-    mov ax,12
-    mov bx,2Ch
-    call call_host
+    effect 2Ch
 restore_far_return:
     offset_is 9E8h
     pop dx
@@ -1472,12 +1447,7 @@ die_type17_effect:
     offset_is 9F1h
     call become_type17
     offset_is 9F4h
-    push bx
-    push dx
-    mov dh,0
-    mov ax,12
-    mov bx,1Bh
-    call call_host
+    effect 1Bh
     offset_is 0A01h
     pop dx
     pop bx

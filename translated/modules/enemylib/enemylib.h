@@ -128,7 +128,10 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
 // enemylib_schedule_tick_serial (0175h) is also enemylib_schedule_tick_edge
 // and enemylib_schedule_update; enemylib_parent_record (0381h) is also
 // enemylib_slot_record; the tail at 0579h stores AL into the field BX of the
-// record DI that a spawn returned.
+// record DI that a spawn returned; enemylib_blink_colour (08D9h) is also
+// enemylib_flash_even_frames and enemylib_tint_even_frames;
+// enemylib_die_type17_effect (09EBh) is also called a variant of
+// enemylib_die_type17.
 #define ENEMYLIB_ENTRIES(X)                                                            \
     X(0x0016, 0016, call_host)           /* calls host service AX */                 \
     X(0x0017, 0017, _) X(0x001B, 001b, _) X(0x001F, 001f, _) X(0x0023, 0023, _)        \
@@ -200,16 +203,24 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
     X(0x0580, 0580, _)                                                                 \
     X(0x0581, 0581, free_object)         /* byte +2 = 0 */                           \
     X(0x058A, 058a, step_x)              /* horizontal step by +19 */                \
+    X(0x05B8, 05b8, _)                                                                 \
     X(0x05EC, 05ec, face_player)         /* direction 64 or 192 towards the player */ \
-    X(0x0601, 0601, _)                                                                 \
+    X(0x05FF, 05ff, _) X(0x0601, 0601, _)                                              \
+    X(0x0607, 0607, chase_player)        /* turn by DL towards the player, step */   \
+    X(0x0615, 0615, _) X(0x0618, 0618, _)                                              \
     X(0x062A, 062a, aim_at_player)       /* direction from service 28 */             \
+    X(0x063A, 063a, aim_at_point)        /* direction to CX, DX from service 32 */   \
+    X(0x0640, 0640, _)                                                                 \
     X(0x0652, 0652, step_direction)      /* step along direction +10 */              \
+    X(0x065F, 065f, _) X(0x06C1, 06c1, _)                                              \
     X(0x06CA, 06ca, player_in_band)      /* AX = x distance, FFFFh off the band */   \
+    X(0x06FC, 06fc, player_in_band_ahead) /* the same on the facing side only */     \
+    X(0x0709, 0709, _) X(0x0732, 0732, _) X(0x0734, 0734, _)                           \
     X(0x0740, 0740, change_type)         /* rebuilt as type AL at its own place */   \
     X(0x074A, 074a, set_mode)            /* mode AH, animation set AL */             \
     X(0x074D, 074d, _)                                                                 \
     X(0x07A1, 07a1, drop_carried)        /* spawns the carried item, service 1 */    \
-    X(0x07B2, 07b2, _) X(0x0806, 0806, _)                                              \
+    X(0x07B2, 07b2, _) X(0x07C5, 07c5, _) X(0x0806, 0806, _)                           \
     X(0x0814, 0814, become_type18_20)    /* type 18 + service 23's pick of 3 */      \
     X(0x0817, 0817, _) X(0x0820, 0820, _)                                              \
     X(0x082D, 082d, become_type21)                                                     \
@@ -248,6 +259,7 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
     X(0x0BED, 0bed, _) X(0x0C04, 0c04, _) X(0x0C05, 0c05, _) X(0x0C17, 0c17, _)        \
     X(0x0C1D, 0c1d, _) X(0x0C36, 0c36, _) X(0x0C40, 0c40, _) X(0x0C4E, 0c4e, _)        \
     X(0x0C54, 0c54, _) X(0x0C67, 0c67, _) X(0x0C75, 0c75, _) X(0x0C80, 0c80, _)        \
+    X(0x0C81, 0c81, _)                   /* far: byte +64 = 1 */                     \
     X(0x0C89, 0c89, spawn_object_far)    /* far: enemy_spawn_entry's shape */        \
     X(0x1090, 1090, behave_none)         /* a lone RETF */                           \
     X(0x1091, 1091, behave_fall_move)    /* rebound, fall, step unless service 54 */ \

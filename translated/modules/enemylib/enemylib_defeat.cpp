@@ -54,7 +54,7 @@ void become(CpuState* cpu, uint8_t type, uint16_t change_return, bool load_paren
 // enemylib_become_type18_20 (0814h), entries 0817h (the service with DH as
 // found) and 0820h (type 18 + AL as found):
 //   0814 PUSH DX   0815 MOV DH,3   0817 MOV AX,23   081A CALL 0016h
-//   081D MOV AL,DL   081F POP DX   0820 ADD AL,18   0822 MOV AH,[SI+22]
+//   081D MOV AL,DL   081F POP DX   0820 MOV AH,[SI+22]   0823 ADD AL,18
 //   0825 CALL 0740h   0828 MOV BYTE [SI+15],FFh   082C RET
 void become_type18_20(CpuState* cpu, uint16_t at) {
     if (at == 0x0820) goto at_0820;
@@ -71,7 +71,7 @@ void become_type18_20(CpuState* cpu, uint16_t at) {
     rt_set_lo(&cpu->ax, rt_lo(cpu->dx));
     cpu->dx = enemylib_pop16(cpu);
 at_0820:
-    // ADD AL,18; MOV AH,[SI+22]
+    // MOV AH,[SI+22]; ADD AL,18
     cpu->cycles += 2;
     rt_set_lo(&cpu->ax, enemylib_add8(cpu, rt_lo(cpu->ax), 18));
     rt_set_hi(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_PARENT));
@@ -123,27 +123,28 @@ struct Outcome {
     uint8_t effect;
     OutcomeReg order[3];  // the order of the effect's three loads
 };
-#define DAB {SET_DH, SET_AX, SET_BX}
+// Every action loads BX, then DH, then AX for its effect.
+#define BDA {SET_BX, SET_DH, SET_AX}
 const Outcome outcomes[17] = {
-    {0x0ADC, 4, LOAD_DH_DL, 0x0001, 0x20, DAB},
-    {0x0AF6, 4, LOAD_DH_DL, 0x0101, 0x20, DAB},
-    {0x0B10, 4, LOAD_DH_DL, 0x0201, 0x20, DAB},
-    {0x0B2A, 4, LOAD_DH_DL, 0x0301, 0x20, DAB},
-    {0x0B44, 1, LOAD_DX, 10, 0x13, DAB},
-    {0x0B5D, 3, LOAD_DL, 6, 0x2B, DAB},
-    {0x0B75, 2, LOAD_DL, 1, 0x2D, {SET_DH, SET_BX, SET_AX}},
-    {0x0B8D, 21, LOAD_DL, 1, 0x13, DAB},
-    {0x0BA5, 21, LOAD_DL, 2, 0x13, DAB},
-    {0x0BBD, 21, LOAD_DL, 3, 0x13, DAB},
-    {0x0BD5, 21, LOAD_DL, 4, 0x13, DAB},
-    {0x0BED, 22, LOAD_DL, 1, 0x20, DAB},
-    {0x0C05, 22, LOAD_DL, 10, 0x20, DAB},
-    {0x0C1D, 29, LOAD_DX, 1600, 0x13, DAB},
-    {0x0C36, 22, LOAD_DL, 50, 0x13, DAB},
-    {0x0C4E, 29, LOAD_DX, 8000, 0x13, DAB},
-    {0x0C67, 1, LOAD_DX, 500, 0x13, {SET_BX, SET_AX, SET_DH}},
+    {0x0ADC, 4, LOAD_DH_DL, 0x0001, 0x20, BDA},
+    {0x0AF6, 4, LOAD_DH_DL, 0x0101, 0x20, BDA},
+    {0x0B10, 4, LOAD_DH_DL, 0x0201, 0x20, BDA},
+    {0x0B2A, 4, LOAD_DH_DL, 0x0301, 0x20, BDA},
+    {0x0B44, 1, LOAD_DX, 10, 0x13, BDA},
+    {0x0B5D, 3, LOAD_DL, 6, 0x2B, BDA},
+    {0x0B75, 2, LOAD_DL, 1, 0x2D, BDA},
+    {0x0B8D, 21, LOAD_DL, 1, 0x13, BDA},
+    {0x0BA5, 21, LOAD_DL, 2, 0x13, BDA},
+    {0x0BBD, 21, LOAD_DL, 3, 0x13, BDA},
+    {0x0BD5, 21, LOAD_DL, 4, 0x13, BDA},
+    {0x0BED, 22, LOAD_DL, 1, 0x20, BDA},
+    {0x0C05, 22, LOAD_DL, 10, 0x20, BDA},
+    {0x0C1D, 29, LOAD_DX, 1600, 0x13, BDA},
+    {0x0C36, 22, LOAD_DL, 50, 0x13, BDA},
+    {0x0C4E, 29, LOAD_DX, 8000, 0x13, BDA},
+    {0x0C67, 1, LOAD_DX, 500, 0x13, BDA},
 };
-#undef DAB
+#undef BDA
 
 // Bytes of each load of the effect's set-up.
 const uint8_t reg_load_bytes[3] = {2, 3, 3};
@@ -235,9 +236,10 @@ void enemylib_0847(CpuState* cpu) { become(cpu, 17, 0x084F, true); }
 // animation set 2, stopped, effect 1Ch; its own RETF at 09B8h.
 void enemylib_0999(CpuState* cpu) {
     if (end_start(cpu, 0x0999)) return;
-    // MOV AH,0; MOV AL,2; CALL 074Ah
+    // MOV AL,2; XOR AH,AH; CALL 074Ah (the flags of the XOR reach service 12)
     cpu->cycles += 3;
     cpu->ax = 0x0002;
+    enemylib_logic8(cpu, 0);
     RT_NEAR_CALL(cpu, enemylib_set_mode, 0x09A6);
     CALL(enemylib_stop_object, 0x09A9);
     if (enemylib_effect(cpu, 0x1C, 0x09B6)) return;
@@ -320,29 +322,27 @@ void enemylib_0a20(CpuState* cpu) { keep_motion(cpu, 0x0A20); }
 // enemylib_reverse_step (0A41h; 0A44h without the register save): turn by
 // 128 and step; from direction 0 or 128 the new step is also added to the
 // position at once and +64 = 1.
-//   0A44 MOV AL,[SI+10]; AND AL,7Fh; JZ 0A54h; ADD BYTE [SI+10],80h;
-//   CALL 0652h; JMP 0A6Bh
-//   0A54 SUB BYTE [SI+10],80h; CALL 0652h; MOV AX,[SI+34]; ADD [SI+42],AX;
-//   MOV AX,[SI+36]; ADD [SI+46],AX; MOV BYTE [SI+64],1   0A6B RETF
+//   0A44 MOV AL,[SI+10]; AND AL,7Fh; JNZ 0A64h; ADD BYTE [SI+10],80h;
+//   CALL 0652h   0A52 MOV AX,[SI+34]; ADD [SI+42],AX; MOV AX,[SI+36];
+//   ADD [SI+46],AX; MOV BYTE [SI+64],1; RETF
+//   0A64 ADD BYTE [SI+10],80h; CALL 0652h   0A6B RETF
 static void reverse_step(CpuState* cpu, uint16_t at) {
     if (at == 0x0A41) CALL(enemylib_save_host_regs, 0x0A44);
     cpu->cycles += 3;
     rt_set_lo(&cpu->ax, enemylib_logic8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION) & 0x7F));
-    if (!rt_je(cpu)) {
-        cpu->cycles += 2;
-        enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemylib_add8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
+    const bool vertical = rt_je(cpu);
+    cpu->cycles += 2;
+    enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemylib_add8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
+    if (vertical) {
         RT_NEAR_CALL(cpu, enemylib_step_direction, 0x0A52);
-        cpu->cycles += 1;
-    } else {
-        cpu->cycles += 2;
-        enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemylib_sub8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
-        RT_NEAR_CALL(cpu, enemylib_step_direction, 0x0A5B);
         cpu->cycles += 5;
         cpu->ax = enemylib_obj16(cpu, ENEMY_OBJ_DX);
         enemylib_set_obj16(cpu, ENEMY_OBJ_X, enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_X), cpu->ax));
         cpu->ax = enemylib_obj16(cpu, ENEMY_OBJ_DY);
         enemylib_set_obj16(cpu, ENEMY_OBJ_Y, enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_Y), cpu->ax));
         enemylib_set_obj8(cpu, ENEMY_OBJ_SCRATCH, 1);
+    } else {
+        RT_NEAR_CALL(cpu, enemylib_step_direction, 0x0A6B);
     }
     cpu->cycles += 1;
     rt_retf(cpu, 0);
@@ -419,6 +419,14 @@ ENEMYLIB_OUTCOME_(0x0C54, 0c54)
 ENEMYLIB_OUTCOME_(0x0C67, 0c67)
 ENEMYLIB_OUTCOME_(0x0C75, 0c75)
 #undef ENEMYLIB_OUTCOME_
+
+// The far routine at 0C81h: CALL 0032h; MOV BYTE [SI+64],1; RETF.
+void enemylib_0c81(CpuState* cpu) {
+    CALL(enemylib_save_host_regs, 0x0C84);
+    cpu->cycles += 2;
+    enemylib_set_obj8(cpu, ENEMY_OBJ_SCRATCH, 1);
+    rt_retf(cpu, 0);
+}
 
 // The lone RET after the last outcome action.
 void enemylib_0c80(CpuState* cpu) {

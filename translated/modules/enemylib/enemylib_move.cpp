@@ -12,47 +12,59 @@
 
 namespace {
 
-// The 32-bit step DX:AX added to (+low word) and (high word +) with the
-// carry of the first addition, or taken off with its borrow.
-void add_step(CpuState* cpu, uint16_t low, uint16_t high) {
-    enemylib_set_obj16(cpu, low, enemylib_add16(cpu, enemylib_obj16(cpu, low), cpu->ax));
-    enemylib_set_obj16(cpu, high, enemylib_adc16(cpu, enemylib_obj16(cpu, high), cpu->dx));
-}
-void sub_step(CpuState* cpu, uint16_t low, uint16_t high) {
-    enemylib_set_obj16(cpu, low, enemylib_sub16(cpu, enemylib_obj16(cpu, low), cpu->ax));
-    enemylib_set_obj16(cpu, high, enemylib_sbb16(cpu, enemylib_obj16(cpu, high), cpu->dx));
-}
-
-// AL = speed byte, AH = 0, then DX:AX = AX (the magnitude) x speed.
-void scaled(CpuState* cpu, uint16_t magnitude, uint16_t speed_field) {
+// MOV DH,0; MOV DL,[SI+speed]; MUL DX: DX:AX = AX (the magnitude) x speed.
+void scaled(CpuState* cpu, uint16_t speed_field) {
+    cpu->cycles += 3;
     cpu->dx = enemylib_obj8(cpu, speed_field);
-    cpu->ax = magnitude;
     rt_mul16(cpu, cpu->dx);
 }
 
-// One axis of the direction step: w = the table word at CS:BP+word, s = the
-// speed byte. w at most 8000h: + (w >> 2) x s; above: − ((10000h − w) >> 2) x s.
-void step_axis(CpuState* cpu, uint16_t word, uint16_t speed, uint16_t low, uint16_t high) {
-    // MOV AX,CS:[BP+word]; CMP AX,8000h; JA to the subtraction
+// The end of a step added: ADD [low],AX; JNC; INC DX; ADD [high],DX.
+void add_step(CpuState* cpu, uint16_t low, uint16_t high) {
+    cpu->cycles += 2;
+    enemylib_set_obj16(cpu, low, enemylib_add16(cpu, enemylib_obj16(cpu, low), cpu->ax));
+    if (rt_jb(cpu)) {
+        cpu->cycles += 1;
+        cpu->dx = enemylib_inc16(cpu, cpu->dx);
+    }
+    cpu->cycles += 1;
+    enemylib_set_obj16(cpu, high, enemylib_add16(cpu, enemylib_obj16(cpu, high), cpu->dx));
+}
+
+// One axis of the direction step from the table word at CS:BP+word: w at
+// most 8000h adds (w >> 2) x speed, a larger one takes ((10000h - w) >> 2)
+// x speed off, a borrow of the low word taken from the high word first.
+// `at_borrow`: from 06C1h, the JNC after the subtraction of the low word.
+void step_axis(CpuState* cpu, uint16_t word, uint16_t speed, uint16_t low, uint16_t high, bool at_borrow = false) {
+    if (at_borrow) goto borrow;
+    // MOV AX,CS:[BP+word]; CMP AX,8000h; JA the negative case
     cpu->cycles += 3;
     cpu->ax = enemylib_read16(cpu, cpu->cs, (uint16_t)(cpu->bp + word));
     rt_flags_cmp16(cpu, cpu->ax, 0x8000);
-    if (rt_ja(cpu)) {
-        // NEG AX; SHR AX,1 twice; the speed times it; SUB low; SBB high
-        cpu->cycles += 8;
-        cpu->ax = rt_flags_neg16(cpu, cpu->ax);
-        cpu->ax = rt_shr16(cpu, cpu->ax, 1);
-        cpu->ax = rt_shr16(cpu, cpu->ax, 1);
-        scaled(cpu, cpu->ax, speed);
-        sub_step(cpu, low, high);
+    if (!rt_ja(cpu)) {
+        // SHR AX,2; the product; the addition; JMP on
+        cpu->cycles += 1;
+        cpu->ax = rt_shr16(cpu, cpu->ax, 2);
+        scaled(cpu, speed);
+        add_step(cpu, low, high);
+        cpu->cycles += 1;
         return;
     }
-    // SHR AX,1 twice; the speed times it; ADD low; ADC high; JMP on
-    cpu->cycles += 8;
-    cpu->ax = rt_shr16(cpu, cpu->ax, 1);
-    cpu->ax = rt_shr16(cpu, cpu->ax, 1);
-    scaled(cpu, cpu->ax, speed);
-    add_step(cpu, low, high);
+    // NEG AX; SHR AX,2; the product; SUB [low],AX
+    cpu->cycles += 3;
+    cpu->ax = rt_flags_neg16(cpu, cpu->ax);
+    cpu->ax = rt_shr16(cpu, cpu->ax, 2);
+    scaled(cpu, speed);
+    enemylib_set_obj16(cpu, low, enemylib_sub16(cpu, enemylib_obj16(cpu, low), cpu->ax));
+borrow:
+    // JNC; DEC WORD [high]; SUB [high],DX
+    cpu->cycles += 1;
+    if (rt_jb(cpu)) {
+        cpu->cycles += 1;
+        enemylib_set_obj16(cpu, high, enemylib_dec16(cpu, enemylib_obj16(cpu, high)));
+    }
+    cpu->cycles += 1;
+    enemylib_set_obj16(cpu, high, enemylib_sub16(cpu, enemylib_obj16(cpu, high), cpu->dx));
 }
 
 #define HOST(n, ret) ENEMYLIB_HOST(n, ret)
@@ -179,111 +191,6 @@ at_00aa:
     rt_ret(cpu, 0);
 }
 
-// enemylib_face_player (05ECh): service 0 gives the player at CX, DX; x
-// below: direction 64, above: 192 (the store at 0601h), equal: kept.
-void face_player(CpuState* cpu, uint16_t at) {
-    if (at == 0x0601) goto at_0601;
-    // MOV AX,0; CALL 0016h
-    cpu->cycles += 2;
-    HOST(0, 0x05F2);
-    // CMP [SI+42],CX; JZ the RET
-    cpu->cycles += 2;
-    rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_X), cpu->cx);
-    if (rt_je(cpu)) goto done;
-    // JA 0601h
-    cpu->cycles += 1;
-    if (rt_ja(cpu)) goto at_0601;
-    // MOV BYTE [SI+10],64; RET
-    cpu->cycles += 2;
-    enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, 64);
-    rt_ret(cpu, 0);
-    return;
-at_0601:
-    // MOV BYTE [SI+10],192
-    cpu->cycles += 1;
-    enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, 192);
-done:
-    cpu->cycles += 1;
-    rt_ret(cpu, 0);
-}
-
-// enemylib_drop_carried (07A1h), entries 07B2h (the FEh pick) and 0806h
-// (the doubling of the type before service 1, BX = the table from the caller).
-void drop_carried(CpuState* cpu, uint16_t at) {
-    switch (at) {
-        case 0x07A1: break;
-        case 0x07B2: goto at_07b2;
-        default: goto at_0806;
-    }
-    // MOV AL,[SI+15]; CMP AL,FFh; JZ the service 1 call
-    cpu->cycles += 3;
-    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_CARRIED));
-    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0xFF);
-    if (rt_je(cpu)) goto value;
-    // CMP AL,FEh; JZ 07B2h
-    cpu->cycles += 2;
-    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0xFE);
-    if (rt_je(cpu)) goto at_07b2;
-    // CMP AL,FDh; JNZ the spawn (any other kind is the type itself)
-    cpu->cycles += 2;
-    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0xFD);
-    if (rt_jne(cpu)) goto spawn;
-    // MOV DH,10; MOV AX,23; CALL 0016h
-    cpu->cycles += 3;
-    rt_set_hi(&cpu->dx, 10);
-    HOST(23, 0x07C4);
-    // MOV DH,0; MOV BX,DX; MOV AL,CS:[BX+0797h]; JMP the spawn
-    cpu->cycles += 4;
-    rt_set_hi(&cpu->dx, 0);
-    cpu->bx = cpu->dx;
-    rt_set_lo(&cpu->ax, enemylib_read8(cpu, cpu->cs, (uint16_t)(cpu->bx + ENEMY_DROP_FD)));
-    goto spawn;
-at_07b2:
-    // MOV DH,53; MOV AX,23; CALL 0016h
-    cpu->cycles += 3;
-    rt_set_hi(&cpu->dx, 53);
-    HOST(23, 0x07BA);
-    // MOV DH,0; MOV BX,DX; MOV AL,CS:[BX+0762h]
-    cpu->cycles += 3;
-    rt_set_hi(&cpu->dx, 0);
-    cpu->bx = cpu->dx;
-    rt_set_lo(&cpu->ax, enemylib_read8(cpu, cpu->cs, (uint16_t)(cpu->bx + ENEMY_DROP_FE)));
-spawn:
-    // MOV AH,FFh; MOV BX,80FFh; MOV CX,[SI+42]; MOV DX,[SI+46]; CALL 0392h
-    cpu->cycles += 5;
-    rt_set_hi(&cpu->ax, 0xFF);
-    cpu->bx = 0x80FF;
-    cpu->cx = enemylib_obj16(cpu, ENEMY_OBJ_X);
-    cpu->dx = enemylib_obj16(cpu, ENEMY_OBJ_Y);
-    RT_NEAR_CALL(cpu, enemylib_spawn_object, 0x07E7);
-    // CMP DI,FFFFh; JZ the service 1 call
-    cpu->cycles += 2;
-    rt_flags_cmp16(cpu, cpu->di, 0xFFFF);
-    if (rt_je(cpu)) goto value;
-    // CMP BYTE [SI+7],1; JNZ the service 1 call
-    cpu->cycles += 2;
-    enemylib_cmp_obj8(cpu, ENEMY_OBJ_ON_GROUND, 1);
-    if (rt_jne(cpu)) goto value;
-    // MOV BYTE [DI+21],F8h; MOV BYTE [DI+9],0
-    cpu->cycles += 2;
-    enemylib_write8(cpu, cpu->ds, (uint16_t)(cpu->di + ENEMY_OBJ_FALL_SPEED), 0xF8);
-    enemylib_write8(cpu, cpu->ds, (uint16_t)(cpu->di + ENEMY_OBJ_CONTACT), 0);
-value:
-    // MOV BX,value table; MOV AL,[SI+14]; MOV AH,0
-    cpu->cycles += 3;
-    cpu->bx = enemylib_layout(cpu)->value_table;
-    cpu->ax = enemylib_obj8(cpu, ENEMY_OBJ_TYPE);
-at_0806:
-    // ADD AX,AX; ADD BX,AX; MOV DX,CS:[BX]; MOV AX,1; CALL 0016h
-    cpu->cycles += 5;
-    cpu->ax = enemylib_add16(cpu, cpu->ax, cpu->ax);
-    cpu->bx = enemylib_add16(cpu, cpu->bx, cpu->ax);
-    cpu->dx = enemylib_read16(cpu, cpu->cs, cpu->bx);
-    HOST(1, 0x0813);
-    cpu->cycles += 1;
-    rt_ret(cpu, 0);
-}
-
 }  // namespace
 
 void enemylib_0051(CpuState* cpu) { fall_step(cpu, 0x0051); }
@@ -320,37 +227,138 @@ void enemylib_0579(CpuState* cpu) { store_if_record(cpu, 0x0579); }
 void enemylib_0580(CpuState* cpu) { store_if_record(cpu, 0x0580); }
 
 // enemylib_step_x (058Ah): directions 0 and 128 do not move; 1-127 add and
-// 129-255 take off 2000h x speed (the step of a table word of 8000h).
-void enemylib_058a(CpuState* cpu) {
-    // MOV AL,[SI+10]; OR AL,AL; JZ the RET
-    cpu->cycles += 3;
-    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION));
-    enemylib_logic8(cpu, rt_lo(cpu->ax));
-    if (rt_je(cpu)) goto done;
-    // CMP AL,80h; JZ the RET
+// 129-255 take off 2000h x speed (the step of a table word of 8000h); 05B8h
+// is the leftward half from its product, AX and DH given.
+static void step_x(CpuState* cpu, uint16_t at) {
+    if (at == 0x05B8) goto at_05b8;
+    // CMP BYTE [SI+10],0; JZ the RET
     cpu->cycles += 2;
-    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0x80);
+    enemylib_cmp_obj8(cpu, ENEMY_OBJ_DIRECTION, 0);
     if (rt_je(cpu)) goto done;
-    // the speed times 2000h in DX:AX; CMP BYTE [SI+10],80h; JA the subtraction
-    cpu->cycles += 6;
-    scaled(cpu, 0x2000, ENEMY_OBJ_SPEED_X);
+    // CMP BYTE [SI+10],80h; JZ the RET; JA the leftward half
+    cpu->cycles += 3;
     enemylib_cmp_obj8(cpu, ENEMY_OBJ_DIRECTION, 0x80);
-    if (rt_ja(cpu)) {
-        // SUB [SI+44],AX; SBB [SI+34],DX
-        cpu->cycles += 2;
-        sub_step(cpu, ENEMY_OBJ_X_FRACTION, ENEMY_OBJ_DX);
+    if (rt_je(cpu)) {
+        cpu->cycles -= 1;
         goto done;
     }
-    // ADD [SI+44],AX; ADC [SI+34],DX
+    if (rt_ja(cpu)) {
+        // MOV AX,2000h; MOV DH,0
+        cpu->cycles += 2;
+        cpu->ax = 0x2000;
+        rt_set_hi(&cpu->dx, 0);
+        goto at_05b8;
+    }
+    // MOV AX,2000h; the product; ADD [SI+44],AX; ADC [SI+34],DX; JMP the RET
+    cpu->cycles += 1;
+    cpu->ax = 0x2000;
+    scaled(cpu, ENEMY_OBJ_SPEED_X);
+    cpu->cycles += 3;
+    enemylib_set_obj16(cpu, ENEMY_OBJ_X_FRACTION, enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_X_FRACTION), cpu->ax));
+    enemylib_set_obj16(cpu, ENEMY_OBJ_DX, enemylib_adc16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_DX), cpu->dx));
+    goto done;
+at_05b8:
+    // MOV DL,[SI+19]; MUL DX; SUB [SI+44],AX; JNC; INC DX; SUB [SI+34],DX
     cpu->cycles += 2;
-    add_step(cpu, ENEMY_OBJ_X_FRACTION, ENEMY_OBJ_DX);
+    rt_set_lo(&cpu->dx, enemylib_obj8(cpu, ENEMY_OBJ_SPEED_X));
+    rt_mul16(cpu, cpu->dx);
+    cpu->cycles += 2;
+    enemylib_set_obj16(cpu, ENEMY_OBJ_X_FRACTION, enemylib_sub16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_X_FRACTION), cpu->ax));
+    if (rt_jb(cpu)) {
+        cpu->cycles += 1;
+        cpu->dx = enemylib_inc16(cpu, cpu->dx);
+    }
+    cpu->cycles += 1;
+    enemylib_set_obj16(cpu, ENEMY_OBJ_DX, enemylib_sub16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_DX), cpu->dx));
+done:
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+void enemylib_058a(CpuState* cpu) { step_x(cpu, 0x058A); }
+void enemylib_05b8(CpuState* cpu) { step_x(cpu, 0x05B8); }
+
+// enemylib_face_player (05ECh): service 0 gives the player at CX, DX; AX =
+// the object's x; below: direction 64 (then the jump at 05FFh to the RET),
+// above: 192 (the store at 0601h), equal: kept.
+static void face_player(CpuState* cpu, uint16_t at) {
+    if (at == 0x05FF) goto at_05ff;
+    if (at == 0x0601) goto at_0601;
+    // MOV AX,0; CALL 0016h
+    cpu->cycles += 2;
+    HOST(0, 0x05F2);
+    // MOV AX,[SI+42]; CMP AX,CX; JZ the RET
+    cpu->cycles += 3;
+    cpu->ax = enemylib_obj16(cpu, ENEMY_OBJ_X);
+    rt_flags_cmp16(cpu, cpu->ax, cpu->cx);
+    if (rt_je(cpu)) goto done;
+    // JA 0601h
+    cpu->cycles += 1;
+    if (rt_ja(cpu)) goto at_0601;
+    // MOV BYTE [SI+10],64
+    cpu->cycles += 1;
+    enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, 64);
+at_05ff:
+    // JMP the RET
+    cpu->cycles += 1;
+    goto done;
+at_0601:
+    // MOV BYTE [SI+10],192
+    cpu->cycles += 1;
+    enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, 192);
 done:
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 void enemylib_05ec(CpuState* cpu) { face_player(cpu, 0x05EC); }
+void enemylib_05ff(CpuState* cpu) { face_player(cpu, 0x05FF); }
 void enemylib_0601(CpuState* cpu) { face_player(cpu, 0x0601); }
+
+// enemylib_chase_player (0607h): DL = the turn step; service 28 gives the
+// direction to the player; the direction turns by the step towards it (a
+// difference of 0 counts as not negative: an object on course turns away)
+// and the object steps. 0615h takes CL and DL given, 0618h AL as well.
+static void chase_player(CpuState* cpu, uint16_t at) {
+    if (at == 0x0615) goto at_0615;
+    if (at == 0x0618) goto at_0618;
+    // PUSH DX; MOV CX,[SI+42]; MOV DX,[SI+46]; MOV AX,28; CALL 0016h
+    cpu->cycles += 5;
+    enemylib_push16(cpu, cpu->dx);
+    cpu->cx = enemylib_obj16(cpu, ENEMY_OBJ_X);
+    cpu->dx = enemylib_obj16(cpu, ENEMY_OBJ_Y);
+    HOST(28, 0x0614);
+    // POP CX
+    cpu->cycles += 1;
+    cpu->cx = enemylib_pop16(cpu);
+at_0615:
+    // MOV AL,[SI+10]
+    cpu->cycles += 1;
+    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION));
+at_0618:
+    // SUB AL,DL; CMP AL,80h; JB the turn down
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->ax, enemylib_sub8(cpu, rt_lo(cpu->ax), rt_lo(cpu->dx)));
+    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0x80);
+    if (rt_jb(cpu)) {
+        // SUB [SI+10],CL
+        cpu->cycles += 1;
+        enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemylib_sub8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION), rt_lo(cpu->cx)));
+    } else {
+        // ADD [SI+10],CL; JMP the step
+        cpu->cycles += 2;
+        enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemylib_add8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION), rt_lo(cpu->cx)));
+    }
+    // CALL 0652h; RET
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, enemylib_step_direction, 0x0629);
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+void enemylib_0607(CpuState* cpu) { chase_player(cpu, 0x0607); }
+void enemylib_0615(CpuState* cpu) { chase_player(cpu, 0x0615); }
+void enemylib_0618(CpuState* cpu) { chase_player(cpu, 0x0618); }
 
 // enemylib_aim_at_player (062Ah): service 28 from the object's position
 // gives the direction to the player in DL.
@@ -359,73 +367,253 @@ void enemylib_062a(CpuState* cpu) {
     cpu->cycles += 4;
     cpu->cx = enemylib_obj16(cpu, ENEMY_OBJ_X);
     cpu->dx = enemylib_obj16(cpu, ENEMY_OBJ_Y);
-    HOST(28, 0x0639);
+    HOST(28, 0x0636);
     // MOV [SI+10],DL; RET
     cpu->cycles += 2;
     enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, rt_lo(cpu->dx));
     rt_ret(cpu, 0);
 }
 
+// enemylib_aim_at_point (063Ah): CX, DX = the target; service 32 from the
+// object to it (BX, DI) gives the direction; BX and DI kept, CX and DX as
+// the service left them. 0640h: BX and DI pushed and holding the target.
+static void aim_at_point(CpuState* cpu, uint16_t at) {
+    if (at == 0x063A) {
+        // PUSH BX; PUSH DI; MOV BX,CX; MOV DI,DX
+        cpu->cycles += 4;
+        enemylib_push16(cpu, cpu->bx);
+        enemylib_push16(cpu, cpu->di);
+        cpu->bx = cpu->cx;
+        cpu->di = cpu->dx;
+    }
+    // MOV CX,[SI+42]; MOV DX,[SI+46]; MOV AX,32; CALL 0016h
+    cpu->cycles += 4;
+    cpu->cx = enemylib_obj16(cpu, ENEMY_OBJ_X);
+    cpu->dx = enemylib_obj16(cpu, ENEMY_OBJ_Y);
+    HOST(32, 0x064C);
+    // MOV [SI+10],DL; POP DI; POP BX; RET
+    cpu->cycles += 4;
+    enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, rt_lo(cpu->dx));
+    cpu->di = enemylib_pop16(cpu);
+    cpu->bx = enemylib_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+void enemylib_063a(CpuState* cpu) { aim_at_point(cpu, 0x063A); }
+void enemylib_0640(CpuState* cpu) { aim_at_point(cpu, 0x0640); }
+
 // enemylib_step_direction (0652h): BP = the direction's table entry (left
-// there), then the x and the y step.
-void enemylib_0652(CpuState* cpu) {
-    // MOV AL,[SI+10]; MOV AH,0; SHL AX,2; ADD AX,0C90h; MOV BP,AX
-    cpu->cycles += 5;
-    cpu->ax = enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION);
-    cpu->ax = rt_shl16(cpu, cpu->ax, 2);
-    cpu->ax = enemylib_add16(cpu, cpu->ax, ENEMY_DIRECTION_TABLE);
-    cpu->bp = cpu->ax;
+// there), then the x and the y step; 065Fh takes BP given (any word pair of
+// the overlay as the step), 06C1h the end of a negative dy (CF = the borrow
+// of +48, DX the product's high word).
+static void step_direction(CpuState* cpu, uint16_t at) {
+    if (at == 0x06C1) {
+        step_axis(cpu, 2, ENEMY_OBJ_SPEED_Y, ENEMY_OBJ_Y_FRACTION, ENEMY_OBJ_DY, true);
+        goto done;
+    }
+    if (at == 0x0652) {
+        // XOR AH,AH; MOV AL,[SI+10]; SHL AX,2; ADD AX,0C90h; MOV BP,AX
+        cpu->cycles += 5;
+        cpu->ax = enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION);
+        cpu->ax = rt_shl16(cpu, cpu->ax, 2);
+        cpu->ax = enemylib_add16(cpu, cpu->ax, ENEMY_DIRECTION_TABLE);
+        cpu->bp = cpu->ax;
+    }
     step_axis(cpu, 0, ENEMY_OBJ_SPEED_X, ENEMY_OBJ_X_FRACTION, ENEMY_OBJ_DX);
     step_axis(cpu, 2, ENEMY_OBJ_SPEED_Y, ENEMY_OBJ_Y_FRACTION, ENEMY_OBJ_DY);
+done:
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// enemylib_player_in_band (06CAh): AX = h. The player's y within
-// [y − h (0 when negative), y + h]: AX = |x − player x|; else FFFFh.
-void enemylib_06ca(CpuState* cpu) {
-    // MOV BX,[SI+46]; ADD BX,AX; MOV CX,[SI+46]; SUB CX,AX; JNS on
+void enemylib_0652(CpuState* cpu) { step_direction(cpu, 0x0652); }
+void enemylib_065f(CpuState* cpu) { step_direction(cpu, 0x065F); }
+void enemylib_06c1(CpuState* cpu) { step_direction(cpu, 0x06C1); }
+
+// The band tests, AX = the half height h: CX = y + h the upper bound, BX =
+// y - h (0 when negative) the lower. A player whose y lies in [BX, CX]:
+// AX = |x - player x| (BX = the object's x); outside AX = FFFFh.
+// enemylib_player_in_band_ahead (06FCh) also wants the player on the side
+// the object faces (0-128 right, 129-255 left); 0709h takes the bounds
+// given, 0732h the subtraction with AX, BX, CX given, 0734h its JNS.
+static void band(CpuState* cpu, uint16_t start, uint16_t at) {
+    const bool ahead = start == 0x06FC;
+    if (at == 0x0709) goto at_0709;
+    if (at == 0x0732) goto at_0732;
+    if (at == 0x0734) goto at_0734;
+    // MOV CX,[SI+46]; MOV BX,CX; ADD CX,AX; SUB BX,AX; JNS on
     cpu->cycles += 5;
-    cpu->bx = enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_Y), cpu->ax);
-    cpu->cx = enemylib_sub16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_Y), cpu->ax);
+    cpu->cx = enemylib_obj16(cpu, ENEMY_OBJ_Y);
+    cpu->bx = cpu->cx;
+    cpu->cx = enemylib_add16(cpu, cpu->cx, cpu->ax);
+    cpu->bx = enemylib_sub16(cpu, cpu->bx, cpu->ax);
     if (rt_js(cpu)) {
-        // XOR CX,CX
+        // XOR BX,BX
         cpu->cycles += 1;
-        cpu->cx = enemylib_logic16(cpu, 0);
+        cpu->bx = enemylib_logic16(cpu, 0);
     }
+at_0709:
     // PUSH CX; PUSH BX; MOV AX,0; CALL 0016h
     cpu->cycles += 4;
     enemylib_push16(cpu, cpu->cx);
     enemylib_push16(cpu, cpu->bx);
-    HOST(0, 0x06E5);
-    // POP BX; POP AX; CMP BX,DX; JB out
+    HOST(0, (uint16_t)(start + 0x15));
+    // POP BX; POP AX; CMP AX,DX; JB out
     cpu->cycles += 4;
     cpu->bx = enemylib_pop16(cpu);
     cpu->ax = enemylib_pop16(cpu);
-    rt_flags_cmp16(cpu, cpu->bx, cpu->dx);
-    if (rt_jb(cpu)) goto out;
-    // CMP AX,DX; JA out
-    cpu->cycles += 2;
     rt_flags_cmp16(cpu, cpu->ax, cpu->dx);
+    if (rt_jb(cpu)) goto out;
+    // CMP BX,DX; JA out
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, cpu->bx, cpu->dx);
     if (rt_ja(cpu)) goto out;
-    // MOV AX,[SI+42]; SUB AX,CX; JNS the RET
-    cpu->cycles += 3;
-    cpu->ax = enemylib_sub16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_X), cpu->cx);
-    if (rt_js(cpu)) {
-        // SUB CX,[SI+42]; MOV AX,CX
+    if (ahead) {
+        // CMP BYTE [SI+10],80h; JA facing left
         cpu->cycles += 2;
-        cpu->cx = enemylib_sub16(cpu, cpu->cx, enemylib_obj16(cpu, ENEMY_OBJ_X));
+        enemylib_cmp_obj8(cpu, ENEMY_OBJ_DIRECTION, 0x80);
+        if (rt_ja(cpu)) {
+            // CMP CX,[SI+42]; JA out
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, cpu->cx, enemylib_obj16(cpu, ENEMY_OBJ_X));
+            if (rt_ja(cpu)) goto out;
+        } else {
+            // CMP CX,[SI+42]; JB out; JMP the distance
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, cpu->cx, enemylib_obj16(cpu, ENEMY_OBJ_X));
+            if (rt_jb(cpu)) goto out;
+            cpu->cycles += 1;
+        }
+    }
+    // MOV BX,[SI+42]; MOV AX,BX
+    cpu->cycles += 2;
+    cpu->bx = enemylib_obj16(cpu, ENEMY_OBJ_X);
+    cpu->ax = cpu->bx;
+at_0732:
+    // SUB AX,CX
+    cpu->cycles += 1;
+    cpu->ax = enemylib_sub16(cpu, cpu->ax, cpu->cx);
+at_0734:
+    // JNS the RET
+    cpu->cycles += 1;
+    if (rt_js(cpu)) {
+        // SUB CX,BX; MOV AX,CX; JMP the RET
+        cpu->cycles += 3;
+        cpu->cx = enemylib_sub16(cpu, cpu->cx, cpu->bx);
         cpu->ax = cpu->cx;
     }
+    goto done;
+out:
+    // MOV AX,FFFFh
+    cpu->cycles += 1;
+    cpu->ax = 0xFFFF;
+done:
     cpu->cycles += 1;
     rt_ret(cpu, 0);
-    return;
-out:
-    // MOV AX,FFFFh; RET
+}
+
+void enemylib_06ca(CpuState* cpu) { band(cpu, 0x06CA, 0x06CA); }
+void enemylib_06fc(CpuState* cpu) { band(cpu, 0x06FC, 0x06FC); }
+void enemylib_0709(CpuState* cpu) { band(cpu, 0x06FC, 0x0709); }
+void enemylib_0732(CpuState* cpu) { band(cpu, 0x06FC, 0x0732); }
+void enemylib_0734(CpuState* cpu) { band(cpu, 0x06FC, 0x0734); }
+
+// enemylib_drop_carried (07A1h): the carried kind +15 (FEh and FDh: service
+// 23's pick from the tables at 0762h and 0797h) spawned at the object's
+// place; a record taken while the object stands gets +21 = F8h and +9 = 0;
+// then in every case service 1 with the type's word of the per-type table.
+// Entries 07B2h (the FEh pick), 07C5h (the POP SI after a pick, AL the
+// kind) and 0806h (the doubling, AX and BX given).
+static void drop_carried(CpuState* cpu, uint16_t at) {
+    switch (at) {
+        case 0x07A1: break;
+        case 0x07B2: goto at_07b2;
+        case 0x07C5: goto at_07c5;
+        default: goto at_0806;
+    }
+    // MOV AL,[SI+15]; CMP AL,FFh; JZ the value
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_CARRIED));
+    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0xFF);
+    if (rt_je(cpu)) goto value;
+    // CMP AL,FEh; JZ 07B2h
     cpu->cycles += 2;
-    cpu->ax = 0xFFFF;
+    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0xFE);
+    if (rt_je(cpu)) goto at_07b2;
+    // CMP AL,FDh; JZ the FDh pick; JMP the spawn
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0xFD);
+    if (!rt_je(cpu)) {
+        cpu->cycles += 1;
+        goto spawn;
+    }
+    // MOV DH,10; MOV AX,23; CALL 0016h
+    cpu->cycles += 3;
+    rt_set_hi(&cpu->dx, 10);
+    HOST(23, 0x07D0);
+    // PUSH SI; MOV DH,0; MOV SI,DX; MOV AL,CS:[SI+0797h]; JMP 07C5h
+    cpu->cycles += 5;
+    enemylib_push16(cpu, cpu->si);
+    rt_set_hi(&cpu->dx, 0);
+    cpu->si = cpu->dx;
+    rt_set_lo(&cpu->ax, enemylib_read8(cpu, cpu->cs, (uint16_t)(cpu->si + ENEMY_DROP_FD)));
+    enemylib_poll(cpu, 0x07DA);
+    goto at_07c5;
+at_07b2:
+    // MOV DH,53; MOV AX,23; CALL 0016h
+    cpu->cycles += 3;
+    rt_set_hi(&cpu->dx, 53);
+    HOST(23, 0x07BA);
+    // PUSH SI; MOV DH,0; MOV SI,0762h; ADD SI,DX; MOV AL,CS:[SI]
+    cpu->cycles += 5;
+    enemylib_push16(cpu, cpu->si);
+    rt_set_hi(&cpu->dx, 0);
+    cpu->si = enemylib_add16(cpu, ENEMY_DROP_FE, cpu->dx);
+    rt_set_lo(&cpu->ax, enemylib_read8(cpu, cpu->cs, cpu->si));
+at_07c5:
+    // POP SI; JMP the spawn
+    cpu->cycles += 2;
+    cpu->si = enemylib_pop16(cpu);
+spawn:
+    // MOV AH,FFh; MOV BL,FFh; MOV BH,80h; MOV CX,[SI+42]; MOV DX,[SI+46]; CALL 0392h
+    cpu->cycles += 6;
+    rt_set_hi(&cpu->ax, 0xFF);
+    cpu->bx = 0x80FF;
+    cpu->cx = enemylib_obj16(cpu, ENEMY_OBJ_X);
+    cpu->dx = enemylib_obj16(cpu, ENEMY_OBJ_Y);
+    RT_NEAR_CALL(cpu, enemylib_spawn_object, 0x07EB);
+    // CMP DI,FFFFh; JZ the value
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, cpu->di, 0xFFFF);
+    if (rt_je(cpu)) goto value;
+    // CMP BYTE [SI+7],1; JNZ the value
+    cpu->cycles += 2;
+    enemylib_cmp_obj8(cpu, ENEMY_OBJ_ON_GROUND, 1);
+    if (rt_jne(cpu)) goto value;
+    // MOV BYTE [DI+21],F8h; MOV BYTE [DI+9],0
+    cpu->cycles += 2;
+    enemylib_write8(cpu, cpu->ds, (uint16_t)(cpu->di + ENEMY_OBJ_FALL_SPEED), 0xF8);
+    enemylib_write8(cpu, cpu->ds, (uint16_t)(cpu->di + ENEMY_OBJ_CONTACT), 0);
+value:
+    // MOV AH,0; MOV BX,value table; MOV AL,[SI+14]
+    cpu->cycles += 3;
+    cpu->bx = enemylib_layout(cpu)->value_table;
+    cpu->ax = enemylib_obj8(cpu, ENEMY_OBJ_TYPE);
+at_0806:
+    // ADD AX,AX; ADD BX,AX; MOV DX,CS:[BX]; MOV AX,1; CALL 0016h
+    cpu->cycles += 5;
+    cpu->ax = enemylib_add16(cpu, cpu->ax, cpu->ax);
+    cpu->bx = enemylib_add16(cpu, cpu->bx, cpu->ax);
+    cpu->dx = enemylib_read16(cpu, cpu->cs, cpu->bx);
+    HOST(1, 0x0813);
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
+
+void enemylib_07a1(CpuState* cpu) { drop_carried(cpu, 0x07A1); }
+void enemylib_07b2(CpuState* cpu) { drop_carried(cpu, 0x07B2); }
+void enemylib_07c5(CpuState* cpu) { drop_carried(cpu, 0x07C5); }
+void enemylib_0806(CpuState* cpu) { drop_carried(cpu, 0x0806); }
 
 // enemylib_set_mode (074Ah): mode AH, animation set AL, animation counters
 // and frame counter cleared; 074Dh from the store of the set. No flag changes.
@@ -446,9 +634,6 @@ static void set_mode(CpuState* cpu, uint16_t at) {
 
 void enemylib_074a(CpuState* cpu) { set_mode(cpu, 0x074A); }
 void enemylib_074d(CpuState* cpu) { set_mode(cpu, 0x074D); }
-void enemylib_07a1(CpuState* cpu) { drop_carried(cpu, 0x07A1); }
-void enemylib_07b2(CpuState* cpu) { drop_carried(cpu, 0x07B2); }
-void enemylib_0806(CpuState* cpu) { drop_carried(cpu, 0x0806); }
 
 // enemylib_mark_descending (122Ah): a class-1 object whose fall speed is at
 // most 80h (not rising) gets +9 = 1; nothing clears it here.

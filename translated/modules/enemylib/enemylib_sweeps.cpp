@@ -32,7 +32,7 @@ enum SweepAt {
 
 //   PUSHA; PUSH DS; PUSH ES; MOV SI,CS:[000Eh]; MOV CX,25
 //   head: CMP BYTE [SI+14],threshold; JB next
-//   MOV AL,[SI+1]; AND AL,0Fh; TEST AL,0Ch; JZ next
+//   MOV AL,[SI+1]; AND AL,0Fh; CMP AL,4; JB next (bit 2 or 3 set)
 //   notify: MOV BYTE [SI+16],13h; MOV WORD [SI+32],0; MOV BYTE [SI+17],0;
 //     MOV BYTE [SI+3],FFh; MOV WORD [SI+23],0; MOV AL,[SI+12]; MOV [SI+64],AL
 //   resets: MOV BYTE [SI+3],0; MOV WORD [SI+23],0
@@ -69,11 +69,11 @@ type_jump:
     cpu->cycles += 1;
     if (rt_jb(cpu)) goto next;
 class_test:
-    // MOV AL,[SI+1]; AND AL,0Fh; TEST AL,0Ch; JZ next
+    // MOV AL,[SI+1]; AND AL,0Fh; CMP AL,4; JB next
     cpu->cycles += 4;
     rt_set_lo(&cpu->ax, enemylib_logic8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_CLASS) & 0x0F));
-    enemylib_logic8(cpu, rt_lo(cpu->ax) & 0x0C);
-    if (rt_je(cpu)) goto next;
+    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 4);
+    if (rt_jb(cpu)) goto next;
     if (!s->notify) {
         // MOV BYTE [SI+3],0; MOV WORD [SI+23],0
         cpu->cycles += 2;
@@ -126,19 +126,18 @@ void enemylib_0854(CpuState* cpu) {
     cpu->cycles += 2;
     enemylib_cmp_obj8(cpu, ENEMY_OBJ_BLOCKED, 1);
     if (rt_je(cpu)) goto turn;
-    // MOV CX,[SI+42]; MOV DL,[SI+38]; MOV DH,0; INC DX; CALL 17EDh
+    // MOV CX,[SI+42]; MOV DX,[SI+38]; MOV DH,0; INC DX; CALL 17EDh
     cpu->cycles += 5;
     cpu->cx = enemylib_obj16(cpu, ENEMY_OBJ_X);
     cpu->dx = enemylib_obj8(cpu, ENEMY_OBJ_HALF_WIDTH);
     cpu->dx = enemylib_inc16(cpu, cpu->dx);
-    RT_NEAR_CALL(cpu, enemylib_offset_x_by_facing, 0x0864);
-    // MOV DX,[SI+46]; ADD CX,[SI+34]; ADD DX,[SI+36]; INC DX; MOV AX,6; CALL 0016h
+    RT_NEAR_CALL(cpu, enemylib_offset_x_by_facing, 0x0866);
+    // ADD CX,[SI+34]; MOV DX,[SI+46]; ADD DX,[SI+36]; INC DX; MOV AX,6; CALL 0016h
     cpu->cycles += 6;
-    cpu->dx = enemylib_obj16(cpu, ENEMY_OBJ_Y);
     cpu->cx = enemylib_add16(cpu, cpu->cx, enemylib_obj16(cpu, ENEMY_OBJ_DX));
-    cpu->dx = enemylib_add16(cpu, cpu->dx, enemylib_obj16(cpu, ENEMY_OBJ_DY));
+    cpu->dx = enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_Y), enemylib_obj16(cpu, ENEMY_OBJ_DY));
     cpu->dx = enemylib_inc16(cpu, cpu->dx);
-    HOST(6, 0x0877);
+    HOST(6, 0x0876);
     // OR AL,AL; JNZ the RET
     cpu->cycles += 2;
     enemylib_logic8(cpu, rt_lo(cpu->ax));
@@ -151,7 +150,7 @@ turn:
     // ADD BYTE [SI+10],80h; CALL 058Ah
     cpu->cycles += 2;
     enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemylib_add8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
-    RT_NEAR_CALL(cpu, enemylib_step_x, 0x089F);
+    RT_NEAR_CALL(cpu, enemylib_step_x, 0x0887);
 done:
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -167,19 +166,25 @@ void enemylib_08a0(CpuState* cpu) {
     static const struct {
         uint8_t below, mask, colour;
     } bands[3] = {{5, 1, 1}, {10, 3, 11}, {15, 7, 11}};
-    for (int i = 0; i < 3; i++) {
-        // CMP BYTE [SI+3],below; JAE the next band
+    int i = 0;
+    for (; i < 3; i++) {
+        // CMP BYTE [SI+3],below; JB the band's test
         cpu->cycles += 2;
         enemylib_cmp_obj8(cpu, ENEMY_OBJ_STRENGTH, bands[i].below);
-        if (rt_jae(cpu)) continue;
+        if (rt_jb(cpu)) break;
+    }
+    if (i == 3) {
+        // JMP the end
+        cpu->cycles += 1;
+    } else {
         // TEST AX,mask; JNZ the end
         cpu->cycles += 2;
         enemylib_logic16(cpu, cpu->ax & bands[i].mask);
-        if (rt_jne(cpu)) break;
-        // MOV BYTE [SI+29],colour; JMP the end
-        cpu->cycles += 2;
-        enemylib_set_obj8(cpu, ENEMY_OBJ_COLOUR, bands[i].colour);
-        break;
+        if (!rt_jne(cpu)) {
+            // MOV BYTE [SI+29],colour; JMP the end (none after the last band)
+            cpu->cycles += i == 2 ? 1 : 2;
+            enemylib_set_obj8(cpu, ENEMY_OBJ_COLOUR, bands[i].colour);
+        }
     }
     // POP AX; RET
     cpu->cycles += 2;
@@ -189,11 +194,10 @@ void enemylib_08a0(CpuState* cpu) {
 
 // enemylib_blink_colour (08D9h): +29 = DL on even frames.
 void enemylib_08d9(CpuState* cpu) {
-    // PUSH AX; MOV AX,[SI+32]; TEST AX,1; JNZ the end
+    // PUSH AX; MOV AX,[SI+32]; AND AX,1; JNZ the end
     cpu->cycles += 4;
     enemylib_push16(cpu, cpu->ax);
-    cpu->ax = enemylib_obj16(cpu, ENEMY_OBJ_FRAME);
-    enemylib_logic16(cpu, cpu->ax & 1);
+    cpu->ax = enemylib_logic16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME) & 1);
     if (!rt_jne(cpu)) {
         // MOV [SI+29],DL
         cpu->cycles += 1;

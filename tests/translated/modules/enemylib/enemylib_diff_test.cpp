@@ -772,3 +772,500 @@ TEST_F(EnemyLibDiff, FramesOfTheTickEntriesAtEveryOverlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The routines of 0581h-0C8Fh. Services 0 (the player at CX, DX), 6 (AL),
+// 23, 28 and 32 (DL) answer from the host's data; the others change nothing.
+enum : uint16_t {
+    PLAYER_BX = 0x9400,  // BX of service 0's answer
+    DROP_VALUES = 0x1E00,
+    DECOY_VALUES = 0x1F00,
+};
+
+void answer(CpuState* c, int service, uint8_t v) { kt_host_set_byte(c, (uint16_t)(ANSWER_DL + service), v); }
+
+struct EnemyLibRoutines : EnemyLibDiff {
+    void SetUp() override {
+        EnemyLibDiff::SetUp();
+        host.enemy[0] = [](CpuState* c) {
+            c->cx = kt_host_word(c, KT_HOST_PLAYER_X);
+            c->dx = kt_host_word(c, KT_HOST_PLAYER_Y);
+            c->bx = kt_host_word(c, PLAYER_BX);
+        };
+        host.enemy[6] = [](CpuState* c) { rt_set_lo(&c->ax, kt_host_byte(c, ANSWER_DL + 6)); };
+        for (int n : {23, 28, 32}) host.enemy[n] = [n](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL + n)); };
+    }
+
+    // Overlay i's image with a few directions, the drop tables, per-type
+    // words and outcome words.
+    KtEnemyImage lib_image(int i) {
+        KtEnemyImage im = image(i);
+        kt_enemy_direction(im, 0, 0, (int16_t)0x8001);
+        kt_enemy_direction(im, 0x10, (int16_t)0x8000, (int16_t)0x8001);
+        kt_enemy_direction(im, 0x20, 0x7FFF, (int16_t)0xFFFF);
+        kt_enemy_direction(im, 0x40, (int16_t)0x8000, 0);
+        kt_enemy_direction(im, 0x80, 0, (int16_t)0x8000);
+        kt_enemy_direction(im, 0xC0, (int16_t)0x8001, 0);
+        kt_enemy_direction(im, 0xF0, (int16_t)0xE000, 0x1234);
+        KtBytes fe(53), fd(10);
+        for (int k = 0; k < 53; k++) fe[k] = (uint8_t)(k % 10);
+        for (int k = 0; k < 10; k++) fd[k] = (uint8_t)(9 - k);
+        kt_enemy_drops(im, fe, fd);
+        for (int t = 0; t < 10; t++) kt_enemy_value(im, t, (uint16_t)(0x0100 * (i + 1) + t));
+        return im;
+    }
+
+    struct Run {
+        const char* overlay;
+        uint16_t off;
+        TranslatedFn fn;
+        bool far_call;
+        std::vector<uint16_t> pushed;
+        std::vector<KtDiffCase> cases;
+        std::vector<KtDiffCallee> callees = {};
+    };
+    void run(const std::vector<Run>& runs) {
+        for (const Run& r : runs) {
+            int i = index_of(r.overlay);
+            KtEnemyImage im = lib_image(i);
+            KtDiffRoutine s = diff(im, i, r.off, r.fn, r.far_call);
+            s.pushed = r.pushed;
+            s.callees = r.callees;
+            SCOPED_TRACE(std::string(r.overlay) + " " + std::to_string(r.off));
+            expect(s, r.cases);
+        }
+    }
+};
+
+void obj8(CpuState* c, int field, uint8_t v) { kt_host_set_rec8(c, OBJ, field, v); }
+void obj16(CpuState* c, int field, uint16_t v) { kt_host_set_rec16(c, OBJ, field, v); }
+
+// The object at (x, y) facing d with speeds 5 and 3 and fractions near
+// their carries.
+std::function<void(CpuState*)> moving(uint8_t d, std::function<void(CpuState*)> more = nullptr) {
+    return [=](CpuState* c) {
+        obj8(c, ENEMY_OBJ_DIRECTION, d);
+        obj8(c, ENEMY_OBJ_SPEED_X, 5);
+        obj8(c, ENEMY_OBJ_SPEED_Y, 3);
+        obj16(c, ENEMY_OBJ_X, 300);
+        obj16(c, ENEMY_OBJ_Y, 150);
+        obj16(c, ENEMY_OBJ_X_FRACTION, 0xF000);
+        obj16(c, ENEMY_OBJ_Y_FRACTION, 0x0800);
+        obj16(c, ENEMY_OBJ_DX, 2);
+        obj16(c, ENEMY_OBJ_DY, 0xFFFE);
+        kt_host_set_player(c, 250, 140);
+        if (more) more(c);
+    };
+}
+
+TEST_F(EnemyLibRoutines, HorizontalAndDirectionSteps) {
+    std::vector<KtDiffCase> sides;
+    for (uint8_t d : {0, 1, 0x40, 0x7F, 0x80, 0x81, 0xC0, 0xFF})
+        sides.push_back({"direction " + std::to_string(d), regs(moving(d))});
+    sides.push_back({"speed 255, fraction 0", regs(moving(0xC0, [](CpuState* c) {
+                         obj8(c, ENEMY_OBJ_SPEED_X, 255);
+                         obj16(c, ENEMY_OBJ_X_FRACTION, 0);
+                     }))});
+    std::vector<KtDiffCase> table;
+    for (uint8_t d : {0, 0x10, 0x20, 0x40, 0x80, 0xC0, 0xF0, 0x33})
+        table.push_back({"direction " + std::to_string(d), regs(moving(d))});
+    auto pair = [](uint16_t bp) { return [bp](CpuState* c) { c->bp = bp; }; };
+    auto speed8 = [](std::function<void(CpuState*)> f) {
+        return [f](CpuState* c) {
+            obj8(c, ENEMY_OBJ_SPEED_X, 8);
+            obj16(c, ENEMY_OBJ_X_FRACTION, 0);
+            f(c);
+        };
+    };
+    auto borrow = [](bool cf) {
+        return [cf](CpuState* c) {
+            c->dx = 0x0003;
+            c->flags = cf ? 0x0A93 : 0x0A92;
+        };
+    };
+    auto left_half = [](CpuState* c) { c->ax = 0x2000, rt_set_hi(&c->dx, 0); };
+    run({
+        {"ENEMY1.COM", 0x058A, enemylib_058a, false, {}, sides},
+        {"ENEMY2.COM", 0x05B8, enemylib_05b8, false, {}, {{"AX 2000h, DH 0", regs(moving(0xC0, left_half))},
+                                                        {"AX 1234h, DH 7", regs(moving(0xC0, [](CpuState* c) { c->ax = 0x1234, c->dx = 0x0700; }))}}},
+        {"ENEMY1.COM", 0x0652, enemylib_0652, false, {}, table},
+        // Table words 8000h (one pixel right at speed 8) and 8001h.
+        {"ENEMY4.COM", 0x065F, enemylib_065f, false, {}, {{"(8000h, 0000h)", regs(moving(0, speed8(pair(ENEMY_DIRECTION_TABLE + 4 * 0x40))))},
+                                                        {"(8001h, 0000h)", regs(moving(0, speed8(pair(ENEMY_DIRECTION_TABLE + 4 * 0xC0))))}}},
+        {"ENEMY3.COM", 0x06C1, enemylib_06c1, false, {}, {{"CF clear", regs(moving(0, borrow(false)))}, {"CF set", regs(moving(0, borrow(true)))}}},
+    });
+}
+
+TEST_F(EnemyLibRoutines, FacingChasingAndAiming) {
+    std::vector<KtDiffCase> face;
+    for (uint16_t px : {299, 300, 301})
+        face.push_back({"player at " + std::to_string(px), regs(moving(0x20, [px](CpuState* c) { kt_host_set_player(c, px, 9); }))});
+    // The turn step in DL, service 28's direction, the object's direction.
+    auto chase = [](uint8_t step, uint8_t target, uint8_t d) {
+        return moving(d, [=](CpuState* c) {
+            rt_set_lo(&c->dx, step);
+            c->dx |= 0x4400;
+            answer(c, 28, target);
+        });
+    };
+    auto given = [](uint8_t al, uint8_t dl, uint8_t cl) {
+        return moving(0x10, [=](CpuState* c) {
+            rt_set_lo(&c->ax, al), rt_set_lo(&c->dx, dl), rt_set_lo(&c->cx, cl);
+        });
+    };
+    auto target = [](uint16_t x, uint16_t y) {
+        return moving(0, [=](CpuState* c) {
+            c->cx = x, c->dx = y, c->bx = 0xB0B0, c->di = 0xD1D1;
+            answer(c, 32, 0x60);
+        });
+    };
+    auto held = [](uint16_t x, uint16_t y) {
+        return moving(0, [=](CpuState* c) {
+            c->bx = x, c->di = y, c->cx = 0x1111, c->dx = 0x2222;
+            answer(c, 32, 0xA0);
+        });
+    };
+    run({
+        {"ENEMY1.COM", 0x05EC, enemylib_05ec, false, {}, face},
+        {"en/ENEMY10.COM", 0x05FF, enemylib_05ff, false, {}, {{"returns at once", regs(moving(0x20))}}},
+        {"ENEMY1.COM", 0x0601, enemylib_0601, false, {}, {{"direction 192", regs(moving(0x20))}}},
+        {"ENEMY2.COM", 0x0607, enemylib_0607, false, {},
+         {{"10 - 250 wraps to 16: +10 = 4", regs(chase(6, 250, 10))},
+          {"10 - 20 = F6h: +10 = 16", regs(chase(6, 20, 10))},
+          {"on the target: turns away", regs(chase(6, 0x40, 0x40))},
+          {"object F8h, target 08h", regs(chase(6, 0x08, 0xF8))},
+          {"step 0", regs(chase(0, 0x80, 0x10))}}},
+        {"ENEMY5.COM", 0x0615, enemylib_0615, false, {}, {{"CL 3, DL 40h", regs(given(0, 0x40, 3))}}},
+        {"ENEMY3.COM", 0x0618, enemylib_0618, false, {},
+         {{"AL = DL", regs(given(0x33, 0x33, 5))}, {"AL - DL = 80h", regs(given(0x90, 0x10, 5))}}},
+        {"ENEMY1.COM", 0x062A, enemylib_062a, false, {}, {{"service 28 answers 70h", regs(moving(0, [](CpuState* c) { answer(c, 28, 0x70); }))}}},
+        {"ENEMY3.COM", 0x063A, enemylib_063a, false, {}, {{"target (40, 50)", regs(target(40, 50))}}},
+        {"ENEMY10.COM", 0x0640, enemylib_0640, false, {0xB0B0, 0xD1D1}, {{"target in BX, DI", regs(held(60, 70))}}},
+    });
+}
+
+TEST_F(EnemyLibRoutines, BandTests) {
+    // The object at (100, y) facing d; the player at (px, py); AX = h.
+    auto band = [](uint16_t y, uint16_t h, uint8_t d, uint16_t px, uint16_t py) {
+        return [=](CpuState* c) {
+            obj16(c, ENEMY_OBJ_X, 100);
+            obj16(c, ENEMY_OBJ_Y, y);
+            obj8(c, ENEMY_OBJ_DIRECTION, d);
+            kt_host_set_player(c, px, py);
+            c->ax = h;
+        };
+    };
+    std::vector<KtDiffCase> cases = {
+        {"h 32 at y 20: 52 in", regs(band(20, 32, 192, 95, 52))},
+        {"h 32 at y 20: 53 out", regs(band(20, 32, 192, 95, 53))},
+        {"h 32 at y 20: 0 in", regs(band(20, 32, 64, 110, 0))},
+        {"y 100 h 10: 89 out, the lower bound", regs(band(100, 10, 64, 110, 89))},
+        {"y 100 h 10: 90 in", regs(band(100, 10, 64, 110, 90))},
+        {"upper bound wraps", regs(band(0xFFF0, 0x20, 64, 110, 0xFFF5))},
+        {"facing 192, player 5 to the left", regs(band(50, 8, 192, 95, 50))},
+        {"facing 64, player 5 to the left", regs(band(50, 8, 64, 95, 50))},
+        {"facing 0, player 5 to the left", regs(band(50, 8, 0, 95, 50))},
+        {"facing 128, player 5 to the right", regs(band(50, 8, 128, 105, 50))},
+        {"facing 192, player on the object's x", regs(band(50, 8, 192, 100, 50))},
+        {"facing 129, player to the right", regs(band(50, 8, 129, 140, 50))},
+    };
+    auto bounds = [](uint16_t lower, uint16_t upper, uint16_t py) {
+        return [=](CpuState* c) {
+            obj16(c, ENEMY_OBJ_X, 100);
+            obj8(c, ENEMY_OBJ_DIRECTION, 64);
+            kt_host_set_player(c, 120, py);
+            c->bx = lower, c->cx = upper;
+        };
+    };
+    auto sub = [](uint16_t ax, uint16_t bx, uint16_t cx) { return [=](CpuState* c) { c->ax = ax, c->bx = bx, c->cx = cx; }; };
+    auto sf = [](bool set, uint16_t ax) {
+        return [=](CpuState* c) {
+            c->ax = ax, c->bx = 100, c->cx = 130;
+            c->flags = set ? (0x0A93 | 0x80) : 0x0A13;
+        };
+    };
+    run({
+        {"ENEMY1.COM", 0x06CA, enemylib_06ca, false, {}, cases},
+        {"ENEMY2.COM", 0x06FC, enemylib_06fc, false, {}, cases},
+        {"ENEMY3.COM", 0x0709, enemylib_0709, false, {},
+         {{"band 10-30, player at 30", regs(bounds(10, 30, 30))}, {"BX above CX", regs(bounds(40, 30, 35))}}},
+        {"ENEMY7.COM", 0x0732, enemylib_0732, false, {},
+         {{"positive", regs(sub(100, 100, 70))}, {"negative: CX - BX", regs(sub(100, 100, 130))}}},
+        {"ENEMY3.COM", 0x0734, enemylib_0734, false, {}, {{"SF set", regs(sf(true, 0xFFE2))}, {"SF clear", regs(sf(false, 0x1E))}}},
+    });
+}
+
+TEST_F(EnemyLibRoutines, RecordsDropsAndTypeChanges) {
+    // The object of type 3 at (120, 80) carrying `kind`, on the ground or not.
+    auto carrying = [](uint8_t kind, uint8_t ground, std::function<void(CpuState*)> more = nullptr) {
+        return [=](CpuState* c) {
+            obj8(c, ENEMY_OBJ_IN_USE, 1);
+            obj8(c, ENEMY_OBJ_TYPE, 3);
+            obj8(c, ENEMY_OBJ_CARRIED, kind);
+            obj8(c, ENEMY_OBJ_ON_GROUND, ground);
+            obj8(c, ENEMY_OBJ_PARENT, 0x42);
+            obj16(c, ENEMY_OBJ_X, 120);
+            obj16(c, ENEMY_OBJ_Y, 80);
+            c->di = 0x7777;
+            if (more) more(c);
+        };
+    };
+    auto full = [](CpuState* c) {
+        for (int s = 0; s < 24; s++) rec8(c, s, ENEMY_OBJ_IN_USE, 1);
+    };
+    auto dl23 = [](uint8_t v) { return [v](CpuState* c) { answer(c, 23, v); }; };
+    std::vector<KtDiffCase> drops = {
+        {"nothing carried: service 1 only, DI kept", regs(carrying(0xFF, 1))},
+        {"FEh with DL 52", regs(carrying(0xFE, 1, dl23(52)))},
+        {"FDh with DL 9", regs(carrying(0xFD, 0, dl23(9)))},
+        {"kind 7 on the ground", regs(carrying(7, 1))},
+        {"kind 7 in the air", regs(carrying(7, 0))},
+        {"kind 7, no free record", regs(carrying(7, 1, full))},
+    };
+    auto changing = [](CpuState* c) {
+        old_data(c);
+        obj8(c, ENEMY_OBJ_DIRECTION, 64);
+        obj8(c, ENEMY_OBJ_CARRIED, 5);
+        obj16(c, ENEMY_OBJ_SPAWN_ID, 0x8003);
+        obj8(c, ENEMY_OBJ_PARENT, 0x42);
+        c->ax = 0xFF04;
+    };
+    auto with = [](std::function<void(CpuState*)> a, std::function<void(CpuState*)> b) {
+        return [a, b](CpuState* c) { a(c), b(c); };
+    };
+    run({
+        {"ENEMY1.COM", 0x0581, enemylib_0581, false, {}, {{"in use", regs(carrying(7, 1))}}},
+        {"ENEMY1.COM", 0x0740, enemylib_0740, false, {}, {{"direction 64, carried 5, id 8003h", regs(changing)}}},
+        {"ENEMY1.COM", 0x074A, enemylib_074a, false, {}, {{"AX 0404h", regs(with(changing, [](CpuState* c) { c->ax = 0x0404; }))}}},
+        {"ENEMY1.COM", 0x074D, enemylib_074d, false, {}, {{"AL 2", regs(with(changing, [](CpuState* c) { c->ax = 0x0902; }))}}},
+        {"ENEMY1.COM", 0x07A1, enemylib_07a1, false, {}, drops},
+        {"ENEMY1.COM", 0x07B2, enemylib_07b2, false, {}, {{"FEh pick, DL 0", regs(carrying(0xFE, 0, dl23(0)))}}},
+        {"ENEMY4.COM", 0x07C5, enemylib_07c5, false, {0x5151}, {{"SI pushed, AL 6", regs(carrying(0xFE, 1, [](CpuState* c) { c->ax = 6; }))}}},
+        {"ENEMY1.COM", 0x0806, enemylib_0806, false, {}, {{"AX 4, BX the table", regs(carrying(0xFF, 1, [](CpuState* c) {
+                                                              c->ax = 4, c->bx = enemylib_layouts[0].value_table;
+                                                          }))}}},
+        {"ENEMY1.COM", 0x0814, enemylib_0814, false, {}, {{"DL 2: type 20", regs(with(changing, dl23(2)))}}},
+        {"ENEMY3.COM", 0x0817, enemylib_0817, false, {0x1234}, {{"DH 5, DX pushed", regs(with(changing, [](CpuState* c) {
+                                                                    answer(c, 23, 1);
+                                                                    c->dx = 0x0500;
+                                                                }))}}},
+        {"ENEMY10.COM", 0x0820, enemylib_0820, false, {}, {{"AL 1", regs(with(changing, [](CpuState* c) { c->ax = 0x3301; }))}}},
+        {"ENEMY1.COM", 0x082D, enemylib_082d, false, {}, {{"type 21", regs(changing)}}},
+        {"ENEMY4.COM", 0x083A, enemylib_083a, false, {}, {{"type 23", regs(changing)}}},
+        {"ENEMY10.COM", 0x083D, enemylib_083d, false, {}, {{"AH as found", regs(changing)}}},
+        {"ENEMY1.COM", 0x0847, enemylib_0847, false, {}, {{"type 17", regs(changing)}}},
+    });
+    // Service 1's DX from each overlay's own table; a decoy table at another
+    // overlay's offset is not read.
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
+        KtEnemyImage im = lib_image(i);
+        const EnemyLibLayout& other = enemylib_layouts[(i + 1) % ENEMYLIB_OVERLAYS];
+        if (other.value_table != enemylib_layouts[i].value_table)
+            for (int t = 0; t < 10; t++) kt_enemy_word(im, (uint16_t)(other.value_table + 2 * t), 0xDEC0);
+        expect(diff(im, i, 0x07A1, enemylib_07a1), {{enemylib_layouts[i].name, regs(carrying(0xFF, 1))}});
+        std::vector<KtHostCall> ones = kt_host_calls_of(1);
+        ASSERT_EQ(ones.size(), 2u);
+        EXPECT_EQ(ones[0].regs.w[3], 0x0100 * (i + 1) + 3) << enemylib_layouts[i].name;  // DX
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EnemyLibRoutines, ProbeBlinkAndStop) {
+    auto probe = [](uint8_t blocked, uint8_t ground, uint8_t al, uint8_t d) {
+        return moving(d, [=](CpuState* c) {
+            obj8(c, ENEMY_OBJ_BLOCKED, blocked);
+            obj8(c, ENEMY_OBJ_ON_GROUND, ground);
+            obj16(c, ENEMY_OBJ_HALF_WIDTH, 0x0307);
+            answer(c, 6, al);
+        });
+    };
+    std::vector<KtDiffCase> probes = {
+        {"blocked on the ground", regs(probe(1, 1, 1, 0x40))},
+        {"blocked in the air", regs(probe(1, 0, 0, 0x40))},
+        {"on the ground, AL 0", regs(probe(0, 1, 0, 0xC0))},
+        {"on the ground, AL 1", regs(probe(0, 1, 1, 0x40))},
+        {"in the air, AL 0", regs(probe(0, 0, 0, 0x80))},
+    };
+    auto blink = [](uint8_t strength, uint16_t frame) {
+        return [=](CpuState* c) {
+            obj8(c, ENEMY_OBJ_STRENGTH, strength);
+            obj16(c, ENEMY_OBJ_FRAME, frame);
+            obj8(c, ENEMY_OBJ_COLOUR, 0x5A);
+            c->dx = 0x330F;
+        };
+    };
+    std::vector<KtDiffCase> blinks;
+    for (uint8_t s : {0, 4, 5, 9, 10, 14, 15, 0xFF})
+        for (uint16_t f : {6, 8, 16, 7})
+            blinks.push_back({"strength " + std::to_string(s) + " frame " + std::to_string(f), regs(blink(s, f))});
+    std::vector<KtDiffCase> flashes;
+    for (uint16_t f : {0, 6, 7})
+        flashes.push_back({"frame " + std::to_string(f), regs(blink(3, f))});
+    run({
+        {"ENEMY1.COM", 0x0854, enemylib_0854, false, {}, probes, {{0x17ED, enemylib_17ed}}},
+        {"ENEMY1.COM", 0x08A0, enemylib_08a0, false, {}, blinks},
+        {"ENEMY4.COM", 0x08D9, enemylib_08d9, false, {}, flashes},
+        {"ENEMY1.COM", 0x08E7, enemylib_08e7, false, {}, {{"old data", regs(old_data)}}},
+    });
+}
+
+// Records for the sweeps: a free one of type 50 and class 04h, types 46,
+// 47, 62 and 63, classes 08h, 0Ch, 03h, 13h.
+void sweep_records(CpuState* c) {
+    const struct {
+        int slot;
+        uint8_t type, cls, use;
+    } rows[] = {{0, 50, 0x04, 0}, {1, 46, 0x0C, 1}, {2, 47, 0x08, 1}, {3, 47, 0x03, 1}, {5, 62, 0x0C, 1},
+                {6, 63, 0x04, 1}, {9, 200, 0x13, 1}, {24, 63, 0x08, 1}};
+    for (int s = 0; s < 25; s++)
+        for (int f = 0; f < 128; f += 2) kt_host_set_rec16(c, s, f, (uint16_t)(0x1100 * (s + 1) + f));
+    for (const auto& r : rows) {
+        rec8(c, r.slot, ENEMY_OBJ_TYPE, r.type);
+        rec8(c, r.slot, ENEMY_OBJ_CLASS, r.cls);
+        rec8(c, r.slot, ENEMY_OBJ_IN_USE, r.use);
+    }
+    for (int s : {4, 7, 8}) rec8(c, s, ENEMY_OBJ_TYPE, 10);
+}
+void nothing_qualifies(CpuState* c) {
+    sweep_records(c);
+    for (int s = 0; s < 25; s++) rec8(c, s, ENEMY_OBJ_CLASS, 0x03);
+}
+
+TEST_F(EnemyLibRoutines, Sweeps) {
+    std::vector<KtDiffCase> cases = {{"the table", regs(sweep_records)}, {"nothing qualifies", regs(nothing_qualifies)}};
+    // The PUSHA frame (AX CX DX BX SP BP SI DI), DS, ES under the entries.
+    const std::vector<uint16_t> frame = {0x0A0A, 0x0C0C, 0x0D0D, 0x0B0B, 0x5555, 0x0E0E, 0x0F0F, 0x0101, 0, 0};
+    auto framed = [this, &frame]() {
+        std::vector<uint16_t> f = frame;
+        f[8] = host.data, f[9] = host.load;
+        return f;
+    };
+    auto at = [](int slot, uint16_t cx, uint16_t flags = 0x0A93) {
+        return [=](CpuState* c) {
+            sweep_records(c);
+            c->si = kt_host_record(slot), c->cx = cx, c->flags = flags;
+        };
+    };
+    run({
+        {"ENEMY1.COM", 0x08F8, enemylib_08f8, false, {}, cases},
+        {"ENEMY1.COM", 0x093E, enemylib_093e, false, {}, cases},
+        {"ENEMY1.COM", 0x096B, enemylib_096b, false, {}, cases},
+        {"ENEMY3.COM", 0x0900, enemylib_0900, false, framed(), {{"from record 2", regs(at(2, 0))}}},
+        {"ENEMY6.COM", 0x0903, enemylib_0903, false, framed(), {{"record 4, 21 left", regs(at(4, 21))}}},
+        {"ENEMY3.COM", 0x0909, enemylib_0909, false, framed(),
+         {{"class 03h: nothing", regs(at(3, 22))}, {"class 08h", regs(at(2, 23))}}},
+        {"ENEMY5.COM", 0x091F, enemylib_091f, false, framed(), {{"record 1", regs(at(1, 24))}}},
+        {"ENEMY5.COM", 0x0928, enemylib_0928, false, framed(), {{"record 1", regs(at(1, 24))}}},
+        {"ENEMY3.COM", 0x0934, enemylib_0934, false, framed(), {{"after the loop", regs(at(24, 0))}}},
+        {"ENEMY4.COM", 0x094D, enemylib_094d, false, framed(),
+         {{"CF set: skipped", regs(at(2, 23, 0x0A93))}, {"CF clear", regs(at(2, 23, 0x0A92))}}},
+    });
+}
+
+TEST_F(EnemyLibRoutines, EndBehavioursAndTheReverseStep) {
+    auto dying = [](uint8_t kind) {
+        return moving(0x20, [=](CpuState* c) {
+            obj8(c, ENEMY_OBJ_IN_USE, 1);
+            obj8(c, ENEMY_OBJ_TYPE, 3);
+            obj8(c, ENEMY_OBJ_CARRIED, kind);
+            obj8(c, ENEMY_OBJ_ON_GROUND, 1);
+            obj8(c, ENEMY_OBJ_GRAVITY, 1);
+            obj8(c, ENEMY_OBJ_FALL_SPEED, 0xF5);
+            obj8(c, ENEMY_OBJ_PARENT, 0x42);
+            answer(c, 23, 1);
+            c->dx = 0x6677;
+        });
+    };
+    std::vector<KtDiffCase> deaths = {{"carrying 7", regs(dying(7))}, {"carrying nothing", regs(dying(0xFF))}};
+    std::vector<KtDiffCase> reverse;
+    for (uint8_t d : {0x00, 0x40, 0x80, 0xC0})
+        reverse.push_back({"direction " + std::to_string(d), regs(moving(d))});
+    const std::vector<uint16_t> bd = {0xB0B0, 0xD0D0};
+    run({
+        {"ENEMY1.COM", 0x0999, enemylib_0999, true, {}, deaths},
+        {"ENEMY1.COM", 0x09B8, enemylib_09b8, true, {}, {{"a lone RETF", regs()}}},
+        {"ENEMY1.COM", 0x09B9, enemylib_09b9, true, {}, deaths},
+        {"ENEMY1.COM", 0x09D2, enemylib_09d2, true, {}, deaths},
+        {"ENEMY4.COM", 0x09E8, enemylib_09e8, true, bd, {{"DX then BX popped", regs()}}},
+        {"ENEMY5.COM", 0x09EB, enemylib_09eb, true, {}, deaths},
+        {"ENEMY5.COM", 0x0A01, enemylib_0a01, true, bd, {{"DX then BX popped", regs()}}},
+        {"ENEMY1.COM", 0x0A04, enemylib_0a04, true, {}, deaths},
+        {"ENEMY1.COM", 0x0A20, enemylib_0a20, true, {0x0501, 0x0040, 0x0203, 0xB0B0}, {{"the motion pushed", regs(dying(7))}}},
+        {"ENEMY1.COM", 0x0A41, enemylib_0a41, true, {}, reverse},
+        {"ENEMY3.COM", 0x0A44, enemylib_0a44, true, {}, reverse},
+        {"ENEMY1.COM", 0x0A6C, enemylib_0a6c, true, {}, {{"a lone RETF", regs()}}},
+        {"ENEMY1.COM", 0x0A75, enemylib_0a75, true, {}, deaths},
+    });
+}
+
+// The 17 outcome actions and their inner entries, and the defeat that
+// reaches them through the outcome table.
+TEST_F(EnemyLibRoutines, DefeatAndOutcomes) {
+    auto beaten = [](uint8_t cls, uint8_t type) {
+        return moving(0x20, [=](CpuState* c) {
+            obj8(c, ENEMY_OBJ_CLASS, cls);
+            obj8(c, ENEMY_OBJ_TYPE, type);
+            obj8(c, ENEMY_OBJ_PARENT, 0x42);
+            c->bx = 0x4B4B, c->dx = 0x6677;
+        });
+    };
+    const struct {
+        uint16_t off;
+        TranslatedFn fn;
+    } actions[] = {{0x0ADC, enemylib_0adc}, {0x0AF6, enemylib_0af6}, {0x0B10, enemylib_0b10}, {0x0B2A, enemylib_0b2a},
+                   {0x0B44, enemylib_0b44}, {0x0B5D, enemylib_0b5d}, {0x0B75, enemylib_0b75}, {0x0B8D, enemylib_0b8d},
+                   {0x0BA5, enemylib_0ba5}, {0x0BBD, enemylib_0bbd}, {0x0BD5, enemylib_0bd5}, {0x0BED, enemylib_0bed},
+                   {0x0C05, enemylib_0c05}, {0x0C1D, enemylib_0c1d}, {0x0C36, enemylib_0c36}, {0x0C4E, enemylib_0c4e},
+                   {0x0C67, enemylib_0c67}};
+    std::vector<Run> runs;
+    for (const auto& a : actions)
+        runs.push_back({"ENEMY1.COM", a.off, a.fn, false, {}, {{"DH 66h", regs(beaten(1, 3))}}});
+    const std::vector<uint16_t> bd = {0xB0B0, 0xD0D0};
+    auto given = [](uint16_t ax, uint16_t bx, uint16_t dx) { return [=](CpuState* c) { c->ax = ax, c->bx = bx, c->dx = dx; }; };
+    runs.insert(runs.end(), {
+        {"ENEMY5.COM", 0x0AE8, enemylib_0ae8, false, bd, {{"D, B pushed", regs(given(0x1111, 0x2222, 0x3344))}}},
+        {"ENEMY1.COM", 0x0B00, enemylib_0b00, false, {}, {{"after service 4", regs(given(0x1111, 0x2222, 0x3344))}}},
+        {"ENEMY5.COM", 0x0B6F, enemylib_0b6f, false, bd, {{"AX 12, BX 2Bh", regs(given(12, 0x2B, 0x0006))}}},
+        {"ENEMY5.COM", 0x0B72, enemylib_0b72, false, bd, {{"the pops", regs()}}},
+        {"ENEMY1.COM", 0x0B74, enemylib_0b74, false, {}, {{"the RET", regs()}}},
+        {"ENEMY5.COM", 0x0B84, enemylib_0b84, false, bd, {{"BX 2Dh, DH 0", regs(given(0x1111, 0x2D, 0x0001))}}},
+        {"ENEMY5.COM", 0x0B87, enemylib_0b87, false, bd, {{"AX 12", regs(given(12, 0x2D, 0x0001))}}},
+        {"ENEMY1.COM", 0x0C04, enemylib_0c04, false, {}, {{"the RET", regs()}}},
+        {"ENEMY3.COM", 0x0C17, enemylib_0c17, false, bd, {{"AX 12, BX 20h", regs(given(12, 0x20, 0x000A))}}},
+        {"ENEMY4.COM", 0x0C40, enemylib_0c40, false, bd, {{"after the pushes", regs(given(0x1111, 0x2222, 0x3332))}}},
+        {"ENEMY4.COM", 0x0C54, enemylib_0c54, false, {}, {{"AX 29, DX 8000", regs(given(29, 0x2222, 8000))}}},
+        {"ENEMY5.COM", 0x0C75, enemylib_0c75, false, bd, {{"BX 13h", regs(given(0x1111, 0x13, 0x01F4))}}},
+        {"ENEMY1.COM", 0x0C80, enemylib_0c80, false, {}, {{"the RET", regs()}}},
+    });
+    run(runs);
+    // Defeat: class 3 (no outcome), an action through the table, the lone RET
+    // 0C80h as a table word, a type whose word has no translated entry.
+    const int e1 = index_of("ENEMY1.COM");
+    KtEnemyImage im = lib_image(e1);
+    kt_enemy_outcome(im, 3, 0x0ADC);
+    kt_enemy_outcome(im, 4, 0x0C80);
+    kt_enemy_outcome(im, 5, 0x0C36);
+    expect(diff(im, e1, 0x0A86, enemylib_0a86, true),
+           {{"class 3", regs(beaten(3, 3))}, {"class 1, action 0ADCh", regs(beaten(1, 3))},
+            {"class 1, the lone RET", regs(beaten(1, 4))}, {"class 1, action 0C36h", regs(beaten(1, 5))}});
+}
+
+TEST_F(EnemyLibRoutines, TheFarOnesAt0C81hAnd0C89h) {
+    std::vector<KtDiffCase> scratch;
+    for (uint8_t v : {0, 1, 5})
+        scratch.push_back({"+64 = " + std::to_string(v), regs([v](CpuState* c) {
+                               old_data(c);
+                               obj8(c, ENEMY_OBJ_SCRATCH, v);
+                               c->cx = 0x1234, c->dx = 0x0567;
+                           })});
+    run({
+        {"ENEMY6.COM", 0x0C81, enemylib_0c81, true, {}, scratch},
+        {"ENEMY1.COM", 0x0C89, enemylib_0c89, true, {}, {{"a spawn", regs(in_use(0, 2))}, {"none free", regs(in_use(0, 23))}}},
+    });
+}
+
+}  // namespace
