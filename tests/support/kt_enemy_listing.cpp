@@ -1621,7 +1621,171 @@ spawn_object_far:
     retf
 ; the direction table
     gap_to 1090h
-; 1090h-1836h: behaviour entries, hit tests and first-frame helpers (not
-; held yet; data at 130Ch-1454h, 1592h and 1638h-163Ch)
-    gap_to 1837h
+
+; The behaviour entries (far), each ending with a jump to the lone RETF at
+; 1090h, a polling point keyed by the jump's offset.
+behave_none:
+    offset_is 1090h
+    retf
+behave_fall_move:
+    offset_is 1091h
+    call save_host_regs
+    offset_is 1094h
+    mov ax,54
+    call call_host
+    offset_is 109Ah
+    cmp dl,1
+    jz .end
+    call fall_rebound
+    offset_is 10A2h
+    call fall_step
+    offset_is 10A5h
+    call step_direction
+    offset_is 10A8h
+    call mark_descending
+.end:
+    offset_is 10ABh
+    jmp behave_none
+; 10ADh-1229h: the fall nudge, the walk reaction, the serial death and the
+; timed fall (not held yet)
+    gap_to 122Ah
+mark_descending:
+    offset_is 122Ah
+    mov al,[si+1]
+    and al,7Fh
+    cmp al,1
+    jnz .ret
+    cmp byte [si+21],80h
+    ja .ret
+    mov byte [si+9],1
+.ret:
+    ret
+behave_hold_strength:
+    offset_is 123Eh
+    call save_host_regs
+    offset_is 1241h
+    mov byte [si+3],200
+    mov byte [si+23],0
+    mov al,[si+8]
+    test al,80h
+    jz .end
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov ax,25
+    call call_host
+.end:
+    offset_is 125Ch
+    jmp near behave_none
+; 125Fh-132Bh: the bob and the hit count (not held yet)
+    gap_to 132Ch
+; The hit box from the pattern +12: a row of four bytes of the entry's table.
+hitbox_from_pattern:
+    offset_is 132Ch
+    call save_host_regs
+    mov bp,1375h
+    jmp short .row
+    offset_is 1334h
+    call save_host_regs
+    mov bp,13ADh
+    jmp short .row
+    offset_is 133Ch
+    call save_host_regs
+    mov bp,13E5h
+    jmp short .row
+    offset_is 1344h
+    call save_host_regs
+    mov bp,141Dh
+.row:
+    rr XOR8, rAH, rAH
+    mov al,[si+12]
+    shl ax,2
+    rr ADD16, rBP, rAX
+    mov al,[cs:bp+0]
+    cbw
+    mov [si+38],ax
+    mov al,[cs:bp+1]
+    cbw
+    mov [si+40],ax
+    mov al,[cs:bp+2]
+    mov [si+27],al
+    mov al,[cs:bp+3]
+    mov [si+28],al
+    offset_is 1372h
+    jmp near behave_none
+; the four hit-box tables (data)
+    gap_to 1455h
+behave_flag_by_pattern:
+    offset_is 1455h
+    call save_host_regs
+    offset_is 1458h
+    mov byte [si+9],0
+    mov byte [si+25],0
+    cmp byte [si+64],1
+    jz .clear
+    cmp byte [si+12],11
+    jb .clear
+    mov byte [si+9],1
+    mov byte [si+25],1
+.clear:
+    mov byte [si+64],0
+    offset_is 1478h
+    jmp near behave_none
+; 147Bh-17ECh: the burst, the emitter, the death sweep, the offset path,
+; the wall walk and the two hit tests (not held yet; data at 1592h and
+; 1638h-163Ch)
+    gap_to 17EDh
+
+; CX moved by DX towards the facing side; the first-frame helpers.
+offset_x_by_facing:
+    offset_is 17EDh
+    push ax
+    mov al,[si+10]
+    cmp al,80h
+    jz .ret
+    jb .right
+    rr SUB16, rCX, rDX
+    jmp short .ret
+.right:
+    rr ADD16, rCX, rDX
+.ret:
+    pop ax
+    ret
+child_set_vspeed:
+    offset_is 17FFh
+    cmp di,0FFFFh
+    jz .ret
+    mov [di+21],bh
+.ret:
+    ret
+face_player_first_frame:
+    offset_is 1808h
+    cmp word [si+32],1
+    jnz .ret
+    call face_player
+    offset_is 1811h
+.ret:
+    ret
+aim_player_first_frame:
+    offset_is 1812h
+    cmp word [si+32],1
+    jnz .ret
+    call aim_at_player
+    offset_is 181Bh
+.ret:
+    ret
+random_x_first_frame:
+    offset_is 181Ch
+    cmp word [si+32],1
+    jnz .ret
+    mov dh,80
+    mov ax,23
+    call call_host
+    offset_is 182Ah
+    mov dh,0
+    mov cx,[cs:12h]
+    rr ADD16, rCX, rDX
+    mov [si+42],cx
+.ret:
+    offset_is 1836h
+    ret
 )";

@@ -287,7 +287,10 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
     X(0x1687, 1687, hit_player)          /* the player set onto the object */        \
     X(0x1741, 1741, hit_objects)         /* riding objects set onto it */            \
     X(0x17ED, 17ed, offset_x_by_facing)  /* CX moved by DX towards the facing side */ \
-    X(0x1808, 1808, face_player_first_frame)
+    X(0x17FF, 17ff, child_set_vspeed)    /* byte [DI+21] = BH unless DI is FFFFh */  \
+    X(0x1808, 1808, face_player_first_frame)                                           \
+    X(0x1812, 1812, aim_player_first_frame)                                            \
+    X(0x181C, 181c, random_x_first_frame) /* x = camera x + a draw below 80 */
 
 #define ENEMYLIB_DECLARE_(off, name, role) \
     void enemylib_##name(CpuState* cpu);   \

@@ -395,19 +395,20 @@ void enemylib_1203(CpuState* cpu) { fall_timed(cpu, 0x1203); }
 // bit 7 of the flag byte is set, service 25 with the position.
 void enemylib_123e(CpuState* cpu) {
     CALL(enemylib_save_host_regs, 0x1241);
-    // MOV BYTE [SI+3],C8h; MOV BYTE [SI+23],0; TEST BYTE [SI+8],80h; JZ the end
-    cpu->cycles += 4;
+    // MOV BYTE [SI+3],C8h; MOV BYTE [SI+23],0; MOV AL,[SI+8]; TEST AL,80h; JZ the end
+    cpu->cycles += 5;
     enemylib_set_obj8(cpu, ENEMY_OBJ_STRENGTH, 200);
     enemylib_set_obj8(cpu, ENEMY_OBJ_STATE, 0);
-    enemylib_logic8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_FLAGS) & 0x80);
+    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_FLAGS));
+    enemylib_logic8(cpu, rt_lo(cpu->ax) & 0x80);
     if (!rt_je(cpu)) {
         // MOV CX,[SI+42]; MOV DX,[SI+46]; MOV AX,25; CALL 0016h
         cpu->cycles += 2;
         cpu->cx = enemylib_obj16(cpu, ENEMY_OBJ_X);
         cpu->dx = enemylib_obj16(cpu, ENEMY_OBJ_Y);
-        HOST(25, 0x125B);
+        HOST(25, 0x125C);
     }
-    FAR_RETURN(0x125B);
+    FAR_RETURN(0x125C);
 }
 
 // enemylib_behave_bob (125Fh with the limit 7; 127Fh and 1286h load 11 and

@@ -696,3 +696,54 @@ void enemylib_1808(CpuState* cpu) {
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
+
+// enemylib_child_set_vspeed (17FFh): byte +21 of the record DS:DI = BH
+// unless DI is FFFFh (the result of a spawn that found no record).
+void enemylib_17ff(CpuState* cpu) {
+    // CMP DI,FFFFh; JZ the RET
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, cpu->di, 0xFFFF);
+    if (!rt_je(cpu)) {
+        // MOV [DI+21],BH
+        cpu->cycles += 1;
+        enemylib_write8(cpu, cpu->ds, (uint16_t)(cpu->di + ENEMY_OBJ_FALL_SPEED), rt_hi(cpu->bx));
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// enemylib_aim_player_first_frame (1812h): enemylib_aim_at_player when the
+// frame counter is 1.
+void enemylib_1812(CpuState* cpu) {
+    // CMP WORD [SI+32],1; JNZ the RET
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), 1);
+    if (rt_je(cpu)) {
+        // CALL 062Ah
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, enemylib_aim_at_player, 0x181B);
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// enemylib_random_x_first_frame (181Ch): on frame 1 x = camera x + service
+// 23's draw below 80 (CX = the new x, DH = 0).
+void enemylib_181c(CpuState* cpu) {
+    // CMP WORD [SI+32],1; JNZ the RET
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), 1);
+    if (rt_je(cpu)) {
+        // MOV DH,50h; MOV AX,23; CALL 0016h
+        cpu->cycles += 3;
+        rt_set_hi(&cpu->dx, 80);
+        HOST(23, 0x182A);
+        // MOV DH,0; MOV CX,CS:[0012h]; ADD CX,DX; MOV [SI+42],CX
+        cpu->cycles += 4;
+        rt_set_hi(&cpu->dx, 0);
+        cpu->cx = enemylib_add16(cpu, enemylib_read16(cpu, cpu->cs, ENEMY_HOST_CX), cpu->dx);
+        enemylib_set_obj16(cpu, ENEMY_OBJ_X, cpu->cx);
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}

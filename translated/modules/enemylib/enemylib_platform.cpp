@@ -192,7 +192,7 @@ next:
 
 // enemylib_hitbox_from_pattern (132Ch, 1334h, 133Ch, 1344h): CALL 0032h;
 // MOV BP,table; JMP 134Ah (the last falls through), then
-//   134A MOV AL,[SI+12]; MOV AH,0; SHL AX,2; ADD BP,AX
+//   134A XOR AH,AH; MOV AL,[SI+12]; SHL AX,2; ADD BP,AX
 //   MOV AL,CS:[BP]; CBW; MOV [SI+38],AX; MOV AL,CS:[BP+1]; CBW; MOV [SI+40],AX
 //   MOV AL,CS:[BP+2]; MOV [SI+27],AL; MOV AL,CS:[BP+3]; MOV [SI+28],AL
 //   1372 JMP 1090h
@@ -201,7 +201,7 @@ static void hitbox_from_pattern(CpuState* cpu, uint16_t entry, uint16_t table) {
     RT_NEAR_CALL(cpu, enemylib_save_host_regs, (uint16_t)(entry + 3));
     cpu->cycles += table == HITBOX_TABLE_3 ? 1 : 2;
     cpu->bp = table;
-    cpu->cycles += 15;
+    cpu->cycles += 14;
     cpu->ax = enemylib_obj8(cpu, ENEMY_OBJ_ANIM_STEP);
     cpu->ax = rt_shl16(cpu, cpu->ax, 2);
     cpu->bp = enemylib_add16(cpu, cpu->bp, cpu->ax);

@@ -246,7 +246,7 @@ TEST_F(KtEnemyBehave, HoldBobAndFlags) {
         set8(ENEMY_OBJ_STATE, 9);
         set8(ENEMY_OBJ_BEHAVIOUR_24, 9);
         set8(ENEMY_OBJ_FLAGS, flags);
-        EXPECT_EQ(far_polled(enemylib_behave_hold_strength, 0x125B), 1u);
+        EXPECT_EQ(far_polled(enemylib_behave_hold_strength, 0x125C), 1u);
         EXPECT_EQ(f8(ENEMY_OBJ_STRENGTH), 200);
         EXPECT_EQ(f8(ENEMY_OBJ_STATE), 0);
         EXPECT_EQ(f8(ENEMY_OBJ_BEHAVIOUR_24), 9);

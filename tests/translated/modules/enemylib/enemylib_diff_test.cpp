@@ -1269,3 +1269,98 @@ TEST_F(EnemyLibRoutines, TheFarOnesAt0C81hAnd0C89h) {
 }
 
 }  // namespace
+
+namespace {
+
+// The behaviour entries and helpers from 1090h on that the listing holds.
+TEST_F(EnemyLibRoutines, BehavioursAndFirstFrameHelpers) {
+    host.enemy[54] = [](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL + 54)); };
+    auto falling = [](uint8_t dl54) {
+        return moving(0x33, [=](CpuState* c) {
+            obj8(c, ENEMY_OBJ_GRAVITY, 1);
+            obj8(c, ENEMY_OBJ_ON_GROUND, 1);
+            obj8(c, ENEMY_OBJ_FALL_SPEED, 9);
+            obj8(c, ENEMY_OBJ_CLASS, 0x81);
+            answer(c, 54, dl54);
+        });
+    };
+    std::vector<KtDiffCase> marks;
+    for (uint8_t cls : {0x01, 0x81, 0x02})
+        for (uint8_t v : {0x80, 0x81, 0x00})
+            marks.push_back({"class " + std::to_string(cls) + " speed " + std::to_string(v), regs([=](CpuState* c) {
+                                 obj8(c, ENEMY_OBJ_CLASS, cls);
+                                 obj8(c, ENEMY_OBJ_FALL_SPEED, v);
+                             })});
+    auto flags8 = [](uint8_t f) {
+        return moving(0, [f](CpuState* c) {
+            obj8(c, ENEMY_OBJ_FLAGS, f);
+            obj8(c, ENEMY_OBJ_STATE + 1, 0x77);
+        });
+    };
+    auto pattern = [](uint8_t step, uint8_t scratch) {
+        return [=](CpuState* c) {
+            obj8(c, ENEMY_OBJ_ANIM_STEP, step);
+            obj8(c, ENEMY_OBJ_SCRATCH, scratch);
+        };
+    };
+    std::vector<KtDiffCase> boxes;
+    for (uint8_t step : {0, 13, 14})
+        boxes.push_back({"pattern " + std::to_string(step), regs(pattern(step, 0))});
+    std::vector<KtDiffCase> flagged;
+    for (uint8_t step : {10, 11})
+        for (uint8_t scratch : {0, 1})
+            flagged.push_back({"pattern " + std::to_string(step) + " +64 " + std::to_string(scratch), regs(pattern(step, scratch))});
+    auto facing = [](uint8_t d) {
+        return [d](CpuState* c) {
+            obj8(c, ENEMY_OBJ_DIRECTION, d);
+            c->cx = 100, c->dx = 7, c->ax = 0x4321;
+        };
+    };
+    auto frame = [](uint16_t f, std::function<void(CpuState*)> more = nullptr) {
+        return moving(0, [=](CpuState* c) {
+            obj16(c, ENEMY_OBJ_FRAME, f);
+            answer(c, 28, 0x44);
+            answer(c, 23, 79);
+            if (more) more(c);
+        });
+    };
+    auto camera = [](uint16_t x) { return [x](CpuState* c) { kt_poke16(*c, kt_lin(c->cs, ENEMY_HOST_CX), x); }; };
+    auto child = [](uint16_t di, uint8_t bh) { return [=](CpuState* c) { c->di = di, c->bx = (uint16_t)(bh << 8 | 0x33); }; };
+    std::vector<Run> runs = {
+        {"ENEMY1.COM", 0x1090, enemylib_1090, true, {}, {{"a lone RETF", regs()}}},
+        {"ENEMY1.COM", 0x1091, enemylib_1091, true, {}, {{"service 54 DL 0", regs(falling(0))}, {"service 54 DL 1", regs(falling(1))}}},
+        {"ENEMY1.COM", 0x122A, enemylib_122a, false, {}, marks},
+        {"ENEMY1.COM", 0x123E, enemylib_123e, true, {}, {{"bit 7 of +8 set", regs(flags8(0x80))}, {"clear", regs(flags8(0x7F))}}},
+        {"ENEMY1.COM", 0x132C, enemylib_132c, true, {}, boxes},
+        {"ENEMY1.COM", 0x1334, enemylib_1334, true, {}, boxes},
+        {"ENEMY1.COM", 0x133C, enemylib_133c, true, {}, boxes},
+        {"ENEMY1.COM", 0x1344, enemylib_1344, true, {}, boxes},
+        {"ENEMY1.COM", 0x1455, enemylib_1455, true, {}, flagged},
+        {"ENEMY1.COM", 0x17ED, enemylib_17ed, false, {},
+         {{"facing 0", regs(facing(0))}, {"facing 128", regs(facing(128))}, {"facing 129", regs(facing(129))}}},
+        {"ENEMY2.COM", 0x17FF, enemylib_17ff, false, {},
+         {{"DI FFFFh", regs(child(0xFFFF, 0xF6))}, {"a record", regs(child(kt_host_record(6), 0xF6))}}},
+        {"ENEMY1.COM", 0x1808, enemylib_1808, false, {}, {{"frame 1", regs(frame(1))}, {"frame 2", regs(frame(2))}}},
+        {"ENEMY2.COM", 0x1812, enemylib_1812, false, {}, {{"frame 1", regs(frame(1))}, {"frame 2", regs(frame(2))}}},
+        {"ENEMY2.COM", 0x181C, enemylib_181c, false, {},
+         {{"frame 2", regs(frame(2))}, {"frame 1, camera 1000", regs(frame(1, camera(1000)))},
+          {"frame 1, camera FFC0h", regs(frame(1, camera(0xFFC0)))}}},
+    };
+    // The hit-box tables: rows 0, 13 and the next table's first row.
+    for (Run& r : runs)
+        if (r.off >= 0x132C && r.off <= 0x1344) {
+            int i = index_of(r.overlay);
+            KtEnemyImage im = lib_image(i);
+            for (uint16_t table : {0x1375, 0x13AD, 0x13E5, 0x141D, 0x1455 - 0}) {
+                if (table == 0x1455) break;
+                kt_enemy_hitbox(im, table, 0, 8, 16, 1, 2);
+                kt_enemy_hitbox(im, table, 13, (int8_t)0x80, (int8_t)0xFE, 3, 4);
+            }
+            KtDiffRoutine s = diff(im, i, r.off, r.fn, true);
+            expect(s, r.cases);
+            r.cases.clear();
+        }
+    run(runs);
+}
+
+}  // namespace

@@ -18,8 +18,9 @@ struct KtStatedHash {
     uint64_t hash;
 };
 
-// The code hashes of the entries in 0016h-0C8Fh that the overlays' entry
-// tables state (en/ENEMY4 states ENEMY4's; en/ENEMY10 three of its own).
+// The code hashes of the entries in 0016h-0C8Fh and of those from 1090h on
+// that the listing holds, as the overlays' entry tables state them
+// (en/ENEMY4 states ENEMY4's; en/ENEMY10 three of its own).
 const KtStatedHash enemy2_hashes[] = {
     {0x0016, 8, 0x4a37630b8ff83a17ull}, {0x0017, 8, 0xb7b5cf65f771e4b7ull},
     {0x001B, 8, 0x9c60c1a57f481f69ull}, {0x001F, 8, 0xf746471c9fbb880bull},
@@ -76,6 +77,13 @@ const KtStatedHash enemy2_hashes[] = {
     {0x0C36, 8, 0x1741844ce3f35356ull}, {0x0C4E, 8, 0xd6538d8195624df8ull},
     {0x0C67, 8, 0x147e6527fbabd15dull}, {0x0C80, 1, 0xaf647e4c8602ffd2ull},
     {0x0C89, 7, 0xce6a10b954270afbull},
+    {0x1090, 1, 0xaf64864c86030d6aull}, {0x1091, 8, 0x7d3dff1c4a6b5fbeull},
+    {0x122A, 8, 0x49ba47f630ffde53ull}, {0x123E, 8, 0x8f3f2c780e7d3126ull},
+    {0x132C, 8, 0x84453ca97f8bdbdfull}, {0x1334, 8, 0xca50fa188b6d6136ull},
+    {0x133C, 8, 0x58713b0226490bdeull}, {0x1344, 8, 0xa0af46ac62aba8c8ull},
+    {0x1455, 8, 0xe083e1ef91996623ull}, {0x17ED, 8, 0x57c88cdf8dc3fb21ull},
+    {0x17FF, 8, 0xb7f850cd920e61d1ull}, {0x1808, 8, 0xa1d0f3beea3f5280ull},
+    {0x1812, 8, 0xa1d0c7beea3f07bcull}, {0x181C, 8, 0x34b96dbf3d5b9942ull},
 };
 
 const KtStatedHash enemy3_hashes[] = {
@@ -152,6 +160,12 @@ const KtStatedHash enemy3_hashes[] = {
     {0x0C36, 8, 0x1741844ce3f35356ull}, {0x0C4E, 8, 0xd6538d8195624df8ull},
     {0x0C67, 8, 0x147e6527fbabd15dull}, {0x0C80, 1, 0xaf647e4c8602ffd2ull},
     {0x0C89, 7, 0xce6a10b954270afbull},
+    {0x1090, 1, 0xaf64864c86030d6aull}, {0x1091, 8, 0x7d3dff1c4a6b5fbeull},
+    {0x122A, 8, 0x49ba47f630ffde53ull}, {0x123E, 8, 0x8f3f2c780e7d3126ull},
+    {0x132C, 8, 0x84453ca97f8bdbdfull}, {0x1334, 8, 0xca50fa188b6d6136ull},
+    {0x133C, 8, 0x58713b0226490bdeull}, {0x1344, 8, 0xa0af46ac62aba8c8ull},
+    {0x1455, 8, 0xe083e1ef91996623ull}, {0x17ED, 8, 0x57c88cdf8dc3fb21ull},
+    {0x17FF, 8, 0xb7f850cd920e61d1ull},
 };
 
 const KtStatedHash enemy4_hashes[] = {
@@ -220,6 +234,13 @@ const KtStatedHash enemy4_hashes[] = {
     {0x0C4E, 8, 0xd6538d8195624df8ull}, {0x0C54, 8, 0x22e633f7561b7e26ull},
     {0x0C67, 8, 0x147e6527fbabd15dull}, {0x0C80, 1, 0xaf647e4c8602ffd2ull},
     {0x0C89, 7, 0xce6a10b954270afbull},
+    {0x1090, 1, 0xaf64864c86030d6aull}, {0x1091, 8, 0x7d3dff1c4a6b5fbeull},
+    {0x122A, 8, 0x49ba47f630ffde53ull}, {0x123E, 8, 0x8f3f2c780e7d3126ull},
+    {0x132C, 8, 0x84453ca97f8bdbdfull}, {0x1334, 8, 0xca50fa188b6d6136ull},
+    {0x133C, 8, 0x58713b0226490bdeull}, {0x1344, 8, 0xa0af46ac62aba8c8ull},
+    {0x1455, 8, 0xe083e1ef91996623ull}, {0x17ED, 8, 0x57c88cdf8dc3fb21ull},
+    {0x17FF, 8, 0xb7f850cd920e61d1ull}, {0x1812, 8, 0xa1d0c7beea3f07bcull},
+    {0x181C, 8, 0x34b96dbf3d5b9942ull},
 };
 
 const KtStatedHash enemy5_hashes[] = {
@@ -301,6 +322,12 @@ const KtStatedHash enemy5_hashes[] = {
     {0x0C36, 8, 0x1741844ce3f35356ull}, {0x0C4E, 8, 0xd6538d8195624df8ull},
     {0x0C67, 8, 0x147e6527fbabd15dull}, {0x0C75, 8, 0xbff760e98e98e993ull},
     {0x0C80, 1, 0xaf647e4c8602ffd2ull}, {0x0C89, 7, 0xce6a10b954270afbull},
+    {0x1090, 1, 0xaf64864c86030d6aull}, {0x1091, 8, 0x7d3dff1c4a6b5fbeull},
+    {0x122A, 8, 0x49ba47f630ffde53ull}, {0x123E, 8, 0x8f3f2c780e7d3126ull},
+    {0x132C, 8, 0x84453ca97f8bdbdfull}, {0x1334, 8, 0xca50fa188b6d6136ull},
+    {0x133C, 8, 0x58713b0226490bdeull}, {0x1344, 8, 0xa0af46ac62aba8c8ull},
+    {0x1455, 8, 0xe083e1ef91996623ull}, {0x17ED, 8, 0x57c88cdf8dc3fb21ull},
+    {0x17FF, 8, 0xb7f850cd920e61d1ull}, {0x1808, 8, 0xa1d0f3beea3f5280ull},
 };
 
 const KtStatedHash en_enemy10_hashes[] = {
@@ -328,7 +355,8 @@ const EnemyLibLayout* layout_of(const char* name) {
     return &enemylib_layouts[0];
 }
 
-// The end of the stretch this listing holds.
+// The end of the stretch this listing holds from its start on (from 1090h
+// it holds some routines).
 const uint16_t HELD_END = 0x0C90;
 
 TEST(EnemyLibListing, ReproducesEveryStatedHashAtEachOverlaysValues) {
@@ -356,7 +384,7 @@ TEST(EnemyLibListing, HoldsTheCodeOfItsRangeAndLeavesTheRestGaps) {
     } gaps[] = {{0x0000, 0x0016}, {0x002E, 0x0032}, {0x036F, 0x0373}, {0x0513, 0x0579}, {0x0586, 0x058A},
                 {0x05AA, 0x05B3}, {0x05C7, 0x05EC}, {0x0606, 0x0607}, {0x0762, 0x07A1}, {0x0888, 0x08A0},
                 {0x0998, 0x0999}, {0x0A63, 0x0A64}, {0x0A6D, 0x0A75}, {0x0A85, 0x0A86}, {0x0AA2, 0x0ADC},
-                {HELD_END, 0x1837}};
+                {HELD_END, 0x1090}, {0x10AD, 0x122A}, {0x125F, 0x132C}, {0x1375, 0x1455}, {0x147B, 0x17ED}};
     for (uint32_t off = 0; off < 0x1837; off++) {
         bool gap = false;
         for (const Gap& g : gaps) gap |= off >= g.from && off < g.to;
@@ -446,6 +474,11 @@ TEST(EnemyLibListing, FixedBytes) {
         {"ENEMY3.COM", 0x0C04, {0xC3}},
         {"ENEMY1.COM", 0x0C80, {0xC3}},
         {"ENEMY1.COM", 0x0C89, {0xE8, 0xA6, 0xF3, 0xE8, 0x03, 0xF7, 0xCB}},
+        {"ENEMY1.COM", 0x1090, {0xCB}},
+        {"ENEMY2.COM", 0x17FF, {0x83, 0xFF, 0xFF, 0x74, 0x03, 0x88, 0x7D, 0x15}},
+        {"ENEMY1.COM", 0x1808, {0x83, 0x7C, 0x20, 0x01, 0x75, 0x03, 0xE8, 0xDB}},
+        {"ENEMY2.COM", 0x1812, {0x83, 0x7C, 0x20, 0x01, 0x75, 0x03, 0xE8, 0x0F}},
+        {"ENEMY2.COM", 0x181C, {0x83, 0x7C, 0x20, 0x01, 0x75, 0x14, 0xB6, 0x50}},
     };
     for (const Fixed& f : fixed) {
         const KtEnemyLibrary& lib = kt_enemy_library(layout_of(f.overlay));
