@@ -1730,9 +1730,58 @@ behave_flag_by_pattern:
     mov byte [si+64],0
     offset_is 1478h
     jmp near behave_none
-; 147Bh-17ECh: the burst, the emitter, the death sweep, the offset path,
-; the wall walk and the two hit tests (not held yet; data at 1592h and
-; 1638h-163Ch)
+; 147Bh-14DCh: the burst (not held yet)
+    gap_to 14DDh
+; Every eighth frame two pieces of type 21 in opposite directions around a
+; drawn one.
+behave_emit_type21:
+    offset_is 14DDh
+    call save_host_regs
+    offset_is 14E0h
+    mov ax,[si+32]
+    and ax,strict word 7
+    cmp ax,strict word 1
+    jnz .end
+    offset_is 14EBh
+    mov dh,80h
+    mov ax,23
+    call call_host
+    offset_is 14F3h
+    rr MOV8, rBH, rDL
+    mov bl,0FFh
+    mov cx,2
+    mov ah,0FFh
+.piece:
+    push cx
+    offset_is 14FDh
+    push bx
+    mov dh,10
+    offset_is 1500h
+    mov ax,23
+    call call_host
+    offset_is 1506h
+    rr ADD8, rBH, rDL
+    sub bh,5
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov al,21
+    call spawn_object_reserve
+    offset_is 1516h
+    cmp di,0FFFFh
+    jz .next
+    mov byte [di+19],30
+    mov byte [di+20],90
+.next:
+    pop bx
+    add bh,80h
+    pop cx
+    offset_is 1528h
+    loop .piece
+.end:
+    offset_is 152Ah
+    jmp near behave_none
+; 152Dh-17ECh: the death sweep, the offset path, the wall walk and the two
+; hit tests (not held yet; data at 1592h and 1638h-163Ch)
     gap_to 17EDh
 
 ; CX moved by DX towards the facing side; the first-frame helpers.

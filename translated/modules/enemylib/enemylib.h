@@ -279,7 +279,7 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
     X(0x1455, 1455, behave_flag_by_pattern) /* contact flags by the animation step */ \
     X(0x147B, 147b, behave_burst_18_20)  /* first frame: four pieces of 18-20 */     \
     X(0x14DD, 14dd, behave_emit_type21)  /* every 8th frame: two pieces of 21 */     \
-    X(0x14EB, 14eb, _)                                                                 \
+    X(0x14EB, 14eb, _) X(0x14FD, 14fd, _) X(0x1500, 1500, _)                           \
     X(0x152D, 152d, behave_death_sweep)  /* blink, sweeps, then type 21 */           \
     X(0x1593, 1593, behave_offset_path)  /* placed by the camera, sinks */           \
     X(0x15B8, 15b8, _)                                                                 \

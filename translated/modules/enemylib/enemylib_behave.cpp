@@ -572,13 +572,16 @@ done:
     FAR_RETURN(0x14DA);
 }
 
-// enemylib_behave_emit_type21 (14DDh; 14EBh from the first service 23 call):
+// enemylib_behave_emit_type21 (14DDh; 14EBh from the first service 23 call,
+// 14FDh at a piece's PUSH BX with its count pushed, 1500h at its MOV AX,23):
 // on frames 1, 9, 17, ... two pieces of type 21 in opposite directions
 // around a random base. AH is set to FFh before the pieces but each service
 // 23 call loads AX, so the pieces' parent slot (+22) is the AH that the
 // service leaves (00h from the main program's dispatcher), as in the game.
-static void emit_type21(CpuState* cpu, bool at_14eb) {
-    if (!at_14eb) {
+static void emit_type21(CpuState* cpu, uint16_t at) {
+    if (at == 0x14FD) goto at_14fd;
+    if (at == 0x1500) goto at_1500;
+    if (at == 0x14DD) {
         CALL(enemylib_save_host_regs, 0x14E0);
         // MOV AX,[SI+32]; AND AX,7; CMP AX,1; JNZ the end
         cpu->cycles += 4;
@@ -586,18 +589,58 @@ static void emit_type21(CpuState* cpu, bool at_14eb) {
         rt_flags_cmp16(cpu, cpu->ax, 1);
         if (rt_jne(cpu)) goto done;
     }
-    if (pieces_begin(cpu, 128, 0x14F3, 2)) return;
+    // MOV DH,80h; MOV AX,23; CALL 0016h
+    cpu->cycles += 1;
+    rt_set_hi(&cpu->dx, 0x80);
+    HOST(23, 0x14F3);
+    // MOV BH,DL; MOV BL,FFh; MOV CX,2; MOV AH,FFh
+    cpu->cycles += 4;
+    cpu->bx = (uint16_t)(rt_lo(cpu->dx) << 8 | 0xFF);
+    cpu->cx = 2;
+    rt_set_hi(&cpu->ax, 0xFF);
 piece:
+    // PUSH CX
     cpu->cycles += 1;
     enemylib_push16(cpu, cpu->cx);
-    if (spawn_piece(cpu, 21, false, 0x1504, 0, 0x1519)) return;
-    if (!no_record(cpu)) piece_speeds(cpu, 30, 90);
-    if (pieces_next(cpu, 128, 0x1527)) goto piece;
+at_14fd:
+    // PUSH BX; MOV DH,10
+    cpu->cycles += 2;
+    enemylib_push16(cpu, cpu->bx);
+    rt_set_hi(&cpu->dx, 10);
+at_1500:
+    // MOV AX,23; CALL 0016h
+    HOST(23, 0x1506);
+    // ADD BH,DL; SUB BH,5; MOV CX,[SI+42]; MOV DX,[SI+46]; MOV AL,21; CALL 03D0h
+    cpu->cycles += 6;
+    rt_set_hi(&cpu->bx, enemylib_add8(cpu, rt_hi(cpu->bx), rt_lo(cpu->dx)));
+    rt_set_hi(&cpu->bx, enemylib_sub8(cpu, rt_hi(cpu->bx), 5));
+    cpu->cx = enemylib_obj16(cpu, ENEMY_OBJ_X);
+    cpu->dx = enemylib_obj16(cpu, ENEMY_OBJ_Y);
+    rt_set_lo(&cpu->ax, 21);
+    RT_NEAR_CALL(cpu, enemylib_spawn_object_reserve, 0x1516);
+    // CMP DI,FFFFh; JZ on
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, cpu->di, 0xFFFF);
+    if (!rt_je(cpu)) {
+        // MOV BYTE [DI+19],30; MOV BYTE [DI+20],90
+        cpu->cycles += 2;
+        enemylib_write8(cpu, cpu->ds, (uint16_t)(cpu->di + ENEMY_OBJ_SPEED_X), 30);
+        enemylib_write8(cpu, cpu->ds, (uint16_t)(cpu->di + ENEMY_OBJ_SPEED_Y), 90);
+    }
+    // POP BX; ADD BH,80h; POP CX; LOOP the piece
+    cpu->cycles += 4;
+    cpu->bx = enemylib_pop16(cpu);
+    rt_set_hi(&cpu->bx, enemylib_add8(cpu, rt_hi(cpu->bx), 0x80));
+    cpu->cx = enemylib_pop16(cpu);
+    enemylib_poll(cpu, 0x1528);
+    if (--cpu->cx) goto piece;
 done:
     FAR_RETURN(0x152A);
 }
-void enemylib_14dd(CpuState* cpu) { emit_type21(cpu, false); }
-void enemylib_14eb(CpuState* cpu) { emit_type21(cpu, true); }
+void enemylib_14dd(CpuState* cpu) { emit_type21(cpu, 0x14DD); }
+void enemylib_14eb(CpuState* cpu) { emit_type21(cpu, 0x14EB); }
+void enemylib_14fd(CpuState* cpu) { emit_type21(cpu, 0x14FD); }
+void enemylib_1500(CpuState* cpu) { emit_type21(cpu, 0x1500); }
 
 // enemylib_behave_death_sweep (152Dh): the animation step held at +64,
 // contact and flags cleared, the records of types 63 on reset; effect 16h on

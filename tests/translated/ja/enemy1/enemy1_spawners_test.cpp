@@ -205,7 +205,7 @@ TEST_F(KtEnemySpawners, EmitTypeTwentyOne) {
     {
         KtPollRecorder rec;
         far(enemylib_behave_emit_type21);
-        EXPECT_EQ(kt_poll_count(0x1527), 2u);
+        EXPECT_EQ(kt_poll_count(0x1528), 2u);
     }
     EXPECT_EQ(kt_host_numbers(), (V{23, 23, 23}));
     EXPECT_EQ(kt_host_rec8(cpu, KT_HOST_RECORDS - 2, ENEMY_OBJ_TYPE), 21);

@@ -1364,3 +1364,62 @@ TEST_F(EnemyLibRoutines, BehavioursAndFirstFrameHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EnemyLibRoutines, TheEmitter) {
+    // The frame, records free from slot `free` on, service 23's DL (the base
+    // draw and the jitters alike) and the AH it leaves.
+    auto emitting = [this](uint16_t frame, int free, uint8_t dl, int ah = -1) {
+        if (ah >= 0)
+            host.enemy[23] = [ah](CpuState* c) {
+                rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL + 23));
+                rt_set_hi(&c->ax, (uint8_t)ah);
+            };
+        else
+            host.enemy[23] = [](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL + 23)); };
+        return moving(0, [=](CpuState* c) {
+            obj16(c, ENEMY_OBJ_FRAME, frame);
+            for (int s = 0; s < 25; s++)
+                if (s != OBJ) rec8(c, s, ENEMY_OBJ_IN_USE, s < free ? 1 : 0);
+            rec8(c, OBJ, ENEMY_OBJ_IN_USE, 1);
+            answer(c, 23, dl);
+        });
+    };
+    auto count = [](uint16_t cx, uint16_t bx) {
+        return [=](CpuState* c) { c->cx = 0x7777, c->bx = bx, c->dx = 0x0A00, (void)cx; };
+    };
+    struct Case {
+        std::string name;
+        uint16_t frame;
+        int free;
+        uint8_t dl;
+        int ah;
+    } cases[] = {{"frame 1", 1, 0, 7, -1},       {"frame 8", 8, 0, 7, -1}, {"frame 9", 9, 0, 2, -1},
+                 {"AH 5Ah from service 23", 1, 0, 7, 0x5A}, {"eight records free", 1, 16, 7, -1},
+                 {"no record", 1, 25, 7, -1}};
+    const int e1 = index_of("ENEMY1.COM");
+    for (const Case& k : cases) {
+        KtEnemyImage im = lib_image(e1);
+        expect(diff(im, e1, 0x14DD, enemylib_14dd, true), {{k.name, regs(emitting(k.frame, k.free, k.dl, k.ah))}});
+    }
+    run({
+        {"ENEMY3.COM", 0x14EB, enemylib_14eb, true, {}, {{"from the base draw", regs(emitting(3, 0, 9))}}},
+    });
+    for (uint16_t left : {1, 2}) {
+        for (uint16_t off : {0x14FD, 0x1500}) {
+            const int i = index_of(off == 0x14FD ? "ENEMY4.COM" : "ENEMY3.COM");
+            KtEnemyImage im = lib_image(i);
+            KtDiffRoutine s = diff(im, i, off, off == 0x14FD ? enemylib_14fd : enemylib_1500, true);
+            s.pushed = {left};
+            if (off == 0x1500) s.pushed.push_back(0x30FF);
+            auto e = emitting(3, 0, 4);
+            expect(s, {{"count " + std::to_string(left), regs([=](CpuState* c) {
+                            e(c);
+                            count(left, 0x30FF)(c);
+                        })}});
+        }
+    }
+}
+
+}  // namespace
