@@ -956,6 +956,38 @@ aim_at_point:
 
 ; The step along direction +10: the table's dx with speed +19 into
 ; +34 : +44, its dy with speed +20 into +36 : +48.
+; One axis: the table word at CS:BP+%1, the speed byte +%2, the fraction
+; word +%3 and the displacement word +%4; the positive case jumps to %5; %6
+; (when given) is the offset of the negative case's JNC.
+%macro step_axis 5-6
+    mov ax,[cs:bp+%1]
+    cmp ax,8000h
+    ja %%negative
+    shr ax,2
+    mov dh,0
+    mov dl,[si+%2]
+    mul dx
+    add [si+%3],ax
+    jnc %%carried
+    inc dx
+%%carried:
+    add [si+%4],dx
+    jmp short %5
+%%negative:
+    neg ax
+    shr ax,2
+    mov dh,0
+    mov dl,[si+%2]
+    mul dx
+    sub [si+%3],ax
+%if %0 > 5
+    offset_is %6
+%endif
+    jnc %%borrowed
+    dec word [si+%4]
+%%borrowed:
+    sub [si+%4],dx
+%endmacro
 step_direction:
     offset_is 652h
     rr XOR8, rAH, rAH
@@ -965,56 +997,9 @@ step_direction:
     rr MOV16, rBP, rAX
 .x:
     offset_is 65Fh
-    mov ax,[cs:bp+0]
-    cmp ax,8000h
-    ja .x_negative
-    shr ax,2
-    mov dh,0
-    mov dl,[si+19]
-    mul dx
-    add [si+44],ax
-    jnc .x_carried
-    inc dx
-.x_carried:
-    add [si+34],dx
-    jmp short .y
-.x_negative:
-    neg ax
-    shr ax,2
-    mov dh,0
-    mov dl,[si+19]
-    mul dx
-    sub [si+44],ax
-    jnc .x_borrowed
-    dec word [si+34]
-.x_borrowed:
-    sub [si+34],dx
+    step_axis 0, 19, 44, 34, .y
 .y:
-    mov ax,[cs:bp+2]
-    cmp ax,8000h
-    ja .y_negative
-    shr ax,2
-    mov dh,0
-    mov dl,[si+20]
-    mul dx
-    add [si+48],ax
-    jnc .y_carried
-    inc dx
-.y_carried:
-    add [si+36],dx
-    jmp short .ret
-.y_negative:
-    neg ax
-    shr ax,2
-    mov dh,0
-    mov dl,[si+20]
-    mul dx
-    sub [si+48],ax
-    offset_is 6C1h
-    jnc .y_borrowed
-    dec word [si+36]
-.y_borrowed:
-    sub [si+36],dx
+    step_axis 2, 20, 48, 36, .ret, 6C1h
 .ret:
     offset_is 6C9h
     ret

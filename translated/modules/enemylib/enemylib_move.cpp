@@ -682,20 +682,22 @@ done:
     rt_ret(cpu, 0);
 }
 
-// enemylib_face_player_first_frame (1808h): enemylib_face_player when the
-// frame counter is 1.
-void enemylib_1808(CpuState* cpu) {
-    // CMP WORD [SI+32],1; JNZ the RET
+// CMP WORD [SI+32],1; JNZ the RET; CALL fn (returning to ret); RET: the
+// first-frame helpers.
+static void on_first_frame(CpuState* cpu, TranslatedFn fn, uint16_t ret) {
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), 1);
     if (rt_je(cpu)) {
-        // CALL 05ECh
         cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, enemylib_face_player, 0x1811);
+        RT_NEAR_CALL(cpu, fn, ret);
     }
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
+
+// enemylib_face_player_first_frame (1808h): enemylib_face_player when the
+// frame counter is 1.
+void enemylib_1808(CpuState* cpu) { on_first_frame(cpu, enemylib_face_player, 0x1811); }
 
 // enemylib_child_set_vspeed (17FFh): byte +21 of the record DS:DI = BH
 // unless DI is FFFFh (the result of a spawn that found no record).
@@ -714,18 +716,7 @@ void enemylib_17ff(CpuState* cpu) {
 
 // enemylib_aim_player_first_frame (1812h): enemylib_aim_at_player when the
 // frame counter is 1.
-void enemylib_1812(CpuState* cpu) {
-    // CMP WORD [SI+32],1; JNZ the RET
-    cpu->cycles += 2;
-    rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), 1);
-    if (rt_je(cpu)) {
-        // CALL 062Ah
-        cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, enemylib_aim_at_player, 0x181B);
-    }
-    cpu->cycles += 1;
-    rt_ret(cpu, 0);
-}
+void enemylib_1812(CpuState* cpu) { on_first_frame(cpu, enemylib_aim_at_player, 0x181B); }
 
 // enemylib_random_x_first_frame (181Ch): on frame 1 x = camera x + service
 // 23's draw below 80 (CX = the new x, DH = 0).
