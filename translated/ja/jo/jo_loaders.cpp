@@ -283,15 +283,19 @@ void jo_175a(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// jo_load_tiles: the tile file at DS:DX into the planes (jo_read_tiles).
-// DX = FFFFh: nothing.
+// jo_load_tiles: the tile file at DS:DX into the planes (jo_read_tiles),
+// then driver service 18. DX = FFFFh: nothing.
 void jo_17b8(CpuState* cpu) {
     if (no_name(cpu)) return;
     // PUSHA; PUSH DS; PUSH ES; the name copy; CALL jo_read_tiles
     cpu->cycles += 4;
     jo_save_all(cpu);
     name_copy(cpu);
-    RT_NEAR_CALL(cpu, jo_0f1b, 0x17DC);
+    RT_NEAR_CALL(cpu, jo_0f1b, 0x17DA);
+    // MOV AX,18; CALL jo_grp_call
+    cpu->cycles += 2;
+    cpu->ax = 18;
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x17E0);
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
