@@ -1,0 +1,224 @@
+// The file layer of the English build against its instructions rebuilt at
+// their offsets and run by the interpreter: whole-file loads (plain, packed,
+// at a limit, across a 64 KB boundary), the four-plane load of one packed
+// stream, and the open that finds no drive with the file, asks for disk 2
+// and waits for a button. Both runs must agree in registers, memory,
+// instruction counts and polling points.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/support/kt_diff.h"
+#include "tests/support/kt_disk.h"
+#include "tests/support/kt_jo.h"
+#include "tests/support/kt_nasm.h"
+#include "tests/support/kt_op.h"
+#include "tests/support/kt_polls.h"
+#include "tests/translated/en/jo/en_jo_files_listing.h"
+#include "translated/en/jo/en_jo.h"
+
+namespace {
+
+const uint16_t NAME = 0x3000;  // a JoFileName of the tests' own
+// A byte of the data segment that the graphics-off call marks, so that a
+// missing file turns up after the disk message in each run alike.
+const uint16_t PROMPTED = 0x3100;
+
+// "LZ" 1Ah, two header words, then the stream as given.
+KtBytes packed_raw(const KtBytes& stream, uint16_t w1 = 0, uint16_t w2 = 0) {
+    KtBytes f = {0x4C, 0x5A, 0x1A, (uint8_t)w1, (uint8_t)(w1 >> 8), (uint8_t)w2, (uint8_t)(w2 >> 8)};
+    f.insert(f.end(), stream.begin(), stream.end());
+    return f;
+}
+
+// Data that packs into literals and references of every length.
+KtBytes mixed(size_t n, uint32_t seed) {
+    KtBytes d = kt_pattern(n, seed);
+    for (size_t i = 0; i < n; i++)
+        if ((i / 37) % 3 == 1) d[i] = d[i - 37 + (i % 5)];
+    return d;
+}
+
+uint16_t data_seg_of(CpuState* cpu) { return (uint16_t)(cpu->load_seg + 0x06E7); }
+
+// INT 21h: the open of KTMISS fails on every letter until the disk message
+// has hidden the graphics screen (the mark in emulated memory, so each run
+// starts without it); everything else goes to DOS.
+std::vector<std::string> opens;
+void dos_21(CpuState* cpu) {
+    if (cpu->ax == 0x3D00) {
+        std::string path = kt_peek_str(*cpu, kt_lin(cpu->ds, cpu->dx));
+        opens.push_back(path);
+        if (path.size() > 2 && path.substr(2) == "KTMISS" && !rt_read8(cpu, data_seg_of(cpu), PROMPTED)) {
+            cpu->ax = 2;
+            cpu->flags |= RT_CF;
+            return;
+        }
+    }
+    if (rt_hi(cpu->ax) == 0x19) {  // the current drive: C
+        rt_set_lo(&cpu->ax, 2);
+        return;
+    }
+    kt_int_pass(cpu, 0x21);
+}
+void bios_18(CpuState* cpu) {
+    if (rt_hi(cpu->ax) == 0x41) rt_write8(cpu, data_seg_of(cpu), PROMPTED, 1);
+    kt_int_pass(cpu, 0x18);
+}
+
+struct EnJoFilesDiff : KtJoTest {
+    EnJoFilesDiff() { program = &en_jo_module; }
+    KtBytes listing;
+    void SetUp() override {
+        KtJoTest::SetUp();
+        place();
+        std::string error;
+        ASSERT_TRUE(kt_nasm(en_jo_files_listing(data_seg()), &listing, &error)) << error;
+        kt_image_put(image, 0x0F1B, listing);
+        put_name(NAME, "KTFILE");
+        opens.clear();
+        kt_int_hook(cpu, 0x21, dos_21);
+        kt_int_hook(cpu, 0x18, bios_18);
+        // The buttons come from the joystick, button 1 held.
+        kt_sound.joystick = {0xEF};
+    }
+    void TearDown() override {
+        kt_sound.joystick.clear();
+        KtJoTest::TearDown();
+    }
+    KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
+        KtDiffRoutine s = kt_diff_routine(twin, image, entry, fn);
+        s.seg = L;
+        s.callees = {{0x1BDB, jo_read_input}, {0x1DF5, jo_flush_keys}};
+        return s;
+    }
+    // The machine as the program runs: DS = ES = data segment, its stack,
+    // the name at DS:NAME; then the case's registers.
+    std::function<void(CpuState*)> regs(std::function<void(CpuState*)> more) {
+        return [this, more](CpuState* c) {
+            c->ds = c->es = data_seg();
+            c->ss = (uint16_t)(L + 0x5B19);
+            c->sp = 0x03FE;
+            c->dx = NAME;
+            c->flags |= RT_IF;
+            rt_write8(c, data_seg(), JO_SOUND_FLAG, 1);  // the buttons from the joystick
+            // What the ring's last 12h bytes hold before a first packed file.
+            for (int i = 0; i < 0x12; i++) rt_write8(c, data_seg(), (uint16_t)(0x255D + i), (uint8_t)(0xA0 + i));
+            if (more) more(c);
+        };
+    }
+    uint16_t map() const { return (uint16_t)(L + JO_SEG_MAP); }
+    // A whole-file load of `file` to seg:off with the limit.
+    KtDiffCase load(const char* name, const KtBytes& file, uint16_t seg, uint16_t off, uint16_t limit) {
+        return {name, regs([=](CpuState* c) {
+                    put_game_file("KTFILE", file);
+                    c->es = seg;
+                    c->bx = off;
+                    c->cx = limit;
+                })};
+    }
+    KtDiffResult run(const KtDiffRoutine& s, const KtDiffCase& c) {
+        put_game_file("KTFILE", KtBytes{});
+        KtDiffResult r = kt_diff_case(cpu, s, c);
+        EXPECT_EQ(r.difference, "") << c.name;
+        EXPECT_EQ(r.listing.end, "return") << c.name;
+        return r;
+    }
+    KtBytes bytes_at(uint32_t linear, size_t n) { return KtBytes(cpu->mem + linear, cpu->mem + linear + n); }
+};
+
+TEST_F(EnJoFilesDiff, WholeFileLoadsAgree) {
+    KtDiffRoutine s = routine(0x0F68, jo_load_file);
+    KtBytes data = mixed(0x3000, 7);
+    KtBytes plain_lz = kt_pattern(0x120, 3);
+    plain_lz[0] = 0x4C;
+    plain_lz[1] = 0x5A;
+    plain_lz[2] = 0x00;
+    // A stream of one flag byte (all references), one reference to 0FF0h
+    // of 18 bytes: the ring's last bytes as they were, then two zeros.
+    KtBytes early = packed_raw({0x00, 0xF0, 0xFF});
+    struct Want {
+        KtDiffCase c;
+        uint16_t ax, dx;
+        uint32_t at;     // linear address of the first byte loaded
+        KtBytes bytes;   // what must lie there
+    };
+    KtBytes early_bytes;
+    for (int i = 2; i < 0x12; i++) early_bytes.push_back((uint8_t)(0xA0 + i));
+    early_bytes.push_back(0);
+    early_bytes.push_back(0);
+    std::vector<Want> cases = {
+        {load("packed (4Ch 5Ah 1Ah), no limit", kt_lzss_pack(data), map(), 0, 0xFFFF), 0x3000, 0, kt_lin(map(), 0),
+         data},
+        {load("4Ch 5Ah 00h: plain from its start", plain_lz, map(), 0, 0xFFFF), 0x120, 0, kt_lin(map(), 0), plain_lz},
+        {load("packed, header only", packed_raw({}), map(), 0, 0xFFFF), 0, 0, kt_lin(map(), 0), {}},
+        {load("a reference into the ring's end before it was written", early, map(), 0, 0xFFFF), 18, 0,
+         kt_lin(map(), 0), early_bytes},
+        {load("packed, cut at 1000h", kt_lzss_pack(data), map(), 0, 0x1000), 0x1000, 0, kt_lin(map(), 0),
+         KtBytes(data.begin(), data.begin() + 0x1000)},
+        {load("packed, across a 64 KB boundary", kt_lzss_pack(KtBytes(data.begin(), data.begin() + 0x40)), map(),
+              0xFFF0, 0xFFFF),
+         0x40, 0, kt_lin(map(), 0xFFF0), KtBytes(data.begin(), data.begin() + 0x40)},
+        {load("plain of 8000h bytes, no limit", kt_pattern(0x8000, 5), map(), 0, 0xFFFF), 0, 1, kt_lin(map(), 0),
+         kt_pattern(0x8000, 5)},
+        {load("plain of 9000h bytes, limit 8800h", kt_pattern(0x9000, 6), map(), 0, 0x8800), 0x800, 1,
+         kt_lin(map(), 0), kt_pattern(0x8800, 6)},
+    };
+    for (const Want& w : cases) {
+        SCOPED_TRACE(w.c.name);
+        KtDiffResult r = run(s, w.c);
+        EXPECT_EQ(r.translation.regs.w[0], w.ax);  // AX
+        EXPECT_EQ(r.translation.regs.w[3], NAME);  // DX: the name again
+        EXPECT_EQ(bytes_at(w.at, w.bytes.size()), w.bytes);
+        EXPECT_EQ(cs16(JO_LOAD_LAST), w.ax);
+        EXPECT_EQ(cs16(JO_LOAD_CHUNKS), w.dx);
+        EXPECT_EQ(cs16(JO_FILE_HANDLE), 0);
+    }
+}
+
+TEST_F(EnJoFilesDiff, FourPlanesFromOnePackedStream) {
+    KtDiffRoutine s = routine(0x0F1B, jo_0f1b);
+    // Plane 0 whole, plane 1 in part, nothing left for planes 2 and 3.
+    KtBytes data = mixed(0x4800, 11);
+    for (const KtBytes& file : {kt_lzss_pack(data), data}) {
+        SCOPED_TRACE(file.size() == data.size() ? "plain" : "packed");
+        KtDiffResult r = run(s, {"tiles", regs([&](CpuState*) { put_game_file("KTFILE", file); })});
+        const uint16_t planes[4] = {0xA800, 0xB000, 0xB800, 0xE000};
+        for (int p = 0; p < 2; p++)
+            for (int i = 0; i < 0x4000 && 0x4000 * p + i < 0x4800; i += 0x11)
+                ASSERT_EQ(video_vram_read8(cpu, kt_lin(planes[p], (uint16_t)(0x3E80 + i))), data[0x4000 * p + i])
+                    << p << " " << i;
+        EXPECT_EQ(r.translation.regs.w[0], 0);  // AX: the last (empty) read's count
+        EXPECT_EQ(cs16(JO_LOAD_LAST), 0);
+    }
+}
+
+TEST_F(EnJoFilesDiff, NoDriveHasTheFileThenDisk2IsAskedFor) {
+    put_name(NAME, "KTMISS", 2);
+    KtDiffRoutine s = routine(0x0F68, jo_load_file);
+    KtDiffResult r = run(s, {"missing, disk 2", regs([&](CpuState* c) {
+                                 put_game_file("KTMISS", kt_pattern(0x80, 9));
+                                 c->es = map();
+                                 c->bx = 0;
+                                 c->cx = 0xFFFF;
+                             })});
+    // Each run: C, D ... Z, A, B, then the message and C again.
+    std::vector<std::string> want;
+    for (const char* l = "CDEFGHIJKLMNOPQRSTUVWXYZABC"; *l; l++) want.push_back(std::string(1, *l) + ":KTMISS");
+    std::vector<std::string> both = want;
+    both.insert(both.end(), want.begin(), want.end());
+    EXPECT_EQ(opens, both);
+    EXPECT_EQ(var8(JO_TEXT_DISK_LETTER), 0x82);
+    EXPECT_EQ(var8(JO_TEXT_DISK_LETTER + 1), 0x61);
+    EXPECT_EQ(bytes_at(kt_lin(map(), 0), 0x80), kt_pattern(0x80, 9));
+    // The copy's polling point per name byte, the letters' retry per failed
+    // letter but the last, the jump to the message once, the wait once.
+    std::map<uint32_t, int> keys;
+    for (const KtPoll& p : r.translation.polls) keys[p.key & 0xFFFF]++;
+    EXPECT_EQ(keys[0x1078], 2 * 7);
+    EXPECT_EQ(keys[0x10BA], 25);
+    EXPECT_EQ(keys[0x10BE], 1);
+    EXPECT_EQ(keys[0x1026], 1);
+}
+
+}  // namespace
