@@ -2,8 +2,9 @@
 // their offsets and run by the interpreter: whole-file loads (plain, packed,
 // at a limit, across a 64 KB boundary), the four-plane load of one packed
 // stream, and the open that finds no drive with the file, asks for disk 2
-// and waits for a button. Both runs must agree in registers, memory,
-// instruction counts and polling points.
+// and waits for a button; the copy to extended memory through the first
+// plane and the fetch of an entry, over a fake BIOS block move. Both runs
+// must agree in registers, memory, instruction counts and polling points.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,6 +15,7 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_op.h"
 #include "tests/support/kt_polls.h"
+#include "tests/translated/en/jo/en_jo_extended_listing.h"
 #include "tests/translated/en/jo/en_jo_files_listing.h"
 #include "translated/en/jo/en_jo.h"
 
@@ -75,6 +77,9 @@ struct EnJoFilesDiff : KtJoTest {
         std::string error;
         ASSERT_TRUE(kt_nasm(en_jo_files_listing(data_seg()), &listing, &error)) << error;
         kt_image_put(image, 0x0F1B, listing);
+        KtBytes extended;
+        ASSERT_TRUE(kt_nasm(en_jo_extended_listing(data_seg()), &extended, &error)) << error;
+        kt_image_put(image, 0x1422, extended);
         put_name(NAME, "KTFILE");
         opens.clear();
         kt_int_hook(cpu, 0x21, dos_21);
@@ -219,6 +224,148 @@ TEST_F(EnJoFilesDiff, NoDriveHasTheFileThenDisk2IsAskedFor) {
     EXPECT_EQ(keys[0x10BA], 25);
     EXPECT_EQ(keys[0x10BE], 1);
     EXPECT_EQ(keys[0x1026], 1);
+}
+
+// INT 1Fh AH=90h as the BIOS moves: CX bytes from the source base + SI to
+// the destination base + DI of the table at ES:BX; CF and nothing moved for
+// a destination of fail_at.
+uint32_t fail_at = 0;
+int moves = 0;
+uint32_t base24(CpuState* cpu, uint16_t at) {
+    return rt_read16(cpu, cpu->es, at) | (uint32_t)rt_read8(cpu, cpu->es, (uint16_t)(at + 2)) << 16;
+}
+void block_move(CpuState* cpu) {
+    if (rt_hi(cpu->ax) != 0x90) return;
+    uint32_t src = base24(cpu, (uint16_t)(cpu->bx + 0x12)) + cpu->si;
+    uint32_t dst = base24(cpu, (uint16_t)(cpu->bx + 0x1A)) + cpu->di;
+    moves++;
+    if (dst == fail_at) {
+        cpu->flags |= RT_CF;
+        return;
+    }
+    for (uint32_t i = 0; i < cpu->cx; i++)
+        cpu->mem[dst + i] = src >= 0xA8000 && src < 0xE8000 ? video_vram_read8(cpu, src + i) : cpu->mem[src + i];
+    cpu->flags &= (uint16_t)~RT_CF;
+}
+
+struct EnJoExtendedDiff : EnJoFilesDiff {
+    KtBytes index = kt_pattern(0x140, 11), data;
+    void SetUp() override {
+        EnJoFilesDiff::SetUp();
+        fail_at = 0;
+        moves = 0;
+        put_name(0xA236, "KTEXTDAT");
+        put_name(0xA242, "KTEXTIDX");
+        // Entry 3: 234h bytes from 1000h of the data.
+        index[12] = 0x00;
+        index[13] = 0x01;
+        index[14] = 0x34;
+        index[15] = 0x02;
+        put_game_file("KTEXTIDX", index);
+        kt_int_hook(cpu, 0x1F, block_move);
+    }
+    // The copy with the sound flag and 0000:0401h as given; the moves each
+    // run made.
+    KtDiffResult copy(const char* name, uint8_t sound, uint8_t ext_units, const KtBytes& file) {
+        data = file;
+        put_game_file("KTEXTDAT", file);
+        KtDiffRoutine s = routine(0x1422, jo_load_extended);
+        moves = 0;
+        KtDiffResult r = run(s, {name, regs([=](CpuState* c) {
+                                     rt_write8(c, data_seg(), JO_SOUND_FLAG, sound);
+                                     rt_write8(c, 0, 0x0401, ext_units);
+                                     rt_write16(c, data_seg(), JO_EXTENDED_INDEX, 0xEEEE);
+                                     c->dx = 0xA236;
+                                     c->bx = 0xA242;
+                                 })});
+        EXPECT_EQ(moves % 2, 0);
+        moves /= 2;
+        return r;
+    }
+};
+
+TEST_F(EnJoExtendedDiff, CopyAgreesWithItsInstructions) {
+    struct Case {
+        const char* name;
+        uint8_t sound, units;
+        size_t size;
+        bool packed;
+        int moves, full;  // block moves, of them of 4000h bytes
+        uint8_t done;
+        bool index_read;
+    } cases[] = {
+        {"no sound: nothing read", 0, 8, 0x9000, false, 0, 0, 0, false},
+        {"896 KB of extended memory: the index only", 1, 7, 0x9000, false, 0, 0, 0, true},
+        {"9000h bytes: three moves", 1, 8, 0x9000, false, 3, 2, 1, true},
+        {"8000h bytes: two moves, then an empty read", 1, 8, 0x8000, false, 2, 2, 1, true},
+        {"packed to 6000h bytes: two moves", 1, 8, 0x6000, true, 2, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtBytes file = mixed(c.size, 21);
+        KtDiffResult r = copy(c.name, c.sound, c.units, c.packed ? kt_lzss_pack(file) : file);
+        EXPECT_EQ(moves, c.moves);
+        EXPECT_EQ(var8(JO_EXTENDED_READY), c.done);
+        EXPECT_EQ(var16(JO_EXTENDED_INDEX), c.index_read ? (uint16_t)(index[0] | index[1] << 8) : 0xEEEE);
+        if (c.done)
+            for (size_t i = 0; i < file.size(); i += 0x101) ASSERT_EQ(cpu->mem[0x100000 + i], file[i]) << i;
+        // Every register and the open file's handle as they were.
+        EXPECT_EQ(r.translation.regs.w[3], 0xA236);
+        EXPECT_EQ(r.translation.regs.w[1], 0xA242);
+        // The copy's polling point once per full piece.
+        int passes = 0;
+        for (const KtPoll& p : r.translation.polls) passes += (p.key & 0xFFFF) == 0x14DF;
+        EXPECT_EQ(passes, c.full);
+    }
+}
+
+TEST_F(EnJoExtendedDiff, AFailedMoveLeavesTheCopyUnfinished) {
+    fail_at = 0x104000;
+    copy("the second move fails", 1, 8, mixed(0x9000, 22));
+    EXPECT_EQ(moves, 2);
+    EXPECT_EQ(var8(JO_EXTENDED_READY), 0);
+}
+
+TEST_F(EnJoExtendedDiff, FetchAgreesWithItsInstructions) {
+    KtBytes file = mixed(0x9000, 23);
+    copy("the copy", 1, 8, file);
+    ASSERT_EQ(var8(JO_EXTENDED_READY), 1);
+    KtDiffRoutine s = routine(0x1511, jo_fetch_extended);
+    struct Case {
+        const char* name;
+        uint16_t cx;
+        uint8_t done;
+        uint32_t fail;
+        uint16_t want_cx;
+        bool cf;
+    } cases[] = {
+        {"query, copy made", 0xFFFF, 1, 0, 1, false},
+        {"query, no copy", 0xFFFF, 0, 0, 0, false},
+        {"entry 3", 3, 1, 0, 0x0234, false},
+        {"entry 3, no copy", 3, 0, 0, 0, true},
+        {"entry 3, the move fails", 3, 1, 0x20010, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fail_at = c.fail;
+        moves = 0;
+        KtDiffResult r = run(s, {c.name, regs([=](CpuState* cp) {
+                                     memcpy(cp->mem + 0x100000, file.data(), file.size());
+                                     rt_write8(cp, data_seg(), JO_EXTENDED_READY, c.done);
+                                     for (size_t i = 0; i < index.size(); i++)
+                                         rt_write8(cp, data_seg(), (uint16_t)(JO_EXTENDED_INDEX + i), index[i]);
+                                     memset(cp->mem + 0x20010, 0xEE, 0x240);
+                                     cp->cx = c.cx;
+                                     cp->es = 0x2000;
+                                     cp->dx = 0x0010;
+                                 })});
+        EXPECT_EQ(r.translation.regs.w[2], c.want_cx);
+        EXPECT_EQ((r.translation.regs.w[12] & RT_CF) != 0, c.cf);
+        EXPECT_EQ(moves, c.cx == 0xFFFF || !c.done ? 0 : 2);
+        if (c.want_cx == 0x234)
+            EXPECT_EQ(KtBytes(cpu->mem + 0x20010, cpu->mem + 0x20010 + 0x234),
+                      KtBytes(file.begin() + 0x1000, file.begin() + 0x1234));
+    }
 }
 
 }  // namespace
