@@ -5,6 +5,7 @@
 // and waits for a button; the copy to extended memory through the first
 // plane and the fetch of an entry, over a fake BIOS block move. Both runs
 // must agree in registers, memory, instruction counts and polling points.
+// The stage-file services likewise, over the real loaders.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,6 +18,7 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/en/jo/en_jo_extended_listing.h"
 #include "tests/translated/en/jo/en_jo_files_listing.h"
+#include "tests/translated/en/jo/en_jo_stage_files_listing.h"
 #include "translated/en/jo/en_jo.h"
 
 namespace {
@@ -80,6 +82,9 @@ struct EnJoFilesDiff : KtJoTest {
         KtBytes extended;
         ASSERT_TRUE(kt_nasm(en_jo_extended_listing(data_seg()), &extended, &error)) << error;
         kt_image_put(image, 0x1422, extended);
+        KtBytes stage_files;
+        ASSERT_TRUE(kt_nasm(en_jo_stage_files_listing(), &stage_files, &error)) << error;
+        kt_image_put(image, 0x67E4, stage_files);
         put_name(NAME, "KTFILE");
         opens.clear();
         kt_int_hook(cpu, 0x21, dos_21);
@@ -366,6 +371,86 @@ TEST_F(EnJoExtendedDiff, FetchAgreesWithItsInstructions) {
             EXPECT_EQ(KtBytes(cpu->mem + 0x20010, cpu->mem + 0x20010 + 0x234),
                       KtBytes(file.begin() + 0x1000, file.begin() + 0x1234));
     }
+}
+
+// The stage's file list and the one-loader services, over the real loaders
+// of the palette, the map and the picture slots (the tile and overlay
+// loaders call into the driver and the overlay, which these images lack).
+struct EnJoStageFilesDiff : EnJoFilesDiff {
+    enum : uint16_t { LIST = 0x3200, PAL = 0x3240, MAP = 0x3250, PIC = 0x3260, TAB = 0x3270, TABLE_AT = 0x3500 };
+    KtBytes pal = kt_pattern(0x40, 31), map_file = kt_pattern(0x200, 32), pic = kt_pattern(0x1000, 33),
+            tab = kt_pattern(0x20, 34);
+    void SetUp() override {
+        EnJoFilesDiff::SetUp();
+        put_name(PAL, "KTPAL");
+        put_name(MAP, "KTMAP");
+        put_name(PIC, "KTPIC");
+        put_name(TAB, "KTTAB");
+        map_file[0] = 0x30;  // 30h cells by 12h
+        map_file[1] = 0;
+        map_file[2] = 0x12;
+        map_file[3] = 0;
+        put_game_file("KTPAL", pal);
+        put_game_file("KTMAP", map_file);
+        put_game_file("KTPIC", pic);
+        put_game_file("KTTAB", tab);
+    }
+    std::function<void(CpuState*)> setup(const std::vector<uint16_t>& list, std::function<void(CpuState*)> more) {
+        return regs([=](CpuState* c) {
+            for (size_t i = 0; i < list.size(); i++) rt_write16(c, data_seg(), (uint16_t)(LIST + 2 * i), list[i]);
+            // Slot 4 is loaded at 4000h:0008h, its table to DS:3500h.
+            rt_write16(c, data_seg(), JO_SLOT_LOAD_AT + 16, 0x0008);
+            rt_write16(c, data_seg(), JO_SLOT_LOAD_AT + 18, 0x4000);
+            rt_write16(c, data_seg(), JO_SLOT_TABLES + 8, TABLE_AT);
+            rt_write16(c, data_seg(), JO_SLOT_LOAD_AT + 12, 0xEEEE);  // slot 3 would change these
+            rt_write16(c, data_seg(), JO_SLOT_LOAD_AT + 14, 0xEEEE);
+            c->si = LIST;
+            if (more) more(c);
+        });
+    }
+    KtDiffRoutine service(uint16_t entry, TranslatedFn fn) {
+        KtDiffRoutine s = routine(entry, fn);
+        s.callees.push_back({0x1811, jo_load_palette});
+        s.callees.push_back({0x175A, jo_load_map});
+        s.callees.push_back({0x1680, jo_load_slots});
+        return s;
+    }
+    void expect_slot4() {
+        EXPECT_EQ(bytes_at(kt_lin(0x4000, 8), pic.size()), pic);
+        EXPECT_EQ(bytes_at(kt_lin(data_seg(), TABLE_AT), tab.size()), tab);
+        // The next slot behind it: (0008h + 1000h + 15) AND FFF0h folded
+        // into the segment.
+        EXPECT_EQ(var16(JO_SLOT_LOAD_AT + 20), 0x0000);
+        EXPECT_EQ(var16(JO_SLOT_LOAD_AT + 22), 0x4101);
+    }
+};
+
+TEST_F(EnJoStageFilesDiff, FileListAgreesWithItsInstructions) {
+    KtDiffRoutine s = service(0x67E4, jo_load_stage_files);
+    // Tiles and overlay FFFFh, slot 3's first word FFFFh with a name in its
+    // second, slot 4 loaded, slot 5 FFFFh.
+    run(s, {"palette, map, slot 4", setup({0xFFFF, PAL, MAP, 0xFFFF, 0xFFFF, TAB, PIC, TAB, 0xFFFF, 0xFFFF}, {})});
+    EXPECT_EQ(bytes_at(kt_lin(data_seg(), JO_STAGE_PALETTE), 0x30), KtBytes(pal.begin(), pal.begin() + 0x30));
+    EXPECT_EQ(var16(JO_MAP_WIDTH), 0x30);
+    EXPECT_EQ(var16(JO_MAP_HEIGHT), 0x12);
+    EXPECT_EQ(var16(JO_MAP_CELLS), 0x30 * 0x12);
+    EXPECT_EQ(var16(JO_SLOT_LOAD_AT + 12), 0xEEEE);  // slot 3 not loaded
+    expect_slot4();
+    run(s, {"nothing", setup(std::vector<uint16_t>(10, 0xFFFF), {})});
+}
+
+TEST_F(EnJoStageFilesDiff, OneLoaderServicesAgreeWithTheirInstructions) {
+    run(service(0x6853, jo_6853), {"map", setup({}, [](CpuState* c) { c->dx = MAP; })});
+    EXPECT_EQ(var16(JO_MAP_CELLS), 0x30 * 0x12);
+    run(service(0x685D, jo_685d), {"palette", setup({}, [](CpuState* c) { c->dx = PAL; })});
+    EXPECT_EQ(bytes_at(kt_lin(data_seg(), JO_STAGE_PALETTE), 0x30), KtBytes(pal.begin(), pal.begin() + 0x30));
+    run(service(0x6867, jo_6867), {"slot 4", setup({}, [](CpuState* c) {
+                                       c->cx = 4;
+                                       c->dx = PIC;
+                                       c->bx = TAB;
+                                   })});
+    expect_slot4();
+    run(service(0x6853, jo_6853), {"no map", setup({}, [](CpuState* c) { c->dx = 0xFFFF; })});
 }
 
 }  // namespace
