@@ -5,7 +5,7 @@
 // and waits for a button; the copy to extended memory through the first
 // plane and the fetch of an entry, over a fake BIOS block move. Both runs
 // must agree in registers, memory, instruction counts and polling points.
-// The stage-file services likewise, over the real loaders.
+// The slot loaders and the stage-file services likewise.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,6 +18,7 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/en/jo/en_jo_extended_listing.h"
 #include "tests/translated/en/jo/en_jo_files_listing.h"
+#include "tests/translated/en/jo/en_jo_slots_listing.h"
 #include "tests/translated/en/jo/en_jo_stage_files_listing.h"
 #include "translated/en/jo/en_jo.h"
 
@@ -85,6 +86,10 @@ struct EnJoFilesDiff : KtJoTest {
         KtBytes stage_files;
         ASSERT_TRUE(kt_nasm(en_jo_stage_files_listing(), &stage_files, &error)) << error;
         kt_image_put(image, 0x67E4, stage_files);
+        KtBytes slots;
+        ASSERT_TRUE(kt_nasm(en_jo_slots_listing(data_seg(), (uint16_t)(L + JO_SEG_FILE_BUFFER)), &slots, &error))
+            << error;
+        kt_image_put(image, 0x1680, slots);
         put_name(NAME, "KTFILE");
         opens.clear();
         kt_int_hook(cpu, 0x21, dos_21);
@@ -404,6 +409,7 @@ struct EnJoStageFilesDiff : EnJoFilesDiff {
             rt_write16(c, data_seg(), JO_SLOT_TABLES + 8, TABLE_AT);
             rt_write16(c, data_seg(), JO_SLOT_LOAD_AT + 12, 0xEEEE);  // slot 3 would change these
             rt_write16(c, data_seg(), JO_SLOT_LOAD_AT + 14, 0xEEEE);
+            rt_write16(c, data_seg(), JO_SLOT_LOAD_AT + 20, 0xEEEE);
             c->si = LIST;
             if (more) more(c);
         });
@@ -451,6 +457,35 @@ TEST_F(EnJoStageFilesDiff, OneLoaderServicesAgreeWithTheirInstructions) {
                                    })});
     expect_slot4();
     run(service(0x6853, jo_6853), {"no map", setup({}, [](CpuState* c) { c->dx = 0xFFFF; })});
+}
+
+TEST_F(EnJoStageFilesDiff, SlotLoadersAgreeWithTheirInstructions) {
+    KtDiffRoutine slots = routine(0x1680, jo_load_slots);
+    run(slots, {"slot 4 of 1000h bytes at 4000h:0008h", setup({}, [](CpuState* c) {
+                    c->ax = 4;
+                    c->dx = PIC;
+                    c->bx = TAB;
+                })});
+    EXPECT_EQ(var16(JO_SLOT_SHEETS + 16), 0x0008);
+    EXPECT_EQ(var16(JO_SLOT_SHEETS + 18), 0x4000);
+    expect_slot4();
+    EXPECT_EQ(kt_peek8(*cpu, kt_lin((uint16_t)(L + JO_SEG_FILE_BUFFER), JO_SENTINEL)), 0x5C);
+    run(slots, {"no name", setup({}, [](CpuState* c) {
+                    c->ax = 4;
+                    c->dx = 0xFFFF;
+                })});
+    EXPECT_EQ(var16(JO_SLOT_LOAD_AT + 20), 0xEEEE);
+    // A picture of 8123h bytes into slot 4: one whole piece, so the next
+    // slot lies 800h paragraphs plus (0008h + 123h + 15) >> 4 further.
+    put_game_file("KTPIC", kt_pattern(0x8123, 35));
+    KtDiffRoutine picture = routine(0x19A6, jo_load_picture);
+    run(picture, {"a picture over a whole piece", setup({}, [](CpuState* c) {
+                      c->ax = 4;
+                      c->dx = PIC;
+                  })});
+    EXPECT_EQ(bytes_at(kt_lin(0x4000, 8), 0x8123), kt_pattern(0x8123, 35));
+    EXPECT_EQ(var16(JO_SLOT_LOAD_AT + 20), 0x0000);
+    EXPECT_EQ(var16(JO_SLOT_LOAD_AT + 22), 0x4000 + 0x800 + 0x13);
 }
 
 }  // namespace
