@@ -36,16 +36,12 @@ void jo_0e6c(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Helpers of the loaders.
 
-// PUSH SI; PUSH DI; PUSH CX; PUSH ES; MOV SI,DX; MOV DI,L+06E7h; MOV ES,DI;
-// MOV DI,9C70h; MOV CX,14; CLD; REP MOVSB; POP ES; POP CX; POP DI; POP SI;
-// MOV DX,L+06E7h; MOV DS,DX; MOV DX,9C70h: the caller's name (14 bytes, the
-// zero not looked for) into jo_name_copy, which is opened from then on.
-static void name_copy(CpuState* cpu) {
-    cpu->cycles += 18;
-    jo_push16(cpu, cpu->si);
-    jo_push16(cpu, cpu->di);
-    jo_push16(cpu, cpu->cx);
-    jo_push16(cpu, cpu->es);
+// MOV SI,DX; MOV DI,L+06E7h; MOV ES,DI; MOV DI,9C70h; MOV CX,14; CLD;
+// REP MOVSB: 14 bytes of the caller's name into jo_name_copy (the zero not
+// looked for), which is opened from then on. SI, DI, CX and ES are left as
+// the copy leaves them.
+static void copy_name(CpuState* cpu) {
+    cpu->cycles += 7;
     cpu->si = cpu->dx;
     cpu->di = jo_data_seg(cpu);
     cpu->es = cpu->di;
@@ -53,13 +49,15 @@ static void name_copy(CpuState* cpu) {
     cpu->cx = 14;
     rt_cld(cpu);
     rt_rep_movsb(cpu);
-    cpu->es = jo_pop16(cpu);
-    cpu->cx = jo_pop16(cpu);
-    cpu->di = jo_pop16(cpu);
-    cpu->si = jo_pop16(cpu);
-    cpu->dx = jo_data_seg(cpu);
-    cpu->ds = cpu->dx;
+}
+
+// The copy, then MOV DX,9C70h; PUSH ES; POP DS: DS:DX = jo_name_copy.
+static void name_copy(CpuState* cpu) {
+    copy_name(cpu);
+    cpu->cycles += 3;
     cpu->dx = JO_NAME_COPY;
+    jo_push16(cpu, cpu->es);
+    cpu->ds = jo_pop16(cpu);
 }
 
 // CMP DX,FFFFh; JNZ (the load); RET: nonzero when there is no file.
@@ -72,27 +70,38 @@ static int no_name(CpuState* cpu) {
     return 1;
 }
 
-// MOV AX,seg; MOV ES,AX; MOV BX,off; MOV CX,limit; CALL jo_load_file.
-// `area` names a fixed area whose cut loads are logged (null: a load whose
-// limit cuts by design). Nonzero when the load returned elsewhere.
+// MOV AX,seg; MOV ES,AX; MOV BX,off (XOR BX,BX for 0); MOV CX,limit; `nops`
+// NOPs; CALL jo_load_file. `area` names a fixed area whose cut loads are
+// logged (null: a load whose limit cuts by design). Nonzero when the load
+// returned elsewhere.
 static int load_to(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t limit, uint16_t ret,
-                   const char* area) {
+                   const char* area, int nops = 0) {
     jo_note_area_load(area);
-    cpu->cycles += 5;
+    cpu->cycles += (uint64_t)(5 + nops);
     cpu->ax = seg;
     cpu->es = cpu->ax;
-    cpu->bx = off;
+    cpu->bx = off ? off : rt_flags_szp16(cpu, 0);
     cpu->cx = limit;
     return rt_near_call(cpu, jo_load_file, ret);
+}
+
+// MOV AX,L+06E7h; MOV DS,AX: the program's own names lie in its data
+// segment.
+static void data_names(CpuState* cpu) {
+    cpu->cycles += 2;
+    cpu->ax = jo_data_seg(cpu);
+    cpu->ds = cpu->ax;
 }
 
 // A loader of a name of the program's own: all saved, the file loaded,
 // all restored.
 static void fixed_load(CpuState* cpu, uint16_t name, uint16_t seg, uint16_t off, uint16_t limit,
                        uint16_t ret, const char* area) {
-    // PUSHA; PUSH DS; PUSH ES; MOV DX,name
-    cpu->cycles += 4;
+    // PUSHA; PUSH DS; PUSH ES; the data segment; MOV DX,name
+    cpu->cycles += 3;
     jo_save_all(cpu);
+    data_names(cpu);
+    cpu->cycles += 1;
     cpu->dx = name;
     if (load_to(cpu, seg, off, limit, ret, area)) return;
     // POP ES; POP DS; POPA; RET
@@ -156,20 +165,6 @@ static int guard_tripped(CpuState* cpu, const char* what, int named, int keep_es
     jo_poll(cpu, poll_key);
     rt_tail_next = jo_quit;
     return 1;
-}
-
-// MOV SI,DX; MOV DI,L+06E7h; MOV ES,DI; MOV DI,9C70h; MOV CX,14; CLD;
-// REP MOVSB: 14 bytes of the caller's name into jo_name_copy (the zero not
-// looked for). SI, DI, CX and ES are left as the copy leaves them.
-static void copy_name(CpuState* cpu) {
-    cpu->cycles += 7;
-    cpu->si = cpu->dx;
-    cpu->di = jo_data_seg(cpu);
-    cpu->es = cpu->di;
-    cpu->di = JO_NAME_COPY;
-    cpu->cx = 14;
-    rt_cld(cpu);
-    rt_rep_movsb(cpu);
 }
 
 // MOV DX,L+06E7h; MOV DS,DX; MOV DX,9C70h: DS:DX = jo_name_copy.
@@ -287,12 +282,21 @@ void jo_1680(CpuState* cpu) {
 // words into jo_map_width and jo_map_height and their product into
 // jo_map_cells. DX = FFFFh: nothing.
 void jo_175a(CpuState* cpu) {
-    if (no_name(cpu)) return;
-    // PUSHA; PUSH DS; PUSH ES; the name copy; MOV AX,L+5B59h; MOV ES,AX;
-    // XOR DI,DI; XOR AX,AX; MOV CX,3C02h; CLD; REP STOSW
-    cpu->cycles += 10;
+    // PUSHA; PUSH DS; PUSH ES; CMP DX,FFFFh; JNE (the load)
+    cpu->cycles += 5;
     jo_save_all(cpu);
+    rt_flags_cmp16(cpu, cpu->dx, 0xFFFF);
+    if (rt_je(cpu)) {
+        // POP ES; POP DS; POPA; RET
+        cpu->cycles += 4;
+        jo_restore_all(cpu);
+        rt_ret(cpu, 0);
+        return;
+    }
     name_copy(cpu);
+    // MOV AX,L+5B59h; MOV ES,AX; XOR DI,DI; XOR AX,AX; MOV CX,3C02h; CLD;
+    // REP STOSW: the whole map area cleared
+    cpu->cycles += 7;
     cpu->ax = (uint16_t)(cpu->load_seg + JO_SEG_MAP);
     cpu->es = cpu->ax;
     cpu->di = rt_flags_szp16(cpu, 0);
@@ -300,7 +304,12 @@ void jo_175a(CpuState* cpu) {
     cpu->cx = 0x3C02;
     rt_cld(cpu);
     rt_rep_stosw(cpu);
-    if (load_to(cpu, (uint16_t)(cpu->load_seg + JO_SEG_MAP), 0, 0x7804, 0x1794, "map area")) return;
+    // XOR BX,BX; MOV CX,7804h; two NOPs; CALL jo_load_file
+    jo_note_area_load("map area");
+    cpu->cycles += 5;
+    cpu->bx = rt_flags_szp16(cpu, 0);
+    cpu->cx = 0x7804;
+    RT_NEAR_CALL(cpu, jo_load_file, 0x1794);
     // MOV AX,ES:[0000h]; MOV [2A93h],AX; MOV AX,ES:[0002h]; MOV [2A95h],AX;
     // MUL word [2A93h]; MOV [2A97h],AX
     cpu->cycles += 6;
@@ -320,10 +329,11 @@ void jo_175a(CpuState* cpu) {
 // then driver service 18. DX = FFFFh: nothing.
 void jo_17b8(CpuState* cpu) {
     if (no_name(cpu)) return;
-    // PUSHA; PUSH DS; PUSH ES; the name copy; CALL jo_read_tiles
-    cpu->cycles += 4;
+    // PUSHA; PUSH DS; PUSH ES; the name copy; NOP; CALL jo_read_tiles
+    cpu->cycles += 3;
     jo_save_all(cpu);
     name_copy(cpu);
+    cpu->cycles += 2;
     RT_NEAR_CALL(cpu, jo_0f1b, 0x17DA);
     // MOV AX,18; CALL jo_grp_call
     cpu->cycles += 2;
@@ -338,14 +348,19 @@ void jo_17b8(CpuState* cpu) {
 // jo_load_driver: VIRURA.COM when the BIOS reports the EGC (bit 6 of
 // 0000:054Dh), else GRPGDC.COM, into jo_driver_area.
 void jo_17e4(CpuState* cpu) {
-    // PUSHA; PUSH DS; PUSH ES; XOR AX,AX; MOV ES,AX; MOV DX,A0FEh;
-    // TEST byte ES:[054Dh],40h; JZ (the load); MOV DX,A0F2h
-    cpu->cycles += 8;
+    // PUSHA; PUSH DS; PUSH ES; the data segment; PUSH ES; XOR AX,AX;
+    // MOV ES,AX; MOV DX,A0FEh; TEST byte ES:[054Dh],40h; POP ES;
+    // JZ (the load); MOV DX,A0F2h
+    cpu->cycles += 3;
     jo_save_all(cpu);
+    data_names(cpu);
+    cpu->cycles += 7;
+    jo_push16(cpu, cpu->es);
     cpu->ax = rt_flags_szp16(cpu, 0);
     cpu->es = cpu->ax;
     cpu->dx = JO_NAME_GRPGDC;
     rt_flags_szp8(cpu, (uint8_t)(jo_read8(cpu, cpu->es, 0x054D) & 0x40));
+    cpu->es = jo_pop16(cpu);
     if (!rt_je(cpu)) {
         cpu->cycles += 1;
         cpu->dx = JO_NAME_VIRURA;
@@ -365,7 +380,7 @@ void jo_1811(CpuState* cpu) {
     cpu->cycles += 3;
     jo_save_all(cpu);
     name_copy(cpu);
-    if (load_to(cpu, jo_data_seg(cpu), JO_STAGE_PALETTE, 0x30, 0x183E, nullptr)) return;
+    if (load_to(cpu, jo_data_seg(cpu), JO_STAGE_PALETTE, 0x30, 0x183E, nullptr, 1)) return;
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -443,20 +458,19 @@ void jo_1842(CpuState* cpu) {
 // jo_enemy_area and started (jo_enemy_init). DX = FFFFh: nothing.
 void jo_18eb(CpuState* cpu) {
     if (no_name(cpu)) return;
-    // PUSHA; PUSH DS; PUSH ES; the name copy; PUSH DS; POP ES; MOV DI,745Dh;
-    // XOR AX,AX; MOV CX,1600; CLD; REP STOSW
-    cpu->cycles += 11;
+    // PUSHA; PUSH DS; PUSH ES; the name copy (ES is the data segment);
+    // MOV DI,745Dh; XOR AX,AX; MOV CX,1600; REP STOSW: the object table
+    // cleared
+    cpu->cycles += 3;
     jo_save_all(cpu);
     name_copy(cpu);
-    jo_push16(cpu, cpu->ds);
-    cpu->es = jo_pop16(cpu);
+    cpu->cycles += 4;
     cpu->di = JO_OBJECT_TABLE;
     cpu->ax = rt_flags_szp16(cpu, 0);
     cpu->cx = 1600;
-    rt_cld(cpu);
     rt_rep_stosw(cpu);
     if (load_to(cpu, (uint16_t)(cpu->load_seg + JO_SEG_ENEMY_AREA), 0, jo_build(cpu)->enemy_read_limit,
-                0x1921, "overlay area"))
+                0x1921, "overlay area", 1))
         return;
     // CALL jo_enemy_init
     cpu->cycles += 1;

@@ -5,7 +5,7 @@
 // and waits for a button; the copy to extended memory through the first
 // plane and the fetch of an entry, over a fake BIOS block move. Both runs
 // must agree in registers, memory, instruction counts and polling points.
-// The slot loaders and the stage-file services likewise.
+// The loaders, the slot loaders and the stage-file services likewise.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,6 +18,7 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/en/jo/en_jo_extended_listing.h"
 #include "tests/translated/en/jo/en_jo_files_listing.h"
+#include "tests/translated/en/jo/en_jo_loaders_listing.h"
 #include "tests/translated/en/jo/en_jo_slots_listing.h"
 #include "tests/translated/en/jo/en_jo_stage_files_listing.h"
 #include "translated/en/jo/en_jo.h"
@@ -90,6 +91,16 @@ struct EnJoFilesDiff : KtJoTest {
         ASSERT_TRUE(kt_nasm(en_jo_slots_listing(data_seg(), (uint16_t)(L + JO_SEG_FILE_BUFFER)), &slots, &error))
             << error;
         kt_image_put(image, 0x1680, slots);
+        EnJoLoadersListing loaders = en_jo_loaders_listing(L, 0x47D0);
+        const struct {
+            const std::string* source;
+            uint16_t at;
+        } pieces[] = {{&loaders.first, 0x175A}, {&loaders.magload, 0x198A}, {&loaders.vorada, 0x1BAF}};
+        for (const auto& piece : pieces) {
+            KtBytes bytes;
+            ASSERT_TRUE(kt_nasm(*piece.source, &bytes, &error)) << error;
+            kt_image_put(image, piece.at, bytes);
+        }
         put_name(NAME, "KTFILE");
         opens.clear();
         kt_int_hook(cpu, 0x21, dos_21);
@@ -486,6 +497,64 @@ TEST_F(EnJoStageFilesDiff, SlotLoadersAgreeWithTheirInstructions) {
     EXPECT_EQ(bytes_at(kt_lin(0x4000, 8), 0x8123), kt_pattern(0x8123, 35));
     EXPECT_EQ(var16(JO_SLOT_LOAD_AT + 20), 0x0000);
     EXPECT_EQ(var16(JO_SLOT_LOAD_AT + 22), 0x4000 + 0x800 + 0x13);
+}
+
+// The loaders of the program's own names and of a caller's name into their
+// fixed areas (the tile and stage-overlay loaders call into the driver and
+// the overlay, which these images lack).
+TEST_F(EnJoStageFilesDiff, FixedAreaLoadersAgreeWithTheirInstructions) {
+    const uint16_t driver = (uint16_t)(L + JO_SEG_DRIVER_AREA), enemy = (uint16_t)(L + JO_SEG_ENEMY_AREA);
+    put_name(JO_NAME_VIRURA, "KTEGC");
+    put_name(JO_NAME_GRPGDC, "KTGRCG");
+    put_name(JO_NAME_HUD_SHEET, "KTHUD");
+    put_name(JO_NAME_MAGLOAD, "KTMAG");
+    put_name(JO_NAME_VORADA, "KTVOR");
+    KtBytes egc = kt_pattern(0x100, 41), grcg = kt_pattern(0x5B00, 42), hud = kt_pattern(0x2000, 43),
+            mag = kt_pattern(0x300, 44), vor = kt_pattern(0x47E0, 45);
+    put_game_file("KTEGC", egc);
+    put_game_file("KTGRCG", grcg);
+    put_game_file("KTHUD", hud);
+    put_game_file("KTMAG", mag);
+    put_game_file("KTVOR", vor);
+    auto egc_bit = [](uint8_t on) { return [=](CpuState* c) { rt_write8(c, 0, 0x054D, on ? 0x40 : 0x00); }; };
+    struct Case {
+        const char* name;
+        uint16_t entry;
+        TranslatedFn fn;
+        std::function<void(CpuState*)> more;
+        uint32_t at;
+        KtBytes want;
+        uint32_t untouched;  // the first byte the load must leave as it was
+    } cases[] = {
+        {"the driver with the EGC", 0x17E4, jo_load_driver, egc_bit(1), kt_lin(driver, 0), egc, 0},
+        {"the driver without it: GRPGDC, cut at 5A30h", 0x17E4, jo_load_driver, egc_bit(0), kt_lin(driver, 0),
+         KtBytes(grcg.begin(), grcg.begin() + 0x5A30), kt_lin(driver, 0x5A30)},
+        {"the status sheet, cut at 1680h", 0x1928, jo_load_hud_sheet, {}, kt_lin(data_seg(), JO_HUD_SHEET),
+         KtBytes(hud.begin(), hud.begin() + 0x1680), kt_lin(data_seg(), JO_HUD_SHEET + 0x1680)},
+        {"the decoder", 0x198A, jo_load_magload, {}, kt_lin(driver, 0), mag, 0},
+        {"the visual-scene overlay, cut at 47D0h", 0x1BAF, jo_load_vorada, {}, kt_lin(enemy, 0),
+         KtBytes(vor.begin(), vor.begin() + 0x47D0), kt_lin(enemy, 0x47D0)},
+        {"the palette: 30h of a 40h-byte file", 0x1811, jo_load_palette, [](CpuState* c) { c->dx = PAL; },
+         kt_lin(data_seg(), JO_STAGE_PALETTE), KtBytes(pal.begin(), pal.begin() + 0x30),
+         kt_lin(data_seg(), JO_STAGE_PALETTE + 0x30)},
+        {"the map, its area cleared first", 0x175A, jo_load_map, [](CpuState* c) { c->dx = MAP; },
+         kt_lin((uint16_t)(L + JO_SEG_MAP), 0), map_file, 0},
+        {"no map", 0x175A, jo_load_map, [](CpuState* c) { c->dx = 0xFFFF; }, 0, {}, 0},
+        {"no palette", 0x1811, jo_load_palette, [](CpuState* c) { c->dx = 0xFFFF; }, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t untouched = c.untouched;
+        const uint32_t map_end = kt_lin((uint16_t)(L + JO_SEG_MAP), 0x7803);
+        run(routine(c.entry, c.fn), {c.name, setup({}, [=](CpuState* cp) {
+                                         if (untouched) cp->mem[untouched] = 0xEE;
+                                         cp->mem[map_end] = 0xEE;
+                                         if (c.more) c.more(cp);
+                                     })});
+        if (!c.want.empty()) EXPECT_EQ(bytes_at(c.at, c.want.size()), c.want);
+        if (untouched) EXPECT_EQ(cpu->mem[untouched], 0xEE);
+        if (c.entry == 0x175A) EXPECT_EQ(cpu->mem[map_end], c.want.empty() ? 0xEE : 0x00);
+    }
 }
 
 }  // namespace

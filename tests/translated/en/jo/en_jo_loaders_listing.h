@@ -1,0 +1,225 @@
+// The main program's fixed-area loaders rebuilt from their description at
+// their offsets: the map, tile, driver, palette, overlay and status-sheet
+// loaders (175Ah-1945h), the decoder's (198Ah) and the visual-scene
+// overlay's (1BAFh), every stated return offset pinned by offset_is, NOPs
+// where the instructions do not fill the distance. DATA is the data
+// segment's paragraph, L the load segment; LIMIT the overlay area's read
+// limit of the build.
+#pragma once
+#include <string>
+
+#include "tests/support/kt_diff.h"
+
+struct EnJoLoadersListing {
+    std::string first, magload, vorada;  // at 175Ah, 198Ah, 1BAFh
+};
+
+static inline EnJoLoadersListing en_jo_loaders_listing(uint16_t L, uint16_t limit) {
+    char def[160];
+    snprintf(def, sizeof def,
+             "%%define DATA 0x%04X\n%%define MAP 0x%04X\n%%define ENEMY 0x%04X\n%%define DRIVER 0x%04X\n"
+             "%%define LIMIT 0x%04X\n",
+             (uint16_t)(L + 0x06E7), (uint16_t)(L + 0x5B59), (uint16_t)(L + 0x6A5A), (uint16_t)(L + 0x6ED8), limit);
+    const std::string copy = R"(
+    mov si, dx
+    mov di, DATA
+    mov es, di
+    mov di, 0x9C70
+    mov cx, 14
+    cld
+    rep movsb
+    mov dx, 0x9C70
+    push es
+    pop ds
+)";
+    EnJoLoadersListing l;
+    l.first = kt_listing_head(0x175A) + def + R"(
+    offset_is 0x175A
+load_map:
+    pusha
+    push ds
+    push es
+    cmp dx, 0xFFFF
+    jne .load
+    pop es
+    pop ds
+    popa
+    ret
+.load:
+)" + copy + R"(
+    mov ax, MAP
+    mov es, ax
+    xor di, di
+    xor ax, ax
+    mov cx, 0x3C02
+    cld
+    rep stosw
+    xor bx, bx
+    mov cx, 0x7804
+    times 2 nop
+    call 0x0F68
+    offset_is 0x1794
+    mov ax, [es:0x0000]
+    mov [0x2A93], ax
+    mov ax, [es:0x0002]
+    mov [0x2A95], ax
+    mul word [0x2A93]
+    mov [0x2A97], ax
+    pop es
+    pop ds
+    popa
+    ret
+    gap_to 0x17B8
+load_tiles:
+    cmp dx, 0xFFFF
+    jne .load
+    ret
+.load:
+    pusha
+    push ds
+    push es
+)" + copy + R"(
+    nop
+    call 0x0F1B
+    offset_is 0x17DA
+    mov ax, 18
+    call 0x0E6C
+    offset_is 0x17E0
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x17E4
+load_driver:
+    pusha
+    push ds
+    push es
+    mov ax, DATA
+    mov ds, ax
+    push es
+    xor ax, ax
+    mov es, ax
+    mov dx, 0xA0FE
+    test byte [es:0x054D], 0x40
+    pop es
+    jz .load
+    mov dx, 0xA0F2
+.load:
+    mov ax, DRIVER
+    mov es, ax
+    xor bx, bx
+    mov cx, 0x5A30
+    call 0x0F68
+    offset_is 0x180D
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x1811
+load_palette:
+    cmp dx, 0xFFFF
+    jne .load
+    ret
+.load:
+    pusha
+    push ds
+    push es
+)" + copy + R"(
+    mov ax, DATA
+    mov es, ax
+    mov bx, 0x858F
+    mov cx, 0x0030
+    nop
+    call 0x0F68
+    offset_is 0x183E
+    pop es
+    pop ds
+    popa
+    ret
+    gap_to 0x18EB
+load_enemy:
+    cmp dx, 0xFFFF
+    jne .load
+    ret
+.load:
+    pusha
+    push ds
+    push es
+)" + copy + R"(
+    mov di, 0x745D
+    xor ax, ax
+    mov cx, 1600
+    rep stosw
+    mov ax, ENEMY
+    mov es, ax
+    xor bx, bx
+    mov cx, LIMIT
+    nop
+    call 0x0F68
+    offset_is 0x1921
+    call 0x4ECA
+    offset_is 0x1924
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x1928
+load_hud_sheet:
+    pusha
+    push ds
+    push es
+    mov ax, DATA
+    mov ds, ax
+    mov dx, 0xA10A
+    mov ax, DATA
+    mov es, ax
+    mov bx, 0x85EF
+    mov cx, 0x1680
+    call 0x0F68
+    offset_is 0x1941
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x1945
+)";
+    const std::string fixed = R"(
+    pusha
+    push ds
+    push es
+    mov ax, DATA
+    mov ds, ax
+)";
+    l.magload = kt_listing_head(0x198A) + def + R"(
+    offset_is 0x198A
+)" + fixed + R"(
+    mov dx, 0xA114
+    mov ax, DRIVER
+    mov es, ax
+    xor bx, bx
+    mov cx, 0x5A30
+    call 0x0F68
+    offset_is 0x19A2
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x19A6
+)";
+    l.vorada = kt_listing_head(0x1BAF) + def + R"(
+    offset_is 0x1BAF
+)" + fixed + R"(
+    mov dx, 0xA121
+    mov ax, ENEMY
+    mov es, ax
+    xor bx, bx
+    mov cx, LIMIT
+    call 0x0F68
+    offset_is 0x1BC7
+    pop es
+    pop ds
+    popa
+    ret
+)";
+    return l;
+}
