@@ -692,29 +692,49 @@ void jo_1aa5(CpuState* cpu) {
 // AX = jo_load_last, DX = jo_load_chunks; BX, CX, BP, DS and ES kept, SI
 // and DI changed by the name copy.
 void jo_1b54(CpuState* cpu) {
-    // The sentinel; PUSH DS; PUSH ES; MOV SI,DX; MOV AX,L+06E7h; MOV ES,AX;
-    // MOV DI,9C70h; PUSH CX; MOV CX,14; CLD; REP MOVSB; POP CX;
-    // MOV AX,L+06E7h; MOV DS,AX; MOV DX,9C70h; POP ES; PUSH ES;
-    // CALL jo_load_file
-    set_sentinel(cpu);
-    cpu->cycles += 16;
+    // PUSH ES; PUSH DI; MOV DI,L+5119h; MOV ES,DI; MOV byte ES:[9FFFh],5Ch;
+    // POP DI; POP ES (the sentinel); PUSH DS; PUSH ES; PUSH ES; PUSH CX;
+    // the name copy; POP CX; POP ES; MOV DX,9C70h; MOV AX,L+06E7h;
+    // MOV DS,AX; CALL jo_load_file
+    cpu->cycles += 11;
+    jo_push16(cpu, cpu->es);
+    jo_push16(cpu, cpu->di);
+    cpu->di = sentinel_seg(cpu);
+    cpu->es = cpu->di;
+    jo_write8(cpu, cpu->es, JO_SENTINEL, 0x5C);
+    cpu->di = jo_pop16(cpu);
+    cpu->es = jo_pop16(cpu);
     jo_push16(cpu, cpu->ds);
     jo_push16(cpu, cpu->es);
-    cpu->si = cpu->dx;
-    cpu->ax = jo_data_seg(cpu);
-    cpu->es = cpu->ax;
-    cpu->di = JO_NAME_COPY;
+    jo_push16(cpu, cpu->es);
     jo_push16(cpu, cpu->cx);
-    cpu->cx = 14;
-    rt_cld(cpu);
-    rt_rep_movsb(cpu);
+    copy_name(cpu);
+    cpu->cycles += 6;
     cpu->cx = jo_pop16(cpu);
+    cpu->es = jo_pop16(cpu);
+    cpu->dx = JO_NAME_COPY;
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
-    cpu->dx = JO_NAME_COPY;
-    cpu->es = jo_read16(cpu, cpu->ss, cpu->sp);  // the caller's ES, pushed above
     RT_NEAR_CALL(cpu, jo_load_file, 0x1B84);
-    if (guard_tripped(cpu, "file", 1, 1, 0, 0x1BA0)) return;
+    // PUSH DI; MOV DI,L+5119h; MOV ES,DI; CMP byte ES:[9FFFh],5Ch; POP DI;
+    // JE (on); the message; NOP; JMP jo_quit
+    cpu->cycles += 6;
+    jo_push16(cpu, cpu->di);
+    cpu->di = sentinel_seg(cpu);
+    cpu->es = cpu->di;
+    rt_flags_cmp8(cpu, jo_read8(cpu, cpu->es, JO_SENTINEL), 0x5C);
+    cpu->di = jo_pop16(cpu);
+    if (!rt_je(cpu)) {
+        jo_log_overflow(cpu, "file", 1);
+        cpu->cycles += 7;
+        cpu->ax = jo_data_seg(cpu);
+        cpu->ds = cpu->ax;
+        cpu->dx = JO_TEXT_OVERFLOW;
+        jo_set_ah(cpu, 0x09);
+        dos_int(cpu, 0x21);
+        jo_poll(cpu, 0x1BA0);
+        RT_TAIL(cpu, jo_quit);
+    }
     // POP ES; POP DS; MOV AX,CS:[08F6h]; MOV DX,CS:[08F8h]; RET
     cpu->cycles += 5;
     cpu->es = jo_pop16(cpu);

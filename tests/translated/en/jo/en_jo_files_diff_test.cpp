@@ -95,7 +95,7 @@ struct EnJoFilesDiff : KtJoTest {
         const struct {
             const std::string* source;
             uint16_t at;
-        } pieces[] = {{&loaders.first, 0x175A}, {&loaders.magload, 0x198A}, {&loaders.vorada, 0x1BAF}};
+        } pieces[] = {{&loaders.first, 0x175A}, {&loaders.magload, 0x198A}, {&loaders.guarded, 0x1B54}};
         for (const auto& piece : pieces) {
             KtBytes bytes;
             ASSERT_TRUE(kt_nasm(*piece.source, &bytes, &error)) << error;
@@ -541,6 +541,17 @@ TEST_F(EnJoStageFilesDiff, FixedAreaLoadersAgreeWithTheirInstructions) {
          kt_lin((uint16_t)(L + JO_SEG_MAP), 0), map_file, 0},
         {"no map", 0x175A, jo_load_map, [](CpuState* c) { c->dx = 0xFFFF; }, 0, {}, 0},
         {"no palette", 0x1811, jo_load_palette, [](CpuState* c) { c->dx = 0xFFFF; }, 0, {}, 0},
+        {"a guarded load of 30h bytes, the sentinel armed again", 0x1B54, jo_load_guarded,
+         [=](CpuState* c) {
+             c->dx = PAL;
+             c->es = (uint16_t)(L + JO_SEG_MAP);
+             c->bx = 0x0010;
+             c->cx = 0x0030;
+             c->bp = 0x1234;
+             c->mem[kt_lin((uint16_t)(L + JO_SEG_FILE_BUFFER), JO_SENTINEL)] = 0;
+         },
+         kt_lin((uint16_t)(L + JO_SEG_MAP), 0x10), KtBytes(pal.begin(), pal.begin() + 0x30),
+         kt_lin((uint16_t)(L + JO_SEG_MAP), 0x40)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -554,6 +565,11 @@ TEST_F(EnJoStageFilesDiff, FixedAreaLoadersAgreeWithTheirInstructions) {
         if (!c.want.empty()) EXPECT_EQ(bytes_at(c.at, c.want.size()), c.want);
         if (untouched) EXPECT_EQ(cpu->mem[untouched], 0xEE);
         if (c.entry == 0x175A) EXPECT_EQ(cpu->mem[map_end], c.want.empty() ? 0xEE : 0x00);
+        if (c.entry == 0x1B54) {
+            EXPECT_EQ(cpu->mem[kt_lin((uint16_t)(L + JO_SEG_FILE_BUFFER), JO_SENTINEL)], 0x5C);
+            EXPECT_EQ(cpu->ax, 0x30);  // the size read: AX bytes of the last piece, DX whole pieces
+            EXPECT_EQ(cpu->dx, 0);
+        }
     }
 }
 

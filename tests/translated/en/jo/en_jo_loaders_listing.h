@@ -1,25 +1,26 @@
 // The main program's fixed-area loaders rebuilt from their description at
 // their offsets: the map, tile, driver, palette, overlay and status-sheet
-// loaders (175Ah-1945h), the decoder's (198Ah) and the visual-scene
-// overlay's (1BAFh), every stated return offset pinned by offset_is, NOPs
+// loaders (175Ah-1945h), the decoder's (198Ah), the guarded load (1B54h)
+// and the visual-scene overlay's (1BAFh), every stated return offset pinned by offset_is, NOPs
 // where the instructions do not fill the distance. DATA is the data
 // segment's paragraph, L the load segment; LIMIT the overlay area's read
-// limit of the build.
+// limit of the build; BUF the file buffer's paragraph.
 #pragma once
 #include <string>
 
 #include "tests/support/kt_diff.h"
 
 struct EnJoLoadersListing {
-    std::string first, magload, vorada;  // at 175Ah, 198Ah, 1BAFh
+    std::string first, magload, guarded;  // at 175Ah, 198Ah, 1B54h
 };
 
 static inline EnJoLoadersListing en_jo_loaders_listing(uint16_t L, uint16_t limit) {
-    char def[160];
+    char def[192];
     snprintf(def, sizeof def,
              "%%define DATA 0x%04X\n%%define MAP 0x%04X\n%%define ENEMY 0x%04X\n%%define DRIVER 0x%04X\n"
-             "%%define LIMIT 0x%04X\n",
-             (uint16_t)(L + 0x06E7), (uint16_t)(L + 0x5B59), (uint16_t)(L + 0x6A5A), (uint16_t)(L + 0x6ED8), limit);
+             "%%define LIMIT 0x%04X\n%%define BUF 0x%04X\n",
+             (uint16_t)(L + 0x06E7), (uint16_t)(L + 0x5B59), (uint16_t)(L + 0x6A5A), (uint16_t)(L + 0x6ED8), limit,
+             (uint16_t)(L + 0x5119));
     const std::string copy = R"(
     mov si, dx
     mov di, DATA
@@ -206,8 +207,56 @@ load_hud_sheet:
     ret
     offset_is 0x19A6
 )";
-    l.vorada = kt_listing_head(0x1BAF) + def + R"(
+    l.guarded = kt_listing_head(0x1B54) + def + R"(
+    offset_is 0x1B54
+load_guarded:
+    push es
+    push di
+    mov di, BUF
+    mov es, di
+    mov byte [es:0x9FFF], 0x5C
+    pop di
+    pop es
+    push ds
+    push es
+    push es
+    push cx
+    mov si, dx
+    mov di, DATA
+    mov es, di
+    mov di, 0x9C70
+    mov cx, 14
+    cld
+    rep movsb
+    pop cx
+    pop es
+    mov dx, 0x9C70
+    mov ax, DATA
+    mov ds, ax
+    call 0x0F68
+    offset_is 0x1B84
+    push di
+    mov di, BUF
+    mov es, di
+    cmp byte [es:0x9FFF], 0x5C
+    pop di
+    je .ok
+    mov ax, DATA
+    mov ds, ax
+    mov dx, 0x2590
+    mov ah, 0x09
+    int 0x21
+    nop
+    offset_is 0x1BA0
+    jmp near 0x0E5B
+.ok:
+    pop es
+    pop ds
+    mov ax, [cs:0x08F6]
+    mov dx, [cs:0x08F8]
+    ret
     offset_is 0x1BAF
+load_vorada:
 )" + fixed + R"(
     mov dx, 0xA121
     mov ax, ENEMY
