@@ -643,8 +643,9 @@ static void ring_put(CpuState* cpu) {
 }
 
 // The output of AL: to ES:DI (ES 1000h further when DI wraps), counted,
-// and the limit. Nonzero when the limit is reached: the caller suspends.
-static int output(CpuState* cpu) {
+// and the limit. Nonzero when the limit is reached: MOV byte [2581h],
+// in_match; JMP SHORT (the suspension), which the caller takes.
+static int output(CpuState* cpu, uint8_t in_match) {
     // STOSB; OR DI,DI; JNZ (the count)
     cpu->cycles += 3;
     jo_stosb(cpu);
@@ -666,7 +667,10 @@ static int output(CpuState* cpu) {
     // DEC BP; JNZ (on)
     cpu->cycles += 2;
     cpu->bp = rt_flags_dec16(cpu, cpu->bp);
-    return rt_je(cpu);
+    if (!rt_je(cpu)) return 0;
+    cpu->cycles += 2;
+    jo_put8(cpu, JO_LZSS_IN_MATCH, in_match);
+    return 1;
 }
 
 // jo_lzss_decode: unpacks the open packed file to DS:DX with the limit CX,
@@ -738,12 +742,7 @@ item:
     // JC (the end)
     cpu->cycles += 1;
     if (rt_jb(cpu)) goto to_end;
-    if (output(cpu)) {
-        // MOV byte [2581h],0; JMP SHORT (the suspension)
-        cpu->cycles += 2;
-        jo_put8(cpu, JO_LZSS_IN_MATCH, 0);
-        goto suspend;
-    }
+    if (output(cpu, 0)) goto suspend;
 after_literal:
     // The byte into the ring; JMP SHORT 1357h
     cpu->cycles += 4;
@@ -783,12 +782,7 @@ copy:
     jo_set_al(cpu, jo_var8(cpu, (uint16_t)(cpu->si + JO_LZSS_RING)));
     cpu->si = rt_flags_inc16(cpu, cpu->si);
     cpu->si = rt_flags_szp16(cpu, (uint16_t)(cpu->si & 0x0FFF));
-    if (output(cpu)) {
-        // MOV byte [2581h],1; JMP SHORT (the suspension)
-        cpu->cycles += 2;
-        jo_put8(cpu, JO_LZSS_IN_MATCH, 1);
-        goto suspend;
-    }
+    if (output(cpu, 1)) goto suspend;
 match_ring:
     // The byte into the ring; LOOP (the copy)
     cpu->cycles += 4;

@@ -60,6 +60,19 @@ static void name_copy(CpuState* cpu) {
     cpu->ds = jo_pop16(cpu);
 }
 
+// PUSHA; PUSH DS; PUSH ES; CMP DX,FFFFh; JNE (the load); POP ES; POP DS;
+// POPA; RET: the test after the saves. Nonzero when there is no file.
+static int saved_no_name(CpuState* cpu) {
+    cpu->cycles += 5;
+    jo_save_all(cpu);
+    rt_flags_cmp16(cpu, cpu->dx, 0xFFFF);
+    if (!rt_je(cpu)) return 0;
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+    return 1;
+}
+
 // CMP DX,FFFFh; JNZ (the load); RET: nonzero when there is no file.
 static int no_name(CpuState* cpu) {
     cpu->cycles += 2;
@@ -233,17 +246,7 @@ static void next_slot_address(CpuState* cpu) {
 // DS:jo_slot_tables[n]; the load address of slot n + 1 set behind the data.
 // DX = FFFFh: nothing. A picture that runs into the stack ends the program.
 void jo_1680(CpuState* cpu) {
-    // PUSHA; PUSH DS; PUSH ES; CMP DX,FFFFh; JNE (the load)
-    cpu->cycles += 5;
-    jo_save_all(cpu);
-    rt_flags_cmp16(cpu, cpu->dx, 0xFFFF);
-    if (rt_je(cpu)) {
-        // POP ES; POP DS; POPA; RET
-        cpu->cycles += 4;
-        jo_restore_all(cpu);
-        rt_ret(cpu, 0);
-        return;
-    }
+    if (saved_no_name(cpu)) return;
     copy_name(cpu);
     set_sentinel(cpu);
     // PUSH AX; PUSH DS; PUSH BX; DS:DX = the name copy
@@ -282,17 +285,7 @@ void jo_1680(CpuState* cpu) {
 // words into jo_map_width and jo_map_height and their product into
 // jo_map_cells. DX = FFFFh: nothing.
 void jo_175a(CpuState* cpu) {
-    // PUSHA; PUSH DS; PUSH ES; CMP DX,FFFFh; JNE (the load)
-    cpu->cycles += 5;
-    jo_save_all(cpu);
-    rt_flags_cmp16(cpu, cpu->dx, 0xFFFF);
-    if (rt_je(cpu)) {
-        // POP ES; POP DS; POPA; RET
-        cpu->cycles += 4;
-        jo_restore_all(cpu);
-        rt_ret(cpu, 0);
-        return;
-    }
+    if (saved_no_name(cpu)) return;
     name_copy(cpu);
     // MOV AX,L+5B59h; MOV ES,AX; XOR DI,DI; XOR AX,AX; MOV CX,3C02h; CLD;
     // REP STOSW: the whole map area cleared

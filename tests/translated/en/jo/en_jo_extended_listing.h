@@ -10,12 +10,10 @@
 #pragma once
 #include <string>
 
-#include "tests/support/kt_diff.h"
+#include "tests/translated/en/jo/en_jo_listing.h"
 
 static inline std::string en_jo_extended_listing(uint16_t data_seg) {
-    char def[48];
-    snprintf(def, sizeof def, "%%define DATA 0x%04X\n", data_seg);
-    return kt_listing_head(0x1422) + def + R"(
+    return en_jo_listing_head(0x1422, {{"DATA", data_seg}}) + R"(
     offset_is 0x1422
 copy_to_extended:
     pusha
@@ -166,14 +164,7 @@ fetch_extended:
     mov ax, es
     mov bx, dx
     xor dx, dx
-    shl ax, 1
-    rcl dx, 1
-    shl ax, 1
-    rcl dx, 1
-    shl ax, 1
-    rcl dx, 1
-    shl ax, 1
-    rcl dx, 1
+)" + EN_JO_TIMES16 + R"(
     add ax, bx
     adc dl, 0
     mov di, 0x0402
@@ -182,14 +173,7 @@ fetch_extended:
     offset_is 0x155C
     xor dx, dx
     mov ax, [si+0x0418]
-    shl ax, 1
-    rcl dx, 1
-    shl ax, 1
-    rcl dx, 1
-    shl ax, 1
-    rcl dx, 1
-    shl ax, 1
-    rcl dx, 1
+)" + EN_JO_TIMES16 + R"(
     add dl, 0x10
     mov di, 0x03FA
     call set_move_address

@@ -247,43 +247,15 @@ TEST_F(EnJoFilesDiff, NoDriveHasTheFileThenDisk2IsAskedFor) {
     EXPECT_EQ(keys[0x1026], 1);
 }
 
-// INT 1Fh AH=90h as the BIOS moves: CX bytes from the source base + SI to
-// the destination base + DI of the table at ES:BX; CF and nothing moved for
-// a destination of fail_at.
-uint32_t fail_at = 0;
-int moves = 0;
-uint32_t base24(CpuState* cpu, uint16_t at) {
-    return rt_read16(cpu, cpu->es, at) | (uint32_t)rt_read8(cpu, cpu->es, (uint16_t)(at + 2)) << 16;
-}
-void block_move(CpuState* cpu) {
-    if (rt_hi(cpu->ax) != 0x90) return;
-    uint32_t src = base24(cpu, (uint16_t)(cpu->bx + 0x12)) + cpu->si;
-    uint32_t dst = base24(cpu, (uint16_t)(cpu->bx + 0x1A)) + cpu->di;
-    moves++;
-    if (dst == fail_at) {
-        cpu->flags |= RT_CF;
-        return;
-    }
-    for (uint32_t i = 0; i < cpu->cx; i++)
-        cpu->mem[dst + i] = src >= 0xA8000 && src < 0xE8000 ? video_vram_read8(cpu, src + i) : cpu->mem[src + i];
-    cpu->flags &= (uint16_t)~RT_CF;
-}
-
 struct EnJoExtendedDiff : EnJoFilesDiff {
-    KtBytes index = kt_pattern(0x140, 11), data;
+    KtBytes index = kt_jo_extended_index(), data;
     void SetUp() override {
         EnJoFilesDiff::SetUp();
-        fail_at = 0;
-        moves = 0;
+        kt_jo_block_moves_reset();
         put_name(0xA236, "KTEXTDAT");
         put_name(0xA242, "KTEXTIDX");
-        // Entry 3: 234h bytes from 1000h of the data.
-        index[12] = 0x00;
-        index[13] = 0x01;
-        index[14] = 0x34;
-        index[15] = 0x02;
         put_game_file("KTEXTIDX", index);
-        kt_int_hook(cpu, 0x1F, block_move);
+        kt_int_hook(cpu, 0x1F, kt_jo_block_move);
     }
     // The copy with the sound flag and 0000:0401h as given; the moves each
     // run made.
@@ -291,7 +263,7 @@ struct EnJoExtendedDiff : EnJoFilesDiff {
         data = file;
         put_game_file("KTEXTDAT", file);
         KtDiffRoutine s = routine(0x1422, jo_load_extended);
-        moves = 0;
+        kt_jo_block_moves.clear();
         KtDiffResult r = run(s, {name, regs([=](CpuState* c) {
                                      rt_write8(c, data_seg(), JO_SOUND_FLAG, sound);
                                      rt_write8(c, 0, 0x0401, ext_units);
@@ -299,8 +271,7 @@ struct EnJoExtendedDiff : EnJoFilesDiff {
                                      c->dx = 0xA236;
                                      c->bx = 0xA242;
                                  })});
-        EXPECT_EQ(moves % 2, 0);
-        moves /= 2;
+        EXPECT_EQ(kt_jo_block_moves.size() % 2, 0u);  // each run moves alike
         return r;
     }
 };
@@ -325,7 +296,7 @@ TEST_F(EnJoExtendedDiff, CopyAgreesWithItsInstructions) {
         SCOPED_TRACE(c.name);
         KtBytes file = mixed(c.size, 21);
         KtDiffResult r = copy(c.name, c.sound, c.units, c.packed ? kt_lzss_pack(file) : file);
-        EXPECT_EQ(moves, c.moves);
+        EXPECT_EQ((int)kt_jo_block_moves.size() / 2, c.moves);
         EXPECT_EQ(var8(JO_EXTENDED_READY), c.done);
         EXPECT_EQ(var16(JO_EXTENDED_INDEX), c.index_read ? (uint16_t)(index[0] | index[1] << 8) : 0xEEEE);
         if (c.done)
@@ -341,9 +312,9 @@ TEST_F(EnJoExtendedDiff, CopyAgreesWithItsInstructions) {
 }
 
 TEST_F(EnJoExtendedDiff, AFailedMoveLeavesTheCopyUnfinished) {
-    fail_at = 0x104000;
+    kt_jo_block_move_fail_at = 0x104000;
     copy("the second move fails", 1, 8, mixed(0x9000, 22));
-    EXPECT_EQ(moves, 2);
+    EXPECT_EQ(kt_jo_block_moves.size() / 2, 2u);
     EXPECT_EQ(var8(JO_EXTENDED_READY), 0);
 }
 
@@ -368,8 +339,8 @@ TEST_F(EnJoExtendedDiff, FetchAgreesWithItsInstructions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fail_at = c.fail;
-        moves = 0;
+        kt_jo_block_move_fail_at = c.fail;
+        kt_jo_block_moves.clear();
         KtDiffResult r = run(s, {c.name, regs([=](CpuState* cp) {
                                      memcpy(cp->mem + 0x100000, file.data(), file.size());
                                      rt_write8(cp, data_seg(), JO_EXTENDED_READY, c.done);
@@ -382,7 +353,7 @@ TEST_F(EnJoExtendedDiff, FetchAgreesWithItsInstructions) {
                                  })});
         EXPECT_EQ(r.translation.regs.w[2], c.want_cx);
         EXPECT_EQ((r.translation.regs.w[12] & RT_CF) != 0, c.cf);
-        EXPECT_EQ(moves, c.cx == 0xFFFF || !c.done ? 0 : 2);
+        EXPECT_EQ(kt_jo_block_moves.size(), c.cx == 0xFFFF || !c.done ? 0u : 2u);
         if (c.want_cx == 0x234)
             EXPECT_EQ(KtBytes(cpu->mem + 0x20010, cpu->mem + 0x20010 + 0x234),
                       KtBytes(file.begin() + 0x1000, file.begin() + 0x1234));

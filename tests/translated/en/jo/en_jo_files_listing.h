@@ -7,12 +7,10 @@
 #pragma once
 #include <string>
 
-#include "tests/support/kt_diff.h"
+#include "tests/translated/en/jo/en_jo_listing.h"
 
 static inline std::string en_jo_files_listing(uint16_t data_seg) {
-    char def[48];
-    snprintf(def, sizeof def, "%%define DATA 0x%04X\n", data_seg);
-    return kt_listing_head(0x0F1B) + def + R"(
+    return en_jo_listing_head(0x0F1B, {{"DATA", data_seg}}) + R"(
     offset_is 0x0F1B
 load_planes:
     call save_request

@@ -8,46 +8,26 @@
 #pragma once
 #include <string>
 
-#include "tests/support/kt_diff.h"
+#include "tests/translated/en/jo/en_jo_listing.h"
 
 struct EnJoLoadersListing {
     std::string first, magload, guarded;  // at 175Ah, 198Ah, 1B54h
 };
 
 static inline EnJoLoadersListing en_jo_loaders_listing(uint16_t L, uint16_t limit) {
-    char def[192];
-    snprintf(def, sizeof def,
-             "%%define DATA 0x%04X\n%%define MAP 0x%04X\n%%define ENEMY 0x%04X\n%%define DRIVER 0x%04X\n"
-             "%%define LIMIT 0x%04X\n%%define BUF 0x%04X\n",
-             (uint16_t)(L + 0x06E7), (uint16_t)(L + 0x5B59), (uint16_t)(L + 0x6A5A), (uint16_t)(L + 0x6ED8), limit,
-             (uint16_t)(L + 0x5119));
-    const std::string copy = R"(
-    mov si, dx
-    mov di, DATA
-    mov es, di
-    mov di, 0x9C70
-    mov cx, 14
-    cld
-    rep movsb
+    const std::vector<std::pair<const char*, uint16_t>> def = {
+        {"DATA", (uint16_t)(L + 0x06E7)},  {"MAP", (uint16_t)(L + 0x5B59)}, {"ENEMY", (uint16_t)(L + 0x6A5A)},
+        {"DRIVER", (uint16_t)(L + 0x6ED8)}, {"LIMIT", limit},                {"BUF", (uint16_t)(L + 0x5119)}};
+    const std::string copy = std::string(EN_JO_NAME_COPY) + R"(
     mov dx, 0x9C70
     push es
     pop ds
 )";
     EnJoLoadersListing l;
-    l.first = kt_listing_head(0x175A) + def + R"(
+    l.first = en_jo_listing_head(0x175A, def) + R"(
     offset_is 0x175A
 load_map:
-    pusha
-    push ds
-    push es
-    cmp dx, 0xFFFF
-    jne .load
-    pop es
-    pop ds
-    popa
-    ret
-.load:
-)" + copy + R"(
+)" + EN_JO_SAVED_NO_NAME + copy + R"(
     mov ax, MAP
     mov es, ax
     xor di, di
@@ -66,30 +46,17 @@ load_map:
     mov [0x2A95], ax
     mul word [0x2A93]
     mov [0x2A97], ax
-    pop es
-    pop ds
-    popa
-    ret
+)" + EN_JO_RESTORE + R"(
     gap_to 0x17B8
 load_tiles:
-    cmp dx, 0xFFFF
-    jne .load
-    ret
-.load:
-    pusha
-    push ds
-    push es
-)" + copy + R"(
+)" + EN_JO_NO_NAME_SAVED + copy + R"(
     nop
     call 0x0F1B
     offset_is 0x17DA
     mov ax, 18
     call 0x0E6C
     offset_is 0x17E0
-    pop es
-    pop ds
-    popa
-    ret
+)" + EN_JO_RESTORE + R"(
     offset_is 0x17E4
 load_driver:
     pusha
@@ -112,20 +79,10 @@ load_driver:
     mov cx, 0x5A30
     call 0x0F68
     offset_is 0x180D
-    pop es
-    pop ds
-    popa
-    ret
+)" + EN_JO_RESTORE + R"(
     offset_is 0x1811
 load_palette:
-    cmp dx, 0xFFFF
-    jne .load
-    ret
-.load:
-    pusha
-    push ds
-    push es
-)" + copy + R"(
+)" + EN_JO_NO_NAME_SAVED + copy + R"(
     mov ax, DATA
     mov es, ax
     mov bx, 0x858F
@@ -133,20 +90,10 @@ load_palette:
     nop
     call 0x0F68
     offset_is 0x183E
-    pop es
-    pop ds
-    popa
-    ret
+)" + EN_JO_RESTORE + R"(
     gap_to 0x18EB
 load_enemy:
-    cmp dx, 0xFFFF
-    jne .load
-    ret
-.load:
-    pusha
-    push ds
-    push es
-)" + copy + R"(
+)" + EN_JO_NO_NAME_SAVED + copy + R"(
     mov di, 0x745D
     xor ax, ax
     mov cx, 1600
@@ -160,10 +107,7 @@ load_enemy:
     offset_is 0x1921
     call 0x4ECA
     offset_is 0x1924
-    pop es
-    pop ds
-    popa
-    ret
+)" + EN_JO_RESTORE + R"(
     offset_is 0x1928
 load_hud_sheet:
     pusha
@@ -178,10 +122,7 @@ load_hud_sheet:
     mov cx, 0x1680
     call 0x0F68
     offset_is 0x1941
-    pop es
-    pop ds
-    popa
-    ret
+)" + EN_JO_RESTORE + R"(
     offset_is 0x1945
 )";
     const std::string fixed = R"(
@@ -191,7 +132,7 @@ load_hud_sheet:
     mov ax, DATA
     mov ds, ax
 )";
-    l.magload = kt_listing_head(0x198A) + def + R"(
+    l.magload = en_jo_listing_head(0x198A, def) + R"(
     offset_is 0x198A
 )" + fixed + R"(
     mov dx, 0xA114
@@ -201,13 +142,10 @@ load_hud_sheet:
     mov cx, 0x5A30
     call 0x0F68
     offset_is 0x19A2
-    pop es
-    pop ds
-    popa
-    ret
+)" + EN_JO_RESTORE + R"(
     offset_is 0x19A6
 )";
-    l.guarded = kt_listing_head(0x1B54) + def + R"(
+    l.guarded = en_jo_listing_head(0x1B54, def) + R"(
     offset_is 0x1B54
 load_guarded:
     push es
@@ -221,13 +159,7 @@ load_guarded:
     push es
     push es
     push cx
-    mov si, dx
-    mov di, DATA
-    mov es, di
-    mov di, 0x9C70
-    mov cx, 14
-    cld
-    rep movsb
+)" + EN_JO_NAME_COPY + R"(
     pop cx
     pop es
     mov dx, 0x9C70
@@ -265,10 +197,7 @@ load_vorada:
     mov cx, LIMIT
     call 0x0F68
     offset_is 0x1BC7
-    pop es
-    pop ds
-    popa
-    ret
+)" + EN_JO_RESTORE + R"(
 )";
     return l;
 }

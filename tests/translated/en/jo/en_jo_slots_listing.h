@@ -11,11 +11,9 @@
 #pragma once
 #include <string>
 
-#include "tests/support/kt_diff.h"
+#include "tests/translated/en/jo/en_jo_listing.h"
 
 static inline std::string en_jo_slots_listing(uint16_t data_seg, uint16_t buffer_seg) {
-    char def[96];
-    snprintf(def, sizeof def, "%%define DATA 0x%04X\n%%define BUF 0x%04X\n", data_seg, buffer_seg);
     // The next slot's address from the loaded size (SI, BP as set).
     const std::string next = R"(
     pop si
@@ -36,15 +34,7 @@ static inline std::string en_jo_slots_listing(uint16_t data_seg, uint16_t buffer
     and ax, 0x000F
     mov [ds:bp+4], ax
 )";
-    const std::string copy = R"(
-    mov si, dx
-    mov di, DATA
-    mov es, di
-    mov di, 0x9C70
-    mov cx, 14
-    cld
-    rep movsb
-)";
+    const std::string copy = EN_JO_NAME_COPY;
     const std::string arm = R"(
     push es
     push ax
@@ -80,20 +70,10 @@ static inline std::string en_jo_slots_listing(uint16_t data_seg, uint16_t buffer
     mov ah, 0x09
     int 0x21
 )";
-    return kt_listing_head(0x1680) + def + R"(
+    return en_jo_listing_head(0x1680, {{"DATA", data_seg}, {"BUF", buffer_seg}}) + R"(
     offset_is 0x1680
 load_slots:
-    pusha
-    push ds
-    push es
-    cmp dx, 0xFFFF
-    jne .load
-    pop es
-    pop ds
-    popa
-    ret
-.load:
-)" + copy + arm + R"(
+)" + EN_JO_SAVED_NO_NAME + copy + arm + R"(
     push ax
     push ds
     push bx
@@ -126,10 +106,7 @@ load_slots:
     offset_is 0x1753
     jmp near 0x0E5B
 .ok:
-    pop es
-    pop ds
-    popa
-    ret
+)" + EN_JO_RESTORE + R"(
     offset_is 0x175A
     gap_to 0x19A6
 load_picture:
@@ -149,10 +126,7 @@ load_picture:
     offset_is 0x1A45
     jmp near 0x0E5B
 .ok:
-    pop es
-    pop ds
-    popa
-    ret
+)" + EN_JO_RESTORE + R"(
     offset_is 0x1A4C
 )";
 }

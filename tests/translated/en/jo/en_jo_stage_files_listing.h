@@ -5,108 +5,44 @@
 #pragma once
 #include <string>
 
-#include "tests/support/kt_diff.h"
+#include "tests/translated/en/jo/en_jo_listing.h"
 
 static inline std::string en_jo_stage_files_listing() {
-    return kt_listing_head(0x67E4) + R"(
-    offset_is 0x67E4
-load_stage_files:
-    pusha
-    push ds
-    push es
-    mov dx, [si]
-    cmp dx, 0xFFFF
-    je .palette
-    call 0x17B8
-    offset_is 0x67F1
-.palette:
-    mov dx, [si+2]
-    cmp dx, 0xFFFF
-    je .map
-    call 0x1811
-    offset_is 0x67FC
-.map:
-    mov dx, [si+4]
-    cmp dx, 0xFFFF
-    je .enemy
-    call 0x175A
-    offset_is 0x6807
-.enemy:
-    mov dx, [si+6]
-    cmp dx, 0xFFFF
-    je .slot3
-    call 0x18EB
-    offset_is 0x6812
-.slot3:
-    mov dx, [si+8]
-    cmp dx, 0xFFFF
-    je .slot4
-    mov bx, [si+10]
-    mov ax, 3
-    call 0x1680
-    offset_is 0x6823
-.slot4:
-    mov dx, [si+12]
-    cmp dx, 0xFFFF
-    je .slot5
-    mov bx, [si+14]
-    mov ax, 4
-    call 0x1680
-    offset_is 0x6834
-.slot5:
-    mov dx, [si+16]
-    cmp dx, 0xFFFF
-    je .end
-    mov bx, [si+18]
-    mov ax, 5
-    call 0x1680
-    offset_is 0x6845
-.end:
-    pop es
-    pop ds
-    popa
-    ret
-    offset_is 0x6849
-    pusha
-    push ds
-    push es
-    call 0x17B8
-    offset_is 0x684F
-    pop es
-    pop ds
-    popa
-    ret
-    offset_is 0x6853
-    pusha
-    push ds
-    push es
-    call 0x175A
-    offset_is 0x6859
-    pop es
-    pop ds
-    popa
-    ret
-    offset_is 0x685D
-    pusha
-    push ds
-    push es
-    call 0x1811
-    offset_is 0x6863
-    pop es
-    pop ds
-    popa
-    ret
-    offset_is 0x6867
-    pusha
-    push ds
-    push es
-    mov ax, cx
-    call 0x1680
-    offset_is 0x686F
-    pop es
-    pop ds
-    popa
-    ret
-    offset_is 0x6873
-)";
+    // The list's words in turn: MOV DX,[SI+k]; CMP DX,FFFFh; JE (the next);
+    // for a slot pair MOV BX,[SI+k+2]; MOV AX,slot; CALL the loader.
+    const struct {
+        int word, slot;
+        uint16_t loader, ret;
+    } steps[] = {{0, 0, 0x17B8, 0x67F1}, {2, 0, 0x1811, 0x67FC}, {4, 0, 0x175A, 0x6807}, {6, 0, 0x18EB, 0x6812},
+                 {8, 3, 0x1680, 0x6823}, {12, 4, 0x1680, 0x6834}, {16, 5, 0x1680, 0x6845}};
+    std::string s = kt_listing_head(0x67E4) + "    offset_is 0x67E4\n    pusha\n    push ds\n    push es\n";
+    char line[160];
+    int n = 0;
+    for (const auto& st : steps) {
+        snprintf(line, sizeof line, "    mov dx, [si+%d]\n    cmp dx, 0xFFFF\n    je .s%d\n", st.word, n);
+        s += line;
+        if (st.slot) {
+            snprintf(line, sizeof line, "    mov bx, [si+%d]\n    mov ax, %d\n", st.word + 2, st.slot);
+            s += line;
+        }
+        snprintf(line, sizeof line, "    call 0x%04X\n    offset_is 0x%04X\n.s%d:\n", st.loader, st.ret, n++);
+        s += line;
+    }
+    s += EN_JO_RESTORE;
+    // The four services of one loader each: PUSHA; PUSH DS; PUSH ES;
+    // [MOV AX,CX;] CALL the loader, then the restore.
+    const struct {
+        uint16_t at, loader, ret;
+        bool slot;
+    } services[] = {{0x6849, 0x17B8, 0x684F, false},
+                    {0x6853, 0x175A, 0x6859, false},
+                    {0x685D, 0x1811, 0x6863, false},
+                    {0x6867, 0x1680, 0x686F, true}};
+    for (const auto& sv : services) {
+        snprintf(line, sizeof line, "    offset_is 0x%04X\n    pusha\n    push ds\n    push es\n%s    call 0x%04X\n    offset_is 0x%04X\n",
+                 sv.at, sv.slot ? "    mov ax, cx\n" : "", sv.loader, sv.ret);
+        s += line;
+        s += EN_JO_RESTORE;
+    }
+    return s + "    offset_is 0x6873\n";
 }
