@@ -652,3 +652,47 @@ void kt_jo_add_scene() {
     scene_in_runs = true;
     add_scene_module();
 }
+
+// ---------------------------------------------------------------------------
+// The BIOS block move.
+
+std::vector<KtJoBlockMove> kt_jo_block_moves;
+int kt_jo_block_move_fail = -1;
+uint32_t kt_jo_block_move_fail_at = 0;
+
+void kt_jo_block_moves_reset() {
+    kt_jo_block_moves.clear();
+    kt_jo_block_move_fail = -1;
+    kt_jo_block_move_fail_at = 0;
+}
+
+static uint32_t move_base(CpuState* cpu, uint16_t at) {
+    return rt_read16(cpu, cpu->es, at) | (uint32_t)rt_read8(cpu, cpu->es, (uint16_t)(at + 2)) << 16;
+}
+
+// A byte by its linear address: graphics VRAM through the video memory.
+static uint8_t move_byte(CpuState* cpu, uint32_t a) {
+    return a >= 0xA8000 && a < 0xE8000 ? video_vram_read8(cpu, a) : cpu->mem[a];
+}
+
+void kt_jo_block_move(CpuState* cpu) {
+    if (rt_hi(cpu->ax) != 0x90) return;
+    uint32_t src = move_base(cpu, (uint16_t)(cpu->bx + 0x12)) + cpu->si;
+    uint32_t dst = move_base(cpu, (uint16_t)(cpu->bx + 0x1A)) + cpu->di;
+    kt_jo_block_moves.push_back({src, dst, cpu->cx, move_byte(cpu, src)});
+    if ((int)kt_jo_block_moves.size() - 1 == kt_jo_block_move_fail || dst == kt_jo_block_move_fail_at) {
+        cpu->flags |= RT_CF;
+        return;
+    }
+    for (uint32_t i = 0; i < cpu->cx; i++) cpu->mem[dst + i] = move_byte(cpu, src + i);
+    cpu->flags &= (uint16_t)~RT_CF;
+}
+
+KtBytes kt_jo_extended_index() {
+    KtBytes index = kt_pattern(0x140, 11);
+    index[12] = 0x00;
+    index[13] = 0x01;
+    index[14] = 0x34;
+    index[15] = 0x02;
+    return index;
+}

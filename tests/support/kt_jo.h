@@ -284,3 +284,25 @@ extern std::vector<KtJoSceneCall> kt_jo_scene_calls;
 extern std::function<void(CpuState*, int)> kt_jo_scene_answer;
 KtBytes kt_jo_scene_file();
 void kt_jo_add_scene();
+
+// ---------------------------------------------------------------------------
+// A BIOS block move (INT 1Fh AH=90h) for kt_int_hook: CX bytes from the
+// source base + SI to the destination base + DI of the descriptor table at
+// ES:BX (24-bit bases at +12h and +1Ah), each noted in kt_jo_block_moves
+// with the source's first byte. The move numbered kt_jo_block_move_fail
+// (from 0), and any move to kt_jo_block_move_fail_at, reports CF and moves
+// nothing. kt_jo_block_moves_reset forgets the moves and both failures.
+struct KtJoBlockMove {
+    uint32_t src, dst;
+    uint16_t cx;
+    uint8_t first;
+};
+extern std::vector<KtJoBlockMove> kt_jo_block_moves;
+extern int kt_jo_block_move_fail;
+extern uint32_t kt_jo_block_move_fail_at;
+void kt_jo_block_moves_reset();
+void kt_jo_block_move(CpuState* cpu);
+// The extended-memory copy's index file of the tests: 140h bytes of
+// kt_pattern(0x140, 11) with entry 3 = 234h bytes from paragraph 100h
+// (1000h bytes into the data file).
+KtBytes kt_jo_extended_index();

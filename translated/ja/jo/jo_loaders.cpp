@@ -36,16 +36,12 @@ void jo_0e6c(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Helpers of the loaders.
 
-// PUSH SI; PUSH DI; PUSH CX; PUSH ES; MOV SI,DX; MOV DI,L+06E7h; MOV ES,DI;
-// MOV DI,9C70h; MOV CX,14; CLD; REP MOVSB; POP ES; POP CX; POP DI; POP SI;
-// MOV DX,L+06E7h; MOV DS,DX; MOV DX,9C70h: the caller's name (14 bytes, the
-// zero not looked for) into jo_name_copy, which is opened from then on.
-static void name_copy(CpuState* cpu) {
-    cpu->cycles += 18;
-    jo_push16(cpu, cpu->si);
-    jo_push16(cpu, cpu->di);
-    jo_push16(cpu, cpu->cx);
-    jo_push16(cpu, cpu->es);
+// MOV SI,DX; MOV DI,L+06E7h; MOV ES,DI; MOV DI,9C70h; MOV CX,14; CLD;
+// REP MOVSB: 14 bytes of the caller's name into jo_name_copy (the zero not
+// looked for), which is opened from then on. SI, DI, CX and ES are left as
+// the copy leaves them.
+static void copy_name(CpuState* cpu) {
+    cpu->cycles += 7;
     cpu->si = cpu->dx;
     cpu->di = jo_data_seg(cpu);
     cpu->es = cpu->di;
@@ -53,13 +49,28 @@ static void name_copy(CpuState* cpu) {
     cpu->cx = 14;
     rt_cld(cpu);
     rt_rep_movsb(cpu);
-    cpu->es = jo_pop16(cpu);
-    cpu->cx = jo_pop16(cpu);
-    cpu->di = jo_pop16(cpu);
-    cpu->si = jo_pop16(cpu);
-    cpu->dx = jo_data_seg(cpu);
-    cpu->ds = cpu->dx;
+}
+
+// The copy, then MOV DX,9C70h; PUSH ES; POP DS: DS:DX = jo_name_copy.
+static void name_copy(CpuState* cpu) {
+    copy_name(cpu);
+    cpu->cycles += 3;
     cpu->dx = JO_NAME_COPY;
+    jo_push16(cpu, cpu->es);
+    cpu->ds = jo_pop16(cpu);
+}
+
+// PUSHA; PUSH DS; PUSH ES; CMP DX,FFFFh; JNE (the load); POP ES; POP DS;
+// POPA; RET: the test after the saves. Nonzero when there is no file.
+static int saved_no_name(CpuState* cpu) {
+    cpu->cycles += 5;
+    jo_save_all(cpu);
+    rt_flags_cmp16(cpu, cpu->dx, 0xFFFF);
+    if (!rt_je(cpu)) return 0;
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
+    rt_ret(cpu, 0);
+    return 1;
 }
 
 // CMP DX,FFFFh; JNZ (the load); RET: nonzero when there is no file.
@@ -72,27 +83,38 @@ static int no_name(CpuState* cpu) {
     return 1;
 }
 
-// MOV AX,seg; MOV ES,AX; MOV BX,off; MOV CX,limit; CALL jo_load_file.
-// `area` names a fixed area whose cut loads are logged (null: a load whose
-// limit cuts by design). Nonzero when the load returned elsewhere.
+// MOV AX,seg; MOV ES,AX; MOV BX,off (XOR BX,BX for 0); MOV CX,limit; `nops`
+// NOPs; CALL jo_load_file. `area` names a fixed area whose cut loads are
+// logged (null: a load whose limit cuts by design). Nonzero when the load
+// returned elsewhere.
 static int load_to(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t limit, uint16_t ret,
-                   const char* area) {
+                   const char* area, int nops = 0) {
     jo_note_area_load(area);
-    cpu->cycles += 5;
+    cpu->cycles += (uint64_t)(5 + nops);
     cpu->ax = seg;
     cpu->es = cpu->ax;
-    cpu->bx = off;
+    cpu->bx = off ? off : rt_flags_szp16(cpu, 0);
     cpu->cx = limit;
     return rt_near_call(cpu, jo_load_file, ret);
+}
+
+// MOV AX,L+06E7h; MOV DS,AX: the program's own names lie in its data
+// segment.
+static void data_names(CpuState* cpu) {
+    cpu->cycles += 2;
+    cpu->ax = jo_data_seg(cpu);
+    cpu->ds = cpu->ax;
 }
 
 // A loader of a name of the program's own: all saved, the file loaded,
 // all restored.
 static void fixed_load(CpuState* cpu, uint16_t name, uint16_t seg, uint16_t off, uint16_t limit,
                        uint16_t ret, const char* area) {
-    // PUSHA; PUSH DS; PUSH ES; MOV DX,name
-    cpu->cycles += 4;
+    // PUSHA; PUSH DS; PUSH ES; the data segment; MOV DX,name
+    cpu->cycles += 3;
     jo_save_all(cpu);
+    data_names(cpu);
+    cpu->cycles += 1;
     cpu->dx = name;
     if (load_to(cpu, seg, off, limit, ret, area)) return;
     // POP ES; POP DS; POPA; RET
@@ -132,118 +154,127 @@ void jo_log_overflow(CpuState* cpu, const char* what, int named) {
            jo_read8(cpu, sentinel_seg(cpu), JO_SENTINEL));
 }
 
-// PUSH ES; MOV AX,L+5119h; MOV ES,AX; CMP byte ES:[9FFFh],5Ch; POP ES;
-// JZ (on); the message at DS:2590h; CALL jo_quit. Nonzero when the program
-// ended (the caller returns).
-static int guard_tripped(CpuState* cpu, const char* what, int named, uint16_t poll_key,
-                         uint16_t quit_ret) {
-    cpu->cycles += 6;
-    jo_push16(cpu, cpu->es);
+// The sentinel check after a load or decode: [PUSH ES;] MOV AX,L+5119h;
+// MOV ES,AX; CMP byte ES:[9FFFh],5Ch; [POP ES;] JE (on). When the byte has
+// changed: the log, then MOV AX,L+06E7h; MOV DS,AX; MOV DX,2590h;
+// MOV AH,09h; INT 21h (the program's message); `nops` NOPs; JMP jo_quit
+// (the polling point poll_key). Nonzero when the program ends that way:
+// the caller returns at once.
+static int guard_tripped(CpuState* cpu, const char* what, int named, int keep_es, int nops, uint16_t poll_key) {
+    cpu->cycles += keep_es ? 6 : 4;
+    if (keep_es) jo_push16(cpu, cpu->es);
     cpu->ax = sentinel_seg(cpu);
     cpu->es = cpu->ax;
     rt_flags_cmp8(cpu, jo_read8(cpu, cpu->es, JO_SENTINEL), 0x5C);
-    cpu->es = jo_pop16(cpu);
-    // The jump to the failure lies behind it: a polling point.
-    jo_poll(cpu, poll_key);
+    if (keep_es) cpu->es = jo_pop16(cpu);
     if (rt_je(cpu)) return 0;
     jo_log_overflow(cpu, what, named);
-    // MOV AX,L+06E7h; MOV DS,AX; the message; CALL jo_quit
-    cpu->cycles += 3;
+    cpu->cycles += (uint64_t)(6 + nops);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
     cpu->dx = JO_TEXT_OVERFLOW;
     jo_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
-    cpu->cycles += 1;
-    rt_near_call(cpu, jo_quit, quit_ret);
+    jo_poll(cpu, poll_key);
+    rt_tail_next = jo_quit;
     return 1;
 }
 
-// Slot n's first file (AL = n; DS:DX = its name, already the name copy):
-// jo_slot_load_at[n] copied into jo_slot_sheets[n], the file loaded there
-// without a limit, and the load address of slot n + 1 worked out behind it
-// on the next paragraph. Nonzero when the load returned elsewhere.
-struct SlotCalls {
-    uint16_t load_ret;
-};
+// MOV DX,L+06E7h; MOV DS,DX; MOV DX,9C70h: DS:DX = jo_name_copy.
+static void name_copy_is_name(CpuState* cpu) {
+    cpu->cycles += 3;
+    cpu->dx = jo_data_seg(cpu);
+    cpu->ds = cpu->dx;
+    cpu->dx = JO_NAME_COPY;
+}
 
-static int slot_first_file(CpuState* cpu, const SlotCalls* r) {
-    // MOV AH,0; MOV SI,AX; SHL SI,2; MOV AX,[SI+2AC5h]; MOV [SI+2A99h],AX;
-    // MOV BX,AX; MOV AX,[SI+2AC7h]; MOV [SI+2A9Bh],AX; MOV ES,AX;
-    // MOV CX,FFFFh; CALL jo_load_file
-    cpu->cycles += 11;
-    jo_set_ah(cpu, 0);
-    cpu->si = rt_shl16(cpu, cpu->ax, 2);
-    cpu->ax = jo_var16(cpu, (uint16_t)(cpu->si + JO_SLOT_LOAD_AT));
-    jo_put16(cpu, (uint16_t)(cpu->si + JO_SLOT_SHEETS), cpu->ax);
-    cpu->bx = cpu->ax;
-    cpu->ax = jo_var16(cpu, (uint16_t)(cpu->si + JO_SLOT_LOAD_AT + 2));
-    jo_put16(cpu, (uint16_t)(cpu->si + JO_SLOT_SHEETS + 2), cpu->ax);
+// Slot AX (= n): MOV SI,AX; SHL SI,1; SHL SI,1; MOV BP,SI; ADD SI,2A99h;
+// ADD BP,2AC5h; MOV BX,[BP]; MOV [SI],BX; MOV AX,[BP+2]; MOV [SI+2],AX;
+// MOV ES,AX; MOV CX,FFFFh; PUSH SI; `nops` NOPs; CALL jo_load_file: the
+// slot's pointer is where it is to be loaded, and the file goes there
+// without a limit. Nonzero when the load returned elsewhere.
+static int slot_load(CpuState* cpu, int nops, uint16_t ret) {
+    cpu->cycles += (uint64_t)(14 + nops);
+    cpu->si = rt_shl16(cpu, cpu->ax, 1);
+    cpu->si = rt_shl16(cpu, cpu->si, 1);
+    cpu->bp = cpu->si;
+    cpu->si = rt_flags_add16(cpu, cpu->si, JO_SLOT_SHEETS);
+    cpu->bp = rt_flags_add16(cpu, cpu->bp, JO_SLOT_LOAD_AT);
+    cpu->bx = jo_var16(cpu, cpu->bp);
+    jo_put16(cpu, cpu->si, cpu->bx);
+    cpu->ax = jo_var16(cpu, (uint16_t)(cpu->bp + 2));
+    jo_put16(cpu, (uint16_t)(cpu->si + 2), cpu->ax);
     cpu->es = cpu->ax;
     cpu->cx = 0xFFFF;
-    if (rt_near_call(cpu, jo_load_file, r->load_ret)) return 1;
-    // ADD AX,[SI+2A99h]; ADD AX,15; AND AX,FFF0h: O = the paragraph behind
-    // the file. Only the next slot's load address takes it: the sheet
-    // pointer of slot n + 1 stays as it is, so a slot reloaded alone leaves
-    // the slots above it where they are.
-    cpu->cycles += 3;
-    cpu->ax = rt_flags_add16(cpu, cpu->ax, jo_var16(cpu, (uint16_t)(cpu->si + JO_SLOT_SHEETS)));
+    jo_push16(cpu, cpu->si);
+    return rt_near_call(cpu, jo_load_file, ret);
+}
+
+// After the slot's load: POP SI; MOV AX,CS:[08F6h]; ADD AX,[SI]; ADD AX,15;
+// AND AX,FFF0h (O, the paragraph behind the file); PUSH AX;
+// MOV AX,CS:[08F8h]; MOV DX,0800h; MUL DX; ADD AX,[SI+2]; MOV [BP+6],AX;
+// POP AX; MOV DX,AX; SHR DX,4; ADD [BP+6],DX; AND AX,0Fh; MOV [BP+4],AX:
+// the next slot is loaded there. O stays on the stack, not in the next
+// slot's pointer: a slot reloaded alone leaves the pointer of the slot
+// above it as it was.
+static void next_slot_address(CpuState* cpu) {
+    cpu->cycles += 17;
+    cpu->si = jo_pop16(cpu);
+    cpu->ax = jo_cs16(cpu, JO_LOAD_LAST);
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, jo_var16(cpu, cpu->si));
     cpu->ax = rt_flags_add16(cpu, cpu->ax, 15);
     cpu->ax = rt_flags_szp16(cpu, (uint16_t)(cpu->ax & 0xFFF0));
-    // MOV BX,AX; AND BX,0Fh; MOV [SI+2AC9h],BX; SHR AX,4;
-    // MOV BX,CS:[08F8h]; SHL BX,11; ADD AX,BX; ADD AX,[SI+2A9Bh];
-    // MOV [SI+2ACBh],AX
-    cpu->cycles += 9;
-    cpu->bx = rt_flags_szp16(cpu, (uint16_t)(cpu->ax & 0x000F));
-    jo_put16(cpu, (uint16_t)(cpu->si + JO_SLOT_LOAD_AT + 4), cpu->bx);
-    cpu->ax = rt_shr16(cpu, cpu->ax, 4);
-    cpu->bx = rt_shl16(cpu, jo_cs16(cpu, JO_LOAD_CHUNKS), 11);
-    cpu->ax = rt_flags_add16(cpu, cpu->ax, cpu->bx);
-    cpu->ax = rt_flags_add16(cpu, cpu->ax, jo_var16(cpu, (uint16_t)(cpu->si + JO_SLOT_SHEETS + 2)));
-    jo_put16(cpu, (uint16_t)(cpu->si + JO_SLOT_LOAD_AT + 6), cpu->ax);
-    return 0;
+    jo_push16(cpu, cpu->ax);
+    cpu->ax = jo_cs16(cpu, JO_LOAD_CHUNKS);
+    cpu->dx = 0x0800;
+    rt_mul16(cpu, cpu->dx);
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, jo_var16(cpu, (uint16_t)(cpu->si + 2)));
+    jo_put16(cpu, (uint16_t)(cpu->bp + 6), cpu->ax);
+    cpu->ax = jo_pop16(cpu);
+    cpu->dx = cpu->ax;
+    cpu->dx = rt_shr16(cpu, cpu->dx, 4);
+    jo_put16(cpu, (uint16_t)(cpu->bp + 6), rt_flags_add16(cpu, jo_var16(cpu, (uint16_t)(cpu->bp + 6)), cpu->dx));
+    cpu->ax = rt_flags_szp16(cpu, (uint16_t)(cpu->ax & 0x000F));
+    jo_put16(cpu, (uint16_t)(cpu->bp + 4), cpu->ax);
 }
 
 // ---------------------------------------------------------------------------
 // Loaders.
 
-// jo_load_slots: slot AL's sheet data from the name at DS:DX into the
+// jo_load_slots: slot AX's sheet data from the name at DS:DX into the
 // picture slots and its sheet table from the name at DS:BX to
 // DS:jo_slot_tables[n]; the load address of slot n + 1 set behind the data.
 // DX = FFFFh: nothing. A picture that runs into the stack ends the program.
 void jo_1680(CpuState* cpu) {
-    static const SlotCalls calls = {0x16DD};
-    if (no_name(cpu)) return;
-    // PUSHA; PUSH DS; PUSH ES; PUSH AX; PUSH BX; the name copy; the sentinel;
-    // POP BX; POP AX
-    cpu->cycles += 7;
-    jo_save_all(cpu);
-    jo_push16(cpu, cpu->ax);
-    jo_push16(cpu, cpu->bx);
-    name_copy(cpu);
+    if (saved_no_name(cpu)) return;
+    copy_name(cpu);
     set_sentinel(cpu);
-    cpu->bx = jo_pop16(cpu);
-    cpu->ax = jo_pop16(cpu);
-    // PUSH BX; the first file; POP DX
-    cpu->cycles += 1;
+    // PUSH AX; PUSH DS; PUSH BX; DS:DX = the name copy
+    cpu->cycles += 3;
+    jo_push16(cpu, cpu->ax);
+    jo_push16(cpu, cpu->ds);
     jo_push16(cpu, cpu->bx);
-    if (slot_first_file(cpu, &calls)) return;
-    cpu->cycles += 1;
-    cpu->dx = jo_pop16(cpu);
-    // MOV AX,[SI+2A99h]... the table: SHR SI,1; MOV BX,[SI+2AF1h];
-    // the name copy (DS:DX = the caller's DS:BX); PUSH DS; POP ES;
+    name_copy_is_name(cpu);
+    if (slot_load(cpu, 1, 0x16DD)) return;
+    next_slot_address(cpu);
+    // POP BX; POP DS; MOV DX,BX; the table's name copied
+    cpu->cycles += 3;
+    cpu->bx = jo_pop16(cpu);
+    cpu->ds = jo_pop16(cpu);
+    cpu->dx = cpu->bx;
+    copy_name(cpu);
+    name_copy_is_name(cpu);
+    // POP AX; MOV BX,AX; SHL BX,1; MOV BX,[BX+2AF1h]; PUSH DS; POP ES;
     // MOV CX,FFFFh; CALL jo_load_file
-    cpu->cycles += 2;
-    cpu->si = rt_shr16(cpu, cpu->si, 1);
-    cpu->bx = jo_var16(cpu, (uint16_t)(cpu->si + JO_SLOT_TABLES));
-    cpu->ds = jo_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2));  // the caller's DS, saved above
-    name_copy(cpu);
-    cpu->cycles += 4;
+    cpu->cycles += 8;
+    cpu->ax = jo_pop16(cpu);
+    cpu->bx = rt_shl16(cpu, cpu->ax, 1);
+    cpu->bx = jo_var16(cpu, (uint16_t)(cpu->bx + JO_SLOT_TABLES));
     jo_push16(cpu, cpu->ds);
     cpu->es = jo_pop16(cpu);
     cpu->cx = 0xFFFF;
     RT_NEAR_CALL(cpu, jo_load_file, 0x1739);
-    if (guard_tripped(cpu, "picture slot file", 1, 0x1753, 0x1751)) return;
+    if (guard_tripped(cpu, "picture slot file", 1, 0, 1, 0x1753)) return;
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -254,12 +285,11 @@ void jo_1680(CpuState* cpu) {
 // words into jo_map_width and jo_map_height and their product into
 // jo_map_cells. DX = FFFFh: nothing.
 void jo_175a(CpuState* cpu) {
-    if (no_name(cpu)) return;
-    // PUSHA; PUSH DS; PUSH ES; the name copy; MOV AX,L+5B59h; MOV ES,AX;
-    // XOR DI,DI; XOR AX,AX; MOV CX,3C02h; CLD; REP STOSW
-    cpu->cycles += 10;
-    jo_save_all(cpu);
+    if (saved_no_name(cpu)) return;
     name_copy(cpu);
+    // MOV AX,L+5B59h; MOV ES,AX; XOR DI,DI; XOR AX,AX; MOV CX,3C02h; CLD;
+    // REP STOSW: the whole map area cleared
+    cpu->cycles += 7;
     cpu->ax = (uint16_t)(cpu->load_seg + JO_SEG_MAP);
     cpu->es = cpu->ax;
     cpu->di = rt_flags_szp16(cpu, 0);
@@ -267,7 +297,12 @@ void jo_175a(CpuState* cpu) {
     cpu->cx = 0x3C02;
     rt_cld(cpu);
     rt_rep_stosw(cpu);
-    if (load_to(cpu, (uint16_t)(cpu->load_seg + JO_SEG_MAP), 0, 0x7804, 0x1794, "map area")) return;
+    // XOR BX,BX; MOV CX,7804h; two NOPs; CALL jo_load_file
+    jo_note_area_load("map area");
+    cpu->cycles += 5;
+    cpu->bx = rt_flags_szp16(cpu, 0);
+    cpu->cx = 0x7804;
+    RT_NEAR_CALL(cpu, jo_load_file, 0x1794);
     // MOV AX,ES:[0000h]; MOV [2A93h],AX; MOV AX,ES:[0002h]; MOV [2A95h],AX;
     // MUL word [2A93h]; MOV [2A97h],AX
     cpu->cycles += 6;
@@ -283,15 +318,20 @@ void jo_175a(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// jo_load_tiles: the tile file at DS:DX into the planes (jo_read_tiles).
-// DX = FFFFh: nothing.
+// jo_load_tiles: the tile file at DS:DX into the planes (jo_read_tiles),
+// then driver service 18. DX = FFFFh: nothing.
 void jo_17b8(CpuState* cpu) {
     if (no_name(cpu)) return;
-    // PUSHA; PUSH DS; PUSH ES; the name copy; CALL jo_read_tiles
-    cpu->cycles += 4;
+    // PUSHA; PUSH DS; PUSH ES; the name copy; NOP; CALL jo_read_tiles
+    cpu->cycles += 3;
     jo_save_all(cpu);
     name_copy(cpu);
-    RT_NEAR_CALL(cpu, jo_0f1b, 0x17DC);
+    cpu->cycles += 2;
+    RT_NEAR_CALL(cpu, jo_0f1b, 0x17DA);
+    // MOV AX,18; CALL jo_grp_call
+    cpu->cycles += 2;
+    cpu->ax = 18;
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x17E0);
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -301,14 +341,19 @@ void jo_17b8(CpuState* cpu) {
 // jo_load_driver: VIRURA.COM when the BIOS reports the EGC (bit 6 of
 // 0000:054Dh), else GRPGDC.COM, into jo_driver_area.
 void jo_17e4(CpuState* cpu) {
-    // PUSHA; PUSH DS; PUSH ES; XOR AX,AX; MOV ES,AX; MOV DX,A0FEh;
-    // TEST byte ES:[054Dh],40h; JZ (the load); MOV DX,A0F2h
-    cpu->cycles += 8;
+    // PUSHA; PUSH DS; PUSH ES; the data segment; PUSH ES; XOR AX,AX;
+    // MOV ES,AX; MOV DX,A0FEh; TEST byte ES:[054Dh],40h; POP ES;
+    // JZ (the load); MOV DX,A0F2h
+    cpu->cycles += 3;
     jo_save_all(cpu);
+    data_names(cpu);
+    cpu->cycles += 7;
+    jo_push16(cpu, cpu->es);
     cpu->ax = rt_flags_szp16(cpu, 0);
     cpu->es = cpu->ax;
     cpu->dx = JO_NAME_GRPGDC;
     rt_flags_szp8(cpu, (uint8_t)(jo_read8(cpu, cpu->es, 0x054D) & 0x40));
+    cpu->es = jo_pop16(cpu);
     if (!rt_je(cpu)) {
         cpu->cycles += 1;
         cpu->dx = JO_NAME_VIRURA;
@@ -328,7 +373,7 @@ void jo_1811(CpuState* cpu) {
     cpu->cycles += 3;
     jo_save_all(cpu);
     name_copy(cpu);
-    if (load_to(cpu, jo_data_seg(cpu), JO_STAGE_PALETTE, 0x30, 0x183E, nullptr)) return;
+    if (load_to(cpu, jo_data_seg(cpu), JO_STAGE_PALETTE, 0x30, 0x183E, nullptr, 1)) return;
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -406,20 +451,19 @@ void jo_1842(CpuState* cpu) {
 // jo_enemy_area and started (jo_enemy_init). DX = FFFFh: nothing.
 void jo_18eb(CpuState* cpu) {
     if (no_name(cpu)) return;
-    // PUSHA; PUSH DS; PUSH ES; the name copy; PUSH DS; POP ES; MOV DI,745Dh;
-    // XOR AX,AX; MOV CX,1600; CLD; REP STOSW
-    cpu->cycles += 11;
+    // PUSHA; PUSH DS; PUSH ES; the name copy (ES is the data segment);
+    // MOV DI,745Dh; XOR AX,AX; MOV CX,1600; REP STOSW: the object table
+    // cleared
+    cpu->cycles += 3;
     jo_save_all(cpu);
     name_copy(cpu);
-    jo_push16(cpu, cpu->ds);
-    cpu->es = jo_pop16(cpu);
+    cpu->cycles += 4;
     cpu->di = JO_OBJECT_TABLE;
     cpu->ax = rt_flags_szp16(cpu, 0);
     cpu->cx = 1600;
-    rt_cld(cpu);
     rt_rep_stosw(cpu);
     if (load_to(cpu, (uint16_t)(cpu->load_seg + JO_SEG_ENEMY_AREA), 0, jo_build(cpu)->enemy_read_limit,
-                0x1921, "overlay area"))
+                0x1921, "overlay area", 1))
         return;
     // CALL jo_enemy_init
     cpu->cycles += 1;
@@ -514,18 +558,19 @@ void jo_198a(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Pictures.
 
-// jo_load_picture: the picture at DS:DX into slot AL (AH = 0), the slot
-// chain advanced behind it; all kept. A picture that runs into the stack
-// ends the program.
+// jo_load_picture: the picture at DS:DX into slot AX, the slot chain
+// advanced behind it; all kept. A picture that runs into the stack ends
+// the program.
 void jo_19a6(CpuState* cpu) {
-    static const SlotCalls calls = {0x19F8};
-    // PUSHA; PUSH DS; PUSH ES; the name copy; the sentinel
+    // PUSHA; PUSH DS; PUSH ES
     cpu->cycles += 3;
     jo_save_all(cpu);
-    name_copy(cpu);
+    copy_name(cpu);
     set_sentinel(cpu);
-    if (slot_first_file(cpu, &calls)) return;
-    if (guard_tripped(cpu, "picture", 1, 0x1A45, 0x1A42)) return;
+    name_copy_is_name(cpu);
+    if (slot_load(cpu, 2, 0x19F8)) return;
+    next_slot_address(cpu);
+    if (guard_tripped(cpu, "picture", 1, 0, 5, 0x1A45)) return;
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -619,7 +664,7 @@ void jo_1aa5(CpuState* cpu) {
     jo_set_al(cpu, 1);
     jo_set_ah(cpu, jo_ch(cpu));
     jo_far_call_target(cpu, 0x1AFD);
-    if (guard_tripped(cpu, "the plane buffers of a buffered picture decode", 0, 0x1B17, 0x1B0C)) return;
+    if (guard_tripped(cpu, "the plane buffers of a buffered picture decode", 0, 1, 0, 0x1B17)) return;
     // POP BX; POP ES; POP DS; POP BP; POP DI; POP SI; POP DX; POP CX; POP AX;
     // RET
     cpu->cycles += 10;
@@ -640,29 +685,49 @@ void jo_1aa5(CpuState* cpu) {
 // AX = jo_load_last, DX = jo_load_chunks; BX, CX, BP, DS and ES kept, SI
 // and DI changed by the name copy.
 void jo_1b54(CpuState* cpu) {
-    // The sentinel; PUSH DS; PUSH ES; MOV SI,DX; MOV AX,L+06E7h; MOV ES,AX;
-    // MOV DI,9C70h; PUSH CX; MOV CX,14; CLD; REP MOVSB; POP CX;
-    // MOV AX,L+06E7h; MOV DS,AX; MOV DX,9C70h; POP ES; PUSH ES;
-    // CALL jo_load_file
-    set_sentinel(cpu);
-    cpu->cycles += 16;
+    // PUSH ES; PUSH DI; MOV DI,L+5119h; MOV ES,DI; MOV byte ES:[9FFFh],5Ch;
+    // POP DI; POP ES (the sentinel); PUSH DS; PUSH ES; PUSH ES; PUSH CX;
+    // the name copy; POP CX; POP ES; MOV DX,9C70h; MOV AX,L+06E7h;
+    // MOV DS,AX; CALL jo_load_file
+    cpu->cycles += 11;
+    jo_push16(cpu, cpu->es);
+    jo_push16(cpu, cpu->di);
+    cpu->di = sentinel_seg(cpu);
+    cpu->es = cpu->di;
+    jo_write8(cpu, cpu->es, JO_SENTINEL, 0x5C);
+    cpu->di = jo_pop16(cpu);
+    cpu->es = jo_pop16(cpu);
     jo_push16(cpu, cpu->ds);
     jo_push16(cpu, cpu->es);
-    cpu->si = cpu->dx;
-    cpu->ax = jo_data_seg(cpu);
-    cpu->es = cpu->ax;
-    cpu->di = JO_NAME_COPY;
+    jo_push16(cpu, cpu->es);
     jo_push16(cpu, cpu->cx);
-    cpu->cx = 14;
-    rt_cld(cpu);
-    rt_rep_movsb(cpu);
+    copy_name(cpu);
+    cpu->cycles += 6;
     cpu->cx = jo_pop16(cpu);
+    cpu->es = jo_pop16(cpu);
+    cpu->dx = JO_NAME_COPY;
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
-    cpu->dx = JO_NAME_COPY;
-    cpu->es = jo_read16(cpu, cpu->ss, cpu->sp);  // the caller's ES, pushed above
     RT_NEAR_CALL(cpu, jo_load_file, 0x1B84);
-    if (guard_tripped(cpu, "file", 1, 0x1BA0, 0x1BA2)) return;
+    // PUSH DI; MOV DI,L+5119h; MOV ES,DI; CMP byte ES:[9FFFh],5Ch; POP DI;
+    // JE (on); the message; NOP; JMP jo_quit
+    cpu->cycles += 6;
+    jo_push16(cpu, cpu->di);
+    cpu->di = sentinel_seg(cpu);
+    cpu->es = cpu->di;
+    rt_flags_cmp8(cpu, jo_read8(cpu, cpu->es, JO_SENTINEL), 0x5C);
+    cpu->di = jo_pop16(cpu);
+    if (!rt_je(cpu)) {
+        jo_log_overflow(cpu, "file", 1);
+        cpu->cycles += 7;
+        cpu->ax = jo_data_seg(cpu);
+        cpu->ds = cpu->ax;
+        cpu->dx = JO_TEXT_OVERFLOW;
+        jo_set_ah(cpu, 0x09);
+        dos_int(cpu, 0x21);
+        jo_poll(cpu, 0x1BA0);
+        RT_TAIL(cpu, jo_quit);
+    }
     // POP ES; POP DS; MOV AX,CS:[08F6h]; MOV DX,CS:[08F8h]; RET
     cpu->cycles += 5;
     cpu->es = jo_pop16(cpu);

@@ -200,19 +200,6 @@ void jo_150b(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// MOV AH,90h; MOV BX,03E8h; XOR SI,SI; XOR DI,DI; PUSH DS; POP ES; INT 1Fh:
-// the BIOS block move of CX bytes over the descriptor table.
-static void block_move(CpuState* cpu) {
-    cpu->cycles += 7;
-    jo_set_ah(cpu, 0x90);
-    cpu->bx = JO_BLOCK_MOVE_TABLE;
-    cpu->si = rt_flags_szp16(cpu, 0);
-    cpu->di = rt_flags_szp16(cpu, 0);
-    jo_push16(cpu, cpu->ds);
-    cpu->es = jo_pop16(cpu);
-    dos_int(cpu, 0x1F);
-}
-
 // jo_load_extended: DS:BX = JoFileName of the index file, DS:DX = that of
 // the data file. With sound, the index into jo_extended_index and, with at
 // least 1 MB of extended memory, the data file in 4000h-byte pieces through
@@ -221,121 +208,175 @@ static void block_move(CpuState* cpu) {
 // jo_extended_ready left 0, so no sample is fetched from memory that never
 // got its data. All registers, DS, ES and jo_file_handle kept.
 void jo_1422(CpuState* cpu) {
-    // PUSHA; PUSH DS; PUSH ES; PUSH word CS:[08FAh]; MOV word CS:[08FAh],0;
-    // MOV BP,SP; MOV byte [0364h],0; CMP byte [2A92h],0; JZ (the end)
-    cpu->cycles += 9;
+    // PUSHA; PUSH DS; PUSH ES; PUSH word CS:[08FAh]; MOV BP,SP;
+    // MOV word CS:[08FAh],0; PUSH DS; MOV AX,L+06E7h; MOV DS,AX;
+    // MOV byte [0364h],0; POP DS; CMP byte CS:[9902h],0 (the sound flag);
+    // JNZ (the index)
+    cpu->cycles += 13;
     jo_save_all(cpu);
     jo_push16(cpu, jo_cs16(cpu, JO_FILE_HANDLE));
-    jo_cs_put16(cpu, JO_FILE_HANDLE, 0);
     cpu->bp = cpu->sp;
+    jo_cs_put16(cpu, JO_FILE_HANDLE, 0);
+    jo_push16(cpu, cpu->ds);
+    cpu->ax = jo_data_seg(cpu);
+    cpu->ds = cpu->ax;
     jo_put8(cpu, JO_EXTENDED_READY, 0);
-    rt_flags_cmp8(cpu, jo_var8(cpu, JO_SOUND_FLAG), 0);
-    if (rt_je(cpu)) goto done;
-    // PUSH DX; MOV DX,BX; CALL jo_save_load_request; CALL jo_read_file
-    cpu->cycles += 4;
+    cpu->ds = jo_pop16(cpu);
+    rt_flags_cmp8(cpu, jo_dvar8(cpu, JO_SOUND_FLAG), 0);
+    if (rt_je(cpu)) {
+        // JMP NEAR (the end)
+        cpu->cycles += 1;
+        goto end;
+    }
+    // PUSH DX; PUSH DS; MOV DX,BX; six NOPs; CALL jo_save_load_request
+    cpu->cycles += 10;
     jo_push16(cpu, cpu->dx);
+    jo_push16(cpu, cpu->ds);
     cpu->dx = cpu->bx;
-    RT_NEAR_CALL(cpu, jo_save_load_request, 0x1439);
-    RT_NEAR_CALL(cpu, jo_read_file, 0x143C);
-    // POP DX; JB (the end)
-    cpu->cycles += 2;
-    cpu->dx = jo_pop16(cpu);
-    if (rt_jb(cpu)) goto done;
-    // PUSH DX; MOV DX,0418h; MOV CX,0140h; CALL jo_read_body
-    cpu->cycles += 4;
-    jo_push16(cpu, cpu->dx);
-    cpu->dx = JO_EXTENDED_INDEX;
-    cpu->cx = 0x0140;
-    RT_NEAR_CALL(cpu, jo_read_body, 0x1448);
-    // POP DX; CALL jo_close_file
-    cpu->cycles += 2;
-    cpu->dx = jo_pop16(cpu);
-    RT_NEAR_CALL(cpu, jo_close_file, 0x144C);
-    // XOR AX,AX; MOV ES,AX; CMP byte ES:[0401h],8; JB (the end)
-    cpu->cycles += 4;
-    cpu->ax = rt_flags_szp16(cpu, 0);
-    cpu->es = cpu->ax;
-    rt_flags_cmp8(cpu, jo_read8(cpu, cpu->es, 0x0401), 8);
-    if (rt_jb(cpu)) goto done;
-    // CALL jo_save_load_request; CALL jo_read_file
-    cpu->cycles += 2;
-    RT_NEAR_CALL(cpu, jo_save_load_request, 0x145A);
-    RT_NEAR_CALL(cpu, jo_read_file, 0x145D);
-    // JB (the end)
+    RT_NEAR_CALL(cpu, jo_save_load_request, 0x1457);
+    // CALL jo_read_file
     cpu->cycles += 1;
-    if (rt_jb(cpu)) goto done;
-    // MOV DX,0365h; MOV AH,09h; INT 21h; MOV DL,0Ah; MOV AX,8000h;
-    // MOV DI,03FAh; CALL jo_set_descriptor_base
-    cpu->cycles += 7;
-    cpu->dx = JO_TEXT_EXTENDED;
+    RT_NEAR_CALL(cpu, jo_read_file, 0x145A);
+    // JNC (the index's read); JMP NEAR (the end)
+    cpu->cycles += 1;
+    if (rt_jb(cpu)) {
+        cpu->cycles += 1;
+        goto end;
+    }
+    // MOV CX,0140h; MOV DX,0418h; MOV AX,L+06E7h; MOV DS,AX;
+    // CALL jo_read_body
+    cpu->cycles += 5;
+    cpu->cx = 0x0140;
+    cpu->dx = JO_EXTENDED_INDEX;
+    cpu->ax = jo_data_seg(cpu);
+    cpu->ds = cpu->ax;
+    RT_NEAR_CALL(cpu, jo_read_body, 0x146D);
+    // CALL jo_close_file
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_close_file, 0x1470);
+    // POP DS; POP DX; PUSH DS; XOR AX,AX; MOV DS,AX; MOV AL,[0401h]; POP DS;
+    // CMP AL,8; JB (the end): at least 1 MB of extended memory
+    cpu->cycles += 9;
+    cpu->ds = jo_pop16(cpu);
+    cpu->dx = jo_pop16(cpu);
+    jo_push16(cpu, cpu->ds);
+    cpu->ax = rt_flags_szp16(cpu, 0);
+    cpu->ds = cpu->ax;
+    jo_set_al(cpu, jo_var8(cpu, 0x0401));
+    cpu->ds = jo_pop16(cpu);
+    rt_flags_cmp8(cpu, jo_al(cpu), 8);
+    if (rt_jb(cpu)) goto end;
+    // Two NOPs; CALL jo_save_load_request
+    cpu->cycles += 3;
+    RT_NEAR_CALL(cpu, jo_save_load_request, 0x1484);
+    // CALL jo_read_file
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_read_file, 0x1487);
+    // JC (the end)
+    cpu->cycles += 1;
+    if (rt_jb(cpu)) goto end;
+    // PUSH DS; MOV AX,L+06E7h; MOV DS,AX; MOV ES,AX; MOV AH,09h;
+    // MOV DX,0365h; INT 21h; MOV DL,0Ah; MOV AX,8000h; MOV DI,03FAh; two
+    // NOPs; CALL jo_set_descriptor_base (the source, 0A8000h)
+    cpu->cycles += 13;
+    jo_push16(cpu, cpu->ds);
+    cpu->ax = jo_data_seg(cpu);
+    cpu->ds = cpu->ax;
+    cpu->es = cpu->ax;
     jo_set_ah(cpu, 0x09);
+    cpu->dx = JO_TEXT_EXTENDED;
     dos_int(cpu, 0x21);
     jo_set_dl(cpu, 0x0A);
     cpu->ax = 0x8000;
     cpu->di = JO_BLOCK_MOVE_TABLE + 0x12;
-    RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x1475);
-    // MOV DL,10h; MOV AX,0; MOV DI,0402h; CALL jo_set_descriptor_base
+    RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x14A5);
+    // MOV DL,10h; MOV AX,0; MOV DI,0402h; CALL jo_set_descriptor_base (the
+    // destination, 100000h)
     cpu->cycles += 4;
     jo_set_dl(cpu, 0x10);
     cpu->ax = 0;
     cpu->di = JO_BLOCK_MOVE_TABLE + 0x1A;
-    RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x1481);
+    RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x14B0);
     for (;;) {
-        // PUSH DS; MOV AX,A800h; MOV DS,AX; MOV DX,0; MOV CX,4000h;
+        // PUSH DS; MOV AX,A800h; MOV DS,AX; MOV CX,4000h; XOR DX,DX;
         // CALL jo_read_body
         cpu->cycles += 6;
         jo_push16(cpu, cpu->ds);
         cpu->ax = 0xA800;
         cpu->ds = cpu->ax;
-        cpu->dx = 0;
         cpu->cx = 0x4000;
-        RT_NEAR_CALL(cpu, jo_read_body, 0x1491);
+        cpu->dx = rt_flags_szp16(cpu, 0);
+        RT_NEAR_CALL(cpu, jo_read_body, 0x14BE);
         // POP DS; OR AX,AX; JZ (the copy's end)
         cpu->cycles += 3;
         cpu->ds = jo_pop16(cpu);
         cpu->ax = rt_flags_szp16(cpu, cpu->ax);
         if (rt_je(cpu)) break;
-        // MOV CX,AX; the block move; JB (the end)
+        // XOR SI,SI; XOR DI,DI; MOV BX,03E8h; XCHG CX,AX; MOV AH,90h;
+        // INT 1Fh (the BIOS block move of CX bytes); JC (unfinished)
+        cpu->cycles += 7;
+        cpu->si = rt_flags_szp16(cpu, 0);
+        cpu->di = rt_flags_szp16(cpu, 0);
+        cpu->bx = JO_BLOCK_MOVE_TABLE;
+        {
+            uint16_t t = cpu->cx;
+            cpu->cx = cpu->ax;
+            cpu->ax = t;
+        }
+        jo_set_ah(cpu, 0x90);
+        dos_int(cpu, 0x1F);
+        if (rt_jb(cpu)) goto failed;
+        // CMP CH,40h; JNE (the copy's end): a piece short of 4000h was the last
         cpu->cycles += 2;
-        cpu->cx = cpu->ax;
-        block_move(cpu);
-        if (rt_jb(cpu)) goto done;
-        // CMP CX,4000h; JNZ (the copy's end)
-        cpu->cycles += 2;
-        rt_flags_cmp16(cpu, cpu->cx, 0x4000);
+        rt_flags_cmp8(cpu, jo_ch(cpu), 0x40);
         if (!rt_je(cpu)) break;
-        // ADD [0402h],CX; ADC byte [0404h],0; JMP (the read)
+        // ADD [0402h],CX; ADC byte [0404h],0; JMP (the next piece)
         cpu->cycles += 3;
         jo_put16(cpu, JO_BLOCK_MOVE_TABLE + 0x1A,
                  rt_flags_add16(cpu, jo_var16(cpu, JO_BLOCK_MOVE_TABLE + 0x1A), cpu->cx));
         jo_put8(cpu, JO_BLOCK_MOVE_TABLE + 0x1C,
                 rt_flags_adc8(cpu, jo_var8(cpu, JO_BLOCK_MOVE_TABLE + 0x1C), 0));
-        jo_poll(cpu, 0x14B4);
+        jo_poll(cpu, 0x14DF);
     }
     // MOV byte [0364h],1
     cpu->cycles += 1;
     jo_put8(cpu, JO_EXTENDED_READY, 1);
-done:
-    // MOV AX,L+06E7h; MOV DS,AX; MOV DX,03E5h; MOV AH,09h; INT 21h;
-    // CMP word CS:[08FAh],0; JZ (the stack reset)
-    cpu->cycles += 7;
+failed:
+    // POP DS
+    cpu->cycles += 1;
+    cpu->ds = jo_pop16(cpu);
+end:
+    // PUSH DS; MOV AX,L+06E7h; MOV DS,AX; MOV AH,09h; MOV DX,03E5h; INT 21h;
+    // POP DS; CMP word CS:[08FAh],0; JE (the stack reset)
+    cpu->cycles += 9;
+    jo_push16(cpu, cpu->ds);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
-    cpu->dx = JO_TEXT_EXTENDED_DONE;
     jo_set_ah(cpu, 0x09);
+    cpu->dx = JO_TEXT_EXTENDED_DONE;
     dos_int(cpu, 0x21);
+    cpu->ds = jo_pop16(cpu);
     rt_flags_cmp16(cpu, jo_cs16(cpu, JO_FILE_HANDLE), 0);
     if (!rt_je(cpu)) {
         // CALL jo_close_file
         cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, jo_close_file, 0x14D2);
+        RT_NEAR_CALL(cpu, jo_close_file, 0x1500);
     }
-    // MOV SP,BP; POP word CS:[08FAh]; POP ES; POP DS; POPA; RET
-    cpu->cycles += 6;
+    // MOV SP,BP; POP AX; MOV CS:[08FAh],AX; POP ES; POP DS; POPA; RET
+    cpu->cycles += 7;
     cpu->sp = cpu->bp;
-    jo_cs_put16(cpu, JO_FILE_HANDLE, jo_pop16(cpu));
+    cpu->ax = jo_pop16(cpu);
+    jo_cs_put16(cpu, JO_FILE_HANDLE, cpu->ax);
     jo_restore_all(cpu);
     rt_ret(cpu, 0);
+}
+
+// SHL AX,1; RCL DX,1 four times: DX:AX = 16 * AX (DX 0 before).
+static void times16(CpuState* cpu) {
+    for (int i = 0; i < 4; i++) {
+        cpu->ax = rt_shl16(cpu, cpu->ax, 1);
+        cpu->dx = rt_rcl16(cpu, cpu->dx, 1);
+    }
 }
 
 // jo_fetch_extended (story service 72): CX = FFFFh answers CX =
@@ -344,7 +385,7 @@ done:
 // DX, SI, DI, DS and ES kept.
 void jo_1511(CpuState* cpu) {
     // PUSH AX; PUSH BX; PUSH DX; PUSH SI; PUSH DI; PUSH DS; PUSH ES;
-    // MOV AX,L+06E7h; MOV DS,AX; CMP CX,FFFFh; JNZ (the fetch)
+    // MOV AX,L+06E7h; MOV DS,AX; CMP CX,FFFFh; JNE (an entry)
     cpu->cycles += 11;
     jo_push16(cpu, cpu->ax);
     jo_push16(cpu, cpu->bx);
@@ -357,55 +398,63 @@ void jo_1511(CpuState* cpu) {
     cpu->ds = cpu->ax;
     rt_flags_cmp16(cpu, cpu->cx, 0xFFFF);
     if (rt_je(cpu)) {
-        // MOV CL,[0364h]; MOV CH,0; JMP (the end)
+        // MOV CL,[0364h]; MOV CH,0; JMP SHORT (the end)
         cpu->cycles += 3;
         jo_set_cl(cpu, jo_var8(cpu, JO_EXTENDED_READY));
         jo_set_ch(cpu, 0);
         goto done;
     }
-    // CMP byte [0364h],0; JNZ (the copy)
+    // CMP byte [0364h],0; JNE (the copy)
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_EXTENDED_READY), 0);
     if (rt_je(cpu)) {
-        // STC; MOV CX,0; JMP (the end)
-        cpu->cycles += 3;
+        // STC; JMP SHORT (CX = 0)
+        cpu->cycles += 2;
         rt_stc(cpu);
-        cpu->cx = 0;
-        goto done;
+        goto zero;
     }
     {
-        // The destination ES:DX as a 24-bit address: MOV AX,ES; the shifts
-        // and the addition of DX into DL:AX; MOV DI,0402h; CALL
-        // jo_set_descriptor_base
-        uint32_t dest = (uint32_t)cpu->es * 16u + cpu->dx;
-        cpu->cycles += 9;
-        cpu->ax = (uint16_t)dest;
-        jo_set_dl(cpu, (uint8_t)(dest >> 16));
-        rt_flags_add16(cpu, (uint16_t)(cpu->es << 4), cpu->dx);
+        // MOV SI,CX; SHL SI,1; SHL SI,1; MOV AX,ES; MOV BX,DX; XOR DX,DX;
+        // DX:AX = 16 * ES; ADD AX,BX; ADC DL,0 (the destination's linear
+        // address); MOV DI,0402h; NOP; CALL jo_set_descriptor_base
+        cpu->cycles += 19;
+        cpu->si = rt_shl16(cpu, cpu->cx, 1);
+        cpu->si = rt_shl16(cpu, cpu->si, 1);
+        cpu->ax = cpu->es;
+        cpu->bx = cpu->dx;
+        cpu->dx = rt_flags_szp16(cpu, 0);
+        times16(cpu);
+        cpu->ax = rt_flags_add16(cpu, cpu->ax, cpu->bx);
+        jo_set_dl(cpu, rt_flags_adc8(cpu, jo_dl(cpu), 0));
         cpu->di = JO_BLOCK_MOVE_TABLE + 0x1A;
-        RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x1544);
-        // MOV BX,CX; SHL BX,2; MOV AX,[BX+0418h]: the entry's position in
-        // 16-byte units; 100000h plus 16 times it into DL:AX;
-        // MOV DI,03FAh; CALL jo_set_descriptor_base
-        cpu->cycles += 10;
-        cpu->bx = (uint16_t)(cpu->cx << 2);
-        uint16_t pos = jo_var16(cpu, (uint16_t)(cpu->bx + JO_EXTENDED_INDEX));
-        uint32_t src = 0x100000u + (uint32_t)pos * 16u;
-        cpu->ax = (uint16_t)src;
-        jo_set_dl(cpu, (uint8_t)(src >> 16));
-        rt_flags_add8(cpu, (uint8_t)(pos >> 12), 0x10);
+        RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x155C);
+        // XOR DX,DX; MOV AX,[SI+0418h]; DX:AX = 16 * AX; ADD DL,10h (the
+        // entry in extended memory); MOV DI,03FAh; CALL
+        // jo_set_descriptor_base
+        cpu->cycles += 13;
+        cpu->dx = rt_flags_szp16(cpu, 0);
+        cpu->ax = jo_var16(cpu, (uint16_t)(cpu->si + JO_EXTENDED_INDEX));
+        times16(cpu);
+        jo_set_dl(cpu, rt_flags_add8(cpu, jo_dl(cpu), 0x10));
         cpu->di = JO_BLOCK_MOVE_TABLE + 0x12;
-        RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x1563);
-        // MOV CX,[BX+041Ah]; the block move; JNB (the end)
-        cpu->cycles += 2;
-        cpu->cx = jo_var16(cpu, (uint16_t)(cpu->bx + JO_EXTENDED_INDEX + 2));
-        block_move(cpu);
-        if (rt_jb(cpu)) {
-            // MOV CX,0 (CF stays set)
-            cpu->cycles += 1;
-            cpu->cx = 0;
-        }
+        RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x157B);
+        // MOV CX,[SI+041Ah]; XOR SI,SI; XOR DI,DI; MOV BX,03E8h;
+        // MOV AX,L+06E7h; MOV ES,AX; MOV AH,90h; INT 1Fh; JNC (the end)
+        cpu->cycles += 9;
+        cpu->cx = jo_var16(cpu, (uint16_t)(cpu->si + JO_EXTENDED_INDEX + 2));
+        cpu->si = rt_flags_szp16(cpu, 0);
+        cpu->di = rt_flags_szp16(cpu, 0);
+        cpu->bx = JO_BLOCK_MOVE_TABLE;
+        cpu->ax = jo_data_seg(cpu);
+        cpu->es = cpu->ax;
+        jo_set_ah(cpu, 0x90);
+        dos_int(cpu, 0x1F);
+        if (!rt_jb(cpu)) goto done;
     }
+zero:
+    // MOV CX,0 (CF stays set)
+    cpu->cycles += 1;
+    cpu->cx = 0;
 done:
     // POP ES; POP DS; POP DI; POP SI; POP DX; POP BX; POP AX; RET
     cpu->cycles += 8;

@@ -156,13 +156,13 @@ void jo_67e4(CpuState* cpu) {
     cpu->cycles += 3;
     jo_save_all(cpu);
     for (const auto& s : steps) {
-        // CMP word [SI+k],FFFFh; JE
-        cpu->cycles += 2;
-        jo_cmp16(cpu, jo_var16(cpu, (uint16_t)(cpu->si + s.word)), 0xFFFF);
-        if (rt_je(cpu)) continue;
-        // MOV DX,[SI+k]; [MOV BX,[SI+k+2]; MOV AX,slot;] CALL loader
-        cpu->cycles += s.slot ? 4 : 2;
+        // MOV DX,[SI+k]; CMP DX,FFFFh; JE (the next word)
+        cpu->cycles += 3;
         cpu->dx = jo_var16(cpu, (uint16_t)(cpu->si + s.word));
+        jo_cmp16(cpu, cpu->dx, 0xFFFF);
+        if (rt_je(cpu)) continue;
+        // [MOV BX,[SI+k+2]; MOV AX,slot;] CALL loader
+        cpu->cycles += s.slot ? 3 : 1;
         if (s.slot) {
             cpu->bx = jo_var16(cpu, (uint16_t)(cpu->si + s.word + 2));
             cpu->ax = s.slot;

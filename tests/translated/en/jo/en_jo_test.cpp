@@ -240,6 +240,20 @@ struct StatedKeys {
     std::vector<uint16_t> keys;
 };
 const StatedKeys stated_keys[] = {
+    {0x0F1B, {}},                        // jo_read_tiles
+    {0x0F68, {}},                        // jo_load_file
+    {0x0F85, {}},                        // the prompt, then the open again
+    {0x0FD5, {0x1026}},                  // jo_disk_message: the wait for a button
+    {0x1050, {0x1078, 0x10BA, 0x10BE}},  // jo_read_file: name copy, next letter, to the prompt
+    {0x1145, {0x1195, 0x119E}},          // jo_read_body: the pieces without and with a limit
+    {0x11A7, {}},                        // jo_close_file
+    {0x11C5, {}},                        // jo_save_load_request
+    {0x11DF, {}},                        // jo_read_word
+    {0x11EC, {}},                        // jo_read_byte
+    {0x125D, {0x1355, 0x1357}},          // jo_lzss_decode: the copy's bytes, the next item
+    {0x1422, {0x14DF}},                  // jo_load_extended: the next piece
+    {0x150B, {}},                        // jo_set_descriptor_base
+    {0x1511, {}},                        // jo_fetch_extended
     {0x1680, {0x1753}},  // jo_load_slots: the sentinel check's failure jump
     {0x175A, {}},        // jo_load_map
     {0x17E4, {}},        // jo_load_driver
@@ -253,6 +267,11 @@ const StatedKeys stated_keys[] = {
     {0x1AA5, {0x1B17}},  // the buffered decode's sentinel check
     {0x1B54, {0x1BA0}},  // jo_load_guarded's sentinel check
     {0x1BAF, {}},        // jo_load_vorada
+    {0x67E4, {}},        // jo_load_stage_files
+    {0x6849, {}},        // the one-loader services
+    {0x6853, {}},
+    {0x685D, {}},
+    {0x6867, {}},
 };
 
 // The routine whose range holds an offset: the last entry at or below it.
@@ -261,6 +280,9 @@ uint16_t routine_of(uint16_t off) {
     for (const ModuleEntry* e = jo_entries; e->func && e->off <= off; e++) r = e->off;
     return r;
 }
+
+// INT 1Fh AH=90h answering every block move as done.
+void move_done(CpuState* cpu) { cpu->flags &= (uint16_t)~RT_CF; }
 
 struct EnJoCensus : EnJoLimits {
     EnJoCensus() { program = &en_jo_module; }
@@ -280,11 +302,16 @@ TEST_F(EnJoCensus, LoadRunsVisitOnlyStatedKeysInTheLoaders) {
     put_game_file("KTPIC", kt_pattern(0x300, 9));
     put_game_file("KTG", kt_pattern(0x90, 4));
     put_game_file("KTMAP", kt_pattern(0x100, 6));
+    put_game_file("KTPACK", kt_lzss_pack(kt_pattern(0x9000, 8)));
+    put_game_file("KTPLAIN", kt_pattern(0x9000, 9));
     put_name(0x3000, "KTS0");
     put_name(0x3010, "KTT0");
     put_name(0x3040, "KTPIC");
     put_name(0x3050, "KTG");
     put_name(0x3060, "KTMAP");
+    put_name(0x3070, "KTPACK");
+    put_name(0x3080, "KTPLAIN");
+    put_name(0x3090, "KTPACK");
     set16(JO_SLOT_TABLES, 0x3500);
     record([&] {
         cpu->ax = 0;
@@ -308,18 +335,37 @@ TEST_F(EnJoCensus, LoadRunsVisitOnlyStatedKeysInTheLoaders) {
         cpu->ax = 0x0701;
         EXPECT_TRUE(call(jo_decode_mag_buffered));
         EXPECT_TRUE(call(jo_load_driver));
+        // Packed and plain files through the file layer, with and without
+        // a limit; the copy to extended memory from the packed one.
+        for (uint16_t name : {0x3070, 0x3080})
+            for (uint16_t limit : {0xFFFF, 0x8800}) {
+                cpu->ds = data_seg();
+                cpu->dx = name;
+                cpu->es = (uint16_t)(L + JO_SEG_FILE_BUFFER);
+                cpu->bx = 0;
+                cpu->cx = limit;
+                EXPECT_TRUE(call(jo_load_file));
+            }
+        set8(JO_SOUND_FLAG, 1);
+        kt_poke8(*cpu, 0x0401, 8);
+        kt_int_hook(cpu, 0x1F, move_done);
+        cpu->dx = 0x3070;
+        cpu->bx = 0x3090;
+        EXPECT_TRUE(call(jo_load_extended));
     });
     for (const StatedKeys& r : stated_keys) {
         SCOPED_TRACE(r.routine);
         for (uint16_t k : seen[r.routine])
             EXPECT_NE(std::find(r.keys.begin(), r.keys.end(), k), r.keys.end()) << std::hex << k;
     }
-    // Each loop and check that ran was visited.
+    // Each loop that ran was visited; the sentinel checks held, so their
+    // failure jumps were not.
     EXPECT_EQ(seen[0x1A4C], (std::set<uint16_t>{0x1A9F}));
-    EXPECT_EQ(seen[0x1680], (std::set<uint16_t>{0x1753}));
-    EXPECT_EQ(seen[0x19A6], (std::set<uint16_t>{0x1A45}));
-    EXPECT_EQ(seen[0x1AA5], (std::set<uint16_t>{0x1B17}));
-    EXPECT_EQ(seen[0x1B54], (std::set<uint16_t>{0x1BA0}));
+    EXPECT_EQ(seen[0x1050], (std::set<uint16_t>{0x1078}));
+    EXPECT_EQ(seen[0x1145], (std::set<uint16_t>{0x1195, 0x119E}));
+    EXPECT_EQ(seen[0x125D], (std::set<uint16_t>{0x1355, 0x1357}));
+    EXPECT_EQ(seen[0x1422], (std::set<uint16_t>{0x14DF}));
+    for (uint16_t r : {0x1680, 0x19A6, 0x1AA5, 0x1B54}) EXPECT_TRUE(seen[r].empty()) << std::hex << r;
 }
 
 }  // namespace

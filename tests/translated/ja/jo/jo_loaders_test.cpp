@@ -242,9 +242,11 @@ TEST_F(JoLoaders, SlotChain) {
 }
 
 uint16_t overflow_L;
+const ModuleDescriptor* overflow_module;
 void overflow_child(CpuState* cpu) {
     cpu->cs = overflow_L;
     cpu->load_seg = overflow_L;
+    cpu->module = overflow_module;
     cpu->ds = (uint16_t)(overflow_L + JO_SEG_DATA);
     rt_near_call(cpu, jo_install_vsync, 0x0100);
     rt_write8(cpu, cpu->ds, JO_SOUND_FLAG, 1);
@@ -255,29 +257,44 @@ void overflow_child(CpuState* cpu) {
     printf("the load returned\n");
 }
 
-TEST_F(JoLoaders, PictureRunningIntoTheStackEndsTheProgram) {
-    // Slot 0 starts 100h bytes below the sentinel; its file is 101h long.
-    set16(JO_SLOT_LOAD_AT, 0x9F00);
-    set16(JO_SLOT_LOAD_AT + 2, area(JO_SEG_FILE_BUFFER));
-    put_game_file("KTBIG", kt_pattern(0x101, 3));
-    put_game_file("KTTAB", kt_pattern(0x10, 3));
-    put_name(0x3000, "KTBIG");
-    put_name(0x3010, "KTTAB");
-    kt_poke_str(*cpu, kt_lin(data_seg(), JO_TEXT_OVERFLOW), "KT PICTURE AREA FULL$", true);
-    overflow_L = L;
-    put_child("KTOVER.COM", overflow_child);
-    KtChild r = kt_run_child([&] {
-        uint32_t before = kt_peek16(*cpu, 0x28) | (uint32_t)kt_peek16(*cpu, 0x2A) << 16;
-        kt_int_calls.clear();
-        int32_t code = dos_run_file(cpu, "KTOVER.COM", "");
-        uint32_t after = kt_peek16(*cpu, 0x28) | (uint32_t)kt_peek16(*cpu, 0x2A) << 16;
-        printf("code %d vector %s trace %s\n", (int)code, before == after ? "restored" : "changed",
-               kt_int_trace(kt_int_calls_of(0x60)).c_str());
-    });
-    EXPECT_NE(r.out.find("KT PICTURE AREA FULL"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("code 0 vector restored trace 60:09 60:01"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("the load returned"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("KTTAB ran into the stack"), std::string::npos) << r.err;
+// A picture that runs into the stack ends the program with its log line.
+struct JoOverflow : JoLoaders {
+    void expect_overflow_ends_program() {
+        // Slot 0 starts 100h bytes below the sentinel; its file is 101h long.
+        set16(JO_SLOT_LOAD_AT, 0x9F00);
+        set16(JO_SLOT_LOAD_AT + 2, area(JO_SEG_FILE_BUFFER));
+        put_game_file("KTBIG", kt_pattern(0x101, 3));
+        put_game_file("KTTAB", kt_pattern(0x10, 3));
+        put_name(0x3000, "KTBIG");
+        put_name(0x3010, "KTTAB");
+        kt_poke_str(*cpu, kt_lin(data_seg(), JO_TEXT_OVERFLOW), "KT PICTURE AREA FULL$", true);
+        overflow_L = L;
+        overflow_module = twin;
+        put_child("KTOVER.COM", overflow_child);
+        KtChild r = kt_run_child([&] {
+            uint32_t before = kt_peek16(*cpu, 0x28) | (uint32_t)kt_peek16(*cpu, 0x2A) << 16;
+            kt_int_calls.clear();
+            int32_t code = dos_run_file(cpu, "KTOVER.COM", "");
+            uint32_t after = kt_peek16(*cpu, 0x28) | (uint32_t)kt_peek16(*cpu, 0x2A) << 16;
+            printf("code %d vector %s trace %s\n", (int)code, before == after ? "restored" : "changed",
+                   kt_int_trace(kt_int_calls_of(0x60)).c_str());
+        });
+        EXPECT_NE(r.out.find("KT PICTURE AREA FULL"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("code 0 vector restored trace 60:09 60:01"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("the load returned"), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find("KTTAB ran into the stack"), std::string::npos) << r.err;
+    }
+};
+
+TEST_F(JoOverflow, PictureRunningIntoTheStackEndsTheProgram) { expect_overflow_ends_program(); }
+
+// The same in the English build.
+struct JoOverflowEnglish : JoOverflow {
+    JoOverflowEnglish() { program = &en_jo_module; }
+};
+TEST_F(JoOverflowEnglish, PictureRunningIntoTheStackEndsTheEnglishProgram) {
+    ASSERT_STREQ(twin->name, "en/JO.EXE");
+    expect_overflow_ends_program();
 }
 
 TEST_F(JoLoaders, GuardedLoad) {

@@ -196,52 +196,16 @@ TEST_F(JoSystem, QuitStopsTheMusicRemovesTheHandlerAndEndsWithCode0) {
 // ---------------------------------------------------------------------------
 // The extended-memory copy.
 
-struct Move {
-    uint32_t src, dst;
-    uint16_t cx;
-    uint8_t first;  // the transfer buffer's first byte at the move
-};
-std::vector<Move> moves;
-int fail_move = -1;  // the move (from 0) that reports CF
-
-uint32_t base24(CpuState* cpu, uint16_t at) {
-    return rt_read16(cpu, cpu->es, at) | (uint32_t)rt_read8(cpu, cpu->es, (uint16_t)(at + 2)) << 16;
-}
-uint8_t linear_byte(CpuState* cpu, uint32_t a) {
-    return a >= 0xA8000 && a < 0xE8000 ? video_vram_read8(cpu, a) : cpu->mem[a];
-}
-
-// INT 1Fh AH=90h as the BIOS moves: CX bytes from source base + SI to
-// destination base + DI.
-void block_move(CpuState* cpu) {
-    if (rt_hi(cpu->ax) != 0x90) return;
-    uint32_t src = base24(cpu, (uint16_t)(cpu->bx + 0x12)) + cpu->si;
-    uint32_t dst = base24(cpu, (uint16_t)(cpu->bx + 0x1A)) + cpu->di;
-    moves.push_back({src, dst, cpu->cx, linear_byte(cpu, src)});
-    if ((int)moves.size() - 1 == fail_move) {
-        cpu->flags |= RT_CF;
-        return;
-    }
-    for (uint32_t i = 0; i < cpu->cx; i++) cpu->mem[dst + i] = linear_byte(cpu, src + i);
-    cpu->flags &= (uint16_t)~RT_CF;
-}
-
 struct JoExtended : JoSystem {
-    KtBytes index = kt_pattern(0x140, 11), data = kt_pattern(0x9000, 12);
+    KtBytes index = kt_jo_extended_index(), data = kt_pattern(0x9000, 12);
     void SetUp() override {
         JoSystem::SetUp();
-        moves.clear();
-        fail_move = -1;
+        kt_jo_block_moves_reset();
         put_name(0xA236, "KTEXTDAT");
         put_name(0xA242, "KTEXTIDX");
-        // Entry 3: 234h bytes from 1000h of the data.
-        index[12] = 0x00;
-        index[13] = 0x01;
-        index[14] = 0x34;
-        index[15] = 0x02;
         put_game_file("KTEXTDAT", data);
         put_game_file("KTEXTIDX", index);
-        kt_int_hook(cpu, 0x1F, block_move);
+        kt_int_hook(cpu, 0x1F, kt_jo_block_move);
         kt_int_hook(cpu, 0x21, pass21);
         set16(JO_EXTENDED_INDEX, 0xEEEE);
         set_cs16(JO_FILE_HANDLE, 0x0042);
@@ -281,7 +245,7 @@ TEST_F(JoExtended, WithoutExtendedMemoryOnlyTheIndexIsRead) {
     set8(JO_SOUND_FLAG, 1);
     ASSERT_EQ(kt_peek8(*cpu, 0x0401), 0);  // the machine as it is
     ASSERT_TRUE(load());
-    EXPECT_TRUE(moves.empty());
+    EXPECT_TRUE(kt_jo_block_moves.empty());
     EXPECT_EQ(kt_int_calls_of(0x1F).size(), 0u);
     EXPECT_EQ(printed(), std::vector<uint16_t>{JO_TEXT_EXTENDED_DONE});
     for (size_t i = 0; i < index.size(); i++) ASSERT_EQ(var8((uint16_t)(JO_EXTENDED_INDEX + i)), index[i]) << i;
@@ -297,7 +261,7 @@ TEST_F(JoExtended, WithoutSoundNotEvenTheIndex) {
     kt_poke8(*cpu, 0x0401, 8);
     ASSERT_TRUE(load());
     EXPECT_EQ(var16(JO_EXTENDED_INDEX), 0xEEEE);
-    EXPECT_TRUE(moves.empty());
+    EXPECT_TRUE(kt_jo_block_moves.empty());
     EXPECT_EQ(printed(), std::vector<uint16_t>{JO_TEXT_EXTENDED_DONE});
 }
 
@@ -305,14 +269,14 @@ TEST_F(JoExtended, DataMovesInPiecesThroughTheFirstPlane) {
     set8(JO_SOUND_FLAG, 1);
     kt_poke8(*cpu, 0x0401, 8);
     ASSERT_TRUE(load());
-    ASSERT_EQ(moves.size(), 3u);
+    ASSERT_EQ(kt_jo_block_moves.size(), 3u);
     const uint32_t dst[3] = {0x100000, 0x104000, 0x108000};
     const uint16_t len[3] = {0x4000, 0x4000, 0x1000};
     for (int i = 0; i < 3; i++) {
-        EXPECT_EQ(moves[i].src, 0xA8000u) << i;
-        EXPECT_EQ(moves[i].dst, dst[i]) << i;
-        EXPECT_EQ(moves[i].cx, len[i]) << i;
-        EXPECT_EQ(moves[i].first, data[0x4000 * i]) << i;
+        EXPECT_EQ(kt_jo_block_moves[i].src, 0xA8000u) << i;
+        EXPECT_EQ(kt_jo_block_moves[i].dst, dst[i]) << i;
+        EXPECT_EQ(kt_jo_block_moves[i].cx, len[i]) << i;
+        EXPECT_EQ(kt_jo_block_moves[i].first, data[0x4000 * i]) << i;
     }
     EXPECT_EQ(printed(), (std::vector<uint16_t>{JO_TEXT_EXTENDED, JO_TEXT_EXTENDED_DONE}));
     EXPECT_EQ(var8(JO_EXTENDED_READY), 1);
@@ -322,11 +286,11 @@ TEST_F(JoExtended, DataMovesInPiecesThroughTheFirstPlane) {
     EXPECT_EQ(fetch(0xFFFF, 0x2000, 0, &cf), 1);
     EXPECT_EQ(fetch(3, 0x2000, 0x0010, &cf), 0x0234);
     EXPECT_FALSE(cf);
-    EXPECT_EQ(moves.back().src, 0x101000u);
-    EXPECT_EQ(moves.back().dst, 0x20010u);
+    EXPECT_EQ(kt_jo_block_moves.back().src, 0x101000u);
+    EXPECT_EQ(kt_jo_block_moves.back().dst, 0x20010u);
     for (size_t i = 0; i < 0x234; i++) ASSERT_EQ(cpu->mem[0x20010 + i], data[0x1000 + i]) << i;
     // A failing move: nothing copied.
-    fail_move = (int)moves.size();
+    kt_jo_block_move_fail = (int)kt_jo_block_moves.size();
     EXPECT_EQ(fetch(3, 0x2000, 0x0010, &cf), 0);
     EXPECT_TRUE(cf);
 }
@@ -334,9 +298,9 @@ TEST_F(JoExtended, DataMovesInPiecesThroughTheFirstPlane) {
 TEST_F(JoExtended, AFailedMoveLeavesTheCopyNotReady) {
     set8(JO_SOUND_FLAG, 1);
     kt_poke8(*cpu, 0x0401, 8);
-    fail_move = 1;
+    kt_jo_block_move_fail = 1;
     ASSERT_TRUE(load());
-    EXPECT_EQ(moves.size(), 2u);  // the copy ends at the failed move
+    EXPECT_EQ(kt_jo_block_moves.size(), 2u);  // the copy ends at the failed move
     EXPECT_EQ(var8(JO_EXTENDED_READY), 0);
     bool cf;
     EXPECT_EQ(fetch(3, 0x2000, 0, &cf), 0);
