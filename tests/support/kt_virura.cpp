@@ -187,8 +187,13 @@ void kt_port_fraction_reset() { pc98_clock.port_cycle_millionths = 0; }
 // ---------------------------------------------------------------------------
 // Fixture.
 
+std::string kt_virura_build_name(const testing::TestParamInfo<const ModuleDescriptor*>& info) {
+    return info.param == &en_virura_module ? "English" : "Japanese";
+}
+
 void KtViruraTest::SetUp() {
     KtProgramTest::SetUp();
+    if (auto* build = dynamic_cast<KtViruraBuild*>(this)) real = build->GetParam();
     seg = dos_lower_mem_top(0x0800);
     stack_seg = dos_lower_mem_top(0x0100);
 }

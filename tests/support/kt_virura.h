@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_program.h"
+#include "translated/modules/modules.h"
 
 // ---------------------------------------------------------------------------
 // The synthetic image (5A00h bytes, loaded at offset 0).
@@ -148,6 +151,17 @@ class KtViruraTest : public KtProgramTest {
     }
     uint16_t stack_word(int index) { return kt_peek16(*cpu, kt_lin(cpu->ss, (uint16_t)(cpu->sp + 2 * index))); }
 };
+
+// A fixture that also derives from KtViruraBuild runs its tests (TEST_P)
+// under the descriptor of each build, both running the same code:
+// KtViruraTest::SetUp takes the parameter as `real`, and
+// KT_VIRURA_BUILDS(fixture) instantiates the tests as
+// Builds/<fixture>.<test>/Japanese and .../English.
+using KtViruraBuild = testing::WithParamInterface<const ModuleDescriptor*>;
+std::string kt_virura_build_name(const testing::TestParamInfo<const ModuleDescriptor*>& info);
+#define KT_VIRURA_BUILDS(fixture)                                                                    \
+    INSTANTIATE_TEST_SUITE_P(Builds, fixture, testing::Values(&virura_module, &en_virura_module), \
+                             kt_virura_build_name)
 
 // ---------------------------------------------------------------------------
 // The EGC on with the driver's register set, as its routines leave it between

@@ -111,7 +111,11 @@ TEST_F(ViruraDiff, PageCopyLoop) {
 TEST_F(ViruraDiff, DisplayControllerWritesAndScroll) {
     expect_same_with_status_reads(cpu, diff_routine(0x46DB, virura_46db),
                                   {{"command 70h", [](CpuState* c) { c->ax = 0x1270; }},
-                                   {"command 0Dh", [](CpuState* c) { c->ax = 0xFF0D; c->flags = 0x08D7; }}},
+                                   {"command 0Dh", [](CpuState* c) { c->ax = 0xFF0D; c->flags = 0x08D7; }},
+                                   {"FIFO full for two reads", [](CpuState* c) {
+                                        pc98_ports.gdc_full_reads = 2;
+                                        c->ax = 0x4D6B;
+                                    }}},
                                   2);
     expect_same_with_status_reads(cpu, diff_routine(0x46E6, virura_46e6),
                                   {{"after SCROLL", [](CpuState* c) {
