@@ -72,9 +72,9 @@ KtImage kt_virura_image() {
 }
 
 KtDiffRoutine kt_virura_diff_routine(uint16_t seg, const KtBytes& code, uint16_t from, uint16_t entry,
-                                     TranslatedFn fn) {
+                                     TranslatedFn fn, const ModuleDescriptor* module) {
     KtDiffRoutine s;
-    s.module = &virura_module;
+    s.module = module ? module : &virura_module;
     s.image = kt_virura_image();
     if (code.size() > from) kt_image_put(s.image, from, KtBytes(code.begin() + from, code.end()));
     s.callees = {{0x4739, virura_4739}};

@@ -43,9 +43,9 @@ void kt_virura_put_byte(KtImage& image, uint16_t offset, uint8_t b);
 // The differential runner's record for a routine of the driver: the image
 // with a listing's bytes from offset `from` on, at the driver segment, the
 // stack inside the driver area above the image, the tile colour (4739h) run
-// natively by both runs.
+// natively by both runs; under `module` (null: VIRURA.COM's descriptor).
 KtDiffRoutine kt_virura_diff_routine(uint16_t seg, const KtBytes& code, uint16_t from, uint16_t entry,
-                                     TranslatedFn fn);
+                                     TranslatedFn fn, const ModuleDescriptor* module = nullptr);
 
 // ---------------------------------------------------------------------------
 // Graphics pages.
@@ -140,6 +140,8 @@ class KtViruraTest : public KtProgramTest {
     // polling point or an STI.
     void request_irq2(TranslatedFn fn);
 
+    // The descriptor the tests run under.
+    const ModuleDescriptor* build_module() const { return real ? real : &virura_module; }
     uint8_t byte_at(uint16_t off) { return kt_peek8(*cpu, kt_lin(seg, off)); }
     uint16_t word_at(uint16_t off) { return kt_peek16(*cpu, kt_lin(seg, off)); }
     void put_byte(uint16_t off, uint8_t v) { kt_poke8(*cpu, kt_lin(seg, off), v); }

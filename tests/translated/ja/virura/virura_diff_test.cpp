@@ -16,10 +16,10 @@
 
 namespace {
 
-struct ViruraDiff : KtViruraTest {
+struct ViruraDiff : KtViruraTest, KtViruraBuild {
     KtDiffRoutine diff_routine(uint16_t entry, TranslatedFn fn) {
         KtDiffRoutine s;
-        s.module = &virura_module;
+        s.module = build_module();
         s.image = kt_virura_image();
         KtBytes code;
         std::string error;
@@ -35,7 +35,7 @@ struct ViruraDiff : KtViruraTest {
     }
 };
 
-TEST_F(ViruraDiff, EgcOnAndOff) {
+TEST_P(ViruraDiff, EgcOnAndOff) {
     auto regs = [](CpuState* c) {
         c->ax = 0x1234;
         c->dx = 0xABCD;
@@ -60,7 +60,7 @@ TEST_F(ViruraDiff, EgcOnAndOff) {
     EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x0094, virura_0094), off), 2);
 }
 
-TEST_F(ViruraDiff, BlockCopyThroughTheEgc) {
+TEST_P(ViruraDiff, BlockCopyThroughTheEgc) {
     KtVram v = kt_vram_random(21);
     auto copy = [v](uint16_t si, uint16_t di, int page) {
         return [v, si, di, page](CpuState* c) {
@@ -86,7 +86,7 @@ TEST_F(ViruraDiff, BlockCopyThroughTheEgc) {
               2);
 }
 
-TEST_F(ViruraDiff, PageCopyLoop) {
+TEST_P(ViruraDiff, PageCopyLoop) {
     KtVram v = kt_vram_random(22);
     auto loop = [this, v](uint8_t page_var, uint16_t cx, uint16_t si, uint16_t df) {
         return [this, v, page_var, cx, si, df](CpuState* c) {
@@ -108,7 +108,7 @@ TEST_F(ViruraDiff, PageCopyLoop) {
               4);
 }
 
-TEST_F(ViruraDiff, DisplayControllerWritesAndScroll) {
+TEST_P(ViruraDiff, DisplayControllerWritesAndScroll) {
     expect_same_with_status_reads(cpu, diff_routine(0x46DB, virura_46db),
                                   {{"command 70h", [](CpuState* c) { c->ax = 0x1270; }},
                                    {"command 0Dh", [](CpuState* c) { c->ax = 0xFF0D; c->flags = 0x08D7; }},
@@ -138,5 +138,7 @@ TEST_F(ViruraDiff, DisplayControllerWritesAndScroll) {
                                    {"lengths above 0FFFh", areas(0xFFD8, 0x1234, 0x8000, 0xFFFF, 0x0003)}},
                                   16 + 2);
 }
+
+KT_VIRURA_BUILDS(ViruraDiff);
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 
 const int W = 24, H = 15;
 
-struct ViruraMapCpu : ViruraMapFixture {
+struct ViruraMapCpu : ViruraMapFixture, KtViruraBuild {
     int page = 0;
 
     // A far service with the request registers; true when every register
@@ -56,7 +56,7 @@ struct ViruraMapCpu : ViruraMapFixture {
 // and every cell marked: the marked cells' visible parts, the old picture
 // elsewhere, nothing at line 192 or below or on the other page, registers
 // kept, no port written (the GRCG and EGC stay off), and the request kept.
-TEST_F(ViruraMapCpu, MarkedCellsOfTheView) {
+TEST_P(ViruraMapCpu, MarkedCellsOfTheView) {
     const std::vector<std::vector<uint8_t>> marks = {{0x00, 0x3F, 0x80, 0xBF}, {0x40, 0x00, 0x00}, {0x40, 0xC0, 0xFF}};
     int n = 0;
     for (size_t m = 0; m < marks.size(); m++) {
@@ -84,7 +84,7 @@ TEST_F(ViruraMapCpu, MarkedCellsOfTheView) {
 
 // The draw through the EGC with the attribute test on, then this draw: the
 // whole view, odd x included.
-TEST_F(ViruraMapCpu, TheTwoDrawsLayered) {
+TEST_P(ViruraMapCpu, TheTwoDrawsLayered) {
     put_map(virura_map_random(W, H, 50, {0x40, 0x00, 0xC0, 0x3F}));
     put_byte(grp_map_row_first, 0);
     put_byte(grp_map_row_end, 12);
@@ -105,7 +105,7 @@ TEST_F(ViruraMapCpu, TheTwoDrawsLayered) {
 // The box fill leaves the GRCG on; a processor map draw right after it
 // writes through the GRCG: each written byte sets its 1 bits to the tile
 // colour in every plane and keeps the others.
-TEST_F(ViruraMapCpu, DrawsThroughTheGrcgAsItStands) {
+TEST_P(ViruraMapCpu, DrawsThroughTheGrcgAsItStands) {
     put_map(virura_map_random(W, H, 51, {0x40}));
     KtVram old = kt_vram_random(960);
     kt_vram_restore(old);
@@ -124,7 +124,7 @@ TEST_F(ViruraMapCpu, DrawsThroughTheGrcgAsItStands) {
 }
 
 // The unrolled whole cell: marks, tiles 0 and 255, DF set, twenty cells.
-TEST_F(ViruraMapCpu, WholeCell) {
+TEST_P(ViruraMapCpu, WholeCell) {
     struct Case {
         uint8_t attr, tile;
         bool df, drawn;
@@ -176,7 +176,7 @@ TEST_F(ViruraMapCpu, WholeCell) {
 
 // The inner entries of the unrolled copy with their charges, from the states
 // their table gives: each finishes the cell from its instruction on.
-TEST_F(ViruraMapCpu, WholeCellEntries) {
+TEST_P(ViruraMapCpu, WholeCellEntries) {
     struct Entry {
         TranslatedFn fn;
         int plane, row;  // the plane and tile row the entry is in (row 0: before the rows)
@@ -227,7 +227,7 @@ TEST_F(ViruraMapCpu, WholeCellEntries) {
 // The partial cells and their charges: 54 + 16r, 50 + 4r(11 + b),
 // 563 + 64b, the left cell 30 + 4 (183 + 32b); marks 00h, 3Fh, 80h, BFh
 // skip (7, or 6 for the left cell), 40h, C0h, FFh draw.
-TEST_F(ViruraMapCpu, PartialCells) {
+TEST_P(ViruraMapCpu, PartialCells) {
     for (uint8_t attr : {0x00, 0x3F, 0x80, 0xBF, 0x40, 0xC0, 0xFF})
         for (uint8_t b : {1, 2, 3}) {
             SCOPED_TRACE(std::to_string(attr) + " bytes " + std::to_string(b));
@@ -275,7 +275,7 @@ TEST_F(ViruraMapCpu, PartialCells) {
 
 // The entries inside the partial-row routines and the right cell, from the
 // states their tables give.
-TEST_F(ViruraMapCpu, PartialRowEntries) {
+TEST_P(ViruraMapCpu, PartialRowEntries) {
     // 0C0Fh: AL = 7, AH = 80: AX = 0230h with CF = OF = 1, pointers on a row.
     put_word(grp_map_width, W);
     virura_push16(cpu, 0xBEEF);  // the return offset, then the row's DX, BP and SI
@@ -363,7 +363,7 @@ TEST_F(ViruraMapCpu, PartialRowEntries) {
 }
 
 // 0BBEh takes the line count in BL; the first tile line still comes from y.
-TEST_F(ViruraMapCpu, TopRowWithTheLineCountGiven) {
+TEST_P(ViruraMapCpu, TopRowWithTheLineCountGiven) {
     put_map(virura_map_random(W, H, 54, {0x40}));
     KtVram old = kt_vram_random(1300);
     kt_vram_restore(old);
@@ -384,5 +384,7 @@ TEST_F(ViruraMapCpu, TopRowWithTheLineCountGiven) {
                 want.at(0, plane, (uint32_t)(80 * l + k)) = virura_tile_byte(old, 0, plane, map.tile(k / 4, 0), 5 + l, k % 4);
     EXPECT_EQ(kt_vram_diff(kt_vram_snapshot(), want), "");
 }
+
+KT_VIRURA_BUILDS(ViruraMapCpu);
 
 }  // namespace
