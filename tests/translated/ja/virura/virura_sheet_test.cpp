@@ -175,8 +175,10 @@ uint64_t charges(const Sprite& s, const Put& p, int lines, const Clip& c, bool c
     }
     n += 11;
     if (y > 0x8000) {
-        if ((uint32_t)y + (uint32_t)s.h <= 0xFFFF) return n + 1 + 1 + 4;
-        if (p.y + s.h == 0) return n + 2 + 1 + 4;
+        // Nothing more without a carry, OR DX,DX; JZ for a sum of 0; the
+        // jump at 0A6Fh.
+        if ((uint32_t)y + (uint32_t)s.h <= 0xFFFF) return n + 1 + 4;
+        if (p.y + s.h == 0) return n + 1 + 1 + 4;
     }
     if (c.pair == PAIR_TOP || c.pair == PAIR_BOTTOM) {
         n += 11 + 9 + tile + R * (9 + W) + 5;
