@@ -371,6 +371,51 @@ TEST_P(EnViruraPutDiff, BottomCentreEntries) {
               2);
 }
 
+// The entries inside the service, each with the service's frame (PUSHA's
+// eight words, DS, ES) on the stack. 0820h: after the stores of x and y, DS:SI
+// the slot's sheet, ES its base segment, BL the sprite. 0A45h: the top cut
+// at its skip of the hidden rows, AX the bytes to skip, DS:SI the mask.
+TEST_P(EnViruraPutDiff, EntriesInsideTheService) {
+    auto frame = [](KtDiffRoutine r) {
+        r.pushed = {0x0A0A, 0x0C0C, 0x0D0D, 0x0B0B, 0x1234, 0x0E0E, 0x0F0F, 0x1010, 0x2020, 0x3030};
+        return r;
+    };
+    auto at_0820 = [this](const char* name, int x, int y, uint8_t colour) {
+        return put(name, 3, 12, x, y, colour, 400, [=](CpuState* c) {
+            kt_poke8(*c, kt_lin(c->cs, grp_put_colour), colour);
+            kt_poke16(*c, kt_lin(c->cs, grp_put_x), (uint16_t)x);
+            kt_poke16(*c, kt_lin(c->cs, grp_put_y), (uint16_t)y);
+            c->si = SHEET;
+            c->es = c->cs;
+            c->bx = SPRITE;
+        });
+    };
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, frame(routine(0x0820, virura_0820)),
+                                   {at_0820("whole", 20, 30, 0), at_0820("cut at the right", 78, 30, 0),
+                                    at_0820("cut at the top, silhouette", 20, -5, 6),
+                                    at_0820("cut at the bottom", 20, 395, 0)},
+                                   AHEAD),
+              4);
+    auto at_0a45 = [this](const char* name, uint16_t skip, uint16_t rows, uint8_t colour) {
+        return put(name, 3, 12, 0, 0, colour, 400, [=](CpuState* c) {
+            uint16_t s = c->cs;
+            kt_poke8(*c, kt_lin(s, grp_put_colour), colour);
+            kt_poke16(*c, kt_lin(s, grp_put_x), 7);
+            kt_poke16(*c, kt_lin(s, grp_put_stride), 3);
+            kt_poke16(*c, kt_lin(s, grp_put_width), 3);
+            kt_poke16(*c, kt_lin(s, grp_put_rows), rows);
+            kt_poke16(*c, kt_lin(s, grp_put_plane_size), 3 * 12);
+            c->ds = (uint16_t)(s + 0x0800);
+            c->si = 0;
+            c->ax = skip;
+        });
+    };
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, frame(routine(0x0A45, virura_0a45)),
+                                   {at_0a45("two rows hidden", 6, 10, 0), at_0a45("one row, silhouette", 33, 1, 9)},
+                                   AHEAD),
+              2);
+}
+
 KT_VIRURA_BUILDS(EnViruraPutDiff);
 
 }  // namespace
