@@ -85,8 +85,120 @@ std::string member_listing(const Member& m) {
     return s;
 }
 
+// The dispatcher and the generic passes for widths above 40, each
+// instruction at its stated offset.
+const char* const dispatcher = R"(
+gap_to 0x163B
+offset_is 0x163B
+    mov dx, di
+offset_is 0x163D
+    mov al, [cs:0x59DE]
+offset_is 0x1641
+    call 0x4739
+offset_is 0x1644
+    mov ax, 0xA800
+offset_is 0x1647
+    mov es, ax
+offset_is 0x1649
+    cmp word [cs:0x59CF], 40
+offset_is 0x164F
+    ja wide
+offset_is 0x1651
+    mov bp, 0x15E9
+offset_is 0x1654
+    mov ax, [cs:0x59CF]
+offset_is 0x1658
+    shl ax, 1
+offset_is 0x165A
+    add bp, ax
+offset_is 0x165C
+    jmp word [cs:bp]
+gap_to 0x1660
+offset_is 0x1660
+wide:
+    call mask_pass
+offset_is 0x1663
+    cmp byte [cs:0x59DE], 0
+offset_is 0x1669
+    jnz wide_ret
+offset_is 0x166B
+    mov ax, 0xA800
+offset_is 0x166E
+    call plane_pass
+offset_is 0x1671
+    mov ax, 0xB000
+offset_is 0x1674
+    call plane_pass
+offset_is 0x1677
+    mov ax, 0xB800
+offset_is 0x167A
+    call plane_pass
+offset_is 0x167D
+    mov ax, 0xE000
+offset_is 0x1680
+    call plane_pass
+offset_is 0x1683
+wide_ret:
+    ret
+offset_is 0x1684
+mask_pass:
+    mov ax, [cs:0x59D1]
+offset_is 0x1688
+    mov bx, [cs:0x59CF]
+offset_is 0x168D
+    mov bp, di
+offset_is 0x168F
+.row:
+    mov cx, bx
+    mov di, bp
+    rep movsb
+offset_is 0x1695
+    add bp, 80
+offset_is 0x1698
+    dec ax
+offset_is 0x1699
+    jnz .row
+offset_is 0x169B
+    xor al, al
+offset_is 0x169D
+    out 0x7C, al
+offset_is 0x169F
+    ret
+offset_is 0x16A0
+plane_pass:
+    mov di, dx
+offset_is 0x16A2
+    mov es, ax
+offset_is 0x16A4
+    mov bx, [cs:0x59D1]
+offset_is 0x16A9
+    mov bp, di
+offset_is 0x16AB
+.row:
+    mov cx, [cs:0x59CF]
+offset_is 0x16B0
+    mov di, bp
+offset_is 0x16B2
+.byte:
+    lodsb
+offset_is 0x16B3
+    or [es:di], al
+offset_is 0x16B6
+    inc di
+offset_is 0x16B7
+    loop .byte
+offset_is 0x16B9
+    add bp, 80
+offset_is 0x16BC
+    dec bx
+offset_is 0x16BD
+    jnz .row
+offset_is 0x16BF
+    ret
+)";
+
 std::string widths_listing() {
-    std::string s = kt_listing_head(0) + "cpu 186\n";
+    std::string s = kt_listing_head(0) + "cpu 186\n" + dispatcher;
     for (const Member& m : members()) s += member_listing(m);
     return s + "offset_is 0x4695\n";
 }
@@ -177,6 +289,70 @@ TEST_P(EnViruraWidths, MembersAgreeWithTheLayout) {
             EXPECT_LE(d.translation.cycles, cost + kt_port_cycles(KT_NS_OUT8, 1) + 1);
         }
     }
+}
+
+// The dispatcher by its table for widths 2-40 and by the generic passes
+// above, normal and silhouette; the entries 1660h (the generic path), 1680h
+// (one plane pass, AX the segment), 1684h and 16A0h (the passes alone).
+TEST_P(EnViruraWidths, DispatcherAndGenericPassesAgreeWithTheirSteps) {
+    KtBytes code;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(widths_listing(), &code, &error)) << error;
+    uint16_t s = seg;
+    auto put = [s](int w, int rows, uint8_t colour, uint16_t di) {
+        return [=](CpuState* c) {
+            entry_state(c, s, w, rows, colour, di, (uint32_t)(w * 31 + rows));
+            pc98_out8(c, 0x7C, 0);
+            kt_poke16(*c, kt_lin(s, grp_put_width), (uint16_t)w);
+            c->ax = 0x1111, c->es = 0x2222, c->dx = 0x3333;
+        };
+    };
+    auto routine = [&](uint16_t entry) {
+        return kt_virura_diff_routine(seg, code, 0x163B, entry, rt_find_entry(build_module(), 0, entry),
+                                      build_module());
+    };
+    // The dispatcher's stretch before a call counts the instructions after
+    // it, up to the compare, the jump and the eight of the plane calls.
+    const uint64_t ahead = 10;
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, routine(0x163B),
+                                   {{"width 2", put(2, 3, 0, 81)},
+                                    {"width 7, silhouette", put(7, 2, 4, 400)},
+                                    {"width 22", put(22, 2, 0, 1000)},
+                                    {"width 40", put(40, 2, 0, 1600)},
+                                    {"width 41", put(41, 3, 0, 1601)},
+                                    {"width 41, silhouette 5", put(41, 2, 5, 3200)},
+                                    {"width 300", put(300, 1, 0, 0)}},
+                                   ahead),
+              7);
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, routine(0x1660),
+                                   {{"generic path", [&](CpuState* c) {
+                                         put(45, 2, 0, 880)(c);
+                                         pc98_out8(c, 0x7C, 0xC0);
+                                         c->es = 0xA800, c->dx = c->di;
+                                     }}},
+                                   ahead),
+              1);
+    // 1680h counts its CALL and RET together: one ahead in the pass.
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, routine(0x1680),
+                                   {{"B800h", [&](CpuState* c) {
+                                         put(50, 3, 0, 240)(c);
+                                         c->ax = 0xB800, c->dx = 240;
+                                     }}},
+                                   1),
+              1);
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x1684),
+                             {{"mask, 3 rows", [&](CpuState* c) {
+                                   put(44, 3, 6, 160)(c);
+                                   pc98_out8(c, 0x7C, 0xC0);
+                                   c->es = 0xA800;
+                               }}}),
+              1);
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x16A0),
+                             {{"E000h", [&](CpuState* c) {
+                                   put(60, 2, 0, 320)(c);
+                                   c->ax = 0xE000, c->dx = 320;
+                               }}}),
+              1);
 }
 
 KT_VIRURA_BUILDS(EnViruraWidths);
