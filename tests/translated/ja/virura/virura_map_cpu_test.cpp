@@ -3,12 +3,14 @@
 // game layers them, and the cell copies' states and charges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_polls.h"
 #include "tests/support/kt_virura.h"
 #include "tests/translated/ja/virura/virura_map_fixture.h"
 #include "translated/ja/virura/virura.h"
@@ -383,6 +385,48 @@ TEST_P(ViruraMapCpu, TopRowWithTheLineCountGiven) {
             for (int plane = 0; plane < 4; plane++)
                 want.at(0, plane, (uint32_t)(80 * l + k)) = virura_tile_byte(old, 0, plane, map.tile(k / 4, 0), 5 + l, k % 4);
     EXPECT_EQ(kt_vram_diff(kt_vram_snapshot(), want), "");
+}
+
+// The loops' polling points in the order the draw passes them, from its
+// steps: the partial top row's cells (0BFCh), each whole row's cells (0B73h)
+// and the row (0B96h), the bottom row's entry (0C28h, 0C4Dh, and 0C56h for
+// an x not a multiple of 4) and its cells, the left column's corner cells
+// (107Eh marked, 1081h not) and rows (1048h). The cells' own copy loops are
+// left out of the comparison.
+TEST_P(ViruraMapCpu, PollingKeysOfTheDrawLoops) {
+    const std::vector<uint16_t> keys = {0x0B73, 0x0B96, 0x0BFC, 0x0C28, 0x0C4D, 0x0C56, 0x1048, 0x107E, 0x1081};
+    for (uint8_t mark : {0x00, 0x40})
+        for (int x : {0, 1, 3, 6})
+            for (int y : {0, 3, 17}) {
+                SCOPED_TRACE(testing::Message() << "mark " << (int)mark << " x " << x << " y " << y);
+                put_map(virura_map_random(W, H, 7, {mark}));
+                int r = x & 3, yl = y & 15, cells = r ? 19 : 20;
+                std::vector<uint16_t> want;
+                auto row_cells = [&] { want.insert(want.end(), (size_t)cells, 0x0BFC); };
+                if (yl) row_cells();
+                for (int row = 0; row < (yl ? 11 : 12); row++) {
+                    want.insert(want.end(), (size_t)cells, 0x0B73);
+                    want.push_back(0x0B96);
+                }
+                if (yl) {
+                    want.push_back(0x0C28);
+                    want.push_back(0x0C4D);
+                    if (r) want.push_back(0x0C56);
+                    row_cells();
+                }
+                if (r) {
+                    uint16_t corner = mark ? 0x107E : 0x1081;
+                    if (yl) want.push_back(corner);
+                    want.insert(want.end(), (size_t)(yl ? 11 : 12), 0x1048);
+                    if (yl) want.push_back(corner);
+                }
+                KtPollRecorder rec;
+                ASSERT_TRUE(draw(0x0AD8, x, y));
+                std::vector<uint16_t> got;
+                for (uint16_t k : kt_poll_offsets())
+                    if (std::find(keys.begin(), keys.end(), k) != keys.end()) got.push_back(k);
+                EXPECT_EQ(got, want);
+            }
 }
 
 KT_VIRURA_BUILDS(ViruraMapCpu);
