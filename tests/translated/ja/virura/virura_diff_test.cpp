@@ -76,6 +76,17 @@ TEST_P(ViruraDiff, BlockCopyThroughTheEgc) {
             c->flags = 0x0602;  // DF set: the copy clears it
         };
     };
+    // From the start (the EGC set up by 004Ch) and from the length write
+    // (the EGC already on as 004Ch leaves it).
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x00B9, virura_00b9),
+                             {{"EGC off before, page 1", [copy](CpuState* c) {
+                                   copy(0x3E80, 0, 1)(c);
+                                   kt_virura_egc_off(c);
+                               }}}),
+              1);
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x00C3, virura_00c3),
+                             {{"lines 0-191 to 200-391, page 1", copy(0, 0x3E80, 1)}}),
+              1);
     EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x00CC, virura_00cc),
                              {{"lines 200-391 to 0-191, page 1", copy(0x3E80, 0, 1)},
                               {"lines 0-191 to 200-391, page 0", copy(0, 0x3E80, 0)}}),

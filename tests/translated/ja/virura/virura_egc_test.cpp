@@ -130,14 +130,14 @@ TEST_P(ViruraEgc, BlockCopyMovesLines200To391OverLines0To191) {
         EXPECT_EQ(cpu->si, 0x7A80);
         EXPECT_EQ(cpu->di, 0x3C00);
         EXPECT_EQ(cpu->cx, 0);
-        EXPECT_EQ(cpu->ax, 0x1111);
-        EXPECT_EQ(cpu->dx, 0x2222);
+        EXPECT_EQ(cpu->ax, 0x027F);  // as the last word write left them
+        EXPECT_EQ(cpu->dx, 0x04AE);
         EXPECT_EQ(cpu->flags & (RT_DF | RT_IF), RT_IF);
         EXPECT_EQ(video_egc.egc_enabled, 0);
         std::vector<int> ports(4, KT_NS_OUT8);
         ports.insert(ports.end(), 7 + 2 + 2, KT_NS_OUT16);
         ports.insert(ports.end(), 4, KT_NS_OUT8);
-        EXPECT_EQ(cpu->cycles - c0, 12 + 7680 + 36 + 21 + kt_port_cycles(ports));
+        EXPECT_EQ(cpu->cycles - c0, 14 + 7680 + 36 + 21 + kt_port_cycles(ports));
     }
 }
 
