@@ -28,7 +28,7 @@ void pc98_reset_state() {
     pc98_sound_mode = 3;
     pic_reset();
     pit_reset();
-    pc98_ports = Pc98Ports{{0, 0}, 0, 0x80, 0, 0};
+    pc98_ports = Pc98Ports{{0, 0}, 0, 0x80, 0, 0, 0};
     pc98_reset_pacing();
     bios_reset();
 }

@@ -135,6 +135,9 @@ struct Pc98Ports {
     uint8_t port31_value;         // 80h
     uint64_t status_last_cycles;  // cycles at the last display-status read
     uint8_t status_last_value;    // result of that read
+    // Test seam, not saved: the next this many reads of the graphics
+    // controller's status (A0h) answer FIFO full (bit 1 set, bit 2 clear).
+    int32_t gdc_full_reads;
 };
 extern Pc98Ports pc98_ports;
 

@@ -7,7 +7,7 @@
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
 
-Pc98Ports pc98_ports = {{0, 0}, 0, 0x80, 0, 0};
+Pc98Ports pc98_ports = {{0, 0}, 0, 0x80, 0, 0, 0};
 
 // Emulated nanoseconds of one access; a word access is charged once.
 enum { NS_IN8 = 865, NS_IN16 = 560, NS_OUT8 = 649, NS_OUT16 = 420 };
@@ -126,7 +126,15 @@ uint8_t pc98_port_in(CpuState* cpu, uint16_t port) {
     case 0x00: case 0x02: case 0x08: case 0x0A: return pic_port_in(port);
     case 0x31: return pc98_ports.port31_value;
     case 0x42: return pc98_port42_value;
-    case 0x60: case 0xA0: return display_status(cpu);
+    case 0x60: return display_status(cpu);
+    case 0xA0: {
+        uint8_t v = display_status(cpu);
+        if (pc98_ports.gdc_full_reads > 0) {
+            pc98_ports.gdc_full_reads--;
+            v = (uint8_t)((v & ~0x04) | 0x02);  // FIFO full, not empty
+        }
+        return v;
+    }
     case 0x71: return pit_count_read(cpu);
     case 0x188: case 0x18A: case 0x18C: case 0x18E: return opna_in(cpu, port);
     case 0xA460: return pc98_sound_mode == 3 ? (uint8_t)(pc98_ports.a460_value | 0x40) : 0xFF;

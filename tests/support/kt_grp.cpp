@@ -390,7 +390,7 @@ void kt_grp_char_model(KtPixels& want, const std::vector<uint8_t>& raw, int x, i
     auto wide = [&](int n, int p) { return (raw[2 * (size_t)n + (p >= 16)] >> (7 - (p % 16) / 2)) & 1; };
     for (int page = 0; page < 2; page++) {
         if (!(pages >> page & 1)) continue;
-        for (int pass = 0; pass < 2; pass++)  // the shadow, then the character
+        for (int pass = shadow < 0 ? 1 : 0; pass < 2; pass++)  // the shadow, then the character
             for (int n = 0; n < 16; n++)
                 for (int p = 0; p < 32; p++) {
                     if (!(pass == 0 ? wide(n, p) : p < 31 && wide(n, p + 1))) continue;

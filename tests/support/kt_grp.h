@@ -120,6 +120,7 @@ uint8_t kt_grp_tile_colour(int colour, int x);
 // a right byte) widened by kt_virura_widened, in colour `shadow` from line
 // y + 1, then the widened glyph one pixel to the left in colour 15 from line
 // y, from byte x on; tall: every line twice. On page p when bit p of pages.
+// A shadow below 0: the character alone.
 void kt_grp_char_model(KtPixels& want, const std::vector<uint8_t>& raw, int x, int y, int shadow, bool tall,
                        int pages);
 

@@ -72,9 +72,9 @@ KtImage kt_virura_image() {
 }
 
 KtDiffRoutine kt_virura_diff_routine(uint16_t seg, const KtBytes& code, uint16_t from, uint16_t entry,
-                                     TranslatedFn fn) {
+                                     TranslatedFn fn, const ModuleDescriptor* module) {
     KtDiffRoutine s;
-    s.module = &virura_module;
+    s.module = module ? module : &virura_module;
     s.image = kt_virura_image();
     if (code.size() > from) kt_image_put(s.image, from, KtBytes(code.begin() + from, code.end()));
     s.callees = {{0x4739, virura_4739}};
@@ -187,8 +187,13 @@ void kt_port_fraction_reset() { pc98_clock.port_cycle_millionths = 0; }
 // ---------------------------------------------------------------------------
 // Fixture.
 
+std::string kt_virura_build_name(const testing::TestParamInfo<const ModuleDescriptor*>& info) {
+    return info.param == &en_virura_module ? "English" : "Japanese";
+}
+
 void KtViruraTest::SetUp() {
     KtProgramTest::SetUp();
+    if (auto* build = dynamic_cast<KtViruraBuild*>(this)) real = build->GetParam();
     seg = dos_lower_mem_top(0x0800);
     stack_seg = dos_lower_mem_top(0x0100);
 }

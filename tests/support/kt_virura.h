@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_program.h"
+#include "translated/modules/modules.h"
 
 // ---------------------------------------------------------------------------
 // The synthetic image (5A00h bytes, loaded at offset 0).
@@ -40,9 +43,9 @@ void kt_virura_put_byte(KtImage& image, uint16_t offset, uint8_t b);
 // The differential runner's record for a routine of the driver: the image
 // with a listing's bytes from offset `from` on, at the driver segment, the
 // stack inside the driver area above the image, the tile colour (4739h) run
-// natively by both runs.
+// natively by both runs; under `module` (null: VIRURA.COM's descriptor).
 KtDiffRoutine kt_virura_diff_routine(uint16_t seg, const KtBytes& code, uint16_t from, uint16_t entry,
-                                     TranslatedFn fn);
+                                     TranslatedFn fn, const ModuleDescriptor* module = nullptr);
 
 // ---------------------------------------------------------------------------
 // Graphics pages.
@@ -137,6 +140,8 @@ class KtViruraTest : public KtProgramTest {
     // polling point or an STI.
     void request_irq2(TranslatedFn fn);
 
+    // The descriptor the tests run under.
+    const ModuleDescriptor* build_module() const { return real ? real : &virura_module; }
     uint8_t byte_at(uint16_t off) { return kt_peek8(*cpu, kt_lin(seg, off)); }
     uint16_t word_at(uint16_t off) { return kt_peek16(*cpu, kt_lin(seg, off)); }
     void put_byte(uint16_t off, uint8_t v) { kt_poke8(*cpu, kt_lin(seg, off), v); }
@@ -148,6 +153,17 @@ class KtViruraTest : public KtProgramTest {
     }
     uint16_t stack_word(int index) { return kt_peek16(*cpu, kt_lin(cpu->ss, (uint16_t)(cpu->sp + 2 * index))); }
 };
+
+// A fixture that also derives from KtViruraBuild runs its tests (TEST_P)
+// under the descriptor of each build, both running the same code:
+// KtViruraTest::SetUp takes the parameter as `real`, and
+// KT_VIRURA_BUILDS(fixture) instantiates the tests as
+// Builds/<fixture>.<test>/Japanese and .../English.
+using KtViruraBuild = testing::WithParamInterface<const ModuleDescriptor*>;
+std::string kt_virura_build_name(const testing::TestParamInfo<const ModuleDescriptor*>& info);
+#define KT_VIRURA_BUILDS(fixture)                                                                    \
+    INSTANTIATE_TEST_SUITE_P(Builds, fixture, testing::Values(&virura_module, &en_virura_module), \
+                             kt_virura_build_name)
 
 // ---------------------------------------------------------------------------
 // The EGC on with the driver's register set, as its routines leave it between

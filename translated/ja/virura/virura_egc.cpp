@@ -93,10 +93,9 @@ void virura_0094(CpuState* cpu) {
 }
 
 // Block copy of 7680 words (192 lines, all four planes per word) from DS:SI
-// to ES:DI through the EGC, from the instruction at `at`. AX and DX come
-// back as the caller gave them, from every entry up to 00CFh.
+// to ES:DI through the EGC, from the instruction at `at`. From 00B9h and
+// 00C3h AX and DX come back as the last word write left them (027Fh, 4AEh).
 static void block_copy_from(CpuState* cpu, uint16_t at) {
-    uint16_t ax = cpu->ax, dx = cpu->dx;
     switch (at) {
     case 0x00B9:
         RT_NEAR_CALL(cpu, virura_004c, 0x00BC);  // CALL 004Ch
@@ -104,8 +103,7 @@ static void block_copy_from(CpuState* cpu, uint16_t at) {
         [[fallthrough]];
     case 0x00C3:
         out_word(cpu, 0x4AE, 0x027F);
-        cpu->ax = ax;
-        cpu->dx = dx;
+        // and two instructions that do nothing (an I/O delay)
         [[fallthrough]];
     case 0x00CC:
         cpu->cx = 7680;  // MOV CX,7680
@@ -121,14 +119,14 @@ static void block_copy_from(CpuState* cpu, uint16_t at) {
 }
 
 // CALL 004Ch; MOV DX,4ACh; MOV AX,0; OUT DX,AX; MOV DX,4AEh; MOV AX,027Fh;
-// OUT DX,AX; MOV CX,7680; CLD; REP MOVSW; CALL 0094h; RET (the REP's
-// elements counted where it runs)
+// OUT DX,AX; two that do nothing; MOV CX,7680; CLD; REP MOVSW; CALL 0094h;
+// RET (the REP's elements counted where it runs)
 void virura_00b9(CpuState* cpu) {
-    cpu->cycles += 12;
+    cpu->cycles += 14;
     block_copy_from(cpu, 0x00B9);
 }
 void virura_00c3(CpuState* cpu) {
-    cpu->cycles += 8;
+    cpu->cycles += 10;
     block_copy_from(cpu, 0x00C3);
 }
 void virura_00cc(CpuState* cpu) {

@@ -178,16 +178,15 @@ sheet_entry:
     cpu->dx = rt_read16(cpu, cs, lay->put_y);
     rt_flags_cmp16(cpu, cpu->dx, 0x8000);
     if (rt_ja(cpu)) {
-        // The top cut. ADD DX,[rows]; JNC (wholly above line 0)
+        // The top cut (the four of the bottom test above stand for the JMP
+        // there and ADD DX,[rows]; JC; JMP to the exit jump): wholly above
+        // line 0 without a carry; OR DX,DX; JZ: ends at line 0.
         pair = &lay->pairs[GRPSHEET_TOP];
         cpu->dx = rt_flags_add16(cpu, cpu->dx, rt_read16(cpu, cs, lay->put_rows));
-        if (!(cpu->flags & RT_CF)) {
-            cpu->cycles += 1;
-            goto exit_jump;
-        }
+        if (!(cpu->flags & RT_CF)) goto exit_jump;
         rt_flags_szp16(cpu, cpu->dx);
-        if (cpu->dx == 0) {  // ends at line 0
-            cpu->cycles += 2;
+        if (cpu->dx == 0) {
+            cpu->cycles += 1;
             goto exit_jump;
         }
         // MOV AX,[rows]; MOV [rows],DX (the visible rows); SUB AX,DX (the

@@ -264,4 +264,53 @@ TEST_F(EnViruraText, EnglishTextThroughTheServices) {
     EXPECT_EQ(video_vram.access_page, 1);
 }
 
+// Shadow colour 0 (DL = 0): through 477Eh on both pages and through the
+// 32-line service's entry after its PUSHA (47E0h, the eight words on the
+// stack), the shadow in colour 0 under the white glyph; then 4830h entered
+// with the frame the 32-line service has there (PUSHA's words, DS, ES, the
+// rows word 16; AX = 2 words a row, DI the line offset, the colour 0Fh):
+// the white glyph of the shifted copy alone, no shadow.
+TEST_F(EnViruraText, ShadowColourZeroAndTheInnerEntries) {
+    KtVram v = kt_vram_random(0x4830);
+    kt_vram_restore(v);
+    KtPixels want = kt_pixels_of(v);
+    kt_grp_char_model(want, glyph(0x09, 0x62, true), 40, 200, 0, false, 3);
+    put_byte(grp_page, 1);
+    cpu->bx = 0x8262, cpu->cx = 40, cpu->di = 200, cpu->dx = 0;
+    ASSERT_TRUE(service(0x477E));
+    EXPECT_EQ(kt_pixels_diff(kt_pixels_of(kt_vram_snapshot()), want), "");
+    EXPECT_EQ(video_vram.access_page, 0);
+
+    kt_vram_restore(v);
+    want = kt_pixels_of(v);
+    kt_grp_char_model(want, glyph(0x09, 0x41, true), 30, 100, 0, true, 1 << 1);
+    pc98_out8(cpu, 0xA6, 1);
+    const uint16_t regs[8] = {0x0D01, 0x0C02, 0x0B03, 0x0A04, 0x0905, 0x0806, 0x0705, 0x0608};  // DI ... AX
+    ASSERT_TRUE(far_entry(0x47E0, [&] {
+        for (int i = 7; i >= 0; i--) virura_push16(cpu, regs[i]);
+        cpu->bx = 0x8241, cpu->cx = 30, cpu->di = 100, cpu->dx = 0;
+    }));
+    EXPECT_EQ(kt_pixels_diff(kt_pixels_of(kt_vram_snapshot()), want), "");
+    EXPECT_EQ(cpu->di, regs[0]);
+    EXPECT_EQ(cpu->ax, regs[7]);
+    EXPECT_EQ(byte_at(grp_glyph_colour), 0x0F);
+
+    // The shifted copy still holds 8241h's glyph.
+    kt_vram_restore(v);
+    want = kt_pixels_of(v);
+    kt_grp_char_model(want, glyph(0x09, 0x41, true), 50, 120, -1, true, 1 << 1);
+    ASSERT_TRUE(far_entry(0x4830, [&] {
+        for (int i = 7; i >= 0; i--) virura_push16(cpu, regs[i]);
+        virura_push16(cpu, cpu->ds);
+        virura_push16(cpu, cpu->es);
+        virura_push16(cpu, 16);  // the rows
+        cpu->ax = 2;
+        cpu->di = (uint16_t)(word_at((uint16_t)(grp_row_offset_table + 2 * 120)) + 50);
+        cpu->ds = seg;
+    }));
+    EXPECT_EQ(kt_pixels_diff(kt_pixels_of(kt_vram_snapshot()), want), "");
+    EXPECT_EQ(cpu->ax, regs[7]);
+    EXPECT_EQ(cpu->di, regs[0]);
+}
+
 }  // namespace

@@ -31,7 +31,7 @@ std::string changed(const KtRegs& before, const CpuState& after) {
     return out;
 }
 
-struct ViruraCells : KtViruraTest {
+struct ViruraCells : KtViruraTest, KtViruraBuild {
     std::vector<uint8_t> table;  // 256 x 80 bytes
     int page = 0;
 
@@ -85,7 +85,7 @@ struct ViruraCells : KtViruraTest {
 // ---------------------------------------------------------------------------
 // Halftone.
 
-TEST_F(ViruraCells, HalftoneOfLines0To191) {
+TEST_P(ViruraCells, HalftoneOfLines0To191) {
     for (uint8_t dl : {0x00, 0xFF, 0x55, 0xAA, 0x0F}) {
         SCOPED_TRACE((int)dl);
         KtVram want = background(dl);
@@ -115,7 +115,7 @@ TEST_F(ViruraCells, HalftoneOfLines0To191) {
 
 // Ten calls chained on the returned CX draw ten cells side by side, as the
 // status line does.
-TEST_F(ViruraCells, TenCellsChainedOnTheReturnedCx) {
+TEST_P(ViruraCells, TenCellsChainedOnTheReturnedCx) {
     for (uint16_t entry : {0x12B2, 0x13D5}) {
         SCOPED_TRACE(entry);
         KtVram want = background(entry);
@@ -142,7 +142,7 @@ TEST_F(ViruraCells, TenCellsChainedOnTheReturnedCx) {
 
 // Record BL at DS:SI + 80 BL; no clip: x = 79 wraps into the next line,
 // offsets wrap in the segment only as 80 y + x does.
-TEST_F(ViruraCells, RecordsAndPlaces) {
+TEST_P(ViruraCells, RecordsAndPlaces) {
     struct Case {
         uint8_t n;
         uint16_t x, y;
@@ -160,7 +160,7 @@ TEST_F(ViruraCells, RecordsAndPlaces) {
 }
 
 // CX = FFFEh comes back 0000h with ZF and CF set (the flags of the ADD).
-TEST_F(ViruraCells, CxWrapsWithTheFlagsOfTheAddition) {
+TEST_P(ViruraCells, CxWrapsWithTheFlagsOfTheAddition) {
     for (uint16_t entry : {0x12B2, 0x13D5}) {
         background(1);
         set_cell(3, 0xFFFE, 10);
@@ -174,7 +174,7 @@ TEST_F(ViruraCells, CxWrapsWithTheFlagsOfTheAddition) {
 
 // Over a background of set pixels the tall cell's lines 0-7 show the cell's
 // own colours under its mask, lines 8-15 the OR of background and cell.
-TEST_F(ViruraCells, TallCellCutsOnlyItsFirstEightLines) {
+TEST_P(ViruraCells, TallCellCutsOnlyItsFirstEightLines) {
     KtVram v = kt_vram_random(5);
     for (int k = 0; k < 4; k++) memset(&v.at(0, k, 0), 0xFF, VIDEO_PLANE_BYTES);
     kt_vram_restore(v);
@@ -195,7 +195,7 @@ TEST_F(ViruraCells, TallCellCutsOnlyItsFirstEightLines) {
 
 // The entries inside the cell puts, with the stack and registers that the
 // services have there.
-TEST_F(ViruraCells, EntriesInsideTheCellPuts) {
+TEST_P(ViruraCells, EntriesInsideTheCellPuts) {
     const uint16_t x = 12, y = 150, off = 80 * y + x;
     const uint8_t n = 77;
     const uint32_t rec = TABLE_SI + 80u * n;
@@ -263,7 +263,7 @@ TEST_F(ViruraCells, EntriesInsideTheCellPuts) {
 // ---------------------------------------------------------------------------
 // Flags and the tile store.
 
-TEST_F(ViruraCells, FlagServicesChangeTheirByteOnly) {
+TEST_P(ViruraCells, FlagServicesChangeTheirByteOnly) {
     struct Case {
         uint16_t entry, var;
         uint8_t dl, before, after;
@@ -294,7 +294,7 @@ TEST_F(ViruraCells, FlagServicesChangeTheirByteOnly) {
     }
 }
 
-TEST_F(ViruraCells, TileStoreWritesTheAccessPageUnlessTheBackgroundIsSaved) {
+TEST_P(ViruraCells, TileStoreWritesTheAccessPageUnlessTheBackgroundIsSaved) {
     for (uint8_t dl : {0, 255, 17})
         for (uint8_t saved : {0, 1}) {
             SCOPED_TRACE(testing::Message() << (int)dl << " saved " << (int)saved);
@@ -319,5 +319,7 @@ TEST_F(ViruraCells, TileStoreWritesTheAccessPageUnlessTheBackgroundIsSaved) {
             EXPECT_EQ(cpu->si, 0x3000);
         }
 }
+
+KT_VIRURA_BUILDS(ViruraCells);
 
 }  // namespace

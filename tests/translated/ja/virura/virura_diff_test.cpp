@@ -16,10 +16,10 @@
 
 namespace {
 
-struct ViruraDiff : KtViruraTest {
+struct ViruraDiff : KtViruraTest, KtViruraBuild {
     KtDiffRoutine diff_routine(uint16_t entry, TranslatedFn fn) {
         KtDiffRoutine s;
-        s.module = &virura_module;
+        s.module = build_module();
         s.image = kt_virura_image();
         KtBytes code;
         std::string error;
@@ -35,7 +35,7 @@ struct ViruraDiff : KtViruraTest {
     }
 };
 
-TEST_F(ViruraDiff, EgcOnAndOff) {
+TEST_P(ViruraDiff, EgcOnAndOff) {
     auto regs = [](CpuState* c) {
         c->ax = 0x1234;
         c->dx = 0xABCD;
@@ -60,7 +60,7 @@ TEST_F(ViruraDiff, EgcOnAndOff) {
     EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x0094, virura_0094), off), 2);
 }
 
-TEST_F(ViruraDiff, BlockCopyThroughTheEgc) {
+TEST_P(ViruraDiff, BlockCopyThroughTheEgc) {
     KtVram v = kt_vram_random(21);
     auto copy = [v](uint16_t si, uint16_t di, int page) {
         return [v, si, di, page](CpuState* c) {
@@ -76,6 +76,17 @@ TEST_F(ViruraDiff, BlockCopyThroughTheEgc) {
             c->flags = 0x0602;  // DF set: the copy clears it
         };
     };
+    // From the start (the EGC set up by 004Ch) and from the length write
+    // (the EGC already on as 004Ch leaves it).
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x00B9, virura_00b9),
+                             {{"EGC off before, page 1", [copy](CpuState* c) {
+                                   copy(0x3E80, 0, 1)(c);
+                                   kt_virura_egc_off(c);
+                               }}}),
+              1);
+    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x00C3, virura_00c3),
+                             {{"lines 0-191 to 200-391, page 1", copy(0, 0x3E80, 1)}}),
+              1);
     EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x00CC, virura_00cc),
                              {{"lines 200-391 to 0-191, page 1", copy(0x3E80, 0, 1)},
                               {"lines 0-191 to 200-391, page 0", copy(0, 0x3E80, 0)}}),
@@ -86,7 +97,7 @@ TEST_F(ViruraDiff, BlockCopyThroughTheEgc) {
               2);
 }
 
-TEST_F(ViruraDiff, PageCopyLoop) {
+TEST_P(ViruraDiff, PageCopyLoop) {
     KtVram v = kt_vram_random(22);
     auto loop = [this, v](uint8_t page_var, uint16_t cx, uint16_t si, uint16_t df) {
         return [this, v, page_var, cx, si, df](CpuState* c) {
@@ -108,10 +119,14 @@ TEST_F(ViruraDiff, PageCopyLoop) {
               4);
 }
 
-TEST_F(ViruraDiff, DisplayControllerWritesAndScroll) {
+TEST_P(ViruraDiff, DisplayControllerWritesAndScroll) {
     expect_same_with_status_reads(cpu, diff_routine(0x46DB, virura_46db),
                                   {{"command 70h", [](CpuState* c) { c->ax = 0x1270; }},
-                                   {"command 0Dh", [](CpuState* c) { c->ax = 0xFF0D; c->flags = 0x08D7; }}},
+                                   {"command 0Dh", [](CpuState* c) { c->ax = 0xFF0D; c->flags = 0x08D7; }},
+                                   {"FIFO full for two reads", [](CpuState* c) {
+                                        pc98_ports.gdc_full_reads = 2;
+                                        c->ax = 0x4D6B;
+                                    }}},
                                   2);
     expect_same_with_status_reads(cpu, diff_routine(0x46E6, virura_46e6),
                                   {{"after SCROLL", [](CpuState* c) {
@@ -134,5 +149,7 @@ TEST_F(ViruraDiff, DisplayControllerWritesAndScroll) {
                                    {"lengths above 0FFFh", areas(0xFFD8, 0x1234, 0x8000, 0xFFFF, 0x0003)}},
                                   16 + 2);
 }
+
+KT_VIRURA_BUILDS(ViruraDiff);
 
 }  // namespace

@@ -17,13 +17,13 @@
 
 namespace {
 
-struct ViruraDisplayDiff : KtViruraTest {
+struct ViruraDisplayDiff : KtViruraTest, KtViruraBuild {
     KtDiffRoutine routine(uint16_t entry, TranslatedFn fn, bool far_call = true) {
         KtBytes code;
         std::string error;
         EXPECT_TRUE(kt_nasm(virura_display_listing_source(), &code, &error)) << error;
         KtDiffRoutine s;
-        s.module = &virura_module;
+        s.module = build_module();
         s.image = kt_virura_image();
         for (const uint16_t* r : {range_display, range_palette})
             if (code.size() >= r[1]) kt_image_put(s.image, r[0], KtBytes(code.begin() + r[0], code.begin() + r[1]));
@@ -40,7 +40,7 @@ struct ViruraDisplayDiff : KtViruraTest {
     const uint16_t range_palette[2] = {0x1143, 0x12B2};
 };
 
-TEST_F(ViruraDisplayDiff, ModeLinesAndGraphics) {
+TEST_P(ViruraDisplayDiff, ModeLinesAndGraphics) {
     auto regs = [](uint16_t flags) {
         return [flags](CpuState* c) {
             c->ax = 0x1234, c->bx = 0x2345, c->cx = 0x3456, c->dx = 0x4567, c->si = 0x5678, c->di = 0x6789;
@@ -59,7 +59,7 @@ TEST_F(ViruraDisplayDiff, ModeLinesAndGraphics) {
     }
 }
 
-TEST_F(ViruraDisplayDiff, Flip) {
+TEST_P(ViruraDisplayDiff, Flip) {
     std::vector<KtDiffCase> inputs;
     for (uint8_t page : {0, 1, 2, 3})
         inputs.push_back({"grp_page " + std::to_string(page), [this, page](CpuState* c) {
@@ -70,7 +70,7 @@ TEST_F(ViruraDisplayDiff, Flip) {
     EXPECT_EQ(kt_diff_expect(cpu, routine(0x06C6, virura_06c6), inputs), 4);
 }
 
-TEST_F(ViruraDisplayDiff, RetraceWait) {
+TEST_P(ViruraDisplayDiff, RetraceWait) {
     auto at = [](int64_t ns) {
         return [ns](CpuState* c) {
             int64_t t = pc98_time_of_cycles(c->cycles);
@@ -88,7 +88,7 @@ TEST_F(ViruraDisplayDiff, RetraceWait) {
 }
 
 // The clears: both pages with the flip between, one page alone (near call).
-TEST_F(ViruraDisplayDiff, Clears) {
+TEST_P(ViruraDisplayDiff, Clears) {
     KtVram v = kt_vram_random(61);
     auto state = [this, v](uint8_t page, uint16_t flags) {
         return [this, v, page, flags](CpuState* c) {
@@ -119,7 +119,7 @@ struct ViruraSaveDiff : ViruraDisplayDiff {
     }
 };
 
-TEST_F(ViruraSaveDiff, FromEachEntry) {
+TEST_P(ViruraSaveDiff, FromEachEntry) {
     KtVram v = kt_vram_random(63);
     auto state = [this, v](uint16_t entry) {
         return [this, v, entry](CpuState* c) {
@@ -159,7 +159,7 @@ TEST_F(ViruraSaveDiff, FromEachEntry) {
 }
 
 // The palette services and the fades, with their retrace waits inside.
-TEST_F(ViruraDisplayDiff, PaletteAndFades) {
+TEST_P(ViruraDisplayDiff, PaletteAndFades) {
     const uint16_t pal_seg = (uint16_t)(seg - 0x0100);
     auto palette = [pal_seg](uint16_t dx) {
         return [pal_seg, dx](CpuState* c) {
@@ -181,5 +181,8 @@ TEST_F(ViruraDisplayDiff, PaletteAndFades) {
         expect_same_with_status_reads(cpu, routine(f.off, f.fn), {{"every level", palette(0)}}, 3);
     }
 }
+
+KT_VIRURA_BUILDS(ViruraDisplayDiff);
+KT_VIRURA_BUILDS(ViruraSaveDiff);
 
 }  // namespace

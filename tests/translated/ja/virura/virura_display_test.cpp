@@ -14,7 +14,7 @@
 
 namespace {
 
-struct ViruraDisplay : KtViruraTest {
+struct ViruraDisplay : KtViruraTest, KtViruraBuild {
     void SetUp() override {
         KtViruraTest::SetUp();
         place();
@@ -23,7 +23,7 @@ struct ViruraDisplay : KtViruraTest {
 
 // The mode registers are taken without a trace in the log; grp_page = 1 and
 // AL = 01h, nothing else changed.
-TEST_F(ViruraDisplay, SetUp) {
+TEST_P(ViruraDisplay, SetUp) {
     KtChild child = kt_run_child([&] {
         put_byte(grp_page, 2);
         cpu->ax = 0x5555;
@@ -41,7 +41,7 @@ TEST_F(ViruraDisplay, SetUp) {
 // INT 18h AH = 42h with the line mode in CH: 200 lines (grp_screen_lines 192)
 // or 400; AX and CH as the services leave them, port 68h written by the
 // 200-line service only.
-TEST_F(ViruraDisplay, LineModes) {
+TEST_P(ViruraDisplay, LineModes) {
     struct Case {
         uint16_t service;
         int lines400;
@@ -67,7 +67,7 @@ TEST_F(ViruraDisplay, LineModes) {
     }
 }
 
-TEST_F(ViruraDisplay, GraphicsOnAndOffKeepEveryRegister) {
+TEST_P(ViruraDisplay, GraphicsOnAndOffKeepEveryRegister) {
     for (uint16_t s : {0x06B0, 0x06BB, 0x06B0}) {
         cpu->ax = 0, cpu->bx = 0x2222, cpu->cx = 0x3333, cpu->dx = 0x4444;
         cpu->si = 0x5555, cpu->di = 0x6666, cpu->es = 0x7777;
@@ -82,7 +82,7 @@ TEST_F(ViruraDisplay, GraphicsOnAndOffKeepEveryRegister) {
 
 // After the set-up the flips alternate: the first shows page 1 and draws on
 // page 0. With grp_page 0 or 3 one page is shown and drawn.
-TEST_F(ViruraDisplay, Flips) {
+TEST_P(ViruraDisplay, Flips) {
     ASSERT_TRUE(service(0x067D));
     const uint8_t want[4][3] = {{0, 1, 2}, {1, 0, 1}, {0, 1, 2}, {1, 0, 1}};  // A6h, A4h, AL
     for (int i = 0; i < 4; i++) {
@@ -108,7 +108,7 @@ TEST_F(ViruraDisplay, Flips) {
 // ---------------------------------------------------------------------------
 // The retrace wait.
 
-struct ViruraVsync : KtViruraTest {
+struct ViruraVsync : KtViruraTest, KtViruraBuild {
     int64_t period = 0;
     void SetUp() override {
         KtViruraTest::SetUp();
@@ -146,7 +146,7 @@ struct ViruraVsync : KtViruraTest {
 // it waits for the one after. Either way less than a frame of time, and two
 // status reads or so per display line waited through (the machine leaps to
 // each change of the status).
-TEST_F(ViruraVsync, EndsAtTheStartOfTheNextRetrace) {
+TEST_P(ViruraVsync, EndsAtTheStartOfTheNextRetrace) {
     struct Case {
         const char* what;
         int64_t at_ns;  // past the frame start
@@ -175,7 +175,7 @@ TEST_F(ViruraVsync, EndsAtTheStartOfTheNextRetrace) {
 
 // Entered behind its PUSH AX the wait takes AX and the far return from the
 // stack as it finds them.
-TEST_F(ViruraVsync, EnteredBehindItsPush) {
+TEST_P(ViruraVsync, EnteredBehindItsPush) {
     move_to(5000000);
     int64_t frame0 = now() / period;
     cpu->ax = 0x1111;
@@ -186,7 +186,7 @@ TEST_F(ViruraVsync, EnteredBehindItsPush) {
 }
 
 // Its two loops' polling points, in order.
-TEST_F(ViruraVsync, PollingPoints) {
+TEST_P(ViruraVsync, PollingPoints) {
     move_to(200000);  // inside a retrace: both loops run
     {
         KtPollRecorder rec;
@@ -199,5 +199,8 @@ TEST_F(ViruraVsync, PollingPoints) {
         EXPECT_EQ(offs.back(), 0x06EA);
     }
 }
+
+KT_VIRURA_BUILDS(ViruraDisplay);
+KT_VIRURA_BUILDS(ViruraVsync);
 
 }  // namespace

@@ -16,7 +16,7 @@ const uint16_t ARITH = RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF;
 // The register set the driver loads, by port 4A0h + 2i.
 const uint16_t standard_set[8] = {0xFFF0, 0x00FF, 0x28F0, 0x0000, 0xFFFF, 0, 0x0000, 0x027F};
 
-struct ViruraEgc : KtViruraTest {
+struct ViruraEgc : KtViruraTest, KtViruraBuild {
     void SetUp() override {
         KtViruraTest::SetUp();
         place();
@@ -37,7 +37,7 @@ struct ViruraEgc : KtViruraTest {
     }
 };
 
-TEST_F(ViruraEgc, EgcOnLoadsTheStandardSet) {
+TEST_P(ViruraEgc, EgcOnLoadsTheStandardSet) {
     cpu->ax = 0x1234, cpu->dx = 0x5678;
     cpu->flags = 0x0402 | ARITH;  // IF clear, DF set
     KtRegs before = kt_regs(*cpu);
@@ -54,7 +54,7 @@ TEST_F(ViruraEgc, EgcOnLoadsTheStandardSet) {
 
 // 4A2h is written before 4A8h: a pattern source in 4A2h that blocks the
 // mask is cleared first.
-TEST_F(ViruraEgc, MaskWrittenAfterThePatternSource) {
+TEST_P(ViruraEgc, MaskWrittenAfterThePatternSource) {
     ASSERT_TRUE(call(virura_004c));
     pc98_out8(cpu, 0x6A, 0x07);
     pc98_out8(cpu, 0x6A, 0x06);
@@ -77,7 +77,7 @@ void egc_irq(CpuState* cpu) {
     rt_iret(cpu);
 }
 
-TEST_F(ViruraEgc, WaitingInterruptTakenAtTheClosingSti) {
+TEST_P(ViruraEgc, WaitingInterruptTakenAtTheClosingSti) {
     video_egc.egc_regs[7] = 0;
     seen_enabled = -1;
     request_irq2(egc_irq);
@@ -87,7 +87,7 @@ TEST_F(ViruraEgc, WaitingInterruptTakenAtTheClosingSti) {
     EXPECT_EQ(seen_length, 0x027F);
 }
 
-TEST_F(ViruraEgc, EgcOffTwiceLeavesWhatOnceLeaves) {
+TEST_P(ViruraEgc, EgcOffTwiceLeavesWhatOnceLeaves) {
     ASSERT_TRUE(call(virura_004c));
     pc98_out16(cpu, 0x4A0, 0xFFF3);
     pc98_out16(cpu, 0x4A8, 0x00F0);
@@ -113,7 +113,7 @@ TEST_F(ViruraEgc, EgcOffTwiceLeavesWhatOnceLeaves) {
     EXPECT_EQ(video_grcg.grcg_mode, 0);
 }
 
-TEST_F(ViruraEgc, BlockCopyMovesLines200To391OverLines0To191) {
+TEST_P(ViruraEgc, BlockCopyMovesLines200To391OverLines0To191) {
     for (int page : {0, 1}) {
         SCOPED_TRACE(page);
         KtVram v = kt_vram_random((uint32_t)(11 + page));
@@ -130,20 +130,20 @@ TEST_F(ViruraEgc, BlockCopyMovesLines200To391OverLines0To191) {
         EXPECT_EQ(cpu->si, 0x7A80);
         EXPECT_EQ(cpu->di, 0x3C00);
         EXPECT_EQ(cpu->cx, 0);
-        EXPECT_EQ(cpu->ax, 0x1111);
-        EXPECT_EQ(cpu->dx, 0x2222);
+        EXPECT_EQ(cpu->ax, 0x027F);  // as the last word write left them
+        EXPECT_EQ(cpu->dx, 0x04AE);
         EXPECT_EQ(cpu->flags & (RT_DF | RT_IF), RT_IF);
         EXPECT_EQ(video_egc.egc_enabled, 0);
         std::vector<int> ports(4, KT_NS_OUT8);
         ports.insert(ports.end(), 7 + 2 + 2, KT_NS_OUT16);
         ports.insert(ports.end(), 4, KT_NS_OUT8);
-        EXPECT_EQ(cpu->cycles - c0, 12 + 7680 + 36 + 21 + kt_port_cycles(ports));
+        EXPECT_EQ(cpu->cycles - c0, 14 + 7680 + 36 + 21 + kt_port_cycles(ports));
     }
 }
 
 // The entries inside the routines, each with the stack and registers that
 // its point of the routine expects.
-TEST_F(ViruraEgc, EgcOnEntriesInsideTheRoutine) {
+TEST_P(ViruraEgc, EgcOnEntriesInsideTheRoutine) {
     // 004Dh: interrupts as the caller left them until the closing STI.
     cpu->flags = 0x0002;
     cpu->ax = 0x1234, cpu->dx = 0x5678;
@@ -185,7 +185,7 @@ TEST_F(ViruraEgc, EgcOnEntriesInsideTheRoutine) {
     }
 }
 
-TEST_F(ViruraEgc, BlockCopyEntriesInsideTheRoutine) {
+TEST_P(ViruraEgc, BlockCopyEntriesInsideTheRoutine) {
     KtVram v = kt_vram_random(5);
     // 00C3h: the caller switched the EGC on and set its registers.
     kt_vram_restore(v);
@@ -240,7 +240,7 @@ TEST_F(ViruraEgc, BlockCopyEntriesInsideTheRoutine) {
     EXPECT_EQ(video_grcg.grcg_mode, 0);
 }
 
-TEST_F(ViruraEgc, RestoreBackgroundKeepsDsAndLeavesEsA800) {
+TEST_P(ViruraEgc, RestoreBackgroundKeepsDsAndLeavesEsA800) {
     KtVram v = kt_vram_random(9);
     kt_vram_restore(v);
     pc98_out8(cpu, 0xA6, 1);
@@ -270,5 +270,7 @@ TEST_F(ViruraEgc, RestoreBackgroundKeepsDsAndLeavesEsA800) {
     EXPECT_EQ(cpu->es, 0xB800);
     EXPECT_EQ(kt_vram_diff(kt_vram_snapshot(), restored(v, 0)), "");
 }
+
+KT_VIRURA_BUILDS(ViruraEgc);
 
 }  // namespace

@@ -6,13 +6,14 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_grp.h"
 #include "tests/support/kt_polls.h"
 #include "tests/support/kt_virura.h"
 #include "translated/ja/virura/virura.h"
 
 namespace {
 
-struct ViruraGdc : KtViruraTest {
+struct ViruraGdc : KtViruraTest, KtViruraBuild {
     void SetUp() override {
         KtViruraTest::SetUp();
         place();
@@ -37,7 +38,7 @@ uint16_t add_flags(uint16_t a, uint16_t b) {
 
 const uint16_t ARITH = RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF;
 
-TEST_F(ViruraGdc, TileColourLoadsTheTableEntryOfEachColour) {
+TEST_P(ViruraGdc, TileColourLoadsTheTableEntryOfEachColour) {
     for (int c = 0; c < 16; c++) {
         SCOPED_TRACE(c);
         place();
@@ -55,6 +56,8 @@ TEST_F(ViruraGdc, TileColourLoadsTheTableEntryOfEachColour) {
         for (int k = 0; k < 4; k++)
             EXPECT_EQ(video_grcg.grcg_tiles[k], c ? kt_virura_tile(c, k) : 0) << k;
         EXPECT_EQ(video_grcg.grcg_tile_index, 0);  // four writes after the mode write
+        if (c == 15)
+            for (int k = 0; k < 4; k++) EXPECT_EQ(video_grcg.grcg_tiles[k], byte_at((uint16_t)(0x4DE9 + k))) << k;
         if (c == 0) {
             EXPECT_EQ(kt_changed(before, kt_regs(*cpu)), "flags ret_ip");
             EXPECT_EQ(cpu->ax, 0x5A00);  // AH as the caller set it
@@ -70,7 +73,7 @@ TEST_F(ViruraGdc, TileColourLoadsTheTableEntryOfEachColour) {
     }
 }
 
-TEST_F(ViruraGdc, TileColourZeroNeverReadsTheTable) {
+TEST_P(ViruraGdc, TileColourZeroNeverReadsTheTable) {
     for (int k = 0; k < 4; k++) put_byte((uint16_t)(grp_colour_table + k), 0xEE);
     cpu->ax = 0x1200;
     ASSERT_TRUE(call(grp_set_tile_colour));
@@ -78,7 +81,7 @@ TEST_F(ViruraGdc, TileColourZeroNeverReadsTheTable) {
 }
 
 // The colour is not bounded: 16 takes the line variables above the table.
-TEST_F(ViruraGdc, TileColourSixteenTakesTheBytesAboveTheTable) {
+TEST_P(ViruraGdc, TileColourSixteenTakesTheBytesAboveTheTable) {
     put_word(grp_draw_x1, 0x2211);
     put_word(grp_draw_x2, 0x4433);
     cpu->ax = 16;
@@ -90,7 +93,7 @@ TEST_F(ViruraGdc, TileColourSixteenTakesTheBytesAboveTheTable) {
 
 // A write through A800h then sets the pixels of its 1 bits to the colour and
 // keeps the others (a colour table of the colours' own bits here).
-TEST_F(ViruraGdc, TileColourDrawsThroughTheGrcg) {
+TEST_P(ViruraGdc, TileColourDrawsThroughTheGrcg) {
     for (int k = 0; k < 4; k++) put_byte((uint16_t)(grp_colour_table + 4 * 9 + k), (9 >> k) & 1 ? 0xFF : 0x00);
     KtVram v = kt_vram_random(3);
     kt_vram_restore(v);
@@ -103,7 +106,7 @@ TEST_F(ViruraGdc, TileColourDrawsThroughTheGrcg) {
     EXPECT_EQ(kt_pixels_diff(kt_pixels_of(kt_vram_snapshot()), want), "");
 }
 
-TEST_F(ViruraGdc, GrcgOff) {
+TEST_P(ViruraGdc, GrcgOff) {
     pc98_out8(cpu, 0x7C, 0xC0);
     cpu->ax = 0x77FF;
     cpu->flags = 0x0202 | RT_CF | RT_SF | RT_OF | RT_AF;
@@ -119,7 +122,7 @@ TEST_F(ViruraGdc, GrcgOff) {
 }
 
 // The FIFO is never full here: one status read, then the command.
-TEST_F(ViruraGdc, GdcCommandReadsTheStatusOnceAndSendsTheCommand) {
+TEST_P(ViruraGdc, GdcCommandReadsTheStatusOnceAndSendsTheCommand) {
     cpu->ax = 0x3B0C;
     cpu->flags = 0x0202 | RT_CF | RT_SF;
     KtRegs before = kt_regs(*cpu);
@@ -132,6 +135,34 @@ TEST_F(ViruraGdc, GdcCommandReadsTheStatusOnceAndSendsTheCommand) {
     EXPECT_EQ(kt_changed(before, kt_regs(*cpu)), "flags ret_ip");
     EXPECT_EQ(cpu->flags, 0x0202 | RT_ZF | RT_PF);
     EXPECT_EQ(cpu->cycles - c0, 7 + kt_port_cycles({KT_NS_IN8, KT_NS_OUT8}));
+}
+
+// While the status says FIFO full the command waits at 46E0h, reading the
+// status again each pass; the command goes to A2h once, after the first read
+// with room. AX comes back as it was.
+TEST_P(ViruraGdc, GdcCommandWaitsWhileTheFifoIsFull) {
+    for (int full : {1, 3}) {
+        SCOPED_TRACE(full);
+        cpu->ax = 0x3B70;
+        cpu->flags = 0x0202;
+        cpu->ret_ip = 0;
+        KtRegs before = kt_regs(*cpu);
+        pc98_ports.gdc_full_reads = full;
+        KtPortLog log;
+        KtPollRecorder rec;
+        ASSERT_TRUE(call(grp_gdc_command));
+        EXPECT_EQ(pc98_ports.gdc_full_reads, 0);
+        std::vector<KtPortAccess> seen = log.of({0xA0, 0xA2});
+        ASSERT_EQ(seen.size(), (size_t)full + 2);
+        for (int i = 0; i <= full; i++) {
+            EXPECT_FALSE(seen[(size_t)i].write) << i;
+            EXPECT_EQ(seen[(size_t)i].value & 0x02, i < full ? 0x02 : 0x00) << i;
+        }
+        EXPECT_EQ(kt_port_text({seen.back()}), kt_port_text({kt_out(0xA2, 0x70)}));
+        EXPECT_EQ(kt_poll_count(0x46E0), (size_t)full + 1);
+        EXPECT_EQ(kt_changed(before, kt_regs(*cpu)), "flags ret_ip");
+        EXPECT_EQ(video_gdc.gdc_command, 0x70);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -160,7 +191,7 @@ KtBytes areas(int n, uint16_t flags) {
                    0, 0, (uint8_t)w2, (uint8_t)(w2 >> 8)};
 }
 
-TEST_F(ViruraScroll, ParameterBytesOfTheScrollCommand) {
+TEST_P(ViruraScroll, ParameterBytesOfTheScrollCommand) {
     struct Case {
         uint16_t dx;
         KtBytes want;
@@ -183,7 +214,7 @@ TEST_F(ViruraScroll, ParameterBytesOfTheScrollCommand) {
     }
 }
 
-TEST_F(ViruraScroll, ImageBitFromTheScrollFlags) {
+TEST_P(ViruraScroll, ImageBitFromTheScrollFlags) {
     put_word(grp_scroll_flags, 0x4000);
     ASSERT_TRUE(scroll(0));
     EXPECT_EQ(pram(), (KtBytes{0x00, 0x00, 0x00, 0x59, 0x00, 0x00, 0x00, 0x40}));
@@ -193,7 +224,7 @@ TEST_F(ViruraScroll, ImageBitFromTheScrollFlags) {
 
 // Port 31h reads 80h here: the word stays as the file holds it; a DIP byte
 // with bit 7 clear sets it to 4000h.
-TEST_F(ViruraScroll, DipSwitchBitSevenSetsTheImageBit) {
+TEST_P(ViruraScroll, DipSwitchBitSevenSetsTheImageBit) {
     put_word(grp_scroll_flags, 0x0123);
     ASSERT_TRUE(scroll(0));
     EXPECT_EQ(word_at(grp_scroll_flags), 0x0123);
@@ -204,7 +235,7 @@ TEST_F(ViruraScroll, DipSwitchBitSevenSetsTheImageBit) {
     EXPECT_EQ(pram(), areas(0, 0x4000));
 }
 
-TEST_F(ViruraScroll, RegistersKeptAndInterruptsOnAtTheReturn) {
+TEST_P(ViruraScroll, RegistersKeptAndInterruptsOnAtTheReturn) {
     for (uint16_t flags : {0x0002, 0x0202}) {
         cpu->ax = 0x1111, cpu->bx = 0x2222, cpu->cx = 0x3333, cpu->si = 0x4444, cpu->di = 0x5555;
         cpu->ds = 0x0600, cpu->es = 0x0700, cpu->bp = 0x6666;
@@ -237,7 +268,7 @@ void vsync_handler(CpuState* cpu) {
     rt_iret(cpu);
 }
 
-TEST_F(ViruraScroll, AWaitingInterruptIsTakenAtTheClosingSti) {
+TEST_P(ViruraScroll, AWaitingInterruptIsTakenAtTheClosingSti) {
     irq_seen = IrqSeen{};
     request_irq2(vsync_handler);
     rt_poll_deadline = 0;  // every polling point reaches the scheduler
@@ -255,7 +286,7 @@ void raise_irq2_once(CpuState*, const KtPoll&) {
     if (!(pc98_pic.pic_irr & 4) && irq_seen.count == 0) pic_raise(2);
 }
 
-TEST_F(ViruraScroll, ARequestRaisedDuringTheCallIsTakenAtTheClosingSti) {
+TEST_P(ViruraScroll, ARequestRaisedDuringTheCallIsTakenAtTheClosingSti) {
     irq_seen = IrqSeen{};
     request_irq2(vsync_handler);
     pc98_pic.pic_irr = 0;
@@ -277,7 +308,7 @@ TEST_F(ViruraScroll, ARequestRaisedDuringTheCallIsTakenAtTheClosingSti) {
 // Lines carrying their own numbers (plane 0, bytes 0 and 1), rendered after
 // a scroll by n: display line t shows line (400 - n + t) mod 400; in 200-line
 // mode frame line r shows what display line r / 2 shows.
-TEST_F(ViruraScroll, RenderedFrameShowsTheLinesMovedDown) {
+TEST_P(ViruraScroll, RenderedFrameShowsTheLinesMovedDown) {
     memset(video_vram.vram_bytes, 0, VIDEO_VRAM_BYTES);
     for (int y = 0; y < 409; y++) {
         video_vram.vram_bytes[80 * y] = (uint8_t)y;
@@ -306,5 +337,8 @@ TEST_F(ViruraScroll, RenderedFrameShowsTheLinesMovedDown) {
         }
     }
 }
+
+KT_VIRURA_BUILDS(ViruraGdc);
+KT_VIRURA_BUILDS(ViruraScroll);
 
 }  // namespace

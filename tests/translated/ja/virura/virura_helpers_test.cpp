@@ -13,14 +13,14 @@ namespace {
 
 const uint16_t ARITH = RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF;
 
-struct ViruraHelpers : KtViruraTest {
+struct ViruraHelpers : KtViruraTest, KtViruraBuild {
     void SetUp() override {
         KtViruraTest::SetUp();
         place();
     }
 };
 
-TEST_F(ViruraHelpers, MemoryAndStackEdges) {
+TEST_P(ViruraHelpers, MemoryAndStackEdges) {
     // A word at FFFFh takes its high byte from 0000h of the same segment.
     kt_poke8(*cpu, kt_lin(0x2000, 0xFFFF), 0x34);
     kt_poke8(*cpu, kt_lin(0x2000, 0x0000), 0x12);
@@ -78,7 +78,7 @@ TEST_F(ViruraHelpers, MemoryAndStackEdges) {
     EXPECT_EQ(cpu->sp, 0);
 }
 
-TEST_F(ViruraHelpers, FlagSettersOrTheirFlagsIn) {
+TEST_P(ViruraHelpers, FlagSettersOrTheirFlagsIn) {
     struct Case {
         uint16_t flags_in;
         uint16_t value;
@@ -143,7 +143,7 @@ Ref ref_arith(uint32_t a, uint32_t b, int carry_in, int sub, int bits) {
 // the reserved ones.
 const uint16_t OTHER_BITS[] = {0x0002, 0x0702, 0xF02A, 0x0502};
 
-TEST_F(ViruraHelpers, ByteArithmeticForEveryPair) {
+TEST_P(ViruraHelpers, ByteArithmeticForEveryPair) {
     for (uint16_t other : OTHER_BITS)
         for (uint32_t a = 0; a < 256; a++)
             for (uint32_t b = 0; b < 256; b++) {
@@ -161,7 +161,7 @@ TEST_F(ViruraHelpers, ByteArithmeticForEveryPair) {
             }
 }
 
-TEST_F(ViruraHelpers, CompareWithSixteen) {
+TEST_P(ViruraHelpers, CompareWithSixteen) {
     for (uint32_t a = 0; a < 256; a++) {
         Ref want = ref_arith(a, 0x10, 0, 1, 8);
         cpu->flags = 0x0702 | ARITH;
@@ -173,7 +173,7 @@ TEST_F(ViruraHelpers, CompareWithSixteen) {
     }
 }
 
-TEST_F(ViruraHelpers, WordArithmeticOnSeededPairs) {
+TEST_P(ViruraHelpers, WordArithmeticOnSeededPairs) {
     std::mt19937 gen(36);
     std::vector<uint32_t> edges = {0, 1, 0x7FFF, 0x8000, 0x8001, 0xFFFF, 0x000F, 0x0010};
     for (int n = 0; n < 40000; n++) {
@@ -204,5 +204,7 @@ TEST_F(ViruraHelpers, WordArithmeticOnSeededPairs) {
     virura_dec16(cpu, 0x8000);
     EXPECT_TRUE(cpu->flags & RT_OF);
 }
+
+KT_VIRURA_BUILDS(ViruraHelpers);
 
 }  // namespace

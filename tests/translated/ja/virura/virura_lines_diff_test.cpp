@@ -348,14 +348,14 @@ plot:
 )";
 }
 
-struct ViruraLinesDiff : KtViruraTest {
+struct ViruraLinesDiff : KtViruraTest, KtViruraBuild {
     KtDiffRoutine diff_routine(uint16_t entry, TranslatedFn fn) {
         static KtBytes code;
         if (code.empty()) {
             std::string error;
             EXPECT_TRUE(kt_nasm(lines_listing(), &code, &error)) << error;
         }
-        KtDiffRoutine s = kt_virura_diff_routine(seg, code, 0x4A25, entry, fn);
+        KtDiffRoutine s = kt_virura_diff_routine(seg, code, 0x4A25, entry, fn, build_module());
         s.callees.push_back({0x4779, virura_4779});
         s.far_call = true;
         return s;
@@ -375,7 +375,7 @@ struct ViruraLinesDiff : KtViruraTest {
     }
 };
 
-TEST_F(ViruraLinesDiff, LinesAgreeWithTheirInstructions) {
+TEST_P(ViruraLinesDiff, LinesAgreeWithTheirInstructions) {
     EXPECT_EQ(kt_diff_expect_ahead(cpu, diff_routine(0x4B69, virura_4b69),
                              {corners("point", seg, 5, 5, 5, 5, 0x0107),
                               corners("horizontal, off the right", seg, 630, 5, 650, 5, 3),
@@ -391,7 +391,7 @@ TEST_F(ViruraLinesDiff, LinesAgreeWithTheirInstructions) {
               10);
 }
 
-TEST_F(ViruraLinesDiff, BoxesAgreeWithTheirInstructions) {
+TEST_P(ViruraLinesDiff, BoxesAgreeWithTheirInstructions) {
     EXPECT_EQ(kt_diff_expect_ahead(cpu, diff_routine(0x4AFA, virura_4afa),
                              {corners("filled", seg, 136, 262, 528, 392, 9),
                               corners("filled, corners swapped", seg, 528, 392, 136, 262, 9),
@@ -415,5 +415,7 @@ TEST_F(ViruraLinesDiff, BoxesAgreeWithTheirInstructions) {
                                    47),
               9);
 }
+
+KT_VIRURA_BUILDS(ViruraLinesDiff);
 
 }  // namespace

@@ -51,7 +51,7 @@ Points line_points(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
     return p;
 }
 
-struct ViruraLines : KtViruraTest {
+struct ViruraLines : KtViruraTest, KtViruraBuild {
     KtVram background;
     KtPixels want;
     void SetUp() override {
@@ -78,7 +78,7 @@ struct ViruraLines : KtViruraTest {
 // The worked examples of the stepper, each through the line service: the
 // points the model gives, the pixels set on the access page, the number of
 // points (passes of the point loop) and the registers.
-TEST_F(ViruraLines, WorkedPointLists) {
+TEST_P(ViruraLines, WorkedPointLists) {
     struct Case {
         uint16_t x1, y1, x2, y2;
         Points points;
@@ -88,6 +88,8 @@ TEST_F(ViruraLines, WorkedPointLists) {
         {10, 0, 0, 0, {{0, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}}},
         {3, 0, 3, 5, {{3, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}}},
         {3, 5, 3, 0, {{3, 5}, {3, 4}, {3, 3}, {3, 2}, {3, 1}}},
+        {3, 10, 3, 14, {{3, 10}, {3, 10}, {3, 11}, {3, 12}}},
+        {3, 14, 3, 10, {{3, 14}, {3, 13}, {3, 12}, {3, 11}}},
         {0, 0, 4, 4, {{0, 0}, {0, 0}, {1, 1}, {2, 2}}},
         {0, 4, 4, 0, {{0, 4}, {0, 3}, {1, 2}, {2, 1}}},
         {0, 0, 8, 2, {{0, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 1}, {6, 1}}},
@@ -120,7 +122,7 @@ TEST_F(ViruraLines, WorkedPointLists) {
 
 // Points at x 640-648 and at y from grp_screen_lines (192) on are left out
 // and the line goes on; a y that falls below 0 wraps and is left out too.
-TEST_F(ViruraLines, PointsOffTheScreenAreLeftOut) {
+TEST_P(ViruraLines, PointsOffTheScreenAreLeftOut) {
     put_word(grp_screen_lines, 192);
     struct Case {
         uint16_t x1, y1, x2, y2;
@@ -151,7 +153,7 @@ TEST_F(ViruraLines, PointsOffTheScreenAreLeftOut) {
 }
 
 // The core from its five stack words keeps every register and BP.
-TEST_F(ViruraLines, CoreKeepsEveryRegister) {
+TEST_P(ViruraLines, CoreKeepsEveryRegister) {
     plot(line_points(17, 30, 90, 61), 3);
     virura_push16(cpu, 3);  // colour, y2, x2, y1, x1
     virura_push16(cpu, 61);
@@ -173,7 +175,7 @@ TEST_F(ViruraLines, CoreKeepsEveryRegister) {
 // holding the larger x, lines from the smaller y to the line above the
 // larger; corners in any order; the GRCG left on in the colour; the
 // corners come back ordered, the rest kept.
-TEST_F(ViruraLines, FilledBoxes) {
+TEST_P(ViruraLines, FilledBoxes) {
     struct Case {
         uint16_t cx, dx, si, di;
     } orders[] = {{136, 262, 528, 392}, {528, 392, 136, 262}, {136, 392, 528, 262}, {528, 262, 136, 392}};
@@ -201,6 +203,22 @@ TEST_F(ViruraLines, FilledBoxes) {
         EXPECT_EQ(word_at(grp_draw_x1), 136);
         EXPECT_EQ(word_at(grp_draw_y2), 392);
     }
+    // x 8 to 24: bytes 1 and 2; x 9 to 16: x rounded up to 16 and the byte
+    // holding 16 give a count of 0, nothing written.
+    struct Small {
+        uint16_t cx, si;
+        int first, bytes;
+    } small[] = {{8, 24, 1, 2}, {9, 16, 2, 0}};
+    for (const Small& c : small) {
+        SCOPED_TRACE(testing::Message() << c.cx << ",10 - " << c.si << ",12");
+        kt_vram_restore(background);
+        want = kt_pixels_of(background);
+        for (int y = 10; y < 12; y++)
+            for (int x = 8 * c.first; x < 8 * (c.first + c.bytes); x++) want.at(1, x, y) = kt_grp_tile_colour(9, x);
+        set_regs(c.cx, 10, c.si, 12, 9);
+        ASSERT_TRUE(service(0x4AFA));
+        EXPECT_EQ(picture(), "");
+    }
     // x 8 to 15 holds no whole byte: nothing written, the GRCG still on.
     kt_vram_restore(background);
     want = kt_pixels_of(background);
@@ -213,7 +231,7 @@ TEST_F(ViruraLines, FilledBoxes) {
 
 // Equal x or equal y: the line between the corners in the colour, the
 // GRCG off after it, BH = 0 and AX = the driver segment.
-TEST_F(ViruraLines, FlatBoxesBecomeLines) {
+TEST_P(ViruraLines, FlatBoxesBecomeLines) {
     struct Case {
         uint16_t cx, dx, si, di;
     } cases[] = {{200, 10, 200, 50}, {300, 90, 100, 90}, {40, 70, 40, 70}};
@@ -234,7 +252,7 @@ TEST_F(ViruraLines, FlatBoxesBecomeLines) {
 // x 9 to 15: the byte count is FFFFh, and every row writes 65535 bytes
 // through the GRCG, the access page in the colour from end to end. The
 // driver does so; logged once per run.
-TEST_F(ViruraLines, FillWithoutAWholeByteIsKeptAndLoggedOnce) {
+TEST_P(ViruraLines, FillWithoutAWholeByteIsKeptAndLoggedOnce) {
     grpsvc_fill_log_reset();
     KtChild child = kt_run_child([&] {
         for (int i = 0; i < 2; i++) {
@@ -262,7 +280,7 @@ TEST_F(ViruraLines, FillWithoutAWholeByteIsKeptAndLoggedOnce) {
 // corners ordered; equal x goes to the line service before the range test;
 // a corner past x 640 or below grp_screen_lines draws nothing, x 640 and
 // the limit themselves pass (their points left out).
-TEST_F(ViruraLines, BoxOutlines) {
+TEST_P(ViruraLines, BoxOutlines) {
     auto outline = [&](uint16_t l, uint16_t t, uint16_t r, uint16_t b, int colour, int lines) {
         for (const Points& p : {line_points(l, t, r, t), line_points(l, b, r, b), line_points(l, t, l, b),
                                 line_points(r, t, r, b)})
@@ -318,7 +336,7 @@ TEST_F(ViruraLines, BoxOutlines) {
 }
 
 // The GRCG colour and release services keep every register.
-TEST_F(ViruraLines, GrcgColourAndRelease) {
+TEST_P(ViruraLines, GrcgColourAndRelease) {
     for (uint8_t colour : {0, 5, 15}) {
         SCOPED_TRACE(colour);
         cpu->dx = (uint16_t)(0x5500 | colour);
@@ -339,5 +357,7 @@ TEST_F(ViruraLines, GrcgColourAndRelease) {
         EXPECT_EQ(video_grcg.grcg_mode, 0);
     }
 }
+
+KT_VIRURA_BUILDS(ViruraLines);
 
 }  // namespace

@@ -79,7 +79,18 @@ egc_off:
 offset_is 0x00B8
     ret
 
-gap_to 0x00CC            ; the block copy from its count
+offset_is 0x00B9         ; the block copy: EGC on, source and destination bits
+    call egc_on
+offset_is 0x00BC
+    mov dx, 0x04AC
+    mov ax, 0x0000
+    out dx, ax
+offset_is 0x00C3         ; the length
+    mov dx, 0x04AE
+    mov ax, 0x027F
+    out dx, ax
+    nop                  ; two that do nothing (an I/O delay): not known which
+    nop
 offset_is 0x00CC
     mov cx, 7680
 offset_is 0x00CF

@@ -3,12 +3,14 @@
 // game layers them, and the cell copies' states and charges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_polls.h"
 #include "tests/support/kt_virura.h"
 #include "tests/translated/ja/virura/virura_map_fixture.h"
 #include "translated/ja/virura/virura.h"
@@ -17,7 +19,7 @@ namespace {
 
 const int W = 24, H = 15;
 
-struct ViruraMapCpu : ViruraMapFixture {
+struct ViruraMapCpu : ViruraMapFixture, KtViruraBuild {
     int page = 0;
 
     // A far service with the request registers; true when every register
@@ -56,7 +58,7 @@ struct ViruraMapCpu : ViruraMapFixture {
 // and every cell marked: the marked cells' visible parts, the old picture
 // elsewhere, nothing at line 192 or below or on the other page, registers
 // kept, no port written (the GRCG and EGC stay off), and the request kept.
-TEST_F(ViruraMapCpu, MarkedCellsOfTheView) {
+TEST_P(ViruraMapCpu, MarkedCellsOfTheView) {
     const std::vector<std::vector<uint8_t>> marks = {{0x00, 0x3F, 0x80, 0xBF}, {0x40, 0x00, 0x00}, {0x40, 0xC0, 0xFF}};
     int n = 0;
     for (size_t m = 0; m < marks.size(); m++) {
@@ -84,7 +86,7 @@ TEST_F(ViruraMapCpu, MarkedCellsOfTheView) {
 
 // The draw through the EGC with the attribute test on, then this draw: the
 // whole view, odd x included.
-TEST_F(ViruraMapCpu, TheTwoDrawsLayered) {
+TEST_P(ViruraMapCpu, TheTwoDrawsLayered) {
     put_map(virura_map_random(W, H, 50, {0x40, 0x00, 0xC0, 0x3F}));
     put_byte(grp_map_row_first, 0);
     put_byte(grp_map_row_end, 12);
@@ -105,7 +107,7 @@ TEST_F(ViruraMapCpu, TheTwoDrawsLayered) {
 // The box fill leaves the GRCG on; a processor map draw right after it
 // writes through the GRCG: each written byte sets its 1 bits to the tile
 // colour in every plane and keeps the others.
-TEST_F(ViruraMapCpu, DrawsThroughTheGrcgAsItStands) {
+TEST_P(ViruraMapCpu, DrawsThroughTheGrcgAsItStands) {
     put_map(virura_map_random(W, H, 51, {0x40}));
     KtVram old = kt_vram_random(960);
     kt_vram_restore(old);
@@ -124,7 +126,7 @@ TEST_F(ViruraMapCpu, DrawsThroughTheGrcgAsItStands) {
 }
 
 // The unrolled whole cell: marks, tiles 0 and 255, DF set, twenty cells.
-TEST_F(ViruraMapCpu, WholeCell) {
+TEST_P(ViruraMapCpu, WholeCell) {
     struct Case {
         uint8_t attr, tile;
         bool df, drawn;
@@ -176,7 +178,7 @@ TEST_F(ViruraMapCpu, WholeCell) {
 
 // The inner entries of the unrolled copy with their charges, from the states
 // their table gives: each finishes the cell from its instruction on.
-TEST_F(ViruraMapCpu, WholeCellEntries) {
+TEST_P(ViruraMapCpu, WholeCellEntries) {
     struct Entry {
         TranslatedFn fn;
         int plane, row;  // the plane and tile row the entry is in (row 0: before the rows)
@@ -227,7 +229,7 @@ TEST_F(ViruraMapCpu, WholeCellEntries) {
 // The partial cells and their charges: 54 + 16r, 50 + 4r(11 + b),
 // 563 + 64b, the left cell 30 + 4 (183 + 32b); marks 00h, 3Fh, 80h, BFh
 // skip (7, or 6 for the left cell), 40h, C0h, FFh draw.
-TEST_F(ViruraMapCpu, PartialCells) {
+TEST_P(ViruraMapCpu, PartialCells) {
     for (uint8_t attr : {0x00, 0x3F, 0x80, 0xBF, 0x40, 0xC0, 0xFF})
         for (uint8_t b : {1, 2, 3}) {
             SCOPED_TRACE(std::to_string(attr) + " bytes " + std::to_string(b));
@@ -275,7 +277,7 @@ TEST_F(ViruraMapCpu, PartialCells) {
 
 // The entries inside the partial-row routines and the right cell, from the
 // states their tables give.
-TEST_F(ViruraMapCpu, PartialRowEntries) {
+TEST_P(ViruraMapCpu, PartialRowEntries) {
     // 0C0Fh: AL = 7, AH = 80: AX = 0230h with CF = OF = 1, pointers on a row.
     put_word(grp_map_width, W);
     virura_push16(cpu, 0xBEEF);  // the return offset, then the row's DX, BP and SI
@@ -363,7 +365,7 @@ TEST_F(ViruraMapCpu, PartialRowEntries) {
 }
 
 // 0BBEh takes the line count in BL; the first tile line still comes from y.
-TEST_F(ViruraMapCpu, TopRowWithTheLineCountGiven) {
+TEST_P(ViruraMapCpu, TopRowWithTheLineCountGiven) {
     put_map(virura_map_random(W, H, 54, {0x40}));
     KtVram old = kt_vram_random(1300);
     kt_vram_restore(old);
@@ -384,5 +386,49 @@ TEST_F(ViruraMapCpu, TopRowWithTheLineCountGiven) {
                 want.at(0, plane, (uint32_t)(80 * l + k)) = virura_tile_byte(old, 0, plane, map.tile(k / 4, 0), 5 + l, k % 4);
     EXPECT_EQ(kt_vram_diff(kt_vram_snapshot(), want), "");
 }
+
+// The loops' polling points in the order the draw passes them, from its
+// steps: the partial top row's cells (0BFCh), each whole row's cells (0B73h)
+// and the row (0B96h), the bottom row's entry (0C28h, 0C4Dh, and 0C56h for
+// an x not a multiple of 4) and its cells, the left column's corner cells
+// (107Eh marked, 1081h not) and rows (1048h). The cells' own copy loops are
+// left out of the comparison.
+TEST_P(ViruraMapCpu, PollingKeysOfTheDrawLoops) {
+    const std::vector<uint16_t> keys = {0x0B73, 0x0B96, 0x0BFC, 0x0C28, 0x0C4D, 0x0C56, 0x1048, 0x107E, 0x1081};
+    for (uint8_t mark : {0x00, 0x40})
+        for (int x : {0, 1, 3, 6})
+            for (int y : {0, 3, 17}) {
+                SCOPED_TRACE(testing::Message() << "mark " << (int)mark << " x " << x << " y " << y);
+                put_map(virura_map_random(W, H, 7, {mark}));
+                int r = x & 3, yl = y & 15, cells = r ? 19 : 20;
+                std::vector<uint16_t> want;
+                auto row_cells = [&] { want.insert(want.end(), (size_t)cells, 0x0BFC); };
+                if (yl) row_cells();
+                for (int row = 0; row < (yl ? 11 : 12); row++) {
+                    want.insert(want.end(), (size_t)cells, 0x0B73);
+                    want.push_back(0x0B96);
+                }
+                if (yl) {
+                    want.push_back(0x0C28);
+                    want.push_back(0x0C4D);
+                    if (r) want.push_back(0x0C56);
+                    row_cells();
+                }
+                if (r) {
+                    uint16_t corner = mark ? 0x107E : 0x1081;
+                    if (yl) want.push_back(corner);
+                    want.insert(want.end(), (size_t)(yl ? 11 : 12), 0x1048);
+                    if (yl) want.push_back(corner);
+                }
+                KtPollRecorder rec;
+                ASSERT_TRUE(draw(0x0AD8, x, y));
+                std::vector<uint16_t> got;
+                for (uint16_t k : kt_poll_offsets())
+                    if (std::find(keys.begin(), keys.end(), k) != keys.end()) got.push_back(k);
+                EXPECT_EQ(got, want);
+            }
+}
+
+KT_VIRURA_BUILDS(ViruraMapCpu);
 
 }  // namespace

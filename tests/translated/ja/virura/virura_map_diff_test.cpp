@@ -29,7 +29,7 @@ const uint64_t AHEAD = 64;
 // Register words of a run's end state (CpuState order).
 enum { R_DX = 3, R_SI = 4, R_DI = 5, R_DS = 9 };
 
-struct ViruraMapDiff : KtViruraTest {
+struct ViruraMapDiff : KtViruraTest, KtViruraBuild {
     uint16_t map_seg = 0;
     ViruraMap map = virura_map_random(24, 15, 21, {0x40, 0xC0, 0xFF, 0x00, 0x3F, 0xBF});
     KtVram vram = kt_vram_random(22);
@@ -40,7 +40,7 @@ struct ViruraMapDiff : KtViruraTest {
     }
     KtDiffRoutine routine(uint16_t entry, TranslatedFn fn, std::vector<uint16_t> pushed = {}) {
         KtDiffRoutine s;
-        s.module = &virura_module;
+        s.module = build_module();
         s.image = kt_virura_image();
         KtBytes frame, map_draw;
         std::string error;
@@ -93,7 +93,7 @@ struct ViruraMapDiff : KtViruraTest {
 // The whole service, far-called: alignments of x and y, both modes with the
 // settle, bands and attributes, the empty window, and a reversed band with
 // x AND 3 = 3, whose column save runs over the variables behind the buffer.
-TEST_F(ViruraMapDiff, Service) {
+TEST_P(ViruraMapDiff, Service) {
     KtDiffRoutine s = routine(0x00D6, virura_00d6);
     s.far_call = true;
     s.max_instructions = 20000000;
@@ -136,7 +136,7 @@ TEST_F(ViruraMapDiff, Service) {
 
 // The service's inner entries from the states their table gives: the far
 // return, then the words the service pushed before the entry.
-TEST_F(ViruraMapDiff, ServiceEntries) {
+TEST_P(ViruraMapDiff, ServiceEntries) {
     // PUSHA (AX CX DX BX SP BP SI DI), PUSH DS, PUSH ES of the caller.
     const std::vector<uint16_t> pushes = {0x1111, 0x0018, 0x000F, 0x0014, 0x0EF0, 0x2222, 0x0001, 0x0005, 0x0555, 0x0666};
     auto entry = [this](uint16_t off, TranslatedFn fn, std::vector<uint16_t> words) {
@@ -208,7 +208,7 @@ TEST_F(ViruraMapDiff, ServiceEntries) {
 
 // One cell of a partial row: attribute flag x attribute x row window, with
 // the charges 27 + 4 x lines (31 with the flag), 9, 8 to 14.
-TEST_F(ViruraMapDiff, PartialRowCell) {
+TEST_P(ViruraMapDiff, PartialRowCell) {
     KtDiffRoutine s = routine(0x0402, virura_0402);
     struct Case {
         uint8_t flag, attr, first, end;
@@ -288,7 +288,7 @@ TEST_F(ViruraMapDiff, PartialRowCell) {
 // The partial-row routines and their entries: top rows for y AND 15 = 0, 1,
 // 5 and 15, the bottom row, the entries with AL given or taken, the pushes,
 // the jump, the shared RET.
-TEST_F(ViruraMapDiff, PartialRows) {
+TEST_P(ViruraMapDiff, PartialRows) {
     auto row = [this](int y, uint8_t attr) {
         return [this, y, attr](CpuState* c) {
             base(c);
@@ -342,7 +342,7 @@ TEST_F(ViruraMapDiff, PartialRows) {
 
 // The whole cell: attribute test with ZF set and clear at 0460h, the inner
 // entries of the unrolled lines with DF clear and set, their charges.
-TEST_F(ViruraMapDiff, WholeCell) {
+TEST_P(ViruraMapDiff, WholeCell) {
     EXPECT_EQ(kt_diff_expect(cpu, routine(0x0459, virura_0459),
                              {{"drawn", [&](CpuState* c) { base(c); kt_virura_egc_on(c); }},
                               {"attribute 40h", [&](CpuState* c) {
@@ -407,7 +407,7 @@ TEST_F(ViruraMapDiff, WholeCell) {
 
 // Column save and put-back for x AND 3 = 0 to 3, 192 lines from line 0 and
 // 1 line, the put-back's entry after a byte; charges 5, 13 + 5n, 14 + 5n.
-TEST_F(ViruraMapDiff, ColumnSaveAndPutBack) {
+TEST_P(ViruraMapDiff, ColumnSaveAndPutBack) {
     for (int a = 0; a < 4; a++)
         for (uint16_t lines : {192, 1}) {
             std::string name = "x AND 3 = " + std::to_string(a) + ", " + std::to_string(lines) + " lines";
@@ -443,7 +443,7 @@ TEST_F(ViruraMapDiff, ColumnSaveAndPutBack) {
 }
 
 // The strip save and put-back, their entries, and the round trip.
-TEST_F(ViruraMapDiff, StripSaveAndPutBack) {
+TEST_P(ViruraMapDiff, StripSaveAndPutBack) {
     auto df = [this](bool set) {
         return [this, set](CpuState* c) {
             base(c);
@@ -490,7 +490,7 @@ TEST_F(ViruraMapDiff, StripSaveAndPutBack) {
 // The left column and its cells: x AND 3 = 0 to 3 with and without partial
 // rows, the per-plane copies with 1 to 3 bytes and their charges, the inner
 // entries.
-TEST_F(ViruraMapDiff, LeftColumn) {
+TEST_P(ViruraMapDiff, LeftColumn) {
     auto column = [this](int x, int y, uint8_t attr) {
         return [this, x, y, attr](CpuState* c) {
             base(c, x / 4 + 1, y / 16);
@@ -635,7 +635,7 @@ namespace {
 // entries, the left cells that run the column-cell code as their own. The
 // 16 unrolled lines of the right cell of a full row run natively in both
 // runs (their count is given as a whole, not instruction by instruction).
-TEST_F(ViruraMapDiff, ProcessorCells) {
+TEST_P(ViruraMapDiff, ProcessorCells) {
     auto cell = [this](uint8_t attr, bool df) {
         return [this, attr, df](CpuState* c) {
             base(c);
@@ -708,5 +708,7 @@ TEST_F(ViruraMapDiff, ProcessorCells) {
     }
     EXPECT_EQ(kt_diff_expect(cpu, routine(0x0CF0, virura_0cf0, {0x0777}), {{"end", inside}}), 1);
 }
+
+KT_VIRURA_BUILDS(ViruraMapDiff);
 
 }  // namespace

@@ -872,8 +872,8 @@ offset_is 0x0C67
     add si, [cs:tile_off]
     add si, ax
 offset_is 0x0C73
-    mov ch, 0
     cld
+    xor ch, ch
     mov bx, si
     mov ax, 0xA800
     call lines4
@@ -913,18 +913,38 @@ offset_is 0x0CAE
 offset_is 0x0CB0
     ret
 offset_is 0x0CB1         ; marked right cell of a partial row
-    marked_cell linesb, 1, cb1_end
+    lodsb
+offset_is 0x0CB2
+    mov ah, [ds:bp]
+offset_is 0x0CB6
+    inc bp
+offset_is 0x0CB7
+    and ah, 0x40
+offset_is 0x0CBA
+    jz cb1_end
+offset_is 0x0CBC
+    push ds
+offset_is 0x0CBD
+    push si
+offset_is 0x0CBE
+    mov ah, 0x40
 offset_is 0x0CC0
     mul ah
+offset_is 0x0CC2
     mov si, 0x3E80
+offset_is 0x0CC5
     add si, [cs:tile_off]
+offset_is 0x0CCA
     add si, ax
 offset_is 0x0CCC
-    mov ch, 0
     cld
+offset_is 0x0CCD
+    xor ch, ch
 offset_is 0x0CCF
     mov bx, si
+offset_is 0x0CD1
     mov ax, 0xA800
+offset_is 0x0CD4
     call linesb
 offset_is 0x0CD7
     mov si, bx
@@ -1024,6 +1044,7 @@ whole_copy:
     add ax, 0x3E80
     mov si, ax
     mov bx, ax
+offset_is 0x0EAD
     mov ax, 0xA800
 %macro rows16 0
 %rep 16

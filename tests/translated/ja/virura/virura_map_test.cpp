@@ -21,7 +21,7 @@
 
 namespace {
 
-struct ViruraMapDraw : ViruraMapFixture {
+struct ViruraMapDraw : ViruraMapFixture, KtViruraBuild {
     int page = 1;  // the access page
 
     void put_window(uint8_t first, uint8_t end, bool attr_test) {
@@ -81,7 +81,7 @@ const int W = 24, H = 15;  // four cells and three rows more than the view
 // The whole band, no attribute test: for every alignment of x and several of
 // y, in mode 1 and in mode 0 with an x that differs from the last, the view
 // at (x, y), nothing below line 191 or on the other page, DI = x.
-TEST_F(ViruraMapDraw, ViewOfTheMap) {
+TEST_P(ViruraMapDraw, ViewOfTheMap) {
     put_map(virura_map_random(W, H, 7, {0x40, 0xFF, 0x00}));
     put_window(0, 12, false);
     int n = 0;
@@ -109,7 +109,7 @@ TEST_F(ViruraMapDraw, ViewOfTheMap) {
 
 // Mode 0 settles an odd x that comes twice by one byte in the direction of
 // the last change; mode 1 draws the x it is given.
-TEST_F(ViruraMapDraw, ModeZeroSettlesARepeatedOddX) {
+TEST_P(ViruraMapDraw, ModeZeroSettlesARepeatedOddX) {
     put_map(virura_map_random(W, H, 8));
     put_window(0, 12, false);
     struct Run {
@@ -145,7 +145,7 @@ TEST_F(ViruraMapDraw, ModeZeroSettlesARepeatedOddX) {
 
 // With a saved screen, mode 0 copies lines 200-391 back to 0-191 and reads
 // no map (its segment holds no map); mode 1 draws the map.
-TEST_F(ViruraMapDraw, SavedScreenAndEmptyBand) {
+TEST_P(ViruraMapDraw, SavedScreenAndEmptyBand) {
     put_map(virura_map_random(W, H, 9));
     put_window(0, 12, false);
     put_byte(grp_background_saved, 1);
@@ -196,7 +196,7 @@ TEST_F(ViruraMapDraw, SavedScreenAndEmptyBand) {
 
 // 0103h, entered with the service's pushes on the stack: the saved screen
 // back, then the exit with DI and BX from the request.
-TEST_F(ViruraMapDraw, SavedScreenEntry) {
+TEST_P(ViruraMapDraw, SavedScreenEntry) {
     KtVram old = kt_vram_random(410);
     kt_vram_restore(old);
     pc98_out8(cpu, 0xA6, (uint8_t)page);
@@ -230,7 +230,7 @@ TEST_F(ViruraMapDraw, SavedScreenEntry) {
 // Bands and attributes: cells outside the band or marked with bit 40h (with
 // the test on) keep the old picture; for odd x the band's lines are shifted
 // as they stand, kept cells included.
-TEST_F(ViruraMapDraw, BandsAndAttributes) {
+TEST_P(ViruraMapDraw, BandsAndAttributes) {
     const std::vector<uint8_t> attrs = {0x40, 0xC0, 0xFF, 0x00, 0x3F, 0xBF};
     put_map(virura_map_random(W, H, 10, attrs));
     struct Band {
@@ -265,7 +265,7 @@ TEST_F(ViruraMapDraw, BandsAndAttributes) {
 // The shift in the machine's EGC as the draw sets it up: a line of known
 // bytes moves one byte right with its first word written as zero; the column
 // put-back of x AND 3 = 3 then writes the saved byte 0 to byte 1.
-TEST_F(ViruraMapDraw, OneByteShiftInTheEgc) {
+TEST_P(ViruraMapDraw, OneByteShiftInTheEgc) {
     pc98_out8(cpu, 0xA6, 0);
     for (int plane = 0; plane < 4; plane++)
         for (int b = 0; b < 80; b++) {
@@ -313,7 +313,7 @@ TEST_F(ViruraMapDraw, OneByteShiftInTheEgc) {
 }
 
 // A frame rendered after a draw shows the map's view through the palette.
-TEST_F(ViruraMapDraw, RenderedFrame) {
+TEST_P(ViruraMapDraw, RenderedFrame) {
     put_map(virura_map_random(W, H, 11));
     put_window(0, 12, false);
     KtVram old = kt_vram_random(600);
@@ -345,7 +345,7 @@ TEST_F(ViruraMapDraw, RenderedFrame) {
 // put-back over 64 KB from each plane. The draw does so, every access stays
 // in the driver segment, the planes' segments and the stack; one log line
 // for the run.
-TEST_F(ViruraMapDraw, BandOutsideTheViewIsContainedAndLoggedOnce) {
+TEST_P(ViruraMapDraw, BandOutsideTheViewIsContainedAndLoggedOnce) {
     put_map(virura_map_random(W, H, 13));
     put_window(5, 5, false);
     virura_map_log_reset();
@@ -380,5 +380,7 @@ TEST_F(ViruraMapDraw, BandOutsideTheViewIsContainedAndLoggedOnce) {
     EXPECT_NE(first, std::string::npos) << child.err;
     EXPECT_EQ(child.err.find("VIRURA.COM: map draw", first + 1), std::string::npos) << child.err;
 }
+
+KT_VIRURA_BUILDS(ViruraMapDraw);
 
 }  // namespace

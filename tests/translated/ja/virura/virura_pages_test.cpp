@@ -12,7 +12,7 @@
 
 namespace {
 
-struct ViruraPages : KtViruraTest {
+struct ViruraPages : KtViruraTest, KtViruraBuild {
     void SetUp() override {
         KtViruraTest::SetUp();
         place();
@@ -25,7 +25,7 @@ struct ViruraPages : KtViruraTest {
 
 // The services of lines 0-399 and 0-199 copy from page grp_page >> 1 (the
 // page shown) to the other page, and leave the access page there.
-TEST_F(ViruraPages, ShownPageToTheOtherPage) {
+TEST_P(ViruraPages, ShownPageToTheOtherPage) {
     struct Case {
         uint16_t offset;
         uint32_t end;
@@ -53,7 +53,7 @@ TEST_F(ViruraPages, ShownPageToTheOtherPage) {
         }
 }
 
-TEST_F(ViruraPages, CommonExitOnlyRestores) {
+TEST_P(ViruraPages, CommonExitOnlyRestores) {
     virura_push16(cpu, 0x1234);
     virura_push16(cpu, 0x0BEE);
     cpu->ax = 1, cpu->cx = 2, cpu->dx = 3, cpu->bx = 4;
@@ -87,7 +87,7 @@ TEST_F(ViruraPages, CommonExitOnlyRestores) {
 // past the end of each plane. The A800h and B000h passes reach lines 0-7 of
 // planes B000h and B800h; the B800h and E000h passes reach plain memory at
 // C000h:0000h and E800h:0000h, read and written back unchanged.
-TEST_F(ViruraPages, OffScreenHalfIntoTheShownPageRunsPastThePlanes) {
+TEST_P(ViruraPages, OffScreenHalfIntoTheShownPageRunsPastThePlanes) {
     for (uint8_t page_var : {1, 2}) {
         SCOPED_TRACE((int)page_var);
         put_byte(grp_page, page_var);
@@ -120,7 +120,7 @@ TEST_F(ViruraPages, OffScreenHalfIntoTheShownPageRunsPastThePlanes) {
 }
 
 // The copy loops by themselves: direction, count, registers, flags, charge.
-TEST_F(ViruraPages, CopyLoops) {
+TEST_P(ViruraPages, CopyLoops) {
     struct Case {
         TranslatedFn fn;
         int to_shown;
@@ -171,7 +171,7 @@ TEST_F(ViruraPages, CopyLoops) {
         }
 }
 
-TEST_F(ViruraPages, CopyLoopCounts) {
+TEST_P(ViruraPages, CopyLoopCounts) {
     put_byte(grp_page, 1);
     KtVram v = kt_vram_random(77);
     kt_vram_restore(v);
@@ -212,7 +212,7 @@ TEST_F(ViruraPages, CopyLoopCounts) {
 
 // Entered at the LOOP of 1112h with CX = 1: nothing more is copied, the three
 // saved words are popped.
-TEST_F(ViruraPages, LoopEntryWithOneLeftCopiesNothing) {
+TEST_P(ViruraPages, LoopEntryWithOneLeftCopiesNothing) {
     KtVram v = kt_vram_random(8);
     kt_vram_restore(v);
     cpu->ds = cpu->es = 0xA800;
@@ -248,7 +248,7 @@ TEST_F(ViruraPages, LoopEntryWithOneLeftCopiesNothing) {
     EXPECT_EQ(cpu->cycles - c0, 1 + 2 * 13 + 4 + kt_port_cycles(KT_NS_OUT8, 4));
 }
 
-TEST_F(ViruraPages, RowWindow) {
+TEST_P(ViruraPages, RowWindow) {
     struct Case {
         uint16_t dx;
         uint8_t first, end;
@@ -270,5 +270,7 @@ TEST_F(ViruraPages, RowWindow) {
         EXPECT_EQ(cpu->flags, 0x0202 | RT_CF | c.flags);
     }
 }
+
+KT_VIRURA_BUILDS(ViruraPages);
 
 }  // namespace

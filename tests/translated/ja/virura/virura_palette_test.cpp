@@ -56,7 +56,7 @@ uint16_t step_key_of(uint16_t fade) {
     }
 }
 
-struct ViruraPalette : KtViruraTest {
+struct ViruraPalette : KtViruraTest, KtViruraBuild {
     uint16_t pal_seg = 0;
     int64_t period = 0;
     void SetUp() override {
@@ -123,7 +123,7 @@ struct PaletteWatch {
 };
 
 // All 16 entries after a retrace has begun, every register kept.
-TEST_F(ViruraPalette, WholePaletteInsideTheNextRetrace) {
+TEST_P(ViruraPalette, WholePaletteInsideTheNextRetrace) {
     std::vector<uint8_t> p;
     for (int i = 0; i < 48; i++) p.push_back((uint8_t)(15 - i % 16));
     put_palette(p);
@@ -145,7 +145,7 @@ TEST_F(ViruraPalette, WholePaletteInsideTheNextRetrace) {
 }
 
 // DL = 13h loads entry 3: one wait, four port writes, the rest kept.
-TEST_F(ViruraPalette, OneEntry) {
+TEST_P(ViruraPalette, OneEntry) {
     video_palette_defaults();
     std::vector<uint8_t> want = machine_palette();
     put_palette({0x0A, 0x1B, 0x0C});
@@ -164,7 +164,7 @@ TEST_F(ViruraPalette, OneEntry) {
 
 // Each fade: 16 palettes by its formula, one a retrace, the work block at
 // the end, every register kept.
-TEST_F(ViruraPalette, FadesAgainstTheirFormulas) {
+TEST_P(ViruraPalette, FadesAgainstTheirFormulas) {
     const std::vector<uint8_t> p = every_level();
     for (uint16_t fade : {0x117E, 0x11C4, 0x1214, 0x125E}) {
         SCOPED_TRACE(testing::Message() << std::hex << fade);
@@ -186,7 +186,7 @@ TEST_F(ViruraPalette, FadesAgainstTheirFormulas) {
 }
 
 // Level sequences worked out by hand, one component each.
-TEST_F(ViruraPalette, WorkedLevelSequences) {
+TEST_P(ViruraPalette, WorkedLevelSequences) {
     struct Case {
         const char* what;
         uint16_t fade;
@@ -214,7 +214,7 @@ TEST_F(ViruraPalette, WorkedLevelSequences) {
 
 // 1180h behind the PUSHA and PUSH DS of the fade from black: the stack
 // holds them; from there on the fade from black.
-TEST_F(ViruraPalette, FromBlackBehindItsPushes) {
+TEST_P(ViruraPalette, FromBlackBehindItsPushes) {
     const std::vector<uint8_t> p = every_level();
     put_palette(p);
     cpu->bx = 0x1111, cpu->cx = 0x2222, cpu->es = 0x5555;
@@ -235,7 +235,7 @@ TEST_F(ViruraPalette, FromBlackBehindItsPushes) {
 // block as the step left it, CX the loop count before its count-down, SI
 // and DI at component j, BP past it, the step's SI and count on the stack.
 // It finishes that step and makes the other fifteen.
-TEST_F(ViruraPalette, FromWhiteInsideAStep) {
+TEST_P(ViruraPalette, FromWhiteInsideAStep) {
     const std::vector<uint8_t> p = every_level();
     for (int j : {0, 20, 47}) {
         SCOPED_TRACE(j);
@@ -273,7 +273,7 @@ TEST_F(ViruraPalette, FromWhiteInsideAStep) {
 // 0Fh left in every fraction. It copies to ES:4E23h as it finds ES: with
 // another ES the copy lands there and the steps start from the levels the
 // driver holds.
-TEST_F(ViruraPalette, ToWhiteBehindItsFractionClear) {
+TEST_P(ViruraPalette, ToWhiteBehindItsFractionClear) {
     const std::vector<uint8_t> p = every_level();
     put_palette(p);
     ASSERT_TRUE(service(0x1214));
@@ -313,7 +313,7 @@ TEST_F(ViruraPalette, ToWhiteBehindItsFractionClear) {
 
 // A fade from black rendered at each step: the colours the planes select
 // show at 17 times the step's level.
-TEST_F(ViruraPalette, FadeRenderedFrameByFrame) {
+TEST_P(ViruraPalette, FadeRenderedFrameByFrame) {
     // Colour c in the 40-pixel column c of every line of the shown page.
     for (int plane = 0; plane < 4; plane++)
         for (uint32_t o = 0; o < 32000; o++) {
@@ -336,5 +336,7 @@ TEST_F(ViruraPalette, FadeRenderedFrameByFrame) {
                 ASSERT_EQ(frames[(size_t)k - 1].rgb[200][40 * c + 20][rgb], 17 * formula(0x117E, k, p[(size_t)(3 * c + rgb)]))
                     << "step " << k << " colour " << c << " component " << rgb;
 }
+
+KT_VIRURA_BUILDS(ViruraPalette);
 
 }  // namespace

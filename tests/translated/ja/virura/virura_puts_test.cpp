@@ -163,7 +163,7 @@ uint16_t colour_flags(uint8_t c) {
     return f;
 }
 
-struct ViruraPuts : KtViruraTest {
+struct ViruraPuts : KtViruraTest, KtViruraBuild {
     std::mt19937 rng{37};
     std::vector<uint8_t> data;
     int page = 0;
@@ -209,7 +209,7 @@ struct ViruraPuts : KtViruraTest {
     }
 };
 
-TEST_F(ViruraPuts, EveryWidthMatchesTheModel) {
+TEST_P(ViruraPuts, EveryWidthMatchesTheModel) {
     const int widths_over[] = {41, 48, 80};
     std::vector<int> widths;
     for (int w = 2; w <= 40; w++) widths.push_back(w);
@@ -267,7 +267,7 @@ TEST_F(ViruraPuts, EveryWidthMatchesTheModel) {
             }
 }
 
-TEST_F(ViruraPuts, PollsOneRowLoopAfterAnother) {
+TEST_P(ViruraPuts, PollsOneRowLoopAfterAnother) {
     for (int i = 0; i < 39; i++) {
         const Layout& l = layouts[i];
         SCOPED_TRACE(l.w);
@@ -283,7 +283,7 @@ TEST_F(ViruraPuts, PollsOneRowLoopAfterAnother) {
     }
 }
 
-TEST_F(ViruraPuts, TheWidthTableIsReadAtEveryPut) {
+TEST_P(ViruraPuts, TheWidthTableIsReadAtEveryPut) {
     // Word 5 sends a 5-byte request to the width-7 member.
     put_word(grp_put_width_table + 2 * 5, 0x197E);
     KtVram before = prepare(7, 4, 0, 1601, 5);
@@ -302,7 +302,7 @@ TEST_F(ViruraPuts, TheWidthTableIsReadAtEveryPut) {
 
 // Rows 0 lies outside every caller's contract and runs as the instructions
 // do: the mask rows count in AL alone, 256 of them.
-TEST_F(ViruraPuts, NoRowsMeans256MaskRows) {
+TEST_P(ViruraPuts, NoRowsMeans256MaskRows) {
     KtVram before = prepare(4, 256, 9, 80);
     put_word(grp_put_rows, 0);
     ASSERT_TRUE(call(virura_163b));
@@ -396,7 +396,7 @@ struct ViruraPutsDiff : ViruraPuts {
             std::string error;
             EXPECT_TRUE(kt_nasm(members_listing(), &code, &error)) << error;
         }
-        return kt_virura_diff_routine(seg, code, 0x163B, entry, fn);
+        return kt_virura_diff_routine(seg, code, 0x163B, entry, fn, build_module());
     }
     // The state the dispatcher leaves: GRCG on in read-modify-write mode with
     // the colour's tiles, ES = A800h, DX = DI, AX = 2w, BP = 15E9h + 2w.
@@ -421,7 +421,7 @@ struct ViruraPutsDiff : ViruraPuts {
     }
 };
 
-TEST_F(ViruraPutsDiff, EveryMemberAgreesWithItsInstructions) {
+TEST_P(ViruraPutsDiff, EveryMemberAgreesWithItsInstructions) {
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.w);
         int w = l.w;
@@ -433,7 +433,7 @@ TEST_F(ViruraPutsDiff, EveryMemberAgreesWithItsInstructions) {
     }
 }
 
-TEST_F(ViruraPutsDiff, EveryInnerEntryAgreesWithItsInstructions) {
+TEST_P(ViruraPutsDiff, EveryInnerEntryAgreesWithItsInstructions) {
     for (const Inner& in : inners) {
         SCOPED_TRACE(in.off);
         const Layout& l = layouts[in.w - 2];
@@ -454,7 +454,7 @@ TEST_F(ViruraPutsDiff, EveryInnerEntryAgreesWithItsInstructions) {
 }
 
 // The inner entries from states built by hand, as a caller could leave them.
-TEST_F(ViruraPutsDiff, InnerEntriesFromStatesOfTheirOwn) {
+TEST_P(ViruraPutsDiff, InnerEntriesFromStatesOfTheirOwn) {
     // In the plane phase, pass p: GRCG off, ES the pass's segment, DI at row
     // `row`, CX rows left.
     auto plane = [&](int w, uint16_t es, uint16_t cx, uint16_t ax, uint32_t seed) {
@@ -528,7 +528,7 @@ void expect_same_but_poll_times(CpuState* cpu, const KtDiffRoutine& s, const std
     }
 }
 
-TEST_F(ViruraPutsDiff, DispatcherAndGenericPassesAgreeWithTheirInstructions) {
+TEST_P(ViruraPutsDiff, DispatcherAndGenericPassesAgreeWithTheirInstructions) {
     auto put = [&](int w, int rows, uint8_t colour, uint16_t di, bool df) {
         return [&, w, rows, colour, di, df](CpuState* c) {
             entry_state(c, w, rows, colour, di, (uint32_t)(w * 31 + rows), df);
@@ -558,5 +558,8 @@ TEST_F(ViruraPutsDiff, DispatcherAndGenericPassesAgreeWithTheirInstructions) {
                                }}},
                                1);
 }
+
+KT_VIRURA_BUILDS(ViruraPuts);
+KT_VIRURA_BUILDS(ViruraPutsDiff);
 
 }  // namespace

@@ -20,7 +20,7 @@ void model_cleared(KtVram& v, int page) {
         for (uint32_t o = 0; o < 0x7D00; o++) v.at(page, plane, o) = 0;
 }
 
-struct ViruraClear : KtViruraTest {
+struct ViruraClear : KtViruraTest, KtViruraBuild {
     void SetUp() override {
         KtViruraTest::SetUp();
         place();
@@ -29,7 +29,7 @@ struct ViruraClear : KtViruraTest {
 
 // Both pages cleared over 400 lines, the 768 bytes behind them kept, one
 // flip, every register kept, the GRCG off and the new access page selected.
-TEST_F(ViruraClear, BothPages) {
+TEST_P(ViruraClear, BothPages) {
     for (uint8_t page : {1, 2}) {
         SCOPED_TRACE(page);
         KtVram v = kt_vram_random(page + 20u);
@@ -57,7 +57,7 @@ TEST_F(ViruraClear, BothPages) {
 
 // The inner clear alone: the access page only, with what it leaves in the
 // registers.
-TEST_F(ViruraClear, AccessPageOnly) {
+TEST_P(ViruraClear, AccessPageOnly) {
     for (int access : {0, 1}) {
         SCOPED_TRACE(access);
         KtVram v = kt_vram_random(30u + (uint32_t)access);
@@ -82,7 +82,7 @@ TEST_F(ViruraClear, AccessPageOnly) {
 // ---------------------------------------------------------------------------
 // The screen save.
 
-struct ViruraSave : ViruraMapFixture {
+struct ViruraSave : ViruraMapFixture, KtViruraBuild {
     const int access = 1;  // grp_page 1: page 0 shown, page 1 drawn
     const int W = 24, H = 15;
 
@@ -133,7 +133,7 @@ struct ViruraSave : ViruraMapFixture {
 
 // The map drawn, then kept: both pages hold the view from line 200, 0 behind
 // it; the flag is set also when it was set already.
-TEST_F(ViruraSave, ViewKeptOnBothPages) {
+TEST_P(ViruraSave, ViewKeptOnBothPages) {
     put_map(virura_map_random(W, H, 41));
     for (uint8_t flag : {0, 1}) {
         SCOPED_TRACE(flag);
@@ -156,7 +156,7 @@ TEST_F(ViruraSave, ViewKeptOnBothPages) {
 // While the flag is set a mode-0 draw at another x brings the saved view
 // back and the tile store does nothing; once it is cleared the draw reads
 // the tiles again, which now are the saved lines.
-TEST_F(ViruraSave, SavedViewUntilTheFlagIsCleared) {
+TEST_P(ViruraSave, SavedViewUntilTheFlagIsCleared) {
     put_map(virura_map_random(W, H, 42));
     kt_vram_restore(kt_vram_random(510));
     request(5, 16, 1);
@@ -192,7 +192,7 @@ TEST_F(ViruraSave, SavedViewUntilTheFlagIsCleared) {
 // The inner entries push no DS: the word on top of the stack comes back as
 // DS. 0700h fills from ES:DI through the GRCG as the caller set it; 070Fh
 // copies from AX:0000h; 0716h copies DS:SI to ES:DI as found.
-TEST_F(ViruraSave, InnerEntriesWithTheirStacks) {
+TEST_P(ViruraSave, InnerEntriesWithTheirStacks) {
     struct Case {
         uint16_t entry;
         uint16_t si;  // 0716h: the source offset
@@ -229,5 +229,8 @@ TEST_F(ViruraSave, InnerEntriesWithTheirStacks) {
         EXPECT_EQ(cpu->di, 0x7A80);
     }
 }
+
+KT_VIRURA_BUILDS(ViruraClear);
+KT_VIRURA_BUILDS(ViruraSave);
 
 }  // namespace

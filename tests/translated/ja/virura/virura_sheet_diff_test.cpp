@@ -19,18 +19,18 @@
 
 namespace {
 
-struct ViruraSheetDiff : KtViruraTest {
+struct ViruraSheetDiff : KtViruraTest, KtViruraBuild {
     KtDiffRoutine diff_routine(uint16_t entry, TranslatedFn fn) {
         static KtBytes code;
         if (code.empty()) {
             std::string error;
             EXPECT_TRUE(kt_nasm(kt_grp_passes_listing(kt_grp_egc), &code, &error)) << error;
         }
-        return kt_virura_diff_routine(seg, code, 0x0927, entry, fn);
+        return kt_virura_diff_routine(seg, code, 0x0927, entry, fn, build_module());
     }
 };
 
-TEST_F(ViruraSheetDiff, PassesAgreeWithTheirInstructions) {
+TEST_P(ViruraSheetDiff, PassesAgreeWithTheirInstructions) {
     struct Pair {
         uint16_t mask, plane;
         TranslatedFn mask_fn, plane_fn;
@@ -43,5 +43,7 @@ TEST_F(ViruraSheetDiff, PassesAgreeWithTheirInstructions) {
         EXPECT_EQ(kt_diff_expect(cpu, diff_routine(p.plane, p.plane_fn), kt_grp_pass_cases(kt_grp_egc, seg, true)), 5);
     }
 }
+
+KT_VIRURA_BUILDS(ViruraSheetDiff);
 
 }  // namespace

@@ -84,7 +84,7 @@ Clip clip_of(const Sprite& s, const Put& p, int lines) {
 const uint16_t mask_jumps[3] = {0x0951, 0x09EA, 0x0A9D}, byte_jumps[3] = {0x0970, 0x0A10, 0x0AC3},
                row_jumps[3] = {0x097C, 0x0A1C, 0x0ACF}, exit_jumps[3] = {0, 0x09BC, 0x0A6F};
 
-struct ViruraSheet : KtViruraTest {
+struct ViruraSheet : KtViruraTest, KtViruraBuild {
     std::mt19937 rng{38};
     std::vector<uint8_t> small_data, large_data;
     int page = 0;
@@ -175,8 +175,10 @@ uint64_t charges(const Sprite& s, const Put& p, int lines, const Clip& c, bool c
     }
     n += 11;
     if (y > 0x8000) {
-        if ((uint32_t)y + (uint32_t)s.h <= 0xFFFF) return n + 1 + 1 + 4;
-        if (p.y + s.h == 0) return n + 2 + 1 + 4;
+        // Nothing more without a carry, OR DX,DX; JZ for a sum of 0; the
+        // jump at 0A6Fh.
+        if ((uint32_t)y + (uint32_t)s.h <= 0xFFFF) return n + 1 + 4;
+        if (p.y + s.h == 0) return n + 1 + 1 + 4;
     }
     if (c.pair == PAIR_TOP || c.pair == PAIR_BOTTOM) {
         n += 11 + 9 + tile + R * (9 + W) + 5;
@@ -211,7 +213,7 @@ std::vector<uint16_t> polls_of(const Sprite& s, const Clip& c, uint8_t colour) {
     return v;
 }
 
-TEST_F(ViruraSheet, ClipTableAgainstThePixelModel) {
+TEST_P(ViruraSheet, ClipTableAgainstThePixelModel) {
     const int xs[] = {-6, -5, -4, -1, 0, 1, 75, 76, 78, 79, 80};
     int cases = 0;
     for (int lines : {400, 192})
@@ -291,7 +293,7 @@ TEST_F(ViruraSheet, ClipTableAgainstThePixelModel) {
 }
 
 // The description's own cases, named.
-TEST_F(ViruraSheet, EdgeCasesOfTheDescription) {
+TEST_P(ViruraSheet, EdgeCasesOfTheDescription) {
     struct Case {
         const char* name;
         const Sprite* s;
@@ -352,7 +354,7 @@ TEST_F(ViruraSheet, EdgeCasesOfTheDescription) {
 
 // Slots with different sheets and data segments; the offset word of a
 // slot's far pointer changes nothing.
-TEST_F(ViruraSheet, SlotsAreLookedUpInTheCallersTables) {
+TEST_P(ViruraSheet, SlotsAreLookedUpInTheCallersTables) {
     for (uint16_t poison : {0x0000, 0xDEAD, 0xFFFF})
         for (const Sprite* s : {&small, &large}) {
             SCOPED_TRACE(poison);
@@ -378,7 +380,7 @@ void expect_logged_once(const std::string& err, const std::string& line) {
 // x = 8000h passes the first test: the right edge takes it as a column, the
 // visible width is 8050h, the horizontal pair runs 32848 bytes a row across
 // the segment, and the log tells it once.
-TEST_F(ViruraSheet, X8000hIsTakenAsOnTheScreen) {
+TEST_P(ViruraSheet, X8000hIsTakenAsOnTheScreen) {
     Sprite one = {7, 1, 2, 1, 0x3800, 0x6C00, 0x0001, 0x0010};
     KtChild child = kt_run_child([&] {
         std::vector<uint8_t> d = sheet(one);
@@ -461,7 +463,7 @@ TEST_F(ViruraSheet, X8000hIsTakenAsOnTheScreen) {
 
 // A sheet entry of no rows or more than 256 reaching the unrolled put
 // routines: drawn as their instructions do, told once with slot and sprite.
-TEST_F(ViruraSheet, RowCountsTheUnrolledRoutinesCannotHoldAreLogged) {
+TEST_P(ViruraSheet, RowCountsTheUnrolledRoutinesCannotHoldAreLogged) {
     KtChild child = kt_run_child([&] {
         Sprite tall = {9, 4, 2, 300, 0x3800, 0x6C00, 0, 0};
         sheet(tall);
@@ -481,7 +483,7 @@ TEST_F(ViruraSheet, RowCountsTheUnrolledRoutinesCannotHoldAreLogged) {
 
 // The entries inside the services, entered with the stack and registers
 // that the services have there, give the services' own result.
-TEST_F(ViruraSheet, EntriesInsideTheServices) {
+TEST_P(ViruraSheet, EntriesInsideTheServices) {
     put_word(grp_screen_lines, 400);
     // 07D0h: AX to subtract from CX, the caller's SI on the stack.
     {
@@ -586,7 +588,7 @@ TEST_F(ViruraSheet, EntriesInsideTheServices) {
 }
 
 // 0926h alone: RETF, every register but SP kept, one instruction.
-TEST_F(ViruraSheet, TheCommonExitsRetfAlone) {
+TEST_P(ViruraSheet, TheCommonExitsRetfAlone) {
     cpu->ax = 1, cpu->bx = 2, cpu->cx = 3, cpu->dx = 4, cpu->si = 5, cpu->di = 6, cpu->bp = 7;
     cpu->ds = 8, cpu->es = 9;
     cpu->flags = 0x0CD7;
@@ -600,7 +602,7 @@ TEST_F(ViruraSheet, TheCommonExitsRetfAlone) {
 // The pairs by themselves: what they leave in the registers, how SI moves
 // from the mask to the planes, and the horizontal pair's charges as its
 // description sums them.
-TEST_F(ViruraSheet, PairsByThemselves) {
+TEST_P(ViruraSheet, PairsByThemselves) {
     const uint16_t DATA = 0x6400, SI0 = 0x0100;
     struct Case {
         int pair, w, rows, stride, height;
@@ -671,7 +673,7 @@ TEST_F(ViruraSheet, PairsByThemselves) {
 
 // A count of 0 runs the instructions: no rows is 65536 rows (DEC before
 // the test), no bytes a row is 65536 bytes (LOOP from CX = 0).
-TEST_F(ViruraSheet, CountsOfZeroRunAsTheInstructionsDo) {
+TEST_P(ViruraSheet, CountsOfZeroRunAsTheInstructionsDo) {
     put_word(grp_put_stride, 0);
     put_word(grp_put_plane_size, 0);
     put_byte(grp_put_colour, 0);
@@ -698,5 +700,7 @@ TEST_F(ViruraSheet, CountsOfZeroRunAsTheInstructionsDo) {
         EXPECT_EQ(cpu->di, 0);
     }
 }
+
+KT_VIRURA_BUILDS(ViruraSheet);
 
 }  // namespace
