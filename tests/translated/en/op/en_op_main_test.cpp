@@ -1,9 +1,11 @@
 // The English table's two inner entries of the main routine, reached from the
 // image's own code at 0100h (run by the interpreter, the table's 0100h row
 // left out) by an indirect jump, which the interpreter hands to the table: 013Eh runs the set-up from the start-up text on, 01E0h the scene
-// loop, each to the program's end.
+// loop, each to the program's end; and a far call to CS:013Eh, which the
+// dispatcher hands to the table.
 #include <gtest/gtest.h>
 
+#include "runtime/core/dispatch.h"
 #include "runtime/dos/files.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_op.h"
@@ -16,6 +18,7 @@ struct Seen {
     uint16_t cs, si, ax;
     uint16_t vsync_lo, vsync_hi, ticks;
     int read_buffer, pictures, decoder;
+    TranslatedFn at_013e;  // what the dispatcher finds at CS:013Eh
 };
 std::vector<Seen> seen;
 int end_after = 1;  // the scene returns CF = 1 from this call on (counted from 1)
@@ -27,8 +30,11 @@ int block_size(uint16_t segment) {
 
 void recording_scene(CpuState* cpu) {
     auto w = [&](uint16_t off) { return rt_read16(cpu, cpu->cs, off); };
+    const ModuleDescriptor* module = nullptr;
+    uint16_t base = 0;
     seen.push_back(Seen{cpu->cs, cpu->si, cpu->ax, w(0x3A16), w(0x3A18), w(0x3A1A),
-                        block_size(w(0x3B24)), block_size(w(0x39FA)), block_size(w(0x3A00))});
+                        block_size(w(0x3B24)), block_size(w(0x39FA)), block_size(w(0x3A00)),
+                        rt_resolve(cpu, cpu->cs, 0x013E, &module, &base)});
     // Counters a scene leaves behind, which the next pass must clear.
     rt_write16(cpu, cpu->cs, 0x3A16, 0x1234);
     rt_write16(cpu, cpu->cs, 0x3A18, 0x0001);
@@ -121,6 +127,28 @@ TEST_F(EnOpInnerEntries, At013EhTheSetUpRunsFromTheStartUpText) {
     EXPECT_EQ(kt_peek8(*cpu, kt_lin(p, KT_OP_EXIT_CODE)), 1);
     EXPECT_EQ(log.find("13e is not recompiled"), std::string::npos) << log;
     EXPECT_EQ(log.find("1e0 is not recompiled"), std::string::npos) << log;
+}
+
+TEST_F(EnOpInnerEntries, AFarCallTo013EhFindsItsTranslation) {
+    // The start's own steps, then CALL FAR to CS:013Eh through a pointer.
+    start_code(
+        "mov bx, 0x06E5\n"
+        "mov ah, 0x4A\n"
+        "int 0x21\n"
+        "mov sp, 0x6E42\n"
+        "mov word [target], 0x013E\n"
+        "mov [target + 2], cs\n"
+        "mov dx, 0x03F7\n"
+        "call far [target]\n"
+        "target: dd 0\n");
+    kt_op_set_scenes(image, {KT_OP_TEST_SCENES});
+    std::string log;
+    EXPECT_EQ(run(&log), 1);
+    ASSERT_EQ(seen.size(), 1u) << log;
+    EXPECT_EQ(seen[0].at_013e, en_op_013e);
+    EXPECT_EQ(seen[0].decoder, (int)((decoder_bytes.size() + 15) / 16));
+    EXPECT_EQ(kt_peek8(*cpu, kt_lin(seen[0].cs, KT_OP_EXIT_CODE)), 1);
+    EXPECT_EQ(log.find("13e is not recompiled"), std::string::npos) << log;
 }
 
 }  // namespace
