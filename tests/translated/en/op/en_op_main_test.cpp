@@ -46,6 +46,14 @@ void recording_scene(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// The start's own steps that 013Eh relies on: the program's block shrunk,
+// the stack inside it.
+const char* const START_STEPS =
+    "mov bx, 0x06E5\n"
+    "mov ah, 0x4A\n"
+    "int 0x21\n"
+    "mov sp, 0x6E42\n";
+
 struct EnOpInnerEntries : KtOpTest {
     void SetUp() override {
         KtOpTest::SetUp();
@@ -62,6 +70,7 @@ struct EnOpInnerEntries : KtOpTest {
         ASSERT_FALSE(code.empty());
         kt_image_put(image, 0x0100, code);
     }
+    void expect_set_up_from_013e(const std::string& way_in);
     int run(std::string* log) {
         int r = 0;
         *log = kt_op_stderr([&] { r = run_opening(); });
@@ -99,21 +108,14 @@ TEST_F(EnOpInnerEntries, At01E0hTheCountersAreClearedBeforeEveryPass) {
     EXPECT_EQ(log.find("1e0 is not recompiled"), std::string::npos) << log;
 }
 
-TEST_F(EnOpInnerEntries, At013EhTheSetUpRunsFromTheStartUpText) {
-    // The start's own steps that 013Eh relies on: the program's block
-    // shrunk, the stack inside it, DX at the text.
-    start_code(
-        "mov bx, 0x06E5\n"
-        "mov ah, 0x4A\n"
-        "int 0x21\n"
-        "mov sp, 0x6E42\n"
-        "mov dx, 0x03F7\n"
-        "mov ax, 0x013E\n"
-        "jmp ax\n");
+// 013Eh reached by `way_in` after the start's own steps, with DX at the text.
+void EnOpInnerEntries::expect_set_up_from_013e(const std::string& way_in) {
+    start_code(std::string(START_STEPS) + "mov dx, 0x03F7\n" + way_in);
     kt_op_set_scenes(image, {KT_OP_TEST_SCENES});
     std::string log;
     EXPECT_EQ(run(&log), 1);
     ASSERT_EQ(seen.size(), 1u) << log;
+    EXPECT_EQ(seen[0].at_013e, en_op_013e);
     EXPECT_EQ(seen[0].read_buffer, 0x0400);
     EXPECT_EQ(seen[0].pictures, 0x4000);
     EXPECT_EQ(seen[0].decoder, (int)((decoder_bytes.size() + 15) / 16));
@@ -129,26 +131,18 @@ TEST_F(EnOpInnerEntries, At013EhTheSetUpRunsFromTheStartUpText) {
     EXPECT_EQ(log.find("1e0 is not recompiled"), std::string::npos) << log;
 }
 
+TEST_F(EnOpInnerEntries, At013EhTheSetUpRunsFromTheStartUpText) {
+    expect_set_up_from_013e(
+        "mov ax, 0x013E\n"
+        "jmp ax\n");
+}
+
 TEST_F(EnOpInnerEntries, AFarCallTo013EhFindsItsTranslation) {
-    // The start's own steps, then CALL FAR to CS:013Eh through a pointer.
-    start_code(
-        "mov bx, 0x06E5\n"
-        "mov ah, 0x4A\n"
-        "int 0x21\n"
-        "mov sp, 0x6E42\n"
+    expect_set_up_from_013e(
         "mov word [target], 0x013E\n"
         "mov [target + 2], cs\n"
-        "mov dx, 0x03F7\n"
         "call far [target]\n"
         "target: dd 0\n");
-    kt_op_set_scenes(image, {KT_OP_TEST_SCENES});
-    std::string log;
-    EXPECT_EQ(run(&log), 1);
-    ASSERT_EQ(seen.size(), 1u) << log;
-    EXPECT_EQ(seen[0].at_013e, en_op_013e);
-    EXPECT_EQ(seen[0].decoder, (int)((decoder_bytes.size() + 15) / 16));
-    EXPECT_EQ(kt_peek8(*cpu, kt_lin(seen[0].cs, KT_OP_EXIT_CODE)), 1);
-    EXPECT_EQ(log.find("13e is not recompiled"), std::string::npos) << log;
 }
 
 }  // namespace

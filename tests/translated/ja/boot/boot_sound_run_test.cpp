@@ -341,6 +341,17 @@ double peak_hz(const KtWav& w, size_t from, size_t to, double lo, double hi) {
     return best;
 }
 
+// The fade after the key at frame 1065, which the scene's next skip test
+// sees: started within 100 ms, ended (status FFh) after 1.79 to 1.92 s.
+void expect_fade_after_key(std::map<std::string, long long>& v) {
+    int64_t key = (int64_t)(1065 * FRAME_MS * MS);
+    EXPECT_GT(v["fade"], key);
+    EXPECT_LT(v["fade"], key + 100 * MS);
+    double seconds = (double)(v["fade_end"] - v["fade"]) / 1e9;
+    EXPECT_GE(seconds, 1.79);
+    EXPECT_LE(seconds, 1.92);
+}
+
 // The key comes at frame 1065, in the second pass of the scene table while
 // the PCM scene fades its picture in, before its sample.
 TEST_F(BootSoundRun, TheLogosSongTheOpeningsSongsPcmAndFade) {
@@ -413,13 +424,7 @@ TEST_F(BootSoundRun, TheLogosSongTheOpeningsSongsPcmAndFade) {
     }
     {
         SCOPED_TRACE("the fade after the key");
-        // Key at frame 1065; the scene's next skip test sees it.
-        int64_t key = (int64_t)(1065 * FRAME_MS * MS);
-        EXPECT_GT(v["fade"], key);
-        EXPECT_LT(v["fade"], key + 100 * MS);
-        double seconds = (double)(v["fade_end"] - v["fade"]) / 1e9;
-        EXPECT_GE(seconds, 1.79);
-        EXPECT_LE(seconds, 1.92);
+        expect_fade_after_key(v);
         EXPECT_GT(v["main_program"], v["fade_end"]);
         double early = kt_wav_rms(w, frame(v["fade"]), frame(v["fade"] + 300 * MS));
         double late = kt_wav_rms(w, frame(v["fade_end"] - 400 * MS), frame(v["fade_end"] - 100 * MS));
@@ -477,12 +482,7 @@ TEST_F(EnBootSoundRun, TheEnglishLauncherRunsTheEnglishOpening) {
     EXPECT_EQ(v["pcm_starts"], 1);
     EXPECT_EQ(v["period_song1"], kt_run_ssg_period(KT_RUN_OP_OCTAVE, KT_RUN_SONG1_SEMITONE));
     EXPECT_EQ(v["period_song2"], kt_run_ssg_period(KT_RUN_OP_OCTAVE, KT_RUN_SONG2_SEMITONE));
-    int64_t key = (int64_t)(1065 * FRAME_MS * MS);
-    EXPECT_GT(v["fade"], key);
-    EXPECT_LT(v["fade"], key + 100 * MS);
-    double seconds = (double)(v["fade_end"] - v["fade"]) / 1e9;
-    EXPECT_GE(seconds, 1.79);
-    EXPECT_LE(seconds, 1.92);
+    expect_fade_after_key(v);
     for (const char* kept : {"vector0a_kept", "vector23_kept", "vector05_kept", "vector06_kept", "mask_kept"})
         EXPECT_EQ(v[kept], 1) << kept;
 }
