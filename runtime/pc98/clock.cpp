@@ -11,6 +11,7 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
+#include "runtime/pc98/watch.h"
 #include "runtime/host/host.h"
 #include "runtime/host/keyboard.h"
 #include "runtime/host/state_stream.h"
@@ -121,7 +122,9 @@ void pc98_init(CpuState* cpu) {
 
 void pc98_charge_us(CpuState* cpu, double us) {
     if (!(us > 0)) return;
-    cpu->cycles += (uint64_t)(us * pc98_clock.cycles_per_ms / 1000);
+    uint64_t n = (uint64_t)(us * pc98_clock.cycles_per_ms / 1000);
+    cpu->cycles += n;
+    pc98_watch_charge(n);
 }
 
 int64_t pc98_clock_seconds() { return replay_clock_base() + pc98_clock.now_ns / 1000000000; }

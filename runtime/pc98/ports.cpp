@@ -6,6 +6,7 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
+#include "runtime/pc98/watch.h"
 
 Pc98Ports pc98_ports = {{0, 0}, 0, 0x80, 0, 0, 0};
 
@@ -16,6 +17,7 @@ enum { NS_IN8 = 865, NS_IN16 = 560, NS_OUT8 = 649, NS_OUT16 = 420 };
 static inline void charge(CpuState* cpu, int64_t ns) {
     int64_t x = (int64_t)pc98_clock.cycles_per_ms * ns + pc98_clock.port_cycle_millionths;
     cpu->cycles += (uint64_t)(x / 1000000);
+    pc98_watch_charge((uint64_t)(x / 1000000));
     pc98_clock.port_cycle_millionths = x % 1000000;
 }
 

@@ -8,12 +8,18 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
+#include "runtime/pc98/watch.h"
 
 // Longest wait for the audio queue in one scheduler call. The device drains
 // a full queue (0.2 s) to the pacing level in some 130 ms; a queue that does
 // not get there within this bound has stopped draining.
 enum { AUDIO_WAIT_LIMIT_MS = 250 };
 static const double AUDIO_QUEUE_TARGET_S = 0.07;
+
+#ifdef KESTO_FUZZ
+volatile uint64_t pc98_watch_scheduler_runs;
+volatile uint64_t pc98_watch_charged;
+#endif
 
 static int audio_stalled;  // the queue stopped draining: follow the wall clock
 static int audio_stall_logged;
@@ -126,6 +132,9 @@ void pc98_run_scheduler(CpuState* cpu) {
     rt_poll_deadline = pc98_cycles_of_time(d, cpu->cycles);
     pic_update_pending();
     if (RT_UNLIKELY(pc98_scheduler_probe != nullptr)) pc98_scheduler_probe(cpu, rt_poll_last_key, cpu->cycles);
+#ifdef KESTO_FUZZ
+    pc98_watch_scheduler_runs++;
+#endif
 }
 
 void pc98_idle_step(CpuState* cpu) {

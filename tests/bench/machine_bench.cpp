@@ -214,7 +214,7 @@ void Opening_WithDrivers(benchmark::State& state) {
         kt_setenv("KESTO_WAV", nullptr);
         kt_setenv("KESTO_KEYS", nullptr);
         m.drivers();
-        kt_run_put_opening(m.game());
+        kt_run_put_opening(m.game(), &op_module);
         CpuState* cpu = m.machine();
         cpu->flags |= 0x0200;
         kt_run_start_song(cpu, kt_run_logo_song());

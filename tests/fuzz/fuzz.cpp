@@ -17,6 +17,7 @@
 #include "runtime/dos/files.h"
 #include "runtime/dos/gamesrc.h"
 #include "runtime/pc98/pc98.h"
+#include "runtime/pc98/watch.h"
 
 CpuState fuzz_cpu;
 static uint8_t* memory;
@@ -137,15 +138,44 @@ void fuzz_reset(const ModuleDescriptor* const* modules, const char* sound) {
 // that samples the emulation thread's counters.
 
 static int watchdog_frames;
+enum : int64_t { WATCHDOG_INSTRUCTIONS = 65536 };
 static const CpuState* volatile watched = &fuzz_cpu;
 
 void fuzz_watch(const CpuState* cpu) { watched = cpu; }
 
+static void watchdog_report(const char* text, size_t size) {
+    if (write(2, text, size) < 0) {
+    }
+    abort();
+}
+
+// What a polling point changes: the key and memory count of the last one
+// (a poll that repeats both is an idle loop, whose skip or deadline runs the
+// scheduler within a millisecond), and the scheduler's runs.
+struct PollState {
+    uint32_t key;
+    uint64_t count, runs;
+    bool operator==(const PollState& o) const { return key == o.key && count == o.count && runs == o.runs; }
+};
+
 static void* watchdog_main(void*) {
+    PollState last{};
+    int64_t last_instructions = 0;
     for (;;) {
         usleep(200000);
         const volatile CpuState& cpu = *watched;
         const volatile Pc98Clock& c = pc98_clock;
+        // Instructions: cycles less the time that services charged. The same
+        // poll state 200 ms later while they ran on past the limit: no
+        // polling point in between.
+        PollState now{rt_poll_last_key, rt_poll_last_count, pc98_watch_scheduler_runs};
+        int64_t instructions = (int64_t)(cpu.cycles - pc98_watch_charged);
+        if (now == last && instructions - last_instructions > WATCHDOG_INSTRUCTIONS) {
+            static const char text[] = "\nfuzz watchdog: more than 65536 instructions without a polling point\n";
+            watchdog_report(text, sizeof text - 1);
+        }
+        last = now;
+        last_instructions = instructions;
         if (c.frame_period_ns <= 0) continue;
         double t = (double)cpu.cycles * c.ns_per_cycle + (double)c.time_offset_ns;
         double frames = t / (double)c.frame_period_ns - (double)c.frame_index;
@@ -153,9 +183,7 @@ static void* watchdog_main(void*) {
             static const char text[] =
                 "\nfuzz watchdog: the machine ran many frames' worth of instructions without reaching the "
                 "scheduler\n";
-            if (write(2, text, sizeof text - 1) < 0) {
-            }
-            abort();
+            watchdog_report(text, sizeof text - 1);
         }
     }
     return nullptr;

@@ -35,7 +35,9 @@ void fuzz_clear_dir(const char* path);
 void fuzz_remove_dir(const char* path);
 // Watchdog: from now on, every 200 ms of host time, reports and aborts when
 // the machine has run more than `frames` frames' worth of instructions since
-// the scheduler last processed a frame end.
+// the scheduler last processed a frame end, or when two samples in a row find
+// it more than 65,536 instructions past its last polling point (the time
+// that services charge not counted).
 void fuzz_watchdog(int frames);
 // The machine the watchdog samples (fuzz_cpu until set): targets that run a
 // test fixture's machine name it here.

@@ -85,8 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SceneRig* rig = new SceneRig;
     rig->begin();
     fuzz_watch(rig->cpu);
-    // A script that waits for ever (and keeps the frames coming) ends here.
-    pc98_clock.max_frames = pc98_clock.frame_counter + 1500;
+    // A script that waits for ever (and keeps the frames coming) ends here:
+    // past the longest wait (300 frames), and soon enough that such an
+    // input (some 210,000 instructions a frame) stays inside libFuzzer's
+    // timeout on a loaded machine.
+    pc98_clock.max_frames = pc98_clock.frame_counter + 400;
     kt_write_file(rig->game_dir + "/P1.MAG", picture);
     kt_write_file(rig->game_dir + "/C1.CEL", cels);
     KtImage overlay = fuzz_scene_overlay();

@@ -365,7 +365,24 @@ static void song_seeds() {
         KtBytes in = {(uint8_t)b.size(), (uint8_t)(b.size() >> 8)};
         in.insert(in.end(), b.begin(), b.end());
         in.insert(in.end(), voices.begin(), voices.end());
-        seed("song", x.name, in);
+        seed("song", x.name, with_selector(0, in));
+    }
+    // Effect files: four records (offset from the data, length, rate,
+    // attenuation) over a square wave and a ramp after them.
+    KtBytes effects = {4};
+    const uint8_t records[4][6] = {{24, 0, 0x40, 0, 0x40, 0x00},
+                                   {24, 0, 0x80, 0, 0x30, 0x04},
+                                   {0x98, 0, 0x60, 0, 0x20, 0x00},
+                                   {0x98, 0, 0x01, 0, 0xF8, 0x0F}};
+    for (const auto& r : records) effects.insert(effects.end(), r, r + 6);
+    for (int i = 0; i < 0x80; i++) effects.push_back((uint8_t)(i & 1 ? 0xF0 : 0x0F));
+    for (int i = 0; i < 0x60; i++) effects.push_back((uint8_t)(i * 0x11 / 6));
+    seed("song", "effects", with_selector(1, effects));
+    // PCM samples: alone and linked to the music driver.
+    for (uint8_t linked : {0, 1}) {
+        KtBytes pcm = {0x71, 0x00, 0x00, 0x02};
+        for (int i = 0; i < 0x200; i++) pcm.push_back((uint8_t)(i & 2 ? 0xF7 : 0x7F));
+        seed("song", linked ? "pcm-linked" : "pcm", with_selector(linked ? 0x80 : 2, pcm));
     }
 }
 

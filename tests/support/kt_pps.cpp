@@ -1,5 +1,8 @@
 #include "tests/support/kt_pps.h"
 
+#include "runtime/core/registry.h"
+#include "runtime/dos/dos.h"
+#include "translated/modules/modules.h"
 #include "translated/ja/ppsdrv/ppsdrv.h"
 
 KtImage kt_pps_image(uint16_t size) {
@@ -20,4 +23,15 @@ KtImage kt_pps_image(uint16_t size) {
     for (auto& t : texts) kt_image_put_text(im, t.off, t.text);
     kt_image_put_text(im, PPS_PSP_NAME, std::string("PPSDRV TAIL", 12));
     return im;
+}
+
+uint16_t kt_pps_place(CpuState* cpu, const KtImage& image, ModuleDescriptor* twin, uint16_t data) {
+    uint16_t seg = dos_lower_mem_top(0x1000);
+    *twin = rt_module_twin(&ppsdrv_module, image.file.data());
+    rt_module_add(twin, seg, 0x1000);
+    kt_place_image(*cpu, seg, 0x100, image.file, 0xFFF0);
+    kt_poke16(*cpu, kt_lin(seg, PPS_DATA_OFFSET), data);
+    kt_poke16(*cpu, 0x190, PPS_INT64_HANDLER);
+    kt_poke16(*cpu, 0x192, seg);
+    return seg;
 }

@@ -60,12 +60,12 @@ KtImage kt_run_pmd_image() {
     return pmd;
 }
 
-void kt_run_put_opening(const std::string& dir) {
+KtImage kt_run_put_opening(const std::string& dir, const ModuleDescriptor* module) {
     KtImage op = kt_op_image();
     kt_op_set_scenes(op, {0x122E, 0x21B6, 0x2316});
     kt_image_put(op, KT_OP_PCM, KtBytes(KT_RUN_PCM_BYTES, 0x0F));
     kt_write_file(dir + "/OP.COM", op.file);
-    kt_program_twin(&op_module, op);
+    if (module) kt_program_twin(module, op);
     kt_write_file(dir + "/" + kt_op_glyph_file, kt_lzss_pack(kt_pattern(189 * 34, 4)));
     kt_write_file(dir + "/" + kt_op_decoder_file, kt_lzss_pack(kt_pattern(300, 1)));
     kt_write_file(dir + "/" + kt_op_effect_file, kt_lzss_pack(KtBytes(256 * 6, 0)));
@@ -73,6 +73,7 @@ void kt_run_put_opening(const std::string& dir) {
     kt_write_file(dir + "/" + kt_op_song1_file, song1);
     kt_write_file(dir + "/SONGA", song1);
     kt_write_file(dir + "/" + kt_op_song2_file, kt_lzss_pack(kt_run_opening_song(KT_RUN_SONG2_SEMITONE)));
+    return op;
 }
 
 void kt_run_start_song(CpuState* cpu, const KtBytes& song) {

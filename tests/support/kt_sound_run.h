@@ -39,10 +39,10 @@ KtImage kt_run_pps_image();
 // links for the PCM driver, and the services 04h and 0Dh.
 KtImage kt_run_pmd_image();
 
-// The opening into `dir` as OP.COM with its twin, the glyph, decoder,
-// effect (records of offset 0: its drums' effects play nothing) and song
-// files beside it.
-void kt_run_put_opening(const std::string& dir);
+// The opening into `dir` as OP.COM with the glyph, decoder, effect (records
+// of offset 0: its drums' effects play nothing) and song files beside it,
+// and a twin of `module` over it unless that is null; the image.
+KtImage kt_run_put_opening(const std::string& dir, const ModuleDescriptor* module);
 
 // A song into the music driver's buffer (INT 60h AH=06h) and started (AH=00h).
 void kt_run_start_song(CpuState* cpu, const KtBytes& song);

@@ -1,9 +1,11 @@
 // The English table's two inner entries of the main routine, reached from the
 // image's own code at 0100h (run by the interpreter, the table's 0100h row
 // left out) by an indirect jump, which the interpreter hands to the table: 013Eh runs the set-up from the start-up text on, 01E0h the scene
-// loop, each to the program's end.
+// loop, each to the program's end; and a far call to CS:013Eh, which the
+// dispatcher hands to the table.
 #include <gtest/gtest.h>
 
+#include "runtime/core/dispatch.h"
 #include "runtime/dos/files.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_op.h"
@@ -16,6 +18,7 @@ struct Seen {
     uint16_t cs, si, ax;
     uint16_t vsync_lo, vsync_hi, ticks;
     int read_buffer, pictures, decoder;
+    TranslatedFn at_013e;  // what the dispatcher finds at CS:013Eh
 };
 std::vector<Seen> seen;
 int end_after = 1;  // the scene returns CF = 1 from this call on (counted from 1)
@@ -27,8 +30,11 @@ int block_size(uint16_t segment) {
 
 void recording_scene(CpuState* cpu) {
     auto w = [&](uint16_t off) { return rt_read16(cpu, cpu->cs, off); };
+    const ModuleDescriptor* module = nullptr;
+    uint16_t base = 0;
     seen.push_back(Seen{cpu->cs, cpu->si, cpu->ax, w(0x3A16), w(0x3A18), w(0x3A1A),
-                        block_size(w(0x3B24)), block_size(w(0x39FA)), block_size(w(0x3A00))});
+                        block_size(w(0x3B24)), block_size(w(0x39FA)), block_size(w(0x3A00)),
+                        rt_resolve(cpu, cpu->cs, 0x013E, &module, &base)});
     // Counters a scene leaves behind, which the next pass must clear.
     rt_write16(cpu, cpu->cs, 0x3A16, 0x1234);
     rt_write16(cpu, cpu->cs, 0x3A18, 0x0001);
@@ -39,6 +45,14 @@ void recording_scene(CpuState* cpu) {
         rt_clc(cpu);
     rt_ret(cpu, 0);
 }
+
+// The start's own steps that 013Eh relies on: the program's block shrunk,
+// the stack inside it.
+const char* const START_STEPS =
+    "mov bx, 0x06E5\n"
+    "mov ah, 0x4A\n"
+    "int 0x21\n"
+    "mov sp, 0x6E42\n";
 
 struct EnOpInnerEntries : KtOpTest {
     void SetUp() override {
@@ -56,6 +70,7 @@ struct EnOpInnerEntries : KtOpTest {
         ASSERT_FALSE(code.empty());
         kt_image_put(image, 0x0100, code);
     }
+    void expect_set_up_from_013e(const std::string& way_in);
     int run(std::string* log) {
         int r = 0;
         *log = kt_op_stderr([&] { r = run_opening(); });
@@ -93,21 +108,14 @@ TEST_F(EnOpInnerEntries, At01E0hTheCountersAreClearedBeforeEveryPass) {
     EXPECT_EQ(log.find("1e0 is not recompiled"), std::string::npos) << log;
 }
 
-TEST_F(EnOpInnerEntries, At013EhTheSetUpRunsFromTheStartUpText) {
-    // The start's own steps that 013Eh relies on: the program's block
-    // shrunk, the stack inside it, DX at the text.
-    start_code(
-        "mov bx, 0x06E5\n"
-        "mov ah, 0x4A\n"
-        "int 0x21\n"
-        "mov sp, 0x6E42\n"
-        "mov dx, 0x03F7\n"
-        "mov ax, 0x013E\n"
-        "jmp ax\n");
+// 013Eh reached by `way_in` after the start's own steps, with DX at the text.
+void EnOpInnerEntries::expect_set_up_from_013e(const std::string& way_in) {
+    start_code(std::string(START_STEPS) + "mov dx, 0x03F7\n" + way_in);
     kt_op_set_scenes(image, {KT_OP_TEST_SCENES});
     std::string log;
     EXPECT_EQ(run(&log), 1);
     ASSERT_EQ(seen.size(), 1u) << log;
+    EXPECT_EQ(seen[0].at_013e, en_op_013e);
     EXPECT_EQ(seen[0].read_buffer, 0x0400);
     EXPECT_EQ(seen[0].pictures, 0x4000);
     EXPECT_EQ(seen[0].decoder, (int)((decoder_bytes.size() + 15) / 16));
@@ -121,6 +129,20 @@ TEST_F(EnOpInnerEntries, At013EhTheSetUpRunsFromTheStartUpText) {
     EXPECT_EQ(kt_peek8(*cpu, kt_lin(p, KT_OP_EXIT_CODE)), 1);
     EXPECT_EQ(log.find("13e is not recompiled"), std::string::npos) << log;
     EXPECT_EQ(log.find("1e0 is not recompiled"), std::string::npos) << log;
+}
+
+TEST_F(EnOpInnerEntries, At013EhTheSetUpRunsFromTheStartUpText) {
+    expect_set_up_from_013e(
+        "mov ax, 0x013E\n"
+        "jmp ax\n");
+}
+
+TEST_F(EnOpInnerEntries, AFarCallTo013EhFindsItsTranslation) {
+    expect_set_up_from_013e(
+        "mov word [target], 0x013E\n"
+        "mov [target + 2], cs\n"
+        "call far [target]\n"
+        "target: dd 0\n");
 }
 
 }  // namespace

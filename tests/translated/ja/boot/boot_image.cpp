@@ -56,7 +56,7 @@ void BootTest::SetUp() {
 
 void BootTest::install() {
     put_program("BOOT.COM", image);
-    kt_program_twin(&boot_module, image);
+    kt_program_twin(descriptor, image);
 }
 
 void BootTest::install_for_drivers() {

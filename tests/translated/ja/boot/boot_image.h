@@ -4,6 +4,7 @@
 
 #include "tests/support/kt_program.h"
 #include "translated/ja/boot/boot.h"
+#include "translated/modules/modules.h"
 
 // Names, tails and messages at the launcher's offsets; code bytes at the
 // entries where they are known (the first 32 bytes give the twin its
@@ -24,8 +25,11 @@ std::string boot_exec_line(const char* name, const char* tail, int code);
 class BootTest : public KtProgramTest {
   protected:
     KtImage image;
+    // The launcher's descriptor: the Japanese one, or the English one, whose
+    // table is the same.
+    const ModuleDescriptor* descriptor = &boot_module;
     void SetUp() override;
-    // BOOT.COM from `image` into the game folder, and its twin.
+    // BOOT.COM from `image` into the game folder, and a twin of `descriptor`.
     void install();
     // Every program the launcher EXECs as a file without translation.
     void put_all_untranslated();

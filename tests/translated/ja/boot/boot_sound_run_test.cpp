@@ -24,12 +24,15 @@
 #include "runtime/host/host.h"
 #include "runtime/pc98/board.h"
 #include "runtime/pc98/pc98.h"
+#include "runtime/pc98/pic.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_pmd.h"
 #include "tests/support/kt_sound_run.h"
 #include "tests/support/kt_vornlogo.h"
 #include "tests/support/kt_wav.h"
 #include "tests/translated/ja/boot/boot_image.h"
+#include "translated/en/boot/en_boot.h"
+#include "translated/en/op/en_op.h"
 #include "translated/ja/pdr/pdr.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 #include "translated/ja/ppsdrv/ppsdrv.h"
@@ -37,6 +40,8 @@
 
 namespace {
 
+using npos_t = std::string::size_type;
+constexpr npos_t npos = std::string::npos;
 constexpr int64_t MS = 1000000;
 constexpr double STEP_MS = 16.154;  // a music step at the install tempo C8h
 constexpr double FRAME_MS = 17.724022;
@@ -123,8 +128,51 @@ long writes_between(uint8_t a, uint8_t b, int64_t from, int64_t to) {
     return n;
 }
 
+// What the opening must leave as it found: the vectors it hooks (0Ah) and
+// points at its stubs (23h, 05h, 06h) and the master interrupt mask; taken
+// at its start and again when the child ends.
+struct MachineState {
+    long long vectors[4];
+    int mask;
+};
+const uint8_t STATE_VECTORS[4] = {0x0A, 0x23, 0x05, 0x06};
+bool opening_started;
+MachineState at_opening_start;
+long long opening_named, launcher_named;  // rows of the loaded-program table at the opening's start
+
+MachineState machine_state(CpuState* cpu) {
+    MachineState m;
+    for (int i = 0; i < 4; i++)
+        m.vectors[i] = (long long)rt_read16(cpu, 0, (uint16_t)(4 * STATE_VECTORS[i] + 2)) << 16 |
+                       rt_read16(cpu, 0, (uint16_t)(4 * STATE_VECTORS[i]));
+    m.mask = pc98_pic.master_mask;
+    return m;
+}
+
+CpuState* report_cpu;
+
+void opening_start_probe(CpuState* cpu) {
+    opening_started = true;
+    at_opening_start = machine_state(cpu);
+    uint16_t base = 0;
+    opening_named = rt_module_find_base("en/OP.COM", &base) && base == cpu->cs;
+    launcher_named = rt_module_find_base("en/BOOT.COM", &base);
+    RT_TAIL(cpu, en_op_0100);
+}
+
 // The run's figures, printed when the child ends.
 void report() {
+    if (opening_started) {
+        MachineState end = machine_state(report_cpu);
+        for (int i = 0; i < 4; i++) {
+            char name[32];
+            snprintf(name, sizeof name, "vector%02x_kept", STATE_VECTORS[i]);
+            value(name, end.vectors[i] == at_opening_start.vectors[i]);
+        }
+        value("mask_kept", end.mask == at_opening_start.mask);
+        value("opening_named", opening_named);
+        value("launcher_named", launcher_named);
+    }
     std::vector<int64_t> starts = calls_of(0x60, 0x00), fades = calls_of(0x60, 0x02),
                          fade_queries = calls_of(0x60, 0x08), pcm = calls_of(0x63, 0x03);
     value("music_starts", (long long)starts.size());
@@ -212,8 +260,15 @@ class SoundDriversTest : public BootTest {
 
 class BootSoundRun : public SoundDriversTest {
   protected:
+    // The English launcher and opening (twins of their descriptors) and a
+    // main program without translation, started until the EXEC limit; else
+    // the Japanese ones and a probe main program that ends the run.
+    bool english = false;
+    ProbedTwin opening_twin;
+
     void SetUp() override {
         SoundDriversTest::SetUp();
+        if (english) descriptor = &en_boot_module;
         install_for_drivers();
         // The logo with its song.
         KtImage logo = kt_logo_image();
@@ -222,8 +277,14 @@ class BootSoundRun : public SoundDriversTest {
         kt_image_put(logo, VORNLOGO_DATA_SEG * 16 + VORNLOGO_SONG, song);
         put_game_file("VORNLOGO.EXE", kt_logo_exe(logo));
         kt_program_twin(&vornlogo_module, logo);
-        kt_run_put_opening(game_dir);
-        put_child("JO.EXE", probe_main_program);
+        if (english) {
+            KtImage op = kt_run_put_opening(game_dir, nullptr);
+            probed_twin(&opening_twin, &en_op_module, op, 0x0100, opening_start_probe);
+            put_untranslated("JO.EXE");
+        } else {
+            kt_run_put_opening(game_dir, &op_module);
+            put_child("JO.EXE", probe_main_program);
+        }
     }
 
     // The whole run in a child: the machine started there with the board,
@@ -234,14 +295,22 @@ class BootSoundRun : public SoundDriversTest {
             kt_setenv("KESTO_KEYS", keys);
             kt_setenv("KESTO_TRACE_IRQ", "1");
             kt_setenv("KESTO_MAX_FRAMES", "3000");
+            kt_setenv("KESTO_EXEC_LIMIT", "3");
             start_machine("86");
             driver_calls.clear();
+            opening_started = false;
+            report_cpu = cpu;
             kt_opna_record();
             atexit(report);
             int32_t r = dos_run_file(cpu, "BOOT.COM", "");
             printf("run returned %d\n", (int)r);
         });
     }
+};
+
+class EnBootSoundRun : public BootSoundRun {
+  protected:
+    EnBootSoundRun() { english = true; }
 };
 
 size_t frame(int64_t ns) { return kt_wav_frames_in(ns); }
@@ -270,6 +339,17 @@ double peak_hz(const KtWav& w, size_t from, size_t to, double lo, double hi) {
         if (l > level) level = l, best = hz;
     }
     return best;
+}
+
+// The fade after the key at frame 1065, which the scene's next skip test
+// sees: started within 100 ms, ended (status FFh) after 1.79 to 1.92 s.
+void expect_fade_after_key(std::map<std::string, long long>& v) {
+    int64_t key = (int64_t)(1065 * FRAME_MS * MS);
+    EXPECT_GT(v["fade"], key);
+    EXPECT_LT(v["fade"], key + 100 * MS);
+    double seconds = (double)(v["fade_end"] - v["fade"]) / 1e9;
+    EXPECT_GE(seconds, 1.79);
+    EXPECT_LE(seconds, 1.92);
 }
 
 // The key comes at frame 1065, in the second pass of the scene table while
@@ -344,13 +424,7 @@ TEST_F(BootSoundRun, TheLogosSongTheOpeningsSongsPcmAndFade) {
     }
     {
         SCOPED_TRACE("the fade after the key");
-        // Key at frame 1065; the scene's next skip test sees it.
-        int64_t key = (int64_t)(1065 * FRAME_MS * MS);
-        EXPECT_GT(v["fade"], key);
-        EXPECT_LT(v["fade"], key + 100 * MS);
-        double seconds = (double)(v["fade_end"] - v["fade"]) / 1e9;
-        EXPECT_GE(seconds, 1.79);
-        EXPECT_LE(seconds, 1.92);
+        expect_fade_after_key(v);
         EXPECT_GT(v["main_program"], v["fade_end"]);
         double early = kt_wav_rms(w, frame(v["fade"]), frame(v["fade"] + 300 * MS));
         double late = kt_wav_rms(w, frame(v["fade_end"] - 400 * MS), frame(v["fade_end"] - 100 * MS));
@@ -371,6 +445,46 @@ TEST_F(BootSoundRun, TheLogosSongTheOpeningsSongsPcmAndFade) {
         EXPECT_EQ(b[4], 0);
         EXPECT_LE(b[5], v["pcm_starts"]);
     }
+}
+
+// The English start-up: the same launcher and opening code under the English
+// descriptors, every program in the order the launcher EXECs them, the
+// opening's songs on the board, the key ending it with exit code 1 after the
+// fade, the machine as the opening found it, and the main program started
+// again until the EXEC limit.
+TEST_F(EnBootSoundRun, TheEnglishLauncherRunsTheEnglishOpening) {
+    KtChild r = run("1065:1C");
+    std::map<std::string, long long> v = kt_pmd_values(r.out);
+    ASSERT_EQ(v.count("opening_named"), 1u) << r.out << r.err;
+    EXPECT_EQ(r.exit_code, 0);
+    const char* const order[] = {"run BOOT.COM \"\": en/BOOT.COM at", "run ONGCHK.COM", "run PDR.COM", "run PPSDRV.COM",
+                                 "run PMDB2.COM", "run VORNLOGO.EXE", "run OP.COM \"\": en/OP.COM at"};
+    npos_t at = 0;
+    for (const char* line : order) {
+        npos_t next = r.err.find(line, at);
+        ASSERT_NE(next, npos) << line << "\n" << r.err;
+        at = next;
+    }
+    // The opening ends with code 1 (the key), after its fade.
+    npos_t opening_exit = r.err.find("exit with code", at);
+    ASSERT_NE(opening_exit, npos);
+    EXPECT_EQ(r.err.compare(opening_exit, 16, "exit with code 1"), 0) << r.err.substr(opening_exit, 40);
+    EXPECT_EQ(r.err.find("is not recompiled"), npos) << r.err;
+    // The main program three times, then the limit.
+    std::string jo = boot_exec_line("JO.EXE", "", 0);
+    EXPECT_EQ(r.out.find(jo + jo + jo), r.out.find(jo)) << r.out;
+    EXPECT_EQ(r.out.find(jo + jo + jo + jo), npos);
+    EXPECT_NE(r.err.find("EXEC limit reached: stop"), npos);
+
+    EXPECT_EQ(v["opening_named"], 1);
+    EXPECT_EQ(v["launcher_named"], 1);
+    ASSERT_EQ(v["music_starts"], 4) << r.out;
+    EXPECT_EQ(v["pcm_starts"], 1);
+    EXPECT_EQ(v["period_song1"], kt_run_ssg_period(KT_RUN_OP_OCTAVE, KT_RUN_SONG1_SEMITONE));
+    EXPECT_EQ(v["period_song2"], kt_run_ssg_period(KT_RUN_OP_OCTAVE, KT_RUN_SONG2_SEMITONE));
+    expect_fade_after_key(v);
+    for (const char* kept : {"vector0a_kept", "vector23_kept", "vector05_kept", "vector06_kept", "mask_kept"})
+        EXPECT_EQ(v[kept], 1) << kept;
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "tests/translated/ja/op/second_half_fixture.h"
 #include "tests/translated/picdec_rig.h"
+#include "translated/en/op/en_op.h"
 #include "translated/ja/devirer/devirer.h"
 #include "translated/modules/modules.h"
 
@@ -74,6 +75,47 @@ TEST_F(OpRealDecoderTest, AFileDecodedIntoAPictureBuffer) {
                                      [this, buffer](int p, uint32_t off) { return buf(buffer, p, off); }),
               0);
 }
+
+// A picture file of FFFFh bytes (the picture, then bytes it does not read)
+// loaded whole, then another file: the picture's block keeps its 1000h
+// paragraphs, so the second block lies after it and the picture decodes as
+// written. Both builds.
+struct OpRealDecoderBuilds : OpRealDecoderTest, ::testing::WithParamInterface<bool> {
+    void SetUp() override {
+        OpRealDecoderTest::SetUp();
+        if (GetParam()) use_module(&en_op_module);
+    }
+};
+
+TEST_P(OpRealDecoderBuilds, AFileOf65535BytesDecodesAsWritten) {
+    prepare_real();
+    KtPixels pic = picrig::rig_busy_picture(32 * 8, 120, 5);
+    KtPicEncoded e = picture(pic, 4 * 8, 30);
+    ASSERT_LT(e.file.size(), 0xFFFFu);
+    KtBytes file = e.file;
+    file.resize(0xFFFF, 0xA5);
+    put_game_file(opt_name_at(0x37B0), file);
+    put_game_file(opt_name_at(0x37BA), KtBytes(0x8000, 0x5A));
+    cpu->cs = cpu->ds = cpu->es = cpu->ss = seg;
+    cpu->dx = 0x37B0;
+    ASSERT_TRUE(kt_near_call(*cpu, op_07cf, 0x0204));
+    ASSERT_FALSE(cpu->flags & RT_CF);
+    uint16_t picture_block = cpu->ax;
+    cpu->dx = 0x37BA;
+    ASSERT_TRUE(kt_near_call(*cpu, op_07cf, 0x0204));
+    ASSERT_FALSE(cpu->flags & RT_CF);
+    EXPECT_GE(cpu->ax, picture_block + 0x1000);
+    cpu->ds = picture_block;
+    cpu->di = OP_P2;
+    ASSERT_TRUE(kt_near_call(*cpu, op_0b0d, 0x0204));
+    EXPECT_FALSE(cpu->flags & RT_CF);
+    EXPECT_EQ(picrig::rig_mismatches(pic, 4, 30, 0, 15,
+                                     [this](int p, uint32_t off) { return vram(1, p, off); }),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, OpRealDecoderBuilds, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "English" : "Japanese"; });
 
 // Each cause of a rejection: CF set, the block kept, nothing drawn.
 TEST_F(OpRealDecoderTest, RejectedPictures) {

@@ -75,13 +75,7 @@ class PpsdrvTest : public KtPmdTest {
     }
     // The driver resident as its installation leaves it, data at `data`.
     void place_pps(uint16_t data = PPS_BUFFER_FILE) {
-        ps = dos_lower_mem_top(0x1000);
-        twin = rt_module_twin(&ppsdrv_module, im.file.data());
-        rt_module_add(&twin, ps, 0x1000);
-        kt_place_image(*cpu, ps, 0x100, im.file, 0xFFF0);
-        kt_poke16(*cpu, kt_lin(ps, PPS_DATA_OFFSET), data);
-        kt_poke16(*cpu, 0x190, PPS_INT64_HANDLER);
-        kt_poke16(*cpu, 0x192, ps);
+        ps = kt_pps_place(cpu, im, &twin, data);
         cpu->cs = cpu->ds = cpu->es = cpu->ss = 0x0700;  // a caller
         cpu->sp = 0xFF00;
         cpu->flags = 0x0202;
