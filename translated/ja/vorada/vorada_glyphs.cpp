@@ -87,9 +87,9 @@ void vorada_3aa9(CpuState* cpu) {
     cpu->cycles += 2;
     if (vorada_set_flags8(cpu, rt_hi(cpu->ax))) {
         RT_NEAR_CALL(cpu, vorada_3e37, 0x3AC5);
-        // SUB AX,2000h; OUT A1h,AL; MOV AL,AH; OUT A3h,AL
+        // SUB AX,2000h (English: 1A00h); OUT A1h,AL; MOV AL,AH; OUT A3h,AL
         cpu->cycles += 5;
-        cpu->ax = vorada_sub16(cpu, cpu->ax, 0x2000);
+        cpu->ax = vorada_sub16(cpu, cpu->ax, vorada_build(cpu)->glyph_code_bias);
         pc98_out8(cpu, 0xA1, vorada_al(cpu));
         pc98_out8(cpu, 0xA3, rt_hi(cpu->ax));
         for (uint8_t line = 0; line < 16; line++) {
@@ -142,12 +142,15 @@ void vorada_3c02(CpuState* cpu) {
 // The sixteen lines of a single-byte glyph at ES:DI, line to line + 80,
 // through the GRCG's read-modify-write. The bytes at 3C06h onwards: lines 2-15
 // of the pattern, then two bytes behind it that the last double-byte glyph left
-// (its row 8); those two lines paint nothing, so no part of another character
-// appears under this one.
+// (its row 8). The Japanese build paints nothing in those two lines, so no
+// part of another character appears under this one; the English build draws
+// the space, whose pattern the pair path has just fetched, and paints all
+// sixteen bytes.
 static void small_glyph_lines(CpuState* cpu) {
+    const uint16_t drawn = vorada_build(cpu)->small_glyph_lines;
     cpu->cycles += 16 * 3;
     for (uint16_t line = 0; line < 16; line++) {
-        uint8_t b = line < 14 ? vorada_read8(cpu, cpu->ds, (uint16_t)(VORADA_GLYPH_SMALL_LINES + line)) : 0;
+        uint8_t b = line < drawn ? vorada_read8(cpu, cpu->ds, (uint16_t)(VORADA_GLYPH_SMALL_LINES + line)) : 0;
         vorada_write8(cpu, cpu->es, (uint16_t)(cpu->di + line * 80), b);
     }
 }
