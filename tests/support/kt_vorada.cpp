@@ -1,8 +1,10 @@
 #include "tests/support/kt_vorada.h"
 
+#include <gtest/gtest.h>
 #include <string.h>
 
 #include "runtime/dos/dos.h"
+#include "runtime/pc98/video.h"
 #include "translated/ja/vorada/vorada.h"
 #include "translated/modules/modules.h"
 
@@ -104,4 +106,22 @@ void KtVoradaHostTest::link() {
     EXPECT_TRUE(kt_near_call(*cpu, vorada_0026, 0xBEEF));
     cpu->ds = cpu->es = seg;
     host.overlay_module = twin;
+}
+
+void kt_vorada_put_kanji(uint8_t row, uint8_t cell, const uint8_t pattern[16][2]) {
+    uint8_t high = video_kanji.cg_code_high, low = video_kanji.cg_code_low, at_line = video_kanji.cg_line;
+    for (int line = 0; line < 16; line++)
+        for (int half = 0; half < 2; half++) {
+            video_kanji.cg_code_high = row;
+            video_kanji.cg_code_low = cell;
+            video_kanji.cg_line = (uint8_t)(line | (half == 0 ? 0x20 : 0));
+            uint32_t at = video_kanji_rom_offset();
+            EXPECT_NE(at, 0u);
+            if (at) video_kanji.font_rom[at] = pattern[line][half];
+        }
+    video_kanji.cg_code_high = high, video_kanji.cg_code_low = low, video_kanji.cg_line = at_line;
+}
+
+void kt_vorada_put_single(uint8_t code, const uint8_t lines[16]) {
+    for (int line = 0; line < 16; line++) video_kanji.font_rom[0x800 + code * 16 + line] = lines[line];
 }

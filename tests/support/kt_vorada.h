@@ -39,6 +39,13 @@ void kt_vorada_frame_model(KtPixels& p, int page, int x1, int y1, int x2, int y2
 // that keeps the registers may change).
 std::string kt_vorada_changed(KtRegs before, KtRegs after);
 
+// Writes the 16 lines of a double-byte glyph into the machine's font image
+// at window codes (row, cell): pattern[line][0] the left half (read with bit
+// 5 of the line set), [1] the right half.
+void kt_vorada_put_kanji(uint8_t row, uint8_t cell, const uint8_t pattern[16][2]);
+// The 16 lines of the single-byte glyph of `code`.
+void kt_vorada_put_single(uint8_t code, const uint8_t lines[16]);
+
 // Fixture: the machine as KtProgramTest starts it, the image placed at an
 // overlay segment of its own, a stack segment beside it.
 class KtVoradaTest : public KtProgramTest {

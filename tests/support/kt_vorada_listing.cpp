@@ -46,6 +46,52 @@ offset_is 0x00E3
 offset_is 0x00E6
     mov ax, ax
 offset_is 0x00E8
+sequence:
+    mov [cs:0x30C2], ss
+    mov [cs:0x30C4], sp
+    mov dx, cs
+    mov ds, dx
+    mov es, dx
+    call 0x3161
+offset_is 0x00FB
+    call 0x3231
+offset_is 0x00FE
+    mov ax, [0x30D0]
+    mov [0x3858], ax
+    mov di, 0x4390
+    mov cx, 10
+offset_is 0x010A
+    xor ax, ax
+    rep stosw
+offset_is 0x010E
+    mov cx, 0xFFFF
+    mov ax, 72
+    call 0x000E
+offset_is 0x0117
+    mov [0x3FFD], cl
+    push si
+    mov cl, 0x0F
+    mov di, 0
+    pop si
+    call 0x40A6
+offset_is 0x0125
+    cmp byte [0x013F], 0
+    jnz .exit
+offset_is 0x012C
+    mov cx, 300
+.wait:
+    call 0x31C0
+offset_is 0x0132
+    jnc .frame
+    jmp near 0x3014
+.frame:
+    call 0x4501
+offset_is 0x013A
+    loop .wait
+offset_is 0x013C
+.exit:
+    jmp near 0x3014
+offset_is 0x013F
 )";
 
 // The glyph fetch: the CG window's lines into the pattern buffer, and for a

@@ -1,7 +1,8 @@
 // Listings of the visual-scene overlay's routines whose steps are given
 // instruction by instruction, in either build: the scene entries, the glyph
 // fetch, the code conversion and the character step, rebuilt as nasm source
-// at their offsets (every stated offset asserted with offset_is).
+// at their offsets (every stated offset asserted with offset_is); the scene
+// entries with the sequence they share.
 #pragma once
 #include <stdint.h>
 
@@ -18,7 +19,7 @@ void kt_vorada_put_code(KtImage& image, const KtBytes& code, uint16_t from, uint
 
 // Stretches of the listing.
 enum : uint16_t {
-    KT_VORADA_ENTRIES_FROM = 0x0070, KT_VORADA_ENTRIES_TO = 0x00E8,
+    KT_VORADA_ENTRIES_FROM = 0x0070, KT_VORADA_ENTRIES_TO = 0x013F,
     KT_VORADA_GLYPH_FROM = 0x3AA9, KT_VORADA_GLYPH_TO = 0x3C03,
     KT_VORADA_CONVERT_FROM = 0x3E37, KT_VORADA_CONVERT_TO = 0x3E48,
     KT_VORADA_CHAR_FROM = 0x3FFE, KT_VORADA_CHAR_TO = 0x409D,

@@ -46,7 +46,7 @@ static void sequence_from(CpuState* cpu, uint16_t at) {
         vorada_set_cl(cpu, 0x0F);
         cpu->di = 0;
         cpu->si = vorada_pop16(cpu);
-        RT_NEAR_CALL(cpu, vorada_40a6, 0x0123);
+        RT_NEAR_CALL(cpu, vorada_40a6, 0x0125);
         // CMP byte [013Fh],0; JNZ 013Ch
         cpu->cycles += 2;
         vorada_cmp8(cpu, vorada_read8(cpu, cpu->ds, VORADA_NO_CLOSING_WAIT), 0);

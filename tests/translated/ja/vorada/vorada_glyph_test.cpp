@@ -35,24 +35,10 @@ struct VoradaGlyph : KtVoradaTest {
     void set_nibbles(const uint8_t t[16]) {
         for (int n = 0; n < 16; n++) put_byte((uint16_t)(VORADA_GLYPH_NIBBLES + n), t[n]);
     }
-    // The font lines of the double-byte character whose window codes are
-    // (row, cell): the left halves read with bit 5 of the line set.
     void put_kanji(uint8_t row, uint8_t cell, const uint8_t pattern[16][2]) {
-        uint8_t high = video_kanji.cg_code_high, low = video_kanji.cg_code_low, at_line = video_kanji.cg_line;
-        for (int line = 0; line < 16; line++)
-            for (int half = 0; half < 2; half++) {
-                video_kanji.cg_code_high = row;
-                video_kanji.cg_code_low = cell;
-                video_kanji.cg_line = (uint8_t)(line | (half == 0 ? 0x20 : 0));
-                uint32_t at = video_kanji_rom_offset();
-                ASSERT_NE(at, 0u);
-                video_kanji.font_rom[at] = pattern[line][half];
-            }
-        video_kanji.cg_code_high = high, video_kanji.cg_code_low = low, video_kanji.cg_line = at_line;
+        kt_vorada_put_kanji(row, cell, pattern);
     }
-    void put_single(uint8_t code, const uint8_t lines[16]) {
-        for (int line = 0; line < 16; line++) video_kanji.font_rom[0x800 + code * 16 + line] = lines[line];
-    }
+    void put_single(uint8_t code, const uint8_t lines[16]) { kt_vorada_put_single(code, lines); }
     void images(Images& out) {
         for (int p = 0; p < 4; p++)
             for (int l = 0; l < 32; l++)
