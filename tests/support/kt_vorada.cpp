@@ -41,7 +41,7 @@ void KtVoradaTest::SetUp() {
 
 void KtVoradaTest::place() {
     if (!twin || memcmp(twin_head, image.file.data(), 32) != 0) {
-        twin = kt_program_twin(&vorada_module, image);
+        twin = kt_program_twin(real ? real : &vorada_module, image);
         memcpy(twin_head, image.file.data(), 32);
     }
     kt_poke_bytes(*cpu, kt_lin(seg, 0), image.file);
@@ -124,4 +124,25 @@ void kt_vorada_put_kanji(uint8_t row, uint8_t cell, const uint8_t pattern[16][2]
 
 void kt_vorada_put_single(uint8_t code, const uint8_t lines[16]) {
     for (int line = 0; line < 16; line++) video_kanji.font_rom[0x800 + code * 16 + line] = lines[line];
+}
+
+uint8_t kt_vorada_doubled(int n) {
+    uint8_t t = 0;
+    for (int b = 0; b < 4; b++)
+        if (n >> b & 1) t |= (uint8_t)(3 << (2 * b));
+    return t;
+}
+
+void kt_vorada_cell_model(const uint8_t pattern[16][2], int c, KtVoradaCell& want) {
+    auto font = [&](int fx, int fy) {
+        return fx >= 0 && fx < 16 && fy >= 0 && fy < 16 && (pattern[fy][fx / 8] >> (7 - fx % 8) & 1);
+    };
+    memset(want, 0, sizeof(KtVoradaCell));
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) {
+            int fx = x / 2, fy = y / 2;
+            int colour = font(fx, fy) ? 15 : (font(fx, fy - 1) || font(fx - 1, fy - 1)) ? c : 0;
+            for (int p = 0; p < 4; p++)
+                if (colour >> p & 1) want[p][y][x / 8] |= (uint8_t)(0x80 >> (x % 8));
+        }
 }

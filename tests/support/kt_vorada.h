@@ -45,6 +45,15 @@ std::string kt_vorada_changed(KtRegs before, KtRegs after);
 void kt_vorada_put_kanji(uint8_t row, uint8_t cell, const uint8_t pattern[16][2]);
 // The 16 lines of the single-byte glyph of `code`.
 void kt_vorada_put_single(uint8_t code, const uint8_t lines[16]);
+// A nibble table byte that doubles every bit (bit 3 of n to bits 7-6, ...).
+uint8_t kt_vorada_doubled(int n);
+// The four plane images (plane, line, byte) of a 32 x 32 cell as the glyph
+// fetch must build it with the doubling nibble table: each font pixel a 2 x 2
+// block of colour 15; each font pixel's shadow, the pixel and the one to its
+// right one font row lower, in colour c wherever the glyph is not; nothing
+// below the last row or past the right edge.
+typedef uint8_t KtVoradaCell[4][32][4];
+void kt_vorada_cell_model(const uint8_t pattern[16][2], int c, KtVoradaCell& want);
 
 // Fixture: the machine as KtProgramTest starts it, the image placed at an
 // overlay segment of its own, a stack segment beside it.
@@ -54,6 +63,7 @@ class KtVoradaTest : public KtProgramTest {
     uint16_t seg = 0;        // the overlay's segment (the main program's enemy-overlay area)
     uint16_t stack_seg = 0;  // the host's stack
     uint16_t data_seg = 0;   // 64 KB free for pictures, cels and names
+    const ModuleDescriptor* real = nullptr;  // the descriptor twinned: "VORADA.COM" unless set
     const ModuleDescriptor* twin = nullptr;
     uint8_t twin_head[32] = {0};
 

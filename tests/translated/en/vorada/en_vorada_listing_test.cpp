@@ -296,13 +296,13 @@ TEST_P(EnVoradaSceneInner, RunsOnFromItsRow) {
     KtDiffResult r = kt_diff_case(cpu, s, {"linked", [this](CpuState* cpu) {
                                                kt_poke16(*cpu, kt_lin(seg, VORADA_SERVICE_OFF), HOST);
                                                kt_poke16(*cpu, kt_lin(seg, VORADA_SERVICE_SEG), seg);
-                                               cpu->si = 0x00B0;  // what 00B0h runs on with
+                                               cpu->si = 0x2201;  // scene 5's script, for 00B0h
                                            }});
     EXPECT_EQ(r.difference, "");
     EXPECT_EQ(r.translation.end, "stop");
-    const int scene = in.off == 0x0080 ? 1 : in.off == 0x00A0 ? 4 : in.off == 0x00B0 ? -1 : 6;
-    EXPECT_EQ(note(HOST_22), scene < 0 ? 0 : 1);
-    if (scene >= 0) EXPECT_EQ(note(HOST_22_BX), 0x30 + scene);
+    const int scene = in.off == 0x0080 ? 1 : in.off == 0x00A0 ? 4 : in.off == 0x00B0 ? 5 : 6;
+    EXPECT_EQ(note(HOST_22), 1);
+    EXPECT_EQ(note(HOST_22_BX), 0x30 + scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EnVoradaSceneInner, testing::Range(0, 6));
