@@ -146,3 +146,27 @@ void kt_vorada_cell_model(const uint8_t pattern[16][2], int c, KtVoradaCell& wan
                 if (colour >> p & 1) want[p][y][x / 8] |= (uint8_t)(0x80 >> (x % 8));
         }
 }
+
+void KtVoradaRollTest::SetUp() {
+    KtVoradaHostTest::SetUp();
+    link();
+    put_byte(VORADA_SKIP_ENABLED, 1);
+}
+
+void KtVoradaRollTest::text(const KtBytes& bytes, uint8_t skip_from) {
+    story.skip_dx.assign(skip_from - 1u, 0x0000);
+    story.skip_dx.push_back(skip_from == 0xFF ? 0x0000 : 0x0010);
+    story.skip_at = 0;
+    host.calls.clear();
+    kt_poke_bytes(*cpu, kt_lin(data_seg, 0x100), bytes);
+    cpu->ds = data_seg;
+    cpu->si = 0x100;
+    for (int row = 0; row < 26; row++)
+        for (int col = 0; col < 80; col++) kt_poke16(*cpu, kt_lin(0xA000, (uint16_t)(row * 160 + col * 2)), (uint16_t)(0x3000 + row));
+}
+
+std::vector<uint8_t> kt_port_values(const std::vector<KtPortAccess>& log) {
+    std::vector<uint8_t> v;
+    for (const KtPortAccess& a : log) v.push_back(a.value);
+    return v;
+}

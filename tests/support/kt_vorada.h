@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/kt_grp.h"
 #include "tests/support/kt_host.h"
 #include "tests/support/kt_program.h"
 #include "tests/support/kt_virura.h"
@@ -98,3 +99,20 @@ class KtVoradaHostTest : public KtVoradaTest {
     // DS = ES = the overlay's segment after it.
     void link();
 };
+
+// Fixture: the rolling text with the host's skip answers (the skip test asks
+// the host at every step; a skip leaves through the scene's exit). The
+// overlay linked at SetUp under `real` as a subclass set it before.
+class KtVoradaRollTest : public KtVoradaHostTest {
+  protected:
+    void SetUp() override;
+    size_t skip_calls() { return kt_host_calls_of(60, true).size(); }
+    uint16_t cell(int row, int col) { return kt_peek16(*cpu, kt_lin(0xA000, (uint16_t)(row * 160 + col * 2))); }
+    // The text at data_seg:0100h; the host reports a skip from its call
+    // numbered skip_from on (FFh: none). Rows 0-25 marked with their numbers
+    // (3000h + row).
+    void text(const KtBytes& bytes, uint8_t skip_from);
+};
+
+// The values of a port log.
+std::vector<uint8_t> kt_port_values(const std::vector<KtPortAccess>& log);
