@@ -5,6 +5,7 @@
 
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_grp.h"
 #include "translated/ja/vorada/vorada.h"
 #include "translated/modules/modules.h"
 

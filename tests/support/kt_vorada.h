@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/kt_grp.h"
 #include "tests/support/kt_host.h"
 #include "tests/support/kt_program.h"
 #include "tests/support/kt_virura.h"
@@ -114,5 +113,6 @@ class KtVoradaRollTest : public KtVoradaHostTest {
     void text(const KtBytes& bytes, uint8_t skip_from);
 };
 
-// The values of a port log.
+// The values of a port log (kt_grp.h).
+struct KtPortAccess;
 std::vector<uint8_t> kt_port_values(const std::vector<KtPortAccess>& log);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_grp.h"
 #include "tests/support/kt_vorada.h"
 #include "translated/en/vorada/en_vorada.h"
 #include "translated/modules/modules.h"
