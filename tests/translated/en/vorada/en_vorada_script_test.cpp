@@ -9,17 +9,14 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_host.h"
 #include "tests/support/kt_vorada.h"
+#include "tests/support/kt_vorada_scene.h"
 #include "translated/en/vorada/en_vorada.h"
 #include "translated/modules/modules.h"
 
 namespace {
 
-KtBytes w(uint16_t v) { return {(uint8_t)v, (uint8_t)(v >> 8)}; }
-KtBytes str(const char* s) {
-    KtBytes b(s, s + strlen(s));
-    b.push_back(0);
-    return b;
-}
+KtBytes w(uint16_t v) { return kt_vorada_word(v); }
+KtBytes str(const char* s) { return kt_vorada_string(s); }
 KtBytes cat(std::initializer_list<KtBytes> parts) {
     KtBytes b;
     for (const KtBytes& p : parts) b.insert(b.end(), p.begin(), p.end());
