@@ -5,6 +5,8 @@
 // exit.
 #include <gtest/gtest.h>
 
+#include "runtime/core/dispatch.h"
+#include "runtime/core/interp.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/translated/vorada_scene_rig.h"
@@ -15,6 +17,13 @@ namespace {
 
 struct EnVoradaSceneRun : KtVoradaSceneRun {};
 
+// Where the translated run went to the interpreter (CS:IP), noted on the way.
+std::vector<uint32_t> interpreted;
+void note_and_interpret(CpuState* cpu, uint16_t ip) {
+    interpreted.push_back((uint32_t)cpu->cs << 16 | ip);
+    rt_interpret(cpu, ip);
+}
+
 // Scene 4 from the scene table (its script at 1E02h) with every command and
 // the English text "A, B", the pictures decoded by MAGLOAD for service 58, to
 // the end of its closing wait and the exit.
@@ -23,7 +32,15 @@ TEST_F(EnVoradaSceneRun, EnglishSceneWithEveryCommand) {
     KtImage overlay = KtVoradaSceneRun::overlay(0x1E02, script);
     int64_t frames = 0;
     std::vector<uint16_t> services;
-    ASSERT_TRUE(run(overlay, &en_vorada_module, 4, &frames, &services));
+    interpreted.clear();
+    rt_dispatch_reset();
+    rt_dispatch_set_interpreter(note_and_interpret);
+    bool ok = run(overlay, &en_vorada_module, 4, &frames, &services);
+    rt_dispatch_set_interpreter(nullptr);
+    ASSERT_TRUE(ok);
+    // Nothing of the overlay interpreted but the script's own RET at 1180h.
+    EXPECT_EQ(interpreted.size(), 1u);
+    for (uint32_t at : interpreted) EXPECT_EQ(at, (uint32_t)host.overlay << 16 | 0x1180) << std::hex << at;
     EXPECT_EQ(services, (std::vector<uint16_t>{72, 59, 58, 22, 22, 21, 17, 18, 59, 58, 58, 58, 59, 22, 19, 20}));
     for (const KtHostCall& c : kt_host_calls_of(22, true)) EXPECT_TRUE(c.regs.w[1] == 19 || c.regs.w[1] == 7);
     ASSERT_EQ(story.texts.size(), 3u);
