@@ -9,7 +9,7 @@
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_vorada.h"
-#include "tests/translated/ja/vorada/vorada_listing.h"
+#include "tests/support/kt_vorada_library.h"
 #include "translated/ja/vorada/vorada.h"
 #include "translated/modules/modules.h"
 
@@ -22,7 +22,7 @@ struct VoradaDiff : KtVoradaTest {
         s.image = kt_vorada_image();
         KtBytes code;
         std::string error;
-        EXPECT_TRUE(kt_nasm(vorada_listing_source(), &code, &error)) << error;
+        EXPECT_TRUE(kt_nasm(kt_vorada_library_listing(), &code, &error)) << error;
         // The listing from the stub on; the scene table and its mark stay.
         if (code.size() > 0x20) kt_image_put(s.image, 0x20, KtBytes(code.begin() + 0x20, code.end()));
         s.seg = seg;

@@ -3,4 +3,4 @@
 #pragma once
 #include <string>
 
-std::string vorada_listing_source();
+std::string kt_vorada_library_listing();
