@@ -163,7 +163,9 @@ TEST_F(EnVoradaListing, CharacterStep) {
 }
 
 // The conversion: for 82h:nn the CG codes, the flags of the AND, eleven
-// instructions with the RET.
+// instructions with the RET. Six of them are one-byte NOPs between the AND
+// and the RET at 3E47h: the English bytes there are not seen here, only that
+// the routine keeps its 17 bytes and counts six instructions without effect.
 TEST_F(EnVoradaListing, CodeConversion) {
     const struct {
         uint16_t in, out;
