@@ -6,7 +6,6 @@
 
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_diff.h"
-#include "tests/support/kt_nasm.h"
 #include "tests/support/kt_vorada.h"
 #include "tests/support/kt_vorada_library.h"
 #include "translated/en/vorada/en_vorada.h"
@@ -16,19 +15,7 @@ namespace {
 
 struct VoradaLibrary : KtVoradaTest, testing::WithParamInterface<const ModuleDescriptor*> {
     KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
-        KtDiffRoutine s;
-        s.module = GetParam();
-        s.image = kt_vorada_image();
-        KtBytes code;
-        std::string error;
-        EXPECT_TRUE(kt_nasm(kt_vorada_library_listing(), &code, &error)) << error;
-        // The listing from the stub on; the scene table and its mark stay.
-        if (code.size() > 0x20) kt_image_put(s.image, 0x20, KtBytes(code.begin() + 0x20, code.end()));
-        s.seg = seg;
-        s.sp = 0xFF00;
-        s.entry = entry;
-        s.fn = fn;
-        return s;
+        return kt_vorada_library_routine(GetParam(), seg, entry, fn);
     }
 };
 
