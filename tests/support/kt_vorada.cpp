@@ -1,8 +1,11 @@
 #include "tests/support/kt_vorada.h"
 
+#include <gtest/gtest.h>
 #include <string.h>
 
 #include "runtime/dos/dos.h"
+#include "runtime/pc98/video.h"
+#include "tests/support/kt_grp.h"
 #include "translated/ja/vorada/vorada.h"
 #include "translated/modules/modules.h"
 
@@ -39,7 +42,7 @@ void KtVoradaTest::SetUp() {
 
 void KtVoradaTest::place() {
     if (!twin || memcmp(twin_head, image.file.data(), 32) != 0) {
-        twin = kt_program_twin(&vorada_module, image);
+        twin = kt_program_twin(real ? real : &vorada_module, image);
         memcpy(twin_head, image.file.data(), 32);
     }
     kt_poke_bytes(*cpu, kt_lin(seg, 0), image.file);
@@ -104,4 +107,67 @@ void KtVoradaHostTest::link() {
     EXPECT_TRUE(kt_near_call(*cpu, vorada_0026, 0xBEEF));
     cpu->ds = cpu->es = seg;
     host.overlay_module = twin;
+}
+
+void kt_vorada_put_kanji(uint8_t row, uint8_t cell, const uint8_t pattern[16][2]) {
+    uint8_t high = video_kanji.cg_code_high, low = video_kanji.cg_code_low, at_line = video_kanji.cg_line;
+    for (int line = 0; line < 16; line++)
+        for (int half = 0; half < 2; half++) {
+            video_kanji.cg_code_high = row;
+            video_kanji.cg_code_low = cell;
+            video_kanji.cg_line = (uint8_t)(line | (half == 0 ? 0x20 : 0));
+            uint32_t at = video_kanji_rom_offset();
+            EXPECT_NE(at, 0u);
+            if (at) video_kanji.font_rom[at] = pattern[line][half];
+        }
+    video_kanji.cg_code_high = high, video_kanji.cg_code_low = low, video_kanji.cg_line = at_line;
+}
+
+void kt_vorada_put_single(uint8_t code, const uint8_t lines[16]) {
+    for (int line = 0; line < 16; line++) video_kanji.font_rom[0x800 + code * 16 + line] = lines[line];
+}
+
+uint8_t kt_vorada_doubled(int n) {
+    uint8_t t = 0;
+    for (int b = 0; b < 4; b++)
+        if (n >> b & 1) t |= (uint8_t)(3 << (2 * b));
+    return t;
+}
+
+void kt_vorada_cell_model(const uint8_t pattern[16][2], int c, KtVoradaCell& want) {
+    auto font = [&](int fx, int fy) {
+        return fx >= 0 && fx < 16 && fy >= 0 && fy < 16 && (pattern[fy][fx / 8] >> (7 - fx % 8) & 1);
+    };
+    memset(want, 0, sizeof(KtVoradaCell));
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) {
+            int fx = x / 2, fy = y / 2;
+            int colour = font(fx, fy) ? 15 : (font(fx, fy - 1) || font(fx - 1, fy - 1)) ? c : 0;
+            for (int p = 0; p < 4; p++)
+                if (colour >> p & 1) want[p][y][x / 8] |= (uint8_t)(0x80 >> (x % 8));
+        }
+}
+
+void KtVoradaRollTest::SetUp() {
+    KtVoradaHostTest::SetUp();
+    link();
+    put_byte(VORADA_SKIP_ENABLED, 1);
+}
+
+void KtVoradaRollTest::text(const KtBytes& bytes, uint8_t skip_from) {
+    story.skip_dx.assign(skip_from - 1u, 0x0000);
+    story.skip_dx.push_back(skip_from == 0xFF ? 0x0000 : 0x0010);
+    story.skip_at = 0;
+    host.calls.clear();
+    kt_poke_bytes(*cpu, kt_lin(data_seg, 0x100), bytes);
+    cpu->ds = data_seg;
+    cpu->si = 0x100;
+    for (int row = 0; row < 26; row++)
+        for (int col = 0; col < 80; col++) kt_poke16(*cpu, kt_lin(0xA000, (uint16_t)(row * 160 + col * 2)), (uint16_t)(0x3000 + row));
+}
+
+std::vector<uint8_t> kt_port_values(const std::vector<KtPortAccess>& log) {
+    std::vector<uint8_t> v;
+    for (const KtPortAccess& a : log) v.push_back(a.value);
+    return v;
 }

@@ -39,6 +39,22 @@ void kt_vorada_frame_model(KtPixels& p, int page, int x1, int y1, int x2, int y2
 // that keeps the registers may change).
 std::string kt_vorada_changed(KtRegs before, KtRegs after);
 
+// Writes the 16 lines of a double-byte glyph into the machine's font image
+// at window codes (row, cell): pattern[line][0] the left half (read with bit
+// 5 of the line set), [1] the right half.
+void kt_vorada_put_kanji(uint8_t row, uint8_t cell, const uint8_t pattern[16][2]);
+// The 16 lines of the single-byte glyph of `code`.
+void kt_vorada_put_single(uint8_t code, const uint8_t lines[16]);
+// A nibble table byte that doubles every bit (bit 3 of n to bits 7-6, ...).
+uint8_t kt_vorada_doubled(int n);
+// The four plane images (plane, line, byte) of a 32 x 32 cell as the glyph
+// fetch must build it with the doubling nibble table: each font pixel a 2 x 2
+// block of colour 15; each font pixel's shadow, the pixel and the one to its
+// right one font row lower, in colour c wherever the glyph is not; nothing
+// below the last row or past the right edge.
+typedef uint8_t KtVoradaCell[4][32][4];
+void kt_vorada_cell_model(const uint8_t pattern[16][2], int c, KtVoradaCell& want);
+
 // Fixture: the machine as KtProgramTest starts it, the image placed at an
 // overlay segment of its own, a stack segment beside it.
 class KtVoradaTest : public KtProgramTest {
@@ -47,6 +63,7 @@ class KtVoradaTest : public KtProgramTest {
     uint16_t seg = 0;        // the overlay's segment (the main program's enemy-overlay area)
     uint16_t stack_seg = 0;  // the host's stack
     uint16_t data_seg = 0;   // 64 KB free for pictures, cels and names
+    const ModuleDescriptor* real = nullptr;  // the descriptor twinned: "VORADA.COM" unless set
     const ModuleDescriptor* twin = nullptr;
     uint8_t twin_head[32] = {0};
 
@@ -81,3 +98,21 @@ class KtVoradaHostTest : public KtVoradaTest {
     // DS = ES = the overlay's segment after it.
     void link();
 };
+
+// Fixture: the rolling text with the host's skip answers (the skip test asks
+// the host at every step; a skip leaves through the scene's exit). The
+// overlay linked at SetUp under `real` as a subclass set it before.
+class KtVoradaRollTest : public KtVoradaHostTest {
+  protected:
+    void SetUp() override;
+    size_t skip_calls() { return kt_host_calls_of(60, true).size(); }
+    uint16_t cell(int row, int col) { return kt_peek16(*cpu, kt_lin(0xA000, (uint16_t)(row * 160 + col * 2))); }
+    // The text at data_seg:0100h; the host reports a skip from its call
+    // numbered skip_from on (FFh: none). Rows 0-25 marked with their numbers
+    // (3000h + row).
+    void text(const KtBytes& bytes, uint8_t skip_from);
+};
+
+// The values of a port log (kt_grp.h).
+struct KtPortAccess;
+std::vector<uint8_t> kt_port_values(const std::vector<KtPortAccess>& log);

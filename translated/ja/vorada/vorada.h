@@ -11,6 +11,7 @@
 // elsewhere (the overlay's exit unwinds that way from any depth).
 #pragma once
 #include "runtime/core/insn.h"
+#include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/vorada/vorada_entries.h"
@@ -137,8 +138,28 @@ static inline void vorada_restore_all_ret(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// The values that differ between the Japanese and the English build, one
+// record per build (the English one in translated/en/vorada).
+struct VoradaBuild {
+    uint16_t scene_scripts[7];     // SI at the scene entries, scenes 0-6
+    uint16_t glyph_code_bias;      // taken off the converted code before the CG window
+    uint8_t small_glyph_lines;     // lines of the single-byte glyph painted from 3C06h on
+    uint8_t cell_step;             // pen advance after a double-byte cell
+    uint16_t short_pauses[5];      // codes waited for by [40A2h]
+    uint16_t long_pauses[2];       // by [40A4h]
+};
+extern const VoradaBuild vorada_japanese_build;
+// The running build's record; fatal under a program of neither build.
+const VoradaBuild* vorada_build(CpuState* cpu);
+
+// English-only code the shared routines hand over to (translated/en/vorada).
+// MOV AH,82h in place of OR AH,AH: the character step's branch takes ZF as
+// its caller left it. Nonzero: the single-byte path.
+int vorada_en_char_lead(CpuState* cpu);
+// The code conversion at 3E37h of the English build.
+void vorada_en_sjis_to_jis(CpuState* cpu);
+
 // The scene sequence and the routines that scripts call by their offsets.
-extern const uint16_t vorada_scene_scripts[7];  // SI at the scene entries, scenes 0-6
 enum : uint16_t {
     VORADA_SERVICE_PCM = 72,          // the PCM flag in CL
     VORADA_TEXT_DELAYS = 0x409E,      // 4 words: frames after characters

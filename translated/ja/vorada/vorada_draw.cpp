@@ -115,21 +115,18 @@ void vorada_43a4(CpuState* cpu) {
     pc98_out8(cpu, 0x7C, vorada_al(cpu));
     rt_cld(cpu);
     for (;;) {
-        // MOV CX,BP; SHR CX,1; REP STOSW; JNC 43C7h
-        cpu->cycles += 4;
+        // MOV CX,BP; SHR CX,1; REP STOSW; RCL CX,1; REP STOSB (the odd byte)
+        cpu->cycles += 5;
         cpu->cx = cpu->bp;
         cpu->cx = rt_shr16(cpu, cpu->cx, 1);
         rt_rep_stosw(cpu);
-        if (rt_jc(cpu)) {
-            // STOSB
-            cpu->cycles += 1;
-            vorada_stosb(cpu);
-        }
-        // ADD DI,BX; DEC DX; JNZ 43BDh
+        cpu->cx = rt_rcl16(cpu, cpu->cx, 1);
+        rt_rep_stosb(cpu);
+        // ADD DI,BX; DEC DX; JNZ 43BEh
         cpu->cycles += 3;
         cpu->di = vorada_add16(cpu, cpu->di, cpu->bx);
         cpu->dx = vorada_dec16(cpu, cpu->dx);
-        vorada_poll(cpu, 0x43CA);
+        vorada_poll(cpu, 0x43CB);
         if (!rt_jnz(cpu)) break;
     }
     // MOV AL,0; OUT 7Ch,AL; POP ES; POPA; RET
@@ -647,13 +644,16 @@ void vorada_3a08(CpuState* cpu) {
     vorada_set_cl(cpu, 0);
     rt_cld(cpu);
     RT_NEAR_CALL(cpu, vorada_3a76, 0x3A11);
-    // MOV DX,8
+    // MOV CX,8
     cpu->cycles += 1;
-    cpu->dx = 8;
-    static const uint16_t plane_returns[2][4] = {{0x3A1A, 0x3A20, 0x3A26, 0x3A2C},
-                                                 {0x3A38, 0x3A3E, 0x3A44, 0x3A4A}};
-    static const uint16_t clear_returns[2] = {0x3A2F, 0x3A4D};
-    for (;;) {
+    cpu->cx = 8;
+    static const uint16_t plane_returns[2][4] = {{0x3A1B, 0x3A21, 0x3A27, 0x3A2D},
+                                                 {0x3A39, 0x3A3F, 0x3A45, 0x3A4B}};
+    static const uint16_t clear_returns[2] = {0x3A30, 0x3A4E};
+    do {
+        // PUSH CX
+        cpu->cycles += 1;
+        vorada_push16(cpu, cpu->cx);
         for (int page = 0; page < 2; page++) {
             for (int p = 0; p < 4; p++) {
                 // MOV AX,plane; CALL 3A55h
@@ -667,15 +667,15 @@ void vorada_3a08(CpuState* cpu) {
             if (page == 0) {
                 // CALL 33C6h
                 cpu->cycles += 1;
-                RT_NEAR_CALL(cpu, vorada_33c6, 0x3A32);
+                RT_NEAR_CALL(cpu, vorada_33c6, 0x3A33);
             }
         }
-        // DEC DX; JNZ 3A14h
+        // POP CX; LOOP 3A14h
         cpu->cycles += 2;
-        cpu->dx = vorada_dec16(cpu, cpu->dx);
-        vorada_poll(cpu, 0x3A4E);
-        if (!rt_jnz(cpu)) break;
-    }
+        cpu->cx = vorada_pop16(cpu);
+        cpu->cx = (uint16_t)(cpu->cx - 1);
+        vorada_poll(cpu, 0x3A4F);
+    } while (cpu->cx);
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     vorada_restore_all_ret(cpu);
@@ -716,6 +716,7 @@ void vorada_3a65(CpuState* cpu) {
 
 // The frame of both per-plane copies: PUSH DX; PUSH SI; PUSH DI; MOV DS,AX;
 // MOV ES,AX, and at the end POP DI; POP SI; POP DX; RET.
+// MOV DS,AX; MOV ES,AX; PUSH DX; PUSH SI; PUSH DI
 static void plane_copy_enter(CpuState* cpu) {
     cpu->cycles += 5;
     vorada_push16(cpu, cpu->dx);
@@ -724,6 +725,7 @@ static void plane_copy_enter(CpuState* cpu) {
     cpu->ds = cpu->ax;
     cpu->es = cpu->ax;
 }
+// POP DI; POP SI; POP DX; RET
 static void plane_copy_leave(CpuState* cpu) {
     cpu->cycles += 4;
     cpu->di = vorada_pop16(cpu);
@@ -735,13 +737,17 @@ static void plane_copy_leave(CpuState* cpu) {
 // The rectangle of CX bytes by DX lines at byte column AX, line BX, from the
 // shown page into the drawing page, byte by byte with the accessed page
 // switched before every read and every write; port A6h is left at the
-// drawing page. All registers kept.
+// drawing page. All registers kept. A width or height of 0 (what the host's
+// decoder may answer for a picture it could not draw) copies nothing, where
+// the loops would run 65536 times through both pages.
 void vorada_38be(CpuState* cpu) {
     static const uint16_t planes[4] = {VORADA_PLANE_0, VORADA_PLANE_1, VORADA_PLANE_2, VORADA_PLANE_3};
     // PUSHA; PUSH DS; PUSH ES; MOV SI,BX; SHL SI,2; ADD SI,BX; SHL SI,4;
-    // ADD SI,AX; MOV DI,SI; MOV BP,80; SUB BP,CX; MOV BX,CS:[327Bh]; CLD
+    // ADD SI,AX; MOV DI,SI; MOV BP,80; SUB BP,CX; MOV BL,CS:[327Bh];
+    // MOV BH,CS:[327Ch]; CLD
     cpu->cycles += 14;
     vorada_save_all(cpu);
+    const bool empty = cpu->cx == 0 || cpu->dx == 0;
     cpu->si = rt_shl16(cpu, cpu->bx, 2);
     cpu->si = vorada_add16(cpu, cpu->si, cpu->bx);
     cpu->si = rt_shl16(cpu, cpu->si, 4);
@@ -749,13 +755,14 @@ void vorada_38be(CpuState* cpu) {
     cpu->di = cpu->si;
     cpu->bp = 80;
     cpu->bp = vorada_sub16(cpu, cpu->bp, cpu->cx);
-    cpu->bx = vorada_read16(cpu, cpu->cs, VORADA_SHOWN_PAGE);
+    rt_set_lo(&cpu->bx, vorada_read8(cpu, cpu->cs, VORADA_SHOWN_PAGE));
+    rt_set_hi(&cpu->bx, vorada_read8(cpu, cpu->cs, VORADA_DRAW_PAGE));
     rt_cld(cpu);
-    for (int p = 0; p < 4; p++) {
+    for (int p = 0; p < 4 && !empty; p++) {
         // MOV AX,plane; CALL 38FFh
         cpu->cycles += 2;
         cpu->ax = planes[p];
-        RT_NEAR_CALL(cpu, vorada_38ff, (uint16_t)(0x38E2 + 6 * p));
+        RT_NEAR_CALL(cpu, vorada_38ff, (uint16_t)(0x38E5 + 6 * p));
     }
     // MOV AL,BH; OUT A6h,AL; POP ES; POP DS; POPA; RET
     cpu->cycles += 6;
@@ -765,7 +772,7 @@ void vorada_38be(CpuState* cpu) {
 }
 
 // One plane of it: AX = plane segment, SI = DI = the first byte, CX = width,
-// DX = lines, BP = 80 - width, BL = shown page, BH = drawing page.
+// DX = lines, BP = 80 - width, BL = shown page, BH = drawing page. AH kept.
 void vorada_38ff(CpuState* cpu) {
     plane_copy_enter(cpu);
     for (;;) {
@@ -773,27 +780,24 @@ void vorada_38ff(CpuState* cpu) {
         cpu->cycles += 1;
         vorada_push16(cpu, cpu->cx);
         do {
-            // MOV AL,BL; OUT A6h,AL; LODSB; MOV AH,AL; MOV AL,BH; OUT A6h,AL;
-            // MOV AL,AH; STOSB; LOOP 3905h
-            cpu->cycles += 9;
+            // MOV AL,BL; OUT A6h,AL; LODSB; XCHG AL,BH; OUT A6h,AL; XCHG
+            // AL,BH; STOSB; LOOP 3907h
+            cpu->cycles += 8;
             vorada_set_al(cpu, rt_lo(cpu->bx));
             pc98_out8(cpu, 0xA6, vorada_al(cpu));
             vorada_lodsb(cpu);
-            vorada_set_ah(cpu, vorada_al(cpu));
-            vorada_set_al(cpu, rt_hi(cpu->bx));
-            pc98_out8(cpu, 0xA6, vorada_al(cpu));
-            vorada_set_al(cpu, rt_hi(cpu->ax));
+            pc98_out8(cpu, 0xA6, rt_hi(cpu->bx));
             vorada_stosb(cpu);
-            vorada_poll(cpu, 0x3916);
             cpu->cx = (uint16_t)(cpu->cx - 1);
+            vorada_poll(cpu, 0x3913);
         } while (cpu->cx);
-        // POP CX; ADD SI,BP; ADD DI,BP; DEC DX; JNZ 3904h
+        // POP CX; ADD SI,BP; ADD DI,BP; DEC DX; JNZ 3906h
         cpu->cycles += 5;
         cpu->cx = vorada_pop16(cpu);
         cpu->si = vorada_add16(cpu, cpu->si, cpu->bp);
         cpu->di = vorada_add16(cpu, cpu->di, cpu->bp);
         cpu->dx = vorada_dec16(cpu, cpu->dx);
-        vorada_poll(cpu, 0x391F);
+        vorada_poll(cpu, 0x391B);
         if (!rt_jnz(cpu)) break;
     }
     plane_copy_leave(cpu);
@@ -804,22 +808,19 @@ void vorada_38ff(CpuState* cpu) {
 void vorada_39ec(CpuState* cpu) {
     plane_copy_enter(cpu);
     for (;;) {
-        // MOV CX,BX; SHR CX,1; REP MOVSW; JNC 39FBh
-        cpu->cycles += 4;
+        // MOV CX,BX; SHR CX,1; REP MOVSW; RCL CX,1; REP MOVSB (the odd byte)
+        cpu->cycles += 5;
         cpu->cx = cpu->bx;
         cpu->cx = rt_shr16(cpu, cpu->cx, 1);
         rt_rep_movsw(cpu);
-        if (rt_jc(cpu)) {
-            // MOVSB
-            cpu->cycles += 1;
-            vorada_movsb(cpu);
-        }
-        // ADD SI,BP; ADD DI,BP; DEC DX; JNZ 39F3h
+        cpu->cx = rt_rcl16(cpu, cpu->cx, 1);
+        rt_rep_movsb(cpu);
+        // ADD SI,BP; ADD DI,BP; DEC DX; JNZ 39F5h
         cpu->cycles += 4;
         cpu->si = vorada_add16(cpu, cpu->si, cpu->bp);
         cpu->di = vorada_add16(cpu, cpu->di, cpu->bp);
         cpu->dx = vorada_dec16(cpu, cpu->dx);
-        vorada_poll(cpu, 0x3A01);
+        vorada_poll(cpu, 0x3A02);
         if (!rt_jnz(cpu)) break;
     }
     plane_copy_leave(cpu);

@@ -6,128 +6,179 @@
 // colour. The buffers live in the overlay's segment.
 #include "translated/ja/vorada/vorada.h"
 
-static void glyph_window_mode(CpuState* cpu, uint8_t mode) {
-    // PUSH AX; MOV AL,mode; OUT 68h,AL; POP AX
+// The pair's 16 pattern rows widened into lines 2r and 2r + 1 of all four
+// plane images, each nibble through the nibble table (from 3AE9h: POP SI;
+// MOV BX,3E26h; MOV CX,16; MOV DI,3C26h; the loop to 3B4Fh).
+static void glyph_widen(CpuState* cpu) {
     cpu->cycles += 4;
-    pc98_out8(cpu, 0x68, mode);
-}
-
-// The double-byte pattern's rows doubled into lines 2r and 2r + 1 of all four
-// plane images, each nibble through the nibble table.
-static void glyph_magnify(CpuState* cpu) {
-    cpu->si = VORADA_GLYPH_PATTERN;
+    cpu->si = vorada_pop16(cpu);
     cpu->bx = VORADA_GLYPH_NIBBLES;
-    for (uint16_t row = 0; row < 16; row++) {
-        for (uint16_t half = 0; half < 2; half++) {
-            // LODSB; the high nibble and the low nibble through XLAT; the pair
-            // to both lines of every image
-            cpu->cycles += 14;
+    cpu->cx = 16;
+    cpu->di = VORADA_GLYPH_PLANES;
+    do {
+        for (int half = 0; half < 2; half++) {
+            // LODSB; MOV AH,AL; SHR AL,4; XLAT; XCHG AH,AL; AND AL,0Fh;
+            // XLAT; XCHG AH,AL; eight MOV [DI+d],AX; ADD DI,2 (6 after the
+            // second byte): AND's flags are overwritten by the ADD's
+            cpu->cycles += 17;
             vorada_lodsb(cpu);
             uint8_t b = vorada_al(cpu);
             uint8_t high = vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->bx + (b >> 4)));
             uint8_t low = vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->bx + (b & 0x0F)));
-            for (uint16_t plane = 0; plane < 4; plane++) {
-                uint16_t at = (uint16_t)(VORADA_GLYPH_PLANES + plane * VORADA_GLYPH_PLANE_SIZE + row * 8 + half * 2);
-                vorada_write8(cpu, cpu->ds, at, high);
-                vorada_write8(cpu, cpu->ds, (uint16_t)(at + 1), low);
-                vorada_write8(cpu, cpu->ds, (uint16_t)(at + 4), high);
-                vorada_write8(cpu, cpu->ds, (uint16_t)(at + 5), low);
-            }
-            vorada_set_al(cpu, low);
+            cpu->ax = (uint16_t)(low << 8 | high);
+            static const uint16_t at[8] = {0, 128, 256, 384, 4, 132, 260, 388};
+            for (uint16_t d : at) vorada_write16(cpu, cpu->ds, (uint16_t)(cpu->di + d), cpu->ax);
+            cpu->di = vorada_add16(cpu, cpu->di, half == 0 ? 2 : 6);
         }
+        // LOOP
+        cpu->cycles += 1;
+        cpu->cx = (uint16_t)(cpu->cx - 1);
         vorada_poll(cpu, 0x3B4F);
-    }
+    } while (cpu->cx != 0);
 }
 
-// The shadow: each font row widened by one font pixel to the right and ORed
-// one font row lower into the images of the shadow colour's planes, rows 14
-// down to 0 so that every row is read before the shadow above reaches it.
+// The shadow: each font row ORed with itself moved right by one font pixel
+// (two cell pixels) into both lines of the row below it, in the images of
+// the shadow colour's planes; rows 14 up to 0, so that every row is read
+// before the shadow above reaches it (from 3B51h: MOV AL,[3E36h]; MOV BL,AL;
+// SHL AL,4; OR BL,AL; MOV CX,15; MOV SI,3C96h; MOV DI,3C9Eh; the loop to
+// 3BD3h).
 static void glyph_shadow(CpuState* cpu) {
-    // MOV BL,[3E36h]; BL = BL * 16 + BL
-    cpu->cycles += 5;
+    cpu->cycles += 7;
     uint8_t c = vorada_read8(cpu, cpu->ds, VORADA_GLYPH_SHADOW);
-    rt_set_lo(&cpu->bx, (uint8_t)(c * 16 + c));
-    for (int row = 14; row >= 0; row--) {
-        cpu->cycles += 12;
-        uint16_t line = (uint16_t)(VORADA_GLYPH_PLANES + row * 8);
-        uint32_t pixels = 0;
-        for (uint16_t i = 0; i < 4; i++) pixels = pixels << 8 | vorada_read8(cpu, cpu->ds, (uint16_t)(line + i));
-        uint32_t mask = pixels | pixels >> 2;
+    vorada_set_al(cpu, (uint8_t)(c << 4));
+    rt_set_lo(&cpu->bx, vorada_logic8(cpu, (uint8_t)(c | c << 4)));
+    cpu->cx = 15;
+    cpu->si = 0x3C96;
+    cpu->di = 0x3C9E;
+    do {
+        // PUSH SI; PUSH DI; MOV DX,[SI]; MOV AX,[SI+2]; MOV BP,DX; MOV SI,AX;
+        // twice SHR DL,1; RCR DH,1; RCR AL,1; RCR AH,1; OR DX,BP; OR AX,SI
+        cpu->cycles += 16;
+        vorada_push16(cpu, cpu->si);
+        vorada_push16(cpu, cpu->di);
+        cpu->dx = vorada_read16(cpu, cpu->ds, cpu->si);
+        cpu->ax = vorada_read16(cpu, cpu->ds, (uint16_t)(cpu->si + 2));
+        cpu->bp = cpu->dx;
+        cpu->si = cpu->ax;
+        // The row's bytes in screen order DL, DH, AL, AH.
+        uint32_t row = (uint32_t)rt_lo(cpu->dx) << 24 | (uint32_t)rt_hi(cpu->dx) << 16 |
+                       (uint32_t)rt_lo(cpu->ax) << 8 | rt_hi(cpu->ax);
+        uint32_t moved = row >> 2;
+        cpu->dx = (uint16_t)((moved >> 24 | (moved >> 8 & 0xFF00)) | cpu->bp);
+        cpu->ax = (uint16_t)(((moved >> 8 & 0xFF) | (moved << 8 & 0xFF00)) | cpu->si);
         for (uint16_t plane = 0; plane < 4; plane++) {
-            // ROR BL,1; JNC (next image); OR the mask into lines 2r + 2 and 2r + 3
+            if (plane) {
+                // ADD DI,128 (flags overwritten before they are read)
+                cpu->cycles += 1;
+                cpu->di = (uint16_t)(cpu->di + 128);
+            }
+            // ROR BL,1; JNC (the next plane)
             cpu->cycles += 2;
             rt_set_lo(&cpu->bx, (uint8_t)rt_ror8(cpu, rt_lo(cpu->bx), 1));
             if (!rt_jc(cpu)) continue;
-            cpu->cycles += 16;
-            uint16_t below = (uint16_t)(VORADA_GLYPH_PLANES + plane * VORADA_GLYPH_PLANE_SIZE + (row + 1) * 8);
-            for (uint16_t i = 0; i < 8; i++) {
-                uint16_t at = (uint16_t)(below + i);
-                uint8_t m = (uint8_t)(mask >> (24 - 8 * (i & 3)));
-                vorada_write8(cpu, cpu->ds, at, (uint8_t)(vorada_read8(cpu, cpu->ds, at) | m));
+            // OR [DI],DX; OR [DI+4],DX; OR [DI+2],AX; OR [DI+6],AX
+            cpu->cycles += 4;
+            static const uint16_t at[4] = {0, 4, 2, 6};
+            for (int i = 0; i < 4; i++) {
+                uint16_t o = (uint16_t)(cpu->di + at[i]);
+                uint16_t v = i < 2 ? cpu->dx : cpu->ax;
+                vorada_write16(cpu, cpu->ds, o, (uint16_t)(vorada_read16(cpu, cpu->ds, o) | v));
             }
         }
+        // POP DI; POP SI; SUB DI,8; SUB SI,8; LOOP
+        cpu->cycles += 5;
+        cpu->di = vorada_pop16(cpu);
+        cpu->si = vorada_pop16(cpu);
+        cpu->di = (uint16_t)(cpu->di - 8);
+        cpu->si = vorada_sub16(cpu, cpu->si, 8);
+        cpu->cx = (uint16_t)(cpu->cx - 1);
         vorada_poll(cpu, 0x3BD3);
-    }
+    } while (cpu->cx != 0);
 }
 
 // vorada_draw_glyph: AX = the character (AH = 00h: the single byte in AL;
-// else a Shift-JIS pair) into the pattern buffer and, for a pair, the plane
-// images. Registers kept, DS = CS, direction up.
+// else a pair) into the pattern buffer and, for a pair, the plane images.
+// Registers kept, DS = CS, direction up.
 void vorada_3aa9(CpuState* cpu) {
-    // PUSHA; PUSH ES; CLD; MOV DI,3C04h; DS = ES = CS
-    cpu->cycles += 7;
+    // PUSHA; PUSH ES; CLD; MOV DI,3C04h; MOV BX,CS; MOV DS,BX; MOV ES,BX;
+    // PUSH AX; MOV AL,0Bh; OUT 68h,AL; POP AX; OR AH,AH; JNZ (the pair)
+    cpu->cycles += 13;
     rt_pusha(cpu);
     vorada_push16(cpu, cpu->es);
     rt_cld(cpu);
     cpu->di = VORADA_GLYPH_PATTERN;
-    cpu->ds = cpu->cs;
-    cpu->es = cpu->cs;
-    glyph_window_mode(cpu, 0x0B);
-    // OR AH,AH; JZ (the single byte)
-    cpu->cycles += 2;
+    cpu->bx = cpu->cs;
+    cpu->ds = cpu->bx;
+    cpu->es = cpu->bx;
+    vorada_push16(cpu, cpu->ax);
+    pc98_out8(cpu, 0x68, 0x0B);
+    cpu->ax = vorada_pop16(cpu);
     if (vorada_set_flags8(cpu, rt_hi(cpu->ax))) {
+        // CALL 3E37h
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, vorada_3e37, 0x3AC5);
-        // SUB AX,2000h; OUT A1h,AL; MOV AL,AH; OUT A3h,AL
-        cpu->cycles += 5;
-        cpu->ax = vorada_sub16(cpu, cpu->ax, 0x2000);
+        // SUB AX,2000h (English: 1A00h); OUT A1h,AL; MOV AL,AH; OUT A3h,AL;
+        // MOV DL,0; PUSH DI
+        cpu->cycles += 6;
+        cpu->ax = vorada_sub16(cpu, cpu->ax, vorada_build(cpu)->glyph_code_bias);
         pc98_out8(cpu, 0xA1, vorada_al(cpu));
-        pc98_out8(cpu, 0xA3, rt_hi(cpu->ax));
-        for (uint8_t line = 0; line < 16; line++) {
-            // OUT A5h,L; IN AL,A9h (the right half); OUT A5h,L OR 20h; IN
-            // AL,A9h (the left half); both to the row
-            cpu->cycles += 12;
-            pc98_out8(cpu, 0xA5, line);
-            uint8_t right = pc98_in8(cpu, 0xA9);
-            pc98_out8(cpu, 0xA5, (uint8_t)(line | 0x20));
-            uint8_t left = pc98_in8(cpu, 0xA9);
-            vorada_write8(cpu, cpu->es, cpu->di, left);
-            vorada_write8(cpu, cpu->es, (uint16_t)(cpu->di + 1), right);
-            cpu->di = (uint16_t)(cpu->di + 2);
-            vorada_set_al(cpu, left);
-            vorada_poll(cpu, 0x3AE7);
-        }
-        glyph_magnify(cpu);
-        glyph_shadow(cpu);
-    } else {
-        // OUT A3h,AL (the code); OUT A1h,00h; the frame wait
-        cpu->cycles += 4;
+        vorada_set_al(cpu, rt_hi(cpu->ax));
         pc98_out8(cpu, 0xA3, vorada_al(cpu));
-        pc98_out8(cpu, 0xA1, 0x00);
+        rt_set_lo(&cpu->dx, 0);
+        vorada_push16(cpu, cpu->di);
+        do {
+            // MOV AL,DL; OUT A5h,AL; IN AL,A9h (the right half); MOV AH,AL;
+            // MOV AL,DL; OR AL,20h; OUT A5h,AL; IN AL,A9h (the left half);
+            // STOSW; INC DL; CMP DL,16; JB (the line)
+            cpu->cycles += 12;
+            uint8_t line = rt_lo(cpu->dx);
+            pc98_out8(cpu, 0xA5, line);
+            vorada_set_ah(cpu, pc98_in8(cpu, 0xA9));
+            vorada_set_al(cpu, vorada_set_flags8(cpu, (uint8_t)(line | 0x20)));
+            pc98_out8(cpu, 0xA5, vorada_al(cpu));
+            vorada_set_al(cpu, pc98_in8(cpu, 0xA9));
+            vorada_stosw(cpu);
+            rt_set_lo(&cpu->dx, (uint8_t)(line + 1));
+            vorada_cmp8(cpu, rt_lo(cpu->dx), 16);
+            vorada_poll(cpu, 0x3AE7);
+        } while (rt_lo(cpu->dx) < 16);
+        glyph_widen(cpu);
+        glyph_shadow(cpu);
+        // LOOP falls through; JMP (the end)
+        cpu->cycles += 1;
+    } else {
+        // JMP NEAR (the single byte); OUT A3h,AL (the code); MOV AL,0; OUT
+        // A1h,AL; MOV DL,0; CALL 4501h (the frame wait)
+        cpu->cycles += 6;
+        pc98_out8(cpu, 0xA3, vorada_al(cpu));
+        vorada_set_al(cpu, 0);
+        pc98_out8(cpu, 0xA1, vorada_al(cpu));
+        rt_set_lo(&cpu->dx, 0);
         RT_NEAR_CALL(cpu, vorada_4501, 0x3BE2);
-        for (uint8_t line = 0; line < 16; line += 2) {
-            // two lines per pass: OUT A5h,L; IN AL,A9h; STOSB
-            cpu->cycles += 10;
-            for (uint8_t k = 0; k < 2; k++) {
-                pc98_out8(cpu, 0xA5, (uint8_t)(line + k));
-                vorada_set_al(cpu, pc98_in8(cpu, 0xA9));
-                vorada_stosb(cpu);
+        do {
+            // two lines per pass: MOV AL,DL; OUT A5h,AL; INC DL; IN AL,A9h;
+            // MOV AH,AL; MOV AL,DL; OUT A5h,AL; INC DL; IN AL,A9h; XCHG
+            // AH,AL; STOSW; CMP DL,16; JB (the pass)
+            cpu->cycles += 13;
+            for (int k = 0; k < 2; k++) {
+                vorada_set_al(cpu, rt_lo(cpu->dx));
+                pc98_out8(cpu, 0xA5, vorada_al(cpu));
+                rt_set_lo(&cpu->dx, vorada_inc8(cpu, rt_lo(cpu->dx)));
+                uint8_t in = pc98_in8(cpu, 0xA9);
+                if (k == 0) vorada_set_ah(cpu, in);
+                else vorada_set_al(cpu, in);
             }
+            cpu->ax = (uint16_t)(cpu->ax << 8 | cpu->ax >> 8);
+            vorada_stosw(cpu);
+            vorada_cmp8(cpu, rt_lo(cpu->dx), 16);
             vorada_poll(cpu, 0x3BFA);
-        }
+        } while (rt_lo(cpu->dx) < 16);
     }
-    glyph_window_mode(cpu, 0x0A);
-    // POP ES; POPA; RET (3C02h)
-    cpu->cycles += 3;
+    // MOV AL,0Ah; OUT 68h,AL; POP ES; POPA; RET (3C02h)
+    cpu->cycles += 5;
+    vorada_set_al(cpu, 0x0A);
+    pc98_out8(cpu, 0x68, vorada_al(cpu));
     cpu->es = vorada_pop16(cpu);
     rt_popa(cpu);
     rt_ret(cpu, 0);
@@ -142,12 +193,15 @@ void vorada_3c02(CpuState* cpu) {
 // The sixteen lines of a single-byte glyph at ES:DI, line to line + 80,
 // through the GRCG's read-modify-write. The bytes at 3C06h onwards: lines 2-15
 // of the pattern, then two bytes behind it that the last double-byte glyph left
-// (its row 8); those two lines paint nothing, so no part of another character
-// appears under this one.
+// (its row 8). The Japanese build paints nothing in those two lines, so no
+// part of another character appears under this one; the English build draws
+// the space, whose pattern the pair path has just fetched, and paints all
+// sixteen bytes.
 static void small_glyph_lines(CpuState* cpu) {
+    const uint16_t drawn = vorada_build(cpu)->small_glyph_lines;
     cpu->cycles += 16 * 3;
     for (uint16_t line = 0; line < 16; line++) {
-        uint8_t b = line < 14 ? vorada_read8(cpu, cpu->ds, (uint16_t)(VORADA_GLYPH_SMALL_LINES + line)) : 0;
+        uint8_t b = line < drawn ? vorada_read8(cpu, cpu->ds, (uint16_t)(VORADA_GLYPH_SMALL_LINES + line)) : 0;
         vorada_write8(cpu, cpu->es, (uint16_t)(cpu->di + line * 80), b);
     }
 }

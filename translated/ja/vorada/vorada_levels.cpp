@@ -4,8 +4,13 @@
 #include "translated/ja/vorada/vorada.h"
 
 // vorada_sjis_to_jis: AX = Shift-JIS pair (AH lead, AL trail) to the JIS code
-// (AH row, AL cell). Other registers kept, flags changed.
+// (AH row, AL cell). Other registers kept, flags changed. The English build
+// has a conversion of its own at this offset.
 void vorada_3e37(CpuState* cpu) {
+    if (rt_english_build(cpu)) {
+        vorada_en_sjis_to_jis(cpu);
+        return;
+    }
     // SHL AH,1; SUB AL,1Fh; JS (to the addition)
     cpu->cycles += 3;
     vorada_set_ah(cpu, vorada_add8(cpu, rt_hi(cpu->ax), rt_hi(cpu->ax)));

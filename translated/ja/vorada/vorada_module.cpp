@@ -1,5 +1,5 @@
 // The overlay's descriptor, its entry table and its out-of-line helpers.
-#include "translated/ja/vorada/vorada.h"
+#include "translated/en/vorada/en_vorada.h"
 #include "translated/modules/modules.h"
 
 RT_DEFINE_PROGRAM_HELPERS(vorada)
@@ -21,6 +21,18 @@ __attribute__((noinline)) void vorada_cmp16(CpuState* cpu, uint16_t a, uint16_t 
 }
 
 const ModuleEntry vorada_entries[] = {RT_ENTRY_ROWS(VORADA_ENTRIES, vorada) RT_ENTRY_END};
+
+// The Japanese build: its scene scripts, the JIS code's distance from the CG
+// code, the single-byte glyph's last two lines left blank (there the buffer
+// holds the character before), a double-byte cell 32 pixels wide, the pause
+// codes of the Japanese punctuation.
+const VoradaBuild vorada_japanese_build = {
+    {0x0632, 0x1462, 0x1800, 0x1A0D, 0x1E30, 0x2230, 0x2940}, 0x2000, 14, 4,
+    {0x8141, 0x8143, 0x8145, 0x8149, 0x8140}, {0x8142, 0x8144}};
+
+const VoradaBuild* vorada_build(CpuState* cpu) {
+    return rt_build_is_english(cpu, "VORADA.COM") ? &vorada_english_build : &vorada_japanese_build;
+}
 
 const ModuleDescriptor vorada_module = {"VORADA.COM", 0, 0x6d5d319ee38a95d4ull, 0xFFFFFFFFu,
                                         vorada_entries};

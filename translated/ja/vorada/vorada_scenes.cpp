@@ -4,10 +4,6 @@
 // exit, which returns to the host.
 #include "translated/ja/vorada/vorada.h"
 
-// The scene scripts, scenes 0-6: the one place the entries take them from.
-const uint16_t vorada_scene_scripts[VORADA_SCENE_COUNT] = {0x0632, 0x1462, 0x1800, 0x1A0D,
-                                                           0x1E30, 0x2230, 0x2940};
-
 // The common sequence from `at` (00E8h, where the prefixes lead; the inner
 // entries 010Ah, 010Eh, 012Ch and 013Ch).
 static void sequence_from(CpuState* cpu, uint16_t at) {
@@ -50,7 +46,7 @@ static void sequence_from(CpuState* cpu, uint16_t at) {
         vorada_set_cl(cpu, 0x0F);
         cpu->di = 0;
         cpu->si = vorada_pop16(cpu);
-        RT_NEAR_CALL(cpu, vorada_40a6, 0x0123);
+        RT_NEAR_CALL(cpu, vorada_40a6, 0x0125);
         // CMP byte [013Fh],0; JNZ 013Ch
         cpu->cycles += 2;
         vorada_cmp8(cpu, vorada_read8(cpu, cpu->ds, VORADA_NO_CLOSING_WAIT), 0);
@@ -113,7 +109,7 @@ static void scene_from(CpuState* cpu, int scene, int step) {
         [[fallthrough]];
     case 6:
         cpu->cycles += 1;
-        cpu->si = vorada_scene_scripts[scene];
+        cpu->si = vorada_build(cpu)->scene_scripts[scene];
         [[fallthrough]];
     default:
         // JMP 00E8h
@@ -164,9 +160,9 @@ static void scene6_from(CpuState* cpu, uint16_t at) {
         vorada_write16(cpu, cpu->cs, VORADA_TEXT_DELAYS + 4, 40);
         vorada_write16(cpu, cpu->cs, VORADA_TEXT_DELAYS + 6, 80);
         RT_NEAR_CALL(cpu, vorada_30da, 0x00E3);
-        // MOV SI,2940h; (00E6h) the two-byte instruction without effect
+        // MOV SI,script; (00E6h) the two-byte instruction without effect
         cpu->cycles += 2;
-        cpu->si = vorada_scene_scripts[6];
+        cpu->si = vorada_build(cpu)->scene_scripts[6];
         sequence_from(cpu, 0x00E8);
     }
 }

@@ -73,11 +73,19 @@ static void draw_char_from(CpuState* cpu, uint16_t at) {
         vorada_push16(cpu, cpu->cx);
     }
     {
-        // PUSH SI; MOV AH,CS:[409Dh]; OR AH,AH; JNZ (the pair)
-        cpu->cycles += 4;
+        // PUSH SI; MOV AH,CS:[409Dh]; OR AH,AH (the English build: MOV
+        // AH,82h); JNZ (the pair)
+        cpu->cycles += 3;
         vorada_push16(cpu, cpu->si);
         vorada_set_ah(cpu, vorada_read8(cpu, cpu->cs, VORADA_PENDING_LEAD));
-        if (vorada_set_flags8(cpu, rt_hi(cpu->ax)) == 0) {
+        int single_path;
+        if (rt_english_build(cpu)) {
+            single_path = vorada_en_char_lead(cpu);
+        } else {
+            cpu->cycles += 1;
+            single_path = vorada_set_flags8(cpu, rt_hi(cpu->ax)) == 0;
+        }
+        if (single_path) {
             // CMP AL,80h; JB; CMP AL,A0h; JB; CMP AL,E0h; JB (the codes of
             // one byte below 80h and A0h-DFh; the others lead a pair)
             uint8_t al = vorada_al(cpu);
@@ -121,15 +129,18 @@ static void draw_char_from(CpuState* cpu, uint16_t at) {
         // CALL 3EFEh
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, vorada_3efe, 0x403A);
-        // ADD DI,4; then CMP AX,code; JE for 8141h, 8143h, 8145h, 8149h,
-        // 8140h, 8142h and 8144h in this order
+        // ADD DI,4 (English: 2); then CMP AX,code; JE for the five short
+        // and the two long pauses in this order (Japanese 8141h, 8143h,
+        // 8145h, 8149h, 8140h, 8142h, 8144h; English 822Ch, 823Fh, 822Eh
+        // first)
+        const VoradaBuild* build = vorada_build(cpu);
         cpu->cycles += 1;
-        cpu->di = vorada_add16(cpu, cpu->di, 4);
-        static const uint16_t codes[7] = {0x8141, 0x8143, 0x8145, 0x8149, 0x8140, 0x8142, 0x8144};
+        cpu->di = vorada_add16(cpu, cpu->di, build->cell_step);
         for (int i = 0; i < 7; i++) {
+            uint16_t code = i < 5 ? build->short_pauses[i] : build->long_pauses[i - 5];
             cpu->cycles += 2;
-            vorada_cmp16(cpu, cpu->ax, codes[i]);
-            if (cpu->ax == codes[i]) {
+            vorada_cmp16(cpu, cpu->ax, code);
+            if (cpu->ax == code) {
                 // MOV CX,CS:[40A2h] or [40A4h]; JMP (the wait)
                 cpu->cycles += 2;
                 cpu->cx = vorada_read16(cpu, cpu->cs, i < 5 ? DELAY_SHORT : DELAY_LONG);

@@ -9,7 +9,7 @@
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_vorada.h"
-#include "tests/translated/ja/vorada/vorada_listing.h"
+#include "tests/support/kt_vorada_library.h"
 #include "translated/ja/vorada/vorada.h"
 #include "translated/modules/modules.h"
 
@@ -17,19 +17,7 @@ namespace {
 
 struct VoradaDiff : KtVoradaTest {
     KtDiffRoutine diff_routine(uint16_t entry, TranslatedFn fn) {
-        KtDiffRoutine s;
-        s.module = &vorada_module;
-        s.image = kt_vorada_image();
-        KtBytes code;
-        std::string error;
-        EXPECT_TRUE(kt_nasm(vorada_listing_source(), &code, &error)) << error;
-        // The listing from the stub on; the scene table and its mark stay.
-        if (code.size() > 0x20) kt_image_put(s.image, 0x20, KtBytes(code.begin() + 0x20, code.end()));
-        s.seg = seg;
-        s.sp = 0xFF00;
-        s.entry = entry;
-        s.fn = fn;
-        return s;
+        return kt_vorada_library_routine(&vorada_module, seg, entry, fn);
     }
     KtDiffRoutine with_calls(KtDiffRoutine s, std::vector<KtDiffCallee> callees) {
         s.callees = callees;

@@ -197,37 +197,9 @@ TEST_F(VoradaFrames, TextCharacterCells) {
 
 namespace {
 
-// The rolling text with the host's skip answers: the skip test asks the host
-// at every step, and a skip leaves through the scene's exit.
-struct VoradaRoll : KtVoradaHostTest {
-    void SetUp() override {
-        KtVoradaHostTest::SetUp();
-        link();
-        put_byte(VORADA_SKIP_ENABLED, 1);
-    }
-    size_t skip_calls() { return kt_host_calls_of(60, true).size(); }
-    uint16_t cell(int row, int col) { return kt_peek16(*cpu, kt_lin(0xA000, (uint16_t)(row * 160 + col * 2))); }
-    // The text at data_seg:0100h; the host reports a skip from its call
-    // numbered skip_from on (FFh: none).
-    void text(const KtBytes& bytes, uint8_t skip_from) {
-        story.skip_dx.assign(skip_from - 1u, 0x0000);
-        story.skip_dx.push_back(skip_from == 0xFF ? 0x0000 : 0x0010);
-        story.skip_at = 0;
-        host.calls.clear();
-        kt_poke_bytes(*cpu, kt_lin(data_seg, 0x100), bytes);
-        cpu->ds = data_seg;
-        cpu->si = 0x100;
-        // Rows 0-24 marked with their numbers.
-        for (int row = 0; row < 26; row++)
-            for (int col = 0; col < 80; col++) kt_poke16(*cpu, kt_lin(0xA000, (uint16_t)(row * 160 + col * 2)), (uint16_t)(0x3000 + row));
-    }
-};
+struct VoradaRoll : KtVoradaRollTest {};
 
-std::vector<uint8_t> values(const std::vector<KtPortAccess>& log) {
-    std::vector<uint8_t> v;
-    for (const KtPortAccess& a : log) v.push_back(a.value);
-    return v;
-}
+std::vector<uint8_t> values(const std::vector<KtPortAccess>& log) { return kt_port_values(log); }
 
 TEST_F(VoradaRoll, EachLineRisesFromBelowInFifteenTwoFrameSteps) {
     text({0x41, 0x42, 0x0D, 0x0D, 0x00}, 0xFF);  // a line, an empty line

@@ -16,13 +16,7 @@ namespace {
 
 const std::initializer_list<uint16_t> window_ports = {0x68, 0xA1, 0xA3, 0xA5, 0xA9};
 
-// A nibble table that doubles every bit (bit 3 of n to bits 7-6, ... bit 0 to 1-0).
-uint8_t doubled(int n) {
-    uint8_t t = 0;
-    for (int b = 0; b < 4; b++)
-        if (n >> b & 1) t |= (uint8_t)(3 << (2 * b));
-    return t;
-}
+uint8_t doubled(int n) { return kt_vorada_doubled(n); }
 
 typedef uint8_t Images[4][32][4];  // plane, line, byte
 
@@ -35,24 +29,10 @@ struct VoradaGlyph : KtVoradaTest {
     void set_nibbles(const uint8_t t[16]) {
         for (int n = 0; n < 16; n++) put_byte((uint16_t)(VORADA_GLYPH_NIBBLES + n), t[n]);
     }
-    // The font lines of the double-byte character whose window codes are
-    // (row, cell): the left halves read with bit 5 of the line set.
     void put_kanji(uint8_t row, uint8_t cell, const uint8_t pattern[16][2]) {
-        uint8_t high = video_kanji.cg_code_high, low = video_kanji.cg_code_low, at_line = video_kanji.cg_line;
-        for (int line = 0; line < 16; line++)
-            for (int half = 0; half < 2; half++) {
-                video_kanji.cg_code_high = row;
-                video_kanji.cg_code_low = cell;
-                video_kanji.cg_line = (uint8_t)(line | (half == 0 ? 0x20 : 0));
-                uint32_t at = video_kanji_rom_offset();
-                ASSERT_NE(at, 0u);
-                video_kanji.font_rom[at] = pattern[line][half];
-            }
-        video_kanji.cg_code_high = high, video_kanji.cg_code_low = low, video_kanji.cg_line = at_line;
+        kt_vorada_put_kanji(row, cell, pattern);
     }
-    void put_single(uint8_t code, const uint8_t lines[16]) {
-        for (int line = 0; line < 16; line++) video_kanji.font_rom[0x800 + code * 16 + line] = lines[line];
-    }
+    void put_single(uint8_t code, const uint8_t lines[16]) { kt_vorada_put_single(code, lines); }
     void images(Images& out) {
         for (int p = 0; p < 4; p++)
             for (int l = 0; l < 32; l++)
@@ -74,23 +54,7 @@ struct VoradaGlyph : KtVoradaTest {
     }
 };
 
-// What a double-byte glyph must look like with a table that doubles every
-// bit: each font pixel a 2 x 2 block of colour 15; each font pixel's shadow,
-// the pixel and the one to its right one font row lower, colour c wherever the
-// glyph is not; nothing below the last row or past the right edge.
-void model_doubled(const uint8_t pattern[16][2], int c, Images& want) {
-    auto font = [&](int fx, int fy) {
-        return fx >= 0 && fx < 16 && fy >= 0 && fy < 16 && (pattern[fy][fx / 8] >> (7 - fx % 8) & 1);
-    };
-    memset(want, 0, sizeof(Images));
-    for (int y = 0; y < 32; y++)
-        for (int x = 0; x < 32; x++) {
-            int fx = x / 2, fy = y / 2;
-            int colour = font(fx, fy) ? 15 : (font(fx, fy - 1) || font(fx - 1, fy - 1)) ? c : 0;
-            for (int p = 0; p < 4; p++)
-                if (colour >> p & 1) want[p][y][x / 8] |= (uint8_t)(0x80 >> (x % 8));
-        }
-}
+void model_doubled(const uint8_t pattern[16][2], int c, Images& want) { kt_vorada_cell_model(pattern, c, want); }
 
 std::string images_diff(const Images& got, const Images& want) {
     for (int p = 0; p < 4; p++)

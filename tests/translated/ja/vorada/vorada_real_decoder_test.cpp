@@ -11,6 +11,7 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_host.h"
+#include "tests/support/kt_vorada_scene.h"
 #include "tests/translated/picdec_rig.h"
 #include "translated/ja/magload/magload.h"
 #include "translated/ja/vorada/vorada.h"
@@ -69,15 +70,7 @@ TEST_F(VoradaRealDecoder, ShowPictureThroughMagload) {
     cpu->di = VORADA_PALETTE;
     ASSERT_TRUE(kt_near_call(*cpu, vorada_385a));
     ASSERT_EQ(kt_host_calls_of(58, true).size(), 2u);
-    for (int page = 0; page < 2; page++)
-        for (int p = 0; p < 4; p++)
-            for (int y = 0; y < lines; y++)
-                for (int c = 0; c < width; c++) {
-                    uint32_t off = (uint32_t)((y1 + y) * 80 + x1 / 8 + c);
-                    ASSERT_EQ(video_vram.vram_bytes[page * VIDEO_PAGE_BYTES + p * VIDEO_PLANE_BYTES + off],
-                              kt_pixels_plane_byte(pic, p, c, y))
-                        << "page " << page << " plane " << p << " line " << y << " column " << c;
-                }
+    EXPECT_EQ(kt_vorada_picture_on_pages(pic, x1, y1), "");
     EXPECT_EQ(video_vram.display_page, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_sound.h"
 #include "tests/support/kt_vorada.h"
+#include "tests/support/kt_vorada_listing.h"
 #include "translated/ja/vorada/vorada.h"
 #include "translated/modules/modules.h"
 
@@ -89,95 +90,6 @@ offset_is 0x39DF
     ret
 offset_is 0x39EC
 
-gap_to 0x3FFE
-draw_char:
-    push ax
-    push cx
-offset_is 0x4000
-    push si
-    mov ah, [cs:0x409D]
-    or ah, ah
-    jnz .pair
-    cmp al, 0x80
-    jb .small
-    cmp al, 0xA0
-    jb .lead
-    cmp al, 0xE0
-    jb .small
-.lead:
-    mov [cs:0x409D], al
-    xor cx, cx
-    jmp short .wait
-offset_is 0x401E
-.small:
-    call 0x3AA9
-offset_is 0x4021
-    call 0x3E48
-offset_is 0x4024
-    add di, byte 2
-    mov cx, [cs:0x409E]
-    jmp short .wait
-offset_is 0x402E
-.pair:
-    mov byte [cs:0x409D], 0
-    call 0x3AA9
-offset_is 0x4037
-    call 0x3EFE
-offset_is 0x403A
-    add di, byte 4
-    cmp ax, 0x8141
-    je .short
-    cmp ax, 0x8143
-    je .short
-    cmp ax, 0x8145
-    je .short
-    cmp ax, 0x8149
-    je .short
-    cmp ax, 0x8140
-    je .short
-    cmp ax, 0x8142
-    je .long
-    cmp ax, 0x8144
-    jne .plain
-.long:
-    mov cx, [cs:0x40A4]
-    jmp short .wait
-.short:
-    mov cx, [cs:0x40A2]
-    jmp short .wait
-offset_is 0x406E
-.plain:
-    cmp byte [cs:0x3FFD], 0
-    jne .delay
-    push bx
-    push dx
-    mov dh, 0
-    mov bx, 0x0013
-    mov ax, 22
-    call 0x000E
-offset_is 0x4083
-    pop dx
-    pop bx
-.delay:
-    mov cx, [cs:0x40A0]
-.wait:
-    jcxz .end
-.frame:
-    call 0x31C0
-offset_is 0x408F
-    jnc .on
-offset_is 0x4091
-    jmp near 0x3014
-.on:
-    call 0x4501
-offset_is 0x4097
-    loop .frame
-.end:
-    pop si
-    pop cx
-    pop ax
-    ret
-offset_is 0x409D
 )";
 }
 
@@ -290,7 +202,7 @@ struct VoradaScriptDiff : KtVoradaTest {
         std::string error;
         EXPECT_TRUE(kt_nasm(listing(), &code, &error)) << error;
         kt_image_put(s.image, 0x397D, KtBytes(code.begin() + 0x397D, code.begin() + 0x39EC));
-        kt_image_put(s.image, 0x3FFE, KtBytes(code.begin() + 0x3FFE, code.begin() + 0x409D));
+        kt_vorada_put_code(s.image, kt_vorada_build_code(false), KT_VORADA_CHAR_FROM, KT_VORADA_CHAR_TO);
         // The frame delays after characters, the nibble table.
         const uint8_t delays[8] = {2, 0, 1, 0, 3, 0, 2, 0};
         kt_image_put(s.image, 0x409E, KtBytes(delays, delays + 8));

@@ -1,12 +1,18 @@
-// The host link, the display set-up, the pages and the graphics scroll,
-// rebuilt from their steps as a nasm listing at the overlay's offsets; every
-// entry offset, the return offset of the host call and the variables' offsets
-// are asserted.
-#include "tests/translated/ja/vorada/vorada_listing.h"
+// The visual library of the overlay that both builds run (the host link, the
+// display set-up, the pages and the graphics scroll, the picture placement,
+// the page and plane copies, the text window, the tiles, the box and the
+// cels), rebuilt from their steps as a nasm listing at the overlay's
+// offsets; every stated entry, return and polling offset and the variables'
+// offsets are asserted.
+#include "tests/support/kt_vorada_library.h"
+
+#include <gtest/gtest.h>
 
 #include "tests/support/kt_diff.h"
+#include "tests/support/kt_nasm.h"
+#include "tests/support/kt_vorada.h"
 
-std::string vorada_listing_source() {
+std::string kt_vorada_library_listing() {
     return kt_listing_head(0) + R"(cpu 186
 gap_to 0x000E
 offset_is 0x000E
@@ -422,31 +428,95 @@ offset_is 0x34AA
 .keep:
     ret
 
-gap_to 0x39EC
-copy_plane_rect:
+gap_to 0x38BE
+offset_is 0x38BE
+copy_shown_rect:
+    pusha
+    push ds
+    push es
+    mov si, bx
+    shl si, 2
+    add si, bx
+    shl si, 4
+    add si, ax
+    mov di, si
+    mov bp, 80
+    sub bp, cx
+    mov bl, [cs:0x327B]
+    mov bh, [cs:0x327C]
+    cld
+    mov ax, 0xA800
+    call copy_shown_plane
+offset_is 0x38E5
+    mov ax, 0xB000
+    call copy_shown_plane
+offset_is 0x38EB
+    mov ax, 0xB800
+    call copy_shown_plane
+offset_is 0x38F1
+    mov ax, 0xE000
+    call copy_shown_plane
+offset_is 0x38F7
+    mov al, bh
+    out 0xA6, al
+    pop es
+    pop ds
+    popa
+    ret
+offset_is 0x38FF
+copy_shown_plane:
+    mov ds, ax
+    mov es, ax
     push dx
     push si
     push di
-    mov ds, ax
-    mov es, ax
 .line:
-    mov cx, bx
-    shr cx, 1
-    rep movsw
-    jnc .even
-    movsb
-.even:
+    push cx
+.byte:
+    mov al, bl
+    out 0xA6, al
+    lodsb
+    xchg al, bh
+    out 0xA6, al
+    xchg al, bh
+    stosb
+offset_is 0x3913
+    loop .byte
+    pop cx
     add si, bp
     add di, bp
     dec dx
-offset_is 0x3A01
+offset_is 0x391B
     jnz .line
     pop di
     pop si
     pop dx
     ret
 
-gap_to 0x3A08
+gap_to 0x39EC
+copy_plane_rect:
+    mov ds, ax
+    mov es, ax
+    push dx
+    push si
+    push di
+.line:
+    mov cx, bx
+    shr cx, 1
+    rep movsw
+    rcl cx, 1
+    rep movsb
+    add si, bp
+    add di, bp
+    dec dx
+offset_is 0x3A02
+    jnz .line
+    pop di
+    pop si
+    pop dx
+    ret
+
+offset_is 0x3A08
 scroll_window:
     pusha
     push ds
@@ -454,36 +524,49 @@ scroll_window:
     mov cl, 0
     cld
     call set_tile_colour
-    mov dx, 8
+offset_is 0x3A11
+    mov cx, 8
 .pass:
+    push cx
     mov ax, 0xA800
     call window_shift_plane
+offset_is 0x3A1B
     mov ax, 0xB000
     call window_shift_plane
+offset_is 0x3A21
     mov ax, 0xB800
     call window_shift_plane
+offset_is 0x3A27
     mov ax, 0xE000
     call window_shift_plane
+offset_is 0x3A2D
     call window_clear_bottom
+offset_is 0x3A30
     call flip_pages
+offset_is 0x3A33
     mov ax, 0xA800
     call window_shift_plane
+offset_is 0x3A39
     mov ax, 0xB000
     call window_shift_plane
+offset_is 0x3A3F
     mov ax, 0xB800
     call window_shift_plane
+offset_is 0x3A45
     mov ax, 0xE000
     call window_shift_plane
+offset_is 0x3A4B
     call window_clear_bottom
-    dec dx
 offset_is 0x3A4E
-    jnz .pass
+    pop cx
+offset_is 0x3A4F
+    loop .pass
     pop es
     pop ds
     popa
     ret
 
-gap_to 0x3A55
+offset_is 0x3A55
 window_shift_plane:
     mov ds, ax
     mov es, ax
@@ -531,11 +614,13 @@ set_tile_colour:
 gap_to 0x3AA8
     db 0
 gap_to 0x43A4
+offset_is 0x43A4
 fill_box:
     pusha
     push es
     xchg al, cl
     call set_tile_colour
+offset_is 0x43AB
     xchg al, cl
     mov ax, 0xA800
     mov es, ax
@@ -549,12 +634,11 @@ fill_box:
     mov cx, bp
     shr cx, 1
     rep stosw
-    jnc .even
-    stosb
-.even:
+    rcl cx, 1
+    rep stosb
     add di, bx
     dec dx
-offset_is 0x43CA
+offset_is 0x43CB
     jnz .line
     mov al, 0
     out 0x7C, al
@@ -562,7 +646,7 @@ offset_is 0x43CA
     popa
     ret
 
-gap_to 0x43D4
+offset_is 0x43D4
 put_cel:
     cld
     pusha
@@ -615,4 +699,20 @@ offset_is 0x4420
     pop bx
     ret
 )";
+}
+
+KtDiffRoutine kt_vorada_library_routine(const ModuleDescriptor* module, uint16_t seg, uint16_t entry,
+                                        TranslatedFn fn) {
+    KtDiffRoutine s;
+    s.module = module;
+    s.image = kt_vorada_image();
+    KtBytes code;
+    std::string error;
+    EXPECT_TRUE(kt_nasm(kt_vorada_library_listing(), &code, &error)) << error;
+    if (code.size() > 0x20) kt_image_put(s.image, 0x20, KtBytes(code.begin() + 0x20, code.end()));
+    s.seg = seg;
+    s.sp = 0xFF00;
+    s.entry = entry;
+    s.fn = fn;
+    return s;
 }

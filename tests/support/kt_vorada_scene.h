@@ -1,0 +1,26 @@
+// Test support for whole scenes of the visual-scene overlay, beside the
+// MAG decoder's picture rig: script operands, the script that uses every
+// command, and the check of a decoded picture on both pages.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+
+#include "tests/support/kt_program.h"
+
+// A little-endian word operand; a string operand with its ending 00h.
+KtBytes kt_vorada_word(uint16_t v);
+KtBytes kt_vorada_string(const char* s);
+
+// A script with every command, in this order: picture `file` on both pages
+// (07h), shadow colour, pen, the characters `text`, frames, a box, a record,
+// the host texts "ONE" and "TWO", `file` into slot 5, slot 5 shown and
+// drawn, its frame and mesh, fades of the palette at `palette`, the text
+// window, `file` as the cel file, sound 7, a PCM sample, the waits, a page
+// flip, a block copy, code 02h, a call of `ret` (a RET), the end.
+KtBytes kt_vorada_every_command_script(const KtBytes& text, const char* file, uint16_t palette, uint16_t ret);
+
+// "" when `pic` (kt_picture.h's) stands at (x, y) (x a multiple of 8) in both graphics pages
+// as a decoder draws it, else where it does not first.
+struct KtPixels;
+std::string kt_vorada_picture_on_pages(const KtPixels& pic, int x, int y);
