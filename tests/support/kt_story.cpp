@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "tests/support/kt_diff.h"
 #include "runtime/core/registry.h"
@@ -12,29 +13,51 @@
 // The overlays' values: base, camera-event table, the intro's four data
 // offsets, pattern base, main routine and its callee, the 9-19 handler.
 const KtStoryValues kt_story_values[KT_STORY_OVERLAYS] = {
-    {"STORY1.COM", 0x0508, 0x2A, 0x0BFB, 0x0BF1, 0x0C38, 0x0C2F, 0x0C8E, 0x0865, 0x0990, 0x0712, false, 0x05F0, 0},
-    {"STORY2.COM", 0x0544, 0x88, 0x0F20, 0x0F16, 0x0F5D, 0x0F54, 0x1000, 0x09E0, 0x0C01, 0, false, 0, 0},
-    {"STORY3.COM", 0x04E4, 0x2A, 0x0BDD, 0x0BD3, 0x0C1A, 0x0C11, 0, 0x0881, 0x088B, 0, false, 0, 0},
-    {"STORY4.COM", 0x04EE, 0x34, 0x0BA1, 0x0B97, 0x0BC7, 0x0BBE, 0x0C2F, 0x08A3, 0x08AD, 0, false, 0, 0},
-    {"STORY5.COM", 0x0526, 0x6E, 0x126C, 0x1262, 0x12B5, 0x12AC, 0, 0, 0, 0, false, 0, 0},
-    {"STORY6.COM", 0x0512, 0x5C, 0x0D79, 0x0D6F, 0x0DB6, 0x0DAD, 0, 0x0970, 0x0A0D, 0, false, 0, 0},
-    {"STORY7.COM", 0x04D6, 0x16, 0x0B8C, 0x0B82, 0x0BC9, 0x0BC0, 0, 0x0892, 0x089D, 0x06AF, true, 0x0730, 0x00C0},
-    {"STORY8.COM", 0x04F4, 0x3C, 0x0E75, 0x0E6B, 0x0EB2, 0x0EA9, 0, 0, 0, 0, false, 0, 0},
-    {"STORY9.COM", 0x0508, 0x46, 0x0DFA, 0x0DF0, 0x0E40, 0x0E37, 0x0EA8, 0x0C4B, 0x0C55, 0, false, 0, 0},
-    {"STORY10.COM", 0x0522, 0x5A, 0x11DF, 0x11D5, 0x123A, 0x122E, 0, 0x0B69, 0x0F4B, 0, false, 0, 0},
+    {"STORY1.COM", 0x0508, 0x2A, 0x0BFB, 0x0BF1, 0x0C38, 0x0C2F, 0x0C8E, 0x0865, 0x0990, 0x0712, false, 0x05F0, 0,
+     {0x32A2, 0x32C4, 0x334A, 0}, {0x32A2, 0x32BE, 0x334A, 0}, {0, 0}, false},
+    {"STORY2.COM", 0x0544, 0x88, 0x0F20, 0x0F16, 0x0F5D, 0x0F54, 0x1000, 0x09E0, 0x0C01, 0, false, 0, 0,
+     {0x3490, 0x34B9, 0x34FA, 0x358E}, {0x3490, 0x34AC, 0x34F1, 0x3587}, {0x0920, 0x0D2E}, false},
+    {"STORY3.COM", 0x04E4, 0x2A, 0x0BDD, 0x0BD3, 0x0C1A, 0x0C11, 0, 0x0881, 0x088B, 0, false, 0, 0, {}, {}, {}, false},
+    {"STORY4.COM", 0x04EE, 0x34, 0x0BA1, 0x0B97, 0x0BC7, 0x0BBE, 0x0C2F, 0x08A3, 0x08AD, 0, false, 0, 0, {}, {}, {}, false},
+    {"STORY5.COM", 0x0526, 0x6E, 0x126C, 0x1262, 0x12B5, 0x12AC, 0, 0, 0, 0, false, 0, 0, {}, {}, {}, false},
+    {"STORY6.COM", 0x0512, 0x5C, 0x0D79, 0x0D6F, 0x0DB6, 0x0DAD, 0, 0x0970, 0x0A0D, 0, false, 0, 0, {}, {}, {}, false},
+    {"STORY7.COM", 0x04D6, 0x16, 0x0B8C, 0x0B82, 0x0BC9, 0x0BC0, 0, 0x0892, 0x089D, 0x06AF, true, 0x0730, 0x00C0,
+     {}, {}, {}, false},
+    {"STORY8.COM", 0x04F4, 0x3C, 0x0E75, 0x0E6B, 0x0EB2, 0x0EA9, 0, 0, 0, 0, false, 0, 0, {}, {}, {}, false},
+    {"STORY9.COM", 0x0508, 0x46, 0x0DFA, 0x0DF0, 0x0E40, 0x0E37, 0x0EA8, 0x0C4B, 0x0C55, 0, false, 0, 0, {}, {}, {}, false},
+    {"STORY10.COM", 0x0522, 0x5A, 0x11DF, 0x11D5, 0x123A, 0x122E, 0, 0x0B69, 0x0F4B, 0, false, 0, 0, {}, {}, {}, false},
 };
 
 const KtStoryValues& kt_story_overlay(int n) { return kt_story_values[n - 1]; }
+
+const KtStoryValues& kt_story_overlay_en(int n) {
+    static const KtStoryValues en[2] = {
+        [] { KtStoryValues v = kt_story_values[0]; v.english = true; return v; }(),
+        [] { KtStoryValues v = kt_story_values[1]; v.english = true; return v; }(),
+    };
+    if (n < 1 || n > 2) ADD_FAILURE() << "no English values of overlay " << n;
+    return en[n == 2 ? 1 : 0];
+}
+
+const KtStoryValues& kt_story_overlay_of(int n, const ModuleDescriptor* m) {
+    bool en = m && m->name && strncmp(m->name, "en/", 3) == 0;
+    return en ? kt_story_overlay_en(n) : kt_story_overlay(n);
+}
+
+const uint16_t* kt_story_texts(const KtStoryValues& v) { return v.english ? v.en_texts : v.texts; }
 
 namespace {
 
 // The listing's head, the overlay's values and the library block.
 std::string library_source(const KtStoryValues& v) {
-    char defs[256];
+    char defs[384];
+    const uint16_t* t = kt_story_texts(v);
     snprintf(defs, sizeof defs,
              "%%define X 0%04Xh\n%%define CAMTAB 0%04Xh\n%%define D1 0%04Xh\n%%define D2 0%04Xh\n"
-             "%%define D3 0%04Xh\n%%define D4 0%04Xh\n%%define P 0%04Xh\n",
-             v.base, v.camera_table, v.intro_14_bx, v.intro_14_dx, v.intro_24_dx, v.intro_17_dx, v.pattern);
+             "%%define D3 0%04Xh\n%%define D4 0%04Xh\n%%define P 0%04Xh\n"
+             "%%define TEXT1 0%04Xh\n%%define TEXT2 0%04Xh\n%%define TEXT3 0%04Xh\n%%define TEXT4 0%04Xh\n",
+             v.base, v.camera_table, v.intro_14_bx, v.intro_14_dx, v.intro_24_dx, v.intro_17_dx, v.pattern, t[0],
+             t[1], t[2], t[3]);
     return kt_listing_head(0) + defs + kt_story_library_listing;
 }
 
@@ -736,7 +759,7 @@ ModuleDescriptor kt_story_no_entries(const ModuleDescriptor* real) {
 
 void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vector<KtEntryRow>& rows,
                                 size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns) {
-    const KtStoryValues& v = kt_story_overlay(n);
+    const KtStoryValues& v = kt_story_overlay_of(n, m);
     KtBytes code = kt_story_scene_code(v, kt_story_scene_listing_of(n));
     ASSERT_EQ(rows.size(), count);
     std::vector<KtCodeBytes> known;
@@ -856,7 +879,7 @@ void kt_story_path_to_closing(int f, uint16_t pos[4], uint16_t x, uint16_t y) {
 // Whole-stage fixture.
 
 void KtStoryStage::stage_image(int n, const ModuleDescriptor* module) {
-    im = kt_story_image(kt_story_overlay(n), (uint8_t)n, true);
+    im = kt_story_image(kt_story_overlay_of(n, module), (uint8_t)n, true);
     real = module;
     no_entries = kt_story_no_entries(module);
 }

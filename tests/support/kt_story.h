@@ -24,10 +24,22 @@ struct KtStoryValues {
     uint16_t reset_9_19;                 // 0: none
     bool form_9_19_mov;                  // MOV CX,imm; MOV DX,imm (else XOR DX,DX; MOV CX,imm)
     uint16_t cx_9_19, dx_9_19;
+    // The text operands of the scene with texts in each build (the listing's
+    // TEXT1 .. TEXT4; 0: none), and the entries only the English table lists.
+    uint16_t texts[4], en_texts[4];
+    uint16_t en_only[2];
+    bool english;                        // the English build's values
 };
 enum { KT_STORY_OVERLAYS = 10 };
 extern const KtStoryValues kt_story_values[KT_STORY_OVERLAYS];  // STORY1 .. STORY10
 const KtStoryValues& kt_story_overlay(int n);                   // n = 1 .. 10
+// The English build's values of overlay n (1, 2): the same record with
+// `english` set, so that listings assemble with the English text operands.
+const KtStoryValues& kt_story_overlay_en(int n);
+// The values of overlay n in the build of a module ("en/..." or not).
+const KtStoryValues& kt_story_overlay_of(int n, const ModuleDescriptor* m);
+// The text operands of the values' build.
+const uint16_t* kt_story_texts(const KtStoryValues& v);
 
 enum : uint16_t {
     KT_STORY_IMAGE_BYTES = 0x38A0,  // the main program's story area
