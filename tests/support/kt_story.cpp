@@ -46,6 +46,10 @@ const KtStoryValues& kt_story_overlay_of(int n, const ModuleDescriptor* m) {
 
 const uint16_t* kt_story_texts(const KtStoryValues& v) { return v.english ? v.en_texts : v.texts; }
 
+const char* kt_story_build_name(const ModuleDescriptor* m) {
+    return m && m->name && strncmp(m->name, "en/", 3) == 0 ? "English" : "Japanese";
+}
+
 namespace {
 
 // The listing's head, the overlay's values and the library block.
@@ -770,7 +774,8 @@ void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vec
         ASSERT_LE(r.off + len, code.size()) << std::hex << r.off;
         known.push_back({0, r.off, KtBytes(code.begin() + r.off, code.begin() + r.off + len)});
     }
-    kt_expect_module(m, v.name, 0, signature, 0xFFFFFFF0u, kt_with_code_bytes(rows, known));
+    std::string name = v.english ? std::string("en/") + v.name : std::string(v.name);
+    kt_expect_module(m, name.c_str(), 0, signature, 0xFFFFFFF0u, kt_with_code_bytes(rows, known));
     // Rewritten entry words leave the signature as it was; byte 4 counts.
     KtStoryImage im = kt_story_scene_image(v, kt_story_scene_listing_of(n), (uint8_t)n);
     KtImage changed = im.image;

@@ -40,6 +40,9 @@ const KtStoryValues& kt_story_overlay_en(int n);
 const KtStoryValues& kt_story_overlay_of(int n, const ModuleDescriptor* m);
 // The text operands of the values' build.
 const uint16_t* kt_story_texts(const KtStoryValues& v);
+// The name of a test parameter that is an overlay's descriptor of either
+// build: "Japanese" or "English".
+const char* kt_story_build_name(const ModuleDescriptor* m);
 
 enum : uint16_t {
     KT_STORY_IMAGE_BYTES = 0x38A0,  // the main program's story area

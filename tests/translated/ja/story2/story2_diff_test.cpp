@@ -15,8 +15,8 @@ enum : uint16_t { ANSWER_44 = 0x7000, ANSWER_62 = 0x7001 };
 
 const std::vector<uint16_t> pusha_frame = {0x0A0A, 0x0C0C, 0x0D0D, 0x0B0B, 0xFFF0, 0x0E0E, 0x0F0F, 0x0101};
 
-struct Story2Diff : KtStoryTest {
-    KtStoryImage im = kt_story_scene_image(kt_story_overlay(2), kt_story2_scene_listing, 2);
+struct Story2Diff : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay_of(2, GetParam()), kt_story2_scene_listing, 2);
 
     void SetUp() override {
         KtStoryTest::SetUp();
@@ -54,7 +54,7 @@ struct Story2Diff : KtStoryTest {
 
     std::function<void(CpuState*)> regs(std::function<void(CpuState*)> more = nullptr) {
         return [this, more](CpuState* c) {
-            entry_regs(c, kt_story_overlay(2), 0x0400, 0x0080);
+            entry_regs(c, kt_story_overlay_of(2, GetParam()), 0x0400, 0x0080);
             kt_host_set_byte(c, ANSWER_44, 1);
             kt_host_set_byte(c, ANSWER_62, 0x35);
             if (more) more(c);
@@ -84,7 +84,7 @@ struct Story2Diff : KtStoryTest {
     }
     void expect(uint16_t entry, TranslatedFn fn, bool far_call, const std::vector<KtDiffCase>& cases,
                 std::vector<uint16_t> pushed = {}) {
-        KtDiffRoutine s = diff(im, &story2_module, entry, fn, far_call);
+        KtDiffRoutine s = diff(im, GetParam(), entry, fn, far_call);
         s.pushed = pushed;
         diff_expect(s, cases);
     }
@@ -92,7 +92,7 @@ struct Story2Diff : KtStoryTest {
 
 enum { R_BX = 1, R_CX = 2, R_DX = 3, R_SI = 4, R_DI = 5 };
 
-TEST_F(Story2Diff, HandlersAndTheStart) {
+TEST_P(Story2Diff, HandlersAndTheStart) {
     const struct {
         uint16_t off;
         TranslatedFn fn;
@@ -123,7 +123,7 @@ TEST_F(Story2Diff, HandlersAndTheStart) {
     expect(0x09E0, story2_09e0, true, {{"plain", regs()}});
 }
 
-TEST_F(Story2Diff, ClosingAndItsEnd) {
+TEST_P(Story2Diff, ClosingAndItsEnd) {
     expect(0x08A5, story2_08a5, true, {{"closing", regs()}});
     std::vector<KtStoryCall> c9 = translated(9);
     ASSERT_EQ(c9.size(), 1u);
@@ -135,13 +135,13 @@ TEST_F(Story2Diff, ClosingAndItsEnd) {
     EXPECT_EQ(c9[0].in.w[R_DX], 0x1234);
     // After the closing: three calls of 0B11h (8, 9, 10 calls of 12), then
     // 0B75h until its counter reaches 20h.
-    KtDiffRoutine s = diff(im, &story2_module, 0x0B11, story2_0b11, true);
+    KtDiffRoutine s = diff(im, GetParam(), 0x0B11, story2_0b11, true);
     for (uint8_t n = 0; n < 3; n++) {
         diff_expect(s, {{"call " + std::to_string(n), pokes({}, {{STORY2_CLOSE_CALLS, n}})}});
         EXPECT_EQ(translated(12).size(), 8u + n);
         EXPECT_EQ(word(STORY_MAIN_ENTRY), n == 2 ? 0x0B75 : 0);
     }
-    s = diff(im, &story2_module, 0x0B75, story2_0b75, true);
+    s = diff(im, GetParam(), 0x0B75, story2_0b75, true);
     for (uint8_t n : {0, 7, 0x1F}) {
         diff_expect(s, {{"frame " + std::to_string(n), pokes({}, {{STORY2_CLOSE_FRAMES, n}})}});
         std::vector<KtStoryCall> c12 = translated(12);
@@ -151,7 +151,7 @@ TEST_F(Story2Diff, ClosingAndItsEnd) {
     }
 }
 
-TEST_F(Story2Diff, TimedCycle) {
+TEST_P(Story2Diff, TimedCycle) {
     struct Row {
         const char* name;
         uint16_t step, index;
@@ -169,7 +169,7 @@ TEST_F(Story2Diff, TimedCycle) {
         {"table 3: step 4 advances", 4, 1, {35, 22}, 1, 2},
         {"table FFFFh: restart and step 0", 9, 3, {34}, 1, 0},
     };
-    KtDiffRoutine s = diff(im, &story2_module, 0x09EA, story2_09ea, true);
+    KtDiffRoutine s = diff(im, GetParam(), 0x09EA, story2_09ea, true);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         diff_expect(s, {{r.name, pokes({{STORY2_CYCLE_STEP, r.step}, {STORY2_CYCLE_INDEX, r.index}})}});
@@ -187,7 +187,7 @@ TEST_F(Story2Diff, TimedCycle) {
     }
 }
 
-TEST_F(Story2Diff, ScriptedSequence) {
+TEST_P(Story2Diff, ScriptedSequence) {
     struct Row {
         const char* name;
         uint16_t index;
@@ -204,7 +204,7 @@ TEST_F(Story2Diff, ScriptedSequence) {
         {"the 8000h record", 2, 5, {36, 22, 45, 42}, 0x100, 0, 6, 0},
         {"script FFFFh", 0, 12, {36, 22, 45, 45}, 0x100, 1, 12, 0x09EA},
     };
-    KtDiffRoutine s = diff(im, &story2_module, 0x0A7F, story2_0a7f, true);
+    KtDiffRoutine s = diff(im, GetParam(), 0x0A7F, story2_0a7f, true);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         diff_expect(s, {{r.name, pokes({{STORY2_POSITION_INDEX, r.index}}, {{STORY2_SCRIPT_INDEX, r.script}})}});
@@ -225,8 +225,8 @@ TEST_F(Story2Diff, ScriptedSequence) {
     }
 }
 
-TEST_F(Story2Diff, FifteenPassesAndTheSlotAnimation) {
-    KtDiffRoutine s = diff(im, &story2_module, 0x0BB6, story2_0bb6, true);
+TEST_P(Story2Diff, FifteenPassesAndTheSlotAnimation) {
+    KtDiffRoutine s = diff(im, GetParam(), 0x0BB6, story2_0bb6, true);
     diff_expect(s, {{"second mode", pokes({}, {{STORY2_MODE, 1}})}});
     EXPECT_EQ(story.calls.size(), 0u);
     diff_expect(s, {{"first mode, AL 1", regs([](CpuState* c) { c->ax = 0x0001; })}});
@@ -249,7 +249,7 @@ TEST_F(Story2Diff, FifteenPassesAndTheSlotAnimation) {
     EXPECT_EQ(c46[3].in.w[R_SI], 0x2A * 3 + 0x100);
     EXPECT_EQ(c46[3].in.w[R_DI], 0x19);
     // The one-slot animation acts only in the second mode.
-    s = diff(im, &story2_module, 0x0C12, story2_0c12);
+    s = diff(im, GetParam(), 0x0C12, story2_0c12);
     for (uint8_t mode : {0, 1, 2}) {
         diff_expect(s, {{"mode " + std::to_string(mode), pokes({}, {{STORY2_MODE, mode}, {STORY2_SLOT_COUNTER, 7}})}});
         EXPECT_EQ(byte(STORY2_SLOT_COUNTER), mode == 1 ? 0 : 7);
@@ -259,11 +259,11 @@ TEST_F(Story2Diff, FifteenPassesAndTheSlotAnimation) {
     }
 }
 
-TEST_F(Story2Diff, AnimationStepAndItsInnerEntries) {
+TEST_P(Story2Diff, AnimationStepAndItsInnerEntries) {
     expect(0x0C01, story2_0c01, false,
            {{"no pattern", regs([](CpuState* c) { kt_host_set_byte(c, ANSWER_44, 0); })}, {"pattern", regs()}});
     // DL 0 from 44: no 37 of the pattern cycle, the phase kept; 0C12h still runs.
-    diff_expect(diff(im, &story2_module, 0x0C01, story2_0c01),
+    diff_expect(diff(im, GetParam(), 0x0C01, story2_0c01),
                 {{"DL 0, second mode", pokes({}, {{STORY2_MODE, 1}, {STORY2_PHASE, 2}}, [](CpuState* c) {
                       kt_host_set_byte(c, ANSWER_44, 0);
                   })}});
@@ -276,7 +276,7 @@ TEST_F(Story2Diff, AnimationStepAndItsInnerEntries) {
     expect(0x0C08, story2_0c08, false, {{"first call", regs([](CpuState* c) { c->ds = c->cs; })}}, frame);
 }
 
-TEST_F(Story2Diff, SceneAndRing) {
+TEST_P(Story2Diff, SceneAndRing) {
     expect(0x0C42, story2_0c42, true, {{"scene", regs()}});
     EXPECT_EQ(translated(48).size(), 140u);
     EXPECT_EQ(translated(64).size(), 4u);
@@ -297,7 +297,7 @@ TEST_F(Story2Diff, SceneAndRing) {
         {"y 64h, multiple of 4", 0x3B, 0x64, 2, 0, 0x3C, 0x66, 3},
         {"y 64h, not a multiple", 0x39, 0x64, 2, 0, 0x3A, 0x66, 2},
     };
-    KtDiffRoutine s = diff(im, &story2_module, 0x0D39, story2_0d39, true);
+    KtDiffRoutine s = diff(im, GetParam(), 0x0D39, story2_0d39, true);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         diff_expect(s, {{r.name, pokes({{STORY2_RING_COUNTER, r.counter}, {STORY2_SPRITE_Y, r.y}},
@@ -308,5 +308,10 @@ TEST_F(Story2Diff, SceneAndRing) {
         EXPECT_EQ(byte(STORY2_SPRITE_STEP), r.step_after);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story2Diff, ::testing::Values(&story2_module, &en_story2_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace
