@@ -48,6 +48,18 @@ struct Story1Diff : KtStoryTest, ::testing::WithParamInterface<const ModuleDescr
             if (more) more(c);
         });
     }
+    // The instructions a translated run of `fn` counts, less the host stub's
+    // 8 for each service it called.
+    bool placed = false;
+    uint64_t cost(TranslatedFn fn, bool far_call, std::function<void(CpuState*)> setup) {
+        place(im, placed ? nullptr : GetParam(), 0x0400, 0x0080);
+        placed = true;
+        setup(cpu);
+        story.calls.clear();
+        uint64_t c0 = cpu->cycles;
+        EXPECT_TRUE(far_call ? kt_far_call(*cpu, story.area, fn) : kt_near_call(*cpu, fn));
+        return cpu->cycles - c0 - 8 * story.calls.size();
+    }
     std::function<void(CpuState*)> poke8(uint16_t off, uint8_t v, std::function<void(CpuState*)> more = nullptr) {
         return regs([this, off, v, more](CpuState* c) {
             kt_poke8(*c, kt_lin(story.area, off), v);
@@ -103,6 +115,30 @@ TEST_P(Story1Diff, ScriptedSequence) {
                  {"second creation fails", at(0x11, 1, 0, full(1))},
                  {"objects made", at(0x12, 1, 1)},
                  {"the step word FFFFh", at(24, 2, 1)}});
+}
+
+// The stated instruction counts, with those of the library routines each
+// calls (the save 7, the disarms 12 and 10).
+TEST_P(Story1Diff, StatedCounts) {
+    auto plain = [](CpuState* c) { kt_host_set_byte(c, ANSWER_44, 0); };
+    EXPECT_EQ(cost(story1_06f2, true, plain), 9u + 7 + 12);
+    EXPECT_EQ(cost(story1_0729, false, plain), 7u + 10);
+    EXPECT_EQ(cost(story1_0754, false, plain), 4u + 10);
+    EXPECT_EQ(cost(story1_075e, false, plain), 52u + 10);
+    // 099Eh: 25 to the first wait, 5 a pass, 4 after the second. Each text
+    // counts 15 (three saves, DS = CS, six loads and the call, three
+    // restores in its 32 bytes, whose long-form MOV DI the stated hash of
+    // STORY3's last text fixes), so 46 between the waits.
+    EXPECT_EQ(cost(story1_099e, true, plain), 25u + 5 * 120 + (1 + 3 * 15) + 5 * 20 + 4 + 7);
+    // 086Fh: 18 to its step test, +1 for the store back to 0865h, +1.
+    auto step = [this](uint8_t n) {
+        return [this, n](CpuState* c) {
+            set_byte(STORY1_FRAME_COUNT, n);
+            kt_host_set_byte(c, ANSWER_44, 0);
+        };
+    };
+    uint64_t callees = cost(story1_086f, true, step(0)) - (18 + 1);
+    EXPECT_EQ(cost(story1_086f, true, step(8)) - callees, 18u + 1 + 1);
 }
 
 TEST_P(Story1Diff, SceneWithTexts) {

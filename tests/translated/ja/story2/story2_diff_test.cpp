@@ -82,6 +82,20 @@ struct Story2Diff : KtStoryTest, ::testing::WithParamInterface<const ModuleDescr
                 out.push_back(story.calls[i].number);
         return out;
     }
+    // The instructions a translated run of `fn` counts, less the host stub's
+    // 8 for each service it called: its own and those of the library
+    // routines it calls.
+    bool placed = false;
+    uint64_t cost(TranslatedFn fn, bool far_call, std::function<void(CpuState*)> setup) {
+        // The image afresh each time, under the twin of the first placing.
+        place(im, placed ? nullptr : GetParam(), 0x0400, 0x0080);
+        placed = true;
+        setup(cpu);
+        story.calls.clear();
+        uint64_t c0 = cpu->cycles;
+        EXPECT_TRUE(far_call ? kt_far_call(*cpu, story.area, fn) : kt_near_call(*cpu, fn));
+        return cpu->cycles - c0 - 8 * story.calls.size();
+    }
     void expect(uint16_t entry, TranslatedFn fn, bool far_call, const std::vector<KtDiffCase>& cases,
                 std::vector<uint16_t> pushed = {}) {
         KtDiffRoutine s = diff(im, GetParam(), entry, fn, far_call);
@@ -185,6 +199,110 @@ TEST_P(Story2Diff, TimedCycle) {
             EXPECT_EQ(c22[0].in.w[R_BX], 0x25);
         }
     }
+}
+
+// The timed cycle at every counter from the start's FFF6h to 4, with the
+// cycle length above, at and below the counter and FFFFh: the services and
+// the instruction counts its description states, the translation against
+// the listing.
+TEST_P(Story2Diff, TimedCycleAtEveryCounterAndLength) {
+    struct Model {
+        std::vector<uint16_t> services;
+        uint64_t own;
+        uint16_t step_after, index_after;
+    };
+    // From the description: 10 up to the length test, +2 for its reset,
+    // +2 for the test of the counter, then +2 and +3 (c = 3), +11 (c < 3)
+    // or +3 (c > 3) with +16 when the cycle advances; +2 for the end.
+    auto model = [](uint16_t c, uint16_t length) {
+        Model m{{}, 10, 0, 0};
+        uint16_t index = 0;
+        if (length == 0xFFFF) m.own += 2, c = 0;
+        m.own += 2;
+        if (c <= 0x8000) {
+            m.own += 2;
+            if (c == 3) m.own += 3, m.services = {36};
+            else if (c < 3) m.own += 11, m.services = {34};
+            else {
+                m.own += 3;
+                if (c >= length) m.own += 16, m.services = {35, 22}, index = 1, c = 0;
+            }
+        }
+        m.step_after = (uint16_t)(c + 1);
+        m.index_after = index;
+        return m;
+    };
+    auto input = [this](uint16_t c, uint16_t length) {
+        return pokes({{STORY2_CYCLE_STEP, c}, {STORY2_CYCLE_INDEX, 0}, {STORY2_DURATIONS, length}}, {},
+                     [](CpuState* c) { kt_host_set_byte(c, ANSWER_44, 0); });
+    };
+    KtDiffRoutine s = diff(im, GetParam(), 0x09EA, story2_09ea, true);
+    // The library routines it calls cost the same on every input: measured
+    // once, on a counter above 8000h.
+    uint64_t callees = cost(story2_09ea, true, input(0xFFF6, 6)) - model(0xFFF6, 6).own;
+    std::vector<uint16_t> counters;
+    for (uint32_t c = 0xFFF6; c <= 0xFFFF; c++) counters.push_back((uint16_t)c);
+    for (uint16_t c = 0; c <= 4; c++) counters.push_back(c);
+    for (uint16_t c : counters) {
+        for (uint16_t length : {(uint16_t)(c + 1), c, (uint16_t)(c - 1), (uint16_t)0xFFFF}) {
+            std::string name = "counter " + std::to_string(c) + ", length " + std::to_string(length);
+            SCOPED_TRACE(name);
+            Model m = model(c, length);
+            diff_expect(s, {{name, input(c, length)}});
+            EXPECT_EQ(translated_numbers(), m.services);
+            EXPECT_EQ(word(STORY2_CYCLE_STEP), m.step_after);
+            EXPECT_EQ(word(STORY2_CYCLE_INDEX), m.index_after);
+            EXPECT_EQ(cost(story2_09ea, true, input(c, length)) - callees, m.own);
+        }
+    }
+}
+
+// The stated instruction counts of the closing, the fifteen passes, the
+// scripted sequence and the steps after the closing.
+TEST_P(Story2Diff, StatedCounts) {
+    auto plain = [](CpuState*) {};
+    // 08A5h: 56 of its own, with its save (7) and its disarm (12); 0908h 20.
+    EXPECT_EQ(cost(story2_08a5, true, plain), 56u + 7 + 12);
+    EXPECT_EQ(cost(story2_0908, true, plain), 20u);
+    // 0BB6h: 4 in the second mode; else 3, +5 (AL 0) or +6, 24 a pass, +1.
+    EXPECT_EQ(cost(story2_0bb6, true, [this](CpuState*) { set_byte(STORY2_MODE, 1); }), 4u + 7);
+    EXPECT_EQ(cost(story2_0bb6, true, [](CpuState* c) { c->ax = 0; }), 3u + 5 + 24 * 15 + 1 + 7);
+    EXPECT_EQ(cost(story2_0bb6, true, [](CpuState* c) { c->ax = 1; }), 3u + 6 + 24 * 15 + 1 + 7);
+    // 0A7Fh: 9 to the pair test; the pair step 7, +4 at its end record, +10;
+    // 11 for the script word; 6 at its end, else 3; 1 for the RETF.
+    auto seq = [this](uint16_t index, uint8_t script) {
+        return [this, index, script](CpuState* c) {
+            set_word(STORY2_POSITION_INDEX, index);
+            set_byte(STORY2_SCRIPT_INDEX, script);
+            kt_host_set_byte(c, ANSWER_44, 0);
+        };
+    };
+    uint64_t callees = cost(story2_0a7f, true, seq(0xFFFF, 0)) - (9 + 11 + 3 + 1);
+    EXPECT_EQ(cost(story2_0a7f, true, seq(1, 0)) - callees, 9u + 7 + 10 + 11 + 3 + 1);
+    EXPECT_EQ(cost(story2_0a7f, true, seq(2, 0)) - callees, 9u + 7 + 4 + 10 + 11 + 3 + 1);
+    EXPECT_EQ(cost(story2_0a7f, true, seq(0xFFFF, 12)) - callees, 9u + 11 + 6 + 1);
+    // 0B11h: 10 before its loop, 14 a pass, 14 after it, +1 installing 0B75h.
+    auto pass = [this](uint8_t n) {
+        return [this, n](CpuState* c) {
+            set_byte(STORY2_CLOSE_CALLS, n);
+            kt_host_set_byte(c, ANSWER_44, 0);
+        };
+    };
+    callees = cost(story2_0b11, true, pass(0)) - (10 + 14 * 7 + 14 + 1);
+    EXPECT_EQ(cost(story2_0b11, true, pass(1)) - callees, 10u + 14 * 8 + 14 + 1);
+    EXPECT_EQ(cost(story2_0b11, true, pass(2)) - callees, 10u + 14 * 9 + 14 + 1 + 1);
+    // 0C42h: 29 to the first wait, 5 a pass, the four texts of 15 each and
+    // the MOV CX between the waits, 4 after the second.
+    EXPECT_EQ(cost(story2_0c42, true, plain), 29u + 5 * 120 + (4 * 15 + 1) + 5 * 20 + 4 + 7);
+    // 0B75h: 19, +1 installing 09E0h, +1 for the RETF.
+    auto frame = [this](uint8_t n) {
+        return [this, n](CpuState* c) {
+            set_byte(STORY2_CLOSE_FRAMES, n);
+            kt_host_set_byte(c, ANSWER_44, 0);
+        };
+    };
+    callees = cost(story2_0b75, true, frame(0)) - (19 + 1);
+    EXPECT_EQ(cost(story2_0b75, true, frame(0x1F)) - callees, 19u + 1 + 1);
 }
 
 TEST_P(Story2Diff, ScriptedSequence) {
