@@ -46,6 +46,17 @@ const KtStoryValues& kt_story_overlay_of(int n, const ModuleDescriptor* m) {
 
 const uint16_t* kt_story_texts(const KtStoryValues& v) { return v.english ? v.en_texts : v.texts; }
 
+std::vector<size_t> kt_story_builds_differ(int n) {
+    const char* listing = kt_story_scene_listing_of(n);
+    KtBytes ja = kt_story_scene_code(kt_story_overlay(n), listing);
+    KtBytes en = kt_story_scene_code(kt_story_overlay_en(n), listing);
+    std::vector<size_t> out;
+    EXPECT_EQ(ja.size(), en.size());
+    for (size_t i = 0; i < ja.size() && i < en.size(); i++)
+        if (ja[i] != en[i]) out.push_back(i);
+    return out;
+}
+
 const char* kt_story_build_name(const ModuleDescriptor* m) {
     return m && m->name && strncmp(m->name, "en/", 3) == 0 ? "English" : "Japanese";
 }
@@ -847,6 +858,17 @@ void KtStoryTest::ring_against_model(TranslatedFn fn, KtRingModel m, RingVars ri
     }
     EXPECT_EQ(m.step, 10);
     EXPECT_EQ(m.y, m.y_limit);
+}
+
+uint64_t KtStoryTest::cost(const KtStoryImage& im, const ModuleDescriptor* real, TranslatedFn fn, bool far_call,
+                           const std::function<void(CpuState*)>& setup) {
+    place(im, cost_placed ? nullptr : real, 0x0400, 0x0080);
+    cost_placed = true;
+    setup(cpu);
+    story.calls.clear();
+    uint64_t c0 = cpu->cycles;
+    EXPECT_TRUE(far_call ? kt_far_call(*cpu, story.area, fn) : kt_near_call(*cpu, fn));
+    return cpu->cycles - c0 - 8 * story.calls.size();
 }
 
 void KtStoryTest::expect_text_scene(const std::vector<uint16_t>& head, const std::vector<std::vector<uint16_t>>& rows) {

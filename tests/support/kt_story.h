@@ -40,6 +40,9 @@ const KtStoryValues& kt_story_overlay_en(int n);
 const KtStoryValues& kt_story_overlay_of(int n, const ModuleDescriptor* m);
 // The text operands of the values' build.
 const uint16_t* kt_story_texts(const KtStoryValues& v);
+// The offsets at which the two builds' assembled scene listings of overlay
+// n differ (the moved texts' operands).
+std::vector<size_t> kt_story_builds_differ(int n);
 // The name of a test parameter that is an overlay's descriptor of either
 // build: "Japanese" or "English".
 const char* kt_story_build_name(const ModuleDescriptor* m);
@@ -206,11 +209,21 @@ class KtStoryTest : public KtProgramTest {
     // with DL = 0.
     void expect_text_scene(const std::vector<uint16_t>& head, const std::vector<std::vector<uint16_t>>& rows);
 
+    // The instructions a translated run of `fn` counts (its own and those of
+    // the library routines it calls), less the host stub's 8 for each
+    // service it called, after `setup`; the image placed afresh each time,
+    // under the twin of the first call's `real`.
+    uint64_t cost(const KtStoryImage& im, const ModuleDescriptor* real, TranslatedFn fn, bool far_call,
+                  const std::function<void(CpuState*)>& setup);
+
     // Service 16 answered from the host's data, which both runs of a case
     // start from: the byte at `count` numbers the calls, and the k-th call
     // finds the table full when the byte at full + k is not 0 (else it
     // makes record k).
     void spawns_from_host_data(uint16_t count, uint16_t full);
+
+  private:
+    bool cost_placed = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -21,12 +21,9 @@ TEST(EnStory1Module, TheJapaneseTableWithTheEnglishListingsBytes) {
     // The two builds' listings differ in one byte, the low byte of the
     // second text's offset (MOV SI,32C4h / 32BEh at 0A1Bh), outside every
     // row's hashed bytes.
-    KtBytes ja = kt_story_code(kt_story_overlay(1), true), en = kt_story_code(kt_story_overlay_en(1), true);
-    ASSERT_EQ(ja.size(), en.size());
-    std::vector<size_t> differ;
-    for (size_t i = 0; i < ja.size(); i++)
-        if (ja[i] != en[i]) differ.push_back(i);
+    std::vector<size_t> differ = kt_story_builds_differ(1);
     EXPECT_EQ(differ, (std::vector<size_t>{0x0A1C}));
+    KtBytes en = kt_story_code(kt_story_overlay_en(1), true);
     EXPECT_EQ(en[0x0A1B], 0xBE);  // MOV SI,imm16
     EXPECT_EQ(en[0x0A1C] | en[0x0A1D] << 8, EN_STORY1_TEXT_2);
     for (const KtEntryRow& r : rows) EXPECT_FALSE(r.off <= 0x0A1C && 0x0A1C < r.off + 8) << std::hex << r.off;

@@ -54,14 +54,10 @@ TEST(EnStory2Module, JapaneseRowsAndTheTwoEnglishOnlyOnes) {
     EXPECT_EQ(j, 39);
     EXPECT_EQ(kt_story_entry(&en_story2_module, 0x0920), en_story2_0920);
     EXPECT_EQ(kt_story_entry(&en_story2_module, 0x0D2E), en_story2_0d2e);
-    // The builds' listings differ only in the three moved texts' offsets.
-    KtBytes ja_code = kt_story_scene_code(kt_story_overlay(2), kt_story2_scene_listing);
-    ASSERT_EQ(ja_code.size(), code.size());
-    std::vector<size_t> differ;
-    for (size_t i = 0; i < code.size(); i++)
-        if (code[i] != ja_code[i]) differ.push_back(i);
-    // MOV SI of texts 2-4 at 0CCAh, 0CEAh, 0D0Ah: immediates 34B9h/34ACh,
-    // 34FAh/34F1h, 358Eh/3587h differ in their low bytes.
+    // The builds' listings differ only in the three moved texts' offsets:
+    // MOV SI of texts 2-4 at 0CCAh, 0CEAh, 0D0Ah, immediates 34B9h/34ACh,
+    // 34FAh/34F1h, 358Eh/3587h differing in their low bytes.
+    std::vector<size_t> differ = kt_story_builds_differ(2);
     EXPECT_EQ(differ, (std::vector<size_t>{0x0CCB, 0x0CEB, 0x0D0B}));
     for (const KtEntryRow& r : rows)
         for (size_t d : differ) EXPECT_FALSE(r.off <= d && d < r.off + 8u) << std::hex << r.off;
@@ -105,17 +101,9 @@ struct EnStory2 : KtStoryTest {
         for (const KtStoryCall& c : calls) out.push_back(c.number);
         return out;
     }
-    // Instructions of a translated far call, less the stub's 8 a service.
     uint64_t cost(TranslatedFn fn, std::function<void(CpuState*)> setup) {
-        place(im, placed ? nullptr : &en_story2_module, 0x0400, 0x0080);
-        placed = true;
-        setup(cpu);
-        story.calls.clear();
-        uint64_t c0 = cpu->cycles;
-        EXPECT_TRUE(kt_far_call(*cpu, story.area, fn));
-        return cpu->cycles - c0 - 8 * story.calls.size();
+        return KtStoryTest::cost(im, &en_story2_module, fn, true, setup);
     }
-    bool placed = false;
 };
 
 // Service 16's registers as the code before 0920h sets them.

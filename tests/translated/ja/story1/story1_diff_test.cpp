@@ -48,17 +48,8 @@ struct Story1Diff : KtStoryTest, ::testing::WithParamInterface<const ModuleDescr
             if (more) more(c);
         });
     }
-    // The instructions a translated run of `fn` counts, less the host stub's
-    // 8 for each service it called.
-    bool placed = false;
     uint64_t cost(TranslatedFn fn, bool far_call, std::function<void(CpuState*)> setup) {
-        place(im, placed ? nullptr : GetParam(), 0x0400, 0x0080);
-        placed = true;
-        setup(cpu);
-        story.calls.clear();
-        uint64_t c0 = cpu->cycles;
-        EXPECT_TRUE(far_call ? kt_far_call(*cpu, story.area, fn) : kt_near_call(*cpu, fn));
-        return cpu->cycles - c0 - 8 * story.calls.size();
+        return KtStoryTest::cost(im, GetParam(), fn, far_call, setup);
     }
     std::function<void(CpuState*)> poke8(uint16_t off, uint8_t v, std::function<void(CpuState*)> more = nullptr) {
         return regs([this, off, v, more](CpuState* c) {

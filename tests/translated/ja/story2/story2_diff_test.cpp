@@ -82,19 +82,8 @@ struct Story2Diff : KtStoryTest, ::testing::WithParamInterface<const ModuleDescr
                 out.push_back(story.calls[i].number);
         return out;
     }
-    // The instructions a translated run of `fn` counts, less the host stub's
-    // 8 for each service it called: its own and those of the library
-    // routines it calls.
-    bool placed = false;
     uint64_t cost(TranslatedFn fn, bool far_call, std::function<void(CpuState*)> setup) {
-        // The image afresh each time, under the twin of the first placing.
-        place(im, placed ? nullptr : GetParam(), 0x0400, 0x0080);
-        placed = true;
-        setup(cpu);
-        story.calls.clear();
-        uint64_t c0 = cpu->cycles;
-        EXPECT_TRUE(far_call ? kt_far_call(*cpu, story.area, fn) : kt_near_call(*cpu, fn));
-        return cpu->cycles - c0 - 8 * story.calls.size();
+        return KtStoryTest::cost(im, GetParam(), fn, far_call, setup);
     }
     void expect(uint16_t entry, TranslatedFn fn, bool far_call, const std::vector<KtDiffCase>& cases,
                 std::vector<uint16_t> pushed = {}) {
