@@ -17,7 +17,8 @@ const KtStoryValues kt_story_values[KT_STORY_OVERLAYS] = {
      {0x32A2, 0x32C4, 0x334A, 0}, {0x32A2, 0x32BE, 0x334A, 0}, {0, 0}, false},
     {"STORY2.COM", 0x0544, 0x88, 0x0F20, 0x0F16, 0x0F5D, 0x0F54, 0x1000, 0x09E0, 0x0C01, 0, false, 0, 0,
      {0x3490, 0x34B9, 0x34FA, 0x358E}, {0x3490, 0x34AC, 0x34F1, 0x3587}, {0x0920, 0x0D2E}, false},
-    {"STORY3.COM", 0x04E4, 0x2A, 0x0BDD, 0x0BD3, 0x0C1A, 0x0C11, 0, 0x0881, 0x088B, 0, false, 0, 0, {}, {}, {}, false},
+    {"STORY3.COM", 0x04E4, 0x2A, 0x0BDD, 0x0BD3, 0x0C1A, 0x0C11, 0, 0x0881, 0x088B, 0, false, 0, 0,
+     {0x3584, 0x35AA, 0x35F5, 0x3745}, {0x3584, 0x35A6, 0x35E7, 0x375C}, {0, 0}, false},
     {"STORY4.COM", 0x04EE, 0x34, 0x0BA1, 0x0B97, 0x0BC7, 0x0BBE, 0x0C2F, 0x08A3, 0x08AD, 0, false, 0, 0, {}, {}, {}, false},
     {"STORY5.COM", 0x0526, 0x6E, 0x126C, 0x1262, 0x12B5, 0x12AC, 0, 0, 0, 0, false, 0, 0, {}, {}, {}, false},
     {"STORY6.COM", 0x0512, 0x5C, 0x0D79, 0x0D6F, 0x0DB6, 0x0DAD, 0, 0x0970, 0x0A0D, 0, false, 0, 0, {}, {}, {}, false},
@@ -31,12 +32,20 @@ const KtStoryValues kt_story_values[KT_STORY_OVERLAYS] = {
 const KtStoryValues& kt_story_overlay(int n) { return kt_story_values[n - 1]; }
 
 const KtStoryValues& kt_story_overlay_en(int n) {
-    static const KtStoryValues en[2] = {
-        [] { KtStoryValues v = kt_story_values[0]; v.english = true; return v; }(),
-        [] { KtStoryValues v = kt_story_values[1]; v.english = true; return v; }(),
-    };
-    if (n < 1 || n > 2) ADD_FAILURE() << "no English values of overlay " << n;
-    return en[n == 2 ? 1 : 0];
+    enum { EN_OVERLAYS = 5 };  // the English build's overlays 1 to 5
+    static const KtStoryValues* en = [] {
+        static KtStoryValues v[EN_OVERLAYS];
+        for (int i = 0; i < EN_OVERLAYS; i++) {
+            v[i] = kt_story_values[i];
+            v[i].english = true;
+        }
+        return v;
+    }();
+    if (n < 1 || n > EN_OVERLAYS) {
+        ADD_FAILURE() << "no English values of overlay " << n;
+        n = 1;
+    }
+    return en[n - 1];
 }
 
 const KtStoryValues& kt_story_overlay_of(int n, const ModuleDescriptor* m) {
@@ -773,7 +782,8 @@ ModuleDescriptor kt_story_no_entries(const ModuleDescriptor* real) {
 }
 
 void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vector<KtEntryRow>& rows,
-                                size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns) {
+                                size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns,
+                                uint32_t mask, const std::vector<std::pair<uint16_t, size_t>>& lengths) {
     const KtStoryValues& v = kt_story_overlay_of(n, m);
     KtBytes code = kt_story_scene_code(v, kt_story_scene_listing_of(n));
     ASSERT_EQ(rows.size(), count);
@@ -782,11 +792,13 @@ void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vec
         bool one = false;
         for (uint16_t f : far_returns) one |= f == r.off;
         size_t len = one ? 1 : 8;
+        for (const auto& l : lengths)
+            if (l.first == r.off) len = l.second;
         ASSERT_LE(r.off + len, code.size()) << std::hex << r.off;
         known.push_back({0, r.off, KtBytes(code.begin() + r.off, code.begin() + r.off + len)});
     }
     std::string name = v.english ? std::string("en/") + v.name : std::string(v.name);
-    kt_expect_module(m, name.c_str(), 0, signature, 0xFFFFFFF0u, kt_with_code_bytes(rows, known));
+    kt_expect_module(m, name.c_str(), 0, signature, mask, kt_with_code_bytes(rows, known));
     // Rewritten entry words leave the signature as it was; byte 4 counts.
     KtStoryImage im = kt_story_scene_image(v, kt_story_scene_listing_of(n), (uint8_t)n);
     KtImage changed = im.image;

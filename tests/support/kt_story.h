@@ -33,7 +33,7 @@ struct KtStoryValues {
 enum { KT_STORY_OVERLAYS = 10 };
 extern const KtStoryValues kt_story_values[KT_STORY_OVERLAYS];  // STORY1 .. STORY10
 const KtStoryValues& kt_story_overlay(int n);                   // n = 1 .. 10
-// The English build's values of overlay n (1, 2): the same record with
+// The English build's values of overlay n (1 to 5): the same record with
 // `english` set, so that listings assemble with the English text operands.
 const KtStoryValues& kt_story_overlay_en(int n);
 // The values of overlay n in the build of a module ("en/..." or not).
@@ -281,11 +281,14 @@ inline uint16_t ds(const KtStoryCall& c) { return c.in.w[9]; }
 
 // A copy of `real` without entries: everything runs in the interpreter.
 ModuleDescriptor kt_story_no_entries(const ModuleDescriptor* real);
-// Overlay n's descriptor against its scene listing: `count` rows, each
-// row's bytes from the listing (one byte at the far returns), and the
-// signature the same once the entry words 0-3 changed.
+// Overlay n's descriptor (in its build) against its scene listing: `count`
+// rows, each row's bytes from the listing (one byte at the far returns, the
+// given length at the rows of `lengths`, else eight), and the signature the
+// same once the entry words 0-3 changed.
 void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vector<KtEntryRow>& rows,
-                                size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns);
+                                size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns,
+                                uint32_t mask = 0xFFFFFFF0u,
+                                const std::vector<std::pair<uint16_t, size_t>>& lengths = {});
 
 // ---------------------------------------------------------------------------
 // Whole-stage runs of an overlay (load, frames, clear) compared three ways:
