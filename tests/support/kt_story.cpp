@@ -19,7 +19,8 @@ const KtStoryValues kt_story_values[KT_STORY_OVERLAYS] = {
      {0x3490, 0x34B9, 0x34FA, 0x358E}, {0x3490, 0x34AC, 0x34F1, 0x3587}, {0x0920, 0x0D2E}, false},
     {"STORY3.COM", 0x04E4, 0x2A, 0x0BDD, 0x0BD3, 0x0C1A, 0x0C11, 0, 0x0881, 0x088B, 0, false, 0, 0,
      {0x3584, 0x35AA, 0x35F5, 0x3745}, {0x3584, 0x35A6, 0x35E7, 0x375C}, {0, 0}, false},
-    {"STORY4.COM", 0x04EE, 0x34, 0x0BA1, 0x0B97, 0x0BC7, 0x0BBE, 0x0C2F, 0x08A3, 0x08AD, 0, false, 0, 0, {}, {}, {}, false},
+    {"STORY4.COM", 0x04EE, 0x34, 0x0BA1, 0x0B97, 0x0BC7, 0x0BBE, 0x0C2F, 0x08A3, 0x08AD, 0, false, 0, 0,
+     {0x28B1, 0x2943, 0x28FB, 0x2967}, {0x28B1, 0x2942, 0x2903, 0x2960}, {0, 0}, false},
     {"STORY5.COM", 0x0526, 0x6E, 0x126C, 0x1262, 0x12B5, 0x12AC, 0, 0, 0, 0, false, 0, 0, {}, {}, {}, false},
     {"STORY6.COM", 0x0512, 0x5C, 0x0D79, 0x0D6F, 0x0DB6, 0x0DAD, 0, 0x0970, 0x0A0D, 0, false, 0, 0, {}, {}, {}, false},
     {"STORY7.COM", 0x04D6, 0x16, 0x0B8C, 0x0B82, 0x0BC9, 0x0BC0, 0, 0x0892, 0x089D, 0x06AF, true, 0x0730, 0x00C0,
@@ -802,7 +803,8 @@ void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vec
     // Rewritten entry words leave the signature as it was; byte 4 counts.
     KtStoryImage im = kt_story_scene_image(v, kt_story_scene_listing_of(n), (uint8_t)n);
     KtImage changed = im.image;
-    for (int i = 0; i < 4; i++) changed.file[i] ^= 0x5A;
+    for (int i = 0; i < 4; i++)
+        if (!(mask >> i & 1)) changed.file[i] ^= 0x5A;
     EXPECT_EQ(rt_signature_of(changed.file.data(), m->signature_mask), rt_signature_of(im.image.file.data(), m->signature_mask));
     changed.file[4] ^= 1;
     EXPECT_NE(rt_signature_of(changed.file.data(), m->signature_mask), rt_signature_of(im.image.file.data(), m->signature_mask));

@@ -24,7 +24,7 @@ struct KtStoryValues {
     uint16_t reset_9_19;                 // 0: none
     bool form_9_19_mov;                  // MOV CX,imm; MOV DX,imm (else XOR DX,DX; MOV CX,imm)
     uint16_t cx_9_19, dx_9_19;
-    // The text operands of the scene with texts in each build (the listing's
+    // The text operands of the service-64 calls in each build (the listing's
     // TEXT1 .. TEXT4; 0: none), and the entries only the English table lists.
     uint16_t texts[4], en_texts[4];
     uint16_t en_only[2];
@@ -284,7 +284,7 @@ ModuleDescriptor kt_story_no_entries(const ModuleDescriptor* real);
 // Overlay n's descriptor (in its build) against its scene listing: `count`
 // rows, each row's bytes from the listing (one byte at the far returns, the
 // given length at the rows of `lengths`, else eight), and the signature the
-// same once the entry words 0-3 changed.
+// same once the bytes of 0-3 outside the mask changed.
 void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vector<KtEntryRow>& rows,
                                 size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns,
                                 uint32_t mask = 0xFFFFFFF0u,
