@@ -21,7 +21,8 @@ const KtStoryValues kt_story_values[KT_STORY_OVERLAYS] = {
      {0x3584, 0x35AA, 0x35F5, 0x3745}, {0x3584, 0x35A6, 0x35E7, 0x375C}, {0, 0}, false},
     {"STORY4.COM", 0x04EE, 0x34, 0x0BA1, 0x0B97, 0x0BC7, 0x0BBE, 0x0C2F, 0x08A3, 0x08AD, 0, false, 0, 0,
      {0x28B1, 0x2943, 0x28FB, 0x2967}, {0x28B1, 0x2942, 0x2903, 0x2960}, {0, 0}, false},
-    {"STORY5.COM", 0x0526, 0x6E, 0x126C, 0x1262, 0x12B5, 0x12AC, 0, 0, 0, 0, false, 0, 0, {}, {}, {}, false},
+    {"STORY5.COM", 0x0526, 0x6E, 0x126C, 0x1262, 0x12B5, 0x12AC, 0, 0, 0, 0, false, 0, 0,
+     {0x3640, 0x367D, 0x3689, 0x3714, 0x3757, 0x37AF}, {0x3640, 0x367E, 0x3689, 0x3706, 0x3737, 0x3790}, {0, 0}, false},
     {"STORY6.COM", 0x0512, 0x5C, 0x0D79, 0x0D6F, 0x0DB6, 0x0DAD, 0, 0x0970, 0x0A0D, 0, false, 0, 0, {}, {}, {}, false},
     {"STORY7.COM", 0x04D6, 0x16, 0x0B8C, 0x0B82, 0x0BC9, 0x0BC0, 0, 0x0892, 0x089D, 0x06AF, true, 0x0730, 0x00C0,
      {}, {}, {}, false},
@@ -75,15 +76,19 @@ namespace {
 
 // The listing's head, the overlay's values and the library block.
 std::string library_source(const KtStoryValues& v) {
-    char defs[384];
-    const uint16_t* t = kt_story_texts(v);
+    char defs[256];
     snprintf(defs, sizeof defs,
              "%%define X 0%04Xh\n%%define CAMTAB 0%04Xh\n%%define D1 0%04Xh\n%%define D2 0%04Xh\n"
-             "%%define D3 0%04Xh\n%%define D4 0%04Xh\n%%define P 0%04Xh\n"
-             "%%define TEXT1 0%04Xh\n%%define TEXT2 0%04Xh\n%%define TEXT3 0%04Xh\n%%define TEXT4 0%04Xh\n",
-             v.base, v.camera_table, v.intro_14_bx, v.intro_14_dx, v.intro_24_dx, v.intro_17_dx, v.pattern, t[0],
-             t[1], t[2], t[3]);
-    return kt_listing_head(0) + defs + kt_story_library_listing;
+             "%%define D3 0%04Xh\n%%define D4 0%04Xh\n%%define P 0%04Xh\n",
+             v.base, v.camera_table, v.intro_14_bx, v.intro_14_dx, v.intro_24_dx, v.intro_17_dx, v.pattern);
+    std::string s = kt_listing_head(0) + defs;
+    // The text operands of the values' build.
+    const uint16_t* t = kt_story_texts(v);
+    for (int i = 0; i < 6; i++) {
+        snprintf(defs, sizeof defs, "%%define TEXT%d 0%04Xh\n", i + 1, t[i]);
+        s += defs;
+    }
+    return s + kt_story_library_listing;
 }
 
 KtBytes assemble(const KtStoryValues& v, const std::string& source) {

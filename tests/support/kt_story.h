@@ -25,8 +25,8 @@ struct KtStoryValues {
     bool form_9_19_mov;                  // MOV CX,imm; MOV DX,imm (else XOR DX,DX; MOV CX,imm)
     uint16_t cx_9_19, dx_9_19;
     // The text operands of the service-64 calls in each build (the listing's
-    // TEXT1 .. TEXT4; 0: none), and the entries only the English table lists.
-    uint16_t texts[4], en_texts[4];
+    // TEXT1 .. TEXT6; 0: none), and the entries only the English table lists.
+    uint16_t texts[6], en_texts[6];
     uint16_t en_only[2];
     bool english;                        // the English build's values
 };

@@ -180,7 +180,9 @@ TEST_P(Story2Diff, TimedCycle) {
         EXPECT_EQ(word(STORY2_CYCLE_STEP), r.step_after);
         EXPECT_EQ(word(STORY2_CYCLE_INDEX), r.index_after);
         std::vector<KtStoryCall> c34 = translated(34);
-        if (!c34.empty()) EXPECT_EQ(c34[0].in.w[R_SI], STORY2_CYCLE_34_SI + 3 * (r.step_after - 1));
+        if (!c34.empty()) {
+            EXPECT_EQ(c34[0].in.w[R_SI], STORY2_CYCLE_34_SI + 3 * (r.step_after - 1));
+        }
         std::vector<KtStoryCall> c22 = translated(22);
         if (!c22.empty()) {
             EXPECT_EQ(c22[0].in.w[R_CX], 0x0777);  // as 35 left it
@@ -326,9 +328,13 @@ TEST_P(Story2Diff, ScriptedSequence) {
             EXPECT_EQ(c22[0].in.w[R_CX], r.x);
             EXPECT_EQ(c45[0].in.w[R_CX], 0x0888);  // as 22 left it
         }
-        if (r.main_after) EXPECT_EQ(c45.back().in.w[R_CX], 0);
+        if (r.main_after) {
+            EXPECT_EQ(c45.back().in.w[R_CX], 0);
+        }
         std::vector<KtStoryCall> c42 = translated(42);
-        if (!c42.empty()) EXPECT_EQ(c42[0].in.w[R_SI], 0x3000 + r.script / 2);
+        if (!c42.empty()) {
+            EXPECT_EQ(c42[0].in.w[R_SI], 0x3000 + r.script / 2);
+        }
     }
 }
 
@@ -362,7 +368,9 @@ TEST_P(Story2Diff, FifteenPassesAndTheSlotAnimation) {
         EXPECT_EQ(byte(STORY2_SLOT_COUNTER), mode == 1 ? 0 : 7);
         std::vector<KtStoryCall> c37 = translated(37);
         ASSERT_EQ(c37.size(), mode == 1 ? 1u : 0u);
-        if (mode == 1) EXPECT_EQ(c37[0].in.w[R_SI], 0x1F00);
+        if (mode == 1) {
+            EXPECT_EQ(c37[0].in.w[R_SI], 0x1F00);
+        }
     }
 }
 
