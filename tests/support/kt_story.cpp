@@ -68,6 +68,11 @@ std::vector<size_t> kt_story_builds_differ(int n) {
     return out;
 }
 
+void kt_story_expect_outside_rows(const std::vector<KtEntryRow>& rows, const std::vector<size_t>& at) {
+    for (const KtEntryRow& r : rows)
+        for (size_t d : at) EXPECT_FALSE(r.off <= d && d < r.off + 8u) << std::hex << d << " in the row " << r.off;
+}
+
 const char* kt_story_build_name(const ModuleDescriptor* m) {
     return m && m->name && strncmp(m->name, "en/", 3) == 0 ? "English" : "Japanese";
 }
@@ -888,6 +893,15 @@ uint64_t KtStoryTest::cost(const KtStoryImage& im, const ModuleDescriptor* real,
     uint64_t c0 = cpu->cycles;
     EXPECT_TRUE(far_call ? kt_far_call(*cpu, story.area, fn) : kt_near_call(*cpu, fn));
     return cpu->cycles - c0 - 8 * story.calls.size();
+}
+
+std::vector<std::vector<uint16_t>> KtStoryTest::text_calls() {
+    std::vector<std::vector<uint16_t>> out;
+    for (const KtStoryCall& c : kt_host_story_calls_of(story, 64)) {
+        EXPECT_EQ(kt_call::ds(c), story.area);
+        out.push_back({kt_call::si(c), kt_call::di(c), kt_call::bx(c), kt_call::cx(c), kt_call::dx(c)});
+    }
+    return out;
 }
 
 void KtStoryTest::expect_text_scene(const std::vector<uint16_t>& head, const std::vector<std::vector<uint16_t>>& rows) {

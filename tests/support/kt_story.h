@@ -43,6 +43,8 @@ const uint16_t* kt_story_texts(const KtStoryValues& v);
 // The offsets at which the two builds' assembled scene listings of overlay
 // n differ (the moved texts' operands).
 std::vector<size_t> kt_story_builds_differ(int n);
+// None of the offsets `at` lies in the hashed bytes (eight from each row).
+void kt_story_expect_outside_rows(const std::vector<KtEntryRow>& rows, const std::vector<size_t>& at);
 // The name of a test parameter that is an overlay's descriptor of either
 // build: "Japanese" or "English".
 const char* kt_story_build_name(const ModuleDescriptor* m);
@@ -208,6 +210,9 @@ class KtStoryTest : public KtProgramTest {
     // `rows` (SI, DI, BX, CX, DX; DS the story segment), 20 waits and 47
     // with DL = 0.
     void expect_text_scene(const std::vector<uint16_t>& head, const std::vector<std::vector<uint16_t>>& rows);
+    // The text service's calls so far as {SI, DI, BX, CX, DX} (each with DS
+    // the story segment, a test failure otherwise).
+    std::vector<std::vector<uint16_t>> text_calls();
 
     // The instructions a translated run of `fn` counts (its own and those of
     // the library routines it calls), less the host stub's 8 for each

@@ -26,7 +26,7 @@ TEST(EnStory1Module, TheJapaneseTableWithTheEnglishListingsBytes) {
     KtBytes en = kt_story_code(kt_story_overlay_en(1), true);
     EXPECT_EQ(en[0x0A1B], 0xBE);  // MOV SI,imm16
     EXPECT_EQ(en[0x0A1C] | en[0x0A1D] << 8, EN_STORY1_TEXT_2);
-    for (const KtEntryRow& r : rows) EXPECT_FALSE(r.off <= 0x0A1C && 0x0A1C < r.off + 8) << std::hex << r.off;
+    kt_story_expect_outside_rows(rows, differ);
 }
 
 TEST(EnStory1Module, BuildRecordFollowsTheRunningModule) {

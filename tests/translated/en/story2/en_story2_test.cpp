@@ -59,8 +59,7 @@ TEST(EnStory2Module, JapaneseRowsAndTheTwoEnglishOnlyOnes) {
     // 34FAh/34F1h, 358Eh/3587h differing in their low bytes.
     std::vector<size_t> differ = kt_story_builds_differ(2);
     EXPECT_EQ(differ, (std::vector<size_t>{0x0CCB, 0x0CEB, 0x0D0B}));
-    for (const KtEntryRow& r : rows)
-        for (size_t d : differ) EXPECT_FALSE(r.off <= d && d < r.off + 8u) << std::hex << r.off;
+    kt_story_expect_outside_rows(rows, differ);
 }
 
 TEST(EnStory2Module, BuildRecordFollowsTheRunningModule) {

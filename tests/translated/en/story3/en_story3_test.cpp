@@ -26,8 +26,7 @@ TEST(EnStory3Module, TheJapaneseTableWithTheEnglishListingsBytes) {
     KtBytes en = kt_story_scene_code(kt_story_overlay_en(3), kt_story3_scene_listing);
     const uint16_t moved[3] = {EN_STORY3_TEXT_2, EN_STORY3_TEXT_3, EN_STORY3_TEXT_4};
     for (int i = 0; i < 3; i++) EXPECT_EQ(en[differ[i]] | en[differ[i] + 1] << 8, moved[i]) << i;
-    for (const KtEntryRow& r : rows)
-        for (size_t d : differ) EXPECT_FALSE(r.off <= d && d < r.off + 8u) << std::hex << r.off;
+    kt_story_expect_outside_rows(rows, differ);
 }
 
 TEST(EnStory3Module, BuildRecordFollowsTheRunningModule) {

@@ -32,8 +32,7 @@ TEST(EnStory4Module, TheJapaneseTableWithTheEnglishListingsBytes) {
             for (uint16_t w : moved) in_moved |= en[at] == 0xBE && (en[at + 1] | en[at + 2] << 8) == w;
         EXPECT_TRUE(in_moved) << std::hex << d;
     }
-    for (const KtEntryRow& r : rows)
-        for (size_t d : differ) EXPECT_FALSE(r.off <= d && d < r.off + 8u) << std::hex << r.off;
+    kt_story_expect_outside_rows(rows, differ);
 }
 
 TEST(EnStory4Module, BuildRecordFollowsTheRunningModule) {
@@ -48,14 +47,6 @@ struct EnStory4Scene : KtStoryTest {
     void SetUp() override {
         KtStoryTest::SetUp();
         story.script[48] = [](CpuState*) {};
-    }
-    std::vector<std::vector<uint16_t>> texts() {
-        std::vector<std::vector<uint16_t>> out;
-        for (const KtStoryCall& c : kt_host_story_calls_of(story, 64)) {
-            EXPECT_EQ(ds(c), story.area);
-            out.push_back({si(c), di(c), bx(c), cx(c), dx(c)});
-        }
-        return out;
     }
 };
 
@@ -75,13 +66,13 @@ TEST_F(EnStory4Scene, TheTextsOfEachBuild) {
         set_word((uint16_t)(kt_story_overlay(4).base - 0x4B0 + 4), 0x3300);  // the matched record
         story.calls.clear();
         ASSERT_TRUE(kt_near_call(*cpu, kt_story_entry(b.m, 0x070C)));
-        EXPECT_EQ(texts(), (std::vector<std::vector<uint16_t>>{{b.si[0], 0x14, 0x020D, 0x0C, 0x0303},
+        EXPECT_EQ(text_calls(), (std::vector<std::vector<uint16_t>>{{b.si[0], 0x14, 0x020D, 0x0C, 0x0303},
                                                                {b.si[1], 0x32, 0x0112, 0x02, 0x0103},
                                                                {b.si[2], 0x14, 0x020D, 0x0C, 0x0303}}));
         place(im, nullptr);
         story.calls.clear();
         ASSERT_TRUE(kt_far_call(*cpu, story.area, kt_story_entry(b.m, 0x094D)));
-        EXPECT_EQ(texts(), (std::vector<std::vector<uint16_t>>{{b.si[3], 0x32, 0x0109, 0x14, 0x0105}}));
+        EXPECT_EQ(text_calls(), (std::vector<std::vector<uint16_t>>{{b.si[3], 0x32, 0x0109, 0x14, 0x0105}}));
     }
 }
 

@@ -47,14 +47,6 @@ struct EnStory5Scene : KtStoryTest {
         KtStoryTest::SetUp();
         story.script[48] = [](CpuState*) {};
     }
-    std::vector<std::vector<uint16_t>> texts() {
-        std::vector<std::vector<uint16_t>> out;
-        for (const KtStoryCall& c : kt_host_story_calls_of(story, 64)) {
-            EXPECT_EQ(ds(c), story.area);
-            out.push_back({si(c), di(c), bx(c), cx(c), dx(c)});
-        }
-        return out;
-    }
 };
 
 // 0A06h hands service 64 its build's six rows; entered at 0B0Eh it makes the
@@ -78,13 +70,13 @@ TEST_F(EnStory5Scene, TheTextsOfEachBuild) {
                                      {0x14, 0x030F, 0x08, 0x0303}, {0x32, 0x0107, 0x18, 0x0103}};
         std::vector<std::vector<uint16_t>> want;
         for (int i = 0; i < 6; i++) want.push_back({b.si[i], rows[i][0], rows[i][1], rows[i][2], rows[i][3]});
-        EXPECT_EQ(texts(), want);
+        EXPECT_EQ(text_calls(), want);
         EXPECT_EQ(word(STORY_EVENT_ENTRY), 0x0B43);
         place(im, nullptr);
         story.calls.clear();
         const std::vector<uint16_t> frame = {0x1111, 0x2222, 0x3333, 0x4444, 0xFEF0, 0x6666, 0x7777, 0x8888};
         ASSERT_TRUE(kt_story_far_call_inner(cpu, story.area, kt_story_entry(b.m, 0x0B0E), frame));
-        EXPECT_EQ(texts(), (std::vector<std::vector<uint16_t>>{want[5]}));
+        EXPECT_EQ(text_calls(), (std::vector<std::vector<uint16_t>>{want[5]}));
         std::vector<uint16_t> want_numbers(21, 48);
         want_numbers.front() = 64;
         want_numbers.push_back(47);
