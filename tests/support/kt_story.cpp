@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "tests/support/kt_diff.h"
 #include "runtime/core/registry.h"
@@ -12,19 +13,69 @@
 // The overlays' values: base, camera-event table, the intro's four data
 // offsets, pattern base, main routine and its callee, the 9-19 handler.
 const KtStoryValues kt_story_values[KT_STORY_OVERLAYS] = {
-    {"STORY1.COM", 0x0508, 0x2A, 0x0BFB, 0x0BF1, 0x0C38, 0x0C2F, 0x0C8E, 0x0865, 0x0990, 0x0712, false, 0x05F0, 0},
-    {"STORY2.COM", 0x0544, 0x88, 0x0F20, 0x0F16, 0x0F5D, 0x0F54, 0x1000, 0x09E0, 0x0C01, 0, false, 0, 0},
-    {"STORY3.COM", 0x04E4, 0x2A, 0x0BDD, 0x0BD3, 0x0C1A, 0x0C11, 0, 0x0881, 0x088B, 0, false, 0, 0},
-    {"STORY4.COM", 0x04EE, 0x34, 0x0BA1, 0x0B97, 0x0BC7, 0x0BBE, 0x0C2F, 0x08A3, 0x08AD, 0, false, 0, 0},
-    {"STORY5.COM", 0x0526, 0x6E, 0x126C, 0x1262, 0x12B5, 0x12AC, 0, 0, 0, 0, false, 0, 0},
-    {"STORY6.COM", 0x0512, 0x5C, 0x0D79, 0x0D6F, 0x0DB6, 0x0DAD, 0, 0x0970, 0x0A0D, 0, false, 0, 0},
-    {"STORY7.COM", 0x04D6, 0x16, 0x0B8C, 0x0B82, 0x0BC9, 0x0BC0, 0, 0x0892, 0x089D, 0x06AF, true, 0x0730, 0x00C0},
-    {"STORY8.COM", 0x04F4, 0x3C, 0x0E75, 0x0E6B, 0x0EB2, 0x0EA9, 0, 0, 0, 0, false, 0, 0},
-    {"STORY9.COM", 0x0508, 0x46, 0x0DFA, 0x0DF0, 0x0E40, 0x0E37, 0x0EA8, 0x0C4B, 0x0C55, 0, false, 0, 0},
-    {"STORY10.COM", 0x0522, 0x5A, 0x11DF, 0x11D5, 0x123A, 0x122E, 0, 0x0B69, 0x0F4B, 0, false, 0, 0},
+    {"STORY1.COM", 0x0508, 0x2A, 0x0BFB, 0x0BF1, 0x0C38, 0x0C2F, 0x0C8E, 0x0865, 0x0990, 0x0712, false, 0x05F0, 0,
+     {0x32A2, 0x32C4, 0x334A, 0}, {0x32A2, 0x32BE, 0x334A, 0}, {0, 0}, false},
+    {"STORY2.COM", 0x0544, 0x88, 0x0F20, 0x0F16, 0x0F5D, 0x0F54, 0x1000, 0x09E0, 0x0C01, 0, false, 0, 0,
+     {0x3490, 0x34B9, 0x34FA, 0x358E}, {0x3490, 0x34AC, 0x34F1, 0x3587}, {0x0920, 0x0D2E}, false},
+    {"STORY3.COM", 0x04E4, 0x2A, 0x0BDD, 0x0BD3, 0x0C1A, 0x0C11, 0, 0x0881, 0x088B, 0, false, 0, 0,
+     {0x3584, 0x35AA, 0x35F5, 0x3745}, {0x3584, 0x35A6, 0x35E7, 0x375C}, {0, 0}, false},
+    {"STORY4.COM", 0x04EE, 0x34, 0x0BA1, 0x0B97, 0x0BC7, 0x0BBE, 0x0C2F, 0x08A3, 0x08AD, 0, false, 0, 0,
+     {0x28B1, 0x2943, 0x28FB, 0x2967}, {0x28B1, 0x2942, 0x2903, 0x2960}, {0, 0}, false},
+    {"STORY5.COM", 0x0526, 0x6E, 0x126C, 0x1262, 0x12B5, 0x12AC, 0, 0, 0, 0, false, 0, 0,
+     {0x3640, 0x367D, 0x3689, 0x3714, 0x3757, 0x37AF}, {0x3640, 0x367E, 0x3689, 0x3706, 0x3737, 0x3790}, {0, 0}, false},
+    {"STORY6.COM", 0x0512, 0x5C, 0x0D79, 0x0D6F, 0x0DB6, 0x0DAD, 0, 0x0970, 0x0A0D, 0, false, 0, 0, {}, {}, {}, false},
+    {"STORY7.COM", 0x04D6, 0x16, 0x0B8C, 0x0B82, 0x0BC9, 0x0BC0, 0, 0x0892, 0x089D, 0x06AF, true, 0x0730, 0x00C0,
+     {}, {}, {}, false},
+    {"STORY8.COM", 0x04F4, 0x3C, 0x0E75, 0x0E6B, 0x0EB2, 0x0EA9, 0, 0, 0, 0, false, 0, 0, {}, {}, {}, false},
+    {"STORY9.COM", 0x0508, 0x46, 0x0DFA, 0x0DF0, 0x0E40, 0x0E37, 0x0EA8, 0x0C4B, 0x0C55, 0, false, 0, 0, {}, {}, {}, false},
+    {"STORY10.COM", 0x0522, 0x5A, 0x11DF, 0x11D5, 0x123A, 0x122E, 0, 0x0B69, 0x0F4B, 0, false, 0, 0, {}, {}, {}, false},
 };
 
 const KtStoryValues& kt_story_overlay(int n) { return kt_story_values[n - 1]; }
+
+const KtStoryValues& kt_story_overlay_en(int n) {
+    enum { EN_OVERLAYS = 5 };  // the English build's overlays 1 to 5
+    static const KtStoryValues* en = [] {
+        static KtStoryValues v[EN_OVERLAYS];
+        for (int i = 0; i < EN_OVERLAYS; i++) {
+            v[i] = kt_story_values[i];
+            v[i].english = true;
+        }
+        return v;
+    }();
+    if (n < 1 || n > EN_OVERLAYS) {
+        ADD_FAILURE() << "no English values of overlay " << n;
+        n = 1;
+    }
+    return en[n - 1];
+}
+
+const KtStoryValues& kt_story_overlay_of(int n, const ModuleDescriptor* m) {
+    bool en = m && m->name && strncmp(m->name, "en/", 3) == 0;
+    return en ? kt_story_overlay_en(n) : kt_story_overlay(n);
+}
+
+const uint16_t* kt_story_texts(const KtStoryValues& v) { return v.english ? v.en_texts : v.texts; }
+
+std::vector<size_t> kt_story_builds_differ(int n) {
+    const char* listing = kt_story_scene_listing_of(n);
+    KtBytes ja = kt_story_scene_code(kt_story_overlay(n), listing);
+    KtBytes en = kt_story_scene_code(kt_story_overlay_en(n), listing);
+    std::vector<size_t> out;
+    EXPECT_EQ(ja.size(), en.size());
+    for (size_t i = 0; i < ja.size() && i < en.size(); i++)
+        if (ja[i] != en[i]) out.push_back(i);
+    return out;
+}
+
+void kt_story_expect_outside_rows(const std::vector<KtEntryRow>& rows, const std::vector<size_t>& at) {
+    for (const KtEntryRow& r : rows)
+        for (size_t d : at) EXPECT_FALSE(r.off <= d && d < r.off + 8u) << std::hex << d << " in the row " << r.off;
+}
+
+const char* kt_story_build_name(const ModuleDescriptor* m) {
+    return m && m->name && strncmp(m->name, "en/", 3) == 0 ? "English" : "Japanese";
+}
 
 namespace {
 
@@ -35,7 +86,14 @@ std::string library_source(const KtStoryValues& v) {
              "%%define X 0%04Xh\n%%define CAMTAB 0%04Xh\n%%define D1 0%04Xh\n%%define D2 0%04Xh\n"
              "%%define D3 0%04Xh\n%%define D4 0%04Xh\n%%define P 0%04Xh\n",
              v.base, v.camera_table, v.intro_14_bx, v.intro_14_dx, v.intro_24_dx, v.intro_17_dx, v.pattern);
-    return kt_listing_head(0) + defs + kt_story_library_listing;
+    std::string s = kt_listing_head(0) + defs;
+    // The text operands of the values' build.
+    const uint16_t* t = kt_story_texts(v);
+    for (int i = 0; i < 6; i++) {
+        snprintf(defs, sizeof defs, "%%define TEXT%d 0%04Xh\n", i + 1, t[i]);
+        s += defs;
+    }
+    return s + kt_story_library_listing;
 }
 
 KtBytes assemble(const KtStoryValues& v, const std::string& source) {
@@ -735,8 +793,9 @@ ModuleDescriptor kt_story_no_entries(const ModuleDescriptor* real) {
 }
 
 void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vector<KtEntryRow>& rows,
-                                size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns) {
-    const KtStoryValues& v = kt_story_overlay(n);
+                                size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns,
+                                uint32_t mask, const std::vector<std::pair<uint16_t, size_t>>& lengths) {
+    const KtStoryValues& v = kt_story_overlay_of(n, m);
     KtBytes code = kt_story_scene_code(v, kt_story_scene_listing_of(n));
     ASSERT_EQ(rows.size(), count);
     std::vector<KtCodeBytes> known;
@@ -744,14 +803,18 @@ void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vec
         bool one = false;
         for (uint16_t f : far_returns) one |= f == r.off;
         size_t len = one ? 1 : 8;
+        for (const auto& l : lengths)
+            if (l.first == r.off) len = l.second;
         ASSERT_LE(r.off + len, code.size()) << std::hex << r.off;
         known.push_back({0, r.off, KtBytes(code.begin() + r.off, code.begin() + r.off + len)});
     }
-    kt_expect_module(m, v.name, 0, signature, 0xFFFFFFF0u, kt_with_code_bytes(rows, known));
+    std::string name = v.english ? std::string("en/") + v.name : std::string(v.name);
+    kt_expect_module(m, name.c_str(), 0, signature, mask, kt_with_code_bytes(rows, known));
     // Rewritten entry words leave the signature as it was; byte 4 counts.
     KtStoryImage im = kt_story_scene_image(v, kt_story_scene_listing_of(n), (uint8_t)n);
     KtImage changed = im.image;
-    for (int i = 0; i < 4; i++) changed.file[i] ^= 0x5A;
+    for (int i = 0; i < 4; i++)
+        if (!(mask >> i & 1)) changed.file[i] ^= 0x5A;
     EXPECT_EQ(rt_signature_of(changed.file.data(), m->signature_mask), rt_signature_of(im.image.file.data(), m->signature_mask));
     changed.file[4] ^= 1;
     EXPECT_NE(rt_signature_of(changed.file.data(), m->signature_mask), rt_signature_of(im.image.file.data(), m->signature_mask));
@@ -821,6 +884,26 @@ void KtStoryTest::ring_against_model(TranslatedFn fn, KtRingModel m, RingVars ri
     EXPECT_EQ(m.y, m.y_limit);
 }
 
+uint64_t KtStoryTest::cost(const KtStoryImage& im, const ModuleDescriptor* real, TranslatedFn fn, bool far_call,
+                           const std::function<void(CpuState*)>& setup) {
+    place(im, cost_placed ? nullptr : real, 0x0400, 0x0080);
+    cost_placed = true;
+    setup(cpu);
+    story.calls.clear();
+    uint64_t c0 = cpu->cycles;
+    EXPECT_TRUE(far_call ? kt_far_call(*cpu, story.area, fn) : kt_near_call(*cpu, fn));
+    return cpu->cycles - c0 - 8 * story.calls.size();
+}
+
+std::vector<std::vector<uint16_t>> KtStoryTest::text_calls() {
+    std::vector<std::vector<uint16_t>> out;
+    for (const KtStoryCall& c : kt_host_story_calls_of(story, 64)) {
+        EXPECT_EQ(kt_call::ds(c), story.area);
+        out.push_back({kt_call::si(c), kt_call::di(c), kt_call::bx(c), kt_call::cx(c), kt_call::dx(c)});
+    }
+    return out;
+}
+
 void KtStoryTest::expect_text_scene(const std::vector<uint16_t>& head, const std::vector<std::vector<uint16_t>>& rows) {
     std::vector<uint16_t> want = head, got = kt_host_story_numbers(story);
     for (int i = 0; i < 120; i++) want.push_back(48);
@@ -856,7 +939,7 @@ void kt_story_path_to_closing(int f, uint16_t pos[4], uint16_t x, uint16_t y) {
 // Whole-stage fixture.
 
 void KtStoryStage::stage_image(int n, const ModuleDescriptor* module) {
-    im = kt_story_image(kt_story_overlay(n), (uint8_t)n, true);
+    im = kt_story_image(kt_story_overlay_of(n, module), (uint8_t)n, true);
     real = module;
     no_entries = kt_story_no_entries(module);
 }

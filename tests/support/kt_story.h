@@ -24,10 +24,30 @@ struct KtStoryValues {
     uint16_t reset_9_19;                 // 0: none
     bool form_9_19_mov;                  // MOV CX,imm; MOV DX,imm (else XOR DX,DX; MOV CX,imm)
     uint16_t cx_9_19, dx_9_19;
+    // The text operands of the service-64 calls in each build (the listing's
+    // TEXT1 .. TEXT6; 0: none), and the entries only the English table lists.
+    uint16_t texts[6], en_texts[6];
+    uint16_t en_only[2];
+    bool english;                        // the English build's values
 };
 enum { KT_STORY_OVERLAYS = 10 };
 extern const KtStoryValues kt_story_values[KT_STORY_OVERLAYS];  // STORY1 .. STORY10
 const KtStoryValues& kt_story_overlay(int n);                   // n = 1 .. 10
+// The English build's values of overlay n (1 to 5): the same record with
+// `english` set, so that listings assemble with the English text operands.
+const KtStoryValues& kt_story_overlay_en(int n);
+// The values of overlay n in the build of a module ("en/..." or not).
+const KtStoryValues& kt_story_overlay_of(int n, const ModuleDescriptor* m);
+// The text operands of the values' build.
+const uint16_t* kt_story_texts(const KtStoryValues& v);
+// The offsets at which the two builds' assembled scene listings of overlay
+// n differ (the moved texts' operands).
+std::vector<size_t> kt_story_builds_differ(int n);
+// None of the offsets `at` lies in the hashed bytes (eight from each row).
+void kt_story_expect_outside_rows(const std::vector<KtEntryRow>& rows, const std::vector<size_t>& at);
+// The name of a test parameter that is an overlay's descriptor of either
+// build: "Japanese" or "English".
+const char* kt_story_build_name(const ModuleDescriptor* m);
 
 enum : uint16_t {
     KT_STORY_IMAGE_BYTES = 0x38A0,  // the main program's story area
@@ -190,12 +210,25 @@ class KtStoryTest : public KtProgramTest {
     // `rows` (SI, DI, BX, CX, DX; DS the story segment), 20 waits and 47
     // with DL = 0.
     void expect_text_scene(const std::vector<uint16_t>& head, const std::vector<std::vector<uint16_t>>& rows);
+    // The text service's calls so far as {SI, DI, BX, CX, DX} (each with DS
+    // the story segment, a test failure otherwise).
+    std::vector<std::vector<uint16_t>> text_calls();
+
+    // The instructions a translated run of `fn` counts (its own and those of
+    // the library routines it calls), less the host stub's 8 for each
+    // service it called, after `setup`; the image placed afresh each time,
+    // under the twin of the first call's `real`.
+    uint64_t cost(const KtStoryImage& im, const ModuleDescriptor* real, TranslatedFn fn, bool far_call,
+                  const std::function<void(CpuState*)>& setup);
 
     // Service 16 answered from the host's data, which both runs of a case
     // start from: the byte at `count` numbers the calls, and the k-th call
     // finds the table full when the byte at full + k is not 0 (else it
     // makes record k).
     void spawns_from_host_data(uint16_t count, uint16_t full);
+
+  private:
+    bool cost_placed = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -253,11 +286,14 @@ inline uint16_t ds(const KtStoryCall& c) { return c.in.w[9]; }
 
 // A copy of `real` without entries: everything runs in the interpreter.
 ModuleDescriptor kt_story_no_entries(const ModuleDescriptor* real);
-// Overlay n's descriptor against its scene listing: `count` rows, each
-// row's bytes from the listing (one byte at the far returns), and the
-// signature the same once the entry words 0-3 changed.
+// Overlay n's descriptor (in its build) against its scene listing: `count`
+// rows, each row's bytes from the listing (one byte at the far returns, the
+// given length at the rows of `lengths`, else eight), and the signature the
+// same once the bytes of 0-3 outside the mask changed.
 void kt_story_expect_descriptor(int n, const ModuleDescriptor* m, const std::vector<KtEntryRow>& rows,
-                                size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns);
+                                size_t count, uint64_t signature, const std::vector<uint16_t>& far_returns,
+                                uint32_t mask = 0xFFFFFFF0u,
+                                const std::vector<std::pair<uint16_t, size_t>>& lengths = {});
 
 // ---------------------------------------------------------------------------
 // Whole-stage runs of an overlay (load, frames, clear) compared three ways:

@@ -97,18 +97,18 @@ s2_08a5:
     offset_is 0908h
     mov cx,0FFFFh
     svc 9
-    mov bx,2Fh
-    mov cx,1BCh
     mov dl,18h
-    db 0C7h,0C7h ; mov di,imm16 (long form)
-    dw 40h
+    mov di,40h
+    mov bl,2Fh
+    mov bh,0
+    mov cx,1BCh
     mov ax,10h
     offset_is 0920h
     call call_host
     mov dl,1
     svc 4Ch
-    mov bx,7
-    mov cx,0C01h
+    mov bx,0170h
+    mov cx,0Ch
     mov dx,70h
     db 33h,0FFh ; xor di,di
     svc 1Bh
@@ -151,8 +151,7 @@ s2_09ea:
     call dispatch
     call s2_0c01
     mov si,0F73h
-    db 2Eh,8Bh,06h ; mov ax,[cs:3488h] (long form)
-    dw 3488h
+    mov ax,[cs:3488h]
     shl ax,1
     db 03h,0F0h ; add si,ax
     mov ax,[cs:si]
@@ -160,41 +159,44 @@ s2_09ea:
     jne .s
     mov word [cs:3486h],0
     mov word [cs:3488h],0
-.s: mov bx,[cs:3486h]
-    cmp bx,8000h
+.s: cmp word [cs:3486h],8000h
     ja .delay
-    cmp bx,strict word 3
-    jb .first
+    cmp word [cs:3486h],3
     je .three
-    cmp bx,ax
+    jb .first
+    cmp [cs:3486h],ax
     jb .delay
     inc word [cs:3488h]
     mov word [cs:3486h],0
     dscs
     mov si,0F87h
     svc 23h
+    offset_is 0A47h
     push bx
     push dx
     db 32h,0F6h ; xor dh,dh
     mov bx,25h
     svc 16h
+    offset_is 0A54h
     pop dx
     pop bx
-    jmp near .delay
+    jmp short .delay
+.three:
+    svc 24h
+    offset_is 0A5Eh
+    jmp short .delay
 .first:
     dscs
-    mov al,bl
+    mov al,[cs:3486h]
     mov ah,3
     mul ah
     mov si,0FB7h
     db 03h,0F0h ; add si,ax
     mov dl,0Eh
     svc 22h
-    jmp near .delay
-.three:
-    svc 24h
+    offset_is 0A79h
 .delay:
-    add word [cs:3486h],strict word 1
+    inc word [cs:3486h]
     retf
 s2_0a7f:
     offset_is 0A7Fh
@@ -215,35 +217,41 @@ s2_0a7f:
     jne .call
     mov word [cs:348Ch],0
     mov si,347Ch
-    mov cx,[cs:347Ch]
-    mov dx,[cs:347Eh]
+    mov cx,[cs:si]
+    mov dx,[cs:si+2]
 .call:
     push bx
     push dx
     db 32h,0F6h ; xor dh,dh
     mov bx,16h
     svc 16h
+    offset_is 0ACFh
     pop dx
     pop bx
     svc 2Dh
+    offset_is 0AD7h
 .steps:
+    mov si,33BCh
     dscs
     mov al,[cs:348Bh]
     mov ah,0
-    and ax,0FEh
-    mov si,33BCh
+    shr ax,1
+    shl ax,1
     db 03h,0F0h ; add si,ax
-    mov si,[si]
+    mov si,[cs:si]
     cmp si,0FFFFh
     jne .more
     mov word [cs:0],09EAh
     db 33h,0C9h ; xor cx,cx
     db 33h,0D2h ; xor dx,dx
     svc 2Dh
-    retf
+    offset_is 0B03h
+    jmp short .out
 .more:
     svc 2Ah
+    offset_is 0B0Bh
     inc byte [cs:348Bh]
+.out:
     retf
 s2_0b11:
     offset_is 0B11h
@@ -253,31 +261,33 @@ s2_0b11:
     pusha
     push ds
     push es
-    mov al,[cs:348Eh]
-    mov dl,al
-    add dl,6
-    mov cl,al
-    add cl,7
-    db 32h,0F6h ; xor dh,dh
-    db 32h,0EDh ; xor ch,ch
+    mov dx,6
+    add dl,[cs:348Eh]
+    mov cx,7
+    add cl,[cs:348Eh]
 .l: push cx
     push dx
     db 8Bh,0F2h ; mov si,dx
     inc si
-    mov bx,0103h
+    mov bh,01h
+    mov bl,03h
     mov cx,5Ch
     mov di,5Ch
     svc 0Ch
+    offset_is 0B42h
     pop dx
-    pop cx
     dec dx
+    pop cx
+    offset_is 0B45h
     loop .l
-    mov bx,0103h
+    mov bh,01h
+    mov bl,03h
     mov cx,5Ch
-    mov dx,0
-    mov si,2
+    mov dx,2
+    mov si,0
     mov di,5Ch
     svc 0Ch
+    offset_is 0B5Dh
     pop es
     pop ds
     popa
@@ -298,12 +308,14 @@ s2_0b75:
     mul ah
     add ax,61h
     db 8Bh,0F8h ; mov di,ax
-    mov bx,0303h
+    mov bh,03h
+    mov bl,03h
     mov cx,57h
     mov dx,3
     mov si,3
     svc 0Ch
-    add byte [cs:348Fh],1
+    offset_is 0BA1h
+    inc byte [cs:348Fh]
     cmp byte [cs:348Fh],20h
     jne .out
     mov word [cs:0],09E0h
@@ -324,22 +336,27 @@ s2_0bb6:
     push cx
     push ax
     db 8Bh,0C8h ; mov cx,ax
+    push ax
     mov dh,0A7h
     svc 3Eh
+    offset_is 0BDBh
     db 8Ah,0C2h ; mov al,dl
     mov ah,0
     neg ax
     and ax,1Ch
     db 03h,0C8h ; add cx,ax
+    pop ax
     db 32h,0F6h ; xor dh,dh
     db 8Bh,0FAh ; mov di,dx
-    add di,strict word 19h
+    add di,19h
     db 8Bh,0F1h ; mov si,cx
-    add cx,strict word 4
+    add cx,4
     svc 2Eh
+    offset_is 0BF9h
     pop ax
     add ax,2Ah
     pop cx
+    offset_is 0BFEh
     loop .pass
 .out:
     offset_is 0C00h
@@ -404,18 +421,21 @@ s2_0c42:
     svc 30h
     pop cx
     loop .w1
-    text 3490h,14h,0210h,6,0305h
-    text 34B9h,32h,0211h,4,0103h
-    text 34FAh,14h,0310h,6,0303h
-    text 358Eh,32h,0212h,2,0103h
+    text TEXT1,14h,0210h,6,0305h,0CC0h
+    text TEXT2,32h,0211h,4,0103h,0CE0h
+    text TEXT3,14h,0310h,6,0303h,0D00h
+    text TEXT4,32h,0212h,2,0103h,0D20h
     mov cx,14h
 .w2:
     push cx
     svc 30h
+    offset_is 0D2Dh
     pop cx
+    offset_is 0D2Eh
     loop .w2
     db 32h,0D2h ; xor dl,dl
     svc 2Fh
+    offset_is 0D38h
     retf
     ring_event 0D39h, 0542h, 0A2h, 04A2h, 0E16h, 0E18h, 0E1Ah, 09Fh
     offset_is 0E16h

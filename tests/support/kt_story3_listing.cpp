@@ -226,12 +226,12 @@ s3_0928:
     pop cx
     offset_is 097Ch
     loop .w1
-    text_c 3584h,14h,0112h,2,0305h
+    text_c TEXT1,14h,0112h,2,0305h
     offset_is 099Eh
-    text_c 35AAh,32h,0212h,2,0103h
-    text_c 35F5h,14h,0312h,2,0303h
+    text_c TEXT2,32h,0212h,2,0103h
+    text_c TEXT3,14h,0312h,2,0303h
     offset_is 09DEh
-    text_c 3745h,32h,0212h,2,0103h
+    text_c TEXT4,32h,0212h,2,0103h
     offset_is 09FEh
     mov cx,14h
     offset_is 0A01h

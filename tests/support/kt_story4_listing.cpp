@@ -54,10 +54,10 @@ s4_070c:
     pop ds
     svc 12h
     offset_is 0780h
-    text 28B1h,14h,020Dh,0Ch,0303h
+    text TEXT1,14h,020Dh,0Ch,0303h
     offset_is 07A0h
-    text 2943h,32h,0112h,2,0103h
-    text 28FBh,14h,020Dh,0Ch,0303h
+    text TEXT2,32h,0112h,2,0103h
+    text TEXT3,14h,020Dh,0Ch,0303h
     offset_is 07E0h
     mov dl,18h
     mov bx,402Fh
@@ -152,7 +152,7 @@ s4_094d:
     offset_is 094Dh
     call save_regs
     dscs
-    text 2967h,32h,0109h,14h,0105h
+    text TEXT4,32h,0109h,14h,0105h
     offset_is 0974h
     mov cx,14h
 .pass:

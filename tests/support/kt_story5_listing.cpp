@@ -216,13 +216,13 @@ s5_0a06:
     pop cx
     offset_is 0A6Bh
     loop .clock
-    text 3640h,14h,0213h,0,0305h
-    text 367Dh,32h,0105h,1Ch,0103h
-    text 3689h,14h,0411h,4,0303h
-    text 3714h,32h,0213h,0,0103h
-    text 3757h,14h,030Fh,8,0303h
+    text TEXT1,14h,0213h,0,0305h
+    text TEXT2,32h,0105h,1Ch,0103h
+    text TEXT3,14h,0411h,4,0303h
+    text TEXT4,32h,0213h,0,0103h
+    text TEXT5,14h,030Fh,8,0303h
     offset_is 0B0Dh
-    text 37AFh,32h,0107h,18h,0103h
+    text TEXT6,32h,0107h,18h,0103h
     wait_frames 14h,0B38h
     mov dl,0
     svc 2Fh

@@ -284,10 +284,11 @@ s1_075e:
     pop dx
     pop ds
     svc 12h
-    mov bx,2Fh
+    mov bl,2Fh
+    mov bh,0
     mov dl,18h
     mov cx,[cs:60h]
-    add cx,strict word 46h
+    add cx,46h
     mov di,[cs:62h]
     svc 10h
     push bx
@@ -338,13 +339,15 @@ s1_086f:
     shr al,2
     mov ah,6
     mul ah
-    mov bx,0706h
+    mov bh,07h
+    mov bl,06h
     mov cx,ax
     db 33h,0D2h ; xor dx,dx
     mov si,0Fh
     mov di,2Eh
     svc 0Ch
-    add byte [cs:329Dh],1
+    offset_is 0897h
+    inc byte [cs:329Dh]
     cmp byte [cs:329Dh],8
     jbe .out
     mov word [cs:0],0865h
@@ -359,20 +362,24 @@ s1_08ac:
     je .records
     cmp byte [cs:329Eh],10h
     jb .records
-    mov bx,0C049h
+    mov bh,0C0h
+    mov bl,49h
     mov cx,16Eh
-    mov di,15Fh
     mov dl,0FFh
+    mov di,15Fh
     svc 10h
+    offset_is 08D7h
     cmp di,0FFFFh
     je .records
     mov byte [es:di+11h],2
     mov byte [es:di+1Ah],2
-    mov bx,4049h
-    mov cx,146h
-    mov di,15Fh
     mov dl,0FFh
+    mov di,15Fh
+    mov bh,40h
+    mov bl,49h
+    mov cx,146h
     svc 10h
+    offset_is 08F8h
     cmp di,0FFFFh
     je .records
     mov byte [es:di+11h],2
@@ -392,15 +399,17 @@ s1_08ac:
     jne .call45
     mov word [cs:329Fh],0
     mov si,3292h
-    mov cx,[cs:3292h]
-    mov dx,[cs:3294h]
+    mov cx,[cs:si]
+    mov dx,[cs:si+2]
 .call45:
     svc 2Dh
+    offset_is 0947h
     push bx
     push dx
     db 32h,0F6h ; xor dh,dh
     mov bx,16h
     svc 16h
+    offset_is 0954h
     pop dx
     pop bx
 .steps:
@@ -411,17 +420,20 @@ s1_08ac:
     shl ax,1
     mov si,31D2h
     db 03h,0F0h ; add si,ax
-    mov si,[si]
+    mov si,[cs:si]
     cmp si,0FFFFh
     jne .more
     mov word [cs:0],0865h
     db 33h,0C9h ; xor cx,cx
     db 33h,0D2h ; xor dx,dx
     svc 2Dh
-    retf
+    offset_is 0982h
+    jmp short .out
 .more:
     svc 2Ah
-    add byte [cs:329Eh],1
+    offset_is 098Ah
+    inc byte [cs:329Eh]
+.out:
     retf
 s1_0990:
     offset_is 0990h
@@ -436,9 +448,9 @@ s1_0990:
     ret
 s1_099e:
     text_scene_head 099Eh, 0C11h, 0C05h, 0A6Ah, 0A0h
-    text 32A2h,14h,0110h,6,0305h
-    text 32C4h,32h,030Fh,8,0103h
-    text 334Ah,14h,0311h,4,0303h
+    text TEXT1,14h,0110h,6,0305h,0A11h
+    text TEXT2,32h,030Fh,8,0103h,0A31h
+    text TEXT3,14h,0311h,4,0303h,0A51h
     text_scene_tail 0A5Fh
 s1_0a6a:
     ring_event 0A6Ah, X-2, X-4A2h, X-0A2h, 0B47h, 0B49h, 0B4Bh, 0AFh

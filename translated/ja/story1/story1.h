@@ -57,6 +57,13 @@ enum Story1Image : uint16_t {
 };
 
 enum { STORY1_TEXTS = 3 };
-extern const StoryTextRow story1_texts[STORY1_TEXTS];
-// The scene with texts over a module's own rows.
-void story1_text_scene(CpuState* cpu, const StoryTextRow* rows);
+
+// The values in which the two builds differ: the rows of 099Eh's texts (the
+// English build's second text lies elsewhere). One record per build, the
+// English one in translated/en/story1.
+struct Story1Build {
+    StoryTextRow texts[STORY1_TEXTS];
+};
+extern const Story1Build story1_japanese_build;
+// The running build's record; fatal under a program of neither build.
+const Story1Build* story1_build(CpuState* cpu);

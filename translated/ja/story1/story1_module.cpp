@@ -1,6 +1,8 @@
 // The descriptor of "STORY1.COM": the story library's values at this
 // overlay's base, the library's entries and the table.
 #include "translated/ja/story1/story1.h"
+#include "runtime/core/registry.h"
+#include "translated/en/story1/en_story1.h"
 #include "translated/modules/modules.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story1)
@@ -33,6 +35,10 @@ void story1_0712(CpuState* cpu) { storylib_reset_then_services_9_19(cpu, &story1
 void story1_0865(CpuState* cpu) { storylib_main_routine(cpu, &story1_lib); }
 void story1_086e(CpuState* cpu) { storylib_far_return(cpu); }
 void story1_0a6a(CpuState* cpu) { storylib_ring_event(cpu, &story1_ring); }
+
+const Story1Build* story1_build(CpuState* cpu) {
+    return rt_build_is_english(cpu, "STORY1.COM") ? &story1_english_build : &story1_japanese_build;
+}
 
 const ModuleEntry story1_entries[] = {RT_ENTRY_ROWS(STORY1_ENTRIES, story1) RT_ENTRY_END};
 

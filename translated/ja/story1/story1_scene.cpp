@@ -119,8 +119,8 @@ void story1_075e(CpuState* cpu) {
     cpu->dx = story1_pop16(cpu);
     cpu->ds = story1_pop16(cpu);
     if (service(cpu, 0x12, 0x0797)) return;
-    // MOV BX,2Fh; MOV DL,18h; MOV CX,[CS:60h]; ADD CX,46h; MOV DI,[CS:62h]; MOV AX,10h; CALL call_host
-    cpu->cycles += 7;
+    // MOV BL,2Fh; MOV BH,0; MOV DL,18h; MOV CX,[CS:60h]; ADD CX,46h; MOV DI,[CS:62h]; MOV AX,10h; CALL call_host
+    cpu->cycles += 8;
     cpu->bx = 0x2F;
     rt_set_lo(&cpu->dx, 0x18);
     cpu->cx = rt_flags_add16(cpu, cs_word(cpu, STORY1_HOST_CX), 0x46);
@@ -207,9 +207,9 @@ void story1_07e6(CpuState* cpu) {
 
 void story1_086f(CpuState* cpu) {
     if (main_entry_head(cpu, 0x086F)) return;
-    // MOV AL,[CS:329Dh]; SHR AL,2; MOV AH,6; MUL AH; MOV BX,0706h; MOV CX,AX;
+    // MOV AL,[CS:329Dh]; SHR AL,2; MOV AH,6; MUL AH; MOV BH,7; MOV BL,6; MOV CX,AX;
     // XOR DX,DX; MOV SI,0Fh; MOV DI,2Eh; MOV AX,0Ch; CALL call_host
-    cpu->cycles += 11;
+    cpu->cycles += 12;
     uint8_t al = (uint8_t)rt_shr8(cpu, cs_byte(cpu, STORY1_FRAME_COUNT), 2);
     cpu->ax = (uint16_t)(0x0600 | al);
     rt_mul8(cpu, 6);
@@ -218,10 +218,10 @@ void story1_086f(CpuState* cpu) {
     cpu->dx = rt_flags_szp16(cpu, 0);
     cpu->si = 0x0F;
     cpu->di = 0x2E;
-    if (service(cpu, 0x0C, 0x0896)) return;
-    // ADD byte [CS:329Dh],1; CMP byte [CS:329Dh],8; JBE out
+    if (service(cpu, 0x0C, 0x0897)) return;
+    // INC byte [CS:329Dh]; CMP byte [CS:329Dh],8; JBE out
     cpu->cycles += 3;
-    uint8_t n = rt_flags_add8(cpu, cs_byte(cpu, STORY1_FRAME_COUNT), 1);
+    uint8_t n = rt_flags_inc8(cpu, cs_byte(cpu, STORY1_FRAME_COUNT));
     set_cs_byte(cpu, STORY1_FRAME_COUNT, n);
     rt_flags_cmp8(cpu, n, 8);
     if (!rt_jbe(cpu)) {
@@ -254,26 +254,26 @@ void story1_08ac(CpuState* cpu) {
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, cs_byte(cpu, STORY1_STEP), 0x10);
     if (rt_jb(cpu)) goto records;
-    // MOV BX,0C049h; MOV CX,16Eh; MOV DI,15Fh; MOV DL,0FFh; MOV AX,10h; CALL call_host
-    cpu->cycles += 6;
+    // MOV BH,0C0h; MOV BL,49h; MOV CX,16Eh; MOV DL,0FFh; MOV DI,15Fh; MOV AX,10h; CALL call_host
+    cpu->cycles += 7;
     cpu->bx = 0xC049;
     cpu->cx = 0x16E;
     cpu->di = 0x15F;
     rt_set_lo(&cpu->dx, 0xFF);
-    if (service(cpu, 0x10, 0x08D6)) return;
+    if (service(cpu, 0x10, 0x08D7)) return;
     // CMP DI,FFFFh; JE records
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, cpu->di, 0xFFFF);
     if (rt_je(cpu)) goto records;
-    // MOV byte [ES:DI+11h],2; MOV byte [ES:DI+1Ah],2; MOV BX,4049h; MOV CX,146h;
-    // MOV DI,15Fh; MOV DL,0FFh; MOV AX,10h; CALL call_host
-    cpu->cycles += 8;
+    // MOV byte [ES:DI+11h],2; MOV byte [ES:DI+1Ah],2; MOV DL,0FFh; MOV DI,15Fh;
+    // MOV BH,40h; MOV BL,49h; MOV CX,146h; MOV AX,10h; CALL call_host
+    cpu->cycles += 9;
     mark_object(cpu);
     cpu->bx = 0x4049;
     cpu->cx = 0x146;
     cpu->di = 0x15F;
     rt_set_lo(&cpu->dx, 0xFF);
-    if (service(cpu, 0x10, 0x08F6)) return;
+    if (service(cpu, 0x10, 0x08F8)) return;
     // CMP DI,FFFFh; JE records
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, cpu->di, 0xFFFF);
@@ -298,23 +298,23 @@ records:
         cpu->dx = cs_word(cpu, (uint16_t)(cpu->si + 2));
         rt_flags_cmp16(cpu, cpu->cx, 0x8000);
         if (!rt_jne(cpu)) {
-            // MOV word [CS:329Fh],0; MOV SI,3292h; MOV CX,[CS:3292h]; MOV DX,[CS:3294h]
+            // MOV word [CS:329Fh],0; MOV SI,3292h; MOV CX,[CS:SI]; MOV DX,[CS:SI+2]
             cpu->cycles += 4;
             set_cs_word(cpu, STORY1_PATH_INDEX, 0);
             cpu->si = STORY1_PATH;
-            cpu->cx = cs_word(cpu, STORY1_PATH);
-            cpu->dx = cs_word(cpu, STORY1_PATH + 2);
+            cpu->cx = cs_word(cpu, cpu->si);
+            cpu->dx = cs_word(cpu, (uint16_t)(cpu->si + 2));
         }
         // call45: MOV AX,2Dh; CALL call_host
         cpu->cycles += 2;
-        if (service(cpu, 0x2D, 0x0948)) return;
+        if (service(cpu, 0x2D, 0x0947)) return;
         // PUSH BX; PUSH DX; XOR DH,DH; MOV BX,16h; MOV AX,16h; CALL call_host
         cpu->cycles += 6;
         story1_push16(cpu, cpu->bx);
         story1_push16(cpu, cpu->dx);
         rt_set_hi(&cpu->dx, rt_flags_szp8(cpu, 0));
         cpu->bx = 0x16;
-        if (service(cpu, 0x16, 0x0955)) return;
+        if (service(cpu, 0x16, 0x0954)) return;
         // POP DX; POP BX
         cpu->cycles += 2;
         cpu->dx = story1_pop16(cpu);
@@ -322,13 +322,13 @@ records:
     }
     {
         // steps: MOV AX,CS; MOV DS,AX; MOV AL,[CS:329Eh]; MOV AH,0; SHR AX,1; SHL AX,1;
-        // MOV SI,31D2h; ADD SI,AX; MOV SI,[SI]; CMP SI,FFFFh; JNE more
+        // MOV SI,31D2h; ADD SI,AX; MOV SI,[CS:SI]; CMP SI,FFFFh; JNE more
         cpu->cycles += 11;
         cpu->ds = cpu->cs;
         cpu->ax = rt_shr16(cpu, cs_byte(cpu, STORY1_STEP), 1);
         cpu->ax = rt_shl16(cpu, cpu->ax, 1);
         cpu->si = rt_flags_add16(cpu, STORY1_STEP_TABLE, cpu->ax);
-        cpu->si = story1_read16(cpu, cpu->ds, cpu->si);
+        cpu->si = cs_word(cpu, cpu->si);
         rt_flags_cmp16(cpu, cpu->si, 0xFFFF);
     }
     if (!rt_jne(cpu)) {
@@ -338,17 +338,17 @@ records:
         cpu->cx = 0;
         cpu->dx = rt_flags_szp16(cpu, 0);
         if (service(cpu, 0x2D, 0x0982)) return;
-        // RETF
-        cpu->cycles += 1;
+        // JMP out; out: RETF
+        cpu->cycles += 2;
         rt_retf(cpu, 0);
         return;
     }
     // more: MOV AX,2Ah; CALL call_host
     cpu->cycles += 2;
-    if (service(cpu, 0x2A, 0x0989)) return;
-    // ADD byte [CS:329Eh],1; RETF
+    if (service(cpu, 0x2A, 0x098A)) return;
+    // INC byte [CS:329Eh]; out: RETF
     cpu->cycles += 2;
-    set_cs_byte(cpu, STORY1_STEP, rt_flags_add8(cpu, cs_byte(cpu, STORY1_STEP), 1));
+    set_cs_byte(cpu, STORY1_STEP, rt_flags_inc8(cpu, cs_byte(cpu, STORY1_STEP)));
     rt_retf(cpu, 0);
 }
 
@@ -366,20 +366,16 @@ void story1_0990(CpuState* cpu) {
 
 // The texts: SI, DI, BX, CX, DX of each call of the text service and its
 // return point.
-const StoryTextRow story1_texts[STORY1_TEXTS] = {
+const Story1Build story1_japanese_build = {{
     {STORY1_TEXT_1, 0x14, 0x0110, 6, 0x0305, 0x0A11},
     {STORY1_TEXT_2, 0x32, 0x030F, 8, 0x0103, 0x0A31},
     {STORY1_TEXT_3, 0x14, 0x0311, 4, 0x0303, 0x0A51},
-};
+}};
 
-static const StorySceneLayout story1_scene = {
-    &story1_lib, 0x099E, STORY1_SCENE_14_BX, STORY1_SCENE_14_DX, 0x0A6A, 0x10, 0xA0, 0, story1_texts, STORY1_TEXTS,
-};
-
-void story1_text_scene(CpuState* cpu, const StoryTextRow* rows) {
-    StorySceneLayout scene = story1_scene;
-    scene.texts = rows;
+void story1_099e(CpuState* cpu) {
+    const StorySceneLayout scene = {
+        &story1_lib, 0x099E, STORY1_SCENE_14_BX, STORY1_SCENE_14_DX, 0x0A6A, 0x10, 0xA0, 0,
+        story1_build(cpu)->texts, STORY1_TEXTS,
+    };
     storylib_text_scene(cpu, &scene, STORYSCENE_FROM_START);
 }
-
-void story1_099e(CpuState* cpu) { story1_text_scene(cpu, story1_texts); }

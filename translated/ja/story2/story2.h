@@ -69,4 +69,17 @@ enum Story2Image : uint16_t {
     STORY2_TEXT_4 = 0x358E,
 };
 
-extern const StoryTextRow story2_texts[STORYSCENE_TEXTS];
+// The values in which the two builds differ: the rows of 0C42h's texts (the
+// English build's texts lie elsewhere). One record per build, the English
+// one in translated/en/story2.
+struct Story2Build {
+    StoryTextRow texts[STORYSCENE_TEXTS];
+};
+extern const Story2Build story2_japanese_build;
+// The running build's record; fatal under a program of neither build.
+const Story2Build* story2_build(CpuState* cpu);
+
+// The closing from its service-16 call at 0920h, with the registers it finds.
+void story2_at_0920(CpuState* cpu);
+// The scene with texts of 0C42h from `start`, with the running build's texts.
+void story2_text_scene(CpuState* cpu, StorySceneStart start);

@@ -3,7 +3,8 @@
 // rows name the shared routines of translated/modules/storylib at this
 // overlay's base 0544h; the scene code follows from 0742h, with the inner
 // entries of its routines. 09E0h is the library's main routine at this
-// overlay's values (its RETF at 09E9h has no row).
+// overlay's values (its RETF at 09E9h has no row). Two inner entries only
+// the English build's table lists: 0920h and 0D2Eh.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -33,6 +34,7 @@
     X(p, 0, 0x0817, 0817, _, 0x8a1d9baad0ecc260ull, 8) /* trigger: the second mode */       \
     X(p, 0, 0x08A5, 08a5, _, 0x979757e75123dce6ull, 8) /* trigger: the closing */           \
     X(p, 0, 0x0908, 0908, _, 0x02c3b1220840a2faull, 8) /* its end, with the caller's DX */  \
+    X(p, 0, 0x0920, 0920, _, RT_CODE_HASH_FROM_FILE, 8, RT_EN_ONLY) /* its service-16 call */ \
     X(p, 0, 0x093D, 093d, _, 0x5201b4cecd9a3ef6ull, 8) /* camera: the scripted sequence */  \
     X(p, 0, 0x095A, 095a, start, 0xfa31b96684432078ull, 8)                                  \
     X(p, 0, 0x09E0, 09e0, main_routine, 0x9b7e7926cb587d4full, 8)                           \
@@ -47,4 +49,5 @@
     X(p, 0, 0x0C0F, 0c0f, _, 0x907e9018d4306e3aull, 3) /* POP DS; POPA; RET */              \
     X(p, 0, 0x0C12, 0c12, _, 0x8d545a9703c3d018ull, 8) /* one-slot animation */             \
     X(p, 0, 0x0C42, 0c42, _, 0x5bde34154f07b91aull, 8) /* trigger: scene with texts */      \
+    X(p, 0, 0x0D2E, 0d2e, _, RT_CODE_HASH_FROM_FILE, 8, RT_EN_ONLY) /* its last wait's LOOP */ \
     X(p, 0, 0x0D39, 0d39, ring_event, 0x2c36294d8f774a67ull, 8)

@@ -1,6 +1,8 @@
 // The descriptor of "STORY2.COM": the story library's values at this
 // overlay's base, the library's entries and the table.
 #include "translated/ja/story2/story2.h"
+#include "runtime/core/registry.h"
+#include "translated/en/story2/en_story2.h"
 #include "translated/modules/modules.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story2)
@@ -31,6 +33,10 @@ void story2_06fa(CpuState* cpu) { storylib_phase_offset_sub(cpu, &story2_lib); }
 void story2_09e0(CpuState* cpu) { storylib_main_routine(cpu, &story2_lib); }
 void story2_0c00(CpuState* cpu) { storylib_far_return(cpu); }
 void story2_0d39(CpuState* cpu) { storylib_ring_event(cpu, &story2_ring); }
+
+const Story2Build* story2_build(CpuState* cpu) {
+    return rt_build_is_english(cpu, "STORY2.COM") ? &story2_english_build : &story2_japanese_build;
+}
 
 const ModuleEntry story2_entries[] = {RT_ENTRY_ROWS(STORY2_ENTRIES, story2) RT_ENTRY_END};
 

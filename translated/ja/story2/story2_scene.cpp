@@ -108,12 +108,12 @@ at_0908:
     cpu->cycles += 3;
     cpu->cx = 0xFFFF;
     if (service(cpu, 9, 0x0911)) return;
-    // MOV BX,2Fh; MOV CX,1BCh; MOV DL,18h; MOV DI,40h; MOV AX,10h
-    cpu->cycles += 5;
-    cpu->bx = 0x2F;
-    cpu->cx = 0x01BC;
+    // MOV DL,18h; MOV DI,40h; MOV BL,2Fh; MOV BH,0; MOV CX,1BCh; MOV AX,10h
+    cpu->cycles += 6;
     rt_set_lo(&cpu->dx, 0x18);
     cpu->di = 0x40;
+    cpu->bx = 0x2F;
+    cpu->cx = 0x01BC;
     cpu->ax = 0x10;
 at_0920:
     // CALL call_host
@@ -123,10 +123,10 @@ at_0920:
     cpu->cycles += 3;
     rt_set_lo(&cpu->dx, 1);
     if (service(cpu, 0x4C, 0x092B)) return;
-    // MOV BX,7; MOV CX,0C01h; MOV DX,70h; XOR DI,DI; MOV AX,1Bh; CALL call_host
+    // MOV BX,170h; MOV CX,0Ch; MOV DX,70h; XOR DI,DI; MOV AX,1Bh; CALL call_host
     cpu->cycles += 6;
-    cpu->bx = 7;
-    cpu->cx = 0x0C01;
+    cpu->bx = 0x0170;
+    cpu->cx = 0x0C;
     cpu->dx = 0x70;
     cpu->di = rt_flags_szp16(cpu, 0);
     if (service(cpu, 0x1B, 0x093C)) return;
@@ -234,6 +234,7 @@ void story2_0817(CpuState* cpu) {
 
 void story2_08a5(CpuState* cpu) { closing(cpu, FROM_START); }
 void story2_0908(CpuState* cpu) { closing(cpu, AT_1); }
+void story2_at_0920(CpuState* cpu) { closing(cpu, AT_2); }
 
 void story2_093d(CpuState* cpu) {
     // CALL reset_host_record_short
@@ -308,21 +309,20 @@ void story2_09ea(CpuState* cpu) {
         set_cs_word(cpu, STORY2_CYCLE_STEP, 0);
         set_cs_word(cpu, STORY2_CYCLE_INDEX, 0);
     }
-    // s: MOV BX,[CS:3486h]; CMP BX,8000h; JA delay
-    cpu->cycles += 3;
-    cpu->bx = cs_word(cpu, STORY2_CYCLE_STEP);
-    rt_flags_cmp16(cpu, cpu->bx, 0x8000);
+    // s: CMP word [CS:3486h],8000h; JA delay
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, cs_word(cpu, STORY2_CYCLE_STEP), 0x8000);
     if (rt_ja(cpu)) goto delay;
-    // CMP BX,3; JB first
+    // CMP word [CS:3486h],3; JE three
     cpu->cycles += 2;
-    rt_flags_cmp16(cpu, cpu->bx, 3);
-    if (rt_jb(cpu)) goto first;
-    // JE three
-    cpu->cycles += 1;
+    rt_flags_cmp16(cpu, cs_word(cpu, STORY2_CYCLE_STEP), 3);
     if (rt_je(cpu)) goto three;
-    // CMP BX,AX; JB delay
+    // JB first
+    cpu->cycles += 1;
+    if (rt_jb(cpu)) goto first;
+    // CMP [CS:3486h],AX; JB delay
     cpu->cycles += 2;
-    rt_flags_cmp16(cpu, cpu->bx, cpu->ax);
+    rt_flags_cmp16(cpu, cs_word(cpu, STORY2_CYCLE_STEP), cpu->ax);
     if (rt_jb(cpu)) goto delay;
     // INC word [CS:3488h]; MOV word [CS:3486h],0; MOV AX,CS; MOV DS,AX; MOV SI,0F87h; MOV AX,23h; CALL call_host
     cpu->cycles += 7;
@@ -330,37 +330,37 @@ void story2_09ea(CpuState* cpu) {
     set_cs_word(cpu, STORY2_CYCLE_STEP, 0);
     ds_cs(cpu);
     cpu->si = STORY2_CYCLE_35_SI;
-    if (service(cpu, 0x23, 0x0A45)) return;
+    if (service(cpu, 0x23, 0x0A47)) return;
     // PUSH BX; PUSH DX; XOR DH,DH; MOV BX,25h; MOV AX,16h; CALL call_host
     cpu->cycles += 6;
     story2_push16(cpu, cpu->bx);
     story2_push16(cpu, cpu->dx);
     rt_set_hi(&cpu->dx, rt_flags_szp8(cpu, 0));
     cpu->bx = 0x25;
-    if (service(cpu, 0x16, 0x0A52)) return;
+    if (service(cpu, 0x16, 0x0A54)) return;
     // POP DX; POP BX; JMP delay
     cpu->cycles += 3;
     cpu->dx = story2_pop16(cpu);
     cpu->bx = story2_pop16(cpu);
     goto delay;
+three:
+    // MOV AX,24h; CALL call_host; JMP delay
+    if (plain_service(cpu, 0x24, 0x0A5E)) return;
+    cpu->cycles += 1;
+    goto delay;
 first:
-    // MOV AX,CS; MOV DS,AX; MOV AL,BL; MOV AH,3; MUL AH; MOV SI,0FB7h; ADD SI,AX; MOV DL,0Eh; MOV AX,22h; CALL call_host
+    // MOV AX,CS; MOV DS,AX; MOV AL,[CS:3486h]; MOV AH,3; MUL AH; MOV SI,0FB7h; ADD SI,AX; MOV DL,0Eh; MOV AX,22h; CALL call_host
     cpu->cycles += 10;
     ds_cs(cpu);
-    cpu->ax = (uint16_t)(0x0300 | rt_lo(cpu->bx));
+    cpu->ax = (uint16_t)(0x0300 | cs_byte(cpu, STORY2_CYCLE_STEP));
     rt_mul8(cpu, 3);
     cpu->si = rt_flags_add16(cpu, STORY2_CYCLE_34_SI, cpu->ax);
     rt_set_lo(&cpu->dx, 0x0E);
-    if (service(cpu, 0x22, 0x0A6E)) return;
-    // JMP delay
-    cpu->cycles += 1;
-    goto delay;
-three:
-    if (plain_service(cpu, 0x24, 0x0A77)) return;
+    if (service(cpu, 0x22, 0x0A79)) return;
 delay:
-    // ADD word [CS:3486h],1; RETF
+    // INC word [CS:3486h]; RETF
     cpu->cycles += 2;
-    set_cs_word(cpu, STORY2_CYCLE_STEP, rt_flags_add16(cpu, cs_word(cpu, STORY2_CYCLE_STEP), 1));
+    set_cs_word(cpu, STORY2_CYCLE_STEP, rt_flags_inc16(cpu, cs_word(cpu, STORY2_CYCLE_STEP)));
     rt_retf(cpu, 0);
 }
 
@@ -382,12 +382,12 @@ void story2_0a7f(CpuState* cpu) {
         cpu->dx = cs_word(cpu, (uint16_t)(cpu->si + 2));
         rt_flags_cmp16(cpu, cpu->cx, 0x8000);
         if (!rt_jne(cpu)) {
-            // MOV word [CS:348Ch],0; MOV SI,347Ch; MOV CX,[CS:347Ch]; MOV DX,[CS:347Eh]
+            // MOV word [CS:348Ch],0; MOV SI,347Ch; MOV CX,[CS:SI]; MOV DX,[CS:SI+2]
             cpu->cycles += 4;
             set_cs_word(cpu, STORY2_POSITION_INDEX, 0);
             cpu->si = STORY2_POSITIONS;
-            cpu->cx = cs_word(cpu, STORY2_POSITIONS);
-            cpu->dx = cs_word(cpu, STORY2_POSITIONS + 2);
+            cpu->cx = cs_word(cpu, cpu->si);
+            cpu->dx = cs_word(cpu, (uint16_t)(cpu->si + 2));
         }
         // call: PUSH BX; PUSH DX; XOR DH,DH; MOV BX,16h; MOV AX,16h; CALL call_host
         cpu->cycles += 6;
@@ -395,20 +395,21 @@ void story2_0a7f(CpuState* cpu) {
         story2_push16(cpu, cpu->dx);
         rt_set_hi(&cpu->dx, rt_flags_szp8(cpu, 0));
         cpu->bx = 0x16;
-        if (service(cpu, 0x16, 0x0AD2)) return;
+        if (service(cpu, 0x16, 0x0ACF)) return;
         // POP DX; POP BX; MOV AX,2Dh; CALL call_host
         cpu->cycles += 4;
         cpu->dx = story2_pop16(cpu);
         cpu->bx = story2_pop16(cpu);
-        if (service(cpu, 0x2D, 0x0ADA)) return;
+        if (service(cpu, 0x2D, 0x0AD7)) return;
     }
-    // steps: MOV AX,CS; MOV DS,AX; MOV AL,[CS:348Bh]; MOV AH,0; AND AX,0FEh; MOV SI,33BCh;
-    // ADD SI,AX; MOV SI,[SI]; CMP SI,FFFFh; JNE more
-    cpu->cycles += 10;
+    // steps: MOV SI,33BCh; MOV AX,CS; MOV DS,AX; MOV AL,[CS:348Bh]; MOV AH,0; SHR AX,1; SHL AX,1;
+    // ADD SI,AX; MOV SI,[CS:SI]; CMP SI,FFFFh; JNE more
+    cpu->cycles += 11;
     ds_cs(cpu);
-    cpu->ax = rt_flags_szp16(cpu, cs_byte(cpu, STORY2_SCRIPT_INDEX) & 0xFE);
+    cpu->ax = rt_shr16(cpu, cs_byte(cpu, STORY2_SCRIPT_INDEX), 1);
+    cpu->ax = rt_shl16(cpu, cpu->ax, 1);
     cpu->si = rt_flags_add16(cpu, STORY2_SCRIPT, cpu->ax);
-    cpu->si = story2_read16(cpu, cpu->ds, cpu->si);
+    cpu->si = cs_word(cpu, cpu->si);
     rt_flags_cmp16(cpu, cpu->si, 0xFFFF);
     if (!rt_jne(cpu)) {
         // MOV word [CS:0],09EAh; XOR CX,CX; XOR DX,DX; MOV AX,2Dh; CALL call_host
@@ -416,15 +417,15 @@ void story2_0a7f(CpuState* cpu) {
         set_cs_word(cpu, STORY_MAIN_ENTRY, 0x09EA);
         cpu->cx = 0;
         cpu->dx = rt_flags_szp16(cpu, 0);
-        if (service(cpu, 0x2D, 0x0B04)) return;
-        // RETF
-        cpu->cycles += 1;
+        if (service(cpu, 0x2D, 0x0B03)) return;
+        // JMP out; out: RETF
+        cpu->cycles += 2;
         rt_retf(cpu, 0);
         return;
     }
     // more: MOV AX,2Ah; CALL call_host
     if (plain_service(cpu, 0x2A, 0x0B0B)) return;
-    // INC byte [CS:348Bh]; RETF
+    // INC byte [CS:348Bh]; out: RETF
     cpu->cycles += 2;
     set_cs_byte(cpu, STORY2_SCRIPT_INDEX, rt_flags_inc8(cpu, cs_byte(cpu, STORY2_SCRIPT_INDEX)));
     rt_retf(cpu, 0);
@@ -432,38 +433,36 @@ void story2_0a7f(CpuState* cpu) {
 
 void story2_0b11(CpuState* cpu) {
     if (frame_head(cpu, 0x0B11)) return;
-    // PUSHA; PUSH DS; PUSH ES; MOV AL,[CS:348Eh]; MOV DL,AL; ADD DL,6; MOV CL,AL; ADD CL,7;
-    // XOR DH,DH; XOR CH,CH
-    cpu->cycles += 10;
+    // PUSHA; PUSH DS; PUSH ES; MOV DX,6; ADD DL,[CS:348Eh]; MOV CX,7; ADD CL,[CS:348Eh]
+    cpu->cycles += 7;
     save_all(cpu);
-    rt_set_lo(&cpu->ax, cs_byte(cpu, STORY2_CLOSE_CALLS));
-    rt_set_lo(&cpu->dx, rt_flags_add8(cpu, rt_lo(cpu->ax), 6));
-    rt_set_lo(&cpu->cx, rt_flags_add8(cpu, rt_lo(cpu->ax), 7));
-    rt_set_hi(&cpu->dx, rt_flags_szp8(cpu, 0));
-    rt_set_hi(&cpu->cx, rt_flags_szp8(cpu, 0));
+    cpu->dx = 6;
+    rt_set_lo(&cpu->dx, rt_flags_add8(cpu, rt_lo(cpu->dx), cs_byte(cpu, STORY2_CLOSE_CALLS)));
+    cpu->cx = 7;
+    rt_set_lo(&cpu->cx, rt_flags_add8(cpu, rt_lo(cpu->cx), cs_byte(cpu, STORY2_CLOSE_CALLS)));
     do {
-        // l: PUSH CX; PUSH DX; MOV SI,DX; INC SI; MOV BX,0103h; MOV CX,5Ch; MOV DI,5Ch; MOV AX,0Ch; CALL call_host
-        cpu->cycles += 9;
+        // l: PUSH CX; PUSH DX; MOV SI,DX; INC SI; MOV BH,1; MOV BL,3; MOV CX,5Ch; MOV DI,5Ch; MOV AX,0Ch; CALL call_host
+        cpu->cycles += 10;
         story2_push16(cpu, cpu->cx);
         story2_push16(cpu, cpu->dx);
         cpu->si = rt_flags_inc16(cpu, cpu->dx);
         cpu->bx = 0x0103;
         cpu->cx = 0x5C;
         cpu->di = 0x5C;
-        if (service(cpu, 0x0C, 0x0B43)) return;
-        // POP DX; POP CX; DEC DX; LOOP l
+        if (service(cpu, 0x0C, 0x0B42)) return;
+        // POP DX; DEC DX; POP CX; LOOP l
         cpu->cycles += 4;
         cpu->dx = story2_pop16(cpu);
-        cpu->cx = story2_pop16(cpu);
         cpu->dx = rt_flags_dec16(cpu, cpu->dx);
-        rt_poll(cpu, 0x0B46);
+        cpu->cx = story2_pop16(cpu);
+        rt_poll(cpu, 0x0B45);
     } while (--cpu->cx);
-    // MOV BX,0103h; MOV CX,5Ch; MOV DX,0; MOV SI,2; MOV DI,5Ch; MOV AX,0Ch; CALL call_host
-    cpu->cycles += 7;
+    // MOV BH,1; MOV BL,3; MOV CX,5Ch; MOV DX,2; MOV SI,0; MOV DI,5Ch; MOV AX,0Ch; CALL call_host
+    cpu->cycles += 8;
     cpu->bx = 0x0103;
     cpu->cx = 0x5C;
-    cpu->dx = 0;
-    cpu->si = 2;
+    cpu->dx = 2;
+    cpu->si = 0;
     cpu->di = 0x5C;
     if (service(cpu, 0x0C, 0x0B5D)) return;
     // POP ES; POP DS; POPA; INC byte [CS:348Eh]; CMP byte [CS:348Eh],3; JNE out
@@ -484,9 +483,9 @@ void story2_0b11(CpuState* cpu) {
 
 void story2_0b75(CpuState* cpu) {
     if (frame_head(cpu, 0x0B75)) return;
-    // MOV AL,[CS:348Fh]; SHR AL,2; MOV AH,3; MUL AH; ADD AX,61h; MOV DI,AX; MOV BX,0303h;
+    // MOV AL,[CS:348Fh]; SHR AL,2; MOV AH,3; MUL AH; ADD AX,61h; MOV DI,AX; MOV BH,3; MOV BL,3;
     // MOV CX,57h; MOV DX,3; MOV SI,3; MOV AX,0Ch; CALL call_host
-    cpu->cycles += 12;
+    cpu->cycles += 13;
     cpu->ax = (uint16_t)(0x0300 | (uint8_t)rt_shr8(cpu, cs_byte(cpu, STORY2_CLOSE_FRAMES), 2));
     rt_mul8(cpu, 3);
     cpu->ax = rt_flags_add16(cpu, cpu->ax, 0x61);
@@ -495,10 +494,10 @@ void story2_0b75(CpuState* cpu) {
     cpu->cx = 0x57;
     cpu->dx = 3;
     cpu->si = 3;
-    if (service(cpu, 0x0C, 0x0BA0)) return;
-    // ADD byte [CS:348Fh],1; CMP byte [CS:348Fh],20h; JNE out
+    if (service(cpu, 0x0C, 0x0BA1)) return;
+    // INC byte [CS:348Fh]; CMP byte [CS:348Fh],20h; JNE out
     cpu->cycles += 3;
-    uint8_t n = rt_flags_add8(cpu, cs_byte(cpu, STORY2_CLOSE_FRAMES), 1);
+    uint8_t n = rt_flags_inc8(cpu, cs_byte(cpu, STORY2_CLOSE_FRAMES));
     set_cs_byte(cpu, STORY2_CLOSE_FRAMES, n);
     rt_flags_cmp8(cpu, n, 0x20);
     if (!rt_jne(cpu)) {
@@ -533,19 +532,21 @@ void story2_0bb6(CpuState* cpu) {
     cpu->cx = 15;
     cpu->ax = rt_flags_szp16(cpu, 0);
     do {
-        // pass: PUSH CX; PUSH AX; MOV CX,AX; MOV DH,0A7h; MOV AX,3Eh; CALL call_host
-        cpu->cycles += 6;
+        // pass: PUSH CX; PUSH AX; MOV CX,AX; PUSH AX; MOV DH,0A7h; MOV AX,3Eh; CALL call_host
+        cpu->cycles += 7;
         story2_push16(cpu, cpu->cx);
         story2_push16(cpu, cpu->ax);
         cpu->cx = cpu->ax;
+        story2_push16(cpu, cpu->ax);
         rt_set_hi(&cpu->dx, 0xA7);
-        if (service(cpu, 0x3E, 0x0BDA)) return;
-        // MOV AL,DL; MOV AH,0; NEG AX; AND AX,1Ch; ADD CX,AX; XOR DH,DH; MOV DI,DX; ADD DI,19h;
-        // MOV SI,CX; ADD CX,4; MOV AX,2Eh; CALL call_host
-        cpu->cycles += 12;
+        if (service(cpu, 0x3E, 0x0BDB)) return;
+        // MOV AL,DL; MOV AH,0; NEG AX; AND AX,1Ch; ADD CX,AX; POP AX; XOR DH,DH; MOV DI,DX;
+        // ADD DI,19h; MOV SI,CX; ADD CX,4; MOV AX,2Eh; CALL call_host
+        cpu->cycles += 13;
         cpu->ax = rt_flags_neg16(cpu, rt_lo(cpu->dx));
         cpu->ax = rt_flags_szp16(cpu, cpu->ax & 0x1C);
         cpu->cx = rt_flags_add16(cpu, cpu->cx, cpu->ax);
+        cpu->ax = story2_pop16(cpu);
         rt_set_hi(&cpu->dx, rt_flags_szp8(cpu, 0));
         cpu->di = rt_flags_add16(cpu, cpu->dx, 0x19);
         cpu->si = cpu->cx;
@@ -598,20 +599,19 @@ out:
 }
 
 // The scene's texts: SI, DI, BX, CX, DX and the return point of each call.
-const StoryTextRow story2_texts[STORYSCENE_TEXTS] = {
+const Story2Build story2_japanese_build = {{
     {STORY2_TEXT_1, 0x14, 0x0210, 6, 0x0305, 0x0CC0},
     {STORY2_TEXT_2, 0x32, 0x0211, 4, 0x0103, 0x0CE0},
     {STORY2_TEXT_3, 0x14, 0x0310, 6, 0x0303, 0x0D00},
     {STORY2_TEXT_4, 0x32, 0x0212, 2, 0x0103, 0x0D20},
-};
+}};
 
-namespace {
+void story2_text_scene(CpuState* cpu, StorySceneStart start) {
+    const StorySceneLayout scene = {
+        &story2_lib, 0x0C42, STORY2_SCENE_14_BX, STORY2_SCENE_14_DX, 0x0D39, 0x10, 0x90, 0x0190,
+        story2_build(cpu)->texts, STORYSCENE_TEXTS,
+    };
+    storylib_text_scene(cpu, &scene, start);
+}
 
-const StorySceneLayout story2_scene = {
-    &story2_lib, 0x0C42, STORY2_SCENE_14_BX, STORY2_SCENE_14_DX, 0x0D39, 0x10, 0x90, 0x0190,
-    story2_texts, STORYSCENE_TEXTS,
-};
-
-}  // namespace
-
-void story2_0c42(CpuState* cpu) { storylib_text_scene(cpu, &story2_scene, STORYSCENE_FROM_START); }
+void story2_0c42(CpuState* cpu) { story2_text_scene(cpu, STORYSCENE_FROM_START); }

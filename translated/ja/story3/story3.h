@@ -62,4 +62,13 @@ enum Story3Image : uint16_t {
 };
 
 enum { STORY3_TEXTS = 4 };
-extern const StoryTextRow story3_texts[STORY3_TEXTS];
+
+// The values in which the two builds differ: the rows of 0928h's texts (the
+// English build's texts 2 to 4 lie elsewhere). One record per build, the
+// English one in translated/en/story3.
+struct Story3Build {
+    StoryTextRow texts[STORY3_TEXTS];
+};
+extern const Story3Build story3_japanese_build;
+// The running build's record; fatal under a program of neither build.
+const Story3Build* story3_build(CpuState* cpu);

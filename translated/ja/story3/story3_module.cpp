@@ -1,6 +1,8 @@
 // The descriptor of "STORY3.COM": the story library's values at this
 // overlay's base, the library's entries and the table.
 #include "translated/ja/story3/story3.h"
+#include "runtime/core/registry.h"
+#include "translated/en/story3/en_story3.h"
 #include "translated/modules/modules.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story3)
@@ -29,6 +31,10 @@ void story3_0880(CpuState* cpu) { storylib_far_return(cpu); }
 void story3_0881(CpuState* cpu) { storylib_main_routine(cpu, &story3_lib); }
 void story3_088a(CpuState* cpu) { storylib_far_return(cpu); }
 void story3_0a14(CpuState* cpu) { storylib_ring_event(cpu, &story3_ring); }
+
+const Story3Build* story3_build(CpuState* cpu) {
+    return rt_build_is_english(cpu, "STORY3.COM") ? &story3_english_build : &story3_japanese_build;
+}
 
 const ModuleEntry story3_entries[] = {RT_ENTRY_ROWS(STORY3_ENTRIES, story3) RT_ENTRY_END};
 

@@ -270,12 +270,12 @@ const StoryThreeCellsLayout story3_three_cells = {
 }  // namespace
 
 // The scene's texts: SI, DI, BX, CX, DX and the return point of each call.
-const StoryTextRow story3_texts[STORY3_TEXTS] = {
+const Story3Build story3_japanese_build = {{
     {STORY3_TEXT_1, 0x14, 0x0112, 2, 0x0305, 0x099B},
     {STORY3_TEXT_2, 0x32, 0x0212, 2, 0x0103, 0x09BB},
     {STORY3_TEXT_3, 0x14, 0x0312, 2, 0x0303, 0x09DB},
     {STORY3_TEXT_4, 0x32, 0x0212, 2, 0x0103, 0x09FB},
-};
+}};
 
 void story3_06e7(CpuState* cpu) { trigger_12_22(cpu, FROM_START); }
 void story3_0700(CpuState* cpu) { trigger_12_22(cpu, AT_1); }
@@ -336,10 +336,19 @@ void story3_089c(CpuState* cpu) { storylib_strip_cells(cpu, &story3_strip, STORY
 void story3_08c0(CpuState* cpu) { storylib_strip_cells(cpu, &story3_strip, STORYSTRIP_FROM_LOOP); }
 void story3_08d3(CpuState* cpu) { storylib_three_cells(cpu, &story3_three_cells); }
 
-const StorySceneLayout story3_scene = {
-    &story3_lib, 0x0928, STORY3_SCENE_14_BX, STORY3_SCENE_14_DX, 0x0A14, 0x10, 0xA0, 0, story3_texts, STORYSCENE_TEXTS,
-};
+namespace {
 
-void story3_0928(CpuState* cpu) { storylib_text_scene(cpu, &story3_scene, STORYSCENE_FROM_START); }
-void story3_09e8(CpuState* cpu) { storylib_text_scene(cpu, &story3_scene, STORYSCENE_LAST_TEXT_AFTER_SI); }
-void story3_0a01(CpuState* cpu) { storylib_text_scene(cpu, &story3_scene, STORYSCENE_LAST_WAITS); }
+// The scene with texts from `start`, with the running build's texts.
+void text_scene(CpuState* cpu, StorySceneStart start) {
+    const StorySceneLayout scene = {
+        &story3_lib, 0x0928, STORY3_SCENE_14_BX, STORY3_SCENE_14_DX, 0x0A14, 0x10, 0xA0, 0,
+        story3_build(cpu)->texts, STORYSCENE_TEXTS,
+    };
+    storylib_text_scene(cpu, &scene, start);
+}
+
+}  // namespace
+
+void story3_0928(CpuState* cpu) { text_scene(cpu, STORYSCENE_FROM_START); }
+void story3_09e8(CpuState* cpu) { text_scene(cpu, STORYSCENE_LAST_TEXT_AFTER_SI); }
+void story3_0a01(CpuState* cpu) { text_scene(cpu, STORYSCENE_LAST_WAITS); }

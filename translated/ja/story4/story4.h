@@ -54,5 +54,14 @@ enum Story4Image : uint16_t {
 };
 
 enum { STORY4_CLOSE_TEXTS = 3 };
-extern const StoryTextRow story4_close_texts[STORY4_CLOSE_TEXTS];
-extern const StoryTextRow story4_scene_text;
+
+// The values in which the two builds differ: the rows of the closing's
+// three texts and of 094Dh's text (the English build's lie elsewhere). One
+// record per build, the English one in translated/en/story4.
+struct Story4Build {
+    StoryTextRow close_texts[STORY4_CLOSE_TEXTS];
+    StoryTextRow scene_text;
+};
+extern const Story4Build story4_japanese_build;
+// The running build's record; fatal under a program of neither build.
+const Story4Build* story4_build(CpuState* cpu);

@@ -1,6 +1,8 @@
 // The descriptor of "STORY4.COM": the story library's values at this
 // overlay's base, the library's entries and the table.
 #include "translated/ja/story4/story4.h"
+#include "runtime/core/registry.h"
+#include "translated/en/story4/en_story4.h"
 #include "translated/modules/modules.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story4)
@@ -26,6 +28,10 @@ void story4_0696(CpuState* cpu) { storylib_phase_offset_add(cpu, &story4_lib); }
 void story4_06a4(CpuState* cpu) { storylib_phase_offset_sub(cpu, &story4_lib); }
 void story4_08a3(CpuState* cpu) { storylib_main_routine(cpu, &story4_lib); }
 void story4_08ac(CpuState* cpu) { storylib_far_return(cpu); }
+
+const Story4Build* story4_build(CpuState* cpu) {
+    return rt_build_is_english(cpu, "STORY4.COM") ? &story4_english_build : &story4_japanese_build;
+}
 
 const ModuleEntry story4_entries[] = {RT_ENTRY_ROWS(STORY4_ENTRIES, story4) RT_ENTRY_END};
 

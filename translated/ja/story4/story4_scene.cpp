@@ -37,11 +37,13 @@ void story4_06f1(CpuState* cpu) {
     rt_retf(cpu, 0);
 }
 
-// The closing's texts: SI, DI, BX, CX, DX and the return point of each call.
-const StoryTextRow story4_close_texts[STORY4_CLOSE_TEXTS] = {
-    {STORY4_TEXT_1, 0x14, 0x020D, 0x0C, 0x0303, 0x079D},
-    {STORY4_TEXT_2, 0x32, 0x0112, 0x02, 0x0103, 0x07BD},
-    {STORY4_TEXT_3, 0x14, 0x020D, 0x0C, 0x0303, 0x07DD},
+// The texts of the closing and of 094Dh: SI, DI, BX, CX, DX and the return
+// point of each call.
+const Story4Build story4_japanese_build = {
+    {{STORY4_TEXT_1, 0x14, 0x020D, 0x0C, 0x0303, 0x079D},
+     {STORY4_TEXT_2, 0x32, 0x0112, 0x02, 0x0103, 0x07BD},
+     {STORY4_TEXT_3, 0x14, 0x020D, 0x0C, 0x0303, 0x07DD}},
+    {STORY4_SCENE_TEXT, 0x32, 0x0109, 0x14, 0x0105, 0x0971},
 };
 
 void story4_070c(CpuState* cpu) {
@@ -76,7 +78,7 @@ void story4_070c(CpuState* cpu) {
         STORY4_CLOSE_17_DX,
         {0x0745, 0x0754, 0x0763, 0x0769, 0x0778, 0x0780}};
     if (storylib_closing_boxes(cpu, &story4_lib, &boxes)) return;
-    if (storylib_texts(cpu, &story4_lib, story4_close_texts, STORY4_CLOSE_TEXTS)) return;
+    if (storylib_texts(cpu, &story4_lib, story4_build(cpu)->close_texts, STORY4_CLOSE_TEXTS)) return;
     // MOV DL,18h; MOV BX,402Fh; MOV CX,[CS:46h]; ADD CX,28h; MOV DI,[CS:48h];
     // ADD DI,50h; MOV AX,10h; CALL call_host
     cpu->cycles += 8;
@@ -176,9 +178,6 @@ const StoryThreeCellsLayout story4_three_cells = {
 void story4_08c1(CpuState* cpu) { storylib_strip_cells(cpu, &story4_one_cell, STORYSTRIP_FROM_START); }
 void story4_08f8(CpuState* cpu) { storylib_three_cells(cpu, &story4_three_cells); }
 
-// The scene's text: SI, DI, BX, CX, DX and the return point.
-const StoryTextRow story4_scene_text = {STORY4_SCENE_TEXT, 0x32, 0x0109, 0x14, 0x0105, 0x0971};
-
 void story4_094d(CpuState* cpu) {
     // CALL save_host_regs
     cpu->cycles += 1;
@@ -186,7 +185,7 @@ void story4_094d(CpuState* cpu) {
     // MOV AX,CS; MOV DS,AX
     cpu->cycles += 2;
     ds_cs(cpu);
-    if (storylib_text(cpu, &story4_lib, &story4_scene_text)) return;
+    if (storylib_text(cpu, &story4_lib, &story4_build(cpu)->scene_text)) return;
     // MOV CX,14h
     cpu->cycles += 1;
     cpu->cx = 0x14;

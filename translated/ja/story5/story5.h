@@ -76,4 +76,13 @@ enum Story5Image : uint16_t {
 };
 
 enum { STORY5_TEXTS = 6 };
-extern const StoryTextRow story5_texts[STORY5_TEXTS];
+
+// The values in which the two builds differ: the rows of 0A06h's texts (the
+// English build's texts 2, 4, 5 and 6 lie elsewhere). One record per build,
+// the English one in translated/en/story5.
+struct Story5Build {
+    StoryTextRow texts[STORY5_TEXTS];
+};
+extern const Story5Build story5_japanese_build;
+// The running build's record; fatal under a program of neither build.
+const Story5Build* story5_build(CpuState* cpu);

@@ -24,7 +24,7 @@
     X(p, 0, 0x09A5, 09a5, main_routine, 0x5c2f38eb136ab2b9ull, 8)                     \
     X(p, 0, 0x0A05, 0a05, far_return, 0xaf64864c86030d6aull, 1)                       \
     X(p, 0, 0x0A06, 0a06, _, 0xf566089fca69415full, 8) /* trigger: scene, 6 texts */  \
-    X(p, 0, 0x0B0E, 0b0e, _, 0x824a64af1e4f882cull, 8) /* inside 0A06h */             \
+    X(p, 0, 0x0B0E, 0b0e, _, 0x824a64af1e4f882cull, 8, RT_EN_HASH(0x824a5baf1e4f78e1ull)) /* inside 0A06h */ \
     X(p, 0, 0x0B43, 0b43, ring_event, 0xb2f0bf727599b22eull, 8)                       \
     X(p, 0, 0x0C09, 0c09, _, 0x9158293cd355518dull, 8) /* inside 0B43h: the y step */ \
     X(p, 0, 0x0C25, 0c25, per_frame, 0xcb2575ac3334fe58ull, 8)                        \

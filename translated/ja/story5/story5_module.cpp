@@ -1,6 +1,8 @@
 // The descriptor of "STORY5.COM": the story library's values at this
 // overlay's base, the library's entries and the table.
 #include "translated/ja/story5/story5.h"
+#include "runtime/core/registry.h"
+#include "translated/en/story5/en_story5.h"
 #include "translated/modules/modules.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story5)
@@ -29,6 +31,10 @@ void story5_0657(CpuState* cpu) { storylib_reset_then_service_7(cpu, &story5_lib
 void story5_0a05(CpuState* cpu) { storylib_far_return(cpu); }
 void story5_0b43(CpuState* cpu) { storylib_ring_event(cpu, &story5_ring); }
 void story5_0c09(CpuState* cpu) { storylib_ring_fall(cpu, &story5_ring); }
+
+const Story5Build* story5_build(CpuState* cpu) {
+    return rt_build_is_english(cpu, "STORY5.COM") ? &story5_english_build : &story5_japanese_build;
+}
 
 const ModuleEntry story5_entries[] = {RT_ENTRY_ROWS(STORY5_ENTRIES, story5) RT_ENTRY_END};
 

@@ -382,14 +382,14 @@ out:
 }
 
 // The texts: SI, DI, BX, CX, DX of each call of the text service.
-const StoryTextRow story5_texts[STORY5_TEXTS] = {
+const Story5Build story5_japanese_build = {{
     {STORY5_TEXT_1, 0x14, 0x0213, 0x00, 0x0305, 0x0A8A},
     {STORY5_TEXT_2, 0x32, 0x0105, 0x1C, 0x0103, 0x0AAA},
     {STORY5_TEXT_3, 0x14, 0x0411, 0x04, 0x0303, 0x0ACA},
     {STORY5_TEXT_4, 0x32, 0x0213, 0x00, 0x0103, 0x0AEA},
     {STORY5_TEXT_5, 0x14, 0x030F, 0x08, 0x0303, 0x0B0A},
     {STORY5_TEXT_6, 0x32, 0x0107, 0x18, 0x0103, 0x0B2A},
-};
+}};
 
 void story5_0a06(CpuState* cpu) {
     // CALL save_host_regs
@@ -433,19 +433,20 @@ void story5_0a06(CpuState* cpu) {
         cpu->cx = story5_pop16(cpu);
         rt_poll(cpu, 0x0A6B);
     } while (--cpu->cx);
-    if (storylib_texts(cpu, &story5_lib, story5_texts, STORY5_TEXTS)) return;
+    if (storylib_texts(cpu, &story5_lib, story5_build(cpu)->texts, STORY5_TEXTS)) return;
     scene_end(cpu);
 }
 
 void story5_0b0e(CpuState* cpu) {
-    // PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI,37AFh; then the sixth
+    // PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI,text; then the sixth
     // text call (the general registers the entrant pushed)
+    const StoryTextRow* sixth = &story5_build(cpu)->texts[5];
     cpu->cycles += 5;
     story5_push16(cpu, cpu->ds);
     story5_push16(cpu, cpu->es);
     cpu->ax = cpu->ds = cpu->cs;
-    cpu->si = story5_texts[5].si;
-    if (storylib_text_after_si(cpu, &story5_lib, &story5_texts[5])) return;
+    cpu->si = sixth->si;
+    if (storylib_text_after_si(cpu, &story5_lib, sixth)) return;
     scene_end(cpu);
 }
 

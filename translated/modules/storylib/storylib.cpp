@@ -663,16 +663,23 @@ uint16_t scene_late(const StorySceneLayout* scene) {
     return (uint16_t)(scene->start + (scene->cx_2 ? STORYSCENE_SERVICE_2_BYTES : 0));
 }
 
-// From the last waits: 20 frame waits (from the MOV CX, or with the caller's
-// CX), XOR DL,DL; MOV AX,2Fh; CALL call_host; RETF.
-void scene_last_waits(CpuState* cpu, const StorySceneLayout* scene, bool load_cx) {
+// From the last waits: 20 frame waits (from the MOV CX, with the caller's
+// CX, or from the LOOP with the caller's CX), XOR DL,DL; MOV AX,2Fh;
+// CALL call_host; RETF.
+void scene_last_waits(CpuState* cpu, const StorySceneLayout* scene, StorySceneStart start) {
     const StoryLibLayout* lay = scene->lib;
     uint16_t end = (uint16_t)(scene_late(scene) + STORYSCENE_FIRST_TEXT + scene->count * STORYSCENE_TEXT_BYTES);
     uint16_t call_return = (uint16_t)(end + STORYSCENE_LAST_WAIT_RETURN);
     uint16_t loop_jump = (uint16_t)(end + STORYSCENE_LAST_WAIT_JUMP);
-    if (load_cx ? storylib_wait_frames(cpu, lay, 0x14, call_return, loop_jump)
-                : frame_waits(cpu, lay, call_return, loop_jump))
+    if (start == STORYSCENE_AT_LAST_LOOP) {
+        // LOOP: the passes left after it, if any
+        cpu->cycles += 1;
+        rt_poll(cpu, loop_jump);
+        if (--cpu->cx && frame_waits(cpu, lay, call_return, loop_jump)) return;
+    } else if (start == STORYSCENE_LAST_WAITS ? frame_waits(cpu, lay, call_return, loop_jump)
+                                               : storylib_wait_frames(cpu, lay, 0x14, call_return, loop_jump)) {
         return;
+    }
     // XOR DL,DL; MOV AX,2Fh; CALL call_host
     cpu->cycles += 3;
     rt_set_lo(&cpu->dx, rt_flags_szp8(cpu, 0));
@@ -737,7 +744,7 @@ void storylib_text_scene(CpuState* cpu, const StorySceneLayout* scene, StoryScen
         if (storylib_text_scene_head(cpu, scene)) return;
         if (storylib_texts(cpu, lay, scene->texts, scene->count)) return;
     }
-    scene_last_waits(cpu, scene, start != STORYSCENE_LAST_WAITS);
+    scene_last_waits(cpu, scene, start);
 }
 
 void storylib_text_scene_after_text(CpuState* cpu, const StorySceneLayout* scene, int done) {
@@ -745,7 +752,7 @@ void storylib_text_scene_after_text(CpuState* cpu, const StorySceneLayout* scene
     cpu->cycles += 3;
     storylib_restore_all(cpu);
     if (storylib_texts(cpu, scene->lib, scene->texts + done, scene->count - done)) return;
-    scene_last_waits(cpu, scene, true);
+    scene_last_waits(cpu, scene, STORYSCENE_FROM_START);
 }
 
 // ---------------------------------------------------------------------------

@@ -290,8 +290,14 @@ struct StorySceneLayout {
     int count;                   // the number of texts
 };
 // Where the scene starts: its start, its last text after the MOV SI, its
-// last waits with the caller's CX.
-enum StorySceneStart { STORYSCENE_FROM_START, STORYSCENE_LAST_TEXT_AFTER_SI, STORYSCENE_LAST_WAITS };
+// last waits with the caller's CX, the LOOP of its last wait with the
+// caller's CX (the LOOP runs first).
+enum StorySceneStart {
+    STORYSCENE_FROM_START,
+    STORYSCENE_LAST_TEXT_AFTER_SI,
+    STORYSCENE_LAST_WAITS,
+    STORYSCENE_AT_LAST_LOOP,
+};
 enum { STORYSCENE_TEXTS = 4 };  // STORY2's and STORY3's
 void storylib_text_scene(CpuState* cpu, const StorySceneLayout* scene, StorySceneStart start);
 // Entered at the return point of text `done` (counting from 1): the

@@ -15,10 +15,10 @@ namespace {
 
 enum { FRAMES = 65 };
 
-struct Story1Stage : KtStoryStage {
+struct Story1Stage : KtStoryStage, ::testing::WithParamInterface<const ModuleDescriptor*> {
     void SetUp() override {
         KtStoryStage::SetUp();
-        stage_image(1, &story1_module);
+        stage_image(1, GetParam());
         kt_story_header(im, 0x07E6, 0x086E, 0x05F3, 0x099E);
         // Camera cells (x SHR 2 = the frame, y 0) and trigger boxes (X = the frame).
         kt_story_camera_events(im, 0,
@@ -43,8 +43,8 @@ struct Story1Stage : KtStoryStage {
     }
 };
 
-TEST_F(Story1Stage, TheStageFollowsItsModel) {
-    kt_host_put_story(cpu, im.image, &story1_module);
+TEST_P(Story1Stage, TheStageFollowsItsModel) {
+    kt_host_put_story(cpu, im.image, GetParam());
     run_stage();
     // The model of the main entry: 0865h after the start; the camera cell
     // 8 starts nine frames of 086Fh on the next frame; the box at 30 starts
@@ -85,12 +85,17 @@ TEST_F(Story1Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(kt_story_events_of(story, {"clear", "finish"}), (std::vector<std::string>{"clear 05F3", "finish 099E"}));
 }
 
-TEST_F(Story1Stage, TranslatedAndInterpretedRunsAgree) {
+TEST_P(Story1Stage, TranslatedAndInterpretedRunsAgree) {
     // In the translated run only the lone returns of disarmed records run
     // in the interpreter.
     expect_runs_agree({0x0637, 0x0638});
 }
 
-TEST_F(Story1Stage, RegistersOutsideTheRelianceTableMayChange) { expect_marked_run_agrees(); }
+TEST_P(Story1Stage, RegistersOutsideTheRelianceTableMayChange) { expect_marked_run_agrees(); }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story1Stage, ::testing::Values(&story1_module, &en_story1_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

@@ -15,8 +15,8 @@ enum : uint16_t { ANSWER_44 = 0x7000, ANSWER_62 = 0x7001 };
 
 const std::vector<uint16_t> pusha_frame = {0x0A0A, 0x0C0C, 0x0D0D, 0x0B0B, 0xFFF0, 0x0E0E, 0x0F0F, 0x0101};
 
-struct Story2Diff : KtStoryTest {
-    KtStoryImage im = kt_story_scene_image(kt_story_overlay(2), kt_story2_scene_listing, 2);
+struct Story2Diff : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay_of(2, GetParam()), kt_story2_scene_listing, 2);
 
     void SetUp() override {
         KtStoryTest::SetUp();
@@ -54,7 +54,7 @@ struct Story2Diff : KtStoryTest {
 
     std::function<void(CpuState*)> regs(std::function<void(CpuState*)> more = nullptr) {
         return [this, more](CpuState* c) {
-            entry_regs(c, kt_story_overlay(2), 0x0400, 0x0080);
+            entry_regs(c, kt_story_overlay_of(2, GetParam()), 0x0400, 0x0080);
             kt_host_set_byte(c, ANSWER_44, 1);
             kt_host_set_byte(c, ANSWER_62, 0x35);
             if (more) more(c);
@@ -82,9 +82,12 @@ struct Story2Diff : KtStoryTest {
                 out.push_back(story.calls[i].number);
         return out;
     }
+    uint64_t cost(TranslatedFn fn, bool far_call, std::function<void(CpuState*)> setup) {
+        return KtStoryTest::cost(im, GetParam(), fn, far_call, setup);
+    }
     void expect(uint16_t entry, TranslatedFn fn, bool far_call, const std::vector<KtDiffCase>& cases,
                 std::vector<uint16_t> pushed = {}) {
-        KtDiffRoutine s = diff(im, &story2_module, entry, fn, far_call);
+        KtDiffRoutine s = diff(im, GetParam(), entry, fn, far_call);
         s.pushed = pushed;
         diff_expect(s, cases);
     }
@@ -92,7 +95,7 @@ struct Story2Diff : KtStoryTest {
 
 enum { R_BX = 1, R_CX = 2, R_DX = 3, R_SI = 4, R_DI = 5 };
 
-TEST_F(Story2Diff, HandlersAndTheStart) {
+TEST_P(Story2Diff, HandlersAndTheStart) {
     const struct {
         uint16_t off;
         TranslatedFn fn;
@@ -123,7 +126,7 @@ TEST_F(Story2Diff, HandlersAndTheStart) {
     expect(0x09E0, story2_09e0, true, {{"plain", regs()}});
 }
 
-TEST_F(Story2Diff, ClosingAndItsEnd) {
+TEST_P(Story2Diff, ClosingAndItsEnd) {
     expect(0x08A5, story2_08a5, true, {{"closing", regs()}});
     std::vector<KtStoryCall> c9 = translated(9);
     ASSERT_EQ(c9.size(), 1u);
@@ -135,13 +138,13 @@ TEST_F(Story2Diff, ClosingAndItsEnd) {
     EXPECT_EQ(c9[0].in.w[R_DX], 0x1234);
     // After the closing: three calls of 0B11h (8, 9, 10 calls of 12), then
     // 0B75h until its counter reaches 20h.
-    KtDiffRoutine s = diff(im, &story2_module, 0x0B11, story2_0b11, true);
+    KtDiffRoutine s = diff(im, GetParam(), 0x0B11, story2_0b11, true);
     for (uint8_t n = 0; n < 3; n++) {
         diff_expect(s, {{"call " + std::to_string(n), pokes({}, {{STORY2_CLOSE_CALLS, n}})}});
         EXPECT_EQ(translated(12).size(), 8u + n);
         EXPECT_EQ(word(STORY_MAIN_ENTRY), n == 2 ? 0x0B75 : 0);
     }
-    s = diff(im, &story2_module, 0x0B75, story2_0b75, true);
+    s = diff(im, GetParam(), 0x0B75, story2_0b75, true);
     for (uint8_t n : {0, 7, 0x1F}) {
         diff_expect(s, {{"frame " + std::to_string(n), pokes({}, {{STORY2_CLOSE_FRAMES, n}})}});
         std::vector<KtStoryCall> c12 = translated(12);
@@ -151,7 +154,7 @@ TEST_F(Story2Diff, ClosingAndItsEnd) {
     }
 }
 
-TEST_F(Story2Diff, TimedCycle) {
+TEST_P(Story2Diff, TimedCycle) {
     struct Row {
         const char* name;
         uint16_t step, index;
@@ -169,7 +172,7 @@ TEST_F(Story2Diff, TimedCycle) {
         {"table 3: step 4 advances", 4, 1, {35, 22}, 1, 2},
         {"table FFFFh: restart and step 0", 9, 3, {34}, 1, 0},
     };
-    KtDiffRoutine s = diff(im, &story2_module, 0x09EA, story2_09ea, true);
+    KtDiffRoutine s = diff(im, GetParam(), 0x09EA, story2_09ea, true);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         diff_expect(s, {{r.name, pokes({{STORY2_CYCLE_STEP, r.step}, {STORY2_CYCLE_INDEX, r.index}})}});
@@ -177,7 +180,9 @@ TEST_F(Story2Diff, TimedCycle) {
         EXPECT_EQ(word(STORY2_CYCLE_STEP), r.step_after);
         EXPECT_EQ(word(STORY2_CYCLE_INDEX), r.index_after);
         std::vector<KtStoryCall> c34 = translated(34);
-        if (!c34.empty()) EXPECT_EQ(c34[0].in.w[R_SI], STORY2_CYCLE_34_SI + 3 * (r.step_after - 1));
+        if (!c34.empty()) {
+            EXPECT_EQ(c34[0].in.w[R_SI], STORY2_CYCLE_34_SI + 3 * (r.step_after - 1));
+        }
         std::vector<KtStoryCall> c22 = translated(22);
         if (!c22.empty()) {
             EXPECT_EQ(c22[0].in.w[R_CX], 0x0777);  // as 35 left it
@@ -187,7 +192,111 @@ TEST_F(Story2Diff, TimedCycle) {
     }
 }
 
-TEST_F(Story2Diff, ScriptedSequence) {
+// The timed cycle at every counter from the start's FFF6h to 4, with the
+// cycle length above, at and below the counter and FFFFh: the services and
+// the instruction counts its description states, the translation against
+// the listing.
+TEST_P(Story2Diff, TimedCycleAtEveryCounterAndLength) {
+    struct Model {
+        std::vector<uint16_t> services;
+        uint64_t own;
+        uint16_t step_after, index_after;
+    };
+    // From the description: 10 up to the length test, +2 for its reset,
+    // +2 for the test of the counter, then +2 and +3 (c = 3), +11 (c < 3)
+    // or +3 (c > 3) with +16 when the cycle advances; +2 for the end.
+    auto model = [](uint16_t c, uint16_t length) {
+        Model m{{}, 10, 0, 0};
+        uint16_t index = 0;
+        if (length == 0xFFFF) m.own += 2, c = 0;
+        m.own += 2;
+        if (c <= 0x8000) {
+            m.own += 2;
+            if (c == 3) m.own += 3, m.services = {36};
+            else if (c < 3) m.own += 11, m.services = {34};
+            else {
+                m.own += 3;
+                if (c >= length) m.own += 16, m.services = {35, 22}, index = 1, c = 0;
+            }
+        }
+        m.step_after = (uint16_t)(c + 1);
+        m.index_after = index;
+        return m;
+    };
+    auto input = [this](uint16_t c, uint16_t length) {
+        return pokes({{STORY2_CYCLE_STEP, c}, {STORY2_CYCLE_INDEX, 0}, {STORY2_DURATIONS, length}}, {},
+                     [](CpuState* c) { kt_host_set_byte(c, ANSWER_44, 0); });
+    };
+    KtDiffRoutine s = diff(im, GetParam(), 0x09EA, story2_09ea, true);
+    // The library routines it calls cost the same on every input: measured
+    // once, on a counter above 8000h.
+    uint64_t callees = cost(story2_09ea, true, input(0xFFF6, 6)) - model(0xFFF6, 6).own;
+    std::vector<uint16_t> counters;
+    for (uint32_t c = 0xFFF6; c <= 0xFFFF; c++) counters.push_back((uint16_t)c);
+    for (uint16_t c = 0; c <= 4; c++) counters.push_back(c);
+    for (uint16_t c : counters) {
+        for (uint16_t length : {(uint16_t)(c + 1), c, (uint16_t)(c - 1), (uint16_t)0xFFFF}) {
+            std::string name = "counter " + std::to_string(c) + ", length " + std::to_string(length);
+            SCOPED_TRACE(name);
+            Model m = model(c, length);
+            diff_expect(s, {{name, input(c, length)}});
+            EXPECT_EQ(translated_numbers(), m.services);
+            EXPECT_EQ(word(STORY2_CYCLE_STEP), m.step_after);
+            EXPECT_EQ(word(STORY2_CYCLE_INDEX), m.index_after);
+            EXPECT_EQ(cost(story2_09ea, true, input(c, length)) - callees, m.own);
+        }
+    }
+}
+
+// The stated instruction counts of the closing, the fifteen passes, the
+// scripted sequence and the steps after the closing.
+TEST_P(Story2Diff, StatedCounts) {
+    auto plain = [](CpuState*) {};
+    // 08A5h: 56 of its own, with its save (7) and its disarm (12); 0908h 20.
+    EXPECT_EQ(cost(story2_08a5, true, plain), 56u + 7 + 12);
+    EXPECT_EQ(cost(story2_0908, true, plain), 20u);
+    // 0BB6h: 4 in the second mode; else 3, +5 (AL 0) or +6, 24 a pass, +1.
+    EXPECT_EQ(cost(story2_0bb6, true, [this](CpuState*) { set_byte(STORY2_MODE, 1); }), 4u + 7);
+    EXPECT_EQ(cost(story2_0bb6, true, [](CpuState* c) { c->ax = 0; }), 3u + 5 + 24 * 15 + 1 + 7);
+    EXPECT_EQ(cost(story2_0bb6, true, [](CpuState* c) { c->ax = 1; }), 3u + 6 + 24 * 15 + 1 + 7);
+    // 0A7Fh: 9 to the pair test; the pair step 7, +4 at its end record, +10;
+    // 11 for the script word; 6 at its end, else 3; 1 for the RETF.
+    auto seq = [this](uint16_t index, uint8_t script) {
+        return [this, index, script](CpuState* c) {
+            set_word(STORY2_POSITION_INDEX, index);
+            set_byte(STORY2_SCRIPT_INDEX, script);
+            kt_host_set_byte(c, ANSWER_44, 0);
+        };
+    };
+    uint64_t callees = cost(story2_0a7f, true, seq(0xFFFF, 0)) - (9 + 11 + 3 + 1);
+    EXPECT_EQ(cost(story2_0a7f, true, seq(1, 0)) - callees, 9u + 7 + 10 + 11 + 3 + 1);
+    EXPECT_EQ(cost(story2_0a7f, true, seq(2, 0)) - callees, 9u + 7 + 4 + 10 + 11 + 3 + 1);
+    EXPECT_EQ(cost(story2_0a7f, true, seq(0xFFFF, 12)) - callees, 9u + 11 + 6 + 1);
+    // 0B11h: 10 before its loop, 14 a pass, 14 after it, +1 installing 0B75h.
+    auto pass = [this](uint8_t n) {
+        return [this, n](CpuState* c) {
+            set_byte(STORY2_CLOSE_CALLS, n);
+            kt_host_set_byte(c, ANSWER_44, 0);
+        };
+    };
+    callees = cost(story2_0b11, true, pass(0)) - (10 + 14 * 7 + 14 + 1);
+    EXPECT_EQ(cost(story2_0b11, true, pass(1)) - callees, 10u + 14 * 8 + 14 + 1);
+    EXPECT_EQ(cost(story2_0b11, true, pass(2)) - callees, 10u + 14 * 9 + 14 + 1 + 1);
+    // 0C42h: 29 to the first wait, 5 a pass, the four texts of 15 each and
+    // the MOV CX between the waits, 4 after the second.
+    EXPECT_EQ(cost(story2_0c42, true, plain), 29u + 5 * 120 + (4 * 15 + 1) + 5 * 20 + 4 + 7);
+    // 0B75h: 19, +1 installing 09E0h, +1 for the RETF.
+    auto frame = [this](uint8_t n) {
+        return [this, n](CpuState* c) {
+            set_byte(STORY2_CLOSE_FRAMES, n);
+            kt_host_set_byte(c, ANSWER_44, 0);
+        };
+    };
+    callees = cost(story2_0b75, true, frame(0)) - (19 + 1);
+    EXPECT_EQ(cost(story2_0b75, true, frame(0x1F)) - callees, 19u + 1 + 1);
+}
+
+TEST_P(Story2Diff, ScriptedSequence) {
     struct Row {
         const char* name;
         uint16_t index;
@@ -204,7 +313,7 @@ TEST_F(Story2Diff, ScriptedSequence) {
         {"the 8000h record", 2, 5, {36, 22, 45, 42}, 0x100, 0, 6, 0},
         {"script FFFFh", 0, 12, {36, 22, 45, 45}, 0x100, 1, 12, 0x09EA},
     };
-    KtDiffRoutine s = diff(im, &story2_module, 0x0A7F, story2_0a7f, true);
+    KtDiffRoutine s = diff(im, GetParam(), 0x0A7F, story2_0a7f, true);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         diff_expect(s, {{r.name, pokes({{STORY2_POSITION_INDEX, r.index}}, {{STORY2_SCRIPT_INDEX, r.script}})}});
@@ -219,14 +328,18 @@ TEST_F(Story2Diff, ScriptedSequence) {
             EXPECT_EQ(c22[0].in.w[R_CX], r.x);
             EXPECT_EQ(c45[0].in.w[R_CX], 0x0888);  // as 22 left it
         }
-        if (r.main_after) EXPECT_EQ(c45.back().in.w[R_CX], 0);
+        if (r.main_after) {
+            EXPECT_EQ(c45.back().in.w[R_CX], 0);
+        }
         std::vector<KtStoryCall> c42 = translated(42);
-        if (!c42.empty()) EXPECT_EQ(c42[0].in.w[R_SI], 0x3000 + r.script / 2);
+        if (!c42.empty()) {
+            EXPECT_EQ(c42[0].in.w[R_SI], 0x3000 + r.script / 2);
+        }
     }
 }
 
-TEST_F(Story2Diff, FifteenPassesAndTheSlotAnimation) {
-    KtDiffRoutine s = diff(im, &story2_module, 0x0BB6, story2_0bb6, true);
+TEST_P(Story2Diff, FifteenPassesAndTheSlotAnimation) {
+    KtDiffRoutine s = diff(im, GetParam(), 0x0BB6, story2_0bb6, true);
     diff_expect(s, {{"second mode", pokes({}, {{STORY2_MODE, 1}})}});
     EXPECT_EQ(story.calls.size(), 0u);
     diff_expect(s, {{"first mode, AL 1", regs([](CpuState* c) { c->ax = 0x0001; })}});
@@ -249,21 +362,23 @@ TEST_F(Story2Diff, FifteenPassesAndTheSlotAnimation) {
     EXPECT_EQ(c46[3].in.w[R_SI], 0x2A * 3 + 0x100);
     EXPECT_EQ(c46[3].in.w[R_DI], 0x19);
     // The one-slot animation acts only in the second mode.
-    s = diff(im, &story2_module, 0x0C12, story2_0c12);
+    s = diff(im, GetParam(), 0x0C12, story2_0c12);
     for (uint8_t mode : {0, 1, 2}) {
         diff_expect(s, {{"mode " + std::to_string(mode), pokes({}, {{STORY2_MODE, mode}, {STORY2_SLOT_COUNTER, 7}})}});
         EXPECT_EQ(byte(STORY2_SLOT_COUNTER), mode == 1 ? 0 : 7);
         std::vector<KtStoryCall> c37 = translated(37);
         ASSERT_EQ(c37.size(), mode == 1 ? 1u : 0u);
-        if (mode == 1) EXPECT_EQ(c37[0].in.w[R_SI], 0x1F00);
+        if (mode == 1) {
+            EXPECT_EQ(c37[0].in.w[R_SI], 0x1F00);
+        }
     }
 }
 
-TEST_F(Story2Diff, AnimationStepAndItsInnerEntries) {
+TEST_P(Story2Diff, AnimationStepAndItsInnerEntries) {
     expect(0x0C01, story2_0c01, false,
            {{"no pattern", regs([](CpuState* c) { kt_host_set_byte(c, ANSWER_44, 0); })}, {"pattern", regs()}});
     // DL 0 from 44: no 37 of the pattern cycle, the phase kept; 0C12h still runs.
-    diff_expect(diff(im, &story2_module, 0x0C01, story2_0c01),
+    diff_expect(diff(im, GetParam(), 0x0C01, story2_0c01),
                 {{"DL 0, second mode", pokes({}, {{STORY2_MODE, 1}, {STORY2_PHASE, 2}}, [](CpuState* c) {
                       kt_host_set_byte(c, ANSWER_44, 0);
                   })}});
@@ -276,7 +391,7 @@ TEST_F(Story2Diff, AnimationStepAndItsInnerEntries) {
     expect(0x0C08, story2_0c08, false, {{"first call", regs([](CpuState* c) { c->ds = c->cs; })}}, frame);
 }
 
-TEST_F(Story2Diff, SceneAndRing) {
+TEST_P(Story2Diff, SceneAndRing) {
     expect(0x0C42, story2_0c42, true, {{"scene", regs()}});
     EXPECT_EQ(translated(48).size(), 140u);
     EXPECT_EQ(translated(64).size(), 4u);
@@ -297,7 +412,7 @@ TEST_F(Story2Diff, SceneAndRing) {
         {"y 64h, multiple of 4", 0x3B, 0x64, 2, 0, 0x3C, 0x66, 3},
         {"y 64h, not a multiple", 0x39, 0x64, 2, 0, 0x3A, 0x66, 2},
     };
-    KtDiffRoutine s = diff(im, &story2_module, 0x0D39, story2_0d39, true);
+    KtDiffRoutine s = diff(im, GetParam(), 0x0D39, story2_0d39, true);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         diff_expect(s, {{r.name, pokes({{STORY2_RING_COUNTER, r.counter}, {STORY2_SPRITE_Y, r.y}},
@@ -308,5 +423,10 @@ TEST_F(Story2Diff, SceneAndRing) {
         EXPECT_EQ(byte(STORY2_SPRITE_STEP), r.step_after);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story2Diff, ::testing::Values(&story2_module, &en_story2_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

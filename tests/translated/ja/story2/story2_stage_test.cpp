@@ -27,8 +27,8 @@ enum {
 };
 const uint16_t durations[] = {6, 3, 0xFFFF};
 
-struct Story2Stage : KtStoryTest {
-    KtStoryImage im = kt_story_scene_image(kt_story_overlay(2), kt_story2_scene_listing, 2);
+struct Story2Stage : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay_of(2, GetParam()), kt_story2_scene_listing, 2);
     ModuleDescriptor no_entries{};
     ModuleEntry end_row{0, 0, nullptr, 0, 0};
     std::vector<size_t> frame_start;
@@ -66,7 +66,7 @@ struct Story2Stage : KtStoryTest {
             kt_story_word(im, (uint16_t)(STORY2_RING_RADII + 4 * r + 2), (uint16_t)(0x0800 + 0x80 * r));
         }
         story.dl_44 = {0, 1};
-        no_entries = story2_module;
+        no_entries = *GetParam();
         no_entries.entries = &end_row;
     }
 
@@ -90,8 +90,8 @@ struct Story2Stage : KtStoryTest {
     }
 };
 
-TEST_F(Story2Stage, TheStageFollowsItsModel) {
-    kt_host_put_story(cpu, im.image, &story2_module);
+TEST_P(Story2Stage, TheStageFollowsItsModel) {
+    kt_host_put_story(cpu, im.image, GetParam());
     run_stage();
     // The main entry's states: the timed cycle, the scripted sequence from
     // the frame after the camera event until its FFFFh word (eight script
@@ -148,6 +148,23 @@ TEST_F(Story2Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(numbers_of(CLOSING_FRAME + 1).size(), 9u);
     EXPECT_EQ(numbers_of(CLOSING_FRAME + 2).size(), 10u);
     EXPECT_EQ(numbers_of(CLOSING_FRAME + 3), (std::vector<uint16_t>{12}));
+    // Pass n of 0B11h: service 12 with (DX, SI) = (6 + n, 7 + n) down to
+    // (0, 1), then (2, 0).
+    for (int n = 0; n < 3; n++) {
+        std::vector<std::pair<uint16_t, uint16_t>> got, want;
+        for (size_t i = frame_start[CLOSING_FRAME + n]; i < frame_start[CLOSING_FRAME + n + 1]; i++)
+            if (story.calls[i].number == 12) got.push_back({kt_call::dx(story.calls[i]), kt_call::si(story.calls[i])});
+        for (int d = 6 + n; d >= 0; d--) want.push_back({(uint16_t)d, (uint16_t)(d + 1)});
+        want.push_back({2, 0});
+        EXPECT_EQ(got, want) << "pass " << n;
+    }
+    // The closing's service 27: DI 0, BX 0170h, CX 000Ch, DX 0070h.
+    std::vector<KtStoryCall> c27 = kt_host_story_calls_of(story, 27);
+    ASSERT_EQ(c27.size(), 1u);
+    EXPECT_EQ(kt_call::di(c27[0]), 0);
+    EXPECT_EQ(kt_call::bx(c27[0]), 0x0170);
+    EXPECT_EQ(kt_call::cx(c27[0]), 0x000C);
+    EXPECT_EQ(kt_call::dx(c27[0]), 0x0070);
     EXPECT_EQ(byte(STORY2_CLOSE_CALLS), 3);
     EXPECT_EQ(byte(STORY2_CLOSE_FRAMES), 0x20);
     // The second mode and the scene's ring.
@@ -165,13 +182,18 @@ TEST_F(Story2Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(kt_story_events_of(story, {"clear", "finish"}), (std::vector<std::string>{"clear 0C00", "finish 062F"}));
 }
 
-TEST_F(Story2Stage, TranslatedAndInterpretedRunsAgree) {
-    kt_story_expect_same_runs(child(&story2_module, false, true), child(&no_entries, false, true), {0x0673, 0x0674});
+TEST_P(Story2Stage, TranslatedAndInterpretedRunsAgree) {
+    kt_story_expect_same_runs(child(GetParam(), false, true), child(&no_entries, false, true), {0x0673, 0x0674});
 }
 
-TEST_F(Story2Stage, RegistersOutsideTheRelianceTableMayChange) {
-    kt_story_expect_same_runs(child(&story2_module, false, false), child(&story2_module, true, false),
+TEST_P(Story2Stage, RegistersOutsideTheRelianceTableMayChange) {
+    kt_story_expect_same_runs(child(GetParam(), false, false), child(GetParam(), true, false),
                               {0x0673, 0x0674});
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story2Stage, ::testing::Values(&story2_module, &en_story2_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace {
 // after it, as the start routine and the scene leave them.
 const std::vector<uint16_t> pusha_frame = {0x0A0A, 0x0C0C, 0x0D0D, 0x0B0B, 0xFFF0, 0x0E0E, 0x0F0F, 0x0101};
 
-struct Story3Diff : KtStoryTest {
-    KtStoryImage im = kt_story_scene_image(kt_story_overlay(3), kt_story3_scene_listing, 3);
+struct Story3Diff : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay_of(3, GetParam()), kt_story3_scene_listing, 3);
 
     void SetUp() override {
         KtStoryTest::SetUp();
@@ -37,7 +37,7 @@ struct Story3Diff : KtStoryTest {
     std::function<void(CpuState*)> regs(uint16_t cam_x = 0x0400, uint16_t cam_y = 0x0080,
                                         std::function<void(CpuState*)> more = nullptr) {
         return [this, cam_x, cam_y, more](CpuState* c) {
-            entry_regs(c, kt_story_overlay(3), cam_x, cam_y);
+            entry_regs(c, kt_story_overlay_of(3, GetParam()), cam_x, cam_y);
             if (more) more(c);
         };
     }
@@ -48,7 +48,7 @@ struct Story3Diff : KtStoryTest {
         });
     }
     KtDiffRoutine with_frame(uint16_t entry, TranslatedFn fn, bool far_call, std::vector<uint16_t> pushed) {
-        KtDiffRoutine s = diff(im, &story3_module, entry, fn, far_call);
+        KtDiffRoutine s = diff(im, GetParam(), entry, fn, far_call);
         s.pushed = pushed;
         return s;
     }
@@ -62,20 +62,20 @@ struct Story3Diff : KtStoryTest {
 
 enum { R_BX = 1, R_CX = 2, R_DX = 3, R_SI = 4, R_DI = 5 };
 
-TEST_F(Story3Diff, HandlersAndTheirInnerEntries) {
-    diff_expect(diff(im, &story3_module, 0x06E7, story3_06e7, true), {{"12 and 22", regs()}});
+TEST_P(Story3Diff, HandlersAndTheirInnerEntries) {
+    diff_expect(diff(im, GetParam(), 0x06E7, story3_06e7, true), {{"12 and 22", regs()}});
     std::vector<KtStoryCall> c22 = translated(22);
     ASSERT_EQ(c22.size(), 1u);
     EXPECT_EQ(c22[0].in.w[R_DX], 0x0077);  // 12's DL, DH cleared
-    diff_expect(diff(im, &story3_module, 0x0700, story3_0700, true),
+    diff_expect(diff(im, GetParam(), 0x0700, story3_0700, true),
                 {{"caller's registers", regs(0x0400, 0x0080, [](CpuState* c) { c->ax = 0x0C; })}});
     diff_expect(with_frame(0x0710, story3_0710, true, {0x1BB1, 0x1DD1}), {{"pops DX, BX", regs()}});
     diff_expect(with_frame(0x0711, story3_0711, true, {0x1BB1}), {{"pops BX", regs()}});
-    diff_expect(diff(im, &story3_module, 0x0713, story3_0713, true), {{"19 and 9", regs()}});
-    diff_expect(diff(im, &story3_module, 0x0615, story3_0615, true), {{"7", regs()}});
+    diff_expect(diff(im, GetParam(), 0x0713, story3_0713, true), {{"19 and 9", regs()}});
+    diff_expect(diff(im, GetParam(), 0x0615, story3_0615, true), {{"7", regs()}});
 }
 
-TEST_F(Story3Diff, ClosingOnlyAtItsExactPosition) {
+TEST_P(Story3Diff, ClosingOnlyAtItsExactPosition) {
     struct Row {
         const char* name;
         uint16_t x, y;
@@ -86,7 +86,7 @@ TEST_F(Story3Diff, ClosingOnlyAtItsExactPosition) {
         {"(259h, 20h)", 0x259, 0x20, false},
         {"(258h, 20h)", 0x258, 0x20, true},
     };
-    KtDiffRoutine s = diff(im, &story3_module, 0x072E, story3_072e);
+    KtDiffRoutine s = diff(im, GetParam(), 0x072E, story3_072e);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         // A record that the dispatch matched on the shifted values.
@@ -103,17 +103,17 @@ TEST_F(Story3Diff, ClosingOnlyAtItsExactPosition) {
         EXPECT_EQ(c16[0].in.w[R_CX], 0x258 + 0x28);
         EXPECT_EQ(c16[0].in.w[R_DI], 0x20 + 0xB0);
     }
-    diff_expect(diff(im, &story3_module, 0x0780, story3_0780), {{"second 14", regs()}});
-    diff_expect(diff(im, &story3_module, 0x07E0, story3_07e0),
+    diff_expect(diff(im, GetParam(), 0x0780, story3_0780), {{"second 14", regs()}});
+    diff_expect(diff(im, GetParam(), 0x07E0, story3_07e0),
                 {{"service 6", regs(0x0258, 0x0020, [](CpuState* c) { c->ax = 6; })}});
-    diff_expect(diff(im, &story3_module, 0x07FB, story3_07fb), {{"service 27", regs()}});
+    diff_expect(diff(im, GetParam(), 0x07FB, story3_07fb), {{"service 27", regs()}});
 }
 
-TEST_F(Story3Diff, StartAndItsInnerEntries) {
-    diff_expect(diff(im, &story3_module, 0x0802, story3_0802, true), {{"start", regs()}});
+TEST_P(Story3Diff, StartAndItsInnerEntries) {
+    diff_expect(diff(im, GetParam(), 0x0802, story3_0802, true), {{"start", regs()}});
     // 0808h skips the save: the services go through the pointer an earlier
     // routine saved, whatever DS:SI the call brings.
-    diff_expect(diff(im, &story3_module, 0x0808, story3_0808, true),
+    diff_expect(diff(im, GetParam(), 0x0808, story3_0808, true),
                 {{"saved pointer", regs(0x0400, 0x0080, [](CpuState* c) {
                       c->ds = 0x1234;
                       c->si = 0x5678;
@@ -124,10 +124,10 @@ TEST_F(Story3Diff, StartAndItsInnerEntries) {
     diff_expect(with_frame(0x0841, story3_0841, true, pusha_frame), {{"after PUSHA", regs()}});
     diff_expect(with_frame(0x0845, story3_0845, true, with_segments),
                 {{"DS from SI", regs(0x0400, 0x0080, [](CpuState* c) { c->si = c->cs; })}});
-    diff_expect(diff(im, &story3_module, 0x0881, story3_0881, true), {{"main routine", regs()}});
+    diff_expect(diff(im, GetParam(), 0x0881, story3_0881, true), {{"main routine", regs()}});
 }
 
-TEST_F(Story3Diff, AnimationPhases) {
+TEST_P(Story3Diff, AnimationPhases) {
     struct Row {
         uint8_t strip, three;
         uint8_t strip_after, three_after;
@@ -137,7 +137,7 @@ TEST_F(Story3Diff, AnimationPhases) {
         {0, 0, 1, 1, 0, 0}, {1, 3, 2, 4, 1, 2}, {2, 7, 3, 8, 1, 4},
         {3, 0x0B, 0, 0, 0, 0}, {0xFF, 0x0A, 0, 0x0B, 0, 4},
     };
-    KtDiffRoutine s = diff(im, &story3_module, 0x088B, story3_088b);
+    KtDiffRoutine s = diff(im, GetParam(), 0x088B, story3_088b);
     for (const Row& r : rows) {
         std::string name = "phases " + std::to_string(r.strip) + "/" + std::to_string(r.three);
         SCOPED_TRACE(name);
@@ -160,7 +160,7 @@ TEST_F(Story3Diff, AnimationPhases) {
         }
     }
     // The strip's loop entered with the caller's count, cell and slot.
-    diff_expect(diff(im, &story3_module, 0x08C0, story3_08c0),
+    diff_expect(diff(im, GetParam(), 0x08C0, story3_08c0),
                 {{"three cells", regs(0x0400, 0x0080, [](CpuState* c) {
                       c->cx = 3;
                       c->dx = 0x00F0;
@@ -170,20 +170,20 @@ TEST_F(Story3Diff, AnimationPhases) {
     EXPECT_EQ(translated(37).size(), 3u);
 }
 
-TEST_F(Story3Diff, SceneAndItsInnerEntries) {
-    diff_expect(diff(im, &story3_module, 0x0928, story3_0928, true), {{"scene", regs()}});
+TEST_P(Story3Diff, SceneAndItsInnerEntries) {
+    diff_expect(diff(im, GetParam(), 0x0928, story3_0928, true), {{"scene", regs()}});
     EXPECT_EQ(word(STORY_EVENT_ENTRY), 0x0A14);
     std::vector<uint16_t> frame = pusha_frame;
     frame.push_back(0x2DD2);
     frame.push_back(0x2EE2);
     diff_expect(with_frame(0x09E8, story3_09e8, true, frame),
                 {{"fourth text", regs(0x0400, 0x0080, [](CpuState* c) { c->si = 0x3745; })}});
-    diff_expect(diff(im, &story3_module, 0x0A01, story3_0a01, true),
+    diff_expect(diff(im, GetParam(), 0x0A01, story3_0a01, true),
                 {{"five waits", regs(0x0400, 0x0080, [](CpuState* c) { c->cx = 5; })}});
     EXPECT_EQ(translated(48).size(), 5u);
 }
 
-TEST_F(Story3Diff, RingEvent) {
+TEST_P(Story3Diff, RingEvent) {
     auto ring = [this](uint16_t step, uint16_t y, uint8_t frame, uint8_t al = 0) {
         return regs(0x0400, 0x0080, [this, step, y, frame, al](CpuState* c) {
             kt_poke16(*c, kt_lin(story.area, STORY3_RING_COUNTER), step);
@@ -211,7 +211,7 @@ TEST_F(Story3Diff, RingEvent) {
         {"frame 0Ah rises no more", 0x3B, 0xAF, 10, 0, 0x3C, 0xAF, 10},
         {"step 34h: y kept", 0x33, 0x70, 0, 0, 0x34, 0x70, 0},
     };
-    KtDiffRoutine s = diff(im, &story3_module, 0x0A14, story3_0a14, true);
+    KtDiffRoutine s = diff(im, GetParam(), 0x0A14, story3_0a14, true);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         diff_expect(s, {{r.name, ring(r.step, r.y, r.frame, r.al)}});
@@ -222,5 +222,10 @@ TEST_F(Story3Diff, RingEvent) {
         EXPECT_EQ(calls, r.al ? 0u : r.step_after <= 0x27 ? 12u : 1u);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story3Diff, ::testing::Values(&story3_module, &en_story3_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 
 enum { FRAMES = 40, CLOSING_FRAME = 22 };
 
-struct Story3Stage : KtStoryTest {
-    KtStoryImage im = kt_story_scene_image(kt_story_overlay(3), kt_story3_scene_listing, 3);
+struct Story3Stage : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay_of(3, GetParam()), kt_story3_scene_listing, 3);
     ModuleDescriptor no_entries{};
     ModuleEntry end_row{0, 0, nullptr, 0, 0};
     std::vector<size_t> frame_start;
@@ -41,7 +41,7 @@ struct Story3Stage : KtStoryTest {
             kt_story_word(im, (uint16_t)(STORY3_RING_RADII + 4 * r + 2), (uint16_t)(0x0800 + 0x80 * r));
         }
         story.dx_answers = {0x1234};  // 12's DX, whose DL goes on to 22
-        no_entries = story3_module;
+        no_entries = *GetParam();
         no_entries.entries = &end_row;
     }
 
@@ -53,8 +53,8 @@ struct Story3Stage : KtStoryTest {
     }
 };
 
-TEST_F(Story3Stage, TheStageFollowsItsModel) {
-    kt_host_put_story(cpu, im.image, &story3_module);
+TEST_P(Story3Stage, TheStageFollowsItsModel) {
+    kt_host_put_story(cpu, im.image, GetParam());
     run_stage();
     // Main entry: the start at load, 0881h on every frame after it (a second
     // call of word 0 is the main routine, not the start again).
@@ -103,13 +103,18 @@ TEST_F(Story3Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(kt_story_events_of(story, {"clear", "finish"}), (std::vector<std::string>{"clear 088A", "finish 05CF"}));
 }
 
-TEST_F(Story3Stage, TranslatedAndInterpretedRunsAgree) {
-    kt_story_expect_same_runs(child(&story3_module, false, true), child(&no_entries, false, true), {0x0613, 0x0614});
+TEST_P(Story3Stage, TranslatedAndInterpretedRunsAgree) {
+    kt_story_expect_same_runs(child(GetParam(), false, true), child(&no_entries, false, true), {0x0613, 0x0614});
 }
 
-TEST_F(Story3Stage, RegistersOutsideTheRelianceTableMayChange) {
-    kt_story_expect_same_runs(child(&story3_module, false, false), child(&story3_module, true, false),
+TEST_P(Story3Stage, RegistersOutsideTheRelianceTableMayChange) {
+    kt_story_expect_same_runs(child(GetParam(), false, false), child(GetParam(), true, false),
                               {0x0613, 0x0614});
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story3Stage, ::testing::Values(&story3_module, &en_story3_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

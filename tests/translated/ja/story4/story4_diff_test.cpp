@@ -12,8 +12,8 @@ namespace {
 // Host answers kept in its data segment (restored for the second run).
 enum : uint16_t { ANSWER_44 = 0x7000, COUNT_71 = 0x7002 };
 
-struct Story4Diff : KtStoryTest {
-    KtStoryImage im = kt_story_scene_image(kt_story_overlay(4), kt_story4_scene_listing, 4);
+struct Story4Diff : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay_of(4, GetParam()), kt_story4_scene_listing, 4);
 
     void SetUp() override {
         KtStoryTest::SetUp();
@@ -32,7 +32,7 @@ struct Story4Diff : KtStoryTest {
     std::function<void(CpuState*)> regs(uint16_t cam_x = 0x0400, uint16_t cam_y = 0x0080,
                                         std::function<void(CpuState*)> more = nullptr) {
         return [this, cam_x, cam_y, more](CpuState* c) {
-            entry_regs(c, kt_story_overlay(4), cam_x, cam_y);
+            entry_regs(c, kt_story_overlay_of(4, GetParam()), cam_x, cam_y);
             kt_host_set_byte(c, ANSWER_44, 1);
             kt_host_set_word(c, COUNT_71, 0);
             if (more) more(c);
@@ -56,20 +56,20 @@ struct Story4Diff : KtStoryTest {
 
 enum { R_CX = 2, R_DX = 3, R_SI = 4 };
 
-TEST_F(Story4Diff, HandlersStartAndMainRoutine) {
-    diff_expect(diff(im, &story4_module, 0x06F1, story4_06f1, true), {{"19 and 9", regs()}});
-    diff_expect(diff(im, &story4_module, 0x0823, story4_0823, true), {{"start", regs()}});
-    diff_expect(diff(im, &story4_module, 0x08A3, story4_08a3, true),
+TEST_P(Story4Diff, HandlersStartAndMainRoutine) {
+    diff_expect(diff(im, GetParam(), 0x06F1, story4_06f1, true), {{"19 and 9", regs()}});
+    diff_expect(diff(im, GetParam(), 0x0823, story4_0823, true), {{"start", regs()}});
+    diff_expect(diff(im, GetParam(), 0x08A3, story4_08a3, true),
                 {{"pattern", regs()}, {"no pattern", phases(1, 5, 0)}});
-    diff_expect(diff(im, &story4_module, 0x05D9, story4_05d9, true), {{"intro", regs()}});
-    diff_expect(diff(im, &story4_module, 0x094D, story4_094d, true), {{"scene", regs()}});
+    diff_expect(diff(im, GetParam(), 0x05D9, story4_05d9, true), {{"intro", regs()}});
+    diff_expect(diff(im, GetParam(), 0x094D, story4_094d, true), {{"scene", regs()}});
     // The scene's service 22 gets DL as the pass's last 71 left it.
     std::vector<KtStoryCall> c22 = translated(22);
     ASSERT_EQ(c22.size(), 20u);
     for (int k = 0; k < 20; k++) EXPECT_EQ(c22[k].in.w[R_DX], 4 * k + 3) << k;
 }
 
-TEST_F(Story4Diff, ClosingOnlyAtItsExactPosition) {
+TEST_P(Story4Diff, ClosingOnlyAtItsExactPosition) {
     struct Row {
         const char* name;
         uint16_t x, y;
@@ -81,7 +81,7 @@ TEST_F(Story4Diff, ClosingOnlyAtItsExactPosition) {
         {"(178h, 190h)", 0x178, 0x190, false},
         {"(78h, 190h)", 0x78, 0x190, true},
     };
-    KtDiffRoutine s = diff(im, &story4_module, 0x070C, story4_070c);
+    KtDiffRoutine s = diff(im, GetParam(), 0x070C, story4_070c);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         diff_expect(s, {{r.name, regs(r.x, r.y)}});
@@ -96,7 +96,7 @@ TEST_F(Story4Diff, ClosingOnlyAtItsExactPosition) {
     }
 }
 
-TEST_F(Story4Diff, CellAnimationsStepByTheirRules) {
+TEST_P(Story4Diff, CellAnimationsStepByTheirRules) {
     struct Row {
         uint8_t one, three;
         uint8_t one_after, three_after;
@@ -110,7 +110,7 @@ TEST_F(Story4Diff, CellAnimationsStepByTheirRules) {
         {3, 0x0B, 0, 0, STORY4_ONE_CELL, 0},
         {0xFE, 0xFF, 3, 0, STORY4_ONE_CELL + 0x140, 0},
     };
-    KtDiffRoutine s = diff(im, &story4_module, 0x08AD, story4_08ad);
+    KtDiffRoutine s = diff(im, GetParam(), 0x08AD, story4_08ad);
     for (const Row& r : rows) {
         for (uint8_t answer : {0, 1}) {
             std::string name = "phases " + std::to_string(r.one) + "/" + std::to_string(r.three) + " DL " +
@@ -133,5 +133,10 @@ TEST_F(Story4Diff, CellAnimationsStepByTheirRules) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story4Diff, ::testing::Values(&story4_module, &en_story4_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

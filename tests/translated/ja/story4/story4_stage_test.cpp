@@ -15,8 +15,8 @@ namespace {
 
 enum { FRAMES = 40, CLOSING_FRAME = 22 };
 
-struct Story4Stage : KtStoryTest {
-    KtStoryImage im = kt_story_scene_image(kt_story_overlay(4), kt_story4_scene_listing, 4);
+struct Story4Stage : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay_of(4, GetParam()), kt_story4_scene_listing, 4);
     ModuleDescriptor no_entries{};
     ModuleEntry end_row{0, 0, nullptr, 0, 0};
     std::vector<size_t> frame_start;
@@ -36,7 +36,7 @@ struct Story4Stage : KtStoryTest {
         for (int i = 0; i < FRAMES + 3; i++) answers_44.push_back(i % 3 == 1);
         story.dl_44 = answers_44;
         story.dx_answers = {0x1234};  // 71's DX
-        no_entries = story4_module;
+        no_entries = *GetParam();
         no_entries.entries = &end_row;
     }
 
@@ -48,8 +48,8 @@ struct Story4Stage : KtStoryTest {
     }
 };
 
-TEST_F(Story4Stage, TheStageFollowsItsModel) {
-    kt_host_put_story(cpu, im.image, &story4_module);
+TEST_P(Story4Stage, TheStageFollowsItsModel) {
+    kt_host_put_story(cpu, im.image, GetParam());
     run_stage();
     // Main entry: the start at load, 08A3h on every frame after it.
     std::vector<std::string> mains = kt_story_events_of(story, {"load", "main"});
@@ -100,13 +100,18 @@ TEST_F(Story4Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(kt_story_events_of(story, {"clear", "finish"}), (std::vector<std::string>{"clear 08AC", "finish 05D9"}));
 }
 
-TEST_F(Story4Stage, TranslatedAndInterpretedRunsAgree) {
-    kt_story_expect_same_runs(child(&story4_module, false, true), child(&no_entries, false, true), {0x061D, 0x061E});
+TEST_P(Story4Stage, TranslatedAndInterpretedRunsAgree) {
+    kt_story_expect_same_runs(child(GetParam(), false, true), child(&no_entries, false, true), {0x061D, 0x061E});
 }
 
-TEST_F(Story4Stage, RegistersOutsideTheRelianceTableMayChange) {
-    kt_story_expect_same_runs(child(&story4_module, false, false), child(&story4_module, true, false),
+TEST_P(Story4Stage, RegistersOutsideTheRelianceTableMayChange) {
+    kt_story_expect_same_runs(child(GetParam(), false, false), child(GetParam(), true, false),
                               {0x061D, 0x061E});
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story4Stage, ::testing::Values(&story4_module, &en_story4_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

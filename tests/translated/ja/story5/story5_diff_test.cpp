@@ -12,8 +12,8 @@ namespace {
 // Host answers kept in its data segment (restored for the second run).
 enum : uint16_t { SPAWNS = 0x700F, SPAWN_FULL = 0x7010 };
 
-struct Story5Diff : KtStoryTest {
-    KtStoryImage im = story5_test_image();
+struct Story5Diff : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
+    KtStoryImage im = story5_test_image(nullptr, GetParam());
 
     void SetUp() override {
         KtStoryTest::SetUp();
@@ -24,7 +24,7 @@ struct Story5Diff : KtStoryTest {
     // A far call's registers with the saved camera at (cx, dy), then `more`.
     std::function<void(CpuState*)> at(uint16_t cx, uint16_t dy, std::function<void(CpuState*)> more = nullptr) {
         return [this, cx, dy, more](CpuState* c) {
-            entry_regs(c, kt_story_overlay(5), cx, dy);
+            entry_regs(c, kt_story_overlay_of(5, GetParam()), cx, dy);
             story.list_index = 0;  // service 39 of an earlier run changed it
             kt_host_set_byte(c, SPAWNS, 0);
             for (int k = 0; k < 4; k++) kt_host_set_byte(c, (uint16_t)(SPAWN_FULL + k), 0);
@@ -45,31 +45,31 @@ struct Story5Diff : KtStoryTest {
         });
     }
     void near_cases(uint16_t entry, TranslatedFn fn, const std::vector<KtDiffCase>& cases) {
-        diff_expect(diff(im, &story5_module, entry, fn), cases);
+        diff_expect(diff(im, GetParam(), entry, fn), cases);
     }
 };
 
-TEST_F(Story5Diff, HandlersChangesOfPartAndTheStart) {
+TEST_P(Story5Diff, HandlersChangesOfPartAndTheStart) {
     for (uint16_t off : {0x0708, 0x072C, 0x07B4, 0x07BE, 0x07C8, 0x0866}) {
         SCOPED_TRACE(off);
-        diff_expect(diff(im, &story5_module, off, kt_story_entry(&story5_module, off), true), {{"handler", regs()}});
+        diff_expect(diff(im, GetParam(), off, kt_story_entry(GetParam(), off), true), {{"handler", regs()}});
     }
     // 0909h calls the service AX names: 15 as inside 0866h, or another.
-    diff_expect(diff(im, &story5_module, 0x0909, story5_0909, true),
+    diff_expect(diff(im, GetParam(), 0x0909, story5_0909, true),
                 {{"AX 0Fh", regs([](CpuState* c) { c->ax = 0x0F; })},
                  {"AX 7", regs([](CpuState* c) { c->ax = 7; })}});
-    diff_expect(diff(im, &story5_module, 0x091F, story5_091f, true),
+    diff_expect(diff(im, GetParam(), 0x091F, story5_091f, true),
                 {{"start", vars({{STORY5_PART, 2}, {STORY5_PART0_COUNTER, 0x0F}})}});
 }
 
-TEST_F(Story5Diff, PerFrameRoutineAndItsObjectPair) {
+TEST_P(Story5Diff, PerFrameRoutineAndItsObjectPair) {
     auto pair = [this](uint8_t part, uint8_t on, uint8_t phase, std::vector<int> full = {}) {
         return vars({{STORY5_PART, part}, {STORY5_PAIR_SWITCH, on}, {STORY5_PAIR_PHASE, phase}}, {}, 0x0400, 0x0080,
                     [full](CpuState* c) {
                         for (int k : full) kt_host_set_byte(c, (uint16_t)(SPAWN_FULL + k), 1);
                     });
     };
-    diff_expect(diff(im, &story5_module, 0x09A5, story5_09a5, true),
+    diff_expect(diff(im, GetParam(), 0x09A5, story5_09a5, true),
                 {{"part 0, on, phase 0: the pair", pair(0, 1, 0)},
                  {"phase 40h wraps to 1", pair(0, 1, 0x40)},
                  {"phase 1", pair(0, 1, 1)},
@@ -80,15 +80,15 @@ TEST_F(Story5Diff, PerFrameRoutineAndItsObjectPair) {
                  {"part 2", pair(2, 1, 0)}});
 }
 
-TEST_F(Story5Diff, SceneAndItsInnerEntry) {
-    diff_expect(diff(im, &story5_module, 0x0A06, story5_0a06, true), {{"scene", vars({{STORY5_SCENE_CLOCK, 0x33}})}});
+TEST_P(Story5Diff, SceneAndItsInnerEntry) {
+    diff_expect(diff(im, GetParam(), 0x0A06, story5_0a06, true), {{"scene", vars({{STORY5_SCENE_CLOCK, 0x33}})}});
     // 0B0Eh: the PUSHA image of the sixth text call on the stack.
-    KtDiffRoutine inner = diff(im, &story5_module, 0x0B0E, story5_0b0e, true);
+    KtDiffRoutine inner = diff(im, GetParam(), 0x0B0E, story5_0b0e, true);
     inner.pushed = {0x1111, 0x2222, 0x3333, 0x4444, 0xFEF0, 0x6666, 0x7777, 0x8888};
     diff_expect(inner, {{"frame", regs()}});
 }
 
-TEST_F(Story5Diff, RingAndItsYStep) {
+TEST_P(Story5Diff, RingAndItsYStep) {
     const RingVars ring = {STORY5_RING_COUNTER, STORY5_SPRITE_Y, STORY5_SPRITE_STEP};
     const struct {
         const char* name;
@@ -100,15 +100,16 @@ TEST_F(Story5Diff, RingAndItsYStep) {
         {"y 9Fh, step 9, t 120", 120, 0x9F, 9, 0}, {"step 0Ah held", 120, 0x9F, 10, 0},
     };
     std::vector<KtDiffCase> runs;
-    for (const auto& k : cases) runs.push_back({k.name, ring_input(kt_story_overlay(5), ring, k.t, k.y, k.step, k.al)});
-    diff_expect(diff(im, &story5_module, 0x0B43, story5_0b43, true), runs);
+    for (const auto& k : cases)
+        runs.push_back({k.name, ring_input(kt_story_overlay_of(5, GetParam()), ring, k.t, k.y, k.step, k.al)});
+    diff_expect(diff(im, GetParam(), 0x0B43, story5_0b43, true), runs);
     std::vector<KtDiffCase> steps;
     for (uint16_t y : {0x40, 0x9D, 0x9E, 0x9F, 0xFFFE})
         steps.push_back({"y " + std::to_string(y), vars({}, {{STORY5_SPRITE_Y, y}})});
-    diff_expect(diff(im, &story5_module, 0x0C09, story5_0c09, true), steps);
+    diff_expect(diff(im, GetParam(), 0x0C09, story5_0c09, true), steps);
 }
 
-TEST_F(Story5Diff, PerFrameEffectsOfEachPart) {
+TEST_P(Story5Diff, PerFrameEffectsOfEachPart) {
     std::vector<KtDiffCase> parts;
     for (uint8_t p : {0, 1, 2, 3}) parts.push_back({"part " + std::to_string(p), vars({{STORY5_PART, p}})});
     near_cases(0x0C25, story5_0c25, parts);
@@ -128,7 +129,7 @@ TEST_F(Story5Diff, PerFrameEffectsOfEachPart) {
     near_cases(0x0CB4, story5_0cb4, flicker);
 }
 
-TEST_F(Story5Diff, CameraPath) {
+TEST_P(Story5Diff, CameraPath) {
     // Part 2, the clock, the path index and frame, the camera.
     auto path = [this](uint8_t clock, uint16_t index, uint16_t cx, uint8_t part = 2) {
         return vars({{STORY5_PART, part}, {STORY5_SCENE_CLOCK, clock}, {STORY5_PART2_COUNTER, 9}},
@@ -151,7 +152,7 @@ TEST_F(Story5Diff, CameraPath) {
                 {"clock 79h", path(0x79, 9, 0x200)}});
 }
 
-TEST_F(Story5Diff, AnimationsAndTheirStep) {
+TEST_P(Story5Diff, AnimationsAndTheirStep) {
     auto counters = [this](uint8_t a, uint8_t b, uint16_t cx, uint16_t dy) {
         return vars({{STORY5_ANIM_A_COUNTER, a}, {STORY5_ANIM_B_COUNTER, b}}, {}, cx, dy);
     };
@@ -160,7 +161,7 @@ TEST_F(Story5Diff, AnimationsAndTheirStep) {
                 {"1Ch, 19h: both wrap", counters(0x1C, 0x19, 0x63, 0x240)},
                 {"4, 8 at x F0h", counters(4, 8, 0xF0, 0x240)},
                 {"FFh, FFh", counters(0xFF, 0xFF, 0x63, 0x240)}});
-    KtDiffRoutine inner = diff(im, &story5_module, 0x0E5A, story5_0e5a);
+    KtDiffRoutine inner = diff(im, GetParam(), 0x0E5A, story5_0e5a);
     inner.pushed = {0x1111, 0x2222, 0x3333, 0x4444, 0xFEF0, 0x6666, 0x7777, 0x8888, 0x0123, 0x0456};
     diff_expect(inner, {{"frame", counters(0x0A, 0x05, 0x63, 0x240)}});
     std::vector<KtDiffCase> step;
@@ -180,7 +181,7 @@ TEST_F(Story5Diff, AnimationsAndTheirStep) {
     near_cases(0x0E81, story5_0e81, step);
 }
 
-TEST_F(Story5Diff, SpritesOfThePath) {
+TEST_P(Story5Diff, SpritesOfThePath) {
     // Index 0: leg 0; 1: leg 1 with its picture-2Fh record; 2: leg 2's empty list.
     auto sprites = [this](uint16_t index, uint16_t frame, uint8_t done = 0, std::vector<int> full = {}) {
         return vars({{STORY5_PART, 2}, {STORY5_BIG_SPRITE_DONE, done}},
@@ -198,5 +199,10 @@ TEST_F(Story5Diff, SpritesOfThePath) {
                 {"empty list", sprites(2, 0)},
                 {"part 1", vars({{STORY5_PART, 1}})}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story5Diff, ::testing::Values(&story5_module, &en_story5_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

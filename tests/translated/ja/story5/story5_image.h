@@ -31,9 +31,10 @@ inline std::vector<std::vector<Story5Sprite>> story5_test_sprites() {
             {{0, 0x16, 0x08, 0x08}}};
 }
 
-// `ends`: five other end x (null: story5_leg_end).
-inline KtStoryImage story5_test_image(const uint16_t* ends = nullptr) {
-    KtStoryImage im = kt_story_image(kt_story_overlay(5), 5, true);
+// `ends`: five other end x (null: story5_leg_end); the listing in the build
+// of `module` (null: the Japanese).
+inline KtStoryImage story5_test_image(const uint16_t* ends = nullptr, const ModuleDescriptor* module = nullptr) {
+    KtStoryImage im = kt_story_image(kt_story_overlay_of(5, module), 5, true);
     kt_story_camera_events(im, 0, {});
     for (int i = 0; i < 44; i++) kt_image_put(im.image, (uint16_t)(STORY5_LEG_OF_INDEX + i), {(uint8_t)story5_leg_of(i)});
     for (int l = 0; l < 5; l++) {

@@ -33,14 +33,14 @@ struct PathRun {
     uint16_t camx, camy;
 };
 
-struct Story5Stage : KtStoryStage {
+struct Story5Stage : KtStoryStage, ::testing::WithParamInterface<const ModuleDescriptor*> {
     std::vector<PathRun> path_runs;
 
     void SetUp() override {
         KtStoryStage::SetUp();
-        im = story5_test_image(ends);
-        real = &story5_module;
-        no_entries = kt_story_no_entries(&story5_module);
+        im = story5_test_image(ends, GetParam());
+        real = GetParam();
+        no_entries = kt_story_no_entries(GetParam());
         kt_story_header(im, 0x091F, 0x0A05, 0x0A05, 0x0A05);
         // Lists 1 and 2, which service 39 selects from the changes of part on.
         kt_story_camera_events(im, 1, {});
@@ -80,8 +80,8 @@ struct Story5Stage : KtStoryStage {
     }
 };
 
-TEST_F(Story5Stage, TheStageFollowsItsModel) {
-    kt_host_put_story(cpu, im.image, &story5_module);
+TEST_P(Story5Stage, TheStageFollowsItsModel) {
+    kt_host_put_story(cpu, im.image, GetParam());
     run_stage();
     ASSERT_GE(story.events.size(), 1u);
     EXPECT_EQ(story.events[0].what, "load 091F");
@@ -167,7 +167,7 @@ TEST_F(Story5Stage, TheStageFollowsItsModel) {
     for (int i = 0; i < 9; i++) EXPECT_EQ(word((uint16_t)(trig + 10 * i + 8)), handlers[i]) << i;
 }
 
-TEST_F(Story5Stage, TranslatedAndInterpretedRunsAgree) {
+TEST_P(Story5Stage, TranslatedAndInterpretedRunsAgree) {
     // The interpreter polls at a LOOP only when it jumps, a translation each
     // time the LOOP runs (docs/translation.md); the idle-loop skip can then
     // move the two runs' cycles apart at a later idle poll, so the two are
@@ -176,6 +176,11 @@ TEST_F(Story5Stage, TranslatedAndInterpretedRunsAgree) {
     expect_runs_agree({0x0655});
 }
 
-TEST_F(Story5Stage, RegistersOutsideTheRelianceTableMayChange) { expect_marked_run_agrees(); }
+TEST_P(Story5Stage, RegistersOutsideTheRelianceTableMayChange) { expect_marked_run_agrees(); }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story5Stage, ::testing::Values(&story5_module, &en_story5_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace
