@@ -87,6 +87,7 @@ KtBytes game_sheet() {
 // of them).
 void game_main(std::vector<KtGameFile>& files) {
     KtImage jo = kt_jo_image();
+    kt_jo_put_service_tables(jo);
     jo_name(jo, JO_NAME_VIRURA, "VIRURA.COM");
     jo_name(jo, JO_NAME_GRPGDC, "GRPGDC.COM");
     jo_name(jo, JO_NAME_HUD_SHEET, "HUDSHEET");
