@@ -155,17 +155,20 @@ TEST_F(JoServiceTables, EnemyServicesReachTheirRoutines) {
 // section, the restart facing, the random choice and the stand-in.
 TEST_F(JoServiceTables, StoryServicesReachTheirRoutines) {
     cpu->cx = 0x0040, cpu->dx = 0x00C0;
-    ASSERT_TRUE(call_service(KT_STORY, 9));
+    ASSERT_TRUE(call_service(KT_STORY, 2));
     EXPECT_EQ(var16(JO_CAMERA), 0x0040);
     EXPECT_EQ(var16(JO_CAMERA + 2), 0x00C0);
-    cpu->cx = 0xFFFF, cpu->dx = 0x0010;
-    ASSERT_TRUE(call_service(KT_STORY, 9));
-    EXPECT_EQ(var16(JO_CAMERA), 0x0040);
-    EXPECT_EQ(var16(JO_CAMERA + 2), 0x0010);
     cpu->cx = cpu->dx = 0;
     ASSERT_TRUE(call_service(KT_STORY, 1));
     EXPECT_EQ(cpu->cx, 0x0040);
-    EXPECT_EQ(cpu->dx, 0x0010);
+    EXPECT_EQ(cpu->dx, 0x00C0);
+    // The pan: x stopped (its target the camera), y started towards 100h.
+    cpu->cx = 0xFFFF, cpu->dx = 0x0100;
+    ASSERT_TRUE(call_service(KT_STORY, 9));
+    EXPECT_EQ(var8(JO_PAN_X), 0);
+    EXPECT_EQ(var16(JO_PAN_TARGET_X), 0x0040);
+    EXPECT_NE(var8(JO_PAN_Y), 0);
+    EXPECT_EQ(cpu->dx, 0x0100);
 
     cpu->dx = 2;
     ASSERT_TRUE(call_service(KT_STORY, 39));
