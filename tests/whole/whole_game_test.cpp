@@ -174,7 +174,8 @@ class WholeGame : public KtProgramTest {
         for (size_t at = 0; at < text.size();) {
             size_t e = text.find('\n', at);
             if (e == std::string::npos) e = text.size();
-            if (e > at) r.missing.push_back(text.substr(at, e - at));
+            size_t n = e > at && text[e - 1] == '\r' ? e - at - 1 : e - at;  // a Windows line end
+            if (n) r.missing.push_back(text.substr(at, n));
             at = e + 1;
         }
         return r;
