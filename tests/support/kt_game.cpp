@@ -13,6 +13,7 @@
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_jo.h"
+#include "tests/support/kt_jo_stage.h"
 #include "tests/support/kt_op.h"
 #include "tests/support/kt_sound_run.h"
 #include "tests/support/kt_story.h"
@@ -68,14 +69,17 @@ KtImage game_opening() {
     return op;
 }
 
-// A picture slot's sheet: an 8-byte header, then four sprites of 16 x 8
+// A picture slot's sheet: an 8-byte header, then 256 sprites of 16 x 8
 // pixels (entries of 12 bytes: data paragraph and offset in the slot, width
-// in pixels, height), each 16 bytes a plane further into the slot's data.
+// in pixels, height), each 16 bytes a plane further into the slot's data;
+// four pictures, repeated (every sprite number the main program draws has
+// an entry).
+enum { GAME_SHEET_SPRITES = 256, GAME_SLOT_TABLE_BYTES = 0xC10, GAME_SLOTS = 16 };
 KtBytes game_sheet() {
-    KtBytes b(8 + 4 * 12, 0);
-    for (int n = 0; n < 4; n++) {
+    KtBytes b(8 + GAME_SHEET_SPRITES * 12, 0);
+    for (int n = 0; n < GAME_SHEET_SPRITES; n++) {
         uint8_t* e = &b[8 + 12 * n];
-        e[0] = (uint8_t)(4 * n);  // paragraph: 64 bytes a sprite
+        e[0] = (uint8_t)(4 * (n % 4));  // paragraph: 64 bytes a sprite
         e[4] = 16;
         e[6] = 8;
     }
@@ -87,6 +91,7 @@ KtBytes game_sheet() {
 // of them).
 void game_main(std::vector<KtGameFile>& files) {
     KtImage jo = kt_jo_image();
+    kt_jo_put_service_tables(jo);
     jo_name(jo, JO_NAME_VIRURA, "VIRURA.COM");
     jo_name(jo, JO_NAME_GRPGDC, "GRPGDC.COM");
     jo_name(jo, JO_NAME_HUD_SHEET, "HUDSHEET");
@@ -109,7 +114,15 @@ void game_main(std::vector<KtGameFile>& files) {
         jo_name(jo, slot_names[s][1], table);
         files.push_back(data(sheet, kt_pattern((size_t)(0x300 + 0x10 * s), (uint32_t)(20 + s))));
         files.push_back(data(table, game_sheet()));
-        jo_word(jo, (uint16_t)(JO_SLOT_TABLES + 2 * s), (uint16_t)(0x3400 + 0x40 * s));
+    }
+    // Every slot's table in place before any load (the loads replace those
+    // of the slots they fill), so that a sprite of a slot not loaded yet has
+    // a size; slots 3 to 15 share one.
+    for (int s = 0; s < GAME_SLOTS; s++) {
+        uint16_t at = (uint16_t)(0x2C00 + GAME_SLOT_TABLE_BYTES * (s < 3 ? s : 3));
+        jo_word(jo, (uint16_t)(JO_SLOT_TABLES + 2 * s), at);
+        KtBytes sheet = game_sheet();
+        for (size_t i = 0; i < sheet.size(); i++) kt_jo_put8(jo, kt_jo_ds((uint16_t)(at + i)), sheet[i]);
     }
     const struct {
         uint16_t at;
@@ -138,6 +151,7 @@ void game_main(std::vector<KtGameFile>& files) {
         if (strstr(n.name, "TBL")) bytes = game_sheet();
         files.push_back(data(n.name, bytes));
     }
+    files.push_back(data("SONGGO2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));  // the game-over song, the other board
     files.push_back(data("STTSONG2",
                          kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));  // the stage-title song on the other board
     for (int s = 0; s < 8; s++) {
@@ -189,7 +203,9 @@ const uint16_t game_grp_services[KT_GAME_GRP_SERVICES] = {
     0x11C4,  // 14: fade out
     0x12B2,  // 15: cell of a sheet, CX moved on
     0x13D5,  // 16: tall cell, CX moved on
-    0x0820,  // 17: sprite of a slot's sheet entry
+    0x4840,  // 17: the sprite data of a slot's entry (DS:SI, ES:DI): no put
+             // routine takes it alone as a service (0820h is a point inside
+             // 07D5h that needs that routine's stack), so a lone far return
     0x1598,  // 18: the tile file stored into the tile bank
     0x4B69,  // 19: line
     0x1214,  // 20: from white
@@ -230,6 +246,33 @@ KtImage game_driver(const KtGrpBuild& b) {
     return im;
 }
 
+// STORY1's data: every trigger list and camera-event list empty, the record
+// of its start's service 13 (tiles, palette, map and stage overlay), the
+// names of its start's 24 and 17 (tiles, palette), of its closing's 14
+// (slot 3: sheet, table) and 17, of its scene intro's and of the finish's
+// text scene.
+void story1_files(KtImage& story) {
+    const KtStoryValues& v = kt_story_overlay(1);
+    const uint16_t empty = 0x0C60;
+    kt_image_put(story, empty, {0xFF, 0xFF});
+    for (uint16_t o = 8; o < (uint16_t)(v.base - 0x4B0); o += 2) kt_image_put(story, o, {(uint8_t)empty, empty >> 8});
+    kt_jo_stage_record(story, 0x0B4C, 0x0B60);
+    kt_jo_stage_name(story, 0x0C43, kt_jo_stage_names[0]);
+    kt_jo_stage_name(story, 0x0C1D, kt_jo_stage_names[1]);
+    kt_jo_stage_name(story, 0x0C27, kt_jo_stage_names[1]);
+    kt_jo_stage_name(story, 0x0BDB, "SHEET0");
+    kt_jo_stage_name(story, 0x0BE6, "TABLE0");
+    // The library's scene intro (the clear): 14's slot files, 24's tiles
+    // and 17's palette.
+    kt_jo_stage_name(story, v.intro_14_dx, "SHEET0");
+    kt_jo_stage_name(story, v.intro_14_bx, "TABLE0");
+    kt_jo_stage_name(story, v.intro_24_dx, kt_jo_stage_names[0]);
+    kt_jo_stage_name(story, v.intro_17_dx, kt_jo_stage_names[1]);
+    // The text scene of the finish: 14's slot files.
+    kt_jo_stage_name(story, 0x0C05, "SHEET0");
+    kt_jo_stage_name(story, 0x0C11, "TABLE0");
+}
+
 std::vector<KtGameFile> build() {
     std::vector<KtGameFile> f;
     f.push_back(program("BOOT.COM", &boot_module, game_boot()));
@@ -252,6 +295,11 @@ std::vector<KtGameFile> build() {
     f.push_back(program("GRPGDC.COM", &grpgdc_module, game_driver(kt_grp_gdc)));
     f.push_back(program("MAGLOAD.COM", &magload_module, kt_game_magload_image()));
     f.push_back(program("VORADA.COM", &vorada_module, kt_vorada_image()));
+    // The first stage: what STORY1's start loads, its stage overlay.
+    f.push_back(data(kt_jo_stage_names[0], kt_jo_stage_tiles()));
+    f.push_back(data(kt_jo_stage_names[1], kt_jo_stage_palette()));
+    f.push_back(data(kt_jo_stage_names[2], kt_jo_stage_map()));
+    f.push_back(program(kt_jo_stage_names[3], &enemy1_module, kt_jo_stage_enemy()));
     static const ModuleDescriptor* const stories[10] = {&story1_module, &story2_module, &story3_module, &story4_module,
                                                         &story5_module, &story6_module, &story7_module, &story8_module,
                                                         &story9_module, &story10_module};
@@ -268,6 +316,7 @@ std::vector<KtGameFile> build() {
         KtStoryImage im = kt_story_image(kt_story_overlay(n), (uint8_t)n, true);
         const uint16_t* h = headers[n - 1];
         kt_story_header(im, h[0], h[1], h[2], h[3]);
+        if (n == 1) story1_files(im.image);
         f.push_back(program(name, stories[n - 1], im.image));
     }
     return f;

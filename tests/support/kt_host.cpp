@@ -59,6 +59,8 @@ void host_dispatch(CpuState* cpu, bool story) {
     rt_retf(cpu, 0);
 }
 
+void mark_registers(CpuState* cpu, uint16_t n, uint32_t keep);
+
 void host_service(CpuState* cpu, bool story) {
     uint16_t table = story ? KT_HOST_STORY_TABLE : KT_HOST_ENEMY_TABLE;
     unsigned n = (uint16_t)(cpu->bp - table) / 2u;
@@ -66,6 +68,8 @@ void host_service(CpuState* cpu, bool story) {
     if (n < limit) {
         KtHostService& s = story ? active->story[n] : active->enemy[n];
         if (s) s(cpu);
+        if (!story && active->mark_unrelied)
+            mark_registers(cpu, (uint16_t)n, kt_host_enemy_relied((uint16_t)n) | kt_host_enemy_results((uint16_t)n));
     }
     rt_ret(cpu, 0);
 }
@@ -564,7 +568,10 @@ const Reliance* reliance_of(uint16_t n) {
 // Every register word that neither the table nor the results name gets a
 // value that no overlay could have left there.
 void mark_unrelied(CpuState* cpu, uint16_t n) {
-    uint32_t keep = kt_host_story_relied(n) | kt_host_story_results(n);
+    mark_registers(cpu, n, kt_host_story_relied(n) | kt_host_story_results(n));
+}
+
+void mark_registers(CpuState* cpu, uint16_t n, uint32_t keep) {
     uint16_t* w = &cpu->ax;
     for (int r : {0, 1, 2, 3, 4, 5, 9, 10}) {
         uint32_t bit = 1u << r;
@@ -820,6 +827,47 @@ void kt_host_story_hooks(CpuState* cpu) {
             cpu->bp = 0x4321;
         });
     }
+}
+
+namespace {
+
+// Across every enemy service the overlays keep BP, SI and DS (and the
+// stack); the rows add what each service's callers keep or read.
+const uint32_t ENEMY_KEPT = KT_REG_BP | KT_REG_SI | KT_REG_DS;
+const Reliance enemy_reliance[] = {
+    {0, 0, KT_REG_CX | KT_REG_DX | KT_REG_BX},  // the player's place and vertical speed
+    {6, 0, KT_REG_AX},                         // AL: the probe's answer
+    {12, KT_REG_CX, 0},                        // enemy4_bounce_in_view
+    {17, 0, KT_REG_DL},
+    {20, 0, KT_REG_AX},
+    {23, KT_REG_CX | KT_REG_DI, KT_REG_DL | KT_REG_AX},  // enemy10_3865, enemy7_36ad; the AH the emit passes on
+    {26, KT_REG_DX | KT_REG_DI, 0},            // on into 53
+    {27, 0, KT_REG_DL},
+    {28, 0, KT_REG_DL},
+    {31, 0, KT_REG_DL},
+    {32, 0, KT_REG_DL},
+    {33, 0, KT_REG_DX},                        // DL the next 12's effect
+    {35, 0, KT_REG_CX},                        // enemy8_38d7
+    {37, 0, KT_REG_DL},
+    {38, 0, KT_REG_DL},
+    {44, KT_REG_CX, KT_REG_DL},                // enemylib_spawn_filter
+    {45, KT_REG_CX, 0},                        // enemy6_3547: three times into 36
+    {49, 0, KT_REG_DL | KT_REG_CX},
+    {54, 0, KT_REG_DL},
+};
+
+}  // namespace
+
+uint32_t kt_host_enemy_relied(uint16_t number) {
+    for (const Reliance& r : enemy_reliance)
+        if (r.number == number) return ENEMY_KEPT | r.relied;
+    return ENEMY_KEPT;
+}
+
+uint32_t kt_host_enemy_results(uint16_t number) {
+    for (const Reliance& r : enemy_reliance)
+        if (r.number == number) return r.results;
+    return 0;
 }
 
 uint32_t kt_host_story_relied(uint16_t number) {

@@ -102,7 +102,19 @@ struct KtHost {
     // What the last call into the overlay ended with (before the main
     // program's own registers are put back).
     KtRegs after{};
+
+    // After each enemy service (its script run), every register that the
+    // overlays neither rely on across that service nor read as its result
+    // (kt_host_enemy_relied, kt_host_enemy_results) gets a value no overlay
+    // could have left there, and the flags are turned.
+    bool mark_unrelied = false;
 };
+
+// The enemy side's reliance table (docs/enemy_services.md): per service,
+// the registers the overlays keep across it and those they read as its
+// results, as KT_REG_* bits (declared below).
+uint32_t kt_host_enemy_relied(uint16_t number);
+uint32_t kt_host_enemy_results(uint16_t number);
 
 // The active host.
 KtHost& kt_host();

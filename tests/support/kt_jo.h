@@ -40,6 +40,23 @@ void kt_jo_put16(KtImage& image, uint32_t file_offset, uint16_t v);
 // The MZ file "JO.EXE" of the image: entry 0000h, memory up to L + 7805h.
 KtBytes kt_jo_exe(const KtImage& image);
 
+// The host-service tables of the image (JO CS:4540h, 56 words; CS:6360h, 78
+// words): game data of the real file, filled from one reviewed table each
+// (tests/support/kt_jo_services.cpp), each row the routine that serves the
+// number and why. KT_JO_STAND_IN_DL0 holds XOR DL,DL; RET for the numbers
+// whose DL the overlays read and no routine fits; the recorder answers it
+// the same way after kt_jo_answer_stand_ins.
+enum { KT_JO_ENEMY_SERVICES = 56, KT_JO_STORY_SERVICES = 78 };
+enum : uint16_t { KT_JO_STAND_IN_DL0 = 0x6E62 };
+struct KtJoService {
+    uint16_t routine;    // near offset in the code segment
+    const char* reason;  // why this routine serves the number
+};
+extern const KtJoService kt_jo_enemy_services[KT_JO_ENEMY_SERVICES];
+extern const KtJoService kt_jo_story_services[KT_JO_STORY_SERVICES];
+void kt_jo_put_service_tables(KtImage& image);
+void kt_jo_answer_stand_ins();
+
 // ---------------------------------------------------------------------------
 // Recorder of calls into entries without translation (and any other code
 // that rt_untranslated hands on), installed through

@@ -57,6 +57,10 @@ KtImage kt_run_pmd_image() {
     // The opening follows each music stop with services 04h and 0Dh, whose
     // routines the driver's file names: here a service that only answers.
     kt_pmd_put_services(pmd, {{0x04, 0x22B5}, {0x0D, 0x22B5}});
+    // The main program's effects (service 03h, AL = the effect): the one
+    // request entry that takes AL alone and that no routine of the driver
+    // enters.
+    kt_pmd_put_services(pmd, {{0x03, 0x059B}});
     return pmd;
 }
 

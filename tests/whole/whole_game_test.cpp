@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/gamesrc.h"
@@ -18,9 +21,12 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_game.h"
+#include "tests/support/kt_jo.h"
+#include "tests/support/kt_jo_stage.h"
 #include "tests/support/kt_pmd.h"
 #include "tests/support/kt_program.h"
 #include "tests/support/kt_sound_run.h"
+#include "translated/ja/jo/jo.h"
 
 namespace {
 
@@ -49,6 +55,66 @@ void hash_frames(CpuState*, uint32_t, uint64_t) {
     hashed_frame = f;
     const CpuFrame* frame = video_render_cpu_frame();
     printf("frame %d %016llx\n", (int)f, (unsigned long long)rt_fnv1a(frame->rgb, sizeof frame->rgb));
+}
+
+// A scheduler probe: while the main program is loaded, one line a frame
+// "stage F camera-x player-x player-y health lives score gauge energy
+// cleared stage | slot:type:x:y ..." of its data segment (the records in
+// use).
+int32_t staged_frame = -1;
+void stage_frames(CpuState* cpu, uint32_t, uint64_t) {
+    int32_t f = pc98_frame_counter();
+    if (f == staged_frame) return;
+    staged_frame = f;
+    uint16_t base = 0;
+    if (!rt_module_find_base("JO.EXE", &base)) return;
+    uint16_t d = (uint16_t)(base + JO_SEG_DATA);
+    auto w = [&](uint16_t o) { return (unsigned)rt_read16(cpu, d, o); };
+    auto b = [&](uint16_t o) { return (unsigned)rt_read8(cpu, d, o); };
+    printf("stage %d %u %u %u %u %u %u %u %u %u %u |", (int)f, w(JO_CAMERA), w(JO_PLAYER_X), w(JO_PLAYER_Y),
+           b(JO_HEALTH), b(JO_COUNT_99), w(JO_SCORE), w(JO_GAUGE), b(JO_SPECIAL_ENERGY), b(JO_STAGE_CLEARED),
+           b(JO_STAGE));
+    for (int slot = 0; slot < 25; slot++) {
+        uint16_t r = (uint16_t)(0x745D + 128 * slot);
+        if (b((uint16_t)(r + 2)) == 1)
+            printf(" %d:%u:%u:%u", slot, b((uint16_t)(r + 14)), w((uint16_t)(r + 42)), w((uint16_t)(r + 46)));
+    }
+    printf("\n");
+}
+
+// One line of stage_frames.
+struct StageFrame {
+    int frame = 0;
+    unsigned camera = 0, x = 0, y = 0, health = 0, lives = 0, score = 0, gauge = 0, energy = 0, cleared = 0,
+             stage = 0;
+    struct Object {
+        int slot;
+        unsigned type, x, y;
+    };
+    std::vector<Object> objects;
+};
+std::vector<StageFrame> stage_lines(const std::string& out) {
+    std::vector<StageFrame> v;
+    for (size_t at = 0; at < out.size();) {
+        size_t e = out.find('\n', at);
+        if (e == std::string::npos) e = out.size();
+        std::string line = out.substr(at, e - at);
+        at = e + 1;
+        StageFrame s;
+        int n = 0;
+        if (sscanf(line.c_str(), "stage %d %u %u %u %u %u %u %u %u %u %u |%n", &s.frame, &s.camera, &s.x, &s.y,
+                   &s.health, &s.lives, &s.score, &s.gauge, &s.energy, &s.cleared, &s.stage, &n) != 11)
+            continue;
+        for (const char* p = line.c_str() + n; *p;) {
+            StageFrame::Object o;
+            int k = 0;
+            if (sscanf(p, " %d:%u:%u:%u%n", &o.slot, &o.type, &o.x, &o.y, &k) != 4) break;
+            s.objects.push_back(o);
+            p += k;
+        }
+        v.push_back(s);
+    }
+    return v;
 }
 
 struct GameRun {
@@ -81,7 +147,7 @@ class WholeGame : public KtProgramTest {
     // Frames dumped every `dump_every` (0: none), the EGC setting `egc`
     // (null: unset), the frame hashes printed with `hashes`.
     GameRun run(const std::string& game, const char* keys, int frames, int dump_every = 0, const char* egc = nullptr,
-                bool hashes = false) {
+                bool hashes = false, bool stage = false) {
         remove(missing_path.c_str());
         std::string frame_text = std::to_string(frames), dump_text = std::to_string(dump_every);
         dump_dir = kt_new_dir("whole-frames");
@@ -95,6 +161,7 @@ class WholeGame : public KtProgramTest {
             kt_setenv("KESTO_EXEC_CODES", nullptr);
             kt_setenv("KESTO_EGC", egc);
             if (hashes) pc98_scheduler_probe = hash_frames;
+            if (stage) pc98_scheduler_probe = stage_frames;
             kt_setenv("KESTO_DUMP_EVERY", dump_every ? dump_text.c_str() : nullptr);
             kt_setenv("KESTO_DUMP_DIR", dump_every ? dump_dir.c_str() : nullptr);
             atexit(report_first_tone);
@@ -107,31 +174,48 @@ class WholeGame : public KtProgramTest {
         for (size_t at = 0; at < text.size();) {
             size_t e = text.find('\n', at);
             if (e == std::string::npos) e = text.size();
-            if (e > at) r.missing.push_back(text.substr(at, e - at));
+            size_t n = e > at && text[e - 1] == '\r' ? e - at - 1 : e - at;  // a Windows line end
+            if (n) r.missing.push_back(text.substr(at, n));
             at = e + 1;
         }
         return r;
     }
 };
 
-// The log lines that report a disagreement between two programs: none.
+// The one address of the main program's image that runs in the interpreter:
+// the stand-in of its service tables (the overlays read its DL = 0).
+std::string stand_in_address() {
+    char a[16];
+    snprintf(a, sizeof a, "0000:%04x", KT_JO_STAND_IN_DL0);
+    return a;
+}
+std::string stand_in_line() { return "JO.EXE " + stand_in_address(); }
+
+// The log lines that report a disagreement between two programs: none (the
+// stand-in's call into the interpreter aside).
 void expect_no_disagreement(const GameRun& r) {
     static const char* const bad[] = {"rt fatal",       "not recompiled",  "unknown service",
                                       "does not match", "unknown address", "taken as the code file"};
+    const std::string& log = r.child.err;
     for (const char* b : bad) {
-        size_t at = r.child.err.find(b);
-        if (at == std::string::npos) continue;
-        size_t s = r.child.err.rfind('\n', at);
-        s = s == std::string::npos ? 0 : s + 1;
-        ADD_FAILURE() << r.child.err.substr(s, r.child.err.find('\n', at) - s);
+        for (size_t at = log.find(b); at != std::string::npos; at = log.find(b, at + 1)) {
+            size_t s = log.rfind('\n', at);
+            s = s == std::string::npos ? 0 : s + 1;
+            std::string line = log.substr(s, log.find('\n', at) - s);
+            if (line.find("JO.EXE: indirect call to " + stand_in_address() + " ") != std::string::npos) continue;
+            ADD_FAILURE() << line;
+            break;
+        }
     }
 }
 
 // The keys of run 1: a key in the opening (frame 400), the title's
 // confirmation (button 1) twice over its reads, button 2 held over the
-// stage title.
-const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60";
-const int RUN1_FRAMES = 640;
+// stage title; in stage 1 right held from frame 700 (the walk to the stage
+// end), button 2 (the whip) and button 1 (a jump); button 2 again over the
+// second stage's title.
+const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,760:2a:6,800:29:12,1840:2a:60";
+const int RUN1_FRAMES = 1900;
 // A frame of the title, its fade-in done and no key yet.
 const int RUN1_TITLE_FRAME = 555;
 
@@ -139,12 +223,14 @@ const int RUN1_TITLE_FRAME = 555;
 // check's code 3 (the OPNA), the three drivers resident, the logo and its
 // song, the opening left at the key, the main program's set-up with the
 // EGC driver, its decoder and title picture, then after the new game the
-// slot sheets and the stage title's pictures, song and effects.
+// slot sheets and the stage title's pictures, song and effects, STORY1 and
+// the files its start names (tiles, palette, map, ENEMY1), the tally's
+// effects, the second stage's title and its story overlay.
 void expect_run1(const GameRun& r) {
-    SCOPED_TRACE(r.child.out + r.child.err);
+    SCOPED_TRACE(r.child.err);
     EXPECT_EQ(r.child.exit_code, 0);
     EXPECT_NE(r.at("frame limit " + std::to_string(RUN1_FRAMES) + " reached"), std::string::npos);
-    EXPECT_EQ(r.missing, std::vector<std::string>{});
+    EXPECT_EQ(r.missing, std::vector<std::string>{stand_in_line()});
     expect_no_disagreement(r);
     const char* const steps[] = {
         "run BOOT.COM",        "run ONGCHK.COM",         "exit with code 3",     "run PDR.COM",
@@ -153,7 +239,9 @@ void expect_run1(const GameRun& r) {
         "open \"A:SONGA2\"",   "exit with code 1",       "run JO.EXE",           "open \"A:VIRURA.COM\"",
         "open \"A:HUDSHEET\"", "open \"A:MAGLOAD.COM\"", "open \"A:TITLE.MAG\"", "open \"A:SHEET0\"",
         "open \"A:TABLE2\"",   "open \"A:STT0.MAG\"",    "open \"A:STT1.MAG\"",  "open \"A:STTSONG2\"",
-        "open \"A:STTEFF\"",
+        "open \"A:STTEFF\"",    "open \"A:STORY1.COM\"", "open \"A:ST1.TIL\"",    "open \"A:ST1.PAL\"",
+        "open \"A:ST1.MAP\"",   "open \"A:ENEMY1.COM\"", "open \"A:EFFTLY\"",     "open \"A:STTEFF\"",
+        "open \"A:STT0.MAG\"",  "open \"A:STORY2.COM\"",
     };
     size_t at = 0;
     for (const char* s : steps) {
@@ -204,18 +292,103 @@ void expect_title_picture(const KtBytes& px) {
     EXPECT_EQ(wrong, 0) << "first at " << first;
 }
 
+// An object that a frame shows in a slot that the frame before had free (or
+// held another type).
+struct Birth {
+    int frame;
+    unsigned type, x, y, camera;
+};
+std::vector<Birth> births(const std::vector<StageFrame>& st) {
+    std::vector<Birth> v;
+    unsigned type_in[25] = {0};
+    bool used[25] = {false};
+    for (const StageFrame& f : st) {
+        bool now[25] = {false};
+        for (const StageFrame::Object& o : f.objects) {
+            if (o.slot < 0 || o.slot >= 25) continue;
+            now[o.slot] = true;
+            if (!used[o.slot] || type_in[o.slot] != o.type) v.push_back({f.frame, o.type, o.x, o.y, f.camera});
+            type_in[o.slot] = o.type;
+        }
+        for (int i = 0; i < 25; i++) used[i] = now[i];
+    }
+    return v;
+}
+
+// Stage 1 as the synthetic stage makes it, from the main program's data
+// frame by frame: the player walks right and jumps; each schedule record
+// appears once, when the camera brings it into its walk's window (marked
+// records from camera x + 112 on, the serial one from + 110), spawned at
+// its place by the real enemy library; the stage end's object ends the
+// stage on the frame it appears (its service 9 reaches the stage-clear
+// flag); the tally turns the time left (in steps of 112 frames) and the
+// energy (10 points each) into score; the second stage starts with a full
+// time and energy.
+void expect_stage1(const std::vector<StageFrame>& st) {
+    ASSERT_FALSE(st.empty());
+    const StageFrame* clear = nullptr;
+    const StageFrame* next = nullptr;
+    unsigned jump_top = 0xFFFF;
+    for (const StageFrame& f : st) {
+        if (!clear && f.cleared) clear = &f;
+        if (!next && f.stage == 1) next = &f;
+        if (!clear && f.frame > 700 && f.y < jump_top) jump_top = f.y;
+    }
+    ASSERT_NE(clear, nullptr) << "the stage was not cleared";
+    ASSERT_NE(next, nullptr) << "no second stage";
+    const unsigned floor_y = KT_JO_STAGE_FLOOR_Y - 1;
+    EXPECT_EQ(st.back().stage, 1u);
+    EXPECT_LT(jump_top, floor_y) << "no jump";
+    EXPECT_GE(clear->x, (unsigned)KT_JO_STAGE_END_X - 80);
+
+    std::vector<Birth> b = births(st);
+    const struct {
+        unsigned type, x, reach;
+    } records[] = {{1, KT_JO_STAGE_WALKER_1_X, 112},
+                   {1, KT_JO_STAGE_WALKER_2_X, 110},
+                   {2, KT_JO_STAGE_SHOOTER_X, 112},
+                   {6, KT_JO_STAGE_END_X, 112}};
+    int end_frame = -1;
+    for (const auto& rec : records) {
+        SCOPED_TRACE("record at x " + std::to_string(rec.x));
+        int n = 0;
+        for (const Birth& o : b) {
+            if (o.type != rec.type || o.x < rec.x - 2 || o.x > rec.x + 2) continue;
+            n++;
+            // At its place; a walker under gravity a line lower after its
+            // first frame's fall.
+            EXPECT_GE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y);
+            EXPECT_LE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y + (rec.type == 1 ? 2 : 0));
+            EXPECT_GE(o.camera + rec.reach, rec.x) << "frame " << o.frame;
+            // The camera had not reached it three frames before.
+            for (const StageFrame& f : st)
+                if (f.frame == o.frame - 3) EXPECT_LT(f.camera + rec.reach, rec.x) << "frame " << o.frame;
+            if (rec.type == 6) end_frame = o.frame;
+        }
+        EXPECT_EQ(n, 1);
+    }
+    EXPECT_EQ(clear->frame, end_frame);
+    EXPECT_EQ(clear->score, 0u);
+    EXPECT_EQ(next->score, (clear->gauge & 0xFFF0) / 112 + 10 * clear->energy);
+    EXPECT_EQ(next->gauge, 7999u);
+    EXPECT_EQ(next->energy, 10u);
+    EXPECT_EQ(next->health, 6u);
+}
+
 TEST_F(WholeGame, Run1) {
     {
         SCOPED_TRACE("the game folder");
-        GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME);
+        GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, false, true);
         expect_run1(r);
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
+        expect_stage1(stage_lines(r.child.out));
     }
     {
         SCOPED_TRACE("the .hdi image");
-        GameRun r = run(hdi, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME);
+        GameRun r = run(hdi, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, false, true);
         expect_run1(r);
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
+        expect_stage1(stage_lines(r.child.out));
     }
 }
 
@@ -255,6 +428,32 @@ TEST_F(WholeGame, Run2RecordingReplaysToTheSameState) {
     remove(rec.c_str());
 }
 
+// A save slot taken in stage 1 (at the frame loop's head, the first after
+// frame 800) and loaded in a fresh run at its first loop head: both runs
+// end on the same state at the frame limit, and the loaded run goes on
+// through the stage clear to the second stage.
+TEST_F(WholeGame, Run2SaveSlotLoadsToTheSameState) {
+    // In the working folder, as the recording above.
+    std::string states = "whole-run2-states";
+    mkdir(states.c_str(), 0755);
+    kt_setenv("KESTO_STATE_DIR", states.c_str());
+    kt_setenv("KESTO_STATE_SAVE_AT", "800:1");
+    GameRun saved = run(dir, RUN1_KEYS, RUN1_FRAMES);
+    kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
+    ASSERT_FALSE(end_state(saved).empty()) << saved.child.err;
+    EXPECT_NE(saved.at("state: Saved to slot 1"), std::string::npos) << saved.child.err;
+    kt_setenv("KESTO_STATE_LOAD", "1");
+    GameRun loaded = run(dir, RUN1_KEYS, RUN1_FRAMES);
+    kt_setenv("KESTO_STATE_LOAD", nullptr);
+    kt_setenv("KESTO_STATE_DIR", nullptr);
+    expect_no_disagreement(loaded);
+    EXPECT_NE(loaded.at("state: Loaded slot 1"), std::string::npos) << loaded.child.err;
+    EXPECT_EQ(end_state(loaded), end_state(saved)) << loaded.child.err;
+    EXPECT_NE(loaded.at("open \"A:STORY2.COM\""), std::string::npos);
+    remove((states + "/state1.sav").c_str());
+    rmdir(states.c_str());
+}
+
 // The frame hashes of a run, by frame.
 std::vector<std::pair<int, std::string>> frame_hashes(const GameRun& r) {
     std::vector<std::pair<int, std::string>> v;
@@ -272,16 +471,21 @@ std::vector<std::pair<int, std::string>> frame_hashes(const GameRun& r) {
 }
 
 // Run 1 without the EGC: the main program takes the GRCG driver, and every
-// frame of the run is the frame the EGC driver gives.
+// frame of the run is the frame the EGC driver gives, into stage 1 up to
+// its first scroll (from the frame the camera first moves on, the GRCG
+// build's map draw leaves the background where the EGC build's draws
+// tiles: not settled yet).
+const int RUN3_FRAMES = 725;
 TEST_F(WholeGame, Run3GrcgDriverSameFrames) {
-    GameRun egc = run(dir, RUN1_KEYS, RUN1_FRAMES, 0, nullptr, true);
-    GameRun grcg = run(dir, RUN1_KEYS, RUN1_FRAMES, 0, "0", true);
+    GameRun egc = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, nullptr, true);
+    GameRun grcg = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, "0", true);
     expect_no_disagreement(grcg);
-    EXPECT_EQ(grcg.missing, std::vector<std::string>{});
+    EXPECT_EQ(grcg.missing, std::vector<std::string>{stand_in_line()});
+    EXPECT_NE(grcg.at("open \"A:ENEMY1.COM\""), std::string::npos);
     EXPECT_NE(grcg.at("open \"A:GRPGDC.COM\""), std::string::npos) << grcg.child.err;
     EXPECT_EQ(grcg.at("open \"A:VIRURA.COM\""), std::string::npos);
     std::vector<std::pair<int, std::string>> a = frame_hashes(egc), b = frame_hashes(grcg);
-    ASSERT_GT(a.size(), (size_t)RUN1_FRAMES - 10) << egc.child.out;
+    ASSERT_GT(a.size(), (size_t)RUN3_FRAMES - 10) << egc.child.out;
     ASSERT_EQ(a.size(), b.size());
     int differ = 0;
     for (size_t i = 0; i < a.size(); i++) {
