@@ -38,7 +38,9 @@ struct Birth : KtStageRecord {
     uint16_t cycle;  // word +68: an attached part's calls so far
 };
 
-class KtEnemyWholeStage : public KtEnemy1Test {
+// Run with and without every register the overlays do not rely on marked
+// after each service: the same stage either way.
+class KtEnemyWholeStage : public KtEnemy1Test, public ::testing::WithParamInterface<bool> {
   protected:
     // The groups' mode tables: group -> routine offsets by mode.
     std::map<int, std::vector<uint16_t>> groups = {
@@ -69,6 +71,7 @@ class KtEnemyWholeStage : public KtEnemy1Test {
         place();
         kt_host_clear_records(cpu);
         answers();
+        host.mark_unrelied = GetParam();
         rt_dispatch_set_interpreter(no_interpreter);
         interpreted = 0;
     }
@@ -195,7 +198,7 @@ class KtEnemyWholeStage : public KtEnemy1Test {
     }
 };
 
-TEST_F(KtEnemyWholeStage, FirstStage) {
+TEST_P(KtEnemyWholeStage, FirstStage) {
     // Frames: the camera moves 1 pixel a frame to x 300, holds there for 300
     // frames, then moves on; the player walks 40 pixels ahead of it.
     std::vector<uint8_t> walker_dirs;
@@ -343,5 +346,8 @@ TEST_F(KtEnemyWholeStage, FirstStage) {
     EXPECT_EQ(ends[0].y, 260);
     EXPECT_EQ(ends[0].frame, stage_end);
 }
+
+INSTANTIATE_TEST_SUITE_P(Marking, KtEnemyWholeStage, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Marked" : "Plain"; });
 
 }  // namespace
