@@ -34,13 +34,7 @@ const char* const NAME = "GAMEDATA.CFG";
 uint16_t child_L;
 // A child program that runs jo_read_continue as the title does.
 void read_child(CpuState* cpu) {
-    cpu->cs = child_L;
-    cpu->load_seg = child_L;
-    cpu->ds = (uint16_t)(child_L + JO_SEG_DATA);
-    cpu->es = cpu->ds;
-    rt_unwind_set(&jo_base);
-    rt_near_call(cpu, jo_read_continue, 0x0100);
-    rt_unwind_drop(&jo_base);
+    kt_jo_read_continue_child(cpu, child_L);
 }
 
 struct ContinueRig : KtJoTest {

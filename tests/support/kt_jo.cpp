@@ -115,6 +115,16 @@ void kt_jo_stop_now() {
     ADD_FAILURE() << "recorder stop outside kt_jo_run";
 }
 
+void kt_jo_read_continue_child(CpuState* cpu, uint16_t load_seg) {
+    cpu->cs = load_seg;
+    cpu->load_seg = load_seg;
+    cpu->ds = (uint16_t)(load_seg + JO_SEG_DATA);
+    cpu->es = cpu->ds;
+    rt_unwind_set(&jo_base);
+    rt_near_call(cpu, jo_read_continue, 0x0100);
+    rt_unwind_drop(&jo_base);
+}
+
 // Notes a call, stops the run when asked, runs the test's answer: true when
 // an answer ran.
 static bool note_and_answer(CpuState* cpu, uint16_t ip) {

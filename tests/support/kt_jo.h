@@ -88,6 +88,11 @@ void kt_jo_recorder_remove();
 // hook, a fake), as kt_jo_stop_at does.
 void kt_jo_stop_now();
 
+// The body of a child program loaded at `load_seg` that runs
+// jo_read_continue as the title does: CS the main program's code, DS and ES
+// its data, the routine's quit path unwinding back here.
+void kt_jo_read_continue_child(CpuState* cpu, uint16_t load_seg);
+
 // ---------------------------------------------------------------------------
 // Fake images of the programs the main program reads in and far-calls: both
 // builds of the graphics driver (told apart by their service tables, which
