@@ -1631,9 +1631,217 @@ behave_fall_move:
 .end:
     offset_is 10ABh
     jmp behave_none
-; 10ADh-1229h: the fall nudge, the walk reaction, the serial death and the
-; timed fall (not held yet)
-    gap_to 122Ah
+; Landing effect, fall, pushed one pixel away from a player close by when
+; service 49 answers DL = 0 (the side by the CX it returns), then mode and
+; animation set from the strength.
+behave_fall_nudge:
+    offset_is 10ADh
+    call save_host_regs
+    offset_is 10B0h
+    mov al,[si+21]
+    push ax
+    call fall_stop
+    offset_is 10B7h
+    pop ax
+    cmp byte [si+21],0
+    jnz .fall
+    cmp al,4
+    jb .fall
+    cmp al,80h
+    ja .fall
+    mov dl,9
+    mov ax,33
+    call call_host
+    offset_is 10CEh
+    effect 12h
+    offset_is 10DBh
+    pop dx
+    pop bx
+.fall:
+    call fall_step
+    offset_is 10E0h
+    mov ax,0
+    call call_host
+    offset_is 10E6h
+    mov ax,[si+46]
+    offset_is 10E9h
+    add ax,strict word 2Fh
+    rr CMP16, rDX, rAX
+    ja .level
+    mov ax,[si+46]
+    sub ax,strict word 1Fh
+    rr CMP16, rDX, rAX
+    jb .level
+    mov ax,[si+42]
+    add ax,strict word 7
+    offset_is 1100h
+    rr CMP16, rCX, rAX
+    ja .level
+    mov ax,[si+42]
+    sub ax,strict word 7
+    rr CMP16, rCX, rAX
+    jb .level
+    offset_is 110Eh
+    mov ax,31h
+    call call_host
+    offset_is 1114h
+    cmp dl,0
+    jnz .level
+    cmp [si+42],cx
+    jb .left
+    mov ax,1
+    jmp short .push
+.left:
+    mov ax,0FFFFh
+.push:
+    mov [si+34],ax
+.level:
+    offset_is 1129h
+    mov al,0
+    cmp byte [si+3],7
+    ja .mode
+    mov al,1
+    cmp byte [si+3],4
+    ja .mode
+    mov al,2
+    cmp byte [si+3],1
+    ja .mode
+    mov al,3
+.mode:
+    rr MOV8, rAH, rAL
+    call set_mode
+    offset_is 1148h
+    jmp near behave_none
+; Fall and step with the direction rounded to a quarter; once per life the
+; reaction (mode 0, set 1, effect 29h) when the player is level and at most
+; 30 pixels away and, facing right or left, service 20 or 37 agrees; at
+; once for direction 0.
+behave_walk_react:
+    offset_is 114Bh
+    call save_host_regs
+    offset_is 114Eh
+    call fall_rebound
+    offset_is 1151h
+    call fall_step
+    offset_is 1154h
+    call step_direction
+    offset_is 1157h
+    call mark_descending
+    offset_is 115Ah
+    mov al,[si+10]
+    and al,0C0h
+    mov [si+10],al
+    jz .react
+    mov ax,64
+    call player_in_band
+    offset_is 116Ah
+    cmp ax,strict word 0FFFFh
+    jz .end
+    cmp ax,strict word 30
+    offset_is 1172h
+    ja .end
+    cmp byte [si+10],0C0h
+    jz .left
+    cmp byte [si+10],40h
+    jz .right
+    jmp short .react
+.right:
+    mov ax,20
+    call call_host
+    offset_is 1188h
+    or ax,ax
+    jz .end
+    jmp short .react
+.left:
+    mov ax,37
+    call call_host
+    offset_is 1194h
+    cmp dl,0
+    jz .end
+.react:
+    cmp byte [si+64],1
+    jz .end
+    mov ax,0001h
+    call set_mode
+    offset_is 11A5h
+    mov byte [si+64],1
+    mov byte [si+8],1
+    mov byte [si+4],1
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,29h
+    offset_is 11BBh
+    call call_host
+    offset_is 11BEh
+    pop dx
+    pop bx
+.end:
+    offset_is 11C0h
+    jmp near behave_none
+; The end of an object of the serial list: its serial number released
+; through service 51, the carried kind dropped, mode 4 with set 4, stopped,
+; effect 1Bh; its own RETF.
+die_serial:
+    offset_is 11C3h
+    call save_host_regs
+    offset_is 11C6h
+    mov byte [si+25],0
+    mov dx,[si+62]
+    cmp dx,8000h
+    jb .drop
+    sub dx,8000h
+    mov ax,51
+    call call_host
+    offset_is 11DDh
+.drop:
+    call drop_carried
+    offset_is 11E0h
+    mov al,4
+    mov ah,4
+    call set_mode
+    offset_is 11E7h
+    call stop_object
+    offset_is 11EAh
+    effect 1Bh
+    offset_is 11F7h
+    pop dx
+    pop bx
+    offset_is 11F9h
+    retf
+; The fall unless service 54 says skip; from frame 80 bit 7 of the class
+; toggles every frame and from 120 the record is freed; the mark always.
+behave_fall_timed:
+    offset_is 11FAh
+    call save_host_regs
+    offset_is 11FDh
+    mov ax,54
+    offset_is 1200h
+    call call_host
+    offset_is 1203h
+    cmp dl,1
+    offset_is 1206h
+    jz .timed
+    call fall_rebound
+    offset_is 120Bh
+    call fall_step
+    offset_is 120Eh
+    call step_direction
+    offset_is 1211h
+.timed:
+    cmp word [si+32],80
+    jb .mark
+    offset_is 1217h
+    xor byte [si+1],80h
+    cmp word [si+32],120
+    jb .mark
+    call free_object
+    offset_is 1224h
+.mark:
+    call mark_descending
+    offset_is 1227h
+    jmp near behave_none
 mark_descending:
     offset_is 122Ah
     mov al,[si+1]
@@ -1661,7 +1869,102 @@ behave_hold_strength:
 .end:
     offset_is 125Ch
     jmp near behave_none
-; 125Fh-132Bh: the bob and the hit count (not held yet)
+; Vertical motion by the animation step: +36 = 4 up to the limit in DL (7,
+; 11 or 15 by entry), beyond it FFFEh on even steps and 0 on odd ones.
+behave_bob:
+    offset_is 125Fh
+    call save_host_regs
+    offset_is 1262h
+    mov dl,7
+.step:
+    offset_is 1264h
+    mov ax,4
+    cmp [si+12],dl
+    ja .beyond
+    jmp short .store
+.beyond:
+    mov ax,0FFFEh
+    test byte [si+12],1
+    jz .store
+    rr XOR16, rAX, rAX
+.store:
+    mov [si+36],ax
+    offset_is 127Ch
+    jmp near behave_none
+    offset_is 127Fh
+    call save_host_regs
+    offset_is 1282h
+    mov dl,11
+    offset_is 1284h
+    jmp short .step
+    offset_is 1286h
+    call save_host_regs
+    offset_is 1289h
+    mov dl,15
+    offset_is 128Bh
+    jmp short .step
+; A platform that counts in +64 (up to 7) the frames the player stands on
+; it exactly and drops the count by 4 (not below 0) when not; mode 0 with
+; the count as set, service 43's word and the half height from the tables
+; at 131Ch and 130Ch by the count; then the player and riders carried.
+behave_hit_count:
+    offset_is 128Dh
+    call save_host_regs
+    offset_is 1290h
+    mov ax,0
+    call call_host
+    offset_is 1296h
+    mov ax,[si+42]
+    rr MOV16, rBX, rAX
+    sub ax,[si+38]
+    sub ax,strict word 2
+    rr CMP16, rCX, rAX
+    jb .off
+    add bx,[si+38]
+    add bx,2
+    rr CMP16, rCX, rBX
+    ja .off
+    mov ax,[si+46]
+    sub ax,[si+40]
+    dec ax
+    rr CMP16, rDX, rAX
+    jnz .off
+    cmp byte [si+64],6
+    ja .count
+    inc byte [si+64]
+.count:
+    rr XOR8, rAH, rAH
+    mov al,[si+64]
+    shl ax,1
+    rr MOV16, rBX, rAX
+    add bx,131Ch
+    mov dx,[cs:bx]
+    mov ax,43
+    call call_host
+    offset_is 12D9h
+    jmp short .mode
+.off:
+    cmp byte [si+64],0
+    jz .mode
+    sub byte [si+64],4
+    jnb .mode
+    mov byte [si+64],0
+.mode:
+    mov ah,0
+    mov al,[si+64]
+    call set_mode
+    offset_is 12F3h
+    rr XOR8, rAH, rAH
+    mov al,[si+64]
+    shl ax,1
+    rr MOV16, rBX, rAX
+    add bx,130Ch
+    mov ax,[cs:bx]
+    mov [si+40],ax
+    call 1687h
+    offset_is 1309h
+    jmp near behave_none
+; the two word tables (data)
     gap_to 132Ch
 ; The hit box from the pattern +12: a row of four bytes of the entry's table.
 hitbox_from_pattern:

@@ -264,11 +264,12 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
     X(0x1090, 1090, behave_none)         /* a lone RETF */                           \
     X(0x1091, 1091, behave_fall_move)    /* rebound, fall, step unless service 54 */ \
     X(0x10AD, 10ad, behave_fall_nudge)   /* landing effect, pushed, mode by strength */ \
+    X(0x10E9, 10e9, _) X(0x1100, 1100, _)                                              \
     X(0x114B, 114b, behave_walk_react)   /* fall and step, triggers once near the player */ \
-    X(0x1172, 1172, _)                                                                 \
+    X(0x1172, 1172, _) X(0x11BB, 11bb, _)                                              \
     X(0x11C3, 11c3, die_serial)          /* far: release the serial, drop, mode 4 */ \
     X(0x11FA, 11fa, behave_fall_timed)   /* blinks from frame 80, freed at 120 */    \
-    X(0x1200, 1200, _) X(0x1203, 1203, _)                                              \
+    X(0x1200, 1200, _) X(0x1203, 1203, _) X(0x1206, 1206, _) X(0x1217, 1217, _)        \
     X(0x122A, 122a, mark_descending)     /* +9 = 1 while a class-1 object falls */   \
     X(0x123E, 123e, behave_hold_strength) /* strength 200, service 25 on bit 7 */    \
     X(0x125F, 125f, behave_bob)          /* vertical motion by the animation step */ \

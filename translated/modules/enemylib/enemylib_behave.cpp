@@ -157,184 +157,239 @@ void enemylib_1091(CpuState* cpu) {
     FAR_RETURN(0x10AB);
 }
 
-// enemylib_behave_fall_nudge (10ADh): the landing effect from a fall speed
-// of 4-128, the fall, a push of one pixel away from a player close by (when
-// service 49 allows it), and mode and animation set from the strength.
-void enemylib_10ad(CpuState* cpu) {
+// enemylib_behave_fall_nudge (10ADh; 10E9h the player test at the ADD with
+// AX = y and CX, DX the player's place, 1100h its x test with AX = x + 7):
+// the landing effect from a fall speed of 4-128, the fall, a push of one
+// pixel away from a player close by when service 49 answers DL = 0 (the side
+// by the CX the service returns), and mode and animation set from the
+// strength.
+//   10AD CALL 0032h   10B0 MOV AL,[SI+21]; PUSH AX; CALL 0070h
+//   10B7 POP AX; CMP BYTE [SI+21],0; JNZ 10DDh; CMP AL,4; JB; CMP AL,80h; JA
+//   10C6 MOV DL,9; MOV AX,33; CALL 0016h   10CE effect 12h   10DD CALL 0051h
+//   10E0 MOV AX,0; CALL 0016h   10E6 MOV AX,[SI+46]
+//   10E9 ADD AX,2Fh; CMP DX,AX; JA 1129h   10F0 MOV AX,[SI+46]; SUB AX,1Fh;
+//   CMP DX,AX; JB 1129h   10FA MOV AX,[SI+42]; ADD AX,7   1100 CMP CX,AX; JA
+//   1104 MOV AX,[SI+42]; SUB AX,7; CMP CX,AX; JB   110E MOV AX,31h; CALL 0016h
+//   1114 CMP DL,0; JNZ 1129h; CMP [SI+42],CX; JB; MOV AX,1; JMP; MOV AX,FFFFh;
+//   MOV [SI+34],AX   1129 the level: MOV AL,0..3 by CMP BYTE [SI+3],7/4/1; JA
+//   1143 MOV AH,AL; CALL 074Ah   1148 JMP 1090h
+static void fall_nudge(CpuState* cpu, uint16_t at) {
+    if (at == 0x10E9) goto at_10e9;
+    if (at == 0x1100) goto at_1100;
     CALL(enemylib_save_host_regs, 0x10B0);
-    // MOV AL,[SI+21]; CALL 0070h
-    cpu->cycles += 2;
+    // MOV AL,[SI+21]; PUSH AX; CALL 0070h
+    cpu->cycles += 3;
     rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_FALL_SPEED));
-    RT_NEAR_CALL(cpu, enemylib_fall_stop, 0x10B6);
-    // CMP BYTE [SI+21],0; JNZ; CMP AL,4; JB; CMP AL,80h; JA
-    cpu->cycles += 2;
+    enemylib_push16(cpu, cpu->ax);
+    RT_NEAR_CALL(cpu, enemylib_fall_stop, 0x10B7);
+    // POP AX; CMP BYTE [SI+21],0; JNZ 10DDh
+    cpu->cycles += 3;
+    cpu->ax = enemylib_pop16(cpu);
     enemylib_cmp_obj8(cpu, ENEMY_OBJ_FALL_SPEED, 0);
-    if (rt_je(cpu)) {
-        cpu->cycles += 2;
-        rt_flags_cmp8(cpu, rt_lo(cpu->ax), 4);
-        if (!rt_jb(cpu)) {
-            cpu->cycles += 2;
-            rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0x80);
-            if (!rt_ja(cpu)) {
-                // MOV DL,9; MOV AX,33; CALL 0016h; effect 12h
-                cpu->cycles += 1;
-                rt_set_lo(&cpu->dx, 9);
-                HOST(33, 0x10CC);
-                EFFECT(0x12, 0x10D9);
-            }
-        }
-    }
-    CALL(enemylib_fall_step, 0x10DE);
-    HOST(0, 0x10E4);
-    {
-        // The push zone: y − 31 ≤ DX ≤ y + 47 and x − 7 ≤ CX ≤ x + 7.
-        static const struct {
-            uint16_t field;
-            int16_t delta;
-            bool upper;
-            bool on_cx;
-        } bounds[4] = {{ENEMY_OBJ_Y, 47, true, false},
-                       {ENEMY_OBJ_Y, -31, false, false},
-                       {ENEMY_OBJ_X, 7, true, true},
-                       {ENEMY_OBJ_X, -7, false, true}};
-        for (const auto& b : bounds) {
-            // MOV AX,[SI+f]; ADD/SUB AX,n; CMP DX/CX,AX; JA/JB past
-            cpu->cycles += 4;
-            cpu->ax = b.delta > 0 ? enemylib_add16(cpu, enemylib_obj16(cpu, b.field), (uint16_t)b.delta)
-                                  : enemylib_sub16(cpu, enemylib_obj16(cpu, b.field), (uint16_t)-b.delta);
-            rt_flags_cmp16(cpu, b.on_cx ? cpu->cx : cpu->dx, cpu->ax);
-            if (b.upper ? rt_ja(cpu) : rt_jb(cpu)) goto level;
-        }
-    }
-    // PUSH CX; MOV AX,49; CALL 0016h
+    if (rt_jne(cpu)) goto fall;
+    // CMP AL,4; JB 10DDh
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 4);
+    if (rt_jb(cpu)) goto fall;
+    // CMP AL,80h; JA 10DDh
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0x80);
+    if (rt_ja(cpu)) goto fall;
+    // MOV DL,9; MOV AX,33; CALL 0016h; effect 12h
+    cpu->cycles += 1;
+    rt_set_lo(&cpu->dx, 9);
+    HOST(33, 0x10CE);
+    EFFECT(0x12, 0x10DB);
+fall:
+    CALL(enemylib_fall_step, 0x10E0);
+    HOST(0, 0x10E6);
+    // MOV AX,[SI+46]
+    cpu->cycles += 1;
+    cpu->ax = enemylib_obj16(cpu, ENEMY_OBJ_Y);
+at_10e9:
+    // ADD AX,2Fh; CMP DX,AX; JA 1129h
     cpu->cycles += 3;
-    enemylib_push16(cpu, cpu->cx);
-    cpu->ax = 49;
-    RT_NEAR_CALL(cpu, enemylib_call_host, 0x1113);
-    // POP CX; CMP DL,0; JNZ level
-    cpu->cycles += 3;
-    cpu->cx = enemylib_pop16(cpu);
+    cpu->ax = enemylib_add16(cpu, cpu->ax, 0x2F);
+    rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
+    if (rt_ja(cpu)) goto level;
+    // MOV AX,[SI+46]; SUB AX,1Fh; CMP DX,AX; JB 1129h
+    cpu->cycles += 4;
+    cpu->ax = enemylib_sub16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_Y), 0x1F);
+    rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
+    if (rt_jb(cpu)) goto level;
+    // MOV AX,[SI+42]; ADD AX,7
+    cpu->cycles += 2;
+    cpu->ax = enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_X), 7);
+at_1100:
+    // CMP CX,AX; JA 1129h
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, cpu->cx, cpu->ax);
+    if (rt_ja(cpu)) goto level;
+    // MOV AX,[SI+42]; SUB AX,7; CMP CX,AX; JB 1129h
+    cpu->cycles += 4;
+    cpu->ax = enemylib_sub16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_X), 7);
+    rt_flags_cmp16(cpu, cpu->cx, cpu->ax);
+    if (rt_jb(cpu)) goto level;
+    HOST(49, 0x1114);
+    // CMP DL,0; JNZ 1129h
+    cpu->cycles += 2;
     rt_flags_cmp8(cpu, rt_lo(cpu->dx), 0);
     if (rt_jne(cpu)) goto level;
-    // MOV WORD [SI+34],1; CMP [SI+42],CX; JAE level; MOV WORD [SI+34],FFFFh
-    cpu->cycles += 3;
-    enemylib_set_obj16(cpu, ENEMY_OBJ_DX, 1);
+    // CMP [SI+42],CX; JB the left push (the CX that service 49 returned)
+    cpu->cycles += 2;
     rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_X), cpu->cx);
     if (rt_jb(cpu)) {
+        // MOV AX,FFFFh
         cpu->cycles += 1;
-        enemylib_set_obj16(cpu, ENEMY_OBJ_DX, 0xFFFF);
+        cpu->ax = 0xFFFF;
+    } else {
+        // MOV AX,1; JMP
+        cpu->cycles += 2;
+        cpu->ax = 1;
     }
+    // MOV [SI+34],AX
+    cpu->cycles += 1;
+    enemylib_set_obj16(cpu, ENEMY_OBJ_DX, cpu->ax);
 level:
     {
-        // MOV AL,[SI+3]; then CMP AL,7; JA 0; CMP AL,5; JAE 1; CMP AL,2; JAE 2; 3
-        cpu->cycles += 1;
-        rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_STRENGTH));
-        uint8_t level = 3;
-        cpu->cycles += 2;
-        rt_flags_cmp8(cpu, rt_lo(cpu->ax), 7);
-        if (rt_ja(cpu)) {
-            level = 0;
-        } else {
-            cpu->cycles += 2;
-            rt_flags_cmp8(cpu, rt_lo(cpu->ax), 5);
-            if (rt_jae(cpu)) {
-                level = 1;
-            } else {
-                cpu->cycles += 2;
-                rt_flags_cmp8(cpu, rt_lo(cpu->ax), 2);
-                level = rt_jae(cpu) ? 2 : 3;
-            }
+        // MOV AL,n; CMP BYTE [SI+3],limit; JA 1143h, for n = 0, 1, 2 and
+        // the limits 7, 4, 1; then MOV AL,3
+        static const uint8_t limits[3] = {7, 4, 1};
+        uint8_t n = 0;
+        for (; n < 3; n++) {
+            cpu->cycles += 3;
+            rt_set_lo(&cpu->ax, n);
+            enemylib_cmp_obj8(cpu, ENEMY_OBJ_STRENGTH, limits[n]);
+            if (rt_ja(cpu)) break;
         }
-        // MOV AL,level; MOV AH,AL; CALL 074Ah
-        cpu->cycles += 3;
-        cpu->ax = (uint16_t)(level << 8 | level);
-        RT_NEAR_CALL(cpu, enemylib_set_mode, 0x1148);
+        if (n == 3) {
+            cpu->cycles += 1;
+            rt_set_lo(&cpu->ax, 3);
+        }
     }
+    // MOV AH,AL; CALL 074Ah
+    cpu->cycles += 2;
+    rt_set_hi(&cpu->ax, rt_lo(cpu->ax));
+    RT_NEAR_CALL(cpu, enemylib_set_mode, 0x1148);
     FAR_RETURN(0x1148);
 }
+void enemylib_10ad(CpuState* cpu) { fall_nudge(cpu, 0x10AD); }
+void enemylib_10e9(CpuState* cpu) { fall_nudge(cpu, 0x10E9); }
+void enemylib_1100(CpuState* cpu) { fall_nudge(cpu, 0x1100); }
 
-// enemylib_behave_walk_react (114Bh; 1172h the JA after the distance test):
-// fall and step, the direction rounded to a quarter; triggers once per life
-// when the player is level and at most 30 pixels away (facing left service
-// 37, right service 20 must agree; facing down no service), or at once for
+// enemylib_behave_walk_react (114Bh; 1172h the JA after the distance test,
+// 11BBh the CALL of the effect with AX, BX, DH set and BX, DX pushed): fall
+// and step, the direction rounded to a quarter; triggers once per life when
+// the player is level and at most 30 pixels away (facing right service 20,
+// left service 37 must agree; facing down no service), or at once for
 // direction 0.
-static void walk_react(CpuState* cpu, bool at_1172) {
-    if (at_1172) {
-        cpu->cycles += 1;
-        if (rt_ja(cpu)) goto done;
-        goto facing;
-    }
+//   114B CALL 0032h; CALL 0081h; CALL 0051h; CALL 0652h; CALL 122Ah
+//   115A MOV AL,[SI+10]; AND AL,C0h; MOV [SI+10],AL; JZ 1199h
+//   1164 MOV AX,64; CALL 06CAh   116A CMP AX,FFFFh; JZ 11C0h; CMP AX,30
+//   1172 JA 11C0h   1174 CMP BYTE [SI+10],C0h; JZ 118Eh; CMP BYTE [SI+10],40h;
+//   JZ 1182h; JMP 1199h   1182 MOV AX,20; CALL 0016h   1188 OR AX,AX; JZ 11C0h;
+//   JMP 1199h   118E MOV AX,37; CALL 0016h   1194 CMP DL,0; JZ 11C0h
+//   1199 CMP BYTE [SI+64],1; JZ 11C0h; MOV AX,0001h; CALL 074Ah
+//   11A5 MOV BYTE [SI+64],1; MOV BYTE [SI+8],1; MOV BYTE [SI+4],1; PUSH BX;
+//   PUSH DX; MOV DH,0; MOV AX,12; MOV BX,29h   11BB CALL 0016h
+//   11BE POP DX; POP BX   11C0 JMP 1090h
+static void walk_react(CpuState* cpu, uint16_t at) {
+    if (at == 0x1172) goto at_1172;
+    if (at == 0x11BB) goto at_11bb;
     CALL(enemylib_save_host_regs, 0x114E);
     CALL(enemylib_fall_rebound, 0x1151);
     CALL(enemylib_fall_step, 0x1154);
     CALL(enemylib_step_direction, 0x1157);
     CALL(enemylib_mark_descending, 0x115A);
-    // MOV AL,[SI+10]; AND AL,C0h; MOV [SI+10],AL; JZ trigger
+    // MOV AL,[SI+10]; AND AL,C0h; MOV [SI+10],AL; JZ 1199h
     cpu->cycles += 4;
     rt_set_lo(&cpu->ax, enemylib_logic8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION) & 0xC0));
     enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, rt_lo(cpu->ax));
-    if (rt_je(cpu)) goto trigger;
+    if (rt_je(cpu)) goto react;
     // MOV AX,64; CALL 06CAh
     cpu->cycles += 2;
     cpu->ax = 64;
     RT_NEAR_CALL(cpu, enemylib_player_in_band, 0x116A);
-    // CMP AX,FFFFh; JZ done
+    // CMP AX,FFFFh; JZ 11C0h
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, cpu->ax, 0xFFFF);
     if (rt_je(cpu)) goto done;
-    // CMP AX,30; JA done
-    cpu->cycles += 2;
+    // CMP AX,30
+    cpu->cycles += 1;
     rt_flags_cmp16(cpu, cpu->ax, 30);
+at_1172:
+    // JA 11C0h
+    cpu->cycles += 1;
     if (rt_ja(cpu)) goto done;
-facing:
-    // MOV AL,[SI+10]; CMP AL,C0h; JNZ the right test
-    cpu->cycles += 3;
-    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION));
-    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0xC0);
-    if (rt_je(cpu)) {
-        // MOV AX,37; CALL 0016h; CMP DL,0; JZ done; JMP trigger
-        HOST(37, 0x1181);
-        cpu->cycles += 3;
-        rt_flags_cmp8(cpu, rt_lo(cpu->dx), 0);
-        if (rt_je(cpu)) goto done;
-        goto trigger;
-    }
-    // CMP AL,40h; JNZ trigger (direction 128 asks nothing)
+    // CMP BYTE [SI+10],C0h; JZ 118Eh
     cpu->cycles += 2;
-    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0x40);
-    if (rt_jne(cpu)) goto trigger;
-    // MOV AX,20; CALL 0016h; OR AX,AX; JZ done
-    HOST(20, 0x1192);
+    enemylib_cmp_obj8(cpu, ENEMY_OBJ_DIRECTION, 0xC0);
+    if (rt_je(cpu)) goto left;
+    // CMP BYTE [SI+10],40h; JZ 1182h
+    cpu->cycles += 2;
+    enemylib_cmp_obj8(cpu, ENEMY_OBJ_DIRECTION, 0x40);
+    if (rt_jne(cpu)) {
+        // JMP 1199h: facing down asks nothing
+        cpu->cycles += 1;
+        goto react;
+    }
+    HOST(20, 0x1188);
+    // OR AX,AX; JZ 11C0h; JMP 1199h
     cpu->cycles += 2;
     enemylib_logic16(cpu, cpu->ax);
     if (rt_je(cpu)) goto done;
-trigger:
-    // CMP BYTE [SI+64],1; JZ done
+    cpu->cycles += 1;
+    goto react;
+left:
+    HOST(37, 0x1194);
+    // CMP DL,0; JZ 11C0h
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, rt_lo(cpu->dx), 0);
+    if (rt_je(cpu)) goto done;
+react:
+    // CMP BYTE [SI+64],1; JZ 11C0h
     cpu->cycles += 2;
     enemylib_cmp_obj8(cpu, ENEMY_OBJ_SCRATCH, 1);
     if (rt_je(cpu)) goto done;
     // MOV AX,0001h; CALL 074Ah
     cpu->cycles += 2;
     cpu->ax = 0x0001;
-    RT_NEAR_CALL(cpu, enemylib_set_mode, 0x11A2);
-    // MOV BYTE [SI+64],1; MOV BYTE [SI+8],1; MOV BYTE [SI+4],1; effect 29h
+    RT_NEAR_CALL(cpu, enemylib_set_mode, 0x11A5);
+    // MOV BYTE [SI+64],1; MOV BYTE [SI+8],1; MOV BYTE [SI+4],1; the effect's
+    // pushes and registers
     cpu->cycles += 3;
     enemylib_set_obj8(cpu, ENEMY_OBJ_SCRATCH, 1);
     enemylib_set_obj8(cpu, ENEMY_OBJ_FLAGS, 1);
     enemylib_set_obj8(cpu, ENEMY_OBJ_GRAVITY, 1);
-    EFFECT(0x29, 0x11B9);
+    if (enemylib_effect_call(cpu, 0x29, 0x11BE)) return;
+    goto pops;
+at_11bb:
+    // CALL 0016h
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, enemylib_call_host, 0x11BE);
+pops:
+    // POP DX; POP BX
+    cpu->cycles += 2;
+    cpu->dx = enemylib_pop16(cpu);
+    cpu->bx = enemylib_pop16(cpu);
 done:
-    FAR_RETURN(0x11BB);
+    FAR_RETURN(0x11C0);
 }
-void enemylib_114b(CpuState* cpu) { walk_react(cpu, false); }
-void enemylib_1172(CpuState* cpu) { walk_react(cpu, true); }
+void enemylib_114b(CpuState* cpu) { walk_react(cpu, 0x114B); }
+void enemylib_1172(CpuState* cpu) { walk_react(cpu, 0x1172); }
+void enemylib_11bb(CpuState* cpu) { walk_react(cpu, 0x11BB); }
 
 // enemylib_die_serial (11C3h): the end of an object of the serial list: its
-// serial number released through service 51, the carried item dropped,
-// mode 4 with animation set 4, stopped, effect 1Bh; its own RETF.
+// serial number released through service 51 (any spawn id from 8000h on,
+// FFFFh too), the carried item dropped, mode 4 with animation set 4,
+// stopped, effect 1Bh; its own RETF.
+//   11C3 CALL 0032h   11C6 MOV BYTE [SI+25],0; MOV DX,[SI+62]; CMP DX,8000h;
+//   JB 11DDh; SUB DX,8000h; MOV AX,51; CALL 0016h   11DD CALL 07A1h
+//   11E0 MOV AL,4; MOV AH,4; CALL 074Ah   11E7 CALL 08E7h   11EA effect 1Bh
+//   11F9 RETF
 void enemylib_11c3(CpuState* cpu) {
     CALL(enemylib_save_host_regs, 0x11C6);
-    // MOV BYTE [SI+25],0; MOV DX,[SI+62]; CMP DX,8000h; JB the drop
+    // MOV BYTE [SI+25],0; MOV DX,[SI+62]; CMP DX,8000h; JB 11DDh
     cpu->cycles += 4;
     enemylib_set_obj8(cpu, ENEMY_OBJ_ALWAYS_RUN, 0);
     cpu->dx = enemylib_obj16(cpu, ENEMY_OBJ_SPAWN_ID);
@@ -346,50 +401,68 @@ void enemylib_11c3(CpuState* cpu) {
         HOST(51, 0x11DD);
     }
     CALL(enemylib_drop_carried, 0x11E0);
-    // MOV AX,0404h; CALL 074Ah
-    cpu->cycles += 1;
+    // MOV AL,4; MOV AH,4; CALL 074Ah
+    cpu->cycles += 2;
     cpu->ax = 0x0404;
-    CALL(enemylib_set_mode, 0x11E6);
-    CALL(enemylib_stop_object, 0x11E9);
-    EFFECT(0x1B, 0x11F4);
+    CALL(enemylib_set_mode, 0x11E7);
+    CALL(enemylib_stop_object, 0x11EA);
+    EFFECT(0x1B, 0x11F7);
     cpu->cycles += 1;
     rt_retf(cpu, 0);
 }
 
 // enemylib_behave_fall_timed (11FAh; 1200h the call of service 54 with AX as
-// found, 1203h the test of its answer): the fall unless skipped; from frame
-// 80 bit 7 of the class flips every frame, at 120 the record is freed; the
-// mark on every frame.
-//   11FA CALL 0032h; MOV AX,54   1200 CALL 0016h   1203 CMP DL,1; JZ 1224h
-//   1208 CALL 0081h; CALL 0051h; CALL 0652h
-//   1211 CMP WORD [SI+32],80; JB 1224h; SUB BYTE [SI+1],80h;
+// found, 1203h the test of its answer, 1206h the JZ on its flags, 1217h the
+// toggle): the fall unless service 54 says skip; from frame 80 bit 7 of the
+// class toggles every frame, also on skipped frames, and from 120 the record
+// is freed; the mark on every frame.
+//   11FA CALL 0032h   11FD MOV AX,54   1200 CALL 0016h   1203 CMP DL,1
+//   1206 JZ 1211h   1208 CALL 0081h; CALL 0051h; CALL 0652h
+//   1211 CMP WORD [SI+32],80; JB 1224h   1217 XOR BYTE [SI+1],80h;
 //   CMP WORD [SI+32],120; JB 1224h; CALL 0581h   1224 CALL 122Ah   1227 JMP 1090h
 static void fall_timed(CpuState* cpu, uint16_t at) {
-    if (at == 0x11FA) {
-        CALL(enemylib_save_host_regs, 0x11FD);
-        cpu->cycles += 1;
-        cpu->ax = 54;
+    switch (at) {
+    case 0x1200: goto at_1200;
+    case 0x1203: goto at_1203;
+    case 0x1206: goto at_1206;
+    case 0x1217: goto at_1217;
     }
-    if (at != 0x1203) CALL(enemylib_call_host, 0x1203);
-    if (!skip_frame(cpu)) {
+    CALL(enemylib_save_host_regs, 0x11FD);
+    cpu->cycles += 1;
+    cpu->ax = 54;
+at_1200:
+    CALL(enemylib_call_host, 0x1203);
+at_1203:
+    // CMP DL,1
+    cpu->cycles += 1;
+    rt_flags_cmp8(cpu, rt_lo(cpu->dx), 1);
+at_1206:
+    // JZ 1211h
+    cpu->cycles += 1;
+    if (!rt_je(cpu)) {
         CALL(enemylib_fall_rebound, 0x120B);
         CALL(enemylib_fall_step, 0x120E);
         CALL(enemylib_step_direction, 0x1211);
-        cpu->cycles += 2;
-        rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), 80);
-        if (!rt_jb(cpu)) {
-            cpu->cycles += 4;
-            enemylib_set_obj8(cpu, ENEMY_OBJ_CLASS, enemylib_sub8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_CLASS), 0x80));
-            rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), 120);
-            if (!rt_jb(cpu)) CALL(enemylib_free_object, 0x1224);
-        }
     }
+    // CMP WORD [SI+32],80; JB 1224h
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), 80);
+    if (rt_jb(cpu)) goto mark;
+at_1217:
+    // XOR BYTE [SI+1],80h; CMP WORD [SI+32],120; JB 1224h
+    cpu->cycles += 3;
+    enemylib_set_obj8(cpu, ENEMY_OBJ_CLASS, enemylib_logic8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_CLASS) ^ 0x80));
+    rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), 120);
+    if (!rt_jb(cpu)) CALL(enemylib_free_object, 0x1224);
+mark:
     CALL(enemylib_mark_descending, 0x1227);
     FAR_RETURN(0x1227);
 }
 void enemylib_11fa(CpuState* cpu) { fall_timed(cpu, 0x11FA); }
 void enemylib_1200(CpuState* cpu) { fall_timed(cpu, 0x1200); }
 void enemylib_1203(CpuState* cpu) { fall_timed(cpu, 0x1203); }
+void enemylib_1206(CpuState* cpu) { fall_timed(cpu, 0x1206); }
+void enemylib_1217(CpuState* cpu) { fall_timed(cpu, 0x1217); }
 
 // enemylib_behave_hold_strength (123Eh): strength 200, +23 cleared; while
 // bit 7 of the flag byte is set, service 25 with the position.
@@ -414,8 +487,8 @@ void enemylib_123e(CpuState* cpu) {
 // enemylib_behave_bob (125Fh with the limit 7; 127Fh and 1286h load 11 and
 // 15 and jump back into its code): +36 = 4 while the animation step is at
 // most the limit, beyond it FFFEh on even steps and 0 on odd ones.
-//   125F CALL 0032h; MOV DL,7   1264 CMP [SI+12],DL; JA 126Eh; MOV AX,4; JMP 1279h
-//   126E MOV AX,FFFEh; TEST BYTE [SI+12],1; JZ 1279h; XOR AX,AX
+//   125F CALL 0032h; MOV DL,7   1264 MOV AX,4; CMP [SI+12],DL; JA 126Eh;
+//   JMP 1279h   126E MOV AX,FFFEh; TEST BYTE [SI+12],1; JZ 1279h; XOR AX,AX
 //   1279 MOV [SI+36],AX   127C JMP 1090h
 //   127F CALL 0032h; MOV DL,11; JMP 1264h   1286 CALL 0032h; MOV DL,15; JMP 1264h
 static void bob(CpuState* cpu, uint16_t entry, uint8_t limit) {
@@ -428,12 +501,15 @@ static void bob(CpuState* cpu, uint16_t entry, uint8_t limit) {
         rt_set_lo(&cpu->dx, limit);
         enemylib_poll(cpu, (uint16_t)(entry + 5));
     }
-    cpu->cycles += 2;
+    // MOV AX,4; CMP [SI+12],DL; JA 126Eh
+    cpu->cycles += 3;
+    cpu->ax = 4;
     rt_flags_cmp8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_ANIM_STEP), rt_lo(cpu->dx));
     if (!rt_ja(cpu)) {
-        cpu->cycles += 2;
-        cpu->ax = 4;
+        // JMP 1279h
+        cpu->cycles += 1;
     } else {
+        // MOV AX,FFFEh; TEST BYTE [SI+12],1; JZ 1279h; XOR AX,AX
         cpu->cycles += 3;
         cpu->ax = 0xFFFE;
         enemylib_logic8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_ANIM_STEP) & 1);
@@ -455,43 +531,64 @@ void enemylib_1286(CpuState* cpu) { bob(cpu, 0x1286, 15); }
 // 4 (not below 0) when not; mode 0 with the count as animation set, the half
 // height and service 43's word from the library's tables by the count; then
 // the player and riders carried.
+//   128D CALL 0032h   1290 MOV AX,0; CALL 0016h
+//   1296 MOV AX,[SI+42]; MOV BX,AX; SUB AX,[SI+38]; SUB AX,2; CMP CX,AX; JB 12DBh
+//   12A5 ADD BX,[SI+38]; ADD BX,2; CMP CX,BX; JA 12DBh
+//   12AF MOV AX,[SI+46]; SUB AX,[SI+40]; DEC AX; CMP DX,AX; JNZ 12DBh
+//   12BA CMP BYTE [SI+64],6; JA 12C3h; INC BYTE [SI+64]
+//   12C3 XOR AH,AH; MOV AL,[SI+64]; SHL AX,1; MOV BX,AX; ADD BX,131Ch;
+//   MOV DX,CS:[BX]; MOV AX,43; CALL 0016h   12D9 JMP 12EBh
+//   12DB CMP BYTE [SI+64],0; JZ 12EBh; SUB BYTE [SI+64],4; JNB 12EBh;
+//   MOV BYTE [SI+64],0   12EB MOV AH,0; MOV AL,[SI+64]; CALL 074Ah
+//   12F3 XOR AH,AH; MOV AL,[SI+64]; SHL AX,1; MOV BX,AX; ADD BX,130Ch;
+//   MOV AX,CS:[BX]; MOV [SI+40],AX; CALL 1687h   1309 JMP 1090h
+namespace {
+// XOR AH,AH; MOV AL,[SI+64]; SHL AX,1; MOV BX,AX; ADD BX,table: BX = the
+// table's word of the count (the flags of the ADD).
+void count_word_at(CpuState* cpu, uint16_t table) {
+    cpu->cycles += 5;
+    cpu->ax = (uint16_t)(enemylib_obj8(cpu, ENEMY_OBJ_SCRATCH) << 1);
+    cpu->bx = enemylib_add16(cpu, cpu->ax, table);
+}
+}  // namespace
 void enemylib_128d(CpuState* cpu) {
     CALL(enemylib_save_host_regs, 0x1290);
     HOST(0, 0x1296);
-    {
-        // x − hw − 2 ≤ CX ≤ x + hw + 2 and DX = y − hh − 1
-        uint16_t x = enemylib_obj16(cpu, ENEMY_OBJ_X), hw = enemylib_obj16(cpu, ENEMY_OBJ_HALF_WIDTH);
-        cpu->cycles += 5;
-        cpu->ax = enemylib_sub16(cpu, enemylib_sub16(cpu, x, hw), 2);
-        rt_flags_cmp16(cpu, cpu->cx, cpu->ax);
-        if (rt_jb(cpu)) goto not_standing;
-        cpu->cycles += 5;
-        cpu->ax = enemylib_add16(cpu, enemylib_add16(cpu, x, hw), 2);
-        rt_flags_cmp16(cpu, cpu->cx, cpu->ax);
-        if (rt_ja(cpu)) goto not_standing;
-        cpu->cycles += 5;
-        cpu->ax = enemylib_sub16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_Y), enemylib_obj16(cpu, ENEMY_OBJ_HALF_HEIGHT));
-        cpu->ax = enemylib_dec16(cpu, cpu->ax);
-        rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
-        if (rt_jne(cpu)) goto not_standing;
-    }
-    // CMP BYTE [SI+64],6; JA on; INC BYTE [SI+64]
+    // MOV AX,[SI+42]; MOV BX,AX; SUB AX,[SI+38]; SUB AX,2; CMP CX,AX; JB 12DBh
+    cpu->cycles += 6;
+    cpu->ax = enemylib_obj16(cpu, ENEMY_OBJ_X);
+    cpu->bx = cpu->ax;
+    cpu->ax = enemylib_sub16(cpu, enemylib_sub16(cpu, cpu->ax, enemylib_obj16(cpu, ENEMY_OBJ_HALF_WIDTH)), 2);
+    rt_flags_cmp16(cpu, cpu->cx, cpu->ax);
+    if (rt_jb(cpu)) goto not_standing;
+    // ADD BX,[SI+38]; ADD BX,2; CMP CX,BX; JA 12DBh
+    cpu->cycles += 4;
+    cpu->bx = enemylib_add16(cpu, enemylib_add16(cpu, cpu->bx, enemylib_obj16(cpu, ENEMY_OBJ_HALF_WIDTH)), 2);
+    rt_flags_cmp16(cpu, cpu->cx, cpu->bx);
+    if (rt_ja(cpu)) goto not_standing;
+    // MOV AX,[SI+46]; SUB AX,[SI+40]; DEC AX; CMP DX,AX; JNZ 12DBh
+    cpu->cycles += 5;
+    cpu->ax = enemylib_sub16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_Y), enemylib_obj16(cpu, ENEMY_OBJ_HALF_HEIGHT));
+    cpu->ax = enemylib_dec16(cpu, cpu->ax);
+    rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
+    if (rt_jne(cpu)) goto not_standing;
+    // CMP BYTE [SI+64],6; JA 12C3h; INC BYTE [SI+64]
     cpu->cycles += 2;
     enemylib_cmp_obj8(cpu, ENEMY_OBJ_SCRATCH, 6);
     if (!rt_ja(cpu)) {
         cpu->cycles += 1;
         enemylib_set_obj8(cpu, ENEMY_OBJ_SCRATCH, enemylib_inc8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_SCRATCH)));
     }
-    // MOV BL,[SI+64]; MOV BH,0; SHL BX,1; MOV DX,CS:[BX+131Ch]; MOV AX,43; CALL 0016h
-    cpu->cycles += 4;
-    cpu->bx = enemylib_obj8(cpu, ENEMY_OBJ_SCRATCH);
-    cpu->bx = rt_shl16(cpu, cpu->bx, 1);
-    cpu->dx = enemylib_read16(cpu, cpu->cs, (uint16_t)(cpu->bx + HIT_COUNT_WORDS));
-    HOST(43, 0x12D6);
+    // the word of 131Ch; MOV DX,CS:[BX]; MOV AX,43; CALL 0016h
+    count_word_at(cpu, HIT_COUNT_WORDS);
+    cpu->cycles += 1;
+    cpu->dx = enemylib_read16(cpu, cpu->cs, cpu->bx);
+    HOST(43, 0x12D9);
+    // JMP 12EBh
     cpu->cycles += 1;
     goto mode;
 not_standing:
-    // CMP BYTE [SI+64],0; JZ mode; SUB BYTE [SI+64],4; JNB mode; MOV BYTE [SI+64],0
+    // CMP BYTE [SI+64],0; JZ 12EBh; SUB BYTE [SI+64],4; JNB 12EBh; MOV BYTE [SI+64],0
     cpu->cycles += 2;
     enemylib_cmp_obj8(cpu, ENEMY_OBJ_SCRATCH, 0);
     if (rt_je(cpu)) goto mode;
@@ -505,15 +602,14 @@ mode:
     // MOV AH,0; MOV AL,[SI+64]; CALL 074Ah
     cpu->cycles += 3;
     cpu->ax = enemylib_obj8(cpu, ENEMY_OBJ_SCRATCH);
-    RT_NEAR_CALL(cpu, enemylib_set_mode, 0x12F0);
-    // MOV BL,[SI+64]; MOV BH,0; SHL BX,1; MOV AX,CS:[BX+130Ch]; MOV [SI+40],AX; CALL 1687h
-    cpu->cycles += 6;
-    cpu->bx = enemylib_obj8(cpu, ENEMY_OBJ_SCRATCH);
-    cpu->bx = rt_shl16(cpu, cpu->bx, 1);
-    cpu->ax = enemylib_read16(cpu, cpu->cs, (uint16_t)(cpu->bx + HIT_COUNT_HEIGHTS));
+    RT_NEAR_CALL(cpu, enemylib_set_mode, 0x12F3);
+    // the word of 130Ch; MOV AX,CS:[BX]; MOV [SI+40],AX; CALL 1687h
+    count_word_at(cpu, HIT_COUNT_HEIGHTS);
+    cpu->cycles += 3;
+    cpu->ax = enemylib_read16(cpu, cpu->cs, cpu->bx);
     enemylib_set_obj16(cpu, ENEMY_OBJ_HALF_HEIGHT, cpu->ax);
-    RT_NEAR_CALL(cpu, enemylib_hit_player, 0x1302);
-    FAR_RETURN(0x1302);
+    RT_NEAR_CALL(cpu, enemylib_hit_player, 0x1309);
+    FAR_RETURN(0x1309);
 }
 
 // enemylib_behave_flag_by_pattern (1455h): contact and always-run flags

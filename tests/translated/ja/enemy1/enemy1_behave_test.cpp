@@ -79,7 +79,7 @@ TEST_F(KtEnemyBehave, WalkAndReact) {
         int a = k.answer;
         host.enemy[20] = [a](CpuState* c) { c->ax = (uint16_t)a; };
         host.enemy[37] = [a](CpuState* c) { c->dx = (uint16_t)a; };
-        EXPECT_EQ(far_polled(enemylib_behave_walk_react, 0x11BB), 1u);
+        EXPECT_EQ(far_polled(enemylib_behave_walk_react, 0x11C0), 1u);
         EXPECT_EQ(kt_host_numbers(), k.services);
         EXPECT_EQ(f8(ENEMY_OBJ_DIRECTION), k.direction_after);
         EXPECT_EQ(f8(ENEMY_OBJ_SCRATCH), k.trigger ? 1 : k.latch);
@@ -126,13 +126,15 @@ TEST_F(KtEnemyBehave, FallMoveAndTimedFall) {
         EXPECT_EQ(f8(ENEMY_OBJ_CONTACT), skip ? 0 : 1) << "marked while descending";
     }
 
-    // Timed fall: frames 79, 80, 120 and a skipped frame.
+    // Timed fall: frames 79, 80, 120 and skipped frames (the frame tests
+    // still run on them).
     struct Case {
         uint16_t frame;
         uint8_t skip;
         uint8_t cls_after, in_use_after, speed_after;
     } cases[] = {
-        {79, 0, 0x01, 1, 6}, {80, 0, 0x81, 1, 6}, {81, 0, 0x81, 1, 6}, {120, 0, 0x81, 0, 6}, {80, 1, 0x01, 1, 5},
+        {79, 0, 0x01, 1, 6}, {80, 0, 0x81, 1, 6}, {81, 0, 0x81, 1, 6}, {120, 0, 0x81, 0, 6},
+        {79, 1, 0x01, 1, 5}, {80, 1, 0x81, 1, 5}, {120, 1, 0x81, 0, 5},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << "frame " << k.frame << " skip " << (int)k.skip);
@@ -213,25 +215,29 @@ TEST_F(KtEnemyBehave, FallNudge) {
         EXPECT_EQ(f8(ENEMY_OBJ_ANIM_SET), k.level) << (int)k.strength;
         EXPECT_EQ(f16(ENEMY_OBJ_FRAME), 0);
     }
-    // The push zone: x ± 7, y − 31 to y + 47, and service 49's consent.
+    // The push zone: x ± 7, y − 31 to y + 47, and service 49's consent; the
+    // side from the CX that service 49 returns, not from the player's x.
     struct Push {
         uint16_t px, py;
         uint8_t consent;  // DL of service 49
+        uint16_t cx49;    // CX of service 49
         V services;
         uint16_t dx;
     } pushes[] = {
-        {OX + 7, OY + 47, 0, V{0, 49}, 0xFFFF}, {OX - 7, OY - 31, 0, V{0, 49}, 1},
-        {OX + 8, OY + 47, 0, V{0}, 0},          {OX + 7, OY + 48, 0, V{0}, 0},
-        {OX - 8, OY, 0, V{0}, 0},               {OX, OY - 32, 0, V{0}, 0},
-        {OX, OY, 0, V{0, 49}, 1},               {OX + 1, OY, 1, V{0, 49}, 0},
+        {OX + 7, OY + 47, 0, OX + 7, V{0, 49}, 0xFFFF}, {OX - 7, OY - 31, 0, OX - 7, V{0, 49}, 1},
+        {OX + 8, OY + 47, 0, OX + 8, V{0}, 0},          {OX + 7, OY + 48, 0, OX + 7, V{0}, 0},
+        {OX - 8, OY, 0, OX - 8, V{0}, 0},               {OX, OY - 32, 0, OX, V{0}, 0},
+        {OX, OY, 0, OX, V{0, 49}, 1},                   {OX + 1, OY, 1, OX + 1, V{0, 49}, 0},
+        {OX + 5, OY, 0, OX - 1, V{0, 49}, 1},           {OX - 5, OY, 0, OX + 1, V{0, 49}, 0xFFFF},
     };
     for (const Push& k : pushes) {
-        SCOPED_TRACE(::testing::Message() << "player " << k.px << "," << k.py);
+        SCOPED_TRACE(::testing::Message() << "player " << k.px << "," << k.py << " service 49 CX " << k.cx49);
         fresh();
         set8(ENEMY_OBJ_STRENGTH, 9);
         player(k.px, k.py);
         uint8_t consent = k.consent;
-        host.enemy[49] = [consent](CpuState* c) { c->cx = 0, rt_set_lo(&c->dx, consent); };
+        uint16_t cx49 = k.cx49;
+        host.enemy[49] = [consent, cx49](CpuState* c) { c->cx = cx49, rt_set_lo(&c->dx, consent); };
         far(enemylib_behave_fall_nudge);
         EXPECT_EQ(kt_host_numbers(), k.services);
         EXPECT_EQ(f16(ENEMY_OBJ_DX), k.dx);

@@ -66,7 +66,7 @@ TEST_F(KtEnemySpawners, HitCount) {
         host.calls.clear();
         KtPollRecorder rec;
         far(enemylib_behave_hit_count);
-        EXPECT_EQ(kt_poll_count(0x1302), 1u);
+        EXPECT_EQ(kt_poll_count(0x1309), 1u);
         uint8_t c = f8(ENEMY_OBJ_SCRATCH);
         EXPECT_EQ(f8(ENEMY_OBJ_ANIM_SET), c);
         EXPECT_EQ(f8(ENEMY_OBJ_MODE), 0);
