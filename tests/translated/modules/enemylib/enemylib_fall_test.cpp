@@ -311,20 +311,31 @@ TEST_F(EnemyLibFall, HitCount) {
 // Each behaviour of the range far-called by the main program at every
 // overlay's values: its end key visited once per call (the bob's later
 // starts pass their jump back first; the serial death has no polling point),
-// and the bob's displacement as its limit gives it.
+// the services it asks, the bob's displacement as its limit gives it and
+// the timed fall's blink.
 struct EnemyLibFallKeys : KtEnemyTest {};
 
 TEST_F(EnemyLibFallKeys, EveryOverlayEndsAtItsKeys) {
+    using V = std::vector<uint16_t>;
+    // The object at rest facing 0 with nothing carried, on frame 100, spawn
+    // id 8002h, animation step 12; the player out of reach.
     const struct {
         TranslatedFn fn;
-        std::vector<uint16_t> keys;
-        uint16_t dy;  // +36 after a call with the animation step 12
+        V keys;
+        V services;
+        uint16_t dy;   // +36 after the call
+        uint8_t cls;   // +1 after the call (0 before)
     } entries[] = {
-        {enemylib_10ad, {0x1148}, 0},          {enemylib_114b, {0x11C0}, 0},
-        {enemylib_11c3, {}, 0},                {enemylib_11fa, {0x1227}, 0},
-        {enemylib_125f, {0x127C}, 0xFFFE},     {enemylib_127f, {0x1284, 0x127C}, 0xFFFE},
-        {enemylib_1286, {0x128B, 0x127C}, 4}, {enemylib_128d, {0x1309}, 0},
+        {enemylib_10ad, {0x1148}, {0}, 0, 0},
+        {enemylib_114b, {0x11C0}, {12}, 0, 0},  // direction 0 reacts at once
+        {enemylib_11c3, {}, {51, 1, 12}, 0, 0},
+        {enemylib_11fa, {0x1227}, {54}, 0, 0x80},
+        {enemylib_125f, {0x127C}, {}, 0xFFFE, 0},
+        {enemylib_127f, {0x1284, 0x127C}, {}, 0xFFFE, 0},
+        {enemylib_1286, {0x128B, 0x127C}, {}, 4, 0},
+        {enemylib_128d, {0x1309}, {0, 0}, 0, 0},  // its own and the hit test's service 0
     };
+    host.enemy[0] = [](CpuState* c) { c->cx = 5000, c->dx = 5000, c->bx = 0; };
     obj = 3;
     for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
         const char* name = enemylib_layouts[i].name;
@@ -334,6 +345,7 @@ TEST_F(EnemyLibFallKeys, EveryOverlayEndsAtItsKeys) {
         for (const auto& e : entries) {
             SCOPED_TRACE(std::string(name) + " " + std::to_string(&e - entries));
             kt_host_clear_records(cpu);
+            host.calls.clear();
             set8(ENEMY_OBJ_IN_USE, 1);
             set8(ENEMY_OBJ_CARRIED, 0xFF);
             set8(ENEMY_OBJ_ANIM_STEP, 12);
@@ -348,7 +360,13 @@ TEST_F(EnemyLibFallKeys, EveryOverlayEndsAtItsKeys) {
                 if ((p.key >> 16) == host.overlay && (uint16_t)p.key >= 0x1090 && (uint16_t)p.key < 0x1687)
                     own.push_back((uint16_t)p.key);
             EXPECT_EQ(own, e.keys);
+            EXPECT_EQ(kt_host_numbers(), e.services);
             EXPECT_EQ(f16(ENEMY_OBJ_DY), e.dy);
+            EXPECT_EQ(f8(ENEMY_OBJ_CLASS), e.cls);
+            if (e.fn == enemylib_11c3) {
+                EXPECT_EQ(kt_host_calls_of(51)[0].regs.w[3], 2) << "DX: the serial number";
+                EXPECT_EQ(kt_host_calls_of(12)[0].regs.w[1], 0x1B) << "BX: effect 1Bh";
+            }
         }
     }
 }
