@@ -772,7 +772,7 @@ void enemylib_163d(CpuState* cpu) {
     enemylib_cmp_obj8(cpu, ENEMY_OBJ_ON_GROUND, 1);
     if (rt_je(cpu)) goto turn;
     CALL(enemylib_step_direction, 0x165C);
-    cpu->cycles += 6;
+    cpu->cycles += 7;
     cpu->cx = enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_X), enemylib_obj16(cpu, ENEMY_OBJ_DX));
     cpu->dx = enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_Y), enemylib_obj16(cpu, ENEMY_OBJ_DY));
     cpu->dx = enemylib_sub16(cpu, cpu->dx, enemylib_obj16(cpu, ENEMY_OBJ_HALF_HEIGHT));
