@@ -531,4 +531,58 @@ TEST_F(EnemyLibHits, TheHitObjects) {
           {{0x17E9, 2}});
 }
 
+// A few frames of the death sweep and the burst at each overlay's values,
+// the translation far-called by the fake main program frame by frame, against
+// what the steps give: effect 16h on even frames, on frame 16 type 21 and
+// service 15 with the DX the library byte chooses, bit 7 of the class
+// flipped every frame; four pieces of the overlay's own types 18-20.
+TEST_F(EnemyLibHits, DeathSweepAndBurstFramesAtEveryOverlay) {
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
+        const char* name = enemylib_layouts[i].name;
+        SCOPED_TRACE(name);
+        KtEnemyImage im = image(name);
+        const uint8_t sound = (uint8_t)(i % 2);
+        im.image.file[0x1592] = sound;
+        kt_host_put_overlay(cpu, im.image, kt_stage_module(name));
+        kt_host_set_camera(cpu, 200, 100);
+        given(nullptr)(cpu);
+        field8(cpu, OBJ, ENEMY_OBJ_CLASS, 0x02);
+        field8(cpu, OBJ, ENEMY_OBJ_TYPE, 4);
+        field8(cpu, OBJ, ENEMY_OBJ_CARRIED, 0xFF);
+        field8(cpu, OBJ, ENEMY_OBJ_SCRATCH, 5);
+        for (uint16_t frame = 1; frame <= 16; frame++) {
+            host.calls.clear();
+            kt_host_object_routine(cpu, OBJ, enemylib_behave_death_sweep);
+            std::vector<KtHostCall> effects = kt_host_calls_of(12), closing = kt_host_calls_of(15);
+            ASSERT_EQ(effects.size(), frame % 2 ? 0u : 1u) << frame;
+            if (!effects.empty()) EXPECT_EQ(effects[0].regs.w[1], 0x16) << frame;
+            ASSERT_EQ(closing.size(), frame == 16 ? 1u : 0u) << frame;
+            if (frame < 16) {
+                EXPECT_EQ(kt_host_rec8(cpu, OBJ, ENEMY_OBJ_CLASS), frame % 2 ? 0x82 : 0x02) << frame;
+                EXPECT_EQ(kt_host_rec8(cpu, OBJ, ENEMY_OBJ_ANIM_STEP), 5) << frame;
+            }
+        }
+        EXPECT_EQ(kt_host_calls_of(15)[0].regs.w[REG_DX], sound == 1 ? 0x9C04 : 0xCE04);
+        EXPECT_EQ(kt_host_rec8(cpu, OBJ, ENEMY_OBJ_TYPE), 21);
+        EXPECT_EQ(kt_host_rec8(cpu, OBJ, ENEMY_OBJ_CLASS), 22 ^ 0x80) << "type 21's class, bit 7 flipped";
+
+        given(nullptr, {(uint8_t)(8 * i), 3, 0, 7, 1, 0, 2, 9, 1})(cpu);
+        host.calls.clear();
+        kt_host_object_routine(cpu, OBJ, enemylib_behave_burst_18_20);
+        const uint8_t jitter[] = {3, 7, 0, 9}, type[] = {0, 1, 2, 1};
+        int k = 0;
+        for (int slot = 0; slot < 25; slot++) {
+            if (slot == OBJ || kt_host_rec8(cpu, slot, ENEMY_OBJ_IN_USE) != 1) continue;
+            ASSERT_LT(k, 4);
+            EXPECT_EQ(kt_host_rec8(cpu, slot, ENEMY_OBJ_TYPE), 18 + type[k]) << slot;
+            EXPECT_EQ(kt_host_rec8(cpu, slot, ENEMY_OBJ_CLASS), 19 + type[k]) << "the overlay's own descriptor";
+            EXPECT_EQ(kt_host_rec8(cpu, slot, ENEMY_OBJ_DIRECTION), (uint8_t)(8 * i + 64 * k + jitter[k] - 5)) << slot;
+            EXPECT_EQ(kt_host_rec8(cpu, slot, ENEMY_OBJ_SPEED_X), 6);
+            EXPECT_EQ(kt_host_rec8(cpu, slot, ENEMY_OBJ_SPEED_Y), 18);
+            k++;
+        }
+        EXPECT_EQ(k, 4);
+    }
+}
+
 }  // namespace
