@@ -505,13 +505,18 @@ TEST_F(EnemyLibHits, TheHitObjects) {
         }
         EXPECT_EQ(cpu->cx, 0);
     }
-    // The object itself takes part: at y − 4 within its own band when its
-    // half height is 4 or less and its flags are set.
+    // The object itself takes part like any record: near y 0 its band's
+    // lower end y − 4 wraps, and at y 2 with half height 0 it rides on
+    // itself.
     agree(s, "itself", given([](CpuState* c) {
               field8(c, OBJ, ENEMY_OBJ_GRAVITY, 1);
               field8(c, OBJ, ENEMY_OBJ_MAP_COLLISION, 1);
-              field16(c, OBJ, ENEMY_OBJ_HALF_HEIGHT, 0xFFFC);
+              field16(c, OBJ, ENEMY_OBJ_Y, 2);
+              field16(c, OBJ, ENEMY_OBJ_HALF_HEIGHT, 0);
           }));
+    EXPECT_EQ(kt_host_rec16(cpu, OBJ, ENEMY_OBJ_DY), 0xFFFF);
+    EXPECT_EQ(kt_host_rec8(cpu, OBJ, ENEMY_OBJ_PARENT), OBJ);
+    EXPECT_EQ(kt_host_rec8(cpu, OBJ, ENEMY_OBJ_ON_GROUND), 1);
     // 1772h (ENEMY3) with AX = x, CX and DX the rider's, the count pushed;
     // 1774h (ENEMY5) with BX = AX as well.
     auto loaded = [&](CpuState* c) {
