@@ -72,7 +72,7 @@ TEST(EnemyLibHitsListing, ReproducesTheStatedHashesOfItsStretch) {
             EXPECT_EQ(kt_enemy_code_hash(lib.bytes, r.off, 8), r.hash) << t.overlay << " " << std::hex << r.off;
         }
     }
-    // Bytes the issue of this stretch fixes: the JA of 1700h and the loads
+    // Bytes known of this stretch: the JA of 1700h and the loads
     // behind it; the table base through CS and the count of 1741h.
     const KtEnemyLibrary& lib = kt_enemy_library(layout_named("ENEMY1.COM"));
     EXPECT_EQ(KtBytes(lib.bytes.begin() + 0x1700, lib.bytes.begin() + 0x1708),
