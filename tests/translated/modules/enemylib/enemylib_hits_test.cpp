@@ -300,7 +300,9 @@ TEST_F(EnemyLibHits, TheDeathSweep) {
             for (const KtHostCall& k : calls)
                 if (k.number == 15) fifteen.push_back(k);
             ASSERT_EQ(fifteen.size(), frame >= 16 ? 1u : 0u);
-            if (frame >= 16) EXPECT_EQ(fifteen[0].regs.w[REG_DX], sound == 1 ? 0x9C04 : 0xCE04) << "DX of service 15";
+            if (frame >= 16) {
+                EXPECT_EQ(fifteen[0].regs.w[REG_DX], sound == 1 ? 0x9C04 : 0xCE04) << "DX of service 15";
+            }
         }
     }
     // 1571h on the compare's flags; 1573h and 1574h (DX pushed).
@@ -560,7 +562,9 @@ TEST_F(EnemyLibHits, DeathSweepAndBurstFramesAtEveryOverlay) {
             kt_host_object_routine(cpu, OBJ, enemylib_behave_death_sweep);
             std::vector<KtHostCall> effects = kt_host_calls_of(12), closing = kt_host_calls_of(15);
             ASSERT_EQ(effects.size(), frame % 2 ? 0u : 1u) << frame;
-            if (!effects.empty()) EXPECT_EQ(effects[0].regs.w[1], 0x16) << frame;
+            if (!effects.empty()) {
+                EXPECT_EQ(effects[0].regs.w[1], 0x16) << "BX of the effect, frame " << frame;
+            }
             ASSERT_EQ(closing.size(), frame == 16 ? 1u : 0u) << frame;
             if (frame < 16) {
                 EXPECT_EQ(kt_host_rec8(cpu, OBJ, ENEMY_OBJ_CLASS), frame % 2 ? 0x82 : 0x02) << frame;
