@@ -1961,7 +1961,7 @@ behave_hit_count:
     add bx,130Ch
     mov ax,[cs:bx]
     mov [si+40],ax
-    call 1687h
+    call hit_player
     offset_is 1309h
     jmp near behave_none
 ; the two word tables (data)
@@ -2018,8 +2018,65 @@ behave_flag_by_pattern:
     mov byte [si+64],0
     offset_is 1478h
     jmp near behave_none
-; 147Bh-14DCh: the burst (not held yet)
-    gap_to 14DDh
+; On the first frame four pieces of types 18-20, a quarter turn apart
+; around a drawn base direction; without a record left the object itself
+; becomes one and the burst ends.
+behave_burst_18_20:
+    offset_is 147Bh
+    call save_host_regs
+    offset_is 147Eh
+    cmp word [si+32],1
+    jnz .end
+    mov dh,40h
+    mov ax,23
+    call call_host
+    offset_is 148Ch
+    rr MOV8, rBH, rDL
+    mov bl,0FFh
+    mov ah,0FFh
+    mov cx,4
+.piece:
+    push cx
+    push bx
+    mov dh,10
+    mov ax,23
+    call call_host
+    offset_is 149Fh
+    rr ADD8, rBH, rDL
+    sub bh,5
+    mov cx,[si+42]
+    mov dx,[si+46]
+    push dx
+    mov dh,3
+    mov ax,23
+    call call_host
+    offset_is 14B3h
+    rr MOV8, rAL, rDL
+    pop dx
+    add al,18
+    mov ah,0FFh
+    call spawn_object_reserve
+    offset_is 14BDh
+    cmp di,0FFFFh
+    jz .none
+    mov byte [di+19],6
+    mov byte [di+20],18
+    jmp short .next
+.none:
+    call become_type18_20
+    offset_is 14CFh
+    pop bx
+    pop cx
+    jmp short .end
+.next:
+    pop bx
+    add bh,40h
+    pop cx
+    offset_is 14D8h
+    loop .piece
+.end:
+    offset_is 14DAh
+    jmp near behave_none
 ; Every eighth frame two pieces of type 21 in opposite directions around a
 ; drawn one.
 behave_emit_type21:
@@ -2068,9 +2125,352 @@ behave_emit_type21:
 .end:
     offset_is 152Ah
     jmp near behave_none
-; 152Dh-17ECh: the death sweep, the offset path, the wall walk and the two
-; hit tests (not held yet; data at 1592h and 1638h-163Ch)
-    gap_to 17EDh
+; The death sequence: the animation step held, flags cleared, the sweeps;
+; effect 16h on even frames; from frame 16 type 21 and service 15 with the
+; DX the library byte at 1592h chooses; bit 7 of the class flips each call.
+behave_death_sweep:
+    offset_is 152Dh
+    call save_host_regs
+    offset_is 1530h
+    mov al,[si+64]
+    mov [si+12],al
+    mov byte [si+13],0
+    mov byte [si+9],0
+    mov byte [si+8],0
+    call sweep_reset_above62
+    offset_is 1545h
+    mov ax,[si+32]
+    and ax,strict word 1
+    jnz .late
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,16h
+    call call_host
+    offset_is 155Ah
+    pop dx
+    pop bx
+.late:
+    cmp word [si+32],16
+    jb .flip
+    call sweep_reset_above46
+    offset_is 1565h
+    call drop_carried
+    offset_is 1568h
+    call become_type21
+    offset_is 156Bh
+    cmp byte [cs:1592h],1
+    offset_is 1571h
+    jz .bright
+    offset_is 1573h
+    push dx
+    offset_is 1574h
+    mov dx,0CE04h
+    mov ax,15
+    call call_host
+    offset_is 157Dh
+    pop dx
+    jmp short .flip
+.bright:
+    offset_is 1580h
+    push dx
+    mov dx,9C04h
+    mov ax,15
+    call call_host
+    offset_is 158Ah
+    pop dx
+.flip:
+    offset_is 158Bh
+    xor byte [si+1],80h
+    offset_is 158Fh
+    jmp near behave_none
+; the sound choice (data)
+    gap_to 1593h
+; Placed on the first frame at the library's start words or by the camera;
+; anchored to the camera when the library byte at 1638h is set; sinks from
+; frame 40 to 95; effect 18h every 32 frames.
+behave_offset_path:
+    offset_is 1593h
+    call save_host_regs
+    offset_is 1596h
+    cmp word [si+32],1
+    jnz .anchor
+    cmp word [cs:1639h],0FFFFh
+    jnz .given
+    mov ax,40
+    mov [si+68],ax
+    add ax,[cs:12h]
+    mov [si+42],ax
+    mov dx,30
+    mov [si+70],dx
+    offset_is 15B8h
+    add dx,[cs:14h]
+    mov [si+46],dx
+    jmp short .anchor
+.given:
+    mov ax,[cs:1639h]
+    mov [si+42],ax
+    mov ax,[cs:163Bh]
+    mov [si+46],ax
+.anchor:
+    cmp byte [cs:1638h],0
+    jz .plain
+    mov ax,[si+68]
+    add ax,[cs:12h]
+    mov [si+42],ax
+    mov ax,[si+70]
+    add ax,[cs:14h]
+    mov [si+46],ax
+    mov ax,[si+32]
+    cmp ax,strict word 40
+    jb .effect
+    cmp ax,strict word 96
+    jae .effect
+    inc word [si+70]
+    inc word [si+70]
+    mov byte [si+9],1
+    jmp short .effect
+.plain:
+    mov ax,[si+32]
+    cmp ax,strict word 40
+    jb .effect
+    cmp ax,strict word 96
+    jae .effect
+    inc word [si+46]
+    inc word [si+46]
+    mov byte [si+9],1
+.effect:
+    mov ax,[si+32]
+    and ax,strict word 1Fh
+    jnz .end
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,18h
+    call call_host
+    offset_is 1633h
+    pop dx
+    pop bx
+.end:
+    offset_is 1635h
+    jmp near behave_none
+; the anchor flag and the start words (data)
+    gap_to 163Dh
+; A step along the direction, turning where service 18 reports no bit 4 at
+; the top of the box ahead, or when blocked or on the ground; resting in a
+; vertical direction with +64 = 1 skips the step; then the carried ones.
+behave_wall_walk:
+    offset_is 163Dh
+    call save_host_regs
+    offset_is 1640h
+    mov al,[si+10]
+    and al,7Fh
+    jnz .step
+    cmp byte [si+64],1
+    jz .carry
+.step:
+    offset_is 164Dh
+    cmp byte [si+6],1
+    jz .turn
+    cmp byte [si+7],1
+    jz .turn
+    call step_direction
+    offset_is 165Ch
+    mov cx,[si+42]
+    add cx,[si+34]
+    mov dx,[si+46]
+    add dx,[si+36]
+    sub dx,[si+40]
+    mov ax,18
+    call call_host
+    offset_is 1671h
+    test dl,10h
+    jnz .carry
+.turn:
+    offset_is 1676h
+    add byte [si+10],80h
+    call step_direction
+    offset_is 167Dh
+.carry:
+    mov byte [si+64],0
+    call hit_player
+    offset_is 1684h
+    jmp near behave_none
+
+; The player set onto the object's top: a band for a moving object (only
+; while the player does not rise) and one at rest; the carried objects
+; after it. AX = 1 on contact, else the DI found at the end.
+hit_player:
+    offset_is 1687h
+    push di
+    offset_is 1688h
+    rr XOR16, rDI, rDI
+    mov ax,0
+    call call_host
+    offset_is 1690h
+    cmp word [si+36],0
+    jz .still
+    cmp bx,7FFFh
+    jae .rising_not
+    jmp near .riders
+.rising_not:
+    mov ax,[si+42]
+    rr MOV16, rBX, rAX
+    sub ax,[si+38]
+    sub ax,strict word 2
+    rr CMP16, rCX, rAX
+    jae .left_in
+    jmp near .riders
+.left_in:
+    add bx,[si+38]
+    add bx,2
+    rr CMP16, rCX, rBX
+    ja short .riders
+    mov ax,[si+46]
+    rr MOV16, rBX, rAX
+    sub ax,[si+40]
+    sub ax,strict word 5
+    rr CMP16, rDX, rAX
+    jb .riders
+    sub bx,6
+    rr CMP16, rDX, rBX
+    ja .riders
+    mov dx,[si+46]
+    sub dx,[si+40]
+    add dx,[si+36]
+    dec dx
+    add cx,[si+34]
+    mov ax,19
+    call call_host
+    offset_is 16E4h
+    mov di,1
+    jmp short .riders
+.still:
+    offset_is 16E9h
+    mov ax,[si+42]
+    rr MOV16, rBX, rAX
+    sub ax,[si+38]
+    sub ax,strict word 2
+    rr CMP16, rCX, rAX
+    jb .riders
+    add bx,[si+38]
+    add bx,2
+    rr CMP16, rCX, rBX
+    offset_is 1700h
+    ja .riders
+    mov ax,[si+46]
+    rr MOV16, rBX, rAX
+    sub ax,[si+40]
+    sub ax,strict word 1
+    rr CMP16, rDX, rAX
+    jb .riders
+    sub bx,4
+    rr CMP16, rDX, rBX
+    ja .riders
+    mov dx,[si+46]
+    sub dx,[si+40]
+    add dx,[si+36]
+    dec dx
+    add cx,[si+34]
+    mov ax,19
+    call call_host
+    offset_is 172Bh
+    mov ax,52
+    call call_host
+    offset_is 1731h
+    mov ax,55
+    call call_host
+    offset_is 1737h
+    mov di,1
+.riders:
+    offset_is 173Ah
+    push di
+    call hit_objects
+    offset_is 173Eh
+    pop ax
+    pop di
+    ret
+
+; Every record that can ride and whose point stands on the object's top
+; band is set one pixel above the top edge after this frame's step. The
+; other record is addressed DS:BP. Twenty NOPs fill the distance to the
+; stated return of the slot call, which the routine's instructions leave.
+hit_objects:
+    offset_is 1741h
+    mov bp,[cs:0Eh]
+    mov cx,25
+.record:
+    offset_is 1749h
+    push cx
+    cmp byte [ds:bp+2],1
+    jz .gravity
+    jmp near .next
+.gravity:
+    cmp byte [ds:bp+4],1
+    jz .collision
+    jmp near .next
+.collision:
+    cmp byte [ds:bp+5],1
+    jz .rides
+    jmp short .next
+.rides:
+    offset_is 1767h
+    mov cx,[ds:bp+42]
+    mov dx,[ds:bp+46]
+    mov ax,[si+42]
+    offset_is 1772h
+    rr MOV16, rBX, rAX
+    offset_is 1774h
+    sub ax,[si+38]
+    sub ax,[ds:bp+38]
+    rr CMP16, rCX, rAX
+    jb .next
+    add bx,[si+38]
+    add bx,[ds:bp+38]
+    rr CMP16, rBX, rCX
+    jb .next
+    offset_is 178Ah
+    mov ax,[si+46]
+    sub ax,[si+40]
+    sub ax,strict word 3
+    cmp word [si+36],0
+    jnz .band
+    add ax,strict word 2
+.band:
+    offset_is 179Ch
+    mov bx,[si+46]
+    rr CMP16, rDX, rAX
+    jb .next
+    sub bx,4
+    rr CMP16, rDX, rBX
+    ja .next
+    offset_is 17AAh
+    mov ax,[si+46]
+    sub ax,[si+40]
+    add ax,[si+36]
+    dec ax
+    sub ax,[ds:bp+46]
+    mov [ds:bp+36],ax
+    offset_is 17BCh
+    times 20 nop
+    call slot_index
+    offset_is 17D3h
+    mov [ds:bp+22],ah
+    mov byte [ds:bp+21],0
+    mov byte [ds:bp+7],1
+.next:
+    offset_is 17E1h
+    add bp,strict word 128
+    pop cx
+    dec cx
+    jz .ret
+    offset_is 17E9h
+    jmp near .record
+.ret:
+    offset_is 17ECh
+    ret
 
 ; CX moved by DX towards the facing side; the first-frame helpers.
 offset_x_by_facing:

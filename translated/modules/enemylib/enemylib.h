@@ -279,14 +279,18 @@ const EnemyLibLayout* enemylib_layout(CpuState* cpu);
     X(0x1334, 1334, _) X(0x133C, 133c, _) X(0x1344, 1344, _)                           \
     X(0x1455, 1455, behave_flag_by_pattern) /* contact flags by the animation step */ \
     X(0x147B, 147b, behave_burst_18_20)  /* first frame: four pieces of 18-20 */     \
+    X(0x14B3, 14b3, _)                                                                 \
     X(0x14DD, 14dd, behave_emit_type21)  /* every 8th frame: two pieces of 21 */     \
     X(0x14EB, 14eb, _) X(0x14FD, 14fd, _) X(0x1500, 1500, _)                           \
     X(0x152D, 152d, behave_death_sweep)  /* blink, sweeps, then type 21 */           \
+    X(0x1571, 1571, _) X(0x1573, 1573, _) X(0x1574, 1574, _)                           \
     X(0x1593, 1593, behave_offset_path)  /* placed by the camera, sinks */           \
     X(0x15B8, 15b8, _)                                                                 \
     X(0x163D, 163d, behave_wall_walk)    /* steps, turns by service 18, carries */   \
     X(0x1687, 1687, hit_player)          /* the player set onto the object */        \
+    X(0x1688, 1688, _) X(0x1700, 1700, _)                                              \
     X(0x1741, 1741, hit_objects)         /* riding objects set onto it */            \
+    X(0x1772, 1772, _) X(0x1774, 1774, _)                                              \
     X(0x17ED, 17ed, offset_x_by_facing)  /* CX moved by DX towards the facing side */ \
     X(0x17FF, 17ff, child_set_vspeed)    /* byte [DI+21] = BH unless DI is FFFFh */  \
     X(0x1808, 1808, face_player_first_frame)                                           \

@@ -45,100 +45,6 @@ enum : uint16_t {
     PATH_START_Y = 0x163B,
 };
 
-// Spawns a piece: BH = b + j − 5 with b the word at [SP+2] (kept there
-// between the pieces), j from service 23 with DH = 10; CX, DX = the object's
-// position. `pick` false: AL = type (AH as found); true: AL = 18 + a
-// pick of service 23 with DH = 3 (DX saved around it), AH = FFh.
-// Returns nonzero when a call returned elsewhere.
-int spawn_piece(CpuState* cpu, uint8_t type, bool pick, uint16_t jitter_ret, uint16_t pick_ret,
-                uint16_t spawn_ret) {
-    // MOV DH,10; MOV AX,23; CALL 0016h
-    cpu->cycles += 3;
-    rt_set_hi(&cpu->dx, 10);
-    cpu->ax = 23;
-    if (rt_near_call(cpu, enemylib_call_host, jitter_ret)) return 1;
-    // MOV BP,SP; MOV BH,[BP+2]; ADD BH,DL; SUB BH,5; MOV CX,[SI+42]; MOV DX,[SI+46]
-    cpu->cycles += 6;
-    cpu->bp = cpu->sp;
-    rt_set_hi(&cpu->bx, enemylib_read8(cpu, cpu->ss, (uint16_t)(cpu->bp + 2)));
-    rt_set_hi(&cpu->bx, enemylib_add8(cpu, rt_hi(cpu->bx), rt_lo(cpu->dx)));
-    rt_set_hi(&cpu->bx, enemylib_sub8(cpu, rt_hi(cpu->bx), 5));
-    cpu->cx = enemylib_obj16(cpu, ENEMY_OBJ_X);
-    cpu->dx = enemylib_obj16(cpu, ENEMY_OBJ_Y);
-    if (pick) {
-        // PUSH DX; MOV DH,3; MOV AX,23; CALL 0016h
-        cpu->cycles += 4;
-        enemylib_push16(cpu, cpu->dx);
-        rt_set_hi(&cpu->dx, 3);
-        cpu->ax = 23;
-        if (rt_near_call(cpu, enemylib_call_host, pick_ret)) return 1;
-        // MOV AL,DL; ADD AL,18; MOV AH,FFh; POP DX
-        cpu->cycles += 4;
-        rt_set_lo(&cpu->ax, rt_lo(cpu->dx));
-        rt_set_lo(&cpu->ax, enemylib_add8(cpu, rt_lo(cpu->ax), 18));
-        rt_set_hi(&cpu->ax, 0xFF);
-        cpu->dx = enemylib_pop16(cpu);
-    } else {
-        // MOV AL,type
-        cpu->cycles += 1;
-        rt_set_lo(&cpu->ax, type);
-    }
-    // CALL 03D0h
-    cpu->cycles += 1;
-    return rt_near_call(cpu, enemylib_spawn_object_reserve, spawn_ret);
-}
-
-// After a piece: MOV BP,SP; ADD BYTE [BP+2],step (the next base direction).
-void next_base(CpuState* cpu, uint8_t step) {
-    cpu->cycles += 2;
-    cpu->bp = cpu->sp;
-    uint16_t at = (uint16_t)(cpu->bp + 2);
-    enemylib_write8(cpu, cpu->ss, at, enemylib_add8(cpu, enemylib_read8(cpu, cpu->ss, at), step));
-}
-
-// The new record's speeds: MOV BYTE [DI+19],x; MOV BYTE [DI+20],y.
-void piece_speeds(CpuState* cpu, uint8_t x, uint8_t y) {
-    cpu->cycles += 2;
-    enemylib_write8(cpu, cpu->ds, (uint16_t)(cpu->di + ENEMY_OBJ_SPEED_X), x);
-    enemylib_write8(cpu, cpu->ds, (uint16_t)(cpu->di + ENEMY_OBJ_SPEED_Y), y);
-}
-
-// CMP DI,FFFFh; JZ: no record was taken.
-bool no_record(CpuState* cpu) {
-    cpu->cycles += 2;
-    rt_flags_cmp16(cpu, cpu->di, 0xFFFF);
-    return rt_je(cpu);
-}
-
-// Before the pieces: MOV DH,range; MOV AX,23; CALL 0016h (returning to
-// `ret`); PUSH DX (the base direction b in DL of the pushed word); MOV AH,FFh;
-// MOV BL,FFh (carrying nothing); MOV CX,count. Nonzero: return at once.
-int pieces_begin(CpuState* cpu, uint8_t range, uint16_t ret, uint16_t count) {
-    cpu->cycles += 3;
-    rt_set_hi(&cpu->dx, range);
-    cpu->ax = 23;
-    if (rt_near_call(cpu, enemylib_call_host, ret)) return 1;
-    cpu->cycles += 4;
-    enemylib_push16(cpu, cpu->dx);
-    rt_set_hi(&cpu->ax, 0xFF);
-    rt_set_lo(&cpu->bx, 0xFF);
-    cpu->cx = count;
-    return 0;
-}
-
-// After a piece: the next base direction, POP CX; LOOP (polling at
-// `loop_jump`). True when another piece follows; after the last, POP DX.
-bool pieces_next(CpuState* cpu, uint8_t step, uint16_t loop_jump) {
-    next_base(cpu, step);
-    cpu->cycles += 2;
-    cpu->cx = enemylib_pop16(cpu);
-    enemylib_poll(cpu, loop_jump);
-    if (--cpu->cx) return true;
-    cpu->cycles += 1;
-    cpu->dx = enemylib_pop16(cpu);
-    return false;
-}
-
 }  // namespace
 
 // enemylib_behave_fall_move (1091h): unless service 54 says skip, rebound,
@@ -637,36 +543,80 @@ void enemylib_1455(CpuState* cpu) {
     FAR_RETURN(0x1478);
 }
 
-// enemylib_behave_burst_18_20 (147Bh): on the first frame four pieces of
-// types 18-20 around a random base direction, 64 apart with a jitter of
-// −5..4; when no record is left the object itself becomes one and the burst
-// stops. The base direction is kept in a word on the stack.
-void enemylib_147b(CpuState* cpu) {
+// enemylib_behave_burst_18_20 (147Bh; 14B3h after a piece's type draw, with
+// its y on top of the stack and the pass's BX and CX below it): on the first
+// frame four pieces of types 18-20 around a random base direction, 64 apart
+// with a jitter of -5..4, each pass keeping BX (the base) and CX on the
+// stack; when no record is left the object itself becomes one and the burst
+// stops.
+static void burst_18_20(CpuState* cpu, bool at_14b3) {
+    if (at_14b3) goto type;
     CALL(enemylib_save_host_regs, 0x147E);
-    // CMP WORD [SI+32],1; JNZ the end
+    // CMP WORD [SI+32],1; JNZ 14DAh
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), 1);
     if (rt_jne(cpu)) goto done;
-    if (pieces_begin(cpu, 64, 0x148C, 4)) return;
-piece:
-    // PUSH CX; the piece
+    // MOV DH,40h; MOV AX,23; CALL 0016h
     cpu->cycles += 1;
+    rt_set_hi(&cpu->dx, 0x40);
+    HOST(23, 0x148C);
+    // MOV BH,DL; MOV BL,FFh; MOV AH,FFh; MOV CX,4
+    cpu->cycles += 4;
+    cpu->bx = (uint16_t)(rt_lo(cpu->dx) << 8 | 0xFF);
+    rt_set_hi(&cpu->ax, 0xFF);
+    cpu->cx = 4;
+piece:
+    // PUSH CX; PUSH BX; MOV DH,10; MOV AX,23; CALL 0016h
+    cpu->cycles += 3;
     enemylib_push16(cpu, cpu->cx);
-    if (spawn_piece(cpu, 0, true, 0x149B, 0x14B2, 0x14BC)) return;
-    if (no_record(cpu)) {
-        // POP CX; POP DX; CALL 0814h; JMP the end
+    enemylib_push16(cpu, cpu->bx);
+    rt_set_hi(&cpu->dx, 10);
+    HOST(23, 0x149F);
+    // ADD BH,DL; SUB BH,5; MOV CX,[SI+42]; MOV DX,[SI+46]; PUSH DX; MOV DH,3;
+    // MOV AX,23; CALL 0016h
+    cpu->cycles += 6;
+    rt_set_hi(&cpu->bx, enemylib_add8(cpu, rt_hi(cpu->bx), rt_lo(cpu->dx)));
+    rt_set_hi(&cpu->bx, enemylib_sub8(cpu, rt_hi(cpu->bx), 5));
+    cpu->cx = enemylib_obj16(cpu, ENEMY_OBJ_X);
+    cpu->dx = enemylib_obj16(cpu, ENEMY_OBJ_Y);
+    enemylib_push16(cpu, cpu->dx);
+    rt_set_hi(&cpu->dx, 3);
+    HOST(23, 0x14B3);
+type:
+    // MOV AL,DL; POP DX; ADD AL,18; MOV AH,FFh; CALL 03D0h
+    cpu->cycles += 5;
+    rt_set_lo(&cpu->ax, rt_lo(cpu->dx));
+    cpu->dx = enemylib_pop16(cpu);
+    rt_set_lo(&cpu->ax, enemylib_add8(cpu, rt_lo(cpu->ax), 18));
+    rt_set_hi(&cpu->ax, 0xFF);
+    RT_NEAR_CALL(cpu, enemylib_spawn_object_reserve, 0x14BD);
+    // CMP DI,FFFFh; JZ 14CCh
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, cpu->di, 0xFFFF);
+    if (rt_je(cpu)) {
+        CALL(enemylib_become_type18_20, 0x14CF);
+        // POP BX; POP CX; JMP 14DAh
         cpu->cycles += 3;
+        cpu->bx = enemylib_pop16(cpu);
         cpu->cx = enemylib_pop16(cpu);
-        cpu->dx = enemylib_pop16(cpu);
-        RT_NEAR_CALL(cpu, enemylib_become_type18_20, 0x14D8);
-        cpu->cycles += 1;
         goto done;
     }
-    piece_speeds(cpu, 6, 18);
-    if (pieces_next(cpu, 64, 0x14CF)) goto piece;
+    // MOV BYTE [DI+19],6; MOV BYTE [DI+20],18; JMP 14D3h
+    cpu->cycles += 3;
+    enemylib_write8(cpu, cpu->ds, (uint16_t)(cpu->di + ENEMY_OBJ_SPEED_X), 6);
+    enemylib_write8(cpu, cpu->ds, (uint16_t)(cpu->di + ENEMY_OBJ_SPEED_Y), 18);
+    // POP BX; ADD BH,40h; POP CX; LOOP 1495h
+    cpu->cycles += 4;
+    cpu->bx = enemylib_pop16(cpu);
+    rt_set_hi(&cpu->bx, enemylib_add8(cpu, rt_hi(cpu->bx), 0x40));
+    cpu->cx = enemylib_pop16(cpu);
+    enemylib_poll(cpu, 0x14D8);
+    if (--cpu->cx) goto piece;
 done:
     FAR_RETURN(0x14DA);
 }
+void enemylib_147b(CpuState* cpu) { burst_18_20(cpu, false); }
+void enemylib_14b3(CpuState* cpu) { burst_18_20(cpu, true); }
 
 // enemylib_behave_emit_type21 (14DDh; 14EBh from the first service 23 call,
 // 14FDh at a piece's PUSH BX with its count pushed, 1500h at its MOV AX,23):
@@ -738,13 +688,21 @@ void enemylib_14eb(CpuState* cpu) { emit_type21(cpu, 0x14EB); }
 void enemylib_14fd(CpuState* cpu) { emit_type21(cpu, 0x14FD); }
 void enemylib_1500(CpuState* cpu) { emit_type21(cpu, 0x1500); }
 
-// enemylib_behave_death_sweep (152Dh): the animation step held at +64,
-// contact and flags cleared, the records of types 63 on reset; effect 16h on
-// even frames; from frame 16 the records of types 47 on reset, the carried
-// item dropped, type 21 and service 15. Bit 7 of the class flips on every
-// call, on that last one on the record just rebuilt as type 21 (as the game
-// does).
-void enemylib_152d(CpuState* cpu) {
+// enemylib_behave_death_sweep (152Dh; 1571h at the JZ on the compare of the
+// library byte, 1573h at the CE04h branch's PUSH DX, 1574h behind it with DX
+// pushed): the animation step held at +64, contact and flags cleared, the
+// records of types 63 on reset; effect 16h on even frames; from frame 16 the
+// records of types 47 on reset, the carried item dropped, type 21 and
+// service 15 with DX = 9C04h or CE04h (DX kept around it). Bit 7 of the
+// class flips on every call, on that last one on the record just rebuilt as
+// type 21 (as the game does).
+static void death_sweep(CpuState* cpu, uint16_t at) {
+    switch (at) {
+    case 0x1571: goto at_1571;
+    case 0x1573: goto at_1573;
+    case 0x1574: goto at_1574;
+    default: break;
+    }
     CALL(enemylib_save_host_regs, 0x1530);
     // MOV AL,[SI+64]; MOV [SI+12],AL; MOV BYTE [SI+13],0; [SI+9]; [SI+8]; CALL 096Bh
     cpu->cycles += 6;
@@ -754,105 +712,130 @@ void enemylib_152d(CpuState* cpu) {
     enemylib_set_obj8(cpu, ENEMY_OBJ_CONTACT, 0);
     enemylib_set_obj8(cpu, ENEMY_OBJ_FLAGS, 0);
     RT_NEAR_CALL(cpu, enemylib_sweep_reset_above62, 0x1545);
-    // TEST WORD [SI+32],1; JNZ on; effect 16h
-    cpu->cycles += 2;
-    enemylib_logic16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME) & 1);
-    if (rt_je(cpu)) EFFECT(0x16, 0x1557);
-    // CMP WORD [SI+32],16; JB the flip
+    // MOV AX,[SI+32]; AND AX,1; JNZ 155Ch; effect 16h
+    cpu->cycles += 3;
+    cpu->ax = enemylib_logic16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME) & 1);
+    if (rt_je(cpu)) EFFECT(0x16, 0x155A);
+    // CMP WORD [SI+32],16; JB 158Bh
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), 16);
-    if (!rt_jb(cpu)) {
-        CALL(enemylib_sweep_reset_above46, 0x1562);
-        CALL(enemylib_drop_carried, 0x1565);
-        CALL(enemylib_become_type21, 0x1568);
-        // PUSH DX; MOV DX,CE04h; CMP BYTE CS:[1592h],1; JNZ on; MOV DX,9C04h
-        cpu->cycles += 4;
+    if (rt_jb(cpu)) goto flip;
+    CALL(enemylib_sweep_reset_above46, 0x1565);
+    CALL(enemylib_drop_carried, 0x1568);
+    CALL(enemylib_become_type21, 0x156B);
+    // CMP BYTE CS:[1592h],1; JZ 1580h
+    cpu->cycles += 1;
+    rt_flags_cmp8(cpu, enemylib_read8(cpu, cpu->cs, DEATH_SWEEP_SOUND), 1);
+at_1571:
+    cpu->cycles += 1;
+    if (rt_je(cpu)) {
+        // PUSH DX; MOV DX,9C04h; MOV AX,15; CALL 0016h; POP DX
+        cpu->cycles += 2;
         enemylib_push16(cpu, cpu->dx);
-        cpu->dx = 0xCE04;
-        rt_flags_cmp8(cpu, enemylib_read8(cpu, cpu->cs, DEATH_SWEEP_SOUND), 1);
-        if (rt_je(cpu)) {
-            cpu->cycles += 1;
-            cpu->dx = 0x9C04;
-        }
-        // MOV AX,15; CALL 0016h; POP DX
-        HOST(15, 0x157D);
+        cpu->dx = 0x9C04;
+        HOST(15, 0x158A);
         cpu->cycles += 1;
         cpu->dx = enemylib_pop16(cpu);
+        goto flip;
     }
+at_1573:
+    // PUSH DX
+    cpu->cycles += 1;
+    enemylib_push16(cpu, cpu->dx);
+at_1574:
+    // MOV DX,CE04h; MOV AX,15; CALL 0016h; POP DX; JMP 158Bh
+    cpu->cycles += 1;
+    cpu->dx = 0xCE04;
+    HOST(15, 0x157D);
+    cpu->cycles += 2;
+    cpu->dx = enemylib_pop16(cpu);
+flip:
     // XOR BYTE [SI+1],80h
     cpu->cycles += 1;
     enemylib_set_obj8(cpu, ENEMY_OBJ_CLASS, enemylib_logic8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_CLASS) ^ 0x80));
-    FAR_RETURN(0x1582);
+    FAR_RETURN(0x158F);
+}
+void enemylib_152d(CpuState* cpu) { death_sweep(cpu, 0x152D); }
+void enemylib_1571(CpuState* cpu) { death_sweep(cpu, 0x1571); }
+void enemylib_1573(CpuState* cpu) { death_sweep(cpu, 0x1573); }
+void enemylib_1574(CpuState* cpu) { death_sweep(cpu, 0x1574); }
+
+// The sinking of the path: from frame 40 to 95 the word at `field` grows
+// by 2 (two INCs) and the contact flag is set. `before` instructions of the
+// block ahead of it; `jump` a JMP over the other copy at the end.
+//   MOV AX,[SI+32]; CMP AX,40; JB on; CMP AX,96; JAE on;
+//   INC WORD [SI+field]; INC WORD [SI+field]; MOV BYTE [SI+9],1
+static void path_sink(CpuState* cpu, uint16_t field, int before, bool jump) {
+    cpu->cycles += 3 + before;
+    cpu->ax = enemylib_obj16(cpu, ENEMY_OBJ_FRAME);
+    rt_flags_cmp16(cpu, cpu->ax, 40);
+    if (rt_jb(cpu)) return;
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, cpu->ax, 96);
+    if (!rt_jb(cpu)) return;
+    cpu->cycles += jump ? 4 : 3;
+    enemylib_set_obj16(cpu, field, enemylib_inc16(cpu, enemylib_obj16(cpu, field)));
+    enemylib_set_obj16(cpu, field, enemylib_inc16(cpu, enemylib_obj16(cpu, field)));
+    enemylib_set_obj8(cpu, ENEMY_OBJ_CONTACT, 1);
 }
 
-// enemylib_behave_offset_path (1593h; 15B8h at the store of the start y with
-// DX as found): placed on the first frame at the start position of the
-// library's words, or camera + (40, 30) with those offsets kept in +68/+70;
-// when anchored, placed by the camera every frame; sinks by 2 from frame 40
-// to 95 with the contact flag set; effect 18h every 32 frames.
+// enemylib_behave_offset_path (1593h; 15B8h at the addition of the camera y
+// to DX): placed on the first frame at the start position of the library's
+// words, or camera + (40, 30) with those offsets kept in +68/+70; when
+// anchored, placed by the camera every frame and +70 sinks, else y sinks, by
+// 2 from frame 40 to 95 with the contact flag set; effect 18h every 32
+// frames.
 static void offset_path(CpuState* cpu, bool at_15b8) {
-    if (at_15b8) goto store_y;
+    if (at_15b8) goto camera_y;
     CALL(enemylib_save_host_regs, 0x1596);
-    // CMP WORD [SI+32],1; JNZ the anchor test
+    // CMP WORD [SI+32],1; JNZ 15D0h
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), 1);
     if (rt_jne(cpu)) goto anchor;
-    // MOV AX,CS:[1639h]; CMP AX,FFFFh; JZ the camera start
-    cpu->cycles += 3;
-    cpu->ax = enemylib_read16(cpu, cpu->cs, PATH_START_X);
-    rt_flags_cmp16(cpu, cpu->ax, 0xFFFF);
-    if (!rt_je(cpu)) {
-        // MOV [SI+42],AX; MOV DX,CS:[163Bh]; JMP 15B8h
-        cpu->cycles += 3;
+    // CMP WORD CS:[1639h],FFFFh; JNZ 15C2h
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, enemylib_read16(cpu, cpu->cs, PATH_START_X), 0xFFFF);
+    if (rt_jne(cpu)) {
+        // MOV AX,CS:[1639h]; MOV [SI+42],AX; MOV AX,CS:[163Bh]; MOV [SI+46],AX
+        cpu->cycles += 4;
+        cpu->ax = enemylib_read16(cpu, cpu->cs, PATH_START_X);
         enemylib_set_obj16(cpu, ENEMY_OBJ_X, cpu->ax);
-        cpu->dx = enemylib_read16(cpu, cpu->cs, PATH_START_Y);
-        goto store_y;
+        cpu->ax = enemylib_read16(cpu, cpu->cs, PATH_START_Y);
+        enemylib_set_obj16(cpu, ENEMY_OBJ_Y, cpu->ax);
+        goto anchor;
     }
-    // MOV WORD [SI+68],40; MOV AX,CS:[0012h]; ADD AX,40; MOV [SI+42],AX;
-    // MOV WORD [SI+70],30; MOV DX,CS:[0014h]; ADD DX,30
-    cpu->cycles += 7;
-    enemylib_set_obj16(cpu, ENEMY_OBJ_PATH_X, 40);
-    cpu->ax = enemylib_add16(cpu, enemylib_read16(cpu, cpu->cs, ENEMY_HOST_CX), 40);
+    // MOV AX,40; MOV [SI+68],AX; ADD AX,CS:[0012h]; MOV [SI+42],AX; MOV DX,30;
+    // MOV [SI+70],DX
+    cpu->cycles += 6;
+    cpu->ax = 40;
+    enemylib_set_obj16(cpu, ENEMY_OBJ_PATH_X, cpu->ax);
+    cpu->ax = enemylib_add16(cpu, cpu->ax, enemylib_read16(cpu, cpu->cs, ENEMY_HOST_CX));
     enemylib_set_obj16(cpu, ENEMY_OBJ_X, cpu->ax);
-    enemylib_set_obj16(cpu, ENEMY_OBJ_PATH_Y, 30);
-    cpu->dx = enemylib_add16(cpu, enemylib_read16(cpu, cpu->cs, ENEMY_HOST_DX), 30);
-store_y:
-    // MOV [SI+46],DX
-    cpu->cycles += 1;
+    cpu->dx = 30;
+    enemylib_set_obj16(cpu, ENEMY_OBJ_PATH_Y, cpu->dx);
+camera_y:
+    // ADD DX,CS:[0014h]; MOV [SI+46],DX; JMP 15D0h
+    cpu->cycles += 3;
+    cpu->dx = enemylib_add16(cpu, cpu->dx, enemylib_read16(cpu, cpu->cs, ENEMY_HOST_DX));
     enemylib_set_obj16(cpu, ENEMY_OBJ_Y, cpu->dx);
 anchor:
-    // MOV BX,46; CMP BYTE CS:[1638h],0; JZ the sink
-    cpu->cycles += 3;
-    cpu->bx = ENEMY_OBJ_Y;
+    // CMP BYTE CS:[1638h],0; JZ 1607h
+    cpu->cycles += 2;
     rt_flags_cmp8(cpu, enemylib_read8(cpu, cpu->cs, PATH_ANCHORED), 0);
     if (!rt_je(cpu)) {
-        // MOV AX,CS:[0012h]; ADD AX,[SI+68]; MOV [SI+42],AX; MOV AX,CS:[0014h];
-        // ADD AX,[SI+70]; MOV [SI+46],AX; MOV BX,70
-        cpu->cycles += 7;
-        cpu->ax = enemylib_add16(cpu, enemylib_read16(cpu, cpu->cs, ENEMY_HOST_CX), enemylib_obj16(cpu, ENEMY_OBJ_PATH_X));
+        // MOV AX,[SI+68]; ADD AX,CS:[0012h]; MOV [SI+42],AX; MOV AX,[SI+70];
+        // ADD AX,CS:[0014h]; MOV [SI+46],AX; the sink of +70; JMP 161Eh
+        cpu->ax = enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_PATH_X), enemylib_read16(cpu, cpu->cs, ENEMY_HOST_CX));
         enemylib_set_obj16(cpu, ENEMY_OBJ_X, cpu->ax);
-        cpu->ax = enemylib_add16(cpu, enemylib_read16(cpu, cpu->cs, ENEMY_HOST_DX), enemylib_obj16(cpu, ENEMY_OBJ_PATH_Y));
+        cpu->ax = enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_PATH_Y), enemylib_read16(cpu, cpu->cs, ENEMY_HOST_DX));
         enemylib_set_obj16(cpu, ENEMY_OBJ_Y, cpu->ax);
-        cpu->bx = ENEMY_OBJ_PATH_Y;
+        path_sink(cpu, ENEMY_OBJ_PATH_Y, 6, true);
+    } else {
+        path_sink(cpu, ENEMY_OBJ_Y, 0, false);
     }
-    // CMP WORD [SI+32],40; JB; CMP WORD [SI+32],96; JAE
-    cpu->cycles += 2;
-    rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), 40);
-    if (!rt_jb(cpu)) {
-        cpu->cycles += 2;
-        rt_flags_cmp16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), 96);
-        if (rt_jb(cpu)) {
-            // INC WORD [BX+SI]; INC WORD [BX+SI]; MOV BYTE [SI+9],1
-            cpu->cycles += 3;
-            uint16_t at = (uint16_t)(cpu->bx + cpu->si);
-            enemylib_write16(cpu, cpu->ds, at, enemylib_inc16(cpu, enemylib_read16(cpu, cpu->ds, at)));
-            enemylib_write16(cpu, cpu->ds, at, enemylib_inc16(cpu, enemylib_read16(cpu, cpu->ds, at)));
-            enemylib_set_obj8(cpu, ENEMY_OBJ_CONTACT, 1);
-        }
-    }
-    // TEST WORD [SI+32],1Fh; JNZ the end; effect 18h
-    cpu->cycles += 2;
-    enemylib_logic16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME) & 0x1F);
+    // MOV AX,[SI+32]; AND AX,1Fh; JNZ 1635h; effect 18h
+    cpu->cycles += 3;
+    cpu->ax = enemylib_logic16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME) & 0x1F);
     if (rt_je(cpu)) EFFECT(0x18, 0x1633);
     FAR_RETURN(0x1635);
 }
@@ -885,7 +868,7 @@ void enemylib_163d(CpuState* cpu) {
     enemylib_cmp_obj8(cpu, ENEMY_OBJ_ON_GROUND, 1);
     if (rt_je(cpu)) goto turn;
     CALL(enemylib_step_direction, 0x165C);
-    cpu->cycles += 6;
+    cpu->cycles += 7;
     cpu->cx = enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_X), enemylib_obj16(cpu, ENEMY_OBJ_DX));
     cpu->dx = enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_Y), enemylib_obj16(cpu, ENEMY_OBJ_DY));
     cpu->dx = enemylib_sub16(cpu, cpu->dx, enemylib_obj16(cpu, ENEMY_OBJ_HALF_HEIGHT));

@@ -123,7 +123,7 @@ TEST_F(KtEnemyPlatform, RidersCarried) {
         {
             KtPollRecorder rec;
             ASSERT_TRUE(call(enemylib_hit_player));
-            EXPECT_EQ(kt_poll_count(0x17BD), 25u);
+            EXPECT_EQ(kt_poll_count(0x17E9), 24u) << "the back edge, while records remain";
         }
         EXPECT_EQ(cpu->ax, 0);
         EXPECT_EQ(kt_host_numbers(), V{0});

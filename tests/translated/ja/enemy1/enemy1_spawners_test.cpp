@@ -114,7 +114,7 @@ TEST_F(KtEnemySpawners, BurstIntoFour) {
     {
         KtPollRecorder rec;
         far(enemylib_behave_burst_18_20);
-        EXPECT_EQ(kt_poll_count(0x14CF), 4u) << "the LOOP, at each of its runs";
+        EXPECT_EQ(kt_poll_count(0x14D8), 4u) << "the LOOP, at each of its runs";
         EXPECT_EQ(kt_poll_count(0x14DA), 1u);
     }
     std::vector<int> made = pieces();
@@ -246,7 +246,7 @@ TEST_F(KtEnemySpawners, DeathSweep) {
             set16(ENEMY_OBJ_FRAME, frame);
             KtPollRecorder rec;
             far(enemylib_behave_death_sweep);
-            EXPECT_EQ(kt_poll_count(0x1582), 1u);
+            EXPECT_EQ(kt_poll_count(0x158F), 1u);
             EXPECT_EQ(kt_poll_count(0x0992), 25u) << "the sweep of types 63 on, every frame";
             EXPECT_EQ(kt_poll_count(0x0965), frame == 16 ? 25u : 0u);
             EXPECT_EQ(kt_host_rec8(cpu, 10, ENEMY_OBJ_STRENGTH), 0);
@@ -319,10 +319,11 @@ TEST_F(KtEnemySpawners, OffsetPath) {
         EXPECT_EQ(f16(ENEMY_OBJ_PATH_X), camera_start ? 40 : 5);
         EXPECT_EQ(f16(ENEMY_OBJ_PATH_Y), camera_start ? (uint16_t)(30 + (k.anchored ? 112 : 0)) : 6);
     }
-    // 15B8h: the store of the start y with DX as found.
+    // 15B8h: the start y is DX as found plus the saved camera y.
     fresh();
     im.image.file[0x1638] = 0;
     place();
+    camera(1000, 500);
     rt_push16(cpu, 0x1234);
     push_return();
     cpu->si = kt_host_record(SLOT);
@@ -330,7 +331,7 @@ TEST_F(KtEnemySpawners, OffsetPath) {
     set16(ENEMY_OBJ_FRAME, 2);
     ASSERT_TRUE(run_as_found(enemylib_15b8));
     EXPECT_EQ(cpu->ret_cs, 0x1234);
-    EXPECT_EQ(f16(ENEMY_OBJ_Y), 0x0777);
+    EXPECT_EQ(f16(ENEMY_OBJ_Y), 0x0777 + 500);
 }
 
 TEST_F(KtEnemySpawners, SerialEnd) {
