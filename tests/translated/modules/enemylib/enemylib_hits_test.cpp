@@ -542,8 +542,9 @@ TEST_F(EnemyLibHits, TheHitObjects) {
 // the translation far-called by the fake main program frame by frame, against
 // what the steps give: effect 16h on even frames, on frame 16 type 21 and
 // service 15 with the DX the library byte chooses, bit 7 of the class
-// flipped every frame; four pieces of the overlay's own types 18-20.
-TEST_F(EnemyLibHits, DeathSweepAndBurstFramesAtEveryOverlay) {
+// flipped every frame; four pieces of the overlay's own types 18-20; the
+// emitter's two pieces of type 21 on frames 1 and 9.
+TEST_F(EnemyLibHits, DeathSweepBurstAndEmitFramesAtEveryOverlay) {
     for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
         const char* name = enemylib_layouts[i].name;
         SCOPED_TRACE(name);
@@ -591,6 +592,32 @@ TEST_F(EnemyLibHits, DeathSweepAndBurstFramesAtEveryOverlay) {
             k++;
         }
         EXPECT_EQ(k, 4);
+
+        // The emitter over frames 1-9: service 23 draws the base b and one
+        // jitter j a piece; frames 1 and 9 each make two pieces of type 21
+        // at the object's place, directions b + j - 5 and b + 128 + j - 5,
+        // speeds 30 and 90; the frames between make none.
+        const uint8_t b1 = (uint8_t)(9 * i), b9 = (uint8_t)(127 - 5 * i);
+        given(nullptr, {b1, 2, 9, b9, 0, 10})(cpu);
+        const uint8_t dirs[] = {(uint8_t)(b1 + 2 - 5), (uint8_t)(b1 + 128 + 9 - 5), (uint8_t)(b9 + 0 - 5),
+                                (uint8_t)(b9 + 128 + 10 - 5)};
+        size_t made = 0;
+        for (uint16_t frame = 1; frame <= 9; frame++) {
+            kt_host_object_routine(cpu, OBJ, enemylib_behave_emit_type21);
+            std::vector<int> pieces;
+            for (int slot = 0; slot < 25; slot++)
+                if (slot != OBJ && kt_host_rec8(cpu, slot, ENEMY_OBJ_IN_USE) == 1) pieces.push_back(slot);
+            ASSERT_EQ(pieces.size(), frame < 9 ? 2u : 4u) << "frame " << frame;
+            for (; made < pieces.size(); made++) {
+                const int slot = pieces[made];
+                EXPECT_EQ(kt_host_rec8(cpu, slot, ENEMY_OBJ_TYPE), 21) << slot;
+                EXPECT_EQ(kt_host_rec8(cpu, slot, ENEMY_OBJ_DIRECTION), dirs[made]) << "piece " << made;
+                EXPECT_EQ(kt_host_rec8(cpu, slot, ENEMY_OBJ_SPEED_X), 30);
+                EXPECT_EQ(kt_host_rec8(cpu, slot, ENEMY_OBJ_SPEED_Y), 90);
+                EXPECT_EQ(kt_host_rec16(cpu, slot, ENEMY_OBJ_X), 100);
+                EXPECT_EQ(kt_host_rec16(cpu, slot, ENEMY_OBJ_Y), 200);
+            }
+        }
     }
 }
 
