@@ -123,7 +123,24 @@ offset_is 0x071D
     pop ds
     mov byte [cs:saved], 1
     retf
-gap_to 0x0741
+gap_to 0x0725
+offset_is 0x0725                ; the saved view forgotten
+    mov byte [cs:saved], 0
+    retf
+offset_is 0x072C                ; the saved view back to lines 0-191
+    push ds
+    mov ax, 0xA800
+offset_is 0x0730
+    mov es, ax
+    mov ax, 0xA800
+    mov ds, ax
+    mov si, 0x3E80
+    xor di, di
+    call block_copy
+offset_is 0x073F
+    pop ds
+    retf
+offset_is 0x0741
 offset_is 0x0741                ; both pages cleared
     pusha
     push ds

@@ -709,6 +709,82 @@ TEST_P(ViruraMapDiff, ProcessorCells) {
     EXPECT_EQ(kt_diff_expect(cpu, routine(0x0CF0, virura_0cf0, {0x0777}), {{"end", inside}}), 1);
 }
 
+// The map draw by the processor as a whole (far-called), its partial bands
+// and its left column from their entries: alignments of x and y, the
+// direction flag as the caller leaves it. The 16 unrolled lines of the right
+// cell of a full row run natively in both runs.
+TEST_P(ViruraMapDiff, ProcessorService) {
+    KtDiffRoutine s = routine(0x0AD8, virura_0ad8);
+    s.far_call = true;
+    s.callees = {{0x0D54, virura_0d54}};
+    s.max_instructions = 20000000;
+    auto at = [this](int x, int y, bool df) {
+        return [this, x, y, df](CpuState* c) {
+            base(c);
+            c->di = (uint16_t)x, c->bx = (uint16_t)y, c->cx = (uint16_t)map.w, c->dx = (uint16_t)map.h;
+            c->si = 0x1111, c->bp = 0x2222;
+            if (df) c->flags |= RT_DF;
+        };
+    };
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, s,
+                                   {{"x 8 y 16", at(8, 16, false)},
+                                    {"x 7 y 5", at(7, 5, false)},
+                                    {"x 13 y 31, DF set", at(13, 31, true)},
+                                    {"x 2 y 0", at(2, 0, false)},
+                                    {"x 0 y 9", at(0, 9, false)}},
+                                   AHEAD),
+              5);
+    // The bands and the column near-called with the registers the service
+    // hands them: DS:SI and DS:BP at the first whole cell, DX its offset.
+    auto band = [this](int x, int y, uint8_t lines, uint8_t bl) {
+        return [this, x, y, lines, bl](CpuState* c) {
+            base(c, 1 + x / 4, y / 16);
+            set16(c, grp_map_x, (uint16_t)x);
+            set16(c, grp_map_y, (uint16_t)y);
+            set8(c, grp_column_bytes, (uint8_t)(x & 3));
+            set8(c, grp_tile_lines, lines);
+            set8(c, grp_column_lines, lines);
+            set16(c, grp_tile_line_offset, (uint16_t)((y & 15) * 4));
+            c->dx = (uint16_t)(x & 3 ? 4 - (x & 3) : 0);
+            c->bx = bl;
+        };
+    };
+    struct Entry {
+        uint16_t off;
+        TranslatedFn fn;
+    };
+    const Entry bands[] = {{0x0BB2, virura_0bb2}, {0x0BBE, virura_0bbe}, {0x0C21, virura_0c21}};
+    for (const Entry& e : bands) {
+        SCOPED_TRACE(testing::Message() << std::hex << e.off);
+        KtDiffRoutine r = routine(e.off, e.fn);
+        r.callees = s.callees;
+        EXPECT_EQ(kt_diff_expect_ahead(cpu, r,
+                                       {{"x 5 y 7", band(5, 7, 9, 6)},
+                                        {"x 8 y 3", band(8, 3, 13, 16)},
+                                        {"x 12 y 32", band(12, 32, 16, 3)}},
+                                       AHEAD),
+                  3);
+    }
+    // 0C0Fh at the multiply (AL = lines, AH = 50h; SI, BP, DX pushed) and
+    // 0C3Fh at the PUSH SI of the bottom band (DX and BP pushed).
+    KtDiffRoutine r = routine(0x0C0F, virura_0c0f, {0x0140, 0x0155, 0x0011});
+    EXPECT_EQ(kt_diff_expect(cpu, r, {{"9 lines", [&](CpuState* c) {
+                                           band(5, 7, 9, 6)(c);
+                                           c->ax = 0x5009;
+                                       }}}),
+              1);
+    r = routine(0x0C3F, virura_0c3f, {0x0A00, 0x0155});
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, r, {{"x 6 y 4", band(6, 4, 4, 0)}, {"x 4 y 4", band(4, 4, 4, 0)}}, AHEAD),
+              2);
+    r = routine(0x0FE8, virura_0fe8);
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, r,
+                                   {{"x 5 y 7", band(5, 7, 9, 0)},
+                                    {"x 3 y 0", band(3, 0, 16, 0)},
+                                    {"x 8 y 7", band(8, 7, 9, 0)}},
+                                   AHEAD),
+              3);
+}
+
 KT_VIRURA_BUILDS(ViruraMapDiff);
 
 }  // namespace
