@@ -224,6 +224,9 @@ offset_is 0x1178
 %macro fade 4
     pusha
     push ds
+%if %1 == 0
+offset_is 0x1180                ; the inner entry after the first two pushes
+%endif
     push es
     mov ax, cs
     mov es, ax
@@ -242,6 +245,9 @@ offset_is 0x1178
     xor al, al
     rep stosb
     push si
+%if %1 == 3
+offset_is 0x1270                ; the inner entry after the fraction clear
+%endif
     mov cx, 48
     mov di, fade_palette
     rep movsb
@@ -278,6 +284,9 @@ offset_is 0x1178
   %endif
 %endif
     inc bp
+%if %1 == 2
+offset_is 0x1245                ; the inner entry inside the component loop
+%endif
     inc si
     inc di
 offset_is %2

@@ -40,6 +40,21 @@ last_x      equ 0x59C9
 x_step      equ 0x59CB
 saved       equ 0x59DC
 egc_on      equ 0x004C
+; 16 tile lines of two word moves and a line skip, unrolled from offset %1:
+; line k (0-15) at %1 + 4k, its line skip at %1 + 4k + 2 (the inner entries
+; of the unrolled copies lie on these offsets)
+%macro rows16 1
+%assign k 0
+%rep 16
+offset_is %1 + 4 * k
+    movsw
+offset_is %1 + 4 * k + 1
+    movsw
+offset_is %1 + 4 * k + 2
+    add di, ax
+%assign k k + 1
+%endrep
+%endmacro
 egc_off     equ 0x0094
 restore     equ 0x072C
 
@@ -544,11 +559,7 @@ whole_window:
     mov es, ax
     mov ax, 0x004C
 offset_is 0x0498
-%rep 16
-    movsw
-    movsw
-    add di, ax
-%endrep
+    rows16 0x0498
 offset_is 0x04D8
     mov si, bx
 offset_is 0x04DA
@@ -610,6 +621,7 @@ offset_is 0x051A
     mov ax, 0xE000
 %endif
     call copy16
+offset_is 0x0522 + 8 * plane   ; its return offset
 %assign plane plane + 1
 %endrep
 offset_is 0x053A
@@ -682,6 +694,7 @@ offset_is 0x0582
     mov ax, 0xE000
 %endif
     call copy_lines
+offset_is 0x058A + 8 * plane   ; its return offset
 %assign plane plane + 1
 %endrep
 offset_is 0x05A2
@@ -1221,19 +1234,14 @@ whole_copy:
     mov bx, ax
 offset_is 0x0EAD
     mov ax, 0xA800
-%macro rows16 0
-%rep 16
-    movsw
-    movsw
-    add di, ax
-%endrep
-%endmacro
 offset_is 0x0EB0
     mov es, ax
+offset_is 0x0EB2
     mov ds, ax
+offset_is 0x0EB4
     mov ax, 0x004C
 offset_is 0x0EB7
-    rows16
+    rows16 0x0EB7
 offset_is 0x0EF7
     mov si, bx
     mov di, dx
@@ -1245,7 +1253,7 @@ offset_is 0x0F00
 offset_is 0x0F02
     mov ax, 0x004C
 offset_is 0x0F05
-    rows16
+    rows16 0x0F05
 offset_is 0x0F45
     mov si, bx
     mov di, dx
@@ -1257,7 +1265,7 @@ offset_is 0x0F4E
 offset_is 0x0F50
     mov ax, 0x004C
 offset_is 0x0F53
-    rows16
+    rows16 0x0F53
 offset_is 0x0F93
     mov si, bx
     mov di, dx
@@ -1269,7 +1277,7 @@ offset_is 0x0F9C
 offset_is 0x0F9E
     mov ax, 0x004C
 offset_is 0x0FA1
-    rows16
+    rows16 0x0FA1
 offset_is 0x0FE1
     mov si, cx
 offset_is 0x0FE3
