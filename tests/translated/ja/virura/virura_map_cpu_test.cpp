@@ -36,14 +36,7 @@ struct ViruraMapCpu : ViruraMapFixture, KtViruraBuild {
     // marked, the old byte elsewhere.
     KtVram view(const KtVram& old, int x, int y, bool all) {
         KtVram v = old;
-        for (int l = 0; l < 192; l++)
-            for (int b = 0; b < 80; b++) {
-                int mx = x + b, my = y + l;
-                if (!all && !(map.attr(mx / 4, my / 16) & 0x40)) continue;
-                for (int plane = 0; plane < 4; plane++)
-                    v.at(page, plane, (uint32_t)(80 * l + b)) =
-                        virura_tile_byte(old, page, plane, map.tile(mx / 4, my / 16), my % 16, mx % 4);
-            }
+        virura_map_cpu_model(v, page, map, x, y, all);
         return v;
     }
     uint64_t cycles_of(TranslatedFn fn) {
