@@ -785,6 +785,63 @@ TEST_P(ViruraMapDiff, ProcessorService) {
               3);
 }
 
+// The instruction counts the driver's description states for the stretches
+// of the map draws that hold no call, counted by the interpreter over the
+// listing (which the runs above tie to the translation).
+TEST_P(ViruraMapDiff, StatedCountsOfTheListing) {
+    KtDiffRoutine s = routine(0x00D6, virura_00d6);
+    struct Case {
+        const char* name;
+        uint16_t from, to;
+        std::function<void(CpuState*)> setup;
+        uint64_t count;
+    };
+    auto mode0 = [this](uint16_t x, uint16_t last) {
+        return [this, x, last](CpuState* c) {
+            c->si = 0, c->di = x;
+            set16(c, grp_map_last_x, last);
+            set16(c, grp_map_x_step, 1);
+            set8(c, grp_background_saved, 0);
+        };
+    };
+    auto x_is = [this](uint16_t x, uint16_t ax) {
+        return [this, x, ax](CpuState* c) {
+            set16(c, grp_map_x, x);
+            c->di = x, c->ax = ax;
+        };
+    };
+    const Case cases[] = {
+        {"mode 1 to the band test", 0x00D6, 0x0146, [](CpuState* c) { c->si = 1; }, 12},
+        {"00E0h, mode 1", 0x00E0, 0x0146, [](CpuState* c) { c->ax = 1; }, 7},
+        {"mode 0, the same odd x", 0x00D6, 0x0146, mode0(9, 9), 12 + 2 + 4 + 3 + 5 + 2},
+        {"mode 0, the same even x", 0x00D6, 0x0146, mode0(6, 6), 12 + 2 + 4 + 3 + 2},
+        {"mode 0, x grew", 0x00D6, 0x0146, mode0(9, 3), 12 + 2 + 4 + 3 + 2},
+        {"mode 0, x shrank", 0x00D6, 0x0146, mode0(3, 9), 12 + 2 + 4 + 4 + 2},
+        {"band test", 0x0146, 0x0159, [](CpuState*) {}, 2},
+        {"0190h, x AND 3 = 0", 0x0190, 0x019E, x_is(8, 0), 2},
+        {"0190h, x AND 3 = 3", 0x0190, 0x019E, x_is(11, 3), 2 + 4},
+        {"0190h, x AND 3 = 2", 0x0190, 0x019E, x_is(10, 2), 2 + 5},
+        {"odd x to the shift pass", 0x01FB, 0x020A, x_is(9, 0), 4},
+        {"even x to the EGC off", 0x01FB, 0x0299, x_is(8, 0), 4 + 1},
+        {"processor draw, x AND 3 = 0, to the first push", 0x0AD8, 0x0B37, x_is(8, 0), 28},
+        {"processor draw, x AND 3 = 1", 0x0AD8, 0x0B37, x_is(9, 0), 28 + 4},
+        {"top band, whole", 0x0BB2, 0x0C20, [this](CpuState* c) { set16(c, grp_map_y, 32); }, 8},
+        {"bottom band, none", 0x0C21, 0x0C20, [this](CpuState* c) { set8(c, grp_tile_lines, 16); }, 3},
+        {"left column, x AND 3 = 0", 0x0FE8, 0x1065, [this](CpuState* c) { set16(c, grp_map_x, 12); }, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        kt_poke_bytes(*cpu, kt_lin(seg, 0), s.image.file);
+        base(cpu);
+        cpu->cs = seg;
+        cpu->di = 8, cpu->bx = 37, cpu->cx = (uint16_t)map.w, cpu->dx = (uint16_t)map.h;
+        k.setup(cpu);
+        uint64_t c0 = cpu->cycles;
+        ASSERT_TRUE(kt_interp_until(cpu, k.from, k.to, 1000));
+        EXPECT_EQ(cpu->cycles - c0, k.count);
+    }
+}
+
 KT_VIRURA_BUILDS(ViruraMapDiff);
 
 }  // namespace
