@@ -248,6 +248,7 @@ TEST_P(ViruraMapCpu, PartialCells) {
             for (const Cell& c : cells) {
                 KtVram old = kt_vram_random(1000u + b);
                 kt_vram_restore(old);
+                pc98_out8(cpu, 0xA6, 0);  // page 0, whatever an earlier test left
                 cpu->ds = map_seg, cpu->si = 0x10, cpu->bp = 0x20, cpu->dx = 0x0100;
                 EXPECT_EQ(cycles_of(c.fn), drawn ? c.drawn : c.skipped);
                 EXPECT_EQ(cpu->dx, c.dx);
