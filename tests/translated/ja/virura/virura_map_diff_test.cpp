@@ -804,6 +804,13 @@ TEST_P(ViruraMapDiff, StatedCountsOfTheListing) {
             set8(c, grp_background_saved, 0);
         };
     };
+    // Word moves within the planes: DS:SI in the tile store, ES:DI in the view.
+    auto planes = [](uint16_t ax) {
+        return [ax](CpuState* c) {
+            c->ds = c->es = 0xA800, c->si = 0x3E80 + 0x40 * 9, c->di = 0x0104, c->bx = c->si, c->ax = ax;
+            c->cx = 0x0010;
+        };
+    };
     auto x_is = [this](uint16_t x, uint16_t ax) {
         return [this, x, ax](CpuState* c) {
             set16(c, grp_map_x, x);
@@ -828,6 +835,15 @@ TEST_P(ViruraMapDiff, StatedCountsOfTheListing) {
         {"top band, whole", 0x0BB2, 0x0C20, [this](CpuState* c) { set16(c, grp_map_y, 32); }, 8},
         {"bottom band, none", 0x0C21, 0x0C20, [this](CpuState* c) { set8(c, grp_tile_lines, 16); }, 3},
         {"left column, x AND 3 = 0", 0x0FE8, 0x1065, [this](CpuState* c) { set16(c, grp_map_x, 12); }, 4},
+        // The unrolled whole cell from its inner entries to its RET at 0FE7h
+        // (the RET itself not stepped: one less than the stated count).
+        {"0EB0h to the RET", 0x0EB0, 0x0FE7, planes(0xA800), 217 - 1},
+        {"0EE8h to the RET", 0x0EE8, 0x0FE7, planes(0x004C), 177 - 1},
+        {"0F00h to the RET", 0x0F00, 0x0FE7, planes(0xB000), 162 - 1},
+        {"0F0Fh to the RET", 0x0F0F, 0x0FE7, planes(0x004C), 152 - 1},
+        {"0F3Fh to the RET", 0x0F3F, 0x0FE7, planes(0x004C), 116 - 1},
+        {"0F50h to the RET", 0x0F50, 0x0FE7, planes(0x004C), 107 - 1},
+        {"0FCFh to the RET", 0x0FCF, 0x0FE7, planes(0x004C), 17 - 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
