@@ -289,3 +289,71 @@ void kt_virura_egc_off(CpuState* cpu) {
     pc98_out8(cpu, 0x6A, 0x06);
     pc98_out8(cpu, 0x7C, 0x00);
 }
+
+uint32_t kt_virura_sprite_data_at(const KtViruraSprite& s) {
+    return kt_lin((uint16_t)(s.data_seg + s.paragraphs), s.offset);
+}
+
+std::vector<uint8_t> kt_virura_sheet(CpuState* cpu, const KtViruraSprite& s, const std::function<uint8_t()>& next) {
+    const uint16_t ds = KT_VIRURA_CALLER_DS;
+    kt_poke16(*cpu, kt_lin(ds, (uint16_t)(KT_VIRURA_SHEET_TABLE + 2 * s.slot)), s.sheet);
+    kt_poke16(*cpu, kt_lin(ds, (uint16_t)(KT_VIRURA_DATA_TABLE + 4 * s.slot)), 0xDEAD);  // not used
+    kt_poke16(*cpu, kt_lin(ds, (uint16_t)(KT_VIRURA_DATA_TABLE + 4 * s.slot + 2)), s.data_seg);
+    for (int i = 0; i < 8 + 12 * (s.number + 1); i++) kt_poke8(*cpu, kt_lin(ds, (uint16_t)(s.sheet + i)), (uint8_t)(0xE0 + i));
+    uint16_t e = (uint16_t)(s.sheet + 8 + 12 * s.number);
+    kt_poke16(*cpu, kt_lin(ds, e), s.paragraphs);
+    kt_poke16(*cpu, kt_lin(ds, (uint16_t)(e + 2)), s.offset);
+    kt_poke16(*cpu, kt_lin(ds, (uint16_t)(e + 4)), (uint16_t)(8 * s.w + 7));  // pixels, 7 dropped
+    kt_poke16(*cpu, kt_lin(ds, (uint16_t)(e + 6)), (uint16_t)s.h);
+    std::vector<uint8_t> d((size_t)5 * s.w * s.h);
+    for (auto& b : d) b = next();
+    for (size_t i = 0; i < d.size(); i++) kt_poke8(*cpu, kt_virura_sprite_data_at(s) + (uint32_t)i, d[i]);
+    return d;
+}
+
+void kt_virura_put_registers(CpuState* cpu, const KtViruraSprite& s, uint16_t cx, uint16_t dx, uint8_t colour) {
+    cpu->ds = KT_VIRURA_CALLER_DS;
+    cpu->si = KT_VIRURA_SHEET_TABLE;
+    cpu->di = KT_VIRURA_DATA_TABLE;
+    cpu->bx = (uint16_t)((colour << 12) | (s.slot << 8) | s.number);
+    cpu->cx = cx;
+    cpu->dx = dx;
+    cpu->es = 0x4321;
+    cpu->bp = 0x5555;
+}
+
+KtVram kt_virura_sprite_model(KtVram v, int page, const KtViruraSprite& s, const std::vector<uint8_t>& d, int x,
+                              int y, uint8_t colour, int lines) {
+    for (int r = 0; r < s.h; r++)
+        for (int b = 0; b < s.w; b++) {
+            int px_x = x + b, px_y = y + r;
+            if (px_x < 0 || px_x >= 80 || px_y < 0 || px_y >= lines) continue;
+            uint8_t mask = d[(size_t)r * s.w + b];
+            for (int k = 0; k < 4; k++) {
+                uint8_t tile = colour ? kt_virura_tile(colour, k) : 0;
+                uint8_t& px = v.at(page, k, (uint32_t)(80 * px_y + px_x));
+                px = (uint8_t)((px & ~mask) | (tile & mask));
+                if (colour == 0) px |= d[(size_t)(k + 1) * s.w * s.h + (size_t)r * s.w + b];
+            }
+        }
+    return v;
+}
+
+void kt_virura_stamp_model(KtVram& v, int page, const std::vector<uint8_t>& table, int n, uint16_t off, int lines,
+                           bool mask, int from_part, int from_row) {
+    auto word = [&](int p, int r) {
+        size_t at = (size_t)80 * n + 16 * p + 2 * r;
+        return (uint16_t)(table[at] | table[at + 1] << 8);
+    };
+    if (mask)
+        for (int r = 0; r < 8; r++)
+            for (int b = 0; b < 2; b++)
+                for (int k = 0; k < 4; k++) v.at(page, k, (uint16_t)(off + 80 * r + b)) &= (uint8_t)~(word(0, r) >> (8 * b));
+    for (int k = 0; k < 4; k++)
+        for (int r = 0; r < 8; r++) {
+            if (k + 1 < from_part || (k + 1 == from_part && r < from_row)) continue;
+            for (int l = 0; l < lines; l++)
+                for (int b = 0; b < 2; b++)
+                    v.at(page, k, (uint16_t)(off + 80 * (lines * r + l) + b)) |= (uint8_t)(word(k + 1, r) >> (8 * b));
+        }
+}

@@ -170,3 +170,43 @@ std::string kt_virura_build_name(const testing::TestParamInfo<const ModuleDescri
 // the set-up and the switch-off (the GRCG mode 80h); and both off again.
 void kt_virura_egc_on(CpuState* cpu);
 void kt_virura_egc_off(CpuState* cpu);
+
+// ---------------------------------------------------------------------------
+// Sprite sheets as the main program hands them to the put services: in the
+// caller's data segment a table of sheet offsets (a word per slot) and a
+// table of data segments (two words per slot, the second the segment); a
+// sheet's header of 8 bytes, then 12 bytes per sprite: paragraphs and offset
+// of its data from the slot's segment, width in pixels, rows; the data a
+// mask, then the four planes, each width x rows bytes.
+enum : uint16_t { KT_VIRURA_CALLER_DS = 0x5000, KT_VIRURA_SHEET_TABLE = 0x0100, KT_VIRURA_DATA_TABLE = 0x0200 };
+struct KtViruraSprite {
+    int slot, number;
+    int w, h;             // bytes, rows
+    uint16_t sheet;       // sheet header in the caller's DS
+    uint16_t data_seg;    // the slot's data segment
+    uint16_t paragraphs;  // entry +0
+    uint16_t offset;      // entry +2
+};
+// Linear address of the sprite's data.
+uint32_t kt_virura_sprite_data_at(const KtViruraSprite& s);
+// Writes the slot's two table elements, its sheet header (poisoned) with
+// entries before the sprite's, and the sprite's data from `next` (one byte a
+// call); returns the data (mask, then the four planes).
+std::vector<uint8_t> kt_virura_sheet(CpuState* cpu, const KtViruraSprite& s, const std::function<uint8_t()>& next);
+// The registers of a put service call: DS:SI and DS:DI the tables, BX the
+// colour, slot and number, CX = x in bytes, DX = y.
+void kt_virura_put_registers(CpuState* cpu, const KtViruraSprite& s, uint16_t cx, uint16_t dx, uint8_t colour);
+// The put's picture on page `page`: each visible byte's mask bits take the
+// colour's tiles in all four planes, then for colour 0 the planes' bits are
+// ORed in; lines at or below `lines` and bytes outside 0-79 are cut.
+KtVram kt_virura_sprite_model(KtVram v, int page, const KtViruraSprite& s, const std::vector<uint8_t>& d, int x,
+                              int y, uint8_t colour, int lines);
+
+// Stamps: 80-byte records (a mask of 8 row words, then the four planes'
+// rows), stamp n at table + 80 n. The stamp put's picture on page `page` at
+// screen offset `off`: the mask cuts lines 0-7 to colour 0, then each
+// plane's row r is ORed into `lines` lines (1 or 2) from line lines x r;
+// planes before `from_part` (1-4), and rows of that plane before
+// `from_row`, are left out (an entry inside the put).
+void kt_virura_stamp_model(KtVram& v, int page, const std::vector<uint8_t>& table, int n, uint16_t off, int lines,
+                           bool mask = true, int from_part = 1, int from_row = 0);

@@ -35,29 +35,29 @@ static void note_band(CpuState* cpu) {
            cs_word(cpu, grp_map_x), first, end);
 }
 
-// The shift pass from `at`: 020Ch (the EGC off and the band), 0230h (the
+// The shift pass from `at`: 020Ah (the EGC off and the band), 0230h (the
 // column save), 0245h (the fourth plane's save), 026Fh (the word count of
 // the move). Nonzero when a callee came back elsewhere.
 static int shift_pass_from(CpuState* cpu, uint16_t at) {
     static const uint16_t save_returns[4] = {0x0239, 0x023F, 0x0245, 0x024B};
-    static const uint16_t back_returns[4] = {0x0286, 0x028C, 0x0292, 0x0298};
+    static const uint16_t back_returns[4] = {0x0287, 0x028D, 0x0293, 0x0299};
     int first_plane = 0;
     switch (at) {
-    case 0x020C:
+    case 0x020A:
         // CALL 0094h; MOV AL,CS:[grp_map_row_first]; MOV AH,50h; MUL AH; SHL AX,4;
-        // MOV SI,AX; MOV DI,AX; PUSH DI; PUSH DI; MOV AL,CS:[grp_map_row_end];
-        // SUB AL,CS:[grp_map_row_first]; MOV AH,0; SHL AX,4; MOV CX,AX; then
+        // MOV SI,AX; MOV DI,AX; PUSH SI; PUSH DI; MOV AL,CS:[grp_map_row_end];
+        // SUB AL,CS:[grp_map_row_first]; MOV AH,0; SHL AX,4; MOV CX,AX; NOP; then
         // 0230h on
-        cpu->cycles += 14 + 45;
+        cpu->cycles += 15 + 47;
         note_band(cpu);
-        if (rt_near_call(cpu, virura_0094, 0x020F)) return 1;
+        if (rt_near_call(cpu, virura_0094, 0x020D)) return 1;
         virura_set_al(cpu, cs_byte(cpu, grp_map_row_first));
         rt_set_hi(&cpu->ax, 0x50);
         rt_mul8(cpu, rt_hi(cpu->ax));
         cpu->ax = rt_shl16(cpu, cpu->ax, 4);
         cpu->si = cpu->ax;
         cpu->di = cpu->ax;
-        virura_push16(cpu, cpu->di);
+        virura_push16(cpu, cpu->si);
         virura_push16(cpu, cpu->di);
         virura_set_al(cpu, cs_byte(cpu, grp_map_row_end));
         virura_set_al(cpu, virura_sub8(cpu, virura_al(cpu), cs_byte(cpu, grp_map_row_first)));
@@ -67,13 +67,13 @@ static int shift_pass_from(CpuState* cpu, uint16_t at) {
         goto save;
     case 0x0230:
         // MOV SI,4E83h; 4 x (MOV AX,plane; CALL 035Eh); then 024Bh on
-        cpu->cycles += 45;
+        cpu->cycles += 47;
     save:
         cpu->si = grp_column_buffer;
         goto save_planes;
     case 0x0245:
         // MOV AX,E000h; CALL 035Eh; then 024Bh on
-        cpu->cycles += 38;
+        cpu->cycles += 40;
         first_plane = 3;
     save_planes:
         for (int k = first_plane; k < 4; k++) {
@@ -81,8 +81,9 @@ static int shift_pass_from(CpuState* cpu, uint16_t at) {
             if (rt_near_call(cpu, virura_035e, save_returns[k])) return 1;
         }
         // POP DI; POP SI; PUSH DI; PUSH CX; CALL 004Ch; MOV DX,4ACh; MOV AX,8;
-        // OUT DX,AX; MOV DX,4AEh; MOV AX,26Fh; OUT DX,AX; POP CX; POP DI; PUSH DI;
-        // PUSH CX; MOV AX,A800h; MOV DS,AX; MOV ES,AX; MOV AX,CX
+        // OUT DX,AX; MOV DX,4AEh; MOV AX,26Fh; OUT DX,AX; NOP; NOP (an I/O
+        // delay); POP CX; POP DI; PUSH DI; PUSH CX; MOV AX,A800h; MOV DS,AX;
+        // MOV ES,AX; MOV AX,CX
         cpu->di = virura_pop16(cpu);
         cpu->si = virura_pop16(cpu);
         virura_push16(cpu, cpu->di);
@@ -104,20 +105,16 @@ static int shift_pass_from(CpuState* cpu, uint16_t at) {
         cpu->ax = cpu->cx;
         goto move;
     default:
-        // 026Fh: MOV DX,40; MUL DX; XCHG AX,CX; CLD; REP MOVSW; CALL 0094h;
+        // 026Fh: MOV DX,40; MUL DX; CLD; MOV CX,AX; REP MOVSW; CALL 0094h;
         // POP CX; POP DI; MOV SI,4E83h; 4 x (MOV AX,plane; CALL 0335h)
         cpu->cycles += 17;
     move:
         cpu->dx = 40;
         rt_mul16(cpu, cpu->dx);
-        {
-            uint16_t t = cpu->ax;
-            cpu->ax = cpu->cx;
-            cpu->cx = t;
-        }
         rt_cld(cpu);
+        cpu->cx = cpu->ax;
         rt_rep_movsw(cpu);
-        if (rt_near_call(cpu, virura_0094, 0x027B)) return 1;
+        if (rt_near_call(cpu, virura_0094, 0x027C)) return 1;
         cpu->cx = virura_pop16(cpu);
         cpu->di = virura_pop16(cpu);
         cpu->si = grp_column_buffer;
@@ -129,11 +126,11 @@ static int shift_pass_from(CpuState* cpu, uint16_t at) {
     return 0;
 }
 
-// 0298h: CALL 0094h; POP SI; POP BP; MOV AX,CS:[grp_map_segment]; MOV DS,AX;
+// 0299h: CALL 0094h; POP SI; POP BP; MOV AX,CS:[grp_map_segment]; MOV DS,AX;
 // CALL 0384h; CALL 063Bh; then the exit.
 static int finish(CpuState* cpu) {
     cpu->cycles += 7;
-    if (rt_near_call(cpu, virura_0094, 0x029B)) return 1;
+    if (rt_near_call(cpu, virura_0094, 0x029C)) return 1;
     cpu->si = virura_pop16(cpu);
     cpu->bp = virura_pop16(cpu);
     cpu->ax = cs_word(cpu, grp_map_segment);
@@ -169,8 +166,8 @@ static void draw_from(CpuState* cpu, uint16_t at) {
         // MUL WORD CS:[grp_map_width]; MOV BX,CS:[grp_map_x]; SHR BX,2; ADD AX,BX;
         // ADD SI,AX; MOV AX,CS:[grp_map_width]; MUL WORD CS:[grp_map_height];
         // MOV BP,SI; ADD BP,AX; XOR DX,DX; MOV AX,CS:[grp_map_x]; AND AX,3;
-        // OR AX,AX; JZ 019Eh
-        cpu->cycles += 18;
+        // NOP; NOP; OR AX,AX; JZ 019Eh
+        cpu->cycles += 20;
         RT_NEAR_CALL(cpu, virura_05fb, 0x015C);
         RT_NEAR_CALL(cpu, virura_004c, 0x015F);
         cpu->ax = rt_shr16(cpu, cs_word(cpu, grp_map_y), 4);
@@ -247,11 +244,12 @@ static void draw_from(CpuState* cpu, uint16_t at) {
         cpu->cycles += 1;  // CALL 030Dh
         RT_NEAR_CALL(cpu, virura_030d, 0x01FB);
     }
-    // TEST BYTE CS:[grp_map_x],1; JNZ 020Ch
-    cpu->cycles += 2;
-    virura_logic8(cpu, (uint8_t)(cs_byte(cpu, grp_map_x) & 1));
-    if (!rt_je(cpu)) return odd_x_from(cpu, 0x020C);
-    cpu->cycles += 1;  // JMP 0298h
+    // MOV AX,CS:[grp_map_x]; AND AX,1; CMP AX,1; JZ 020Ah
+    cpu->cycles += 4;
+    cpu->ax = virura_logic16(cpu, (uint16_t)(cs_word(cpu, grp_map_x) & 1));
+    virura_cmp16(cpu, cpu->ax, 1);
+    if (rt_je(cpu)) return odd_x_from(cpu, 0x020A);
+    cpu->cycles += 1;  // JMP 0299h
     if (finish(cpu)) return;
     service_exit(cpu);
 }
@@ -263,7 +261,7 @@ static void service_from_00e0(CpuState* cpu) {
     set_cs_word(cpu, grp_map_height, cpu->dx);
     set_cs_word(cpu, grp_map_segment, cpu->ds);
     cpu->si = 4;
-    cpu->ax = virura_logic16(cpu, cpu->ax);  // OR AX,AX; JNZ 0141h
+    cpu->ax = virura_logic16(cpu, cpu->ax);  // OR AX,AX; JNZ 0146h
     if (rt_je(cpu)) {
         // CMP BYTE CS:[grp_background_saved],0; JZ 010Ah
         cpu->cycles += 2;
@@ -274,34 +272,36 @@ static void service_from_00e0(CpuState* cpu) {
             RT_PUSH_CS_NEAR_CALL(cpu, virura_072c, 0x0107);
             return service_exit(cpu);
         }
-        // MOV AX,CS:[grp_map_x]; CMP AX,CS:[grp_map_last_x]; JNZ 012Bh
-        cpu->cycles += 3;
+        // The x adjustment: each of its stretches holds one NOP more than its
+        // steps (its stated counts).
+        // MOV AX,CS:[grp_map_x]; CMP AX,CS:[grp_map_last_x]; NOP; JNZ 012Eh
+        cpu->cycles += 4;
         cpu->ax = cs_word(cpu, grp_map_x);
         virura_cmp16(cpu, cpu->ax, cs_word(cpu, grp_map_last_x));
         if (rt_je(cpu)) {
-            // TEST AL,1; JZ 013Dh
-            cpu->cycles += 2;
+            // TEST AL,1; NOP; JZ 0141h
+            cpu->cycles += 3;
             virura_logic8(cpu, (uint8_t)(virura_al(cpu) & 1));
             if (!rt_je(cpu)) {
                 // ADD AX,CS:[grp_map_x_step]; MOV CS:[grp_map_x],AX;
-                // MOV WORD CS:[grp_map_x_step],0; JMP 013Dh
-                cpu->cycles += 4;
+                // MOV WORD CS:[grp_map_x_step],0; NOP; JMP 0141h
+                cpu->cycles += 5;
                 cpu->ax = virura_add16(cpu, cpu->ax, cs_word(cpu, grp_map_x_step));
                 set_cs_word(cpu, grp_map_x, cpu->ax);
                 set_cs_word(cpu, grp_map_x_step, 0);
             }
         } else {
-            cpu->cycles += 1;  // JA 0136h
+            cpu->cycles += 2;  // NOP; JA 013Ah
             if (rt_ja(cpu)) {
                 cpu->cycles += 1;  // MOV WORD CS:[grp_map_x_step],1
                 set_cs_word(cpu, grp_map_x_step, 1);
             } else {
-                // MOV WORD CS:[grp_map_x_step],FFFFh; JMP 013Dh
+                // MOV WORD CS:[grp_map_x_step],FFFFh; JMP 0141h
                 cpu->cycles += 2;
                 set_cs_word(cpu, grp_map_x_step, 0xFFFF);
             }
         }
-        cpu->cycles += 1;  // MOV CS:[grp_map_last_x],AX
+        cpu->cycles += 2;  // MOV CS:[grp_map_last_x],AX; NOP
         set_cs_word(cpu, grp_map_last_x, cpu->ax);
     }
     // CMP BYTE CS:[grp_map_row_first],FFh; JNZ 0159h
@@ -316,7 +316,7 @@ static void service_from_00e0(CpuState* cpu) {
 
 // PUSHA; PUSH DS; PUSH ES; MOV AX,SI; MOV CS:[grp_map_x],DI; then 00E0h's
 // MOV CS:[grp_map_y],BX; MOV CS:[grp_map_width],CX; MOV CS:[grp_map_height],DX;
-// MOV CS:[grp_map_segment],DS; MOV SI,4; OR AX,AX; JNZ 0141h
+// MOV CS:[grp_map_segment],DS; MOV SI,4; OR AX,AX; JNZ 0146h
 void virura_00d6(CpuState* cpu) {
     cpu->cycles += 12;
     rt_pusha(cpu);

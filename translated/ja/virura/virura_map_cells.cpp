@@ -61,8 +61,9 @@ static void partial_cell_from(CpuState* cpu, uint16_t at) {
         cpu->cycles += 2;
         if (row_past_window(cpu)) goto end;
         // PUSH DS; MOV DI,DX; PUSH SI; MOV AH,0; SHL AX,6; MOV SI,3E80h;
-        // ADD SI,CS:[grp_tile_line_offset]; ADD SI,AX; MOV AX,A800h; MOV DS,AX;
-        // MOV ES,AX; MOV CH,0; CLD; MOV CL,CS:[grp_tile_lines]; MOV AX,4Ch
+        // ADD SI,CS:[grp_tile_line_offset]; MOV CH,0; CLD; ADD SI,AX;
+        // MOV AX,A800h; MOV DS,AX; MOV ES,AX (at 0443h); MOV CL,CS:[grp_tile_lines];
+        // MOV AX,4Ch
         cpu->cycles += 15;
         virura_push16(cpu, cpu->ds);
         cpu->di = cpu->dx;
@@ -71,12 +72,12 @@ static void partial_cell_from(CpuState* cpu, uint16_t at) {
         cpu->ax = rt_shl16(cpu, cpu->ax, 6);
         cpu->si = 0x3E80;
         cpu->si = virura_add16(cpu, cpu->si, cs_word(cpu, grp_tile_line_offset));
+        rt_set_hi(&cpu->cx, 0);
+        rt_cld(cpu);
         cpu->si = virura_add16(cpu, cpu->si, cpu->ax);
         cpu->ax = 0xA800;
         cpu->ds = cpu->ax;
         cpu->es = cpu->ax;
-        rt_set_hi(&cpu->cx, 0);
-        rt_cld(cpu);
         goto count;
     default:
         // 0445h: MOV CL,CS:[grp_tile_lines]; MOV AX,4Ch

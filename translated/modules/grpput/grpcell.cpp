@@ -120,7 +120,7 @@ void grpcell_put_tall(CpuState* cpu, int start) {
 
 void grpcell_halftone(CpuState* cpu, const GrpCellLayout* lay) {
     // PUSHA; PUSH DS; PUSH ES; MOV AX,A800h; MOV ES,AX; MOV DH,DL; NOT DX
-    // (p = NOT DL in both bytes); AL = 0; CALL tile colour (four 00h
+    // (p = NOT DL in both bytes); XOR AL,AL; CALL tile colour (four 00h
     // tiles); XOR DI,DI; MOV CX,96
     cpu->cycles += 11;
     rt_pusha(cpu);
@@ -130,6 +130,7 @@ void grpcell_halftone(CpuState* cpu, const GrpCellLayout* lay) {
     cpu->es = cpu->ax;
     rt_set_hi(&cpu->dx, rt_lo(cpu->dx));
     cpu->dx = (uint16_t)~cpu->dx;
+    rt_set_lo(&cpu->ax, rt_flags_szp8(cpu, 0));
     if (rt_near_call(cpu, lay->set_tile_colour, lay->halftone_tile_colour_return)) return;
     cpu->di = rt_flags_szp16(cpu, 0);
     cpu->cx = 96;

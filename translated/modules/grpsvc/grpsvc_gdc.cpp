@@ -165,13 +165,15 @@ void grpsvc_scroll(CpuState* cpu, const GrpGdcLayout* lay, int start) {
         cpu->cycles += 1;
         rt_write16(cpu, cpu->cs, lay->scroll_len_bits, 0x4000);
     }
-    // CMP DX,0; JNZ
+    // OR DX,DX; JNZ
     cpu->cycles += 2;
-    rt_flags_sub16(cpu, cpu->dx, 0);
+    rt_flags_szp16(cpu, cpu->dx);
     if (cpu->flags & RT_ZF) {
-        // XOR AX,AX; XOR BX,BX; MOV CX,400; JMP
-        cpu->cycles += 4;
+        // XOR AX,AX; CWD; XOR BX,BX; MOV CX,400; JMP: AX, DX and BX set to
+        // 0 each, as both drivers' five instructions of this path
+        cpu->cycles += 5;
         cpu->ax = rt_flags_szp16(cpu, 0);
+        rt_cwd(cpu);
         cpu->bx = rt_flags_szp16(cpu, 0);
         cpu->cx = 400;
     } else {

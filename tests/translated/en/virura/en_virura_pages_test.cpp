@@ -47,6 +47,11 @@ end_band equ 0x59B4
     out 0xA6, al
     pop ax
     stosw
+%if %1
+offset_is 0x1130
+%else
+offset_is 0x10DA
+%endif
     loop %%word
     pop di
     pop si

@@ -63,22 +63,9 @@ struct ViruraCells : KtViruraTest, KtViruraBuild {
         size_t at = (size_t)80 * n + 16 * p + 2 * r;
         return (uint16_t)(table[at] | table[at + 1] << 8);
     }
-    // The cell put's model: the mask cuts lines y .. y + 7 to colour 0, then
-    // each plane's row r is ORed into `lines` lines (1 or 2) from line
-    // lines x r. Offsets are 16-bit (80 y + x), kept inside the planes here.
+    // The cell put's model (the stamp model of the support).
     void cell(KtVram& v, int n, uint16_t off, int lines, bool mask = true, int from_part = 1, int from_row = 0) {
-        if (mask)
-            for (int r = 0; r < 8; r++)
-                for (int b = 0; b < 2; b++)
-                    for (int k = 0; k < 4; k++)
-                        v.at(page, k, (uint16_t)(off + 80 * r + b)) &= (uint8_t)~(word(n, 0, r) >> (8 * b));
-        for (int k = 0; k < 4; k++)
-            for (int r = 0; r < 8; r++) {
-                if (k + 1 < from_part || (k + 1 == from_part && r < from_row)) continue;
-                for (int l = 0; l < lines; l++)
-                    for (int b = 0; b < 2; b++)
-                        v.at(page, k, (uint16_t)(off + 80 * (lines * r + l) + b)) |= (uint8_t)(word(n, k + 1, r) >> (8 * b));
-            }
+        kt_virura_stamp_model(v, page, table, n, off, lines, mask, from_part, from_row);
     }
 };
 

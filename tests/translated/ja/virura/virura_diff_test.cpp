@@ -148,6 +148,18 @@ TEST_P(ViruraDiff, DisplayControllerWritesAndScroll) {
                                    {"plain, image bit", areas(0, 400, 0, 0, 0x4000)},
                                    {"lengths above 0FFFh", areas(0xFFD8, 0x1234, 0x8000, 0xFFFF, 0x0003)}},
                                   16 + 2);
+    // The scroll service far-called: both paths of the line count (the
+    // sequence and its waits interpreted too).
+    KtDiffRoutine scroll = diff_routine(0x4695, virura_4695);
+    scroll.far_call = true;
+    auto lines = [this](uint16_t dx) {
+        return [this, dx](CpuState* c) {
+            kt_poke16(*c, kt_lin(seg, grp_scroll_flags), 0);
+            c->ax = 0x1111, c->bx = 0x2222, c->cx = 0x3333, c->dx = dx, c->si = 0x4444;
+        };
+    };
+    expect_same_with_status_reads(cpu, scroll, {{"down 100", lines(100)}, {"plain", lines(0)}, {"down 400", lines(400)}},
+                                  32);
 }
 
 KT_VIRURA_BUILDS(ViruraDiff);

@@ -158,6 +158,31 @@ TEST_P(ViruraSaveDiff, FromEachEntry) {
     }
 }
 
+// The view restore from both entries (0730h with the destination segment in
+// AX and the caller's DS on the stack) and the service that forgets the
+// saved view; the block copy runs natively in both runs.
+TEST_P(ViruraSaveDiff, RestoreAndForget) {
+    KtVram v = kt_vram_random(64);
+    auto state = [this, v](uint8_t saved, uint16_t ax) {
+        return [this, v, saved, ax](CpuState* c) {
+            kt_vram_restore(v);
+            kt_poke8(*c, kt_lin(seg, grp_background_saved), saved);
+            pc98_out8(c, 0xA6, 1);
+            c->ax = ax, c->bx = 0x1234, c->cx = 0x2345, c->dx = 0x3456, c->si = 0x4567, c->di = 0x5678;
+            c->ds = 0x0777;
+            c->flags = 0x0AD7;
+        };
+    };
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x072C, virura_072c),
+                             {{"flag set", state(1, 0x1111)}, {"flag clear", state(0, 0x2222)}}),
+              2);
+    KtDiffRoutine s = routine(0x0730, virura_0730);
+    s.pushed = {0x2468};  // the word its POP DS takes
+    EXPECT_EQ(kt_diff_expect(cpu, s, {{"ES A800h", state(1, 0xA800)}, {"ES B800h", state(0, 0xB800)}}), 2);
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x0725, virura_0725), {{"flag set", state(1, 0)}, {"flag 7", state(7, 0)}}),
+              2);
+}
+
 // The palette services and the fades, with their retrace waits inside.
 TEST_P(ViruraDisplayDiff, PaletteAndFades) {
     const uint16_t pal_seg = (uint16_t)(seg - 0x0100);

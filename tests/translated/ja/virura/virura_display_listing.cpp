@@ -123,7 +123,24 @@ offset_is 0x071D
     pop ds
     mov byte [cs:saved], 1
     retf
-gap_to 0x0741
+gap_to 0x0725
+offset_is 0x0725                ; the saved view forgotten
+    mov byte [cs:saved], 0
+    retf
+offset_is 0x072C                ; the saved view back to lines 0-191
+    push ds
+    mov ax, 0xA800
+offset_is 0x0730
+    mov es, ax
+    mov ax, 0xA800
+    mov ds, ax
+    mov si, 0x3E80
+    xor di, di
+    call block_copy
+offset_is 0x073F
+    pop ds
+    retf
+offset_is 0x0741
 offset_is 0x0741                ; both pages cleared
     pusha
     push ds
@@ -207,6 +224,9 @@ offset_is 0x1178
 %macro fade 4
     pusha
     push ds
+%if %1 == 0
+offset_is 0x1180                ; the inner entry after the first two pushes
+%endif
     push es
     mov ax, cs
     mov es, ax
@@ -225,6 +245,9 @@ offset_is 0x1178
     xor al, al
     rep stosb
     push si
+%if %1 == 3
+offset_is 0x1270                ; the inner entry after the fraction clear
+%endif
     mov cx, 48
     mov di, fade_palette
     rep movsb
@@ -261,6 +284,9 @@ offset_is 0x1178
   %endif
 %endif
     inc bp
+%if %1 == 2
+offset_is 0x1245                ; the inner entry inside the component loop
+%endif
     inc si
     inc di
 offset_is %2

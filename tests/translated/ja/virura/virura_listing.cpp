@@ -130,7 +130,52 @@ offset_is 0x10DA
     ret
 offset_is 0x10E0
 
-gap_to 0x46DB            ; command byte
+gap_to 0x4695            ; vertical scroll: two display areas
+offset_is 0x4695
+    cli
+    pusha
+    push ds
+    push es
+    in al, 0x31
+    test al, 0x80
+    jnz .areas
+    mov word [cs:scroll_flags], 0x4000
+.areas:
+    or dx, dx
+    jnz .moved
+    xor ax, ax
+    cwd
+    xor bx, bx
+    mov cx, 400
+    jmp short .words
+.moved:
+    mov cx, dx
+    xor bx, bx
+    mov ax, 400
+    sub ax, dx
+    mov dx, ax
+.words:
+    push dx
+    push cx
+    mov cx, 40
+    mul cx
+    push ax
+    mov ax, bx
+    mov cx, 40
+    mul cx
+    mov bx, ax
+    pop ax
+    pop cx
+    pop dx
+    call 0x46F7
+offset_is 0x46D6
+    pop es
+    pop ds
+    popa
+    sti
+    retf
+
+offset_is 0x46DB         ; command byte
 offset_is 0x46DB
 gdc_command:
     push ax

@@ -36,14 +36,7 @@ struct ViruraMapCpu : ViruraMapFixture, KtViruraBuild {
     // marked, the old byte elsewhere.
     KtVram view(const KtVram& old, int x, int y, bool all) {
         KtVram v = old;
-        for (int l = 0; l < 192; l++)
-            for (int b = 0; b < 80; b++) {
-                int mx = x + b, my = y + l;
-                if (!all && !(map.attr(mx / 4, my / 16) & 0x40)) continue;
-                for (int plane = 0; plane < 4; plane++)
-                    v.at(page, plane, (uint32_t)(80 * l + b)) =
-                        virura_tile_byte(old, page, plane, map.tile(mx / 4, my / 16), my % 16, mx % 4);
-            }
+        virura_map_cpu_model(v, page, map, x, y, all);
         return v;
     }
     uint64_t cycles_of(TranslatedFn fn) {
@@ -255,6 +248,7 @@ TEST_P(ViruraMapCpu, PartialCells) {
             for (const Cell& c : cells) {
                 KtVram old = kt_vram_random(1000u + b);
                 kt_vram_restore(old);
+                pc98_out8(cpu, 0xA6, 0);  // page 0, whatever an earlier test left
                 cpu->ds = map_seg, cpu->si = 0x10, cpu->bp = 0x20, cpu->dx = 0x0100;
                 EXPECT_EQ(cycles_of(c.fn), drawn ? c.drawn : c.skipped);
                 EXPECT_EQ(cpu->dx, c.dx);

@@ -709,6 +709,155 @@ TEST_P(ViruraMapDiff, ProcessorCells) {
     EXPECT_EQ(kt_diff_expect(cpu, routine(0x0CF0, virura_0cf0, {0x0777}), {{"end", inside}}), 1);
 }
 
+// The map draw by the processor as a whole (far-called), its partial bands
+// and its left column from their entries: alignments of x and y, the
+// direction flag as the caller leaves it. The 16 unrolled lines of the right
+// cell of a full row run natively in both runs.
+TEST_P(ViruraMapDiff, ProcessorService) {
+    KtDiffRoutine s = routine(0x0AD8, virura_0ad8);
+    s.far_call = true;
+    s.callees = {{0x0D54, virura_0d54}};
+    s.max_instructions = 20000000;
+    auto at = [this](int x, int y, bool df) {
+        return [this, x, y, df](CpuState* c) {
+            base(c);
+            c->di = (uint16_t)x, c->bx = (uint16_t)y, c->cx = (uint16_t)map.w, c->dx = (uint16_t)map.h;
+            c->si = 0x1111, c->bp = 0x2222;
+            if (df) c->flags |= RT_DF;
+        };
+    };
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, s,
+                                   {{"x 8 y 16", at(8, 16, false)},
+                                    {"x 7 y 5", at(7, 5, false)},
+                                    {"x 13 y 31, DF set", at(13, 31, true)},
+                                    {"x 2 y 0", at(2, 0, false)},
+                                    {"x 0 y 9", at(0, 9, false)}},
+                                   AHEAD),
+              5);
+    // The bands and the column near-called with the registers the service
+    // hands them: DS:SI and DS:BP at the first whole cell, DX its offset.
+    auto band = [this](int x, int y, uint8_t lines, uint8_t bl) {
+        return [this, x, y, lines, bl](CpuState* c) {
+            base(c, 1 + x / 4, y / 16);
+            set16(c, grp_map_x, (uint16_t)x);
+            set16(c, grp_map_y, (uint16_t)y);
+            set8(c, grp_column_bytes, (uint8_t)(x & 3));
+            set8(c, grp_tile_lines, lines);
+            set8(c, grp_column_lines, lines);
+            set16(c, grp_tile_line_offset, (uint16_t)((y & 15) * 4));
+            c->dx = (uint16_t)(x & 3 ? 4 - (x & 3) : 0);
+            c->bx = bl;
+        };
+    };
+    struct Entry {
+        uint16_t off;
+        TranslatedFn fn;
+    };
+    const Entry bands[] = {{0x0BB2, virura_0bb2}, {0x0BBE, virura_0bbe}, {0x0C21, virura_0c21}};
+    for (const Entry& e : bands) {
+        SCOPED_TRACE(testing::Message() << std::hex << e.off);
+        KtDiffRoutine r = routine(e.off, e.fn);
+        r.callees = s.callees;
+        EXPECT_EQ(kt_diff_expect_ahead(cpu, r,
+                                       {{"x 5 y 7", band(5, 7, 9, 6)},
+                                        {"x 8 y 3", band(8, 3, 13, 16)},
+                                        {"x 12 y 32", band(12, 32, 16, 3)}},
+                                       AHEAD),
+                  3);
+    }
+    // 0C0Fh at the multiply (AL = lines, AH = 50h; SI, BP, DX pushed) and
+    // 0C3Fh at the PUSH SI of the bottom band (DX and BP pushed).
+    KtDiffRoutine r = routine(0x0C0F, virura_0c0f, {0x0140, 0x0155, 0x0011});
+    EXPECT_EQ(kt_diff_expect(cpu, r, {{"9 lines", [&](CpuState* c) {
+                                           band(5, 7, 9, 6)(c);
+                                           c->ax = 0x5009;
+                                       }}}),
+              1);
+    r = routine(0x0C3F, virura_0c3f, {0x0A00, 0x0155});
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, r, {{"x 6 y 4", band(6, 4, 4, 0)}, {"x 4 y 4", band(4, 4, 4, 0)}}, AHEAD),
+              2);
+    r = routine(0x0FE8, virura_0fe8);
+    EXPECT_EQ(kt_diff_expect_ahead(cpu, r,
+                                   {{"x 5 y 7", band(5, 7, 9, 0)},
+                                    {"x 3 y 0", band(3, 0, 16, 0)},
+                                    {"x 8 y 7", band(8, 7, 9, 0)}},
+                                   AHEAD),
+              3);
+}
+
+// The instruction counts the driver's description states for the stretches
+// of the map draws that hold no call, counted by the interpreter over the
+// listing (which the runs above tie to the translation).
+TEST_P(ViruraMapDiff, StatedCountsOfTheListing) {
+    KtDiffRoutine s = routine(0x00D6, virura_00d6);
+    struct Case {
+        const char* name;
+        uint16_t from, to;
+        std::function<void(CpuState*)> setup;
+        uint64_t count;
+    };
+    auto mode0 = [this](uint16_t x, uint16_t last) {
+        return [this, x, last](CpuState* c) {
+            c->si = 0, c->di = x;
+            set16(c, grp_map_last_x, last);
+            set16(c, grp_map_x_step, 1);
+            set8(c, grp_background_saved, 0);
+        };
+    };
+    // Word moves within the planes: DS:SI in the tile store, ES:DI in the view.
+    auto planes = [](uint16_t ax) {
+        return [ax](CpuState* c) {
+            c->ds = c->es = 0xA800, c->si = 0x3E80 + 0x40 * 9, c->di = 0x0104, c->bx = c->si, c->ax = ax;
+            c->cx = 0x0010;
+        };
+    };
+    auto x_is = [this](uint16_t x, uint16_t ax) {
+        return [this, x, ax](CpuState* c) {
+            set16(c, grp_map_x, x);
+            c->di = x, c->ax = ax;
+        };
+    };
+    const Case cases[] = {
+        {"mode 1 to the band test", 0x00D6, 0x0146, [](CpuState* c) { c->si = 1; }, 12},
+        {"00E0h, mode 1", 0x00E0, 0x0146, [](CpuState* c) { c->ax = 1; }, 7},
+        {"mode 0, the same odd x", 0x00D6, 0x0146, mode0(9, 9), 12 + 2 + 4 + 3 + 5 + 2},
+        {"mode 0, the same even x", 0x00D6, 0x0146, mode0(6, 6), 12 + 2 + 4 + 3 + 2},
+        {"mode 0, x grew", 0x00D6, 0x0146, mode0(9, 3), 12 + 2 + 4 + 3 + 2},
+        {"mode 0, x shrank", 0x00D6, 0x0146, mode0(3, 9), 12 + 2 + 4 + 4 + 2},
+        {"band test", 0x0146, 0x0159, [](CpuState*) {}, 2},
+        {"0190h, x AND 3 = 0", 0x0190, 0x019E, x_is(8, 0), 2},
+        {"0190h, x AND 3 = 3", 0x0190, 0x019E, x_is(11, 3), 2 + 4},
+        {"0190h, x AND 3 = 2", 0x0190, 0x019E, x_is(10, 2), 2 + 5},
+        {"odd x to the shift pass", 0x01FB, 0x020A, x_is(9, 0), 4},
+        {"even x to the EGC off", 0x01FB, 0x0299, x_is(8, 0), 4 + 1},
+        {"processor draw, x AND 3 = 0, to the first push", 0x0AD8, 0x0B37, x_is(8, 0), 28},
+        {"processor draw, x AND 3 = 1", 0x0AD8, 0x0B37, x_is(9, 0), 28 + 4},
+        {"top band, whole", 0x0BB2, 0x0C20, [this](CpuState* c) { set16(c, grp_map_y, 32); }, 8},
+        {"bottom band, none", 0x0C21, 0x0C20, [this](CpuState* c) { set8(c, grp_tile_lines, 16); }, 3},
+        {"left column, x AND 3 = 0", 0x0FE8, 0x1065, [this](CpuState* c) { set16(c, grp_map_x, 12); }, 4},
+        // The unrolled whole cell from its inner entries to its RET at 0FE7h
+        // (the RET itself not stepped: one less than the stated count).
+        {"0EB0h to the RET", 0x0EB0, 0x0FE7, planes(0xA800), 217 - 1},
+        {"0EE8h to the RET", 0x0EE8, 0x0FE7, planes(0x004C), 177 - 1},
+        {"0F00h to the RET", 0x0F00, 0x0FE7, planes(0xB000), 162 - 1},
+        {"0F0Fh to the RET", 0x0F0F, 0x0FE7, planes(0x004C), 152 - 1},
+        {"0F3Fh to the RET", 0x0F3F, 0x0FE7, planes(0x004C), 116 - 1},
+        {"0F50h to the RET", 0x0F50, 0x0FE7, planes(0x004C), 107 - 1},
+        {"0FCFh to the RET", 0x0FCF, 0x0FE7, planes(0x004C), 17 - 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        kt_poke_bytes(*cpu, kt_lin(seg, 0), s.image.file);
+        base(cpu);
+        cpu->cs = seg;
+        cpu->di = 8, cpu->bx = 37, cpu->cx = (uint16_t)map.w, cpu->dx = (uint16_t)map.h;
+        k.setup(cpu);
+        uint64_t c0 = cpu->cycles;
+        ASSERT_TRUE(kt_interp_until(cpu, k.from, k.to, 1000));
+        EXPECT_EQ(cpu->cycles - c0, k.count);
+    }
+}
+
 KT_VIRURA_BUILDS(ViruraMapDiff);
 
 }  // namespace

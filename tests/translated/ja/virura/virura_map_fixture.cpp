@@ -84,3 +84,14 @@ void ViruraMapFixture::put_map(const ViruraMap& m) {
     map = m;
     kt_poke_bytes(*cpu, kt_lin(map_seg, 0), virura_map_bytes(m));
 }
+
+void virura_map_cpu_model(KtVram& v, int page, const ViruraMap& m, int x, int y, bool all) {
+    for (int l = 0; l < 192; l++)
+        for (int b = 0; b < 80; b++) {
+            int mx = x + b, my = y + l;
+            if (!all && !(m.attr(mx / 4, my / 16) & 0x40)) continue;
+            for (int plane = 0; plane < 4; plane++)
+                v.at(page, plane, (uint32_t)(80 * l + b)) =
+                    virura_tile_byte(v, page, plane, m.tile(mx / 4, my / 16), my % 16, mx % 4);
+        }
+}

@@ -35,6 +35,11 @@ struct ViruraDraw {
 // for a band inside the view (first < end <= 12).
 void virura_map_model(KtVram& v, int page, const ViruraMap& m, const ViruraDraw& d);
 
+// What the draw by the processor leaves in `v` at (x, y) (page `page` the
+// access page): the tile byte where `all` or the cell's attribute has bit
+// 40h, the byte as it was elsewhere; the tiles read from v's tile store.
+void virura_map_cpu_model(KtVram& v, int page, const ViruraMap& m, int x, int y, bool all);
+
 // The fixture of the map draw tests: the driver placed, a map segment of its
 // own, the EGC and the GRCG off whatever an earlier test left.
 class ViruraMapFixture : public KtViruraTest {

@@ -8,6 +8,12 @@
 // instructions here are one encoding of those steps that meets the stated
 // offsets (longer encodings where the steps leave bytes over, unreached
 // filler after unconditional jumps), and the translation uses the same.
+// Where the stated instruction counts of the EGC map draw exceed its steps,
+// one-byte NOPs make up the difference (one in each stretch of the x
+// adjustment, two before 0190h, one before 0230h) and the odd-x test is
+// MOV AX / AND AX,1 / CMP AX,1 / JZ (four instructions in the 15 bytes before
+// 020Ah); after the OUT of 4AEh in the shift pass two NOPs stand for the I/O
+// delay, as in the block copy at 00C3h.
 #include "tests/translated/ja/virura/virura_map_listing.h"
 
 #include "tests/support/kt_diff.h"
@@ -34,6 +40,21 @@ last_x      equ 0x59C9
 x_step      equ 0x59CB
 saved       equ 0x59DC
 egc_on      equ 0x004C
+; 16 tile lines of two word moves and a line skip, unrolled from offset %1:
+; line k (0-15) at %1 + 4k, its line skip at %1 + 4k + 2 (the inner entries
+; of the unrolled copies lie on these offsets)
+%macro rows16 1
+%assign k 0
+%rep 16
+offset_is %1 + 4 * k
+    movsw
+offset_is %1 + 4 * k + 1
+    movsw
+offset_is %1 + 4 * k + 2
+    add di, ax
+%assign k k + 1
+%endrep
+%endmacro
 egc_off     equ 0x0094
 restore     equ 0x072C
 
@@ -59,17 +80,21 @@ offset_is 0x0103
     call restore
     jmp near service_exit
 offset_is 0x010A
-settle:
+settle:                  ; one NOP in each stretch: see the note at the head
     mov ax, [cs:map_x]
     cmp ax, [cs:last_x]
+    nop
     jnz x_moved
     test al, 1
+    nop
     jz x_kept
     add ax, [cs:x_step]
     mov [cs:map_x], ax
     mov word [cs:x_step], 0
+    nop
     jmp x_kept
 x_moved:
+    nop
     ja x_up
     mov word [cs:x_step], 0xFFFF
     jmp x_kept
@@ -77,6 +102,7 @@ x_up:
     mov word [cs:x_step], 1
 x_kept:
     mov [cs:last_x], ax
+    nop
 band_test:
     cmp byte [cs:row_first], 0xFF
     jnz draw
@@ -87,6 +113,7 @@ draw:
     call strip_save
 offset_is 0x015C
     call egc_on
+offset_is 0x015F
     db 0x2E, 0x8B, 0x06       ; mov ax, [cs:map_y]
     dw map_y
     shr ax, 4
@@ -95,15 +122,15 @@ offset_is 0x015C
     shr bx, 2
     add ax, bx
     add si, ax
-    db 0x2E, 0x8B, 0x06       ; mov ax, [cs:map_width]
-    dw map_width
+    mov ax, [cs:map_width]
     mul word [cs:map_height]
     mov bp, si
     add bp, ax
     xor dx, dx
-    db 0x2E, 0x8B, 0x06       ; mov ax, [cs:map_x]
-    dw map_x
+    mov ax, [cs:map_x]
     and ax, 3
+    nop
+    nop
 offset_is 0x0190
     or ax, ax
     jz first_placed
@@ -148,27 +175,30 @@ offset_is 0x01EE
     call 0x030D
 offset_is 0x01FB
 no_bottom:
-    test byte [cs:map_x], 1
-    jnz odd_x
+    mov ax, [cs:map_x]
+    and ax, 1
+    cmp ax, 1
+    jz odd_x
     jmp near finish
-gap_to 0x020C
-offset_is 0x020C
+offset_is 0x020A
 odd_x:
     call egc_off
-offset_is 0x020F
-    mov al, [cs:row_first]
+offset_is 0x020D
+    db 0x2E, 0x8A, 0x06       ; mov al, [cs:row_first]
+    dw row_first
     mov ah, 0x50
     mul ah
     shl ax, 4
     mov si, ax
     mov di, ax
-    push di
+    push si
     push di
     mov al, [cs:row_end]
     sub al, [cs:row_first]
     mov ah, 0
     shl ax, 4
     mov cx, ax
+    nop
 offset_is 0x0230
     mov si, 0x4E83
     mov ax, 0xA800
@@ -190,13 +220,13 @@ offset_is 0x024B
     call egc_on
 offset_is 0x0252
     mov dx, 0x04AC
-    db 0xC7, 0xC0             ; mov ax, 0008h
-    dw 0x0008
+    mov ax, 0x0008
     out dx, ax
     mov dx, 0x04AE
-    db 0xC7, 0xC0             ; mov ax, 026Fh
-    dw 0x026F
+    mov ax, 0x026F
     out dx, ax
+    nop                       ; two that do nothing (an I/O delay), as at 00C3h
+    nop
     pop cx
     pop di
     push di
@@ -208,33 +238,32 @@ offset_is 0x0252
 offset_is 0x026F
     mov dx, 40
     mul dx
-    xchg ax, cx
     cld
+    mov cx, ax
     rep movsw
     call egc_off
-offset_is 0x027B
+offset_is 0x027C
     pop cx
     pop di
     mov si, 0x4E83
     mov ax, 0xA800
     call 0x0335
-offset_is 0x0286
+offset_is 0x0287
     mov ax, 0xB000
     call 0x0335
-offset_is 0x028C
+offset_is 0x028D
     mov ax, 0xB800
     call 0x0335
-offset_is 0x0292
+offset_is 0x0293
     mov ax, 0xE000
     call 0x0335
-offset_is 0x0298
+offset_is 0x0299
 finish:
     call egc_off
-offset_is 0x029B
+offset_is 0x029C
     pop si
     pop bp
-    db 0x2E, 0x8B, 0x06       ; mov ax, [cs:map_seg]
-    dw map_seg
+    mov ax, [cs:map_seg]
     mov ds, ax
     call 0x0384
 offset_is 0x02A7
@@ -271,9 +300,11 @@ offset_is 0x02EE
     dec word [cs:cells_left]
 offset_is 0x02F3
     jnz row_cell
+offset_is 0x02F5
     mov al, [cs:tile_lines]
     mov ah, 0x50
     mul ah
+offset_is 0x02FD
     pop si
     pop bp
     add si, [cs:map_width]
@@ -471,12 +502,13 @@ offset_is 0x0428
     shl ax, 6
     mov si, 0x3E80
     add si, [cs:tile_off]
+    mov ch, 0
+    cld
     add si, ax
     mov ax, 0xA800
     mov ds, ax
+offset_is 0x0443
     mov es, ax
-    mov ch, 0
-    cld
 offset_is 0x0445
     mov cl, [cs:tile_lines]
 offset_is 0x044A
@@ -527,17 +559,15 @@ whole_window:
     mov es, ax
     mov ax, 0x004C
 offset_is 0x0498
-%rep 16
-    movsw
-    movsw
-    add di, ax
-%endrep
+    rows16 0x0498
 offset_is 0x04D8
     mov si, bx
+offset_is 0x04DA
     pop ds
 offset_is 0x04DB
 whole_end:
     add dx, 4
+offset_is 0x04DE
     ret
 
 offset_is 0x04DF         ; left-column cell of 16 lines
@@ -591,6 +621,7 @@ offset_is 0x051A
     mov ax, 0xE000
 %endif
     call copy16
+offset_is 0x0522 + 8 * plane   ; its return offset
 %assign plane plane + 1
 %endrep
 offset_is 0x053A
@@ -663,6 +694,7 @@ offset_is 0x0582
     mov ax, 0xE000
 %endif
     call copy_lines
+offset_is 0x058A + 8 * plane   ; its return offset
 %assign plane plane + 1
 %endrep
 offset_is 0x05A2
@@ -852,6 +884,162 @@ offset_is 0x0669
     rep movsw
 offset_is 0x0676
     ret
+
+gap_to 0x0AD8            ; the map draw by the processor
+offset_is 0x0AD8
+    pusha
+    push ds
+    push es
+    mov [cs:map_x], di
+    mov [cs:map_y], bx
+    mov [cs:map_width], cx
+    mov [cs:map_height], dx
+    mov [cs:map_seg], ds
+    db 0x2E, 0x8B, 0x06       ; mov ax, [cs:map_y]
+    dw map_y
+    shr ax, 4
+    mul word [cs:map_width]
+    mov si, ax
+    mov ax, [cs:map_x]
+    shr ax, 2
+    add si, ax
+    add si, 4
+    mov ax, [cs:map_width]
+    mul word [cs:map_height]
+    mov bp, si
+    add bp, ax
+    xor dx, dx
+    db 0x2E, 0x8B, 0x06       ; mov ax, [cs:map_x]
+    dw map_x
+    and ax, 3
+    mov [cs:col_bytes], al
+    or ax, ax                 ; the test of its own, then two NOPs: the head's
+    nop                       ; stated 28 instructions in its 100 bytes
+    nop
+    jz cpu_top
+    inc si
+    inc bp
+    mov dx, 4
+    sub dx, ax
+cpu_top:
+    push bp
+    push si
+    call 0x0BB2
+offset_is 0x0B3C
+    mov word [cs:rows_left], 12
+    cmp byte [cs:tile_lines], 0x10
+    jz cpu_band
+    mov word [cs:rows_left], 11
+cpu_band:
+    mov word [cs:cells_left], 20
+    cmp byte [cs:col_bytes], 0
+    jz cpu_band_cells
+    mov word [cs:cells_left], 19
+cpu_band_cells:
+    push bp
+    push si
+    push dx
+cpu_cell:
+    call 0x0E8E
+offset_is 0x0B6E
+    dec word [cs:cells_left]
+offset_is 0x0B73
+    jnz cpu_cell
+    cmp byte [cs:col_bytes], 0
+    jz cpu_band_end
+    call 0x0D18
+offset_is 0x0B80
+cpu_band_end:
+    pop dx
+    add dx, 0x0500
+    pop si
+    pop bp
+    add si, [cs:map_width]
+    add bp, [cs:map_width]
+    dec word [cs:rows_left]
+offset_is 0x0B96
+    jnz cpu_band
+    cmp byte [cs:tile_lines], 0x10
+    jz cpu_column
+    call 0x0C21
+offset_is 0x0BA3
+cpu_column:
+    pop si
+    pop bp
+    mov ax, [cs:map_seg]
+    mov ds, ax
+    call 0x0FE8
+offset_is 0x0BAE
+    pop es
+    pop ds
+    popa
+    retf
+offset_is 0x0BB2         ; the top partial band
+    mov ax, [cs:map_y]
+    and ax, 0x0F
+    mov bx, 0x10
+    sub bx, ax
+offset_is 0x0BBE
+    mov [cs:tile_lines], bl
+    mov [cs:col_lines], bl
+    cmp bl, 0x10
+    jz band_ret
+    mov ax, [cs:map_y]
+    and ax, 0x0F
+    shl ax, 2
+    mov [cs:tile_off], ax
+    push dx
+    push bp
+    push si
+    mov word [cs:cells_left], 20
+    cmp byte [cs:col_bytes], 0
+    jz band_cell
+    mov word [cs:cells_left], 19
+offset_is 0x0BF4
+band_cell:
+    call 0x0C58
+offset_is 0x0BF7
+    dec word [cs:cells_left]
+offset_is 0x0BFC
+    jnz band_cell
+    cmp byte [cs:col_bytes], 0
+    jz band_close
+    call 0x0CB1
+offset_is 0x0C09
+band_close:
+    mov al, [cs:tile_lines]
+    mov ah, 0x50
+offset_is 0x0C0F
+    mul ah
+    pop si
+    pop bp
+    add si, [cs:map_width]
+    add bp, [cs:map_width]
+    pop dx
+    add dx, ax
+offset_is 0x0C20
+band_ret:
+    ret
+offset_is 0x0C21         ; the bottom partial band
+    mov al, 0x10
+    sub al, [cs:tile_lines]
+offset_is 0x0C28
+    jz band_ret
+    mov [cs:tile_lines], al
+    mov ax, [cs:tile_off]
+    mov [cs:col_off], ax
+    mov word [cs:tile_off], 0
+    push dx
+    push bp
+offset_is 0x0C3F
+    push si
+    mov word [cs:cells_left], 20
+    cmp byte [cs:col_bytes], 0
+offset_is 0x0C4D
+    jz band_cell
+    mov word [cs:cells_left], 19
+offset_is 0x0C56
+    jmp band_cell
 
 gap_to 0x0C58            ; marked cell of a partial row
 %macro marked_cell 3     ; (the per-plane helper, the line offset or not: named for the reader), the end label
@@ -1046,19 +1234,14 @@ whole_copy:
     mov bx, ax
 offset_is 0x0EAD
     mov ax, 0xA800
-%macro rows16 0
-%rep 16
-    movsw
-    movsw
-    add di, ax
-%endrep
-%endmacro
 offset_is 0x0EB0
     mov es, ax
+offset_is 0x0EB2
     mov ds, ax
+offset_is 0x0EB4
     mov ax, 0x004C
 offset_is 0x0EB7
-    rows16
+    rows16 0x0EB7
 offset_is 0x0EF7
     mov si, bx
     mov di, dx
@@ -1070,7 +1253,7 @@ offset_is 0x0F00
 offset_is 0x0F02
     mov ax, 0x004C
 offset_is 0x0F05
-    rows16
+    rows16 0x0F05
 offset_is 0x0F45
     mov si, bx
     mov di, dx
@@ -1082,7 +1265,7 @@ offset_is 0x0F4E
 offset_is 0x0F50
     mov ax, 0x004C
 offset_is 0x0F53
-    rows16
+    rows16 0x0F53
 offset_is 0x0F93
     mov si, bx
     mov di, dx
@@ -1094,7 +1277,7 @@ offset_is 0x0F9C
 offset_is 0x0F9E
     mov ax, 0x004C
 offset_is 0x0FA1
-    rows16
+    rows16 0x0FA1
 offset_is 0x0FE1
     mov si, cx
 offset_is 0x0FE3
@@ -1105,8 +1288,52 @@ whole_skip:
 offset_is 0x0FE7
     ret
 
-gap_to 0x1066            ; marked left cells of the processor map draw
-offset_is 0x1066
+offset_is 0x0FE8         ; the left partial column of the processor map draw
+    mov byte [cs:col_bytes], 0
+    mov ax, [cs:map_x]
+    and ax, 3
+    jz column_ret
+    mov ah, 4
+    sub ah, al
+    mov [cs:col_bytes], ah
+    mov byte [cs:map_row], 0
+    dec si
+    dec bp
+    xor dx, dx
+    mov word [cs:rows_left], 12
+    cmp byte [cs:col_lines], 0x10
+    jz column_row
+    call 0x1075
+offset_is 0x101C
+    add si, [cs:map_width]
+    add bp, [cs:map_width]
+    mov word [cs:rows_left], 11
+column_row:
+    push si
+    push bp
+    call 0x1066
+offset_is 0x1032
+    pop bp
+    pop si
+    inc byte [cs:map_row]
+    add si, [cs:map_width]
+    add bp, [cs:map_width]
+    dec word [cs:rows_left]
+offset_is 0x1048
+    jnz column_row
+    mov al, [cs:col_lines]
+    cmp al, 0x10
+    jz column_ret
+    mov ah, 0x10
+    sub ah, al
+    mov [cs:col_lines], ah
+    mov word [cs:col_off], 0
+    call 0x1075
+offset_is 0x1065
+column_ret:
+    ret
+
+offset_is 0x1066         ; marked left cells of the processor map draw
     mov ah, [ds:bp]
 offset_is 0x106A
     and ah, 0x40

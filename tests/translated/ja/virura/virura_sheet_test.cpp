@@ -18,16 +18,9 @@
 namespace {
 
 // The caller's data segment: the two slot tables and two sheets.
-const uint16_t CALLER_DS = 0x5000, SHEET_TABLE = 0x0100, DATA_TABLE = 0x0200;
+const uint16_t CALLER_DS = KT_VIRURA_CALLER_DS, SHEET_TABLE = KT_VIRURA_SHEET_TABLE, DATA_TABLE = KT_VIRURA_DATA_TABLE;
 
-struct Sprite {
-    int slot, number;
-    int w, h;             // bytes, rows
-    uint16_t sheet;       // sheet header in the caller's DS
-    uint16_t data_seg;    // the slot's data segment
-    uint16_t paragraphs;  // entry +0
-    uint16_t offset;      // entry +2
-};
+using Sprite = KtViruraSprite;
 const Sprite small = {3, 2, 2, 16, 0x1000, 0x6000, 0x0010, 0x0123};
 const Sprite large = {12, 5, 5, 24, 0x2000, 0x7000, 0x0020, 0x0456};
 
@@ -95,52 +88,15 @@ struct ViruraSheet : KtViruraTest, KtViruraBuild {
         small_data = sheet(small);
         large_data = sheet(large);
     }
-    uint32_t data_at(const Sprite& s) { return kt_lin((uint16_t)(s.data_seg + s.paragraphs), s.offset); }
-    // The slot's two table elements, its sheet header (poisoned) with entries
-    // before the sprite's, and the sprite's data (mask, then four planes).
+    uint32_t data_at(const Sprite& s) { return kt_virura_sprite_data_at(s); }
     std::vector<uint8_t> sheet(const Sprite& s) {
-        kt_poke16(*cpu, kt_lin(CALLER_DS, (uint16_t)(SHEET_TABLE + 2 * s.slot)), s.sheet);
-        kt_poke16(*cpu, kt_lin(CALLER_DS, (uint16_t)(DATA_TABLE + 4 * s.slot)), 0xDEAD);  // not used
-        kt_poke16(*cpu, kt_lin(CALLER_DS, (uint16_t)(DATA_TABLE + 4 * s.slot + 2)), s.data_seg);
-        for (int i = 0; i < 8 + 12 * (s.number + 1); i++)
-            kt_poke8(*cpu, kt_lin(CALLER_DS, (uint16_t)(s.sheet + i)), (uint8_t)(0xE0 + i));
-        uint16_t e = (uint16_t)(s.sheet + 8 + 12 * s.number);
-        kt_poke16(*cpu, kt_lin(CALLER_DS, e), s.paragraphs);
-        kt_poke16(*cpu, kt_lin(CALLER_DS, (uint16_t)(e + 2)), s.offset);
-        kt_poke16(*cpu, kt_lin(CALLER_DS, (uint16_t)(e + 4)), (uint16_t)(8 * s.w + 7));  // pixels, 7 dropped
-        kt_poke16(*cpu, kt_lin(CALLER_DS, (uint16_t)(e + 6)), (uint16_t)s.h);
-        std::vector<uint8_t> d((size_t)5 * s.w * s.h);
-        for (auto& b : d) b = (uint8_t)rng();
-        for (size_t i = 0; i < d.size(); i++) kt_poke8(*cpu, data_at(s) + (uint32_t)i, d[i]);
-        return d;
+        return kt_virura_sheet(cpu, s, [this] { return (uint8_t)rng(); });
     }
-    // The model: each visible byte's mask bits take the colour's tiles in
-    // all four planes of the access page, then for colour 0 the planes' bits
-    // are ORed in.
     KtVram model(KtVram v, const Sprite& s, const std::vector<uint8_t>& d, const Put& p, int lines) {
-        for (int r = 0; r < s.h; r++)
-            for (int b = 0; b < s.w; b++) {
-                int x = p.x + b, y = p.y + r;
-                if (x < 0 || x >= 80 || y < 0 || y >= lines) continue;
-                uint8_t mask = d[(size_t)r * s.w + b];
-                for (int k = 0; k < 4; k++) {
-                    uint8_t tile = p.colour ? kt_virura_tile(p.colour, k) : 0;
-                    uint8_t& px = v.at(page, k, (uint32_t)(80 * y + x));
-                    px = (uint8_t)((px & ~mask) | (tile & mask));
-                    if (p.colour == 0) px |= d[(size_t)(k + 1) * s.w * s.h + (size_t)r * s.w + b];
-                }
-            }
-        return v;
+        return kt_virura_sprite_model(v, page, s, d, p.x, p.y, p.colour, lines);
     }
     void set_registers(const Sprite& s, uint16_t cx, uint16_t dx, uint8_t colour) {
-        cpu->ds = CALLER_DS;
-        cpu->si = SHEET_TABLE;
-        cpu->di = DATA_TABLE;
-        cpu->bx = (uint16_t)((colour << 12) | (s.slot << 8) | s.number);
-        cpu->cx = cx;
-        cpu->dx = dx;
-        cpu->es = 0x4321;
-        cpu->bp = 0x5555;
+        kt_virura_put_registers(cpu, s, cx, dx, colour);
     }
 };
 
