@@ -135,3 +135,27 @@ TEST_F(Enemy1StageRun, WholeStageInsideTheMainProgram) {
 }
 
 }  // namespace
+
+// The stage under test reached past the ones before it: the first stage's
+// story overlay clears it at its first loop head, the tally and the second
+// stage's title follow, and the second stage's story overlay reads the
+// overlay and plays it as before.
+TEST_F(Enemy1StageRun, ReachedPastTheStagesBefore) {
+    stage = 1;
+    KtJoStageRunResult r = run_stage();
+    SCOPED_TRACE(r.child.err);
+    ASSERT_EQ(r.child.exit_code, 0);
+    size_t first = r.child.err.find("open \"A:KTSTORY0.COM\"");
+    size_t tally = r.child.err.find("open \"A:KTEFFTLY\"", first);
+    size_t second = r.child.err.find("open \"A:KTSTORY1.COM\"", tally);
+    size_t read = r.child.err.find("open \"A:ENEMY1.COM\"", second);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(tally, std::string::npos);
+    EXPECT_NE(second, std::string::npos);
+    EXPECT_NE(read, std::string::npos);
+    EXPECT_EQ(r.child.err.find("open \"A:ENEMY1.COM\""), read) << "read before its stage";
+    ASSERT_GT(r.heads.size(), 100u);
+    ASSERT_FALSE(r.service9.empty());
+    EXPECT_TRUE(r.service9[0].cleared);
+    EXPECT_EQ(kt_jo_stage_births(r.heads).size(), 3u);
+}
