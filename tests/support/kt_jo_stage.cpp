@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/host/keyboard.h"
+#include "runtime/host/replay.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_sound.h"
@@ -270,6 +271,9 @@ KtJoStageRunResult KtJoStageRun::run_stage() {
         kt_jo_refused_module = real->name;
         kt_jo_title_new_game();
         pc98_clock.max_frames = limit;
+        // The calendar the program reads from a fixed start, so that runs in
+        // other processes (and seconds apart) end on the same state.
+        replay_state.clock_base = KT_JO_STAGE_CLOCK_BASE;
     });
     // The lines: "stagehead F camera-x camera-y player-x player-y |" and
     // "stage9 F camera-x camera-y cleared |", each with its records.

@@ -62,7 +62,8 @@ void kt_jo_stage_name(KtImage& image, uint16_t at, const char* name);
 // stage the player is kept alive, walks right (the camera crossing the
 // schedule) and swings the whip; a line goes out at each loop head and at
 // each enemy service 9; the run ends a little after the first service 9 of
-// the stage (the stage clear) or at the frame limit. An address of the overlay that would run in the
+// the stage (the stage clear) or at the frame limit. The machine's calendar
+// starts from a fixed date, so that two runs end on the same state. An address of the overlay that would run in the
 // interpreter ends the run (rt_fatal). English overlays run under the
 // Japanese main program, their images at most 47D0h bytes (the English
 // main program's read limit).
@@ -96,6 +97,8 @@ struct KtJoStageRunResult {
 // The run ends KT_JO_STAGE_AFTER_CLEAR frames after the first.
 enum : uint16_t { KT_JO_STAGE_SERVICE_9 = 0x6E66 };
 enum { KT_JO_STAGE_AFTER_CLEAR = 30 };
+// The machine's calendar at frame 0 in every run: 2026-01-01 00:00:00 UTC.
+static const int64_t KT_JO_STAGE_CLOCK_BASE = 1767225600;
 
 class KtJoStageRun : public KtJoTest {
   protected:
