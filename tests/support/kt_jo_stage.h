@@ -63,11 +63,10 @@ void kt_jo_stage_name(KtImage& image, uint16_t at, const char* name);
 // schedule) and swings the whip; a line goes out at each loop head and at
 // each enemy service 9; the run ends a little after the first service 9 of
 // the stage (the stage clear) or at the frame limit. The machine's calendar
-// starts from a fixed date, so that two runs end on the same state. An address of the overlay that would run in the
-// interpreter ends the run (rt_fatal). English overlays run under the
-// Japanese main program, their images at most 47D0h bytes (the English
-// main program's read limit).
-
+// starts from a fixed date, so that two runs end on the same state. An
+// address of the overlay that would run in the interpreter ends the run
+// (rt_fatal). English overlays run under the Japanese main program, their
+// images at most 47D0h bytes (the English main program's read limit).
 
 // A record in use: slot, type (+14), group (+16), mode (+17), frame
 // counter (word +32), x, y (words +42, +46), direction (+10), fall speed
