@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "runtime/core/dispatch.h"
+#include "runtime/core/log.h"
 #include "runtime/core/registry.h"
 #include "runtime/host/keyboard.h"
 #include "runtime/host/slots.h"
@@ -103,7 +104,10 @@ void kt_jo_stop_at(uint16_t off, int n) {
     stop_n = n;
 }
 
+const char* kt_jo_refused_module;
+
 void kt_jo_recorder_reset() {
+    kt_jo_refused_module = nullptr;
     kt_jo_calls.clear();
     answers.clear();
     reached.clear();
@@ -139,6 +143,8 @@ static bool note_and_answer(CpuState* cpu, uint16_t ip) {
 }
 
 static void recorder(CpuState* cpu, uint16_t ip) {
+    if (kt_jo_refused_module && cpu->module && strcmp(cpu->module->name, kt_jo_refused_module) == 0)
+        rt_fatal("%s: %04x:%04x would run in the interpreter", cpu->module->name, cpu->cs, ip);
     if (!note_and_answer(cpu, ip)) kt_jo_return(cpu);
 }
 
@@ -515,6 +521,21 @@ void KtJoTest::put_world(bool both_builds) {
         kt_jo_world_placed(cpu);
         kt_jo_add_fakes();
     }
+}
+
+void KtJoTest::put_play_files() {
+    const struct {
+        uint16_t at;
+        const char* name;
+        uint32_t seed;
+    } files[] = {{0x9D10, "KTEFFTLY", 42}, {0x9CD8, "KTSONGGO", 43}};
+    for (const auto& f : files) {
+        put_name(f.at, f.name);
+        put_game_file(f.name, kt_pattern(0x40, f.seed));
+        put_game_file(std::string(f.name) + "2", kt_pattern(0x40, f.seed));
+    }
+    put_name(JO_CONTINUE_NAME, "GAMEDATA.CFG");
+    for (int i = 0; i < 16; i++) put8((uint16_t)(JO_CONTINUE_REFERENCE + i), (uint8_t)(0x52 + 9 * i));
 }
 
 void kt_jo_world_placed(CpuState* cpu) {

@@ -83,6 +83,10 @@ void kt_jo_stop_at(uint16_t off, int n = 1);
 void kt_jo_recorder_reset();
 void kt_jo_recorder_install();
 void kt_jo_recorder_remove();
+// While set: an address of the program of this name (a stage overlay under
+// test, say) that reaches the recorder ends the process through rt_fatal
+// instead of being answered. Null: every address is answered.
+extern const char* kt_jo_refused_module;
 
 // Ends the run that kt_jo_run started from anywhere inside it (an interrupt
 // hook, a fake), as kt_jo_stop_at does.
@@ -262,6 +266,11 @@ class KtJoTest : public KtProgramTest {
     void put_world(bool both_builds = false);
     // The stage title's part of it (above kt_jo_quick_stage_titles).
     void put_stage_title_files();
+    // What a run through a stage clear or a game over reads besides: the
+    // tally's effects, the game-over song (each also in the board's form,
+    // name + "2"), the continue file's name "GAMEDATA.CFG" and the
+    // program's reference record (byte i = 52h + 9i).
+    void put_play_files();
     bool fakes = false;
     // A byte of the data segment, in the image and, once placed, in memory.
     void put8(uint16_t off, uint8_t v);

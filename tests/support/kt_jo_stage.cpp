@@ -1,9 +1,17 @@
 #include "tests/support/kt_jo_stage.h"
 
+#include <stdio.h>
 #include <string.h>
 
+#include <gtest/gtest.h>
+
+#include "runtime/host/keyboard.h"
+#include "runtime/host/replay.h"
+#include "runtime/pc98/pc98.h"
 #include "tests/support/kt_enemy.h"
+#include "tests/support/kt_sound.h"
 #include "translated/ja/enemy1/enemy1.h"
+#include "translated/ja/jo/jo.h"
 
 const char* const kt_jo_stage_names[4] = {"ST1.TIL", "ST1.PAL", "ST1.MAP", "ENEMY1.COM"};
 
@@ -105,4 +113,217 @@ KtImage kt_jo_stage_enemy() {
                           {KT_JO_STAGE_END_X, KT_JO_STAGE_SPAWN_Y, 6, 0, 0xFF}},
                          {{KT_JO_STAGE_WALKER_2_X, KT_JO_STAGE_SPAWN_Y, 1, 192, 0xFF}});
     return im.image;
+}
+
+// ---------------------------------------------------------------------------
+// A stage overlay run inside the translated main program.
+
+namespace {
+
+enum : uint16_t {
+    RET_LOOP_HEAD = 0x00D7,  // the frame loop's call of the story tick
+    STORY_RECORD = 0x0080,   // the ten words in the stage's story overlay
+    STORY_NAMES = 0x0094,    // and its four names
+    STORY_13_RETURN = 0x7101,
+};
+enum : uint8_t { KEY_RIGHT = 0x48, KEY_WHIP = 0x2A };
+enum { RECORDS = 25 };  // jo_object_table
+
+// The child's side of the run.
+struct StageRun {
+    int stage;           // the stage under test
+    uint16_t data;       // the main program's data segment
+    int heads;           // loop heads of that stage so far
+    bool cleared;
+    bool placed;         // the world's variables placed (once)
+} stage_run;
+
+// The story overlay's start (DS:SI the main program's story dispatcher):
+// story service 13 with DS:SI = the record in the overlay's own segment,
+// every register put back.
+void request_stage_files(CpuState* cpu) {
+    uint16_t regs[10] = {cpu->ax, cpu->bx, cpu->cx, cpu->dx, cpu->si, cpu->di, cpu->bp, cpu->ds, cpu->es, cpu->flags};
+    uint16_t jo_cs = cpu->ds, dispatch = cpu->si;
+    cpu->ax = 13;
+    cpu->ds = cpu->cs;
+    cpu->si = STORY_RECORD;
+    rt_far_call_checked(cpu, jo_cs, dispatch, STORY_13_RETURN);
+    cpu->ax = regs[0], cpu->bx = regs[1], cpu->cx = regs[2], cpu->dx = regs[3], cpu->si = regs[4];
+    cpu->di = regs[5], cpu->bp = regs[6], cpu->ds = regs[7], cpu->es = regs[8], cpu->flags = regs[9];
+}
+
+// The records in use, as " slot:type:+16:+17:+32:x:y:+10:+21:+62:+3".
+void print_objects(CpuState* cpu, uint16_t d) {
+    for (int slot = 0; slot < RECORDS; slot++) {
+        uint16_t r = (uint16_t)(JO_OBJECT_TABLE + 128 * slot);
+        auto b = [&](int field) { return (unsigned)rt_read8(cpu, d, (uint16_t)(r + field)); };
+        auto w = [&](int field) { return (unsigned)rt_read16(cpu, d, (uint16_t)(r + field)); };
+        if (b(ENEMY_OBJ_IN_USE) != 1) continue;
+        printf(" %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u", slot, b(ENEMY_OBJ_TYPE), b(ENEMY_OBJ_GROUP), b(ENEMY_OBJ_MODE),
+               w(ENEMY_OBJ_FRAME), w(ENEMY_OBJ_X), w(ENEMY_OBJ_Y), b(ENEMY_OBJ_DIRECTION), b(ENEMY_OBJ_FALL_SPEED),
+               w(ENEMY_OBJ_SPAWN_ID), b(ENEMY_OBJ_STRENGTH));
+    }
+    printf("\n");
+    fflush(stdout);
+}
+
+// A loop head of the stage under test: its line, the player kept alive,
+// right held and the whip swung 8 heads of every 16.
+void stage_head(CpuState* cpu) {
+    uint16_t d = stage_run.data;
+    printf("stagehead %d %u %u %u %u |", (int)pc98_frame_counter(), rt_read16(cpu, d, JO_CAMERA),
+           rt_read16(cpu, d, JO_CAMERA + 2), rt_read16(cpu, d, JO_PLAYER_X), rt_read16(cpu, d, JO_PLAYER_Y));
+    print_objects(cpu, d);
+    rt_write8(cpu, d, JO_HEALTH, 6);
+    host_key_set_held(KEY_RIGHT, 1);
+    host_key_set_held(KEY_WHIP, (stage_run.heads++ / 8) % 2 == 0);
+}
+
+// Enemy service 9 (its stand-in, which a JMP to jo_end_stage ends): jo_end_stage
+// run, then the line with the clear flag it left. The first one of the stage
+// ends the run a little later, when the main program has left the frame loop
+// for the stage clear.
+void stage_service_9(CpuState* cpu) {
+    rt_call(cpu, jo_end_stage);
+    uint16_t d = stage_run.data;
+    int f = (int)pc98_frame_counter();
+    printf("stage9 %d %u %u %u |", f, rt_read16(cpu, d, JO_CAMERA), rt_read16(cpu, d, JO_CAMERA + 2),
+           rt_read8(cpu, d, JO_STAGE_CLEARED));
+    print_objects(cpu, d);
+    if (!stage_run.cleared) {
+        stage_run.cleared = true;
+        host_key_set_held(KEY_RIGHT, 0);
+        host_key_set_held(KEY_WHIP, 0);
+        pc98_clock.max_frames = f + KT_JO_STAGE_AFTER_CLEAR;
+    }
+}
+
+void story_main(CpuState* cpu) {
+    bool start = cpu->bp != cpu->es;
+    if (start) {
+        stage_run.data = (uint16_t)(cpu->ds + JO_SEG_DATA);
+        kt_jo_story_data = stage_run.data;
+        if (rt_read8(cpu, stage_run.data, JO_STAGE) == stage_run.stage) request_stage_files(cpu);
+    } else if (rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 24)) == RET_LOOP_HEAD) {
+        uint8_t now = rt_read8(cpu, stage_run.data, JO_STAGE);
+        if (now < stage_run.stage)
+            rt_write8(cpu, stage_run.data, JO_STAGE_CLEARED, 1);  // a stage before: cleared at once
+        else if (now == stage_run.stage)
+            stage_head(cpu);
+    }
+    kt_jo_story_main_part(cpu);
+}
+
+}  // namespace
+
+void KtJoStageRun::SetUp() {
+    KtJoTest::SetUp();
+    start_machine("none");
+    kt_sound_install_apart(cpu);
+    kt_sound.song_state = 0xFF;  // the music driver's song at its end: the waits on it end
+    put_world();
+    put_play_files();
+    kt_jo_put_service_tables(image);
+    // Enemy service 9 through its stand-in: JMP 5042h.
+    kt_jo_put16(image, (uint32_t)(JO_ENEMY_SERVICE_TABLE + 2 * 9), KT_JO_STAGE_SERVICE_9);
+    kt_jo_put8(image, KT_JO_STAGE_SERVICE_9, 0xE9);
+    kt_jo_put16(image, KT_JO_STAGE_SERVICE_9 + 1, (uint16_t)(0x5042 - (KT_JO_STAGE_SERVICE_9 + 3)));
+}
+
+KtJoStageRunResult KtJoStageRun::run_stage() {
+    KtJoStageRunResult r;
+    if (!overlay_module || stage < 0 || stage > 9) {
+        ADD_FAILURE() << "no overlay or stage chosen";
+        return r;
+    }
+    const char* name = overlay_module->name;
+    bool english = strncmp(name, "en/", 3) == 0;
+    const char* file = english ? name + 3 : name;
+    if (english) {
+        EXPECT_LE(overlay.file.size(), 0x47D0u) << "the English main program reads at most 47D0h bytes";
+    }
+    for (int i = 0; i < 3; i++) {
+        const KtBytes bytes = i == 0 ? kt_jo_stage_tiles() : i == 1 ? kt_jo_stage_palette() : kt_jo_stage_map();
+        put_game_file(kt_jo_stage_names[i], bytes);
+    }
+    put_game_file(file, overlay.file);
+    // The stage's story overlay: its start requests the files of its record.
+    KtImage story{0, kt_jo_story_file((uint8_t)stage)};
+    kt_jo_stage_record(story, STORY_RECORD, STORY_NAMES);
+    kt_jo_stage_name(story, (uint16_t)(STORY_NAMES + 14 * 3), file);
+    char story_name[16];
+    snprintf(story_name, sizeof story_name, "KTSTORY%d.COM", stage);
+    put_game_file(story_name, story.file);
+    stage_run = StageRun{stage, 0, 0, false, false};
+    kt_jo_answer(KT_JO_STORY_MAIN, story_main);
+    kt_jo_answer(kt_jo_grp(0, 10), [](CpuState* cpu) {
+        if (!stage_run.placed) kt_jo_world_placed_at_driver(cpu);
+        stage_run.placed = true;
+        kt_jo_retf(cpu);
+    });
+    kt_jo_answer(KT_JO_STAGE_SERVICE_9, stage_service_9);
+    kt_jo_answer_stand_ins();
+    const ModuleDescriptor* real = overlay_module;
+    KtImage image_of_overlay = overlay;
+    int32_t limit = frame_limit;
+    r.child = run_jo("", [real, image_of_overlay, limit] {
+        kt_program_twin(real, image_of_overlay);
+        kt_jo_refused_module = real->name;
+        kt_jo_title_new_game();
+        pc98_clock.max_frames = limit;
+        // The calendar the program reads from a fixed start, so that runs in
+        // other processes (and seconds apart) end on the same state.
+        replay_state.clock_base = KT_JO_STAGE_CLOCK_BASE;
+    });
+    // The lines: "stagehead F camera-x camera-y player-x player-y |" and
+    // "stage9 F camera-x camera-y cleared |", each with its records.
+    const std::string& out = r.child.out;
+    for (size_t at = 0; at < out.size();) {
+        size_t e = out.find('\n', at);
+        if (e == std::string::npos) e = out.size();
+        std::string line = out.substr(at, e - at);
+        at = e + 1;
+        KtJoStageHead h;
+        int n = 0;
+        unsigned a = 0, b = 0;
+        bool head = sscanf(line.c_str(), "stagehead %d %u %u %u %u |%n", &h.frame, &h.camera_x, &h.camera_y, &a, &b,
+                           &n) == 5 && n;
+        bool nine = !head && sscanf(line.c_str(), "stage9 %d %u %u %u |%n", &h.frame, &h.camera_x, &h.camera_y, &a,
+                                    &n) == 4 && n;
+        if (!head && !nine) continue;
+        if (head) h.player_x = a, h.player_y = b;
+        h.cleared = nine && a;
+        for (const char* p = line.c_str() + n; *p;) {
+            KtJoStageObject o;
+            int k = 0;
+            if (sscanf(p, " %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u%n", &o.slot, &o.type, &o.group, &o.mode, &o.frame, &o.x,
+                       &o.y, &o.direction, &o.fall, &o.spawn_id, &o.strength, &k) != 11)
+                break;
+            h.objects.push_back(o);
+            p += k;
+        }
+        (head ? r.heads : r.service9).push_back(h);
+    }
+    size_t limit_at = r.child.err.find("frame limit");
+    size_t s = limit_at == std::string::npos ? limit_at : r.child.err.find("state ", limit_at);
+    if (s != std::string::npos) r.state = r.child.err.substr(s + 6, 16);
+    return r;
+}
+
+std::vector<KtJoStageBirth> kt_jo_stage_births(const std::vector<KtJoStageHead>& heads) {
+    std::vector<KtJoStageBirth> v;
+    unsigned type_in[RECORDS] = {0};
+    bool used[RECORDS] = {false};
+    for (const KtJoStageHead& h : heads) {
+        bool now[RECORDS] = {false};
+        for (const KtJoStageObject& o : h.objects) {
+            if (o.slot < 0 || o.slot >= RECORDS) continue;
+            now[o.slot] = true;
+            if (!used[o.slot] || type_in[o.slot] != o.type)
+                v.push_back({h.frame, o.type, o.x, o.y, h.camera_x, o.spawn_id});
+            type_in[o.slot] = o.type;
+        }
+        for (int i = 0; i < RECORDS; i++) used[i] = now[i];
+    }
+    return v;
 }

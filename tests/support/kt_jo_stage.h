@@ -9,6 +9,10 @@
 #pragma once
 #include <stdint.h>
 
+#include <string>
+#include <vector>
+
+#include "tests/support/kt_jo.h"
 #include "tests/support/kt_program.h"
 
 // The map: KT_JO_STAGE_MAP_W x KT_JO_STAGE_MAP_H cells of 4 bytes by 16
@@ -43,3 +47,76 @@ KtImage kt_jo_stage_enemy();    // the stage overlay "ENEMY1.COM"
 uint16_t kt_jo_stage_record(KtImage& overlay, uint16_t record, uint16_t names);
 // A JoFileName at `at` of an image.
 void kt_jo_stage_name(KtImage& image, uint16_t at, const char* name);
+
+// ---------------------------------------------------------------------------
+// A stage overlay run inside the translated main program: the synthetic
+// "JO.EXE" of kt_jo (its reviewed service tables in it) through the DOS
+// loader in a child process, in kt_jo's world of fake drivers and story
+// overlays. The new game starts at stage 0; the fake story overlays of the
+// stages before the one under test clear their stage at the first loop head.
+// The stage's own story overlay requests story service 13 at its start with
+// the ten-word record (this stage's tiles, palette and map, and the
+// overlay's file), so that the main program reads the overlay's image into
+// its enemy area and starts it. The module list holds the main program's
+// twin and a twin of the overlay's real descriptor over its image. On that
+// stage the player is kept alive, walks right (the camera crossing the
+// schedule) and swings the whip; a line goes out at each loop head and at
+// each enemy service 9; the run ends a little after the first service 9 of
+// the stage (the stage clear) or at the frame limit. The machine's calendar
+// starts from a fixed date, so that two runs end on the same state. An
+// address of the overlay that would run in the interpreter ends the run
+// (rt_fatal). English overlays run under the Japanese main program, their
+// images at most 47D0h bytes (the English main program's read limit).
+
+// A record in use: slot, type (+14), group (+16), mode (+17), frame
+// counter (word +32), x, y (words +42, +46), direction (+10), fall speed
+// (+21), spawn id (word +62) and strength (+3).
+struct KtJoStageObject {
+    int slot;
+    unsigned type, group, mode, frame, x, y, direction, fall, spawn_id, strength;
+};
+// A loop head of the stage under test, or an enemy service 9 on it: the
+// emulated frame, the camera, the player (heads) or the clear flag that
+// jo_end_stage left (service 9), and the records in use.
+struct KtJoStageHead {
+    int frame = 0;
+    unsigned camera_x = 0, camera_y = 0, player_x = 0, player_y = 0;
+    bool cleared = false;
+    std::vector<KtJoStageObject> objects;
+};
+struct KtJoStageRunResult {
+    KtChild child;
+    std::vector<KtJoStageHead> heads;
+    std::vector<KtJoStageHead> service9;
+    std::string state;  // the state hash at the run's end ("" none)
+};
+
+// Where the stand-in of enemy service 9 lies in the main program's image: a
+// JMP to jo_end_stage (5042h), answered by running it and printing the line.
+// The run ends KT_JO_STAGE_AFTER_CLEAR frames after the first.
+enum : uint16_t { KT_JO_STAGE_SERVICE_9 = 0x6E66 };
+enum { KT_JO_STAGE_AFTER_CLEAR = 30 };
+// The machine's calendar at frame 0 in every run: 2026-01-01 00:00:00 UTC.
+static const int64_t KT_JO_STAGE_CLOCK_BASE = 1767225600;
+
+class KtJoStageRun : public KtJoTest {
+  protected:
+    // The overlay under test: its image and the real descriptor its twin
+    // copies, the stage (0-9) that plays it, the frame limit.
+    KtImage overlay{0, {}};
+    const ModuleDescriptor* overlay_module = nullptr;
+    int stage = 0;
+    int32_t frame_limit = 600;
+
+    void SetUp() override;
+    // The run; its lines parsed.
+    KtJoStageRunResult run_stage();
+};
+
+// An object that a head shows in a slot that the head before had free (or
+// held another type).
+struct KtJoStageBirth {
+    int frame;
+    unsigned type, x, y, camera, spawn_id;
+};
+std::vector<KtJoStageBirth> kt_jo_stage_births(const std::vector<KtJoStageHead>& heads);

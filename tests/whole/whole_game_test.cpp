@@ -292,27 +292,18 @@ void expect_title_picture(const KtBytes& px) {
     EXPECT_EQ(wrong, 0) << "first at " << first;
 }
 
-// An object that a frame shows in a slot that the frame before had free (or
-// held another type).
-struct Birth {
-    int frame;
-    unsigned type, x, y, camera;
-};
-std::vector<Birth> births(const std::vector<StageFrame>& st) {
-    std::vector<Birth> v;
-    unsigned type_in[25] = {0};
-    bool used[25] = {false};
+// The objects that each frame shows anew (kt_jo_stage_births over the
+// frames' records).
+std::vector<KtJoStageBirth> births(const std::vector<StageFrame>& st) {
+    std::vector<KtJoStageHead> heads;
     for (const StageFrame& f : st) {
-        bool now[25] = {false};
-        for (const StageFrame::Object& o : f.objects) {
-            if (o.slot < 0 || o.slot >= 25) continue;
-            now[o.slot] = true;
-            if (!used[o.slot] || type_in[o.slot] != o.type) v.push_back({f.frame, o.type, o.x, o.y, f.camera});
-            type_in[o.slot] = o.type;
-        }
-        for (int i = 0; i < 25; i++) used[i] = now[i];
+        KtJoStageHead h;
+        h.frame = f.frame;
+        h.camera_x = f.camera;
+        for (const StageFrame::Object& o : f.objects) h.objects.push_back({o.slot, o.type, 0, 0, 0, o.x, o.y, 0, 0, 0, 0});
+        heads.push_back(h);
     }
-    return v;
+    return kt_jo_stage_births(heads);
 }
 
 // Stage 1 as the synthetic stage makes it, from the main program's data
@@ -341,7 +332,7 @@ void expect_stage1(const std::vector<StageFrame>& st) {
     EXPECT_LT(jump_top, floor_y) << "no jump";
     EXPECT_GE(clear->x, (unsigned)KT_JO_STAGE_END_X - 80);
 
-    std::vector<Birth> b = births(st);
+    std::vector<KtJoStageBirth> b = births(st);
     const struct {
         unsigned type, x, reach;
     } records[] = {{1, KT_JO_STAGE_WALKER_1_X, 112},
@@ -352,7 +343,7 @@ void expect_stage1(const std::vector<StageFrame>& st) {
     for (const auto& rec : records) {
         SCOPED_TRACE("record at x " + std::to_string(rec.x));
         int n = 0;
-        for (const Birth& o : b) {
+        for (const KtJoStageBirth& o : b) {
             if (o.type != rec.type || o.x < rec.x - 2 || o.x > rec.x + 2) continue;
             n++;
             // At its place; a walker under gravity a line lower after its

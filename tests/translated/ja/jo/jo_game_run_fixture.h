@@ -82,20 +82,7 @@ struct JoGameRun : KtJoTest {
             kt_sound.song_state = 0xFF;  // the music driver's song at its end: the game-over wait ends
         }
         put_world();
-        // The stage effects, the game-over song, the continue file's name
-        // and the program's reference record.
-        const struct {
-            uint16_t at;
-            const char* name;
-            uint32_t seed;
-        } files[] = {{0x9D10, "KTEFFTLY", 42}, {0x9CD8, "KTSONGGO", 43}};
-        for (const auto& f : files) {
-            put_name(f.at, f.name);
-            put_game_file(f.name, kt_pattern(0x40, f.seed));
-            put_game_file(std::string(f.name) + "2", kt_pattern(0x40, f.seed));  // the board's form
-        }
-        put_name(JO_CONTINUE_NAME, "GAMEDATA.CFG");
-        for (int i = 0; i < 16; i++) put8((uint16_t)(JO_CONTINUE_REFERENCE + i), (uint8_t)(0x52 + 9 * i));
+        put_play_files();
         kt_jo_answer(kt_jo_grp(0, 10), [](CpuState* cpu) {
             kt_jo_world_placed_at_driver(cpu);
             if (mark_memory) {  // once: DS:SI is the palette in the data segment

@@ -1,0 +1,30 @@
+// The fifth stage's enemy overlay "ENEMY5.COM": a flat image that the main
+// program reads to offset 0 of its enemy-overlay area and far-calls. Its
+// first part is the enemy library (translated/modules/enemylib), whose
+// functions this overlay's entries name under its own prefix.
+#pragma once
+#include "translated/ja/enemy5/enemy5_entries.h"
+#include "translated/modules/enemylib/enemylib.h"
+
+RT_DECLARE_PROGRAM_HELPERS(enemy5)
+
+// The library's entries, as enemy5_<offset>.
+ENEMY5_LIBRARY_ENTRIES(ENEMYLIB_ALIAS_, enemy5)
+// The stage's own routines.
+ENEMY5_STAGE_ENTRIES(RT_ENTRY_DECLARE_, enemy5)
+
+enum {
+    ENEMY5_ENTRY_COUNT = RT_ENTRY_COUNT(ENEMY5_ENTRIES),
+    ENEMY5_LIBRARY_ENTRY_COUNT = RT_ENTRY_COUNT(ENEMY5_LIBRARY_ENTRIES),
+    ENEMY5_WAITING_ENTRY_COUNT = RT_ENTRY_COUNT(ENEMY5_LIBRARY_ENTRIES_WAITING),
+};
+
+// Where the overlay's code reads its stage data (the data are the game's).
+enum : uint16_t {
+    ENEMY5_TYPE_TABLE = 0x30A3,    // a word per type: its descriptor
+    ENEMY5_VALUE_TABLE = 0x37B5,   // a word per type: what a drop passes to service 1
+    ENEMY5_STAGE_CODE = 0x394B,    // the first of the stage's own routines
+    ENEMY5_SECTION_TABLE = 0x43D0, // per section: the marked list, the serial list
+};
+
+extern const ModuleEntry enemy5_entries[];

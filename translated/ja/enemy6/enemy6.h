@@ -1,0 +1,32 @@
+// The sixth stage's enemy overlay "ENEMY6.COM": a flat image that the main
+// program reads to offset 0 of its enemy-overlay area and far-calls. Its
+// first part is the enemy library (translated/modules/enemylib), whose
+// functions this overlay's entries name under its own prefix.
+#pragma once
+#include "translated/ja/enemy6/enemy6_entries.h"
+#include "translated/modules/enemylib/enemylib.h"
+
+RT_DECLARE_PROGRAM_HELPERS(enemy6)
+
+// The library's entries, as enemy6_<offset>.
+ENEMY6_LIBRARY_ENTRIES(ENEMYLIB_ALIAS_, enemy6)
+// The stage's own routines.
+ENEMY6_STAGE_ENTRIES(RT_ENTRY_DECLARE_, enemy6)
+
+enum {
+    ENEMY6_ENTRY_COUNT = RT_ENTRY_COUNT(ENEMY6_ENTRIES),
+    ENEMY6_LIBRARY_ENTRY_COUNT = RT_ENTRY_COUNT(ENEMY6_LIBRARY_ENTRIES),
+    ENEMY6_WAITING_ENTRY_COUNT = RT_ENTRY_COUNT(ENEMY6_LIBRARY_ENTRIES_WAITING),
+};
+
+// Where the overlay's code reads its stage data (the data are the game's).
+enum : uint16_t {
+    ENEMY6_TYPE_TABLE = 0x2D2B,    // a word per type: its descriptor
+    ENEMY6_VALUE_TABLE = 0x3303,   // a word per type: what a drop passes to service 1
+    ENEMY6_STAGE_CODE = 0x344D,    // the first of the stage's own routines
+    ENEMY6_CELL_TABLE = 0x3596,    // map cells of the cell routines
+    ENEMY6_PATH_TABLE = 0x3B14,    // steps of the path routines
+    ENEMY6_SECTION_TABLE = 0x3D66, // per section: the marked list, the serial list
+};
+
+extern const ModuleEntry enemy6_entries[];

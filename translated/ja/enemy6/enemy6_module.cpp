@@ -1,0 +1,11 @@
+// The descriptor of "ENEMY6.COM" and its entry table; the out-of-line helpers
+// of the stage's own code.
+#include "translated/ja/enemy6/enemy6.h"
+#include "translated/modules/modules.h"
+
+RT_DEFINE_PROGRAM_HELPERS(enemy6)
+
+const ModuleEntry enemy6_entries[] = {RT_ENTRY_ROWS(ENEMY6_ENTRIES, enemy6) RT_ENTRY_END};
+
+// Bytes 0Ah-15h (the saved host registers) do not count in the signature.
+const ModuleDescriptor enemy6_module = {"ENEMY6.COM", 0, 0xff114e7c9f7ddc70ull, 0xFFC003FFu, enemy6_entries};

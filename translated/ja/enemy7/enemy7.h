@@ -1,0 +1,30 @@
+// The seventh stage's enemy overlay "ENEMY7.COM": a flat image that the main
+// program reads to offset 0 of its enemy-overlay area and far-calls. Its
+// first part is the enemy library (translated/modules/enemylib), whose
+// functions this overlay's entries name under its own prefix.
+#pragma once
+#include "translated/ja/enemy7/enemy7_entries.h"
+#include "translated/modules/enemylib/enemylib.h"
+
+RT_DECLARE_PROGRAM_HELPERS(enemy7)
+
+// The library's entries, as enemy7_<offset>.
+ENEMY7_LIBRARY_ENTRIES(ENEMYLIB_ALIAS_, enemy7)
+// The stage's own routines.
+ENEMY7_STAGE_ENTRIES(RT_ENTRY_DECLARE_, enemy7)
+
+enum {
+    ENEMY7_ENTRY_COUNT = RT_ENTRY_COUNT(ENEMY7_ENTRIES),
+    ENEMY7_LIBRARY_ENTRY_COUNT = RT_ENTRY_COUNT(ENEMY7_LIBRARY_ENTRIES),
+    ENEMY7_WAITING_ENTRY_COUNT = RT_ENTRY_COUNT(ENEMY7_LIBRARY_ENTRIES_WAITING),
+};
+
+// Where the overlay's code reads its stage data (the data are the game's).
+enum : uint16_t {
+    ENEMY7_TYPE_TABLE = 0x2BF9,    // a word per type: its descriptor
+    ENEMY7_VALUE_TABLE = 0x31B9,   // a word per type: what a drop passes to service 1
+    ENEMY7_STAGE_CODE = 0x32FB,    // the first of the stage's own routines
+    ENEMY7_SECTION_TABLE = 0x37CF, // per section: the marked list, the serial list
+};
+
+extern const ModuleEntry enemy7_entries[];
