@@ -70,7 +70,7 @@ struct Overlay {
     const char* name;
     uint64_t signature;
     std::vector<KtEntryRow> rows;  // the descriptor's rows as its list gives them
-    Rows listed, waiting;          // the library rows: in the descriptor, waiting
+    Rows listed;                   // the library rows
     unsigned library_rows;         // the count the overlay's description states
     bool stated;                   // its hashes are stated (else from the file)
     // Where the lengths are not pinned by stated hashes: the library rows
@@ -101,42 +101,42 @@ const Lengths shorter10 = {{0x0027, 7}, {0x0028, 6}, {0x002D, 1}, {0x00AB, 7}, {
 const std::vector<Overlay>& overlays() {
     static const std::vector<Overlay> all = {
         {&enemy2_module, "ENEMY2.COM", 0xee7c246b0d2df3f0ull, KT_ENTRY_ROWS(ENEMY2_ENTRIES, enemy2),
-         KT_LIST(ENEMY2_LIBRARY_ENTRIES), KT_LIST(ENEMY2_LIBRARY_ENTRIES_WAITING), 139, true, {},
+         KT_LIST(ENEMY2_LIBRARY_ENTRIES), 139, true, {},
          0x3137, 0x3C69, 0x36DF},
         {&enemy3_module, "ENEMY3.COM", 0x0f9469c3ca16ec98ull, KT_ENTRY_ROWS(ENEMY3_ENTRIES, enemy3),
-         KT_LIST(ENEMY3_LIBRARY_ENTRIES), KT_LIST(ENEMY3_LIBRARY_ENTRIES_WAITING), 180, true, {},
+         KT_LIST(ENEMY3_LIBRARY_ENTRIES), 180, true, {},
          0x2D87, 0x3BDD, 0x3311},
         {&enemy4_module, "ENEMY4.COM", 0x18c470f37a94358cull, KT_ENTRY_ROWS(ENEMY4_ENTRIES, enemy4),
-         KT_LIST(ENEMY4_LIBRARY_ENTRIES), KT_LIST(ENEMY4_LIBRARY_ENTRIES_WAITING), 163, true, {},
+         KT_LIST(ENEMY4_LIBRARY_ENTRIES), 163, true, {},
          0x2E59, 0x3EC9, 0x3479},
         {&enemy5_module, "ENEMY5.COM", 0xf3de1d0237d4bc85ull, KT_ENTRY_ROWS(ENEMY5_ENTRIES, enemy5),
-         KT_LIST(ENEMY5_LIBRARY_ENTRIES), KT_LIST(ENEMY5_LIBRARY_ENTRIES_WAITING), 192, true, {},
+         KT_LIST(ENEMY5_LIBRARY_ENTRIES), 192, true, {},
          0x30A3, 0x43D0, 0x37B5},
         {&enemy6_module, "ENEMY6.COM", 0xff114e7c9f7ddc70ull, KT_ENTRY_ROWS(ENEMY6_ENTRIES, enemy6),
-         KT_LIST(ENEMY6_LIBRARY_ENTRIES), KT_LIST(ENEMY6_LIBRARY_ENTRIES_WAITING), 170, false, shorter6,
+         KT_LIST(ENEMY6_LIBRARY_ENTRIES), 170, false, shorter6,
          0x2D2B, 0x3D66, 0x3303},
         {&enemy7_module, "ENEMY7.COM", 0xade5b9cebbfd9731ull, KT_ENTRY_ROWS(ENEMY7_ENTRIES, enemy7),
-         KT_LIST(ENEMY7_LIBRARY_ENTRIES), KT_LIST(ENEMY7_LIBRARY_ENTRIES_WAITING), 152, false, shorter7,
+         KT_LIST(ENEMY7_LIBRARY_ENTRIES), 152, false, shorter7,
          0x2BF9, 0x37CF, 0x31B9},
         {&enemy8_module, "ENEMY8.COM", 0x6b93c3f9b673b9ceull, KT_ENTRY_ROWS(ENEMY8_ENTRIES, enemy8),
-         KT_LIST(ENEMY8_LIBRARY_ENTRIES), KT_LIST(ENEMY8_LIBRARY_ENTRIES_WAITING), 130, false, shorter8,
+         KT_LIST(ENEMY8_LIBRARY_ENTRIES), 130, false, shorter8,
          0x3113, 0x3EA0, 0x371F},
         {&enemy9_module, "ENEMY9.COM", 0x307c1f3cfdd615e8ull, KT_ENTRY_ROWS(ENEMY9_ENTRIES, enemy9),
-         KT_LIST(ENEMY9_LIBRARY_ENTRIES), KT_LIST(ENEMY9_LIBRARY_ENTRIES_WAITING), 140, false, shorter9,
+         KT_LIST(ENEMY9_LIBRARY_ENTRIES), 140, false, shorter9,
          0x2CCF, 0x3DA4, 0x3311},
         {&enemy10_module, "ENEMY10.COM", 0x78a13bd855e5b50bull, KT_ENTRY_ROWS(ENEMY10_ENTRIES, enemy10),
-         KT_LIST(ENEMY10_LIBRARY_ENTRIES), KT_LIST(ENEMY10_LIBRARY_ENTRIES_WAITING), 135, false, shorter10,
+         KT_LIST(ENEMY10_LIBRARY_ENTRIES), 135, false, shorter10,
          0x30A7, 0x4020, 0x35ED},
         // The English build's: their twins' rows and values.
         {&en_enemy4_module, "en/ENEMY4.COM", 0x18c470f37a94358cull, KT_ENTRY_EN_ROWS(ENEMY4_ENTRIES, enemy4),
-         KT_LIST_EN(ENEMY4_LIBRARY_ENTRIES), KT_LIST_EN(ENEMY4_LIBRARY_ENTRIES_WAITING), 163, true, {},
+         KT_LIST_EN(ENEMY4_LIBRARY_ENTRIES), 163, true, {},
          0x2E59, 0x3EC9, 0x3479},
         {&en_enemy9_module, "en/ENEMY9.COM", 0x307c1f3cfdd615e8ull, KT_ENTRY_EN_ROWS(ENEMY9_ENTRIES, enemy9),
-         KT_LIST_EN(ENEMY9_LIBRARY_ENTRIES), KT_LIST_EN(ENEMY9_LIBRARY_ENTRIES_WAITING), 140, false, shorter9,
+         KT_LIST_EN(ENEMY9_LIBRARY_ENTRIES), 140, false, shorter9,
          0x2CCF, 0x3DA4, 0x3311},
         {&en_enemy10_module, "en/ENEMY10.COM", 0x78a13bd855e5b50bull,
          KT_ENTRY_EN_ROWS(ENEMY10_ENTRIES, enemy10), KT_LIST_EN(ENEMY10_LIBRARY_ENTRIES),
-         KT_LIST_EN(ENEMY10_LIBRARY_ENTRIES_WAITING), 136, false, shorter10, 0x30A7, 0x4020, 0x35ED},
+         136, false, shorter10, 0x30A7, 0x4020, 0x35ED},
     };
     return all;
 }
@@ -155,60 +155,49 @@ const std::map<uint16_t, uint64_t> en_enemy10_stated = {
 TEST(StageOverlays, DescriptorsAndLibraryRows) {
     for (const Overlay& o : overlays()) {
         SCOPED_TRACE(o.name);
-        // The library rows: those in the descriptor and those waiting for
-        // their functions make the full table, each offset once.
-        EXPECT_EQ(o.listed.size() + o.waiting.size(), o.library_rows);
+        // The library rows make the full table, each offset once.
+        EXPECT_EQ(o.listed.size(), o.library_rows);
         std::set<uint16_t> offsets;
-        for (const Rows* part : {&o.listed, &o.waiting})
-            for (const ListRow& r : *part) EXPECT_TRUE(offsets.insert(r.off).second) << std::hex << r.off;
+        for (const ListRow& r : o.listed) EXPECT_TRUE(offsets.insert(r.off).second) << std::hex << r.off;
         for (uint16_t off : offsets) EXPECT_LT(off, 0x1836) << std::hex << off;
-        // The descriptor is the listed rows (the stage's own are not written yet).
+        // The descriptor is the library rows (the stage's own are not written yet).
         ASSERT_EQ(o.rows.size(), o.listed.size());
-        for (const ListRow& r : o.waiting) {
-            EXPECT_EQ(rt_find_entry(o.module, 0, r.off), nullptr) << std::hex << r.off;
-            EXPECT_EQ(library_functions().count(r.off), 0u) << std::hex << r.off << " has its function now";
-        }
         // Stated hashes: each recomputed from the listing's bytes at this
-        // overlay's values, where the listing holds them.
+        // overlay's values.
         const KtEnemyLibrary& lib = kt_enemy_library(layout_of(o.name));
         ASSERT_FALSE(lib.bytes.empty());
         std::vector<KtCodeBytes> code;
-        for (const Rows* part : {&o.listed, &o.waiting}) {
-            for (const ListRow& r : *part) {
-                bool english_stated = o.module == &en_enemy10_module && en_enemy10_stated.count(r.off);
-                if (!o.stated && !english_stated) {
-                    EXPECT_EQ(r.hash, RT_CODE_HASH_FROM_FILE) << std::hex << r.off;
-                    continue;
-                }
-                if (english_stated) {
-                    EXPECT_EQ(r.hash, en_enemy10_stated.at(r.off)) << std::hex << r.off;
-                }
-                ASSERT_NE(r.hash, RT_CODE_HASH_FROM_FILE) << std::hex << r.off;
-                bool held = true;
-                for (unsigned k = 0; k < r.len; k++) held = held && lib.held[r.off + k];
-                // Rows in stretches the listing does not hold yet are checked
-                // once it does.
-                if (!held) continue;
-                KtBytes bytes(lib.bytes.begin() + r.off, lib.bytes.begin() + r.off + r.len);
-                EXPECT_EQ(kt_enemy_code_hash(lib.bytes, r.off, (int)r.len), r.hash) << std::hex << r.off;
-                if (part == &o.listed) code.push_back({0, r.off, bytes});
+        for (const ListRow& r : o.listed) {
+            bool english_stated = o.module == &en_enemy10_module && en_enemy10_stated.count(r.off);
+            if (!o.stated && !english_stated) {
+                EXPECT_EQ(r.hash, RT_CODE_HASH_FROM_FILE) << std::hex << r.off;
+                continue;
             }
+            if (english_stated) {
+                EXPECT_EQ(r.hash, en_enemy10_stated.at(r.off)) << std::hex << r.off;
+            }
+            ASSERT_NE(r.hash, RT_CODE_HASH_FROM_FILE) << std::hex << r.off;
+            bool held = true;
+            for (unsigned k = 0; k < r.len; k++) held = held && lib.held[r.off + k];
+            EXPECT_TRUE(held) << std::hex << r.off << ": a stated row outside the listing";
+            if (!held) continue;
+            KtBytes bytes(lib.bytes.begin() + r.off, lib.bytes.begin() + r.off + r.len);
+            EXPECT_EQ(kt_enemy_code_hash(lib.bytes, r.off, (int)r.len), r.hash) << std::hex << r.off;
+            code.push_back({0, r.off, bytes});
         }
         kt_expect_module(o.module, o.name, 0, o.signature, 0xFFC003FFu, kt_with_code_bytes(o.rows, code));
         // Lengths where no stated hash pins them: as the description lists them.
         if (!o.shorter.empty()) {
             std::map<uint16_t, unsigned> want(o.shorter.begin(), o.shorter.end());
             unsigned found = 0;
-            for (const Rows* part : {&o.listed, &o.waiting}) {
-                for (const ListRow& r : *part) {
-                    auto it = want.find(r.off);
-                    EXPECT_EQ(r.len, it == want.end() ? 8u : it->second) << std::hex << r.off;
-                    if (it != want.end()) found++;
-                    // A one-byte entry is a lone RET or RETF.
-                    if (r.len == 1 && lib.held[r.off]) {
-                        uint8_t b = lib.bytes[r.off];
-                        EXPECT_TRUE(b == 0xC3 || b == 0xCB) << std::hex << r.off;
-                    }
+            for (const ListRow& r : o.listed) {
+                auto it = want.find(r.off);
+                EXPECT_EQ(r.len, it == want.end() ? 8u : it->second) << std::hex << r.off;
+                if (it != want.end()) found++;
+                // A one-byte entry is a lone RET or RETF.
+                if (r.len == 1 && lib.held[r.off]) {
+                    uint8_t b = lib.bytes[r.off];
+                    EXPECT_TRUE(b == 0xC3 || b == 0xCB) << std::hex << r.off;
                 }
             }
             EXPECT_EQ(found, want.size());
@@ -225,14 +214,12 @@ TEST(StageOverlays, DescriptorsAndLibraryRows) {
 TEST(StageOverlays, FourthAndFifthRowsByPart) {
     auto by_part = [](const Overlay& o) {
         std::vector<unsigned> n(5, 0);
-        for (const Rows* part : {&o.listed, &o.waiting}) {
-            for (const ListRow& r : *part) {
-                if (r.off < 0x00AB) n[0]++;
-                else if (r.off < 0x00B2 || (r.off >= 0x029D && r.off < 0x0353)) n[2]++;
-                else if (r.off < 0x029D) n[1]++;
-                else if (r.off < 0x1090) n[3]++;
-                else n[4]++;
-            }
+        for (const ListRow& r : o.listed) {
+            if (r.off < 0x00AB) n[0]++;
+            else if (r.off < 0x00B2 || (r.off >= 0x029D && r.off < 0x0353)) n[2]++;
+            else if (r.off < 0x029D) n[1]++;
+            else if (r.off < 0x1090) n[3]++;
+            else n[4]++;
         }
         return n;
     };
@@ -253,9 +240,7 @@ TEST(StageOverlays, EnglishRowsAreTheirTwins) {
         return true;
     };
     EXPECT_TRUE(same(all[9].listed, all[2].listed));
-    EXPECT_TRUE(same(all[9].waiting, all[2].waiting));
     EXPECT_TRUE(same(all[10].listed, all[7].listed));
-    EXPECT_TRUE(same(all[10].waiting, all[7].waiting));
     Rows en10;
     for (const ListRow& r : all[11].listed)
         if (r.off != 0x01BB) en10.push_back({r.off, en_enemy10_stated.count(r.off) ? 0 : r.hash, r.len});
@@ -306,8 +291,7 @@ TEST_F(StageOverlaySignatures, BytesTenToTwentyOneDoNotCount) {
 }
 
 // Each module in its twin image: every listed row resolves to the library's
-// function of its offset; the waiting rows and offsets other overlays list
-// resolve to nothing, so a far call there takes the interpreter, which is
+// function of its offset; offsets other overlays list resolve to nothing, so a far call there takes the interpreter, which is
 // fatal without it.
 class StageOverlayEntries : public KtEnemyTest {
   protected:
@@ -355,7 +339,6 @@ TEST_F(StageOverlayEntries, EachModuleResolvesExactlyItsOwnEntries) {
             EXPECT_EQ(base, host.overlay);
         }
         std::vector<uint16_t> absent;
-        for (const ListRow& r : o.waiting) absent.push_back(r.off);
         auto it = not_listed.find(o.name);
         if (it != not_listed.end()) absent.insert(absent.end(), it->second.begin(), it->second.end());
         for (uint16_t off : absent) {

@@ -141,18 +141,13 @@
     X(p, 0, 0x1593, 1593, _, 0x4908a8ef03f8cdacull, 8) /* enemylib_behave_offset_path */      \
     X(p, 0, 0x163D, 163d, _, 0x8ea28edeb490263full, 8) /* enemylib_behave_wall_walk */        \
     X(p, 0, 0x1687, 1687, _, 0x963dbe3fd32b34b2ull, 8) /* enemylib_hit_player */              \
+    X(p, 0, 0x1700, 1700, _, 0x4c621fc48e2aca9bull, 8)                                        \
     X(p, 0, 0x1741, 1741, _, 0xa11cc8e53817223cull, 8) /* enemylib_hit_objects */             \
     X(p, 0, 0x17ED, 17ed, _, 0x57c88cdf8dc3fb21ull, 8) /* enemylib_offset_x_by_facing */      \
     X(p, 0, 0x17FF, 17ff, _, 0xb7f850cd920e61d1ull, 8) /* enemylib_child_set_vspeed */        \
     X(p, 0, 0x1808, 1808, _, 0xa1d0f3beea3f5280ull, 8) /* enemylib_face_player_first_frame */ \
     X(p, 0, 0x1812, 1812, _, 0xa1d0c7beea3f07bcull, 8) /* enemylib_aim_player_first_frame */  \
     X(p, 0, 0x181C, 181c, _, 0x34b96dbf3d5b9942ull, 8) /* enemylib_random_x_first_frame */    \
-
-// Library rows whose functions the library does not have yet: they wait for
-// its translation and run in the interpreter until then. They are not part of
-// the descriptor; the module test counts them with the listed rows.
-#define ENEMY2_LIBRARY_ENTRIES_WAITING(X, p) \
-    X(p, 0, 0x1700, 1700, _, 0x4c621fc48e2aca9bull, 8) \
 
 #define ENEMY2_STAGE_ENTRIES(X, p)
 

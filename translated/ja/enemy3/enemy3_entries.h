@@ -156,10 +156,13 @@
     X(p, 0, 0x1090, 1090, _, 0xaf64864c86030d6aull, 1) /* enemylib_behave_none */            \
     X(p, 0, 0x1091, 1091, _, 0x7d3dff1c4a6b5fbeull, 8) /* enemylib_behave_fall_move */       \
     X(p, 0, 0x10AD, 10ad, _, 0xf335225a5c73e291ull, 8) /* enemylib_behave_fall_nudge */      \
+    X(p, 0, 0x10E9, 10e9, _, 0x26721dbf861be2f9ull, 8)                                       \
+    X(p, 0, 0x1100, 1100, _, 0xbcc09f304cd573c8ull, 8)                                       \
     X(p, 0, 0x114B, 114b, _, 0x1d53bbb19b07e2cdull, 8) /* enemylib_behave_walk_react */      \
     X(p, 0, 0x11C3, 11c3, _, 0xec01573849d5e1a7ull, 8) /* enemylib_die_serial */             \
     X(p, 0, 0x11FA, 11fa, _, 0x3e482953142b06fbull, 8) /* enemylib_behave_fall_timed */      \
     X(p, 0, 0x1200, 1200, _, 0x95eb9c2619a8addcull, 8)                                       \
+    X(p, 0, 0x1217, 1217, _, 0xbcba89ee76377fdfull, 8)                                       \
     X(p, 0, 0x122A, 122a, _, 0x49ba47f630ffde53ull, 8) /* enemylib_mark_descending */        \
     X(p, 0, 0x123E, 123e, _, 0x8f3f2c780e7d3126ull, 8) /* enemylib_behave_hold_strength */   \
     X(p, 0, 0x125F, 125f, _, 0x0776d515767301a5ull, 8) /* enemylib_behave_bob */             \
@@ -176,24 +179,16 @@
     X(p, 0, 0x14EB, 14eb, _, 0x424da3cfec90ee98ull, 8)                                       \
     X(p, 0, 0x1500, 1500, _, 0xda1ca51284d5ed21ull, 8)                                       \
     X(p, 0, 0x152D, 152d, _, 0xebacfb847e3671aaull, 8) /* enemylib_behave_death_sweep */     \
+    X(p, 0, 0x1573, 1573, _, 0xe74afdd8a9c2c566ull, 8)                                       \
     X(p, 0, 0x1593, 1593, _, 0x4908a8ef03f8cdacull, 8) /* enemylib_behave_offset_path */     \
     X(p, 0, 0x15B8, 15b8, _, 0xf51498c55610b8c5ull, 8)                                       \
     X(p, 0, 0x163D, 163d, _, 0x8ea28edeb490263full, 8) /* enemylib_behave_wall_walk */       \
     X(p, 0, 0x1687, 1687, _, 0x963dbe3fd32b34b2ull, 8) /* enemylib_hit_player */             \
+    X(p, 0, 0x1700, 1700, _, 0x4c621fc48e2aca9bull, 8)                                       \
     X(p, 0, 0x1741, 1741, _, 0xa11cc8e53817223cull, 8) /* enemylib_hit_objects */            \
+    X(p, 0, 0x1772, 1772, _, 0x31a650c21c16e060ull, 8)                                       \
     X(p, 0, 0x17ED, 17ed, _, 0x57c88cdf8dc3fb21ull, 8) /* enemylib_offset_x_by_facing */     \
     X(p, 0, 0x17FF, 17ff, _, 0xb7f850cd920e61d1ull, 8) /* enemylib_child_set_vspeed */       \
-
-// Library rows whose functions the library does not have yet: they wait for
-// its translation and run in the interpreter until then. They are not part of
-// the descriptor; the module test counts them with the listed rows.
-#define ENEMY3_LIBRARY_ENTRIES_WAITING(X, p) \
-    X(p, 0, 0x10E9, 10e9, _, 0x26721dbf861be2f9ull, 8) \
-    X(p, 0, 0x1100, 1100, _, 0xbcc09f304cd573c8ull, 8) \
-    X(p, 0, 0x1217, 1217, _, 0xbcba89ee76377fdfull, 8) \
-    X(p, 0, 0x1573, 1573, _, 0xe74afdd8a9c2c566ull, 8) \
-    X(p, 0, 0x1700, 1700, _, 0x4c621fc48e2aca9bull, 8) \
-    X(p, 0, 0x1772, 1772, _, 0x31a650c21c16e060ull, 8) \
 
 #define ENEMY3_STAGE_ENTRIES(X, p)
 

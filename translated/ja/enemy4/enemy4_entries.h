@@ -140,6 +140,8 @@
     X(p, 0, 0x1090, 1090, _, 0xaf64864c86030d6aull, 1) /* enemylib_behave_none */            \
     X(p, 0, 0x1091, 1091, _, 0x7d3dff1c4a6b5fbeull, 8) /* enemylib_behave_fall_move */       \
     X(p, 0, 0x10AD, 10ad, _, 0xf335225a5c73e291ull, 8) /* enemylib_behave_fall_nudge */      \
+    X(p, 0, 0x10E9, 10e9, _, 0x26721dbf861be2f9ull, 8)                                       \
+    X(p, 0, 0x1100, 1100, _, 0xbcc09f304cd573c8ull, 8)                                       \
     X(p, 0, 0x114B, 114b, _, 0x1d53bbb19b07e2cdull, 8) /* enemylib_behave_walk_react */      \
     X(p, 0, 0x11C3, 11c3, _, 0xec01573849d5e1a7ull, 8) /* enemylib_die_serial */             \
     X(p, 0, 0x11FA, 11fa, _, 0x3e482953142b06fbull, 8) /* enemylib_behave_fall_timed */      \
@@ -164,19 +166,12 @@
     X(p, 0, 0x15B8, 15b8, _, 0xf51498c55610b8c5ull, 8)                                       \
     X(p, 0, 0x163D, 163d, _, 0x8ea28edeb490263full, 8) /* enemylib_behave_wall_walk */       \
     X(p, 0, 0x1687, 1687, _, 0x963dbe3fd32b34b2ull, 8) /* enemylib_hit_player */             \
+    X(p, 0, 0x1700, 1700, _, 0x4c621fc48e2aca9bull, 8)                                       \
     X(p, 0, 0x1741, 1741, _, 0xa11cc8e53817223cull, 8) /* enemylib_hit_objects */            \
     X(p, 0, 0x17ED, 17ed, _, 0x57c88cdf8dc3fb21ull, 8) /* enemylib_offset_x_by_facing */     \
     X(p, 0, 0x17FF, 17ff, _, 0xb7f850cd920e61d1ull, 8) /* enemylib_child_set_vspeed */       \
     X(p, 0, 0x1812, 1812, _, 0xa1d0c7beea3f07bcull, 8) /* enemylib_aim_player_first_frame */ \
     X(p, 0, 0x181C, 181c, _, 0x34b96dbf3d5b9942ull, 8) /* enemylib_random_x_first_frame */   \
-
-// Library rows whose functions the library does not have yet: they wait for
-// its translation and run in the interpreter until then. They are not part of
-// the descriptor; the module test counts them with the listed rows.
-#define ENEMY4_LIBRARY_ENTRIES_WAITING(X, p) \
-    X(p, 0, 0x10E9, 10e9, _, 0x26721dbf861be2f9ull, 8) \
-    X(p, 0, 0x1100, 1100, _, 0xbcc09f304cd573c8ull, 8) \
-    X(p, 0, 0x1700, 1700, _, 0x4c621fc48e2aca9bull, 8) \
 
 #define ENEMY4_STAGE_ENTRIES(X, p)
 

@@ -172,6 +172,7 @@
     X(p, 0, 0x11C3, 11c3, _, 0xec01573849d5e1a7ull, 8) /* enemylib_die_serial */              \
     X(p, 0, 0x11FA, 11fa, _, 0x3e482953142b06fbull, 8) /* enemylib_behave_fall_timed */       \
     X(p, 0, 0x1200, 1200, _, 0x95eb9c2619a8addcull, 8)                                        \
+    X(p, 0, 0x1206, 1206, _, 0x608ecf3be0daa78full, 8)                                        \
     X(p, 0, 0x122A, 122a, _, 0x49ba47f630ffde53ull, 8) /* enemylib_mark_descending */         \
     X(p, 0, 0x123E, 123e, _, 0x8f3f2c780e7d3126ull, 8) /* enemylib_behave_hold_strength */    \
     X(p, 0, 0x125F, 125f, _, 0x0776d515767301a5ull, 8) /* enemylib_behave_bob */              \
@@ -187,25 +188,19 @@
     X(p, 0, 0x14DD, 14dd, _, 0x8cd9845faa8aff89ull, 8) /* enemylib_behave_emit_type21 */      \
     X(p, 0, 0x14EB, 14eb, _, 0x424da3cfec90ee98ull, 8)                                        \
     X(p, 0, 0x152D, 152d, _, 0xebacfb847e3671aaull, 8) /* enemylib_behave_death_sweep */      \
+    X(p, 0, 0x1571, 1571, _, 0xfdcb18a8f1dd876dull, 8)                                        \
+    X(p, 0, 0x1574, 1574, _, 0x3190e7a9f6a4e69dull, 8)                                        \
     X(p, 0, 0x1593, 1593, _, 0x4908a8ef03f8cdacull, 8) /* enemylib_behave_offset_path */      \
     X(p, 0, 0x15B8, 15b8, _, 0xf51498c55610b8c5ull, 8)                                        \
     X(p, 0, 0x163D, 163d, _, 0x8ea28edeb490263full, 8) /* enemylib_behave_wall_walk */        \
     X(p, 0, 0x1687, 1687, _, 0x963dbe3fd32b34b2ull, 8) /* enemylib_hit_player */              \
+    X(p, 0, 0x1688, 1688, _, 0x2165143588a625ceull, 8)                                        \
+    X(p, 0, 0x1700, 1700, _, 0x4c621fc48e2aca9bull, 8)                                        \
     X(p, 0, 0x1741, 1741, _, 0xa11cc8e53817223cull, 8) /* enemylib_hit_objects */             \
+    X(p, 0, 0x1774, 1774, _, 0x9a906f6f6edff374ull, 8)                                        \
     X(p, 0, 0x17ED, 17ed, _, 0x57c88cdf8dc3fb21ull, 8) /* enemylib_offset_x_by_facing */      \
     X(p, 0, 0x17FF, 17ff, _, 0xb7f850cd920e61d1ull, 8) /* enemylib_child_set_vspeed */        \
     X(p, 0, 0x1808, 1808, _, 0xa1d0f3beea3f5280ull, 8) /* enemylib_face_player_first_frame */ \
-
-// Library rows whose functions the library does not have yet: they wait for
-// its translation and run in the interpreter until then. They are not part of
-// the descriptor; the module test counts them with the listed rows.
-#define ENEMY5_LIBRARY_ENTRIES_WAITING(X, p) \
-    X(p, 0, 0x1206, 1206, _, 0x608ecf3be0daa78full, 8) \
-    X(p, 0, 0x1571, 1571, _, 0xfdcb18a8f1dd876dull, 8) \
-    X(p, 0, 0x1574, 1574, _, 0x3190e7a9f6a4e69dull, 8) \
-    X(p, 0, 0x1688, 1688, _, 0x2165143588a625ceull, 8) \
-    X(p, 0, 0x1700, 1700, _, 0x4c621fc48e2aca9bull, 8) \
-    X(p, 0, 0x1774, 1774, _, 0x9a906f6f6edff374ull, 8) \
 
 #define ENEMY5_STAGE_ENTRIES(X, p)
 

@@ -176,14 +176,9 @@
     X(p, 0, 0x1593, 1593, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_behave_offset_path */     \
     X(p, 0, 0x163D, 163d, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_behave_wall_walk */       \
     X(p, 0, 0x1687, 1687, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_hit_player */             \
+    X(p, 0, 0x1700, 1700, _, RT_CODE_HASH_FROM_FILE, 8)                                       \
     X(p, 0, 0x1741, 1741, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_hit_objects */            \
     X(p, 0, 0x17ED, 17ed, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_offset_x_by_facing */     \
-
-// Library rows whose functions the library does not have yet: they wait for
-// its translation and run in the interpreter until then. They are not part of
-// the descriptor; the module test counts them with the listed rows.
-#define ENEMY6_LIBRARY_ENTRIES_WAITING(X, p) \
-    X(p, 0, 0x1700, 1700, _, RT_CODE_HASH_FROM_FILE, 8) \
 
 #define ENEMY6_STAGE_ENTRIES(X, p)
 

@@ -146,6 +146,7 @@
     X(p, 0, 0x1344, 1344, _, RT_CODE_HASH_FROM_FILE, 8)                                        \
     X(p, 0, 0x1455, 1455, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_behave_flag_by_pattern */  \
     X(p, 0, 0x147B, 147b, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_behave_burst_18_20 */      \
+    X(p, 0, 0x14B3, 14b3, _, RT_CODE_HASH_FROM_FILE, 8)                                        \
     X(p, 0, 0x14DD, 14dd, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_behave_emit_type21 */      \
     X(p, 0, 0x14EB, 14eb, _, RT_CODE_HASH_FROM_FILE, 8)                                        \
     X(p, 0, 0x152D, 152d, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_behave_death_sweep */      \
@@ -153,19 +154,13 @@
     X(p, 0, 0x15B8, 15b8, _, RT_CODE_HASH_FROM_FILE, 8)                                        \
     X(p, 0, 0x163D, 163d, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_behave_wall_walk */        \
     X(p, 0, 0x1687, 1687, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_hit_player */              \
+    X(p, 0, 0x1700, 1700, _, RT_CODE_HASH_FROM_FILE, 8)                                        \
     X(p, 0, 0x1741, 1741, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_hit_objects */             \
     X(p, 0, 0x17ED, 17ed, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_offset_x_by_facing */      \
     X(p, 0, 0x17FF, 17ff, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_child_set_vspeed */        \
     X(p, 0, 0x1808, 1808, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_face_player_first_frame */ \
     X(p, 0, 0x1812, 1812, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_aim_player_first_frame */  \
     X(p, 0, 0x181C, 181c, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_random_x_first_frame */    \
-
-// Library rows whose functions the library does not have yet: they wait for
-// its translation and run in the interpreter until then. They are not part of
-// the descriptor; the module test counts them with the listed rows.
-#define ENEMY7_LIBRARY_ENTRIES_WAITING(X, p) \
-    X(p, 0, 0x14B3, 14b3, _, RT_CODE_HASH_FROM_FILE, 8) \
-    X(p, 0, 0x1700, 1700, _, RT_CODE_HASH_FROM_FILE, 8) \
 
 #define ENEMY7_STAGE_ENTRIES(X, p)
 

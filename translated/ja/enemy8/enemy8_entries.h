@@ -140,11 +140,6 @@
     X(p, 0, 0x17FF, 17ff, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_child_set_vspeed */        \
     X(p, 0, 0x1808, 1808, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_face_player_first_frame */ \
 
-// Library rows whose functions the library does not have yet: they wait for
-// its translation and run in the interpreter until then. They are not part of
-// the descriptor; the module test counts them with the listed rows.
-#define ENEMY8_LIBRARY_ENTRIES_WAITING(X, p)
-
 #define ENEMY8_STAGE_ENTRIES(X, p)
 
 #define ENEMY8_ENTRIES(X, p) ENEMY8_LIBRARY_ENTRIES(X, p) ENEMY8_STAGE_ENTRIES(X, p)

@@ -150,11 +150,6 @@
     X(p, 0, 0x1812, 1812, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_aim_player_first_frame */  \
     X(p, 0, 0x181C, 181c, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_random_x_first_frame */    \
 
-// Library rows whose functions the library does not have yet: they wait for
-// its translation and run in the interpreter until then. They are not part of
-// the descriptor; the module test counts them with the listed rows.
-#define ENEMY9_LIBRARY_ENTRIES_WAITING(X, p)
-
 #define ENEMY9_STAGE_ENTRIES(X, p)
 
 #define ENEMY9_ENTRIES(X, p) ENEMY9_LIBRARY_ENTRIES(X, p) ENEMY9_STAGE_ENTRIES(X, p)
