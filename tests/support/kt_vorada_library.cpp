@@ -698,6 +698,133 @@ offset_is 0x4420
     pop di
     pop bx
     ret
+
+gap_to 0x446D
+set_palette:
+    pushf
+    pusha
+    mov dl, 0
+    cld
+    mov cx, 16
+.entry:
+    mov al, dl
+    out 0xA8, al
+    inc dl
+    lodsb
+    call clamp_level
+offset_is 0x447F
+    out 0xAA, al
+    lodsb
+    call clamp_level
+offset_is 0x4485
+    out 0xAC, al
+    lodsb
+    call clamp_level
+offset_is 0x448B
+    out 0xAE, al
+offset_is 0x448D
+    loop .entry
+    popa
+    popf
+    ret
+
+offset_is 0x4492
+clamp_level:
+    add al, bl
+    js .below
+    cmp al, 0x0F
+    jbe .done
+    mov al, 0x0F
+.done:
+    ret
+.below:
+    mov al, 0
+    ret
+
+; one byte that no step places
+gap_to 0x44A1
+fade:
+    pusha
+    pushf
+    cld
+.setting:
+    mov cx, 4
+.tick:
+    call frame_tick
+offset_is 0x44AA
+    loop .tick
+    call set_palette
+offset_is 0x44AF
+    cmp bl, bh
+    je .done
+    add bl, dl
+offset_is 0x44B5
+    jmp short .setting
+.done:
+    popf
+    popa
+    ret
+
+gap_to 0x4501
+frame_tick:
+    pushf
+    pusha
+    push ds
+    mov ax, cs
+    mov ds, ax
+    mov si, 0x455F
+    mov cx, 4
+.slot:
+    cmp byte [si], 1
+    jne .next
+    cmp byte [si+1], 0
+    je .read
+    dec byte [si+1]
+    jmp near .next
+.read:
+    mov bx, [si+2]
+    mov al, [bx]
+    inc bx
+    cmp al, 0xFF
+    jne .draw
+    mov bx, [bx]
+    mov [si+2], bx
+    jmp short .next
+.draw:
+offset_is 0x4530
+    call put_cel
+offset_is 0x4533
+    call flip_pages
+offset_is 0x4536
+    call put_cel
+offset_is 0x4539
+    mov al, [bx]
+    inc bx
+    mov [si+1], al
+    mov [si+2], bx
+.next:
+    add si, 4
+offset_is 0x4545
+    loop .slot
+.retrace_end:
+    in al, 0xA0
+    jmp short $+2
+    jmp short $+2
+    test al, 0x20
+offset_is 0x454F
+    jnz .retrace_end
+.retrace_start:
+    in al, 0xA0
+    jmp short $+2
+    jmp short $+2
+    test al, 0x20
+offset_is 0x4559
+    jz .retrace_start
+    pop ds
+    popa
+    popf
+    ret
+offset_is 0x455F
 )";
 }
 

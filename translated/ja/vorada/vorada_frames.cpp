@@ -19,12 +19,14 @@ void vorada_wait_retrace_bit(CpuState* cpu, uint8_t until, uint16_t key) {
 // and the start of the next awaited. Registers and flags kept.
 void vorada_4501(CpuState* cpu) {
     static const VoradaCelStepAt step_at = {0x4533, 0x4536, 0x4539};
-    // PUSHF; PUSHA; PUSH DS; DS = CS; MOV SI,455Fh; MOV CX,4
+    // PUSHF; PUSHA; PUSH DS; MOV AX,CS; MOV DS,AX; MOV SI,455Fh; MOV CX,4
+    // (AX, restored by POPA, holds CS through the channel loop)
     cpu->cycles += 7;
     rt_pushf(cpu);
     rt_pusha(cpu);
     vorada_push16(cpu, cpu->ds);
-    cpu->ds = cpu->cs;
+    cpu->ax = cpu->cs;
+    cpu->ds = cpu->ax;
     cpu->si = VORADA_CEL_CHANNELS;
     cpu->cx = VORADA_CEL_CHANNEL_COUNT;
     for (;;) {

@@ -1,7 +1,8 @@
-// The visual library's page copies, block copy, box and text window (the
-// code both builds run), rebuilt as a listing at their offsets and run by the
-// interpreter against the translation under either descriptor; the polling
-// points each visits per byte and line; the copy of an empty rectangle.
+// The visual library's page copies, block copy, box, text window, frame tick,
+// palette and fades (the code both builds run), rebuilt as a listing at their
+// offsets and run by the interpreter against the translation under either
+// descriptor; the polling points each visits per byte, line, slot and tick;
+// the copy of an empty rectangle.
 #include <gtest/gtest.h>
 
 #include "runtime/pc98/video.h"
@@ -133,6 +134,126 @@ TEST_P(VoradaLibrary, BlockBoxAndWindow) {
         EXPECT_EQ(r.translation.regs.w[2], 0x1234);  // CX kept
         EXPECT_EQ(video_vram.display_page, shown);  // eight exchanges
     }
+}
+
+// The frame file at data segment `ds`: frames 1, 7 and 9, each 3 bytes by 2
+// lines, the picture origin at line 120, byte 12.
+void frame_file(CpuState* c, uint16_t ds) {
+    kt_poke16(*c, kt_lin(c->cs, VORADA_CEL_BUF_SEG), ds);
+    kt_poke16(*c, kt_lin(c->cs, VORADA_ORIGIN), 120 * 80 + 12);
+    uint32_t file = kt_lin(ds, 0);
+    const uint8_t frames[] = {1, 7, 9};
+    for (int k = 0; k < 3; k++) {
+        uint16_t at = (uint16_t)(0x0400 + 0x40 * k);
+        kt_poke16(*c, file + 2u * frames[k], at);
+        kt_poke16(*c, file + at, (uint16_t)(3 * 80 + 2 + 8 * k));
+        kt_poke16(*c, file + at + 2u, 3);
+        kt_poke16(*c, file + at + 4u, 2);
+        for (int i = 0; i < 24; i++) kt_poke8(*c, file + at + 6u + (uint32_t)i, (uint8_t)(0x11 * i + frames[k]));
+    }
+}
+
+// The four slots: each a flag, a delay and a list offset, the lists at 4700h
+// on (frame 1 for 2 more ticks, frame 7 for none, a jump to frame 9 at 4720h).
+struct Slots {
+    uint8_t flag[4], delay[4];
+    uint16_t list[4];
+};
+
+void put_slots(CpuState* c, const Slots& sl) {
+    const uint8_t lists[] = {0x01, 0x02, 0x07, 0x00, 0xFF, 0x20, 0x47};
+    kt_poke_bytes(*c, kt_lin(c->cs, 0x4700), KtBytes(lists, lists + sizeof lists));
+    kt_poke_bytes(*c, kt_lin(c->cs, 0x4720), {0x09, 0x05, 0xFF, 0x00, 0x47});
+    for (int i = 0; i < 4; i++) {
+        uint16_t r = (uint16_t)(VORADA_CEL_CHANNELS + 4 * i);
+        kt_poke8(*c, kt_lin(c->cs, r), sl.flag[i]);
+        kt_poke8(*c, kt_lin(c->cs, (uint16_t)(r + 1)), sl.delay[i]);
+        kt_poke16(*c, kt_lin(c->cs, (uint16_t)(r + 2)), sl.list[i]);
+    }
+}
+
+TEST_P(VoradaLibrary, FrameTick) {
+    struct Case {
+        const char* what;
+        Slots slots;
+        int frames_drawn;
+    } cases[] = {
+        {"no slot running", {{0, 2, 0, 0}, {0, 0, 0, 0}, {0x4700, 0x4700, 0x4700, 0x4700}}, 0},
+        {"flag 2 is idle", {{2, 2, 2, 2}, {0, 0, 0, 0}, {0x4700, 0x4702, 0x4704, 0x4720}}, 0},
+        {"delays 0 and 3 and a jump",
+         {{1, 1, 1, 1}, {0, 0, 3, 0}, {0x4700, 0x4702, 0x4700, 0x4704}}, 2},
+        {"the jump's target", {{0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0x4720}}, 1},
+    };
+    KtDiffRoutine s = routine(0x4501, vorada_4501);
+    uint16_t ds = data_seg;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KtDiffResult r = kt_diff_case(cpu, s, {c.what, [&c, ds](CpuState* cpu) {
+                                                   pages(cpu, 0, 90);
+                                                   frame_file(cpu, ds);
+                                                   put_slots(cpu, c.slots);
+                                                   cpu->ax = 0x1111, cpu->bx = 0x2222, cpu->cx = 0x3333;
+                                                   cpu->si = 0x4444, cpu->di = 0x5555, cpu->bp = 0x6666;
+                                                   cpu->ds = 0x1234;
+                                                   cpu->flags = 0x0ED7;
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(visits(r.translation, 0x4545), 4);
+        EXPECT_GE(visits(r.translation, 0x4559), 1);
+        // Each frame drawn on both pages, the pages exchanged once for it.
+        EXPECT_EQ(visits(r.translation, 0x441A), 2 * c.frames_drawn * 4 * 2 * 3);
+        EXPECT_EQ(video_vram.display_page, c.frames_drawn & 1);
+    }
+    // The slots after the third case: frame 1 with its delay 2, frame 7 with
+    // 0, slot 2 counted down, slot 3 at the jump's target undrawn.
+    kt_diff_case(cpu, s, {"slots", [ds](CpuState* cpu) {
+                              frame_file(cpu, ds);
+                              put_slots(cpu, {{1, 1, 1, 1}, {0, 0, 3, 0}, {0x4700, 0x4702, 0x4700, 0x4704}});
+                          }});
+    const uint8_t want[16] = {1, 2, 0x02, 0x47, 1, 0, 0x04, 0x47, 1, 2, 0x00, 0x47, 1, 0, 0x20, 0x47};
+    for (int i = 0; i < 16; i++)
+        EXPECT_EQ(kt_peek8(*cpu, kt_lin(seg, (uint16_t)(VORADA_CEL_CHANNELS + i))), want[i]) << i;
+}
+
+TEST_P(VoradaLibrary, PaletteLevelsAndFades) {
+    uint16_t ds = data_seg;
+    auto table = [ds](uint8_t bl, uint8_t bh, uint8_t dl) {
+        return [=](CpuState* c) {
+            for (int i = 0; i < 48; i++) kt_poke8(*c, kt_lin(ds, (uint16_t)i), (uint8_t)((i * 7 + 3) % 16));
+            kt_poke8(*c, kt_lin(ds, 0), 10);
+            c->ds = ds, c->si = 0;
+            c->bx = (uint16_t)(bh << 8 | bl);
+            c->dx = (uint16_t)(0x5500 | dl);
+            c->ax = 0x7777, c->cx = 0x3333;
+            c->flags = 0x0ED7;
+        };
+    };
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x446D, vorada_446d),
+                             {{"-15", table(0xF1, 0, 0)}, {"+15", table(15, 0, 0)}, {"-3", table(0xFD, 0, 0)}}),
+              3);
+    auto level = [](uint8_t al, uint8_t bl) {
+        return [=](CpuState* c) {
+            c->ax = (uint16_t)(0x6600 | al);
+            c->bx = bl;
+            c->flags = 0x0ED7;
+        };
+    };
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x4492, vorada_4492),
+                             {{"10 - 3", level(10, 0xFD)},
+                              {"0 - 15", level(0, 0xF1)},
+                              {"15 + 15", level(15, 15)},
+                              {"7 + 8", level(7, 8)},
+                              {"7 + 9", level(7, 9)},
+                              {"127 + 1", level(127, 1)}}),
+              6);
+    KtDiffRoutine fade = routine(0x44A1, vorada_44a1);
+    fade.max_instructions = 20000000;
+    KtDiffResult in = kt_diff_case(cpu, fade, {"F1h to 00h", table(0xF1, 0x00, 0x01)});
+    EXPECT_EQ(in.difference, "");
+    EXPECT_EQ(visits(in.translation, 0x448D), 16 * 16);  // 16 settings
+    EXPECT_EQ(visits(in.translation, 0x44AA), 64);        // 64 ticks
+    EXPECT_EQ(visits(in.translation, 0x44B5), 15);
+    EXPECT_EQ(kt_diff_case(cpu, fade, {"00h to FEh", table(0x00, 0xFE, 0xFF)}).difference, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, VoradaLibrary, testing::Values(&vorada_module, &en_vorada_module),
