@@ -428,7 +428,73 @@ offset_is 0x34AA
 .keep:
     ret
 
-gap_to 0x38BE
+gap_to 0x385A
+show_slot:
+    pusha
+    push ds
+    push es
+    mov [cs:0x389D], ah
+    mov ah, 0
+    mov bx, ax
+    shl bx, 1
+    mov ds, [cs:bx+0x4390]
+    xor dx, dx
+    call set_origin
+offset_is 0x3872
+    call show_page
+offset_is 0x3875
+    call show_page
+offset_is 0x3878
+    pop es
+    pop ds
+    popa
+    ret
+
+offset_is 0x387C
+show_page:
+    pusha
+    push ds
+    push es
+    mov cx, 0x0F00
+    mov ax, 58
+    call call_host
+offset_is 0x3888
+    pop es
+    pop ds
+    popa
+    cmp byte [cs:0x389D], 1
+    jne .flip
+    mov ax, 0x0F00
+    call 0x34CD
+offset_is 0x3899
+.flip:
+    call flip_pages
+offset_is 0x389C
+    ret
+offset_is 0x389D
+    db 0
+
+offset_is 0x389E
+draw_slot:
+    pusha
+    push ds
+    push es
+    mov ah, 0
+    mov bx, ax
+    shl bx, 1
+    mov ds, [cs:bx+0x4390]
+    xor dx, dx
+    call set_origin
+offset_is 0x38B1
+    mov cx, 0x0F00
+    mov ax, 58
+    call call_host
+offset_is 0x38BA
+    pop es
+    pop ds
+    popa
+    ret
+
 offset_is 0x38BE
 copy_shown_rect:
     pusha
@@ -493,7 +559,77 @@ offset_is 0x391B
     pop dx
     ret
 
-gap_to 0x39EC
+gap_to 0x397D
+block_move:
+    push ax
+    push bx
+    push cx
+    push dx
+    push bp
+    push di
+    push es
+    push si
+    mov bx, si
+    mov si, [bx+1]
+    mov di, [bx+3]
+    mov dx, [bx+7]
+    mov bx, [bx+5]
+    mov bp, 80
+    sub bp, bx
+    cld
+    push ds
+    mov ax, 0xA800
+    call copy_plane_rect
+offset_is 0x39A0
+    mov ax, 0xB000
+    call copy_plane_rect
+offset_is 0x39A6
+    mov ax, 0xB800
+    call copy_plane_rect
+offset_is 0x39AC
+    mov ax, 0xE000
+    call copy_plane_rect
+offset_is 0x39B2
+    call flip_pages
+offset_is 0x39B5
+    mov ax, 0xA800
+    call copy_plane_rect
+offset_is 0x39BB
+    mov ax, 0xB000
+    call copy_plane_rect
+offset_is 0x39C1
+    mov ax, 0xB800
+    call copy_plane_rect
+offset_is 0x39C7
+    mov ax, 0xE000
+    call copy_plane_rect
+offset_is 0x39CD
+    pop ds
+    pop si
+    mov cx, [si+9]
+    jcxz .done
+.frame:
+    call 0x31C0
+offset_is 0x39D7
+    jnc .tick
+offset_is 0x39D9
+    jmp near 0x3014
+.tick:
+    call frame_tick
+offset_is 0x39DF
+    loop .frame
+.done:
+    add si, 11
+    pop es
+    pop di
+    pop bp
+    pop dx
+    pop cx
+    pop bx
+    pop ax
+    ret
+
+offset_is 0x39EC
 copy_plane_rect:
     mov ds, ax
     mov es, ax

@@ -7,6 +7,7 @@
 
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_diff.h"
+#include "tests/support/kt_nasm.h"
 #include "tests/support/kt_vorada.h"
 #include "tests/support/kt_vorada_library.h"
 #include "translated/en/vorada/en_vorada.h"
@@ -254,6 +255,122 @@ TEST_P(VoradaLibrary, PaletteLevelsAndFades) {
     EXPECT_EQ(visits(in.translation, 0x44AA), 64);        // 64 ticks
     EXPECT_EQ(visits(in.translation, 0x44B5), 15);
     EXPECT_EQ(kt_diff_case(cpu, fade, {"00h to FEh", table(0x00, 0xFE, 0xFF)}).difference, "");
+}
+
+// The host link's stub at 000Eh runs natively in both runs (the image's
+// first 32 bytes hold its mark). A host of the test at 1180h for service 58: its calls counted at 1170h,
+// DS, DX, CX, ES, DI, AX and the drawn page at 1172h-117Eh; it returns with
+// every register but SS:SP changed (the caller drops them).
+const char* host_58 = R"(
+gap_to 0x1180
+    inc word [cs:0x1170]
+    mov [cs:0x1172], ds
+    mov [cs:0x1174], dx
+    mov [cs:0x1176], cx
+    mov [cs:0x1178], es
+    mov [cs:0x117A], di
+    mov [cs:0x117C], ax
+    mov al, [cs:0x327C]
+    mov [cs:0x117E], al
+    mov ax, 0xDEAD
+    mov bx, ax
+    mov cx, ax
+    mov dx, ax
+    mov si, ax
+    mov di, ax
+    mov bp, ax
+    mov ds, ax
+    mov es, ax
+    stc
+    retf
+gap_to 0x11C0
+)";
+
+enum : uint16_t { HOST = 0x1180, HOST_CALLS = 0x1170 };
+
+KtDiffRoutine with_host(KtDiffRoutine s) {
+    KtBytes host;
+    std::string error;
+    EXPECT_TRUE(kt_nasm(kt_listing_head(0) + host_58, &host, &error)) << error;
+    kt_image_put(s.image, HOST, KtBytes(host.begin() + HOST, host.end()));
+    return s;
+}
+
+TEST_P(VoradaLibrary, SlotPictures) {
+    uint16_t ds = data_seg;
+    auto slot = [ds](uint8_t al, uint8_t ah, int shown) {
+        return [=](CpuState* c) {
+            pages(c, shown, 17 + al);
+            kt_poke16(*c, kt_lin(c->cs, VORADA_SERVICE_OFF), HOST);
+            kt_poke16(*c, kt_lin(c->cs, VORADA_SERVICE_SEG), c->cs);
+            kt_poke_bytes(*c, kt_lin(ds, 0x20), kt_vorada_mag(40, 100, 199, 179));
+            kt_poke16(*c, kt_lin(c->cs, (uint16_t)(VORADA_PICTURE_TABLE + 2 * al)), (uint16_t)(ds + 2));
+            kt_poke8(*c, kt_lin(c->cs, VORADA_FRAME_FLAG), 0x55);
+            c->ax = (uint16_t)(ah << 8 | al);
+            c->es = 0x2345, c->di = 0x0067;
+            c->bx = 0x1111, c->cx = 0x2222, c->dx = 0x3333, c->si = 0x4444, c->bp = 0x5555;
+            c->ds = 0x1234;
+            c->flags = 0x0ED7;
+        };
+    };
+    KtDiffRoutine both = with_host(routine(0x385A, vorada_385a));
+    both.callees = {{0x000E, vorada_000e}, {0x34CD, vorada_34cd}};
+    for (int frame = 0; frame < 2; frame++) {
+        SCOPED_TRACE(frame);
+        KtDiffResult r = kt_diff_case(cpu, both, {"385Ah", slot(3, (uint8_t)frame, frame)});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(word_at(HOST_CALLS), 2);
+        EXPECT_EQ(word_at(HOST_CALLS + 2), ds + 2);  // DS:DX = the slot's picture
+        EXPECT_EQ(word_at(HOST_CALLS + 4), 0);
+        EXPECT_EQ(word_at(HOST_CALLS + 6), 0x0F00);
+        EXPECT_EQ(word_at(HOST_CALLS + 8), 0x2345);  // ES:DI as the caller set them
+        EXPECT_EQ(word_at(HOST_CALLS + 10), 0x0067);
+        EXPECT_EQ(word_at(HOST_CALLS + 12), 58);
+        EXPECT_EQ(byte_at(VORADA_FRAME_FLAG), frame);
+        EXPECT_EQ(video_vram.display_page, frame);  // the page shown at the start
+        const uint16_t kept[] = {(uint16_t)(frame << 8 | 3), 0x1111, 0x2222, 0x3333, 0x4444, 0x0067, 0x5555};
+        for (int i = 0; i < 7; i++) EXPECT_EQ(r.translation.regs.w[i], kept[i]) << i;
+        EXPECT_EQ(r.translation.regs.w[9], 0x1234);  // DS
+        EXPECT_EQ(r.translation.regs.w[10], 0x2345);  // ES
+    }
+    KtDiffRoutine one = with_host(routine(0x389E, vorada_389e));
+    one.callees = {{0x000E, vorada_000e}};
+    KtDiffResult r = kt_diff_case(cpu, one, {"389Eh", slot(9, 1, 1)});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(word_at(HOST_CALLS), 1);
+    EXPECT_EQ(byte_at(HOST_CALLS + 14), 0);  // drawn on the drawn page, no exchange
+    EXPECT_EQ(video_vram.display_page, 1);
+}
+
+TEST_P(VoradaLibrary, BlockMoveOfTextCommand01) {
+    uint16_t ds = data_seg;
+    auto move = [ds](uint16_t width, uint16_t frames) {
+        return [=](CpuState* c) {
+            pages(c, 0, 30 + width);
+            const uint16_t w[5] = {100 * 80 + 3, 250 * 80 + 40, width, 7, frames};
+            kt_poke8(*c, kt_lin(ds, 0x10), 0x01);
+            for (int i = 0; i < 5; i++) kt_poke16(*c, kt_lin(ds, (uint16_t)(0x11 + 2 * i)), w[i]);
+            c->ds = ds, c->si = 0x10;
+            c->ax = 0x1111, c->bx = 0x2222, c->cx = 0x3333, c->dx = 0x4444, c->bp = 0x5555, c->di = 0x6666;
+            c->es = 0x7777;
+            c->flags = 0x0ED7;
+        };
+    };
+    KtDiffRoutine s = routine(0x397D, vorada_397d);
+    s.callees = {{0x31C0, vorada_31c0}};
+    struct Case {
+        uint16_t width, frames;
+    } cases[] = {{5, 0}, {4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        KtDiffResult r = kt_diff_case(cpu, s, {"01h", move(c.width, c.frames)});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(visits(r.translation, 0x3A02), 8 * 7);     // both pages, four planes, 7 lines
+        EXPECT_EQ(visits(r.translation, 0x39DF), c.frames);  // one tick a frame
+        EXPECT_EQ(visits(r.translation, 0x4545), 4 * c.frames);
+        EXPECT_EQ(r.translation.regs.w[4], 0x10 + 11);  // SI past the command
+        EXPECT_EQ(video_vram.display_page, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, VoradaLibrary, testing::Values(&vorada_module, &en_vorada_module),
