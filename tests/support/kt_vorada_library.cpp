@@ -66,7 +66,251 @@ offset_is 0x0067
     ret
 offset_is 0x0070
 
-gap_to 0x3231
+gap_to 0x3014
+scene_exit:
+    call pcm_stop
+offset_is 0x3017
+    mov dl, 0x0A
+    mov ax, 19
+    call call_host
+offset_is 0x301F
+    mov ax, cs
+    mov ds, ax
+    mov dl, 0xFF
+    mov si, 0x3062
+    mov bx, 0xF100
+    call fade
+offset_is 0x302E
+    mov byte [cs:0x455F], 0
+    mov byte [cs:0x4563], 0
+    mov byte [cs:0x4567], 0
+    mov byte [cs:0x456B], 0
+    call scroll_reset
+offset_is 0x3049
+    mov ax, 20
+    call call_host
+offset_is 0x304F
+    call unhook_vsync
+offset_is 0x3052
+    call text_reset
+offset_is 0x3055
+    ; ten bytes: one of the two loads goes through DS (= CS since 301Fh)
+    mov ss, [cs:0x30C2]
+    mov sp, [0x30C4]
+    pop es
+offset_is 0x305F
+    pop ds
+    popa
+    retf
+
+gap_to 0x30DA
+hook_vsync:
+    pusha
+    push ds
+    push es
+    mov ax, cs
+    mov ds, ax
+    mov byte [0x311C], 1
+    mov word [0x315A], 0
+    mov [0x315E], cs
+    mov word [0x315C], 0x3160
+    mov ax, 0x350A
+    int 0x21
+    mov [0x3120], es
+    mov [0x311E], bx
+    mov dx, 0x3148
+    mov ax, 0x250A
+    int 0x21
+    cli
+    in al, 0x02
+    mov [0x311D], al
+    and al, 0xFB
+    out 0x02, al
+    sti
+    out 0x64, al
+    pop es
+    pop ds
+    popa
+    ret
+offset_is 0x311C
+    db 0, 0, 0, 0, 0, 0
+
+offset_is 0x3122
+unhook_vsync:
+    cmp byte [cs:0x311C], 0
+    jnz .hooked
+    ret
+.hooked:
+    pusha
+    push ds
+    push es
+    lds dx, [cs:0x311E]
+    mov ax, 0x250A
+    int 0x21
+    mov al, [cs:0x311D]
+    out 0x02, al
+    mov byte [cs:0x311C], 0
+    pop es
+    pop ds
+    popa
+    ret
+
+offset_is 0x3148
+vsync_irq:
+    inc word [cs:0x315A]
+    call far [cs:0x315C]
+offset_is 0x3152
+    out 0x64, al
+    jmp far [cs:0x311E]
+
+gap_to 0x3160
+    retf
+
+offset_is 0x3161
+probe_board:
+    pusha
+    mov ah, 0x09
+    int 0x60
+    cmp al, 0xFF
+    je .none
+    mov al, 1
+    jmp short .store
+.none:
+    mov al, 0
+.store:
+    mov [cs:0x3176], al
+    popa
+    ret
+offset_is 0x3176
+    db 0
+
+offset_is 0x3177
+pcm_start:
+    cmp byte [cs:0x3FFD], 0
+    jnz .on
+    ret
+.on:
+    pusha
+    push es
+    push ax
+    les dx, [cs:0x30D2]
+    mov ax, 72
+    call call_host
+offset_is 0x318E
+    pop ax
+    jc .end
+    mov ah, 0x03
+    mov bl, 0x00
+    int 0x63
+.end:
+    pop es
+    popa
+    ret
+
+offset_is 0x319A
+pcm_busy:
+    cmp byte [cs:0x3FFD], 0
+    jnz .on
+    ret
+.on:
+    pusha
+    mov ah, 0x02
+    int 0x63
+    cmp al, 1
+    cmc
+    popa
+    ret
+
+; three bytes that no step places
+gap_to 0x31B0
+pcm_stop:
+    cmp byte [cs:0x3FFD], 0
+    jnz .on
+    ret
+.on:
+    pusha
+    mov ah, 0x00
+    int 0x63
+    popa
+    ret
+
+offset_is 0x31C0
+skip_test:
+    pusha
+    cmp byte [cs:0x31DA], 0
+    je .go_on
+    mov ax, 60
+    call call_host
+offset_is 0x31CF
+    and dx, byte 0x30
+    jz .go_on
+    stc
+    popa
+    ret
+.go_on:
+    clc
+    popa
+    ret
+offset_is 0x31DA
+    db 0
+
+offset_is 0x31DB
+text_reset:
+    pusha
+    push ds
+    push es
+    mov al, 0x00
+    out 0x76, al
+    mov al, 0x00
+    out 0x70, al
+    mov al, 0x0F
+    out 0x72, al
+    mov al, 0x10
+    out 0x74, al
+    mov al, 0x00
+    out 0x78, al
+    mov al, 0x18
+    out 0x7A, al
+    mov ax, 0xA000
+    mov es, ax
+    xor di, di
+    mov ax, 0x0020
+    mov bx, 0x2000
+    mov dx, 0x1AE1
+.row:
+    mov cx, 80
+.cell:
+    mov [es:bx+di], dl
+    stosw
+offset_is 0x320D
+    loop .cell
+    dec dh
+offset_is 0x3211
+    jnz .row
+    pop es
+    pop ds
+    popa
+    ret
+
+offset_is 0x3217
+text_shift_up:
+    pusha
+    push ds
+    push es
+    cld
+    mov ax, 0xA000
+    mov ds, ax
+    mov es, ax
+    mov si, 0x00A0
+    mov di, 0
+    mov cx, 0x0F00
+    rep movsw
+    pop es
+    pop ds
+    popa
+    ret
+
+offset_is 0x3231
 display_init:
     pushf
     pusha

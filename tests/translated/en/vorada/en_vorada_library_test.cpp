@@ -373,9 +373,260 @@ TEST_P(VoradaLibrary, BlockMoveOfTextCommand01) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, VoradaLibrary, testing::Values(&vorada_module, &en_vorada_module),
-                         [](const testing::TestParamInfo<const ModuleDescriptor*>& i) {
-                             return std::string(i.param == &vorada_module ? "Japanese" : "English");
-                         });
+// Stubs of the test for the sound drivers:
+// - INT 60h (1240h): AL = byte [12A4h], counted at 129Ah;
+// - INT 63h (1260h): counted at 129Ch, AX and BL at 129Eh/12A6h, AL = byte
+//   [12A5h] after AH = 02h.
+const char* stubs = R"(
+gap_to 0x1240
+    inc word [cs:0x129A]
+    mov al, [cs:0x12A4]
+    iret
+gap_to 0x1260
+    inc word [cs:0x129C]
+    mov [cs:0x129E], ax
+    mov [cs:0x12A6], bl
+    cmp ah, 0x02
+    jne .done
+    mov al, [cs:0x12A5]
+.done:
+    iret
+gap_to 0x12C0
+)";
+
+enum : uint16_t {
+    STUB_INT60 = 0x1240, STUB_INT63 = 0x1260,
+    INT60_N = 0x129A, INT63_N = 0x129C, INT63_AX = 0x129E, INT63_BL = 0x12A6,
+    ANSWER_60 = 0x12A4, ANSWER_63 = 0x12A5,
+};
+
+KtDiffRoutine with_stubs(KtDiffRoutine s) {
+    KtBytes code;
+    std::string error;
+    EXPECT_TRUE(kt_nasm(kt_listing_head(0) + stubs, &code, &error)) << error;
+    kt_image_put(s.image, STUB_INT60, KtBytes(code.begin() + STUB_INT60, code.end()));
+    return s;
+}
+
+// The library in the fake main program's overlay area, its host link at the
+// story services (run natively by both runs), the driver stubs on INT 60h
+// and 63h.
+struct VoradaLibraryHost : KtVoradaHostTest, testing::WithParamInterface<const ModuleDescriptor*> {
+    KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
+        KtDiffRoutine s = with_stubs(kt_vorada_library_routine(GetParam(), seg, entry, fn));
+        s.callees = {{0x000E, vorada_000e}};
+        s.native_segments = {host.load};
+        return s;
+    }
+    // The calls of the translation's run (both runs note theirs in turn).
+    std::vector<KtHostCall> translation_calls() {
+        std::vector<KtHostCall> c = host.calls;
+        EXPECT_EQ(c.size() % 2, 0u);
+        return std::vector<KtHostCall>(c.begin() + (long)(c.size() / 2), c.end());
+    }
+};
+
+// The two interrupt vectors pointed at the stubs; the host link and buffer.
+void link_stubs(CpuState* c) {
+    kt_poke16(*c, kt_lin(c->cs, VORADA_SERVICE_OFF), KT_HOST_STORY_DISPATCH);
+    kt_poke16(*c, kt_lin(c->cs, VORADA_SERVICE_SEG), kt_host().load);
+    kt_poke16(*c, 0x60 * 4, STUB_INT60);
+    kt_poke16(*c, 0x60 * 4 + 2, c->cs);
+    kt_poke16(*c, 0x63 * 4, STUB_INT63);
+    kt_poke16(*c, 0x63 * 4 + 2, c->cs);
+    kt_poke16(*c, kt_lin(c->cs, VORADA_HOST_BUF_OFF), 0);
+    kt_poke16(*c, kt_lin(c->cs, VORADA_HOST_BUF_SEG), 0x2800);
+}
+
+TEST_P(VoradaLibraryHost, SoundAndSkip) {
+    struct Case {
+        const char* what;
+        uint16_t entry;
+        TranslatedFn fn;
+        uint8_t pcm, skip, cf, answer;  // [3FFDh], [31DAh], the host's CF, the driver's AL
+        uint16_t dx;                    // the host's DX
+        int host, int60, int63;         // calls expected
+        int carry;                      // CF on return (-1: not checked)
+    } cases[] = {
+        {"board probe, no board", 0x3161, vorada_3161, 0, 0, 0, 0xFF, 0, 0, 1, 0, -1},
+        {"board probe, a board", 0x3161, vorada_3161, 0, 0, 0, 0x03, 0, 0, 1, 0, -1},
+        {"PCM start, PCM off", 0x3177, vorada_3177, 0, 0, 0, 0, 0, 0, 0, 0, -1},
+        {"PCM start", 0x3177, vorada_3177, 1, 0, 0, 0, 0, 1, 0, 1, -1},
+        {"PCM start, the host refusing", 0x3177, vorada_3177, 1, 0, 1, 0, 0, 1, 0, 0, 1},
+        {"PCM busy, PCM off", 0x319A, vorada_319a, 0, 0, 0, 5, 0, 0, 0, 0, 0},
+        {"PCM busy, idle", 0x319A, vorada_319a, 1, 0, 0, 0, 0, 0, 0, 1, 0},
+        {"PCM busy, playing", 0x319A, vorada_319a, 1, 0, 0, 2, 0, 0, 0, 1, 1},
+        {"PCM stop, PCM off", 0x31B0, vorada_31b0, 0, 0, 0, 0, 0, 0, 0, 0, -1},
+        {"PCM stop", 0x31B0, vorada_31b0, 1, 0, 0, 0, 0, 0, 0, 1, -1},
+        {"skip test, skipping off", 0x31C0, vorada_31c0, 0, 0, 0, 0, 0x0030, 0, 0, 0, 0},
+        {"skip test, bit 4", 0x31C0, vorada_31c0, 0, 1, 0, 0, 0x0010, 1, 0, 0, 1},
+        {"skip test, bit 5", 0x31C0, vorada_31c0, 0, 1, 0, 0, 0x0020, 1, 0, 0, 1},
+        {"skip test, other bits", 0x31C0, vorada_31c0, 0, 1, 0, 0, 0xFFCF, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KtDiffRoutine s = routine(c.entry, c.fn);
+        story.skip_dx = {c.dx};
+        story.pcm = {{0, c.cf != 0}};
+        host.calls.clear();
+        KtDiffResult r = kt_diff_case(cpu, s, {c.what, [&c](CpuState* cpu) {
+                                                   link_stubs(cpu);
+                                                   kt_poke8(*cpu, kt_lin(cpu->cs, VORADA_PCM_FLAG), c.pcm);
+                                                   kt_poke8(*cpu, kt_lin(cpu->cs, VORADA_SKIP_ENABLED), c.skip);
+                                                   kt_poke8(*cpu, kt_lin(cpu->cs, VORADA_BOARD), 0x77);
+                                                   kt_poke8(*cpu, kt_lin(cpu->cs, ANSWER_60), c.answer);
+                                                   kt_poke8(*cpu, kt_lin(cpu->cs, ANSWER_63), c.answer);
+                                                   cpu->ax = 0x1105, cpu->bx = 0x2222, cpu->cx = 0x0033;
+                                                   cpu->dx = 0x4444, cpu->si = 0x5555, cpu->di = 0x6666;
+                                                   cpu->bp = 0x7777, cpu->es = 0x1234;
+                                                   cpu->flags = 0x0203;
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        std::vector<KtHostCall> calls = translation_calls();
+        EXPECT_EQ(calls.size(), (size_t)c.host);
+        EXPECT_EQ(word_at(INT60_N), c.int60);
+        EXPECT_EQ(word_at(INT63_N), c.int63);
+        if (c.carry >= 0) EXPECT_EQ(r.translation.regs.w[12] & RT_CF, c.carry ? RT_CF : 0);
+        const uint16_t kept[] = {0x1105, 0x2222, 0x0033, 0x4444, 0x5555, 0x6666, 0x7777};
+        for (int i = 0; i < 7; i++) EXPECT_EQ(r.translation.regs.w[i], kept[i]) << i;
+        if (c.entry == 0x3161) EXPECT_EQ(byte_at(VORADA_BOARD), c.answer == 0xFF ? 0 : 1);
+        if (c.host) EXPECT_EQ(calls[0].number, c.entry == 0x3177 ? 72 : 60);
+        if (c.entry == 0x3177 && c.pcm && !calls.empty()) {
+            EXPECT_EQ(calls[0].regs.w[2], 0x0033);   // the caller's CX
+            EXPECT_EQ(calls[0].regs.w[10], 0x2800);  // ES:DX = the host buffer
+            EXPECT_EQ(calls[0].regs.w[3], 0);
+        }
+        if (c.int63 && c.entry == 0x3177) {
+            EXPECT_EQ(word_at(INT63_AX), 0x0305);  // the caller's AL
+            EXPECT_EQ(byte_at(INT63_BL), 0);
+        }
+        if (c.int63 && c.entry == 0x31B0) EXPECT_EQ(word_at(INT63_AX) >> 8, 0);
+        if (c.entry == 0x3177 && !c.pcm) EXPECT_TRUE(r.translation.regs.w[12] & RT_ZF);
+    }
+}
+
+TEST_P(VoradaLibrary, VsyncHookAndItsRemoval) {
+    KtDiffRoutine hook = routine(0x30DA, vorada_30da);
+    KtDiffResult r = kt_diff_case(cpu, hook, {"hook", [](CpuState* c) {
+                                                  pc98_out8(c, 0x02, 0xBD);
+                                                  kt_poke16(*c, kt_lin(c->cs, VORADA_VSYNC_COUNT), 0x1234);
+                                                  c->ax = 0x1111, c->bx = 0x2222, c->dx = 0x3333;
+                                                  c->ds = 0x4321, c->es = 0x5678;
+                                                  c->flags = 0x0202;
+                                              }});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(kt_peek16(*cpu, 0x0A * 4), 0x3148);
+    EXPECT_EQ(kt_peek16(*cpu, 0x0A * 4 + 2), seg);
+    EXPECT_EQ(byte_at(0x311C), 1);
+    EXPECT_EQ(byte_at(0x311D), 0xBD);
+    EXPECT_EQ(pc98_in8(cpu, 0x02), 0xB9);
+    EXPECT_EQ(word_at(0x315C), 0x3160);
+    EXPECT_EQ(word_at(0x315E), seg);
+
+    // Removal while hooked, then again: the vector and the mask once.
+    KtDiffRoutine unhook = routine(0x3122, vorada_3122);
+    for (int hooked = 1; hooked >= 0; hooked--) {
+        SCOPED_TRACE(hooked);
+        r = kt_diff_case(cpu, unhook, {"unhook", [hooked](CpuState* c) {
+                                           kt_poke16(*c, 0x0A * 4, 0x0ABC);
+                                           kt_poke16(*c, 0x0A * 4 + 2, 0x0DEF);
+                                           pc98_out8(c, 0x02, 0x00);
+                                           kt_poke8(*c, kt_lin(c->cs, 0x311C), (uint8_t)hooked);
+                                           kt_poke8(*c, kt_lin(c->cs, 0x311D), 0xBD);
+                                           kt_poke16(*c, kt_lin(c->cs, 0x311E), 0x5678);
+                                           kt_poke16(*c, kt_lin(c->cs, 0x3120), 0x1234);
+                                           c->ds = 0x4321;
+                                           c->flags = 0x0202;
+                                       }});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(kt_peek16(*cpu, 0x0A * 4), hooked ? 0x5678 : 0x0ABC);
+        EXPECT_EQ(kt_peek16(*cpu, 0x0A * 4 + 2), hooked ? 0x1234 : 0x0DEF);
+        EXPECT_EQ(pc98_in8(cpu, 0x02), hooked ? 0xBD : 0x00);
+        EXPECT_EQ(byte_at(0x311C), 0);
+    }
+
+    // The handler: the count raised, the hook far-called, then on to the
+    // previous handler (both the lone RETF at 3160h here).
+    KtDiffRoutine irq = routine(0x3148, vorada_3148);
+    irq.far_call = true;
+    r = kt_diff_case(cpu, irq, {"irq", [](CpuState* c) {
+                                    kt_poke16(*c, kt_lin(c->cs, VORADA_VSYNC_COUNT), 0xFFFF);
+                                    kt_poke16(*c, kt_lin(c->cs, 0x315C), 0x3160);
+                                    kt_poke16(*c, kt_lin(c->cs, 0x315E), c->cs);
+                                    kt_poke16(*c, kt_lin(c->cs, 0x311E), 0x3160);
+                                    kt_poke16(*c, kt_lin(c->cs, 0x3120), c->cs);
+                                    c->flags = 0x0002;
+                                }});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(word_at(VORADA_VSYNC_COUNT), 0);
+}
+
+// The exit with the scene's frame (ES, DS, the PUSHA block) right below the
+// far return to the host, from a hooked scene with PCM on: services 19 and
+// 20, the fade to black, every slot stopped, the vector and mask put back,
+// the text plane reset, then the frame's registers and the far return.
+TEST_P(VoradaLibraryHost, ExitReturnsThroughTheScenesFrame) {
+    KtDiffRoutine s = routine(0x3014, vorada_3014);
+    s.far_call = true;
+    host.calls.clear();
+    // PUSHA: AX, CX, DX, BX, SP, BP, SI, DI; then DS, ES.
+    s.pushed = {0xA1A1, 0xC1C1, 0xD1D1, 0xB1B1, 0x5151, 0xB2B2, 0x5252, 0xD2D2, 0x1357, 0x2468};
+    uint16_t frame_sp = (uint16_t)(s.sp - 4 - 2 * s.pushed.size());
+    KtDiffResult r = kt_diff_case(cpu, s, {"exit", [frame_sp](CpuState* c) {
+                                              link_stubs(c);
+                                              kt_poke16(*c, kt_lin(c->cs, VORADA_HOST_SS), c->ss);
+                                              kt_poke16(*c, kt_lin(c->cs, VORADA_HOST_SP), frame_sp);
+                                              kt_poke8(*c, kt_lin(c->cs, VORADA_PCM_FLAG), 1);
+                                              for (int i = 0; i < 48; i++)
+                                                  kt_poke8(*c, kt_lin(c->cs, (uint16_t)(VORADA_PALETTE + i)), (uint8_t)(i % 16));
+                                              for (int i = 0; i < 4; i++)
+                                                  kt_poke8(*c, kt_lin(c->cs, (uint16_t)(VORADA_CEL_CHANNELS + 4 * i)), 2);
+                                              kt_poke8(*c, kt_lin(c->cs, 0x311C), 1);
+                                              kt_poke8(*c, kt_lin(c->cs, 0x311D), 0xBD);
+                                              kt_poke16(*c, kt_lin(c->cs, 0x311E), 0x5678);
+                                              kt_poke16(*c, kt_lin(c->cs, 0x3120), 0x1234);
+                                              pc98_out8(c, 0x02, 0x00);
+                                              c->ax = 0x1111, c->bx = 0x2222, c->si = 0x3333, c->ds = 0x4321;
+                                              c->flags = 0x0202;
+                                          }});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.translation.end, "return");
+    const uint16_t regs[] = {0xA1A1, 0xB1B1, 0xC1C1, 0xD1D1, 0x5252, 0xD2D2, 0xB2B2};  // AX BX CX DX SI DI BP
+    for (int i = 0; i < 7; i++) EXPECT_EQ(r.translation.regs.w[i], regs[i]) << i;
+    EXPECT_EQ(r.translation.regs.w[9], 0x1357);   // DS
+    EXPECT_EQ(r.translation.regs.w[10], 0x2468);  // ES
+    std::vector<KtHostCall> calls = translation_calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].number, 19);
+    EXPECT_EQ(rt_lo(calls[0].regs.w[3]), 0x0A);  // DL
+    EXPECT_EQ(calls[1].number, 20);
+    EXPECT_EQ(word_at(INT63_N), 1);  // the PCM stop
+    EXPECT_EQ(visits(r.translation, 0x44AA), 64);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(byte_at((uint16_t)(VORADA_CEL_CHANNELS + 4 * i)), 0) << i;
+    EXPECT_EQ(kt_peek16(*cpu, 0x0A * 4), 0x5678);
+    EXPECT_EQ(kt_peek16(*cpu, 0x0A * 4 + 2), 0x1234);
+    EXPECT_EQ(pc98_in8(cpu, 0x02), 0xBD);
+}
+
+TEST_P(VoradaLibrary, TextPlaneResetAndShift) {
+    auto text = [](CpuState* c) {
+        for (uint32_t i = 0; i < 0x4000; i++) kt_poke8(*c, 0xA0000 + i, (uint8_t)(i * 13 + 7));
+        c->ax = 0x1111, c->cx = 0x2222, c->si = 0x3333, c->di = 0x4444;
+        c->flags = 0x0202;
+    };
+    KtDiffResult r = kt_diff_case(cpu, routine(0x31DB, vorada_31db), {"reset", text});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(visits(r.translation, 0x320D), 26 * 80);
+    EXPECT_EQ(visits(r.translation, 0x3211), 26);
+    EXPECT_EQ(kt_peek16(*cpu, 0xA0000 + 25 * 160 + 158), 0x0020);
+    EXPECT_EQ(kt_peek8(*cpu, 0xA2000 + 25 * 160 + 158), 0xE1);
+    EXPECT_EQ(kt_diff_case(cpu, routine(0x3217, vorada_3217), {"shift", text}).difference, "");
+}
+
+std::string build_name(const testing::TestParamInfo<const ModuleDescriptor*>& i) {
+    return i.param == &vorada_module ? "Japanese" : "English";
+}
+INSTANTIATE_TEST_SUITE_P(Builds, VoradaLibrary, testing::Values(&vorada_module, &en_vorada_module), build_name);
+INSTANTIATE_TEST_SUITE_P(Builds, VoradaLibraryHost, testing::Values(&vorada_module, &en_vorada_module), build_name);
 
 }  // namespace
