@@ -672,7 +672,329 @@ offset_is 0x34AA
 .keep:
     ret
 
-gap_to 0x385A
+; the frame's parts: the line offset of the height, the width in bytes, the
+; two passes of a corner (outer pattern, inner pattern, lines back between)
+%macro width_cx 0
+    mov cx, [bx+8]
+    shr cx, 3
+    mov ax, [bx+4]
+    shr ax, 3
+    sub cx, ax
+    inc cx
+%endmacro
+%macro h80_mul 0
+    mov ax, [bx+10]
+    sub ax, [bx+6]
+    inc ax
+    mov dx, 80
+    mul dx
+%endmacro
+; corner passes: %1 outer pattern, %2 inner pattern, %3 back
+%macro corner 3
+    mov cl, [cs:0x3803]
+    call set_tile_colour
+    mov al, 0xC0
+    out 0x7C, al
+    mov al, %1
+    mov cx, 4
+%%o:
+    mov [es:di], al
+    add di, 80
+    loop %%o
+    mov al, 0
+    out 0x7C, al
+    sub di, %3
+    mov cl, [cs:0x3802]
+    call set_tile_colour
+    mov al, 0xC0
+    out 0x7C, al
+    mov al, %2
+    mov cx, 2
+%%i:
+    mov [es:di], al
+    add di, 80
+    loop %%i
+    pop di
+    ret
+%endmacro
+
+gap_to 0x34CD
+draw_frame:
+    pusha
+    push ds
+    push es
+    cld
+    mov [cs:0x3802], ax
+    mov bx, dx
+    call find_mag_header
+    mov di, [bx+6]
+    shl di, 2
+    add di, [bx+6]
+    shl di, 4
+    mov ax, [bx+4]
+    shr ax, 3
+    add di, ax
+    mov ax, 0xA800
+    mov es, ax
+    call frame_top_left
+    call frame_top_right
+    call frame_bottom_left
+    call frame_bottom_right
+    call frame_top
+    call frame_left
+    call frame_bottom
+    call frame_right
+    call shadow_right
+    call shadow_bottom
+    pop es
+    pop ds
+    popa
+    ret
+gap_to 0x3518
+frame_top_left:
+    push di
+    sub di, 321
+    corner 0x0F, 0x03, 160
+gap_to 0x355A
+frame_top_right:
+    push di
+    width_cx
+    add di, cx
+    sub di, 320
+    corner 0xF0, 0xC0, 160
+gap_to 0x35AE
+frame_bottom_left:
+    push di
+    h80_mul
+    add di, ax
+    dec di
+    corner 0x0F, 0x03, 320
+gap_to 0x35FD
+frame_bottom_right:
+    push di
+    mov ax, [bx+10]
+    sub ax, [bx+6]
+    inc ax
+    mov dx, ax
+    shl ax, 2
+offset_is 0x360A
+    add ax, dx
+    shl ax, 4
+    add di, ax
+    width_cx
+    add di, cx
+    corner 0xF0, 0xC0, 320
+gap_to 0x365E
+frame_top:
+    push di
+    sub di, 320
+    mov cl, [cs:0x3803]
+    call set_tile_colour
+    call frame_hline
+    call frame_hline
+    jmp short .inner
+offset_is 0x3673
+.inner:
+    mov cl, [cs:0x3802]
+    call set_tile_colour
+    call frame_hline
+    call frame_hline
+    pop di
+    ret
+gap_to 0x3685
+frame_left:
+    push di
+    dec di
+    push di
+    mov cl, [cs:0x3803]
+    call set_tile_colour
+    mov al, 0x0F
+    call frame_vline
+    pop di
+    mov cl, [cs:0x3802]
+    call set_tile_colour
+    mov al, 0x03
+    call frame_vline
+    pop di
+    ret
+gap_to 0x36A5
+frame_bottom:
+    push di
+    h80_mul
+    add di, ax
+    mov cl, [cs:0x3802]
+    call set_tile_colour
+    call frame_hline
+    call frame_hline
+    mov cl, [cs:0x3803]
+    call set_tile_colour
+    call frame_hline
+    call frame_hline
+    pop di
+    ret
+gap_to 0x36DB
+frame_right:
+    push di
+    width_cx
+    add di, cx
+    push di
+    mov cl, [cs:0x3803]
+    call set_tile_colour
+    mov al, 0xF0
+    call frame_vline
+    pop di
+    mov cl, [cs:0x3802]
+    call set_tile_colour
+    mov al, 0xC0
+    call frame_vline
+    pop di
+    ret
+gap_to 0x370D
+shadow_right:
+    push di
+    mov cl, 0
+    call set_tile_colour
+    width_cx
+    add di, cx
+    add di, 320
+    mov cx, [bx+10]
+    sub cx, [bx+6]
+    add cx, 9
+    mov al, 0xC0
+    out 0x7C, al
+.pair:
+    mov word [es:di], 0x5505
+    add di, 80
+    dec cx
+    jz .end
+    mov word [es:di], 0xAA0A
+    add di, 80
+    dec cx
+    jnz .pair
+.end:
+    mov al, 0
+    out 0x7C, al
+    pop di
+    ret
+gap_to 0x375C
+shadow_bottom:
+    push di
+    mov cl, 0
+    call set_tile_colour
+    h80_mul
+    add di, ax
+    add di, 321
+    width_cx
+    inc cx
+    mov dx, 4
+.pair:
+    mov ah, 0x55
+    call shadow_line
+    mov ah, 0xAA
+    call shadow_line
+    dec dx
+    jnz .pair
+    pop di
+    ret
+gap_to 0x37A3
+frame_vline:
+    push ax
+    mov cx, [bx+10]
+    sub cx, [bx+6]
+    inc cx
+    mov dx, 80
+    mov al, 0xC0
+    out 0x7C, al
+    pop ax
+.line:
+    mov [es:di], al
+    add di, dx
+    loop .line
+    ret
+gap_to 0x37BD
+frame_hline:
+    push di
+    width_cx
+    mov al, 0x80
+    out 0x7C, al
+    shr cx, 1
+    rep stosw
+    jnc .even
+    stosb
+.even:
+    mov al, 0
+    out 0x7C, al
+    pop di
+    add di, 80
+    ret
+gap_to 0x37E6
+shadow_line:
+    push cx
+    push dx
+    push di
+    mov al, 0xC0
+    out 0x7C, al
+    mov al, ah
+    shr cx, 1
+    rep stosw
+    jnc .even
+    stosb
+.even:
+    mov al, 0
+    out 0x7C, al
+    pop di
+    pop dx
+    pop cx
+    add di, 80
+    ret
+
+gap_to 0x3802
+    db 0, 0
+
+offset_is 0x3804
+load_picture:
+    push bx
+    push cx
+    push dx
+    push si
+    push di
+    push ds
+    push es
+    push bx
+    push cx
+    mov es, [cs:0x3858]
+    mov ax, 59
+    xor bx, bx
+    mov cx, 0xFFFF
+    call call_host
+offset_is 0x381D
+    ; DX x 800h + ((AX + 15) >> 4), the carry of AX + 15 kept
+    add ax, 15
+    rcr ax, 1
+    shr ax, 3
+    mov cl, 11
+    shl dx, cl
+    add ax, dx
+    pop cx
+    pop bx
+    mov dx, [cs:0x3858]
+    add [cs:0x3858], ax
+    mov ds, dx
+    xor dx, dx
+    call place_picture
+    mov ax, ds
+    pop es
+    pop ds
+    pop di
+    pop si
+    pop dx
+    pop cx
+    pop bx
+    ret
+gap_to 0x3858
+    dw 0
+
+offset_is 0x385A
 show_slot:
     pusha
     push ds

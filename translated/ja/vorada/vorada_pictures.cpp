@@ -101,7 +101,7 @@ void vorada_3804(CpuState* cpu) {
                    vorada_add16(cpu, vorada_read16(cpu, cpu->cs, VORADA_PICTURE_FREE), cpu->ax));
     cpu->ds = cpu->dx;
     cpu->dx = vorada_logic16(cpu, 0);
-    RT_NEAR_CALL(cpu, vorada_3497, 0x3845);
+    RT_NEAR_CALL(cpu, vorada_3497, 0x383E);
     // MOV AX,DS; POP ES; POP DS; POP DI; POP SI; POP DX; POP CX; POP BX; RET
     cpu->cycles += 9;
     cpu->ax = cpu->ds;

@@ -5,6 +5,8 @@
 // the copy of an empty rectangle.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
@@ -255,6 +257,44 @@ TEST_P(VoradaLibrary, PaletteLevelsAndFades) {
     EXPECT_EQ(visits(in.translation, 0x44AA), 64);        // 64 ticks
     EXPECT_EQ(visits(in.translation, 0x44B5), 15);
     EXPECT_EQ(kt_diff_case(cpu, fade, {"00h to FEh", table(0x00, 0xFE, 0xFF)}).difference, "");
+}
+
+// A picture of (x1, y1)-(x2, y2) at data segment `ds`, offset 20h (DS:DX),
+// both pages random, colours AL inner and AH outer.
+std::function<void(CpuState*)> framed(uint16_t ds, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colours) {
+    return [=](CpuState* c) {
+        pages(c, 0, x1 + y2);
+        kt_poke_bytes(*c, kt_lin(ds, 0x20), kt_vorada_mag(x1, y1, x2, y2));
+        c->ds = ds, c->dx = 0x20;
+        c->ax = colours;
+        c->bx = 0x1111, c->cx = 0x2222, c->si = 0x3333, c->di = 0x4444, c->bp = 0x5555;
+        c->flags = 0x0ED7;
+    };
+}
+
+TEST_P(VoradaLibrary, FrameAndItsParts) {
+    uint16_t ds = data_seg;
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x34CD, vorada_34cd),
+                             {{"odd width", framed(ds, 40, 100, 199, 179, 0x0F00)},
+                              {"even width, one line", framed(ds, 64, 20, 79, 20, 0x0305)}}),
+              2);
+    // The two inner entries with the registers the part has there: the
+    // header at DS:BX, ES = A800h and the part's DI pushed.
+    auto inner = [ds](uint16_t ax, uint16_t dx, uint16_t di) {
+        return [=](CpuState* c) {
+            framed(ds, 40, 100, 199, 179, 0x0F00)(c);
+            kt_poke16(*c, kt_lin(c->cs, VORADA_FRAME_INNER), 0x0F00);
+            c->bx = 0x29;
+            c->es = VORADA_PLANE_0;
+            c->ax = ax, c->dx = dx, c->di = di;
+        };
+    };
+    KtDiffRoutine at_360a = routine(0x360A, vorada_360a);
+    at_360a.pushed = {100 * 80 + 5};
+    EXPECT_EQ(kt_diff_expect(cpu, at_360a, {{"H x 4", inner(80 * 4, 80, 100 * 80 + 5)}}), 1);
+    KtDiffRoutine at_3673 = routine(0x3673, vorada_3673);
+    at_3673.pushed = {100 * 80 + 5};
+    EXPECT_EQ(kt_diff_expect(cpu, at_3673, {{"inner half", inner(0x1234, 0, 98 * 80 + 5)}}), 1);
 }
 
 // The host link's stub at 000Eh runs natively in both runs (the image's
@@ -565,6 +605,49 @@ TEST_P(VoradaLibrary, VsyncHookAndItsRemoval) {
 // far return to the host, from a hooked scene with PCM on: services 19 and
 // 20, the fade to black, every slot stopped, the vector and mask put back,
 // the text plane reset, then the frame's registers and the far return.
+// The picture loader with the lengths the host may report: its segment in
+// AX, the heap moved on by DX x 800h + ((AX + 15) >> 4) paragraphs (DX = 2
+// counts 1000h), the picture moved unless BX or CX is FFFFh.
+TEST_P(VoradaLibraryHost, LoadPicture) {
+    struct Case {
+        uint16_t dx, ax, x, y;
+        uint16_t paragraphs;
+    } cases[] = {{1, 0x0123, 0xFFFF, 50, 0x0813}, {0, 0x7FF1, 16, 0xFFFF, 0x0800},
+                 {2, 0, 0xFFFF, 0xFFFF, 0x1000}, {0, 0xFFFF, 64, 32, 0x1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << " " << c.ax);
+        host.story[59] = [c](CpuState* cpu) {
+            cpu->ax = c.ax, cpu->dx = c.dx;
+            cpu->flags &= (uint16_t)~RT_CF;
+        };
+        host.calls.clear();
+        KtDiffRoutine s = routine(0x3804, vorada_3804);
+        uint16_t heap = free_seg;
+        KtDiffResult r = kt_diff_case(cpu, s, {"load", [c, heap](CpuState* cpu) {
+                                                   link_stubs(cpu);
+                                                   kt_poke16(*cpu, kt_lin(cpu->cs, VORADA_PICTURE_FREE), heap);
+                                                   KtBytes mag = kt_vorada_mag(8, 16, 87, 47);
+                                                   kt_poke_bytes(*cpu, kt_lin(heap, 0), mag);
+                                                   kt_poke_bytes(*cpu, kt_lin(cpu->cs, 0x4700), {'P', '.', 'M', 0});
+                                                   cpu->ds = cpu->cs, cpu->dx = 0x4700;
+                                                   cpu->bx = c.x, cpu->cx = c.y;
+                                                   cpu->si = 0x5555, cpu->di = 0x6666, cpu->es = 0x1234;
+                                                   cpu->flags = 0x0202;
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.translation.regs.w[0], heap);
+        EXPECT_EQ(word_at(VORADA_PICTURE_FREE), (uint16_t)(heap + c.paragraphs));
+        uint32_t header = kt_lin(heap, 9);
+        EXPECT_EQ(kt_peek16(*cpu, header + 4), c.x == 0xFFFF || c.y == 0xFFFF ? 8 : c.x);
+        EXPECT_EQ(kt_peek16(*cpu, header + 10), c.x == 0xFFFF || c.y == 0xFFFF ? 47 : c.y + 31);
+        std::vector<KtHostCall> calls = translation_calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].regs.w[10], heap);    // ES:BX = the heap
+        EXPECT_EQ(calls[0].regs.w[1], 0);
+        EXPECT_EQ(calls[0].regs.w[2], 0xFFFF);   // CX: at most FFFFh bytes
+    }
+}
+
 TEST_P(VoradaLibraryHost, ExitReturnsThroughTheScenesFrame) {
     KtDiffRoutine s = routine(0x3014, vorada_3014);
     s.far_call = true;
