@@ -66,6 +66,222 @@ offset_is 0x0067
     ret
 offset_is 0x0070
 
+gap_to 0x0140
+scroll_animation:
+    pusha
+    push ds
+    push es
+    mov cl, 0
+    call clear_pages
+offset_is 0x0148
+    call scroll_reset
+    mov ax, cs
+    mov ds, ax
+    mov es, ax
+    cld
+    mov ax, [cs:0x30D8]
+    mov [0x03C4], ax
+    mov ds, ax
+    mov ax, [0x0000]
+    add ax, 6
+    mov [cs:0x03C6], ax
+    mov ax, [0x0002]
+    add ax, 6
+    mov [cs:0x03C8], ax
+    push cs
+    pop ds
+    mov bx, 8
+    mov ds, [cs:bx+0x4390]
+    mov cx, 0x0F00
+    mov dx, 0
+    mov di, 0x3062
+    push cs
+    pop es
+    mov ax, 58
+    call call_host
+    push cs
+    pop ds
+    push cs
+    pop es
+    cld
+    mov si, 0x0014
+    mov di, 0x1414
+    mov cx, 336
+offset_is 0x0198
+.band:
+    call 0x030A
+    add si, 0x50
+    cmp si, 0x1413
+    jbe .on
+    mov si, 0x0014
+.on:
+    add di, 0x50
+    loop .band
+    call flip_pages
+    mov ax, 0x0014
+offset_is 0x01B2
+    mov bx, 0
+    mov cx, 0x10
+offset_is 0x01B8
+    mov dx, 0x190
+    call copy_shown_rect
+    mov ax, 0x002C
+    mov bx, 0
+    mov cx, 0x10
+    mov dx, 0x190
+    call copy_shown_rect
+    xor ax, ax
+    mov [0x03BE], ax
+    mov word [0x03BA], 0xF101
+    mov [0x03BC], al
+.frame:
+    test byte [0x03BE], 3
+    jnz .strip
+    mov al, [0x03BA]
+    cmp al, 1
+    jne .fade_out
+    mov si, 0x3062
+    mov bl, [0x03BB]
+    call set_palette
+    inc bl
+    mov [0x03BB], bl
+    cmp bl, 1
+    jne .fade_out
+    mov byte [0x03BA], 0
+.fade_out:
+offset_is 0x0203
+    cmp al, 0xFF
+offset_is 0x0205
+    jne .strip
+    mov si, 0x3062
+offset_is 0x020A
+    mov bl, [0x03BB]
+offset_is 0x020E
+    call set_palette
+offset_is 0x0211
+    dec bl
+    mov [0x03BB], bl
+    cmp bl, 0xF0
+    jne .strip
+    jmp near .end
+.strip:
+    push es
+    cmp byte [0x03BC], 1
+    jne .scroll
+    mov bp, 0x7D00
+    mov bx, [0x3325]
+    sub bx, 0x25C
+    jnb .start
+    add bx, bp
+.start:
+    mov dx, 16
+.line:
+    cmp bx, bp
+    jb .in
+    sub bx, bp
+.in:
+    push 0xA800
+    pop es
+    mov di, bx
+    xor ax, ax
+    stosw
+    stosw
+    stosw
+    stosw
+    push 0xB000
+    pop es
+    mov di, bx
+    xor ax, ax
+    stosw
+    stosw
+    stosw
+    stosw
+    push 0xB800
+    pop es
+    mov di, bx
+    xor ax, ax
+    stosw
+    stosw
+    stosw
+    stosw
+    push 0xE000
+    pop es
+    mov di, bx
+    xor ax, ax
+    stosw
+    stosw
+    stosw
+    stosw
+    add bx, 0x50
+    dec dx
+    jnz .line
+.scroll:
+offset_is 0x0275
+    pop es
+    mov ax, 8
+    call scroll_update
+    mov ax, [0x03BE]
+    cmp ax, 150
+    jne .at700
+    mov byte [0x03BC], 1
+    mov word [0x03C0], 546
+    mov word [0x03C2], 0xFF6E
+    jmp near .sprite
+.at700:
+    cmp ax, 700
+    jne .sprite
+    mov byte [0x03BA], 0xFF
+    mov byte [0x03BB], 0
+.sprite:
+    cmp byte [0x03BC], 1
+    jne .retrace
+    mov si, [0x03C6]
+    test byte [0x03BE], 4
+    jz .a
+    mov si, [0x03C8]
+.a:
+    mov ds, [0x03C4]
+    call 0x0344
+    push cs
+    pop ds
+    inc word [0x03C2]
+    dec word [0x03C0]
+    jnz .retrace
+    mov byte [0x03BC], 0
+.retrace:
+    in al, 0xA0
+    jmp short $+2
+    jmp short $+2
+    test al, 0x20
+    jz .retrace
+.retrace_end:
+    in al, 0xA0
+    jmp short $+2
+    jmp short $+2
+    test al, 0x20
+    jnz .retrace_end
+offset_is 0x02E9
+    call flip_pages
+    call scroll_apply
+    call skip_test
+    jnc .next
+    jmp near scene_exit
+.next:
+    inc word [0x03BE]
+    jmp near .frame
+.end:
+    mov cl, 0
+offset_is 0x0300
+    call clear_pages
+offset_is 0x0303
+    call scroll_reset
+    pop es
+    pop ds
+offset_is 0x0308
+    popa
+offset_is 0x0309
+    ret
+
 gap_to 0x3014
 scene_exit:
     call pcm_stop

@@ -648,6 +648,51 @@ TEST_P(VoradaLibraryHost, LoadPicture) {
     }
 }
 
+// The scroll animation that a script calls at 0140h: its set-up, the frames
+// up to the sprite's start and first erase (a stop at the 152nd pass), and a
+// whole run to its return after the fade-out; the band copy and the sprite
+// draw run natively in both runs.
+TEST_P(VoradaLibraryHost, ScrollAnimation) {
+    host.story[58] = [](CpuState* c) {
+        for (int i = 0; i < 48; i++) kt_poke8(*c, kt_lin(c->es, (uint16_t)(c->di + i)), (uint8_t)(i * 5 % 16));
+    };
+    KtDiffRoutine s = routine(0x0140, vorada_0140);
+    s.callees.push_back({0x030A, vorada_030a});
+    s.callees.push_back({0x0344, vorada_0344});
+    s.max_instructions = 200000000;
+    uint16_t sprites = data_seg;
+    auto setup = [sprites](CpuState* c) {
+        link_stubs(c);
+        pages(c, 0, 123);
+        kt_poke16(*c, kt_lin(c->cs, (uint16_t)(VORADA_PICTURE_TABLE + 8)), 0x2345);
+        kt_poke16(*c, kt_lin(c->cs, VORADA_CEL_BUF_SEG), sprites);
+        kt_poke16(*c, kt_lin(sprites, 0), 0x0010);
+        kt_poke16(*c, kt_lin(sprites, 2), 0x2000);
+        for (uint32_t i = 0; i < 0x4000; i++) kt_poke8(*c, kt_lin(sprites, 0x10) + i, (uint8_t)(i * 37 + 11));
+        kt_poke8(*c, kt_lin(c->cs, VORADA_SKIP_ENABLED), 0);
+        c->ax = 0x1111, c->bx = 0x2222, c->cx = 0x3333, c->dx = 0x4444, c->si = 0x5555, c->di = 0x6666;
+        c->bp = 0x7777, c->es = 0x1234;
+        c->flags = 0x0202;
+    };
+    KtDiffRoutine part = s;
+    part.stop_key = 0x02FB;
+    part.stop_count = 152;
+    KtDiffResult r = kt_diff_case(cpu, part, {"152 passes", setup});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.translation.end, "stop");
+    EXPECT_EQ(visits(r.translation, 0x0273), 16);  // one erase of 16 lines, in pass 151
+    EXPECT_EQ(word_at(VORADA_SPRITE_FRAME), 152);  // counted before the pass's jump
+    EXPECT_EQ(word_at(VORADA_SPRITE_LINE), 0xFF6E + 2);
+    r = kt_diff_case(cpu, s, {"to the end", setup});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.translation.end, "return");
+    EXPECT_EQ(visits(r.translation, 0x02FB), 764);
+    EXPECT_EQ(visits(r.translation, 0x0273), 16 * 545);
+    EXPECT_EQ(visits(r.translation, 0x448D), 16 * 32);  // 16 fade-in and 16 fade-out settings
+    const uint16_t kept[] = {0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
+    for (int i = 0; i < 7; i++) EXPECT_EQ(r.translation.regs.w[i], kept[i]) << i;
+}
+
 TEST_P(VoradaLibraryHost, ExitReturnsThroughTheScenesFrame) {
     KtDiffRoutine s = routine(0x3014, vorada_3014);
     s.far_call = true;
