@@ -109,7 +109,7 @@ offset_is 0x0148
     mov cx, 336
 offset_is 0x0198
 .band:
-    call 0x030A
+    call band_row
     add si, 0x50
     cmp si, 0x1413
     jbe .on
@@ -241,7 +241,7 @@ offset_is 0x0275
     mov si, [0x03C8]
 .a:
     mov ds, [0x03C4]
-    call 0x0344
+    call strip
     push cs
     pop ds
     inc word [0x03C2]
@@ -280,6 +280,258 @@ offset_is 0x0303
 offset_is 0x0308
     popa
 offset_is 0x0309
+    ret
+
+gap_to 0x030A
+band_row:
+    push ds
+    push es
+offset_is 0x030C
+    mov dx, cx
+    mov ax, 0xA800
+    call band_plane
+offset_is 0x0314
+    mov ax, 0xB000
+    call band_plane
+    mov ax, 0xB800
+    call band_plane
+    mov ax, 0xE000
+    call band_plane
+    pop es
+    pop ds
+offset_is 0x0328
+    mov cx, dx
+    ret
+offset_is 0x032B
+band_plane:
+    push si
+    mov ds, ax
+    mov es, ax
+offset_is 0x0330
+    push di
+    mov cx, 8
+    rep movsw
+    add si, 8
+    add di, 8
+    mov cx, 8
+    rep movsw
+    pop di
+    pop si
+    ret
+offset_is 0x0344
+strip:
+    mov dx, [cs:0x03C2]
+    push si
+    push es
+    mov cx, 146
+    mov bp, 32000
+.row:
+    or dx, dx
+    js .next
+    cmp dx, 400
+    jae .next
+    mov ax, dx
+    shl ax, 2
+    add ax, dx
+    shl ax, 4
+    mov bx, ax
+    add bx, 36
+    add bx, [cs:0x3325]
+    cmp bx, bp
+    jb .copy
+    sub bx, bp
+.copy:
+offset_is 0x0375
+    mov ax, si
+    mov di, 0xA800
+    mov es, di
+    mov di, bx
+    movsw
+    movsw
+    movsw
+    movsw
+    add si, 1160
+    mov di, 0xB000
+    mov es, di
+    mov di, bx
+    movsw
+    movsw
+    movsw
+    movsw
+    add si, 1160
+    mov di, 0xB800
+    mov es, di
+    mov di, bx
+    movsw
+    movsw
+    movsw
+    movsw
+    add si, 1160
+    mov di, 0xE000
+    mov es, di
+    mov di, bx
+    movsw
+    movsw
+    movsw
+    movsw
+    mov si, ax
+.next:
+    add si, 8
+    inc dx
+    loop .row
+    pop es
+    pop si
+    ret
+offset_is 0x03BA
+    times 16 db 0
+offset_is 0x03CA
+closing_text:
+    pusha
+    push ds
+    push es
+    push cs
+    pop ds
+    push cs
+    pop es
+    mov dl, 0xFF
+    mov si, 0x3062
+    mov bx, 0xF800
+    call fade
+    call text_reset
+    mov si, 0x2D52
+    call 0x459F
+    jmp near .wait
+offset_is 0x03E8
+.wait:
+    cmp word [cs:0x315A], 0x1400
+    jb .wait
+    mov si, 0x2FF9
+    call 0x459F
+    mov dl, 0xFF
+    mov si, 0x3062
+    mov bx, 0xF1F8
+offset_is 0x03FF
+    call fade
+offset_is 0x0402
+    pop es
+offset_is 0x0403
+    pop ds
+offset_is 0x0404
+    popa
+offset_is 0x0405
+    ret
+offset_is 0x0406
+staff_roll:
+    pusha
+offset_is 0x0407
+    push ds
+offset_is 0x0408
+    push es
+    cld
+offset_is 0x040A
+    call flip_pages
+    mov cl, 0
+    call set_tile_colour
+    mov ax, 0xA800
+    mov es, ax
+    mov di, 0
+    mov cx, 0x4000
+    mov al, 0x80
+    out 0x7C, al
+    rep stosw
+    mov al, 0
+    out 0x7C, al
+    call flip_pages
+    push cs
+    pop ds
+    push cs
+    pop es
+    mov bl, 0
+    mov si, 0x3062
+    call set_palette
+    call scroll_reset
+    mov word [0x0514], 3200
+    mov word [0x0518], 0xA800
+    mov word [0x0516], 0
+    mov word [0x051A], 400
+    mov byte [0x0513], 1
+.line:
+    mov word [0x315A], 0
+    call roll_line
+    call roll_advance
+.frames:
+    cmp word [cs:0x315A], 3
+    jb .frames
+    dec word [0x0514]
+    jnz .line
+    mov byte [0x31DA], 1
+offset_is 0x0475
+.key:
+    call skip_test
+    jnc .key
+    mov bl, 0xF1
+    mov si, 0x3062
+    call set_palette
+    call display_init
+    pop es
+    pop ds
+    popa
+    ret
+offset_is 0x0489
+roll_line:
+    push ds
+offset_is 0x048A
+    push es
+    mov al, [cs:0x327C]
+    out 0xA6, al
+    call frame_tick
+    mov ax, 1
+    call scroll
+    mov ds, [0x0518]
+    mov si, [es:0x0516]
+    mov di, 0x051C
+    mov cx, 20
+    rep movsw
+    push cs
+    pop ds
+    mov ax, 0xA800
+    mov es, ax
+    mov al, [cs:0x327B]
+    out 0xA6, al
+    mov si, 0x051C
+    mov di, [cs:0x3325]
+    add di, 0x7CC4
+    cmp di, 0x7D00
+    jb .put
+    sub di, 0x7D00
+.put:
+    mov cx, 20
+    rep movsw
+    pop es
+    pop ds
+    ret
+offset_is 0x04D6
+roll_advance:
+    add word [0x0516], 80
+    dec word [0x051A]
+    jnz .done
+    mov word [0x051A], 400
+    cmp byte [0x0513], 1
+    jne .next_plane
+    mov byte [0x0513], 0
+    mov word [0x0516], 40
+    jmp short .done
+.next_plane:
+    mov byte [0x0513], 1
+offset_is 0x0500
+    mov word [0x0516], 0
+offset_is 0x0506
+    mov ax, [0x0518]
+offset_is 0x0509
+    add ax, 0x0800
+    or ax, 0x2000
+    mov [0x0518], ax
+.done:
     ret
 
 gap_to 0x3014

@@ -453,14 +453,12 @@ static void draw_column_sprite_from(CpuState* cpu, uint16_t at) {
         cpu->cycles += 2;
         vorada_cmp16(cpu, cpu->dx, 400);
         if (rt_jae(cpu)) goto next;
-        // PUSH DX; MOV AX,DX; MOV BX,50h; MUL BX; POP DX; MOV BX,AX; ADD BX,24h;
-        // ADD BX,CS:[3325h]; CMP BX,BP; JB 0375h
-        cpu->cycles += 10;
-        vorada_push16(cpu, cpu->dx);
-        cpu->ax = cpu->dx;
-        cpu->bx = 80;
-        rt_mul16(cpu, cpu->bx);
-        cpu->dx = vorada_pop16(cpu);
+        // MOV AX,DX; SHL AX,2; ADD AX,DX; SHL AX,4 (the line times 80); MOV BX,AX;
+        // ADD BX,24h; ADD BX,CS:[3325h]; CMP BX,BP; JB 0375h
+        cpu->cycles += 9;
+        cpu->ax = rt_shl16(cpu, cpu->dx, 2);
+        cpu->ax = vorada_add16(cpu, cpu->ax, cpu->dx);
+        cpu->ax = rt_shl16(cpu, cpu->ax, 4);
         cpu->bx = (uint16_t)(cpu->ax + 36);
         cpu->bx = (uint16_t)(cpu->bx + vorada_read16(cpu, cpu->cs, VORADA_TOP_OFFSET));
         vorada_cmp16(cpu, cpu->bx, cpu->bp);

@@ -297,6 +297,96 @@ TEST_P(VoradaLibrary, FrameAndItsParts) {
     EXPECT_EQ(kt_diff_expect(cpu, at_3673, {{"inner half", inner(0x1234, 0, 98 * 80 + 5)}}), 1);
 }
 
+TEST_P(VoradaLibrary, BandRowAndCentreStrip) {
+    // 030Ah: bytes 16-23 of the 40-byte span stay in every plane.
+    KtDiffResult r = kt_diff_case(cpu, routine(0x030A, vorada_030a), {"band row", [](CpuState* c) {
+                                                                          pages(c, 0, 3);
+                                                                          c->si = 0x0014, c->di = 0x1414 + 80 * 7;
+                                                                          c->cx = 0x0123;
+                                                                          c->flags = 0x0202;
+                                                                      }});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.translation.regs.w[2], 0x0123);  // CX kept
+    KtVram after = kt_vram_snapshot(), before = kt_vram_random(3);
+    for (int p = 0; p < 4; p++)
+        for (int b = 0; b < 40; b++) {
+            uint16_t d = (uint16_t)(0x1414 + 80 * 7 + b), src = (uint16_t)(0x0014 + b);
+            uint8_t want = b >= 16 && b < 24 ? before.at(1, p, d) : before.at(1, p, src);
+            EXPECT_EQ(after.at(1, p, d), want) << p << " " << b;
+        }
+    // 0344h: rows above line 0 and below line 399 skipped; a wrap at 32000.
+    uint16_t ds = data_seg;
+    auto strip = [ds](int16_t line, uint16_t top) {
+        return [=](CpuState* c) {
+            pages(c, 0, 4);
+            for (int i = 0; i < 4 * 1168; i++) kt_poke8(*c, kt_lin(ds, (uint16_t)(0x100 + i)), (uint8_t)(i * 7 + 1));
+            kt_poke16(*c, kt_lin(c->cs, VORADA_SPRITE_LINE), (uint16_t)line);
+            kt_poke16(*c, kt_lin(c->cs, VORADA_TOP_OFFSET), top);
+            c->ds = ds, c->si = 0x100;
+            c->es = 0x1234;
+            c->flags = 0x0202;
+        };
+    };
+    KtDiffRoutine s = routine(0x0344, vorada_0344);
+    struct Case {
+        int16_t line;
+        uint16_t top;
+        int rows;
+    } cases[] = {{-10, 0, 136}, {300, 0, 100}, {0, 31940, 146}, {-146, 80, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        r = kt_diff_case(cpu, s, {"strip", strip(c.line, c.top)});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.translation.regs.w[4], 0x100);  // SI kept
+        EXPECT_EQ(visits(r.translation, 0x03B5), 146);
+        // The first drawn row's plane 1 bytes, where the model puts them.
+        int first = c.line < 0 ? -c.line : 0;
+        if (c.rows) {
+            uint32_t at = (uint32_t)((c.line + first) * 80 + 36 + c.top) % 32000;
+            EXPECT_EQ(kt_vram_snapshot().at(1, 1, at), (uint8_t)((1168 + first * 8) * 7 + 1));
+        }
+    }
+}
+
+// The roll source's advance at the ends of the halves and planes (the 401st,
+// 801st and 3200th lines) and one roll line at the scroll offsets 0 and
+// 3Ch and up.
+TEST_P(VoradaLibrary, StaffRollSourceAndLine) {
+    struct Advance {
+        uint16_t source, plane, half_left;
+        uint8_t left_half;
+        uint16_t want_source, want_plane;
+    } advances[] = {{399 * 80, 0xA800, 1, 1, 40, 0xA800},
+                    {40 + 399 * 80, 0xA800, 1, 0, 0, 0xB000},
+                    {40 + 398 * 80, 0xE000, 2, 0, 40 + 399 * 80, 0xE000},
+                    {40 + 399 * 80, 0xB800, 1, 0, 0, 0xE000}};
+    KtDiffRoutine s = routine(0x04D6, vorada_04d6);
+    for (const Advance& a : advances) {
+        KtDiffResult r = kt_diff_case(cpu, s, {"advance", [a](CpuState* c) {
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_ROLL_SOURCE), a.source);
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_ROLL_PLANE), a.plane);
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_ROLL_HALF_LINES), a.half_left);
+                                                   kt_poke8(*c, kt_lin(c->cs, VORADA_ROLL_LEFT_HALF), a.left_half);
+                                                   c->flags = 0x0202;
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(word_at(VORADA_ROLL_SOURCE), a.want_source);
+        EXPECT_EQ(word_at(VORADA_ROLL_PLANE), a.want_plane);
+    }
+    KtDiffRoutine line = routine(0x0489, vorada_0489);
+    for (uint16_t top : {0, 0x3C, 0x3D, 31920}) {
+        SCOPED_TRACE(top);
+        KtDiffResult r = kt_diff_case(cpu, line, {"line", [top](CpuState* c) {
+                                                      pages(c, 0, 8);
+                                                      kt_poke16(*c, kt_lin(c->cs, VORADA_TOP_OFFSET), top);
+                                                      kt_poke16(*c, kt_lin(c->cs, VORADA_ROLL_SOURCE), 40 + 7 * 80);
+                                                      kt_poke16(*c, kt_lin(c->cs, VORADA_ROLL_PLANE), 0xB800);
+                                                      c->flags = 0x0002;  // no interrupt frames on the stack
+                                                  }});
+        EXPECT_EQ(r.difference, "");
+    }
+}
+
 // The host link's stub at 000Eh runs natively in both runs (the image's
 // first 32 bytes hold its mark). A host of the test at 1180h for service 58: its calls counted at 1170h,
 // DS, DX, CX, ES, DI, AX and the drawn page at 1172h-117Eh; it returns with
@@ -650,15 +740,12 @@ TEST_P(VoradaLibraryHost, LoadPicture) {
 
 // The scroll animation that a script calls at 0140h: its set-up, the frames
 // up to the sprite's start and first erase (a stop at the 152nd pass), and a
-// whole run to its return after the fade-out; the band copy and the sprite
-// draw run natively in both runs.
+// whole run to its return after the fade-out.
 TEST_P(VoradaLibraryHost, ScrollAnimation) {
     host.story[58] = [](CpuState* c) {
         for (int i = 0; i < 48; i++) kt_poke8(*c, kt_lin(c->es, (uint16_t)(c->di + i)), (uint8_t)(i * 5 % 16));
     };
     KtDiffRoutine s = routine(0x0140, vorada_0140);
-    s.callees.push_back({0x030A, vorada_030a});
-    s.callees.push_back({0x0344, vorada_0344});
     s.max_instructions = 200000000;
     uint16_t sprites = data_seg;
     auto setup = [sprites](CpuState* c) {
@@ -691,6 +778,55 @@ TEST_P(VoradaLibraryHost, ScrollAnimation) {
     EXPECT_EQ(visits(r.translation, 0x448D), 16 * 32);  // 16 fade-in and 16 fade-out settings
     const uint16_t kept[] = {0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
     for (int i = 0; i < 7; i++) EXPECT_EQ(r.translation.regs.w[i], kept[i]) << i;
+}
+
+// The closing text (the counter already past 1400h; the text roll runs
+// natively in both runs), the staff roll's set-up and first line, and its
+// key wait ended by a skip.
+TEST_P(VoradaLibraryHost, ClosingTextAndStaffRoll) {
+    KtDiffRoutine closing = routine(0x03CA, vorada_03ca);
+    closing.callees.push_back({0x459F, vorada_459f});
+    KtDiffResult r = kt_diff_case(cpu, closing, {"closing", [](CpuState* c) {
+                                                     link_stubs(c);
+                                                     kt_poke16(*c, kt_lin(c->cs, VORADA_VSYNC_COUNT), 0x1400);
+                                                     kt_poke_bytes(*c, kt_lin(c->cs, VORADA_TEXT_ROLL_FIRST), {'A', 13, 0});
+                                                     kt_poke_bytes(*c, kt_lin(c->cs, VORADA_TEXT_ROLL_SECOND), {'B', 13, 0});
+                                                     c->ax = 0x1111, c->si = 0x2222;
+                                                     c->flags = 0x0202;
+                                                 }});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.translation.end, "return");
+    EXPECT_EQ(visits(r.translation, 0x44AA), 4 * (9 + 8));  // 00h to F8h, F8h to F1h
+
+    // The set-up and the first line, to the first test of the frame count
+    // (the counter runs only under the scene's vsync hook, whose chain to
+    // the machine's own handler the two runs do not take alike).
+    KtDiffRoutine roll = routine(0x0406, vorada_0406);
+    roll.stop_key = 0x0468;
+    roll.stop_count = 1;
+    r = kt_diff_case(cpu, roll, {"first line", [](CpuState* c) {
+                                     link_stubs(c);
+                                     pages(c, 0, 21);
+                                     c->flags = 0x0202;
+                                 }});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.translation.end, "stop");
+    EXPECT_EQ(visits(r.translation, 0x4545), 4);  // one tick
+    EXPECT_EQ(word_at(VORADA_ROLL_SOURCE), 80);
+    EXPECT_EQ(word_at(VORADA_ROLL_LINES), 3200);
+
+    KtDiffRoutine key = routine(0x0475, vorada_0475);
+    key.pushed = {1, 2, 3, 4, 5, 6, 7, 8, 0x1357, 0x2468};
+    story.skip_dx = {0x0010};
+    r = kt_diff_case(cpu, key, {"skip", [](CpuState* c) {
+                                    link_stubs(c);
+                                    kt_poke8(*c, kt_lin(c->cs, VORADA_SKIP_ENABLED), 1);
+                                    c->ds = c->cs;
+                                    c->flags = 0x0202;
+                                }});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.translation.end, "return");
+    EXPECT_EQ(r.translation.regs.w[9], 0x1357);
 }
 
 TEST_P(VoradaLibraryHost, ExitReturnsThroughTheScenesFrame) {
