@@ -418,13 +418,15 @@ gap_to 0x11C0
 
 enum : uint16_t { HOST = 0x1180, HOST_CALLS = 0x1170 };
 
-KtDiffRoutine with_host(KtDiffRoutine s) {
-    KtBytes host;
+// The routine's image with a listing of the test's own put in from `from` on.
+KtDiffRoutine with_listed(KtDiffRoutine s, const char* text, uint16_t from) {
+    KtBytes code;
     std::string error;
-    EXPECT_TRUE(kt_nasm(kt_listing_head(0) + host_58, &host, &error)) << error;
-    kt_image_put(s.image, HOST, KtBytes(host.begin() + HOST, host.end()));
+    EXPECT_TRUE(kt_nasm(kt_listing_head(0) + text, &code, &error)) << error;
+    kt_image_put(s.image, from, KtBytes(code.begin() + from, code.end()));
     return s;
 }
+KtDiffRoutine with_host(KtDiffRoutine s) { return with_listed(s, host_58, HOST); }
 
 TEST_P(VoradaLibrary, SlotPictures) {
     uint16_t ds = data_seg;
@@ -530,13 +532,7 @@ enum : uint16_t {
     ANSWER_60 = 0x12A4, ANSWER_63 = 0x12A5,
 };
 
-KtDiffRoutine with_stubs(KtDiffRoutine s) {
-    KtBytes code;
-    std::string error;
-    EXPECT_TRUE(kt_nasm(kt_listing_head(0) + stubs, &code, &error)) << error;
-    kt_image_put(s.image, STUB_INT60, KtBytes(code.begin() + STUB_INT60, code.end()));
-    return s;
-}
+KtDiffRoutine with_stubs(KtDiffRoutine s) { return with_listed(s, stubs, STUB_INT60); }
 
 // The library in the fake main program's overlay area, its host link at the
 // story services (run natively by both runs), the driver stubs on INT 60h
