@@ -1995,6 +1995,98 @@ offset_is 0x4559
     popf
     ret
 offset_is 0x455F
+
+gap_to 0x459F
+text_scroll:
+    pusha
+    push es
+    mov byte [cs:0x409D], 0
+    push 0xA000
+    pop es
+    cld
+.row:
+    mov al, 0
+    out 0x76, al
+    mov di, 0x0FA0
+    mov ax, 0x0020
+    mov cx, 80
+    rep stosw
+    mov di, 0x0FA0
+.next:
+    lodsb
+    cmp al, 0
+    je .end
+    cmp al, 0x0D
+    je .roll
+    call text_byte
+offset_is 0x45CA
+    jmp short .next
+.roll:
+    mov dl, 0
+    mov cx, 15
+.step:
+    in al, 0xA0
+    jmp short $+2
+    jmp short $+2
+    test al, 0x20
+offset_is 0x45D9
+    jnz .step
+.start:
+    in al, 0xA0
+    jmp short $+2
+    jmp short $+2
+    test al, 0x20
+offset_is 0x45E3
+    jz .start
+    inc dl
+    mov al, dl
+    out 0x76, al
+    call skip_test
+offset_is 0x45EE
+    jnc .tick
+offset_is 0x45F0
+    jmp near scene_exit
+.tick:
+    call frame_tick
+offset_is 0x45F6
+    loop .step
+    mov al, 0
+    out 0x76, al
+    call text_shift_up
+offset_is 0x45FF
+    jmp short .row
+.end:
+    pop es
+    popa
+    ret
+offset_is 0x4604
+text_byte:
+    mov ah, [cs:0x409D]
+    or ah, ah
+    jnz .pair
+    cmp al, 0x80
+    jb .single
+    cmp al, 0xA0
+    jb .lead
+    cmp al, 0xE0
+    jb .single
+.lead:
+    mov [cs:0x409D], al
+    ret
+.single:
+    mov ah, 0
+    stosw
+    ret
+.pair:
+    mov byte [cs:0x409D], 0
+    call 0x3E37
+offset_is 0x462B
+    sub ah, 0x20
+    xchg al, ah
+    stosw
+    or al, 0x80
+    stosw
+    ret
 )";
 }
 

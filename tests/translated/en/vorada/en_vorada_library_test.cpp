@@ -348,6 +348,49 @@ TEST_P(VoradaLibrary, BandRowAndCentreStrip) {
     }
 }
 
+// The text plane's scroller: an empty text, a last line left unrolled, an
+// empty line rolled, a lead byte left pending at the end, and the pair 82h
+// 41h (English build: the cells 4103h and 4183h, rolled to row 24). The code
+// conversion runs natively in both runs.
+TEST_P(VoradaLibrary, TextScroller) {
+    struct Case {
+        const char* what;
+        KtBytes text;
+        int rolls;
+        uint8_t pending;
+    } cases[] = {{"empty", {0}, 0, 0},
+                 {"no line end", {'A', 'B', 0}, 0, 0},
+                 {"an empty line", {'A', 13, 13, 0}, 2, 0},
+                 {"a lead byte at the end", {'A', 0x82, 0}, 0, 0x82},
+                 {"a pair", {0x82, 0x41, 13, 0}, 1, 0}};
+    KtDiffRoutine s = routine(0x459F, vorada_459f);
+    s.callees = {{0x3E37, vorada_3e37}};
+    s.max_instructions = 20000000;
+    uint16_t ds = data_seg;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KtDiffResult r = kt_diff_case(cpu, s, {c.what, [&c, ds](CpuState* cpu) {
+                                                   kt_poke_bytes(*cpu, kt_lin(ds, 0x100), c.text);
+                                                   for (int i = 0; i < 26 * 80; i++)
+                                                       kt_poke16(*cpu, 0xA0000 + 2u * (uint32_t)i, (uint16_t)(0x3000 + i / 80));
+                                                   kt_poke8(*cpu, kt_lin(cpu->cs, VORADA_PENDING_LEAD), 0x99);
+                                                   cpu->ds = ds, cpu->si = 0x100;
+                                                   cpu->ax = 0x1111, cpu->di = 0x2222;
+                                                   cpu->flags = 0x0202;
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(visits(r.translation, 0x45F6), 15 * c.rolls);
+        EXPECT_EQ(visits(r.translation, 0x45FF), c.rolls);
+        EXPECT_EQ(byte_at(VORADA_PENDING_LEAD), c.pending);
+        EXPECT_EQ(r.translation.regs.w[0], 0x1111);
+        EXPECT_TRUE(r.translation.regs.w[12] & RT_ZF);
+        if (GetParam() == &en_vorada_module && c.rolls == 1) {
+            EXPECT_EQ(kt_peek16(*cpu, 0xA0000 + 24 * 160), 0x4103);
+            EXPECT_EQ(kt_peek16(*cpu, 0xA0000 + 24 * 160 + 2), 0x4183);
+        }
+    }
+}
+
 // The roll source's advance at the ends of the halves and planes (the 401st,
 // 801st and 3200th lines) and one roll line at the scroll offsets 0 and
 // 3Ch and up.
