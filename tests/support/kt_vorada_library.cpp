@@ -66,7 +66,719 @@ offset_is 0x0067
     ret
 offset_is 0x0070
 
-gap_to 0x3231
+gap_to 0x0140
+scroll_animation:
+    pusha
+    push ds
+    push es
+    mov cl, 0
+    call clear_pages
+offset_is 0x0148
+    call scroll_reset
+    mov ax, cs
+    mov ds, ax
+    mov es, ax
+    cld
+    mov ax, [cs:0x30D8]
+    mov [0x03C4], ax
+    mov ds, ax
+    mov ax, [0x0000]
+    add ax, 6
+    mov [cs:0x03C6], ax
+    mov ax, [0x0002]
+    add ax, 6
+    mov [cs:0x03C8], ax
+    push cs
+    pop ds
+    mov bx, 8
+    mov ds, [cs:bx+0x4390]
+    mov cx, 0x0F00
+    mov dx, 0
+    mov di, 0x3062
+    push cs
+    pop es
+    mov ax, 58
+    call call_host
+    push cs
+    pop ds
+    push cs
+    pop es
+    cld
+    mov si, 0x0014
+    mov di, 0x1414
+    mov cx, 336
+offset_is 0x0198
+.band:
+    call band_row
+    add si, 0x50
+    cmp si, 0x1413
+    jbe .on
+    mov si, 0x0014
+.on:
+    add di, 0x50
+    loop .band
+    call flip_pages
+    mov ax, 0x0014
+offset_is 0x01B2
+    mov bx, 0
+    mov cx, 0x10
+offset_is 0x01B8
+    mov dx, 0x190
+    call copy_shown_rect
+    mov ax, 0x002C
+    mov bx, 0
+    mov cx, 0x10
+    mov dx, 0x190
+    call copy_shown_rect
+    xor ax, ax
+    mov [0x03BE], ax
+    mov word [0x03BA], 0xF101
+    mov [0x03BC], al
+.frame:
+    test byte [0x03BE], 3
+    jnz .strip
+    mov al, [0x03BA]
+    cmp al, 1
+    jne .fade_out
+    mov si, 0x3062
+    mov bl, [0x03BB]
+    call set_palette
+    inc bl
+    mov [0x03BB], bl
+    cmp bl, 1
+    jne .fade_out
+    mov byte [0x03BA], 0
+.fade_out:
+offset_is 0x0203
+    cmp al, 0xFF
+offset_is 0x0205
+    jne .strip
+    mov si, 0x3062
+offset_is 0x020A
+    mov bl, [0x03BB]
+offset_is 0x020E
+    call set_palette
+offset_is 0x0211
+    dec bl
+    mov [0x03BB], bl
+    cmp bl, 0xF0
+    jne .strip
+    jmp near .end
+.strip:
+    push es
+    cmp byte [0x03BC], 1
+    jne .scroll
+    mov bp, 0x7D00
+    mov bx, [0x3325]
+    sub bx, 0x25C
+    jnb .start
+    add bx, bp
+.start:
+    mov dx, 16
+.line:
+    cmp bx, bp
+    jb .in
+    sub bx, bp
+.in:
+    push 0xA800
+    pop es
+    mov di, bx
+    xor ax, ax
+    stosw
+    stosw
+    stosw
+    stosw
+    push 0xB000
+    pop es
+    mov di, bx
+    xor ax, ax
+    stosw
+    stosw
+    stosw
+    stosw
+    push 0xB800
+    pop es
+    mov di, bx
+    xor ax, ax
+    stosw
+    stosw
+    stosw
+    stosw
+    push 0xE000
+    pop es
+    mov di, bx
+    xor ax, ax
+    stosw
+    stosw
+    stosw
+    stosw
+    add bx, 0x50
+    dec dx
+    jnz .line
+.scroll:
+offset_is 0x0275
+    pop es
+    mov ax, 8
+    call scroll_update
+    mov ax, [0x03BE]
+    cmp ax, 150
+    jne .at700
+    mov byte [0x03BC], 1
+    mov word [0x03C0], 546
+    mov word [0x03C2], 0xFF6E
+    jmp near .sprite
+.at700:
+    cmp ax, 700
+    jne .sprite
+    mov byte [0x03BA], 0xFF
+    mov byte [0x03BB], 0
+.sprite:
+    cmp byte [0x03BC], 1
+    jne .retrace
+    mov si, [0x03C6]
+    test byte [0x03BE], 4
+    jz .a
+    mov si, [0x03C8]
+.a:
+    mov ds, [0x03C4]
+    call strip
+    push cs
+    pop ds
+    inc word [0x03C2]
+    dec word [0x03C0]
+    jnz .retrace
+    mov byte [0x03BC], 0
+.retrace:
+    in al, 0xA0
+    jmp short $+2
+    jmp short $+2
+    test al, 0x20
+    jz .retrace
+.retrace_end:
+    in al, 0xA0
+    jmp short $+2
+    jmp short $+2
+    test al, 0x20
+    jnz .retrace_end
+offset_is 0x02E9
+    call flip_pages
+    call scroll_apply
+    call skip_test
+    jnc .next
+    jmp near scene_exit
+.next:
+    inc word [0x03BE]
+    jmp near .frame
+.end:
+    mov cl, 0
+offset_is 0x0300
+    call clear_pages
+offset_is 0x0303
+    call scroll_reset
+    pop es
+    pop ds
+offset_is 0x0308
+    popa
+offset_is 0x0309
+    ret
+
+gap_to 0x030A
+band_row:
+    push ds
+    push es
+offset_is 0x030C
+    mov dx, cx
+    mov ax, 0xA800
+    call band_plane
+offset_is 0x0314
+    mov ax, 0xB000
+    call band_plane
+    mov ax, 0xB800
+    call band_plane
+    mov ax, 0xE000
+    call band_plane
+    pop es
+    pop ds
+offset_is 0x0328
+    mov cx, dx
+    ret
+offset_is 0x032B
+band_plane:
+    push si
+    mov ds, ax
+    mov es, ax
+offset_is 0x0330
+    push di
+    mov cx, 8
+    rep movsw
+    add si, 8
+    add di, 8
+    mov cx, 8
+    rep movsw
+    pop di
+    pop si
+    ret
+offset_is 0x0344
+strip:
+    mov dx, [cs:0x03C2]
+    push si
+    push es
+    mov cx, 146
+    mov bp, 32000
+.row:
+    or dx, dx
+    js .next
+    cmp dx, 400
+    jae .next
+    mov ax, dx
+    shl ax, 2
+    add ax, dx
+    shl ax, 4
+    mov bx, ax
+    add bx, 36
+    add bx, [cs:0x3325]
+    cmp bx, bp
+    jb .copy
+    sub bx, bp
+.copy:
+offset_is 0x0375
+    mov ax, si
+    mov di, 0xA800
+    mov es, di
+    mov di, bx
+    movsw
+    movsw
+    movsw
+    movsw
+    add si, 1160
+    mov di, 0xB000
+    mov es, di
+    mov di, bx
+    movsw
+    movsw
+    movsw
+    movsw
+    add si, 1160
+    mov di, 0xB800
+    mov es, di
+    mov di, bx
+    movsw
+    movsw
+    movsw
+    movsw
+    add si, 1160
+    mov di, 0xE000
+    mov es, di
+    mov di, bx
+    movsw
+    movsw
+    movsw
+    movsw
+    mov si, ax
+.next:
+    add si, 8
+    inc dx
+    loop .row
+    pop es
+    pop si
+    ret
+offset_is 0x03BA
+    times 16 db 0
+offset_is 0x03CA
+closing_text:
+    pusha
+    push ds
+    push es
+    push cs
+    pop ds
+    push cs
+    pop es
+    mov dl, 0xFF
+    mov si, 0x3062
+    mov bx, 0xF800
+    call fade
+    call text_reset
+    mov si, 0x2D52
+    call 0x459F
+    jmp near .wait
+offset_is 0x03E8
+.wait:
+    cmp word [cs:0x315A], 0x1400
+    jb .wait
+    mov si, 0x2FF9
+    call 0x459F
+    mov dl, 0xFF
+    mov si, 0x3062
+    mov bx, 0xF1F8
+offset_is 0x03FF
+    call fade
+offset_is 0x0402
+    pop es
+offset_is 0x0403
+    pop ds
+offset_is 0x0404
+    popa
+offset_is 0x0405
+    ret
+offset_is 0x0406
+staff_roll:
+    pusha
+offset_is 0x0407
+    push ds
+offset_is 0x0408
+    push es
+    cld
+offset_is 0x040A
+    call flip_pages
+    mov cl, 0
+    call set_tile_colour
+    mov ax, 0xA800
+    mov es, ax
+    mov di, 0
+    mov cx, 0x4000
+    mov al, 0x80
+    out 0x7C, al
+    rep stosw
+    mov al, 0
+    out 0x7C, al
+    call flip_pages
+    push cs
+    pop ds
+    push cs
+    pop es
+    mov bl, 0
+    mov si, 0x3062
+    call set_palette
+    call scroll_reset
+    mov word [0x0514], 3200
+    mov word [0x0518], 0xA800
+    mov word [0x0516], 0
+    mov word [0x051A], 400
+    mov byte [0x0513], 1
+.line:
+    mov word [0x315A], 0
+    call roll_line
+    call roll_advance
+.frames:
+    cmp word [cs:0x315A], 3
+    jb .frames
+    dec word [0x0514]
+    jnz .line
+    mov byte [0x31DA], 1
+offset_is 0x0475
+.key:
+    call skip_test
+    jnc .key
+    mov bl, 0xF1
+    mov si, 0x3062
+    call set_palette
+    call display_init
+    pop es
+    pop ds
+    popa
+    ret
+offset_is 0x0489
+roll_line:
+    push ds
+offset_is 0x048A
+    push es
+    mov al, [cs:0x327C]
+    out 0xA6, al
+    call frame_tick
+    mov ax, 1
+    call scroll
+    mov ds, [0x0518]
+    mov si, [es:0x0516]
+    mov di, 0x051C
+    mov cx, 20
+    rep movsw
+    push cs
+    pop ds
+    mov ax, 0xA800
+    mov es, ax
+    mov al, [cs:0x327B]
+    out 0xA6, al
+    mov si, 0x051C
+    mov di, [cs:0x3325]
+    add di, 0x7CC4
+    cmp di, 0x7D00
+    jb .put
+    sub di, 0x7D00
+.put:
+    mov cx, 20
+    rep movsw
+    pop es
+    pop ds
+    ret
+offset_is 0x04D6
+roll_advance:
+    add word [0x0516], 80
+    dec word [0x051A]
+    jnz .done
+    mov word [0x051A], 400
+    cmp byte [0x0513], 1
+    jne .next_plane
+    mov byte [0x0513], 0
+    mov word [0x0516], 40
+    jmp short .done
+.next_plane:
+    mov byte [0x0513], 1
+offset_is 0x0500
+    mov word [0x0516], 0
+offset_is 0x0506
+    mov ax, [0x0518]
+offset_is 0x0509
+    add ax, 0x0800
+    or ax, 0x2000
+    mov [0x0518], ax
+.done:
+    ret
+
+gap_to 0x3014
+scene_exit:
+    call pcm_stop
+offset_is 0x3017
+    mov dl, 0x0A
+    mov ax, 19
+    call call_host
+offset_is 0x301F
+    mov ax, cs
+    mov ds, ax
+    mov dl, 0xFF
+    mov si, 0x3062
+    mov bx, 0xF100
+    call fade
+offset_is 0x302E
+    mov byte [cs:0x455F], 0
+    mov byte [cs:0x4563], 0
+    mov byte [cs:0x4567], 0
+    mov byte [cs:0x456B], 0
+    call scroll_reset
+offset_is 0x3049
+    mov ax, 20
+    call call_host
+offset_is 0x304F
+    call unhook_vsync
+offset_is 0x3052
+    call text_reset
+offset_is 0x3055
+    ; ten bytes: one of the two loads goes through DS (= CS since 301Fh)
+    mov ss, [cs:0x30C2]
+    mov sp, [0x30C4]
+    pop es
+offset_is 0x305F
+    pop ds
+    popa
+    retf
+
+gap_to 0x30DA
+hook_vsync:
+    pusha
+    push ds
+    push es
+    mov ax, cs
+    mov ds, ax
+    mov byte [0x311C], 1
+    mov word [0x315A], 0
+    mov [0x315E], cs
+    mov word [0x315C], 0x3160
+    mov ax, 0x350A
+    int 0x21
+    mov [0x3120], es
+    mov [0x311E], bx
+    mov dx, 0x3148
+    mov ax, 0x250A
+    int 0x21
+    cli
+    in al, 0x02
+    mov [0x311D], al
+    and al, 0xFB
+    out 0x02, al
+    sti
+    out 0x64, al
+    pop es
+    pop ds
+    popa
+    ret
+offset_is 0x311C
+    db 0, 0, 0, 0, 0, 0
+
+offset_is 0x3122
+unhook_vsync:
+    cmp byte [cs:0x311C], 0
+    jnz .hooked
+    ret
+.hooked:
+    pusha
+    push ds
+    push es
+    lds dx, [cs:0x311E]
+    mov ax, 0x250A
+    int 0x21
+    mov al, [cs:0x311D]
+    out 0x02, al
+    mov byte [cs:0x311C], 0
+    pop es
+    pop ds
+    popa
+    ret
+
+offset_is 0x3148
+vsync_irq:
+    inc word [cs:0x315A]
+    call far [cs:0x315C]
+offset_is 0x3152
+    out 0x64, al
+    jmp far [cs:0x311E]
+
+gap_to 0x3160
+    retf
+
+offset_is 0x3161
+probe_board:
+    pusha
+    mov ah, 0x09
+    int 0x60
+    cmp al, 0xFF
+    je .none
+    mov al, 1
+    jmp short .store
+.none:
+    mov al, 0
+.store:
+    mov [cs:0x3176], al
+    popa
+    ret
+offset_is 0x3176
+    db 0
+
+offset_is 0x3177
+pcm_start:
+    cmp byte [cs:0x3FFD], 0
+    jnz .on
+    ret
+.on:
+    pusha
+    push es
+    push ax
+    les dx, [cs:0x30D2]
+    mov ax, 72
+    call call_host
+offset_is 0x318E
+    pop ax
+    jc .end
+    mov ah, 0x03
+    mov bl, 0x00
+    int 0x63
+.end:
+    pop es
+    popa
+    ret
+
+offset_is 0x319A
+pcm_busy:
+    cmp byte [cs:0x3FFD], 0
+    jnz .on
+    ret
+.on:
+    pusha
+    mov ah, 0x02
+    int 0x63
+    cmp al, 1
+    cmc
+    popa
+    ret
+
+; three bytes that no step places
+gap_to 0x31B0
+pcm_stop:
+    cmp byte [cs:0x3FFD], 0
+    jnz .on
+    ret
+.on:
+    pusha
+    mov ah, 0x00
+    int 0x63
+    popa
+    ret
+
+offset_is 0x31C0
+skip_test:
+    pusha
+    cmp byte [cs:0x31DA], 0
+    je .go_on
+    mov ax, 60
+    call call_host
+offset_is 0x31CF
+    and dx, byte 0x30
+    jz .go_on
+    stc
+    popa
+    ret
+.go_on:
+    clc
+    popa
+    ret
+offset_is 0x31DA
+    db 0
+
+offset_is 0x31DB
+text_reset:
+    pusha
+    push ds
+    push es
+    mov al, 0x00
+    out 0x76, al
+    mov al, 0x00
+    out 0x70, al
+    mov al, 0x0F
+    out 0x72, al
+    mov al, 0x10
+    out 0x74, al
+    mov al, 0x00
+    out 0x78, al
+    mov al, 0x18
+    out 0x7A, al
+    mov ax, 0xA000
+    mov es, ax
+    xor di, di
+    mov ax, 0x0020
+    mov bx, 0x2000
+    mov dx, 0x1AE1
+.row:
+    mov cx, 80
+.cell:
+    mov [es:bx+di], dl
+    stosw
+offset_is 0x320D
+    loop .cell
+    dec dh
+offset_is 0x3211
+    jnz .row
+    pop es
+    pop ds
+    popa
+    ret
+
+offset_is 0x3217
+text_shift_up:
+    pusha
+    push ds
+    push es
+    cld
+    mov ax, 0xA000
+    mov ds, ax
+    mov es, ax
+    mov si, 0x00A0
+    mov di, 0
+    mov cx, 0x0F00
+    rep movsw
+    pop es
+    pop ds
+    popa
+    ret
+
+offset_is 0x3231
 display_init:
     pushf
     pusha
@@ -428,7 +1140,395 @@ offset_is 0x34AA
 .keep:
     ret
 
-gap_to 0x38BE
+; the frame's parts: the line offset of the height, the width in bytes, the
+; two passes of a corner (outer pattern, inner pattern, lines back between)
+%macro width_cx 0
+    mov cx, [bx+8]
+    shr cx, 3
+    mov ax, [bx+4]
+    shr ax, 3
+    sub cx, ax
+    inc cx
+%endmacro
+%macro h80_mul 0
+    mov ax, [bx+10]
+    sub ax, [bx+6]
+    inc ax
+    mov dx, 80
+    mul dx
+%endmacro
+; corner passes: %1 outer pattern, %2 inner pattern, %3 back
+%macro corner 3
+    mov cl, [cs:0x3803]
+    call set_tile_colour
+    mov al, 0xC0
+    out 0x7C, al
+    mov al, %1
+    mov cx, 4
+%%o:
+    mov [es:di], al
+    add di, 80
+    loop %%o
+    mov al, 0
+    out 0x7C, al
+    sub di, %3
+    mov cl, [cs:0x3802]
+    call set_tile_colour
+    mov al, 0xC0
+    out 0x7C, al
+    mov al, %2
+    mov cx, 2
+%%i:
+    mov [es:di], al
+    add di, 80
+    loop %%i
+    pop di
+    ret
+%endmacro
+
+gap_to 0x34CD
+draw_frame:
+    pusha
+    push ds
+    push es
+    cld
+    mov [cs:0x3802], ax
+    mov bx, dx
+    call find_mag_header
+    mov di, [bx+6]
+    shl di, 2
+    add di, [bx+6]
+    shl di, 4
+    mov ax, [bx+4]
+    shr ax, 3
+    add di, ax
+    mov ax, 0xA800
+    mov es, ax
+    call frame_top_left
+    call frame_top_right
+    call frame_bottom_left
+    call frame_bottom_right
+    call frame_top
+    call frame_left
+    call frame_bottom
+    call frame_right
+    call shadow_right
+    call shadow_bottom
+    pop es
+    pop ds
+    popa
+    ret
+gap_to 0x3518
+frame_top_left:
+    push di
+    sub di, 321
+    corner 0x0F, 0x03, 160
+gap_to 0x355A
+frame_top_right:
+    push di
+    width_cx
+    add di, cx
+    sub di, 320
+    corner 0xF0, 0xC0, 160
+gap_to 0x35AE
+frame_bottom_left:
+    push di
+    h80_mul
+    add di, ax
+    dec di
+    corner 0x0F, 0x03, 320
+gap_to 0x35FD
+frame_bottom_right:
+    push di
+    mov ax, [bx+10]
+    sub ax, [bx+6]
+    inc ax
+    mov dx, ax
+    shl ax, 2
+offset_is 0x360A
+    add ax, dx
+    shl ax, 4
+    add di, ax
+    width_cx
+    add di, cx
+    corner 0xF0, 0xC0, 320
+gap_to 0x365E
+frame_top:
+    push di
+    sub di, 320
+    mov cl, [cs:0x3803]
+    call set_tile_colour
+    call frame_hline
+    call frame_hline
+    jmp short .inner
+offset_is 0x3673
+.inner:
+    mov cl, [cs:0x3802]
+    call set_tile_colour
+    call frame_hline
+    call frame_hline
+    pop di
+    ret
+gap_to 0x3685
+frame_left:
+    push di
+    dec di
+    push di
+    mov cl, [cs:0x3803]
+    call set_tile_colour
+    mov al, 0x0F
+    call frame_vline
+    pop di
+    mov cl, [cs:0x3802]
+    call set_tile_colour
+    mov al, 0x03
+    call frame_vline
+    pop di
+    ret
+gap_to 0x36A5
+frame_bottom:
+    push di
+    h80_mul
+    add di, ax
+    mov cl, [cs:0x3802]
+    call set_tile_colour
+    call frame_hline
+    call frame_hline
+    mov cl, [cs:0x3803]
+    call set_tile_colour
+    call frame_hline
+    call frame_hline
+    pop di
+    ret
+gap_to 0x36DB
+frame_right:
+    push di
+    width_cx
+    add di, cx
+    push di
+    mov cl, [cs:0x3803]
+    call set_tile_colour
+    mov al, 0xF0
+    call frame_vline
+    pop di
+    mov cl, [cs:0x3802]
+    call set_tile_colour
+    mov al, 0xC0
+    call frame_vline
+    pop di
+    ret
+gap_to 0x370D
+shadow_right:
+    push di
+    mov cl, 0
+    call set_tile_colour
+    width_cx
+    add di, cx
+    add di, 320
+    mov cx, [bx+10]
+    sub cx, [bx+6]
+    add cx, 9
+    mov al, 0xC0
+    out 0x7C, al
+.pair:
+    mov word [es:di], 0x5505
+    add di, 80
+    dec cx
+    jz .end
+    mov word [es:di], 0xAA0A
+    add di, 80
+    dec cx
+    jnz .pair
+.end:
+    mov al, 0
+    out 0x7C, al
+    pop di
+    ret
+gap_to 0x375C
+shadow_bottom:
+    push di
+    mov cl, 0
+    call set_tile_colour
+    h80_mul
+    add di, ax
+    add di, 321
+    width_cx
+    inc cx
+    mov dx, 4
+.pair:
+    mov ah, 0x55
+    call shadow_line
+    mov ah, 0xAA
+    call shadow_line
+    dec dx
+    jnz .pair
+    pop di
+    ret
+gap_to 0x37A3
+frame_vline:
+    push ax
+    mov cx, [bx+10]
+    sub cx, [bx+6]
+    inc cx
+    mov dx, 80
+    mov al, 0xC0
+    out 0x7C, al
+    pop ax
+.line:
+    mov [es:di], al
+    add di, dx
+    loop .line
+    ret
+gap_to 0x37BD
+frame_hline:
+    push di
+    width_cx
+    mov al, 0x80
+    out 0x7C, al
+    shr cx, 1
+    rep stosw
+    jnc .even
+    stosb
+.even:
+    mov al, 0
+    out 0x7C, al
+    pop di
+    add di, 80
+    ret
+gap_to 0x37E6
+shadow_line:
+    push cx
+    push dx
+    push di
+    mov al, 0xC0
+    out 0x7C, al
+    mov al, ah
+    shr cx, 1
+    rep stosw
+    jnc .even
+    stosb
+.even:
+    mov al, 0
+    out 0x7C, al
+    pop di
+    pop dx
+    pop cx
+    add di, 80
+    ret
+
+gap_to 0x3802
+    db 0, 0
+
+offset_is 0x3804
+load_picture:
+    push bx
+    push cx
+    push dx
+    push si
+    push di
+    push ds
+    push es
+    push bx
+    push cx
+    mov es, [cs:0x3858]
+    mov ax, 59
+    xor bx, bx
+    mov cx, 0xFFFF
+    call call_host
+offset_is 0x381D
+    ; DX x 800h + ((AX + 15) >> 4), the carry of AX + 15 kept
+    add ax, 15
+    rcr ax, 1
+    shr ax, 3
+    mov cl, 11
+    shl dx, cl
+    add ax, dx
+    pop cx
+    pop bx
+    mov dx, [cs:0x3858]
+    add [cs:0x3858], ax
+    mov ds, dx
+    xor dx, dx
+    call place_picture
+    mov ax, ds
+    pop es
+    pop ds
+    pop di
+    pop si
+    pop dx
+    pop cx
+    pop bx
+    ret
+gap_to 0x3858
+    dw 0
+
+offset_is 0x385A
+show_slot:
+    pusha
+    push ds
+    push es
+    mov [cs:0x389D], ah
+    mov ah, 0
+    mov bx, ax
+    shl bx, 1
+    mov ds, [cs:bx+0x4390]
+    xor dx, dx
+    call set_origin
+offset_is 0x3872
+    call show_page
+offset_is 0x3875
+    call show_page
+offset_is 0x3878
+    pop es
+    pop ds
+    popa
+    ret
+
+offset_is 0x387C
+show_page:
+    pusha
+    push ds
+    push es
+    mov cx, 0x0F00
+    mov ax, 58
+    call call_host
+offset_is 0x3888
+    pop es
+    pop ds
+    popa
+    cmp byte [cs:0x389D], 1
+    jne .flip
+    mov ax, 0x0F00
+    call 0x34CD
+offset_is 0x3899
+.flip:
+    call flip_pages
+offset_is 0x389C
+    ret
+offset_is 0x389D
+    db 0
+
+offset_is 0x389E
+draw_slot:
+    pusha
+    push ds
+    push es
+    mov ah, 0
+    mov bx, ax
+    shl bx, 1
+    mov ds, [cs:bx+0x4390]
+    xor dx, dx
+    call set_origin
+offset_is 0x38B1
+    mov cx, 0x0F00
+    mov ax, 58
+    call call_host
+offset_is 0x38BA
+    pop es
+    pop ds
+    popa
+    ret
+
 offset_is 0x38BE
 copy_shown_rect:
     pusha
@@ -493,7 +1593,77 @@ offset_is 0x391B
     pop dx
     ret
 
-gap_to 0x39EC
+gap_to 0x397D
+block_move:
+    push ax
+    push bx
+    push cx
+    push dx
+    push bp
+    push di
+    push es
+    push si
+    mov bx, si
+    mov si, [bx+1]
+    mov di, [bx+3]
+    mov dx, [bx+7]
+    mov bx, [bx+5]
+    mov bp, 80
+    sub bp, bx
+    cld
+    push ds
+    mov ax, 0xA800
+    call copy_plane_rect
+offset_is 0x39A0
+    mov ax, 0xB000
+    call copy_plane_rect
+offset_is 0x39A6
+    mov ax, 0xB800
+    call copy_plane_rect
+offset_is 0x39AC
+    mov ax, 0xE000
+    call copy_plane_rect
+offset_is 0x39B2
+    call flip_pages
+offset_is 0x39B5
+    mov ax, 0xA800
+    call copy_plane_rect
+offset_is 0x39BB
+    mov ax, 0xB000
+    call copy_plane_rect
+offset_is 0x39C1
+    mov ax, 0xB800
+    call copy_plane_rect
+offset_is 0x39C7
+    mov ax, 0xE000
+    call copy_plane_rect
+offset_is 0x39CD
+    pop ds
+    pop si
+    mov cx, [si+9]
+    jcxz .done
+.frame:
+    call 0x31C0
+offset_is 0x39D7
+    jnc .tick
+offset_is 0x39D9
+    jmp near 0x3014
+.tick:
+    call frame_tick
+offset_is 0x39DF
+    loop .frame
+.done:
+    add si, 11
+    pop es
+    pop di
+    pop bp
+    pop dx
+    pop cx
+    pop bx
+    pop ax
+    ret
+
+offset_is 0x39EC
 copy_plane_rect:
     mov ds, ax
     mov es, ax
@@ -697,6 +1867,225 @@ offset_is 0x4420
     jnz .line
     pop di
     pop bx
+    ret
+
+gap_to 0x446D
+set_palette:
+    pushf
+    pusha
+    mov dl, 0
+    cld
+    mov cx, 16
+.entry:
+    mov al, dl
+    out 0xA8, al
+    inc dl
+    lodsb
+    call clamp_level
+offset_is 0x447F
+    out 0xAA, al
+    lodsb
+    call clamp_level
+offset_is 0x4485
+    out 0xAC, al
+    lodsb
+    call clamp_level
+offset_is 0x448B
+    out 0xAE, al
+offset_is 0x448D
+    loop .entry
+    popa
+    popf
+    ret
+
+offset_is 0x4492
+clamp_level:
+    add al, bl
+    js .below
+    cmp al, 0x0F
+    jbe .done
+    mov al, 0x0F
+.done:
+    ret
+.below:
+    mov al, 0
+    ret
+
+; one byte that no step places
+gap_to 0x44A1
+fade:
+    pusha
+    pushf
+    cld
+.setting:
+    mov cx, 4
+.tick:
+    call frame_tick
+offset_is 0x44AA
+    loop .tick
+    call set_palette
+offset_is 0x44AF
+    cmp bl, bh
+    je .done
+    add bl, dl
+offset_is 0x44B5
+    jmp short .setting
+.done:
+    popf
+    popa
+    ret
+
+gap_to 0x4501
+frame_tick:
+    pushf
+    pusha
+    push ds
+    mov ax, cs
+    mov ds, ax
+    mov si, 0x455F
+    mov cx, 4
+.slot:
+    cmp byte [si], 1
+    jne .next
+    cmp byte [si+1], 0
+    je .read
+    dec byte [si+1]
+    jmp near .next
+.read:
+    mov bx, [si+2]
+    mov al, [bx]
+    inc bx
+    cmp al, 0xFF
+    jne .draw
+    mov bx, [bx]
+    mov [si+2], bx
+    jmp short .next
+.draw:
+offset_is 0x4530
+    call put_cel
+offset_is 0x4533
+    call flip_pages
+offset_is 0x4536
+    call put_cel
+offset_is 0x4539
+    mov al, [bx]
+    inc bx
+    mov [si+1], al
+    mov [si+2], bx
+.next:
+    add si, 4
+offset_is 0x4545
+    loop .slot
+.retrace_end:
+    in al, 0xA0
+    jmp short $+2
+    jmp short $+2
+    test al, 0x20
+offset_is 0x454F
+    jnz .retrace_end
+.retrace_start:
+    in al, 0xA0
+    jmp short $+2
+    jmp short $+2
+    test al, 0x20
+offset_is 0x4559
+    jz .retrace_start
+    pop ds
+    popa
+    popf
+    ret
+offset_is 0x455F
+
+gap_to 0x459F
+text_scroll:
+    pusha
+    push es
+    mov byte [cs:0x409D], 0
+    push 0xA000
+    pop es
+    cld
+.row:
+    mov al, 0
+    out 0x76, al
+    mov di, 0x0FA0
+    mov ax, 0x0020
+    mov cx, 80
+    rep stosw
+    mov di, 0x0FA0
+.next:
+    lodsb
+    cmp al, 0
+    je .end
+    cmp al, 0x0D
+    je .roll
+    call text_byte
+offset_is 0x45CA
+    jmp short .next
+.roll:
+    mov dl, 0
+    mov cx, 15
+.step:
+    in al, 0xA0
+    jmp short $+2
+    jmp short $+2
+    test al, 0x20
+offset_is 0x45D9
+    jnz .step
+.start:
+    in al, 0xA0
+    jmp short $+2
+    jmp short $+2
+    test al, 0x20
+offset_is 0x45E3
+    jz .start
+    inc dl
+    mov al, dl
+    out 0x76, al
+    call skip_test
+offset_is 0x45EE
+    jnc .tick
+offset_is 0x45F0
+    jmp near scene_exit
+.tick:
+    call frame_tick
+offset_is 0x45F6
+    loop .step
+    mov al, 0
+    out 0x76, al
+    call text_shift_up
+offset_is 0x45FF
+    jmp short .row
+.end:
+    pop es
+    popa
+    ret
+offset_is 0x4604
+text_byte:
+    mov ah, [cs:0x409D]
+    or ah, ah
+    jnz .pair
+    cmp al, 0x80
+    jb .single
+    cmp al, 0xA0
+    jb .lead
+    cmp al, 0xE0
+    jb .single
+.lead:
+    mov [cs:0x409D], al
+    ret
+.single:
+    mov ah, 0
+    stosw
+    ret
+.pair:
+    mov byte [cs:0x409D], 0
+    call 0x3E37
+offset_is 0x462B
+    sub ah, 0x20
+    xchg al, ah
+    stosw
+    or al, 0x80
+    stosw
     ret
 )";
 }

@@ -226,7 +226,7 @@ static void corner_passes(CpuState* cpu, const CornerAt* at) {
 
 // Top left: column -1, lines -4 to -1 (0Fh) and -2, -1 (03h).
 void vorada_3518(CpuState* cpu) {
-    static const CornerAt at = {0x3521, 0x3530, 0x3541, 0x3550, 0x0F, 0x03, 160};
+    static const CornerAt at = {0x3525, 0x3534, 0x3546, 0x3555, 0x0F, 0x03, 160};
     // PUSH DI; SUB DI,321
     cpu->cycles += 2;
     vorada_push16(cpu, cpu->di);
@@ -236,7 +236,7 @@ void vorada_3518(CpuState* cpu) {
 
 // Top right: column W, lines -4 to -1 (F0h) and -2, -1 (C0h).
 void vorada_355a(CpuState* cpu) {
-    static const CornerAt at = {0x356E, 0x357D, 0x358E, 0x359D, 0xF0, 0xC0, 160};
+    static const CornerAt at = {0x3578, 0x3587, 0x3599, 0x35A8, 0xF0, 0xC0, 160};
     // PUSH DI; CX = W; ADD DI,CX; SUB DI,320
     cpu->cycles += 9;
     vorada_push16(cpu, cpu->di);
@@ -248,7 +248,7 @@ void vorada_355a(CpuState* cpu) {
 
 // Bottom left: column -1, lines H to H + 3 (0Fh) and H, H + 1 (03h).
 void vorada_35ae(CpuState* cpu) {
-    static const CornerAt at = {0x35C0, 0x35CF, 0x35E0, 0x35EF, 0x0F, 0x03, 320};
+    static const CornerAt at = {0x35C6, 0x35D5, 0x35E7, 0x35F6, 0x0F, 0x03, 320};
     // PUSH DI; AX = H x 80; ADD DI,AX; DEC DI
     cpu->cycles += 8;
     vorada_push16(cpu, cpu->di);
@@ -258,18 +258,25 @@ void vorada_35ae(CpuState* cpu) {
     corner_passes(cpu, &at);
 }
 
-// Bottom right: column W, lines H to H + 3 (F0h) and H, H + 1 (C0h); from
-// 360Ah on with AX = H x 80 and DI's start value on the stack.
+// Bottom right: column W, lines H to H + 3 (F0h) and H, H + 1 (C0h); the line
+// offset of H by shifts (H x 4, + H, x 16), so that 360Ah starts at the
+// addition with AX = H x 4, DX = H and DI's start value on the stack.
 static void bottom_right_from(CpuState* cpu, uint16_t at_ip) {
-    static const CornerAt at = {0x361C, 0x362B, 0x363C, 0x364B, 0xF0, 0xC0, 320};
+    static const CornerAt at = {0x362A, 0x3639, 0x364B, 0x365A, 0xF0, 0xC0, 320};
     if (at_ip == 0x35FD) {
-        // PUSH DI; AX = H x 80
+        // PUSH DI; MOV AX,[BX+10]; SUB AX,[BX+6]; INC AX; MOV DX,AX; SHL AX,2
         cpu->cycles += 6;
         vorada_push16(cpu, cpu->di);
-        height_offset_of_header(cpu);
+        cpu->ax = vorada_read16(cpu, cpu->ds, (uint16_t)(cpu->bx + 10));
+        cpu->ax = vorada_sub16(cpu, cpu->ax, vorada_read16(cpu, cpu->ds, (uint16_t)(cpu->bx + 6)));
+        cpu->ax = vorada_inc16(cpu, cpu->ax);
+        cpu->dx = cpu->ax;
+        cpu->ax = rt_shl16(cpu, cpu->ax, 2);
     }
-    // (360Ah) ADD DI,AX; CX = W; ADD DI,CX
-    cpu->cycles += 8;
+    // (360Ah) ADD AX,DX; SHL AX,4; ADD DI,AX; CX = W; ADD DI,CX
+    cpu->cycles += 10;
+    cpu->ax = vorada_add16(cpu, cpu->ax, cpu->dx);
+    cpu->ax = rt_shl16(cpu, cpu->ax, 4);
     cpu->di = vorada_add16(cpu, cpu->di, cpu->ax);
     width_of_header(cpu);
     cpu->di = vorada_add16(cpu, cpu->di, cpu->cx);
@@ -300,6 +307,8 @@ static void top_edge_from(CpuState* cpu, uint16_t at_ip) {
         vorada_push16(cpu, cpu->di);
         cpu->di = vorada_sub16(cpu, cpu->di, 320);
         if (band_lines(cpu, VORADA_FRAME_OUTER, outer_at)) return;
+        // JMP 3673h
+        cpu->cycles += 1;
     }
     // (3673h) MOV CL,CS:[3802h]; CALL 3A76h
     cpu->cycles += 2;
@@ -319,29 +328,27 @@ struct SideAt {
     int right;  // column W (else column -1)
 };
 
-// A side edge, lines 0 to H - 1 at one byte column: the outer pattern, then
-// the inner over it, each by vorada_frame_vline (which leaves the GRCG on).
+// A side edge, lines 0 to H - 1 at one byte column: PUSH DI, the column's
+// start pushed, the outer pattern, POP DI, the inner over it, each by
+// vorada_frame_vline (which leaves the GRCG on); POP DI.
 static void side_edge(CpuState* cpu, const SideAt* at) {
+    vorada_push16(cpu, cpu->di);
+    if (at->right) {
+        // PUSH DI; CX = W; ADD DI,CX; PUSH DI
+        cpu->cycles += 9;
+        width_of_header(cpu);
+        cpu->di = vorada_add16(cpu, cpu->di, cpu->cx);
+    } else {
+        // PUSH DI; DEC DI; PUSH DI
+        cpu->cycles += 3;
+        cpu->di = vorada_dec16(cpu, cpu->di);
+    }
+    vorada_push16(cpu, cpu->di);
     for (int pass = 0; pass < 2; pass++) {
-        if (pass == 0) {
-            // PUSH DI
+        if (pass == 1) {
+            // POP DI
             cpu->cycles += 1;
-            vorada_push16(cpu, cpu->di);
-        } else {
-            // POP DI; PUSH DI
-            cpu->cycles += 2;
             cpu->di = vorada_pop16(cpu);
-            vorada_push16(cpu, cpu->di);
-        }
-        if (at->right) {
-            // CX = W; ADD DI,CX
-            cpu->cycles += 7;
-            width_of_header(cpu);
-            cpu->di = vorada_add16(cpu, cpu->di, cpu->cx);
-        } else {
-            // DEC DI
-            cpu->cycles += 1;
-            cpu->di = vorada_dec16(cpu, cpu->di);
         }
         // MOV CL,CS:[colour]; CALL 3A76h
         cpu->cycles += 2;
@@ -361,13 +368,13 @@ static void side_edge(CpuState* cpu, const SideAt* at) {
 
 // Left edge: the right four pixels of column -1 on lines 0 to H - 1.
 void vorada_3685(CpuState* cpu) {
-    static const SideAt at = {0x368E, 0x3693, 0x369C, 0x36A1, 0x0F, 0x03, 0};
+    static const SideAt at = {0x3690, 0x3695, 0x369E, 0x36A3, 0x0F, 0x03, 0};
     side_edge(cpu, &at);
 }
 
 // Right edge: the left four pixels of column W on lines 0 to H - 1.
 void vorada_36db(CpuState* cpu) {
-    static const SideAt at = {0x36EE, 0x36F3, 0x3701, 0x3706, 0xF0, 0xC0, 1};
+    static const SideAt at = {0x36F6, 0x36FB, 0x3704, 0x3709, 0xF0, 0xC0, 1};
     side_edge(cpu, &at);
 }
 
@@ -400,7 +407,7 @@ void vorada_370d(CpuState* cpu) {
     RT_NEAR_CALL(cpu, vorada_3a76, 0x3713);
     // CX = W; ADD DI,CX; ADD DI,320; MOV CX,[BX+10]; SUB CX,[BX+6]; ADD CX,9;
     // MOV AL,C0h; OUT 7Ch,AL
-    cpu->cycles += 14;
+    cpu->cycles += 13;
     width_of_header(cpu);
     cpu->di = vorada_add16(cpu, cpu->di, cpu->cx);
     cpu->di = vorada_add16(cpu, cpu->di, 320);
@@ -410,18 +417,18 @@ void vorada_370d(CpuState* cpu) {
     vorada_set_al(cpu, 0xC0);
     pc98_out8(cpu, 0x7C, vorada_al(cpu));
     for (;;) {
-        // MOV word ES:[DI],5505h; ADD DI,80; DEC CX; JZ 3752h
+        // MOV word ES:[DI],5505h; ADD DI,80; DEC CX; JZ 374Bh
         cpu->cycles += 4;
         vorada_write16(cpu, cpu->es, cpu->di, 0x5505);
         cpu->di = vorada_add16(cpu, cpu->di, 80);
         cpu->cx = vorada_dec16(cpu, cpu->cx);
         if (rt_jz(cpu)) break;
-        // MOV word ES:[DI],AA0Ah; ADD DI,80; DEC CX; JNZ 3736h
+        // MOV word ES:[DI],AA0Ah; ADD DI,80; DEC CX; JNZ 3735h
         cpu->cycles += 4;
         vorada_write16(cpu, cpu->es, cpu->di, 0xAA0A);
         cpu->di = vorada_add16(cpu, cpu->di, 80);
         cpu->cx = vorada_dec16(cpu, cpu->cx);
-        vorada_poll(cpu, 0x3750);
+        vorada_poll(cpu, 0x3749);
         if (!rt_jnz(cpu)) break;
     }
     // MOV AL,0; OUT 7Ch,AL; POP DI; RET
@@ -452,15 +459,15 @@ void vorada_375c(CpuState* cpu) {
         // MOV AH,55h; CALL 37E6h
         cpu->cycles += 2;
         vorada_set_ah(cpu, 0x55);
-        RT_NEAR_CALL(cpu, vorada_37e6, 0x3790);
+        RT_NEAR_CALL(cpu, vorada_37e6, 0x378C);
         // MOV AH,AAh; CALL 37E6h
         cpu->cycles += 2;
         vorada_set_ah(cpu, 0xAA);
-        RT_NEAR_CALL(cpu, vorada_37e6, 0x3795);
-        // DEC DX; JNZ 378Bh
+        RT_NEAR_CALL(cpu, vorada_37e6, 0x3791);
+        // DEC DX; JNZ 3787h
         cpu->cycles += 2;
         cpu->dx = vorada_dec16(cpu, cpu->dx);
-        vorada_poll(cpu, 0x3796);
+        vorada_poll(cpu, 0x3792);
         if (!rt_jnz(cpu)) break;
     }
     // POP DI; RET
@@ -484,11 +491,11 @@ void vorada_37a3(CpuState* cpu) {
     pc98_out8(cpu, 0x7C, vorada_al(cpu));
     cpu->ax = vorada_pop16(cpu);
     do {
-        // MOV ES:[DI],AL; ADD DI,DX; LOOP 37B5h
+        // MOV ES:[DI],AL; ADD DI,DX; LOOP 37B3h
         cpu->cycles += 3;
         vorada_write8(cpu, cpu->es, cpu->di, vorada_al(cpu));
         cpu->di = vorada_add16(cpu, cpu->di, cpu->dx);
-        vorada_poll(cpu, 0x37BA);
+        vorada_poll(cpu, 0x37B8);
         cpu->cx = (uint16_t)(cpu->cx - 1);
     } while (cpu->cx);
     // RET

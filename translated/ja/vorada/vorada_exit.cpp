@@ -40,7 +40,8 @@ void vorada_3014(CpuState* cpu) {
     // CALL 31DBh
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, vorada_31db, 0x3055);
-    // SS:SP = the words at CS:30C2h/30C4h; POP ES
+    // MOV SS,CS:[30C2h]; MOV SP,[30C4h] (DS = CS since 301Fh, so the
+    // word is read from CS); POP ES
     cpu->cycles += 3;
     cpu->ss = vorada_read16(cpu, cpu->cs, VORADA_HOST_SS);
     cpu->sp = vorada_read16(cpu, cpu->cs, VORADA_HOST_SP);

@@ -19,12 +19,14 @@ void vorada_wait_retrace_bit(CpuState* cpu, uint8_t until, uint16_t key) {
 // and the start of the next awaited. Registers and flags kept.
 void vorada_4501(CpuState* cpu) {
     static const VoradaCelStepAt step_at = {0x4533, 0x4536, 0x4539};
-    // PUSHF; PUSHA; PUSH DS; DS = CS; MOV SI,455Fh; MOV CX,4
+    // PUSHF; PUSHA; PUSH DS; MOV AX,CS; MOV DS,AX; MOV SI,455Fh; MOV CX,4
+    // (AX, restored by POPA, holds CS through the channel loop)
     cpu->cycles += 7;
     rt_pushf(cpu);
     rt_pusha(cpu);
     vorada_push16(cpu, cpu->ds);
-    cpu->ds = cpu->cs;
+    cpu->ax = cpu->cs;
+    cpu->ds = cpu->ax;
     cpu->si = VORADA_CEL_CHANNELS;
     cpu->cx = VORADA_CEL_CHANNEL_COUNT;
     for (;;) {
@@ -132,17 +134,36 @@ void vorada_4604(CpuState* cpu) {
     cpu->cycles += 3;
     vorada_set_ah(cpu, vorada_read8(cpu, cpu->cs, VORADA_PENDING_LEAD));
     if (!vorada_set_flags8(cpu, rt_hi(cpu->ax))) {
-        // below 80h or A0h-DFh: one cell; else the lead byte held
-        cpu->cycles += 4;
+        // CMP AL,80h; JB (one cell); CMP AL,A0h; JB (the lead byte held);
+        // CMP AL,E0h; JB (one cell)
         uint8_t al = vorada_al(cpu);
+        int single;
+        cpu->cycles += 2;
         vorada_cmp8(cpu, al, 0x80);
-        if (al < 0x80 || (al >= 0xA0 && al < 0xE0)) {
+        if (al < 0x80) {
+            single = 1;
+        } else {
             cpu->cycles += 2;
+            vorada_cmp8(cpu, al, 0xA0);
+            if (al < 0xA0) {
+                single = 0;
+            } else {
+                cpu->cycles += 2;
+                vorada_cmp8(cpu, al, 0xE0);
+                single = al < 0xE0;
+            }
+        }
+        if (single) {
+            // MOV AH,0; STOSW
+            cpu->cycles += 2;
+            vorada_set_ah(cpu, 0);
             vorada_stosw(cpu);
         } else {
+            // MOV CS:[409Dh],AL
             cpu->cycles += 1;
             vorada_write8(cpu, cpu->cs, VORADA_PENDING_LEAD, al);
         }
+        // RET
         cpu->cycles += 1;
         rt_ret(cpu, 0);
         return;
@@ -167,16 +188,18 @@ void vorada_4604(CpuState* cpu) {
 // moved up one row. Returns at the text's 00h with every register kept; a
 // skip leaves through the scene's exit.
 void vorada_459f(CpuState* cpu) {
-    // PUSHA; PUSH ES; MOV byte CS:[409Dh],0; ES = A000h; CLD
+    // PUSHA; PUSH ES; MOV byte CS:[409Dh],0; PUSH A000h; POP ES; CLD
     cpu->cycles += 6;
     rt_pusha(cpu);
     vorada_push16(cpu, cpu->es);
     vorada_write8(cpu, cpu->cs, VORADA_PENDING_LEAD, 0);
-    cpu->es = 0xA000;
+    vorada_push16(cpu, 0xA000);
+    cpu->es = vorada_pop16(cpu);
     rt_cld(cpu);
     for (;;) {
-        // OUT 76h,00h; DI = 0FA0h; 80 spaces by REP STOSW; DI = 0FA0h
-        cpu->cycles += 8;
+        // MOV AL,0; OUT 76h,AL; MOV DI,0FA0h; MOV AX,0020h; MOV CX,80; REP STOSW;
+        // MOV DI,0FA0h
+        cpu->cycles += 7;
         vorada_set_al(cpu, 0);
         pc98_out8(cpu, 0x76, vorada_al(cpu));
         cpu->di = 0x0FA0;
@@ -185,8 +208,8 @@ void vorada_459f(CpuState* cpu) {
         rt_rep_stosw(cpu);
         cpu->di = 0x0FA0;
         for (;;) {
-            // LODSB; CMP AL,00h; JE (the end); CMP AL,0Dh; JE (the roll)
-            cpu->cycles += 5;
+            // LODSB; CMP AL,00h; JE (the end)
+            cpu->cycles += 3;
             vorada_lodsb(cpu);
             uint8_t al = vorada_al(cpu);
             vorada_cmp8(cpu, al, 0x00);
@@ -198,6 +221,8 @@ void vorada_459f(CpuState* cpu) {
                 rt_ret(cpu, 0);
                 return;
             }
+            // CMP AL,0Dh; JE (the roll)
+            cpu->cycles += 2;
             vorada_cmp8(cpu, al, 0x0D);
             if (al == 0x0D) break;
             // CALL 4604h; JMP (LODSB)
@@ -226,8 +251,9 @@ void vorada_459f(CpuState* cpu) {
                 RT_TAIL(cpu, vorada_3014);
             }
             // CALL 4501h; LOOP
-            cpu->cycles += 2;
+            cpu->cycles += 1;
             RT_NEAR_CALL(cpu, vorada_4501, 0x45F6);
+            cpu->cycles += 1;
             cpu->cx = (uint16_t)(cpu->cx - 1);
             vorada_poll(cpu, 0x45F6);
             if (cpu->cx == 0) break;

@@ -101,7 +101,7 @@ void vorada_3804(CpuState* cpu) {
                    vorada_add16(cpu, vorada_read16(cpu, cpu->cs, VORADA_PICTURE_FREE), cpu->ax));
     cpu->ds = cpu->dx;
     cpu->dx = vorada_logic16(cpu, 0);
-    RT_NEAR_CALL(cpu, vorada_3497, 0x3845);
+    RT_NEAR_CALL(cpu, vorada_3497, 0x383E);
     // MOV AX,DS; POP ES; POP DS; POP DI; POP SI; POP DX; POP CX; POP BX; RET
     cpu->cycles += 9;
     cpu->ax = cpu->ds;
@@ -115,11 +115,11 @@ void vorada_3804(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// MOV BL,AL; MOV BH,0; SHL BX,1; MOV DS,CS:[BX+4390h]; XOR DX,DX: DS:DX =
-// picture AL of the picture table (5 instructions).
+// MOV AH,0; MOV BX,AX; SHL BX,1; MOV DS,CS:[BX+4390h]; XOR DX,DX: DS:DX =
+// picture AL of the picture table (5 instructions; AH left 0).
 static void picture_of_number(CpuState* cpu) {
-    rt_set_lo(&cpu->bx, vorada_al(cpu));
-    rt_set_hi(&cpu->bx, 0);
+    vorada_set_ah(cpu, 0);
+    cpu->bx = cpu->ax;
     cpu->bx = rt_shl16(cpu, cpu->bx, 1);
     cpu->ds = vorada_read16(cpu, cpu->cs, (uint16_t)(VORADA_PICTURE_TABLE + cpu->bx));
     cpu->dx = vorada_logic16(cpu, 0);
@@ -156,7 +156,7 @@ void vorada_387c(CpuState* cpu) {
     cpu->cx = 0x0F00;
     cpu->ax = VORADA_SERVICE_DRAW_MAG;
     RT_NEAR_CALL(cpu, vorada_000e, 0x3888);
-    // POP ES; POP DS; POPA; CMP byte CS:[389Dh],1; JNE 3896h
+    // POP ES; POP DS; POPA; CMP byte CS:[389Dh],1; JNE 3899h
     cpu->cycles += 5;
     cpu->es = vorada_pop16(cpu);
     cpu->ds = vorada_pop16(cpu);

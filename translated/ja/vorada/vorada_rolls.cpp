@@ -31,6 +31,8 @@ static void text_roll_from(CpuState* cpu, uint16_t at) {
         cpu->cycles += 2;
         cpu->si = VORADA_TEXT_ROLL_FIRST;
         RT_NEAR_CALL(cpu, vorada_459f, 0x03E5);
+        // JMP NEAR 03E8h
+        cpu->cycles += 1;
         [[fallthrough]];
     case 0x03E8:
         for (;;) {
@@ -230,7 +232,8 @@ static void plane_roll_line_from(CpuState* cpu, uint16_t at) {
     cpu->di = VORADA_ROLL_BUFFER;
     cpu->cx = 20;
     rt_rep_movsw(cpu);
-    cpu->ds = cpu->cs;
+    vorada_push16(cpu, cpu->cs);  // PUSH CS; POP DS: the word stays below SP
+    cpu->ds = vorada_pop16(cpu);
     cpu->ax = VORADA_PLANE_0;
     cpu->es = cpu->ax;
     vorada_set_al(cpu, vorada_read8(cpu, cpu->cs, VORADA_SHOWN_PAGE));
@@ -274,12 +277,11 @@ static void plane_roll_advance_from(CpuState* cpu, uint16_t at) {
         vorada_write16(cpu, cpu->ds, VORADA_ROLL_HALF_LINES, 400);
         vorada_cmp8(cpu, vorada_read8(cpu, cpu->ds, VORADA_ROLL_LEFT_HALF), 0x01);
         if (rt_je(cpu)) {
-            // MOV byte [0513h],0; MOV word [0516h],40; RET
+            // MOV byte [0513h],0; MOV word [0516h],40; JMP 0512h
             cpu->cycles += 3;
             vorada_write8_00(cpu, cpu->ds, VORADA_ROLL_LEFT_HALF);
             vorada_write16(cpu, cpu->ds, VORADA_ROLL_SOURCE, 40);
-            rt_ret(cpu, 0);
-            return;
+            goto ret;
         }
         // MOV byte [0513h],1
         cpu->cycles += 1;

@@ -11,10 +11,17 @@ void vorada_3161(CpuState* cpu) {
     rt_pusha(cpu);
     vorada_set_ah(cpu, 0x09);
     dos_int(cpu, 0x60);
-    // CMP AL,FFh; MOV byte CS:[3176h],0 or 1
-    cpu->cycles += 3;
+    // CMP AL,FFh; JE (AL = 0); MOV AL,1; JMP (the store) / MOV AL,0;
+    // MOV CS:[3176h],AL
+    cpu->cycles += 4;
     vorada_cmp8(cpu, vorada_al(cpu), 0xFF);
-    vorada_write8(cpu, cpu->cs, VORADA_BOARD, rt_jz(cpu) ? 0 : 1);
+    if (rt_je(cpu)) {
+        vorada_set_al(cpu, 0);
+    } else {
+        cpu->cycles += 1;
+        vorada_set_al(cpu, 1);
+    }
+    vorada_write8(cpu, cpu->cs, VORADA_BOARD, vorada_al(cpu));
     // POPA; RET
     cpu->cycles += 2;
     rt_popa(cpu);

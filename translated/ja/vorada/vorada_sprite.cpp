@@ -36,12 +36,13 @@ static void sprite_scroll_at_01be(CpuState* cpu, uint16_t at) {
     cpu->cx = 0x0010;
     cpu->dx = 0x0190;
     RT_NEAR_CALL(cpu, vorada_38be, 0x01CD);
-    // MOV word [03BEh],0; MOV byte [03BAh],1; MOV byte [03BBh],F1h; MOV byte [03BCh],0
+    // XOR AX,AX; MOV [03BEh],AX; MOV word [03BAh],F101h (the fade state 1 and
+    // its level F1h); MOV [03BCh],AL
     cpu->cycles += 4;
-    vorada_write16(cpu, cpu->ds, VORADA_SPRITE_FRAME, 0);
-    vorada_write8_01(cpu, cpu->ds, VORADA_SPRITE_FADE);
-    vorada_write8(cpu, cpu->ds, VORADA_SPRITE_LEVEL, 0xF1);
-    vorada_write8_00(cpu, cpu->ds, VORADA_SPRITE_SHOWN);
+    cpu->ax = vorada_logic16(cpu, 0);
+    vorada_write16(cpu, cpu->ds, VORADA_SPRITE_FRAME, cpu->ax);
+    vorada_write16(cpu, cpu->ds, VORADA_SPRITE_FADE, 0xF101);
+    vorada_write8(cpu, cpu->ds, VORADA_SPRITE_SHOWN, vorada_al(cpu));
 frame:
     // TEST byte [03BEh],3; JNZ (the strip)
     cpu->cycles += 2;
@@ -125,14 +126,13 @@ strip:
             cpu->bx = vorada_sub16(cpu, cpu->bx, cpu->bp);
         }
         for (int p = 0; p < 4; p++) {
-            // MOV AX,plane; MOV ES,AX; MOV DI,BX; XOR AX,AX; MOV CX,4; REP STOSW
-            cpu->cycles += 6;
-            cpu->ax = planes[p];
-            cpu->es = cpu->ax;
+            // PUSH plane; POP ES; MOV DI,BX; XOR AX,AX; STOSW four times
+            cpu->cycles += 8;
+            vorada_push16(cpu, planes[p]);
+            cpu->es = vorada_pop16(cpu);
             cpu->di = cpu->bx;
             cpu->ax = vorada_logic16(cpu, 0);
-            cpu->cx = 4;
-            rt_rep_stosw(cpu);
+            for (int w = 0; w < 4; w++) vorada_stosw(cpu);
         }
         // ADD BX,50h; DEC DX; JNZ (the line)
         cpu->cycles += 3;
@@ -152,7 +152,7 @@ at_0275:
     cpu->ax = vorada_read16(cpu, cpu->ds, VORADA_SPRITE_FRAME);
     vorada_cmp16(cpu, cpu->ax, 150);
     if (rt_je(cpu)) {
-        // MOV byte [03BCh],1; MOV word [03C0h],546; MOV word [03C2h],FF6Eh; JMP (the cel)
+        // MOV byte [03BCh],1; MOV word [03C0h],546; MOV word [03C2h],FF6Eh; JMP NEAR (the cel)
         cpu->cycles += 4;
         vorada_write8_01(cpu, cpu->ds, VORADA_SPRITE_SHOWN);
         vorada_write16(cpu, cpu->ds, VORADA_SPRITE_LEFT, 546);
@@ -183,7 +183,7 @@ at_0275:
         // MOV DS,[03C4h]; CALL 0344h
         cpu->cycles += 2;
         cpu->ds = vorada_read16(cpu, cpu->ds, VORADA_SPRITE_SEG);
-        RT_NEAR_CALL(cpu, vorada_0344, 0x02C3);
+        RT_NEAR_CALL(cpu, vorada_0344, 0x02C4);
         // PUSH CS; POP DS; INC word [03C2h]; DEC word [03C0h]; JNZ (the retrace)
         cpu->cycles += 5;
         cpu->ds = cpu->cs;
@@ -264,13 +264,14 @@ static void sprite_scroll_from(CpuState* cpu, uint16_t at) {
         // CALL 327Dh
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, vorada_327d, 0x014B);
-        // PUSH CS; POP DS; PUSH CS; POP ES; CLD; MOV AX,[30D8h]; MOV [03C4h],AX;
+        // MOV AX,CS; MOV DS,AX; MOV ES,AX; CLD; MOV AX,CS:[30D8h]; MOV [03C4h],AX;
         // MOV DS,AX; MOV AX,[0000h]; ADD AX,6; MOV CS:[03C6h],AX; MOV AX,[0002h];
         // ADD AX,6; MOV CS:[03C8h],AX; PUSH CS; POP DS
-        cpu->cycles += 16;
-        cpu->ds = cpu->es = cpu->cs;
+        cpu->cycles += 15;
+        cpu->ax = cpu->cs;
+        cpu->ds = cpu->es = cpu->ax;
         rt_cld(cpu);
-        cpu->ax = vorada_read16(cpu, cpu->ds, VORADA_CEL_BUF_SEG);
+        cpu->ax = vorada_read16(cpu, cpu->cs, VORADA_CEL_BUF_SEG);
         vorada_write16(cpu, cpu->ds, VORADA_SPRITE_SEG, cpu->ax);
         cpu->ds = cpu->ax;
         cpu->ax = (uint16_t)(vorada_read16(cpu, cpu->ds, 0x0000) + 6);
@@ -452,14 +453,12 @@ static void draw_column_sprite_from(CpuState* cpu, uint16_t at) {
         cpu->cycles += 2;
         vorada_cmp16(cpu, cpu->dx, 400);
         if (rt_jae(cpu)) goto next;
-        // PUSH DX; MOV AX,DX; MOV BX,50h; MUL BX; POP DX; MOV BX,AX; ADD BX,24h;
-        // ADD BX,CS:[3325h]; CMP BX,BP; JB 0375h
-        cpu->cycles += 10;
-        vorada_push16(cpu, cpu->dx);
-        cpu->ax = cpu->dx;
-        cpu->bx = 80;
-        rt_mul16(cpu, cpu->bx);
-        cpu->dx = vorada_pop16(cpu);
+        // MOV AX,DX; SHL AX,2; ADD AX,DX; SHL AX,4 (the line times 80); MOV BX,AX;
+        // ADD BX,24h; ADD BX,CS:[3325h]; CMP BX,BP; JB 0375h
+        cpu->cycles += 9;
+        cpu->ax = rt_shl16(cpu, cpu->dx, 2);
+        cpu->ax = vorada_add16(cpu, cpu->ax, cpu->dx);
+        cpu->ax = rt_shl16(cpu, cpu->ax, 4);
         cpu->bx = (uint16_t)(cpu->ax + 36);
         cpu->bx = (uint16_t)(cpu->bx + vorada_read16(cpu, cpu->cs, VORADA_TOP_OFFSET));
         vorada_cmp16(cpu, cpu->bx, cpu->bp);

@@ -56,7 +56,7 @@ void vorada_30da(CpuState* cpu) {
 // vorada_unhook_vsync: while hooked, the previous vector and the mask put
 // back. All registers kept.
 void vorada_3122(CpuState* cpu) {
-    // CMP byte CS:[311Ch],0; JZ (to the RET)
+    // CMP byte CS:[311Ch],0; JNZ (the removal); RET
     cpu->cycles += 2;
     vorada_cmp8(cpu, vorada_read8(cpu, cpu->cs, VSYNC_HOOKED), 0);
     if (rt_jz(cpu)) {
@@ -64,8 +64,8 @@ void vorada_3122(CpuState* cpu) {
         rt_ret(cpu, 0);
         return;
     }
-    // PUSHA; PUSH DS; PUSH ES; MOV DX,CS:[311Eh]; MOV DS,CS:[3120h]; MOV AX,250Ah; INT 21h
-    cpu->cycles += 7;
+    // PUSHA; PUSH DS; PUSH ES; LDS DX,CS:[311Eh]; MOV AX,250Ah; INT 21h
+    cpu->cycles += 6;
     vorada_save_all(cpu);
     cpu->dx = vorada_read16(cpu, cpu->cs, VSYNC_OLD_OFF);
     cpu->ds = vorada_read16(cpu, cpu->cs, VSYNC_OLD_SEG);

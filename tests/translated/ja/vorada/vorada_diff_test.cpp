@@ -2,7 +2,7 @@
 // scroll, run from their rebuilt instructions by the interpreter against
 // their translations from the same machine state: registers, instruction
 // count, memory, both pages, GRCG, GDC, display flags and the polling points
-// must agree.
+// must agree, under either build's descriptor.
 #include <gtest/gtest.h>
 
 #include "runtime/pc98/video.h"
@@ -15,9 +15,9 @@
 
 namespace {
 
-struct VoradaDiff : KtVoradaTest {
+struct VoradaDiff : KtVoradaTest, testing::WithParamInterface<const ModuleDescriptor*> {
     KtDiffRoutine diff_routine(uint16_t entry, TranslatedFn fn) {
-        return kt_vorada_library_routine(&vorada_module, seg, entry, fn);
+        return kt_vorada_library_routine(GetParam(), seg, entry, fn);
     }
     KtDiffRoutine with_calls(KtDiffRoutine s, std::vector<KtDiffCallee> callees) {
         s.callees = callees;
@@ -38,7 +38,7 @@ KtDiffCase entry_case(const char* name, uint16_t es, uint16_t di) {
             }};
 }
 
-TEST_F(VoradaDiff, SetHostAndItsInnerEntries) {
+TEST_P(VoradaDiff, SetHostAndItsInnerEntries) {
     std::vector<KtDiffCase> cases = {entry_case("di 0000h", 0x5000, 0x0000),
                                      entry_case("di 0001h", 0x5000, 0x0001),
                                      entry_case("di 000Fh", 0x5000, 0x000F),
@@ -66,7 +66,7 @@ TEST_F(VoradaDiff, SetHostAndItsInnerEntries) {
     }
 }
 
-TEST_F(VoradaDiff, PagesAndTileColour) {
+TEST_P(VoradaDiff, PagesAndTileColour) {
     KtVram v = kt_vram_random(48);
     auto pages = [this, v](uint8_t shown, uint8_t drawn, uint8_t colour) {
         return [this, v, shown, drawn, colour](CpuState* c) {
@@ -91,7 +91,7 @@ TEST_F(VoradaDiff, PagesAndTileColour) {
     EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x3396, vorada_3396), {{"colour 6", pages(0, 1, 6)}}), 1);
 }
 
-TEST_F(VoradaDiff, Scroll) {
+TEST_P(VoradaDiff, Scroll) {
     auto from = [this](uint16_t a1, uint16_t l1, uint16_t l2, uint16_t n, bool im) {
         return [this, a1, l1, l2, n, im](CpuState* c) {
             kt_poke16(*c, kt_lin(seg, VORADA_AREA1_START), a1);
@@ -133,7 +133,7 @@ TEST_F(VoradaDiff, Scroll) {
               1);
 }
 
-TEST_F(VoradaDiff, DisplayInit) {
+TEST_P(VoradaDiff, DisplayInit) {
     auto state = [](bool im) {
         return [im](CpuState* c) {
             kt_vram_restore(kt_vram_random(7));
@@ -159,7 +159,7 @@ TEST_F(VoradaDiff, DisplayInit) {
     }
 }
 
-TEST_F(VoradaDiff, FindMagHeader) {
+TEST_P(VoradaDiff, FindMagHeader) {
     auto at = [this](uint16_t bx, uint32_t zero_at) {
         return [this, bx, zero_at](CpuState* c) {
             for (uint32_t i = 0; i < 64; i++) kt_poke8(*c, kt_lin(data_seg, 0) + 0xFFE0 + i, 0x4D);
@@ -187,7 +187,7 @@ void picture_case(CpuState* c, uint16_t data_seg, uint16_t x1, uint16_t y1, uint
     c->flags = 0x0602;
 }
 
-TEST_F(VoradaDiff, PicturesAndMesh) {
+TEST_P(VoradaDiff, PicturesAndMesh) {
     uint16_t ds = data_seg;
     auto pic = [ds](uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
         return [=](CpuState* c) { picture_case(c, ds, x1, y1, x2, y2); };
@@ -209,7 +209,7 @@ TEST_F(VoradaDiff, PicturesAndMesh) {
               3);
 }
 
-TEST_F(VoradaDiff, BoxesCopiesAndTheTextWindow) {
+TEST_P(VoradaDiff, BoxesCopiesAndTheTextWindow) {
     auto box = [](uint16_t width, uint16_t lines) {
         return [=](CpuState* c) {
             kt_vram_restore(kt_vram_random(width + lines));
@@ -253,7 +253,7 @@ TEST_F(VoradaDiff, BoxesCopiesAndTheTextWindow) {
               2);
 }
 
-TEST_F(VoradaDiff, Cels) {
+TEST_P(VoradaDiff, Cels) {
     uint16_t ds = data_seg;
     auto cel = [ds](uint8_t n) {
         return [=](CpuState* c) {
@@ -273,5 +273,10 @@ TEST_F(VoradaDiff, Cels) {
     };
     EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x43D4, vorada_43d4), {{"cel 1", cel(1)}, {"cel 200", cel(200)}}), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, VoradaDiff, testing::Values(&vorada_module, &en_vorada_module),
+                         [](const testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(i.param == &vorada_module ? "Japanese" : "English");
+                         });
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The block copy, the character step, the skip test, the PCM start and the
-// text plane's reset rebuilt from their steps as nasm listings at their
-// offsets (every return offset and polling key asserted), run by the
+// text plane's reset from the nasm listings at their offsets (every return
+// offset and polling key asserted), run by the
 // interpreter against their translations from the same machine state, the
 // routines they call running natively in both: registers, instruction count,
 // memory, both pages and the polling points must agree.
@@ -10,92 +10,15 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_sound.h"
 #include "tests/support/kt_vorada.h"
+#include "tests/support/kt_vorada_library.h"
 #include "tests/support/kt_vorada_listing.h"
 #include "translated/ja/vorada/vorada.h"
 #include "translated/modules/modules.h"
 
 namespace {
 
-std::string listing() {
-    return kt_listing_head(0) + R"(cpu 186
-gap_to 0x397D
-offset_is 0x397D
-copy_block:
-    push ax
-    push bx
-    push cx
-    push dx
-    push bp
-    push di
-    push es
-    push si
-    mov bx, si
-    mov si, [bx+1]
-    mov di, [bx+3]
-    mov dx, [bx+7]
-    mov bx, [bx+5]
-    mov bp, 80
-    sub bp, bx
-    cld
-    push ds
-    mov ax, 0xA800
-    call 0x39EC
-offset_is 0x39A0
-    mov ax, 0xB000
-    call 0x39EC
-offset_is 0x39A6
-    mov ax, 0xB800
-    call 0x39EC
-offset_is 0x39AC
-    mov ax, 0xE000
-    call 0x39EC
-offset_is 0x39B2
-    call 0x33C6
-offset_is 0x39B5
-    mov ax, 0xA800
-    call 0x39EC
-offset_is 0x39BB
-    mov ax, 0xB000
-    call 0x39EC
-offset_is 0x39C1
-    mov ax, 0xB800
-    call 0x39EC
-offset_is 0x39C7
-    mov ax, 0xE000
-    call 0x39EC
-offset_is 0x39CD
-    pop ds
-    pop si
-    mov cx, [si+9]
-    jcxz .done
-.frame:
-    call 0x31C0
-offset_is 0x39D7
-    jnc .on
-offset_is 0x39D9
-    jmp near 0x3014
-.on:
-    call 0x4501
-offset_is 0x39DF
-    loop .frame
-.done:
-    add si, byte 11
-    pop es
-    pop di
-    pop bp
-    pop dx
-    pop cx
-    pop bx
-    pop ax
-    ret
-offset_is 0x39EC
-
-)";
-}
-
-// The skip test, the PCM start and the text plane's reset, rebuilt as they
-// fit between the offsets around them; a host of the test at 1180h-11B0h.
-std::string sound_listing() {
+// A host of the test at 1180h-11B0h: CF clear, CF set, DX = 0030h, DX = 000Fh.
+std::string host_listing() {
     return kt_listing_head(0) + R"(cpu 186
 gap_to 0x1180
     clc
@@ -109,88 +32,17 @@ gap_to 0x11A0
 gap_to 0x11B0
     mov dx, 0x000F
     retf
-gap_to 0x3177
-offset_is 0x3177
-pcm_start:
-    cmp byte [cs:0x3FFD], 0
-    jnz .on
-    ret
-.on:
-    pusha
-    push es
-    push ax
-    les dx, [cs:0x30D2]
-    mov ax, 72
-    call 0x000E
-offset_is 0x318E
-    pop ax
-    jc .end
-    mov ah, 0x03
-    mov bl, 0x00
-    int 0x63
-.end:
-    pop es
-    popa
-    ret
-offset_is 0x319A
-gap_to 0x31C0
-check_skip:
-    pusha
-    cmp byte [cs:0x31DA], 0
-    je .clear
-    mov ax, 60
-    call 0x000E
-offset_is 0x31CF
-    and dx, byte 0x30
-    jz .clear
-    stc
-    popa
-    ret
-.clear:
-    clc
-    popa
-    ret
-offset_is 0x31DA
-    db 0
-offset_is 0x31DB
-text_reset:
-    pusha
-    push ds
-    push es
-    mov al, 0x00
-    out 0x76, al
-    mov al, 0x00
-    out 0x70, al
-    mov al, 0x0F
-    out 0x72, al
-    mov al, 0x10
-    out 0x74, al
-    mov al, 0x00
-    out 0x78, al
-    mov al, 0x18
-    out 0x7A, al
-    mov ax, 0xA000
-    mov es, ax
-    xor di, di
-    mov ax, 0x0020
-    mov bx, 0x2000
-    mov dx, 0x1AE1
-.row:
-    mov cx, 80
-.cell:
-    mov [es:bx+di], dl
-    stosw
-offset_is 0x320D
-    loop .cell
-    dec dh
-offset_is 0x3211
-    jnz .row
-    pop es
-    pop ds
-    popa
-    ret
-offset_is 0x3217
+gap_to 0x11C0
 )";
+}
+
+// The block copy, the skip test, the PCM start and the text plane's reset
+// from the visual library's listing.
+KtBytes library_code() {
+    KtBytes code;
+    std::string error;
+    EXPECT_TRUE(kt_nasm(kt_vorada_library_listing(), &code, &error)) << error;
+    return code;
 }
 
 struct VoradaScriptDiff : KtVoradaTest {
@@ -198,9 +50,7 @@ struct VoradaScriptDiff : KtVoradaTest {
         KtDiffRoutine s;
         s.module = &vorada_module;
         s.image = kt_vorada_image();
-        KtBytes code;
-        std::string error;
-        EXPECT_TRUE(kt_nasm(listing(), &code, &error)) << error;
+        KtBytes code = library_code();
         kt_image_put(s.image, 0x397D, KtBytes(code.begin() + 0x397D, code.begin() + 0x39EC));
         kt_vorada_put_code(s.image, kt_vorada_build_code(false), KT_VORADA_CHAR_FROM, KT_VORADA_CHAR_TO);
         // The frame delays after characters, the nibble table.
@@ -272,10 +122,10 @@ struct VoradaSoundDiff : KtVoradaTest {
         KtDiffRoutine s;
         s.module = &vorada_module;
         s.image = kt_vorada_image();
-        KtBytes code;
+        KtBytes host, code = library_code();
         std::string error;
-        EXPECT_TRUE(kt_nasm(sound_listing(), &code, &error)) << error;
-        kt_image_put(s.image, 0x1180, KtBytes(code.begin() + 0x1180, code.begin() + 0x11C0));
+        EXPECT_TRUE(kt_nasm(host_listing(), &host, &error)) << error;
+        kt_image_put(s.image, 0x1180, KtBytes(host.begin() + 0x1180, host.begin() + 0x11C0));
         kt_image_put(s.image, 0x3177, KtBytes(code.begin() + 0x3177, code.begin() + 0x319A));
         kt_image_put(s.image, 0x31C0, KtBytes(code.begin() + 0x31C0, code.begin() + 0x3217));
         s.seg = seg;
