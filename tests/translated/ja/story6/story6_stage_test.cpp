@@ -16,9 +16,9 @@ namespace {
 
 enum { FRAMES = 55 };
 
-struct Story6Stage : KtStoryTest {
-    KtStoryImage im = kt_story_scene_image(kt_story_overlay(6), kt_story_scene_listing_of(6), 6);
-    ModuleDescriptor no_entries = kt_story_no_entries(&story6_module);
+struct Story6Stage : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay_of(6, GetParam()), kt_story_scene_listing_of(6), 6);
+    ModuleDescriptor no_entries = kt_story_no_entries(GetParam());
     std::vector<size_t> frame_start;
 
     void SetUp() override {
@@ -53,8 +53,8 @@ struct Story6Stage : KtStoryTest {
     }
 };
 
-TEST_F(Story6Stage, TheStageFollowsItsModel) {
-    kt_host_put_story(cpu, im.image, &story6_module);
+TEST_P(Story6Stage, TheStageFollowsItsModel) {
+    kt_host_put_story(cpu, im.image, GetParam());
     run_stage();
     ASSERT_GE(story.events.size(), 1u);
     EXPECT_EQ(story.events[0].what, "load 08E9");
@@ -75,6 +75,11 @@ TEST_F(Story6Stage, TheStageFollowsItsModel) {
         EXPECT_EQ(count_in_frame(f, 12), running) << f;
     }
     EXPECT_EQ(count_in_frame(25, 64), 7);
+    // The seven texts at the running build's offsets.
+    std::vector<uint16_t> texts;
+    for (const KtStoryCall& c : kt_host_story_calls_of(story, 64)) texts.push_back(c.in.w[4]);
+    const uint16_t* t = kt_story_texts(kt_story_overlay_of(6, GetParam()));
+    EXPECT_EQ(texts, std::vector<uint16_t>(t, t + 7));
     EXPECT_EQ(count_in_frame(45, 16), 1);
     // The second closing stopped at its guard: one service 38 of its own.
     EXPECT_EQ(count_in_frame(47, 39), 0);
@@ -94,8 +99,8 @@ TEST_F(Story6Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(spawns[0].in.w[5], 0x0140 + 0xDC);
 }
 
-TEST_F(Story6Stage, TranslatedAndInterpretedRunsAgree) {
-    KtChild native = stage_child(&story6_module, false, true);
+TEST_P(Story6Stage, TranslatedAndInterpretedRunsAgree) {
+    KtChild native = stage_child(GetParam(), false, true);
     KtChild interp = stage_child(&no_entries, false, true);
     // In the translated run only the lone returns of disarmed records run
     // in the interpreter.
@@ -103,10 +108,15 @@ TEST_F(Story6Stage, TranslatedAndInterpretedRunsAgree) {
     EXPECT_NE(native.err.find("not recompiled"), std::string::npos);
 }
 
-TEST_F(Story6Stage, RegistersOutsideTheRelianceTableMayChange) {
-    KtChild plain = stage_child(&story6_module, false, false);
-    KtChild marked = stage_child(&story6_module, true, false);
+TEST_P(Story6Stage, RegistersOutsideTheRelianceTableMayChange) {
+    KtChild plain = stage_child(GetParam(), false, false);
+    KtChild marked = stage_child(GetParam(), true, false);
     kt_story_expect_same_runs(plain, marked, {0x0641, 0x0642});
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story6Stage, ::testing::Values(&story6_module, &en_story6_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace
