@@ -961,8 +961,9 @@ s9_0c00:
     push dx
 s9_0c08:
     offset_is 0C08h
+    mov dx,cs
+    mov ds,dx
     mov dx,0E4Bh
-    dscs
 s9_0c0f:
     offset_is 0C0Fh
     svc 18h
