@@ -1492,9 +1492,9 @@ s10_0b73:
 s10_0cb5:
     offset_is 0CB5h
     call save_regs
+    mov ah,50h
     mov al,[cs:2334h]
-    mov bl,50h
-    mul bl
+    mul ah
     mov cx,ax
     db 33h,0D2h ; xor dx,dx
     svc 2
