@@ -487,6 +487,7 @@ s8_06f2:
 s8_0731:
     offset_is 0731h
     s8_twin 0A0h, s8_06f2.out
+    offset_is 076Fh
     retf
 s8_0770:
     offset_is 0770h
