@@ -92,6 +92,53 @@ TEST_P(Story6Stage, TheStageFollowsItsModel) {
     uint16_t trig = word(8);
     const uint16_t handlers[9] = {0x0641, 0x0641, 0x0641, 0x0641, 0x0641, 0x0A4D, 0x0641, 0x0641, 0x07CB};
     for (int i = 0; i < 9; i++) EXPECT_EQ(word((uint16_t)(trig + 10 * i + 8)), handlers[i]) << i;
+    // Every pass of 0970h (and the start's) sweeps 30 calls of 54 (BH 5, CX
+    // 30 down to 1, DL FFh down, BL the phase + 4 a call, the phase one on
+    // each sweep) and then toggles service 10's BL.
+    int sweeps = 0;
+    for (size_t i = 0; i + 30 < story.calls.size(); i++) {
+        if (story.calls[i].number != 54) continue;
+        SCOPED_TRACE(sweeps);
+        for (int k = 0; k < 30; k++) {
+            const KtRegs& r = story.calls[i + k].in;
+            ASSERT_EQ(story.calls[i + k].number, 54) << k;
+            EXPECT_EQ(r.w[1], 0x0500 | (uint8_t)(((sweeps + 1) & 3) + 4 * k)) << k;
+            EXPECT_EQ(r.w[2], 30 - k) << k;
+            EXPECT_EQ(r.w[3] & 0xFF, 0xFF - k) << k;
+        }
+        ASSERT_EQ(story.calls[i + 30].number, 10);
+        EXPECT_EQ(story.calls[i + 30].in.w[1] & 0xFF, sweeps & 1);
+        sweeps++;
+        i += 30;
+    }
+    int passes_0970 = 0;
+    for (const std::string& m : mains) passes_0970 += m == "main 0970";
+    EXPECT_EQ(sweeps, passes_0970 + 1);
+    // Each sequence: seven calls of 12, DX 8 to 0Eh, SI its base + 0 to 6,
+    // BX 0103h, CX 43h.
+    const uint16_t seq_di[5] = {0x88, 0x9E, 0xAC, 0xAF, 0xB2}, seq_si[5] = {8, 8, 0x22, 0x22, 0x22};
+    for (int q = 0; q < 5; q++) {
+        std::vector<uint16_t> dxs;
+        for (const KtStoryCall& c : kt_host_story_calls_of(story, 12)) {
+            if (c.in.w[5] != seq_di[q]) continue;
+            EXPECT_EQ(c.in.w[4], seq_si[q] + c.in.w[3] - 8) << q;
+            EXPECT_EQ(c.in.w[1], 0x0103) << q;
+            EXPECT_EQ(c.in.w[2], 0x43) << q;
+            dxs.push_back(c.in.w[3]);
+        }
+        EXPECT_EQ(dxs, (std::vector<uint16_t>{8, 9, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E})) << q;
+    }
+    // The closing at frame 45 after its service 38: its 23 services once;
+    // at frame 47 service 38 answers DL = 1 and it stops there.
+    std::vector<uint16_t> closing;
+    for (size_t i = frame_start[45] + 1; i < frame_start[46] && closing.size() < 23; i++)
+        closing.push_back(story.calls[i].number);
+    EXPECT_EQ(story.calls[frame_start[45]].number, 38);
+    EXPECT_EQ(closing, (std::vector<uint16_t>{39, 9, 19, 32, 29, 14, 14, 14, 0, 4, 2, 7, 15, 40, 33, 21, 17, 18, 1,
+                                              16, 76, 27, 31}));
+    EXPECT_EQ(story.calls[frame_start[47]].number, 38);
+    EXPECT_EQ(story.calls[frame_start[47]].out.w[3] & 0xFF, 1);
+    EXPECT_EQ(story.calls[frame_start[47] + 1].number, 38);  // the main entry's dispatch next
     // The closing's object at service 1's position + (46h, DCh).
     std::vector<KtStoryCall> spawns = kt_host_story_calls_of(story, 16);
     ASSERT_EQ(spawns.size(), 1u);

@@ -93,6 +93,21 @@ TEST_P(Story7Stage, TheStageFollowsItsModel) {
     }
     EXPECT_EQ(rings, 39 * 12);
     EXPECT_EQ(picked, 102);
+    // Each single sprite right after its service 3, which answered CX = 40:
+    // BL = 6 + 11 + the step (0 to 10), CX = 30.
+    int singles = 0;
+    for (size_t i = 1; i < story.calls.size(); i++) {
+        const KtStoryCall& c = story.calls[i];
+        if (c.number != 61 || c.in.w[1] <= 4) continue;
+        singles++;
+        EXPECT_EQ(story.calls[i - 1].number, 3) << i;
+        EXPECT_EQ(story.calls[i - 1].out.w[2], 40) << i;
+        EXPECT_EQ(c.in.w[1], (story.calls[i - 1].in.w[1] & 0xFF) + 11) << i;  // BH 0
+        EXPECT_GE(c.in.w[1], 17) << i;
+        EXPECT_LE(c.in.w[1], 27) << i;
+        EXPECT_EQ(c.in.w[2], 30) << i;
+    }
+    EXPECT_GE(singles, 102);
     // The closing's five objects at service 1's position + the table's offsets.
     const uint16_t off[5][2] = {{0x28, 0x78}, {0x10, 0x78}, {0x40, 0x78}, {0x1C, 0x46}, {0x34, 0x46}};
     std::vector<KtStoryCall> spawns = kt_host_story_calls_of(story, 16);

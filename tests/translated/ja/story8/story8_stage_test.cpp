@@ -86,6 +86,17 @@ TEST_P(Story8Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(frames_of(54), range(0, 19));
     EXPECT_EQ(frames_of(9), range(0, 20, range(40, FRAMES)));  // 0770h's own 9 in frame 20
     EXPECT_EQ(frames_of(61), range(20, 39));
+    // The object list in phase 1: each record at its position less the
+    // saved camera (4f, 0), y + 0Fh, pattern 0500h + its word.
+    for (int f = 20; f < 30; f++) {
+        std::vector<std::vector<uint16_t>> got;
+        for (size_t i = frame_start[f]; i < frame_start[f + 1]; i++)
+            if (story.calls[i].number == 61)
+                got.push_back({story.calls[i].in.w[1], story.calls[i].in.w[2], story.calls[i].in.w[3]});
+        EXPECT_EQ(got, (std::vector<std::vector<uint16_t>>{{0x0501, (uint16_t)(0x0100 - 4 * f), 0x4F},
+                                                            {0x0502, (uint16_t)(0x0180 - 4 * f), 0x6F}}))
+            << f;
+    }
     EXPECT_EQ(frames_of(2), (std::vector<int>{10, 15, 20, 40, 45}));  // 06F2h at 25 does nothing
     EXPECT_EQ(frames_of(64), (std::vector<int>{30}));
     EXPECT_EQ(frames_of(16), (std::vector<int>{40}));

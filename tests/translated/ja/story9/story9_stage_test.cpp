@@ -58,6 +58,17 @@ TEST_P(Story9Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(byte(STORY9_PHASE), (steps - 1) & 3);
     EXPECT_EQ(kt_host_story_calls_of(story, 37).size(), (size_t)(7 * steps + 6 * (steps - 1)));
     EXPECT_EQ(frames_of(19), (std::vector<int>{10, 30}));
+    // 0702h at frame 10: service 19 with DL 7, then 9 at (0, 10h), the
+    // position the closing waits for.
+    std::vector<KtStoryCall> in_10(story.calls.begin() + (long)frame_start[10],
+                                   story.calls.begin() + (long)frame_start[11]);
+    size_t at19 = 0;
+    while (at19 + 1 < in_10.size() && in_10[at19].number != 19) at19++;
+    ASSERT_LT(at19 + 1, in_10.size());
+    EXPECT_EQ(in_10[at19].in.w[3] & 0xFF, 7);
+    EXPECT_EQ(in_10[at19 + 1].number, 9);
+    EXPECT_EQ(in_10[at19 + 1].in.w[2], 0);
+    EXPECT_EQ(in_10[at19 + 1].in.w[3], 0x10);
     EXPECT_EQ(frames_of(29), (std::vector<int>{20, 30}));
     EXPECT_EQ(frames_of(7), (std::vector<int>{20, 30, 35}));
     EXPECT_EQ(frames_of(64), (std::vector<int>{FRAMES}));
