@@ -96,6 +96,22 @@ void kt_story_expect_moved_operands(int n, const std::vector<uint16_t>& english)
     for (size_t k = 0; k < english.size(); k++) EXPECT_TRUE(met[k]) << std::hex << english[k] << " not met";
 }
 
+void kt_story_expect_rows_but_one_hash(const ModuleDescriptor* en, const ModuleDescriptor* ja, size_t count,
+                                       uint16_t off, uint64_t en_hash) {
+    size_t rows = 0;
+    for (; en->entries[rows].func && ja->entries[rows].func; rows++) {
+        const ModuleEntry& e = en->entries[rows];
+        const ModuleEntry& j = ja->entries[rows];
+        SCOPED_TRACE(e.off);
+        EXPECT_EQ(e.off, j.off);
+        EXPECT_EQ(e.func, j.func);
+        EXPECT_EQ(e.code_len, j.code_len);
+        EXPECT_EQ(e.code_hash, e.off == off ? en_hash : j.code_hash);
+    }
+    EXPECT_EQ(rows, count);
+    EXPECT_FALSE(en->entries[rows].func || ja->entries[rows].func) << "the tables end apart";
+}
+
 void kt_story_expect_outside_rows(const std::vector<KtEntryRow>& rows, const std::vector<size_t>& at) {
     for (const KtEntryRow& r : rows)
         for (size_t d : at) EXPECT_FALSE(r.off <= d && d < r.off + 8u) << std::hex << d << " in the row " << r.off;

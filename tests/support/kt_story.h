@@ -56,6 +56,10 @@ std::vector<size_t> kt_story_builds_differ(int n);
 // the immediate of a MOV r16,imm16 of the English code whose value is one of
 // `english` (the moved operands), and each of them is so met.
 void kt_story_expect_moved_operands(int n, const std::vector<uint16_t>& english);
+// The English table `en` row for row the Japanese `ja` (offset, function,
+// length, hash) but for the hash of the row at `off`, which is `en_hash`.
+void kt_story_expect_rows_but_one_hash(const ModuleDescriptor* en, const ModuleDescriptor* ja, size_t count,
+                                       uint16_t off, uint64_t en_hash);
 // None of the offsets `at` lies in the hashed bytes (eight from each row).
 void kt_story_expect_outside_rows(const std::vector<KtEntryRow>& rows, const std::vector<size_t>& at);
 // The name of a test parameter that is an overlay's descriptor of either

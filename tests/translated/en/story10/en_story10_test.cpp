@@ -17,17 +17,7 @@ TEST(EnStory10Module, JapaneseRowsWithTheEnglishHashOf0706) {
     std::vector<KtEntryRow> rows = KT_ENTRY_EN_ROWS(STORY10_ENTRIES, story10);
     kt_story_expect_descriptor(10, &en_story10_module, rows, 33, 0x284d22ad87ca6c25ull, {0x0652, 0x0F4B});
     // Every row the Japanese one but 0706h's hash.
-    int rows_seen = 0;
-    for (int i = 0; en_story10_module.entries[i].func; i++, rows_seen++) {
-        const ModuleEntry& e = en_story10_module.entries[i];
-        const ModuleEntry& j = story10_module.entries[i];
-        SCOPED_TRACE(e.off);
-        EXPECT_EQ(e.off, j.off);
-        EXPECT_EQ(e.func, j.func);
-        EXPECT_EQ(e.code_len, j.code_len);
-        EXPECT_EQ(e.code_hash, e.off == 0x0706 ? 0x9d405fdef676eec9ull : j.code_hash);
-    }
-    EXPECT_EQ(rows_seen, 33);
+    kt_story_expect_rows_but_one_hash(&en_story10_module, &story10_module, 33, 0x0706, 0x9d405fdef676eec9ull);
     EXPECT_EQ(kt_story_entry(&story10_module, 0x0706), story10_0706);
     // Both builds' 0706h bytes give their stated hash: MOV BX (0113h or
     // 0110h); MOV DH,0Ch; MOV DL,03h; MOV AX,0040h.
