@@ -1,8 +1,8 @@
 // The English build's sixth story overlay "en/STORY6.COM" runs the Japanese
 // translation: the same code at the same offsets, the same rows and hashes.
 // Six texts of the scene at 0A4Dh lie elsewhere and its first and fifth
-// boxes sit one place further on; the build record holds the scene's text
-// rows.
+// boxes have BX one higher (0105h, 0102h); the build record holds the
+// scene's text rows.
 #pragma once
 #include "translated/ja/story6/story6.h"
 
