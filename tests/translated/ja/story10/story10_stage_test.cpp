@@ -108,6 +108,11 @@ TEST_P(Story10Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(frames_of(70).back(), scene);
     EXPECT_EQ(frames_of(68).size(), 28u);
     EXPECT_EQ(frames_of(68).front(), SECOND_HOOK + 1);
+    // Service 68 at the counts 1 to 28 with the table byte of each (the
+    // last one from 15 on).
+    std::vector<KtStoryCall> fades = kt_host_story_calls_of(story, 68);
+    ASSERT_EQ(fades.size(), 28u);
+    for (int n = 1; n <= 28; n++) EXPECT_EQ(fades[n - 1].in.w[3] & 0xFF, 0xF0 + (n < 15 ? n : 15)) << n;
     EXPECT_EQ(frames_of(51), (std::vector<int>{scene, SECOND_HOOK + 31}));
     // Spawns: the closing's, the final scene's, the finale's last one.
     std::vector<int> spawns = {CLOSING_FRAME, scene, SECOND_HOOK + 49};
