@@ -14,27 +14,37 @@
 // offsets, pattern base, main routine and its callee, the 9-19 handler.
 const KtStoryValues kt_story_values[KT_STORY_OVERLAYS] = {
     {"STORY1.COM", 0x0508, 0x2A, 0x0BFB, 0x0BF1, 0x0C38, 0x0C2F, 0x0C8E, 0x0865, 0x0990, 0x0712, false, 0x05F0, 0,
-     {0x32A2, 0x32C4, 0x334A, 0}, {0x32A2, 0x32BE, 0x334A, 0}, {0, 0}, false},
+     {0x32A2, 0x32C4, 0x334A, 0}, {0x32A2, 0x32BE, 0x334A, 0}, {0, 0}, false, {}},
     {"STORY2.COM", 0x0544, 0x88, 0x0F20, 0x0F16, 0x0F5D, 0x0F54, 0x1000, 0x09E0, 0x0C01, 0, false, 0, 0,
-     {0x3490, 0x34B9, 0x34FA, 0x358E}, {0x3490, 0x34AC, 0x34F1, 0x3587}, {0x0920, 0x0D2E}, false},
+     {0x3490, 0x34B9, 0x34FA, 0x358E}, {0x3490, 0x34AC, 0x34F1, 0x3587}, {0x0920, 0x0D2E}, false, {}},
     {"STORY3.COM", 0x04E4, 0x2A, 0x0BDD, 0x0BD3, 0x0C1A, 0x0C11, 0, 0x0881, 0x088B, 0, false, 0, 0,
-     {0x3584, 0x35AA, 0x35F5, 0x3745}, {0x3584, 0x35A6, 0x35E7, 0x375C}, {0, 0}, false},
+     {0x3584, 0x35AA, 0x35F5, 0x3745}, {0x3584, 0x35A6, 0x35E7, 0x375C}, {0, 0}, false, {}},
     {"STORY4.COM", 0x04EE, 0x34, 0x0BA1, 0x0B97, 0x0BC7, 0x0BBE, 0x0C2F, 0x08A3, 0x08AD, 0, false, 0, 0,
-     {0x28B1, 0x2943, 0x28FB, 0x2967}, {0x28B1, 0x2942, 0x2903, 0x2960}, {0, 0}, false},
+     {0x28B1, 0x2943, 0x28FB, 0x2967}, {0x28B1, 0x2942, 0x2903, 0x2960}, {0, 0}, false, {}},
     {"STORY5.COM", 0x0526, 0x6E, 0x126C, 0x1262, 0x12B5, 0x12AC, 0, 0, 0, 0, false, 0, 0,
-     {0x3640, 0x367D, 0x3689, 0x3714, 0x3757, 0x37AF}, {0x3640, 0x367E, 0x3689, 0x3706, 0x3737, 0x3790}, {0, 0}, false},
-    {"STORY6.COM", 0x0512, 0x5C, 0x0D79, 0x0D6F, 0x0DB6, 0x0DAD, 0, 0x0970, 0x0A0D, 0, false, 0, 0, {}, {}, {}, false},
+     {0x3640, 0x367D, 0x3689, 0x3714, 0x3757, 0x37AF}, {0x3640, 0x367E, 0x3689, 0x3706, 0x3737, 0x3790}, {0, 0}, false, {}},
+    {"STORY6.COM", 0x0512, 0x5C, 0x0D79, 0x0D6F, 0x0DB6, 0x0DAD, 0, 0x0970, 0x0A0D, 0, false, 0, 0,
+     {0x1CD3, 0x1CDD, 0x1D28, 0x1D4F, 0x1D73, 0x1D77, 0x1DEE}, {0x1CD3, 0x1CDE, 0x1D25, 0x1D58, 0x1D75, 0x1D7B, 0x1DF1},
+     {0, 0}, false, {{"TBX1", 0x0104, 0x0105}, {"TBX5", 0x0101, 0x0102}}},
     {"STORY7.COM", 0x04D6, 0x16, 0x0B8C, 0x0B82, 0x0BC9, 0x0BC0, 0, 0x0892, 0x089D, 0x06AF, true, 0x0730, 0x00C0,
-     {}, {}, {}, false},
-    {"STORY8.COM", 0x04F4, 0x3C, 0x0E75, 0x0E6B, 0x0EB2, 0x0EA9, 0, 0, 0, 0, false, 0, 0, {}, {}, {}, false},
-    {"STORY9.COM", 0x0508, 0x46, 0x0DFA, 0x0DF0, 0x0E40, 0x0E37, 0x0EA8, 0x0C4B, 0x0C55, 0, false, 0, 0, {}, {}, {}, false},
-    {"STORY10.COM", 0x0522, 0x5A, 0x11DF, 0x11D5, 0x123A, 0x122E, 0, 0x0B69, 0x0F4B, 0, false, 0, 0, {}, {}, {}, false},
+     {0x226C, 0x2280, 0x22A6, 0x22D7}, {0x226C, 0x227D, 0x22A1, 0x22D6}, {0, 0}, false, {}},
+    {"STORY8.COM", 0x04F4, 0x3C, 0x0E75, 0x0E6B, 0x0EB2, 0x0EA9, 0, 0, 0, 0, false, 0, 0,
+     {0x1EB0, 0x1ED6, 0x1EFA, 0x1F37, 0x1F8E}, {0x1EB0, 0x1ECE, 0x1EF2, 0x1F30, 0x1F8E}, {0, 0}, false,
+     {{"TBX4", 0x0410, 0x0210}}},
+    {"STORY9.COM", 0x0508, 0x46, 0x0DFA, 0x0DF0, 0x0E40, 0x0E37, 0x0EA8, 0x0C4B, 0x0C55, 0, false, 0, 0,
+     {0x32AA, 0x32C0, 0x3447, 0x32DA, 0x346F, 0x331D, 0x347B, 0x33A3, 0x342F},
+     {0x32AA, 0x32C6, 0x3468, 0x32E9, 0x3490, 0x332F, 0x3497, 0x33CB, 0x3452}, {0, 0}, false,
+     {{"TBX1", 0x010A, 0x010D}, {"TBX5", 0x0105, 0x0103}}},
+    {"STORY10.COM", 0x0522, 0x5A, 0x11DF, 0x11D5, 0x123A, 0x122E, 0, 0x0B69, 0x0F4B, 0, false, 0, 0,
+     {0x258E, 0x2601, 0x2623, 0x2658, 0x25D6, 0x268D, 0x25B0, 0x2743},
+     {0x258E, 0x2605, 0x262C, 0x2663, 0x25D9, 0x2694, 0x25B6, 0x2765}, {0, 0}, false,
+     {{"TBX1", 0x0110, 0x0113}, {"TCX1", 0x0006, 0x0000}}},
 };
 
 const KtStoryValues& kt_story_overlay(int n) { return kt_story_values[n - 1]; }
 
 const KtStoryValues& kt_story_overlay_en(int n) {
-    enum { EN_OVERLAYS = 5 };  // the English build's overlays 1 to 5
+    enum { EN_OVERLAYS = KT_STORY_OVERLAYS };  // the English build's overlays 1 to 10
     static const KtStoryValues* en = [] {
         static KtStoryValues v[EN_OVERLAYS];
         for (int i = 0; i < EN_OVERLAYS; i++) {
@@ -68,6 +78,40 @@ std::vector<size_t> kt_story_builds_differ(int n) {
     return out;
 }
 
+void kt_story_expect_moved_operands(int n, const std::vector<uint16_t>& english) {
+    std::vector<size_t> differ = kt_story_builds_differ(n);
+    KtBytes en = kt_story_scene_code(kt_story_overlay_en(n), kt_story_scene_listing_of(n));
+    std::vector<bool> met(english.size());
+    EXPECT_FALSE(differ.empty());
+    for (size_t d : differ) {
+        bool in_moved = false;
+        for (size_t at = d >= 2 ? d - 2 : 0; at < d && at + 2 < en.size(); at++)
+            for (size_t k = 0; k < english.size(); k++)
+                if ((en[at] & 0xF8) == 0xB8 && (en[at + 1] | en[at + 2] << 8) == english[k]) {
+                    in_moved = true;
+                    met[k] = true;
+                }
+        EXPECT_TRUE(in_moved) << std::hex << "byte " << d << " differs outside a moved operand";
+    }
+    for (size_t k = 0; k < english.size(); k++) EXPECT_TRUE(met[k]) << std::hex << english[k] << " not met";
+}
+
+void kt_story_expect_rows_but_one_hash(const ModuleDescriptor* en, const ModuleDescriptor* ja, size_t count,
+                                       uint16_t off, uint64_t en_hash) {
+    size_t rows = 0;
+    for (; en->entries[rows].func && ja->entries[rows].func; rows++) {
+        const ModuleEntry& e = en->entries[rows];
+        const ModuleEntry& j = ja->entries[rows];
+        SCOPED_TRACE(e.off);
+        EXPECT_EQ(e.off, j.off);
+        EXPECT_EQ(e.func, j.func);
+        EXPECT_EQ(e.code_len, j.code_len);
+        EXPECT_EQ(e.code_hash, e.off == off ? en_hash : j.code_hash);
+    }
+    EXPECT_EQ(rows, count);
+    EXPECT_FALSE(en->entries[rows].func || ja->entries[rows].func) << "the tables end apart";
+}
+
 void kt_story_expect_outside_rows(const std::vector<KtEntryRow>& rows, const std::vector<size_t>& at) {
     for (const KtEntryRow& r : rows)
         for (size_t d : at) EXPECT_FALSE(r.off <= d && d < r.off + 8u) << std::hex << d << " in the row " << r.off;
@@ -89,10 +133,15 @@ std::string library_source(const KtStoryValues& v) {
     std::string s = kt_listing_head(0) + defs;
     // The text operands of the values' build.
     const uint16_t* t = kt_story_texts(v);
-    for (int i = 0; i < 6; i++) {
+    for (int i = 0; i < KT_STORY_TEXT_OPERANDS; i++) {
         snprintf(defs, sizeof defs, "%%define TEXT%d 0%04Xh\n", i + 1, t[i]);
         s += defs;
     }
+    for (const KtStoryOperand& o : v.ops)
+        if (o.name) {
+            snprintf(defs, sizeof defs, "%%define %s 0%04Xh\n", o.name, v.english ? o.en : o.ja);
+            s += defs;
+        }
     return s + kt_story_library_listing;
 }
 

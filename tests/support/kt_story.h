@@ -12,6 +12,12 @@
 
 #include "tests/support/kt_program.h"
 
+enum { KT_STORY_TEXT_OPERANDS = 10 };
+struct KtStoryOperand {
+    const char* name;  // null: none
+    uint16_t ja, en;
+};
+
 // One overlay's values as the overlays' descriptions give them, written here
 // independently of the translation's layout records.
 struct KtStoryValues {
@@ -25,15 +31,18 @@ struct KtStoryValues {
     bool form_9_19_mov;                  // MOV CX,imm; MOV DX,imm (else XOR DX,DX; MOV CX,imm)
     uint16_t cx_9_19, dx_9_19;
     // The text operands of the service-64 calls in each build (the listing's
-    // TEXT1 .. TEXT6; 0: none), and the entries only the English table lists.
-    uint16_t texts[6], en_texts[6];
+    // TEXT1 .. TEXT10; 0: none), and the entries only the English table lists.
+    uint16_t texts[KT_STORY_TEXT_OPERANDS], en_texts[KT_STORY_TEXT_OPERANDS];
     uint16_t en_only[2];
     bool english;                        // the English build's values
+    // Further operands of text calls that differ between the builds (BX or
+    // CX), each a listing symbol with its Japanese and English value.
+    KtStoryOperand ops[2];
 };
 enum { KT_STORY_OVERLAYS = 10 };
 extern const KtStoryValues kt_story_values[KT_STORY_OVERLAYS];  // STORY1 .. STORY10
 const KtStoryValues& kt_story_overlay(int n);                   // n = 1 .. 10
-// The English build's values of overlay n (1 to 5): the same record with
+// The English build's values of overlay n (1 to 10): the same record with
 // `english` set, so that listings assemble with the English text operands.
 const KtStoryValues& kt_story_overlay_en(int n);
 // The values of overlay n in the build of a module ("en/..." or not).
@@ -43,6 +52,14 @@ const uint16_t* kt_story_texts(const KtStoryValues& v);
 // The offsets at which the two builds' assembled scene listings of overlay
 // n differ (the moved texts' operands).
 std::vector<size_t> kt_story_builds_differ(int n);
+// Each byte at which the builds' scene listings of overlay n differ lies in
+// the immediate of a MOV r16,imm16 of the English code whose value is one of
+// `english` (the moved operands), and each of them is so met.
+void kt_story_expect_moved_operands(int n, const std::vector<uint16_t>& english);
+// The English table `en` row for row the Japanese `ja` (offset, function,
+// length, hash) but for the hash of the row at `off`, which is `en_hash`.
+void kt_story_expect_rows_but_one_hash(const ModuleDescriptor* en, const ModuleDescriptor* ja, size_t count,
+                                       uint16_t off, uint64_t en_hash);
 // None of the offsets `at` lies in the hashed bytes (eight from each row).
 void kt_story_expect_outside_rows(const std::vector<KtEntryRow>& rows, const std::vector<size_t>& at);
 // The name of a test parameter that is an overlay's descriptor of either

@@ -111,6 +111,7 @@ s6_07cb:
     offset_is 08E2h
     svc 1Fh
 .out:
+    offset_is 08E8h
     retf
 s6_08e9:
     offset_is 08E9h
@@ -264,13 +265,13 @@ s6_0a4d:
     offset_is 0A9Bh
     mov word [cs:2],0BA5h
     wait_frames 78h,0AADh
-    text 1CD3h,32h,0104h,1Eh,0103h,0ACCh
-    text 1CDDh,14h,0213h,0,0305h,0AECh
-    text 1D28h,32h,020Ch,0Eh,0103h,0B0Ch
-    text 1D4Fh,14h,0111h,4,0303h,0B2Ch
-    text 1D73h,32h,0101h,24h,0103h,0B4Ch
-    text 1D77h,14h,0212h,2,0303h,0B6Ch
-    text 1DEEh,32h,0312h,2,0103h,0B8Ch
+    text TEXT1,32h,TBX1,1Eh,0103h,0ACCh
+    text TEXT2,14h,0213h,0,0305h,0AECh
+    text TEXT3,32h,020Ch,0Eh,0103h,0B0Ch
+    text TEXT4,14h,0111h,4,0303h,0B2Ch
+    text TEXT5,32h,TBX5,24h,0103h,0B4Ch
+    text TEXT6,14h,0212h,2,0303h,0B6Ch
+    text TEXT7,32h,0312h,2,0103h,0B8Ch
     wait_frames 14h,0B9Ah
     db 32h,0D2h ; xor dl,dl
     svc 2Fh

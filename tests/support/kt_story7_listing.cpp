@@ -208,10 +208,10 @@ s7_08f3:
     svc 4Bh
     svc 1Fh
     wait_frames 78h,0947h
-    text 226Ch,14h,0109h,14h,0305h,0966h
-    text 2280h,32h,0112h,2,0103h,0986h
-    text 22A6h,14h,0212h,2,0303h,09A6h
-    text 22D7h,32h,0111h,4,0103h,09C6h
+    text TEXT1,14h,0109h,14h,0305h,0966h
+    text TEXT2,32h,0112h,2,0103h,0986h
+    text TEXT3,14h,0212h,2,0303h,09A6h
+    text TEXT4,32h,0111h,4,0103h,09C6h
     wait_frames 14h,09D4h
     db 32h,0D2h ; xor dl,dl
     svc 2Fh

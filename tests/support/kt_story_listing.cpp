@@ -487,6 +487,7 @@ s8_06f2:
 s8_0731:
     offset_is 0731h
     s8_twin 0A0h, s8_06f2.out
+    offset_is 076Fh
     retf
 s8_0770:
     offset_is 0770h
@@ -753,11 +754,11 @@ s8_0b36:
     retf
 s8_0b6e:
     text_scene_head 0B6Eh, 0E8Bh, 0E7Fh, 0C7Ah, 90h
-    text 1EB0h,32h,0112h,2,0103h
-    text 1ED6h,14h,0111h,4,0305h
-    text 1EFAh,32h,0211h,4,0103h
-    text 1F37h,14h,0410h,6,0303h
-    text 1F8Eh,32h,0312h,2,0103h
+    text TEXT1,32h,0112h,2,0103h
+    text TEXT2,14h,0111h,4,0305h
+    text TEXT3,32h,0211h,4,0103h
+    text TEXT4,14h,TBX4,6,0303h
+    text TEXT5,32h,0312h,2,0103h
     text_scene_tail 0C6Fh
 s8_0c7a:
     offset_is 0C7Ah
@@ -906,15 +907,15 @@ s9_086a:
     pop dx
     pop ds
     svc 12h
-    text 32AAh,14h,010Ah,12h,0C03h
-    text 32C0h,14h,0112h,2,0303h
-    text 3447h,32h,0113h,0,0103h
-    text 32DAh,14h,0212h,2,0303h
-    text 346Fh,32h,0105h,1Ch,0103h
-    text 331Dh,14h,0311h,4,0303h
-    text 347Bh,32h,0103h,20h,0103h
-    text 33A3h,14h,0312h,2,0303h
-    text 342Fh,14h,010Bh,10h,0303h
+    text TEXT1,14h,TBX1,12h,0C03h
+    text TEXT2,14h,0112h,2,0303h
+    text TEXT3,32h,0113h,0,0103h
+    text TEXT4,14h,0212h,2,0303h
+    text TEXT5,32h,TBX5,1Ch,0103h
+    text TEXT6,14h,0311h,4,0303h
+    text TEXT7,32h,0103h,20h,0103h
+    text TEXT8,14h,0312h,2,0303h
+    text TEXT9,14h,010Bh,10h,0303h
     mov dl,18h
     mov bx,402Fh
     mov cx,[cs:60h]
@@ -961,8 +962,9 @@ s9_0c00:
     push dx
 s9_0c08:
     offset_is 0C08h
+    mov dx,cs
+    mov ds,dx
     mov dx,0E4Bh
-    dscs
 s9_0c0f:
     offset_is 0C0Fh
     svc 18h
@@ -1090,19 +1092,19 @@ const char* const kt_story10_scene_listing = R"(
 s10_06f0:
     call save_regs
     call reset_rec
-    s10_text 258Eh, 6, 14h, 0110h, 0C03h, 0706h
+    s10_text TEXT1, TCX1, 14h, TBX1, 0C03h, 0706h
     retf
 s10_0717:
     offset_is 0717h
     call save_regs
     call reset_rec
-    s10_text 2601h, 6, 14h, 0210h, 0303h
+    s10_text TEXT2, 6, 14h, 0210h, 0303h
     retf
 s10_073e:
     offset_is 073Eh
     call save_regs
     call reset_rec
-    s10_text 2623h, 8, 14h, 020Fh, 0303h
+    s10_text TEXT3, 8, 14h, 020Fh, 0303h
     retf
 s10_0765:
     offset_is 0765h
@@ -1218,7 +1220,7 @@ s10_08f5:
     push ds
     push es
     dscs
-    mov si,2658h
+    mov si,TEXT4
     mov cx,0Ah
     offset_is 0908h
     mov di,14h
@@ -1229,10 +1231,10 @@ s10_08f5:
     pop es
     pop ds
     popa
-    s10_text 25D6h, 10h, 32h, 020Bh, 0103h
-    s10_text 268Dh, 6, 14h, 0310h, 0303h
-    s10_text 25B0h, 2, 14h, 0112h, 0C03h
-    s10_text 2743h, 2, 14h, 0112h, 0303h
+    s10_text TEXT5, 10h, 32h, 020Bh, 0103h
+    s10_text TEXT6, 6, 14h, 0310h, 0303h
+    s10_text TEXT7, 2, 14h, 0112h, 0C03h
+    s10_text TEXT8, 2, 14h, 0112h, 0303h
     mov dl,7
     svc 13h
     db 33h,0C9h ; xor cx,cx
@@ -1491,9 +1493,9 @@ s10_0b73:
 s10_0cb5:
     offset_is 0CB5h
     call save_regs
+    mov ah,50h
     mov al,[cs:2334h]
-    mov bl,50h
-    mul bl
+    mul ah
     mov cx,ax
     db 33h,0D2h ; xor dx,dx
     svc 2

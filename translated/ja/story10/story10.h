@@ -74,4 +74,13 @@ enum Story10Scene : uint16_t {
 };
 
 enum { STORY10_TEXTS = 8 };
-extern const StoryTextRow story10_texts[STORY10_TEXTS];
+
+// The values in which the two builds differ: the rows of the texts of 06F0h
+// (0706h), 0717h, 073Eh and 08F5h (0908h). One record per build, the
+// English one in translated/en/story10.
+struct Story10Build {
+    StoryTextRow texts[STORY10_TEXTS];
+};
+extern const Story10Build story10_japanese_build;
+// The running build's record; fatal under a program of neither build.
+const Story10Build* story10_build(CpuState* cpu);

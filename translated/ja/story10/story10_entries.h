@@ -18,7 +18,7 @@
 // The scene code's rows.
 #define STORY10_SCENE_ENTRIES(X, p)                                                         \
     X(p, 0, 0x06F0, 06f0, _, 0xcab363f750e47675ull, 8) /* text */                           \
-    X(p, 0, 0x0706, 0706, _, 0x12ded92b4dca2c64ull, 8) /* inner: 06F0h's text call */       \
+    X(p, 0, 0x0706, 0706, _, 0x12ded92b4dca2c64ull, 8, RT_EN_HASH(0x9d405fdef676eec9ull)) /* inner: 06F0h's text call */ \
     X(p, 0, 0x0717, 0717, _, 0x0407b859ff716397ull, 8) /* text */                           \
     X(p, 0, 0x073E, 073e, _, 0xb74f87836d5f048aull, 8) /* text */                           \
     X(p, 0, 0x0765, 0765, _, 0x59fa5b41917cb2d6ull, 8) /* scene change */                   \

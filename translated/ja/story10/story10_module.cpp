@@ -1,6 +1,8 @@
 // The descriptor of "STORY10.COM": the story library's values at this overlay's
 // base and its entries.
 #include "translated/ja/story10/story10.h"
+#include "runtime/core/registry.h"
+#include "translated/en/story10/en_story10.h"
 #include "translated/modules/modules.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story10)
@@ -31,6 +33,10 @@ void story10_0652(CpuState* cpu) { storylib_near_return(cpu); }
 void story10_0b69(CpuState* cpu) { storylib_main_routine(cpu, &story10_lib); }
 void story10_0f4b(CpuState* cpu) { storylib_near_return(cpu); }
 void story10_0fa3(CpuState* cpu) { storylib_ring_event(cpu, &story10_ring); }
+
+const Story10Build* story10_build(CpuState* cpu) {
+    return rt_build_is_english(cpu, "STORY10.COM") ? &story10_english_build : &story10_japanese_build;
+}
 
 const ModuleEntry story10_entries[] = {RT_ENTRY_ROWS(STORY10_ENTRIES, story10) RT_ENTRY_END};
 

@@ -86,7 +86,7 @@ void write_hook(CpuState* cpu, uint16_t hook, bool* logged) {
     if (cpu->di == 0xFFFF) {
         if (!*logged) {
             *logged = true;
-            rt_log("%s: no object made: hook to %04Xh not written", story10_lib.name, hook);
+            rt_log("%s: no object made: hook to %04Xh not written", cpu->module->name, hook);
         }
         return;
     }
@@ -139,7 +139,7 @@ int text(CpuState* cpu, const StoryTextRow* row) {
 
 // The texts of the four text handlers, in the order of their calls: SI,
 // DI, BX, CX, DX and the return point of each.
-const StoryTextRow story10_texts[STORY10_TEXTS] = {
+const Story10Build story10_japanese_build = {{
     {STORY10_TEXT_0706, 0x14, 0x0110, 6, 0x0C03, 0x0713},     // 06F0h
     {STORY10_TEXT_0717, 0x14, 0x0210, 6, 0x0303, 0x073A},     // 0717h
     {STORY10_TEXT_073E, 0x14, 0x020F, 8, 0x0303, 0x0761},     // 073Eh
@@ -148,7 +148,7 @@ const StoryTextRow story10_texts[STORY10_TEXTS] = {
     {STORY10_TEXT_08F5_3, 0x14, 0x0310, 6, 0x0303, 0x0958},
     {STORY10_TEXT_08F5_4, 0x14, 0x0112, 2, 0x0C03, 0x0978},
     {STORY10_TEXT_08F5_5, 0x14, 0x0112, 2, 0x0303, 0x0998},
-};
+}};
 
 namespace {
 
@@ -164,7 +164,7 @@ void one_text(CpuState* cpu, uint16_t at, const StoryTextRow* row) {
 // DL = 7, service 9 at (0, 0), RETF.
 void five_texts_tail(CpuState* cpu) {
     for (int i = 4; i < 8; i++)
-        if (text(cpu, &story10_texts[i])) return;
+        if (text(cpu, &story10_build(cpu)->texts[i])) return;
     if (service_byte(cpu, &cpu->dx, 7, 0x13, 0x099B)) return;
     if (service_zero_cx_dx(cpu, 9, 0x09A3)) return;
     cpu->cycles += 1;
@@ -173,26 +173,27 @@ void five_texts_tail(CpuState* cpu) {
 
 }  // namespace
 
-void story10_06f0(CpuState* cpu) { one_text(cpu, 0x06F0, &story10_texts[0]); }
+void story10_06f0(CpuState* cpu) { one_text(cpu, 0x06F0, &story10_build(cpu)->texts[0]); }
 void story10_0706(CpuState* cpu) {
     // From the MOV BX of 06F0h's text: SI, CX, DI, DS and the saved frame the caller's.
-    if (text_from_bx(cpu, &story10_texts[0])) return;
+    if (text_from_bx(cpu, &story10_build(cpu)->texts[0])) return;
     cpu->cycles += 1;
     rt_retf(cpu, 0);
 }
-void story10_0717(CpuState* cpu) { one_text(cpu, 0x0717, &story10_texts[1]); }
-void story10_073e(CpuState* cpu) { one_text(cpu, 0x073E, &story10_texts[2]); }
+void story10_0717(CpuState* cpu) { one_text(cpu, 0x0717, &story10_build(cpu)->texts[1]); }
+void story10_073e(CpuState* cpu) { one_text(cpu, 0x073E, &story10_build(cpu)->texts[2]); }
 
 void story10_08f5(CpuState* cpu) {
     save_and_reset(cpu, 0x08F5);
-    if (text(cpu, &story10_texts[3])) return;
+    if (text(cpu, &story10_build(cpu)->texts[3])) return;
     five_texts_tail(cpu);
 }
 void story10_0908(CpuState* cpu) {
     // From the MOV DI of the first text: SI, CX, DS and the saved frame the caller's.
     cpu->cycles += 1;
-    cpu->di = story10_texts[3].di;
-    if (text_from_bx(cpu, &story10_texts[3])) return;
+    const StoryTextRow* first = &story10_build(cpu)->texts[3];
+    cpu->di = first->di;
+    if (text_from_bx(cpu, first)) return;
     five_texts_tail(cpu);
 }
 
@@ -578,12 +579,13 @@ void times_50h(CpuState* cpu) {
 }  // namespace
 
 void story10_0cb5(CpuState* cpu) {
-    // CALL save_host_regs; MOV AL,[CS:2334h]; MOV BL,50h; MUL BL; MOV CX,AX
+    // CALL save_host_regs; MOV AH,50h; MOV AL,[CS:2334h]; MUL AH; MOV CX,AX
+    // (BX stays as the save left it)
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, story10_053e, 0x0CB8);
-    cpu->cycles += 1;
+    cpu->cycles += 3;
     rt_set_lo(&cpu->ax, cs_byte(cpu, STORY10_SCROLL_STEP));
-    times_50h(cpu);
+    rt_mul8(cpu, 0x50);
     cpu->cycles += 1;
     cpu->cx = cpu->ax;
     if (scroll_services(cpu, 0x0CC2)) return;
@@ -871,6 +873,12 @@ void story10_0aea(CpuState* cpu) {
     rt_retf(cpu, 0);
 }
 
+// The object hooks. 09AEh and 0D89h store 0F2Eh and 0F43h with CS at
+// +44h/+46h of the record service 16 made; the main program only keeps the
+// record: it is the tenth stage's overlay that far-calls the hook, from its
+// closing routines at 3F3Ch and 3FEDh through the record's words +68/+70,
+// with DS = the main program's data. So the hooks keep every register and
+// write through CS only.
 void story10_0f2e(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV word [CS:235Ch],14h; MOV word [CS:0],0D89h;
     // POP ES; POP DS; POPA; RETF

@@ -63,4 +63,14 @@ enum Story6Image : uint16_t {
 };
 
 enum { STORY6_TEXTS = 7, STORY6_SEQUENCE_COUNT = 5 };
-extern const StoryTextRow story6_texts[STORY6_TEXTS];
+
+// The values in which the two builds differ: the rows of 0A4Dh's texts (the
+// English build's texts 2 to 7 lie elsewhere, and its first and fifth boxes
+// have other BX). One record per build, the English one in
+// translated/en/story6.
+struct Story6Build {
+    StoryTextRow texts[STORY6_TEXTS];
+};
+extern const Story6Build story6_japanese_build;
+// The running build's record; fatal under a program of neither build.
+const Story6Build* story6_build(CpuState* cpu);

@@ -1,6 +1,8 @@
 // The descriptor of "STORY6.COM": the story library's values at this
 // overlay's base, the library's entries and the table.
 #include "translated/ja/story6/story6.h"
+#include "runtime/core/registry.h"
+#include "translated/en/story6/en_story6.h"
 #include "translated/modules/modules.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story6)
@@ -28,6 +30,10 @@ void story6_0643(CpuState* cpu) { storylib_reset_then_service_7(cpu, &story6_lib
 void story6_0970(CpuState* cpu) { storylib_main_routine(cpu, &story6_lib); }
 void story6_0979(CpuState* cpu) { storylib_far_return(cpu); }
 void story6_0ba5(CpuState* cpu) { storylib_ring_event(cpu, &story6_ring); }
+
+const Story6Build* story6_build(CpuState* cpu) {
+    return rt_build_is_english(cpu, "STORY6.COM") ? &story6_english_build : &story6_japanese_build;
+}
 
 const ModuleEntry story6_entries[] = {RT_ENTRY_ROWS(STORY6_ENTRIES, story6) RT_ENTRY_END};
 

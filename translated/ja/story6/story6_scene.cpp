@@ -322,12 +322,12 @@ void story6_0a24(CpuState* cpu) {
 }
 
 // The texts: SI, DI, BX, CX, DX of each call of the text service.
-const StoryTextRow story6_texts[STORY6_TEXTS] = {
+const Story6Build story6_japanese_build = {{
     {STORY6_TEXT_1, 0x32, 0x0104, 0x1E, 0x0103, 0x0ACC}, {STORY6_TEXT_2, 0x14, 0x0213, 0x00, 0x0305, 0x0AEC},
     {STORY6_TEXT_3, 0x32, 0x020C, 0x0E, 0x0103, 0x0B0C}, {STORY6_TEXT_4, 0x14, 0x0111, 0x04, 0x0303, 0x0B2C},
     {STORY6_TEXT_5, 0x32, 0x0101, 0x24, 0x0103, 0x0B4C}, {STORY6_TEXT_6, 0x14, 0x0212, 0x02, 0x0303, 0x0B6C},
     {STORY6_TEXT_7, 0x32, 0x0312, 0x02, 0x0103, 0x0B8C},
-};
+}};
 
 void story6_0a4d(CpuState* cpu) {
     // CALL save_host_regs
@@ -364,7 +364,7 @@ void story6_0a4d(CpuState* cpu) {
     cpu->cycles += 1;
     set_cs_word(cpu, STORY_EVENT_ENTRY, 0x0BA5);
     if (storylib_wait_frames(cpu, &story6_lib, 0x78, 0x0AAC, 0x0AAD)) return;
-    if (storylib_texts(cpu, &story6_lib, story6_texts, STORY6_TEXTS)) return;
+    if (storylib_texts(cpu, &story6_lib, story6_build(cpu)->texts, STORY6_TEXTS)) return;
     if (storylib_wait_frames(cpu, &story6_lib, 0x14, 0x0B99, 0x0B9A)) return;
     // XOR DL,DL; MOV AX,2Fh; CALL call_host
     cpu->cycles += 3;

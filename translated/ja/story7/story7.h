@@ -53,4 +53,13 @@ enum Story7Image : uint16_t {
 };
 
 enum { STORY7_TEXTS = 4 };
-extern const StoryTextRow story7_texts[STORY7_TEXTS];
+
+// The values in which the two builds differ: the rows of 08F3h's texts (the
+// English build's texts 2 to 4 lie elsewhere). One record per build, the
+// English one in translated/en/story7.
+struct Story7Build {
+    StoryTextRow texts[STORY7_TEXTS];
+};
+extern const Story7Build story7_japanese_build;
+// The running build's record; fatal under a program of neither build.
+const Story7Build* story7_build(CpuState* cpu);

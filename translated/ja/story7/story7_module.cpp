@@ -1,6 +1,8 @@
 // The descriptor of "STORY7.COM": the story library's values at this
 // overlay's base, the library's entries and the table.
 #include "translated/ja/story7/story7.h"
+#include "runtime/core/registry.h"
+#include "translated/en/story7/en_story7.h"
 #include "translated/modules/modules.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story7)
@@ -30,6 +32,10 @@ void story7_06af(CpuState* cpu) { storylib_reset_then_services_9_19(cpu, &story7
 void story7_0892(CpuState* cpu) { storylib_main_routine(cpu, &story7_lib); }
 void story7_089b(CpuState* cpu) { storylib_far_return(cpu); }
 void story7_09df(CpuState* cpu) { storylib_ring_event_picked(cpu, &story7_ring); }
+
+const Story7Build* story7_build(CpuState* cpu) {
+    return rt_build_is_english(cpu, "STORY7.COM") ? &story7_english_build : &story7_japanese_build;
+}
 
 const ModuleEntry story7_entries[] = {RT_ENTRY_ROWS(STORY7_ENTRIES, story7) RT_ENTRY_END};
 

@@ -232,12 +232,12 @@ void story7_08ba(CpuState* cpu) {
 }
 
 // The texts: SI, DI, BX, CX, DX of each call of the text service.
-const StoryTextRow story7_texts[STORY7_TEXTS] = {
+const Story7Build story7_japanese_build = {{
     {STORY7_TEXT_1, 0x14, 0x0109, 0x14, 0x0305, 0x0966},
     {STORY7_TEXT_2, 0x32, 0x0112, 0x02, 0x0103, 0x0986},
     {STORY7_TEXT_3, 0x14, 0x0212, 0x02, 0x0303, 0x09A6},
     {STORY7_TEXT_4, 0x32, 0x0111, 0x04, 0x0103, 0x09C6},
-};
+}};
 
 void story7_08f3(CpuState* cpu) {
     // CALL save_host_regs
@@ -267,7 +267,7 @@ void story7_08f3(CpuState* cpu) {
     static const uint16_t three[3][2] = {{7, 0x0930}, {0x4B, 0x0936}, {0x1F, 0x093C}};
     if (services(cpu, three, 3)) return;
     if (storylib_wait_frames(cpu, &story7_lib, 0x78, 0x0946, 0x0947)) return;
-    if (storylib_texts(cpu, &story7_lib, story7_texts, STORY7_TEXTS)) return;
+    if (storylib_texts(cpu, &story7_lib, story7_build(cpu)->texts, STORY7_TEXTS)) return;
     if (storylib_wait_frames(cpu, &story7_lib, 0x14, 0x09D3, 0x09D4)) return;
     // XOR DL,DL; MOV AX,2Fh; CALL call_host
     cpu->cycles += 3;

@@ -62,4 +62,13 @@ enum Story8Image : uint16_t {
 
 // The text calls of the scene with texts: the registers of the text service.
 enum { STORY8_TEXTS = 5 };
-extern const StoryTextRow story8_texts[STORY8_TEXTS];
+
+// The values in which the two builds differ: the rows of 0B6Eh's texts (the
+// English build's texts 2 to 4 lie elsewhere, and its fourth box has
+// another BX). One record per build, the English one in translated/en/story8.
+struct Story8Build {
+    StoryTextRow texts[STORY8_TEXTS];
+};
+extern const Story8Build story8_japanese_build;
+// The running build's record; fatal under a program of neither build.
+const Story8Build* story8_build(CpuState* cpu);

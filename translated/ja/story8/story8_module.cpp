@@ -1,6 +1,8 @@
 // The descriptor of "STORY8.COM": the story library's values at this overlay's
 // base, the library's entries and the table.
 #include "translated/ja/story8/story8.h"
+#include "runtime/core/registry.h"
+#include "translated/en/story8/en_story8.h"
 #include "translated/modules/modules.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story8)
@@ -25,6 +27,10 @@ void story8_05d2(CpuState* cpu) { storylib_service_0_local_ds(cpu, &story8_lib);
 void story8_05df(CpuState* cpu) { storylib_scene_intro(cpu, &story8_lib, STORYLIB_INTRO_FROM_START); }
 void story8_0a5e(CpuState* cpu) { storylib_far_return(cpu); }
 void story8_0c7a(CpuState* cpu) { storylib_ring_event(cpu, &story8_ring); }
+
+const Story8Build* story8_build(CpuState* cpu) {
+    return rt_build_is_english(cpu, "STORY8.COM") ? &story8_english_build : &story8_japanese_build;
+}
 
 const ModuleEntry story8_entries[] = {RT_ENTRY_ROWS(STORY8_ENTRIES, story8) RT_ENTRY_END};
 

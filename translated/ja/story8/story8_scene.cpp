@@ -466,17 +466,29 @@ void story8_0b36(CpuState* cpu) {
 
 // The texts: SI, DI, BX, CX, DX of each call of the text service and its
 // return point.
-const StoryTextRow story8_texts[STORY8_TEXTS] = {
+const Story8Build story8_japanese_build = {{
     {STORY8_TEXT_1, 0x32, 0x0112, 2, 0x0103, 0x0BE1},
     {STORY8_TEXT_2, 0x14, 0x0111, 4, 0x0305, 0x0C01},
     {STORY8_TEXT_3, 0x32, 0x0211, 4, 0x0103, 0x0C21},
     {STORY8_TEXT_4, 0x14, 0x0410, 6, 0x0303, 0x0C41},
     {STORY8_TEXT_5, 0x32, 0x0312, 2, 0x0103, 0x0C61},
-};
+}};
 
-static const StorySceneLayout story8_scene = {
-    &story8_lib, 0x0B6E, STORY8_TEXT_14_BX, STORY8_TEXT_14_DX, 0x0C7A, 0x10, 0x90, 0, story8_texts, STORY8_TEXTS,
-};
+namespace {
 
-void story8_0b6e(CpuState* cpu) { storylib_text_scene(cpu, &story8_scene, STORYSCENE_FROM_START); }
-void story8_0c01(CpuState* cpu) { storylib_text_scene_after_text(cpu, &story8_scene, 2); }
+// The scene with the running build's texts.
+StorySceneLayout scene_of(CpuState* cpu) {
+    return {&story8_lib, 0x0B6E, STORY8_TEXT_14_BX, STORY8_TEXT_14_DX, 0x0C7A, 0x10, 0x90, 0,
+            story8_build(cpu)->texts, STORY8_TEXTS};
+}
+
+}  // namespace
+
+void story8_0b6e(CpuState* cpu) {
+    const StorySceneLayout scene = scene_of(cpu);
+    storylib_text_scene(cpu, &scene, STORYSCENE_FROM_START);
+}
+void story8_0c01(CpuState* cpu) {
+    const StorySceneLayout scene = scene_of(cpu);
+    storylib_text_scene_after_text(cpu, &scene, 2);
+}

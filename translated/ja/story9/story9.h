@@ -49,6 +49,14 @@ enum Story9Image : uint16_t {
 };
 
 enum { STORY9_TEXTS = 9 };
-extern const StoryTextRow story9_texts[STORY9_TEXTS];
-// The closing over a module's own text rows.
-void story9_closing_texts(CpuState* cpu, const StoryTextRow* rows);
+
+// The values in which the two builds differ: the rows of the closing's nine
+// texts (the English build's texts 2 to 9 lie elsewhere, and its first and
+// fifth boxes have other BX). One record per build, the English one in
+// translated/en/story9.
+struct Story9Build {
+    StoryTextRow texts[STORY9_TEXTS];
+};
+extern const Story9Build story9_japanese_build;
+// The running build's record; fatal under a program of neither build.
+const Story9Build* story9_build(CpuState* cpu);

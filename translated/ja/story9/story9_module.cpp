@@ -1,6 +1,8 @@
 // The descriptor of "STORY9.COM": the story library's values at this overlay's
 // base, the library's entries and the table.
 #include "translated/ja/story9/story9.h"
+#include "runtime/core/registry.h"
+#include "translated/en/story9/en_story9.h"
 #include "translated/modules/modules.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story9)
@@ -26,6 +28,10 @@ void story9_06b0(CpuState* cpu) { storylib_phase_offset_add(cpu, &story9_lib); }
 void story9_06be(CpuState* cpu) { storylib_phase_offset_sub(cpu, &story9_lib); }
 void story9_0c4b(CpuState* cpu) { storylib_main_routine(cpu, &story9_lib); }
 void story9_0c54(CpuState* cpu) { storylib_far_return(cpu); }
+
+const Story9Build* story9_build(CpuState* cpu) {
+    return rt_build_is_english(cpu, "STORY9.COM") ? &story9_english_build : &story9_japanese_build;
+}
 
 const ModuleEntry story9_entries[] = {RT_ENTRY_ROWS(STORY9_ENTRIES, story9) RT_ENTRY_END};
 

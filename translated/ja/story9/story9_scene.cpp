@@ -178,7 +178,7 @@ void story9_0800(CpuState* cpu) { scene_2_tail(cpu); }
 
 // The nine texts of the closing: SI, DI, BX, CX, DX of each text call and
 // its return point.
-const StoryTextRow story9_texts[STORY9_TEXTS] = {
+const Story9Build story9_japanese_build = {{
     {0x32AA, 0x14, 0x010A, 0x12, 0x0C03, 0x0A86},
     {0x32C0, 0x14, 0x0112, 2, 0x0303, 0x0AA6},
     {0x3447, 0x32, 0x0113, 0, 0x0103, 0x0AC6},
@@ -188,9 +188,10 @@ const StoryTextRow story9_texts[STORY9_TEXTS] = {
     {0x347B, 0x32, 0x0103, 0x20, 0x0103, 0x0B46},
     {0x33A3, 0x14, 0x0312, 2, 0x0303, 0x0B66},
     {0x342F, 0x14, 0x010B, 0x10, 0x0303, 0x0B86},
-};
+}};
 
-void story9_closing_texts(CpuState* cpu, const StoryTextRow* rows) {
+void story9_086a(CpuState* cpu) {
+    const StoryTextRow* rows = story9_build(cpu)->texts;
     // CMP word [CS:60h],0; JZ x
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, cs_word(cpu, STORY9_HOST_CX), 0);
@@ -274,8 +275,6 @@ out:
     rt_ret(cpu, 0);
 }
 
-void story9_086a(CpuState* cpu) { story9_closing_texts(cpu, story9_texts); }
-
 namespace {
 
 // Where the start routine begins.
@@ -332,10 +331,10 @@ call_0c00:
     story9_push16(cpu, cpu->ds);
     story9_push16(cpu, cpu->dx);
 at_0c08:
-    // MOV DX,0E4Bh; MOV AX,CS; MOV DS,AX
+    // MOV DX,CS; MOV DS,DX; MOV DX,0E4Bh
     cpu->cycles += 3;
-    cpu->dx = STORY9_START_24_DX;
     cpu->ds = cpu->cs;
+    cpu->dx = STORY9_START_24_DX;
 at_0c0f:
     // MOV AX,18h; CALL call_host
     cpu->cycles += 2;

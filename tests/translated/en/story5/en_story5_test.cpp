@@ -16,17 +16,7 @@ TEST(EnStory5Module, JapaneseRowsWithTheEnglishHashOf0B0E) {
     std::vector<KtEntryRow> rows = KT_ENTRY_EN_ROWS(STORY5_ENTRIES, story5);
     kt_story_expect_descriptor(5, &en_story5_module, rows, 30, 0x4f6b609c325a44e9ull, {0x0A05});
     // Every row the Japanese one but 0B0Eh's hash.
-    int rows_seen = 0;
-    for (int i = 0; en_story5_module.entries[i].func; i++, rows_seen++) {
-        const ModuleEntry& e = en_story5_module.entries[i];
-        const ModuleEntry& j = story5_module.entries[i];
-        SCOPED_TRACE(e.off);
-        EXPECT_EQ(e.off, j.off);
-        EXPECT_EQ(e.func, j.func);
-        EXPECT_EQ(e.code_len, j.code_len);
-        EXPECT_EQ(e.code_hash, e.off == 0x0B0E ? 0x824a5baf1e4f78e1ull : j.code_hash);
-    }
-    EXPECT_EQ(rows_seen, 30);
+    kt_story_expect_rows_but_one_hash(&en_story5_module, &story5_module, 30, 0x0B0E, 0x824a5baf1e4f78e1ull);
     EXPECT_EQ(kt_story_entry(&story5_module, 0x0B0E), story5_0b0e);
     // 0B0Eh's bytes: PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV SI,3790h.
     KtBytes en = kt_story_scene_code(kt_story_overlay_en(5), kt_story5_scene_listing);

@@ -32,8 +32,8 @@ void put_scene_data(KtStoryImage& im) {
     }
 }
 
-struct Story10Diff : KtStoryTest {
-    KtStoryImage im = kt_story_image(kt_story_overlay(10), 10, true);
+struct Story10Diff : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
+    KtStoryImage im = kt_story_image(kt_story_overlay_of(10, GetParam()), 10, true);
 
     void SetUp() override {
         KtStoryTest::SetUp();
@@ -49,7 +49,7 @@ struct Story10Diff : KtStoryTest {
     std::function<void(CpuState*)> regs(std::function<void(CpuState*)> more = nullptr, uint16_t x = 0x0400,
                                         uint16_t y = 0x0080) {
         return [this, more, x, y](CpuState* c) {
-            entry_regs(c, kt_story_overlay(10), x, y);
+            entry_regs(c, kt_story_overlay_of(10, GetParam()), x, y);
             kt_host_set_byte(c, SPAWNS, 0);
             for (int k = 0; k < 4; k++) kt_host_set_byte(c, (uint16_t)(SPAWN_FULL + k), 0);
             if (more) more(c);
@@ -65,17 +65,17 @@ struct Story10Diff : KtStoryTest {
     }
 };
 
-TEST_F(Story10Diff, TriggerHandlers) {
+TEST_P(Story10Diff, TriggerHandlers) {
     for (uint16_t off : {0x06F0, 0x0717, 0x073E, 0x0765, 0x07DF, 0x08DC, 0x08F5}) {
         SCOPED_TRACE(off);
-        diff_expect(diff(im, &story10_module, off, kt_story_entry(&story10_module, off), true), {{"hit", regs()}});
+        diff_expect(diff(im, GetParam(), off, kt_story_entry(GetParam(), off), true), {{"hit", regs()}});
     }
     // The inner entries at a text call: the PUSHA image, DS and ES that
     // the handler saved on the stack, SI, CX, DI and DS as it set them.
     const std::vector<uint16_t> frame = {0x1111, 0x2222, 0x3333, 0x4444, 0xFEF0, 0x6666, 0x7777, 0x8888, 0x0123, 0x0456};
     for (uint16_t off : {0x0706, 0x0908}) {
         SCOPED_TRACE(off);
-        KtDiffRoutine inner = diff(im, &story10_module, off, kt_story_entry(&story10_module, off), true);
+        KtDiffRoutine inner = diff(im, GetParam(), off, kt_story_entry(GetParam(), off), true);
         inner.pushed = frame;
         diff_expect(inner, {{"frame", regs([this](CpuState* c) {
                                  c->ds = story.area;
@@ -86,41 +86,41 @@ TEST_F(Story10Diff, TriggerHandlers) {
     }
 }
 
-TEST_F(Story10Diff, ClosingHandlersAtAndBesideTheOrigin) {
+TEST_P(Story10Diff, ClosingHandlersAtAndBesideTheOrigin) {
     for (uint16_t off : {0x09AE, 0x0A43}) {
         SCOPED_TRACE(off);
-        diff_expect(diff(im, &story10_module, off, kt_story_entry(&story10_module, off)),
+        diff_expect(diff(im, GetParam(), off, kt_story_entry(GetParam(), off)),
                     {{"(0, 1)", regs(nullptr, 0, 1)}, {"(1, 0)", regs(nullptr, 1, 0)}, {"(0, 0)", regs(nullptr, 0, 0)}});
     }
 }
 
-TEST_F(Story10Diff, ParticleRoutineOverTheFinaleCount) {
+TEST_P(Story10Diff, ParticleRoutineOverTheFinaleCount) {
     std::vector<KtDiffCase> cases = {{"AL 1", words({{STORY10_FINALE_COUNT, 0}}, 1)}};
     for (uint16_t n : {0, 1, 2, 15, 16, 17, 28, 29, 30, 31, 32, 49, 50, 0xFFFF}) {
         char name[32];
         snprintf(name, sizeof name, "count %u", n);
         cases.push_back({name, words({{STORY10_FINALE_COUNT, n}})});
     }
-    diff_expect(diff(im, &story10_module, 0x0B73, story10_0b73, true), cases);
-    diff_expect(diff(im, &story10_module, 0x0BF1, story10_0bf1, true),
+    diff_expect(diff(im, GetParam(), 0x0B73, story10_0b73, true), cases);
+    diff_expect(diff(im, GetParam(), 0x0BF1, story10_0bf1, true),
                 {{"count 0", words({{STORY10_FINALE_COUNT, 0}})},
                  {"count 5", words({{STORY10_FINALE_COUNT, 5}})},
                  {"count 29", words({{STORY10_FINALE_COUNT, 29}})}});
     // 0C0Bh: the PUSHA image, DS and ES on the stack, AX the count.
-    KtDiffRoutine inner = diff(im, &story10_module, 0x0C0B, story10_0c0b, true);
+    KtDiffRoutine inner = diff(im, GetParam(), 0x0C0B, story10_0c0b, true);
     inner.pushed = {0x1111, 0x2222, 0x3333, 0x4444, 0xFEF0, 0x6666, 0x7777, 0x8888, 0x0123, 0x0456};
     diff_expect(inner, {{"AX 3", words({{STORY10_FINALE_COUNT, 3}}, 0, [](CpuState* c) { c->ax = 3; })},
                         {"AX 20", words({{STORY10_FINALE_COUNT, 29}}, 0, [](CpuState* c) { c->ax = 20; })}});
 }
 
-TEST_F(Story10Diff, Scrolls) {
+TEST_P(Story10Diff, Scrolls) {
     auto step = [this](uint8_t p, uint16_t counter, int8_t table) {
         return words({{STORY10_WOBBLE_COUNT, counter}}, 0, [this, p, counter, table](CpuState* c) {
             kt_poke8(*c, kt_lin(story.area, STORY10_SCROLL_STEP), p);
             kt_poke8(*c, kt_lin(story.area, (uint16_t)(STORY10_WOBBLE_STEPS + ((counter + 1) % 288 >> 3))), (uint8_t)table);
         });
     };
-    diff_expect(diff(im, &story10_module, 0x0CB5, story10_0cb5, true),
+    diff_expect(diff(im, GetParam(), 0x0CB5, story10_0cb5, true),
                 {{"p 0, -1", step(0, 7, -1)},
                  {"p 43, +1", step(43, 100, 1)},
                  {"p 20, +3", step(20, 30, 3)},
@@ -129,23 +129,28 @@ TEST_F(Story10Diff, Scrolls) {
         return words({{STORY10_COUNTDOWN, count}}, 0,
                      [this, p](CpuState* c) { kt_poke8(*c, kt_lin(story.area, STORY10_SCROLL_STEP), p); });
     };
-    diff_expect(diff(im, &story10_module, 0x0D2E, story10_0d2e, true),
+    diff_expect(diff(im, GetParam(), 0x0D2E, story10_0d2e, true),
                 {{"first call", scroll(0, 0)}, {"count 59", scroll(0, 59)}, {"count 61, p 5", scroll(5, 61)},
                  {"p 25", scroll(25, 85)}, {"p 26", scroll(26, 86)}});
 }
 
-TEST_F(Story10Diff, FinalSceneAndItsInnerEntry) {
-    diff_expect(diff(im, &story10_module, 0x0D89, story10_0d89, true),
+TEST_P(Story10Diff, FinalSceneAndItsInnerEntry) {
+    diff_expect(diff(im, GetParam(), 0x0D89, story10_0d89, true),
                 {{"countdown 5", words({{STORY10_COUNTDOWN, 5}})},
                  {"countdown 1: the scene", words({{STORY10_COUNTDOWN, 1}})},
                  {"countdown 0: wraps", words({{STORY10_COUNTDOWN, 0}})}});
     // 0E0Dh: BX, DL and DI as the first spawn left them.
-    diff_expect(diff(im, &story10_module, 0x0E0D, story10_0e0d, true),
+    diff_expect(diff(im, GetParam(), 0x0E0D, story10_0e0d, true),
                 {{"second spawn", regs([](CpuState* c) {
                       c->bx = 0x0030;
                       c->dx = 0x00FF;
                       c->di = 0x017A;
                   })}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story10Diff, ::testing::Values(&story10_module, &en_story10_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

@@ -17,15 +17,15 @@ TEST(Story10Module, DescriptorWithTheRowsBytesFromTheListing) {
     std::vector<KtCodeBytes> known;
     for (const KtEntryRow& r : rows) {
         if (r.off < 0x06F0) continue;  // the library's rows: the library's own test
-        // 0CB5h (CALL save_host_regs; MOV AL,[CS:2334h]; MOV BL,50h ...) does
-        // not give its stated hash: the row keeps the stated value.
-        if (r.off == 0x0CB5) continue;
         size_t len = r.off == 0x0F4B ? 1 : 8;
         known.push_back({0, r.off, KtBytes(code.begin() + r.off, code.begin() + r.off + len)});
     }
     kt_expect_module(&story10_module, "STORY10.COM", 0, 0x284d22ad87ca6c25ull, 0xFFFFFFF0u,
                      kt_with_code_bytes(rows, known));
     EXPECT_EQ(code[0x0F4B], 0xC3);
+    // 0CB5h: CALL save_host_regs; MOV AH,50h; MOV AL,[CS:2334h]; MUL AH.
+    EXPECT_EQ(KtBytes(code.begin() + 0x0CB5, code.begin() + 0x0CC0),
+              (KtBytes{0xE8, 0x86, 0xF8, 0xB4, 0x50, 0x2E, 0xA0, 0x34, 0x23, 0xF6, 0xE4}));
     // The two closings begin alike: one stated hash for both.
     EXPECT_EQ(KtBytes(code.begin() + 0x09AE, code.begin() + 0x09B6),
               KtBytes(code.begin() + 0x0A43, code.begin() + 0x0A4B));

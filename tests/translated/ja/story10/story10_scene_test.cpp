@@ -12,8 +12,8 @@
 
 namespace {
 
-struct Story10Scene : KtStoryTest {
-    KtStoryImage im = kt_story_image(kt_story_overlay(10), 10, true);
+struct Story10Scene : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
+    KtStoryImage im = kt_story_image(kt_story_overlay_of(10, GetParam()), 10, true);
 
     void SetUp() override {
         KtStoryTest::SetUp();
@@ -42,7 +42,7 @@ struct Story10Scene : KtStoryTest {
         set_word(rec, 0x0011);
         set_word((uint16_t)(rec + 2), 0x0022);
         set_word((uint16_t)(rec + 4), handler);
-        host_regs(kt_story_overlay(10), rec, x, y);
+        host_regs(kt_story_overlay_of(10, GetParam()), rec, x, y);
     }
     // The registers that differ from `before`, the far return's own words
     // (CS as the caller restores it, the return offset and segment) aside.
@@ -53,8 +53,8 @@ struct Story10Scene : KtStoryTest {
     }
 };
 
-TEST_F(Story10Scene, ObjectHooksWriteThroughCsAndKeepEveryRegister) {
-    place(im, &story10_module);
+TEST_P(Story10Scene, ObjectHooksWriteThroughCsAndKeepEveryRegister) {
+    place(im, GetParam());
     set_word(STORY_MAIN_ENTRY, 0x0B69);
     const uint16_t guard = 0x0040;  // main-program data around 0043h-0046h stays as it is
     for (uint16_t o = 0; o < 8; o++) kt_host_set_byte(cpu, (uint16_t)(guard + o), (uint8_t)(0xA0 + o));
@@ -82,7 +82,7 @@ TEST_F(Story10Scene, ObjectHooksWriteThroughCsAndKeepEveryRegister) {
 
 using namespace kt_call;
 
-TEST_F(Story10Scene, ClosingsActOnlyAtTheOrigin) {
+TEST_P(Story10Scene, ClosingsActOnlyAtTheOrigin) {
     const uint16_t rec = 0x3400;
     struct Case {
         uint16_t handler, x, y;
@@ -91,10 +91,10 @@ TEST_F(Story10Scene, ClosingsActOnlyAtTheOrigin) {
                  {0x0A43, 0, 1, false}, {0x0A43, 0x8000, 0, false}, {0x0A43, 0, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.handler << " at " << c.x << ", " << c.y);
-        place(im, &story10_module);
+        place(im, GetParam());
         closing_at(rec, c.handler, c.x, c.y);
         story.calls.clear();
-        ASSERT_TRUE(kt_near_call(*cpu, kt_story_entry(&story10_module, c.handler)));
+        ASSERT_TRUE(kt_near_call(*cpu, kt_story_entry(GetParam(), c.handler)));
         if (!c.acts) {
             EXPECT_TRUE(story.calls.empty());
             EXPECT_EQ(word(rec), 0x0011);
@@ -145,10 +145,10 @@ TEST_F(Story10Scene, ClosingsActOnlyAtTheOrigin) {
 
 // Service 16 making no object (DI = FFFFh, ES = the main program's data):
 // no hook is written there, one log line per hook, and the routine goes on.
-TEST_F(Story10Scene, NoHookWrittenWhenNoObjectWasMade) {
+TEST_P(Story10Scene, NoHookWrittenWhenNoObjectWasMade) {
     const uint16_t guard = 0x0040;
     KtChild child = kt_run_child([&] {
-        place(im, &story10_module);
+        place(im, GetParam());
         for (uint16_t o = 0; o < 8; o++) kt_host_set_byte(cpu, (uint16_t)(guard + o), (uint8_t)(0xA0 + o));
         story.table_full = {true};
         for (int i = 0; i < 2; i++) {
@@ -174,9 +174,11 @@ TEST_F(Story10Scene, NoHookWrittenWhenNoObjectWasMade) {
     EXPECT_EQ(child.exit_code, 0) << child.err;
     EXPECT_EQ(child.out,
               "calls 9, last 16\ncalls 9, last 16\nmain 0d2e, event 0b73, last 51\nguard bytes changed 0\n");
+    // The lines name the running module.
+    if (!kt_story_overlay_of(10, GetParam()).english) EXPECT_EQ(child.err.find("en/"), std::string::npos);
     for (uint16_t hook : {0x0F2E, 0x0F43}) {
         char line[80];
-        snprintf(line, sizeof line, "STORY10.COM: no object made: hook to %04Xh not written", hook);
+        snprintf(line, sizeof line, "%s: no object made: hook to %04Xh not written", GetParam()->name, hook);
         size_t first = child.err.find(line);
         EXPECT_NE(first, std::string::npos) << child.err;
         EXPECT_EQ(child.err.find(line, first + 1), std::string::npos) << child.err;
@@ -187,7 +189,7 @@ TEST_F(Story10Scene, NoHookWrittenWhenNoObjectWasMade) {
 // (row + column) is a multiple of 3.
 uint8_t test_cell(int i) { return (uint8_t)((i / 20 + i % 20) % 3 == 0 ? 0 : 0x20 + i % 50); }
 
-TEST_F(Story10Scene, CountdownThenTheFinalScene) {
+TEST_P(Story10Scene, CountdownThenTheFinalScene) {
     for (int i = 0; i < STORY10_CELL_COLUMNS * STORY10_CELL_ROWS; i++) {
         kt_image_put(im.image, (uint16_t)(STORY10_CELLS + i), {test_cell(i)});
         kt_image_put(im.image, (uint16_t)(STORY10_CELLS + STORY10_CELL_BYTES + i), {(uint8_t)(0xC0 ^ i)});
@@ -197,7 +199,7 @@ TEST_F(Story10Scene, CountdownThenTheFinalScene) {
     story.script[63] = [](CpuState* c) { c->dx = (uint16_t)(c->cx * 0x0321 + c->di); };
     story.script[62] = [](CpuState* c) { rt_set_lo(&c->dx, (uint8_t)(c->cx * 3 + rt_hi(c->dx) + (c->di >> 4))); };
     story.positions = {{0x0DC0, 0x0010}};
-    place(im, &story10_module);
+    place(im, GetParam());
     cpu->ds = host.data;
     ASSERT_TRUE(kt_far_call(*cpu, story.area, story10_0f2e));
     EXPECT_EQ(word(STORY10_COUNTDOWN), 20);
@@ -297,8 +299,8 @@ TEST_F(Story10Scene, CountdownThenTheFinalScene) {
 
 // The scroll-in from its first call: CX of service 2 as the description's
 // steps give it, the switch to the wobble on the 87th call without a service.
-TEST_F(Story10Scene, ScrollInThenTheWobble) {
-    place(im, &story10_module);
+TEST_P(Story10Scene, ScrollInThenTheWobble) {
+    place(im, GetParam());
     set_word(STORY10_COUNTDOWN, 0);
     int p = 0, count = 0;
     for (int call = 1; call <= 87; call++) {
@@ -382,7 +384,7 @@ struct ParticleModel {
     }
 };
 
-TEST_F(Story10Scene, ParticleRoutineAgainstItsModel) {
+TEST_P(Story10Scene, ParticleRoutineAgainstItsModel) {
     ParticleModel m;
     for (int i = 0; i < STORY10_PARTICLE_COUNT; i++) {
         static const uint16_t ys[] = {176, 177, 0, 2, 0x0480, 0x0240, 100, 181};
@@ -396,7 +398,7 @@ TEST_F(Story10Scene, ParticleRoutineAgainstItsModel) {
         kt_story_word(im, (uint16_t)(r + 7), m.rec[i].frac);
     }
     for (int i = 0; i < 16; i++) kt_image_put(im.image, (uint16_t)(STORY10_FADE_TABLE + i), {(uint8_t)(0xD0 + i)});
-    place(im, &story10_module);
+    place(im, GetParam());
     set_word(STORY10_CAMERA_X, 0x0100);
     set_word(STORY10_CAMERA_Y, 0x0020);
     story.positions = {{0x0000, 0x0000}};
@@ -472,22 +474,29 @@ TEST_F(Story10Scene, ParticleRoutineAgainstItsModel) {
     EXPECT_EQ(m.count, 0xFFFF);
 }
 
-TEST_F(Story10Scene, TextsAndSceneHandlers) {
-    // The texts from the description: SI, CX, BX, DX, DI of each call.
-    const uint16_t texts[][6] = {
+TEST_P(Story10Scene, TextsAndSceneHandlers) {
+    // The texts from the description: SI, CX, BX, DX, DI of each call; the
+    // English build's at other SI, its first box at BX 0113h with CX 0.
+    uint16_t texts[][6] = {
         {0x06F0, 0x258E, 6, 0x0110, 0x0C03, 0x14},   {0x0717, 0x2601, 6, 0x0210, 0x0303, 0x14},
         {0x073E, 0x2623, 8, 0x020F, 0x0303, 0x14},   {0x08F5, 0x2658, 0x0A, 0x020E, 0x0303, 0x14},
         {0x08F5, 0x25D6, 0x10, 0x020B, 0x0103, 0x32}, {0x08F5, 0x268D, 6, 0x0310, 0x0303, 0x14},
         {0x08F5, 0x25B0, 2, 0x0112, 0x0C03, 0x14},   {0x08F5, 0x2743, 2, 0x0112, 0x0303, 0x14},
     };
+    const KtStoryValues& v = kt_story_overlay_of(10, GetParam());
+    if (v.english) {
+        for (int k = 0; k < 8; k++) texts[k][1] = v.en_texts[k];
+        texts[0][2] = 0;
+        texts[0][3] = 0x0113;
+    }
     size_t t = 0;
     for (uint16_t handler : {0x06F0, 0x0717, 0x073E, 0x08F5}) {
         SCOPED_TRACE(handler);
-        place(im, &story10_module);
+        place(im, GetParam());
         cpu->bp = 0x3400;  // the trigger record that was hit
         set_word(0x3408, 0x06F0);
         story.calls.clear();
-        ASSERT_TRUE(kt_far_call(*cpu, story.area, kt_story_entry(&story10_module, handler)));
+        ASSERT_TRUE(kt_far_call(*cpu, story.area, kt_story_entry(GetParam(), handler)));
         EXPECT_EQ(word(0x3408), 0x0651);  // the trigger record disarmed
         size_t i = 0;
         for (; t < 8 && texts[t][0] == handler; t++, i++) {
@@ -517,13 +526,13 @@ TEST_F(Story10Scene, TextsAndSceneHandlers) {
     };
     for (const Handler& h : handlers) {
         SCOPED_TRACE(h.off);
-        place(im, &story10_module);
+        place(im, GetParam());
         set_byte(STORY10_LIST_BYTE, 0x55);
-        host_regs(kt_story_overlay(10), 0x3400, 0, 0);
+        host_regs(kt_story_overlay_of(10, GetParam()), 0x3400, 0, 0);
         story.positions = {{0x0123, 0x0045}};
         story.at_positions = 0;
         story.calls.clear();
-        ASSERT_TRUE(kt_far_call(*cpu, story.area, kt_story_entry(&story10_module, h.off)));
+        ASSERT_TRUE(kt_far_call(*cpu, story.area, kt_story_entry(GetParam(), h.off)));
         EXPECT_EQ(kt_host_story_numbers(story), h.numbers);
         EXPECT_EQ(byte(STORY10_LIST_BYTE), h.list_byte < 0 ? 0x55 : h.list_byte);
         if (h.off == 0x08DC) continue;
@@ -533,8 +542,8 @@ TEST_F(Story10Scene, TextsAndSceneHandlers) {
     }
 }
 
-TEST_F(Story10Scene, FinaleRoutinePointsTheEventEntryAtTheRingAndWaits) {
-    place(im, &story10_module);
+TEST_P(Story10Scene, FinaleRoutinePointsTheEventEntryAtTheRingAndWaits) {
+    place(im, GetParam());
     cpu->ds = host.load;
     ASSERT_TRUE(kt_far_call(*cpu, story.area, story10_0f4c));
     EXPECT_EQ(word(STORY_EVENT_ENTRY), 0x0FA3);
@@ -551,8 +560,8 @@ TEST_F(Story10Scene, FinaleRoutinePointsTheEventEntryAtTheRingAndWaits) {
     EXPECT_EQ(story.calls[3].in.w[3], 0xA0);
 }
 
-TEST_F(Story10Scene, StartRoutine) {
-    place(im, &story10_module);
+TEST_P(Story10Scene, StartRoutine) {
+    place(im, GetParam());
     set_byte(STORY10_LIST_BYTE, 0x55);
     story.positions = {{0x1111, 0x2222}};
     cpu->dx = 0x0ACE;
@@ -581,10 +590,10 @@ TEST_F(Story10Scene, StartRoutine) {
     EXPECT_EQ(kt_host_story_numbers(story), (std::vector<uint16_t>{38}));
 }
 
-TEST_F(Story10Scene, ListingAgainstTranslation) {
+TEST_P(Story10Scene, ListingAgainstTranslation) {
     auto regs = [this](std::function<void(CpuState*)> more = nullptr) {
         return [this, more](CpuState* c) {
-            entry_regs(c, kt_story_overlay(10), 0x0400, 0x0080);
+            entry_regs(c, kt_story_overlay_of(10, GetParam()), 0x0400, 0x0080);
             if (more) more(c);
         };
     };
@@ -592,12 +601,12 @@ TEST_F(Story10Scene, ListingAgainstTranslation) {
         c->ds = host.data;
         c->flags = 0x0ED7;
     };
-    diff_expect(diff(im, &story10_module, 0x0AEA, story10_0aea, true), {{"start", regs()}});
-    diff_expect(diff(im, &story10_module, 0x0B69, story10_0b69, true), {{"camera dispatch", regs()}});
-    diff_expect(diff(im, &story10_module, 0x0F2E, story10_0f2e, true), {{"first hook", regs(hook_regs)}});
-    diff_expect(diff(im, &story10_module, 0x0F43, story10_0f43, true), {{"second hook", regs(hook_regs)}});
-    diff_expect(diff(im, &story10_module, 0x0F4B, story10_0f4b), {{"lone return", regs()}});
-    diff_expect(diff(im, &story10_module, 0x0F4C, story10_0f4c, true), {{"finale", regs()}});
+    diff_expect(diff(im, GetParam(), 0x0AEA, story10_0aea, true), {{"start", regs()}});
+    diff_expect(diff(im, GetParam(), 0x0B69, story10_0b69, true), {{"camera dispatch", regs()}});
+    diff_expect(diff(im, GetParam(), 0x0F2E, story10_0f2e, true), {{"first hook", regs(hook_regs)}});
+    diff_expect(diff(im, GetParam(), 0x0F43, story10_0f43, true), {{"second hook", regs(hook_regs)}});
+    diff_expect(diff(im, GetParam(), 0x0F4B, story10_0f4b), {{"lone return", regs()}});
+    diff_expect(diff(im, GetParam(), 0x0F4C, story10_0f4c, true), {{"finale", regs()}});
     auto ring = [&](uint16_t counter, uint16_t y, uint8_t step, uint8_t al = 0) {
         return regs([this, counter, y, step, al](CpuState* c) {
             kt_poke16(*c, kt_lin(story.area, STORY10_RING_COUNTER), counter);
@@ -606,12 +615,17 @@ TEST_F(Story10Scene, ListingAgainstTranslation) {
             rt_set_lo(&c->ax, al);
         });
     };
-    diff_expect(diff(im, &story10_module, 0x0FA3, story10_0fa3, true),
+    diff_expect(diff(im, GetParam(), 0x0FA3, story10_0fa3, true),
                 {{"AL 1", ring(10, 100, 0, 1)},
                  {"counter 38", ring(38, 100, 0)},
                  {"counter 39", ring(39, 100, 0)},
                  {"counter 60, y 174", ring(60, 174, 5)},
                  {"counter 120, y 175", ring(120, 175, 10)}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story10Scene, ::testing::Values(&story10_module, &en_story10_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

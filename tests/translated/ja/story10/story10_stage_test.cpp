@@ -23,10 +23,10 @@ enum {
     FRAMES = 200,
 };
 
-struct Story10Stage : KtStoryStage {
+struct Story10Stage : KtStoryStage, ::testing::WithParamInterface<const ModuleDescriptor*> {
     void SetUp() override {
         KtStoryStage::SetUp();
-        stage_image(10, &story10_module);
+        stage_image(10, GetParam());
         // The start as the main entry, the library's lone far return as the
         // event and clear entries, the finale as the finish entry.
         kt_story_header(im, 0x0AEA, 0x0651, 0x0651, 0x0F4C);
@@ -75,8 +75,8 @@ std::vector<std::pair<std::string, int>> runs_of(const KtStoryHost& story, const
     return runs;
 }
 
-TEST_F(Story10Stage, TheStageFollowsItsModel) {
-    kt_host_put_story(cpu, im.image, &story10_module);
+TEST_P(Story10Stage, TheStageFollowsItsModel) {
+    kt_host_put_story(cpu, im.image, GetParam());
     run_stage();
     ASSERT_GE(story.events.size(), 1u);
     EXPECT_EQ(story.events[0].what, "load 0AEA");
@@ -96,10 +96,23 @@ TEST_F(Story10Stage, TheStageFollowsItsModel) {
     std::vector<std::pair<std::string, int>> want_event = {{"event 0 0651", scene}, {"event 0 0B73", FRAMES + 1 - scene}};
     EXPECT_EQ(runs_of(story, "event 0"), want_event);
     EXPECT_EQ(frames_of(64), (std::vector<int>{2, 4, 6, 8}));
+    // The eight texts at the running build's offsets, the first box at its
+    // build's BX and CX.
+    const KtStoryValues& v = kt_story_overlay_of(10, GetParam());
+    std::vector<KtStoryCall> texts = kt_host_story_calls_of(story, 64);
+    ASSERT_EQ(texts.size(), 8u);
+    for (int i = 0; i < 8; i++) EXPECT_EQ(texts[i].in.w[4], kt_story_texts(v)[i]) << i;
+    EXPECT_EQ(texts[0].in.w[1], v.english ? 0x0113 : 0x0110);
+    EXPECT_EQ(texts[0].in.w[2], v.english ? 0 : 6);
     EXPECT_EQ(frames_of(70).front(), scene);
     EXPECT_EQ(frames_of(70).back(), scene);
     EXPECT_EQ(frames_of(68).size(), 28u);
     EXPECT_EQ(frames_of(68).front(), SECOND_HOOK + 1);
+    // Service 68 at the counts 1 to 28 with the table byte of each (the
+    // last one from 15 on).
+    std::vector<KtStoryCall> fades = kt_host_story_calls_of(story, 68);
+    ASSERT_EQ(fades.size(), 28u);
+    for (int n = 1; n <= 28; n++) EXPECT_EQ(fades[n - 1].in.w[3] & 0xFF, 0xF0 + (n < 15 ? n : 15)) << n;
     EXPECT_EQ(frames_of(51), (std::vector<int>{scene, SECOND_HOOK + 31}));
     // Spawns: the closing's, the final scene's, the finale's last one.
     std::vector<int> spawns = {CLOSING_FRAME, scene, SECOND_HOOK + 49};
@@ -115,11 +128,16 @@ TEST_F(Story10Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(hooks, (std::vector<std::string>{"hook 0F2E", "hook 0F43"}));
 }
 
-TEST_F(Story10Stage, TranslatedAndInterpretedRunsAgree) {
+TEST_P(Story10Stage, TranslatedAndInterpretedRunsAgree) {
     // Only the lone returns of the header words and of the disarmed record.
     expect_runs_agree({0x0651, 0x0652});
 }
 
-TEST_F(Story10Stage, RegistersOutsideTheRelianceTableMayChange) { expect_marked_run_agrees(); }
+TEST_P(Story10Stage, RegistersOutsideTheRelianceTableMayChange) { expect_marked_run_agrees(); }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story10Stage, ::testing::Values(&story10_module, &en_story10_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

@@ -100,6 +100,108 @@ TEST_P(Story4Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(kt_story_events_of(story, {"clear", "finish"}), (std::vector<std::string>{"clear 08AC", "finish 05D9"}));
 }
 
+// The run against a model of the overlay's steps: the start's services,
+// the animation step on every pass (the gated blocks only when service 44
+// answered a nonzero DL), the closing after 06F1h's position, and 094Dh's
+// text with its service-71 loop.
+TEST_P(Story4Stage, TheRunFollowsTheOverlaysSteps) {
+    kt_host_put_story(cpu, im.image, GetParam());
+    run_stage();
+    using namespace kt_call;
+    std::vector<KtStoryCall> top;
+    for (const KtStoryCall& c : story.calls)
+        if (c.depth == 0) top.push_back(c);
+    // The animation steps, one in the start and one per pass: 44, the six
+    // gated calls when it answered 1, the one-cell block, the three cells.
+    const int steps = FRAMES + 2;
+    size_t i = 0;
+    int f = 0;
+    uint8_t one = 2, three = 9;
+    for (int st = 0; st < steps; st++) {
+        SCOPED_TRACE(st);
+        while (i < top.size() && top[i].number != 44) i++;
+        ASSERT_LT(i, top.size());
+        i++;
+        if (answers_44[st]) {
+            for (int k = 0; k < 6; k++, i++) {
+                ASSERT_EQ(top[i].number, 37) << k;
+                int block = k < 3 ? f : 3 - f;
+                EXPECT_EQ(si(top[i]), STORY4_PATTERN_DATA + 0x3C0 * block + 0x140 * (k % 3)) << k;
+                EXPECT_EQ(dx(top[i]), (k < 3 ? 0xFD : 0xF7 - 3) + k) << k;
+            }
+            f = (f + 1) & 3;
+        }
+        one = (uint8_t)((one + 1) & 3);
+        ASSERT_EQ(top[i].number, 37);
+        EXPECT_EQ(si(top[i]), STORY4_ONE_CELL + 0x140 * (one >> 1));
+        EXPECT_EQ(dx(top[i]) & 0xFF, 0xF6);
+        i++;
+        three = (uint8_t)((three + 1) % 12);
+        const uint16_t tables[3] = {STORY4_CELLS_1, STORY4_CELLS_2, STORY4_CELLS_3};
+        for (int k = 0; k < 3; k++, i++) {
+            ASSERT_EQ(top[i].number, 37) << k;
+            EXPECT_EQ(si(top[i]), 0x2000 + (tables[k] + 2 * (three >> 2) - STORY4_CELLS_1) / 2) << k;
+            EXPECT_EQ(dx(top[i]) & 0xFF, 0xF5 - k) << k;
+        }
+        if (st == 0) {
+            // The start's own sequence follows its animation step.
+            std::vector<uint16_t> rest;
+            for (size_t k = i; k < frame_start[0]; k++) rest.push_back(story.calls[k].number);
+            EXPECT_EQ(rest, (std::vector<uint16_t>{39, 77, 43, 4, 2, 13, 24, 17, 18, 0}));
+            EXPECT_EQ(dx(top[i + 1]), 0xFFFF);
+            EXPECT_EQ(dx(top[i + 2]) & 0xFF, 1);
+            EXPECT_EQ(cx(top[i + 3]), 0x0024);
+            EXPECT_EQ(dx(top[i + 3]), 0x0090);
+            EXPECT_EQ(cx(top[i + 4]), 0x0078);
+            EXPECT_EQ(dx(top[i + 4]), 0x06C0);
+        }
+    }
+    // 06F1h at frame 5: 19, then 9 at the closing's position.
+    std::vector<KtStoryCall> nines = kt_host_story_calls_of(story, 9);
+    ASSERT_EQ(nines.size(), 1u);
+    EXPECT_EQ(cx(nines[0]), 0x0078);
+    EXPECT_EQ(dx(nines[0]), 0x0190);
+    // The closing at its position, once: its services with the running
+    // build's texts, the object at (00A0h, 01E0h).
+    auto others = [this](int fr) {
+        std::vector<KtStoryCall> n;
+        for (size_t k = frame_start[fr]; k < frame_start[fr + 1]; k++)
+            if (story.calls[k].number != 37 && story.calls[k].number != 38 && story.calls[k].number != 44)
+                n.push_back(story.calls[k]);
+        return n;
+    };
+    std::vector<KtStoryCall> closing = others(CLOSING_FRAME);
+    std::vector<uint16_t> numbers;
+    for (const KtStoryCall& c : closing) numbers.push_back(c.number);
+    EXPECT_EQ(numbers, (std::vector<uint16_t>{15, 8, 14, 14, 14, 21, 17, 18, 64, 64, 64, 16, 6, 76, 27}));
+    const uint16_t* texts = kt_story_texts(kt_story_overlay_of(4, GetParam()));
+    if (numbers.size() == 15) {
+        for (int k = 0; k < 3; k++) EXPECT_EQ(si(closing[8 + k]), texts[k]) << k;
+        EXPECT_EQ(cx(closing[11]), 0x00A0);
+        EXPECT_EQ(di(closing[11]), 0x01E0);
+    }
+    for (int fr : {20, 21, CLOSING_FRAME + 1}) EXPECT_TRUE(others(fr).empty()) << fr;
+    // 094Dh at frame 10: its text, 20 passes of 48, 71 (DX 8), 48, 71 (0),
+    // 48, 71 (4), 48, 71 (2), 22; then 71 (0) and 47 with DL = 0.
+    std::vector<KtStoryCall> scene = others(10);
+    std::vector<uint16_t> want = {64};
+    for (int k = 0; k < 20; k++)
+        for (uint16_t n : {48, 71, 48, 71, 48, 71, 48, 71, 22}) want.push_back(n);
+    want.push_back(71);
+    want.push_back(47);
+    numbers.clear();
+    for (const KtStoryCall& c : scene) numbers.push_back(c.number);
+    EXPECT_EQ(numbers, want);
+    if (numbers == want) {
+        EXPECT_EQ(si(scene[0]), texts[3]);
+        const uint16_t dxs[4] = {8, 0, 4, 2};
+        for (int k = 0; k < 20; k++)
+            for (int j = 0; j < 4; j++) EXPECT_EQ(dx(scene[1 + 9 * k + 2 * j + 1]), dxs[j]) << k << " " << j;
+        EXPECT_EQ(dx(scene[want.size() - 2]), 0);
+        EXPECT_EQ(dx(scene.back()) & 0xFF, 0);
+    }
+}
+
 TEST_P(Story4Stage, TranslatedAndInterpretedRunsAgree) {
     kt_story_expect_same_runs(child(GetParam(), false, true), child(&no_entries, false, true), {0x061D, 0x061E});
 }

@@ -160,6 +160,24 @@ TEST_P(Story5Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(word(STORY5_SPRITE_Y), 0x9F);
     EXPECT_EQ(byte(STORY5_SPRITE_STEP), 10);
     EXPECT_EQ(frames_of(64), (std::vector<int>{50}));
+    // The scene's six texts at the running build's offsets.
+    std::vector<KtStoryCall> texts = kt_host_story_calls_of(story, 64);
+    ASSERT_EQ(texts.size(), 6u);
+    for (int k = 0; k < 6; k++) EXPECT_EQ(si(texts[k]), kt_story_texts(kt_story_overlay_of(5, GetParam()))[k]) << k;
+    // The ring on each event call with AL = 0 once the scene set it, against
+    // its model (the sprite falling to 9Fh); the calls with AL = 1 draw
+    // nothing.
+    KtRingTables tables = kt_ring_tables();
+    KtRingModel ring{&tables, 0x28, 0x52, 0x9F, false, 0, 0x28, 0x40, 0};
+    std::vector<KtRingSprite> want_ring;
+    int al0 = 0;
+    for (const std::string& e : kt_story_events_of(story, {"event 0 0B43"})) {
+        (void)e;
+        al0++;
+        for (const KtRingSprite& r : kt_ring_step(ring)) want_ring.push_back(r);
+    }
+    EXPECT_GE(al0, 140);
+    kt_ring_expect(kt_host_story_calls_of(story, 61), want_ring);
     // Disarmed: the handlers of 67 and 22, the changes of part, reset-then-7;
     // the switches, the scene and the intro stay armed.
     uint16_t trig = word(8);

@@ -11,8 +11,8 @@ namespace {
 // Host answers kept in its data segment (restored for the second run).
 enum : uint16_t { ANSWER_38 = 0x7000 };
 
-struct Story6Diff : KtStoryTest {
-    KtStoryImage im = kt_story_scene_image(kt_story_overlay(6), kt_story_scene_listing_of(6), 6);
+struct Story6Diff : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay_of(6, GetParam()), kt_story_scene_listing_of(6), 6);
 
     void SetUp() override {
         KtStoryTest::SetUp();
@@ -30,7 +30,7 @@ struct Story6Diff : KtStoryTest {
 
     // DH 34h reaches the effect loop's service 54.
     std::function<void(CpuState*)> regs(std::function<void(CpuState*)> more = nullptr) {
-        return entry_regs(kt_story_overlay(6), [more](CpuState* c) {
+        return entry_regs(kt_story_overlay_of(6, GetParam()), [more](CpuState* c) {
             kt_host_set_byte(c, ANSWER_38, 0);
             c->dx = 0x3480;
             if (more) more(c);
@@ -50,25 +50,25 @@ struct Story6Diff : KtStoryTest {
     }
 };
 
-TEST_F(Story6Diff, HandlersStartAndClosing) {
+TEST_P(Story6Diff, HandlersStartAndClosing) {
     const struct {
         uint16_t at;
         TranslatedFn fn;
     } handlers[5] = {{0x071C, story6_071c}, {0x073F, story6_073f}, {0x0762, story6_0762},
                      {0x0785, story6_0785}, {0x07A8, story6_07a8}};
     for (const auto& h : handlers)
-        diff_expect(diff(im, &story6_module, h.at, h.fn, true), {{"sequence handler", counters({0, 3, 0, 7, 0})}});
-    diff_expect(diff(im, &story6_module, 0x08E9, story6_08e9, true), {{"start", regs()}});
-    diff_expect(diff(im, &story6_module, 0x0970, story6_0970, true),
+        diff_expect(diff(im, GetParam(), h.at, h.fn, true), {{"sequence handler", counters({0, 3, 0, 7, 0})}});
+    diff_expect(diff(im, GetParam(), 0x08E9, story6_08e9, true), {{"start", regs()}});
+    diff_expect(diff(im, GetParam(), 0x0970, story6_0970, true),
                 {{"flag 0", poke8(STORY6_FLAG_10, 0)}, {"phase 3", poke8(STORY6_EFFECT_PHASE, 3)}});
-    diff_expect(diff(im, &story6_module, 0x07CB, story6_07cb, true),
+    diff_expect(diff(im, GetParam(), 0x07CB, story6_07cb, true),
                 {{"closing", regs()},
                  {"story value 1", regs([](CpuState* c) { kt_host_set_byte(c, ANSWER_38, 1); })},
                  {"story value 2", regs([](CpuState* c) { kt_host_set_byte(c, ANSWER_38, 2); })}});
 }
 
-TEST_F(Story6Diff, SequencesAndTheirSteps) {
-    diff_expect(diff(im, &story6_module, 0x097A, story6_097a, true),
+TEST_P(Story6Diff, SequencesAndTheirSteps) {
+    diff_expect(diff(im, GetParam(), 0x097A, story6_097a, true),
                 {{"all idle", counters({0, 0, 0, 0, 0})},
                  {"first step", counters({1, 0, 0, 0, 0})},
                  {"two side by side", counters({0, 4, 0, 7, 0})},
@@ -81,22 +81,22 @@ TEST_F(Story6Diff, SequencesAndTheirSteps) {
                              c->si = 0x0022;
                              c->di = 0x00AC;
                          })});
-    diff_expect(diff(im, &story6_module, 0x09DD, story6_09dd), steps);
+    diff_expect(diff(im, GetParam(), 0x09DD, story6_09dd), steps);
     std::vector<KtDiffCase> phases;
     for (uint8_t p : {0, 2, 3, 0xFF}) phases.push_back({"phase " + std::to_string(p), poke8(STORY6_EFFECT_PHASE, p)});
-    diff_expect(diff(im, &story6_module, 0x0A24, story6_0a24), phases);
-    diff_expect(diff(im, &story6_module, 0x0A0D, story6_0a0d), {{"flag 1", poke8(STORY6_FLAG_10, 1)}});
+    diff_expect(diff(im, GetParam(), 0x0A24, story6_0a24), phases);
+    diff_expect(diff(im, GetParam(), 0x0A0D, story6_0a0d), {{"flag 1", poke8(STORY6_FLAG_10, 1)}});
 }
 
-TEST_F(Story6Diff, SceneWithTexts) {
-    diff_expect(diff(im, &story6_module, 0x0A4D, story6_0a4d, true), {{"scene", regs()}});
+TEST_P(Story6Diff, SceneWithTexts) {
+    diff_expect(diff(im, GetParam(), 0x0A4D, story6_0a4d, true), {{"scene", regs()}});
 }
 
-TEST_F(Story6Diff, RingEvent) {
+TEST_P(Story6Diff, RingEvent) {
     auto ring = [this](uint16_t c, uint16_t y, uint8_t step, uint8_t al = 0) {
-        return ring_input(kt_story_overlay(6), {STORY6_RING_COUNTER, STORY6_SPRITE_Y, STORY6_SPRITE_STEP}, c, y, step, al);
+        return ring_input(kt_story_overlay_of(6, GetParam()), {STORY6_RING_COUNTER, STORY6_SPRITE_Y, STORY6_SPRITE_STEP}, c, y, step, al);
     };
-    diff_expect(diff(im, &story6_module, 0x0BA5, story6_0ba5, true),
+    diff_expect(diff(im, GetParam(), 0x0BA5, story6_0ba5, true),
                 {{"AL 1", ring(10, 100, 0, 1)},
                  {"c 39", ring(39, 100, 0)},
                  {"c 40", ring(40, 100, 0)},
@@ -106,5 +106,10 @@ TEST_F(Story6Diff, RingEvent) {
                  {"step 10", ring(63, 175, 10)},
                  {"c 120", ring(120, 175, 9)}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story6Diff, ::testing::Values(&story6_module, &en_story6_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 namespace {
 
-struct Story7Diff : KtStoryTest {
-    KtStoryImage im = kt_story_scene_image(kt_story_overlay(7), kt_story_scene_listing_of(7), 7);
+struct Story7Diff : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay_of(7, GetParam()), kt_story_scene_listing_of(7), 7);
 
     void SetUp() override {
         KtStoryTest::SetUp();
@@ -26,28 +26,28 @@ struct Story7Diff : KtStoryTest {
     }
 
     std::function<void(CpuState*)> regs(std::function<void(CpuState*)> more = nullptr) {
-        return entry_regs(kt_story_overlay(7), more);
+        return entry_regs(kt_story_overlay_of(7, GetParam()), more);
     }
-    std::function<void(CpuState*)> poke8(uint16_t off, uint8_t v) { return entry_poke8(kt_story_overlay(7), off, v); }
+    std::function<void(CpuState*)> poke8(uint16_t off, uint8_t v) { return entry_poke8(kt_story_overlay_of(7, GetParam()), off, v); }
 };
 
-TEST_F(Story7Diff, StartClosingAndPerFrame) {
-    diff_expect(diff(im, &story7_module, 0x07DB, story7_07db, true), {{"start", regs()}});
-    diff_expect(diff(im, &story7_module, 0x0892, story7_0892, true),
+TEST_P(Story7Diff, StartClosingAndPerFrame) {
+    diff_expect(diff(im, GetParam(), 0x07DB, story7_07db, true), {{"start", regs()}});
+    diff_expect(diff(im, GetParam(), 0x0892, story7_0892, true),
                 {{"flag 0", poke8(STORY7_FLAG_10, 0)}, {"flag 1", poke8(STORY7_FLAG_10, 1)}});
-    diff_expect(diff(im, &story7_module, 0x06C7, story7_06c7), {{"closing", regs()}});
+    diff_expect(diff(im, GetParam(), 0x06C7, story7_06c7), {{"closing", regs()}});
     std::vector<KtDiffCase> cells;
     for (uint8_t p : {0, 3, 4, 7})
         cells.push_back({"phase " + std::to_string(p), poke8(STORY7_CELL_PHASE, p)});
-    diff_expect(diff(im, &story7_module, 0x08BA, story7_08ba), cells);
-    diff_expect(diff(im, &story7_module, 0x089D, story7_089d), {{"per frame", regs()}});
+    diff_expect(diff(im, GetParam(), 0x08BA, story7_08ba), cells);
+    diff_expect(diff(im, GetParam(), 0x089D, story7_089d), {{"per frame", regs()}});
 }
 
-TEST_F(Story7Diff, SceneWithTexts) {
-    diff_expect(diff(im, &story7_module, 0x08F3, story7_08f3, true), {{"scene", regs()}});
+TEST_P(Story7Diff, SceneWithTexts) {
+    diff_expect(diff(im, GetParam(), 0x08F3, story7_08f3, true), {{"scene", regs()}});
 }
 
-TEST_F(Story7Diff, RingEventInItsServiceThreeForm) {
+TEST_P(Story7Diff, RingEventInItsServiceThreeForm) {
     const RingVars vars = {STORY7_RING_COUNTER, STORY7_SPRITE_Y, STORY7_SPRITE_STEP};
     const struct {
         const char* name;
@@ -64,9 +64,14 @@ TEST_F(Story7Diff, RingEventInItsServiceThreeForm) {
     };
     for (const auto& k : cases) {
         story.cx_3 = k.cx_3;
-        diff_expect(diff(im, &story7_module, 0x09DF, story7_09df, true),
-                    {{k.name, ring_input(kt_story_overlay(7), vars, k.t, k.y, k.step, k.al)}});
+        diff_expect(diff(im, GetParam(), 0x09DF, story7_09df, true),
+                    {{k.name, ring_input(kt_story_overlay_of(7, GetParam()), vars, k.t, k.y, k.step, k.al)}});
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story7Diff, ::testing::Values(&story7_module, &en_story7_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

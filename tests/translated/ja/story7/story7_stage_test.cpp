@@ -16,9 +16,9 @@ namespace {
 
 enum { FRAMES = 50 };
 
-struct Story7Stage : KtStoryTest {
-    KtStoryImage im = kt_story_scene_image(kt_story_overlay(7), kt_story_scene_listing_of(7), 7);
-    ModuleDescriptor no_entries = kt_story_no_entries(&story7_module);
+struct Story7Stage : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
+    KtStoryImage im = kt_story_scene_image(kt_story_overlay_of(7, GetParam()), kt_story_scene_listing_of(7), 7);
+    ModuleDescriptor no_entries = kt_story_no_entries(GetParam());
     std::vector<size_t> frame_start;  // index into story.calls where each frame begins
 
     void SetUp() override {
@@ -47,8 +47,8 @@ struct Story7Stage : KtStoryTest {
     std::vector<int> frames_of(uint16_t n) { return kt_story_frames_of(story, frame_start, n); }
 };
 
-TEST_F(Story7Stage, TheStageFollowsItsModel) {
-    kt_host_put_story(cpu, im.image, &story7_module);
+TEST_P(Story7Stage, TheStageFollowsItsModel) {
+    kt_host_put_story(cpu, im.image, GetParam());
     run_stage();
     ASSERT_GE(story.events.size(), 1u);
     EXPECT_EQ(story.events[0].what, "load 07DB");
@@ -73,6 +73,11 @@ TEST_F(Story7Stage, TheStageFollowsItsModel) {
                 break;
             }
     }
+    // The four texts at the running build's offsets.
+    std::vector<uint16_t> texts;
+    for (const KtStoryCall& c : kt_host_story_calls_of(story, 64)) texts.push_back(c.in.w[4]);
+    const uint16_t* t = kt_story_texts(kt_story_overlay_of(7, GetParam()));
+    EXPECT_EQ(texts, std::vector<uint16_t>(t, t + 4));
     // The scene's 140 waits ran the ring to its end.
     EXPECT_EQ(word(STORY_EVENT_ENTRY), 0x09DF);
     EXPECT_EQ(word(STORY7_RING_COUNTER), 120);
@@ -88,6 +93,21 @@ TEST_F(Story7Stage, TheStageFollowsItsModel) {
     }
     EXPECT_EQ(rings, 39 * 12);
     EXPECT_EQ(picked, 102);
+    // Each single sprite right after its service 3, which answered CX = 40:
+    // BL = 6 + 11 + the step (0 to 10), CX = 30.
+    int singles = 0;
+    for (size_t i = 1; i < story.calls.size(); i++) {
+        const KtStoryCall& c = story.calls[i];
+        if (c.number != 61 || c.in.w[1] <= 4) continue;
+        singles++;
+        EXPECT_EQ(story.calls[i - 1].number, 3) << i;
+        EXPECT_EQ(story.calls[i - 1].out.w[2], 40) << i;
+        EXPECT_EQ(c.in.w[1], (story.calls[i - 1].in.w[1] & 0xFF) + 11) << i;  // BH 0
+        EXPECT_GE(c.in.w[1], 17) << i;
+        EXPECT_LE(c.in.w[1], 27) << i;
+        EXPECT_EQ(c.in.w[2], 30) << i;
+    }
+    EXPECT_GE(singles, 102);
     // The closing's five objects at service 1's position + the table's offsets.
     const uint16_t off[5][2] = {{0x28, 0x78}, {0x10, 0x78}, {0x40, 0x78}, {0x1C, 0x46}, {0x34, 0x46}};
     std::vector<KtStoryCall> spawns = kt_host_story_calls_of(story, 16);
@@ -110,8 +130,8 @@ TEST_F(Story7Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(last, (std::vector<std::string>{"clear 05C1", "finish 089B"}));
 }
 
-TEST_F(Story7Stage, TranslatedAndInterpretedRunsAgree) {
-    KtChild native = stage_child(&story7_module, false, true);
+TEST_P(Story7Stage, TranslatedAndInterpretedRunsAgree) {
+    KtChild native = stage_child(GetParam(), false, true);
     KtChild interp = stage_child(&no_entries, false, true);
     // In the translated run only the lone returns of disarmed records run
     // in the interpreter.
@@ -119,10 +139,15 @@ TEST_F(Story7Stage, TranslatedAndInterpretedRunsAgree) {
     EXPECT_NE(native.err.find("not recompiled"), std::string::npos);
 }
 
-TEST_F(Story7Stage, RegistersOutsideTheRelianceTableMayChange) {
-    KtChild plain = stage_child(&story7_module, false, false);
-    KtChild marked = stage_child(&story7_module, true, false);
+TEST_P(Story7Stage, RegistersOutsideTheRelianceTableMayChange) {
+    KtChild plain = stage_child(GetParam(), false, false);
+    KtChild marked = stage_child(GetParam(), true, false);
     kt_story_expect_same_runs(plain, marked, {0x0605, 0x0606});
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story7Stage, ::testing::Values(&story7_module, &en_story7_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

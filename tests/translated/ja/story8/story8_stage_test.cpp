@@ -16,10 +16,10 @@ namespace {
 
 enum { FRAMES = 50 };
 
-struct Story8Stage : KtStoryStage {
+struct Story8Stage : KtStoryStage, ::testing::WithParamInterface<const ModuleDescriptor*> {
     void SetUp() override {
         KtStoryStage::SetUp();
-        stage_image(8, &story8_module);
+        stage_image(8, GetParam());
         kt_story_header(im, 0x09C1, 0x0A5E, 0x05DF, 0x0B6E);
         // A camera cell whose handler is the alternation (x SHR 2 = the frame).
         kt_story_camera_events(im, 0, {{12, 0, 0x0A5F}});
@@ -56,8 +56,8 @@ struct Story8Stage : KtStoryStage {
     }
 };
 
-TEST_F(Story8Stage, TheStageFollowsItsModel) {
-    kt_host_put_story(cpu, im.image, &story8_module);
+TEST_P(Story8Stage, TheStageFollowsItsModel) {
+    kt_host_put_story(cpu, im.image, GetParam());
     run_stage();
     ASSERT_GE(story.events.size(), 1u);
     EXPECT_EQ(story.events[0].what, "load 09C1");
@@ -86,9 +86,42 @@ TEST_F(Story8Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(frames_of(54), range(0, 19));
     EXPECT_EQ(frames_of(9), range(0, 20, range(40, FRAMES)));  // 0770h's own 9 in frame 20
     EXPECT_EQ(frames_of(61), range(20, 39));
+    // The object list in phase 1: each record at its position less the
+    // saved camera (4f, 0), y + 0Fh, pattern 0500h + its word.
+    for (int f = 20; f < 30; f++) {
+        std::vector<std::vector<uint16_t>> got;
+        for (size_t i = frame_start[f]; i < frame_start[f + 1]; i++)
+            if (story.calls[i].number == 61)
+                got.push_back({story.calls[i].in.w[1], story.calls[i].in.w[2], story.calls[i].in.w[3]});
+        EXPECT_EQ(got, (std::vector<std::vector<uint16_t>>{{0x0501, (uint16_t)(0x0100 - 4 * f), 0x4F},
+                                                            {0x0502, (uint16_t)(0x0180 - 4 * f), 0x6F}}))
+            << f;
+    }
     EXPECT_EQ(frames_of(2), (std::vector<int>{10, 15, 20, 40, 45}));  // 06F2h at 25 does nothing
     EXPECT_EQ(frames_of(64), (std::vector<int>{30}));
     EXPECT_EQ(frames_of(16), (std::vector<int>{40}));
+    // The scene's five texts at the running build's offsets (the finish
+    // word runs the scene again after the clear).
+    std::vector<KtStoryCall> texts = kt_host_story_calls_of(story, 64);
+    ASSERT_EQ(texts.size(), 10u);
+    const uint16_t* t = kt_story_texts(kt_story_overlay_of(8, GetParam()));
+    for (int i = 0; i < 5; i++) EXPECT_EQ(texts[i].in.w[4], t[i]) << i;
+    EXPECT_EQ(texts[3].in.w[1], kt_story_overlay_of(8, GetParam()).english ? 0x0210 : 0x0410);
+    // The closing's ten objects at service 2's position (40h, 100h): the
+    // first two at their offsets, seven more one x to the left each at the
+    // y the previous spawn answered in DI, the last at its own offsets.
+    std::vector<KtStoryCall> spawns = kt_host_story_calls_of(story, 16);
+    ASSERT_EQ(spawns.size(), 10u);
+    EXPECT_EQ(spawns[0].in.w[2], 0x40 + 0x32);
+    EXPECT_EQ(spawns[0].in.w[5], 0x100 + 0x4D);
+    EXPECT_EQ(spawns[1].in.w[2], 0x40 + 0x3A);
+    EXPECT_EQ(spawns[1].in.w[5], 0x100 + 0x3B);
+    for (int i = 2; i < 9; i++) {
+        EXPECT_EQ(spawns[i].in.w[2], 0x40 + 0x3A - (i - 1)) << i;
+        EXPECT_EQ(spawns[i].in.w[5], spawns[i - 1].out.w[5]) << i;
+    }
+    EXPECT_EQ(spawns[9].in.w[2], 0x40 + 0x50);
+    EXPECT_EQ(spawns[9].in.w[5], 0x100 + 0xC0);
     EXPECT_EQ(byte(STORY8_SCENE_STATE), 2);
     EXPECT_EQ(word(STORY_EVENT_ENTRY), 0x0C7A);  // the finish word ran the text scene again
     EXPECT_EQ(word(STORY8_RING_COUNTER), 120);
@@ -102,11 +135,16 @@ TEST_F(Story8Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(last, (std::vector<std::string>{"clear 05DF", "finish 0B6E"}));
 }
 
-TEST_F(Story8Stage, TranslatedAndInterpretedRunsAgree) {
+TEST_P(Story8Stage, TranslatedAndInterpretedRunsAgree) {
     // Only the lone return of disarmed trigger records runs in the interpreter.
     expect_runs_agree({0x0623});
 }
 
-TEST_F(Story8Stage, RegistersOutsideTheRelianceTableMayChange) { expect_marked_run_agrees(); }
+TEST_P(Story8Stage, RegistersOutsideTheRelianceTableMayChange) { expect_marked_run_agrees(); }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story8Stage, ::testing::Values(&story8_module, &en_story8_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace

@@ -16,14 +16,15 @@ TEST(Story9Module, DescriptorWithTheRowsBytesFromTheListing) {
     EXPECT_EQ(STORY9_ENTRY_COUNT, 27);
     std::vector<KtCodeBytes> known;
     for (const KtEntryRow& r : rows) {
-        // 0C08h (MOV DX,0E4Bh; MOV AX,CS; MOV DS,AX; then 0C0Fh's MOV AX,18h)
-        // does not give its stated hash: the row keeps the stated value.
-        if (r.off == 0x0C08) continue;
         size_t len = r.off == 0x0C54 ? 1 : r.off == 0x0CF5 ? 4 : 8;
         known.push_back({0, r.off, KtBytes(code.begin() + r.off, code.begin() + r.off + len)});
     }
     kt_expect_module(&story9_module, "STORY9.COM", 0, 0x1d8dd9bc7db84e65ull, 0xFFFFFFFCu,
                      kt_with_code_bytes(rows, known));
+    // 0C08h sets DS through DX before DX gets service 24's data offset:
+    // MOV DX,CS; MOV DS,DX; MOV DX,0E4Bh.
+    EXPECT_EQ(KtBytes(code.begin() + 0x0C08, code.begin() + 0x0C0F),
+              (KtBytes{0x8C, 0xCA, 0x8E, 0xDA, 0xBA, 0x4B, 0x0E}));
     // 0C0Fh is the start routine's service 24 (MOV AX,18h; CALL call_host; MOV DX,0E1Ch).
     EXPECT_EQ(KtBytes(code.begin() + 0x0C0F, code.begin() + 0x0C17),
               (KtBytes{0xB8, 0x18, 0x00, 0xE8, 0xF3, 0xF8, 0xBA, 0x1C}));

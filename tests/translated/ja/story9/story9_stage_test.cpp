@@ -17,10 +17,10 @@ namespace {
 
 enum { FRAMES = 40 };
 
-struct Story9Stage : KtStoryStage {
+struct Story9Stage : KtStoryStage, ::testing::WithParamInterface<const ModuleDescriptor*> {
     void SetUp() override {
         KtStoryStage::SetUp();
-        stage_image(9, &story9_module);
+        stage_image(9, GetParam());
         kt_story_header(im, 0x0BCC, 0x0C54, 0x05F3, 0x0CF5);
         // The closing's cell at frame 5 (camera x 20, not 0) in list 0 and at
         // (0, 10h) in list 2, which 07C3h selects (service 39 with DL 2).
@@ -40,8 +40,8 @@ struct Story9Stage : KtStoryStage {
     }
 };
 
-TEST_F(Story9Stage, TheStageFollowsItsModel) {
-    kt_host_put_story(cpu, im.image, &story9_module);
+TEST_P(Story9Stage, TheStageFollowsItsModel) {
+    kt_host_put_story(cpu, im.image, GetParam());
     run_stage();
     ASSERT_GE(story.events.size(), 1u);
     EXPECT_EQ(story.events[0].what, "load 0BCC");
@@ -58,10 +58,40 @@ TEST_F(Story9Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(byte(STORY9_PHASE), (steps - 1) & 3);
     EXPECT_EQ(kt_host_story_calls_of(story, 37).size(), (size_t)(7 * steps + 6 * (steps - 1)));
     EXPECT_EQ(frames_of(19), (std::vector<int>{10, 30}));
+    // 0702h at frame 10: service 19 with DL 7, then 9 at (0, 10h), the
+    // position the closing waits for.
+    std::vector<KtStoryCall> in_10(story.calls.begin() + (long)frame_start[10],
+                                   story.calls.begin() + (long)frame_start[11]);
+    size_t at19 = 0;
+    while (at19 + 1 < in_10.size() && in_10[at19].number != 19) at19++;
+    ASSERT_LT(at19 + 1, in_10.size());
+    EXPECT_EQ(in_10[at19].in.w[3] & 0xFF, 7);
+    EXPECT_EQ(in_10[at19 + 1].number, 9);
+    EXPECT_EQ(in_10[at19 + 1].in.w[2], 0);
+    EXPECT_EQ(in_10[at19 + 1].in.w[3], 0x10);
     EXPECT_EQ(frames_of(29), (std::vector<int>{20, 30}));
     EXPECT_EQ(frames_of(7), (std::vector<int>{20, 30, 35}));
     EXPECT_EQ(frames_of(64), (std::vector<int>{FRAMES}));
     EXPECT_EQ(frames_of(16), (std::vector<int>{FRAMES}));
+    // The closing at the saved camera (0, 10h): 18 calls of 12 with DI = 1
+    // to 12h, the nine texts of the running build, the object at (28h, 60h),
+    // service 27 at (0, 10h).
+    std::vector<KtStoryCall> twelves = kt_host_story_calls_of(story, 12);
+    ASSERT_EQ(twelves.size(), 18u);
+    for (int k = 0; k < 18; k++) EXPECT_EQ(twelves[k].in.w[5], k + 1) << k;
+    const KtStoryValues& v = kt_story_overlay_of(9, GetParam());
+    std::vector<KtStoryCall> texts = kt_host_story_calls_of(story, 64);
+    ASSERT_EQ(texts.size(), 9u);
+    for (int i = 0; i < 9; i++) EXPECT_EQ(texts[i].in.w[4], kt_story_texts(v)[i]) << i;
+    EXPECT_EQ(texts[0].in.w[1], v.english ? 0x010D : 0x010A);
+    EXPECT_EQ(texts[4].in.w[1], v.english ? 0x0103 : 0x0105);
+    std::vector<KtStoryCall> spawn = kt_host_story_calls_of(story, 16), end = kt_host_story_calls_of(story, 27);
+    ASSERT_EQ(spawn.size(), 1u);
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(spawn[0].in.w[2], 0x28);
+    EXPECT_EQ(spawn[0].in.w[5], 0x60);
+    EXPECT_EQ(end[0].in.w[1], 0);
+    EXPECT_EQ(end[0].in.w[5], 0x10);
     EXPECT_EQ(byte(STORY9_LIST_BYTE), 2);
     uint16_t trig = word(8);
     for (int i = 0; i < 4; i++) EXPECT_EQ(word((uint16_t)(trig + 10 * i + 8)), 0x0637) << i;
@@ -73,11 +103,16 @@ TEST_F(Story9Stage, TheStageFollowsItsModel) {
     EXPECT_EQ(last, (std::vector<std::string>{"clear 05F3", "finish 0CF5"}));
 }
 
-TEST_F(Story9Stage, TranslatedAndInterpretedRunsAgree) {
+TEST_P(Story9Stage, TranslatedAndInterpretedRunsAgree) {
     // Only the lone returns of disarmed records run in the interpreter.
     expect_runs_agree({0x0637, 0x0638});
 }
 
-TEST_F(Story9Stage, RegistersOutsideTheRelianceTableMayChange) { expect_marked_run_agrees(); }
+TEST_P(Story9Stage, RegistersOutsideTheRelianceTableMayChange) { expect_marked_run_agrees(); }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Story9Stage, ::testing::Values(&story9_module, &en_story9_module),
+                         [](const ::testing::TestParamInfo<const ModuleDescriptor*>& i) {
+                             return std::string(kt_story_build_name(i.param));
+                         });
 
 }  // namespace
