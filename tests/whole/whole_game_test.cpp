@@ -46,17 +46,6 @@ void report_first_tone() {
     fflush(stdout);
 }
 
-// A scheduler probe: one line "frame F HASH" per emulated frame, the
-// FNV-1a of the picture as the CPU renderer makes it.
-int32_t hashed_frame = -1;
-void hash_frames(CpuState*, uint32_t, uint64_t) {
-    int32_t f = pc98_frame_counter();
-    if (f == hashed_frame) return;
-    hashed_frame = f;
-    const CpuFrame* frame = video_render_cpu_frame();
-    printf("frame %d %016llx\n", (int)f, (unsigned long long)rt_fnv1a(frame->rgb, sizeof frame->rgb));
-}
-
 // A scheduler probe: while the main program is loaded, one line a frame
 // "stage F camera-x player-x player-y health lives score gauge energy
 // cleared stage | slot:type:x:y ..." of its data segment (the records in
@@ -80,6 +69,26 @@ void stage_frames(CpuState* cpu, uint32_t, uint64_t) {
             printf(" %d:%u:%u:%u", slot, b((uint16_t)(r + 14)), w((uint16_t)(r + 42)), w((uint16_t)(r + 46)));
     }
     printf("\n");
+}
+
+// The one strip where the two graphics drivers' pictures differ by their
+// own descriptions: the first 32 pixels of line 192, where the GRCG
+// driver's map draw leaves what the last cell of line 191 wrote past the
+// line's end and the EGC driver puts back what was there.
+enum { OVERFLOW_LINE = 192, OVERFLOW_PIXELS = 32 };
+
+// A scheduler probe: the stage line of stage_frames each frame, and one
+// line "shown F HASH" whenever the page shown has changed (the page flip of
+// the frame's picture, done drawing): the FNV-1a of the picture as the CPU
+// renderer makes it, the overflow strip left out.
+int32_t shown_page = -1;
+void shown_pictures(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    if (video_vram.display_page == shown_page) return;
+    shown_page = video_vram.display_page;
+    CpuFrame* frame = video_render_cpu_frame();
+    memset(frame->rgb[OVERFLOW_LINE], 0, OVERFLOW_PIXELS * 3);
+    printf("shown %d %016llx\n", (int)pc98_frame_counter(), (unsigned long long)rt_fnv1a(frame->rgb, sizeof frame->rgb));
 }
 
 // One line of stage_frames.
@@ -145,9 +154,9 @@ class WholeGame : public KtProgramTest {
 
     // The game started as a user starts it, with `game` as the argument.
     // Frames dumped every `dump_every` (0: none), the EGC setting `egc`
-    // (null: unset), the frame hashes printed with `hashes`.
+    // (null: unset), `probe` (when given) the scheduler's probe.
     GameRun run(const std::string& game, const char* keys, int frames, int dump_every = 0, const char* egc = nullptr,
-                bool hashes = false, bool stage = false) {
+                Pc98SchedulerProbe probe = nullptr) {
         remove(missing_path.c_str());
         std::string frame_text = std::to_string(frames), dump_text = std::to_string(dump_every);
         dump_dir = kt_new_dir("whole-frames");
@@ -160,8 +169,7 @@ class WholeGame : public KtProgramTest {
             kt_setenv("KESTO_SOUND", nullptr);
             kt_setenv("KESTO_EXEC_CODES", nullptr);
             kt_setenv("KESTO_EGC", egc);
-            if (hashes) pc98_scheduler_probe = hash_frames;
-            if (stage) pc98_scheduler_probe = stage_frames;
+            pc98_scheduler_probe = probe;
             kt_setenv("KESTO_DUMP_EVERY", dump_every ? dump_text.c_str() : nullptr);
             kt_setenv("KESTO_DUMP_DIR", dump_every ? dump_dir.c_str() : nullptr);
             atexit(report_first_tone);
@@ -214,7 +222,7 @@ void expect_no_disagreement(const GameRun& r) {
 // stage title; in stage 1 right held from frame 700 (the walk to the stage
 // end), button 2 (the whip) and button 1 (a jump); button 2 again over the
 // second stage's title.
-const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,760:2a:6,800:29:12,1840:2a:60";
+const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,1840:2a:60";
 const int RUN1_FRAMES = 1900;
 // A frame of the title, its fade-in done and no key yet.
 const int RUN1_TITLE_FRAME = 555;
@@ -361,8 +369,11 @@ void expect_stage1(const std::vector<StageFrame>& st) {
             EXPECT_LE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y + (rec.type == 1 ? 2 : 0));
             EXPECT_GE(o.camera + rec.reach, rec.x) << "frame " << o.frame;
             // The camera had not reached it three frames before.
-            for (const StageFrame& f : st)
-                if (f.frame == o.frame - 3) EXPECT_LT(f.camera + rec.reach, rec.x) << "frame " << o.frame;
+            for (const StageFrame& f : st) {
+                if (f.frame == o.frame - 3) {
+                    EXPECT_LT(f.camera + rec.reach, rec.x) << "frame " << o.frame;
+                }
+            }
             if (rec.type == 6) end_frame = o.frame;
         }
         EXPECT_EQ(n, 1);
@@ -378,14 +389,14 @@ void expect_stage1(const std::vector<StageFrame>& st) {
 TEST_F(WholeGame, Run1) {
     {
         SCOPED_TRACE("the game folder");
-        GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, false, true);
+        GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, stage_frames);
         expect_run1(r);
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
         expect_stage1(stage_lines(r.child.out));
     }
     {
         SCOPED_TRACE("the .hdi image");
-        GameRun r = run(hdi, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, false, true);
+        GameRun r = run(hdi, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, stage_frames);
         expect_run1(r);
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
         expect_stage1(stage_lines(r.child.out));
@@ -429,7 +440,7 @@ TEST_F(WholeGame, Run2RecordingReplaysToTheSameState) {
 }
 
 // A save slot taken in stage 1 (at the frame loop's head, the first after
-// frame 800) and loaded in a fresh run at its first loop head: both runs
+// frame 760) and loaded in a fresh run at its first loop head: both runs
 // end on the same state at the frame limit, and the loaded run goes on
 // through the stage clear to the second stage.
 TEST_F(WholeGame, Run2SaveSlotLoadsToTheSameState) {
@@ -437,7 +448,7 @@ TEST_F(WholeGame, Run2SaveSlotLoadsToTheSameState) {
     std::string states = "whole-run2-states";
     mkdir(states.c_str(), 0755);
     kt_setenv("KESTO_STATE_DIR", states.c_str());
-    kt_setenv("KESTO_STATE_SAVE_AT", "800:1");
+    kt_setenv("KESTO_STATE_SAVE_AT", "760:1");
     GameRun saved = run(dir, RUN1_KEYS, RUN1_FRAMES);
     kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
     ASSERT_FALSE(end_state(saved).empty()) << saved.child.err;
@@ -454,14 +465,14 @@ TEST_F(WholeGame, Run2SaveSlotLoadsToTheSameState) {
     rmdir(states.c_str());
 }
 
-// The frame hashes of a run, by frame.
-std::vector<std::pair<int, std::string>> frame_hashes(const GameRun& r) {
+// The pictures a run showed ("shown" lines), in their order.
+std::vector<std::pair<int, std::string>> shown_hashes(const GameRun& r) {
     std::vector<std::pair<int, std::string>> v;
     const std::string& out = r.child.out;
     for (size_t at = 0; at < out.size();) {
         int f = 0;
         char h[17] = {0};
-        if (out.compare(at, 6, "frame ") == 0 && sscanf(out.c_str() + at, "frame %d %16s", &f, h) == 2)
+        if (out.compare(at, 6, "shown ") == 0 && sscanf(out.c_str() + at, "shown %d %16s", &f, h) == 2)
             v.push_back({f, h});
         size_t e = out.find('\n', at);
         if (e == std::string::npos) break;
@@ -470,29 +481,52 @@ std::vector<std::pair<int, std::string>> frame_hashes(const GameRun& r) {
     return v;
 }
 
-// Run 1 without the EGC: the main program takes the GRCG driver, and every
-// frame of the run is the frame the EGC driver gives, into stage 1 up to
-// its first scroll (from the frame the camera first moves on, the GRCG
-// build's map draw leaves the background where the EGC build's draws
-// tiles: not settled yet).
-const int RUN3_FRAMES = 725;
+// Run 1 without the EGC, through the stage clear and the tally to the
+// second stage's title: the main program takes the GRCG driver, its data is
+// the same at every frame, and every picture it shows is the picture the
+// EGC driver gives, but the overflow strip. (Between two page flips a
+// frame may catch a copy into the page shown half done, at a point that
+// each driver's own instruction count decides; the flipped pictures are
+// the game's.)
+const int RUN3_FRAMES = 1840;
 TEST_F(WholeGame, Run3GrcgDriverSameFrames) {
-    GameRun egc = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, nullptr, true);
-    GameRun grcg = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, "0", true);
+    GameRun egc = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, nullptr, shown_pictures);
+    GameRun grcg = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, "0", shown_pictures);
     expect_no_disagreement(grcg);
     EXPECT_EQ(grcg.missing, std::vector<std::string>{stand_in_line()});
-    EXPECT_NE(grcg.at("open \"A:ENEMY1.COM\""), std::string::npos);
+    EXPECT_NE(grcg.at("open \"A:EFFTLY\""), std::string::npos) << grcg.child.err;
     EXPECT_NE(grcg.at("open \"A:GRPGDC.COM\""), std::string::npos) << grcg.child.err;
     EXPECT_EQ(grcg.at("open \"A:VIRURA.COM\""), std::string::npos);
-    std::vector<std::pair<int, std::string>> a = frame_hashes(egc), b = frame_hashes(grcg);
-    ASSERT_GT(a.size(), (size_t)RUN3_FRAMES - 10) << egc.child.out;
+    // The main program's data frame by frame.
+    std::vector<StageFrame> sa = stage_lines(egc.child.out), sb = stage_lines(grcg.child.out);
+    ASSERT_GT(sa.size(), 1000u);
+    ASSERT_EQ(sa.size(), sb.size());
+    const StageFrame* cleared = nullptr;
+    for (size_t i = 0; i < sa.size(); i++) {
+        const StageFrame &a = sa[i], &b = sb[i];
+        if (!cleared && a.cleared) cleared = &a;
+        bool same = a.frame == b.frame && a.camera == b.camera && a.x == b.x && a.y == b.y &&
+                    a.health == b.health && a.score == b.score && a.gauge == b.gauge && a.cleared == b.cleared &&
+                    a.objects.size() == b.objects.size();
+        for (size_t k = 0; same && k < a.objects.size(); k++)
+            same = a.objects[k].slot == b.objects[k].slot && a.objects[k].type == b.objects[k].type &&
+                   a.objects[k].x == b.objects[k].x && a.objects[k].y == b.objects[k].y;
+        ASSERT_TRUE(same) << "the main program's data differ at frame " << a.frame;
+    }
+    ASSERT_NE(cleared, nullptr) << "the stage was not cleared";
+    // The pictures, from the launcher to the second stage's title, the
+    // camera's scroll through the whole stage among them.
+    std::vector<std::pair<int, std::string>> a = shown_hashes(egc), b = shown_hashes(grcg);
+    ASSERT_GT(a.size(), 400u);
     ASSERT_EQ(a.size(), b.size());
     int differ = 0;
     for (size_t i = 0; i < a.size(); i++) {
         EXPECT_EQ(a[i].first, b[i].first);
-        if (a[i].second != b[i].second && differ++ < 5) ADD_FAILURE() << "frame " << a[i].first << " differs";
+        if (a[i].second != b[i].second && differ++ < 5)
+            ADD_FAILURE() << "the picture shown at frame " << a[i].first << " differs";
     }
     EXPECT_EQ(differ, 0);
+    EXPECT_GT(a.back().first, cleared->frame);
 }
 
 }  // namespace
