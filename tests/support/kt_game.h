@@ -22,6 +22,10 @@ struct KtGameFile {
     KtBytes data;
     const ModuleDescriptor* real;  // null for a data file
     KtImage image;                 // the load image of a program
+    // A program not translated yet: registered under a descriptor without
+    // entries (its own name and signature), so that the interpreter runs it
+    // and the missing-code list names it.
+    bool untranslated = false;
 };
 
 // The notes of the game's songs, as the tests expect them (octave and

@@ -200,8 +200,9 @@ std::string stand_in_address() {
 std::string stand_in_line() { return "JO.EXE " + stand_in_address(); }
 
 // The log lines that report a disagreement between two programs: none (the
-// stand-in's call into the interpreter aside).
-void expect_no_disagreement(const GameRun& r) {
+// stand-in's call into the interpreter aside, and the calls into a program
+// `interpreted` that is not translated yet).
+void expect_no_disagreement(const GameRun& r, const std::string& interpreted = "") {
     static const char* const bad[] = {"rt fatal",       "not recompiled",  "unknown service",
                                       "does not match", "unknown address", "taken as the code file"};
     const std::string& log = r.child.err;
@@ -211,6 +212,7 @@ void expect_no_disagreement(const GameRun& r) {
             s = s == std::string::npos ? 0 : s + 1;
             std::string line = log.substr(s, log.find('\n', at) - s);
             if (line.find("JO.EXE: indirect call to " + stand_in_address() + " ") != std::string::npos) continue;
+            if (!interpreted.empty() && line.find("] " + interpreted + ": far call to ") != std::string::npos) continue;
             ADD_FAILURE() << line;
             break;
         }
@@ -527,6 +529,60 @@ TEST_F(WholeGame, Run3GrcgDriverSameFrames) {
     }
     EXPECT_EQ(differ, 0);
     EXPECT_GT(a.back().first, cleared->frame);
+}
+
+// The keys of a continued run: the logo's key, the title's first
+// confirmation, down to Continue and its confirmation, button 2 held over
+// the stage title.
+const char CONTINUE_KEYS[] = "400:1C,560:29:4,572:4b:2,582:29:4,600:2a:140";
+const int RUN4_FRAMES = 800;
+
+// Stages 2 to 10, each chosen with KESTO_STAGE and continued from the title:
+// the stage's story overlay is loaded and its start reads the files its
+// record names (the first stage's tiles, palette and map, the stage's own
+// overlay, a small program the interpreter runs until its translation
+// lands); the stage's frame loop then runs with the stage number, full
+// health and the time running down.
+TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
+    for (int n = 2; n <= 10; n++) {
+        SCOPED_TRACE("stage " + std::to_string(n));
+        std::string stage = std::to_string(n), story = "STORY" + stage + ".COM", enemy = "ENEMY" + stage + ".COM";
+        kt_setenv("KESTO_STAGE", stage.c_str());
+        GameRun r = run(dir, CONTINUE_KEYS, RUN4_FRAMES, 0, nullptr, stage_frames);
+        kt_setenv("KESTO_STAGE", nullptr);
+        expect_no_disagreement(r, enemy);
+        EXPECT_NE(r.at("KESTO_STAGE: continue file for stage " + stage + " written"), std::string::npos);
+        size_t at = r.at("open \"A:GAMEDATA.CFG\"");
+        ASSERT_NE(at, std::string::npos) << r.child.err;
+        for (const std::string& file : {story, std::string("ST1.TIL"), std::string("ST1.PAL"), std::string("ST1.MAP"), enemy}) {
+            size_t next = r.at("open \"A:" + file + "\"", at);
+            ASSERT_NE(next, std::string::npos) << "no " << file << " after log byte " << at << "\n" << r.child.err;
+            at = next;
+        }
+        // The stage overlay's entries, the one address of each; the stand-in
+        // where the story's start reaches it.
+        bool entries = false;
+        for (const std::string& m : r.missing) {
+            if (m == enemy + " 0000:0020") entries = true;
+            else EXPECT_EQ(m, stand_in_line());
+        }
+        EXPECT_TRUE(entries);
+        std::vector<StageFrame> st = stage_lines(r.child.out);
+        ASSERT_FALSE(st.empty());
+        EXPECT_EQ(st.back().stage, (unsigned)n - 1);
+        const StageFrame* first = nullptr;
+        unsigned least = 0xFFFF;
+        for (const StageFrame& f : st) {
+            if (f.stage != (unsigned)n - 1 || f.frame < 640) continue;
+            if (!first) first = &f;
+            if (f.gauge < least) least = f.gauge;
+        }
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->health, 6u);
+        EXPECT_EQ(first->gauge, 7999u);
+        EXPECT_LT(least, 7999u) << "the stage's time does not run";
+        if (HasFailure()) return;
+    }
 }
 
 }  // namespace
