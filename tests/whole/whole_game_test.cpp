@@ -219,6 +219,9 @@ void expect_no_disagreement(const GameRun& r, const std::string& interpreted = "
     }
 }
 
+// The second stage's overlay (a small program the interpreter runs).
+const std::string SECOND_OVERLAY = "ENEMY2.COM";
+
 // The keys of run 1: a key in the opening (frame 400), the title's
 // confirmation (button 1) twice over its reads, button 2 held over the
 // stage title; in stage 1 right held from frame 700 (the walk to the stage
@@ -235,13 +238,16 @@ const int RUN1_TITLE_FRAME = 555;
 // EGC driver, its decoder and title picture, then after the new game the
 // slot sheets and the stage title's pictures, song and effects, STORY1 and
 // the files its start names (tiles, palette, map, ENEMY1), the tally's
-// effects, the second stage's title and its story overlay.
+// effects, the second stage's title, its story overlay and the files its
+// start names.
 void expect_run1(const GameRun& r) {
     SCOPED_TRACE(r.child.err);
     EXPECT_EQ(r.child.exit_code, 0);
     EXPECT_NE(r.at("frame limit " + std::to_string(RUN1_FRAMES) + " reached"), std::string::npos);
-    EXPECT_EQ(r.missing, std::vector<std::string>{stand_in_line()});
-    expect_no_disagreement(r);
+    // The second stage's overlay, not translated yet, is interpreted: its
+    // one entry address.
+    EXPECT_EQ(r.missing, (std::vector<std::string>{stand_in_line(), SECOND_OVERLAY + " 0000:0020"}));
+    expect_no_disagreement(r, SECOND_OVERLAY);
     const char* const steps[] = {
         "run BOOT.COM",        "run ONGCHK.COM",         "exit with code 3",     "run PDR.COM",
         "keep resident",       "run PPSDRV.COM",         "keep resident",        "run PMDB2.COM",
@@ -251,7 +257,7 @@ void expect_run1(const GameRun& r) {
         "open \"A:TABLE2\"",   "open \"A:STT0.MAG\"",    "open \"A:STT1.MAG\"",  "open \"A:STTSONG2\"",
         "open \"A:STTEFF\"",    "open \"A:STORY1.COM\"", "open \"A:ST1.TIL\"",    "open \"A:ST1.PAL\"",
         "open \"A:ST1.MAP\"",   "open \"A:ENEMY1.COM\"", "open \"A:EFFTLY\"",     "open \"A:STTEFF\"",
-        "open \"A:STT0.MAG\"",  "open \"A:STORY2.COM\"",
+        "open \"A:STT0.MAG\"",  "open \"A:STORY2.COM\"", "open \"A:ST1.TIL\"",    "open \"A:ENEMY2.COM\"",
     };
     size_t at = 0;
     for (const char* s : steps) {
@@ -434,7 +440,7 @@ TEST_F(WholeGame, Run2RecordingReplaysToTheSameState) {
     GameRun replayed = run(dir, "", RUN1_FRAMES);
     kt_setenv("KESTO_LOAD", nullptr);
     EXPECT_NE(replayed.at("replay "), std::string::npos) << replayed.child.err;
-    expect_no_disagreement(replayed);
+    expect_no_disagreement(replayed, SECOND_OVERLAY);
     EXPECT_EQ(end_state(replayed), end_state(played));
     // The replay went through the same program steps to the stage title.
     EXPECT_NE(replayed.at("open \"A:STTEFF\""), std::string::npos);
@@ -459,7 +465,7 @@ TEST_F(WholeGame, Run2SaveSlotLoadsToTheSameState) {
     GameRun loaded = run(dir, RUN1_KEYS, RUN1_FRAMES);
     kt_setenv("KESTO_STATE_LOAD", nullptr);
     kt_setenv("KESTO_STATE_DIR", nullptr);
-    expect_no_disagreement(loaded);
+    expect_no_disagreement(loaded, SECOND_OVERLAY);
     EXPECT_NE(loaded.at("state: Loaded slot 1"), std::string::npos) << loaded.child.err;
     EXPECT_EQ(end_state(loaded), end_state(saved)) << loaded.child.err;
     EXPECT_NE(loaded.at("open \"A:STORY2.COM\""), std::string::npos);
