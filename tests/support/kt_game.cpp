@@ -15,6 +15,7 @@
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_jo_stage.h"
 #include "tests/support/kt_op.h"
+#include "tests/support/kt_pmd.h"
 #include "tests/support/kt_sound_run.h"
 #include "tests/support/kt_story.h"
 #include "tests/support/kt_vorada.h"
@@ -86,6 +87,19 @@ KtBytes game_sheet() {
     return b;
 }
 
+// The game-over song: one note of SSG A and the end, no loop, so that the
+// game-over screen goes on to its menu when the song has ended.
+KtBytes game_over_song() {
+    KtPmdSong song;
+    song.parts.resize(7);
+    KtBytes part = {KT_PMD_CMD_VOLUME, 11};
+    KtBytes note = kt_pmd_note(KT_RUN_OP_OCTAVE, KT_RUN_SONG1_SEMITONE, 24);
+    part.insert(part.end(), note.begin(), note.end());
+    part.push_back(0x80);
+    song.parts[6] = part;
+    return kt_pmd_song(song);
+}
+
 // The main program's names of the programs and files it reads, and the
 // files themselves (data of their own patterns where the test reads nothing
 // of them).
@@ -147,11 +161,12 @@ void game_main(std::vector<KtGameFile>& files) {
         if (strstr(n.name, ".MAG"))
             bytes = strcmp(n.name, "TITLE.MAG") ? kt_vorada_mag(0, 0, 63, 31) : kt_game_title_mag();
         if (strstr(n.name, "SONG")) bytes = kt_run_opening_song(KT_RUN_SONG2_SEMITONE);
+        if (strcmp(n.name, "SONGGO") == 0) bytes = game_over_song();
         if (strstr(n.name, "EFF")) bytes = KtBytes(256 * 6, 0);  // every effect's record at offset 0: silence
         if (strstr(n.name, "TBL")) bytes = game_sheet();
         files.push_back(data(n.name, bytes));
     }
-    files.push_back(data("SONGGO2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));  // the game-over song, the other board
+    files.push_back(data("SONGGO2", game_over_song()));  // the game-over song, the other board
     files.push_back(data("STTSONG2",
                          kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));  // the stage-title song on the other board
     for (int s = 0; s < 8; s++) {

@@ -591,4 +591,71 @@ TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
     }
 }
 
+// The continue path: the game-over menu's "save and title" writes the
+// continue file, and a new run continues from it. Stage 4 (chosen with
+// KESTO_STAGE) puts the player below the synthetic map's last row, so that
+// he falls out of the map with every life: the game is over within a few
+// hundred frames. A save slot taken in that stage is loaded in a run
+// without KESTO_STAGE (whose front end would put the player's continue file
+// back at its end), started with a new game; there the game-over menu is
+// answered with down and confirm ("save and title"). A third run chooses
+// Continue and starts stage 4 from the file the game wrote.
+TEST_F(WholeGame, Run4GameOverSavesAndANewRunContinues) {
+    // The save slot and the save folder in the working folder, as the
+    // recording of run 2 (a Windows child has temporary folders of its own).
+    std::string states = "whole-run4-states", saves = "whole-run4-save";
+    mkdir(states.c_str(), 0755);
+    mkdir(saves.c_str(), 0755);
+    const std::string continue_file = saves + "/GAMEDATA.CFG";
+    remove(continue_file.c_str());
+    kt_setenv("KESTO_SAVE_DIR", saves.c_str());
+    kt_setenv("KESTO_STATE_DIR", states.c_str());
+    kt_setenv("KESTO_STAGE", "4");
+    kt_setenv("KESTO_STATE_SAVE_AT", "700:1");
+    GameRun chosen = run(dir, CONTINUE_KEYS, 710);
+    kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
+    kt_setenv("KESTO_STAGE", nullptr);
+    EXPECT_NE(chosen.at("state: Saved to slot 1"), std::string::npos) << chosen.child.err;
+    EXPECT_TRUE(kt_read_file(continue_file).empty()) << "the chosen stage's file was left behind";
+
+    kt_setenv("KESTO_STATE_LOAD", "1");
+    GameRun over = run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000, 0, nullptr, stage_frames);
+    kt_setenv("KESTO_STATE_LOAD", nullptr);
+    kt_setenv("KESTO_STATE_DIR", nullptr);
+    remove((states + "/state1.sav").c_str());
+    rmdir(states.c_str());
+    expect_no_disagreement(over, "ENEMY4.COM");
+    EXPECT_NE(over.at("state: Loaded slot 1"), std::string::npos) << over.child.err;
+    // The lives run out in stage 4; the game-over song, then the menu's
+    // choice writes the file and the title comes back.
+    size_t at = over.at("open \"A:SONGGO2\"");
+    ASSERT_NE(at, std::string::npos) << over.child.err;
+    at = over.at("create \"GAMEDATA.CFG\"", at);
+    ASSERT_NE(at, std::string::npos) << over.child.err;
+    EXPECT_NE(over.at("open \"A:TITLE.MAG\"", at), std::string::npos);
+    // The loaded state's stage, its lives running out.
+    bool fourth = false, last_life = false;
+    for (const StageFrame& f : stage_lines(over.child.out)) {
+        if (f.stage != 3) continue;
+        fourth = true;
+        if (f.lives == 0) last_life = true;
+    }
+    EXPECT_TRUE(fourth);
+    EXPECT_TRUE(last_life);
+    EXPECT_EQ(kt_read_file(continue_file).size(), 16u);
+
+    GameRun next = run(dir, CONTINUE_KEYS, RUN4_FRAMES, 0, nullptr, stage_frames);
+    expect_no_disagreement(next, "ENEMY4.COM");
+    EXPECT_EQ(next.at("KESTO_STAGE"), std::string::npos);
+    at = next.at("open \"A:GAMEDATA.CFG\"");
+    ASSERT_NE(at, std::string::npos) << next.child.err;
+    EXPECT_NE(next.at("open \"A:STORY4.COM\"", at), std::string::npos) << next.child.err;
+    std::vector<StageFrame> nt = stage_lines(next.child.out);
+    ASSERT_FALSE(nt.empty());
+    EXPECT_EQ(nt.back().stage, 3u);
+    remove(continue_file.c_str());
+    rmdir(saves.c_str());
+    kt_setenv("KESTO_SAVE_DIR", save_dir.c_str());
+}
+
 }  // namespace
