@@ -288,6 +288,39 @@ void story1_files(KtImage& story) {
     kt_jo_stage_name(story, 0x0C11, "TABLE0");
 }
 
+// The first stage's overlay of the stage content with the marked walker
+// made harmful: its type (1) gets a class with the bits of the objects that
+// touch the player and a contact damage; the serial walker becomes type 4,
+// the walker as it was (harmless), drawn from the same pictures. One
+// contact then costs health and no life (a life lost would restart the
+// stage into the same contact).
+KtImage game_stage_enemy() {
+    KtEnemyImage im;
+    im.image = kt_jo_stage_enemy();
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
+        if (strcmp(enemylib_layouts[i].name, "ENEMY1.COM") == 0) im.layout = &enemylib_layouts[i];
+    im.next = KT_GAME_STAGE_DATA;
+    KtEnemyType d{};
+    d.cls = 1, d.strength = 2, d.gravity = 1, d.map_collision = 1, d.contact = 1, d.group = 1;
+    d.half_width = 2, d.half_height = 8, d.speed_x = 1, d.anim_set = 0xFF;
+    d.aux = d.exit = d.tick = 0x428B;
+    kt_enemy_type(im, KT_GAME_SERIAL_WALKER_TYPE, d);
+    d.cls = KT_GAME_WALKER_CLASS;
+    d.behaviour_30 = KT_GAME_WALKER_DAMAGE;
+    kt_enemy_type(im, 1, d);
+    const uint8_t* f = im.image.file.data();
+    uint16_t pictures = (uint16_t)(f[0] | f[1] << 8);
+    uint16_t walker = (uint16_t)(f[pictures + 2] | f[pictures + 3] << 8);
+    kt_enemy_word(im, (uint16_t)(pictures + 2 * KT_GAME_SERIAL_WALKER_TYPE), walker);
+    for (int sec = 0; sec < 2; sec++)
+        kt_enemy_section(im, sec,
+                         {{KT_JO_STAGE_WALKER_1_X, KT_JO_STAGE_SPAWN_Y, 1, 192, 0xFF},
+                          {KT_JO_STAGE_SHOOTER_X, KT_JO_STAGE_SPAWN_Y, 2, 192, 0xFF},
+                          {KT_JO_STAGE_END_X, KT_JO_STAGE_SPAWN_Y, 6, 0, 0xFF}},
+                         {{KT_JO_STAGE_WALKER_2_X, KT_JO_STAGE_SPAWN_Y, KT_GAME_SERIAL_WALKER_TYPE, 192, 0xFF}});
+    return im.image;
+}
+
 // The story overlays of stages 2 to 10 and what their starts read: the
 // ten-word record of service 13 (tiles, palette, map, stage overlay) and
 // the names of service 24 (tiles) and 17 (palette). Each stage reads the
@@ -388,7 +421,7 @@ std::vector<KtGameFile> build() {
     f.push_back(data(kt_jo_stage_names[0], kt_jo_stage_tiles()));
     f.push_back(data(kt_jo_stage_names[1], kt_jo_stage_palette()));
     f.push_back(data(kt_jo_stage_names[2], kt_jo_stage_map()));
-    f.push_back(program(kt_jo_stage_names[3], &enemy1_module, kt_jo_stage_enemy()));
+    f.push_back(program(kt_jo_stage_names[3], &enemy1_module, game_stage_enemy()));
     static const ModuleDescriptor* const stories[10] = {&story1_module, &story2_module, &story3_module, &story4_module,
                                                         &story5_module, &story6_module, &story7_module, &story8_module,
                                                         &story9_module, &story10_module};

@@ -35,6 +35,17 @@ enum {
     KT_GAME_LOGO_SEMITONE = 0,
 };
 
+// The first stage's marked walker (type 1): harmful (class bits 2-6 set),
+// a contact takes this much health; the serial walker is of a harmless type
+// of its own. Their descriptors and the schedule lie from this offset of
+// "ENEMY1.COM" on.
+enum {
+    KT_GAME_WALKER_CLASS = 5,
+    KT_GAME_WALKER_DAMAGE = 3,
+    KT_GAME_SERIAL_WALKER_TYPE = 4,
+    KT_GAME_STAGE_DATA = 0x2700,
+};
+
 // The title picture ("TITLE.MAG", decoded by the real decoder): its place,
 // its pixels (by screen position) and its palette (MAG order green, red,
 // blue; 8 bits, the colour's 4 in the high nibble).

@@ -361,7 +361,7 @@ void expect_stage1(const std::vector<StageFrame>& st) {
     const struct {
         unsigned type, x, reach;
     } records[] = {{1, KT_JO_STAGE_WALKER_1_X, 112},
-                   {1, KT_JO_STAGE_WALKER_2_X, 110},
+                   {KT_GAME_SERIAL_WALKER_TYPE, KT_JO_STAGE_WALKER_2_X, 110},
                    {2, KT_JO_STAGE_SHOOTER_X, 112},
                    {6, KT_JO_STAGE_END_X, 112}};
     int end_frame = -1;
@@ -374,7 +374,7 @@ void expect_stage1(const std::vector<StageFrame>& st) {
             // At its place; a walker under gravity a line lower after its
             // first frame's fall.
             EXPECT_GE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y);
-            EXPECT_LE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y + (rec.type == 1 ? 2 : 0));
+            EXPECT_LE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y + (rec.type == 1 || rec.type == KT_GAME_SERIAL_WALKER_TYPE ? 2 : 0));
             EXPECT_GE(o.camera + rec.reach, rec.x) << "frame " << o.frame;
             // The camera had not reached it three frames before.
             for (const StageFrame& f : st) {
@@ -387,6 +387,30 @@ void expect_stage1(const std::vector<StageFrame>& st) {
         EXPECT_EQ(n, 1);
     }
     EXPECT_EQ(clear->frame, end_frame);
+
+    // The marked walker's contact: the one loss of health in the stage, its
+    // type's damage, on the first frame its box (x - 2 to x + 2, from its
+    // foot 8 lines up) reaches the player's (x to x + 1, 34 lines above his
+    // foot); the harmless serial walker takes nothing; no life is lost.
+    int hits = 0;
+    for (size_t i = 1; i < st.size(); i++) {
+        const StageFrame &a = st[i - 1], &f = st[i];
+        if (f.frame < 700) continue;  // the stage under way
+        if (f.stage != 0 || f.frame > clear->frame) break;
+        EXPECT_EQ(f.lives, clear->lives) << "frame " << f.frame;
+        if (f.health >= a.health) continue;
+        hits++;
+        EXPECT_EQ(a.health - f.health, (unsigned)KT_GAME_WALKER_DAMAGE) << "frame " << f.frame;
+        auto touches = [](const StageFrame& g, unsigned type) {
+            for (const StageFrame::Object& o : g.objects)
+                if (o.type == type && g.x + 1 + 2 >= o.x && g.x <= o.x + 2 && g.y <= o.y + 34 && o.y - 8 <= g.y)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(touches(f, 1)) << "frame " << f.frame;
+        EXPECT_FALSE(touches(a, 1)) << "frame " << a.frame;
+    }
+    EXPECT_EQ(hits, 1);
     EXPECT_EQ(clear->score, 0u);
     EXPECT_EQ(next->score, (clear->gauge & 0xFFF0) / 112 + 10 * clear->energy);
     EXPECT_EQ(next->gauge, 7999u);
