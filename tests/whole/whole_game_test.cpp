@@ -3,6 +3,7 @@
 // time, a frame limit, scripted keys and the missing-code list. Every
 // program that runs is a real translation over its synthetic image; they
 // meet only through the machine.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
@@ -308,6 +309,9 @@ void expect_title_picture(const KtBytes& px) {
     EXPECT_EQ(wrong, 0) << "first at " << first;
 }
 
+// The enemy service that the stage end's object calls to end the stage.
+const int STAGE_END_SERVICE = 9;
+
 // An object that a frame shows in a slot that the frame before had free (or
 // held another type).
 struct Birth {
@@ -350,7 +354,8 @@ void expect_stage1(const std::vector<StageFrame>& st) {
         if (!next && f.stage == 1) next = &f;
         if (!clear && f.frame > 700 && f.y < jump_top) jump_top = f.y;
     }
-    ASSERT_NE(clear, nullptr) << "the stage was not cleared";
+    ASSERT_NE(clear, nullptr) << "the stage was not cleared: the stage end's enemy service " << STAGE_END_SERVICE
+                              << " (jo_end_stage) did not reach the stage-clear flag";
     ASSERT_NE(next, nullptr) << "no second stage";
     const unsigned floor_y = KT_JO_STAGE_FLOOR_Y - 1;
     EXPECT_EQ(st.back().stage, 1u);
@@ -680,6 +685,41 @@ TEST_F(WholeGame, Run4GameOverSavesAndANewRunContinues) {
     remove(continue_file.c_str());
     rmdir(saves.c_str());
     kt_setenv("KESTO_SAVE_DIR", save_dir.c_str());
+}
+
+// A broken link between the enemy library and the main program, as a
+// build of the library would make it that calls another number where it
+// calls the stage end's service: the main program's table row of that
+// service replaced, once the program is loaded, by the row of a number the
+// library never calls (nothing is done). The stage lines as stage_frames.
+int broken_service = -1, broken_as = -1;
+bool broken_done = false;
+void broken_link(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    uint16_t base = 0;
+    if (broken_done || !rt_module_find_base("JO.EXE", &base)) return;
+    uint16_t row = rt_read16(cpu, base, (uint16_t)(JO_ENEMY_SERVICE_TABLE + 2 * broken_as));
+    rt_write16(cpu, base, (uint16_t)(JO_ENEMY_SERVICE_TABLE + 2 * broken_service), row);
+    broken_done = true;
+}
+
+// Run 1 catches an interface fault: with the stage end's service number
+// changed, its checks fail, and a failure names the service.
+TEST_F(WholeGame, Run1CatchesABrokenEnemyServiceLink) {
+    broken_service = STAGE_END_SERVICE;
+    broken_as = 10;
+    GameRun r = run(dir, RUN1_KEYS, 900, 0, nullptr, broken_link);
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        expect_stage1(stage_lines(r.child.out));
+    }
+    EXPECT_GT(failures.size(), 0);
+    bool named = false;
+    for (int i = 0; i < failures.size(); i++)
+        if (strstr(failures.GetTestPartResult(i).message(), "enemy service 9 ")) named = true;
+    EXPECT_TRUE(named) << "no failure names the service";
 }
 
 }  // namespace
