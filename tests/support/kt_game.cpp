@@ -87,6 +87,17 @@ KtBytes game_sheet() {
     return b;
 }
 
+// The status-line sheet: 80-byte records, the mask (8 rows of 2 bytes) all
+// set, then the rows of planes A800h, B000h, B800h and E000h.
+KtBytes game_hud_sheet() {
+    KtBytes b((size_t)KT_GAME_HUD_CELLS * 80, 0xFF);
+    for (int n = 0; n < KT_GAME_HUD_CELLS; n++)
+        for (int p = 0; p < 4; p++)
+            for (int r = 0; r < 8; r++)
+                for (int k = 0; k < 2; k++) b[(size_t)(80 * n + 16 * (p + 1) + 2 * r + k)] = kt_game_hud_byte(n, p, r, k);
+    return b;
+}
+
 // The game-over song: one note of SSG A and the end, no loop, so that the
 // game-over screen goes on to its menu when the song has ended.
 KtBytes game_over_song() {
@@ -111,7 +122,7 @@ void game_main(std::vector<KtGameFile>& files) {
     jo_name(jo, JO_NAME_HUD_SHEET, "HUDSHEET");
     jo_name(jo, JO_NAME_MAGLOAD, "MAGLOAD.COM");
     jo_name(jo, JO_NAME_VORADA, "VORADA.COM");
-    files.push_back(data("HUDSHEET", kt_pattern(0x100, 7)));
+    files.push_back(data("HUDSHEET", game_hud_sheet()));
     for (int s = 0; s < 10; s++) {
         char name[16];
         snprintf(name, sizeof name, "STORY%d.COM", s + 1);
@@ -513,6 +524,10 @@ void kt_game_register() {
     }
     for (const ModuleDescriptor* t : twins) kt_program_add(t);
     rt_registry_set_code_files(code_files.data());
+}
+
+uint8_t kt_game_hud_byte(int cell, int plane, int row, int byte) {
+    return (uint8_t)(byte ? (cell * 11 + row * 37 + plane * 73 + 5) : (cell + 1 + 80 * plane + 16 * row));
 }
 
 uint16_t kt_game_grp_service(int build, int n) {

@@ -54,6 +54,12 @@ uint8_t kt_game_title_pixel(int x, int y);
 uint8_t kt_game_title_palette(int entry, int component);
 KtBytes kt_game_title_mag();
 
+// The status-line sheet ("HUDSHEET", at the main program's DS:85EFh up to
+// its demo buffer): 72 cells of 16 x 8 pixels, each an opaque mask and four
+// planes whose bytes tell cell, plane, row and byte apart.
+enum { KT_GAME_HUD_CELLS = 72 };
+uint8_t kt_game_hud_byte(int cell, int plane, int row, int byte);
+
 // The graphics drivers' service tables as the main program numbers the
 // services: the offset of service n in build b (0 GRPGDC.COM, 1 VIRURA.COM).
 enum { KT_GAME_GRP_SERVICES = 38 };

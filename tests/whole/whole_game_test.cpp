@@ -92,6 +92,33 @@ void shown_pictures(CpuState* cpu, uint32_t key, uint64_t at) {
     printf("shown %d %016llx\n", (int)pc98_frame_counter(), (unsigned long long)rt_fnv1a(frame->rgb, sizeof frame->rgb));
 }
 
+// Frames of run 1 whose status line is compared with a model: the first
+// frame from each of these on whose values have not changed over the three
+// frames before: before the walker's contact, after it, and after the
+// tally (the time and the energy counted into the score).
+const int HUD_FRAMES[] = {756, 790, 1690};
+enum { HUD_TRIES = 12 };
+enum { HUD_LINE = 192, HUD_LINES = 8 };
+
+// A scheduler probe: stage_frames, and at each of HUD_FRAMES one line
+// "hud F" and the bytes of lines 192-199 of the page shown, plane after
+// plane, in hexadecimal.
+int32_t hud_frame = -1;
+void run1_frames(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    int32_t f = pc98_frame_counter();
+    if (f == hud_frame) return;
+    hud_frame = f;
+    bool wanted = false;
+    for (int h : HUD_FRAMES) wanted |= h <= f && f < h + HUD_TRIES;
+    if (!wanted) return;
+    printf("hud %d ", (int)f);
+    const uint8_t* page = video_vram.vram_bytes + 0x20000 * (video_vram.display_page & 1);
+    for (int p = 0; p < 4; p++)
+        for (int i = 0; i < 80 * HUD_LINES; i++) printf("%02x", page[0x8000 * p + 80 * HUD_LINE + i]);
+    printf("\n");
+}
+
 // One line of stage_frames.
 struct StageFrame {
     int frame = 0;
@@ -423,20 +450,76 @@ void expect_stage1(const std::vector<StageFrame>& st) {
     EXPECT_EQ(next->health, 6u);
 }
 
+// The status line at HUD_FRAMES, from the main program's data of the same
+// frame (unchanged over the three frames before, so that both pages show
+// it): each field's cells of the status-line sheet at its place, 2 bytes
+// wide, lines 192-199, every plane: the stock's two digits at x = 2, the
+// six health slots from x = 8 (a full one for each point of health, then
+// empty ones), the energy's two digits at 24, the time's three digits
+// (the frames left / 16 + 1) at 32, the score's high digit at 66 and its
+// four digits at 68.
+void expect_status_line(const std::string& out, const std::vector<StageFrame>& st) {
+    enum { FULL = 47, EMPTY = 48 };
+    for (int first : HUD_FRAMES) {
+        const StageFrame* now = nullptr;
+        for (size_t i = 3; i < st.size() && !now; i++) {
+            if (st[i].frame < first || st[i].frame >= first + HUD_TRIES) continue;
+            bool steady = true;
+            for (size_t k = i - 3; k < i; k++) {
+                const StageFrame &b = st[k], &f = st[i];
+                steady &= b.lives == f.lives && b.health == f.health && b.energy == f.energy && b.score == f.score &&
+                          b.gauge >> 4 == f.gauge >> 4;
+            }
+            if (steady) now = &st[i];
+        }
+        ASSERT_NE(now, nullptr) << "no frame with steady values from frame " << first;
+        SCOPED_TRACE("status line at frame " + std::to_string(now->frame));
+        std::string tag = "hud " + std::to_string(now->frame) + " ";
+        size_t at = out.find(tag);
+        ASSERT_NE(at, std::string::npos);
+        std::string hex = out.substr(at + tag.size(), 2 * 4 * 80 * HUD_LINES);
+        ASSERT_EQ(hex.size(), 2u * 4 * 80 * HUD_LINES);
+        std::vector<std::pair<int, int>> cells;  // x, cell
+        auto digits = [&](int x, unsigned v, int n) {
+            for (int k = n - 1; k >= 0; k--, v /= 10) cells.push_back({x + 2 * k, (int)(v % 10)});
+        };
+        digits(2, now->lives, 2);
+        for (int i = 0; i < 6; i++) cells.push_back({8 + 2 * i, i < (int)now->health ? FULL : EMPTY});
+        digits(24, now->energy, 2);
+        digits(32, now->gauge ? (now->gauge >> 4) + 1 : 0, 3);
+        cells.push_back({66, 0});
+        digits(68, now->score, 4);
+        int wrong = 0;
+        for (const auto& c : cells)
+            for (int p = 0; p < 4; p++)
+                for (int r = 0; r < HUD_LINES; r++)
+                    for (int k = 0; k < 2; k++) {
+                        unsigned got = 0;
+                        sscanf(hex.c_str() + 2 * (80 * (HUD_LINES * p + r) + c.first + k), "%2x", &got);
+                        if (got != kt_game_hud_byte(c.second, p, r, k) && wrong++ < 3)
+                            ADD_FAILURE() << "cell " << c.second << " at x " << c.first << ": plane " << p
+                                          << " line " << HUD_LINE + r << " byte " << k;
+                    }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(WholeGame, Run1) {
     {
         SCOPED_TRACE("the game folder");
-        GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, stage_frames);
+        GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, run1_frames);
         expect_run1(r);
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
         expect_stage1(stage_lines(r.child.out));
+        expect_status_line(r.child.out, stage_lines(r.child.out));
     }
     {
         SCOPED_TRACE("the .hdi image");
-        GameRun r = run(hdi, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, stage_frames);
+        GameRun r = run(hdi, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, run1_frames);
         expect_run1(r);
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
         expect_stage1(stage_lines(r.child.out));
+        expect_status_line(r.child.out, stage_lines(r.child.out));
     }
 }
 
