@@ -168,6 +168,10 @@ class WholeGame : public KtProgramTest {
   protected:
     std::string dir, hdi, missing_path;
     std::string dump_dir;  // the frames of the last run
+    // KESTO_STAGE of the next runs (empty: unset), set in the child alone:
+    // a Windows child runs the test again up to its call, and the fixture's
+    // set-up would act on it.
+    std::string stage;
     void SetUp() override {
         KtProgramTest::SetUp();
         std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -197,6 +201,7 @@ class WholeGame : public KtProgramTest {
             kt_setenv("KESTO_SOUND", nullptr);
             kt_setenv("KESTO_EXEC_CODES", nullptr);
             kt_setenv("KESTO_EGC", egc);
+            kt_setenv("KESTO_STAGE", stage.empty() ? nullptr : stage.c_str());
             pc98_scheduler_probe = probe;
             kt_setenv("KESTO_DUMP_EVERY", dump_every ? dump_text.c_str() : nullptr);
             kt_setenv("KESTO_DUMP_DIR", dump_every ? dump_dir.c_str() : nullptr);
@@ -664,10 +669,9 @@ const int RUN4_FRAMES = 800;
 TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
     for (int n = 2; n <= 10; n++) {
         SCOPED_TRACE("stage " + std::to_string(n));
-        std::string stage = std::to_string(n), story = "STORY" + stage + ".COM", enemy = "ENEMY" + stage + ".COM";
-        kt_setenv("KESTO_STAGE", stage.c_str());
+        stage = std::to_string(n);
+        std::string story = "STORY" + stage + ".COM", enemy = "ENEMY" + stage + ".COM";
         GameRun r = run(dir, CONTINUE_KEYS, RUN4_FRAMES, 0, nullptr, stage_frames);
-        kt_setenv("KESTO_STAGE", nullptr);
         expect_no_disagreement(r, enemy);
         EXPECT_NE(r.at("KESTO_STAGE: continue file for stage " + stage + " written"), std::string::npos);
         size_t at = r.at("open \"A:GAMEDATA.CFG\"");
@@ -699,7 +703,6 @@ TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
         EXPECT_EQ(first->health, 6u);
         EXPECT_EQ(first->gauge, 7999u);
         EXPECT_LT(least, 7999u) << "the stage's time does not run";
-        if (HasFailure()) return;
     }
 }
 
@@ -718,15 +721,16 @@ TEST_F(WholeGame, Run4GameOverSavesAndANewRunContinues) {
     std::string states = "whole-run4-states", saves = "whole-run4-save";
     mkdir(states.c_str(), 0755);
     mkdir(saves.c_str(), 0755);
+    // (Removed at the end, not here: a Windows child runs the test again
+    // up to its call, after the runs that wrote it.)
     const std::string continue_file = saves + "/GAMEDATA.CFG";
-    remove(continue_file.c_str());
     kt_setenv("KESTO_SAVE_DIR", saves.c_str());
     kt_setenv("KESTO_STATE_DIR", states.c_str());
-    kt_setenv("KESTO_STAGE", "4");
+    stage = "4";
     kt_setenv("KESTO_STATE_SAVE_AT", "700:1");
     GameRun chosen = run(dir, CONTINUE_KEYS, 710);
     kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
-    kt_setenv("KESTO_STAGE", nullptr);
+    stage.clear();
     EXPECT_NE(chosen.at("state: Saved to slot 1"), std::string::npos) << chosen.child.err;
     EXPECT_TRUE(kt_read_file(continue_file).empty()) << "the chosen stage's file was left behind";
 
