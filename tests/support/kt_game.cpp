@@ -94,7 +94,8 @@ KtBytes game_hud_sheet() {
     for (int n = 0; n < KT_GAME_HUD_CELLS; n++)
         for (int p = 0; p < 4; p++)
             for (int r = 0; r < 8; r++)
-                for (int k = 0; k < 2; k++) b[(size_t)(80 * n + 16 * (p + 1) + 2 * r + k)] = kt_game_hud_byte(n, p, r, k);
+                for (int k = 0; k < 2; k++)
+                    b[(size_t)(80 * n + 16 * (p + 1) + 2 * r + k)] = kt_game_hud_byte(n, p, r, k);
     return b;
 }
 
@@ -352,7 +353,7 @@ enum : uint16_t { STORY_EMPTY_LIST = 0x3400, STORY_NAMES = 0x3410 };
 // empty (one FFFFh list for all).
 void story_lists_empty(KtImage& story, const KtStoryValues& v, uint16_t empty) {
     kt_image_put(story, empty, {0xFF, 0xFF});
-    for (uint16_t o = 8; o < (uint16_t)(v.base - 0x4B0); o += 2) kt_image_put(story, o, {(uint8_t)empty, empty >> 8});
+    for (uint16_t o = 8; o < (uint16_t)(v.base - 0x4B0); o += 2) kt_image_put(story, o, {(uint8_t)empty, (uint8_t)(empty >> 8)});
 }
 
 // A service-13 record at `record` of a story overlay: its four names from
@@ -388,9 +389,9 @@ void story_stage_files(KtImage& story, int n) {
 // sprite 0 of slot 0.
 enum : uint16_t {
     GAME_ENEMY_BYTES = 0x200,
-    GAME_ENEMY_RETURN = 0x20,     // RETF
-    GAME_ENEMY_PICTURES = 0x40,   // one word a type
-    GAME_ENEMY_PATTERN = 0x1F0,   // sprite 0 of slot 0, looped
+    GAME_ENEMY_RETURN = 0x20,    // RETF
+    GAME_ENEMY_PICTURES = 0x40,  // one word a type
+    GAME_ENEMY_PATTERN = 0x1F0,  // sprite 0 of slot 0, looped
     GAME_ENEMY_BEHAVIOURS = 0x1F8,
 };
 KtImage game_enemy(int n) {
@@ -401,7 +402,8 @@ KtImage game_enemy(int n) {
     for (uint16_t i = 0x16; i < 0x20; i++) kt_image_put(im, i, {(uint8_t)(0x60 + n + i)});  // its own signature
     kt_image_put(im, GAME_ENEMY_RETURN, {0xCB});
     for (int t = 0; t < 100; t++)
-        kt_image_put(im, (uint16_t)(GAME_ENEMY_PICTURES + 2 * t), {(uint8_t)GAME_ENEMY_PATTERN, GAME_ENEMY_PATTERN >> 8});
+        kt_image_put(im, (uint16_t)(GAME_ENEMY_PICTURES + 2 * t),
+                     {(uint8_t)GAME_ENEMY_PATTERN, GAME_ENEMY_PATTERN >> 8});
     kt_image_put(im, GAME_ENEMY_PATTERN, {0, 0, 0, 0, 0xFF, 0xFF});
     return im;
 }

@@ -89,7 +89,8 @@ void shown_pictures(CpuState* cpu, uint32_t key, uint64_t at) {
     shown_page = video_vram.display_page;
     CpuFrame* frame = video_render_cpu_frame();
     memset(frame->rgb[OVERFLOW_LINE], 0, OVERFLOW_PIXELS * 3);
-    printf("shown %d %016llx\n", (int)pc98_frame_counter(), (unsigned long long)rt_fnv1a(frame->rgb, sizeof frame->rgb));
+    printf("shown %d %016llx\n", (int)pc98_frame_counter(),
+           (unsigned long long)rt_fnv1a(frame->rgb, sizeof frame->rgb));
 }
 
 // Frames of run 1 whose status line is compared with a model: the first
@@ -122,8 +123,7 @@ void run1_frames(CpuState* cpu, uint32_t key, uint64_t at) {
 // One line of stage_frames.
 struct StageFrame {
     int frame = 0;
-    unsigned camera = 0, x = 0, y = 0, health = 0, lives = 0, score = 0, gauge = 0, energy = 0, cleared = 0,
-             stage = 0;
+    unsigned camera = 0, x = 0, y = 0, health = 0, lives = 0, score = 0, gauge = 0, energy = 0, cleared = 0, stage = 0;
     struct Object {
         int slot;
         unsigned type, x, y;
@@ -288,9 +288,9 @@ void expect_run1(const GameRun& r) {
         "open \"A:SONGA2\"",   "exit with code 1",       "run JO.EXE",           "open \"A:VIRURA.COM\"",
         "open \"A:HUDSHEET\"", "open \"A:MAGLOAD.COM\"", "open \"A:TITLE.MAG\"", "open \"A:SHEET0\"",
         "open \"A:TABLE2\"",   "open \"A:STT0.MAG\"",    "open \"A:STT1.MAG\"",  "open \"A:STTSONG2\"",
-        "open \"A:STTEFF\"",    "open \"A:STORY1.COM\"", "open \"A:ST1.TIL\"",    "open \"A:ST1.PAL\"",
-        "open \"A:ST1.MAP\"",   "open \"A:ENEMY1.COM\"", "open \"A:EFFTLY\"",     "open \"A:STTEFF\"",
-        "open \"A:STT0.MAG\"",  "open \"A:STORY2.COM\"", "open \"A:ST1.TIL\"",    "open \"A:ENEMY2.COM\"",
+        "open \"A:STTEFF\"",   "open \"A:STORY1.COM\"",  "open \"A:ST1.TIL\"",   "open \"A:ST1.PAL\"",
+        "open \"A:ST1.MAP\"",  "open \"A:ENEMY1.COM\"",  "open \"A:EFFTLY\"",    "open \"A:STTEFF\"",
+        "open \"A:STT0.MAG\"", "open \"A:STORY2.COM\"",  "open \"A:ST1.TIL\"",   "open \"A:ENEMY2.COM\"",
     };
     size_t at = 0;
     for (const char* s : steps) {
@@ -411,7 +411,8 @@ void expect_stage1(const std::vector<StageFrame>& st) {
             // At its place; a walker under gravity a line lower after its
             // first frame's fall.
             EXPECT_GE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y);
-            EXPECT_LE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y + (rec.type == 1 || rec.type == KT_GAME_SERIAL_WALKER_TYPE ? 2 : 0));
+            EXPECT_LE(
+                o.y, (unsigned)KT_JO_STAGE_SPAWN_Y + (rec.type == 1 || rec.type == KT_GAME_SERIAL_WALKER_TYPE ? 2 : 0));
             EXPECT_GE(o.camera + rec.reach, rec.x) << "frame " << o.frame;
             // The camera had not reached it three frames before.
             for (const StageFrame& f : st) {
@@ -502,8 +503,8 @@ void expect_status_line(const std::string& out, const std::vector<StageFrame>& s
                         unsigned got = 0;
                         sscanf(hex.c_str() + 2 * (80 * (HUD_LINES * p + r) + c.first + k), "%2x", &got);
                         if (got != kt_game_hud_byte(c.second, p, r, k) && wrong++ < 3)
-                            ADD_FAILURE() << "cell " << c.second << " at x " << c.first << ": plane " << p
-                                          << " line " << HUD_LINE + r << " byte " << k;
+                            ADD_FAILURE() << "cell " << c.second << " at x " << c.first << ": plane " << p << " line "
+                                          << HUD_LINE + r << " byte " << k;
                     }
         EXPECT_EQ(wrong, 0);
     }
@@ -630,8 +631,8 @@ TEST_F(WholeGame, Run3GrcgDriverSameFrames) {
     for (size_t i = 0; i < sa.size(); i++) {
         const StageFrame &a = sa[i], &b = sb[i];
         if (!cleared && a.cleared) cleared = &a;
-        bool same = a.frame == b.frame && a.camera == b.camera && a.x == b.x && a.y == b.y &&
-                    a.health == b.health && a.score == b.score && a.gauge == b.gauge && a.cleared == b.cleared &&
+        bool same = a.frame == b.frame && a.camera == b.camera && a.x == b.x && a.y == b.y && a.health == b.health &&
+                    a.score == b.score && a.gauge == b.gauge && a.cleared == b.cleared &&
                     a.objects.size() == b.objects.size();
         for (size_t k = 0; same && k < a.objects.size(); k++)
             same = a.objects[k].slot == b.objects[k].slot && a.objects[k].type == b.objects[k].type &&
@@ -676,7 +677,8 @@ TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
         EXPECT_NE(r.at("KESTO_STAGE: continue file for stage " + stage + " written"), std::string::npos);
         size_t at = r.at("open \"A:GAMEDATA.CFG\"");
         ASSERT_NE(at, std::string::npos) << r.child.err;
-        for (const std::string& file : {story, std::string("ST1.TIL"), std::string("ST1.PAL"), std::string("ST1.MAP"), enemy}) {
+        for (const std::string& file :
+             {story, std::string("ST1.TIL"), std::string("ST1.PAL"), std::string("ST1.MAP"), enemy}) {
             size_t next = r.at("open \"A:" + file + "\"", at);
             ASSERT_NE(next, std::string::npos) << "no " << file << " after log byte " << at << "\n" << r.child.err;
             at = next;
@@ -685,8 +687,11 @@ TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
         // where the story's start reaches it.
         bool entries = false;
         for (const std::string& m : r.missing) {
-            if (m == enemy + " 0000:0020") entries = true;
-            else EXPECT_EQ(m, stand_in_line());
+            if (m == enemy + " 0000:0020") {
+                entries = true;
+            } else {
+                EXPECT_EQ(m, stand_in_line());
+            }
         }
         EXPECT_TRUE(entries);
         std::vector<StageFrame> st = stage_lines(r.child.out);
