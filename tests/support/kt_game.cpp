@@ -15,6 +15,7 @@
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_jo_stage.h"
 #include "tests/support/kt_op.h"
+#include "tests/support/kt_pmd.h"
 #include "tests/support/kt_sound_run.h"
 #include "tests/support/kt_story.h"
 #include "tests/support/kt_vorada.h"
@@ -86,6 +87,31 @@ KtBytes game_sheet() {
     return b;
 }
 
+// The status-line sheet: 80-byte records, the mask (8 rows of 2 bytes) all
+// set, then the rows of planes A800h, B000h, B800h and E000h.
+KtBytes game_hud_sheet() {
+    KtBytes b((size_t)KT_GAME_HUD_CELLS * 80, 0xFF);
+    for (int n = 0; n < KT_GAME_HUD_CELLS; n++)
+        for (int p = 0; p < 4; p++)
+            for (int r = 0; r < 8; r++)
+                for (int k = 0; k < 2; k++)
+                    b[(size_t)(80 * n + 16 * (p + 1) + 2 * r + k)] = kt_game_hud_byte(n, p, r, k);
+    return b;
+}
+
+// The game-over song: one note of SSG A and the end, no loop, so that the
+// game-over screen goes on to its menu when the song has ended.
+KtBytes game_over_song() {
+    KtPmdSong song;
+    song.parts.resize(7);
+    KtBytes part = {KT_PMD_CMD_VOLUME, 11};
+    KtBytes note = kt_pmd_note(KT_RUN_OP_OCTAVE, KT_RUN_SONG1_SEMITONE, 24);
+    part.insert(part.end(), note.begin(), note.end());
+    part.push_back(0x80);
+    song.parts[6] = part;
+    return kt_pmd_song(song);
+}
+
 // The main program's names of the programs and files it reads, and the
 // files themselves (data of their own patterns where the test reads nothing
 // of them).
@@ -97,7 +123,7 @@ void game_main(std::vector<KtGameFile>& files) {
     jo_name(jo, JO_NAME_HUD_SHEET, "HUDSHEET");
     jo_name(jo, JO_NAME_MAGLOAD, "MAGLOAD.COM");
     jo_name(jo, JO_NAME_VORADA, "VORADA.COM");
-    files.push_back(data("HUDSHEET", kt_pattern(0x100, 7)));
+    files.push_back(data("HUDSHEET", game_hud_sheet()));
     for (int s = 0; s < 10; s++) {
         char name[16];
         snprintf(name, sizeof name, "STORY%d.COM", s + 1);
@@ -147,11 +173,12 @@ void game_main(std::vector<KtGameFile>& files) {
         if (strstr(n.name, ".MAG"))
             bytes = strcmp(n.name, "TITLE.MAG") ? kt_vorada_mag(0, 0, 63, 31) : kt_game_title_mag();
         if (strstr(n.name, "SONG")) bytes = kt_run_opening_song(KT_RUN_SONG2_SEMITONE);
+        if (strcmp(n.name, "SONGGO") == 0) bytes = game_over_song();
         if (strstr(n.name, "EFF")) bytes = KtBytes(256 * 6, 0);  // every effect's record at offset 0: silence
         if (strstr(n.name, "TBL")) bytes = game_sheet();
         files.push_back(data(n.name, bytes));
     }
-    files.push_back(data("SONGGO2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));  // the game-over song, the other board
+    files.push_back(data("SONGGO2", game_over_song()));  // the game-over song, the other board
     files.push_back(data("STTSONG2",
                          kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));  // the stage-title song on the other board
     for (int s = 0; s < 8; s++) {
@@ -246,6 +273,8 @@ KtImage game_driver(const KtGrpBuild& b) {
     return im;
 }
 
+void story_lists_empty(KtImage& story, const KtStoryValues& v, uint16_t empty);
+
 // STORY1's data: every trigger list and camera-event list empty, the record
 // of its start's service 13 (tiles, palette, map and stage overlay), the
 // names of its start's 24 and 17 (tiles, palette), of its closing's 14
@@ -253,9 +282,7 @@ KtImage game_driver(const KtGrpBuild& b) {
 // text scene.
 void story1_files(KtImage& story) {
     const KtStoryValues& v = kt_story_overlay(1);
-    const uint16_t empty = 0x0C60;
-    kt_image_put(story, empty, {0xFF, 0xFF});
-    for (uint16_t o = 8; o < (uint16_t)(v.base - 0x4B0); o += 2) kt_image_put(story, o, {(uint8_t)empty, empty >> 8});
+    story_lists_empty(story, v, 0x0C60);
     kt_jo_stage_record(story, 0x0B4C, 0x0B60);
     kt_jo_stage_name(story, 0x0C43, kt_jo_stage_names[0]);
     kt_jo_stage_name(story, 0x0C1D, kt_jo_stage_names[1]);
@@ -271,6 +298,114 @@ void story1_files(KtImage& story) {
     // The text scene of the finish: 14's slot files.
     kt_jo_stage_name(story, 0x0C05, "SHEET0");
     kt_jo_stage_name(story, 0x0C11, "TABLE0");
+}
+
+// The first stage's overlay of the stage content with the marked walker
+// made harmful: its type (1) gets a class with the bits of the objects that
+// touch the player and a contact damage; the serial walker becomes type 4,
+// the walker as it was (harmless), drawn from the same pictures. One
+// contact then costs health and no life (a life lost would restart the
+// stage into the same contact).
+KtImage game_stage_enemy() {
+    KtEnemyImage im;
+    im.image = kt_jo_stage_enemy();
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
+        if (strcmp(enemylib_layouts[i].name, "ENEMY1.COM") == 0) im.layout = &enemylib_layouts[i];
+    im.next = KT_GAME_STAGE_DATA;
+    KtEnemyType d{};
+    d.cls = 1, d.strength = 2, d.gravity = 1, d.map_collision = 1, d.contact = 1, d.group = 1;
+    d.half_width = 2, d.half_height = 8, d.speed_x = 1, d.anim_set = 0xFF;
+    d.aux = d.exit = d.tick = 0x428B;
+    kt_enemy_type(im, KT_GAME_SERIAL_WALKER_TYPE, d);
+    d.cls = KT_GAME_WALKER_CLASS;
+    d.behaviour_30 = KT_GAME_WALKER_DAMAGE;
+    kt_enemy_type(im, 1, d);
+    const uint8_t* f = im.image.file.data();
+    uint16_t pictures = (uint16_t)(f[0] | f[1] << 8);
+    uint16_t walker = (uint16_t)(f[pictures + 2] | f[pictures + 3] << 8);
+    kt_enemy_word(im, (uint16_t)(pictures + 2 * KT_GAME_SERIAL_WALKER_TYPE), walker);
+    for (int sec = 0; sec < 2; sec++)
+        kt_enemy_section(im, sec,
+                         {{KT_JO_STAGE_WALKER_1_X, KT_JO_STAGE_SPAWN_Y, 1, 192, 0xFF},
+                          {KT_JO_STAGE_SHOOTER_X, KT_JO_STAGE_SPAWN_Y, 2, 192, 0xFF},
+                          {KT_JO_STAGE_END_X, KT_JO_STAGE_SPAWN_Y, 6, 0, 0xFF}},
+                         {{KT_JO_STAGE_WALKER_2_X, KT_JO_STAGE_SPAWN_Y, KT_GAME_SERIAL_WALKER_TYPE, 192, 0xFF}});
+    return im.image;
+}
+
+// The story overlays of stages 2 to 10 and what their starts read: the
+// ten-word record of service 13 (tiles, palette, map, stage overlay) and
+// the names of service 24 (tiles) and 17 (palette). Each stage reads the
+// first stage's tiles, palette and map and a stage overlay of its own.
+// STORY5 has a second record and palette name on its other path.
+struct GameStoryStart {
+    uint16_t record, name_24, name_17;
+};
+const GameStoryStart game_story_starts[9] = {
+    {0x0E1B, 0x0F68, 0x0F42}, {0x0AF6, 0x0C25, 0x0BFF}, {0x0ABA, 0x0BD2, 0x0BAB},
+    {0x1155, 0x12C0, 0x128E}, {0x0C87, 0x0DC1, 0x0D9B}, {0x0ADD, 0x0BD4, 0x0BAE},
+    {0x0D5C, 0x0EBD, 0x0E97}, {0x0CFD, 0x0E4B, 0x0E1C}, {0x1085, 0x1245, 0x1203},
+};
+enum : uint16_t { STORY5_OTHER_RECORD = 0x1211, STORY5_OTHER_17 = 0x1298 };
+enum : uint16_t { STORY_EMPTY_LIST = 0x3400, STORY_NAMES = 0x3410 };
+
+// Every trigger list and camera-event list of a story overlay's header
+// empty (one FFFFh list for all).
+void story_lists_empty(KtImage& story, const KtStoryValues& v, uint16_t empty) {
+    kt_image_put(story, empty, {0xFF, 0xFF});
+    for (uint16_t o = 8; o < (uint16_t)(v.base - 0x4B0); o += 2) kt_image_put(story, o, {(uint8_t)empty, (uint8_t)(empty >> 8)});
+}
+
+// A service-13 record at `record` of a story overlay: its four names from
+// `names` on (14 bytes each), the slot words FFFFh.
+void story_record(KtImage& story, uint16_t record, uint16_t names, const char* const file[4]) {
+    for (int w = 0; w < 10; w++) {
+        uint16_t v = w < 4 ? (uint16_t)(names + 14 * w) : (uint16_t)0xFFFF;
+        kt_image_put(story, (uint16_t)(record + 2 * w), {(uint8_t)v, (uint8_t)(v >> 8)});
+    }
+    for (int w = 0; w < 4; w++) kt_jo_stage_name(story, (uint16_t)(names + 14 * w), file[w]);
+}
+
+// The data of stage n's story overlay (2 to 10) for its start.
+void story_stage_files(KtImage& story, int n) {
+    const KtStoryValues& v = kt_story_overlay(n);
+    const GameStoryStart& s = game_story_starts[n - 2];
+    story_lists_empty(story, v, STORY_EMPTY_LIST);
+    char overlay[16];
+    snprintf(overlay, sizeof overlay, "ENEMY%d.COM", n);
+    const char* const file[4] = {kt_jo_stage_names[0], kt_jo_stage_names[1], kt_jo_stage_names[2], overlay};
+    story_record(story, s.record, STORY_NAMES, file);
+    kt_jo_stage_name(story, s.name_24, kt_jo_stage_names[0]);
+    kt_jo_stage_name(story, s.name_17, kt_jo_stage_names[1]);
+    if (n == 5) {
+        story_record(story, STORY5_OTHER_RECORD, STORY_NAMES, file);
+        kt_jo_stage_name(story, STORY5_OTHER_17, kt_jo_stage_names[1]);
+    }
+}
+
+// A stage overlay of stages 2 to 10, until their translations land: a
+// small program that the interpreter runs. Its init, spawn and tick
+// entries return at once (no object is spawned); every type's picture is
+// sprite 0 of slot 0.
+enum : uint16_t {
+    GAME_ENEMY_BYTES = 0x200,
+    GAME_ENEMY_RETURN = 0x20,    // RETF
+    GAME_ENEMY_PICTURES = 0x40,  // one word a type
+    GAME_ENEMY_PATTERN = 0x1F0,  // sprite 0 of slot 0, looped
+    GAME_ENEMY_BEHAVIOURS = 0x1F8,
+};
+KtImage game_enemy(int n) {
+    KtImage im = kt_image(0, GAME_ENEMY_BYTES);
+    const uint16_t header[5] = {GAME_ENEMY_PICTURES, GAME_ENEMY_BEHAVIOURS, GAME_ENEMY_RETURN, GAME_ENEMY_RETURN,
+                                GAME_ENEMY_RETURN};
+    for (int i = 0; i < 5; i++) kt_image_put(im, (uint16_t)(2 * i), {(uint8_t)header[i], (uint8_t)(header[i] >> 8)});
+    for (uint16_t i = 0x16; i < 0x20; i++) kt_image_put(im, i, {(uint8_t)(0x60 + n + i)});  // its own signature
+    kt_image_put(im, GAME_ENEMY_RETURN, {0xCB});
+    for (int t = 0; t < 100; t++)
+        kt_image_put(im, (uint16_t)(GAME_ENEMY_PICTURES + 2 * t),
+                     {(uint8_t)GAME_ENEMY_PATTERN, GAME_ENEMY_PATTERN >> 8});
+    kt_image_put(im, GAME_ENEMY_PATTERN, {0, 0, 0, 0, 0xFF, 0xFF});
+    return im;
 }
 
 std::vector<KtGameFile> build() {
@@ -299,25 +434,39 @@ std::vector<KtGameFile> build() {
     f.push_back(data(kt_jo_stage_names[0], kt_jo_stage_tiles()));
     f.push_back(data(kt_jo_stage_names[1], kt_jo_stage_palette()));
     f.push_back(data(kt_jo_stage_names[2], kt_jo_stage_map()));
-    f.push_back(program(kt_jo_stage_names[3], &enemy1_module, kt_jo_stage_enemy()));
+    f.push_back(program(kt_jo_stage_names[3], &enemy1_module, game_stage_enemy()));
     static const ModuleDescriptor* const stories[10] = {&story1_module, &story2_module, &story3_module, &story4_module,
                                                         &story5_module, &story6_module, &story7_module, &story8_module,
                                                         &story9_module, &story10_module};
     // Each overlay's main, event, clear and finish entries, where its own
-    // scene code places them.
+    // scene code places them. STORY10's event and clear words name its
+    // camera-dispatch routine, a far routine that does nothing while the
+    // camera-event lists are empty (0651h, the far return a disarmed trigger
+    // record names, is no entry of its module).
     static const uint16_t headers[10][4] = {{0x07E6, 0x086E, 0x05F3, 0x099E}, {0x095A, 0x0C00, 0x0C00, 0x062F},
                                             {0x0802, 0x088A, 0x088A, 0x05CF}, {0x0823, 0x08AC, 0x08AC, 0x05D9},
                                             {0x091F, 0x0A05, 0x0A05, 0x0A05}, {0x08E9, 0x0979, 0x05FD, 0x0979},
                                             {0x07DB, 0x089B, 0x05C1, 0x089B}, {0x09C1, 0x0A5E, 0x05DF, 0x0B6E},
-                                            {0x0BCC, 0x0C54, 0x05F3, 0x0CF5}, {0x0AEA, 0x0651, 0x0651, 0x0F4C}};
+                                            {0x0BCC, 0x0C54, 0x05F3, 0x0CF5}, {0x0AEA, 0x0B69, 0x0B69, 0x0F4C}};
     for (int n = 1; n <= 10; n++) {
         char name[16];
         snprintf(name, sizeof name, "STORY%d.COM", n);
         KtStoryImage im = kt_story_image(kt_story_overlay(n), (uint8_t)n, true);
         const uint16_t* h = headers[n - 1];
         kt_story_header(im, h[0], h[1], h[2], h[3]);
-        if (n == 1) story1_files(im.image);
+        if (n == 1)
+            story1_files(im.image);
+        else
+            story_stage_files(im.image, n);
         f.push_back(program(name, stories[n - 1], im.image));
+    }
+    for (int n = 2; n <= 10; n++) {
+        char name[16];
+        snprintf(name, sizeof name, "ENEMY%d.COM", n);
+        KtImage im = game_enemy(n);
+        KtGameFile file{name, im.file, nullptr, im};
+        file.untranslated = true;
+        f.push_back(file);
     }
     return f;
 }
@@ -356,11 +505,19 @@ void kt_game_register() {
     const std::vector<KtGameFile>& files = kt_game_files();
     if (twins.empty()) {
         twin_rows.reserve(files.size());
+        static const ModuleEntry no_entries[1] = {{0, 0, nullptr, 0, 0}};
+        static std::vector<ModuleDescriptor> bare;
+        bare.reserve(files.size());
         for (const KtGameFile& f : files) {
-            if (!f.real) continue;
+            if (!f.real && !f.untranslated) continue;
+            const ModuleDescriptor* real = f.real;
+            if (!real) {
+                bare.push_back(ModuleDescriptor{f.name.c_str(), enemy1_module.load_offset, 0, 0xFFFFFFFFu, no_entries});
+                real = &bare.back();
+            }
             uint8_t first32[32] = {0};
             memcpy(first32, f.image.file.data(), f.image.file.size() < 32 ? f.image.file.size() : 32);
-            twin_rows.push_back(rt_module_twin(f.real, first32));
+            twin_rows.push_back(rt_module_twin(real, first32));
             const ModuleDescriptor* t = &twin_rows.back();
             twins.push_back(t);
             code_files.push_back(CodeFile{t, f.name.c_str(), rt_fnv1a(f.data.data(), (unsigned long)f.data.size())});
@@ -369,6 +526,10 @@ void kt_game_register() {
     }
     for (const ModuleDescriptor* t : twins) kt_program_add(t);
     rt_registry_set_code_files(code_files.data());
+}
+
+uint8_t kt_game_hud_byte(int cell, int plane, int row, int byte) {
+    return (uint8_t)(byte ? (cell * 11 + row * 37 + plane * 73 + 5) : (cell + 1 + 80 * plane + 16 * row));
 }
 
 uint16_t kt_game_grp_service(int build, int n) {

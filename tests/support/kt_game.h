@@ -22,6 +22,10 @@ struct KtGameFile {
     KtBytes data;
     const ModuleDescriptor* real;  // null for a data file
     KtImage image;                 // the load image of a program
+    // A program not translated yet: registered under a descriptor without
+    // entries (its own name and signature), so that the interpreter runs it
+    // and the missing-code list names it.
+    bool untranslated = false;
 };
 
 // The notes of the game's songs, as the tests expect them (octave and
@@ -31,6 +35,17 @@ enum {
     KT_GAME_LOGO_SEMITONE = 0,
 };
 
+// The first stage's marked walker (type 1): harmful (class bits 2-6 set),
+// a contact takes this much health; the serial walker is of a harmless type
+// of its own. Their descriptors and the schedule lie from this offset of
+// "ENEMY1.COM" on.
+enum {
+    KT_GAME_WALKER_CLASS = 5,
+    KT_GAME_WALKER_DAMAGE = 3,
+    KT_GAME_SERIAL_WALKER_TYPE = 4,
+    KT_GAME_STAGE_DATA = 0x2700,
+};
+
 // The title picture ("TITLE.MAG", decoded by the real decoder): its place,
 // its pixels (by screen position) and its palette (MAG order green, red,
 // blue; 8 bits, the colour's 4 in the high nibble).
@@ -38,6 +53,12 @@ enum { KT_GAME_TITLE_X = 64, KT_GAME_TITLE_Y = 48, KT_GAME_TITLE_W = 256, KT_GAM
 uint8_t kt_game_title_pixel(int x, int y);
 uint8_t kt_game_title_palette(int entry, int component);
 KtBytes kt_game_title_mag();
+
+// The status-line sheet ("HUDSHEET", at the main program's DS:85EFh up to
+// its demo buffer): 72 cells of 16 x 8 pixels, each an opaque mask and four
+// planes whose bytes tell cell, plane, row and byte apart.
+enum { KT_GAME_HUD_CELLS = 72 };
+uint8_t kt_game_hud_byte(int cell, int plane, int row, int byte);
 
 // The graphics drivers' service tables as the main program numbers the
 // services: the offset of service n in build b (0 GRPGDC.COM, 1 VIRURA.COM).

@@ -62,6 +62,7 @@ namespace {
 
 enum : uint16_t {
     PICTURES = 0x2600,  // one word a type
+    SETS = 0x26D0,      // eight picture sets, each the pattern
     PATTERN = 0x26F0,   // sprite 0 of slot 0, looped
     BEHAVIOURS = 0x2800,
 };
@@ -100,8 +101,10 @@ KtImage kt_jo_stage_enemy() {
         d.aux = d.exit = d.tick = 0x428B;
         kt_enemy_type(im, t.type, d);
     }
-    // Every type drawn as sprite 0 of slot 0.
-    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
+    // Every type drawn as sprite 0 of slot 0; the walker's behaviour picks
+    // a picture set (its facing), so its word names a table of sets.
+    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), t == 1 ? SETS : PATTERN);
+    for (int s = 0; s < 8; s++) kt_enemy_word(im, (uint16_t)(SETS + 2 * s), PATTERN);
     kt_enemy_word(im, PATTERN, 0x0000);
     kt_enemy_word(im, PATTERN + 2, 0x0000);
     kt_enemy_word(im, PATTERN + 4, 0xFFFF);

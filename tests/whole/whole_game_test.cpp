@@ -3,6 +3,7 @@
 // time, a frame limit, scripted keys and the missing-code list. Every
 // program that runs is a real translation over its synthetic image; they
 // meet only through the machine.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
@@ -46,17 +47,6 @@ void report_first_tone() {
     fflush(stdout);
 }
 
-// A scheduler probe: one line "frame F HASH" per emulated frame, the
-// FNV-1a of the picture as the CPU renderer makes it.
-int32_t hashed_frame = -1;
-void hash_frames(CpuState*, uint32_t, uint64_t) {
-    int32_t f = pc98_frame_counter();
-    if (f == hashed_frame) return;
-    hashed_frame = f;
-    const CpuFrame* frame = video_render_cpu_frame();
-    printf("frame %d %016llx\n", (int)f, (unsigned long long)rt_fnv1a(frame->rgb, sizeof frame->rgb));
-}
-
 // A scheduler probe: while the main program is loaded, one line a frame
 // "stage F camera-x player-x player-y health lives score gauge energy
 // cleared stage | slot:type:x:y ..." of its data segment (the records in
@@ -82,11 +72,58 @@ void stage_frames(CpuState* cpu, uint32_t, uint64_t) {
     printf("\n");
 }
 
+// The one strip where the two graphics drivers' pictures differ by their
+// own descriptions: the first 32 pixels of line 192, where the GRCG
+// driver's map draw leaves what the last cell of line 191 wrote past the
+// line's end and the EGC driver puts back what was there.
+enum { OVERFLOW_LINE = 192, OVERFLOW_PIXELS = 32 };
+
+// A scheduler probe: the stage line of stage_frames each frame, and one
+// line "shown F HASH" whenever the page shown has changed (the page flip of
+// the frame's picture, done drawing): the FNV-1a of the picture as the CPU
+// renderer makes it, the overflow strip left out.
+int32_t shown_page = -1;
+void shown_pictures(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    if (video_vram.display_page == shown_page) return;
+    shown_page = video_vram.display_page;
+    CpuFrame* frame = video_render_cpu_frame();
+    memset(frame->rgb[OVERFLOW_LINE], 0, OVERFLOW_PIXELS * 3);
+    printf("shown %d %016llx\n", (int)pc98_frame_counter(),
+           (unsigned long long)rt_fnv1a(frame->rgb, sizeof frame->rgb));
+}
+
+// Frames of run 1 whose status line is compared with a model: the first
+// frame from each of these on whose values have not changed over the three
+// frames before: before the walker's contact, after it, and after the
+// tally (the time and the energy counted into the score).
+const int HUD_FRAMES[] = {756, 790, 1690};
+enum { HUD_TRIES = 12 };
+enum { HUD_LINE = 192, HUD_LINES = 8 };
+
+// A scheduler probe: stage_frames, and at each of HUD_FRAMES one line
+// "hud F" and the bytes of lines 192-199 of the page shown, plane after
+// plane, in hexadecimal.
+int32_t hud_frame = -1;
+void run1_frames(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    int32_t f = pc98_frame_counter();
+    if (f == hud_frame) return;
+    hud_frame = f;
+    bool wanted = false;
+    for (int h : HUD_FRAMES) wanted |= h <= f && f < h + HUD_TRIES;
+    if (!wanted) return;
+    printf("hud %d ", (int)f);
+    const uint8_t* page = video_vram.vram_bytes + 0x20000 * (video_vram.display_page & 1);
+    for (int p = 0; p < 4; p++)
+        for (int i = 0; i < 80 * HUD_LINES; i++) printf("%02x", page[0x8000 * p + 80 * HUD_LINE + i]);
+    printf("\n");
+}
+
 // One line of stage_frames.
 struct StageFrame {
     int frame = 0;
-    unsigned camera = 0, x = 0, y = 0, health = 0, lives = 0, score = 0, gauge = 0, energy = 0, cleared = 0,
-             stage = 0;
+    unsigned camera = 0, x = 0, y = 0, health = 0, lives = 0, score = 0, gauge = 0, energy = 0, cleared = 0, stage = 0;
     struct Object {
         int slot;
         unsigned type, x, y;
@@ -131,6 +168,10 @@ class WholeGame : public KtProgramTest {
   protected:
     std::string dir, hdi, missing_path;
     std::string dump_dir;  // the frames of the last run
+    // KESTO_STAGE of the next runs (empty: unset), set in the child alone:
+    // a Windows child runs the test again up to its call, and the fixture's
+    // set-up would act on it.
+    std::string stage;
     void SetUp() override {
         KtProgramTest::SetUp();
         std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -145,9 +186,9 @@ class WholeGame : public KtProgramTest {
 
     // The game started as a user starts it, with `game` as the argument.
     // Frames dumped every `dump_every` (0: none), the EGC setting `egc`
-    // (null: unset), the frame hashes printed with `hashes`.
+    // (null: unset), `probe` (when given) the scheduler's probe.
     GameRun run(const std::string& game, const char* keys, int frames, int dump_every = 0, const char* egc = nullptr,
-                bool hashes = false, bool stage = false) {
+                Pc98SchedulerProbe probe = nullptr) {
         remove(missing_path.c_str());
         std::string frame_text = std::to_string(frames), dump_text = std::to_string(dump_every);
         dump_dir = kt_new_dir("whole-frames");
@@ -160,8 +201,8 @@ class WholeGame : public KtProgramTest {
             kt_setenv("KESTO_SOUND", nullptr);
             kt_setenv("KESTO_EXEC_CODES", nullptr);
             kt_setenv("KESTO_EGC", egc);
-            if (hashes) pc98_scheduler_probe = hash_frames;
-            if (stage) pc98_scheduler_probe = stage_frames;
+            kt_setenv("KESTO_STAGE", stage.empty() ? nullptr : stage.c_str());
+            pc98_scheduler_probe = probe;
             kt_setenv("KESTO_DUMP_EVERY", dump_every ? dump_text.c_str() : nullptr);
             kt_setenv("KESTO_DUMP_DIR", dump_every ? dump_dir.c_str() : nullptr);
             atexit(report_first_tone);
@@ -192,8 +233,9 @@ std::string stand_in_address() {
 std::string stand_in_line() { return "JO.EXE " + stand_in_address(); }
 
 // The log lines that report a disagreement between two programs: none (the
-// stand-in's call into the interpreter aside).
-void expect_no_disagreement(const GameRun& r) {
+// stand-in's call into the interpreter aside, and the calls into a program
+// `interpreted` that is not translated yet).
+void expect_no_disagreement(const GameRun& r, const std::string& interpreted = "") {
     static const char* const bad[] = {"rt fatal",       "not recompiled",  "unknown service",
                                       "does not match", "unknown address", "taken as the code file"};
     const std::string& log = r.child.err;
@@ -203,18 +245,22 @@ void expect_no_disagreement(const GameRun& r) {
             s = s == std::string::npos ? 0 : s + 1;
             std::string line = log.substr(s, log.find('\n', at) - s);
             if (line.find("JO.EXE: indirect call to " + stand_in_address() + " ") != std::string::npos) continue;
+            if (!interpreted.empty() && line.find("] " + interpreted + ": far call to ") != std::string::npos) continue;
             ADD_FAILURE() << line;
             break;
         }
     }
 }
 
+// The second stage's overlay (a small program the interpreter runs).
+const std::string SECOND_OVERLAY = "ENEMY2.COM";
+
 // The keys of run 1: a key in the opening (frame 400), the title's
 // confirmation (button 1) twice over its reads, button 2 held over the
 // stage title; in stage 1 right held from frame 700 (the walk to the stage
 // end), button 2 (the whip) and button 1 (a jump); button 2 again over the
 // second stage's title.
-const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,760:2a:6,800:29:12,1840:2a:60";
+const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,1840:2a:60";
 const int RUN1_FRAMES = 1900;
 // A frame of the title, its fade-in done and no key yet.
 const int RUN1_TITLE_FRAME = 555;
@@ -225,13 +271,16 @@ const int RUN1_TITLE_FRAME = 555;
 // EGC driver, its decoder and title picture, then after the new game the
 // slot sheets and the stage title's pictures, song and effects, STORY1 and
 // the files its start names (tiles, palette, map, ENEMY1), the tally's
-// effects, the second stage's title and its story overlay.
+// effects, the second stage's title, its story overlay and the files its
+// start names.
 void expect_run1(const GameRun& r) {
     SCOPED_TRACE(r.child.err);
     EXPECT_EQ(r.child.exit_code, 0);
     EXPECT_NE(r.at("frame limit " + std::to_string(RUN1_FRAMES) + " reached"), std::string::npos);
-    EXPECT_EQ(r.missing, std::vector<std::string>{stand_in_line()});
-    expect_no_disagreement(r);
+    // The second stage's overlay, not translated yet, is interpreted: its
+    // one entry address.
+    EXPECT_EQ(r.missing, (std::vector<std::string>{stand_in_line(), SECOND_OVERLAY + " 0000:0020"}));
+    expect_no_disagreement(r, SECOND_OVERLAY);
     const char* const steps[] = {
         "run BOOT.COM",        "run ONGCHK.COM",         "exit with code 3",     "run PDR.COM",
         "keep resident",       "run PPSDRV.COM",         "keep resident",        "run PMDB2.COM",
@@ -239,9 +288,9 @@ void expect_run1(const GameRun& r) {
         "open \"A:SONGA2\"",   "exit with code 1",       "run JO.EXE",           "open \"A:VIRURA.COM\"",
         "open \"A:HUDSHEET\"", "open \"A:MAGLOAD.COM\"", "open \"A:TITLE.MAG\"", "open \"A:SHEET0\"",
         "open \"A:TABLE2\"",   "open \"A:STT0.MAG\"",    "open \"A:STT1.MAG\"",  "open \"A:STTSONG2\"",
-        "open \"A:STTEFF\"",    "open \"A:STORY1.COM\"", "open \"A:ST1.TIL\"",    "open \"A:ST1.PAL\"",
-        "open \"A:ST1.MAP\"",   "open \"A:ENEMY1.COM\"", "open \"A:EFFTLY\"",     "open \"A:STTEFF\"",
-        "open \"A:STT0.MAG\"",  "open \"A:STORY2.COM\"",
+        "open \"A:STTEFF\"",   "open \"A:STORY1.COM\"",  "open \"A:ST1.TIL\"",   "open \"A:ST1.PAL\"",
+        "open \"A:ST1.MAP\"",  "open \"A:ENEMY1.COM\"",  "open \"A:EFFTLY\"",    "open \"A:STTEFF\"",
+        "open \"A:STT0.MAG\"", "open \"A:STORY2.COM\"",  "open \"A:ST1.TIL\"",   "open \"A:ENEMY2.COM\"",
     };
     size_t at = 0;
     for (const char* s : steps) {
@@ -292,6 +341,9 @@ void expect_title_picture(const KtBytes& px) {
     EXPECT_EQ(wrong, 0) << "first at " << first;
 }
 
+// The enemy service that the stage end's object calls to end the stage.
+const int STAGE_END_SERVICE = 9;
+
 // The objects that each frame shows anew (kt_jo_stage_births over the
 // frames' records).
 std::vector<KtJoStageBirth> births(const std::vector<StageFrame>& st) {
@@ -325,7 +377,8 @@ void expect_stage1(const std::vector<StageFrame>& st) {
         if (!next && f.stage == 1) next = &f;
         if (!clear && f.frame > 700 && f.y < jump_top) jump_top = f.y;
     }
-    ASSERT_NE(clear, nullptr) << "the stage was not cleared";
+    ASSERT_NE(clear, nullptr) << "the stage was not cleared: the stage end's enemy service " << STAGE_END_SERVICE
+                              << " (jo_end_stage) did not reach the stage-clear flag";
     ASSERT_NE(next, nullptr) << "no second stage";
     const unsigned floor_y = KT_JO_STAGE_FLOOR_Y - 1;
     EXPECT_EQ(st.back().stage, 1u);
@@ -336,7 +389,7 @@ void expect_stage1(const std::vector<StageFrame>& st) {
     const struct {
         unsigned type, x, reach;
     } records[] = {{1, KT_JO_STAGE_WALKER_1_X, 112},
-                   {1, KT_JO_STAGE_WALKER_2_X, 110},
+                   {KT_GAME_SERIAL_WALKER_TYPE, KT_JO_STAGE_WALKER_2_X, 110},
                    {2, KT_JO_STAGE_SHOOTER_X, 112},
                    {6, KT_JO_STAGE_END_X, 112}};
     int end_frame = -1;
@@ -349,16 +402,44 @@ void expect_stage1(const std::vector<StageFrame>& st) {
             // At its place; a walker under gravity a line lower after its
             // first frame's fall.
             EXPECT_GE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y);
-            EXPECT_LE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y + (rec.type == 1 ? 2 : 0));
+            EXPECT_LE(
+                o.y, (unsigned)KT_JO_STAGE_SPAWN_Y + (rec.type == 1 || rec.type == KT_GAME_SERIAL_WALKER_TYPE ? 2 : 0));
             EXPECT_GE(o.camera + rec.reach, rec.x) << "frame " << o.frame;
             // The camera had not reached it three frames before.
-            for (const StageFrame& f : st)
-                if (f.frame == o.frame - 3) EXPECT_LT(f.camera + rec.reach, rec.x) << "frame " << o.frame;
+            for (const StageFrame& f : st) {
+                if (f.frame == o.frame - 3) {
+                    EXPECT_LT(f.camera + rec.reach, rec.x) << "frame " << o.frame;
+                }
+            }
             if (rec.type == 6) end_frame = o.frame;
         }
         EXPECT_EQ(n, 1);
     }
     EXPECT_EQ(clear->frame, end_frame);
+
+    // The marked walker's contact: the one loss of health in the stage, its
+    // type's damage, on the first frame its box (x - 2 to x + 2, from its
+    // foot 8 lines up) reaches the player's (x to x + 1, 34 lines above his
+    // foot); the harmless serial walker takes nothing; no life is lost.
+    int hits = 0;
+    for (size_t i = 1; i < st.size(); i++) {
+        const StageFrame &a = st[i - 1], &f = st[i];
+        if (f.frame < 700) continue;  // the stage under way
+        if (f.stage != 0 || f.frame > clear->frame) break;
+        EXPECT_EQ(f.lives, clear->lives) << "frame " << f.frame;
+        if (f.health >= a.health) continue;
+        hits++;
+        EXPECT_EQ(a.health - f.health, (unsigned)KT_GAME_WALKER_DAMAGE) << "frame " << f.frame;
+        auto touches = [](const StageFrame& g, unsigned type) {
+            for (const StageFrame::Object& o : g.objects)
+                if (o.type == type && g.x + 1 + 2 >= o.x && g.x <= o.x + 2 && g.y <= o.y + 34 && o.y - 8 <= g.y)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(touches(f, 1)) << "frame " << f.frame;
+        EXPECT_FALSE(touches(a, 1)) << "frame " << a.frame;
+    }
+    EXPECT_EQ(hits, 1);
     EXPECT_EQ(clear->score, 0u);
     EXPECT_EQ(next->score, (clear->gauge & 0xFFF0) / 112 + 10 * clear->energy);
     EXPECT_EQ(next->gauge, 7999u);
@@ -366,20 +447,76 @@ void expect_stage1(const std::vector<StageFrame>& st) {
     EXPECT_EQ(next->health, 6u);
 }
 
+// The status line at HUD_FRAMES, from the main program's data of the same
+// frame (unchanged over the three frames before, so that both pages show
+// it): each field's cells of the status-line sheet at its place, 2 bytes
+// wide, lines 192-199, every plane: the stock's two digits at x = 2, the
+// six health slots from x = 8 (a full one for each point of health, then
+// empty ones), the energy's two digits at 24, the time's three digits
+// (the frames left / 16 + 1) at 32, the score's high digit at 66 and its
+// four digits at 68.
+void expect_status_line(const std::string& out, const std::vector<StageFrame>& st) {
+    enum { FULL = 47, EMPTY = 48 };
+    for (int first : HUD_FRAMES) {
+        const StageFrame* now = nullptr;
+        for (size_t i = 3; i < st.size() && !now; i++) {
+            if (st[i].frame < first || st[i].frame >= first + HUD_TRIES) continue;
+            bool steady = true;
+            for (size_t k = i - 3; k < i; k++) {
+                const StageFrame &b = st[k], &f = st[i];
+                steady &= b.lives == f.lives && b.health == f.health && b.energy == f.energy && b.score == f.score &&
+                          b.gauge >> 4 == f.gauge >> 4;
+            }
+            if (steady) now = &st[i];
+        }
+        ASSERT_NE(now, nullptr) << "no frame with steady values from frame " << first;
+        SCOPED_TRACE("status line at frame " + std::to_string(now->frame));
+        std::string tag = "hud " + std::to_string(now->frame) + " ";
+        size_t at = out.find(tag);
+        ASSERT_NE(at, std::string::npos);
+        std::string hex = out.substr(at + tag.size(), 2 * 4 * 80 * HUD_LINES);
+        ASSERT_EQ(hex.size(), 2u * 4 * 80 * HUD_LINES);
+        std::vector<std::pair<int, int>> cells;  // x, cell
+        auto digits = [&](int x, unsigned v, int n) {
+            for (int k = n - 1; k >= 0; k--, v /= 10) cells.push_back({x + 2 * k, (int)(v % 10)});
+        };
+        digits(2, now->lives, 2);
+        for (int i = 0; i < 6; i++) cells.push_back({8 + 2 * i, i < (int)now->health ? FULL : EMPTY});
+        digits(24, now->energy, 2);
+        digits(32, now->gauge ? (now->gauge >> 4) + 1 : 0, 3);
+        cells.push_back({66, 0});
+        digits(68, now->score, 4);
+        int wrong = 0;
+        for (const auto& c : cells)
+            for (int p = 0; p < 4; p++)
+                for (int r = 0; r < HUD_LINES; r++)
+                    for (int k = 0; k < 2; k++) {
+                        unsigned got = 0;
+                        sscanf(hex.c_str() + 2 * (80 * (HUD_LINES * p + r) + c.first + k), "%2x", &got);
+                        if (got != kt_game_hud_byte(c.second, p, r, k) && wrong++ < 3)
+                            ADD_FAILURE() << "cell " << c.second << " at x " << c.first << ": plane " << p << " line "
+                                          << HUD_LINE + r << " byte " << k;
+                    }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(WholeGame, Run1) {
     {
         SCOPED_TRACE("the game folder");
-        GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, false, true);
+        GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, run1_frames);
         expect_run1(r);
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
         expect_stage1(stage_lines(r.child.out));
+        expect_status_line(r.child.out, stage_lines(r.child.out));
     }
     {
         SCOPED_TRACE("the .hdi image");
-        GameRun r = run(hdi, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, false, true);
+        GameRun r = run(hdi, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, run1_frames);
         expect_run1(r);
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
         expect_stage1(stage_lines(r.child.out));
+        expect_status_line(r.child.out, stage_lines(r.child.out));
     }
 }
 
@@ -412,7 +549,7 @@ TEST_F(WholeGame, Run2RecordingReplaysToTheSameState) {
     GameRun replayed = run(dir, "", RUN1_FRAMES);
     kt_setenv("KESTO_LOAD", nullptr);
     EXPECT_NE(replayed.at("replay "), std::string::npos) << replayed.child.err;
-    expect_no_disagreement(replayed);
+    expect_no_disagreement(replayed, SECOND_OVERLAY);
     EXPECT_EQ(end_state(replayed), end_state(played));
     // The replay went through the same program steps to the stage title.
     EXPECT_NE(replayed.at("open \"A:STTEFF\""), std::string::npos);
@@ -420,7 +557,7 @@ TEST_F(WholeGame, Run2RecordingReplaysToTheSameState) {
 }
 
 // A save slot taken in stage 1 (at the frame loop's head, the first after
-// frame 800) and loaded in a fresh run at its first loop head: both runs
+// frame 760) and loaded in a fresh run at its first loop head: both runs
 // end on the same state at the frame limit, and the loaded run goes on
 // through the stage clear to the second stage.
 TEST_F(WholeGame, Run2SaveSlotLoadsToTheSameState) {
@@ -428,7 +565,7 @@ TEST_F(WholeGame, Run2SaveSlotLoadsToTheSameState) {
     std::string states = "whole-run2-states";
     mkdir(states.c_str(), 0755);
     kt_setenv("KESTO_STATE_DIR", states.c_str());
-    kt_setenv("KESTO_STATE_SAVE_AT", "800:1");
+    kt_setenv("KESTO_STATE_SAVE_AT", "760:1");
     GameRun saved = run(dir, RUN1_KEYS, RUN1_FRAMES);
     kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
     ASSERT_FALSE(end_state(saved).empty()) << saved.child.err;
@@ -437,7 +574,7 @@ TEST_F(WholeGame, Run2SaveSlotLoadsToTheSameState) {
     GameRun loaded = run(dir, RUN1_KEYS, RUN1_FRAMES);
     kt_setenv("KESTO_STATE_LOAD", nullptr);
     kt_setenv("KESTO_STATE_DIR", nullptr);
-    expect_no_disagreement(loaded);
+    expect_no_disagreement(loaded, SECOND_OVERLAY);
     EXPECT_NE(loaded.at("state: Loaded slot 1"), std::string::npos) << loaded.child.err;
     EXPECT_EQ(end_state(loaded), end_state(saved)) << loaded.child.err;
     EXPECT_NE(loaded.at("open \"A:STORY2.COM\""), std::string::npos);
@@ -445,14 +582,14 @@ TEST_F(WholeGame, Run2SaveSlotLoadsToTheSameState) {
     rmdir(states.c_str());
 }
 
-// The frame hashes of a run, by frame.
-std::vector<std::pair<int, std::string>> frame_hashes(const GameRun& r) {
+// The pictures a run showed ("shown" lines), in their order.
+std::vector<std::pair<int, std::string>> shown_hashes(const GameRun& r) {
     std::vector<std::pair<int, std::string>> v;
     const std::string& out = r.child.out;
     for (size_t at = 0; at < out.size();) {
         int f = 0;
         char h[17] = {0};
-        if (out.compare(at, 6, "frame ") == 0 && sscanf(out.c_str() + at, "frame %d %16s", &f, h) == 2)
+        if (out.compare(at, 6, "shown ") == 0 && sscanf(out.c_str() + at, "shown %d %16s", &f, h) == 2)
             v.push_back({f, h});
         size_t e = out.find('\n', at);
         if (e == std::string::npos) break;
@@ -461,29 +598,211 @@ std::vector<std::pair<int, std::string>> frame_hashes(const GameRun& r) {
     return v;
 }
 
-// Run 1 without the EGC: the main program takes the GRCG driver, and every
-// frame of the run is the frame the EGC driver gives, into stage 1 up to
-// its first scroll (from the frame the camera first moves on, the GRCG
-// build's map draw leaves the background where the EGC build's draws
-// tiles: not settled yet).
-const int RUN3_FRAMES = 725;
+// Run 1 without the EGC, through the stage clear and the tally to the
+// second stage's title: the main program takes the GRCG driver, its data is
+// the same at every frame, and every picture it shows is the picture the
+// EGC driver gives, but the overflow strip. (Between two page flips a
+// frame may catch a copy into the page shown half done, at a point that
+// each driver's own instruction count decides; the flipped pictures are
+// the game's.)
+const int RUN3_FRAMES = 1840;
 TEST_F(WholeGame, Run3GrcgDriverSameFrames) {
-    GameRun egc = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, nullptr, true);
-    GameRun grcg = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, "0", true);
+    GameRun egc = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, nullptr, shown_pictures);
+    GameRun grcg = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, "0", shown_pictures);
     expect_no_disagreement(grcg);
     EXPECT_EQ(grcg.missing, std::vector<std::string>{stand_in_line()});
-    EXPECT_NE(grcg.at("open \"A:ENEMY1.COM\""), std::string::npos);
+    EXPECT_NE(grcg.at("open \"A:EFFTLY\""), std::string::npos) << grcg.child.err;
     EXPECT_NE(grcg.at("open \"A:GRPGDC.COM\""), std::string::npos) << grcg.child.err;
     EXPECT_EQ(grcg.at("open \"A:VIRURA.COM\""), std::string::npos);
-    std::vector<std::pair<int, std::string>> a = frame_hashes(egc), b = frame_hashes(grcg);
-    ASSERT_GT(a.size(), (size_t)RUN3_FRAMES - 10) << egc.child.out;
+    // The main program's data frame by frame.
+    std::vector<StageFrame> sa = stage_lines(egc.child.out), sb = stage_lines(grcg.child.out);
+    ASSERT_GT(sa.size(), 1000u);
+    ASSERT_EQ(sa.size(), sb.size());
+    const StageFrame* cleared = nullptr;
+    for (size_t i = 0; i < sa.size(); i++) {
+        const StageFrame &a = sa[i], &b = sb[i];
+        if (!cleared && a.cleared) cleared = &a;
+        bool same = a.frame == b.frame && a.camera == b.camera && a.x == b.x && a.y == b.y && a.health == b.health &&
+                    a.score == b.score && a.gauge == b.gauge && a.cleared == b.cleared &&
+                    a.objects.size() == b.objects.size();
+        for (size_t k = 0; same && k < a.objects.size(); k++)
+            same = a.objects[k].slot == b.objects[k].slot && a.objects[k].type == b.objects[k].type &&
+                   a.objects[k].x == b.objects[k].x && a.objects[k].y == b.objects[k].y;
+        ASSERT_TRUE(same) << "the main program's data differ at frame " << a.frame;
+    }
+    ASSERT_NE(cleared, nullptr) << "the stage was not cleared";
+    // The pictures, from the launcher to the second stage's title, the
+    // camera's scroll through the whole stage among them.
+    std::vector<std::pair<int, std::string>> a = shown_hashes(egc), b = shown_hashes(grcg);
+    ASSERT_GT(a.size(), 400u);
     ASSERT_EQ(a.size(), b.size());
     int differ = 0;
     for (size_t i = 0; i < a.size(); i++) {
         EXPECT_EQ(a[i].first, b[i].first);
-        if (a[i].second != b[i].second && differ++ < 5) ADD_FAILURE() << "frame " << a[i].first << " differs";
+        if (a[i].second != b[i].second && differ++ < 5)
+            ADD_FAILURE() << "the picture shown at frame " << a[i].first << " differs";
     }
     EXPECT_EQ(differ, 0);
+    EXPECT_GT(a.back().first, cleared->frame);
+}
+
+// The keys of a continued run: the logo's key, the title's first
+// confirmation, down to Continue and its confirmation, button 2 held over
+// the stage title.
+const char CONTINUE_KEYS[] = "400:1C,560:29:4,572:4b:2,582:29:4,600:2a:140";
+const int RUN4_FRAMES = 800;
+
+// Stages 2 to 10, each chosen with KESTO_STAGE and continued from the title:
+// the stage's story overlay is loaded and its start reads the files its
+// record names (the first stage's tiles, palette and map, the stage's own
+// overlay, a small program the interpreter runs until its translation
+// lands); the stage's frame loop then runs with the stage number, full
+// health and the time running down.
+TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
+    for (int n = 2; n <= 10; n++) {
+        SCOPED_TRACE("stage " + std::to_string(n));
+        stage = std::to_string(n);
+        std::string story = "STORY" + stage + ".COM", enemy = "ENEMY" + stage + ".COM";
+        GameRun r = run(dir, CONTINUE_KEYS, RUN4_FRAMES, 0, nullptr, stage_frames);
+        expect_no_disagreement(r, enemy);
+        EXPECT_NE(r.at("KESTO_STAGE: continue file for stage " + stage + " written"), std::string::npos);
+        size_t at = r.at("open \"A:GAMEDATA.CFG\"");
+        ASSERT_NE(at, std::string::npos) << r.child.err;
+        for (const std::string& file :
+             {story, std::string("ST1.TIL"), std::string("ST1.PAL"), std::string("ST1.MAP"), enemy}) {
+            size_t next = r.at("open \"A:" + file + "\"", at);
+            ASSERT_NE(next, std::string::npos) << "no " << file << " after log byte " << at << "\n" << r.child.err;
+            at = next;
+        }
+        // The stage overlay's entries, the one address of each; the stand-in
+        // where the story's start reaches it.
+        bool entries = false;
+        for (const std::string& m : r.missing) {
+            if (m == enemy + " 0000:0020") {
+                entries = true;
+            } else {
+                EXPECT_EQ(m, stand_in_line());
+            }
+        }
+        EXPECT_TRUE(entries);
+        std::vector<StageFrame> st = stage_lines(r.child.out);
+        ASSERT_FALSE(st.empty());
+        EXPECT_EQ(st.back().stage, (unsigned)n - 1);
+        const StageFrame* first = nullptr;
+        unsigned least = 0xFFFF;
+        for (const StageFrame& f : st) {
+            if (f.stage != (unsigned)n - 1 || f.frame < 640) continue;
+            if (!first) first = &f;
+            if (f.gauge < least) least = f.gauge;
+        }
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->health, 6u);
+        EXPECT_EQ(first->gauge, 7999u);
+        EXPECT_LT(least, 7999u) << "the stage's time does not run";
+    }
+}
+
+// The continue path: the game-over menu's "save and title" writes the
+// continue file, and a new run continues from it. Stage 4 (chosen with
+// KESTO_STAGE) puts the player below the synthetic map's last row, so that
+// he falls out of the map with every life: the game is over within a few
+// hundred frames. A save slot taken in that stage is loaded in a run
+// without KESTO_STAGE (whose front end would put the player's continue file
+// back at its end), started with a new game; there the game-over menu is
+// answered with down and confirm ("save and title"). A third run chooses
+// Continue and starts stage 4 from the file the game wrote.
+TEST_F(WholeGame, Run4GameOverSavesAndANewRunContinues) {
+    // The save slot and the save folder in the working folder, as the
+    // recording of run 2 (a Windows child has temporary folders of its own).
+    std::string states = "whole-run4-states", saves = "whole-run4-save";
+    mkdir(states.c_str(), 0755);
+    mkdir(saves.c_str(), 0755);
+    // (Removed at the end, not here: a Windows child runs the test again
+    // up to its call, after the runs that wrote it.)
+    const std::string continue_file = saves + "/GAMEDATA.CFG";
+    kt_setenv("KESTO_SAVE_DIR", saves.c_str());
+    kt_setenv("KESTO_STATE_DIR", states.c_str());
+    stage = "4";
+    kt_setenv("KESTO_STATE_SAVE_AT", "700:1");
+    GameRun chosen = run(dir, CONTINUE_KEYS, 710);
+    kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
+    stage.clear();
+    EXPECT_NE(chosen.at("state: Saved to slot 1"), std::string::npos) << chosen.child.err;
+    EXPECT_TRUE(kt_read_file(continue_file).empty()) << "the chosen stage's file was left behind";
+
+    kt_setenv("KESTO_STATE_LOAD", "1");
+    GameRun over = run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000, 0, nullptr, stage_frames);
+    kt_setenv("KESTO_STATE_LOAD", nullptr);
+    kt_setenv("KESTO_STATE_DIR", nullptr);
+    remove((states + "/state1.sav").c_str());
+    rmdir(states.c_str());
+    expect_no_disagreement(over, "ENEMY4.COM");
+    EXPECT_NE(over.at("state: Loaded slot 1"), std::string::npos) << over.child.err;
+    // The lives run out in stage 4; the game-over song, then the menu's
+    // choice writes the file and the title comes back.
+    size_t at = over.at("open \"A:SONGGO2\"");
+    ASSERT_NE(at, std::string::npos) << over.child.err;
+    at = over.at("create \"GAMEDATA.CFG\"", at);
+    ASSERT_NE(at, std::string::npos) << over.child.err;
+    EXPECT_NE(over.at("open \"A:TITLE.MAG\"", at), std::string::npos);
+    // The loaded state's stage, its lives running out.
+    bool fourth = false, last_life = false;
+    for (const StageFrame& f : stage_lines(over.child.out)) {
+        if (f.stage != 3) continue;
+        fourth = true;
+        if (f.lives == 0) last_life = true;
+    }
+    EXPECT_TRUE(fourth);
+    EXPECT_TRUE(last_life);
+    EXPECT_EQ(kt_read_file(continue_file).size(), 16u);
+
+    GameRun next = run(dir, CONTINUE_KEYS, RUN4_FRAMES, 0, nullptr, stage_frames);
+    expect_no_disagreement(next, "ENEMY4.COM");
+    EXPECT_EQ(next.at("KESTO_STAGE"), std::string::npos);
+    at = next.at("open \"A:GAMEDATA.CFG\"");
+    ASSERT_NE(at, std::string::npos) << next.child.err;
+    EXPECT_NE(next.at("open \"A:STORY4.COM\"", at), std::string::npos) << next.child.err;
+    std::vector<StageFrame> nt = stage_lines(next.child.out);
+    ASSERT_FALSE(nt.empty());
+    EXPECT_EQ(nt.back().stage, 3u);
+    remove(continue_file.c_str());
+    rmdir(saves.c_str());
+    kt_setenv("KESTO_SAVE_DIR", save_dir.c_str());
+}
+
+// A broken link between the enemy library and the main program, as a
+// build of the library would make it that calls another number where it
+// calls the stage end's service: the main program's table row of that
+// service replaced, once the program is loaded, by the row of a number the
+// library never calls (nothing is done). The stage lines as stage_frames.
+int broken_service = -1, broken_as = -1;
+bool broken_done = false;
+void broken_link(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    uint16_t base = 0;
+    if (broken_done || !rt_module_find_base("JO.EXE", &base)) return;
+    uint16_t row = rt_read16(cpu, base, (uint16_t)(JO_ENEMY_SERVICE_TABLE + 2 * broken_as));
+    rt_write16(cpu, base, (uint16_t)(JO_ENEMY_SERVICE_TABLE + 2 * broken_service), row);
+    broken_done = true;
+}
+
+// Run 1 catches an interface fault: with the stage end's service number
+// changed, its checks fail, and a failure names the service.
+TEST_F(WholeGame, Run1CatchesABrokenEnemyServiceLink) {
+    broken_service = STAGE_END_SERVICE;
+    broken_as = 10;
+    GameRun r = run(dir, RUN1_KEYS, 900, 0, nullptr, broken_link);
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        expect_stage1(stage_lines(r.child.out));
+    }
+    EXPECT_GT(failures.size(), 0);
+    bool named = false;
+    for (int i = 0; i < failures.size(); i++)
+        if (strstr(failures.GetTestPartResult(i).message(), "enemy service 9 ")) named = true;
+    EXPECT_TRUE(named) << "no failure names the service";
 }
 
 }  // namespace
