@@ -164,7 +164,12 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
         bool native = false;
         for (const KtDiffCallee& c : routine.callees) {
             if (cpu->cs != code_cs || ip != c.off) continue;
+            // The callee runs as in the translated run, under the real
+            // descriptor (its indirect calls find their entries).
+            const ModuleDescriptor* listing_module = cpu->module;
+            cpu->module = routine.module;
             rt_call(cpu, c.fn);
+            cpu->module = listing_module;
             ip = cpu->ret_ip;
             native = true;
             break;

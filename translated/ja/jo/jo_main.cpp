@@ -381,12 +381,16 @@ void jo_0169(CpuState* cpu) { idle_frame(cpu, &idle_frame_text_calls); }
 void jo_023b(CpuState* cpu) {
     // MOV word [2A2Eh],0; XOR byte [2A30h],1; CALL jo_update_objects;
     // CALL jo_call_object_routines; CALL jo_player; CALL jo_screen_update; RET
-    cpu->cycles += 7;
+    cpu->cycles += 3;
     clear_conveyor_toggle_parity(cpu);
     RT_NEAR_CALL(cpu, jo_update_objects, 0x0249);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_call_object_routines, 0x024C);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_player, 0x024F);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_screen_update, 0x0252);
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 

@@ -401,7 +401,7 @@ struct JoLoss : JoFlow {
     }
 };
 
-TEST_F(JoLoss, NothingWhileAliveOrCleared) {
+TEST_P(JoLoss, NothingWhileAliveOrCleared) {
     for (uint8_t cleared : {0, 1}) {
         set({B(JO_HEALTH, cleared ? 0 : 3), B(JO_STAGE_CLEARED, cleared)});
         kt_jo_calls.clear();
@@ -412,7 +412,7 @@ TEST_F(JoLoss, NothingWhileAliveOrCleared) {
     }
 }
 
-TEST_F(JoLoss, ShortPathWhileTheScheduleIsHeld) {
+TEST_P(JoLoss, ShortPathWhileTheScheduleIsHeld) {
     set8(JO_SCHEDULE_HOLD, 1);
     // Shots in flight in every record.
     for (int i = 0; i < 9; i++) set8((uint16_t)(JO_SHOT_TABLE + 0x20 * i), 1);
@@ -441,7 +441,7 @@ TEST_F(JoLoss, ShortPathWhileTheScheduleIsHeld) {
               "");
 }
 
-TEST_F(JoLoss, FullPath) {
+TEST_P(JoLoss, FullPath) {
     for (uint8_t keep : {0, 1}) {
         SCOPED_TRACE((int)keep);
         set({B(JO_HEALTH, 0), B(JO_COUNT_99, 1), B(JO_KEEP_MUSIC, keep), W(JO_CAMERA, 320), B(JO_SPECIAL_WEAPON, 2)});
@@ -476,7 +476,7 @@ TEST_F(JoLoss, FullPath) {
     }
 }
 
-TEST_F(JoLoss, NoLifeLeftLeadsIntoTheGameOver) {
+TEST_P(JoLoss, NoLifeLeftLeadsIntoTheGameOver) {
     set8(JO_COUNT_99, 0);
     KtPollRecorder polls;
     // The game-over path's first idle frame, after the loss's ten.
@@ -492,5 +492,7 @@ TEST_F(JoLoss, NoLifeLeftLeadsIntoTheGameOver) {
 }
 
 KT_JO_BUILDS(JoFlow);
+
+KT_JO_BUILDS(JoLoss);
 
 }  // namespace

@@ -414,7 +414,7 @@ struct JoStageLoop : JoStageEnd {
     }
 };
 
-TEST_F(JoStageLoop, StageAfterStage) {
+TEST_P(JoStageLoop, StageAfterStage) {
     enter(11);  // the first stage's loop and ten after a clear each
     // The first pass of each loop clears the stage at its head: that pass
     // shows no frame.
@@ -441,7 +441,7 @@ TEST_F(JoStageLoop, StageAfterStage) {
     EXPECT_EQ(var8(JO_STAGE), 10);
 }
 
-TEST_F(JoStageLoop, GameOverAfterGameOver) {
+TEST_P(JoStageLoop, GameOverAfterGameOver) {
     enter(11);  // the first stage's loop and ten after a game over each
     // At each loop head the player is lost with no life left: the pass's
     // state check leads into the game-over path. The menu is answered by
@@ -571,5 +571,7 @@ TEST_F(JoClearRun, StateSavedAfterAClearLoadsAtTheFirstCheckpoint) {
 }
 
 KT_JO_BUILDS(JoStageEnd);
+
+KT_JO_BUILDS(JoStageLoop);
 
 }  // namespace
