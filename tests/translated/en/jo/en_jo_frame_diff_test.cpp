@@ -143,4 +143,61 @@ TEST_F(EnJoFrameDiff, StageClearPathAgreesWithItsInstructions) {
     EXPECT_EQ(r.translation.regs.w[3], 0x9C7E);
 }
 
+// The clock as DOS would answer it, the same in both runs.
+void fixed_clock(CpuState* cpu) {
+    if (rt_hi(cpu->ax) == 0x2C) {
+        cpu->cx = 0x0A1E;
+        cpu->dx = 0x2D00;
+        return;
+    }
+    if (rt_hi(cpu->ax) == 0x2A) {
+        cpu->cx = 1994;
+        cpu->dx = 0x0C10;
+        return;
+    }
+    kt_int_pass(cpu, 0x21);
+}
+
+TEST_F(EnJoFrameDiff, SetUpAgreesWithItsInstructions) {
+    KtBytes setup;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(en_jo_setup_listing(), &setup, &error)) << error;
+    kt_int_hook(cpu, 0x21, fixed_clock);
+    call(jo_remove_vsync);
+    KtDiffRoutine s = routine(0x0E10, jo_system_init);
+    kt_image_put(s.image, 0x0E10, setup);
+    s.callees = {{0x15BB, jo_install_vsync}, {0x0E8C, jo_seed_random}, {0x0E6C, jo_grp_call}};
+    kt_jo_recorder_reset();
+    sheet_widths();
+    // Services 12, 22, 0 and 10 note themselves with the gate's return
+    // offset on the stack.
+    static std::vector<std::pair<int, uint16_t>> got;
+    got.clear();
+    for (int n : {12, 22, 0, 10})
+        kt_jo_answer(kt_jo_grp(0, n), [n](CpuState* c) {
+            // The first word on the stack inside the set-up.
+            uint16_t ret = 0;
+            for (uint16_t i = 0; i < 24 && !ret; i += 2) {
+                uint16_t w = rt_read16(c, c->ss, (uint16_t)(c->sp + i));
+                if (w >= 0x0E10 && w < 0x0E5B) ret = w;
+            }
+            got.push_back({n, ret});
+            rt_retf(c, 0);
+        });
+    KtDiffResult r = kt_diff_case(cpu, s, at_home("the set-up", [](CpuState* c) {
+                                      rt_write8(c, 0, 0x0500, 0x41);
+                                      c->bx = 0x2222;
+                                  }));
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.listing.end, "return");
+    EXPECT_EQ(kt_peek8(*cpu, 0x0500), 0x61);  // bit 5 set, the others kept
+    EXPECT_EQ(r.translation.regs.w[1], 0x2222);
+    // Each run's services in order.
+    const std::vector<std::pair<int, uint16_t>> one = {{12, 0x0E3E}, {22, 0x0E48}, {0, 0x0E4E}, {10, 0x0E57}};
+    std::vector<std::pair<int, uint16_t>> want = one;
+    want.insert(want.end(), one.begin(), one.end());
+    EXPECT_EQ(got, want);
+    call(jo_install_vsync);
+}
+
 }  // namespace

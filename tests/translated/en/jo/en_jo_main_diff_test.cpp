@@ -4,7 +4,10 @@
 // agree in registers, memory, instruction counts and polling points.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/support/kt_diff.h"
+#include "tests/support/kt_disk.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/translated/en/jo/en_jo_main_listing.h"
@@ -17,11 +20,17 @@ struct EnJoMainDiff : KtJoTest {
     void SetUp() override {
         KtJoTest::SetUp();
         place();
-        for (const std::string& source : {en_jo_frame_wait_listing(), en_jo_read_decimal_listing()}) {
+        const struct {
+            std::string source;
+            uint16_t at;
+        } pieces[] = {{en_jo_frame_wait_listing(), 0x018D},
+                      {en_jo_read_decimal_listing(), 0x08FE},
+                      {en_jo_setup_listing(), 0x0E10}};
+        for (const auto& piece : pieces) {
             KtBytes bytes;
             std::string error;
-            ASSERT_TRUE(kt_nasm(source, &bytes, &error)) << error;
-            kt_image_put(image, source.find("0x018D") != std::string::npos ? 0x018D : 0x08FE, bytes);
+            ASSERT_TRUE(kt_nasm(piece.source, &bytes, &error)) << error;
+            kt_image_put(image, piece.at, bytes);
         }
     }
     KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
@@ -105,6 +114,61 @@ TEST_F(EnJoMainDiff, FrameWaitAgreesWithItsInstructions) {
         ASSERT_EQ(r.translation.polls.size(), (size_t)c.passes);
         for (const KtPoll& p : r.translation.polls) EXPECT_EQ(p.key & 0xFFFF, 0x0194u);
         EXPECT_EQ(r.translation.regs.w[0], c.counter);
+    }
+}
+
+TEST_F(EnJoMainDiff, RandomNumberAgreesWithItsInstructions) {
+    // The state as the mixing pass leaves it decides the count and the
+    // subtractions: zeros below a top byte FFh stay so (the top FFh after
+    // it); FFh with zeros above it turns into sixteen FFh.
+    struct Case {
+        const char* name;
+        uint8_t dh, top;
+        bool all_ff;
+        int reduce_passes;  // visits of 0F01h
+    } cases[] = {
+        {"no range: the state left", 0, 0x12, false, 0},
+        {"range 1, top byte FFh: 255 subtractions", 1, 0xFF, false, 255},
+        {"every byte FFh at the count: it wraps all sixteen", 7, 0, true, -1},
+        {"range 10", 10, 0x37, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtBytes state = kt_pattern(16, 61);
+        KtDiffResult r = kt_diff_case(cpu, routine(0x0EC3, jo_random), {c.name, regs([&](CpuState* cp) {
+                                          for (int i = 0; i < 16; i++) {
+                                              uint8_t v = i == 0 ? c.top : c.dh == 1 ? 0 : state[i];
+                                              if (c.all_ff) v = i == 15 ? 0xFF : 0;
+                                              rt_write8(cp, L, (uint16_t)(JO_RANDOM_STATE + i), v);
+                                          }
+                                          cp->dx = (uint16_t)(c.dh << 8 | 0x55);
+                                          cp->ax = 0x1111;
+                                          cp->cx = 0x3333;
+                                      })});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.listing.end, "return");
+        const KtRegs& t = r.translation.regs;
+        if (c.dh) {
+            EXPECT_LT(t.w[3] & 0xFF, c.dh);
+        }
+        EXPECT_EQ(t.w[3] >> 8, c.dh);
+        EXPECT_EQ(t.w[0], 0x1111);
+        EXPECT_EQ(t.w[2], 0x3333);
+        std::map<uint16_t, int> keys;
+        for (const KtPoll& p : r.translation.polls) keys[(uint16_t)p.key]++;
+        EXPECT_EQ(keys[0x0EE7], c.dh ? 15 : 0);
+        if (c.reduce_passes >= 0) {
+            EXPECT_EQ(keys[0x0F01], c.reduce_passes);
+        }
+        if (c.all_ff) {
+            EXPECT_EQ(keys[0x0EF4], 16);
+            EXPECT_EQ(kt_peek8(*cpu, kt_lin(L, JO_RANDOM_STATE + 15)), 0x00);
+        }
+        if (!c.dh) {
+            EXPECT_EQ(t.w[3] & 0xFF, 0);
+            EXPECT_EQ(kt_peek8(*cpu, kt_lin(L, JO_RANDOM_STATE)), c.top);  // untouched
+            EXPECT_EQ(t.w[12], r.listing.regs.w[12]);
+        }
     }
 }
 

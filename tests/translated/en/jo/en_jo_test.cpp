@@ -255,6 +255,13 @@ const StatedKeys stated_keys[] = {
     {0x018D, {}},                // jo_frame_wait
     {0x0190, {0x0194}},
     {0x08FE, {0x091C}},          // the decimal reader
+    // The stage-clear path and the screen updates.
+    {0x0197, {}}, {0x0210, {}},
+    {0x0229, {0x0238}},          // the jump to the stage start
+    {0x023B, {}}, {0x0253, {}}, {0x0276, {}}, {0x0286, {}}, {0x0296, {}},
+    // The set-up, the gate and the random number.
+    {0x0E10, {}}, {0x0E5B, {}}, {0x0E6C, {}}, {0x0E8C, {}},
+    {0x0EC3, {0x0EE7, 0x0EF4, 0x0F01}},  // the mix, the count, the reduction
     {0x0F1B, {}},                        // jo_read_tiles
     {0x0F68, {}},                        // jo_load_file
     {0x0F85, {}},                        // the prompt, then the open again

@@ -105,7 +105,7 @@ TEST_F(EnJoWholeRun, EntryToTheFirstStagesFrames) {
     // in its range (the decimal reader's needs two digits).
     std::set<uint16_t> main_keys;
     for (uint32_t k : keys)
-        if ((k >> 16) == program_cs && ((k & 0xFFFF) < 0x0197 || ((k & 0xFFFF) >= 0x08FE && (k & 0xFFFF) < 0x0E10)))
+        if ((k >> 16) == program_cs && ((k & 0xFFFF) < 0x02A9 || ((k & 0xFFFF) >= 0x08FE && (k & 0xFFFF) < 0x0E10)))
             main_keys.insert((uint16_t)k);
     EXPECT_EQ(main_keys, (std::set<uint16_t>{0x010D, 0x0194}));
 }
