@@ -654,6 +654,9 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
 #undef FAR_JUMP
 }
 
+uint64_t rt_interp_quiet_mark() { return polled_at; }
+void rt_interp_set_quiet_mark(uint64_t cycles) { polled_at = cycles; }
+
 void rt_interpret(CpuState* cpu, uint16_t ip) {
     // Nested runs are native recursion as well; bound them like rt_call does.
     if (RT_UNLIKELY(++rt_call_depth > RT_CALL_DEPTH_LIMIT)) rt_call_depth_exceeded(cpu);

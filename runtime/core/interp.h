@@ -20,6 +20,12 @@ void rt_interp_near_call(CpuState* cpu, uint16_t target);
 // as rt_interpret.
 uint16_t rt_interp_step(CpuState* cpu, uint16_t ip);
 
+// Test seam: the cycle count of the interpreter's last polling point, from
+// which a quiet stretch is counted (the differential runner starts both of
+// its runs from one value and keeps its single steps from moving it).
+uint64_t rt_interp_quiet_mark();
+void rt_interp_set_quiet_mark(uint64_t cycles);
+
 // ---------------------------------------------------------------------------
 // Building blocks of the decoder. They are forced inline: the main loop runs
 // them for nearly every instruction.

@@ -144,6 +144,16 @@ struct Exit {
     uint16_t cs, ip, sp;
 };
 
+// One instruction of the listing. Translated code leaves the interpreter's
+// count of a quiet stretch alone, so the listing's steps do too: code that
+// both runs interpret (a fake far target, a native callee's) polls alike.
+uint16_t step(CpuState* cpu, uint16_t ip) {
+    const uint64_t mark = rt_interp_quiet_mark();
+    ip = rt_interp_step(cpu, ip);
+    rt_interp_set_quiet_mark(mark);
+    return ip;
+}
+
 // Steps the listing until it returns to `exit`, stops at a polling point or
 // reaches the bound.
 const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code_cs, Exit exit) {
@@ -154,7 +164,12 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
         bool native = false;
         for (const KtDiffCallee& c : routine.callees) {
             if (cpu->cs != code_cs || ip != c.off) continue;
+            // The callee runs as in the translated run, under the real
+            // descriptor (its indirect calls find their entries).
+            const ModuleDescriptor* listing_module = cpu->module;
+            cpu->module = routine.module;
             rt_call(cpu, c.fn);
+            cpu->module = listing_module;
             ip = cpu->ret_ip;
             native = true;
             break;
@@ -176,10 +191,10 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             // The interpreter's own polling point of a taken jump (keyed by
             // its target) is not noted.
             kt_polls_pause(true);
-            ip = rt_interp_step(cpu, ip);
+            ip = step(cpu, ip);
             kt_polls_pause(false);
         } else {
-            ip = rt_interp_step(cpu, ip);
+            ip = step(cpu, ip);
         }
     }
 }
@@ -202,6 +217,9 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
     stop_count = routine.stop_count;
     stop_seen = 0;
     const int depth = rt_call_depth;
+    // Both runs count the interpreter's quiet stretch from their first
+    // interpreted transfer on (a mark past the clock starts the count again).
+    rt_interp_set_quiet_mark(UINT64_MAX);
     if (setjmp(run_jump) == 0) {
         run_end = listing ? interpret(cpu, routine, base.cpu.cs, exit) : translate(cpu, routine, exit);
     } else {

@@ -353,6 +353,10 @@ void kt_jo_recorder_remove() { rt_dispatch_set_interpreter(nullptr); }
 // ---------------------------------------------------------------------------
 // Fixture.
 
+std::string kt_jo_build_name(const testing::TestParamInfo<const ModuleDescriptor*>& info) {
+    return info.param == &en_jo_module ? "English" : "Japanese";
+}
+
 std::string kt_jo_changed(const KtRegs& before, const KtRegs& after) {
     KtRegs x = before;
     for (int i = 12; i < RT_REG_WORDS; i++) x.w[i] = after.w[i];  // flags, ret_ip, ret_cs

@@ -286,6 +286,16 @@ class KtJoTest : public KtProgramTest {
     void set_cs16(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(L, off), v); }
 };
 
+// A fixture that also derives from KtJoBuild runs its tests (TEST_P) under
+// the descriptor of each build, both running the shared code: its
+// constructor sets `program = GetParam()`, and KT_JO_BUILDS(fixture)
+// instantiates the tests as Builds/<fixture>.<test>/Japanese and
+// .../English.
+using KtJoBuild = testing::WithParamInterface<const ModuleDescriptor*>;
+std::string kt_jo_build_name(const testing::TestParamInfo<const ModuleDescriptor*>& info);
+#define KT_JO_BUILDS(fixture) \
+    INSTANTIATE_TEST_SUITE_P(Builds, fixture, testing::Values(&jo_module, &en_jo_module), kt_jo_build_name)
+
 // The register words that differ, "ax bx" style, leaving out the flags and
 // the return address that the routine's own RET left.
 std::string kt_jo_changed(const KtRegs& before, const KtRegs& after);

@@ -32,8 +32,10 @@ static uint16_t story_seg(const CpuState* cpu) { return (uint16_t)(cpu->load_seg
 // status line, the story event 1. AH goes to the overlay as the routine
 // before left it.
 void jo_0253(CpuState* cpu) {
-    cpu->cycles += 2;
+    // CALL jo_draw_back_layer; CALL jo_draw_main_layer
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_draw_back_layer, 0x0256);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_draw_main_layer, 0x0259);
     // XOR AL,AL; CALL jo_story_event
     cpu->cycles += 2;
@@ -46,12 +48,15 @@ void jo_0253(CpuState* cpu) {
         {jo_draw_doors, 0x0261}, {jo_45be, 0x0264},           {jo_draw_player, 0x0267},
         {jo_4601, 0x026A},       {jo_draw_front_layer, 0x026D}, {jo_draw_hud, 0x0270},
     };
-    cpu->cycles += 6;
-    for (const auto& m : middle) RT_NEAR_CALL(cpu, m.fn, m.ret);
+    for (const auto& m : middle) {
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, m.fn, m.ret);
+    }
     // MOV AL,1; CALL jo_story_event; RET
-    cpu->cycles += 3;
+    cpu->cycles += 2;
     jo_set_al(cpu, 1);
     RT_NEAR_CALL(cpu, jo_story_event, 0x0275);
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
@@ -67,17 +72,20 @@ static const ScreenUpdate update_alt = {0, 0x0289, 0, 0x028C, 0x0292};
 static const ScreenUpdate update_text = {1, 0x0299, 0x029C, 0x029F, 0x02A5};
 
 static void screen_update(CpuState* cpu, const ScreenUpdate* u) {
-    cpu->cycles += 2;
+    // CALL jo_draw_frame; [CALL jo_draw_text_record;] CALL jo_wait_vsync
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_draw_frame, u->frame_ret);
     if (u->with_text) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_089d, u->text_ret);
     }
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_wait_vsync, u->vsync_ret);
     // MOV AX,2; CALL jo_grp_call; MOV [2A8Fh],AL; RET
-    cpu->cycles += 4;
+    cpu->cycles += 2;
     cpu->ax = 2;
     RT_NEAR_CALL(cpu, jo_grp_call, u->show_ret);
+    cpu->cycles += 2;
     jo_put8(cpu, FRAME_END_AL, jo_al(cpu));
     rt_ret(cpu, 0);
 }
@@ -550,7 +558,10 @@ void jo_0140(CpuState* cpu) { game_over(cpu, GAME_OVER_AT_0140); }
 // AX = JO CS. The registers are restored behind it (at 0210h for the
 // finish entry).
 static void story_stage_call(CpuState* cpu, uint16_t word, uint16_t ret) {
-    cpu->cycles += 11;
+    // PUSHA; PUSH DS; PUSH ES; (DS, CX, DX); MOV AX,L+747Bh;
+    // MOV CS:[08F4h],AX; MOV SI,word; MOV ES,AX; MOV AX,ES:[SI];
+    // MOV CS:[08F2h],AX; (the call)
+    cpu->cycles += 9;
     jo_save_all(cpu);
     camera_in_cx_dx(cpu);
     cpu->ax = story_seg(cpu);
@@ -595,12 +606,14 @@ at_0210:
 at_0229:
     // CALL jo_show_picture; MOV AX,0; MOV BX,9C89h; MOV DX,9C7Eh;
     // CALL jo_load_slots; JMP 0096h
-    cpu->cycles += 6;
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_show_picture, 0x022C);
+    cpu->cycles += 4;
     cpu->ax = 0;
     cpu->bx = SLOT0_TABLE;
     cpu->dx = SLOT0_SHEET;
     RT_NEAR_CALL(cpu, jo_load_slots, 0x0238);
+    cpu->cycles += 1;
     jo_poll(cpu, 0x0238);
     RT_TAIL(cpu, jo_stage_start);
 }

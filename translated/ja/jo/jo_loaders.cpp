@@ -154,19 +154,17 @@ void jo_log_overflow(CpuState* cpu, const char* what, int named) {
            jo_read8(cpu, sentinel_seg(cpu), JO_SENTINEL));
 }
 
-// The sentinel check after a load or decode: [PUSH ES;] MOV AX,L+5119h;
-// MOV ES,AX; CMP byte ES:[9FFFh],5Ch; [POP ES;] JE (on). When the byte has
-// changed: the log, then MOV AX,L+06E7h; MOV DS,AX; MOV DX,2590h;
-// MOV AH,09h; INT 21h (the program's message); `nops` NOPs; JMP jo_quit
-// (the polling point poll_key). Nonzero when the program ends that way:
-// the caller returns at once.
-static int guard_tripped(CpuState* cpu, const char* what, int named, int keep_es, int nops, uint16_t poll_key) {
-    cpu->cycles += keep_es ? 6 : 4;
-    if (keep_es) jo_push16(cpu, cpu->es);
+// The sentinel check after a load or decode: MOV AX,L+5119h; MOV ES,AX;
+// CMP byte ES:[9FFFh],5Ch; JE (on). When the byte has changed: the log,
+// then MOV AX,L+06E7h; MOV DS,AX; MOV DX,2590h; MOV AH,09h; INT 21h (the
+// program's message); `nops` NOPs; JMP jo_quit (the polling point
+// poll_key). Nonzero when the program ends that way: the caller returns at
+// once.
+static int guard_tripped(CpuState* cpu, const char* what, int named, int nops, uint16_t poll_key) {
+    cpu->cycles += 4;
     cpu->ax = sentinel_seg(cpu);
     cpu->es = cpu->ax;
     rt_flags_cmp8(cpu, jo_read8(cpu, cpu->es, JO_SENTINEL), 0x5C);
-    if (keep_es) cpu->es = jo_pop16(cpu);
     if (rt_je(cpu)) return 0;
     jo_log_overflow(cpu, what, named);
     cpu->cycles += (uint64_t)(6 + nops);
@@ -274,7 +272,7 @@ void jo_1680(CpuState* cpu) {
     cpu->es = jo_pop16(cpu);
     cpu->cx = 0xFFFF;
     RT_NEAR_CALL(cpu, jo_load_file, 0x1739);
-    if (guard_tripped(cpu, "picture slot file", 1, 0, 1, 0x1753)) return;
+    if (guard_tripped(cpu, "picture slot file", 1, 1, 0x1753)) return;
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -382,24 +380,29 @@ void jo_1811(CpuState* cpu) {
 
 // jo_load_story: the stage's story overlay into jo_story_area, the view
 // state reset, the overlay's main entry far-called (DS:SI = the story
-// dispatcher, ES = its segment), driver service 18, the restart point taken
+// dispatcher, AX = the code segment, ES = the overlay's segment, BX, CX and
+// DX as the load left them), driver service 18, the restart point taken
 // from the view the overlay left, driver service 8; all kept.
 void jo_1842(CpuState* cpu) {
     uint16_t story = (uint16_t)(cpu->load_seg + JO_SEG_STORY_AREA);
-    // PUSHA; PUSH DS; PUSH ES; MOV BL,[2A87h]; XOR BH,BH; SHL BX,1;
-    // MOV DX,[BX+A12Dh]
-    cpu->cycles += 7;
+    // PUSHA; PUSH DS; PUSH ES; the data segment; MOV BL,[2A87h]; XOR BH,BH;
+    // SHL BX,1; MOV DX,[BX+A12Dh]
+    cpu->cycles += 3;
     jo_save_all(cpu);
+    data_names(cpu);
+    cpu->cycles += 4;
     jo_set_bl(cpu, jo_var8(cpu, JO_STAGE));
-    jo_set_bh(cpu, 0);
+    jo_set_bh(cpu, rt_flags_szp8(cpu, 0));
     cpu->bx = rt_shl16(cpu, cpu->bx, 1);
     cpu->dx = jo_var16(cpu, (uint16_t)(cpu->bx + JO_STORY_NAMES));
-    if (load_to(cpu, story, 0, 0x38A0, 0x1865, "story overlay area")) return;
-    // XOR AL,AL; MOV [2A29h],AL; MOV [2A25h],AL; MOV [2A26h],AL;
-    // MOV [2A27h],AL; MOV [2A41h],AL; MOV [29F3h],AL; MOV word [2A42h],0;
-    // MOV word [2A72h],11
-    cpu->cycles += 9;
-    jo_set_al(cpu, rt_flags_szp8(cpu, 0));
+    if (load_to(cpu, story, 0, 0x38A0, 0x1865, "story overlay area", 2)) return;
+    // MOV byte [2A29h],0; MOV byte [2A25h],0; MOV byte [2A26h],0;
+    // MOV byte [2A27h],0; MOV byte [2A41h],0; MOV byte [29F3h],0;
+    // MOV word [2A42h],0; MOV word [2A72h],0Bh;
+    // MOV word CS:[08F4h],L+747Bh; MOV AX,L+747Bh; MOV ES,AX;
+    // MOV AX,ES:[0000h]; MOV CS:[08F2h],AX; PUSH DS; MOV AX,CS; MOV DS,AX;
+    // MOV SI,63FCh; CALL FAR CS:[08F2h]
+    cpu->cycles += 18;
     jo_put8(cpu, JO_FRONT_LAYER, 0);
     jo_put8(cpu, JO_PAN_HOLD, 0);
     jo_put8(cpu, JO_PAN_X, 0);
@@ -407,16 +410,16 @@ void jo_1842(CpuState* cpu) {
     jo_put8(cpu, JO_BACK_LAYER, 0);
     jo_put8(cpu, 0x29F3, 0);
     jo_put16(cpu, JO_LAYER_PARAMS, 0);
-    jo_put16(cpu, 0x2A72, 11);
-    // MOV AX,ES:[0000h]; MOV CS:[08F2h],AX; MOV CS:[08F4h],ES; MOV SI,63FCh;
-    // PUSH DS; PUSH CS; POP DS; CALL FAR CS:[08F2h]
-    cpu->cycles += 8;
+    jo_put16(cpu, 0x2A72, 0x000B);
+    jo_cs_put16(cpu, JO_FAR_TARGET + 2, story);
+    cpu->ax = story;
+    cpu->es = cpu->ax;
     cpu->ax = jo_read16(cpu, cpu->es, 0);
     jo_cs_put16(cpu, JO_FAR_TARGET, cpu->ax);
-    jo_cs_put16(cpu, JO_FAR_TARGET + 2, cpu->es);
-    cpu->si = 0x63FC;
     jo_push16(cpu, cpu->ds);
-    cpu->ds = cpu->cs;
+    cpu->ax = cpu->cs;
+    cpu->ds = cpu->ax;
+    cpu->si = 0x63FC;
     jo_far_call_target(cpu, 0x18B0);
     // POP DS; MOV AX,18; CALL jo_grp_call
     cpu->cycles += 3;
@@ -426,19 +429,15 @@ void jo_1842(CpuState* cpu) {
     // MOV AL,[2A29h]; MOV [2A28h],AL; MOV AL,[2A26h]; MOV [2A21h],AL;
     // MOV AL,[2A27h]; MOV [2A22h],AL; MOV AX,[29F7h]; MOV [2A19h],AX;
     // MOV AX,[29F9h]; MOV [2A1Bh],AX; MOV AX,[2A07h]; MOV [2A1Dh],AX;
-    // MOV AX,[2A09h]; MOV [2A1Fh],AX
-    cpu->cycles += 14;
+    // MOV AX,[2A09h]; MOV [2A1Fh],AX; MOV AX,8; CALL jo_grp_call
+    cpu->cycles += 16;
     jo_put8(cpu, JO_RESTART_FRONT_LAYER, jo_var8(cpu, JO_FRONT_LAYER));
     jo_put8(cpu, 0x2A21, jo_var8(cpu, JO_PAN_X));
-    jo_set_al(cpu, jo_var8(cpu, JO_PAN_Y));
-    jo_put8(cpu, 0x2A22, jo_al(cpu));
+    jo_put8(cpu, 0x2A22, jo_var8(cpu, JO_PAN_Y));
     jo_put16(cpu, JO_RESTART_CAMERA, jo_var16(cpu, JO_CAMERA));
     jo_put16(cpu, JO_RESTART_CAMERA + 2, jo_var16(cpu, JO_CAMERA + 2));
     jo_put16(cpu, JO_RESTART_VIEW, jo_var16(cpu, JO_PLAYER_VIEW_X));
-    cpu->ax = jo_var16(cpu, JO_PLAYER_VIEW_Y);
-    jo_put16(cpu, JO_RESTART_VIEW + 2, cpu->ax);
-    // MOV AX,8; CALL jo_grp_call
-    cpu->cycles += 2;
+    jo_put16(cpu, JO_RESTART_VIEW + 2, jo_var16(cpu, JO_PLAYER_VIEW_Y));
     cpu->ax = 8;
     RT_NEAR_CALL(cpu, jo_grp_call, 0x18E7);
     // POP ES; POP DS; POPA; RET
@@ -570,7 +569,7 @@ void jo_19a6(CpuState* cpu) {
     name_copy_is_name(cpu);
     if (slot_load(cpu, 2, 0x19F8)) return;
     next_slot_address(cpu);
-    if (guard_tripped(cpu, "picture", 1, 0, 5, 0x1A45)) return;
+    if (guard_tripped(cpu, "picture", 1, 5, 0x1A45)) return;
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -581,25 +580,28 @@ void jo_19a6(CpuState* cpu) {
 // its palette into jo_picture_palette in the order red, green, blue (the
 // decoder gives green, red, blue); all kept.
 void jo_1a4c(CpuState* cpu) {
-    // PUSHA; PUSH DS; PUSH ES; MOV SI,AX; SHL SI,2; MOV BX,L+06E7h;
-    // MOV DS,BX; MOV ES,BX; MOV DX,[SI+2A99h]; MOV DS,[SI+2A9Bh];
-    // MOV word CS:[08F2h],0; MOV word CS:[08F4h],L+6ED8h; MOV AX,0F00h;
-    // MOV DI,85BFh; CALL FAR CS:[08F2h]
-    cpu->cycles += 15;
+    // PUSHA; PUSH DS; PUSH ES; MOV SI,AX; SHL SI,1; SHL SI,1; ADD SI,2A99h;
+    // MOV BX,L+06E7h; MOV DS,BX; MOV ES,BX; MOV DX,[SI]; MOV DS,[SI+2];
+    // MOV word CS:[08F4h],L+6ED8h; MOV word CS:[08F2h],0; MOV AX,0F00h;
+    // MOV DI,85BFh; NOP; CALL FAR CS:[08F2h]
+    cpu->cycles += 18;
     jo_save_all(cpu);
-    cpu->si = rt_shl16(cpu, cpu->ax, 2);
+    cpu->si = cpu->ax;
+    cpu->si = rt_shl16(cpu, cpu->si, 1);
+    cpu->si = rt_shl16(cpu, cpu->si, 1);
+    cpu->si = rt_flags_add16(cpu, cpu->si, JO_SLOT_SHEETS);
     cpu->bx = jo_data_seg(cpu);
     cpu->ds = cpu->bx;
     cpu->es = cpu->bx;
-    cpu->dx = jo_var16(cpu, (uint16_t)(cpu->si + JO_SLOT_SHEETS));
-    cpu->ds = jo_var16(cpu, (uint16_t)(cpu->si + JO_SLOT_SHEETS + 2));
-    jo_cs_put16(cpu, JO_FAR_TARGET, 0);
+    cpu->dx = jo_var16(cpu, cpu->si);
+    cpu->ds = jo_var16(cpu, (uint16_t)(cpu->si + 2));
     jo_cs_put16(cpu, JO_FAR_TARGET + 2, (uint16_t)(cpu->load_seg + JO_SEG_DRIVER_AREA));
+    jo_cs_put16(cpu, JO_FAR_TARGET, 0);
     cpu->ax = 0x0F00;
     cpu->di = JO_PICTURE_PALETTE;
     jo_far_call_target(cpu, 0x1A7F);
-    // MOV AX,L+06E7h; MOV DS,AX; MOV SI,85BFh; MOV CX,16
-    cpu->cycles += 4;
+    // MOV AX,L+06E7h; MOV DS,AX; MOV SI,85BFh; MOV CX,16; 11 NOPs
+    cpu->cycles += 15;
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
     cpu->si = JO_PICTURE_PALETTE;
@@ -623,14 +625,14 @@ void jo_1a4c(CpuState* cpu) {
 
 // jo_decode_mag_buffered: the picture in slot AL into the decoder's plane
 // buffers from the segment where slot n + 1 would go (AH = the decoder's
-// plane argument); palette into jo_mag_palette_scratch. BX = that segment;
-// the other registers kept. An overrun of the buffers into the stack ends
-// the program.
+// plane mask); palette into jo_mag_palette_scratch in the decoder's order.
+// BX = that segment; the other registers kept. An overrun of the buffers
+// into the stack ends the program.
 void jo_1aa5(CpuState* cpu) {
     // PUSH AX; PUSH CX; PUSH DX; PUSH SI; PUSH DI; PUSH BP; PUSH DS; PUSH ES;
-    // MOV BX,L+06E7h; MOV DS,BX; MOV ES,BX; MOV CH,AH; MOV AH,0; MOV SI,AX;
-    // SHL SI,2; MOV BP,SI; ADD SI,2A99h; ADD BP,2AC5h; the sentinel
-    cpu->cycles += 18;
+    // MOV BL,AL; XOR BH,BH; SHL BX,1; SHL BX,1; MOV BP,BX; ADD BP,2AC5h;
+    // MOV SI,BX; ADD SI,2A99h; MOV BX,L+06E7h; MOV DS,BX; MOV ES,BX
+    cpu->cycles += 19;
     jo_push16(cpu, cpu->ax);
     jo_push16(cpu, cpu->cx);
     jo_push16(cpu, cpu->dx);
@@ -639,32 +641,34 @@ void jo_1aa5(CpuState* cpu) {
     jo_push16(cpu, cpu->bp);
     jo_push16(cpu, cpu->ds);
     jo_push16(cpu, cpu->es);
+    jo_set_bl(cpu, jo_al(cpu));
+    jo_set_bh(cpu, rt_flags_szp8(cpu, 0));
+    cpu->bx = rt_shl16(cpu, cpu->bx, 1);
+    cpu->bx = rt_shl16(cpu, cpu->bx, 1);
+    cpu->bp = cpu->bx;
+    cpu->bp = rt_flags_add16(cpu, cpu->bp, JO_SLOT_LOAD_AT);
+    cpu->si = cpu->bx;
+    cpu->si = rt_flags_add16(cpu, cpu->si, JO_SLOT_SHEETS);
     cpu->bx = jo_data_seg(cpu);
     cpu->ds = cpu->bx;
     cpu->es = cpu->bx;
-    jo_set_ch(cpu, jo_ah(cpu));
-    jo_set_ah(cpu, 0);
-    cpu->si = rt_shl16(cpu, cpu->ax, 2);
-    cpu->bp = cpu->si;
-    cpu->si = rt_flags_add16(cpu, cpu->si, JO_SLOT_SHEETS);
-    cpu->bp = rt_flags_add16(cpu, cpu->bp, JO_SLOT_LOAD_AT);
     set_sentinel(cpu);
-    // MOV BX,[BP+6]; PUSH BX; MOV DX,[SI]; MOV DS,[SI+2]; PUSH CS; POP ES;
-    // MOV DI,1B24h; MOV word CS:[08F2h],0; MOV word CS:[08F4h],L+6ED8h;
-    // MOV AL,1; MOV AH,CH; CALL FAR CS:[08F2h]
-    cpu->cycles += 12;
+    // MOV BX,DS:[BP+6]; PUSH BX; MOV DX,[SI]; MOV DS,[SI+2]; PUSH CS; POP ES;
+    // MOV word CS:[08F4h],L+6ED8h; MOV word CS:[08F2h],0; MOV AL,1;
+    // MOV DI,1B24h; two NOPs; CALL FAR CS:[08F2h] (AH is the caller's)
+    cpu->cycles += 13;
     cpu->bx = jo_var16(cpu, (uint16_t)(cpu->bp + 6));
     jo_push16(cpu, cpu->bx);
     cpu->dx = jo_var16(cpu, cpu->si);
     cpu->ds = jo_var16(cpu, (uint16_t)(cpu->si + 2));
-    cpu->es = cpu->cs;
-    cpu->di = JO_MAG_PALETTE_SCRATCH;
-    jo_cs_put16(cpu, JO_FAR_TARGET, 0);
+    jo_push16(cpu, cpu->cs);
+    cpu->es = jo_pop16(cpu);
     jo_cs_put16(cpu, JO_FAR_TARGET + 2, (uint16_t)(cpu->load_seg + JO_SEG_DRIVER_AREA));
+    jo_cs_put16(cpu, JO_FAR_TARGET, 0);
     jo_set_al(cpu, 1);
-    jo_set_ah(cpu, jo_ch(cpu));
+    cpu->di = JO_MAG_PALETTE_SCRATCH;
     jo_far_call_target(cpu, 0x1AFD);
-    if (guard_tripped(cpu, "the plane buffers of a buffered picture decode", 0, 1, 0, 0x1B17)) return;
+    if (guard_tripped(cpu, "the plane buffers of a buffered picture decode", 0, 1, 0x1B17)) return;
     // POP BX; POP ES; POP DS; POP BP; POP DI; POP SI; POP DX; POP CX; POP AX;
     // RET
     cpu->cycles += 10;

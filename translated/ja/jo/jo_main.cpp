@@ -381,25 +381,27 @@ void jo_0169(CpuState* cpu) { idle_frame(cpu, &idle_frame_text_calls); }
 void jo_023b(CpuState* cpu) {
     // MOV word [2A2Eh],0; XOR byte [2A30h],1; CALL jo_update_objects;
     // CALL jo_call_object_routines; CALL jo_player; CALL jo_screen_update; RET
-    cpu->cycles += 7;
+    cpu->cycles += 3;
     clear_conveyor_toggle_parity(cpu);
     RT_NEAR_CALL(cpu, jo_update_objects, 0x0249);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_call_object_routines, 0x024C);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_player, 0x024F);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_screen_update, 0x0252);
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 // ---------------------------------------------------------------------------
 // jo_read_tail_number: the decimal number at DS:SI, modulo 256.
 
-// CMP AL,30h; JB (out); CMP AL,39h; JA (out): nonzero for a digit.
+// SUB AL,30h; CMP AL,9; JA (out): nonzero for a digit (AL its value).
 static int digit_test(CpuState* cpu) {
-    cpu->cycles += 2;
-    rt_flags_cmp8(cpu, jo_al(cpu), 0x30);
-    if (rt_jb(cpu)) return 0;
-    cpu->cycles += 2;
-    rt_flags_cmp8(cpu, jo_al(cpu), 0x39);
+    cpu->cycles += 3;
+    jo_set_al(cpu, rt_flags_sub8(cpu, jo_al(cpu), 0x30));
+    rt_flags_cmp8(cpu, jo_al(cpu), 9);
     return !rt_ja(cpu);
 }
 
@@ -417,24 +419,21 @@ void jo_08fe(CpuState* cpu) {
         rt_ret(cpu, 0);
         return;
     }
-    // SUB AL,30h; MOV BL,AL
-    cpu->cycles += 2;
-    jo_set_al(cpu, rt_flags_sub8(cpu, jo_al(cpu), 0x30));
+    // MOV BL,AL
+    cpu->cycles += 1;
     jo_set_bl(cpu, jo_al(cpu));
     for (;;) {
         // LODSB; the digit test
         cpu->cycles += 1;
         jo_lodsb(cpu);
         if (!digit_test(cpu)) break;
-        // SUB AL,30h; SHL BL,1; MOV BH,BL; SHL BL,1; SHL BL,1; ADD BL,BH;
-        // ADD BL,AL; JMP (the read). The shifts' flags are overwritten by
-        // the additions.
-        cpu->cycles += 8;
-        jo_set_al(cpu, (uint8_t)(jo_al(cpu) - 0x30));
+        // SHL BL,1; MOV AH,BL; SHL BL,1; SHL BL,1; ADD BL,AH; ADD BL,AL;
+        // JMP (the read). The shifts' flags are overwritten by the additions.
+        cpu->cycles += 7;
         jo_set_bl(cpu, (uint8_t)(jo_bl(cpu) << 1));
-        jo_set_bh(cpu, jo_bl(cpu));
+        jo_set_ah(cpu, jo_bl(cpu));
         jo_set_bl(cpu, (uint8_t)(jo_bl(cpu) << 2));
-        jo_set_bl(cpu, rt_flags_add8(cpu, jo_bl(cpu), jo_bh(cpu)));
+        jo_set_bl(cpu, rt_flags_add8(cpu, jo_bl(cpu), jo_ah(cpu)));
         jo_set_bl(cpu, rt_flags_add8(cpu, jo_bl(cpu), jo_al(cpu)));
         jo_poll(cpu, 0x091C);
     }

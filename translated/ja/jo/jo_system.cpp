@@ -27,33 +27,31 @@ void jo_0e10(CpuState* cpu) {
     dos_int(cpu, 0x18);
     jo_set_ah(cpu, 0x40);
     dos_int(cpu, 0x18);
-    // PUSH ES; XOR AX,AX; MOV ES,AX; MOV AL,ES:[0500h]; OR AL,20h;
-    // MOV ES:[0500h],AL; POP ES; MOV AX,12; CALL jo_grp_call
-    cpu->cycles += 9;
+    // PUSH ES; XOR AX,AX; MOV ES,AX; OR byte ES:[0500h],20h; POP ES;
+    // MOV AX,12; CALL jo_grp_call
+    cpu->cycles += 7;
     jo_push16(cpu, cpu->es);
     cpu->ax = rt_flags_szp16(cpu, 0);
     cpu->es = cpu->ax;
-    jo_set_al(cpu, jo_read8(cpu, cpu->es, 0x0500));
-    jo_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) | 0x20)));
-    jo_write8(cpu, cpu->es, 0x0500, jo_al(cpu));
+    jo_write8(cpu, cpu->es, 0x0500, rt_flags_szp8(cpu, (uint8_t)(jo_read8(cpu, cpu->es, 0x0500) | 0x20)));
     cpu->es = jo_pop16(cpu);
     cpu->ax = 12;
-    RT_NEAR_CALL(cpu, jo_grp_call, 0x0E3F);
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x0E3E);
     // MOV AH,1Ch; INT 18h; MOV AX,22; CALL jo_grp_call
     cpu->cycles += 4;
     jo_set_ah(cpu, 0x1C);
     dos_int(cpu, 0x18);
     cpu->ax = 22;
-    RT_NEAR_CALL(cpu, jo_grp_call, 0x0E47);
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x0E48);
     // MOV AX,0; CALL jo_grp_call
     cpu->cycles += 2;
     cpu->ax = 0;
-    RT_NEAR_CALL(cpu, jo_grp_call, 0x0E4D);
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x0E4E);
     // MOV SI,855Fh; MOV AX,10; CALL jo_grp_call
     cpu->cycles += 3;
     cpu->si = JO_BASE_PALETTE;
     cpu->ax = 10;
-    RT_NEAR_CALL(cpu, jo_grp_call, 0x0E56);
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x0E57);
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -116,7 +114,7 @@ void jo_0e8c(CpuState* cpu) {
 // a number with its low byte in S[15] counts up by one; DL = S[0] reduced
 // modulo DH. Every other register and the flags are kept.
 void jo_0ec3(CpuState* cpu) {
-    // PUSHF; MOV DL,0; OR DH,DH; JNZ (the step); POPF; RET
+    // PUSHF; MOV DL,0; OR DH,DH; JNZ (the draw); POPF; RET: nothing to draw
     cpu->cycles += 4;
     rt_pushf(cpu);
     jo_set_dl(cpu, 0);
@@ -129,43 +127,48 @@ void jo_0ec3(CpuState* cpu) {
         return;
     }
     // PUSH DS; PUSH ES; PUSH AX; PUSH CX; PUSH SI; PUSH DI; PUSH CS; POP DS;
-    // MOV SI,0F1Ah; MOV CX,15; CLC
-    cpu->cycles += 11;
+    // PUSH CS; POP ES; MOV SI,0F1Ah; MOV DI,0F19h; MOV CX,15; STD; CLC; two
+    // NOPs
+    cpu->cycles += 17;
     jo_push16(cpu, cpu->ds);
     jo_push16(cpu, cpu->es);
     jo_push16(cpu, cpu->ax);
     jo_push16(cpu, cpu->cx);
     jo_push16(cpu, cpu->si);
     jo_push16(cpu, cpu->di);
-    cpu->ds = cpu->cs;
+    jo_push16(cpu, cpu->cs);
+    cpu->ds = jo_pop16(cpu);
+    jo_push16(cpu, cpu->cs);
+    cpu->es = jo_pop16(cpu);
     cpu->si = JO_RANDOM_STATE + 15;
+    cpu->di = JO_RANDOM_STATE + 14;
     cpu->cx = 15;
+    rt_std(cpu);
     rt_clc(cpu);
     do {
-        // MOV AL,[SI]; DEC SI; ADC [SI],AL; LOOP (the mix)
+        // LODSB; ADC AL,[SI]; STOSB; LOOP (the mix): each byte plus the one
+        // below it and the carry
         cpu->cycles += 4;
-        jo_set_al(cpu, jo_var8(cpu, cpu->si));
-        cpu->si = rt_flags_dec16(cpu, cpu->si);
-        jo_put8(cpu, cpu->si, rt_flags_adc8(cpu, jo_var8(cpu, cpu->si), jo_al(cpu)));
-        jo_poll(cpu, 0x0EE2);
+        jo_lodsb(cpu);
+        jo_set_al(cpu, rt_flags_adc8(cpu, jo_al(cpu), jo_var8(cpu, cpu->si)));
+        jo_stosb(cpu);
+        jo_poll(cpu, 0x0EE7);
     } while (--cpu->cx);
-    // MOV SI,0F1Ah; MOV CX,16
-    cpu->cycles += 2;
-    cpu->si = JO_RANDOM_STATE + 15;
+    // MOV CX,16; MOV DI,0F1Bh; two NOPs
+    cpu->cycles += 4;
     cpu->cx = 16;
+    cpu->di = JO_RANDOM_STATE + 16;
     for (;;) {
-        // INC byte [SI]; JNZ (the reduction)
-        cpu->cycles += 2;
-        jo_put8(cpu, cpu->si, rt_flags_inc8(cpu, jo_var8(cpu, cpu->si)));
-        if (!rt_je(cpu)) break;
-        // DEC SI; LOOP (the count)
-        cpu->cycles += 2;
-        cpu->si = rt_flags_dec16(cpu, cpu->si);
-        jo_poll(cpu, 0x0EEE);
-        if (!--cpu->cx) break;
+        // DEC DI; INC byte [DI]; LOOPZ (the count): plus 1 from the lowest
+        // byte up
+        cpu->cycles += 3;
+        cpu->di = rt_flags_dec16(cpu, cpu->di);
+        jo_put8(cpu, cpu->di, rt_flags_inc8(cpu, jo_var8(cpu, cpu->di)));
+        jo_poll(cpu, 0x0EF4);
+        if (!--cpu->cx || !rt_je(cpu)) break;
     }
-    // MOV DL,[0F0Bh]
-    cpu->cycles += 1;
+    // MOV DL,[0F0Bh]; NOP
+    cpu->cycles += 2;
     jo_set_dl(cpu, jo_var8(cpu, JO_RANDOM_STATE));
     for (;;) {
         // CMP DL,DH; JB (the end)
@@ -175,7 +178,7 @@ void jo_0ec3(CpuState* cpu) {
         // SUB DL,DH; JMP (the compare)
         cpu->cycles += 2;
         jo_set_dl(cpu, rt_flags_sub8(cpu, jo_dl(cpu), jo_dh(cpu)));
-        jo_poll(cpu, 0x0EF9);
+        jo_poll(cpu, 0x0F01);
     }
     // POP DI; POP SI; POP CX; POP AX; POP ES; POP DS; POPF; RET
     cpu->cycles += 8;

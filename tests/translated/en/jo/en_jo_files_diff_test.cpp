@@ -10,6 +10,7 @@
 
 #include <map>
 
+#include "runtime/core/interp.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_jo.h"
@@ -88,7 +89,7 @@ struct EnJoFilesDiff : KtJoTest {
         ASSERT_TRUE(kt_nasm(en_jo_stage_files_listing(), &stage_files, &error)) << error;
         kt_image_put(image, 0x67E4, stage_files);
         KtBytes slots;
-        ASSERT_TRUE(kt_nasm(en_jo_slots_listing(data_seg(), (uint16_t)(L + JO_SEG_FILE_BUFFER)), &slots, &error))
+        ASSERT_TRUE(kt_nasm(en_jo_slots_listing(data_seg(), (uint16_t)(L + JO_SEG_FILE_BUFFER), (uint16_t)(L + JO_SEG_DRIVER_AREA)), &slots, &error))
             << error;
         kt_image_put(image, 0x1680, slots);
         EnJoLoadersListing loaders = en_jo_loaders_listing(L, 0x47D0);
@@ -542,6 +543,355 @@ TEST_F(EnJoStageFilesDiff, FixedAreaLoadersAgreeWithTheirInstructions) {
             EXPECT_EQ(cpu->dx, 0);
         }
     }
+}
+
+
+// The loaders that far-call out of the program: the story loader (the
+// overlay's start, then driver services 18 and 8), the tile loader (service
+// 18), the stage-overlay loader (the overlay's init through jo_enemy_init)
+// and the decoder's two calls. The far targets are small fakes assembled
+// here, which both runs interpret: each notes what it was called with in
+// its own segment (the story overlay from 180h, the decoder from 140h, the
+// driver and the stage overlay from 80h).
+struct EnJoFarCallsDiff : EnJoStageFilesDiff {
+    enum : uint16_t { STORY_NAME = 0x3300, TILES = 0x3310, OVERLAY = 0x3320 };
+    KtBytes driver, story, decoder, overlay;
+    void SetUp() override {
+        EnJoStageFilesDiff::SetUp();
+        std::string error;
+        // The driver: service n at word 2n; 8 and 18 note their number and
+        // the caller's DS in the call list at 80h (count at 7Eh).
+        std::string d = kt_listing_head(0) + R"(
+%assign n 0
+%rep 40
+%if n == 8
+    dw svc8
+%elif n == 18
+    dw svc18
+%else
+    dw other
+%endif
+%assign n n+1
+%endrep
+    gap_to 0x0100
+)";
+        for (int n : {8, 18}) {
+            char b[400];
+            snprintf(b, sizeof b, R"(
+svc%d:
+    push bx
+    mov bx, [cs:0x007E]
+    mov word [cs:bx+0x0080], %d
+    mov [cs:bx+0x00A0], ds
+    add word [cs:0x007E], 2
+    pop bx
+    retf
+)", n, n);
+            d += b;
+        }
+        d += "other:\n    retf\n";
+        ASSERT_TRUE(kt_nasm(d, &driver, &error)) << error;
+        const uint16_t svc18 = (uint16_t)(driver[36] | driver[37] << 8);
+        // The story overlay: its main entry at 0010h notes its registers and
+        // far return, the view bytes it finds, and leaves a view of its own.
+        ASSERT_TRUE(kt_nasm(kt_listing_head(0) + R"(
+    dw main
+    gap_to 0x0010
+main:
+    mov [cs:0x0180], ax
+    mov [cs:0x0182], bx
+    mov [cs:0x0184], cx
+    mov [cs:0x0186], dx
+    mov [cs:0x0188], si
+    mov [cs:0x018A], ds
+    mov [cs:0x018C], es
+    mov bp, sp
+    mov ax, [ss:bp]
+    mov [cs:0x018E], ax
+    mov ax, [ss:bp+2]
+    mov [cs:0x0190], ax
+    mov ax, ds
+    add ax, 0x06E7
+    mov ds, ax
+    mov ax, [0x2A25]
+    mov [cs:0x0192], ax
+    mov ax, [0x2A27]
+    mov [cs:0x0194], ax
+    mov al, [0x2A29]
+    mov ah, [0x2A41]
+    mov [cs:0x0196], ax
+    mov al, [0x29F3]
+    mov [cs:0x0198], al
+    mov ax, [0x2A42]
+    mov [cs:0x019A], ax
+    mov ax, [0x2A72]
+    mov [cs:0x019C], ax
+    mov word [0x29F7], 0x0123
+    mov word [0x29F9], 0x0456
+    mov word [0x2A07], 0x0789
+    mov word [0x2A09], 0x0ABC
+    mov byte [0x2A29], 3
+    mov byte [0x2A26], 5
+    mov byte [0x2A27], 6
+    mov ax, 0x1234
+    mov ds, ax
+    retf
+    gap_to 0x0200
+)", &story, &error)) << error;
+        // The decoder: notes its registers and far return, writes its
+        // palette (48 bytes from 100h) to ES:DI and, with AL nonzero, A5h as
+        // the last byte of each of the four plane buffers from BX on.
+        ASSERT_TRUE(kt_nasm(kt_listing_head(0) + R"(
+    mov [cs:0x0140], ax
+    mov [cs:0x0142], bx
+    mov [cs:0x0144], dx
+    mov [cs:0x0146], ds
+    mov [cs:0x0148], es
+    mov [cs:0x014A], di
+    push bp
+    mov bp, sp
+    mov ax, [ss:bp+2]
+    mov [cs:0x014C], ax
+    pop bp
+    push ds
+    push si
+    push cx
+    push cs
+    pop ds
+    mov si, 0x0100
+    mov cx, 48
+    cld
+    rep movsb
+    pop cx
+    pop si
+    pop ds
+    sub di, 48
+    mov ax, [cs:0x0140]
+    test al, al
+    jz .done
+    push es
+    push bx
+    mov es, bx
+    mov byte [es:0x7FFF], 0xA5
+    add bx, 0x0800
+    mov es, bx
+    mov byte [es:0x7FFF], 0xA5
+    add bx, 0x0800
+    mov es, bx
+    mov byte [es:0x7FFF], 0xA5
+    add bx, 0x0800
+    mov es, bx
+    mov byte [es:0x7FFF], 0xA5
+    pop bx
+    pop es
+.done:
+    retf
+    gap_to 0x0100
+)", &decoder, &error)) << error;
+        KtBytes pal = kt_pattern(48, 51);
+        decoder.insert(decoder.end(), pal.begin(), pal.end());
+        // The stage overlay: word 4 its init at 0040h, which notes its
+        // registers; 47E0h bytes.
+        ASSERT_TRUE(kt_nasm(kt_listing_head(0) + R"(
+    dw 0, 0, init
+    gap_to 0x0040
+init:
+    mov [cs:0x0080], ax
+    mov [cs:0x0082], bx
+    mov [cs:0x0084], si
+    mov [cs:0x0086], ds
+    mov [cs:0x0088], es
+    mov [cs:0x008A], di
+    retf
+    gap_to 0x00A0
+)", &overlay, &error)) << error;
+        KtBytes rest = kt_pattern(0x47E0 - overlay.size(), 52);
+        overlay.insert(overlay.end(), rest.begin(), rest.end());
+        // Both runs interpret the fakes where the far calls reach them.
+        for (uint16_t off : {(uint16_t)0x0000, (uint16_t)0x0010, (uint16_t)0x0040, (uint16_t)0x0100, svc18,
+                             (uint16_t)(driver.size() - 1)})
+            kt_jo_answer(off, [off](CpuState* c) { rt_interpret(c, off); });
+        put_name(STORY_NAME, "KTSTORY");
+        put_name(TILES, "KTTILES");
+        put_name(OVERLAY, "KTENEMY");
+        put_game_file("KTSTORY", story);
+        put_game_file("KTENEMY", overlay);
+    }
+    KtDiffRoutine far_routine(uint16_t entry, TranslatedFn fn) {
+        KtDiffRoutine s = routine(entry, fn);
+        s.callees.push_back({0x0E6C, jo_grp_call});
+        s.callees.push_back({0x4ECA, jo_enemy_init});
+        // The listing's far calls reach the fakes through the dispatcher too.
+        s.native_segments = {story_seg(), driver_seg(), enemy_seg()};
+        return s;
+    }
+    uint16_t story_seg() const { return (uint16_t)(L + JO_SEG_STORY_AREA); }
+    uint16_t driver_seg() const { return (uint16_t)(L + JO_SEG_DRIVER_AREA); }
+    uint16_t enemy_seg() const { return (uint16_t)(L + JO_SEG_ENEMY_AREA); }
+    uint16_t seen(uint16_t seg, uint16_t off) { return kt_peek16(*cpu, kt_lin(seg, off)); }
+    static void put(CpuState* c, uint16_t seg, const KtBytes& b) { memcpy(c->mem + (size_t)seg * 16, b.data(), b.size()); }
+    // The driver services called, in order, each with the caller's DS.
+    std::vector<int> services() {
+        std::vector<int> v;
+        for (uint16_t i = 0; i < seen(driver_seg(), 0x7E); i += 2) {
+            v.push_back(seen(driver_seg(), (uint16_t)(0x80 + i)));
+            EXPECT_EQ(seen(driver_seg(), (uint16_t)(0xA0 + i)), data_seg());
+        }
+        return v;
+    }
+};
+
+TEST_F(EnJoFarCallsDiff, StoryLoaderAgreesWithItsInstructions) {
+    for (size_t size : {(size_t)0x300, (size_t)0x3900}) {
+        SCOPED_TRACE(size);
+        KtBytes file = story;
+        KtBytes rest = kt_pattern(size - story.size(), 53);
+        file.insert(file.end(), rest.begin(), rest.end());
+        put_game_file("KTSTORY", file);
+        KtDiffResult r = run(far_routine(0x1842, jo_load_story), {"stage 3's overlay", setup({}, [&](CpuState* c) {
+                                   put(c, driver_seg(), driver);
+                                   rt_write8(c, data_seg(), JO_STAGE, 2);
+                                   rt_write16(c, data_seg(), JO_STORY_NAMES + 4, STORY_NAME);
+                                   for (uint16_t o : {0x2A25, 0x2A26, 0x2A27, 0x2A29, 0x2A41, 0x29F3})
+                                       rt_write8(c, data_seg(), o, 0xEE);
+                                   rt_write16(c, data_seg(), 0x2A42, 0xEEEE);
+                                   rt_write16(c, data_seg(), 0x2A72, 0xEEEE);
+                                   c->mem[kt_lin(story_seg(), 0x38A0)] = 0xEE;
+                               })});
+        EXPECT_EQ(bytes_at(kt_lin(story_seg(), 0x0200), 0x100), KtBytes(file.begin() + 0x200, file.begin() + 0x300));
+        EXPECT_EQ(cpu->mem[kt_lin(story_seg(), 0x38A0)], 0xEE);  // the limit 38A0h
+        // The start: DS:SI the story dispatcher, AX the code segment, ES the
+        // overlay, BX, CX, DX as the load had them, the far return 18B0h.
+        const uint16_t s = story_seg();
+        EXPECT_EQ(seen(s, 0x180), L);
+        EXPECT_EQ(seen(s, 0x182), 0);
+        EXPECT_EQ(seen(s, 0x184), 0x38A0);
+        EXPECT_EQ(seen(s, 0x186), STORY_NAME);
+        EXPECT_EQ(seen(s, 0x188), 0x63FC);
+        EXPECT_EQ(seen(s, 0x18A), L);
+        EXPECT_EQ(seen(s, 0x18C), s);
+        EXPECT_EQ(seen(s, 0x18E), 0x18B0);
+        EXPECT_EQ(seen(s, 0x190), L);
+        // The view reset before it, 0Bh at 2A72h.
+        EXPECT_EQ(seen(s, 0x192), 0);
+        EXPECT_EQ(seen(s, 0x194) & 0xFF, 0);
+        EXPECT_EQ(seen(s, 0x196), 0);
+        EXPECT_EQ(seen(s, 0x198) & 0xFF, 0);
+        EXPECT_EQ(seen(s, 0x19A), 0);
+        EXPECT_EQ(seen(s, 0x19C), 0x000B);
+        // Services 18 and 8, the restart point from the view it left.
+        EXPECT_EQ(services(), (std::vector<int>{18, 8}));
+        EXPECT_EQ(var8(0x2A28), 3);
+        EXPECT_EQ(var8(0x2A21), 5);
+        EXPECT_EQ(var8(0x2A22), 6);
+        EXPECT_EQ(var16(0x2A19), 0x0123);
+        EXPECT_EQ(var16(0x2A1B), 0x0456);
+        EXPECT_EQ(var16(0x2A1D), 0x0789);
+        EXPECT_EQ(var16(0x2A1F), 0x0ABC);
+        EXPECT_EQ(r.translation.regs.w[9], data_seg());  // DS back
+        EXPECT_EQ(r.translation.regs.w[3], NAME);        // DX back
+    }
+}
+
+TEST_F(EnJoFarCallsDiff, TileAndOverlayLoadersAgreeWithTheirInstructions) {
+    KtBytes tiles = mixed(0x4800, 54);
+    put_game_file("KTTILES", tiles);
+    KtDiffRoutine t = far_routine(0x17B8, jo_load_tiles);
+    auto driver_in = [&](std::function<void(CpuState*)> more) {
+        return setup({}, [=](CpuState* c) {
+            put(c, driver_seg(), driver);
+            more(c);
+        });
+    };
+    run(t, {"tiles", driver_in([](CpuState* c) { c->dx = TILES; })});
+    for (int i = 0; i < 0x4800; i += 0x101) {
+        const uint16_t planes[2] = {0xA800, 0xB000};
+        ASSERT_EQ(video_vram_read8(cpu, kt_lin(planes[i / 0x4000], (uint16_t)(0x3E80 + i % 0x4000))), tiles[i]) << i;
+    }
+    EXPECT_EQ(services(), std::vector<int>{18});
+    run(t, {"no tiles", driver_in([](CpuState* c) { c->dx = 0xFFFF; })});
+    EXPECT_EQ(services(), std::vector<int>{});
+
+    KtDiffRoutine o = far_routine(0x18EB, jo_load_enemy);
+    const uint32_t table = kt_lin(data_seg(), JO_OBJECT_TABLE);
+    auto overlay_in = [&](uint16_t dx) {
+        return setup({}, [=](CpuState* c) {
+            memset(c->mem + table, 0xEE, 3200);
+            c->mem[kt_lin(enemy_seg(), 0x47D0)] = 0xEE;
+            memset(c->mem + kt_lin(enemy_seg(), 0x80), 0, 12);
+            c->dx = dx;
+        });
+    };
+    run(o, {"the stage overlay, cut at 47D0h", overlay_in(OVERLAY)});
+    EXPECT_EQ(bytes_at(table, 3200), KtBytes(3200, 0));
+    EXPECT_EQ(bytes_at(kt_lin(enemy_seg(), 0xA0), 0x4730), KtBytes(overlay.begin() + 0xA0, overlay.begin() + 0x47D0));
+    EXPECT_EQ(cpu->mem[kt_lin(enemy_seg(), 0x47D0)], 0xEE);
+    EXPECT_EQ(seen(enemy_seg(), 0x80), L);  // the init ran, AX the code segment
+    EXPECT_EQ(seen(enemy_seg(), 0x86), data_seg());
+    run(o, {"no overlay", overlay_in(0xFFFF)});
+    EXPECT_EQ(bytes_at(table, 3200), KtBytes(3200, 0xEE));
+    EXPECT_EQ(seen(enemy_seg(), 0x80), 0);  // no init
+}
+
+TEST_F(EnJoFarCallsDiff, DecoderCallsAgreeWithTheirInstructions) {
+    // Slot 3's file at L + 2000h:0010h, slot 4 to go at L + 2400h.
+    const uint16_t pic = (uint16_t)(L + 0x2000), behind = (uint16_t)(L + 0x2400);
+    auto slot3 = [&](uint16_t ax, uint16_t next) {
+        return setup({}, [=](CpuState* c) {
+            put(c, driver_seg(), decoder);
+            rt_write16(c, data_seg(), JO_SLOT_SHEETS + 12, 0x0010);
+            rt_write16(c, data_seg(), JO_SLOT_SHEETS + 14, pic);
+            rt_write16(c, data_seg(), JO_SLOT_LOAD_AT + 16, 0x0000);
+            rt_write16(c, data_seg(), JO_SLOT_LOAD_AT + 18, next);
+            c->mem[kt_lin((uint16_t)(L + JO_SEG_FILE_BUFFER), JO_SENTINEL)] = 0;
+            c->ax = ax;
+            c->bx = 0x2222;
+        });
+    };
+    const uint16_t d = driver_seg();
+    const uint8_t* pal = decoder.data() + 0x100;
+    KtDiffResult r = run(far_routine(0x1A4C, jo_decode_mag), {"slot 3 to the screen", slot3(3, behind)});
+    EXPECT_EQ(seen(d, 0x140), 0x0F00);
+    EXPECT_EQ(seen(d, 0x144), 0x0010);
+    EXPECT_EQ(seen(d, 0x146), pic);
+    EXPECT_EQ(seen(d, 0x148), data_seg());
+    EXPECT_EQ(seen(d, 0x14A), JO_PICTURE_PALETTE);
+    EXPECT_EQ(seen(d, 0x14C), 0x1A7F);
+    for (int i = 0; i < 16; i++) {  // green, red, blue turned into red, green, blue
+        EXPECT_EQ(var8((uint16_t)(JO_PICTURE_PALETTE + 3 * i)), pal[3 * i + 1]) << i;
+        EXPECT_EQ(var8((uint16_t)(JO_PICTURE_PALETTE + 3 * i + 1)), pal[3 * i]) << i;
+        EXPECT_EQ(var8((uint16_t)(JO_PICTURE_PALETTE + 3 * i + 2)), pal[3 * i + 2]) << i;
+    }
+    int passes = 0;
+    for (const KtPoll& p : r.translation.polls) passes += (p.key & 0xFFFF) == 0x1A9F;
+    EXPECT_EQ(passes, 16);
+    EXPECT_EQ(r.translation.regs.w[0], 3);       // AX kept
+    EXPECT_EQ(r.translation.regs.w[1], 0x2222);  // BX kept
+
+    r = run(far_routine(0x1AA5, jo_decode_mag_buffered), {"slot 3 into buffers", slot3(0x0F03, behind)});
+    EXPECT_EQ(seen(d, 0x140), 0x0F01);  // AL = 1, AH the caller's mask
+    EXPECT_EQ(seen(d, 0x142), behind);
+    EXPECT_EQ(seen(d, 0x144), 0x0010);
+    EXPECT_EQ(seen(d, 0x146), pic);
+    EXPECT_EQ(seen(d, 0x148), L);
+    EXPECT_EQ(seen(d, 0x14A), JO_MAG_PALETTE_SCRATCH);
+    EXPECT_EQ(seen(d, 0x14C), 0x1AFD);
+    EXPECT_EQ(bytes_at(kt_lin(L, JO_MAG_PALETTE_SCRATCH), 48), KtBytes(pal, pal + 48));  // the decoder's order
+    for (int k = 0; k < 4; k++) EXPECT_EQ(cpu->mem[kt_lin((uint16_t)(behind + 0x800 * k), 0x7FFF)], 0xA5) << k;
+    EXPECT_EQ(cpu->mem[kt_lin((uint16_t)(L + JO_SEG_FILE_BUFFER), JO_SENTINEL)], 0x5C);
+    EXPECT_EQ(r.translation.regs.w[0], 0x0F03);  // AX kept, BX the buffers' segment
+    EXPECT_EQ(r.translation.regs.w[1], behind);
+
+    // Buffers from L + 3B19h: the last one's last byte is the sentinel.
+    KtDiffRoutine trip = far_routine(0x1AA5, jo_decode_mag_buffered);
+    trip.stop_key = 0x1B17;
+    trip.stop_count = 1;
+    put_game_file("KTFILE", KtBytes{});
+    KtDiffResult t = kt_diff_case(cpu, trip, {"into the stack", slot3(0x0F03, (uint16_t)(L + 0x3B19))});
+    EXPECT_EQ(t.difference, "");
+    EXPECT_EQ(t.listing.end, "stop");
+    EXPECT_EQ(t.translation.regs.w[3], JO_TEXT_OVERFLOW);  // DX: the message
+    EXPECT_EQ(t.translation.regs.w[9], data_seg());
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The main program's fixed-area loaders rebuilt from their description at
-// their offsets: the map, tile, driver, palette, overlay and status-sheet
-// loaders (175Ah-1945h), the decoder's (198Ah), the guarded load (1B54h)
+// their offsets: the map, tile, driver, palette, story, overlay and
+// status-sheet loaders (175Ah-1945h), the decoder's (198Ah), the guarded load (1B54h)
 // and the visual-scene overlay's (1BAFh), every stated return offset pinned by offset_is, NOPs
 // where the instructions do not fill the distance. DATA is the data
 // segment's paragraph, L the load segment; LIMIT the overlay area's read
-// limit of the build; BUF the file buffer's paragraph.
+// limit of the build; BUF the file buffer's paragraph, STORY the story
+// overlay area's.
 #pragma once
 #include <string>
 
@@ -17,7 +18,8 @@ struct EnJoLoadersListing {
 static inline EnJoLoadersListing en_jo_loaders_listing(uint16_t L, uint16_t limit) {
     const std::vector<std::pair<const char*, uint16_t>> def = {
         {"DATA", (uint16_t)(L + 0x06E7)},  {"MAP", (uint16_t)(L + 0x5B59)}, {"ENEMY", (uint16_t)(L + 0x6A5A)},
-        {"DRIVER", (uint16_t)(L + 0x6ED8)}, {"LIMIT", limit},                {"BUF", (uint16_t)(L + 0x5119)}};
+        {"DRIVER", (uint16_t)(L + 0x6ED8)}, {"LIMIT", limit},                {"BUF", (uint16_t)(L + 0x5119)},
+        {"STORY", (uint16_t)(L + 0x747B)}};
     const std::string copy = std::string(EN_JO_NAME_COPY) + R"(
     mov dx, 0x9C70
     push es
@@ -91,7 +93,66 @@ load_palette:
     call 0x0F68
     offset_is 0x183E
 )" + EN_JO_RESTORE + R"(
-    gap_to 0x18EB
+    offset_is 0x1842
+load_story:
+    pusha
+    push ds
+    push es
+    mov ax, DATA
+    mov ds, ax
+    mov bl, [0x2A87]
+    xor bh, bh
+    shl bx, 1
+    mov dx, [bx+0xA12D]
+    mov ax, STORY
+    mov es, ax
+    xor bx, bx
+    mov cx, 0x38A0
+    times 2 nop
+    call 0x0F68
+    offset_is 0x1865
+    mov byte [0x2A29], 0
+    mov byte [0x2A25], 0
+    mov byte [0x2A26], 0
+    mov byte [0x2A27], 0
+    mov byte [0x2A41], 0
+    mov byte [0x29F3], 0
+    mov word [0x2A42], 0
+    mov word [0x2A72], 0x000B
+    mov word [cs:0x08F4], STORY
+    mov ax, STORY
+    mov es, ax
+    mov ax, [es:0x0000]
+    mov [cs:0x08F2], ax
+    push ds
+    mov ax, cs
+    mov ds, ax
+    mov si, 0x63FC
+    call far [cs:0x08F2]
+    offset_is 0x18B0
+    pop ds
+    mov ax, 18
+    call 0x0E6C
+    offset_is 0x18B7
+    mov al, [0x2A29]
+    mov [0x2A28], al
+    mov al, [0x2A26]
+    mov [0x2A21], al
+    mov al, [0x2A27]
+    mov [0x2A22], al
+    mov ax, [0x29F7]
+    mov [0x2A19], ax
+    mov ax, [0x29F9]
+    mov [0x2A1B], ax
+    mov ax, [0x2A07]
+    mov [0x2A1D], ax
+    mov ax, [0x2A09]
+    mov [0x2A1F], ax
+    mov ax, 8
+    call 0x0E6C
+    offset_is 0x18E7
+)" + EN_JO_RESTORE + R"(
+    offset_is 0x18EB
 load_enemy:
 )" + EN_JO_NO_NAME_SAVED + copy + R"(
     mov di, 0x745D

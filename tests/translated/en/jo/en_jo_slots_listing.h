@@ -1,19 +1,23 @@
-// The main program's picture-slot loaders rebuilt from their description at
-// their offsets (1680h-175Ah, 19A6h-1A4Ch): the name copy, the sentinel, the
+// The main program's picture-slot loaders and the decoder's two calls
+// rebuilt from their description at their offsets (1680h-175Ah,
+// 19A6h-1B24h): the name copy, the sentinel, the
 // slot pointer, the next slot's address (MUL by 0800h for the whole 32 KB
 // pieces), the index file, the sentinel check with its jump to jo_quit,
 // every stated return offset and polling point pinned by offset_is, NOPs
 // where the instructions do not fill the distance. One place differs from
 // the description: the paragraph behind the file is kept on the stack, not
 // in the next slot's pointer, so that a slot reloaded alone leaves the
-// pointer of the slot above it as it was. DATA is the data segment's
-// paragraph, BUF the file buffer's.
+// pointer of the slot above it as it was. The decoder's calls: the slot's
+// file far-called into the decoder, to the screen with the palette turned
+// into red, green, blue (11 NOPs before that loop), or into the plane
+// buffers behind the slot under the sentinel. DATA is the data segment's
+// paragraph, BUF the file buffer's, DRIVER the driver area's.
 #pragma once
 #include <string>
 
 #include "tests/translated/en/jo/en_jo_listing.h"
 
-static inline std::string en_jo_slots_listing(uint16_t data_seg, uint16_t buffer_seg) {
+static inline std::string en_jo_slots_listing(uint16_t data_seg, uint16_t buffer_seg, uint16_t driver_seg) {
     // The next slot's address from the loaded size (SI, BP as set).
     const std::string next = R"(
     pop si
@@ -70,7 +74,7 @@ static inline std::string en_jo_slots_listing(uint16_t data_seg, uint16_t buffer
     mov ah, 0x09
     int 0x21
 )";
-    return en_jo_listing_head(0x1680, {{"DATA", data_seg}, {"BUF", buffer_seg}}) + R"(
+    return en_jo_listing_head(0x1680, {{"DATA", data_seg}, {"BUF", buffer_seg}, {"DRIVER", driver_seg}}) + R"(
     offset_is 0x1680
 load_slots:
 )" + EN_JO_SAVED_NO_NAME + copy + arm + R"(
@@ -128,5 +132,89 @@ load_picture:
 .ok:
 )" + EN_JO_RESTORE + R"(
     offset_is 0x1A4C
+decode_mag:
+    pusha
+    push ds
+    push es
+    mov si, ax
+    shl si, 1
+    shl si, 1
+    add si, 0x2A99
+    mov bx, DATA
+    mov ds, bx
+    mov es, bx
+    mov dx, [si]
+    mov ds, [si+2]
+    mov word [cs:0x08F4], DRIVER
+    mov word [cs:0x08F2], 0
+    mov ax, 0x0F00
+    mov di, 0x85BF
+    nop
+    call far [cs:0x08F2]
+    offset_is 0x1A7F
+    mov ax, DATA
+    mov ds, ax
+    mov si, 0x85BF
+    mov cx, 16
+    times 11 nop
+.entry:
+    mov al, [si]
+    xchg al, [si+1]
+    mov [si], al
+    add si, 3
+    offset_is 0x1A9F
+    loop .entry
+)" + EN_JO_RESTORE + R"(
+    offset_is 0x1AA5
+decode_mag_buffers:
+    push ax
+    push cx
+    push dx
+    push si
+    push di
+    push bp
+    push ds
+    push es
+    mov bl, al
+    xor bh, bh
+    shl bx, 1
+    shl bx, 1
+    mov bp, bx
+    add bp, 0x2AC5
+    mov si, bx
+    add si, 0x2A99
+    mov bx, DATA
+    mov ds, bx
+    mov es, bx
+)" + arm + R"(
+    mov bx, [ds:bp+6]
+    push bx
+    mov dx, [si]
+    mov ds, [si+2]
+    push cs
+    pop es
+    mov word [cs:0x08F4], DRIVER
+    mov word [cs:0x08F2], 0
+    mov al, 1
+    mov di, 0x1B24
+    times 2 nop
+    call far [cs:0x08F2]
+    offset_is 0x1AFD
+)" + check + R"(
+    nop
+    offset_is 0x1B17
+    jmp near 0x0E5B
+.ok:
+    pop bx
+    pop es
+    pop ds
+    pop bp
+    pop di
+    pop si
+    pop dx
+    pop cx
+    pop ax
+    ret
+    offset_is 0x1B24
 )";
 }

@@ -240,6 +240,28 @@ struct StatedKeys {
     std::vector<uint16_t> keys;
 };
 const StatedKeys stated_keys[] = {
+    // The main routine and its frames (each inner entry's range up to the
+    // next entry).
+    {0x0000, {}}, {0x0001, {}}, {0x0002, {}}, {0x0003, {}}, {0x0006, {}}, {0x0007, {}}, {0x0008, {}},
+    {0x000B, {}}, {0x000D, {}}, {0x0017, {}}, {0x001A, {}}, {0x001F, {}}, {0x0022, {}}, {0x0027, {}},
+    {0x002B, {}}, {0x0032, {}}, {0x0040, {}}, {0x0057, {}}, {0x0064, {}}, {0x006D, {}}, {0x0088, {}},
+    {0x0099, {}},
+    {0x00C8, {0x010D}},          // the frame loop
+    {0x010F, {0x011D, 0x0136}},  // the game over's fading and text frames
+    {0x013B, {}},
+    {0x0140, {0x0140}},          // the wait for the song's end
+    {0x0145, {}},                // the frames without the player
+    {0x0169, {}},
+    {0x018D, {}},                // jo_frame_wait
+    {0x0190, {0x0194}},
+    {0x08FE, {0x091C}},          // the decimal reader
+    // The stage-clear path and the screen updates.
+    {0x0197, {}}, {0x0210, {}},
+    {0x0229, {0x0238}},          // the jump to the stage start
+    {0x023B, {}}, {0x0253, {}}, {0x0276, {}}, {0x0286, {}}, {0x0296, {}},
+    // The set-up, the gate and the random number.
+    {0x0E10, {}}, {0x0E5B, {}}, {0x0E6C, {}}, {0x0E8C, {}},
+    {0x0EC3, {0x0EE7, 0x0EF4, 0x0F01}},  // the mix, the count, the reduction
     {0x0F1B, {}},                        // jo_read_tiles
     {0x0F68, {}},                        // jo_load_file
     {0x0F85, {}},                        // the prompt, then the open again
@@ -366,6 +388,60 @@ TEST_F(EnJoCensus, LoadRunsVisitOnlyStatedKeysInTheLoaders) {
     EXPECT_EQ(seen[0x125D], (std::set<uint16_t>{0x1355, 0x1357}));
     EXPECT_EQ(seen[0x1422], (std::set<uint16_t>{0x14DF}));
     for (uint16_t r : {0x1680, 0x19A6, 0x1AA5, 0x1B54}) EXPECT_TRUE(seen[r].empty()) << std::hex << r;
+}
+
+// The game-over menu's first polling point ends a run of the sequence.
+void stop_in_menu(CpuState*, const KtPoll& p) {
+    if ((uint16_t)p.key >= 0x06A0 && (uint16_t)p.key < 0x07D5) kt_jo_stop_now();
+}
+
+void expect_only_stated(const std::map<uint16_t, std::set<uint16_t>>& seen) {
+    for (const StatedKeys& r : stated_keys) {
+        SCOPED_TRACE(r.routine);
+        auto it = seen.find(r.routine);
+        if (it == seen.end()) continue;
+        for (uint16_t k : it->second)
+            EXPECT_NE(std::find(r.keys.begin(), r.keys.end(), k), r.keys.end()) << std::hex << k;
+    }
+}
+
+TEST_F(EnJoCensus, MainRunVisitsOnlyStatedKeysInTheMainRoutine) {
+    // From the entry with " 12" through the set-up, the title's new game,
+    // the stage start and eight passes of the frame loop, one vertical sync
+    // a frame.
+    place(" 12");
+    put_world(true);
+    // The game over's effect data and song.
+    put_name(0x9CFA, "KTEFFSTG");
+    put_name(0x9CD8, "KTSONGGO");
+    put_game_file("KTEFFSTG", kt_pattern(0x40, 41));
+    put_game_file("KTSONGGO", kt_pattern(0x40, 43));
+    put_game_file("KTSONGGO2", kt_pattern(0x40, 43));
+    cpu->ds = cpu->es = psp;
+    cpu->sp = 0x0400;
+    kt_jo_title_new_game([](CpuState* c) { jo_put16(c, JO_FRAME_VSYNCS, 1); });
+    kt_jo_stop_at(KT_JO_STORY_MAIN, 10);
+    record([&] { EXPECT_TRUE(run(jo_main)); });
+    EXPECT_EQ(seen[0x08FE], (std::set<uint16_t>{0x091C}));
+    EXPECT_EQ(seen[0x00C8], (std::set<uint16_t>{0x010D}));
+    EXPECT_EQ(seen[0x0190], (std::set<uint16_t>{0x0194}));
+    // The game over without sound (the song's end answered at once): its
+    // frames, up to the menu.
+    kt_jo_recorder_reset();
+    set8(JO_SOUND_FLAG, 0);
+    cpu->cs = L;
+    cpu->ds = cpu->es = data_seg();
+    cpu->ss = (uint16_t)(L + JO_SEG_STACK);
+    cpu->sp = JO_STACK_TOP;
+    cpu->module = twin;
+    cpu->load_seg = L;
+    record([&] {
+        kt_polls_set_hook(stop_in_menu);
+        EXPECT_TRUE(run(jo_game_over));
+    });
+    EXPECT_EQ(seen[0x010F], (std::set<uint16_t>{0x011D, 0x0136}));
+    EXPECT_EQ(seen[0x0140], (std::set<uint16_t>{0x0140}));
+    expect_only_stated(seen);
 }
 
 }  // namespace

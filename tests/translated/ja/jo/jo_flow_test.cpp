@@ -7,7 +7,8 @@
 
 namespace {
 
-struct JoFlow : JoFlowTest {
+struct JoFlow : JoFlowTest, KtJoBuild {
+    JoFlow() { program = GetParam(); }
     // What reached the story overlay and the routines the recorder answers,
     // and the driver's services, as one list of names in order.
     std::vector<std::string> trace(const std::vector<int>& services) {
@@ -81,7 +82,7 @@ struct JoFlow : JoFlowTest {
 // ---------------------------------------------------------------------------
 // Screen update.
 
-TEST_F(JoFlow, ScreenUpdateOrderAndItsStoryEvents) {
+TEST_P(JoFlow, ScreenUpdateOrderAndItsStoryEvents) {
     struct Case {
         const char* name;
         TranslatedFn fn;
@@ -147,7 +148,7 @@ TEST_F(JoFlow, ScreenUpdateOrderAndItsStoryEvents) {
     ASSERT_TRUE(call(jo_remove_vsync));
 }
 
-TEST_F(JoFlow, StoryEventCall) {
+TEST_P(JoFlow, StoryEventCall) {
     set_camera(0x1234, 0x0567);
     kt_jo_mark_registers(cpu, 0x4444);
     cpu->ax = 0xAB01;
@@ -175,7 +176,7 @@ TEST_F(JoFlow, StoryEventCall) {
 // ---------------------------------------------------------------------------
 // New game, restart point, placement.
 
-TEST_F(JoFlow, NewGameState) {
+TEST_P(JoFlow, NewGameState) {
     for (uint16_t o = 0x29E0; o <= 0x2A86; o++) set8(o, 0x55);
     set8(JO_STAGE, 4);
     ASSERT_TRUE(call(jo_new_game_state));
@@ -190,7 +191,7 @@ TEST_F(JoFlow, NewGameState) {
     }
 }
 
-TEST_F(JoFlow, PlacePlayer) {
+TEST_P(JoFlow, PlacePlayer) {
     for (uint16_t o = JO_PLAYER_POSE; o < JO_PLAYER_POSE + 77; o++) set8(o, 0x77);
     set8(JO_PLAYER_POSE + 77, 0x77);  // behind the block
     set({W(JO_RESTART_VIEW, 30), W(JO_RESTART_VIEW + 2, 100), W(JO_RESTART_FACING, 0xFFFF), W(JO_RESTART_CAMERA, 8),
@@ -209,7 +210,7 @@ TEST_F(JoFlow, PlacePlayer) {
         EXPECT_EQ(var8(o), o == JO_CLIMB_FRAME ? 0xFF : 0) << std::hex << o;
 }
 
-TEST_F(JoFlow, RestartPointAfterALoss) {
+TEST_P(JoFlow, RestartPointAfterALoss) {
     map(100, 40);
     // The restart point, the view far from it.
     set({W(JO_RESTART_CAMERA, 40), W(JO_RESTART_CAMERA + 2, 32), W(JO_RESTART_VIEW, 20), W(JO_RESTART_VIEW + 2, 60),
@@ -240,7 +241,7 @@ TEST_F(JoFlow, RestartPointAfterALoss) {
 // ---------------------------------------------------------------------------
 // Story tick.
 
-TEST_F(JoFlow, StoryTickBoxes) {
+TEST_P(JoFlow, StoryTickBoxes) {
     struct Case {
         const char* name;
         std::vector<Box> list;
@@ -274,7 +275,7 @@ TEST_F(JoFlow, StoryTickBoxes) {
     }
 }
 
-TEST_F(JoFlow, StoryTickRegisters) {
+TEST_P(JoFlow, StoryTickRegisters) {
     boxes(2, {{10, 5, 0, 0, 0}, {10, 5, 0, 0, 1}});
     player_cell(10, 5);
     set_camera(0x0140, 0x0060);
@@ -319,7 +320,7 @@ TEST_F(JoFlow, StoryTickRegisters) {
 // ---------------------------------------------------------------------------
 // Dispatcher.
 
-TEST_F(JoFlow, StoryServiceDispatch) {
+TEST_P(JoFlow, StoryServiceDispatch) {
     // Services 0, 5 and 77 named by the table, each at an address without
     // translation that the recorder answers: it notes AX and BP and changes
     // DS, ES, CX and BP.
@@ -357,7 +358,7 @@ TEST_F(JoFlow, StoryServiceDispatch) {
     }
 }
 
-TEST_F(JoFlow, StoryServicePastTheTableEndsTheRun) {
+TEST_P(JoFlow, StoryServicePastTheTableEndsTheRun) {
     for (uint16_t number : {78, 0x8000}) {
         KtChild c = kt_run_child([&] {
             cpu->ax = number;
@@ -400,7 +401,7 @@ struct JoLoss : JoFlow {
     }
 };
 
-TEST_F(JoLoss, NothingWhileAliveOrCleared) {
+TEST_P(JoLoss, NothingWhileAliveOrCleared) {
     for (uint8_t cleared : {0, 1}) {
         set({B(JO_HEALTH, cleared ? 0 : 3), B(JO_STAGE_CLEARED, cleared)});
         kt_jo_calls.clear();
@@ -411,7 +412,7 @@ TEST_F(JoLoss, NothingWhileAliveOrCleared) {
     }
 }
 
-TEST_F(JoLoss, ShortPathWhileTheScheduleIsHeld) {
+TEST_P(JoLoss, ShortPathWhileTheScheduleIsHeld) {
     set8(JO_SCHEDULE_HOLD, 1);
     // Shots in flight in every record.
     for (int i = 0; i < 9; i++) set8((uint16_t)(JO_SHOT_TABLE + 0x20 * i), 1);
@@ -440,7 +441,7 @@ TEST_F(JoLoss, ShortPathWhileTheScheduleIsHeld) {
               "");
 }
 
-TEST_F(JoLoss, FullPath) {
+TEST_P(JoLoss, FullPath) {
     for (uint8_t keep : {0, 1}) {
         SCOPED_TRACE((int)keep);
         set({B(JO_HEALTH, 0), B(JO_COUNT_99, 1), B(JO_KEEP_MUSIC, keep), W(JO_CAMERA, 320), B(JO_SPECIAL_WEAPON, 2)});
@@ -475,7 +476,7 @@ TEST_F(JoLoss, FullPath) {
     }
 }
 
-TEST_F(JoLoss, NoLifeLeftLeadsIntoTheGameOver) {
+TEST_P(JoLoss, NoLifeLeftLeadsIntoTheGameOver) {
     set8(JO_COUNT_99, 0);
     KtPollRecorder polls;
     // The game-over path's first idle frame, after the loss's ten.
@@ -489,5 +490,9 @@ TEST_F(JoLoss, NoLifeLeftLeadsIntoTheGameOver) {
         if (s.compare(0, 2, "02") == 0) fades.push_back(s);
     EXPECT_EQ(fades, (std::vector<std::string>{"02/14", "02/0A"}));
 }
+
+KT_JO_BUILDS(JoFlow);
+
+KT_JO_BUILDS(JoLoss);
 
 }  // namespace

@@ -17,7 +17,8 @@
 
 namespace {
 
-struct JoMain : KtJoTest {
+struct JoMain : KtJoTest, KtJoBuild {
+    JoMain() { program = GetParam(); }
     // The program entry as the loader leaves it: DS = ES = the PSP. No
     // frame waits (the vertical-sync handler is not installed).
     void enter_as_loaded(const char* tail) {
@@ -85,7 +86,7 @@ struct JoMain : KtJoTest {
 // ---------------------------------------------------------------------------
 // The tail's number.
 
-TEST_F(JoMain, ReadTailNumber) {
+TEST_P(JoMain, ReadTailNumber) {
     struct Case {
         const char* text;  // from the character after the blank, CR-ended
         uint8_t al;
@@ -110,7 +111,7 @@ TEST_F(JoMain, ReadTailNumber) {
     }
 }
 
-TEST_F(JoMain, StageIndexFromTheTail) {
+TEST_P(JoMain, StageIndexFromTheTail) {
     struct Case {
         const char* tail;
         uint8_t stage;
@@ -129,7 +130,7 @@ TEST_F(JoMain, StageIndexFromTheTail) {
 // ---------------------------------------------------------------------------
 // Start-up.
 
-TEST_F(JoMain, StartUpCallsInOrder) {
+TEST_P(JoMain, StartUpCallsInOrder) {
     struct Case {
         uint8_t sound, ext;
     };
@@ -230,7 +231,7 @@ TEST_F(JoMain, StartUpCallsInOrder) {
     }
 }
 
-TEST_F(JoMain, StageStartSetsItsWordsBeforeTheTitle) {
+TEST_P(JoMain, StageStartSetsItsWordsBeforeTheTitle) {
     place();
     set16(JO_DEMO_POS, 0x1111);
     set16(JO_PLAYER_FACING, 0x2222);
@@ -272,7 +273,7 @@ TEST_F(JoMain, StageStartSetsItsWordsBeforeTheTitle) {
 // ---------------------------------------------------------------------------
 // The frame loop.
 
-TEST_F(JoMain, FramePassCallsInOrder) {
+TEST_P(JoMain, FramePassCallsInOrder) {
     enter_as_loaded("");
     std::vector<uint16_t> conveyor_at_tick, counter_at_tick, x_at_tick;
     std::vector<uint8_t> parity_at_tick;
@@ -364,7 +365,7 @@ TEST_F(JoMain, FramePassCallsInOrder) {
     }
 }
 
-TEST_F(JoMain, ClearedStageLeavesAfterTheViewStep) {
+TEST_P(JoMain, ClearedStageLeavesAfterTheViewStep) {
     enter_as_loaded("");
     // The player's shot answered by the recorder clears the stage; the
     // contact and view steps follow, then the loop leaves.
@@ -388,7 +389,7 @@ TEST_F(JoMain, ClearedStageLeavesAfterTheViewStep) {
     EXPECT_EQ(kt_jo_calls.back().regs.sp, 0x03FE - 24);
 }
 
-TEST_F(JoMain, FrameWaitWithoutVsyncsReadsTheCounterOnce) {
+TEST_P(JoMain, FrameWaitWithoutVsyncsReadsTheCounterOnce) {
     place();
     set16(JO_FRAME_VSYNCS, 0);
     set_cs16(JO_VSYNC_COUNTER, 0);
@@ -403,7 +404,7 @@ TEST_F(JoMain, FrameWaitWithoutVsyncsReadsTheCounterOnce) {
     EXPECT_EQ(kt_poll_count(0x0194), 2u);
 }
 
-TEST_F(JoMain, PassLastsTheFramesVsyncsFromTheCounterReset) {
+TEST_P(JoMain, PassLastsTheFramesVsyncsFromTheCounterReset) {
     for (uint16_t vsyncs : {1, 2, 3}) {
         SCOPED_TRACE(vsyncs);
         kt_jo_recorder_reset();
@@ -447,7 +448,7 @@ void nest(CpuState* cpu) {
     nested_resumed++;
 }
 
-TEST_F(JoMain, RestartsUnwindTheNativeChain) {
+TEST_P(JoMain, RestartsUnwindTheNativeChain) {
     // A restart from 001Ah runs the whole start again (the drivers' and the
     // title's files through DOS, slow under Wine): fewer of them. The depth
     // is compared at every loop head, so any growth shows at the second.
@@ -507,7 +508,7 @@ TEST_F(JoMain, RestartsUnwindTheNativeChain) {
 }
 
 // Without a base (an inner entry reached first) a restart goes on in place.
-TEST_F(JoMain, RestartWithoutABaseGoesOnInPlace) {
+TEST_P(JoMain, RestartWithoutABaseGoesOnInPlace) {
     place();
     set16(JO_RESTART_SP, 0x03FE);
     set16(JO_RESTART_SS, (uint16_t)(L + 0x5B19));
@@ -519,5 +520,7 @@ TEST_F(JoMain, RestartWithoutABaseGoesOnInPlace) {
     EXPECT_TRUE(kt_jo_calls.empty());
     EXPECT_EQ(kt_jo_stage_title_entry(cpu, 0x03FC).ret, 0x00BC);
 }
+
+KT_JO_BUILDS(JoMain);
 
 }  // namespace

@@ -45,7 +45,8 @@ static void watch_menu() {
     kt_polls_set_hook(at_menu_wait);
 }
 
-struct JoStageEnd : JoFlowTest {
+struct JoStageEnd : JoFlowTest, KtJoBuild {
+    JoStageEnd() { program = GetParam(); }
     void SetUp() override {
         JoFlowTest::SetUp();
         put_world();
@@ -152,7 +153,7 @@ struct JoStageEnd : JoFlowTest {
 // ---------------------------------------------------------------------------
 // Game over.
 
-TEST_F(JoStageEnd, GameOverPath) {
+TEST_P(JoStageEnd, GameOverPath) {
     struct Case {
         const char* name;
         bool sound;
@@ -193,7 +194,7 @@ TEST_F(JoStageEnd, GameOverPath) {
     }
 }
 
-TEST_F(JoStageEnd, GameOverInnerEntries) {
+TEST_P(JoStageEnd, GameOverInnerEntries) {
     // 0140h: the jump back taken on the flags as they are.
     for (bool zf : {true, false}) {
         SCOPED_TRACE(zf);
@@ -216,7 +217,7 @@ TEST_F(JoStageEnd, GameOverInnerEntries) {
 // ---------------------------------------------------------------------------
 // Stage clear.
 
-TEST_F(JoStageEnd, Tally) {
+TEST_P(JoStageEnd, Tally) {
     struct Case {
         const char* name;
         uint16_t gauge;
@@ -263,7 +264,7 @@ TEST_F(JoStageEnd, Tally) {
     }
 }
 
-TEST_F(JoStageEnd, AdvanceStage) {
+TEST_P(JoStageEnd, AdvanceStage) {
     set({B(JO_SCHEDULE_HOLD, 1), B(JO_KEEP_MUSIC, 1), B(JO_STAGE_CLEARED, 1), B(JO_STAGE, 3), B(0x29F2, 2),
          B(JO_HEALTH, 2), B(JO_ITEM_COUNTS, 1), B(JO_ITEM_COUNTS + 3, 2), B(JO_SPECIAL_WEAPON, 4),
          B(JO_SPECIAL_ENERGY, 0), W(JO_GAUGE, 5), B(JO_COUNT_99, 7), W(JO_SCORE, 1234)});
@@ -282,7 +283,7 @@ TEST_F(JoStageEnd, AdvanceStage) {
     EXPECT_TRUE(kt_jo_call_offsets().empty());
 }
 
-TEST_F(JoStageEnd, StageClearPath) {
+TEST_P(JoStageEnd, StageClearPath) {
     set({B(JO_STAGE, 2), W(JO_CAMERA, 0x0120), W(JO_CAMERA + 2, 0x0030), B(JO_STAGE_CLEARED, 1), B(JO_HEALTH, 6),
          B(JO_SPECIAL_ENERGY, 0), W(JO_GAUGE, 0), B(JO_CLEAR_STEP, 7), W(JO_PLAYER_HURT_TIMER, 9),
          B(JO_HUD_FRAME_REQUEST, 0), W(JO_RESTART_SP, 0x0380), W(JO_RESTART_SS, (uint16_t)(L + JO_SEG_STACK))});
@@ -323,7 +324,7 @@ TEST_F(JoStageEnd, StageClearPath) {
     // load, the stage start (whose stage title the run stops in).
     std::vector<uint16_t> order;
     for (const KtJoCall& k : kt_jo_calls)
-        if (strcmp(k.module, "JO.EXE") == 0 || strcmp(k.module, "STORY.COM") == 0 ||
+        if (strcmp(k.module, twin->name) == 0 || strcmp(k.module, "STORY.COM") == 0 ||
             (strcmp(k.module, "GRPGDC.COM") == 0 && service_of(k) == 14))
             order.push_back(k.off);
     EXPECT_EQ(order, (std::vector<uint16_t>{KT_JO_STORY_CLEAR, KT_JO_STORY_FINISH, kt_jo_grp(0, 14)}));
@@ -413,7 +414,7 @@ struct JoStageLoop : JoStageEnd {
     }
 };
 
-TEST_F(JoStageLoop, StageAfterStage) {
+TEST_P(JoStageLoop, StageAfterStage) {
     enter(11);  // the first stage's loop and ten after a clear each
     // The first pass of each loop clears the stage at its head: that pass
     // shows no frame.
@@ -440,7 +441,7 @@ TEST_F(JoStageLoop, StageAfterStage) {
     EXPECT_EQ(var8(JO_STAGE), 10);
 }
 
-TEST_F(JoStageLoop, GameOverAfterGameOver) {
+TEST_P(JoStageLoop, GameOverAfterGameOver) {
     enter(11);  // the first stage's loop and ten after a game over each
     // At each loop head the player is lost with no life left: the pass's
     // state check leads into the game-over path. The menu is answered by
@@ -568,5 +569,9 @@ TEST_F(JoClearRun, StateSavedAfterAClearLoadsAtTheFirstCheckpoint) {
     EXPECT_NE(end_state(first), "(none)");
     EXPECT_EQ(end_state(second), end_state(first));
 }
+
+KT_JO_BUILDS(JoStageEnd);
+
+KT_JO_BUILDS(JoStageLoop);
 
 }  // namespace

@@ -1,0 +1,298 @@
+// The main routine's small routines rebuilt from their description at their
+// offsets: the frame pacing (018Dh-0197h) and the decimal reader (08FEh),
+// every stated return offset and polling point pinned by offset_is.
+#pragma once
+#include <string>
+
+#include "tests/translated/en/jo/en_jo_listing.h"
+
+// The frame pacing at 018Dh.
+static inline std::string en_jo_frame_wait_listing() {
+    return en_jo_listing_head(0x018D, {}) + R"(
+    offset_is 0x018D
+frame_wait:
+    call 0x15AE
+    offset_is 0x0190
+    cmp ax, [0x2A8C]
+    offset_is 0x0194
+    jb frame_wait
+    ret
+    offset_is 0x0197
+)";
+}
+
+// The decimal reader at 08FEh: the digit test subtracts 30h and compares
+// with 9, so a character below 30h fails as one above 39h does.
+static inline std::string en_jo_read_decimal_listing() {
+    return en_jo_listing_head(0x08FE, {}) + R"(
+    offset_is 0x08FE
+read_decimal:
+    xor bx, bx
+    lodsb
+    sub al, 0x30
+    cmp al, 9
+    ja .none
+    mov bl, al
+.digit:
+    lodsb
+    sub al, 0x30
+    cmp al, 9
+    ja .done
+    shl bl, 1
+    mov ah, bl
+    shl bl, 1
+    shl bl, 1
+    add bl, ah
+    add bl, al
+    offset_is 0x091C
+    jmp .digit
+.done:
+    dec si
+    clc
+    mov al, bl
+    ret
+.none:
+    dec si
+    xor al, al
+    stc
+    ret
+)";
+}
+
+// The stage-clear path (0197h-023Bh), the frame body (023Bh), the frame's
+// drawing (0253h) and the three screen updates (0276h, 0286h, 0296h), up to
+// the title at 02A9h. STORY is the story overlay area's paragraph, DATA the
+// data segment's.
+static inline std::string en_jo_frame_listing(uint16_t data_seg, uint16_t story_seg) {
+    // The story overlay's entry at word `word` of its image, far-called
+    // with the camera in CX and DX; `ret` its far return.
+    auto story_call = [](const char* word, const char* ret) {
+        return std::string(R"(
+    pusha
+    push ds
+    push es
+    mov ax, DATA
+    mov ds, ax
+    mov cx, [0x29F7]
+    mov dx, [0x29F9]
+    mov ax, STORY
+    mov [cs:0x08F4], ax
+    mov si, )") + word + R"(
+    mov es, ax
+    mov ax, [es:si]
+    mov [cs:0x08F2], ax
+    mov si, 0x63FC
+    mov ax, cs
+    mov ds, ax
+    call far [cs:0x08F2]
+    offset_is )" + ret + R"(
+    pop es
+    pop ds
+    popa
+)";
+    };
+    auto screen_update = [](const char* r1, const char* r2, const char* r3) {
+        return std::string(R"(
+    call 0x0253
+    offset_is )") + r1 + R"(
+    call 0x15A0
+    offset_is )" + r2 + R"(
+    mov ax, 2
+    call 0x0E6C
+    offset_is )" + r3 + R"(
+    mov [0x2A8F], al
+    ret
+)";
+    };
+    return en_jo_listing_head(0x0197, {{"DATA", data_seg}, {"STORY", story_seg}}) + R"(
+    offset_is 0x0197
+stage_clear:
+    mov byte [0x2A2B], 0
+    mov word [0x29E0], 0
+)" + story_call("0x0004", "0x01D1") + R"(
+    call 0x4446
+    offset_is 0x01D7
+    mov byte [0x2A8E], 1
+    mov byte [0x2A2B], 0xFF
+)" + story_call("0x0006", "0x0210") + R"(
+    mov byte [0x2A8E], 1
+    mov byte [0x2A2B], 0
+    call 0x44EC
+    offset_is 0x0220
+    mov si, 0x858F
+    mov ax, 14
+    call 0x0E6C
+    offset_is 0x0229
+    call 0x62B6
+    offset_is 0x022C
+    mov ax, 0
+    mov bx, 0x9C89
+    mov dx, 0x9C7E
+    call 0x1680
+    offset_is 0x0238
+    jmp near 0x0096
+    offset_is 0x023B
+frame_body:
+    mov word [0x2A2E], 0
+    xor byte [0x2A30], 1
+    call 0x49A7
+    offset_is 0x0249
+    call 0x4687
+    offset_is 0x024C
+    call 0x268D
+    offset_is 0x024F
+    call 0x0276
+    offset_is 0x0252
+    ret
+    offset_is 0x0253
+draw_frame:
+    call 0x55D3
+    offset_is 0x0256
+    call 0x54C9
+    offset_is 0x0259
+    xor al, al
+    call 0x6BA6
+    offset_is 0x025E
+    call 0x5688
+    offset_is 0x0261
+    call 0x45BE
+    offset_is 0x0264
+    call 0x2210
+    offset_is 0x0267
+    call 0x4601
+    offset_is 0x026A
+    call 0x5571
+    offset_is 0x026D
+    call 0x571A
+    offset_is 0x0270
+    mov al, 1
+    call 0x6BA6
+    offset_is 0x0275
+    ret
+    offset_is 0x0276
+)" + screen_update("0x0279", "0x027C", "0x0282") + R"(
+    offset_is 0x0286
+)" + screen_update("0x0289", "0x028C", "0x0292") + R"(
+    offset_is 0x0296
+    call 0x0253
+    offset_is 0x0299
+    call 0x089D
+    offset_is 0x029C
+    call 0x15A0
+    offset_is 0x029F
+    mov ax, 2
+    call 0x0E6C
+    offset_is 0x02A5
+    mov [0x2A8F], al
+    ret
+    offset_is 0x02A9
+)";
+}
+
+// The set-up (0E10h-0E5Bh) and the random number (0EC3h-0F0Bh), with NOPs
+// before each of the random number's three loops where its instructions do
+// not reach the stated jump.
+static inline std::string en_jo_setup_listing() {
+    return en_jo_listing_head(0x0E10, {}) + R"(
+    offset_is 0x0E10
+system_init:
+    pusha
+    push ds
+    push es
+    mov dx, 0xA2D7
+    mov ah, 0x09
+    int 0x21
+    call 0x15BB
+    offset_is 0x0E1D
+    call 0x0E8C
+    offset_is 0x0E20
+    mov ah, 0x12
+    int 0x18
+    mov ah, 0x0C
+    int 0x18
+    mov ah, 0x40
+    int 0x18
+    push es
+    xor ax, ax
+    mov es, ax
+    or byte [es:0x0500], 0x20
+    pop es
+    mov ax, 0x000C
+    call 0x0E6C
+    offset_is 0x0E3E
+    mov ah, 0x1C
+    int 0x18
+    mov ax, 0x0016
+    call 0x0E6C
+    offset_is 0x0E48
+    mov ax, 0x0000
+    call 0x0E6C
+    offset_is 0x0E4E
+    mov si, 0x855F
+    mov ax, 0x000A
+    call 0x0E6C
+    offset_is 0x0E57
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x0E5B
+    gap_to 0x0EC3
+random:
+    pushf
+    mov dl, 0
+    or dh, dh
+    jnz .draw
+    popf
+    ret
+.draw:
+    push ds
+    push es
+    push ax
+    push cx
+    push si
+    push di
+    push cs
+    pop ds
+    push cs
+    pop es
+    mov si, 0x0F1A
+    mov di, 0x0F19
+    mov cx, 15
+    std
+    clc
+    times 2 nop
+.mix:
+    lodsb
+    adc al, [si]
+    stosb
+    offset_is 0x0EE7
+    loop .mix
+    mov cx, 16
+    mov di, 0x0F1B
+    times 2 nop
+.count:
+    dec di
+    inc byte [di]
+    offset_is 0x0EF4
+    loopz .count
+    mov dl, [0x0F0B]
+    nop
+.reduce:
+    cmp dl, dh
+    jb .end
+    sub dl, dh
+    offset_is 0x0F01
+    jmp .reduce
+.end:
+    pop di
+    pop si
+    pop cx
+    pop ax
+    pop es
+    pop ds
+    popf
+    ret
+    offset_is 0x0F0B
+)";
+}
