@@ -112,6 +112,28 @@ KtBytes game_over_song() {
     return kt_pmd_song(song);
 }
 
+// A part of the stage song: its volume, then its two notes, each followed
+// by a rest as long, looped.
+KtBytes stage_part(uint8_t volume, const KtGameNote notes[2]) {
+    KtBytes b = {KT_PMD_CMD_VOLUME, volume, KT_PMD_CMD_LOOP_POINT};
+    for (int i = 0; i < 2; i++) {
+        KtBytes n = kt_pmd_note((uint8_t)notes[i].octave, (uint8_t)notes[i].semitone, 12);
+        KtBytes r = kt_pmd_rest(12);
+        b.insert(b.end(), n.begin(), n.end());
+        b.insert(b.end(), r.begin(), r.end());
+    }
+    b.push_back(0x80);
+    return b;
+}
+
+// The music driver of the game: the start-up runs' driver with the FM
+// pitch and voice tables, for the stage song's FM part.
+KtImage game_pmd() {
+    KtImage pmd = kt_run_pmd_image();
+    kt_pmd_put_fm_tables(pmd);
+    return pmd;
+}
+
 // The main program's names of the programs and files it reads, and the
 // files themselves (data of their own patterns where the test reads nothing
 // of them).
@@ -179,8 +201,7 @@ void game_main(std::vector<KtGameFile>& files) {
         files.push_back(data(n.name, bytes));
     }
     files.push_back(data("SONGGO2", game_over_song()));  // the game-over song, the other board
-    files.push_back(data("STTSONG2",
-                         kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));  // the stage-title song on the other board
+    files.push_back(data("STTSONG2", kt_game_stage_song()));  // the stage-title song on the other board
     for (int s = 0; s < 8; s++) {
         jo_word(jo, (uint16_t)(JO_STAGE_TITLE_SCROLL_ENDS + 2 * s), KT_JO_TITLE_SCROLL_END);
         jo_word(jo, (uint16_t)(JO_STAGE_TITLE_OVERLAY_NAMES + 2 * s), KT_JO_TITLE_PAGE0);
@@ -414,7 +435,7 @@ std::vector<KtGameFile> build() {
     f.push_back(program("ONGCHK.COM", &ongchk_module, ongchk_image()));
     f.push_back(program("PDR.COM", &pdr_module, kt_run_pdr_image()));
     f.push_back(program("PPSDRV.COM", &ppsdrv_module, kt_run_pps_image()));
-    f.push_back(program("PMDB2.COM", &pmdb2_module, kt_run_pmd_image()));
+    f.push_back(program("PMDB2.COM", &pmdb2_module, game_pmd()));
     KtImage logo = game_logo();
     f.push_back(program("VORNLOGO.EXE", &vornlogo_module, logo, kt_logo_exe(logo)));
     f.push_back(program("OP.COM", &op_module, game_opening()));
@@ -477,6 +498,17 @@ std::vector<const ModuleDescriptor*> twins;
 std::vector<CodeFile> code_files;
 
 }  // namespace
+
+const KtGameNote kt_game_stage_fm_notes[2] = {{4, 9}, {5, 2}};
+const KtGameNote kt_game_stage_ssg_notes[2] = {{3, 5}, {2, 11}};
+
+KtBytes kt_game_stage_song() {
+    KtPmdSong song;
+    song.parts.resize(11);
+    song.parts[0] = stage_part(100, kt_game_stage_fm_notes);
+    song.parts[7] = stage_part(11, kt_game_stage_ssg_notes);
+    return kt_pmd_song(song);
+}
 
 const std::vector<KtGameFile>& kt_game_files() {
     static std::vector<KtGameFile> files = build();

@@ -35,6 +35,17 @@ enum {
     KT_GAME_LOGO_SEMITONE = 0,
 };
 
+// The stage song ("STTSONG2", the song the stage title starts on this
+// board; it stays in the music buffer for the stage, and a loss restarts
+// it): FM channel 1 and SSG B, each two notes looped (octave and semitone
+// of the driver's pitch tables).
+struct KtGameNote {
+    int octave, semitone;
+};
+extern const KtGameNote kt_game_stage_fm_notes[2];
+extern const KtGameNote kt_game_stage_ssg_notes[2];
+KtBytes kt_game_stage_song();
+
 // The first stage's marked walker (type 1): harmful (class bits 2-6 set),
 // a contact takes this much health; the serial walker is of a harmless type
 // of its own. Their descriptors and the schedule lie from this offset of
