@@ -3,8 +3,8 @@
 //
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY2_LIBRARY_ENTRIES expands to aliases enemy2_<offset> of
-// enemylib_<offset>. The stage's own routines follow in ENEMY2_STAGE_ENTRIES,
-// empty until they are translated: those addresses run in the interpreter.
+// enemylib_<offset>. The stage's own routines follow in ENEMY2_STAGE_ENTRIES;
+// those not listed yet run in the interpreter.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -149,6 +149,13 @@
     X(p, 0, 0x1812, 1812, _, 0xa1d0c7beea3f07bcull, 8) /* enemylib_aim_player_first_frame */  \
     X(p, 0, 0x181C, 181c, _, 0x34b96dbf3d5b9942ull, 8) /* enemylib_random_x_first_frame */    \
 
-#define ENEMY2_STAGE_ENTRIES(X, p)
+#define ENEMY2_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x3813, 3813, watch_player, 0xe2df845dfdde04d6ull, 8) /* faces the player; mode 1/1 at 20 */ \
+    X(p, 0, 0x3859, 3859, late_become_type18_20, 0xe2dbd8a477e03a41ull, 8) /* type 18-20 from 10 */   \
+    X(p, 0, 0x3868, 3868, _, 0x7f66151b9f027b51ull, 3) /* idle: the jump to 1090h */                  \
+    X(p, 0, 0x392B, 392b, _, 0x5da7f395f9f7f41eull, 8) /* mode 2/2 at exactly 10 */                   \
+    X(p, 0, 0x3942, 3942, _, 0x80dbde1ba040043eull, 3) /* idle: the jump to 1090h */                  \
+    X(p, 0, 0x3B2A, 3b2a, aim_and_wait, 0x2872e95efa1c666aull, 8) /* placed, aimed; mode 1/1 at 20 */ \
+    X(p, 0, 0x3B80, 3b80, _, 0x2588e2acdbaefdb7ull, 8) /* class 4/5 by frame, +9 by pattern */
 
 #define ENEMY2_ENTRIES(X, p) ENEMY2_LIBRARY_ENTRIES(X, p) ENEMY2_STAGE_ENTRIES(X, p)
