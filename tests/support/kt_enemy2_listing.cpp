@@ -4,8 +4,9 @@
 //
 // A mode change loads its two mode bytes with MOV AH,n; MOV AL,n before the
 // call of set_mode (the room between the routines' stated offsets holds the
-// two instructions); an immediate to AX takes the accumulator form with a
-// word immediate (AND AX,1 is 25 01 00).
+// two instructions); a test of the frame counter against a word that is not
+// a byte, or of its low bits, loads it into AX and uses the accumulator form
+// with a word immediate (AND AX,1 is 25 01 00, CMP AX,200 is 3D C8 00).
 #include <string.h>
 
 #include "tests/support/kt_enemy.h"
@@ -30,6 +31,31 @@ watch_player:
     mov byte [si+9],1
 .end:
     offset_is 382Eh
+    jmp near behave_none
+
+; The timed walker: on ground it walks; from frame 200 mode 3/3 and
+; strength FFh.
+    gap_to 3831h
+timed_walker:
+    offset_is 3831h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 383Ah
+    cmp byte [si+7],0
+    jz .end
+    call step_x
+    offset_is 3843h
+    mov ax,[si+32]
+    cmp ax,strict word 200
+    jb .end
+    mov ah,3
+    mov al,3
+    call set_mode
+    offset_is 3852h
+    mov byte [si+3],0FFh
+.end:
+    offset_is 3856h
     jmp near behave_none
 
 ; From frame 10 the object becomes type 18-20.
@@ -66,6 +92,127 @@ idle_3942:
     offset_is 3942h
     jmp near behave_none
 
+; The ledge walker: turns every 64 frames and at edges, and lunges (mode
+; 3/3, its counter kept in +68) at a player at most 15 ahead on a frame
+; whose counter AND 7 is 7.
+    gap_to 3945h
+ledge_walker:
+    offset_is 3945h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 394Eh
+    and word [si+32],3Fh
+    jnz .probe
+    add byte [si+10],80h
+    jmp short .band
+.probe:
+    mov al,[si+10]
+    push ax
+    call probe_ahead
+    offset_is 3961h
+    pop ax
+    cmp al,[si+10]
+    jz .band
+    mov word [si+32],0
+.band:
+    offset_is 396Ch
+    mov ax,32
+    call player_in_band_ahead
+    offset_is 3972h
+    cmp ax,0FFFFh
+    jz .step
+    cmp ax,15
+    ja .step
+    mov ax,[si+32]
+    and ax,strict word 7
+    cmp ax,strict word 7
+    jnz .step
+    mov ax,[si+32]
+    mov [si+68],ax
+    mov ah,3
+    mov al,3
+    call set_mode
+.step:
+    offset_is 3994h
+    call step_x
+    offset_is 3997h
+    jmp near behave_none
+
+; The lunge: frames 6-9 hold the lunge box; frame 10 restores the walking
+; box, mode 2/2 and the walker's counter.
+lunge:
+    offset_is 399Ah
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 39A3h
+    cmp word [si+32],5
+    jbe .end
+    mov byte [si+27],4
+    mov byte [si+28],0ECh
+    mov byte [si+38],8
+    mov byte [si+40],18
+    cmp word [si+32],9
+    jbe .end
+    mov ah,2
+    mov al,2
+    call set_mode
+    offset_is 39C6h
+    mov ax,[si+68]
+    mov [si+32],ax
+    mov byte [si+27],0
+    mov byte [si+28],0
+    mov byte [si+38],4
+    mov byte [si+40],38
+.end:
+    offset_is 39DCh
+    jmp near behave_none
+
+; The flinching walker: faces the player on its first frame, turns at
+; edges, walks; a hit (strength not 100) gives mode 1/1 and strength 100.
+    gap_to 3ADCh
+flinching_walker:
+    offset_is 3ADCh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call face_player_first_frame
+    call probe_ahead
+    offset_is 3AEBh
+    cmp byte [si+3],100
+    jz .step
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 3AF8h
+    mov byte [si+3],100
+.step:
+    call step_x
+    offset_is 3AFFh
+    jmp near behave_none
+
+; The flinch: each hit restarts its count at 1; mode 0/0 from 60.
+flinch:
+    offset_is 3B02h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 3B0Bh
+    cmp byte [si+3],100
+    jz .count
+    mov word [si+32],1
+    mov byte [si+3],100
+.count:
+    cmp word [si+32],60
+    jb .end
+    mov ah,0
+    mov al,0
+    call set_mode
+.end:
+    offset_is 3B27h
+    jmp near behave_none
+
 ; Placed at a drawn x and aimed on its first frame; from frame 20 mode 1/1
 ; with flags +8 and +9.
     gap_to 3B2Ah
@@ -86,6 +233,24 @@ aim_and_wait:
     mov byte [si+9],1
 .end:
     offset_is 3B48h
+    jmp near behave_none
+
+; The hopper: faces the player on its first frame; while blocked its
+; vertical displacement is -8; it walks.
+    gap_to 3B63h
+hopper:
+    offset_is 3B63h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call face_player_first_frame
+    offset_is 3B6Fh
+    cmp byte [si+6],1
+    jnz .step
+    mov word [si+36],0FFF8h
+.step:
+    call step_x
+    offset_is 3B7Dh
     jmp near behave_none
 
 ; Class 4 on even frames, 5 on odd ones; flag +9 = pattern above 20.

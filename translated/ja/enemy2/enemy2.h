@@ -26,6 +26,11 @@ enum : uint16_t {
     ENEMY2_SECTION_TABLE = 0x3C69, // per section: the marked list, the serial list
 };
 
+// Record words that the stage's routines keep for themselves.
+enum : uint16_t {
+    ENEMY2_OBJ_WALK_FRAME = 68,  // word: the ledge walker's counter over its lunge
+};
+
 // The stage routines' steps, through the module's own out-of-line copies.
 // Fields of the record at DS:SI.
 static inline uint8_t enemy2_obj8(CpuState* cpu, uint16_t field) {
@@ -53,6 +58,13 @@ static inline int enemy2_set_mode(CpuState* cpu, uint16_t mode_set, uint16_t ret
     cpu->cycles += 2;
     cpu->ax = mode_set;
     return enemy2_call(cpu, enemylib_set_mode, ret);
+}
+// CALL 0032h; CALL 0070h; CALL 0051h from `start`: the registers saved,
+// the landing, the gravity step. Nonzero: return at once.
+static inline int enemy2_save_and_fall(CpuState* cpu, uint16_t start) {
+    if (enemy2_call(cpu, enemylib_save_host_regs, (uint16_t)(start + 3))) return 1;
+    if (enemy2_call(cpu, enemylib_fall_stop, (uint16_t)(start + 6))) return 1;
+    return enemy2_call(cpu, enemylib_fall_step, (uint16_t)(start + 9));
 }
 // CMP WORD [SI+32],v: the frame counter (the caller counts it).
 static inline void enemy2_cmp_frame(CpuState* cpu, uint16_t v) {
