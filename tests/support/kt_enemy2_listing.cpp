@@ -73,6 +73,35 @@ idle_3868:
     offset_is 3868h
     jmp near behave_none
 
+; The wave flier: a 32-frame phase in the counter; the vertical speed +21
+; grows to 6 in phases 0-7 and 24-31 and shrinks to -6 in 8-23 (bounds by
+; equality); the displacement +36 is set from it; it steps sideways.
+    gap_to 38BEh
+wave_flier:
+    offset_is 38BEh
+    call save_host_regs
+    and word [si+32],1Fh
+    mov ax,[si+32]
+    cmp ax,strict word 8
+    jb .up
+    cmp ax,strict word 24
+    jnb .up
+    cmp byte [si+21],0FAh
+    jz .set
+    dec byte [si+21]
+    jmp short .set
+.up:
+    cmp byte [si+21],6
+    jz .set
+    inc byte [si+21]
+.set:
+    mov al,[si+21]
+    cbw
+    mov [si+36],ax
+    call step_x
+    offset_is 38F0h
+    jmp near behave_none
+
 ; At frame 10 exactly: mode 2/2, strength 5.
     gap_to 392Bh
 switch_at_10:
@@ -169,6 +198,27 @@ lunge:
     offset_is 39DCh
     jmp near behave_none
 
+; The faller: on its first frame a pattern drawn below 4; it moves along
+; its direction.
+    gap_to 3A75h
+random_pattern_faller:
+    offset_is 3A75h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 3A7Eh
+    cmp word [si+32],1
+    jnz .step
+    mov dh,4
+    mov ax,23
+    call call_host
+    offset_is 3A8Ch
+    mov [si+12],dl
+.step:
+    call step_direction
+    offset_is 3A92h
+    jmp near behave_none
+
 ; The flinching walker: faces the player on its first frame, turns at
 ; edges, walks; a hit (strength not 100) gives mode 1/1 and strength 100.
     gap_to 3ADCh
@@ -233,6 +283,24 @@ aim_and_wait:
     mov byte [si+9],1
 .end:
     offset_is 3B48h
+    jmp near behave_none
+
+; The chaser: every eighth frame it turns by 6 towards the player and
+; steps, on the others it steps along its direction.
+turning_chaser:
+    offset_is 3B4Bh
+    call save_host_regs
+    mov ax,[si+32]
+    and ax,strict word 7
+    jnz .step
+    mov dl,6
+    call chase_player
+    offset_is 3B5Bh
+    jmp short .end
+.step:
+    call step_direction
+.end:
+    offset_is 3B60h
     jmp near behave_none
 
 ; The hopper: faces the player on its first frame; while blocked its
