@@ -338,6 +338,63 @@ class_toggle:
     mov [si+9],al
     offset_is 3B9Bh
     jmp near behave_none
+
+; Drop and land: blinks; the fall flag cleared whenever the speed is 0
+; after the fall step; from frame 68 mode 1/1.
+drop_and_land:
+    offset_is 3B9Eh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call blink_by_strength
+    offset_is 3BAAh
+    cmp byte [si+21],0
+    jnz .timer
+    mov byte [si+4],0
+.timer:
+    cmp word [si+32],68
+    jb .end
+    mov ah,1
+    mov al,1
+    call set_mode
+.end:
+    offset_is 3BC1h
+    jmp near behave_none
+
+; The band leaper: blinks; before frame 6 and before frame 30 it ends
+; through the jump at 3BC1h; from frame 6 it falls; at frame 30 mode 0/0,
+; fall speed -20 from (384 + a draw below 90, 248).
+    gap_to 3C08h
+band_leaper:
+    offset_is 3C08h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call blink_by_strength
+    offset_is 3C14h
+    cmp word [si+32],6
+    offset_is 3C18h
+    jb drop_and_land.end
+    mov byte [si+4],1
+    cmp word [si+32],30
+    offset_is 3C22h
+    jb drop_and_land.end
+    mov ah,0
+    mov al,0
+    call set_mode
+    offset_is 3C2Bh
+    mov byte [si+21],0ECh
+    mov word [si+46],248
+    mov dh,90
+    mov ax,23
+    call call_host
+    offset_is 3C3Ch
+    mov dh,0
+    mov cx,384
+    rr ADD16, rCX, rDX
+    mov [si+42],cx
+    offset_is 3C46h
+    jmp near behave_none
 )";
 
 const KtEnemyLibrary& kt_enemy2_stage() {

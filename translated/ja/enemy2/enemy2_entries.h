@@ -165,6 +165,8 @@
     X(p, 0, 0x3B2A, 3b2a, aim_and_wait, 0x2872e95efa1c666aull, 8) /* placed, aimed; mode 1/1 at 20 */ \
     X(p, 0, 0x3B4B, 3b4b, turning_chaser, 0x4933f2346c5ad418ull, 8) /* turns by 6 every 8th frame */ \
     X(p, 0, 0x3B63, 3b63, hopper, 0xdd6f18ebf2f36e22ull, 8) /* -8 a frame while blocked; steps */     \
-    X(p, 0, 0x3B80, 3b80, _, 0x2588e2acdbaefdb7ull, 8) /* class 4/5 by frame, +9 by pattern */
+    X(p, 0, 0x3B80, 3b80, _, 0x2588e2acdbaefdb7ull, 8) /* class 4/5 by frame, +9 by pattern */ \
+    X(p, 0, 0x3B9E, 3b9e, drop_and_land, 0x83b8513eed30d750ull, 8) /* falls, lands; mode 1/1 at 68 */ \
+    X(p, 0, 0x3C08, 3c08, band_leaper, 0xf169e11305607dc2ull, 8) /* leaps from the band at 30 */
 
 #define ENEMY2_ENTRIES(X, p) ENEMY2_LIBRARY_ENTRIES(X, p) ENEMY2_STAGE_ENTRIES(X, p)

@@ -15,7 +15,7 @@ const Stated stated[] = {
     {0x3868, 3, 0x7f66151b9f027b51ull}, {0x38BE, 8, 0x436f4242876ac592ull}, {0x392B, 8, 0x5da7f395f9f7f41eull}, {0x3942, 3, 0x80dbde1ba040043eull},
     {0x3945, 8, 0x09321ca6b7a14348ull}, {0x399A, 8, 0x8507741f8b498068ull}, {0x3A75, 8, 0x4160355f9f0fa209ull}, {0x3ADC, 8, 0x6da954e06e0eab8cull},
     {0x3B02, 8, 0xcb956dd65f7a3b06ull}, {0x3B2A, 8, 0x2872e95efa1c666aull}, {0x3B4B, 8, 0x4933f2346c5ad418ull}, {0x3B63, 8, 0xdd6f18ebf2f36e22ull},
-    {0x3B80, 8, 0x2588e2acdbaefdb7ull},
+    {0x3B80, 8, 0x2588e2acdbaefdb7ull}, {0x3B9E, 8, 0x83b8513eed30d750ull}, {0x3C08, 8, 0xf169e11305607dc2ull},
 };
 
 TEST(Enemy2Listing, StageRoutinesGiveTheirStatedHashes) {
@@ -33,8 +33,13 @@ TEST(Enemy2Listing, StageRoutinesGiveTheirStatedHashes) {
     EXPECT_EQ(KtBytes(st.bytes.begin() + 0x3868, st.bytes.begin() + 0x386B), (KtBytes{0xE9, 0x25, 0xD8}));
     EXPECT_EQ(KtBytes(st.bytes.begin() + 0x3942, st.bytes.begin() + 0x3945), (KtBytes{0xE9, 0x4B, 0xD7}));
     EXPECT_EQ(st.bytes[0x1090], 0xCB);
+    // The band leaper's early ends: backward JBs to the jump at 3BC1h.
+    for (uint16_t jb : {0x3C18, 0x3C22}) {
+        EXPECT_EQ(st.bytes[jb], 0x72) << std::hex << jb;
+        EXPECT_EQ((uint16_t)(jb + 2 + (int8_t)st.bytes[jb + 1]), 0x3BC1) << std::hex << jb;
+    }
     // Every routine's end is such a jump: E9h at the stated offset, to 1090h.
-    for (uint16_t jump : {0x382E, 0x3856, 0x3865, 0x38F0, 0x393F, 0x3997, 0x39DC, 0x3A92, 0x3AFF, 0x3B27, 0x3B48, 0x3B60, 0x3B7D, 0x3B9B}) {
+    for (uint16_t jump : {0x382E, 0x3856, 0x3865, 0x38F0, 0x393F, 0x3997, 0x39DC, 0x3A92, 0x3AFF, 0x3B27, 0x3B48, 0x3B60, 0x3B7D, 0x3B9B, 0x3BC1, 0x3C46}) {
         EXPECT_EQ(st.bytes[jump], 0xE9) << std::hex << jump;
         uint16_t target = (uint16_t)(jump + 3 + (st.bytes[jump + 1] | st.bytes[jump + 2] << 8));
         EXPECT_EQ(target, 0x1090) << std::hex << jump;
@@ -51,7 +56,7 @@ TEST(Enemy2Listing, StageRowsOfTheDescriptor) {
         {0x3868, enemy2_3868},          {0x38BE, enemy2_wave_flier},   {0x392B, enemy2_392b},         {0x3942, enemy2_3942},
         {0x3945, enemy2_ledge_walker},  {0x399A, enemy2_lunge},        {0x3A75, enemy2_random_pattern_faller}, {0x3ADC, enemy2_flinching_walker},
         {0x3B02, enemy2_flinch},        {0x3B2A, enemy2_aim_and_wait}, {0x3B4B, enemy2_turning_chaser}, {0x3B63, enemy2_hopper},
-        {0x3B80, enemy2_3b80},
+        {0x3B80, enemy2_3b80},          {0x3B9E, enemy2_drop_and_land}, {0x3C08, enemy2_band_leaper},
     };
     EXPECT_EQ(enemy2_watch_player, enemy2_3813);
     EXPECT_EQ(enemy2_late_become_type18_20, enemy2_3859);
