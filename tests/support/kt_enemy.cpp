@@ -125,9 +125,25 @@ std::string kt_enemy_library_source(const EnemyLibLayout* layout, uint8_t gap_fi
     return kt_listing_head(0) + defs + kt_enemy_library_listing;
 }
 
-const KtEnemyLibrary& kt_enemy_library(const EnemyLibLayout* layout) {
+KtEnemyLibrary kt_enemy_assemble(const EnemyLibLayout* layout, const char* more) {
     // Assembled with the gaps filled twice, 00h and FFh: a byte that both
     // assemblies share is the listing's.
+    KtEnemyLibrary lib;
+    KtBytes zero, ones;
+    std::string error;
+    if (!kt_nasm(kt_enemy_library_source(layout, 0x00) + more, &zero, &error) ||
+        !kt_nasm(kt_enemy_library_source(layout, 0xFF) + more, &ones, &error)) {
+        ADD_FAILURE() << layout->name << ": " << error;
+        return lib;
+    }
+    EXPECT_EQ(zero.size(), ones.size());
+    lib.bytes = zero;
+    lib.held.assign(zero.size(), false);
+    for (size_t k = 0; k < zero.size() && k < ones.size(); k++) lib.held[k] = zero[k] == ones[k];
+    return lib;
+}
+
+const KtEnemyLibrary& kt_enemy_library(const EnemyLibLayout* layout) {
     static KtEnemyLibrary done[ENEMYLIB_OVERLAYS];
     static bool made[ENEMYLIB_OVERLAYS];
     int i = (int)(layout - enemylib_layouts);
@@ -135,19 +151,8 @@ const KtEnemyLibrary& kt_enemy_library(const EnemyLibLayout* layout) {
     if (i < 0 || i >= ENEMYLIB_OVERLAYS) i = 0;
     if (made[i]) return done[i];
     made[i] = true;
-    KtBytes zero, ones;
-    std::string error;
-    if (!kt_nasm(kt_enemy_library_source(layout, 0x00), &zero, &error) ||
-        !kt_nasm(kt_enemy_library_source(layout, 0xFF), &ones, &error)) {
-        ADD_FAILURE() << layout->name << ": " << error;
-        return done[i];
-    }
-    EXPECT_EQ(zero.size(), ones.size());
-    KtEnemyLibrary& lib = done[i];
-    lib.bytes = zero;
-    lib.held.assign(zero.size(), false);
-    for (size_t k = 0; k < zero.size() && k < ones.size(); k++) lib.held[k] = zero[k] == ones[k];
-    return lib;
+    done[i] = kt_enemy_assemble(&enemylib_layouts[i], "");
+    return done[i];
 }
 
 void kt_enemy_put_library(KtEnemyImage& im) {

@@ -84,6 +84,14 @@ struct KtEnemyLibrary {
     std::vector<bool> held;
 };
 const KtEnemyLibrary& kt_enemy_library(const EnemyLibLayout* layout);
+// The library's listing at an overlay's values followed by `more` (an
+// overlay's own routines, whose calls name the library's labels), assembled
+// as above.
+KtEnemyLibrary kt_enemy_assemble(const EnemyLibLayout* layout, const char* more);
+// The second stage overlay's own routines (tests/support/kt_enemy2_listing.cpp)
+// and the library with them at ENEMY2's values, assembled once.
+extern const char* const kt_enemy2_stage_listing;
+const KtEnemyLibrary& kt_enemy2_stage();
 // The builder: the listing's bytes at the image's own overlay values written
 // into the image (the gaps keep the image's bytes). The library's code
 // replaces the tag of bytes 16h-1Fh: images with the library that one test

@@ -77,6 +77,7 @@ struct Overlay {
     // shorter than 8 bytes, as the description lists them.
     Lengths shorter;
     uint16_t type_table, section_table, value_table;
+    Rows stage = {};  // the stage's own rows translated so far (their hashes stated)
 };
 
 const Lengths shorter6 = {{0x0027, 7}, {0x0028, 6}, {0x002D, 1}, {0x00A6, 5}, {0x00AB, 7}, {0x01D2, 5},
@@ -102,7 +103,7 @@ const std::vector<Overlay>& overlays() {
     static const std::vector<Overlay> all = {
         {&enemy2_module, "ENEMY2.COM", 0xee7c246b0d2df3f0ull, KT_ENTRY_ROWS(ENEMY2_ENTRIES, enemy2),
          KT_LIST(ENEMY2_LIBRARY_ENTRIES), 139, true, {},
-         0x3137, 0x3C69, 0x36DF},
+         0x3137, 0x3C69, 0x36DF, KT_LIST(ENEMY2_STAGE_ENTRIES)},
         {&enemy3_module, "ENEMY3.COM", 0x0f9469c3ca16ec98ull, KT_ENTRY_ROWS(ENEMY3_ENTRIES, enemy3),
          KT_LIST(ENEMY3_LIBRARY_ENTRIES), 180, true, {},
          0x2D87, 0x3BDD, 0x3311},
@@ -160,8 +161,9 @@ TEST(StageOverlays, DescriptorsAndLibraryRows) {
         std::set<uint16_t> offsets;
         for (const ListRow& r : o.listed) EXPECT_TRUE(offsets.insert(r.off).second) << std::hex << r.off;
         for (uint16_t off : offsets) EXPECT_LT(off, 0x1836) << std::hex << off;
-        // The descriptor is the library rows (the stage's own are not written yet).
-        ASSERT_EQ(o.rows.size(), o.listed.size());
+        // The descriptor is the library rows, then the stage's own rows
+        // translated so far.
+        ASSERT_EQ(o.rows.size(), o.listed.size() + o.stage.size());
         // Stated hashes: each recomputed from the listing's bytes at this
         // overlay's values.
         const KtEnemyLibrary& lib = kt_enemy_library(layout_of(o.name));
@@ -184,6 +186,13 @@ TEST(StageOverlays, DescriptorsAndLibraryRows) {
             KtBytes bytes(lib.bytes.begin() + r.off, lib.bytes.begin() + r.off + r.len);
             EXPECT_EQ(kt_enemy_code_hash(lib.bytes, r.off, (int)r.len), r.hash) << std::hex << r.off;
             code.push_back({0, r.off, bytes});
+        }
+        // The stage's rows against the stage listing's bytes (ENEMY2's).
+        for (const ListRow& r : o.stage) {
+            const KtEnemyLibrary& st = kt_enemy2_stage();
+            ASSERT_LE((size_t)r.off + r.len, st.bytes.size()) << std::hex << r.off;
+            EXPECT_EQ(kt_enemy_code_hash(st.bytes, r.off, (int)r.len), r.hash) << std::hex << r.off;
+            code.push_back({0, r.off, KtBytes(st.bytes.begin() + r.off, st.bytes.begin() + r.off + r.len)});
         }
         kt_expect_module(o.module, o.name, 0, o.signature, 0xFFC003FFu, kt_with_code_bytes(o.rows, code));
         // Lengths where no stated hash pins them: as the description lists them.
