@@ -1,7 +1,7 @@
 // The visual library of the overlay that both builds run (the host link, the
 // display set-up, the pages and the graphics scroll, the picture placement,
 // the page and plane copies, the text window, the tiles, the box and the
-// cels), rebuilt from their steps as a nasm listing at the overlay's
+// cels, the glyph cells), rebuilt from their steps as a nasm listing at the overlay's
 // offsets; every stated entry, return and polling offset and the variables'
 // offsets are asserted.
 #include "tests/support/kt_vorada_library.h"
@@ -1783,6 +1783,102 @@ set_tile_colour:
     ret
 gap_to 0x3AA8
     db 0
+
+; the cells: the single-byte column through the GRCG, the 32 x 32 cell
+; plane by plane, each on both pages; the lines two at a time from one word
+%macro column 0
+%rep 8
+    lodsw
+    stosb
+    add di, dx
+    mov al, ah
+    stosb
+    add di, dx
+%endrep
+%endmacro
+gap_to 0x3E48
+offset_is 0x3E48
+put_column:
+    pusha
+    push ds
+    push es
+    mov ax, 0xA800
+    mov es, ax
+    mov ax, cs
+    mov ds, ax
+    mov dx, 79
+    mov al, 0xC0
+    out 0x7C, al
+    push di
+    mov si, 0x3C06
+    column
+    call flip_pages
+offset_is 0x3EAA
+    pop di
+    mov si, 0x3C06
+    column
+    mov al, 0
+    out 0x7C, al
+    pop es
+    pop ds
+    popa
+    ret
+
+offset_is 0x3EFE
+put_cell:
+    pusha
+    push ds
+    push es
+    cld
+    mov ax, 0xA800
+    mov es, ax
+    mov ax, cs
+    mov ds, ax
+    mov dx, 76
+    mov bp, 2
+    call put_cell_page
+offset_is 0x3F14
+    call flip_pages
+offset_is 0x3F17
+    call put_cell_page
+offset_is 0x3F1A
+    pop es
+    pop ds
+    popa
+    ret
+
+offset_is 0x3F1E
+put_cell_page:
+    mov si, 0x3C26
+    mov ax, 0xA800
+    call put_cell_plane
+offset_is 0x3F27
+    mov ax, 0xB000
+    call put_cell_plane
+offset_is 0x3F2D
+    mov ax, 0xB800
+    call put_cell_plane
+offset_is 0x3F33
+    mov ax, 0xE000
+    call put_cell_plane
+offset_is 0x3F39
+    ret
+
+offset_is 0x3F3A
+put_cell_plane:
+    push di
+    mov es, ax
+    mov cx, bp
+    rep movsw
+%rep 31
+    add di, dx
+    mov cx, bp
+    rep movsw
+%endrep
+    pop di
+    ret
+offset_is 0x3FFD
+
 gap_to 0x43A4
 offset_is 0x43A4
 fill_box:

@@ -2,10 +2,11 @@
 // palette and fades (the code both builds run), rebuilt as a listing at their
 // offsets and run by the interpreter against the translation under either
 // descriptor; the polling points each visits per byte, line, slot and tick;
-// the copy of an empty rectangle.
+// the copy of an empty rectangle; the glyph cells on both pages.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_diff.h"
@@ -136,6 +137,98 @@ TEST_P(VoradaLibrary, BlockBoxAndWindow) {
         EXPECT_EQ(visits(r.translation, 0x3A4F), 8);
         EXPECT_EQ(r.translation.regs.w[2], 0x1234);  // CX kept
         EXPECT_EQ(video_vram.display_page, shown);  // eight exchanges
+    }
+}
+
+// Random bytes at CS:from .. from + n - 1.
+void random_bytes(CpuState* c, uint16_t from, int n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    for (int i = 0; i < n; i++) kt_poke8(*c, kt_lin(c->cs, (uint16_t)(from + i)), (uint8_t)rng());
+}
+
+// The cells: one plane's 32 rows, the four planes, the cell on both pages
+// with one exchange, and the single-byte column painted through the GRCG.
+TEST_P(VoradaLibrary, CellsOnBothPages) {
+    struct Plane {
+        uint16_t di, bp, dx, flags;
+    } planes[] = {{0, 2, 76, 0x0202},               // the cell's own widths
+                  {120 * 80 + 33, 2, 76, 0x0AD7},    // flags of the 31st addition kept
+                  {399 * 80 + 70, 2, 76, 0x0202},    // rows past the page's end
+                  {10, 1, 78, 0x0202},               // one word per row
+                  {5000, 0, 80, 0x0202}};            // no words: REP with CX = 0
+    KtDiffRoutine plane = routine(0x3F3A, vorada_3f3a);
+    for (const Plane& c : planes) {
+        SCOPED_TRACE(c.di);
+        KtDiffResult r = kt_diff_case(cpu, plane, {"plane", [c](CpuState* cpu) {
+                                                       kt_vram_restore(kt_vram_random(c.di));
+                                                       random_bytes(cpu, VORADA_GLYPH_PLANES, 512, c.bp);
+                                                       cpu->ax = VORADA_PLANE_2;
+                                                       cpu->si = VORADA_GLYPH_PLANES;
+                                                       cpu->di = c.di, cpu->bp = c.bp, cpu->dx = c.dx;
+                                                       cpu->cx = 0x5555;
+                                                       cpu->flags = c.flags;
+                                                   }});
+        EXPECT_EQ(r.difference, "");
+        // Written out row by row: no polling point.
+        EXPECT_EQ(r.translation.polls.size(), 0u);
+        EXPECT_EQ(r.translation.regs.w[2], 0);                  // CX
+        EXPECT_EQ(r.translation.regs.w[5], c.di);               // DI kept
+        EXPECT_EQ(r.translation.regs.w[4], VORADA_GLYPH_PLANES + 64 * c.bp);  // SI after the rows
+    }
+    KtDiffRoutine page = routine(0x3F1E, vorada_3f1e);
+    EXPECT_EQ(kt_diff_expect(cpu, page, {{"four planes", [](CpuState* cpu) {
+                                              kt_vram_restore(kt_vram_random(3));
+                                              random_bytes(cpu, VORADA_GLYPH_PLANES, 512, 4);
+                                              cpu->di = 200 * 80 + 40, cpu->bp = 2, cpu->dx = 76;
+                                          }}}),
+              1);
+    KtDiffRoutine cell = routine(0x3EFE, vorada_3efe);
+    for (int shown : {0, 1}) {
+        SCOPED_TRACE(shown);
+        KtDiffResult r = kt_diff_case(cpu, cell, {"cell", [shown](CpuState* cpu) {
+                                                      pages(cpu, shown, 90 + shown);
+                                                      random_bytes(cpu, VORADA_GLYPH_PLANES, 512, 7 + shown);
+                                                      cpu->di = (uint16_t)(shown ? 368 * 80 + 76 : 4);
+                                                      cpu->ax = 0x1234, cpu->bx = 0x2345, cpu->cx = 0x3456;
+                                                      cpu->dx = 0x4567, cpu->si = 0x5678, cpu->bp = 0x6789;
+                                                      cpu->flags = 0x0602;  // direction down: the cell clears it
+                                                  }});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.translation.polls.size(), 0u);
+        EXPECT_EQ(video_vram.display_page, shown ^ 1);  // one exchange
+    }
+    // The column: 16 bytes from 3C06h, one per line, on both pages in the
+    // tile colour. The Japanese build paints nothing for the last two bytes
+    // (another glyph's), so its runs have them 00h; the English build's runs
+    // have them set.
+    const bool english = GetParam() == &en_vorada_module;
+    KtDiffRoutine column = routine(0x3E48, vorada_3e48);
+    struct Column {
+        uint16_t di;
+        int shown;
+        uint8_t colour;
+    } columns[] = {{0, 0, 5}, {250 * 80 + 17, 1, 15}, {399 * 80 + 79, 0, 9}};
+    for (const Column& c : columns) {
+        SCOPED_TRACE(c.di);
+        KtDiffResult r = kt_diff_case(cpu, column, {"column", [c, english](CpuState* cpu) {
+                                                        pages(cpu, c.shown, 30 + c.di);
+                                                        random_bytes(cpu, VORADA_GLYPH_PATTERN, 32, c.di);
+                                                        if (!english) {
+                                                            kt_poke8(*cpu, kt_lin(cpu->cs, 0x3C14), 0);
+                                                            kt_poke8(*cpu, kt_lin(cpu->cs, 0x3C15), 0);
+                                                        }
+                                                        pc98_out8(cpu, 0x7C, 0xC0);
+                                                        for (int k = 0; k < 4; k++)
+                                                            pc98_out8(cpu, 0x7E, (uint8_t)(c.colour >> k & 1 ? 0xFF : 0));
+                                                        pc98_out8(cpu, 0x7C, 0x00);
+                                                        cpu->di = c.di;
+                                                        cpu->ax = 0x1111, cpu->dx = 0x2222, cpu->si = 0x3333;
+                                                        cpu->flags = 0x0ED7;
+                                                    }});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.translation.polls.size(), 0u);
+        EXPECT_EQ(video_vram.display_page, c.shown ^ 1);
+        EXPECT_EQ(video_grcg.grcg_mode & 0x80, 0) << "GRCG left on";
     }
 }
 
