@@ -1879,6 +1879,113 @@ put_cell_plane:
     ret
 offset_is 0x3FFD
 
+; the script interpreter: its start, the main loop, the commands 01h and
+; 03h-06h of its compare chain (the next compare, of 07h, at 4122h), and the
+; character call with the skip test after every item
+gap_to 0x40A6
+offset_is 0x40A6
+run_text:
+    pusha
+    push ds
+    push es
+    call set_tile_colour
+offset_is 0x40AC
+    mov byte [cs:0x409D], 0
+    cld
+offset_is 0x40B3
+.next:
+    lodsb
+    cmp al, 0
+    jne .item
+    pop es
+    pop ds
+    popa
+    ret
+.item:
+    cmp al, 0x20
+    jb .commands
+    ; the jump to the character call at 437Dh: its steps take three bytes,
+    ; the two left here place the chain at 40C2h; no case runs a character
+    db 0x0F, 0x0B
+offset_is 0x40C2
+.commands:
+    cmp al, 0x01
+    jne .c03
+    dec si
+    call block_move
+offset_is 0x40CA
+    jmp near .skip
+.c03:
+    cmp al, 0x03
+    jne .c04
+    lodsb
+    mov [cs:0x3E36], al
+    jmp near .skip
+.c04:
+    cmp al, 0x04
+    jne .c05
+    lodsw
+    mov di, ax
+    jmp near .skip
+.c05:
+    cmp al, 0x05
+    jne .c06
+    lodsb
+    xor ah, ah
+    mov cx, ax
+    jcxz .waited
+.wait:
+    call skip_test
+offset_is 0x40F1
+    jnc .frame
+offset_is 0x40F3
+    jmp near scene_exit
+.frame:
+    call frame_tick
+offset_is 0x40F9
+    loop .wait
+.waited:
+    jmp near .skip
+.c06:
+    cmp al, 0x06
+    jne .c07
+    mov cl, [cs:0x3AA8]
+    push cx
+    lodsw
+    mov di, ax
+    lodsw
+    mov cx, ax
+    lodsw
+    mov dx, ax
+    lodsb
+    call fill_box
+offset_is 0x4115
+    call flip_pages
+offset_is 0x4118
+    call fill_box
+offset_is 0x411B
+    pop cx
+    call set_tile_colour
+offset_is 0x411F
+    jmp near .skip
+offset_is 0x4122
+.c07:
+
+gap_to 0x437D
+offset_is 0x437D
+    call 0x3FFE
+offset_is 0x4380
+.skip:
+    call skip_test
+offset_is 0x4383
+    jnc .on
+offset_is 0x4385
+    jmp near scene_exit
+offset_is 0x4388
+.on:
+    jmp near .next
+offset_is 0x438B
+
 gap_to 0x43A4
 offset_is 0x43A4
 fill_box:

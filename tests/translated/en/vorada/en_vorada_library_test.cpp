@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_diff.h"
@@ -229,6 +230,54 @@ TEST_P(VoradaLibrary, CellsOnBothPages) {
         EXPECT_EQ(r.translation.polls.size(), 0u);
         EXPECT_EQ(video_vram.display_page, c.shown ^ 1);
         EXPECT_EQ(video_grcg.grcg_mode & 0x80, 0) << "GRCG left on";
+    }
+}
+
+// The interpreter's start, loop and first commands: scripts at CS:4700h of
+// the commands 01h and 03h-06h, the 00h alone; no skip asked for.
+TEST_P(VoradaLibrary, ScriptStartAndFirstCommands) {
+    struct Script {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int frames;  // frame ticks of command 05h
+    } scripts[] = {
+        {"00h alone", {0x00}, 0},
+        {"shadow colour and pen", {0x03, 0x07, 0x04, 0x34, 0x12, 0x00}, 0},
+        {"no frames", {0x05, 0x00, 0x00}, 0},
+        {"three frames", {0x05, 0x03, 0x00}, 3},
+        {"box", {0x06, 0x07, 0x51, 0x03, 0x00, 0x06, 0x00, 0x05, 0x00}, 0},
+        {"block move", {0x01, 0xA3, 0x1F, 0x28, 0x4E, 0x05, 0x00, 0x07, 0x00, 0x02, 0x00, 0x03, 0x0C, 0x00}, 0},
+        {"one after another", {0x04, 0x10, 0x00, 0x05, 0x01, 0x06, 0x00, 0x10, 0x02, 0x00, 0x03, 0x00, 0x09, 0x03, 0x01, 0x00}, 1},
+    };
+    KtDiffRoutine s = routine(0x40A6, vorada_40a6);
+    for (const Script& sc : scripts) {
+        SCOPED_TRACE(sc.what);
+        std::vector<uint8_t> bytes = sc.bytes;
+        KtDiffResult r = kt_diff_case(cpu, s, {sc.what, [bytes](CpuState* c) {
+                                                   pages(c, 0, (uint32_t)bytes.size());
+                                                   for (size_t i = 0; i < bytes.size(); i++)
+                                                       kt_poke8(*c, kt_lin(c->cs, (uint16_t)(0x4700 + i)), bytes[i]);
+                                                   kt_poke8(*c, kt_lin(c->cs, VORADA_PENDING_LEAD), 0x81);
+                                                   kt_poke8(*c, kt_lin(c->cs, VORADA_TILE_COLOUR), 0x02);
+                                                   c->si = 0x4700, c->di = 0x0140, c->cx = 0x000B;
+                                                   c->ax = 0x1111, c->bx = 0x2222, c->dx = 0x4444, c->bp = 0x5555;
+                                                   c->flags = 0x0E02;  // direction down: the start clears it
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        // Every register as on entry, ZF set.
+        const uint16_t kept[7] = {0x1111, 0x2222, 0x000B, 0x4444, 0x4700, 0x0140, 0x5555};
+        for (int i = 0; i < 7; i++) EXPECT_EQ(r.translation.regs.w[i], kept[i]) << i;
+        EXPECT_NE(r.translation.regs.w[RT_REG_WORDS - 3] & RT_ZF, 0);
+        EXPECT_EQ(byte_at(VORADA_PENDING_LEAD), 0);
+        EXPECT_EQ(byte_at(VORADA_TILE_COLOUR), 0x0B);  // from CL, after the box too
+        // One skip test after each item; the main loop's key once per item.
+        int items = 0;
+        for (size_t i = 0; i < bytes.size() && bytes[i]; items++) {
+            uint8_t code = bytes[i];
+            i += code == 0x01 ? 11 : code == 0x03 ? 2 : code == 0x04 ? 3 : code == 0x05 ? 2 : code == 0x06 ? 8 : 1;
+        }
+        EXPECT_EQ(visits(r.translation, 0x4388), items);
+        EXPECT_EQ(visits(r.translation, 0x40F9), sc.frames);
     }
 }
 
