@@ -1970,6 +1970,103 @@ offset_is 0x411F
     jmp near .skip
 offset_is 0x4122
 .c07:
+    cmp al, 0x07
+    jne .c08
+    ; the shown picture (not listed yet)
+gap_to 0x4179
+.c08:
+    cmp al, 0x08
+    jne .c09
+    ; the framed picture (not listed yet)
+gap_to 0x41E7
+.c09:
+    cmp al, 0x09
+    jne .c0a
+    lodsb
+    mov bl, al
+    xor bh, bh
+    shl bx, 1
+    lodsw
+    push ds
+    mov ds, [es:bx+0x4390]
+    xor dx, dx
+    call draw_frame
+offset_is 0x41FE
+    call flip_pages
+offset_is 0x4201
+    call draw_frame
+offset_is 0x4204
+    pop ds
+    jmp near .skip
+.c0a:
+    cmp al, 0x0A
+    jne .c0b
+    lodsb
+    mov bl, al
+    xor bh, bh
+    shl bx, 1
+    push ds
+    mov ds, [es:bx+0x4390]
+    xor dx, dx
+    call mesh_picture
+offset_is 0x421E
+    call flip_pages
+offset_is 0x4221
+    call mesh_picture
+offset_is 0x4224
+    pop ds
+    jmp near .skip
+.c0b:
+    cmp al, 0x0B
+    jne .c0c
+    lodsw
+    push si
+    mov si, ax
+    mov bl, 0xF1
+    mov bh, 0x00
+    mov dl, 0x01
+    call fade
+offset_is 0x4239
+    pop si
+    jmp near .skip
+.c0c:
+    cmp al, 0x0C
+    jne .c0d
+    lodsw
+    push si
+    mov si, ax
+    mov bl, 0x00
+    mov bh, 0xF1
+    mov dl, 0xFF
+    call fade
+offset_is 0x424E
+    pop si
+    jmp near .skip
+.c0d:
+    cmp al, 0x0D
+    jne .c0e
+    call scroll_window
+offset_is 0x4259
+    jmp near .skip
+offset_is 0x425C
+.c0e:
+    cmp al, 0x0E
+    jne .c0f
+    ; the frame file read by the host (not listed yet)
+gap_to 0x427D
+.c0f:
+    cmp al, 0x0F
+    jne .c10
+    lodsw
+    mov bx, ax
+    lodsb
+    mov [bx], al
+    mov byte [bx+1], 0
+    lodsw
+    mov [bx+2], ax
+    jmp near .skip
+offset_is 0x4292
+.c10:
 
 gap_to 0x437D
 offset_is 0x437D

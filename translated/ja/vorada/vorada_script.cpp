@@ -436,8 +436,9 @@ int on_slot(CpuState* cpu, TranslatedFn fn, const uint16_t ret[3]) {
 // Commands 0Bh and 0Ch: the palette at DS:t faded from level BL to BH in
 // steps of DL; SI kept.
 int fade(CpuState* cpu, uint16_t bx, uint8_t dl, uint16_t ret) {
-    // LODSW; PUSH SI; MOV SI,AX; MOV BX,..; MOV DL,..; CALL 44A1h; POP SI
-    cpu->cycles += 6;
+    // LODSW; PUSH SI; MOV SI,AX; MOV BL,..; MOV BH,..; MOV DL,..; CALL 44A1h;
+    // POP SI
+    cpu->cycles += 7;
     vorada_lodsw(cpu);
     vorada_push16(cpu, cpu->si);
     cpu->si = cpu->ax;

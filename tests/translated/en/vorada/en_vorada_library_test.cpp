@@ -281,6 +281,56 @@ TEST_P(VoradaLibrary, ScriptStartAndFirstCommands) {
     }
 }
 
+// Commands 09h-0Dh and 0Fh (the compares of 07h, 08h and 0Eh passed): a
+// frame and the darkening on picture slot 3, fades in and out of the palette
+// at CS:4800h, the text window scrolled, an animation slot written.
+TEST_P(VoradaLibrary, ScriptSlotFadeWindowAndAnimationSlot) {
+    struct Script {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } scripts[] = {
+        {"frame on slot 3", {0x09, 0x03, 0x05, 0x0F, 0x00}},
+        {"darkening of slot 3", {0x0A, 0x03, 0x00}},
+        {"fade in", {0x0B, 0x00, 0x48, 0x00}},
+        {"fade out", {0x0C, 0x00, 0x48, 0x00}},
+        {"text window", {0x0D, 0x00}},
+        {"animation slot 1", {0x0F, 0x63, 0x45, 0x02, 0x20, 0x47, 0x03, 0x03, 0x00}},
+    };
+    uint16_t ds = data_seg;
+    KtDiffRoutine s = routine(0x40A6, vorada_40a6);
+    s.max_instructions = 20000000;
+    for (const Script& sc : scripts) {
+        SCOPED_TRACE(sc.what);
+        std::vector<uint8_t> bytes = sc.bytes;
+        KtDiffResult r = kt_diff_case(cpu, s, {sc.what, [bytes, ds](CpuState* c) {
+                                                   pages(c, 1, (uint32_t)bytes[0]);
+                                                   for (size_t i = 0; i < bytes.size(); i++)
+                                                       kt_poke8(*c, kt_lin(c->cs, (uint16_t)(0x4700 + i)), bytes[i]);
+                                                   kt_poke_bytes(*c, kt_lin(ds, 0), kt_vorada_mag(40, 100, 199, 179));
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_PICTURE_TABLE + 6), ds);
+                                                   for (int i = 0; i < 48; i++)
+                                                       kt_poke8(*c, kt_lin(c->cs, (uint16_t)(0x4800 + i)), (uint8_t)((i * 5 + 1) % 16));
+                                                   c->si = 0x4700, c->di = 0x0280, c->cx = 0x0004;
+                                                   c->ax = 0x1111, c->bx = 0x2222, c->dx = 0x4444, c->bp = 0x5555;
+                                                   c->flags = 0x0602;
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        const uint16_t kept[7] = {0x1111, 0x2222, 0x0004, 0x4444, 0x4700, 0x0280, 0x5555};
+        for (int i = 0; i < 7; i++) EXPECT_EQ(r.translation.regs.w[i], kept[i]) << i;
+        EXPECT_EQ(r.translation.regs.w[9], seg);   // DS
+        EXPECT_EQ(r.translation.regs.w[10], seg);  // ES
+        EXPECT_EQ(visits(r.translation, 0x4388), bytes[0] == 0x0F ? 2 : 1);
+        if (bytes[0] == 0x0B || bytes[0] == 0x0C) EXPECT_EQ(visits(r.translation, 0x44B5), 15);  // 16 settings
+        if (bytes[0] == 0x0D) EXPECT_EQ(visits(r.translation, 0x3A4F), 8);
+        if (bytes[0] == 0x0F) {
+            EXPECT_EQ(byte_at(0x4563), 0x02);
+            EXPECT_EQ(byte_at(0x4564), 0x00);
+            EXPECT_EQ(word_at(0x4565), 0x4720);
+            EXPECT_EQ(byte_at(VORADA_GLYPH_SHADOW), 0x03);
+        }
+    }
+}
+
 // The frame file at data segment `ds`: frames 1, 7 and 9, each 3 bytes by 2
 // lines, the picture origin at line 120, byte 12.
 void frame_file(CpuState* c, uint16_t ds) {
