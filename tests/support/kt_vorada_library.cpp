@@ -2052,8 +2052,24 @@ offset_is 0x425C
 .c0e:
     cmp al, 0x0E
     jne .c0f
-    ; the frame file read by the host (not listed yet)
-gap_to 0x427D
+    push es
+    mov dx, si
+    inc si
+.c0e_name:
+    lodsb
+    or al, al
+offset_is 0x4267
+    jnz .c0e_name
+    push si
+    mov cx, 0xFFFF
+    les bx, [es:0x30D6]
+    mov ax, 59
+    call call_host
+offset_is 0x4278
+    pop si
+    pop es
+    jmp near .skip
+offset_is 0x427D
 .c0f:
     cmp al, 0x0F
     jne .c10
@@ -2067,6 +2083,61 @@ gap_to 0x427D
     jmp near .skip
 offset_is 0x4292
 .c10:
+    cmp al, 0x10
+    jne .c11
+    mov dx, si
+    inc si
+.c10_first:
+    lodsb
+    or al, al
+offset_is 0x429C
+    jnz .c10_first
+    cmp byte [es:0x3FFD], 0
+    jne .c10_chosen
+    mov dx, si
+.c10_chosen:
+    inc si
+.c10_second:
+    lodsb
+    or al, al
+offset_is 0x42AC
+    jnz .c10_second
+    mov ax, 21
+    call call_host
+offset_is 0x42B4
+    mov ax, 17
+    call call_host
+offset_is 0x42BA
+    mov ax, 18
+    call call_host
+offset_is 0x42C0
+    jmp near .skip
+offset_is 0x42C3
+.c11:
+    cmp al, 0x11
+    jne .c12
+    mov dx, si
+    inc si
+.c11_name:
+    lodsb
+    or al, al
+offset_is 0x42CD
+    jnz .c11_name
+    lodsw
+    mov bx, ax
+    lodsw
+    mov cx, ax
+    call load_picture
+offset_is 0x42D8
+    mov dx, ax
+    lodsb
+    xor ah, ah
+    shl ax, 1
+    mov bx, ax
+    mov [es:bx+0x4390], dx
+    jmp near .skip
+offset_is 0x42E9
+.c12:
 
 gap_to 0x437D
 offset_is 0x437D

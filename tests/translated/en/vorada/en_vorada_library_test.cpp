@@ -799,6 +799,65 @@ void link_stubs(CpuState* c) {
     kt_poke16(*c, kt_lin(c->cs, VORADA_HOST_BUF_SEG), 0x2800);
 }
 
+// The interpreter's commands that hand names to the host: 0Eh (a frame file
+// into work area 2), 10h (one of two names, by the PCM flag, to services 21,
+// 17 and 18) and 11h (a picture into the heap, its segment into a slot).
+TEST_P(VoradaLibraryHost, ScriptNamesToTheHost) {
+    host.story[59] = [](CpuState* c) {
+        c->ax = 0x0123, c->dx = 0;
+        c->flags &= (uint16_t)~RT_CF;
+    };
+    for (uint16_t n : {21, 17, 18}) host.story[n] = [](CpuState*) {};
+    struct Script {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint8_t pcm;
+        std::vector<uint16_t> services;  // in call order
+        uint16_t dx;                     // DX of the first call
+    } scripts[] = {
+        {"frame file", {0x0E, 'C', '.', 'D', 0x00, 0x00}, 0, {59}, 0x4701},
+        {"name by PCM on", {0x10, 'A', 0x00, 'B', 'B', 0x00, 0x00}, 1, {21, 17, 18}, 0x4701},
+        {"name by PCM off", {0x10, 'A', 0x00, 'B', 'B', 0x00, 0x00}, 0, {21, 17, 18}, 0x4703},
+        {"first byte 00h not an end", {0x10, 0x00, 'X', 0x00, 0x00, 'Y', 0x00, 0x00}, 0, {21, 17, 18}, 0x4704},
+        {"picture into slot 4", {0x11, 'P', '.', 'M', 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x00}, 0, {59}, 0x4701},
+    };
+    const uint16_t heap = free_seg;
+    for (const Script& sc : scripts) {
+        SCOPED_TRACE(sc.what);
+        host.calls.clear();
+        KtDiffRoutine s = routine(0x40A6, vorada_40a6);
+        std::vector<uint8_t> bytes = sc.bytes;
+        uint8_t pcm = sc.pcm;
+        KtDiffResult r = kt_diff_case(cpu, s, {sc.what, [bytes, pcm, heap](CpuState* c) {
+                                                   link_stubs(c);
+                                                   for (size_t i = 0; i < bytes.size(); i++)
+                                                       kt_poke8(*c, kt_lin(c->cs, (uint16_t)(0x4700 + i)), bytes[i]);
+                                                   kt_poke8(*c, kt_lin(c->cs, VORADA_PCM_FLAG), pcm);
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_CEL_BUF_OFF), 0x0010);
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_CEL_BUF_SEG), heap);
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_PICTURE_FREE), heap);
+                                                   kt_poke_bytes(*c, kt_lin(heap, 0), kt_vorada_mag(8, 16, 87, 47));
+                                                   c->si = 0x4700, c->di = 0, c->cx = 0x000F;
+                                                   c->flags = 0x0202;
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        std::vector<KtHostCall> calls = translation_calls();
+        ASSERT_EQ(calls.size(), sc.services.size());
+        for (size_t i = 0; i < calls.size(); i++) {
+            EXPECT_EQ(calls[i].number, sc.services[i]) << i;
+            EXPECT_EQ(calls[i].regs.w[3], sc.dx) << i;  // DS:DX = the name
+            EXPECT_EQ(calls[i].regs.w[9], seg) << i;
+        }
+        if (bytes[0] == 0x0E) {
+            EXPECT_EQ(calls[0].regs.w[10], heap);  // ES:BX = work area 2
+            EXPECT_EQ(calls[0].regs.w[1], 0x0010);
+            EXPECT_EQ(calls[0].regs.w[2], 0xFFFF);
+        }
+        if (bytes[0] == 0x11) EXPECT_EQ(word_at(VORADA_PICTURE_TABLE + 8), heap);
+        EXPECT_EQ(r.translation.regs.w[4], 0x4700);  // SI as on entry
+    }
+}
+
 TEST_P(VoradaLibraryHost, SoundAndSkip) {
     struct Case {
         const char* what;
