@@ -1,7 +1,7 @@
 // The visual library of the overlay that both builds run (the host link, the
 // display set-up, the pages and the graphics scroll, the picture placement,
 // the page and plane copies, the text window, the tiles, the box and the
-// cels), rebuilt from their steps as a nasm listing at the overlay's
+// cels, the glyph cells), rebuilt from their steps as a nasm listing at the overlay's
 // offsets; every stated entry, return and polling offset and the variables'
 // offsets are asserted.
 #include "tests/support/kt_vorada_library.h"
@@ -1783,6 +1783,377 @@ set_tile_colour:
     ret
 gap_to 0x3AA8
     db 0
+
+; the cells: the single-byte column through the GRCG, the 32 x 32 cell
+; plane by plane, each on both pages; the lines two at a time from one word
+%macro column 0
+%rep 8
+    lodsw
+    stosb
+    add di, dx
+    mov al, ah
+    stosb
+    add di, dx
+%endrep
+%endmacro
+gap_to 0x3E48
+offset_is 0x3E48
+put_column:
+    pusha
+    push ds
+    push es
+    mov ax, 0xA800
+    mov es, ax
+    mov ax, cs
+    mov ds, ax
+    mov dx, 79
+    mov al, 0xC0
+    out 0x7C, al
+    push di
+    mov si, 0x3C06
+    column
+    call flip_pages
+offset_is 0x3EAA
+    pop di
+    mov si, 0x3C06
+    column
+    mov al, 0
+    out 0x7C, al
+    pop es
+    pop ds
+    popa
+    ret
+
+offset_is 0x3EFE
+put_cell:
+    pusha
+    push ds
+    push es
+    cld
+    mov ax, 0xA800
+    mov es, ax
+    mov ax, cs
+    mov ds, ax
+    mov dx, 76
+    mov bp, 2
+    call put_cell_page
+offset_is 0x3F14
+    call flip_pages
+offset_is 0x3F17
+    call put_cell_page
+offset_is 0x3F1A
+    pop es
+    pop ds
+    popa
+    ret
+
+offset_is 0x3F1E
+put_cell_page:
+    mov si, 0x3C26
+    mov ax, 0xA800
+    call put_cell_plane
+offset_is 0x3F27
+    mov ax, 0xB000
+    call put_cell_plane
+offset_is 0x3F2D
+    mov ax, 0xB800
+    call put_cell_plane
+offset_is 0x3F33
+    mov ax, 0xE000
+    call put_cell_plane
+offset_is 0x3F39
+    ret
+
+offset_is 0x3F3A
+put_cell_plane:
+    push di
+    mov es, ax
+    mov cx, bp
+    rep movsw
+%rep 31
+    add di, dx
+    mov cx, bp
+    rep movsw
+%endrep
+    pop di
+    ret
+offset_is 0x3FFD
+
+; the script interpreter: its start, the main loop, the commands 01h and
+; 03h-06h of its compare chain (the next compare, of 07h, at 4122h), and the
+; character call with the skip test after every item
+gap_to 0x40A6
+offset_is 0x40A6
+run_text:
+    pusha
+    push ds
+    push es
+    call set_tile_colour
+offset_is 0x40AC
+    mov byte [cs:0x409D], 0
+    cld
+offset_is 0x40B3
+.next:
+    lodsb
+    cmp al, 0
+    jne .item
+    pop es
+    pop ds
+    popa
+    ret
+.item:
+    cmp al, 0x20
+    jb .commands
+    ; the jump to the character call at 437Dh: its steps take three bytes,
+    ; the two left here place the chain at 40C2h; no case runs a character
+    db 0x0F, 0x0B
+offset_is 0x40C2
+.commands:
+    cmp al, 0x01
+    jne .c03
+    dec si
+    call block_move
+offset_is 0x40CA
+    jmp near .skip
+.c03:
+    cmp al, 0x03
+    jne .c04
+    lodsb
+    mov [cs:0x3E36], al
+    jmp near .skip
+.c04:
+    cmp al, 0x04
+    jne .c05
+    lodsw
+    mov di, ax
+    jmp near .skip
+.c05:
+    cmp al, 0x05
+    jne .c06
+    lodsb
+    xor ah, ah
+    mov cx, ax
+    jcxz .waited
+.wait:
+    call skip_test
+offset_is 0x40F1
+    jnc .frame
+offset_is 0x40F3
+    jmp near scene_exit
+.frame:
+    call frame_tick
+offset_is 0x40F9
+    loop .wait
+.waited:
+    jmp near .skip
+.c06:
+    cmp al, 0x06
+    jne .c07
+    mov cl, [cs:0x3AA8]
+    push cx
+    lodsw
+    mov di, ax
+    lodsw
+    mov cx, ax
+    lodsw
+    mov dx, ax
+    lodsb
+    call fill_box
+offset_is 0x4115
+    call flip_pages
+offset_is 0x4118
+    call fill_box
+offset_is 0x411B
+    pop cx
+    call set_tile_colour
+offset_is 0x411F
+    jmp near .skip
+offset_is 0x4122
+.c07:
+    cmp al, 0x07
+    jne .c08
+    ; the shown picture (not listed yet)
+gap_to 0x4179
+.c08:
+    cmp al, 0x08
+    jne .c09
+    ; the framed picture (not listed yet)
+gap_to 0x41E7
+.c09:
+    cmp al, 0x09
+    jne .c0a
+    lodsb
+    mov bl, al
+    xor bh, bh
+    shl bx, 1
+    lodsw
+    push ds
+    mov ds, [es:bx+0x4390]
+    xor dx, dx
+    call draw_frame
+offset_is 0x41FE
+    call flip_pages
+offset_is 0x4201
+    call draw_frame
+offset_is 0x4204
+    pop ds
+    jmp near .skip
+.c0a:
+    cmp al, 0x0A
+    jne .c0b
+    lodsb
+    mov bl, al
+    xor bh, bh
+    shl bx, 1
+    push ds
+    mov ds, [es:bx+0x4390]
+    xor dx, dx
+    call mesh_picture
+offset_is 0x421E
+    call flip_pages
+offset_is 0x4221
+    call mesh_picture
+offset_is 0x4224
+    pop ds
+    jmp near .skip
+.c0b:
+    cmp al, 0x0B
+    jne .c0c
+    lodsw
+    push si
+    mov si, ax
+    mov bl, 0xF1
+    mov bh, 0x00
+    mov dl, 0x01
+    call fade
+offset_is 0x4239
+    pop si
+    jmp near .skip
+.c0c:
+    cmp al, 0x0C
+    jne .c0d
+    lodsw
+    push si
+    mov si, ax
+    mov bl, 0x00
+    mov bh, 0xF1
+    mov dl, 0xFF
+    call fade
+offset_is 0x424E
+    pop si
+    jmp near .skip
+.c0d:
+    cmp al, 0x0D
+    jne .c0e
+    call scroll_window
+offset_is 0x4259
+    jmp near .skip
+offset_is 0x425C
+.c0e:
+    cmp al, 0x0E
+    jne .c0f
+    push es
+    mov dx, si
+    inc si
+.c0e_name:
+    lodsb
+    or al, al
+offset_is 0x4267
+    jnz .c0e_name
+    push si
+    mov cx, 0xFFFF
+    les bx, [es:0x30D6]
+    mov ax, 59
+    call call_host
+offset_is 0x4278
+    pop si
+    pop es
+    jmp near .skip
+offset_is 0x427D
+.c0f:
+    cmp al, 0x0F
+    jne .c10
+    lodsw
+    mov bx, ax
+    lodsb
+    mov [bx], al
+    mov byte [bx+1], 0
+    lodsw
+    mov [bx+2], ax
+    jmp near .skip
+offset_is 0x4292
+.c10:
+    cmp al, 0x10
+    jne .c11
+    mov dx, si
+    inc si
+.c10_first:
+    lodsb
+    or al, al
+offset_is 0x429C
+    jnz .c10_first
+    cmp byte [es:0x3FFD], 0
+    jne .c10_chosen
+    mov dx, si
+.c10_chosen:
+    inc si
+.c10_second:
+    lodsb
+    or al, al
+offset_is 0x42AC
+    jnz .c10_second
+    mov ax, 21
+    call call_host
+offset_is 0x42B4
+    mov ax, 17
+    call call_host
+offset_is 0x42BA
+    mov ax, 18
+    call call_host
+offset_is 0x42C0
+    jmp near .skip
+offset_is 0x42C3
+.c11:
+    cmp al, 0x11
+    jne .c12
+    mov dx, si
+    inc si
+.c11_name:
+    lodsb
+    or al, al
+offset_is 0x42CD
+    jnz .c11_name
+    lodsw
+    mov bx, ax
+    lodsw
+    mov cx, ax
+    call load_picture
+offset_is 0x42D8
+    mov dx, ax
+    lodsb
+    xor ah, ah
+    shl ax, 1
+    mov bx, ax
+    mov [es:bx+0x4390], dx
+    jmp near .skip
+offset_is 0x42E9
+.c12:
+
+gap_to 0x437D
+offset_is 0x437D
+    call 0x3FFE
+offset_is 0x4380
+.skip:
+    call skip_test
+offset_is 0x4383
+    jnc .on
+offset_is 0x4385
+    jmp near scene_exit
+offset_is 0x4388
+.on:
+    jmp near .next
+offset_is 0x438B
+
 gap_to 0x43A4
 offset_is 0x43A4
 fill_box:

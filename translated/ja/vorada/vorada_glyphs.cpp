@@ -191,18 +191,30 @@ void vorada_3c02(CpuState* cpu) {
 }
 
 // The sixteen lines of a single-byte glyph at ES:DI, line to line + 80,
-// through the GRCG's read-modify-write. The bytes at 3C06h onwards: lines 2-15
-// of the pattern, then two bytes behind it that the last double-byte glyph left
-// (its row 8). The Japanese build paints nothing in those two lines, so no
-// part of another character appears under this one; the English build draws
-// the space, whose pattern the pair path has just fetched, and paints all
-// sixteen bytes.
+// through the GRCG's read-modify-write, two lines from each word: LODSW;
+// STOSB; ADD DI,DX; MOV AL,AH; STOSB; ADD DI,DX, eight times (DX = 79). The
+// bytes at 3C06h onwards: lines 2-15 of the pattern, then two bytes behind it
+// that the last double-byte glyph left (its row 8). The Japanese build paints
+// nothing in those two lines, so no part of another character appears under
+// this one; the English build draws the space, whose pattern the pair path
+// has just fetched, and paints all sixteen bytes.
 static void small_glyph_lines(CpuState* cpu) {
     const uint16_t drawn = vorada_build(cpu)->small_glyph_lines;
-    cpu->cycles += 16 * 3;
-    for (uint16_t line = 0; line < 16; line++) {
-        uint8_t b = line < drawn ? vorada_read8(cpu, cpu->ds, (uint16_t)(VORADA_GLYPH_SMALL_LINES + line)) : 0;
-        vorada_write8(cpu, cpu->es, (uint16_t)(cpu->di + line * 80), b);
+    for (uint16_t line = 0; line < 16; line += 2) {
+        vorada_lodsw(cpu);
+        for (uint16_t k = 0; k < 2; k++) {
+            if (k) vorada_set_al(cpu, rt_hi(cpu->ax));
+            if (line + k < drawn) {
+                vorada_stosb(cpu);
+            } else {
+                // 00h through the read-modify-write: nothing painted
+                uint8_t al = vorada_al(cpu);
+                vorada_set_al(cpu, 0);
+                vorada_stosb(cpu);
+                vorada_set_al(cpu, al);
+            }
+            cpu->di = vorada_add16(cpu, cpu->di, cpu->dx);
+        }
     }
 }
 
@@ -210,20 +222,30 @@ static void small_glyph_lines(CpuState* cpu) {
 // colour on the drawing page, the pages flipped, the same on the new drawing
 // page; the GRCG off after. Registers kept.
 void vorada_3e48(CpuState* cpu) {
-    // PUSHA; PUSH DS; PUSH ES; DS = CS; ES = A800h; OUT 7Ch,C0h; PUSH DI
-    cpu->cycles += 9;
+    // PUSHA; PUSH DS; PUSH ES; MOV AX,A800h; MOV ES,AX; MOV AX,CS; MOV DS,AX;
+    // MOV DX,79; MOV AL,C0h; OUT 7Ch,AL; PUSH DI; MOV SI,3C06h; the lines;
+    // CALL 33C6h
+    cpu->cycles += 12 + 48 + 1;
     vorada_save_all(cpu);
-    cpu->ds = cpu->cs;
-    cpu->es = VORADA_PLANE_0;
-    pc98_out8(cpu, 0x7C, 0xC0);
+    cpu->ax = VORADA_PLANE_0;
+    cpu->es = cpu->ax;
+    cpu->ax = cpu->cs;
+    cpu->ds = cpu->ax;
+    cpu->dx = 79;
+    vorada_set_al(cpu, 0xC0);
+    pc98_out8(cpu, 0x7C, vorada_al(cpu));
     vorada_push16(cpu, cpu->di);
+    cpu->si = VORADA_GLYPH_SMALL_LINES;
     small_glyph_lines(cpu);
     RT_NEAR_CALL(cpu, vorada_33c6, 0x3EAA);
-    // POP DI; the lines again; OUT 7Ch,00h
-    cpu->cycles += 3;
+    // POP DI; MOV SI,3C06h; the lines; MOV AL,0; OUT 7Ch,AL; POP ES; POP DS;
+    // POPA; RET
+    cpu->cycles += 2 + 48 + 6;
     cpu->di = vorada_pop16(cpu);
+    cpu->si = VORADA_GLYPH_SMALL_LINES;
     small_glyph_lines(cpu);
-    pc98_out8(cpu, 0x7C, 0x00);
+    vorada_set_al(cpu, 0);
+    pc98_out8(cpu, 0x7C, vorada_al(cpu));
     vorada_restore_all_ret(cpu);
 }
 
@@ -231,17 +253,26 @@ void vorada_3e48(CpuState* cpu) {
 // byte cell at DI in every plane of the drawing page, the pages flip, and the
 // same on the new drawing page. Registers kept.
 void vorada_3efe(CpuState* cpu) {
-    // PUSHA; PUSH DS; PUSH ES; CLD; ES = A800h; DS = CS; MOV DX,76; MOV BP,2
-    cpu->cycles += 10;
+    // PUSHA; PUSH DS; PUSH ES; CLD; MOV AX,A800h; MOV ES,AX; MOV AX,CS;
+    // MOV DS,AX; MOV DX,76; MOV BP,2; CALL 3F1Eh
+    cpu->cycles += 11;
     vorada_save_all(cpu);
     rt_cld(cpu);
-    cpu->es = VORADA_PLANE_0;
-    cpu->ds = cpu->cs;
+    cpu->ax = VORADA_PLANE_0;
+    cpu->es = cpu->ax;
+    cpu->ax = cpu->cs;
+    cpu->ds = cpu->ax;
     cpu->dx = 76;
     cpu->bp = 2;
     RT_NEAR_CALL(cpu, vorada_3f1e, 0x3F14);
+    // CALL 33C6h
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, vorada_33c6, 0x3F17);
+    // CALL 3F1Eh
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, vorada_3f1e, 0x3F1A);
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
     vorada_restore_all_ret(cpu);
 }
 
@@ -265,21 +296,21 @@ void vorada_3f1e(CpuState* cpu) {
 }
 
 // vorada_put_glyph_plane: ES = AX; 32 lines of BP words from DS:SI to ES:DI,
-// DI + DX after each; DI as on entry, SI after the data.
+// DI + DX between them (the code is written out line by line, no loop); DI
+// as on entry, SI after the data, CX = 0.
 void vorada_3f3a(CpuState* cpu) {
-    // MOV ES,AX; PUSH DI
-    cpu->cycles += 2;
-    cpu->es = cpu->ax;
+    // PUSH DI; MOV ES,AX; MOV CX,BP; REP MOVSW; 31 times ADD DI,DX; MOV CX,BP;
+    // REP MOVSW; POP DI; RET
+    cpu->cycles += 4 + 31 * 3 + 2;
     vorada_push16(cpu, cpu->di);
-    for (int line = 0; line < 32; line++) {
-        // MOV CX,BP; REP MOVSW; ADD DI,DX
-        cpu->cycles += 3;
+    cpu->es = cpu->ax;
+    cpu->cx = cpu->bp;
+    rt_rep_movsw(cpu);
+    for (int line = 1; line < 32; line++) {
+        cpu->di = vorada_add16(cpu, cpu->di, cpu->dx);
         cpu->cx = cpu->bp;
         rt_rep_movsw(cpu);
-        cpu->di = vorada_add16(cpu, cpu->di, cpu->dx);
     }
-    // POP DI; RET
-    cpu->cycles += 2;
     cpu->di = vorada_pop16(cpu);
     rt_ret(cpu, 0);
 }

@@ -436,8 +436,9 @@ int on_slot(CpuState* cpu, TranslatedFn fn, const uint16_t ret[3]) {
 // Commands 0Bh and 0Ch: the palette at DS:t faded from level BL to BH in
 // steps of DL; SI kept.
 int fade(CpuState* cpu, uint16_t bx, uint8_t dl, uint16_t ret) {
-    // LODSW; PUSH SI; MOV SI,AX; MOV BX,..; MOV DL,..; CALL 44A1h; POP SI
-    cpu->cycles += 6;
+    // LODSW; PUSH SI; MOV SI,AX; MOV BL,..; MOV BH,..; MOV DL,..; CALL 44A1h;
+    // POP SI
+    cpu->cycles += 7;
     vorada_lodsw(cpu);
     vorada_push16(cpu, cpu->si);
     cpu->si = cpu->ax;
@@ -541,12 +542,12 @@ int command(CpuState* cpu, uint8_t code) {
         CALL_OR_LEAVE(vorada_3a08, 0x4259);
         break;
     case 0x0E:
-        // PUSH ES; (the name); PUSH SI; MOV CX,FFFFh; MOV BX,ES:[30D6h];
-        // MOV ES,ES:[30D8h]; MOV AX,59; CALL 000Eh; POP SI; POP ES
+        // PUSH ES; (the name); PUSH SI; MOV CX,FFFFh; LES BX,ES:[30D6h];
+        // MOV AX,59; CALL 000Eh; POP SI; POP ES
         cpu->cycles += 1;
         vorada_push16(cpu, cpu->es);
         skip_string(cpu, 0x4267);
-        cpu->cycles += 6;
+        cpu->cycles += 5;
         vorada_push16(cpu, cpu->si);
         cpu->cx = 0xFFFF;
         cpu->bx = vorada_read16(cpu, cpu->es, VORADA_CEL_BUF_OFF);

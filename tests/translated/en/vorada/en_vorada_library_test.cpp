@@ -2,10 +2,12 @@
 // palette and fades (the code both builds run), rebuilt as a listing at their
 // offsets and run by the interpreter against the translation under either
 // descriptor; the polling points each visits per byte, line, slot and tick;
-// the copy of an empty rectangle.
+// the copy of an empty rectangle; the glyph cells on both pages.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <vector>
 
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_diff.h"
@@ -136,6 +138,196 @@ TEST_P(VoradaLibrary, BlockBoxAndWindow) {
         EXPECT_EQ(visits(r.translation, 0x3A4F), 8);
         EXPECT_EQ(r.translation.regs.w[2], 0x1234);  // CX kept
         EXPECT_EQ(video_vram.display_page, shown);  // eight exchanges
+    }
+}
+
+// Random bytes at CS:from .. from + n - 1.
+void random_bytes(CpuState* c, uint16_t from, int n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    for (int i = 0; i < n; i++) kt_poke8(*c, kt_lin(c->cs, (uint16_t)(from + i)), (uint8_t)rng());
+}
+
+// The cells: one plane's 32 rows, the four planes, the cell on both pages
+// with one exchange, and the single-byte column painted through the GRCG.
+TEST_P(VoradaLibrary, CellsOnBothPages) {
+    struct Plane {
+        uint16_t di, bp, dx, flags;
+    } planes[] = {{0, 2, 76, 0x0202},               // the cell's own widths
+                  {120 * 80 + 33, 2, 76, 0x0AD7},    // flags of the 31st addition kept
+                  {399 * 80 + 70, 2, 76, 0x0202},    // rows past the page's end
+                  {10, 1, 78, 0x0202},               // one word per row
+                  {5000, 0, 80, 0x0202}};            // no words: REP with CX = 0
+    KtDiffRoutine plane = routine(0x3F3A, vorada_3f3a);
+    for (const Plane& c : planes) {
+        SCOPED_TRACE(c.di);
+        KtDiffResult r = kt_diff_case(cpu, plane, {"plane", [c](CpuState* cpu) {
+                                                       kt_vram_restore(kt_vram_random(c.di));
+                                                       random_bytes(cpu, VORADA_GLYPH_PLANES, 512, c.bp);
+                                                       cpu->ax = VORADA_PLANE_2;
+                                                       cpu->si = VORADA_GLYPH_PLANES;
+                                                       cpu->di = c.di, cpu->bp = c.bp, cpu->dx = c.dx;
+                                                       cpu->cx = 0x5555;
+                                                       cpu->flags = c.flags;
+                                                   }});
+        EXPECT_EQ(r.difference, "");
+        // Written out row by row: no polling point.
+        EXPECT_EQ(r.translation.polls.size(), 0u);
+        EXPECT_EQ(r.translation.regs.w[2], 0);                  // CX
+        EXPECT_EQ(r.translation.regs.w[5], c.di);               // DI kept
+        EXPECT_EQ(r.translation.regs.w[4], VORADA_GLYPH_PLANES + 64 * c.bp);  // SI after the rows
+    }
+    KtDiffRoutine page = routine(0x3F1E, vorada_3f1e);
+    EXPECT_EQ(kt_diff_expect(cpu, page, {{"four planes", [](CpuState* cpu) {
+                                              kt_vram_restore(kt_vram_random(3));
+                                              random_bytes(cpu, VORADA_GLYPH_PLANES, 512, 4);
+                                              cpu->di = 200 * 80 + 40, cpu->bp = 2, cpu->dx = 76;
+                                          }}}),
+              1);
+    KtDiffRoutine cell = routine(0x3EFE, vorada_3efe);
+    for (int shown : {0, 1}) {
+        SCOPED_TRACE(shown);
+        KtDiffResult r = kt_diff_case(cpu, cell, {"cell", [shown](CpuState* cpu) {
+                                                      pages(cpu, shown, 90 + shown);
+                                                      random_bytes(cpu, VORADA_GLYPH_PLANES, 512, 7 + shown);
+                                                      cpu->di = (uint16_t)(shown ? 368 * 80 + 76 : 4);
+                                                      cpu->ax = 0x1234, cpu->bx = 0x2345, cpu->cx = 0x3456;
+                                                      cpu->dx = 0x4567, cpu->si = 0x5678, cpu->bp = 0x6789;
+                                                      cpu->flags = 0x0602;  // direction down: the cell clears it
+                                                  }});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.translation.polls.size(), 0u);
+        EXPECT_EQ(video_vram.display_page, shown ^ 1);  // one exchange
+    }
+    // The column: 16 bytes from 3C06h, one per line, on both pages in the
+    // tile colour. The Japanese build paints nothing for the last two bytes
+    // (another glyph's), so its runs have them 00h; the English build's runs
+    // have them set.
+    const bool english = GetParam() == &en_vorada_module;
+    KtDiffRoutine column = routine(0x3E48, vorada_3e48);
+    struct Column {
+        uint16_t di;
+        int shown;
+        uint8_t colour;
+    } columns[] = {{0, 0, 5}, {250 * 80 + 17, 1, 15}, {399 * 80 + 79, 0, 9}};
+    for (const Column& c : columns) {
+        SCOPED_TRACE(c.di);
+        KtDiffResult r = kt_diff_case(cpu, column, {"column", [c, english](CpuState* cpu) {
+                                                        pages(cpu, c.shown, 30 + c.di);
+                                                        random_bytes(cpu, VORADA_GLYPH_PATTERN, 32, c.di);
+                                                        if (!english) {
+                                                            kt_poke8(*cpu, kt_lin(cpu->cs, 0x3C14), 0);
+                                                            kt_poke8(*cpu, kt_lin(cpu->cs, 0x3C15), 0);
+                                                        }
+                                                        pc98_out8(cpu, 0x7C, 0xC0);
+                                                        for (int k = 0; k < 4; k++)
+                                                            pc98_out8(cpu, 0x7E, (uint8_t)(c.colour >> k & 1 ? 0xFF : 0));
+                                                        pc98_out8(cpu, 0x7C, 0x00);
+                                                        cpu->di = c.di;
+                                                        cpu->ax = 0x1111, cpu->dx = 0x2222, cpu->si = 0x3333;
+                                                        cpu->flags = 0x0ED7;
+                                                    }});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.translation.polls.size(), 0u);
+        EXPECT_EQ(video_vram.display_page, c.shown ^ 1);
+        EXPECT_EQ(video_grcg.grcg_mode & 0x80, 0) << "GRCG left on";
+    }
+}
+
+// The interpreter's start, loop and first commands: scripts at CS:4700h of
+// the commands 01h and 03h-06h, the 00h alone; no skip asked for.
+TEST_P(VoradaLibrary, ScriptStartAndFirstCommands) {
+    struct Script {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int frames;  // frame ticks of command 05h
+    } scripts[] = {
+        {"00h alone", {0x00}, 0},
+        {"shadow colour and pen", {0x03, 0x07, 0x04, 0x34, 0x12, 0x00}, 0},
+        {"no frames", {0x05, 0x00, 0x00}, 0},
+        {"three frames", {0x05, 0x03, 0x00}, 3},
+        {"box", {0x06, 0x07, 0x51, 0x03, 0x00, 0x06, 0x00, 0x05, 0x00}, 0},
+        {"block move", {0x01, 0xA3, 0x1F, 0x28, 0x4E, 0x05, 0x00, 0x07, 0x00, 0x02, 0x00, 0x03, 0x0C, 0x00}, 0},
+        {"one after another", {0x04, 0x10, 0x00, 0x05, 0x01, 0x06, 0x00, 0x10, 0x02, 0x00, 0x03, 0x00, 0x09, 0x03, 0x01, 0x00}, 1},
+    };
+    KtDiffRoutine s = routine(0x40A6, vorada_40a6);
+    for (const Script& sc : scripts) {
+        SCOPED_TRACE(sc.what);
+        std::vector<uint8_t> bytes = sc.bytes;
+        KtDiffResult r = kt_diff_case(cpu, s, {sc.what, [bytes](CpuState* c) {
+                                                   pages(c, 0, (uint32_t)bytes.size());
+                                                   for (size_t i = 0; i < bytes.size(); i++)
+                                                       kt_poke8(*c, kt_lin(c->cs, (uint16_t)(0x4700 + i)), bytes[i]);
+                                                   kt_poke8(*c, kt_lin(c->cs, VORADA_PENDING_LEAD), 0x81);
+                                                   kt_poke8(*c, kt_lin(c->cs, VORADA_TILE_COLOUR), 0x02);
+                                                   c->si = 0x4700, c->di = 0x0140, c->cx = 0x000B;
+                                                   c->ax = 0x1111, c->bx = 0x2222, c->dx = 0x4444, c->bp = 0x5555;
+                                                   c->flags = 0x0E02;  // direction down: the start clears it
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        // Every register as on entry, ZF set.
+        const uint16_t kept[7] = {0x1111, 0x2222, 0x000B, 0x4444, 0x4700, 0x0140, 0x5555};
+        for (int i = 0; i < 7; i++) EXPECT_EQ(r.translation.regs.w[i], kept[i]) << i;
+        EXPECT_NE(r.translation.regs.w[RT_REG_WORDS - 3] & RT_ZF, 0);
+        EXPECT_EQ(byte_at(VORADA_PENDING_LEAD), 0);
+        EXPECT_EQ(byte_at(VORADA_TILE_COLOUR), 0x0B);  // from CL, after the box too
+        // One skip test after each item; the main loop's key once per item.
+        int items = 0;
+        for (size_t i = 0; i < bytes.size() && bytes[i]; items++) {
+            uint8_t code = bytes[i];
+            i += code == 0x01 ? 11 : code == 0x03 ? 2 : code == 0x04 ? 3 : code == 0x05 ? 2 : code == 0x06 ? 8 : 1;
+        }
+        EXPECT_EQ(visits(r.translation, 0x4388), items);
+        EXPECT_EQ(visits(r.translation, 0x40F9), sc.frames);
+    }
+}
+
+// Commands 09h-0Dh and 0Fh (the compares of 07h, 08h and 0Eh passed): a
+// frame and the darkening on picture slot 3, fades in and out of the palette
+// at CS:4800h, the text window scrolled, an animation slot written.
+TEST_P(VoradaLibrary, ScriptSlotFadeWindowAndAnimationSlot) {
+    struct Script {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } scripts[] = {
+        {"frame on slot 3", {0x09, 0x03, 0x05, 0x0F, 0x00}},
+        {"darkening of slot 3", {0x0A, 0x03, 0x00}},
+        {"fade in", {0x0B, 0x00, 0x48, 0x00}},
+        {"fade out", {0x0C, 0x00, 0x48, 0x00}},
+        {"text window", {0x0D, 0x00}},
+        {"animation slot 1", {0x0F, 0x63, 0x45, 0x02, 0x20, 0x47, 0x03, 0x03, 0x00}},
+    };
+    uint16_t ds = data_seg;
+    KtDiffRoutine s = routine(0x40A6, vorada_40a6);
+    s.max_instructions = 20000000;
+    for (const Script& sc : scripts) {
+        SCOPED_TRACE(sc.what);
+        std::vector<uint8_t> bytes = sc.bytes;
+        KtDiffResult r = kt_diff_case(cpu, s, {sc.what, [bytes, ds](CpuState* c) {
+                                                   pages(c, 1, (uint32_t)bytes[0]);
+                                                   for (size_t i = 0; i < bytes.size(); i++)
+                                                       kt_poke8(*c, kt_lin(c->cs, (uint16_t)(0x4700 + i)), bytes[i]);
+                                                   kt_poke_bytes(*c, kt_lin(ds, 0), kt_vorada_mag(40, 100, 199, 179));
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_PICTURE_TABLE + 6), ds);
+                                                   for (int i = 0; i < 48; i++)
+                                                       kt_poke8(*c, kt_lin(c->cs, (uint16_t)(0x4800 + i)), (uint8_t)((i * 5 + 1) % 16));
+                                                   c->si = 0x4700, c->di = 0x0280, c->cx = 0x0004;
+                                                   c->ax = 0x1111, c->bx = 0x2222, c->dx = 0x4444, c->bp = 0x5555;
+                                                   c->flags = 0x0602;
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        const uint16_t kept[7] = {0x1111, 0x2222, 0x0004, 0x4444, 0x4700, 0x0280, 0x5555};
+        for (int i = 0; i < 7; i++) EXPECT_EQ(r.translation.regs.w[i], kept[i]) << i;
+        EXPECT_EQ(r.translation.regs.w[9], seg);   // DS
+        EXPECT_EQ(r.translation.regs.w[10], seg);  // ES
+        EXPECT_EQ(visits(r.translation, 0x4388), bytes[0] == 0x0F ? 2 : 1);
+        if (bytes[0] == 0x0B || bytes[0] == 0x0C) EXPECT_EQ(visits(r.translation, 0x44B5), 15);  // 16 settings
+        if (bytes[0] == 0x0D) EXPECT_EQ(visits(r.translation, 0x3A4F), 8);
+        if (bytes[0] == 0x0F) {
+            EXPECT_EQ(byte_at(0x4563), 0x02);
+            EXPECT_EQ(byte_at(0x4564), 0x00);
+            EXPECT_EQ(word_at(0x4565), 0x4720);
+            EXPECT_EQ(byte_at(VORADA_GLYPH_SHADOW), 0x03);
+        }
     }
 }
 
@@ -605,6 +797,65 @@ void link_stubs(CpuState* c) {
     kt_poke16(*c, 0x63 * 4 + 2, c->cs);
     kt_poke16(*c, kt_lin(c->cs, VORADA_HOST_BUF_OFF), 0);
     kt_poke16(*c, kt_lin(c->cs, VORADA_HOST_BUF_SEG), 0x2800);
+}
+
+// The interpreter's commands that hand names to the host: 0Eh (a frame file
+// into work area 2), 10h (one of two names, by the PCM flag, to services 21,
+// 17 and 18) and 11h (a picture into the heap, its segment into a slot).
+TEST_P(VoradaLibraryHost, ScriptNamesToTheHost) {
+    host.story[59] = [](CpuState* c) {
+        c->ax = 0x0123, c->dx = 0;
+        c->flags &= (uint16_t)~RT_CF;
+    };
+    for (uint16_t n : {21, 17, 18}) host.story[n] = [](CpuState*) {};
+    struct Script {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint8_t pcm;
+        std::vector<uint16_t> services;  // in call order
+        uint16_t dx;                     // DX of the first call
+    } scripts[] = {
+        {"frame file", {0x0E, 'C', '.', 'D', 0x00, 0x00}, 0, {59}, 0x4701},
+        {"name by PCM on", {0x10, 'A', 0x00, 'B', 'B', 0x00, 0x00}, 1, {21, 17, 18}, 0x4701},
+        {"name by PCM off", {0x10, 'A', 0x00, 'B', 'B', 0x00, 0x00}, 0, {21, 17, 18}, 0x4703},
+        {"first byte 00h not an end", {0x10, 0x00, 'X', 0x00, 0x00, 'Y', 0x00, 0x00}, 0, {21, 17, 18}, 0x4704},
+        {"picture into slot 4", {0x11, 'P', '.', 'M', 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x00}, 0, {59}, 0x4701},
+    };
+    const uint16_t heap = free_seg;
+    for (const Script& sc : scripts) {
+        SCOPED_TRACE(sc.what);
+        host.calls.clear();
+        KtDiffRoutine s = routine(0x40A6, vorada_40a6);
+        std::vector<uint8_t> bytes = sc.bytes;
+        uint8_t pcm = sc.pcm;
+        KtDiffResult r = kt_diff_case(cpu, s, {sc.what, [bytes, pcm, heap](CpuState* c) {
+                                                   link_stubs(c);
+                                                   for (size_t i = 0; i < bytes.size(); i++)
+                                                       kt_poke8(*c, kt_lin(c->cs, (uint16_t)(0x4700 + i)), bytes[i]);
+                                                   kt_poke8(*c, kt_lin(c->cs, VORADA_PCM_FLAG), pcm);
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_CEL_BUF_OFF), 0x0010);
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_CEL_BUF_SEG), heap);
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_PICTURE_FREE), heap);
+                                                   kt_poke_bytes(*c, kt_lin(heap, 0), kt_vorada_mag(8, 16, 87, 47));
+                                                   c->si = 0x4700, c->di = 0, c->cx = 0x000F;
+                                                   c->flags = 0x0202;
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        std::vector<KtHostCall> calls = translation_calls();
+        ASSERT_EQ(calls.size(), sc.services.size());
+        for (size_t i = 0; i < calls.size(); i++) {
+            EXPECT_EQ(calls[i].number, sc.services[i]) << i;
+            EXPECT_EQ(calls[i].regs.w[3], sc.dx) << i;  // DS:DX = the name
+            EXPECT_EQ(calls[i].regs.w[9], seg) << i;
+        }
+        if (bytes[0] == 0x0E) {
+            EXPECT_EQ(calls[0].regs.w[10], heap);  // ES:BX = work area 2
+            EXPECT_EQ(calls[0].regs.w[1], 0x0010);
+            EXPECT_EQ(calls[0].regs.w[2], 0xFFFF);
+        }
+        if (bytes[0] == 0x11) EXPECT_EQ(word_at(VORADA_PICTURE_TABLE + 8), heap);
+        EXPECT_EQ(r.translation.regs.w[4], 0x4700);  // SI as on entry
+    }
 }
 
 TEST_P(VoradaLibraryHost, SoundAndSkip) {
