@@ -276,6 +276,12 @@ const StatedKeys stated_keys[] = {
     {0x1422, {0x14DF}},                  // jo_load_extended: the next piece
     {0x150B, {}},                        // jo_set_descriptor_base
     {0x1511, {}},                        // jo_fetch_extended
+    {0x15A0, {0x15AA}},                  // jo_wait_vsync: the next sync
+    {0x15AE, {}},                        // jo_get_vsync_counter
+    {0x15B3, {}},                        // jo_reset_vsync_counter
+    {0x15BB, {}},                        // jo_install_vsync
+    {0x1629, {}},                        // jo_remove_vsync
+    {0x164F, {}},                        // jo_vsync_handler
     {0x1680, {0x1753}},  // jo_load_slots: the sentinel check's failure jump
     {0x175A, {}},        // jo_load_map
     {0x17E4, {}},        // jo_load_driver
