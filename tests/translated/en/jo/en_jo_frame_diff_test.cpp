@@ -11,6 +11,7 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_polls.h"
 #include "tests/translated/en/jo/en_jo_main_listing.h"
+#include "tests/translated/en/jo/en_jo_system_listing.h"
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
@@ -198,6 +199,83 @@ TEST_F(EnJoFrameDiff, SetUpAgreesWithItsInstructions) {
     want.insert(want.end(), one.begin(), one.end());
     EXPECT_EQ(got, want);
     call(jo_install_vsync);
+}
+
+TEST_F(EnJoFrameDiff, GateAgreesWithItsInstructions) {
+    KtBytes gate;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(en_jo_gate_listing((uint16_t)(L + JO_SEG_DRIVER_AREA)), &gate, &error)) << error;
+    // What service n finds: BP, DS, SI, AX and its far return offset; it
+    // answers with AX, BP and CX of its own.
+    struct Seen {
+        uint16_t bp, ds, si, ax, ret;
+    };
+    static std::vector<Seen> seen;
+    for (int n : {0, 12, 32}) {
+        SCOPED_TRACE(n);
+        seen.clear();
+        kt_jo_answer(kt_jo_grp(0, n), [](CpuState* c) {
+            seen.push_back(Seen{c->bp, c->ds, c->si, c->ax, rt_read16(c, c->ss, c->sp)});
+            c->ax = 0xA5A5;
+            c->bp = 0x5A5A;
+            c->cx = 0x0C0C;
+            rt_retf(c, 0);
+        });
+        KtDiffRoutine s = routine(0x0E6C, jo_grp_call);
+        kt_image_put(s.image, 0x0E6C, gate);
+        KtDiffResult r = kt_diff_case(cpu, s, at_home("the gate", [n](CpuState* c) {
+                                          c->ax = (uint16_t)n;
+                                          c->bp = 0x7777;
+                                          c->ds = 0x4321;
+                                          c->si = 0x1357;
+                                      }));
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.listing.end, "return");
+        ASSERT_EQ(seen.size(), 2u);  // once in each run
+        for (const Seen& v : seen) {
+            EXPECT_EQ(v.bp, 2 * n);
+            EXPECT_EQ(v.ds, 0x4321);  // the caller's
+            EXPECT_EQ(v.si, 0x1357);
+            EXPECT_EQ(v.ax, kt_jo_grp(0, n));  // its own offset
+            EXPECT_EQ(v.ret, 0x0E8A);
+        }
+        const KtRegs& t = r.translation.regs;
+        EXPECT_EQ(t.w[6], 0x7777);  // BP the caller's again
+        EXPECT_EQ(t.w[0], 0xA5A5);  // AX and CX as the service left them
+        EXPECT_EQ(t.w[2], 0x0C0C);
+        EXPECT_EQ(cs16(JO_FAR_TARGET), kt_jo_grp(0, n));
+        EXPECT_EQ(cs16(JO_FAR_TARGET + 2), (uint16_t)(L + JO_SEG_DRIVER_AREA));
+    }
+}
+
+TEST_F(EnJoFrameDiff, SeedingAgreesWithItsInstructions) {
+    KtBytes seed;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(en_jo_seed_random_listing(), &seed, &error)) << error;
+    kt_int_hook(cpu, 0x21, fixed_clock);
+    KtDiffRoutine s = routine(0x0E8C, jo_seed_random);
+    kt_image_put(s.image, 0x0E8C, seed);
+    KtDiffResult r = kt_diff_case(cpu, s, at_home("the seeding", [](CpuState* c) {
+                                      c->ax = 0x1111;
+                                      c->bx = 0x2222;
+                                      c->cx = 0x3333;
+                                      c->dx = 0x4444;
+                                      c->si = 0x5555;
+                                      c->di = 0x6666;
+                                      c->bp = 0x7777;
+                                      c->es = 0x4321;
+                                  }));
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.listing.end, "return");
+    const KtRegs& t = r.translation.regs;
+    const uint16_t kept[] = {0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
+    for (int i = 0; i < 7; i++) EXPECT_EQ(t.w[i], kept[i]) << i;
+    EXPECT_EQ(cpu->es, 0x4321);
+    EXPECT_EQ(cpu->ds, data_seg());
+    // Each half: year 1994, day 10h, month 0Ch, minute 1Eh, hour 0Ah,
+    // hundredths 00h, second 2Dh.
+    const uint8_t half[8] = {0xCA, 0x07, 0x10, 0x0C, 0x1E, 0x0A, 0x00, 0x2D};
+    for (int i = 0; i < 16; i++) EXPECT_EQ(kt_peek8(*cpu, kt_lin(L, (uint16_t)(JO_RANDOM_STATE + i))), half[i % 8]) << i;
 }
 
 }  // namespace

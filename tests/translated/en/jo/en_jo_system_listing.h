@@ -1,0 +1,78 @@
+// The exit, the graphics-driver gate and the seeding of the random state
+// rebuilt from their description at their offsets (0E5Bh-0EC3h), every
+// stated return offset pinned by offset_is. DATA is the data segment's
+// paragraph, DRIVER the driver area's.
+#pragma once
+#include <string>
+
+#include "tests/translated/en/jo/en_jo_listing.h"
+
+// jo_quit at 0E5Bh: the byte after its INT 21h (0E6Bh) is never reached and
+// not described.
+static inline std::string en_jo_quit_listing(uint16_t data_seg) {
+    return en_jo_listing_head(0x0E5B, {{"DATA", data_seg}}) + R"(
+    offset_is 0x0E5B
+quit:
+    mov ax, DATA
+    mov ds, ax
+    call 0x696D
+    offset_is 0x0E63
+    call 0x1629
+    offset_is 0x0E66
+    mov ax, 0x4C00
+    int 0x21
+    offset_is 0x0E6B
+    gap_to 0x0E6C
+)";
+}
+
+// The gate at 0E6Ch: service AX of the driver's table, BP = 2n.
+static inline std::string en_jo_gate_listing(uint16_t driver_seg) {
+    return en_jo_listing_head(0x0E6C, {{"DRIVER", driver_seg}}) + R"(
+    offset_is 0x0E6C
+gate:
+    push bp
+    push ds
+    mov bp, DRIVER
+    mov [cs:0x08F4], bp
+    mov ds, bp
+    shl ax, 1
+    mov bp, ax
+    mov ax, [ds:bp]
+    pop ds
+    mov [cs:0x08F2], ax
+    call far [cs:0x08F2]
+    offset_is 0x0E8A
+    pop bp
+    ret
+    offset_is 0x0E8C
+)";
+}
+
+// The seeding at 0E8Ch: the time, then the date, each into both halves.
+static inline std::string en_jo_seed_random_listing() {
+    return en_jo_listing_head(0x0E8C, {}) + R"(
+    offset_is 0x0E8C
+seed_random:
+    pusha
+    push ds
+    push es
+    mov ah, 0x2C
+    int 0x21
+    mov [cs:0x0F19], dx
+    mov [cs:0x0F11], dx
+    mov [cs:0x0F17], cx
+    mov [cs:0x0F0F], cx
+    mov ah, 0x2A
+    int 0x21
+    mov [cs:0x0F15], dx
+    mov [cs:0x0F0D], dx
+    mov [cs:0x0F13], cx
+    mov [cs:0x0F0B], cx
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x0EC3
+)";
+}
