@@ -282,6 +282,8 @@ const StatedKeys stated_keys[] = {
     {0x15BB, {}},                        // jo_install_vsync
     {0x1629, {}},                        // jo_remove_vsync
     {0x164F, {}},                        // jo_vsync_handler
+    {0x5150, {}},                        // the random service
+    {0x5154, {0x5173}},                  // the pair service: a second range of 0
     {0x1680, {0x1753}},  // jo_load_slots: the sentinel check's failure jump
     {0x175A, {}},        // jo_load_map
     {0x17E4, {}},        // jo_load_driver
