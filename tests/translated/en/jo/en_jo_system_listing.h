@@ -122,3 +122,29 @@ random_pair:
     offset_is 0x517F
 )";
 }
+
+// A driver-service wrapper at `at`: every register saved, AX = service n
+// (`palette`: DS:SI = the stage palette first; `slots`: DS:SI and DI = the
+// slot tables), the gate called, returning at `ret`.
+struct EnJoWrapper {
+    uint16_t at, service;
+    int loads;  // 0 the overlay's registers, 1 the stage palette, 2 the slot tables
+    uint16_t ret;
+};
+static const EnJoWrapper en_jo_wrappers[] = {
+    {0x6A5E, 13, 1, 0x6A6F}, {0x6A73, 14, 1, 0x6A84}, {0x6A88, 20, 1, 0x6A99}, {0x6A9D, 21, 1, 0x6AAE},
+    {0x6B0B, 10, 1, 0x6B1C}, {0x6AF1, 11, 0, 0x6AFA}, {0x6AFE, 10, 0, 0x6B07}, {0x6B20, 17, 0, 0x6B29},
+    {0x6B81, 19, 0, 0x6B8A}, {0x6D00, 30, 0, 0x6D09}, {0x6D0D, 24, 0, 0x6D16}, {0x6B8E, 5, 2, 0x6BA2},
+};
+
+static inline std::string en_jo_wrapper_listing(const EnJoWrapper& w, uint16_t data_seg) {
+    char head[160];
+    snprintf(head, sizeof head, "    offset_is 0x%04X\n    pusha\n    push ds\n    push es\n", w.at);
+    std::string s = en_jo_listing_head(w.at, {{"DATA", data_seg}}) + head;
+    if (w.loads) s += "    mov ax, DATA\n    mov ds, ax\n";
+    if (w.loads == 1) s += "    mov si, 0x858F\n";
+    if (w.loads == 2) s += "    mov si, 0x2AF1\n    mov di, 0x2A99\n";
+    char tail[160];
+    snprintf(tail, sizeof tail, "    mov ax, %u\n    call 0x0E6C\n    offset_is 0x%04X\n", w.service, w.ret);
+    return s + tail + EN_JO_RESTORE;
+}

@@ -302,6 +302,9 @@ const StatedKeys stated_keys[] = {
     {0x6853, {}},
     {0x685D, {}},
     {0x6867, {}},
+    // The driver-service wrappers.
+    {0x6A5E, {}}, {0x6A73, {}}, {0x6A88, {}}, {0x6A9D, {}}, {0x6AF1, {}}, {0x6AFE, {}},
+    {0x6B0B, {}}, {0x6B20, {}}, {0x6B81, {}}, {0x6B8E, {}}, {0x6D00, {}}, {0x6D0D, {}},
 };
 
 // The routine whose range holds an offset: the last entry at or below it.
