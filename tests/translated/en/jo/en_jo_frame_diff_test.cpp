@@ -201,6 +201,13 @@ TEST_F(EnJoFrameDiff, SetUpAgreesWithItsInstructions) {
     call(jo_install_vsync);
 }
 
+// AX, BX, CX, DX, SI, DI and BP of a routine that keeps them.
+const uint16_t marked_registers[7] = {0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
+void mark_registers(CpuState* c) {
+    uint16_t* r[7] = {&c->ax, &c->bx, &c->cx, &c->dx, &c->si, &c->di, &c->bp};
+    for (int i = 0; i < 7; i++) *r[i] = marked_registers[i];
+}
+
 TEST_F(EnJoFrameDiff, GateAgreesWithItsInstructions) {
     KtBytes gate;
     std::string error;
@@ -256,19 +263,13 @@ TEST_F(EnJoFrameDiff, SeedingAgreesWithItsInstructions) {
     KtDiffRoutine s = routine(0x0E8C, jo_seed_random);
     kt_image_put(s.image, 0x0E8C, seed);
     KtDiffResult r = kt_diff_case(cpu, s, at_home("the seeding", [](CpuState* c) {
-                                      c->ax = 0x1111;
-                                      c->bx = 0x2222;
-                                      c->cx = 0x3333;
-                                      c->dx = 0x4444;
-                                      c->si = 0x5555;
-                                      c->di = 0x6666;
-                                      c->bp = 0x7777;
+                                      mark_registers(c);
                                       c->es = 0x4321;
                                   }));
     EXPECT_EQ(r.difference, "");
     EXPECT_EQ(r.listing.end, "return");
     const KtRegs& t = r.translation.regs;
-    const uint16_t kept[] = {0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
+    const uint16_t* kept = marked_registers;
     for (int i = 0; i < 7; i++) EXPECT_EQ(t.w[i], kept[i]) << i;
     EXPECT_EQ(cpu->es, 0x4321);
     EXPECT_EQ(cpu->ds, data_seg());
@@ -314,20 +315,14 @@ TEST_F(EnJoFrameDiff, DriverWrappersAgreeWithTheirInstructions) {
         kt_image_put(s.image, w.at, bytes);
         s.callees = {};
         KtDiffResult r = kt_diff_case(cpu, s, at_home("the wrapper", [](CpuState* c) {
-                                          c->ax = 0x1111;
-                                          c->bx = 0x2222;
-                                          c->cx = 0x3333;
-                                          c->dx = 0x4444;
-                                          c->si = 0x5555;
-                                          c->di = 0x6666;
-                                          c->bp = 0x7777;
+                                          mark_registers(c);
                                           c->ds = 0x4321;
                                           c->es = 0x8765;
                                       }));
         EXPECT_EQ(r.difference, "");
         EXPECT_EQ(r.listing.end, "return");
         const KtRegs& t = r.translation.regs;
-        const uint16_t kept[] = {0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
+        const uint16_t* kept = marked_registers;
         for (int k = 0; k < 7; k++) EXPECT_EQ(t.w[k], kept[k]) << k;
         EXPECT_EQ(t.w[9], 0x4321);
         EXPECT_EQ(t.w[10], 0x8765);
