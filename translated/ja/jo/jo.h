@@ -104,6 +104,7 @@ enum : uint16_t {
     JO_LOAD_DISK = 0x0F67,
     JO_VSYNC_COUNTER = 0x166D,
     JO_OLD_VSYNC_VECTOR = 0x1673,
+    JO_VSYNC_UNUSED_BYTE = 0x1677,  // cleared by the installation, read by nothing
     JO_MAG_PALETTE_SCRATCH = 0x1B24,
     JO_SPECIAL_TABLE = 0x2BDC,
     JO_DIRECTION_TABLE = 0x35A5,

@@ -183,12 +183,14 @@ void jo_5150(CpuState* cpu) {
 // jo_5154: two random numbers, DH the first and DL the second: below DH
 // when DL is nonzero, up to DH when it is 0 (DH = FFh then gives two 0s, its
 // range of 256 having wrapped to 0). AX = the range and the first number.
+// The described instructions leave one byte before the call that returns
+// at 5171h and two before the one that returns at 5161h: they run as NOPs.
 void jo_5154(CpuState* cpu) {
     // TEST DL,DL; JZ
     cpu->cycles += 2;
     if (!jo_logic8(cpu, jo_dl(cpu))) {
-        // MOV AL,0; MOV DL,DH; INC DH; MOV AH,DH; CALL jo_random
-        cpu->cycles += 5;
+        // MOV AL,0; MOV DL,DH; INC DH; MOV AH,DH; NOP; CALL jo_random
+        cpu->cycles += 6;
         jo_set_al(cpu, 0);
         jo_set_dl(cpu, jo_dh(cpu));
         jo_set_dh(cpu, jo_inc8(cpu, jo_dh(cpu)));
@@ -213,8 +215,8 @@ void jo_5154(CpuState* cpu) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_random, 0x515B);
     }
-    // PUSH DX; CALL jo_random
-    cpu->cycles += 2;
+    // PUSH DX; NOP; NOP; CALL jo_random
+    cpu->cycles += 4;
     jo_push16(cpu, cpu->dx);
     RT_NEAR_CALL(cpu, jo_random, 0x5161);
     // POP AX; MOV DH,AL; RET

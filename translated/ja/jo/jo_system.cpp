@@ -79,14 +79,14 @@ void jo_0e5b(CpuState* cpu) {
 }
 
 // jo_seed_random: S[0..7] and S[8..15] = year (word), day, month, minutes,
-// hours, hundredths, seconds; all registers kept.
+// hours, hundredths, seconds; all registers, DS and ES kept.
 void jo_0e8c(CpuState* cpu) {
-    // PUSH AX; PUSH CX; PUSH DX; MOV AH,2Ch; INT 21h; MOV CS:[0F19h],DX;
+    // PUSHA; PUSH DS; PUSH ES; MOV AH,2Ch; INT 21h; MOV CS:[0F19h],DX;
     // MOV CS:[0F11h],DX; MOV CS:[0F17h],CX; MOV CS:[0F0Fh],CX
     cpu->cycles += 9;
-    jo_push16(cpu, cpu->ax);
-    jo_push16(cpu, cpu->cx);
-    jo_push16(cpu, cpu->dx);
+    rt_pusha(cpu);
+    jo_push16(cpu, cpu->ds);
+    jo_push16(cpu, cpu->es);
     jo_set_ah(cpu, 0x2C);
     dos_int(cpu, 0x21);
     jo_cs_put16(cpu, JO_RANDOM_STATE + 14, cpu->dx);
@@ -94,7 +94,7 @@ void jo_0e8c(CpuState* cpu) {
     jo_cs_put16(cpu, JO_RANDOM_STATE + 12, cpu->cx);
     jo_cs_put16(cpu, JO_RANDOM_STATE + 4, cpu->cx);
     // MOV AH,2Ah; INT 21h; MOV CS:[0F15h],DX; MOV CS:[0F0Dh],DX;
-    // MOV CS:[0F13h],CX; MOV CS:[0F0Bh],CX; POP DX; POP CX; POP AX; RET
+    // MOV CS:[0F13h],CX; MOV CS:[0F0Bh],CX; POP ES; POP DS; POPA; RET
     cpu->cycles += 10;
     jo_set_ah(cpu, 0x2A);
     dos_int(cpu, 0x21);
@@ -102,9 +102,7 @@ void jo_0e8c(CpuState* cpu) {
     jo_cs_put16(cpu, JO_RANDOM_STATE + 2, cpu->dx);
     jo_cs_put16(cpu, JO_RANDOM_STATE + 8, cpu->cx);
     jo_cs_put16(cpu, JO_RANDOM_STATE + 0, cpu->cx);
-    cpu->dx = jo_pop16(cpu);
-    cpu->cx = jo_pop16(cpu);
-    cpu->ax = jo_pop16(cpu);
+    jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }
 

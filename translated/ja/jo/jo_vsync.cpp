@@ -11,9 +11,9 @@ void jo_15a0(CpuState* cpu) {
     jo_push16(cpu, cpu->ax);
     cpu->ax = jo_cs16(cpu, JO_VSYNC_COUNTER);
     do {
-        // CMP AX,CS:[166Dh]; JZ 15A5h
+        // CMP CS:[166Dh],AX; JZ 15A5h
         cpu->cycles += 2;
-        rt_flags_cmp16(cpu, cpu->ax, jo_cs16(cpu, JO_VSYNC_COUNTER));
+        rt_flags_cmp16(cpu, jo_cs16(cpu, JO_VSYNC_COUNTER), cpu->ax);
         jo_poll(cpu, 0x15AA);
     } while (rt_je(cpu));
     // POP AX; RET
@@ -55,19 +55,24 @@ void jo_15bb(CpuState* cpu) {
     jo_cs_put16(cpu, JO_OLD_VSYNC_VECTOR, cpu->bx);
     jo_cs_put16(cpu, JO_OLD_VSYNC_VECTOR + 2, cpu->es);
     jo_push16(cpu, cpu->ds);
-    cpu->ds = cpu->cs;
+    jo_push16(cpu, cpu->cs);
+    cpu->ds = jo_pop16(cpu);
     cpu->dx = 0x164F;
     cpu->ax = 0x250A;
     dos_int(cpu, 0x21);
     cpu->ds = jo_pop16(cpu);
-    // MOV byte [2A92h],0; XOR AX,AX; MOV ES,AX; MOV AX,ES:[0182h];
-    // CMP AX,ES:[018Eh]; JZ (the mask)
-    cpu->cycles += 6;
+    // MOV byte CS:[1677h],0; MOV byte [2A92h],0; XOR AX,AX; MOV ES,AX;
+    // MOV AX,ES:[0182h]; MOV BX,ES:[018Eh]; CMP AX,BX; JZ (the mask).
+    // The music driver's and the PCM driver's vectors in one segment: no
+    // drivers (unhooked vectors all lie in the BIOS stub).
+    cpu->cycles += 8;
+    jo_cs_put8(cpu, JO_VSYNC_UNUSED_BYTE, 0);
     jo_put8(cpu, JO_SOUND_FLAG, 0);
     cpu->ax = rt_flags_szp16(cpu, 0);
     cpu->es = 0;
     cpu->ax = jo_read16(cpu, 0, 0x0182);
-    rt_flags_cmp16(cpu, cpu->ax, jo_read16(cpu, 0, 0x018E));
+    cpu->bx = jo_read16(cpu, 0, 0x018E);
+    rt_flags_cmp16(cpu, cpu->ax, cpu->bx);
     if (!rt_je(cpu)) {
         // MOV AH,09h; INT 60h; TEST AL,80h; JNZ (the mask)
         cpu->cycles += 4;
@@ -98,15 +103,17 @@ void jo_15bb(CpuState* cpu) {
 // saved vector is 0:0; all registers, DS and ES kept. The saved words stay,
 // so a second call restores the vector again.
 void jo_1629(CpuState* cpu) {
-    // PUSHA; PUSH DS; PUSH ES; MOV DX,CS:[1673h]; MOV AX,CS:[1675h];
-    // MOV DS,AX; OR AX,DX; JZ (the end)
-    cpu->cycles += 8;
+    // PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV DS,AX; MOV DX,[1673h];
+    // MOV DS,[1675h]; MOV AX,DS; OR AX,DX; JZ (the end)
+    cpu->cycles += 10;
     rt_pusha(cpu);
     jo_push16(cpu, cpu->ds);
     jo_push16(cpu, cpu->es);
-    cpu->dx = jo_cs16(cpu, JO_OLD_VSYNC_VECTOR);
-    cpu->ax = jo_cs16(cpu, JO_OLD_VSYNC_VECTOR + 2);
+    cpu->ax = cpu->cs;
     cpu->ds = cpu->ax;
+    cpu->dx = jo_cs16(cpu, JO_OLD_VSYNC_VECTOR);
+    cpu->ds = jo_cs16(cpu, JO_OLD_VSYNC_VECTOR + 2);
+    cpu->ax = cpu->ds;
     cpu->ax = rt_flags_szp16(cpu, (uint16_t)(cpu->ax | cpu->dx));
     if (!rt_je(cpu)) {
         // CLI; IN AL,02h; OR AL,04h; OUT 02h,AL; MOV AX,250Ah; INT 21h; STI

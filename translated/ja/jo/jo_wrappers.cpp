@@ -11,7 +11,7 @@
 // MOV AX,n; CALL jo_grp_call; POP ES; POP DS; POPA; RET. With `palette` the
 // driver gets DS:SI = the stage palette, else the overlay's registers.
 static void grp_wrapper(CpuState* cpu, uint16_t service, int palette, uint16_t return_ip) {
-    cpu->cycles += palette ? 7 : 4;
+    cpu->cycles += palette ? 8 : 5;
     jo_save_all(cpu);
     if (palette) {
         cpu->ax = jo_data_seg(cpu);

@@ -11,6 +11,7 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_polls.h"
 #include "tests/translated/en/jo/en_jo_main_listing.h"
+#include "tests/translated/en/jo/en_jo_system_listing.h"
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
@@ -198,6 +199,147 @@ TEST_F(EnJoFrameDiff, SetUpAgreesWithItsInstructions) {
     want.insert(want.end(), one.begin(), one.end());
     EXPECT_EQ(got, want);
     call(jo_install_vsync);
+}
+
+// AX, BX, CX, DX, SI, DI and BP of a routine that keeps them.
+const uint16_t marked_registers[7] = {0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
+void mark_registers(CpuState* c) {
+    uint16_t* r[7] = {&c->ax, &c->bx, &c->cx, &c->dx, &c->si, &c->di, &c->bp};
+    for (int i = 0; i < 7; i++) *r[i] = marked_registers[i];
+}
+
+TEST_F(EnJoFrameDiff, GateAgreesWithItsInstructions) {
+    KtBytes gate;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(en_jo_gate_listing((uint16_t)(L + JO_SEG_DRIVER_AREA)), &gate, &error)) << error;
+    // What service n finds: BP, DS, SI, AX and its far return offset; it
+    // answers with AX, BP and CX of its own.
+    struct Seen {
+        uint16_t bp, ds, si, ax, ret;
+    };
+    static std::vector<Seen> seen;
+    for (int n : {0, 12, 32}) {
+        SCOPED_TRACE(n);
+        seen.clear();
+        kt_jo_answer(kt_jo_grp(0, n), [](CpuState* c) {
+            seen.push_back(Seen{c->bp, c->ds, c->si, c->ax, rt_read16(c, c->ss, c->sp)});
+            c->ax = 0xA5A5;
+            c->bp = 0x5A5A;
+            c->cx = 0x0C0C;
+            rt_retf(c, 0);
+        });
+        KtDiffRoutine s = routine(0x0E6C, jo_grp_call);
+        kt_image_put(s.image, 0x0E6C, gate);
+        KtDiffResult r = kt_diff_case(cpu, s, at_home("the gate", [n](CpuState* c) {
+                                          c->ax = (uint16_t)n;
+                                          c->bp = 0x7777;
+                                          c->ds = 0x4321;
+                                          c->si = 0x1357;
+                                      }));
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.listing.end, "return");
+        ASSERT_EQ(seen.size(), 2u);  // once in each run
+        for (const Seen& v : seen) {
+            EXPECT_EQ(v.bp, 2 * n);
+            EXPECT_EQ(v.ds, 0x4321);  // the caller's
+            EXPECT_EQ(v.si, 0x1357);
+            EXPECT_EQ(v.ax, kt_jo_grp(0, n));  // its own offset
+            EXPECT_EQ(v.ret, 0x0E8A);
+        }
+        const KtRegs& t = r.translation.regs;
+        EXPECT_EQ(t.w[6], 0x7777);  // BP the caller's again
+        EXPECT_EQ(t.w[0], 0xA5A5);  // AX and CX as the service left them
+        EXPECT_EQ(t.w[2], 0x0C0C);
+        EXPECT_EQ(cs16(JO_FAR_TARGET), kt_jo_grp(0, n));
+        EXPECT_EQ(cs16(JO_FAR_TARGET + 2), (uint16_t)(L + JO_SEG_DRIVER_AREA));
+    }
+}
+
+TEST_F(EnJoFrameDiff, SeedingAgreesWithItsInstructions) {
+    KtBytes seed;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(en_jo_seed_random_listing(), &seed, &error)) << error;
+    kt_int_hook(cpu, 0x21, fixed_clock);
+    KtDiffRoutine s = routine(0x0E8C, jo_seed_random);
+    kt_image_put(s.image, 0x0E8C, seed);
+    KtDiffResult r = kt_diff_case(cpu, s, at_home("the seeding", [](CpuState* c) {
+                                      mark_registers(c);
+                                      c->es = 0x4321;
+                                  }));
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.listing.end, "return");
+    const KtRegs& t = r.translation.regs;
+    const uint16_t* kept = marked_registers;
+    for (int i = 0; i < 7; i++) EXPECT_EQ(t.w[i], kept[i]) << i;
+    EXPECT_EQ(cpu->es, 0x4321);
+    EXPECT_EQ(cpu->ds, data_seg());
+    // Each half: year 1994, day 10h, month 0Ch, minute 1Eh, hour 0Ah,
+    // hundredths 00h, second 2Dh.
+    const uint8_t half[8] = {0xCA, 0x07, 0x10, 0x0C, 0x1E, 0x0A, 0x00, 0x2D};
+    for (int i = 0; i < 16; i++) EXPECT_EQ(kt_peek8(*cpu, kt_lin(L, (uint16_t)(JO_RANDOM_STATE + i))), half[i % 8]) << i;
+}
+
+TEST_F(EnJoFrameDiff, DriverWrappersAgreeWithTheirInstructions) {
+    KtBytes gate;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(en_jo_gate_listing((uint16_t)(L + JO_SEG_DRIVER_AREA)), &gate, &error)) << error;
+    const TranslatedFn fns[] = {jo_6a5e, jo_6a73, jo_6a88, jo_6a9d, jo_6b0b, jo_6af1,
+                                jo_6afe, jo_6b20, jo_6b81, jo_6d00, jo_6d0d, jo_6b8e};
+    // What the service finds: its registers and the wrapper's return offset
+    // further up the stack; it answers with every
+    // register changed.
+    struct Seen {
+        uint16_t ax, bx, cx, dx, si, di, bp, ds, es, ret;
+    };
+    static std::vector<Seen> seen;
+    for (size_t i = 0; i < sizeof fns / sizeof fns[0]; i++) {
+        const EnJoWrapper& w = en_jo_wrappers[i];
+        SCOPED_TRACE(w.at);
+        KtBytes bytes;
+        ASSERT_TRUE(kt_nasm(en_jo_wrapper_listing(w, data_seg()), &bytes, &error)) << error;
+        seen.clear();
+        kt_jo_answer(kt_jo_grp(0, w.service), [](CpuState* c) {
+            // The first word on the stack inside the wrappers.
+            uint16_t ret = 0;
+            for (uint16_t k = 0; k < 24 && !ret; k += 2) {
+                uint16_t v = rt_read16(c, c->ss, (uint16_t)(c->sp + k));
+                if (v >= 0x6A5E && v < 0x6D1A) ret = v;
+            }
+            seen.push_back(Seen{c->ax, c->bx, c->cx, c->dx, c->si, c->di, c->bp, c->ds, c->es, ret});
+            c->ax = c->bx = c->cx = c->dx = c->si = c->di = c->bp = 0xDEAD;
+            c->ds = c->es = 0xBEEF;
+            rt_retf(c, 0);
+        });
+        KtDiffRoutine s = routine(w.at, fns[i]);
+        kt_image_put(s.image, 0x0E6C, gate);
+        kt_image_put(s.image, w.at, bytes);
+        s.callees = {};
+        KtDiffResult r = kt_diff_case(cpu, s, at_home("the wrapper", [](CpuState* c) {
+                                          mark_registers(c);
+                                          c->ds = 0x4321;
+                                          c->es = 0x8765;
+                                      }));
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.listing.end, "return");
+        const KtRegs& t = r.translation.regs;
+        const uint16_t* kept = marked_registers;
+        for (int k = 0; k < 7; k++) EXPECT_EQ(t.w[k], kept[k]) << k;
+        EXPECT_EQ(t.w[9], 0x4321);
+        EXPECT_EQ(t.w[10], 0x8765);
+        ASSERT_EQ(seen.size(), 2u);
+        for (const Seen& v : seen) {
+            EXPECT_EQ(v.ax, kt_jo_grp(0, w.service));
+            EXPECT_EQ(v.bp, 2 * w.service);
+            EXPECT_EQ(v.bx, 0x2222);
+            EXPECT_EQ(v.cx, 0x3333);
+            EXPECT_EQ(v.dx, 0x4444);
+            EXPECT_EQ(v.es, 0x8765);
+            EXPECT_EQ(v.ds, w.loads ? data_seg() : 0x4321);
+            EXPECT_EQ(v.si, w.loads == 1 ? 0x858F : w.loads == 2 ? 0x2AF1 : 0x5555);
+            EXPECT_EQ(v.di, w.loads == 2 ? 0x2A99 : 0x6666);
+            EXPECT_EQ(v.ret, w.ret);
+        }
+    }
 }
 
 }  // namespace

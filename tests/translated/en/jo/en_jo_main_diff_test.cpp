@@ -11,6 +11,7 @@
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/translated/en/jo/en_jo_main_listing.h"
+#include "tests/translated/en/jo/en_jo_system_listing.h"
 #include "translated/en/jo/en_jo.h"
 
 namespace {
@@ -25,7 +26,8 @@ struct EnJoMainDiff : KtJoTest {
             uint16_t at;
         } pieces[] = {{en_jo_frame_wait_listing(), 0x018D},
                       {en_jo_read_decimal_listing(), 0x08FE},
-                      {en_jo_setup_listing(), 0x0E10}};
+                      {en_jo_setup_listing(), 0x0E10},
+                      {en_jo_random_services_listing(), 0x5150}};
         for (const auto& piece : pieces) {
             KtBytes bytes;
             std::string error;
@@ -168,6 +170,57 @@ TEST_F(EnJoMainDiff, RandomNumberAgreesWithItsInstructions) {
             EXPECT_EQ(t.w[3] & 0xFF, 0);
             EXPECT_EQ(kt_peek8(*cpu, kt_lin(L, JO_RANDOM_STATE)), c.top);  // untouched
             EXPECT_EQ(t.w[12], r.listing.regs.w[12]);
+        }
+    }
+}
+
+TEST_F(EnJoMainDiff, RandomServicesAgreeWithTheirInstructions) {
+    struct Case {
+        const char* name;
+        uint16_t entry;
+        TranslatedFn fn;
+        uint8_t dh, dl;
+        uint8_t range;  // AH after the pair service (both numbers below it); 0: DH = DL = 0
+        int returns;    // visits of 5173h
+    } cases[] = {
+        {"one number below 7", 0x5150, jo_5150, 7, 0x99, 7, 0},
+        {"mode 0, n = FFh: the range wraps, both 0", 0x5154, jo_5154, 0xFF, 0, 0, 1},
+        {"mode 0, n = 3: both up to 3", 0x5154, jo_5154, 3, 0, 4, 1},
+        {"mode 1, n = 3: both below 3", 0x5154, jo_5154, 3, 1, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtBytes state = kt_pattern(16, 77);
+        KtDiffResult r = kt_diff_case(cpu, routine(c.entry, c.fn), {c.name, regs([&](CpuState* cp) {
+                                          for (int i = 0; i < 16; i++)
+                                              rt_write8(cp, L, (uint16_t)(JO_RANDOM_STATE + i), state[i]);
+                                          cp->dx = (uint16_t)(c.dh << 8 | c.dl);
+                                          cp->ax = 0x1111;
+                                          cp->cx = 0x3333;
+                                          cp->si = 0x5555;
+                                      })});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.listing.end, "return");
+        const KtRegs& t = r.translation.regs;
+        EXPECT_EQ(t.w[2], 0x3333);
+        EXPECT_EQ(t.w[4], 0x5555);
+        int visits = 0;
+        for (const KtPoll& p : r.translation.polls) visits += (uint16_t)p.key == 0x5173;
+        EXPECT_EQ(visits, c.returns);
+        if (c.entry == 0x5150) {
+            EXPECT_LT(t.w[3] & 0xFF, c.range);
+            EXPECT_EQ(t.w[3] >> 8, c.dh);
+            EXPECT_EQ(t.w[0], 0x1111);
+            continue;
+        }
+        const uint8_t first = (uint8_t)(t.w[3] >> 8), second = (uint8_t)t.w[3];
+        EXPECT_EQ(t.w[0], (uint16_t)(c.range << 8 | first));
+        if (c.range) {
+            EXPECT_LT(first, c.range);
+            EXPECT_LT(second, c.range);
+        } else {
+            EXPECT_EQ(t.w[3], 0);
+            EXPECT_EQ(t.w[0], 0);
         }
     }
 }

@@ -276,6 +276,14 @@ const StatedKeys stated_keys[] = {
     {0x1422, {0x14DF}},                  // jo_load_extended: the next piece
     {0x150B, {}},                        // jo_set_descriptor_base
     {0x1511, {}},                        // jo_fetch_extended
+    {0x15A0, {0x15AA}},                  // jo_wait_vsync: the next sync
+    {0x15AE, {}},                        // jo_get_vsync_counter
+    {0x15B3, {}},                        // jo_reset_vsync_counter
+    {0x15BB, {}},                        // jo_install_vsync
+    {0x1629, {}},                        // jo_remove_vsync
+    {0x164F, {}},                        // jo_vsync_handler
+    {0x5150, {}},                        // the random service
+    {0x5154, {0x5173}},                  // the pair service: a second range of 0
     {0x1680, {0x1753}},  // jo_load_slots: the sentinel check's failure jump
     {0x175A, {}},        // jo_load_map
     {0x17E4, {}},        // jo_load_driver
@@ -294,6 +302,9 @@ const StatedKeys stated_keys[] = {
     {0x6853, {}},
     {0x685D, {}},
     {0x6867, {}},
+    // The driver-service wrappers.
+    {0x6A5E, {}}, {0x6A73, {}}, {0x6A88, {}}, {0x6A9D, {}}, {0x6AF1, {}}, {0x6AFE, {}},
+    {0x6B0B, {}}, {0x6B20, {}}, {0x6B81, {}}, {0x6B8E, {}}, {0x6D00, {}}, {0x6D0D, {}},
 };
 
 // The routine whose range holds an offset: the last entry at or below it.

@@ -1,0 +1,150 @@
+// The exit, the graphics-driver gate and the seeding of the random state
+// rebuilt from their description at their offsets (0E5Bh-0EC3h), every
+// stated return offset pinned by offset_is. DATA is the data segment's
+// paragraph, DRIVER the driver area's.
+#pragma once
+#include <string>
+
+#include "tests/translated/en/jo/en_jo_listing.h"
+
+// jo_quit at 0E5Bh: the byte after its INT 21h (0E6Bh) is never reached and
+// not described.
+static inline std::string en_jo_quit_listing(uint16_t data_seg) {
+    return en_jo_listing_head(0x0E5B, {{"DATA", data_seg}}) + R"(
+    offset_is 0x0E5B
+quit:
+    mov ax, DATA
+    mov ds, ax
+    call 0x696D
+    offset_is 0x0E63
+    call 0x1629
+    offset_is 0x0E66
+    mov ax, 0x4C00
+    int 0x21
+    offset_is 0x0E6B
+    gap_to 0x0E6C
+)";
+}
+
+// The gate at 0E6Ch: service AX of the driver's table, BP = 2n.
+static inline std::string en_jo_gate_listing(uint16_t driver_seg) {
+    return en_jo_listing_head(0x0E6C, {{"DRIVER", driver_seg}}) + R"(
+    offset_is 0x0E6C
+gate:
+    push bp
+    push ds
+    mov bp, DRIVER
+    mov [cs:0x08F4], bp
+    mov ds, bp
+    shl ax, 1
+    mov bp, ax
+    mov ax, [ds:bp]
+    pop ds
+    mov [cs:0x08F2], ax
+    call far [cs:0x08F2]
+    offset_is 0x0E8A
+    pop bp
+    ret
+    offset_is 0x0E8C
+)";
+}
+
+// The seeding at 0E8Ch: the time, then the date, each into both halves.
+static inline std::string en_jo_seed_random_listing() {
+    return en_jo_listing_head(0x0E8C, {}) + R"(
+    offset_is 0x0E8C
+seed_random:
+    pusha
+    push ds
+    push es
+    mov ah, 0x2C
+    int 0x21
+    mov [cs:0x0F19], dx
+    mov [cs:0x0F11], dx
+    mov [cs:0x0F17], cx
+    mov [cs:0x0F0F], cx
+    mov ah, 0x2A
+    int 0x21
+    mov [cs:0x0F15], dx
+    mov [cs:0x0F0D], dx
+    mov [cs:0x0F13], cx
+    mov [cs:0x0F0B], cx
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x0EC3
+)";
+}
+
+// The random services at 5150h and 5154h. The pair's described
+// instructions fill two bytes less than 515Bh-5161h and one less than
+// 5165h-5171h: by the rule for stretches, NOPs before those calls.
+static inline std::string en_jo_random_services_listing() {
+    return en_jo_listing_head(0x5150, {}) + R"(
+    offset_is 0x5150
+random_service:
+    call 0x0EC3
+    offset_is 0x5153
+    ret
+    offset_is 0x5154
+random_pair:
+    test dl, dl
+    jz .zero
+    call 0x0EC3
+    offset_is 0x515B
+.second:
+    push dx
+    nop
+    nop
+    call 0x0EC3
+    offset_is 0x5161
+    pop ax
+    mov dh, al
+    ret
+.zero:
+    mov al, 0
+    mov dl, dh
+    inc dh
+    mov ah, dh
+    nop
+    call 0x0EC3
+    offset_is 0x5171
+    cmp ah, dl
+    offset_is 0x5173
+    jne .second
+    mov ah, dl
+    mov dh, al
+    call 0x0EC3
+    offset_is 0x517C
+    mov dh, ah
+    ret
+    offset_is 0x517F
+)";
+}
+
+// A driver-service wrapper at `at`: every register saved, AX = service n
+// (`palette`: DS:SI = the stage palette first; `slots`: DS:SI and DI = the
+// slot tables), the gate called, returning at `ret`.
+struct EnJoWrapper {
+    uint16_t at, service;
+    int loads;  // 0 the overlay's registers, 1 the stage palette, 2 the slot tables
+    uint16_t ret;
+};
+static const EnJoWrapper en_jo_wrappers[] = {
+    {0x6A5E, 13, 1, 0x6A6F}, {0x6A73, 14, 1, 0x6A84}, {0x6A88, 20, 1, 0x6A99}, {0x6A9D, 21, 1, 0x6AAE},
+    {0x6B0B, 10, 1, 0x6B1C}, {0x6AF1, 11, 0, 0x6AFA}, {0x6AFE, 10, 0, 0x6B07}, {0x6B20, 17, 0, 0x6B29},
+    {0x6B81, 19, 0, 0x6B8A}, {0x6D00, 30, 0, 0x6D09}, {0x6D0D, 24, 0, 0x6D16}, {0x6B8E, 5, 2, 0x6BA2},
+};
+
+static inline std::string en_jo_wrapper_listing(const EnJoWrapper& w, uint16_t data_seg) {
+    char head[160];
+    snprintf(head, sizeof head, "    offset_is 0x%04X\n    pusha\n    push ds\n    push es\n", w.at);
+    std::string s = en_jo_listing_head(w.at, {{"DATA", data_seg}}) + head;
+    if (w.loads) s += "    mov ax, DATA\n    mov ds, ax\n";
+    if (w.loads == 1) s += "    mov si, 0x858F\n";
+    if (w.loads == 2) s += "    mov si, 0x2AF1\n    mov di, 0x2A99\n";
+    char tail[160];
+    snprintf(tail, sizeof tail, "    mov ax, %u\n    call 0x0E6C\n    offset_is 0x%04X\n", w.service, w.ret);
+    return s + tail + EN_JO_RESTORE;
+}
