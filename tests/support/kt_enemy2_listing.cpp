@@ -1,12 +1,20 @@
 // The second stage overlay's own routines (3813h on): nasm source placed
 // after the enemy library's listing at ENEMY2's values, so that its calls
-// name the library's labels. Routines not held yet are `gap_to`s.
+// name the library's labels. The stretches between routines (the overlay's
+// data) are `gap_to`s.
 //
 // A mode change loads its two mode bytes with MOV AH,n; MOV AL,n before the
 // call of set_mode (the room between the routines' stated offsets holds the
 // two instructions); a test of the frame counter against a word that is not
 // a byte, or of its low bits, loads it into AX and uses the accumulator form
 // with a word immediate (AND AX,1 is 25 01 00, CMP AX,200 is 3D C8 00).
+// The two ends that change mode after their drop (386Bh, 39DFh) load AL
+// first: their hashes hold MOV AL,n. The type and flags of a spawn load as
+// two byte moves too, MOV AH,FFh; MOV AL,type (the hashes of 39F0h and
+// 3C49h hold those bytes), and so do a direction and carried kind given
+// together, MOV BH,d; MOV BL,FFh: with them the burst's loop jump lands at
+// 3A2Bh and its RET at 3A74h, the closing routine's RETF at 3C68h and the
+// band spawner's jump at 3C05h.
 #include <string.h>
 
 #include "tests/support/kt_enemy.h"
@@ -73,6 +81,20 @@ idle_3868:
     offset_is 3868h
     jmp near behave_none
 
+; The end that stops: the drop, mode 2/2, the stop.
+die_stop:
+    offset_is 386Bh
+    call save_host_regs
+    call drop_carried
+    offset_is 3871h
+    mov al,2
+    mov ah,2
+    call set_mode
+    offset_is 3878h
+    call stop_object
+    offset_is 387Bh
+    retf
+
 ; The wave flier: a 32-frame phase in the counter; the vertical speed +21
 ; grows to 6 in phases 0-7 and 24-31 and shrinks to -6 in 8-23 (bounds by
 ; equality); the displacement +36 is set from it; it steps sideways.
@@ -101,6 +123,39 @@ wave_flier:
     call step_x
     offset_is 38F0h
     jmp near behave_none
+
+; The burst ends that change the type: the drop, the burst, the new type,
+; effect 1Bh.
+die_burst_type18_20:
+    offset_is 38F3h
+    call save_host_regs
+    call drop_carried
+    offset_is 38F9h
+    call burst_spawner
+    offset_is 38FCh
+    call become_type18_20
+    offset_is 38FFh
+    effect 1Bh
+    offset_is 390Ch
+    pop dx
+    pop bx
+    offset_is 390Eh
+    retf
+die_burst_type21:
+    offset_is 390Fh
+    call save_host_regs
+    call drop_carried
+    offset_is 3915h
+    call burst_spawner
+    offset_is 3918h
+    call become_type21
+    offset_is 391Bh
+    effect 1Bh
+    offset_is 3928h
+    pop dx
+    pop bx
+    offset_is 392Ah
+    retf
 
 ; At frame 10 exactly: mode 2/2, strength 5.
     gap_to 392Bh
@@ -198,9 +253,105 @@ lunge:
     offset_is 39DCh
     jmp near behave_none
 
+; The burst end that keeps the type: the drop, mode 1/1, the burst.
+die_burst:
+    offset_is 39DFh
+    call save_host_regs
+    call drop_carried
+    offset_is 39E5h
+    mov al,1
+    mov ah,1
+    call set_mode
+    offset_is 39ECh
+    call burst_spawner
+    offset_is 39EFh
+    retf
+
+; The burst (near): nine type-67 pieces from the object's place, four with
+; drawn directions within 32 of 0 and drawn rises, five fixed; then the
+; object stopped and effect 17h. The type and flags load as two byte moves.
+burst_spawner:
+    offset_is 39F0h
+    push bp
+    mov ah,0FFh
+    mov al,43h
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov bp,4
+.pass:
+    push bp
+    push dx
+    push ax
+    mov dh,64
+    mov ax,23
+    call call_host
+    offset_is 3A09h
+    sub dl,32
+    rr MOV8, rBH, rDL
+    pop ax
+    pop dx
+    mov bl,0FFh
+    call spawn_object_reserve
+    offset_is 3A15h
+    push dx
+    push ax
+    mov dh,8
+    mov ax,23
+    call call_host
+    offset_is 3A1Fh
+    sub dl,12
+    rr MOV8, rBH, rDL
+    pop ax
+    pop dx
+    call child_set_vspeed
+    offset_is 3A29h
+    pop bp
+    dec bp
+    offset_is 3A2Bh
+    jnz .pass
+    mov bh,40h
+    mov bl,0FFh
+    call spawn_object_reserve
+    offset_is 3A34h
+    mov bh,0F9h
+    call child_set_vspeed
+    offset_is 3A39h
+    mov bh,0C0h
+    call spawn_object_reserve
+    offset_is 3A3Eh
+    mov bh,0F9h
+    call child_set_vspeed
+    offset_is 3A43h
+    mov bh,20h
+    call spawn_object_reserve
+    offset_is 3A48h
+    mov bh,0F8h
+    call child_set_vspeed
+    offset_is 3A4Dh
+    mov bh,0E0h
+    call spawn_object_reserve
+    offset_is 3A52h
+    mov bh,0F8h
+    call child_set_vspeed
+    offset_is 3A57h
+    mov bh,0
+    call spawn_object_reserve
+    offset_is 3A5Ch
+    mov bh,0F7h
+    call child_set_vspeed
+    offset_is 3A61h
+    call stop_object
+    offset_is 3A64h
+    pop bp
+    effect 17h
+    offset_is 3A72h
+    pop dx
+    pop bx
+    offset_is 3A74h
+    ret
+
 ; The faller: on its first frame a pattern drawn below 4; it moves along
 ; its direction.
-    gap_to 3A75h
 random_pattern_faller:
     offset_is 3A75h
     call save_host_regs
@@ -361,10 +512,46 @@ drop_and_land:
     offset_is 3BC1h
     jmp near behave_none
 
+; The band spawner: blinks; on the odd frames 15-23 a type-64 object at
+; (384 + a draw below 90, 159) in its own direction; at 24 mode 2/2.
+band_spawner:
+    offset_is 3BC4h
+    call save_host_regs
+    call blink_by_strength
+    offset_is 3BCAh
+    cmp word [si+32],15
+    jb .end
+    cmp word [si+32],24
+    jnz .odd
+    mov ah,2
+    mov al,2
+    call set_mode
+    offset_is 3BDDh
+    jmp short .end
+.odd:
+    mov ax,[si+32]
+    and ax,strict word 1
+    jz .end
+    mov dh,90
+    mov ax,23
+    call call_host
+    offset_is 3BEFh
+    mov dh,0
+    mov cx,384
+    rr ADD16, rCX, rDX
+    mov dx,159
+    mov bl,0FFh
+    mov bh,[si+10]
+    mov ah,0FFh
+    mov al,40h
+    call spawn_object_reserve
+.end:
+    offset_is 3C05h
+    jmp near behave_none
+
 ; The band leaper: blinks; before frame 6 and before frame 30 it ends
 ; through the jump at 3BC1h; from frame 6 it falls; at frame 30 mode 0/0,
 ; fall speed -20 from (384 + a draw below 90, 248).
-    gap_to 3C08h
 band_leaper:
     offset_is 3C08h
     call save_host_regs
@@ -395,6 +582,27 @@ band_leaper:
     mov [si+42],cx
     offset_is 3C46h
     jmp near behave_none
+
+; The closing routine: the sweep, a type-23 object where it stands in
+; direction 0, service 9 with DL = 7 whether or not that object was made.
+closing_sweep:
+    offset_is 3C49h
+    call save_host_regs
+    call sweep_notify
+    offset_is 3C4Fh
+    mov ah,0FFh
+    mov al,17h
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov bh,0
+    mov bl,0FFh
+    call spawn_object
+    offset_is 3C60h
+    mov dl,7
+    mov ax,9
+    call call_host
+    offset_is 3C68h
+    retf
 )";
 
 const KtEnemyLibrary& kt_enemy2_stage() {

@@ -30,6 +30,51 @@ void enemy2_3b9e(CpuState* cpu) {
     enemy2_far_return_jump(cpu, 0x3BC1);
 }
 
+// enemy2_3bc4: blinks; from frame 15 on the odd frames a type-64 object
+// (flags FFh, nothing carried, the spawner's own direction) at (384 + a draw
+// below 90, 159) in the eighth record not reserved; at frame 24 mode 2/2
+// instead. From frame 25 on it spawns again on the odd frames until its
+// mode's routine changes.
+void enemy2_3bc4(CpuState* cpu) {
+    // CALL 0032h; CALL 08A0h
+    if (enemy2_call(cpu, enemylib_save_host_regs, 0x3BC7)) return;
+    if (enemy2_call(cpu, enemylib_blink_by_strength, 0x3BCA)) return;
+    // CMP WORD [SI+32],15; JB 3C05h
+    cpu->cycles += 2;
+    enemy2_cmp_frame(cpu, 15);
+    if (rt_jb(cpu)) goto end;
+    // CMP WORD [SI+32],24; JNZ 3BDFh
+    cpu->cycles += 2;
+    enemy2_cmp_frame(cpu, 24);
+    if (rt_je(cpu)) {
+        // MOV AH,2; MOV AL,2; CALL 074Ah; JMP 3C05h
+        if (enemy2_set_mode(cpu, 0x0202, 0x3BDD)) return;
+        cpu->cycles += 1;
+        goto end;
+    }
+    // MOV AX,[SI+32]; AND AX,1; JZ 3C05h
+    cpu->cycles += 3;
+    cpu->ax = enemy2_logic16(cpu, (uint16_t)(enemy2_obj16(cpu, ENEMY_OBJ_FRAME) & 1));
+    if (rt_je(cpu)) goto end;
+    // MOV DH,90; MOV AX,23; CALL 0016h
+    cpu->cycles += 2;
+    rt_set_hi(&cpu->dx, 90);
+    cpu->ax = 23;
+    if (enemy2_call(cpu, enemylib_call_host, 0x3BEF)) return;
+    // MOV DH,0; MOV CX,384; ADD CX,DX; MOV DX,159; MOV BL,FFh;
+    // MOV BH,[SI+10]; MOV AH,FFh; MOV AL,40h; CALL 03D0h
+    cpu->cycles += 8;
+    rt_set_hi(&cpu->dx, 0);
+    cpu->cx = enemy2_add16(cpu, 384, cpu->dx);
+    cpu->dx = 159;
+    rt_set_lo(&cpu->bx, 0xFF);
+    rt_set_hi(&cpu->bx, enemy2_obj8(cpu, ENEMY_OBJ_DIRECTION));
+    cpu->ax = 0xFF40;
+    if (enemy2_call(cpu, enemylib_spawn_object_reserve, 0x3C05)) return;
+end:
+    enemy2_far_return_jump(cpu, 0x3C05);
+}
+
 // enemy2_3c08: falls and blinks; before frame 6 nothing more, from frame 6
 // the fall flag is set; at frame 30 mode 0/0 and the leap: fall speed -20
 // from y 248 at x 384 + a draw below 90. The early ends take the backward

@@ -3,8 +3,7 @@
 //
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY2_LIBRARY_ENTRIES expands to aliases enemy2_<offset> of
-// enemylib_<offset>. The stage's own routines follow in ENEMY2_STAGE_ENTRIES;
-// those not listed yet run in the interpreter.
+// enemylib_<offset>. The stage's own routines follow in ENEMY2_STAGE_ENTRIES.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -154,11 +153,16 @@
     X(p, 0, 0x3831, 3831, timed_walker, 0xb6db10309cff1c08ull, 8) /* walks; mode 3/3 from 200 */       \
     X(p, 0, 0x3859, 3859, late_become_type18_20, 0xe2dbd8a477e03a41ull, 8) /* type 18-20 from 10 */   \
     X(p, 0, 0x3868, 3868, _, 0x7f66151b9f027b51ull, 3) /* idle: the jump to 1090h */                  \
+    X(p, 0, 0x386B, 386b, die_stop, 0xa75d720a86b8c565ull, 8) /* drop, mode 2/2, stop; RETF */     \
     X(p, 0, 0x38BE, 38be, wave_flier, 0x436f4242876ac592ull, 8) /* a 32-frame wave, steps sideways */   \
+    X(p, 0, 0x38F3, 38f3, die_burst_type18_20, 0x6b5e173c17bfd850ull, 8) /* drop, burst, 18-20 */ \
+    X(p, 0, 0x390F, 390f, die_burst_type21, 0xd1023ef2a1e24274ull, 8) /* drop, burst, type 21 */     \
     X(p, 0, 0x392B, 392b, _, 0x5da7f395f9f7f41eull, 8) /* mode 2/2 at exactly 10 */                   \
     X(p, 0, 0x3942, 3942, _, 0x80dbde1ba040043eull, 3) /* idle: the jump to 1090h */                  \
     X(p, 0, 0x3945, 3945, ledge_walker, 0x09321ca6b7a14348ull, 8) /* turns at 64 and edges, lunges */  \
     X(p, 0, 0x399A, 399a, lunge, 0x8507741f8b498068ull, 8) /* the lunge box on frames 6-10 */          \
+    X(p, 0, 0x39DF, 39df, die_burst, 0xe931ce5106ae8803ull, 8) /* drop, mode 1/1, burst; RETF */   \
+    X(p, 0, 0x39F0, 39f0, burst_spawner, 0xbd26cf49a8a10cbfull, 8) /* near: nine type-67 pieces */ \
     X(p, 0, 0x3A75, 3a75, random_pattern_faller, 0x4160355f9f0fa209ull, 8) /* pattern drawn, moves */  \
     X(p, 0, 0x3ADC, 3adc, flinching_walker, 0x6da954e06e0eab8cull, 8) /* walks; a hit: mode 1/1 */   \
     X(p, 0, 0x3B02, 3b02, flinch, 0xcb956dd65f7a3b06ull, 8) /* mode 0/0 after 60 quiet frames */       \
@@ -167,6 +171,8 @@
     X(p, 0, 0x3B63, 3b63, hopper, 0xdd6f18ebf2f36e22ull, 8) /* -8 a frame while blocked; steps */     \
     X(p, 0, 0x3B80, 3b80, _, 0x2588e2acdbaefdb7ull, 8) /* class 4/5 by frame, +9 by pattern */ \
     X(p, 0, 0x3B9E, 3b9e, drop_and_land, 0x83b8513eed30d750ull, 8) /* falls, lands; mode 1/1 at 68 */ \
-    X(p, 0, 0x3C08, 3c08, band_leaper, 0xf169e11305607dc2ull, 8) /* leaps from the band at 30 */
+    X(p, 0, 0x3BC4, 3bc4, band_spawner, 0xe3a99808ac79a85dull, 8) /* type 64 on odd 15-23 */       \
+    X(p, 0, 0x3C08, 3c08, band_leaper, 0xf169e11305607dc2ull, 8) /* leaps from the band at 30 */ \
+    X(p, 0, 0x3C49, 3c49, closing_sweep, 0x069ad45fd98a62fcull, 8) /* sweep, type 23, service 9 */
 
 #define ENEMY2_ENTRIES(X, p) ENEMY2_LIBRARY_ENTRIES(X, p) ENEMY2_STAGE_ENTRIES(X, p)
