@@ -1,6 +1,7 @@
-// Drop and land and the band leaper against their descriptions on the fake
-// main program (record fields, services, the polling points passed), frame
-// by frame, and against their listing in the differential runner.
+// Drop and land, the band spawner and the band leaper against their
+// descriptions on the fake main program (record fields, services, the
+// polling points passed), frame by frame, and against their listing in the
+// differential runner.
 #include "tests/translated/ja/enemy2/enemy2_rig.h"
 
 namespace {
@@ -80,11 +81,67 @@ TEST_F(KtEnemy2Blinkers, BandLeaperWaitsFallsAndLeaps) {
     EXPECT_EQ(f16(ENEMY_OBJ_X), 384);
 }
 
+// Frame by frame as the main program calls it (the counter raised first):
+// per frame the draw's range, the new record and the blink, against the
+// description: a draw and a type-64 record at (384 + draw, 159) in the
+// spawner's direction on the odd frames 15-23, mode 2/2 at 24 without one,
+// the blink on every frame.
+TEST_F(KtEnemy2Blinkers, BandSpawnerSpawnsOnOddFramesAndHandsOverAt24) {
+    KtEnemyType d = kt_distinct_type();
+    d.cls = 64, d.off_screen = 0;
+    kt_enemy_type(im, 64, d);
+    place();
+    fresh();
+    set8(ENEMY_OBJ_DIRECTION, 0x37);
+    set8(ENEMY_OBJ_STRENGTH, 3);  // the blink: colour 1 on even frames
+    set8(MODE, 5);
+    uint8_t next = 0;
+    host.enemy[23] = [&next](CpuState* c) { rt_set_lo(&c->dx, next); };
+    int spawned = 0;
+    for (int frame = 1; frame <= 24; frame++) {
+        SCOPED_TRACE(frame);
+        next = (uint8_t)(frame * 7 % 90);
+        if (frame == 23) next = 89;
+        host.calls.clear();
+        set8(ENEMY_OBJ_COLOUR, 0);
+        KtPollRecorder rec;
+        kt_host_object_routine(cpu, SLOT, enemy2_3bc4);
+        std::vector<uint16_t> polls;
+        for (const KtPoll& p : kt_polls())
+            if ((p.key >> 16) == host.overlay && (uint16_t)p.key >= stage_code) polls.push_back((uint16_t)p.key);
+        EXPECT_EQ(polls, V{0x3C05});
+        bool draws = frame >= 15 && frame <= 23 && frame % 2 == 1;
+        EXPECT_EQ(kt_host_numbers(), draws ? V{23} : V{});
+        EXPECT_EQ(f8(ENEMY_OBJ_COLOUR), frame % 2 == 0 ? 1 : 0);
+        if (draws) {
+            EXPECT_EQ(kt_host_calls_of(23)[0].regs.w[3] >> 8, 90);
+            // The eighth record not reserved: slot 8 (slot 3 is the spawner), then on.
+            int slot = 8 + spawned++;
+            EXPECT_EQ(kt_stage_record(cpu, slot), (KtStageRecord{slot, 64, 0xFF, (uint16_t)(384 + next), 159, 0x37, 0xFF}));
+        }
+        EXPECT_EQ(f8(MODE), frame == 24 ? 2 : 5);
+        EXPECT_EQ(f8(ENEMY_OBJ_ANIM_SET), frame == 24 ? 2 : 0);
+    }
+    EXPECT_EQ(spawned, 5);
+    EXPECT_EQ(f16(ENEMY_OBJ_FRAME), 0);
+    EXPECT_EQ(kt_host_rec8(cpu, 13, ENEMY_OBJ_IN_USE), 0);
+    EXPECT_EQ(kt_host_rec16(cpu, 12, ENEMY_OBJ_X), 384 + 89);
+    // No record left: the draw still happens, nothing is written.
+    fresh();
+    use_slots(0, 23);
+    set16(ENEMY_OBJ_FRAME, 16);
+    kt_host_object_routine(cpu, SLOT, enemy2_3bc4);
+    EXPECT_EQ(kt_host_numbers(), V{23});
+    EXPECT_EQ(kt_host_rec8(cpu, 24, ENEMY_OBJ_IN_USE), 0);
+}
+
 using KtEnemy2BlinkersDiff = KtEnemy2Diff;
 
 std::function<void(CpuState*)> blinker(uint16_t frame, uint8_t strength, uint8_t gravity, uint8_t ground,
-                                       uint8_t speed) {
+                                       uint8_t speed, bool full = false) {
     return moving(64, [=](CpuState* c) {
+        if (full)
+            for (int s = 0; s < 24; s++) rec8(c, s, ENEMY_OBJ_IN_USE, 1);
         obj16(c, ENEMY_OBJ_FRAME, frame);
         obj8(c, ENEMY_OBJ_STRENGTH, strength);
         obj8(c, ENEMY_OBJ_GRAVITY, gravity);
@@ -110,6 +167,11 @@ TEST_F(KtEnemy2BlinkersDiff, AgainstTheListing) {
     for (uint16_t f : {1, 5, 6, 8, 29, 30, 31})
         leap.push_back({"frame " + std::to_string(f), regs(blinker(f, 4, 0, 0, 3))});
     stage(0x3C08, enemy2_3c08, leap);
+    std::vector<KtDiffCase> band;
+    for (uint16_t f : {1, 14, 15, 16, 23, 24, 25, 0x010F})
+        band.push_back({"frame " + std::to_string(f), regs(blinker(f, 6, 0, 0, 0))});
+    band.push_back({"frame 17, all reserved", regs(blinker(17, 4, 0, 0, 0, true))});
+    stage(0x3BC4, enemy2_3bc4, band);
 }
 
 }  // namespace
