@@ -174,6 +174,7 @@ void print_objects(CpuState* cpu, uint16_t d) {
 // right held and the whip swung 8 heads of every 16.
 void stage_head(CpuState* cpu) {
     uint16_t d = stage_run.data;
+    printf("stagedepth %d\n", rt_call_depth);
     printf("stagehead %d %u %u %u %u |", (int)pc98_frame_counter(), rt_read16(cpu, d, JO_CAMERA),
            rt_read16(cpu, d, JO_CAMERA + 2), rt_read16(cpu, d, JO_PLAYER_X), rt_read16(cpu, d, JO_PLAYER_Y));
     print_objects(cpu, d);
@@ -281,11 +282,13 @@ KtJoStageRunResult KtJoStageRun::run_stage() {
     // The lines: "stagehead F camera-x camera-y player-x player-y |" and
     // "stage9 F camera-x camera-y cleared |", each with its records.
     const std::string& out = r.child.out;
+    int depth = -1;  // from the line before a head
     for (size_t at = 0; at < out.size();) {
         size_t e = out.find('\n', at);
         if (e == std::string::npos) e = out.size();
         std::string line = out.substr(at, e - at);
         at = e + 1;
+        if (sscanf(line.c_str(), "stagedepth %d", &depth) == 1) continue;
         KtJoStageHead h;
         int n = 0;
         unsigned a = 0, b = 0;
@@ -294,7 +297,7 @@ KtJoStageRunResult KtJoStageRun::run_stage() {
         bool nine = !head && sscanf(line.c_str(), "stage9 %d %u %u %u |%n", &h.frame, &h.camera_x, &h.camera_y, &a,
                                     &n) == 4 && n;
         if (!head && !nine) continue;
-        if (head) h.player_x = a, h.player_y = b;
+        if (head) h.player_x = a, h.player_y = b, h.depth = depth;
         h.cleared = nine && a;
         for (const char* p = line.c_str() + n; *p;) {
             KtJoStageObject o;

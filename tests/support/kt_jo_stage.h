@@ -83,6 +83,7 @@ struct KtJoStageHead {
     unsigned camera_x = 0, camera_y = 0, player_x = 0, player_y = 0;
     bool cleared = false;
     std::vector<KtJoStageObject> objects;
+    int depth = -1;  // the native call depth at a head
 };
 struct KtJoStageRunResult {
     KtChild child;
