@@ -333,3 +333,10 @@ std::vector<KtJoStageBirth> kt_jo_stage_births(const std::vector<KtJoStageHead>&
     }
     return v;
 }
+
+const KtJoStageHead* kt_jo_stage_head_before(const std::vector<KtJoStageHead>& heads, int f) {
+    const KtJoStageHead* last = nullptr;
+    for (const KtJoStageHead& h : heads)
+        if (h.frame < f) last = &h;
+    return last;
+}

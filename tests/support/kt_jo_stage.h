@@ -121,3 +121,5 @@ struct KtJoStageBirth {
     unsigned type, x, y, camera, spawn_id;
 };
 std::vector<KtJoStageBirth> kt_jo_stage_births(const std::vector<KtJoStageHead>& heads);
+// The last head before frame f (null: none).
+const KtJoStageHead* kt_jo_stage_head_before(const std::vector<KtJoStageHead>& heads, int f);

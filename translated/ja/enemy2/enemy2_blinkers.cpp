@@ -30,6 +30,23 @@ void enemy2_3b9e(CpuState* cpu) {
     enemy2_far_return_jump(cpu, 0x3BC1);
 }
 
+namespace {
+
+// MOV DH,90; MOV AX,23; CALL 0016h (returning to `ret`); MOV DH,0;
+// MOV CX,384; ADD CX,DX: CX = a draw in the band, 384 to 473.
+int band_x(CpuState* cpu, uint16_t ret) {
+    cpu->cycles += 2;
+    rt_set_hi(&cpu->dx, 90);
+    cpu->ax = 23;
+    if (enemy2_call(cpu, enemylib_call_host, ret)) return 1;
+    cpu->cycles += 3;
+    rt_set_hi(&cpu->dx, 0);
+    cpu->cx = enemy2_add16(cpu, 384, cpu->dx);
+    return 0;
+}
+
+}  // namespace
+
 // enemy2_3bc4: blinks; from frame 15 on the odd frames a type-64 object
 // (flags FFh, nothing carried, the spawner's own direction) at (384 + a draw
 // below 90, 159) in the eighth record not reserved; at frame 24 mode 2/2
@@ -56,16 +73,10 @@ void enemy2_3bc4(CpuState* cpu) {
     cpu->cycles += 3;
     cpu->ax = enemy2_logic16(cpu, (uint16_t)(enemy2_obj16(cpu, ENEMY_OBJ_FRAME) & 1));
     if (rt_je(cpu)) goto end;
-    // MOV DH,90; MOV AX,23; CALL 0016h
-    cpu->cycles += 2;
-    rt_set_hi(&cpu->dx, 90);
-    cpu->ax = 23;
-    if (enemy2_call(cpu, enemylib_call_host, 0x3BEF)) return;
-    // MOV DH,0; MOV CX,384; ADD CX,DX; MOV DX,159; MOV BL,FFh;
-    // MOV BH,[SI+10]; MOV AH,FFh; MOV AL,40h; CALL 03D0h
-    cpu->cycles += 8;
-    rt_set_hi(&cpu->dx, 0);
-    cpu->cx = enemy2_add16(cpu, 384, cpu->dx);
+    if (band_x(cpu, 0x3BEF)) return;
+    // MOV DX,159; MOV BL,FFh; MOV BH,[SI+10]; MOV AH,FFh; MOV AL,40h;
+    // CALL 03D0h
+    cpu->cycles += 5;
     cpu->dx = 159;
     rt_set_lo(&cpu->bx, 0xFF);
     rt_set_hi(&cpu->bx, enemy2_obj8(cpu, ENEMY_OBJ_DIRECTION));
@@ -103,18 +114,13 @@ void enemy2_3c08(CpuState* cpu) {
     }
     // MOV AH,0; MOV AL,0; CALL 074Ah
     if (enemy2_set_mode(cpu, 0x0000, 0x3C2B)) return;
-    // MOV BYTE [SI+21],ECh; MOV WORD [SI+46],248; MOV DH,90; MOV AX,23;
-    // CALL 0016h
-    cpu->cycles += 4;
+    // MOV BYTE [SI+21],ECh; MOV WORD [SI+46],248; the band's x;
+    // MOV [SI+42],CX
+    cpu->cycles += 2;
     enemy2_set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, 0xEC);
     enemy2_set_obj16(cpu, ENEMY_OBJ_Y, 248);
-    rt_set_hi(&cpu->dx, 90);
-    cpu->ax = 23;
-    if (enemy2_call(cpu, enemylib_call_host, 0x3C3C)) return;
-    // MOV DH,0; MOV CX,384; ADD CX,DX; MOV [SI+42],CX
-    cpu->cycles += 4;
-    rt_set_hi(&cpu->dx, 0);
-    cpu->cx = enemy2_add16(cpu, 384, cpu->dx);
+    if (band_x(cpu, 0x3C3C)) return;
+    cpu->cycles += 1;
     enemy2_set_obj16(cpu, ENEMY_OBJ_X, cpu->cx);
     enemy2_far_return_jump(cpu, 0x3C46);
 }

@@ -40,6 +40,24 @@ int fixed_piece(CpuState* cpu, uint8_t speed, uint16_t ret) {
     return enemy2_call(cpu, enemylib_child_set_vspeed, (uint16_t)(ret + 5));
 }
 
+// PUSH DX; PUSH AX; MOV DH,range; MOV AX,23; CALL 0016h (returning to
+// `ret`); SUB DL,less; MOV BH,DL; POP AX; POP DX: BH = a draw below `range`
+// less `less`, the type and place kept.
+int draw_less(CpuState* cpu, uint8_t range, uint8_t less, uint16_t ret) {
+    cpu->cycles += 4;
+    enemy2_push16(cpu, cpu->dx);
+    enemy2_push16(cpu, cpu->ax);
+    rt_set_hi(&cpu->dx, range);
+    cpu->ax = 23;
+    if (enemy2_call(cpu, enemylib_call_host, ret)) return 1;
+    cpu->cycles += 4;
+    rt_set_lo(&cpu->dx, enemy2_sub8(cpu, rt_lo(cpu->dx), less));
+    rt_set_hi(&cpu->bx, rt_lo(cpu->dx));
+    cpu->ax = enemy2_pop16(cpu);
+    cpu->dx = enemy2_pop16(cpu);
+    return 0;
+}
+
 }  // namespace
 
 // enemy2_386b: the drop, mode 2/2, the object stopped.
@@ -85,35 +103,16 @@ void enemy2_39f0(CpuState* cpu) {
     cpu->bp = 4;
     int again;
     do {
-        // PUSH BP; PUSH DX; PUSH AX; MOV DH,64; MOV AX,23; CALL 0016h
-        cpu->cycles += 5;
+        // PUSH BP; the direction: a draw below 64, less 32
+        cpu->cycles += 1;
         enemy2_push16(cpu, cpu->bp);
-        enemy2_push16(cpu, cpu->dx);
-        enemy2_push16(cpu, cpu->ax);
-        rt_set_hi(&cpu->dx, 64);
-        cpu->ax = 23;
-        if (enemy2_call(cpu, enemylib_call_host, 0x3A09)) return;
-        // SUB DL,32; MOV BH,DL; POP AX; POP DX; MOV BL,FFh; CALL 03D0h
-        cpu->cycles += 5;
-        rt_set_lo(&cpu->dx, enemy2_sub8(cpu, rt_lo(cpu->dx), 32));
-        rt_set_hi(&cpu->bx, rt_lo(cpu->dx));
-        cpu->ax = enemy2_pop16(cpu);
-        cpu->dx = enemy2_pop16(cpu);
+        if (draw_less(cpu, 64, 32, 0x3A09)) return;
+        // MOV BL,FFh; CALL 03D0h
+        cpu->cycles += 1;
         rt_set_lo(&cpu->bx, 0xFF);
         if (enemy2_call(cpu, enemylib_spawn_object_reserve, 0x3A15)) return;
-        // PUSH DX; PUSH AX; MOV DH,8; MOV AX,23; CALL 0016h
-        cpu->cycles += 4;
-        enemy2_push16(cpu, cpu->dx);
-        enemy2_push16(cpu, cpu->ax);
-        rt_set_hi(&cpu->dx, 8);
-        cpu->ax = 23;
-        if (enemy2_call(cpu, enemylib_call_host, 0x3A1F)) return;
-        // SUB DL,12; MOV BH,DL; POP AX; POP DX; CALL 17FFh
-        cpu->cycles += 4;
-        rt_set_lo(&cpu->dx, enemy2_sub8(cpu, rt_lo(cpu->dx), 12));
-        rt_set_hi(&cpu->bx, rt_lo(cpu->dx));
-        cpu->ax = enemy2_pop16(cpu);
-        cpu->dx = enemy2_pop16(cpu);
+        // the fall speed: a draw below 8, less 12; CALL 17FFh
+        if (draw_less(cpu, 8, 12, 0x3A1F)) return;
         if (enemy2_call(cpu, enemylib_child_set_vspeed, 0x3A29)) return;
         // POP BP; DEC BP; JNZ 39FEh
         cpu->cycles += 3;

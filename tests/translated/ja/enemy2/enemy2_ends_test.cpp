@@ -187,27 +187,15 @@ TEST_F(KtEnemy2Ends, EndRoutinesInOrder) {
         EXPECT_EQ(drop[0].regs.w[RDX], VALUE);
         EXPECT_EQ((int)piece_slots().size(), k.pieces);
     }
-    // What becomes of the object.
-    dying({2});
-    call_polled(enemy2_386b);
-    EXPECT_EQ(f8(TYPE), OWN_TYPE);
-    EXPECT_EQ(f8(MODE), 2);
-    EXPECT_EQ(f8(SET), 2);
-    EXPECT_EQ(f16(ENEMY_OBJ_FRAME), 0);
-    EXPECT_EQ(f8(STR), 0xFF);
-    EXPECT_EQ(f8(FLG), 0);
-    EXPECT_EQ(f8(CON), 0);
-    EXPECT_EQ(f8(ENEMY_OBJ_STATE), 0);
-    dying({2});
-    call_polled(enemy2_39df);
-    EXPECT_EQ(f8(TYPE), OWN_TYPE);
-    EXPECT_EQ(f8(MODE), 1);
-    EXPECT_EQ(f8(SET), 1);
-    EXPECT_EQ(f16(ENEMY_OBJ_FRAME), 0);
-    EXPECT_EQ(f8(STR), 0xFF);
-    EXPECT_EQ(f8(FLG), 0);
-    EXPECT_EQ(f8(CON), 0);
-    EXPECT_EQ(f8(ENEMY_OBJ_STATE), 0);
+    // What becomes of the object: the same type, stopped, in the end's mode.
+    const std::pair<TranslatedFn, uint8_t> stopped[] = {{enemy2_386b, 2}, {enemy2_39df, 1}};
+    for (const auto& k : stopped) {
+        dying({2});
+        call_polled(k.first);
+        expect({{TYPE, OWN_TYPE}, {MODE, k.second}, {SET, k.second}, {W(ENEMY_OBJ_FRAME), 0}, {STR, 0xFF},
+                {FLG, 0}, {CON, 0}, {ENEMY_OBJ_STATE, 0}},
+               kt_host_numbers(), 0, {});
+    }
     // The type changes re-initialise the record: the burst's stop is gone.
     dying({2});  // the type draw (DH = 3) answers 2 as well: type 20
     call_polled(enemy2_38f3);

@@ -129,14 +129,6 @@ class Enemy2StageRun : public KtJoStageRun {
     }
 };
 
-// The head before frame f (null: none).
-const KtJoStageHead* head_before(const std::vector<KtJoStageHead>& heads, int f) {
-    const KtJoStageHead* last = nullptr;
-    for (const KtJoStageHead& h : heads)
-        if (h.frame < f) last = &h;
-    return last;
-}
-
 const KtJoStageObject* in_slot(const KtJoStageHead& h, int slot) {
     for (const KtJoStageObject& o : h.objects)
         if (o.slot == slot) return &o;
@@ -215,17 +207,21 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
             EXPECT_EQ(o.x, p.direction == 64 ? p.x + moved : p.x - moved);
             EXPECT_GE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y);
             EXPECT_LE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y + 2);
-            const KtJoStageHead* spawned = head_before(heads, o.frame);
+            const KtJoStageHead* spawned = kt_jo_stage_head_before(heads, o.frame);
             ASSERT_NE(spawned, nullptr);
             EXPECT_GE(spawned->camera_x + reach, p.x) << "frame " << o.frame;
-            const KtJoStageHead* before = head_before(heads, spawned->frame);
+            const KtJoStageHead* before = kt_jo_stage_head_before(heads, spawned->frame);
             // In the window from the start: made on the first pass that
             // walks the schedule, with the others there from the start.
-            if (p.x <= reach) EXPECT_EQ(o.frame, births[0].frame);
-            else if (before) EXPECT_LT(before->camera_x + reach, p.x) << "frame " << o.frame;
+            if (p.x <= reach) {
+                EXPECT_EQ(o.frame, births[0].frame);
+            } else if (before) {
+                EXPECT_LT(before->camera_x + reach, p.x) << "frame " << o.frame;
+            }
             // A serial record is born again only into a table without it.
-            if (p.serial && n > 1)
+            if (p.serial && n > 1) {
                 for (const KtJoStageObject& q : spawned->objects) EXPECT_NE(q.spawn_id, id);
+            }
         }
         if (p.type == CLOSING) {
             // It spawns on the frame of service 9 and is swept on it.
@@ -241,7 +237,9 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
     Track ledge = track(heads, 4), drop = track(heads, 5), watcher = track(heads, 6), timed = track(heads, 0x8000);
     for (const Track* t : {&late, &switch10, &leaper, &band, &drop, &ledge, &watcher, &timed}) ASSERT_GT(t->at.size(), 20u);
     for (size_t k = 1; k < band.at.size(); k++)
-        if (band.at[k].frame) EXPECT_EQ(band.at[k].frame, band.at[k - 1].frame + 1) << k;
+        if (band.at[k].frame) {
+            EXPECT_EQ(band.at[k].frame, band.at[k - 1].frame + 1) << k;
+        }
 
     // The timed switches, each on the pass whose counter its test names:
     // 3859h's type 18-20 at 10, 392Bh's mode 2/2 and strength 5 at exactly
@@ -275,7 +273,7 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
     // The band spawner: on the passes 15, 17, 19, 21 and 23 of its mode one
     // type-64 record each, in the eighth record not reserved, at (384 +
     // 0..89, 159) with the spawner's direction; mode 2/2 on pass 24 with no
-    // record; nothing else spawns on those heads.
+    // record; no other type-64 record is made.
     int band_pieces = 0;
     for (size_t k = 0; k < band.at.size(); k++) {
         const KtJoStageHead& h = heads[band.first + k];
@@ -404,7 +402,9 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
             if (w.step == 2 && o.frame == 0) ADD_FAILURE() << "no turn at a masked counter of 0";
         }
         EXPECT_GT(steps, 20);
-        if (w.step == 2) EXPECT_GE(turns, 1);
+        if (w.step == 2) {
+            EXPECT_GE(turns, 1);
+        }
     }
 
     // The ledge walker's lunge, when the player came within reach: on a
@@ -435,7 +435,9 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
     for (const KtJoStageObject& o : nine.objects) {
         bool swept = o.type > 46;
         EXPECT_EQ(o.group == 0x13, swept) << "slot " << o.slot << " type " << o.type;
-        if (swept) EXPECT_EQ(o.strength, 0xFFu);
+        if (swept) {
+            EXPECT_EQ(o.strength, 0xFFu);
+        }
         if (o.type == CLOSING && o.spawn_id == 7) closing = o.x == 200;
         if (o.type == 23 && o.x == 200 && o.y == KT_JO_STAGE_SPAWN_Y && o.direction == 0) end_there = true;
     }
