@@ -38,6 +38,11 @@ enum : unsigned {
     LEDGE = 36,     // 3945h, its lunge 399Ah and back
     WATCHER = 37,   // 3813h, then the burst end 38F3h
     CLOSING = 50,   // 3C49h; above 46 with class 4, so its own sweep ends it
+    // Made without strength, so that the main program's update pass calls
+    // their exit handler on the frame they are made in:
+    ENDS_STOP = 38,    // 386Bh
+    ENDS_BURST = 39,   // 39DFh
+    ENDS_TYPE21 = 40,  // 390Fh
     BAND_PIECE = 64,
     BURST_PIECE = 67,
 };
@@ -45,13 +50,15 @@ enum : unsigned {
 // height above the floor) and their direction: the marked list in this
 // order, then the serial one. The first five are in the window from the
 // start (camera x 0), the others come into it as the camera moves.
+const unsigned TYPE21_X = 186;
 const struct Placed {
     unsigned type, x, direction;
     bool serial;
 } placed[] = {
     {LATE, 100, 192, false},   {SWITCH10, 104, 192, false}, {LEAPER, 108, 192, false},
     {BAND, 112, 192, false},   {LEDGE, 110, 64, false},     {DROP, 120, 192, false},
-    {WATCHER, 150, 192, false}, {CLOSING, 200, 192, false}, {TIMED, 100, 192, true},
+    {WATCHER, 150, 192, false}, {ENDS_STOP, 170, 192, false}, {ENDS_BURST, 178, 192, false},
+    {ENDS_TYPE21, TYPE21_X, 192, false}, {CLOSING, 200, 192, false}, {TIMED, 100, 192, true},
 };
 const unsigned SPEED_TIMED = 8, SPEED_LEDGE = 16;  // 1 and 2 a frame
 
@@ -91,20 +98,25 @@ KtImage stage_image() {
         unsigned type;
         int group;
         uint8_t cls, gravity, speed_x, anim_set;
+        uint16_t exit = 0x1090;
+        uint8_t strength = 50;
     } types[] = {
         {LATE, 1, 1, 1, 0, 0},   {SWITCH10, 2, 1, 1, 0, 0},        {LEAPER, 3, 1, 1, 0, 1},
         {BAND, 4, 1, 0, 0, 0},   {TIMED, 5, 1, 1, SPEED_TIMED, 0}, {DROP, 6, 1, 1, 0, 0},
         {LEDGE, 7, 1, 1, SPEED_LEDGE, 0}, {WATCHER, 8, 1, 1, 0, 0}, {CLOSING, 9, 4, 0, 0, 0},
         {18, 0, 1, 1, 0, 0},     {19, 0, 1, 1, 0, 0},             {20, 0, 1, 1, 0, 0},
         {23, 0, 0, 0, 0, 0},     {BAND_PIECE, 0, 4, 0, 0, 0},     {BURST_PIECE, 0, 4, 1, 0, 0},
+        {21, 0, 1, 1, 0, 0},     {ENDS_STOP, 0, 1, 0, 0, 0, 0x386B, 0},
+        {ENDS_BURST, 0, 1, 0, 0, 0, 0x39DF, 0}, {ENDS_TYPE21, 0, 1, 0, 0, 0, 0x390F, 0},
     };
     for (const auto& t : types) {
         KtEnemyType d{};
-        d.cls = t.cls, d.strength = 50, d.gravity = t.gravity, d.map_collision = t.gravity;
+        d.cls = t.cls, d.strength = t.strength, d.gravity = t.gravity, d.map_collision = t.gravity;
         d.group = (uint8_t)t.group, d.half_width = 2, d.half_height = 8;
         d.off_screen = 0xFF;  // never culled: every object runs every frame
         d.speed_x = t.speed_x, d.anim_set = t.anim_set;
-        d.aux = d.exit = d.tick = 0x1090;
+        d.aux = d.tick = 0x1090;
+        d.exit = t.exit;
         kt_enemy_type(im, (int)t.type, d);
     }
     for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
@@ -151,11 +163,16 @@ struct Track {
     size_t first = 0;                      // index of its birth head
     std::vector<KtJoStageObject> at;       // one per head from there on
 };
+// A record that 390Fh has re-made as type 21 has lost its spawn id: it is
+// found by its type and place.
+bool is_object(const KtJoStageObject& o, unsigned id) {
+    return id == 9 ? o.type == 21 && o.x == TYPE21_X : o.spawn_id == id;
+}
 Track track(const std::vector<KtJoStageHead>& heads, unsigned id) {
     Track t;
     for (size_t i = 0; i < heads.size(); i++) {
         for (const KtJoStageObject& o : heads[i].objects) {
-            if (t.slot < 0 && o.spawn_id == id) t.slot = o.slot, t.first = i;
+            if (t.slot < 0 && is_object(o, id)) t.slot = o.slot, t.first = i;
         }
         if (t.slot < 0) continue;
         const KtJoStageObject* o = in_slot(heads[i], t.slot);
@@ -172,6 +189,43 @@ template <class F> int first_where(const Track& t, F pred) {
 }
 
 bool drawn_direction(unsigned d) { return d >= 224 || d <= 31; }
+
+// A burst's pieces on head h (the type-67 records that `before` did not
+// have): as many as the records not reserved allow (min(9, N - 7)), each in
+// the eighth of them, at the burst's place (x, y), the drawn ones' direction
+// and speed in their ranges, the fixed ones as the burst's table gives them.
+// Returns how many.
+int burst_pieces(const KtJoStageHead& h, const KtJoStageHead& before, unsigned x, unsigned y) {
+    std::set<int> reserved;
+    std::vector<const KtJoStageObject*> pieces;
+    for (const KtJoStageObject& o : h.objects) {
+        const KtJoStageObject* was = in_slot(before, o.slot);
+        if (o.type == BURST_PIECE && !was)
+            pieces.push_back(&o);
+        else if (o.slot < 24)
+            reserved.insert(o.slot);
+    }
+    int n = 24 - (int)reserved.size();
+    EXPECT_EQ((int)pieces.size(), std::max(0, std::min(9, n - 7))) << n << " records not reserved, frame " << h.frame;
+    const Piece fixed[5] = {{64, 0xF9}, {192, 0xF9}, {32, 0xF8}, {224, 0xF8}, {0, 0xF7}};
+    for (size_t k = 0; k < pieces.size() && k < 9; k++) {
+        SCOPED_TRACE("piece " + std::to_string(k + 1));
+        const KtJoStageObject& o = *pieces[k];
+        EXPECT_EQ(o.slot, eighth_free(reserved));
+        reserved.insert(o.slot);
+        EXPECT_EQ(o.x, x);
+        EXPECT_EQ(o.y, y);
+        if (k < 4) {
+            EXPECT_TRUE(drawn_direction(o.direction)) << o.direction;
+            EXPECT_GE((int8_t)o.fall, -12);
+            EXPECT_LE((int8_t)o.fall, -5);
+        } else {
+            EXPECT_EQ(o.direction, fixed[k - 4].direction);
+            EXPECT_EQ(o.fall, fixed[k - 4].speed);
+        }
+    }
+    return (int)pieces.size();
+}
 
 TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
@@ -198,9 +252,10 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
         SCOPED_TRACE("record of type " + std::to_string(p.type));
         int n = 0;
         for (const KtJoStageBirth& o : births) {
-            if (o.spawn_id != id) continue;
+            if (id == 9 ? !(o.type == 21 && o.x == TYPE21_X) : o.spawn_id != id) continue;
             n++;
-            EXPECT_EQ(o.type, p.type);
+            // (390Fh has made its record type 21 by then.)
+            EXPECT_EQ(o.type, p.type == ENDS_TYPE21 ? 21u : p.type);
             // The ledge walker steps on the pass it is made in (the new
             // record runs in the same pass).
             unsigned moved = p.type == LEDGE ? 2 : 0;
@@ -326,10 +381,8 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
     EXPECT_LT(top, 100u);
     EXPECT_TRUE(back_down);
 
-    // The watcher: mode 1/1 on its pass 20 (strength 1), then the burst end:
-    // type 18-20 in place, and its pieces: as many as the records not
-    // reserved allow (min(9, N - 7)), each in the eighth of them, at its
-    // place, directions and speeds as the burst's table gives them.
+    // The watcher: mode 1/1 on its pass 20 (strength 1), then the burst end
+    // 38F3h: type 18-20 in place, and its pieces.
     int burst = first_where(watcher, [](const KtJoStageObject& o) { return o.type != WATCHER; });
     ASSERT_GT(burst, 1);
     EXPECT_GE(watcher.at[burst].type, 18u);
@@ -338,39 +391,37 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
     EXPECT_EQ(watcher.at[burst - 1].frame, 0u);
     EXPECT_EQ(watcher.at[burst - 1].strength, 1u);
     EXPECT_EQ(watcher.at[burst - 2].frame, 19u);
-    {
-        const KtJoStageHead& h = heads[watcher.first + (size_t)burst];
-        const KtJoStageHead& before = heads[watcher.first + (size_t)burst - 1];
-        std::set<int> reserved;
-        std::vector<const KtJoStageObject*> pieces;
-        for (const KtJoStageObject& o : h.objects) {
-            const KtJoStageObject* was = in_slot(before, o.slot);
-            if (o.type == BURST_PIECE && !was)
-                pieces.push_back(&o);
-            else if (o.slot < 24)
-                reserved.insert(o.slot);
-        }
-        int n = 24 - (int)reserved.size();
-        ASSERT_EQ((int)pieces.size(), std::max(0, std::min(9, n - 7))) << n << " records not reserved";
-        ASSERT_GT(pieces.size(), 0u);
-        const Piece fixed[5] = {{64, 0xF9}, {192, 0xF9}, {32, 0xF8}, {224, 0xF8}, {0, 0xF7}};
-        for (size_t k = 0; k < pieces.size(); k++) {
-            SCOPED_TRACE("piece " + std::to_string(k + 1));
-            const KtJoStageObject& o = *pieces[k];
-            EXPECT_EQ(o.slot, eighth_free(reserved));
-            reserved.insert(o.slot);
-            EXPECT_EQ(o.x, watcher.at[burst].x);
-            EXPECT_EQ(o.y, watcher.at[burst].y);
-            if (k < 4) {
-                EXPECT_TRUE(drawn_direction(o.direction)) << o.direction;
-                EXPECT_GE((int8_t)o.fall, -12);
-                EXPECT_LE((int8_t)o.fall, -5);
-            } else {
-                EXPECT_EQ(o.direction, fixed[k - 4].direction);
-                EXPECT_EQ(o.fall, fixed[k - 4].speed);
-            }
-        }
+    EXPECT_GT(burst_pieces(heads[watcher.first + (size_t)burst], heads[watcher.first + (size_t)burst - 1],
+                           watcher.at[burst].x, watcher.at[burst].y),
+              0);
+
+    // The end routines as exit handlers, called by the update pass on the
+    // frame their records are made in (no strength): 386Bh leaves mode 2/2
+    // and strength FFh; 39DFh mode 1/1, strength FFh and a burst; 390Fh a
+    // burst and type 21 in place (its own strength). Their bursts make no
+    // more pieces than the records left allow, none when 7 or fewer.
+    Track stop = track(heads, 7), burst_end = track(heads, 8), type21 = track(heads, 9);
+    for (const Track* t : {&stop, &burst_end, &type21}) ASSERT_GT(t->at.size(), 1u);
+    EXPECT_EQ(stop.at[0].mode, 2u);
+    EXPECT_EQ(stop.at[0].strength, 0xFFu);
+    EXPECT_EQ(stop.at[0].type, (unsigned)ENDS_STOP);
+    EXPECT_EQ(burst_end.at[0].mode, 1u);
+    EXPECT_EQ(burst_end.at[0].strength, 0xFFu);
+    EXPECT_EQ(burst_end.at[0].type, (unsigned)ENDS_BURST);
+    EXPECT_EQ(type21.at[0].type, 21u);
+    EXPECT_EQ(type21.at[0].strength, 50u);
+    for (const Track* t : {&stop, &burst_end, &type21}) {
+        // Called once: the record keeps what the first call left.
+        EXPECT_EQ(t->at[1].mode, t->at[0].mode);
+        EXPECT_EQ(t->at[1].type, t->at[0].type);
     }
+    const KtJoStageHead& stop_head = heads[stop.first];
+    for (const KtJoStageObject& o : stop_head.objects) {
+        const KtJoStageObject* was = in_slot(heads[stop.first - 1], o.slot);
+        EXPECT_FALSE(o.type == BURST_PIECE && !was) << "a piece from 386Bh";
+    }
+    burst_pieces(heads[burst_end.first], heads[burst_end.first - 1], 178, KT_JO_STAGE_SPAWN_Y);
+    burst_pieces(heads[type21.first], heads[type21.first - 1], TYPE21_X, KT_JO_STAGE_SPAWN_Y);
 
     // The walkers on the floor: the timed walker 1 a pass (speed 8), the
     // ledge walker 2 (speed 16), in their direction; the ledge walker turns
@@ -438,7 +489,7 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
         if (swept) {
             EXPECT_EQ(o.strength, 0xFFu);
         }
-        if (o.type == CLOSING && o.spawn_id == 7) closing = o.x == 200;
+        if (o.type == CLOSING && o.spawn_id == 10) closing = o.x == 200;
         if (o.type == 23 && o.x == 200 && o.y == KT_JO_STAGE_SPAWN_Y && o.direction == 0) end_there = true;
     }
     EXPECT_TRUE(closing);
