@@ -896,13 +896,13 @@ TEST_P(VoradaLibraryHost, ScriptPicturesAndTheLastCommands) {
         {"no commands", {0x02, 0x1B, 0x1F, 0x00}, 0, {}, 0},
         {"characters", {0x41, 0x20, 0x00}, 0, {}, 0},
     };
+    KtDiffRoutine s = routine(0x40A6, vorada_40a6);
+    s.callees.push_back({0x3FFE, vorada_3ffe});
+    s.max_instructions = 20000000;
     for (const Script& sc : scripts) {
         SCOPED_TRACE(sc.what);
         host.calls.clear();
         story.pcm_at = 0;
-        KtDiffRoutine s = routine(0x40A6, vorada_40a6);
-        s.callees.push_back({0x3FFE, vorada_3ffe});
-        s.max_instructions = 20000000;
         std::vector<uint8_t> bytes = sc.bytes;
         uint8_t pcm = sc.pcm;
         const bool hooked = bytes[0] == 0x18 && bytes[1] == 0x00;
