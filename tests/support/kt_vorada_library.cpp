@@ -1879,9 +1879,9 @@ put_cell_plane:
     ret
 offset_is 0x3FFD
 
-; the script interpreter: its start, the main loop, the commands 01h and
-; 03h-06h of its compare chain (the next compare, of 07h, at 4122h), and the
-; character call with the skip test after every item
+; the script interpreter: its start, the main loop, the compare chain of the
+; commands 01h and 03h-1Ah, the character call and the skip test after every
+; item, the end behind the loop
 gap_to 0x40A6
 offset_is 0x40A6
 run_text:
@@ -1897,16 +1897,13 @@ offset_is 0x40B3
     lodsb
     cmp al, 0
     jne .item
-    pop es
-    pop ds
-    popa
-    ret
+    ; the end's pops lie behind the loop (438Bh): a near jump there leaves
+    ; the 15 bytes up to the command chain at 40C2h
+    jmp near .done
 .item:
     cmp al, 0x20
     jb .commands
-    ; the jump to the character call at 437Dh: its steps take three bytes,
-    ; the two left here place the chain at 40C2h; no case runs a character
-    db 0x0F, 0x0B
+    jmp near .char
 offset_is 0x40C2
 .commands:
     cmp al, 0x01
@@ -1972,13 +1969,136 @@ offset_is 0x4122
 .c07:
     cmp al, 0x07
     jne .c08
-    ; the shown picture (not listed yet)
-gap_to 0x4179
+    mov dx, si
+    inc si
+.c07_name:
+    lodsb
+    or al, al
+offset_is 0x412C
+    jnz .c07_name
+    lodsw
+    mov bx, ax
+    lodsw
+    mov cx, ax
+    lodsw
+    push si
+    push di
+    push ds
+    push ax
+    push bx
+    push cx
+    mov cx, 0xFFFF
+    les bx, [cs:0x30CE]
+    push bx
+    push es
+    mov ax, 59
+    call call_host
+offset_is 0x414B
+    pop ds
+    pop dx
+    pop cx
+    pop bx
+    call place_picture
+offset_is 0x4152
+    ; ES = CS through AX, then one byte of padding before the call
+    mov ax, cs
+    mov es, ax
+    pop di
+    mov cx, 0x0F00
+    mov ax, 58
+    nop
+    call call_host
+offset_is 0x4161
+    call flip_pages
+offset_is 0x4164
+    call copy_shown_rect
+offset_is 0x4167
+    push dx
+    push ds
+    lds dx, [es:0x30CE]
+    call set_origin
+offset_is 0x4171
+    pop ds
+    pop dx
+    pop ds
+    pop di
+    pop si
+    jmp near .skip
+offset_is 0x4179
 .c08:
     cmp al, 0x08
     jne .c09
-    ; the framed picture (not listed yet)
-gap_to 0x41E7
+    mov dx, si
+    inc si
+.c08_name:
+    lodsb
+    or al, al
+offset_is 0x4183
+    jnz .c08_name
+    lodsw
+    mov bx, ax
+    lodsw
+    mov cx, ax
+    lodsw
+    push si
+    push di
+    push ds
+    push es
+    push ax
+    push bx
+    push cx
+    mov cx, 0xFFFF
+    les bx, [es:0x30CE]
+    push bx
+    push es
+    mov ax, 59
+    call call_host
+offset_is 0x41A3
+    pop ds
+    pop dx
+    pop cx
+    pop bx
+    call place_picture
+offset_is 0x41AA
+    mov ax, 0x0F00
+    call draw_frame
+offset_is 0x41B0
+    ; ES = CS as in 07h, the padding byte before the call
+    mov ax, cs
+    mov es, ax
+    pop di
+    mov cx, 0x0F00
+    pusha
+    push ds
+    push es
+    mov ax, 58
+    nop
+    call call_host
+offset_is 0x41C2
+    pop es
+    pop ds
+    popa
+    call flip_pages
+offset_is 0x41C8
+    mov ax, 0x0F00
+    call draw_frame
+offset_is 0x41CE
+    mov ax, 58
+    call call_host
+offset_is 0x41D4
+    push dx
+    push ds
+    lds dx, [es:0x30CE]
+    call set_origin
+offset_is 0x41DE
+    pop ds
+    pop dx
+    pop es
+    pop ds
+    pop di
+    pop si
+    jmp near .skip
+offset_is 0x41E7
 .c09:
     cmp al, 0x09
     jne .c0a
@@ -2138,9 +2258,113 @@ offset_is 0x42D8
     jmp near .skip
 offset_is 0x42E9
 .c12:
-
-gap_to 0x437D
+    cmp al, 0x12
+    jne .c13
+    push di
+    push es
+    ; ES = CS through AX (AX is loaded next): the only form of the steps
+    ; that fills the nine bytes to the call
+    mov ax, cs
+    mov es, ax
+    lodsw
+    push ax
+    lodsw
+    xchg ax, di
+    pop ax
+    call show_slot
+offset_is 0x42FB
+    pop es
+    pop di
+    ; 4380h is out of a short jump's reach and 4306h follows two bytes on:
+    ; a short jump to 13h's own jump to the skip test
+    jmp short .c13_done
+offset_is 0x42FF
+.c13:
+    cmp al, 0x13
+    jne .c14
+    lodsw
+    call ax
+offset_is 0x4306
+.c13_done:
+    jmp short .skip
+.c14:
+    cmp al, 0x14
+    jne .c15
+    lodsb
+    xor ah, ah
+    mov bx, ax
+    mov dh, 0
+    mov ax, 22
+    call call_host
+offset_is 0x4319
+    jmp short .skip
+.c15:
+    cmp al, 0x15
+    jne .c16
+    lodsb
+    xor ah, ah
+    mov cx, ax
+    lodsb
+    call pcm_start
+offset_is 0x4328
+    jmp short .skip
+.c16:
+    cmp al, 0x16
+    jne .c17
+.c16_wait:
+    call frame_tick
+offset_is 0x4331
+    call pcm_busy
+offset_is 0x4334
+    jc .c16_wait
+    jmp short .skip
+.c17:
+    cmp al, 0x17
+    jne .c18
+    mov ax, [es:0x30D0]
+    mov [es:0x3858], ax
+    jmp short .skip
+.c18:
+    cmp al, 0x18
+    jne .c19
+    lodsw
+    cmp byte [es:0x311C], 1
+    jne .c18_done
+.c18_wait:
+    cmp [es:0x315A], ax
+offset_is 0x4358
+    jb .c18_wait
+.c18_done:
+    jmp short .skip
+.c19:
+    cmp al, 0x19
+    jne .c1a
+    push di
+    push es
+    ; here AX is the slot: ES = CS by the stack, DI = q by XCHG as in 12h
+    push cs
+    pop es
+    lodsb
+    xor ah, ah
+    push ax
+    lodsw
+    xchg ax, di
+    pop ax
+    call draw_slot
+offset_is 0x436E
+    pop es
+    pop di
+    jmp short .skip
+.c1a:
+    cmp al, 0x1A
+    jne .none
+    call flip_pages
+offset_is 0x4379
+    jmp short .skip
+.none:
+    jmp short .skip
 offset_is 0x437D
+.char:
     call 0x3FFE
 offset_is 0x4380
 .skip:
@@ -2153,6 +2377,11 @@ offset_is 0x4388
 .on:
     jmp near .next
 offset_is 0x438B
+.done:
+    pop es
+    pop ds
+    popa
+    ret
 
 gap_to 0x43A4
 offset_is 0x43A4

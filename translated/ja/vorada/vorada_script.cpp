@@ -273,10 +273,10 @@ void picture_operands(CpuState* cpu) {
     vorada_lodsw(cpu);
 }
 
-// PUSH DX; PUSH DS; DX:DS = the picture buffer (ES:[30CEh], ES:[30D0h]); CALL
-// 33FBh; POP DS; POP DX: the picture origin from the picture just drawn.
+// PUSH DX; PUSH DS; LDS DX,ES:[30CEh] (the picture buffer); CALL 33FBh;
+// POP DS; POP DX: the picture origin from the picture just drawn.
 int set_origin(CpuState* cpu, uint16_t ret) {
-    cpu->cycles += 5;
+    cpu->cycles += 4;
     vorada_push16(cpu, cpu->dx);
     vorada_push16(cpu, cpu->ds);
     cpu->dx = vorada_read16(cpu, cpu->es, VORADA_PICTURE_BUF_OFF);
@@ -326,9 +326,11 @@ int picture_shown(CpuState* cpu) {
     cpu->cx = vorada_pop16(cpu);
     cpu->bx = vorada_pop16(cpu);
     CALL_OR_LEAVE(vorada_3497, 0x4152);
-    // ES = CS; POP DI; MOV CX,0F00h; MOV AX,58; CALL 000Eh
-    cpu->cycles += 6;
-    cpu->es = cpu->cs;
+    // MOV AX,CS; MOV ES,AX; POP DI; MOV CX,0F00h; MOV AX,58; NOP (the one
+    // byte the steps leave before the call); CALL 000Eh
+    cpu->cycles += 7;
+    cpu->ax = cpu->cs;
+    cpu->es = cpu->ax;
     cpu->di = vorada_pop16(cpu);
     cpu->cx = 0x0F00;
     cpu->ax = VORADA_SERVICE_DRAW_MAG;
@@ -354,9 +356,8 @@ int picture_framed(CpuState* cpu) {
     skip_string(cpu, 0x4183);
     picture_operands(cpu);
     // PUSH SI; PUSH DI; PUSH DS; PUSH ES; PUSH AX; PUSH BX; PUSH CX;
-    // MOV CX,FFFFh; MOV BX,ES:[30CEh]; MOV ES,ES:[30D0h]; PUSH BX; PUSH ES;
-    // MOV AX,59; CALL 000Eh
-    cpu->cycles += 14;
+    // MOV CX,FFFFh; LES BX,ES:[30CEh]; PUSH BX; PUSH ES; MOV AX,59; CALL 000Eh
+    cpu->cycles += 13;
     vorada_push16(cpu, cpu->si);
     vorada_push16(cpu, cpu->di);
     vorada_push16(cpu, cpu->ds);
@@ -382,9 +383,11 @@ int picture_framed(CpuState* cpu) {
     cpu->cycles += 2;
     cpu->ax = 0x0F00;
     CALL_OR_LEAVE(vorada_34cd, 0x41B0);
-    // ES = CS; POP DI; MOV CX,0F00h; PUSHA; PUSH DS; PUSH ES; MOV AX,58; CALL 000Eh
-    cpu->cycles += 9;
-    cpu->es = cpu->cs;
+    // MOV AX,CS; MOV ES,AX; POP DI; MOV CX,0F00h; PUSHA; PUSH DS; PUSH ES;
+    // MOV AX,58; NOP (as in 07h); CALL 000Eh
+    cpu->cycles += 10;
+    cpu->ax = cpu->cs;
+    cpu->es = cpu->ax;
     cpu->di = vorada_pop16(cpu);
     cpu->cx = 0x0F00;
     vorada_save_all(cpu);
@@ -618,17 +621,21 @@ int command(CpuState* cpu, uint8_t code) {
         break;
     case 0x12:
     case 0x19: {
-        // PUSH DI; PUSH ES; PUSH CS; POP ES; LODSW (12h) or LODSB; XOR AH,AH
-        // (19h); PUSH AX; LODSW; MOV DI,AX; POP AX; CALL 385Ah or 389Eh;
-        // POP ES; POP DI
+        // PUSH DI; PUSH ES; then 12h: MOV AX,CS; MOV ES,AX; LODSW, 19h: PUSH
+        // CS; POP ES; LODSB; XOR AH,AH; then PUSH AX; LODSW; XCHG AX,DI; POP
+        // AX; CALL 385Ah or 389Eh; POP ES; POP DI (12h: then JMP to 13h's
+        // jump to the skip test)
         bool show = code == 0x12;
-        cpu->cycles += show ? 9 : 10;
+        cpu->cycles += show ? 10 : 11;
         vorada_push16(cpu, cpu->di);
         vorada_push16(cpu, cpu->es);
-        cpu->es = cpu->cs;
         if (show) {
+            cpu->ax = cpu->cs;
+            cpu->es = cpu->ax;
             vorada_lodsw(cpu);
         } else {
+            vorada_push16(cpu, cpu->cs);
+            cpu->es = vorada_pop16(cpu);
             vorada_lodsb(cpu);
             vorada_set_ah(cpu, vorada_logic8(cpu, 0));
         }
@@ -637,7 +644,7 @@ int command(CpuState* cpu, uint8_t code) {
         cpu->di = cpu->ax;
         cpu->ax = vorada_pop16(cpu);
         CALL_OR_LEAVE(show ? vorada_385a : vorada_389e, show ? 0x42FB : 0x436E);
-        cpu->cycles += 2;
+        cpu->cycles += show ? 3 : 2;
         cpu->es = vorada_pop16(cpu);
         cpu->di = vorada_pop16(cpu);
         break;
@@ -703,10 +710,10 @@ int command(CpuState* cpu, uint8_t code) {
         cpu->cycles += 1;
         CALL_OR_LEAVE(vorada_33c6, 0x4379);
         break;
-    default:  // 02h, 1Bh-1Fh: no command
+    default:  // 02h, 1Bh-1Fh: no command; the last JNE goes to the JMP at 437Bh
         break;
     }
-    // JMP 4380h (the skip test)
+    // JMP 4380h (the skip test; from 13h-1Ah a short one)
     cpu->cycles += 1;
     return 0;
 }
@@ -728,14 +735,14 @@ void vorada_40a6(CpuState* cpu) {
     vorada_write8_00(cpu, cpu->cs, VORADA_PENDING_LEAD);
     rt_cld(cpu);
     for (;;) {
-        // LODSB; CMP AL,00h; JNE
+        // LODSB; CMP AL,00h; JNE (the item)
         cpu->cycles += 3;
         vorada_lodsb(cpu);
         uint8_t al = vorada_al(cpu);
         vorada_cmp8(cpu, al, 0x00);
         if (al == 0x00) {
-            // POP ES; POP DS; POPA; RET
-            cpu->cycles += 4;
+            // JMP 438Bh; POP ES; POP DS; POPA; RET
+            cpu->cycles += 5;
             vorada_restore_all_ret(cpu);
             return;
         }

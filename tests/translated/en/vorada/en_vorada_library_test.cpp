@@ -858,6 +858,134 @@ TEST_P(VoradaLibraryHost, ScriptNamesToTheHost) {
     }
 }
 
+// The rest of the compare chain: the pictures of 07h and 08h (read by
+// service 59 into work area 1, placed, drawn by service 58 and copied or
+// drawn again), 12h and 19h on slot 2, the call of 13h, the sound of 14h,
+// the PCM start and wait, the heap reset, the vsync wait, the exchange, the
+// codes without a command and two text characters (the character step runs
+// natively in both runs); no skip asked for.
+TEST_P(VoradaLibraryHost, ScriptPicturesAndTheLastCommands) {
+    const uint16_t heap = free_seg, slot = free_seg + 0x100;
+    host.story[59] = [](CpuState* c) {
+        kt_poke_bytes(*c, kt_lin(c->es, c->bx), kt_vorada_mag(64, 120, 127, 131));
+        c->ax = 0x0123, c->dx = 0;
+        c->flags &= (uint16_t)~RT_CF;
+    };
+    host.story[22] = [](CpuState*) {};
+    story.pcm = {{0, false}};
+    struct Script {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint8_t pcm;                     // [3FFDh]
+        std::vector<uint16_t> services;  // in call order, the skip tests' 60 left out
+        int exchanges;                   // page exchanges
+    } scripts[] = {
+        {"07h placed", {0x07, 'P', 0x00, 0x20, 0x01, 0x64, 0x00, 0x00, 0x48, 0x00}, 0, {59, 58}, 1},
+        {"07h kept", {0x07, 0x00, 'Q', 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x48, 0x00}, 0, {59, 58}, 1},
+        {"08h placed", {0x08, 'P', 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x48, 0x00}, 0, {59, 58, 58}, 1},
+        {"12h with its frame", {0x12, 0x02, 0x01, 0x00, 0x48, 0x00}, 0, {58, 58}, 2},
+        {"19h", {0x19, 0x02, 0x00, 0x48, 0x00}, 0, {58}, 0},
+        {"13h calls 33C6h", {0x13, 0xC6, 0x33, 0x00}, 0, {}, 1},
+        {"14h", {0x14, 0x07, 0x00}, 0, {22}, 0},
+        {"15h, PCM on", {0x15, 0x05, 0x09, 0x00}, 1, {72}, 0},
+        {"16h, PCM off", {0x16, 0x00}, 0, {}, 0},
+        {"17h", {0x17, 0x00}, 0, {}, 0},
+        {"18h reached", {0x18, 0x00, 0x01, 0x00}, 0, {}, 0},
+        {"18h not hooked", {0x18, 0xFF, 0xFF, 0x00}, 0, {}, 0},
+        {"1Ah", {0x1A, 0x00}, 0, {}, 1},
+        {"no commands", {0x02, 0x1B, 0x1F, 0x00}, 0, {}, 0},
+        {"characters", {0x41, 0x20, 0x00}, 0, {}, 0},
+    };
+    KtDiffRoutine s = routine(0x40A6, vorada_40a6);
+    s.callees.push_back({0x3FFE, vorada_3ffe});
+    s.max_instructions = 20000000;
+    for (const Script& sc : scripts) {
+        SCOPED_TRACE(sc.what);
+        host.calls.clear();
+        story.pcm_at = 0;
+        std::vector<uint8_t> bytes = sc.bytes;
+        uint8_t pcm = sc.pcm;
+        const bool hooked = bytes[0] == 0x18 && bytes[1] == 0x00;
+        KtDiffResult r = kt_diff_case(cpu, s, {sc.what, [bytes, pcm, heap, slot, hooked](CpuState* c) {
+                                                   link_stubs(c);
+                                                   pages(c, 0, (uint32_t)bytes[0]);
+                                                   for (size_t i = 0; i < bytes.size(); i++)
+                                                       kt_poke8(*c, kt_lin(c->cs, (uint16_t)(0x4700 + i)), bytes[i]);
+                                                   kt_poke8(*c, kt_lin(c->cs, VORADA_PCM_FLAG), pcm);
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_PICTURE_BUF_OFF), 0);
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_PICTURE_BUF_SEG), heap);
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_PICTURE_FREE), 0x4567);
+                                                   kt_poke_bytes(*c, kt_lin(slot, 0), kt_vorada_mag(200, 8, 263, 23));
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_PICTURE_TABLE + 4), slot);
+                                                   kt_poke8(*c, kt_lin(c->cs, 0x311C), hooked ? 1 : 0);  // the hook
+                                                   kt_poke16(*c, kt_lin(c->cs, VORADA_VSYNC_COUNT), 0x0100);
+                                                   c->si = 0x4700, c->di = 0x0140, c->cx = 0x000F;
+                                                   c->ax = 0x1111, c->bx = 0x2222, c->dx = 0x4444, c->bp = 0x5555;
+                                                   c->flags = 0x0202;
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        std::vector<uint16_t> services;
+        std::vector<KtHostCall> calls;
+        for (const KtHostCall& c : translation_calls())
+            if (c.number != 60) services.push_back(c.number), calls.push_back(c);
+        // The English build's 'A' is an ordinary character with its typing
+        // sound (PCM off); its space, like the Japanese build's two
+        // single-byte characters, has none.
+        std::vector<uint16_t> want = sc.services;
+        if (bytes[0] == 0x41 && GetParam() == &en_vorada_module) want = {22};
+        EXPECT_EQ(services, want);
+        const uint16_t kept[7] = {0x1111, 0x2222, 0x000F, 0x4444, 0x4700, 0x0140, 0x5555};
+        for (int i = 0; i < 7; i++) EXPECT_EQ(r.translation.regs.w[i], kept[i]) << i;
+        EXPECT_EQ(r.translation.regs.w[9], seg);   // DS
+        EXPECT_EQ(r.translation.regs.w[10], seg);  // ES
+        EXPECT_EQ(video_vram.display_page, sc.exchanges % 2);
+        for (const KtHostCall& c : calls) {
+            if (c.number != 58) continue;
+            EXPECT_EQ(c.regs.w[2], 0x0F00);  // CX
+            EXPECT_EQ(c.regs.w[10], seg);    // ES:DI = CS:4800h, the palette of the script
+            EXPECT_EQ(c.regs.w[5], 0x4800);
+            EXPECT_EQ(c.regs.w[9], bytes[0] == 0x07 || bytes[0] == 0x08 ? heap : slot);  // DS:DX
+            EXPECT_EQ(c.regs.w[3], 0);
+        }
+        const uint8_t code = bytes[0];
+        if (code == 0x07) {
+            // The drawn rectangle copied from the shown page: the same bytes
+            // on both pages there, the random bytes of each page below it.
+            const uint32_t header = kt_lin(heap, 9);
+            const int x1 = kt_peek16(*cpu, header + 4) / 8, x2 = kt_peek16(*cpu, header + 8) / 8;
+            const int y1 = kt_peek16(*cpu, header + 6), y2 = kt_peek16(*cpu, header + 10);
+            EXPECT_EQ(x1, bytes[1] == 'P' ? 36 : 8);
+            KtVram v = kt_vram_snapshot();
+            int same = 0, cells = 0, below = 0;
+            for (int p = 0; p < 4; p++)
+                for (int x = x1; x <= x2; x++) {
+                    for (int y = y1; y <= y2; y++, cells++)
+                        same += v.at(0, p, (uint32_t)(y * 80 + x)) == v.at(1, p, (uint32_t)(y * 80 + x));
+                    below += v.at(0, p, (uint32_t)((y2 + 1) * 80 + x)) != v.at(1, p, (uint32_t)((y2 + 1) * 80 + x));
+                }
+            EXPECT_EQ(same, cells);
+            EXPECT_GT(below, 0);
+        }
+        if (code == 0x14) {
+            EXPECT_EQ(calls[0].regs.w[1], 7);  // BX = e
+            EXPECT_EQ(calls[0].regs.w[3] >> 8, 0);  // DH
+        }
+        if (code == 0x15) {
+            EXPECT_EQ(calls[0].regs.w[2], 5);  // CX = c
+            EXPECT_EQ(word_at(INT63_AX) & 0xFF, 9);  // the sample
+        }
+        if (code == 0x16) {
+            EXPECT_EQ(visits(r.translation, 0x4334), 1);  // one tick with PCM off
+        }
+        if (code == 0x18) {
+            EXPECT_EQ(visits(r.translation, 0x4358), hooked ? 1 : 0);
+        }
+        EXPECT_EQ(word_at(VORADA_PICTURE_FREE), code == 0x17 ? heap : 0x4567);
+        int items = code == 0x02 ? 3 : code == 0x41 ? 2 : 1;
+        EXPECT_EQ(visits(r.translation, 0x4388), items);
+    }
+}
+
 TEST_P(VoradaLibraryHost, SoundAndSkip) {
     struct Case {
         const char* what;

@@ -2,7 +2,8 @@
 // far-calls scene 4 of the scene table (its script at 1E02h) with a script
 // of every command and English text, MAG pictures drawn by the real decoder
 // behind service 58, in fast time to the end of its closing wait and the
-// exit.
+// exit; the same scene over the listings of the code it runs, translated
+// against the interpreter alone.
 #include <gtest/gtest.h>
 
 #include "runtime/core/dispatch.h"
@@ -17,13 +18,6 @@ namespace {
 
 struct EnVoradaSceneRun : KtVoradaSceneRun {};
 
-// Where the translated run went to the interpreter (CS:IP), noted on the way.
-std::vector<uint32_t> interpreted;
-void note_and_interpret(CpuState* cpu, uint16_t ip) {
-    interpreted.push_back((uint32_t)cpu->cs << 16 | ip);
-    rt_interpret(cpu, ip);
-}
-
 // Scene 4 from the scene table (its script at 1E02h) with every command and
 // the English text "A, B", the pictures decoded by MAGLOAD for service 58, to
 // the end of its closing wait and the exit.
@@ -32,15 +26,15 @@ TEST_F(EnVoradaSceneRun, EnglishSceneWithEveryCommand) {
     KtImage overlay = KtVoradaSceneRun::overlay(0x1E02, script);
     int64_t frames = 0;
     std::vector<uint16_t> services;
-    interpreted.clear();
+    interpreted_at().clear();
     rt_dispatch_reset();
     rt_dispatch_set_interpreter(note_and_interpret);
     bool ok = run(overlay, &en_vorada_module, 4, &frames, &services);
     rt_dispatch_set_interpreter(nullptr);
     ASSERT_TRUE(ok);
     // Nothing of the overlay interpreted but the script's own RET at 1180h.
-    EXPECT_EQ(interpreted.size(), 1u);
-    for (uint32_t at : interpreted) EXPECT_EQ(at, (uint32_t)host.overlay << 16 | 0x1180) << std::hex << at;
+    EXPECT_EQ(interpreted_at().size(), 1u);
+    for (uint32_t at : interpreted_at()) EXPECT_EQ(at, (uint32_t)host.overlay << 16 | 0x1180) << std::hex << at;
     EXPECT_EQ(services, (std::vector<uint16_t>{72, 59, 58, 22, 22, 21, 17, 18, 59, 58, 58, 58, 59, 22, 19, 20}));
     for (const KtHostCall& c : kt_host_calls_of(22, true)) EXPECT_TRUE(c.regs.w[1] == 19 || c.regs.w[1] == 7);
     ASSERT_EQ(story.texts.size(), 3u);
@@ -54,6 +48,16 @@ TEST_F(EnVoradaSceneRun, EnglishSceneWithEveryCommand) {
     EXPECT_EQ(kt_peek16(*cpu, 0x28) | (uint32_t)kt_peek16(*cpu, 0x2A) << 16, vsync_vector);
     EXPECT_EQ(host.after.w[0], host.load);
     EXPECT_EQ(host.after.w[4], KT_HOST_STORY_DISPATCH);
+}
+
+// Scene 4 over the listings: the English scene run translated and under a
+// twin without entries leave the same host calls, registers, instruction
+// count, pages, text, palette and overlay bytes; the translated run
+// interprets only the script's own RET at 1180h.
+TEST_F(EnVoradaSceneRun, EnglishSceneAgreesWithTheInterpreter) {
+    KtBytes script = kt_vorada_every_command_script({0x41, 0x2C, 0x20, 0x42}, "P1.MAG", VORADA_PALETTE, 0x1180);
+    const KtImage image = listed(KtVoradaSceneRun::overlay(0x1E02, script), true);
+    expect_interpreter_agrees(image, &en_vorada_module, 4, 0x1180);
 }
 
 }  // namespace

@@ -88,7 +88,27 @@ TEST_P(VoradaDiff, PagesAndTileColour) {
     auto s = with_calls(diff_routine(0x33A7, vorada_33a7), {});
     EXPECT_EQ(kt_diff_expect(cpu, s, {{"colour 9 on page 1", pages(0, 1, 9)}, {"colour 15 on page 0", pages(1, 0, 15)}}),
               2);
-    EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x3396, vorada_3396), {{"colour 6", pages(0, 1, 6)}}), 1);
+    // Both pages cleared, the page bytes and ports A4h/A6h as before.
+    for (uint8_t shown : {0, 1}) {
+        SCOPED_TRACE(shown);
+        KtDiffResult r = kt_diff_case(cpu, diff_routine(0x3396, vorada_3396),
+                                      {"colour 6", [pages, shown](CpuState* c) {
+                                           pages(shown, (uint8_t)(shown ^ 1), 6)(c);
+                                           pc98_out8(c, 0xA4, shown);
+                                       }});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(byte_at(VORADA_SHOWN_PAGE), shown);
+        EXPECT_EQ(byte_at(VORADA_DRAW_PAGE), shown ^ 1);
+        EXPECT_EQ(video_vram.display_page, shown);
+        EXPECT_EQ(video_vram.access_page, shown ^ 1);
+        KtVram after = kt_vram_snapshot();
+        int other = 0;
+        for (int page = 0; page < 2; page++)
+            for (int plane = 0; plane < 4; plane++)
+                for (uint32_t o = 0; o < 32000; o++)
+                    other += after.at(page, plane, o) != (6 >> plane & 1 ? 0xFF : 0x00);
+        EXPECT_EQ(other, 0) << "both pages in tile colour 6";
+    }
 }
 
 TEST_P(VoradaDiff, Scroll) {
@@ -131,6 +151,85 @@ TEST_P(VoradaDiff, Scroll) {
     EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x338B, vorada_338b),
                              {{"address 3", [](CpuState* c) { c->bx = 0x0003; c->ax = 0x1259; }}}),
               1);
+}
+
+// The scroll from rest (area 1 from 0, 400 lines; area 2 none) by +1, -1,
+// +400 and 0, the areas and the top offset as the steps give them and as
+// the GDC got them; then 400 steps of +1 back to rest.
+TEST_P(VoradaDiff, ScrollFromRest) {
+    struct State {
+        uint16_t a1, l1, a2, l2, top;
+    };
+    auto put = [this](const State& st) {
+        return [this, st](CpuState* c) {
+            for (uint16_t i = 0; i < 12; i++) kt_poke8(*c, kt_lin(seg, (uint16_t)(VORADA_SCROLL_STATE + i)), 0);
+            kt_poke16(*c, kt_lin(seg, VORADA_AREA1_START), st.a1);
+            kt_poke16(*c, kt_lin(seg, VORADA_AREA1_LINES), st.l1);
+            kt_poke16(*c, kt_lin(seg, VORADA_AREA2_START), st.a2);
+            kt_poke16(*c, kt_lin(seg, VORADA_AREA2_LINES), st.l2);
+            kt_poke16(*c, kt_lin(seg, VORADA_TOP_OFFSET), st.top);
+            kt_poke8(*c, kt_lin(seg, VORADA_IM_BITS), 0x40);
+            c->flags = 0x0A93;
+        };
+    };
+    auto state = [this] {
+        return State{word_at(VORADA_AREA1_START), word_at(VORADA_AREA1_LINES), word_at(VORADA_AREA2_START),
+                     word_at(VORADA_AREA2_LINES), word_at(VORADA_TOP_OFFSET)};
+    };
+    const State rest = {0, 400, 0, 0, 0};
+    struct Exact {
+        const char* what;
+        uint16_t n;
+        State want;
+    } cases[] = {{"+1", 1, {40, 399, 0, 1, 80}},
+                 {"-1", 0xFFFF, {16000 - 40, 1, 0, 399, 31920}},
+                 {"+400", 400, {0, 400, 0, 0, 0}},
+                 {"0", 0, {0, 400, 0, 0, 0}}};
+    KtDiffRoutine s = diff_routine(0x32A5, vorada_32a5);
+    for (const Exact& e : cases) {
+        SCOPED_TRACE(e.what);
+        KtDiffResult r = kt_diff_case(cpu, s, {e.what, [put, rest, e](CpuState* c) {
+                                                   put(rest)(c);
+                                                   c->ax = e.n;
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        State got = state();
+        EXPECT_EQ(got.a1, e.want.a1);
+        EXPECT_EQ(got.l1, e.want.l1);
+        EXPECT_EQ(got.a2, e.want.a2);
+        EXPECT_EQ(got.l2, e.want.l2);
+        EXPECT_EQ(got.top, e.want.top);
+        EXPECT_EQ(video_sad1(), e.want.a1);
+        EXPECT_EQ(video_len1(), e.want.l1);
+        EXPECT_EQ(video_len2(), e.want.l2);
+    }
+    // 400 single steps of the translation from rest, the last one (the wrap
+    // back to rest) also run both ways.
+    real = GetParam();
+    place();
+    cpu->module = twin;
+    put(rest)(cpu);
+    State at = rest;
+    for (int step = 0; step < 400; step++) {
+        if (step == 399) {
+            KtDiffResult r = kt_diff_case(cpu, s, {"+1 to rest", [put, at](CpuState* c) {
+                                                       put(at)(c);
+                                                       c->ax = 1;
+                                                   }});
+            ASSERT_EQ(r.difference, "");
+        } else {
+            cpu->ax = 1;
+            ASSERT_TRUE(call(vorada_32a5));
+        }
+        at = state();
+        if (step < 399) ASSERT_EQ(at.top, 80 * (step + 1)) << step;
+    }
+    EXPECT_EQ(at.a1, rest.a1);
+    EXPECT_EQ(at.l1, rest.l1);
+    EXPECT_EQ(at.l2, rest.l2);
+    EXPECT_EQ(at.top, rest.top);
+    EXPECT_EQ(video_sad1(), 0u);
+    EXPECT_EQ(video_len1(), 400u);
 }
 
 TEST_P(VoradaDiff, DisplayInit) {

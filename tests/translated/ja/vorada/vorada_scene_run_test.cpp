@@ -38,4 +38,11 @@ TEST_F(VoradaSceneRun, ScriptWithEveryCommandFromTheSceneTable) {
     EXPECT_EQ(host.after.w[4], KT_HOST_STORY_DISPATCH);
 }
 
+// Scene 0 over the listings of the Japanese build: translated and under a
+// twin without entries alike, as in the English build.
+TEST_F(VoradaSceneRun, SceneAgreesWithTheInterpreter) {
+    KtBytes script = kt_vorada_every_command_script({0x41, 0x88, 0x9F}, "P1.MAG", VORADA_PALETTE, 0x1180);
+    expect_interpreter_agrees(listed(KtVoradaSceneRun::overlay(0x0632, script), false), &vorada_module, 0, 0x1180);
+}
+
 }  // namespace
