@@ -122,6 +122,44 @@ void shown_pictures(CpuState* cpu, uint32_t key, uint64_t at) {
            (unsigned long long)rt_fnv1a(frame->rgb, sizeof frame->rgb));
 }
 
+// Frames of run 1 whose pictures are compared with a model of the player's
+// and the enemies' sprites: the player walking, in the air, with the first
+// walker on screen, and after the walker's contact (the hurt timer even:
+// drawn).
+const int SPRITE_FRAMES[] = {705, 745, 760, 780};
+
+// At the page flip of each of SPRITE_FRAMES (the frame just drawn is
+// shown, the main program's data as its drawing left them), two lines:
+// "flip F camera-x camera-y offset-x offset-y view-x view-y sprite facing
+// hurt afterimage | slot:type:x:y:in-view:mirrored:direction:flash:tint:
+// parent:set:step ..." and "vram F" with lines 0-191 of the page shown,
+// plane after plane, in hexadecimal.
+void flip_values(CpuState* cpu) {
+    int32_t f = pc98_frame_counter();
+    bool wanted = false;
+    for (int s : SPRITE_FRAMES) wanted |= s == f;
+    uint16_t base = 0;
+    if (!wanted || !rt_module_find_base("JO.EXE", &base)) return;
+    uint16_t d = (uint16_t)(base + JO_SEG_DATA);
+    auto w = [&](uint16_t o) { return (unsigned)rt_read16(cpu, d, o); };
+    auto b = [&](uint16_t o) { return (unsigned)rt_read8(cpu, d, o); };
+    printf("flip %d %u %u %u %u %u %u %u %u %u %u |", (int)f, w(JO_CAMERA), w(JO_CAMERA + 2), w(JO_VIEW_OFFSET),
+           w(JO_VIEW_OFFSET + 2), w(JO_PLAYER_VIEW_X), w(JO_PLAYER_VIEW_Y), w(JO_PLAYER_TRAIL + 46),
+           w(JO_PLAYER_FACING), w(JO_PLAYER_HURT_TIMER), w(JO_AFTERIMAGE_TIMER));
+    for (int slot = 0; slot < 25; slot++) {
+        uint16_t r = (uint16_t)(JO_OBJECT_TABLE + 128 * slot);
+        if (b((uint16_t)(r + 2)) != 1) continue;
+        printf(" %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u", slot, b((uint16_t)(r + 14)), w((uint16_t)(r + 42)),
+               w((uint16_t)(r + 46)), b(r), b((uint16_t)(r + 24)), b((uint16_t)(r + 10)), b((uint16_t)(r + 23)),
+               b((uint16_t)(r + 29)), b((uint16_t)(r + 22)), b((uint16_t)(r + 26)), b((uint16_t)(r + 12)));
+    }
+    printf("\nvram %d ", (int)f);
+    const uint8_t* page = video_vram.vram_bytes + 0x20000 * (video_vram.display_page & 1);
+    for (int p = 0; p < 4; p++)
+        for (int i = 0; i < 80 * 192; i++) printf("%02x", page[0x8000 * p + i]);
+    printf("\n");
+}
+
 // Frames of run 1 whose status line is compared with a model: the first
 // frame from each of these on whose values have not changed over the three
 // frames before: before the walker's contact, after it, and after the
@@ -134,8 +172,13 @@ enum { HUD_LINE = 192, HUD_LINES = 8 };
 // "hud F" and the bytes of lines 192-199 of the page shown, plane after
 // plane, in hexadecimal.
 int32_t hud_frame = -1;
+int32_t flip_page = -1;
 void run1_frames(CpuState* cpu, uint32_t key, uint64_t at) {
     stage_frames(cpu, key, at);
+    if (video_vram.display_page != flip_page) {
+        flip_page = video_vram.display_page;
+        flip_values(cpu);
+    }
     int32_t f = pc98_frame_counter();
     if (f == hud_frame) return;
     hud_frame = f;
@@ -570,6 +613,121 @@ void expect_status_line(const std::string& out, const std::vector<StageFrame>& s
     }
 }
 
+// A file of the synthetic game by name (null: none).
+const KtGameFile* game_file(const char* name) {
+    for (const KtGameFile& f : kt_game_files())
+        if (f.name == name) return &f;
+    return nullptr;
+}
+unsigned word_at(const KtBytes& b, size_t at) { return at + 1 < b.size() ? (unsigned)(b[at] | b[at + 1] << 8) : 0; }
+
+// One sprite put as the driver's rules give it: sprite n of a slot whose
+// sheet table is `table` and whose data is `sheet` (the synthetic files the
+// main program loads into slot 0), its top-left corner at byte column x and
+// line y. Under the mask's 1 bits each plane shows exactly the sprite's
+// plane bits (the mask pass clears the shape to colour 0, the plane passes
+// OR the colours in); elsewhere the sprite's plane bits are ORed over what
+// was there, so they are set in the picture. Returns the bytes that break
+// the rule (the first few added as failures); `what` names the sprite.
+int expect_sprite(const std::string& vram, const KtBytes& table, const KtBytes& sheet, int n, int x, int y,
+                  const std::string& what) {
+    size_t e = 8 + 12 * (size_t)n;
+    unsigned para = word_at(table, e), off = word_at(table, e + 2);
+    int bytes = (int)(word_at(table, e + 4) >> 3), rows = (int)word_at(table, e + 6);
+    size_t data = 16 * (size_t)para + off, plane = (size_t)(bytes * rows);
+    EXPECT_GT(bytes * rows, 0) << what;
+    EXPECT_LE(data + 5 * plane, sheet.size()) << what;
+    if (bytes * rows <= 0 || data + 5 * plane > sheet.size()) return 1;
+    int wrong = 0, seen = 0;
+    for (int r = 0; r < rows; r++)
+        for (int k = 0; k < bytes; k++) {
+            int line = y + r, col = x + k;
+            if (line < 0 || line >= 192 || col < 0 || col >= 80) continue;
+            seen++;
+            uint8_t mask = sheet[data + (size_t)(r * bytes + k)];
+            for (int p = 0; p < 4; p++) {
+                uint8_t want = sheet[data + plane * (size_t)(1 + p) + (size_t)(r * bytes + k)];
+                unsigned got = 0;
+                sscanf(vram.c_str() + 2 * ((size_t)p * 80 * 192 + (size_t)(80 * line + col)), "%2x", &got);
+                if ((got & mask) == (want & mask) && (got & ~mask & want) == (want & ~mask & 0xFF)) continue;
+                if (wrong++ < 3)
+                    ADD_FAILURE() << what << ": plane " << p << " line " << line << " column " << col << " is " << got
+                                  << ", the sprite's byte " << (int)want << " under mask " << (int)mask;
+            }
+        }
+    EXPECT_GT(seen, 0) << what << " lies off the screen";
+    return wrong;
+}
+
+// The player's and the enemies' sprites at SPRITE_FRAMES, from the main
+// program's data of the frame (the flip line) and the synthetic files:
+// slot 0's sheet table and data (TABLE0, SHEET0), the main program's pose
+// offsets, the stage overlay's picture table and patterns.
+// - The player: the sprite the frame's put recorded in the trail (BH 0: no
+//   silhouette), through the bottom-centre put: its point at the view
+//   position less the view offset plus the pose offset of the sprite number
+//   before the facing offset (39 when facing right); the top-left corner
+//   half the width (in bytes) left of the point and its height less one
+//   above it.
+// - Each record in view that is not hit (flash 0, tint 14 or 0, not
+//   mirrored): the picture entry the step shown was advanced from (the
+//   type's pattern, or its picture set's), a single sprite of its slot at
+//   the record's x and y less the camera and the view offset, top-left.
+void expect_sprites(const std::string& out) {
+    const KtGameFile *jo = game_file("JO.EXE"), *enemy = game_file("ENEMY1.COM");
+    const KtGameFile *table = game_file("TABLE0"), *sheet = game_file("SHEET0");
+    ASSERT_TRUE(jo && enemy && table && sheet);
+    const KtBytes& ov = enemy->data;
+    int enemies = 0;
+    for (int f : SPRITE_FRAMES) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        std::string tag = "\nflip " + std::to_string(f) + " ", vtag = "\nvram " + std::to_string(f) + " ";
+        size_t at = out.find(tag), vat = out.find(vtag);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_NE(vat, std::string::npos);
+        std::string vram = out.substr(vat + vtag.size(), 2 * 4 * 80 * 192);
+        ASSERT_EQ(vram.size(), 2u * 4 * 80 * 192);
+        unsigned cx, cy, ox, oy, vx, vy, sprite, facing, hurt, after;
+        int n = 0;
+        ASSERT_EQ(sscanf(out.c_str() + at + tag.size(), "%u %u %u %u %u %u %u %u %u %u |%n", &cx, &cy, &ox, &oy, &vx,
+                         &vy, &sprite, &facing, &hurt, &after, &n),
+                  10);
+        EXPECT_EQ(sprite >> 8, 0u) << "a silhouette";
+        EXPECT_EQ(hurt % 2, 0u) << "the player blinks";
+        EXPECT_EQ(after, 0u);
+        int bl = (int)(sprite & 0xFF), pose = facing == 1 && bl >= 39 ? bl - 39 : bl;
+        size_t po = kt_jo_ds((uint16_t)(JO_POSE_OFFSETS + 4 * pose));
+        int px = (int16_t)(vx - ox + word_at(jo->image.file, po));
+        int py = (int16_t)(vy - oy + word_at(jo->image.file, po + 2));
+        size_t e = 8 + 12 * (size_t)bl;
+        int left = px - (int)(word_at(table->data, e + 4) >> 4), top = py - (int)word_at(table->data, e + 6) + 1;
+        EXPECT_EQ(expect_sprite(vram, table->data, sheet->data, bl, left, top, "the player's sprite " + std::to_string(bl)),
+                  0);
+        for (const char* q = out.c_str() + at + tag.size() + n; *q && *q != '\n';) {
+            int slot, k = 0;
+            unsigned type, x, y, view, mirrored, dir, flash, tint, parent, set, step;
+            if (sscanf(q, " %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u%n", &slot, &type, &x, &y, &view, &mirrored, &dir, &flash,
+                       &tint, &parent, &set, &step, &k) != 12)
+                break;
+            q += k;
+            if (!view || mirrored || flash || (tint != 14 && tint != 0) || parent != 0xFF || step == 0) continue;
+            unsigned pat = word_at(ov, word_at(ov, 0) + 2 * (size_t)type);
+            if (set != 0xFF) pat = word_at(ov, pat + 2 * (size_t)set);
+            size_t entry = pat + 4 * (size_t)(step - 1);
+            ASSERT_EQ(word_at(ov, entry), 0u) << "slot " << slot << ": not a single sprite";
+            int sx = (int16_t)(x - cx - ox), sy = (int16_t)(y - cy - oy);
+            if (sx >= 80 || sy >= 192 || sx < -2 || sy < -8) continue;  // off the screen: not drawn
+            ASSERT_EQ(ov[entry + 2] & 0x0F, 0) << "slot 0's files only";
+            enemies++;
+            EXPECT_EQ(expect_sprite(vram, table->data, sheet->data, ov[entry + 3], sx, sy,
+                                    "the sprite of the type-" + std::to_string(type) + " record in slot " +
+                                        std::to_string(slot)),
+                      0);
+        }
+    }
+    EXPECT_GE(enemies, 2) << "no enemy on the screen";
+}
+
 TEST_F(WholeGame, Run1) {
     {
         SCOPED_TRACE("the game folder");
@@ -578,6 +736,7 @@ TEST_F(WholeGame, Run1) {
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
         expect_stage1(stage_lines(r.child.out));
         expect_status_line(r.child.out, stage_lines(r.child.out));
+        expect_sprites(r.child.out);
     }
     {
         SCOPED_TRACE("the .hdi image");
@@ -586,6 +745,7 @@ TEST_F(WholeGame, Run1) {
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
         expect_stage1(stage_lines(r.child.out));
         expect_status_line(r.child.out, stage_lines(r.child.out));
+        expect_sprites(r.child.out);
     }
 }
 
