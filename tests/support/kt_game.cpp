@@ -316,9 +316,13 @@ void story1_files(KtImage& story) {
     kt_jo_stage_name(story, v.intro_14_bx, "TABLE0");
     kt_jo_stage_name(story, v.intro_24_dx, kt_jo_stage_names[0]);
     kt_jo_stage_name(story, v.intro_17_dx, kt_jo_stage_names[1]);
-    // The text scene of the finish: 14's slot files.
+    // The text scene of the finish: 14's slot files, its first text and the
+    // other two empty.
     kt_jo_stage_name(story, 0x0C05, "SHEET0");
     kt_jo_stage_name(story, 0x0C11, "TABLE0");
+    kt_image_put(story, KT_GAME_STORY1_TEXT, KtBytes(kt_game_story1_text, kt_game_story1_text + KT_GAME_STORY1_TEXT_BYTES));
+    kt_image_put(story, 0x32C4, {0});
+    kt_image_put(story, 0x334A, {0});
 }
 
 // The first stage's overlay of the stage content with the marked walker
@@ -498,6 +502,8 @@ std::vector<const ModuleDescriptor*> twins;
 std::vector<CodeFile> code_files;
 
 }  // namespace
+
+const uint8_t kt_game_story1_text[KT_GAME_STORY1_TEXT_BYTES] = {0x82, 0xA0, 0x88, 0x9F, 0x41, 0x20, 0x00};
 
 const KtGameNote kt_game_stage_fm_notes[2] = {{4, 9}, {5, 2}};
 const KtGameNote kt_game_stage_ssg_notes[2] = {{3, 5}, {2, 11}};

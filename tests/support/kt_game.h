@@ -57,6 +57,19 @@ enum {
     KT_GAME_STAGE_DATA = 0x2700,
 };
 
+// The first text of STORY1's finish (its text scene, after the tally): two
+// double-byte characters, a one-byte one (with the byte the text box passes
+// over) and the end, at this offset of the image; the text box's box at x 6,
+// y 20 (bytes, lines), its pen 2 bytes and 4 lines in, its shadow colour 3.
+enum {
+    KT_GAME_STORY1_TEXT = 0x32A2,
+    KT_GAME_STORY1_TEXT_BYTES = 7,
+    KT_GAME_STORY1_TEXT_X = 8,
+    KT_GAME_STORY1_TEXT_Y = 24,
+    KT_GAME_STORY1_TEXT_SHADOW = 3,
+};
+extern const uint8_t kt_game_story1_text[KT_GAME_STORY1_TEXT_BYTES];
+
 // The title picture ("TITLE.MAG", decoded by the real decoder): its place,
 // its pixels (by screen position) and its palette (MAG order green, red,
 // blue; 8 bits, the colour's 4 in the high nibble).

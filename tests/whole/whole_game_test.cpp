@@ -23,6 +23,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_game.h"
+#include "tests/support/kt_grp.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_jo_stage.h"
 #include "tests/support/kt_pmd.h"
@@ -173,8 +174,10 @@ enum { HUD_LINE = 192, HUD_LINES = 8 };
 // plane, in hexadecimal.
 int32_t hud_frame = -1;
 int32_t flip_page = -1;
+void text_frames(CpuState* cpu);
 void run1_frames(CpuState* cpu, uint32_t key, uint64_t at) {
     stage_frames(cpu, key, at);
+    text_frames(cpu);
     if (video_vram.display_page != flip_page) {
         flip_page = video_vram.display_page;
         flip_values(cpu);
@@ -189,6 +192,29 @@ void run1_frames(CpuState* cpu, uint32_t key, uint64_t at) {
     const uint8_t* page = video_vram.vram_bytes + 0x20000 * (video_vram.display_page & 1);
     for (int p = 0; p < 4; p++)
         for (int i = 0; i < 80 * HUD_LINES; i++) printf("%02x", page[0x8000 * p + 80 * HUD_LINE + i]);
+    printf("\n");
+}
+
+// The text box's glyphs: while the main program's text box holds the box
+// of STORY1's first text (its box x at JO CS:62AEh), one line a frame "text
+// F" with lines KT_GAME_STORY1_TEXT_Y to + 16 of bytes KT_GAME_STORY1_TEXT_X
+// to + 12 of both pages, page after page and plane after plane, in
+// hexadecimal.
+enum { TEXT_BOX_X = 0x62AE, TEXT_LINES = 17, TEXT_BYTES = 12 };
+int32_t text_frame = -1;
+void text_frames(CpuState* cpu) {
+    int32_t f = pc98_frame_counter();
+    uint16_t base = 0;
+    if (f == text_frame || !rt_module_find_base("JO.EXE", &base)) return;
+    text_frame = f;
+    if (rt_read16(cpu, base, TEXT_BOX_X) != KT_GAME_STORY1_TEXT_X - 2) return;
+    printf("text %d ", (int)f);
+    for (int page = 0; page < 2; page++)
+        for (int p = 0; p < 4; p++)
+            for (int y = 0; y < TEXT_LINES; y++)
+                for (int x = 0; x < TEXT_BYTES; x++)
+                    printf("%02x", video_vram.vram_bytes[0x20000 * page + 0x8000 * p +
+                                                         80 * (KT_GAME_STORY1_TEXT_Y + y) + KT_GAME_STORY1_TEXT_X + x]);
     printf("\n");
 }
 
@@ -236,9 +262,58 @@ struct GameRun {
     }
 };
 
+// The font-ROM row (A3h) and cell (A1h) of a character code: a double-byte
+// Shift-JIS code converted to JIS X 0208, its first byte lowered by 20h; a
+// one-byte code below 80h in row 09h.
+void cg_code(unsigned code, uint8_t* row, uint8_t* cell) {
+    unsigned lead = code >> 8, trail = code & 0xFF;
+    if (!lead) {
+        *row = trail < 0x80 ? 0x09 : 0x0A, *cell = (uint8_t)trail;
+        return;
+    }
+    unsigned t = lead <= 0x9F ? lead - 0x70 : lead - 0xB0, first = 2 * t - 1;
+    if (trail >= 0x9F) {
+        first = 2 * t, trail -= 0x7E;
+    } else {
+        trail -= trail < 0x80 ? 0x1F : 0x20;
+    }
+    *row = (uint8_t)(first - 0x20), *cell = (uint8_t)trail;
+}
+
+// The character codes of STORY1's first text, as the text box reads them
+// (a one-byte character takes two bytes).
+std::vector<unsigned> story_text_codes() {
+    std::vector<unsigned> v;
+    for (int i = 0; kt_game_story1_text[i]; i += 2)
+        v.push_back(kt_game_story1_text[i] > 0x80 ? (unsigned)(kt_game_story1_text[i] << 8 | kt_game_story1_text[i + 1])
+                                                  : kt_game_story1_text[i]);
+    return v;
+}
+
+// The test's font ROM: empty (as the title's and menus' texts then are),
+// but for the glyphs of STORY1's first text, each line of which is a
+// function of its place in the image, so that the glyphs differ from each
+// other and line from line. Made through the machine's own font window, and
+// left in it for the model.
+KtBytes story_font() {
+    memset(video_kanji.font_rom, 0, VIDEO_FONT_SIZE);
+    for (unsigned code : story_text_codes()) {
+        uint8_t row, cell;
+        cg_code(code, &row, &cell);
+        for (int a5 = 0; a5 < 0x30; a5++) {
+            font_port_out(0xA3, row);
+            font_port_out(0xA1, cell);
+            font_port_out(0xA5, (uint8_t)a5);
+            uint32_t i = video_kanji_rom_offset();
+            if (i) video_kanji.font_rom[i] = (uint8_t)(i * 151 + (i >> 8) * 11 + 3);
+        }
+    }
+    return KtBytes(video_kanji.font_rom, video_kanji.font_rom + VIDEO_FONT_SIZE);
+}
+
 class WholeGame : public KtProgramTest {
   protected:
-    std::string dir, hdi, missing_path;
+    std::string dir, hdi, missing_path, font_path;
     std::string dump_dir;  // the frames of the last run
     // KESTO_STAGE of the next runs (empty: unset), set in the child alone:
     // a Windows child runs the test again up to its call, and the fixture's
@@ -254,6 +329,10 @@ class WholeGame : public KtProgramTest {
         ASSERT_FALSE(image.empty());
         kt_write_file(hdi, image);
         missing_path = kt_temp_dir() + "/whole-" + name + ".missing";
+        // The machine's font ROM (story_font), found through KESTO_FONT_ROM
+        // as a user's would be.
+        font_path = kt_temp_dir() + "/whole-font.rom";
+        kt_write_file(font_path, story_font());
     }
 
     // The game started as a user starts it, with `game` as the argument.
@@ -269,6 +348,7 @@ class WholeGame : public KtProgramTest {
             kt_setenv("KESTO_FAST", "1");
             kt_setenv("KESTO_MAX_FRAMES", frame_text.c_str());
             kt_setenv("KESTO_MISSING", missing_path.c_str());
+            kt_setenv("KESTO_FONT_ROM", font_path.c_str());
             kt_setenv("KESTO_KEYS", keys && keys[0] ? keys : nullptr);
             kt_setenv("KESTO_SOUND", nullptr);
             kt_setenv("KESTO_EXEC_CODES", nullptr);
@@ -728,6 +808,74 @@ void expect_sprites(const std::string& out) {
     EXPECT_GE(enemies, 2) << "no enemy on the screen";
 }
 
+// The text box's first glyphs, on the last frame the text box held STORY1's
+// first text (every character typed), on both pages: for character i at
+// byte column KT_GAME_STORY1_TEXT_X + 4i, line KT_GAME_STORY1_TEXT_Y, its
+// glyph from the test's font ROM (the fetch's 16 lines of a left and a
+// right byte, the right one 00h for a one-byte code), each byte widened to
+// two by the graphics driver's widening table (words at 57B3h of the
+// synthetic VIRURA.COM, the low byte on the left): the widened rows one line
+// lower in the shadow colour, then the rows one pixel to the left in colour
+// 15 over them, each pixel in its tile colour. Pixels of neither are not
+// compared (the stage and the box's frame lie under them).
+void expect_story_text(const std::string& out) {
+    SCOPED_TRACE("the story text box");
+    size_t at = out.rfind("\ntext ");
+    ASSERT_NE(at, std::string::npos) << "no text box";
+    int frame = 0, n = 0;
+    ASSERT_EQ(sscanf(out.c_str() + at, "\ntext %d %n", &frame, &n), 1);
+    std::string hex = out.substr(at + n, 2 * 2 * 4 * TEXT_LINES * TEXT_BYTES);
+    ASSERT_EQ(hex.size(), 2u * 2 * 4 * TEXT_LINES * TEXT_BYTES);
+    const KtGameFile* driver = game_file("VIRURA.COM");
+    ASSERT_TRUE(driver);
+    auto widen = [&](uint8_t b) { return word_at(driver->data, 0x57B3 + 2 * (size_t)b); };
+    std::vector<unsigned> codes = story_text_codes();
+    ASSERT_EQ(codes.size(), 3u);
+    // The model: -1 (not compared) or the colour, per page, line and pixel.
+    std::vector<int> want((size_t)2 * TEXT_LINES * TEXT_BYTES * 8, -1);
+    int lit = 0;
+    for (size_t c = 0; c < codes.size(); c++) {
+        uint8_t row, cell;
+        cg_code(codes[c], &row, &cell);
+        std::vector<uint8_t> glyph = kt_font_glyph(row, cell, codes[c] > 0xFF);
+        for (int pass = 0; pass < 2; pass++)  // the shadow, then the character
+            for (int r = 0; r < 16; r++) {
+                uint32_t wide = (uint32_t)widen(glyph[2 * (size_t)r]) << 16 | widen(glyph[2 * (size_t)r + 1]);
+                // The 32 pixels, leftmost first: the low byte of each word.
+                uint32_t px = (wide >> 16 & 0xFF) << 24 | (wide >> 24) << 16 | (wide & 0xFF) << 8 | (wide >> 8 & 0xFF);
+                if (pass) px <<= 1;
+                int line = r + (pass ? 0 : 1);
+                for (int p = 0; p < 32; p++) {
+                    if (!(px >> (31 - p) & 1) || line >= TEXT_LINES) continue;
+                    int x = 8 * (4 * (int)c) + p;
+                    uint8_t colour = kt_grp_tile_colour(pass ? 15 : KT_GAME_STORY1_TEXT_SHADOW, x);
+                    for (int page = 0; page < 2; page++)
+                        want[((size_t)page * TEXT_LINES + line) * TEXT_BYTES * 8 + x] = colour;
+                    lit++;
+                }
+            }
+    }
+    EXPECT_GT(lit, 100) << "empty glyphs";
+    int wrong = 0;
+    for (int page = 0; page < 2; page++)
+        for (int line = 0; line < TEXT_LINES; line++)
+            for (int x = 0; x < TEXT_BYTES * 8; x++) {
+                int w = want[((size_t)page * TEXT_LINES + line) * TEXT_BYTES * 8 + x];
+                if (w < 0) continue;
+                int got = 0;
+                for (int p = 0; p < 4; p++) {
+                    unsigned b = 0;
+                    sscanf(hex.c_str() + 2 * ((((size_t)page * 4 + p) * TEXT_LINES + line) * TEXT_BYTES + x / 8), "%2x", &b);
+                    got |= (b >> (7 - x % 8) & 1) << p;
+                }
+                if (got != w && wrong++ < 3)
+                    ADD_FAILURE() << "frame " << frame << " page " << page << " pixel " << KT_GAME_STORY1_TEXT_X * 8 + x
+                                  << ", line " << KT_GAME_STORY1_TEXT_Y + line << ": colour " << got << ", the model's "
+                                  << w;
+            }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(WholeGame, Run1) {
     {
         SCOPED_TRACE("the game folder");
@@ -737,6 +885,7 @@ TEST_F(WholeGame, Run1) {
         expect_stage1(stage_lines(r.child.out));
         expect_status_line(r.child.out, stage_lines(r.child.out));
         expect_sprites(r.child.out);
+        expect_story_text(r.child.out);
     }
     {
         SCOPED_TRACE("the .hdi image");
@@ -746,6 +895,7 @@ TEST_F(WholeGame, Run1) {
         expect_stage1(stage_lines(r.child.out));
         expect_status_line(r.child.out, stage_lines(r.child.out));
         expect_sprites(r.child.out);
+        expect_story_text(r.child.out);
     }
 }
 
