@@ -329,8 +329,7 @@ void story1_files(KtImage& story) {
 // made harmful: its type (1) gets a class with the bits of the objects that
 // touch the player and a contact damage; the serial walker becomes type 4,
 // the walker as it was (harmless), drawn from the same pictures. One
-// contact then costs health and no life (a life lost would restart the
-// stage into the same contact).
+// contact then costs the whole health, a life.
 KtImage game_stage_enemy() {
     KtEnemyImage im;
     im.image = kt_jo_stage_enemy();

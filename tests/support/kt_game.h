@@ -47,12 +47,14 @@ extern const KtGameNote kt_game_stage_ssg_notes[2];
 KtBytes kt_game_stage_song();
 
 // The first stage's marked walker (type 1): harmful (class bits 2-6 set),
-// a contact takes this much health; the serial walker is of a harmless type
+// a contact takes this much health (all of it: a life); the walker stays
+// through the restart, so a run jumps it in the next life. The serial
+// walker is of a harmless type
 // of its own. Their descriptors and the schedule lie from this offset of
 // "ENEMY1.COM" on.
 enum {
     KT_GAME_WALKER_CLASS = 5,
-    KT_GAME_WALKER_DAMAGE = 3,
+    KT_GAME_WALKER_DAMAGE = 6,
     KT_GAME_SERIAL_WALKER_TYPE = 4,
     KT_GAME_STAGE_DATA = 0x2700,
 };

@@ -79,7 +79,8 @@ void report_stage_song() {
 
 // A scheduler probe: while the main program is loaded, one line a frame
 // "stage F camera-x player-x player-y health lives score gauge energy
-// cleared stage | slot:type:x:y ..." of its data segment (the records in
+// cleared stage camera-y view-x view-y restart-camera-x restart-view-x
+// restart-view-y | slot:type:x:y ..." of its data segment (the records in
 // use).
 int32_t staged_frame = -1;
 void stage_frames(CpuState* cpu, uint32_t, uint64_t) {
@@ -91,9 +92,10 @@ void stage_frames(CpuState* cpu, uint32_t, uint64_t) {
     uint16_t d = (uint16_t)(base + JO_SEG_DATA);
     auto w = [&](uint16_t o) { return (unsigned)rt_read16(cpu, d, o); };
     auto b = [&](uint16_t o) { return (unsigned)rt_read8(cpu, d, o); };
-    printf("stage %d %u %u %u %u %u %u %u %u %u %u |", (int)f, w(JO_CAMERA), w(JO_PLAYER_X), w(JO_PLAYER_Y),
-           b(JO_HEALTH), b(JO_COUNT_99), w(JO_SCORE), w(JO_GAUGE), b(JO_SPECIAL_ENERGY), b(JO_STAGE_CLEARED),
-           b(JO_STAGE));
+    printf("stage %d %u %u %u %u %u %u %u %u %u %u %u %u %u %u %u %u |", (int)f, w(JO_CAMERA), w(JO_PLAYER_X),
+           w(JO_PLAYER_Y), b(JO_HEALTH), b(JO_COUNT_99), w(JO_SCORE), w(JO_GAUGE), b(JO_SPECIAL_ENERGY),
+           b(JO_STAGE_CLEARED), b(JO_STAGE), w(JO_CAMERA + 2), w(JO_PLAYER_VIEW_X), w(JO_PLAYER_VIEW_Y),
+           w(JO_RESTART_CAMERA), w(JO_RESTART_VIEW), w(JO_RESTART_VIEW + 2));
     for (int slot = 0; slot < 25; slot++) {
         uint16_t r = (uint16_t)(0x745D + 128 * slot);
         if (b((uint16_t)(r + 2)) == 1)
@@ -125,9 +127,8 @@ void shown_pictures(CpuState* cpu, uint32_t key, uint64_t at) {
 
 // Frames of run 1 whose pictures are compared with a model of the player's
 // and the enemies' sprites: the player walking, in the air, with the first
-// walker on screen, and after the walker's contact (the hurt timer even:
-// drawn).
-const int SPRITE_FRAMES[] = {705, 745, 760, 780};
+// walker on screen, and in his second life past the walker.
+const int SPRITE_FRAMES[] = {705, 745, 760, 870};
 
 // At the page flip of each of SPRITE_FRAMES (the frame just drawn is
 // shown, the main program's data as its drawing left them), two lines:
@@ -163,9 +164,9 @@ void flip_values(CpuState* cpu) {
 
 // Frames of run 1 whose status line is compared with a model: the first
 // frame from each of these on whose values have not changed over the three
-// frames before: before the walker's contact, after it, and after the
-// tally (the time and the energy counted into the score).
-const int HUD_FRAMES[] = {756, 790, 1690};
+// frames before: before the walker's contact, after the life it cost, and
+// after the tally (the time and the energy counted into the score).
+const int HUD_FRAMES[] = {756, 830, 1794};
 enum { HUD_TRIES = 12 };
 enum { HUD_LINE = 192, HUD_LINES = 8 };
 
@@ -222,6 +223,7 @@ void text_frames(CpuState* cpu) {
 struct StageFrame {
     int frame = 0;
     unsigned camera = 0, x = 0, y = 0, health = 0, lives = 0, score = 0, gauge = 0, energy = 0, cleared = 0, stage = 0;
+    unsigned camera_y = 0, view_x = 0, view_y = 0, restart_camera = 0, restart_x = 0, restart_y = 0;
     struct Object {
         int slot;
         unsigned type, x, y;
@@ -237,8 +239,9 @@ std::vector<StageFrame> stage_lines(const std::string& out) {
         at = e + 1;
         StageFrame s;
         int n = 0;
-        if (sscanf(line.c_str(), "stage %d %u %u %u %u %u %u %u %u %u %u |%n", &s.frame, &s.camera, &s.x, &s.y,
-                   &s.health, &s.lives, &s.score, &s.gauge, &s.energy, &s.cleared, &s.stage, &n) != 11)
+        if (sscanf(line.c_str(), "stage %d %u %u %u %u %u %u %u %u %u %u %u %u %u %u %u %u |%n", &s.frame, &s.camera,
+                   &s.x, &s.y, &s.health, &s.lives, &s.score, &s.gauge, &s.energy, &s.cleared, &s.stage, &s.camera_y,
+                   &s.view_x, &s.view_y, &s.restart_camera, &s.restart_x, &s.restart_y, &n) != 17)
             continue;
         for (const char* p = line.c_str() + n; *p;) {
             StageFrame::Object o;
@@ -411,10 +414,11 @@ const std::string SECOND_OVERLAY = "ENEMY2.COM";
 // The keys of run 1: a key in the opening (frame 400), the title's
 // confirmation (button 1) twice over its reads, button 2 held over the
 // stage title; in stage 1 right held from frame 700 (the walk to the stage
-// end), button 2 (the whip) and button 1 (a jump); button 2 again over the
-// second stage's title.
-const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,1840:2a:60";
-const int RUN1_FRAMES = 1900;
+// end), button 2 (the whip) and button 1 (a jump), and in the second life
+// (after the walker's contact) a jump over the walker; button 2 again over
+// the second stage's title.
+const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1944:2a:60";
+const int RUN1_FRAMES = 2004;
 // A frame of the title, its fade-in done and no key yet.
 const int RUN1_TITLE_FRAME = 555;
 
@@ -551,10 +555,13 @@ std::vector<KtJoStageBirth> births(const std::vector<StageFrame>& st) {
 }
 
 // Stage 1 as the synthetic stage makes it, from the main program's data
-// frame by frame: the player walks right and jumps; each schedule record
-// appears once, when the camera brings it into its walk's window (marked
-// records from camera x + 112 on, the serial one from + 110), spawned at
-// its place by the real enemy library; the stage end's object ends the
+// frame by frame: the player walks right and jumps; each marked schedule
+// record appears once, the serial one once in each life (a lost life
+// resets the serial state), when the camera brings it into its walk's
+// window (marked records from camera x + 112 on, the serial one from
+// + 110), spawned at its place by the real enemy library; the marked
+// walker's contact costs a whole life and the stage restarts at its
+// restart point; the stage end's object ends the
 // stage on the frame it appears (its service 9 reaches the stage-clear
 // flag); the tally turns the time left (in steps of 112 frames) and the
 // energy (10 points each) into score; the second stage starts with a full
@@ -580,10 +587,11 @@ void expect_stage1(const std::vector<StageFrame>& st) {
     std::vector<KtJoStageBirth> b = births(st);
     const struct {
         unsigned type, x, reach;
-    } records[] = {{1, KT_JO_STAGE_WALKER_1_X, 112},
-                   {KT_GAME_SERIAL_WALKER_TYPE, KT_JO_STAGE_WALKER_2_X, 110},
-                   {2, KT_JO_STAGE_SHOOTER_X, 112},
-                   {6, KT_JO_STAGE_END_X, 112}};
+        int times;
+    } records[] = {{1, KT_JO_STAGE_WALKER_1_X, 112, 1},
+                   {KT_GAME_SERIAL_WALKER_TYPE, KT_JO_STAGE_WALKER_2_X, 110, 2},
+                   {2, KT_JO_STAGE_SHOOTER_X, 112, 1},
+                   {6, KT_JO_STAGE_END_X, 112, 1}};
     int end_frame = -1;
     for (const auto& rec : records) {
         SCOPED_TRACE("record at x " + std::to_string(rec.x));
@@ -605,23 +613,36 @@ void expect_stage1(const std::vector<StageFrame>& st) {
             }
             if (rec.type == 6) end_frame = o.frame;
         }
-        EXPECT_EQ(n, 1);
+        EXPECT_EQ(n, rec.times);
     }
     EXPECT_EQ(clear->frame, end_frame);
 
     // The marked walker's contact: the one loss of health in the stage, its
-    // type's damage, on the first frame its box (x - 2 to x + 2, from its
-    // foot 8 lines up) reaches the player's (x to x + 1, 34 lines above his
-    // foot); the harmless serial walker takes nothing; no life is lost.
+    // type's damage (the whole health), on the first frame its box (x - 2 to
+    // x + 2, from its foot 8 lines up) reaches the player's (x to x + 1, 34
+    // lines above his foot); the harmless serial walker takes nothing. The
+    // life is lost: one life less from the restart on, full health, time
+    // and energy again, the camera and the player's view back at the
+    // restart point as the data held it; the next life jumps the walker and
+    // goes on to the clear with no other loss.
     int hits = 0;
+    const StageFrame* lost = nullptr;
+    const StageFrame* restart = nullptr;
+    unsigned lives = st.front().lives;
     for (size_t i = 1; i < st.size(); i++) {
         const StageFrame &a = st[i - 1], &f = st[i];
-        if (f.frame < 700) continue;  // the stage under way
+        if (f.frame < 700) {
+            lives = f.lives;
+            continue;  // the stage under way
+        }
         if (f.stage != 0 || f.frame > clear->frame) break;
-        EXPECT_EQ(f.lives, clear->lives) << "frame " << f.frame;
+        if (lost && !restart && f.health == 6) restart = &f;
+        EXPECT_EQ(f.lives, restart ? lives - 1 : lives) << "frame " << f.frame;
         if (f.health >= a.health) continue;
         hits++;
-        EXPECT_EQ(a.health - f.health, (unsigned)KT_GAME_WALKER_DAMAGE) << "frame " << f.frame;
+        lost = &a;
+        EXPECT_EQ(a.health, (unsigned)KT_GAME_WALKER_DAMAGE) << "frame " << f.frame;
+        EXPECT_EQ(f.health, 0u) << "frame " << f.frame;
         auto touches = [](const StageFrame& g, unsigned type) {
             for (const StageFrame::Object& o : g.objects)
                 if (o.type == type && g.x + 1 + 2 >= o.x && g.x <= o.x + 2 && g.y <= o.y + 34 && o.y - 8 <= g.y)
@@ -632,6 +653,14 @@ void expect_stage1(const std::vector<StageFrame>& st) {
         EXPECT_FALSE(touches(a, 1)) << "frame " << a.frame;
     }
     EXPECT_EQ(hits, 1);
+    ASSERT_NE(restart, nullptr) << "no restart after the lost life";
+    EXPECT_EQ(clear->lives, lives - 1);
+    EXPECT_EQ(restart->camera, lost->restart_camera);
+    EXPECT_EQ(restart->view_x, lost->restart_x);
+    EXPECT_EQ(restart->view_y, lost->restart_y);
+    EXPECT_EQ(restart->gauge, 7999u);
+    EXPECT_EQ(restart->energy, 10u);
+    EXPECT_LT(restart->camera + 40, lost->camera) << "the camera did not go back";
     EXPECT_EQ(clear->score, 0u);
     EXPECT_EQ(next->score, (clear->gauge & 0xFFF0) / 112 + 10 * clear->energy);
     EXPECT_EQ(next->gauge, 7999u);
@@ -984,7 +1013,7 @@ std::vector<std::pair<int, std::string>> shown_hashes(const GameRun& r) {
 // frame may catch a copy into the page shown half done, at a point that
 // each driver's own instruction count decides; the flipped pictures are
 // the game's.)
-const int RUN3_FRAMES = 1840;
+const int RUN3_FRAMES = 1944;
 TEST_F(WholeGame, Run3GrcgDriverSameFrames) {
     GameRun egc = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, nullptr, shown_pictures);
     GameRun grcg = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, "0", shown_pictures);
@@ -1170,7 +1199,7 @@ void broken_link(CpuState* cpu, uint32_t key, uint64_t at) {
 TEST_F(WholeGame, Run1CatchesABrokenEnemyServiceLink) {
     broken_service = STAGE_END_SERVICE;
     broken_as = 10;
-    GameRun r = run(dir, RUN1_KEYS, 900, 0, nullptr, broken_link);
+    GameRun r = run(dir, RUN1_KEYS, 1000, 0, nullptr, broken_link);
     testing::TestPartResultArray failures;
     {
         testing::ScopedFakeTestPartResultReporter reporter(
