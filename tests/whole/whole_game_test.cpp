@@ -928,6 +928,39 @@ TEST_F(WholeGame, Run1) {
     }
 }
 
+// Run 1's start with the opening played to its end: the opening has no end
+// of its own but repeats its scene table until a key, so no key until the
+// table has run through and begun again: its two songs in the order of its
+// scenes, then the first scene's song again; the key then ends it (exit
+// code 1) and the main program starts with its title.
+const char OPENING_KEYS[] = "1100:1C";
+const int OPENING_FRAMES = 1220;
+TEST_F(WholeGame, Run1OpeningPlayedToItsEnd) {
+    GameRun r = run(dir, OPENING_KEYS, OPENING_FRAMES);
+    SCOPED_TRACE(r.child.err);
+    expect_no_disagreement(r);
+    EXPECT_TRUE(r.missing.empty());
+    size_t at = r.at("run OP.COM");
+    ASSERT_NE(at, std::string::npos);
+    std::vector<int> frames;
+    for (const char* s : {"open \"A:SONGA2\"", "open \"A:SONGB\"", "open \"A:SONGA2\""}) {
+        size_t next = r.at(s, at);
+        ASSERT_NE(next, std::string::npos) << "no step " << s << " after log byte " << at;
+        int f = 0;
+        EXPECT_EQ(sscanf(r.child.err.c_str() + next, " -> handle %*d (frame %d)", &f), 1);
+        frames.push_back(f);
+        at = next;
+    }
+    // The table came round again before the key, not because of it.
+    EXPECT_LT(frames[2], 1100);
+    EXPECT_GT(frames[1], frames[0]);
+    for (const char* s : {"exit with code 1", "run JO.EXE", "open \"A:TITLE.MAG\""}) {
+        size_t next = r.at(s, at);
+        ASSERT_NE(next, std::string::npos) << "no step " << s << " after log byte " << at;
+        at = next;
+    }
+}
+
 // The state hash of the frame-limit line ("" when there is none).
 std::string end_state(const GameRun& r) {
     size_t at = r.at("frame limit ");
