@@ -72,6 +72,19 @@ enum {
 };
 extern const uint8_t kt_game_story1_text[KT_GAME_STORY1_TEXT_BYTES];
 
+// The second stage's overlay "ENEMY2.COM" with its real code (the library
+// and the stage's own routines, translated): its schedule's two records,
+// type 1 the stage's timed walker (it walks on the ground, and from its
+// frame 200 takes mode 3 with strength FFh), type 2 its hopper, both near
+// the stage's start. Stages 3 to 10 have small programs of their own that
+// the interpreter runs.
+enum : uint16_t {
+    KT_GAME_STAGE2_WALKER = 0x3831,
+    KT_GAME_STAGE2_HOPPER = 0x3B63,
+    KT_GAME_STAGE2_WALKER_X = 60,
+    KT_GAME_STAGE2_HOPPER_X = 90,
+};
+
 // The title picture ("TITLE.MAG", decoded by the real decoder): its place,
 // its pixels (by screen position) and its palette (MAG order green, red,
 // blue; 8 bits, the colour's 4 in the high nibble).

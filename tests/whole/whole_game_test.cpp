@@ -80,8 +80,8 @@ void report_stage_song() {
 // A scheduler probe: while the main program is loaded, one line a frame
 // "stage F camera-x player-x player-y health lives score gauge energy
 // cleared stage camera-y view-x view-y restart-camera-x restart-view-x
-// restart-view-y | slot:type:x:y ..." of its data segment (the records in
-// use).
+// restart-view-y | slot:type:x:y:mode:strength:frame ..." of its data
+// segment (the records in use).
 int32_t staged_frame = -1;
 void stage_frames(CpuState* cpu, uint32_t, uint64_t) {
     int32_t f = pc98_frame_counter();
@@ -99,7 +99,8 @@ void stage_frames(CpuState* cpu, uint32_t, uint64_t) {
     for (int slot = 0; slot < 25; slot++) {
         uint16_t r = (uint16_t)(0x745D + 128 * slot);
         if (b((uint16_t)(r + 2)) == 1)
-            printf(" %d:%u:%u:%u", slot, b((uint16_t)(r + 14)), w((uint16_t)(r + 42)), w((uint16_t)(r + 46)));
+            printf(" %d:%u:%u:%u:%u:%u:%u", slot, b((uint16_t)(r + 14)), w((uint16_t)(r + 42)), w((uint16_t)(r + 46)),
+                   b((uint16_t)(r + 17)), b((uint16_t)(r + 3)), w((uint16_t)(r + 32)));
     }
     printf("\n");
 }
@@ -226,7 +227,7 @@ struct StageFrame {
     unsigned camera_y = 0, view_x = 0, view_y = 0, restart_camera = 0, restart_x = 0, restart_y = 0;
     struct Object {
         int slot;
-        unsigned type, x, y;
+        unsigned type, x, y, mode, strength, count;
     };
     std::vector<Object> objects;
 };
@@ -246,7 +247,9 @@ std::vector<StageFrame> stage_lines(const std::string& out) {
         for (const char* p = line.c_str() + n; *p;) {
             StageFrame::Object o;
             int k = 0;
-            if (sscanf(p, " %d:%u:%u:%u%n", &o.slot, &o.type, &o.x, &o.y, &k) != 4) break;
+            if (sscanf(p, " %d:%u:%u:%u:%u:%u:%u%n", &o.slot, &o.type, &o.x, &o.y, &o.mode, &o.strength, &o.count, &k) !=
+                7)
+                break;
             s.objects.push_back(o);
             p += k;
         }
@@ -408,9 +411,6 @@ void expect_no_disagreement(const GameRun& r, const std::string& interpreted = "
     }
 }
 
-// The second stage's overlay (a small program the interpreter runs).
-const std::string SECOND_OVERLAY = "ENEMY2.COM";
-
 // The keys of run 1: a key in the opening (frame 400), the title's
 // confirmation (button 1) twice over its reads, button 2 held over the
 // stage title; in stage 1 right held from frame 700 (the walk to the stage
@@ -472,10 +472,9 @@ void expect_run1(const GameRun& r) {
     SCOPED_TRACE(r.child.err);
     EXPECT_EQ(r.child.exit_code, 0);
     EXPECT_NE(r.at("frame limit " + std::to_string(RUN1_FRAMES) + " reached"), std::string::npos);
-    // The second stage's overlay, not translated yet, is interpreted: its
-    // one entry address.
-    EXPECT_EQ(r.missing, (std::vector<std::string>{stand_in_line(), SECOND_OVERLAY + " 0000:0020"}));
-    expect_no_disagreement(r, SECOND_OVERLAY);
+    // Nothing interpreted but the stand-in, the second stage's overlay too.
+    EXPECT_EQ(r.missing, std::vector<std::string>{stand_in_line()});
+    expect_no_disagreement(r);
     const char* const steps[] = {
         "run BOOT.COM",        "run ONGCHK.COM",         "exit with code 3",     "run PDR.COM",
         "keep resident",       "run PPSDRV.COM",         "keep resident",        "run PMDB2.COM",
@@ -990,7 +989,7 @@ TEST_F(WholeGame, Run2RecordingReplaysToTheSameState) {
     GameRun replayed = run(dir, "", RUN1_FRAMES);
     kt_setenv("KESTO_LOAD", nullptr);
     EXPECT_NE(replayed.at("replay "), std::string::npos) << replayed.child.err;
-    expect_no_disagreement(replayed, SECOND_OVERLAY);
+    expect_no_disagreement(replayed);
     EXPECT_EQ(end_state(replayed), end_state(played));
     // The replay went through the same program steps to the stage title.
     EXPECT_NE(replayed.at("open \"A:STTEFF\""), std::string::npos);
@@ -1015,7 +1014,7 @@ TEST_F(WholeGame, Run2SaveSlotLoadsToTheSameState) {
     GameRun loaded = run(dir, RUN1_KEYS, RUN1_FRAMES);
     kt_setenv("KESTO_STATE_LOAD", nullptr);
     kt_setenv("KESTO_STATE_DIR", nullptr);
-    expect_no_disagreement(loaded, SECOND_OVERLAY);
+    expect_no_disagreement(loaded);
     EXPECT_NE(loaded.at("state: Loaded slot 1"), std::string::npos) << loaded.child.err;
     EXPECT_EQ(end_state(loaded), end_state(saved)) << loaded.child.err;
     EXPECT_NE(loaded.at("open \"A:STORY2.COM\""), std::string::npos);
@@ -1093,19 +1092,72 @@ TEST_F(WholeGame, Run3GrcgDriverSameFrames) {
 const char CONTINUE_KEYS[] = "400:1C,560:29:4,572:4b:2,582:29:4,600:2a:140";
 const int RUN4_FRAMES = 800;
 
+// The second stage's two records, from the main program's data frame by
+// frame: spawned once each, at their places, by the library's schedule
+// walk; the timed walker (the stage's own routine, translated) walks on
+// the floor while its frame counter runs up to 199 and on the next frame
+// takes mode 3 (the idle routine) with strength FFh, its counter started
+// again, and stands from then on.
+void expect_stage2(const std::vector<StageFrame>& st) {
+    SCOPED_TRACE("the second stage's objects");
+    std::vector<KtJoStageBirth> b = births(st);
+    for (const auto& rec : {std::make_pair(1u, (unsigned)KT_GAME_STAGE2_WALKER_X),
+                            std::make_pair(2u, (unsigned)KT_GAME_STAGE2_HOPPER_X)}) {
+        int n = 0;
+        for (const KtJoStageBirth& o : b) {
+            if (o.type != rec.first) continue;
+            n++;
+            EXPECT_NEAR((int)o.x, (int)rec.second, 1);
+            EXPECT_GE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y);
+            EXPECT_LE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y + 2);
+        }
+        EXPECT_EQ(n, 1) << "type " << rec.first;
+    }
+    const StageFrame::Object* last = nullptr;
+    unsigned stood_at = 0;
+    bool walked = false, idle = false;
+    for (const StageFrame& f : st)
+        for (const StageFrame::Object& o : f.objects) {
+            if (o.type != 1) continue;
+            if (last && o.mode == 3 && last->mode == 0) {
+                EXPECT_EQ(last->count, 199u) << "frame " << f.frame;
+                EXPECT_EQ(o.count, 0u) << "frame " << f.frame;
+                idle = true;
+                stood_at = o.x;
+            }
+            if (idle) {
+                EXPECT_EQ(o.mode, 3u) << "frame " << f.frame;
+                EXPECT_EQ(o.strength, 0xFFu) << "frame " << f.frame;
+                EXPECT_EQ(o.x, stood_at) << "frame " << f.frame;
+            } else {
+                EXPECT_EQ(o.mode, 0u) << "frame " << f.frame;
+                EXPECT_EQ(o.strength, 2u) << "frame " << f.frame;
+                EXPECT_LT(o.count, 200u) << "frame " << f.frame;
+                if (last && o.y == KT_JO_STAGE_FLOOR_Y - 1 && o.x < last->x) walked = true;
+            }
+            last = &o;
+        }
+    EXPECT_TRUE(walked) << "the walker did not walk";
+    EXPECT_TRUE(idle) << "the walker did not stop at its frame 200";
+    EXPECT_LT(stood_at + 10, (unsigned)KT_GAME_STAGE2_WALKER_X);
+}
+
 // Stages 2 to 10, each chosen with KESTO_STAGE and continued from the title:
 // the stage's story overlay is loaded and its start reads the files its
 // record names (the first stage's tiles, palette and map, the stage's own
-// overlay, a small program the interpreter runs until its translation
-// lands); the stage's frame loop then runs with the stage number, full
-// health and the time running down.
+// overlay); the stage's frame loop then runs with the stage number, full
+// health and the time running down. The second stage's overlay runs its
+// translations (nothing of it interpreted) long enough for its walker to
+// stop; the overlays of stages 3 to 10 are small programs the interpreter
+// runs until their translations land.
+const int RUN4_STAGE2_FRAMES = 940;
 TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
     for (int n = 2; n <= 10; n++) {
         SCOPED_TRACE("stage " + std::to_string(n));
         stage = std::to_string(n);
         std::string story = "STORY" + stage + ".COM", enemy = "ENEMY" + stage + ".COM";
-        GameRun r = run(dir, CONTINUE_KEYS, RUN4_FRAMES, 0, nullptr, stage_frames);
-        expect_no_disagreement(r, enemy);
+        GameRun r = run(dir, CONTINUE_KEYS, n == 2 ? RUN4_STAGE2_FRAMES : RUN4_FRAMES, 0, nullptr, stage_frames);
+        expect_no_disagreement(r, n == 2 ? "" : enemy);
         EXPECT_NE(r.at("KESTO_STAGE: continue file for stage " + stage + " written"), std::string::npos);
         size_t at = r.at("open \"A:GAMEDATA.CFG\"");
         ASSERT_NE(at, std::string::npos) << r.child.err;
@@ -1115,8 +1167,8 @@ TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
             ASSERT_NE(next, std::string::npos) << "no " << file << " after log byte " << at << "\n" << r.child.err;
             at = next;
         }
-        // The stage overlay's entries, the one address of each; the stand-in
-        // where the story's start reaches it.
+        // The stage overlay's entries, the one address of each (none for the
+        // translated one); the stand-in where the story's start reaches it.
         bool entries = false;
         for (const std::string& m : r.missing) {
             if (m == enemy + " 0000:0020") {
@@ -1125,8 +1177,9 @@ TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
                 EXPECT_EQ(m, stand_in_line());
             }
         }
-        EXPECT_TRUE(entries);
+        EXPECT_EQ(entries, n != 2);
         std::vector<StageFrame> st = stage_lines(r.child.out);
+        if (n == 2) expect_stage2(st);
         ASSERT_FALSE(st.empty());
         EXPECT_EQ(st.back().stage, (unsigned)n - 1);
         const StageFrame* first = nullptr;
