@@ -320,7 +320,8 @@ void story1_files(KtImage& story) {
     // other two empty.
     kt_jo_stage_name(story, 0x0C05, "SHEET0");
     kt_jo_stage_name(story, 0x0C11, "TABLE0");
-    kt_image_put(story, KT_GAME_STORY1_TEXT, KtBytes(kt_game_story1_text, kt_game_story1_text + KT_GAME_STORY1_TEXT_BYTES));
+    kt_image_put(story, KT_GAME_STORY1_TEXT,
+                 KtBytes(kt_game_story1_text, kt_game_story1_text + KT_GAME_STORY1_TEXT_BYTES));
     kt_image_put(story, 0x32C4, {0});
     kt_image_put(story, 0x334A, {0});
 }
@@ -407,6 +408,14 @@ void story_stage_files(KtImage& story, int n) {
     }
 }
 
+// A stage overlay's picture table at `pictures` with every type's word
+// naming the pattern at `pattern`: sprite 0 of slot 0, looped.
+void single_sprite_pictures(KtImage& im, uint16_t pictures, uint16_t pattern) {
+    for (int t = 0; t < 100; t++)
+        kt_image_put(im, (uint16_t)(pictures + 2 * t), {(uint8_t)pattern, (uint8_t)(pattern >> 8)});
+    kt_image_put(im, pattern, {0, 0, 0, 0, 0xFF, 0xFF});
+}
+
 // A stage overlay of stages 3 to 10, until their translations land: a
 // small program that the interpreter runs. Its init, spawn and tick
 // entries return at once (no object is spawned); every type's picture is
@@ -425,10 +434,7 @@ KtImage game_enemy(int n) {
     for (int i = 0; i < 5; i++) kt_image_put(im, (uint16_t)(2 * i), {(uint8_t)header[i], (uint8_t)(header[i] >> 8)});
     for (uint16_t i = 0x16; i < 0x20; i++) kt_image_put(im, i, {(uint8_t)(0x60 + n + i)});  // its own signature
     kt_image_put(im, GAME_ENEMY_RETURN, {0xCB});
-    for (int t = 0; t < 100; t++)
-        kt_image_put(im, (uint16_t)(GAME_ENEMY_PICTURES + 2 * t),
-                     {(uint8_t)GAME_ENEMY_PATTERN, GAME_ENEMY_PATTERN >> 8});
-    kt_image_put(im, GAME_ENEMY_PATTERN, {0, 0, 0, 0, 0xFF, 0xFF});
+    single_sprite_pictures(im, GAME_ENEMY_PICTURES, GAME_ENEMY_PATTERN);
     return im;
 }
 
@@ -469,10 +475,7 @@ KtImage game_stage2_enemy() {
         d.aux = d.exit = d.tick = STAGE2_FAR_RETURN;
         kt_enemy_type(im, g + 1, d);
     }
-    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(STAGE2_PICTURES + 2 * t), STAGE2_PATTERN);
-    kt_enemy_word(im, STAGE2_PATTERN, 0x0000);
-    kt_enemy_word(im, STAGE2_PATTERN + 2, 0x0000);
-    kt_enemy_word(im, STAGE2_PATTERN + 4, 0xFFFF);
+    single_sprite_pictures(im.image, STAGE2_PICTURES, STAGE2_PATTERN);
     for (int sec = 0; sec < 2; sec++)
         kt_enemy_section(im, sec,
                          {{KT_GAME_STAGE2_WALKER_X, KT_JO_STAGE_SPAWN_Y, 1, 192, 0xFF},

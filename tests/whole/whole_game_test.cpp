@@ -247,9 +247,9 @@ std::vector<StageFrame> stage_lines(const std::string& out) {
         for (const char* p = line.c_str() + n; *p;) {
             StageFrame::Object o;
             int k = 0;
-            if (sscanf(p, " %d:%u:%u:%u:%u:%u:%u%n", &o.slot, &o.type, &o.x, &o.y, &o.mode, &o.strength, &o.count, &k) !=
-                7)
-                break;
+            int got = sscanf(p, " %d:%u:%u:%u:%u:%u:%u%n", &o.slot, &o.type, &o.x, &o.y, &o.mode, &o.strength,
+                             &o.count, &k);
+            if (got != 7) break;
             s.objects.push_back(o);
             p += k;
         }
@@ -809,14 +809,14 @@ void expect_sprites(const std::string& out) {
         int py = (int16_t)(vy - oy + word_at(jo->image.file, po + 2));
         size_t e = 8 + 12 * (size_t)bl;
         int left = px - (int)(word_at(table->data, e + 4) >> 4), top = py - (int)word_at(table->data, e + 6) + 1;
-        EXPECT_EQ(expect_sprite(vram, table->data, sheet->data, bl, left, top, "the player's sprite " + std::to_string(bl)),
-                  0);
+        std::string player = "the player's sprite " + std::to_string(bl);
+        EXPECT_EQ(expect_sprite(vram, table->data, sheet->data, bl, left, top, player), 0);
         for (const char* q = out.c_str() + at + tag.size() + n; *q && *q != '\n';) {
             int slot, k = 0;
             unsigned type, x, y, view, mirrored, dir, flash, tint, parent, set, step;
-            if (sscanf(q, " %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u%n", &slot, &type, &x, &y, &view, &mirrored, &dir, &flash,
-                       &tint, &parent, &set, &step, &k) != 12)
-                break;
+            int got = sscanf(q, " %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u%n", &slot, &type, &x, &y, &view, &mirrored, &dir,
+                             &flash, &tint, &parent, &set, &step, &k);
+            if (got != 12) break;
             q += k;
             if (!view || mirrored || flash || (tint != 14 && tint != 0) || parent != 0xFF || step == 0) continue;
             unsigned pat = word_at(ov, word_at(ov, 0) + 2 * (size_t)type);
@@ -893,7 +893,8 @@ void expect_story_text(const std::string& out) {
                 int got = 0;
                 for (int p = 0; p < 4; p++) {
                     unsigned b = 0;
-                    sscanf(hex.c_str() + 2 * ((((size_t)page * 4 + p) * TEXT_LINES + line) * TEXT_BYTES + x / 8), "%2x", &b);
+                    size_t off = (((size_t)page * 4 + p) * TEXT_LINES + line) * TEXT_BYTES + x / 8;
+                    sscanf(hex.c_str() + 2 * off, "%2x", &b);
                     got |= (b >> (7 - x % 8) & 1) << p;
                 }
                 if (got != w && wrong++ < 3)
