@@ -26,11 +26,12 @@
 namespace {
 
 // The keys and the length of the whole game test's run 1.
-const int FRAMES = 1900;
-const char KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,760:2a:6,800:29:12,1840:2a:60";
-// Stage 1's play in that run: from its first walking frame to just before
-// the stage end's object.
-const int BUSY_FROM = 700, BUSY_TO = 860;
+const int FRAMES = 2004;
+const char KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1944:2a:60";
+// Stage 1's play in that run: the second life (after the walker's contact
+// and the restart), from its first walking frame to just before the stage
+// end's object.
+const int BUSY_FROM = 815, BUSY_TO = 890;
 const double FRAME_S = 0.017724022;  // one emulated frame
 
 const std::string& game_dir() {

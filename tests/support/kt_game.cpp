@@ -316,17 +316,21 @@ void story1_files(KtImage& story) {
     kt_jo_stage_name(story, v.intro_14_bx, "TABLE0");
     kt_jo_stage_name(story, v.intro_24_dx, kt_jo_stage_names[0]);
     kt_jo_stage_name(story, v.intro_17_dx, kt_jo_stage_names[1]);
-    // The text scene of the finish: 14's slot files.
+    // The text scene of the finish: 14's slot files, its first text and the
+    // other two empty.
     kt_jo_stage_name(story, 0x0C05, "SHEET0");
     kt_jo_stage_name(story, 0x0C11, "TABLE0");
+    kt_image_put(story, KT_GAME_STORY1_TEXT,
+                 KtBytes(kt_game_story1_text, kt_game_story1_text + KT_GAME_STORY1_TEXT_BYTES));
+    kt_image_put(story, 0x32C4, {0});
+    kt_image_put(story, 0x334A, {0});
 }
 
 // The first stage's overlay of the stage content with the marked walker
 // made harmful: its type (1) gets a class with the bits of the objects that
 // touch the player and a contact damage; the serial walker becomes type 4,
 // the walker as it was (harmless), drawn from the same pictures. One
-// contact then costs health and no life (a life lost would restart the
-// stage into the same contact).
+// contact then costs the whole health, a life.
 KtImage game_stage_enemy() {
     KtEnemyImage im;
     im.image = kt_jo_stage_enemy();
@@ -404,7 +408,15 @@ void story_stage_files(KtImage& story, int n) {
     }
 }
 
-// A stage overlay of stages 2 to 10, until their translations land: a
+// A stage overlay's picture table at `pictures` with every type's word
+// naming the pattern at `pattern`: sprite 0 of slot 0, looped.
+void single_sprite_pictures(KtImage& im, uint16_t pictures, uint16_t pattern) {
+    for (int t = 0; t < 100; t++)
+        kt_image_put(im, (uint16_t)(pictures + 2 * t), {(uint8_t)pattern, (uint8_t)(pattern >> 8)});
+    kt_image_put(im, pattern, {0, 0, 0, 0, 0xFF, 0xFF});
+}
+
+// A stage overlay of stages 3 to 10, until their translations land: a
 // small program that the interpreter runs. Its init, spawn and tick
 // entries return at once (no object is spawned); every type's picture is
 // sprite 0 of slot 0.
@@ -422,11 +434,54 @@ KtImage game_enemy(int n) {
     for (int i = 0; i < 5; i++) kt_image_put(im, (uint16_t)(2 * i), {(uint8_t)header[i], (uint8_t)(header[i] >> 8)});
     for (uint16_t i = 0x16; i < 0x20; i++) kt_image_put(im, i, {(uint8_t)(0x60 + n + i)});  // its own signature
     kt_image_put(im, GAME_ENEMY_RETURN, {0xCB});
-    for (int t = 0; t < 100; t++)
-        kt_image_put(im, (uint16_t)(GAME_ENEMY_PICTURES + 2 * t),
-                     {(uint8_t)GAME_ENEMY_PATTERN, GAME_ENEMY_PATTERN >> 8});
-    kt_image_put(im, GAME_ENEMY_PATTERN, {0, 0, 0, 0, 0xFF, 0xFF});
+    single_sprite_pictures(im, GAME_ENEMY_PICTURES, GAME_ENEMY_PATTERN);
     return im;
+}
+
+// The second stage's overlay with its real code: the library and the
+// stage's own routines assembled at ENEMY2's values (so that every entry's
+// code hash holds and the translations run), the init, spawn and tick
+// entries the library's schedule walks, and a schedule near the stage's
+// start (the camera stays there while nobody walks): a timed walker and a
+// hopper (the stage's own routines 3831h and 3B63h, their other modes the
+// stage's idle entry 3942h), each drawn as sprite 0 of slot 0, harmless;
+// their handlers the library's lone far return.
+enum : uint16_t {
+    STAGE2_DATA = 0x2000,
+    STAGE2_PICTURES = 0x2E00,    // one word a type
+    STAGE2_PATTERN = 0x2EF0,     // sprite 0 of slot 0, looped
+    STAGE2_BEHAVIOURS = 0x2F00,  // one word a group, then the mode tables
+    STAGE2_IDLE = 0x3942,
+    STAGE2_FAR_RETURN = 0x1090,
+};
+KtImage game_stage2_enemy() {
+    KtEnemyImage im = kt_enemy_image("ENEMY2.COM");
+    const KtEnemyLibrary& code = kt_enemy2_stage();
+    for (size_t k = 0; k < code.bytes.size() && k < im.image.file.size(); k++)
+        if (code.held[k]) im.image.file[k] = code.bytes[k];
+    im.next = STAGE2_DATA;
+    kt_enemy_header(im, STAGE2_PICTURES, STAGE2_BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
+    const uint16_t modes[2][4] = {{KT_GAME_STAGE2_WALKER, STAGE2_IDLE, STAGE2_IDLE, STAGE2_IDLE},
+                                  {KT_GAME_STAGE2_HOPPER, STAGE2_IDLE, STAGE2_IDLE, STAGE2_IDLE}};
+    uint16_t at = STAGE2_BEHAVIOURS + 2 * 20;
+    for (int g = 0; g < 2; g++) {
+        kt_enemy_word(im, (uint16_t)(STAGE2_BEHAVIOURS + 2 * (g + 1)), at);
+        for (uint16_t r : modes[g]) kt_enemy_word(im, at, r), at = (uint16_t)(at + 2);
+    }
+    for (int g = 0; g < 2; g++) {
+        KtEnemyType d{};
+        d.cls = 1, d.strength = 2, d.gravity = 1, d.map_collision = 1, d.contact = 1, d.group = (uint8_t)(g + 1);
+        d.half_width = 2, d.half_height = 8, d.speed_x = 1, d.anim_set = 0xFF;
+        d.aux = d.exit = d.tick = STAGE2_FAR_RETURN;
+        kt_enemy_type(im, g + 1, d);
+    }
+    single_sprite_pictures(im.image, STAGE2_PICTURES, STAGE2_PATTERN);
+    for (int sec = 0; sec < 2; sec++)
+        kt_enemy_section(im, sec,
+                         {{KT_GAME_STAGE2_WALKER_X, KT_JO_STAGE_SPAWN_Y, 1, 192, 0xFF},
+                          {KT_GAME_STAGE2_HOPPER_X, KT_JO_STAGE_SPAWN_Y, 2, 192, 0xFF}},
+                         {});
+    return im.image;
 }
 
 std::vector<KtGameFile> build() {
@@ -481,7 +536,8 @@ std::vector<KtGameFile> build() {
             story_stage_files(im.image, n);
         f.push_back(program(name, stories[n - 1], im.image));
     }
-    for (int n = 2; n <= 10; n++) {
+    f.push_back(program("ENEMY2.COM", &enemy2_module, game_stage2_enemy()));
+    for (int n = 3; n <= 10; n++) {
         char name[16];
         snprintf(name, sizeof name, "ENEMY%d.COM", n);
         KtImage im = game_enemy(n);
@@ -498,6 +554,8 @@ std::vector<const ModuleDescriptor*> twins;
 std::vector<CodeFile> code_files;
 
 }  // namespace
+
+const uint8_t kt_game_story1_text[KT_GAME_STORY1_TEXT_BYTES] = {0x82, 0xA0, 0x88, 0x9F, 0x41, 0x20, 0x00};
 
 const KtGameNote kt_game_stage_fm_notes[2] = {{4, 9}, {5, 2}};
 const KtGameNote kt_game_stage_ssg_notes[2] = {{3, 5}, {2, 11}};

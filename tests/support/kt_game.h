@@ -47,14 +47,42 @@ extern const KtGameNote kt_game_stage_ssg_notes[2];
 KtBytes kt_game_stage_song();
 
 // The first stage's marked walker (type 1): harmful (class bits 2-6 set),
-// a contact takes this much health; the serial walker is of a harmless type
+// a contact takes this much health (all of it: a life); the walker stays
+// through the restart, so a run jumps it in the next life. The serial
+// walker is of a harmless type
 // of its own. Their descriptors and the schedule lie from this offset of
 // "ENEMY1.COM" on.
 enum {
     KT_GAME_WALKER_CLASS = 5,
-    KT_GAME_WALKER_DAMAGE = 3,
+    KT_GAME_WALKER_DAMAGE = 6,
     KT_GAME_SERIAL_WALKER_TYPE = 4,
     KT_GAME_STAGE_DATA = 0x2700,
+};
+
+// The first text of STORY1's finish (its text scene, after the tally): two
+// double-byte characters, a one-byte one (with the byte the text box passes
+// over) and the end, at this offset of the image; the text box's box at x 6,
+// y 20 (bytes, lines), its pen 2 bytes and 4 lines in, its shadow colour 3.
+enum {
+    KT_GAME_STORY1_TEXT = 0x32A2,
+    KT_GAME_STORY1_TEXT_BYTES = 7,
+    KT_GAME_STORY1_TEXT_X = 8,
+    KT_GAME_STORY1_TEXT_Y = 24,
+    KT_GAME_STORY1_TEXT_SHADOW = 3,
+};
+extern const uint8_t kt_game_story1_text[KT_GAME_STORY1_TEXT_BYTES];
+
+// The second stage's overlay "ENEMY2.COM" with its real code (the library
+// and the stage's own routines, translated): its schedule's two records,
+// type 1 the stage's timed walker (it walks on the ground, and from its
+// frame 200 takes mode 3 with strength FFh), type 2 its hopper, both near
+// the stage's start. Stages 3 to 10 have small programs of their own that
+// the interpreter runs.
+enum : uint16_t {
+    KT_GAME_STAGE2_WALKER = 0x3831,
+    KT_GAME_STAGE2_HOPPER = 0x3B63,
+    KT_GAME_STAGE2_WALKER_X = 60,
+    KT_GAME_STAGE2_HOPPER_X = 90,
 };
 
 // The title picture ("TITLE.MAG", decoded by the real decoder): its place,

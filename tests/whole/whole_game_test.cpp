@@ -23,6 +23,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_game.h"
+#include "tests/support/kt_grp.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_jo_stage.h"
 #include "tests/support/kt_pmd.h"
@@ -78,8 +79,9 @@ void report_stage_song() {
 
 // A scheduler probe: while the main program is loaded, one line a frame
 // "stage F camera-x player-x player-y health lives score gauge energy
-// cleared stage | slot:type:x:y ..." of its data segment (the records in
-// use).
+// cleared stage camera-y view-x view-y restart-camera-x restart-view-x
+// restart-view-y | slot:type:x:y:mode:strength:frame ..." of its data
+// segment (the records in use).
 int32_t staged_frame = -1;
 void stage_frames(CpuState* cpu, uint32_t, uint64_t) {
     int32_t f = pc98_frame_counter();
@@ -90,13 +92,15 @@ void stage_frames(CpuState* cpu, uint32_t, uint64_t) {
     uint16_t d = (uint16_t)(base + JO_SEG_DATA);
     auto w = [&](uint16_t o) { return (unsigned)rt_read16(cpu, d, o); };
     auto b = [&](uint16_t o) { return (unsigned)rt_read8(cpu, d, o); };
-    printf("stage %d %u %u %u %u %u %u %u %u %u %u |", (int)f, w(JO_CAMERA), w(JO_PLAYER_X), w(JO_PLAYER_Y),
-           b(JO_HEALTH), b(JO_COUNT_99), w(JO_SCORE), w(JO_GAUGE), b(JO_SPECIAL_ENERGY), b(JO_STAGE_CLEARED),
-           b(JO_STAGE));
+    printf("stage %d %u %u %u %u %u %u %u %u %u %u %u %u %u %u %u %u |", (int)f, w(JO_CAMERA), w(JO_PLAYER_X),
+           w(JO_PLAYER_Y), b(JO_HEALTH), b(JO_COUNT_99), w(JO_SCORE), w(JO_GAUGE), b(JO_SPECIAL_ENERGY),
+           b(JO_STAGE_CLEARED), b(JO_STAGE), w(JO_CAMERA + 2), w(JO_PLAYER_VIEW_X), w(JO_PLAYER_VIEW_Y),
+           w(JO_RESTART_CAMERA), w(JO_RESTART_VIEW), w(JO_RESTART_VIEW + 2));
     for (int slot = 0; slot < 25; slot++) {
         uint16_t r = (uint16_t)(0x745D + 128 * slot);
         if (b((uint16_t)(r + 2)) == 1)
-            printf(" %d:%u:%u:%u", slot, b((uint16_t)(r + 14)), w((uint16_t)(r + 42)), w((uint16_t)(r + 46)));
+            printf(" %d:%u:%u:%u:%u:%u:%u", slot, b((uint16_t)(r + 14)), w((uint16_t)(r + 42)), w((uint16_t)(r + 46)),
+                   b((uint16_t)(r + 17)), b((uint16_t)(r + 3)), w((uint16_t)(r + 32)));
     }
     printf("\n");
 }
@@ -122,11 +126,48 @@ void shown_pictures(CpuState* cpu, uint32_t key, uint64_t at) {
            (unsigned long long)rt_fnv1a(frame->rgb, sizeof frame->rgb));
 }
 
+// Frames of run 1 whose pictures are compared with a model of the player's
+// and the enemies' sprites: the player walking, in the air, with the first
+// walker on screen, and in his second life past the walker.
+const int SPRITE_FRAMES[] = {705, 745, 760, 870};
+
+// At the page flip of each of SPRITE_FRAMES (the frame just drawn is
+// shown, the main program's data as its drawing left them), two lines:
+// "flip F camera-x camera-y offset-x offset-y view-x view-y sprite facing
+// hurt afterimage | slot:type:x:y:in-view:mirrored:direction:flash:tint:
+// parent:set:step ..." and "vram F" with lines 0-191 of the page shown,
+// plane after plane, in hexadecimal.
+void flip_values(CpuState* cpu) {
+    int32_t f = pc98_frame_counter();
+    bool wanted = false;
+    for (int s : SPRITE_FRAMES) wanted |= s == f;
+    uint16_t base = 0;
+    if (!wanted || !rt_module_find_base("JO.EXE", &base)) return;
+    uint16_t d = (uint16_t)(base + JO_SEG_DATA);
+    auto w = [&](uint16_t o) { return (unsigned)rt_read16(cpu, d, o); };
+    auto b = [&](uint16_t o) { return (unsigned)rt_read8(cpu, d, o); };
+    printf("flip %d %u %u %u %u %u %u %u %u %u %u |", (int)f, w(JO_CAMERA), w(JO_CAMERA + 2), w(JO_VIEW_OFFSET),
+           w(JO_VIEW_OFFSET + 2), w(JO_PLAYER_VIEW_X), w(JO_PLAYER_VIEW_Y), w(JO_PLAYER_TRAIL + 46),
+           w(JO_PLAYER_FACING), w(JO_PLAYER_HURT_TIMER), w(JO_AFTERIMAGE_TIMER));
+    for (int slot = 0; slot < 25; slot++) {
+        uint16_t r = (uint16_t)(JO_OBJECT_TABLE + 128 * slot);
+        if (b((uint16_t)(r + 2)) != 1) continue;
+        printf(" %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u", slot, b((uint16_t)(r + 14)), w((uint16_t)(r + 42)),
+               w((uint16_t)(r + 46)), b(r), b((uint16_t)(r + 24)), b((uint16_t)(r + 10)), b((uint16_t)(r + 23)),
+               b((uint16_t)(r + 29)), b((uint16_t)(r + 22)), b((uint16_t)(r + 26)), b((uint16_t)(r + 12)));
+    }
+    printf("\nvram %d ", (int)f);
+    const uint8_t* page = video_vram.vram_bytes + 0x20000 * (video_vram.display_page & 1);
+    for (int p = 0; p < 4; p++)
+        for (int i = 0; i < 80 * 192; i++) printf("%02x", page[0x8000 * p + i]);
+    printf("\n");
+}
+
 // Frames of run 1 whose status line is compared with a model: the first
 // frame from each of these on whose values have not changed over the three
-// frames before: before the walker's contact, after it, and after the
-// tally (the time and the energy counted into the score).
-const int HUD_FRAMES[] = {756, 790, 1690};
+// frames before: before the walker's contact, after the life it cost, and
+// after the tally (the time and the energy counted into the score).
+const int HUD_FRAMES[] = {756, 830, 1794};
 enum { HUD_TRIES = 12 };
 enum { HUD_LINE = 192, HUD_LINES = 8 };
 
@@ -134,8 +175,15 @@ enum { HUD_LINE = 192, HUD_LINES = 8 };
 // "hud F" and the bytes of lines 192-199 of the page shown, plane after
 // plane, in hexadecimal.
 int32_t hud_frame = -1;
+int32_t flip_page = -1;
+void text_frames(CpuState* cpu);
 void run1_frames(CpuState* cpu, uint32_t key, uint64_t at) {
     stage_frames(cpu, key, at);
+    text_frames(cpu);
+    if (video_vram.display_page != flip_page) {
+        flip_page = video_vram.display_page;
+        flip_values(cpu);
+    }
     int32_t f = pc98_frame_counter();
     if (f == hud_frame) return;
     hud_frame = f;
@@ -149,13 +197,37 @@ void run1_frames(CpuState* cpu, uint32_t key, uint64_t at) {
     printf("\n");
 }
 
+// The text box's glyphs: while the main program's text box holds the box
+// of STORY1's first text (its box x at JO CS:62AEh), one line a frame "text
+// F" with lines KT_GAME_STORY1_TEXT_Y to + 16 of bytes KT_GAME_STORY1_TEXT_X
+// to + 12 of both pages, page after page and plane after plane, in
+// hexadecimal.
+enum { TEXT_BOX_X = 0x62AE, TEXT_LINES = 17, TEXT_BYTES = 12 };
+int32_t text_frame = -1;
+void text_frames(CpuState* cpu) {
+    int32_t f = pc98_frame_counter();
+    uint16_t base = 0;
+    if (f == text_frame || !rt_module_find_base("JO.EXE", &base)) return;
+    text_frame = f;
+    if (rt_read16(cpu, base, TEXT_BOX_X) != KT_GAME_STORY1_TEXT_X - 2) return;
+    printf("text %d ", (int)f);
+    for (int page = 0; page < 2; page++)
+        for (int p = 0; p < 4; p++)
+            for (int y = 0; y < TEXT_LINES; y++)
+                for (int x = 0; x < TEXT_BYTES; x++)
+                    printf("%02x", video_vram.vram_bytes[0x20000 * page + 0x8000 * p +
+                                                         80 * (KT_GAME_STORY1_TEXT_Y + y) + KT_GAME_STORY1_TEXT_X + x]);
+    printf("\n");
+}
+
 // One line of stage_frames.
 struct StageFrame {
     int frame = 0;
     unsigned camera = 0, x = 0, y = 0, health = 0, lives = 0, score = 0, gauge = 0, energy = 0, cleared = 0, stage = 0;
+    unsigned camera_y = 0, view_x = 0, view_y = 0, restart_camera = 0, restart_x = 0, restart_y = 0;
     struct Object {
         int slot;
-        unsigned type, x, y;
+        unsigned type, x, y, mode, strength, count;
     };
     std::vector<Object> objects;
 };
@@ -168,13 +240,16 @@ std::vector<StageFrame> stage_lines(const std::string& out) {
         at = e + 1;
         StageFrame s;
         int n = 0;
-        if (sscanf(line.c_str(), "stage %d %u %u %u %u %u %u %u %u %u %u |%n", &s.frame, &s.camera, &s.x, &s.y,
-                   &s.health, &s.lives, &s.score, &s.gauge, &s.energy, &s.cleared, &s.stage, &n) != 11)
+        if (sscanf(line.c_str(), "stage %d %u %u %u %u %u %u %u %u %u %u %u %u %u %u %u %u |%n", &s.frame, &s.camera,
+                   &s.x, &s.y, &s.health, &s.lives, &s.score, &s.gauge, &s.energy, &s.cleared, &s.stage, &s.camera_y,
+                   &s.view_x, &s.view_y, &s.restart_camera, &s.restart_x, &s.restart_y, &n) != 17)
             continue;
         for (const char* p = line.c_str() + n; *p;) {
             StageFrame::Object o;
             int k = 0;
-            if (sscanf(p, " %d:%u:%u:%u%n", &o.slot, &o.type, &o.x, &o.y, &k) != 4) break;
+            int got = sscanf(p, " %d:%u:%u:%u:%u:%u:%u%n", &o.slot, &o.type, &o.x, &o.y, &o.mode, &o.strength,
+                             &o.count, &k);
+            if (got != 7) break;
             s.objects.push_back(o);
             p += k;
         }
@@ -193,9 +268,58 @@ struct GameRun {
     }
 };
 
+// The font-ROM row (A3h) and cell (A1h) of a character code: a double-byte
+// Shift-JIS code converted to JIS X 0208, its first byte lowered by 20h; a
+// one-byte code below 80h in row 09h.
+void cg_code(unsigned code, uint8_t* row, uint8_t* cell) {
+    unsigned lead = code >> 8, trail = code & 0xFF;
+    if (!lead) {
+        *row = trail < 0x80 ? 0x09 : 0x0A, *cell = (uint8_t)trail;
+        return;
+    }
+    unsigned t = lead <= 0x9F ? lead - 0x70 : lead - 0xB0, first = 2 * t - 1;
+    if (trail >= 0x9F) {
+        first = 2 * t, trail -= 0x7E;
+    } else {
+        trail -= trail < 0x80 ? 0x1F : 0x20;
+    }
+    *row = (uint8_t)(first - 0x20), *cell = (uint8_t)trail;
+}
+
+// The character codes of STORY1's first text, as the text box reads them
+// (a one-byte character takes two bytes).
+std::vector<unsigned> story_text_codes() {
+    std::vector<unsigned> v;
+    for (int i = 0; kt_game_story1_text[i]; i += 2)
+        v.push_back(kt_game_story1_text[i] > 0x80 ? (unsigned)(kt_game_story1_text[i] << 8 | kt_game_story1_text[i + 1])
+                                                  : kt_game_story1_text[i]);
+    return v;
+}
+
+// The test's font ROM: empty (as the title's and menus' texts then are),
+// but for the glyphs of STORY1's first text, each line of which is a
+// function of its place in the image, so that the glyphs differ from each
+// other and line from line. Made through the machine's own font window, and
+// left in it for the model.
+KtBytes story_font() {
+    memset(video_kanji.font_rom, 0, VIDEO_FONT_SIZE);
+    for (unsigned code : story_text_codes()) {
+        uint8_t row, cell;
+        cg_code(code, &row, &cell);
+        for (int a5 = 0; a5 < 0x30; a5++) {
+            font_port_out(0xA3, row);
+            font_port_out(0xA1, cell);
+            font_port_out(0xA5, (uint8_t)a5);
+            uint32_t i = video_kanji_rom_offset();
+            if (i) video_kanji.font_rom[i] = (uint8_t)(i * 151 + (i >> 8) * 11 + 3);
+        }
+    }
+    return KtBytes(video_kanji.font_rom, video_kanji.font_rom + VIDEO_FONT_SIZE);
+}
+
 class WholeGame : public KtProgramTest {
   protected:
-    std::string dir, hdi, missing_path;
+    std::string dir, hdi, missing_path, font_path;
     std::string dump_dir;  // the frames of the last run
     // KESTO_STAGE of the next runs (empty: unset), set in the child alone:
     // a Windows child runs the test again up to its call, and the fixture's
@@ -211,6 +335,10 @@ class WholeGame : public KtProgramTest {
         ASSERT_FALSE(image.empty());
         kt_write_file(hdi, image);
         missing_path = kt_temp_dir() + "/whole-" + name + ".missing";
+        // The machine's font ROM (story_font), found through KESTO_FONT_ROM
+        // as a user's would be.
+        font_path = kt_temp_dir() + "/whole-font.rom";
+        kt_write_file(font_path, story_font());
     }
 
     // The game started as a user starts it, with `game` as the argument.
@@ -226,6 +354,7 @@ class WholeGame : public KtProgramTest {
             kt_setenv("KESTO_FAST", "1");
             kt_setenv("KESTO_MAX_FRAMES", frame_text.c_str());
             kt_setenv("KESTO_MISSING", missing_path.c_str());
+            kt_setenv("KESTO_FONT_ROM", font_path.c_str());
             kt_setenv("KESTO_KEYS", keys && keys[0] ? keys : nullptr);
             kt_setenv("KESTO_SOUND", nullptr);
             kt_setenv("KESTO_EXEC_CODES", nullptr);
@@ -282,16 +411,14 @@ void expect_no_disagreement(const GameRun& r, const std::string& interpreted = "
     }
 }
 
-// The second stage's overlay (a small program the interpreter runs).
-const std::string SECOND_OVERLAY = "ENEMY2.COM";
-
 // The keys of run 1: a key in the opening (frame 400), the title's
 // confirmation (button 1) twice over its reads, button 2 held over the
 // stage title; in stage 1 right held from frame 700 (the walk to the stage
-// end), button 2 (the whip) and button 1 (a jump); button 2 again over the
-// second stage's title.
-const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,1840:2a:60";
-const int RUN1_FRAMES = 1900;
+// end), button 2 (the whip) and button 1 (a jump), and in the second life
+// (after the walker's contact) a jump over the walker; button 2 again over
+// the second stage's title.
+const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1944:2a:60";
+const int RUN1_FRAMES = 2004;
 // A frame of the title, its fade-in done and no key yet.
 const int RUN1_TITLE_FRAME = 555;
 
@@ -345,10 +472,9 @@ void expect_run1(const GameRun& r) {
     SCOPED_TRACE(r.child.err);
     EXPECT_EQ(r.child.exit_code, 0);
     EXPECT_NE(r.at("frame limit " + std::to_string(RUN1_FRAMES) + " reached"), std::string::npos);
-    // The second stage's overlay, not translated yet, is interpreted: its
-    // one entry address.
-    EXPECT_EQ(r.missing, (std::vector<std::string>{stand_in_line(), SECOND_OVERLAY + " 0000:0020"}));
-    expect_no_disagreement(r, SECOND_OVERLAY);
+    // Nothing interpreted but the stand-in, the second stage's overlay too.
+    EXPECT_EQ(r.missing, std::vector<std::string>{stand_in_line()});
+    expect_no_disagreement(r);
     const char* const steps[] = {
         "run BOOT.COM",        "run ONGCHK.COM",         "exit with code 3",     "run PDR.COM",
         "keep resident",       "run PPSDRV.COM",         "keep resident",        "run PMDB2.COM",
@@ -428,10 +554,13 @@ std::vector<KtJoStageBirth> births(const std::vector<StageFrame>& st) {
 }
 
 // Stage 1 as the synthetic stage makes it, from the main program's data
-// frame by frame: the player walks right and jumps; each schedule record
-// appears once, when the camera brings it into its walk's window (marked
-// records from camera x + 112 on, the serial one from + 110), spawned at
-// its place by the real enemy library; the stage end's object ends the
+// frame by frame: the player walks right and jumps; each marked schedule
+// record appears once, the serial one once in each life (a lost life
+// resets the serial state), when the camera brings it into its walk's
+// window (marked records from camera x + 112 on, the serial one from
+// + 110), spawned at its place by the real enemy library; the marked
+// walker's contact costs a whole life and the stage restarts at its
+// restart point; the stage end's object ends the
 // stage on the frame it appears (its service 9 reaches the stage-clear
 // flag); the tally turns the time left (in steps of 112 frames) and the
 // energy (10 points each) into score; the second stage starts with a full
@@ -457,10 +586,11 @@ void expect_stage1(const std::vector<StageFrame>& st) {
     std::vector<KtJoStageBirth> b = births(st);
     const struct {
         unsigned type, x, reach;
-    } records[] = {{1, KT_JO_STAGE_WALKER_1_X, 112},
-                   {KT_GAME_SERIAL_WALKER_TYPE, KT_JO_STAGE_WALKER_2_X, 110},
-                   {2, KT_JO_STAGE_SHOOTER_X, 112},
-                   {6, KT_JO_STAGE_END_X, 112}};
+        int times;
+    } records[] = {{1, KT_JO_STAGE_WALKER_1_X, 112, 1},
+                   {KT_GAME_SERIAL_WALKER_TYPE, KT_JO_STAGE_WALKER_2_X, 110, 2},
+                   {2, KT_JO_STAGE_SHOOTER_X, 112, 1},
+                   {6, KT_JO_STAGE_END_X, 112, 1}};
     int end_frame = -1;
     for (const auto& rec : records) {
         SCOPED_TRACE("record at x " + std::to_string(rec.x));
@@ -482,23 +612,36 @@ void expect_stage1(const std::vector<StageFrame>& st) {
             }
             if (rec.type == 6) end_frame = o.frame;
         }
-        EXPECT_EQ(n, 1);
+        EXPECT_EQ(n, rec.times);
     }
     EXPECT_EQ(clear->frame, end_frame);
 
     // The marked walker's contact: the one loss of health in the stage, its
-    // type's damage, on the first frame its box (x - 2 to x + 2, from its
-    // foot 8 lines up) reaches the player's (x to x + 1, 34 lines above his
-    // foot); the harmless serial walker takes nothing; no life is lost.
+    // type's damage (the whole health), on the first frame its box (x - 2 to
+    // x + 2, from its foot 8 lines up) reaches the player's (x to x + 1, 34
+    // lines above his foot); the harmless serial walker takes nothing. The
+    // life is lost: one life less from the restart on, full health, time
+    // and energy again, the camera and the player's view back at the
+    // restart point as the data held it; the next life jumps the walker and
+    // goes on to the clear with no other loss.
     int hits = 0;
+    const StageFrame* lost = nullptr;
+    const StageFrame* restart = nullptr;
+    unsigned lives = st.front().lives;
     for (size_t i = 1; i < st.size(); i++) {
         const StageFrame &a = st[i - 1], &f = st[i];
-        if (f.frame < 700) continue;  // the stage under way
+        if (f.frame < 700) {
+            lives = f.lives;
+            continue;  // the stage under way
+        }
         if (f.stage != 0 || f.frame > clear->frame) break;
-        EXPECT_EQ(f.lives, clear->lives) << "frame " << f.frame;
+        if (lost && !restart && f.health == 6) restart = &f;
+        EXPECT_EQ(f.lives, restart ? lives - 1 : lives) << "frame " << f.frame;
         if (f.health >= a.health) continue;
         hits++;
-        EXPECT_EQ(a.health - f.health, (unsigned)KT_GAME_WALKER_DAMAGE) << "frame " << f.frame;
+        lost = &a;
+        EXPECT_EQ(a.health, (unsigned)KT_GAME_WALKER_DAMAGE) << "frame " << f.frame;
+        EXPECT_EQ(f.health, 0u) << "frame " << f.frame;
         auto touches = [](const StageFrame& g, unsigned type) {
             for (const StageFrame::Object& o : g.objects)
                 if (o.type == type && g.x + 1 + 2 >= o.x && g.x <= o.x + 2 && g.y <= o.y + 34 && o.y - 8 <= g.y)
@@ -509,6 +652,14 @@ void expect_stage1(const std::vector<StageFrame>& st) {
         EXPECT_FALSE(touches(a, 1)) << "frame " << a.frame;
     }
     EXPECT_EQ(hits, 1);
+    ASSERT_NE(restart, nullptr) << "no restart after the lost life";
+    EXPECT_EQ(clear->lives, lives - 1);
+    EXPECT_EQ(restart->camera, lost->restart_camera);
+    EXPECT_EQ(restart->view_x, lost->restart_x);
+    EXPECT_EQ(restart->view_y, lost->restart_y);
+    EXPECT_EQ(restart->gauge, 7999u);
+    EXPECT_EQ(restart->energy, 10u);
+    EXPECT_LT(restart->camera + 40, lost->camera) << "the camera did not go back";
     EXPECT_EQ(clear->score, 0u);
     EXPECT_EQ(next->score, (clear->gauge & 0xFFF0) / 112 + 10 * clear->energy);
     EXPECT_EQ(next->gauge, 7999u);
@@ -570,6 +721,190 @@ void expect_status_line(const std::string& out, const std::vector<StageFrame>& s
     }
 }
 
+// A file of the synthetic game by name (null: none).
+const KtGameFile* game_file(const char* name) {
+    for (const KtGameFile& f : kt_game_files())
+        if (f.name == name) return &f;
+    return nullptr;
+}
+unsigned word_at(const KtBytes& b, size_t at) { return at + 1 < b.size() ? (unsigned)(b[at] | b[at + 1] << 8) : 0; }
+
+// One sprite put as the driver's rules give it: sprite n of a slot whose
+// sheet table is `table` and whose data is `sheet` (the synthetic files the
+// main program loads into slot 0), its top-left corner at byte column x and
+// line y. Under the mask's 1 bits each plane shows exactly the sprite's
+// plane bits (the mask pass clears the shape to colour 0, the plane passes
+// OR the colours in); elsewhere the sprite's plane bits are ORed over what
+// was there, so they are set in the picture. Returns the bytes that break
+// the rule (the first few added as failures); `what` names the sprite.
+int expect_sprite(const std::string& vram, const KtBytes& table, const KtBytes& sheet, int n, int x, int y,
+                  const std::string& what) {
+    size_t e = 8 + 12 * (size_t)n;
+    unsigned para = word_at(table, e), off = word_at(table, e + 2);
+    int bytes = (int)(word_at(table, e + 4) >> 3), rows = (int)word_at(table, e + 6);
+    size_t data = 16 * (size_t)para + off, plane = (size_t)(bytes * rows);
+    EXPECT_GT(bytes * rows, 0) << what;
+    EXPECT_LE(data + 5 * plane, sheet.size()) << what;
+    if (bytes * rows <= 0 || data + 5 * plane > sheet.size()) return 1;
+    int wrong = 0, seen = 0;
+    for (int r = 0; r < rows; r++)
+        for (int k = 0; k < bytes; k++) {
+            int line = y + r, col = x + k;
+            if (line < 0 || line >= 192 || col < 0 || col >= 80) continue;
+            seen++;
+            uint8_t mask = sheet[data + (size_t)(r * bytes + k)];
+            for (int p = 0; p < 4; p++) {
+                uint8_t want = sheet[data + plane * (size_t)(1 + p) + (size_t)(r * bytes + k)];
+                unsigned got = 0;
+                sscanf(vram.c_str() + 2 * ((size_t)p * 80 * 192 + (size_t)(80 * line + col)), "%2x", &got);
+                if ((got & mask) == (want & mask) && (got & ~mask & want) == (want & ~mask & 0xFF)) continue;
+                if (wrong++ < 3)
+                    ADD_FAILURE() << what << ": plane " << p << " line " << line << " column " << col << " is " << got
+                                  << ", the sprite's byte " << (int)want << " under mask " << (int)mask;
+            }
+        }
+    EXPECT_GT(seen, 0) << what << " lies off the screen";
+    return wrong;
+}
+
+// The player's and the enemies' sprites at SPRITE_FRAMES, from the main
+// program's data of the frame (the flip line) and the synthetic files:
+// slot 0's sheet table and data (TABLE0, SHEET0), the main program's pose
+// offsets, the stage overlay's picture table and patterns.
+// - The player: the sprite the frame's put recorded in the trail (BH 0: no
+//   silhouette), through the bottom-centre put: its point at the view
+//   position less the view offset plus the pose offset of the sprite number
+//   before the facing offset (39 when facing right); the top-left corner
+//   half the width (in bytes) left of the point and its height less one
+//   above it.
+// - Each record in view that is not hit (flash 0, tint 14 or 0, not
+//   mirrored): the picture entry the step shown was advanced from (the
+//   type's pattern, or its picture set's), a single sprite of its slot at
+//   the record's x and y less the camera and the view offset, top-left.
+void expect_sprites(const std::string& out) {
+    const KtGameFile *jo = game_file("JO.EXE"), *enemy = game_file("ENEMY1.COM");
+    const KtGameFile *table = game_file("TABLE0"), *sheet = game_file("SHEET0");
+    ASSERT_TRUE(jo && enemy && table && sheet);
+    const KtBytes& ov = enemy->data;
+    int enemies = 0;
+    for (int f : SPRITE_FRAMES) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        std::string tag = "\nflip " + std::to_string(f) + " ", vtag = "\nvram " + std::to_string(f) + " ";
+        size_t at = out.find(tag), vat = out.find(vtag);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_NE(vat, std::string::npos);
+        std::string vram = out.substr(vat + vtag.size(), 2 * 4 * 80 * 192);
+        ASSERT_EQ(vram.size(), 2u * 4 * 80 * 192);
+        unsigned cx, cy, ox, oy, vx, vy, sprite, facing, hurt, after;
+        int n = 0;
+        ASSERT_EQ(sscanf(out.c_str() + at + tag.size(), "%u %u %u %u %u %u %u %u %u %u |%n", &cx, &cy, &ox, &oy, &vx,
+                         &vy, &sprite, &facing, &hurt, &after, &n),
+                  10);
+        EXPECT_EQ(sprite >> 8, 0u) << "a silhouette";
+        EXPECT_EQ(hurt % 2, 0u) << "the player blinks";
+        EXPECT_EQ(after, 0u);
+        int bl = (int)(sprite & 0xFF), pose = facing == 1 && bl >= 39 ? bl - 39 : bl;
+        size_t po = kt_jo_ds((uint16_t)(JO_POSE_OFFSETS + 4 * pose));
+        int px = (int16_t)(vx - ox + word_at(jo->image.file, po));
+        int py = (int16_t)(vy - oy + word_at(jo->image.file, po + 2));
+        size_t e = 8 + 12 * (size_t)bl;
+        int left = px - (int)(word_at(table->data, e + 4) >> 4), top = py - (int)word_at(table->data, e + 6) + 1;
+        std::string player = "the player's sprite " + std::to_string(bl);
+        EXPECT_EQ(expect_sprite(vram, table->data, sheet->data, bl, left, top, player), 0);
+        for (const char* q = out.c_str() + at + tag.size() + n; *q && *q != '\n';) {
+            int slot, k = 0;
+            unsigned type, x, y, view, mirrored, dir, flash, tint, parent, set, step;
+            int got = sscanf(q, " %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u%n", &slot, &type, &x, &y, &view, &mirrored, &dir,
+                             &flash, &tint, &parent, &set, &step, &k);
+            if (got != 12) break;
+            q += k;
+            if (!view || mirrored || flash || (tint != 14 && tint != 0) || parent != 0xFF || step == 0) continue;
+            unsigned pat = word_at(ov, word_at(ov, 0) + 2 * (size_t)type);
+            if (set != 0xFF) pat = word_at(ov, pat + 2 * (size_t)set);
+            size_t entry = pat + 4 * (size_t)(step - 1);
+            ASSERT_EQ(word_at(ov, entry), 0u) << "slot " << slot << ": not a single sprite";
+            int sx = (int16_t)(x - cx - ox), sy = (int16_t)(y - cy - oy);
+            if (sx >= 80 || sy >= 192 || sx < -2 || sy < -8) continue;  // off the screen: not drawn
+            ASSERT_EQ(ov[entry + 2] & 0x0F, 0) << "slot 0's files only";
+            enemies++;
+            EXPECT_EQ(expect_sprite(vram, table->data, sheet->data, ov[entry + 3], sx, sy,
+                                    "the sprite of the type-" + std::to_string(type) + " record in slot " +
+                                        std::to_string(slot)),
+                      0);
+        }
+    }
+    EXPECT_GE(enemies, 2) << "no enemy on the screen";
+}
+
+// The text box's first glyphs, on the last frame the text box held STORY1's
+// first text (every character typed), on both pages: for character i at
+// byte column KT_GAME_STORY1_TEXT_X + 4i, line KT_GAME_STORY1_TEXT_Y, its
+// glyph from the test's font ROM (the fetch's 16 lines of a left and a
+// right byte, the right one 00h for a one-byte code), each byte widened to
+// two by the graphics driver's widening table (words at 57B3h of the
+// synthetic VIRURA.COM, the low byte on the left): the widened rows one line
+// lower in the shadow colour, then the rows one pixel to the left in colour
+// 15 over them, each pixel in its tile colour. Pixels of neither are not
+// compared (the stage and the box's frame lie under them).
+void expect_story_text(const std::string& out) {
+    SCOPED_TRACE("the story text box");
+    size_t at = out.rfind("\ntext ");
+    ASSERT_NE(at, std::string::npos) << "no text box";
+    int frame = 0, n = 0;
+    ASSERT_EQ(sscanf(out.c_str() + at, "\ntext %d %n", &frame, &n), 1);
+    std::string hex = out.substr(at + n, 2 * 2 * 4 * TEXT_LINES * TEXT_BYTES);
+    ASSERT_EQ(hex.size(), 2u * 2 * 4 * TEXT_LINES * TEXT_BYTES);
+    const KtGameFile* driver = game_file("VIRURA.COM");
+    ASSERT_TRUE(driver);
+    auto widen = [&](uint8_t b) { return word_at(driver->data, 0x57B3 + 2 * (size_t)b); };
+    std::vector<unsigned> codes = story_text_codes();
+    ASSERT_EQ(codes.size(), 3u);
+    // The model: -1 (not compared) or the colour, per page, line and pixel.
+    std::vector<int> want((size_t)2 * TEXT_LINES * TEXT_BYTES * 8, -1);
+    int lit = 0;
+    for (size_t c = 0; c < codes.size(); c++) {
+        uint8_t row, cell;
+        cg_code(codes[c], &row, &cell);
+        std::vector<uint8_t> glyph = kt_font_glyph(row, cell, codes[c] > 0xFF);
+        for (int pass = 0; pass < 2; pass++)  // the shadow, then the character
+            for (int r = 0; r < 16; r++) {
+                uint32_t wide = (uint32_t)widen(glyph[2 * (size_t)r]) << 16 | widen(glyph[2 * (size_t)r + 1]);
+                // The 32 pixels, leftmost first: the low byte of each word.
+                uint32_t px = (wide >> 16 & 0xFF) << 24 | (wide >> 24) << 16 | (wide & 0xFF) << 8 | (wide >> 8 & 0xFF);
+                if (pass) px <<= 1;
+                int line = r + (pass ? 0 : 1);
+                for (int p = 0; p < 32; p++) {
+                    if (!(px >> (31 - p) & 1) || line >= TEXT_LINES) continue;
+                    int x = 8 * (4 * (int)c) + p;
+                    uint8_t colour = kt_grp_tile_colour(pass ? 15 : KT_GAME_STORY1_TEXT_SHADOW, x);
+                    for (int page = 0; page < 2; page++)
+                        want[((size_t)page * TEXT_LINES + line) * TEXT_BYTES * 8 + x] = colour;
+                    lit++;
+                }
+            }
+    }
+    EXPECT_GT(lit, 100) << "empty glyphs";
+    int wrong = 0;
+    for (int page = 0; page < 2; page++)
+        for (int line = 0; line < TEXT_LINES; line++)
+            for (int x = 0; x < TEXT_BYTES * 8; x++) {
+                int w = want[((size_t)page * TEXT_LINES + line) * TEXT_BYTES * 8 + x];
+                if (w < 0) continue;
+                int got = 0;
+                for (int p = 0; p < 4; p++) {
+                    unsigned b = 0;
+                    size_t off = (((size_t)page * 4 + p) * TEXT_LINES + line) * TEXT_BYTES + x / 8;
+                    sscanf(hex.c_str() + 2 * off, "%2x", &b);
+                    got |= (b >> (7 - x % 8) & 1) << p;
+                }
+                if (got != w && wrong++ < 3)
+                    ADD_FAILURE() << "frame " << frame << " page " << page << " pixel " << KT_GAME_STORY1_TEXT_X * 8 + x
+                                  << ", line " << KT_GAME_STORY1_TEXT_Y + line << ": colour " << got << ", the model's "
+                                  << w;
+            }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(WholeGame, Run1) {
     {
         SCOPED_TRACE("the game folder");
@@ -578,6 +913,8 @@ TEST_F(WholeGame, Run1) {
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
         expect_stage1(stage_lines(r.child.out));
         expect_status_line(r.child.out, stage_lines(r.child.out));
+        expect_sprites(r.child.out);
+        expect_story_text(r.child.out);
     }
     {
         SCOPED_TRACE("the .hdi image");
@@ -586,6 +923,41 @@ TEST_F(WholeGame, Run1) {
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
         expect_stage1(stage_lines(r.child.out));
         expect_status_line(r.child.out, stage_lines(r.child.out));
+        expect_sprites(r.child.out);
+        expect_story_text(r.child.out);
+    }
+}
+
+// Run 1's start with the opening played to its end: the opening has no end
+// of its own but repeats its scene table until a key, so no key until the
+// table has run through and begun again: its two songs in the order of its
+// scenes, then the first scene's song again; the key then ends it (exit
+// code 1) and the main program starts with its title.
+const char OPENING_KEYS[] = "1100:1C";
+const int OPENING_FRAMES = 1220;
+TEST_F(WholeGame, Run1OpeningPlayedToItsEnd) {
+    GameRun r = run(dir, OPENING_KEYS, OPENING_FRAMES);
+    SCOPED_TRACE(r.child.err);
+    expect_no_disagreement(r);
+    EXPECT_TRUE(r.missing.empty());
+    size_t at = r.at("run OP.COM");
+    ASSERT_NE(at, std::string::npos);
+    std::vector<int> frames;
+    for (const char* s : {"open \"A:SONGA2\"", "open \"A:SONGB\"", "open \"A:SONGA2\""}) {
+        size_t next = r.at(s, at);
+        ASSERT_NE(next, std::string::npos) << "no step " << s << " after log byte " << at;
+        int f = 0;
+        EXPECT_EQ(sscanf(r.child.err.c_str() + next, " -> handle %*d (frame %d)", &f), 1);
+        frames.push_back(f);
+        at = next;
+    }
+    // The table came round again before the key, not because of it.
+    EXPECT_LT(frames[2], 1100);
+    EXPECT_GT(frames[1], frames[0]);
+    for (const char* s : {"exit with code 1", "run JO.EXE", "open \"A:TITLE.MAG\""}) {
+        size_t next = r.at(s, at);
+        ASSERT_NE(next, std::string::npos) << "no step " << s << " after log byte " << at;
+        at = next;
     }
 }
 
@@ -618,7 +990,7 @@ TEST_F(WholeGame, Run2RecordingReplaysToTheSameState) {
     GameRun replayed = run(dir, "", RUN1_FRAMES);
     kt_setenv("KESTO_LOAD", nullptr);
     EXPECT_NE(replayed.at("replay "), std::string::npos) << replayed.child.err;
-    expect_no_disagreement(replayed, SECOND_OVERLAY);
+    expect_no_disagreement(replayed);
     EXPECT_EQ(end_state(replayed), end_state(played));
     // The replay went through the same program steps to the stage title.
     EXPECT_NE(replayed.at("open \"A:STTEFF\""), std::string::npos);
@@ -643,7 +1015,7 @@ TEST_F(WholeGame, Run2SaveSlotLoadsToTheSameState) {
     GameRun loaded = run(dir, RUN1_KEYS, RUN1_FRAMES);
     kt_setenv("KESTO_STATE_LOAD", nullptr);
     kt_setenv("KESTO_STATE_DIR", nullptr);
-    expect_no_disagreement(loaded, SECOND_OVERLAY);
+    expect_no_disagreement(loaded);
     EXPECT_NE(loaded.at("state: Loaded slot 1"), std::string::npos) << loaded.child.err;
     EXPECT_EQ(end_state(loaded), end_state(saved)) << loaded.child.err;
     EXPECT_NE(loaded.at("open \"A:STORY2.COM\""), std::string::npos);
@@ -674,7 +1046,7 @@ std::vector<std::pair<int, std::string>> shown_hashes(const GameRun& r) {
 // frame may catch a copy into the page shown half done, at a point that
 // each driver's own instruction count decides; the flipped pictures are
 // the game's.)
-const int RUN3_FRAMES = 1840;
+const int RUN3_FRAMES = 1944;
 TEST_F(WholeGame, Run3GrcgDriverSameFrames) {
     GameRun egc = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, nullptr, shown_pictures);
     GameRun grcg = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, "0", shown_pictures);
@@ -721,19 +1093,72 @@ TEST_F(WholeGame, Run3GrcgDriverSameFrames) {
 const char CONTINUE_KEYS[] = "400:1C,560:29:4,572:4b:2,582:29:4,600:2a:140";
 const int RUN4_FRAMES = 800;
 
+// The second stage's two records, from the main program's data frame by
+// frame: spawned once each, at their places, by the library's schedule
+// walk; the timed walker (the stage's own routine, translated) walks on
+// the floor while its frame counter runs up to 199 and on the next frame
+// takes mode 3 (the idle routine) with strength FFh, its counter started
+// again, and stands from then on.
+void expect_stage2(const std::vector<StageFrame>& st) {
+    SCOPED_TRACE("the second stage's objects");
+    std::vector<KtJoStageBirth> b = births(st);
+    for (const auto& rec : {std::make_pair(1u, (unsigned)KT_GAME_STAGE2_WALKER_X),
+                            std::make_pair(2u, (unsigned)KT_GAME_STAGE2_HOPPER_X)}) {
+        int n = 0;
+        for (const KtJoStageBirth& o : b) {
+            if (o.type != rec.first) continue;
+            n++;
+            EXPECT_NEAR((int)o.x, (int)rec.second, 1);
+            EXPECT_GE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y);
+            EXPECT_LE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y + 2);
+        }
+        EXPECT_EQ(n, 1) << "type " << rec.first;
+    }
+    const StageFrame::Object* last = nullptr;
+    unsigned stood_at = 0;
+    bool walked = false, idle = false;
+    for (const StageFrame& f : st)
+        for (const StageFrame::Object& o : f.objects) {
+            if (o.type != 1) continue;
+            if (last && o.mode == 3 && last->mode == 0) {
+                EXPECT_EQ(last->count, 199u) << "frame " << f.frame;
+                EXPECT_EQ(o.count, 0u) << "frame " << f.frame;
+                idle = true;
+                stood_at = o.x;
+            }
+            if (idle) {
+                EXPECT_EQ(o.mode, 3u) << "frame " << f.frame;
+                EXPECT_EQ(o.strength, 0xFFu) << "frame " << f.frame;
+                EXPECT_EQ(o.x, stood_at) << "frame " << f.frame;
+            } else {
+                EXPECT_EQ(o.mode, 0u) << "frame " << f.frame;
+                EXPECT_EQ(o.strength, 2u) << "frame " << f.frame;
+                EXPECT_LT(o.count, 200u) << "frame " << f.frame;
+                if (last && o.y == KT_JO_STAGE_FLOOR_Y - 1 && o.x < last->x) walked = true;
+            }
+            last = &o;
+        }
+    EXPECT_TRUE(walked) << "the walker did not walk";
+    EXPECT_TRUE(idle) << "the walker did not stop at its frame 200";
+    EXPECT_LT(stood_at + 10, (unsigned)KT_GAME_STAGE2_WALKER_X);
+}
+
 // Stages 2 to 10, each chosen with KESTO_STAGE and continued from the title:
 // the stage's story overlay is loaded and its start reads the files its
 // record names (the first stage's tiles, palette and map, the stage's own
-// overlay, a small program the interpreter runs until its translation
-// lands); the stage's frame loop then runs with the stage number, full
-// health and the time running down.
+// overlay); the stage's frame loop then runs with the stage number, full
+// health and the time running down. The second stage's overlay runs its
+// translations (nothing of it interpreted) long enough for its walker to
+// stop; the overlays of stages 3 to 10 are small programs the interpreter
+// runs until their translations land.
+const int RUN4_STAGE2_FRAMES = 940;
 TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
     for (int n = 2; n <= 10; n++) {
         SCOPED_TRACE("stage " + std::to_string(n));
         stage = std::to_string(n);
         std::string story = "STORY" + stage + ".COM", enemy = "ENEMY" + stage + ".COM";
-        GameRun r = run(dir, CONTINUE_KEYS, RUN4_FRAMES, 0, nullptr, stage_frames);
-        expect_no_disagreement(r, enemy);
+        GameRun r = run(dir, CONTINUE_KEYS, n == 2 ? RUN4_STAGE2_FRAMES : RUN4_FRAMES, 0, nullptr, stage_frames);
+        expect_no_disagreement(r, n == 2 ? "" : enemy);
         EXPECT_NE(r.at("KESTO_STAGE: continue file for stage " + stage + " written"), std::string::npos);
         size_t at = r.at("open \"A:GAMEDATA.CFG\"");
         ASSERT_NE(at, std::string::npos) << r.child.err;
@@ -743,8 +1168,8 @@ TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
             ASSERT_NE(next, std::string::npos) << "no " << file << " after log byte " << at << "\n" << r.child.err;
             at = next;
         }
-        // The stage overlay's entries, the one address of each; the stand-in
-        // where the story's start reaches it.
+        // The stage overlay's entries, the one address of each (none for the
+        // translated one); the stand-in where the story's start reaches it.
         bool entries = false;
         for (const std::string& m : r.missing) {
             if (m == enemy + " 0000:0020") {
@@ -753,8 +1178,9 @@ TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
                 EXPECT_EQ(m, stand_in_line());
             }
         }
-        EXPECT_TRUE(entries);
+        EXPECT_EQ(entries, n != 2);
         std::vector<StageFrame> st = stage_lines(r.child.out);
+        if (n == 2) expect_stage2(st);
         ASSERT_FALSE(st.empty());
         EXPECT_EQ(st.back().stage, (unsigned)n - 1);
         const StageFrame* first = nullptr;
@@ -860,7 +1286,7 @@ void broken_link(CpuState* cpu, uint32_t key, uint64_t at) {
 TEST_F(WholeGame, Run1CatchesABrokenEnemyServiceLink) {
     broken_service = STAGE_END_SERVICE;
     broken_as = 10;
-    GameRun r = run(dir, RUN1_KEYS, 900, 0, nullptr, broken_link);
+    GameRun r = run(dir, RUN1_KEYS, 1000, 0, nullptr, broken_link);
     testing::TestPartResultArray failures;
     {
         testing::ScopedFakeTestPartResultReporter reporter(
