@@ -1,0 +1,53 @@
+// ENEMY5's tests: the stage overlays' rigs on a synthetic "ENEMY5.COM", and
+// the differential runs of its stage routines against their listing.
+#pragma once
+#include "tests/support/kt_enemy_rig.h"
+#include "tests/translated/modules/enemylib/enemylib_diff.h"
+#include "translated/ja/enemy5/enemy5.h"
+
+class KtEnemy5Stage : public KtEnemyStage {
+  protected:
+    KtEnemy5Stage() {
+        overlay("ENEMY5.COM", &enemy5_module);
+        stage_code = ENEMY5_STAGE_CODE;
+    }
+};
+
+// The stage listing's bytes (the library's and the stage routines') in an
+// image with the library runs' types, directions and tables, and the types
+// the routines make: 17 (a change on contact), 3Fh, 55h and 57h (the
+// shots) and 4Eh (the patroller's change when hit).
+struct KtEnemy5Diff : EnemyLibRoutines {
+    int e5 = 0;
+    KtEnemyImage stage_image() {
+        e5 = index_of("ENEMY5.COM");
+        KtEnemyImage im = lib_image(e5);
+        const KtEnemyLibrary& st = kt_enemy5_stage();
+        for (size_t k = 0x1837; k < st.bytes.size() && k < im.image.file.size(); k++)
+            if (st.held[k]) im.image.file[k] = st.bytes[k];
+        for (int t : {0x11, 0x3F, 0x4E, 0x55, 0x57}) {
+            KtEnemyType d{};
+            d.cls = (uint8_t)(t & 0x0F), d.strength = (uint8_t)(0x40 + t), d.gravity = 1, d.group = (uint8_t)(t + 1);
+            d.half_width = 6, d.half_height = 7, d.speed_x = 9, d.speed_y = 3, d.anim_set = (uint8_t)(t & 7);
+            d.aux = d.exit = d.tick = 0x1090;
+            kt_enemy_type(im, t, d);
+        }
+        kt_enemy_direction(im, 0x60, 0x5000, 0x3000);
+        kt_enemy_direction(im, 0xA0, (int16_t)0xB000, 0x3000);
+        kt_enemy_direction(im, 0xE0, (int16_t)0xB000, (int16_t)0xD000);
+        return im;
+    }
+    // A far-called stage routine over the given inputs; `pushed`: what the
+    // code before an inner entry left on the stack.
+    void stage(uint16_t entry, TranslatedFn fn, const std::vector<KtDiffCase>& cases) {
+        KtEnemyImage im = stage_image();
+        SCOPED_TRACE(entry);
+        expect(diff(im, e5, entry, fn, true), cases);
+    }
+    // A near-called one.
+    void near(uint16_t entry, TranslatedFn fn, const std::vector<KtDiffCase>& cases) {
+        KtEnemyImage im = stage_image();
+        SCOPED_TRACE(entry);
+        expect(diff(im, e5, entry, fn, false), cases);
+    }
+};
