@@ -13,7 +13,7 @@ const Stated stated[] = {
     {0x394B, 0xc2eca3159e4bea2eull}, {0x3980, 0x5d31ddd8e1bb7d32ull}, {0x3992, 0xd0432dd65c7ca72full},
     {0x39EA, 0xe4b1fee1b4f8a08full}, {0x3A0D, 0x1dd5d4fff2b1304eull}, {0x3A5D, 0x9925f79ad035bb50ull},
     {0x3A89, 0x40fc639bebd99477ull}, {0x3AD8, 0x7682986c967f0d78ull}, {0x3AFE, 0x45b9b0fa5f1d48a2ull},
-    {0x3B26, 0x320f5591a9ccccee}, {0x3B5E, 0x929db135861e015bull}, {0x3B7E, 0x0d56ec4c362bf1b0ull},
+    {0x3B26, 0x320f5591a9cccceeull}, {0x3B5E, 0x929db135861e015bull}, {0x3B7E, 0x0d56ec4c362bf1b0ull},
     {0x3BBA, 0x3347a66af56415afull}, {0x3BF6, 0x228cb94f488983a8ull}, {0x3C05, 0x8b31cc7f5eba7fe4ull},
     {0x3C1E, 0xed2270dfb97337fcull}, {0x3C3C, 0xe8e99e857c344a22ull}, {0x3C60, 0x864f0d1fa369974dull},
     {0x3CAF, 0xafa35de57930587full}, {0x3CF0, 0x5896001d01b6fe3dull}, {0x3D00, 0xfa133edfe54ab5cfull},
@@ -50,6 +50,40 @@ TEST(Enemy5Listing, StageRoutinesGiveTheirStatedHashes) {
     EXPECT_EQ(st.bytes[0x3DF5], 0xC3);
     // The burst shooter's 8-bit division by 3.
     EXPECT_EQ(KtBytes(st.bytes.begin() + 0x39AB, st.bytes.begin() + 0x39AF), (KtBytes{0xB1, 0x03, 0xF6, 0xF1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Enemy5Listing, StageRowsOfTheDescriptor) {
+    const TranslatedFn fns[] = {
+        enemy5_shoot_on_pattern,  enemy5_walk_until_flag6, enemy5_burst_shooter,    enemy5_wait_then_aim,
+        enemy5_circle_then_aim,   enemy5_homing_by_distance, enemy5_patrol_attribute, enemy5_walk_face_probe,
+        enemy5_hit_pause,         enemy5_hang_until_below, enemy5_drop_until_landed, enemy5_hopper,
+        enemy5_follow_player,     enemy5_arm_mode3,        enemy5_arm_mode3_tail,   enemy5_move_until_contact,
+        enemy5_jump_every_64,     enemy5_jump_fire_pair,   enemy5_crawl_probe_left, enemy5_fire_pair_32_96,
+        enemy5_fire_pair_tail,    enemy5_back_to_mode0,    enemy5_crawl_probe_right, enemy5_fire_pair_160_224,
+        enemy5_crawl_probe_above, enemy5_fire_pair_96_160, enemy5_probe_raised,     enemy5_jumper,
+    };
+    const TranslatedFn by_offset[] = {
+        enemy5_394b, enemy5_3980, enemy5_3992, enemy5_39ea, enemy5_3a0d, enemy5_3a5d, enemy5_3a89,
+        enemy5_3ad8, enemy5_3afe, enemy5_3b26, enemy5_3b5e, enemy5_3b7e, enemy5_3bba, enemy5_3bf6,
+        enemy5_3c05, enemy5_3c1e, enemy5_3c3c, enemy5_3c60, enemy5_3caf, enemy5_3cf0, enemy5_3d00,
+        enemy5_3d0f, enemy5_3d19, enemy5_3d5a, enemy5_3d83, enemy5_3dc3, enemy5_3dec, enemy5_3df6,
+    };
+    const int n = (int)(sizeof fns / sizeof fns[0]);
+    ASSERT_EQ(n, 28);
+    ASSERT_EQ(ENEMY5_ENTRY_COUNT, ENEMY5_LIBRARY_ENTRY_COUNT + n);
+    for (int i = 0; i < n; i++) {
+        const ModuleEntry& e = enemy5_module.entries[ENEMY5_LIBRARY_ENTRY_COUNT + i];
+        EXPECT_EQ(e.off, stated[i].off);
+        EXPECT_EQ(e.func, fns[i]) << std::hex << e.off;
+        EXPECT_EQ(e.func, by_offset[i]) << std::hex << e.off;
+        EXPECT_EQ(e.code_hash, stated[i].hash) << std::hex << e.off;
+        EXPECT_EQ((int)e.code_len, 8) << std::hex << e.off;
+    }
+    EXPECT_EQ(enemy5_module.entries[ENEMY5_ENTRY_COUNT].func, nullptr);
 }
 
 }  // namespace

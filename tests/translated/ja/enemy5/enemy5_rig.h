@@ -5,11 +5,27 @@
 #include "tests/translated/modules/enemylib/enemylib_diff.h"
 #include "translated/ja/enemy5/enemy5.h"
 
+// The types the routines make, each with a distinct strength and speed, and
+// a few directions of the table (the step of direction d is its x and y
+// word, a quarter of it times the speed).
 class KtEnemy5Stage : public KtEnemyStage {
   protected:
+    enum : uint8_t { T17 = 0x11, T3F = 0x3F, T4E = 0x4E, T55 = 0x55, T57 = 0x57 };
     KtEnemy5Stage() {
         overlay("ENEMY5.COM", &enemy5_module);
         stage_code = ENEMY5_STAGE_CODE;
+        for (int t : {T17, T3F, T4E, T55, T57}) {
+            KtEnemyType d{};
+            d.cls = 1, d.strength = (uint8_t)(t == T4E ? 100 : 0x40 + (t & 0x0F)), d.gravity = 0;
+            d.group = (uint8_t)(t + 1), d.half_width = 6, d.half_height = 7;
+            d.speed_x = (uint8_t)(2 + (t & 3)), d.speed_y = 3, d.anim_set = (uint8_t)(t & 7);
+            d.aux = d.exit = d.tick = 0x1090;
+            kt_enemy_type(im, t, d);
+        }
+        kt_enemy_direction(im, 64, 0x0800, 0);
+        kt_enemy_direction(im, 192, (int16_t)0xF800, 0);
+        kt_enemy_direction(im, 0, 0, (int16_t)0xF800);
+        kt_enemy_direction(im, 128, 0, 0x0800);
     }
 };
 
@@ -18,7 +34,14 @@ class KtEnemy5Stage : public KtEnemyStage {
 // the routines make: 17 (a change on contact), 3Fh, 55h and 57h (the
 // shots) and 4Eh (the patroller's change when hit).
 struct KtEnemy5Diff : EnemyLibRoutines {
+    enum : uint16_t { FACING = 0x9300 };  // the word service 36 answers in DX
     int e5 = 0;
+    void SetUp() override {
+        EnemyLibRoutines::SetUp();
+        for (int n : {18, 37}) host.enemy[n] = [n](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL + n)); };
+        host.enemy[36] = [](CpuState* c) { c->dx = kt_host_word(c, FACING); };
+        host.enemy[12] = [](CpuState*) {};
+    }
     KtEnemyImage stage_image() {
         e5 = index_of("ENEMY5.COM");
         KtEnemyImage im = lib_image(e5);
