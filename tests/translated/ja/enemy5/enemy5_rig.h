@@ -7,7 +7,8 @@
 
 // The types the routines make, each with a distinct strength and speed, and
 // a few directions of the table (the step of direction d is its x and y
-// word, a quarter of it times the speed).
+// word, a quarter of it times the speed; 192 twice as fast as 64, so that
+// a step and its reversal do not cancel).
 class KtEnemy5Stage : public KtEnemyStage {
   protected:
     enum : uint8_t { T17 = 0x11, T3F = 0x3F, T4E = 0x4E, T55 = 0x55, T57 = 0x57 };
@@ -23,7 +24,7 @@ class KtEnemy5Stage : public KtEnemyStage {
             kt_enemy_type(im, t, d);
         }
         kt_enemy_direction(im, 64, 0x0800, 0);
-        kt_enemy_direction(im, 192, (int16_t)0xF800, 0);
+        kt_enemy_direction(im, 192, (int16_t)0xF000, 0);
         kt_enemy_direction(im, 0, 0, (int16_t)0xF800);
         kt_enemy_direction(im, 128, 0, 0x0800);
     }
