@@ -238,6 +238,8 @@ TEST_F(KtEnemy5Aimers, FollowerSitsBehindThePlayer) {
         {1, 0, 500 - 2, 300 - 12, 64},
         {0xFFFF, 0, 500 + 2, 300 - 12, 192},
     };
+    // Every register a service need not keep comes back marked.
+    host.mark_unrelied = true;
     for (const C& c : cs) {
         SCOPED_TRACE(c.facing * 10 + c.state);
         fresh(500, 300);

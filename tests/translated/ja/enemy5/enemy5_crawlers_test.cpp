@@ -61,6 +61,8 @@ class KtEnemy5Crawlers : public KtEnemy5Stage {
 };
 
 TEST_F(KtEnemy5Crawlers, PatrolFollowsTheAttribute) {
+    // Every register a service need not keep comes back marked.
+    host.mark_unrelied = true;
     const Case cases[] = {
         // Bit 20h set: it keeps on after one step.
         {"attribute 20h", enemy5_3a89, 0x3AD5, {{STR, 100}, {FRAME, 9}}, 0x20, {{FRAME, 9}, {DIR, 64}, {TYPE, 0}}, V{18},
