@@ -34,4 +34,10 @@ enum : uint16_t {
 // The stage routines' steps, through the module's own out-of-line copies.
 ENEMY_STAGE_HELPERS(enemy5)
 
+// ADD BYTE [SI+10],80h: the direction reverses (one instruction).
+static inline void enemy5_reverse(CpuState* cpu) {
+    cpu->cycles += 1;
+    enemy5_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemy5_add8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
+}
+
 extern const ModuleEntry enemy5_entries[];

@@ -50,9 +50,9 @@ void enemy5_3a89(CpuState* cpu) {
     if (!rt_je(cpu)) goto end;
 turn:
     // MOV WORD [SI+32],0; ADD BYTE [SI+10],80h; CALL 0652h
-    cpu->cycles += 2;
+    cpu->cycles += 1;
     enemy5_set_obj16(cpu, ENEMY_OBJ_FRAME, 0);
-    enemy5_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemy5_add8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
+    enemy5_reverse(cpu);
     if (enemy5_call(cpu, enemylib_step_direction, 0x3AD5)) return;
 end:
     enemy5_far_return_jump(cpu, 0x3AD5);
@@ -85,6 +85,23 @@ void enemy5_3c1e(CpuState* cpu) {
     // CALL 0652h
     if (enemy5_call(cpu, enemylib_step_direction, 0x3C39)) return;
     enemy5_far_return_jump(cpu, 0x3C39);
+}
+
+// The crawlers' end: after the probe (`probed`) OR AL,AL; JNZ to the step;
+// the turn (ADD BYTE [SI+10],80h) when the probe found nothing or the
+// crawler was blocked; CALL 0652h returning to `stepped`, the JMP there.
+static void enemy5_crawl_end(CpuState* cpu, bool probed, uint16_t stepped) {
+    bool turn = !probed;
+    if (probed) {
+        // OR AL,AL; JNZ
+        cpu->cycles += 2;
+        enemy5_logic8(cpu, rt_lo(cpu->ax));
+        turn = rt_je(cpu);
+    }
+    if (turn) enemy5_reverse(cpu);
+    // CALL 0652h
+    if (enemy5_call(cpu, enemylib_step_direction, stepped)) return;
+    enemy5_far_return_jump(cpu, stepped);
 }
 
 // The offsets of one crawler that probes beside it: its return offsets and
@@ -125,18 +142,10 @@ static void enemy5_crawl_side(CpuState* cpu, const Enemy5Crawler* c) {
     cpu->cx = c->right ? enemy5_add16(cpu, cpu->cx, cpu->ax) : enemy5_sub16(cpu, cpu->cx, cpu->ax);
     cpu->dx = enemy5_add16(cpu, enemy5_obj16(cpu, ENEMY_OBJ_Y), enemy5_obj16(cpu, ENEMY_OBJ_DY));
     if (enemy5_call(cpu, enemy5_probe_raised, c->probed)) return;
-    // OR AL,AL; JNZ step
-    cpu->cycles += 2;
-    enemy5_logic8(cpu, rt_lo(cpu->ax));
-    if (!rt_je(cpu)) goto step;
+    enemy5_crawl_end(cpu, true, c->stepped);
+    return;
 turn:
-    // ADD BYTE [SI+10],80h
-    cpu->cycles += 1;
-    enemy5_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemy5_add8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
-step:
-    // CALL 0652h
-    if (enemy5_call(cpu, enemylib_step_direction, c->stepped)) return;
-    enemy5_far_return_jump(cpu, c->stepped);
+    enemy5_crawl_end(cpu, false, c->stepped);
 }
 
 static const Enemy5Crawler enemy5_crawler_left = {0x3CB2, 0x3CBF, 0x3CE2, 0x3CED, false};
@@ -173,18 +182,10 @@ void enemy5_3d83(CpuState* cpu) {
     cpu->dx = enemy5_sub16(cpu, cpu->dx, cpu->ax);
     cpu->ax = 6;
     if (enemy5_call(cpu, enemylib_call_host, 0x3DB5)) return;
-    // OR AL,AL; JNZ 3DBDh
-    cpu->cycles += 2;
-    enemy5_logic8(cpu, rt_lo(cpu->ax));
-    if (!rt_je(cpu)) goto step;
+    enemy5_crawl_end(cpu, true, 0x3DC0);
+    return;
 turn:
-    // ADD BYTE [SI+10],80h
-    cpu->cycles += 1;
-    enemy5_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemy5_add8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
-step:
-    // CALL 0652h
-    if (enemy5_call(cpu, enemylib_step_direction, 0x3DC0)) return;
-    enemy5_far_return_jump(cpu, 0x3DC0);
+    enemy5_crawl_end(cpu, false, 0x3DC0);
 }
 
 // enemy5_3dec: near; service 6 about (CX, DX - 12); AL = its answer.

@@ -115,11 +115,7 @@ void enemy5_3df6(CpuState* cpu) {
     // CMP BYTE [SI+6],1; JNZ 3E03h
     cpu->cycles += 2;
     enemy5_sub8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_BLOCKED), 1);
-    if (rt_je(cpu)) {
-        // ADD BYTE [SI+10],80h
-        cpu->cycles += 1;
-        enemy5_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemy5_add8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
-    }
+    if (rt_je(cpu)) enemy5_reverse(cpu);
     // CALL 0070h; CALL 0051h
     if (enemy5_call(cpu, enemylib_fall_stop, 0x3E06)) return;
     if (enemy5_call(cpu, enemylib_fall_step, 0x3E09)) return;

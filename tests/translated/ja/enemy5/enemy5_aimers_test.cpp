@@ -182,7 +182,9 @@ TEST_F(KtEnemy5Aimers, CirclerTurnsThenAims) {
         expect(c.after, c.services, 0x3A5A, {0x3A5A});
         // The step along the new direction adds to the displacement.
         bool moved = f16(ENEMY_OBJ_X_FRACTION) || f16(ENEMY_OBJ_DX) || f16(ENEMY_OBJ_Y_FRACTION) || f16(ENEMY_OBJ_DY);
-        if (!c.stepped) EXPECT_FALSE(moved);
+        if (!c.stepped) {
+            EXPECT_FALSE(moved);
+        }
     }
     // A full circle in 32 frames.
     fresh(0, 0);
@@ -260,31 +262,12 @@ TEST_F(KtEnemy5Aimers, FollowerSitsBehindThePlayer) {
 using KtEnemy5AimersDiff = KtEnemy5Diff;
 
 std::function<void(CpuState*)> aimer(uint16_t frame, KtFields fields, std::function<void(CpuState*)> more = nullptr) {
-    return moving(0x10, [=](CpuState* c) {
-        obj16(c, ENEMY_OBJ_FRAME, frame);
-        obj8(c, ENEMY_OBJ_MODE, 5);
-        obj8(c, ENEMY_OBJ_IN_USE, 1);
-        obj8(c, ENEMY_OBJ_IN_VIEW, 1);
+    KtFields all = {{VIEW, 1}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    return kt_enemy5_object(0x10, frame, all, [=](CpuState* c) {
         answer(c, 28, 0x20);
-        for (const auto& f : fields) {
-            if (f.first & KT_STAGE_WORD)
-                obj16(c, f.first & 0xFF, (uint16_t)f.second);
-            else
-                obj8(c, f.first, (uint8_t)f.second);
-        }
         if (more) more(c);
     });
-}
-
-std::function<void(CpuState*)> full(int used) {
-    return [used](CpuState* c) {
-        for (int s = 0; s < used; s++)
-            if (s != OBJ) rec8(c, s, ENEMY_OBJ_IN_USE, 1);
-    };
-}
-
-std::function<void(CpuState*)> player_at(uint16_t x, uint16_t y) {
-    return [=](CpuState* c) { kt_host_set_player(c, x, y); };
 }
 
 TEST_F(KtEnemy5AimersDiff, AgainstTheListing) {
@@ -295,7 +278,7 @@ TEST_F(KtEnemy5AimersDiff, AgainstTheListing) {
             for (int used : {0, 17})
                 pattern.push_back({"pattern " + std::to_string(p) + " view " + std::to_string(v) + " used " +
                                        std::to_string(used),
-                                   regs(aimer(3, {{STEP, p}, {VIEW, v}}, full(used)))});
+                                   regs(aimer(3, {{STEP, p}, {VIEW, v}}, kt_enemy5_used(used)))});
     stage(0x394B, enemy5_394b, pattern);
 
     std::vector<KtDiffCase> burst;
@@ -303,7 +286,7 @@ TEST_F(KtEnemy5AimersDiff, AgainstTheListing) {
         for (uint8_t d : {64, 128, 192})
             burst.push_back({"frame " + std::to_string(f) + " dir " + std::to_string(d), regs(aimer(f, {{DIR, d}}))});
     burst.push_back({"frame 42, out of view", regs(aimer(42, {{VIEW, 0}}))});
-    burst.push_back({"frame 42, full", regs(aimer(42, {}, full(17)))});
+    burst.push_back({"frame 42, full", regs(aimer(42, {}, kt_enemy5_used(17)))});
     stage(0x3992, enemy5_3992, burst);
 
     std::vector<KtDiffCase> wait;
@@ -311,7 +294,7 @@ TEST_F(KtEnemy5AimersDiff, AgainstTheListing) {
         const char* what;
         uint16_t x, y;
     } ps[] = {{"40", 340, 150}, {"41", 341, 150}, {"level", 300, 100}, {"out of band", 300, 301}};
-    for (const P& p : ps) wait.push_back({p.what, regs(aimer(9, {}, player_at(p.x, p.y)))});
+    for (const P& p : ps) wait.push_back({p.what, regs(aimer(9, {}, kt_enemy5_player(p.x, p.y)))});
     stage(0x39EA, enemy5_39ea, wait);
 
     std::vector<KtDiffCase> circle;
@@ -330,7 +313,7 @@ TEST_F(KtEnemy5AimersDiff, AgainstTheListing) {
         uint8_t pattern;
     } hs[] = {{"0", 300, 150, 5, 1},      {"40", 340, 150, 5, 1},       {"1023", 1323, 150, 5, 1},
               {"outside", 300, 301, 5, 1}, {"switch", 300, 301, 30, 1}, {"no switch", 300, 301, 30, 2}};
-    for (const H& h : hs) homing.push_back({h.what, regs(aimer(h.frame, {{STEP, h.pattern}}, player_at(h.x, h.y)))});
+    for (const H& h : hs) homing.push_back({h.what, regs(aimer(h.frame, {{STEP, h.pattern}}, kt_enemy5_player(h.x, h.y)))});
     stage(0x3A5D, enemy5_3a5d, homing);
 
     std::vector<KtDiffCase> follow;

@@ -254,21 +254,11 @@ TEST_F(KtEnemy5Pairs, InnerEntriesRunWithTheRegistersFound) {
 using KtEnemy5CrawlersDiff = KtEnemy5Diff;
 
 std::function<void(CpuState*)> crawler(uint8_t d, uint16_t frame, KtFields fields, uint8_t six = 0, uint8_t attr = 0) {
-    return moving(d, [=](CpuState* c) {
-        obj16(c, ENEMY_OBJ_FRAME, frame);
-        obj8(c, ENEMY_OBJ_MODE, 5);
-        obj8(c, ENEMY_OBJ_IN_USE, 1);
-        obj8(c, ENEMY_OBJ_STRENGTH, 100);
-        obj16(c, ENEMY_OBJ_HALF_WIDTH, 0x34FF);
-        obj16(c, ENEMY_OBJ_HALF_HEIGHT, 0x22FD);
+    KtFields all = {{STR, 100}, {HW, 0x34FF}, {HH, 0x22FD}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    return kt_enemy5_object(d, frame, all, [=](CpuState* c) {
         answer(c, 6, six);
         answer(c, 18, attr);
-        for (const auto& f : fields) {
-            if (f.first & KT_STAGE_WORD)
-                obj16(c, f.first & 0xFF, (uint16_t)f.second);
-            else
-                obj8(c, f.first, (uint8_t)f.second);
-        }
     });
 }
 
@@ -320,8 +310,7 @@ TEST_F(KtEnemy5CrawlersDiff, AgainstTheListing) {
         for (int used : {16, 17}) {
             cases.push_back({"frame 5 used " + std::to_string(used), regs([used](CpuState* c) {
                                  crawler(64, 5, {})(c);
-                                 for (int s = 0; s < used; s++)
-                                     if (s != OBJ) rec8(c, s, ENEMY_OBJ_IN_USE, 1);
+                                 kt_enemy5_used(used)(c);
                                  c->ax = 0x1255;
                                  c->cx = 400;
                              })});

@@ -189,25 +189,9 @@ TEST_F(KtEnemy5Turret, CycleOfWaitJumpAndLanding) {
 using KtEnemy5DroppersDiff = KtEnemy5Diff;
 
 std::function<void(CpuState*)> dropper(uint16_t frame, KtFields fields, std::function<void(CpuState*)> more = nullptr) {
-    return moving(64, [=](CpuState* c) {
-        obj16(c, ENEMY_OBJ_FRAME, frame);
-        obj8(c, ENEMY_OBJ_MODE, 5);
-        obj8(c, ENEMY_OBJ_IN_USE, 1);
-        obj16(c, ENEMY_OBJ_HALF_HEIGHT, 0x4703);
-        obj16(c, ENEMY_OBJ_TICK_SEG, 0x5678);
-        obj16(c, ENEMY_OBJ_TICK_OFF, 0x1234);
-        for (const auto& f : fields) {
-            if (f.first & KT_STAGE_WORD)
-                obj16(c, f.first & 0xFF, (uint16_t)f.second);
-            else
-                obj8(c, f.first, (uint8_t)f.second);
-        }
-        if (more) more(c);
-    });
-}
-
-std::function<void(CpuState*)> player_at(uint16_t x, uint16_t y) {
-    return [=](CpuState* c) { kt_host_set_player(c, x, y); };
+    KtFields all = {{W(ENEMY_OBJ_HALF_HEIGHT), 0x4703}, {TICK_SEG, 0x5678}, {TICK, 0x1234}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    return kt_enemy5_object(64, frame, all, more);
 }
 
 TEST_F(KtEnemy5DroppersDiff, AgainstTheListing) {
@@ -218,12 +202,12 @@ TEST_F(KtEnemy5DroppersDiff, AgainstTheListing) {
         uint16_t x, y;
     } ps[] = {{"above", 300, 149}, {"level 19", 319, 150}, {"level 20", 320, 150}, {"below 19", 281, 250},
               {"below the band", 300, 301}};
-    for (const P& p : ps) hang.push_back({p.what, regs(dropper(7, {}, player_at(p.x, p.y)))});
+    for (const P& p : ps) hang.push_back({p.what, regs(dropper(7, {}, kt_enemy5_player(p.x, p.y)))});
     stage(0x3B26, enemy5_3b26, hang);
 
     std::vector<KtDiffCase> drop;
     for (uint8_t g : {0, 1})
-        drop.push_back({"landed " + std::to_string(g), regs(dropper(9, {{GND, g}, {G, 1}, {FALL, 3}}, player_at(100, 150)))});
+        drop.push_back({"landed " + std::to_string(g), regs(dropper(9, {{GND, g}, {G, 1}, {FALL, 3}}, kt_enemy5_player(100, 150)))});
     stage(0x3B5E, enemy5_3b5e, drop);
 
     stage(0x3BF6, enemy5_3bf6, {{"arm", regs(dropper(5, {}))}});
@@ -240,10 +224,7 @@ TEST_F(KtEnemy5DroppersDiff, AgainstTheListing) {
             for (int used : {0, 16, 17})
                 jump.push_back({"frame " + std::to_string(f) + " start " + std::to_string(start) + " used " +
                                     std::to_string(used),
-                                regs(dropper(f, {{START, start}, {G, 1}, {FALL, 2}}, [used](CpuState* c) {
-                                    for (int s = 0; s < used; s++)
-                                        if (s != OBJ) rec8(c, s, ENEMY_OBJ_IN_USE, 1);
-                                }))});
+                                regs(dropper(f, {{START, start}, {G, 1}, {FALL, 2}}, kt_enemy5_used(used)))});
     stage(0x3C60, enemy5_3c60, jump);
 }
 

@@ -75,3 +75,33 @@ struct KtEnemy5Diff : EnemyLibRoutines {
         expect(diff(im, e5, entry, fn, false), cases);
     }
 };
+
+// The object of a differential run: moving(d) (at (300, 150) with its
+// speeds and fractions), the frame counter, mode 5, in use, then `fields`
+// (bytes, or words marked W()) in order, then `more`.
+inline std::function<void(CpuState*)> kt_enemy5_object(uint8_t d, uint16_t frame, KtFields fields,
+                                                       std::function<void(CpuState*)> more = nullptr) {
+    return moving(d, [=](CpuState* c) {
+        obj16(c, ENEMY_OBJ_FRAME, frame);
+        obj8(c, ENEMY_OBJ_MODE, 5);
+        obj8(c, ENEMY_OBJ_IN_USE, 1);
+        for (const auto& f : fields) {
+            if (f.first & KT_STAGE_WORD)
+                obj16(c, f.first & 0xFF, (uint16_t)f.second);
+            else
+                obj8(c, f.first, (uint8_t)f.second);
+        }
+        if (more) more(c);
+    });
+}
+// The player at (x, y) for service 0.
+inline std::function<void(CpuState*)> kt_enemy5_player(uint16_t x, uint16_t y) {
+    return [=](CpuState* c) { kt_host_set_player(c, x, y); };
+}
+// The first `used` records in use (the object's own among them).
+inline std::function<void(CpuState*)> kt_enemy5_used(int used) {
+    return [used](CpuState* c) {
+        for (int s = 0; s < used; s++)
+            if (s != OBJ) rec8(c, s, ENEMY_OBJ_IN_USE, 1);
+    };
+}

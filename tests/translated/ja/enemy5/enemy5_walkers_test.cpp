@@ -185,22 +185,9 @@ TEST_F(KtEnemy5Walkers, JumperReversesOnEveryBlockedFrame) {
 using KtEnemy5WalkersDiff = KtEnemy5Diff;
 
 std::function<void(CpuState*)> walker(uint16_t frame, KtFields fields, std::function<void(CpuState*)> more = nullptr) {
-    return moving(64, [=](CpuState* c) {
-        obj16(c, ENEMY_OBJ_FRAME, frame);
-        obj8(c, ENEMY_OBJ_MODE, 5);
-        obj8(c, ENEMY_OBJ_STRENGTH, 100);
-        obj16(c, ENEMY_OBJ_HALF_WIDTH, 0x1206);
-        obj16(c, ENEMY_OBJ_HALF_HEIGHT, 0x0309);
-        obj8(c, ENEMY_OBJ_GRAVITY, 1);
-        obj8(c, ENEMY_OBJ_FALL_SPEED, 5);
-        for (const auto& f : fields) {
-            if (f.first & KT_STAGE_WORD)
-                obj16(c, f.first & 0xFF, (uint16_t)f.second);
-            else
-                obj8(c, f.first, (uint8_t)f.second);
-        }
-        if (more) more(c);
-    });
+    KtFields all = {{STR, 100}, {W(ENEMY_OBJ_HALF_WIDTH), 0x1206}, {W(ENEMY_OBJ_HALF_HEIGHT), 0x0309}, {G, 1}, {FALL, 5}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    return kt_enemy5_object(64, frame, all, more);
 }
 
 std::function<void(CpuState*)> answers(uint16_t px, uint16_t py, uint8_t six, uint8_t chance = 0) {
