@@ -6,6 +6,16 @@
 // with DS:SI = the record and end with the JMP to the lone RETF at 1090h.
 #include "translated/ja/enemy5/enemy5.h"
 
+// CMP BYTE [SI+7],1; JZ; CMP BYTE [SI+6],1; JZ: true when either jumps.
+static bool enemy5_landed_or_blocked(CpuState* cpu) {
+    cpu->cycles += 2;
+    enemy5_sub8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_ON_GROUND), 1);
+    if (rt_je(cpu)) return true;
+    cpu->cycles += 2;
+    enemy5_sub8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_BLOCKED), 1);
+    return rt_je(cpu);
+}
+
 // enemy5_3a89: a hit (strength not 100) re-initialises it as type 4Eh in
 // place. Not blocked, it steps and asks service 18 about its top after the
 // step: bit 20h keeps it going (but at frame 140); otherwise, or blocked,
@@ -22,14 +32,7 @@ void enemy5_3a89(CpuState* cpu) {
         cpu->ax = 0xFF4E;
         if (enemy5_call(cpu, enemylib_change_type, 0x3A99)) return;
     }
-    // CMP BYTE [SI+7],1; JZ 3AC9h
-    cpu->cycles += 2;
-    enemy5_sub8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_ON_GROUND), 1);
-    if (rt_je(cpu)) goto turn;
-    // CMP BYTE [SI+6],1; JZ 3AC9h
-    cpu->cycles += 2;
-    enemy5_sub8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_BLOCKED), 1);
-    if (rt_je(cpu)) goto turn;
+    if (enemy5_landed_or_blocked(cpu)) goto turn;
     // CALL 0652h
     if (enemy5_call(cpu, enemylib_step_direction, 0x3AA8)) return;
     // MOV CX,[SI+42]; ADD CX,[SI+34]; MOV DX,[SI+46]; ADD DX,[SI+36];
@@ -67,17 +70,8 @@ void enemy5_3c1e(CpuState* cpu) {
     cpu->cycles += 2;
     enemy5_cmp_frame(cpu, 5);
     if (!rt_jb(cpu)) {
-        // CMP BYTE [SI+7],1; JZ 3C33h
-        cpu->cycles += 2;
-        enemy5_sub8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_ON_GROUND), 1);
-        bool change = rt_je(cpu);
-        if (!change) {
-            // CMP BYTE [SI+6],1; JNZ 3C36h
-            cpu->cycles += 2;
-            enemy5_sub8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_BLOCKED), 1);
-            change = rt_je(cpu);
-        }
-        if (change) {
+        // CMP BYTE [SI+7],1; JZ 3C33h; CMP BYTE [SI+6],1; JNZ 3C36h
+        if (enemy5_landed_or_blocked(cpu)) {
             // CALL 0847h
             if (enemy5_call(cpu, enemylib_become_type17, 0x3C36)) return;
         }
@@ -125,14 +119,7 @@ static void enemy5_crawl_side(CpuState* cpu, const Enemy5Crawler* c) {
         // MOV AL,1; MOV AH,1; CALL 074Ah
         if (enemy5_set_mode(cpu, 0x0101, c->mode_set)) return;
     }
-    // CMP BYTE [SI+7],1; JZ turn
-    cpu->cycles += 2;
-    enemy5_sub8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_ON_GROUND), 1);
-    if (rt_je(cpu)) goto turn;
-    // CMP BYTE [SI+6],1; JZ turn
-    cpu->cycles += 2;
-    enemy5_sub8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_BLOCKED), 1);
-    if (rt_je(cpu)) goto turn;
+    if (enemy5_landed_or_blocked(cpu)) goto turn;
     // MOV CX,[SI+42]; ADD CX,[SI+34]; MOV AL,[SI+38]; XOR AH,AH; INC AX;
     // SUB CX,AX (left) or ADD CX,AX (right); MOV DX,[SI+46]; ADD DX,[SI+36];
     // CALL 3DECh
