@@ -88,6 +88,23 @@ TEST_F(KtEnemy5Crawlers, PatrolFollowsTheAttribute) {
     run(cases, sizeof cases / sizeof cases[0]);
 }
 
+// Kept as the code has it: with a type 4Eh whose own strength is not 100
+// the patroller re-initialises itself on every frame (the counter never
+// passes 1).
+TEST_F(KtEnemy5Crawlers, PatrolWithAWeakNewTypeChangesOnEveryFrame) {
+    fresh(0, 0);
+    script(0x20);
+    uint16_t descriptor = image16((uint16_t)(ENEMY5_TYPE_TABLE + 2 * T4E));
+    kt_poke8(*cpu, kt_lin(host.overlay, (uint16_t)(descriptor + 1)), 99);
+    set8(STR, 99);
+    for (int i = 0; i < 3; i++) {
+        kt_host_object_routine(cpu, SLOT, enemy5_3a89);
+        EXPECT_EQ(f8(TYPE), T4E);
+        EXPECT_EQ(f8(STR), 99);
+        EXPECT_EQ(f16(ENEMY_OBJ_FRAME), 0);
+    }
+}
+
 // Service 18 is asked about the top of the object after the step: x + dx,
 // y + dy - the hit-box height (the whole word).
 TEST_F(KtEnemy5Crawlers, PatrolAsksAboutItsTopAfterTheStep) {
