@@ -296,7 +296,6 @@ hit_pause:
     mov al,0
     mov ah,0
     call set_mode
-    offset_is 3B23h
 .end:
     offset_is 3B23h
     jmp near behave_none
@@ -348,7 +347,6 @@ drop_until_landed:
     offset_is 3B74h
     mov byte [si+24],1
     call face_player
-    offset_is 3B7Bh
 .end:
     offset_is 3B7Bh
     jmp near behave_none
@@ -517,7 +515,6 @@ jump_fire_pair:
     offset_is 3CA7h
     mov bh,0C0h
     call spawn_object_reserve
-    offset_is 3CACh
 .end:
     offset_is 3CACh
     jmp near behave_none
