@@ -839,6 +839,7 @@ const Reliance enemy_reliance[] = {
     {6, 0, KT_REG_AX},                         // AL: the probe's answer
     {12, KT_REG_CX, 0},                        // enemy4_bounce_in_view
     {17, 0, KT_REG_DL},
+    {18, 0, KT_REG_DL},                        // enemy5_patrol_attribute: the attribute
     {20, 0, KT_REG_AX},
     {23, KT_REG_CX | KT_REG_DI, KT_REG_DL | KT_REG_AX},  // enemy10_3865, enemy7_36ad; the AH the emit passes on
     {26, KT_REG_DX | KT_REG_DI, 0},            // on into 53
@@ -848,6 +849,7 @@ const Reliance enemy_reliance[] = {
     {32, 0, KT_REG_DL},
     {33, 0, KT_REG_DX},                        // DL the next 12's effect
     {35, 0, KT_REG_CX},                        // enemy8_38d7
+    {36, 0, KT_REG_DX},                        // enemy5_follow_player: the facing
     {37, 0, KT_REG_DL},
     {38, 0, KT_REG_DL},
     {44, KT_REG_CX, KT_REG_DL},                // enemylib_spawn_filter

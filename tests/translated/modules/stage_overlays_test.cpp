@@ -112,7 +112,7 @@ const std::vector<Overlay>& overlays() {
          0x2E59, 0x3EC9, 0x3479},
         {&enemy5_module, "ENEMY5.COM", 0xf3de1d0237d4bc85ull, KT_ENTRY_ROWS(ENEMY5_ENTRIES, enemy5),
          KT_LIST(ENEMY5_LIBRARY_ENTRIES), 192, true, {},
-         0x30A3, 0x43D0, 0x37B5},
+         0x30A3, 0x43D0, 0x37B5, KT_LIST(ENEMY5_STAGE_ENTRIES)},
         {&enemy6_module, "ENEMY6.COM", 0xff114e7c9f7ddc70ull, KT_ENTRY_ROWS(ENEMY6_ENTRIES, enemy6),
          KT_LIST(ENEMY6_LIBRARY_ENTRIES), 170, false, shorter6,
          0x2D2B, 0x3D66, 0x3303},
@@ -187,9 +187,9 @@ TEST(StageOverlays, DescriptorsAndLibraryRows) {
             EXPECT_EQ(kt_enemy_code_hash(lib.bytes, r.off, (int)r.len), r.hash) << std::hex << r.off;
             code.push_back({0, r.off, bytes});
         }
-        // The stage's rows against the stage listing's bytes (ENEMY2's).
+        // The stage's rows against the stage listing's bytes (ENEMY2's, ENEMY5's).
         for (const ListRow& r : o.stage) {
-            const KtEnemyLibrary& st = kt_enemy2_stage();
+            const KtEnemyLibrary& st = o.module == &enemy5_module ? kt_enemy5_stage() : kt_enemy2_stage();
             ASSERT_LE((size_t)r.off + r.len, st.bytes.size()) << std::hex << r.off;
             EXPECT_EQ(kt_enemy_code_hash(st.bytes, r.off, (int)r.len), r.hash) << std::hex << r.off;
             code.push_back({0, r.off, KtBytes(st.bytes.begin() + r.off, st.bytes.begin() + r.off + r.len)});

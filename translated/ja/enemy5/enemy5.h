@@ -4,7 +4,7 @@
 // functions this overlay's entries name under its own prefix.
 #pragma once
 #include "translated/ja/enemy5/enemy5_entries.h"
-#include "translated/modules/enemylib/enemylib.h"
+#include "translated/modules/enemylib/enemy_stage.h"
 
 RT_DECLARE_PROGRAM_HELPERS(enemy5)
 
@@ -25,5 +25,19 @@ enum : uint16_t {
     ENEMY5_STAGE_CODE = 0x394B,    // the first of the stage's own routines
     ENEMY5_SECTION_TABLE = 0x43D0, // per section: the marked list, the serial list
 };
+
+// Record words that the stage's routines keep for themselves.
+enum : uint16_t {
+    ENEMY5_OBJ_START_Y = 68,  // word: the jumping turret's starting height
+};
+
+// The stage routines' steps, through the module's own out-of-line copies.
+ENEMY_STAGE_HELPERS(enemy5)
+
+// ADD BYTE [SI+10],80h: the direction reverses (one instruction).
+static inline void enemy5_reverse(CpuState* cpu) {
+    cpu->cycles += 1;
+    enemy5_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemy5_add8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
+}
 
 extern const ModuleEntry enemy5_entries[];

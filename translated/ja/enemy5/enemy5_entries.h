@@ -3,8 +3,8 @@
 //
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY5_LIBRARY_ENTRIES expands to aliases enemy5_<offset> of
-// enemylib_<offset>. The stage's own routines follow in ENEMY5_STAGE_ENTRIES,
-// empty until they are translated: those addresses run in the interpreter.
+// enemylib_<offset>. The stage's own routines follow in ENEMY5_STAGE_ENTRIES;
+// those not listed yet run in the interpreter.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -202,6 +202,34 @@
     X(p, 0, 0x17FF, 17ff, _, 0xb7f850cd920e61d1ull, 8) /* enemylib_child_set_vspeed */        \
     X(p, 0, 0x1808, 1808, _, 0xa1d0f3beea3f5280ull, 8) /* enemylib_face_player_first_frame */ \
 
-#define ENEMY5_STAGE_ENTRIES(X, p)
+#define ENEMY5_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x394B, 394b, shoot_on_pattern, 0xc2eca3159e4bea2eull, 8) /* a type-55h shot on pattern 2 */ \
+    X(p, 0, 0x3980, 3980, walk_until_flag6, 0x5d31ddd8e1bb7d32ull, 8) /* walks; blocked: type 17 */ \
+    X(p, 0, 0x3992, 3992, burst_shooter, 0xd0432dd65c7ca72full, 8) /* five type-57h shots a 55-frame cycle */ \
+    X(p, 0, 0x39EA, 39ea, wait_then_aim, 0xe4b1fee1b4f8a08full, 8) /* mode 2/2 and aimed within 40 */ \
+    X(p, 0, 0x3A0D, 3a0d, circle_then_aim, 0x1dd5d4fff2b1304eull, 8) /* circles; aims from frame 60 */ \
+    X(p, 0, 0x3A5D, 3a5d, homing_by_distance, 0x9925f79ad035bb50ull, 8) /* chases, turn by distance / 4 */ \
+    X(p, 0, 0x3A89, 3a89, patrol_attribute, 0x40fc639bebd99477ull, 8) /* patrols on attribute 20h; hit: type 4Eh */ \
+    X(p, 0, 0x3AD8, 3ad8, walk_face_probe, 0x7682986c967f0d78ull, 8) /* walks; a hit: mode 1/1 */ \
+    X(p, 0, 0x3AFE, 3afe, hit_pause, 0x45b9b0fa5f1d48a2ull, 8) /* mode 0/0 after 60 quiet frames */ \
+    X(p, 0, 0x3B26, 3b26, hang_until_below, 0x320f5591a9cccceeull, 8) /* mode 1/1 with the player below */ \
+    X(p, 0, 0x3B5E, 3b5e, drop_until_landed, 0x929db135861e015bull, 8) /* falls; landed: mode 2/2 */ \
+    X(p, 0, 0x3B7E, 3b7e, hopper, 0x0d56ec4c362bf1b0ull, 8) /* jumps every 32 frames */ \
+    X(p, 0, 0x3BBA, 3bba, follow_player, 0x3347a66af56415afull, 8) /* sits 2 behind the player */ \
+    X(p, 0, 0x3BF6, 3bf6, arm_mode3, 0x228cb94f488983a8ull, 8) /* flags, mode 3/3, tick at 0A6Ch; RETF */ \
+    X(p, 0, 0x3C05, 3c05, arm_mode3_tail, 0x8b31cc7f5eba7fe4ull, 8) /* the same without +9, +8, +4 */ \
+    X(p, 0, 0x3C1E, 3c1e, move_until_contact, 0xed2270dfb97337fcull, 8) /* moves; contact from 5: type 17 */ \
+    X(p, 0, 0x3C3C, 3c3c, jump_every_64, 0xe8e99e857c344a22ull, 8) /* the turret: a jump every 64 */ \
+    X(p, 0, 0x3C60, 3c60, jump_fire_pair, 0x864f0d1fa369974dull, 8) /* the jump: shots on 10, lands */ \
+    X(p, 0, 0x3CAF, 3caf, crawl_probe_left, 0xafa35de57930587full, 8) /* crawls, the probe beyond its left */ \
+    X(p, 0, 0x3CF0, 3cf0, fire_pair_32_96, 0x5896001d01b6fe3dull, 8) /* shots 32 and 96 from 5, mode 0 */ \
+    X(p, 0, 0x3D00, 3d00, fire_pair_tail, 0xfa133edfe54ab5cfull, 8) /* the spawns with AX and CX found */ \
+    X(p, 0, 0x3D0F, 3d0f, back_to_mode0, 0xf5399f20538e8074ull, 8) /* mode 0/0 */ \
+    X(p, 0, 0x3D19, 3d19, crawl_probe_right, 0x81459135148b1cd1ull, 8) /* crawls, the probe beyond its right */ \
+    X(p, 0, 0x3D5A, 3d5a, fire_pair_160_224, 0x0c34d88f4a92b8c2ull, 8) /* shots 160 and 224 from 5 */ \
+    X(p, 0, 0x3D83, 3d83, crawl_probe_above, 0x1b339e11ab4ade7eull, 8) /* crawls, the probe above its top */ \
+    X(p, 0, 0x3DC3, 3dc3, fire_pair_96_160, 0x90d8773a4c836815ull, 8) /* shots 96 and 160 from 5 */ \
+    X(p, 0, 0x3DEC, 3dec, probe_raised, 0x50e0a8ef61bf6d85ull, 8) /* near: service 6 at (CX, DX - 12) */ \
+    X(p, 0, 0x3DF6, 3df6, jumper, 0xa6ca33fb62ce8158ull, 8) /* leaps at the player or dashes */
 
 #define ENEMY5_ENTRIES(X, p) ENEMY5_LIBRARY_ENTRIES(X, p) ENEMY5_STAGE_ENTRIES(X, p)
