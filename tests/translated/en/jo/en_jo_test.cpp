@@ -297,6 +297,14 @@ const StatedKeys stated_keys[] = {
     {0x1AA5, {0x1B17}},  // the buffered decode's sentinel check
     {0x1B54, {0x1BA0}},  // jo_load_guarded's sentinel check
     {0x1BAF, {}},        // jo_load_vorada
+    // The input word, the demo record and the key buffer.
+    {0x1BD0, {0x1BD5}},  // jo_wait_release: until the word is 0
+    {0x1BDB, {0x1C02}},  // jo_read_input: the next pass
+    {0x1C27, {}},        // jo_demo_record
+    {0x1C9A, {0x1CB4}},  // jo_demo_play: the jump to jo_quit at the end mark
+    {0x1CEA, {}},        // jo_read_keys
+    {0x1DC8, {}},        // jo_joystick_bits
+    {0x1DF5, {0x1E03}},  // jo_flush_keys: the next key
     {0x67E4, {}},        // jo_load_stage_files
     {0x6849, {}},        // the one-loader services
     {0x6853, {}},
