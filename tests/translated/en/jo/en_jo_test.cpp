@@ -291,6 +291,8 @@ const StatedKeys stated_keys[] = {
     {0x1842, {}},        // jo_load_story
     {0x18EB, {}},        // jo_load_enemy
     {0x1928, {}},        // jo_load_hud_sheet
+    {0x1945, {0x1962}},  // jo_read_song: the name copy
+    {0x197D, {}},        // jo_read_effects
     {0x198A, {}},        // jo_load_magload
     {0x19A6, {0x1A45}},  // the single picture's sentinel check
     {0x1A4C, {0x1A9F}},  // jo_decode_mag: per palette entry
@@ -310,6 +312,10 @@ const StatedKeys stated_keys[] = {
     {0x6853, {}},
     {0x685D, {}},
     {0x6867, {}},
+    // The sound requests.
+    {0x68A8, {}}, {0x68D3, {}}, {0x68EB, {}}, {0x6903, {}}, {0x691B, {}}, {0x693C, {}},
+    {0x6956, {}}, {0x696D, {}}, {0x698B, {}}, {0x69AC, {}}, {0x69D7, {}}, {0x69EF, {}},
+    {0x6A1A, {}}, {0x6A3B, {}}, {0x6A46, {}},
     // The driver-service wrappers.
     {0x6A5E, {}}, {0x6A73, {}}, {0x6A88, {}}, {0x6A9D, {}}, {0x6AF1, {}}, {0x6AFE, {}},
     {0x6B0B, {}}, {0x6B20, {}}, {0x6B81, {}}, {0x6B8E, {}}, {0x6D00, {}}, {0x6D0D, {}},
