@@ -11,6 +11,7 @@
 
 #include "runtime/core/detect.h"
 #include "runtime/core/registry.h"
+#include "runtime/host/slots.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_op.h"
@@ -467,6 +468,58 @@ TEST_F(EnJoCensus, MainRunVisitsOnlyStatedKeysInTheMainRoutine) {
     EXPECT_EQ(seen[0x010F], (std::set<uint16_t>{0x011D, 0x0136}));
     EXPECT_EQ(seen[0x0140], (std::set<uint16_t>{0x0140}));
     expect_only_stated(seen);
+}
+
+
+// The checkpoints taken at each visit of the frame loop's back jump (010Dh).
+std::vector<uint64_t> checkpoints_at_back_jump;
+void note_checkpoints(CpuState*, const KtPoll& p) {
+    if ((uint16_t)p.key == 0x010D) checkpoints_at_back_jump.push_back(state_checkpoint_count());
+}
+
+TEST_F(EnJoCensus, CheckpointOncePerPassAtTheLoopHeadOnly) {
+    // The run of the main routine above: set-up, title, stage start (with
+    // its idle frame at 00C8h) and the frame loop's passes.
+    place(" 12");
+    put_world(true);
+    cpu->ds = cpu->es = psp;
+    cpu->sp = 0x0400;
+    kt_jo_title_new_game([](CpuState* c) { jo_put16(c, JO_FRAME_VSYNCS, 1); });
+    kt_jo_stop_at(KT_JO_STORY_MAIN, 10);
+    state_slots_reset();
+    checkpoints_at_back_jump.clear();
+    kt_polls_start();
+    kt_polls_set_hook(note_checkpoints);
+    EXPECT_TRUE(run(jo_main));
+    kt_polls_stop();
+    // One checkpoint in each pass, before its back jump, none before the
+    // first pass; the position handed over is the loop head's.
+    ASSERT_GE(checkpoints_at_back_jump.size(), 3u);
+    for (size_t i = 0; i < checkpoints_at_back_jump.size(); i++) EXPECT_EQ(checkpoints_at_back_jump[i], i + 1) << i;
+    EXPECT_LE(state_checkpoint_count(), checkpoints_at_back_jump.size() + 1);
+    EXPECT_EQ(state_checkpoint_position(), 0x00D4);
+    // The frames without the player and the game over take none.
+    const uint64_t taken = state_checkpoint_count();
+    kt_jo_recorder_reset();
+    set8(JO_SOUND_FLAG, 0);
+    auto at_home = [&] {
+        cpu->cs = L;
+        cpu->ds = cpu->es = data_seg();
+        cpu->ss = (uint16_t)(L + JO_SEG_STACK);
+        cpu->sp = JO_STACK_TOP;
+        cpu->module = twin;
+        cpu->load_seg = L;
+    };
+    at_home();
+    EXPECT_FALSE(run(jo_idle_frame));
+    at_home();
+    EXPECT_FALSE(run(jo_idle_frame_text));
+    at_home();
+    kt_polls_start();
+    kt_polls_set_hook(stop_in_menu);
+    EXPECT_TRUE(run(jo_game_over));
+    kt_polls_stop();
+    EXPECT_EQ(state_checkpoint_count(), taken);
 }
 
 }  // namespace
