@@ -204,57 +204,73 @@ void jo_35c5(CpuState* cpu) {
 
 // jo_dir_none: no direction key.
 void jo_3632(CpuState* cpu) {
-    cpu->cycles += 5;
+    // MOV byte [2602h],1; MOV byte [25F6h],0; CMP byte [2601h],0; JZ (the RET)
+    cpu->cycles += 4;
     jo_put8(cpu, JO_NO_DIRECTION, 1);
     jo_put8(cpu, JO_PLAYER_WALKING, 0);
-    if (jo_var8(cpu, JO_CLIMB_HOLD) != 0) jo_put8(cpu, JO_CLIMB_HOLD, 4);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_CLIMB_HOLD), 0);
+    if (!rt_je(cpu)) {
+        // MOV byte [2601h],4
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_CLIMB_HOLD, 4);
+    }
+    // RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 // jo_dir_right and jo_dir_left: the ladder's sideways part, then on the
-// ground a walking step with the facing.
+// ground a walking step with the facing. Three NOPs stand before the facing
+// call (its return lies three bytes further on than the instructions fill).
 static void dir_sideways(CpuState* cpu, TranslatedFn ladder, uint16_t dir, TranslatedFn walk,
                          const uint16_t ret[3]) {
+    // CALL (the ladder's side)
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, ladder, ret[0]);
+    // CMP byte [29F6h],0; JNZ (the RET)
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_AIRBORNE) == 0) {
-        cpu->cycles += 4;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 0);
+    if (rt_je(cpu)) {
+        // MOV byte [25F6h],1; MOV AX,dir; NOP; NOP; NOP; CALL jo_set_facing
+        cpu->cycles += 6;
         jo_put8(cpu, JO_PLAYER_WALKING, 1);
         cpu->ax = dir;
         RT_NEAR_CALL(cpu, jo_set_facing, ret[1]);
+        // CALL (the walk)
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, walk, ret[2]);
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 void jo_364b(CpuState* cpu) {
-    static const uint16_t ret[3] = {0x364E, 0x365E, 0x3661};
+    static const uint16_t ret[3] = {0x364E, 0x3663, 0x3666};
     dir_sideways(cpu, jo_ladder_right, 0x0001, jo_walk_right, ret);
 }
 
 void jo_3669(CpuState* cpu) {
-    static const uint16_t ret[3] = {0x366C, 0x367C, 0x367F};
+    static const uint16_t ret[3] = {0x366C, 0x3681, 0x3684};
     dir_sideways(cpu, jo_ladder_left, 0xFFFF, jo_walk_left, ret);
 }
 
 // jo_dir_down_right, jo_dir_down_left: the facing, then jo_dir_down.
-void jo_3687(CpuState* cpu) {
+static void dir_down(CpuState* cpu, uint16_t dir, uint16_t facing_ret, uint16_t down_ret) {
+    // MOV AX,dir; CALL jo_set_facing
     cpu->cycles += 2;
-    cpu->ax = 0x0001;
-    RT_NEAR_CALL(cpu, jo_set_facing, 0x368D);
+    cpu->ax = dir;
+    RT_NEAR_CALL(cpu, jo_set_facing, facing_ret);
+    // CALL jo_dir_down
     cpu->cycles += 1;
-    RT_TAIL(cpu, jo_dir_down);
+    RT_NEAR_CALL(cpu, jo_dir_down, down_ret);
+    // RET
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
 }
 
-void jo_3693(CpuState* cpu) {
-    cpu->cycles += 2;
-    cpu->ax = 0xFFFF;
-    RT_NEAR_CALL(cpu, jo_set_facing, 0x3699);
-    cpu->cycles += 1;
-    RT_TAIL(cpu, jo_dir_down);
-}
+void jo_3687(CpuState* cpu) { dir_down(cpu, 0x0001, 0x368D, 0x3690); }
+void jo_3693(CpuState* cpu) { dir_down(cpu, 0xFFFF, 0x3699, 0x369C); }
 
 // jo_dir_up: a climb step up at a ladder, else the upward attack armed for
 // a player standing still on the ground.
@@ -326,7 +342,8 @@ void jo_374b(CpuState* cpu) {
 }
 
 // jo_walk_right and jo_walk_left: the walk sample, the ladder's sideways
-// part, the facing and the swing push, then the step on the screen.
+// part, the facing and the swing push (both with AX = the direction), then
+// the step on the screen; AX = the view x moved by one, DX = 1 after.
 struct WalkCalls {
     TranslatedFn ladder;
     uint16_t dir;
@@ -334,50 +351,96 @@ struct WalkCalls {
 };
 
 static int walk_parts(CpuState* cpu, const WalkCalls* w) {
-    cpu->cycles += 6;
+    // CALL jo_walk_sample
+    cpu->cycles += 1;
     if (rt_near_call(cpu, jo_walk_sample, w->ret[0])) return 1;
+    // CALL (the ladder's side)
+    cpu->cycles += 1;
     if (rt_near_call(cpu, w->ladder, w->ret[1])) return 1;
+    // MOV AX,dir; CALL jo_set_facing
+    cpu->cycles += 2;
     cpu->ax = w->dir;
     if (rt_near_call(cpu, jo_set_facing, w->ret[2])) return 1;
-    cpu->ax = w->dir;
+    // CALL jo_swing_input
+    cpu->cycles += 1;
     return rt_near_call(cpu, jo_swing_input, w->ret[3]);
 }
 
 void jo_37f6(CpuState* cpu) {
-    static const WalkCalls w = {jo_ladder_left, 0xFFFF, {0x37F9, 0x37FC, 0x3802, 0x3808}};
+    static const WalkCalls w = {jo_ladder_left, 0xFFFF, {0x37F9, 0x37FC, 0x3802, 0x3805}};
     if (walk_parts(cpu, &w)) return;
-    // The left edge of the view keeps the player; otherwise, at rest or
-    // moving left and not attacking, one byte more to the left.
+    // MOV AX,[2A07h]; SUB AX,1; MOV DX,1; JNB (the step): the left edge of
+    // the view keeps the player
+    cpu->cycles += 4;
+    cpu->ax = rt_flags_sub16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_X), 1);
+    cpu->dx = 1;
+    if (!rt_jae(cpu)) {
+        // MOV word [2A07h],0; RET
+        cpu->cycles += 2;
+        jo_put16(cpu, JO_PLAYER_VIEW_X, 0);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // At rest or moving left, not attacking: one byte more to the left.
+    // CMP word [2A0Bh],FFFFh; JAE (the RET)
     cpu->cycles += 2;
-    if (jo_var16(cpu, JO_PLAYER_VIEW_X) != 0) {
-        cpu->cycles += 6;
-        if (jo_var16(cpu, JO_PLAYER_MOVE_X) < 0xFFFF && jo_var16(cpu, JO_PLAYER_SPEED_X) <= 0x8000 &&
-            jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
-            cpu->cycles += 1;
-            jo_put16(cpu, JO_PLAYER_MOVE_X, rt_flags_dec16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X)));
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), 0xFFFF);
+    if (!rt_jae(cpu)) {
+        // CMP word [2A0Fh],8000h; JA (the RET)
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_X), 0x8000);
+        if (!rt_ja(cpu)) {
+            // CMP byte [25FBh],0; JNZ (the RET)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 0);
+            if (rt_je(cpu)) {
+                // DEC word [2A0Bh]
+                cpu->cycles += 1;
+                jo_put16(cpu, JO_PLAYER_MOVE_X, rt_flags_dec16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X)));
+            }
         }
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 void jo_3833(CpuState* cpu) {
-    static const WalkCalls w = {jo_ladder_right, 0x0001, {0x3836, 0x3839, 0x383F, 0x3845}};
+    static const WalkCalls w = {jo_ladder_right, 0x0001, {0x3836, 0x3839, 0x383F, 0x3842}};
     if (walk_parts(cpu, &w)) return;
-    // At the right edge (view x 72) the player stops there; otherwise a
-    // player at rest or moving right starts with one byte.
-    cpu->cycles += 3;
-    if ((uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) + 1) >= 72) {
-        cpu->cycles += 1;
+    // MOV AX,[2A07h]; INC AX; MOV DX,1; CMP AX,48h; JB (the step): at the
+    // right edge (view x 72) the player stops there
+    cpu->cycles += 5;
+    cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) + 1);
+    cpu->dx = 1;
+    rt_flags_cmp16(cpu, cpu->ax, 72);
+    if (!rt_jb(cpu)) {
+        // MOV word [2A07h],48h; RET
+        cpu->cycles += 2;
         jo_put16(cpu, JO_PLAYER_VIEW_X, 72);
-    } else {
-        cpu->cycles += 6;
-        if (jo_var16(cpu, JO_PLAYER_MOVE_X) == 0 && jo_var16(cpu, JO_PLAYER_SPEED_X) >= 0x8000 &&
-            jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
-            cpu->cycles += 1;
-            jo_put16(cpu, JO_PLAYER_MOVE_X, 1);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // At rest or moving right, not attacking, no step yet: one byte.
+    // CMP word [2A0Bh],1; JAE (the RET)
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), 1);
+    if (!rt_jae(cpu)) {
+        // CMP word [2A0Fh],8000h; JB (the RET)
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_X), 0x8000);
+        if (!rt_jb(cpu)) {
+            // CMP byte [25FBh],0; JNZ (the RET)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 0);
+            if (rt_je(cpu)) {
+                // INC word [2A0Bh]
+                cpu->cycles += 1;
+                jo_put16(cpu, JO_PLAYER_MOVE_X, rt_flags_inc16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X)));
+            }
         }
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
