@@ -1,9 +1,9 @@
-// The player's direction handlers and walks of the English build against
-// their instructions rebuilt at their offsets and run by the interpreter,
-// the shared steps they call run natively in both runs: the walks at the
-// view's edges and with a displacement set, on the ground and in the air, on
-// a ladder with and without the jump button, the down handlers through the
-// down step, and the neutral handler. Both runs must agree in registers,
+// The player's direction handlers and their shared steps in the English
+// build against their instructions rebuilt at their offsets and run by the
+// interpreter: the walks at the view's edges and with a displacement set,
+// on the ground and in the air, on a ladder with and without the jump
+// button, up and down at and off a ladder, the rope pump, the facing, the
+// platform cue and the neutral handler. Both runs must agree in registers,
 // memory, instruction counts and polling points; the results are checked
 // against what the handlers' description gives for each case.
 #include <gtest/gtest.h>
@@ -32,8 +32,6 @@ struct EnJoDirectionsDiff : KtJoTest {
                   std::function<void(CpuState*)> more = {}) {
         KtDiffRoutine s = kt_diff_routine(twin, image, entry, fn);
         s.seg = L;
-        s.callees = {{0x3872, jo_walk_sample}, {0x3884, jo_ladder_right}, {0x38B2, jo_ladder_left},
-                     {0x38E0, jo_set_facing},  {0x38FC, jo_swing_input},  {0x374B, jo_dir_down}};
         KtDiffResult r = kt_diff_case(cpu, s, {name, [&](CpuState* c) {
                                                    kt_jo_mark_registers(c, data_seg());
                                                    c->ds = data_seg();
@@ -44,6 +42,7 @@ struct EnJoDirectionsDiff : KtJoTest {
                                                    set16(JO_PLAYER_SPEED_X, 0x8000);
                                                    set16(JO_PLAYER_FACING, 1);
                                                    set8(JO_PLAYER_AIRBORNE, 0);
+                                                   set16(JO_CAMERA, 3);
                                                    if (more) more(c);
                                                }});
         EXPECT_EQ(r.difference, "") << name;
@@ -148,6 +147,134 @@ TEST_F(EnJoDirectionsDiff, HandlersAgreeWithTheirInstructions) {
         EXPECT_EQ(var8(JO_CLIMB_HOLD), climbing ? 4 : 0);
         EXPECT_EQ(var8(JO_NO_DIRECTION), 1);
         EXPECT_EQ(var8(JO_PLAYER_WALKING), 0);
+    }
+}
+
+
+TEST_F(EnJoDirectionsDiff, UpAndDownAgreeWithTheirInstructions) {
+    struct Case {
+        const char* name;
+        uint16_t entry;
+        TranslatedFn fn;
+        uint8_t ladder, attack, climbing, frame, rising, airborne;
+        uint16_t speed, facing;
+        // after: view x, speed, frame, climbing, attack-up (up) or
+        // crouch (down), low jump
+        uint16_t x, speed_after;
+        uint8_t frame_after, climbing_after, flag, low_jump;
+    } cases[] = {
+        // Up at a ladder climbs whatever the momentum, centred on the cell.
+        {"up at a ladder", 0x369F, jo_dir_up, 1, 0, 0, 3, 0, 0, 0x8005, 1, 0x1F, 0x8000, 4, 4, 0, 0},
+        {"up at a ladder, frame 0Bh", 0x369F, jo_dir_up, 1, 0, 4, 0x0B, 0, 0, 0x8000, 1, 0x1F, 0x8000, 0, 4, 0, 0},
+        {"up at a ladder, frame FFh", 0x369F, jo_dir_up, 1, 0, 0, 0xFF, 0, 1, 0x8000, 1, 0x1F, 0x8000, 0, 4, 0, 0},
+        {"up at a ladder while attacking, still", 0x369F, jo_dir_up, 1, 2, 0, 3, 0, 0, 0x8000, 1, 0x20, 0x8000, 3, 0, 0, 0},
+        {"up on the ground, still", 0x369F, jo_dir_up, 0, 0, 0, 3, 0, 0, 0x8000, 1, 0x20, 0x8000, 3, 0, 1, 0},
+        {"up on the ground, moving", 0x369F, jo_dir_up, 0, 0, 0, 3, 0, 0, 0x8001, 1, 0x20, 0x8001, 3, 0, 0, 0},
+        {"up in the air", 0x369F, jo_dir_up, 0, 0, 0, 3, 0, 1, 0x8000, 1, 0x20, 0x8000, 3, 0, 0, 0},
+        // Down on a ladder climbs down facing either way; rising counts as
+        // off the ladder.
+        {"down on a ladder, facing right", 0x374B, jo_dir_down, 0, 0, 4, 3, 0, 0, 0x8003, 1, 0x1F, 0x8000, 0x0A, 4, 0, 0},
+        {"down on a ladder, facing left", 0x374B, jo_dir_down, 0, 0, 2, 3, 0, 0, 0x8003, 0xFFFF, 0x1F, 0x8000, 4, 4, 0, 0},
+        {"down on a ladder while attacking", 0x374B, jo_dir_down, 0, 1, 4, 3, 0, 0, 0x8003, 1, 0x20, 0x8003, 3, 4, 0, 0},
+        {"down on a ladder while rising", 0x374B, jo_dir_down, 0, 0, 4, 3, 1, 1, 0x8000, 1, 0x20, 0x8000, 0xFF, 0, 0, 0},
+        {"down on the ground at 7FF8h", 0x374B, jo_dir_down, 0, 0, 0, 3, 0, 0, 0x7FF8, 1, 0x20, 0x7FF8, 0xFF, 0, 1, 1},
+        {"down on the ground at 8008h, attack FFh", 0x374B, jo_dir_down, 0, 0xFF, 0, 3, 0, 0, 0x8008, 1, 0x20, 0x8008, 0xFF, 0, 1, 1},
+        {"down on the ground at 8009h", 0x374B, jo_dir_down, 0, 0, 0, 3, 0, 0, 0x8009, 1, 0x20, 0x8009, 0xFF, 0, 0, 0},
+        {"down on the ground while attacking", 0x374B, jo_dir_down, 0, 2, 0, 3, 0, 0, 0x8000, 1, 0x20, 0x8000, 0xFF, 0, 0, 1},
+        {"down in the air", 0x374B, jo_dir_down, 0, 0, 0, 3, 0, 1, 0x8000, 1, 0x20, 0x8000, 0xFF, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c.entry, c.fn, c.name, 0x20, [&](CpuState*) {
+            set8(JO_LADDER_HERE, c.ladder);
+            set8(JO_PLAYER_ATTACK, c.attack);
+            set8(JO_CLIMB_HOLD, c.climbing);
+            set8(JO_CLIMB_FRAME, c.frame);
+            set8(JO_JUMP_FLAG, c.rising);
+            set8(JO_PLAYER_AIRBORNE, c.airborne);
+            set16(JO_PLAYER_SPEED_X, c.speed);
+            set16(JO_PLAYER_FACING, c.facing);
+            set8(JO_PLAYER_ATTACK_UP, 0);
+            set8(JO_PLAYER_CROUCH, 0);
+            set8(JO_LOW_JUMP, 0);
+        });
+        EXPECT_EQ(var16(JO_PLAYER_VIEW_X), c.x);
+        EXPECT_EQ(var16(JO_PLAYER_SPEED_X), c.speed_after);
+        EXPECT_EQ(var8(JO_CLIMB_FRAME), c.frame_after);
+        EXPECT_EQ(var8(JO_CLIMB_HOLD), c.climbing_after);
+        EXPECT_EQ(var8(c.entry == 0x369F ? JO_PLAYER_ATTACK_UP : JO_PLAYER_CROUCH), c.flag);
+        EXPECT_EQ(var8(JO_LOW_JUMP), c.low_jump);
+    }
+}
+
+TEST_F(EnJoDirectionsDiff, SharedStepsAgreeWithTheirInstructions) {
+    // The rope pump: only on the rope, against the swing's sign, at angles
+    // 74h-8Ch.
+    struct Pump {
+        uint8_t rope, angle;
+        uint16_t speed, push, speed_after;
+    } pumps[] = {
+        {1, 0x74, 0x0005, 0xFFFF, 0x0006}, {1, 0x8C, 0x0005, 0xFFFF, 0x0006}, {1, 0x73, 0x0005, 0xFFFF, 0x0005},
+        {1, 0x8D, 0x0005, 0xFFFF, 0x0005}, {1, 0x80, 0x0005, 0x0001, 0x0005}, {1, 0x80, 0xFFFB, 0x0001, 0xFFFA},
+        {0, 0x80, 0x0005, 0xFFFF, 0x0005},
+    };
+    for (const Pump& p : pumps) {
+        SCOPED_TRACE(p.angle);
+        run(0x38FC, jo_swing_input, "rope pump", 0x20, [&](CpuState* c) {
+            set8(JO_PLAYER_WAS_SWINGING, p.rope);
+            set8(JO_SWING_ANGLE, p.angle);
+            set16(JO_SWING_SPEED, p.speed);
+            c->ax = p.push;
+        });
+        EXPECT_EQ(var16(JO_SWING_SPEED), p.speed_after);
+    }
+    // The facing: not on the rope, in the air or while attacking.
+    struct Facing {
+        uint8_t rope, airborne, attack;
+        uint16_t after;
+    } facings[] = {{0, 0, 0, 0xFFFF}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 2, 0, 0xFFFF}, {0, 0, 1, 1}};
+    for (const Facing& f : facings) {
+        run(0x38E0, jo_set_facing, "facing", 0x20, [&](CpuState* c) {
+            set8(JO_PLAYER_HOOKED, f.rope);
+            set8(JO_PLAYER_AIRBORNE, f.airborne);
+            set8(JO_PLAYER_ATTACK, f.attack);
+            set16(JO_PLAYER_STEP, 1);
+            c->ax = 0xFFFF;
+        });
+        EXPECT_EQ(var16(JO_PLAYER_FACING), f.after);
+        EXPECT_EQ(var16(JO_PLAYER_STEP), f.after);
+    }
+    // The ladder pushes: only on a ladder, off the rope, not attacking.
+    struct Push {
+        uint16_t entry;
+        TranslatedFn fn;
+        uint8_t rope, climbing, attack;
+        uint16_t input;
+        uint8_t climbing_after;
+        uint16_t facing_after;
+    } pushes[] = {
+        {0x3884, jo_ladder_right, 0, 4, 0, 0x0008, 3, 1},      {0x3884, jo_ladder_right, 0, 4, 0, 0x0018, 4, 1},
+        {0x38B2, jo_ladder_left, 0, 1, 0, 0x0004, 0, 0xFFFF},  {0x38B2, jo_ladder_left, 1, 4, 0, 0x0004, 4, 0x0100},
+        {0x3884, jo_ladder_right, 0, 0, 0, 0x0008, 0, 0x0100}, {0x3884, jo_ladder_right, 0, 4, 5, 0x0008, 4, 0x0100},
+    };
+    for (const Push& p : pushes) {
+        run(p.entry, p.fn, "ladder push", 0x20, [&](CpuState*) {
+            set8(JO_PLAYER_HOOKED, p.rope);
+            set8(JO_CLIMB_HOLD, p.climbing);
+            set8(JO_PLAYER_ATTACK, p.attack);
+            set16(JO_INPUT, p.input);
+            set16(JO_PLAYER_FACING, 0x0100);
+        });
+        EXPECT_EQ(var8(JO_CLIMB_HOLD), p.climbing_after);
+        EXPECT_EQ(var16(JO_PLAYER_FACING), p.facing_after);
+    }
+    // The platform cue follows DS:2A85h = 1 only.
+    for (uint8_t signal : {0, 1, 2}) {
+        run(0x3872, jo_walk_sample, "platform cue", 0x20, [&](CpuState*) {
+            set8(JO_OBJECT_SIGNAL, signal);
+            set8(JO_WALK_SAMPLE_FLAG, 7);
+        });
+        EXPECT_EQ(var8(JO_WALK_SAMPLE_FLAG), signal == 1 ? 1 : 0);
     }
 }
 
