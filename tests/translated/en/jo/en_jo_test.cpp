@@ -345,6 +345,35 @@ struct EnJoCensus : EnJoLimits {
         for (const KtPoll& p : kt_polls())
             if ((p.key >> 16) == L) seen[routine_of((uint16_t)p.key)].insert((uint16_t)p.key);
     }
+    // The main routine from its entry with " 12" through the set-up, the
+    // title's new game and the stage start into the frame loop, one vertical
+    // sync a frame, stopped at the tenth call of the story overlay; the game
+    // over's effect data and song in the game folder.
+    void start_main_run() {
+        place(" 12");
+        put_world(true);
+        put_name(0x9CFA, "KTEFFSTG");
+        put_name(0x9CD8, "KTSONGGO");
+        put_game_file("KTEFFSTG", kt_pattern(0x40, 41));
+        put_game_file("KTSONGGO", kt_pattern(0x40, 43));
+        put_game_file("KTSONGGO2", kt_pattern(0x40, 43));
+        cpu->ds = cpu->es = psp;
+        cpu->sp = 0x0400;
+        kt_jo_title_new_game([](CpuState* c) { jo_put16(c, JO_FRAME_VSYNCS, 1); });
+        kt_jo_stop_at(KT_JO_STORY_MAIN, 10);
+    }
+    // After such a run: the program's own segments and stack again, no
+    // sound, the recorder emptied.
+    void at_home() {
+        kt_jo_recorder_reset();
+        set8(JO_SOUND_FLAG, 0);
+        cpu->cs = L;
+        cpu->ds = cpu->es = data_seg();
+        cpu->ss = (uint16_t)(L + JO_SEG_STACK);
+        cpu->sp = JO_STACK_TOP;
+        cpu->module = twin;
+        cpu->load_seg = L;
+    }
 };
 
 TEST_F(EnJoCensus, LoadRunsVisitOnlyStatedKeysInTheLoaders) {
@@ -435,35 +464,15 @@ void expect_only_stated(const std::map<uint16_t, std::set<uint16_t>>& seen) {
 }
 
 TEST_F(EnJoCensus, MainRunVisitsOnlyStatedKeysInTheMainRoutine) {
-    // From the entry with " 12" through the set-up, the title's new game,
-    // the stage start and eight passes of the frame loop, one vertical sync
-    // a frame.
-    place(" 12");
-    put_world(true);
-    // The game over's effect data and song.
-    put_name(0x9CFA, "KTEFFSTG");
-    put_name(0x9CD8, "KTSONGGO");
-    put_game_file("KTEFFSTG", kt_pattern(0x40, 41));
-    put_game_file("KTSONGGO", kt_pattern(0x40, 43));
-    put_game_file("KTSONGGO2", kt_pattern(0x40, 43));
-    cpu->ds = cpu->es = psp;
-    cpu->sp = 0x0400;
-    kt_jo_title_new_game([](CpuState* c) { jo_put16(c, JO_FRAME_VSYNCS, 1); });
-    kt_jo_stop_at(KT_JO_STORY_MAIN, 10);
+    // Eight passes of the frame loop.
+    start_main_run();
     record([&] { EXPECT_TRUE(run(jo_main)); });
     EXPECT_EQ(seen[0x08FE], (std::set<uint16_t>{0x091C}));
     EXPECT_EQ(seen[0x00C8], (std::set<uint16_t>{0x010D}));
     EXPECT_EQ(seen[0x0190], (std::set<uint16_t>{0x0194}));
     // The game over without sound (the song's end answered at once): its
     // frames, up to the menu.
-    kt_jo_recorder_reset();
-    set8(JO_SOUND_FLAG, 0);
-    cpu->cs = L;
-    cpu->ds = cpu->es = data_seg();
-    cpu->ss = (uint16_t)(L + JO_SEG_STACK);
-    cpu->sp = JO_STACK_TOP;
-    cpu->module = twin;
-    cpu->load_seg = L;
+    at_home();
     record([&] {
         kt_polls_set_hook(stop_in_menu);
         EXPECT_TRUE(run(jo_game_over));
@@ -481,14 +490,8 @@ void note_checkpoints(CpuState*, const KtPoll& p) {
 }
 
 TEST_F(EnJoCensus, CheckpointOncePerPassAtTheLoopHeadOnly) {
-    // The run of the main routine above: set-up, title, stage start (with
-    // its idle frame at 00C8h) and the frame loop's passes.
-    place(" 12");
-    put_world(true);
-    cpu->ds = cpu->es = psp;
-    cpu->sp = 0x0400;
-    kt_jo_title_new_game([](CpuState* c) { jo_put16(c, JO_FRAME_VSYNCS, 1); });
-    kt_jo_stop_at(KT_JO_STORY_MAIN, 10);
+    // The main run (the stage start's idle frame at 00C8h among it).
+    start_main_run();
     state_slots_reset();
     checkpoints_at_back_jump.clear();
     kt_polls_start();
@@ -503,16 +506,6 @@ TEST_F(EnJoCensus, CheckpointOncePerPassAtTheLoopHeadOnly) {
     EXPECT_EQ(state_checkpoint_position(), 0x00D4);
     // The frames without the player and the game over take none.
     const uint64_t taken = state_checkpoint_count();
-    kt_jo_recorder_reset();
-    set8(JO_SOUND_FLAG, 0);
-    auto at_home = [&] {
-        cpu->cs = L;
-        cpu->ds = cpu->es = data_seg();
-        cpu->ss = (uint16_t)(L + JO_SEG_STACK);
-        cpu->sp = JO_STACK_TOP;
-        cpu->module = twin;
-        cpu->load_seg = L;
-    };
     at_home();
     EXPECT_FALSE(run(jo_idle_frame));
     at_home();
