@@ -37,6 +37,8 @@ static int save_at_frame = -1;
 static int save_at_slot;
 static int pending_load_slot;
 static int settings_read;
+static uint64_t checkpoint_count;
+static uint16_t checkpoint_position;
 
 void state_slots_reset() {
     current_slot = 1;
@@ -47,10 +49,14 @@ void state_slots_reset() {
     save_at_slot = 0;
     pending_load_slot = 0;
     settings_read = 0;
+    checkpoint_count = 0;
+    checkpoint_position = 0;
 }
 
 int state_current_slot() { return current_slot; }
 int state_pending_request() { return request; }
+uint64_t state_checkpoint_count() { return checkpoint_count; }
+uint16_t state_checkpoint_position() { return checkpoint_position; }
 
 void state_message(const char* format, ...) {
     char text[256];
@@ -325,7 +331,8 @@ static void read_settings() {
 }
 
 void state_checkpoint(CpuState* cpu, uint16_t position) {
-    (void)position;
+    checkpoint_count++;
+    checkpoint_position = position;
     if (!settings_read) read_settings();
     last_checkpoint_frame = pc98_frame_counter();
     // No state is taken or restored while the game holds a file open.

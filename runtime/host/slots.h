@@ -57,5 +57,9 @@ int state_slot_path(int slot, char* out, int size);
 // Test seams.
 int state_current_slot();
 int state_pending_request();  // 0 none, 1 save, 2 load
+// Checkpoints taken since the last reset, and the position the last one was
+// given.
+uint64_t state_checkpoint_count();
+uint16_t state_checkpoint_position();
 // Back to the start: slot 1, no request, settings not read yet.
 void state_slots_reset();

@@ -9,9 +9,9 @@ enum : uint16_t {
 };
 
 // jo_read_input: AX = jo_input; BX = the word read from joystick and keys;
-// CX changed.
+// CX = the passes that differed (CH) and those left (CL).
 void jo_1bdb(CpuState* cpu) {
-    // MOV BX,0; CMP byte [2A92h],0; JZ (the keys)
+    // XOR BX,BX; CMP byte [2A92h],0; JZ 1BEDh (the CMP sets the flags)
     cpu->cycles += 3;
     cpu->bx = 0;
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_SOUND_FLAG), 0);
@@ -22,16 +22,18 @@ void jo_1bdb(CpuState* cpu) {
         jo_set_ah(cpu, 0x16);
         dos_int(cpu, 0x60);
         cpu->bx = jo_pop16(cpu);
-        RT_NEAR_CALL(cpu, jo_joystick_bits, 0x1BEE);
+        RT_NEAR_CALL(cpu, jo_joystick_bits, 0x1BED);
     }
-    // MOV CX,000Ah: ten reads left, none made
-    cpu->cycles += 1;
+    // MOV CX,000Ah; NOP (the byte up to the pass at 1BF1h)
+    cpu->cycles += 2;
     cpu->cx = 0x000A;
     for (;;) {
-        // CALL jo_read_keys; AND BX,C33Fh; CMP BX,[2A90h]; JZ (the end)
-        cpu->cycles += 4;
+        // CALL jo_read_keys
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_read_keys, 0x1BF4);
-        cpu->bx = rt_flags_szp16(cpu, (uint16_t)(cpu->bx & JO_INPUT_MASK));
+        // AND BX,C33Fh; CMP BX,[2A90h]; JZ 1C04h
+        cpu->cycles += 3;
+        cpu->bx = (uint16_t)(cpu->bx & JO_INPUT_MASK);
         rt_flags_cmp16(cpu, cpu->bx, jo_var16(cpu, JO_INPUT));
         if (rt_je(cpu)) break;
         // INC CH; DEC CL; JNZ 1BF1h
@@ -41,7 +43,7 @@ void jo_1bdb(CpuState* cpu) {
         jo_poll(cpu, 0x1C02);
         if (rt_je(cpu)) break;
     }
-    // CMP CH,10; JZ (the store)
+    // CMP CH,0Ah; JZ 1C0Dh
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_ch(cpu), 10);
     if (!rt_je(cpu)) {
@@ -49,7 +51,7 @@ void jo_1bdb(CpuState* cpu) {
         cpu->cycles += 1;
         cpu->bx = jo_var16(cpu, JO_INPUT);
     }
-    // MOV AX,BX; MOV [2A90h],AX; CMP byte [2A88h],1; JNZ (the playback test)
+    // MOV AX,BX; MOV [2A90h],AX; CMP byte [2A88h],1; JNZ 1C1Ch
     cpu->cycles += 4;
     cpu->ax = cpu->bx;
     jo_put16(cpu, JO_INPUT, cpu->ax);
@@ -59,7 +61,7 @@ void jo_1bdb(CpuState* cpu) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_demo_record, 0x1C1C);
     }
-    // CMP byte [2A88h],2; JNZ (the end)
+    // CMP byte [2A88h],2; JNZ 1C26h
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_INPUT_MODE), 2);
     if (rt_je(cpu)) {
@@ -135,107 +137,144 @@ void jo_1cea(CpuState* cpu) {
 // The demo stream in jo_demo_buffer: a byte 01h-FEh is one frame with that
 // low byte of the input word, 00h and a count c are c frames without input
 // (0: 256), FFh ends the demo.
-static void demo_put(CpuState* cpu, uint16_t pos, uint8_t v) {
-    jo_write8(cpu, cpu->es, (uint16_t)(JO_DEMO_BUFFER + pos), v);
-}
 
 // jo_demo_record: the frame of jo_input appended to the stream; all
-// registers kept. A frame with input that follows an open run of empty
-// frames goes right behind the run's count byte. The position stays at most
-// 1F3Eh, so no record reaches past the buffer's last byte (1F40h).
+// registers kept. BX holds the position P, CL the open run's length Z and
+// ES:DI the place P in the buffer; both go back to memory at the end. A frame
+// with input that follows an open run goes behind the run's two bytes, the
+// position with it, so the two stay in step; the position never passes
+// 1F3Eh (the buffer holds the records and their end marks up to 1F42h).
 void jo_1c27(CpuState* cpu) {
-    // PUSHA; PUSH ES; PUSH DS; POP ES; MOV AX,[2A90h]; MOV DI,[2A89h];
-    // OR AX,AX; JZ (an empty frame)
-    cpu->cycles += 8;
-    rt_pusha(cpu);
-    jo_push16(cpu, cpu->es);
-    cpu->es = cpu->ds;
-    cpu->ax = jo_var16(cpu, JO_INPUT);
-    cpu->di = jo_var16(cpu, JO_DEMO_POS);
-    cpu->ax = rt_flags_szp16(cpu, cpu->ax);
+    // PUSHA; PUSH DS; PUSH ES; MOV AX,L+06E7h; MOV ES,AX; MOV BX,[2A89h];
+    // LEA DI,[BX+9C6Fh]; MOV CL,[25E2h]; MOV AX,[2A90h]; OR AX,AX; JZ (empty)
+    cpu->cycles += 11;
+    jo_save_all(cpu);
+    cpu->ax = jo_data_seg(cpu);
+    cpu->es = cpu->ax;
+    cpu->bx = jo_var16(cpu, JO_DEMO_POS);
+    cpu->di = (uint16_t)(cpu->bx + JO_DEMO_BUFFER);
+    jo_set_cl(cpu, jo_var8(cpu, JO_DEMO_RUN));
+    cpu->ax = rt_flags_szp16(cpu, jo_var16(cpu, JO_INPUT));
     if (!rt_je(cpu)) {
-        // The frame's record, behind a run that is open.
-        cpu->cycles += 4;
-        if (jo_var8(cpu, JO_DEMO_RUN) != 0 && cpu->di <= JO_DEMO_LAST_POS - 1)
-            cpu->di = (uint16_t)(cpu->di + 2);
-        jo_put8(cpu, JO_DEMO_RUN, 0);
-        // The low byte and FFh behind it; the position on the FFh.
-        cpu->cycles += 4;
-        demo_put(cpu, cpu->di, jo_al(cpu));
-        demo_put(cpu, (uint16_t)(cpu->di + 1), 0xFF);
-        cpu->di = cpu->di < JO_DEMO_LAST_POS ? (uint16_t)(cpu->di + 1) : (uint16_t)JO_DEMO_LAST_POS;
-        jo_put16(cpu, JO_DEMO_POS, cpu->di);
-    } else {
-        // 00h at the run's place; one more empty frame in the run.
+        // OR CL,CL; JZ (put)
         cpu->cycles += 2;
-        demo_put(cpu, cpu->di, 0x00);
-        jo_put8(cpu, JO_DEMO_RUN, rt_flags_inc8(cpu, jo_var8(cpu, JO_DEMO_RUN)));
-        if (jo_var8(cpu, JO_DEMO_RUN) == 0xFE) {
-            // A full run: FEh as its count, and a new run behind it.
-            cpu->cycles += 4;
-            demo_put(cpu, (uint16_t)(cpu->di + 1), 0xFE);
-            demo_put(cpu, (uint16_t)(cpu->di + 2), 0x00);
-            jo_put8(cpu, JO_DEMO_RUN, 0);
-            if (cpu->di < JO_DEMO_LAST_POS - 1) {
+        jo_set_cl(cpu, rt_flags_szp8(cpu, jo_cl(cpu)));
+        if (!rt_je(cpu)) {
+            // CMP BX,1F3Eh; JAE (put)
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, cpu->bx, JO_DEMO_LAST_POS);
+            if (!rt_jae(cpu)) {
+                // INC DI; INC DI; INC BX; INC BX; CMP BX,1F3Eh; JBE (put)
+                cpu->cycles += 6;
                 cpu->di = (uint16_t)(cpu->di + 2);
-                jo_put16(cpu, JO_DEMO_POS, cpu->di);
+                cpu->bx = (uint16_t)(cpu->bx + 2);
+                rt_flags_cmp16(cpu, cpu->bx, JO_DEMO_LAST_POS);
+                if (!rt_jbe(cpu)) {
+                    // MOV BX,1F3Eh
+                    cpu->cycles += 1;
+                    cpu->bx = JO_DEMO_LAST_POS;
+                }
             }
         }
-        // The run's count and FFh behind it.
-        cpu->cycles += 2;
-        demo_put(cpu, (uint16_t)(cpu->di + 1), jo_var8(cpu, JO_DEMO_RUN));
-        demo_put(cpu, (uint16_t)(cpu->di + 2), 0xFF);
+        // put: MOV CL,0; MOV AH,FFh; MOV ES:[DI],AX; CMP BX,1F3Eh; JZ (store)
+        cpu->cycles += 5;
+        jo_set_cl(cpu, 0);
+        jo_set_ah(cpu, 0xFF);
+        jo_write16(cpu, cpu->es, cpu->di, cpu->ax);
+        rt_flags_cmp16(cpu, cpu->bx, JO_DEMO_LAST_POS);
+        if (!rt_je(cpu)) {
+            // INC BX; JMP (store)
+            cpu->cycles += 2;
+            cpu->bx = rt_flags_inc16(cpu, cpu->bx);
+        }
+    } else {
+        // MOV byte ES:[DI],0; INC DI; INC CL; CMP CL,FEh; JNZ (open)
+        cpu->cycles += 5;
+        jo_write8(cpu, cpu->es, cpu->di, 0x00);
+        cpu->di = (uint16_t)(cpu->di + 1);
+        jo_set_cl(cpu, (uint8_t)(jo_cl(cpu) + 1));
+        rt_flags_cmp8(cpu, jo_cl(cpu), 0xFE);
+        if (rt_je(cpu)) {
+            // A full run: FEh as its count and a new run behind it.
+            // MOV word ES:[DI],00FEh; INC DI; INC DI; MOV CL,0;
+            // CMP BX,1F3Dh; JAE (open)
+            cpu->cycles += 6;
+            jo_write16(cpu, cpu->es, cpu->di, 0x00FE);
+            cpu->di = (uint16_t)(cpu->di + 2);
+            jo_set_cl(cpu, 0);
+            rt_flags_cmp16(cpu, cpu->bx, JO_DEMO_LAST_POS - 1);
+            if (!rt_jae(cpu)) {
+                // INC BX; INC BX
+                cpu->cycles += 2;
+                cpu->bx = rt_flags_inc16(cpu, cpu->bx);
+                cpu->bx = rt_flags_inc16(cpu, cpu->bx);
+            }
+        }
+        // open: MOV AL,CL; MOV AH,FFh; MOV ES:[DI],AX (the run's count and
+        // FFh behind it)
+        cpu->cycles += 3;
+        cpu->ax = (uint16_t)(0xFF00 | jo_cl(cpu));
+        jo_write16(cpu, cpu->es, cpu->di, cpu->ax);
     }
-    // POP ES; POPA; RET
-    cpu->cycles += 3;
-    cpu->es = jo_pop16(cpu);
-    rt_popa(cpu);
+    // store: MOV [2A89h],BX; MOV [25E2h],CL; POP ES; POP DS; POPA; RET
+    cpu->cycles += 6;
+    jo_put16(cpu, JO_DEMO_POS, cpu->bx);
+    jo_put8(cpu, JO_DEMO_RUN, jo_cl(cpu));
+    jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }
 
 // jo_demo_play: jo_input replaced by the demo's frame, with the live ESC of
 // AX ORed in; AX = jo_input, other registers kept. At the stream's end the
-// program ends through jo_quit.
+// program ends: a jump to jo_quit.
 void jo_1c9a(CpuState* cpu) {
-    // AND AX,0100h; PUSH SI; PUSH BX; MOV SI,[2A89h]; MOV BL,[SI+9C6Fh];
-    // CMP BL,FFh; JNZ (the frame)
-    cpu->cycles += 6;
-    cpu->ax = rt_flags_szp16(cpu, (uint16_t)(cpu->ax & 0x0100));
-    jo_push16(cpu, cpu->si);
-    jo_push16(cpu, cpu->bx);
-    cpu->si = jo_var16(cpu, JO_DEMO_POS);
-    jo_set_bl(cpu, jo_var8(cpu, (uint16_t)(JO_DEMO_BUFFER + cpu->si)));
-    rt_flags_cmp8(cpu, jo_bl(cpu), 0xFF);
+    // PUSHA; PUSH DS; PUSH ES; PUSH AX; MOV AX,L+06E7h; MOV ES,AX;
+    // MOV DI,9C6Fh; ADD DI,[2A89h]; POP AX; AND AX,0100h;
+    // CMP byte ES:[DI],FFh; JNZ 1CB7h
+    cpu->cycles += 12;
+    jo_save_all(cpu);
+    jo_push16(cpu, cpu->ax);
+    cpu->ax = jo_data_seg(cpu);
+    cpu->es = cpu->ax;
+    cpu->di = (uint16_t)(JO_DEMO_BUFFER + jo_var16(cpu, JO_DEMO_POS));
+    cpu->ax = jo_pop16(cpu);
+    cpu->ax = (uint16_t)(cpu->ax & 0x0100);
+    rt_flags_cmp8(cpu, jo_read8(cpu, cpu->es, cpu->di), 0xFF);
     if (rt_je(cpu)) {
-        // CALL jo_quit: the demo is over
+        // JMP jo_quit: the demo is over
         cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, jo_quit, 0x1CB5);
+        jo_poll(cpu, 0x1CB4);
+        RT_TAIL(cpu, jo_quit);
+        return;
     }
-    // OR BL,BL; JZ (an empty frame)
-    cpu->cycles += 2;
-    jo_set_bl(cpu, rt_flags_szp8(cpu, jo_bl(cpu)));
+    // MOV DH,0; MOV DL,ES:[DI]; OR DX,DX; JZ (empty)
+    cpu->cycles += 4;
+    jo_set_dh(cpu, 0);
+    jo_set_dl(cpu, jo_read8(cpu, cpu->es, cpu->di));
+    cpu->dx = rt_flags_szp16(cpu, cpu->dx);
     if (!rt_je(cpu)) {
-        // MOV BH,0; OR AX,BX; INC word [2A89h]
-        cpu->cycles += 3;
-        jo_set_bh(cpu, 0);
-        cpu->ax = rt_flags_szp16(cpu, (uint16_t)(cpu->ax | cpu->bx));
+        // OR AX,DX; MOV [2A90h],AX; INC word [2A89h]; JMP (end)
+        cpu->cycles += 4;
+        cpu->ax = rt_flags_szp16(cpu, (uint16_t)(cpu->ax | cpu->dx));
+        jo_put16(cpu, JO_INPUT, cpu->ax);
         jo_put16(cpu, JO_DEMO_POS, rt_flags_inc16(cpu, jo_var16(cpu, JO_DEMO_POS)));
     } else {
-        // DEC byte [SI+9C70h]; JNZ (the store)
-        cpu->cycles += 2;
-        uint16_t count_at = (uint16_t)(JO_DEMO_BUFFER + 1 + cpu->si);
-        jo_put8(cpu, count_at, rt_flags_dec8(cpu, jo_var8(cpu, count_at)));
+        // MOV [2A90h],AX; DEC byte ES:[DI+1]; JNZ (end): the count used up
+        // in place
+        cpu->cycles += 3;
+        jo_put16(cpu, JO_INPUT, cpu->ax);
+        const uint16_t count_at = (uint16_t)(cpu->di + 1);
+        jo_write8(cpu, cpu->es, count_at, rt_flags_dec8(cpu, jo_read8(cpu, cpu->es, count_at)));
         if (rt_je(cpu)) {
             // ADD word [2A89h],2
             cpu->cycles += 1;
             jo_put16(cpu, JO_DEMO_POS, rt_flags_add16(cpu, jo_var16(cpu, JO_DEMO_POS), 2));
         }
     }
-    // MOV [2A90h],AX; POP BX; POP SI; RET
-    cpu->cycles += 4;
-    jo_put16(cpu, JO_INPUT, cpu->ax);
-    cpu->bx = jo_pop16(cpu);
-    cpu->si = jo_pop16(cpu);
+    // end: POP ES; POP DS; POPA; MOV AX,[2A90h]; RET
+    cpu->cycles += 5;
+    jo_restore_all(cpu);
+    cpu->ax = jo_var16(cpu, JO_INPUT);
     rt_ret(cpu, 0);
 }
 
@@ -243,15 +282,19 @@ void jo_1c9a(CpuState* cpu) {
 // emptied. AX = BX = 0, CX changed.
 void jo_1bd0(CpuState* cpu) {
     do {
-        // CALL jo_read_input; OR AX,AX; JNZ 1BD0h
-        cpu->cycles += 3;
+        // CALL jo_read_input
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_read_input, 0x1BD3);
+        // OR AX,AX; JNZ 1BD0h
+        cpu->cycles += 2;
         cpu->ax = rt_flags_szp16(cpu, cpu->ax);
         jo_poll(cpu, 0x1BD5);
     } while (!rt_je(cpu));
-    // CALL jo_flush_keys; RET
-    cpu->cycles += 2;
+    // CALL jo_flush_keys
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_flush_keys, 0x1BDA);
+    // RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 

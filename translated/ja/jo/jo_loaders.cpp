@@ -479,73 +479,68 @@ void jo_1928(CpuState* cpu) {
 }
 
 // jo_read_song: the song at DS:DX into ES:BX without a limit; when the
-// board query answers 1 the name with "2" appended (in jo_song_name).
+// board query answers 1 the name with "2" appended (in jo_song_name). All
+// registers kept.
 void jo_1945(CpuState* cpu) {
-    // PUSH AX; PUSH DX; PUSH DS; PUSH SI; PUSH DI; PUSH ES; MOV AH,09h;
-    // INT 60h; CMP AL,1; JNZ (the load)
-    cpu->cycles += 10;
-    jo_push16(cpu, cpu->ax);
-    jo_push16(cpu, cpu->dx);
-    jo_push16(cpu, cpu->ds);
-    jo_push16(cpu, cpu->si);
-    jo_push16(cpu, cpu->di);
-    jo_push16(cpu, cpu->es);
+    // PUSHA; PUSH DS; PUSH ES; MOV AH,09h; INT 60h; CMP AL,1; JNZ (the load)
+    cpu->cycles += 7;
+    jo_save_all(cpu);
     jo_set_ah(cpu, 0x09);
     dos_int(cpu, 0x60);
     rt_flags_cmp8(cpu, jo_al(cpu), 1);
     if (rt_je(cpu)) {
-        // MOV SI,DX; MOV DI,L+06E7h; MOV ES,DI; MOV DI,25CBh; MOVSB
-        cpu->cycles += 5;
+        // PUSH ES; MOV SI,DX; MOV AX,L+06E7h; MOV ES,AX; MOV DI,25CBh; MOVSB
+        cpu->cycles += 6;
+        jo_push16(cpu, cpu->es);
         cpu->si = cpu->dx;
-        cpu->di = jo_data_seg(cpu);
-        cpu->es = cpu->di;
+        cpu->ax = jo_data_seg(cpu);
+        cpu->es = cpu->ax;
         cpu->di = JO_SONG_NAME;
         jo_movsb(cpu);
         for (;;) {
-            // LODSB; OR AL,AL; JZ (the suffix); STOSB; JMP (the copy)
+            // LODSB; OR AL,AL; JZ (the suffix)
             cpu->cycles += 3;
             jo_lodsb(cpu);
             jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
             if (rt_je(cpu)) break;
+            // STOSB; JMP (the copy)
             cpu->cycles += 2;
             jo_stosb(cpu);
-            jo_poll(cpu, 0x1965);
+            jo_poll(cpu, 0x1962);
         }
-        // MOV AX,0032h; STOSW; PUSH ES; POP DS; MOV DX,25CBh
-        cpu->cycles += 5;
-        cpu->ax = 0x0032;
-        jo_stosw(cpu);
-        jo_push16(cpu, cpu->es);
-        cpu->ds = jo_pop16(cpu);
+        // MOV AL,32h; STOSB; MOV AL,0; STOSB; MOV AX,L+06E7h; MOV DS,AX;
+        // MOV DX,25CBh; POP ES
+        cpu->cycles += 8;
+        jo_set_al(cpu, 0x32);
+        jo_stosb(cpu);
+        jo_set_al(cpu, 0);
+        jo_stosb(cpu);
+        cpu->ax = jo_data_seg(cpu);
+        cpu->ds = cpu->ax;
         cpu->dx = JO_SONG_NAME;
+        cpu->es = jo_pop16(cpu);
     }
-    // POP ES; PUSH CX; MOV CX,FFFFh; CALL jo_load_file
-    cpu->cycles += 4;
-    cpu->es = jo_pop16(cpu);
-    jo_push16(cpu, cpu->cx);
+    // MOV CX,FFFFh; CALL jo_load_file
+    cpu->cycles += 2;
     cpu->cx = 0xFFFF;
-    RT_NEAR_CALL(cpu, jo_load_file, 0x1974);
-    // POP CX; POP DI; POP SI; POP DS; POP DX; POP AX; RET
-    cpu->cycles += 7;
-    cpu->cx = jo_pop16(cpu);
-    cpu->di = jo_pop16(cpu);
-    cpu->si = jo_pop16(cpu);
-    cpu->ds = jo_pop16(cpu);
-    cpu->dx = jo_pop16(cpu);
-    cpu->ax = jo_pop16(cpu);
+    RT_NEAR_CALL(cpu, jo_load_file, 0x1979);
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }
 
 // jo_read_effects: the effect data at DS:DX into ES:BX, at most C350h bytes.
+// All registers kept.
 void jo_197d(CpuState* cpu) {
-    // PUSH CX; MOV CX,C350h; CALL jo_load_file
-    cpu->cycles += 3;
-    jo_push16(cpu, cpu->cx);
+    // PUSHA; PUSH DS; PUSH ES; MOV CX,C350h; CALL jo_load_file
+    cpu->cycles += 5;
+    jo_save_all(cpu);
     cpu->cx = 0xC350;
-    RT_NEAR_CALL(cpu, jo_load_file, 0x1984);
-    // POP CX; RET
-    cpu->cycles += 2;
-    cpu->cx = jo_pop16(cpu);
+    RT_NEAR_CALL(cpu, jo_load_file, 0x1986);
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }
 

@@ -169,9 +169,12 @@ void jo_2785(CpuState* cpu) {
 
 // The player's left edge on byte 2 of its map cell.
 static void ladder_centre(CpuState* cpu) {
+    // MOV AX,[29F7h]; ADD AX,[2A07h]; AND AX,FFFCh; OR AX,2; SUB AX,[29F7h];
+    // MOV [2A07h],AX (the SUB's flags stay)
     cpu->cycles += 6;
     uint16_t cx = camera_x(cpu);
-    cpu->ax = (uint16_t)((((uint16_t)(cx + jo_var16(cpu, JO_PLAYER_VIEW_X)) & 0xFFFC) | 2) - cx);
+    const uint16_t cell = (uint16_t)(((uint16_t)(cx + jo_var16(cpu, JO_PLAYER_VIEW_X)) & 0xFFFC) | 2);
+    cpu->ax = rt_flags_sub16(cpu, cell, cx);
     jo_put16(cpu, JO_PLAYER_VIEW_X, cpu->ax);
 }
 
@@ -204,129 +207,233 @@ void jo_35c5(CpuState* cpu) {
 
 // jo_dir_none: no direction key.
 void jo_3632(CpuState* cpu) {
-    cpu->cycles += 5;
+    // MOV byte [2602h],1; MOV byte [25F6h],0; CMP byte [2601h],0; JZ (the RET)
+    cpu->cycles += 4;
     jo_put8(cpu, JO_NO_DIRECTION, 1);
     jo_put8(cpu, JO_PLAYER_WALKING, 0);
-    if (jo_var8(cpu, JO_CLIMB_HOLD) != 0) jo_put8(cpu, JO_CLIMB_HOLD, 4);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_CLIMB_HOLD), 0);
+    if (!rt_je(cpu)) {
+        // MOV byte [2601h],4
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_CLIMB_HOLD, 4);
+    }
+    // RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 // jo_dir_right and jo_dir_left: the ladder's sideways part, then on the
-// ground a walking step with the facing.
+// ground a walking step with the facing. Three NOPs stand before the facing
+// call (its return lies three bytes further on than the instructions fill).
 static void dir_sideways(CpuState* cpu, TranslatedFn ladder, uint16_t dir, TranslatedFn walk,
                          const uint16_t ret[3]) {
+    // CALL (the ladder's side)
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, ladder, ret[0]);
+    // CMP byte [29F6h],0; JNZ (the RET)
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_AIRBORNE) == 0) {
-        cpu->cycles += 4;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 0);
+    if (rt_je(cpu)) {
+        // MOV byte [25F6h],1; MOV AX,dir; NOP; NOP; NOP; CALL jo_set_facing
+        cpu->cycles += 6;
         jo_put8(cpu, JO_PLAYER_WALKING, 1);
         cpu->ax = dir;
         RT_NEAR_CALL(cpu, jo_set_facing, ret[1]);
+        // CALL (the walk)
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, walk, ret[2]);
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 void jo_364b(CpuState* cpu) {
-    static const uint16_t ret[3] = {0x364E, 0x365E, 0x3661};
+    static const uint16_t ret[3] = {0x364E, 0x3663, 0x3666};
     dir_sideways(cpu, jo_ladder_right, 0x0001, jo_walk_right, ret);
 }
 
 void jo_3669(CpuState* cpu) {
-    static const uint16_t ret[3] = {0x366C, 0x367C, 0x367F};
+    static const uint16_t ret[3] = {0x366C, 0x3681, 0x3684};
     dir_sideways(cpu, jo_ladder_left, 0xFFFF, jo_walk_left, ret);
 }
 
 // jo_dir_down_right, jo_dir_down_left: the facing, then jo_dir_down.
-void jo_3687(CpuState* cpu) {
+static void dir_down(CpuState* cpu, uint16_t dir, uint16_t facing_ret, uint16_t down_ret) {
+    // MOV AX,dir; CALL jo_set_facing
     cpu->cycles += 2;
-    cpu->ax = 0x0001;
-    RT_NEAR_CALL(cpu, jo_set_facing, 0x368D);
+    cpu->ax = dir;
+    RT_NEAR_CALL(cpu, jo_set_facing, facing_ret);
+    // CALL jo_dir_down
     cpu->cycles += 1;
-    RT_TAIL(cpu, jo_dir_down);
-}
-
-void jo_3693(CpuState* cpu) {
-    cpu->cycles += 2;
-    cpu->ax = 0xFFFF;
-    RT_NEAR_CALL(cpu, jo_set_facing, 0x3699);
-    cpu->cycles += 1;
-    RT_TAIL(cpu, jo_dir_down);
-}
-
-// jo_dir_up: a climb step up at a ladder, else the upward attack armed for
-// a player standing still on the ground.
-void jo_369f(CpuState* cpu) {
-    cpu->cycles += 4;
-    if (jo_var8(cpu, JO_LADDER_HERE) != 0 && jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
-        ladder_centre(cpu);
-        cpu->cycles += 14;
-        jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
-        jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x7FFE);
-        jo_put16(cpu, JO_PLAYER_MOVE_X, 0);
-        jo_put16(cpu, JO_PLAYER_MOVE_Y, 0);
-        jo_put16(cpu, JO_PLAYER_STEP, 0);
-        jo_put16(cpu, JO_CONVEYOR_PUSH, 0);
-        jo_put8(cpu, JO_JUMP_FLAG, 0);
-        jo_put8(cpu, JO_PLAYER_AIRBORNE, 0);
-        jo_put8(cpu, JO_CLIMB_HOLD, 4);
-        uint8_t f = rt_flags_inc8(cpu, jo_var8(cpu, JO_CLIMB_FRAME));
-        rt_flags_cmp8(cpu, f, 12);
-        if (!rt_jb(cpu)) f = 0;
-        jo_put8(cpu, JO_CLIMB_FRAME, f);
-        rt_ret(cpu, 0);
-        return;
-    }
-    cpu->cycles += 10;
-    if (jo_var8(cpu, JO_PLAYER_ATTACK) == 0 && jo_var8(cpu, JO_PLAYER_AIRBORNE) != 1 &&
-        jo_var8(cpu, JO_PLAYER_CROUCH) != 1 && jo_var8(cpu, JO_PLAYER_SKID) != 1 &&
-        jo_var16(cpu, JO_PLAYER_SPEED_X) == 0x8000) {
-        cpu->cycles += 1;
-        jo_put8(cpu, JO_PLAYER_ATTACK_UP, 1);
-    }
+    RT_NEAR_CALL(cpu, jo_dir_down, down_ret);
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// jo_dir_down: a climb step down on a ladder, else off the ladder and, on
-// the ground at most one byte per frame, the low jump armed and a crouch.
-void jo_374b(CpuState* cpu) {
-    cpu->cycles += 4;
-    if (jo_var8(cpu, JO_JUMP_FLAG) != 1 && jo_var8(cpu, JO_CLIMB_HOLD) != 0) {
+void jo_3687(CpuState* cpu) { dir_down(cpu, 0x0001, 0x368D, 0x3690); }
+void jo_3693(CpuState* cpu) { dir_down(cpu, 0xFFFF, 0x3699, 0x369C); }
+
+// jo_dir_up: a climb step up at a ladder, else the upward attack armed for
+// a player standing still on the ground.
+void jo_369f(CpuState* cpu) {
+    // CMP byte [25FFh],0; JZ (other)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_LADDER_HERE), 0);
+    if (!rt_je(cpu)) {
+        // CMP byte [25FBh],0; JNZ (other)
         cpu->cycles += 2;
-        if (jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 0);
+        if (rt_je(cpu)) {
             ladder_centre(cpu);
-            cpu->cycles += 12;
+            // MOV word [2A0Fh],8000h; MOV word [2A11h],7FFEh; XOR AX,AX;
+            // MOV [2A0Bh],AX; MOV [2A0Dh],AX; MOV [25F3h],AX; MOV [2A2Eh],AX;
+            // MOV [29F5h],AL; MOV [29F6h],AL; MOV byte [2601h],4;
+            // INC byte [2600h]; CMP byte [2600h],0Ch; JB (the RET)
+            cpu->cycles += 13;
+            jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
+            jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x7FFE);
+            cpu->ax = 0;
+            jo_put16(cpu, JO_PLAYER_MOVE_X, 0);
+            jo_put16(cpu, JO_PLAYER_MOVE_Y, 0);
+            jo_put16(cpu, JO_PLAYER_STEP, 0);
+            jo_put16(cpu, JO_CONVEYOR_PUSH, 0);
+            jo_put8(cpu, JO_JUMP_FLAG, 0);
+            jo_put8(cpu, JO_PLAYER_AIRBORNE, 0);
+            jo_put8(cpu, JO_CLIMB_HOLD, 4);
+            jo_put8(cpu, JO_CLIMB_FRAME, (uint8_t)(jo_var8(cpu, JO_CLIMB_FRAME) + 1));
+            rt_flags_cmp8(cpu, jo_var8(cpu, JO_CLIMB_FRAME), 12);
+            if (!rt_jb(cpu)) {
+                // MOV byte [2600h],0
+                cpu->cycles += 1;
+                jo_put8(cpu, JO_CLIMB_FRAME, 0);
+            }
+            // RET
+            cpu->cycles += 1;
+            rt_ret(cpu, 0);
+            return;
+        }
+    }
+    // other: not attacking, on the ground, not crouching, walking or
+    // skidding, and still: the upward attack armed.
+    static const uint16_t not_one[4] = {JO_PLAYER_AIRBORNE, JO_PLAYER_CROUCH, JO_PLAYER_WALKING, JO_PLAYER_SKID};
+    // CMP byte [25FBh],0; JNZ (the RET)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 0);
+    if (rt_je(cpu)) {
+        for (int i = 0; i < 4; i++) {
+            // CMP byte [...],1; JZ (the RET)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_var8(cpu, not_one[i]), 1);
+            if (rt_je(cpu)) goto done;
+        }
+        // CMP word [2A0Fh],8000h; JNZ (the RET)
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_X), 0x8000);
+        if (rt_je(cpu)) {
+            // MOV byte [25FCh],1
+            cpu->cycles += 1;
+            jo_put8(cpu, JO_PLAYER_ATTACK_UP, 1);
+        }
+    }
+done:
+    // RET
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+// jo_dir_down: a climb step down on a ladder (not while rising), else off
+// the ladder and, on the ground almost still, the low jump armed and a
+// crouch.
+void jo_374b(CpuState* cpu) {
+    // MOV AL,0; CMP byte [29F5h],1; JZ (the test)
+    cpu->cycles += 3;
+    jo_set_al(cpu, 0);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_JUMP_FLAG), 1);
+    if (!rt_je(cpu)) {
+        // MOV AL,[2601h]
+        cpu->cycles += 1;
+        jo_set_al(cpu, jo_var8(cpu, JO_CLIMB_HOLD));
+    }
+    // OR AL,AL; JZ (off the ladder)
+    cpu->cycles += 2;
+    jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
+    if (!rt_je(cpu)) {
+        // CMP byte [25FBh],0; JNZ (the RET)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 0);
+        if (rt_je(cpu)) {
+            ladder_centre(cpu);
+            // MOV word [2A0Fh],8000h; MOV word [2A11h],8004h; XOR AX,AX;
+            // MOV [2A0Bh],AX; MOV [2A0Dh],AX; MOV [25F3h],AX; MOV [29F6h],AL;
+            // MOV byte [2601h],4; MOV byte [2600h],0Ah; CMP word [29EFh],1;
+            // JZ (the RET)
+            cpu->cycles += 11;
             jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
             jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x8004);
+            cpu->ax = 0;
             jo_put16(cpu, JO_PLAYER_MOVE_X, 0);
             jo_put16(cpu, JO_PLAYER_MOVE_Y, 0);
             jo_put16(cpu, JO_PLAYER_STEP, 0);
             jo_put8(cpu, JO_PLAYER_AIRBORNE, 0);
             jo_put8(cpu, JO_CLIMB_HOLD, 4);
-            jo_put8(cpu, JO_CLIMB_FRAME, jo_var16(cpu, JO_PLAYER_FACING) == 1 ? 10 : 4);
+            jo_put8(cpu, JO_CLIMB_FRAME, 10);
+            rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_FACING), 1);
+            if (!rt_je(cpu)) {
+                // MOV byte [2600h],4
+                cpu->cycles += 1;
+                jo_put8(cpu, JO_CLIMB_FRAME, 4);
+            }
         }
+        // RET
         cpu->cycles += 1;
         rt_ret(cpu, 0);
         return;
     }
-    cpu->cycles += 6;
+    // MOV byte [2600h],FFh; MOV byte [2601h],0; CMP byte [29F6h],0;
+    // JNZ (the RET)
+    cpu->cycles += 4;
     jo_put8(cpu, JO_CLIMB_FRAME, 0xFF);
     jo_put8(cpu, JO_CLIMB_HOLD, 0);
-    uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
-    if (jo_var8(cpu, JO_PLAYER_AIRBORNE) == 0 && sx >= 0x7FF8 && sx <= 0x8008) {
-        cpu->cycles += 4;
-        jo_put8(cpu, JO_LOW_JUMP, 1);
-        if (attack_idle(cpu)) jo_put8(cpu, JO_PLAYER_CROUCH, 1);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 0);
+    if (rt_je(cpu)) {
+        // MOV AX,[2A0Fh]; CMP AX,7FF8h; JB (the RET)
+        cpu->cycles += 3;
+        cpu->ax = jo_var16(cpu, JO_PLAYER_SPEED_X);
+        rt_flags_cmp16(cpu, cpu->ax, 0x7FF8);
+        if (!rt_jb(cpu)) {
+            // CMP AX,8008h; JA (the RET)
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, cpu->ax, 0x8008);
+            if (!rt_ja(cpu)) {
+                // MOV byte [260Ah],1; MOV AL,[25FBh]; OR AL,AL; JZ (crouch)
+                cpu->cycles += 4;
+                jo_put8(cpu, JO_LOW_JUMP, 1);
+                jo_set_al(cpu, rt_flags_szp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK)));
+                int crouch = rt_je(cpu);
+                if (!crouch) {
+                    // CMP AL,FFh; JNZ (the RET)
+                    cpu->cycles += 2;
+                    rt_flags_cmp8(cpu, jo_al(cpu), 0xFF);
+                    crouch = rt_je(cpu);
+                }
+                if (crouch) {
+                    // MOV byte [29F4h],1
+                    cpu->cycles += 1;
+                    jo_put8(cpu, JO_PLAYER_CROUCH, 1);
+                }
+            }
+        }
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 // jo_walk_right and jo_walk_left: the walk sample, the ladder's sideways
-// part, the facing and the swing push, then the step on the screen.
+// part, the facing and the swing push (both with AX = the direction), then
+// the step on the screen; AX = the view x moved by one, DX = 1 after.
 struct WalkCalls {
     TranslatedFn ladder;
     uint16_t dir;
@@ -334,50 +441,96 @@ struct WalkCalls {
 };
 
 static int walk_parts(CpuState* cpu, const WalkCalls* w) {
-    cpu->cycles += 6;
+    // CALL jo_walk_sample
+    cpu->cycles += 1;
     if (rt_near_call(cpu, jo_walk_sample, w->ret[0])) return 1;
+    // CALL (the ladder's side)
+    cpu->cycles += 1;
     if (rt_near_call(cpu, w->ladder, w->ret[1])) return 1;
+    // MOV AX,dir; CALL jo_set_facing
+    cpu->cycles += 2;
     cpu->ax = w->dir;
     if (rt_near_call(cpu, jo_set_facing, w->ret[2])) return 1;
-    cpu->ax = w->dir;
+    // CALL jo_swing_input
+    cpu->cycles += 1;
     return rt_near_call(cpu, jo_swing_input, w->ret[3]);
 }
 
 void jo_37f6(CpuState* cpu) {
-    static const WalkCalls w = {jo_ladder_left, 0xFFFF, {0x37F9, 0x37FC, 0x3802, 0x3808}};
+    static const WalkCalls w = {jo_ladder_left, 0xFFFF, {0x37F9, 0x37FC, 0x3802, 0x3805}};
     if (walk_parts(cpu, &w)) return;
-    // The left edge of the view keeps the player; otherwise, at rest or
-    // moving left and not attacking, one byte more to the left.
+    // MOV AX,[2A07h]; SUB AX,1; MOV DX,1; JNB (the step): the left edge of
+    // the view keeps the player
+    cpu->cycles += 4;
+    cpu->ax = rt_flags_sub16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_X), 1);
+    cpu->dx = 1;
+    if (!rt_jae(cpu)) {
+        // MOV word [2A07h],0; RET
+        cpu->cycles += 2;
+        jo_put16(cpu, JO_PLAYER_VIEW_X, 0);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // At rest or moving left, not attacking: one byte more to the left.
+    // CMP word [2A0Bh],FFFFh; JAE (the RET)
     cpu->cycles += 2;
-    if (jo_var16(cpu, JO_PLAYER_VIEW_X) != 0) {
-        cpu->cycles += 6;
-        if (jo_var16(cpu, JO_PLAYER_MOVE_X) < 0xFFFF && jo_var16(cpu, JO_PLAYER_SPEED_X) <= 0x8000 &&
-            jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
-            cpu->cycles += 1;
-            jo_put16(cpu, JO_PLAYER_MOVE_X, rt_flags_dec16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X)));
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), 0xFFFF);
+    if (!rt_jae(cpu)) {
+        // CMP word [2A0Fh],8000h; JA (the RET)
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_X), 0x8000);
+        if (!rt_ja(cpu)) {
+            // CMP byte [25FBh],0; JNZ (the RET)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 0);
+            if (rt_je(cpu)) {
+                // DEC word [2A0Bh]
+                cpu->cycles += 1;
+                jo_put16(cpu, JO_PLAYER_MOVE_X, rt_flags_dec16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X)));
+            }
         }
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 void jo_3833(CpuState* cpu) {
-    static const WalkCalls w = {jo_ladder_right, 0x0001, {0x3836, 0x3839, 0x383F, 0x3845}};
+    static const WalkCalls w = {jo_ladder_right, 0x0001, {0x3836, 0x3839, 0x383F, 0x3842}};
     if (walk_parts(cpu, &w)) return;
-    // At the right edge (view x 72) the player stops there; otherwise a
-    // player at rest or moving right starts with one byte.
-    cpu->cycles += 3;
-    if ((uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) + 1) >= 72) {
-        cpu->cycles += 1;
+    // MOV AX,[2A07h]; INC AX; MOV DX,1; CMP AX,48h; JB (the step): at the
+    // right edge (view x 72) the player stops there
+    cpu->cycles += 5;
+    cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) + 1);
+    cpu->dx = 1;
+    rt_flags_cmp16(cpu, cpu->ax, 72);
+    if (!rt_jb(cpu)) {
+        // MOV word [2A07h],48h; RET
+        cpu->cycles += 2;
         jo_put16(cpu, JO_PLAYER_VIEW_X, 72);
-    } else {
-        cpu->cycles += 6;
-        if (jo_var16(cpu, JO_PLAYER_MOVE_X) == 0 && jo_var16(cpu, JO_PLAYER_SPEED_X) >= 0x8000 &&
-            jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
-            cpu->cycles += 1;
-            jo_put16(cpu, JO_PLAYER_MOVE_X, 1);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // At rest or moving right, not attacking, no step yet: one byte.
+    // CMP word [2A0Bh],1; JAE (the RET)
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), 1);
+    if (!rt_jae(cpu)) {
+        // CMP word [2A0Fh],8000h; JB (the RET)
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_X), 0x8000);
+        if (!rt_jb(cpu)) {
+            // CMP byte [25FBh],0; JNZ (the RET)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 0);
+            if (rt_je(cpu)) {
+                // INC word [2A0Bh]
+                cpu->cycles += 1;
+                jo_put16(cpu, JO_PLAYER_MOVE_X, rt_flags_inc16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X)));
+            }
         }
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
@@ -385,26 +538,45 @@ void jo_3833(CpuState* cpu) {
 // jo_walk_sample: the walk cycle runs without movement while the object
 // signal is 1.
 void jo_3872(CpuState* cpu) {
-    cpu->cycles += 4;
-    jo_put8(cpu, JO_WALK_SAMPLE_FLAG, jo_var8(cpu, JO_OBJECT_SIGNAL) == 1 ? 1 : 0);
+    // MOV byte [260Ch],0; CMP byte [2A85h],1; JNZ (the RET)
+    cpu->cycles += 3;
+    jo_put8(cpu, JO_WALK_SAMPLE_FLAG, 0);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_OBJECT_SIGNAL), 1);
+    if (rt_je(cpu)) {
+        // MOV byte [260Ch],1
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_WALK_SAMPLE_FLAG, 1);
+    }
+    // RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// jo_ladder_right and jo_ladder_left: on a ladder and not attacking, the
-// facing and step turn to the side; without the first button the hold
-// counts down.
+// jo_ladder_right and jo_ladder_left: on a ladder, off the rope and not
+// attacking, the facing and step turn to the side; without the first button
+// the hold counts down.
 static void ladder_side(CpuState* cpu, uint16_t dir) {
-    cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_HOOKED) == 0) {
-        cpu->cycles += 4;
-        if (jo_var8(cpu, JO_CLIMB_HOLD) != 0 && jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
-            cpu->cycles += 4;
-            jo_put16(cpu, JO_PLAYER_FACING, dir);
-            jo_put16(cpu, JO_PLAYER_STEP, dir);
-            if (!(jo_var16(cpu, JO_INPUT) & IN_BUTTON1))
-                jo_put8(cpu, JO_CLIMB_HOLD, rt_flags_dec8(cpu, jo_var8(cpu, JO_CLIMB_HOLD)));
-        }
+    static const uint16_t tests[3] = {JO_PLAYER_HOOKED, JO_CLIMB_HOLD, JO_PLAYER_ATTACK};
+    for (int i = 0; i < 3; i++) {
+        // CMP byte [2A34h],0; JNZ / CMP byte [2601h],0; JZ /
+        // CMP byte [25FBh],0; JNZ (the RET)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, tests[i]), 0);
+        if (rt_je(cpu) == (i == 1)) goto done;
     }
+    // MOV word [29EFh],dir; MOV word [25F3h],dir; MOV AX,[2A90h];
+    // AND AX,0010h; JNZ (the RET)
+    cpu->cycles += 5;
+    jo_put16(cpu, JO_PLAYER_FACING, dir);
+    jo_put16(cpu, JO_PLAYER_STEP, dir);
+    cpu->ax = rt_flags_szp16(cpu, (uint16_t)(jo_var16(cpu, JO_INPUT) & IN_BUTTON1));
+    if (rt_je(cpu)) {
+        // DEC byte [2601h]
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_CLIMB_HOLD, rt_flags_dec8(cpu, jo_var8(cpu, JO_CLIMB_HOLD)));
+    }
+done:
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
@@ -415,28 +587,61 @@ void jo_38b2(CpuState* cpu) { ladder_side(cpu, 0xFFFF); }
 // jo_set_facing: AX = 1 right, FFFFh left; not on the rope, in the air or
 // during an attack.
 void jo_38e0(CpuState* cpu) {
-    cpu->cycles += 6;
-    if (jo_var8(cpu, JO_PLAYER_HOOKED) == 0 && jo_var8(cpu, JO_PLAYER_AIRBORNE) != 1 &&
-        jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
+    // CMP byte [2A34h],0; JNZ (the RET)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_HOOKED), 0);
+    if (rt_je(cpu)) {
+        // CMP byte [29F6h],1; JZ (the RET)
         cpu->cycles += 2;
-        jo_put16(cpu, JO_PLAYER_FACING, cpu->ax);
-        jo_put16(cpu, JO_PLAYER_STEP, cpu->ax);
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 1);
+        if (!rt_je(cpu)) {
+            // CMP byte [25FBh],0; JNZ (the RET)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 0);
+            if (rt_je(cpu)) {
+                // MOV [29EFh],AX; MOV [25F3h],AX
+                cpu->cycles += 2;
+                jo_put16(cpu, JO_PLAYER_FACING, cpu->ax);
+                jo_put16(cpu, JO_PLAYER_STEP, cpu->ax);
+            }
+        }
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// jo_swing_input: AX = the pressed side; a push against the swing near the
-// bottom of its arc slows it.
+// jo_swing_input: AX = the pressed side; on the rope a push against the
+// swing near the bottom of its arc (74h-8Ch) slows it. DX = AX AND 8000h,
+// CX = the swing's sign after the compare.
 void jo_38fc(CpuState* cpu) {
-    cpu->cycles += 8;
-    uint16_t speed = jo_var16(cpu, JO_SWING_SPEED);
-    uint8_t angle = jo_var8(cpu, JO_SWING_ANGLE);
-    if (jo_var8(cpu, JO_PLAYER_WAS_SWINGING) == 1 && ((cpu->ax ^ speed) & 0x8000) && angle >= 116 &&
-        angle <= 140) {
-        cpu->cycles += 1;
-        jo_put16(cpu, JO_SWING_SPEED, rt_flags_sub16(cpu, speed, cpu->ax));
+    // CMP byte [2608h],1; JNZ (the RET)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_WAS_SWINGING), 1);
+    if (rt_je(cpu)) {
+        // MOV DX,AX; AND DX,8000h; MOV CX,[2A3Ch]; AND CX,8000h; CMP CX,DX;
+        // JZ (the RET)
+        cpu->cycles += 6;
+        cpu->dx = (uint16_t)(cpu->ax & 0x8000);
+        cpu->cx = (uint16_t)(jo_var16(cpu, JO_SWING_SPEED) & 0x8000);
+        rt_flags_cmp16(cpu, cpu->cx, cpu->dx);
+        if (!rt_je(cpu)) {
+            // CMP byte [2A37h],74h; JB (the RET)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_var8(cpu, JO_SWING_ANGLE), 0x74);
+            if (!rt_jb(cpu)) {
+                // CMP byte [2A37h],8Ch; JA (the RET)
+                cpu->cycles += 2;
+                rt_flags_cmp8(cpu, jo_var8(cpu, JO_SWING_ANGLE), 0x8C);
+                if (!rt_ja(cpu)) {
+                    // SUB [2A3Ch],AX
+                    cpu->cycles += 1;
+                    jo_put16(cpu, JO_SWING_SPEED, rt_flags_sub16(cpu, jo_var16(cpu, JO_SWING_SPEED), cpu->ax));
+                }
+            }
+        }
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

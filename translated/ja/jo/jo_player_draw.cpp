@@ -553,9 +553,10 @@ void jo_2210(CpuState* cpu) {
                    jo_var16(cpu, JO_PLAYER_FACING) == 1) {
             jo_set_bl(cpu, (uint8_t)(jo_bl(cpu) + 39));
         }
-        // The white flash at the hurt timer's 20 while lives remain.
+        // The white silhouette at the hurt timer's 20 when no life is left
+        // (read the other way before, while lives remain).
         cpu->cycles += 4;
-        if (jo_var8(cpu, JO_HEALTH) != 0 && jo_var16(cpu, JO_PLAYER_HURT_TIMER) == 20)
+        if (jo_var8(cpu, JO_HEALTH) == 0 && jo_var16(cpu, JO_PLAYER_HURT_TIMER) == 20)
             jo_set_bh(cpu, (uint8_t)(jo_bh(cpu) | 0xF0));
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_trail_store_sprite, 0x2366);

@@ -132,7 +132,8 @@ void jo_3f80(CpuState* cpu) {
 }
 
 // jo_shot_spiral: two steps out from 10 lines above the player, turning by
-// 10 and growing by 5 a frame; it ends when the y factor passes 255.
+// 10 and growing by 5 a frame (the y factor with the x factor's carry); it
+// ends when the y factor passes 255.
 void jo_3f22(CpuState* cpu) {
     cpu->cycles += 5;
     jo_obj_put16(cpu, SHOT_X, jo_var16(cpu, JO_PLAYER_X));
@@ -142,8 +143,11 @@ void jo_3f22(CpuState* cpu) {
     cpu->cycles += 5;
     jo_obj_put16(cpu, SHOT_COUNTER, (uint16_t)(jo_obj16(cpu, SHOT_COUNTER) + 1));
     jo_obj_put8(cpu, SHOT_DIR, jo_add8(cpu, jo_obj8(cpu, SHOT_DIR), 10));
+    // ADD byte [SI+4],5; ADC byte [SI+5],5 (the carry of the first goes
+    // into the second; read before as two separate additions); JC: the
+    // shot ends
     jo_obj_put8(cpu, SHOT_XSPEED, jo_add8(cpu, jo_obj8(cpu, SHOT_XSPEED), 5));
-    jo_obj_put8(cpu, SHOT_YSPEED, jo_add8(cpu, jo_obj8(cpu, SHOT_YSPEED), 5));
+    jo_obj_put8(cpu, SHOT_YSPEED, rt_flags_adc8(cpu, jo_obj8(cpu, SHOT_YSPEED), 5));
     if (rt_jb(cpu)) RT_TAIL(cpu, jo_shot_stop);
     cpu->cycles += 1;
     rt_ret(cpu, 0);

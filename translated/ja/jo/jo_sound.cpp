@@ -49,19 +49,21 @@ static void buffer_load(CpuState* cpu, const BufferLoad* b) {
     // JZ (the end)
     cpu->cycles += 1;
     if (guard(cpu)) {
-        // PUSH DS; PUSH DX; CALL jo_music_stop; CALL jo_69d7
-        cpu->cycles += 4;
+        // PUSH DS; PUSH DX; CALL jo_music_stop
+        cpu->cycles += 3;
         jo_push16(cpu, cpu->ds);
         jo_push16(cpu, cpu->dx);
         RT_NEAR_CALL(cpu, jo_music_stop, b->stop_ret);
+        // CALL jo_69d7
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_69d7, b->service_ret);
-        // MOV AH,ah; INT vector; PUSH DS; POP ES; MOV BX,DX; POP DX; POP DS;
-        // CALL (the reader)
+        // MOV AH,ah; INT vector; MOV AX,DS; MOV ES,AX; MOV BX,DX; POP DX;
+        // POP DS; CALL (the reader)
         cpu->cycles += 8;
         jo_set_ah(cpu, b->ah);
         dos_int(cpu, b->vector);
-        jo_push16(cpu, cpu->ds);
-        cpu->es = jo_pop16(cpu);
+        cpu->ax = cpu->ds;
+        cpu->es = cpu->ax;
         cpu->bx = cpu->dx;
         cpu->dx = jo_pop16(cpu);
         cpu->ds = jo_pop16(cpu);
@@ -70,8 +72,8 @@ static void buffer_load(CpuState* cpu, const BufferLoad* b) {
     leave(cpu);
 }
 
-static const BufferLoad music_load = {0x60, 0x06, jo_read_song, 0x68BA, 0x68BD, 0x68CB};
-static const BufferLoad effects_load = {0x64, 0x04, jo_read_effects, 0x6A01, 0x6A04, 0x6A12};
+static const BufferLoad music_load = {0x60, 0x06, jo_read_song, 0x68BD, 0x68C0, 0x68CF};
+static const BufferLoad effects_load = {0x64, 0x04, jo_read_effects, 0x6A04, 0x6A07, 0x6A16};
 
 // jo_load_music: DS:DX = the song's JoFileName.
 void jo_68a8(CpuState* cpu) { buffer_load(cpu, &music_load); }
@@ -88,13 +90,14 @@ void jo_6903(CpuState* cpu) { guarded_int(cpu, 0x60, 0x1B); }
 // jo_music_start_exclusive: effects blocked (also without sound), then the
 // song started.
 void jo_691b(CpuState* cpu) {
-    // PUSHA; PUSH DS; PUSH ES; CALL jo_69d7; MOV byte CS:[69D6h],1
-    cpu->cycles += 5;
+    // PUSHA; PUSH DS; PUSH ES; CALL jo_69d7
+    cpu->cycles += 4;
     jo_save_all(cpu);
     RT_NEAR_CALL(cpu, jo_69d7, 0x6921);
+    // MOV byte CS:[69D6h],1; MOV AX,L+06E7h; MOV ES,AX; CMP byte ES:[2A92h],0;
+    // JZ (the end)
+    cpu->cycles += 5;
     jo_cs_put8(cpu, JO_EFFECT_BLOCK, 1);
-    // MOV AX,L+06E7h; MOV ES,AX; CMP byte ES:[2A92h],0; JZ (the end)
-    cpu->cycles += 4;
     cpu->ax = jo_data_seg(cpu);
     cpu->es = cpu->ax;
     rt_flags_cmp8(cpu, jo_read8(cpu, cpu->es, JO_SOUND_FLAG), 0);
@@ -128,7 +131,7 @@ void jo_6956(CpuState* cpu) {
     if (guard(cpu)) {
         // CALL jo_music_stop
         cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, jo_music_stop, 0x6968);
+        RT_NEAR_CALL(cpu, jo_music_stop, 0x6969);
     }
     leave(cpu);
 }
@@ -225,9 +228,11 @@ void jo_6a1a(CpuState* cpu) {
     // JZ (the end)
     cpu->cycles += 1;
     if (guard(cpu)) {
-        // CALL jo_69d7; MOV AL,DL; MOV BH,DH; MOV BL,0; MOV AH,03h; INT 64h
-        cpu->cycles += 6;
-        RT_NEAR_CALL(cpu, jo_69d7, 0x6A2C);
+        // CALL jo_69d7
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, jo_69d7, 0x6A2D);
+        // MOV AL,DL; MOV BH,DH; MOV BL,0; MOV AH,03h; INT 64h
+        cpu->cycles += 5;
         jo_set_al(cpu, jo_dl(cpu));
         jo_set_bh(cpu, jo_dh(cpu));
         jo_set_bl(cpu, 0);
@@ -250,8 +255,8 @@ void jo_6a3b(CpuState* cpu) {
 // jo_pcm_effect_status: DX = 0 without sound, else DL = the effect
 // driver's status; AX changed, ES kept.
 void jo_6a46(CpuState* cpu) {
-    // PUSH ES; MOV DX,0; MOV AX,L+06E7h; MOV ES,AX; CMP byte ES:[2A92h],0;
-    // JZ (the end)
+    // PUSH ES; XOR DX,DX; MOV AX,L+06E7h; MOV ES,AX; CMP byte ES:[2A92h],0;
+    // JZ (the end) (the CMP sets the flags)
     cpu->cycles += 6;
     jo_push16(cpu, cpu->es);
     cpu->dx = 0;

@@ -11,6 +11,7 @@
 
 #include "runtime/core/detect.h"
 #include "runtime/core/registry.h"
+#include "runtime/host/slots.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_op.h"
@@ -291,17 +292,34 @@ const StatedKeys stated_keys[] = {
     {0x1842, {}},        // jo_load_story
     {0x18EB, {}},        // jo_load_enemy
     {0x1928, {}},        // jo_load_hud_sheet
+    {0x1945, {0x1962}},  // jo_read_song: the name copy
+    {0x197D, {}},        // jo_read_effects
     {0x198A, {}},        // jo_load_magload
     {0x19A6, {0x1A45}},  // the single picture's sentinel check
     {0x1A4C, {0x1A9F}},  // jo_decode_mag: per palette entry
     {0x1AA5, {0x1B17}},  // the buffered decode's sentinel check
     {0x1B54, {0x1BA0}},  // jo_load_guarded's sentinel check
     {0x1BAF, {}},        // jo_load_vorada
+    // The input word, the demo record and the key buffer.
+    {0x1BD0, {0x1BD5}},  // jo_wait_release: until the word is 0
+    {0x1BDB, {0x1C02}},  // jo_read_input: the next pass
+    {0x1C27, {}},        // jo_demo_record
+    {0x1C9A, {0x1CB4}},  // jo_demo_play: the jump to jo_quit at the end mark
+    {0x1CEA, {}},        // jo_read_keys
+    {0x1DC8, {}},        // jo_joystick_bits
+    {0x1DF5, {0x1E03}},  // jo_flush_keys: the next key
     {0x67E4, {}},        // jo_load_stage_files
     {0x6849, {}},        // the one-loader services
     {0x6853, {}},
     {0x685D, {}},
     {0x6867, {}},
+    // The player's direction handlers and their shared steps.
+    {0x3632, {}}, {0x364B, {}}, {0x3669, {}}, {0x3687, {}}, {0x3693, {}}, {0x369F, {}}, {0x374B, {}},
+    {0x37F6, {}}, {0x3833, {}}, {0x3872, {}}, {0x3884, {}}, {0x38B2, {}}, {0x38E0, {}}, {0x38FC, {}},
+    // The sound requests.
+    {0x68A8, {}}, {0x68D3, {}}, {0x68EB, {}}, {0x6903, {}}, {0x691B, {}}, {0x693C, {}},
+    {0x6956, {}}, {0x696D, {}}, {0x698B, {}}, {0x69AC, {}}, {0x69D7, {}}, {0x69EF, {}},
+    {0x6A1A, {}}, {0x6A3B, {}}, {0x6A46, {}},
     // The driver-service wrappers.
     {0x6A5E, {}}, {0x6A73, {}}, {0x6A88, {}}, {0x6A9D, {}}, {0x6AF1, {}}, {0x6AFE, {}},
     {0x6B0B, {}}, {0x6B20, {}}, {0x6B81, {}}, {0x6B8E, {}}, {0x6D00, {}}, {0x6D0D, {}},
@@ -326,6 +344,35 @@ struct EnJoCensus : EnJoLimits {
         kt_polls_stop();
         for (const KtPoll& p : kt_polls())
             if ((p.key >> 16) == L) seen[routine_of((uint16_t)p.key)].insert((uint16_t)p.key);
+    }
+    // The main routine from its entry with " 12" through the set-up, the
+    // title's new game and the stage start into the frame loop, one vertical
+    // sync a frame, stopped at the tenth call of the story overlay; the game
+    // over's effect data and song in the game folder.
+    void start_main_run() {
+        place(" 12");
+        put_world(true);
+        put_name(0x9CFA, "KTEFFSTG");
+        put_name(0x9CD8, "KTSONGGO");
+        put_game_file("KTEFFSTG", kt_pattern(0x40, 41));
+        put_game_file("KTSONGGO", kt_pattern(0x40, 43));
+        put_game_file("KTSONGGO2", kt_pattern(0x40, 43));
+        cpu->ds = cpu->es = psp;
+        cpu->sp = 0x0400;
+        kt_jo_title_new_game([](CpuState* c) { jo_put16(c, JO_FRAME_VSYNCS, 1); });
+        kt_jo_stop_at(KT_JO_STORY_MAIN, 10);
+    }
+    // After such a run: the program's own segments and stack again, no
+    // sound, the recorder emptied.
+    void at_home() {
+        kt_jo_recorder_reset();
+        set8(JO_SOUND_FLAG, 0);
+        cpu->cs = L;
+        cpu->ds = cpu->es = data_seg();
+        cpu->ss = (uint16_t)(L + JO_SEG_STACK);
+        cpu->sp = JO_STACK_TOP;
+        cpu->module = twin;
+        cpu->load_seg = L;
     }
 };
 
@@ -417,35 +464,15 @@ void expect_only_stated(const std::map<uint16_t, std::set<uint16_t>>& seen) {
 }
 
 TEST_F(EnJoCensus, MainRunVisitsOnlyStatedKeysInTheMainRoutine) {
-    // From the entry with " 12" through the set-up, the title's new game,
-    // the stage start and eight passes of the frame loop, one vertical sync
-    // a frame.
-    place(" 12");
-    put_world(true);
-    // The game over's effect data and song.
-    put_name(0x9CFA, "KTEFFSTG");
-    put_name(0x9CD8, "KTSONGGO");
-    put_game_file("KTEFFSTG", kt_pattern(0x40, 41));
-    put_game_file("KTSONGGO", kt_pattern(0x40, 43));
-    put_game_file("KTSONGGO2", kt_pattern(0x40, 43));
-    cpu->ds = cpu->es = psp;
-    cpu->sp = 0x0400;
-    kt_jo_title_new_game([](CpuState* c) { jo_put16(c, JO_FRAME_VSYNCS, 1); });
-    kt_jo_stop_at(KT_JO_STORY_MAIN, 10);
+    // Eight passes of the frame loop.
+    start_main_run();
     record([&] { EXPECT_TRUE(run(jo_main)); });
     EXPECT_EQ(seen[0x08FE], (std::set<uint16_t>{0x091C}));
     EXPECT_EQ(seen[0x00C8], (std::set<uint16_t>{0x010D}));
     EXPECT_EQ(seen[0x0190], (std::set<uint16_t>{0x0194}));
     // The game over without sound (the song's end answered at once): its
     // frames, up to the menu.
-    kt_jo_recorder_reset();
-    set8(JO_SOUND_FLAG, 0);
-    cpu->cs = L;
-    cpu->ds = cpu->es = data_seg();
-    cpu->ss = (uint16_t)(L + JO_SEG_STACK);
-    cpu->sp = JO_STACK_TOP;
-    cpu->module = twin;
-    cpu->load_seg = L;
+    at_home();
     record([&] {
         kt_polls_set_hook(stop_in_menu);
         EXPECT_TRUE(run(jo_game_over));
@@ -453,6 +480,42 @@ TEST_F(EnJoCensus, MainRunVisitsOnlyStatedKeysInTheMainRoutine) {
     EXPECT_EQ(seen[0x010F], (std::set<uint16_t>{0x011D, 0x0136}));
     EXPECT_EQ(seen[0x0140], (std::set<uint16_t>{0x0140}));
     expect_only_stated(seen);
+}
+
+
+// The checkpoints taken at each visit of the frame loop's back jump (010Dh).
+std::vector<uint64_t> checkpoints_at_back_jump;
+void note_checkpoints(CpuState*, const KtPoll& p) {
+    if ((uint16_t)p.key == 0x010D) checkpoints_at_back_jump.push_back(state_checkpoint_count());
+}
+
+TEST_F(EnJoCensus, CheckpointOncePerPassAtTheLoopHeadOnly) {
+    // The main run (the stage start's idle frame at 00C8h among it).
+    start_main_run();
+    state_slots_reset();
+    checkpoints_at_back_jump.clear();
+    kt_polls_start();
+    kt_polls_set_hook(note_checkpoints);
+    EXPECT_TRUE(run(jo_main));
+    kt_polls_stop();
+    // One checkpoint in each pass, before its back jump, none before the
+    // first pass; the position handed over is the loop head's.
+    ASSERT_GE(checkpoints_at_back_jump.size(), 3u);
+    for (size_t i = 0; i < checkpoints_at_back_jump.size(); i++) EXPECT_EQ(checkpoints_at_back_jump[i], i + 1) << i;
+    EXPECT_LE(state_checkpoint_count(), checkpoints_at_back_jump.size() + 1);
+    EXPECT_EQ(state_checkpoint_position(), 0x00D4);
+    // The frames without the player and the game over take none.
+    const uint64_t taken = state_checkpoint_count();
+    at_home();
+    EXPECT_FALSE(run(jo_idle_frame));
+    at_home();
+    EXPECT_FALSE(run(jo_idle_frame_text));
+    at_home();
+    kt_polls_start();
+    kt_polls_set_hook(stop_in_menu);
+    EXPECT_TRUE(run(jo_game_over));
+    kt_polls_stop();
+    EXPECT_EQ(state_checkpoint_count(), taken);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The input word over the machine's real keyboard state and the fake
 // joystick, the rule of ten reads, the key-buffer flush and the wait for
-// release, and the demo record and playback.
+// release, and the demo record and playback, under the descriptor of each
+// build.
 #include <gtest/gtest.h>
 
 #include "runtime/host/keyboard.h"
@@ -16,7 +17,8 @@ enum : uint8_t {
     K_F2 = 0x63, K_F3 = 0x64, K_F4 = 0x65, K_F5 = 0x66, K_F10 = 0x6B, K_CAPS = 0x71, K_KANA = 0x72,
 };
 
-struct JoInput : KtJoTest {
+struct JoInput : KtJoTest, KtJoBuild {
+    JoInput() { program = GetParam(); }
     void SetUp() override {
         KtJoTest::SetUp();
         place();
@@ -31,7 +33,7 @@ struct JoInput : KtJoTest {
     }
 };
 
-TEST_F(JoInput, KeysGiveTheirBits) {
+TEST_P(JoInput, KeysGiveTheirBits) {
     struct Case {
         const char* name;
         std::vector<uint8_t> keys;
@@ -57,7 +59,7 @@ TEST_F(JoInput, KeysGiveTheirBits) {
     }
 }
 
-TEST_F(JoInput, JoystickOnlyWithTheSoundFlagOncePerRead) {
+TEST_P(JoInput, JoystickOnlyWithTheSoundFlagOncePerRead) {
     struct Case {
         uint8_t joystick;  // active low
         uint16_t word;
@@ -99,7 +101,7 @@ void scripted_keys(CpuState* cpu) {
     kt_int_pass(cpu, 0x18);
 }
 
-TEST_F(JoInput, AChangeNeedsTenDifferingReads) {
+TEST_P(JoInput, AChangeNeedsTenDifferingReads) {
     struct Case {
         const char* name;
         uint16_t stored;
@@ -129,7 +131,7 @@ TEST_F(JoInput, AChangeNeedsTenDifferingReads) {
     }
 }
 
-TEST_F(JoInput, FlushKeysTakesEveryWaitingKey) {
+TEST_P(JoInput, FlushKeysTakesEveryWaitingKey) {
     hold({});
     host_key_change(K_Z, 1);
     host_key_change(K_X, 1);
@@ -145,7 +147,7 @@ TEST_F(JoInput, FlushKeysTakesEveryWaitingKey) {
     EXPECT_FALSE(host_key_fifo_pop(&code, 0));
 }
 
-TEST_F(JoInput, WaitReleaseReturnsWithTheWordZeroAndAnEmptyBuffer) {
+TEST_P(JoInput, WaitReleaseReturnsWithTheWordZeroAndAnEmptyBuffer) {
     kt_int_hook(cpu, 0x18, scripted_keys);
     // Held for 25 reads, then released.
     script.assign(25, {K_Z});
@@ -187,6 +189,10 @@ struct JoDemo : JoInput {
     void read_to_the_end() {
         kt_int_calls.clear();
         EXPECT_TRUE(run(jo_read_input));
+        // The stop inside the INT 21h hook leaves the hook's program as the
+        // running one: the placed program's back for the next read.
+        cpu->load_seg = L;
+        cpu->module = twin;
         EXPECT_EQ(ends, std::vector<uint16_t>{0x4C00});
         EXPECT_EQ(kt_int_trace(kt_int_calls), "21:4c");
         EXPECT_EQ(rt_unwind_base, nullptr);
@@ -201,7 +207,7 @@ struct JoDemo : JoInput {
     }
 };
 
-TEST_F(JoDemo, PlaybackGivesTheFramesThenQuits) {
+TEST_P(JoDemo, PlaybackGivesTheFramesThenQuits) {
     for (bool esc : {false, true}) {
         SCOPED_TRACE(esc ? "ESC held" : "no keys");
         kt_jo_recorder_reset();
@@ -224,7 +230,7 @@ TEST_F(JoDemo, PlaybackGivesTheFramesThenQuits) {
     }
 }
 
-TEST_F(JoDemo, PlaybackOfACountOfZeroIs256Frames) {
+TEST_P(JoDemo, PlaybackOfACountOfZeroIs256Frames) {
     hold({});
     put_stream({0x00, 0x00, 0x07, 0xFF});
     set8(JO_INPUT_MODE, 2);
@@ -239,7 +245,7 @@ TEST_F(JoDemo, PlaybackOfACountOfZeroIs256Frames) {
     EXPECT_EQ(read_input(), 0x0007);
 }
 
-TEST_F(JoDemo, Recording) {
+TEST_P(JoDemo, Recording) {
     set8(JO_INPUT_MODE, 1);
     set16(JO_DEMO_POS, 0);
     set8(JO_DEMO_RUN, 0);
@@ -259,7 +265,7 @@ TEST_F(JoDemo, Recording) {
     EXPECT_EQ(var16(JO_DEMO_POS), 4);
 }
 
-TEST_F(JoDemo, RecordingSplitsLongRunsAndPlaysBackWhatItRecorded) {
+TEST_P(JoDemo, RecordingSplitsLongRunsAndPlaysBackWhatItRecorded) {
     set8(JO_INPUT_MODE, 1);
     set16(JO_DEMO_POS, 0);
     set8(JO_DEMO_RUN, 0);
@@ -283,9 +289,10 @@ TEST_F(JoDemo, RecordingSplitsLongRunsAndPlaysBackWhatItRecorded) {
     read_to_the_end();
 }
 
-TEST_F(JoDemo, RecordingStaysInsideItsBuffer) {
-    // A sentinel behind the buffer's last byte (1F40h).
-    const uint16_t behind = (uint16_t)(JO_DEMO_BUFFER + 0x1F41);
+TEST_P(JoDemo, RecordingStaysInsideItsBuffer) {
+    // A sentinel behind the buffer's last byte (1F42h: the records and the
+    // end marks behind them).
+    const uint16_t behind = (uint16_t)(JO_DEMO_BUFFER + 0x1F43);
     set8(behind, 0x5A);
     set8(JO_INPUT_MODE, 1);
     set16(JO_DEMO_POS, 0);
@@ -317,5 +324,8 @@ TEST_F(JoDemo, RecordingStaysInsideItsBuffer) {
         EXPECT_EQ(var8(behind), 0x5A) << std::hex << e.pos;
     }
 }
+
+KT_JO_BUILDS(JoInput);
+KT_JO_BUILDS(JoDemo);
 
 }  // namespace

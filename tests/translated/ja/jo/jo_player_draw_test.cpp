@@ -207,9 +207,14 @@ TEST_F(JoDraw, ThePlayerSprite) {
         {"walk cycle without walking", {B(JO_PLAYER_POSE, 2), B(JO_NO_DIRECTION, 0), W(JO_PLAYER_MOVE_X, 1)},
          sprite(4, 3 + 39, 19 + 3, 98 - 3)},
         {"hurt: sprite 31", {B(JO_PLAYER_HURT, 1)}, sprite(4, 31 + 39, 19 + 31, 98 - 31)},
-        {"white at 20", {W(JO_PLAYER_HURT_TIMER, 20)}, sprite(4, 0xF000 | 39, 19, 98)},
-        {"white at 20 not without lives",
+        // The white silhouette at the hurt timer's 20 only when no life is
+        // left.
+        {"not white at 20 with lives", {W(JO_PLAYER_HURT_TIMER, 20), B(JO_HEALTH, 6)}, sprite(4, 39, 19, 98)},
+        {"white at 20 without lives",
          {W(JO_PLAYER_HURT_TIMER, 20), B(JO_HEALTH, 0), B(JO_PLAYER_DEATH_STEP, 4)},
+         sprite(4, 0xF000 | (32 + 39), 19 + 32, 98 - 32)},
+        {"not white at 22 without lives",
+         {W(JO_PLAYER_HURT_TIMER, 22), B(JO_HEALTH, 0), B(JO_PLAYER_DEATH_STEP, 4)},
          sprite(4, 32 + 39, 19 + 32, 98 - 32)},
         {"ladder faces right", {W(JO_PLAYER_FACING, 0xFFFF), B(JO_CLIMB_HOLD, 1), B(JO_CLIMB_FRAME, 2)},
          sprite(4, 51 + 39, 19 + 51, 98 - 51)},
@@ -236,6 +241,30 @@ TEST_F(JoDraw, ThePlayerSprite) {
             << facing;
     }
 }
+
+// Under the descriptor of each build: the white silhouette, and the
+// stage-cleared pose's step right (2 in the English build, 4 in the
+// Japanese), both builds alike otherwise.
+struct JoDrawBuilds : JoDraw, KtJoBuild {
+    JoDrawBuilds() { program = GetParam(); }
+};
+
+TEST_P(JoDrawBuilds, SilhouetteAndClearedPose) {
+    const uint16_t step = GetParam() == &en_jo_module ? 2 : 4;
+    at_rest();
+    set({W(JO_PLAYER_HURT_TIMER, 20), B(JO_HEALTH, 6)});
+    EXPECT_EQ(draw(), std::vector<Put>{sprite(4, 39, 19, 98)});
+    at_rest();
+    set({W(JO_PLAYER_HURT_TIMER, 20), B(JO_HEALTH, 0), B(JO_PLAYER_DEATH_STEP, 4)});
+    EXPECT_EQ(draw(), std::vector<Put>{sprite(4, 0xF000 | (32 + 39), 19 + 32, 98 - 32)});
+    at_rest();
+    set({B(JO_STAGE_CLEARED, 1), B(JO_CLEAR_STEP, 2)});
+    EXPECT_EQ(draw(), std::vector<Put>{sprite(5, 102, (uint16_t)(19 + step), 98 + 47)});
+    at_rest();
+    EXPECT_EQ(draw(), std::vector<Put>{sprite(4, 39, 19, 98)});
+}
+
+KT_JO_BUILDS(JoDrawBuilds);
 
 TEST_F(JoDraw, BlinkAndDeath) {
     // Hurt timer 19: nothing, the pose kept, the hit box left as it was.

@@ -231,7 +231,15 @@ TEST_F(JoShots, ThePassRunsTheCurrentWeaponsRoutine) {
     EXPECT_EQ(shot(1).dir, 0x21);
 }
 
-TEST_F(JoShots, TheSpiral) {
+// Under the descriptor of each build.
+struct JoShotsBuilds : JoShots, KtJoBuild {
+    JoShotsBuilds() { program = GetParam(); }
+};
+
+// The y factor takes the carry of the x factor's addition: from 250 and 20
+// the x factor carries out once (255 + 5), so the shot ends a frame before
+// two separate additions would end it.
+TEST_P(JoShotsBuilds, TheSpiral) {
     set({W(JO_PLAYER_X, 40), W(JO_PLAYER_Y, 120)});
     JoShot s = {};
     s.live = 1;
@@ -251,8 +259,9 @@ TEST_F(JoShots, TheSpiral) {
         step_and_move(s);
         s.counter++;
         s.dir = (uint8_t)(s.dir + 10);
+        const int carry = s.xspeed + 5 > 255;
         s.xspeed = (uint8_t)(s.xspeed + 5);
-        int y = s.yspeed + 5;
+        int y = s.yspeed + 5 + carry;
         s.yspeed = (uint8_t)y;
         if (y > 255) s.live = 0;
         ASSERT_TRUE(on_shot(jo_shot_spiral, 3));
@@ -268,8 +277,10 @@ TEST_F(JoShots, TheSpiral) {
         ASSERT_EQ(got.counter, s.counter) << frames;
         ASSERT_EQ(got.live, s.live) << frames;
     }
-    EXPECT_EQ(frames, 48);
+    EXPECT_EQ(frames, 47);
 }
+
+KT_JO_BUILDS(JoShotsBuilds);
 
 TEST_F(JoShots, DrawingOfTheLiveShots) {
     driver();

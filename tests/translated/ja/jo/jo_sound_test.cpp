@@ -1,7 +1,7 @@
 // The sound wrappers over the fake drivers: what reaches a driver with and
 // without the sound flag, the effect block's states, the order of the gates
 // of an effect, the registers kept, and the song and effect loads into the
-// drivers' buffers.
+// drivers' buffers, under the descriptor of each build.
 #include <gtest/gtest.h>
 
 #include "tests/support/kt_disk.h"
@@ -10,7 +10,8 @@
 
 namespace {
 
-struct JoSound : KtJoTest {
+struct JoSound : KtJoTest, KtJoBuild {
+    JoSound() { program = GetParam(); }
     void SetUp() override {
         KtJoTest::SetUp();
         place();
@@ -44,7 +45,7 @@ const Wrapper wrappers[] = {
     {"pcm_effect_status", jo_pcm_effect_status, "64:02", false},
 };
 
-TEST_F(JoSound, WhatReachesTheDriversWithAndWithoutSound) {
+TEST_P(JoSound, WhatReachesTheDriversWithAndWithoutSound) {
     for (uint8_t sound : {0, 1}) {
         for (const Wrapper& w : wrappers) {
             SCOPED_TRACE(testing::Message() << w.name << " sound " << (int)sound);
@@ -65,7 +66,7 @@ TEST_F(JoSound, WhatReachesTheDriversWithAndWithoutSound) {
     }
 }
 
-TEST_F(JoSound, StatusAnswersWithoutSound) {
+TEST_P(JoSound, StatusAnswersWithoutSound) {
     set8(JO_SOUND_FLAG, 0);
     set_block(1);
     cpu->ax = 0x1234;
@@ -83,7 +84,7 @@ TEST_F(JoSound, StatusAnswersWithoutSound) {
     EXPECT_EQ(cpu->dx, 0x0007);
 }
 
-TEST_F(JoSound, EffectBlockStates) {
+TEST_P(JoSound, EffectBlockStates) {
     // Without sound: the exclusive start still blocks, the stop still
     // clears, 6956h leaves the block as it is.
     set8(JO_SOUND_FLAG, 0);
@@ -113,7 +114,7 @@ TEST_F(JoSound, EffectBlockStates) {
     EXPECT_EQ(block(), 0);
 }
 
-TEST_F(JoSound, PlayEffectGatesInOrder) {
+TEST_P(JoSound, PlayEffectGatesInOrder) {
     struct Case {
         uint8_t sound, block, pcm;
         const char* trace;
@@ -141,7 +142,7 @@ TEST_F(JoSound, PlayEffectGatesInOrder) {
     }
 }
 
-TEST_F(JoSound, ArgumentsOfTheDriverCalls) {
+TEST_P(JoSound, ArgumentsOfTheDriverCalls) {
     set8(JO_SOUND_FLAG, 1);
     kt_int_calls.clear();
     cpu->dx = 0x0912;
@@ -162,7 +163,7 @@ TEST_F(JoSound, ArgumentsOfTheDriverCalls) {
     EXPECT_EQ(kt_int_calls[0].ax, 0x005A);
 }
 
-TEST_F(JoSound, SongAndEffectLoadsIntoTheDriversBuffers) {
+TEST_P(JoSound, SongAndEffectLoadsIntoTheDriversBuffers) {
     set8(JO_SOUND_FLAG, 1);
     kt_sound.status = 0;  // no "2" appended
     put_name(0x3000, "KTSONG");
@@ -198,5 +199,7 @@ TEST_F(JoSound, SongAndEffectLoadsIntoTheDriversBuffers) {
     EXPECT_EQ(trace(), "");
     EXPECT_EQ(kt_peek8(*cpu, kt_lin(kt_sound.song_seg, 0x10)), 0xEE);
 }
+
+KT_JO_BUILDS(JoSound);
 
 }  // namespace
