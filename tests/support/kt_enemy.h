@@ -92,6 +92,10 @@ KtEnemyLibrary kt_enemy_assemble(const EnemyLibLayout* layout, const char* more)
 // and the library with them at ENEMY2's values, assembled once.
 extern const char* const kt_enemy2_stage_listing;
 const KtEnemyLibrary& kt_enemy2_stage();
+// The fourth stage overlay's (tests/support/kt_enemy4_listing.cpp), at
+// ENEMY4's values.
+extern const char* const kt_enemy4_stage_listing;
+const KtEnemyLibrary& kt_enemy4_stage();
 // The builder: the listing's bytes at the image's own overlay values written
 // into the image (the gaps keep the image's bytes). The library's code
 // replaces the tag of bytes 16h-1Fh: images with the library that one test

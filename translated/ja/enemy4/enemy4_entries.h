@@ -3,8 +3,8 @@
 //
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY4_LIBRARY_ENTRIES expands to aliases enemy4_<offset> of
-// enemylib_<offset>. The stage's own routines follow in ENEMY4_STAGE_ENTRIES,
-// empty until they are translated: those addresses run in the interpreter.
+// enemylib_<offset>. The stage's own routines follow in ENEMY4_STAGE_ENTRIES;
+// those not listed yet run in the interpreter.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -173,6 +173,20 @@
     X(p, 0, 0x1812, 1812, _, 0xa1d0c7beea3f07bcull, 8) /* enemylib_aim_player_first_frame */ \
     X(p, 0, 0x181C, 181c, _, 0x34b96dbf3d5b9942ull, 8) /* enemylib_random_x_first_frame */   \
 
-#define ENEMY4_STAGE_ENTRIES(X, p)
+#define ENEMY4_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x35C7, 35c7, circle_watch, 0x387b52e92b0ab949ull, 8) /* turns by 4; mode 1/1 near the player */ \
+    X(p, 0, 0x3628, 3628, move_straight, 0xaab8b6ab8f4af4d6ull, 8) /* one step along its direction */ \
+    X(p, 0, 0x3631, 3631, wait_for_player, 0x040235210c77d300ull, 8) /* mode 1/1 near the player */ \
+    X(p, 0, 0x36AE, 36ae, fall_and_move, 0x321daad126202ddaull, 8) /* lands, falls, steps */ \
+    X(p, 0, 0x37D5, 37d5, fall_random_pattern, 0x3ad997e8abedbbd7ull, 8) /* pattern drawn on frame 1 */ \
+    X(p, 0, 0x382A, 382a, walk_until_flag6, 0xd11bd615c46754a2ull, 8) /* type 17 when blocked */ \
+    X(p, 0, 0x383C, 383c, random_aim_then_mode1, 0x2a5a057859eee70bull, 8) /* placed, aimed; mode 1/1 at 20 */ \
+    X(p, 0, 0x385D, 385d, homing, 0x7cdea1da7566f9a5ull, 8) /* turns by 6 every 8th frame */ \
+    X(p, 0, 0x3875, 3875, hitbox_from_table, 0x5de6ddbdb502ad98ull, 8) /* box from the table by pattern */ \
+    X(p, 0, 0x39D4, 39d4, bob_cycle, 0x1b85d9c85a92b1edull, 8) /* a 64-frame bob of y */ \
+    X(p, 0, 0x3AA0, 3aa0, blink_then_mode3, 0x2dfd3194e9c3aa77ull, 8) /* blinks; mode 3/3 at 6 */ \
+    X(p, 0, 0x3B01, 3b01, blink_wobble, 0x7fabc409df7ee94full, 8) /* wobbles; mode 1/1 at 40 */ \
+    X(p, 0, 0x3C7A, 3c7a, flash_and_move, 0xd3f55ab546d1f65bull, 8) /* flashes, steps */ \
+    X(p, 0, 0x3CF0, 3cf0, fall_until_landed, 0xd5e0b4c27b840b40ull, 8) /* falls; mode 1/1 on landing */
 
 #define ENEMY4_ENTRIES(X, p) ENEMY4_LIBRARY_ENTRIES(X, p) ENEMY4_STAGE_ENTRIES(X, p)

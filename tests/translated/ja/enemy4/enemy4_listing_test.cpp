@@ -1,0 +1,79 @@
+// The stage routines' listing against the code hashes the overlay states,
+// and the descriptor's stage rows: each row's offset, length and hash as
+// stated, its function the routine's role name.
+#include "tests/translated/ja/enemy4/enemy4_rig.h"
+
+namespace {
+
+struct Stated {
+    uint16_t off;
+    uint64_t hash;
+    TranslatedFn fn;
+};
+const Stated stated[] = {
+    {0x35C7, 0x387b52e92b0ab949ull, enemy4_circle_watch},
+    {0x3628, 0xaab8b6ab8f4af4d6ull, enemy4_move_straight},
+    {0x3631, 0x040235210c77d300ull, enemy4_wait_for_player},
+    {0x36AE, 0x321daad126202ddaull, enemy4_fall_and_move},
+    {0x37D5, 0x3ad997e8abedbbd7ull, enemy4_fall_random_pattern},
+    {0x382A, 0xd11bd615c46754a2ull, enemy4_walk_until_flag6},
+    {0x383C, 0x2a5a057859eee70bull, enemy4_random_aim_then_mode1},
+    {0x385D, 0x7cdea1da7566f9a5ull, enemy4_homing},
+    {0x3875, 0x5de6ddbdb502ad98ull, enemy4_hitbox_from_table},
+    {0x39D4, 0x1b85d9c85a92b1edull, enemy4_bob_cycle},
+    {0x3AA0, 0x2dfd3194e9c3aa77ull, enemy4_blink_then_mode3},
+    {0x3B01, 0x7fabc409df7ee94full, enemy4_blink_wobble},
+    {0x3C7A, 0xd3f55ab546d1f65bull, enemy4_flash_and_move},
+    {0x3CF0, 0xd5e0b4c27b840b40ull, enemy4_fall_until_landed},
+};
+const int STATED = (int)(sizeof stated / sizeof stated[0]);
+
+uint16_t jump_target(const KtBytes& b, uint16_t jump) {
+    return (uint16_t)(jump + 3 + (b[jump + 1] | b[jump + 2] << 8));
+}
+
+TEST(Enemy4Listing, StageRoutinesGiveTheirStatedHashes) {
+    const KtEnemyLibrary& st = kt_enemy4_stage();
+    ASSERT_GE(st.bytes.size(), 0x3EC9u);
+    for (const Stated& s : stated) {
+        bool held = true;
+        for (int k = 0; k < 8; k++) held = held && st.held[s.off + k];
+        EXPECT_TRUE(held) << std::hex << s.off;
+        EXPECT_EQ(kt_enemy_code_hash(st.bytes, s.off, 8), s.hash) << std::hex << s.off;
+    }
+    // The library below keeps its own stated hashes.
+    EXPECT_EQ(kt_enemy_code_hash(st.bytes, 0x181C, 8), 0x34b96dbf3d5b9942ull);
+    // Each routine ends with a near JMP at its stated key to a lone RETF:
+    // 09B8h, and 1090h where the code bytes show it (3628h).
+    for (uint16_t jump : {0x35E8, 0x364D, 0x36BA, 0x37F2, 0x3839, 0x385A, 0x3872, 0x38A1, 0x39EE, 0x3ABB,
+                          0x3B2F, 0x3C85, 0x3D15}) {
+        EXPECT_EQ(st.bytes[jump], 0xE9) << std::hex << jump;
+        EXPECT_EQ(jump_target(st.bytes, jump), 0x09B8) << std::hex << jump;
+    }
+    EXPECT_EQ(st.bytes[0x362E], 0xE9);
+    EXPECT_EQ(jump_target(st.bytes, 0x362E), 0x1090);
+    EXPECT_EQ(st.bytes[0x09B8], 0xCB);
+    EXPECT_EQ(st.bytes[0x1090], 0xCB);
+    // The hit-box loader's index: SHL AX,3 (C1 E0 03) keeps CL.
+    EXPECT_EQ(KtBytes(st.bytes.begin() + 0x387D, st.bytes.begin() + 0x3880), (KtBytes{0xC1, 0xE0, 0x03}));
+    // The stage's two tables lie outside the code.
+    for (uint16_t t = ENEMY4_HITBOX_TABLE; t < 0x38A4 + 8; t++) EXPECT_FALSE(st.held[t]) << std::hex << t;
+    for (uint16_t t = ENEMY4_WOBBLE_TABLE; t < 0x3B32 + 16; t++) EXPECT_FALSE(st.held[t]) << std::hex << t;
+}
+
+TEST(Enemy4Listing, StageRowsOfTheDescriptor) {
+    ASSERT_EQ(ENEMY4_ENTRY_COUNT, ENEMY4_LIBRARY_ENTRY_COUNT + STATED);
+    for (int i = 0; i < STATED; i++) {
+        const ModuleEntry& e = enemy4_module.entries[ENEMY4_LIBRARY_ENTRY_COUNT + i];
+        EXPECT_EQ(e.seg, 0);
+        EXPECT_EQ(e.off, stated[i].off);
+        EXPECT_EQ(e.func, stated[i].fn) << std::hex << e.off;
+        EXPECT_EQ(e.code_hash, stated[i].hash) << std::hex << e.off;
+        EXPECT_EQ((int)e.code_len, 8) << std::hex << e.off;
+    }
+    EXPECT_EQ(enemy4_module.entries[ENEMY4_ENTRY_COUNT].func, nullptr);
+    EXPECT_EQ(enemy4_circle_watch, enemy4_35c7);
+    EXPECT_EQ(enemy4_fall_until_landed, enemy4_3cf0);
+}
+
+}  // namespace
