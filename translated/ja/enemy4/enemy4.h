@@ -40,4 +40,15 @@ static inline void enemy4_end_jump(CpuState* cpu, uint16_t jump) {
     rt_tail_next = enemylib_09b8;
 }
 
+// One text of the closing routine: the registers of its call of service 34
+// besides AX = 22h and DS = CS. The texts' offsets are the build's own (the
+// English overlay passes its rows to the same body).
+enum { ENEMY4_CLOSING_TEXTS = 5 };
+struct Enemy4TextRow {
+    uint16_t si, cx, bx, dx, di;
+};
+extern const Enemy4TextRow enemy4_closing_rows[ENEMY4_CLOSING_TEXTS];
+// The closing routine from its entry (3E09h) with the given rows.
+void enemy4_closing_body(CpuState* cpu, const Enemy4TextRow* rows);
+
 extern const ModuleEntry enemy4_entries[];
