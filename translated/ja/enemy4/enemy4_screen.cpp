@@ -209,7 +209,7 @@ void enemy4_3abe(CpuState* cpu) {
     // MOV AH,0; MOV AL,0; CALL 074Ah
     if (enemy4_set_mode(cpu, 0x0000, 0x3AD1)) return;
     // MOV DH,70; MOV AX,23; CALL 0016h
-    cpu->cycles += 3;
+    cpu->cycles += 2;
     rt_set_hi(&cpu->dx, 70);
     cpu->ax = 23;
     if (enemy4_call(cpu, enemylib_call_host, 0x3AD9)) return;
@@ -279,7 +279,7 @@ void enemy4_3c88(CpuState* cpu) {
 static void enemy4_at_3de8(CpuState* cpu) {
     // MOV AL,[SI+10]; ADD AL,16; SHR AL,5; MOV [SI+26],AL; MOV BYTE [SI+12],0;
     // MOV BYTE [SI+11],0; MOV BYTE [SI+12],0; MOV BYTE [SI+13],0; CALL 0652h
-    cpu->cycles += 9;
+    cpu->cycles += 8;
     rt_set_lo(&cpu->ax, enemy4_add8(cpu, enemy4_obj8(cpu, ENEMY_OBJ_DIRECTION), 16));
     rt_set_lo(&cpu->ax, (uint8_t)rt_shr8(cpu, rt_lo(cpu->ax), 5));
     enemy4_set_obj8(cpu, ENEMY_OBJ_ANIM_SET, rt_lo(cpu->ax));
@@ -302,7 +302,7 @@ void enemy4_3d7c(CpuState* cpu) {
     enemy4_cmp_frame(cpu, 1);
     if (rt_je(cpu)) {
         // MOV CX,[SI+42]; MOV DX,[SI+46]; SUB DX,20; MOV AX,28; CALL 0016h
-        cpu->cycles += 5;
+        cpu->cycles += 4;
         cpu->cx = enemy4_obj16(cpu, ENEMY_OBJ_X);
         cpu->dx = enemy4_sub16(cpu, enemy4_obj16(cpu, ENEMY_OBJ_Y), 20);
         cpu->ax = 28;

@@ -31,6 +31,14 @@ struct KtEnemy4Diff : EnemyLibRoutines {
             d.aux = d.exit = d.tick = 0x1090;
             kt_enemy_type(im, t, d);
         }
+        // The types the stage's spawns make.
+        for (int t : {0x30, 0x31, 0x32, 0x33, 0x34, 0x40, 0x42, 0x45, 0x47}) {
+            KtEnemyType d{};
+            d.cls = (uint8_t)(t & 0x0F), d.strength = (uint8_t)t, d.gravity = 1, d.group = (uint8_t)(t + 1);
+            d.half_width = 3, d.half_height = 4, d.speed_x = 5, d.speed_y = 6, d.anim_set = 2;
+            d.aux = d.exit = d.tick = 0x0A6C;
+            kt_enemy_type(im, t, d);
+        }
         for (int r = 0; r < 8; r++)
             for (int w = 0; w < 4; w++)
                 kt_enemy_word(im, (uint16_t)(ENEMY4_HITBOX_TABLE + 8 * r + 2 * w), (uint16_t)(0x1111 * (w + 1) + 0x0102 * r));
