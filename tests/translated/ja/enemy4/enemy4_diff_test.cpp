@@ -9,23 +9,6 @@ namespace {
 using KtEnemy4RoutinesDiff = KtEnemy4Diff;
 using Setup = std::function<void(CpuState*)>;
 
-// The object at (300, 150) facing d, the camera at (200, 100), the player
-// at (250, 140); then `more`.
-Setup at(uint16_t frame, uint8_t dir, Setup more = nullptr) {
-    return moving(dir, [=](CpuState* c) {
-        obj16(c, ENEMY_OBJ_FRAME, frame);
-        obj8(c, ENEMY_OBJ_MODE, 5);
-        obj8(c, ENEMY_OBJ_ANIM_SET, 4);
-        obj8(c, ENEMY_OBJ_STRENGTH, 3);
-        obj8(c, ENEMY_OBJ_TYPE, 2);
-        obj8(c, ENEMY_OBJ_IN_USE, 1);
-        obj8(c, ENEMY_OBJ_IN_VIEW, 1);
-        obj8(c, ENEMY_OBJ_CARRIED, 0xFF);
-        answer(c, 23, 3);
-        answer(c, 28, 0x30);
-        if (more) more(c);
-    });
-}
 Setup both(Setup a, Setup b) {
     return [=](CpuState* c) {
         a(c);
@@ -47,7 +30,7 @@ class KtEnemy4Routines : public KtEnemy4RoutinesDiff {
   protected:
     void run(uint16_t entry, TranslatedFn fn, const std::vector<Input>& inputs, bool far_call = true) {
         std::vector<KtDiffCase> cases;
-        for (const Input& k : inputs) cases.push_back({k.name, regs(at(k.frame, k.dir, k.more))});
+        for (const Input& k : inputs) cases.push_back({k.name, regs(enemy4_at(k.frame, k.dir, k.more))});
         KtEnemyImage im = stage_image();
         SCOPED_TRACE(entry);
         expect(diff(im, e4, entry, fn, far_call), cases);

@@ -293,29 +293,13 @@ TEST_F(KtEnemy4Movers, FallUntilLanded) {
 // The translations against the listing.
 using KtEnemy4MoversDiff = KtEnemy4Diff;
 
-std::function<void(CpuState*)> at(uint16_t frame, uint8_t dir, std::function<void(CpuState*)> more = nullptr) {
-    return moving(dir, [=](CpuState* c) {
-        obj16(c, ENEMY_OBJ_FRAME, frame);
-        obj8(c, ENEMY_OBJ_MODE, 5);
-        obj8(c, ENEMY_OBJ_ANIM_SET, 4);
-        obj8(c, ENEMY_OBJ_STRENGTH, 3);
-        obj8(c, ENEMY_OBJ_TYPE, 2);
-        obj8(c, ENEMY_OBJ_GRAVITY, 1);
-        obj8(c, ENEMY_OBJ_FALL_SPEED, 3);
-        obj8(c, ENEMY_OBJ_ANIM_STEP, 2);
-        answer(c, 23, 3);
-        answer(c, 28, 0x30);
-        if (more) more(c);
-    });
-}
-
 TEST_F(KtEnemy4MoversDiff, AgainstTheListing) {
     auto cases = [this](std::initializer_list<uint16_t> frames, std::initializer_list<uint8_t> dirs,
                         std::function<void(CpuState*)> more = nullptr) {
         std::vector<KtDiffCase> out;
         for (uint16_t f : frames)
             for (uint8_t d : dirs)
-                out.push_back({"frame " + std::to_string(f) + " dir " + std::to_string(d), regs(at(f, d, more))});
+                out.push_back({"frame " + std::to_string(f) + " dir " + std::to_string(d), regs(enemy4_at(f, d, more))});
         return out;
     };
     // The watchers with the player (250, 140) 50 from the object's x: moved

@@ -52,3 +52,28 @@ struct KtEnemy4Diff : EnemyLibRoutines {
         expect(diff(im, e4, entry, fn, true), cases);
     }
 };
+
+// The object of the differential runs at (300, 150) facing d, frame counter
+// `frame`, mode 5, animation set 4, strength 3, in use and in view, with
+// gravity, fall speed 3, pattern 2 and no carried kind; the camera at (200,
+// 100), the player at (250, 140); services 23 and 28 answer 3 and 30h;
+// then `more`.
+inline std::function<void(CpuState*)> enemy4_at(uint16_t frame, uint8_t dir,
+                                                std::function<void(CpuState*)> more = nullptr) {
+    return moving(dir, [=](CpuState* c) {
+        obj16(c, ENEMY_OBJ_FRAME, frame);
+        obj8(c, ENEMY_OBJ_MODE, 5);
+        obj8(c, ENEMY_OBJ_ANIM_SET, 4);
+        obj8(c, ENEMY_OBJ_STRENGTH, 3);
+        obj8(c, ENEMY_OBJ_TYPE, 2);
+        obj8(c, ENEMY_OBJ_IN_USE, 1);
+        obj8(c, ENEMY_OBJ_IN_VIEW, 1);
+        obj8(c, ENEMY_OBJ_CARRIED, 0xFF);
+        obj8(c, ENEMY_OBJ_GRAVITY, 1);
+        obj8(c, ENEMY_OBJ_FALL_SPEED, 3);
+        obj8(c, ENEMY_OBJ_ANIM_STEP, 2);
+        answer(c, 23, 3);
+        answer(c, 28, 0x30);
+        if (more) more(c);
+    });
+}
