@@ -2,7 +2,11 @@
 // against their listing in the differential runner: registers, count,
 // memory, the services asked with their registers and return offsets, and
 // the polling points, from the same image and host answers.
+#include "runtime/core/registry.h"
+#include "tests/support/kt_enemy_twins.h"
 #include "tests/translated/ja/enemy4/enemy4_rig.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -65,41 +69,11 @@ TEST_F(KtEnemy4Routines, ScreenBoundAndTimedMovers) {
          {"a turn at frame 3", 3, 0x40, both(f8(SCR, 3), f8(ENEMY_OBJ_ON_GROUND, 1))},
          {"frame 19", 19, 0x40, f8(SCR, 3)},
          {"frame 20", 20, 0x40, f8(SCR, 3)}});
-    auto draws = [](uint8_t dl) { return [=](CpuState* c) { answer(c, 23, dl); }; };
-    run(0x3ABE, enemy4_3abe,
-        {{"frame 14", 14, 0x40, draws(0)},
-         {"frame 15, draw 0", 15, 0x40, draws(0)},
-         {"frame 15, draw 69", 15, 0x40, draws(69)},
-         {"frame 15, draw 99", 15, 0xC0, draws(99)}});
     run(0x3AE8, enemy4_3ae8,
         {{"DH 63h", 15, 0x40, [](CpuState* c) {
               answer(c, 23, 17);
               c->dx = 0x6321;
           }}});
-    // The object's place in the view: DX by its y, CX by its x (camera
-    // 200, 100).
-    auto place = [](uint16_t x, uint16_t y) {
-        return [=](CpuState* c) {
-            obj16(c, ENEMY_OBJ_X, x);
-            obj16(c, ENEMY_OBJ_Y, y);
-        };
-    };
-    run(0x3C88, enemy4_3c88,
-        {{"DX 16", 2, 0x30, place(220, 116)},
-         {"DX 17", 3, 0x30, place(220, 117)},
-         {"DX 191", 2, 0x30, place(220, 291)},
-         {"DX 192", 2, 0x30, place(220, 292)},
-         {"CX 79", 2, 0x30, place(279, 150)},
-         {"CX 80", 2, 0x30, place(280, 150)},
-         {"left of the camera", 2, 0x30, place(199, 150)},
-         {"a corner", 2, 0x30, place(290, 110)}});
-    std::vector<Input> curve;
-    for (uint8_t aim : {64, 128, 192, 0x3F, 0x81, 0xC1, 0})
-        curve.push_back({"frame 1 aim " + std::to_string(aim), 1, 0x10, [=](CpuState* c) { answer(c, 28, aim); }});
-    for (uint16_t f : {12, 13, 20, 21, 25, 26, 30, 31})
-        for (uint8_t step : {2, 0xFE})
-            curve.push_back({"frame " + std::to_string(f) + " step " + std::to_string(step), f, 0x70, f8(SCR, step)});
-    run(0x3D7C, enemy4_3d7c, curve);
     run(0x3DE8, enemy4_3de8, {{"dir 0", 5, 0, nullptr}, {"dir F0h", 5, 0xF0, nullptr}, {"dir 2Fh", 5, 0x2F, nullptr}});
 }
 
@@ -112,14 +86,7 @@ TEST_F(KtEnemy4Routines, Spawners) {
             lob.push_back({"pattern " + std::to_string(p) + "/" + std::to_string(n), 3, 0x40, both(f8(STEP, p), f8(COUNT, n))});
     lob.push_back({"frame 25", 25, 0x40, f8(STEP, 1)});
     run(0x3650, enemy4_3650, lob);
-    run(0x37F5, enemy4_37f5,
-        {{"pattern 2 in view", 3, 0x30, f8(STEP, 2)},
-         {"pattern 2 out of view", 3, 0x30, both(f8(STEP, 2), f8(ENEMY_OBJ_IN_VIEW, 0))},
-         {"pattern 3", 3, 0x30, f8(STEP, 3)}});
     run(0x3800, enemy4_3800, {{"AH 12h", 3, 0x30, [](CpuState* c) { c->ax = 0x1299; }}});
-    std::vector<Input> spread;
-    for (uint16_t f : {1, 3, 4, 5, 8, 12, 0xFFFC}) spread.push_back({"frame " + std::to_string(f), f, 0x40, nullptr});
-    run(0x3D18, enemy4_3d18, spread);
     // The burst: room for all, exactly eight free among the first 24, none.
     auto used = [](int from, int to) {
         return [=](CpuState* c) {
@@ -133,26 +100,51 @@ TEST_F(KtEnemy4Routines, Spawners) {
         {"eight free", 3, 0x40, both(draws(7), used(8, 23))},
         {"full", 3, 0x40, both(draws(7), used(0, 24))},
     };
-    run_near(0x3750, enemy4_3750, burst);
     run(0x3734, enemy4_3734, burst);
     run(0x3734, enemy4_3734, {{"carrying 5", 3, 0x40, f8(ENEMY_OBJ_CARRIED, 5)}});
 }
 
-TEST_F(KtEnemy4Routines, TripleAttack) {
-    // The attacker at (300, 150).
-    std::vector<Input> in;
-    for (uint16_t f : {5, 6, 7, 8}) in.push_back({"frame " + std::to_string(f), f, 0x40, player(300, 150)});
-    struct P {
-        const char* what;
-        uint16_t x, y;
-    } places[] = {{"A: 25 above, far", 600, 125}, {"A: 25 below", 10, 175}, {"B: 28 to the side, 60 below", 328, 210},
-                  {"B: 28, 61 below", 272, 211}, {"C: 29 to the side", 329, 210}, {"C: out of the band", 300, 451}};
-    for (const P& p : places)
-        for (uint8_t d : {0x40, 0x80, 0xC0}) in.push_back({std::string(p.what) + " dir " + std::to_string(d), 6, d, player(p.x, p.y)});
-    in.push_back({"B1 with a full table", 6, 0x40, both(player(300, 300), [](CpuState* c) {
-                      for (int s = 0; s <= 24; s++) rec8(c, s, ENEMY_OBJ_IN_USE, 1);
-                  })});
-    run(0x3B42, enemy4_3b42, in);
+// The routines the ninth stage's overlay carries again, over the table of
+// inputs both overlays' tests run: the differential runs, and in the
+// listing's run the polling keys the table names, the end key last.
+TEST_F(KtEnemy4Routines, TwinsOverTheSharedInputs) {
+    KtEnemyImage im = stage_image();
+    for (const KtEnemyTwin& t : kt_enemy_twins()) {
+        SCOPED_TRACE(t.fourth);
+        TranslatedFn fn = rt_find_entry(&enemy4_module, 0, t.fourth);
+        ASSERT_NE(fn, nullptr);
+        EXPECT_GT(t.ninth, 0x3400);
+        KtDiffRoutine s = diff(im, e4, t.fourth, fn, t.far_call);
+        for (const KtTwinInput& k : t.inputs) {
+            KtFields fields = k.fields;
+            std::function<void(CpuState*)> more = [k, fields](CpuState* c) {
+                for (const auto& f : fields) {
+                    if (f.first & KT_STAGE_WORD)
+                        obj16(c, f.first & 0xFF, (uint16_t)f.second);
+                    else
+                        obj8(c, f.first, (uint8_t)f.second);
+                }
+                answer(c, 23, k.dl23);
+                answer(c, 28, k.dl28);
+                kt_host_set_player(c, k.px, k.py);
+                for (int r = k.used_from; r >= 0 && r <= k.used_to; r++) rec8(c, r, ENEMY_OBJ_IN_USE, 1);
+            };
+            KtDiffCase c{k.name, regs(enemy4_at(k.frame, k.dir, more))};
+            host.calls.clear();
+            KtDiffResult r = kt_diff_case(cpu, s, c);
+            EXPECT_EQ(r.difference, "") << k.name;
+            EXPECT_EQ(r.listing.end, "return") << k.name;
+            std::vector<uint16_t> keys;
+            for (const KtPoll& p : r.listing.polls)
+                if ((uint16_t)p.key >= ENEMY4_STAGE_CODE) keys.push_back((uint16_t)p.key);
+            ASSERT_FALSE(keys.empty()) << k.name;
+            if (t.far_call) {
+                EXPECT_EQ(keys.back(), t.keys.back()) << k.name;
+            }
+            for (uint16_t key : keys)
+                EXPECT_NE(std::find(t.keys.begin(), t.keys.end(), key), t.keys.end()) << k.name << " " << std::hex << key;
+        }
+    }
 }
 
 TEST_F(KtEnemy4Routines, Closing) {

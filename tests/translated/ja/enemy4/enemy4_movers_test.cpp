@@ -290,7 +290,8 @@ TEST_F(KtEnemy4Movers, FallUntilLanded) {
     expect_still();
 }
 
-// The translations against the listing.
+// The translations against the listing (the routines the ninth stage's
+// overlay carries again run over the shared inputs, enemy4_diff_test.cpp).
 using KtEnemy4MoversDiff = KtEnemy4Diff;
 
 TEST_F(KtEnemy4MoversDiff, AgainstTheListing) {
@@ -313,19 +314,9 @@ TEST_F(KtEnemy4MoversDiff, AgainstTheListing) {
     stage(0x3631, enemy4_3631, cases({3}, {0x40}, [](CpuState* c) { kt_host_set_player(c, 300, 343); }));
     stage(0x3628, enemy4_3628, cases({1}, {0x10, 0xF0}));
     stage(0x36AE, enemy4_36ae, cases({1}, {0x10, 0xF0}));
-    stage(0x37D5, enemy4_37d5, cases({0, 1, 2}, {0x10, 0xF0}));
-    stage(0x382A, enemy4_382a, cases({1}, {0x40, 0xC0}));
-    stage(0x382A, enemy4_382a, cases({1}, {0x40}, [](CpuState* c) { obj8(c, ENEMY_OBJ_BLOCKED, 1); }));
-    stage(0x383C, enemy4_383c, cases({1, 2, 19, 20, 21}, {0x40}));
-    stage(0x385D, enemy4_385d, cases({8, 9, 16}, {0x20, 0x40}));
     stage(0x3875, enemy4_3875, cases({1}, {0x40}));
     stage(0x3875, enemy4_3875, cases({1}, {0x40}, [](CpuState* c) { obj8(c, ENEMY_OBJ_ANIM_STEP, 7); }));
     stage(0x39D4, enemy4_39d4, cases({0, 15, 16, 63, 64, 0xFFFF}, {0x40}));
-    stage(0x3AA0, enemy4_3aa0, cases({4, 5, 6, 7}, {0x40}));
-    stage(0x3B01, enemy4_3b01, cases({7, 39, 40, 41}, {0x40}));
-    stage(0x3C7A, enemy4_3c7a, cases({2, 3}, {0x10}));
-    stage(0x3CF0, enemy4_3cf0, cases({1}, {0x10}));
-    stage(0x3CF0, enemy4_3cf0, cases({1}, {0x10}, [](CpuState* c) { obj8(c, ENEMY_OBJ_ON_GROUND, 1); }));
 }
 
 }  // namespace
