@@ -92,6 +92,10 @@ KtEnemyLibrary kt_enemy_assemble(const EnemyLibLayout* layout, const char* more)
 // and the library with them at ENEMY2's values, assembled once.
 extern const char* const kt_enemy2_stage_listing;
 const KtEnemyLibrary& kt_enemy2_stage();
+// The fourth stage overlay's (tests/support/kt_enemy4_listing.cpp), at
+// ENEMY4's values.
+extern const char* const kt_enemy4_stage_listing;
+const KtEnemyLibrary& kt_enemy4_stage();
 // The fifth stage overlay's (tests/support/kt_enemy5_listing.cpp), at
 // ENEMY5's values.
 extern const char* const kt_enemy5_stage_listing;

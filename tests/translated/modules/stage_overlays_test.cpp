@@ -78,6 +78,7 @@ struct Overlay {
     Lengths shorter;
     uint16_t type_table, section_table, value_table;
     Rows stage = {};  // the stage's own rows translated so far (their hashes stated)
+    const KtEnemyLibrary& (*stage_listing)() = kt_enemy2_stage;  // the listing that holds them
 };
 
 const Lengths shorter6 = {{0x0027, 7}, {0x0028, 6}, {0x002D, 1}, {0x00A6, 5}, {0x00AB, 7}, {0x01D2, 5},
@@ -109,10 +110,10 @@ const std::vector<Overlay>& overlays() {
          0x2D87, 0x3BDD, 0x3311},
         {&enemy4_module, "ENEMY4.COM", 0x18c470f37a94358cull, KT_ENTRY_ROWS(ENEMY4_ENTRIES, enemy4),
          KT_LIST(ENEMY4_LIBRARY_ENTRIES), 163, true, {},
-         0x2E59, 0x3EC9, 0x3479},
+         0x2E59, 0x3EC9, 0x3479, KT_LIST(ENEMY4_STAGE_ENTRIES), kt_enemy4_stage},
         {&enemy5_module, "ENEMY5.COM", 0xf3de1d0237d4bc85ull, KT_ENTRY_ROWS(ENEMY5_ENTRIES, enemy5),
          KT_LIST(ENEMY5_LIBRARY_ENTRIES), 192, true, {},
-         0x30A3, 0x43D0, 0x37B5, KT_LIST(ENEMY5_STAGE_ENTRIES)},
+         0x30A3, 0x43D0, 0x37B5, KT_LIST(ENEMY5_STAGE_ENTRIES), kt_enemy5_stage},
         {&enemy6_module, "ENEMY6.COM", 0xff114e7c9f7ddc70ull, KT_ENTRY_ROWS(ENEMY6_ENTRIES, enemy6),
          KT_LIST(ENEMY6_LIBRARY_ENTRIES), 170, false, shorter6,
          0x2D2B, 0x3D66, 0x3303},
@@ -131,7 +132,7 @@ const std::vector<Overlay>& overlays() {
         // The English build's: their twins' rows and values.
         {&en_enemy4_module, "en/ENEMY4.COM", 0x18c470f37a94358cull, KT_ENTRY_EN_ROWS(ENEMY4_ENTRIES, enemy4),
          KT_LIST_EN(ENEMY4_LIBRARY_ENTRIES), 163, true, {},
-         0x2E59, 0x3EC9, 0x3479},
+         0x2E59, 0x3EC9, 0x3479, KT_LIST_EN(ENEMY4_STAGE_ENTRIES), kt_enemy4_stage},
         {&en_enemy9_module, "en/ENEMY9.COM", 0x307c1f3cfdd615e8ull, KT_ENTRY_EN_ROWS(ENEMY9_ENTRIES, enemy9),
          KT_LIST_EN(ENEMY9_LIBRARY_ENTRIES), 140, false, shorter9,
          0x2CCF, 0x3DA4, 0x3311},
@@ -187,9 +188,9 @@ TEST(StageOverlays, DescriptorsAndLibraryRows) {
             EXPECT_EQ(kt_enemy_code_hash(lib.bytes, r.off, (int)r.len), r.hash) << std::hex << r.off;
             code.push_back({0, r.off, bytes});
         }
-        // The stage's rows against the stage listing's bytes (ENEMY2's, ENEMY5's).
+        // The stage's rows against the stage listing's bytes.
         for (const ListRow& r : o.stage) {
-            const KtEnemyLibrary& st = o.module == &enemy5_module ? kt_enemy5_stage() : kt_enemy2_stage();
+            const KtEnemyLibrary& st = o.stage_listing();
             ASSERT_LE((size_t)r.off + r.len, st.bytes.size()) << std::hex << r.off;
             EXPECT_EQ(kt_enemy_code_hash(st.bytes, r.off, (int)r.len), r.hash) << std::hex << r.off;
             code.push_back({0, r.off, KtBytes(st.bytes.begin() + r.off, st.bytes.begin() + r.off + r.len)});

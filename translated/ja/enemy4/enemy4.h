@@ -4,7 +4,7 @@
 // functions this overlay's entries name under its own prefix.
 #pragma once
 #include "translated/ja/enemy4/enemy4_entries.h"
-#include "translated/modules/enemylib/enemylib.h"
+#include "translated/modules/enemylib/enemy_stage.h"
 
 RT_DECLARE_PROGRAM_HELPERS(enemy4)
 
@@ -27,5 +27,28 @@ enum : uint16_t {
     ENEMY4_WOBBLE_TABLE = 0x3B32,  // signed steps of the wobble
     ENEMY4_SECTION_TABLE = 0x3EC9, // per section: the marked list, the serial list
 };
+
+// The stage routines' steps, through the module's own out-of-line copies.
+ENEMY_STAGE_HELPERS(enemy4)
+
+// The end of most of the stage's far-called routines: the polling point of
+// the backward JMP at `jump` and the jump to the lone RETF at 09B8h. The
+// caller returns at once.
+static inline void enemy4_end_jump(CpuState* cpu, uint16_t jump) {
+    cpu->cycles += 1;
+    enemy4_poll(cpu, jump);
+    rt_tail_next = enemylib_09b8;
+}
+
+// One text of the closing routine: the registers of its call of service 34
+// besides AX = 22h and DS = CS. The texts' offsets are the build's own (the
+// English overlay passes its rows to the same body).
+enum { ENEMY4_CLOSING_TEXTS = 5 };
+struct Enemy4TextRow {
+    uint16_t si, cx, bx, dx, di;
+};
+extern const Enemy4TextRow enemy4_closing_rows[ENEMY4_CLOSING_TEXTS];
+// The closing routine from its entry (3E09h) with the given rows.
+void enemy4_closing_body(CpuState* cpu, const Enemy4TextRow* rows);
 
 extern const ModuleEntry enemy4_entries[];

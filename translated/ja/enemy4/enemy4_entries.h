@@ -3,8 +3,10 @@
 //
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY4_LIBRARY_ENTRIES expands to aliases enemy4_<offset> of
-// enemylib_<offset>. The stage's own routines follow in ENEMY4_STAGE_ENTRIES,
-// empty until they are translated: those addresses run in the interpreter.
+// enemylib_<offset>. The stage's own routines follow in ENEMY4_STAGE_ENTRIES.
+// The closing routine (3E09h) passes the Japanese build's texts, so its row
+// is the Japanese build's only: the English overlay, whose texts lie
+// elsewhere, has no function there and runs those bytes in the interpreter.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -173,6 +175,37 @@
     X(p, 0, 0x1812, 1812, _, 0xa1d0c7beea3f07bcull, 8) /* enemylib_aim_player_first_frame */ \
     X(p, 0, 0x181C, 181c, _, 0x34b96dbf3d5b9942ull, 8) /* enemylib_random_x_first_frame */   \
 
-#define ENEMY4_STAGE_ENTRIES(X, p)
+#define ENEMY4_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x35C7, 35c7, circle_watch, 0x387b52e92b0ab949ull, 8) /* turns by 4; mode 1/1 near the player */ \
+    X(p, 0, 0x35EB, 35eb, six_way_shot, 0xdb3dbee7dd4db414ull, 8) /* six shots on pattern 24 */ \
+    X(p, 0, 0x3628, 3628, move_straight, 0xaab8b6ab8f4af4d6ull, 8) /* one step along its direction */ \
+    X(p, 0, 0x3631, 3631, wait_for_player, 0x040235210c77d300ull, 8) /* mode 1/1 near the player */ \
+    X(p, 0, 0x3650, 3650, lob_pair, 0x9cc720e04eebad03ull, 8) /* two thrown up on pattern 5 */ \
+    X(p, 0, 0x36AE, 36ae, fall_and_move, 0x321daad126202ddaull, 8) /* lands, falls, steps */ \
+    X(p, 0, 0x36BD, 36bd, side_wave, 0x001e26086029316bull, 8) /* enters away from the player, waves */ \
+    X(p, 0, 0x3734, 3734, die_burst, 0x2e7b7f626624e95eull, 8) /* end: nine pieces, types 18-20 */ \
+    X(p, 0, 0x3750, 3750, burst_nine, 0x58e44f7b99002255ull, 8) /* near: the nine pieces */ \
+    X(p, 0, 0x37D5, 37d5, fall_random_pattern, 0x3ad997e8abedbbd7ull, 8) /* pattern drawn on frame 1 */ \
+    X(p, 0, 0x37F5, 37f5, shoot_on_pattern, 0x8836829e538cdfbeull, 8) /* a shot on pattern 2 */ \
+    X(p, 0, 0x3800, 3800, _, 0x3907232c8f0535d2ull, 8) /* the shot with the caller's AH */ \
+    X(p, 0, 0x382A, 382a, walk_until_flag6, 0xd11bd615c46754a2ull, 8) /* type 17 when blocked */ \
+    X(p, 0, 0x383C, 383c, random_aim_then_mode1, 0x2a5a057859eee70bull, 8) /* placed, aimed; mode 1/1 at 20 */ \
+    X(p, 0, 0x385D, 385d, homing, 0x7cdea1da7566f9a5ull, 8) /* turns by 6 every 8th frame */ \
+    X(p, 0, 0x3875, 3875, hitbox_from_table, 0x5de6ddbdb502ad98ull, 8) /* box from the table by pattern */ \
+    X(p, 0, 0x39D4, 39d4, bob_cycle, 0x1b85d9c85a92b1edull, 8) /* a 64-frame bob of y */ \
+    X(p, 0, 0x39F1, 39f1, walk_then_stop, 0xd31c316b77d50abfull, 8) /* walks; stands at 80 */ \
+    X(p, 0, 0x3A21, 3a21, dash, 0xf92501818b2e5291ull, 8) /* speeds up; back at a turn or 20 */ \
+    X(p, 0, 0x3AA0, 3aa0, blink_then_mode3, 0x2dfd3194e9c3aa77ull, 8) /* blinks; mode 3/3 at 6 */ \
+    X(p, 0, 0x3ABE, 3abe, reappear_random, 0x37b715457f0932dbull, 8) /* blinks; a random place at 15 */ \
+    X(p, 0, 0x3AE8, 3ae8, _, 0x46648940768e6c53ull, 8) /* the random height, range DH */ \
+    X(p, 0, 0x3B01, 3b01, blink_wobble, 0x7fabc409df7ee94full, 8) /* wobbles; mode 1/1 at 40 */ \
+    X(p, 0, 0x3B42, 3b42, triple_attack, 0xf405f719deb8bbd6ull, 8) /* an attack by the player's place */ \
+    X(p, 0, 0x3C7A, 3c7a, flash_and_move, 0xd3f55ab546d1f65bull, 8) /* flashes, steps */ \
+    X(p, 0, 0x3C88, 3c88, bounce_in_view, 0xfb7ab42bc2502dc3ull, 8) /* reflects at the view's edges */ \
+    X(p, 0, 0x3CF0, 3cf0, fall_until_landed, 0xd5e0b4c27b840b40ull, 8) /* falls; mode 1/1 on landing */ \
+    X(p, 0, 0x3D18, 3d18, spread_pairs, 0xfb51dd245c6cfe18ull, 8) /* pairs every fourth frame */ \
+    X(p, 0, 0x3D7C, 3d7c, curve_shot, 0xbaaffe780858a2cdull, 8) /* aimed, curls, freed after 30 */ \
+    X(p, 0, 0x3DE8, 3de8, _, 0xaddf2087955da6deull, 8) /* the facing animation and step */ \
+    X(p, 0, 0x3E09, 3e09, closing_text, 0xadcb627feed48975ull, 8, RT_JA_ONLY) /* five texts, type 23, services 9, 15 */
 
 #define ENEMY4_ENTRIES(X, p) ENEMY4_LIBRARY_ENTRIES(X, p) ENEMY4_STAGE_ENTRIES(X, p)

@@ -1,0 +1,79 @@
+// ENEMY4's tests: the stage overlays' rigs on a synthetic "ENEMY4.COM", and
+// the differential runs of its stage routines against their listing.
+#pragma once
+#include "tests/support/kt_enemy_rig.h"
+#include "tests/translated/modules/enemylib/enemylib_diff.h"
+#include "translated/ja/enemy4/enemy4.h"
+
+class KtEnemy4Stage : public KtEnemyStage {
+  protected:
+    KtEnemy4Stage() {
+        overlay("ENEMY4.COM", &enemy4_module);
+        stage_code = ENEMY4_STAGE_CODE;
+    }
+};
+
+// The stage listing's bytes (the library's and the stage routines') in an
+// image with the library runs' types, directions and tables, types 17-23
+// (what a change of type becomes) and the stage's two tables.
+struct KtEnemy4Diff : EnemyLibRoutines {
+    int e4 = 0;
+    KtEnemyImage stage_image() {
+        e4 = index_of("ENEMY4.COM");
+        KtEnemyImage im = lib_image(e4);
+        const KtEnemyLibrary& st = kt_enemy4_stage();
+        for (size_t k = 0x1837; k < st.bytes.size() && k < im.image.file.size(); k++)
+            if (st.held[k]) im.image.file[k] = st.bytes[k];
+        for (int t = 17; t <= 23; t++) {
+            KtEnemyType d{};
+            d.cls = (uint8_t)t, d.strength = (uint8_t)(0x40 + t), d.gravity = 1, d.group = (uint8_t)(0x50 + t);
+            d.half_width = 6, d.half_height = 7, d.speed_x = 9, d.anim_set = (uint8_t)(t - 17);
+            d.aux = d.exit = d.tick = 0x1090;
+            kt_enemy_type(im, t, d);
+        }
+        // The types the stage's spawns make.
+        for (int t : {0x30, 0x31, 0x32, 0x33, 0x34, 0x40, 0x42, 0x45, 0x47}) {
+            KtEnemyType d{};
+            d.cls = (uint8_t)(t & 0x0F), d.strength = (uint8_t)t, d.gravity = 1, d.group = (uint8_t)(t + 1);
+            d.half_width = 3, d.half_height = 4, d.speed_x = 5, d.speed_y = 6, d.anim_set = 2;
+            d.aux = d.exit = d.tick = 0x0A6C;
+            kt_enemy_type(im, t, d);
+        }
+        for (int r = 0; r < 8; r++)
+            for (int w = 0; w < 4; w++)
+                kt_enemy_word(im, (uint16_t)(ENEMY4_HITBOX_TABLE + 8 * r + 2 * w), (uint16_t)(0x1111 * (w + 1) + 0x0102 * r));
+        for (int r = 0; r < 8; r++) kt_enemy_word(im, (uint16_t)(ENEMY4_WOBBLE_TABLE + 2 * r), (uint16_t)(r * 3 - 10));
+        return im;
+    }
+    // A far-called stage routine over the given inputs.
+    void stage(uint16_t entry, TranslatedFn fn, const std::vector<KtDiffCase>& cases) {
+        KtEnemyImage im = stage_image();
+        SCOPED_TRACE(entry);
+        expect(diff(im, e4, entry, fn, true), cases);
+    }
+};
+
+// The object of the differential runs at (300, 150) facing d, frame counter
+// `frame`, mode 5, animation set 4, strength 3, in use and in view, with
+// gravity, fall speed 3, pattern 2 and no carried kind; the camera at (200,
+// 100), the player at (250, 140); services 23 and 28 answer 3 and 30h;
+// then `more`.
+inline std::function<void(CpuState*)> enemy4_at(uint16_t frame, uint8_t dir,
+                                                std::function<void(CpuState*)> more = nullptr) {
+    return moving(dir, [=](CpuState* c) {
+        obj16(c, ENEMY_OBJ_FRAME, frame);
+        obj8(c, ENEMY_OBJ_MODE, 5);
+        obj8(c, ENEMY_OBJ_ANIM_SET, 4);
+        obj8(c, ENEMY_OBJ_STRENGTH, 3);
+        obj8(c, ENEMY_OBJ_TYPE, 2);
+        obj8(c, ENEMY_OBJ_IN_USE, 1);
+        obj8(c, ENEMY_OBJ_IN_VIEW, 1);
+        obj8(c, ENEMY_OBJ_CARRIED, 0xFF);
+        obj8(c, ENEMY_OBJ_GRAVITY, 1);
+        obj8(c, ENEMY_OBJ_FALL_SPEED, 3);
+        obj8(c, ENEMY_OBJ_ANIM_STEP, 2);
+        answer(c, 23, 3);
+        answer(c, 28, 0x30);
+        if (more) more(c);
+    });
+}
