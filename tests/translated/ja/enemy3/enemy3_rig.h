@@ -12,6 +12,43 @@ class KtEnemy3Stage : public KtEnemyStage {
         overlay("ENEMY3.COM", &enemy3_module);
         stage_code = ENEMY3_STAGE_CODE;
     }
+    // Every type the stage's routines make (and 18-20, what a late change
+    // of type becomes), each with its own class byte; a direction table
+    // entry for the directions the tests step along.
+    void SetUp() override {
+        KtEnemyStage::SetUp();
+        for (int n : {18, 19, 20, 23, 48, 49, 65, 67}) {
+            KtEnemyType t = kt_distinct_type();
+            t.cls = (uint8_t)n;
+            kt_enemy_type(im, n, t);
+        }
+        for (int d = 0; d < 256; d++) kt_enemy_direction(im, d, (int16_t)(0x100 * (d - 128)), (int16_t)(0x80 * d));
+        place();
+        fresh();
+    }
+    // The records in use now that were not before, by slot.
+    std::vector<KtStageRecord> spawned_since(const std::vector<bool>& before) {
+        std::vector<KtStageRecord> out;
+        for (int s = 0; s < KT_HOST_RECORDS; s++)
+            if (!before[s] && kt_host_rec8(cpu, s, ENEMY_OBJ_IN_USE) == 1) out.push_back(kt_stage_record(cpu, s));
+        return out;
+    }
+    std::vector<bool> in_use() {
+        std::vector<bool> v(KT_HOST_RECORDS);
+        for (int s = 0; s < KT_HOST_RECORDS; s++) v[s] = kt_host_rec8(cpu, s, ENEMY_OBJ_IN_USE) == 1;
+        return v;
+    }
+    // The saved host registers (bytes 0Ah-15h of the image) and the record.
+    std::vector<uint8_t> host_regs() {
+        std::vector<uint8_t> v;
+        for (uint16_t k = ENEMY_HOST_REGS; k < ENEMY_HOST_REGS + 12; k++) v.push_back(image8(k));
+        return v;
+    }
+    std::vector<uint8_t> record() {
+        std::vector<uint8_t> v;
+        for (int k = 0; k < ENEMY_OBJ_BYTES; k++) v.push_back(f8(k));
+        return v;
+    }
 };
 
 // The stage listing's bytes (the library's and the stage routines') in an
