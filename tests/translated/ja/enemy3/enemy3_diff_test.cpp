@@ -170,8 +170,8 @@ TEST_F(KtEnemy3Runs, AimedAndTurningMovers) {
 
     std::vector<KtDiffCase> side;
     for (uint16_t f : {29, 30, 31})
-        for (uint16_t cam : {3, 250, 290})
-            for (uint16_t x : {2, 245, 300, 335, 336})
+        for (uint16_t cam : {3, 290})
+            for (uint16_t x : {2, 284, 285, 375, 376})
                 side.push_back({num("frame", f) + num(" camera", cam) + num(" x", x),
                                 regs(cam, 100, with(f, {{X, x}}, player(200, 90)))});
     stage(0x3B82, enemy3_3b82, side);

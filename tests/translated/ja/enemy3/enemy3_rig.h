@@ -14,9 +14,13 @@ class KtEnemy3Stage : public KtEnemyStage {
     }
     // Every type the stage's routines make (and 18-20, what a late change
     // of type becomes), each with its own class byte; a direction table
-    // entry for the directions the tests step along.
+    // entry for the directions the tests step along. After each service
+    // the registers no overlay relies on come back marked, so every case
+    // also shows that these routines rely on no more than
+    // docs/enemy_services.md lists.
     void SetUp() override {
         KtEnemyStage::SetUp();
+        host.mark_unrelied = true;
         for (int n : {18, 19, 20, 23, 48, 49, 65, 67}) {
             KtEnemyType t = kt_distinct_type();
             t.cls = (uint8_t)n;
