@@ -1,0 +1,183 @@
+// The third stage's overlay inside the translated main program: a synthetic
+// "ENEMY3.COM" (the overlay's data at its offsets, nothing of the game's)
+// whose schedule brings a fan shooter, a twin shooter and the closing
+// object into view, read and started by the main program from the first
+// stage's story overlay and run through the frame loop with the player
+// walking right. Checked from the main program's object table at each loop
+// head and service 9: each schedule record appears once as the camera
+// reaches it; the shooters' objects on frames 17 and 14 of their mode at
+// their places and directions; the closing object's type-23 record and
+// service 9, after which the main program clears the stage; no address of
+// the overlay runs in the interpreter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/support/kt_enemy.h"
+#include "tests/support/kt_jo_stage.h"
+#include "translated/ja/enemy3/enemy3.h"
+
+namespace {
+
+enum : uint16_t {
+    PICTURES = 0x2600,  // one word a type
+    PATTERN = 0x26F0,   // sprite 0 of slot 0, looped
+    BEHAVIOURS = 0x2800,
+    FAN_X = 120, TWIN_X = 150, CLOSE_X = 230, SHOOTER_Y = 300,
+};
+
+KtImage stage3_image() {
+    KtEnemyImage im = kt_enemy_image("ENEMY3.COM", 0x53);
+    kt_enemy_header(im, PICTURES, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
+    // The groups' mode tables: the shooters (then idle), what they throw,
+    // the closing object, what it leaves.
+    const struct {
+        int group;
+        uint16_t modes[2];
+    } groups[] = {{1, {0x39F6, 0x1090}}, {2, {0x3AAA, 0x1090}}, {8, {0x3BBD, 0}}, {9, {0x1090, 0}}};
+    uint16_t at = BEHAVIOURS + 2 * 20;
+    for (const auto& g : groups) {
+        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
+        for (uint16_t r : g.modes)
+            if (r) kt_enemy_word(im, at, r), at += 2;
+    }
+    const struct {
+        int type, group;
+    } types[] = {{1, 1}, {2, 2}, {6, 8}, {23, 9}, {48, 9}, {49, 9}};
+    for (const auto& t : types) {
+        KtEnemyType d{};
+        d.cls = 0, d.strength = 100, d.group = (uint8_t)t.group, d.half_width = 2, d.half_height = 8;
+        d.anim_set = 0xFF;
+        d.aux = d.exit = d.tick = 0x1090;
+        kt_enemy_type(im, t.type, d);
+    }
+    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
+    kt_enemy_word(im, PATTERN, 0x0000);
+    kt_enemy_word(im, PATTERN + 2, 0x0000);
+    kt_enemy_word(im, PATTERN + 4, 0xFFFF);
+    for (int s = 0; s < 2; s++)
+        kt_enemy_section(im, s,
+                         {{FAN_X, SHOOTER_Y, 1, 192, 0xFF},
+                          {TWIN_X, SHOOTER_Y, 2, 192, 0xFF},
+                          {CLOSE_X, KT_JO_STAGE_SPAWN_Y, 6, 0, 0xFF}},
+                         {});
+    return im.image;
+}
+
+class Enemy3StageRun : public KtJoStageRun {
+  protected:
+    void SetUp() override {
+        KtJoStageRun::SetUp();
+        overlay = stage3_image();
+        overlay_module = &enemy3_module;
+        stage = 0;
+        frame_limit = 600;
+    }
+};
+
+// The first head that shows a record of `type`, and that record's slot.
+const KtJoStageHead* first_with(const std::vector<KtJoStageHead>& heads, unsigned type) {
+    for (const KtJoStageHead& h : heads)
+        for (const KtJoStageObject& o : h.objects)
+            if (o.type == type) return &h;
+    return nullptr;
+}
+const KtJoStageObject* of_type(const KtJoStageHead& h, unsigned type) {
+    for (const KtJoStageObject& o : h.objects)
+        if (o.type == type) return &o;
+    return nullptr;
+}
+
+TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
+    KtJoStageRunResult a = run_stage();
+    SCOPED_TRACE(a.child.err);
+    ASSERT_EQ(a.child.exit_code, 0);
+    EXPECT_NE(a.child.err.find("open \"A:ENEMY3.COM\""), std::string::npos);
+    EXPECT_EQ(a.child.err.find("ENEMY3.COM: far call"), std::string::npos);
+    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    ASSERT_GT(a.heads.size(), 50u) << a.child.out;
+    ASSERT_FALSE(a.service9.empty()) << a.child.out;
+
+    // Each shooter once, with its marked record number, once the camera
+    // brings it into the walk's window.
+    std::vector<KtJoStageBirth> b = kt_jo_stage_births(a.heads);
+    const struct {
+        unsigned type, x, id;
+    } records[] = {{1, FAN_X, 0}, {2, TWIN_X, 1}};
+    for (const auto& rec : records) {
+        SCOPED_TRACE(rec.type);
+        int n = 0;
+        for (const KtJoStageBirth& o : b)
+            if (o.type == rec.type) {
+                n++;
+                EXPECT_EQ(o.spawn_id, rec.id);
+                EXPECT_EQ(o.x, rec.x);
+                EXPECT_GE(o.camera + 112, rec.x);
+            }
+        EXPECT_EQ(n, 1);
+    }
+
+    // The fan: seven type-48 objects at once, 32 above the shooter, in
+    // directions 96 to 160, on the shooter's frame 17.
+    const KtJoStageHead* fan = first_with(a.heads, 48);
+    ASSERT_NE(fan, nullptr);
+    const KtJoStageObject* shooter = of_type(*fan, 1);
+    ASSERT_NE(shooter, nullptr);
+    EXPECT_EQ(shooter->frame, 17u);
+    std::vector<unsigned> dirs;
+    for (const KtJoStageObject& o : fan->objects)
+        if (o.type == 48) {
+            dirs.push_back(o.direction);
+            EXPECT_EQ(o.x, shooter->x);
+            EXPECT_EQ(o.y, shooter->y - 32);
+        }
+    std::sort(dirs.begin(), dirs.end());
+    EXPECT_EQ(dirs, (std::vector<unsigned>{96, 107, 118, 128, 138, 149, 160}));
+    // From frame 25 the shooter changes mode (the counter starts again).
+    bool switched = false;
+    for (const KtJoStageHead& h : a.heads)
+        for (const KtJoStageObject& o : h.objects)
+            if (o.type == 1 && o.mode == 1) switched = true;
+    EXPECT_TRUE(switched);
+
+    // The twin: two type-49 objects 24 above it, 6 to either side, going
+    // right and left, on its frame 14.
+    const KtJoStageHead* twin = first_with(a.heads, 49);
+    ASSERT_NE(twin, nullptr);
+    const KtJoStageObject* t = of_type(*twin, 2);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->frame, 14u);
+    int pair = 0;
+    for (const KtJoStageObject& o : twin->objects)
+        if (o.type == 49) {
+            pair++;
+            EXPECT_EQ(o.y, t->y - 24);
+            EXPECT_EQ(o.x, o.direction == 64 ? t->x + 6 : t->x - 6);
+            EXPECT_TRUE(o.direction == 64 || o.direction == 192);
+        }
+    EXPECT_EQ(pair, 2);
+
+    // The close: spawned (record 2) and run on the frame the camera reaches
+    // it, it leaves a type-23 record at its place and calls service 9, which
+    // sets the clear; the frame loop has no head after it.
+    const KtJoStageHead& nine = a.service9[0];
+    EXPECT_TRUE(nine.cleared);
+    const KtJoStageObject* close = of_type(nine, 6);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->spawn_id, 2u);
+    EXPECT_EQ(close->x, (unsigned)CLOSE_X);
+    EXPECT_EQ(close->frame, 1u);
+    // The walk runs after the head: the last head's camera reaches it, the
+    // one before does not.
+    ASSERT_GE(a.heads.size(), 2u);
+    EXPECT_GE(a.heads.back().camera_x + 112, (unsigned)CLOSE_X);
+    EXPECT_LT(a.heads[a.heads.size() - 2].camera_x + 112, (unsigned)CLOSE_X);
+    bool left = false;
+    for (const KtJoStageObject& o : nine.objects)
+        if (o.type == 23 && o.x == CLOSE_X && o.y == KT_JO_STAGE_SPAWN_Y) left = true;
+    EXPECT_TRUE(left);
+    EXPECT_LE(a.heads.back().frame, nine.frame);
+    EXPECT_NE(a.child.err.find("open \"A:KTEFFTLY\""), std::string::npos) << "no tally";
+}
+
+}  // namespace
