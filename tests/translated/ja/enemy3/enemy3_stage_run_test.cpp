@@ -1,14 +1,17 @@
 // The third stage's overlay inside the translated main program: a synthetic
 // "ENEMY3.COM" (the overlay's data at its offsets, nothing of the game's)
-// whose schedule brings a fan shooter, a twin shooter and the closing
-// object into view, read and started by the main program from the first
-// stage's story overlay and run through the frame loop with the player
-// walking right. Checked from the main program's object table at each loop
-// head and service 9: each schedule record appears once as the camera
-// reaches it; the shooters' objects on frames 17 and 14 of their mode at
-// their places and directions; the closing object's type-23 record and
-// service 9, after which the main program clears the stage; no address of
-// the overlay runs in the interpreter.
+// whose schedule brings a fan shooter, a twin shooter, a ledge striker, a
+// vertical tracker, a drop and the closing object into view, read and
+// started by the main program from the first stage's story overlay and run
+// through the frame loop with the player walking right and swinging the
+// whip. Checked from the main program's object table at each loop head and
+// service 9: each schedule record appears once as the camera reaches it;
+// the shooters' objects on frames 17 and 14 of their mode at their places
+// and directions; the striker's attack with its linked child, which frees
+// itself when the whip brings the striker down; the tracker frame by frame
+// against its steps; the drop's fall from frame 5; the closing object's
+// type-23 record and service 9, after which the main program clears the
+// stage; no address of the overlay runs in the interpreter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +26,7 @@ enum : uint16_t {
     PICTURES = 0x2600,  // one word a type
     PATTERN = 0x26F0,   // sprite 0 of slot 0, looped
     BEHAVIOURS = 0x2800,
-    FAN_X = 120, TWIN_X = 150, CLOSE_X = 230, SHOOTER_Y = 300,
+    FAN_X = 120, TWIN_X = 150, STRIKER_X = 185, TRACKER_X = 250, DROP_X = 270, CLOSE_X = 460, SHOOTER_Y = 300,
 };
 
 KtImage stage3_image() {
@@ -34,16 +37,21 @@ KtImage stage3_image() {
     const struct {
         int group;
         uint16_t modes[2];
-    } groups[] = {{1, {0x39F6, 0x1090}}, {2, {0x3AAA, 0x1090}}, {8, {0x3BBD, 0}}, {9, {0x1090, 0}}};
+        uint16_t more[2];
+    } groups[] = {{1, {0x39F6, 0x1090}, {0, 0}}, {2, {0x3AAA, 0x1090}, {0, 0}}, {3, {0x3563, 0x3563}, {0x3563, 0x3739}},
+                  {4, {0x35F4, 0}, {0, 0}},     {5, {0x3449, 0}, {0, 0}},      {6, {0x3A55, 0}, {0, 0}},
+                  {8, {0x3BBD, 0}, {0, 0}},     {9, {0x1090, 0}, {0, 0}}};
     uint16_t at = BEHAVIOURS + 2 * 20;
     for (const auto& g : groups) {
         kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
         for (uint16_t r : g.modes)
             if (r) kt_enemy_word(im, at, r), at += 2;
+        for (uint16_t r : g.more)
+            if (r) kt_enemy_word(im, at, r), at += 2;
     }
     const struct {
         int type, group;
-    } types[] = {{1, 1}, {2, 2}, {6, 8}, {23, 9}, {48, 9}, {49, 9}};
+    } types[] = {{1, 1}, {2, 2}, {6, 8}, {23, 9}, {48, 9}, {49, 9}, {67, 4}, {4, 5}, {5, 6}};
     for (const auto& t : types) {
         KtEnemyType d{};
         d.cls = 0, d.strength = 100, d.group = (uint8_t)t.group, d.half_width = 2, d.half_height = 8;
@@ -51,6 +59,21 @@ KtImage stage3_image() {
         d.aux = d.exit = d.tick = 0x1090;
         kt_enemy_type(im, t.type, d);
     }
+    // The ledge striker: falls onto the floor and walks; shootable, as tall
+    // as the player, strength 2, its flag +9 set; at strength 0 its exit
+    // handler stops it (which clears +9).
+    KtEnemyType w{};
+    w.cls = 1, w.strength = 2, w.gravity = 1, w.map_collision = 1, w.flags = 1, w.contact = 1, w.group = 3;
+    w.half_width = 2, w.half_height = 40, w.speed_x = 1, w.anim_set = 0xFF;
+    w.aux = w.tick = 0x1090, w.exit = 0x3538;
+    kt_enemy_type(im, 3, w);
+    // The tracker: its band 20 to either side. The drop: on the map.
+    KtEnemyType k{};
+    k.strength = 100, k.group = 5, k.half_width = 20, k.half_height = 8, k.anim_set = 0xFF;
+    k.aux = k.exit = k.tick = 0x1090;
+    kt_enemy_type(im, 4, k);
+    k.group = 6, k.half_width = 2, k.map_collision = 1;
+    kt_enemy_type(im, 5, k);
     for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
     kt_enemy_word(im, PATTERN, 0x0000);
     kt_enemy_word(im, PATTERN + 2, 0x0000);
@@ -59,6 +82,9 @@ KtImage stage3_image() {
         kt_enemy_section(im, s,
                          {{FAN_X, SHOOTER_Y, 1, 192, 0xFF},
                           {TWIN_X, SHOOTER_Y, 2, 192, 0xFF},
+                          {STRIKER_X, KT_JO_STAGE_SPAWN_Y, 3, 192, 0xFF},
+                          {TRACKER_X, SHOOTER_Y, 4, 192, 0xFF},
+                          {DROP_X, SHOOTER_Y, 5, 192, 0xFF},
                           {CLOSE_X, KT_JO_STAGE_SPAWN_Y, 6, 0, 0xFF}},
                          {});
     return im.image;
@@ -103,7 +129,7 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     std::vector<KtJoStageBirth> b = kt_jo_stage_births(a.heads);
     const struct {
         unsigned type, x, id;
-    } records[] = {{1, FAN_X, 0}, {2, TWIN_X, 1}};
+    } records[] = {{1, FAN_X, 0}, {2, TWIN_X, 1}, {3, STRIKER_X, 2}, {4, TRACKER_X, 3}, {5, DROP_X, 4}};
     for (const auto& rec : records) {
         SCOPED_TRACE(rec.type);
         int n = 0;
@@ -157,6 +183,65 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
         }
     EXPECT_EQ(pair, 2);
 
+    // The striker's attack: mode 3 with a type-67 child 33 above it in its
+    // direction; the child lives while the striker's +9 is set and frees
+    // itself once the whip has brought the striker down (its exit handler
+    // stops it: strength FFh, +9 cleared).
+    const KtJoStageHead* child = first_with(a.heads, 67);
+    ASSERT_NE(child, nullptr) << a.child.out;
+    const KtJoStageObject* striker = of_type(*child, 3);
+    ASSERT_NE(striker, nullptr);
+    const KtJoStageObject* c = of_type(*child, 67);
+    EXPECT_EQ(striker->mode, 3u);
+    EXPECT_EQ(c->x, striker->x);
+    EXPECT_EQ(c->y, striker->y - 33);
+    EXPECT_EQ(c->direction, striker->direction);
+    int stopped_at = -1, freed_at = -1;
+    for (const KtJoStageHead& h : a.heads) {
+        const KtJoStageObject* s3 = of_type(h, 3);
+        if (stopped_at < 0 && s3 && s3->strength == 0xFF) stopped_at = h.frame;
+        if (h.frame > child->frame && freed_at < 0 && !of_type(h, 67)) freed_at = h.frame;
+    }
+    ASSERT_GE(stopped_at, 0) << a.child.out;
+    // Not before the stop, and by the head after it.
+    EXPECT_GE(freed_at, stopped_at);
+    EXPECT_LE(freed_at, stopped_at + 1);
+
+    // The tracker: home at 300; on each frame it runs, one line towards the
+    // player's height while the player is within 20 of its x, towards home
+    // once he has passed.
+    bool sank = false, back_home = false;
+    for (size_t i = 1; i < a.heads.size(); i++) {
+        const KtJoStageObject* now = of_type(a.heads[i], 4);
+        const KtJoStageObject* was = of_type(a.heads[i - 1], 4);
+        if (!now || !was || now->frame != was->frame + 1) continue;
+        unsigned px = a.heads[i - 1].player_x, py = a.heads[i - 1].player_y;
+        bool inside = px + 20 >= was->x && px <= was->x + 20 - (was->y >= py ? 3 : 0);
+        int s = (int)now->y - (int)was->y;
+        if (inside)
+            EXPECT_EQ(s, py < was->y ? -1 : 1) << "frame " << a.heads[i].frame;
+        else
+            EXPECT_EQ(s, was->y == SHOOTER_Y ? 0 : was->y > SHOOTER_Y ? -1 : 1) << "frame " << a.heads[i].frame;
+        if (now->y > SHOOTER_Y + 20) sank = true;
+        if (sank && !inside && now->y == SHOOTER_Y) back_home = true;
+    }
+    EXPECT_TRUE(sank);
+    EXPECT_TRUE(back_home);
+
+    // The drop: still before its frame 5, then falling onto the floor; its
+    // mode starts again at 25.
+    bool fell = false, landed = false;
+    for (const KtJoStageHead& h : a.heads) {
+        const KtJoStageObject* d = of_type(h, 5);
+        if (!d) continue;
+        EXPECT_LT(d->frame, 25u);
+        if (!fell && d->frame < 5) EXPECT_EQ(d->y, (unsigned)SHOOTER_Y) << "frame " << h.frame;
+        if (d->y > SHOOTER_Y) fell = true;
+        if (d->y == KT_JO_STAGE_FLOOR_Y - 1) landed = true;
+    }
+    EXPECT_TRUE(fell);
+    EXPECT_TRUE(landed);
+
     // The close: spawned (record 2) and run on the frame the camera reaches
     // it, it leaves a type-23 record at its place and calls service 9, which
     // sets the clear; the frame loop has no head after it.
@@ -164,7 +249,7 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     EXPECT_TRUE(nine.cleared);
     const KtJoStageObject* close = of_type(nine, 6);
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->spawn_id, 2u);
+    EXPECT_EQ(close->spawn_id, 5u);
     EXPECT_EQ(close->x, (unsigned)CLOSE_X);
     EXPECT_EQ(close->frame, 1u);
     // The walk runs after the head: the last head's camera reaches it, the
