@@ -1,7 +1,7 @@
 // The third stage's overlay inside the translated main program: a synthetic
 // "ENEMY3.COM" (the overlay's data at its offsets, nothing of the game's)
 // whose schedule brings a fan shooter, a twin shooter, a ledge striker, a
-// vertical tracker, a drop and the closing object into view, read and
+// vertical tracker, a drop, an orbiter and the closing object into view, read and
 // started by the main program from the first stage's story overlay and run
 // through the frame loop with the player walking right and swinging the
 // whip. Checked from the main program's object table at each loop head and
@@ -9,7 +9,8 @@
 // the shooters' objects on frames 17 and 14 of their mode at their places
 // and directions; the striker's attack with its linked child, which frees
 // itself when the whip brings the striker down; the tracker frame by frame
-// against its steps; the drop's fall from frame 5; the closing object's
+// against its steps; the drop's fall from frame 5; the orbiter on its path
+// from its home until a draw of 0-2 sends it on; the closing object's
 // type-23 record and service 9, after which the main program clears the
 // stage; no address of the overlay runs in the interpreter.
 #include <gtest/gtest.h>
@@ -26,8 +27,11 @@ enum : uint16_t {
     PICTURES = 0x2600,  // one word a type
     PATTERN = 0x26F0,   // sprite 0 of slot 0, looped
     BEHAVIOURS = 0x2800,
-    FAN_X = 120, TWIN_X = 150, STRIKER_X = 185, TRACKER_X = 250, DROP_X = 270, CLOSE_X = 460, SHOOTER_Y = 300,
+    FAN_X = 120, TWIN_X = 150, STRIKER_X = 185, TRACKER_X = 250, DROP_X = 270, ORBITER_X = 330, CLOSE_X = 460, SHOOTER_Y = 300,
 };
+
+uint16_t orbit_x(int n) { return (uint16_t)(n - 16); }
+uint16_t orbit_y(int n) { return (uint16_t)(2 * n - 31); }
 
 KtImage stage3_image() {
     KtEnemyImage im = kt_enemy_image("ENEMY3.COM", 0x53);
@@ -40,7 +44,7 @@ KtImage stage3_image() {
         uint16_t more[2];
     } groups[] = {{1, {0x39F6, 0x1090}, {0, 0}}, {2, {0x3AAA, 0x1090}, {0, 0}}, {3, {0x3563, 0x3563}, {0x3563, 0x3739}},
                   {4, {0x35F4, 0}, {0, 0}},     {5, {0x3449, 0}, {0, 0}},      {6, {0x3A55, 0}, {0, 0}},
-                  {8, {0x3BBD, 0}, {0, 0}},     {9, {0x1090, 0}, {0, 0}}};
+                  {7, {0x395E, 0x1090}, {0x1090, 0x1090}}, {8, {0x3BBD, 0}, {0, 0}}, {9, {0x1090, 0}, {0, 0}}};
     uint16_t at = BEHAVIOURS + 2 * 20;
     for (const auto& g : groups) {
         kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
@@ -48,10 +52,11 @@ KtImage stage3_image() {
             if (r) kt_enemy_word(im, at, r), at += 2;
         for (uint16_t r : g.more)
             if (r) kt_enemy_word(im, at, r), at += 2;
+        if (g.group == 7) kt_enemy_word(im, at, 0x1090), at += 2;  // mode 4
     }
     const struct {
         int type, group;
-    } types[] = {{1, 1}, {2, 2}, {6, 8}, {23, 9}, {48, 9}, {49, 9}, {67, 4}, {4, 5}, {5, 6}};
+    } types[] = {{1, 1}, {2, 2}, {6, 8}, {23, 9}, {48, 9}, {49, 9}, {67, 4}, {4, 5}, {5, 6}, {7, 7}};
     for (const auto& t : types) {
         KtEnemyType d{};
         d.cls = 0, d.strength = 100, d.group = (uint8_t)t.group, d.half_width = 2, d.half_height = 8;
@@ -78,6 +83,12 @@ KtImage stage3_image() {
     kt_enemy_word(im, PATTERN, 0x0000);
     kt_enemy_word(im, PATTERN + 2, 0x0000);
     kt_enemy_word(im, PATTERN + 4, 0xFFFF);
+    // The orbit: point n at (n - 16, 2n - 31) from home. The direction
+    // table stays 0, so the orbiter's step moves it by nothing.
+    for (int n = 0; n < 32; n++) {
+        kt_enemy_word(im, (uint16_t)(ENEMY3_ORBIT_TABLE + 4 * n), orbit_x(n));
+        kt_enemy_word(im, (uint16_t)(ENEMY3_ORBIT_TABLE + 4 * n + 2), orbit_y(n));
+    }
     for (int s = 0; s < 2; s++)
         kt_enemy_section(im, s,
                          {{FAN_X, SHOOTER_Y, 1, 192, 0xFF},
@@ -85,6 +96,7 @@ KtImage stage3_image() {
                           {STRIKER_X, KT_JO_STAGE_SPAWN_Y, 3, 192, 0xFF},
                           {TRACKER_X, SHOOTER_Y, 4, 192, 0xFF},
                           {DROP_X, SHOOTER_Y, 5, 192, 0xFF},
+                          {ORBITER_X, SHOOTER_Y, 7, 192, 0xFF},
                           {CLOSE_X, KT_JO_STAGE_SPAWN_Y, 6, 0, 0xFF}},
                          {});
     return im.image;
@@ -124,12 +136,13 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     ASSERT_GT(a.heads.size(), 50u) << a.child.out;
     ASSERT_FALSE(a.service9.empty()) << a.child.out;
 
-    // Each shooter once, with its marked record number, once the camera
+    // Each record once, with its marked record number, once the camera
     // brings it into the walk's window.
     std::vector<KtJoStageBirth> b = kt_jo_stage_births(a.heads);
     const struct {
         unsigned type, x, id;
-    } records[] = {{1, FAN_X, 0}, {2, TWIN_X, 1}, {3, STRIKER_X, 2}, {4, TRACKER_X, 3}, {5, DROP_X, 4}};
+    } records[] = {{1, FAN_X, 0}, {2, TWIN_X, 1}, {3, STRIKER_X, 2}, {4, TRACKER_X, 3}, {5, DROP_X, 4},
+                   {7, (uint16_t)(ORBITER_X + orbit_x(1)), 5}};  // the orbiter first seen on point 1
     for (const auto& rec : records) {
         SCOPED_TRACE(rec.type);
         int n = 0;
@@ -242,6 +255,37 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     EXPECT_TRUE(fell);
     EXPECT_TRUE(landed);
 
+    // The orbiter: on the path point of its frame from where it first ran,
+    // but on frames that are multiples of 8, on which a draw of 0-2 sends
+    // it into mode 2-4 (a 1 first 16 up), its counter cleared.
+    const KtJoStageHead* orbit = first_with(a.heads, 7);
+    ASSERT_NE(orbit, nullptr);
+    unsigned home_x = (uint16_t)(of_type(*orbit, 7)->x - orbit_x(1)), home_y = (uint16_t)(of_type(*orbit, 7)->y - orbit_y(1));
+    EXPECT_EQ(home_x, (unsigned)ORBITER_X);
+    EXPECT_EQ(home_y, (unsigned)SHOOTER_Y);
+    int placed = 0, left_at = -1;
+    for (size_t i = 1; i < a.heads.size() && left_at < 0; i++) {
+        const KtJoStageObject* o = of_type(a.heads[i], 7);
+        const KtJoStageObject* was = of_type(a.heads[i - 1], 7);
+        if (!o || !was || o->frame == was->frame) continue;
+        if (o->mode == 0 && o->frame % 8) {
+            EXPECT_EQ(o->x, (uint16_t)(home_x + orbit_x(o->frame & 31))) << "frame " << a.heads[i].frame;
+            EXPECT_EQ(o->y, (uint16_t)(home_y + orbit_y(o->frame & 31))) << "frame " << a.heads[i].frame;
+            placed++;
+        }
+        if (o->mode != 0) {
+            left_at = a.heads[i].frame;
+            EXPECT_TRUE(o->mode >= 2 && o->mode <= 4) << o->mode;
+            EXPECT_EQ(o->frame, 0u);
+            EXPECT_EQ(was->frame % 8, 7u);
+            EXPECT_EQ(o->y, was->y - (o->mode == 3 ? 16 : 0));
+        }
+    }
+    EXPECT_GT(placed, 5);
+    // The run's draws are the same every time (the calendar is fixed); in
+    // this one the orbiter leaves.
+    EXPECT_GE(left_at, 0);
+
     // The close: spawned (record 2) and run on the frame the camera reaches
     // it, it leaves a type-23 record at its place and calls service 9, which
     // sets the clear; the frame loop has no head after it.
@@ -249,7 +293,7 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     EXPECT_TRUE(nine.cleared);
     const KtJoStageObject* close = of_type(nine, 6);
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->spawn_id, 5u);
+    EXPECT_EQ(close->spawn_id, 6u);
     EXPECT_EQ(close->x, (unsigned)CLOSE_X);
     EXPECT_EQ(close->frame, 1u);
     // The walk runs after the head: the last head's camera reaches it, the
