@@ -191,7 +191,7 @@
     X(p, 0, 0x17FF, 17ff, _, 0xb7f850cd920e61d1ull, 8) /* enemylib_child_set_vspeed */       \
 
 #define ENEMY3_STAGE_ENTRIES(X, p) \
-    X(p, 0, 0x3449, 3449, vertical_tracker, 0x9fb01c98d0eefddbull, 8) /* one line a frame towards the player in its band, else home */ \
+    X(p, 0, 0x3449, 3449, vertical_tracker, 0x9fb01c98d0eefddbull, 8) /* towards the player in its band, else home */                 \
     X(p, 0, 0x34E0, 34e0, watch_player, 0x912a72cc7e69c0d5ull, 8) /* faces the player; mode 1/1 at 20 */                               \
     X(p, 0, 0x34FE, 34fe, timed_walker, 0xdbae4eaa887e0042ull, 8) /* walks; mode 3/3 from 200 */                                       \
     X(p, 0, 0x3526, 3526, late_become_type18_20, 0x15464e2c0cb9f850ull, 8) /* type 18-20 from 10 */                                    \

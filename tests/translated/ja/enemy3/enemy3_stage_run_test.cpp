@@ -1,18 +1,18 @@
 // The third stage's overlay inside the translated main program: a synthetic
 // "ENEMY3.COM" (the overlay's data at its offsets, nothing of the game's)
 // whose schedule brings a fan shooter, a twin shooter, a ledge striker, a
-// vertical tracker, a drop, an orbiter and the closing object into view, read and
-// started by the main program from the first stage's story overlay and run
-// through the frame loop with the player walking right and swinging the
-// whip. Checked from the main program's object table at each loop head and
-// service 9: each schedule record appears once as the camera reaches it;
-// the shooters' objects on frames 17 and 14 of their mode at their places
-// and directions; the striker's attack with its linked child, which frees
-// itself when the whip brings the striker down; the tracker frame by frame
-// against its steps; the drop's fall from frame 5; the orbiter on its path
-// from its home until a draw of 0-2 sends it on; the closing object's
-// type-23 record and service 9, after which the main program clears the
-// stage; no address of the overlay runs in the interpreter.
+// vertical tracker, a drop, an orbiter and the closing object into view, read
+// and started by the main program from the first stage's story overlay and run
+// through the frame loop with the player walking right and swinging the whip.
+// Checked from the main program's object table at each loop head and service
+// 9: each schedule record appears once as the camera reaches it; the shooters'
+// objects on frames 17 and 14 of their mode at their places and directions;
+// the striker's attack with its linked child, which frees itself when the whip
+// brings the striker down; the tracker frame by frame against its steps; the
+// drop's fall from frame 5; the orbiter on its path from its home until a draw
+// of 0-2 sends it on; the closing object's type-23 record and service 9, after
+// which the main program clears the stage; no address of the overlay runs in
+// the interpreter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
