@@ -16,6 +16,7 @@
 #include "runtime/core/dispatch.h"
 #include "runtime/core/registry.h"
 #include "tests/support/kt.h"
+#include "tests/support/kt_enemy3_listing.h"
 #include "tests/support/kt_enemy_rig.h"
 #include "translated/en/enemy10/en_enemy10.h"
 #include "translated/en/enemy4/en_enemy4.h"
@@ -107,7 +108,7 @@ const std::vector<Overlay>& overlays() {
          0x3137, 0x3C69, 0x36DF, KT_LIST(ENEMY2_STAGE_ENTRIES)},
         {&enemy3_module, "ENEMY3.COM", 0x0f9469c3ca16ec98ull, KT_ENTRY_ROWS(ENEMY3_ENTRIES, enemy3),
          KT_LIST(ENEMY3_LIBRARY_ENTRIES), 180, true, {},
-         0x2D87, 0x3BDD, 0x3311},
+         0x2D87, 0x3BDD, 0x3311, KT_LIST(ENEMY3_STAGE_ENTRIES), kt_enemy3_stage},
         {&enemy4_module, "ENEMY4.COM", 0x18c470f37a94358cull, KT_ENTRY_ROWS(ENEMY4_ENTRIES, enemy4),
          KT_LIST(ENEMY4_LIBRARY_ENTRIES), 163, true, {},
          0x2E59, 0x3EC9, 0x3479, KT_LIST(ENEMY4_STAGE_ENTRIES), kt_enemy4_stage},

@@ -3,8 +3,8 @@
 //
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY3_LIBRARY_ENTRIES expands to aliases enemy3_<offset> of
-// enemylib_<offset>. The stage's own routines follow in ENEMY3_STAGE_ENTRIES,
-// empty until they are translated: those addresses run in the interpreter.
+// enemylib_<offset>. The stage's own routines (3449h-3BDCh) follow in
+// ENEMY3_STAGE_ENTRIES, with their role names.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -190,6 +190,39 @@
     X(p, 0, 0x17ED, 17ed, _, 0x57c88cdf8dc3fb21ull, 8) /* enemylib_offset_x_by_facing */     \
     X(p, 0, 0x17FF, 17ff, _, 0xb7f850cd920e61d1ull, 8) /* enemylib_child_set_vspeed */       \
 
-#define ENEMY3_STAGE_ENTRIES(X, p)
+#define ENEMY3_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x3449, 3449, vertical_tracker, 0x9fb01c98d0eefddbull, 8) /* towards the player in its band, else home */                 \
+    X(p, 0, 0x34E0, 34e0, watch_player, 0x912a72cc7e69c0d5ull, 8) /* faces the player; mode 1/1 at 20 */                               \
+    X(p, 0, 0x34FE, 34fe, timed_walker, 0xdbae4eaa887e0042ull, 8) /* walks; mode 3/3 from 200 */                                       \
+    X(p, 0, 0x3526, 3526, late_become_type18_20, 0x15464e2c0cb9f850ull, 8) /* type 18-20 from 10 */                                    \
+    X(p, 0, 0x3535, 3535, _, 0x81081a1ba065a51dull, 3) /* idle: the jump to 1090h */                                                   \
+    X(p, 0, 0x3538, 3538, die_stop, 0x0c9df9e8cab94621ull, 8) /* drop, mode 2/2, stop; RETF */                                         \
+    X(p, 0, 0x3549, 3549, _, 0xb48182ce47ea2aadull, 8) /* mode 2/2 at exactly 10 */                                                    \
+    X(p, 0, 0x3560, 3560, _, 0x7f7fd21b9f171e30ull, 3) /* idle: the jump to 1090h */                                                   \
+    X(p, 0, 0x3563, 3563, ledge_striker, 0x75a1f1a8516733aeull, 8) /* turns at 64 and edges, strikes at 25 with a linked child */      \
+    X(p, 0, 0x35D5, 35d5, resume_walk, 0xe5928fb273ead52bull, 8) /* mode 2/2 at pattern 6, the counter back */                         \
+    X(p, 0, 0x35F4, 35f4, linked_box, 0x64a463e960b4db94ull, 8) /* hit box by pattern while the owner lives */                         \
+    X(p, 0, 0x36CA, 36ca, _, 0xc2bb937e6f932ee3ull, 8) /* mode 2/2 at exactly 10 */                                                    \
+    X(p, 0, 0x36E1, 36e1, _, 0x7dc9d01b9da35073ull, 3) /* idle: the jump to 1090h */                                                   \
+    X(p, 0, 0x36E4, 36e4, ledge_walker, 0xc239f1ecb568143cull, 8) /* turns at 64 and edges, attacks at 35 */                           \
+    X(p, 0, 0x3739, 3739, lunge, 0x6107b3e452b5cd08ull, 8) /* speeds up; the lunge box on frames 6-10 */                               \
+    X(p, 0, 0x3793, 3793, die_burst, 0xd195070cebc9431eull, 8) /* drop, mode 1/1, the burst; RETF */                                   \
+    X(p, 0, 0x37A4, 37a4, burst_spawner, 0xda5b4f5a4155e579ull, 8) /* nine fragments, the object stopped; RET */                       \
+    X(p, 0, 0x3829, 3829, random_pattern_faller, 0x87c01165b26933e3ull, 8) /* pattern drawn, moves */                                  \
+    X(p, 0, 0x3849, 3849, wait_for_player, 0x2c9b3fbc8c72638aull, 8) /* mode 2/2 at a player 40 away */                                \
+    X(p, 0, 0x386C, 386c, looping_homer, 0x6a93043c1f1f8310ull, 8) /* loops; leaves towards the player from 60 */                      \
+    X(p, 0, 0x38BC, 38bc, turning_chaser, 0x0f561c37ee00bb76ull, 8) /* turns by a quarter of the distance */                           \
+    X(p, 0, 0x38E8, 38e8, hopper, 0x63ea9ed726da6b60ull, 8) /* a jump at pattern 3 */                                                  \
+    X(p, 0, 0x3901, 3901, reversing_hopper, 0x9f93426658281c4dull, 8) /* a jump and a turn at pattern 3 */                             \
+    X(p, 0, 0x3927, 3927, delayed_dash, 0x950555231f89df66ull, 8) /* steps from 20; mode 1/1 at 29 */                                  \
+    X(p, 0, 0x395E, 395e, orbiter, 0xffafc328687b9872ull, 8) /* a path about home; a draw every 8th frame */                           \
+    X(p, 0, 0x39F6, 39f6, fan_shooter, 0xf4737d49f5b1ef95ull, 8) /* seven objects on frame 17 */                                       \
+    X(p, 0, 0x3A55, 3a55, drop_and_land, 0x974c82eefb08b536ull, 8) /* falls from 5, marks its landing */                               \
+    X(p, 0, 0x3A58, 3a58, _, 0xc4d79eae8188a706ull, 8) /* the drop without the save */                                                 \
+    X(p, 0, 0x3AAA, 3aaa, twin_shooter, 0x74afa2d9e406c123ull, 8) /* two objects on frame 14 */                                        \
+    X(p, 0, 0x3B79, 3b79, straight_mover, 0x2f3a80bb094a700dull, 8) /* steps along its direction */                                    \
+    X(p, 0, 0x3B82, 3b82, side_dasher, 0xc5eb4251e7dcad40ull, 8) /* a window of the camera; a jump at 30 */                            \
+    X(p, 0, 0x3BBD, 3bbd, closing_sweep, 0x227647f23f369044ull, 8) /* the sweep, a type-23 record, service 9; RETF */                  \
+    X(p, 0, 0x3BC3, 3bc3, _, 0xe157511318b768adull, 8) /* the close without the save and the sweep */                                 
 
 #define ENEMY3_ENTRIES(X, p) ENEMY3_LIBRARY_ENTRIES(X, p) ENEMY3_STAGE_ENTRIES(X, p)
