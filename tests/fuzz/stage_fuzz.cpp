@@ -156,8 +156,10 @@ struct MainRun {
     bool placed;
 } main_run;
 
-// Once a frame in the stage: the player's health back to full, the keys of
-// the script.
+// Once a frame after the title: the player's health back to full, the keys
+// of the script byte s: right held (with bit 6 let go one stretch of 64
+// frames in four), the whip swung in turns of 4 + (s & 7) frames, a jump of 6
+// frames every 16 + 8 * (s >> 3 & 7).
 void main_frame(CpuState* cpu, uint32_t, uint64_t) {
     int32_t f = pc98_frame_counter();
     if (f == main_run.last_frame || !main_run.left_title || !main_run.data) return;
@@ -203,7 +205,7 @@ struct MainRig : KtJoStageRun {
         put8((uint16_t)(JO_DOOR_LIST + doors + 1), 0xFF);
         // Stage 0's story overlay: STORY1 of the whole game, with the files
         // its start and closing read.
-        put_name(0xA150, "STORY1.COM");
+        put_name(0xA150, "STORY1.COM");  // the name the story table's first word points at
         put8(JO_STORY_NAMES, 0x50);
         put8(JO_STORY_NAMES + 1, 0xA1);
         const KtGameFile* story = game_file("STORY1.COM");
