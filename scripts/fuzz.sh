@@ -8,12 +8,14 @@
 #   scripts/fuzz.sh run TARGET [SECONDS] [libFuzzer options...]
 #                                          one target for SECONDS (default 3600)
 # Targets: disk program slot replay rom interp picture song continue scene
-# stage. Seeds: build-fuzz/seeds/TARGET
-# (written by the build); what the long runs add: build-fuzz/corpus/TARGET (the
-# short runs start from the seeds alone). Findings: KESTO_FUZZ_FINDINGS, else
-# ../shared/fuzz-findings beside the repository; each of its files is run by
-# every target, so that a fault once found stays found. A crash, a sanitizer
-# report, a watchdog report or a timeout is written to build-fuzz/findings/TARGET.
+# stage. Seeds: build-fuzz/seeds/TARGET (written by the build) and
+# tests/fuzz/corpus/TARGET (inputs of long runs kept for the code they reach
+# beyond the seeds, each quick); what the long runs add:
+# build-fuzz/corpus/TARGET (the short runs start from the seeds and the kept
+# inputs alone). Findings: KESTO_FUZZ_FINDINGS, else ../shared/fuzz-findings
+# beside the repository; each of its files is run by every target, so that a
+# fault once found stays found. A crash, a sanitizer report, a watchdog
+# report or a timeout is written to build-fuzz/findings/TARGET.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 cd "$repo"
@@ -46,6 +48,7 @@ run_target() {
     [ -x "$bin" ] || { echo "fuzz: $bin is not built (scripts/fuzz.sh build)" >&2; return 1; }
     mkdir -p "$corpus" "$out"
     local dirs=("$corpus" "$build/seeds/$t")
+    [ -d "tests/fuzz/corpus/$t" ] && dirs+=("tests/fuzz/corpus/$t")
     # The command bytes of a format, where it has them.
     [ -f "tests/fuzz/$t.dict" ] && set -- -dict="tests/fuzz/$t.dict" "$@"
     [ -d "$findings" ] && dirs+=("$findings")
@@ -114,7 +117,7 @@ run)
     run_target "$t" "$seconds" "$build/corpus/$t" "$@"
     ;;
 *)
-    sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

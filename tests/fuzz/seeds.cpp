@@ -9,6 +9,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "runtime/host/continue_rule.h"
 #include "tests/fuzz/scene_fuzz.h"
 #include "tests/support/kt_enemy.h"
+#include "tests/support/kt_jo_stage.h"
 #include "translated/ja/enemy1/enemy1.h"
 #include "translated/ja/devirer/devirer.h"
 #include "translated/ja/magload/magload.h"
@@ -530,7 +532,29 @@ static void stage_seeds() {
         // The image up to its last byte in use.
         KtBytes b = im.image.file;
         while (!b.empty() && b.back() == 0) b.pop_back();
-        seed("stage", walkers_only ? "walkers" : "first-stage", b);
+        seed("stage", walkers_only ? "walkers" : "first-stage", with_selector(0, b));
+    }
+    // The first stage inside the main program: the stage content's overlay
+    // and map, with doors on the floor line or none, under two key scripts.
+    KtBytes enemy = kt_jo_stage_enemy().file, map = kt_jo_stage_map();
+    while (!enemy.empty() && enemy.back() == 0) enemy.pop_back();
+    const struct {
+        const char* name;
+        uint8_t script;
+        std::vector<std::array<uint16_t, 3>> doors;  // column, row, kind
+    } runs[] = {{"main-doors", 0x1B, {{40, KT_JO_STAGE_FLOOR_ROW - 3, 0}, {70, KT_JO_STAGE_FLOOR_ROW - 3, 1}}},
+                {"main-no-doors", 0x45, {}}};
+    for (const auto& r : runs) {
+        KtBytes b = {1, r.script};
+        for (const KtBytes* part : {&enemy, &map}) {
+            b.push_back((uint8_t)part->size());
+            b.push_back((uint8_t)(part->size() >> 8));
+            b.insert(b.end(), part->begin(), part->end());
+        }
+        for (const auto& d : r.doors)
+            b.insert(b.end(), {(uint8_t)d[0], (uint8_t)(d[0] >> 8), (uint8_t)d[1], (uint8_t)(d[1] >> 8), 1, (uint8_t)d[2]});
+        b.insert(b.end(), {0xFF, 0xFF});
+        seed("stage", r.name, b);
     }
 }
 

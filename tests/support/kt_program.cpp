@@ -107,7 +107,7 @@ const ModuleDescriptor* kt_program_twin(const ModuleDescriptor* real, const KtIm
     }
     uint8_t first32[32] = {0};
     size_t n = image.file.size() < 32 ? image.file.size() : 32;
-    memcpy(first32, image.file.data(), n);
+    if (n) memcpy(first32, image.file.data(), n);  // an empty image has no data pointer
     ModuleDescriptor* twin = &program_twins[program_twin_count++];
     *twin = rt_module_twin(real, first32);
     kt_program_add(twin);

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Line coverage of the fuzz targets of the game's data over their corpora
+# (after a long run), not a CI step:
+#   scripts/fuzz-coverage.sh [TARGET...]   default: picture song continue scene stage
+# Builds the targets in build-cov with clang's source-based coverage
+# (-fprofile-instr-generate -fcoverage-mapping, libFuzzer's main, no
+# sanitizers), replays each target's inputs once (build-fuzz/corpus/TARGET,
+# build-fuzz/seeds/TARGET, tests/fuzz/corpus/TARGET: libFuzzer's -runs=0), merges the profile and
+# prints the share of lines reached of the translated sources of the programs
+# the target is for. Reports: build-cov/coverage/TARGET.txt (per file).
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
+cd "$repo"
+build=build-cov
+fuzz=build-fuzz
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$repo")}
+[ $# -gt 0 ] || set -- picture song continue scene stage
+
+# The translated sources of the programs each target drives.
+sources() {
+    case $1 in
+    picture) echo translated/ja/magload translated/ja/devirer translated/modules/picdec ;;
+    song) echo translated/ja/pmdb2 translated/ja/ppsdrv translated/ja/pdr ;;
+    continue) echo translated/ja/jo ;;
+    scene) echo translated/ja/vorada translated/modules/picdec ;;
+    stage) echo translated/ja/jo translated/ja/story1 translated/modules/storylib translated/ja/enemy1 \
+        translated/modules/enemylib ;;
+    *) echo "fuzz-coverage: no sources named for target $1" >&2; return 1 ;;
+    esac
+}
+
+mkdir -p "$build"
+if [ ! -f "$build/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_FUZZ=ON \
+        -DKESTO_FUZZ_COVERAGE=ON >"$build/build.log" 2>&1 || { tail -n 20 "$build/build.log" >&2; exit 1; }
+fi
+cmake --build "$build" ${KESTO_FUZZ_JOBS:+-j "$KESTO_FUZZ_JOBS"} $(printf -- '--target fuzz-%s ' "$@") >>"$build/build.log" 2>&1 ||
+    { tail -n 40 "$build/build.log" >&2; echo "fuzz-coverage: the build failed (log: $build/build.log)" >&2; exit 1; }
+mkdir -p "$build/coverage"
+for t in "$@"; do
+    dirs=()
+    for d in "$fuzz/corpus/$t" "$fuzz/seeds/$t" "tests/fuzz/corpus/$t"; do [ -d "$d" ] && dirs+=("$d"); done
+    [ ${#dirs[@]} -gt 0 ] || { echo "fuzz-coverage: $t: no corpus or seeds in $fuzz" >&2; continue; }
+    raw="$build/coverage/$t.profraw" data="$build/coverage/$t.profdata" bin="$build/tests/fuzz/fuzz-$t"
+    rm -f "$raw"
+    n=$(find "${dirs[@]}" -type f | wc -l)
+    # Every input once; a fatal end of one input is the harness's, so the run
+    # goes on. The timeout and memory limit as the long runs have them.
+    LLVM_PROFILE_FILE="$raw" "$bin" -runs=0 -timeout=60 -rss_limit_mb=4096 "${dirs[@]}" \
+        </dev/null >"$build/coverage/$t.log" 2>&1 || echo "fuzz-coverage: $t: the replay ended with status $? (log $build/coverage/$t.log)" >&2
+    llvm-profdata merge -sparse "$raw" -o "$data"
+    read -r -a src <<<"$(sources "$t")"
+    # Every file's row, then the sum over the rows of the target's sources
+    # (columns: functions, missed, executed, lines, missed, cover).
+    llvm-cov report "$bin" -instr-profile="$data" -show-region-summary=false -show-branch-summary=false \
+        >"$build/coverage/$t-all.txt"
+    # The names as the report gives them: the repository's path without its
+    # first slash (or nothing, when every file lies in it), then the source.
+    pattern=$(printf '%s|' "${src[@]}")
+    awk -v re="^(${repo#/}/)?(${pattern%|})(/|\$)" '$1 ~ re && NF >= 7 { print; lines += $(NF-2); missed += $(NF-1) }
+        END { printf "TOTAL %d %d %.2f%%\n", lines, missed, lines ? 100 * (lines - missed) / lines : 0 }' \
+        "$build/coverage/$t-all.txt" >"$build/coverage/$t.txt"
+    read -r _ lines missed share <<<"$(tail -n 1 "$build/coverage/$t.txt")"
+    echo "fuzz-coverage: $t: $n inputs; lines of ${src[*]}: $((lines - missed)) of $lines reached ($share)"
+done
