@@ -4,7 +4,7 @@
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY6_LIBRARY_ENTRIES expands to aliases enemy6_<offset> of
 // enemylib_<offset>. The stage's own routines follow in ENEMY6_STAGE_ENTRIES,
-// empty until they are translated: those addresses run in the interpreter.
+// those translated so far; the others run in the interpreter.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -180,6 +180,14 @@
     X(p, 0, 0x1741, 1741, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_hit_objects */            \
     X(p, 0, 0x17ED, 17ed, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_offset_x_by_facing */     \
 
-#define ENEMY6_STAGE_ENTRIES(X, p)
+#define ENEMY6_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x345F, 345f, drop_hang, RT_CODE_HASH_FROM_FILE, 8) /* home height; lets go at step 7 */     \
+    X(p, 0, 0x348E, 348e, drop_fall, RT_CODE_HASH_FROM_FILE, 8) /* falls; settles on a marked code */    \
+    X(p, 0, 0x34DF, 34df, drop_rest, RT_CODE_HASH_FROM_FILE, 8) /* back home after 50 frames */          \
+    X(p, 0, 0x34F8, 34f8, ground_wait, RT_CODE_HASH_FROM_FILE, 8) /* mode 1/1 on a find */               \
+    X(p, 0, 0x350A, 350a, follow_player, RT_CODE_HASH_FROM_FILE, 8) /* modes 1-3 by the player's x */     \
+    X(p, 0, 0x3547, 3547, ground_search, RT_CODE_HASH_FROM_FILE, 8) /* near: three rows under the player */ \
+    X(p, 0, 0x3754, 3754, jump_wait, RT_CODE_HASH_FROM_FILE, 8) /* takes off every 64 frames */          \
+    X(p, 0, 0x3778, 3778, jump_fly, RT_CODE_HASH_FROM_FILE, 8) /* lands at home; two shots at 10 */
 
 #define ENEMY6_ENTRIES(X, p) ENEMY6_LIBRARY_ENTRIES(X, p) ENEMY6_STAGE_ENTRIES(X, p)

@@ -1,0 +1,284 @@
+// The sixth stage overlay's own routines (344Dh on): nasm source placed
+// after the enemy library's listing at ENEMY6's values, so that its calls
+// name the library's labels. The stretches between routines and the stage
+// data (the cell table at 3596h) are `gap_to`s.
+//
+// No code hash of these routines is known here, so the encodings follow the
+// second stage overlay's: a mode change loads MOV AH,n; MOV AL,n before the
+// call of set_mode, a spawn's type and flags MOV AH,FFh; MOV AL,type and a
+// direction with its carried kind MOV BH,d; MOV BL,FFh; far-called routines
+// end with the near JMP to the lone RETF at 1090h (the library's other lone
+// RETF, at 09B8h, would serve as well). With them 34F8h, 345Fh, 34DFh and
+// 3754h fill the room to the next routine exactly. A look-up in the cell
+// table keeps BX (the object table's base): PUSH BX; MOV BX,DX; CMP BYTE
+// [CS:BX+3596h],1; POP BX. Where the steps are still shorter than the room,
+// the follow-up routine's 350Ah holds two NOPs before its stated last
+// instruction at 3544h; after the final JMP of 348Eh and 3778h and the RET
+// of 3547h the rest of the room is left to the gap.
+#include <string.h>
+
+#include "tests/support/kt_enemy.h"
+#include <gtest/gtest.h>
+
+const char* const kt_enemy6_stage_listing = R"(
+; The dropper, mode 0: hangs with the map test off; the home height taken on
+; the first frame; at animation step 7 it lets go (mode 1/1, 6 up, speed 4,
+; gravity on).
+    gap_to 345Fh
+drop_hang:
+    offset_is 345Fh
+    call save_host_regs
+    mov byte [si+5],0
+    cmp word [si+32],1
+    jnz .step
+    mov ax,[si+46]
+    mov [si+68],ax
+.step:
+    offset_is 3472h
+    cmp byte [si+12],7
+    jb .end
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 347Fh
+    sub word [si+46],6
+    mov byte [si+21],4
+    mov byte [si+4],1
+.end:
+    offset_is 348Bh
+    jmp near behave_none
+
+; The dropper, mode 1: falls until a marked code lies under its next place
+; or it stands on the map; settles on a 16-pixel row (mode 2/2).
+drop_fall:
+    offset_is 348Eh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 3497h
+    mov cx,[si+42]
+    mov dx,[si+46]
+    add dx,[si+36]
+    mov ax,45
+    call call_host
+    offset_is 34A6h
+    mov dh,0
+    push bx
+    mov bx,dx
+    cmp byte [cs:bx+3596h],1
+    pop bx
+    jz .settle
+    cmp word [si+32],4
+    jnz .ground
+    mov byte [si+5],1
+.ground:
+    cmp byte [si+7],1
+    jnz .end
+.settle:
+    offset_is 34C4h
+    mov word [si+36],0
+    mov ax,[si+46]
+    add ax,strict word 15
+    and ax,strict word 0FFF0h
+    mov [si+46],ax
+    mov ah,2
+    mov al,2
+    call set_mode
+    offset_is 34DCh
+.end:
+    jmp near behave_none
+
+; The dropper, mode 2: after 50 frames mode 0/0, back at the home height.
+    gap_to 34DFh
+drop_rest:
+    offset_is 34DFh
+    call save_host_regs
+    cmp word [si+32],50
+    jnz .end
+    mov ah,0
+    mov al,0
+    call set_mode
+    offset_is 34EFh
+    mov ax,[si+68]
+    mov [si+46],ax
+.end:
+    offset_is 34F5h
+    jmp near behave_none
+
+; Waits for a marked cell under the player: mode 1/1 on the first find.
+ground_wait:
+    offset_is 34F8h
+    call save_host_regs
+    call ground_search
+    offset_is 34FEh
+    jnc follow_player.end
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 3507h
+    jmp near behave_none
+
+; Follows the player: mode and image 1 when the player's x is the object's,
+; else 2 or 3 by service 46 (CX = 8000h: 2); the search; mode 0/0 when it
+; fails.
+follow_player:
+    offset_is 350Ah
+    call save_host_regs
+    mov ax,0
+    call call_host
+    offset_is 3513h
+    mov dl,1
+    cmp [si+42],cx
+    jz .mode
+    mov ax,46
+    call call_host
+    offset_is 3520h
+    mov dl,2
+    cmp cx,8000h
+    jz .mode
+    mov dl,3
+.mode:
+    offset_is 352Ah
+    cmp [si+26],dl
+    jz .search
+    mov al,dl
+    mov ah,dl
+    call set_mode
+    offset_is 3536h
+.search:
+    call ground_search
+    offset_is 3539h
+    jc .end
+    mov ah,0
+    mov al,0
+    call set_mode
+    offset_is 3542h
+    nop
+    nop
+.end:
+    offset_is 3544h
+    jmp near behave_none
+
+; The search under the player: the object at the player's x, three rows of
+; 16 from the player's y - 33 asked for their map code (service 45, CX the
+; player's x throughout), the row value and the counter (BP) on the stack
+; across the call; a code marked 1 in the cell table: service 36, the
+; direction 64 or 192 (DX = 1), carry set. None: carry clear.
+ground_search:
+    offset_is 3547h
+    mov ax,0
+    call call_host
+    offset_is 354Dh
+    mov [si+42],cx
+    sub dx,33
+    mov bp,3
+.row:
+    offset_is 3556h
+    mov ax,dx
+    and ax,strict word 0FFF0h
+    mov [si+46],ax
+    push dx
+    push bp
+    mov ax,45
+    call call_host
+    offset_is 3566h
+    mov dh,0
+    push bx
+    mov bx,dx
+    cmp byte [cs:bx+3596h],1
+    pop bx
+    pop bp
+    pop dx
+    jz .found
+    add dx,16
+    dec bp
+    jnz .row
+    offset_is 357Ch
+    clc
+    ret
+.found:
+    offset_is 357Eh
+    mov ax,36
+    call call_host
+    offset_is 3584h
+    mov al,64
+    cmp dx,1
+    jnz .dir
+    mov al,192
+.dir:
+    mov [si+10],al
+    stc
+    ret
+    offset_is 3592h
+
+; The jumper, mode 0: the counter masked to 0-63; at 0 it takes off (home
+; height, 1 up, speed -7, gravity on, mode 1/1).
+    gap_to 3754h
+jump_wait:
+    offset_is 3754h
+    call save_host_regs
+    and word [si+32],3Fh
+    jnz .end
+    mov ax,[si+46]
+    mov [si+68],ax
+    dec word [si+46]
+    mov byte [si+21],0F9h
+    mov byte [si+4],1
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 3775h
+.end:
+    jmp near behave_none
+
+; The jumper, mode 1: lands at its home height (mode 0/0); at frame 10 two
+; type-68 shots at (x, y - 8), directions 64 and 192.
+jump_fly:
+    offset_is 3778h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 3781h
+    mov ax,[si+46]
+    cmp ax,[si+68]
+    jb .shots
+    mov byte [si+4],0
+    mov ax,[si+68]
+    mov [si+46],ax
+    mov word [si+36],0
+    mov byte [si+21],0
+    mov ah,0
+    mov al,0
+    call set_mode
+    offset_is 37A3h
+.shots:
+    cmp word [si+32],10
+    jnz .end
+    mov ah,0FFh
+    mov al,44h
+    mov cx,[si+42]
+    mov dx,[si+46]
+    sub dx,8
+    mov bh,40h
+    mov bl,0FFh
+    call spawn_object_reserve
+    offset_is 37BDh
+    mov bh,0C0h
+    call spawn_object_reserve
+    offset_is 37C2h
+.end:
+    jmp near behave_none
+    gap_to 37C7h
+)";
+
+const KtEnemyLibrary& kt_enemy6_stage() {
+    static KtEnemyLibrary done;
+    static bool made;
+    if (made) return done;
+    made = true;
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
+        if (strcmp(enemylib_layouts[i].name, "ENEMY6.COM") == 0)
+            done = kt_enemy_assemble(&enemylib_layouts[i], kt_enemy6_stage_listing);
+    EXPECT_FALSE(done.bytes.empty()) << "ENEMY6.COM: no stage routines assembled";
+    return done;
+}
