@@ -21,10 +21,23 @@
 #include <gtest/gtest.h>
 
 const char* const kt_enemy6_stage_listing = R"(
+; The sideways mover: blocked, it becomes type 17; it steps in any case.
+    gap_to 344Dh
+sideways_mover:
+    offset_is 344Dh
+    call save_host_regs
+    cmp byte [si+6],1
+    jnz .step
+    call become_type17
+    offset_is 3459h
+.step:
+    call step_x
+    offset_is 345Ch
+    jmp near behave_none
+
 ; The dropper, mode 0: hangs with the map test off; the home height taken on
 ; the first frame; at animation step 7 it lets go (mode 1/1, 6 up, speed 4,
 ; gravity on).
-    gap_to 345Fh
 drop_hang:
     offset_is 345Fh
     call save_host_regs
@@ -211,9 +224,116 @@ ground_search:
     ret
     offset_is 3592h
 
+; The aimed single shot: at animation step 2 a type-75 shot 3 ahead of x by
+; the facing and 30 above y in the object's direction, and effect 1Fh.
+    gap_to 3696h
+aimed_shot:
+    offset_is 3696h
+    call save_host_regs
+    cmp byte [si+12],2
+    jnz .end
+    mov ah,0FFh
+    mov al,4Bh
+    mov cx,[si+42]
+    mov dx,3
+    call offset_x_by_facing
+    offset_is 36ACh
+    mov dx,[si+46]
+    sub dx,30
+    mov bl,0FFh
+    mov bh,[si+10]
+    call spawn_object_reserve
+    offset_is 36BAh
+    effect 1Fh
+    offset_is 36C7h
+    pop dx
+    pop bx
+.end:
+    offset_is 36C9h
+    jmp near behave_none
+
+; The circling flier: mode 1/1 with the player at most 20 aside within 100
+; above or below; the direction 4 on; a step.
+circling_flier:
+    offset_is 36CCh
+    call save_host_regs
+    mov ax,100
+    call player_in_band
+    offset_is 36D5h
+    cmp ax,strict word 0FFFFh
+    jz .turn
+    cmp ax,strict word 20
+    ja .turn
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 36E6h
+.turn:
+    add byte [si+10],4
+    call step_direction
+    offset_is 36EDh
+    jmp near behave_none
+
+; The six-way burst: at animation step 24 strength 0 and six type-74 shots
+; at (x, y - 8) in directions 88, 168, 40, 216, 128 and 0.
+six_way_burst:
+    offset_is 36F0h
+    call save_host_regs
+    cmp byte [si+12],24
+    jnz .end
+    mov byte [si+3],0
+    mov ah,0FFh
+    mov al,4Ah
+    mov cx,[si+42]
+    mov dx,[si+46]
+    sub dx,8
+    mov bl,0FFh
+    offset_is 370Ch
+    mov bh,58h
+    call spawn_object_reserve
+    mov bh,0A8h
+    call spawn_object_reserve
+    mov bh,28h
+    call spawn_object_reserve
+    mov bh,0D8h
+    call spawn_object_reserve
+    mov bh,80h
+    call spawn_object_reserve
+    mov bh,0
+    call spawn_object_reserve
+.end:
+    offset_is 372Ah
+    jmp near behave_none
+
+; The straight mover.
+straight_mover:
+    offset_is 372Dh
+    call save_host_regs
+    call step_direction
+    offset_is 3733h
+    jmp near behave_none
+
+; The straight mover that becomes type 17 on map contact (+7, then +6)
+; from frame 5; it steps in any case.
+contact_mover:
+    offset_is 3736h
+    call save_host_regs
+    cmp word [si+32],5
+    jb .step
+    cmp byte [si+7],1
+    jz .turn
+    cmp byte [si+6],1
+    jnz .step
+.turn:
+    call become_type17
+    offset_is 374Eh
+.step:
+    call step_direction
+    offset_is 3751h
+    jmp near behave_none
+
 ; The jumper, mode 0: the counter masked to 0-63; at 0 it takes off (home
 ; height, 1 up, speed -7, gravity on, mode 1/1).
-    gap_to 3754h
 jump_wait:
     offset_is 3754h
     call save_host_regs
@@ -268,7 +388,41 @@ jump_fly:
     offset_is 37C2h
 .end:
     jmp near behave_none
-    gap_to 37C7h
+
+; The pair shooters: from frame 5 two type-68 shots at (x, y) in the entry's
+; two directions, then mode 0/0.
+%macro pair_shooter 3
+    call save_host_regs
+    cmp word [si+32],5
+    jb %%end
+    mov ah,0FFh
+    mov al,44h
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov bh,%2
+    mov bl,0FFh
+    call spawn_object_reserve
+    mov bh,%3
+    call spawn_object_reserve
+    mov ah,0
+    mov al,0
+    call set_mode
+%%end:
+    offset_is %1 + 38
+    jmp near behave_none
+%endmacro
+    gap_to 3808h
+pair_shots_up:
+    offset_is 3808h
+    pair_shooter 3808h, 20h, 60h
+    gap_to 3872h
+pair_shots_down:
+    offset_is 3872h
+    pair_shooter 3872h, 0A0h, 0E0h
+    gap_to 38DBh
+pair_shots_side:
+    offset_is 38DBh
+    pair_shooter 38DBh, 60h, 0A0h
 )";
 
 const KtEnemyLibrary& kt_enemy6_stage() {

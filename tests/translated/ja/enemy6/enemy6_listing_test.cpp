@@ -31,8 +31,9 @@ TEST(Enemy6Listing, RoutinesEndsAndLengths) {
     const KtEnemyLibrary& st = kt_enemy6_stage();
     ASSERT_FALSE(st.bytes.empty());
     // The far-called routines' end jumps, by where they stand.
-    for (uint16_t at : {0x348B, 0x34DC, 0x34F5, 0x3507, 0x3544, 0x3775, 0x37C2})
-        EXPECT_EQ(jump_target(st.bytes, at), 0x1090) << std::hex << at;
+    for (int at : {0x345C, 0x348B, 0x34DC, 0x34F5, 0x3507, 0x3544, 0x36C9, 0x36ED, 0x372A, 0x3733, 0x3751,
+                        0x3775, 0x37C2, 0x382E, 0x3898, 0x3901})
+        EXPECT_EQ(jump_target(st.bytes, (uint16_t)at), 0x1090) << std::hex << at;
     EXPECT_EQ(st.bytes[0x1090], 0xCB);
     EXPECT_EQ(st.bytes[0x09B8], 0xCB);
     // 34F8h's path without a find: JNC to 3544h.
@@ -60,7 +61,7 @@ TEST(Enemy6Listing, RoutinesEndsAndLengths) {
         EXPECT_TRUE(st.held[r.off]) << std::hex << r.off;
         EXPECT_EQ(r.len, run_length(st.bytes, r.off)) << std::hex << r.off;
     }
-    EXPECT_EQ(enemy6_module.entries[ENEMY6_LIBRARY_ENTRY_COUNT].off, 0x345F);
+    EXPECT_EQ(enemy6_module.entries[ENEMY6_LIBRARY_ENTRY_COUNT].off, 0x344D);
 }
 
 }  // namespace
