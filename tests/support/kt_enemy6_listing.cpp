@@ -423,6 +423,83 @@ pair_shots_down:
 pair_shots_side:
     offset_is 38DBh
     pair_shooter 38DBh, 60h, 0A0h
+; The probe above a point: service 6 for (CX, DX - 12).
+    gap_to 3904h
+probe_above:
+    offset_is 3904h
+    sub dx,12
+    mov ax,6
+    call call_host
+    offset_is 390Dh
+    ret
+
+; A straight mover.
+    gap_to 39C3h
+straight_mover_39c3:
+    offset_is 39C3h
+    call save_host_regs
+    call step_direction
+    offset_is 39C9h
+    jmp near behave_none
+
+; The quiet end: the drop, mode 2/2, the stop; its own RETF. The rest of
+; the room to 3A39h is left to the gap.
+    gap_to 3A22h
+quiet_end:
+    offset_is 3A22h
+    call save_host_regs
+    call drop_carried
+    mov ah,2
+    mov al,2
+    call set_mode
+    offset_is 3A2Fh
+    call stop_object
+    offset_is 3A32h
+    retf
+
+; The mover with an image per eighth of the circle: image = (direction +
+; 16) >> 5, the animation counters cleared, a step. The rest of the room to
+; 3D38h is left to the gap.
+    gap_to 3D14h
+eighth_mover:
+    offset_is 3D14h
+    call save_host_regs
+    mov al,[si+10]
+    add al,16
+    mov cl,5
+    shr al,cl
+    mov [si+26],al
+    mov byte [si+11],0
+    mov byte [si+12],0
+    mov byte [si+13],0
+    call step_direction
+    offset_is 3D32h
+    jmp near behave_none
+
+; The closing routine: the offset path's first place at (82, 207), the
+; sweep, a type-23 object where it stands in direction 0, service 9 with DL
+; = 7 whether or not that object was made; its own RETF.
+    gap_to 3D38h
+closing_sweep:
+    offset_is 3D38h
+    call save_host_regs
+    mov word [cs:1639h],52h
+    mov word [cs:163Bh],0CFh
+    call sweep_notify
+    offset_is 3D4Ch
+    mov ah,0FFh
+    mov al,17h
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov bh,0
+    mov bl,0FFh
+    call spawn_object
+    offset_is 3D5Dh
+    mov dl,7
+    mov ax,9
+    call call_host
+    offset_is 3D65h
+    retf
 )";
 
 const KtEnemyLibrary& kt_enemy6_stage() {

@@ -197,6 +197,11 @@
     X(p, 0, 0x3778, 3778, jump_fly, RT_CODE_HASH_FROM_FILE, 8) /* lands at home; two shots at 10 */     \
     X(p, 0, 0x3808, 3808, pair_shots_up, RT_CODE_HASH_FROM_FILE, 8) /* from 5: shots 32 and 96, mode 0 */ \
     X(p, 0, 0x3872, 3872, pair_shots_down, RT_CODE_HASH_FROM_FILE, 8) /* from 5: 160 and 224, mode 0 */ \
-    X(p, 0, 0x38DB, 38db, pair_shots_side, RT_CODE_HASH_FROM_FILE, 8) /* from 5: 96 and 160, mode 0 */
+    X(p, 0, 0x38DB, 38db, pair_shots_side, RT_CODE_HASH_FROM_FILE, 8) /* from 5: 96 and 160, mode 0 */ \
+    X(p, 0, 0x3904, 3904, probe_above, RT_CODE_HASH_FROM_FILE, 8) /* near: service 6 at y - 12 */     \
+    X(p, 0, 0x39C3, 39c3, straight_mover_39c3, RT_CODE_HASH_FROM_FILE, 8) /* steps along the direction */ \
+    X(p, 0, 0x3A22, 3a22, quiet_end, RT_CODE_HASH_FROM_FILE, 8) /* drop, mode 2/2, stop; RETF */      \
+    X(p, 0, 0x3D14, 3d14, eighth_mover, RT_CODE_HASH_FROM_FILE, 8) /* image by the direction; steps */ \
+    X(p, 0, 0x3D38, 3d38, closing_sweep, RT_CODE_HASH_FROM_FILE, 8) /* path start, sweep, service 9 */
 
 #define ENEMY6_ENTRIES(X, p) ENEMY6_LIBRARY_ENTRIES(X, p) ENEMY6_STAGE_ENTRIES(X, p)
