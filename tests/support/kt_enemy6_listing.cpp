@@ -433,6 +433,45 @@ probe_above:
     offset_is 390Dh
     ret
 
+; The homing phases: their own writes, the switch, the turn by the chase.
+    gap_to 397Dh
+homing_shield_keep:
+    offset_is 397Dh
+    call save_host_regs
+    mov al,[si+3]
+    mov [si+64],al
+    mov byte [si+8],0
+    cmp word [si+32],50
+    jb .turn
+    mov ah,3
+    mov al,3
+    call set_mode
+    offset_is 3997h
+.turn:
+    mov dl,2
+    call chase_player
+    offset_is 399Ch
+    jmp near behave_none
+homing_open:
+    offset_is 399Fh
+    call save_host_regs
+    mov byte [si+8],1
+    cmp word [si+32],50
+    ja .switch
+    mov al,[si+3]
+    cmp al,[si+64]
+    jz .turn
+.switch:
+    mov ah,4
+    mov al,4
+    call set_mode
+    offset_is 39BBh
+.turn:
+    mov dl,4
+    call chase_player
+    offset_is 39C0h
+    jmp near behave_none
+
 ; A straight mover.
     gap_to 39C3h
 straight_mover_39c3:
@@ -441,6 +480,32 @@ straight_mover_39c3:
     call step_direction
     offset_is 39C9h
     jmp near behave_none
+
+%macro homing_shield 3
+    call save_host_regs
+    mov byte [si+8],0
+    cmp word [si+32],16
+    jb %%turn
+    mov ah,%2
+    mov al,%2
+    call set_mode
+    offset_is %1 + 20
+    effect 28h
+    offset_is %1 + 33
+    pop dx
+    pop bx
+%%turn:
+    mov dl,%3
+    call chase_player
+    offset_is %1 + 40
+    jmp near behave_none
+%endmacro
+homing_shield_1:
+    offset_is 39CCh
+    homing_shield 39CCh, 1, 3
+homing_shield_0:
+    offset_is 39F7h
+    homing_shield 39F7h, 0, 3
 
 ; The quiet end: the drop, mode 2/2, the stop; its own RETF. The rest of
 ; the room to 3A39h is left to the gap.

@@ -199,7 +199,11 @@
     X(p, 0, 0x3872, 3872, pair_shots_down, RT_CODE_HASH_FROM_FILE, 8) /* from 5: 160 and 224, mode 0 */ \
     X(p, 0, 0x38DB, 38db, pair_shots_side, RT_CODE_HASH_FROM_FILE, 8) /* from 5: 96 and 160, mode 0 */ \
     X(p, 0, 0x3904, 3904, probe_above, RT_CODE_HASH_FROM_FILE, 8) /* near: service 6 at y - 12 */     \
+    X(p, 0, 0x397D, 397d, homing_shield_keep, RT_CODE_HASH_FROM_FILE, 8) /* keeps +64; mode 3/3 at 50 */ \
+    X(p, 0, 0x399F, 399f, homing_open, RT_CODE_HASH_FROM_FILE, 8) /* mode 4/4 after 50 or a hit */       \
     X(p, 0, 0x39C3, 39c3, straight_mover_39c3, RT_CODE_HASH_FROM_FILE, 8) /* steps along the direction */ \
+    X(p, 0, 0x39CC, 39cc, homing_shield_1, RT_CODE_HASH_FROM_FILE, 8) /* mode 1/1, effect 28h at 16 */ \
+    X(p, 0, 0x39F7, 39f7, homing_shield_0, RT_CODE_HASH_FROM_FILE, 8) /* mode 0/0, effect 28h at 16 */ \
     X(p, 0, 0x3A22, 3a22, quiet_end, RT_CODE_HASH_FROM_FILE, 8) /* drop, mode 2/2, stop; RETF */      \
     X(p, 0, 0x3D14, 3d14, eighth_mover, RT_CODE_HASH_FROM_FILE, 8) /* image by the direction; steps */ \
     X(p, 0, 0x3D38, 3d38, closing_sweep, RT_CODE_HASH_FROM_FILE, 8) /* path start, sweep, service 9 */
