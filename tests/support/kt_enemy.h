@@ -100,6 +100,10 @@ const KtEnemyLibrary& kt_enemy4_stage();
 // ENEMY5's values.
 extern const char* const kt_enemy5_stage_listing;
 const KtEnemyLibrary& kt_enemy5_stage();
+// The sixth stage overlay's own routines (tests/support/kt_enemy6_listing.cpp),
+// with the library at ENEMY6's values, assembled once.
+extern const char* const kt_enemy6_stage_listing;
+const KtEnemyLibrary& kt_enemy6_stage();
 // The builder: the listing's bytes at the image's own overlay values written
 // into the image (the gaps keep the image's bytes). The library's code
 // replaces the tag of bytes 16h-1Fh: images with the library that one test

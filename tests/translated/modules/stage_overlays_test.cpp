@@ -117,7 +117,7 @@ const std::vector<Overlay>& overlays() {
          0x30A3, 0x43D0, 0x37B5, KT_LIST(ENEMY5_STAGE_ENTRIES), kt_enemy5_stage},
         {&enemy6_module, "ENEMY6.COM", 0xff114e7c9f7ddc70ull, KT_ENTRY_ROWS(ENEMY6_ENTRIES, enemy6),
          KT_LIST(ENEMY6_LIBRARY_ENTRIES), 170, false, shorter6,
-         0x2D2B, 0x3D66, 0x3303},
+         0x2D2B, 0x3D66, 0x3303, KT_LIST(ENEMY6_STAGE_ENTRIES), kt_enemy6_stage},
         {&enemy7_module, "ENEMY7.COM", 0xade5b9cebbfd9731ull, KT_ENTRY_ROWS(ENEMY7_ENTRIES, enemy7),
          KT_LIST(ENEMY7_LIBRARY_ENTRIES), 152, false, shorter7,
          0x2BF9, 0x37CF, 0x31B9},
@@ -191,6 +191,8 @@ TEST(StageOverlays, DescriptorsAndLibraryRows) {
         }
         // The stage's rows against the stage listing's bytes.
         for (const ListRow& r : o.stage) {
+            // Hashes left to the file (ENEMY6's): the lengths are its listing test's.
+            if (r.hash == RT_CODE_HASH_FROM_FILE) continue;
             const KtEnemyLibrary& st = o.stage_listing();
             ASSERT_LE((size_t)r.off + r.len, st.bytes.size()) << std::hex << r.off;
             EXPECT_EQ(kt_enemy_code_hash(st.bytes, r.off, (int)r.len), r.hash) << std::hex << r.off;

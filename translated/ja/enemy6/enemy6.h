@@ -4,7 +4,7 @@
 // functions this overlay's entries name under its own prefix.
 #pragma once
 #include "translated/ja/enemy6/enemy6_entries.h"
-#include "translated/modules/enemylib/enemylib.h"
+#include "translated/modules/enemylib/enemy_stage.h"
 
 RT_DECLARE_PROGRAM_HELPERS(enemy6)
 
@@ -27,5 +27,17 @@ enum : uint16_t {
     ENEMY6_PATH_TABLE = 0x3B14,    // steps of the path routines
     ENEMY6_SECTION_TABLE = 0x3D66, // per section: the marked list, the serial list
 };
+
+// Record words that the stage's routines keep for themselves.
+enum : uint16_t {
+    ENEMY6_OBJ_HOME_Y = 68,  // word: the droppers' and jumpers' home height
+};
+
+// The stage routines' steps, through the module's own out-of-line copies.
+ENEMY_STAGE_HELPERS(enemy6)
+
+// MOV DH,0; PUSH BX; MOV BX,DX; CMP BYTE [CS:BX+3596h],1; POP BX: the map
+// code in DL looked up in the cell table of the image; ZF when it is marked.
+void enemy6_cmp_cell(CpuState* cpu);
 
 extern const ModuleEntry enemy6_entries[];

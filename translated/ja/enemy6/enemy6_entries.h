@@ -4,7 +4,7 @@
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY6_LIBRARY_ENTRIES expands to aliases enemy6_<offset> of
 // enemylib_<offset>. The stage's own routines follow in ENEMY6_STAGE_ENTRIES,
-// empty until they are translated: those addresses run in the interpreter.
+// those translated so far; the others run in the interpreter.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -180,6 +180,32 @@
     X(p, 0, 0x1741, 1741, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_hit_objects */            \
     X(p, 0, 0x17ED, 17ed, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_offset_x_by_facing */     \
 
-#define ENEMY6_STAGE_ENTRIES(X, p)
+#define ENEMY6_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x344D, 344d, sideways_mover, RT_CODE_HASH_FROM_FILE, 8) /* blocked: type 17; steps */        \
+    X(p, 0, 0x345F, 345f, drop_hang, RT_CODE_HASH_FROM_FILE, 8) /* home height; lets go at step 7 */     \
+    X(p, 0, 0x348E, 348e, drop_fall, RT_CODE_HASH_FROM_FILE, 8) /* falls; settles on a marked code */    \
+    X(p, 0, 0x34DF, 34df, drop_rest, RT_CODE_HASH_FROM_FILE, 8) /* back home after 50 frames */          \
+    X(p, 0, 0x34F8, 34f8, ground_wait, RT_CODE_HASH_FROM_FILE, 8) /* mode 1/1 on a find */               \
+    X(p, 0, 0x350A, 350a, follow_player, RT_CODE_HASH_FROM_FILE, 8) /* modes 1-3 by the player's x */     \
+    X(p, 0, 0x3547, 3547, ground_search, RT_CODE_HASH_FROM_FILE, 8) /* near: three rows under the player */ \
+    X(p, 0, 0x3696, 3696, aimed_shot, RT_CODE_HASH_FROM_FILE, 8) /* a type-75 shot at step 2 */         \
+    X(p, 0, 0x36CC, 36cc, circling_flier, RT_CODE_HASH_FROM_FILE, 8) /* circles; mode 1/1 near the player */ \
+    X(p, 0, 0x36F0, 36f0, six_way_burst, RT_CODE_HASH_FROM_FILE, 8) /* six type-74 shots at step 24 */    \
+    X(p, 0, 0x372D, 372d, straight_mover, RT_CODE_HASH_FROM_FILE, 8) /* steps along the direction */    \
+    X(p, 0, 0x3736, 3736, contact_mover, RT_CODE_HASH_FROM_FILE, 8) /* map contact from 5: type 17 */    \
+    X(p, 0, 0x3754, 3754, jump_wait, RT_CODE_HASH_FROM_FILE, 8) /* takes off every 64 frames */          \
+    X(p, 0, 0x3778, 3778, jump_fly, RT_CODE_HASH_FROM_FILE, 8) /* lands at home; two shots at 10 */     \
+    X(p, 0, 0x3808, 3808, pair_shots_up, RT_CODE_HASH_FROM_FILE, 8) /* from 5: shots 32 and 96, mode 0 */ \
+    X(p, 0, 0x3872, 3872, pair_shots_down, RT_CODE_HASH_FROM_FILE, 8) /* from 5: 160 and 224, mode 0 */ \
+    X(p, 0, 0x38DB, 38db, pair_shots_side, RT_CODE_HASH_FROM_FILE, 8) /* from 5: 96 and 160, mode 0 */ \
+    X(p, 0, 0x3904, 3904, probe_above, RT_CODE_HASH_FROM_FILE, 8) /* near: service 6 at y - 12 */     \
+    X(p, 0, 0x397D, 397d, homing_shield_keep, RT_CODE_HASH_FROM_FILE, 8) /* keeps +64; mode 3/3 at 50 */ \
+    X(p, 0, 0x399F, 399f, homing_open, RT_CODE_HASH_FROM_FILE, 8) /* mode 4/4 after 50 or a hit */       \
+    X(p, 0, 0x39C3, 39c3, straight_mover_39c3, RT_CODE_HASH_FROM_FILE, 8) /* steps along the direction */ \
+    X(p, 0, 0x39CC, 39cc, homing_shield_1, RT_CODE_HASH_FROM_FILE, 8) /* mode 1/1, effect 28h at 16 */ \
+    X(p, 0, 0x39F7, 39f7, homing_shield_0, RT_CODE_HASH_FROM_FILE, 8) /* mode 0/0, effect 28h at 16 */ \
+    X(p, 0, 0x3A22, 3a22, quiet_end, RT_CODE_HASH_FROM_FILE, 8) /* drop, mode 2/2, stop; RETF */      \
+    X(p, 0, 0x3D14, 3d14, eighth_mover, RT_CODE_HASH_FROM_FILE, 8) /* image by the direction; steps */ \
+    X(p, 0, 0x3D38, 3d38, closing_sweep, RT_CODE_HASH_FROM_FILE, 8) /* path start, sweep, service 9 */
 
 #define ENEMY6_ENTRIES(X, p) ENEMY6_LIBRARY_ENTRIES(X, p) ENEMY6_STAGE_ENTRIES(X, p)
