@@ -693,6 +693,188 @@ jumper:
     call step_x
     offset_is 3E42h
     jmp near behave_none
+; Walks against its facing; on frame 25 a jumping type-45h child 16 above,
+; on frames 10, 20 and 30 a type-51h object 5 ahead and effect 1Fh;
+; blocked sideways, mode 2/2.
+volley_spawner:
+    offset_is 3E45h
+    call save_host_regs
+    offset_is 3E48h
+    mov byte [si+27],3
+    mov word [si+40],24
+    cmp word [si+32],25
+    jnz .volley
+    mov al,45h
+    mov ah,0FFh
+    mov cx,[si+42]
+    mov dx,[si+46]
+    sub dx,16
+    mov bh,[si+10]
+    mov bl,0FFh
+    call spawn_object
+    offset_is 3E6Ch
+    cmp di,0FFFFh
+    jz .volley
+    push si
+    rr MOV16, rSI, rDI
+    mov al,2
+    mov ah,2
+    call set_mode
+    offset_is 3E7Bh
+    mov bh,0F8h
+    call child_set_vspeed
+    offset_is 3E80h
+    mov byte [si+9],1
+    mov byte [si+8],1
+    mov byte [si+4],1
+    mov byte [si+5],1
+    mov byte [si+24],1
+    pop si
+.volley:
+    offset_is 3E95h
+    cmp word [si+32],10
+    jz .fire
+    cmp word [si+32],20
+    jz .fire
+    cmp word [si+32],30
+    jz .fire
+    jmp short .blocked
+.fire:
+    offset_is 3EA9h
+    mov al,51h
+    mov ah,0FFh
+    mov cx,[si+42]
+    mov dx,5
+    call offset_x_by_facing
+    offset_is 3EB6h
+    mov dx,[si+46]
+    sub dx,16
+    mov bh,[si+10]
+    mov bl,0FFh
+    call spawn_object
+    offset_is 3EC4h
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,1Fh
+    call call_host
+    offset_is 3ED1h
+    pop dx
+    pop bx
+.blocked:
+    offset_is 3ED3h
+    cmp byte [si+6],1
+    jnz .step
+    mov al,2
+    mov ah,2
+    call set_mode
+    offset_is 3EE0h
+.step:
+    call step_x
+    offset_is 3EE3h
+    rr XOR16, rAX, rAX
+    sub ax,[si+34]
+    mov [si+34],ax
+    offset_is 3EEBh
+    jmp near behave_none
+
+; From frame 12 of its mode a leap: mode 0/0, fall speed -14, x speed 9.
+leap_after_12:
+    offset_is 3EEEh
+    call save_host_regs
+    offset_is 3EF1h
+    cmp word [si+32],12
+    jb .end
+    mov byte [si+27],0
+    mov word [si+40],30
+.leap:
+    offset_is 3F00h
+    mov al,0
+    mov ah,0
+    call set_mode
+    offset_is 3F07h
+    mov byte [si+21],0F2h
+    mov byte [si+19],9
+.end:
+    offset_is 3F0Fh
+    jmp near behave_none
+
+; From frame 14 of its mode, mode 1/1.
+mode1_after_14:
+    offset_is 3F12h
+    call save_host_regs
+    offset_is 3F15h
+    cmp word [si+32],14
+    jb .end
+    mov al,1
+    mov ah,1
+    call set_mode
+.end:
+    offset_is 3F22h
+    jmp near behave_none
+
+; Under the player's x, 175 below the view's top; the hit test.
+track_player_x:
+    offset_is 3F25h
+    call save_host_regs
+    offset_is 3F28h
+    mov ax,0
+    call call_host
+    offset_is 3F2Eh
+    mov [si+42],cx
+    mov dx,[cs:14h]
+    add dx,0AFh
+    mov [si+46],dx
+    call hit_player
+    offset_is 3F40h
+    jmp near behave_none
+
+; Pinned at the view's (40, 192); the hit test; every 16th frame a chance
+; that shrinks with depth of a type-49h drop from the view's top edge.
+drop_spawner:
+    offset_is 3F43h
+    call save_host_regs
+    offset_is 3F46h
+    mov cx,[cs:12h]
+    add cx,28h
+    mov dx,[cs:14h]
+    add dx,0C0h
+    mov [si+42],cx
+    mov [si+46],dx
+    call hit_player
+    offset_is 3F60h
+    mov ax,[si+32]
+    and ax,0Fh
+    jnz .end
+    mov ax,[cs:14h]
+    shr ax,4
+    mov dx,96h
+    rr SUB16, rDX, rAX
+    shr dx,5
+    rr MOV8, rDH, rDL
+    mov ax,23
+    call call_host
+    offset_is 3F7Fh
+    rr OR8, rDL, rDL
+    jnz .end
+    mov ax,23
+    mov dh,16
+    call call_host
+    offset_is 3F8Bh
+    mov dh,0
+    shl dx,2
+    mov cx,[cs:12h]
+    add cx,strict word 10
+    rr ADD16, rCX, rDX
+    mov dx,[cs:14h]
+    mov al,49h
+    mov ah,0FFh
+    mov bx,0FFFFh
+    call spawn_object_reserve
+.end:
+    offset_is 3FAAh
+    jmp near behave_none
 )";
 
 const KtEnemyLibrary& kt_enemy5_stage() {

@@ -230,6 +230,12 @@
     X(p, 0, 0x3D83, 3d83, crawl_probe_above, 0x1b339e11ab4ade7eull, 8) /* crawls, the probe above its top */ \
     X(p, 0, 0x3DC3, 3dc3, fire_pair_96_160, 0x90d8773a4c836815ull, 8) /* shots 96 and 160 from 5 */ \
     X(p, 0, 0x3DEC, 3dec, probe_raised, 0x50e0a8ef61bf6d85ull, 8) /* near: service 6 at (CX, DX - 12) */ \
-    X(p, 0, 0x3DF6, 3df6, jumper, 0xa6ca33fb62ce8158ull, 8) /* leaps at the player or dashes */
+    X(p, 0, 0x3DF6, 3df6, jumper, 0xa6ca33fb62ce8158ull, 8) /* leaps at the player or dashes */ \
+    X(p, 0, 0x3E45, 3e45, volley_spawner, 0xa7562f7dc5aff3fbull, 8) /* a child on 25, volleys on 10, 20, 30 */ \
+    X(p, 0, 0x3EEE, 3eee, leap_after_12, 0x0664bbf2c39a6208ull, 8) /* leaps from frame 12 */ \
+    X(p, 0, 0x3F00, 3f00, leap, 0x01e6651ea73e87f2ull, 8) /* the leap: mode 0/0, -14, speed 9 */ \
+    X(p, 0, 0x3F12, 3f12, mode1_after_14, 0xf75b8703702c75deull, 8) /* mode 1/1 from frame 14 */ \
+    X(p, 0, 0x3F25, 3f25, track_player_x, 0x8a888bf9d82c876eull, 8) /* under the player, view y + 175 */ \
+    X(p, 0, 0x3F43, 3f43, drop_spawner, 0xe00b3a4ec323d32cull, 8) /* pinned; type-49h drops from the top */
 
 #define ENEMY5_ENTRIES(X, p) ENEMY5_LIBRARY_ENTRIES(X, p) ENEMY5_STAGE_ENTRIES(X, p)

@@ -21,6 +21,27 @@ const Stated stated[] = {
     {0x3D83, 0x1b339e11ab4ade7eull}, {0x3DC3, 0x90d8773a4c836815ull}, {0x3DEC, 0x50e0a8ef61bf6d85ull},
     {0x3DF6, 0xa6ca33fb62ce8158ull},
 };
+// The second half of the stage routines, from 3E45h.
+const Stated stated2[] = {
+    {0x3E45, 0xa7562f7dc5aff3fbull}, {0x3EEE, 0x0664bbf2c39a6208ull}, {0x3F00, 0x01e6651ea73e87f2ull},
+    {0x3F12, 0xf75b8703702c75deull}, {0x3F25, 0x8a888bf9d82c876eull}, {0x3F43, 0xe00b3a4ec323d32cull},
+};
+const uint16_t stated2_end = 0x3FAD;
+
+TEST(Enemy5Listing, LaterStageRoutinesGiveTheirStatedHashes) {
+    const KtEnemyLibrary& st = kt_enemy5_stage();
+    ASSERT_GE(st.bytes.size(), (size_t)stated2_end);
+    for (const Stated& s : stated2) {
+        EXPECT_EQ(kt_enemy_code_hash(st.bytes, s.off, 8), s.hash) << std::hex << s.off;
+    }
+    for (uint16_t k = 0x3E45; k < stated2_end; k++) EXPECT_TRUE(st.held[k]) << std::hex << k;
+    // Their ends: jumps to the lone RETF at 1090h.
+    for (uint16_t jump : {0x3EEB, 0x3F0F, 0x3F22, 0x3F40, 0x3FAA}) {
+        EXPECT_EQ(st.bytes[jump], 0xE9) << std::hex << jump;
+        uint16_t target = (uint16_t)(jump + 3 + (st.bytes[jump + 1] | st.bytes[jump + 2] << 8));
+        EXPECT_EQ(target, 0x1090) << std::hex << jump;
+    }
+}
 
 TEST(Enemy5Listing, StageRoutinesGiveTheirStatedHashes) {
     const KtEnemyLibrary& st = kt_enemy5_stage();
@@ -65,22 +86,27 @@ TEST(Enemy5Listing, StageRowsOfTheDescriptor) {
         enemy5_jump_every_64,     enemy5_jump_fire_pair,   enemy5_crawl_probe_left, enemy5_fire_pair_32_96,
         enemy5_fire_pair_tail,    enemy5_back_to_mode0,    enemy5_crawl_probe_right, enemy5_fire_pair_160_224,
         enemy5_crawl_probe_above, enemy5_fire_pair_96_160, enemy5_probe_raised,     enemy5_jumper,
+        enemy5_volley_spawner,    enemy5_leap_after_12,    enemy5_leap,             enemy5_mode1_after_14,
+        enemy5_track_player_x,    enemy5_drop_spawner,
     };
     const TranslatedFn by_offset[] = {
         enemy5_394b, enemy5_3980, enemy5_3992, enemy5_39ea, enemy5_3a0d, enemy5_3a5d, enemy5_3a89,
         enemy5_3ad8, enemy5_3afe, enemy5_3b26, enemy5_3b5e, enemy5_3b7e, enemy5_3bba, enemy5_3bf6,
         enemy5_3c05, enemy5_3c1e, enemy5_3c3c, enemy5_3c60, enemy5_3caf, enemy5_3cf0, enemy5_3d00,
         enemy5_3d0f, enemy5_3d19, enemy5_3d5a, enemy5_3d83, enemy5_3dc3, enemy5_3dec, enemy5_3df6,
+        enemy5_3e45, enemy5_3eee, enemy5_3f00, enemy5_3f12, enemy5_3f25, enemy5_3f43,
     };
     const int n = (int)(sizeof fns / sizeof fns[0]);
-    ASSERT_EQ(n, 28);
+    const int n1 = (int)(sizeof stated / sizeof stated[0]);
+    ASSERT_EQ(n, n1 + (int)(sizeof stated2 / sizeof stated2[0]));
     ASSERT_EQ(ENEMY5_ENTRY_COUNT, ENEMY5_LIBRARY_ENTRY_COUNT + n);
     for (int i = 0; i < n; i++) {
         const ModuleEntry& e = enemy5_module.entries[ENEMY5_LIBRARY_ENTRY_COUNT + i];
-        EXPECT_EQ(e.off, stated[i].off);
+        const Stated& st = i < n1 ? stated[i] : stated2[i - n1];
+        EXPECT_EQ(e.off, st.off);
         EXPECT_EQ(e.func, fns[i]) << std::hex << e.off;
         EXPECT_EQ(e.func, by_offset[i]) << std::hex << e.off;
-        EXPECT_EQ(e.code_hash, stated[i].hash) << std::hex << e.off;
+        EXPECT_EQ(e.code_hash, st.hash) << std::hex << e.off;
         EXPECT_EQ((int)e.code_len, 8) << std::hex << e.off;
     }
     EXPECT_EQ(enemy5_module.entries[ENEMY5_ENTRY_COUNT].func, nullptr);
