@@ -875,6 +875,213 @@ drop_spawner:
 .end:
     offset_is 3FAAh
     jmp near behave_none
+; Lands, falls and moves along its direction; from frame 3 flag +8.
+fall_walk:
+    offset_is 3FADh
+    call save_host_regs
+    offset_is 3FB0h
+    call fall_stop
+    offset_is 3FB3h
+    call fall_step
+    offset_is 3FB6h
+    call step_direction
+    offset_is 3FB9h
+    cmp word [si+32],3
+    jb .end
+    mov byte [si+8],1
+.end:
+    offset_is 3FC3h
+    jmp near behave_none
+
+; Lands and falls in place; from frame 22 strength 0.
+fall_settle:
+    offset_is 3FC6h
+    call save_host_regs
+    offset_is 3FC9h
+    call fall_stop
+    offset_is 3FCCh
+    call fall_step
+    offset_is 3FCFh
+    cmp word [si+32],22
+    jb .end
+    mov byte [si+3],0
+.end:
+    offset_is 3FD9h
+    jmp near behave_none
+
+; Bounces; reverses while blocked sideways; below y 1328 strength 0.
+bounce_walk:
+    offset_is 3FDCh
+    call save_host_regs
+    offset_is 3FDFh
+    call bounce
+    offset_is 3FE2h
+    call fall_step
+    offset_is 3FE5h
+    cmp byte [si+6],1
+    jnz .deep
+    sub byte [si+10],80h
+.deep:
+    cmp word [si+46],strict word 530h
+    jb .step
+    mov byte [si+3],0
+.step:
+    call step_direction
+    offset_is 3FFDh
+    jmp near behave_none
+
+; Landed: below 5 the fall stops; else it rebounds at -(v - 1) / 2, x speed
+; 6, services 33 (DL 6) and 12 (effect 12h).
+bounce:
+    offset_is 4000h
+    cmp byte [si+4],1
+    jnz .ret
+    cmp byte [si+7],1
+    jnz .ret
+    cmp byte [si+21],5
+    jnb .rebound
+    mov byte [si+21],0
+    ret
+.rebound:
+    sub byte [si+21],1
+    mov al,0
+    sub al,[si+21]
+    sar al,1
+    mov [si+21],al
+.thud:
+    offset_is 4025h
+    mov byte [si+7],0
+    mov byte [si+19],6
+    mov dl,6
+    mov ax,33
+    call call_host
+    offset_is 4035h
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,12h
+    call call_host
+    offset_is 4042h
+    pop dx
+    pop bx
+.ret:
+    ret
+
+; The end: the carried kind dropped, four type-48h throws, the kind dropped
+; again, types 18-20 and effect 1Bh.
+burst_four:
+    offset_is 4045h
+    call save_host_regs
+    offset_is 4048h
+    call drop_carried
+    offset_is 404Bh
+    mov ah,0FFh
+    mov al,48h
+    mov cx,[si+42]
+    mov dx,[si+46]
+    sub dx,16
+.at:
+    offset_is 4058h
+    mov bl,0FFh
+    mov bh,40h
+    call spawn_object_reserve
+    offset_is 405Fh
+    mov bh,0FAh
+    call child_set_vspeed
+    offset_is 4064h
+    mov bh,0C0h
+    call spawn_object_reserve
+    offset_is 4069h
+    mov bh,0FAh
+    call child_set_vspeed
+    offset_is 406Eh
+    sub dx,16
+    mov bh,20h
+    call spawn_object_reserve
+    offset_is 4076h
+    mov bh,0F9h
+    call child_set_vspeed
+    offset_is 407Bh
+    mov bh,0E0h
+    call spawn_object_reserve
+    offset_is 4080h
+    mov bh,0F9h
+    call child_set_vspeed
+    offset_is 4085h
+    call drop_carried
+    offset_is 4088h
+    call become_type18_20
+    offset_is 408Bh
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,1Bh
+    call call_host
+    offset_is 4098h
+    pop dx
+    pop bx
+    retf
+idle:
+    offset_is 409Bh
+    jmp near behave_none
+
+; With the player level or higher and at least 12 right of it: gravity,
+; on screen, mode 1/1.
+    gap_to 40CCh
+wake_player_right:
+    offset_is 40CCh
+    call save_host_regs
+    offset_is 40CFh
+    mov ax,0
+    call call_host
+    offset_is 40D5h
+    cmp dx,[si+46]
+    ja .end
+    sub cx,12
+    cmp [si+42],cx
+    ja .end
+    mov byte [si+4],1
+    mov byte [si+18],0
+    mov al,1
+    mov ah,1
+    call set_mode
+.end:
+    offset_is 40F1h
+    jmp near behave_none
+
+; With the player level or higher and at x 232 or more: mode 1/1.
+wake_player_past:
+    offset_is 40F4h
+    call save_host_regs
+    offset_is 40F7h
+    mov ax,0
+    call call_host
+    offset_is 40FDh
+    cmp dx,[si+46]
+    ja .end
+    cmp cx,strict word 0E8h
+    jb .end
+    mov byte [si+18],0
+    mov al,1
+    mov ah,1
+    call set_mode
+.end:
+    offset_is 4113h
+    jmp near behave_none
+
+; Steps along its direction on frames 1-16 of its mode.
+step_first16:
+    offset_is 4116h
+    call save_host_regs
+    offset_is 4119h
+    cmp word [si+32],16
+    ja .end
+    call step_direction
+.end:
+    offset_is 4122h
+    jmp near behave_none
 )";
 
 const KtEnemyLibrary& kt_enemy5_stage() {

@@ -236,6 +236,17 @@
     X(p, 0, 0x3F00, 3f00, leap, 0x01e6651ea73e87f2ull, 8) /* the leap: mode 0/0, -14, speed 9 */ \
     X(p, 0, 0x3F12, 3f12, mode1_after_14, 0xf75b8703702c75deull, 8) /* mode 1/1 from frame 14 */ \
     X(p, 0, 0x3F25, 3f25, track_player_x, 0x8a888bf9d82c876eull, 8) /* under the player, view y + 175 */ \
-    X(p, 0, 0x3F43, 3f43, drop_spawner, 0xe00b3a4ec323d32cull, 8) /* pinned; type-49h drops from the top */
+    X(p, 0, 0x3F43, 3f43, drop_spawner, 0xe00b3a4ec323d32cull, 8) /* pinned; type-49h drops from the top */ \
+    X(p, 0, 0x3FAD, 3fad, fall_walk, 0x60be4a7109542b3full, 8) /* falls and steps; +8 from frame 3 */ \
+    X(p, 0, 0x3FC6, 3fc6, fall_settle, 0xbc49a20713806938ull, 8) /* falls; strength 0 from frame 22 */ \
+    X(p, 0, 0x3FDC, 3fdc, bounce_walk, 0x508e1d715798001eull, 8) /* bounces, reverses when blocked */ \
+    X(p, 0, 0x4000, 4000, bounce, 0x42d95e883bec5d3dull, 8) /* near: the rebound at -(v - 1) / 2 */ \
+    X(p, 0, 0x4025, 4025, bounce_thud, 0x19ca6e342b1acbbfull, 8) /* near: services 33 and 12 */ \
+    X(p, 0, 0x4045, 4045, burst_four, 0x598f7cf72c6d234aull, 8) /* four type-48h throws; types 18-20 */ \
+    X(p, 0, 0x4058, 4058, burst_four_at, 0xc7b749e34e8b768dull, 8) /* the throws from the caller's AX, CX, DX */ \
+    X(p, 0, 0x409B, 409b, idle, 0x7ed4061b9e8673b7ull, 3) /* nothing */ \
+    X(p, 0, 0x40CC, 40cc, wake_player_right, 0x374d91898d6b6548ull, 8) /* mode 1/1 with the player 12 right */ \
+    X(p, 0, 0x40F4, 40f4, wake_player_past, 0x6550f37e43d28c08ull, 8) /* mode 1/1 with the player at x 232 */ \
+    X(p, 0, 0x4116, 4116, step_first16, 0x977769a1a80d8c7dull, 8) /* steps on frames 1-16 */
 
 #define ENEMY5_ENTRIES(X, p) ENEMY5_LIBRARY_ENTRIES(X, p) ENEMY5_STAGE_ENTRIES(X, p)
