@@ -1082,6 +1082,258 @@ step_first16:
 .end:
     offset_is 4122h
     jmp near behave_none
+; The runner's modes: it flashes by its strength and moves towards larger x;
+; its decisions compare x with the camera x plus a byte of its limit row.
+runner_wait:
+    offset_is 4125h
+    call save_host_regs
+    offset_is 4128h
+    call blink_by_strength
+    offset_is 412Bh
+    mov byte [si+27],6
+    mov ax,0
+    call runner_limit
+    offset_is 4135h
+    mov cx,[cs:12h]
+    rr ADD16, rCX, rAX
+    cmp [si+42],cx
+    ja .end
+    cmp byte [si+12],1
+    jnz .end
+    mov al,3
+    mov ah,3
+    call set_mode
+.end:
+    offset_is 414Eh
+    jmp near behave_none
+
+runner_pick:
+    offset_is 4151h
+    call save_host_regs
+    offset_is 4154h
+    call blink_by_strength
+    offset_is 4157h
+    mov bx,4236h
+    call 2Dh
+    offset_is 415Dh
+    add word [si+34],4
+    cmp word [si+32],16
+    jb .end
+    cmp byte [si+12],1
+    jnz .end
+    mov ax,23
+    mov dh,3
+    call call_host
+    offset_is 4175h
+    rr MOV8, rAL, rDL
+    rr MOV8, rAH, rDL
+    call set_mode
+    offset_is 417Ch
+    mov dh,8
+    mov ax,23
+    call call_host
+    offset_is 4184h
+    mov [si+64],dl
+.end:
+    offset_is 4187h
+    jmp near behave_none
+
+runner_advance:
+    offset_is 418Ah
+    call save_host_regs
+    offset_is 418Dh
+    call blink_by_strength
+    offset_is 4190h
+    mov bx,426Ah
+    call 2Dh
+    offset_is 4196h
+    mov ax,3
+    test byte [si+32],1
+    jz .add
+    mov ax,4
+.add:
+    add [si+34],ax
+    mov ax,0
+    call call_host
+    offset_is 41ABh
+    cmp cx,[si+42]
+    ja .mode3
+    mov ax,0
+    call runner_limit
+    offset_is 41B6h
+    mov cx,[cs:12h]
+    rr ADD16, rCX, rAX
+    cmp [si+42],cx
+    ja .end
+    cmp byte [si+12],1
+    jnz .end
+.mode3:
+    mov al,3
+    mov ah,3
+    call set_mode
+.end:
+    offset_is 41CFh
+    jmp near behave_none
+
+runner_dash:
+    offset_is 41D2h
+    call save_host_regs
+    offset_is 41D5h
+    call blink_by_strength
+    offset_is 41D8h
+    mov bx,4250h
+    call 2Dh
+    offset_is 41DEh
+    add word [si+34],5
+    mov ax,1
+    call runner_limit
+    offset_is 41E8h
+    mov cx,[cs:12h]
+    rr ADD16, rCX, rAX
+    cmp [si+42],cx
+    jb .end
+    cmp byte [si+12],1
+    jnz .end
+    mov al,1
+    mov ah,1
+    call set_mode
+.end:
+    offset_is 4201h
+    jmp near behave_none
+empty_return:
+    offset_is 4204h
+    ret
+
+; Rides the first record of type 2Fh, 15 below it with a bob of one; on
+; pattern 2 a type-30h shot towards smaller x and effect 1Ch.
+    gap_to 4284h
+rider:
+    offset_is 4284h
+    call save_host_regs
+    offset_is 4287h
+    mov bp,[cs:0Eh]
+    mov al,0
+    mov cx,25
+.search:
+    cmp byte [ds:bp+14],2Fh
+    jz .found
+    add bp,strict word 128
+    inc al
+    offset_is 429Eh
+    loop .search
+    jmp short .end
+.found:
+    mov [si+22],al
+    mov ax,[ds:bp+42]
+    mov [si+42],ax
+    mov ax,[ds:bp+46]
+    add ax,15
+    mov [si+46],ax
+    mov ax,[si+32]
+    and ax,3
+    shr ax,1
+    add [si+46],ax
+    cmp byte [si+12],2
+    jnz .end
+    mov al,30h
+    mov ah,0FFh
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov bh,0C0h
+    mov bl,0FFh
+    call spawn_object_reserve
+    offset_is 42D8h
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,1Ch
+    call call_host
+    offset_is 42E5h
+    pop dx
+    pop bx
+.end:
+    offset_is 42E7h
+    jmp near behave_none
+
+; A shot: frames 1-6 an opening of three kinds towards larger x, then one
+; step per frame facing C0h.
+wobble_shot:
+    offset_is 42EAh
+    call save_host_regs
+    offset_is 42EDh
+    cmp word [si+32],1
+    jnz .late
+    mov ax,23
+    mov dh,3
+    call call_host
+    offset_is 42FBh
+    mov [si+64],dl
+    mov byte [si+10],40h
+.late:
+    cmp word [si+32],6
+    ja .back
+    cmp byte [si+64],0
+    jz .kind0
+    mov al,0Bh
+    cmp byte [si+64],1
+    jz .turn
+    mov al,0F5h
+.turn:
+    add [si+10],al
+    call step_direction
+    offset_is 431Eh
+    add word [si+42],4
+    jmp short .end
+.kind0:
+    call step_x
+    offset_is 4327h
+    jmp short .step
+.back:
+    mov byte [si+10],0C0h
+.step:
+    call step_x
+.end:
+    offset_is 4330h
+    jmp near behave_none
+
+; Near: AL = the limit byte of column AX in the row +64, AH = 0, BX its
+; offset.
+runner_limit:
+    offset_is 4333h
+    mov bx,4347h
+    rr ADD16, rBX, rAX
+    mov al,[si+64]
+    mov ah,0
+    shl ax,1
+    rr ADD16, rBX, rAX
+    mov ah,0
+    mov al,[cs:bx]
+    ret
+
+; The stage's close: offset paths on the camera, the sweep, a type-17h
+; object where it stands, service 9 with DL = 7.
+    gap_to 4357h
+closing:
+    offset_is 4357h
+    call save_host_regs
+    offset_is 435Ah
+    mov byte [cs:1638h],1
+    call sweep_notify
+    offset_is 4363h
+    mov al,17h
+    mov ah,0FFh
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov bh,0
+    mov bl,0FFh
+    call spawn_object
+    offset_is 4374h
+    mov dl,7
+    mov ax,9
+    call call_host
+    offset_is 437Ch
+    retf
 )";
 
 const KtEnemyLibrary& kt_enemy5_stage() {

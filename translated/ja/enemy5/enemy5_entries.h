@@ -247,6 +247,15 @@
     X(p, 0, 0x409B, 409b, idle, 0x7ed4061b9e8673b7ull, 3) /* nothing */ \
     X(p, 0, 0x40CC, 40cc, wake_player_right, 0x374d91898d6b6548ull, 8) /* mode 1/1 with the player 12 right */ \
     X(p, 0, 0x40F4, 40f4, wake_player_past, 0x6550f37e43d28c08ull, 8) /* mode 1/1 with the player at x 232 */ \
-    X(p, 0, 0x4116, 4116, step_first16, 0x977769a1a80d8c7dull, 8) /* steps on frames 1-16 */
+    X(p, 0, 0x4116, 4116, step_first16, 0x977769a1a80d8c7dull, 8) /* steps on frames 1-16 */ \
+    X(p, 0, 0x4125, 4125, runner_wait, 0xb45f9ff5cc23a15aull, 8) /* mode 3 at most at column 0 */ \
+    X(p, 0, 0x4151, 4151, runner_pick, 0x9aa2f14d263bce30ull, 8) /* 4 right; a random mode and row */ \
+    X(p, 0, 0x418A, 418a, runner_advance, 0x3af8cf86cd3027f0ull, 8) /* 3 and 4 right; mode 3 */ \
+    X(p, 0, 0x41D2, 41d2, runner_dash, 0x736e03fb42a03691ull, 8) /* 5 right; mode 1 from column 1 */ \
+    X(p, 0, 0x4204, 4204, empty_return, 0xaf647e4c8602ffd2ull, 1) /* a lone RET */ \
+    X(p, 0, 0x4284, 4284, rider, 0x64ffcb5066869218ull, 8) /* rides the first type 2Fh; shots */ \
+    X(p, 0, 0x42EA, 42ea, wobble_shot, 0x92d74cb5dea6bb3cull, 8) /* three openings, then C0h */ \
+    X(p, 0, 0x4333, 4333, runner_limit, 0xff4a5c499f68e1c3ull, 8) /* near: the limit byte */ \
+    X(p, 0, 0x4357, 4357, closing, 0x5fe853646666a779ull, 8) /* the stage's close; service 9 */
 
 #define ENEMY5_ENTRIES(X, p) ENEMY5_LIBRARY_ENTRIES(X, p) ENEMY5_STAGE_ENTRIES(X, p)
