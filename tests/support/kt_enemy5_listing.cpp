@@ -693,6 +693,647 @@ jumper:
     call step_x
     offset_is 3E42h
     jmp near behave_none
+; Walks against its facing; on frame 25 a jumping type-45h child 16 above,
+; on frames 10, 20 and 30 a type-51h object 5 ahead and effect 1Fh;
+; blocked sideways, mode 2/2.
+volley_spawner:
+    offset_is 3E45h
+    call save_host_regs
+    offset_is 3E48h
+    mov byte [si+27],3
+    mov word [si+40],24
+    cmp word [si+32],25
+    jnz .volley
+    mov al,45h
+    mov ah,0FFh
+    mov cx,[si+42]
+    mov dx,[si+46]
+    sub dx,16
+    mov bh,[si+10]
+    mov bl,0FFh
+    call spawn_object
+    offset_is 3E6Ch
+    cmp di,0FFFFh
+    jz .volley
+    push si
+    rr MOV16, rSI, rDI
+    mov al,2
+    mov ah,2
+    call set_mode
+    offset_is 3E7Bh
+    mov bh,0F8h
+    call child_set_vspeed
+    offset_is 3E80h
+    mov byte [si+9],1
+    mov byte [si+8],1
+    mov byte [si+4],1
+    mov byte [si+5],1
+    mov byte [si+24],1
+    pop si
+.volley:
+    offset_is 3E95h
+    cmp word [si+32],10
+    jz .fire
+    cmp word [si+32],20
+    jz .fire
+    cmp word [si+32],30
+    jz .fire
+    jmp short .blocked
+.fire:
+    offset_is 3EA9h
+    mov al,51h
+    mov ah,0FFh
+    mov cx,[si+42]
+    mov dx,5
+    call offset_x_by_facing
+    offset_is 3EB6h
+    mov dx,[si+46]
+    sub dx,16
+    mov bh,[si+10]
+    mov bl,0FFh
+    call spawn_object
+    offset_is 3EC4h
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,1Fh
+    call call_host
+    offset_is 3ED1h
+    pop dx
+    pop bx
+.blocked:
+    offset_is 3ED3h
+    cmp byte [si+6],1
+    jnz .step
+    mov al,2
+    mov ah,2
+    call set_mode
+    offset_is 3EE0h
+.step:
+    call step_x
+    offset_is 3EE3h
+    rr XOR16, rAX, rAX
+    sub ax,[si+34]
+    mov [si+34],ax
+    offset_is 3EEBh
+    jmp near behave_none
+
+; From frame 12 of its mode a leap: mode 0/0, fall speed -14, x speed 9.
+leap_after_12:
+    offset_is 3EEEh
+    call save_host_regs
+    offset_is 3EF1h
+    cmp word [si+32],12
+    jb .end
+    mov byte [si+27],0
+    mov word [si+40],30
+.leap:
+    offset_is 3F00h
+    mov al,0
+    mov ah,0
+    call set_mode
+    offset_is 3F07h
+    mov byte [si+21],0F2h
+    mov byte [si+19],9
+.end:
+    offset_is 3F0Fh
+    jmp near behave_none
+
+; From frame 14 of its mode, mode 1/1.
+mode1_after_14:
+    offset_is 3F12h
+    call save_host_regs
+    offset_is 3F15h
+    cmp word [si+32],14
+    jb .end
+    mov al,1
+    mov ah,1
+    call set_mode
+.end:
+    offset_is 3F22h
+    jmp near behave_none
+
+; Under the player's x, 175 below the view's top; the hit test.
+track_player_x:
+    offset_is 3F25h
+    call save_host_regs
+    offset_is 3F28h
+    mov ax,0
+    call call_host
+    offset_is 3F2Eh
+    mov [si+42],cx
+    mov dx,[cs:14h]
+    add dx,0AFh
+    mov [si+46],dx
+    call hit_player
+    offset_is 3F40h
+    jmp near behave_none
+
+; Pinned at the view's (40, 192); the hit test; every 16th frame a chance
+; that shrinks with depth of a type-49h drop from the view's top edge.
+drop_spawner:
+    offset_is 3F43h
+    call save_host_regs
+    offset_is 3F46h
+    mov cx,[cs:12h]
+    add cx,28h
+    mov dx,[cs:14h]
+    add dx,0C0h
+    mov [si+42],cx
+    mov [si+46],dx
+    call hit_player
+    offset_is 3F60h
+    mov ax,[si+32]
+    and ax,0Fh
+    jnz .end
+    mov ax,[cs:14h]
+    shr ax,4
+    mov dx,96h
+    rr SUB16, rDX, rAX
+    shr dx,5
+    rr MOV8, rDH, rDL
+    mov ax,23
+    call call_host
+    offset_is 3F7Fh
+    rr OR8, rDL, rDL
+    jnz .end
+    mov ax,23
+    mov dh,16
+    call call_host
+    offset_is 3F8Bh
+    mov dh,0
+    shl dx,2
+    mov cx,[cs:12h]
+    add cx,strict word 10
+    rr ADD16, rCX, rDX
+    mov dx,[cs:14h]
+    mov al,49h
+    mov ah,0FFh
+    mov bx,0FFFFh
+    call spawn_object_reserve
+.end:
+    offset_is 3FAAh
+    jmp near behave_none
+; Lands, falls and moves along its direction; from frame 3 flag +8.
+fall_walk:
+    offset_is 3FADh
+    call save_host_regs
+    offset_is 3FB0h
+    call fall_stop
+    offset_is 3FB3h
+    call fall_step
+    offset_is 3FB6h
+    call step_direction
+    offset_is 3FB9h
+    cmp word [si+32],3
+    jb .end
+    mov byte [si+8],1
+.end:
+    offset_is 3FC3h
+    jmp near behave_none
+
+; Lands and falls in place; from frame 22 strength 0.
+fall_settle:
+    offset_is 3FC6h
+    call save_host_regs
+    offset_is 3FC9h
+    call fall_stop
+    offset_is 3FCCh
+    call fall_step
+    offset_is 3FCFh
+    cmp word [si+32],22
+    jb .end
+    mov byte [si+3],0
+.end:
+    offset_is 3FD9h
+    jmp near behave_none
+
+; Bounces; reverses while blocked sideways; below y 1328 strength 0.
+bounce_walk:
+    offset_is 3FDCh
+    call save_host_regs
+    offset_is 3FDFh
+    call bounce
+    offset_is 3FE2h
+    call fall_step
+    offset_is 3FE5h
+    cmp byte [si+6],1
+    jnz .deep
+    sub byte [si+10],80h
+.deep:
+    cmp word [si+46],strict word 530h
+    jb .step
+    mov byte [si+3],0
+.step:
+    call step_direction
+    offset_is 3FFDh
+    jmp near behave_none
+
+; Landed: below 5 the fall stops; else it rebounds at -(v - 1) / 2, x speed
+; 6, services 33 (DL 6) and 12 (effect 12h).
+bounce:
+    offset_is 4000h
+    cmp byte [si+4],1
+    jnz .ret
+    cmp byte [si+7],1
+    jnz .ret
+    cmp byte [si+21],5
+    jnb .rebound
+    mov byte [si+21],0
+    ret
+.rebound:
+    sub byte [si+21],1
+    mov al,0
+    sub al,[si+21]
+    sar al,1
+    mov [si+21],al
+.thud:
+    offset_is 4025h
+    mov byte [si+7],0
+    mov byte [si+19],6
+    mov dl,6
+    mov ax,33
+    call call_host
+    offset_is 4035h
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,12h
+    call call_host
+    offset_is 4042h
+    pop dx
+    pop bx
+.ret:
+    ret
+
+; The end: the carried kind dropped, four type-48h throws, the kind dropped
+; again, types 18-20 and effect 1Bh.
+burst_four:
+    offset_is 4045h
+    call save_host_regs
+    offset_is 4048h
+    call drop_carried
+    offset_is 404Bh
+    mov ah,0FFh
+    mov al,48h
+    mov cx,[si+42]
+    mov dx,[si+46]
+    sub dx,16
+.at:
+    offset_is 4058h
+    mov bl,0FFh
+    mov bh,40h
+    call spawn_object_reserve
+    offset_is 405Fh
+    mov bh,0FAh
+    call child_set_vspeed
+    offset_is 4064h
+    mov bh,0C0h
+    call spawn_object_reserve
+    offset_is 4069h
+    mov bh,0FAh
+    call child_set_vspeed
+    offset_is 406Eh
+    sub dx,16
+    mov bh,20h
+    call spawn_object_reserve
+    offset_is 4076h
+    mov bh,0F9h
+    call child_set_vspeed
+    offset_is 407Bh
+    mov bh,0E0h
+    call spawn_object_reserve
+    offset_is 4080h
+    mov bh,0F9h
+    call child_set_vspeed
+    offset_is 4085h
+    call drop_carried
+    offset_is 4088h
+    call become_type18_20
+    offset_is 408Bh
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,1Bh
+    call call_host
+    offset_is 4098h
+    pop dx
+    pop bx
+    retf
+idle:
+    offset_is 409Bh
+    jmp near behave_none
+
+; With the player level or higher and at least 12 right of it: gravity,
+; on screen, mode 1/1.
+    gap_to 40CCh
+wake_player_right:
+    offset_is 40CCh
+    call save_host_regs
+    offset_is 40CFh
+    mov ax,0
+    call call_host
+    offset_is 40D5h
+    cmp dx,[si+46]
+    ja .end
+    sub cx,12
+    cmp [si+42],cx
+    ja .end
+    mov byte [si+4],1
+    mov byte [si+18],0
+    mov al,1
+    mov ah,1
+    call set_mode
+.end:
+    offset_is 40F1h
+    jmp near behave_none
+
+; With the player level or higher and at x 232 or more: mode 1/1.
+wake_player_past:
+    offset_is 40F4h
+    call save_host_regs
+    offset_is 40F7h
+    mov ax,0
+    call call_host
+    offset_is 40FDh
+    cmp dx,[si+46]
+    ja .end
+    cmp cx,strict word 0E8h
+    jb .end
+    mov byte [si+18],0
+    mov al,1
+    mov ah,1
+    call set_mode
+.end:
+    offset_is 4113h
+    jmp near behave_none
+
+; Steps along its direction on frames 1-16 of its mode.
+step_first16:
+    offset_is 4116h
+    call save_host_regs
+    offset_is 4119h
+    cmp word [si+32],16
+    ja .end
+    call step_direction
+.end:
+    offset_is 4122h
+    jmp near behave_none
+; The runner's modes: it flashes by its strength and moves towards larger x;
+; its decisions compare x with the camera x plus a byte of its limit row.
+runner_wait:
+    offset_is 4125h
+    call save_host_regs
+    offset_is 4128h
+    call blink_by_strength
+    offset_is 412Bh
+    mov byte [si+27],6
+    mov ax,0
+    call runner_limit
+    offset_is 4135h
+    mov cx,[cs:12h]
+    rr ADD16, rCX, rAX
+    cmp [si+42],cx
+    ja .end
+    cmp byte [si+12],1
+    jnz .end
+    mov al,3
+    mov ah,3
+    call set_mode
+.end:
+    offset_is 414Eh
+    jmp near behave_none
+
+runner_pick:
+    offset_is 4151h
+    call save_host_regs
+    offset_is 4154h
+    call blink_by_strength
+    offset_is 4157h
+    mov bx,4236h
+    call 2Dh
+    offset_is 415Dh
+    add word [si+34],4
+    cmp word [si+32],16
+    jb .end
+    cmp byte [si+12],1
+    jnz .end
+    mov ax,23
+    mov dh,3
+    call call_host
+    offset_is 4175h
+    rr MOV8, rAL, rDL
+    rr MOV8, rAH, rDL
+    call set_mode
+    offset_is 417Ch
+    mov dh,8
+    mov ax,23
+    call call_host
+    offset_is 4184h
+    mov [si+64],dl
+.end:
+    offset_is 4187h
+    jmp near behave_none
+
+runner_advance:
+    offset_is 418Ah
+    call save_host_regs
+    offset_is 418Dh
+    call blink_by_strength
+    offset_is 4190h
+    mov bx,426Ah
+    call 2Dh
+    offset_is 4196h
+    mov ax,3
+    test byte [si+32],1
+    jz .add
+    mov ax,4
+.add:
+    add [si+34],ax
+    mov ax,0
+    call call_host
+    offset_is 41ABh
+    cmp cx,[si+42]
+    ja .mode3
+    mov ax,0
+    call runner_limit
+    offset_is 41B6h
+    mov cx,[cs:12h]
+    rr ADD16, rCX, rAX
+    cmp [si+42],cx
+    ja .end
+    cmp byte [si+12],1
+    jnz .end
+.mode3:
+    mov al,3
+    mov ah,3
+    call set_mode
+.end:
+    offset_is 41CFh
+    jmp near behave_none
+
+runner_dash:
+    offset_is 41D2h
+    call save_host_regs
+    offset_is 41D5h
+    call blink_by_strength
+    offset_is 41D8h
+    mov bx,4250h
+    call 2Dh
+    offset_is 41DEh
+    add word [si+34],5
+    mov ax,1
+    call runner_limit
+    offset_is 41E8h
+    mov cx,[cs:12h]
+    rr ADD16, rCX, rAX
+    cmp [si+42],cx
+    jb .end
+    cmp byte [si+12],1
+    jnz .end
+    mov al,1
+    mov ah,1
+    call set_mode
+.end:
+    offset_is 4201h
+    jmp near behave_none
+empty_return:
+    offset_is 4204h
+    ret
+
+; Rides the first record of type 2Fh, 15 below it with a bob of one; on
+; pattern 2 a type-30h shot towards smaller x and effect 1Ch.
+    gap_to 4284h
+rider:
+    offset_is 4284h
+    call save_host_regs
+    offset_is 4287h
+    mov bp,[cs:0Eh]
+    mov al,0
+    mov cx,25
+.search:
+    cmp byte [ds:bp+14],2Fh
+    jz .found
+    add bp,strict word 128
+    inc al
+    offset_is 429Eh
+    loop .search
+    jmp short .end
+.found:
+    mov [si+22],al
+    mov ax,[ds:bp+42]
+    mov [si+42],ax
+    mov ax,[ds:bp+46]
+    add ax,15
+    mov [si+46],ax
+    mov ax,[si+32]
+    and ax,3
+    shr ax,1
+    add [si+46],ax
+    cmp byte [si+12],2
+    jnz .end
+    mov al,30h
+    mov ah,0FFh
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov bh,0C0h
+    mov bl,0FFh
+    call spawn_object_reserve
+    offset_is 42D8h
+    push bx
+    push dx
+    mov dh,0
+    mov ax,12
+    mov bx,1Ch
+    call call_host
+    offset_is 42E5h
+    pop dx
+    pop bx
+.end:
+    offset_is 42E7h
+    jmp near behave_none
+
+; A shot: frames 1-6 an opening of three kinds towards larger x, then one
+; step per frame facing C0h.
+wobble_shot:
+    offset_is 42EAh
+    call save_host_regs
+    offset_is 42EDh
+    cmp word [si+32],1
+    jnz .late
+    mov ax,23
+    mov dh,3
+    call call_host
+    offset_is 42FBh
+    mov [si+64],dl
+    mov byte [si+10],40h
+.late:
+    cmp word [si+32],6
+    ja .back
+    cmp byte [si+64],0
+    jz .kind0
+    mov al,0Bh
+    cmp byte [si+64],1
+    jz .turn
+    mov al,0F5h
+.turn:
+    add [si+10],al
+    call step_direction
+    offset_is 431Eh
+    add word [si+42],4
+    jmp short .end
+.kind0:
+    call step_x
+    offset_is 4327h
+    jmp short .step
+.back:
+    mov byte [si+10],0C0h
+.step:
+    call step_x
+.end:
+    offset_is 4330h
+    jmp near behave_none
+
+; Near: AL = the limit byte of column AX in the row +64, AH = 0, BX its
+; offset.
+runner_limit:
+    offset_is 4333h
+    mov bx,4347h
+    rr ADD16, rBX, rAX
+    mov al,[si+64]
+    mov ah,0
+    shl ax,1
+    rr ADD16, rBX, rAX
+    mov ah,0
+    mov al,[cs:bx]
+    ret
+
+; The stage's close: offset paths on the camera, the sweep, a type-17h
+; object where it stands, service 9 with DL = 7.
+    gap_to 4357h
+closing:
+    offset_is 4357h
+    call save_host_regs
+    offset_is 435Ah
+    mov byte [cs:1638h],1
+    call sweep_notify
+    offset_is 4363h
+    mov al,17h
+    mov ah,0FFh
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov bh,0
+    mov bl,0FFh
+    call spawn_object
+    offset_is 4374h
+    mov dl,7
+    mov ax,9
+    call call_host
+    offset_is 437Ch
+    retf
 )";
 
 const KtEnemyLibrary& kt_enemy5_stage() {

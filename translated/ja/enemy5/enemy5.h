@@ -23,6 +23,8 @@ enum : uint16_t {
     ENEMY5_TYPE_TABLE = 0x30A3,    // a word per type: its descriptor
     ENEMY5_VALUE_TABLE = 0x37B5,   // a word per type: what a drop passes to service 1
     ENEMY5_STAGE_CODE = 0x394B,    // the first of the stage's own routines
+    ENEMY5_RUNNER_LIMITS = 0x4347, // the runner's 8 rows of 2 bytes: x offsets from the camera x
+    ENEMY5_PATH_ANCHORED = 0x1638, // the library's byte: not 0 = offset paths follow the camera
     ENEMY5_SECTION_TABLE = 0x43D0, // per section: the marked list, the serial list
 };
 

@@ -230,6 +230,32 @@
     X(p, 0, 0x3D83, 3d83, crawl_probe_above, 0x1b339e11ab4ade7eull, 8) /* crawls, the probe above its top */ \
     X(p, 0, 0x3DC3, 3dc3, fire_pair_96_160, 0x90d8773a4c836815ull, 8) /* shots 96 and 160 from 5 */ \
     X(p, 0, 0x3DEC, 3dec, probe_raised, 0x50e0a8ef61bf6d85ull, 8) /* near: service 6 at (CX, DX - 12) */ \
-    X(p, 0, 0x3DF6, 3df6, jumper, 0xa6ca33fb62ce8158ull, 8) /* leaps at the player or dashes */
+    X(p, 0, 0x3DF6, 3df6, jumper, 0xa6ca33fb62ce8158ull, 8) /* leaps at the player or dashes */ \
+    X(p, 0, 0x3E45, 3e45, volley_spawner, 0xa7562f7dc5aff3fbull, 8) /* a child on 25, volleys on 10, 20, 30 */ \
+    X(p, 0, 0x3EEE, 3eee, leap_after_12, 0x0664bbf2c39a6208ull, 8) /* leaps from frame 12 */ \
+    X(p, 0, 0x3F00, 3f00, leap, 0x01e6651ea73e87f2ull, 8) /* the leap: mode 0/0, -14, speed 9 */ \
+    X(p, 0, 0x3F12, 3f12, mode1_after_14, 0xf75b8703702c75deull, 8) /* mode 1/1 from frame 14 */ \
+    X(p, 0, 0x3F25, 3f25, track_player_x, 0x8a888bf9d82c876eull, 8) /* under the player, view y + 175 */ \
+    X(p, 0, 0x3F43, 3f43, drop_spawner, 0xe00b3a4ec323d32cull, 8) /* pinned; type-49h drops from the top */ \
+    X(p, 0, 0x3FAD, 3fad, fall_walk, 0x60be4a7109542b3full, 8) /* falls and steps; +8 from frame 3 */ \
+    X(p, 0, 0x3FC6, 3fc6, fall_settle, 0xbc49a20713806938ull, 8) /* falls; strength 0 from frame 22 */ \
+    X(p, 0, 0x3FDC, 3fdc, bounce_walk, 0x508e1d715798001eull, 8) /* bounces, reverses when blocked */ \
+    X(p, 0, 0x4000, 4000, bounce, 0x42d95e883bec5d3dull, 8) /* near: the rebound at -(v - 1) / 2 */ \
+    X(p, 0, 0x4025, 4025, bounce_thud, 0x19ca6e342b1acbbfull, 8) /* near: services 33 and 12 */ \
+    X(p, 0, 0x4045, 4045, burst_four, 0x598f7cf72c6d234aull, 8) /* four type-48h throws; types 18-20 */ \
+    X(p, 0, 0x4058, 4058, burst_four_at, 0xc7b749e34e8b768dull, 8) /* the throws from the caller's AX, CX, DX */ \
+    X(p, 0, 0x409B, 409b, idle, 0x7ed4061b9e8673b7ull, 3) /* nothing */ \
+    X(p, 0, 0x40CC, 40cc, wake_player_right, 0x374d91898d6b6548ull, 8) /* mode 1/1 with the player 12 right */ \
+    X(p, 0, 0x40F4, 40f4, wake_player_past, 0x6550f37e43d28c08ull, 8) /* mode 1/1 with the player at x 232 */ \
+    X(p, 0, 0x4116, 4116, step_first16, 0x977769a1a80d8c7dull, 8) /* steps on frames 1-16 */ \
+    X(p, 0, 0x4125, 4125, runner_wait, 0xb45f9ff5cc23a15aull, 8) /* mode 3 at most at column 0 */ \
+    X(p, 0, 0x4151, 4151, runner_pick, 0x9aa2f14d263bce30ull, 8) /* 4 right; a random mode and row */ \
+    X(p, 0, 0x418A, 418a, runner_advance, 0x3af8cf86cd3027f0ull, 8) /* 3 and 4 right; mode 3 */ \
+    X(p, 0, 0x41D2, 41d2, runner_dash, 0x736e03fb42a03691ull, 8) /* 5 right; mode 1 from column 1 */ \
+    X(p, 0, 0x4204, 4204, empty_return, 0xaf647e4c8602ffd2ull, 1) /* a lone RET */ \
+    X(p, 0, 0x4284, 4284, rider, 0x64ffcb5066869218ull, 8) /* rides the first type 2Fh; shots */ \
+    X(p, 0, 0x42EA, 42ea, wobble_shot, 0x92d74cb5dea6bb3cull, 8) /* three openings, then C0h */ \
+    X(p, 0, 0x4333, 4333, runner_limit, 0xff4a5c499f68e1c3ull, 8) /* near: the limit byte */ \
+    X(p, 0, 0x4357, 4357, closing, 0x5fe853646666a779ull, 8) /* the stage's close; service 9 */
 
 #define ENEMY5_ENTRIES(X, p) ENEMY5_LIBRARY_ENTRIES(X, p) ENEMY5_STAGE_ENTRIES(X, p)
