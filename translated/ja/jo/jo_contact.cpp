@@ -38,40 +38,90 @@ static inline uint16_t foot_y(CpuState* cpu) {
 
 // jo_probe_platforms: AX = the map's answer for the point (CX, DX); ORed
 // with 1 when the point lies in the box of an active solid object in view
-// (its left edge and foot line included, its right edge not). BX, CX, DX,
-// SI and BP kept.
+// (its left edge and foot line included, its right edge not). The answer is
+// built in BX; BX, CX, DX, SI, DI and BP kept.
 void jo_398c(CpuState* cpu) {
-    cpu->cycles += 4;
+    // PUSH BX; PUSH SI; PUSH BP; MOV BX,AX; MOV SI,745Dh
+    cpu->cycles += 5;
+    jo_push16(cpu, cpu->bx);
     jo_push16(cpu, cpu->si);
-    jo_push16(cpu, cpu->ax);
+    jo_push16(cpu, cpu->bp);
+    cpu->bx = cpu->ax;
     cpu->si = JO_OBJECT_TABLE;
-    for (unsigned n = 0; n < JO_OBJ_COUNT; n++) {
-        cpu->cycles += 6;
-        if (obj8(cpu, JO_OBJ_ACTIVE) == 1 && obj8(cpu, JO_OBJ_IN_VIEW) == 1 && obj8(cpu, JO_OBJ_SOLID_BODY) == 1) {
-            uint16_t fx;
-            if (foot_x(cpu, 0x39B0, &fx)) return;
-            cpu->cycles += 12;
-            uint16_t hw = obj16(cpu, JO_OBJ_HALF_WIDTH);
-            uint16_t left = (uint16_t)(fx - hw);
-            if (left & 0x8000) left = 0;
-            uint16_t right = (uint16_t)(fx + hw), fy = foot_y(cpu);
-            uint16_t top = (uint16_t)(fy - obj16(cpu, JO_OBJ_HEIGHT));
-            if (cpu->cx >= left && cpu->cx < right && cpu->dx <= fy && ((top & 0x8000) || top <= cpu->dx)) {
-                // The point is in this platform: the scan ends.
-                cpu->cycles += 2;
-                cpu->ax = rt_flags_szp16(cpu, (uint16_t)(jo_pop16(cpu) | 1));
-                cpu->si = jo_pop16(cpu);
-                rt_ret(cpu, 0);
-                return;
+    for (;;) {
+        // CMP byte [SI+2],1; JNZ .skip; CMP byte [SI],1; JNZ .skip;
+        // CMP byte [SI+25],1; JNZ .skip
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, obj8(cpu, JO_OBJ_ACTIVE), 1);
+        if (rt_je(cpu)) {
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, obj8(cpu, JO_OBJ_IN_VIEW), 1);
+        }
+        if (rt_je(cpu)) {
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, obj8(cpu, JO_OBJ_SOLID_BODY), 1);
+        }
+        if (rt_je(cpu)) {
+            // MOV AL,[SI+27]; CBW; CALL jo_mirror_offset
+            cpu->cycles += 3;
+            cpu->ax = (uint16_t)(int16_t)(int8_t)obj8(cpu, JO_OBJ_HIT_DX);
+            RT_NEAR_CALL(cpu, jo_mirror_offset, 0x39AC);
+            // ADD AX,[SI+42]; MOV BP,AX; SUB AX,[SI+38]; JNS .left
+            cpu->cycles += 4;
+            cpu->ax = (uint16_t)(cpu->ax + obj16(cpu, JO_OBJ_X));
+            cpu->bp = cpu->ax;
+            cpu->ax = rt_flags_sub16(cpu, cpu->ax, obj16(cpu, JO_OBJ_HALF_WIDTH));
+            if (!rt_jns(cpu)) {
+                // XOR AX,AX
+                cpu->cycles += 1;
+                cpu->ax = 0;
+            }
+            // .left: CMP AX,CX; JA .skip
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, cpu->ax, cpu->cx);
+            if (!rt_ja(cpu)) {
+                // MOV AX,BP; ADD AX,[SI+38]; CMP CX,AX; JAE .skip
+                cpu->cycles += 4;
+                cpu->ax = (uint16_t)(cpu->bp + obj16(cpu, JO_OBJ_HALF_WIDTH));
+                rt_flags_cmp16(cpu, cpu->cx, cpu->ax);
+                if (!rt_jae(cpu)) {
+                    // MOV AL,[SI+28]; CBW; ADD AX,[SI+46]; CMP DX,AX; JA .skip
+                    cpu->cycles += 5;
+                    cpu->ax = (uint16_t)((int16_t)(int8_t)obj8(cpu, JO_OBJ_HIT_DY) + obj16(cpu, JO_OBJ_Y));
+                    rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
+                    if (!rt_ja(cpu)) {
+                        // SUB AX,[SI+40]; JS .on; CMP DX,AX; JB .skip
+                        cpu->cycles += 2;
+                        cpu->ax = rt_flags_sub16(cpu, cpu->ax, obj16(cpu, JO_OBJ_HEIGHT));
+                        int on = !rt_jns(cpu);
+                        if (!on) {
+                            cpu->cycles += 2;
+                            rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
+                            on = !rt_jb(cpu);
+                        }
+                        if (on) {
+                            // .on: OR BX,1; JMP .done
+                            cpu->cycles += 2;
+                            cpu->bx = rt_flags_szp16(cpu, (uint16_t)(cpu->bx | 1));
+                            break;
+                        }
+                    }
+                }
             }
         }
-        cpu->cycles += 2;
+        // .skip: ADD SI,80h; CMP SI,80DDh; JB .next
+        cpu->cycles += 3;
         cpu->si = (uint16_t)(cpu->si + JO_OBJ_SIZE);
-        jo_poll(cpu, 0x39FE);
+        rt_flags_cmp16(cpu, cpu->si, (uint16_t)(JO_OBJECT_TABLE + JO_OBJ_SIZE * JO_OBJ_COUNT));
+        jo_poll(cpu, 0x39E6);
+        if (!rt_jb(cpu)) break;
     }
-    cpu->cycles += 3;
-    cpu->ax = jo_pop16(cpu);
+    // .done: MOV AX,BX; POP BP; POP SI; POP BX; RET
+    cpu->cycles += 5;
+    cpu->ax = cpu->bx;
+    cpu->bp = jo_pop16(cpu);
     cpu->si = jo_pop16(cpu);
+    cpu->bx = jo_pop16(cpu);
     rt_ret(cpu, 0);
 }
 

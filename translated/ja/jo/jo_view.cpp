@@ -16,146 +16,309 @@ enum : uint16_t {
     JO_VIEW_OFFSET_Y = JO_VIEW_OFFSET + 2,
 };
 
-// One axis of the scrolling: the camera follows a move up (left) while the
-// view position is below `up_below`, a move down (right) while it is above
-// `down_above`, within 0 and (map cells - screen cells) x cell size.
-struct ScrollAxis {
-    uint16_t pan, view, move, camera, map_cells;
-    uint16_t up_below, down_above, screen_cells, cell;
-};
-static const ScrollAxis axis_x = {JO_PAN_X, JO_PLAYER_VIEW_X, JO_PLAYER_MOVE_X, JO_CAMERA, JO_MAP_WIDTH,
-                                  32, 40, 20, 4};
-static const ScrollAxis axis_y = {JO_PAN_Y, JO_PLAYER_VIEW_Y, JO_PLAYER_MOVE_Y, (uint16_t)(JO_CAMERA + 2),
-                                  JO_MAP_HEIGHT, 65, 112, 12, 16};
-
-// True when the camera took the move; otherwise the move is the player's
-// on the screen (the camera set to 0 when it was short of a move up).
-static int scroll_axis(CpuState* cpu, const ScrollAxis* a) {
-    cpu->cycles += 4;
-    if (jo_var8(cpu, a->pan) != 0) return 0;
-    uint16_t v = jo_var16(cpu, a->view), mv = jo_var16(cpu, a->move), cam = jo_var16(cpu, a->camera);
-    if (v < a->up_below && (mv & 0x8000)) {
+// jo_scroll_view: the frame's move scrolls the camera inside the scroll
+// windows (x below 20h moving left or above 28h moving right; y at most
+// 40h moving up or above 70h moving down, never from above the view),
+// else moves the player on the screen (the ceiling 50 lines above the view
+// and the bottom line hold him). A pan lock on an axis leaves that axis to
+// the screen. A move of 8000h counts as negative on both sides. AX, DX
+// changed.
+void jo_334d(CpuState* cpu) {
+    // CMP byte [2A26h],0; JNZ .move_x
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PAN_X), 0);
+    if (rt_je(cpu)) {
+        // MOV AX,[2A07h]; MOV DX,[2A0Bh]; CMP AX,20h; JAE .right
         cpu->cycles += 4;
-        int takes = cam >= (uint16_t)(0 - mv);
-        jo_put16(cpu, a->camera, takes ? (uint16_t)(cam + mv) : 0);
-        return takes;
-    }
-    cpu->cycles += 3;
-    if (v > a->down_above && mv <= 0x8000) {
-        cpu->cycles += 6;
-        uint16_t limit = (uint16_t)((jo_var16(cpu, a->map_cells) - a->screen_cells) * a->cell);
-        if ((uint16_t)(cam + mv) < limit) {
-            jo_put16(cpu, a->camera, (uint16_t)(cam + mv));
-            return 1;
+        cpu->ax = jo_var16(cpu, JO_PLAYER_VIEW_X);
+        cpu->dx = jo_var16(cpu, JO_PLAYER_MOVE_X);
+        rt_flags_cmp16(cpu, cpu->ax, 0x20);
+        int right = 1;
+        if (!rt_jae(cpu)) {
+            // TEST DX,DX; JNS .right
+            cpu->cycles += 2;
+            rt_flags_szp16(cpu, cpu->dx);
+            if (!rt_jns(cpu)) {
+                right = 0;
+                // MOV AX,DX; NEG AX; CMP [29F7h],AX; JB .zero_x
+                cpu->cycles += 4;
+                cpu->ax = rt_flags_neg16(cpu, cpu->dx);
+                rt_flags_cmp16(cpu, camera_x(cpu), cpu->ax);
+                if (!rt_jb(cpu)) {
+                    // ADD [29F7h],DX; JMP .y
+                    cpu->cycles += 2;
+                    set_camera_x(cpu, rt_flags_add16(cpu, camera_x(cpu), cpu->dx));
+                    goto y;
+                }
+                // .zero_x: MOV word [29F7h],0; JMP .move_x
+                cpu->cycles += 2;
+                set_camera_x(cpu, 0);
+            }
+        }
+        if (right) {
+            // .right: CMP AX,28h; JBE .move_x
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, cpu->ax, 0x28);
+            if (!rt_jbe(cpu)) {
+                // TEST DX,DX; JS .move_x
+                cpu->cycles += 2;
+                rt_flags_szp16(cpu, cpu->dx);
+                if (!rt_js(cpu)) {
+                    // MOV AX,[2A93h]; SUB AX,14h; SHL AX,1; SHL AX,1;
+                    // ADD DX,[29F7h]; CMP DX,AX; JAE .move_x
+                    cpu->cycles += 7;
+                    cpu->ax = (uint16_t)((jo_var16(cpu, JO_MAP_WIDTH) - 20) << 2);
+                    cpu->dx = (uint16_t)(cpu->dx + camera_x(cpu));
+                    rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
+                    if (!rt_jae(cpu)) {
+                        // MOV [29F7h],DX; JMP .y
+                        cpu->cycles += 2;
+                        set_camera_x(cpu, cpu->dx);
+                        goto y;
+                    }
+                }
+            }
         }
     }
-    return 0;
-}
-
-// jo_scroll_view: the frame's move scrolls the camera inside the scroll
-// windows, else moves the player on the screen (the ceiling 50 lines above
-// the view and the bottom line hold him).
-void jo_334d(CpuState* cpu) {
-    if (!scroll_axis(cpu, &axis_x)) {
-        cpu->cycles += 4;
-        uint16_t vx = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) + jo_var16(cpu, JO_PLAYER_MOVE_X));
-        if (vx > 0xFFF7) vx = 0;
-        jo_put16(cpu, JO_PLAYER_VIEW_X, vx);
+    // .move_x: MOV AX,[2A07h]; ADD AX,[2A0Bh]; CMP AX,FFF7h; JBE .set_x
+    cpu->cycles += 4;
+    cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) + jo_var16(cpu, JO_PLAYER_MOVE_X));
+    rt_flags_cmp16(cpu, cpu->ax, 0xFFF7);
+    if (!rt_jbe(cpu)) {
+        // XOR AX,AX (a small negative x)
+        cpu->cycles += 1;
+        cpu->ax = rt_flags_szp16(cpu, 0);
     }
-    // Above the view the player moves on the screen.
+    // .set_x: MOV [2A07h],AX
+    cpu->cycles += 1;
+    jo_put16(cpu, JO_PLAYER_VIEW_X, cpu->ax);
+y:
+    // CMP byte [2A27h],0; JNZ .move_y
     cpu->cycles += 2;
-    if (jo_var16(cpu, JO_PLAYER_VIEW_Y) > 0x8000 || !scroll_axis(cpu, &axis_y)) {
-        cpu->cycles += 4;
-        uint16_t mv = jo_var16(cpu, JO_PLAYER_MOVE_Y);
-        uint16_t vy = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_Y) + mv);
-        if (mv & 0x8000) {
-            if (vy >= 0x8000 && vy <= VIEW_CEILING) {
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PAN_Y), 0);
+    if (rt_je(cpu)) {
+        // MOV AX,[2A09h]; CMP AX,8000h; JA .move_y
+        cpu->cycles += 3;
+        cpu->ax = jo_var16(cpu, JO_PLAYER_VIEW_Y);
+        rt_flags_cmp16(cpu, cpu->ax, 0x8000);
+        if (!rt_ja(cpu)) {
+            // MOV DX,[2A0Dh]; CMP AX,40h; JA .down
+            cpu->cycles += 3;
+            cpu->dx = jo_var16(cpu, JO_PLAYER_MOVE_Y);
+            rt_flags_cmp16(cpu, cpu->ax, 0x40);
+            int down = 1;
+            if (!rt_ja(cpu)) {
+                // TEST DX,DX; JNS .down
                 cpu->cycles += 2;
-                vy = VIEW_CEILING;
-                jo_put16(cpu, JO_PLAYER_MOVE_Y, 0);
+                rt_flags_szp16(cpu, cpu->dx);
+                if (!rt_jns(cpu)) {
+                    down = 0;
+                    // MOV AX,DX; NEG AX; CMP [29F9h],AX; JB .zero_y
+                    cpu->cycles += 4;
+                    cpu->ax = rt_flags_neg16(cpu, cpu->dx);
+                    rt_flags_cmp16(cpu, camera_y(cpu), cpu->ax);
+                    if (!rt_jb(cpu)) {
+                        // ADD [29F9h],DX; RET
+                        cpu->cycles += 2;
+                        set_camera_y(cpu, rt_flags_add16(cpu, camera_y(cpu), cpu->dx));
+                        rt_ret(cpu, 0);
+                        return;
+                    }
+                    // .zero_y: MOV word [29F9h],0; JMP .move_y
+                    cpu->cycles += 2;
+                    set_camera_y(cpu, 0);
+                }
             }
-            jo_put16(cpu, JO_PLAYER_VIEW_Y, vy);
-        } else {
-            jo_put16(cpu, JO_PLAYER_VIEW_Y, vy);
-            if (vy >= VIEW_BOTTOM && vy <= 0x8000) {
+            if (down) {
+                // .down: CMP AX,70h; JBE .move_y
+                cpu->cycles += 2;
+                rt_flags_cmp16(cpu, cpu->ax, 0x70);
+                if (!rt_jbe(cpu)) {
+                    // TEST DX,DX; JS .move_y
+                    cpu->cycles += 2;
+                    rt_flags_szp16(cpu, cpu->dx);
+                    if (!rt_js(cpu)) {
+                        // MOV AX,[2A95h]; SUB AX,0Ch; SHL AX,1 (four times);
+                        // ADD DX,[29F9h]; CMP DX,AX; JAE .move_y
+                        cpu->cycles += 9;
+                        cpu->ax = (uint16_t)((jo_var16(cpu, JO_MAP_HEIGHT) - 12) << 4);
+                        cpu->dx = (uint16_t)(cpu->dx + camera_y(cpu));
+                        rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
+                        if (!rt_jae(cpu)) {
+                            // MOV [29F9h],DX; RET
+                            cpu->cycles += 2;
+                            set_camera_y(cpu, cpu->dx);
+                            rt_ret(cpu, 0);
+                            return;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // .move_y: MOV DX,[2A0Dh]; TEST DX,DX; JNS .fall
+    cpu->cycles += 3;
+    cpu->dx = rt_flags_szp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_Y));
+    if (!rt_jns(cpu)) {
+        // MOV AX,DX; NEG AX; SUB [2A09h],AX; MOV AX,[2A09h]; TEST AX,AX;
+        // JNS .end
+        cpu->cycles += 6;
+        cpu->ax = (uint16_t)(0 - cpu->dx);
+        jo_put16(cpu, JO_PLAYER_VIEW_Y, (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_Y) - cpu->ax));
+        cpu->ax = rt_flags_szp16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_Y));
+        if (!rt_jns(cpu)) {
+            // CMP AX,FFCEh; JA .end
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, cpu->ax, VIEW_CEILING);
+            if (!rt_ja(cpu)) {
+                // MOV word [2A09h],FFCEh; MOV word [2A0Dh],0; RET
+                cpu->cycles += 3;
+                jo_put16(cpu, JO_PLAYER_VIEW_Y, VIEW_CEILING);
+                jo_put16(cpu, JO_PLAYER_MOVE_Y, 0);
+                rt_ret(cpu, 0);
+                return;
+            }
+        }
+    } else {
+        // .fall: ADD [2A09h],DX; MOV AX,[2A09h]; CMP AX,C0h; JB .end
+        cpu->cycles += 4;
+        jo_put16(cpu, JO_PLAYER_VIEW_Y, (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_Y) + cpu->dx));
+        cpu->ax = jo_var16(cpu, JO_PLAYER_VIEW_Y);
+        rt_flags_cmp16(cpu, cpu->ax, VIEW_BOTTOM);
+        if (!rt_jb(cpu)) {
+            // CMP AX,8000h; JA .end
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, cpu->ax, 0x8000);
+            if (!rt_ja(cpu)) {
+                // MOV word [2A09h],C0h; MOV word [2A0Dh],0; CALL jo_stop_fall
                 cpu->cycles += 3;
                 jo_put16(cpu, JO_PLAYER_VIEW_Y, VIEW_BOTTOM);
                 jo_put16(cpu, JO_PLAYER_MOVE_Y, 0);
-                RT_NEAR_CALL(cpu, jo_stop_fall, 0x343D);
+                RT_NEAR_CALL(cpu, jo_stop_fall, 0x344E);
             }
         }
     }
+    // .end: RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 // jo_limit_player_view: the ceiling, the fall out of the bottom line, and
-// the left and right edges (which stop the x speed).
+// the left and right edges (which stop the x speed). AX, DX changed.
 void jo_32b0(CpuState* cpu) {
-    cpu->cycles += 4;
-    uint16_t vy = jo_var16(cpu, JO_PLAYER_VIEW_Y), my = jo_var16(cpu, JO_PLAYER_MOVE_Y);
-    if (my & 0x8000) {
+    // MOV DX,[2A0Dh]; TEST DX,DX; JNS .down
+    cpu->cycles += 3;
+    cpu->dx = rt_flags_szp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_Y));
+    if (!rt_jns(cpu)) {
+        // MOV AX,[2A09h]; TEST AX,AX; JNS .x
         cpu->cycles += 3;
-        if ((vy & 0x8000) && vy <= VIEW_CEILING) {
-            jo_put16(cpu, JO_PLAYER_VIEW_Y, VIEW_CEILING);
-            jo_put16(cpu, JO_PLAYER_MOVE_Y, 0);
+        cpu->ax = rt_flags_szp16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_Y));
+        if (!rt_jns(cpu)) {
+            // CMP AX,FFCEh; JA .x
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, cpu->ax, VIEW_CEILING);
+            if (!rt_ja(cpu)) {
+                // MOV word [2A09h],FFCEh; MOV word [2A0Dh],0; JMP .x
+                cpu->cycles += 3;
+                jo_put16(cpu, JO_PLAYER_VIEW_Y, VIEW_CEILING);
+                jo_put16(cpu, JO_PLAYER_MOVE_Y, 0);
+            }
         }
     } else {
-        cpu->cycles += 4;
-        uint16_t to = (uint16_t)(vy + my);
-        if (vy <= 0x8000 && to >= VIEW_BOTTOM && to <= 0x8000) {
+        // .down: MOV AX,[2A09h]; CMP AX,8000h; JA .x
+        cpu->cycles += 3;
+        cpu->ax = jo_var16(cpu, JO_PLAYER_VIEW_Y);
+        rt_flags_cmp16(cpu, cpu->ax, 0x8000);
+        if (!rt_ja(cpu)) {
+            // ADD AX,DX; CMP AX,C0h; JB .x
             cpu->cycles += 3;
-            jo_put16(cpu, JO_PLAYER_VIEW_Y, VIEW_BOTTOM);
-            jo_put16(cpu, JO_PLAYER_MOVE_Y, 0);
-            RT_NEAR_CALL(cpu, jo_player_fall_out, 0x32F2);
+            cpu->ax = (uint16_t)(cpu->ax + cpu->dx);
+            rt_flags_cmp16(cpu, cpu->ax, VIEW_BOTTOM);
+            if (!rt_jb(cpu)) {
+                // CMP AX,8000h; JA .x
+                cpu->cycles += 2;
+                rt_flags_cmp16(cpu, cpu->ax, 0x8000);
+                if (!rt_ja(cpu)) {
+                    // MOV word [2A09h],C0h; MOV word [2A0Dh],0; CALL jo_player_fall_out
+                    cpu->cycles += 3;
+                    jo_put16(cpu, JO_PLAYER_VIEW_Y, VIEW_BOTTOM);
+                    jo_put16(cpu, JO_PLAYER_MOVE_Y, 0);
+                    RT_NEAR_CALL(cpu, jo_player_fall_out, 0x32F5);
+                }
+            }
         }
     }
+    // .x: MOV DX,[2A0Bh]; TEST DX,DX; JZ .end
     cpu->cycles += 3;
-    uint16_t vx = jo_var16(cpu, JO_PLAYER_VIEW_X), mx = jo_var16(cpu, JO_PLAYER_MOVE_X);
-    if (mx != 0 && !(mx & 0x8000)) {
-        cpu->cycles += 3;
-        if ((uint16_t)(vx + mx) > VIEW_RIGHT_END) {
-            cpu->cycles += 3;
-            jo_put16(cpu, JO_PLAYER_VIEW_X, VIEW_RIGHT_END);
-            jo_put16(cpu, JO_PLAYER_MOVE_X, 0);
-            jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
+    cpu->dx = rt_flags_szp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X));
+    if (!rt_jz(cpu)) {
+        int stop = 0;
+        // JS .left
+        cpu->cycles += 1;
+        if (!rt_js(cpu)) {
+            // MOV AX,[2A07h]; ADD AX,DX; CMP AX,48h; JBE .end
+            cpu->cycles += 4;
+            cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) + cpu->dx);
+            rt_flags_cmp16(cpu, cpu->ax, VIEW_RIGHT_END);
+            if (!rt_jbe(cpu)) {
+                // MOV word [2A07h],48h; JMP .stop
+                cpu->cycles += 2;
+                jo_put16(cpu, JO_PLAYER_VIEW_X, VIEW_RIGHT_END);
+                stop = 1;
+            }
+        } else {
+            // .left: MOV AX,DX; NEG AX; CMP [2A07h],AX; JAE .end
+            cpu->cycles += 4;
+            cpu->ax = rt_flags_neg16(cpu, cpu->dx);
+            rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_X), cpu->ax);
+            if (!rt_jae(cpu)) {
+                // MOV word [2A07h],0
+                cpu->cycles += 1;
+                jo_put16(cpu, JO_PLAYER_VIEW_X, 0);
+                stop = 1;
+            }
         }
-    } else if (mx & 0x8000) {
-        cpu->cycles += 3;
-        if (vx < (uint16_t)(0 - mx)) {
-            cpu->cycles += 3;
-            jo_put16(cpu, JO_PLAYER_VIEW_X, 0);
+        if (stop) {
+            // .stop: MOV word [2A0Bh],0; MOV word [2A0Fh],8000h
+            cpu->cycles += 2;
             jo_put16(cpu, JO_PLAYER_MOVE_X, 0);
             jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
         }
     }
+    // .end: RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 // jo_player_fall_out: the life ends (unless the stage is cleared) and the
-// player's motion state is reset; the shots are freed.
+// player's motion state is reset; the shots are freed. AX changed.
 void jo_3a08(CpuState* cpu) {
+    // CMP byte [2A2Ah],1; JZ .keep
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_STAGE_CLEARED) != 1) {
-        // MOV AL,0; CALL jo_set_health; MOV byte [25F0h],0
-        cpu->cycles += 3;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_STAGE_CLEARED), 1);
+    if (!rt_je(cpu)) {
+        // MOV AL,0; CALL jo_set_health
+        cpu->cycles += 2;
         jo_set_al(cpu, 0);
         RT_NEAR_CALL(cpu, jo_set_health, 0x3A14);
+        // MOV byte [25F0h],0
+        cpu->cycles += 1;
         jo_put8(cpu, JO_PLAYER_POSE, 0);
     }
+    // .keep: fourteen MOVs; CALL jo_clear_shots
     cpu->cycles += 15;
     jo_put16(cpu, JO_PLAYER_FACING, 1);
     jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
     jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x8000);
     jo_put16(cpu, JO_PLAYER_MOVE_X, 0);
     jo_put16(cpu, JO_PLAYER_MOVE_Y, 0);
+    jo_put8(cpu, JO_PLAYER_AIRBORNE, 0);
     jo_put16(cpu, JO_PLAYER_STEP, 0);
-    static const uint16_t flags[] = {JO_PLAYER_AIRBORNE, JO_JUMP_FLAG, JO_PLAYER_CROUCH,
-                                     JO_PLAYER_WALKING, JO_PLAYER_SKID, JO_PLAYER_CREEP,
-                                     JO_PLAYER_ATTACK, JO_PLAYER_ATTACK_UP};
+    static const uint16_t flags[] = {JO_JUMP_FLAG, JO_PLAYER_CROUCH, JO_PLAYER_WALKING, JO_PLAYER_SKID,
+                                     JO_PLAYER_CREEP, JO_PLAYER_ATTACK, JO_PLAYER_ATTACK_UP};
     for (uint16_t f : flags) jo_put8(cpu, f, 0);
-    RT_NEAR_CALL(cpu, jo_clear_shots, 0x3A67);
+    RT_NEAR_CALL(cpu, jo_clear_shots, 0x3A68);
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

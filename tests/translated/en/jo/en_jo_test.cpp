@@ -316,6 +316,9 @@ const StatedKeys stated_keys[] = {
     // The player's direction handlers and their shared steps.
     {0x3632, {}}, {0x364B, {}}, {0x3669, {}}, {0x3687, {}}, {0x3693, {}}, {0x369F, {}}, {0x374B, {}},
     {0x37F6, {}}, {0x3833, {}}, {0x3872, {}}, {0x3884, {}}, {0x38B2, {}}, {0x38E0, {}}, {0x38FC, {}},
+    // The player's screen bounds, the scrolling and the reset.
+    {0x32B0, {}}, {0x334D, {}}, {0x3A08, {}},
+    {0x398C, {0x39E6}},  // jo_probe_platforms: the next record
     // The sound requests.
     {0x68A8, {}}, {0x68D3, {}}, {0x68EB, {}}, {0x6903, {}}, {0x691B, {}}, {0x693C, {}},
     {0x6956, {}}, {0x696D, {}}, {0x698B, {}}, {0x69AC, {}}, {0x69D7, {}}, {0x69EF, {}},

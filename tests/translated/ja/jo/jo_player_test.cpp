@@ -505,6 +505,26 @@ TEST_F(JoGround, WideSpeedsAreDividedInSixteenBitsAndLoggedOnce) {
     EXPECT_EQ(log.find("player x speed", at + 1), std::string::npos) << log;
 }
 
+// Under the descriptor of each build.
+struct JoGroundBuilds : JoGround, KtJoBuild {
+    JoGroundBuilds() { program = GetParam(); }
+};
+
+// A host-stored speed of +3000 units: friction takes one, the quotient of
+// 2999 / 8 = 374 (176h) is the frame's move (logged once a run).
+TEST_P(JoGroundBuilds, AHostStoredSpeedOfThreeThousandUnits) {
+    testing::internal::CaptureStderr();
+    SetUp2();
+    set16(JO_PLAYER_SPEED_X, (uint16_t)(0x8000 + 3000));
+    set16(JO_PLAYER_FACING, 1);
+    ASSERT_TRUE(call(jo_ground_speed));
+    EXPECT_EQ(var16(JO_PLAYER_MOVE_X), 0x0176);
+    EXPECT_EQ(var16(JO_PLAYER_SPEED_X), (uint16_t)(0x8000 + 2999));
+    testing::internal::GetCapturedStderr();
+}
+
+KT_JO_BUILDS(JoGroundBuilds);
+
 }  // namespace
 
 // ---------------------------------------------------------------------------

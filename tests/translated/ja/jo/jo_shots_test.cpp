@@ -280,6 +280,18 @@ TEST_P(JoShotsBuilds, TheSpiral) {
     EXPECT_EQ(frames, 47);
 }
 
+// (1, 4000): |dy| beyond 2047 x |dx| would overflow the quotient; the
+// vector is taken as pointing down (80h), logged once a run.
+TEST_P(JoShotsBuilds, ASteepDirectionIsTakenAsVertical) {
+    testing::internal::CaptureStderr();
+    cpu->cx = 1;
+    cpu->dx = 4000;
+    ASSERT_TRUE(call(jo_direction));
+    EXPECT_EQ(cpu->ax & 0xFF, 0x80);
+    EXPECT_EQ(cpu->flags & RT_CF, 0);
+    testing::internal::GetCapturedStderr();
+}
+
 KT_JO_BUILDS(JoShotsBuilds);
 
 TEST_F(JoShots, DrawingOfTheLiveShots) {
