@@ -92,6 +92,10 @@ KtEnemyLibrary kt_enemy_assemble(const EnemyLibLayout* layout, const char* more)
 // and the library with them at ENEMY2's values, assembled once.
 extern const char* const kt_enemy2_stage_listing;
 const KtEnemyLibrary& kt_enemy2_stage();
+// The eighth stage overlay's own routines (tests/support/kt_enemy8_listing.cpp),
+// with the library at ENEMY8's values, assembled once.
+extern const char* const kt_enemy8_stage_listing;
+const KtEnemyLibrary& kt_enemy8_stage();
 // The builder: the listing's bytes at the image's own overlay values written
 // into the image (the gaps keep the image's bytes). The library's code
 // replaces the tag of bytes 16h-1Fh: images with the library that one test

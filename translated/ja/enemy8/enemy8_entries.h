@@ -4,7 +4,7 @@
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY8_LIBRARY_ENTRIES expands to aliases enemy8_<offset> of
 // enemylib_<offset>. The stage's own routines follow in ENEMY8_STAGE_ENTRIES,
-// empty until they are translated: those addresses run in the interpreter.
+// as far as they are translated: the others run in the interpreter.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -140,6 +140,11 @@
     X(p, 0, 0x17FF, 17ff, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_child_set_vspeed */        \
     X(p, 0, 0x1808, 1808, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_face_player_first_frame */ \
 
-#define ENEMY8_STAGE_ENTRIES(X, p)
+#define ENEMY8_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x385F, 385f, drop_bounce, RT_CODE_HASH_FROM_FILE, 8) /* rumbles, enters at 24, bounces */ \
+    X(p, 0, 0x38D7, 38d7, surface_profile, RT_CODE_HASH_FROM_FILE, 8) /* catches the player, +1 */      \
+    X(p, 0, 0x38DF, 38df, _, RT_CODE_HASH_FROM_FILE, 8) /* the same with the probe shifted by -1 */      \
+    X(p, 0, 0x392D, 392d, _, RT_CODE_HASH_FROM_FILE, 8) /* inside: the first vertical test */           \
+    X(p, 0, 0x392F, 392f, _, RT_CODE_HASH_FROM_FILE, 8) /* inside: the second vertical test */
 
 #define ENEMY8_ENTRIES(X, p) ENEMY8_LIBRARY_ENTRIES(X, p) ENEMY8_STAGE_ENTRIES(X, p)
