@@ -9,7 +9,10 @@
 // where those are shorter than the room to the next entry one-byte NOPs
 // follow the last instruction before that entry: one after the bouncer's
 // final jump (38D6h) and five before the surface routine's first
-// vertical jump (3928h-392Ch).
+// vertical jump (3928h-392Ch). The burst takes the encodings whose hashes
+// decided the second stage's copy of it (MOV AH,FFh; MOV AL,44h and MOV
+// BH,40h; MOV BL,FFh), which fill its room exactly; its second draw pushes
+// AX before DX.
 #include <string.h>
 
 #include "tests/support/kt_enemy.h"
@@ -144,7 +147,122 @@ surface_profile_left:
     call call_host
 .end:
     jmp near far_return
-    gap_to 39A6h
+
+; The burst ends: the drop, the burst, the new type, effect 1Bh; or the drop,
+; mode 1/1, the burst.
+    gap_to 3A1Dh
+die_burst_type18_20:
+    offset_is 3A1Dh
+    call save_host_regs
+    call drop_carried
+    call burst_fragments
+    call become_type18_20
+    effect 1Bh
+    pop dx
+    pop bx
+    retf
+die_burst_type21:
+    offset_is 3A39h
+    call save_host_regs
+    call drop_carried
+    call burst_fragments
+    call become_type21
+    effect 1Bh
+    pop dx
+    pop bx
+    retf
+    gap_to 3B09h
+die_burst:
+    offset_is 3B09h
+    call save_host_regs
+    call drop_carried
+    mov ah,1
+    mov al,1
+    call set_mode
+    call burst_fragments
+    retf
+
+; The burst: nine type-68 fragments from the object's place, four with drawn
+; directions and speeds, five fixed; the object stopped; effect 17h.
+burst_fragments:
+    offset_is 3B1Ah
+    push bp
+    mov ah,0FFh
+    mov al,44h
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov bp,4
+.pass:
+    push bp
+    push dx
+    push ax
+    mov dh,64
+    mov ax,23
+    call call_host
+    sub dl,32
+    rr MOV8, rBH, rDL
+    pop ax
+    pop dx
+    mov bl,0FFh
+    call spawn_object_reserve
+    push ax
+    push dx
+    mov dh,8
+    mov ax,23
+    call call_host
+    sub dl,12
+    rr MOV8, rBH, rDL
+    pop dx
+    pop ax
+    call child_set_vspeed
+    pop bp
+    dec bp
+    offset_is 3B55h
+    jnz .pass
+    mov bh,40h
+    mov bl,0FFh
+    call spawn_object_reserve
+    mov bh,0F9h
+    call child_set_vspeed
+    mov bh,0C0h
+    call spawn_object_reserve
+    mov bh,0F9h
+    call child_set_vspeed
+    mov bh,20h
+    call spawn_object_reserve
+    mov bh,0F8h
+    call child_set_vspeed
+    mov bh,0E0h
+    call spawn_object_reserve
+    mov bh,0F8h
+    call child_set_vspeed
+    mov bh,0
+    call spawn_object_reserve
+    mov bh,0F7h
+    call child_set_vspeed
+    call stop_object
+    pop bp
+    effect 17h
+    pop dx
+    pop bx
+    ret
+
+; The fragment: on its first frame a pattern below 4; it falls and moves.
+fragment:
+    offset_is 3B9Fh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    cmp word [si+32],1
+    jnz .move
+    mov dh,4
+    mov ax,23
+    call call_host
+    mov [si+12],dl
+.move:
+    call step_direction
+    jmp near far_return
+    gap_to 3BBFh
 )";
 
 const KtEnemyLibrary& kt_enemy8_stage() {

@@ -13,7 +13,9 @@ struct Row {
 };
 const Row rows[] = {
     {0x385F, enemy8_drop_bounce, 8}, {0x38D7, enemy8_surface_profile, 8}, {0x38DF, enemy8_38df, 8},
-    {0x392D, enemy8_392d, 8},        {0x392F, enemy8_392f, 8},
+    {0x392D, enemy8_392d, 8},        {0x392F, enemy8_392f, 8},             {0x3A1D, enemy8_3a1d, 8},
+    {0x3A39, enemy8_3a39, 8},        {0x3B09, enemy8_3b09, 8},             {0x3B1A, enemy8_burst_fragments, 8},
+    {0x3B9F, enemy8_fragment, 8},
 };
 
 uint16_t near_target(const KtBytes& b, uint16_t at) { return (uint16_t)(at + 3 + (b[at + 1] | b[at + 2] << 8)); }
@@ -26,7 +28,7 @@ TEST(Enemy8Listing, RoutinesAtTheirOffsets) {
     // The library below keeps its lone RETF at 0A6Ch, the end of every
     // routine here: E9h jumps to it.
     EXPECT_EQ(st.bytes[0x0A6C], 0xCB);
-    for (uint16_t jump : {0x38D3, 0x396B}) {
+    for (uint16_t jump : {0x38D3, 0x396B, 0x3BBC}) {
         EXPECT_EQ(st.bytes[jump], 0xE9) << std::hex << jump;
         EXPECT_EQ(near_target(st.bytes, jump), 0x0A6C) << std::hex << jump;
     }
@@ -42,6 +44,9 @@ TEST(Enemy8Listing, RoutinesAtTheirOffsets) {
     EXPECT_EQ(KtBytes(st.bytes.begin() + 0x3928, st.bytes.begin() + 0x392D), (KtBytes{0x90, 0x90, 0x90, 0x90, 0x90}));
     EXPECT_EQ(st.bytes[0x392D], 0x72);
     EXPECT_EQ((uint16_t)(0x392F + (int8_t)st.bytes[0x392E]), 0x396B);
+    // The ends' own RETFs and the burst's RET fill their rooms.
+    for (uint16_t end : {0x3A38, 0x3A54, 0x3B19}) EXPECT_EQ(st.bytes[end], 0xCB) << std::hex << end;
+    EXPECT_EQ(st.bytes[0x3B9E], 0xC3);
     // The surface table is read at 3988h + 2r: the code ends before it.
     for (uint16_t k = 0x396E; k < 0x39A6; k++) EXPECT_FALSE(st.held[k]) << std::hex << k;
 }
@@ -52,6 +57,8 @@ TEST(Enemy8Listing, StageRowsOfTheDescriptor) {
     ASSERT_EQ(ENEMY8_ENTRY_COUNT, ENEMY8_LIBRARY_ENTRY_COUNT + n);
     EXPECT_EQ(enemy8_drop_bounce, enemy8_385f);
     EXPECT_EQ(enemy8_surface_profile, enemy8_38d7);
+    EXPECT_EQ(enemy8_burst_fragments, enemy8_3b1a);
+    EXPECT_EQ(enemy8_fragment, enemy8_3b9f);
     for (int i = 0; i < n; i++) {
         const ModuleEntry& e = enemy8_module.entries[ENEMY8_LIBRARY_ENTRY_COUNT + i];
         EXPECT_EQ(e.off, rows[i].off);
