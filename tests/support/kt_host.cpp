@@ -835,7 +835,7 @@ namespace {
 // stack); the rows add what each service's callers keep or read.
 const uint32_t ENEMY_KEPT = KT_REG_BP | KT_REG_SI | KT_REG_DS;
 const Reliance enemy_reliance[] = {
-    {0, 0, KT_REG_CX | KT_REG_DX | KT_REG_BX},  // the player's place and vertical speed
+    {0, KT_REG_DI, KT_REG_CX | KT_REG_DX | KT_REG_BX},  // the player's place and vertical speed; enemy8_38d7's DI
     {6, 0, KT_REG_AX},                         // AL: the probe's answer
     {12, KT_REG_CX, 0},                        // enemy4_bounce_in_view
     {17, 0, KT_REG_DL},
@@ -848,7 +848,7 @@ const Reliance enemy_reliance[] = {
     {31, 0, KT_REG_DL},
     {32, 0, KT_REG_DL},
     {33, 0, KT_REG_DX},                        // DL the next 12's effect
-    {35, 0, KT_REG_CX},                        // enemy8_38d7
+    {35, KT_REG_DI, KT_REG_CX},                // enemy8_38d7: DI on into 41, CX the table index
     {36, 0, KT_REG_DX},                        // enemy5_follow_player: the facing
     {37, 0, KT_REG_DL},
     {38, 0, KT_REG_DL},

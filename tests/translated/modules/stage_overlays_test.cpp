@@ -123,7 +123,7 @@ const std::vector<Overlay>& overlays() {
          0x2BF9, 0x37CF, 0x31B9},
         {&enemy8_module, "ENEMY8.COM", 0x6b93c3f9b673b9ceull, KT_ENTRY_ROWS(ENEMY8_ENTRIES, enemy8),
          KT_LIST(ENEMY8_LIBRARY_ENTRIES), 130, false, shorter8,
-         0x3113, 0x3EA0, 0x371F},
+         0x3113, 0x3EA0, 0x371F, KT_LIST(ENEMY8_STAGE_ENTRIES), kt_enemy8_stage},
         {&enemy9_module, "ENEMY9.COM", 0x307c1f3cfdd615e8ull, KT_ENTRY_ROWS(ENEMY9_ENTRIES, enemy9),
          KT_LIST(ENEMY9_LIBRARY_ENTRIES), 140, false, shorter9,
          0x2CCF, 0x3DA4, 0x3311},
@@ -191,10 +191,12 @@ TEST(StageOverlays, DescriptorsAndLibraryRows) {
         }
         // The stage's rows against the stage listing's bytes.
         for (const ListRow& r : o.stage) {
-            // Hashes left to the file (ENEMY6's): the lengths are its listing test's.
-            if (r.hash == RT_CODE_HASH_FROM_FILE) continue;
             const KtEnemyLibrary& st = o.stage_listing();
             ASSERT_LE((size_t)r.off + r.len, st.bytes.size()) << std::hex << r.off;
+            if (!o.stated) {  // taken from the file: the listing's bytes are not the game's
+                EXPECT_EQ(r.hash, RT_CODE_HASH_FROM_FILE) << std::hex << r.off;
+                continue;
+            }
             EXPECT_EQ(kt_enemy_code_hash(st.bytes, r.off, (int)r.len), r.hash) << std::hex << r.off;
             code.push_back({0, r.off, KtBytes(st.bytes.begin() + r.off, st.bytes.begin() + r.off + r.len)});
         }

@@ -4,7 +4,7 @@
 // functions this overlay's entries name under its own prefix.
 #pragma once
 #include "translated/ja/enemy8/enemy8_entries.h"
-#include "translated/modules/enemylib/enemylib.h"
+#include "translated/modules/enemylib/enemy_stage.h"
 
 RT_DECLARE_PROGRAM_HELPERS(enemy8)
 
@@ -28,5 +28,22 @@ enum : uint16_t {
     ENEMY8_CLOSING_FLAG = 0x3E9F,  // set once the closing has begun
     ENEMY8_SECTION_TABLE = 0x3EA0, // per section: the marked list, the serial list
 };
+
+// Record words that the stage's routines keep for themselves.
+enum : uint16_t {
+    ENEMY8_OBJ_BOUNCE_Y = 68,  // word: the bouncer's y at its last bounce (0 when made)
+};
+
+// The stage routines' steps, through the module's own out-of-line copies.
+ENEMY_STAGE_HELPERS(enemy8)
+
+// The end of a behaviour entry here: the polling point of the backward JMP
+// at `jump` and the jump to the lone RETF at 0A6Ch. The caller returns at
+// once.
+static inline void enemy8_far_return_at(CpuState* cpu, uint16_t jump) {
+    cpu->cycles += 1;
+    enemy8_poll(cpu, jump);
+    rt_tail_next = enemylib_far_return;
+}
 
 extern const ModuleEntry enemy8_entries[];

@@ -4,7 +4,7 @@
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY8_LIBRARY_ENTRIES expands to aliases enemy8_<offset> of
 // enemylib_<offset>. The stage's own routines follow in ENEMY8_STAGE_ENTRIES,
-// empty until they are translated: those addresses run in the interpreter.
+// as far as they are translated: the others run in the interpreter.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -140,6 +140,16 @@
     X(p, 0, 0x17FF, 17ff, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_child_set_vspeed */        \
     X(p, 0, 0x1808, 1808, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_face_player_first_frame */ \
 
-#define ENEMY8_STAGE_ENTRIES(X, p)
+#define ENEMY8_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x385F, 385f, drop_bounce, RT_CODE_HASH_FROM_FILE, 8) /* rumbles, enters at 24, bounces */ \
+    X(p, 0, 0x38D7, 38d7, surface_profile, RT_CODE_HASH_FROM_FILE, 8) /* catches the player, +1 */      \
+    X(p, 0, 0x38DF, 38df, _, RT_CODE_HASH_FROM_FILE, 8) /* the same with the probe shifted by -1 */      \
+    X(p, 0, 0x392D, 392d, _, RT_CODE_HASH_FROM_FILE, 8) /* inside: the first vertical test */           \
+    X(p, 0, 0x392F, 392f, _, RT_CODE_HASH_FROM_FILE, 8) /* inside: the second vertical test */ \
+    X(p, 0, 0x3A1D, 3a1d, _, RT_CODE_HASH_FROM_FILE, 8) /* drop, burst, types 18-20, 1Bh */         \
+    X(p, 0, 0x3A39, 3a39, _, RT_CODE_HASH_FROM_FILE, 8) /* drop, burst, type 21, 1Bh */             \
+    X(p, 0, 0x3B09, 3b09, _, RT_CODE_HASH_FROM_FILE, 8) /* drop, mode 1/1, burst */                 \
+    X(p, 0, 0x3B1A, 3b1a, burst_fragments, RT_CODE_HASH_FROM_FILE, 8) /* near: nine type-68 */     \
+    X(p, 0, 0x3B9F, 3b9f, fragment, RT_CODE_HASH_FROM_FILE, 8) /* pattern drawn, falls, moves */
 
 #define ENEMY8_ENTRIES(X, p) ENEMY8_LIBRARY_ENTRIES(X, p) ENEMY8_STAGE_ENTRIES(X, p)
