@@ -118,7 +118,7 @@ const std::vector<Overlay>& overlays() {
          0x2D2B, 0x3D66, 0x3303},
         {&enemy7_module, "ENEMY7.COM", 0xade5b9cebbfd9731ull, KT_ENTRY_ROWS(ENEMY7_ENTRIES, enemy7),
          KT_LIST(ENEMY7_LIBRARY_ENTRIES), 152, false, shorter7,
-         0x2BF9, 0x37CF, 0x31B9},
+         0x2BF9, 0x37CF, 0x31B9, KT_LIST(ENEMY7_STAGE_ENTRIES)},
         {&enemy8_module, "ENEMY8.COM", 0x6b93c3f9b673b9ceull, KT_ENTRY_ROWS(ENEMY8_ENTRIES, enemy8),
          KT_LIST(ENEMY8_LIBRARY_ENTRIES), 130, false, shorter8,
          0x3113, 0x3EA0, 0x371F},
@@ -189,6 +189,11 @@ TEST(StageOverlays, DescriptorsAndLibraryRows) {
         }
         // The stage's rows against the stage listing's bytes (ENEMY2's).
         for (const ListRow& r : o.stage) {
+            // Hashes taken from the file: nothing to recompute (ENEMY7's).
+            if (!o.stated) {
+                EXPECT_EQ(r.hash, RT_CODE_HASH_FROM_FILE) << std::hex << r.off;
+                continue;
+            }
             const KtEnemyLibrary& st = kt_enemy2_stage();
             ASSERT_LE((size_t)r.off + r.len, st.bytes.size()) << std::hex << r.off;
             EXPECT_EQ(kt_enemy_code_hash(st.bytes, r.off, (int)r.len), r.hash) << std::hex << r.off;

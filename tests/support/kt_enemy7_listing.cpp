@@ -1,0 +1,191 @@
+// The seventh stage overlay's own routines (32FBh on): nasm source placed
+// after the enemy library's listing at ENEMY7's values, so that its calls
+// name the library's labels. Routines not held yet are `gap_to`s.
+//
+// No code hash of this overlay is known here, so each encoding is the one
+// that exactly fills the room between the routines' offsets: the ends are
+// near JMPs back to the lone RETF at 09B8h (E9h, three bytes); tests of the
+// frame counter against a byte value use the sign-extended form
+// (CMP WORD [SI+32],imm8, four bytes, as 34FCh's room of 43 bytes needs);
+// the contact test of 331Ch compares AX in the accumulator form
+// (CMP AX,1 as 3D 01 00); a type and parent pair is loaded with two byte
+// moves, AL first (34D0h's 18 bytes hold MOV AL; MOV AH, not MOV AX); mode
+// bytes with MOV AH,n; MOV AL,n.
+#include <string.h>
+
+#include "tests/support/kt_enemy.h"
+#include <gtest/gtest.h>
+
+const char* const kt_enemy7_stage_listing = R"(
+; Turns into type 18, 19 or 20 from frame 10 (effect 1Bh); steps by its
+; direction every frame, the new record included.
+    gap_to 32FBh
+to_type18_20:
+    offset_is 32FBh
+    call save_host_regs
+    cmp word [si+32],10
+    jb .step
+    call become_type18_20
+    offset_is 3307h
+    effect 1Bh
+    pop dx
+    pop bx
+.step:
+    offset_is 3316h
+    call step_direction
+    offset_is 3319h
+    jmp near 9B8h
+
+; The dropping platform: a contact starts a 20-frame countdown (+64 = 1,
+; +65 = 20), which switches gravity on when it reaches 0.
+    gap_to 331Ch
+drop_platform:
+    offset_is 331Ch
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call hit_player
+    offset_is 3328h
+    cmp ax,strict word 1
+    jnz .count
+    cmp byte [si+64],1
+    jz .count
+    mov byte [si+64],1
+    mov byte [si+65],20
+.count:
+    offset_is 333Bh
+    cmp byte [si+64],1
+    jnz .end
+    dec byte [si+65]
+    jnz .end
+    mov byte [si+4],1
+.end:
+    offset_is 334Ah
+    jmp near 9B8h
+
+; Land, face the player, take mode 0 (3437h) or 4 (345Ah); step.
+    gap_to 3437h
+land_mode0:
+    offset_is 3437h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 3440h
+    cmp byte [si+7],1
+    jnz .step
+    call face_player
+    offset_is 3449h
+    mov byte [si+21],0
+    mov ah,0
+    mov al,0
+    call set_mode
+.step:
+    offset_is 3454h
+    call step_x
+    offset_is 3457h
+    jmp near 9B8h
+land_mode4:
+    offset_is 345Ah
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 3463h
+    cmp byte [si+7],1
+    jnz .step
+    call face_player
+    offset_is 346Ch
+    mov byte [si+21],0
+    mov ah,4
+    mov al,4
+    call set_mode
+.step:
+    offset_is 3477h
+    call step_x
+    offset_is 347Ah
+    jmp near 9B8h
+
+; End routine: drops what it carries and becomes type 42h facing 128.
+    gap_to 34D0h
+become_type42:
+    offset_is 34D0h
+    call save_host_regs
+    call drop_carried
+    offset_is 34D6h
+    mov al,42h
+    mov ah,0FFh
+    call change_type
+    offset_is 34DDh
+    add byte [si+10],80h
+    offset_is 34E1h
+    retf
+
+; Walks on ground, flies by its direction in the air; 34E8h enters at the
+; gravity step.
+walk_or_fly:
+    offset_is 34E2h
+    call save_host_regs
+    call fall_stop
+walk_or_fly_inner:
+    offset_is 34E8h
+    call fall_step
+    cmp byte [si+7],1
+    jnz .air
+    call step_x
+    offset_is 34F4h
+    jmp short .end
+.air:
+    call step_direction
+.end:
+    offset_is 34F9h
+    jmp near 9B8h
+
+; The swerver: a random x and the aim on frame 1; on frames 20-31 its
+; direction turns by 8 towards 0.
+swerver:
+    offset_is 34FCh
+    call save_host_regs
+    call random_x_first_frame
+    call aim_player_first_frame
+    offset_is 3505h
+    cmp word [si+32],20
+    jb .step
+    cmp word [si+32],31
+    ja .step
+    offset_is 3511h
+    cmp byte [si+10],80h
+    jb .down
+    add byte [si+10],8
+    jmp short .step
+.down:
+    offset_is 351Dh
+    sub byte [si+10],8
+.step:
+    offset_is 3521h
+    call step_direction
+    offset_is 3524h
+    jmp near 9B8h
+
+; Falls and moves by its direction.
+    gap_to 366Dh
+fall_mover:
+    offset_is 366Dh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call step_direction
+    offset_is 3679h
+    jmp near 9B8h
+    gap_to 37BFh
+)";
+
+const KtEnemyLibrary& kt_enemy7_stage() {
+    static KtEnemyLibrary done;
+    static bool made;
+    if (made) return done;
+    made = true;
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
+        if (strcmp(enemylib_layouts[i].name, "ENEMY7.COM") == 0)
+            done = kt_enemy_assemble(&enemylib_layouts[i], kt_enemy7_stage_listing);
+    EXPECT_FALSE(done.bytes.empty()) << "ENEMY7.COM: no stage routines assembled";
+    return done;
+}

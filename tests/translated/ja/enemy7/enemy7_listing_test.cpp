@@ -1,0 +1,64 @@
+// The stage routines' listing against the lengths the overlay states (its
+// hashes come from the user's file), and the descriptor's stage rows: each
+// row's offset and length as stated, its hash taken from the file, its
+// function the routine.
+#include "tests/translated/ja/enemy7/enemy7_rig.h"
+
+namespace {
+
+struct Row {
+    uint16_t off;
+    TranslatedFn fn;
+};
+const Row rows[] = {
+    {0x32FB, enemy7_32fb}, {0x331C, enemy7_331c}, {0x3437, enemy7_3437}, {0x345A, enemy7_345a}, {0x34D0, enemy7_34d0},
+    {0x34E2, enemy7_34e2}, {0x34E8, enemy7_34e8}, {0x34FC, enemy7_34fc}, {0x366D, enemy7_366d},
+};
+
+// The length of an entry as the descriptor counts it: up to and including
+// the first unconditional jump, RET or RETF, at most 8 (the forms these
+// routines use: CALL near, CMP/MOV/ADD with [SI+d8], conditional jumps).
+TEST(Enemy7Listing, StageRowsOfTheDescriptor) {
+    const KtEnemyLibrary& st = kt_enemy7_stage();
+    ASSERT_GE(st.bytes.size(), 0x37BFu);
+    const int n = (int)(sizeof rows / sizeof rows[0]);
+    ASSERT_EQ(ENEMY7_ENTRY_COUNT, ENEMY7_LIBRARY_ENTRY_COUNT + n);
+    for (int i = 0; i < n; i++) {
+        const ModuleEntry& e = enemy7_module.entries[ENEMY7_LIBRARY_ENTRY_COUNT + i];
+        EXPECT_EQ(e.off, rows[i].off);
+        EXPECT_EQ(e.func, rows[i].fn) << std::hex << e.off;
+        EXPECT_EQ(e.code_hash, RT_CODE_HASH_FROM_FILE) << std::hex << e.off;
+        EXPECT_EQ((int)e.code_len, 8) << std::hex << e.off;
+        // The first eight bytes are the listing's and hold no end.
+        for (int k = 0; k < 8; k++) EXPECT_TRUE(st.held[e.off + k]) << std::hex << e.off + k;
+        for (int k = 0; k < 8; k++) {
+            uint8_t b = st.bytes[e.off + k];
+            if (b == 0xE8) k += 2;  // a near call and its word
+            else EXPECT_TRUE(b != 0xE9 && b != 0xEB && b != 0xC3 && b != 0xCB) << std::hex << e.off + k;
+        }
+        // Every entry but the inner ones begins with the register save.
+        if (e.off != 0x34E8) {
+            EXPECT_EQ(st.bytes[e.off], 0xE8) << std::hex << e.off;
+            EXPECT_EQ((uint16_t)(e.off + 3 + (st.bytes[e.off + 1] | st.bytes[e.off + 2] << 8)), 0x0032) << std::hex << e.off;
+        }
+    }
+    EXPECT_EQ(enemy7_module.entries[ENEMY7_ENTRY_COUNT].func, nullptr);
+}
+
+TEST(Enemy7Listing, EndsAreJumpsToTheLoneRetf) {
+    const KtEnemyLibrary& st = kt_enemy7_stage();
+    ASSERT_GE(st.bytes.size(), 0x37BFu);
+    EXPECT_EQ(st.bytes[0x09B8], 0xCB);
+    for (uint16_t jump : {0x3319, 0x334A, 0x3457, 0x347A, 0x34F9, 0x3524, 0x3679}) {
+        EXPECT_EQ(st.bytes[jump], 0xE9) << std::hex << jump;
+        uint16_t target = (uint16_t)(jump + 3 + (st.bytes[jump + 1] | st.bytes[jump + 2] << 8));
+        EXPECT_EQ(target, 0x09B8) << std::hex << jump;
+    }
+    // The end routine's own RETF closes its room.
+    EXPECT_EQ(st.bytes[0x34E1], 0xCB);
+    // The walker's ground branch jumps short over the air step to the end.
+    EXPECT_EQ(st.bytes[0x34F4], 0xEB);
+    EXPECT_EQ(0x34F6 + (int8_t)st.bytes[0x34F5], 0x34F9);
+}
+
+}  // namespace
