@@ -63,6 +63,28 @@ drop_platform:
     offset_is 334Ah
     jmp near 9B8h
 
+; Falls; mode 1 when the player is 50 or less away in a band of 32.
+    gap_to 33BCh
+wake_at_50:
+    offset_is 33BCh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 33C5h
+    mov ax,32
+    call player_in_band
+    offset_is 33CBh
+    cmp ax,strict word 0FFFFh
+    jz .end
+    cmp ax,strict word 50
+    ja .end
+    mov ah,1
+    mov al,1
+    call set_mode
+.end:
+    offset_is 33DCh
+    jmp near 9B8h
+
 ; Land, face the player, take mode 0 (3437h) or 4 (345Ah); step.
     gap_to 3437h
 land_mode0:
@@ -163,6 +185,137 @@ swerver:
     offset_is 3521h
     call step_direction
     offset_is 3524h
+    jmp near 9B8h
+
+; The walker that answers hits: every hit (strength not 100) gives mode 1
+; and the strength back; it steps on.
+    gap_to 3527h
+hit_walker:
+    offset_is 3527h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call face_player_first_frame
+    call probe_ahead
+    offset_is 3536h
+    cmp byte [si+3],100
+    jz .step
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 3543h
+    mov byte [si+3],100
+.step:
+    offset_is 3547h
+    call step_x
+    offset_is 354Ah
+    jmp near 9B8h
+
+; Holds still: a hit restarts the count at 1; from 60 mode 0.
+hit_hold:
+    offset_is 354Dh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 3556h
+    cmp byte [si+3],100
+    jz .count
+    mov word [si+32],1
+    mov byte [si+3],100
+.count:
+    offset_is 3565h
+    cmp word [si+32],60
+    jb .end
+    mov ah,0
+    mov al,0
+    call set_mode
+.end:
+    offset_is 3572h
+    jmp near 9B8h
+
+; The jumpers: each entry loads its jump speed into DL; the waiting ones
+; start when the player is 15 or less away in a band of 192, the others at
+; once. The start height is taken on frame 1 (35B8h: its store); back at or
+; below it they jump again (effect 28h).
+jumper_wait_17:
+    offset_is 3575h
+    call save_host_regs
+    mov dl,0EFh
+    jmp short jumper_wait
+jumper_wait_20:
+    offset_is 357Ch
+    call save_host_regs
+    mov dl,0ECh
+    jmp short jumper_wait
+jumper_now_17:
+    offset_is 3583h
+    call save_host_regs
+    mov dl,0EFh
+    jmp short jumper_now
+jumper_now_20:
+    offset_is 358Ah
+    call save_host_regs
+    mov dl,0ECh
+    jmp short jumper_now
+jumper_wait:
+    offset_is 3591h
+    cmp byte [si+64],1
+    jz jumper_now
+    push dx
+    mov ax,0C0h
+    call player_in_band
+    offset_is 359Eh
+    pop dx
+    cmp ax,strict word 0FFFFh
+    jz jumper_end
+    cmp ax,strict word 15
+    ja jumper_end
+    mov byte [si+64],1
+    mov word [si+32],1
+jumper_now:
+    offset_is 35B2h
+    cmp word [si+32],1
+    jnz jumper_test
+jumper_start:
+    offset_is 35B8h
+    mov ax,[si+46]
+    mov [si+68],ax
+jumper_test:
+    offset_is 35BEh
+    mov ax,[si+46]
+    cmp ax,[si+68]
+    jb jumper_fall
+    mov [si+21],dl
+    offset_is 35C9h
+    effect 28h
+    pop dx
+    pop bx
+jumper_fall:
+    offset_is 35D8h
+    call fall_stop
+    call fall_step
+jumper_end:
+    offset_is 35DEh
+    jmp near 9B8h
+
+; Stands; mode 1 when the player is 25 or less away in a band of 192.
+wake_at_25:
+    offset_is 35E1h
+    call save_host_regs
+    push dx
+    mov ax,0C0h
+    call player_in_band
+    offset_is 35EBh
+    pop dx
+    cmp ax,strict word 0FFFFh
+    jz .end
+    cmp ax,strict word 25
+    ja .end
+    mov ah,1
+    mov al,1
+    call set_mode
+.end:
+    offset_is 35FDh
     jmp near 9B8h
 
 ; Falls and moves by its direction.

@@ -30,6 +30,8 @@ enum : uint16_t {
 enum : uint16_t {
     ENEMY7_OBJ_COUNTING = 64,   // 1 while the dropping platform counts down
     ENEMY7_OBJ_COUNTDOWN = 65,  // the platform's frames left
+    ENEMY7_OBJ_SEEN = 64,       // 1 once a waiting jumper has seen the player
+    ENEMY7_OBJ_START_Y = 68,    // word: the height a jumper or hopper started from
 };
 
 // The stage routines' steps, through the module's own out-of-line copies.

@@ -165,12 +165,21 @@
 #define ENEMY7_STAGE_ENTRIES(X, p) \
     X(p, 0, 0x32FB, 32fb, _, RT_CODE_HASH_FROM_FILE, 8) /* to type 18-20 from frame 10 */ \
     X(p, 0, 0x331C, 331c, _, RT_CODE_HASH_FROM_FILE, 8) /* platform dropping 20 frames after contact */ \
+    X(p, 0, 0x33BC, 33bc, _, RT_CODE_HASH_FROM_FILE, 8) /* falls; mode 1 at 50 or less */ \
     X(p, 0, 0x3437, 3437, _, RT_CODE_HASH_FROM_FILE, 8) /* lands: faces the player, mode 0 */ \
     X(p, 0, 0x345A, 345a, _, RT_CODE_HASH_FROM_FILE, 8) /* lands: faces the player, mode 4 */ \
     X(p, 0, 0x34D0, 34d0, _, RT_CODE_HASH_FROM_FILE, 8) /* end: becomes type 42h */ \
     X(p, 0, 0x34E2, 34e2, _, RT_CODE_HASH_FROM_FILE, 8) /* walks on ground, flies in the air */ \
     X(p, 0, 0x34E8, 34e8, _, RT_CODE_HASH_FROM_FILE, 8) /* inside 34E2h: from the gravity step */ \
     X(p, 0, 0x34FC, 34fc, _, RT_CODE_HASH_FROM_FILE, 8) /* random x, aimed, swerves on 20-31 */ \
+    X(p, 0, 0x3527, 3527, _, RT_CODE_HASH_FROM_FILE, 8) /* walks; a hit: mode 1 */ \
+    X(p, 0, 0x354D, 354d, _, RT_CODE_HASH_FROM_FILE, 8) /* holds; mode 0 60 frames after a hit */ \
+    X(p, 0, 0x3575, 3575, _, RT_CODE_HASH_FROM_FILE, 7) /* jumper, waits, EFh */ \
+    X(p, 0, 0x357C, 357c, _, RT_CODE_HASH_FROM_FILE, 7) /* jumper, waits, ECh */ \
+    X(p, 0, 0x3583, 3583, _, RT_CODE_HASH_FROM_FILE, 7) /* jumper, at once, EFh */ \
+    X(p, 0, 0x358A, 358a, _, RT_CODE_HASH_FROM_FILE, 7) /* jumper, at once, ECh */ \
+    X(p, 0, 0x35B8, 35b8, _, RT_CODE_HASH_FROM_FILE, 8) /* inside the jumpers: the start height */ \
+    X(p, 0, 0x35E1, 35e1, _, RT_CODE_HASH_FROM_FILE, 8) /* stands; mode 1 at 25 or less */ \
     X(p, 0, 0x366D, 366d, _, RT_CODE_HASH_FROM_FILE, 8) /* falls, moves by its direction */
 
 #define ENEMY7_ENTRIES(X, p) ENEMY7_LIBRARY_ENTRIES(X, p) ENEMY7_STAGE_ENTRIES(X, p)
