@@ -85,8 +85,54 @@ wake_at_50:
     offset_is 33DCh
     jmp near 9B8h
 
+; The walker that reacts to a player ahead in a band of 32: below 30 with
+; service 20's consent (AX = 1) it hops back (FDh, turned, mode 3); else at
+; 18 or less it jumps at the player (F8h, mode 2). The steps end 7 bytes
+; before the next routine: NOPs fill the room.
+react_ahead:
+    offset_is 33DFh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call probe_ahead
+    call step_x
+    offset_is 33EEh
+    mov ax,32
+    call player_in_band_ahead
+    offset_is 33F4h
+    cmp ax,strict word 30
+    jnb .jump
+    push ax
+    mov ax,20
+    call call_host
+    offset_is 3400h
+    cmp ax,strict word 1
+    pop ax
+    jnz .jump
+    dec word [si+46]
+    mov byte [si+21],0FDh
+    add byte [si+10],80h
+    mov ah,3
+    mov al,3
+    call set_mode
+    offset_is 3418h
+    jmp short .end
+.jump:
+    offset_is 341Ah
+    cmp ax,strict word 18
+    ja .end
+    dec word [si+46]
+    mov byte [si+21],0F8h
+    mov ah,2
+    mov al,2
+    call set_mode
+.end:
+    offset_is 342Dh
+    jmp near 9B8h
+    times 7 nop
+
 ; Land, face the player, take mode 0 (3437h) or 4 (345Ah); step.
-    gap_to 3437h
+    offset_is 3437h
 land_mode0:
     offset_is 3437h
     call save_host_regs

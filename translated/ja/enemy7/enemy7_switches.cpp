@@ -88,3 +88,57 @@ void enemy7_354d(CpuState* cpu) {
     }
     enemy7_end(cpu, 0x3572);
 }
+
+// enemy7_33df: falls, probes ahead and steps; then the player ahead inside
+// a band of 32 at distance d: below 30, with service 20 answering 1, it
+// hops back (y - 1, fall speed FDh, turned, mode 3); otherwise at 18 or
+// less it jumps at the player (y - 1, F8h, mode 2). No player ahead (FFFFh)
+// passes neither test. Seven NOPs after the end jump fill the room to the
+// next routine; they never run.
+void enemy7_33df(CpuState* cpu) {
+    if (enemy7_save_and_fall(cpu, 0x33DF)) return;
+    if (enemy7_call(cpu, enemylib_probe_ahead, 0x33EB)) return;
+    if (enemy7_call(cpu, enemylib_step_x, 0x33EE)) return;
+    // MOV AX,32; CALL 06FCh
+    cpu->cycles += 1;
+    cpu->ax = 32;
+    if (enemy7_call(cpu, enemylib_player_in_band_ahead, 0x33F4)) return;
+    // CMP AX,30; JNB 341Ah
+    cpu->cycles += 2;
+    enemy7_sub16(cpu, cpu->ax, 30);
+    if (rt_jb(cpu)) {
+        // PUSH AX; MOV AX,20; CALL 0016h
+        cpu->cycles += 2;
+        enemy7_push16(cpu, cpu->ax);
+        cpu->ax = 20;
+        if (enemy7_call(cpu, enemylib_call_host, 0x3400)) return;
+        // CMP AX,1; POP AX; JNZ 341Ah
+        cpu->cycles += 3;
+        enemy7_sub16(cpu, cpu->ax, 1);
+        cpu->ax = enemy7_pop16(cpu);
+        if (rt_je(cpu)) {
+            // DEC WORD [SI+46]; MOV BYTE [SI+21],FDh; ADD BYTE [SI+10],80h
+            cpu->cycles += 3;
+            enemy7_set_obj16(cpu, ENEMY_OBJ_Y, enemy7_dec16(cpu, enemy7_obj16(cpu, ENEMY_OBJ_Y)));
+            enemy7_set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, 0xFD);
+            enemy7_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemy7_add8(cpu, enemy7_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
+            // MOV AH,3; MOV AL,3; CALL 074Ah; JMP SHORT 342Dh
+            if (enemy7_set_mode(cpu, 0x0303, 0x3418)) return;
+            cpu->cycles += 1;
+            enemy7_end(cpu, 0x342D);
+            return;
+        }
+    }
+    // CMP AX,18; JA 342Dh
+    cpu->cycles += 2;
+    enemy7_sub16(cpu, cpu->ax, 18);
+    if (!rt_ja(cpu)) {
+        // DEC WORD [SI+46]; MOV BYTE [SI+21],F8h
+        cpu->cycles += 2;
+        enemy7_set_obj16(cpu, ENEMY_OBJ_Y, enemy7_dec16(cpu, enemy7_obj16(cpu, ENEMY_OBJ_Y)));
+        enemy7_set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, 0xF8);
+        // MOV AH,2; MOV AL,2; CALL 074Ah
+        if (enemy7_set_mode(cpu, 0x0202, 0x342D)) return;
+    }
+    enemy7_end(cpu, 0x342D);
+}

@@ -70,6 +70,32 @@ TEST_F(KtEnemy7Switches, ProbeAndStepOfTheHitWalker) {
     EXPECT_EQ(moved_x(), KtEnemyStage::step_x(8, 64));
 }
 
+TEST_F(KtEnemy7Switches, ReactingWalkerHopsBackOrJumps) {
+    struct R {
+        const char* what;
+        uint16_t px;
+        uint16_t answer;  // service 20's AX
+        KtFields after;
+        V services;
+    } rs[] = {
+        {"20 ahead, no consent", OX + 20, 0, {{MODE, 5}, {FALL, 0}, {Y, OY}, {DIR, 64}}, V{6, 0, 20}},
+        {"18 ahead, no consent", OX + 18, 0, {{MODE, 2}, {SET, 2}, {FALL, 0xF8}, {Y, OY - 1}, {DIR, 64}}, V{6, 0, 20}},
+        {"10 ahead, consent", OX + 10, 1, {{MODE, 3}, {SET, 3}, {FALL, 0xFD}, {Y, OY - 1}, {DIR, 192}}, V{6, 0, 20}},
+        {"30 ahead", OX + 30, 1, {{MODE, 5}, {FALL, 0}, {Y, OY}}, V{6, 0}},
+        {"behind", OX - 5, 1, {{MODE, 5}, {FALL, 0}, {Y, OY}}, V{6, 0}},
+    };
+    for (const R& r : rs) {
+        SCOPED_TRACE(r.what);
+        fresh(r.px, OY);
+        uint16_t a = r.answer;
+        host.enemy[6] = kt_host_answer_dl(1);
+        host.enemy[20] = [a](CpuState* c) { c->ax = a; };
+        put({{MODE, 5}, {FRAME, 4}, {GND, 1}});
+        V polls = call_polled(enemy7_33df);
+        expect(r.after, r.services, 0x342D, polls);
+    }
+}
+
 // DX as the routine got it: the test's answer (DX = the player's y) does
 // not leak out.
 TEST_F(KtEnemy7Switches, StandingWakerKeepsDx) {
@@ -181,6 +207,17 @@ TEST_F(KtEnemy7SwitchesDiff, AgainstTheListing) {
             w25.push_back({n, near_player((uint16_t)(300 + d), (uint16_t)(150 + dy))});
         }
     stage(0x35E1, enemy7_35e1, w25);
+    host.enemy[20] = [](CpuState* c) { c->ax = kt_host_byte(c, ANSWER_DL + 20); };
+    std::vector<KtDiffCase> react;
+    for (int d : {-5, 10, 18, 19, 29, 30})
+        for (uint8_t consent : {0, 1})
+            react.push_back({"d " + std::to_string(d) + " consent " + std::to_string(consent),
+                             near_player((uint16_t)(300 + d), 150, [=](CpuState* c) {
+                                 answer(c, 20, consent);
+                                 answer(c, 6, 1);
+                                 obj8(c, GND, 1);
+                             })});
+    stage(0x33DF, enemy7_33df, react);
     std::vector<KtDiffCase> hits;
     for (uint8_t s : {100, 99, 0})
         for (uint16_t f : {1, 59, 60})
