@@ -108,6 +108,9 @@ const KtEnemyLibrary& kt_enemy6_stage();
 // with the library at ENEMY8's values, assembled once.
 extern const char* const kt_enemy8_stage_listing;
 const KtEnemyLibrary& kt_enemy8_stage();
+// The seventh's (tests/support/kt_enemy7_listing.cpp), the same way.
+extern const char* const kt_enemy7_stage_listing;
+const KtEnemyLibrary& kt_enemy7_stage();
 // The builder: the listing's bytes at the image's own overlay values written
 // into the image (the gaps keep the image's bytes). The library's code
 // replaces the tag of bytes 16h-1Fh: images with the library that one test

@@ -120,7 +120,7 @@ const std::vector<Overlay>& overlays() {
          0x2D2B, 0x3D66, 0x3303, KT_LIST(ENEMY6_STAGE_ENTRIES), kt_enemy6_stage},
         {&enemy7_module, "ENEMY7.COM", 0xade5b9cebbfd9731ull, KT_ENTRY_ROWS(ENEMY7_ENTRIES, enemy7),
          KT_LIST(ENEMY7_LIBRARY_ENTRIES), 152, false, shorter7,
-         0x2BF9, 0x37CF, 0x31B9},
+         0x2BF9, 0x37CF, 0x31B9, KT_LIST(ENEMY7_STAGE_ENTRIES), kt_enemy7_stage},
         {&enemy8_module, "ENEMY8.COM", 0x6b93c3f9b673b9ceull, KT_ENTRY_ROWS(ENEMY8_ENTRIES, enemy8),
          KT_LIST(ENEMY8_LIBRARY_ENTRIES), 130, false, shorter8,
          0x3113, 0x3EA0, 0x371F, KT_LIST(ENEMY8_STAGE_ENTRIES), kt_enemy8_stage},

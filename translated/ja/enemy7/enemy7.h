@@ -4,7 +4,7 @@
 // functions this overlay's entries name under its own prefix.
 #pragma once
 #include "translated/ja/enemy7/enemy7_entries.h"
-#include "translated/modules/enemylib/enemylib.h"
+#include "translated/modules/enemylib/enemy_stage.h"
 
 RT_DECLARE_PROGRAM_HELPERS(enemy7)
 
@@ -25,5 +25,25 @@ enum : uint16_t {
     ENEMY7_STAGE_CODE = 0x32FB,    // the first of the stage's own routines
     ENEMY7_SECTION_TABLE = 0x37CF, // per section: the marked list, the serial list
 };
+
+// Record bytes that the stage's routines keep for themselves.
+enum : uint16_t {
+    ENEMY7_OBJ_COUNTING = 64,   // 1 while the dropping platform counts down
+    ENEMY7_OBJ_COUNTDOWN = 65,  // the platform's frames left
+    ENEMY7_OBJ_SEEN = 64,       // 1 once a waiting jumper has seen the player
+    ENEMY7_OBJ_START_Y = 68,    // word: the height a jumper or hopper started from
+};
+
+// The stage routines' steps, through the module's own out-of-line copies.
+ENEMY_STAGE_HELPERS(enemy7)
+
+// The end of a far-called stage routine: the polling point of the backward
+// JMP at `jump` and the jump to the lone RETF at 09B8h. The caller returns
+// at once.
+static inline void enemy7_end(CpuState* cpu, uint16_t jump) {
+    cpu->cycles += 1;
+    enemy7_poll(cpu, jump);
+    rt_tail_next = enemylib_09b8;
+}
 
 extern const ModuleEntry enemy7_entries[];

@@ -4,7 +4,7 @@
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY7_LIBRARY_ENTRIES expands to aliases enemy7_<offset> of
 // enemylib_<offset>. The stage's own routines follow in ENEMY7_STAGE_ENTRIES,
-// empty until they are translated: those addresses run in the interpreter.
+// those not translated yet run in the interpreter.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -162,6 +162,25 @@
     X(p, 0, 0x1812, 1812, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_aim_player_first_frame */  \
     X(p, 0, 0x181C, 181c, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_random_x_first_frame */    \
 
-#define ENEMY7_STAGE_ENTRIES(X, p)
+#define ENEMY7_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x32FB, 32fb, _, RT_CODE_HASH_FROM_FILE, 8) /* to type 18-20 from frame 10 */ \
+    X(p, 0, 0x331C, 331c, _, RT_CODE_HASH_FROM_FILE, 8) /* platform dropping 20 frames after contact */ \
+    X(p, 0, 0x33BC, 33bc, _, RT_CODE_HASH_FROM_FILE, 8) /* falls; mode 1 at 50 or less */ \
+    X(p, 0, 0x33DF, 33df, _, RT_CODE_HASH_FROM_FILE, 8) /* hops back or jumps at a player ahead */ \
+    X(p, 0, 0x3437, 3437, _, RT_CODE_HASH_FROM_FILE, 8) /* lands: faces the player, mode 0 */ \
+    X(p, 0, 0x345A, 345a, _, RT_CODE_HASH_FROM_FILE, 8) /* lands: faces the player, mode 4 */ \
+    X(p, 0, 0x34D0, 34d0, _, RT_CODE_HASH_FROM_FILE, 8) /* end: becomes type 42h */ \
+    X(p, 0, 0x34E2, 34e2, _, RT_CODE_HASH_FROM_FILE, 8) /* walks on ground, flies in the air */ \
+    X(p, 0, 0x34E8, 34e8, _, RT_CODE_HASH_FROM_FILE, 8) /* inside 34E2h: from the gravity step */ \
+    X(p, 0, 0x34FC, 34fc, _, RT_CODE_HASH_FROM_FILE, 8) /* random x, aimed, swerves on 20-31 */ \
+    X(p, 0, 0x3527, 3527, _, RT_CODE_HASH_FROM_FILE, 8) /* walks; a hit: mode 1 */ \
+    X(p, 0, 0x354D, 354d, _, RT_CODE_HASH_FROM_FILE, 8) /* holds; mode 0 60 frames after a hit */ \
+    X(p, 0, 0x3575, 3575, _, RT_CODE_HASH_FROM_FILE, 7) /* jumper, waits, EFh */ \
+    X(p, 0, 0x357C, 357c, _, RT_CODE_HASH_FROM_FILE, 7) /* jumper, waits, ECh */ \
+    X(p, 0, 0x3583, 3583, _, RT_CODE_HASH_FROM_FILE, 7) /* jumper, at once, EFh */ \
+    X(p, 0, 0x358A, 358a, _, RT_CODE_HASH_FROM_FILE, 7) /* jumper, at once, ECh */ \
+    X(p, 0, 0x35B8, 35b8, _, RT_CODE_HASH_FROM_FILE, 8) /* inside the jumpers: the start height */ \
+    X(p, 0, 0x35E1, 35e1, _, RT_CODE_HASH_FROM_FILE, 8) /* stands; mode 1 at 25 or less */ \
+    X(p, 0, 0x366D, 366d, _, RT_CODE_HASH_FROM_FILE, 8) /* falls, moves by its direction */
 
 #define ENEMY7_ENTRIES(X, p) ENEMY7_LIBRARY_ENTRIES(X, p) ENEMY7_STAGE_ENTRIES(X, p)

@@ -1,0 +1,390 @@
+// The seventh stage overlay's own routines (32FBh on): nasm source placed
+// after the enemy library's listing at ENEMY7's values, so that its calls
+// name the library's labels. Routines not held yet are `gap_to`s.
+//
+// No code hash of this overlay is known here, so each encoding is the one
+// that exactly fills the room between the routines' offsets: the ends are
+// near JMPs back to the lone RETF at 09B8h (E9h, three bytes); tests of the
+// frame counter against a byte value use the sign-extended form
+// (CMP WORD [SI+32],imm8, four bytes, as 34FCh's room of 43 bytes needs);
+// the contact test of 331Ch compares AX in the accumulator form
+// (CMP AX,1 as 3D 01 00); a type and parent pair is loaded with two byte
+// moves, AL first (34D0h's 18 bytes hold MOV AL; MOV AH, not MOV AX); mode
+// bytes with MOV AH,n; MOV AL,n.
+#include <string.h>
+
+#include "tests/support/kt_enemy.h"
+#include <gtest/gtest.h>
+
+const char* const kt_enemy7_stage_listing = R"(
+; Turns into type 18, 19 or 20 from frame 10 (effect 1Bh); steps by its
+; direction every frame, the new record included.
+    gap_to 32FBh
+to_type18_20:
+    offset_is 32FBh
+    call save_host_regs
+    cmp word [si+32],10
+    jb .step
+    call become_type18_20
+    offset_is 3307h
+    effect 1Bh
+    pop dx
+    pop bx
+.step:
+    offset_is 3316h
+    call step_direction
+    offset_is 3319h
+    jmp near 9B8h
+
+; The dropping platform: a contact starts a 20-frame countdown (+64 = 1,
+; +65 = 20), which switches gravity on when it reaches 0.
+    gap_to 331Ch
+drop_platform:
+    offset_is 331Ch
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call hit_player
+    offset_is 3328h
+    cmp ax,strict word 1
+    jnz .count
+    cmp byte [si+64],1
+    jz .count
+    mov byte [si+64],1
+    mov byte [si+65],20
+.count:
+    offset_is 333Bh
+    cmp byte [si+64],1
+    jnz .end
+    dec byte [si+65]
+    jnz .end
+    mov byte [si+4],1
+.end:
+    offset_is 334Ah
+    jmp near 9B8h
+
+; Falls; mode 1 when the player is 50 or less away in a band of 32.
+    gap_to 33BCh
+wake_at_50:
+    offset_is 33BCh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 33C5h
+    mov ax,32
+    call player_in_band
+    offset_is 33CBh
+    cmp ax,strict word 0FFFFh
+    jz .end
+    cmp ax,strict word 50
+    ja .end
+    mov ah,1
+    mov al,1
+    call set_mode
+.end:
+    offset_is 33DCh
+    jmp near 9B8h
+
+; The walker that reacts to a player ahead in a band of 32: below 30 with
+; service 20's consent (AX = 1) it hops back (FDh, turned, mode 3); else at
+; 18 or less it jumps at the player (F8h, mode 2). The steps end 7 bytes
+; before the next routine: NOPs fill the room.
+react_ahead:
+    offset_is 33DFh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call probe_ahead
+    call step_x
+    offset_is 33EEh
+    mov ax,32
+    call player_in_band_ahead
+    offset_is 33F4h
+    cmp ax,strict word 30
+    jnb .jump
+    push ax
+    mov ax,20
+    call call_host
+    offset_is 3400h
+    cmp ax,strict word 1
+    pop ax
+    jnz .jump
+    dec word [si+46]
+    mov byte [si+21],0FDh
+    add byte [si+10],80h
+    mov ah,3
+    mov al,3
+    call set_mode
+    offset_is 3418h
+    jmp short .end
+.jump:
+    offset_is 341Ah
+    cmp ax,strict word 18
+    ja .end
+    dec word [si+46]
+    mov byte [si+21],0F8h
+    mov ah,2
+    mov al,2
+    call set_mode
+.end:
+    offset_is 342Dh
+    jmp near 9B8h
+    times 7 nop
+
+; Land, face the player, take mode 0 (3437h) or 4 (345Ah); step.
+    offset_is 3437h
+land_mode0:
+    offset_is 3437h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 3440h
+    cmp byte [si+7],1
+    jnz .step
+    call face_player
+    offset_is 3449h
+    mov byte [si+21],0
+    mov ah,0
+    mov al,0
+    call set_mode
+.step:
+    offset_is 3454h
+    call step_x
+    offset_is 3457h
+    jmp near 9B8h
+land_mode4:
+    offset_is 345Ah
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 3463h
+    cmp byte [si+7],1
+    jnz .step
+    call face_player
+    offset_is 346Ch
+    mov byte [si+21],0
+    mov ah,4
+    mov al,4
+    call set_mode
+.step:
+    offset_is 3477h
+    call step_x
+    offset_is 347Ah
+    jmp near 9B8h
+
+; End routine: drops what it carries and becomes type 42h facing 128.
+    gap_to 34D0h
+become_type42:
+    offset_is 34D0h
+    call save_host_regs
+    call drop_carried
+    offset_is 34D6h
+    mov al,42h
+    mov ah,0FFh
+    call change_type
+    offset_is 34DDh
+    add byte [si+10],80h
+    offset_is 34E1h
+    retf
+
+; Walks on ground, flies by its direction in the air; 34E8h enters at the
+; gravity step.
+walk_or_fly:
+    offset_is 34E2h
+    call save_host_regs
+    call fall_stop
+walk_or_fly_inner:
+    offset_is 34E8h
+    call fall_step
+    cmp byte [si+7],1
+    jnz .air
+    call step_x
+    offset_is 34F4h
+    jmp short .end
+.air:
+    call step_direction
+.end:
+    offset_is 34F9h
+    jmp near 9B8h
+
+; The swerver: a random x and the aim on frame 1; on frames 20-31 its
+; direction turns by 8 towards 0.
+swerver:
+    offset_is 34FCh
+    call save_host_regs
+    call random_x_first_frame
+    call aim_player_first_frame
+    offset_is 3505h
+    cmp word [si+32],20
+    jb .step
+    cmp word [si+32],31
+    ja .step
+    offset_is 3511h
+    cmp byte [si+10],80h
+    jb .down
+    add byte [si+10],8
+    jmp short .step
+.down:
+    offset_is 351Dh
+    sub byte [si+10],8
+.step:
+    offset_is 3521h
+    call step_direction
+    offset_is 3524h
+    jmp near 9B8h
+
+; The walker that answers hits: every hit (strength not 100) gives mode 1
+; and the strength back; it steps on.
+    gap_to 3527h
+hit_walker:
+    offset_is 3527h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call face_player_first_frame
+    call probe_ahead
+    offset_is 3536h
+    cmp byte [si+3],100
+    jz .step
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 3543h
+    mov byte [si+3],100
+.step:
+    offset_is 3547h
+    call step_x
+    offset_is 354Ah
+    jmp near 9B8h
+
+; Holds still: a hit restarts the count at 1; from 60 mode 0.
+hit_hold:
+    offset_is 354Dh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 3556h
+    cmp byte [si+3],100
+    jz .count
+    mov word [si+32],1
+    mov byte [si+3],100
+.count:
+    offset_is 3565h
+    cmp word [si+32],60
+    jb .end
+    mov ah,0
+    mov al,0
+    call set_mode
+.end:
+    offset_is 3572h
+    jmp near 9B8h
+
+; The jumpers: each entry loads its jump speed into DL; the waiting ones
+; start when the player is 15 or less away in a band of 192, the others at
+; once. The start height is taken on frame 1 (35B8h: its store); back at or
+; below it they jump again (effect 28h).
+jumper_wait_17:
+    offset_is 3575h
+    call save_host_regs
+    mov dl,0EFh
+    jmp short jumper_wait
+jumper_wait_20:
+    offset_is 357Ch
+    call save_host_regs
+    mov dl,0ECh
+    jmp short jumper_wait
+jumper_now_17:
+    offset_is 3583h
+    call save_host_regs
+    mov dl,0EFh
+    jmp short jumper_now
+jumper_now_20:
+    offset_is 358Ah
+    call save_host_regs
+    mov dl,0ECh
+    jmp short jumper_now
+jumper_wait:
+    offset_is 3591h
+    cmp byte [si+64],1
+    jz jumper_now
+    push dx
+    mov ax,0C0h
+    call player_in_band
+    offset_is 359Eh
+    pop dx
+    cmp ax,strict word 0FFFFh
+    jz jumper_end
+    cmp ax,strict word 15
+    ja jumper_end
+    mov byte [si+64],1
+    mov word [si+32],1
+jumper_now:
+    offset_is 35B2h
+    cmp word [si+32],1
+    jnz jumper_test
+jumper_start:
+    offset_is 35B8h
+    mov ax,[si+46]
+    mov [si+68],ax
+jumper_test:
+    offset_is 35BEh
+    mov ax,[si+46]
+    cmp ax,[si+68]
+    jb jumper_fall
+    mov [si+21],dl
+    offset_is 35C9h
+    effect 28h
+    pop dx
+    pop bx
+jumper_fall:
+    offset_is 35D8h
+    call fall_stop
+    call fall_step
+jumper_end:
+    offset_is 35DEh
+    jmp near 9B8h
+
+; Stands; mode 1 when the player is 25 or less away in a band of 192.
+wake_at_25:
+    offset_is 35E1h
+    call save_host_regs
+    push dx
+    mov ax,0C0h
+    call player_in_band
+    offset_is 35EBh
+    pop dx
+    cmp ax,strict word 0FFFFh
+    jz .end
+    cmp ax,strict word 25
+    ja .end
+    mov ah,1
+    mov al,1
+    call set_mode
+.end:
+    offset_is 35FDh
+    jmp near 9B8h
+
+; Falls and moves by its direction.
+    gap_to 366Dh
+fall_mover:
+    offset_is 366Dh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call step_direction
+    offset_is 3679h
+    jmp near 9B8h
+    gap_to 37BFh
+)";
+
+const KtEnemyLibrary& kt_enemy7_stage() {
+    static KtEnemyLibrary done;
+    static bool made;
+    if (made) return done;
+    made = true;
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
+        if (strcmp(enemylib_layouts[i].name, "ENEMY7.COM") == 0)
+            done = kt_enemy_assemble(&enemylib_layouts[i], kt_enemy7_stage_listing);
+    EXPECT_FALSE(done.bytes.empty()) << "ENEMY7.COM: no stage routines assembled";
+    return done;
+}
