@@ -96,6 +96,10 @@ const KtEnemyLibrary& kt_enemy2_stage();
 // ENEMY4's values.
 extern const char* const kt_enemy4_stage_listing;
 const KtEnemyLibrary& kt_enemy4_stage();
+// The ninth stage overlay's (tests/support/kt_enemy9_listing.cpp), at
+// ENEMY9's values.
+extern const char* const kt_enemy9_stage_listing;
+const KtEnemyLibrary& kt_enemy9_stage();
 // The builder: the listing's bytes at the image's own overlay values written
 // into the image (the gaps keep the image's bytes). The library's code
 // replaces the tag of bytes 16h-1Fh: images with the library that one test
