@@ -5,6 +5,14 @@
 #include "tests/translated/ja/enemy4/enemy4_rig.h"
 #include "translated/ja/enemy9/enemy9.h"
 
+class KtEnemy9Stage : public KtEnemyStage {
+  protected:
+    KtEnemy9Stage() {
+        overlay("ENEMY9.COM", &enemy9_module);
+        stage_code = ENEMY9_STAGE_CODE;
+    }
+};
+
 // The stage listing's bytes (the library's and the stage routines') in an
 // image with the library runs' types, directions and tables, types 17-23
 // (what a change of type becomes), the types the stage's spawns make and
