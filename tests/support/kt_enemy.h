@@ -111,6 +111,10 @@ const KtEnemyLibrary& kt_enemy8_stage();
 // The seventh's (tests/support/kt_enemy7_listing.cpp), the same way.
 extern const char* const kt_enemy7_stage_listing;
 const KtEnemyLibrary& kt_enemy7_stage();
+// The ninth stage overlay's (tests/support/kt_enemy9_listing.cpp), at
+// ENEMY9's values.
+extern const char* const kt_enemy9_stage_listing;
+const KtEnemyLibrary& kt_enemy9_stage();
 // The builder: the listing's bytes at the image's own overlay values written
 // into the image (the gaps keep the image's bytes). The library's code
 // replaces the tag of bytes 16h-1Fh: images with the library that one test

@@ -78,7 +78,7 @@ struct Overlay {
     // shorter than 8 bytes, as the description lists them.
     Lengths shorter;
     uint16_t type_table, section_table, value_table;
-    Rows stage = {};  // the stage's own rows translated so far (their hashes stated)
+    Rows stage = {};  // the stage's own rows translated so far (hashes stated or from the file)
     const KtEnemyLibrary& (*stage_listing)() = kt_enemy2_stage;  // the listing that holds them
 };
 
@@ -126,7 +126,7 @@ const std::vector<Overlay>& overlays() {
          0x3113, 0x3EA0, 0x371F, KT_LIST(ENEMY8_STAGE_ENTRIES), kt_enemy8_stage},
         {&enemy9_module, "ENEMY9.COM", 0x307c1f3cfdd615e8ull, KT_ENTRY_ROWS(ENEMY9_ENTRIES, enemy9),
          KT_LIST(ENEMY9_LIBRARY_ENTRIES), 140, false, shorter9,
-         0x2CCF, 0x3DA4, 0x3311},
+         0x2CCF, 0x3DA4, 0x3311, KT_LIST(ENEMY9_STAGE_ENTRIES), kt_enemy9_stage},
         {&enemy10_module, "ENEMY10.COM", 0x78a13bd855e5b50bull, KT_ENTRY_ROWS(ENEMY10_ENTRIES, enemy10),
          KT_LIST(ENEMY10_LIBRARY_ENTRIES), 135, false, shorter10,
          0x30A7, 0x4020, 0x35ED},
@@ -136,7 +136,7 @@ const std::vector<Overlay>& overlays() {
          0x2E59, 0x3EC9, 0x3479, KT_LIST_EN(ENEMY4_STAGE_ENTRIES), kt_enemy4_stage},
         {&en_enemy9_module, "en/ENEMY9.COM", 0x307c1f3cfdd615e8ull, KT_ENTRY_EN_ROWS(ENEMY9_ENTRIES, enemy9),
          KT_LIST_EN(ENEMY9_LIBRARY_ENTRIES), 140, false, shorter9,
-         0x2CCF, 0x3DA4, 0x3311},
+         0x2CCF, 0x3DA4, 0x3311, KT_LIST_EN(ENEMY9_STAGE_ENTRIES), kt_enemy9_stage},
         {&en_enemy10_module, "en/ENEMY10.COM", 0x78a13bd855e5b50bull,
          KT_ENTRY_EN_ROWS(ENEMY10_ENTRIES, enemy10), KT_LIST_EN(ENEMY10_LIBRARY_ENTRIES),
          136, false, shorter10, 0x30A7, 0x4020, 0x35ED},
@@ -195,6 +195,10 @@ TEST(StageOverlays, DescriptorsAndLibraryRows) {
             ASSERT_LE((size_t)r.off + r.len, st.bytes.size()) << std::hex << r.off;
             if (!o.stated) {  // taken from the file: the listing's bytes are not the game's
                 EXPECT_EQ(r.hash, RT_CODE_HASH_FROM_FILE) << std::hex << r.off;
+                // Hashed from the verified file: the listing holds the row's bytes.
+                bool held = true;
+                for (unsigned k = 0; k < r.len; k++) held = held && st.held[r.off + k];
+                EXPECT_TRUE(held) << std::hex << r.off << ": a stage row outside the listing";
                 continue;
             }
             EXPECT_EQ(kt_enemy_code_hash(st.bytes, r.off, (int)r.len), r.hash) << std::hex << r.off;

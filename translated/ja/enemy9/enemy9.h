@@ -4,7 +4,7 @@
 // functions this overlay's entries name under its own prefix.
 #pragma once
 #include "translated/ja/enemy9/enemy9_entries.h"
-#include "translated/modules/enemylib/enemylib.h"
+#include "translated/modules/enemylib/enemy_stage.h"
 
 RT_DECLARE_PROGRAM_HELPERS(enemy9)
 
@@ -26,5 +26,17 @@ enum : uint16_t {
     ENEMY9_BOB_TABLE = 0x3A35,     // eight signed words of the bob
     ENEMY9_SECTION_TABLE = 0x3DA4, // per section: the marked list, the serial list
 };
+
+// The stage routines' steps, through the module's own out-of-line copies.
+ENEMY_STAGE_HELPERS(enemy9)
+
+// The end of most of the stage's far-called routines: the polling point of
+// the backward JMP at `jump` and the jump to the lone RETF at 0A6Ch. The
+// caller returns at once.
+static inline void enemy9_end_jump(CpuState* cpu, uint16_t jump) {
+    cpu->cycles += 1;
+    enemy9_poll(cpu, jump);
+    rt_tail_next = enemylib_far_return;
+}
 
 extern const ModuleEntry enemy9_entries[];

@@ -3,8 +3,8 @@
 //
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY9_LIBRARY_ENTRIES expands to aliases enemy9_<offset> of
-// enemylib_<offset>. The stage's own routines follow in ENEMY9_STAGE_ENTRIES,
-// empty until they are translated: those addresses run in the interpreter.
+// enemylib_<offset>. The stage's own routines follow in ENEMY9_STAGE_ENTRIES;
+// those not translated yet run in the interpreter.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -150,6 +150,21 @@
     X(p, 0, 0x1812, 1812, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_aim_player_first_frame */  \
     X(p, 0, 0x181C, 181c, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_random_x_first_frame */    \
 
-#define ENEMY9_STAGE_ENTRIES(X, p)
+#define ENEMY9_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x37C0, 37c0, burst_nine, RT_CODE_HASH_FROM_FILE, 8) /* near: the nine pieces of type 4Fh */ \
+    X(p, 0, 0x3845, 3845, fall_random_pattern, RT_CODE_HASH_FROM_FILE, 8) /* pattern drawn on frame 1 */ \
+    X(p, 0, 0x3865, 3865, shoot_on_pattern, RT_CODE_HASH_FROM_FILE, 8) /* a shot of type 4Dh on pattern 2 */ \
+    X(p, 0, 0x389A, 389a, walk_until_flag6, RT_CODE_HASH_FROM_FILE, 8) /* type 17 when blocked */ \
+    X(p, 0, 0x38AC, 38ac, random_aim_then_mode1, RT_CODE_HASH_FROM_FILE, 8) /* placed, aimed; mode 1/1 at 20 */ \
+    X(p, 0, 0x38CD, 38cd, homing, RT_CODE_HASH_FROM_FILE, 8) /* turns by 6 every 8th frame */ \
+    X(p, 0, 0x39A3, 39a3, blink_then_mode3, RT_CODE_HASH_FROM_FILE, 8) /* blinks; mode 3/3 at 6 */ \
+    X(p, 0, 0x39C1, 39c1, reappear_random, RT_CODE_HASH_FROM_FILE, 8) /* blinks; a random place at 15 */ \
+    X(p, 0, 0x3A04, 3a04, blink_bob, RT_CODE_HASH_FROM_FILE, 8) /* bobs; mode 1/1 at 40 */ \
+    X(p, 0, 0x3A45, 3a45, four_mode_attack, RT_CODE_HASH_FROM_FILE, 8) /* an attack by the player's place */ \
+    X(p, 0, 0x3B7D, 3b7d, flash_and_move, RT_CODE_HASH_FROM_FILE, 8) /* flashes, steps */ \
+    X(p, 0, 0x3B8B, 3b8b, bounce_in_view, RT_CODE_HASH_FROM_FILE, 8) /* reflects at the view's edges */ \
+    X(p, 0, 0x3BF3, 3bf3, fall_until_landed, RT_CODE_HASH_FROM_FILE, 8) /* falls; mode 1/1 on landing */ \
+    X(p, 0, 0x3C1B, 3c1b, spread_pairs, RT_CODE_HASH_FROM_FILE, 8) /* pairs every fourth frame */ \
+    X(p, 0, 0x3C7F, 3c7f, curve_shot, RT_CODE_HASH_FROM_FILE, 8) /* aimed, curls, freed after 30 */
 
 #define ENEMY9_ENTRIES(X, p) ENEMY9_LIBRARY_ENTRIES(X, p) ENEMY9_STAGE_ENTRIES(X, p)

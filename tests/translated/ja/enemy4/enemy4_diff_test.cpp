@@ -116,20 +116,7 @@ TEST_F(KtEnemy4Routines, TwinsOverTheSharedInputs) {
         EXPECT_GT(t.ninth, 0x3400);
         KtDiffRoutine s = diff(im, e4, t.fourth, fn, t.far_call);
         for (const KtTwinInput& k : t.inputs) {
-            KtFields fields = k.fields;
-            std::function<void(CpuState*)> more = [k, fields](CpuState* c) {
-                for (const auto& f : fields) {
-                    if (f.first & KT_STAGE_WORD)
-                        obj16(c, f.first & 0xFF, (uint16_t)f.second);
-                    else
-                        obj8(c, f.first, (uint8_t)f.second);
-                }
-                answer(c, 23, k.dl23);
-                answer(c, 28, k.dl28);
-                kt_host_set_player(c, k.px, k.py);
-                for (int r = k.used_from; r >= 0 && r <= k.used_to; r++) rec8(c, r, ENEMY_OBJ_IN_USE, 1);
-            };
-            KtDiffCase c{k.name, regs(enemy4_at(k.frame, k.dir, more))};
+            KtDiffCase c{k.name, regs(enemy4_twin_at(k))};
             host.calls.clear();
             KtDiffResult r = kt_diff_case(cpu, s, c);
             EXPECT_EQ(r.difference, "") << k.name;

@@ -2,6 +2,7 @@
 // the differential runs of its stage routines against their listing.
 #pragma once
 #include "tests/support/kt_enemy_rig.h"
+#include "tests/support/kt_enemy_twins.h"
 #include "tests/translated/modules/enemylib/enemylib_diff.h"
 #include "translated/ja/enemy4/enemy4.h"
 
@@ -75,5 +76,22 @@ inline std::function<void(CpuState*)> enemy4_at(uint16_t frame, uint8_t dir,
         answer(c, 23, 3);
         answer(c, 28, 0x30);
         if (more) more(c);
+    });
+}
+
+// One input of the shared routines' table over that object: its fields,
+// the answers of services 23 and 28, the player, the records in use.
+inline std::function<void(CpuState*)> enemy4_twin_at(const KtTwinInput& k) {
+    return enemy4_at(k.frame, k.dir, [k](CpuState* c) {
+        for (const auto& f : k.fields) {
+            if (f.first & KT_STAGE_WORD)
+                obj16(c, f.first & 0xFF, (uint16_t)f.second);
+            else
+                obj8(c, f.first, (uint8_t)f.second);
+        }
+        answer(c, 23, k.dl23);
+        answer(c, 28, k.dl28);
+        kt_host_set_player(c, k.px, k.py);
+        for (int r = k.used_from; r >= 0 && r <= k.used_to; r++) rec8(c, r, ENEMY_OBJ_IN_USE, 1);
     });
 }

@@ -1,0 +1,49 @@
+// Differential runs of ENEMY9's stage routines: each translated routine
+// against its nasm listing run by the interpreter, comparing registers,
+// memory, the services asked with their registers and return offsets, and
+// the polling points, from the same image and host answers.
+#include "runtime/core/registry.h"
+#include "tests/support/kt_enemy_twins.h"
+#include "tests/translated/ja/enemy9/enemy9_rig.h"
+
+#include <algorithm>
+
+namespace {
+
+class KtEnemy9Routines : public KtEnemy9Diff {};
+
+// The routines the fourth stage's overlay carries too, over the table of
+// inputs both overlays' tests run: the differential runs, and in the
+// listing's run the polling keys of the fourth's routine moved by the
+// distance between the two entries, the end key last; the return offsets
+// of every call moved by the same distance (the runner compares them with
+// the listing's, which names the ninth's own offsets).
+TEST_F(KtEnemy9Routines, TwinsOverTheSharedInputs) {
+    KtEnemyImage im = stage_image();
+    for (const KtEnemyTwin& t : kt_enemy_twins()) {
+        SCOPED_TRACE(t.ninth);
+        TranslatedFn fn = rt_find_entry(&enemy9_module, 0, t.ninth);
+        ASSERT_NE(fn, nullptr);
+        std::vector<uint16_t> want;
+        for (uint16_t key : t.keys) want.push_back(kt_twin_ninth(t, key));
+        KtDiffRoutine s = diff(im, e9, t.ninth, fn, t.far_call);
+        for (const KtTwinInput& k : t.inputs) {
+            KtDiffCase c{k.name, regs(enemy4_twin_at(k))};
+            host.calls.clear();
+            KtDiffResult r = kt_diff_case(cpu, s, c);
+            EXPECT_EQ(r.difference, "") << k.name;
+            EXPECT_EQ(r.listing.end, "return") << k.name;
+            std::vector<uint16_t> keys;
+            for (const KtPoll& p : r.listing.polls)
+                if ((uint16_t)p.key >= ENEMY9_STAGE_CODE) keys.push_back((uint16_t)p.key);
+            ASSERT_FALSE(keys.empty()) << k.name;
+            if (t.far_call) {
+                EXPECT_EQ(keys.back(), want.back()) << k.name;
+            }
+            for (uint16_t key : keys)
+                EXPECT_NE(std::find(want.begin(), want.end(), key), want.end()) << k.name << " " << std::hex << key;
+        }
+    }
+}
+
+}  // namespace
