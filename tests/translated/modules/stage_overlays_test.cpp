@@ -128,7 +128,7 @@ const std::vector<Overlay>& overlays() {
          0x2CCF, 0x3DA4, 0x3311},
         {&enemy10_module, "ENEMY10.COM", 0x78a13bd855e5b50bull, KT_ENTRY_ROWS(ENEMY10_ENTRIES, enemy10),
          KT_LIST(ENEMY10_LIBRARY_ENTRIES), 135, false, shorter10,
-         0x30A7, 0x4020, 0x35ED},
+         0x30A7, 0x4020, 0x35ED, KT_LIST(ENEMY10_STAGE_ENTRIES)},
         // The English build's: their twins' rows and values.
         {&en_enemy4_module, "en/ENEMY4.COM", 0x18c470f37a94358cull, KT_ENTRY_EN_ROWS(ENEMY4_ENTRIES, enemy4),
          KT_LIST_EN(ENEMY4_LIBRARY_ENTRIES), 163, true, {},
@@ -138,7 +138,7 @@ const std::vector<Overlay>& overlays() {
          0x2CCF, 0x3DA4, 0x3311},
         {&en_enemy10_module, "en/ENEMY10.COM", 0x78a13bd855e5b50bull,
          KT_ENTRY_EN_ROWS(ENEMY10_ENTRIES, enemy10), KT_LIST_EN(ENEMY10_LIBRARY_ENTRIES),
-         136, false, shorter10, 0x30A7, 0x4020, 0x35ED},
+         136, false, shorter10, 0x30A7, 0x4020, 0x35ED, KT_LIST_EN(ENEMY10_STAGE_ENTRIES)},
     };
     return all;
 }
@@ -190,6 +190,11 @@ TEST(StageOverlays, DescriptorsAndLibraryRows) {
         }
         // The stage's rows against the stage listing's bytes (the overlay's own).
         for (const ListRow& r : o.stage) {
+            // ENEMY10's stage hashes are taken from the file, as its library's.
+            if (!o.stated) {
+                EXPECT_EQ(r.hash, RT_CODE_HASH_FROM_FILE) << std::hex << r.off;
+                continue;
+            }
             const KtEnemyLibrary& st = o.module == &enemy3_module ? kt_enemy3_stage() : kt_enemy2_stage();
             ASSERT_LE((size_t)r.off + r.len, st.bytes.size()) << std::hex << r.off;
             EXPECT_EQ(kt_enemy_code_hash(st.bytes, r.off, (int)r.len), r.hash) << std::hex << r.off;
