@@ -8,7 +8,11 @@
 // AH,n; MOV AL,n (AH first), a byte shift through AL (MOV AL,[SI+19]; SHL
 // AL,1; MOV [SI+19],AL, which the room from 39FCh to 3A0Ch takes twice),
 // the delayed aim's tests as CMP WORD [SI+68],imm8 (sign-extended) with the
-// count's decrement before the aim, and the levelling through AL. Every
+// count's decrement before the aim, the levelling through AL, and the
+// marker's colour as the library's blinking sets it (MOV BYTE [SI+29],14;
+// MOV AX,[SI+32]; TEST AX,1; JZ; MOV BYTE [SI+29],15) with its effect in
+// the library's order (PUSH BX; PUSH DX; MOV DH,0; MOV AX,12; MOV BX,21h),
+// which fill 3B81h-3BA5h. Every
 // routine ends with the near JMP to the lone RETF at 0A6Ch.
 #include "tests/support/kt_enemy10_listing.h"
 
@@ -82,9 +86,41 @@ pause_then_leave:
     offset_is 3A53h
     jmp near far_return
 
+; The flashing marker: colour 14, 15 on odd frames; the box centre 64;
+; effect 21h on frame 3, the contact flag on frame 8; it never moves.
+    gap_to 3B7Eh
+flashing_marker:
+    offset_is 3B7Eh
+    call save_host_regs
+    offset_is 3B81h
+    mov byte [si+29],14
+    mov ax,[si+32]
+    test ax,strict word 1
+    jz .even
+    mov byte [si+29],15
+.even:
+    mov byte [si+28],64
+    cmp word [si+32],3
+    jnz .contact
+    push bx
+    push dx
+    mov dh,0
+    mov ax,strict word 12
+    mov bx,strict word 21h
+    call call_host
+    offset_is 3BA8h
+    pop dx
+    pop bx
+.contact:
+    cmp word [si+32],8
+    jnz .end
+    mov byte [si+9],1
+.end:
+    offset_is 3BB4h
+    jmp near far_return
+
 ; The levelling mover: from frame 5 its direction becomes 64 or 192 by
 ; its top bit; a step every frame.
-    gap_to 3BB7h
 levelling_mover:
     offset_is 3BB7h
     call save_host_regs

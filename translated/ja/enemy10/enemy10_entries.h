@@ -155,6 +155,7 @@
     X(p, 0, 0x39EC, 39ec, speed_up, RT_CODE_HASH_FROM_FILE, 8) /* mode 1/1 from 5 with both speeds doubled */ \
     X(p, 0, 0x3A12, 3a12, delayed_aim, RT_CODE_HASH_FROM_FILE, 8) /* stands for +68 frames, aims once */       \
     X(p, 0, 0x3A40, 3a40, pause_then_leave, RT_CODE_HASH_FROM_FILE, 8) /* mode 2/2 from 18 */               \
+    X(p, 0, 0x3B7E, 3b7e, flashing_marker, RT_CODE_HASH_FROM_FILE, 8) /* colours, effect 21h at 3; never moves */ \
     X(p, 0, 0x3BB7, 3bb7, levelling_mover, RT_CODE_HASH_FROM_FILE, 8) /* horizontal from 5 */               \
     X(p, 0, 0x3F28, 3f28, expire_on_bounce, RT_CODE_HASH_FROM_FILE, 8) /* frees from 100; RET */            \
     X(p, 0, 0x3F33, 3f33, straight_mover, RT_CODE_HASH_FROM_FILE, 8) /* steps along its direction */

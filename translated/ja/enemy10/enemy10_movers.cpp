@@ -1,6 +1,6 @@
 // The tenth stage's short movers: a mover that speeds up, one that waits
 // and aims once, a pause before mode 2/2, one that levels out, the straight
-// mover, and the bouncer's expiry.
+// mover, the flashing marker, and the bouncer's expiry.
 #include "translated/ja/enemy10/enemy10.h"
 
 // enemy10_39ec: from frame 5 mode 1/1 with both speed factors doubled (the
@@ -73,6 +73,39 @@ void enemy10_3a40(CpuState* cpu) {
     }
     // JMP 0A6Ch
     enemy10_finish(cpu, 0x3A53);
+}
+
+// enemy10_3b7e: colour 14, 15 on odd frames; the hit box's centre 64
+// lower; effect 21h on frame 3, the contact flag on frame 8. It never moves.
+void enemy10_3b7e(CpuState* cpu) {
+    // CALL 0032h; MOV BYTE [SI+29],14; MOV AX,[SI+32]; TEST AX,1; JZ 3B92h
+    if (enemy10_call(cpu, enemylib_save_host_regs, 0x3B81)) return;
+    cpu->cycles += 4;
+    enemy10_set_obj8(cpu, ENEMY_OBJ_COLOUR, 14);
+    cpu->ax = enemy10_obj16(cpu, ENEMY_OBJ_FRAME);
+    enemy10_logic16(cpu, (uint16_t)(cpu->ax & 1));
+    if (!rt_je(cpu)) {
+        // MOV BYTE [SI+29],15
+        cpu->cycles += 1;
+        enemy10_set_obj8(cpu, ENEMY_OBJ_COLOUR, 15);
+    }
+    // MOV BYTE [SI+28],64; CMP WORD [SI+32],3; JNZ 3BAAh
+    cpu->cycles += 3;
+    enemy10_set_obj8(cpu, ENEMY_OBJ_BOX_Y, 64);
+    enemy10_cmp_frame(cpu, 3);
+    if (rt_je(cpu)) {
+        // PUSH BX; PUSH DX; MOV DH,0; MOV AX,12; MOV BX,21h; CALL 0016h; POP DX; POP BX
+        if (enemylib_effect(cpu, 0x21, 0x3BA8)) return;
+    }
+    // CMP WORD [SI+32],8; JNZ 3BB4h; MOV BYTE [SI+9],1
+    cpu->cycles += 2;
+    enemy10_cmp_frame(cpu, 8);
+    if (rt_je(cpu)) {
+        cpu->cycles += 1;
+        enemy10_set_obj8(cpu, ENEMY_OBJ_CONTACT, 1);
+    }
+    // JMP 0A6Ch
+    enemy10_finish(cpu, 0x3BB4);
 }
 
 // enemy10_3bb7: from frame 5 its direction becomes horizontal (64 below

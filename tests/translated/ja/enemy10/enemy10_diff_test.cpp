@@ -44,6 +44,9 @@ TEST_F(KtEnemy10Runs, ShortMovers) {
     for (uint16_t f : {4, 5})
         for (uint8_t d : {0x00, 0x30, 0x7F, 0x80, 0xB0, 0xFF}) level.push_back({num("frame", f) + num(" d", d), regs(with(f, nullptr, d))});
     stage(0x3BB7, enemy10_3bb7, level);
+    std::vector<KtDiffCase> marker;
+    for (uint16_t f : {1, 2, 3, 4, 7, 8, 9}) marker.push_back({num("frame", f), regs(with(f))});
+    stage(0x3B7E, enemy10_3b7e, marker);
     std::vector<KtDiffCase> straight;
     for (uint8_t d : {0x40, 0x10, 0x80, 0xF0}) straight.push_back({num("direction", d), regs(with(3, nullptr, d))});
     stage(0x3F33, enemy10_3f33, straight);

@@ -11,7 +11,7 @@ struct Row {
 };
 const Row rows[] = {
     {0x39EC, enemy10_speed_up},        {0x3A12, enemy10_delayed_aim},      {0x3A40, enemy10_pause_then_leave},
-    {0x3BB7, enemy10_levelling_mover}, {0x3F28, enemy10_expire_on_bounce}, {0x3F33, enemy10_straight_mover},
+    {0x3B7E, enemy10_flashing_marker}, {0x3BB7, enemy10_levelling_mover}, {0x3F28, enemy10_expire_on_bounce}, {0x3F33, enemy10_straight_mover},
 };
 
 TEST(Enemy10Listing, StageRowsNameTheirRoutinesAndTheListingHoldsThem) {
@@ -30,7 +30,7 @@ TEST(Enemy10Listing, StageRowsNameTheirRoutinesAndTheListingHoldsThem) {
     }
     // Each far-called routine ends with the near JMP to the lone RETF at
     // 0A6Ch, at its polling key.
-    for (uint16_t jump : {0x3A0F, 0x3A3D, 0x3A53, 0x3BCD, 0x3F39}) {
+    for (uint16_t jump : {0x3A0F, 0x3A3D, 0x3A53, 0x3BB4, 0x3BCD, 0x3F39}) {
         SCOPED_TRACE(jump);
         EXPECT_EQ(st.bytes[jump], 0xE9);
         EXPECT_EQ((uint16_t)(jump + 3 + (st.bytes[jump + 1] | st.bytes[jump + 2] << 8)), 0x0A6C);
