@@ -16,6 +16,7 @@
 #include "runtime/core/dispatch.h"
 #include "runtime/core/registry.h"
 #include "tests/support/kt.h"
+#include "tests/support/kt_enemy10_listing.h"
 #include "tests/support/kt_enemy3_listing.h"
 #include "tests/support/kt_enemy_rig.h"
 #include "translated/en/enemy10/en_enemy10.h"
@@ -129,7 +130,7 @@ const std::vector<Overlay>& overlays() {
          0x2CCF, 0x3DA4, 0x3311, KT_LIST(ENEMY9_STAGE_ENTRIES), kt_enemy9_stage},
         {&enemy10_module, "ENEMY10.COM", 0x78a13bd855e5b50bull, KT_ENTRY_ROWS(ENEMY10_ENTRIES, enemy10),
          KT_LIST(ENEMY10_LIBRARY_ENTRIES), 135, false, shorter10,
-         0x30A7, 0x4020, 0x35ED},
+         0x30A7, 0x4020, 0x35ED, KT_LIST(ENEMY10_STAGE_ENTRIES), kt_enemy10_stage},
         // The English build's: their twins' rows and values.
         {&en_enemy4_module, "en/ENEMY4.COM", 0x18c470f37a94358cull, KT_ENTRY_EN_ROWS(ENEMY4_ENTRIES, enemy4),
          KT_LIST_EN(ENEMY4_LIBRARY_ENTRIES), 163, true, {},
@@ -139,7 +140,7 @@ const std::vector<Overlay>& overlays() {
          0x2CCF, 0x3DA4, 0x3311, KT_LIST_EN(ENEMY9_STAGE_ENTRIES), kt_enemy9_stage},
         {&en_enemy10_module, "en/ENEMY10.COM", 0x78a13bd855e5b50bull,
          KT_ENTRY_EN_ROWS(ENEMY10_ENTRIES, enemy10), KT_LIST_EN(ENEMY10_LIBRARY_ENTRIES),
-         136, false, shorter10, 0x30A7, 0x4020, 0x35ED},
+         136, false, shorter10, 0x30A7, 0x4020, 0x35ED, KT_LIST_EN(ENEMY10_STAGE_ENTRIES), kt_enemy10_stage},
     };
     return all;
 }

@@ -4,7 +4,7 @@
 // functions this overlay's entries name under its own prefix.
 #pragma once
 #include "translated/ja/enemy10/enemy10_entries.h"
-#include "translated/modules/enemylib/enemylib.h"
+#include "translated/modules/enemylib/enemy_stage.h"
 
 RT_DECLARE_PROGRAM_HELPERS(enemy10)
 
@@ -35,5 +35,22 @@ enum : uint16_t {
     ENEMY10_WAVE_TABLE = 0x3EBD,    // steps of the wave routine
     ENEMY10_SECTION_TABLE = 0x4020, // per section: the marked list, the serial list
 };
+
+// Record words that the stage's routines keep for themselves.
+enum : uint16_t {
+    ENEMY10_OBJ_DELAY = 68, // word: the delayed aim's count (FFFFh: aimed)
+};
+
+// The stage's routines' steps, through the module's own out-of-line copies.
+ENEMY_STAGE_HELPERS(enemy10)
+
+// The end of a far-called routine of this overlay: the polling point of the
+// backward JMP at `jump` and the jump to the lone RETF at 0A6Ch. The caller
+// returns at once.
+static inline void enemy10_finish(CpuState* cpu, uint16_t jump) {
+    cpu->cycles += 1;
+    enemy10_poll(cpu, jump);
+    rt_tail_next = enemylib_far_return;
+}
 
 extern const ModuleEntry enemy10_entries[];

@@ -3,8 +3,9 @@
 //
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY10_LIBRARY_ENTRIES expands to aliases enemy10_<offset> of
-// enemylib_<offset>. The stage's own routines follow in ENEMY10_STAGE_ENTRIES,
-// empty until they are translated: those addresses run in the interpreter.
+// enemylib_<offset>. The stage's own routines (36F5h-401Fh) follow in
+// ENEMY10_STAGE_ENTRIES, with their role names; the addresses not yet
+// listed there run in the interpreter.
 //
 // The English build's "en/ENEMY10.COM" expands the same list: it has one
 // more library entry, 01BBh (marked), and states its own hashes of 01BBh,
@@ -150,6 +151,13 @@
     X(p, 0, 0x1687, 1687, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_hit_player */               \
     X(p, 0, 0x1741, 1741, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_hit_objects */              \
 
-#define ENEMY10_STAGE_ENTRIES(X, p)
+#define ENEMY10_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x39EC, 39ec, speed_up, RT_CODE_HASH_FROM_FILE, 8) /* mode 1/1 from 5 with both speeds doubled */ \
+    X(p, 0, 0x3A12, 3a12, delayed_aim, RT_CODE_HASH_FROM_FILE, 8) /* stands for +68 frames, aims once */       \
+    X(p, 0, 0x3A40, 3a40, pause_then_leave, RT_CODE_HASH_FROM_FILE, 8) /* mode 2/2 from 18 */               \
+    X(p, 0, 0x3B7E, 3b7e, flashing_marker, RT_CODE_HASH_FROM_FILE, 8) /* colours, effect 21h at 3; never moves */ \
+    X(p, 0, 0x3BB7, 3bb7, levelling_mover, RT_CODE_HASH_FROM_FILE, 8) /* horizontal from 5 */               \
+    X(p, 0, 0x3F28, 3f28, expire_on_bounce, RT_CODE_HASH_FROM_FILE, 8) /* frees from 100; RET */            \
+    X(p, 0, 0x3F33, 3f33, straight_mover, RT_CODE_HASH_FROM_FILE, 8) /* steps along its direction */
 
 #define ENEMY10_ENTRIES(X, p) ENEMY10_LIBRARY_ENTRIES(X, p) ENEMY10_STAGE_ENTRIES(X, p)

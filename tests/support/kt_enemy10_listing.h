@@ -1,0 +1,7 @@
+// The tenth stage overlay's own routines (tests/support/kt_enemy10_listing.cpp)
+// and the library with them at ENEMY10's values, assembled once.
+#pragma once
+#include "tests/support/kt_enemy.h"
+
+extern const char* const kt_enemy10_stage_listing;
+const KtEnemyLibrary& kt_enemy10_stage();
