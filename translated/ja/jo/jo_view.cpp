@@ -67,7 +67,7 @@ void jo_334d(CpuState* cpu) {
                     // MOV AX,[2A93h]; SUB AX,14h; SHL AX,1; SHL AX,1;
                     // ADD DX,[29F7h]; CMP DX,AX; JAE .move_x
                     cpu->cycles += 7;
-                    cpu->ax = (uint16_t)((jo_var16(cpu, JO_MAP_WIDTH) - 20) << 2);
+                    cpu->ax = (uint16_t)((jo_var16(cpu, JO_MAP_WIDTH) - 20u) << 2);
                     cpu->dx = (uint16_t)(cpu->dx + camera_x(cpu));
                     rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
                     if (!rt_jae(cpu)) {
@@ -141,7 +141,7 @@ y:
                         // MOV AX,[2A95h]; SUB AX,0Ch; SHL AX,1 (four times);
                         // ADD DX,[29F9h]; CMP DX,AX; JAE .move_y
                         cpu->cycles += 9;
-                        cpu->ax = (uint16_t)((jo_var16(cpu, JO_MAP_HEIGHT) - 12) << 4);
+                        cpu->ax = (uint16_t)((jo_var16(cpu, JO_MAP_HEIGHT) - 12u) << 4);
                         cpu->dx = (uint16_t)(cpu->dx + camera_y(cpu));
                         rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
                         if (!rt_jae(cpu)) {
