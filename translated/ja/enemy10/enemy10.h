@@ -44,13 +44,4 @@ enum : uint16_t {
 // The stage's routines' steps, through the module's own out-of-line copies.
 ENEMY_STAGE_HELPERS(enemy10)
 
-// The end of a far-called routine of this overlay: the polling point of the
-// backward JMP at `jump` and the jump to the lone RETF at 0A6Ch. The caller
-// returns at once.
-static inline void enemy10_finish(CpuState* cpu, uint16_t jump) {
-    cpu->cycles += 1;
-    enemy10_poll(cpu, jump);
-    rt_tail_next = enemylib_far_return;
-}
-
 extern const ModuleEntry enemy10_entries[];

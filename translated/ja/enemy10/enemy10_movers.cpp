@@ -22,7 +22,7 @@ void enemy10_39ec(CpuState* cpu) {
     }
     // CALL 0652h; JMP 0A6Ch
     if (enemy10_call(cpu, enemylib_step_direction, 0x3A0F)) return;
-    enemy10_finish(cpu, 0x3A0F);
+    enemy10_far_return_jump_to(cpu, 0x3A0F, enemylib_far_return);
 }
 
 // enemy10_3a12: with +68 = FFFFh it steps; with 0 it aims at the player
@@ -41,7 +41,7 @@ void enemy10_3a12(CpuState* cpu) {
             // DEC WORD [SI+68]; JMP 3A3Dh
             cpu->cycles += 2;
             enemy10_set_obj16(cpu, ENEMY10_OBJ_DELAY, enemy10_dec16(cpu, enemy10_obj16(cpu, ENEMY10_OBJ_DELAY)));
-            enemy10_finish(cpu, 0x3A3D);
+            enemy10_far_return_jump_to(cpu, 0x3A3D, enemylib_far_return);
             return;
         }
         // MOV CX,[SI+42]; MOV DX,[SI+46]; MOV AX,28; CALL 0016h
@@ -57,7 +57,7 @@ void enemy10_3a12(CpuState* cpu) {
     }
     // CALL 0652h; JMP 0A6Ch
     if (enemy10_call(cpu, enemylib_step_direction, 0x3A3D)) return;
-    enemy10_finish(cpu, 0x3A3D);
+    enemy10_far_return_jump_to(cpu, 0x3A3D, enemylib_far_return);
 }
 
 // enemy10_3a40: from frame 18 mode 2/2, facing the player.
@@ -72,7 +72,7 @@ void enemy10_3a40(CpuState* cpu) {
         if (enemy10_call(cpu, enemylib_face_player, 0x3A53)) return;
     }
     // JMP 0A6Ch
-    enemy10_finish(cpu, 0x3A53);
+    enemy10_far_return_jump_to(cpu, 0x3A53, enemylib_far_return);
 }
 
 // enemy10_3b7e: colour 14, 15 on odd frames; the hit box's centre 64
@@ -105,7 +105,7 @@ void enemy10_3b7e(CpuState* cpu) {
         enemy10_set_obj8(cpu, ENEMY_OBJ_CONTACT, 1);
     }
     // JMP 0A6Ch
-    enemy10_finish(cpu, 0x3BB4);
+    enemy10_far_return_jump_to(cpu, 0x3BB4, enemylib_far_return);
 }
 
 // enemy10_3bb7: from frame 5 its direction becomes horizontal (64 below
@@ -126,7 +126,7 @@ void enemy10_3bb7(CpuState* cpu) {
     }
     // CALL 0652h; JMP 0A6Ch
     if (enemy10_call(cpu, enemylib_step_direction, 0x3BCD)) return;
-    enemy10_finish(cpu, 0x3BCD);
+    enemy10_far_return_jump_to(cpu, 0x3BCD, enemylib_far_return);
 }
 
 // enemy10_3f28, near-called by the bouncer: from frame 100 the record is
@@ -149,5 +149,5 @@ void enemy10_3f33(CpuState* cpu) {
     // CALL 0032h; CALL 0652h; JMP 0A6Ch
     if (enemy10_call(cpu, enemylib_save_host_regs, 0x3F36)) return;
     if (enemy10_call(cpu, enemylib_step_direction, 0x3F39)) return;
-    enemy10_finish(cpu, 0x3F39);
+    enemy10_far_return_jump_to(cpu, 0x3F39, enemylib_far_return);
 }

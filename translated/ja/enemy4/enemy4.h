@@ -31,15 +31,6 @@ enum : uint16_t {
 // The stage routines' steps, through the module's own out-of-line copies.
 ENEMY_STAGE_HELPERS(enemy4)
 
-// The end of most of the stage's far-called routines: the polling point of
-// the backward JMP at `jump` and the jump to the lone RETF at 09B8h. The
-// caller returns at once.
-static inline void enemy4_end_jump(CpuState* cpu, uint16_t jump) {
-    cpu->cycles += 1;
-    enemy4_poll(cpu, jump);
-    rt_tail_next = enemylib_09b8;
-}
-
 // One text of the closing routine: the registers of its call of service 34
 // besides AX = 22h and DS = CS. The texts' offsets are the build's own (the
 // English overlay passes its rows to the same body).

@@ -187,5 +187,5 @@ void enemy4_3b42(CpuState* cpu) {
         // MOV AH,2; MOV AL,2; CALL 074Ah
         if (enemy4_set_mode(cpu, 0x0202, 0x3B87)) return;
     }
-    enemy4_end_jump(cpu, 0x3B87);
+    enemy4_far_return_jump_to(cpu, 0x3B87, enemylib_09b8);
 }

@@ -30,7 +30,7 @@ void enemy4_35c7(CpuState* cpu) {
     cpu->cycles += 1;
     enemy4_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemy4_add8(cpu, enemy4_obj8(cpu, ENEMY_OBJ_DIRECTION), 4));
     if (enemy4_call(cpu, enemylib_step_direction, 0x35E8)) return;
-    enemy4_end_jump(cpu, 0x35E8);
+    enemy4_far_return_jump_to(cpu, 0x35E8, enemylib_09b8);
 }
 
 // enemy4_3628: one step along its direction (its end jumps to 1090h).
@@ -63,7 +63,7 @@ void enemy4_3631(CpuState* cpu) {
             if (enemy4_set_mode(cpu, 0x0101, 0x364D)) return;
         }
     }
-    enemy4_end_jump(cpu, 0x364D);
+    enemy4_far_return_jump_to(cpu, 0x364D, enemylib_09b8);
 }
 
 // enemy4_36ae: lands, falls and steps along its direction.
@@ -71,7 +71,7 @@ void enemy4_36ae(CpuState* cpu) {
     // CALL 0032h; CALL 0070h; CALL 0051h; CALL 0652h
     if (enemy4_save_and_fall(cpu, 0x36AE)) return;
     if (enemy4_call(cpu, enemylib_step_direction, 0x36BA)) return;
-    enemy4_end_jump(cpu, 0x36BA);
+    enemy4_far_return_jump_to(cpu, 0x36BA, enemylib_09b8);
 }
 
 // enemy4_37d5: lands and falls; on the frame whose counter is 1 its pattern
@@ -93,7 +93,7 @@ void enemy4_37d5(CpuState* cpu) {
     }
     // CALL 0652h
     if (enemy4_call(cpu, enemylib_step_direction, 0x37F2)) return;
-    enemy4_end_jump(cpu, 0x37F2);
+    enemy4_far_return_jump_to(cpu, 0x37F2, enemylib_09b8);
 }
 
 // enemy4_382a: blocked sideways (+6 = 1) it becomes type 17; it steps
@@ -109,7 +109,7 @@ void enemy4_382a(CpuState* cpu) {
     }
     // CALL 058Ah
     if (enemy4_call(cpu, enemylib_step_x, 0x3839)) return;
-    enemy4_end_jump(cpu, 0x3839);
+    enemy4_far_return_jump_to(cpu, 0x3839, enemylib_09b8);
 }
 
 // enemy4_383c: on its first frame placed at camera x + a draw below 80 and
@@ -131,7 +131,7 @@ void enemy4_383c(CpuState* cpu) {
         enemy4_set_obj8(cpu, ENEMY_OBJ_FLAGS, 1);
         enemy4_set_obj8(cpu, ENEMY_OBJ_CONTACT, 1);
     }
-    enemy4_end_jump(cpu, 0x385A);
+    enemy4_far_return_jump_to(cpu, 0x385A, enemylib_09b8);
 }
 
 // enemy4_385d: when the counter AND 7 is 0 it turns by 6 towards the player
@@ -152,7 +152,7 @@ void enemy4_385d(CpuState* cpu) {
         // CALL 0652h
         if (enemy4_call(cpu, enemylib_step_direction, 0x3872)) return;
     }
-    enemy4_end_jump(cpu, 0x3872);
+    enemy4_far_return_jump_to(cpu, 0x3872, enemylib_09b8);
 }
 
 // enemy4_3875: the hit box and the two box bytes from the stage's table, a
@@ -177,7 +177,7 @@ void enemy4_3875(CpuState* cpu) {
     enemy4_set_obj8(cpu, ENEMY_OBJ_BOX_X, rt_lo(cpu->ax));
     rt_set_lo(&cpu->ax, enemy4_read8(cpu, cpu->cs, (uint16_t)(cpu->bp + 6)));
     enemy4_set_obj8(cpu, ENEMY_OBJ_BOX_Y, rt_lo(cpu->ax));
-    enemy4_end_jump(cpu, 0x38A1);
+    enemy4_far_return_jump_to(cpu, 0x38A1, enemylib_09b8);
 }
 
 // enemy4_39d4: box byte +28 = 4; the counter masked to 0-63; y += 3 on
@@ -200,7 +200,7 @@ void enemy4_39d4(CpuState* cpu) {
         cpu->cycles += 1;
         enemy4_set_obj16(cpu, ENEMY_OBJ_Y, enemy4_dec16(cpu, enemy4_obj16(cpu, ENEMY_OBJ_Y)));
     }
-    enemy4_end_jump(cpu, 0x39EE);
+    enemy4_far_return_jump_to(cpu, 0x39EE, enemylib_09b8);
 }
 
 // enemy4_3aa0: blinks by its strength; from frame 6 mode 3/3 with flags +9
@@ -220,7 +220,7 @@ void enemy4_3aa0(CpuState* cpu) {
         enemy4_set_obj8(cpu, ENEMY_OBJ_CONTACT, 1);
         enemy4_set_obj8(cpu, ENEMY_OBJ_FLAGS, 1);
     }
-    enemy4_end_jump(cpu, 0x3ABB);
+    enemy4_far_return_jump_to(cpu, 0x3ABB, enemylib_09b8);
 }
 
 // enemy4_3b01: blinks by its strength; from frame 40 mode 1/1 with flags +9
@@ -248,7 +248,7 @@ void enemy4_3b01(CpuState* cpu) {
     cpu->bx = cpu->ax;
     cpu->ax = enemy4_read16(cpu, cpu->cs, cpu->bx);
     enemy4_set_obj16(cpu, ENEMY_OBJ_Y, enemy4_add16(cpu, enemy4_obj16(cpu, ENEMY_OBJ_Y), cpu->ax));
-    enemy4_end_jump(cpu, 0x3B2F);
+    enemy4_far_return_jump_to(cpu, 0x3B2F, enemylib_09b8);
 }
 
 // enemy4_3c7a: flashes colour 0Fh on even frames and steps.
@@ -259,7 +259,7 @@ void enemy4_3c7a(CpuState* cpu) {
     rt_set_lo(&cpu->dx, 0x0F);
     if (enemy4_call(cpu, enemylib_blink_colour, 0x3C82)) return;
     if (enemy4_call(cpu, enemylib_step_direction, 0x3C85)) return;
-    enemy4_end_jump(cpu, 0x3C85);
+    enemy4_far_return_jump_to(cpu, 0x3C85, enemylib_09b8);
 }
 
 // enemy4_3cf0: lands and falls; on the ground mode 1/1 with a box of 1 by
@@ -280,5 +280,5 @@ void enemy4_3cf0(CpuState* cpu) {
         // CALL 0652h
         if (enemy4_call(cpu, enemylib_step_direction, 0x3D15)) return;
     }
-    enemy4_end_jump(cpu, 0x3D15);
+    enemy4_far_return_jump_to(cpu, 0x3D15, enemylib_09b8);
 }

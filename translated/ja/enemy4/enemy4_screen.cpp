@@ -94,7 +94,7 @@ void enemy4_36bd(CpuState* cpu) {
     cpu->ax = (uint16_t)(int16_t)(int8_t)enemy4_obj8(cpu, ENEMY_OBJ_FALL_SPEED);
     enemy4_set_obj16(cpu, ENEMY_OBJ_DY, cpu->ax);
     if (enemy4_call(cpu, enemylib_step_x, 0x3731)) return;
-    enemy4_end_jump(cpu, 0x3731);
+    enemy4_far_return_jump_to(cpu, 0x3731, enemylib_09b8);
 }
 
 // enemy4_39f1: lands and falls; on the ground it walks and turns at walls
@@ -122,7 +122,7 @@ void enemy4_39f1(CpuState* cpu) {
         // MOV AH,1; MOV AL,1; CALL 074Ah
         if (enemy4_set_mode(cpu, 0x0101, 0x3A1E)) return;
     }
-    enemy4_end_jump(cpu, 0x3A1E);
+    enemy4_far_return_jump_to(cpu, 0x3A1E, enemylib_09b8);
 }
 
 // enemy4_3a21: the speed +19 grows by one a frame while it is below the low
@@ -172,7 +172,7 @@ void enemy4_3a21(CpuState* cpu) {
         // MOV AH,0; MOV AL,0; CALL 074Ah
         if (enemy4_set_mode(cpu, 0x0000, 0x3A61)) return;
     }
-    enemy4_end_jump(cpu, 0x3A61);
+    enemy4_far_return_jump_to(cpu, 0x3A61, enemylib_09b8);
 }
 
 // From 3AE8h: y = a draw below DH (service 23) + 45 + camera y; the object
@@ -189,7 +189,7 @@ static void enemy4_at_3ae8(CpuState* cpu) {
     cpu->dx = enemy4_add16(cpu, cpu->dx, enemy4_camera_y(cpu));
     enemy4_set_obj16(cpu, ENEMY_OBJ_Y, cpu->dx);
     if (enemy4_call(cpu, enemylib_face_player, 0x3AFE)) return;
-    enemy4_end_jump(cpu, 0x3AFE);
+    enemy4_far_return_jump_to(cpu, 0x3AFE, enemylib_09b8);
 }
 
 // enemy4_3abe: blinks by its strength; from frame 15 mode 0/0 and a jump
@@ -203,7 +203,7 @@ void enemy4_3abe(CpuState* cpu) {
     cpu->cycles += 2;
     enemy4_cmp_frame(cpu, 15);
     if (rt_jb(cpu)) {
-        enemy4_end_jump(cpu, 0x3AFE);
+        enemy4_far_return_jump_to(cpu, 0x3AFE, enemylib_09b8);
         return;
     }
     // MOV AH,0; MOV AL,0; CALL 074Ah
@@ -271,7 +271,7 @@ void enemy4_3c88(CpuState* cpu) {
     // seventeen NOPs; CALL 0652h
     cpu->cycles += 17;
     if (enemy4_call(cpu, enemylib_step_direction, 0x3CED)) return;
-    enemy4_end_jump(cpu, 0x3CED);
+    enemy4_far_return_jump_to(cpu, 0x3CED, enemylib_09b8);
 }
 
 // From 3DE8h: animation +26 = one of eight by the direction ((d + 16) >>
@@ -288,7 +288,7 @@ static void enemy4_at_3de8(CpuState* cpu) {
     enemy4_set_obj8(cpu, ENEMY_OBJ_ANIM_STEP, 0);
     enemy4_set_obj8(cpu, ENEMY_OBJ_ANIM_COUNT, 0);
     if (enemy4_call(cpu, enemylib_step_direction, 0x3E06)) return;
-    enemy4_end_jump(cpu, 0x3E06);
+    enemy4_far_return_jump_to(cpu, 0x3E06, enemylib_09b8);
 }
 
 // enemy4_3d7c: on its first frame aimed at the player from 20 above

@@ -41,7 +41,7 @@ void enemy4_35eb(CpuState* cpu) {
         for (int k = 0; k < 5; k++)
             if (enemy4_again(cpu, dirs[k], enemylib_spawn_object_reserve, (uint16_t)(0x3611 + 5 * k))) return;
     }
-    enemy4_end_jump(cpu, 0x3625);
+    enemy4_far_return_jump_to(cpu, 0x3625, enemylib_09b8);
 }
 
 // enemy4_3650: on every frame whose pattern is 5 with +13 = 2: two of type
@@ -91,7 +91,7 @@ void enemy4_3650(CpuState* cpu) {
         // MOV AH,0; MOV AL,0; CALL 074Ah
         if (enemy4_set_mode(cpu, 0x0000, 0x36AB)) return;
     }
-    enemy4_end_jump(cpu, 0x36AB);
+    enemy4_far_return_jump_to(cpu, 0x36AB, enemylib_09b8);
 }
 
 // enemy4_3734: the end behaviour: drops what it carries, bursts into nine
@@ -197,7 +197,7 @@ static void enemy4_at_3800(CpuState* cpu) {
         // effect 19h
         if (enemylib_effect(cpu, 0x19, 0x3825)) return;
     }
-    enemy4_end_jump(cpu, 0x3827);
+    enemy4_far_return_jump_to(cpu, 0x3827, enemylib_09b8);
 }
 
 // enemy4_37f5: the shot on every frame whose pattern is 2, with flags FFh.
@@ -207,7 +207,7 @@ void enemy4_37f5(CpuState* cpu) {
     cpu->cycles += 2;
     enemy4_sub8(cpu, enemy4_obj8(cpu, ENEMY_OBJ_ANIM_STEP), 2);
     if (!rt_je(cpu)) {
-        enemy4_end_jump(cpu, 0x3827);
+        enemy4_far_return_jump_to(cpu, 0x3827, enemylib_09b8);
         return;
     }
     // MOV AH,FFh
@@ -264,5 +264,5 @@ void enemy4_3d18(CpuState* cpu) {
         // effect 2Ch
         if (enemylib_effect(cpu, 0x2C, 0x3D6A)) return;
     }
-    enemy4_end_jump(cpu, 0x3D6C);
+    enemy4_far_return_jump_to(cpu, 0x3D6C, enemylib_09b8);
 }

@@ -37,13 +37,4 @@ enum : uint16_t {
 // The stage routines' steps, through the module's own out-of-line copies.
 ENEMY_STAGE_HELPERS(enemy7)
 
-// The end of a far-called stage routine: the polling point of the backward
-// JMP at `jump` and the jump to the lone RETF at 09B8h. The caller returns
-// at once.
-static inline void enemy7_end(CpuState* cpu, uint16_t jump) {
-    cpu->cycles += 1;
-    enemy7_poll(cpu, jump);
-    rt_tail_next = enemylib_09b8;
-}
-
 extern const ModuleEntry enemy7_entries[];

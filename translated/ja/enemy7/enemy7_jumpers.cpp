@@ -25,14 +25,14 @@ static void jumper(CpuState* cpu, Step from) {
             cpu->dx = enemy7_pop16(cpu);
             enemy7_sub16(cpu, cpu->ax, 0xFFFF);
             if (rt_je(cpu)) {
-                enemy7_end(cpu, 0x35DE);
+                enemy7_far_return_jump_to(cpu, 0x35DE, enemylib_09b8);
                 return;
             }
             // CMP AX,15; JA 35DEh
             cpu->cycles += 2;
             enemy7_sub16(cpu, cpu->ax, 15);
             if (rt_ja(cpu)) {
-                enemy7_end(cpu, 0x35DE);
+                enemy7_far_return_jump_to(cpu, 0x35DE, enemylib_09b8);
                 return;
             }
             // MOV BYTE [SI+64],1; MOV WORD [SI+32],1
@@ -66,7 +66,7 @@ static void jumper(CpuState* cpu, Step from) {
     }
     if (enemy7_call(cpu, enemylib_fall_stop, 0x35DB)) return;
     if (enemy7_call(cpu, enemylib_fall_step, 0x35DE)) return;
-    enemy7_end(cpu, 0x35DE);
+    enemy7_far_return_jump_to(cpu, 0x35DE, enemylib_09b8);
 }
 
 // An entry: CALL 0032h; MOV DL,speed; JMP SHORT into the body.

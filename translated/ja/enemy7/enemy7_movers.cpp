@@ -21,7 +21,7 @@ void enemy7_32fb(CpuState* cpu) {
     }
     // CALL 0652h
     if (enemy7_call(cpu, enemylib_step_direction, 0x3319)) return;
-    enemy7_end(cpu, 0x3319);
+    enemy7_far_return_jump_to(cpu, 0x3319, enemylib_09b8);
 }
 
 // enemy7_331c: a contact with the player while not counting starts the
@@ -59,7 +59,7 @@ void enemy7_331c(CpuState* cpu) {
             enemy7_set_obj8(cpu, ENEMY_OBJ_GRAVITY, 1);
         }
     }
-    enemy7_end(cpu, 0x334A);
+    enemy7_far_return_jump_to(cpu, 0x334A, enemylib_09b8);
 }
 
 // The landers from `start` (3437h, 345Ah): on landing they face the player,
@@ -79,7 +79,7 @@ static void land_and_take_mode(CpuState* cpu, uint16_t start, uint16_t mode) {
     }
     // CALL 058Ah
     if (enemy7_call(cpu, enemylib_step_x, (uint16_t)(start + 0x20))) return;
-    enemy7_end(cpu, (uint16_t)(start + 0x20));
+    enemy7_far_return_jump_to(cpu, (uint16_t)(start + 0x20), enemylib_09b8);
 }
 
 void enemy7_3437(CpuState* cpu) { land_and_take_mode(cpu, 0x3437, 0x0000); }
@@ -123,7 +123,7 @@ void enemy7_34e8(CpuState* cpu) {
         // CALL 0652h
         if (enemy7_call(cpu, enemylib_step_direction, 0x34F9)) return;
     }
-    enemy7_end(cpu, 0x34F9);
+    enemy7_far_return_jump_to(cpu, 0x34F9, enemylib_09b8);
 }
 
 // enemy7_34fc: a random x and the aim at the player on frame 1; on frames
@@ -158,12 +158,12 @@ void enemy7_34fc(CpuState* cpu) {
     }
     // CALL 0652h
     if (enemy7_call(cpu, enemylib_step_direction, 0x3524)) return;
-    enemy7_end(cpu, 0x3524);
+    enemy7_far_return_jump_to(cpu, 0x3524, enemylib_09b8);
 }
 
 // enemy7_366d: the fall pair and a step by the direction.
 void enemy7_366d(CpuState* cpu) {
     if (enemy7_save_and_fall(cpu, 0x366D)) return;
     if (enemy7_call(cpu, enemylib_step_direction, 0x3679)) return;
-    enemy7_end(cpu, 0x3679);
+    enemy7_far_return_jump_to(cpu, 0x3679, enemylib_09b8);
 }

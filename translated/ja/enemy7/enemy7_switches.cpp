@@ -28,7 +28,7 @@ void enemy7_33bc(CpuState* cpu) {
     cpu->ax = 32;
     if (enemy7_call(cpu, enemylib_player_in_band, 0x33CB)) return;
     if (wake_if_near(cpu, 50, 0x33DC)) return;
-    enemy7_end(cpu, 0x33DC);
+    enemy7_far_return_jump_to(cpu, 0x33DC, enemylib_09b8);
 }
 
 // enemy7_35e1: stands; mode 1 when the player is 25 or less away inside a
@@ -44,7 +44,7 @@ void enemy7_35e1(CpuState* cpu) {
     cpu->cycles += 1;
     cpu->dx = enemy7_pop16(cpu);
     if (wake_if_near(cpu, 25, 0x35FD)) return;
-    enemy7_end(cpu, 0x35FD);
+    enemy7_far_return_jump_to(cpu, 0x35FD, enemylib_09b8);
 }
 
 // CMP BYTE [SI+3],100; JZ: nonzero when the strength shows a hit.
@@ -67,7 +67,7 @@ void enemy7_3527(CpuState* cpu) {
         enemy7_set_obj8(cpu, ENEMY_OBJ_STRENGTH, 100);
     }
     if (enemy7_call(cpu, enemylib_step_x, 0x354A)) return;
-    enemy7_end(cpu, 0x354A);
+    enemy7_far_return_jump_to(cpu, 0x354A, enemylib_09b8);
 }
 
 // enemy7_354d: falls; a hit restarts the count at 1 and gives the strength
@@ -86,7 +86,7 @@ void enemy7_354d(CpuState* cpu) {
     if (!rt_jb(cpu)) {
         if (enemy7_set_mode(cpu, 0x0000, 0x3572)) return;
     }
-    enemy7_end(cpu, 0x3572);
+    enemy7_far_return_jump_to(cpu, 0x3572, enemylib_09b8);
 }
 
 // enemy7_33df: falls, probes ahead and steps; then the player ahead inside
@@ -125,7 +125,7 @@ void enemy7_33df(CpuState* cpu) {
             // MOV AH,3; MOV AL,3; CALL 074Ah; JMP SHORT 342Dh
             if (enemy7_set_mode(cpu, 0x0303, 0x3418)) return;
             cpu->cycles += 1;
-            enemy7_end(cpu, 0x342D);
+            enemy7_far_return_jump_to(cpu, 0x342D, enemylib_09b8);
             return;
         }
     }
@@ -140,5 +140,5 @@ void enemy7_33df(CpuState* cpu) {
         // MOV AH,2; MOV AL,2; CALL 074Ah
         if (enemy7_set_mode(cpu, 0x0202, 0x342D)) return;
     }
-    enemy7_end(cpu, 0x342D);
+    enemy7_far_return_jump_to(cpu, 0x342D, enemylib_09b8);
 }

@@ -37,13 +37,4 @@ enum : uint16_t {
 // The stage routines' steps, through the module's own out-of-line copies.
 ENEMY_STAGE_HELPERS(enemy8)
 
-// The end of a behaviour entry here: the polling point of the backward JMP
-// at `jump` and the jump to the lone RETF at 0A6Ch. The caller returns at
-// once.
-static inline void enemy8_far_return_at(CpuState* cpu, uint16_t jump) {
-    cpu->cycles += 1;
-    enemy8_poll(cpu, jump);
-    rt_tail_next = enemylib_far_return;
-}
-
 extern const ModuleEntry enemy8_entries[];

@@ -157,5 +157,5 @@ void enemy8_3b9f(CpuState* cpu) {
     }
     // CALL 0652h
     if (enemy8_call(cpu, enemylib_step_direction, 0x3BBC)) return;
-    enemy8_far_return_at(cpu, 0x3BBC);
+    enemy8_far_return_jump_to(cpu, 0x3BBC, enemylib_far_return);
 }

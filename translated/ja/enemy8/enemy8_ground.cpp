@@ -17,7 +17,7 @@ void enemy8_rumble(CpuState* cpu) {
     if (enemy8_call(cpu, enemylib_call_host, 0x38C4)) return;
     // PUSH BX; PUSH DX; MOV DH,0; MOV AX,12; MOV BX,12h; CALL 0016h; POP DX; POP BX
     if (enemylib_effect(cpu, 0x12, 0x38D1)) return;
-    enemy8_far_return_at(cpu, 0x38D3);
+    enemy8_far_return_jump_to(cpu, 0x38D3, enemylib_far_return);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ void enemy8_385f(CpuState* cpu) {
             cpu->cycles += 2;
             enemy8_logic8(cpu, (uint8_t)(enemy8_obj8(cpu, ENEMY_OBJ_FRAME) & 7));
             if (rt_jne(cpu)) {
-                enemy8_far_return_at(cpu, 0x38D3);
+                enemy8_far_return_jump_to(cpu, 0x38D3, enemylib_far_return);
                 return;
             }
             // JMP 38BCh
@@ -75,7 +75,7 @@ void enemy8_385f(CpuState* cpu) {
     cpu->ax = enemy8_add16(cpu, enemy8_obj16(cpu, ENEMY8_OBJ_BOUNCE_Y), 80);
     enemy8_sub16(cpu, cpu->ax, enemy8_obj16(cpu, ENEMY_OBJ_Y));
     if (rt_jae(cpu)) {
-        enemy8_far_return_at(cpu, 0x38D3);
+        enemy8_far_return_jump_to(cpu, 0x38D3, enemylib_far_return);
         return;
     }
     // MOV CX,[SI+42]; MOV DX,[SI+46]; MOV AX,6; CALL 0016h
@@ -88,7 +88,7 @@ void enemy8_385f(CpuState* cpu) {
     cpu->cycles += 2;
     enemy8_logic8(cpu, rt_lo(cpu->ax));
     if (rt_je(cpu)) {
-        enemy8_far_return_at(cpu, 0x38D3);
+        enemy8_far_return_jump_to(cpu, 0x38D3, enemylib_far_return);
         return;
     }
     // MOV AX,[SI+46]; MOV [SI+68],AX; MOV BYTE [SI+21],FAh
@@ -111,7 +111,7 @@ void enemy8_surface_catch(CpuState* cpu) {
     cpu->ax = enemy8_add16(cpu, cpu->bx, 6);
     enemy8_sub16(cpu, cpu->dx, cpu->ax);
     if (rt_ja(cpu)) {
-        enemy8_far_return_at(cpu, 0x396B);
+        enemy8_far_return_jump_to(cpu, 0x396B, enemylib_far_return);
         return;
     }
     // PUSH CX; ADD CX,[SI+38]; SUB CX,[SI+42]; ADD CX,2; CMP CX,16; JB 394Fh
@@ -139,14 +139,14 @@ void enemy8_surface_catch(CpuState* cpu) {
     cpu->dx = enemy8_sub16(cpu, enemy8_obj16(cpu, ENEMY_OBJ_Y), cpu->ax);
     cpu->ax = 41;
     if (enemy8_call(cpu, enemylib_call_host, 0x396B)) return;
-    enemy8_far_return_at(cpu, 0x396B);
+    enemy8_far_return_jump_to(cpu, 0x396B, enemylib_far_return);
 }
 
 // From 392Dh: JB 396Bh on the flags of CMP DX,y-20, then the rest.
 void enemy8_surface_vertical(CpuState* cpu) {
     cpu->cycles += 1;
     if (rt_jb(cpu)) {
-        enemy8_far_return_at(cpu, 0x396B);
+        enemy8_far_return_jump_to(cpu, 0x396B, enemylib_far_return);
         return;
     }
     enemy8_surface_catch(cpu);
@@ -171,7 +171,7 @@ void enemy8_surface_probe(CpuState* cpu) {
     cpu->dx = enemy8_add16(cpu, cpu->dx, cpu->ax);
     enemy8_sub16(cpu, cpu->bx, 0x8000);
     if (rt_jbe(cpu)) {
-        enemy8_far_return_at(cpu, 0x396B);
+        enemy8_far_return_jump_to(cpu, 0x396B, enemylib_far_return);
         return;
     }
     // MOV AX,[SI+42]; SUB AX,[SI+38]; DEC AX; CMP CX,AX; JB 396Bh
@@ -180,7 +180,7 @@ void enemy8_surface_probe(CpuState* cpu) {
     cpu->ax = enemy8_dec16(cpu, cpu->ax);
     enemy8_sub16(cpu, cpu->cx, cpu->ax);
     if (rt_jb(cpu)) {
-        enemy8_far_return_at(cpu, 0x396B);
+        enemy8_far_return_jump_to(cpu, 0x396B, enemylib_far_return);
         return;
     }
     // MOV AX,[SI+42]; ADD AX,[SI+38]; INC AX; CMP CX,AX; JA 396Bh
@@ -189,7 +189,7 @@ void enemy8_surface_probe(CpuState* cpu) {
     cpu->ax = enemy8_inc16(cpu, cpu->ax);
     enemy8_sub16(cpu, cpu->cx, cpu->ax);
     if (rt_ja(cpu)) {
-        enemy8_far_return_at(cpu, 0x396B);
+        enemy8_far_return_jump_to(cpu, 0x396B, enemylib_far_return);
         return;
     }
     // MOV WORD [SI+40],20; MOV BX,[SI+46]; MOV AX,BX; SUB AX,[SI+40];

@@ -30,13 +30,4 @@ enum : uint16_t {
 // The stage routines' steps, through the module's own out-of-line copies.
 ENEMY_STAGE_HELPERS(enemy9)
 
-// The end of most of the stage's far-called routines: the polling point of
-// the backward JMP at `jump` and the jump to the lone RETF at 0A6Ch. The
-// caller returns at once.
-static inline void enemy9_end_jump(CpuState* cpu, uint16_t jump) {
-    cpu->cycles += 1;
-    enemy9_poll(cpu, jump);
-    rt_tail_next = enemylib_far_return;
-}
-
 extern const ModuleEntry enemy9_entries[];

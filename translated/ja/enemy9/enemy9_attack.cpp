@@ -187,5 +187,5 @@ void enemy9_3a45(CpuState* cpu) {
         // MOV AH,2; MOV AL,2; CALL 074Ah
         if (enemy9_set_mode(cpu, 0x0202, 0x3A8A)) return;
     }
-    enemy9_end_jump(cpu, 0x3A8A);
+    enemy9_far_return_jump_to(cpu, 0x3A8A, enemylib_far_return);
 }

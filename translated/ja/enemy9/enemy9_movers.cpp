@@ -24,7 +24,7 @@ void enemy9_3845(CpuState* cpu) {
     }
     // CALL 0652h
     if (enemy9_call(cpu, enemylib_step_direction, 0x3862)) return;
-    enemy9_end_jump(cpu, 0x3862);
+    enemy9_far_return_jump_to(cpu, 0x3862, enemylib_far_return);
 }
 
 // enemy9_389a: blocked sideways (+6 = 1) it becomes type 17; it steps
@@ -40,7 +40,7 @@ void enemy9_389a(CpuState* cpu) {
     }
     // CALL 058Ah
     if (enemy9_call(cpu, enemylib_step_x, 0x38A9)) return;
-    enemy9_end_jump(cpu, 0x38A9);
+    enemy9_far_return_jump_to(cpu, 0x38A9, enemylib_far_return);
 }
 
 // enemy9_38ac: on its first frame placed at camera x + a draw below 80 and
@@ -62,7 +62,7 @@ void enemy9_38ac(CpuState* cpu) {
         enemy9_set_obj8(cpu, ENEMY_OBJ_FLAGS, 1);
         enemy9_set_obj8(cpu, ENEMY_OBJ_CONTACT, 1);
     }
-    enemy9_end_jump(cpu, 0x38CA);
+    enemy9_far_return_jump_to(cpu, 0x38CA, enemylib_far_return);
 }
 
 // enemy9_38cd: when the counter AND 7 is 0 it turns by 6 towards the player
@@ -83,7 +83,7 @@ void enemy9_38cd(CpuState* cpu) {
         // CALL 0652h
         if (enemy9_call(cpu, enemylib_step_direction, 0x38E2)) return;
     }
-    enemy9_end_jump(cpu, 0x38E2);
+    enemy9_far_return_jump_to(cpu, 0x38E2, enemylib_far_return);
 }
 
 // enemy9_39a3: blinks by its strength; from frame 6 mode 3/3 with flags +9
@@ -103,7 +103,7 @@ void enemy9_39a3(CpuState* cpu) {
         enemy9_set_obj8(cpu, ENEMY_OBJ_CONTACT, 1);
         enemy9_set_obj8(cpu, ENEMY_OBJ_FLAGS, 1);
     }
-    enemy9_end_jump(cpu, 0x39BE);
+    enemy9_far_return_jump_to(cpu, 0x39BE, enemylib_far_return);
 }
 
 // enemy9_3a04: blinks by its strength; from frame 40 mode 1/1 with flags +9
@@ -131,7 +131,7 @@ void enemy9_3a04(CpuState* cpu) {
     cpu->bx = cpu->ax;
     cpu->ax = enemy9_read16(cpu, cpu->cs, cpu->bx);
     enemy9_set_obj16(cpu, ENEMY_OBJ_Y, enemy9_add16(cpu, enemy9_obj16(cpu, ENEMY_OBJ_Y), cpu->ax));
-    enemy9_end_jump(cpu, 0x3A32);
+    enemy9_far_return_jump_to(cpu, 0x3A32, enemylib_far_return);
 }
 
 // enemy9_3b7d: flashes colour 0Fh on even frames and steps.
@@ -142,7 +142,7 @@ void enemy9_3b7d(CpuState* cpu) {
     rt_set_lo(&cpu->dx, 0x0F);
     if (enemy9_call(cpu, enemylib_blink_colour, 0x3B85)) return;
     if (enemy9_call(cpu, enemylib_step_direction, 0x3B88)) return;
-    enemy9_end_jump(cpu, 0x3B88);
+    enemy9_far_return_jump_to(cpu, 0x3B88, enemylib_far_return);
 }
 
 // enemy9_3bf3: lands and falls; on the ground mode 1/1 with a box of 1 by
@@ -163,5 +163,5 @@ void enemy9_3bf3(CpuState* cpu) {
         // CALL 0652h
         if (enemy9_call(cpu, enemylib_step_direction, 0x3C18)) return;
     }
-    enemy9_end_jump(cpu, 0x3C18);
+    enemy9_far_return_jump_to(cpu, 0x3C18, enemylib_far_return);
 }

@@ -24,7 +24,7 @@ static void enemy9_at_39eb(CpuState* cpu) {
     cpu->dx = enemy9_add16(cpu, cpu->dx, enemy9_camera_y(cpu));
     enemy9_set_obj16(cpu, ENEMY_OBJ_Y, cpu->dx);
     if (enemy9_call(cpu, enemylib_face_player, 0x3A01)) return;
-    enemy9_end_jump(cpu, 0x3A01);
+    enemy9_far_return_jump_to(cpu, 0x3A01, enemylib_far_return);
 }
 
 // enemy9_39c1: blinks by its strength; from frame 15 mode 0/0 and a jump
@@ -38,7 +38,7 @@ void enemy9_39c1(CpuState* cpu) {
     cpu->cycles += 2;
     enemy9_cmp_frame(cpu, 15);
     if (rt_jb(cpu)) {
-        enemy9_end_jump(cpu, 0x3A01);
+        enemy9_far_return_jump_to(cpu, 0x3A01, enemylib_far_return);
         return;
     }
     // MOV AH,0; MOV AL,0; CALL 074Ah
@@ -102,7 +102,7 @@ void enemy9_3b8b(CpuState* cpu) {
     // seventeen NOPs; CALL 0652h
     cpu->cycles += 17;
     if (enemy9_call(cpu, enemylib_step_direction, 0x3BF0)) return;
-    enemy9_end_jump(cpu, 0x3BF0);
+    enemy9_far_return_jump_to(cpu, 0x3BF0, enemylib_far_return);
 }
 
 // From 3CEBh: animation +26 = one of eight by the direction ((d + 16) >>
@@ -119,7 +119,7 @@ static void enemy9_at_3ceb(CpuState* cpu) {
     enemy9_set_obj8(cpu, ENEMY_OBJ_ANIM_STEP, 0);
     enemy9_set_obj8(cpu, ENEMY_OBJ_ANIM_COUNT, 0);
     if (enemy9_call(cpu, enemylib_step_direction, 0x3D09)) return;
-    enemy9_end_jump(cpu, 0x3D09);
+    enemy9_far_return_jump_to(cpu, 0x3D09, enemylib_far_return);
 }
 
 // enemy9_3c7f: on its first frame aimed at the player from 20 above

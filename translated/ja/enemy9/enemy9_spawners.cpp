@@ -102,7 +102,7 @@ static void enemy9_at_3870(CpuState* cpu) {
         // effect 19h
         if (enemylib_effect(cpu, 0x19, 0x3895)) return;
     }
-    enemy9_end_jump(cpu, 0x3897);
+    enemy9_far_return_jump_to(cpu, 0x3897, enemylib_far_return);
 }
 
 // enemy9_3865: the shot on every frame whose pattern is 2, with flags FFh.
@@ -112,7 +112,7 @@ void enemy9_3865(CpuState* cpu) {
     cpu->cycles += 2;
     enemy9_sub8(cpu, enemy9_obj8(cpu, ENEMY_OBJ_ANIM_STEP), 2);
     if (!rt_je(cpu)) {
-        enemy9_end_jump(cpu, 0x3897);
+        enemy9_far_return_jump_to(cpu, 0x3897, enemylib_far_return);
         return;
     }
     // MOV AH,FFh
@@ -165,5 +165,5 @@ void enemy9_3c1b(CpuState* cpu) {
         // effect 2Ch
         if (enemylib_effect(cpu, 0x2C, 0x3C6D)) return;
     }
-    enemy9_end_jump(cpu, 0x3C6F);
+    enemy9_far_return_jump_to(cpu, 0x3C6F, enemylib_far_return);
 }

@@ -46,9 +46,13 @@
         p##_sub16(cpu, p##_obj16(cpu, ENEMY_OBJ_FRAME), v);                                 \
     }                                                                                       \
     /* The end of a far-called routine: the polling point of the backward JMP */            \
-    /* at `jump` and the jump to the lone RETF at 1090h. The caller returns at once. */     \
-    static inline void p##_far_return_jump(CpuState* cpu, uint16_t jump) {                  \
+    /* at `jump` and the jump to a lone RETF (`retf`: 1090h, 09B8h or 0A6Ch, */              \
+    /* whichever the overlay's routines end at). The caller returns at once. */             \
+    static inline void p##_far_return_jump_to(CpuState* cpu, uint16_t jump, TranslatedFn retf) { \
         cpu->cycles += 1;                                                                   \
         p##_poll(cpu, jump);                                                                \
-        rt_tail_next = enemylib_behave_none;                                                \
+        rt_tail_next = retf;                                                                \
+    }                                                                                       \
+    static inline void p##_far_return_jump(CpuState* cpu, uint16_t jump) {                  \
+        p##_far_return_jump_to(cpu, jump, enemylib_behave_none);                            \
     }
