@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/core/dispatch.h"
 #include "runtime/host/keyboard.h"
 #include "runtime/host/replay.h"
 #include "runtime/pc98/pc98.h"
@@ -202,6 +203,24 @@ void stage_service_9(CpuState* cpu) {
     }
 }
 
+// A traced enemy service: its line (while the stage under test runs), then
+// the routine that serves it, to its own return.
+void stage_traced(CpuState* cpu, int number) {
+    if (stage_run.heads > 0 && !stage_run.cleared) {
+        printf("stagesvc %d %d %u %u %u %u %u %u\n", number, (int)pc98_frame_counter(), cpu->ax, cpu->bx, cpu->cx,
+               cpu->dx, cpu->si, cpu->di);
+        fflush(stdout);
+    }
+    uint16_t routine = kt_jo_enemy_services[number].routine;
+    const ModuleDescriptor* module = nullptr;
+    uint16_t base = 0;
+    TranslatedFn fn = rt_resolve(cpu, cpu->cs, routine, &module, &base);
+    if (fn)
+        rt_call(cpu, fn);
+    else
+        rt_untranslated(cpu, routine, "traced service");
+}
+
 void story_main(CpuState* cpu) {
     bool start = cpu->bp != cpu->es;
     if (start) {
@@ -266,6 +285,17 @@ KtJoStageRunResult KtJoStageRun::run_stage() {
         kt_jo_retf(cpu);
     });
     kt_jo_answer(KT_JO_STAGE_SERVICE_9, stage_service_9);
+    if (traced_services.size() > (size_t)KT_JO_STAGE_TRACED) ADD_FAILURE() << "too many traced services";
+    for (size_t k = 0; k < traced_services.size() && k < (size_t)KT_JO_STAGE_TRACED; k++) {
+        int number = traced_services[k];
+        if (number < 0 || number >= KT_JO_ENEMY_SERVICES || number == 9) {
+            ADD_FAILURE() << "service " << number << " cannot be traced";
+            continue;
+        }
+        uint16_t stub = (uint16_t)(KT_JO_STAGE_TRACE + k);
+        kt_jo_put16(image, (uint32_t)(JO_ENEMY_SERVICE_TABLE + 2 * number), stub);
+        kt_jo_answer(stub, [number](CpuState* cpu) { stage_traced(cpu, number); });
+    }
     kt_jo_answer_stand_ins();
     const ModuleDescriptor* real = overlay_module;
     KtImage image_of_overlay = overlay;
@@ -289,6 +319,15 @@ KtJoStageRunResult KtJoStageRun::run_stage() {
         std::string line = out.substr(at, e - at);
         at = e + 1;
         if (sscanf(line.c_str(), "stagedepth %d", &depth) == 1) continue;
+        KtJoStageService sv;
+        if (sscanf(line.c_str(), "stagesvc %d %d %u %u %u %u %u %u", &sv.number, &sv.frame, &sv.ax, &sv.bx, &sv.cx,
+                   &sv.dx, &sv.si, &sv.di) == 8) {
+            unsigned rel = sv.si - JO_OBJECT_TABLE;
+            if (sv.si >= JO_OBJECT_TABLE && rel % 128 == 0 && rel / 128 < (unsigned)RECORDS) sv.slot = (int)(rel / 128);
+            sv.head = (int)r.heads.size() - 1;
+            r.services.push_back(sv);
+            continue;
+        }
         KtJoStageHead h;
         int n = 0;
         unsigned a = 0, b = 0;

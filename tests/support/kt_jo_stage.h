@@ -85,10 +85,19 @@ struct KtJoStageHead {
     std::vector<KtJoStageObject> objects;
     int depth = -1;  // the native call depth at a head
 };
+// A call of a traced enemy service on the stage under test: its number, the
+// emulated frame, the registers it was entered with and the slot of the
+// record at SI (-1: SI names no record).
+struct KtJoStageService {
+    int number = 0, frame = 0, slot = -1;
+    int head = -1;  // the index in `heads` of the loop head before the call
+    unsigned ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0;
+};
 struct KtJoStageRunResult {
     KtChild child;
     std::vector<KtJoStageHead> heads;
     std::vector<KtJoStageHead> service9;
+    std::vector<KtJoStageService> services;  // in the order called
     std::string state;  // the state hash at the run's end ("" none)
 };
 
@@ -96,6 +105,11 @@ struct KtJoStageRunResult {
 // JMP to jo_end_stage (5042h), answered by running it and printing the line.
 // The run ends KT_JO_STAGE_AFTER_CLEAR frames after the first.
 enum : uint16_t { KT_JO_STAGE_SERVICE_9 = 0x6E66 };
+// The traced services' table words point at KT_JO_STAGE_TRACE + k (free room
+// before the data segment), each answered by its line and then the routine
+// the reviewed table names; at most KT_JO_STAGE_TRACED of them.
+enum : uint16_t { KT_JO_STAGE_TRACE = 0x6E69 };
+enum { KT_JO_STAGE_TRACED = 7 };
 enum { KT_JO_STAGE_AFTER_CLEAR = 30 };
 // The machine's calendar at frame 0 in every run: 2026-01-01 00:00:00 UTC.
 static const int64_t KT_JO_STAGE_CLOCK_BASE = 1767225600;
@@ -108,6 +122,8 @@ class KtJoStageRun : public KtJoTest {
     const ModuleDescriptor* overlay_module = nullptr;
     int stage = 0;
     int32_t frame_limit = 600;
+    // Enemy services (not 9) whose calls the run notes in `services`.
+    std::vector<int> traced_services;
 
     void SetUp() override;
     // The run; its lines parsed.

@@ -8,11 +8,13 @@
 // 9: each schedule record appears once as the camera reaches it; the shooters'
 // objects on frames 17 and 14 of their mode at their places and directions;
 // the striker's attack with its linked child, which frees itself when the whip
-// brings the striker down; the tracker frame by frame against its steps; the
-// drop's fall from frame 5; the orbiter on its path from its home until a draw
+// brings the striker down; both trackers frame by frame against their steps
+// (one above the walking player, one below, which climbs towards him) with
+// their services 33 and 12; the drop's fall from frame 5 and its landing
+// marked once in each pass of its mode; the orbiter on its path from its home until a draw
 // of 0-2 sends it on; the closing object's type-23 record and service 9, after
 // which the main program clears the stage; no address of the overlay runs in
-// the interpreter.
+// the interpreter; every frame-loop head at one native depth.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@ enum : uint16_t {
     PATTERN = 0x26F0,   // sprite 0 of slot 0, looped
     BEHAVIOURS = 0x2800,
     FAN_X = 120, TWIN_X = 150, STRIKER_X = 185, TRACKER_X = 250, DROP_X = 270, ORBITER_X = 330, CLOSE_X = 460, SHOOTER_Y = 300,
+    LOW_TRACKER_X = 300, LOW_TRACKER_Y = 380,  // a tracker below the walking player
 };
 
 uint16_t orbit_x(int n) { return (uint16_t)(n - 16); }
@@ -77,6 +80,7 @@ KtImage stage3_image() {
     k.strength = 100, k.group = 5, k.half_width = 20, k.half_height = 8, k.anim_set = 0xFF;
     k.aux = k.exit = k.tick = 0x1090;
     kt_enemy_type(im, 4, k);
+    kt_enemy_type(im, 8, k);
     k.group = 6, k.half_width = 2, k.map_collision = 1;
     kt_enemy_type(im, 5, k);
     for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
@@ -96,6 +100,7 @@ KtImage stage3_image() {
                           {STRIKER_X, KT_JO_STAGE_SPAWN_Y, 3, 192, 0xFF},
                           {TRACKER_X, SHOOTER_Y, 4, 192, 0xFF},
                           {DROP_X, SHOOTER_Y, 5, 192, 0xFF},
+                          {LOW_TRACKER_X, LOW_TRACKER_Y, 8, 192, 0xFF},
                           {ORBITER_X, SHOOTER_Y, 7, 192, 0xFF},
                           {CLOSE_X, KT_JO_STAGE_SPAWN_Y, 6, 0, 0xFF}},
                          {});
@@ -126,6 +131,48 @@ const KtJoStageObject* of_type(const KtJoStageHead& h, unsigned type) {
     return nullptr;
 }
 
+// What a tracker did in a run.
+struct TrackerSeen {
+    bool climbed = false, sank = false, back_home = false;
+    int services = 0;  // its calls of services 33 and 12
+};
+
+// The tracker of `type` frame by frame against its steps: on each frame it
+// runs, one line towards the player's height while the player is within 20
+// of its x (the right bound 3 nearer while it is at or below the player),
+// towards its home height once the player is outside; services 33 (DL 6, BX
+// the step) and 12 (effect 12h, DH 0) on the frames it moved whose counter
+// is a multiple of 4, on no other (when the run traced them).
+TrackerSeen check_tracker(const KtJoStageRunResult& a, unsigned type, unsigned home, bool traced) {
+    TrackerSeen seen;
+    for (size_t i = 1; i < a.heads.size(); i++) {
+        const KtJoStageObject* now = of_type(a.heads[i], type);
+        const KtJoStageObject* was = of_type(a.heads[i - 1], type);
+        if (!now || !was || now->slot != was->slot || now->frame != was->frame + 1) continue;
+        SCOPED_TRACE("frame " + std::to_string(a.heads[i].frame));
+        unsigned px = a.heads[i - 1].player_x, py = a.heads[i - 1].player_y;
+        bool inside = px + 20 >= was->x && px <= was->x + 20 - (was->y >= py ? 3 : 0);
+        int s = (int)now->y - (int)was->y;
+        if (inside)
+            EXPECT_EQ(s, py < was->y ? -1 : 1);
+        else
+            EXPECT_EQ(s, was->y == home ? 0 : was->y > home ? -1 : 1);
+        if (inside && s < 0) seen.climbed = true;
+        if (now->y > home + 20) seen.sank = true;
+        if ((seen.sank || seen.climbed) && !inside && now->y == home) seen.back_home = true;
+        std::vector<std::pair<int, unsigned>> calls, want;  // service, BX
+        for (const KtJoStageService& sv : a.services)
+            if (sv.head == (int)i - 1 && sv.slot == now->slot) {
+                calls.push_back({sv.number, sv.bx});
+                EXPECT_EQ(sv.number == 33 ? sv.dx & 0xFF : sv.dx >> 8, sv.number == 33 ? 6u : 0u);
+            }
+        if (traced && s != 0 && now->frame % 4 == 0) want = {{33, (unsigned)(uint16_t)s}, {12, 0x12}};
+        EXPECT_EQ(calls, want);
+        seen.services += (int)calls.size();
+    }
+    return seen;
+}
+
 TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err);
@@ -142,7 +189,8 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     const struct {
         unsigned type, x, id;
     } records[] = {{1, FAN_X, 0}, {2, TWIN_X, 1}, {3, STRIKER_X, 2}, {4, TRACKER_X, 3}, {5, DROP_X, 4},
-                   {7, (uint16_t)(ORBITER_X + orbit_x(1)), 5}};  // the orbiter first seen on point 1
+                   {8, LOW_TRACKER_X, 5},
+                   {7, (uint16_t)(ORBITER_X + orbit_x(1)), 6}};  // the orbiter first seen on point 1
     for (const auto& rec : records) {
         SCOPED_TRACE(rec.type);
         int n = 0;
@@ -220,26 +268,10 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     EXPECT_GE(freed_at, stopped_at);
     EXPECT_LE(freed_at, stopped_at + 1);
 
-    // The tracker: home at 300; on each frame it runs, one line towards the
-    // player's height while the player is within 20 of its x, towards home
-    // once he has passed.
-    bool sank = false, back_home = false;
-    for (size_t i = 1; i < a.heads.size(); i++) {
-        const KtJoStageObject* now = of_type(a.heads[i], 4);
-        const KtJoStageObject* was = of_type(a.heads[i - 1], 4);
-        if (!now || !was || now->frame != was->frame + 1) continue;
-        unsigned px = a.heads[i - 1].player_x, py = a.heads[i - 1].player_y;
-        bool inside = px + 20 >= was->x && px <= was->x + 20 - (was->y >= py ? 3 : 0);
-        int s = (int)now->y - (int)was->y;
-        if (inside)
-            EXPECT_EQ(s, py < was->y ? -1 : 1) << "frame " << a.heads[i].frame;
-        else
-            EXPECT_EQ(s, was->y == SHOOTER_Y ? 0 : was->y > SHOOTER_Y ? -1 : 1) << "frame " << a.heads[i].frame;
-        if (now->y > SHOOTER_Y + 20) sank = true;
-        if (sank && !inside && now->y == SHOOTER_Y) back_home = true;
-    }
-    EXPECT_TRUE(sank);
-    EXPECT_TRUE(back_home);
+    // The tracker: home at 300, the player always below it.
+    TrackerSeen tracker = check_tracker(a, 4, SHOOTER_Y, false);
+    EXPECT_TRUE(tracker.sank);
+    EXPECT_TRUE(tracker.back_home);
 
     // The drop: still before its frame 5, then falling onto the floor; its
     // mode starts again at 25.
@@ -248,7 +280,9 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
         const KtJoStageObject* d = of_type(h, 5);
         if (!d) continue;
         EXPECT_LT(d->frame, 25u);
-        if (!fell && d->frame < 5) EXPECT_EQ(d->y, (unsigned)SHOOTER_Y) << "frame " << h.frame;
+        if (!fell && d->frame < 5) {
+            EXPECT_EQ(d->y, (unsigned)SHOOTER_Y) << "frame " << h.frame;
+        }
         if (d->y > SHOOTER_Y) fell = true;
         if (d->y == KT_JO_STAGE_FLOOR_Y - 1) landed = true;
     }
@@ -293,7 +327,7 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     EXPECT_TRUE(nine.cleared);
     const KtJoStageObject* close = of_type(nine, 6);
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->spawn_id, 6u);
+    EXPECT_EQ(close->spawn_id, 7u);
     EXPECT_EQ(close->x, (unsigned)CLOSE_X);
     EXPECT_EQ(close->frame, 1u);
     // The walk runs after the head: the last head's camera reaches it, the
@@ -307,6 +341,74 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     EXPECT_TRUE(left);
     EXPECT_LE(a.heads.back().frame, nine.frame);
     EXPECT_NE(a.child.err.find("open \"A:KTEFFTLY\""), std::string::npos) << "no tally";
+}
+
+// The drop's landing and the trackers' services, with services 33 and 12
+// traced: the drop marks its landing with the pair once in each pass of its
+// mode, in the frame after the first head of the pass that shows it falling
+// (counter 5 or more) and standing on the floor, and in no other; the
+// tracker below the walking player climbs towards him while he is in its band
+// and sinks back home after; every frame-loop head at one native depth.
+TEST_F(Enemy3StageRun, LandingMarksTrackersAndLoopHeads) {
+    traced_services = {33, 12};
+    KtJoStageRunResult a = run_stage();
+    SCOPED_TRACE(a.child.err);
+    ASSERT_EQ(a.child.exit_code, 0);
+    ASSERT_GT(a.heads.size(), 50u) << a.child.out;
+    ASSERT_FALSE(a.service9.empty()) << a.child.out;
+
+    // For each pass of the drop's mode: the passes (between two heads) that
+    // brought services for its record, and the first head of the pass that
+    // showed it falling (counter 5 or more) and standing on the floor.
+    struct Pass {
+        std::vector<size_t> with_calls;
+        size_t rest = 0;  // 0: none
+    };
+    std::vector<Pass> passes;
+    int drop_slot = -1;
+    for (size_t i = 0; i + 1 < a.heads.size(); i++) {
+        const KtJoStageObject* d = of_type(a.heads[i], 5);
+        if (!d) continue;
+        SCOPED_TRACE("frame " + std::to_string(a.heads[i].frame));
+        drop_slot = d->slot;
+        const KtJoStageObject* before = i ? of_type(a.heads[i - 1], 5) : nullptr;
+        if (!before || d->frame < before->frame) passes.push_back(Pass{});  // a new pass of its mode
+        Pass& p = passes.back();
+        if (!p.rest && d->frame >= 5 && d->y == KT_JO_STAGE_FLOOR_Y - 1) p.rest = i;
+        std::vector<std::pair<int, unsigned>> calls;  // service, BX
+        for (const KtJoStageService& sv : a.services)
+            if (sv.head == (int)i && sv.slot == d->slot) {
+                calls.push_back({sv.number, sv.bx});
+                EXPECT_EQ(sv.number == 33 ? sv.dx & 0xFF : sv.dx >> 8, sv.number == 33 ? 9u : 0u);
+            }
+        if (calls.empty()) continue;
+        p.with_calls.push_back(i);
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].first, 33);
+        EXPECT_EQ(calls[1], std::make_pair(12, 0x25u));
+    }
+    ASSERT_GE(drop_slot, 0);
+    ASSERT_GE(passes.size(), 2u);  // the first landing and a pass already on the floor
+    // One mark a pass, right after it has come to rest (the main program sets
+    // the landed flag as it stops the fall, at most a frame later); the last
+    // pass may end with the run.
+    for (size_t k = 0; k < passes.size(); k++) {
+        SCOPED_TRACE("pass " + std::to_string(k));
+        if (k + 1 == passes.size() && passes[k].with_calls.empty()) break;
+        ASSERT_NE(passes[k].rest, 0u);
+        ASSERT_EQ(passes[k].with_calls.size(), 1u);
+        EXPECT_GE(passes[k].with_calls[0], passes[k].rest);
+        EXPECT_LE(passes[k].with_calls[0], passes[k].rest + 1);
+    }
+
+    TrackerSeen low = check_tracker(a, 8, LOW_TRACKER_Y, true);
+    EXPECT_TRUE(low.climbed);
+    EXPECT_TRUE(low.back_home);
+    EXPECT_GT(low.services, 0);
+
+    // Every loop head at one native depth.
+    for (const KtJoStageHead& h : a.heads) EXPECT_EQ(h.depth, a.heads[0].depth) << "frame " << h.frame;
+    EXPECT_GE(a.heads[0].depth, 0);
 }
 
 }  // namespace
