@@ -54,7 +54,7 @@ const KtJoService kt_jo_enemy_services[KT_JO_ENEMY_SERVICES] = {
     {NONE, "DL = 9 read back as the next effect, DX passed on to 12: kept as passed"},
     {0x6103, "jo_text_box: DS:SI the text, CX, DI the box, BL, BH its size, DL, DH"},
     {NONE, "CX read back: kept as passed"},
-    {NONE, "DH = 0: nothing read back"},
+    {0x52F8, "DX = the player's facing (1 right, FFFFh left), which the fifth stage's follower reads"},
     {DL0, "DL read: not 0 = a trigger facing left; no routine fits, DL = 0"},
     {0x5310, "DL = byte 2A84h (set with a new section): not 0 = the full serial walk"},
     {0x531C, "byte 2A84h = DL (0 after the full walk)"},

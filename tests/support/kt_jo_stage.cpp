@@ -78,17 +78,8 @@ KtImage kt_jo_stage_enemy() {
     // The groups' mode tables: walkers, the shooter, its shots, the stage
     // end and what the stage end leaves, where the end's sweep sends its
     // class.
-    const struct {
-        int group;
-        uint16_t modes[2];
-    } groups[] = {{1, {0x37DE, 0x3809}}, {2, {0x3A67, 0}}, {3, {0x3A9C, 0}},
-                  {8, {0x428E, 0}},      {9, {0x1090, 0}}, {19, {0x428B, 0}}};
-    uint16_t at = BEHAVIOURS + 2 * 20;
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes)
-            if (r) kt_enemy_word(im, at, r), at += 2;
-    }
+    kt_jo_stage_groups(im, BEHAVIOURS,
+                       {{1, {0x37DE, 0x3809}}, {2, {0x3A67}}, {3, {0x3A9C}}, {8, {0x428E}}, {9, {0x1090}}, {19, {0x428B}}});
     const struct {
         int type, group;
         uint8_t cls, gravity, map, contact, speed_x;
@@ -119,6 +110,21 @@ KtImage kt_jo_stage_enemy() {
     return im.image;
 }
 
+void kt_jo_stage_groups(KtEnemyImage& im, uint16_t table, const std::vector<KtJoStageGroup>& groups) {
+    uint16_t at = (uint16_t)(table + 2 * 20);
+    for (const KtJoStageGroup& g : groups) {
+        kt_enemy_word(im, (uint16_t)(table + 2 * g.group), at);
+        for (uint16_t r : g.modes) kt_enemy_word(im, at, r), at = (uint16_t)(at + 2);
+    }
+}
+
+void kt_jo_stage_pictures(KtEnemyImage& im, uint16_t pictures, uint16_t pattern) {
+    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(pictures + 2 * t), pattern);
+    kt_enemy_word(im, pattern, 0x0000);
+    kt_enemy_word(im, (uint16_t)(pattern + 2), 0x0000);
+    kt_enemy_word(im, (uint16_t)(pattern + 4), 0xFFFF);
+}
+
 // ---------------------------------------------------------------------------
 // A stage overlay run inside the translated main program.
 
@@ -130,6 +136,7 @@ enum : uint16_t {
     STORY_NAMES = 0x0094,    // and its four names
     STORY_13_RETURN = 0x7101,
 };
+enum { STORY_SET_SECTION = 43 };
 enum : uint8_t { KEY_RIGHT = 0x48, KEY_WHIP = 0x2A };
 enum { RECORDS = 25 };  // jo_object_table
 
@@ -140,7 +147,20 @@ struct StageRun {
     int heads;           // loop heads of that stage so far
     bool cleared;
     bool placed;         // the world's variables placed (once)
+    int section_1_from_x;
+    bool section_1;      // section 1 set
+    uint16_t jo_cs, dispatch;  // the story dispatcher the start was given
 } stage_run;
+
+// Story service n with DL = dl through the dispatcher, every register put back.
+void story_service(CpuState* cpu, uint16_t n, uint8_t dl) {
+    uint16_t regs[10] = {cpu->ax, cpu->bx, cpu->cx, cpu->dx, cpu->si, cpu->di, cpu->bp, cpu->ds, cpu->es, cpu->flags};
+    cpu->ax = n;
+    rt_set_lo(&cpu->dx, dl);
+    rt_far_call_checked(cpu, stage_run.jo_cs, stage_run.dispatch, STORY_13_RETURN);
+    cpu->ax = regs[0], cpu->bx = regs[1], cpu->cx = regs[2], cpu->dx = regs[3], cpu->si = regs[4];
+    cpu->di = regs[5], cpu->bp = regs[6], cpu->ds = regs[7], cpu->es = regs[8], cpu->flags = regs[9];
+}
 
 // The story overlay's start (DS:SI the main program's story dispatcher):
 // story service 13 with DS:SI = the record in the overlay's own segment,
@@ -148,6 +168,7 @@ struct StageRun {
 void request_stage_files(CpuState* cpu) {
     uint16_t regs[10] = {cpu->ax, cpu->bx, cpu->cx, cpu->dx, cpu->si, cpu->di, cpu->bp, cpu->ds, cpu->es, cpu->flags};
     uint16_t jo_cs = cpu->ds, dispatch = cpu->si;
+    stage_run.jo_cs = jo_cs, stage_run.dispatch = dispatch;
     cpu->ax = 13;
     cpu->ds = cpu->cs;
     cpu->si = STORY_RECORD;
@@ -179,6 +200,12 @@ void stage_head(CpuState* cpu) {
     printf("stagehead %d %u %u %u %u |", (int)pc98_frame_counter(), rt_read16(cpu, d, JO_CAMERA),
            rt_read16(cpu, d, JO_CAMERA + 2), rt_read16(cpu, d, JO_PLAYER_X), rt_read16(cpu, d, JO_PLAYER_Y));
     print_objects(cpu, d);
+    if (stage_run.section_1_from_x >= 0 && !stage_run.section_1 &&
+        rt_read16(cpu, d, JO_CAMERA) >= stage_run.section_1_from_x) {
+        stage_run.section_1 = true;
+        story_service(cpu, STORY_SET_SECTION, 1);
+        printf("stagesection 1\n");
+    }
     rt_write8(cpu, d, JO_HEALTH, 6);
     host_key_set_held(KEY_RIGHT, 1);
     host_key_set_held(KEY_WHIP, (stage_run.heads++ / 8) % 2 == 0);
@@ -277,7 +304,7 @@ KtJoStageRunResult KtJoStageRun::run_stage() {
     char story_name[16];
     snprintf(story_name, sizeof story_name, "KTSTORY%d.COM", stage);
     put_game_file(story_name, story.file);
-    stage_run = StageRun{stage, 0, 0, false, false};
+    stage_run = StageRun{stage, 0, 0, false, false, section_1_from_x, false, 0, 0};
     kt_jo_answer(KT_JO_STORY_MAIN, story_main);
     kt_jo_answer(kt_jo_grp(0, 10), [](CpuState* cpu) {
         if (!stage_run.placed) kt_jo_world_placed_at_driver(cpu);
@@ -319,6 +346,10 @@ KtJoStageRunResult KtJoStageRun::run_stage() {
         std::string line = out.substr(at, e - at);
         at = e + 1;
         if (sscanf(line.c_str(), "stagedepth %d", &depth) == 1) continue;
+        if (line == "stagesection 1") {
+            r.section_1_head = (int)r.heads.size() - 1;
+            continue;
+        }
         KtJoStageService sv;
         if (sscanf(line.c_str(), "stagesvc %d %d %u %u %u %u %u %u", &sv.number, &sv.frame, &sv.ax, &sv.bx, &sv.cx,
                    &sv.dx, &sv.si, &sv.di) == 8) {

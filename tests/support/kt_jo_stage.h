@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/kt_enemy.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_program.h"
 
@@ -47,6 +48,17 @@ KtImage kt_jo_stage_enemy();    // the stage overlay "ENEMY1.COM"
 uint16_t kt_jo_stage_record(KtImage& overlay, uint16_t record, uint16_t names);
 // A JoFileName at `at` of an image.
 void kt_jo_stage_name(KtImage& image, uint16_t at, const char* name);
+// A synthetic overlay's behaviour table at `table`: the word of each group
+// names its row of mode routines, the rows placed in order after the first
+// 20 words.
+struct KtJoStageGroup {
+    int group;
+    std::vector<uint16_t> modes;
+};
+void kt_jo_stage_groups(KtEnemyImage& im, uint16_t table, const std::vector<KtJoStageGroup>& groups);
+// Every type of a synthetic overlay drawn as sprite 0 of slot 0, looped: the
+// 100 picture words at `pictures` naming the pattern at `pattern`.
+void kt_jo_stage_pictures(KtEnemyImage& im, uint16_t pictures, uint16_t pattern);
 
 // ---------------------------------------------------------------------------
 // A stage overlay run inside the translated main program: the synthetic
@@ -98,6 +110,7 @@ struct KtJoStageRunResult {
     std::vector<KtJoStageHead> heads;
     std::vector<KtJoStageHead> service9;
     std::vector<KtJoStageService> services;  // in the order called
+    int section_1_head = -1;  // the index in `heads` of the head that set section 1
     std::string state;  // the state hash at the run's end ("" none)
 };
 
@@ -124,6 +137,11 @@ class KtJoStageRun : public KtJoTest {
     int32_t frame_limit = 600;
     // Enemy services (not 9) whose calls the run notes in `services`.
     std::vector<int> traced_services;
+    // From the first loop head whose camera x is at least this, the stage
+    // plays section 1: the story overlay sets it through the main program's
+    // story service 43 (DL = 1), as a story's trigger does. -1: section 0
+    // throughout.
+    int section_1_from_x = -1;
 
     void SetUp() override;
     // The run; its lines parsed.

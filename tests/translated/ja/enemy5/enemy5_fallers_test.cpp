@@ -25,6 +25,12 @@ void burst_at_100_200(CpuState* c) {
 
 class KtEnemy5Fallers : public KtEnemy5Stage {
   protected:
+    // Every case runs with each register that a service need not keep (nor
+    // returns) marked after it, so a routine that relies on one fails.
+    void SetUp() override {
+        KtEnemy5Stage::SetUp();
+        host.mark_unrelied = true;
+    }
     std::vector<KtStageRecord> spawned() {
         std::vector<KtStageRecord> out;
         for (int s = 0; s < KT_HOST_RECORDS; s++)
@@ -127,6 +133,8 @@ TEST_F(KtEnemy5Fallers, BurstThrowsFourAndEnds) {
         SCOPED_TRACE(c.what);
         fresh(0, 0);
         if (c.used_to >= 0) use_slots(0, c.used_to);
+        // The end's draw of 18-20 (DL below DH = 3): 1.
+        host.enemy[23] = [](CpuState* r) { rt_set_lo(&r->dx, 1); };
         put({{CARRY, 0xFF}, {FRAME, 4}});
         EXPECT_EQ(call_polled(enemy5_4045), V{});
         std::vector<uint8_t> dirs;
@@ -139,8 +147,7 @@ TEST_F(KtEnemy5Fallers, BurstThrowsFourAndEnds) {
             EXPECT_EQ(kt_host_rec8(cpu, r.slot, FALL), r.direction == 0x40 || r.direction == 0xC0 ? 0xFA : 0xF9);
         }
         EXPECT_EQ(dirs, c.dirs);
-        EXPECT_GE(f8(TYPE), 18);
-        EXPECT_LE(f8(TYPE), 20);
+        EXPECT_EQ(f8(TYPE), 19);
         EXPECT_EQ(f8(CARRY), 0xFF);
         std::vector<KtHostCall> fx = kt_host_calls_of(12);
         ASSERT_FALSE(fx.empty());

@@ -17,6 +17,12 @@ const uint16_t X0 = KtEnemyStage::OX, Y0 = KtEnemyStage::OY;
 
 class KtEnemy5Runners : public KtEnemy5Stage {
   protected:
+    // Every case runs with each register that a service need not keep (nor
+    // returns) marked after it, so a routine that relies on one fails.
+    void SetUp() override {
+        KtEnemy5Stage::SetUp();
+        host.mark_unrelied = true;
+    }
     void kt_poke8_at(uint16_t off, uint8_t v) { kt_poke8(*cpu, kt_lin(host.overlay, off), v); }
     // Row r of the limit table: columns 0 and 1.
     void limits(int row, uint8_t c0, uint8_t c1) {

@@ -18,6 +18,12 @@ const uint16_t X0 = KtEnemyStage::OX, Y0 = KtEnemyStage::OY;
 
 class KtEnemy5Volleys : public KtEnemy5Stage {
   protected:
+    // Every case runs with each register that a service need not keep (nor
+    // returns) marked after it, so a routine that relies on one fails.
+    void SetUp() override {
+        KtEnemy5Stage::SetUp();
+        host.mark_unrelied = true;
+    }
     std::vector<KtStageRecord> spawned() {
         std::vector<KtStageRecord> out;
         for (int s = 0; s < KT_HOST_RECORDS; s++)
