@@ -150,6 +150,8 @@ struct StageRun {
     int section_1_from_x;
     bool section_1;      // section 1 set
     uint16_t jo_cs, dispatch;  // the story dispatcher the start was given
+    bool in_traced;      // a traced service runs
+    bool in_status;      // between story events 0 and 1
 } stage_run;
 
 // Story service n with DL = dl through the dispatcher, every register put back.
@@ -238,6 +240,8 @@ void stage_traced(CpuState* cpu, int number) {
                cpu->dx, cpu->si, cpu->di);
         fflush(stdout);
     }
+    bool was_in = stage_run.in_traced;
+    stage_run.in_traced = true;
     uint16_t routine = kt_jo_enemy_services[number].routine;
     const ModuleDescriptor* module = nullptr;
     uint16_t base = 0;
@@ -246,6 +250,15 @@ void stage_traced(CpuState* cpu, int number) {
         rt_call(cpu, fn);
     else
         rt_untranslated(cpu, routine, "traced service");
+    stage_run.in_traced = was_in;
+}
+
+// A driver call inside a traced service, as "stagegrp what code x y colour".
+void stage_driver(CpuState* cpu, int what, unsigned code, unsigned x, unsigned y, unsigned colour) {
+    if (stage_run.in_traced && !stage_run.in_status) {
+        printf("stagegrp %d %u %u %u %u\n", what, code, x, y, colour);
+        fflush(stdout);
+    }
 }
 
 void story_main(CpuState* cpu) {
@@ -304,7 +317,26 @@ KtJoStageRunResult KtJoStageRun::run_stage() {
     char story_name[16];
     snprintf(story_name, sizeof story_name, "KTSTORY%d.COM", stage);
     put_game_file(story_name, story.file);
-    stage_run = StageRun{stage, 0, 0, false, false, section_1_from_x, false, 0, 0};
+    stage_run = StageRun{stage, 0, 0, false, false, section_1_from_x, false, 0, 0, false, false};
+    if (trace_driver) {
+        kt_jo_answer(kt_jo_grp(0, 15), [](CpuState* cpu) {
+            stage_driver(cpu, 15, cpu->bx & 0xFF, cpu->cx, cpu->dx, 0);
+            cpu->cx = (uint16_t)(cpu->cx + 1 + (cpu->bx & 0xFF) % 3);
+            kt_jo_retf(cpu);
+        });
+        kt_jo_answer(kt_jo_grp(0, 2), [](CpuState* cpu) {
+            stage_driver(cpu, 2, 0, 0, 0, 0);
+            kt_jo_retf(cpu);
+        });
+        kt_jo_answer(kt_jo_grp(0, 26), [](CpuState* cpu) {
+            stage_driver(cpu, 26, cpu->bx, cpu->cx, cpu->di, cpu->dx & 0xFF);
+            kt_jo_retf(cpu);
+        });
+        kt_jo_answer(KT_JO_STORY_EVENT, [](CpuState* cpu) {
+            stage_run.in_status = (cpu->ax & 0xFF) == 0;
+            kt_jo_retf(cpu);
+        });
+    }
     kt_jo_answer(KT_JO_STORY_MAIN, story_main);
     kt_jo_answer(kt_jo_grp(0, 10), [](CpuState* cpu) {
         if (!stage_run.placed) kt_jo_world_placed_at_driver(cpu);
@@ -346,6 +378,12 @@ KtJoStageRunResult KtJoStageRun::run_stage() {
         std::string line = out.substr(at, e - at);
         at = e + 1;
         if (sscanf(line.c_str(), "stagedepth %d", &depth) == 1) continue;
+        KtJoStageDriverCall dc;
+        if (sscanf(line.c_str(), "stagegrp %d %u %u %u %u", &dc.what, &dc.code, &dc.x, &dc.y, &dc.colour) == 5) {
+            dc.service = (int)r.services.size() - 1;
+            r.driver.push_back(dc);
+            continue;
+        }
         if (line == "stagesection 1") {
             r.section_1_head = (int)r.heads.size() - 1;
             continue;
@@ -402,6 +440,12 @@ std::vector<KtJoStageBirth> kt_jo_stage_births(const std::vector<KtJoStageHead>&
         for (int i = 0; i < RECORDS; i++) used[i] = now[i];
     }
     return v;
+}
+
+const KtJoStageObject* kt_jo_stage_in_slot(const KtJoStageHead& h, int slot) {
+    for (const KtJoStageObject& o : h.objects)
+        if (o.slot == slot) return &o;
+    return nullptr;
 }
 
 const KtJoStageHead* kt_jo_stage_head_before(const std::vector<KtJoStageHead>& heads, int f) {

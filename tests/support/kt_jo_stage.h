@@ -105,12 +105,22 @@ struct KtJoStageService {
     int head = -1;  // the index in `heads` of the loop head before the call
     unsigned ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0;
 };
+// A call of the graphics driver's services 15 (a sheet piece: BL, CX, DX),
+// 2 (a page flip) or 26 (a character: BX, CX, DI, DL) made while a traced
+// service ran, outside the status line's redraws (story events 0 to 1);
+// `service` the index in `services` of that call.
+struct KtJoStageDriverCall {
+    int what = 0;
+    unsigned code = 0, x = 0, y = 0, colour = 0;
+    int service = -1;
+};
 struct KtJoStageRunResult {
     KtChild child;
     std::vector<KtJoStageHead> heads;
     std::vector<KtJoStageHead> service9;
     std::vector<KtJoStageService> services;  // in the order called
     int section_1_head = -1;  // the index in `heads` of the head that set section 1
+    std::vector<KtJoStageDriverCall> driver;  // with `trace_driver`, in order
     std::string state;  // the state hash at the run's end ("" none)
 };
 
@@ -142,6 +152,9 @@ class KtJoStageRun : public KtJoTest {
     // story service 43 (DL = 1), as a story's trigger does. -1: section 0
     // throughout.
     int section_1_from_x = -1;
+    // The driver calls that traced services make go into `driver`; the sheet
+    // service then moves CX on by 1 + piece % 3 (the fake sheet's widths).
+    bool trace_driver = false;
 
     void SetUp() override;
     // The run; its lines parsed.
@@ -155,5 +168,7 @@ struct KtJoStageBirth {
     unsigned type, x, y, camera, spawn_id;
 };
 std::vector<KtJoStageBirth> kt_jo_stage_births(const std::vector<KtJoStageHead>& heads);
+// The object of a head in record `slot` (null: none).
+const KtJoStageObject* kt_jo_stage_in_slot(const KtJoStageHead& h, int slot);
 // The last head before frame f (null: none).
 const KtJoStageHead* kt_jo_stage_head_before(const std::vector<KtJoStageHead>& heads, int f);

@@ -1,16 +1,20 @@
 // The fourth stage's overlay inside the translated main program: a synthetic
 // "ENEMY4.COM" whose behaviour table names the stage's own routines (a
-// circle watcher, a side wave, the triple attacker, the closing) and whose
-// schedule crosses the camera's path, read and started by the main program
-// from the stage's story overlay and run through its frame loop with the
-// player walking right. Checked from the main program's object table at each
+// circle watcher, a side wave, the triple attacker, a shooter, a lob thrower,
+// a burst dier, the closing) and whose schedule over two sections crosses the
+// camera's path, read and started by the main program from the stage's story
+// overlay and run through its frame loop with the player walking right and
+// swinging the whip. Checked from the main program's object table at each
 // loop head and service 9 against a model of the routines: each schedule
-// record appears once as the camera reaches it; the watcher turns by 4 a
-// frame; the side wave enters from the side away from the player; the
-// attacker's pieces appear at their places relative to it; the closing runs
-// its texts through the main program's text service and ends the stage (type
-// 23 at its place, the clear flag); no address of the overlay runs in the
-// interpreter.
+// record appears once as the camera reaches it (section 1's after the
+// switch); the watcher turns by 4 a frame; the side wave enters from the side
+// away from the player; the attacker's pieces, the shooter's shots, the lob
+// thrower's pairs and the burst's nine pieces at their places relative to
+// their spawners, with their directions and speeds; the closing's five texts
+// through the main program's text box in order (the box's pieces and
+// characters as the driver receives them, against a model of the box), then
+// type 23 at its place and the clear flag; no address of the overlay runs in
+// the interpreter; every frame-loop head at one native depth.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -26,13 +30,22 @@ namespace {
 enum : uint16_t {
     PICTURES = 0x2600,  // one word a type
     PATTERN = 0x26F0,   // sprite 0 of slot 0, looped
+    PATTERN_10 = 0x2700,  // ten steps: the pattern byte runs 1 to 10
+    PATTERN_LOB = 0x2730,  // steps 0-4, step 5 held for 3 frames, step 6
     BEHAVIOURS = 0x2800,
     WATCHER_X = 120,
     WAVE_X = 140,
     ATTACKER_X = 160,
-    CLOSING_X = 240,
+    DIER_X = 200,  // section 1 from here on
+    SHOOTER_X = 215,
+    LOB_X = 225,
+    CLOSING_X = 320,
+    SECTION_1_X = 80,  // the camera x from which section 1 plays
 };
-enum { WATCHER = 1, WAVE = 2, ATTACKER = 3, CLOSING = 6 };
+enum {
+    WATCHER = 1, WAVE = 2, ATTACKER = 3, CLOSING = 6, SHOOTER = 7, LOB = 8, DIER = 10,
+    SHOT = 0x47, LOBBED = 0x42, BURST = 0x45,
+};
 
 KtImage enemy4_stage_image() {
     KtEnemyImage im = kt_enemy_image("ENEMY4.COM", 0x54);
@@ -40,33 +53,43 @@ KtImage enemy4_stage_image() {
     // The groups' mode tables: the watcher, then a straight mover; the side
     // wave; the attacker, idle after its attack; the attacker's pieces, which
     // stay where they are made; the closing; what it leaves.
-    const struct {
-        int group;
-        uint16_t modes[3];
-    } groups[] = {{1, {0x35C7, 0x3628, 0}}, {2, {0x36BD, 0, 0}}, {3, {0x3B42, 0x1090, 0x1090}},
-                  {4, {0x1090, 0, 0}},      {5, {0x3E09, 0, 0}}, {9, {0x1090, 0, 0}}};
-    uint16_t at = BEHAVIOURS + 2 * 20;
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes)
-            if (r) kt_enemy_word(im, at, r), at += 2;
-    }
+    // The groups' mode tables: the watcher, then a straight mover; the side
+    // wave; the attacker, idle after its attack; what stays where it is made
+    // (the attacker's pieces, the burst's); the closing; the shooter; the lob
+    // thrower; straight movers (the shots and the lobbed pairs); what is left.
+    kt_jo_stage_groups(im, BEHAVIOURS,
+                       {{1, {0x35C7, 0x3628}}, {2, {0x36BD}}, {3, {0x3B42, 0x1090, 0x1090}}, {4, {0x1090}},
+                        {5, {0x3E09}}, {6, {0x37F5}}, {7, {0x3650}}, {8, {0x3628}}, {9, {0x1090}}, {10, {0x1090}}});
+    // Every record freed once it leaves the main program's window (cull
+    // mode 1).
     const struct {
         int type, group;
         uint8_t speed_x;
-    } types[] = {{WATCHER, 1, 2}, {WAVE, 2, 4}, {ATTACKER, 3, 0}, {0x30, 4, 0}, {0x31, 4, 0},
-                 {0x32, 4, 0},    {0x34, 4, 0}, {CLOSING, 5, 0},  {23, 9, 0}};
+    } types[] = {{WATCHER, 1, 2}, {WAVE, 2, 4}, {ATTACKER, 3, 0}, {0x30, 4, 0}, {0x31, 4, 0}, {0x32, 4, 0},
+                 {0x34, 4, 0},    {CLOSING, 5, 0}, {23, 9, 0},   {SHOOTER, 6, 0}, {LOB, 7, 0}, {SHOT, 8, 255},
+                 {LOBBED, 8, 255},  {BURST, 4, 0},   {18, 9, 0},   {19, 9, 0},      {20, 9, 0}};
     for (const auto& t : types) {
         KtEnemyType d{};
-        d.cls = 0, d.strength = 9, d.half_width = 2, d.half_height = 8;
+        d.cls = 0, d.strength = 9, d.half_width = 2, d.half_height = 8, d.off_screen = 1;
         d.group = (uint8_t)t.group, d.speed_x = t.speed_x, d.speed_y = t.speed_x, d.anim_set = 0xFF;
         d.aux = d.exit = d.tick = 0x0A6C;
         kt_enemy_type(im, t.type, d);
     }
-    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
-    kt_enemy_word(im, PATTERN, 0x0000);
-    kt_enemy_word(im, PATTERN + 2, 0x0000);
-    kt_enemy_word(im, PATTERN + 4, 0xFFFF);
+    // The burst dier: shootable, as tall as the player, one hit; its exit
+    // handler the burst.
+    KtEnemyType dier{};
+    dier.cls = 1, dier.strength = 1, dier.flags = dier.contact = 1, dier.group = 10, dier.off_screen = 1;
+    dier.half_width = 2, dier.half_height = 40, dier.anim_set = 0xFF;
+    dier.aux = dier.tick = 0x0A6C, dier.exit = 0x3734;
+    kt_enemy_type(im, DIER, dier);
+    kt_jo_stage_pictures(im, PICTURES, PATTERN);
+    kt_enemy_word(im, PICTURES + 2 * SHOOTER, PATTERN_10);
+    kt_enemy_word(im, PICTURES + 2 * LOB, PATTERN_LOB);
+    for (int k = 0; k < 10; k++) kt_enemy_word(im, (uint16_t)(PATTERN_10 + 4 * k), 0x0000);
+    kt_enemy_word(im, PATTERN_10 + 40, 0xFFFF);
+    for (int k = 0; k < 7; k++) kt_enemy_word(im, (uint16_t)(PATTERN_LOB + 4 * k), k == 5 ? 0xFFFE : 0x0000);
+    kt_enemy_word(im, PATTERN_LOB + 4 * 5 + 2, 3);
+    kt_enemy_word(im, PATTERN_LOB + 28, 0xFFFF);
     // Directions: d steps (d - 128) / 16 sideways (a test's own table).
     for (int d = 0; d < 256; d++) kt_enemy_direction(im, d, (int16_t)((d - 128) * 64), 0);
     // The stage's two tables and the closing's texts (each ending with 00h).
@@ -77,12 +100,21 @@ KtImage enemy4_stage_image() {
         kt_image_put(im.image, enemy4_closing_rows[k].si, text);
     }
     const uint16_t y = KT_JO_STAGE_SPAWN_Y;
-    for (int s = 0; s < 2; s++)
-        kt_enemy_section(im, s,
-                         {{WATCHER_X, (uint16_t)(y - 40), WATCHER, 0, 0xFF},
-                          {ATTACKER_X, y, ATTACKER, 192, 0xFF},
-                          {CLOSING_X, y, CLOSING, 0, 0xFF}},
-                         {{WAVE_X, y, WAVE, 0, 0xFF}});
+    kt_enemy_section(im, 0, {{WATCHER_X, (uint16_t)(y - 40), WATCHER, 0, 0xFF}, {ATTACKER_X, y, ATTACKER, 192, 0xFF}},
+                     {{WAVE_X, y, WAVE, 0, 0xFF}});
+    // Section 1 goes on from section 0's marked list: the main program keeps
+    // one spawned mark per list index, so the records both share are not
+    // made twice. Its serial list is empty (the wave, which gives up its
+    // spawn id, would come again from the full serial walk of a new
+    // section).
+    kt_enemy_section(im, 1,
+                     {{WATCHER_X, (uint16_t)(y - 40), WATCHER, 0, 0xFF},
+                      {ATTACKER_X, y, ATTACKER, 192, 0xFF},
+                      {DIER_X, y, DIER, 192, 0xFF},
+                      {SHOOTER_X, (uint16_t)(y - 30), SHOOTER, 192, 0xFF},
+                      {LOB_X, y, LOB, 192, 0xFF},
+                      {CLOSING_X, y, CLOSING, 0, 0xFF}},
+                     {});
     return im.image;
 }
 
@@ -93,7 +125,8 @@ class Enemy4StageRun : public KtJoStageRun {
         overlay = enemy4_stage_image();
         overlay_module = &enemy4_module;
         stage = 3;
-        frame_limit = 900;
+        frame_limit = 1100;
+        section_1_from_x = SECTION_1_X;
     }
 };
 
@@ -131,7 +164,9 @@ TEST_F(Enemy4StageRun, WholeStageInsideTheMainProgram) {
             ASSERT_NE(before, nullptr);
             EXPECT_GE(spawned->camera_x + rec.reach, rec.x) << "frame " << o.frame;
             EXPECT_LT(before->camera_x + rec.reach, rec.x) << "frame " << o.frame;
-            if (rec.type != WAVE) EXPECT_EQ(o.x, rec.x);
+            if (rec.type != WAVE) {
+                EXPECT_EQ(o.x, rec.x);
+            }
         }
         EXPECT_EQ(n, 1);
     }
@@ -201,6 +236,217 @@ TEST_F(Enemy4StageRun, WholeStageInsideTheMainProgram) {
     EXPECT_LT(before->camera_x + 112, (unsigned)CLOSING_X);
     EXPECT_GT(nine.frame, last.frame + 5);
     EXPECT_FALSE(a.state.empty());
+}
+
+}  // namespace
+
+namespace {
+
+
+// One step of a straight mover in direction d at the pieces' speed in this
+// image's direction table: (d - 128) / 16 sideways, nothing up or down.
+int step_x(unsigned d) { return ((int)d - 128) / 16; }
+
+// The main program's text box as the driver sees it (box at CX, DI; BL, BH
+// its size; DH the colour): per page the frame twice, each time followed by
+// a page flip; the frame's rows 8 lines apart, each piece where the sheet
+// service left CX (1 + piece % 3 on); then each character from (x + 2, y +
+// 4), 4 apart (a character takes two bytes of the text); 00h ends the text
+// without a flip.
+struct Piece {
+    int what;
+    unsigned code, x, y, colour;
+    bool operator==(const Piece& o) const {
+        return what == o.what && code == o.code && x == o.x && y == o.y && colour == o.colour;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const Piece& p) {
+    return os << "{" << p.what << " " << std::hex << p.code << std::dec << " at " << p.x << "," << p.y << "}";
+}
+std::vector<Piece> model_box(unsigned x0, unsigned y0, unsigned bx, unsigned dx, const KtBytes& text) {
+    std::vector<Piece> v;
+    unsigned w = (uint8_t)(2 * (bx & 0xFF) + 2), h = (uint8_t)(2 * (bx >> 8) + 1);
+    for (int k = 0; k < 2; k++) {
+        unsigned y = y0;
+        for (unsigned r = 0; r < h; r++, y += 8) {
+            unsigned first = r == 0 ? 0x3F : r + 1 == h ? 0x45 : 0x42, x = x0;
+            for (unsigned c = 0; c < w; c++) {
+                unsigned piece = first + (c == 0 ? 0 : c + 1 == w ? 2 : 1);
+                v.push_back({15, piece, x, y, 0});
+                x += 1 + piece % 3;
+            }
+        }
+        v.push_back({2, 0, 0, 0, 0});
+    }
+    unsigned x = x0 + 2, y = y0 + 4;
+    for (size_t i = 0; text[i]; i += 2, x += 4) v.push_back({26, text[i], x, y, dx >> 8});
+    return v;
+}
+
+TEST_F(Enemy4StageRun, SpawnersTheBurstAndTheClosingTexts) {
+    traced_services = {34, 12};
+    trace_driver = true;
+    KtJoStageRunResult a = run_stage();
+    SCOPED_TRACE(a.child.err.substr(0, 4000));
+    ASSERT_EQ(a.child.exit_code, 0);
+    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    const std::vector<KtJoStageHead>& heads = a.heads;
+    ASSERT_GT(heads.size(), 100u);
+    ASSERT_GE(a.section_1_head, 1);
+    EXPECT_GE(heads[(size_t)a.section_1_head].camera_x, (unsigned)SECTION_1_X);
+    EXPECT_LT(heads[(size_t)a.section_1_head - 1].camera_x, (unsigned)SECTION_1_X);
+    const unsigned y = KT_JO_STAGE_SPAWN_Y;
+
+    // Section 1's own records: once each, after the switch, in the pass after
+    // the first head whose camera x + 112 reaches them, at their places.
+    std::vector<KtJoStageBirth> b = kt_jo_stage_births(heads);
+    const struct {
+        unsigned type, x, y, id;
+    } records[] = {{DIER, DIER_X, y, 2}, {SHOOTER, SHOOTER_X, y - 30, 3}, {LOB, LOB_X, y, 4}};
+    for (const auto& rec : records) {
+        SCOPED_TRACE("type " + std::to_string(rec.type));
+        int n = 0;
+        for (const KtJoStageBirth& o : b) {
+            if (o.type != rec.type) continue;
+            n++;
+            const KtJoStageHead* spawned = kt_jo_stage_head_before(heads, o.frame);
+            ASSERT_NE(spawned, nullptr);
+            const KtJoStageHead* before = kt_jo_stage_head_before(heads, spawned->frame);
+            ASSERT_NE(before, nullptr);
+            EXPECT_GE(spawned->camera_x + 112, rec.x);
+            EXPECT_LT(before->camera_x + 112, rec.x);
+            EXPECT_GE(spawned, &heads[(size_t)a.section_1_head]);
+            EXPECT_EQ(o.x, rec.x);
+            EXPECT_EQ(o.y, rec.y);
+            EXPECT_EQ(o.spawn_id, rec.id);
+        }
+        EXPECT_EQ(n, 1);
+    }
+
+    // Pass by pass (from head i - 1 to head i): what the spawners made, the
+    // spawner as head i - 1 shows it; the new objects have made their first
+    // step as straight movers when they lie after the spawner.
+    int shots = 0, lobs = 0, bursts = 0;
+    std::vector<int> shot_frames;
+    for (size_t i = 1; i < heads.size(); i++) {
+        const KtJoStageHead &h = heads[i], &p = heads[i - 1];
+        SCOPED_TRACE("frame " + std::to_string(h.frame));
+        std::vector<const KtJoStageObject*> made;
+        for (const KtJoStageObject& o : h.objects) {
+            const KtJoStageObject* q = kt_jo_stage_in_slot(p, o.slot);
+            if (!q || q->type != o.type) made.push_back(&o);
+        }
+        auto services_of = [&](int slot) {
+            std::vector<unsigned> v;  // BX of each service 12 of the record in this pass
+            for (const KtJoStageService& sv : a.services)
+                if (sv.head == (int)i - 1 && sv.slot == slot && sv.number == 12) v.push_back(sv.bx);
+            return v;
+        };
+        for (const KtJoStageObject& s : p.objects) {
+            const KtJoStageObject* after = kt_jo_stage_in_slot(h, s.slot);
+            if (s.type == SHOOTER && after && after->type == SHOOTER) {
+                // A type-47h shot 9 above it in its own direction, with
+                // effect 19h, on the frames whose pattern byte is 2.
+                int n = 0;
+                for (const KtJoStageObject* o : made)
+                    if (o->type == SHOT) {
+                        n++;
+                        EXPECT_EQ(o->direction, s.direction);
+                        EXPECT_EQ(o->x, (unsigned)((int)s.x + (o->slot > s.slot ? step_x(o->direction) : 0)));
+                        EXPECT_EQ(o->y, s.y - 9);
+                    }
+                EXPECT_LE(n, 1);
+                EXPECT_EQ(services_of(s.slot), n ? std::vector<unsigned>{0x19} : std::vector<unsigned>{});
+                if (n) {
+                    shot_frames.push_back(h.frame);
+                    shots++;
+                }
+            }
+            if (s.type == LOB && after && after->type == LOB) {
+                // A pair of type 42h 20 above it, directions 32 and 224, both
+                // with the vertical speed -10.
+                std::vector<unsigned> dirs;
+                for (const KtJoStageObject* o : made)
+                    if (o->type == LOBBED) {
+                        dirs.push_back(o->direction);
+                        EXPECT_EQ(o->x, (unsigned)((int)s.x + (o->slot > s.slot ? step_x(o->direction) : 0)));
+                        EXPECT_EQ(o->y, s.y - 20);
+                        EXPECT_EQ(o->fall, 0xF6u);
+                    }
+                std::sort(dirs.begin(), dirs.end());
+                if (!dirs.empty()) {
+                    EXPECT_EQ(dirs, (std::vector<unsigned>{32, 224}));
+                    lobs++;
+                }
+            }
+            if (s.type == DIER && after && after->type != DIER) {
+                // The burst: types 18-20 in its place; up to nine type-45h
+                // pieces at its place, the first four with random directions
+                // within 32 of 0 and speeds -12 to -5, then the fixed five,
+                // while eight records are free; effects 17h then 1Bh.
+                bursts++;
+                EXPECT_TRUE(after->type >= 18 && after->type <= 20) << after->type;
+                EXPECT_EQ(after->x, s.x);
+                EXPECT_EQ(after->y, s.y);
+                std::vector<const KtJoStageObject*> pieces;
+                for (const KtJoStageObject* o : made)
+                    if (o->type == BURST) pieces.push_back(o);
+                std::sort(pieces.begin(), pieces.end(), [](auto u, auto v) { return u->slot < v->slot; });
+                int free_before = 24;
+                for (const KtJoStageObject& o : p.objects) free_before -= o.slot < 24;
+                EXPECT_EQ((int)pieces.size(), std::min(9, std::max(0, free_before - 7)));
+                const unsigned fixed[5][2] = {{64, 0xF9}, {192, 0xF9}, {32, 0xF8}, {224, 0xF8}, {0, 0xF7}};
+                for (size_t k = 0; k < pieces.size(); k++) {
+                    const KtJoStageObject* o = pieces[k];
+                    EXPECT_EQ(o->x, s.x);
+                    EXPECT_EQ(o->y, s.y);
+                    if (k < 4) {
+                        EXPECT_TRUE(o->direction >= 224 || o->direction < 32) << o->direction;
+                        EXPECT_TRUE(o->fall >= 0xF4 && o->fall <= 0xFB) << o->fall;
+                    } else {
+                        EXPECT_EQ(o->direction, fixed[k - 4][0]);
+                        EXPECT_EQ(o->fall, fixed[k - 4][1]);
+                    }
+                }
+                EXPECT_EQ(services_of(s.slot), (std::vector<unsigned>{0x17, 0x1B}));
+            }
+        }
+    }
+    EXPECT_GE(shots, 3);
+    for (size_t k = 1; k < shot_frames.size(); k++) EXPECT_EQ(shot_frames[k] - shot_frames[k - 1], 10);
+    EXPECT_GE(lobs, 1);
+    EXPECT_EQ(bursts, 1);
+
+    // The closing's five texts through the main program's text box, in
+    // order, each with the registers of its row (DS the overlay), the box's
+    // pieces and characters as the model draws them; then the clear.
+    const struct {
+        unsigned si, cx, bx, dx, di;
+    } rows[5] = {{0x41EA, 0x0008, 0x040F, 0x0303, 0x0014},
+                 {0x41A9, 0x0012, 0x010A, 0x0103, 0x0032},
+                 {0x430E, 0x000A, 0x030E, 0x0303, 0x0014},
+                 {0x41B7, 0x000C, 0x020D, 0x0103, 0x0032},
+                 {0x438A, 0x0008, 0x030F, 0x0303, 0x0014}};
+    std::vector<size_t> texts;
+    for (size_t k = 0; k < a.services.size(); k++)
+        if (a.services[k].number == 34) texts.push_back(k);
+    ASSERT_EQ(texts.size(), 5u);
+    for (int k = 0; k < 5; k++) {
+        SCOPED_TRACE("text " + std::to_string(k + 1));
+        const KtJoStageService& sv = a.services[texts[(size_t)k]];
+        EXPECT_EQ((std::vector<unsigned>{sv.si, sv.cx, sv.bx, sv.dx, sv.di}),
+                  (std::vector<unsigned>{rows[k].si, rows[k].cx, rows[k].bx, rows[k].dx, rows[k].di}));
+        EXPECT_EQ(sv.slot, -1);  // SI the text, not a record
+        std::vector<Piece> got;
+        for (const KtJoStageDriverCall& d : a.driver)
+            if (d.service == (int)texts[(size_t)k]) got.push_back({d.what, d.code, d.x, d.y, d.colour});
+        KtBytes text = {(uint8_t)('A' + k), (uint8_t)('a' + k), 0x00};
+        EXPECT_EQ(got, model_box(rows[k].cx, rows[k].di, rows[k].bx, rows[k].dx, text));
+    }
+    ASSERT_FALSE(a.service9.empty());
+    EXPECT_TRUE(a.service9[0].cleared);
+    EXPECT_GT(a.service9[0].frame, a.services[texts[4]].frame);
+    for (const KtJoStageHead& h : heads) EXPECT_EQ(h.depth, heads[0].depth) << "frame " << h.frame;
 }
 
 }  // namespace

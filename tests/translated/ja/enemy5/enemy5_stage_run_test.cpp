@@ -132,11 +132,6 @@ class Enemy5StageRun : public KtJoStageRun {
     }
 };
 
-const KtJoStageObject* in_slot(const KtJoStageHead& h, int slot) {
-    for (const KtJoStageObject& o : h.objects)
-        if (o.slot == slot) return &o;
-    return nullptr;
-}
 std::vector<const KtJoStageObject*> all_of(const KtJoStageHead& h, unsigned type) {
     std::vector<const KtJoStageObject*> v;
     for (const KtJoStageObject& o : h.objects)
@@ -148,7 +143,7 @@ std::vector<const KtJoStageObject*> all_of(const KtJoStageHead& h, unsigned type
 std::vector<const KtJoStageObject*> born(const std::vector<KtJoStageHead>& heads, size_t i) {
     std::vector<const KtJoStageObject*> v;
     for (const KtJoStageObject& o : heads[i].objects) {
-        const KtJoStageObject* was = i ? in_slot(heads[i - 1], o.slot) : nullptr;
+        const KtJoStageObject* was = i ? kt_jo_stage_in_slot(heads[i - 1], o.slot) : nullptr;
         if (!was || was->type != o.type) v.push_back(&o);
     }
     return v;
@@ -216,7 +211,7 @@ TEST_F(Enemy5StageRun, WholeStageInsideTheMainProgram) {
         const KtJoStageHead &h = heads[i], &p = heads[i - 1];
         SCOPED_TRACE("frame " + std::to_string(h.frame));
         std::vector<const KtJoStageObject*> now = born(heads, i);
-        auto was = [&](const KtJoStageObject* o) { return in_slot(p, o->slot); };
+        auto was = [&](const KtJoStageObject* o) { return kt_jo_stage_in_slot(p, o->slot); };
         auto same = [&](const KtJoStageObject* o) {
             const KtJoStageObject* q = was(o);
             return q && q->type == o->type && o->frame == q->frame + 1 ? q : nullptr;
@@ -280,7 +275,7 @@ TEST_F(Enemy5StageRun, WholeStageInsideTheMainProgram) {
         for (const KtJoStageObject* o : now)
             if (o->type == SHOT) shots.push_back(o);
         for (const KtJoStageObject& t : p.objects) {
-            const KtJoStageObject* after = in_slot(h, t.slot);
+            const KtJoStageObject* after = kt_jo_stage_in_slot(h, t.slot);
             if (!after || after->type != t.type) continue;
             auto pair_at = [&](unsigned x, unsigned y, unsigned d1, unsigned d2) {
                 int n = 0;
