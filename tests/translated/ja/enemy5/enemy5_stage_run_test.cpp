@@ -110,6 +110,9 @@ KtImage stage5_image() {
                       {VOLLEY_X, GROUND_Y, VOLLEY, 192, 0xFF},
                       {DROPPER_X, AIR_Y, DROPPER, 0, 0xFF}},
                      {});
+    // The main program keeps one spawned mark per list index: section 1's
+    // records 0-4 come after section 0's records 0-4 have left the window
+    // (and given their marks back), so each still appears once.
     kt_enemy_section(im, 1,
                      {{CARRIER_X, AIR_Y, CARRIER, 0, 0xFF},
                       {RIDER_X, AIR_Y, RIDER, 0, 0xFF},
