@@ -846,7 +846,44 @@ wave_step:
     ret
     offset_is 3EBDh
 
-    gap_to 3F28h
+; The bouncer: its view position (rx, ry) taken once; outside view y
+; 17-175 the vertical part of its direction mirrored, at view x 80 or more
+; (or left of the view) the horizontal part, each with the expiry test;
+; then a step. The described steps are shorter than the rooms before the
+; two calls: one-byte NOPs fill them.
+    gap_to 3EDDh
+bouncer:
+    offset_is 3EDDh
+    call save_host_regs
+    offset_is 3EE0h
+    mov cx,[si+42]
+    sub cx,[cs:0012h]
+    mov dx,[si+46]
+    sub dx,[cs:0014h]
+    cmp dx,176
+    jnb .flip_y
+    cmp dx,16
+    ja .x
+.flip_y:
+    mov al,128
+    sub al,[si+10]
+    mov [si+10],al
+    times 7 nop
+    call expire_on_bounce
+    offset_is 3F0Dh
+.x:
+    cmp cx,80
+    jb .step
+    mov al,0
+    sub al,[si+10]
+    mov [si+10],al
+    times 5 nop
+    call expire_on_bounce
+    offset_is 3F22h
+.step:
+    call step_direction
+    offset_is 3F25h
+    jmp near far_return
 ; The bouncer's expiry: from frame 100 the record is freed.
 expire_on_bounce:
     offset_is 3F28h

@@ -170,6 +170,7 @@
     X(p, 0, 0x3DE2, 3de2, two_pattern_gun, RT_CODE_HASH_FROM_FILE, 8) /* the stream or the pairs every 128 frames */ \
     X(p, 0, 0x3E74, 3e74, stream_effect, RT_CODE_HASH_FROM_FILE, 8) /* inside 3DE2h: the stream's effect, then the hit test */ \
     X(p, 0, 0x3EA7, 3ea7, wave_step, RT_CODE_HASH_FROM_FILE, 8) /* near: BH += the wave byte; RET */ \
+    X(p, 0, 0x3EDD, 3edd, bouncer, RT_CODE_HASH_FROM_FILE, 8) /* mirrors at the view's box; expires from 100 */ \
     X(p, 0, 0x3F28, 3f28, expire_on_bounce, RT_CODE_HASH_FROM_FILE, 8) /* frees from 100; RET */ \
     X(p, 0, 0x3F33, 3f33, straight_mover, RT_CODE_HASH_FROM_FILE, 8) /* steps along its direction */ \
     X(p, 0, 0x3F3C, 3f3c, closing_callback, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* a text, the call-back, the sweep, type 17h; RETF */ \

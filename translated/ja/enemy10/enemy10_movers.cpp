@@ -362,3 +362,46 @@ face:
     if (enemy10_call(cpu, enemylib_face_player, 0x3AE5)) return;
     enemy10_far_return_jump_to(cpu, 0x3AE5, enemylib_far_return);
 }
+
+// enemy10_3edd: the bouncer. Its view position is taken once: outside
+// view y 17-175 (unsigned, so above the camera too) the vertical part of its
+// direction is mirrored (128 - d), at view x 80 or more (or left of the
+// camera) the horizontal part (0 - d), each followed by the expiry test of
+// 3F28h; then a step. The rooms before the two calls hold one-byte NOPs
+// after the described steps.
+void enemy10_3edd(CpuState* cpu) {
+    // CALL 0032h; MOV CX,[SI+42]; SUB CX,CS:[0012h]; MOV DX,[SI+46]; SUB DX,CS:[0014h];
+    // CMP DX,176; JNB 3EF7h
+    if (enemy10_call(cpu, enemylib_save_host_regs, 0x3EE0)) return;
+    cpu->cycles += 6;
+    cpu->cx = enemy10_sub16(cpu, enemy10_obj16(cpu, ENEMY_OBJ_X), enemy10_read16(cpu, cpu->cs, ENEMY_HOST_CX));
+    cpu->dx = enemy10_sub16(cpu, enemy10_obj16(cpu, ENEMY_OBJ_Y), enemy10_read16(cpu, cpu->cs, ENEMY_HOST_DX));
+    enemy10_sub16(cpu, cpu->dx, 176);
+    int flip = !rt_jb(cpu);
+    if (!flip) {
+        // CMP DX,16; JA 3F0Dh
+        cpu->cycles += 2;
+        enemy10_sub16(cpu, cpu->dx, 16);
+        flip = !rt_ja(cpu);
+    }
+    if (flip) {
+        // MOV AL,128; SUB AL,[SI+10]; MOV [SI+10],AL; 7 x NOP; CALL 3F28h
+        cpu->cycles += 3 + 7;
+        rt_set_lo(&cpu->ax, enemy10_sub8(cpu, 128, enemy10_obj8(cpu, ENEMY_OBJ_DIRECTION)));
+        enemy10_set_obj8(cpu, ENEMY_OBJ_DIRECTION, rt_lo(cpu->ax));
+        if (enemy10_call(cpu, enemy10_3f28, 0x3F0D)) return;
+    }
+    // CMP CX,80; JB 3F22h
+    cpu->cycles += 2;
+    enemy10_sub16(cpu, cpu->cx, 80);
+    if (!rt_jb(cpu)) {
+        // MOV AL,0; SUB AL,[SI+10]; MOV [SI+10],AL; 5 x NOP; CALL 3F28h
+        cpu->cycles += 3 + 5;
+        rt_set_lo(&cpu->ax, enemy10_sub8(cpu, 0, enemy10_obj8(cpu, ENEMY_OBJ_DIRECTION)));
+        enemy10_set_obj8(cpu, ENEMY_OBJ_DIRECTION, rt_lo(cpu->ax));
+        if (enemy10_call(cpu, enemy10_3f28, 0x3F22)) return;
+    }
+    // CALL 0652h; JMP 0A6Ch
+    if (enemy10_call(cpu, enemylib_step_direction, 0x3F25)) return;
+    enemy10_far_return_jump_to(cpu, 0x3F25, enemylib_far_return);
+}
