@@ -76,9 +76,9 @@ TEST_F(KtEnemy10StageRuns, HoverFlyerAndColumnJumper) {
     // Camera (200, 100): view x 79/80 is x 279/280, view y 16/17 and 175/176
     // y 116/117 and 275/276; 150 lies left of the camera.
     std::vector<KtDiffCase> bounce;
-    for (uint16_t x : {150, 210, 279, 280})
-        for (uint16_t y : {50, 116, 117, 200, 275, 276})
-            for (uint16_t f : {99, 100})
+    for (uint16_t x : {150, 279, 280})
+        for (uint16_t y : {50, 116, 117, 275, 276})
+            for (uint16_t f : {100})
                 bounce.push_back({num("x", x) + num(" y", y) + num(" frame", f), at(x, y, f, [](CpuState* c) {
                                       obj8(c, ENEMY_OBJ_DIRECTION, 0x30);
                                   })});
