@@ -4,6 +4,8 @@
 // the three guards (a delay store after a failed spawn, a phase the jump
 // mode does not handle, a call-back that nothing stored).
 #include "tests/translated/ja/enemy10/enemy10_rig.h"
+#include "runtime/core/log.h"
+#include "translated/ja/story10/story10.h"
 
 namespace {
 
@@ -485,6 +487,197 @@ TEST_F(KtEnemy10Model, ModeTwoInAnotherPhaseEndsTheCall) {
         EXPECT_EQ(f8(HIT), 1);
         EXPECT_TRUE(f16(ENEMY_OBJ_DY) != 0);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The dialogue and the closings.
+
+// The registers of a text call as the service received them.
+void expect_text(const KtHostCall& c, const Enemy10TextRow& r, uint16_t cs) {
+    EXPECT_EQ(c.number, 34);
+    EXPECT_EQ(c.regs.w[AX_], 0x22);
+    EXPECT_EQ(c.regs.w[SI_], r.si);
+    EXPECT_EQ(c.regs.w[DI_], r.di);
+    EXPECT_EQ(c.regs.w[BX_], r.bx);
+    EXPECT_EQ(c.regs.w[CX_], r.cx);
+    EXPECT_EQ(c.regs.w[DX_], r.dx);
+    EXPECT_EQ(c.regs.w[DS_], cs) << "DS = CS: the text in the overlay";
+}
+
+// The rows, written out: SI, DI, BX, CX, DX.
+const Enemy10TextRow dialogue[9] = {
+    {0x403F, 0x0014, 0x020E, 0x000A, 0x0303}, {0x4375, 0x0032, 0x0312, 0x0002, 0x0103},
+    {0x407A, 0x0014, 0x010F, 0x0008, 0x0303}, {0x43E1, 0x0032, 0x0102, 0x0022, 0x0103},
+    {0x409A, 0x0014, 0x0312, 0x0002, 0x0303}, {0x43E7, 0x0032, 0x020E, 0x000A, 0x0103},
+    {0x41E3, 0x0014, 0x0212, 0x0002, 0x0303}, {0x4416, 0x0032, 0x020B, 0x0010, 0x0103},
+    {0x4266, 0x0014, 0x0312, 0x0002, 0x0303},
+};
+
+TEST_F(KtEnemy10Model, DialogueArcsThenTalksInOneCall) {
+    struct Case {
+        uint8_t pattern, speed;
+        uint16_t frame;
+        int dy;
+        uint8_t speed_after;
+        bool talks;
+    } cases[] = {
+        {51, 0x00, 4, 0, 0x00, false},  {52, 0x00, 4, -13, 0xF4, false}, {53, 0xF4, 4, -12, 0xF5, false},
+        {59, 0x05, 3, 5, 0x06, false},  {60, 0x05, 4, 5, 0x06, true},     {61, 0x7F, 4, 127, 0x80, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.pattern);
+        at(150, 90, {{PATTERN, k.pattern}, {FALL, k.speed}, {FRAME, k.frame}});
+        V polls = call_polled(enemy10_36f5);
+        EXPECT_EQ(polls, V{0x3862});
+        EXPECT_EQ(f16(ENEMY_OBJ_Y), (uint16_t)(90 + k.dy));
+        EXPECT_EQ(f8(FALL), k.speed_after);
+        EXPECT_EQ(f8(MODE), k.talks ? 1 : 5);
+        EXPECT_EQ(f8(ENEMY_OBJ_BEHAVIOUR_24), k.talks ? 1 : 0);
+        EXPECT_EQ(f8(FLAGS), k.talks ? 1 : 0);
+        EXPECT_EQ(f16(ENEMY_OBJ_X), k.talks ? 148 : 150);
+        auto texts = calls(34);
+        ASSERT_EQ(texts.size(), k.talks ? 9u : 0u);
+        for (size_t t = 0; t < texts.size(); t++) expect_text(texts[t], dialogue[t], host.overlay);
+        EXPECT_EQ(calls(12).size(), k.frame == 3 ? 1u : 0u);
+    }
+}
+
+TEST_F(KtEnemy10Model, LastThreeTextsFromASavedFrame) {
+    // The stack as call 6's block leaves it after POP ES: a saved DS above
+    // the eight words of a PUSHA (AX CX DX BX SP BP SI DI).
+    at(150, 90);
+    uint16_t rec = kt_host_record(SLOT), sp = cpu->sp;
+    rt_push16(cpu, host.load);
+    push_return();
+    for (uint16_t w : std::vector<uint16_t>{0x1111, 0x2222, 0x3333, 0x4444, 0, 0x6666, rec, 0x7777}) rt_push16(cpu, w);
+    rt_push16(cpu, host.data);
+    cpu->ds = host.overlay;
+    ASSERT_TRUE(run_as_found(enemy10_3800));
+    auto texts = calls(34);
+    ASSERT_EQ(texts.size(), 3u);
+    for (int t = 0; t < 3; t++) expect_text(texts[t], dialogue[6 + t], host.overlay);
+    EXPECT_EQ(cpu->sp, sp);
+    EXPECT_EQ(cpu->ds, host.data);
+    EXPECT_EQ(cpu->si, rec);
+    EXPECT_EQ(cpu->ax, 0x1111);
+    EXPECT_EQ(cpu->di, 0x7777);
+}
+
+class KtEnemy10Closing : public KtEnemy10Model {
+  protected:
+    KtStoryHost story;
+    // A twin of the tenth stage's story overlay over a synthetic image in
+    // the story area; at 2000h a hook that returns one byte late.
+    void story_overlay() {
+        kt_host_story_install(cpu, &story);
+        KtImage img{0, KtBytes(0x2400, 0)};
+        for (int k = 0; k < 32; k++) img.file[k] = (uint8_t)(0x5A + k);
+        const uint8_t late[] = {0x58, 0x40, 0x50, 0xCB};  // POP AX; INC AX; PUSH AX; RETF
+        for (int k = 0; k < 4; k++) img.file[0x2000 + k] = late[k];
+        const ModuleDescriptor* keep = host.overlay_module;
+        kt_host_put_story(cpu, img, &story10_module);
+        host.overlay_module = keep;
+    }
+    void hook(uint16_t off, uint16_t seg) { put({{W(ENEMY10_OBJ_CALLBACK_OFF), off}, {W(ENEMY10_OBJ_CALLBACK_SEG), seg}}); }
+    uint16_t story_seg() { return story.area; }
+};
+
+TEST_F(KtEnemy10Closing, CallBacksReachTheStoryOverlay) {
+    story_overlay();
+    // 3F3Ch with 0F2Eh: one text, the call-back, the sweep, the flag, a
+    // type-17h object; no service 9.
+    at(150, 90);
+    hook(0x0F2E, story_seg());
+    kt_poke8(*cpu, kt_lin(host.overlay, ENEMY10_DEATH_SWEEP_FLAG), 0);
+    far(enemy10_3f3c);
+    EXPECT_EQ(kt_host_story_word(cpu, STORY10_COUNTDOWN), 0x14);
+    EXPECT_EQ(kt_host_story_word(cpu, 0), 0x0D89);
+    EXPECT_EQ(image8(ENEMY10_DEATH_SWEEP_FLAG), 1);
+    EXPECT_EQ(kt_host_numbers(), (V{34, 47})) << "the text, the sweep's service 47";
+    expect_text(calls(34)[0], {0x4482, 0x0014, 0x0211, 0x0004, 0x0303}, host.overlay);
+    EXPECT_EQ(kt_stage_record(cpu, 0), (KtStageRecord{0, 0x17, 0xFF, 150, 90, 0, 0xFF}));
+    // A later death sweep passes DX = 9C04h to service 15.
+    kt_host_set_rec8(cpu, 5, USE, 1);
+    kt_host_set_rec16(cpu, 5, ENEMY_OBJ_FRAME, 16);
+    host.calls.clear();
+    kt_host_object_call(cpu, 5, enemylib_behave_death_sweep);
+    ASSERT_EQ(calls(15).size(), 1u);
+    EXPECT_EQ(calls(15)[0].regs.w[DX_], 0x9C04);
+
+    // 3FEDh with 0F43h: service 9 before the call-back, service 15 after.
+    at(150, 90, {{ENEMY_OBJ_TYPE, 3}});
+    hook(0x0F43, story_seg());
+    std::vector<uint16_t> seen;
+    host.enemy[9] = [&](CpuState*) { seen.push_back(kt_host_story_word(cpu, STORY10_FINALE_COUNT)); };
+    host.enemy[15] = [&](CpuState*) { seen.push_back(kt_host_story_word(cpu, STORY10_FINALE_COUNT)); };
+    far(enemy10_3fed);
+    EXPECT_EQ(kt_host_story_word(cpu, STORY10_FINALE_COUNT), 1);
+    EXPECT_EQ(seen, (V{0, 1}));
+    EXPECT_EQ(kt_host_numbers(), (V{9, 1, 15}));
+    EXPECT_EQ(calls(9)[0].regs.w[DX_] & 0xFF, 7);
+    EXPECT_EQ(calls(15)[0].regs.w[DX_], 0x9C04);
+    EXPECT_EQ(f8(ENEMY_OBJ_TYPE), 23);
+}
+
+TEST_F(KtEnemy10Closing, TwoTextsThenServiceNine) {
+    at(150, 90);
+    far(enemy10_3f8d);
+    EXPECT_EQ(kt_host_numbers(), (V{34, 34, 47, 9}));
+    expect_text(calls(34)[0], {0x430D, 0x0014, 0x0312, 0x0002, 0x0303}, host.overlay);
+    expect_text(calls(34)[1], {0x4445, 0x0032, 0x0211, 0x0004, 0x0103}, host.overlay);
+    EXPECT_EQ(kt_host_rec8(cpu, 0, USE), 1) << "the type-17h object made before service 9";
+    EXPECT_EQ(kt_stage_record(cpu, 0), (KtStageRecord{0, 0x17, 0xFF, 150, 90, 0, 0xFF}));
+}
+
+TEST_F(KtEnemy10Closing, EntryAtTheFarCallCallsWhatTheCellHolds) {
+    // The dispatcher, as the last service left it, with AX = 9.
+    at(150, 90);
+    set_image16(ENEMY_HOST_POINTER, KT_HOST_ENEMY_DISPATCH);
+    set_image16(ENEMY_HOST_POINTER_SEG, host.load);
+    cpu->ds = host.data;
+    cpu->si = kt_host_record(SLOT);
+    cpu->ax = 9;
+    EXPECT_TRUE(kt_far_call(*cpu, host.overlay, enemy10_4006));
+    EXPECT_EQ(kt_host_numbers(), (V{9, 1, 15}));
+    EXPECT_EQ(calls(9)[0].return_ip, 0x400B);
+}
+
+TEST_F(KtEnemy10Closing, AHookThatReturnsElsewhereIsFatal) {
+    story_overlay();
+    at(150, 90);
+    hook(0x2000, story_seg());
+    KtChild r = kt_run_child([&] { far(enemy10_3fed); });
+    EXPECT_EQ(r.exit_code, RT_EXIT_FATAL);
+    char want[64];
+    snprintf(want, sizeof want, "far return to %04x:400c, expected %04x:400b", host.overlay, host.overlay);
+    EXPECT_NE(r.err.find(want), std::string::npos) << r.err;
+}
+
+TEST_F(KtEnemy10Closing, NoCallBackStoredMakesNoCall) {
+    story_overlay();
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        at(150, 90, {{ENEMY_OBJ_TYPE, 3}});
+        kt_poke16(*cpu, kt_lin(story_seg(), STORY10_COUNTDOWN), 0);
+        kt_poke8(*cpu, kt_lin(host.overlay, ENEMY10_DEATH_SWEEP_FLAG), 0);
+        far(enemy10_3f3c);
+        EXPECT_EQ(kt_host_numbers(), (V{34, 47})) << "the text, the sweep's service 47";
+        EXPECT_EQ(image8(ENEMY10_DEATH_SWEEP_FLAG), 1);
+        EXPECT_EQ(kt_stage_record(cpu, 0), (KtStageRecord{0, 0x17, 0xFF, 150, 90, 0, 0xFF}));
+        at(150, 90, {{ENEMY_OBJ_TYPE, 3}});
+        far(enemy10_3fed);
+        EXPECT_EQ(kt_host_numbers(), (V{9, 1, 15}));
+        EXPECT_EQ(f8(ENEMY_OBJ_TYPE), 23);
+        EXPECT_EQ(kt_host_story_word(cpu, STORY10_COUNTDOWN), 0);
+        EXPECT_EQ(kt_host_story_word(cpu, STORY10_FINALE_COUNT), 0);
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    const std::string line = "ENEMY10.COM: no call-back stored in the object, none made";
+    size_t first = err.find(line), second = err.find(line, first + 1);
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_NE(second, std::string::npos) << "one line for each routine";
+    EXPECT_EQ(err.find(line, second + 1), std::string::npos) << "once per run";
 }
 
 }  // namespace
