@@ -154,7 +154,9 @@ TEST_F(Enemy10StageRun, WholeStageInsideTheMainProgram) {
             if (o->frame <= 4u * k) {
                 EXPECT_EQ(o->x, (unsigned)RING_X);
                 EXPECT_EQ(o->y, (unsigned)(KT_JO_STAGE_SPAWN_Y - 56));
-                if (k) EXPECT_EQ(o->direction, 32u * k);
+                if (k) {
+                    EXPECT_EQ(o->direction, 32u * k);
+                }
             } else if (o->x != RING_X || o->y != KT_JO_STAGE_SPAWN_Y - 56) {
                 moved[k] = true;
             }

@@ -129,8 +129,12 @@ TEST_F(KtEnemy10Model, HoverStopsSpeedsAndKeepsToItsBand) {
         EXPECT_EQ(f8(DIR), 64) << "the travel direction, turned to the player for drawing";
         EXPECT_EQ(f16(ENEMY_OBJ_Y), (uint16_t)(90 + wobble(1)));
         uint16_t to = (uint16_t)(f16(ENEMY_OBJ_X) + f16(ENEMY_OBJ_DX));
-        if (k.kept) EXPECT_TRUE(moved() && to >= CAM_X + 12 && to <= CAM_X + 75) << to;
-        if (!k.kept) EXPECT_EQ(f16(ENEMY_OBJ_DX) | f16(ENEMY_OBJ_DY), 0);
+        if (k.kept) {
+            EXPECT_TRUE(moved() && to >= CAM_X + 12 && to <= CAM_X + 75) << to;
+        }
+        if (!k.kept) {
+            EXPECT_EQ(f16(ENEMY_OBJ_DX) | f16(ENEMY_OBJ_DY), 0);
+        }
     }
 }
 
@@ -152,7 +156,9 @@ TEST_F(KtEnemy10Model, ColumnJumperShakesThenJumps) {
         EXPECT_EQ(f8(FLAGS), 0);
         auto effects = calls(12);
         EXPECT_EQ(effects.size(), frame % 2 ? 0u : 1u);
-        if (!effects.empty()) EXPECT_EQ(effects[0].regs.w[BX_], 0x28);
+        if (!effects.empty()) {
+            EXPECT_EQ(effects[0].regs.w[BX_], 0x28);
+        }
         EXPECT_TRUE(calls(23).empty());
     }
     // From frame 80 a draw of 0 of 15 leaves for mode 2/2 with +8 = 1.
@@ -164,7 +170,9 @@ TEST_F(KtEnemy10Model, ColumnJumperShakesThenJumps) {
             call_polled(enemy10_3a56);
             bool leaves = frame >= 80 && draw == 0;
             EXPECT_EQ(calls(23).size(), frame >= 80 ? 1u : 0u);
-            if (frame >= 80) EXPECT_EQ(calls(23)[0].regs.w[DX_] >> 8, 15);
+            if (frame >= 80) {
+                EXPECT_EQ(calls(23)[0].regs.w[DX_] >> 8, 15);
+            }
             EXPECT_EQ(f8(MODE), leaves ? 2 : 5);
             EXPECT_EQ(f8(FLAGS), leaves ? 1 : 0);
             EXPECT_EQ(f16(ENEMY_OBJ_X), CAM_X + 40);
@@ -214,7 +222,9 @@ TEST_F(KtEnemy10Model, RingLeavesAtFrame76WithItsDelays) {
         auto effects = calls(12);
         ASSERT_EQ(effects.size(), frame == 76 ? 2u : 1u);
         EXPECT_EQ(effects[0].regs.w[BX_], 0x2B);
-        if (frame == 76) EXPECT_EQ(effects[1].regs.w[BX_], 0x2C);
+        if (frame == 76) {
+            EXPECT_EQ(effects[1].regs.w[BX_], 0x2C);
+        }
         for (size_t k = 0; k < want.size(); k++) {
             EXPECT_EQ(kt_stage_record(cpu, want[k].slot), want[k]);
             EXPECT_EQ(kt_host_rec16(cpu, want[k].slot, ENEMY10_OBJ_DELAY), 4 * k);
@@ -282,18 +292,18 @@ TEST_F(KtEnemy10Model, RowAtFiveSpreadAtEighteen) {
 
 TEST_F(KtEnemy10Model, GunPicksItsPatternEvery128Frames) {
     // Frames 1-127 without a draw: the pairs (+65 = 0 after init) in
-    // 120-127; a draw at 128 and 256: 0 the pairs, 1 and 2 the stream.
+    // 120-127; a draw at 128, 256 and 384: 0 the pairs, 1 and 2 the stream.
     at(150, 90, {{STRENGTH, 5}});
-    for (int f = 1; f <= 300; f++) {
+    for (int f = 1; f <= 520; f++) {
         SCOPED_TRACE(f);
-        uint8_t draw = f == 128 ? 2 : f == 256 ? 0 : 9;
+        uint8_t draw = f == 128 ? 2 : f == 256 ? 0 : f == 384 ? 1 : 9;
         host.calls.clear();
         host.enemy[23] = kt_host_answer_dl(draw);
         for (int s = 0; s < 3; s++) kt_host_set_rec8(cpu, s, USE, 0);
         put({{FRAME, f}});
         call_polled(enemy10_3de2);
         EXPECT_EQ(calls(23).size(), f % 128 == 0 ? 1u : 0u);
-        bool stream = f >= 128 && f < 256;
+        bool stream = (f >= 128 && f < 256) || f >= 384;
         EXPECT_EQ(f8(FIRE), stream ? 1 : 0);
         EXPECT_EQ(f8(STATE), 5) << "the strength seen";
         int phase = f % 128;
@@ -308,7 +318,9 @@ TEST_F(KtEnemy10Model, GunPicksItsPatternEvery128Frames) {
         EXPECT_EQ(kt_host_rec8(cpu, (int)want.size(), USE), want.size() == 3 ? 1 : 0) << "nothing more made";
         auto effects = calls(12);
         ASSERT_EQ(effects.size(), want.empty() ? 0u : 1u);
-        if (!want.empty()) EXPECT_EQ(effects[0].regs.w[BX_], stream ? 0x2B : 0x17);
+        if (!want.empty()) {
+            EXPECT_EQ(effects[0].regs.w[BX_], stream ? 0x2B : 0x17);
+        }
     }
 }
 
