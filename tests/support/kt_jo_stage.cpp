@@ -139,6 +139,7 @@ struct StageRun {
     int heads;           // loop heads of that stage so far
     bool cleared;
     bool placed;         // the world's variables placed (once)
+    uint16_t story_cs, story_dispatch;  // the main program's story dispatcher
 } stage_run;
 
 // The story overlay's start (DS:SI the main program's story dispatcher):
@@ -180,7 +181,14 @@ void stage_head(CpuState* cpu) {
     print_objects(cpu, d);
     rt_write8(cpu, d, JO_HEALTH, 6);
     host_key_set_held(KEY_RIGHT, 1);
-    host_key_set_held(KEY_WHIP, (stage_run.heads++ / 8) % 2 == 0);
+    host_key_set_held(KEY_WHIP, (stage_run.heads / 8) % 2 == 0);
+    if (kt_jo_stage_at_head) {
+        CpuState keep = *cpu;
+        kt_jo_stage_at_head(cpu, stage_run.heads);
+        keep.cycles = cpu->cycles;
+        *cpu = keep;
+    }
+    stage_run.heads++;
 }
 
 // Enemy service 9 (its stand-in, which a JMP to jo_end_stage ends): jo_end_stage
@@ -206,6 +214,7 @@ void story_main(CpuState* cpu) {
     bool start = cpu->bp != cpu->es;
     if (start) {
         stage_run.data = (uint16_t)(cpu->ds + JO_SEG_DATA);
+        stage_run.story_cs = cpu->ds, stage_run.story_dispatch = cpu->si;
         kt_jo_story_data = stage_run.data;
         if (rt_read8(cpu, stage_run.data, JO_STAGE) == stage_run.stage) request_stage_files(cpu);
     } else if (rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 24)) == RET_LOOP_HEAD) {
@@ -220,7 +229,14 @@ void story_main(CpuState* cpu) {
 
 }  // namespace
 
+void (*kt_jo_stage_at_head)(CpuState* cpu, int head);
+
+void kt_jo_stage_story_service(CpuState* cpu) {
+    rt_far_call_checked(cpu, stage_run.story_cs, stage_run.story_dispatch, STORY_13_RETURN);
+}
+
 void KtJoStageRun::SetUp() {
+    kt_jo_stage_at_head = nullptr;
     KtJoTest::SetUp();
     start_machine("none");
     kt_sound_install_apart(cpu);
@@ -258,7 +274,7 @@ KtJoStageRunResult KtJoStageRun::run_stage() {
     char story_name[16];
     snprintf(story_name, sizeof story_name, "KTSTORY%d.COM", stage);
     put_game_file(story_name, story.file);
-    stage_run = StageRun{stage, 0, 0, false, false};
+    stage_run = StageRun{stage, 0, 0, false, false, 0, 0};
     kt_jo_answer(KT_JO_STORY_MAIN, story_main);
     kt_jo_answer(kt_jo_grp(0, 10), [](CpuState* cpu) {
         if (!stage_run.placed) kt_jo_world_placed_at_driver(cpu);

@@ -9,9 +9,10 @@
 // 32, ..., 224, each standing for its delay; the flyer comes into the view,
 // holds, lifts and then runs its path about one anchor, jumping off it in
 // mode 2 and back; the dialogue's texts go through the main program's text
-// box in one call, with mode 1 in that frame; the closing's texts, the
-// type-17h object at its place and service 9 end the stage; no address of
-// the overlay runs in the interpreter.
+// box in one call, with mode 1 in that frame; the stage's story overlay
+// makes the closing object (story service 16) and stores its hook in it;
+// the closing's service 9 ends the stage and its far call reaches the hook;
+// no address of the overlay runs in the interpreter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,9 @@
 
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_jo_stage.h"
+#include "runtime/pc98/pc98.h"
 #include "translated/ja/enemy10/enemy10.h"
+#include "translated/ja/jo/jo.h"
 
 namespace {
 
@@ -44,7 +47,7 @@ KtImage enemy10_stage_image() {
         int group;
         uint16_t modes[3];
     } groups[] = {{1, {0x394F, 0x0A6C, 0}}, {2, {0x3A12, 0, 0}}, {3, {0x3BD0, 0x3C7D, 0x3D59}},
-                  {4, {0x36F5, 0x0A6C, 0}}, {5, {0x3F8D, 0, 0}}, {9, {0x0A6C, 0, 0}}};
+                  {4, {0x36F5, 0x0A6C, 0}}, {5, {0x3FED, 0, 0}}, {9, {0x0A6C, 0, 0}}};
     uint16_t at = BEHAVIOURS + 2 * 20;
     for (const auto& g : groups) {
         kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
@@ -92,16 +95,41 @@ KtImage enemy10_stage_image() {
         kt_enemy_section(im, s,
                          {{RING_X, (uint16_t)(y - 40), RING, 0, 0xFF},
                           {FLYER_X, (uint16_t)(y - 20), FLYER, 0, 0xFF},
-                          {TALK_X, (uint16_t)(y - 30), TALK, 0, 0xFF},
-                          {CLOSING_X, y, CLOSING, 0, 0xFF}},
+                          {TALK_X, (uint16_t)(y - 30), TALK, 0, 0xFF}},
                          {});
     return im.image;
+}
+
+// The stage's story side: once the camera brings CLOSING_X into the marked
+// walk's window, story service 16 makes the closing object there and the
+// record gets the hook (the story overlay's first trigger handler, whose
+// answer notes the call).
+void closing_by_story(CpuState* cpu, int head) {
+    static bool made;
+    if (made || rt_read16(cpu, kt_jo_story_data, JO_CAMERA) + 112 < CLOSING_X) return;
+    made = true;
+    cpu->ax = 16;
+    cpu->bx = CLOSING;  // BL the type, BH the direction
+    cpu->cx = CLOSING_X;
+    cpu->di = KT_JO_STAGE_SPAWN_Y;
+    rt_set_lo(&cpu->dx, 0xFF);
+    kt_jo_stage_story_service(cpu);
+    printf("stagestory %d %d\n", head, cpu->di == 0xFFFF ? -1 : (cpu->di - JO_OBJECT_TABLE) / 128);
+    if (cpu->di == 0xFFFF) return;
+    rt_write16(cpu, cpu->es, (uint16_t)(cpu->di + ENEMY10_OBJ_CALLBACK_OFF), kt_jo_story_handler(0));
+    rt_write16(cpu, cpu->es, (uint16_t)(cpu->di + ENEMY10_OBJ_CALLBACK_SEG), cpu->cs);
 }
 
 class Enemy10StageRun : public KtJoStageRun {
   protected:
     void SetUp() override {
         KtJoStageRun::SetUp();
+        kt_jo_stage_at_head = closing_by_story;
+        kt_jo_answer(kt_jo_story_handler(0), [](CpuState* cpu) {
+            printf("stagehook %d %04x\n", (int)pc98_frame_counter(), rt_read16(cpu, cpu->ss, cpu->sp));
+            fflush(stdout);
+            kt_jo_retf(cpu);
+        });
         overlay = enemy10_stage_image();
         overlay_module = &enemy10_module;
         stage = 9;
@@ -215,15 +243,30 @@ TEST_F(Enemy10StageRun, WholeStageInsideTheMainProgram) {
     ASSERT_NE(talked, nullptr);
     EXPECT_GT(talked->frame, before->frame + 9) << "the text box's frames";
 
-    // The closing: two texts, the type-17h object at its place, service 9.
+    // The closing: made by the story overlay, its service 9 ends the stage;
+    // then its far call reaches the hook, which returns to 400Bh (the
+    // frame loop has no head after it: the type-17h record is the rig's).
     ASSERT_FALSE(a.service9.empty()) << a.child.out.substr(a.child.out.size() > 3000 ? a.child.out.size() - 3000 : 0);
     const KtJoStageHead& nine = a.service9[0];
     EXPECT_TRUE(nine.cleared);
-    bool left = false;
-    for (const KtJoStageObject& o : nine.objects)
-        if (o.type == 0x17 && o.x == CLOSING_X && o.y == KT_JO_STAGE_SPAWN_Y) left = true;
-    EXPECT_TRUE(left);
-    EXPECT_GT(nine.frame, a.heads.back().frame + 2);
+    int made_at = -1, made_slot = -1, hook_frame = -1;
+    unsigned hook_return = 0;
+    size_t made_line = a.child.out.find("stagestory "), hook_line = a.child.out.find("stagehook ");
+    ASSERT_NE(made_line, std::string::npos);
+    ASSERT_NE(hook_line, std::string::npos) << "the hook was not called";
+    sscanf(a.child.out.c_str() + made_line, "stagestory %d %d", &made_at, &made_slot);
+    sscanf(a.child.out.c_str() + hook_line, "stagehook %d %x", &hook_frame, &hook_return);
+    EXPECT_EQ(a.child.out.find("stagehook ", hook_line + 1), std::string::npos) << "one call";
+    ASSERT_GE(made_slot, 0);
+    EXPECT_EQ(hook_return, 0x400Bu);
+    EXPECT_EQ(hook_frame, nine.frame);
+    EXPECT_GT(hook_line, a.child.out.find("stage9 ")) << "service 9 before the call-back";
+    const KtJoStageObject* closing = in_slot(nine, made_slot);
+    ASSERT_NE(closing, nullptr);
+    EXPECT_EQ(closing->type, (unsigned)CLOSING);
+    EXPECT_EQ(closing->x, (unsigned)CLOSING_X);
+    EXPECT_EQ(closing->y, (unsigned)KT_JO_STAGE_SPAWN_Y);
+    EXPECT_EQ(a.child.err.find("no call-back stored"), std::string::npos);
 }
 
 }  // namespace
