@@ -210,7 +210,14 @@ void stage_head(CpuState* cpu) {
     }
     rt_write8(cpu, d, JO_HEALTH, 6);
     host_key_set_held(KEY_RIGHT, 1);
-    host_key_set_held(KEY_WHIP, (stage_run.heads++ / 8) % 2 == 0);
+    host_key_set_held(KEY_WHIP, (stage_run.heads / 8) % 2 == 0);
+    if (kt_jo_stage_at_head) {
+        CpuState keep = *cpu;
+        kt_jo_stage_at_head(cpu, stage_run.heads);
+        keep.cycles = cpu->cycles;
+        *cpu = keep;
+    }
+    stage_run.heads++;
 }
 
 // Enemy service 9 (its stand-in, which a JMP to jo_end_stage ends): jo_end_stage
@@ -265,6 +272,7 @@ void story_main(CpuState* cpu) {
     bool start = cpu->bp != cpu->es;
     if (start) {
         stage_run.data = (uint16_t)(cpu->ds + JO_SEG_DATA);
+        stage_run.jo_cs = cpu->ds, stage_run.dispatch = cpu->si;
         kt_jo_story_data = stage_run.data;
         if (rt_read8(cpu, stage_run.data, JO_STAGE) == stage_run.stage) request_stage_files(cpu);
     } else if (rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 24)) == RET_LOOP_HEAD) {
@@ -279,7 +287,14 @@ void story_main(CpuState* cpu) {
 
 }  // namespace
 
+void (*kt_jo_stage_at_head)(CpuState* cpu, int head);
+
+void kt_jo_stage_story_service(CpuState* cpu) {
+    rt_far_call_checked(cpu, stage_run.jo_cs, stage_run.dispatch, STORY_13_RETURN);
+}
+
 void KtJoStageRun::SetUp() {
+    kt_jo_stage_at_head = nullptr;
     KtJoTest::SetUp();
     start_machine("none");
     kt_sound_install_apart(cpu);

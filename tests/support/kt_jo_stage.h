@@ -137,6 +137,14 @@ enum { KT_JO_STAGE_AFTER_CLEAR = 30 };
 // The machine's calendar at frame 0 in every run: 2026-01-01 00:00:00 UTC.
 static const int64_t KT_JO_STAGE_CLOCK_BASE = 1767225600;
 
+// Called at each loop head of the stage under test (after its line), from
+// the stage's story overlay (CS its segment), with the head's number: a test's
+// own story side. kt_jo_stage_story_service calls a story service from there
+// through the main program's story dispatcher (AX = the number), the
+// registers as the service leaves them.
+extern void (*kt_jo_stage_at_head)(CpuState* cpu, int head);
+void kt_jo_stage_story_service(CpuState* cpu);
+
 class KtJoStageRun : public KtJoTest {
   protected:
     // The overlay under test: its image and the real descriptor its twin

@@ -268,7 +268,9 @@ TEST(StageOverlays, EnglishRowsAreTheirTwins) {
     for (const ListRow& r : all[8].listed) ja10.push_back({r.off, r.hash, r.len});
     EXPECT_TRUE(same(en10, ja10));
     EXPECT_EQ(all[11].listed.size(), all[8].listed.size() + 1);
-    EXPECT_EQ(EN_ENEMY10_ENTRY_COUNT, ENEMY10_ENTRY_COUNT + 1);
+    // The four routines that show texts are the Japanese build's.
+    EXPECT_EQ(EN_ENEMY10_ENTRY_COUNT, ENEMY10_ENTRY_COUNT + 1 - 4);
+    for (uint16_t off : {0x36F5, 0x3800, 0x3F3C, 0x3F8D}) EXPECT_EQ(rt_find_entry(&en_enemy10_module, 0, off), nullptr) << off;
     EXPECT_EQ(en_enemy10_01bb, enemylib_01bb);
     EXPECT_EQ(rt_find_entry(&enemy10_module, 0, 0x01BB), nullptr);
     EXPECT_EQ(rt_find_entry(&en_enemy10_module, 0, 0x01BB), enemylib_01bb);

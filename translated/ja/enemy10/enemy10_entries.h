@@ -4,8 +4,9 @@
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY10_LIBRARY_ENTRIES expands to aliases enemy10_<offset> of
 // enemylib_<offset>. The stage's own routines (36F5h-401Fh) follow in
-// ENEMY10_STAGE_ENTRIES, with their role names; the addresses not yet
-// listed there run in the interpreter.
+// ENEMY10_STAGE_ENTRIES, with their role names. The four that show texts
+// are the Japanese build's (RT_JA_ONLY): the English build passes its own
+// texts.
 //
 // The English build's "en/ENEMY10.COM" expands the same list: it has one
 // more library entry, 01BBh (marked), and states its own hashes of 01BBh,
@@ -152,12 +153,29 @@
     X(p, 0, 0x1741, 1741, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_hit_objects */              \
 
 #define ENEMY10_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x36F5, 36f5, jump_in_dialogue, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* an arc from pattern 52; at 60 mode 1/1 and nine texts */ \
+    X(p, 0, 0x3800, 3800, dialogue_last_three, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* inside 36F5h: the dialogue's last three texts */ \
+    X(p, 0, 0x3865, 3865, hover_flyer, RT_CODE_HASH_FROM_FILE, 8) /* hovers between targets; mode 2/2 at rest */ \
+    X(p, 0, 0x394F, 394f, ring_launcher, RT_CODE_HASH_FROM_FILE, 8) /* a ring of eight at frame 76; mode 1/1 from pattern 79 */ \
     X(p, 0, 0x39EC, 39ec, speed_up, RT_CODE_HASH_FROM_FILE, 8) /* mode 1/1 from 5 with both speeds doubled */ \
-    X(p, 0, 0x3A12, 3a12, delayed_aim, RT_CODE_HASH_FROM_FILE, 8) /* stands for +68 frames, aims once */       \
-    X(p, 0, 0x3A40, 3a40, pause_then_leave, RT_CODE_HASH_FROM_FILE, 8) /* mode 2/2 from 18 */               \
+    X(p, 0, 0x3A12, 3a12, delayed_aim, RT_CODE_HASH_FROM_FILE, 8) /* stands for +68 frames, aims once */ \
+    X(p, 0, 0x3A40, 3a40, pause_then_leave, RT_CODE_HASH_FROM_FILE, 8) /* mode 2/2 from 18 */ \
+    X(p, 0, 0x3A56, 3a56, column_jumper, RT_CODE_HASH_FROM_FILE, 8) /* shakes, then jumps between five columns */ \
+    X(p, 0, 0x3AE8, 3ae8, row_and_spread, RT_CODE_HASH_FROM_FILE, 8) /* a row at 5, a spread at 18 */ \
     X(p, 0, 0x3B7E, 3b7e, flashing_marker, RT_CODE_HASH_FROM_FILE, 8) /* colours, effect 21h at 3; never moves */ \
-    X(p, 0, 0x3BB7, 3bb7, levelling_mover, RT_CODE_HASH_FROM_FILE, 8) /* horizontal from 5 */               \
-    X(p, 0, 0x3F28, 3f28, expire_on_bounce, RT_CODE_HASH_FROM_FILE, 8) /* frees from 100; RET */            \
-    X(p, 0, 0x3F33, 3f33, straight_mover, RT_CODE_HASH_FROM_FILE, 8) /* steps along its direction */
+    X(p, 0, 0x3BB7, 3bb7, levelling_mover, RT_CODE_HASH_FROM_FILE, 8) /* horizontal from 5 */ \
+    X(p, 0, 0x3BD0, 3bd0, three_mode_entry, RT_CODE_HASH_FROM_FILE, 8) /* mode 0: rise, drop, hold, lift, anchor */ \
+    X(p, 0, 0x3C7D, 3c7d, path_mode, RT_CODE_HASH_FROM_FILE, 8) /* mode 1: the path about the anchor */ \
+    X(p, 0, 0x3D59, 3d59, jump_mode, RT_CODE_HASH_FROM_FILE, 8) /* mode 2: jump, fall, hold, lift */ \
+    X(p, 0, 0x3DE2, 3de2, two_pattern_gun, RT_CODE_HASH_FROM_FILE, 8) /* the stream or the pairs every 128 frames */ \
+    X(p, 0, 0x3E74, 3e74, stream_effect, RT_CODE_HASH_FROM_FILE, 8) /* inside 3DE2h: the stream's effect, then the hit test */ \
+    X(p, 0, 0x3EA7, 3ea7, wave_step, RT_CODE_HASH_FROM_FILE, 8) /* near: BH += the wave byte; RET */ \
+    X(p, 0, 0x3EDD, 3edd, bouncer, RT_CODE_HASH_FROM_FILE, 8) /* mirrors at the view's box; expires from 100 */ \
+    X(p, 0, 0x3F28, 3f28, expire_on_bounce, RT_CODE_HASH_FROM_FILE, 8) /* frees from 100; RET */ \
+    X(p, 0, 0x3F33, 3f33, straight_mover, RT_CODE_HASH_FROM_FILE, 8) /* steps along its direction */ \
+    X(p, 0, 0x3F3C, 3f3c, closing_callback, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* a text, the call-back, the sweep, type 17h; RETF */ \
+    X(p, 0, 0x3F8D, 3f8d, closing_two_texts, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* two texts, the sweep, type 17h, service 9; RETF */ \
+    X(p, 0, 0x3FED, 3fed, closing_type23, RT_CODE_HASH_FROM_FILE, 8) /* service 9, the call-back, type 23, service 15; RETF */ \
+    X(p, 0, 0x4006, 4006, callback_call, RT_CODE_HASH_FROM_FILE, 8) /* inside 3FEDh: from the far call through the cell */
 
 #define ENEMY10_ENTRIES(X, p) ENEMY10_LIBRARY_ENTRIES(X, p) ENEMY10_STAGE_ENTRIES(X, p)

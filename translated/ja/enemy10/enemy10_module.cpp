@@ -5,6 +5,16 @@
 
 RT_DEFINE_PROGRAM_HELPERS(enemy10)
 
+static int enemy10_logged[ENEMY10_LOGS];
+int enemy10_log_once(Enemy10Log line) {
+    if (enemy10_logged[line]) return 0;
+    enemy10_logged[line] = 1;
+    return 1;
+}
+void enemy10_log_reset() {
+    for (int& l : enemy10_logged) l = 0;
+}
+
 const ModuleEntry enemy10_entries[] = {RT_ENTRY_ROWS(ENEMY10_ENTRIES, enemy10) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.
