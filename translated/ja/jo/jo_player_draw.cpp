@@ -3,7 +3,7 @@
 // every sprite and line through the graphics-driver gate.
 #include "translated/ja/jo/jo.h"
 
-enum : uint16_t { VECTOR_TABLE = 0x1E10 };
+enum : uint16_t { VECTOR_TABLE = 0x1E10, JO_AFTERIMAGE_COLOURS = 0x282D };
 enum : uint8_t { POSE_HURT = 0xFF };
 enum : uint16_t { SERVICE_PUT = 4, SERVICE_PUT_SPRITE = 5, SERVICE_LINE = 19 };
 
@@ -268,28 +268,43 @@ void jo_2988(CpuState* cpu) { choose_pose(cpu, POSE_AT_2988); }
 // ---------------------------------------------------------------------------
 // Trail and afterimages.
 
-// jo_trail_shift: every entry one older, the phase on (0-4), the
-// afterimage timer down.
+// jo_trail_shift: every entry one older, the phase on (0-4), the shield
+// time down to 0. CX, SI, DI changed.
 void jo_247d(CpuState* cpu) {
-    cpu->cycles += 5;
+    // MOV SI,2613h; MOV DI,260Dh; MOV CX,21; CLD; REP MOVSW;
+    // INC byte [2606h]; CMP byte [2606h],4; JBE .phase
+    cpu->cycles += 8;
     cpu->si = (uint16_t)(JO_PLAYER_TRAIL + 6);
     cpu->di = JO_PLAYER_TRAIL;
     cpu->cx = 21;
     rt_cld(cpu);
     rt_rep_movsw(cpu);
-    cpu->cycles += 6;
-    uint8_t phase = jo_inc8(cpu, jo_var8(cpu, JO_AFTERIMAGE_PHASE));
-    if (phase > 4) phase = 0;
-    jo_put8(cpu, JO_AFTERIMAGE_PHASE, phase);
-    uint16_t t = jo_var16(cpu, JO_AFTERIMAGE_TIMER);
-    if (t != 0) jo_put16(cpu, JO_AFTERIMAGE_TIMER, jo_dec16(cpu, t));
+    jo_put8(cpu, JO_AFTERIMAGE_PHASE, jo_inc8(cpu, jo_var8(cpu, JO_AFTERIMAGE_PHASE)));
+    jo_cmp8(cpu, jo_var8(cpu, JO_AFTERIMAGE_PHASE), 4);
+    if (!rt_jbe(cpu)) {
+        // MOV byte [2606h],0
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_AFTERIMAGE_PHASE, 0);
+    }
+    // .phase: CMP word [2604h],0; JZ .end
+    cpu->cycles += 2;
+    jo_cmp16(cpu, jo_var16(cpu, JO_AFTERIMAGE_TIMER), 0);
+    if (!rt_je(cpu)) {
+        // DEC word [2604h]
+        cpu->cycles += 1;
+        jo_put16(cpu, JO_AFTERIMAGE_TIMER, jo_dec16(cpu, jo_var16(cpu, JO_AFTERIMAGE_TIMER)));
+    }
+    // .end: RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 // jo_trail_store_position: the newest entry at the player's world position.
+// AX, SI changed.
 void jo_24a5(CpuState* cpu) {
-    cpu->cycles += 5;
+    // MOV SI,2637h; MOV AX,[2A15h]; MOV [SI],AX; MOV AX,[2A17h];
+    // MOV [SI+2],AX; RET
+    cpu->cycles += 6;
     cpu->si = (uint16_t)(JO_PLAYER_TRAIL + 7 * 6);
     cpu->ax = jo_var16(cpu, JO_PLAYER_X);
     jo_put16(cpu, cpu->si, cpu->ax);
@@ -298,69 +313,112 @@ void jo_24a5(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// jo_trail_store_sprite: BX into the newest entry; with afterimages the
-// player flashes white in phase 0.
+// jo_trail_store_sprite: BX into the newest entry; while the shield lasts
+// the player flashes white in phase 0. SI kept.
 void jo_24b4(CpuState* cpu) {
-    cpu->cycles += 2;
-    jo_put16(cpu, (uint16_t)(JO_PLAYER_TRAIL + 7 * 6 + 4), cpu->bx);
-    cpu->cycles += 4;
-    if (jo_var16(cpu, JO_AFTERIMAGE_TIMER) != 0 && jo_var8(cpu, JO_AFTERIMAGE_PHASE) == 0) {
-        cpu->cycles += 1;
-        jo_set_bh(cpu, (uint8_t)(jo_bh(cpu) | 0xF0));
+    // PUSH SI; MOV SI,2637h; MOV [SI+4],BX; CMP word [2604h],0; JZ .end
+    cpu->cycles += 5;
+    jo_push16(cpu, cpu->si);
+    cpu->si = (uint16_t)(JO_PLAYER_TRAIL + 7 * 6);
+    jo_put16(cpu, (uint16_t)(cpu->si + 4), cpu->bx);
+    jo_cmp16(cpu, jo_var16(cpu, JO_AFTERIMAGE_TIMER), 0);
+    if (!rt_je(cpu)) {
+        // CMP byte [2606h],0; JNZ .end
+        cpu->cycles += 2;
+        jo_cmp8(cpu, jo_var8(cpu, JO_AFTERIMAGE_PHASE), 0);
+        if (rt_je(cpu)) {
+            // OR BH,F0h
+            cpu->cycles += 1;
+            jo_set_bh(cpu, jo_logic8(cpu, (uint8_t)(jo_bh(cpu) | 0xF0)));
+        }
     }
-    cpu->cycles += 1;
+    // .end: POP SI; RET
+    cpu->cycles += 2;
+    cpu->si = jo_pop16(cpu);
     rt_ret(cpu, 0);
 }
 
-// jo_draw_afterimages: the trail moved on, then up to four afterimages from
-// every second entry, coloured by phase, fewer as the timer runs out.
+// jo_draw_afterimages: the trail moved on, then while the shield lasts up
+// to four images from every second entry, coloured by phase, fewer as the
+// time runs out. An entry at (0, 0) is empty.
 void jo_23f8(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; MOV AX,data; MOV DS,AX; MOV ES,AX;
+    // CALL jo_trail_shift
     cpu->cycles += 7;
     jo_save_all(cpu);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
     cpu->es = cpu->ax;
     RT_NEAR_CALL(cpu, jo_trail_shift, 0x2405);
+    // CALL jo_trail_store_position
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_trail_store_position, 0x2408);
-    cpu->cycles += 2;
-    uint16_t t = jo_var16(cpu, JO_AFTERIMAGE_TIMER);
-    if (t != 0) {
-        cpu->cycles += 4;
-        uint16_t n = 4, first = JO_PLAYER_TRAIL;
-        if (t <= 100) {
-            n = (uint16_t)(t / 25);
-            first = (uint16_t)(JO_PLAYER_TRAIL + (4 - n) * 12);
-        }
-        cpu->si = first;
-        cpu->cx = n;
-        jo_set_al(cpu, 0);
-        while (cpu->cx) {
-            cpu->cycles += 4;
-            uint16_t x = jo_var16(cpu, cpu->si), y = jo_var16(cpu, (uint16_t)(cpu->si + 2));
-            if (x | y) {
-                cpu->cycles += 12;
-                jo_push16(cpu, cpu->ax);
-                jo_push16(cpu, cpu->cx);
-                jo_push16(cpu, cpu->si);
-                uint8_t colour = jo_var8(cpu, (uint16_t)(0x282D + jo_var8(cpu, JO_AFTERIMAGE_PHASE) + jo_al(cpu)));
-                cpu->bx = jo_var16(cpu, (uint16_t)(cpu->si + 4));
-                jo_set_bh(cpu, (uint8_t)((jo_bh(cpu) & 0x0F) + (colour << 4)));
-                cpu->cx = jo_sub16(cpu, x, camera_x(cpu));
-                cpu->dx = jo_sub16(cpu, y, camera_y(cpu));
-                if (put(cpu, SERVICE_PUT_SPRITE, 0x246C)) return;
-                cpu->cycles += 3;
-                cpu->si = jo_pop16(cpu);
-                cpu->cx = jo_pop16(cpu);
-                cpu->ax = jo_pop16(cpu);
-            }
-            cpu->cycles += 3;
-            jo_set_al(cpu, jo_inc8(cpu, jo_al(cpu)));
-            cpu->si = jo_add16(cpu, cpu->si, 12);
-            jo_poll(cpu, 0x2476);
-            --cpu->cx;
-        }
+    // MOV AX,[2604h]; TEST AX,AX; JZ .done
+    cpu->cycles += 3;
+    cpu->ax = jo_logic16(cpu, jo_var16(cpu, JO_AFTERIMAGE_TIMER));
+    if (rt_je(cpu)) goto done;
+    // MOV SI,260Dh; MOV CX,4; CMP AX,100; JA .images
+    cpu->cycles += 4;
+    cpu->si = JO_PLAYER_TRAIL;
+    cpu->cx = 4;
+    jo_cmp16(cpu, cpu->ax, 100);
+    if (!rt_ja(cpu)) {
+        // MOV BL,25; DIV BL; XOR AH,AH; MOV CX,AX; JCXZ .done
+        cpu->cycles += 5;
+        jo_set_bl(cpu, 25);
+        rt_div8(cpu, 25);
+        jo_set_ah(cpu, jo_logic8(cpu, 0));
+        cpu->cx = cpu->ax;
+        if (cpu->cx == 0) goto done;
+        // MOV AX,4; SUB AX,CX; MOV BL,12; MUL BL; ADD SI,AX
+        cpu->cycles += 5;
+        cpu->ax = jo_sub16(cpu, 4, cpu->cx);
+        jo_set_bl(cpu, 12);
+        rt_mul8(cpu, 12);
+        cpu->si = jo_add16(cpu, cpu->si, cpu->ax);
     }
+    // .images: MOV AL,[2606h]
+    cpu->cycles += 1;
+    jo_set_al(cpu, jo_var8(cpu, JO_AFTERIMAGE_PHASE));
+next:
+    // .next: PUSH CX; PUSH AX; PUSH SI; MOV CX,[SI]; MOV DX,[SI+2];
+    // MOV DI,CX; OR DI,DX; JZ .skip
+    cpu->cycles += 8;
+    jo_push16(cpu, cpu->cx);
+    jo_push16(cpu, cpu->ax);
+    jo_push16(cpu, cpu->si);
+    cpu->cx = jo_var16(cpu, cpu->si);
+    cpu->dx = jo_var16(cpu, (uint16_t)(cpu->si + 2));
+    cpu->di = jo_logic16(cpu, (uint16_t)(cpu->cx | cpu->dx));
+    if (!rt_je(cpu)) {
+        // MOV BX,282Dh; XLAT; SHL AL,4; MOV BX,[SI+4]; AND BH,0Fh; OR BH,AL;
+        // SUB CX,[29F7h]; SUB DX,[29F9h]; MOV SI,2AF1h; MOV DI,2A99h;
+        // MOV AX,5; CALL jo_grp_call
+        cpu->cycles += 12;
+        cpu->bx = JO_AFTERIMAGE_COLOURS;
+        rt_xlat(cpu);
+        jo_set_al(cpu, (uint8_t)rt_shl8(cpu, jo_al(cpu), 4));
+        cpu->bx = jo_var16(cpu, (uint16_t)(cpu->si + 4));
+        jo_set_bh(cpu, (uint8_t)(jo_bh(cpu) & 0x0F));
+        jo_set_bh(cpu, (uint8_t)(jo_bh(cpu) | jo_al(cpu)));
+        cpu->cx = (uint16_t)(cpu->cx - camera_x(cpu));
+        cpu->dx = jo_sub16(cpu, cpu->dx, camera_y(cpu));
+        cpu->si = JO_SLOT_TABLES;
+        cpu->di = JO_SLOT_SHEETS;
+        cpu->ax = SERVICE_PUT_SPRITE;
+        RT_NEAR_CALL(cpu, jo_grp_call, 0x2463);
+    }
+    // .skip: POP SI; POP AX; POP CX; INC AL; ADD SI,12; LOOP .next
+    cpu->cycles += 6;
+    cpu->si = jo_pop16(cpu);
+    cpu->ax = jo_pop16(cpu);
+    cpu->cx = jo_pop16(cpu);
+    jo_set_al(cpu, jo_inc8(cpu, jo_al(cpu)));
+    cpu->si = jo_add16(cpu, cpu->si, 12);
+    jo_poll(cpu, 0x246B);
+    if (--cpu->cx) goto next;
+done:
+    // .done: POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
     rt_ret(cpu, 0);

@@ -22,30 +22,46 @@ static inline uint16_t camera_y(CpuState* cpu) { return jo_var16(cpu, (uint16_t)
 // jo_4211: the shot of slot AL from the registers, unless x or y lies above
 // 8000h; all registers kept.
 void jo_4211(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; CMP DI,8000h; JA .end
     cpu->cycles += 5;
     jo_save_all(cpu);
-    if (cpu->di <= 0x8000 && cpu->bp <= 0x8000) {
-        cpu->cycles += 20;
-        uint16_t s = (uint16_t)(JO_SHOT_TABLE + SHOT_SIZE * jo_al(cpu));
-        jo_put8(cpu, (uint16_t)(s + SHOT_DIR), jo_ah(cpu));
-        jo_put8(cpu, (uint16_t)(s + SHOT_DAMAGE), jo_cl(cpu));
-        jo_put8(cpu, (uint16_t)(s + SHOT_XSPEED), jo_dl(cpu));
-        jo_put8(cpu, (uint16_t)(s + SHOT_YSPEED), jo_dh(cpu));
-        jo_put8(cpu, (uint16_t)(s + SHOT_SLOT), jo_al(cpu));
-        jo_put8(cpu, (uint16_t)(s + SHOT_SLOT2), jo_al(cpu));
-        jo_put16(cpu, (uint16_t)(s + SHOT_HALF_WIDTH), jo_bl(cpu));
-        jo_put16(cpu, (uint16_t)(s + SHOT_HEIGHT), jo_bh(cpu));
-        jo_put16(cpu, (uint16_t)(s + SHOT_X), cpu->di);
-        jo_put16(cpu, (uint16_t)(s + SHOT_Y), cpu->bp);
-        jo_put8(cpu, (uint16_t)(s + SHOT_SPARE), 0);
-        jo_put8(cpu, (uint16_t)(s + SHOT_STATE), 0);
-        jo_put16(cpu, (uint16_t)(s + SHOT_COUNTER), 0);
-        jo_put16(cpu, (uint16_t)(s + SHOT_STEP_X), 0);
-        jo_put16(cpu, (uint16_t)(s + SHOT_STEP_Y), 0);
-        jo_put16(cpu, (uint16_t)(s + SHOT_X_FRAC), 0x8000);
-        jo_put16(cpu, (uint16_t)(s + SHOT_Y_FRAC), 0x8000);
-        jo_put8(cpu, (uint16_t)(s + SHOT_LIVE), 1);
+    jo_cmp16(cpu, cpu->di, 0x8000);
+    if (!rt_ja(cpu)) {
+        // CMP BP,8000h; JA .end
+        cpu->cycles += 2;
+        jo_cmp16(cpu, cpu->bp, 0x8000);
+        if (!rt_ja(cpu)) {
+            // PUSH AX; XOR AH,AH; SHL AX,5; ADD AX,733Dh; MOV SI,AX; POP AX;
+            // the fields from AH, CL, DL, DH, AL, AL; XOR AX,AX; the zeroed
+            // fields; MOV AL,BL / BH into the size words; DI, BP; MOV AX,8000h
+            // into both fractions; MOV byte [SI],1
+            cpu->cycles += 28;
+            jo_push16(cpu, cpu->ax);
+            uint16_t s = (uint16_t)(JO_SHOT_TABLE + SHOT_SIZE * jo_al(cpu));
+            cpu->si = s;
+            cpu->ax = jo_pop16(cpu);
+            jo_put8(cpu, (uint16_t)(s + SHOT_DIR), jo_ah(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_DAMAGE), jo_cl(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_XSPEED), jo_dl(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_YSPEED), jo_dh(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_SLOT), jo_al(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_SLOT2), jo_al(cpu));
+            cpu->ax = jo_logic16(cpu, 0);
+            jo_put8(cpu, (uint16_t)(s + SHOT_SPARE), 0);
+            jo_put8(cpu, (uint16_t)(s + SHOT_STATE), 0);
+            jo_put16(cpu, (uint16_t)(s + SHOT_COUNTER), 0);
+            jo_put16(cpu, (uint16_t)(s + SHOT_STEP_X), 0);
+            jo_put16(cpu, (uint16_t)(s + SHOT_STEP_Y), 0);
+            jo_put16(cpu, (uint16_t)(s + SHOT_HALF_WIDTH), jo_bl(cpu));
+            jo_put16(cpu, (uint16_t)(s + SHOT_HEIGHT), jo_bh(cpu));
+            jo_put16(cpu, (uint16_t)(s + SHOT_X), cpu->di);
+            jo_put16(cpu, (uint16_t)(s + SHOT_Y), cpu->bp);
+            jo_put16(cpu, (uint16_t)(s + SHOT_X_FRAC), 0x8000);
+            jo_put16(cpu, (uint16_t)(s + SHOT_Y_FRAC), 0x8000);
+            jo_put8(cpu, (uint16_t)(s + SHOT_LIVE), 1);
+        }
     }
+    // .end: POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
     rt_ret(cpu, 0);

@@ -319,6 +319,10 @@ const StatedKeys stated_keys[] = {
     // The player's screen bounds, the scrolling and the reset.
     {0x32B0, {}}, {0x334D, {}}, {0x3A08, {}},
     {0x398C, {0x39E6}},  // jo_probe_platforms: the next record
+    // The trail, the hurt pose and the shot records.
+    {0x2397, {}},
+    {0x23F8, {0x246B}},  // jo_draw_afterimages: the next image
+    {0x247D, {}}, {0x24A5, {}}, {0x24B4, {}}, {0x4211, {}}, {0x4277, {}},
     // The sound requests.
     {0x68A8, {}}, {0x68D3, {}}, {0x68EB, {}}, {0x6903, {}}, {0x691B, {}}, {0x693C, {}},
     {0x6956, {}}, {0x696D, {}}, {0x698B, {}}, {0x69AC, {}}, {0x69D7, {}}, {0x69EF, {}},
