@@ -427,88 +427,164 @@ done:
 // ---------------------------------------------------------------------------
 // Weapon.
 
-// High word of the signed product of a vector-table factor and a length.
-static inline uint16_t imul_high(CpuState* cpu, uint16_t factor, uint16_t length) {
-    cpu->ax = factor;
-    rt_imul16(cpu, length);
-    return cpu->dx;
-}
-
-// The rope from CX = the pivot's x in pixels on the screen: a line two
-// pixels wide from near the pivot to the player's hand, unless an end lies
-// left of or above the screen.
+// The rope from CX = the anchor's x in pixels on the screen: a line two
+// pixels wide from near the anchor to the player's hand, unless a
+// coordinate has bit 15 set.
 static void rope_from_2590(CpuState* cpu) {
-    cpu->cycles += 16;
-    uint16_t dy = (uint16_t)(jo_var16(cpu, JO_SWING_PIVOT_Y) - camera_y(cpu) - 4);
-    uint16_t at = (uint16_t)(VECTOR_TABLE + 4 * jo_var8(cpu, JO_SWING_ANGLE));
-    uint16_t cx = (uint16_t)(cpu->cx + imul_high(cpu, jo_cs16(cpu, at), 7));
-    dy = (uint16_t)(dy + imul_high(cpu, jo_cs16(cpu, (uint16_t)(at + 2)), 5));
-    cpu->cx = cx;
-    cpu->dx = dy;
-    cpu->si = (uint16_t)((jo_var16(cpu, JO_PLAYER_X) - camera_x(cpu)) * 8);
-    cpu->di = (uint16_t)(jo_var16(cpu, JO_PLAYER_Y) - camera_y(cpu) - 44);
-    jo_set_bl(cpu, 11);
-    cpu->cycles += 4;
-    if (!((cpu->cx | cpu->dx | cpu->si | cpu->di) & 0x8000)) {
-        cpu->cycles += 1;
+    // MOV DX,[2A3Ah]; SUB DX,[29F9h]; SUB DX,4; MOV BL,[2A37h]; XOR BH,BH;
+    // SHL BX,2; ADD BX,1E10h; MOV SI,BX; MOV AX,CS:[SI]; MOV BX,7; PUSH DX;
+    // IMUL BX; MOV BX,DX; MOV AX,CS:[SI+2]; MOV DI,5; IMUL DI; MOV AX,DX;
+    // POP DX; ADD CX,BX; ADD DX,AX; MOV SI,[2A15h]; SUB SI,[29F7h];
+    // SHL SI,3; MOV DI,[2A17h]; SUB DI,[29F9h]; SUB DI,2Ch; MOV BL,0Bh;
+    // MOV AX,CX; OR AX,DX; OR AX,SI; OR AX,DI; JS .rope_end
+    cpu->cycles += 32;
+    cpu->dx = (uint16_t)(jo_var16(cpu, JO_SWING_PIVOT_Y) - camera_y(cpu));
+    cpu->dx = jo_sub16(cpu, cpu->dx, 4);
+    cpu->bx = jo_var8(cpu, JO_SWING_ANGLE);
+    cpu->bx = (uint16_t)(cpu->bx << 2);
+    cpu->bx = jo_add16(cpu, cpu->bx, VECTOR_TABLE);
+    cpu->si = cpu->bx;
+    cpu->ax = jo_cs16(cpu, cpu->si);
+    cpu->bx = 7;
+    jo_push16(cpu, cpu->dx);
+    rt_imul16(cpu, cpu->bx);
+    cpu->bx = cpu->dx;
+    cpu->ax = jo_cs16(cpu, (uint16_t)(cpu->si + 2));
+    cpu->di = 5;
+    rt_imul16(cpu, cpu->di);
+    cpu->ax = cpu->dx;
+    cpu->dx = jo_pop16(cpu);
+    cpu->cx = (uint16_t)(cpu->cx + cpu->bx);
+    cpu->dx = (uint16_t)(cpu->dx + cpu->ax);
+    cpu->si = (uint16_t)((uint16_t)(jo_var16(cpu, JO_PLAYER_X) - camera_x(cpu)) << 3);
+    cpu->di = (uint16_t)(jo_var16(cpu, JO_PLAYER_Y) - camera_y(cpu));
+    cpu->di = (uint16_t)(cpu->di - 0x2C);
+    jo_set_bl(cpu, 0x0B);
+    cpu->ax = jo_logic16(cpu, (uint16_t)(cpu->cx | cpu->dx | cpu->si | cpu->di));
+    if (!rt_js(cpu)) {
+        // MOV AX,19; CALL jo_grp_call
+        cpu->cycles += 2;
         cpu->ax = SERVICE_LINE;
-        RT_NEAR_CALL(cpu, jo_grp_call, 0x25E8);
-        cpu->cycles += 3;
-        cpu->cx = (uint16_t)(cpu->cx + 1);
-        cpu->si = (uint16_t)(cpu->si + 1);
+        RT_NEAR_CALL(cpu, jo_grp_call, 0x25ED);
+        // INC CX; INC SI; MOV AX,19; CALL jo_grp_call
+        cpu->cycles += 4;
+        cpu->cx = jo_inc16(cpu, cpu->cx);
+        cpu->si = jo_inc16(cpu, cpu->si);
         cpu->ax = SERVICE_LINE;
         RT_NEAR_CALL(cpu, jo_grp_call, 0x25F5);
     }
+    // .rope_end: RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 void jo_2590(CpuState* cpu) { rope_from_2590(cpu); }
 
-// jo_draw_weapon: shot slot 0 freed; the rope while hooked, else the whip
-// of the running attack with its hit box.
+// jo_draw_weapon: shot record 0 freed; the rope while hanging on it, else
+// the sprite of the running swing with its hit box.
 void jo_24ce(CpuState* cpu) {
+    // MOV AL,0; CALL jo_4277
     cpu->cycles += 2;
     jo_set_al(cpu, 0);
     RT_NEAR_CALL(cpu, jo_4277, 0x24D3);
+    // CMP byte [29E2h],0; JZ .none
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_HEALTH) == 0) {
-        rt_ret(cpu, 0);
-        return;
-    }
+    jo_cmp8(cpu, jo_var8(cpu, JO_HEALTH), 0);
+    if (rt_je(cpu)) goto none;
+    // CMP byte [2A34h],0; JNZ .to_rope
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0) {
+    jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_HOOKED), 0);
+    if (!rt_je(cpu)) {
+        // .to_rope: JMP .rope; .rope: MOV CX,[2A38h]; SUB CX,[29F7h]; SHL CX,3
         cpu->cycles += 4;
-        cpu->cx = (uint16_t)((jo_var16(cpu, JO_SWING_PIVOT_X) - camera_x(cpu)) * 8);
+        cpu->cx = jo_sub16(cpu, jo_var16(cpu, JO_SWING_PIVOT_X), camera_x(cpu));
+        cpu->cx = rt_shl16(cpu, cpu->cx, 3);
         rope_from_2590(cpu);
         return;
     }
-    if (!attack_running(cpu)) {
-        cpu->cycles += 1;
-        rt_ret(cpu, 0);
-        return;
-    }
-    cpu->cycles += 8;
-    int up = jo_var8(cpu, JO_PLAYER_ATTACK_UP) == 1;
-    uint16_t table = up ? 0x277A : jo_var8(cpu, JO_PLAYER_CROUCH) != 0 ? 0x273E : 0x2702;
-    int right = jo_var16(cpu, JO_PLAYER_FACING) == 1;
-    if (right) table = (uint16_t)(table + 30);
-    jo_push16(cpu, table);
+    // MOV AL,[25FBh]; CMP AL,0; JZ .none
+    cpu->cycles += 3;
     jo_set_al(cpu, jo_var8(cpu, JO_PLAYER_ATTACK));
-    jo_set_ah(cpu, 0);
-    RT_NEAR_CALL(cpu, jo_attack_hitbox, 0x2555);
+    jo_cmp8(cpu, jo_al(cpu), 0);
+    if (rt_je(cpu)) goto none;
+    // CMP AL,FFh; JNZ .swing
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_al(cpu), 0xFF);
+    if (rt_je(cpu)) goto none;
+    // .swing:
+    // MOV BX,277Ah; CMP byte [25FCh],1; JZ .side
+    cpu->cycles += 3;
+    cpu->bx = 0x277A;
+    jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK_UP), 1);
+    if (!rt_je(cpu)) {
+        // MOV BX,2702h; CMP byte [29F4h],0; JZ .side
+        cpu->cycles += 3;
+        cpu->bx = 0x2702;
+        jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_CROUCH), 0);
+        if (!rt_je(cpu)) {
+            // MOV BX,273Eh
+            cpu->cycles += 1;
+            cpu->bx = 0x273E;
+        }
+    }
+    // .side: CMP word [29EFh],1; JNZ .hitbox
+    cpu->cycles += 2;
+    jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_FACING), 1);
+    if (rt_je(cpu)) {
+        // ADD BX,1Eh
+        cpu->cycles += 1;
+        cpu->bx = jo_add16(cpu, cpu->bx, 0x1E);
+    }
+    // .hitbox: PUSH BX; XOR AH,AH; CALL jo_attack_hitbox
+    cpu->cycles += 3;
+    jo_push16(cpu, cpu->bx);
+    jo_set_ah(cpu, jo_logic8(cpu, 0));
+    RT_NEAR_CALL(cpu, jo_attack_hitbox, 0x2517);
+    // POP BX; CMP AL,5; JBE .entry
+    cpu->cycles += 3;
+    cpu->bx = jo_pop16(cpu);
+    jo_cmp8(cpu, jo_al(cpu), 5);
+    if (!rt_jbe(cpu)) {
+        // MOV AL,5
+        cpu->cycles += 1;
+        jo_set_al(cpu, 5);
+    }
+    // .entry: DEC AL; MOV AH,6; MUL AH; MOV SI,BX; ADD SI,AX; MOV CX,[2A07h];
+    // SUB CX,[29FBh]; ADD CX,[SI]; MOV DX,[2A09h]; SUB DX,[29FDh];
+    // ADD DX,[SI+2]; MOV BX,[SI+4]; CMP byte [25FCh],1; JNZ .slot
     cpu->cycles += 14;
-    table = jo_pop16(cpu);
-    uint8_t frame = jo_al(cpu);
-    uint16_t e = (uint16_t)(table + 6 * ((frame > 5 ? 5 : frame) - 1));
-    cpu->cx = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) - jo_var16(cpu, JO_VIEW_OFFSET) + jo_var16(cpu, e));
+    jo_set_al(cpu, (uint8_t)(jo_al(cpu) - 1));
+    jo_set_ah(cpu, 6);
+    rt_mul8(cpu, 6);
+    cpu->si = (uint16_t)(cpu->bx + cpu->ax);
+    cpu->cx = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) - jo_var16(cpu, JO_VIEW_OFFSET) + jo_var16(cpu, cpu->si));
     cpu->dx = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_Y) - jo_var16(cpu, (uint16_t)(JO_VIEW_OFFSET + 2)) +
-                         jo_var16(cpu, (uint16_t)(e + 2)));
-    cpu->bx = jo_var16(cpu, (uint16_t)(e + 4));
-    if (up) cpu->bx = (uint16_t)(cpu->bx + 12);
+                         jo_var16(cpu, (uint16_t)(cpu->si + 2)));
+    cpu->bx = jo_var16(cpu, (uint16_t)(cpu->si + 4));
+    jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK_UP), 1);
+    if (rt_je(cpu)) {
+        // ADD BX,0Ch
+        cpu->cycles += 1;
+        cpu->bx = jo_add16(cpu, cpu->bx, 0x0C);
+    }
+    // .slot: MOV BH,1; CMP byte [25FCh],1; JZ .put
+    cpu->cycles += 3;
     jo_set_bh(cpu, 1);
-    if (!right && !up) jo_set_bl(cpu, (uint8_t)(jo_bl(cpu) + 6));
-    if (put(cpu, SERVICE_PUT, 0x2580)) return;
+    jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK_UP), 1);
+    if (!rt_je(cpu)) {
+        // CMP word [29EFh],1; JZ .put
+        cpu->cycles += 2;
+        jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_FACING), 1);
+        if (!rt_je(cpu)) {
+            // ADD BL,6
+            cpu->cycles += 1;
+            jo_set_bl(cpu, jo_add8(cpu, jo_bl(cpu), 6));
+        }
+    }
+    // .put: MOV SI,2AF1h; MOV DI,2A99h; MOV AX,4; CALL jo_grp_call
+    if (put(cpu, SERVICE_PUT, 0x2569)) return;
+none:
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

@@ -19,23 +19,27 @@ namespace {
 
 struct EnJoTrailDiff : JoWeaponsTest {
     EnJoTrailDiff() { program = &en_jo_module; }
-    KtBytes trail, shots;
+    KtBytes trail, shots, weapon;
     void SetUp() override {
         JoWeaponsTest::SetUp();
         driver();
         std::string error;
         ASSERT_TRUE(kt_nasm(en_jo_trail_listing(data_seg()), &trail, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_shot_record_listing(), &shots, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_weapon_listing(), &weapon, &error)) << error;
         for (int i = 0; i < 8; i++) set8((uint16_t)(0x282D + i), (uint8_t)(1 + i));
     }
     // The program as it stands in memory, with the listings at their offsets.
-    KtDiffRun run(uint16_t entry, TranslatedFn fn, const char* name, std::function<void(CpuState*)> more) {
+    KtDiffRun run(uint16_t entry, TranslatedFn fn, const char* name, std::function<void(CpuState*)> more,
+                  std::vector<uint16_t> pushed = {}) {
         KtImage now = image;
         now.file.assign(cpu->mem + (size_t)L * 16, cpu->mem + (size_t)L * 16 + image.file.size());
         kt_image_put(now, 0x2397, trail);
         kt_image_put(now, 0x4211, shots);
+        kt_image_put(now, 0x24CE, weapon);
         KtDiffRoutine s = kt_diff_routine(twin, now, entry, fn);
         s.seg = L;
+        s.pushed = pushed;
         s.callees = {{0x0E6C, jo_grp_call}};
         s.native_segments = {(uint16_t)(L + JO_SEG_DRIVER_AREA)};
         kt_jo_calls.clear();
@@ -229,6 +233,199 @@ TEST_F(EnJoTrailDiff, ShotRecordsAgreeWithTheirInstructions) {
         EXPECT_EQ(t.regs.w[4], shot_at(n));
         EXPECT_EQ(t.regs.w[0], 0x7700 | n);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The weapon drawing: weapon table t (0 level, 1 crouching, 2 upward) entry
+// e (0-9) holds x 10t + e, y -e and sprite 0300h + 10h t + e.
+struct EnJoWeaponDiff : EnJoTrailDiff {
+    static constexpr uint16_t tables[3] = {0x2702, 0x273E, 0x277A};
+    void SetUp() override {
+        EnJoTrailDiff::SetUp();
+        for (int t = 0; t < 3; t++)
+            for (int e = 0; e < 10; e++) {
+                set16((uint16_t)(tables[t] + 6 * e), (uint16_t)(10 * t + e));
+                set16((uint16_t)(tables[t] + 6 * e + 2), (uint16_t)-e);
+                set16((uint16_t)(tables[t] + 6 * e + 4), (uint16_t)(0x0300 + 0x10 * t + e));
+            }
+    }
+    // The player at view (20, 100), view offset (1, 2), world (wx, wy),
+    // camera (3, 4), 3 lives, not on the rope; then `more`.
+    void player(uint16_t wx, uint16_t wy) {
+        set({B(JO_HEALTH, 3), B(JO_PLAYER_HOOKED, 0), W(JO_PLAYER_VIEW_X, 20), W(JO_PLAYER_VIEW_Y, 100),
+             W(JO_VIEW_OFFSET, 1), W(JO_VIEW_OFFSET + 2, 2), W(JO_PLAYER_X, wx), W(JO_PLAYER_Y, wy), W(JO_CAMERA, 3),
+             W(JO_CAMERA + 2, 4)});
+    }
+    // The hit box the description gives for a swing stage, or none.
+    struct Box {
+        bool made;
+        uint16_t x, y, size;  // size: height << 8 | half width
+    };
+    static Box box(uint8_t stage, uint8_t up, uint8_t crouch, uint16_t facing, uint16_t wx, uint16_t wy) {
+        if (stage < (up == 1 ? 4 : 3) || stage > 6) return {false, 0, 0, 0};
+        Box b;
+        if (up == 1) {
+            b = {true, wx, (uint16_t)(wy - 0x2E), 0x3201};
+        } else {
+            b.x = (uint16_t)(facing == 1 ? wx + 7 : wx - 7);
+            b.y = (uint16_t)(wy - 0x1E + (crouch == 1 ? 0x10 : 0));
+            b.size = (int16_t)(b.x - 8) < 0 ? (uint16_t)(0x0800 | (b.x & 0xFF)) : 0x0808;
+        }
+        b.made = b.x <= 0x8000 && b.y <= 0x8000;
+        return b;
+    }
+};
+constexpr uint16_t EnJoWeaponDiff::tables[3];
+
+TEST_F(EnJoWeaponDiff, SwingAndItsHitBoxAgreeWithTheirInstructions) {
+    struct Case {
+        const char* name;
+        uint8_t stage, up, crouch;
+        uint16_t facing, wx, wy;
+    } cases[] = {
+        {"stage 1 right", 1, 0, 0, 1, 40, 100},      {"stage 3 right: box", 3, 0, 0, 1, 40, 100},
+        {"stage 6 left: box", 6, 0, 0, 0xFFFF, 40, 100}, {"stage 7 left: entry 4", 7, 0, 0, 0xFFFF, 40, 100},
+        {"crouching stage 4", 4, 0, 1, 1, 40, 100},  {"crouch byte 2: table, no lower box", 4, 0, 2, 1, 40, 100},
+        {"upward stage 3: no box", 3, 1, 0, 1, 40, 100}, {"upward stage 4", 4, 1, 0, 0xFFFF, 40, 100},
+        {"upward stage 6", 6, 1, 1, 1, 40, 100},     {"box x below 8: its width", 5, 0, 0, 0xFFFF, 12, 100},
+        {"box x 1", 3, 0, 0, 1, 0xFFFA, 100},        {"box x above 8000h: none", 4, 0, 0, 1, 0x7FFD, 100},
+        {"box y above 8000h: none", 4, 0, 0, 1, 40, 0x10},
+        {"stage 0: nothing", 0, 0, 0, 1, 40, 100},   {"stage FFh: nothing", 0xFF, 0, 0, 1, 40, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(0x24CE, jo_draw_weapon, c.name, [&](CpuState*) {
+            player(c.wx, c.wy);
+            set({B(JO_PLAYER_ATTACK, c.stage), B(JO_PLAYER_ATTACK_UP, c.up), B(JO_PLAYER_CROUCH, c.crouch),
+                 W(JO_PLAYER_FACING, c.facing)});
+            fill_shot(0, 0xEE);
+            set8(shot_at(0), 1);
+        });
+        std::vector<Put> expect;
+        if (c.stage != 0 && c.stage != 0xFF) {
+            int t = c.up == 1 ? 2 : c.crouch != 0 ? 1 : 0;
+            int e = (c.stage > 5 ? 5 : c.stage) - 1 + (c.facing == 1 ? 5 : 0);
+            uint16_t bx = (uint16_t)(0x0300 + 0x10 * t + e + (c.up == 1 ? 0x0C : 0));
+            bx = (uint16_t)(0x0100 | (bx & 0xFF));
+            if (c.up != 1 && c.facing != 1) bx = (uint16_t)(bx + 6);
+            expect.push_back(sprite(4, bx, (uint16_t)(20 - 1 + 10 * t + e), (uint16_t)(100 - 2 - e)));
+        }
+        EXPECT_EQ(translated_puts(), expect);
+        Box b = box(c.stage, c.up, c.crouch, c.facing, c.wx, c.wy);
+        JoShot s = shot(0);
+        if (!b.made) {
+            EXPECT_EQ(s.live, 0);
+            EXPECT_EQ(s.x, 0xEEEE);
+        } else {
+            EXPECT_EQ(s.live, 1);
+            EXPECT_EQ(s.dir, 0);
+            EXPECT_EQ(s.damage, 3);
+            EXPECT_EQ(s.x, b.x);
+            EXPECT_EQ(s.y, b.y);
+            EXPECT_EQ(s.half_width, b.size & 0xFF);
+            EXPECT_EQ(s.height, b.size >> 8);
+        }
+    }
+    // No lives: record 0 freed, nothing drawn.
+    run(0x24CE, jo_draw_weapon, "no lives", [&](CpuState*) {
+        player(40, 100);
+        set({B(JO_HEALTH, 0), B(JO_PLAYER_ATTACK, 4)});
+        set8(shot_at(0), 1);
+    });
+    EXPECT_EQ(translated_puts(), std::vector<Put>{});
+    EXPECT_EQ(var8(shot_at(0)), 0);
+}
+
+TEST_F(EnJoWeaponDiff, HitBoxInnerEntriesAgreeWithTheirInstructions) {
+    // Entered after the saves, with the flags of the compare they follow:
+    // 260Dh makes the upward box on CF and returns without; 2613h returns on
+    // CF and goes on with the test against 7 without.
+    struct Case {
+        const char* name;
+        uint16_t entry;
+        TranslatedFn fn;
+        uint8_t al;
+        bool cf, made;
+        uint16_t x, size;
+    } cases[] = {
+        {"260Dh with CF: upward box", 0x260D, jo_260d, 5, true, true, 40, 0x3201},
+        {"260Dh without CF: none", 0x260D, jo_260d, 5, false, false, 0, 0},
+        {"2613h with CF: none", 0x2613, jo_2613, 5, true, false, 0, 0},
+        {"2613h without CF: level box", 0x2613, jo_2613, 5, false, true, 47, 0x0808},
+        {"2613h without CF, stage 7: none", 0x2613, jo_2613, 7, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDiffRun t = run(c.entry, c.fn, c.name,
+                          [&](CpuState* cp) {
+                              player(40, 100);
+                              set({B(JO_PLAYER_CROUCH, 0), W(JO_PLAYER_FACING, 1)});
+                              fill_shot(0, 0xEE);
+                              cp->ax = c.al;
+                              if (c.cf) cp->flags |= RT_CF;
+                          },
+                          {0x1111, 0x3333, 0x4444, 0x2222, 0xFFFC, 0x7777, 0x5555, 0x6666, data_seg(), data_seg()});
+        JoShot s = shot(0);
+        EXPECT_EQ(s.live, c.made ? 1 : 0xEE);
+        if (c.made) {
+            EXPECT_EQ(s.x, c.x);
+            EXPECT_EQ(s.half_width, c.size & 0xFF);
+            EXPECT_EQ(s.height, c.size >> 8);
+        }
+        EXPECT_EQ(t.regs.w[0], 0x1111);  // the saved registers back
+        EXPECT_EQ(t.regs.w[4], 0x5555);
+    }
+}
+
+TEST_F(EnJoWeaponDiff, RopeAgreesWithItsInstructions) {
+    // Anchor (ax, ay), angle a; the line from the anchor's end of the rope
+    // to the hand, two pixels wide, unless a coordinate has bit 15 set.
+    struct Case {
+        const char* name;
+        uint16_t ax, ay, wx, wy;
+        uint8_t angle;
+        bool drawn;
+    } cases[] = {
+        {"hanging right of the anchor", 30, 40, 34, 120, 0x60, true},
+        {"straight down", 30, 40, 30, 120, 0x80, true},
+        {"swung left", 30, 40, 26, 110, 0xA0, true},
+        {"hand above the screen", 30, 40, 30, 0x20, 0x80, false},
+        {"anchor left of the screen", 1, 40, 30, 120, 0xC0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(0x24CE, jo_draw_weapon, c.name, [&](CpuState*) {
+            player(c.wx, c.wy);
+            set({B(JO_PLAYER_HOOKED, 1), W(JO_SWING_PIVOT_X, c.ax), W(JO_SWING_PIVOT_Y, c.ay), B(JO_SWING_ANGLE, c.angle),
+                 B(JO_PLAYER_ATTACK, 4)});
+        });
+        int16_t cx = (int16_t)(((c.ax - 3) << 3) + hi(vx(c.angle), 7));
+        int16_t dx = (int16_t)(c.ay - 4 - 4 + hi(vy(c.angle), 5));
+        uint16_t si = (uint16_t)((c.wx - 3) << 3), di = (uint16_t)(c.wy - 4 - 0x2C);
+        std::vector<Put> p = translated_puts();
+        ASSERT_EQ(p.size(), c.drawn ? 2u : 0u);
+        for (size_t i = 0; i < p.size(); i++) {
+            EXPECT_EQ(p[i].service, 19);
+            EXPECT_EQ(p[i].bx & 0xFF, 0x0B);
+            EXPECT_EQ(p[i].cx, (uint16_t)(cx + i));
+            EXPECT_EQ(p[i].dx, (uint16_t)dx);
+            EXPECT_EQ(p[i].si, (uint16_t)(si + i));
+            EXPECT_EQ(p[i].di, di);
+        }
+        EXPECT_EQ(var8(shot_at(0)), 0);  // record 0 freed, no box on the rope
+    }
+    // The inner entry keeps the CX it is entered with.
+    run(0x2590, jo_2590, "from CX", [&](CpuState* cp) {
+        player(34, 120);
+        set({W(JO_SWING_PIVOT_Y, 40), B(JO_SWING_ANGLE, 0x80)});
+        cp->cx = 0x0100;
+    });
+    std::vector<Put> p = translated_puts();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].cx, (uint16_t)(0x0100 + hi(vx(0x80), 7)));
 }
 
 }  // namespace
