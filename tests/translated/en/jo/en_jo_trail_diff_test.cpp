@@ -19,7 +19,7 @@ namespace {
 
 struct EnJoTrailDiff : JoWeaponsTest {
     EnJoTrailDiff() { program = &en_jo_module; }
-    KtBytes trail, shots, weapon;
+    KtBytes trail, shots, weapon, drawing;
     void SetUp() override {
         JoWeaponsTest::SetUp();
         driver();
@@ -27,6 +27,7 @@ struct EnJoTrailDiff : JoWeaponsTest {
         ASSERT_TRUE(kt_nasm(en_jo_trail_listing(data_seg()), &trail, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_shot_record_listing(), &shots, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_weapon_listing(), &weapon, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_shot_drawing_listing(), &drawing, &error)) << error;
         for (int i = 0; i < 8; i++) set8((uint16_t)(0x282D + i), (uint8_t)(1 + i));
     }
     // The program as it stands in memory, with the listings at their offsets.
@@ -37,6 +38,7 @@ struct EnJoTrailDiff : JoWeaponsTest {
         kt_image_put(now, 0x2397, trail);
         kt_image_put(now, 0x4211, shots);
         kt_image_put(now, 0x24CE, weapon);
+        kt_image_put(now, 0x3E27, drawing);
         KtDiffRoutine s = kt_diff_routine(twin, now, entry, fn);
         s.seg = L;
         s.pushed = pushed;
@@ -426,6 +428,72 @@ TEST_F(EnJoWeaponDiff, RopeAgreesWithItsInstructions) {
     std::vector<Put> p = translated_puts();
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].cx, (uint16_t)(0x0100 + hi(vx(0x80), 7)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EnJoWeaponDiff, ShotDrawingAgreesWithItsInstructions) {
+    // Weapon 4's step rows (28B7h) x 1 + i, y 2 + i, sprite 0540h + i; its
+    // direction rows (28CFh) x 20 + i, y 30 + i, sprite 0560h + i, chosen
+    // through 28FFh (direction nibble n to row 7 - n / 2).
+    for (int i = 0; i < 4; i++) {
+        set16((uint16_t)(0x28B7 + 6 * i), (uint16_t)(1 + i));
+        set16((uint16_t)(0x28B7 + 6 * i + 2), (uint16_t)(2 + i));
+        set16((uint16_t)(0x28B7 + 6 * i + 4), (uint16_t)(0x0540 + i));
+    }
+    for (int i = 0; i < 8; i++) {
+        set16((uint16_t)(0x28CF + 6 * i), (uint16_t)(20 + i));
+        set16((uint16_t)(0x28CF + 6 * i + 2), (uint16_t)(30 + i));
+        set16((uint16_t)(0x28CF + 6 * i + 4), (uint16_t)(0x0560 + i));
+    }
+    for (int n = 0; n < 16; n++) set8((uint16_t)(0x28FF + n), (uint8_t)(7 - n / 2));
+    struct Rec {
+        uint8_t live, dir, slot, state;
+        uint16_t counter, x, y;
+    };
+    // Record n + 1: live or not, direction, slot byte, +9, counter, place.
+    const Rec recs[8] = {
+        {1, 0x40, 1, 0, 0, 40, 60},    {0, 0x40, 2, 0, 0, 41, 61}, {1, 0xC0, 3, 0, 3, 42, 62},
+        {1, 0x90, 4, 1, 5, 43, 63},    {1, 0x10, 5, 1, 6, 44, 64}, {2, 0x40, 6, 0, 0, 45, 65},
+        {1, 0xF0, 7, 0, 6, 46, 66},    {1, 0x00, 8, 1, 7, 47, 67},
+    };
+    for (uint8_t weapon : {4, 2}) {
+        SCOPED_TRACE(weapon);
+        run(0x3E27, jo_draw_shots, "shots", [&](CpuState*) {
+            player(40, 100);
+            set({B(JO_PLAYER_ATTACK, 0), B(JO_SPECIAL_WEAPON, weapon)});
+            for (int n = 0; n < 8; n++) {
+                const Rec& r = recs[n];
+                uint16_t at = shot_at(n + 1);
+                set8(at, r.live);
+                set8((uint16_t)(at + 1), r.dir);
+                set8((uint16_t)(at + 7), r.slot);
+                set8((uint16_t)(at + 9), r.state);
+                set16((uint16_t)(at + 10), r.counter);
+                set16((uint16_t)(at + 20), r.x);
+                set16((uint16_t)(at + 24), r.y);
+            }
+        });
+        std::vector<Put> expect;
+        for (const Rec& r : recs) {
+            if (r.live != 1) continue;
+            uint16_t bx, cx = r.x, dx = r.y;
+            if (weapon == 4) {
+                uint16_t row = r.state == 1 ? (uint16_t)(0x28CF + 6 * (7 - (r.dir >> 4) / 2))
+                                            : (uint16_t)(0x28B7 + 6 * ((r.counter >> 1) & 3));
+                bx = (uint16_t)(0x0100 | (var16((uint16_t)(row + 4)) & 0xFF));
+                if (r.state != 1 && (r.dir & 0x80)) bx = (uint16_t)(bx + 4);
+                cx = (uint16_t)(cx + var16(row));
+                dx = (uint16_t)(dx + var16((uint16_t)(row + 2)));
+            } else {
+                bx = (uint16_t)(0x0233 | (((r.slot + r.counter) & 1) == 0 ? 0xF000 : 0));
+            }
+            expect.push_back(sprite(5, bx, (uint16_t)(cx - 3 - 1), (uint16_t)(dx - 4 - 2)));
+        }
+        EXPECT_EQ(translated_puts(), expect);
+    }
 }
 
 }  // namespace
