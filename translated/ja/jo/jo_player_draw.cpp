@@ -592,111 +592,235 @@ none:
 // ---------------------------------------------------------------------------
 // The player.
 
-// jo_draw_player: the trail and afterimages, the blink, the pose, the whip
-// or rope and the shots, then the player sprite.
+// jo_draw_player: the trail, the blink, the pose, the swing or rope and the
+// shots, then the player sprite; in the special mode only sprite 0 at the
+// world position. All registers kept.
 void jo_2210(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; CMP byte [2A2Bh],FFh; JNZ .normal
     cpu->cycles += 5;
     jo_save_all(cpu);
-    if (jo_var8(cpu, JO_CLEAR_STEP) == 0xFF) {
-        // The final stage-clear phase: sprite 0 at the world position, the
-        // player back at the restart view once he has left the screen.
+    jo_cmp8(cpu, jo_var8(cpu, JO_CLEAR_STEP), 0xFF);
+    if (rt_je(cpu)) {
+        // XOR BX,BX; CMP word [2A09h],B4h; JB .special_put
         cpu->cycles += 3;
-        cpu->bx = 0;
-        if (jo_var16(cpu, JO_PLAYER_VIEW_Y) >= 180) {
-            cpu->cycles += 6;
-            jo_put16(cpu, JO_PLAYER_VIEW_X, jo_var16(cpu, JO_RESTART_VIEW));
-            jo_put16(cpu, JO_PLAYER_VIEW_Y, jo_var16(cpu, (uint16_t)(JO_RESTART_VIEW + 2)));
-            jo_put16(cpu, JO_PLAYER_FACING, jo_var16(cpu, JO_RESTART_FACING));
-            RT_NEAR_CALL(cpu, jo_sync_player_position, 0x2246);
-            cpu->bx = 0;
+        cpu->bx = jo_logic16(cpu, 0);
+        jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_Y), 0xB4);
+        if (!rt_jb(cpu)) {
+            // The player back at the restart view once he has left the
+            // screen: six MOVs through AX; CALL jo_sync_player_position
+            cpu->cycles += 7;
+            cpu->ax = jo_var16(cpu, JO_RESTART_VIEW);
+            jo_put16(cpu, JO_PLAYER_VIEW_X, cpu->ax);
+            cpu->ax = jo_var16(cpu, (uint16_t)(JO_RESTART_VIEW + 2));
+            jo_put16(cpu, JO_PLAYER_VIEW_Y, cpu->ax);
+            cpu->ax = jo_var16(cpu, JO_RESTART_FACING);
+            jo_put16(cpu, JO_PLAYER_FACING, cpu->ax);
+            RT_NEAR_CALL(cpu, jo_sync_player_position, 0x2239);
         }
+        // .special_put: MOV CX,[2A15h]; SUB CX,[29F7h]; MOV DX,[2A17h];
+        // SUB DX,[29F9h]; MOV AX,5; JMP .put
         cpu->cycles += 6;
-        cpu->cx = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_X), camera_x(cpu));
+        cpu->cx = (uint16_t)(jo_var16(cpu, JO_PLAYER_X) - camera_x(cpu));
         cpu->dx = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), camera_y(cpu));
-        if (put(cpu, SERVICE_PUT_SPRITE, 0x225E)) return;
-        goto done;
+        cpu->ax = SERVICE_PUT_SPRITE;
+        goto put;
     }
+    // .normal: CALL jo_draw_afterimages
     cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, jo_draw_afterimages, 0x2265);
-    // The blink: nothing more on odd hurt-timer counts.
+    RT_NEAR_CALL(cpu, jo_draw_afterimages, 0x2252);
+    // MOV AX,[29E0h]; CMP AX,20; JZ .pose
     cpu->cycles += 3;
-    if (jo_var16(cpu, JO_PLAYER_HURT_TIMER) & 1) goto done;
-    cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, jo_choose_pose, 0x2271);
-    cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_DEATH_STEP) >= 12) goto done;
-    cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, jo_draw_shots, 0x227C);
-    {
-        cpu->cycles += 8;
-        cpu->cx = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_X), jo_var16(cpu, JO_VIEW_OFFSET));
-        cpu->dx = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_Y), jo_var16(cpu, (uint16_t)(JO_VIEW_OFFSET + 2)));
-        jo_set_bh(cpu, 0);
-        uint8_t pose = jo_var8(cpu, JO_PLAYER_POSE);
-        jo_set_bl(cpu, pose);
-        int cleared = jo_var8(cpu, JO_STAGE_CLEARED) == 1;
-        // The sprite: the walking variant 12 on while walking freely.
-        cpu->cycles += 12;
-        if (pose == POSE_HURT) {
-            jo_set_bl(cpu, 31);
-        } else if (!attack_running(cpu)) {
-            if (jo_var8(cpu, JO_PLAYER_HOOKED) != 1 && !cleared && jo_var8(cpu, JO_HEALTH) != 0 &&
-                jo_var8(cpu, JO_CLIMB_HOLD) == 0 && jo_var8(cpu, JO_PLAYER_AIRBORNE) == 0 &&
-                jo_var8(cpu, JO_PLAYER_CROUCH) == 0 && jo_var8(cpu, JO_PLAYER_SKID) == 0 &&
-                jo_var8(cpu, JO_PUSH_HOLD) == 0 && jo_var8(cpu, JO_PLAYER_WALKING) != 0 &&
-                jo_var16(cpu, JO_PLAYER_MOVE_X) != 0)
-                jo_set_bl(cpu, (uint8_t)(jo_bl(cpu) + 12));
-        }
-        // The pose's offset, and the swing poses' x correction.
-        if (!cleared) {
-            cpu->cycles += 8;
-            uint16_t at = (uint16_t)(JO_POSE_OFFSETS + 4 * jo_bl(cpu));
-            cpu->cx = jo_add16(cpu, cpu->cx, jo_var16(cpu, at));
-            cpu->dx = jo_add16(cpu, cpu->dx, jo_var16(cpu, (uint16_t)(at + 2)));
-            if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0) {
-                cpu->cycles += 6;
-                uint16_t c = (uint16_t)(0x290F + (jo_var16(cpu, JO_PLAYER_FACING) != 0xFFFF ? 6 : 0) +
-                                        2 * (uint8_t)(pose - 36));
-                cpu->cx = jo_add16(cpu, cpu->cx, (uint16_t)(int16_t)(int8_t)jo_var8(cpu, c));
-            }
-        }
-        // Pushing: the push sprite and its offset, mirrored by the facing.
+    cpu->ax = jo_var16(cpu, JO_PLAYER_HURT_TIMER);
+    jo_cmp16(cpu, cpu->ax, 20);
+    if (!rt_je(cpu)) {
+        // AND AL,1; JNZ .quit (the blink: nothing more on odd counts)
         cpu->cycles += 2;
-        if (jo_var8(cpu, JO_PUSH_HOLD) != 0) {
-            cpu->cycles += 12;
-            uint16_t facing = jo_var16(cpu, JO_PLAYER_FACING);
-            uint16_t e = (uint16_t)((facing == 1 ? 0x27BC : 0x27EC) + 6 * (jo_var8(cpu, JO_PUSH_COUNT) >> 1));
-            jo_set_bl(cpu, jo_var8(cpu, e));
-            cpu->cx = jo_add16(cpu, cpu->cx, (uint16_t)((uint32_t)jo_var16(cpu, (uint16_t)(e + 2)) * facing));
-            cpu->dx = jo_add16(cpu, cpu->dx, jo_var16(cpu, (uint16_t)(e + 4)));
-        }
-        // The facing: the right-facing sprites are 39 on.
-        cpu->cycles += 4;
-        if (jo_var8(cpu, JO_PLAYER_ATTACK_UP) == 1) {
-            jo_set_bl(cpu, (uint8_t)(jo_bl(cpu) + 39));
-        } else if (cleared) {
-            // Stage cleared: the plain sprite at the world place.
-            cpu->cycles += 4;
-            cpu->cx = jo_add16(cpu, cpu->cx, jo_build(cpu)->cleared_pose_x);
-            cpu->dx = jo_add16(cpu, cpu->dx, 47);
-            jo_set_bh(cpu, 0);
-            RT_NEAR_CALL(cpu, jo_trail_store_sprite, 0x2383);
-            if (put(cpu, SERVICE_PUT_SPRITE, 0x238F)) return;
-            goto done;
-        } else if ((!attack_running(cpu) && jo_var8(cpu, JO_CLIMB_HOLD) != 0) ||
-                   jo_var16(cpu, JO_PLAYER_FACING) == 1) {
-            jo_set_bl(cpu, (uint8_t)(jo_bl(cpu) + 39));
-        }
-        // The white silhouette at the hurt timer's 20 when no life is left
-        // (read the other way before, while lives remain).
-        cpu->cycles += 4;
-        if (jo_var8(cpu, JO_HEALTH) == 0 && jo_var16(cpu, JO_PLAYER_HURT_TIMER) == 20)
-            jo_set_bh(cpu, (uint8_t)(jo_bh(cpu) | 0xF0));
-        cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, jo_trail_store_sprite, 0x2366);
-        if (put(cpu, SERVICE_PUT, 0x2372)) return;
+        jo_set_al(cpu, jo_logic8(cpu, (uint8_t)(jo_al(cpu) & 1)));
+        if (!rt_je(cpu)) goto quit;
     }
+    // .pose: CALL jo_choose_pose
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_choose_pose, 0x2261);
+    // CMP byte [2607h],0Ch; JB .shots (else the death sequence has ended)
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_DEATH_STEP), 0x0C);
+    if (!rt_jb(cpu)) goto quit;
+    // .shots: CALL jo_draw_shots
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_draw_shots, 0x226E);
+    // MOV CX,[2A07h]; SUB CX,[29FBh]; MOV DX,[2A09h]; SUB DX,[29FDh];
+    // MOV BH,0; MOV BL,[25F0h]; CMP BL,FFh; JNZ .attack
+    cpu->cycles += 8;
+    cpu->cx = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) - jo_var16(cpu, JO_VIEW_OFFSET));
+    cpu->dx = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_Y) - jo_var16(cpu, (uint16_t)(JO_VIEW_OFFSET + 2)));
+    jo_set_bh(cpu, 0);
+    jo_set_bl(cpu, jo_var8(cpu, JO_PLAYER_POSE));
+    jo_cmp8(cpu, jo_bl(cpu), POSE_HURT);
+    if (rt_je(cpu)) {
+        // MOV BL,1Fh; JMP .offsets
+        cpu->cycles += 2;
+        jo_set_bl(cpu, 0x1F);
+        goto offsets;
+    }
+    // .attack: MOV AL,[25FBh]; INC AL; CMP AL,1; JA .offsets (a swing runs)
+    cpu->cycles += 4;
+    jo_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_PLAYER_ATTACK) + 1));
+    jo_cmp8(cpu, jo_al(cpu), 1);
+    if (rt_ja(cpu)) goto offsets;
+    // CMP byte [2A34h],1; JZ .offsets
+    cpu->cycles += 2;
+    if (jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_HOOKED), 1), rt_je(cpu)) goto offsets;
+    // CMP byte [2A2Ah],1; JZ .offsets
+    cpu->cycles += 2;
+    if (jo_cmp8(cpu, jo_var8(cpu, JO_STAGE_CLEARED), 1), rt_je(cpu)) goto offsets;
+    // CMP byte [29E2h],0; JZ .offsets
+    cpu->cycles += 2;
+    if (jo_cmp8(cpu, jo_var8(cpu, JO_HEALTH), 0), rt_je(cpu)) goto offsets;
+    // MOV AL,[2601h]; OR AL,[29F6h]; OR AL,[29F4h]; OR AL,[25F8h];
+    // OR AL,[25FDh]; JNZ .offsets
+    cpu->cycles += 6;
+    jo_set_al(cpu, jo_logic8(cpu, (uint8_t)(jo_var8(cpu, JO_CLIMB_HOLD) | jo_var8(cpu, JO_PLAYER_AIRBORNE) |
+                                            jo_var8(cpu, JO_PLAYER_CROUCH) | jo_var8(cpu, JO_PLAYER_SKID) |
+                                            jo_var8(cpu, JO_PUSH_HOLD))));
+    if (!rt_je(cpu)) goto offsets;
+    // CMP byte [25F6h],0; JZ .offsets
+    cpu->cycles += 2;
+    if (jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_WALKING), 0), rt_je(cpu)) goto offsets;
+    // CMP word [2A0Bh],0; JZ .offsets
+    cpu->cycles += 2;
+    if (jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), 0), rt_je(cpu)) goto offsets;
+    // ADD BL,0Ch (the walking sprites)
+    cpu->cycles += 1;
+    jo_set_bl(cpu, jo_add8(cpu, jo_bl(cpu), 0x0C));
+offsets:
+    // .offsets: MOV BP,BX; SHL BP,2; ADD BP,263Eh; CMP byte [2A2Ah],1;
+    // JZ .push
+    cpu->cycles += 5;
+    cpu->bp = (uint16_t)(JO_POSE_OFFSETS + (uint16_t)(cpu->bx << 2));
+    jo_cmp8(cpu, jo_var8(cpu, JO_STAGE_CLEARED), 1);
+    if (!rt_je(cpu)) {
+        // ADD CX,DS:[BP]; ADD DX,DS:[BP+2]; CMP byte [2A34h],0; JZ .push
+        cpu->cycles += 4;
+        cpu->cx = (uint16_t)(cpu->cx + jo_var16(cpu, cpu->bp));
+        cpu->dx = (uint16_t)(cpu->dx + jo_var16(cpu, (uint16_t)(cpu->bp + 2)));
+        jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_HOOKED), 0);
+        if (!rt_je(cpu)) {
+            // MOV SI,290Fh; CMP word [29EFh],FFFFh; JZ .rope; MOV SI,2915h
+            cpu->cycles += 3;
+            cpu->si = 0x290F;
+            jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_FACING), 0xFFFF);
+            if (!rt_je(cpu)) {
+                cpu->cycles += 1;
+                cpu->si = 0x2915;
+            }
+            // .rope: MOV AL,[25F0h]; SUB AL,24h; XOR AH,AH; SHL AX,1;
+            // ADD SI,AX; MOV AL,[SI]; CBW; ADD CX,AX
+            cpu->cycles += 8;
+            cpu->ax = (uint16_t)((uint8_t)(jo_var8(cpu, JO_PLAYER_POSE) - 0x24) << 1);
+            cpu->si = (uint16_t)(cpu->si + cpu->ax);
+            jo_set_al(cpu, jo_var8(cpu, cpu->si));
+            rt_cbw(cpu);
+            cpu->cx = jo_add16(cpu, cpu->cx, cpu->ax);
+        }
+    }
+    // .push: CMP byte [25FDh],0; JZ .facing
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_PUSH_HOLD), 0);
+    if (!rt_je(cpu)) {
+        // The push sprite and its offset, mirrored by the facing:
+        // PUSH SI; PUSH DX; MOV SI,27BCh; CMP word [29EFh],1; JZ .entry;
+        // MOV SI,27ECh
+        cpu->cycles += 5;
+        jo_push16(cpu, cpu->si);
+        jo_push16(cpu, cpu->dx);
+        cpu->si = 0x27BC;
+        jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_FACING), 1);
+        if (!rt_je(cpu)) {
+            cpu->cycles += 1;
+            cpu->si = 0x27EC;
+        }
+        // .entry: MOV AL,[25FEh]; SHR AL,1; MOV AH,6; MUL AH; ADD SI,AX;
+        // MOV BL,[SI]; MOV AX,[SI+2]; IMUL word [29EFh]; POP DX; ADD CX,AX;
+        // ADD DX,[SI+4]; POP SI
+        cpu->cycles += 12;
+        cpu->ax = (uint16_t)(6 * (jo_var8(cpu, JO_PUSH_COUNT) >> 1));
+        cpu->si = (uint16_t)(cpu->si + cpu->ax);
+        jo_set_bl(cpu, jo_var8(cpu, cpu->si));
+        cpu->ax = jo_var16(cpu, (uint16_t)(cpu->si + 2));
+        rt_imul16(cpu, jo_var16(cpu, JO_PLAYER_FACING));
+        cpu->dx = jo_pop16(cpu);
+        cpu->cx = (uint16_t)(cpu->cx + cpu->ax);
+        cpu->dx = jo_add16(cpu, cpu->dx, jo_var16(cpu, (uint16_t)(cpu->si + 4)));
+        cpu->si = jo_pop16(cpu);
+    }
+    // .facing: CMP byte [25FCh],1; JZ .turn
+    cpu->cycles += 2;
+    if (jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK_UP), 1), rt_je(cpu)) goto turn;
+    // CMP byte [2A2Ah],1; JNZ .sides
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_STAGE_CLEARED), 1);
+    if (rt_je(cpu)) {
+        // Stage cleared: the plain sprite beside the screen place, without
+        // the pose offsets, through service 5: ADD CX,step; MOV BH,0;
+        // ADD DX,2Fh; MOV AX,5; JMP .sprite
+        cpu->cycles += 5;
+        cpu->cx = jo_add16(cpu, cpu->cx, jo_build(cpu)->cleared_pose_x);
+        jo_set_bh(cpu, 0);
+        cpu->dx = jo_add16(cpu, cpu->dx, 0x2F);
+        cpu->ax = SERVICE_PUT_SPRITE;
+        goto sprite;
+    }
+    // .sides: MOV AL,[25FBh]; INC AL; CMP AL,1; JA .right
+    cpu->cycles += 4;
+    jo_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_PLAYER_ATTACK) + 1));
+    jo_cmp8(cpu, jo_al(cpu), 1);
+    if (!rt_ja(cpu)) {
+        // CMP byte [2601h],0; JNZ .turn (on a ladder)
+        cpu->cycles += 2;
+        if (jo_cmp8(cpu, jo_var8(cpu, JO_CLIMB_HOLD), 0), !rt_je(cpu)) goto turn;
+    }
+    // .right: CMP word [29EFh],1; JNZ .flash
+    cpu->cycles += 2;
+    if (jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_FACING), 1), !rt_je(cpu)) goto flash;
+turn:
+    // .turn: ADD BL,27h (the right-facing sprites)
+    cpu->cycles += 1;
+    jo_set_bl(cpu, jo_add8(cpu, jo_bl(cpu), 0x27));
+flash:
+    // .flash: CMP byte [29E2h],0; JNZ .store. The white silhouette at the
+    // guard timer's 20 when no life is left (read while lives remain
+    // before).
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_HEALTH), 0);
+    if (rt_je(cpu)) {
+        // CMP word [29E0h],20; JNZ .store
+        cpu->cycles += 2;
+        jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_HURT_TIMER), 20);
+        if (rt_je(cpu)) {
+            // OR BH,F0h
+            cpu->cycles += 1;
+            jo_set_bh(cpu, jo_logic8(cpu, (uint8_t)(jo_bh(cpu) | 0xF0)));
+        }
+    }
+    // .store: MOV AX,4
+    cpu->cycles += 1;
+    cpu->ax = SERVICE_PUT;
+sprite:
+    // .sprite: CALL jo_trail_store_sprite
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_trail_store_sprite, 0x238A);
+put:
+    // .put: MOV SI,2AF1h; MOV DI,2A99h; CALL jo_grp_call
+    cpu->cycles += 3;
+    cpu->si = JO_SLOT_TABLES;
+    cpu->di = JO_SLOT_SHEETS;
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x2393);
+    goto done;
+quit:
+    // .quit: JMP .done
+    cpu->cycles += 1;
 done:
+    // .done: POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
     rt_ret(cpu, 0);

@@ -325,6 +325,7 @@ const StatedKeys stated_keys[] = {
     {0x247D, {}}, {0x24A5, {}}, {0x24B4, {}}, {0x4211, {}}, {0x4277, {}},
     {0x24CE, {}}, {0x2590, {}}, {0x25FD, {}}, {0x260D, {}}, {0x2613, {}},  // the swing, rope and hit box
     {0x3E27, {0x3ECC}},  // jo_draw_shots: the next record
+    {0x2210, {}},        // jo_draw_player
     // The sound requests.
     {0x68A8, {}}, {0x68D3, {}}, {0x68EB, {}}, {0x6903, {}}, {0x691B, {}}, {0x693C, {}},
     {0x6956, {}}, {0x696D, {}}, {0x698B, {}}, {0x69AC, {}}, {0x69D7, {}}, {0x69EF, {}},

@@ -19,7 +19,7 @@ namespace {
 
 struct EnJoTrailDiff : JoWeaponsTest {
     EnJoTrailDiff() { program = &en_jo_module; }
-    KtBytes trail, shots, weapon, drawing;
+    KtBytes trail, shots, weapon, drawing, player_drawing;
     void SetUp() override {
         JoWeaponsTest::SetUp();
         driver();
@@ -28,6 +28,7 @@ struct EnJoTrailDiff : JoWeaponsTest {
         ASSERT_TRUE(kt_nasm(en_jo_shot_record_listing(), &shots, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_weapon_listing(), &weapon, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_shot_drawing_listing(), &drawing, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_draw_player_listing(), &player_drawing, &error)) << error;
         for (int i = 0; i < 8; i++) set8((uint16_t)(0x282D + i), (uint8_t)(1 + i));
     }
     // The program as it stands in memory, with the listings at their offsets.
@@ -39,10 +40,11 @@ struct EnJoTrailDiff : JoWeaponsTest {
         kt_image_put(now, 0x4211, shots);
         kt_image_put(now, 0x24CE, weapon);
         kt_image_put(now, 0x3E27, drawing);
+        kt_image_put(now, 0x2210, player_drawing);
         KtDiffRoutine s = kt_diff_routine(twin, now, entry, fn);
         s.seg = L;
         s.pushed = pushed;
-        s.callees = {{0x0E6C, jo_grp_call}};
+        s.callees = {{0x0E6C, jo_grp_call}, {0x2785, jo_sync_player_position}, {0x27A0, jo_choose_pose}};
         s.native_segments = {(uint16_t)(L + JO_SEG_DRIVER_AREA)};
         kt_jo_calls.clear();
         KtDiffResult r = kt_diff_case(cpu, s, {name, [&](CpuState* c) {
@@ -493,6 +495,160 @@ TEST_F(EnJoWeaponDiff, ShotDrawingAgreesWithItsInstructions) {
             expect.push_back(sprite(5, bx, (uint16_t)(cx - 3 - 1), (uint16_t)(dx - 4 - 2)));
         }
         EXPECT_EQ(translated_puts(), expect);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The player drawing: the pose offsets n, -n; the rope's x adjustments
+// -1 .. -3 (facing left, 290Fh) and 4 .. 6 (2915h); the push rows (27BCh
+// facing right, 27ECh left) sprite 60h + i, x 2 + i, y 3 + i; stage-clear
+// poses 100 + step.
+struct EnJoDrawPlayerDiff : EnJoWeaponDiff {
+    void SetUp() override {
+        EnJoWeaponDiff::SetUp();
+        for (int n = 0; n < 0x50; n++) {
+            set16((uint16_t)(JO_POSE_OFFSETS + 4 * n), (uint16_t)n);
+            set16((uint16_t)(JO_POSE_OFFSETS + 4 * n + 2), (uint16_t)-n);
+        }
+        for (int i = 0; i < 3; i++) {
+            set8((uint16_t)(0x290F + 2 * i), (uint8_t)(-1 - i));
+            set8((uint16_t)(0x2915 + 2 * i), (uint8_t)(4 + i));
+        }
+        for (uint16_t t : {0x27BC, 0x27EC})
+            for (int i = 0; i < 8; i++) {
+                set16((uint16_t)(t + 6 * i), (uint16_t)(0x60 + i + (t == 0x27EC ? 8 : 0)));
+                set16((uint16_t)(t + 6 * i + 2), (uint16_t)(2 + i));
+                set16((uint16_t)(t + 6 * i + 4), (uint16_t)(3 + i));
+            }
+        for (int i = 0; i < 17; i++) set8((uint16_t)(0x281C + i), (uint8_t)(100 + i));
+        for (int i = 0; i < 6; i++) set8((uint16_t)(0x27B6 + i), (uint8_t)(50 + i));
+    }
+    // Standing at rest facing right with 6 lives, no timers, no shots.
+    void at_rest() {
+        player(40, 150);
+        set({B(JO_HEALTH, 6), B(JO_STAGE_CLEARED, 0), B(JO_CLEAR_STEP, 0), B(JO_PLAYER_ATTACK, 0),
+             B(JO_PLAYER_ATTACK_UP, 0), B(JO_PLAYER_CROUCH, 0), B(JO_PLAYER_AIRBORNE, 0), B(JO_PLAYER_HOOKED, 0),
+             B(JO_CLIMB_HOLD, 0), B(JO_CLIMB_FRAME, 0xFF), B(JO_PLAYER_SKID, 0), B(JO_PLAYER_CREEP, 0),
+             B(JO_PUSH_HOLD, 0), B(JO_PUSH_COUNT, 0), B(JO_PLAYER_HURT, 0), W(JO_PLAYER_FACING, 1),
+             W(JO_PLAYER_SPEED_X, 0x8000), W(JO_PLAYER_SPEED_Y, 0x8000), B(JO_NO_DIRECTION, 1),
+             B(JO_WALK_SAMPLE_FLAG, 0), W(JO_PLAYER_MOVE_X, 0), W(JO_CONVEYOR_PUSH, 0), B(JO_REDRAW_ONLY, 0),
+             B(JO_PLAYER_POSE, 0), B(JO_PLAYER_DEATH_STEP, 0), B(JO_PLAYER_WALKING, 0), W(JO_PLAYER_HURT_TIMER, 0),
+             W(JO_AFTERIMAGE_TIMER, 0), B(JO_AFTERIMAGE_PHASE, 1), B(JO_SPECIAL_WEAPON, 0)});
+        for (int n = 0; n < 9; n++) set8(shot_at(n), 0);
+    }
+    // The player sprite the description gives for the state after the run
+    // (the pose as the pose routine left it).
+    Put model() {
+        uint8_t pose = var8(JO_PLAYER_POSE), attack = var8(JO_PLAYER_ATTACK), cleared = var8(JO_STAGE_CLEARED);
+        uint8_t hooked = var8(JO_PLAYER_HOOKED), lives = var8(JO_HEALTH), push = var8(JO_PUSH_HOLD);
+        uint16_t facing = var16(JO_PLAYER_FACING);
+        uint16_t cx = 20 - 1, dx = 100 - 2;
+        uint8_t bl = pose, bh = 0;
+        bool swinging = attack != 0 && attack != 0xFF;
+        if (pose == 0xFF) {
+            bl = 0x1F;
+        } else if (!swinging && hooked != 1 && cleared != 1 && lives != 0 && var8(JO_CLIMB_HOLD) == 0 &&
+                   var8(JO_PLAYER_AIRBORNE) == 0 && var8(JO_PLAYER_CROUCH) == 0 && var8(JO_PLAYER_SKID) == 0 &&
+                   push == 0 && var8(JO_PLAYER_WALKING) != 0 && var16(JO_PLAYER_MOVE_X) != 0) {
+            bl = (uint8_t)(bl + 0x0C);
+        }
+        if (cleared != 1) {
+            cx = (uint16_t)(cx + var16((uint16_t)(JO_POSE_OFFSETS + 4 * bl)));
+            dx = (uint16_t)(dx + var16((uint16_t)(JO_POSE_OFFSETS + 4 * bl + 2)));
+            if (hooked)
+                cx = (uint16_t)(cx + (int8_t)var8((uint16_t)((facing == 0xFFFF ? 0x290F : 0x2915) +
+                                                             2 * (uint8_t)(pose - 0x24))));
+        }
+        if (push) {
+            uint16_t e = (uint16_t)((facing == 1 ? 0x27BC : 0x27EC) + 6 * (var8(JO_PUSH_COUNT) >> 1));
+            bl = var8(e);
+            cx = (uint16_t)(cx + var16((uint16_t)(e + 2)) * facing);
+            dx = (uint16_t)(dx + var16((uint16_t)(e + 4)));
+        }
+        int service = 4;
+        if (var8(JO_PLAYER_ATTACK_UP) == 1) {
+            bl = (uint8_t)(bl + 0x27);
+        } else if (cleared == 1) {
+            cx = (uint16_t)(cx + 2);
+            dx = (uint16_t)(dx + 0x2F);
+            service = 5;
+        } else if ((!swinging && var8(JO_CLIMB_HOLD) != 0) || facing == 1) {
+            bl = (uint8_t)(bl + 0x27);
+        }
+        if (service == 4 && lives == 0 && var16(JO_PLAYER_HURT_TIMER) == 20) bh |= 0xF0;
+        uint16_t stored = (uint16_t)(bh << 8 | bl);
+        EXPECT_EQ(var16(JO_PLAYER_TRAIL + 46), stored);
+        if (var16(JO_AFTERIMAGE_TIMER) != 0 && var8(JO_AFTERIMAGE_PHASE) == 0) bh |= 0xF0;
+        return sprite(service, (uint16_t)(bh << 8 | bl), cx, dx);
+    }
+};
+
+TEST_F(EnJoDrawPlayerDiff, PlayerSpriteAgreesWithItsInstructions) {
+    struct Case {
+        const char* name;
+        std::vector<JoVar> state;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"at rest facing right", {}, true},
+        {"at rest facing left", {W(JO_PLAYER_FACING, 0xFFFF)}, true},
+        {"walking", {B(JO_PLAYER_WALKING, 1), W(JO_PLAYER_MOVE_X, 1), B(JO_NO_DIRECTION, 0), B(JO_PLAYER_POSE, 3)}, true},
+        {"walking in the air", {B(JO_PLAYER_WALKING, 1), W(JO_PLAYER_MOVE_X, 1), B(JO_PLAYER_AIRBORNE, 1)}, true},
+        {"guard timer 20", {W(JO_PLAYER_HURT_TIMER, 20)}, true},
+        {"guard timer 21", {W(JO_PLAYER_HURT_TIMER, 21)}, false},
+        {"guard timer 19", {W(JO_PLAYER_HURT_TIMER, 19)}, false},
+        {"guard timer 18", {W(JO_PLAYER_HURT_TIMER, 18)}, true},
+        {"guard timer 20, no lives: silhouette", {W(JO_PLAYER_HURT_TIMER, 20), B(JO_HEALTH, 0)}, true},
+        {"guard timer 20, 6 lives: none", {W(JO_PLAYER_HURT_TIMER, 20), B(JO_HEALTH, 6)}, true},
+        {"death frame 11 drawn", {B(JO_HEALTH, 0), B(JO_PLAYER_DEATH_STEP, 10)}, true},
+        {"death frame 12 not drawn", {B(JO_HEALTH, 0), B(JO_PLAYER_DEATH_STEP, 11)}, false},
+        {"hurt pose", {B(JO_PLAYER_HURT, 1)}, true},
+        {"stage cleared", {B(JO_STAGE_CLEARED, 1), B(JO_CLEAR_STEP, 3)}, true},
+        {"stage cleared, pushing", {B(JO_STAGE_CLEARED, 1), B(JO_PUSH_HOLD, 1), B(JO_PUSH_COUNT, 5)}, true},
+        {"on the rope facing left", {B(JO_PLAYER_HOOKED, 1), B(JO_SWING_ANGLE, 0x60), W(JO_PLAYER_FACING, 0xFFFF)}, true},
+        {"on the rope facing right", {B(JO_PLAYER_HOOKED, 1), B(JO_SWING_ANGLE, 0xA0)}, true},
+        {"pushing right", {B(JO_PUSH_HOLD, 1), B(JO_PUSH_COUNT, 5)}, true},
+        {"pushing left", {B(JO_PUSH_HOLD, 1), B(JO_PUSH_COUNT, 2), W(JO_PLAYER_FACING, 0xFFFF)}, true},
+        {"upward swing", {B(JO_PLAYER_ATTACK, 2), B(JO_PLAYER_ATTACK_UP, 1), W(JO_PLAYER_FACING, 0xFFFF)}, true},
+        {"level swing left", {B(JO_PLAYER_ATTACK, 3), W(JO_PLAYER_FACING, 0xFFFF)}, true},
+        {"on a ladder facing left", {B(JO_CLIMB_HOLD, 1), B(JO_CLIMB_FRAME, 4), W(JO_PLAYER_FACING, 0xFFFF)}, true},
+        {"shield in phase 0: flash", {W(JO_AFTERIMAGE_TIMER, 10), B(JO_AFTERIMAGE_PHASE, 4)}, true},
+        {"shield in phase 2", {W(JO_AFTERIMAGE_TIMER, 10), B(JO_AFTERIMAGE_PHASE, 1)}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(0x2210, jo_draw_player, c.name, [&](CpuState*) {
+            at_rest();
+            set(c.state);
+        });
+        std::vector<Put> p = translated_puts();
+        // A swing draws its sprite first; nothing else draws here.
+        uint8_t attack = var8(JO_PLAYER_ATTACK);
+        size_t others = attack != 0 && attack != 0xFF ? 1 : 0;
+        ASSERT_EQ(p.size(), (c.drawn ? 1u : 0u) + (c.drawn ? others : 0u));
+        if (c.drawn) EXPECT_EQ(p.back(), model());
+    }
+}
+
+TEST_F(EnJoDrawPlayerDiff, SpecialModeAgreesWithItsInstructions) {
+    // Sprite 0 of slot 0 at the world position through service 5; from view
+    // y B4h on the player is back at the restart view first.
+    for (uint16_t y : {0xB3, 0xB4}) {
+        SCOPED_TRACE(y);
+        run(0x2210, jo_draw_player, "special", [&](CpuState*) {
+            at_rest();
+            set({B(JO_CLEAR_STEP, 0xFF), W(JO_PLAYER_VIEW_Y, y), W(JO_RESTART_VIEW, 0x30), W(JO_RESTART_VIEW + 2, 0x50),
+                 W(JO_RESTART_FACING, 0xFFFF), W(JO_PLAYER_X, 40), W(JO_PLAYER_Y, 150),
+                 W(JO_PLAYER_TRAIL + 42, 17)});
+        });
+        bool back = y >= 0xB4;
+        uint16_t wx = back ? (uint16_t)(0x30 + 3 + 4) : 40, wy = back ? (uint16_t)(0x50 + 4 + 0x2F) : 150;
+        EXPECT_EQ(translated_puts(), std::vector<Put>{sprite(5, 0, (uint16_t)(wx - 3), (uint16_t)(wy - 4))});
+        EXPECT_EQ(var16(JO_PLAYER_FACING), back ? 0xFFFF : 1);
+        EXPECT_EQ(var16(JO_PLAYER_TRAIL + 42), 17);  // the trail untouched
     }
 }
 
