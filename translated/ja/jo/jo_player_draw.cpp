@@ -47,18 +47,36 @@ void jo_2397(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// The rope pose by the angle: `low` below 70h, 25h for 70h-90h, `high`
+// above 90h: MOV AL,[2A37h]; MOV AH,low; CMP AL,70h; JB .set; MOV AH,25h;
+// CMP AL,90h; JBE .set; MOV AH,high; .set: MOV [25F0h],AH; RET
+static void rope_pose(CpuState* cpu, uint8_t low, uint8_t high) {
+    cpu->cycles += 4;
+    jo_set_al(cpu, jo_var8(cpu, JO_SWING_ANGLE));
+    jo_set_ah(cpu, low);
+    jo_cmp8(cpu, jo_al(cpu), 0x70);
+    if (!rt_jb(cpu)) {
+        cpu->cycles += 3;
+        jo_set_ah(cpu, 0x25);
+        jo_cmp8(cpu, jo_al(cpu), 0x90);
+        if (!rt_jbe(cpu)) {
+            cpu->cycles += 1;
+            jo_set_ah(cpu, high);
+        }
+    }
+    cpu->cycles += 2;
+    set_pose(cpu, jo_ah(cpu));
+    rt_ret(cpu, 0);
+}
+
 enum PoseStart {
     POSE_START, POSE_AT_282D, POSE_AT_2837, POSE_AT_28B7, POSE_AT_28CF, POSE_AT_28FF, POSE_AT_290F,
     POSE_AT_2958, POSE_AT_2972, POSE_AT_2988,
 };
 
-// The attack frame in AL as an offset: AL - 1 up to `last`, else last - 1.
-static void frame_offset(CpuState* cpu, uint8_t last) {
-    cpu->cycles += 3;
-    if (jo_cmp8(cpu, jo_al(cpu), last), rt_ja(cpu)) jo_set_al(cpu, last);
-    jo_set_al(cpu, jo_dec8(cpu, jo_al(cpu)));
-}
-
+// The pose rules are tested in order at the front; each rule's body lies
+// further on. The inner entries resume with the registers and flags they
+// are given.
 static void choose_pose(CpuState* cpu, PoseStart start) {
     switch (start) {
     case POSE_AT_282D: goto at_282d;
@@ -72,185 +90,311 @@ static void choose_pose(CpuState* cpu, PoseStart start) {
     case POSE_AT_2988: goto at_2988;
     default: break;
     }
-    // Stage cleared: PUSH SI, then the pose of the clear step.
+    // CMP byte [2A2Ah],1; JNZ .lives
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_STAGE_CLEARED) == 1) {
-        cpu->cycles += 1;
+    jo_cmp8(cpu, jo_var8(cpu, JO_STAGE_CLEARED), 1);
+    if (rt_je(cpu)) {
+        // PUSH SI; JMP .cleared
+        cpu->cycles += 2;
         jo_push16(cpu, cpu->si);
         goto at_2972;
     }
-    // Dying: 31 + step / 4.
+    // .lives: CMP byte [29E2h],0; JNZ .swing
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_HEALTH) == 0) {
-        cpu->cycles += 6;
-        uint8_t step = jo_var8(cpu, JO_PLAYER_DEATH_STEP);
-        jo_set_al(cpu, (uint8_t)(31 + (step >> 2)));
-        set_pose(cpu, jo_al(cpu));
-        jo_put8(cpu, JO_PLAYER_DEATH_STEP, jo_inc8(cpu, step));
-        rt_ret(cpu, 0);
-        return;
-    }
-    // Attacking.
-    cpu->cycles += 4;
-    jo_set_al(cpu, jo_var8(cpu, JO_PLAYER_ATTACK));
-    if (jo_al(cpu) != 0 && jo_al(cpu) != 0xFF) {
-        cpu->cycles += 2;
-        if (jo_var8(cpu, JO_PLAYER_ATTACK_UP) != 0) {
-            cpu->cycles += 1;
-            set_pose(cpu, 39);
-        at_28cf:
-            frame_offset(cpu, 4);
-            goto at_290f;
-        }
-        cpu->cycles += 2;
-        if (jo_var8(cpu, JO_PLAYER_CROUCH) != 0) {
-        at_28ff:
-            cpu->cycles += 1;
-            set_pose(cpu, 20);
-            frame_offset(cpu, 3);
-            goto at_290f;
-        }
-        cpu->cycles += 2;
-        set_pose(cpu, 28);
-        jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 1);
-    at_28b7:
-        cpu->cycles += 1;
-        if (!rt_je(cpu)) {
-            cpu->cycles += 2;
-            if (jo_var8(cpu, JO_CLIMB_FRAME) == 0xFF) set_pose(cpu, 25);
-        }
-        frame_offset(cpu, 3);
-    at_290f:
-        // ADD [25F0h],AL; RET
-        cpu->cycles += 2;
-        set_pose(cpu, jo_add8(cpu, jo_var8(cpu, JO_PLAYER_POSE), jo_al(cpu)));
-        rt_ret(cpu, 0);
-        return;
-    }
-    // Hooked: by the swing angle, mirrored for the left facing.
-    cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0) {
-        cpu->cycles += 2;
-        if (jo_var16(cpu, JO_PLAYER_FACING) != 1) {
-            cpu->cycles += 5;
-            uint8_t a = jo_var8(cpu, JO_SWING_ANGLE);
-            set_pose(cpu, a < 0x70 ? 36 : a <= 0x90 ? 37 : 38);
-            rt_ret(cpu, 0);
-            return;
-        }
-    at_2958:
-        cpu->cycles += 5;
-        uint8_t a = jo_var8(cpu, JO_SWING_ANGLE);
-        set_pose(cpu, a < 0x70 ? 38 : a <= 0x90 ? 37 : 36);
-        rt_ret(cpu, 0);
-        return;
-    }
-    // On a ladder: the climbing pose of the frame.
-    cpu->cycles += 2;
-    if (jo_var8(cpu, JO_CLIMB_HOLD) != 0) {
-        cpu->cycles += 5;
-        set_pose(cpu, jo_var8(cpu, (uint16_t)(0x27B6 + (jo_var8(cpu, JO_CLIMB_FRAME) >> 1))));
-        rt_ret(cpu, 0);
-        return;
-    }
-    // In the air: 10 at full speed, else 9 rising, else 8.
-    cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_AIRBORNE) != 0) {
-        cpu->cycles += 6;
-        uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
-        uint8_t p = 8;
-        if (sx == 0x7FF1 || sx == 0x800F) p = 10;
-        else if (jo_var16(cpu, JO_PLAYER_SPEED_Y) < 0x8000) p = 9;
-        set_pose(cpu, p);
-        rt_ret(cpu, 0);
-        return;
-    }
-    // Skidding.
-    cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_SKID) != 0) {
-        cpu->cycles += 3;
-        set_pose(cpu, jo_var8(cpu, JO_PLAYER_CREEP) != 0 ? 24 : 23);
-        rt_ret(cpu, 0);
-        return;
-    }
-    // Pushing.
-    cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PUSH_HOLD) != 0) {
-        cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, jo_hurt_pose, 0x27F6);
-        cpu->cycles += 2;
-        if (jo_var8(cpu, JO_PLAYER_POSE) != POSE_HURT) set_pose(cpu, 34);
-        rt_ret(cpu, 0);
-        return;
-    }
-    // Crouching.
-    cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_CROUCH) != 0) {
-        cpu->cycles += 1;
-        set_pose(cpu, 11);
-        rt_ret(cpu, 0);
-        return;
-    }
-    // Standing: the hurt pose, pose 0 at rest, else the walk cycle.
-    cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, jo_hurt_pose, 0x2811);
-    cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_POSE) == POSE_HURT) {
-        rt_ret(cpu, 0);
-        return;
-    }
-    cpu->cycles += 4;
-    if (jo_var16(cpu, JO_PLAYER_SPEED_X) == 0x8000 && jo_var8(cpu, JO_NO_DIRECTION) == 1) {
-        rt_flags_szp16(cpu, 0);
-    } else {
-        cpu->cycles += 4;
-        if (jo_var8(cpu, JO_WALK_SAMPLE_FLAG) == 1) {
-            rt_flags_szp16(cpu, 1);
-        } else {
-            cpu->ax = jo_logic16(cpu, (uint16_t)(jo_var16(cpu, JO_PLAYER_MOVE_X) | jo_var16(cpu, JO_CONVEYOR_PUSH)));
-        }
-    }
-at_282d:
-    // JZ (pose 0); CMP byte [2A82h],1
-    cpu->cycles += 1;
+    jo_cmp8(cpu, jo_var8(cpu, JO_HEALTH), 0);
     if (rt_je(cpu)) {
-        cpu->cycles += 2;
-        set_pose(cpu, 0);
+        // Dying: MOV AL,[2607h]; SHR AL,2; ADD AL,1Fh; MOV [25F0h],AL;
+        // INC byte [2607h]; RET
+        cpu->cycles += 6;
+        jo_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_PLAYER_DEATH_STEP) >> 2));
+        jo_set_al(cpu, jo_add8(cpu, jo_al(cpu), 0x1F));
+        set_pose(cpu, jo_al(cpu));
+        jo_put8(cpu, JO_PLAYER_DEATH_STEP, jo_inc8(cpu, jo_var8(cpu, JO_PLAYER_DEATH_STEP)));
         rt_ret(cpu, 0);
         return;
     }
+    // .swing: MOV AL,[25FBh]; INC AL; CMP AL,1; JBE .rope (0 and FFh: none)
+    cpu->cycles += 4;
+    jo_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_PLAYER_ATTACK) + 1));
+    jo_cmp8(cpu, jo_al(cpu), 1);
+    if (!rt_jbe(cpu)) {
+        // CMP byte [25FCh],0; JNZ .up_go
+        cpu->cycles += 2;
+        jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK_UP), 0);
+        if (!rt_je(cpu)) {
+            // .up_go: JMP .up
+            cpu->cycles += 1;
+            goto up;
+        }
+        // CMP byte [29F4h],0; JNZ .crouch_go
+        cpu->cycles += 2;
+        jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_CROUCH), 0);
+        if (!rt_je(cpu)) {
+            // .crouch_go: JMP .crouch_attack
+            cpu->cycles += 1;
+            goto at_28ff;
+        }
+        // JMP .stand; .stand: MOV byte [25F0h],1Ch; CMP byte [29F6h],1
+        cpu->cycles += 1;
+        cpu->cycles += 2;
+        set_pose(cpu, 0x1C);
+        jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 1);
+        goto at_28b7;
+    }
+    // .rope: CMP byte [2A34h],0; JNZ .rope_go
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_HOOKED), 0);
+    if (!rt_je(cpu)) {
+        // .rope_go: JMP .rope_left
+        cpu->cycles += 1;
+        goto rope_left;
+    }
+    // CMP byte [2601h],0; JNZ .ladder
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_CLIMB_HOLD), 0);
+    if (!rt_je(cpu)) {
+        // .ladder: PUSH SI; MOV AL,[2600h]; SHR AL,1; XOR AH,AH; MOV SI,AX;
+        // MOV AL,[SI+27B6h]; MOV [25F0h],AL; POP SI; RET
+        cpu->cycles += 9;
+        jo_push16(cpu, cpu->si);
+        jo_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_CLIMB_FRAME) >> 1));
+        jo_set_ah(cpu, jo_logic8(cpu, 0));
+        cpu->si = cpu->ax;
+        jo_set_al(cpu, jo_var8(cpu, (uint16_t)(cpu->si + 0x27B6)));
+        set_pose(cpu, jo_al(cpu));
+        cpu->si = jo_pop16(cpu);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // CMP byte [29F6h],0; JNZ .air_go
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 0);
+    if (!rt_je(cpu)) {
+        // .air_go: JMP .air
+        cpu->cycles += 1;
+        goto air;
+    }
+    // CMP byte [25F8h],0; JNZ .skid
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_SKID), 0);
+    if (!rt_je(cpu)) {
+        // .skid: MOV AL,17h; CMP byte [25F9h],0; JZ .skid_set
+        cpu->cycles += 3;
+        jo_set_al(cpu, 0x17);
+        jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_CREEP), 0);
+        if (!rt_je(cpu)) {
+            // MOV AL,18h
+            cpu->cycles += 1;
+            jo_set_al(cpu, 0x18);
+        }
+        // .skid_set: MOV [25F0h],AL; RET
+        cpu->cycles += 2;
+        set_pose(cpu, jo_al(cpu));
+        rt_ret(cpu, 0);
+        return;
+    }
+    // CMP byte [25FDh],0; JNZ .push
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_PUSH_HOLD), 0);
+    if (!rt_je(cpu)) {
+        // .push: CALL jo_hurt_pose
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, jo_hurt_pose, 0x2880);
+        // CMP byte [25F0h],FFh; JZ .push_end
+        cpu->cycles += 2;
+        jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_POSE), POSE_HURT);
+        if (!rt_je(cpu)) {
+            // MOV byte [25F0h],22h
+            cpu->cycles += 1;
+            set_pose(cpu, 0x22);
+        }
+        // .push_end: RET
+        cpu->cycles += 1;
+        rt_ret(cpu, 0);
+        return;
+    }
+    // CMP byte [29F4h],0; JNZ .crouch
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_CROUCH), 0);
+    if (!rt_je(cpu)) {
+        // .crouch: MOV byte [25F0h],0Bh; RET
+        cpu->cycles += 2;
+        set_pose(cpu, 0x0B);
+        rt_ret(cpu, 0);
+        return;
+    }
+    // Standing: CALL jo_hurt_pose
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_hurt_pose, 0x2809);
+    // CMP byte [25F0h],FFh; JZ .end
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_POSE), POSE_HURT);
+    if (rt_je(cpu)) goto end;
+    // CMP word [2A0Fh],8000h; JNZ .moving
+    cpu->cycles += 2;
+    jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_X), 0x8000);
+    if (rt_je(cpu)) {
+        // CMP byte [2602h],1; JZ .zero
+        cpu->cycles += 2;
+        jo_cmp8(cpu, jo_var8(cpu, JO_NO_DIRECTION), 1);
+        if (rt_je(cpu)) goto zero;
+    }
+    // .moving: CMP byte [260Ch],1; JZ .walk
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_WALK_SAMPLE_FLAG), 1);
+    if (rt_je(cpu)) goto walk;
+    // MOV AX,[2A0Bh]; OR AX,[2A2Eh]
+    cpu->cycles += 2;
+    cpu->ax = jo_logic16(cpu, (uint16_t)(jo_var16(cpu, JO_PLAYER_MOVE_X) | jo_var16(cpu, JO_CONVEYOR_PUSH)));
+at_282d:
+    // JZ .zero
+    cpu->cycles += 1;
+    if (rt_je(cpu)) goto zero;
+walk:
+    // .walk: CMP byte [2A82h],1; MOV AL,[25F0h]
     cpu->cycles += 2;
     jo_cmp8(cpu, jo_var8(cpu, JO_REDRAW_ONLY), 1);
+    jo_set_al(cpu, jo_var8(cpu, JO_PLAYER_POSE));
 at_2837:
-    // JZ (the end); the walk cycle 0-7
+    // JZ .end
     cpu->cycles += 1;
-    if (!rt_je(cpu)) {
-        cpu->cycles += 4;
-        uint8_t p = jo_inc8(cpu, jo_var8(cpu, JO_PLAYER_POSE));
-        if (p >= 8) p = 0;
-        set_pose(cpu, p);
+    if (rt_je(cpu)) goto end;
+    // INC byte [25F0h]; CMP byte [25F0h],8; JB .end
+    cpu->cycles += 3;
+    set_pose(cpu, jo_inc8(cpu, jo_var8(cpu, JO_PLAYER_POSE)));
+    jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_POSE), 8);
+    if (!rt_jb(cpu)) {
+        // MOV byte [25F0h],0
+        cpu->cycles += 1;
+        set_pose(cpu, 0);
     }
+end:
+    // .end: RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
     return;
-at_2972:
-    {
-        // MOV SI,[2A2Bh] (byte); MOV AL,[SI+281Ch]; MOV [25F0h],AL;
-        // CMP byte [2A2Bh],16; JAE (the end)
-        cpu->cycles += 7;
-        cpu->si = jo_var8(cpu, JO_CLEAR_STEP);
-        jo_set_al(cpu, jo_var8(cpu, (uint16_t)(0x281C + cpu->si)));
-        set_pose(cpu, jo_al(cpu));
-        if (jo_cmp8(cpu, jo_var8(cpu, JO_CLEAR_STEP), 16), !rt_jb(cpu)) goto clear_done;
+zero:
+    // .zero: MOV byte [25F0h],0; RET
+    cpu->cycles += 2;
+    set_pose(cpu, 0);
+    rt_ret(cpu, 0);
+    return;
+at_28b7:
+    // JZ .frame (airborne: no 19h base)
+    cpu->cycles += 1;
+    if (!rt_je(cpu)) {
+        // CMP byte [2600h],FFh; JNZ .frame
+        cpu->cycles += 2;
+        jo_cmp8(cpu, jo_var8(cpu, JO_CLIMB_FRAME), 0xFF);
+        if (rt_je(cpu)) {
+            // MOV byte [25F0h],19h
+            cpu->cycles += 1;
+            set_pose(cpu, 0x19);
+        }
     }
+    // .frame: JMP .offset
+    cpu->cycles += 1;
+    goto offset;
+up:
+    // .up: MOV byte [25F0h],27h; MOV AL,[25FBh]
+    cpu->cycles += 2;
+    set_pose(cpu, 0x27);
+    jo_set_al(cpu, jo_var8(cpu, JO_PLAYER_ATTACK));
+at_28cf:
+    // CMP AL,4; JBE .up_frame
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_al(cpu), 4);
+    if (!rt_jbe(cpu)) {
+        // MOV AL,4
+        cpu->cycles += 1;
+        jo_set_al(cpu, 4);
+    }
+    // .up_frame: DEC AL; JMP .add
+    cpu->cycles += 2;
+    jo_set_al(cpu, jo_dec8(cpu, jo_al(cpu)));
+    goto at_290f;
+at_28ff:
+    // .crouch_attack: MOV byte [25F0h],14h
+    cpu->cycles += 1;
+    set_pose(cpu, 0x14);
+offset:
+    // .offset: MOV AL,[25FBh]; CMP AL,4; JB .frame_less
+    cpu->cycles += 3;
+    jo_set_al(cpu, jo_var8(cpu, JO_PLAYER_ATTACK));
+    jo_cmp8(cpu, jo_al(cpu), 4);
+    if (!rt_jb(cpu)) {
+        // MOV AL,3
+        cpu->cycles += 1;
+        jo_set_al(cpu, 3);
+    }
+    // .frame_less: DEC AL
+    cpu->cycles += 1;
+    jo_set_al(cpu, jo_dec8(cpu, jo_al(cpu)));
+at_290f:
+    // .add: ADD [25F0h],AL; RET
+    cpu->cycles += 2;
+    set_pose(cpu, jo_add8(cpu, jo_var8(cpu, JO_PLAYER_POSE), jo_al(cpu)));
+    rt_ret(cpu, 0);
+    return;
+air:
+    // .air: MOV AL,8; CMP word [2A0Fh],7FF1h; JZ .air_full
+    cpu->cycles += 3;
+    jo_set_al(cpu, 8);
+    jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_X), 0x7FF1);
+    if (!rt_je(cpu)) {
+        // CMP word [2A0Fh],800Fh; JZ .air_full
+        cpu->cycles += 2;
+        jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_X), 0x800F);
+        if (!rt_je(cpu)) {
+            // CMP word [2A11h],8000h; JAE .air_set
+            cpu->cycles += 2;
+            jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_Y), 0x8000);
+            if (!rt_jae(cpu)) {
+                // MOV AL,9; JMP .air_set (rising)
+                cpu->cycles += 2;
+                jo_set_al(cpu, 9);
+            }
+            goto air_set;
+        }
+    }
+    // .air_full: MOV AL,0Ah
+    cpu->cycles += 1;
+    jo_set_al(cpu, 0x0A);
+air_set:
+    // .air_set: MOV [25F0h],AL; RET
+    cpu->cycles += 2;
+    set_pose(cpu, jo_al(cpu));
+    rt_ret(cpu, 0);
+    return;
+rope_left:
+    // .rope_left: CMP word [29EFh],1; JZ .rope_right
+    cpu->cycles += 2;
+    jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_FACING), 1);
+    if (rt_je(cpu)) goto at_2958;
+    rope_pose(cpu, 0x24, 0x26);
+    return;
+at_2958:
+    rope_pose(cpu, 0x26, 0x24);
+    return;
+at_2972:
+    // .cleared: MOV AL,[2A2Bh]; XOR AH,AH; MOV SI,AX; MOV AL,[SI+281Ch];
+    // MOV [25F0h],AL; POP SI; CMP byte [2A2Bh],10h; JAE .cleared_end
+    cpu->cycles += 8;
+    jo_set_al(cpu, jo_var8(cpu, JO_CLEAR_STEP));
+    jo_set_ah(cpu, 0);
+    cpu->si = cpu->ax;
+    jo_set_al(cpu, jo_var8(cpu, (uint16_t)(cpu->si + 0x281C)));
+    set_pose(cpu, jo_al(cpu));
+    cpu->si = jo_pop16(cpu);
+    jo_cmp8(cpu, jo_var8(cpu, JO_CLEAR_STEP), 0x10);
+    if (rt_jae(cpu)) goto cleared_end;
 at_2988:
     // INC byte [2A2Bh]
     cpu->cycles += 1;
     jo_put8(cpu, JO_CLEAR_STEP, jo_inc8(cpu, jo_var8(cpu, JO_CLEAR_STEP)));
-clear_done:
-    // POP SI; RET
-    cpu->cycles += 2;
-    cpu->si = jo_pop16(cpu);
+cleared_end:
+    // .cleared_end: RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 

@@ -326,6 +326,8 @@ const StatedKeys stated_keys[] = {
     {0x24CE, {}}, {0x2590, {}}, {0x25FD, {}}, {0x260D, {}}, {0x2613, {}},  // the swing, rope and hit box
     {0x3E27, {0x3ECC}},  // jo_draw_shots: the next record
     {0x2210, {}},        // jo_draw_player
+    {0x27A0, {}}, {0x282D, {}}, {0x2837, {}}, {0x28B7, {}}, {0x28CF, {}},  // jo_choose_pose and its
+    {0x28FF, {}}, {0x290F, {}}, {0x2958, {}}, {0x2972, {}}, {0x2988, {}},  // inner entries
     // The sound requests.
     {0x68A8, {}}, {0x68D3, {}}, {0x68EB, {}}, {0x6903, {}}, {0x691B, {}}, {0x693C, {}},
     {0x6956, {}}, {0x696D, {}}, {0x698B, {}}, {0x69AC, {}}, {0x69D7, {}}, {0x69EF, {}},

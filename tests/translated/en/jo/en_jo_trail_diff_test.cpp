@@ -19,7 +19,7 @@ namespace {
 
 struct EnJoTrailDiff : JoWeaponsTest {
     EnJoTrailDiff() { program = &en_jo_module; }
-    KtBytes trail, shots, weapon, drawing, player_drawing;
+    KtBytes trail, shots, weapon, drawing, player_drawing, pose;
     void SetUp() override {
         JoWeaponsTest::SetUp();
         driver();
@@ -29,6 +29,7 @@ struct EnJoTrailDiff : JoWeaponsTest {
         ASSERT_TRUE(kt_nasm(en_jo_weapon_listing(), &weapon, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_shot_drawing_listing(), &drawing, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_draw_player_listing(), &player_drawing, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_pose_listing(), &pose, &error)) << error;
         for (int i = 0; i < 8; i++) set8((uint16_t)(0x282D + i), (uint8_t)(1 + i));
     }
     // The program as it stands in memory, with the listings at their offsets.
@@ -41,10 +42,11 @@ struct EnJoTrailDiff : JoWeaponsTest {
         kt_image_put(now, 0x24CE, weapon);
         kt_image_put(now, 0x3E27, drawing);
         kt_image_put(now, 0x2210, player_drawing);
+        kt_image_put(now, 0x27A0, pose);
         KtDiffRoutine s = kt_diff_routine(twin, now, entry, fn);
         s.seg = L;
         s.pushed = pushed;
-        s.callees = {{0x0E6C, jo_grp_call}, {0x2785, jo_sync_player_position}, {0x27A0, jo_choose_pose}};
+        s.callees = {{0x0E6C, jo_grp_call}, {0x2785, jo_sync_player_position}};
         s.native_segments = {(uint16_t)(L + JO_SEG_DRIVER_AREA)};
         kt_jo_calls.clear();
         KtDiffResult r = kt_diff_case(cpu, s, {name, [&](CpuState* c) {
@@ -629,7 +631,9 @@ TEST_F(EnJoDrawPlayerDiff, PlayerSpriteAgreesWithItsInstructions) {
         uint8_t attack = var8(JO_PLAYER_ATTACK);
         size_t others = attack != 0 && attack != 0xFF ? 1 : 0;
         ASSERT_EQ(p.size(), (c.drawn ? 1u : 0u) + (c.drawn ? others : 0u));
-        if (c.drawn) EXPECT_EQ(p.back(), model());
+        if (c.drawn) {
+            EXPECT_EQ(p.back(), model());
+        }
     }
 }
 
@@ -649,6 +653,199 @@ TEST_F(EnJoDrawPlayerDiff, SpecialModeAgreesWithItsInstructions) {
         EXPECT_EQ(translated_puts(), std::vector<Put>{sprite(5, 0, (uint16_t)(wx - 3), (uint16_t)(wy - 4))});
         EXPECT_EQ(var16(JO_PLAYER_FACING), back ? 0xFFFF : 1);
         EXPECT_EQ(var16(JO_PLAYER_TRAIL + 42), 17);  // the trail untouched
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The pose rules as the description gives them, over the state before the
+// call: the pose, the death and stage-clear steps after it.
+struct PoseState {
+    uint8_t pose, cleared, clear_step, lives, death, attack, up, crouch, airborne, climb_frame, hooked, angle;
+    uint16_t facing;
+    uint8_t ladder;
+    uint16_t speed_x, speed_y;
+    uint8_t skid, creep, push, hurt, no_direction, walk_sample, redraw;
+    uint16_t move_x, conveyor;
+};
+
+static uint8_t hurt_check(const PoseState& s, uint8_t pose) {
+    if (pose == 0xFF) pose = 0;
+    if (s.lives != 0 && s.hurt != 0) pose = 0xFF;
+    return pose;
+}
+
+static void pose_model(const PoseState& s, uint8_t* pose, uint8_t* clear_step, uint8_t* death) {
+    *pose = s.pose;
+    *clear_step = s.clear_step;
+    *death = s.death;
+    if (s.cleared == 1) {
+        *pose = (uint8_t)(100 + s.clear_step);
+        if (s.clear_step < 16) ++*clear_step;
+    } else if (s.lives == 0) {
+        *pose = (uint8_t)(0x1F + (s.death >> 2));
+        ++*death;
+    } else if (s.attack != 0 && s.attack != 0xFF) {
+        uint8_t base = 0x1C, g = 4;
+        if (s.up) {
+            base = 0x27;
+            g = 5;
+        } else if (s.crouch) {
+            base = 0x14;
+        } else if (s.airborne != 1 && s.climb_frame == 0xFF) {
+            base = 0x19;
+        }
+        *pose = (uint8_t)(base + (s.attack < g - 1 ? s.attack : g - 1) - 1);
+    } else if (s.hooked) {
+        bool right = s.facing == 1;
+        *pose = s.angle < 0x70 ? (right ? 0x26 : 0x24) : s.angle <= 0x90 ? 0x25 : (right ? 0x24 : 0x26);
+    } else if (s.ladder) {
+        *pose = (uint8_t)(50 + (s.climb_frame >> 1));
+    } else if (s.airborne) {
+        *pose = s.speed_x == 0x7FF1 || s.speed_x == 0x800F ? 0x0A : s.speed_y < 0x8000 ? 9 : 8;
+    } else if (s.skid) {
+        *pose = s.creep ? 0x18 : 0x17;
+    } else if (s.push) {
+        *pose = hurt_check(s, *pose);
+        if (*pose != 0xFF) *pose = 0x22;
+    } else if (s.crouch) {
+        *pose = 0x0B;
+    } else {
+        *pose = hurt_check(s, *pose);
+        if (*pose == 0xFF) return;
+        if ((s.speed_x == 0x8000 && s.no_direction == 1) || (s.walk_sample != 1 && s.move_x == 0 && s.conveyor == 0))
+            *pose = 0;
+        else if (s.redraw != 1)
+            *pose = *pose + 1 >= 8 ? 0 : (uint8_t)(*pose + 1);
+    }
+}
+
+struct EnJoPoseDiff : EnJoDrawPlayerDiff {
+    void put_state(const PoseState& s) {
+        set({B(JO_PLAYER_POSE, s.pose), B(JO_STAGE_CLEARED, s.cleared), B(JO_CLEAR_STEP, s.clear_step),
+             B(JO_HEALTH, s.lives), B(JO_PLAYER_DEATH_STEP, s.death), B(JO_PLAYER_ATTACK, s.attack),
+             B(JO_PLAYER_ATTACK_UP, s.up), B(JO_PLAYER_CROUCH, s.crouch), B(JO_PLAYER_AIRBORNE, s.airborne),
+             B(JO_CLIMB_FRAME, s.climb_frame), B(JO_PLAYER_HOOKED, s.hooked), B(JO_SWING_ANGLE, s.angle),
+             W(JO_PLAYER_FACING, s.facing), B(JO_CLIMB_HOLD, s.ladder), W(JO_PLAYER_SPEED_X, s.speed_x),
+             W(JO_PLAYER_SPEED_Y, s.speed_y), B(JO_PLAYER_SKID, s.skid), B(JO_PLAYER_CREEP, s.creep),
+             B(JO_PUSH_HOLD, s.push), B(JO_PLAYER_HURT, s.hurt), B(JO_NO_DIRECTION, s.no_direction),
+             B(JO_WALK_SAMPLE_FLAG, s.walk_sample), B(JO_REDRAW_ONLY, s.redraw), W(JO_PLAYER_MOVE_X, s.move_x),
+             W(JO_CONVEYOR_PUSH, s.conveyor)});
+    }
+};
+
+TEST_F(EnJoPoseDiff, RulesAgreeWithTheirInstructions) {
+    const PoseState rest = {3, 0, 0, 6, 0, 0, 0, 0, 0, 0xFF, 0, 0, 1, 0, 0x8000, 0x8000, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        std::function<void(PoseState&)> change;
+    } cases[] = {
+        {"at rest", [](PoseState&) {}},
+        {"stage cleared, step 5", [](PoseState& s) { s.cleared = 1; s.clear_step = 5; s.attack = 3; }},
+        {"stage cleared, step 16", [](PoseState& s) { s.cleared = 1; s.clear_step = 16; }},
+        {"death step 0", [](PoseState& s) { s.lives = 0; }},
+        {"death step 7", [](PoseState& s) { s.lives = 0; s.death = 7; }},
+        {"death step 11", [](PoseState& s) { s.lives = 0; s.death = 11; }},
+        {"swing 1 standing, no ladder frame", [](PoseState& s) { s.attack = 1; }},
+        {"swing 7 standing on a ladder frame", [](PoseState& s) { s.attack = 7; s.climb_frame = 2; }},
+        {"swing 3 in the air", [](PoseState& s) { s.attack = 3; s.airborne = 1; }},
+        {"swing 4 airborne byte 2", [](PoseState& s) { s.attack = 4; s.airborne = 2; }},
+        {"upward swing 3", [](PoseState& s) { s.attack = 3; s.up = 1; }},
+        {"upward swing 7", [](PoseState& s) { s.attack = 7; s.up = 1; }},
+        {"crouching swing 2", [](PoseState& s) { s.attack = 2; s.crouch = 1; }},
+        {"crouching swing 6", [](PoseState& s) { s.attack = 6; s.crouch = 1; }},
+        {"swing FFh in the air", [](PoseState& s) { s.attack = 0xFF; s.airborne = 1; }},
+        {"rope 6Fh right", [](PoseState& s) { s.hooked = 1; s.angle = 0x6F; }},
+        {"rope 70h right", [](PoseState& s) { s.hooked = 1; s.angle = 0x70; }},
+        {"rope 90h left", [](PoseState& s) { s.hooked = 1; s.angle = 0x90; s.facing = 0xFFFF; }},
+        {"rope 91h left", [](PoseState& s) { s.hooked = 1; s.angle = 0x91; s.facing = 0xFFFF; }},
+        {"rope 20h left", [](PoseState& s) { s.hooked = 1; s.angle = 0x20; s.facing = 0xFFFF; }},
+        {"rope C0h right", [](PoseState& s) { s.hooked = 1; s.angle = 0xC0; }},
+        {"ladder frame 5", [](PoseState& s) { s.ladder = 1; s.climb_frame = 5; }},
+        {"air falling", [](PoseState& s) { s.airborne = 1; }},
+        {"air rising", [](PoseState& s) { s.airborne = 1; s.speed_y = 0x7FF0; }},
+        {"air at 7FF1h rising", [](PoseState& s) { s.airborne = 1; s.speed_x = 0x7FF1; s.speed_y = 0x7FF0; }},
+        {"air at 800Fh", [](PoseState& s) { s.airborne = 1; s.speed_x = 0x800F; }},
+        {"skid", [](PoseState& s) { s.skid = 1; }},
+        {"skid creeping", [](PoseState& s) { s.skid = 1; s.creep = 1; }},
+        {"pushing", [](PoseState& s) { s.push = 1; }},
+        {"pushing hurt", [](PoseState& s) { s.push = 1; s.hurt = 1; }},
+        {"crouching", [](PoseState& s) { s.crouch = 1; }},
+        {"standing hurt", [](PoseState& s) { s.hurt = 1; }},
+        {"hurt pose over, walking", [](PoseState& s) { s.pose = 0xFF; s.no_direction = 0; s.move_x = 1; }},
+        {"walking", [](PoseState& s) { s.no_direction = 0; s.move_x = 1; }},
+        {"walk cycle wraps", [](PoseState& s) { s.pose = 7; s.no_direction = 0; s.move_x = 0xFFFF; }},
+        {"walking, text box up", [](PoseState& s) { s.no_direction = 0; s.move_x = 1; s.redraw = 1; }},
+        {"carried by a conveyor", [](PoseState& s) { s.no_direction = 0; s.conveyor = 1; }},
+        {"still, no move", [](PoseState& s) { s.no_direction = 0; }},
+        {"walk sample", [](PoseState& s) { s.no_direction = 0; s.walk_sample = 1; }},
+        {"moving with no direction", [](PoseState& s) { s.speed_x = 0x8003; s.move_x = 1; }},
+        {"from a high pose the cycle restarts", [](PoseState& s) { s.pose = 20; s.no_direction = 0; s.move_x = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PoseState st = rest;
+        c.change(st);
+        KtDiffRun t = run(0x27A0, jo_choose_pose, c.name, [&](CpuState*) { put_state(st); });
+        uint8_t pose, step, death;
+        pose_model(st, &pose, &step, &death);
+        EXPECT_EQ(var8(JO_PLAYER_POSE), pose);
+        EXPECT_EQ(var8(JO_CLEAR_STEP), step);
+        EXPECT_EQ(var8(JO_PLAYER_DEATH_STEP), death);
+        EXPECT_EQ(t.regs.w[4], 0x5555);  // SI kept
+    }
+}
+
+TEST_F(EnJoPoseDiff, InnerEntriesAgreeWithTheirInstructions) {
+    // Each resumes with the registers and flags it is given; 2972h finds the
+    // SI the routine saved on the stack.
+    struct Case {
+        const char* name;
+        uint16_t entry;
+        TranslatedFn fn;
+        uint8_t pose, attack, al, redraw, climb_frame, angle, clear_step;
+        bool zf, saved_si;
+        uint8_t pose_after, step_after;
+    } cases[] = {
+        {"282Dh ZF set: 0", 0x282D, jo_282d, 5, 0, 0, 0, 0xFF, 0, 0, true, false, 0, 0},
+        {"282Dh ZF clear: on", 0x282D, jo_282d, 5, 0, 0, 0, 0xFF, 0, 0, false, false, 6, 0},
+        {"282Dh ZF clear, text box: kept", 0x282D, jo_282d, 5, 0, 0, 1, 0xFF, 0, 0, false, false, 5, 0},
+        {"2837h ZF set: kept", 0x2837, jo_2837, 5, 0, 0, 0, 0xFF, 0, 0, true, false, 5, 0},
+        {"2837h ZF clear at 7: 0", 0x2837, jo_2837, 7, 0, 0, 0, 0xFF, 0, 0, false, false, 0, 0},
+        {"28B7h ZF set: no 19h", 0x28B7, jo_28b7, 0x1C, 5, 0, 0, 0xFF, 0, 0, true, false, 0x1E, 0},
+        {"28B7h ZF clear, frame FFh: 19h", 0x28B7, jo_28b7, 0x1C, 2, 0, 0, 0xFF, 0, 0, false, false, 0x1A, 0},
+        {"28B7h ZF clear, frame 3", 0x28B7, jo_28b7, 0x1C, 2, 0, 0, 3, 0, 0, false, false, 0x1D, 0},
+        {"28CFh AL 6", 0x28CF, jo_28cf, 0x27, 0, 6, 0, 0xFF, 0, 0, false, false, 0x2A, 0},
+        {"28CFh AL 2", 0x28CF, jo_28cf, 0x27, 0, 2, 0, 0xFF, 0, 0, false, false, 0x28, 0},
+        {"28FFh stage 2", 0x28FF, jo_28ff, 0, 2, 0, 0, 0xFF, 0, 0, false, false, 0x15, 0},
+        {"28FFh stage 5", 0x28FF, jo_28ff, 0, 5, 0, 0, 0xFF, 0, 0, false, false, 0x16, 0},
+        {"290Fh AL 5", 0x290F, jo_290f, 10, 0, 5, 0, 0xFF, 0, 0, false, false, 15, 0},
+        {"2958h below 70h", 0x2958, jo_2958, 0, 0, 0, 0, 0xFF, 0x20, 0, false, false, 0x26, 0},
+        {"2958h at 90h", 0x2958, jo_2958, 0, 0, 0, 0, 0xFF, 0x90, 0, false, false, 0x25, 0},
+        {"2958h above 90h", 0x2958, jo_2958, 0, 0, 0, 0, 0xFF, 0x91, 0, false, false, 0x24, 0},
+        {"2972h step 2", 0x2972, jo_2972, 0, 0, 0, 0, 0xFF, 0, 2, false, true, 102, 3},
+        {"2972h step 16", 0x2972, jo_2972, 0, 0, 0, 0, 0xFF, 0, 16, false, true, 116, 16},
+        {"2988h", 0x2988, jo_2988, 9, 0, 0, 0, 0xFF, 0, 7, false, false, 9, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint16_t> pushed;
+        if (c.saved_si) pushed.push_back(0x4321);
+        KtDiffRun t = run(c.entry, c.fn, c.name,
+                          [&](CpuState* cp) {
+                              set({B(JO_PLAYER_POSE, c.pose), B(JO_PLAYER_ATTACK, c.attack),
+                                   B(JO_REDRAW_ONLY, c.redraw), B(JO_CLIMB_FRAME, c.climb_frame),
+                                   B(JO_SWING_ANGLE, c.angle), B(JO_CLEAR_STEP, c.clear_step),
+                                   B(JO_PLAYER_AIRBORNE, 0)});
+                              cp->ax = (uint16_t)(0x1100 | c.al);
+                              if (c.zf) cp->flags |= RT_ZF;
+                          },
+                          pushed);
+        EXPECT_EQ(var8(JO_PLAYER_POSE), c.pose_after);
+        EXPECT_EQ(var8(JO_CLEAR_STEP), c.step_after);
+        EXPECT_EQ(t.regs.w[4], c.saved_si ? 0x4321 : 0x5555);  // SI
     }
 }
 
