@@ -73,42 +73,36 @@ static int camera_in_split(CpuState* cpu) {
 }
 
 // jo_clamp_view_offset: an offset whose view would leave the map (or start
-// before it: the comparisons are unsigned) is cleared; AX and DX kept.
+// past its end: the comparisons are unsigned) is dropped whole; AX and DX
+// kept.
+static void clamp_axis(CpuState* cpu, uint16_t camera, uint16_t offset, uint16_t size, uint8_t shift,
+                       uint16_t view) {
+    // MOV AX,camera; ADD AX,offset; MOV DX,size; SHL DX,shift; CMP DX,AX;
+    // JB .clear
+    cpu->cycles += 6;
+    cpu->ax = jo_add16(cpu, jo_var16(cpu, camera), jo_var16(cpu, offset));
+    cpu->dx = rt_shl16(cpu, jo_var16(cpu, size), shift);
+    rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
+    if (!rt_jb(cpu)) {
+        // ADD AX,view; CMP DX,AX; JAE (kept)
+        cpu->cycles += 3;
+        cpu->ax = jo_add16(cpu, cpu->ax, view);
+        rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
+        if (rt_jae(cpu)) return;
+    }
+    // .clear: MOV word [offset],0
+    cpu->cycles += 1;
+    jo_put16(cpu, offset, 0);
+}
+
 void jo_5486(CpuState* cpu) {
-    // PUSH AX; PUSH DX; MOV AX,[29F7h]; ADD AX,[29FBh]; MOV DX,[2A93h];
-    // SHL DX,2; CMP DX,AX; JB (clear); ADD AX,50h; CMP DX,AX; JAE (keep)
-    cpu->cycles += 10;
+    // PUSH AX; PUSH DX
+    cpu->cycles += 2;
     jo_push16(cpu, cpu->ax);
     jo_push16(cpu, cpu->dx);
-    cpu->ax = rt_flags_add16(cpu, jo_var16(cpu, JO_CAMERA), jo_var16(cpu, JO_VIEW_OFFSET));
-    cpu->dx = rt_shl16(cpu, jo_var16(cpu, JO_MAP_WIDTH), 2);
-    rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
-    int clear = rt_jb(cpu);
-    if (!clear) {
-        cpu->ax = rt_flags_add16(cpu, cpu->ax, VIEW_BYTES);
-        rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
-        clear = rt_jb(cpu);
-    }
-    if (clear) {
-        cpu->cycles += 1;
-        jo_put16(cpu, JO_VIEW_OFFSET, 0);
-    }
-    // The same for y with the map height x 16 and 192 lines.
-    cpu->cycles += 9;
-    cpu->ax = rt_flags_add16(cpu, jo_var16(cpu, JO_CAMERA_Y), jo_var16(cpu, JO_VIEW_OFFSET_Y));
-    cpu->dx = rt_shl16(cpu, jo_var16(cpu, JO_MAP_HEIGHT), 4);
-    rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
-    clear = rt_jb(cpu);
-    if (!clear) {
-        cpu->ax = rt_flags_add16(cpu, cpu->ax, VIEW_LINES);
-        rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
-        clear = rt_jb(cpu);
-    }
-    if (clear) {
-        cpu->cycles += 1;
-        jo_put16(cpu, JO_VIEW_OFFSET_Y, 0);
-    }
-    // POP DX; POP AX; RET
+    clamp_axis(cpu, JO_CAMERA, JO_VIEW_OFFSET, JO_MAP_WIDTH, 2, VIEW_BYTES);
+    clamp_axis(cpu, JO_CAMERA_Y, JO_VIEW_OFFSET_Y, JO_MAP_HEIGHT, 4, VIEW_LINES);
+    // .end: POP DX; POP AX; RET
     cpu->cycles += 3;
     cpu->dx = jo_pop16(cpu);
     cpu->ax = jo_pop16(cpu);
@@ -187,28 +181,53 @@ void jo_54c9(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// The map at the view through `service` in mode 0, with every register
+// saved by the caller: MOV DI,[29F7h]; ADD DI,[29FBh]; MOV BX,[29F9h];
+// ADD BX,[29FDh]; MOV CX,[2A93h]; MOV DX,[2A95h]; XOR SI,SI; MOV AX,service;
+// MOV BP,map; MOV DS,BP; CALL jo_grp_call. Nonzero when the call returned
+// elsewhere.
+static int map_at_view(CpuState* cpu, uint16_t service, uint16_t ret) {
+    cpu->cycles += 11;
+    cpu->di = (uint16_t)(jo_var16(cpu, JO_CAMERA) + jo_var16(cpu, JO_VIEW_OFFSET));
+    cpu->bx = (uint16_t)(jo_var16(cpu, JO_CAMERA_Y) + jo_var16(cpu, JO_VIEW_OFFSET_Y));
+    cpu->cx = jo_var16(cpu, JO_MAP_WIDTH);
+    cpu->dx = jo_var16(cpu, JO_MAP_HEIGHT);
+    cpu->si = jo_logic16(cpu, 0);
+    cpu->ax = service;
+    cpu->bp = map_seg(cpu);
+    cpu->ds = cpu->bp;
+    return rt_near_call(cpu, jo_grp_call, ret);
+}
+
 // jo_draw_front_layer: when it is on (exactly 1), service 6 at the view.
 void jo_5571(CpuState* cpu) {
-    // CMP byte [2A29h],1; JNZ (RET)
+    // CMP byte [2A29h],1; JNZ .end
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_FRONT_LAYER), 1);
     if (rt_je(cpu)) {
-        // All saved around the clamp and the map call.
-        cpu->cycles += 3;
+        // PUSHA; PUSH DS; PUSH ES; CALL jo_clamp_view_offset
+        cpu->cycles += 4;
         jo_save_all(cpu);
         RT_NEAR_CALL(cpu, jo_clamp_view_offset, 0x557E);
-        if (map_service(cpu, 6, 0, 1, 0, 0, 0x55A2)) return;
+        if (map_at_view(cpu, 6, 0x55A3)) return;
+        // POP ES; POP DS; POPA
         cpu->cycles += 3;
         jo_restore_all(cpu);
     }
+    // .end: RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 // jo_draw_map_7: service 7 at the view, without the clamp.
 void jo_55a7(CpuState* cpu) {
-    if (map_service(cpu, 7, 0, 1, 0, 0, 0x55CE)) return;
-    cpu->cycles += 1;
+    // PUSHA; PUSH DS; PUSH ES
+    cpu->cycles += 3;
+    jo_save_all(cpu);
+    if (map_at_view(cpu, 7, 0x55CF)) return;
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 struct EnJoTrailDiff : JoWeaponsTest {
     EnJoTrailDiff() { program = &en_jo_module; }
-    KtBytes trail, shots, weapon, drawing, player_drawing, pose;
+    KtBytes trail, shots, weapon, drawing, player_drawing, pose, layers, redraw;
     void SetUp() override {
         JoWeaponsTest::SetUp();
         driver();
@@ -30,6 +30,8 @@ struct EnJoTrailDiff : JoWeaponsTest {
         ASSERT_TRUE(kt_nasm(en_jo_shot_drawing_listing(), &drawing, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_draw_player_listing(), &player_drawing, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_pose_listing(), &pose, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_layers_listing((uint16_t)(L + JO_SEG_MAP)), &layers, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_redraw_listing(data_seg()), &redraw, &error)) << error;
         for (int i = 0; i < 8; i++) set8((uint16_t)(0x282D + i), (uint8_t)(1 + i));
     }
     // The program as it stands in memory, with the listings at their offsets.
@@ -43,6 +45,8 @@ struct EnJoTrailDiff : JoWeaponsTest {
         kt_image_put(now, 0x3E27, drawing);
         kt_image_put(now, 0x2210, player_drawing);
         kt_image_put(now, 0x27A0, pose);
+        kt_image_put(now, 0x5486, layers);
+        kt_image_put(now, 0x65FD, redraw);
         KtDiffRoutine s = kt_diff_routine(twin, now, entry, fn);
         s.seg = L;
         s.pushed = pushed;
@@ -847,6 +851,73 @@ TEST_F(EnJoPoseDiff, InnerEntriesAgreeWithTheirInstructions) {
         EXPECT_EQ(var8(JO_CLEAR_STEP), c.step_after);
         EXPECT_EQ(t.regs.w[4], c.saved_si ? 0x4321 : 0x5555);  // SI
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The map layers on a map of 40 x 30 cells (160 bytes by 480 lines).
+struct EnJoLayersDiff : EnJoTrailDiff {
+    void view(uint16_t cx, uint16_t cy, uint16_t ox, uint16_t oy) {
+        set({W(JO_MAP_WIDTH, 40), W(JO_MAP_HEIGHT, 30), W(JO_CAMERA, cx), W(JO_CAMERA + 2, cy), W(JO_VIEW_OFFSET, ox),
+             W(JO_VIEW_OFFSET + 2, oy)});
+    }
+    // A map call as the description gives it: service, DI, BX, SI, CX, DX.
+    Put map_call(int service, uint16_t di, uint16_t bx) { return Put{service, bx, 40, 30, 0, di}; }
+};
+
+TEST_F(EnJoLayersDiff, ViewOffsetsAgreeWithTheirInstructions) {
+    // The view of 80 bytes and 192 lines must lie inside the map with its
+    // offset, else the offset is dropped whole.
+    struct Case {
+        const char* name;
+        uint16_t cx, cy, ox, oy, ox_after, oy_after;
+    } cases[] = {
+        {"inside", 40, 100, 8, 16, 8, 16},
+        {"right edge reached", 72, 0, 8, 0, 8, 0},
+        {"one byte past the right edge", 73, 0, 8, 0, 0, 0},
+        {"bottom edge reached", 0, 280, 0, 8, 0, 8},
+        {"one line past the bottom", 0, 281, 0, 8, 0, 0},
+        {"negative offset before the map", 2, 0, 0xFFFC, 0, 0, 0},
+        {"start past the map's end", 0xFFF0, 0, 8, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDiffRun t = run(0x5486, jo_clamp_view_offset, c.name, [&](CpuState*) { view(c.cx, c.cy, c.ox, c.oy); });
+        EXPECT_EQ(var16(JO_VIEW_OFFSET), c.ox_after);
+        EXPECT_EQ(var16(JO_VIEW_OFFSET + 2), c.oy_after);
+        EXPECT_EQ(t.regs.w[0], 0x1111);  // AX and DX kept
+        EXPECT_EQ(t.regs.w[3], 0x4444);
+    }
+}
+
+TEST_F(EnJoLayersDiff, FrontLayerAndRedrawAgreeWithTheirInstructions) {
+    // The front layer only at exactly 1, with the offsets clamped first.
+    for (uint8_t front : {0, 1, 2}) {
+        SCOPED_TRACE(front);
+        run(0x5571, jo_draw_front_layer, "front", [&](CpuState*) {
+            view(73, 20, 8, 4);
+            set8(JO_FRONT_LAYER, front);
+        });
+        std::vector<Put> expect;
+        if (front == 1) expect.push_back(map_call(6, 73, 24));
+        EXPECT_EQ(translated_puts(), expect);
+        EXPECT_EQ(var16(JO_VIEW_OFFSET), front == 1 ? 0 : 8);
+    }
+    // Service 7 at the view without the clamp.
+    run(0x55A7, jo_55a7, "map 7", [&](CpuState*) { view(73, 20, 8, 4); });
+    EXPECT_EQ(translated_puts(), std::vector<Put>{map_call(7, 81, 24)});
+    // The redraw service: the map through service 7, then no front layer
+    // and the three bytes set.
+    run(0x65FD, jo_65fd, "redraw", [&](CpuState* c) {
+        view(10, 20, 0, 0);
+        set({B(JO_FRONT_LAYER, 1), B(0x2A25, 0), B(0x2A26, 0), B(0x2A27, 0)});
+        c->ds = 0x1234;  // it sets its own
+    });
+    EXPECT_EQ(translated_puts(), std::vector<Put>{map_call(7, 10, 20)});
+    EXPECT_EQ(var8(JO_FRONT_LAYER), 0);
+    for (uint16_t b : {0x2A25, 0x2A26, 0x2A27}) EXPECT_EQ(var8(b), 1) << b;
 }
 
 }  // namespace

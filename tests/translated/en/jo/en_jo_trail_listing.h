@@ -846,3 +846,116 @@ pose:
     gap_to 0x2994
 )";
 }
+
+// The view offsets kept inside the map (5486h), the front layer (5571h),
+// the map through service 7 (55A7h) and the redraw service (65FDh). MAPSEG
+// is the map area's segment, DATA the data segment. The front layer, the
+// service-7 map and the redraw fill their rooms exactly; after the clamp's
+// RET the bytes to the main layer are not described.
+static inline std::string en_jo_layers_listing(uint16_t map_seg) {
+    return en_jo_listing_head(0x5486, {{"MAPSEG", map_seg}}) + R"(
+    offset_is 0x5486
+clamp:
+    push ax
+    push dx
+    mov ax, [0x29F7]
+    add ax, [0x29FB]
+    mov dx, [0x2A93]
+    shl dx, 2
+    cmp dx, ax
+    jb .clear_x
+    add ax, 0x50
+    cmp dx, ax
+    jae .y
+.clear_x:
+    mov word [0x29FB], 0
+.y:
+    mov ax, [0x29F9]
+    add ax, [0x29FD]
+    mov dx, [0x2A95]
+    shl dx, 4
+    cmp dx, ax
+    jb .clear_y
+    add ax, 0xC0
+    cmp dx, ax
+    jae .end
+.clear_y:
+    mov word [0x29FD], 0
+.end:
+    pop dx
+    pop ax
+    ret
+    gap_to 0x5571
+    offset_is 0x5571
+front:
+    cmp byte [0x2A29], 1
+    jnz .end
+    pusha
+    push ds
+    push es
+    call 0x5486
+    offset_is 0x557E
+    mov di, [0x29F7]
+    add di, [0x29FB]
+    mov bx, [0x29F9]
+    add bx, [0x29FD]
+    mov cx, [0x2A93]
+    mov dx, [0x2A95]
+    xor si, si
+    mov ax, 6
+    mov bp, MAPSEG
+    mov ds, bp
+    call 0x0E6C
+    offset_is 0x55A3
+    pop es
+    pop ds
+    popa
+.end:
+    ret
+    offset_is 0x55A7
+map7:
+    pusha
+    push ds
+    push es
+    mov di, [0x29F7]
+    add di, [0x29FB]
+    mov bx, [0x29F9]
+    add bx, [0x29FD]
+    mov cx, [0x2A93]
+    mov dx, [0x2A95]
+    xor si, si
+    mov ax, 7
+    mov bp, MAPSEG
+    mov ds, bp
+    call 0x0E6C
+    offset_is 0x55CF
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x55D3
+)";
+}
+
+static inline std::string en_jo_redraw_listing(uint16_t data) {
+    return en_jo_listing_head(0x65FD, {{"DATA", data}}) + R"(
+    offset_is 0x65FD
+redraw:
+    pusha
+    push ds
+    push es
+    mov ax, DATA
+    mov ds, ax
+    call 0x55A7
+    offset_is 0x6608
+    mov byte [0x2A29], 0
+    mov byte [0x2A25], 1
+    mov byte [0x2A26], 1
+    mov byte [0x2A27], 1
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x6620
+)";
+}
