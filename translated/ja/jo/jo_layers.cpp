@@ -28,42 +28,9 @@ static int service_9(CpuState* cpu, uint16_t dx, uint16_t ret) {
     return rt_near_call(cpu, jo_grp_call, ret);
 }
 
-// The map service `service` at the view x and y `di`, `bx` (both from
-// view_position when `at_view`): all saved; CX, DX = the map size; SI =
-// mode; DS = BP = the map segment; the call; all restored.
-static void view_position(CpuState* cpu);
-static int map_service(CpuState* cpu, uint16_t service, uint16_t mode, int at_view, uint16_t di, uint16_t bx,
-                       uint16_t ret) {
-    cpu->cycles += 9;
-    jo_save_all(cpu);
-    if (at_view) {
-        view_position(cpu);
-    } else {
-        cpu->di = di;
-        cpu->bx = bx;
-    }
-    cpu->cx = jo_var16(cpu, JO_MAP_WIDTH);
-    cpu->dx = jo_var16(cpu, JO_MAP_HEIGHT);
-    cpu->si = mode;
-    cpu->ax = service;
-    cpu->bp = map_seg(cpu);
-    cpu->ds = cpu->bp;
-    if (rt_near_call(cpu, jo_grp_call, ret)) return 1;
-    cpu->cycles += 3;
-    jo_restore_all(cpu);
-    return 0;
-}
-
-// MOV DI,[29F7h]; ADD DI,[29FBh]; MOV BX,[29F9h]; ADD BX,[29FDh]: the view.
-static void view_position(CpuState* cpu) {
-    cpu->cycles += 4;
-    cpu->di = rt_flags_add16(cpu, jo_var16(cpu, JO_CAMERA), jo_var16(cpu, JO_VIEW_OFFSET));
-    cpu->bx = rt_flags_add16(cpu, jo_var16(cpu, JO_CAMERA_Y), jo_var16(cpu, JO_VIEW_OFFSET_Y));
-}
-
 // CMP camera x,224; JB; CMP camera x,520; JA: nonzero inside the range.
 static int camera_in_split(CpuState* cpu) {
-    cpu->cycles += 3;
+    cpu->cycles += 2;
     uint16_t x = jo_var16(cpu, JO_CAMERA);
     rt_flags_cmp16(cpu, x, SPLIT_FROM);
     if (rt_jb(cpu)) return 0;
@@ -110,20 +77,21 @@ void jo_5486(CpuState* cpu) {
 }
 
 // jo_draw_main_layer: the driver set up for the main layer (and the back
-// layer's values when it is on), the front-layer switch passed on, the
-// layer drawn at the camera plus the view offset; the view the driver drew
-// (DI, BX back) becomes the camera, the player's view x corrected by the
-// move so that he keeps his place on the map.
+// layer's values when it is on), the front-layer byte passed on, the layer
+// drawn at the camera plus the view offset; the view the driver drew (DI,
+// BX back) becomes the camera, the player's view x corrected by the move so
+// that he keeps his place on the map.
 void jo_54c9(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; MOV DX,0B00h; MOV AX,9; CALL jo_grp_call
     cpu->cycles += 3;
     jo_save_all(cpu);
     if (service_9(cpu, 0x0B00, 0x54D5)) return;
-    // CMP byte [2A41h],0; JZ (service 25)
+    // CMP byte [2A41h],0; JZ .layer25
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_BACK_LAYER), 0);
     if (!rt_je(cpu)) {
         // MOV SI,2A42h; MOV DL,[SI]; MOV SI,2A72h; MOV DH,[SI];
-        // CMP byte [2A87h],7; JNZ (the other stages)
+        // CMP byte [2A87h],7; JNZ .other
         cpu->cycles += 6;
         cpu->si = JO_LAYER_PARAMS;
         jo_set_dl(cpu, jo_var8(cpu, cpu->si));
@@ -131,52 +99,64 @@ void jo_54c9(CpuState* cpu) {
         jo_set_dh(cpu, jo_var8(cpu, cpu->si));
         rt_flags_cmp8(cpu, jo_var8(cpu, JO_STAGE), STAGE_SPLIT);
         if (rt_je(cpu)) {
-            // CMP byte [29F2h],1; JNZ (service 25)
+            // CMP byte [29F2h],1; JNZ .layer25
             cpu->cycles += 2;
             rt_flags_cmp8(cpu, jo_var8(cpu, SECTION), 1);
             if (rt_je(cpu)) {
-                // DL = 10, or FFh inside the camera range; DH = 11
-                uint8_t dl = camera_in_split(cpu) ? 0xFF : 10;
-                cpu->cycles += 2;
-                jo_set_dl(cpu, dl);
-                jo_set_dh(cpu, 11);
-                if (service_9(cpu, cpu->dx, 0x550F)) return;
+                // MOV DL,0Ah; then FFh inside the camera range
+                cpu->cycles += 1;
+                jo_set_dl(cpu, 0x0A);
+                if (camera_in_split(cpu)) {
+                    cpu->cycles += 1;
+                    jo_set_dl(cpu, 0xFF);
+                }
+                // .split: MOV DH,0Bh; MOV AX,9; CALL jo_grp_call; JMP .layer25
+                cpu->cycles += 3;
+                jo_set_dh(cpu, 0x0B);
+                cpu->ax = 9;
+                RT_NEAR_CALL(cpu, jo_grp_call, 0x5510);
+                cpu->cycles += 1;
             }
-        } else if (service_9(cpu, 0x0B08, 0x551A)) {
+        } else if (service_9(cpu, 0x0B08, 0x551B)) {
+            // .other: MOV DX,0B08h; MOV AX,9; CALL jo_grp_call
             return;
         }
     }
-    // MOV DL,[2A29h]; MOV AX,25; CALL jo_grp_call; CALL jo_clamp_view_offset
-    cpu->cycles += 4;
+    // .layer25: MOV DL,[2A29h]; MOV AX,25; CALL jo_grp_call
+    cpu->cycles += 3;
     jo_set_dl(cpu, jo_var8(cpu, JO_FRONT_LAYER));
     cpu->ax = 25;
-    RT_NEAR_CALL(cpu, jo_grp_call, 0x5533);
-    RT_NEAR_CALL(cpu, jo_clamp_view_offset, 0x5536);
-    // The view; PUSH DI; MOV CX,[2A93h]; MOV DX,[2A95h]; PUSH DS; SI = 0;
-    // DS = BP = the map segment; MOV AX,3; CALL jo_grp_call; POP DS
-    view_position(cpu);
-    cpu->cycles += 10;
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x5525);
+    // CALL jo_clamp_view_offset
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_clamp_view_offset, 0x5528);
+    // MOV DI,[29F7h]; ADD DI,[29FBh]; PUSH DI; MOV BX,[29F9h]; ADD BX,[29FDh];
+    // MOV CX,[2A93h]; MOV DX,[2A95h]; PUSH DS; XOR SI,SI; MOV AX,3;
+    // MOV BP,map; MOV DS,BP; CALL jo_grp_call
+    cpu->cycles += 13;
+    cpu->di = (uint16_t)(jo_var16(cpu, JO_CAMERA) + jo_var16(cpu, JO_VIEW_OFFSET));
     jo_push16(cpu, cpu->di);
+    cpu->bx = (uint16_t)(jo_var16(cpu, JO_CAMERA_Y) + jo_var16(cpu, JO_VIEW_OFFSET_Y));
     cpu->cx = jo_var16(cpu, JO_MAP_WIDTH);
     cpu->dx = jo_var16(cpu, JO_MAP_HEIGHT);
     jo_push16(cpu, cpu->ds);
-    cpu->si = 0;
+    cpu->si = jo_logic16(cpu, 0);
+    cpu->ax = 3;
     cpu->bp = map_seg(cpu);
     cpu->ds = cpu->bp;
-    cpu->ax = 3;
-    RT_NEAR_CALL(cpu, jo_grp_call, 0x5555);
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x554F);
+    // POP DS; POP AX; SUB AX,DI; ADD [2A07h],AX; SUB DI,[29FBh];
+    // MOV [29F7h],DI; SUB BX,[29FDh]; MOV [29F9h],BX; POP ES; POP DS; POPA;
+    // RET
+    cpu->cycles += 12;
     cpu->ds = jo_pop16(cpu);
-    // POP AX; SUB AX,DI; ADD [2A07h],AX; SUB DI,[29FBh]; MOV [29F7h],DI;
-    // SUB BX,[29FDh]; MOV [29F9h],BX
-    cpu->cycles += 7;
-    cpu->ax = rt_flags_sub16(cpu, jo_pop16(cpu), cpu->di);
-    jo_put16(cpu, JO_PLAYER_VIEW_X, rt_flags_add16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_X), cpu->ax));
-    cpu->di = rt_flags_sub16(cpu, cpu->di, jo_var16(cpu, JO_VIEW_OFFSET));
+    cpu->ax = jo_pop16(cpu);
+    cpu->ax = (uint16_t)(cpu->ax - cpu->di);
+    jo_put16(cpu, JO_PLAYER_VIEW_X, (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) + cpu->ax));
+    cpu->di = (uint16_t)(cpu->di - jo_var16(cpu, JO_VIEW_OFFSET));
     jo_put16(cpu, JO_CAMERA, cpu->di);
     cpu->bx = rt_flags_sub16(cpu, cpu->bx, jo_var16(cpu, JO_VIEW_OFFSET_Y));
     jo_put16(cpu, JO_CAMERA_Y, cpu->bx);
-    // POP ES; POP DS; POPA; RET
-    cpu->cycles += 4;
     jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }
@@ -231,35 +211,78 @@ void jo_55a7(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// The back layer's map: every register saved, service 3 in mode 1 at view
+// x `di` (from the camera halved when `half`), view y 0: PUSHA; PUSH DS;
+// PUSH ES; XOR DI,DI (or MOV DI,[29F7h]; SHR DI,1); XOR BX,BX;
+// MOV CX,[2A93h]; MOV DX,[2A95h]; MOV SI,1; MOV AX,3; MOV BP,map;
+// MOV DS,BP; CALL jo_grp_call; POP ES; POP DS; POPA.
+static int back_map(CpuState* cpu, int half, uint16_t ret) {
+    cpu->cycles += half ? 13 : 12;
+    jo_save_all(cpu);
+    if (half) {
+        cpu->di = rt_shr16(cpu, jo_var16(cpu, JO_CAMERA), 1);
+    } else {
+        cpu->di = jo_logic16(cpu, 0);
+    }
+    cpu->bx = jo_logic16(cpu, 0);
+    cpu->cx = jo_var16(cpu, JO_MAP_WIDTH);
+    cpu->dx = jo_var16(cpu, JO_MAP_HEIGHT);
+    cpu->si = 1;
+    cpu->ax = 3;
+    cpu->bp = map_seg(cpu);
+    cpu->ds = cpu->bp;
+    if (rt_near_call(cpu, jo_grp_call, ret)) return 1;
+    cpu->cycles += 3;
+    jo_restore_all(cpu);
+    return 0;
+}
+
 // jo_draw_back_layer: when it is on, the two back passes (the second at half
 // the camera's x); in stage 7 one pass in section 1 only, its driver value
 // by the camera's x.
 void jo_55d3(CpuState* cpu) {
-    // CMP byte [2A41h],0; JZ (RET); CMP byte [2A87h],7; JNZ (two passes)
+    // CMP byte [2A41h],0; JNZ .on
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_BACK_LAYER), 0);
-    if (!rt_je(cpu)) {
-        cpu->cycles += 2;
-        rt_flags_cmp8(cpu, jo_var8(cpu, JO_STAGE), STAGE_SPLIT);
-        if (rt_je(cpu)) {
-            // CMP byte [29F2h],1; JNZ (RET)
-            cpu->cycles += 2;
-            rt_flags_cmp8(cpu, jo_var8(cpu, SECTION), 1);
-            if (rt_je(cpu)) {
-                uint8_t dh = camera_in_split(cpu) ? 11 : 9;
-                if (service_9(cpu, (uint16_t)(dh << 8), 0x5605)) return;
-                // service 3 in mode 1 at 0, 0
-                if (map_service(cpu, 3, 1, 0, 0, 0, 0x5625)) return;
-            }
-        } else {
-            if (service_9(cpu, 0x0300, 0x563A)) return;
-            if (map_service(cpu, 3, 1, 0, 0, 0, 0x5654)) return;
-            if (service_9(cpu, 0x0704, 0x565D)) return;
-            // the second pass at half the camera's x
-            cpu->cycles += 2;
-            if (map_service(cpu, 3, 1, 0, (uint16_t)(jo_var16(cpu, JO_CAMERA) >> 1), 0, 0x5683)) return;
-        }
+    if (rt_je(cpu)) {
+        // RET
+        cpu->cycles += 1;
+        rt_ret(cpu, 0);
+        return;
     }
+    // .on: CMP byte [2A87h],7; JNZ .two
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_STAGE), STAGE_SPLIT);
+    if (rt_je(cpu)) {
+        // CMP byte [29F2h],1; JNZ .end7
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, SECTION), 1);
+        if (rt_je(cpu)) {
+            // MOV DH,9; then 0Bh inside the camera range
+            cpu->cycles += 1;
+            jo_set_dh(cpu, 9);
+            if (camera_in_split(cpu)) {
+                cpu->cycles += 1;
+                jo_set_dh(cpu, 0x0B);
+            }
+            // .dh: MOV DL,0; MOV AX,9; CALL jo_grp_call
+            cpu->cycles += 3;
+            jo_set_dl(cpu, 0);
+            cpu->ax = 9;
+            RT_NEAR_CALL(cpu, jo_grp_call, 0x5605);
+            if (back_map(cpu, 0, 0x5622)) return;
+        }
+        // .end7: RET
+        cpu->cycles += 1;
+        rt_ret(cpu, 0);
+        return;
+    }
+    // .two: the two passes, the second at half the camera's x
+    if (service_9(cpu, 0x0300, 0x562F)) return;
+    if (back_map(cpu, 0, 0x564C)) return;
+    if (service_9(cpu, 0x0704, 0x5658)) return;
+    if (back_map(cpu, 1, 0x5679)) return;
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

@@ -921,3 +921,90 @@ TEST_F(EnJoLayersDiff, FrontLayerAndRedrawAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EnJoLayersDiff, MainLayerAgreesWithItsInstructions) {
+    // The fake map service moves the view 2 bytes left and 3 lines down: the
+    // camera follows and the player's screen x grows by 2.
+    kt_jo_answer(kt_jo_grp(0, 3), [](CpuState* c) {
+        c->di = (uint16_t)(c->di - 2);
+        c->bx = (uint16_t)(c->bx + 3);
+        rt_retf(c, 0);
+    });
+    struct Case {
+        const char* name;
+        uint8_t back, stage, section, front;
+        uint16_t camera_x;
+        std::vector<uint16_t> service_9;  // DX of each service-9 call after the first
+        uint16_t dx_25;
+    } cases[] = {
+        {"no back layer: DH of the first call", 0, 3, 1, 1, 40, {}, 0x0B01},
+        {"back layer", 1, 3, 1, 1, 40, {0x0B08}, 0x0B01},
+        {"stage 7 section 1, camera 40", 1, 7, 1, 0, 40, {0x0B0A}, 0x0B00},
+        {"stage 7 section 1, camera E0h", 1, 7, 1, 0, 0xE0, {0x0BFF}, 0x0B00},
+        {"stage 7 section 1, camera 208h", 1, 7, 1, 0, 0x208, {0x0BFF}, 0x0B00},
+        {"stage 7 section 1, camera 209h", 1, 7, 1, 0, 0x209, {0x0B0A}, 0x0B00},
+        {"stage 7 section 2: the stored values", 1, 7, 2, 0, 40, {}, 0x7200},
+        {"front layer 2 passed on", 0, 3, 1, 2, 40, {}, 0x0B02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(0x54C9, jo_draw_main_layer, c.name, [&](CpuState*) {
+            view(c.camera_x, 20, 0, 4);
+            set({W(JO_MAP_WIDTH, 0x100), B(JO_BACK_LAYER, c.back), B(JO_STAGE, c.stage), B(0x29F2, c.section),
+                 B(JO_FRONT_LAYER, c.front), B(0x2A42, 0x42), B(0x2A72, 0x72), W(JO_PLAYER_VIEW_X, 30)});
+        });
+        std::vector<Put> p = translated_puts();
+        ASSERT_EQ(p.size(), 3 + c.service_9.size());
+        EXPECT_EQ(p[0].service, 9);
+        EXPECT_EQ(p[0].dx, 0x0B00);
+        for (size_t i = 0; i < c.service_9.size(); i++) {
+            EXPECT_EQ(p[1 + i].service, 9);
+            EXPECT_EQ(p[1 + i].dx, c.service_9[i]);
+        }
+        const Put& l25 = p[p.size() - 2];
+        EXPECT_EQ(l25.service, 25);
+        EXPECT_EQ(l25.dx, c.dx_25);
+        EXPECT_EQ(p.back(), (Put{3, 24, 0x100, 30, 0, c.camera_x}));
+        EXPECT_EQ(var16(JO_CAMERA), (uint16_t)(c.camera_x - 2));
+        EXPECT_EQ(var16(JO_CAMERA + 2), 20 + 3);
+        EXPECT_EQ(var16(JO_PLAYER_VIEW_X), 32);
+    }
+}
+
+TEST_F(EnJoLayersDiff, BackLayerAgreesWithItsInstructions) {
+    struct Case {
+        const char* name;
+        uint8_t back, stage, section;
+        uint16_t camera_x;
+        std::vector<Put> calls;
+    } cases[] = {
+        {"off", 0, 3, 1, 40, {}},
+        {"two passes", 1, 3, 1, 40,
+         {Put{9, 0, 0, 0x0300, 0, 0}, Put{3, 0, 40, 30, 1, 0}, Put{9, 0, 0, 0x0704, 0, 0}, Put{3, 0, 40, 30, 1, 20}}},
+        {"stage 7 section 1, camera 40", 1, 7, 1, 40, {Put{9, 0, 0, 0x0900, 0, 0}, Put{3, 0, 40, 30, 1, 0}}},
+        {"stage 7 section 1, camera E0h", 1, 7, 1, 0xE0, {Put{9, 0, 0, 0x0B00, 0, 0}, Put{3, 0, 40, 30, 1, 0}}},
+        {"stage 7 section 1, camera 209h", 1, 7, 1, 0x209, {Put{9, 0, 0, 0x0900, 0, 0}, Put{3, 0, 40, 30, 1, 0}}},
+        {"stage 7 section 0", 1, 7, 0, 40, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(0x55D3, jo_draw_back_layer, c.name, [&](CpuState*) {
+            view(c.camera_x, 20, 0, 0);
+            set({B(JO_BACK_LAYER, c.back), B(JO_STAGE, c.stage), B(0x29F2, c.section)});
+        });
+        std::vector<Put> p = translated_puts();
+        ASSERT_EQ(p.size(), c.calls.size());
+        for (size_t i = 0; i < p.size(); i++) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(p[i].service, c.calls[i].service);
+            EXPECT_EQ(p[i].dx, c.calls[i].dx);
+            if (p[i].service == 3) {
+                EXPECT_EQ(p[i], c.calls[i]);
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -885,6 +885,75 @@ clamp:
     pop dx
     pop ax
     ret
+    offset_is 0x54C9
+main:
+    pusha
+    push ds
+    push es
+    mov dx, 0x0B00
+    mov ax, 9
+    call 0x0E6C
+    offset_is 0x54D5
+    cmp byte [0x2A41], 0
+    jz .layer25
+    mov si, 0x2A42
+    mov dl, [si]
+    mov si, 0x2A72
+    mov dh, [si]
+    cmp byte [0x2A87], 7
+    jnz .other
+    cmp byte [0x29F2], 1
+    jnz .layer25
+    mov dl, 0x0A
+    cmp word [0x29F7], 0xE0
+    jb .split
+    cmp word [0x29F7], 0x208
+    ja .split
+    mov dl, 0xFF
+.split:
+    mov dh, 0x0B
+    mov ax, 9
+    call 0x0E6C
+    offset_is 0x5510
+    jmp .layer25
+.other:
+    mov dx, 0x0B08
+    mov ax, 9
+    call 0x0E6C
+    offset_is 0x551B
+.layer25:
+    mov dl, [0x2A29]
+    mov ax, 25
+    call 0x0E6C
+    offset_is 0x5525
+    call 0x5486
+    offset_is 0x5528
+    mov di, [0x29F7]
+    add di, [0x29FB]
+    push di
+    mov bx, [0x29F9]
+    add bx, [0x29FD]
+    mov cx, [0x2A93]
+    mov dx, [0x2A95]
+    push ds
+    xor si, si
+    mov ax, 3
+    mov bp, MAPSEG
+    mov ds, bp
+    call 0x0E6C
+    offset_is 0x554F
+    pop ds
+    pop ax
+    sub ax, di
+    add [0x2A07], ax
+    sub di, [0x29FB]
+    mov [0x29F7], di
+    sub bx, [0x29FD]
+    mov [0x29F9], bx
+    pop es
+    pop ds
+    popa
+    ret
     gap_to 0x5571
     offset_is 0x5571
 front:
@@ -934,6 +1003,88 @@ map7:
     popa
     ret
     offset_is 0x55D3
+back:
+    cmp byte [0x2A41], 0
+    jnz .on
+    ret
+.on:
+    cmp byte [0x2A87], 7
+    jnz .two
+    cmp byte [0x29F2], 1
+    jnz .end7
+    mov dh, 9
+    cmp word [0x29F7], 0xE0
+    jb .dh
+    cmp word [0x29F7], 0x208
+    ja .dh
+    mov dh, 0x0B
+.dh:
+    mov dl, 0
+    mov ax, 9
+    call 0x0E6C
+    offset_is 0x5605
+    pusha
+    push ds
+    push es
+    xor di, di
+    xor bx, bx
+    mov cx, [0x2A93]
+    mov dx, [0x2A95]
+    mov si, 1
+    mov ax, 3
+    mov bp, MAPSEG
+    mov ds, bp
+    call 0x0E6C
+    offset_is 0x5622
+    pop es
+    pop ds
+    popa
+.end7:
+    ret
+.two:
+    mov dx, 0x0300
+    mov ax, 9
+    call 0x0E6C
+    offset_is 0x562F
+    pusha
+    push ds
+    push es
+    xor di, di
+    xor bx, bx
+    mov cx, [0x2A93]
+    mov dx, [0x2A95]
+    mov si, 1
+    mov ax, 3
+    mov bp, MAPSEG
+    mov ds, bp
+    call 0x0E6C
+    offset_is 0x564C
+    pop es
+    pop ds
+    popa
+    mov dx, 0x0704
+    mov ax, 9
+    call 0x0E6C
+    offset_is 0x5658
+    pusha
+    push ds
+    push es
+    mov di, [0x29F7]
+    shr di, 1
+    xor bx, bx
+    mov cx, [0x2A93]
+    mov dx, [0x2A95]
+    mov si, 1
+    mov ax, 3
+    mov bp, MAPSEG
+    mov ds, bp
+    call 0x0E6C
+    offset_is 0x5679
+    pop es
+    pop ds
+    popa
+    ret
+    gap_to 0x5688
 )";
 }
 
