@@ -289,88 +289,82 @@ void jo_55d3(CpuState* cpu) {
 
 // jo_draw_doors: every closed door whose cell lies from one column left of
 // the camera's cell to 21 right, and from two rows above to 14 below: the
-// frame's two halves (sprite 19 twice, 32 lines apart) and the key kind's
-// sign (sprite 20 + kind) one byte left, 16 lines below the top.
+// frame's two halves (sprite 13h twice, 32 lines apart) and the key kind's
+// sign (sprite 14h + kind) one byte left, 16 lines below the top.
 void jo_5688(CpuState* cpu) {
     // MOV CX,[29F7h]; SHR CX,2; MOV DX,[29F9h]; SHR DX,4; MOV SI,83DDh;
     // MOV BP,40h
-    cpu->cycles += 8;
+    cpu->cycles += 6;
     cpu->cx = rt_shr16(cpu, jo_var16(cpu, JO_CAMERA), 2);
     cpu->dx = rt_shr16(cpu, jo_var16(cpu, JO_CAMERA_Y), 4);
     cpu->si = JO_DOOR_LIST;
     cpu->bp = DOOR_RECORDS;
-    for (;;) {
-        // CMP word [SI],FFFFh; JZ (RET)
-        cpu->cycles += 2;
-        uint16_t x = jo_var16(cpu, cpu->si);
-        rt_flags_cmp16(cpu, x, 0xFFFF);
-        if (rt_je(cpu)) break;
-        // CMP byte [SI+4],0; JZ (next); MOV AX,[SI]; INC AX; SUB AX,CX;
-        // CMP AX,21; JA (next); MOV AX,[SI+2]; ADD AX,2; SUB AX,DX;
-        // CMP AX,14; JA (next)
-        cpu->cycles += 2;
-        rt_flags_cmp8(cpu, jo_var8(cpu, (uint16_t)(cpu->si + 4)), 0);
-        int drawn = !rt_je(cpu);
-        if (drawn) {
-            cpu->cycles += 5;
-            cpu->ax = rt_flags_sub16(cpu, rt_flags_inc16(cpu, x), cpu->cx);
-            rt_flags_cmp16(cpu, cpu->ax, 21);
-            drawn = !rt_ja(cpu);
-        }
-        if (drawn) {
-            cpu->cycles += 5;
-            uint16_t y = jo_var16(cpu, (uint16_t)(cpu->si + 2));
-            cpu->ax = rt_flags_sub16(cpu, rt_flags_add16(cpu, y, 2), cpu->dx);
-            rt_flags_cmp16(cpu, cpu->ax, 14);
-            drawn = !rt_ja(cpu);
-        }
-        if (drawn) {
-            cpu->cycles += 3;
-            jo_save_all(cpu);
-            RT_NEAR_CALL(cpu, jo_clamp_view_offset, 0x56CA);
-            // CX = 4x - camera x - offset x + 1; DX = 16y - camera y - offset y
-            cpu->cycles += 12;
-            cpu->cx = rt_shl16(cpu, jo_var16(cpu, cpu->si), 2);
-            cpu->cx = rt_flags_sub16(cpu, cpu->cx, jo_var16(cpu, JO_CAMERA));
-            cpu->cx = rt_flags_sub16(cpu, cpu->cx, jo_var16(cpu, JO_VIEW_OFFSET));
-            cpu->cx = rt_flags_inc16(cpu, cpu->cx);
-            cpu->dx = rt_shl16(cpu, jo_var16(cpu, (uint16_t)(cpu->si + 2)), 4);
-            cpu->dx = rt_flags_sub16(cpu, cpu->dx, jo_var16(cpu, JO_CAMERA_Y));
-            cpu->dx = rt_flags_sub16(cpu, cpu->dx, jo_var16(cpu, JO_VIEW_OFFSET_Y));
-            // MOV AL,[SI+5]; PUSH AX; MOV BX,0213h; MOV SI,2AF1h; MOV DI,2A99h;
-            // MOV AX,4; CALL jo_grp_call
-            cpu->cycles += 7;
-            jo_push16(cpu, jo_var8(cpu, (uint16_t)(cpu->si + 5)));
-            cpu->bx = 0x0213;
-            cpu->si = JO_SLOT_TABLES;
-            cpu->di = JO_SLOT_SHEETS;
-            cpu->ax = 4;
-            RT_NEAR_CALL(cpu, jo_grp_call, 0x56FB);
-            // ADD DX,32; MOV AX,4; CALL jo_grp_call
-            cpu->cycles += 3;
-            cpu->dx = rt_flags_add16(cpu, cpu->dx, 32);
-            cpu->ax = 4;
-            RT_NEAR_CALL(cpu, jo_grp_call, 0x5704);
-            // POP AX; INC AL; ADD BL,AL; DEC CX; SUB DX,16; MOV AX,4;
-            // CALL jo_grp_call
-            cpu->cycles += 7;
-            cpu->ax = jo_pop16(cpu);
-            jo_set_al(cpu, rt_flags_inc8(cpu, jo_al(cpu)));
-            jo_set_bl(cpu, rt_flags_add8(cpu, jo_bl(cpu), jo_al(cpu)));
-            cpu->cx = rt_flags_dec16(cpu, cpu->cx);
-            cpu->dx = rt_flags_sub16(cpu, cpu->dx, 16);
-            cpu->ax = 4;
-            RT_NEAR_CALL(cpu, jo_grp_call, 0x5712);
-            cpu->cycles += 3;
-            jo_restore_all(cpu);
-        }
-        // ADD SI,6; DEC BP; JNZ (the next record)
-        cpu->cycles += 3;
-        cpu->si = rt_flags_add16(cpu, cpu->si, 6);
-        cpu->bp = rt_flags_dec16(cpu, cpu->bp);
-        jo_poll(cpu, 0x5717);
-        if (rt_je(cpu)) break;
-    }
+next:
+    // .next: CMP word [SI],FFFFh; JZ .end
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, cpu->si), 0xFFFF);
+    if (rt_je(cpu)) goto end;
+    // CMP byte [SI+4],0; JZ .skip
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, (uint16_t)(cpu->si + 4)), 0);
+    if (rt_je(cpu)) goto skip;
+    // MOV AX,[SI]; INC AX; SUB AX,CX; CMP AX,15h; JA .skip
+    cpu->cycles += 5;
+    cpu->ax = (uint16_t)(jo_var16(cpu, cpu->si) + 1 - cpu->cx);
+    rt_flags_cmp16(cpu, cpu->ax, 0x15);
+    if (rt_ja(cpu)) goto skip;
+    // MOV AX,[SI+2]; INC AX; INC AX; SUB AX,DX; CMP AX,0Eh; JA .skip
+    cpu->cycles += 6;
+    cpu->ax = (uint16_t)(jo_var16(cpu, (uint16_t)(cpu->si + 2)) + 2 - cpu->dx);
+    rt_flags_cmp16(cpu, cpu->ax, 0x0E);
+    if (rt_ja(cpu)) goto skip;
+    // PUSHA; PUSH DS; PUSH ES; CALL jo_clamp_view_offset
+    cpu->cycles += 4;
+    jo_save_all(cpu);
+    RT_NEAR_CALL(cpu, jo_clamp_view_offset, 0x56C3);
+    // MOV CX,[SI]; SHL CX,2; SUB CX,[29F7h]; SUB CX,[29FBh]; INC CX;
+    // MOV DX,[SI+2]; SHL DX,4; SUB DX,[29F9h]; SUB DX,[29FDh]; MOV AL,[SI+5];
+    // PUSH AX; MOV BX,0213h; MOV SI,2AF1h; MOV DI,2A99h; MOV AX,4;
+    // CALL jo_grp_call
+    cpu->cycles += 16;
+    cpu->cx = (uint16_t)(((uint16_t)(jo_var16(cpu, cpu->si) << 2)) - jo_var16(cpu, JO_CAMERA) -
+                         jo_var16(cpu, JO_VIEW_OFFSET) + 1);
+    cpu->dx = (uint16_t)((uint16_t)(jo_var16(cpu, (uint16_t)(cpu->si + 2)) << 4) - jo_var16(cpu, JO_CAMERA_Y));
+    cpu->dx = rt_flags_sub16(cpu, cpu->dx, jo_var16(cpu, JO_VIEW_OFFSET_Y));
+    jo_set_al(cpu, jo_var8(cpu, (uint16_t)(cpu->si + 5)));
+    jo_push16(cpu, cpu->ax);
+    cpu->bx = 0x0213;
+    cpu->si = JO_SLOT_TABLES;
+    cpu->di = JO_SLOT_SHEETS;
+    cpu->ax = 4;
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x56F2);
+    // ADD DX,20h; MOV AX,4; CALL jo_grp_call
+    cpu->cycles += 3;
+    cpu->dx = rt_flags_add16(cpu, cpu->dx, 0x20);
+    cpu->ax = 4;
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x56FB);
+    // POP AX; ADD AL,14h; MOV BL,AL; DEC CX; SUB DX,10h; MOV AX,4;
+    // CALL jo_grp_call
+    cpu->cycles += 7;
+    cpu->ax = jo_pop16(cpu);
+    jo_set_al(cpu, (uint8_t)(jo_al(cpu) + 0x14));
+    jo_set_bl(cpu, jo_al(cpu));
+    cpu->cx = (uint16_t)(cpu->cx - 1);
+    cpu->dx = rt_flags_sub16(cpu, cpu->dx, 0x10);
+    cpu->ax = 4;
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x570A);
+    // POP ES; POP DS; POPA
+    cpu->cycles += 3;
+    jo_restore_all(cpu);
+skip:
+    // .skip: ADD SI,6; DEC BP; JNZ .next
+    cpu->cycles += 3;
+    cpu->si = rt_flags_add16(cpu, cpu->si, 6);
+    cpu->bp = rt_flags_dec16(cpu, cpu->bp);
+    jo_poll(cpu, 0x5711);
+    if (!rt_je(cpu)) goto next;
+end:
+    // .end: RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

@@ -330,6 +330,7 @@ const StatedKeys stated_keys[] = {
     {0x28FF, {}}, {0x290F, {}}, {0x2958, {}}, {0x2972, {}}, {0x2988, {}},  // inner entries
     // The map layers.
     {0x5486, {}}, {0x54C9, {}}, {0x5571, {}}, {0x55A7, {}}, {0x55D3, {}}, {0x65FD, {}},
+    {0x5688, {0x5711}},  // jo_draw_doors: the next record
     // The sound requests.
     {0x68A8, {}}, {0x68D3, {}}, {0x68EB, {}}, {0x6903, {}}, {0x691B, {}}, {0x693C, {}},
     {0x6956, {}}, {0x696D, {}}, {0x698B, {}}, {0x69AC, {}}, {0x69D7, {}}, {0x69EF, {}},

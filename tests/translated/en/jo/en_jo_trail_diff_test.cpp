@@ -1008,3 +1008,53 @@ TEST_F(EnJoLayersDiff, BackLayerAgreesWithItsInstructions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EnJoLayersDiff, DoorsAgreeWithTheirInstructions) {
+    // Camera at cell (10, 5) with view offset (1, 2); doors at the margins
+    // of the cells drawn, inside and outside them, closed and open; the list
+    // ends at FFFFh.
+    struct Door {
+        uint16_t x, y;
+        uint8_t active, kind;
+        bool drawn;
+    } doors[] = {
+        {9, 3, 1, 0, true},    // one column left, two rows above: drawn
+        {8, 5, 1, 1, false},   // two columns left
+        {10, 2, 1, 2, false},  // three rows above
+        {30, 17, 1, 3, true},  // the far margins
+        {31, 10, 1, 0, false}, {11, 18, 1, 0, false},  // one past them
+        {12, 6, 0, 0, false},  // open
+        {14, 8, 1, 2, true},
+    };
+    const int n = sizeof doors / sizeof doors[0];
+    run(0x5688, jo_draw_doors, "doors", [&](CpuState*) {
+        view(40, 80, 1, 2);
+        set16(JO_MAP_WIDTH, 0x100);
+        set16(JO_MAP_HEIGHT, 0x100);
+        for (int i = 0; i < n; i++) {
+            uint16_t at = (uint16_t)(JO_DOOR_LIST + 6 * i);
+            set16(at, doors[i].x);
+            set16((uint16_t)(at + 2), doors[i].y);
+            set8((uint16_t)(at + 4), doors[i].active);
+            set8((uint16_t)(at + 5), doors[i].kind);
+        }
+        set16((uint16_t)(JO_DOOR_LIST + 6 * n), 0xFFFF);
+        set8((uint16_t)(JO_DOOR_LIST + 6 * n + 4), 1);  // behind the end: never read as a door
+        set16((uint16_t)(JO_DOOR_LIST + 6 * (n + 1)), 15);
+        set16((uint16_t)(JO_DOOR_LIST + 6 * (n + 1) + 2), 7);
+        set8((uint16_t)(JO_DOOR_LIST + 6 * (n + 1) + 4), 1);
+    });
+    std::vector<Put> expect;
+    for (const Door& d : doors) {
+        if (!d.drawn) continue;
+        uint16_t sx = (uint16_t)(4 * d.x - 40 - 1 + 1), sy = (uint16_t)(16 * d.y - 80 - 2);
+        expect.push_back(sprite(4, 0x0213, sx, sy));
+        expect.push_back(sprite(4, 0x0213, sx, (uint16_t)(sy + 0x20)));
+        expect.push_back(sprite(4, (uint16_t)(0x0214 + d.kind), (uint16_t)(sx - 1), (uint16_t)(sy + 0x10)));
+    }
+    EXPECT_EQ(translated_puts(), expect);
+}
+
+}  // namespace

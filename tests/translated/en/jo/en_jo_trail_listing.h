@@ -849,9 +849,10 @@ pose:
 
 // The view offsets kept inside the map (5486h), the front layer (5571h),
 // the map through service 7 (55A7h) and the redraw service (65FDh). MAPSEG
-// is the map area's segment, DATA the data segment. The front layer, the
-// service-7 map and the redraw fill their rooms exactly; after the clamp's
-// RET the bytes to the main layer are not described.
+// is the map area's segment, DATA the data segment. The clamp, the front
+// layer, the service-7 map and the redraw fill their rooms exactly; after
+// the other RETs the bytes to the next entry are not described. The main
+// layer, the back layer and the doors follow in their places.
 static inline std::string en_jo_layers_listing(uint16_t map_seg) {
     return en_jo_listing_head(0x5486, {{"MAPSEG", map_seg}}) + R"(
     offset_is 0x5486
@@ -1085,6 +1086,75 @@ back:
     popa
     ret
     gap_to 0x5688
+    offset_is 0x5688
+doors:
+    mov cx, [0x29F7]
+    shr cx, 2
+    mov dx, [0x29F9]
+    shr dx, 4
+    mov si, 0x83DD
+    mov bp, 0x40
+.next:
+    cmp word [si], 0xFFFF
+    jz .end
+    cmp byte [si+4], 0
+    jz .skip
+    mov ax, [si]
+    inc ax
+    sub ax, cx
+    cmp ax, 0x15
+    ja .skip
+    mov ax, [si+2]
+    inc ax
+    inc ax
+    sub ax, dx
+    cmp ax, 0x0E
+    ja .skip
+    pusha
+    push ds
+    push es
+    call 0x5486
+    offset_is 0x56C3
+    mov cx, [si]
+    shl cx, 2
+    sub cx, [0x29F7]
+    sub cx, [0x29FB]
+    inc cx
+    mov dx, [si+2]
+    shl dx, 4
+    sub dx, [0x29F9]
+    sub dx, [0x29FD]
+    mov al, [si+5]
+    push ax
+    mov bx, 0x0213
+    mov si, 0x2AF1
+    mov di, 0x2A99
+    mov ax, 4
+    call 0x0E6C
+    offset_is 0x56F2
+    add dx, 0x20
+    mov ax, 4
+    call 0x0E6C
+    offset_is 0x56FB
+    pop ax
+    add al, 0x14
+    mov bl, al
+    dec cx
+    sub dx, 0x10
+    mov ax, 4
+    call 0x0E6C
+    offset_is 0x570A
+    pop es
+    pop ds
+    popa
+.skip:
+    add si, 6
+    dec bp
+    offset_is 0x5711
+    jnz .next
+.end:
+    ret
+    gap_to 0x571A
 )";
 }
 
