@@ -1,10 +1,12 @@
-// The pose check (2397h), the trail with its images (23F8h, 247Dh, 24A5h,
-// 24B4h) and the shot record's creation and freeing (4211h, 4277h) rebuilt
-// from their description at their offsets. Their instructions are this
-// program's choice within the bytes they have: the trail shift, the newest
-// position, the newest sprite and the freeing fill their rooms exactly;
-// after the other RETs the bytes to the next entry are not described (00h
-// here). DATA is the data segment the trail routine loads.
+// The player drawing and the map layers rebuilt from their description at
+// their offsets, one listing per stretch of routines. Their instructions
+// are this program's choice within the bytes they have; where a routine
+// does not fill its room, the bytes after its RET up to the next entry are
+// not described (00h here). The first: the pose check (2397h) and the
+// trail with its images (23F8h, 247Dh, 24A5h, 24B4h; the shift, the newest
+// position and the newest sprite fill their rooms exactly); DATA is the
+// data segment the trail routine loads. The next: the shot record's
+// creation and freeing (4211h, 4277h).
 #pragma once
 #include <stdint.h>
 
@@ -855,6 +857,22 @@ pose:
 // layer, the back layer and the doors follow in their places.
 static inline std::string en_jo_layers_listing(uint16_t map_seg) {
     return en_jo_listing_head(0x5486, {{"MAPSEG", map_seg}}) + R"(
+; The rest of a back-layer pass after its view x: view y 0, the map size,
+; mode 1, service 3 with DS = BP = the map segment, the registers back.
+%macro back_map_from 1
+    xor bx, bx
+    mov cx, [0x2A93]
+    mov dx, [0x2A95]
+    mov si, 1
+    mov ax, 3
+    mov bp, MAPSEG
+    mov ds, bp
+    call 0x0E6C
+    offset_is %1
+    pop es
+    pop ds
+    popa
+%endmacro
     offset_is 0x5486
 clamp:
     push ax
@@ -1028,18 +1046,7 @@ back:
     push ds
     push es
     xor di, di
-    xor bx, bx
-    mov cx, [0x2A93]
-    mov dx, [0x2A95]
-    mov si, 1
-    mov ax, 3
-    mov bp, MAPSEG
-    mov ds, bp
-    call 0x0E6C
-    offset_is 0x5622
-    pop es
-    pop ds
-    popa
+    back_map_from 0x5622
 .end7:
     ret
 .two:
@@ -1051,18 +1058,7 @@ back:
     push ds
     push es
     xor di, di
-    xor bx, bx
-    mov cx, [0x2A93]
-    mov dx, [0x2A95]
-    mov si, 1
-    mov ax, 3
-    mov bp, MAPSEG
-    mov ds, bp
-    call 0x0E6C
-    offset_is 0x564C
-    pop es
-    pop ds
-    popa
+    back_map_from 0x564C
     mov dx, 0x0704
     mov ax, 9
     call 0x0E6C
@@ -1072,18 +1068,7 @@ back:
     push es
     mov di, [0x29F7]
     shr di, 1
-    xor bx, bx
-    mov cx, [0x2A93]
-    mov dx, [0x2A95]
-    mov si, 1
-    mov ax, 3
-    mov bp, MAPSEG
-    mov ds, bp
-    call 0x0E6C
-    offset_is 0x5679
-    pop es
-    pop ds
-    popa
+    back_map_from 0x5679
     ret
     gap_to 0x5688
     offset_is 0x5688

@@ -1,17 +1,21 @@
-// The pose check, the trail with its images and the shot record's creation
-// and freeing in the English build against their instructions rebuilt at
-// their offsets and run by the interpreter: the shield times that draw
-// four, three, two, one or no image, the empty entry skipped while the
-// colour still advances, the phase wrap, the white flash of phase 0, the
-// hurt pose's rules, a record made or refused at the 8000h edges and a
-// record freed. Both runs must agree in registers, memory, instruction
-// counts and polling points; the results are checked against a model of
-// the description.
+// The player drawing and the map layers in the English build against their
+// instructions rebuilt at their offsets and run by the interpreter: the
+// trail's images by shield time, the empty entry skipped while the colour
+// still advances, the phase-0 flash, the hurt pose, the shot record made or
+// refused at the 8000h edges and freed, the swing sprite with its hit box
+// and inner entries, the rope's line and its bounds, the shot sprites, the
+// player sprite with the blink, the death frames, the stage-cleared sprite
+// and the silhouette, the special mode, the pose rules and their inner
+// entries; the view-offset clamp, the main, back and front layers, the
+// service-7 map, the redraw service and the locked doors. Both runs must
+// agree in registers, memory, instruction counts and polling points; the
+// results are checked against a model of the description, the driver calls
+// as the fake driver saw them.
 #include <gtest/gtest.h>
 
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
-#include "tests/translated/en/jo/en_jo_trail_listing.h"
+#include "tests/translated/en/jo/en_jo_drawing_listing.h"
 #include "tests/translated/ja/jo/jo_weapons_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
