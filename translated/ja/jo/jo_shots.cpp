@@ -22,30 +22,46 @@ static inline uint16_t camera_y(CpuState* cpu) { return jo_var16(cpu, (uint16_t)
 // jo_4211: the shot of slot AL from the registers, unless x or y lies above
 // 8000h; all registers kept.
 void jo_4211(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; CMP DI,8000h; JA .end
     cpu->cycles += 5;
     jo_save_all(cpu);
-    if (cpu->di <= 0x8000 && cpu->bp <= 0x8000) {
-        cpu->cycles += 20;
-        uint16_t s = (uint16_t)(JO_SHOT_TABLE + SHOT_SIZE * jo_al(cpu));
-        jo_put8(cpu, (uint16_t)(s + SHOT_DIR), jo_ah(cpu));
-        jo_put8(cpu, (uint16_t)(s + SHOT_DAMAGE), jo_cl(cpu));
-        jo_put8(cpu, (uint16_t)(s + SHOT_XSPEED), jo_dl(cpu));
-        jo_put8(cpu, (uint16_t)(s + SHOT_YSPEED), jo_dh(cpu));
-        jo_put8(cpu, (uint16_t)(s + SHOT_SLOT), jo_al(cpu));
-        jo_put8(cpu, (uint16_t)(s + SHOT_SLOT2), jo_al(cpu));
-        jo_put16(cpu, (uint16_t)(s + SHOT_HALF_WIDTH), jo_bl(cpu));
-        jo_put16(cpu, (uint16_t)(s + SHOT_HEIGHT), jo_bh(cpu));
-        jo_put16(cpu, (uint16_t)(s + SHOT_X), cpu->di);
-        jo_put16(cpu, (uint16_t)(s + SHOT_Y), cpu->bp);
-        jo_put8(cpu, (uint16_t)(s + SHOT_SPARE), 0);
-        jo_put8(cpu, (uint16_t)(s + SHOT_STATE), 0);
-        jo_put16(cpu, (uint16_t)(s + SHOT_COUNTER), 0);
-        jo_put16(cpu, (uint16_t)(s + SHOT_STEP_X), 0);
-        jo_put16(cpu, (uint16_t)(s + SHOT_STEP_Y), 0);
-        jo_put16(cpu, (uint16_t)(s + SHOT_X_FRAC), 0x8000);
-        jo_put16(cpu, (uint16_t)(s + SHOT_Y_FRAC), 0x8000);
-        jo_put8(cpu, (uint16_t)(s + SHOT_LIVE), 1);
+    jo_cmp16(cpu, cpu->di, 0x8000);
+    if (!rt_ja(cpu)) {
+        // CMP BP,8000h; JA .end
+        cpu->cycles += 2;
+        jo_cmp16(cpu, cpu->bp, 0x8000);
+        if (!rt_ja(cpu)) {
+            // PUSH AX; XOR AH,AH; SHL AX,5; ADD AX,733Dh; MOV SI,AX; POP AX;
+            // the fields from AH, CL, DL, DH, AL, AL; XOR AX,AX; the zeroed
+            // fields; MOV AL,BL / BH into the size words; DI, BP; MOV AX,8000h
+            // into both fractions; MOV byte [SI],1
+            cpu->cycles += 28;
+            jo_push16(cpu, cpu->ax);
+            uint16_t s = (uint16_t)(JO_SHOT_TABLE + SHOT_SIZE * jo_al(cpu));
+            cpu->si = s;
+            cpu->ax = jo_pop16(cpu);
+            jo_put8(cpu, (uint16_t)(s + SHOT_DIR), jo_ah(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_DAMAGE), jo_cl(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_XSPEED), jo_dl(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_YSPEED), jo_dh(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_SLOT), jo_al(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_SLOT2), jo_al(cpu));
+            cpu->ax = jo_logic16(cpu, 0);
+            jo_put8(cpu, (uint16_t)(s + SHOT_SPARE), 0);
+            jo_put8(cpu, (uint16_t)(s + SHOT_STATE), 0);
+            jo_put16(cpu, (uint16_t)(s + SHOT_COUNTER), 0);
+            jo_put16(cpu, (uint16_t)(s + SHOT_STEP_X), 0);
+            jo_put16(cpu, (uint16_t)(s + SHOT_STEP_Y), 0);
+            jo_put16(cpu, (uint16_t)(s + SHOT_HALF_WIDTH), jo_bl(cpu));
+            jo_put16(cpu, (uint16_t)(s + SHOT_HEIGHT), jo_bh(cpu));
+            jo_put16(cpu, (uint16_t)(s + SHOT_X), cpu->di);
+            jo_put16(cpu, (uint16_t)(s + SHOT_Y), cpu->bp);
+            jo_put16(cpu, (uint16_t)(s + SHOT_X_FRAC), 0x8000);
+            jo_put16(cpu, (uint16_t)(s + SHOT_Y_FRAC), 0x8000);
+            jo_put8(cpu, (uint16_t)(s + SHOT_LIVE), 1);
+        }
     }
+    // .end: POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
     rt_ret(cpu, 0);
@@ -332,55 +348,110 @@ void jo_3ee9(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// jo_draw_shots: the whip or the rope, then the live shots 1-8: weapon 4's
-// pictures in slot 1, any other weapon's sprite 33h of slot 2 flashing.
+// jo_draw_shots: the swing or the rope, then the live shots 1-8: weapon 4's
+// sprites in slot 1, any other weapon's sprite 33h of slot 2 flashing white
+// on every other count. AX-DI changed.
 void jo_3e27(CpuState* cpu) {
+    // CALL jo_draw_weapon
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_draw_weapon, 0x3E2A);
+    // MOV SI,735Dh; MOV CX,8
     cpu->cycles += 2;
     cpu->si = (uint16_t)(JO_SHOT_TABLE + SHOT_SIZE);
     cpu->cx = 8;
-    do {
-        cpu->cycles += 4;
-        jo_push16(cpu, cpu->cx);
-        jo_push16(cpu, cpu->si);
-        if (jo_obj8(cpu, SHOT_LIVE) == 1) {
-            cpu->cycles += 2;
-            if (jo_var8(cpu, JO_SPECIAL_WEAPON) == 4) {
-                cpu->cycles += 10;
-                uint8_t dir = jo_obj8(cpu, SHOT_DIR);
-                int homing = jo_obj8(cpu, SHOT_STATE) == 1;
-                uint16_t e = homing ? (uint16_t)(0x28CF + 6 * jo_var8(cpu, (uint16_t)(0x28FF + (dir >> 4))))
-                                    : (uint16_t)(0x28B7 + 6 * ((jo_obj16(cpu, SHOT_COUNTER) >> 1) & 3));
-                cpu->bx = jo_var16(cpu, (uint16_t)(e + 4));
-                jo_set_bh(cpu, 1);
-                cpu->cx = (uint16_t)(jo_obj16(cpu, SHOT_X) + jo_var16(cpu, e));
-                cpu->dx = (uint16_t)(jo_obj16(cpu, SHOT_Y) + jo_var16(cpu, (uint16_t)(e + 2)));
-                if (!homing && (dir & 0x80)) jo_set_bl(cpu, (uint8_t)(jo_bl(cpu) + 4));
-            } else {
-                cpu->cycles += 7;
-                cpu->bx = 0x0233;
-                cpu->cx = jo_obj16(cpu, SHOT_X);
-                cpu->dx = jo_obj16(cpu, SHOT_Y);
-                if (!((jo_obj8(cpu, SHOT_SLOT) ^ jo_obj16(cpu, SHOT_COUNTER)) & 1)) jo_set_bh(cpu, 0xF2);
-            }
-            // To the screen; AX = 5: grp_put_sprite
-            cpu->cycles += 8;
-            cpu->cx = jo_sub16(cpu, cpu->cx, camera_x(cpu));
-            cpu->cx = jo_sub16(cpu, cpu->cx, jo_var16(cpu, JO_VIEW_OFFSET));
-            cpu->dx = jo_sub16(cpu, cpu->dx, camera_y(cpu));
-            cpu->dx = jo_sub16(cpu, cpu->dx, jo_var16(cpu, (uint16_t)(JO_VIEW_OFFSET + 2)));
-            cpu->si = JO_SLOT_TABLES;
-            cpu->di = JO_SLOT_SHEETS;
-            cpu->ax = 5;
-            RT_NEAR_CALL(cpu, jo_grp_call, 0x3EDD);
+next:
+    // .next: PUSH CX; PUSH SI; CMP byte [SI],1; JZ .live
+    cpu->cycles += 4;
+    jo_push16(cpu, cpu->cx);
+    jo_push16(cpu, cpu->si);
+    jo_cmp8(cpu, jo_obj8(cpu, SHOT_LIVE), 1);
+    if (!rt_je(cpu)) {
+        // JMP .skip
+        cpu->cycles += 1;
+        goto skip;
+    }
+    // .live: CMP byte [29EEh],4; JNZ .plain
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_SPECIAL_WEAPON), 4);
+    if (rt_je(cpu)) {
+        // CMP byte [SI+9],1; JNZ .step
+        cpu->cycles += 2;
+        jo_cmp8(cpu, jo_obj8(cpu, SHOT_STATE), 1);
+        if (rt_je(cpu)) {
+            // MOV BL,[SI+1]; SHR BL,4; XOR BH,BH; MOV BL,[BX+28FFh]; MOV AL,6;
+            // MUL BL; MOV DI,AX; ADD DI,28CFh; JMP .row
+            cpu->cycles += 9;
+            cpu->bx = (uint16_t)(jo_obj8(cpu, SHOT_DIR) >> 4);
+            jo_set_bl(cpu, jo_var8(cpu, (uint16_t)(cpu->bx + 0x28FF)));
+            jo_set_al(cpu, 6);
+            rt_mul8(cpu, jo_bl(cpu));
+            cpu->di = jo_add16(cpu, cpu->ax, 0x28CF);
+        } else {
+            // .step: MOV AX,[SI+0Ah]; SHR AX,1; AND AX,3; MOV BL,6; MUL BL;
+            // MOV DI,AX; ADD DI,28B7h
+            cpu->cycles += 7;
+            cpu->ax = (uint16_t)((jo_obj16(cpu, SHOT_COUNTER) >> 1) & 3);
+            jo_set_bl(cpu, 6);
+            rt_mul8(cpu, 6);
+            cpu->di = jo_add16(cpu, cpu->ax, 0x28B7);
         }
-        cpu->cycles += 4;
-        cpu->si = jo_pop16(cpu);
-        cpu->cx = jo_pop16(cpu);
-        cpu->si = jo_add16(cpu, cpu->si, SHOT_SIZE);
-        jo_poll(cpu, 0x3EE5);
-    } while (--cpu->cx);
+        // .row: MOV BX,[DI+4]; MOV BH,1; MOV CX,[SI+14h]; ADD CX,[DI];
+        // MOV DX,[SI+18h]; ADD DX,[DI+2]; CMP byte [SI+9],1; JZ .place
+        cpu->cycles += 8;
+        cpu->bx = jo_var16(cpu, (uint16_t)(cpu->di + 4));
+        jo_set_bh(cpu, 1);
+        cpu->cx = (uint16_t)(jo_obj16(cpu, SHOT_X) + jo_var16(cpu, cpu->di));
+        cpu->dx = (uint16_t)(jo_obj16(cpu, SHOT_Y) + jo_var16(cpu, (uint16_t)(cpu->di + 2)));
+        jo_cmp8(cpu, jo_obj8(cpu, SHOT_STATE), 1);
+        if (!rt_je(cpu)) {
+            // TEST byte [SI+1],80h; JZ .place
+            cpu->cycles += 2;
+            jo_logic8(cpu, (uint8_t)(jo_obj8(cpu, SHOT_DIR) & 0x80));
+            if (!rt_je(cpu)) {
+                // ADD BL,4; JMP .place
+                cpu->cycles += 2;
+                jo_set_bl(cpu, jo_add8(cpu, jo_bl(cpu), 4));
+            }
+        }
+    } else {
+        // .plain: MOV BX,0233h; MOV CX,[SI+14h]; MOV DX,[SI+18h];
+        // MOV AL,[SI+7]; ADD AL,[SI+0Ah]; TEST AL,1; JNZ .place
+        cpu->cycles += 7;
+        cpu->bx = 0x0233;
+        cpu->cx = jo_obj16(cpu, SHOT_X);
+        cpu->dx = jo_obj16(cpu, SHOT_Y);
+        jo_set_al(cpu, (uint8_t)(jo_obj8(cpu, SHOT_SLOT) + jo_obj8(cpu, SHOT_COUNTER)));
+        jo_logic8(cpu, (uint8_t)(jo_al(cpu) & 1));
+        if (rt_je(cpu)) {
+            // OR BH,F0h
+            cpu->cycles += 1;
+            jo_set_bh(cpu, jo_logic8(cpu, (uint8_t)(jo_bh(cpu) | 0xF0)));
+        }
+    }
+    // .place: SUB CX,[29F7h]; SUB CX,[29FBh]; SUB DX,[29F9h]; SUB DX,[29FDh];
+    // MOV SI,2AF1h; MOV DI,2A99h; MOV AX,5; CALL jo_grp_call
+    cpu->cycles += 8;
+    cpu->cx = (uint16_t)(cpu->cx - camera_x(cpu) - jo_var16(cpu, JO_VIEW_OFFSET));
+    cpu->dx = (uint16_t)(cpu->dx - camera_y(cpu));
+    cpu->dx = jo_sub16(cpu, cpu->dx, jo_var16(cpu, (uint16_t)(JO_VIEW_OFFSET + 2)));
+    cpu->si = JO_SLOT_TABLES;
+    cpu->di = JO_SLOT_SHEETS;
+    cpu->ax = 5;
+    RT_NEAR_CALL(cpu, jo_grp_call, 0x3EC4);
+skip:
+    // .skip: POP SI; POP CX; ADD SI,20h; DEC CX; JZ .end
+    cpu->cycles += 5;
+    cpu->si = jo_pop16(cpu);
+    cpu->cx = jo_pop16(cpu);
+    cpu->si = jo_add16(cpu, cpu->si, SHOT_SIZE);
+    cpu->cx = jo_dec16(cpu, cpu->cx);
+    if (!rt_je(cpu)) {
+        // JMP .next
+        cpu->cycles += 1;
+        jo_poll(cpu, 0x3ECC);
+        goto next;
+    }
+    // .end: RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

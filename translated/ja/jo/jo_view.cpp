@@ -16,6 +16,76 @@ enum : uint16_t {
     JO_VIEW_OFFSET_Y = JO_VIEW_OFFSET + 2,
 };
 
+// One axis of the scroll: the camera takes the frame's move when the player
+// stands in the low window moving back (down to the camera's 0) or in the
+// high window moving on (up to the map's end less the view). The y axis
+// tests its low window with JA, the x axis with JAE; the map's end is
+// (size - margin) << shift, in the instructions SUB and the shifts.
+struct ScrollAxis {
+    uint16_t view, move, camera, map_size;
+    uint16_t low, high; // CMP AX,low; JA/JAE .high ... CMP AX,high; JBE .screen
+    uint16_t margin;
+    uint8_t shift;
+    uint8_t low_ja;     // 1: the low test is JA (y), 0: JAE (x)
+    uint8_t head_count; // instructions of the block that loads DX
+};
+
+static const ScrollAxis SCROLL_X = {JO_PLAYER_VIEW_X, JO_PLAYER_MOVE_X, JO_CAMERA, JO_MAP_WIDTH, 0x20, 0x28, 20, 2,
+                                    0, 4};
+static const ScrollAxis SCROLL_Y = {JO_PLAYER_VIEW_Y, JO_PLAYER_MOVE_Y, (uint16_t)(JO_CAMERA + 2), JO_MAP_HEIGHT,
+                                    0x40, 0x70, 12, 4, 1, 3};
+
+// 1 when the camera took the move (the caller then jumps on), 0 when the
+// move is left to the screen. AX, DX and the flags as the instructions
+// leave them.
+static int scroll_axis(CpuState* cpu, const ScrollAxis* a) {
+    // (x: MOV AX,[2A07h];) MOV DX,move; CMP AX,low; JAE/JA .high
+    cpu->cycles += a->head_count;
+    cpu->ax = jo_var16(cpu, a->view);
+    cpu->dx = jo_var16(cpu, a->move);
+    rt_flags_cmp16(cpu, cpu->ax, a->low);
+    if (!(a->low_ja ? rt_ja(cpu) : rt_jae(cpu))) {
+        // TEST DX,DX; JNS .high
+        cpu->cycles += 2;
+        rt_flags_szp16(cpu, cpu->dx);
+        if (!rt_jns(cpu)) {
+            // MOV AX,DX; NEG AX; CMP [camera],AX; JB .zero
+            cpu->cycles += 4;
+            cpu->ax = rt_flags_neg16(cpu, cpu->dx);
+            rt_flags_cmp16(cpu, jo_var16(cpu, a->camera), cpu->ax);
+            if (!rt_jb(cpu)) {
+                // ADD [camera],DX; JMP .y (x) / RET (y)
+                cpu->cycles += 2;
+                jo_put16(cpu, a->camera, rt_flags_add16(cpu, jo_var16(cpu, a->camera), cpu->dx));
+                return 1;
+            }
+            // .zero: MOV word [camera],0; JMP .screen
+            cpu->cycles += 2;
+            jo_put16(cpu, a->camera, 0);
+            return 0;
+        }
+    }
+    // .high: CMP AX,high; JBE .screen
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, cpu->ax, a->high);
+    if (rt_jbe(cpu)) return 0;
+    // TEST DX,DX; JS .screen
+    cpu->cycles += 2;
+    rt_flags_szp16(cpu, cpu->dx);
+    if (rt_js(cpu)) return 0;
+    // MOV AX,map_size; SUB AX,margin; SHL AX,1 (shift times); ADD DX,[camera];
+    // CMP DX,AX; JAE .screen
+    cpu->cycles += 5u + a->shift;
+    cpu->ax = (uint16_t)((uint16_t)(jo_var16(cpu, a->map_size) - a->margin) << a->shift);
+    cpu->dx = (uint16_t)(cpu->dx + jo_var16(cpu, a->camera));
+    rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
+    if (rt_jae(cpu)) return 0;
+    // MOV [camera],DX; JMP .y (x) / RET (y)
+    cpu->cycles += 2;
+    jo_put16(cpu, a->camera, cpu->dx);
+    return 1;
+}
+
 // jo_scroll_view: the frame's move scrolls the camera inside the scroll
 // windows (x below 20h moving left or above 28h moving right; y at most
 // 40h moving up or above 70h moving down, never from above the view),
@@ -27,59 +97,7 @@ void jo_334d(CpuState* cpu) {
     // CMP byte [2A26h],0; JNZ .move_x
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_PAN_X), 0);
-    if (rt_je(cpu)) {
-        // MOV AX,[2A07h]; MOV DX,[2A0Bh]; CMP AX,20h; JAE .right
-        cpu->cycles += 4;
-        cpu->ax = jo_var16(cpu, JO_PLAYER_VIEW_X);
-        cpu->dx = jo_var16(cpu, JO_PLAYER_MOVE_X);
-        rt_flags_cmp16(cpu, cpu->ax, 0x20);
-        int right = 1;
-        if (!rt_jae(cpu)) {
-            // TEST DX,DX; JNS .right
-            cpu->cycles += 2;
-            rt_flags_szp16(cpu, cpu->dx);
-            if (!rt_jns(cpu)) {
-                right = 0;
-                // MOV AX,DX; NEG AX; CMP [29F7h],AX; JB .zero_x
-                cpu->cycles += 4;
-                cpu->ax = rt_flags_neg16(cpu, cpu->dx);
-                rt_flags_cmp16(cpu, camera_x(cpu), cpu->ax);
-                if (!rt_jb(cpu)) {
-                    // ADD [29F7h],DX; JMP .y
-                    cpu->cycles += 2;
-                    set_camera_x(cpu, rt_flags_add16(cpu, camera_x(cpu), cpu->dx));
-                    goto y;
-                }
-                // .zero_x: MOV word [29F7h],0; JMP .move_x
-                cpu->cycles += 2;
-                set_camera_x(cpu, 0);
-            }
-        }
-        if (right) {
-            // .right: CMP AX,28h; JBE .move_x
-            cpu->cycles += 2;
-            rt_flags_cmp16(cpu, cpu->ax, 0x28);
-            if (!rt_jbe(cpu)) {
-                // TEST DX,DX; JS .move_x
-                cpu->cycles += 2;
-                rt_flags_szp16(cpu, cpu->dx);
-                if (!rt_js(cpu)) {
-                    // MOV AX,[2A93h]; SUB AX,14h; SHL AX,1; SHL AX,1;
-                    // ADD DX,[29F7h]; CMP DX,AX; JAE .move_x
-                    cpu->cycles += 7;
-                    cpu->ax = (uint16_t)((jo_var16(cpu, JO_MAP_WIDTH) - 20u) << 2);
-                    cpu->dx = (uint16_t)(cpu->dx + camera_x(cpu));
-                    rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
-                    if (!rt_jae(cpu)) {
-                        // MOV [29F7h],DX; JMP .y
-                        cpu->cycles += 2;
-                        set_camera_x(cpu, cpu->dx);
-                        goto y;
-                    }
-                }
-            }
-        }
-    }
+    if (rt_je(cpu) && scroll_axis(cpu, &SCROLL_X)) goto y;
     // .move_x: MOV AX,[2A07h]; ADD AX,[2A0Bh]; CMP AX,FFF7h; JBE .set_x
     cpu->cycles += 4;
     cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) + jo_var16(cpu, JO_PLAYER_MOVE_X));
@@ -101,59 +119,9 @@ y:
         cpu->cycles += 3;
         cpu->ax = jo_var16(cpu, JO_PLAYER_VIEW_Y);
         rt_flags_cmp16(cpu, cpu->ax, 0x8000);
-        if (!rt_ja(cpu)) {
-            // MOV DX,[2A0Dh]; CMP AX,40h; JA .down
-            cpu->cycles += 3;
-            cpu->dx = jo_var16(cpu, JO_PLAYER_MOVE_Y);
-            rt_flags_cmp16(cpu, cpu->ax, 0x40);
-            int down = 1;
-            if (!rt_ja(cpu)) {
-                // TEST DX,DX; JNS .down
-                cpu->cycles += 2;
-                rt_flags_szp16(cpu, cpu->dx);
-                if (!rt_jns(cpu)) {
-                    down = 0;
-                    // MOV AX,DX; NEG AX; CMP [29F9h],AX; JB .zero_y
-                    cpu->cycles += 4;
-                    cpu->ax = rt_flags_neg16(cpu, cpu->dx);
-                    rt_flags_cmp16(cpu, camera_y(cpu), cpu->ax);
-                    if (!rt_jb(cpu)) {
-                        // ADD [29F9h],DX; RET
-                        cpu->cycles += 2;
-                        set_camera_y(cpu, rt_flags_add16(cpu, camera_y(cpu), cpu->dx));
-                        rt_ret(cpu, 0);
-                        return;
-                    }
-                    // .zero_y: MOV word [29F9h],0; JMP .move_y
-                    cpu->cycles += 2;
-                    set_camera_y(cpu, 0);
-                }
-            }
-            if (down) {
-                // .down: CMP AX,70h; JBE .move_y
-                cpu->cycles += 2;
-                rt_flags_cmp16(cpu, cpu->ax, 0x70);
-                if (!rt_jbe(cpu)) {
-                    // TEST DX,DX; JS .move_y
-                    cpu->cycles += 2;
-                    rt_flags_szp16(cpu, cpu->dx);
-                    if (!rt_js(cpu)) {
-                        // MOV AX,[2A95h]; SUB AX,0Ch; SHL AX,1 (four times);
-                        // ADD DX,[29F9h]; CMP DX,AX; JAE .move_y
-                        cpu->cycles += 9;
-                        cpu->ax = (uint16_t)((jo_var16(cpu, JO_MAP_HEIGHT) - 12u) << 4);
-                        cpu->dx = (uint16_t)(cpu->dx + camera_y(cpu));
-                        rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
-                        if (!rt_jae(cpu)) {
-                            // MOV [29F9h],DX; RET
-                            cpu->cycles += 2;
-                            set_camera_y(cpu, cpu->dx);
-                            rt_ret(cpu, 0);
-                            return;
-                        }
-                    }
-                }
-            }
+        if (!rt_ja(cpu) && scroll_axis(cpu, &SCROLL_Y)) {
+            rt_ret(cpu, 0);
+            return;
         }
     }
     // .move_y: MOV DX,[2A0Dh]; TEST DX,DX; JNS .fall

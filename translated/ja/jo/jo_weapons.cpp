@@ -68,8 +68,9 @@ void jo_2aec(CpuState* cpu) {
 
 void jo_2af1(CpuState* cpu) { attack_from_2af1(cpu); }
 
-// jo_attack_hitbox: AL = the attack frame; the whip's box in shot slot 0 in
-// frames 4-6 of the upward attack and 3-6 of the level one.
+// jo_attack_hitbox: AL = the attack frame; the swing's box in shot record 0
+// in frames 4-6 of the upward swing and 3-6 of the level one. All
+// registers kept.
 enum HitboxStart { HITBOX_START, HITBOX_AT_260D, HITBOX_AT_2613 };
 
 static void attack_hitbox(CpuState* cpu, HitboxStart start) {
@@ -78,62 +79,85 @@ static void attack_hitbox(CpuState* cpu, HitboxStart start) {
     case HITBOX_AT_2613: goto at_2613;
     default: break;
     }
-    // PUSHA; PUSH DS; PUSH ES; CMP byte [25FCh],1; JNE (level)
+    // PUSHA; PUSH DS; PUSH ES; CMP byte [25FCh],1; JNZ .level
     cpu->cycles += 5;
     jo_save_all(cpu);
-    if (jo_var8(cpu, JO_PLAYER_ATTACK_UP) == 1) {
-        // CMP AL,4; JB (the end); CMP AL,7
-        cpu->cycles += 3;
+    jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK_UP), 1);
+    if (rt_je(cpu)) {
+        // CMP AL,4; JB .end
+        cpu->cycles += 2;
         jo_cmp8(cpu, jo_al(cpu), 4);
         if (rt_jb(cpu)) goto done;
+        // CMP AL,7
+        cpu->cycles += 1;
         jo_cmp8(cpu, jo_al(cpu), 7);
     at_260d:
-        // JNB (the end)
+        // JB .up
         cpu->cycles += 1;
-        if (!rt_jb(cpu)) goto done;
-        // MOV DI,[2A15h]; MOV BP,[2A17h]; SUB BP,46; MOV AX,0; MOV BX,3201h
-        cpu->cycles += 5;
-        cpu->di = jo_var16(cpu, JO_PLAYER_X);
-        cpu->bp = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 46);
-        cpu->ax = 0;
-        cpu->bx = 0x3201;
-        goto make;
+        if (rt_jb(cpu)) goto up;
+        // JMP .end
+        cpu->cycles += 1;
+        goto done;
     }
-    // CMP AL,3
+    // .level: CMP AL,3
     cpu->cycles += 1;
     jo_cmp8(cpu, jo_al(cpu), 3);
 at_2613:
-    // JB (the end); CMP AL,7; JNB (the end)
-    cpu->cycles += 3;
+    // JB .end
+    cpu->cycles += 1;
     if (rt_jb(cpu)) goto done;
+    // CMP AL,7; JNB .end
+    cpu->cycles += 2;
     jo_cmp8(cpu, jo_al(cpu), 7);
     if (!rt_jb(cpu)) goto done;
-    {
-        // The hand point: x +- 7 by the facing, y - 30, 16 lower crouching.
-        cpu->cycles += 6;
-        uint16_t x = jo_var16(cpu, JO_PLAYER_X);
-        cpu->di = jo_var16(cpu, JO_PLAYER_FACING) == 1 ? (uint16_t)(x + 7) : (uint16_t)(x - 7);
-        cpu->bp = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 30);
-        cpu->cycles += 2;
-        if (jo_var8(cpu, JO_PLAYER_CROUCH) == 1) cpu->bp = jo_add16(cpu, cpu->bp, 16);
-        // MOV AX,0; MOV BX,0808h; a box at the left edge is as wide as x
-        cpu->cycles += 4;
-        cpu->ax = 0;
-        cpu->bx = 0x0808;
-        if ((int16_t)jo_sub16(cpu, cpu->di, 8) < 0) {
-            cpu->cycles += 2;
-            jo_set_bl(cpu, (uint8_t)cpu->di);
-            jo_set_bh(cpu, 8);
-        }
-    }
-make:
-    // MOV CL,3; MOV DX,0; CALL jo_4211
+    // MOV DI,[2A15h]; CMP word [29EFh],1; JNZ .left
     cpu->cycles += 3;
+    cpu->di = jo_var16(cpu, JO_PLAYER_X);
+    jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_FACING), 1);
+    if (rt_je(cpu)) {
+        // ADD DI,7; JMP .y
+        cpu->cycles += 2;
+        cpu->di = jo_add16(cpu, cpu->di, 7);
+    } else {
+        // .left: SUB DI,7
+        cpu->cycles += 1;
+        cpu->di = jo_sub16(cpu, cpu->di, 7);
+    }
+    // .y: MOV BP,[2A17h]; SUB BP,1Eh; CMP byte [29F4h],1; JNZ .box
+    cpu->cycles += 4;
+    cpu->bp = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 0x1E);
+    jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_CROUCH), 1);
+    if (rt_je(cpu)) {
+        // ADD BP,10h
+        cpu->cycles += 1;
+        cpu->bp = jo_add16(cpu, cpu->bp, 0x10);
+    }
+    // .box: MOV BX,0808h; MOV AX,DI; SUB AX,8; JNS .make
+    cpu->cycles += 4;
+    cpu->bx = 0x0808;
+    cpu->ax = jo_sub16(cpu, cpu->di, 8);
+    if (!rt_jns(cpu)) {
+        // MOV BX,DI; MOV BH,8; JMP .make (a box at the left edge as wide as x)
+        cpu->cycles += 3;
+        cpu->bx = cpu->di;
+        jo_set_bh(cpu, 8);
+    }
+    goto make;
+up:
+    // .up: MOV DI,[2A15h]; MOV BP,[2A17h]; SUB BP,2Eh; MOV BX,3201h
+    cpu->cycles += 4;
+    cpu->di = jo_var16(cpu, JO_PLAYER_X);
+    cpu->bp = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 0x2E);
+    cpu->bx = 0x3201;
+make:
+    // .make: MOV AX,0; MOV CL,3; MOV DX,0; CALL jo_4211
+    cpu->cycles += 4;
+    cpu->ax = 0;
     jo_set_cl(cpu, 3);
     cpu->dx = 0;
-    RT_NEAR_CALL(cpu, jo_4211, 0x2672);
+    RT_NEAR_CALL(cpu, jo_4211, 0x2666);
 done:
-    // POP ES; POP DS; POPA; RET
+    // .end: POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
     rt_ret(cpu, 0);

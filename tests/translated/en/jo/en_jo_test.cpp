@@ -319,6 +319,18 @@ const StatedKeys stated_keys[] = {
     // The player's screen bounds, the scrolling and the reset.
     {0x32B0, {}}, {0x334D, {}}, {0x3A08, {}},
     {0x398C, {0x39E6}},  // jo_probe_platforms: the next record
+    // The trail, the hurt pose and the shot records.
+    {0x2397, {}},
+    {0x23F8, {0x246B}},  // jo_draw_afterimages: the next image
+    {0x247D, {}}, {0x24A5, {}}, {0x24B4, {}}, {0x4211, {}}, {0x4277, {}},
+    {0x24CE, {}}, {0x2590, {}}, {0x25FD, {}}, {0x260D, {}}, {0x2613, {}},  // the swing, rope and hit box
+    {0x3E27, {0x3ECC}},  // jo_draw_shots: the next record
+    {0x2210, {}},        // jo_draw_player
+    {0x27A0, {}}, {0x282D, {}}, {0x2837, {}}, {0x28B7, {}}, {0x28CF, {}},  // jo_choose_pose and its
+    {0x28FF, {}}, {0x290F, {}}, {0x2958, {}}, {0x2972, {}}, {0x2988, {}},  // inner entries
+    // The map layers.
+    {0x5486, {}}, {0x54C9, {}}, {0x5571, {}}, {0x55A7, {}}, {0x55D3, {}}, {0x65FD, {}},
+    {0x5688, {0x5711}},  // jo_draw_doors: the next record
     // The sound requests.
     {0x68A8, {}}, {0x68D3, {}}, {0x68EB, {}}, {0x6903, {}}, {0x691B, {}}, {0x693C, {}},
     {0x6956, {}}, {0x696D, {}}, {0x698B, {}}, {0x69AC, {}}, {0x69D7, {}}, {0x69EF, {}},

@@ -103,6 +103,34 @@ TEST_F(EnJoViewDiff, ScrollingAgreesWithItsInstructions) {
     }
 }
 
+// The edges both axes of the scroll share: a move of 8000h counts as
+// negative in the high window, and a map smaller than the view makes the
+// camera's end wrap (unsigned), so the camera goes on scrolling.
+TEST_F(EnJoViewDiff, ScrollAxesAtTheirEdges) {
+    struct Case {
+        const char* name;
+        uint16_t x, y, mx, my, cx, cy, width, height;
+        uint16_t x_after, y_after, cx_after, cy_after;
+    } cases[] = {
+        {"x move 8000h at 29h: sprite moves", 0x29, 0x50, 0x8000, 0, 10, 0, 40, 30, 0x8029, 0x50, 10, 0},
+        {"y move 8000h at 71h: sprite moves to the top stop", 0x30, 0x71, 0, 0x8000, 0, 20, 40, 30, 0x30, 0xFFCE, 0,
+         20},
+        {"map 10 wide: camera x past the view's end", 0x29, 0x50, 2, 0, 78, 0, 10, 30, 0x29, 0x50, 80, 0},
+        {"map 5 high: camera y past the view's end", 0x30, 0x71, 0, 4, 0, 284, 40, 5, 0x30, 0x71, 0, 288},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(0x334D, jo_scroll_view, c.name, c.x, c.y, c.mx, c.my, c.cx, c.cy, [&](CpuState*) {
+            set16(JO_MAP_WIDTH, c.width);
+            set16(JO_MAP_HEIGHT, c.height);
+        });
+        EXPECT_EQ(var16(JO_PLAYER_VIEW_X), c.x_after);
+        EXPECT_EQ(var16(JO_PLAYER_VIEW_Y), c.y_after);
+        EXPECT_EQ(var16(JO_CAMERA), c.cx_after);
+        EXPECT_EQ(var16(JO_CAMERA + 2), c.cy_after);
+    }
+}
+
 TEST_F(EnJoViewDiff, BoundsAndResetAgreeWithTheirInstructions) {
     struct Case {
         const char* name;

@@ -130,15 +130,18 @@ TEST_F(JoPose, InnerEntries) {
         {"282Dh ZF clear, text box", jo_282d, {B(JO_PLAYER_POSE, 5), B(JO_REDRAW_ONLY, 1)}, 0, false, false, 5, 0},
         {"2837h ZF set", jo_2837, {B(JO_PLAYER_POSE, 5)}, 0, true, false, 5, 0},
         {"2837h ZF clear", jo_2837, {B(JO_PLAYER_POSE, 7)}, 0, false, false, 0, 0},
-        {"28B7h ZF set", jo_28b7, {B(JO_PLAYER_POSE, 28)}, 5, true, false, 30, 0},
-        {"28B7h ZF clear", jo_28b7, {B(JO_PLAYER_POSE, 28)}, 2, false, false, 26, 0},
+        // The attack-frame offset of 28B7h and 28FFh reads the swing stage
+        // (DS:25FBh), 28CFh's and 290Fh's take AL.
+        {"28B7h ZF set", jo_28b7, {B(JO_PLAYER_POSE, 28), B(JO_PLAYER_ATTACK, 5)}, 0, true, false, 30, 0},
+        {"28B7h ZF clear", jo_28b7, {B(JO_PLAYER_POSE, 28), B(JO_PLAYER_ATTACK, 2)}, 0, false, false, 26, 0},
         {"28CFh", jo_28cf, {B(JO_PLAYER_POSE, 39)}, 6, false, false, 42, 0},
-        {"28FFh", jo_28ff, {B(JO_PLAYER_POSE, 0)}, 2, false, false, 21, 0},
+        {"28FFh", jo_28ff, {B(JO_PLAYER_POSE, 0), B(JO_PLAYER_ATTACK, 2)}, 0, false, false, 21, 0},
         {"290Fh", jo_290f, {B(JO_PLAYER_POSE, 10)}, 5, false, false, 15, 0},
         {"2958h", jo_2958, {B(JO_SWING_ANGLE, 0x20), W(JO_PLAYER_FACING, 0xFFFF)}, 0, false, false, 38, 0},
         {"2972h", jo_2972, {B(JO_CLEAR_STEP, 2)}, 0, false, true, 102, 3},
         {"2972h at 16", jo_2972, {B(JO_CLEAR_STEP, 16)}, 0, false, true, 116, 16},
-        {"2988h", jo_2988, {B(JO_CLEAR_STEP, 7), B(JO_PLAYER_POSE, 9)}, 0, false, true, 9, 8},
+        // 2988h only steps: the saved SI is popped before it.
+        {"2988h", jo_2988, {B(JO_CLEAR_STEP, 7), B(JO_PLAYER_POSE, 9)}, 0, false, false, 9, 8},
     };
     for (const Case& c : cases) {
         at_rest();
