@@ -436,8 +436,8 @@ static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t 
     if ((e.egc_regs[EGC_BITADDR] & 0x1000) || e.egc_in_skip || e.egc_out_skip || c > 16 ||
         (c && !e.egc_ring_planar))
         return 0;
-    uint32_t k = (uint32_t)(e.egc_remaining - 1) / 16;  // moves that leave a pixel to go
     if (e.egc_remaining <= 16) return 0;
+    uint32_t k = (uint32_t)(e.egc_remaining - 1) / 16;  // moves that leave a pixel to go
     if (k > count) k = count;
     uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES;
     uint16_t m = e.egc_regs[EGC_MASK];
