@@ -55,14 +55,27 @@ void rt_check_far_return(CpuState* cpu, uint16_t expected_cs, uint16_t expected_
              expected_ip);
 }
 
+// The register words are compared and copied one word at a time, as the
+// code that runs between two polling points writes them: a wider load of
+// words just stored one by one waits for those stores. A count-down loop
+// takes a new snapshot at every pass and differs from the last one in its
+// first words.
+static inline uint16_t register_word(const void* p, int i) {
+    uint16_t w;
+    memcpy(&w, (const char*)p + 2 * i, 2);
+    return w;
+}
+
 void rt_loop_skip(CpuState* cpu) {
-    if (rt_loop_skip_setting < 0) {
+    if (RT_UNLIKELY(rt_loop_skip_setting < 0)) {
         const char* v = getenv("KESTO_LOOP_SKIP");
         rt_loop_skip_setting = (v && strcmp(v, "0") == 0) ? 0 : 1;
     }
     if (!rt_loop_skip_setting) return;
-    if (rt_loop_snapshot.valid &&
-        memcmp(rt_loop_snapshot.registers, cpu, sizeof rt_loop_snapshot.registers) == 0) {
+    int same = rt_loop_snapshot.valid ? 0 : -1;
+    if (!same)
+        while (same < RT_REG_WORDS && register_word(cpu, same) == rt_loop_snapshot.registers[same]) same++;
+    if (same == RT_REG_WORDS) {
         uint64_t c = cpu->cycles, l = rt_loop_snapshot.cycles, d = rt_poll_deadline;
         // Only a counter that moved forward gives a period; a snapshot from
         // before a state load can be ahead of the counter.
@@ -74,6 +87,7 @@ void rt_loop_skip(CpuState* cpu) {
         return;
     }
     rt_loop_snapshot.valid = 1;
-    memcpy(rt_loop_snapshot.registers, cpu, sizeof rt_loop_snapshot.registers);
+    // The words before the first difference are the same already.
+    for (int i = same < 0 ? 0 : same; i < RT_REG_WORDS; i++) rt_loop_snapshot.registers[i] = register_word(cpu, i);
     rt_loop_snapshot.cycles = cpu->cycles;
 }

@@ -72,6 +72,11 @@ uint8_t video_vram_read8(CpuState* cpu, uint32_t linear);
 void video_vram_write8(CpuState* cpu, uint32_t linear, uint8_t value);
 uint16_t video_vram_read16(CpuState* cpu, uint32_t linear);
 void video_vram_write16(CpuState* cpu, uint32_t linear, uint16_t value);
+// REP MOVSW of count words from src to dst (the first elements' linear
+// addresses, even, the runs inside their segments), downward when down: zero
+// when the machine leaves the run to the element-by-element path, nonzero
+// when it made every read and write as that path would have.
+int video_vram_move_words(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down);
 void pc98_run_scheduler(CpuState* cpu);
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,13 @@ static uint8_t* plain_run(CpuState* cpu, uint16_t seg, uint16_t off, uint32_t co
     return cpu->mem + (uint32_t)seg * 16u + off;
 }
 
+// Nonzero when a run of count elements of size bytes from offset off on
+// (downward when down) stays inside its segment.
+static inline int run_in_segment(uint16_t off, uint32_t count, uint32_t size, int down) {
+    uint32_t span = (count - 1) * size;
+    return down ? off >= span && (uint32_t)off + size <= 0x10000u : (uint32_t)off + span + size <= 0x10000u;
+}
+
 // Stores one element (size 1 or 2 bytes, low byte first) in plain memory;
 // answers how many bytes changed.
 static inline unsigned put_element(uint8_t* d, uint8_t lo, uint8_t hi, uint32_t size) {
@@ -53,6 +60,16 @@ __attribute__((always_inline)) static inline void rep_movs(CpuState* cpu, uint16
         for (uint32_t i = 0; i < n; i++, s += delta, d += delta)
             changed += put_element(d, s[0], size == 2 ? s[1] : 0, size);
         rt_progress_counter += changed;
+        cpu->si = (uint16_t)(cpu->si + step * n);
+        cpu->di = (uint16_t)(cpu->di + step * n);
+        cpu->cx = 0;
+        return;
+    }
+    // Word moves inside the graphics window: the machine may take the whole
+    // run at once, element by element in the same order.
+    if (size == 2 && !((cpu->si | cpu->di) & 1) && run_in_segment(cpu->si, n, 2, down) &&
+        run_in_segment(cpu->di, n, 2, down) &&
+        video_vram_move_words(cpu, rt_linear(src, cpu->si), rt_linear(cpu->es, cpu->di), n, down)) {
         cpu->si = (uint16_t)(cpu->si + step * n);
         cpu->di = (uint16_t)(cpu->di + step * n);
         cpu->cx = 0;

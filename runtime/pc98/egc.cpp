@@ -267,8 +267,63 @@ void egc_shifter_drain(uint16_t* valid, int bits) {
     if (pixel_form) e.egc_ring_planar = 0;
 }
 
-void egc_write(uint32_t offset, int bits, uint16_t value) {
+// A word write of the shifter's output as it stands (raster operation "source",
+// or the source operation from the shifter), neither fed from the CPU nor
+// loading the pattern: four masked word stores. Nonzero when it applied.
+EGC_INLINE int write_source_word(Egc& e, uint32_t offset) {
+    uint16_t mode = e.egc_regs[EGC_MODE];
+    int op = (mode >> 11) & 3;
+    if (mode & 0x0600) return 0;
+    if (op == 0 || (op == 2 ? (e.egc_regs[EGC_READ] & 0x6000) != 0 : (uint8_t)mode != 0xF0)) return 0;
+    uint16_t m = e.egc_regs[EGC_MASK];
+    if (!m) return 1;
+    uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES + offset;
+    for (int i = 0; i < 4; i++) {
+        if (e.egc_regs[EGC_PROTECT] & (1 << i)) continue;
+        uint8_t* p = page + i * VIDEO_PLANE_BYTES;
+        uint16_t old;
+        memcpy(&old, p, 2);
+        uint16_t r = (uint16_t)((e.egc_source[i] & m) | (old & ~m));
+        memcpy(p, &r, 2);
+    }
+    return 1;
+}
+
+// A word read that feeds the shifter from VRAM, ascending, with both skips
+// used up, at least a word still to go and at most a word's pixels waiting:
+// the waiting pixels and the new word's first ones come out, the new word's
+// last ones stay. Nonzero when it applied (the latch, source and ring set).
+EGC_INLINE int read_shifted_word(Egc& e, uint32_t offset) {
+    uint16_t mode = e.egc_regs[EGC_MODE];
+    int c = e.egc_ring_count;
+    if ((mode & 0x0400) || (e.egc_regs[EGC_BITADDR] & 0x1000) || e.egc_in_skip || e.egc_out_skip ||
+        e.egc_remaining < 16 || c > 16 || (c && !e.egc_ring_planar))
+        return 0;
+    const uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES + offset;
+    uint64_t latch = 0;
+    for (int i = 0; i < 4; i++) {
+        uint16_t w;
+        memcpy(&w, page + i * VIDEO_PLANE_BYTES, 2);
+        e.egc_read_latch[i] = w;
+        latch |= (uint64_t)w << (16 * i);
+    }
+    uint64_t x = quad_stream(latch, 16, 0), out = x;
+    int start = e.egc_ring_start;
+    if (c) {
+        out = (ring_take16(e.egc_ring_planes, start) & lanes(0xFFFFu << (16 - c))) | lanes_down(x, c);
+        ring_put(e.egc_ring_planes, (start + 16) & RING_MASK, lanes_up(x, 16 - c), c);
+    }
+    e.egc_ring_planar = 1;
+    e.egc_ring_start = (start + 16) & RING_MASK;
+    quad_to(quad_unstream(out, 16, 0), e.egc_source);
+    e.egc_remaining -= 16;
+    if (e.egc_remaining <= 0) egc_shifter_reset();
+    return 1;
+}
+
+EGC_INLINE void write_access(uint32_t offset, int bits, uint16_t value) {
     Egc& e = video_egc;
+    if (bits == 16 && !(offset & 1) && write_source_word(e, offset)) return;
     uint16_t mode = e.egc_regs[EGC_MODE];
     int op = (mode >> 11) & 3;
     int src = (e.egc_regs[EGC_READ] >> 13) & 3;
@@ -333,9 +388,14 @@ void egc_write(uint32_t offset, int bits, uint16_t value) {
     }
 }
 
-uint16_t egc_read(uint32_t offset, int bits, int plane) {
+EGC_INLINE uint16_t read_access(uint32_t offset, int bits, int plane) {
     Egc& e = video_egc;
     uint16_t mode = e.egc_regs[EGC_MODE];
+    if (bits == 16 && !(offset & 1) && read_shifted_word(e, offset)) {
+        if (mode & 0x0100) memcpy(e.egc_pattern, e.egc_read_latch, sizeof e.egc_pattern);
+        if (mode & 0x2000) return e.egc_read_latch[plane & 3];
+        return e.egc_source[(e.egc_regs[EGC_READ] >> 8) & 3];
+    }
     uint64_t latch = planes_at(offset, bits);
     quad_to(latch, e.egc_read_latch);
     if (!(mode & 0x0400)) {
@@ -357,4 +417,82 @@ uint16_t egc_read(uint32_t offset, int bits, int plane) {
     if (mode & 0x2000) return e.egc_read_latch[plane & 3];
     int s = (e.egc_regs[EGC_READ] >> 8) & 3;
     return (mode & 0x0400) ? e.egc_read_latch[s] : e.egc_source[s];
+}
+
+void egc_write(uint32_t offset, int bits, uint16_t value) { write_access(offset, bits, value); }
+
+uint16_t egc_read(uint32_t offset, int bits, int plane) { return read_access(offset, bits, plane); }
+
+// Ascending word moves while every read takes the shifted path and every write
+// the source path and the length stays above a word: the pixels that wait in
+// the ring are carried in a register and put back once at the end. Answers
+// the moves made (each read before its write, so overlapping runs see what
+// was just written).
+static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t count) {
+    uint16_t mode = e.egc_regs[EGC_MODE];
+    int op = (mode >> 11) & 3, c = e.egc_ring_count;
+    if ((mode & 0x0600) || op == 0 || (op == 2 ? (e.egc_regs[EGC_READ] & 0x6000) != 0 : (uint8_t)mode != 0xF0))
+        return 0;
+    if ((e.egc_regs[EGC_BITADDR] & 0x1000) || e.egc_in_skip || e.egc_out_skip || c > 16 ||
+        (c && !e.egc_ring_planar))
+        return 0;
+    if (e.egc_remaining <= 16) return 0;
+    uint32_t k = (uint32_t)(e.egc_remaining - 1) / 16;  // moves that leave a pixel to go
+    if (k > count) k = count;
+    uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES;
+    uint16_t m = e.egc_regs[EGC_MASK];
+    uint8_t protect = (uint8_t)e.egc_regs[EGC_PROTECT];
+    uint64_t keep = lanes(0xFFFFu << (16 - c));
+    int start = e.egc_ring_start;
+    uint64_t carry = c ? ring_take16(e.egc_ring_planes, start) & keep : 0, latch = 0, out = 0;
+    // The mask of each plane, none for a protected one.
+    uint16_t wm[4];
+    for (int i = 0; i < 4; i++) wm[i] = (protect & (1 << i)) ? 0 : m;
+    for (uint32_t j = 0; j < k; j++, src += 2, dst += 2) {
+        latch = 0;
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; i++) {
+            uint16_t w;
+            memcpy(&w, page + i * VIDEO_PLANE_BYTES + src, 2);
+            latch |= (uint64_t)w << (16 * i);
+        }
+        uint64_t x = quad_stream(latch, 16, 0);
+        out = quad_unstream(carry | lanes_down(x, c), 16, 0);
+        carry = c ? lanes_up(x, 16 - c) & keep : 0;
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; i++) {
+            uint8_t* p = page + i * VIDEO_PLANE_BYTES + dst;
+            uint16_t old;
+            memcpy(&old, p, 2);
+            uint16_t r = (uint16_t)(((uint16_t)(out >> (16 * i)) & wm[i]) | (old & ~wm[i]));
+            memcpy(p, &r, 2);
+        }
+    }
+    if (!k) return 0;
+    start = (start + 16 * (int)k) & RING_MASK;
+    if (c) ring_put(e.egc_ring_planes, start, carry, c);
+    e.egc_ring_planar = 1;
+    e.egc_ring_start = start;
+    e.egc_remaining -= 16 * (int)k;
+    quad_to(latch, e.egc_read_latch);
+    quad_to(out, e.egc_source);
+    if (mode & 0x0100) quad_to(latch, e.egc_pattern);
+    return k;
+}
+
+void egc_move_words(uint32_t src, uint32_t dst, uint32_t count, int step, int src_plane) {
+    Egc& e = video_egc;
+    while (count) {
+        uint32_t k = step > 0 ? move_shifted_words(e, src, dst, count) : 0;
+        if (k) {
+            count -= k;
+            src += 2 * k;
+            dst += 2 * k;
+            continue;
+        }
+        write_access(dst, 16, read_access(src, 16, src_plane));
+        count--;
+        src += step;
+        dst += step;
+    }
 }

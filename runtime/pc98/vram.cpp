@@ -82,3 +82,18 @@ void video_vram_write16(CpuState* cpu, uint32_t linear, uint16_t value) {
     video_vram_write8(cpu, linear, (uint8_t)value);
     video_vram_write8(cpu, (linear + 1) & 0xFFFFFu, (uint8_t)(value >> 8));
 }
+
+// A run of word moves through the EGC, the whole of each side in one plane's
+// window: every element read then written, as one by one, and counted so.
+int video_vram_move_words(CpuState*, uint32_t src, uint32_t dst, uint32_t count, int down) {
+    if (!egc_path()) return 0;
+    uint32_t span = 2 * (count - 1);
+    uint32_t src_low = down ? src - span : src, dst_low = down ? dst - span : dst;
+    int src_plane = window_plane(src_low), dst_plane = window_plane(dst_low);
+    if (src_plane < 0 || dst_plane < 0 || window_plane(src_low + span + 1) != src_plane ||
+        window_plane(dst_low + span + 1) != dst_plane)
+        return 0;
+    rt_progress_counter += 2ull * count;
+    egc_move_words(src & 0x7FFFu, dst & 0x7FFFu, count, down ? -2 : 2, src_plane);
+    return 1;
+}

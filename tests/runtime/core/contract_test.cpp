@@ -1,5 +1,6 @@
 // Memory rule, polling point and idle-loop skip, calls and returns.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include "runtime/core/log.h"
 #include "tests/support/fakes/fakes.h"
@@ -152,6 +153,38 @@ TEST_F(Contract, LoopSkipStaysOffAfterAChangeOfRegisterOrMemory) {
     }
     EXPECT_EQ(cpu.cycles, 700u);
     EXPECT_EQ(kt_fakes.count(KT_SCHEDULER), 0u);
+}
+
+// Each register word alone counting down a pass at a time: never a skip;
+// held still, the same loop skips. (CS is part of the polling point's key.)
+TEST_F(Contract, LoopSkipComparesEveryRegisterWord) {
+    uint8_t* mem = cpu.mem;
+    for (int word = 0; word < RT_REG_WORDS; word++) {
+        if (word == 8) continue;
+        for (int moving = 1; moving >= 0; moving--) {
+            SCOPED_TRACE(testing::Message() << "word " << word << (moving ? " counting down" : " still"));
+            rt_poll_last_key = 0;
+            rt_loop_snapshot.valid = 0;
+            cpu = CpuState{};
+            cpu.mem = mem;
+            cpu.cs = 0x1000;
+            rt_poll_deadline = 1000000;
+            for (int i = 0; i < 20; i++) {
+                cpu.cycles += 7;
+                if (moving) {
+                    uint16_t v;  // the register words lie side by side from AX on
+                    memcpy(&v, (char*)&cpu + 2 * word, 2);
+                    v = (uint16_t)(v - 1);
+                    memcpy((char*)&cpu + 2 * word, &v, 2);
+                }
+                rt_poll(&cpu, 0x50);
+            }
+            if (moving)
+                EXPECT_EQ(cpu.cycles, 140u);
+            else
+                EXPECT_GT(cpu.cycles, 999000u);
+        }
+    }
 }
 
 TEST_F(Contract, PendingInterruptLeavesCyclesAndRunsTheScheduler) {
