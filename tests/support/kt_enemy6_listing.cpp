@@ -604,7 +604,8 @@ quiet_end:
 ; The chain's head: charged by its followers' hits (its blink by strength);
 ; frames at x >= 160 counted, at 200 back to the camera (x + 40, y) with its
 ; path from the start; on its first frame nine type-48 followers and one of
-; type 49 (its slot, its direction, no carried kind; the counter in BP, the
+; type 49 (its slot, its direction, no carried kind, at x; the count in CX
+; kept on the stack across each spawn, whose record set-up takes BP; the
 ; loop's jump a polling point) and its history filled with its place; each
 ; frame the step of the path table's entry +64 (FFFFh: entry 0, +64 = 1),
 ; +68 counted, the image by the direction, the history.
@@ -633,17 +634,20 @@ chain_head:
     jnz .path
     call slot_index
     mov al,30h
-    mov cx,[si+42]
     mov dx,[cs:14h]
     add dx,100
     mov bh,[si+10]
     mov bl,0FFh
-    mov bp,9
+    mov cx,9
 .spawn:
+    push cx
+    mov cx,[si+42]
     call spawn_object
-    dec bp
-    jnz .spawn
+    pop cx
+    offset_is 3A92h
+    loop .spawn
     mov al,31h
+    mov cx,[si+42]
     call spawn_object
     mov ax,[si+42]
     mov [si+76],ax
@@ -671,6 +675,7 @@ chain_head:
     mov ax,[cs:3B14h]
 .step:
     call ax
+    offset_is 3AE4h
     inc word [si+68]
     mov al,[si+10]
     add al,16
@@ -681,6 +686,7 @@ chain_head:
     mov byte [si+12],0
     mov byte [si+13],0
     call chain_history
+    offset_is 3B02h
     jmp near behave_none
 
 ; The path steps: each advances (+64 on, +68 cleared) on its own condition
@@ -823,6 +829,7 @@ chain_follower:
     mov byte [si+12],0
     mov byte [si+13],0
     call chain_history
+    offset_is 3CCDh
     cmp byte [si+64],0
     jnz .reset
     cmp byte [si+3],100
@@ -845,6 +852,7 @@ chain_follower:
     jnz .end
     mov byte [si+8],1
 .end:
+    offset_is 3D08h
     jmp near behave_none
 
 ; The mover with an image per eighth of the circle: image = (direction +

@@ -90,33 +90,34 @@ void enemy6_3a39(CpuState* cpu) {
         enemy6_set_obj16(cpu, ENEMY6_CHAIN_STEP_COUNT, 0);
         enemy6_set_obj16(cpu, ENEMY6_CHAIN_RIGHT_TIME, 0);
     }
-    // CMP WORD [SI+32],1; JNZ 3AC5h
+    // CMP WORD [SI+32],1; JNZ 3AC9h
     cpu->cycles += 2;
     enemy6_cmp_frame(cpu, 1);
     if (rt_je(cpu)) {
         if (enemy6_call(cpu, enemylib_slot_index, 0x3A78)) return;
-        // MOV AL,30h; MOV CX,[SI+42]; MOV DX,[CS:14h]; ADD DX,100;
-        // MOV BH,[SI+10]; MOV BL,FFh; MOV BP,9
-        cpu->cycles += 7;
+        // MOV AL,30h; MOV DX,[CS:14h]; ADD DX,100; MOV BH,[SI+10]; MOV BL,FFh; MOV CX,9
+        cpu->cycles += 6;
         rt_set_lo(&cpu->ax, 0x30);
-        cpu->cx = enemy6_obj16(cpu, ENEMY_OBJ_X);
         cpu->dx = enemy6_add16(cpu, enemy6_read16(cpu, cpu->cs, ENEMY_HOST_DX), 100);
         rt_set_hi(&cpu->bx, enemy6_obj8(cpu, ENEMY_OBJ_DIRECTION));
         rt_set_lo(&cpu->bx, 0xFF);
-        cpu->bp = 9;
-        int again;
+        cpu->cx = 9;
         do {
-            // CALL 0392h; DEC BP; JNZ 3A8Dh
-            if (enemy6_call(cpu, enemylib_spawn_object, 0x3A90)) return;
+            // PUSH CX; MOV CX,[SI+42]; CALL 0392h; POP CX; LOOP 3A8Ah (the
+            // record's set-up takes BP, so the count waits on the stack)
             cpu->cycles += 2;
-            cpu->bp = enemy6_dec16(cpu, cpu->bp);
-            again = rt_jne(cpu);
-            enemy6_poll(cpu, 0x3A91);
-        } while (again);
-        // MOV AL,31h; CALL 0392h
-        cpu->cycles += 1;
+            enemy6_push16(cpu, cpu->cx);
+            cpu->cx = enemy6_obj16(cpu, ENEMY_OBJ_X);
+            if (enemy6_call(cpu, enemylib_spawn_object, 0x3A91)) return;
+            cpu->cycles += 2;
+            cpu->cx = (uint16_t)(enemy6_pop16(cpu) - 1);
+            enemy6_poll(cpu, 0x3A92);
+        } while (cpu->cx != 0);
+        // MOV AL,31h; MOV CX,[SI+42]; CALL 0392h
+        cpu->cycles += 2;
         rt_set_lo(&cpu->ax, 0x31);
-        if (enemy6_call(cpu, enemylib_spawn_object, 0x3A98)) return;
+        cpu->cx = enemy6_obj16(cpu, ENEMY_OBJ_X);
+        if (enemy6_call(cpu, enemylib_spawn_object, 0x3A9C)) return;
         // MOV AX,[SI+42]; MOV [SI+76],AX ... MOV [SI+95],AL
         cpu->cycles += 15;
         cpu->ax = enemy6_obj16(cpu, ENEMY_OBJ_X);
@@ -126,7 +127,7 @@ void enemy6_3a39(CpuState* cpu) {
         rt_set_lo(&cpu->ax, enemy6_obj8(cpu, ENEMY_OBJ_DIRECTION));
         for (int k = 0; k < 4; k++) enemy6_set_obj8(cpu, (uint16_t)(ENEMY6_CHAIN_HEADINGS + k), rt_lo(cpu->ax));
     }
-    // MOV BL,[SI+64]; MOV BH,0; ADD BX,BX; MOV AX,[CS:BX+3B14h]; CMP AX,FFFFh; JNZ 3ADEh
+    // MOV BL,[SI+64]; MOV BH,0; ADD BX,BX; MOV AX,[CS:BX+3B14h]; CMP AX,FFFFh; JNZ 3AE2h
     cpu->cycles += 6;
     rt_set_lo(&cpu->bx, enemy6_obj8(cpu, ENEMY6_CHAIN_STEP));
     rt_set_hi(&cpu->bx, 0);
@@ -141,13 +142,13 @@ void enemy6_3a39(CpuState* cpu) {
     }
     // CALL AX
     cpu->cycles += 1;
-    RT_NEAR_CALL_INDIRECT(cpu, cpu->ax, 0x3AE0);
+    RT_NEAR_CALL_INDIRECT(cpu, cpu->ax, 0x3AE4);
     // INC WORD [SI+68]
     cpu->cycles += 1;
     enemy6_set_obj16(cpu, ENEMY6_CHAIN_STEP_COUNT, enemy6_inc16(cpu, enemy6_obj16(cpu, ENEMY6_CHAIN_STEP_COUNT)));
     enemy6_chain_image(cpu);
-    if (enemy6_call(cpu, enemy6_3c4e, 0x3AFE)) return;
-    enemy6_far_return_jump(cpu, 0x3AFE);
+    if (enemy6_call(cpu, enemy6_3c4e, 0x3B02)) return;
+    enemy6_far_return_jump(cpu, 0x3B02);
 }
 
 // A path step's advance: INC BYTE [SI+64]; MOV WORD [SI+68],0.
