@@ -15,6 +15,17 @@
 // the follow-up routine's 350Ah holds two NOPs before its stated last
 // instruction at 3544h; after the final JMP of 348Eh and 3778h and the RET
 // of 3547h the rest of the room is left to the gap.
+//
+// The clingers use the fifth stage overlay's crawler forms (XOR AH,AH; INC
+// AX for the half width + 1, ADD AX,5 in the accumulator form, OR AL,AL for
+// the answer), which fill 37C7h-3807h, 3831h-3871h and 389Bh-38DAh exactly
+// and put 383Eh on the mode call. The aiming path step takes its second
+// shot's direction from BH (SUB BH,16) and reloads +10 for the third: the
+// form that fills 3B88h-3BDFh exactly (reloading both is a byte too long,
+// neither three bytes short); the history fills 3C4Eh-3C9Ch exactly. The
+// chain's spawn count waits on the stack around each spawn, whose record
+// set-up takes BP, with x reloaded into CX each time. After the head, the
+// last path step and the follower the rest of the room is left to the gap.
 #include <string.h>
 
 #include "tests/support/kt_enemy.h"
@@ -691,36 +702,28 @@ chain_head:
 
 ; The path steps: each advances (+64 on, +68 cleared) on its own condition
 ; and steps along the direction, but the aiming one, which stands.
+; path_count: the count it advances above (JBE) or from (JB), then the step.
+%macro path_count 2
+    cmp word [si+68],%1
+    %2 %%step
+    inc byte [si+64]
+    mov word [si+68],0
+%%step:
+    call step_direction
+    ret
+%endmacro
     gap_to 3B4Ah
 path_ahead:
     offset_is 3B4Ah
-    cmp word [si+68],20
-    jbe .step
-    inc byte [si+64]
-    mov word [si+68],0
-.step:
-    call step_direction
-    ret
+    path_count 20, jbe
 path_left:
     offset_is 3B5Ch
     sub byte [si+10],7
-    cmp word [si+68],30
-    jbe .step
-    inc byte [si+64]
-    mov word [si+68],0
-.step:
-    call step_direction
-    ret
+    path_count 30, jbe
 path_right:
     offset_is 3B72h
     add byte [si+10],7
-    cmp word [si+68],30
-    jbe .step
-    inc byte [si+64]
-    mov word [si+68],0
-.step:
-    call step_direction
-    ret
+    path_count 30, jbe
 ; Turned to the camera's (x + 40, y + 112); at count 5 three type-50 shots
 ; at the direction and 16 either side, effect 2Ch; on at 13.
 path_aim:
@@ -765,13 +768,7 @@ path_until_out:
     ret
 path_short:
     offset_is 3BF1h
-    cmp word [si+68],10
-    jb .step
-    inc byte [si+64]
-    mov word [si+68],0
-.step:
-    call step_direction
-    ret
+    path_count 10, jb
 
 ; The history: the four places and directions moved one older, the newest
 ; (x + dx, y + dy) returned in CX, DX and the direction in AL.

@@ -14,20 +14,6 @@ enum : uint16_t {
     ENEMY6_CHAIN_HEADINGS = 92,    // four direction bytes, newest first
 };
 
-// MOV AL,[SI+10]; ADD AL,16; MOV CL,5; SHR AL,CL; MOV [SI+26],AL; the
-// three animation bytes cleared: the image by the eighth of the circle.
-static void enemy6_chain_image(CpuState* cpu) {
-    cpu->cycles += 8;
-    uint8_t al = enemy6_add8(cpu, enemy6_obj8(cpu, ENEMY_OBJ_DIRECTION), 16);
-    rt_set_lo(&cpu->cx, 5);
-    al = rt_shr8(cpu, al, 5);
-    rt_set_lo(&cpu->ax, al);
-    enemy6_set_obj8(cpu, ENEMY_OBJ_ANIM_SET, al);
-    enemy6_set_obj8(cpu, ENEMY_OBJ_ANIM_BRANCH, 0);
-    enemy6_set_obj8(cpu, ENEMY_OBJ_ANIM_STEP, 0);
-    enemy6_set_obj8(cpu, ENEMY_OBJ_ANIM_COUNT, 0);
-}
-
 // enemy6_3c4e (near): the history one older, the newest place (x + dx,
 // y + dy) returned in CX/DX and stored, the direction in AL and stored.
 void enemy6_3c4e(CpuState* cpu) {
@@ -146,7 +132,7 @@ void enemy6_3a39(CpuState* cpu) {
     // INC WORD [SI+68]
     cpu->cycles += 1;
     enemy6_set_obj16(cpu, ENEMY6_CHAIN_STEP_COUNT, enemy6_inc16(cpu, enemy6_obj16(cpu, ENEMY6_CHAIN_STEP_COUNT)));
-    enemy6_chain_image(cpu);
+    enemy6_image_by_direction(cpu);
     if (enemy6_call(cpu, enemy6_3c4e, 0x3B02)) return;
     enemy6_far_return_jump(cpu, 0x3B02);
 }
@@ -264,8 +250,7 @@ void enemy6_3c9d(CpuState* cpu) {
     enemy6_set_obj16(cpu, ENEMY_OBJ_Y, cpu->ax);
     rt_set_lo(&cpu->ax, enemy6_read8(cpu, cpu->ds, (uint16_t)(leader + ENEMY6_CHAIN_HEADINGS + 2)));
     enemy6_set_obj8(cpu, ENEMY_OBJ_DIRECTION, rt_lo(cpu->ax));
-    // MOV AL,[SI+10]; ... the image
-    enemy6_chain_image(cpu);
+    enemy6_image_by_direction(cpu);
     if (enemy6_call(cpu, enemy6_3c4e, 0x3CCD)) return;
     // CMP BYTE [SI+64],0; JNZ 3CEFh; CMP BYTE [SI+3],100; JZ 3CEFh
     cpu->cycles += 2;
