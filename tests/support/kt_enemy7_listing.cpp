@@ -14,6 +14,7 @@
 #include <string.h>
 
 #include "tests/support/kt_enemy.h"
+#include "tests/support/kt_enemy_hop_listing.h"
 #include <gtest/gtest.h>
 
 const char* const kt_enemy7_stage_listing = R"(
@@ -63,8 +64,13 @@ drop_platform:
     offset_is 334Ah
     jmp near 9B8h
 
+; The hopping walker: walks, every 32 frames (or when blocked) turns and
+; hops (F2h) into mode 1, which lands at the take-off height in mode 0.
+)" KT_ENEMY_HOP_PAIR_MACRO R"(
+hop_walk:
+    hop_pair 334Dh, 3387h, 9B8h
+
 ; Falls; mode 1 when the player is 50 or less away in a band of 32.
-    gap_to 33BCh
 wake_at_50:
     offset_is 33BCh
     call save_host_regs

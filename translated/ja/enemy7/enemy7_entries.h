@@ -165,6 +165,8 @@
 #define ENEMY7_STAGE_ENTRIES(X, p) \
     X(p, 0, 0x32FB, 32fb, _, RT_CODE_HASH_FROM_FILE, 8) /* to type 18-20 from frame 10 */ \
     X(p, 0, 0x331C, 331c, _, RT_CODE_HASH_FROM_FILE, 8) /* platform dropping 20 frames after contact */ \
+    X(p, 0, 0x334D, 334d, _, RT_CODE_HASH_FROM_FILE, 8) /* walks; turns and hops every 32 frames */ \
+    X(p, 0, 0x3387, 3387, _, RT_CODE_HASH_FROM_FILE, 8) /* the hop; lands at its take-off height */ \
     X(p, 0, 0x33BC, 33bc, _, RT_CODE_HASH_FROM_FILE, 8) /* falls; mode 1 at 50 or less */ \
     X(p, 0, 0x33DF, 33df, _, RT_CODE_HASH_FROM_FILE, 8) /* hops back or jumps at a player ahead */ \
     X(p, 0, 0x3437, 3437, _, RT_CODE_HASH_FROM_FILE, 8) /* lands: faces the player, mode 0 */ \

@@ -12,7 +12,8 @@ struct Row {
     int len;
 };
 const Row rows[] = {
-    {0x32FB, enemy7_32fb, 8}, {0x331C, enemy7_331c, 8}, {0x33BC, enemy7_33bc, 8}, {0x33DF, enemy7_33df, 8}, {0x3437, enemy7_3437, 8},
+    {0x32FB, enemy7_32fb, 8}, {0x331C, enemy7_331c, 8}, {0x334D, enemy7_334d, 8}, {0x3387, enemy7_3387, 8},
+    {0x33BC, enemy7_33bc, 8}, {0x33DF, enemy7_33df, 8}, {0x3437, enemy7_3437, 8},
     {0x345A, enemy7_345a, 8}, {0x34D0, enemy7_34d0, 8}, {0x34E2, enemy7_34e2, 8}, {0x34E8, enemy7_34e8, 8},
     {0x34FC, enemy7_34fc, 8}, {0x3527, enemy7_3527, 8}, {0x354D, enemy7_354d, 8}, {0x3575, enemy7_3575, 7},
     {0x357C, enemy7_357c, 7}, {0x3583, enemy7_3583, 7}, {0x358A, enemy7_358a, 7}, {0x35B8, enemy7_35b8, 8},
@@ -58,7 +59,7 @@ TEST(Enemy7Listing, EndsAreJumpsToTheLoneRetf) {
     const KtEnemyLibrary& st = kt_enemy7_stage();
     ASSERT_GE(st.bytes.size(), 0x37BFu);
     EXPECT_EQ(st.bytes[0x09B8], 0xCB);
-    for (uint16_t jump : {0x3319, 0x334A, 0x33DC, 0x342D, 0x3457, 0x347A, 0x34F9, 0x3524, 0x354A, 0x3572, 0x35DE, 0x35FD, 0x3679}) {
+    for (uint16_t jump : {0x3319, 0x334A, 0x3384, 0x33B9, 0x33DC, 0x342D, 0x3457, 0x347A, 0x34F9, 0x3524, 0x354A, 0x3572, 0x35DE, 0x35FD, 0x3679}) {
         EXPECT_EQ(st.bytes[jump], 0xE9) << std::hex << jump;
         uint16_t target = (uint16_t)(jump + 3 + (st.bytes[jump + 1] | st.bytes[jump + 2] << 8));
         EXPECT_EQ(target, 0x09B8) << std::hex << jump;
