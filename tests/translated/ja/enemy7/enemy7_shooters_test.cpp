@@ -162,9 +162,13 @@ TEST_F(KtEnemy7Shooters, WaiterDrawsOnlyWhileTheGateIsFree) {
         put({{PAT, w.pattern}, {MODE, 5}, {FRAME, 9}});
         EXPECT_EQ(call_polled(enemy7_367c), V{0x36A7});
         EXPECT_EQ(kt_host_numbers(), w.services);
-        if (!w.services.empty()) EXPECT_EQ(kt_host_calls_of(23)[0].regs.w[3] >> 8, 3);  // DH
+        if (!w.services.empty()) {
+            EXPECT_EQ(kt_host_calls_of(23)[0].regs.w[3] >> 8, 3);  // DH
+        }
         EXPECT_EQ(f8(MODE), w.mode);
-        if (w.mode == 1) EXPECT_EQ(f8(SET), 1);
+        if (w.mode == 1) {
+            EXPECT_EQ(f8(SET), 1);
+        }
         EXPECT_EQ(gate(), w.gate_after);
     }
     // A longer pattern 1 gives a draw on every frame until one hits; a
@@ -198,7 +202,9 @@ TEST_F(KtEnemy7Shooters, SequenceFlagsChildrenPhasesAndEnd) {
         set8(PAT, (uint8_t)(f == 50 ? 42 : 10));
         EXPECT_EQ(call_polled(enemy7_36ad), V{0x3738});
         EXPECT_EQ(f8(F8), f >= 20 && f < 46 ? 1 : 0);
-        if (f == 20) EXPECT_EQ(effects(), V{0x29});
+        if (f == 20) {
+            EXPECT_EQ(effects(), V{0x29});
+        }
         if (f == 35) {
             EXPECT_EQ(kt_host_numbers(), (V{23, 23}));
             for (const KtHostCall& c : kt_host_calls_of(23)) EXPECT_EQ(c.regs.w[3] >> 8, 0x10);
@@ -307,6 +313,43 @@ TEST_F(KtEnemy7Shooters, ClosingRoutineByTheFirstFiveSlots) {
             EXPECT_EQ(kt_host_calls_of(15)[0].regs.w[3], 4);  // DX
             EXPECT_EQ(f8(TYPE), 21);
             EXPECT_EQ(f8(CARRIED), 0xFF);
+        }
+    }
+}
+
+// Every register a service need not keep comes back marked: the phases
+// still land in the children (service 23 keeps DI), the waiter reads only
+// DL, and the closing routine's records and calls come out as before.
+TEST_F(KtEnemy7Shooters, OnlyTheRegistersTheServicesKeep) {
+    host.mark_unrelied = true;
+    fresh();
+    set_gate(0);
+    draws({3, 14});
+    put({{MODE, 1}, {FRAME, 35}, {PAT, 10}});
+    call_polled(enemy7_36ad);
+    EXPECT_EQ(made(), (std::vector<KtStageRecord>{{8, 0x30, 0xFF, OX - 4, OY - 6, 0xFF, 0xFF},
+                                                  {9, 0x30, 0xFF, OX + 5, OY - 6, 0xFF, 0xFF}}));
+    EXPECT_EQ(kt_host_rec8(cpu, 8, PHASE), 3);
+    EXPECT_EQ(kt_host_rec8(cpu, 9, PHASE), 14);
+    fresh();
+    draws({2});
+    put({{PAT, 1}, {MODE, 5}});
+    call_polled(enemy7_367c);
+    EXPECT_EQ(f8(MODE), 1);
+    EXPECT_EQ(gate(), 1);
+    for (int self : {3, 10}) {
+        SCOPED_TRACE(self);
+        obj = self;
+        fresh();
+        put({{TYPE, 5}, {CARRIED, 0xFF}});
+        call_polled(enemy7_373b);
+        if (self == 3) {
+            EXPECT_EQ(kt_host_numbers().front(), 9);
+            EXPECT_EQ(kt_stage_record(cpu, 0), (KtStageRecord{0, 0x17, 0xFF, OX, OY, 0, 0xFF}));
+        } else {
+            EXPECT_EQ(kt_host_numbers().back(), 15);
+            EXPECT_EQ(kt_host_calls_of(15)[0].regs.w[3], 4);
+            EXPECT_EQ(f8(TYPE), 21);
         }
     }
 }

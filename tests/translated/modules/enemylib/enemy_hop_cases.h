@@ -117,7 +117,9 @@ class KtHopCases : public Stage {
             ASSERT_EQ((int8_t)this->f8(FALL), v);
             ASSERT_EQ(this->f16(ENEMY_OBJ_FRAME), count);
             ASSERT_EQ(this->f8(MAP), mode == 0 ? 1 : 0);
-            if (mode == 1) EXPECT_EQ(this->f16(68), OY);
+            if (mode == 1) {
+                EXPECT_EQ(this->f16(68), OY);
+            }
         }
         EXPECT_GE(takeoffs, 2);
         EXPECT_GE(landings, 1);
