@@ -29,6 +29,7 @@
 #include <string.h>
 
 #include "tests/support/kt_enemy.h"
+#include "tests/support/kt_enemy_hop_listing.h"
 #include <gtest/gtest.h>
 
 const char* const kt_enemy6_stage_listing = R"(
@@ -522,6 +523,12 @@ probe_above:
     call call_host
     offset_is 390Dh
     ret
+
+; The hopping walker: walks, every 32 frames (or when blocked) turns and
+; hops (F2h) into mode 1, which lands at the take-off height in mode 0.
+)" KT_ENEMY_HOP_PAIR_MACRO R"(
+hop_walk:
+    hop_pair 390Eh, 3948h, behave_none
 
 ; The homing phases: their own writes, the switch, the turn by the chase.
     gap_to 397Dh

@@ -203,6 +203,8 @@
     X(p, 0, 0x389B, 389b, clinger_ceiling, RT_CODE_HASH_FROM_FILE, 8) /* turns where the map ends above */ \
     X(p, 0, 0x38DB, 38db, pair_shots_side, RT_CODE_HASH_FROM_FILE, 8) /* from 5: 96 and 160, mode 0 */ \
     X(p, 0, 0x3904, 3904, probe_above, RT_CODE_HASH_FROM_FILE, 8) /* near: service 6 at y - 12 */     \
+    X(p, 0, 0x390E, 390e, hop_walk, RT_CODE_HASH_FROM_FILE, 8) /* walks; turns and hops every 32 frames */ \
+    X(p, 0, 0x3948, 3948, hop_fly, RT_CODE_HASH_FROM_FILE, 8) /* the hop; lands at its take-off height */ \
     X(p, 0, 0x397D, 397d, homing_shield_keep, RT_CODE_HASH_FROM_FILE, 8) /* keeps +64; mode 3/3 at 50 */ \
     X(p, 0, 0x399F, 399f, homing_open, RT_CODE_HASH_FROM_FILE, 8) /* mode 4/4 after 50 or a hit */       \
     X(p, 0, 0x39C3, 39c3, straight_mover_39c3, RT_CODE_HASH_FROM_FILE, 8) /* steps along the direction */ \
