@@ -64,6 +64,9 @@ TEST(Enemy6Listing, RoutinesEndsAndLengths) {
         EXPECT_EQ(r.len, run_length(st.bytes, r.off)) << std::hex << r.off;
     }
     EXPECT_EQ(enemy6_module.entries[ENEMY6_LIBRARY_ENTRY_COUNT].off, 0x344D);
+    // The descriptor whole: the library's 170 rows and the stage's 41.
+    EXPECT_EQ(ENEMY6_LIBRARY_ENTRY_COUNT, 170);
+    EXPECT_EQ(ENEMY6_ENTRY_COUNT, 211);
 }
 
 }  // namespace

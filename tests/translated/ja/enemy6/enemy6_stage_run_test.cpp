@@ -13,8 +13,9 @@
 // on a 16-line row and back at its height 50 frames later; the jumper's
 // take-off every 64 frames and its shots; the clinger turning back every
 // frame on the ground; the homing object through its four phases; the
-// closing object's type-23 record and service 9; no address of the overlay
-// runs in the interpreter.
+// hopping walker's jumps every 32 frames, turning round, flying under
+// gravity and landing at its take-off height; the closing object's type-23
+// record and service 9; no address of the overlay runs in the interpreter.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -33,14 +34,14 @@ enum : uint16_t {
     IMAGES = 0x2700,    // sixteen images, each the pattern below
     PATTERN = 0x2740,   // eight steps of sprite 0 of slot 0, looped
     BEHAVIOURS = 0x2800,
-    HEAD_X = 150, DROPPER_X = 130, JUMPER_X = 175, CLINGER_X = 190, HOMING_X = 210, CLOSE_X = 380,
+    HEAD_X = 150, DROPPER_X = 130, JUMPER_X = 175, CLINGER_X = 190, HOMING_X = 210, HOPPER_X = 230, CLOSE_X = 380,
     HEAD_Y = KT_JO_STAGE_SPAWN_Y, DROPPER_Y = 200, HOMING_Y = 280,
     // The dropper settles where service 45 (the main program's answer: DL as
     // passed, the low byte of the point's y) gives a marked code.
     MARKED_FROM = 0x20, MARKED_TO = 0x2F,
 };
 enum {
-    HEAD = 1, DROPPER = 3, JUMPER = 4, CLINGER = 5, HOMING = 6, CLOSING = 8,
+    HEAD = 1, DROPPER = 3, JUMPER = 4, CLINGER = 5, HOMING = 6, HOPPER = 7, CLOSING = 8,
     FOLLOWER = 48, LAST_FOLLOWER = 49, AIMED = 50, SHOT = 68,
 };
 
@@ -61,7 +62,8 @@ KtImage stage6_image() {
                   {6, {0x39CC, 0x397D, 0x1090, 0x399F, 0x39F7}},
                   {7, {0x372D}},
                   {8, {0x3D38}},
-                  {9, {0x1090}}};
+                  {9, {0x1090}},
+                  {10, {0x390E, 0x3948}}};
     uint16_t at = BEHAVIOURS + 2 * 20;
     for (const auto& g : groups) {
         kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
@@ -74,7 +76,7 @@ KtImage stage6_image() {
     } types[] = {{HEAD, 1, 0, 0, 0, 16, 1, 8},       {FOLLOWER, 2, 0, 0, 0, 0, 1, 40}, {LAST_FOLLOWER, 2, 0, 0, 0, 0, 1, 40},
                  {DROPPER, 3, 0, 1, 0, 0, 1, 8},    {JUMPER, 4, 0, 0, 0, 0, 1, 8},   {CLINGER, 5, 1, 1, 0, 1, 1, 12},
                  {HOMING, 6, 0, 0, 0, 1, 1, 8},     {AIMED, 7, 0, 0, 0, 2, 0, 4},    {SHOT, 7, 0, 0, 0, 2, 0, 4},
-                 {CLOSING, 8, 0, 0, 0, 0, 0, 8},    {23, 9, 0, 0, 0, 0, 0, 8}};
+                 {CLOSING, 8, 0, 0, 0, 0, 0, 8},    {23, 9, 0, 0, 0, 0, 0, 8},       {HOPPER, 10, 0, 0, 0, 8, 1, 8}};
     for (const auto& t : types) {
         KtEnemyType d{};
         d.cls = t.type == FOLLOWER || t.type == LAST_FOLLOWER, d.strength = 100, d.gravity = t.gravity, d.map_collision = t.map, d.flags = t.flags;
@@ -105,6 +107,7 @@ KtImage stage6_image() {
                           {JUMPER_X, y, JUMPER, 0, 0xFF},
                           {CLINGER_X, (uint16_t)(KT_JO_STAGE_FLOOR_Y - 12), CLINGER, 64, 0xFF},
                           {HOMING_X, HOMING_Y, HOMING, 0, 0xFF},
+                          {HOPPER_X, y, HOPPER, 64, 0xFF},
                           {CLOSE_X, y, CLOSING, 0, 0xFF}},
                          {});
     return im.image;
@@ -148,7 +151,8 @@ TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
     std::vector<KtJoStageBirth> b = kt_jo_stage_births(hs);
     const struct {
         unsigned type, x;
-    } records[] = {{DROPPER, DROPPER_X}, {HEAD, HEAD_X}, {JUMPER, JUMPER_X}, {CLINGER, CLINGER_X}, {HOMING, HOMING_X}};
+    } records[] = {{DROPPER, DROPPER_X}, {HEAD, HEAD_X}, {JUMPER, JUMPER_X},
+                   {CLINGER, CLINGER_X}, {HOMING, HOMING_X}, {HOPPER, HOPPER_X}};
     for (const auto& rec : records) {
         SCOPED_TRACE("type " + std::to_string(rec.type));
         int n = 0;
@@ -224,7 +228,9 @@ TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
         const KtJoStageObject* o = of_type(h, DROPPER);
         if (!o) continue;
         if (modes.empty() || modes.back().second != o->mode) modes.push_back({h.frame, o->mode});
-        if (o->mode == 0) EXPECT_EQ(o->y, (unsigned)DROPPER_Y) << "frame " << h.frame;
+        if (o->mode == 0) {
+            EXPECT_EQ(o->y, (unsigned)DROPPER_Y) << "frame " << h.frame;
+        }
         if (o->mode == 2) {
             EXPECT_EQ(o->y & 15, 0u) << "frame " << h.frame;
             EXPECT_GE(o->y & 0xFF, (unsigned)MARKED_FROM) << "frame " << h.frame;
@@ -253,7 +259,9 @@ TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
             takeoffs++;
             EXPECT_EQ(p->frame, 63u) << "frame " << hs[i].frame;
         }
-        if (o->mode == 0) EXPECT_EQ(o->y, (unsigned)KT_JO_STAGE_SPAWN_Y);
+        if (o->mode == 0) {
+            EXPECT_EQ(o->y, (unsigned)KT_JO_STAGE_SPAWN_Y);
+        }
     }
     EXPECT_GT(takeoffs, 0);
     int pairs = 0;
@@ -288,6 +296,66 @@ TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
     // (The first head already shows its first frame: 15 heads for phase 0.)
     EXPECT_EQ(phases[1].first - phases[0].first, lasts[0] - 1);
     for (int k = 1; k < 4; k++) EXPECT_EQ(phases[k + 1].first - phases[k].first, lasts[k]) << k;
+
+    // The hopping walker, against a model over heads one frame apart: on the
+    // ground (mode 0) it walks a pixel a frame (speed 8 eighths) on its side
+    // at its take-off height; the frame whose counter has run 31 frames
+    // turns it round (direction + 128), lifts it one line and starts the
+    // jump (mode 1, fall speed -14); each airborne frame raises the speed by
+    // one (up to 12) and moves it by that; the first frame that finds it at
+    // or below its take-off height puts it back there in mode 0.
+    struct Hop {
+        bool seen = false;
+        unsigned mode = 0, x = 0, y = 0, direction = 0, frame = 0;
+        int fall = 0;
+    } m;
+    int hops = 0, landings = 0, modelled = 0;
+    for (size_t i = 0; i < hs.size(); i++) {
+        const KtJoStageObject* o = of_type(hs[i], HOPPER);
+        if (!o) {
+            m.seen = false;
+            continue;
+        }
+        const int fall = (int8_t)o->fall;
+        if (!m.seen || hs[i].frame != hs[i - 1].frame + 1) {
+            m = {true, o->mode, o->x, o->y, o->direction, o->frame, fall};
+            continue;
+        }
+        SCOPED_TRACE("frame " + std::to_string(hs[i].frame));
+        Hop n = m;
+        if (m.mode == 0) {
+            n.frame = (m.frame + 1) & 31;
+            if (n.frame == 0) {
+                n.direction = (m.direction + 128) & 0xFF, n.y = m.y - 1, n.mode = 1, n.fall = -14;
+                hops++;
+            }
+        } else {
+            n.frame = m.frame + 1;
+            n.fall = std::min(m.fall + 1, 12);
+            if (m.y >= (unsigned)KT_JO_STAGE_SPAWN_Y) {
+                n.y = KT_JO_STAGE_SPAWN_Y, n.mode = 0, n.fall = 0, n.frame = 0;
+                landings++;
+            } else {
+                n.y = m.y + n.fall;
+            }
+        }
+        const int side = n.direction == 0 || n.direction == 128 ? 0 : n.direction < 128 ? 1 : -1;
+        n.x = m.x + side;
+        ASSERT_EQ(o->mode, n.mode);
+        ASSERT_EQ(o->direction, n.direction);
+        ASSERT_EQ(o->y, n.y);
+        ASSERT_EQ(o->x, n.x);
+        ASSERT_EQ(fall, n.fall);
+        if (o->mode == 0) {
+            ASSERT_EQ(o->y, (unsigned)KT_JO_STAGE_SPAWN_Y);
+            ASSERT_EQ(o->frame & 31, n.frame);
+        }
+        m = {true, o->mode, o->x, o->y, o->direction, o->frame, fall};
+        modelled++;
+    }
+    EXPECT_GT(modelled, 100);
+    EXPECT_GE(hops, 2);
+    EXPECT_GE(landings, 2);
 
     // The closing: service 9 with the clear, the type-23 record at its place.
     const KtJoStageHead& nine = a.service9[0];
