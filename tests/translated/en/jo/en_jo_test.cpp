@@ -326,6 +326,8 @@ const StatedKeys stated_keys[] = {
     // The driver-service wrappers.
     {0x6A5E, {}}, {0x6A73, {}}, {0x6A88, {}}, {0x6A9D, {}}, {0x6AF1, {}}, {0x6AFE, {}},
     {0x6B0B, {}}, {0x6B20, {}}, {0x6B81, {}}, {0x6B8E, {}}, {0x6D00, {}}, {0x6D0D, {}},
+    // The enemy-object passes.
+    {0x4687, {0x4749}},  // jo_call_object_routines: the next record
 };
 
 // The routine whose range holds an offset: the last entry at or below it.
