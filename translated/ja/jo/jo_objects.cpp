@@ -261,20 +261,24 @@ void jo_4a8f(CpuState* cpu) {
     cpu->di = JO_SERIAL_RESPAWN;
     cpu->cx = 256;
     do {
-        // CMP byte [BP],FFh; JNE; CMP byte [DI],0; JE; DEC byte [DI]; JNZ;
+        // CMP byte DS:[BP],FFh; JNE; CMP byte [DI],0; JE; DEC byte [DI]; JNZ;
         // MOV byte DS:[BP],0; INC DI; INC BP; LOOP
-        cpu->cycles += 5;
-        if (!jo_cmp8(cpu, jo_var8(cpu, cpu->bp), 0xFF) && jo_cmp8(cpu, jo_var8(cpu, cpu->di), 0)) {
+        cpu->cycles += 2;
+        if (!jo_cmp8(cpu, jo_var8(cpu, cpu->bp), 0xFF)) {
             cpu->cycles += 2;
-            uint8_t left = jo_dec8(cpu, jo_var8(cpu, cpu->di));
-            jo_put8(cpu, cpu->di, left);
-            if (!left) {
-                cpu->cycles += 1;
-                jo_put8(cpu, cpu->bp, 0);
+            if (jo_cmp8(cpu, jo_var8(cpu, cpu->di), 0)) {
+                cpu->cycles += 2;
+                uint8_t left = jo_dec8(cpu, jo_var8(cpu, cpu->di));
+                jo_put8(cpu, cpu->di, left);
+                if (!left) {
+                    cpu->cycles += 1;
+                    jo_put8(cpu, cpu->bp, 0);
+                }
             }
         }
+        cpu->cycles += 3;
         cpu->di++;
-        cpu->bp++;
+        cpu->bp = rt_flags_inc16(cpu, cpu->bp);
         jo_poll(cpu, 0x4AB7);
     } while (--cpu->cx);
     cpu->cycles += 1;

@@ -114,4 +114,46 @@ TEST_F(EnJoObjectsDiff, BehaviourPassAgreesWithItsInstructions) {
     }
 }
 
+// The respawn countdowns: a finished serial id's delay lowered, its state
+// back to 0 when the delay runs out; ids not finished, or finished without
+// a delay, keep theirs; the marked list after the delays is not read.
+TEST_F(EnJoObjectsDiff, RespawnCountdownAgreesWithItsInstructions) {
+    KtBytes bytes;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(en_jo_respawn_listing(data_seg()), &bytes, &error)) << error;
+    KtDiffRoutine s = routine(0x4A8F, bytes, 0x4A8F, jo_4a8f);
+    struct Case {
+        uint16_t n;
+        uint8_t state, delay, state_after, delay_after;
+    } cases[] = {
+        {0, 0xFF, 1, 0, 0},      {1, 0xFF, 3, 0xFF, 2}, {2, 0xFF, 0, 0xFF, 0}, {3, 1, 5, 1, 5},
+        {4, 0, 1, 0, 1},         {5, 0xFE, 2, 0xFE, 2}, {254, 0xFF, 0xFF, 0xFF, 0xFE},
+        {255, 0xFF, 1, 0, 0},
+    };
+    KtRegs before{};
+    KtDiffResult r = kt_diff_case(cpu, s, {"the lists", [&](CpuState* c) {
+                                               for (int k = 0; k < 3 * 256; k++) set8((uint16_t)(JO_SERIAL_STATE + k), 0);
+                                               for (const Case& k : cases) {
+                                                   set8((uint16_t)(JO_SERIAL_STATE + k.n), k.state);
+                                                   set8((uint16_t)(JO_SERIAL_RESPAWN + k.n), k.delay);
+                                               }
+                                               // The marked list's first byte, as a state would read.
+                                               set8(JO_SERIAL_RESPAWN + 256, 0xFF);
+                                               at_home(c);
+                                               c->ds = 0x1234;
+                                               before = kt_regs(*c);
+                                           }});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.listing.end, "return");
+    EXPECT_EQ(kt_jo_changed(before, r.translation.regs), "ax cx di bp ds");
+    for (const Case& k : cases) {
+        EXPECT_EQ(var8((uint16_t)(JO_SERIAL_STATE + k.n)), k.state_after) << k.n;
+        EXPECT_EQ(var8((uint16_t)(JO_SERIAL_RESPAWN + k.n)), k.delay_after) << k.n;
+    }
+    EXPECT_EQ(var8(JO_SERIAL_RESPAWN + 256), 0xFF);
+    size_t back_edges = 0;
+    for (const KtPoll& p : r.translation.polls) back_edges += (p.key & 0xFFFF) == 0x4AB7;
+    EXPECT_EQ(back_edges, 256u);
+}
+
 }  // namespace

@@ -102,3 +102,31 @@ static inline std::string en_jo_object_pass_listing(uint16_t data, uint16_t enem
     offset_is 0x4750
 )";
 }
+
+// The respawn countdowns (4A8Fh) of the serial spawn ids that are finished
+// (state FFh): each delay lowered by one, the state back to 0 when it runs
+// out. The displacement forms fill the routine's bytes.
+static inline std::string en_jo_respawn_listing(uint16_t data) {
+    return en_jo_listing_head(0x4A8F, {{"DATA", data}}) + R"(
+    offset_is 0x4A8F
+    mov ax, DATA
+    mov ds, ax
+    mov bp, 0x80DD
+    mov di, 0x81DD
+    mov cx, 256
+.next:
+    cmp byte [ds:bp], 0xFF
+    jne .on
+    cmp byte [byte di+0], 0
+    je .on
+    dec byte [word di+0]
+    jnz .on
+    mov byte [ds:bp], 0
+.on:
+    inc di
+    inc bp
+    offset_is 0x4AB7
+    loop .next
+    ret
+)";
+}

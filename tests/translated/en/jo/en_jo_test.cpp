@@ -328,6 +328,7 @@ const StatedKeys stated_keys[] = {
     {0x6B0B, {}}, {0x6B20, {}}, {0x6B81, {}}, {0x6B8E, {}}, {0x6D00, {}}, {0x6D0D, {}},
     // The enemy-object passes.
     {0x4687, {0x4749}},  // jo_call_object_routines: the next record
+    {0x4A8F, {0x4AB7}},  // the respawn countdowns: the next serial id
 };
 
 // The routine whose range holds an offset: the last entry at or below it.
