@@ -225,18 +225,21 @@ static void exit_call(CpuState* cpu) {
 // hit_points cleared, the record's exit handler called.
 void jo_4bce(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV AX,[SI+62]; CMP AX,FFFFh; JE;
-    // TEST AX,8000h; JZ; AND AX,7FFFh; MOV DI,AX; MOV byte [DI+80DDh],FFh
-    cpu->cycles += 8;
+    // TEST AX,8000h; JZ; the serial id's state byte = FFh
+    cpu->cycles += 6;
     jo_save_all(cpu);
     cpu->ax = jo_obj16(cpu, JO_OBJ_SPAWN_ID);
-    if (cpu->ax != JO_OBJ_SPAWN_NONE && (cpu->ax & JO_OBJ_SPAWN_SERIAL)) {
-        cpu->cycles += 3;
-        cpu->di = (uint16_t)(cpu->ax & 0x7FFF);
-        jo_put8(cpu, (uint16_t)(JO_SERIAL_STATE + cpu->di), 0xFF);
+    if (jo_cmp16(cpu, cpu->ax, JO_OBJ_SPAWN_NONE)) {
+        cpu->cycles += 2;
+        if (rt_flags_szp16(cpu, cpu->ax & JO_OBJ_SPAWN_SERIAL)) {
+            cpu->cycles += 2;
+            cpu->di = (uint16_t)(cpu->ax & 0x7FFF);
+            jo_put8(cpu, (uint16_t)(JO_SERIAL_STATE + cpu->di), 0xFF);
+        }
     }
     // POP ES; POP DS; POPA; PUSHA; PUSH DS; PUSH ES; MOV byte [SI+23],0;
-    // MOV byte [SI+3],0; the pointer from +54/+56
-    cpu->cycles += 10;
+    // MOV byte [SI+3],0; the pointer from +54/+56 (two MOVs each)
+    cpu->cycles += 12;
     jo_restore_all(cpu);
     jo_save_all(cpu);
     jo_obj_put8(cpu, JO_OBJ_FLASH_TIMER, 0);

@@ -156,4 +156,68 @@ TEST_F(EnJoObjectsDiff, RespawnCountdownAgreesWithItsInstructions) {
     EXPECT_EQ(back_edges, 256u);
 }
 
+// The exit-handler call: the serial ids (and only they) marked finished,
+// the hurt timer and the strength cleared, the handler called with the
+// host register set from the record's pointer and return 4C17h, every
+// register kept; and the inner entry 4C00h with the saves on the stack.
+TEST_F(EnJoObjectsDiff, ExitHandlerCallAgreesWithItsInstructions) {
+    KtBytes bytes;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(en_jo_exit_handler_listing(), &bytes, &error)) << error;
+    kt_jo_answer(kt_obj_exit(), [](CpuState* c) {
+        c->ax = c->bx = c->cx = c->dx = c->si = c->bp = c->di = 0xA5A5;
+        c->ds = c->es = 0x1111;
+        c->flags ^= RT_CF | RT_ZF;
+        kt_jo_retf(c);
+    });
+    struct Case {
+        uint16_t id;
+        int marked;  // the serial state byte that becomes FFh, -1 none
+    } cases[] = {{0xFFFF, -1}, {0x0005, -1}, {0x7FFF, -1}, {0x8000, 0}, {0x8003, 3}, {0x80FF, 255}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "id " << std::hex << k.id);
+        KtDiffRoutine s = routine(0x4BCE, bytes, 0x4BCE, jo_call_exit_handler);
+        KtRegs before{};
+        kt_jo_calls.clear();
+        KtDiffResult r = kt_diff_case(cpu, s, {"exit", [&](CpuState* c) {
+                                                   for (int n = 0; n < 3 * 256; n++) set8((uint16_t)(JO_SERIAL_STATE + n), 0);
+                                                   live(6, 50, 60);
+                                                   s8(6, JO_OBJ_FLASH_TIMER, 3);
+                                                   s8(6, JO_OBJ_HIT_POINTS, 9);
+                                                   s16(6, JO_OBJ_SPAWN_ID, k.id);
+                                                   at_home(c);
+                                                   c->si = rec(6);
+                                                   before = kt_regs(*c);
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.listing.end, "return");
+        EXPECT_EQ(kt_jo_changed(before, r.translation.regs), "");
+        for (int n = 0; n < 256; n++) EXPECT_EQ(var8((uint16_t)(JO_SERIAL_STATE + n)), n == k.marked ? 0xFF : 0) << n;
+        for (int n = 0; n < 256; n++) EXPECT_EQ(var8((uint16_t)(JO_MARKED_STATE + n)), 0) << n;
+        EXPECT_EQ(f8(6, JO_OBJ_FLASH_TIMER), 0);
+        EXPECT_EQ(f8(6, JO_OBJ_HIT_POINTS), 0);
+        auto called = calls_at(kt_obj_exit());
+        ASSERT_EQ(called.size(), 2u);  // once a run
+        expect_host_regs(called[1]);
+        EXPECT_EQ(called[1].regs.si, rec(6));
+        EXPECT_EQ(called[1].ret, 0x4C17);
+    }
+    // The inner entry: the pointer as it stands, the caller's saves (PUSHA,
+    // DS, ES) on the stack.
+    KtDiffRoutine s = routine(0x4BCE, bytes, 0x4C00, jo_4c00);
+    const uint16_t ds = data_seg();
+    s.pushed = {0x0101, 0x0202, 0x0303, 0x0404, 0x0505, 0x0606, rec(2), 0x0808, ds, 0x2222};  // AX first
+    kt_jo_calls.clear();
+    KtDiffResult r = kt_diff_case(cpu, s, {"from 4C00h", [&](CpuState* c) {
+                                               at_home(c);
+                                               c->cs = L;
+                                               rt_write16(c, L, JO_FAR_TARGET, kt_obj_exit());
+                                               rt_write16(c, L, JO_FAR_TARGET + 2, E);
+                                           }});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.listing.end, "return");
+    EXPECT_EQ(r.translation.regs.w[0], 0x0101);  // AX from the saves
+    EXPECT_EQ(calls_at(kt_obj_exit()).size(), 2u);
+}
+
 }  // namespace

@@ -130,3 +130,51 @@ static inline std::string en_jo_respawn_listing(uint16_t data) {
     ret
 )";
 }
+
+// The exit-handler call (4BCEh, with the inner entry 4C00h): a serial id
+// marked finished, the hurt timer and the strength cleared, the handler
+// far-called through the code segment's pointer with every register, DS
+// and ES kept. The marked byte is addressed as id + DDh (the same byte as
+// 80DDh + id - 8000h), which fits the routine's bytes.
+static inline std::string en_jo_exit_handler_listing() {
+    return en_jo_listing_head(0x4BCE, {}) + R"(
+    offset_is 0x4BCE
+    pusha
+    push ds
+    push es
+    mov ax, [si+62]
+    cmp ax, 0xFFFF
+    je .done
+    test ax, 0x8000
+    jz .done
+    xchg ax, di
+    mov byte [di+0x00DD], 0xFF
+.done:
+    pop es
+    pop ds
+    popa
+    pusha
+    push ds
+    push es
+    mov byte [si+23], 0
+    mov byte [si+3], 0
+    mov ax, [si+54]
+    mov [cs:0x08F4], ax
+    mov ax, [si+56]
+    mov [cs:0x08F2], ax
+    offset_is 0x4C00
+    mov bx, 0x745D
+    mov ax, cs
+    mov es, ax
+    mov di, 0x45B0
+    mov cx, [0x29F7]
+    mov dx, [0x29F9]
+    call far [cs:0x08F2]
+    offset_is 0x4C17
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x4C1B
+)";
+}

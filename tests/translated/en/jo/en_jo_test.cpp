@@ -329,6 +329,8 @@ const StatedKeys stated_keys[] = {
     // The enemy-object passes.
     {0x4687, {0x4749}},  // jo_call_object_routines: the next record
     {0x4A8F, {0x4AB7}},  // the respawn countdowns: the next serial id
+    {0x4BCE, {}},        // jo_call_exit_handler
+    {0x4C00, {}},        // its inner entry
 };
 
 // The routine whose range holds an offset: the last entry at or below it.
