@@ -171,10 +171,7 @@ static inline std::string en_jo_exit_handler_listing() {
     mov dx, [0x29F9]
     call far [cs:0x08F2]
     offset_is 0x4C17
-    pop es
-    pop ds
-    popa
-    ret
+)" + EN_JO_RESTORE + R"(
     offset_is 0x4C1B
 )";
 }
