@@ -14,6 +14,7 @@
 #include <string.h>
 
 #include "tests/support/kt_enemy.h"
+#include "tests/support/kt_enemy_hop_listing.h"
 #include <gtest/gtest.h>
 
 const char* const kt_enemy7_stage_listing = R"(
@@ -63,8 +64,13 @@ drop_platform:
     offset_is 334Ah
     jmp near 9B8h
 
+; The hopping walker: walks, every 32 frames (or when blocked) turns and
+; hops (F2h) into mode 1, which lands at the take-off height in mode 0.
+)" KT_ENEMY_HOP_PAIR_MACRO R"(
+hop_walk:
+    hop_pair 334Dh, 3387h, 9B8h
+
 ; Falls; mode 1 when the player is 50 or less away in a band of 32.
-    gap_to 33BCh
 wake_at_50:
     offset_is 33BCh
     call save_host_regs
@@ -172,8 +178,49 @@ land_mode4:
     offset_is 347Ah
     jmp near 9B8h
 
+; The burst shooter: one type-43h shot ahead (x + 4 or x - 4 by the facing)
+; with effect 25h on frames 9 to 27 divisible by 3; mode 0 from 30.
+burst_shooter:
+    offset_is 347Dh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 3486h
+    mov ax,[si+32]
+    cmp ax,strict word 30
+    jnb .mode
+    cmp ax,strict word 6
+    jbe .mode
+    mov cl,3
+    div cl
+    rr OR8, rAH, rAH
+    jnz .mode
+    mov al,43h
+    mov ah,0FFh
+    mov cx,[si+42]
+    mov dx,4
+    call offset_x_by_facing
+    offset_is 34A8h
+    mov dx,[si+46]
+    mov bl,0FFh
+    mov bh,[si+10]
+    call spawn_object_reserve
+    offset_is 34B3h
+    effect 25h
+    offset_is 34C0h
+    pop dx
+    pop bx
+.mode:
+    offset_is 34C2h
+    cmp word [si+32],30
+    jb .end
+    rr XOR16, rAX, rAX
+    call set_mode
+.end:
+    offset_is 34CDh
+    jmp near 9B8h
+
 ; End routine: drops what it carries and becomes type 42h facing 128.
-    gap_to 34D0h
 become_type42:
     offset_is 34D0h
     call save_host_regs
@@ -364,8 +411,60 @@ wake_at_25:
     offset_is 35FDh
     jmp near 9B8h
 
+; The thrower: at pattern 5 with +13 = 2 two type-4Bh objects at (x, y - 20)
+; thrown up (fall speed F6h) at directions 20h and E0h, effect 19h; +8/+9
+; follow the pattern (1 while it is 4-6); mode 0 from 25.
+thrower:
+    offset_is 3600h
+    call save_host_regs
+    cmp byte [si+12],5
+    jnz .flags
+    cmp byte [si+13],2
+    jnz .flags
+    mov al,4Bh
+    mov ah,0FFh
+    mov cx,[si+42]
+    mov dx,[si+46]
+    sub dx,20
+    mov bh,20h
+    mov bl,0FFh
+    call spawn_object_reserve
+    offset_is 3623h
+    mov bh,0F6h
+    call child_set_vspeed
+    offset_is 3628h
+    mov bh,0E0h
+    call spawn_object_reserve
+    offset_is 362Dh
+    mov bh,0F6h
+    call child_set_vspeed
+    offset_is 3632h
+    effect 19h
+    offset_is 363Fh
+    pop dx
+    pop bx
+.flags:
+    offset_is 3641h
+    mov byte [si+8],0
+    mov byte [si+9],0
+    cmp byte [si+12],3
+    jbe .mode
+    cmp byte [si+12],7
+    jnb .mode
+    mov byte [si+8],1
+    mov byte [si+9],1
+.mode:
+    offset_is 365Dh
+    cmp word [si+32],25
+    jb .end
+    mov ah,0
+    mov al,0
+    call set_mode
+.end:
+    offset_is 366Ah
+    jmp near 9B8h
+
 ; Falls and moves by its direction.
-    gap_to 366Dh
 fall_mover:
     offset_is 366Dh
     call save_host_regs
@@ -373,6 +472,188 @@ fall_mover:
     call fall_step
     call step_direction
     offset_is 3679h
+    jmp near 9B8h
+
+; Waits on pattern 1 while the gate byte at 36ACh is free: a draw of 3
+; each such frame, 2 gives mode 1 and holds the gate. The steps end two
+; bytes before the gate: NOPs fill the room.
+gate_wait:
+    offset_is 367Ch
+    call save_host_regs
+    cmp byte [si+12],1
+    jnz .end
+    cmp byte [cs:36ACh],1
+    jz .end
+    mov dh,3
+    mov ax,23
+    call call_host
+    offset_is 3695h
+    cmp dl,2
+    jnz .end
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 36A1h
+    mov byte [cs:36ACh],1
+.end:
+    offset_is 36A7h
+    jmp near 9B8h
+    times 2 nop
+    gap_to 36ADh
+
+; The gated sequence: +8 = 1 and effect 29h at frame 20, two type-30h
+; children at (x - 4, y - 6) and (x + 5, y - 6) at 35, each given a draw of
+; 16 as its phase (+64), +8 = 0 at 46; pattern 42 or more ends it (mode 0)
+; and frees the gate.
+gate_sequence:
+    offset_is 36ADh
+    call save_host_regs
+    cmp word [si+32],20
+    jnz .at46
+    mov byte [si+8],1
+    effect 29h
+    offset_is 36C7h
+    pop dx
+    pop bx
+.at46:
+    offset_is 36C9h
+    cmp word [si+32],46
+    jnz .at35
+    mov byte [si+8],0
+.at35:
+    offset_is 36D3h
+    cmp word [si+32],35
+    jnz .ends
+    mov al,30h
+    mov ah,0FFh
+    mov cx,[si+42]
+    sub cx,4
+    mov dx,[si+46]
+    sub dx,6
+    mov bh,0FFh
+    mov bl,0FFh
+    call spawn_object_reserve
+    offset_is 36F0h
+    pusha
+    push ds
+    push es
+    mov dh,10h
+    mov ax,23
+    call call_host
+    offset_is 36FBh
+    rr MOV8, rAL, rDL
+    mov bx,40h
+    call 579h
+    offset_is 3703h
+    pop es
+    pop ds
+    popa
+    mov cx,[si+42]
+    add cx,5
+    call spawn_object_reserve
+    offset_is 370Fh
+    pusha
+    push ds
+    push es
+    mov dh,10h
+    mov ax,23
+    call call_host
+    offset_is 371Ah
+    rr MOV8, rAL, rDL
+    mov bx,40h
+    call 579h
+    offset_is 3722h
+    pop es
+    pop ds
+    popa
+.ends:
+    offset_is 3725h
+    cmp byte [si+12],42
+    jb .end
+    mov ah,0
+    mov al,0
+    call set_mode
+    offset_is 3732h
+    mov byte [cs:36ACh],0
+.end:
+    offset_is 3738h
+    jmp near 9B8h
+
+; The closing routine: frees the gate; with exactly one active record among
+; the first five service 9 (DL = 7), +15 = 24, the sweep and a type-17h
+; object at its place; otherwise the drop, type 21 and service 15 (DX = 4).
+; Its own RETF.
+closing:
+    offset_is 373Bh
+    call save_host_regs
+    mov byte [cs:36ACh],0
+    push bp
+    mov al,0
+    mov bp,[cs:0Eh]
+    mov cx,5
+.sum:
+    offset_is 374Fh
+    add al,[ds:bp+2]
+    add bp,strict word 128
+    offset_is 3757h
+    loop .sum
+    pop bp
+    cmp al,1
+    jnz .other
+    mov dl,7
+    mov ax,9
+    call call_host
+    offset_is 3766h
+    mov byte [si+15],18h
+    call sweep_notify
+    offset_is 376Dh
+    mov al,17h
+    mov ah,0FFh
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov bh,0
+    mov bl,0FFh
+    call spawn_object
+    offset_is 377Eh
+    jmp short .end
+.other:
+    offset_is 3780h
+    call drop_carried
+    offset_is 3783h
+    call become_type21
+    offset_is 3786h
+    push dx
+    mov dx,4
+    mov ax,15
+    call call_host
+    offset_is 3790h
+    pop dx
+.end:
+    offset_is 3791h
+    retf
+
+; A child of the sequence: each frame the next of the 16 directions of the
+; table at 37BFh from its phase (+64), the step, and mode and image from the
+; top two bits of its x fraction.
+cycle_child:
+    offset_is 3792h
+    call save_host_regs
+    mov al,[si+64]
+    and ax,strict word 0Fh
+    mov bp,37BFh
+    rr ADD16, rBP, rAX
+    mov al,[cs:bp]
+    mov [si+10],al
+    call step_direction
+    offset_is 37AAh
+    inc byte [si+64]
+    mov dx,[si+44]
+    xchg dh,dl
+    shr dl,6
+    rr MOV8, rAL, rDL
+    rr MOV8, rAH, rDL
+    call set_mode
+    offset_is 37BCh
     jmp near 9B8h
     gap_to 37BFh
 )";

@@ -23,6 +23,8 @@ enum : uint16_t {
     ENEMY7_TYPE_TABLE = 0x2BF9,    // a word per type: its descriptor
     ENEMY7_VALUE_TABLE = 0x31B9,   // a word per type: what a drop passes to service 1
     ENEMY7_STAGE_CODE = 0x32FB,    // the first of the stage's own routines
+    ENEMY7_MODE1_GATE = 0x36AC,    // byte: 1 while one object runs the gated sequence
+    ENEMY7_DIRECTION_CYCLE = 0x37BF, // 16 directions the sequence's children step through
     ENEMY7_SECTION_TABLE = 0x37CF, // per section: the marked list, the serial list
 };
 
@@ -32,6 +34,7 @@ enum : uint16_t {
     ENEMY7_OBJ_COUNTDOWN = 65,  // the platform's frames left
     ENEMY7_OBJ_SEEN = 64,       // 1 once a waiting jumper has seen the player
     ENEMY7_OBJ_START_Y = 68,    // word: the height a jumper or hopper started from
+    ENEMY7_OBJ_PHASE = 64,      // a child's place in the direction cycle
 };
 
 // The stage routines' steps, through the module's own out-of-line copies.

@@ -3,8 +3,7 @@
 //
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY7_LIBRARY_ENTRIES expands to aliases enemy7_<offset> of
-// enemylib_<offset>. The stage's own routines follow in ENEMY7_STAGE_ENTRIES,
-// those not translated yet run in the interpreter.
+// enemylib_<offset>. The stage's own routines follow in ENEMY7_STAGE_ENTRIES.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -165,10 +164,13 @@
 #define ENEMY7_STAGE_ENTRIES(X, p) \
     X(p, 0, 0x32FB, 32fb, _, RT_CODE_HASH_FROM_FILE, 8) /* to type 18-20 from frame 10 */ \
     X(p, 0, 0x331C, 331c, _, RT_CODE_HASH_FROM_FILE, 8) /* platform dropping 20 frames after contact */ \
+    X(p, 0, 0x334D, 334d, _, RT_CODE_HASH_FROM_FILE, 8) /* walks; turns and hops every 32 frames */ \
+    X(p, 0, 0x3387, 3387, _, RT_CODE_HASH_FROM_FILE, 8) /* the hop; lands at its take-off height */ \
     X(p, 0, 0x33BC, 33bc, _, RT_CODE_HASH_FROM_FILE, 8) /* falls; mode 1 at 50 or less */ \
     X(p, 0, 0x33DF, 33df, _, RT_CODE_HASH_FROM_FILE, 8) /* hops back or jumps at a player ahead */ \
     X(p, 0, 0x3437, 3437, _, RT_CODE_HASH_FROM_FILE, 8) /* lands: faces the player, mode 0 */ \
     X(p, 0, 0x345A, 345a, _, RT_CODE_HASH_FROM_FILE, 8) /* lands: faces the player, mode 4 */ \
+    X(p, 0, 0x347D, 347d, _, RT_CODE_HASH_FROM_FILE, 8) /* seven shots ahead; mode 0 at 30 */ \
     X(p, 0, 0x34D0, 34d0, _, RT_CODE_HASH_FROM_FILE, 8) /* end: becomes type 42h */ \
     X(p, 0, 0x34E2, 34e2, _, RT_CODE_HASH_FROM_FILE, 8) /* walks on ground, flies in the air */ \
     X(p, 0, 0x34E8, 34e8, _, RT_CODE_HASH_FROM_FILE, 8) /* inside 34E2h: from the gravity step */ \
@@ -181,6 +183,11 @@
     X(p, 0, 0x358A, 358a, _, RT_CODE_HASH_FROM_FILE, 7) /* jumper, at once, ECh */ \
     X(p, 0, 0x35B8, 35b8, _, RT_CODE_HASH_FROM_FILE, 8) /* inside the jumpers: the start height */ \
     X(p, 0, 0x35E1, 35e1, _, RT_CODE_HASH_FROM_FILE, 8) /* stands; mode 1 at 25 or less */ \
-    X(p, 0, 0x366D, 366d, _, RT_CODE_HASH_FROM_FILE, 8) /* falls, moves by its direction */
+    X(p, 0, 0x3600, 3600, _, RT_CODE_HASH_FROM_FILE, 8) /* throws two type 4Bh at pattern 5 */ \
+    X(p, 0, 0x366D, 366d, _, RT_CODE_HASH_FROM_FILE, 8) /* falls, moves by its direction */ \
+    X(p, 0, 0x367C, 367c, _, RT_CODE_HASH_FROM_FILE, 8) /* pattern 1, gate free: mode 1 on a draw */ \
+    X(p, 0, 0x36AD, 36ad, _, RT_CODE_HASH_FROM_FILE, 8) /* the gated sequence: two children */ \
+    X(p, 0, 0x373B, 373b, _, RT_CODE_HASH_FROM_FILE, 8) /* closing routine; RETF */ \
+    X(p, 0, 0x3792, 3792, _, RT_CODE_HASH_FROM_FILE, 8) /* steps through the direction cycle */
 
 #define ENEMY7_ENTRIES(X, p) ENEMY7_LIBRARY_ENTRIES(X, p) ENEMY7_STAGE_ENTRIES(X, p)

@@ -225,18 +225,21 @@ static void exit_call(CpuState* cpu) {
 // hit_points cleared, the record's exit handler called.
 void jo_4bce(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV AX,[SI+62]; CMP AX,FFFFh; JE;
-    // TEST AX,8000h; JZ; AND AX,7FFFh; MOV DI,AX; MOV byte [DI+80DDh],FFh
-    cpu->cycles += 8;
+    // TEST AX,8000h; JZ; the serial id's state byte = FFh
+    cpu->cycles += 6;
     jo_save_all(cpu);
     cpu->ax = jo_obj16(cpu, JO_OBJ_SPAWN_ID);
-    if (cpu->ax != JO_OBJ_SPAWN_NONE && (cpu->ax & JO_OBJ_SPAWN_SERIAL)) {
-        cpu->cycles += 3;
-        cpu->di = (uint16_t)(cpu->ax & 0x7FFF);
-        jo_put8(cpu, (uint16_t)(JO_SERIAL_STATE + cpu->di), 0xFF);
+    if (jo_cmp16(cpu, cpu->ax, JO_OBJ_SPAWN_NONE)) {
+        cpu->cycles += 2;
+        if (rt_flags_szp16(cpu, cpu->ax & JO_OBJ_SPAWN_SERIAL)) {
+            cpu->cycles += 2;
+            cpu->di = (uint16_t)(cpu->ax & 0x7FFF);
+            jo_put8(cpu, (uint16_t)(JO_SERIAL_STATE + cpu->di), 0xFF);
+        }
     }
     // POP ES; POP DS; POPA; PUSHA; PUSH DS; PUSH ES; MOV byte [SI+23],0;
-    // MOV byte [SI+3],0; the pointer from +54/+56
-    cpu->cycles += 10;
+    // MOV byte [SI+3],0; the pointer from +54/+56 (two MOVs each)
+    cpu->cycles += 12;
     jo_restore_all(cpu);
     jo_save_all(cpu);
     jo_obj_put8(cpu, JO_OBJ_FLASH_TIMER, 0);
@@ -261,20 +264,24 @@ void jo_4a8f(CpuState* cpu) {
     cpu->di = JO_SERIAL_RESPAWN;
     cpu->cx = 256;
     do {
-        // CMP byte [BP],FFh; JNE; CMP byte [DI],0; JE; DEC byte [DI]; JNZ;
+        // CMP byte DS:[BP],FFh; JNE; CMP byte [DI],0; JE; DEC byte [DI]; JNZ;
         // MOV byte DS:[BP],0; INC DI; INC BP; LOOP
-        cpu->cycles += 5;
-        if (!jo_cmp8(cpu, jo_var8(cpu, cpu->bp), 0xFF) && jo_cmp8(cpu, jo_var8(cpu, cpu->di), 0)) {
+        cpu->cycles += 2;
+        if (!jo_cmp8(cpu, jo_var8(cpu, cpu->bp), 0xFF)) {
             cpu->cycles += 2;
-            uint8_t left = jo_dec8(cpu, jo_var8(cpu, cpu->di));
-            jo_put8(cpu, cpu->di, left);
-            if (!left) {
-                cpu->cycles += 1;
-                jo_put8(cpu, cpu->bp, 0);
+            if (jo_cmp8(cpu, jo_var8(cpu, cpu->di), 0)) {
+                cpu->cycles += 2;
+                uint8_t left = jo_dec8(cpu, jo_var8(cpu, cpu->di));
+                jo_put8(cpu, cpu->di, left);
+                if (!left) {
+                    cpu->cycles += 1;
+                    jo_put8(cpu, cpu->bp, 0);
+                }
             }
         }
+        cpu->cycles += 3;
         cpu->di++;
-        cpu->bp++;
+        cpu->bp = rt_flags_inc16(cpu, cpu->bp);
         jo_poll(cpu, 0x4AB7);
     } while (--cpu->cx);
     cpu->cycles += 1;
@@ -436,6 +443,13 @@ static void apply_move(CpuState* cpu, uint16_t rec) {
     jo_rec_put16(cpu, rec, JO_OBJ_MOVE_DY, 0);
 }
 
+// The RET at 474Fh that ends jo_call_object_routines, which its loop also
+// near-calls on its own after the terrain test (no effect but the call).
+static void jo_at_474f(CpuState* cpu) {
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
 // jo_call_object_routines: each record's behaviour routine (with the skip
 // rules), then its conveyor push, its children, its movement resolved and
 // applied.
@@ -449,22 +463,47 @@ void jo_4687(CpuState* cpu) {
     jo_put8(cpu, JO_OBJECT_SIGNAL, 0);
     cpu->cx = JO_OBJ_COUNT;
     cpu->si = JO_OBJECT_TABLE;
-    do {
-        // PUSH CX; the time stop; CMP byte [SI+2],1; JNE; CMP byte [SI+22],FFh;
-        // JNE (carried); CMP byte [SI+25],1; JE; CMP byte [2A2Ch],1; JE;
-        // CMP byte [SI],1; JNE
-        cpu->cycles += 8;
+    for (;;) {
+        // PUSH CX; CMP byte [SI+14],1Bh; JBE; CMP byte [2A33h],0; JE;
+        // TEST word [2A3Fh],3; JNZ (skip)
+        cpu->cycles += 3;
         jo_push16(cpu, cpu->cx);
-        int run = !jo_time_stopped(cpu, jo_obj8(cpu, JO_OBJ_TYPE)) && !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_ACTIVE), 1);
-        if (run && !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_PARENT), JO_OBJ_NONE))
-            run = !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_SOLID_BODY), 1) || !jo_cmp8(cpu, jo_var8(cpu, JO_SCHEDULE_HOLD), 1) ||
-                  !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_IN_VIEW), 1);
+        uint8_t type = jo_obj8(cpu, JO_OBJ_TYPE);
+        int run = 1;
+        if (type > 0x1B) {
+            cpu->cycles += 2;
+            if (jo_var8(cpu, JO_TIME_STOP) != 0) {
+                cpu->cycles += 2;
+                run = (jo_var16(cpu, JO_SPECIAL_TIMER) & 3) == 0;
+            }
+        }
+        if (run) {
+            // CMP byte [SI+2],1; JNE (skip); CMP byte [SI+22],FFh; JNE (run);
+            // CMP byte [SI+25],1; JE; CMP byte [2A2Ch],1; JE; CMP byte [SI],1;
+            // JE (run)
+            cpu->cycles += 2;
+            run = !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_ACTIVE), 1);
+            if (run) {
+                cpu->cycles += 2;
+                if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_PARENT), JO_OBJ_NONE)) {
+                    cpu->cycles += 2;
+                    run = !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_SOLID_BODY), 1);
+                    if (!run) {
+                        cpu->cycles += 2;
+                        run = !jo_cmp8(cpu, jo_var8(cpu, JO_SCHEDULE_HOLD), 1);
+                    }
+                    if (!run) {
+                        cpu->cycles += 2;
+                        run = !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_IN_VIEW), 1);
+                    }
+                }
+            }
+        }
         if (run) {
             // MOV AX,L+6A5Ah; MOV CS:[08F4h],AX; MOV ES,AX; MOV BP,ES:[2];
-            // the two table words by group and mode; INC word [SI+32];
-            // MOV CS:[08F2h],BP; MOV AX,CS; MOV ES,AX; MOV DI,45B0h;
-            // PUSH SI; PUSH DS
-            cpu->cycles += 20;
+            // twice MOV AL,[SI+16/17]; XOR AH,AH; SHL AX,1; ADD BP,AX;
+            // MOV BP,ES:[BP]; INC word [SI+32]; MOV CS:[08F2h],BP
+            cpu->cycles += 16;
             cpu->ax = jo_enemy_seg(cpu);
             cpu->es = cpu->ax;
             cpu->bp = jo_read16(cpu, cpu->es, 2);
@@ -472,6 +511,8 @@ void jo_4687(CpuState* cpu) {
             cpu->bp = jo_read16(cpu, cpu->es, (uint16_t)(cpu->bp + 2 * jo_obj8(cpu, JO_OBJ_BEHAVIOUR_MODE)));
             jo_obj_put16(cpu, JO_OBJ_FRAME_COUNT, jo_inc16(cpu, jo_obj16(cpu, JO_OBJ_FRAME_COUNT)));
             far_target(cpu, cpu->es, cpu->bp);
+            // PUSH SI; PUSH DS; the host register set
+            cpu->cycles += 2;
             jo_push16(cpu, cpu->si);
             jo_push16(cpu, cpu->ds);
             host_regs(cpu);
@@ -481,21 +522,29 @@ void jo_4687(CpuState* cpu) {
             cpu->cycles += 2;
             cpu->ds = jo_pop16(cpu);
             cpu->si = jo_pop16(cpu);
-            // CALL jo_apply_conveyor; CALL jo_4750; CALL jo_47bd
+            // CALL jo_apply_conveyor; CALL jo_4750; CALL jo_47bd; CALL 474Fh
             cpu->cycles += 1;
             RT_NEAR_CALL(cpu, jo_apply_conveyor, 0x4724);
             cpu->cycles += 1;
             RT_NEAR_CALL(cpu, jo_4750, 0x4727);
             cpu->cycles += 1;
             RT_NEAR_CALL(cpu, jo_47bd, 0x472A);
+            cpu->cycles += 1;
+            RT_NEAR_CALL(cpu, jo_at_474f, 0x472D);
             apply_move(cpu, cpu->si);
+        } else {
+            // JMP (skip)
+            cpu->cycles += 1;
         }
-        // ADD SI,80h; POP CX; LOOP
-        cpu->cycles += 3;
+        // ADD SI,80h; POP CX; DEC CX; JZ; JMP (the next record)
+        cpu->cycles += 4;
         cpu->si = jo_add16(cpu, cpu->si, JO_OBJ_SIZE);
         cpu->cx = jo_pop16(cpu);
+        cpu->cx = rt_flags_dec16(cpu, cpu->cx);
+        if (!cpu->cx) break;
+        cpu->cycles += 1;
         jo_poll(cpu, 0x4749);
-    } while (--cpu->cx);
+    }
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);

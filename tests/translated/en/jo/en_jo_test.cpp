@@ -338,6 +338,11 @@ const StatedKeys stated_keys[] = {
     // The driver-service wrappers.
     {0x6A5E, {}}, {0x6A73, {}}, {0x6A88, {}}, {0x6A9D, {}}, {0x6AF1, {}}, {0x6AFE, {}},
     {0x6B0B, {}}, {0x6B20, {}}, {0x6B81, {}}, {0x6B8E, {}}, {0x6D00, {}}, {0x6D0D, {}},
+    // The enemy-object passes.
+    {0x4687, {0x4749}},  // jo_call_object_routines: the next record
+    {0x4A8F, {0x4AB7}},  // the respawn countdowns: the next serial id
+    {0x4BCE, {}},        // jo_call_exit_handler
+    {0x4C00, {}},        // its inner entry
 };
 
 // The routine whose range holds an offset: the last entry at or below it.
