@@ -94,12 +94,12 @@ TEST_F(KtEnemy4Closing, FiveTextsThenTheEnd) {
     EXPECT_EQ(cpu->sp, entry.sp);  // everything pushed popped, the far return too
 }
 
-// The English overlay's texts lie elsewhere: it has no row for the closing.
+// The English overlay's texts lie elsewhere: its row names its own closing.
 TEST(Enemy4ClosingRows, TheJapaneseRowsInOnePlace) {
     EXPECT_EQ(enemy4_closing_rows[0].si, 0x41EA);
     EXPECT_EQ(enemy4_closing_rows[4].si, 0x438A);
     EXPECT_EQ(rt_find_entry(&enemy4_module, 0, 0x3E09), enemy4_3e09);
-    EXPECT_EQ(rt_find_entry(&en_enemy4_module, 0, 0x3E09), nullptr);
+    EXPECT_EQ(rt_find_entry(&en_enemy4_module, 0, 0x3E09), en_enemy4_3e09);
 }
 
 }  // namespace
