@@ -23,6 +23,7 @@ struct Build {
     const ModuleDescriptor* module;
     bool english;
 };
+void PrintTo(const Build& b, std::ostream* os) { *os << b.name; }
 
 class KtEnEnemy4Closing : public KtEnemyStage, public ::testing::WithParamInterface<Build> {
   protected:
@@ -32,11 +33,7 @@ class KtEnEnemy4Closing : public KtEnemyStage, public ::testing::WithParamInterf
     }
     void SetUp() override {
         KtEnemyStage::SetUp();
-        for (int t : {5, 23}) {
-            KtEnemyType d = kt_distinct_type();
-            d.cls = (uint8_t)t, d.off_screen = 0, d.aux = d.exit = d.tick = 0x0A6C;
-            kt_enemy_type(im, t, d);
-        }
+        enemy4_closing_types(im);
         place();
         fresh();
     }

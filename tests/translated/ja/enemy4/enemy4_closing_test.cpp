@@ -15,11 +15,7 @@ class KtEnemy4Closing : public KtEnemy4Stage {
   protected:
     void SetUp() override {
         KtEnemy4Stage::SetUp();
-        for (int t : {5, 23}) {
-            KtEnemyType d = kt_distinct_type();
-            d.cls = (uint8_t)t, d.off_screen = 0, d.aux = d.exit = d.tick = 0x0A6C;
-            kt_enemy_type(im, t, d);
-        }
+        enemy4_closing_types(im);
         place();
         fresh();
     }
