@@ -96,6 +96,10 @@ const KtEnemyLibrary& kt_enemy2_stage();
 // ENEMY4's values.
 extern const char* const kt_enemy4_stage_listing;
 const KtEnemyLibrary& kt_enemy4_stage();
+// The English fourth stage: the same listing with the English build's text
+// offsets (kt_en_enemy4_texts, its defines) in front.
+extern const char* const kt_en_enemy4_texts;
+const KtEnemyLibrary& kt_en_enemy4_stage();
 // The fifth stage overlay's (tests/support/kt_enemy5_listing.cpp), at
 // ENEMY5's values.
 extern const char* const kt_enemy5_stage_listing;

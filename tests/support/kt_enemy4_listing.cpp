@@ -1006,3 +1006,20 @@ const KtEnemyLibrary& kt_enemy4_stage() {
     EXPECT_FALSE(done.bytes.empty()) << "ENEMY4.COM: no stage routines assembled";
     return done;
 }
+
+// The English build: the same listing with the English texts' offsets.
+const char* const kt_en_enemy4_texts = "%define TEXT1 41F4h\n%define TEXT2 41A9h\n%define TEXT3 431Ah\n"
+                                       "%define TEXT4 41BDh\n%define TEXT5 439Dh\n";
+
+const KtEnemyLibrary& kt_en_enemy4_stage() {
+    static KtEnemyLibrary done;
+    static bool made;
+    if (made) return done;
+    made = true;
+    const std::string source = std::string(kt_en_enemy4_texts) + kt_enemy4_stage_listing;
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
+        if (strcmp(enemylib_layouts[i].name, "ENEMY4.COM") == 0)
+            done = kt_enemy_assemble(&enemylib_layouts[i], source.c_str());
+    EXPECT_FALSE(done.bytes.empty()) << "en/ENEMY4.COM: no stage routines assembled";
+    return done;
+}

@@ -134,7 +134,7 @@ const std::vector<Overlay>& overlays() {
         // The English build's: their twins' rows and values.
         {&en_enemy4_module, "en/ENEMY4.COM", 0x18c470f37a94358cull, KT_ENTRY_EN_ROWS(ENEMY4_ENTRIES, enemy4),
          KT_LIST_EN(ENEMY4_LIBRARY_ENTRIES), 163, true, {},
-         0x2E59, 0x3EC9, 0x3479, KT_LIST_EN(ENEMY4_STAGE_ENTRIES), kt_enemy4_stage},
+         0x2E59, 0x3EC9, 0x3479, KT_LIST_EN(ENEMY4_STAGE_ENTRIES), kt_en_enemy4_stage},
         {&en_enemy9_module, "en/ENEMY9.COM", 0x307c1f3cfdd615e8ull, KT_ENTRY_EN_ROWS(ENEMY9_ENTRIES, enemy9),
          KT_LIST_EN(ENEMY9_LIBRARY_ENTRIES), 140, false, shorter9,
          0x2CCF, 0x3DA4, 0x3311, KT_LIST_EN(ENEMY9_STAGE_ENTRIES), kt_enemy9_stage},

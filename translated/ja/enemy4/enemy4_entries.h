@@ -4,9 +4,10 @@
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY4_LIBRARY_ENTRIES expands to aliases enemy4_<offset> of
 // enemylib_<offset>. The stage's own routines follow in ENEMY4_STAGE_ENTRIES.
-// The closing routine (3E09h) passes the Japanese build's texts, so its row
-// is the Japanese build's only: the English overlay, whose texts lie
-// elsewhere, has no function there and runs those bytes in the interpreter.
+// The closing routine (3E09h) passes each build's own texts, so it has two
+// rows: the Japanese build's enemy4_3e09 and the English build's
+// en_enemy4_3e09 (translated/en/enemy4), one body with other text rows. The
+// texts lie outside the hashed bytes, so both rows have one hash.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -206,6 +207,7 @@
     X(p, 0, 0x3D18, 3d18, spread_pairs, 0xfb51dd245c6cfe18ull, 8) /* pairs every fourth frame */ \
     X(p, 0, 0x3D7C, 3d7c, curve_shot, 0xbaaffe780858a2cdull, 8) /* aimed, curls, freed after 30 */ \
     X(p, 0, 0x3DE8, 3de8, _, 0xaddf2087955da6deull, 8) /* the facing animation and step */ \
-    X(p, 0, 0x3E09, 3e09, closing_text, 0xadcb627feed48975ull, 8, RT_JA_ONLY) /* five texts, type 23, services 9, 15 */
+    X(p, 0, 0x3E09, 3e09, closing_text, 0xadcb627feed48975ull, 8, RT_JA_ONLY) /* five texts, type 23, services 9, 15 */ \
+    X(p, 0, 0x3E09, 3e09, closing_text, 0xadcb627feed48975ull, 8, RT_EN_ONLY) /* the same with the English texts */
 
 #define ENEMY4_ENTRIES(X, p) ENEMY4_LIBRARY_ENTRIES(X, p) ENEMY4_STAGE_ENTRIES(X, p)

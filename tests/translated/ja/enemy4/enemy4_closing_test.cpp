@@ -15,11 +15,7 @@ class KtEnemy4Closing : public KtEnemy4Stage {
   protected:
     void SetUp() override {
         KtEnemy4Stage::SetUp();
-        for (int t : {5, 23}) {
-            KtEnemyType d = kt_distinct_type();
-            d.cls = (uint8_t)t, d.off_screen = 0, d.aux = d.exit = d.tick = 0x0A6C;
-            kt_enemy_type(im, t, d);
-        }
+        enemy4_closing_types(im);
         place();
         fresh();
     }
@@ -94,12 +90,12 @@ TEST_F(KtEnemy4Closing, FiveTextsThenTheEnd) {
     EXPECT_EQ(cpu->sp, entry.sp);  // everything pushed popped, the far return too
 }
 
-// The English overlay's texts lie elsewhere: it has no row for the closing.
+// The English overlay's texts lie elsewhere: its row names its own closing.
 TEST(Enemy4ClosingRows, TheJapaneseRowsInOnePlace) {
     EXPECT_EQ(enemy4_closing_rows[0].si, 0x41EA);
     EXPECT_EQ(enemy4_closing_rows[4].si, 0x438A);
     EXPECT_EQ(rt_find_entry(&enemy4_module, 0, 0x3E09), enemy4_3e09);
-    EXPECT_EQ(rt_find_entry(&en_enemy4_module, 0, 0x3E09), nullptr);
+    EXPECT_EQ(rt_find_entry(&en_enemy4_module, 0, 0x3E09), en_enemy4_3e09);
 }
 
 }  // namespace

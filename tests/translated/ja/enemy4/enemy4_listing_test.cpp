@@ -117,10 +117,11 @@ TEST(Enemy4Listing, StageRowsOfTheDescriptor) {
     EXPECT_EQ(enemy4_circle_watch, enemy4_35c7);
     EXPECT_EQ(enemy4_fall_until_landed, enemy4_3cf0);
     EXPECT_EQ(enemy4_closing_text, enemy4_3e09);
-    // The English overlay has the 30 rows without the closing routine.
-    EXPECT_EQ(EN_ENEMY4_ENTRY_COUNT, 193);
-    EXPECT_EQ(en_enemy4_module.entries[EN_ENEMY4_ENTRY_COUNT - 1].off, 0x3DE8);
-    EXPECT_EQ(en_enemy4_module.entries[EN_ENEMY4_ENTRY_COUNT - 1].func, enemy4_3de8);
+    // The English overlay has the same rows, its closing its own function.
+    EXPECT_EQ(EN_ENEMY4_ENTRY_COUNT, 194);
+    EXPECT_EQ(en_enemy4_module.entries[EN_ENEMY4_ENTRY_COUNT - 2].func, enemy4_3de8);
+    EXPECT_EQ(en_enemy4_module.entries[EN_ENEMY4_ENTRY_COUNT - 1].off, 0x3E09);
+    EXPECT_EQ(en_enemy4_module.entries[EN_ENEMY4_ENTRY_COUNT - 1].func, en_enemy4_3e09);
 }
 
 }  // namespace

@@ -14,6 +14,16 @@ class KtEnemy4Stage : public KtEnemyStage {
     }
 };
 
+// The types the closing meets: the carried kind 5 (its drop) and type 23
+// (what the object becomes), distinct descriptors with no view test.
+inline void enemy4_closing_types(KtEnemyImage& im) {
+    for (int t : {5, 23}) {
+        KtEnemyType d = kt_distinct_type();
+        d.cls = (uint8_t)t, d.off_screen = 0, d.aux = d.exit = d.tick = 0x0A6C;
+        kt_enemy_type(im, t, d);
+    }
+}
+
 // The stage listing's bytes (the library's and the stage routines') in an
 // image with the library runs' types, directions and tables, types 17-23
 // (what a change of type becomes) and the stage's two tables.
