@@ -147,7 +147,9 @@ TEST_F(KtEnemy8Burst, FragmentDrawsItsPatternOnFrameOne) {
         V polls = call_polled(enemy8_3b9f);
         bool draws = frame == 1;
         expect({{ENEMY_OBJ_ANIM_STEP, draws ? 3 : 9}}, draws ? V{23} : V{}, 0x3BBC, polls);
-        if (draws) EXPECT_EQ(kt_host_calls_of(23)[0].regs.w[RDX] >> 8, 4);
+        if (draws) {
+            EXPECT_EQ(kt_host_calls_of(23)[0].regs.w[RDX] >> 8, 4);
+        }
     }
 }
 
