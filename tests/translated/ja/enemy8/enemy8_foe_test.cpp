@@ -41,6 +41,9 @@ class KtEnemy8Foe : public KtEnemy8Stage {
         }
         place();
         fresh();
+        // Every register that the routines neither keep across a service
+        // nor read from it comes back changed.
+        host.mark_unrelied = true;
     }
     // A near call from the mode routines, DS:SI at the record.
     bool near(TranslatedFn fn) {

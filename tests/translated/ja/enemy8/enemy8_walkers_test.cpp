@@ -26,6 +26,9 @@ class KtEnemy8Walkers : public KtEnemy8Stage {
         kt_enemy_type(im, SHOT, d);
         place();
         fresh();
+        // Every register that the routines neither keep across a service
+        // nor read from it comes back changed.
+        host.mark_unrelied = true;
     }
 };
 
