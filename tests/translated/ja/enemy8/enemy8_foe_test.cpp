@@ -318,7 +318,7 @@ TEST_F(KtEnemy8FoeDiff, AgainstTheListing) {
     std::vector<KtDiffCase> follow;
     for (uint8_t steps : {0, 1, 2, 6, 7, 0xFF})
         for (int d : {-33, 15, 100})
-            follow.push_back(foe("steps " + std::to_string(steps) + " d " + std::to_string(d), [=, this](CpuState* c) {
+            follow.push_back(foe("steps " + std::to_string(steps) + " d " + std::to_string(d), [this, steps, d](CpuState* c) {
                 uint16_t o = host.overlay;
                 kt_poke8(*c, kt_lin(o, ENEMY8_MARK_RECORD), steps);
                 kt_poke16(*c, kt_lin(o, ENEMY8_MARK_RECORD + 1), (uint16_t)(300 + d));
@@ -333,7 +333,7 @@ TEST_F(KtEnemy8FoeDiff, AgainstTheListing) {
             for (int reserved : {0, 17})
                 edge.push_back(foe("frame " + std::to_string(f) + " flag " + std::to_string(flag) + " reserved " +
                                        std::to_string(reserved),
-                                   [=, this](CpuState* c) {
+                                   [this, flag, f, reserved](CpuState* c) {
                                        kt_poke8(*c, kt_lin(host.overlay, ENEMY8_CLOSING_FLAG), flag);
                                        obj16(c, ENEMY_OBJ_FRAME, f);
                                        for (int s = 0, left = reserved; s < 24 && left > 0; s++)

@@ -95,7 +95,7 @@ KtImage stage_image(const std::vector<KtEnemySpawn>& marked) {
     kt_enemy_word(im, LONG_PATTERN + 4 * 24, 0xFFFF);
     // A circle of 32 steps for the foe (speed 8: one pixel a step).
     for (int d = 0; d < 256; d++) {
-        double a = 2 * M_PI * d / 256;
+        double a = 6.283185307179586 * d / 256;  // 2 pi d / 256
         kt_enemy_direction(im, d, (int16_t)lround(0x7FFF * sin(a)), (int16_t)lround(-0x7FFF * cos(a)));
     }
     // The surface's profile: 20 + r at column r.
