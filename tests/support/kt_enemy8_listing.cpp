@@ -21,6 +21,7 @@
 #include <string.h>
 
 #include "tests/support/kt_enemy.h"
+#include "tests/support/kt_enemy_burst_listing.h"
 #include <gtest/gtest.h>
 
 const char* const kt_enemy8_stage_listing = R"(
@@ -324,68 +325,9 @@ die_burst:
 
 ; The burst: nine type-68 fragments from the object's place, four with drawn
 ; directions and speeds, five fixed; the object stopped; effect 17h.
+)" KT_ENEMY_BURST_MACRO R"(
 burst_fragments:
-    offset_is 3B1Ah
-    push bp
-    mov ah,0FFh
-    mov al,44h
-    mov cx,[si+42]
-    mov dx,[si+46]
-    mov bp,4
-.pass:
-    push bp
-    push dx
-    push ax
-    mov dh,64
-    mov ax,23
-    call call_host
-    sub dl,32
-    rr MOV8, rBH, rDL
-    pop ax
-    pop dx
-    mov bl,0FFh
-    call spawn_object_reserve
-    push ax
-    push dx
-    mov dh,8
-    mov ax,23
-    call call_host
-    sub dl,12
-    rr MOV8, rBH, rDL
-    pop dx
-    pop ax
-    call child_set_vspeed
-    pop bp
-    dec bp
-    offset_is 3B55h
-    jnz .pass
-    mov bh,40h
-    mov bl,0FFh
-    call spawn_object_reserve
-    mov bh,0F9h
-    call child_set_vspeed
-    mov bh,0C0h
-    call spawn_object_reserve
-    mov bh,0F9h
-    call child_set_vspeed
-    mov bh,20h
-    call spawn_object_reserve
-    mov bh,0F8h
-    call child_set_vspeed
-    mov bh,0E0h
-    call spawn_object_reserve
-    mov bh,0F8h
-    call child_set_vspeed
-    mov bh,0
-    call spawn_object_reserve
-    mov bh,0F7h
-    call child_set_vspeed
-    call stop_object
-    pop bp
-    effect 17h
-    pop dx
-    pop bx
-    ret
+    burst_body 3B1Ah, 44h, 1
 
 ; The fragment: on its first frame a pattern below 4; it falls and moves.
 fragment:
