@@ -6,6 +6,7 @@
 // type-23 object and service 9; and every routine against its listing in
 // the differential runner.
 #include "tests/translated/ja/enemy2/enemy2_rig.h"
+#include "tests/translated/modules/enemylib/enemy_burst_cases.h"
 
 namespace {
 
@@ -303,6 +304,24 @@ TEST_F(KtEnemy2EndsDiff, BurstNearCalled) {
                                  if (k != OBJ) rec8(c, k, ENEMY_OBJ_IN_USE, 1), left--;
                              answer(c, 23, (uint8_t)(reserved * 3));
                              c->bp = 0x2468;
+                         }))});
+    expect(s, cases);
+}
+
+// The words the burst saves around each draw, kept by the draw service,
+// against the listing's: the order of its pushes and pops.
+TEST_F(KtEnemy2EndsDiff, SavesItsRegistersAroundTheDrawsAsTheListingDoes) {
+    host.enemy[23] = kt_burst_draw_keeping_stack();
+    KtEnemyImage im = stage_image();
+    KtDiffRoutine s = diff(im, e2, 0x39F0, enemy2_39f0, false);
+    std::vector<KtDiffCase> cases;
+    for (int reserved : {0, 15})
+        cases.push_back({"reserved " + std::to_string(reserved), regs(moving(192, [=](CpuState* c) {
+                             obj8(c, ENEMY_OBJ_IN_USE, 1);
+                             for (int k = 0, left = reserved; k < 24 && left > 0; k++)
+                                 if (k != OBJ) rec8(c, k, ENEMY_OBJ_IN_USE, 1), left--;
+                             answer(c, 23, 9);
+                             c->bp = 0x1357;
                          }))});
     expect(s, cases);
 }

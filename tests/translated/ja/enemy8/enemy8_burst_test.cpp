@@ -4,6 +4,7 @@
 // mode set before the stop; the fragment's draw on its first frame only;
 // and every routine against its listing in the differential runner.
 #include "tests/translated/ja/enemy8/enemy8_rig.h"
+#include "tests/translated/modules/enemylib/enemy_burst_cases.h"
 
 namespace {
 
@@ -189,6 +190,24 @@ TEST_F(KtEnemy8BurstDiff, AgainstTheListing) {
                                 answer(c, 23, 2);
                             }))});
     stage(0x3B9F, enemy8_3b9f, frag);
+}
+
+// The words the burst saves around each draw, kept by the draw service,
+// against the listing's: the order of its pushes and pops.
+TEST_F(KtEnemy8BurstDiff, SavesItsRegistersAroundTheDrawsAsTheListingDoes) {
+    host.enemy[23] = kt_burst_draw_keeping_stack();
+    KtEnemyImage im = stage_image();
+    KtDiffRoutine s = diff(im, e8, 0x3B1A, enemy8_3b1a, false);
+    std::vector<KtDiffCase> cases;
+    for (int reserved : {0, 15})
+        cases.push_back({"reserved " + std::to_string(reserved), regs(moving(64, [=](CpuState* c) {
+                             obj8(c, ENEMY_OBJ_IN_USE, 1);
+                             for (int k = 0, left = reserved; k < 24 && left > 0; k++)
+                                 if (k != OBJ) rec8(c, k, ENEMY_OBJ_IN_USE, 1), left--;
+                             answer(c, 23, 9);
+                             c->bp = 0x1357;
+                         }))});
+    expect(s, cases);
 }
 
 }  // namespace
