@@ -311,19 +311,7 @@ TEST_F(KtEnemy2EndsDiff, BurstNearCalled) {
 // The words the burst saves around each draw, kept by the draw service,
 // against the listing's: the order of its pushes and pops.
 TEST_F(KtEnemy2EndsDiff, SavesItsRegistersAroundTheDrawsAsTheListingDoes) {
-    host.enemy[23] = kt_burst_draw_keeping_stack();
-    KtEnemyImage im = stage_image();
-    KtDiffRoutine s = diff(im, e2, 0x39F0, enemy2_39f0, false);
-    std::vector<KtDiffCase> cases;
-    for (int reserved : {0, 15})
-        cases.push_back({"reserved " + std::to_string(reserved), regs(moving(192, [=](CpuState* c) {
-                             obj8(c, ENEMY_OBJ_IN_USE, 1);
-                             for (int k = 0, left = reserved; k < 24 && left > 0; k++)
-                                 if (k != OBJ) rec8(c, k, ENEMY_OBJ_IN_USE, 1), left--;
-                             answer(c, 23, 9);
-                             c->bp = 0x1357;
-                         }))});
-    expect(s, cases);
+    kt_burst_saved_words_expect(*this, e2, 0x39F0, enemy2_39f0, 192);
 }
 
 }  // namespace

@@ -195,19 +195,7 @@ TEST_F(KtEnemy8BurstDiff, AgainstTheListing) {
 // The words the burst saves around each draw, kept by the draw service,
 // against the listing's: the order of its pushes and pops.
 TEST_F(KtEnemy8BurstDiff, SavesItsRegistersAroundTheDrawsAsTheListingDoes) {
-    host.enemy[23] = kt_burst_draw_keeping_stack();
-    KtEnemyImage im = stage_image();
-    KtDiffRoutine s = diff(im, e8, 0x3B1A, enemy8_3b1a, false);
-    std::vector<KtDiffCase> cases;
-    for (int reserved : {0, 15})
-        cases.push_back({"reserved " + std::to_string(reserved), regs(moving(64, [=](CpuState* c) {
-                             obj8(c, ENEMY_OBJ_IN_USE, 1);
-                             for (int k = 0, left = reserved; k < 24 && left > 0; k++)
-                                 if (k != OBJ) rec8(c, k, ENEMY_OBJ_IN_USE, 1), left--;
-                             answer(c, 23, 9);
-                             c->bp = 0x1357;
-                         }))});
-    expect(s, cases);
+    kt_burst_saved_words_expect(*this, e8, 0x3B1A, enemy8_3b1a, 64);
 }
 
 }  // namespace

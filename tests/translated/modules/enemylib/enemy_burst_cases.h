@@ -22,3 +22,24 @@ inline KtHostService kt_burst_draw_keeping_stack() {
         rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL + 23));
     };
 }
+
+// The burst at `entry` of the overlay `ov` (an index of the fixture's
+// descriptors) against its listing with the draw service above, with no
+// records reserved and with 15, the object moving along `dir`. `f` is the
+// overlay's differential fixture.
+template <class F>
+void kt_burst_saved_words_expect(F& f, int ov, uint16_t entry, TranslatedFn fn, uint8_t dir) {
+    f.host.enemy[23] = kt_burst_draw_keeping_stack();
+    KtEnemyImage im = f.stage_image();
+    KtDiffRoutine s = f.diff(im, ov, entry, fn, false);
+    std::vector<KtDiffCase> cases;
+    for (int reserved : {0, 15})
+        cases.push_back({"reserved " + std::to_string(reserved), f.regs(moving(dir, [=](CpuState* c) {
+                             obj8(c, ENEMY_OBJ_IN_USE, 1);
+                             for (int k = 0, left = reserved; k < 24 && left > 0; k++)
+                                 if (k != OBJ) rec8(c, k, ENEMY_OBJ_IN_USE, 1), left--;
+                             answer(c, 23, 9);
+                             c->bp = 0x1357;
+                         }))});
+    f.expect(s, cases);
+}
