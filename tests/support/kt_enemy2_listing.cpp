@@ -18,6 +18,7 @@
 #include <string.h>
 
 #include "tests/support/kt_enemy.h"
+#include "tests/support/kt_enemy_burst_listing.h"
 #include <gtest/gtest.h>
 
 const char* const kt_enemy2_stage_listing = R"(
@@ -270,85 +271,9 @@ die_burst:
 ; The burst (near): nine type-67 pieces from the object's place, four with
 ; drawn directions within 32 of 0 and drawn rises, five fixed; then the
 ; object stopped and effect 17h. The type and flags load as two byte moves.
+)" KT_ENEMY_BURST_MACRO R"(
 burst_spawner:
-    offset_is 39F0h
-    push bp
-    mov ah,0FFh
-    mov al,43h
-    mov cx,[si+42]
-    mov dx,[si+46]
-    mov bp,4
-.pass:
-    push bp
-    push dx
-    push ax
-    mov dh,64
-    mov ax,23
-    call call_host
-    offset_is 3A09h
-    sub dl,32
-    rr MOV8, rBH, rDL
-    pop ax
-    pop dx
-    mov bl,0FFh
-    call spawn_object_reserve
-    offset_is 3A15h
-    push dx
-    push ax
-    mov dh,8
-    mov ax,23
-    call call_host
-    offset_is 3A1Fh
-    sub dl,12
-    rr MOV8, rBH, rDL
-    pop ax
-    pop dx
-    call child_set_vspeed
-    offset_is 3A29h
-    pop bp
-    dec bp
-    offset_is 3A2Bh
-    jnz .pass
-    mov bh,40h
-    mov bl,0FFh
-    call spawn_object_reserve
-    offset_is 3A34h
-    mov bh,0F9h
-    call child_set_vspeed
-    offset_is 3A39h
-    mov bh,0C0h
-    call spawn_object_reserve
-    offset_is 3A3Eh
-    mov bh,0F9h
-    call child_set_vspeed
-    offset_is 3A43h
-    mov bh,20h
-    call spawn_object_reserve
-    offset_is 3A48h
-    mov bh,0F8h
-    call child_set_vspeed
-    offset_is 3A4Dh
-    mov bh,0E0h
-    call spawn_object_reserve
-    offset_is 3A52h
-    mov bh,0F8h
-    call child_set_vspeed
-    offset_is 3A57h
-    mov bh,0
-    call spawn_object_reserve
-    offset_is 3A5Ch
-    mov bh,0F7h
-    call child_set_vspeed
-    offset_is 3A61h
-    call stop_object
-    offset_is 3A64h
-    pop bp
-    effect 17h
-    offset_is 3A72h
-    pop dx
-    pop bx
-    offset_is 3A74h
-    ret
+    burst_body 39F0h, 43h, 0
 
 ; The faller: on its first frame a pattern drawn below 4; it moves along
 ; its direction.

@@ -179,16 +179,17 @@ void request_stage_files(CpuState* cpu) {
     cpu->di = regs[5], cpu->bp = regs[6], cpu->ds = regs[7], cpu->es = regs[8], cpu->flags = regs[9];
 }
 
-// The records in use, as " slot:type:+16:+17:+32:x:y:+10:+21:+62:+3".
+// The records in use, as " slot:type:+16:+17:+32:x:y:+10:+21:+62:+3:+25:+40".
 void print_objects(CpuState* cpu, uint16_t d) {
     for (int slot = 0; slot < RECORDS; slot++) {
         uint16_t r = (uint16_t)(JO_OBJECT_TABLE + 128 * slot);
         auto b = [&](int field) { return (unsigned)rt_read8(cpu, d, (uint16_t)(r + field)); };
         auto w = [&](int field) { return (unsigned)rt_read16(cpu, d, (uint16_t)(r + field)); };
         if (b(ENEMY_OBJ_IN_USE) != 1) continue;
-        printf(" %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u", slot, b(ENEMY_OBJ_TYPE), b(ENEMY_OBJ_GROUP), b(ENEMY_OBJ_MODE),
-               w(ENEMY_OBJ_FRAME), w(ENEMY_OBJ_X), w(ENEMY_OBJ_Y), b(ENEMY_OBJ_DIRECTION), b(ENEMY_OBJ_FALL_SPEED),
-               w(ENEMY_OBJ_SPAWN_ID), b(ENEMY_OBJ_STRENGTH));
+        printf(" %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u", slot, b(ENEMY_OBJ_TYPE), b(ENEMY_OBJ_GROUP),
+               b(ENEMY_OBJ_MODE), w(ENEMY_OBJ_FRAME), w(ENEMY_OBJ_X), w(ENEMY_OBJ_Y), b(ENEMY_OBJ_DIRECTION),
+               b(ENEMY_OBJ_FALL_SPEED), w(ENEMY_OBJ_SPAWN_ID), b(ENEMY_OBJ_STRENGTH), b(ENEMY_OBJ_ALWAYS_RUN),
+               w(ENEMY_OBJ_HALF_HEIGHT));
     }
     printf("\n");
     fflush(stdout);
@@ -425,8 +426,9 @@ KtJoStageRunResult KtJoStageRun::run_stage() {
         for (const char* p = line.c_str() + n; *p;) {
             KtJoStageObject o;
             int k = 0;
-            if (sscanf(p, " %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u%n", &o.slot, &o.type, &o.group, &o.mode, &o.frame, &o.x,
-                       &o.y, &o.direction, &o.fall, &o.spawn_id, &o.strength, &k) != 11)
+            if (sscanf(p, " %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u%n", &o.slot, &o.type, &o.group, &o.mode, &o.frame,
+                       &o.x, &o.y, &o.direction, &o.fall, &o.spawn_id, &o.strength, &o.ground, &o.half_height,
+                       &k) != 13)
                 break;
             h.objects.push_back(o);
             p += k;

@@ -82,10 +82,12 @@ void kt_jo_stage_pictures(KtEnemyImage& im, uint16_t pictures, uint16_t pattern)
 
 // A record in use: slot, type (+14), group (+16), mode (+17), frame
 // counter (word +32), x, y (words +42, +46), direction (+10), fall speed
-// (+21), spawn id (word +62) and strength (+3).
+// (+21), spawn id (word +62), strength (+3), the ground flag (+25) and the
+// half height (word +40).
 struct KtJoStageObject {
     int slot;
     unsigned type, group, mode, frame, x, y, direction, fall, spawn_id, strength;
+    unsigned ground = 0, half_height = 0;
 };
 // A loop head of the stage under test, or an enemy service 9 on it: the
 // emulated frame, the camera, the player (heads) or the clear flag that

@@ -31,7 +31,12 @@ enum : uint16_t {
 
 // Record words that the stage's routines keep for themselves.
 enum : uint16_t {
-    ENEMY8_OBJ_BOUNCE_Y = 68,  // word: the bouncer's y at its last bounce (0 when made)
+    ENEMY8_OBJ_BOUNCE_Y = 68,      // word: the bouncer's y at its last bounce (0 when made)
+    ENEMY8_OBJ_PLACED = 64,        // the wave flyer placed (1)
+    ENEMY8_OBJ_WALK_FRAME = 68,    // word: the patrol's counter kept for its strike
+    ENEMY8_OBJ_SEEN_STRENGTH = 64, // the circling foe's strength last seen
+    ENEMY8_OBJ_STEP_X = 68,        // words: the recoil's step per frame
+    ENEMY8_OBJ_STEP_Y = 70,
 };
 
 // The stage routines' steps, through the module's own out-of-line copies.

@@ -4,7 +4,7 @@
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY8_LIBRARY_ENTRIES expands to aliases enemy8_<offset> of
 // enemylib_<offset>. The stage's own routines follow in ENEMY8_STAGE_ENTRIES,
-// as far as they are translated: the others run in the interpreter.
+// all translated.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -141,15 +141,35 @@
     X(p, 0, 0x1808, 1808, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_face_player_first_frame */ \
 
 #define ENEMY8_STAGE_ENTRIES(X, p) \
-    X(p, 0, 0x385F, 385f, drop_bounce, RT_CODE_HASH_FROM_FILE, 8) /* rumbles, enters at 24, bounces */ \
-    X(p, 0, 0x38D7, 38d7, surface_profile, RT_CODE_HASH_FROM_FILE, 8) /* catches the player, +1 */      \
-    X(p, 0, 0x38DF, 38df, _, RT_CODE_HASH_FROM_FILE, 8) /* the same with the probe shifted by -1 */      \
-    X(p, 0, 0x392D, 392d, _, RT_CODE_HASH_FROM_FILE, 8) /* inside: the first vertical test */           \
-    X(p, 0, 0x392F, 392f, _, RT_CODE_HASH_FROM_FILE, 8) /* inside: the second vertical test */ \
-    X(p, 0, 0x3A1D, 3a1d, _, RT_CODE_HASH_FROM_FILE, 8) /* drop, burst, types 18-20, 1Bh */         \
-    X(p, 0, 0x3A39, 3a39, _, RT_CODE_HASH_FROM_FILE, 8) /* drop, burst, type 21, 1Bh */             \
-    X(p, 0, 0x3B09, 3b09, _, RT_CODE_HASH_FROM_FILE, 8) /* drop, mode 1/1, burst */                 \
-    X(p, 0, 0x3B1A, 3b1a, burst_fragments, RT_CODE_HASH_FROM_FILE, 8) /* near: nine type-68 */     \
-    X(p, 0, 0x3B9F, 3b9f, fragment, RT_CODE_HASH_FROM_FILE, 8) /* pattern drawn, falls, moves */
+    X(p, 0, 0x385F, 385f, drop_bounce, RT_CODE_HASH_FROM_FILE, 8) /* rumbles, enters at 24, bounces */     \
+    X(p, 0, 0x38D7, 38d7, surface_profile, RT_CODE_HASH_FROM_FILE, 8) /* catches the player, +1 */         \
+    X(p, 0, 0x38DF, 38df, _, RT_CODE_HASH_FROM_FILE, 8) /* the same with the probe shifted by -1 */        \
+    X(p, 0, 0x392D, 392d, _, RT_CODE_HASH_FROM_FILE, 8) /* inside: the first vertical test */              \
+    X(p, 0, 0x392F, 392f, _, RT_CODE_HASH_FROM_FILE, 8) /* inside: the second vertical test */             \
+    X(p, 0, 0x39A6, 39a6, wave_flyer, RT_CODE_HASH_FROM_FILE, 8) /* placed once at the far edge, weaves */ \
+    X(p, 0, 0x39E8, 39e8, _, RT_CODE_HASH_FROM_FILE, 8) /* the weave alone */                              \
+    X(p, 0, 0x3A1D, 3a1d, _, RT_CODE_HASH_FROM_FILE, 8) /* drop, burst, types 18-20, 1Bh */                \
+    X(p, 0, 0x3A39, 3a39, _, RT_CODE_HASH_FROM_FILE, 8) /* drop, burst, type 21, 1Bh */                    \
+    X(p, 0, 0x3A55, 3a55, _, RT_CODE_HASH_FROM_FILE, 8) /* mode 2/2 and strength 5 at 10 */                \
+    X(p, 0, 0x3A6C, 3a6c, _, RT_CODE_HASH_FROM_FILE, 8) /* the end jump alone */                           \
+    X(p, 0, 0x3A6F, 3a6f, patrol, RT_CODE_HASH_FROM_FILE, 8) /* turns at 64 and edges, strikes */          \
+    X(p, 0, 0x3AC4, 3ac4, strike, RT_CODE_HASH_FROM_FILE, 8) /* the strike box 6-9, back at 10 */          \
+    X(p, 0, 0x3B09, 3b09, _, RT_CODE_HASH_FROM_FILE, 8) /* drop, mode 1/1, burst */                        \
+    X(p, 0, 0x3B1A, 3b1a, burst_fragments, RT_CODE_HASH_FROM_FILE, 8) /* near: nine type-68 */             \
+    X(p, 0, 0x3B9F, 3b9f, fragment, RT_CODE_HASH_FROM_FILE, 8) /* pattern drawn, falls, moves */           \
+    X(p, 0, 0x3BBF, 3bbf, _, RT_CODE_HASH_FROM_FILE, 8) /* faces the player, rises by 8 */                 \
+    X(p, 0, 0x3BDC, 3bdc, _, RT_CODE_HASH_FROM_FILE, 8) /* class by parity, +9 by pattern */               \
+    X(p, 0, 0x3BFA, 3bfa, _, RT_CODE_HASH_FROM_FILE, 8) /* mode 1/1 every 32 frames */                     \
+    X(p, 0, 0x3C13, 3c13, watch_walker, RT_CODE_HASH_FROM_FILE, 8) /* mode 1/1 near the player */          \
+    X(p, 0, 0x3C3D, 3c3d, shoot_once, RT_CODE_HASH_FROM_FILE, 8) /* a shot at 13, mode 0/0 at 20 */        \
+    X(p, 0, 0x3C88, 3c88, _, RT_CODE_HASH_FROM_FILE, 8) /* moves along its direction */                    \
+    X(p, 0, 0x3CA0, 3ca0, circle_mode, RT_CODE_HASH_FROM_FILE, 8) /* turns by 8, fires 1 in 16 */          \
+    X(p, 0, 0x3CC9, 3cc9, fire_mode, RT_CODE_HASH_FROM_FILE, 8) /* shots at 10, 15, 20 */                  \
+    X(p, 0, 0x3D1C, 3d1c, recoil_mode, RT_CODE_HASH_FROM_FILE, 8) /* two steps home, mode 0/0 */           \
+    X(p, 0, 0x3D81, 3d81, strength_watch, RT_CODE_HASH_FROM_FILE, 8) /* near: mode 2/2 on a hit */         \
+    X(p, 0, 0x3D9D, 3d9d, set_mark, RT_CODE_HASH_FROM_FILE, 8) /* near: the marker record */               \
+    X(p, 0, 0x3DD5, 3dd5, follow_mark, RT_CODE_HASH_FROM_FILE, 8) /* steps along the marker */             \
+    X(p, 0, 0x3E49, 3e49, edge_spawner, RT_CODE_HASH_FROM_FILE, 8) /* type 71 every 64 frames */           \
+    X(p, 0, 0x3E79, 3e79, closing, RT_CODE_HASH_FROM_FILE, 8) /* type 23, service 9, the flag */          
 
 #define ENEMY8_ENTRIES(X, p) ENEMY8_LIBRARY_ENTRIES(X, p) ENEMY8_STAGE_ENTRIES(X, p)

@@ -6,6 +6,7 @@
 // type-23 object and service 9; and every routine against its listing in
 // the differential runner.
 #include "tests/translated/ja/enemy2/enemy2_rig.h"
+#include "tests/translated/modules/enemylib/enemy_burst_cases.h"
 
 namespace {
 
@@ -305,6 +306,12 @@ TEST_F(KtEnemy2EndsDiff, BurstNearCalled) {
                              c->bp = 0x2468;
                          }))});
     expect(s, cases);
+}
+
+// The words the burst saves around each draw, kept by the draw service,
+// against the listing's: the order of its pushes and pops.
+TEST_F(KtEnemy2EndsDiff, SavesItsRegistersAroundTheDrawsAsTheListingDoes) {
+    kt_burst_saved_words_expect(*this, e2, 0x39F0, enemy2_39f0, 192);
 }
 
 }  // namespace

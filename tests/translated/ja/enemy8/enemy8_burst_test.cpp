@@ -4,6 +4,7 @@
 // mode set before the stop; the fragment's draw on its first frame only;
 // and every routine against its listing in the differential runner.
 #include "tests/translated/ja/enemy8/enemy8_rig.h"
+#include "tests/translated/modules/enemylib/enemy_burst_cases.h"
 
 namespace {
 
@@ -147,7 +148,9 @@ TEST_F(KtEnemy8Burst, FragmentDrawsItsPatternOnFrameOne) {
         V polls = call_polled(enemy8_3b9f);
         bool draws = frame == 1;
         expect({{ENEMY_OBJ_ANIM_STEP, draws ? 3 : 9}}, draws ? V{23} : V{}, 0x3BBC, polls);
-        if (draws) EXPECT_EQ(kt_host_calls_of(23)[0].regs.w[RDX] >> 8, 4);
+        if (draws) {
+            EXPECT_EQ(kt_host_calls_of(23)[0].regs.w[RDX] >> 8, 4);
+        }
     }
 }
 
@@ -187,6 +190,12 @@ TEST_F(KtEnemy8BurstDiff, AgainstTheListing) {
                                 answer(c, 23, 2);
                             }))});
     stage(0x3B9F, enemy8_3b9f, frag);
+}
+
+// The words the burst saves around each draw, kept by the draw service,
+// against the listing's: the order of its pushes and pops.
+TEST_F(KtEnemy8BurstDiff, SavesItsRegistersAroundTheDrawsAsTheListingDoes) {
+    kt_burst_saved_words_expect(*this, e8, 0x3B1A, enemy8_3b1a, 64);
 }
 
 }  // namespace

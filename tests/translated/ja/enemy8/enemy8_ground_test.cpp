@@ -15,10 +15,6 @@ enum { RX = 2, RDX = 3, RBX = 1, RDI = 5, RAX = 0 };  // KtRegs words
 
 class KtEnemy8Ground : public KtEnemy8Stage {
   protected:
-    // Service 6 answers AL = solid for every point.
-    void ground(uint8_t solid) {
-        host.enemy[6] = [solid](CpuState* c) { rt_set_lo(&c->ax, solid); };
-    }
     void expect_rumble() {
         auto q = kt_host_calls_of(33);
         ASSERT_EQ(q.size(), 1u);

@@ -11,6 +11,17 @@ class KtEnemy8Stage : public KtEnemyStage {
         overlay("ENEMY8.COM", &enemy8_module);
         stage_code = ENEMY8_STAGE_CODE;
     }
+    // Service 6 answers AL = solid for every point.
+    void ground(uint8_t solid) {
+        host.enemy[6] = [solid](CpuState* c) { rt_set_lo(&c->ax, solid); };
+    }
+    // The records in use other than the object's, in slot order.
+    std::vector<KtStageRecord> spawned() {
+        std::vector<KtStageRecord> out;
+        for (int s = 0; s < KT_HOST_RECORDS; s++)
+            if (s != SLOT && kt_host_rec8(cpu, s, ENEMY_OBJ_IN_USE)) out.push_back(kt_stage_record(cpu, s));
+        return out;
+    }
 };
 
 // The stage listing's bytes (the library's and the stage routines') in an
