@@ -15,7 +15,339 @@
 
 const char* const kt_enemy9_stage_listing = R"(
 %define far_return_0a6c 0A6Ch
-    gap_to 37C0h
+    gap_to 3483h
+
+; The riser: from frame 20, while y is above 208, up by 2 a frame; every
+; fourth frame service 33 and, in view, effect 12h.
+riser:
+    offset_is 3483h
+    call save_host_regs
+    cmp word [si+32],20
+    jb .end
+    cmp word [si+46],208
+    jbe .end
+    sub word [si+46],2
+    mov ax,[si+32]
+    and ax,strict word 3
+    jnz .end
+    mov dl,6
+    mov ax,strict word 33
+    call call_host
+    offset_is 34A7h
+    cmp byte [si],1
+    jnz .end
+    push bx
+    push dx
+    mov bx,12h
+    mov dh,0
+    mov ax,strict word 12
+    call call_host
+    offset_is 34B9h
+    pop dx
+    pop bx
+.end:
+    offset_is 34BBh
+    jmp near far_return_0a6c
+
+; The walker that faces the player every 16 frames; in the air mode 1/1.
+walk_face16:
+    offset_is 34BEh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 34C7h
+    call face_player_first_frame
+    offset_is 34CAh
+    mov al,[si+7]
+    rr OR8, rAL, rAL
+    jnz .landed
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 34D8h
+    jmp short .end
+.landed:
+    and word [si+32],0Fh
+    jnz .step
+    call face_player
+    offset_is 34E3h
+.step:
+    call step_x
+.end:
+    offset_is 34E6h
+    jmp near far_return_0a6c
+
+; The faller: on ground mode 0/0 (the same code twice).
+%macro faller 2
+    offset_is %1
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    mov al,[si+7]
+    rr OR8, rAL, rAL
+    jz %%end
+    mov ah,0
+    mov al,0
+    call set_mode
+%%end:
+    offset_is %2
+    jmp near far_return_0a6c
+%endmacro
+faller_34e9:
+    faller 34E9h, 3500h
+
+; The walker that faces the player on pattern 1; in the air mode 1/1.
+walk_face_pattern:
+    offset_is 3503h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call face_player_first_frame
+    offset_is 350Fh
+    mov al,[si+7]
+    rr OR8, rAL, rAL
+    jnz .landed
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 351Dh
+    jmp short .end
+.landed:
+    cmp byte [si+12],1
+    jnz .step
+    call face_player
+    offset_is 3528h
+.step:
+    call step_x
+.end:
+    offset_is 352Bh
+    jmp near far_return_0a6c
+
+faller_352e:
+    faller 352Eh, 3545h
+
+; The walker that speeds up: with the player in the band of 36 at most 30
+; away, after frame 9 on pattern 1, speed 4 and mode 1/1.
+    gap_to 3624h
+walk_speed_up:
+    offset_is 3624h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call face_player_first_frame
+    mov ax,strict word 36
+    call player_in_band
+    offset_is 3636h
+    cmp ax,strict word 0FFFFh
+    jz .face
+    cmp ax,strict word 30
+    ja .face
+    cmp word [si+32],9
+    jbe .face
+    cmp byte [si+12],1
+    jnz .face
+    mov byte [si+19],4
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 3657h
+.face:
+    cmp byte [si+12],1
+    jnz .step
+    call face_player
+    offset_is 3660h
+.step:
+    call step_x
+    offset_is 3663h
+    jmp near far_return_0a6c
+
+; The jumper: on frame 6 speed 12 and fall speed -8; from frame 7 it falls
+; and on ground takes speed 10 and mode 0/0; it steps every frame.
+jumper:
+    offset_is 3666h
+    call save_host_regs
+    cmp word [si+32],6
+    jb .step
+    jnz .fall
+    mov byte [si+19],12
+    mov byte [si+21],0F8h
+    jmp short .step
+.fall:
+    call fall_stop
+    call fall_step
+    offset_is 3681h
+    cmp byte [si+7],0
+    jz .step
+    mov byte [si+19],10
+    mov ah,0
+    mov al,0
+    call set_mode
+    offset_is 3692h
+.step:
+    call step_x
+    offset_is 3695h
+    jmp near far_return_0a6c
+
+; The ledge walker: hit (strength not 100), mode 1/1 and strength 100.
+ledge_hit:
+    offset_is 3698h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call face_player_first_frame
+    call probe_ahead
+    offset_is 36A7h
+    cmp byte [si+3],100
+    jz .step
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 36B4h
+    mov byte [si+3],100
+.step:
+    call step_x
+    offset_is 36BBh
+    jmp near far_return_0a6c
+
+; The pause: a hit restarts it at 1; from 60 mode 0/0.
+pause_hit:
+    offset_is 36BEh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 36C7h
+    cmp byte [si+3],100
+    jz .count
+    mov word [si+32],1
+    mov byte [si+3],100
+.count:
+    cmp word [si+32],60
+    jb .end
+    mov ah,0
+    mov al,0
+    call set_mode
+.end:
+    offset_is 36E3h
+    jmp near far_return_0a6c
+
+; At frame 10 exactly: mode 2/2, strength 5.
+switch_36e6:
+    offset_is 36E6h
+    call save_host_regs
+    cmp word [si+32],10
+    jnz .end
+    mov ah,2
+    mov al,2
+    call set_mode
+    offset_is 36F6h
+    mov byte [si+3],5
+.end:
+    offset_is 36FAh
+    jmp near far_return_0a6c
+idle_36fd:
+    offset_is 36FDh
+    jmp near far_return_0a6c
+
+; The patroller: turns every 64 frames and at edges; at a player at most
+; 35 ahead, on a frame whose counter AND 7 is 7, mode 3/3 (its counter kept
+; in +68).
+patroller:
+    offset_is 3700h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 3709h
+    and word [si+32],3Fh
+    jnz .probe
+    add byte [si+10],80h
+    jmp short .band
+.probe:
+    mov al,[si+10]
+    push ax
+    offset_is 3719h
+    call probe_ahead
+    offset_is 371Ch
+    pop ax
+    cmp al,[si+10]
+    jz .band
+    mov word [si+32],0
+.band:
+    offset_is 3727h
+    mov ax,strict word 32
+    call player_in_band_ahead
+    offset_is 372Dh
+    cmp ax,strict word 0FFFFh
+    jz .step
+    cmp ax,strict word 35
+    ja .step
+    mov ax,[si+32]
+    and ax,strict word 7
+    cmp ax,strict word 7
+    jnz .step
+    mov ax,[si+32]
+    mov [si+68],ax
+    mov ah,3
+    mov al,3
+    call set_mode
+.step:
+    offset_is 374Fh
+    call step_x
+    offset_is 3752h
+    jmp near far_return_0a6c
+
+; The lunge: the speed twice the frame; frames 6-9 the lunge box; frame 10
+; mode 2/2, the walker's counter back, the walking box and speed 3; from
+; frame 3 (after the restore) a step.
+lunge:
+    offset_is 3755h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 375Eh
+    mov ax,[si+32]
+    shl ax,1
+    mov [si+19],al
+    cmp word [si+32],5
+    jbe .step
+    mov byte [si+27],5
+    mov byte [si+28],0ECh
+    mov byte [si+38],8
+    mov byte [si+40],18
+    cmp word [si+32],9
+    jbe .step
+    mov ah,2
+    mov al,2
+    call set_mode
+    offset_is 3789h
+    mov ax,[si+68]
+    mov [si+32],ax
+    mov byte [si+27],0
+    mov byte [si+28],0
+    mov byte [si+38],4
+    mov byte [si+40],38
+    mov byte [si+19],3
+.step:
+    cmp word [si+32],3
+    jb .end
+    call step_x
+.end:
+    offset_is 37ACh
+    jmp near far_return_0a6c
+
+; The burst end: the carried kind dropped, mode 1/1, the burst of nine.
+die_burst:
+    offset_is 37AFh
+    call save_host_regs
+    call drop_carried
+    offset_is 37B5h
+    mov al,1
+    mov ah,1
+    call set_mode
+    offset_is 37BCh
+    call burst_nine
+    offset_is 37BFh
+    retf
+
 
 ; Nine pieces of type 4Fh at the object: four at random directions and
 ; speeds, five at fixed ones; the object stopped; effect 17h.
@@ -192,7 +524,117 @@ homing:
     offset_is 38E2h
     jmp near far_return_0a6c
 
-    gap_to 39A3h
+; The watcher: at a player in its band at most 40 away, mode 2/2 and
+; aimed; it faces the player on every frame.
+watcher:
+    offset_is 38E5h
+    call save_host_regs
+    mov ax,strict word 150
+    call player_in_band
+    offset_is 38EEh
+    cmp ax,strict word 0FFFFh
+    jz .face
+    cmp ax,strict word 40
+    ja .face
+    mov ah,2
+    mov al,2
+    call set_mode
+    offset_is 38FFh
+    call aim_at_player
+.face:
+    offset_is 3902h
+    call face_player
+    offset_is 3905h
+    jmp near far_return_0a6c
+
+; The circler: turns by its step (+64, chosen on frame 1) and steps; from
+; frame 60 it leaves (mode 2/2, aimed) on a frame of pattern 1 whose aim
+; lies on the side of its own direction, else keeps its direction.
+circler:
+    offset_is 3908h
+    call save_host_regs
+    cmp word [si+32],60
+    jb .first
+    mov al,[si+10]
+    push ax
+    call aim_at_player
+    offset_is 3918h
+    pop ax
+    mov ah,[si+10]
+    rr XOR8, rAH, rAL
+    test ah,80h
+    jnz .back
+    cmp byte [si+12],1
+    jnz .back
+    mov ah,2
+    mov al,2
+    call set_mode
+    offset_is 3930h
+    jmp short .end
+.back:
+    mov [si+10],al
+.first:
+    cmp word [si+32],1
+    jnz .turn
+    mov byte [si+64],8
+    cmp byte [si+10],128
+    ja .turn
+    mov byte [si+64],0F8h
+.turn:
+    mov al,[si+64]
+    add al,[si+10]
+    mov [si+10],al
+    call step_direction
+.end:
+    offset_is 3955h
+    jmp near far_return_0a6c
+
+; The chaser: turns by a quarter of the distance to a player in its band,
+; by FFh while the player is out of it; from frame 30, out of the band at
+; pattern 1, mode 1/1 (and a turn step of 40h).
+chaser:
+    offset_is 3958h
+    call save_host_regs
+    mov ax,strict word 150
+    call player_in_band
+    offset_is 3961h
+    cmp word [si+32],30
+    jb .turn
+    cmp ax,strict word 0FFFFh
+    jnz .turn
+    cmp byte [si+12],1
+    jnz .turn
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 3979h
+.turn:
+    shr ax,2
+    rr MOV8, rDL, rAL
+    call chase_player
+    offset_is 3981h
+    jmp near far_return_0a6c
+
+; The landing mark: from frame 20 it falls; pattern 1 while on ground,
+; else 0.
+landing_mark:
+    offset_is 3984h
+    call save_host_regs
+    cmp word [si+32],20
+    jb .mark
+    call fall_stop
+    call fall_step
+    offset_is 3993h
+.mark:
+    mov al,0
+    cmp byte [si+7],1
+    jnz .store
+    mov al,1
+.store:
+    mov [si+12],al
+    offset_is 39A0h
+    jmp near far_return_0a6c
+
 blink_then_mode3:
     offset_is 39A3h
     call save_host_regs
@@ -602,6 +1044,83 @@ curve_shot:
     call step_direction
     offset_is 3D09h
     jmp near far_return_0a6c
+
+; The closing: three texts through service 34, each from the registers of
+; the far call (DS = CS); then the sweep of the types from 47, the drop,
+; service 9 with DL = 7, the record's state bytes, mode 4/4 and service 15
+; with 9C04h.
+%ifndef CLOSING_TEXT1
+%define CLOSING_TEXT1 413Fh
+%define CLOSING_TEXT2 4129h
+%define CLOSING_TEXT3 4174h
+%endif
+; The registers of one text after SI: DI, AX, BX (by halves), CX, DX.
+%macro closing_regs 5
+    mov di,%5
+    mov ax,22h
+    mov bh,%2
+    mov bl,%3
+    mov cx,%1
+    mov dx,%4
+    call call_host
+%endmacro
+%macro closing_text 6
+    pop es
+    pop ds
+    popa
+    pusha
+    push ds
+    push es
+    mov ax,cs
+    mov ds,ax
+    mov si,%1
+    closing_regs %2, %3, %4, %5, %6
+%endmacro
+closing:
+    offset_is 3D0Ch
+    call save_host_regs
+    offset_is 3D0Fh
+    pusha
+    push ds
+    push es
+    mov ax,cs
+    mov ds,ax
+    mov si,CLOSING_TEXT1
+    offset_is 3D19h
+    closing_regs 0004h, 02h, 11h, 0303h, 0014h
+    offset_is 3D2Ch
+    closing_text CLOSING_TEXT2, 0012h, 01h, 0Ah, 0103h, 0032h
+    offset_is 3D4Ch
+    closing_text CLOSING_TEXT3, 0004h, 02h, 11h, 0303h, 0014h
+    offset_is 3D6Ch
+    pop es
+    pop ds
+    popa
+    call sweep_reset_above46
+    offset_is 3D72h
+    call drop_carried
+    offset_is 3D75h
+    mov dl,7
+    mov ax,9
+    call call_host
+    offset_is 3D7Dh
+    mov byte [si+3],0FFh
+    mov byte [si+8],0
+    mov byte [si+9],0
+    mov byte [si+5],1
+    mov byte [si+4],1
+    mov ah,4
+    mov al,4
+    call set_mode
+    offset_is 3D98h
+    push dx
+    mov dx,9C04h
+    mov ax,0Fh
+    call call_host
+    offset_is 3DA2h
+    pop dx
+    offset_is 3DA3h
+    retf
 
 )";
 

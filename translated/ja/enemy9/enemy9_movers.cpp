@@ -165,3 +165,169 @@ void enemy9_3bf3(CpuState* cpu) {
     }
     enemy9_far_return_jump_to(cpu, 0x3C18, enemylib_far_return);
 }
+
+// enemy9_3483: the riser. From frame 20, while y is above 208, y goes up by
+// 2; on those frames whose counter AND 3 is 0 service 33 with DL = 6 and,
+// while the record's byte +0 is 1, effect 12h.
+void enemy9_3483(CpuState* cpu) {
+    // CALL 0032h; CMP WORD [SI+32],20; JB 34BBh
+    if (enemy9_call(cpu, enemylib_save_host_regs, 0x3486)) return;
+    cpu->cycles += 2;
+    enemy9_cmp_frame(cpu, 20);
+    if (rt_jb(cpu)) goto end;
+    // CMP WORD [SI+46],208; JBE 34BBh
+    cpu->cycles += 2;
+    enemy9_sub16(cpu, enemy9_obj16(cpu, ENEMY_OBJ_Y), 208);
+    if (rt_jbe(cpu)) goto end;
+    // SUB WORD [SI+46],2; MOV AX,[SI+32]; AND AX,3; JNZ 34BBh
+    cpu->cycles += 4;
+    enemy9_set_obj16(cpu, ENEMY_OBJ_Y, enemy9_sub16(cpu, enemy9_obj16(cpu, ENEMY_OBJ_Y), 2));
+    cpu->ax = enemy9_logic16(cpu, (uint16_t)(enemy9_obj16(cpu, ENEMY_OBJ_FRAME) & 3));
+    if (!rt_je(cpu)) goto end;
+    // MOV DL,6; MOV AX,33; CALL 0016h
+    cpu->cycles += 2;
+    rt_set_lo(&cpu->dx, 6);
+    cpu->ax = 33;
+    if (enemy9_call(cpu, enemylib_call_host, 0x34A7)) return;
+    // CMP BYTE [SI],1; JNZ 34BBh
+    cpu->cycles += 2;
+    enemy9_sub8(cpu, enemy9_obj8(cpu, ENEMY_OBJ_IN_VIEW), 1);
+    if (!rt_je(cpu)) goto end;
+    // PUSH BX; PUSH DX; MOV BX,12h; MOV DH,0; MOV AX,12; CALL 0016h
+    cpu->cycles += 5;
+    enemy9_push16(cpu, cpu->bx);
+    enemy9_push16(cpu, cpu->dx);
+    cpu->bx = 0x12;
+    rt_set_hi(&cpu->dx, 0);
+    cpu->ax = 12;
+    if (enemy9_call(cpu, enemylib_call_host, 0x34B9)) return;
+    // POP DX; POP BX
+    cpu->cycles += 2;
+    cpu->dx = enemy9_pop16(cpu);
+    cpu->bx = enemy9_pop16(cpu);
+end:
+    enemy9_far_return_jump_to(cpu, 0x34BB, enemylib_far_return);
+}
+
+// enemy9_38e5: a player in the band of half height 150 at most 40 away
+// gives mode 2/2 and an aim; on every frame it faces the player (which
+// overrides the aim on the frame of the switch unless level).
+void enemy9_38e5(CpuState* cpu) {
+    // CALL 0032h; MOV AX,150; CALL 06CAh
+    if (enemy9_call(cpu, enemylib_save_host_regs, 0x38E8)) return;
+    cpu->cycles += 1;
+    cpu->ax = 150;
+    if (enemy9_call(cpu, enemylib_player_in_band, 0x38EE)) return;
+    // CMP AX,FFFFh; JZ 3902h
+    cpu->cycles += 2;
+    enemy9_sub16(cpu, cpu->ax, 0xFFFF);
+    if (!rt_je(cpu)) {
+        // CMP AX,40; JA 3902h
+        cpu->cycles += 2;
+        enemy9_sub16(cpu, cpu->ax, 40);
+        if (!rt_ja(cpu)) {
+            // MOV AH,2; MOV AL,2; CALL 074Ah; CALL 062Ah
+            if (enemy9_set_mode(cpu, 0x0202, 0x38FF)) return;
+            if (enemy9_call(cpu, enemylib_aim_at_player, 0x3902)) return;
+        }
+    }
+    // CALL 05ECh
+    if (enemy9_call(cpu, enemylib_face_player, 0x3905)) return;
+    enemy9_far_return_jump_to(cpu, 0x3905, enemylib_far_return);
+}
+
+// enemy9_3908: turns by its step (+8 for a direction above 128 on frame 1,
+// else -8, kept in +64) and steps along the new direction. From frame 60
+// it aims at the player; when the aim keeps bit 7 of its direction and its
+// pattern is 1 it takes mode 2/2 and ends without moving, else its
+// direction comes back and the circling goes on.
+void enemy9_3908(CpuState* cpu) {
+    // CALL 0032h
+    if (enemy9_call(cpu, enemylib_save_host_regs, 0x390B)) return;
+    // CMP WORD [SI+32],60; JB 3935h
+    cpu->cycles += 2;
+    enemy9_cmp_frame(cpu, 60);
+    if (!rt_jb(cpu)) {
+        // MOV AL,[SI+10]; PUSH AX; CALL 062Ah
+        cpu->cycles += 2;
+        rt_set_lo(&cpu->ax, enemy9_obj8(cpu, ENEMY_OBJ_DIRECTION));
+        enemy9_push16(cpu, cpu->ax);
+        if (enemy9_call(cpu, enemylib_aim_at_player, 0x3918)) return;
+        // POP AX; MOV AH,[SI+10]; XOR AH,AL; TEST AH,80h; JNZ 3932h
+        // (TEST overwrites XOR's flags)
+        cpu->cycles += 5;
+        cpu->ax = enemy9_pop16(cpu);
+        rt_set_hi(&cpu->ax, (uint8_t)(enemy9_obj8(cpu, ENEMY_OBJ_DIRECTION) ^ rt_lo(cpu->ax)));
+        enemy9_logic8(cpu, (uint8_t)(rt_hi(cpu->ax) & 0x80));
+        if (rt_je(cpu)) {
+            // CMP BYTE [SI+12],1; JNZ 3932h
+            cpu->cycles += 2;
+            enemy9_sub8(cpu, enemy9_obj8(cpu, ENEMY_OBJ_ANIM_STEP), 1);
+            if (rt_je(cpu)) {
+                // MOV AH,2; MOV AL,2; CALL 074Ah; JMP 3955h
+                if (enemy9_set_mode(cpu, 0x0202, 0x3930)) return;
+                cpu->cycles += 1;
+                enemy9_far_return_jump_to(cpu, 0x3955, enemylib_far_return);
+                return;
+            }
+        }
+        // MOV [SI+10],AL
+        cpu->cycles += 1;
+        enemy9_set_obj8(cpu, ENEMY_OBJ_DIRECTION, rt_lo(cpu->ax));
+    }
+    // CMP WORD [SI+32],1; JNZ 3949h
+    cpu->cycles += 2;
+    enemy9_cmp_frame(cpu, 1);
+    if (rt_je(cpu)) {
+        // MOV BYTE [SI+64],8; CMP BYTE [SI+10],128; JA 3949h
+        cpu->cycles += 3;
+        enemy9_set_obj8(cpu, ENEMY9_OBJ_TURN, 8);
+        enemy9_sub8(cpu, enemy9_obj8(cpu, ENEMY_OBJ_DIRECTION), 128);
+        if (!rt_ja(cpu)) {
+            // MOV BYTE [SI+64],F8h
+            cpu->cycles += 1;
+            enemy9_set_obj8(cpu, ENEMY9_OBJ_TURN, 0xF8);
+        }
+    }
+    // MOV AL,[SI+64]; ADD AL,[SI+10]; MOV [SI+10],AL; CALL 0652h
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->ax, enemy9_add8(cpu, enemy9_obj8(cpu, ENEMY9_OBJ_TURN), enemy9_obj8(cpu, ENEMY_OBJ_DIRECTION)));
+    enemy9_set_obj8(cpu, ENEMY_OBJ_DIRECTION, rt_lo(cpu->ax));
+    if (enemy9_call(cpu, enemylib_step_direction, 0x3955)) return;
+    enemy9_far_return_jump_to(cpu, 0x3955, enemylib_far_return);
+}
+
+// enemy9_3958: chases the player with a turn step of a quarter of the
+// distance in its band (low byte), FFh while the player is out of the band;
+// from frame 30, out of the band at pattern 1, mode 1/1, whose AX of 0101h
+// makes the step 40h.
+void enemy9_3958(CpuState* cpu) {
+    // CALL 0032h; MOV AX,150; CALL 06CAh
+    if (enemy9_call(cpu, enemylib_save_host_regs, 0x395B)) return;
+    cpu->cycles += 1;
+    cpu->ax = 150;
+    if (enemy9_call(cpu, enemylib_player_in_band, 0x3961)) return;
+    // CMP WORD [SI+32],30; JB 3979h
+    cpu->cycles += 2;
+    enemy9_cmp_frame(cpu, 30);
+    if (!rt_jb(cpu)) {
+        // CMP AX,FFFFh; JNZ 3979h
+        cpu->cycles += 2;
+        enemy9_sub16(cpu, cpu->ax, 0xFFFF);
+        if (rt_je(cpu)) {
+            // CMP BYTE [SI+12],1; JNZ 3979h
+            cpu->cycles += 2;
+            enemy9_sub8(cpu, enemy9_obj8(cpu, ENEMY_OBJ_ANIM_STEP), 1);
+            if (rt_je(cpu)) {
+                // MOV AH,1; MOV AL,1; CALL 074Ah
+                if (enemy9_set_mode(cpu, 0x0101, 0x3979)) return;
+            }
+        }
+    }
+    // SHR AX,2; MOV DL,AL; CALL 0607h
+    cpu->cycles += 2;
+    cpu->ax = rt_shr16(cpu, cpu->ax, 2);
+    rt_set_lo(&cpu->dx, rt_lo(cpu->ax));
+    if (enemy9_call(cpu, enemylib_chase_player, 0x3981)) return;
+    enemy9_far_return_jump_to(cpu, 0x3981, enemylib_far_return);
+}
