@@ -1,13 +1,20 @@
-// The ninth stage overlay's own routines (3483h on): nasm source placed
+// The ninth stage overlay's own routines (3483h-3DA3h): nasm source placed
 // after the enemy library's listing at ENEMY9's values, so that its calls
-// name the library's labels. Routines not held yet are `gap_to`s.
+// name the library's labels. The stretches between them that no routine
+// holds (the stage data, 3548h-3623h, the bob table) are `gap_to`s.
 //
 // A mode change loads its two mode bytes with MOV AH,n; MOV AL,n before the
-// call of set_mode; a test of a word against FFFFh or a limit that is not a
-// byte uses the accumulator form with a word immediate. A routine's end is
-// the JMP to the lone RETF at 0A6Ch. The routines the fourth stage carries
-// too have its forms (the same bytes at other offsets): the room between
-// their stated offsets is the same.
+// call of set_mode (AL first in the burst end, as in the third stage's); a
+// test of a word against FFFFh or a limit that is not a byte uses the
+// accumulator form with a word immediate. A routine's end is the JMP to the
+// lone RETF at 0A6Ch; the burst end and the closing have their own RETF.
+// The routines the fourth or the third stage carries too have their forms
+// (the same steps at other offsets, in rooms of the same size). Elsewhere
+// the room between the stated offsets decides: the walkers 34BEh and 3503h
+// and the faller test the ground flag through AL (MOV AL,[SI+7]; OR AL,AL),
+// which fills their rooms where CMP BYTE [SI+7],0 leaves a byte; the jumper
+// uses that CMP, which fills its own; the landing mark stores its pattern
+// through AL (MOV AL,0 ... MOV AL,1; MOV [SI+12],AL).
 #include <string.h>
 
 #include "tests/support/kt_enemy.h"
