@@ -2,7 +2,8 @@
 // "ENEMY9.COM" (the overlay's data at its offsets, nothing of the game's)
 // whose behaviour table names the stage's own routines: a walker with its
 // faller, a patroller with its lunge, a riser, a chaser by distance that
-// turns into a tinted mover, the four-mode attacker and the closing object.
+// turns into a tinted mover, a watcher that turns into a curving shot, the
+// four-mode attacker and the closing object.
 // Read and started by the main program from the ninth stage's story overlay
 // and run through its frame loop with the player walking right and swinging
 // the whip. Checked from the main program's object table at each loop head
@@ -29,11 +30,12 @@ enum : uint16_t {
     ATTACKER_X = 175,
     RISER_X = 200,
     CHASER_X = 230,
+    WATCHER_X = 260,
     CLOSING_X = 330,
     RISER_Y = 300,
     CHASER_Y = 280,
 };
-enum { WALKER = 1, PATROL = 2, RISER = 3, ATTACKER = 4, CHASER = 5, CLOSING = 6 };
+enum { WALKER = 1, PATROL = 2, RISER = 3, ATTACKER = 4, CHASER = 5, CLOSING = 6, WATCHER = 7 };
 
 KtImage enemy9_stage_image() {
     KtEnemyImage im = kt_enemy_image("ENEMY9.COM", 0x59);
@@ -45,7 +47,7 @@ KtImage enemy9_stage_image() {
     } groups[] = {{1, {0x34BE, 0x34E9, 0, 0, 0}},           {2, {0x3700, 0x36FD, 0x3700, 0x3755, 0}},
                   {3, {0x3483, 0, 0, 0, 0}},                {4, {0x3A04, 0x3A45, 0x39A3, 0x39C1, 0}},
                   {5, {0x36FD, 0, 0, 0, 0}},                {6, {0x3958, 0x3B7D, 0, 0, 0}},
-                  {7, {0x3D0C, 0x36FD, 0x36FD, 0x36FD, 0x36FD}}};
+                  {7, {0x3D0C, 0x36FD, 0x36FD, 0x36FD, 0x36FD}}, {8, {0x38E5, 0x36FD, 0x3C7F, 0, 0}}};
     uint16_t at = BEHAVIOURS + 2 * 20;
     for (const auto& g : groups) {
         kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
@@ -56,7 +58,7 @@ KtImage enemy9_stage_image() {
         int type, group;
         uint8_t speed_x, gravity;
     } types[] = {{WALKER, 1, 8, 1},     {PATROL, 2, 8, 1},    {RISER, 3, 0, 0},     {ATTACKER, 4, 0, 0},
-                 {CHASER, 6, 16, 0},   {CLOSING, 7, 0, 0},   {0x30, 5, 0, 0},      {0x31, 5, 0, 0},
+                 {CHASER, 6, 16, 0},   {CLOSING, 7, 0, 0},   {WATCHER, 8, 2, 0},   {0x30, 5, 0, 0},      {0x31, 5, 0, 0},
                  {0x32, 5, 0, 0},      {0x34, 5, 0, 0}};
     for (const auto& t : types) {
         KtEnemyType d{};
@@ -86,6 +88,7 @@ KtImage enemy9_stage_image() {
                           {ATTACKER_X, y, ATTACKER, 192, 0xFF},
                           {RISER_X, RISER_Y, RISER, 0, 0xFF},
                           {CHASER_X, CHASER_Y, CHASER, 192, 0xFF},
+                          {WATCHER_X, RISER_Y, WATCHER, 192, 0xFF},
                           {CLOSING_X, y, CLOSING, 0, 0xFF}},
                          {});
     return im.image;
@@ -117,7 +120,7 @@ TEST_F(Enemy9StageRun, WholeStageInsideTheMainProgram) {
     // Each schedule record once, on the frame the marked walk's window
     // (camera x + 112) first holds it, at its place.
     std::vector<KtJoStageBirth> b = kt_jo_stage_births(a.heads);
-    for (unsigned type : {WALKER, PATROL, ATTACKER, RISER, CHASER}) {
+    for (unsigned type : {WALKER, PATROL, ATTACKER, RISER, CHASER, WATCHER}) {
         SCOPED_TRACE("type " + std::to_string(type));
         int n = 0;
         for (const KtJoStageBirth& o : b) {
@@ -128,7 +131,7 @@ TEST_F(Enemy9StageRun, WholeStageInsideTheMainProgram) {
             const KtJoStageHead* before = kt_jo_stage_head_before(a.heads, spawned->frame);
             ASSERT_NE(before, nullptr);
             unsigned x = type == WALKER ? WALKER_X : type == PATROL ? PATROL_X : type == ATTACKER ? ATTACKER_X
-                         : type == RISER ? RISER_X : CHASER_X;
+                         : type == RISER ? RISER_X : type == CHASER ? CHASER_X : WATCHER_X;
             EXPECT_GE(spawned->camera_x + 112, x) << "frame " << o.frame;
             EXPECT_LT(before->camera_x + 112, x) << "frame " << o.frame;
         }
@@ -302,6 +305,45 @@ TEST_F(Enemy9StageRun, WholeStageInsideTheMainProgram) {
     EXPECT_GE(attacks, 2);
     EXPECT_GE(jumps, 1);
     (void)y;
+
+    // The watcher: faces the player (64 or 192) until the player is at
+    // most 40 away, then mode 2/2 and the curving shot: its turn per call
+    // T = +-2 for its frames 1-12 and 21-25, 8T for 13-20, none after 25;
+    // freed after frame 30 (its record gone from the next head on).
+    int curved = 0;
+    bool shot_ended = false;
+    int turn = 0;
+    for (size_t i = 1; i < a.heads.size(); i++) {
+        for (const KtJoStageObject& p : a.heads[i - 1].objects) {
+            if (p.type != WATCHER) continue;
+            const KtJoStageObject* o = nullptr;
+            for (const KtJoStageObject& q : a.heads[i].objects)
+                if (q.slot == p.slot && q.type == WATCHER) o = &q;
+            SCOPED_TRACE("watcher at frame " + std::to_string(a.heads[i].frame));
+            if (p.mode == 0) {
+                ASSERT_NE(o, nullptr);
+                if (o->mode == 0) EXPECT_TRUE(o->direction == 64 || o->direction == 192);
+                continue;
+            }
+            if (p.mode != 2) continue;
+            if (p.frame >= 30) {  // the call of frame 31 frees it
+                EXPECT_EQ(o, nullptr);
+                shot_ended = true;
+                continue;
+            }
+            ASSERT_NE(o, nullptr);
+            unsigned f = o->frame;
+            if (f == 1) continue;  // aimed by service 28 on its first frame
+            int d = (int8_t)(uint8_t)(o->direction - p.direction);
+            if (f == 2) turn = d;
+            EXPECT_TRUE(turn == 2 || turn == -2) << turn;
+            int want = f <= 12 || (f >= 21 && f <= 25) ? turn : f <= 20 ? 8 * turn : 0;
+            EXPECT_EQ(d, (int)(int8_t)(uint8_t)want) << "frame " << f;
+            curved++;
+        }
+    }
+    EXPECT_GE(curved, 25);
+    EXPECT_TRUE(shot_ended);
 
     // The closing: on the frame the window reaches it, its three texts
     // through the main program's text box (which holds the frame loop for
