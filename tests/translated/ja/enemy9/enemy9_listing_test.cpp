@@ -32,7 +32,9 @@ TEST(Enemy9Listing, EndsAndInnerEntries) {
     for (int k = 0; k < 0x1A; k++) {
         bool rel = k == 1 || k == 2 || k == 4 || k == 5 || k == 7 || k == 8 || k == 0x15 || k == 0x16 ||
                    k == 0x18 || k == 0x19;
-        if (!rel) EXPECT_EQ(st.bytes[0x34E9 + k], st.bytes[0x352E + k]) << k;
+        if (!rel) {
+            EXPECT_EQ(st.bytes[0x34E9 + k], st.bytes[0x352E + k]) << k;
+        }
     }
     for (int k : {0, 3, 6, 0x14, 0x17})
         EXPECT_EQ(jump_target(st.bytes, (uint16_t)(0x34E9 + k)), jump_target(st.bytes, (uint16_t)(0x352E + k))) << k;

@@ -226,7 +226,7 @@ TEST_F(Enemy9StageRun, WholeStageInsideTheMainProgram) {
     int rose = 0;
     for (const Step& s : steps(RISER)) {
         unsigned f = s.o.frame;
-        unsigned want = f < 20 ? RISER_Y : std::max(208u, (unsigned)(RISER_Y - 2 * (f - 19)));
+        unsigned want = f < 20 ? (unsigned)RISER_Y : std::max(208u, (unsigned)(RISER_Y - 2 * (f - 19)));
         EXPECT_EQ(s.o.y, want) << "riser frame " << f;
         if (s.o.y < s.p.y) rose++;
     }
@@ -322,7 +322,9 @@ TEST_F(Enemy9StageRun, WholeStageInsideTheMainProgram) {
             SCOPED_TRACE("watcher at frame " + std::to_string(a.heads[i].frame));
             if (p.mode == 0) {
                 ASSERT_NE(o, nullptr);
-                if (o->mode == 0) EXPECT_TRUE(o->direction == 64 || o->direction == 192);
+                if (o->mode == 0) {
+                    EXPECT_TRUE(o->direction == 64 || o->direction == 192);
+                }
                 continue;
             }
             if (p.mode != 2) continue;
