@@ -15,6 +15,17 @@
 // the follow-up routine's 350Ah holds two NOPs before its stated last
 // instruction at 3544h; after the final JMP of 348Eh and 3778h and the RET
 // of 3547h the rest of the room is left to the gap.
+//
+// The clingers use the fifth stage overlay's crawler forms (XOR AH,AH; INC
+// AX for the half width + 1, ADD AX,5 in the accumulator form, OR AL,AL for
+// the answer), which fill 37C7h-3807h, 3831h-3871h and 389Bh-38DAh exactly
+// and put 383Eh on the mode call. The aiming path step takes its second
+// shot's direction from BH (SUB BH,16) and reloads +10 for the third: the
+// form that fills 3B88h-3BDFh exactly (reloading both is a byte too long,
+// neither three bytes short); the history fills 3C4Eh-3C9Ch exactly. The
+// chain's spawn count waits on the stack around each spawn, whose record
+// set-up takes BP, with x reloaded into CX each time. After the head, the
+// last path step and the follower the rest of the room is left to the gap.
 #include <string.h>
 
 #include "tests/support/kt_enemy.h"
@@ -389,6 +400,48 @@ jump_fly:
 .end:
     jmp near behave_none
 
+; The side clingers: the counter masked to 0-63, mode 1/1 at 0 (383Eh enters
+; at that call with the AX it finds); on the ground or blocked, or with
+; nothing of the map 12 above the point beside it (half width + 1 out, left
+; or right by the entry), it reverses; it steps.
+%macro side_clinger 2
+    call save_host_regs
+    and word [si+32],3Fh
+    jnz %%probe
+    mov ah,1
+    mov al,1
+    offset_is %1 + 13
+    call set_mode
+%%probe:
+    offset_is %1 + 16
+    cmp byte [si+7],1
+    jz %%turn
+    cmp byte [si+6],1
+    jz %%turn
+    mov cx,[si+42]
+    add cx,[si+34]
+    mov dx,[si+46]
+    add dx,[si+36]
+    mov al,[si+38]
+    rr XOR8, rAH, rAH
+    inc ax
+    rr %2, rCX, rAX
+    call probe_above
+    offset_is %1 + 51
+    rr OR8, rAL, rAL
+    jnz %%step
+%%turn:
+    add byte [si+10],80h
+%%step:
+    call step_direction
+    offset_is %1 + 62
+    jmp near behave_none
+%endmacro
+    gap_to 37C7h
+clinger_left:
+    offset_is 37C7h
+    side_clinger 37C7h, SUB16
+
 ; The pair shooters: from frame 5 two type-68 shots at (x, y) in the entry's
 ; two directions, then mode 0/0.
 %macro pair_shooter 3
@@ -415,10 +468,47 @@ jump_fly:
 pair_shots_up:
     offset_is 3808h
     pair_shooter 3808h, 20h, 60h
+clinger_right:
+    offset_is 3831h
+    side_clinger 3831h, ADD16
     gap_to 3872h
 pair_shots_down:
     offset_is 3872h
     pair_shooter 3872h, 0A0h, 0E0h
+
+; The ceiling clinger: as the side clingers, the probe point (half height +
+; 5) above it asked directly, only a block turning it unasked.
+clinger_ceiling:
+    offset_is 389Bh
+    call save_host_regs
+    and word [si+32],3Fh
+    jnz .probe
+    mov ah,1
+    mov al,1
+    call set_mode
+.probe:
+    offset_is 38ABh
+    cmp byte [si+6],1
+    jz .turn
+    mov cx,[si+42]
+    add cx,[si+34]
+    mov dx,[si+46]
+    add dx,[si+36]
+    mov al,[si+40]
+    rr XOR8, rAH, rAH
+    add ax,strict word 5
+    rr SUB16, rDX, rAX
+    mov ax,6
+    call call_host
+    offset_is 38CDh
+    rr OR8, rAL, rAL
+    jnz .step
+.turn:
+    add byte [si+10],80h
+.step:
+    call step_direction
+    offset_is 38D8h
+    jmp near behave_none
     gap_to 38DBh
 pair_shots_side:
     offset_is 38DBh
@@ -521,6 +611,246 @@ quiet_end:
     call stop_object
     offset_is 3A32h
     retf
+
+; The chain's head: charged by its followers' hits (its blink by strength);
+; frames at x >= 160 counted, at 200 back to the camera (x + 40, y) with its
+; path from the start; on its first frame nine type-48 followers and one of
+; type 49 (its slot, its direction, no carried kind, at x; the count in CX
+; kept on the stack across each spawn, whose record set-up takes BP; the
+; loop's jump a polling point) and its history filled with its place; each
+; frame the step of the path table's entry +64 (FFFFh: entry 0, +64 = 1),
+; +68 counted, the image by the direction, the history.
+    gap_to 3A39h
+chain_head:
+    offset_is 3A39h
+    call save_host_regs
+    call blink_by_strength
+    offset_is 3A3Fh
+    cmp word [si+42],160
+    jb .counted
+    inc word [si+70]
+.counted:
+    cmp word [si+70],200
+    jb .first
+    mov ax,[cs:12h]
+    add ax,strict word 40
+    mov [si+42],ax
+    mov ax,[cs:14h]
+    mov [si+46],ax
+    mov byte [si+64],0
+    mov word [si+68],0
+    mov word [si+70],0
+.first:
+    cmp word [si+32],1
+    jnz .path
+    call slot_index
+    mov al,30h
+    mov dx,[cs:14h]
+    add dx,100
+    mov bh,[si+10]
+    mov bl,0FFh
+    mov cx,9
+.spawn:
+    push cx
+    mov cx,[si+42]
+    call spawn_object
+    pop cx
+    offset_is 3A92h
+    loop .spawn
+    mov al,31h
+    mov cx,[si+42]
+    call spawn_object
+    mov ax,[si+42]
+    mov [si+76],ax
+    mov [si+80],ax
+    mov [si+84],ax
+    mov [si+88],ax
+    mov ax,[si+46]
+    mov [si+78],ax
+    mov [si+82],ax
+    mov [si+86],ax
+    mov [si+90],ax
+    mov al,[si+10]
+    mov [si+92],al
+    mov [si+93],al
+    mov [si+94],al
+    mov [si+95],al
+.path:
+    mov bl,[si+64]
+    mov bh,0
+    rr ADD16, rBX, rBX
+    mov ax,[cs:bx+3B14h]
+    cmp ax,strict word 0FFFFh
+    jnz .step
+    mov byte [si+64],1
+    mov ax,[cs:3B14h]
+.step:
+    call ax
+    offset_is 3AE4h
+    inc word [si+68]
+    mov al,[si+10]
+    add al,16
+    mov cl,5
+    shr al,cl
+    mov [si+26],al
+    mov byte [si+11],0
+    mov byte [si+12],0
+    mov byte [si+13],0
+    call chain_history
+    offset_is 3B02h
+    jmp near behave_none
+
+; The path steps: each advances (+64 on, +68 cleared) on its own condition
+; and steps along the direction, but the aiming one, which stands.
+; path_count: the count it advances above (JBE) or from (JB), then the step.
+%macro path_count 2
+    cmp word [si+68],%1
+    %2 %%step
+    inc byte [si+64]
+    mov word [si+68],0
+%%step:
+    call step_direction
+    ret
+%endmacro
+    gap_to 3B4Ah
+path_ahead:
+    offset_is 3B4Ah
+    path_count 20, jbe
+path_left:
+    offset_is 3B5Ch
+    sub byte [si+10],7
+    path_count 30, jbe
+path_right:
+    offset_is 3B72h
+    add byte [si+10],7
+    path_count 30, jbe
+; Turned to the camera's (x + 40, y + 112); at count 5 three type-50 shots
+; at the direction and 16 either side, effect 2Ch; on at 13.
+path_aim:
+    offset_is 3B88h
+    mov cx,[cs:12h]
+    add cx,40
+    mov dx,[cs:14h]
+    add dx,112
+    call aim_at_point
+    cmp word [si+68],5
+    jnz .count
+    mov ah,0FFh
+    mov al,32h
+    mov cx,[si+42]
+    mov dx,[si+46]
+    mov bl,0FFh
+    mov bh,[si+10]
+    call spawn_object_reserve
+    sub bh,16
+    call spawn_object_reserve
+    mov bh,[si+10]
+    add bh,16
+    call spawn_object_reserve
+    effect 2Ch
+    pop dx
+    pop bx
+.count:
+    cmp word [si+68],13
+    jb .end
+    inc byte [si+64]
+    mov word [si+68],0
+.end:
+    ret
+path_until_out:
+    offset_is 3BE0h
+    cmp byte [si],1
+    jz .step
+    inc byte [si+64]
+    mov word [si+68],0
+.step:
+    call step_direction
+    ret
+path_short:
+    offset_is 3BF1h
+    path_count 10, jb
+
+; The history: the four places and directions moved one older, the newest
+; (x + dx, y + dy) returned in CX, DX and the direction in AL.
+    gap_to 3C4Eh
+chain_history:
+    offset_is 3C4Eh
+    mov ax,[si+84]
+    mov [si+88],ax
+    mov ax,[si+86]
+    mov [si+90],ax
+    mov ax,[si+80]
+    mov [si+84],ax
+    mov ax,[si+82]
+    mov [si+86],ax
+    mov ax,[si+76]
+    mov [si+80],ax
+    mov ax,[si+78]
+    mov [si+82],ax
+    mov cx,[si+42]
+    add cx,[si+34]
+    mov dx,[si+46]
+    add dx,[si+36]
+    mov [si+76],cx
+    mov [si+78],dx
+    mov al,[si+94]
+    mov [si+95],al
+    mov al,[si+93]
+    mov [si+94],al
+    mov al,[si+92]
+    mov [si+93],al
+    mov al,[si+10]
+    mov [si+92],al
+    ret
+
+; A follower: at the place and direction its leader (the record before it)
+; held two frames before, its image and history; hit while the head (+22)
+; was not counting down, the head loses a point (not below 0, +23 = 5) and
+; service 48 is told; strength back to 100; the head's countdown kept in
+; +64, +8 = 1 only while it is 0.
+chain_follower:
+    offset_is 3C9Dh
+    call save_host_regs
+    mov ax,[si-44]
+    mov [si+42],ax
+    mov ax,[si-42]
+    mov [si+46],ax
+    mov al,[si-34]
+    mov [si+10],al
+    mov al,[si+10]
+    add al,16
+    mov cl,5
+    shr al,cl
+    mov [si+26],al
+    mov byte [si+11],0
+    mov byte [si+12],0
+    mov byte [si+13],0
+    call chain_history
+    offset_is 3CCDh
+    cmp byte [si+64],0
+    jnz .reset
+    cmp byte [si+3],100
+    jz .reset
+    call parent_record
+    cmp byte [di+3],0
+    jz .tell
+    dec byte [di+3]
+    mov byte [di+23],5
+.tell:
+    mov ax,30h
+    call call_host
+.reset:
+    mov byte [si+3],100
+    call parent_record
+    mov al,[di+23]
+    mov [si+64],al
+    mov byte [si+8],0
+    rr OR8, rAL, rAL
+    jnz .end
+    mov byte [si+8],1
+.end:
+    offset_is 3D08h
+    jmp near behave_none
 
 ; The mover with an image per eighth of the circle: image = (direction +
 ; 16) >> 5, the animation counters cleared, a step. The rest of the room to

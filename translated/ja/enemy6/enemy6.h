@@ -40,4 +40,9 @@ ENEMY_STAGE_HELPERS(enemy6)
 // code in DL looked up in the cell table of the image; ZF when it is marked.
 void enemy6_cmp_cell(CpuState* cpu);
 
+// MOV AL,[SI+10]; ADD AL,16; MOV CL,5; SHR AL,CL; MOV [SI+26],AL; MOV
+// BYTE [SI+11],0; MOV BYTE [SI+12],0; MOV BYTE [SI+13],0: the image by the
+// eighth of the circle the direction lies in, the animation counters cleared.
+void enemy6_image_by_direction(CpuState* cpu);
+
 extern const ModuleEntry enemy6_entries[];

@@ -36,12 +36,7 @@ void enemy6_3a22(CpuState* cpu) {
     rt_retf(cpu, 0);
 }
 
-// enemy6_3d14: the image the eighth of the circle the direction lies in
-// (centred on multiples of 32), the animation counters cleared, a step.
-void enemy6_3d14(CpuState* cpu) {
-    if (enemy6_call(cpu, enemylib_save_host_regs, 0x3D17)) return;
-    // MOV AL,[SI+10]; ADD AL,16; MOV CL,5; SHR AL,CL; MOV [SI+26],AL;
-    // MOV BYTE [SI+11],0; MOV BYTE [SI+12],0; MOV BYTE [SI+13],0
+void enemy6_image_by_direction(CpuState* cpu) {
     cpu->cycles += 8;
     uint8_t al = enemy6_add8(cpu, enemy6_obj8(cpu, ENEMY_OBJ_DIRECTION), 16);
     rt_set_lo(&cpu->cx, 5);
@@ -51,6 +46,13 @@ void enemy6_3d14(CpuState* cpu) {
     enemy6_set_obj8(cpu, ENEMY_OBJ_ANIM_BRANCH, 0);
     enemy6_set_obj8(cpu, ENEMY_OBJ_ANIM_STEP, 0);
     enemy6_set_obj8(cpu, ENEMY_OBJ_ANIM_COUNT, 0);
+}
+
+// enemy6_3d14: the image the eighth of the circle the direction lies in
+// (centred on multiples of 32), the animation counters cleared, a step.
+void enemy6_3d14(CpuState* cpu) {
+    if (enemy6_call(cpu, enemylib_save_host_regs, 0x3D17)) return;
+    enemy6_image_by_direction(cpu);
     if (enemy6_call(cpu, enemylib_step_direction, 0x3D32)) return;
     enemy6_far_return_jump(cpu, 0x3D32);
 }

@@ -195,8 +195,12 @@
     X(p, 0, 0x3736, 3736, contact_mover, RT_CODE_HASH_FROM_FILE, 8) /* map contact from 5: type 17 */    \
     X(p, 0, 0x3754, 3754, jump_wait, RT_CODE_HASH_FROM_FILE, 8) /* takes off every 64 frames */          \
     X(p, 0, 0x3778, 3778, jump_fly, RT_CODE_HASH_FROM_FILE, 8) /* lands at home; two shots at 10 */     \
+    X(p, 0, 0x37C7, 37c7, clinger_left, RT_CODE_HASH_FROM_FILE, 8) /* turns where the map ends left */   \
     X(p, 0, 0x3808, 3808, pair_shots_up, RT_CODE_HASH_FROM_FILE, 8) /* from 5: shots 32 and 96, mode 0 */ \
+    X(p, 0, 0x3831, 3831, clinger_right, RT_CODE_HASH_FROM_FILE, 8) /* turns where the map ends right */ \
+    X(p, 0, 0x383E, 383e, _, RT_CODE_HASH_FROM_FILE, 8) /* 3831h from its mode change */                 \
     X(p, 0, 0x3872, 3872, pair_shots_down, RT_CODE_HASH_FROM_FILE, 8) /* from 5: 160 and 224, mode 0 */ \
+    X(p, 0, 0x389B, 389b, clinger_ceiling, RT_CODE_HASH_FROM_FILE, 8) /* turns where the map ends above */ \
     X(p, 0, 0x38DB, 38db, pair_shots_side, RT_CODE_HASH_FROM_FILE, 8) /* from 5: 96 and 160, mode 0 */ \
     X(p, 0, 0x3904, 3904, probe_above, RT_CODE_HASH_FROM_FILE, 8) /* near: service 6 at y - 12 */     \
     X(p, 0, 0x397D, 397d, homing_shield_keep, RT_CODE_HASH_FROM_FILE, 8) /* keeps +64; mode 3/3 at 50 */ \
@@ -205,6 +209,15 @@
     X(p, 0, 0x39CC, 39cc, homing_shield_1, RT_CODE_HASH_FROM_FILE, 8) /* mode 1/1, effect 28h at 16 */ \
     X(p, 0, 0x39F7, 39f7, homing_shield_0, RT_CODE_HASH_FROM_FILE, 8) /* mode 0/0, effect 28h at 16 */ \
     X(p, 0, 0x3A22, 3a22, quiet_end, RT_CODE_HASH_FROM_FILE, 8) /* drop, mode 2/2, stop; RETF */      \
+    X(p, 0, 0x3A39, 3a39, chain_head, RT_CODE_HASH_FROM_FILE, 8) /* its body, its path, its history */ \
+    X(p, 0, 0x3B4A, 3b4a, path_ahead, RT_CODE_HASH_FROM_FILE, 8) /* near: on after 20 */                \
+    X(p, 0, 0x3B5C, 3b5c, path_left, RT_CODE_HASH_FROM_FILE, 8) /* near: turns -7, on after 30 */       \
+    X(p, 0, 0x3B72, 3b72, path_right, RT_CODE_HASH_FROM_FILE, 8) /* near: turns +7, on after 30 */      \
+    X(p, 0, 0x3B88, 3b88, path_aim, RT_CODE_HASH_FROM_FILE, 8) /* near: three shots at 5, on at 13 */   \
+    X(p, 0, 0x3BE0, 3be0, path_until_out, RT_CODE_HASH_FROM_FILE, 8) /* near: on when out of its window */ \
+    X(p, 0, 0x3BF1, 3bf1, path_short, RT_CODE_HASH_FROM_FILE, 8) /* near: on at 10 */                   \
+    X(p, 0, 0x3C4E, 3c4e, chain_history, RT_CODE_HASH_FROM_FILE, 8) /* near: places and directions */   \
+    X(p, 0, 0x3C9D, 3c9d, chain_follower, RT_CODE_HASH_FROM_FILE, 8) /* trails its leader; hits to the head */ \
     X(p, 0, 0x3D14, 3d14, eighth_mover, RT_CODE_HASH_FROM_FILE, 8) /* image by the direction; steps */ \
     X(p, 0, 0x3D38, 3d38, closing_sweep, RT_CODE_HASH_FROM_FILE, 8) /* path start, sweep, service 9 */
 

@@ -1,7 +1,8 @@
 // The short routines against their description on the fake main program:
 // the images of the eighth mover, the quiet end, the closing routine (the
 // offset path's first place written into the image, the sweep, the type-23
-// object, service 9) and the probe above a point; all against their
+// object, service 9, and a later offset-path object starting there) and the
+// probe above a point; all against their
 // listing in the differential runner.
 #include "tests/translated/ja/enemy6/enemy6_rig.h"
 
@@ -104,6 +105,21 @@ TEST_F(KtEnemy6EndsDiff, AgainstTheListing) {
     stage(0x3A22, enemy6_3a22, cases);
     stage(0x3D38, enemy6_3d38, cases);
     stage(0x3904, enemy6_3904, cases, false);
+}
+
+// After the closing routine, an object of the library's offset path takes
+// its first place from the words the routine wrote: (82, 207).
+TEST_F(KtEnemy6Ends, OffsetPathStartsWhereTheClosingRoutinePutIt) {
+    fresh();
+    set_image16(0x1639, 0xFFFF);
+    far(enemy6_3d38);
+    enum { PATH = 20 };
+    kt_host_set_rec8(cpu, PATH, ENEMY_OBJ_IN_USE, 1);
+    kt_host_set_rec16(cpu, PATH, ENEMY_OBJ_X, 999);
+    kt_host_set_rec16(cpu, PATH, ENEMY_OBJ_Y, 999);
+    kt_host_object_routine(cpu, PATH, enemylib_behave_offset_path);
+    EXPECT_EQ(kt_host_rec16(cpu, PATH, ENEMY_OBJ_X), 82);
+    EXPECT_EQ(kt_host_rec16(cpu, PATH, ENEMY_OBJ_Y), 207);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ unsigned run_length(const KtBytes& b, uint16_t off) {
         auto it = lens.find(op);
         unsigned len = it == lens.end() ? 1 : it->second;
         if (op == 0x83 && (b[off + n + 1] & 0xC0) == 0xC0) len = 3;
+        if (op == 0x80) len = (b[off + n + 1] & 0xC0) == 0x40 ? 4 : 3;
+        if (op >= 0x72 && op <= 0x77) len = 2;
         n += len;
         if (op == 0xE9 || op == 0xEB || op == 0xC3 || op == 0xCB) break;
     }
@@ -32,7 +34,7 @@ TEST(Enemy6Listing, RoutinesEndsAndLengths) {
     ASSERT_FALSE(st.bytes.empty());
     // The far-called routines' end jumps, by where they stand.
     for (int at : {0x345C, 0x348B, 0x34DC, 0x34F5, 0x3507, 0x3544, 0x36C9, 0x36ED, 0x372A, 0x3733, 0x3751,
-                        0x3775, 0x37C2, 0x382E, 0x3898, 0x3901})
+                        0x3775, 0x37C2, 0x3805, 0x382E, 0x386F, 0x3898, 0x38D8, 0x3901, 0x3B02, 0x3D08})
         EXPECT_EQ(jump_target(st.bytes, (uint16_t)at), 0x1090) << std::hex << at;
     EXPECT_EQ(st.bytes[0x1090], 0xCB);
     EXPECT_EQ(st.bytes[0x09B8], 0xCB);
