@@ -4,6 +4,7 @@
 // functions this overlay's entries name under its own prefix.
 #pragma once
 #include "translated/ja/enemy9/enemy9_entries.h"
+#include "translated/modules/enemylib/enemy_patrol.h"
 #include "translated/modules/enemylib/enemy_stage.h"
 
 RT_DECLARE_PROGRAM_HELPERS(enemy9)
@@ -33,8 +34,8 @@ enum : uint16_t {
     ENEMY9_OBJ_WALK_FRAME = 68,  // word: the patroller's counter over its lunge
 };
 
-// MOV WORD [seg:off],0 through the memory rule.
-void enemy9_write16_zero(CpuState* cpu, uint16_t seg, uint16_t off);
+// Where the patroller and its companions stand in this overlay.
+inline constexpr EnemyPatrolLayout enemy9_patrol = {0x3700, 0x3755, 0x38E5, 0x3908, 0x3958, enemylib_far_return};
 
 // The stage routines' steps, through the module's own out-of-line copies.
 ENEMY_STAGE_HELPERS(enemy9)

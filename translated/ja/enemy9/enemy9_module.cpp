@@ -5,8 +5,6 @@
 
 RT_DEFINE_PROGRAM_HELPERS(enemy9)
 
-void enemy9_write16_zero(CpuState* cpu, uint16_t seg, uint16_t off) { enemy9_write16(cpu, seg, off, 0); }
-
 const ModuleEntry enemy9_entries[] = {RT_ENTRY_ROWS(ENEMY9_ENTRIES, enemy9) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.

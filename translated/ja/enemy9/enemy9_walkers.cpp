@@ -191,137 +191,16 @@ void enemy9_36be(CpuState* cpu) {
     enemy9_far_return_jump_to(cpu, 0x36E3, enemylib_far_return);
 }
 
-// enemy9_36e6: on frame 10 exactly mode 2/2 and strength 5.
-void enemy9_36e6(CpuState* cpu) {
-    // CALL 0032h; CMP WORD [SI+32],10; JNZ 36FAh
-    if (enemy9_call(cpu, enemylib_save_host_regs, 0x36E9)) return;
-    cpu->cycles += 2;
-    enemy9_cmp_frame(cpu, 10);
-    if (rt_je(cpu)) {
-        // MOV AH,2; MOV AL,2; CALL 074Ah
-        if (enemy9_set_mode(cpu, 0x0202, 0x36F6)) return;
-        // MOV BYTE [SI+3],5
-        cpu->cycles += 1;
-        enemy9_set_obj8(cpu, ENEMY_OBJ_STRENGTH, 5);
-    }
-    enemy9_far_return_jump_to(cpu, 0x36FA, enemylib_far_return);
-}
+// enemy9_36e6: the frame-10 switch.
+void enemy9_36e6(CpuState* cpu) { enemy_patrol_switch_at_10(cpu, &enemy9_patrol, 0x36E6); }
 
 // enemy9_36fd: nothing but the jump to 0A6Ch.
 void enemy9_36fd(CpuState* cpu) { enemy9_far_return_jump_to(cpu, 0x36FD, enemylib_far_return); }
 
-// The patroller from `probe` on: false runs it whole (3700h), true from
-// its probe with the direction pushed and the registers saved (3719h).
-// Its counter runs 0-63; at 0 it turns, otherwise the probe ahead may turn
-// it at an edge, which restarts the count. A player in the band at most 35
-// ahead on a frame whose counter AND 7 is 7 starts the lunge (mode 3/3,
-// the counter kept in +68). It steps on every frame.
-static void patroller(CpuState* cpu, bool from_probe) {
-    if (!from_probe) {
-        if (enemy9_save_and_fall(cpu, 0x3700)) return;
-        // AND WORD [SI+32],3Fh; JNZ 3715h
-        cpu->cycles += 2;
-        uint16_t frame = enemy9_logic16(cpu, (uint16_t)(enemy9_obj16(cpu, ENEMY_OBJ_FRAME) & 0x3F));
-        enemy9_set_obj16(cpu, ENEMY_OBJ_FRAME, frame);
-        if (rt_je(cpu)) {
-            // ADD BYTE [SI+10],80h; JMP 3727h
-            cpu->cycles += 2;
-            enemy9_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemy9_add8(cpu, enemy9_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
-            goto band;
-        }
-        // MOV AL,[SI+10]; PUSH AX
-        cpu->cycles += 2;
-        rt_set_lo(&cpu->ax, enemy9_obj8(cpu, ENEMY_OBJ_DIRECTION));
-        enemy9_push16(cpu, cpu->ax);
-    }
-    // CALL 0854h
-    if (enemy9_call(cpu, enemylib_probe_ahead, 0x371C)) return;
-    // POP AX; CMP AL,[SI+10]; JZ 3727h
-    cpu->cycles += 3;
-    cpu->ax = enemy9_pop16(cpu);
-    enemy9_sub8(cpu, rt_lo(cpu->ax), enemy9_obj8(cpu, ENEMY_OBJ_DIRECTION));
-    if (!rt_je(cpu)) {
-        // MOV WORD [SI+32],0
-        cpu->cycles += 1;
-        enemy9_write16_zero(cpu, cpu->ds, (uint16_t)(cpu->si + ENEMY_OBJ_FRAME));
-    }
-band:
-    // MOV AX,32; CALL 06FCh
-    cpu->cycles += 1;
-    cpu->ax = 32;
-    if (enemy9_call(cpu, enemylib_player_in_band_ahead, 0x372D)) return;
-    // CMP AX,FFFFh; JZ 374Fh
-    cpu->cycles += 2;
-    enemy9_sub16(cpu, cpu->ax, 0xFFFF);
-    if (rt_je(cpu)) goto step;
-    // CMP AX,35; JA 374Fh
-    cpu->cycles += 2;
-    enemy9_sub16(cpu, cpu->ax, 35);
-    if (rt_ja(cpu)) goto step;
-    // MOV AX,[SI+32]; AND AX,7; CMP AX,7; JNZ 374Fh (CMP overwrites AND's flags)
-    cpu->cycles += 4;
-    cpu->ax = (uint16_t)(enemy9_obj16(cpu, ENEMY_OBJ_FRAME) & 7);
-    enemy9_sub16(cpu, cpu->ax, 7);
-    if (!rt_je(cpu)) goto step;
-    // MOV AX,[SI+32]; MOV [SI+68],AX; MOV AH,3; MOV AL,3; CALL 074Ah
-    cpu->cycles += 2;
-    cpu->ax = enemy9_obj16(cpu, ENEMY_OBJ_FRAME);
-    enemy9_set_obj16(cpu, ENEMY9_OBJ_WALK_FRAME, cpu->ax);
-    if (enemy9_set_mode(cpu, 0x0303, 0x374F)) return;
-step:
-    // CALL 058Ah
-    if (enemy9_call(cpu, enemylib_step_x, 0x3752)) return;
-    enemy9_far_return_jump_to(cpu, 0x3752, enemylib_far_return);
-}
-void enemy9_3700(CpuState* cpu) { patroller(cpu, false); }
-void enemy9_3719(CpuState* cpu) { patroller(cpu, true); }
-
-// enemy9_3755: the lunge. The speed is twice the frame on every frame;
-// frames 6-9 hold the lunge's box (offsets 5 and -20, half sizes 8 and 18,
-// low bytes only); at frame 10 mode 2/2, the patroller's counter back from
-// +68, the walking box (0, 0, 4, 38) and speed 3. It steps when the counter
-// (after that restore) is 3 or more.
-void enemy9_3755(CpuState* cpu) {
-    if (enemy9_save_and_fall(cpu, 0x3755)) return;
-    // MOV AX,[SI+32]; SHL AX,1; MOV [SI+19],AL; CMP WORD [SI+32],5; JBE 37A3h
-    // (CMP overwrites SHL's flags)
-    cpu->cycles += 5;
-    cpu->ax = (uint16_t)(enemy9_obj16(cpu, ENEMY_OBJ_FRAME) << 1);
-    enemy9_set_obj8(cpu, ENEMY_OBJ_SPEED_X, rt_lo(cpu->ax));
-    enemy9_cmp_frame(cpu, 5);
-    if (!rt_jbe(cpu)) {
-        // MOV BYTE [SI+27],5; MOV BYTE [SI+28],ECh; MOV BYTE [SI+38],8;
-        // MOV BYTE [SI+40],18; CMP WORD [SI+32],9; JBE 37A3h
-        cpu->cycles += 6;
-        enemy9_set_obj8(cpu, ENEMY_OBJ_BOX_X, 5);
-        enemy9_set_obj8(cpu, ENEMY_OBJ_BOX_Y, 0xEC);
-        enemy9_set_obj8(cpu, ENEMY_OBJ_HALF_WIDTH, 8);
-        enemy9_set_obj8(cpu, ENEMY_OBJ_HALF_HEIGHT, 18);
-        enemy9_cmp_frame(cpu, 9);
-        if (!rt_jbe(cpu)) {
-            // MOV AH,2; MOV AL,2; CALL 074Ah
-            if (enemy9_set_mode(cpu, 0x0202, 0x3789)) return;
-            // MOV AX,[SI+68]; MOV [SI+32],AX; MOV BYTE [SI+27],0; MOV BYTE [SI+28],0;
-            // MOV BYTE [SI+38],4; MOV BYTE [SI+40],38; MOV BYTE [SI+19],3
-            cpu->cycles += 7;
-            cpu->ax = enemy9_obj16(cpu, ENEMY9_OBJ_WALK_FRAME);
-            enemy9_set_obj16(cpu, ENEMY_OBJ_FRAME, cpu->ax);
-            enemy9_set_obj8(cpu, ENEMY_OBJ_BOX_X, 0);
-            enemy9_set_obj8(cpu, ENEMY_OBJ_BOX_Y, 0);
-            enemy9_set_obj8(cpu, ENEMY_OBJ_HALF_WIDTH, 4);
-            enemy9_set_obj8(cpu, ENEMY_OBJ_HALF_HEIGHT, 38);
-            enemy9_set_obj8(cpu, ENEMY_OBJ_SPEED_X, 3);
-        }
-    }
-    // CMP WORD [SI+32],3; JB 37ACh
-    cpu->cycles += 2;
-    enemy9_cmp_frame(cpu, 3);
-    if (!rt_jb(cpu)) {
-        // CALL 058Ah
-        if (enemy9_call(cpu, enemylib_step_x, 0x37AC)) return;
-    }
-    enemy9_far_return_jump_to(cpu, 0x37AC, enemylib_far_return);
-}
+// The patroller (3700h), also entered at its probe (3719h), and its lunge.
+void enemy9_3700(CpuState* cpu) { enemy_patrol_walk(cpu, &enemy9_patrol); }
+void enemy9_3719(CpuState* cpu) { enemy_patrol_walk_from_probe(cpu, &enemy9_patrol); }
+void enemy9_3755(CpuState* cpu) { enemy_patrol_lunge(cpu, &enemy9_patrol); }
 
 // enemy9_3984: from frame 20 it falls; its pattern is then 1 while it
 // stands on ground, else 0 (also before frame 20).
