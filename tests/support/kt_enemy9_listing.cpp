@@ -9,7 +9,9 @@
 // accumulator form with a word immediate. A routine's end is the JMP to the
 // lone RETF at 0A6Ch; the burst end and the closing have their own RETF.
 // The routines the fourth or the third stage carries too have their forms
-// (the same steps at other offsets, in rooms of the same size). Elsewhere
+// (the same steps at other offsets, in rooms of the same size); the
+// patroller and its companions are the macros of kt_enemy_patrol_listing.h,
+// the third stage's text too. Elsewhere
 // the room between the stated offsets decides: the walkers 34BEh and 3503h
 // and the faller test the ground flag through AL (MOV AL,[SI+7]; OR AL,AL),
 // which fills their rooms where CMP BYTE [SI+7],0 leaves a byte; the jumper
@@ -18,9 +20,10 @@
 #include <string.h>
 
 #include "tests/support/kt_enemy.h"
+#include "tests/support/kt_enemy_patrol_listing.h"
 #include <gtest/gtest.h>
 
-const char* const kt_enemy9_stage_listing = R"(
+const char* const kt_enemy9_stage_listing = KT_ENEMY_PATROL_MACROS R"(
 %define far_return_0a6c 0A6Ch
     gap_to 3483h
 
@@ -239,18 +242,7 @@ pause_hit:
 
 ; At frame 10 exactly: mode 2/2, strength 5.
 switch_36e6:
-    offset_is 36E6h
-    call save_host_regs
-    cmp word [si+32],10
-    jnz .end
-    mov ah,2
-    mov al,2
-    call set_mode
-    offset_is 36F6h
-    mov byte [si+3],5
-.end:
-    offset_is 36FAh
-    jmp near far_return_0a6c
+    patrol_switch 36E6h, far_return_0a6c
 idle_36fd:
     offset_is 36FDh
     jmp near far_return_0a6c
@@ -259,87 +251,13 @@ idle_36fd:
 ; 35 ahead, on a frame whose counter AND 7 is 7, mode 3/3 (its counter kept
 ; in +68).
 patroller:
-    offset_is 3700h
-    call save_host_regs
-    call fall_stop
-    call fall_step
-    offset_is 3709h
-    and word [si+32],3Fh
-    jnz .probe
-    add byte [si+10],80h
-    jmp short .band
-.probe:
-    mov al,[si+10]
-    push ax
-    offset_is 3719h
-    call probe_ahead
-    offset_is 371Ch
-    pop ax
-    cmp al,[si+10]
-    jz .band
-    mov word [si+32],0
-.band:
-    offset_is 3727h
-    mov ax,strict word 32
-    call player_in_band_ahead
-    offset_is 372Dh
-    cmp ax,strict word 0FFFFh
-    jz .step
-    cmp ax,strict word 35
-    ja .step
-    mov ax,[si+32]
-    and ax,strict word 7
-    cmp ax,strict word 7
-    jnz .step
-    mov ax,[si+32]
-    mov [si+68],ax
-    mov ah,3
-    mov al,3
-    call set_mode
-.step:
-    offset_is 374Fh
-    call step_x
-    offset_is 3752h
-    jmp near far_return_0a6c
+    patrol_walk 3700h, far_return_0a6c
 
 ; The lunge: the speed twice the frame; frames 6-9 the lunge box; frame 10
 ; mode 2/2, the walker's counter back, the walking box and speed 3; from
 ; frame 3 (after the restore) a step.
 lunge:
-    offset_is 3755h
-    call save_host_regs
-    call fall_stop
-    call fall_step
-    offset_is 375Eh
-    mov ax,[si+32]
-    shl ax,1
-    mov [si+19],al
-    cmp word [si+32],5
-    jbe .step
-    mov byte [si+27],5
-    mov byte [si+28],0ECh
-    mov byte [si+38],8
-    mov byte [si+40],18
-    cmp word [si+32],9
-    jbe .step
-    mov ah,2
-    mov al,2
-    call set_mode
-    offset_is 3789h
-    mov ax,[si+68]
-    mov [si+32],ax
-    mov byte [si+27],0
-    mov byte [si+28],0
-    mov byte [si+38],4
-    mov byte [si+40],38
-    mov byte [si+19],3
-.step:
-    cmp word [si+32],3
-    jb .end
-    call step_x
-.end:
-    offset_is 37ACh
-    jmp near far_return_0a6c
+    patrol_lunge 3755h, far_return_0a6c
 
 ; The burst end: the carried kind dropped, mode 1/1, the burst of nine.
 die_burst:
@@ -534,93 +452,19 @@ homing:
 ; The watcher: at a player in its band at most 40 away, mode 2/2 and
 ; aimed; it faces the player on every frame.
 watcher:
-    offset_is 38E5h
-    call save_host_regs
-    mov ax,strict word 150
-    call player_in_band
-    offset_is 38EEh
-    cmp ax,strict word 0FFFFh
-    jz .face
-    cmp ax,strict word 40
-    ja .face
-    mov ah,2
-    mov al,2
-    call set_mode
-    offset_is 38FFh
-    call aim_at_player
-.face:
-    offset_is 3902h
-    call face_player
-    offset_is 3905h
-    jmp near far_return_0a6c
+    patrol_waiter 38E5h, far_return_0a6c
 
 ; The circler: turns by its step (+64, chosen on frame 1) and steps; from
 ; frame 60 it leaves (mode 2/2, aimed) on a frame of pattern 1 whose aim
 ; lies on the side of its own direction, else keeps its direction.
 circler:
-    offset_is 3908h
-    call save_host_regs
-    cmp word [si+32],60
-    jb .first
-    mov al,[si+10]
-    push ax
-    call aim_at_player
-    offset_is 3918h
-    pop ax
-    mov ah,[si+10]
-    rr XOR8, rAH, rAL
-    test ah,80h
-    jnz .back
-    cmp byte [si+12],1
-    jnz .back
-    mov ah,2
-    mov al,2
-    call set_mode
-    offset_is 3930h
-    jmp short .end
-.back:
-    mov [si+10],al
-.first:
-    cmp word [si+32],1
-    jnz .turn
-    mov byte [si+64],8
-    cmp byte [si+10],128
-    ja .turn
-    mov byte [si+64],0F8h
-.turn:
-    mov al,[si+64]
-    add al,[si+10]
-    mov [si+10],al
-    call step_direction
-.end:
-    offset_is 3955h
-    jmp near far_return_0a6c
+    patrol_circler 3908h, far_return_0a6c
 
 ; The chaser: turns by a quarter of the distance to a player in its band,
 ; by FFh while the player is out of it; from frame 30, out of the band at
 ; pattern 1, mode 1/1 (and a turn step of 40h).
 chaser:
-    offset_is 3958h
-    call save_host_regs
-    mov ax,strict word 150
-    call player_in_band
-    offset_is 3961h
-    cmp word [si+32],30
-    jb .turn
-    cmp ax,strict word 0FFFFh
-    jnz .turn
-    cmp byte [si+12],1
-    jnz .turn
-    mov ah,1
-    mov al,1
-    call set_mode
-    offset_is 3979h
-.turn:
-    shr ax,2
-    rr MOV8, rDL, rAL
-    call chase_player
-    offset_is 3981h
-    jmp near far_return_0a6c
+    patrol_chaser 3958h, far_return_0a6c
 
 ; The landing mark: from frame 20 it falls; pattern 1 while on ground,
 ; else 0.
