@@ -9,12 +9,16 @@
 // immediate (SHL AX,3 is C1 E0 03). Both mode bytes are loaded by MOV AH,n;
 // MOV AL,n (the two end routines 3538h and 3793h load AL first), and so are
 // a spawn's flags and type (MOV AH,FFh; MOV AL,43h).
+// The ledge walker, the lunge, the frame-10 switches, the waiter, the
+// looping mover and the chaser are the macros of kt_enemy_patrol_listing.h,
+// the ninth stage's text too.
 #include "tests/support/kt_enemy3_listing.h"
+#include "tests/support/kt_enemy_patrol_listing.h"
 
 #include <gtest/gtest.h>
 #include <string.h>
 
-const char* const kt_enemy3_stage_listing = R"(
+const char* const kt_enemy3_stage_listing = KT_ENEMY_PATROL_MACROS R"(
 ; The vertical tracker: its home height on frame 1; one unit a frame
 ; towards the player's height while the player is within its band, back
 ; to its home height otherwise; it climbs only below y 224. Service 33 (BX
@@ -169,18 +173,7 @@ die_stop:
 
 ; At frame 10 exactly: mode 2/2, strength 5.
 switch_3549:
-    offset_is 3549h
-    call save_host_regs
-    cmp word [si+32],10
-    jnz .end
-    mov ah,2
-    mov al,2
-    call set_mode
-    offset_is 3559h
-    mov byte [si+3],5
-.end:
-    offset_is 355Dh
-    jmp near behave_none
+    patrol_switch 3549h, behave_none
 idle_3560:
     offset_is 3560h
     jmp near behave_none
@@ -295,18 +288,7 @@ linked_box:
 ; The second frame-10 switch, the same code.
     gap_to 36CAh
 switch_36ca:
-    offset_is 36CAh
-    call save_host_regs
-    cmp word [si+32],10
-    jnz .end
-    mov ah,2
-    mov al,2
-    call set_mode
-    offset_is 36DAh
-    mov byte [si+3],5
-.end:
-    offset_is 36DEh
-    jmp near behave_none
+    patrol_switch 36CAh, behave_none
 idle_36e1:
     offset_is 36E1h
     jmp near behave_none
@@ -314,86 +296,13 @@ idle_36e1:
 ; The ledge walker: the striker's design with a threshold of 35 and no
 ; child.
 ledge_walker:
-    offset_is 36E4h
-    call save_host_regs
-    call fall_stop
-    call fall_step
-    offset_is 36EDh
-    and word [si+32],3Fh
-    jnz .probe
-    add byte [si+10],80h
-    jmp short .band
-.probe:
-    mov al,[si+10]
-    push ax
-    call probe_ahead
-    offset_is 3700h
-    pop ax
-    cmp al,[si+10]
-    jz .band
-    mov word [si+32],0
-.band:
-    offset_is 370Bh
-    mov ax,strict word 32
-    call player_in_band_ahead
-    offset_is 3711h
-    cmp ax,strict word 0FFFFh
-    jz .step
-    cmp ax,strict word 35
-    ja .step
-    mov ax,[si+32]
-    and ax,strict word 7
-    cmp ax,strict word 7
-    jnz .step
-    mov ax,[si+32]
-    mov [si+68],ax
-    mov ah,3
-    mov al,3
-    call set_mode
-.step:
-    offset_is 3733h
-    call step_x
-    offset_is 3736h
-    jmp near behave_none
+    patrol_walk 36E4h, behave_none
 
 ; The lunge: the speed twice the frame; frames 6-9 the lunge box; frame 10
 ; mode 2/2, the walker's counter back, the walking box and speed 3; from
 ; frame 3 (after the restore) a step.
 lunge:
-    offset_is 3739h
-    call save_host_regs
-    call fall_stop
-    call fall_step
-    offset_is 3742h
-    mov ax,[si+32]
-    shl ax,1
-    mov [si+19],al
-    cmp word [si+32],5
-    jbe .step
-    mov byte [si+27],5
-    mov byte [si+28],0ECh
-    mov byte [si+38],8
-    mov byte [si+40],18
-    cmp word [si+32],9
-    jbe .step
-    mov ah,2
-    mov al,2
-    call set_mode
-    offset_is 376Dh
-    mov ax,[si+68]
-    mov [si+32],ax
-    mov byte [si+27],0
-    mov byte [si+28],0
-    mov byte [si+38],4
-    mov byte [si+40],38
-    mov byte [si+19],3
-.step:
-    cmp word [si+32],3
-    jb .end
-    call step_x
-.end:
-    offset_is 3790h
-    jmp near behave_none
+    patrol_lunge 3739h, behave_none
 
 ; The burst death: the carried kind dropped, mode 1/1, the burst.
 die_burst:
@@ -511,93 +420,19 @@ random_pattern_faller:
 ; The waiter: at a player in its band at most 40 away, mode 2/2 and aimed;
 ; it faces the player on every frame.
 wait_for_player:
-    offset_is 3849h
-    call save_host_regs
-    mov ax,strict word 150
-    call player_in_band
-    offset_is 3852h
-    cmp ax,strict word 0FFFFh
-    jz .face
-    cmp ax,strict word 40
-    ja .face
-    mov ah,2
-    mov al,2
-    call set_mode
-    offset_is 3863h
-    call aim_at_player
-.face:
-    offset_is 3866h
-    call face_player
-    offset_is 3869h
-    jmp near behave_none
+    patrol_waiter 3849h, behave_none
 
 ; The looping mover: turns by its step (+64, chosen on frame 1) and steps;
 ; from frame 60 it leaves (mode 2/2, aimed) on a frame of pattern 1 whose
 ; aim lies on the side of its own direction, else keeps its direction.
 looping_homer:
-    offset_is 386Ch
-    call save_host_regs
-    cmp word [si+32],60
-    jb .first
-    mov al,[si+10]
-    push ax
-    call aim_at_player
-    offset_is 387Ch
-    pop ax
-    mov ah,[si+10]
-    rr XOR8, rAH, rAL
-    test ah,80h
-    jnz .back
-    cmp byte [si+12],1
-    jnz .back
-    mov ah,2
-    mov al,2
-    call set_mode
-    offset_is 3894h
-    jmp short .end
-.back:
-    mov [si+10],al
-.first:
-    cmp word [si+32],1
-    jnz .turn
-    mov byte [si+64],8
-    cmp byte [si+10],128
-    ja .turn
-    mov byte [si+64],0F8h
-.turn:
-    mov al,[si+64]
-    add al,[si+10]
-    mov [si+10],al
-    call step_direction
-.end:
-    offset_is 38B9h
-    jmp near behave_none
+    patrol_circler 386Ch, behave_none
 
 ; The chaser: turns by a quarter of the distance to a player in its band,
 ; by FFh while the player is out of it; from frame 30, out of the band at
 ; pattern 1, mode 1/1 (and a turn step of 40h).
 turning_chaser:
-    offset_is 38BCh
-    call save_host_regs
-    mov ax,strict word 150
-    call player_in_band
-    offset_is 38C5h
-    cmp word [si+32],30
-    jb .turn
-    cmp ax,strict word 0FFFFh
-    jnz .turn
-    cmp byte [si+12],1
-    jnz .turn
-    mov ah,1
-    mov al,1
-    call set_mode
-    offset_is 38DDh
-.turn:
-    shr ax,2
-    rr MOV8, rDL, rAL
-    call chase_player
-    offset_is 38E5h
-    jmp near behave_none
+    patrol_chaser 38BCh, behave_none
 
 ; The hopper: at pattern 3 lifted by a line with fall speed -11.
 hopper:

@@ -1,21 +1,278 @@
-// The ninth stage overlay's own routines (3483h on): nasm source placed
+// The ninth stage overlay's own routines (3483h-3DA3h): nasm source placed
 // after the enemy library's listing at ENEMY9's values, so that its calls
-// name the library's labels. Routines not held yet are `gap_to`s.
+// name the library's labels. The stretches between them that no routine
+// holds (the stage data, 3548h-3623h, the bob table) are `gap_to`s.
 //
 // A mode change loads its two mode bytes with MOV AH,n; MOV AL,n before the
-// call of set_mode; a test of a word against FFFFh or a limit that is not a
-// byte uses the accumulator form with a word immediate. A routine's end is
-// the JMP to the lone RETF at 0A6Ch. The routines the fourth stage carries
-// too have its forms (the same bytes at other offsets): the room between
-// their stated offsets is the same.
+// call of set_mode (AL first in the burst end, as in the third stage's); a
+// test of a word against FFFFh or a limit that is not a byte uses the
+// accumulator form with a word immediate. A routine's end is the JMP to the
+// lone RETF at 0A6Ch; the burst end and the closing have their own RETF.
+// The routines the fourth or the third stage carries too have their forms
+// (the same steps at other offsets, in rooms of the same size); the
+// patroller and its companions are the macros of kt_enemy_patrol_listing.h,
+// the third stage's text too. Elsewhere
+// the room between the stated offsets decides: the walkers 34BEh and 3503h
+// and the faller test the ground flag through AL (MOV AL,[SI+7]; OR AL,AL),
+// which fills their rooms where CMP BYTE [SI+7],0 leaves a byte; the jumper
+// uses that CMP, which fills its own; the landing mark stores its pattern
+// through AL (MOV AL,0 ... MOV AL,1; MOV [SI+12],AL).
 #include <string.h>
 
 #include "tests/support/kt_enemy.h"
+#include "tests/support/kt_enemy_patrol_listing.h"
 #include <gtest/gtest.h>
 
-const char* const kt_enemy9_stage_listing = R"(
+const char* const kt_enemy9_stage_listing = KT_ENEMY_PATROL_MACROS R"(
 %define far_return_0a6c 0A6Ch
-    gap_to 37C0h
+    gap_to 3483h
+
+; The riser: from frame 20, while y is above 208, up by 2 a frame; every
+; fourth frame service 33 and, in view, effect 12h.
+riser:
+    offset_is 3483h
+    call save_host_regs
+    cmp word [si+32],20
+    jb .end
+    cmp word [si+46],208
+    jbe .end
+    sub word [si+46],2
+    mov ax,[si+32]
+    and ax,strict word 3
+    jnz .end
+    mov dl,6
+    mov ax,strict word 33
+    call call_host
+    offset_is 34A7h
+    cmp byte [si],1
+    jnz .end
+    push bx
+    push dx
+    mov bx,12h
+    mov dh,0
+    mov ax,strict word 12
+    call call_host
+    offset_is 34B9h
+    pop dx
+    pop bx
+.end:
+    offset_is 34BBh
+    jmp near far_return_0a6c
+
+; The walker that faces the player every 16 frames; in the air mode 1/1.
+walk_face16:
+    offset_is 34BEh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 34C7h
+    call face_player_first_frame
+    offset_is 34CAh
+    mov al,[si+7]
+    rr OR8, rAL, rAL
+    jnz .landed
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 34D8h
+    jmp short .end
+.landed:
+    and word [si+32],0Fh
+    jnz .step
+    call face_player
+    offset_is 34E3h
+.step:
+    call step_x
+.end:
+    offset_is 34E6h
+    jmp near far_return_0a6c
+
+; The faller: on ground mode 0/0 (the same code twice).
+%macro faller 2
+    offset_is %1
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    mov al,[si+7]
+    rr OR8, rAL, rAL
+    jz %%end
+    mov ah,0
+    mov al,0
+    call set_mode
+%%end:
+    offset_is %2
+    jmp near far_return_0a6c
+%endmacro
+faller_34e9:
+    faller 34E9h, 3500h
+
+; The walker that faces the player on pattern 1; in the air mode 1/1.
+walk_face_pattern:
+    offset_is 3503h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call face_player_first_frame
+    offset_is 350Fh
+    mov al,[si+7]
+    rr OR8, rAL, rAL
+    jnz .landed
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 351Dh
+    jmp short .end
+.landed:
+    cmp byte [si+12],1
+    jnz .step
+    call face_player
+    offset_is 3528h
+.step:
+    call step_x
+.end:
+    offset_is 352Bh
+    jmp near far_return_0a6c
+
+faller_352e:
+    faller 352Eh, 3545h
+
+; The walker that speeds up: with the player in the band of 36 at most 30
+; away, after frame 9 on pattern 1, speed 4 and mode 1/1.
+    gap_to 3624h
+walk_speed_up:
+    offset_is 3624h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call face_player_first_frame
+    mov ax,strict word 36
+    call player_in_band
+    offset_is 3636h
+    cmp ax,strict word 0FFFFh
+    jz .face
+    cmp ax,strict word 30
+    ja .face
+    cmp word [si+32],9
+    jbe .face
+    cmp byte [si+12],1
+    jnz .face
+    mov byte [si+19],4
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 3657h
+.face:
+    cmp byte [si+12],1
+    jnz .step
+    call face_player
+    offset_is 3660h
+.step:
+    call step_x
+    offset_is 3663h
+    jmp near far_return_0a6c
+
+; The jumper: on frame 6 speed 12 and fall speed -8; from frame 7 it falls
+; and on ground takes speed 10 and mode 0/0; it steps every frame.
+jumper:
+    offset_is 3666h
+    call save_host_regs
+    cmp word [si+32],6
+    jb .step
+    jnz .fall
+    mov byte [si+19],12
+    mov byte [si+21],0F8h
+    jmp short .step
+.fall:
+    call fall_stop
+    call fall_step
+    offset_is 3681h
+    cmp byte [si+7],0
+    jz .step
+    mov byte [si+19],10
+    mov ah,0
+    mov al,0
+    call set_mode
+    offset_is 3692h
+.step:
+    call step_x
+    offset_is 3695h
+    jmp near far_return_0a6c
+
+; The ledge walker: hit (strength not 100), mode 1/1 and strength 100.
+ledge_hit:
+    offset_is 3698h
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    call face_player_first_frame
+    call probe_ahead
+    offset_is 36A7h
+    cmp byte [si+3],100
+    jz .step
+    mov ah,1
+    mov al,1
+    call set_mode
+    offset_is 36B4h
+    mov byte [si+3],100
+.step:
+    call step_x
+    offset_is 36BBh
+    jmp near far_return_0a6c
+
+; The pause: a hit restarts it at 1; from 60 mode 0/0.
+pause_hit:
+    offset_is 36BEh
+    call save_host_regs
+    call fall_stop
+    call fall_step
+    offset_is 36C7h
+    cmp byte [si+3],100
+    jz .count
+    mov word [si+32],1
+    mov byte [si+3],100
+.count:
+    cmp word [si+32],60
+    jb .end
+    mov ah,0
+    mov al,0
+    call set_mode
+.end:
+    offset_is 36E3h
+    jmp near far_return_0a6c
+
+; At frame 10 exactly: mode 2/2, strength 5.
+switch_36e6:
+    patrol_switch 36E6h, far_return_0a6c
+idle_36fd:
+    offset_is 36FDh
+    jmp near far_return_0a6c
+
+; The patroller: turns every 64 frames and at edges; at a player at most
+; 35 ahead, on a frame whose counter AND 7 is 7, mode 3/3 (its counter kept
+; in +68).
+patroller:
+    patrol_walk 3700h, far_return_0a6c
+
+; The lunge: the speed twice the frame; frames 6-9 the lunge box; frame 10
+; mode 2/2, the walker's counter back, the walking box and speed 3; from
+; frame 3 (after the restore) a step.
+lunge:
+    patrol_lunge 3755h, far_return_0a6c
+
+; The burst end: the carried kind dropped, mode 1/1, the burst of nine.
+die_burst:
+    offset_is 37AFh
+    call save_host_regs
+    call drop_carried
+    offset_is 37B5h
+    mov al,1
+    mov ah,1
+    call set_mode
+    offset_is 37BCh
+    call burst_nine
+    offset_is 37BFh
+    retf
+
 
 ; Nine pieces of type 4Fh at the object: four at random directions and
 ; speeds, five at fixed ones; the object stopped; effect 17h.
@@ -192,7 +449,43 @@ homing:
     offset_is 38E2h
     jmp near far_return_0a6c
 
-    gap_to 39A3h
+; The watcher: at a player in its band at most 40 away, mode 2/2 and
+; aimed; it faces the player on every frame.
+watcher:
+    patrol_waiter 38E5h, far_return_0a6c
+
+; The circler: turns by its step (+64, chosen on frame 1) and steps; from
+; frame 60 it leaves (mode 2/2, aimed) on a frame of pattern 1 whose aim
+; lies on the side of its own direction, else keeps its direction.
+circler:
+    patrol_circler 3908h, far_return_0a6c
+
+; The chaser: turns by a quarter of the distance to a player in its band,
+; by FFh while the player is out of it; from frame 30, out of the band at
+; pattern 1, mode 1/1 (and a turn step of 40h).
+chaser:
+    patrol_chaser 3958h, far_return_0a6c
+
+; The landing mark: from frame 20 it falls; pattern 1 while on ground,
+; else 0.
+landing_mark:
+    offset_is 3984h
+    call save_host_regs
+    cmp word [si+32],20
+    jb .mark
+    call fall_stop
+    call fall_step
+    offset_is 3993h
+.mark:
+    mov al,0
+    cmp byte [si+7],1
+    jnz .store
+    mov al,1
+.store:
+    mov [si+12],al
+    offset_is 39A0h
+    jmp near far_return_0a6c
+
 blink_then_mode3:
     offset_is 39A3h
     call save_host_regs
@@ -602,6 +895,83 @@ curve_shot:
     call step_direction
     offset_is 3D09h
     jmp near far_return_0a6c
+
+; The closing: three texts through service 34, each from the registers of
+; the far call (DS = CS); then the sweep of the types from 47, the drop,
+; service 9 with DL = 7, the record's state bytes, mode 4/4 and service 15
+; with 9C04h.
+%ifndef CLOSING_TEXT1
+%define CLOSING_TEXT1 413Fh
+%define CLOSING_TEXT2 4129h
+%define CLOSING_TEXT3 4174h
+%endif
+; The registers of one text after SI: DI, AX, BX (by halves), CX, DX.
+%macro closing_regs 5
+    mov di,%5
+    mov ax,22h
+    mov bh,%2
+    mov bl,%3
+    mov cx,%1
+    mov dx,%4
+    call call_host
+%endmacro
+%macro closing_text 6
+    pop es
+    pop ds
+    popa
+    pusha
+    push ds
+    push es
+    mov ax,cs
+    mov ds,ax
+    mov si,%1
+    closing_regs %2, %3, %4, %5, %6
+%endmacro
+closing:
+    offset_is 3D0Ch
+    call save_host_regs
+    offset_is 3D0Fh
+    pusha
+    push ds
+    push es
+    mov ax,cs
+    mov ds,ax
+    mov si,CLOSING_TEXT1
+    offset_is 3D19h
+    closing_regs 0004h, 02h, 11h, 0303h, 0014h
+    offset_is 3D2Ch
+    closing_text CLOSING_TEXT2, 0012h, 01h, 0Ah, 0103h, 0032h
+    offset_is 3D4Ch
+    closing_text CLOSING_TEXT3, 0004h, 02h, 11h, 0303h, 0014h
+    offset_is 3D6Ch
+    pop es
+    pop ds
+    popa
+    call sweep_reset_above46
+    offset_is 3D72h
+    call drop_carried
+    offset_is 3D75h
+    mov dl,7
+    mov ax,9
+    call call_host
+    offset_is 3D7Dh
+    mov byte [si+3],0FFh
+    mov byte [si+8],0
+    mov byte [si+9],0
+    mov byte [si+5],1
+    mov byte [si+4],1
+    mov ah,4
+    mov al,4
+    call set_mode
+    offset_is 3D98h
+    push dx
+    mov dx,9C04h
+    mov ax,0Fh
+    call call_host
+    offset_is 3DA2h
+    pop dx
+    offset_is 3DA3h
+    retf
 
 )";
 

@@ -4,6 +4,7 @@
 // functions this overlay's entries name under its own prefix.
 #pragma once
 #include "translated/ja/enemy3/enemy3_entries.h"
+#include "translated/modules/enemylib/enemy_patrol.h"
 #include "translated/modules/enemylib/enemy_stage.h"
 
 RT_DECLARE_PROGRAM_HELPERS(enemy3)
@@ -37,6 +38,9 @@ enum : uint16_t {
     ENEMY3_OBJ_HOME_Y = 70,
     ENEMY3_OBJ_TURN = 64,        // byte: the looping mover's turn step; the drop's landed flag
 };
+
+// Where the patroller and its companions stand in this overlay.
+inline constexpr EnemyPatrolLayout enemy3_patrol = {0x36E4, 0x3739, 0x3849, 0x386C, 0x38BC, enemylib_behave_none};
 
 // The stage's routines' steps, through the module's own out-of-line copies.
 ENEMY_STAGE_HELPERS(enemy3)

@@ -52,23 +52,6 @@ void enemy3_3526(CpuState* cpu) {
     enemy3_far_return_jump(cpu, 0x3532);
 }
 
-// The frame-10 switch at `at` (3549h and 36CAh hold the same code): on
-// frame 10 exactly mode 2/2 and strength 5; a counter that is past 10 when
-// it first runs never switches.
-static void switch_at_10(CpuState* cpu, uint16_t at) {
-    // CALL 0032h
-    if (enemy3_call(cpu, enemylib_save_host_regs, (uint16_t)(at + 3))) return;
-    // CMP WORD [SI+32],10; JNZ the end
-    cpu->cycles += 2;
-    enemy3_cmp_frame(cpu, 10);
-    if (rt_je(cpu)) {
-        // MOV AH,2; MOV AL,2; CALL 074Ah
-        if (enemy3_set_mode(cpu, 0x0202, (uint16_t)(at + 0x10))) return;
-        // MOV BYTE [SI+3],5
-        cpu->cycles += 1;
-        enemy3_set_obj8(cpu, ENEMY_OBJ_STRENGTH, 5);
-    }
-    enemy3_far_return_jump(cpu, (uint16_t)(at + 0x14));
-}
-void enemy3_3549(CpuState* cpu) { switch_at_10(cpu, 0x3549); }
-void enemy3_36ca(CpuState* cpu) { switch_at_10(cpu, 0x36CA); }
+// The frame-10 switch, held twice.
+void enemy3_3549(CpuState* cpu) { enemy_patrol_switch_at_10(cpu, &enemy3_patrol, 0x3549); }
+void enemy3_36ca(CpuState* cpu) { enemy_patrol_switch_at_10(cpu, &enemy3_patrol, 0x36CA); }

@@ -111,7 +111,6 @@ step:
     enemy3_far_return_jump(cpu, step_ret);
 }
 void enemy3_3563(CpuState* cpu) { ledge_walker(cpu, 0x3563, 25, true); }
-void enemy3_36e4(CpuState* cpu) { ledge_walker(cpu, 0x36E4, 35, false); }
 
 // enemy3_35d5: at pattern 6 mode 2/2 and the walker's counter back from
 // +68, whatever that word holds.
@@ -131,52 +130,10 @@ void enemy3_35d5(CpuState* cpu) {
     enemy3_far_return_jump(cpu, 0x35F1);
 }
 
-// enemy3_3739: the speed twice the frame on every frame; frames 6-9 hold
-// the lunge's box (offsets 5 and -20, half sizes 8 and 18, low bytes
-// only); at frame 10 mode 2/2, the walker's counter back from +68, the
-// walking box (0, 0, 4, 38) and speed 3. It steps when the counter (after
-// that restore) is 3 or more.
-void enemy3_3739(CpuState* cpu) {
-    if (enemy3_save_and_fall(cpu, 0x3739)) return;
-    // MOV AX,[SI+32]; SHL AX,1; MOV [SI+19],AL; CMP WORD [SI+32],5; JBE the
-    // step test (CMP overwrites SHL's flags)
-    cpu->cycles += 5;
-    cpu->ax = (uint16_t)(enemy3_obj16(cpu, ENEMY_OBJ_FRAME) << 1);
-    enemy3_set_obj8(cpu, ENEMY_OBJ_SPEED_X, rt_lo(cpu->ax));
-    enemy3_cmp_frame(cpu, 5);
-    if (!rt_jbe(cpu)) {
-        // MOV BYTE [SI+27],5; MOV BYTE [SI+28],ECh; MOV BYTE [SI+38],8;
-        // MOV BYTE [SI+40],18; CMP WORD [SI+32],9; JBE the step test
-        cpu->cycles += 6;
-        enemy3_set_obj8(cpu, ENEMY_OBJ_BOX_X, 5);
-        enemy3_set_obj8(cpu, ENEMY_OBJ_BOX_Y, 0xEC);
-        enemy3_set_obj8(cpu, ENEMY_OBJ_HALF_WIDTH, 8);
-        enemy3_set_obj8(cpu, ENEMY_OBJ_HALF_HEIGHT, 18);
-        enemy3_cmp_frame(cpu, 9);
-        if (!rt_jbe(cpu)) {
-            // MOV AH,2; MOV AL,2; CALL 074Ah
-            if (enemy3_set_mode(cpu, 0x0202, 0x376D)) return;
-            // MOV AX,[SI+68]; MOV [SI+32],AX; MOV BYTE [SI+27],0; MOV BYTE [SI+28],0;
-            // MOV BYTE [SI+38],4; MOV BYTE [SI+40],38; MOV BYTE [SI+19],3
-            cpu->cycles += 7;
-            cpu->ax = enemy3_obj16(cpu, ENEMY3_OBJ_WALK_FRAME);
-            enemy3_set_obj16(cpu, ENEMY_OBJ_FRAME, cpu->ax);
-            enemy3_set_obj8(cpu, ENEMY_OBJ_BOX_X, 0);
-            enemy3_set_obj8(cpu, ENEMY_OBJ_BOX_Y, 0);
-            enemy3_set_obj8(cpu, ENEMY_OBJ_HALF_WIDTH, 4);
-            enemy3_set_obj8(cpu, ENEMY_OBJ_HALF_HEIGHT, 38);
-            enemy3_set_obj8(cpu, ENEMY_OBJ_SPEED_X, 3);
-        }
-    }
-    // CMP WORD [SI+32],3; JB 3790h
-    cpu->cycles += 2;
-    enemy3_cmp_frame(cpu, 3);
-    if (!rt_jb(cpu)) {
-        // CALL 058Ah
-        if (enemy3_call(cpu, enemylib_step_x, 0x3790)) return;
-    }
-    enemy3_far_return_jump(cpu, 0x3790);
-}
+// The ledge walker (the striker's design with a reach of 35 and no child)
+// and the lunge that ends both walkers' attacks.
+void enemy3_36e4(CpuState* cpu) { enemy_patrol_walk(cpu, &enemy3_patrol); }
+void enemy3_3739(CpuState* cpu) { enemy_patrol_lunge(cpu, &enemy3_patrol); }
 
 // enemy3_35f4: the linked child. Its owner is the record at word +68 (taken
 // as it is); while the owner's +9 is not 0 its hit box is the entry of its

@@ -4,6 +4,7 @@
 // functions this overlay's entries name under its own prefix.
 #pragma once
 #include "translated/ja/enemy5/enemy5_entries.h"
+#include "translated/modules/enemylib/enemy_crawl.h"
 #include "translated/modules/enemylib/enemy_stage.h"
 
 RT_DECLARE_PROGRAM_HELPERS(enemy5)
@@ -32,6 +33,9 @@ enum : uint16_t {
 enum : uint16_t {
     ENEMY5_OBJ_START_Y = 68,  // word: the jumping turret's starting height
 };
+
+// Where the surface crawlers and their near probe stand in this overlay.
+inline constexpr EnemyCrawlLayout enemy5_crawl = {0x3CAF, 0x3D19, 0x3D83, 0x3DEC, enemy5_3dec, enemylib_behave_none};
 
 // The stage routines' steps, through the module's own out-of-line copies.
 ENEMY_STAGE_HELPERS(enemy5)

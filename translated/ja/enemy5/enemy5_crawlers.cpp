@@ -81,111 +81,12 @@ void enemy5_3c1e(CpuState* cpu) {
     enemy5_far_return_jump(cpu, 0x3C39);
 }
 
-// The crawlers' end: after the probe (`probed`) OR AL,AL; JNZ to the step;
-// the turn (ADD BYTE [SI+10],80h) when the probe found nothing or the
-// crawler was blocked; CALL 0652h returning to `stepped`, the JMP there.
-static void enemy5_crawl_end(CpuState* cpu, bool probed, uint16_t stepped) {
-    bool turn = !probed;
-    if (probed) {
-        // OR AL,AL; JNZ
-        cpu->cycles += 2;
-        enemy5_logic8(cpu, rt_lo(cpu->ax));
-        turn = rt_je(cpu);
-    }
-    if (turn) enemy5_reverse(cpu);
-    // CALL 0652h
-    if (enemy5_call(cpu, enemylib_step_direction, stepped)) return;
-    enemy5_far_return_jump(cpu, stepped);
-}
-
-// The offsets of one crawler that probes beside it: its return offsets and
-// polling key, and the side of its probe point.
-struct Enemy5Crawler {
-    uint16_t saved, mode_set, probed, stepped;
-    bool right;
-};
-
-// The counter masked to 0-63, mode 1/1 at 0 (and on in the same frame);
-// blocked or landed, or with nothing at the point beyond its side (12 above
-// y plus +36, before the step), it reverses; it steps.
-static void enemy5_crawl_side(CpuState* cpu, const Enemy5Crawler* c) {
-    // CALL 0032h
-    if (enemy5_call(cpu, enemylib_save_host_regs, c->saved)) return;
-    // AND WORD [SI+32],3Fh; JNZ
-    cpu->cycles += 2;
-    uint16_t frame = enemy5_logic16(cpu, (uint16_t)(enemy5_obj16(cpu, ENEMY_OBJ_FRAME) & 0x3F));
-    enemy5_set_obj16(cpu, ENEMY_OBJ_FRAME, frame);
-    if (rt_je(cpu)) {
-        // MOV AL,1; MOV AH,1; CALL 074Ah
-        if (enemy5_set_mode(cpu, 0x0101, c->mode_set)) return;
-    }
-    if (enemy5_landed_or_blocked(cpu)) goto turn;
-    // MOV CX,[SI+42]; ADD CX,[SI+34]; MOV AL,[SI+38]; XOR AH,AH; INC AX;
-    // SUB CX,AX (left) or ADD CX,AX (right); MOV DX,[SI+46]; ADD DX,[SI+36];
-    // CALL 3DECh
-    cpu->cycles += 8;
-    cpu->cx = enemy5_add16(cpu, enemy5_obj16(cpu, ENEMY_OBJ_X), enemy5_obj16(cpu, ENEMY_OBJ_DX));
-    cpu->ax = (uint16_t)(enemy5_obj8(cpu, ENEMY_OBJ_HALF_WIDTH) + 1);  // ADD/SUB overwrite XOR's and INC's flags
-    cpu->cx = c->right ? enemy5_add16(cpu, cpu->cx, cpu->ax) : enemy5_sub16(cpu, cpu->cx, cpu->ax);
-    cpu->dx = enemy5_add16(cpu, enemy5_obj16(cpu, ENEMY_OBJ_Y), enemy5_obj16(cpu, ENEMY_OBJ_DY));
-    if (enemy5_call(cpu, enemy5_probe_raised, c->probed)) return;
-    enemy5_crawl_end(cpu, true, c->stepped);
-    return;
-turn:
-    enemy5_crawl_end(cpu, false, c->stepped);
-}
-
-static const Enemy5Crawler enemy5_crawler_left = {0x3CB2, 0x3CBF, 0x3CE2, 0x3CED, false};
-static const Enemy5Crawler enemy5_crawler_right = {0x3D1C, 0x3D29, 0x3D4C, 0x3D57, true};
-
-// enemy5_3caf: the probe point beyond its left side.
-void enemy5_3caf(CpuState* cpu) { enemy5_crawl_side(cpu, &enemy5_crawler_left); }
-// enemy5_3d19: beyond its right side.
-void enemy5_3d19(CpuState* cpu) { enemy5_crawl_side(cpu, &enemy5_crawler_right); }
-
-// enemy5_3d83: as the side crawlers, with the probe point 5 above its top
-// (service 6 asked directly) and only a block turning it.
-void enemy5_3d83(CpuState* cpu) {
-    // CALL 0032h
-    if (enemy5_call(cpu, enemylib_save_host_regs, 0x3D86)) return;
-    // AND WORD [SI+32],3Fh; JNZ 3D93h
-    cpu->cycles += 2;
-    uint16_t frame = enemy5_logic16(cpu, (uint16_t)(enemy5_obj16(cpu, ENEMY_OBJ_FRAME) & 0x3F));
-    enemy5_set_obj16(cpu, ENEMY_OBJ_FRAME, frame);
-    if (rt_je(cpu)) {
-        // MOV AL,1; MOV AH,1; CALL 074Ah
-        if (enemy5_set_mode(cpu, 0x0101, 0x3D93)) return;
-    }
-    // CMP BYTE [SI+6],1; JZ 3DB9h
-    cpu->cycles += 2;
-    enemy5_sub8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_BLOCKED), 1);
-    if (rt_je(cpu)) goto turn;
-    // MOV CX,[SI+42]; ADD CX,[SI+34]; MOV DX,[SI+46]; ADD DX,[SI+36];
-    // MOV AL,[SI+40]; XOR AH,AH; ADD AX,5; SUB DX,AX; MOV AX,6; CALL 0016h
-    cpu->cycles += 9;
-    cpu->cx = enemy5_add16(cpu, enemy5_obj16(cpu, ENEMY_OBJ_X), enemy5_obj16(cpu, ENEMY_OBJ_DX));
-    cpu->dx = enemy5_add16(cpu, enemy5_obj16(cpu, ENEMY_OBJ_Y), enemy5_obj16(cpu, ENEMY_OBJ_DY));
-    cpu->ax = (uint16_t)(enemy5_obj8(cpu, ENEMY_OBJ_HALF_HEIGHT) + 5);  // SUB overwrites XOR's and ADD's flags
-    cpu->dx = enemy5_sub16(cpu, cpu->dx, cpu->ax);
-    cpu->ax = 6;
-    if (enemy5_call(cpu, enemylib_call_host, 0x3DB5)) return;
-    enemy5_crawl_end(cpu, true, 0x3DC0);
-    return;
-turn:
-    enemy5_crawl_end(cpu, false, 0x3DC0);
-}
-
-// enemy5_3dec: near; service 6 about (CX, DX - 12); AL = its answer.
-void enemy5_3dec(CpuState* cpu) {
-    // SUB DX,12; MOV AX,6; CALL 0016h
-    cpu->cycles += 2;
-    cpu->dx = enemy5_sub16(cpu, cpu->dx, 12);
-    cpu->ax = 6;
-    if (enemy5_call(cpu, enemylib_call_host, 0x3DF5)) return;
-    // RET
-    cpu->cycles += 1;
-    rt_ret(cpu, 0);
-}
+// The crawlers beside (3CAFh left, 3D19h right) and above (3D83h) a
+// surface, and their near probe.
+void enemy5_3caf(CpuState* cpu) { enemy_crawl_left(cpu, &enemy5_crawl); }
+void enemy5_3d19(CpuState* cpu) { enemy_crawl_right(cpu, &enemy5_crawl); }
+void enemy5_3d83(CpuState* cpu) { enemy_crawl_top(cpu, &enemy5_crawl); }
+void enemy5_3dec(CpuState* cpu) { enemy_crawl_probe(cpu, &enemy5_crawl); }
 
 // One pair shooter: the two directions, its return offsets and polling key.
 struct Enemy5Pair {

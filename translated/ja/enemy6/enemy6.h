@@ -4,6 +4,7 @@
 // functions this overlay's entries name under its own prefix.
 #pragma once
 #include "translated/ja/enemy6/enemy6_entries.h"
+#include "translated/modules/enemylib/enemy_crawl.h"
 #include "translated/modules/enemylib/enemy_stage.h"
 
 RT_DECLARE_PROGRAM_HELPERS(enemy6)
@@ -32,6 +33,9 @@ enum : uint16_t {
 enum : uint16_t {
     ENEMY6_OBJ_HOME_Y = 68,  // word: the droppers' and jumpers' home height
 };
+
+// Where the surface crawlers and their near probe stand in this overlay.
+inline constexpr EnemyCrawlLayout enemy6_crawl = {0x37C7, 0x3831, 0x389B, 0x3904, enemy6_3904, enemylib_behave_none};
 
 // The stage routines' steps, through the module's own out-of-line copies.
 ENEMY_STAGE_HELPERS(enemy6)

@@ -6,18 +6,8 @@
 // Where the library's offset-path behaviour reads its first-frame place.
 enum : uint16_t { ENEMY6_PATH_START_X = 0x1639, ENEMY6_PATH_START_Y = 0x163B };
 
-// enemy6_3904 (near): service 6 for the point 12 above CX/DX; AL as it
-// answers, DX = y - 12.
-void enemy6_3904(CpuState* cpu) {
-    // SUB DX,12; MOV AX,6; CALL 0016h
-    cpu->cycles += 2;
-    cpu->dx = enemy6_sub16(cpu, cpu->dx, 12);
-    cpu->ax = 6;
-    if (enemy6_call(cpu, enemylib_call_host, 0x390D)) return;
-    // RET
-    cpu->cycles += 1;
-    rt_ret(cpu, 0);
-}
+// enemy6_3904 (near): the clingers' probe.
+void enemy6_3904(CpuState* cpu) { enemy_crawl_probe(cpu, &enemy6_crawl); }
 
 // enemy6_39c3: a step along the direction.
 void enemy6_39c3(CpuState* cpu) {

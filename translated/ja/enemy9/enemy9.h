@@ -4,6 +4,7 @@
 // functions this overlay's entries name under its own prefix.
 #pragma once
 #include "translated/ja/enemy9/enemy9_entries.h"
+#include "translated/modules/enemylib/enemy_patrol.h"
 #include "translated/modules/enemylib/enemy_stage.h"
 
 RT_DECLARE_PROGRAM_HELPERS(enemy9)
@@ -27,7 +28,30 @@ enum : uint16_t {
     ENEMY9_SECTION_TABLE = 0x3DA4, // per section: the marked list, the serial list
 };
 
+// Record words and bytes the stage's routines keep.
+enum : uint16_t {
+    ENEMY9_OBJ_TURN = 64,        // byte: the circler's and the curve shot's turn step
+    ENEMY9_OBJ_WALK_FRAME = 68,  // word: the patroller's counter over its lunge
+};
+
+// Where the patroller and its companions stand in this overlay.
+inline constexpr EnemyPatrolLayout enemy9_patrol = {0x3700, 0x3755, 0x38E5, 0x3908, 0x3958, enemylib_far_return};
+
 // The stage routines' steps, through the module's own out-of-line copies.
 ENEMY_STAGE_HELPERS(enemy9)
+
+// One text of the closing routine: the registers of its call of service 34
+// besides AX = 22h and DS = CS. The texts' offsets are the build's own (the
+// English overlay passes its rows to the same body).
+enum { ENEMY9_CLOSING_TEXTS = 3 };
+struct Enemy9TextRow {
+    uint16_t si, bx, cx, dx, di;
+};
+extern const Enemy9TextRow enemy9_closing_rows[ENEMY9_CLOSING_TEXTS];
+// Where the closing starts: at its entry (3D0Ch), after the save of the
+// host registers (3D0Fh), or at the first text's DI load (3D19h) with the
+// PUSHA frame, DS and ES pushed, DS and SI as its caller left them.
+enum Enemy9ClosingStart { ENEMY9_CLOSING_FROM_SAVE, ENEMY9_CLOSING_FROM_TEXTS, ENEMY9_CLOSING_FROM_TEXT_REGS };
+void enemy9_closing_body(CpuState* cpu, const Enemy9TextRow* rows, Enemy9ClosingStart start);
 
 extern const ModuleEntry enemy9_entries[];

@@ -4,7 +4,8 @@
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY9_LIBRARY_ENTRIES expands to aliases enemy9_<offset> of
 // enemylib_<offset>. The stage's own routines follow in ENEMY9_STAGE_ENTRIES;
-// those not translated yet run in the interpreter.
+// the closing's three (3D0Ch, 3D0Fh, 3D19h) draw the Japanese texts and
+// are the Japanese build's only.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -151,12 +152,31 @@
     X(p, 0, 0x181C, 181c, _, RT_CODE_HASH_FROM_FILE, 8) /* enemylib_random_x_first_frame */    \
 
 #define ENEMY9_STAGE_ENTRIES(X, p) \
+    X(p, 0, 0x3483, 3483, riser, RT_CODE_HASH_FROM_FILE, 8) /* up by 2 from frame 20 while below 208 */ \
+    X(p, 0, 0x34BE, 34be, walk_face16, RT_CODE_HASH_FROM_FILE, 8) /* faces the player every 16 frames */ \
+    X(p, 0, 0x34E9, 34e9, faller, RT_CODE_HASH_FROM_FILE, 8) /* mode 0/0 on ground */ \
+    X(p, 0, 0x3503, 3503, walk_face_pattern, RT_CODE_HASH_FROM_FILE, 8) /* faces the player on pattern 1 */ \
+    X(p, 0, 0x352E, 352e, _, RT_CODE_HASH_FROM_FILE, 8) /* the faller's code again */ \
+    X(p, 0, 0x3624, 3624, walk_speed_up, RT_CODE_HASH_FROM_FILE, 8) /* speed 4 near the player */ \
+    X(p, 0, 0x3666, 3666, jumper, RT_CODE_HASH_FROM_FILE, 8) /* jumps on frame 6, lands in mode 0/0 */ \
+    X(p, 0, 0x3698, 3698, ledge_walk_hit, RT_CODE_HASH_FROM_FILE, 8) /* mode 1/1 when hit */ \
+    X(p, 0, 0x36BE, 36be, pause_hit, RT_CODE_HASH_FROM_FILE, 8) /* a hit restarts the 60 frames */ \
+    X(p, 0, 0x36E6, 36e6, switch_frame10, RT_CODE_HASH_FROM_FILE, 8) /* mode 2/2, strength 5 at 10 */ \
+    X(p, 0, 0x36FD, 36fd, idle, RT_CODE_HASH_FROM_FILE, 3) /* the lone jump to 0A6Ch */ \
+    X(p, 0, 0x3700, 3700, patroller, RT_CODE_HASH_FROM_FILE, 8) /* turns every 64 frames, lunges */ \
+    X(p, 0, 0x3719, 3719, _, RT_CODE_HASH_FROM_FILE, 8) /* the patroller from its probe, AX pushed */ \
+    X(p, 0, 0x3755, 3755, lunge, RT_CODE_HASH_FROM_FILE, 8) /* back to mode 2/2 at 10 */ \
+    X(p, 0, 0x37AF, 37af, die_burst, RT_CODE_HASH_FROM_FILE, 8) /* drop, mode 1/1, the burst; RETF */ \
     X(p, 0, 0x37C0, 37c0, burst_nine, RT_CODE_HASH_FROM_FILE, 8) /* near: the nine pieces of type 4Fh */ \
     X(p, 0, 0x3845, 3845, fall_random_pattern, RT_CODE_HASH_FROM_FILE, 8) /* pattern drawn on frame 1 */ \
     X(p, 0, 0x3865, 3865, shoot_on_pattern, RT_CODE_HASH_FROM_FILE, 8) /* a shot of type 4Dh on pattern 2 */ \
     X(p, 0, 0x389A, 389a, walk_until_flag6, RT_CODE_HASH_FROM_FILE, 8) /* type 17 when blocked */ \
     X(p, 0, 0x38AC, 38ac, random_aim_then_mode1, RT_CODE_HASH_FROM_FILE, 8) /* placed, aimed; mode 1/1 at 20 */ \
     X(p, 0, 0x38CD, 38cd, homing, RT_CODE_HASH_FROM_FILE, 8) /* turns by 6 every 8th frame */ \
+    X(p, 0, 0x38E5, 38e5, watcher, RT_CODE_HASH_FROM_FILE, 8) /* mode 2/2 and aimed near the player */ \
+    X(p, 0, 0x3908, 3908, circler, RT_CODE_HASH_FROM_FILE, 8) /* circles; from 60 breaks off to aim */ \
+    X(p, 0, 0x3958, 3958, chase_by_distance, RT_CODE_HASH_FROM_FILE, 8) /* turn step from the distance */ \
+    X(p, 0, 0x3984, 3984, landing_mark, RT_CODE_HASH_FROM_FILE, 8) /* pattern 1 while on ground */ \
     X(p, 0, 0x39A3, 39a3, blink_then_mode3, RT_CODE_HASH_FROM_FILE, 8) /* blinks; mode 3/3 at 6 */ \
     X(p, 0, 0x39C1, 39c1, reappear_random, RT_CODE_HASH_FROM_FILE, 8) /* blinks; a random place at 15 */ \
     X(p, 0, 0x3A04, 3a04, blink_bob, RT_CODE_HASH_FROM_FILE, 8) /* bobs; mode 1/1 at 40 */ \
@@ -165,6 +185,9 @@
     X(p, 0, 0x3B8B, 3b8b, bounce_in_view, RT_CODE_HASH_FROM_FILE, 8) /* reflects at the view's edges */ \
     X(p, 0, 0x3BF3, 3bf3, fall_until_landed, RT_CODE_HASH_FROM_FILE, 8) /* falls; mode 1/1 on landing */ \
     X(p, 0, 0x3C1B, 3c1b, spread_pairs, RT_CODE_HASH_FROM_FILE, 8) /* pairs every fourth frame */ \
-    X(p, 0, 0x3C7F, 3c7f, curve_shot, RT_CODE_HASH_FROM_FILE, 8) /* aimed, curls, freed after 30 */
+    X(p, 0, 0x3C7F, 3c7f, curve_shot, RT_CODE_HASH_FROM_FILE, 8) /* aimed, curls, freed after 30 */ \
+    X(p, 0, 0x3D0C, 3d0c, closing, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* three texts, services 9, 15 */ \
+    X(p, 0, 0x3D0F, 3d0f, _, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* the closing after the save */ \
+    X(p, 0, 0x3D19, 3d19, _, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* from the first text's DI load */
 
 #define ENEMY9_ENTRIES(X, p) ENEMY9_LIBRARY_ENTRIES(X, p) ENEMY9_STAGE_ENTRIES(X, p)
