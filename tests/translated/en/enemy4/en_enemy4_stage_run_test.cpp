@@ -15,6 +15,7 @@
 
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_jo_stage.h"
+#include "tests/translated/ja/enemy4/enemy4_stage_checks.h"
 #include "translated/en/enemy4/en_enemy4.h"
 
 namespace {
@@ -104,39 +105,11 @@ TEST_F(EnEnemy4StageRun, WholeStageInsideTheMainProgram) {
     // Each record once, on the frame its walk's window first holds it
     // (camera x + 112 for the marked walk, + 110 for the serial one).
     std::vector<KtJoStageBirth> b = kt_jo_stage_births(a.heads);
-    const struct {
-        unsigned type, x, reach;
-    } records[] = {{WATCHER, WATCHER_X, 112}, {WAVE, WAVE_X, 110}, {ATTACKER, ATTACKER_X, 112}};
-    for (const auto& rec : records) {
-        SCOPED_TRACE("type " + std::to_string(rec.type));
-        int n = 0;
-        for (const KtJoStageBirth& o : b) {
-            if (o.type != rec.type) continue;
-            n++;
-            const KtJoStageHead* spawned = kt_jo_stage_head_before(a.heads, o.frame);
-            ASSERT_NE(spawned, nullptr);
-            const KtJoStageHead* before = kt_jo_stage_head_before(a.heads, spawned->frame);
-            ASSERT_NE(before, nullptr);
-            EXPECT_GE(spawned->camera_x + rec.reach, rec.x) << "frame " << o.frame;
-            EXPECT_LT(before->camera_x + rec.reach, rec.x) << "frame " << o.frame;
-            if (rec.type != WAVE) {
-                EXPECT_EQ(o.x, rec.x);
-            }
-        }
-        EXPECT_EQ(n, 1);
-    }
+    enemy4_expect_births(a.heads, b,
+                         {{WATCHER, WATCHER_X, 112, true}, {WAVE, WAVE_X, 110, false}, {ATTACKER, ATTACKER_X, 112, true}});
 
     // The watcher turns by 4 between heads a frame apart while it watches.
-    bool turned = false;
-    for (size_t i = 1; i < a.heads.size(); i++)
-        for (const KtJoStageObject& o : a.heads[i].objects)
-            for (const KtJoStageObject& p : a.heads[i - 1].objects)
-                if (o.slot == p.slot && o.type == WATCHER && p.type == WATCHER && p.mode == 0 && o.mode == 0 &&
-                    a.heads[i].frame == a.heads[i - 1].frame + 1) {
-                    EXPECT_EQ(o.direction, (p.direction + 4) & 0xFF);
-                    turned = true;
-                }
-    EXPECT_TRUE(turned);
+    enemy4_expect_watcher_turns(a.heads, WATCHER);
 
     // Attack A with the player level with the attacker: three of type 30h
     // to its left at 36, 24 and 12 above.

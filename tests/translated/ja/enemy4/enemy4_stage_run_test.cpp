@@ -23,6 +23,7 @@
 
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_jo_stage.h"
+#include "tests/translated/ja/enemy4/enemy4_stage_checks.h"
 #include "translated/ja/enemy4/enemy4.h"
 
 namespace {
@@ -130,13 +131,6 @@ class Enemy4StageRun : public KtJoStageRun {
     }
 };
 
-const KtJoStageHead* head_before(const std::vector<KtJoStageHead>& heads, int f) {
-    const KtJoStageHead* last = nullptr;
-    for (const KtJoStageHead& h : heads)
-        if (h.frame < f) last = &h;
-    return last;
-}
-
 TEST_F(Enemy4StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(0, 4000));
@@ -149,39 +143,11 @@ TEST_F(Enemy4StageRun, WholeStageInsideTheMainProgram) {
     // Each schedule record once, on the frame its walk's window first holds
     // it (camera x + 112 for the marked walk, + 110 for the serial one).
     std::vector<KtJoStageBirth> b = kt_jo_stage_births(a.heads);
-    const struct {
-        unsigned type, x, reach;
-    } records[] = {{WATCHER, WATCHER_X, 112}, {WAVE, WAVE_X, 110}, {ATTACKER, ATTACKER_X, 112}};
-    for (const auto& rec : records) {
-        SCOPED_TRACE("type " + std::to_string(rec.type));
-        int n = 0;
-        for (const KtJoStageBirth& o : b) {
-            if (o.type != rec.type) continue;
-            n++;
-            const KtJoStageHead* spawned = head_before(a.heads, o.frame);
-            ASSERT_NE(spawned, nullptr);
-            const KtJoStageHead* before = head_before(a.heads, spawned->frame);
-            ASSERT_NE(before, nullptr);
-            EXPECT_GE(spawned->camera_x + rec.reach, rec.x) << "frame " << o.frame;
-            EXPECT_LT(before->camera_x + rec.reach, rec.x) << "frame " << o.frame;
-            if (rec.type != WAVE) {
-                EXPECT_EQ(o.x, rec.x);
-            }
-        }
-        EXPECT_EQ(n, 1);
-    }
+    enemy4_expect_births(a.heads, b,
+                         {{WATCHER, WATCHER_X, 112, true}, {WAVE, WAVE_X, 110, false}, {ATTACKER, ATTACKER_X, 112, true}});
 
     // The watcher turns by 4 between heads a frame apart while it watches.
-    bool turned = false;
-    for (size_t i = 1; i < a.heads.size(); i++)
-        for (const KtJoStageObject& o : a.heads[i].objects)
-            for (const KtJoStageObject& p : a.heads[i - 1].objects)
-                if (o.slot == p.slot && o.type == WATCHER && p.type == WATCHER && p.mode == 0 && o.mode == 0 &&
-                    a.heads[i].frame == a.heads[i - 1].frame + 1) {
-                    EXPECT_EQ(o.direction, (p.direction + 4) & 0xFF);
-                    turned = true;
-                }
-    EXPECT_TRUE(turned);
+    enemy4_expect_watcher_turns(a.heads, WATCHER);
 
     // The side wave: placed on its first frame at the player's height on
     // the side away from the player (camera x + 86 heading left with the
@@ -231,7 +197,7 @@ TEST_F(Enemy4StageRun, WholeStageInsideTheMainProgram) {
     // loop for some frames before service 9; no loop head after it.
     const KtJoStageHead& last = a.heads.back();
     EXPECT_GE(last.camera_x + 112, (unsigned)CLOSING_X);
-    const KtJoStageHead* before = head_before(a.heads, last.frame);
+    const KtJoStageHead* before = kt_jo_stage_head_before(a.heads, last.frame);
     ASSERT_NE(before, nullptr);
     EXPECT_LT(before->camera_x + 112, (unsigned)CLOSING_X);
     EXPECT_GT(nine.frame, last.frame + 5);
