@@ -14,6 +14,12 @@
 //                       on, in fast time until a key at frame 860: the ratio
 //                       of emulated to host time and the host ms per
 //                       emulated second.
+//                       host_ms_per_s counts wall time, cpu_ms_per_s the
+//                       process's CPU time (steadier on a loaded machine).
+//   Poll/CountDown      a LOOP $ delay (the sound drivers' wait after each
+//                       chip access): ns per pass of its polling point.
+//   Poll/StatusWait     IN AL,A0h until the retrace bit comes, from the
+//                       middle of a frame: ns per wait.
 //   MapDraw/Egc         one background map draw of the EGC graphics driver
 //                       (x AND 3, y AND 15, attribute test): ns per draw.
 //   MapDraw/Cpu         one processor map draw (a quarter or all cells
@@ -24,6 +30,8 @@
 //                       EGC, 240 whole cells and the edges by processor moves
 //                       (x AND 3, y AND 15, attribute test): ns per draw.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <vector>
 
@@ -167,6 +175,60 @@ void Board_BusySecond(benchmark::State& state) {
 }
 BENCHMARK(Board_BusySecond)->Unit(benchmark::kMillisecond);
 
+// CPU time of the process.
+int64_t cpu_now_ns() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (int64_t)t.tv_sec * 1000000000 + t.tv_nsec;
+}
+
+void Poll_CountDown(benchmark::State& state) {
+    Machine m;
+    m.up("none");
+    CpuState* cpu = m.machine();
+    cpu->cs = 0x1000;
+    for (auto _ : state) {
+        // MOV CX,0; LOOP $ (65536 passes)
+        cpu->cx = 0;
+        do {
+            cpu->cycles += 1;
+            rt_poll(cpu, 0x0102);
+            cpu->cx = (uint16_t)(cpu->cx - 1);
+        } while (cpu->cx);
+    }
+    state.SetItemsProcessed(state.iterations() * 65536);
+    m.down();
+}
+BENCHMARK(Poll_CountDown)->Unit(benchmark::kMicrosecond);
+
+void Poll_StatusWait(benchmark::State& state) {
+    Machine m;
+    m.up("none");
+    CpuState* cpu = m.machine();
+    cpu->cs = 0x1000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // To the middle of the next frame.
+        int64_t half = pc98_clock.frame_period_ns / 2;
+        while (pc98_clock.now_ns % pc98_clock.frame_period_ns < half ||
+               pc98_clock.now_ns % pc98_clock.frame_period_ns > half + 1000000) {
+            cpu->cycles += 1000;
+            rt_poll(cpu, 0x0200);
+        }
+        state.ResumeTiming();
+        // IN AL,A0h; TEST AL,20h; JZ back
+        do {
+            cpu->cycles += 3;
+            rt_set_lo(&cpu->ax, pc98_in8(cpu, 0xA0));
+            rt_flags_szp8(cpu, (uint8_t)(rt_lo(cpu->ax) & 0x20));
+            rt_poll(cpu, 0x0104);
+        } while (cpu->flags & RT_ZF);
+    }
+    state.SetItemsProcessed(state.iterations());
+    m.down();
+}
+BENCHMARK(Poll_StatusWait)->Unit(benchmark::kMicrosecond);
+
 struct Opening : OpSceneTest {
     void TestBody() override {}
 };
@@ -204,7 +266,7 @@ BENCHMARK(Opening_WholeRun)->Unit(benchmark::kSecond)->Iterations(2);
 
 void Opening_WithDrivers(benchmark::State& state) {
     std::string wav = kt_temp_dir() + "/opening_with_drivers.wav";
-    int64_t emulated_ns = 0, host_ns = 0;
+    int64_t emulated_ns = 0, host_ns = 0, cpu_ns = 0;
     for (auto _ : state) {
         state.PauseTiming();
         kt_setenv("KESTO_WAV", wav.c_str());
@@ -218,11 +280,12 @@ void Opening_WithDrivers(benchmark::State& state) {
         CpuState* cpu = m.machine();
         cpu->flags |= 0x0200;
         kt_run_start_song(cpu, kt_run_logo_song());
-        int64_t t0 = pc98_clock.now_ns, h0 = pc98_host_now_ns();
+        int64_t t0 = pc98_clock.now_ns, h0 = pc98_host_now_ns(), c0 = cpu_now_ns();
         state.ResumeTiming();
         int code = dos_run_file(cpu, "OP.COM", "");
         state.PauseTiming();
         host_ns += pc98_host_now_ns() - h0;
+        cpu_ns += cpu_now_ns() - c0;
         emulated_ns += pc98_clock.now_ns - t0;
         if ((code & 0xFF) != 1) state.SkipWithError("the opening did not end by the key");
         board_finish_wav();
@@ -231,6 +294,7 @@ void Opening_WithDrivers(benchmark::State& state) {
     }
     state.counters["x_real_time"] = benchmark::Counter((double)emulated_ns / 1e9, benchmark::Counter::kIsRate);
     state.counters["host_ms_per_s"] = (double)host_ns / 1e6 / ((double)emulated_ns / 1e9);
+    state.counters["cpu_ms_per_s"] = (double)cpu_ns / 1e6 / ((double)emulated_ns / 1e9);
 }
 BENCHMARK(Opening_WithDrivers)->Unit(benchmark::kSecond)->Iterations(2);
 
