@@ -55,11 +55,10 @@ void rt_check_far_return(CpuState* cpu, uint16_t expected_cs, uint16_t expected_
              expected_ip);
 }
 
-// The register words are compared and copied one word at a time, as the
-// code that runs between two polling points writes them: a wider load of
-// words just stored one by one waits for those stores. A count-down loop
-// takes a new snapshot at every pass and differs from the last one in its
-// first words.
+// The register words are compared one word at a time, as the code that runs
+// between two polling points writes them (a wider load of words just stored
+// one by one waits for those stores), and only the words that changed are
+// stored: a count-down loop rewrites one word of the snapshot per pass.
 static inline uint16_t register_word(const void* p, int i) {
     uint16_t w;
     memcpy(&w, (const char*)p + 2 * i, 2);
@@ -72,22 +71,25 @@ void rt_loop_skip(CpuState* cpu) {
         rt_loop_skip_setting = (v && strcmp(v, "0") == 0) ? 0 : 1;
     }
     if (!rt_loop_skip_setting) return;
-    int same = rt_loop_snapshot.valid ? 0 : -1;
-    if (!same)
-        while (same < RT_REG_WORDS && register_word(cpu, same) == rt_loop_snapshot.registers[same]) same++;
-    if (same == RT_REG_WORDS) {
-        uint64_t c = cpu->cycles, l = rt_loop_snapshot.cycles, d = rt_poll_deadline;
+    RtLoopSnapshot& snap = rt_loop_snapshot;
+    int changed = !snap.valid;
+#pragma GCC unroll 15
+    for (int i = 0; i < RT_REG_WORDS; i++) {
+        uint16_t w = register_word(cpu, i);
+        if (w != snap.registers[i]) {
+            snap.registers[i] = w;
+            changed = 1;
+        }
+    }
+    if (!changed) {
+        uint64_t c = cpu->cycles, l = snap.cycles, d = rt_poll_deadline;
         // Only a counter that moved forward gives a period; a snapshot from
         // before a state load can be ahead of the counter.
         if (c > l && rt_irq_pending == 0 && c < d) {
             uint64_t x = d - 1 - l;
             cpu->cycles = c + x - (x % (c - l));
         }
-        rt_loop_snapshot.cycles = cpu->cycles;
-        return;
     }
-    rt_loop_snapshot.valid = 1;
-    // The words before the first difference are the same already.
-    for (int i = same < 0 ? 0 : same; i < RT_REG_WORDS; i++) rt_loop_snapshot.registers[i] = register_word(cpu, i);
-    rt_loop_snapshot.cycles = cpu->cycles;
+    snap.valid = 1;
+    snap.cycles = cpu->cycles;
 }

@@ -267,14 +267,20 @@ void egc_shifter_drain(uint16_t* valid, int bits) {
     if (pixel_form) e.egc_ring_planar = 0;
 }
 
-// A word write of the shifter's output as it stands (raster operation "source",
-// or the source operation from the shifter), neither fed from the CPU nor
-// loading the pattern: four masked word stores. Nonzero when it applied.
-EGC_INLINE int write_source_word(Egc& e, uint32_t offset) {
+// A write whose result is the shifter's output as it stands: operation 1 or 3
+// with raster operation F0h ("source"), or operation 2 with the shifter as its
+// source; neither fed from the CPU (bit 10) nor loading the pattern (bit 9).
+static inline int writes_shifter_output(const Egc& e) {
     uint16_t mode = e.egc_regs[EGC_MODE];
     int op = (mode >> 11) & 3;
-    if (mode & 0x0600) return 0;
-    if (op == 0 || (op == 2 ? (e.egc_regs[EGC_READ] & 0x6000) != 0 : (uint8_t)mode != 0xF0)) return 0;
+    if ((mode & 0x0600) || op == 0) return 0;
+    return op == 2 ? (e.egc_regs[EGC_READ] & 0x6000) == 0 : (uint8_t)mode == 0xF0;
+}
+
+// A word write of the shifter's output as it stands: four masked word stores.
+// Nonzero when it applied.
+EGC_INLINE int write_source_word(Egc& e, uint32_t offset) {
+    if (!writes_shifter_output(e)) return 0;
     uint16_t m = e.egc_regs[EGC_MASK];
     if (!m) return 1;
     uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES + offset;
@@ -289,16 +295,21 @@ EGC_INLINE int write_source_word(Egc& e, uint32_t offset) {
     return 1;
 }
 
+// The shifter takes a word in and gives a word out whole: ascending, both
+// skips used up, at most a word's pixels waiting, in plane form.
+static inline int shifts_whole_words(const Egc& e) {
+    int c = e.egc_ring_count;
+    return !(e.egc_regs[EGC_BITADDR] & 0x1000) && !e.egc_in_skip && !e.egc_out_skip && c <= 16 &&
+           (!c || e.egc_ring_planar);
+}
+
 // A word read that feeds the shifter from VRAM, ascending, with both skips
 // used up, at least a word still to go and at most a word's pixels waiting:
 // the waiting pixels and the new word's first ones come out, the new word's
 // last ones stay. Nonzero when it applied (the latch, source and ring set).
 EGC_INLINE int read_shifted_word(Egc& e, uint32_t offset) {
-    uint16_t mode = e.egc_regs[EGC_MODE];
     int c = e.egc_ring_count;
-    if ((mode & 0x0400) || (e.egc_regs[EGC_BITADDR] & 0x1000) || e.egc_in_skip || e.egc_out_skip ||
-        e.egc_remaining < 16 || c > 16 || (c && !e.egc_ring_planar))
-        return 0;
+    if ((e.egc_regs[EGC_MODE] & 0x0400) || !shifts_whole_words(e) || e.egc_remaining < 16) return 0;
     const uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES + offset;
     uint64_t latch = 0;
     for (int i = 0; i < 4; i++) {
@@ -430,13 +441,8 @@ uint16_t egc_read(uint32_t offset, int bits, int plane) { return read_access(off
 // was just written).
 static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t count) {
     uint16_t mode = e.egc_regs[EGC_MODE];
-    int op = (mode >> 11) & 3, c = e.egc_ring_count;
-    if ((mode & 0x0600) || op == 0 || (op == 2 ? (e.egc_regs[EGC_READ] & 0x6000) != 0 : (uint8_t)mode != 0xF0))
-        return 0;
-    if ((e.egc_regs[EGC_BITADDR] & 0x1000) || e.egc_in_skip || e.egc_out_skip || c > 16 ||
-        (c && !e.egc_ring_planar))
-        return 0;
-    if (e.egc_remaining <= 16) return 0;
+    int c = e.egc_ring_count;
+    if (!writes_shifter_output(e) || !shifts_whole_words(e) || e.egc_remaining <= 16) return 0;
     uint32_t k = (uint32_t)(e.egc_remaining - 1) / 16;  // moves that leave a pixel to go
     if (k > count) k = count;
     uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES;

@@ -58,6 +58,12 @@ struct Machine : KtProgramTest {
         SetUp();
         start_machine(sound);
     }
+    // Without a sound board, code in segment 1000h.
+    CpuState* up_silent() {
+        up("none");
+        cpu->cs = 0x1000;
+        return cpu;
+    }
     void down() { TearDown(); }
     CpuState* machine() { return cpu; }
     // The three drivers from their images into the game folder, installed.
@@ -184,9 +190,7 @@ int64_t cpu_now_ns() {
 
 void Poll_CountDown(benchmark::State& state) {
     Machine m;
-    m.up("none");
-    CpuState* cpu = m.machine();
-    cpu->cs = 0x1000;
+    CpuState* cpu = m.up_silent();
     for (auto _ : state) {
         // MOV CX,0; LOOP $ (65536 passes)
         cpu->cx = 0;
@@ -203,9 +207,7 @@ BENCHMARK(Poll_CountDown)->Unit(benchmark::kMicrosecond);
 
 void Poll_StatusWait(benchmark::State& state) {
     Machine m;
-    m.up("none");
-    CpuState* cpu = m.machine();
-    cpu->cs = 0x1000;
+    CpuState* cpu = m.up_silent();
     for (auto _ : state) {
         state.PauseTiming();
         // To the middle of the next frame.
