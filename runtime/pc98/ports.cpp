@@ -1,6 +1,5 @@
 // I/O port dispatch: time charge, the video part's first refusal, the
 // machine's own ports, the sound-board ports and the display status.
-#include <math.h>
 
 #include "runtime/core/log.h"
 #include "runtime/pc98/pc98.h"
@@ -78,12 +77,16 @@ static uint8_t opna_in(CpuState* cpu, uint16_t port) {
 
 enum { LINES_PER_FRAME = 440 };
 
+// trunc() of a value from 0 up to the line count: the conversion to an
+// integer truncates the same way and needs no library call.
+static inline double whole_part(double x) { return (double)(int64_t)x; }
+
 static uint8_t status_at(int64_t pos) {
     double v = (double)pos / (double)pc98_clock.frame_period_ns;
     double h = LINES_PER_FRAME * v;
     uint8_t s = 0x04;
     if (v < 0.06) s |= 0x20;
-    if (h - trunc(h) < 0.25) s |= 0x40;
+    if (h - whole_part(h) < 0.25) s |= 0x40;
     return s;
 }
 
@@ -99,7 +102,7 @@ static uint8_t display_status(CpuState* cpu) {
         // The program polls and nothing changed: leap to the next change of
         // either bit, never past the next scheduled event.
         double line_ns = (double)period / LINES_PER_FRAME;
-        double l = (double)pos / line_ns, li = trunc(l);
+        double l = (double)pos / line_ns, li = whole_part(l);
         int64_t edge_h = l - li < 0.25 ? (int64_t)(line_ns * (li + 0.25)) + 1
                                        : (int64_t)(line_ns * (li + 1.0)) + 1;
         int64_t v_end = (int64_t)((double)period * 0.06);

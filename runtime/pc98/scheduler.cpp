@@ -116,13 +116,16 @@ void pc98_run_scheduler(CpuState* cpu) {
             pic_raise(12);
         }
     }
-    int32_t f = (int32_t)(c.now_ns / c.frame_period_ns);
+    int64_t frame_at = c.now_ns, frames = frame_at / c.frame_period_ns;
+    int32_t f = (int32_t)frames;
     if (f != c.frame_index) end_frame(cpu, c.frame_index, f);
     pic_deliver(cpu);
 
     // Next deadline: the earliest of the next frame, the timer, the board's
-    // timers and one millisecond ahead.
-    int64_t d = (int64_t)(int32_t)(c.now_ns / c.frame_period_ns + 1) * c.frame_period_ns;
+    // timers and one millisecond ahead. The frame count is taken again only
+    // when the frame-end work or a handler moved the time on.
+    if (c.now_ns != frame_at) frames = c.now_ns / c.frame_period_ns;
+    int64_t d = (int64_t)(int32_t)(frames + 1) * c.frame_period_ns;
     if (pc98_pit.pit_next_irq_ns < d) d = pc98_pit.pit_next_irq_ns;
     if (pc98_sound_mode >= 2) {
         int64_t b = board_next_event();

@@ -1,6 +1,10 @@
 // Port dispatch: time charges, silent and logged ports, the sound-board port
 // group under the four sound settings, and the display status with its
 // busy-wait leap.
+#include <math.h>
+
+#include <algorithm>
+
 #include "tests/runtime/pc98/machine_test.h"
 
 namespace {
@@ -220,6 +224,73 @@ TEST_F(PortsTest, BusyWaitLeapsToTheRetrace) {
     EXPECT_LT(cpu.cycles - start, 20000u);  // a tenth of the frame's instructions
     EXPECT_GT(pc98_clock.time_offset_ns, 8000000);
     EXPECT_TRUE(km_sleeps.empty());
+}
+
+// The status and the leap as the machine's description gives them, with
+// trunc(), over the inputs of one read: the time, the deadline's time and the
+// previous read.
+struct StatusModel {
+    int64_t now_ns;  // after the read
+    uint8_t status;
+};
+uint8_t model_status_at(int64_t pos) {
+    double v = (double)pos / (double)PC98_FRAME_PERIOD_NS, h = 440 * v;
+    return (uint8_t)(0x04 | (v < 0.06 ? 0x20 : 0) | (h - trunc(h) < 0.25 ? 0x40 : 0));
+}
+StatusModel model_read(int64_t now, int64_t deadline_ns, bool polling, uint8_t last) {
+    const int64_t period = PC98_FRAME_PERIOD_NS;
+    int64_t pos = now % period;
+    uint8_t status = model_status_at(pos);
+    if (!polling || status != last) return {now, status};
+    double line_ns = (double)period / 440, l = (double)pos / line_ns, li = trunc(l);
+    int64_t edge_h = l - li < 0.25 ? (int64_t)(line_ns * (li + 0.25)) + 1 : (int64_t)(line_ns * (li + 1.0)) + 1;
+    int64_t v_end = (int64_t)((double)period * 0.06);
+    int64_t t = now - pos + std::min(edge_h, pos < v_end ? v_end : period);
+    if (deadline_ns > now) t = std::min(t, deadline_ns);
+    if (t <= now) return {now, status};
+    return {t, model_status_at(t % period)};
+}
+
+TEST_F(PortsTest, StatusWaitFollowsTheModelReadByRead) {
+    // Three frames of reads of A0h from several starting points and spacings
+    // (22 cycles apart the reads fall 32 and 33 cycles apart, on both sides
+    // of the polling bound); every read is checked against the model, its
+    // leaps and their clamping to the next event included.
+    struct Case {
+        uint64_t start;  // cycles
+        uint64_t step;   // cycles between reads
+        bool leaps;
+    } cases[] = {{0, 2, true},   {212689 / 2, 2, true}, {1234567, 3, true}, {212689 - 5, 1, true},
+                 {50000, 20, true}, {50000, 22, true},  {50000, 40, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        SCOPED_TRACE(c.step);
+        TearDown();
+        SetUp();
+        run_at(c.start);
+        int reads = 0, leaps = 0;
+        while (pc98_clock.frame_counter < 3) {
+            // The scheduler's own run before a read is not the model's part.
+            if (cpu.cycles + 12 >= rt_poll_deadline) pc98_run_scheduler(&cpu);
+            int64_t deadline_ns = pc98_time_of_cycles(rt_poll_deadline), offset = pc98_clock.time_offset_ns;
+            int64_t before = pc98_clock.now_ns;
+            uint64_t last_cycles = pc98_ports.status_last_cycles;
+            uint8_t last = pc98_ports.status_last_value;
+            uint8_t got = pc98_in8(&cpu, 0xA0);
+            int64_t now = std::max(before, (int64_t)((double)cpu.cycles * pc98_clock.ns_per_cycle) + offset);
+            StatusModel want = model_read(now, deadline_ns, cpu.cycles - last_cycles <= 32, last);
+            ASSERT_EQ(got, want.status) << "read " << reads;
+            ASSERT_EQ(pc98_clock.now_ns, want.now_ns) << "read " << reads;
+            leaps += want.now_ns > now;
+            ASSERT_LT(++reads, 200000);
+            cpu.cycles += c.step;
+        }
+        if (c.leaps) {
+            EXPECT_GT(leaps, 500);
+        } else {
+            EXPECT_EQ(leaps, 0);
+        }
+    }
 }
 
 TEST_F(PortsTest, BusyWaitLeapsNeverPassAnEvent) {
