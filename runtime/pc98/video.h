@@ -35,9 +35,36 @@ struct Grcg {
 extern VramPlanes video_vram;
 extern Grcg video_grcg;
 
-// GRCG accesses to a plane offset of the access page (GRCG on, EGC off).
-uint8_t grcg_read8(uint32_t offset);
-void grcg_write8(uint32_t offset, uint8_t value);
+// GRCG accesses to a plane offset of the access page (GRCG on, EGC off),
+// inline in the window's paths: the page is found once, the tiles taken
+// together, the planes unrolled.
+static inline uint8_t* grcg_page_byte(uint32_t offset) {
+    return video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES + offset;
+}
+// Compare read: a set bit where every plane taking part equals its tile.
+static inline uint8_t grcg_read8(uint32_t offset) {
+    const uint8_t* b = grcg_page_byte(offset);
+    uint8_t mode = video_grcg.grcg_mode, r = 0xFF;
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; i++)
+        if (!(mode & (1 << i))) r &= (uint8_t)~(b[i * VIDEO_PLANE_BYTES] ^ video_grcg.grcg_tiles[i]);
+    return r;
+}
+// Tile write (every bit from the tile) or read-modify-write (the bits set in
+// value from the tile, the others kept).
+static inline void grcg_write8(uint32_t offset, uint8_t value) {
+    uint8_t* b = grcg_page_byte(offset);
+    uint8_t mode = video_grcg.grcg_mode;
+    uint8_t tiles[4];
+    for (int i = 0; i < 4; i++) tiles[i] = video_grcg.grcg_tiles[i];
+    uint8_t take = (mode & 0x40) ? value : 0xFF, keep = (uint8_t)~take;
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; i++) {
+        if (mode & (1 << i)) continue;
+        uint8_t* p = b + i * VIDEO_PLANE_BYTES;
+        *p = (uint8_t)((tiles[i] & take) | (*p & keep));
+    }
+}
 // Ports 7Ch and 7Eh.
 void grcg_port_out(uint16_t port, uint8_t value);
 
