@@ -9,10 +9,10 @@
 #include "runtime/host/state_stream.h"
 #include "runtime/pc98/video.h"
 
-// The frame with room behind it for the last 4-byte pixel store.
+// The frame with room behind it for the last 8-byte pixel store.
 static struct {
     CpuFrame frame;
-    uint8_t tail[4];
+    uint8_t tail[8];
 } frame_store;
 
 static int32_t dump_every = -1;
@@ -27,9 +27,10 @@ void video_read_dump_settings() {
     if (every && dir) dump_every = (int32_t)strtol(every, nullptr, 10);
 }
 
-// Colour of a pixel as red | green << 8 | blue << 16, stored 4 bytes at a
-// time, left to right; each store's fourth byte is overwritten by the next.
-static inline void put_pixel(uint8_t* p, uint32_t rgb) { memcpy(p, &rgb, 4); }
+// Colours of two pixels (red | green << 8 | blue << 16 each, side by side),
+// stored 8 bytes at a time, left to right; each store's last two bytes are
+// overwritten by the next.
+static inline void put_pair(uint8_t* p, uint64_t rgb2) { memcpy(p, &rgb2, 8); }
 
 static void render_graphics(CpuFrame* f) {
     uint32_t lut[16];
@@ -37,6 +38,9 @@ static void render_graphics(CpuFrame* f) {
         const uint8_t* c = video_palette.palette_rgb[i];
         lut[i] = (uint32_t)(c[0] * 17) | (uint32_t)(c[1] * 17) << 8 | (uint32_t)(c[2] * 17) << 16;
     }
+    // lut2[a | b << 4]: pixel a then pixel b, 6 bytes.
+    uint64_t lut2[256];
+    for (int i = 0; i < 256; i++) lut2[i] = (uint64_t)lut[i & 15] | (uint64_t)lut[i >> 4] << 24;
     const uint8_t* page = video_vram.vram_bytes + (video_vram.display_page & 1) * VIDEO_PAGE_BYTES;
     const uint8_t* p0 = page;
     const uint8_t* p1 = page + VIDEO_PLANE_BYTES;
@@ -54,8 +58,10 @@ static void render_graphics(CpuFrame* f) {
             uint32_t o = (a + x) & 0x7FFFu;
             uint64_t idx = egc_expand_msb[p0[o]] | egc_expand_msb[p1[o]] << 1 | egc_expand_msb[p2[o]] << 2 |
                            egc_expand_msb[p3[o]] << 3;
+            // Two pixels a store: the pair's index is both colour numbers.
+            uint64_t pairs = (idx | idx >> 4) & 0x00FF00FF00FF00FFull;
             uint8_t* px = row + x * 24;
-            for (int k = 0; k < 8; k++) put_pixel(px + 3 * k, lut[(idx >> (8 * k)) & 0x0F]);
+            for (int k = 0; k < 4; k++) put_pair(px + 6 * k, lut2[(pairs >> (16 * k)) & 0xFF]);
         }
         if (!lines_400) memcpy(f->rgb[2 * t + 1], row, sizeof f->rgb[0]);
     }
