@@ -12,9 +12,12 @@
 //                       the stage start to the stage end: the map layers
 //                       scrolling, the status line, the song, the schedule's
 //                       objects): host_us_per_frame and share_of_real_time
-//                       (host time over emulated time)
+//                       (host time over emulated time), and the same of the
+//                       child's CPU time (cpu_us_per_frame, cpu_share; steadier
+//                       on a loaded machine)
 #include <benchmark/benchmark.h>
 #include <stdio.h>
+#include <time.h>
 
 #include <chrono>
 #include <string>
@@ -74,15 +77,24 @@ void Run1Grcg(benchmark::State& state) { run(state, "0"); }
 // A scheduler probe in the child: the host time at the frames that open and
 // close the measured stretch, printed at its end.
 std::chrono::steady_clock::time_point busy_start;
+double busy_cpu_start;
+double cpu_seconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
 void busy_probe(CpuState*, uint32_t, uint64_t) {
     static int32_t seen = -1;
     int32_t f = pc98_frame_counter();
     if (f == seen) return;
     seen = f;
-    if (f == BUSY_FROM) busy_start = std::chrono::steady_clock::now();
+    if (f == BUSY_FROM) {
+        busy_start = std::chrono::steady_clock::now();
+        busy_cpu_start = cpu_seconds();
+    }
     if (f == BUSY_TO) {
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - busy_start).count();
-        printf("busy %.9f\n", s);
+        printf("busy %.9f %.9f\n", s, cpu_seconds() - busy_cpu_start);
         fflush(stdout);
     }
 }
@@ -90,23 +102,26 @@ void busy_probe(CpuState*, uint32_t, uint64_t) {
 void Stage_BusyFrame(benchmark::State& state) {
     game_dir();
     settings(BUSY_TO + 1, nullptr);
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     for (auto _ : state) {
         KtChild c = kt_run_child([] {
             pc98_scheduler_probe = busy_probe;
             kt_game_start(game_dir());
         });
-        double s = 0;
+        double s = 0, sc = 0;
         size_t at = c.out.find("busy ");
-        if (at == std::string::npos || sscanf(c.out.c_str() + at, "busy %lf", &s) != 1) {
+        if (at == std::string::npos || sscanf(c.out.c_str() + at, "busy %lf %lf", &s, &sc) != 2) {
             state.SkipWithError("the run did not reach the stage's end");
             break;
         }
         seconds += s;
+        cpu += sc;
     }
     double frames = (double)(BUSY_TO - BUSY_FROM) * (double)state.iterations();
     state.counters["host_us_per_frame"] = seconds * 1e6 / frames;
     state.counters["share_of_real_time"] = seconds / (frames * FRAME_S);
+    state.counters["cpu_us_per_frame"] = cpu * 1e6 / frames;
+    state.counters["cpu_share"] = cpu / (frames * FRAME_S);
 }
 
 }  // namespace
