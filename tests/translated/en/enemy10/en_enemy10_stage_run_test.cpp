@@ -25,6 +25,7 @@
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_jo_stage.h"
 #include "tests/support/kt_jo_text_box.h"
+#include "tests/translated/ja/enemy10/enemy10_stage_story.h"
 #include "translated/en/enemy10/en_enemy10.h"
 #include "translated/ja/jo/jo.h"
 
@@ -113,18 +114,7 @@ KtImage en_enemy10_stage_image() {
 // hook (the story overlay's first trigger handler), once a record is free.
 void closing_by_story(CpuState* cpu, int head) {
     static bool made;
-    if (made || rt_read16(cpu, kt_jo_story_data, JO_CAMERA) + 112 < CLOSING_X) return;
-    cpu->ax = 16;
-    cpu->bx = CLOSING;
-    cpu->cx = CLOSING_X;
-    cpu->di = KT_JO_STAGE_SPAWN_Y;
-    rt_set_lo(&cpu->dx, 0xFF);
-    kt_jo_stage_story_service(cpu);
-    printf("stagestory %d %d\n", head, cpu->di == 0xFFFF ? -1 : (cpu->di - JO_OBJECT_TABLE) / 128);
-    if (cpu->di == 0xFFFF) return;  // no record free: again at the next head
-    made = true;
-    rt_write16(cpu, cpu->es, (uint16_t)(cpu->di + ENEMY10_OBJ_CALLBACK_OFF), kt_jo_story_handler(0));
-    rt_write16(cpu, cpu->es, (uint16_t)(cpu->di + ENEMY10_OBJ_CALLBACK_SEG), cpu->cs);
+    if (!made) made = kt_enemy10_story_closing(cpu, head, CLOSING_X, CLOSING);
 }
 
 class EnEnemy10StageRun : public KtJoStageRun {
@@ -135,8 +125,7 @@ class EnEnemy10StageRun : public KtJoStageRun {
         // The hook notes its call and its return offset, and hands the
         // object (DS:SI) on to its second mode, the two-text closing.
         kt_jo_answer(kt_jo_story_handler(0), [](CpuState* cpu) {
-            printf("stagehook %d %04x\n", (int)pc98_frame_counter(), rt_read16(cpu, cpu->ss, cpu->sp));
-            fflush(stdout);
+            kt_enemy10_hook_line(cpu);
             rt_write8(cpu, cpu->ds, (uint16_t)(cpu->si + ENEMY_OBJ_MODE), 1);
             kt_jo_retf(cpu);
         });
@@ -369,21 +358,16 @@ TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
     // mode's two texts and service 9, which ends the stage.
     ASSERT_FALSE(a.service9.empty());
     EXPECT_TRUE(a.service9[0].cleared);
-    int made_at = -1, made_slot = -1, hook_frame = -1;
-    unsigned hook_return = 0;
     // (The story's requests while no record was free answered FFFFh.)
-    size_t made_line = a.child.out.rfind("stagestory "), hook_line = a.child.out.find("stagehook ");
-    ASSERT_NE(made_line, std::string::npos);
-    ASSERT_NE(hook_line, std::string::npos) << "the hook was not called";
-    sscanf(a.child.out.c_str() + made_line, "stagestory %d %d", &made_at, &made_slot);
-    sscanf(a.child.out.c_str() + hook_line, "stagehook %d %x", &hook_frame, &hook_return);
-    EXPECT_EQ(a.child.out.find("stagehook ", hook_line + 1), std::string::npos) << "one call";
-    ASSERT_GE(made_slot, 0);
-    EXPECT_EQ(hook_return, 0x3F72u);
-    EXPECT_GE(hook_frame, a.services[texts[9]].frame);
-    EXPECT_LE(hook_frame, a.services[texts[10]].frame);
+    KtEnemy10StoryLines l = kt_enemy10_story_lines(a.child.out);
+    ASSERT_NE(l.hook_line, std::string::npos) << "the hook was not called";
+    EXPECT_EQ(l.hooks, 1) << "one call";
+    ASSERT_GE(l.made_slot, 0);
+    EXPECT_EQ(l.hook_return, 0x3F72u);
+    EXPECT_GE(l.hook_frame, a.services[texts[9]].frame);
+    EXPECT_LE(l.hook_frame, a.services[texts[10]].frame);
     EXPECT_GE(a.service9[0].frame, a.services[texts[11]].frame);
-    const KtJoStageObject* closing = kt_jo_stage_in_slot(a.service9[0], made_slot);
+    const KtJoStageObject* closing = kt_jo_stage_in_slot(a.service9[0], l.made_slot);
     ASSERT_NE(closing, nullptr);
     EXPECT_EQ(closing->type, (unsigned)CLOSING);
     EXPECT_EQ(closing->mode, 1u);
