@@ -16,11 +16,13 @@
 // routine ends with the near JMP to the lone RETF at 0A6Ch.
 #include "tests/support/kt_enemy10_listing.h"
 
+#include "tests/support/kt_enemy_text_listing.h"
+
 #include <gtest/gtest.h>
 #include <string.h>
 
-const char* const kt_enemy10_stage_listing = R"(
-; The texts' offsets (the English build passes its own), and BH of the
+const char* const kt_enemy10_stage_listing = KT_ENEMY_TEXT_MACRO R"(
+; The texts' offsets (the English build passes its own), and BL of the
 ; dialogue's fourth call.
 %ifndef DIALOGUE1
 %define DIALOGUE1 403Fh
@@ -37,22 +39,13 @@ const char* const kt_enemy10_stage_listing = R"(
 %define CLOSING2 430Dh
 %define CLOSING3 4445h
 %endif
-; One text through service 34: the registers kept, DS = CS, then SI, DI,
-; AX, BX by halves, CX, DX and the call.
+; One text through service 34 with the registers kept (the text's SI,
+; DI, BH, BL, CX, DX).
 %macro text_call 6
     pusha
     push ds
     push es
-    mov ax,cs
-    mov ds,ax
-    mov si,%1
-    mov di,%2
-    mov ax,strict word 22h
-    mov bh,%3
-    mov bl,%4
-    mov cx,strict word %5
-    mov dx,strict word %6
-    call call_host
+    text_row %1, %2, %3, %4, %5, %6
 %endmacro
 %macro text_done 0
     pop es
@@ -68,8 +61,8 @@ const char* const kt_enemy10_stage_listing = R"(
     mov bx,strict word %1
     call call_host
 %endmacro
-; A type-17h object at the closing object's place.
-%macro leave_type17 0
+; An object of type 23 (17h) at the closing object's place.
+%macro leave_type23 0
     mov ah,0FFh
     mov al,17h
     mov cx,[si+42]
@@ -904,7 +897,7 @@ straight_mover:
     offset_is 3F3Ch
 
 ; The closing with a call-back: one text, the call through the object's
-; +68/+70, the sweep, the death sweep's flag, a type-17h object.
+; +68/+70, the sweep, the death sweep's flag, an object of type 23.
 closing_callback:
     offset_is 3F3Ch
     call save_host_regs
@@ -921,11 +914,11 @@ closing_callback:
     call sweep_notify
     offset_is 3F75h
     mov byte [cs:1592h],1
-    leave_type17
+    leave_type23
     offset_is 3F8Ch
     retf
 
-; The closing with two texts: the sweep, a type-17h object, service 9.
+; The closing with two texts: the sweep, an object of type 23, service 9.
 closing_two_texts:
     offset_is 3F8Dh
     call save_host_regs
@@ -938,7 +931,7 @@ closing_two_texts:
     text_done
     call sweep_notify
     offset_is 3FD3h
-    leave_type17
+    leave_type23
     offset_is 3FE4h
     mov dl,7
     mov ax,strict word 9
@@ -981,14 +974,30 @@ callback_call:
     offset_is 4020h
 )";
 
-const KtEnemyLibrary& kt_enemy10_stage() {
-    static KtEnemyLibrary done;
-    static bool made;
-    if (made) return done;
-    made = true;
+// The listing at ENEMY10's values, `texts` (the build's defines) in front.
+static KtEnemyLibrary kt_enemy10_assembled(const char* name, const char* texts) {
+    const std::string source = std::string(texts) + kt_enemy10_stage_listing;
+    KtEnemyLibrary done;
     for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
         if (strcmp(enemylib_layouts[i].name, "ENEMY10.COM") == 0)
-            done = kt_enemy_assemble(&enemylib_layouts[i], kt_enemy10_stage_listing);
-    EXPECT_FALSE(done.bytes.empty()) << "ENEMY10.COM: no stage routines assembled";
+            done = kt_enemy_assemble(&enemylib_layouts[i], source.c_str());
+    EXPECT_FALSE(done.bytes.empty()) << name << ": no stage routines assembled";
+    return done;
+}
+
+const KtEnemyLibrary& kt_enemy10_stage() {
+    static const KtEnemyLibrary done = kt_enemy10_assembled("ENEMY10.COM", "");
+    return done;
+}
+
+// The English build: its texts' offsets and the fourth call's BL.
+const char* const kt_en_enemy10_texts =
+    "%define DIALOGUE1 403Fh\n%define DIALOGUE2 4370h\n%define DIALOGUE3 4075h\n%define DIALOGUE4 43D2h\n"
+    "%define DIALOGUE4_BL 01h\n%define DIALOGUE5 4094h\n%define DIALOGUE6 43D6h\n%define DIALOGUE7 41D9h\n"
+    "%define DIALOGUE8 4402h\n%define DIALOGUE9 4254h\n%define CLOSING1 4462h\n%define CLOSING2 430Eh\n"
+    "%define CLOSING3 442Bh\n";
+
+const KtEnemyLibrary& kt_en_enemy10_stage() {
+    static const KtEnemyLibrary done = kt_enemy10_assembled("en/ENEMY10.COM", kt_en_enemy10_texts);
     return done;
 }

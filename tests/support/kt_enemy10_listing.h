@@ -5,3 +5,7 @@
 
 extern const char* const kt_enemy10_stage_listing;
 const KtEnemyLibrary& kt_enemy10_stage();
+// The English build's: the same listing with the English texts' defines
+// (kt_en_enemy10_texts) in front.
+extern const char* const kt_en_enemy10_texts;
+const KtEnemyLibrary& kt_en_enemy10_stage();

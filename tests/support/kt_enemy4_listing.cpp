@@ -10,9 +10,10 @@
 #include <string.h>
 
 #include "tests/support/kt_enemy.h"
+#include "tests/support/kt_enemy_text_listing.h"
 #include <gtest/gtest.h>
 
-const char* const kt_enemy4_stage_listing = R"(
+const char* const kt_enemy4_stage_listing = KT_ENEMY_TEXT_MACRO R"(
 %define far_return_09b8 09B8h
 ; The closing's text offsets (the English build passes its own).
 %ifndef TEXT1
@@ -22,20 +23,6 @@ const char* const kt_enemy4_stage_listing = R"(
 %define TEXT4 41B7h
 %define TEXT5 438Ah
 %endif
-; One text of the closing: DS = CS, then SI, DI, AX, BX (size by halves),
-; CX, DX, and the call of service 34.
-%macro closing_row 6
-    mov ax,cs
-    mov ds,ax
-    mov si,%1
-    mov di,%6
-    mov ax,22h
-    mov bh,%3
-    mov bl,%4
-    mov cx,%2
-    mov dx,%5
-    call call_host
-%endmacro
 ; The registers of the far call back, and kept again.
 %macro closing_again 0
     pop es
@@ -958,19 +945,19 @@ closing_text:
     pusha
     push ds
     push es
-    closing_row TEXT1, 0008h, 04h, 0Fh, 0303h, 0014h
+    text_row TEXT1, 0014h, 04h, 0Fh, 0008h, 0303h
     offset_is 3E29h
     closing_again
-    closing_row TEXT2, 0012h, 01h, 0Ah, 0103h, 0032h
+    text_row TEXT2, 0032h, 01h, 0Ah, 0012h, 0103h
     offset_is 3E49h
     closing_again
-    closing_row TEXT3, 000Ah, 03h, 0Eh, 0303h, 0014h
+    text_row TEXT3, 0014h, 03h, 0Eh, 000Ah, 0303h
     offset_is 3E69h
     closing_again
-    closing_row TEXT4, 000Ch, 02h, 0Dh, 0103h, 0032h
+    text_row TEXT4, 0032h, 02h, 0Dh, 000Ch, 0103h
     offset_is 3E89h
     closing_again
-    closing_row TEXT5, 0008h, 03h, 0Fh, 0303h, 0014h
+    text_row TEXT5, 0014h, 03h, 0Fh, 0008h, 0303h
     offset_is 3EA9h
     pop es
     pop ds

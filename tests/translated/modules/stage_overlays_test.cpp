@@ -140,7 +140,7 @@ const std::vector<Overlay>& overlays() {
          0x2CCF, 0x3DA4, 0x3311, KT_LIST_EN(ENEMY9_STAGE_ENTRIES), kt_enemy9_stage},
         {&en_enemy10_module, "en/ENEMY10.COM", 0x78a13bd855e5b50bull,
          KT_ENTRY_EN_ROWS(ENEMY10_ENTRIES, enemy10), KT_LIST_EN(ENEMY10_LIBRARY_ENTRIES),
-         136, false, shorter10, 0x30A7, 0x4020, 0x35ED, KT_LIST_EN(ENEMY10_STAGE_ENTRIES), kt_enemy10_stage},
+         136, false, shorter10, 0x30A7, 0x4020, 0x35ED, KT_LIST_EN(ENEMY10_STAGE_ENTRIES), kt_en_enemy10_stage},
     };
     return all;
 }
@@ -268,9 +268,19 @@ TEST(StageOverlays, EnglishRowsAreTheirTwins) {
     for (const ListRow& r : all[8].listed) ja10.push_back({r.off, r.hash, r.len});
     EXPECT_TRUE(same(en10, ja10));
     EXPECT_EQ(all[11].listed.size(), all[8].listed.size() + 1);
-    // The four routines that show texts are the Japanese build's.
-    EXPECT_EQ(EN_ENEMY10_ENTRY_COUNT, ENEMY10_ENTRY_COUNT + 1 - 4);
-    for (uint16_t off : {0x36F5, 0x3800, 0x3F3C, 0x3F8D}) EXPECT_EQ(rt_find_entry(&en_enemy10_module, 0, off), nullptr) << off;
+    // The four routines that show texts have each build's own function.
+    EXPECT_EQ(ENEMY10_ENTRY_COUNT, 159);
+    EXPECT_EQ(EN_ENEMY10_ENTRY_COUNT, ENEMY10_ENTRY_COUNT + 1);
+    const struct {
+        uint16_t off;
+        TranslatedFn ja, en;
+    } texts[] = {{0x36F5, enemy10_36f5, en_enemy10_36f5}, {0x3800, enemy10_3800, en_enemy10_3800},
+                 {0x3F3C, enemy10_3f3c, en_enemy10_3f3c}, {0x3F8D, enemy10_3f8d, en_enemy10_3f8d}};
+    for (const auto& t : texts) {
+        EXPECT_EQ(rt_find_entry(&enemy10_module, 0, t.off), t.ja) << std::hex << t.off;
+        EXPECT_EQ(rt_find_entry(&en_enemy10_module, 0, t.off), t.en) << std::hex << t.off;
+        EXPECT_NE(t.ja, t.en) << std::hex << t.off;
+    }
     EXPECT_EQ(en_enemy10_01bb, enemylib_01bb);
     EXPECT_EQ(rt_find_entry(&enemy10_module, 0, 0x01BB), nullptr);
     EXPECT_EQ(rt_find_entry(&en_enemy10_module, 0, 0x01BB), enemylib_01bb);

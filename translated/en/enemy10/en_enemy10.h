@@ -1,7 +1,8 @@
 // The English build's tenth stage overlay "en/ENEMY10.COM" runs the Japanese
 // translation: the same list, with one more library entry (01BBh, inside
-// the schedule's edge pass) and the English file's own hashes at 01BBh,
-// 03FFh and 05FFh.
+// the schedule's edge pass), the English file's own hashes at 01BBh, 03FFh
+// and 05FFh, and its own functions at the four routines that show texts
+// (36F5h, 3800h, 3F3Ch, 3F8Dh): the shared bodies with the English rows.
 #pragma once
 #include "translated/ja/enemy10/enemy10.h"
 
@@ -16,5 +17,10 @@ ENEMY10_LIBRARY_ENTRIES(EN_ENEMY10_ALIAS_, enemy10)
 RT_DECLARE_EN_ALIASES(ENEMY10_STAGE_ENTRIES, enemy10)
 
 enum { EN_ENEMY10_ENTRY_COUNT = RT_ENTRY_EN_COUNT(ENEMY10_ENTRIES) };
+
+// The English build's texts: only SI, and BX of the dialogue's fourth call,
+// differ from the Japanese rows.
+extern const Enemy10TextRow en_enemy10_dialogue_rows[ENEMY10_DIALOGUE_TEXTS];
+extern const Enemy10TextRow en_enemy10_closing_rows[ENEMY10_CLOSING_TEXTS];
 
 extern const ModuleEntry en_enemy10_entries[];

@@ -142,8 +142,8 @@ static void enemy10_call_back(CpuState* cpu, uint16_t ret, Enemy10Log line) {
     rt_far_call_ptr(cpu, cpu->cs, ENEMY_HOST_POINTER, ret);
 }
 // MOV AH,FFh; MOV AL,17h; MOV CX,[SI+42]; MOV DX,[SI+46]; MOV BH,0; MOV BL,FFh;
-// CALL 0392h: a type-17h object at the closing object's place.
-static int enemy10_leave_type17(CpuState* cpu, uint16_t ret) {
+// CALL 0392h: an object of type 23 (17h) at the closing object's place.
+static int enemy10_leave_type23(CpuState* cpu, uint16_t ret) {
     cpu->cycles += 6;
     cpu->ax = 0xFF17;
     cpu->cx = enemy10_obj16(cpu, ENEMY_OBJ_X);
@@ -164,21 +164,21 @@ void enemy10_closing_callback_body(CpuState* cpu, const Enemy10TextRow* row) {
     // MOV BYTE CS:[1592h],1
     cpu->cycles += 1;
     enemy10_write8(cpu, cpu->cs, ENEMY10_DEATH_SWEEP_FLAG, 1);
-    if (enemy10_leave_type17(cpu, 0x3F8C)) return;
+    if (enemy10_leave_type23(cpu, 0x3F8C)) return;
     // RETF
     cpu->cycles += 1;
     rt_retf(cpu, 0);
 }
 
 void enemy10_closing_two_texts_body(CpuState* cpu, const Enemy10TextRow* rows) {
-    // CALL 0032h; two texts; the sweep; the type-17h object
+    // CALL 0032h; two texts; the sweep; the type-23 object
     if (enemy10_call(cpu, enemylib_save_host_regs, 0x3F90)) return;
     if (enemy10_text(cpu, &rows[0], 0x3FAD)) return;
     enemy10_text_done(cpu);
     if (enemy10_text(cpu, &rows[1], 0x3FCD)) return;
     enemy10_text_done(cpu);
     if (enemy10_call(cpu, enemylib_sweep_notify, 0x3FD3)) return;
-    if (enemy10_leave_type17(cpu, 0x3FE4)) return;
+    if (enemy10_leave_type23(cpu, 0x3FE4)) return;
     // MOV DL,7; MOV AX,9; CALL 0016h; RETF
     cpu->cycles += 2;
     rt_set_lo(&cpu->dx, 7);
@@ -189,11 +189,11 @@ void enemy10_closing_two_texts_body(CpuState* cpu, const Enemy10TextRow* rows) {
 }
 
 // enemy10_3f3c: one text, the object's call-back (returning to 3F72h), the
-// sweep of the objects above type 46, the death sweep's flag, a type-17h
-// object in its place.
+// sweep of the objects above type 46, the death sweep's flag, an object of
+// type 23 in its place.
 void enemy10_3f3c(CpuState* cpu) { enemy10_closing_callback_body(cpu, &enemy10_closing_rows[0]); }
 
-// enemy10_3f8d: two texts, the sweep, a type-17h object, service 9.
+// enemy10_3f8d: two texts, the sweep, an object of type 23, service 9.
 void enemy10_3f8d(CpuState* cpu) { enemy10_closing_two_texts_body(cpu, &enemy10_closing_rows[1]); }
 
 // 3FEDh from after its far call (400Bh): the drop, the strengths above type

@@ -5,8 +5,8 @@
 // library: ENEMY10_LIBRARY_ENTRIES expands to aliases enemy10_<offset> of
 // enemylib_<offset>. The stage's own routines (36F5h-401Fh) follow in
 // ENEMY10_STAGE_ENTRIES, with their role names. The four that show texts
-// are the Japanese build's (RT_JA_ONLY): the English build passes its own
-// texts.
+// have a row for each build (RT_JA_ONLY, RT_EN_ONLY): each build's function
+// passes its own texts to the one body.
 //
 // The English build's "en/ENEMY10.COM" expands the same list: it has one
 // more library entry, 01BBh (marked), and states its own hashes of 01BBh,
@@ -154,7 +154,9 @@
 
 #define ENEMY10_STAGE_ENTRIES(X, p) \
     X(p, 0, 0x36F5, 36f5, jump_in_dialogue, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* an arc from pattern 52; at 60 mode 1/1 and nine texts */ \
+    X(p, 0, 0x36F5, 36f5, jump_in_dialogue, RT_CODE_HASH_FROM_FILE, 8, RT_EN_ONLY) /* the same with the English texts */ \
     X(p, 0, 0x3800, 3800, dialogue_last_three, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* inside 36F5h: the dialogue's last three texts */ \
+    X(p, 0, 0x3800, 3800, dialogue_last_three, RT_CODE_HASH_FROM_FILE, 8, RT_EN_ONLY) /* the same with the English texts */ \
     X(p, 0, 0x3865, 3865, hover_flyer, RT_CODE_HASH_FROM_FILE, 8) /* hovers between targets; mode 2/2 at rest */ \
     X(p, 0, 0x394F, 394f, ring_launcher, RT_CODE_HASH_FROM_FILE, 8) /* a ring of eight at frame 76; mode 1/1 from pattern 79 */ \
     X(p, 0, 0x39EC, 39ec, speed_up, RT_CODE_HASH_FROM_FILE, 8) /* mode 1/1 from 5 with both speeds doubled */ \
@@ -173,8 +175,10 @@
     X(p, 0, 0x3EDD, 3edd, bouncer, RT_CODE_HASH_FROM_FILE, 8) /* mirrors at the view's box; expires from 100 */ \
     X(p, 0, 0x3F28, 3f28, expire_on_bounce, RT_CODE_HASH_FROM_FILE, 8) /* frees from 100; RET */ \
     X(p, 0, 0x3F33, 3f33, straight_mover, RT_CODE_HASH_FROM_FILE, 8) /* steps along its direction */ \
-    X(p, 0, 0x3F3C, 3f3c, closing_callback, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* a text, the call-back, the sweep, type 17h; RETF */ \
-    X(p, 0, 0x3F8D, 3f8d, closing_two_texts, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* two texts, the sweep, type 17h, service 9; RETF */ \
+    X(p, 0, 0x3F3C, 3f3c, closing_callback, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* a text, the call-back, the sweep, a type-23 object; RETF */ \
+    X(p, 0, 0x3F3C, 3f3c, closing_callback, RT_CODE_HASH_FROM_FILE, 8, RT_EN_ONLY) /* the same with the English text */ \
+    X(p, 0, 0x3F8D, 3f8d, closing_two_texts, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* two texts, the sweep, a type-23 object, service 9; RETF */ \
+    X(p, 0, 0x3F8D, 3f8d, closing_two_texts, RT_CODE_HASH_FROM_FILE, 8, RT_EN_ONLY) /* the same with the English texts */ \
     X(p, 0, 0x3FED, 3fed, closing_type23, RT_CODE_HASH_FROM_FILE, 8) /* service 9, the call-back, type 23, service 15; RETF */ \
     X(p, 0, 0x4006, 4006, callback_call, RT_CODE_HASH_FROM_FILE, 8) /* inside 3FEDh: from the far call through the cell */
 

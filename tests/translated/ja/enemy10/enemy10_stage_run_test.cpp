@@ -20,6 +20,7 @@
 
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_jo_stage.h"
+#include "tests/translated/ja/enemy10/enemy10_stage_story.h"
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/enemy10/enemy10.h"
 #include "translated/ja/jo/jo.h"
@@ -106,18 +107,7 @@ KtImage enemy10_stage_image() {
 // answer notes the call).
 void closing_by_story(CpuState* cpu, int head) {
     static bool made;
-    if (made || rt_read16(cpu, kt_jo_story_data, JO_CAMERA) + 112 < CLOSING_X) return;
-    made = true;
-    cpu->ax = 16;
-    cpu->bx = CLOSING;  // BL the type, BH the direction
-    cpu->cx = CLOSING_X;
-    cpu->di = KT_JO_STAGE_SPAWN_Y;
-    rt_set_lo(&cpu->dx, 0xFF);
-    kt_jo_stage_story_service(cpu);
-    printf("stagestory %d %d\n", head, cpu->di == 0xFFFF ? -1 : (cpu->di - JO_OBJECT_TABLE) / 128);
-    if (cpu->di == 0xFFFF) return;
-    rt_write16(cpu, cpu->es, (uint16_t)(cpu->di + ENEMY10_OBJ_CALLBACK_OFF), kt_jo_story_handler(0));
-    rt_write16(cpu, cpu->es, (uint16_t)(cpu->di + ENEMY10_OBJ_CALLBACK_SEG), cpu->cs);
+    if (!made) made = kt_enemy10_story_closing(cpu, head, CLOSING_X, CLOSING);
 }
 
 class Enemy10StageRun : public KtJoStageRun {
@@ -126,8 +116,7 @@ class Enemy10StageRun : public KtJoStageRun {
         KtJoStageRun::SetUp();
         kt_jo_stage_at_head = closing_by_story;
         kt_jo_answer(kt_jo_story_handler(0), [](CpuState* cpu) {
-            printf("stagehook %d %04x\n", (int)pc98_frame_counter(), rt_read16(cpu, cpu->ss, cpu->sp));
-            fflush(stdout);
+            kt_enemy10_hook_line(cpu);
             kt_jo_retf(cpu);
         });
         overlay = enemy10_stage_image();
@@ -249,19 +238,14 @@ TEST_F(Enemy10StageRun, WholeStageInsideTheMainProgram) {
     ASSERT_FALSE(a.service9.empty()) << a.child.out.substr(a.child.out.size() > 3000 ? a.child.out.size() - 3000 : 0);
     const KtJoStageHead& nine = a.service9[0];
     EXPECT_TRUE(nine.cleared);
-    int made_at = -1, made_slot = -1, hook_frame = -1;
-    unsigned hook_return = 0;
-    size_t made_line = a.child.out.find("stagestory "), hook_line = a.child.out.find("stagehook ");
-    ASSERT_NE(made_line, std::string::npos);
-    ASSERT_NE(hook_line, std::string::npos) << "the hook was not called";
-    sscanf(a.child.out.c_str() + made_line, "stagestory %d %d", &made_at, &made_slot);
-    sscanf(a.child.out.c_str() + hook_line, "stagehook %d %x", &hook_frame, &hook_return);
-    EXPECT_EQ(a.child.out.find("stagehook ", hook_line + 1), std::string::npos) << "one call";
-    ASSERT_GE(made_slot, 0);
-    EXPECT_EQ(hook_return, 0x400Bu);
-    EXPECT_EQ(hook_frame, nine.frame);
-    EXPECT_GT(hook_line, a.child.out.find("stage9 ")) << "service 9 before the call-back";
-    const KtJoStageObject* closing = in_slot(nine, made_slot);
+    KtEnemy10StoryLines l = kt_enemy10_story_lines(a.child.out);
+    ASSERT_NE(l.hook_line, std::string::npos) << "the hook was not called";
+    EXPECT_EQ(l.hooks, 1) << "one call";
+    ASSERT_GE(l.made_slot, 0);
+    EXPECT_EQ(l.hook_return, 0x400Bu);
+    EXPECT_EQ(l.hook_frame, nine.frame);
+    EXPECT_GT(l.hook_line, a.child.out.find("stage9 ")) << "service 9 before the call-back";
+    const KtJoStageObject* closing = in_slot(nine, l.made_slot);
     ASSERT_NE(closing, nullptr);
     EXPECT_EQ(closing->type, (unsigned)CLOSING);
     EXPECT_EQ(closing->x, (unsigned)CLOSING_X);

@@ -1,0 +1,54 @@
+// The tenth stage's story side in the runs of both builds' overlays inside
+// the main program: the story overlay makes the closing object (story
+// service 16) and stores its hook (the story overlay's first trigger
+// handler) in it, and the hook's call is noted; the lines parsed.
+#pragma once
+#include <stdio.h>
+
+#include <string>
+
+#include "runtime/pc98/pc98.h"
+#include "tests/support/kt_jo_stage.h"
+#include "translated/ja/enemy10/enemy10.h"
+#include "translated/ja/jo/jo.h"
+
+// Once the camera brings x into the marked walk's window: an object of
+// `type` at (x, the spawn y) with the hook in its words +68/+70, and the
+// line "stagestory <head> <slot>" (-1: no record free). True when made.
+inline bool kt_enemy10_story_closing(CpuState* cpu, int head, uint16_t x, uint8_t type) {
+    if (rt_read16(cpu, kt_jo_story_data, JO_CAMERA) + 112 < x) return false;
+    cpu->ax = 16;
+    cpu->bx = type;  // BL the type, BH the direction
+    cpu->cx = x;
+    cpu->di = KT_JO_STAGE_SPAWN_Y;
+    rt_set_lo(&cpu->dx, 0xFF);
+    kt_jo_stage_story_service(cpu);
+    printf("stagestory %d %d\n", head, cpu->di == 0xFFFF ? -1 : (cpu->di - JO_OBJECT_TABLE) / 128);
+    if (cpu->di == 0xFFFF) return false;
+    rt_write16(cpu, cpu->es, (uint16_t)(cpu->di + ENEMY10_OBJ_CALLBACK_OFF), kt_jo_story_handler(0));
+    rt_write16(cpu, cpu->es, (uint16_t)(cpu->di + ENEMY10_OBJ_CALLBACK_SEG), cpu->cs);
+    return true;
+}
+// In the hook: the line "stagehook <frame> <return offset>".
+inline void kt_enemy10_hook_line(CpuState* cpu) {
+    printf("stagehook %d %04x\n", (int)pc98_frame_counter(), rt_read16(cpu, cpu->ss, cpu->sp));
+    fflush(stdout);
+}
+// The lines of a run: the slot of the last "stagestory" (the one made),
+// the first hook call's frame and return offset, the hook calls, and where
+// the first hook line stands in the output.
+struct KtEnemy10StoryLines {
+    int made_slot = -1, hook_frame = -1, hooks = 0;
+    unsigned hook_return = 0;
+    size_t hook_line = std::string::npos;
+};
+inline KtEnemy10StoryLines kt_enemy10_story_lines(const std::string& out) {
+    KtEnemy10StoryLines l;
+    int head = -1;
+    size_t made = out.rfind("stagestory ");
+    if (made != std::string::npos) sscanf(out.c_str() + made, "stagestory %d %d", &head, &l.made_slot);
+    l.hook_line = out.find("stagehook ");
+    if (l.hook_line != std::string::npos) sscanf(out.c_str() + l.hook_line, "stagehook %d %x", &l.hook_frame, &l.hook_return);
+    for (size_t at = l.hook_line; at != std::string::npos; at = out.find("stagehook ", at + 1)) l.hooks++;
+    return l;
+}
