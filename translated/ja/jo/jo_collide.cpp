@@ -80,73 +80,125 @@ void jo_3cd7(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// jo_4336: AL = the tile number of the cell at (CX, DX), no range check. DS,
-// SI, CX and DX kept; AH changed.
+// jo_4336: AL = the tile number of the cell at (CX, DX), no range check;
+// AH = the map segment's high byte, the flags those of the cell's sum. CX,
+// DX, SI and DS kept.
 void jo_4336(CpuState* cpu) {
-    cpu->cycles += 12;
-    uint16_t at = cell_offset(cpu, MAP_TILES, cpu->cx, cpu->dx);
+    // PUSH CX; PUSH DX; PUSH SI; PUSH DS; SHR DX,4; MOV AX,DX;
+    // MUL word [2A93h]; SHR CX,2; ADD AX,CX; MOV SI,AX; MOV AX,map;
+    // MOV DS,AX; MOV AL,[SI+4]; POP DS; POP SI; POP DX; POP CX; RET
+    cpu->cycles += 18;
+    jo_push16(cpu, cpu->cx);
+    jo_push16(cpu, cpu->dx);
+    jo_push16(cpu, cpu->si);
+    jo_push16(cpu, cpu->ds);
+    cpu->ax = (uint16_t)(cpu->dx >> 4);
+    rt_mul16(cpu, jo_var16(cpu, JO_MAP_WIDTH));
+    cpu->cx = (uint16_t)(cpu->cx >> 2);
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, cpu->cx);
+    cpu->si = cpu->ax;
     cpu->ax = map_seg(cpu);
-    jo_set_al(cpu, jo_read8(cpu, cpu->ax, at));
+    cpu->ds = cpu->ax;
+    jo_set_al(cpu, jo_read8(cpu, cpu->ds, (uint16_t)(cpu->si + MAP_TILES)));
+    cpu->ds = jo_pop16(cpu);
+    cpu->si = jo_pop16(cpu);
+    cpu->dx = jo_pop16(cpu);
+    cpu->cx = jo_pop16(cpu);
     rt_ret(cpu, 0);
 }
 
 // jo_43b5: AL = a tile number; conveyor tiles set the push (FDh-FFh right,
 // F7h-F9h left), the others leave it.
 void jo_43b5(CpuState* cpu) {
-    cpu->cycles += 4;
-    uint8_t t = jo_al(cpu);
-    if (t >= 0xFD) {
-        cpu->cycles += 1;
-        jo_put16(cpu, JO_CONVEYOR_PUSH, 1);
-    } else if (t >= 0xF7 && t <= 0xF9) {
-        cpu->cycles += 3;
-        jo_put16(cpu, JO_CONVEYOR_PUSH, 0xFFFF);
+    // CMP AL,F7h; JB (the RET)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_al(cpu), 0xF7);
+    if (!rt_jb(cpu)) {
+        // CMP AL,F9h; JBE (left)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_al(cpu), 0xF9);
+        if (rt_jbe(cpu)) {
+            // left: MOV word [2A2Eh],FFFFh
+            cpu->cycles += 1;
+            jo_put16(cpu, JO_CONVEYOR_PUSH, 0xFFFF);
+        } else {
+            // CMP AL,FDh; JB (the RET)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_al(cpu), 0xFD);
+            if (!rt_jb(cpu)) {
+                // MOV word [2A2Eh],1; RET
+                cpu->cycles += 2;
+                jo_put16(cpu, JO_CONVEYOR_PUSH, 1);
+                rt_ret(cpu, 0);
+                return;
+            }
+        }
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// The push of the conveyor under the point (x, y): jo_4336, then jo_43b5.
-static int conveyor_probe(CpuState* cpu, uint16_t x, uint16_t y, uint16_t ret_tile, uint16_t ret_push) {
-    cpu->cycles += 4;
-    cpu->cx = x;
-    cpu->dx = y;
+// CALL jo_4336 (the block's last instruction); CALL jo_43b5: the push of the
+// tile at (CX, DX). Nonzero when a call returned elsewhere.
+static int foot_push(CpuState* cpu, uint16_t ret_tile, uint16_t ret_push) {
     if (rt_near_call(cpu, jo_4336, ret_tile)) return 1;
+    cpu->cycles += 1;
     return rt_near_call(cpu, jo_43b5, ret_push);
 }
 
-// jo_4358: on the frames of even parity the conveyor under either foot
-// (none on opposite conveyors) pushes the player a byte. All registers kept.
+// jo_4358: while the conveyors run, on the frames of even parity the
+// conveyor under either foot (none on opposite conveyors; the left foot's
+// where both push) moves the player a byte. Saves all registers.
 void jo_4358(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; CMP byte [2A31h],0; JZ (done)
     cpu->cycles += 5;
-    jo_push16(cpu, cpu->ax);
-    jo_push16(cpu, cpu->cx);
-    jo_push16(cpu, cpu->dx);
-    if (jo_var8(cpu, JO_CONVEYORS_ON) != 0) {
+    jo_save_all(cpu);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_CONVEYORS_ON), 0);
+    if (!rt_je(cpu)) {
+        // MOV word [2A2Eh],0; CMP byte [2A30h],0; JNZ (add)
         cpu->cycles += 3;
         jo_put16(cpu, JO_CONVEYOR_PUSH, 0);
-        if (jo_var8(cpu, JO_FRAME_PARITY) == 0) {
-            uint16_t px = jo_var16(cpu, JO_PLAYER_X), py = jo_var16(cpu, JO_PLAYER_Y);
-            if (conveyor_probe(cpu, (uint16_t)(px - 3), (uint16_t)(py + 1), 0x4374, 0x4377)) return;
-            cpu->cycles += 1;
-            uint16_t left = jo_var16(cpu, JO_CONVEYOR_PUSH);
-            px = jo_var16(cpu, JO_PLAYER_X);
-            py = jo_var16(cpu, JO_PLAYER_Y);
-            if (conveyor_probe(cpu, (uint16_t)(px + 2), (uint16_t)(py + 1), 0x4389, 0x438C)) return;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_FRAME_PARITY), 0);
+        if (rt_je(cpu)) {
+            // MOV CX,[2A15h]; SUB CX,3; MOV DX,[2A17h]; INC DX; CALL jo_4336;
+            // CALL jo_43b5 (the left foot)
+            cpu->cycles += 5;
+            cpu->cx = rt_flags_sub16(cpu, jo_var16(cpu, JO_PLAYER_X), 3);
+            cpu->dx = rt_flags_inc16(cpu, jo_var16(cpu, JO_PLAYER_Y));
+            if (foot_push(cpu, 0x437E, 0x4381)) return;
+            // MOV BX,[2A2Eh]; MOV CX,[2A15h]; ADD CX,2; CALL jo_4336;
+            // CALL jo_43b5 (the right foot)
             cpu->cycles += 4;
-            if ((uint16_t)(left + jo_var16(cpu, JO_CONVEYOR_PUSH)) == 0)
+            cpu->bx = jo_var16(cpu, JO_CONVEYOR_PUSH);
+            cpu->cx = rt_flags_add16(cpu, jo_var16(cpu, JO_PLAYER_X), 2);
+            if (foot_push(cpu, 0x438F, 0x4392)) return;
+            // MOV AX,[2A2Eh]; ADD AX,BX; JNZ (left)
+            cpu->cycles += 3;
+            cpu->ax = rt_flags_add16(cpu, jo_var16(cpu, JO_CONVEYOR_PUSH), cpu->bx);
+            if (rt_je(cpu)) {
+                // MOV word [2A2Eh],0; JMP (add)
+                cpu->cycles += 2;
                 jo_put16(cpu, JO_CONVEYOR_PUSH, 0);
-            else if (left != 0)
-                jo_put16(cpu, JO_CONVEYOR_PUSH, left);
+            } else {
+                // left: OR BX,BX; JZ (add)
+                cpu->cycles += 2;
+                cpu->bx = rt_flags_szp16(cpu, cpu->bx);
+                if (!rt_je(cpu)) {
+                    // MOV [2A2Eh],BX
+                    cpu->cycles += 1;
+                    jo_put16(cpu, JO_CONVEYOR_PUSH, cpu->bx);
+                }
+            }
         }
+        // add: MOV AX,[2A2Eh]; ADD [2A0Bh],AX
         cpu->cycles += 2;
-        jo_put16(cpu, JO_PLAYER_MOVE_X,
-                 rt_flags_add16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), jo_var16(cpu, JO_CONVEYOR_PUSH)));
+        cpu->ax = jo_var16(cpu, JO_CONVEYOR_PUSH);
+        jo_put16(cpu, JO_PLAYER_MOVE_X, rt_flags_add16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), cpu->ax));
     }
+    // done: POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
-    cpu->dx = jo_pop16(cpu);
-    cpu->cx = jo_pop16(cpu);
-    cpu->ax = jo_pop16(cpu);
+    jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -260,84 +312,143 @@ void jo_4286(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Doors.
 
-// jo_open_door: DS:SI = a DoorRecord; with an item of its kind held, one is
+// jo_open_door: DS:SI = a DoorRecord; with a key of its kind held, one is
 // used, the door marked open and its three cells made passable in both map
-// copies. AX, DX and DI changed; ES kept.
+// copies, then the door's sound. AX and DI changed, DX = the high word of
+// row x width; ES kept.
 void jo_2eec(CpuState* cpu) {
-    cpu->cycles += 5;
-    uint8_t kind = jo_var8(cpu, (uint16_t)(cpu->si + 5));
-    uint16_t count_at = (uint16_t)(JO_ITEM_COUNTS + kind);
-    if (jo_var8(cpu, count_at) == 0) {
-        rt_ret(cpu, 0);
-        return;
-    }
-    cpu->cycles += 2;
-    jo_put8(cpu, count_at, rt_flags_dec8(cpu, jo_var8(cpu, count_at)));
-    jo_put8(cpu, (uint16_t)(cpu->si + 4), 0);
-    cpu->cycles += 10;
+    // PUSH ES; MOV AX,map; MOV ES,AX; MOV AL,[SI+5]; XOR AH,AH; MOV DI,AX;
+    // ADD DI,29E7h; CMP byte [DI],0; JZ (the end)
+    cpu->cycles += 9;
     jo_push16(cpu, cpu->es);
     cpu->es = map_seg(cpu);
-    uint16_t width = jo_var16(cpu, JO_MAP_WIDTH);
-    uint32_t product = (uint32_t)jo_var16(cpu, (uint16_t)(cpu->si + 2)) * width;
-    cpu->dx = (uint16_t)(product >> 16);
-    cpu->di = (uint16_t)(attr_grid(cpu) + (uint16_t)product + jo_var16(cpu, cpu->si));
-    for (int row = 0; row < 3; row++) {
-        cpu->cycles += 3;
-        uint16_t at = (uint16_t)(cpu->di + row * width);
-        jo_write8(cpu, cpu->es, at, (uint8_t)(jo_read8(cpu, cpu->es, at) & 0xF0));
-        at = (uint16_t)(at + SAVED_MAP);
-        jo_write8(cpu, cpu->es, at, (uint8_t)(jo_read8(cpu, cpu->es, at) & 0xF0));
+    cpu->ax = jo_var8(cpu, (uint16_t)(cpu->si + 5));
+    cpu->di = (uint16_t)(cpu->ax + JO_ITEM_COUNTS);
+    rt_flags_cmp8(cpu, jo_var8(cpu, cpu->di), 0);
+    if (!rt_je(cpu)) {
+        // DEC byte [DI]; MOV byte [SI+4],0; MOV AX,[SI+2]; MUL word [2A93h];
+        // ADD AX,[SI]; ADD AX,[2A97h]; ADD AX,4; MOV DI,AX; then for the
+        // three rows AND byte ES:[DI],F0h; AND byte ES:[DI+7804h],F0h with
+        // ADD DI,[2A93h] between them; PUSH BX; MOV BX,11h; MOV DH,0;
+        // CALL jo_play_effect
+        cpu->cycles += 20;
+        jo_put8(cpu, cpu->di, (uint8_t)(jo_var8(cpu, cpu->di) - 1));
+        jo_put8(cpu, (uint16_t)(cpu->si + 4), 0);
+        cpu->ax = jo_var16(cpu, (uint16_t)(cpu->si + 2));
+        rt_mul16(cpu, jo_var16(cpu, JO_MAP_WIDTH));
+        cpu->ax = (uint16_t)(cpu->ax + jo_var16(cpu, cpu->si) + jo_var16(cpu, JO_MAP_CELLS) + MAP_TILES);
+        cpu->di = cpu->ax;
+        for (int row = 0; row < 3; row++) {
+            if (row) cpu->di = (uint16_t)(cpu->di + jo_var16(cpu, JO_MAP_WIDTH));
+            jo_write8(cpu, cpu->es, cpu->di, (uint8_t)(jo_read8(cpu, cpu->es, cpu->di) & 0xF0));
+            const uint16_t saved = (uint16_t)(cpu->di + SAVED_MAP);
+            jo_write8(cpu, cpu->es, saved, rt_flags_szp8(cpu, (uint8_t)(jo_read8(cpu, cpu->es, saved) & 0xF0)));
+        }
+        jo_push16(cpu, cpu->bx);
+        cpu->bx = 0x0011;
+        jo_set_dh(cpu, 0);
+        RT_NEAR_CALL(cpu, jo_play_effect, 0x2F49);
+        // POP BX
+        cpu->cycles += 1;
+        cpu->bx = jo_pop16(cpu);
     }
-    cpu->cycles += 1;
+    // end: POP ES; RET
+    cpu->cycles += 2;
     cpu->es = jo_pop16(cpu);
-    if (jo_effect_keeping_bx_dx(cpu, 17, 0x2F4D)) return;
-    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// jo_check_doors: a player almost still, or moved without walking, on the
-// ground and not skidding opens the closed doors at the point he moves into.
+// jo_check_doors: a player on the ground, not skidding, moving, and either
+// not walking or at a momentum of -1 to 1, opens the locked doors at the
+// point he moves into. The scan goes on with the DX an opened door leaves.
 void jo_2e65(CpuState* cpu) {
-    cpu->cycles += 6;
-    if (jo_var16(cpu, JO_PLAYER_MOVE_X) == 0 || jo_var8(cpu, JO_PLAYER_AIRBORNE) == 1 ||
-        jo_var8(cpu, JO_PLAYER_SKID) == 1) {
-        rt_ret(cpu, 0);
-        return;
-    }
-    cpu->cycles += 6;
-    uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
-    if (sx != 0x7FFF && sx != 0x8000 && sx != 0x8001 && jo_var8(cpu, JO_PLAYER_WALKING) == 1) {
-        rt_ret(cpu, 0);
-        return;
-    }
-    // The test point in cells.
-    cpu->cycles += 9;
-    cpu->cx = (uint16_t)(jo_var16(cpu, JO_PLAYER_X) + jo_var16(cpu, JO_PLAYER_MOVE_X));
-    if (jo_var16(cpu, JO_PLAYER_FACING) != 1) cpu->cx = (uint16_t)(cpu->cx + 1);
-    cpu->dx = (uint16_t)(jo_var16(cpu, JO_PLAYER_Y) - 24);
-    cpu->cx >>= 2;
-    cpu->dx >>= 4;
-    cpu->si = JO_DOOR_LIST;
-    for (int i = 0; i < DOOR_RECORDS; i++) {
-        cpu->cycles += 3;
-        if (jo_var16(cpu, cpu->si) == 0xFFFF) break;
-        uint16_t x = jo_var16(cpu, cpu->si), y = jo_var16(cpu, (uint16_t)(cpu->si + 2));
-        cpu->cycles += 9;
-        if (jo_var8(cpu, (uint16_t)(cpu->si + 4)) != 0 && cpu->cx >= x && cpu->cx <= (uint16_t)(x + 1) &&
-            cpu->dx >= y && cpu->dx <= (uint16_t)(y + 3)) {
-            // PUSH CX; PUSH DX; CALL jo_open_door; POP DX; POP CX
-            cpu->cycles += 3;
-            jo_push16(cpu, cpu->cx);
-            jo_push16(cpu, cpu->dx);
-            RT_NEAR_CALL(cpu, jo_open_door, 0x2EDA);
-            cpu->cycles += 2;
-            cpu->dx = jo_pop16(cpu);
-            cpu->cx = jo_pop16(cpu);
-        }
+    // CMP word [2A0Bh],0; JZ / CMP byte [29F6h],1; JZ /
+    // CMP byte [25F8h],1; JZ (the RET)
+    static const uint16_t tests[3] = {JO_PLAYER_MOVE_X, JO_PLAYER_AIRBORNE, JO_PLAYER_SKID};
+    for (int i = 0; i < 3; i++) {
         cpu->cycles += 2;
-        cpu->si = (uint16_t)(cpu->si + DOOR_RECORD);
-        jo_poll(cpu, 0x2EE6);
+        if (i == 0)
+            rt_flags_cmp16(cpu, jo_var16(cpu, tests[i]), 0);
+        else
+            rt_flags_cmp8(cpu, jo_var8(cpu, tests[i]), 1);
+        if (rt_je(cpu)) goto done;
     }
+    {
+        // MOV AX,[2A0Fh]; CMP AX,7FFFh; JZ (scan); CMP AX,8000h; JZ (scan);
+        // CMP AX,8001h; JZ (scan)
+        static const uint16_t slow[3] = {0x7FFF, 0x8000, 0x8001};
+        cpu->ax = jo_var16(cpu, JO_PLAYER_SPEED_X);
+        for (int i = 0; i < 3; i++) {
+            cpu->cycles += i ? 2 : 3;
+            rt_flags_cmp16(cpu, cpu->ax, slow[i]);
+            if (rt_je(cpu)) goto scan;
+        }
+        // CMP byte [25F6h],1; JZ (the RET)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_WALKING), 1);
+        if (rt_je(cpu)) goto done;
+    }
+scan:
+    // MOV CX,[2A15h]; ADD CX,[2A0Bh]; CMP word [29EFh],1; JZ (row)
+    cpu->cycles += 4;
+    cpu->cx = (uint16_t)(jo_var16(cpu, JO_PLAYER_X) + jo_var16(cpu, JO_PLAYER_MOVE_X));
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_FACING), 1);
+    if (!rt_je(cpu)) {
+        // INC CX
+        cpu->cycles += 1;
+        cpu->cx = (uint16_t)(cpu->cx + 1);
+    }
+    // row: MOV DX,[2A17h]; SUB DX,18h; SHR CX,2; SHR DX,4; MOV SI,83DDh;
+    // MOV BP,64
+    cpu->cycles += 6;
+    cpu->dx = (uint16_t)(jo_var16(cpu, JO_PLAYER_Y) - 0x18);
+    cpu->cx = (uint16_t)(cpu->cx >> 2);
+    cpu->dx = rt_shr16(cpu, cpu->dx, 4);
+    cpu->si = JO_DOOR_LIST;
+    cpu->bp = DOOR_RECORDS;
+    for (;;) {
+        // next: CMP word [SI],FFFFh; JZ (the RET)
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, jo_var16(cpu, cpu->si), 0xFFFF);
+        if (rt_je(cpu)) break;
+        // CMP byte [SI+4],0; JZ (step)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, (uint16_t)(cpu->si + 4)), 0);
+        if (!rt_je(cpu)) {
+            // MOV AX,[SI]; CMP CX,AX; JB (step)
+            cpu->cycles += 3;
+            cpu->ax = jo_var16(cpu, cpu->si);
+            rt_flags_cmp16(cpu, cpu->cx, cpu->ax);
+            if (rt_jb(cpu)) goto step;
+            // INC AX; CMP CX,AX; JA (step)
+            cpu->cycles += 3;
+            cpu->ax = (uint16_t)(cpu->ax + 1);
+            rt_flags_cmp16(cpu, cpu->cx, cpu->ax);
+            if (rt_ja(cpu)) goto step;
+            // MOV AX,[SI+2]; CMP DX,AX; JB (step)
+            cpu->cycles += 3;
+            cpu->ax = jo_var16(cpu, (uint16_t)(cpu->si + 2));
+            rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
+            if (rt_jb(cpu)) goto step;
+            // ADD AX,3; CMP DX,AX; JA (step)
+            cpu->cycles += 3;
+            cpu->ax = (uint16_t)(cpu->ax + 3);
+            rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
+            if (rt_ja(cpu)) goto step;
+            // CALL jo_open_door
+            cpu->cycles += 1;
+            RT_NEAR_CALL(cpu, jo_open_door, 0x2EDD);
+        }
+    step:
+        // ADD SI,6; DEC BP; JNZ (next)
+        cpu->cycles += 3;
+        cpu->si = rt_flags_add16(cpu, cpu->si, DOOR_RECORD);
+        cpu->bp = rt_flags_dec16(cpu, cpu->bp);
+        jo_poll(cpu, 0x2EE1);
+        if (rt_je(cpu)) break;
+    }
+done:
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

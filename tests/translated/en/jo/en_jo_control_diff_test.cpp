@@ -1,0 +1,403 @@
+// The player's frame and its control steps in the English build against
+// their instructions rebuilt at their offsets and run by the interpreter:
+// whole frames (the hit stun, the input lock and the stage clear, a world
+// position moved from outside), the speed keys at their limits, the pause
+// with the input of a scripted reader, the pre-dispatch with the ladder snap
+// and the stand-up rule, the momentum with its skid, sound latch, friction
+// and displacement, the door scan with the DX an opened door leaves, the
+// tile lookup and the conveyors under one or both feet. Both runs must agree
+// in registers, memory, instruction counts and polling points; the results
+// are checked against what the description gives for each case.
+#include <gtest/gtest.h>
+
+#include "runtime/host/keyboard.h"
+#include "tests/support/kt_diff.h"
+#include "tests/support/kt_nasm.h"
+#include "tests/translated/en/jo/en_jo_control_listing.h"
+#include "tests/translated/en/jo/en_jo_directions_listing.h"
+#include "tests/translated/ja/jo/jo_player_fixture.h"
+#include "translated/en/jo/en_jo.h"
+
+namespace {
+
+enum : uint8_t { K_ESC = 0x00, K_KP4 = 0x46, K_KP6 = 0x48 };
+
+// The keys the input reader sees held (and no other).
+void hold(std::initializer_list<uint8_t> keys) {
+    for (int i = 0; i < KEY_CODES; i++) host_key_set_held((uint8_t)i, 0);
+    for (uint8_t k : keys) host_key_set_held(k, 1);
+}
+
+struct EnJoControlDiff : JoPlayerTest {
+    EnJoControlDiff() { program = &en_jo_module; }
+    KtBytes frame, momentum, dispatch, conveyor, directions;
+    void SetUp() override {
+        JoPlayerTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(kt_nasm(en_jo_player_frame_listing(), &frame, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_momentum_doors_listing(map_seg()), &momentum, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_dispatch_listing(), &dispatch, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_conveyor_listing(map_seg()), &conveyor, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_directions_listing(), &directions, &error)) << error;
+        // 40 x 12 cells, a floor in row 9 (from line 144); the player stands
+        // on it at view (20, 96), camera (8, 0): feet at (32, 143).
+        map(40, 12);
+        floor_row(9, 0, 39);
+        set({W(JO_CAMERA, 8), W(JO_CAMERA + 2, 0), W(JO_PLAYER_VIEW_X, 20), W(JO_PLAYER_VIEW_Y, 96)});
+        set16(JO_PLAYER_X, 32);
+        set16(JO_PLAYER_Y, 143);
+    }
+    std::vector<KtDiffCallee> callees = {
+        {0x1BDB, jo_read_input},     {0x1DF5, jo_flush_keys},        {0x1BD0, jo_wait_release},
+        {0x43D2, jo_43d2},           {0x2994, jo_swing},             {0x2B56, jo_special_trigger},
+        {0x346F, jo_player_jump},    {0x2AEC, jo_attack},            {0x2F5A, jo_player_collide},
+        {0x32B0, jo_limit_player_view}, {0x334D, jo_scroll_view},    {0x3EE9, jo_update_shots},
+        {0x69AC, jo_play_effect},
+    };
+    // The program as it stands in memory with the listings at their
+    // offsets; `native` more callees.
+    KtDiffRun run(uint16_t entry, TranslatedFn fn, const char* name, std::function<void(CpuState*)> more,
+                  uint16_t stop_key = 0, int stop_count = 0) {
+        KtImage now = image;
+        now.file.assign(cpu->mem + (size_t)L * 16, cpu->mem + (size_t)L * 16 + image.file.size());
+        kt_image_put(now, 0x268D, frame);
+        kt_image_put(now, 0x2D46, momentum);
+        kt_image_put(now, 0x35C5, dispatch);
+        kt_image_put(now, 0x3632, directions);
+        kt_image_put(now, 0x4336, conveyor);
+        KtDiffRoutine s = kt_diff_routine(twin, now, entry, fn);
+        s.seg = L;
+        s.callees = callees;
+        s.stop_key = stop_key;
+        s.stop_count = stop_count;
+        KtDiffResult r = kt_diff_case(cpu, s, {name, [&](CpuState* c) {
+                                                   kt_jo_mark_registers(c, data_seg());
+                                                   c->ds = data_seg();
+                                                   c->ss = (uint16_t)(L + JO_SEG_STACK);
+                                                   c->sp = JO_STACK_TOP;
+                                                   more(c);
+                                               }});
+        EXPECT_EQ(r.difference, "") << name;
+        EXPECT_EQ(r.listing.end, stop_key ? "stop" : "return") << name;
+        return r.translation;
+    }
+};
+
+// Whole frames: the stun keeps only the down bit and the buttons and holds
+// the momentum while the guard timer is 0Fh or more; below it the flag ends
+// and the input stays. A lock or a cleared stage empties the input (and
+// skips the conveyors). A world position moved from outside is the frame's
+// move: the sprite follows it.
+TEST_F(EnJoControlDiff, FramesAgreeWithTheirInstructions) {
+    struct Case {
+        const char* name;
+        uint8_t hurt, lock, cleared;
+        uint16_t timer, input, speed, world_x;
+        uint8_t hurt_after;
+        uint16_t view_x_after, cam_x_after, speed_after;
+    } cases[] = {
+        {"stun at 15h: left held, momentum held", 1, 0, 0, 0x15, 0x0004, 0x8005, 32, 1, 20, 8, 0x8000},
+        {"stun at 0Fh", 1, 0, 0, 0x0F, 0x0004, 0x8005, 32, 1, 20, 8, 0x8000},
+        {"stun ends at 0Eh: the left walk scrolls", 1, 0, 0, 0x0E, 0x0004, 0x8000, 32, 0, 20, 7, 0x7FFF},
+        {"no stun: right walks", 0, 0, 0, 0x15, 0x0008, 0x8000, 32, 0, 21, 8, 0x8001},
+        {"input locked", 0, 1, 0, 0, 0x0008, 0x8000, 32, 0, 20, 8, 0x8000},
+        {"stage cleared", 0, 0, 1, 0, 0x0008, 0x8000, 32, 0, 20, 8, 0x8000},
+        {"world x moved 3 right", 0, 0, 0, 0, 0, 0x8000, 35, 0, 23, 8, 0x8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.input == 0x0004)
+            hold({K_KP4});
+        else if (c.input == 0x0008)
+            hold({K_KP6});
+        else
+            hold({});
+        run(0x268D, jo_player, c.name, [&](CpuState*) {
+                set({B(JO_PLAYER_HURT, c.hurt), B(JO_PLAYER_INPUT_LOCK, c.lock), B(JO_STAGE_CLEARED, c.cleared),
+                     W(JO_PLAYER_HURT_TIMER, c.timer), W(JO_PLAYER_SPEED_X, c.speed), W(JO_PLAYER_X, c.world_x),
+                     W(JO_PLAYER_Y, 143), W(JO_CAMERA, 8), W(JO_PLAYER_VIEW_X, 20), W(JO_PLAYER_VIEW_Y, 96),
+                     W(JO_PLAYER_FACING, 1), B(JO_CONVEYORS_ON, 1)});
+        });
+        EXPECT_EQ(var8(JO_PLAYER_HURT), c.hurt_after);
+        EXPECT_EQ(var16(JO_PLAYER_VIEW_X), c.view_x_after);
+        EXPECT_EQ(var16(JO_CAMERA), c.cam_x_after);
+        EXPECT_EQ(var16(JO_PLAYER_SPEED_X), c.speed_after);
+        EXPECT_EQ(var16(JO_PLAYER_X), (uint16_t)(c.view_x_after + c.cam_x_after + 4));
+        EXPECT_EQ(var16(JO_PLAYER_Y), (uint16_t)(var16(JO_PLAYER_VIEW_Y) + 47));
+    }
+    hold({});
+}
+
+// The speed keys: one step within 0-10 with the wait for release, none at
+// the limit; both keys lower; the two key bits leave the input word.
+TEST_F(EnJoControlDiff, SpeedKeysAgreeWithTheirInstructions) {
+    struct Case {
+        const char* name;
+        uint16_t input, vsyncs, vsyncs_after, input_after;
+    } cases[] = {
+        {"slower at 9", 0x4000, 9, 10, 0x0000},   {"slower at 10", 0x4000, 10, 10, 0x0000},
+        {"faster at 1", 0x0200, 1, 0, 0x0000},    {"faster at 0", 0x0200, 0, 0, 0x0000},
+        {"both at 5", 0x4200, 5, 4, 0x0000},      {"slower with up", 0x4001, 5, 6, 0x0000},
+        {"pause and return stay", 0x8133, 5, 5, 0x8133},
+        {"other bits masked", 0xBDFF, 5, 5, 0x813F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(0x2734, jo_speed_keys, c.name, [&](CpuState*) {
+            set16(JO_INPUT, c.input);
+            set16(JO_FRAME_VSYNCS, c.vsyncs);
+        });
+        EXPECT_EQ(var16(JO_FRAME_VSYNCS), c.vsyncs_after);
+        EXPECT_EQ(var16(JO_INPUT), c.input_after);
+    }
+}
+
+// The pause: 0100h alone waits for the release, then for a second press
+// (each turn a polling point; a run stopped in a wait); with another bit it
+// returns at once.
+TEST_F(EnJoControlDiff, PauseAgreesWithItsInstructions) {
+    struct Case {
+        const char* name;
+        uint16_t input;
+        bool held;
+        uint16_t stop_key;
+        uint16_t polls[3];
+    } cases[] = {
+        {"released: waits for the second press", 0x0100, false, 0x277B, {1, 20, 0}},
+        {"still held: waits for the release", 0x0100, true, 0x2773, {20, 0, 0}},
+        {"pause with a button", 0x0110, true, 0, {0, 0, 0}},
+        {"no pause", 0, false, 0, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hold(c.held ? std::initializer_list<uint8_t>{K_ESC} : std::initializer_list<uint8_t>{});
+        KtDiffRun t = run(0x2766, jo_pause, c.name, [&](CpuState*) { set16(JO_INPUT, c.input); }, c.stop_key,
+                          c.stop_key ? 20 : 0);
+        const uint16_t keys[3] = {0x2773, 0x277B, 0x2782};
+        for (int i = 0; i < 3; i++) {
+            uint16_t n = 0;
+            for (const KtPoll& p : t.polls) n = (uint16_t)(n + ((p.key & 0xFFFF) == keys[i]));
+            EXPECT_EQ(n, c.polls[i]) << keys[i];
+        }
+    }
+    hold({});
+}
+
+// The world position from the sprite and the camera, 16-bit.
+TEST_F(EnJoControlDiff, WorldPositionAgreesWithItsInstructions) {
+    struct Case {
+        uint16_t view_x, view_y, cam_x, cam_y, world_x, world_y;
+    } cases[] = {{20, 97, 8, 0, 32, 144}, {0, 0xFFCE, 0, 0, 4, 0xFFFD}, {0xFFFE, 0xFFE0, 0, 0x10, 2, 0x1F}};
+    for (const Case& c : cases) {
+        KtDiffRun t = run(0x2785, jo_sync_player_position, "world position", [&](CpuState*) {
+            set({W(JO_PLAYER_VIEW_X, c.view_x), W(JO_PLAYER_VIEW_Y, c.view_y), W(JO_CAMERA, c.cam_x),
+                 W(JO_CAMERA + 2, c.cam_y)});
+        });
+        EXPECT_EQ(var16(JO_PLAYER_X), c.world_x);
+        EXPECT_EQ(var16(JO_PLAYER_Y), c.world_y);
+        EXPECT_EQ(t.regs.w[0], c.world_y);
+    }
+}
+
+// The pre-dispatch: a climbing player is held and snapped to byte 2 of his
+// cell; the second pose and the crouch go only without an attack (or at
+// FFh), the crouch only with room above; the handler of the input's
+// direction bits runs.
+TEST_F(EnJoControlDiff, PreDispatchAgreesWithItsInstructions) {
+    struct Case {
+        const char* name;
+        uint8_t climbing, attack, blocked;
+        uint16_t view_x, input;
+        uint16_t view_x_after, speed_y_after;
+        uint8_t pose_after, crouch_after, no_direction_after;
+    } cases[] = {
+        {"climbing: snapped from 21", 4, 0, 0, 21, 0, 22, 0x8000, 0, 0, 1},
+        {"climbing: snapped from 24", 4, 0, 0, 24, 0, 26, 0x8000, 0, 0, 1},
+        {"attack 3 keeps pose and crouch", 0, 3, 0, 21, 0, 21, 0x8002, 1, 1, 1},
+        {"attack over: both go", 0, 0xFF, 0, 21, 0, 21, 0x8002, 0, 0, 1},
+        {"no room above: still crouched", 0, 0, 1, 21, 0, 21, 0x8002, 0, 1, 1},
+        {"right handler", 0, 0, 0, 21, 0x0008, 22, 0x8002, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(0x35C5, jo_player_direction, c.name, [&](CpuState*) {
+            set({B(JO_CLIMB_HOLD, c.climbing), B(JO_PLAYER_ATTACK, c.attack), B(JO_HEAD_BLOCKED, c.blocked),
+                 W(JO_PLAYER_VIEW_X, c.view_x), W(JO_INPUT, c.input), W(JO_PLAYER_SPEED_Y, 0x8002),
+                 B(JO_PLAYER_ATTACK_UP, 1), B(JO_PLAYER_CROUCH, 1), B(JO_LOW_JUMP, 1), B(JO_PLAYER_WALKING, 1),
+                 B(JO_NO_DIRECTION, 1)});
+        });
+        // The walk's step shows in the move, not in the view x.
+        uint16_t view = c.input == 0x0008 ? (uint16_t)(c.view_x_after - 1) : c.view_x_after;
+        EXPECT_EQ(var16(JO_PLAYER_VIEW_X), view);
+        EXPECT_EQ(var16(JO_PLAYER_SPEED_Y), c.speed_y_after);
+        EXPECT_EQ(var8(JO_PLAYER_ATTACK_UP), c.pose_after);
+        EXPECT_EQ(var8(JO_PLAYER_CROUCH), c.crouch_after);
+        EXPECT_EQ(var8(JO_NO_DIRECTION), c.no_direction_after);
+        EXPECT_EQ(var8(JO_LOW_JUMP), 0);
+    }
+}
+
+// The momentum: the walking step grows it within -15..15; a finished skid
+// stops it; against the facing the skid flag and, beyond one byte a frame,
+// the sound once per skid; friction; the displacement by the rule's tests.
+TEST_F(EnJoControlDiff, MomentumAgreesWithItsInstructions) {
+    struct Case {
+        const char* name;
+        uint8_t walking, skid, latch;
+        uint16_t speed, move, facing, cam_x, step;
+        uint16_t speed_after, move_after, step_after;
+        uint8_t skid_after, latch_after, full_after, creep_after;
+    } cases[] = {
+        {"at rest", 0, 0, 0, 0x8000, 0, 1, 8, 1, 0x8000, 0, 1, 0, 0, 0, 0},
+        {"walk right from rest", 1, 0, 0, 0x8000, 1, 1, 8, 1, 0x8001, 1, 1, 0, 0, 0, 1},
+        {"walk right at 15: refused", 1, 0, 0, 0x800F, 1, 1, 8, 1, 0x800F, 2, 2, 0, 0, 0, 0},
+        {"walk at 7: one byte, full", 1, 0, 0, 0x8007, 1, 1, 9, 1, 0x8008, 2, 1, 0, 0, 1, 0},
+        {"walk at 5, odd camera: no displacement", 1, 0, 0, 0x8005, 1, 1, 9, 1, 0x8006, 1, 1, 0, 0, 0, 0},
+        {"glide, friction", 0, 0, 0, 0x8009, 0, 1, 9, 1, 0x8008, 1, 1, 0, 0, 0, 0},
+        {"skid with the sound", 0, 0, 0, 0x7FF6, 0, 1, 9, 1, 0x7FF7, 0xFFFF, 1, 1, 1, 0, 0},
+        {"skid, sound already made", 0, 1, 1, 0x7FF6, 0, 1, 9, 1, 0x7FF7, 0xFFFF, 1, 1, 1, 0, 0},
+        {"slow skid: no sound", 0, 0, 0, 0x7FFA, 0, 1, 9, 1, 0x7FFB, 0, 1, 1, 0, 0, 1},
+        {"finished skid stops", 1, 1, 1, 0x8003, 1, 1, 8, 1, 0x8000, 1, 1, 0, 0, 0, 1},
+        {"facing left, walking left", 1, 0, 0, 0x7FFB, 0xFFFF, 0xFFFF, 8, 0xFFFF, 0x7FFA, 0xFFFF, 0xFFFF, 0, 0, 0, 1},
+        {"dash doubles the step", 1, 0, 0, 0x800E, 1, 1, 8, 1, 0x800F, 2, 2, 0, 0, 0, 0},
+        {"dash left", 0, 0, 0, 0x7FF0, 0, 0xFFFF, 8, 0xFFFF, 0x7FF1, 0xFFFF, 0xFFFE, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(0x2D46, jo_ground_speed, c.name, [&](CpuState*) {
+            set({B(JO_PLAYER_WALKING, c.walking), B(JO_PLAYER_SKID, c.skid), B(JO_PLAYER_SKID_SOUND, c.latch),
+                 W(JO_PLAYER_SPEED_X, c.speed), W(JO_PLAYER_MOVE_X, c.move), W(JO_PLAYER_FACING, c.facing),
+                 W(JO_CAMERA, c.cam_x), W(JO_PLAYER_STEP, c.step), B(JO_PLAYER_CREEP, 0)});
+        });
+        EXPECT_EQ(differ({W(JO_PLAYER_SPEED_X, c.speed_after), W(JO_PLAYER_MOVE_X, c.move_after),
+                          W(JO_PLAYER_STEP, c.step_after), B(JO_PLAYER_SKID, c.skid_after),
+                          B(JO_PLAYER_SKID_SOUND, c.latch_after), B(JO_PLAYER_FULL_SPEED, c.full_after),
+                          B(JO_PLAYER_CREEP, c.creep_after)}),
+                  "");
+    }
+    // On the rope, on a ladder and in the air nothing but the full-speed
+    // flag changes.
+    for (JoVar v : {B(JO_PLAYER_HOOKED, 1), B(JO_CLIMB_HOLD, 4), B(JO_PLAYER_AIRBORNE, 1)}) {
+        run(0x2D46, jo_ground_speed, "off the ground", [&](CpuState*) {
+            set({v, W(JO_PLAYER_SPEED_X, 0x8009), B(JO_PLAYER_FULL_SPEED, 1)});
+        });
+        EXPECT_EQ(differ({W(JO_PLAYER_SPEED_X, 0x8009), B(JO_PLAYER_FULL_SPEED, 0)}), "");
+    }
+}
+
+// The door scan: who opens a door, the key used, the three cells passable
+// in both maps; after an opened door the scan compares the later records
+// with the row the door left in DX (0), so a second door opens in the same
+// frame only when its row is 0.
+TEST_F(EnJoControlDiff, DoorsAgreeWithTheirInstructions) {
+    // The feet at (32, 143): the test point is column (32 + 1) / 4 = 8, row
+    // (143 - 24) / 16 = 7 moving right.
+    auto door = [&](int n, uint16_t col, uint16_t row, uint8_t active, uint8_t kind) {
+        const uint16_t at = (uint16_t)(JO_DOOR_LIST + 6 * n);
+        set16(at, col);
+        set16((uint16_t)(at + 2), row);
+        set8((uint16_t)(at + 4), active);
+        set8((uint16_t)(at + 5), kind);
+    };
+    struct Case {
+        const char* name;
+        uint16_t move, speed;
+        uint8_t walking, airborne, skid;
+        uint16_t second_row;
+        uint8_t keys;
+        uint8_t first_open, second_open;
+    } cases[] = {
+        {"a step at rest opens; a second door at row 0 too", 1, 0x8000, 1, 0, 0, 0, 2, 1, 1},
+        {"a second door on the player's row waits", 1, 0x8000, 1, 0, 0, 6, 2, 1, 0},
+        {"no key: nothing opens", 1, 0x8000, 1, 0, 0, 6, 0, 0, 0},
+        {"one key: the first only", 1, 0x8000, 1, 0, 0, 0, 1, 1, 0},
+        {"walking fast: no door", 1, 0x8004, 1, 0, 0, 0, 2, 0, 0},
+        {"pushed fast without walking", 1, 0x8004, 0, 0, 0, 0, 2, 1, 1},
+        {"in the air", 1, 0x8000, 1, 1, 0, 0, 2, 0, 0},
+        {"skidding", 1, 0x8000, 1, 0, 1, 0, 2, 0, 0},
+        {"no move", 0, 0x8000, 1, 0, 0, 0, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDiffRun t = run(0x2E65, jo_check_doors, c.name, [&](CpuState*) {
+            door(0, 3, 1, 1, 0);                    // elsewhere
+            door(1, 8, 5, 1, 2);                    // covers rows 5-8
+            door(2, 7, c.second_row, 1, 2);         // columns 7-8
+            door(3, 0, 0, 0, 2);                    // open already
+            set16((uint16_t)(JO_DOOR_LIST + 24), 0xFFFF);
+            for (uint16_t r = 0; r < 12; r++) {
+                attr(8, r, 0x0F);
+                attr(7, r, 0x2F);
+            }
+            set8((uint16_t)(JO_ITEM_COUNTS + 2), c.keys);
+            set({W(JO_PLAYER_MOVE_X, c.move), W(JO_PLAYER_SPEED_X, c.speed), B(JO_PLAYER_WALKING, c.walking),
+                 B(JO_PLAYER_AIRBORNE, c.airborne), B(JO_PLAYER_SKID, c.skid)});
+        });
+        EXPECT_EQ(var8(JO_DOOR_LIST + 6 + 4), c.first_open ? 0 : 1);
+        EXPECT_EQ(var8(JO_DOOR_LIST + 12 + 4), c.second_open ? 0 : 1);
+        EXPECT_EQ(var8(JO_ITEM_COUNTS + 2), c.keys - c.first_open - c.second_open);
+        for (uint16_t r = 0; r < 12; r++) {
+            const bool first = c.first_open && r >= 5 && r <= 7;
+            const bool second = c.second_open && r >= c.second_row && r <= c.second_row + 2;
+            EXPECT_EQ(attr_of(8, r), first ? 0x00 : 0x0F) << r;
+            EXPECT_EQ(attr_of(7, r), second ? 0x20 : 0x2F) << r;
+            EXPECT_EQ(attr_of(8, r, true), first ? 0x00 : 0x00) << r;  // the saved copy was 0
+        }
+        // The scan stops at the list's end: one polling point per record
+        // stepped over before it.
+        uint16_t n = 0;
+        for (const KtPoll& p : t.polls) n = (uint16_t)(n + ((p.key & 0xFFFF) == 0x2EE1));
+        EXPECT_EQ(n, c.move && !c.airborne && !c.skid && !(c.walking && c.speed == 0x8004) ? 4 : 0);
+    }
+}
+
+// The tile lookup keeps CX, DX, SI and DS; the conveyors push by the foot
+// that stands on one, cancel on opposite ones, and act only on frames of
+// parity 0 while switched on. All registers kept.
+TEST_F(EnJoControlDiff, ConveyorsAgreeWithTheirInstructions) {
+    // Tiles 0xF6..0xFF in row 5, columns 0-9, for the tile lookup.
+    for (uint16_t col = 0; col < 10; col++) {
+        run(0x4336, jo_4336, "tile", [&](CpuState* c) {
+            tile(col, 5, (uint8_t)(0xF6 + col));
+            c->cx = (uint16_t)(4 * col + 3);
+            c->dx = (uint16_t)(5 * 16 + 15);
+        });
+        EXPECT_EQ(cpu->ax & 0xFF, 0xF6 + col);
+        EXPECT_EQ(cpu->cx, 4 * col + 3);
+        EXPECT_EQ(cpu->dx, 5 * 16 + 15);
+        run(0x43B5, jo_43b5, "conveyor tile", [&](CpuState* c) {
+            c->ax = (uint16_t)(0x1200 | (0xF6 + col));
+            set16(JO_CONVEYOR_PUSH, 0x5555);
+        });
+        const uint8_t t = (uint8_t)(0xF6 + col);
+        EXPECT_EQ(var16(JO_CONVEYOR_PUSH), t >= 0xFD ? 1 : t >= 0xF7 && t <= 0xF9 ? 0xFFFF : 0x5555) << (int)t;
+    }
+    // The feet at (32, 143): left foot column 7, right foot column 8, row 9.
+    struct Case {
+        const char* name;
+        uint8_t left, right, on, parity;
+        uint16_t push, move_after;
+    } cases[] = {
+        {"left foot on a right conveyor", 0xFD, 0x00, 1, 0, 1, 3},
+        {"right foot on a left conveyor", 0x00, 0xF8, 1, 0, 0xFFFF, 1},
+        {"both right", 0xFF, 0xFE, 1, 0, 1, 3},
+        {"opposite: cancelled", 0xF7, 0xFD, 1, 0, 0, 2},
+        {"odd frame: none", 0xFD, 0xFD, 1, 1, 0, 2},
+        {"switched off: untouched", 0xFD, 0xFD, 0, 0, 0x7777, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDiffRun t = run(0x4358, jo_4358, c.name, [&](CpuState*) {
+            tile(7, 9, c.left);
+            tile(8, 9, c.right);
+            set({B(JO_CONVEYORS_ON, c.on), B(JO_FRAME_PARITY, c.parity), W(JO_CONVEYOR_PUSH, 0x7777),
+                 W(JO_PLAYER_MOVE_X, 2)});
+        });
+        EXPECT_EQ(var16(JO_CONVEYOR_PUSH), c.push);
+        EXPECT_EQ(var16(JO_PLAYER_MOVE_X), c.move_after);
+        EXPECT_EQ(t.regs.w[0], 0x1111);  // AX kept
+        EXPECT_EQ(t.regs.w[1], 0x2222);  // BX kept
+    }
+}
+
+}  // namespace
