@@ -715,64 +715,150 @@ void jo_38fc(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Jump.
 
-// jo_player_jump: a jump on a new press of the first button from the ground
-// or a ladder, the air control, and the boost used up.
+// jo_player_jump: a jump on a new press of the jump button from the ground
+// or a ladder, the air control, and the extra strength used up. AX, BX, DX
+// changed.
 void jo_346f(CpuState* cpu) {
-    cpu->cycles += 3;
-    int button = (jo_var16(cpu, JO_INPUT) & IN_BUTTON1) != 0;
-    if (!button) jo_put8(cpu, JO_JUMP_LATCH, 0);
+    // TEST byte [2A90h],10h; JNZ (rope)
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0) goto done;
+    rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, JO_INPUT) & IN_BUTTON1));
+    if (rt_je(cpu)) {
+        // MOV byte [2609h],0: the button let go
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_JUMP_LATCH, 0);
+    }
+    // rope: CMP byte [2A34h],0; JNZ (exit)
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_CLIMB_HOLD) == 0) {
-        cpu->cycles += 4;
-        if (jo_var8(cpu, JO_PLAYER_GROUNDED) == 0 || jo_var8(cpu, JO_HEAD_BLOCKED) == 1) goto done;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_HOOKED), 0);
+    if (!rt_je(cpu)) goto exit;
+    // CMP byte [2601h],0; JNZ (climbing)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_CLIMB_HOLD), 0);
+    if (rt_je(cpu)) {
+        // CMP byte [25F5h],0; JZ (exit): no support
         cpu->cycles += 2;
-        if (jo_var8(cpu, JO_PLAYER_AIRBORNE) == 1) {
-            // Air control: the move is the step.
-            cpu->cycles += 6;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_GROUNDED), 0);
+        if (rt_je(cpu)) goto exit;
+        // CMP byte [2603h],1; JZ (exit): no room above
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_HEAD_BLOCKED), 1);
+        if (rt_je(cpu)) goto exit;
+        // CMP byte [29F6h],1; JNZ (start)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 1);
+        if (rt_je(cpu)) {
+            // MOV byte [29F4h],0; MOV AX,[25F3h]; MOV [2A0Bh],AX;
+            // CMP word [2A11h],8000h; JB (exit): the air speed is the move
+            cpu->cycles += 5;
             jo_put8(cpu, JO_PLAYER_CROUCH, 0);
-            jo_put16(cpu, JO_PLAYER_MOVE_X, jo_var16(cpu, JO_PLAYER_STEP));
-            if (jo_var16(cpu, JO_PLAYER_SPEED_Y) >= 0x8000) jo_put8(cpu, JO_JUMP_FLAG, 0);
-            goto done;
+            cpu->ax = jo_var16(cpu, JO_PLAYER_STEP);
+            jo_put16(cpu, JO_PLAYER_MOVE_X, cpu->ax);
+            rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_Y), 0x8000);
+            if (!rt_jb(cpu)) {
+                // MOV byte [29F5h],0; JMP (exit): no longer rising
+                cpu->cycles += 2;
+                jo_put8(cpu, JO_JUMP_FLAG, 0);
+            }
+            goto exit;
         }
     } else {
+        // climbing: CMP word [2A0Bh],0; JZ (exit)
         cpu->cycles += 2;
-        if (jo_var16(cpu, JO_PLAYER_MOVE_X) == 0) goto done;
+        rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), 0);
+        if (rt_je(cpu)) goto exit;
     }
+    // start: CMP byte [2609h],0; JNZ (exit)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_JUMP_LATCH), 0);
+    if (!rt_je(cpu)) goto exit;
+    // TEST byte [2A90h],10h; JNZ (go)
+    cpu->cycles += 2;
+    rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, JO_INPUT) & IN_BUTTON1));
+    if (!rt_je(cpu)) goto go;
+exit:
+    // MOV word [2A13h],0; RET
+    cpu->cycles += 2;
+    jo_put16(cpu, JO_JUMP_BOOST, 0);
+    rt_ret(cpu, 0);
+    return;
+go:
+    // MOV byte [2609h],1; MOV byte [29F4h],0; CALL jo_push_clear
+    cpu->cycles += 3;
+    jo_put8(cpu, JO_JUMP_LATCH, 1);
+    jo_put8(cpu, JO_PLAYER_CROUCH, 0);
+    RT_NEAR_CALL(cpu, jo_push_clear, 0x34E1);
+    // CMP byte [2601h],0; JZ (held)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_CLIMB_HOLD), 0);
+    if (!rt_je(cpu)) {
+        // MOV AX,[29EFh]; MOV [25F3h],AX; MOV byte [25F6h],1;
+        // MOV byte [260Ah],1: off the ladder with the facing
+        cpu->cycles += 4;
+        cpu->ax = jo_var16(cpu, JO_PLAYER_FACING);
+        jo_put16(cpu, JO_PLAYER_STEP, cpu->ax);
+        jo_put8(cpu, JO_PLAYER_WALKING, 1);
+        jo_put8(cpu, JO_LOW_JUMP, 1);
+    }
+    // held: MOV AL,[2601h]; MOV byte [2601h],0; CMP byte [25FBh],0;
+    // JNZ (done)
     cpu->cycles += 4;
-    if (jo_var8(cpu, JO_JUMP_LATCH) != 0 || !button) goto done;
-    {
-        // The start: latched, standing, the push state cleared.
+    jo_set_al(cpu, jo_var8(cpu, JO_CLIMB_HOLD));
+    jo_put8(cpu, JO_CLIMB_HOLD, 0);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 0);
+    if (!rt_je(cpu)) goto done;
+    // OR AL,AL; JNZ (takeoff)
+    cpu->cycles += 2;
+    jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
+    if (rt_je(cpu)) {
+        // MOV BX,[2A0Fh]; CMP BX,8000h; JZ (takeoff)
         cpu->cycles += 3;
-        jo_put8(cpu, JO_JUMP_LATCH, 1);
-        jo_put8(cpu, JO_PLAYER_CROUCH, 0);
-        RT_NEAR_CALL(cpu, jo_push_clear, 0x34C6);
-        cpu->cycles += 2;
-        int from_ladder = jo_var8(cpu, JO_CLIMB_HOLD) != 0;
-        if (from_ladder) {
-            cpu->cycles += 4;
-            jo_put16(cpu, JO_PLAYER_STEP, jo_var16(cpu, JO_PLAYER_FACING));
-            jo_put8(cpu, JO_PLAYER_WALKING, 1);
-            jo_put8(cpu, JO_LOW_JUMP, 1);
+        cpu->bx = jo_var16(cpu, JO_PLAYER_SPEED_X);
+        rt_flags_cmp16(cpu, cpu->bx, 0x8000);
+        if (!rt_je(cpu)) {
+            // SUB BX,8000h; XOR BX,[29EFh]; JS (done): skidding against the
+            // facing, no jump
+            cpu->cycles += 3;
+            cpu->bx = rt_flags_szp16(cpu, (uint16_t)((cpu->bx - 0x8000) ^ jo_var16(cpu, JO_PLAYER_FACING)));
+            if (rt_js(cpu)) goto done;
         }
-        cpu->cycles += 3;
-        jo_put8(cpu, JO_CLIMB_HOLD, 0);
-        if (jo_var8(cpu, JO_PLAYER_ATTACK) != 0) goto done;
-        uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
-        if (!from_ladder) {
-            // A skid (moving against the facing) jumps not.
-            cpu->cycles += 5;
-            if (sx != 0x8000 && (((uint16_t)(sx - 0x8000) ^ jo_var16(cpu, JO_PLAYER_FACING)) & 0x8000)) goto done;
-        }
-        cpu->cycles += 10;
-        jo_put8(cpu, JO_JUMP_FLAG, 1);
-        jo_put8(cpu, JO_PLAYER_AIRBORNE, 1);
-        uint16_t speed = 0x7FF3;
-        if (jo_var8(cpu, JO_PLAYER_WALKING) == 1 && !(sx >= 0x7FF8 && sx <= 0x8008)) speed = 0x7FF7;
-        if (jo_var8(cpu, JO_LOW_JUMP) == 1) speed = 0x7FF7;
-        jo_put16(cpu, JO_PLAYER_SPEED_Y, rt_flags_sub16(cpu, speed, jo_var16(cpu, JO_JUMP_BOOST)));
     }
+    // takeoff: MOV byte [29F5h],1; MOV byte [29F6h],1; MOV DX,7FF3h;
+    // CMP byte [25F6h],1; JNZ (ladder)
+    cpu->cycles += 5;
+    jo_put8(cpu, JO_JUMP_FLAG, 1);
+    jo_put8(cpu, JO_PLAYER_AIRBORNE, 1);
+    cpu->dx = 0x7FF3;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_WALKING), 1);
+    if (rt_je(cpu)) {
+        // MOV AX,[2A0Fh]; CMP AX,7FF8h; JB (walk)
+        cpu->cycles += 3;
+        cpu->ax = jo_var16(cpu, JO_PLAYER_SPEED_X);
+        rt_flags_cmp16(cpu, cpu->ax, 0x7FF8);
+        int fast = rt_jb(cpu);
+        if (!fast) {
+            // CMP AX,8008h; JBE (ladder)
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, cpu->ax, 0x8008);
+            fast = !rt_jbe(cpu);
+        }
+        if (fast) {
+            // walk: MOV DX,7FF7h
+            cpu->cycles += 1;
+            cpu->dx = 0x7FF7;
+        }
+    }
+    // ladder: CMP byte [260Ah],1; JNZ (boost)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_LOW_JUMP), 1);
+    if (rt_je(cpu)) {
+        // MOV DX,7FF7h
+        cpu->cycles += 1;
+        cpu->dx = 0x7FF7;
+    }
+    // boost: SUB DX,[2A13h]; MOV [2A11h],DX
+    cpu->cycles += 2;
+    cpu->dx = rt_flags_sub16(cpu, cpu->dx, jo_var16(cpu, JO_JUMP_BOOST));
+    jo_put16(cpu, JO_PLAYER_SPEED_Y, cpu->dx);
 done:
     // MOV word [2A13h],0; RET
     cpu->cycles += 2;

@@ -5,7 +5,10 @@
 // with the input of a scripted reader, the pre-dispatch with the ladder snap
 // and the stand-up rule, the momentum with its skid, sound latch, friction
 // and displacement, the door scan with the DX an opened door leaves, the
-// tile lookup and the conveyors under one or both feet. Both runs must agree
+// tile lookup and the conveyors under one or both feet; the movement against
+// the map (standing, falling, a low ceiling, crouching under one), the step
+// push over eight frames, the solid point, the jump and the ladder column
+// with the landing. Both runs must agree
 // in registers, memory, instruction counts and polling points; the results
 // are checked against what the description gives for each case.
 #include <gtest/gtest.h>
@@ -13,8 +16,10 @@
 #include "runtime/host/keyboard.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
+#include "tests/translated/en/jo/en_jo_collision_listing.h"
 #include "tests/translated/en/jo/en_jo_control_listing.h"
 #include "tests/translated/en/jo/en_jo_directions_listing.h"
+#include "tests/translated/en/jo/en_jo_platforms_listing.h"
 #include "tests/translated/ja/jo/jo_player_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
@@ -30,7 +35,7 @@ void hold(std::initializer_list<uint8_t> keys) {
 
 struct EnJoControlDiff : JoPlayerTest {
     EnJoControlDiff() { program = &en_jo_module; }
-    KtBytes frame, momentum, dispatch, conveyor, directions;
+    KtBytes frame, momentum, dispatch, conveyor, directions, collision, jump, solid, ladder, platforms;
     void SetUp() override {
         JoPlayerTest::SetUp();
         std::string error;
@@ -39,6 +44,11 @@ struct EnJoControlDiff : JoPlayerTest {
         ASSERT_TRUE(kt_nasm(en_jo_dispatch_listing(), &dispatch, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_conveyor_listing(map_seg()), &conveyor, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_directions_listing(), &directions, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_collision_listing(), &collision, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_jump_listing(), &jump, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_solid_listing(map_seg()), &solid, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_ladder_column_listing(), &ladder, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_platforms_listing(), &platforms, &error)) << error;
         // 40 x 12 cells, a floor in row 9 (from line 144); the player stands
         // on it at view (20, 96), camera (8, 0): feet at (32, 143).
         map(40, 12);
@@ -49,10 +59,9 @@ struct EnJoControlDiff : JoPlayerTest {
     }
     std::vector<KtDiffCallee> callees = {
         {0x1BDB, jo_read_input},     {0x1DF5, jo_flush_keys},        {0x1BD0, jo_wait_release},
-        {0x43D2, jo_43d2},           {0x2994, jo_swing},             {0x2B56, jo_special_trigger},
-        {0x346F, jo_player_jump},    {0x2AEC, jo_attack},            {0x2F5A, jo_player_collide},
-        {0x32B0, jo_limit_player_view}, {0x334D, jo_scroll_view},    {0x3EE9, jo_update_shots},
-        {0x69AC, jo_play_effect},
+        {0x3CD7, jo_map_attr_at},    {0x2994, jo_swing},             {0x2B56, jo_special_trigger},
+        {0x2AEC, jo_attack},         {0x3E18, jo_mirror_offset},   {0x32B0, jo_limit_player_view},
+        {0x334D, jo_scroll_view},    {0x3EE9, jo_update_shots},      {0x69AC, jo_play_effect},
     };
     // The program as it stands in memory with the listings at their
     // offsets; `native` more callees.
@@ -65,6 +74,12 @@ struct EnJoControlDiff : JoPlayerTest {
         kt_image_put(now, 0x35C5, dispatch);
         kt_image_put(now, 0x3632, directions);
         kt_image_put(now, 0x4336, conveyor);
+        kt_image_put(now, 0x2F4F, collision);
+        kt_image_put(now, 0x346F, jump);
+        kt_image_put(now, 0x3928, solid);
+        kt_image_put(now, 0x43D2, ladder);
+        kt_image_put(now, 0x398C, platforms);
+        for (int i = 0; i < 16; i++) kt_jo_put16(now, (uint32_t)(JO_DIRECTION_TABLE + 2 * i), kt_jo_direction_table[i]);
         KtDiffRoutine s = kt_diff_routine(twin, now, entry, fn);
         s.seg = L;
         s.callees = callees;
@@ -397,6 +412,191 @@ TEST_F(EnJoControlDiff, ConveyorsAgreeWithTheirInstructions) {
         EXPECT_EQ(var16(JO_PLAYER_MOVE_X), c.move_after);
         EXPECT_EQ(t.regs.w[0], 0x1111);  // AX kept
         EXPECT_EQ(t.regs.w[1], 0x2222);  // BX kept
+    }
+}
+
+// The movement against the map, one frame each: standing still stays at one
+// height with the velocity at 8002h after two turns of the feet loop; a fall
+// grows by 2 only up to 800Bh; a low ceiling cuts a jump to 8001h; a
+// crouching player under a ceiling has no room to stand up.
+TEST_F(EnJoControlDiff, CollisionAgreesWithItsInstructions) {
+    struct Case {
+        const char* name;
+        uint16_t view_y, speed_y;
+        uint8_t crouch;
+        int ceiling_row;  // a solid row, or -1
+        uint16_t speed_y_after, move_y_after;
+        uint8_t airborne_after, blocked_after;
+        uint16_t feet_turns, head_turns;
+    } cases[] = {
+        {"standing still", 96, 0x8002, 0, -1, 0x8002, 0, 0, 0, 2, 0},
+        {"falling at 8009h", 0, 0x8009, 0, -1, 0x800B, 9, 1, 0, 0, 0},
+        {"falling at 800Ah", 0, 0x800A, 0, -1, 0x800A, 10, 1, 0, 0, 0},
+        {"falling at 800Bh", 0, 0x800B, 0, -1, 0x800B, 11, 1, 0, 0, 0},
+        {"a jump under a low ceiling", 60, 0x7FF7, 0, 3, 0x8001, 0xFFFE, 1, 1, 0, 7},
+        {"crouching under a ceiling", 96, 0x8002, 1, 6, 0x8002, 0, 0, 1, 2, 0},
+        {"standing under the same ceiling", 96, 0x8002, 0, 6, 0x8002, 0, 0, 1, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDiffRun t = run(0x2F5A, jo_player_collide, c.name, [&](CpuState*) {
+            for (uint16_t r = 0; r < 9; r++) floor_row(r, 0, 0), attr(0, r, 0);
+            if (c.ceiling_row >= 0) floor_row((uint16_t)c.ceiling_row, 0, 39);
+            set({W(JO_PLAYER_VIEW_Y, c.view_y), W(JO_PLAYER_SPEED_Y, c.speed_y), B(JO_PLAYER_CROUCH, c.crouch),
+                 W(JO_PLAYER_MOVE_X, 0), W(JO_PLAYER_MOVE_Y, 0), B(JO_PLAYER_AIRBORNE, c.speed_y < 0x8000),
+                 B(JO_PLAYER_WALKING, 0), B(JO_PUSH_COUNT, 0), W(JO_PLAYER_SPEED_X, 0x8000)});
+        });
+        EXPECT_EQ(differ({W(JO_PLAYER_SPEED_Y, c.speed_y_after), W(JO_PLAYER_MOVE_Y, c.move_y_after),
+                          B(JO_PLAYER_AIRBORNE, c.airborne_after), B(JO_HEAD_BLOCKED, c.blocked_after)}),
+                  "");
+        uint16_t feet = 0, head = 0;
+        for (const KtPoll& p : t.polls) {
+            feet = (uint16_t)(feet + ((p.key & 0xFFFF) == 0x304C));
+            head = (uint16_t)(head + ((p.key & 0xFFFF) == 0x30CE));
+        }
+        EXPECT_EQ(feet, c.feet_turns);
+        EXPECT_EQ(head, c.head_turns);
+        if (c.ceiling_row >= 0) floor_row((uint16_t)c.ceiling_row, 0, 39), map(40, 12), floor_row(9, 0, 39);
+    }
+}
+
+// Walking into a ledge of one quarter: the push runs seven frames with the
+// saved step (shrunk to nothing in the frame, the hold counted down), and
+// the eighth lifts the player 8 lines onto it.
+TEST_F(EnJoControlDiff, StepPushOverEightFrames) {
+    // View x 21, camera 8: the right column at 36 with the step, 35 without;
+    // the ledge is the lower left quarter of cell 9 in row 8.
+    attr(9, 8, 0x02);
+    set({W(JO_PLAYER_VIEW_X, 21), W(JO_PLAYER_SPEED_Y, 0x8002), W(JO_PLAYER_MOVE_X, 1), B(JO_PLAYER_WALKING, 1),
+         B(JO_PUSH_COUNT, 0), B(JO_PUSH_HOLD, 0), W(JO_PLAYER_FACING, 1), W(JO_PLAYER_STEP, 0)});
+    for (int frame = 1; frame <= 8; frame++) {
+        SCOPED_TRACE(frame);
+        run(0x2F5A, jo_player_collide, "push", [&](CpuState*) {
+            if (frame > 1) set({W(JO_PLAYER_MOVE_X, 0), W(JO_PLAYER_MOVE_Y, 0), B(JO_PLAYER_WALKING, 0)});
+        });
+        EXPECT_EQ(var8(JO_PUSH_COUNT), frame);
+        if (frame < 8)
+            EXPECT_EQ(differ({W(JO_PLAYER_MOVE_X, 0), B(JO_PLAYER_WALKING, 0), B(JO_PUSH_HOLD, 1),
+                              W(JO_PLAYER_MOVE_Y, 0)}),
+                      "");
+        else
+            EXPECT_EQ(differ({W(JO_PLAYER_MOVE_X, 1), B(JO_PLAYER_WALKING, 1), B(JO_PUSH_HOLD, 2),
+                              W(JO_PLAYER_MOVE_Y, 0xFFF8), W(JO_PLAYER_STEP, 1)}),
+                      "");
+    }
+}
+
+// The solid point: the quarter by bits 1 of x and 3 of y; a negative y and a
+// cell past the attribute grid are free.
+TEST_F(EnJoControlDiff, SolidPointAgreesWithItsInstructions) {
+    attr(5, 3, 0x09);  // upper left and lower right
+    struct Case {
+        uint16_t x, y, ax;
+    } cases[] = {
+        {20, 48, 8}, {21, 55, 8}, {22, 48, 0}, {20, 56, 0}, {23, 63, 1},
+        {20, 0xFFF0, 0}, {0, (uint16_t)(12 * 16), 0}, {20, 0x8000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        SCOPED_TRACE(c.y);
+        KtDiffRun t = run(0x3928, jo_probe_solid, "solid", [&](CpuState* cp) {
+            cp->cx = c.x;
+            cp->dx = c.y;
+        });
+        EXPECT_EQ(t.regs.w[0], c.ax);
+        EXPECT_EQ(t.regs.w[1], 0x2222);  // BX kept
+        EXPECT_EQ(t.regs.w[2], c.x);
+        EXPECT_EQ(t.regs.w[3], c.y);
+        EXPECT_EQ(t.regs.w[4], 0x5555);  // SI kept
+    }
+}
+
+// The jump: a new press on the ground or off a ladder takes off (7FF7h when
+// walking fast or off a ladder, else 7FF3h, less the extra strength); no
+// jump without support, without room, with the button still held from the
+// last jump, while attacking or skidding; in the air the air speed is the
+// move and the rising ends at 8000h.
+TEST_F(EnJoControlDiff, JumpAgreesWithItsInstructions) {
+    struct Case {
+        const char* name;
+        uint16_t input;
+        uint8_t latch, climbing, grounded, blocked, airborne, walking, attack;
+        uint16_t speed_x, speed_y, move_x, boost, facing;
+        uint16_t speed_y_after;
+        uint8_t airborne_after, latch_after;
+    } cases[] = {
+        {"standing", 0x10, 0, 0, 1, 0, 0, 0, 0, 0x8000, 0x8002, 0, 0, 1, 0x7FF3, 1, 1},
+        {"walking slowly", 0x10, 0, 0, 1, 0, 0, 1, 0, 0x8004, 0x8002, 1, 0, 1, 0x7FF3, 1, 1},
+        {"walking fast", 0x10, 0, 0, 1, 0, 0, 1, 0, 0x800A, 0x8002, 1, 0, 1, 0x7FF7, 1, 1},
+        {"with extra strength 3", 0x10, 0, 0, 1, 0, 0, 0, 0, 0x8000, 0x8002, 0, 3, 1, 0x7FF0, 1, 1},
+        {"button still held", 0x10, 1, 0, 1, 0, 0, 0, 0, 0x8000, 0x8002, 0, 0, 1, 0x8002, 0, 1},
+        {"button let go", 0x00, 1, 0, 1, 0, 0, 0, 0, 0x8000, 0x8002, 0, 0, 1, 0x8002, 0, 0},
+        {"no support", 0x10, 0, 0, 0, 0, 0, 0, 0, 0x8000, 0x8002, 0, 0, 1, 0x8002, 0, 0},
+        {"no room above", 0x10, 0, 0, 1, 1, 0, 0, 0, 0x8000, 0x8002, 0, 0, 1, 0x8002, 0, 0},
+        {"attacking", 0x10, 0, 0, 1, 0, 0, 0, 3, 0x8000, 0x8002, 0, 0, 1, 0x8002, 0, 1},
+        {"skidding", 0x10, 0, 0, 1, 0, 0, 0, 0, 0x7FFC, 0x8002, 0, 0, 1, 0x8002, 0, 1},
+        {"off a ladder", 0x10, 0, 4, 0, 0, 0, 0, 0, 0x7FFC, 0x8000, 1, 0, 0xFFFF, 0x7FF7, 1, 1},
+        {"on a ladder without a step", 0x10, 0, 4, 0, 0, 0, 0, 0, 0x8000, 0x8000, 0, 0, 1, 0x8000, 0, 0},
+        {"rising in the air", 0x10, 1, 0, 1, 0, 1, 0, 0, 0x8000, 0x7FF9, 0, 0, 1, 0x7FF9, 1, 1},
+        {"falling in the air", 0x00, 1, 0, 1, 0, 1, 0, 0, 0x8000, 0x8003, 0, 0, 1, 0x8003, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(0x346F, jo_player_jump, c.name, [&](CpuState*) {
+            set({W(JO_INPUT, c.input), B(JO_JUMP_LATCH, c.latch), B(JO_CLIMB_HOLD, c.climbing),
+                 B(JO_PLAYER_GROUNDED, c.grounded), B(JO_HEAD_BLOCKED, c.blocked), B(JO_PLAYER_AIRBORNE, c.airborne),
+                 B(JO_PLAYER_WALKING, c.walking), B(JO_PLAYER_ATTACK, c.attack), W(JO_PLAYER_SPEED_X, c.speed_x),
+                 W(JO_PLAYER_SPEED_Y, c.speed_y), W(JO_PLAYER_MOVE_X, c.move_x), W(JO_JUMP_BOOST, c.boost),
+                 W(JO_PLAYER_FACING, c.facing), W(JO_PLAYER_STEP, 0xFFFF), B(JO_JUMP_FLAG, 1), B(JO_LOW_JUMP, 0),
+                 B(JO_PLAYER_CROUCH, 1)});
+        });
+        EXPECT_EQ(differ({W(JO_PLAYER_SPEED_Y, c.speed_y_after), B(JO_PLAYER_AIRBORNE, c.airborne_after),
+                          B(JO_JUMP_LATCH, c.latch_after), W(JO_JUMP_BOOST, 0)}),
+                  "");
+        if (c.airborne) {
+            EXPECT_EQ(var16(JO_PLAYER_MOVE_X), 0xFFFF);  // the air speed
+            EXPECT_EQ(var8(JO_JUMP_FLAG), c.speed_y >= 0x8000 ? 0 : 1);
+        }
+        if (c.climbing && c.move_x) {
+            EXPECT_EQ(var16(JO_PLAYER_STEP), c.facing);
+            EXPECT_EQ(var8(JO_CLIMB_HOLD), 0);
+            EXPECT_EQ(var8(JO_LOW_JUMP), 1);
+        }
+    }
+}
+
+// The ladder column and the landing.
+TEST_F(EnJoControlDiff, LadderColumnAndLandingAgreeWithTheirInstructions) {
+    struct Ladder {
+        const char* name;
+        uint16_t world_x;
+        uint8_t attr;
+        uint8_t here_after, climbing_after, frame_after;
+    } ladders[] = {
+        {"on a cell boundary", 32, 0x20, 0, 4, 3},
+        {"beside a ladder", 33, 0x20, 1, 4, 3},
+        {"no ladder above", 34, 0x00, 0, 0, 0xFF},
+    };
+    for (const Ladder& c : ladders) {
+        SCOPED_TRACE(c.name);
+        run(0x43D2, jo_43d2, c.name, [&](CpuState*) {
+            attr(8, 7, c.attr);  // 20 lines above the feet at 143
+            set({W(JO_PLAYER_X, c.world_x), W(JO_PLAYER_Y, 143), B(JO_CLIMB_HOLD, 4), B(JO_CLIMB_FRAME, 3)});
+        });
+        EXPECT_EQ(differ({B(JO_LADDER_HERE, c.here_after), B(JO_CLIMB_HOLD, c.climbing_after),
+                          B(JO_CLIMB_FRAME, c.frame_after)}),
+                  "");
+    }
+    struct Land {
+        uint16_t speed_y;
+        uint8_t rising;
+        uint16_t after;
+    } lands[] = {{0x7FF5, 1, 0x8000}, {0x8000, 0, 0x8000}, {0x8005, 0, 0x8000}, {0x8005, 1, 0x8005}};
+    for (const Land& c : lands) {
+        run(0x329A, jo_stop_fall, "landing", [&](CpuState*) {
+            set({W(JO_PLAYER_SPEED_Y, c.speed_y), B(JO_JUMP_FLAG, c.rising)});
+        });
+        EXPECT_EQ(var16(JO_PLAYER_SPEED_Y), c.after);
     }
 }
 

@@ -65,7 +65,7 @@ TEST_F(JoCollide, StandingOnAFloorEveryFrame) {
         KtPollRecorder rec;
         frame();
         // 8002h and 8001h blocked, 8000h free: two turns of the feet loop.
-        EXPECT_EQ(kt_poll_count(0x3001), 2u) << f;
+        EXPECT_EQ(kt_poll_count(0x304C), 2u) << f;
         EXPECT_EQ(differ({W(JO_PLAYER_SPEED_Y, 0x8002), W(JO_PLAYER_MOVE_Y, 0), B(JO_PLAYER_AIRBORNE, 0),
                           B(JO_PLAYER_GROUNDED, 1), W(JO_PLAYER_SPEED_X, 0x8000)}),
                   "")
