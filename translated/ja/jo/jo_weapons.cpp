@@ -170,15 +170,12 @@ void jo_2613(CpuState* cpu) { attack_hitbox(cpu, HITBOX_AT_2613); }
 // ---------------------------------------------------------------------------
 // Rope swing.
 
-// High word of the signed product of a vector-table factor and a length.
-static inline uint16_t imul_high(CpuState* cpu, uint16_t factor, uint16_t length) {
-    cpu->ax = factor;
-    rt_imul16(cpu, length);
-    return cpu->dx;
-}
-
 enum SwingStart { SWING_START, SWING_AT_299A, SWING_AT_29AA, SWING_AT_2A42, SWING_AT_2A62, SWING_AT_2A86 };
 
+// jo_swing: while the attack button is held on the rope, the player at the
+// rope's end and the pendulum's next angle; letting go throws him off
+// (upward when the swing was fast). AX, BX, CX, DX, BP changed. The inner
+// entries go on with the registers and flags they find.
 static void swing(CpuState* cpu, SwingStart start) {
     switch (start) {
     case SWING_AT_299A: goto at_299a;
@@ -194,127 +191,188 @@ static void swing(CpuState* cpu, SwingStart start) {
 at_299a:
     // JNZ (hold)
     cpu->cycles += 1;
+    if (!rt_je(cpu)) goto hold;
+    // CMP byte [2608h],1; JZ (thrown)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_WAS_SWINGING), 1);
     if (rt_je(cpu)) {
-        // The button let go: thrown off with a jump when the swing was fast.
-        cpu->cycles += 2;
-        if (jo_var8(cpu, JO_PLAYER_WAS_SWINGING) == 1) {
-            cpu->cycles += 6;
-            jo_put8(cpu, JO_PLAYER_WAS_SWINGING, 0);
-            jo_put8(cpu, JO_PLAYER_AIRBORNE, 1);
-            cpu->ax = jo_var16(cpu, JO_SWING_SPEED);
-            if (cpu->ax & 0x8000) cpu->ax = (uint16_t)-cpu->ax;
-            if (jo_cmp16(cpu, cpu->ax, 3), !rt_jbe(cpu)) {
-                cpu->cycles += 1;
-                jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x7FF7);
-            }
-        } else {
+        // thrown: MOV byte [2608h],0; MOV byte [29F6h],1; MOV AX,[2A3Ch];
+        // OR AX,AX; JNS (abs)
+        cpu->cycles += 5;
+        jo_put8(cpu, JO_PLAYER_WAS_SWINGING, 0);
+        jo_put8(cpu, JO_PLAYER_AIRBORNE, 1);
+        cpu->ax = jo_logic16(cpu, jo_var16(cpu, JO_SWING_SPEED));
+        if (rt_js(cpu)) {
+            // NEG AX
             cpu->cycles += 1;
-            jo_put8(cpu, JO_PLAYER_WAS_SWINGING, 0);
+            cpu->ax = rt_flags_neg16(cpu, cpu->ax);
         }
-    at_29aa:
-        // MOV byte [2A34h],0; RET
+        // abs: CMP AX,3; JBE (off)
+        cpu->cycles += 2;
+        jo_cmp16(cpu, cpu->ax, 3);
+        if (!rt_jbe(cpu)) {
+            // MOV word [2A11h],7FF7h: thrown upward
+            cpu->cycles += 1;
+            jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x7FF7);
+        }
+        // off: MOV byte [2A34h],0; RET
         cpu->cycles += 2;
         jo_put8(cpu, JO_PLAYER_HOOKED, 0);
         rt_ret(cpu, 0);
         return;
     }
-    // CMP byte [2A34h],1; JNE (return)
+    // MOV byte [2608h],0; NOP; NOP
+    cpu->cycles += 3;
+    jo_put8(cpu, JO_PLAYER_WAS_SWINGING, 0);
+at_29aa:
+    // MOV byte [2A34h],0; RET
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_HOOKED) != 1) {
+    jo_put8(cpu, JO_PLAYER_HOOKED, 0);
+    rt_ret(cpu, 0);
+    return;
+hold:
+    // CMP byte [2A34h],1; JZ (held)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_HOOKED), 1);
+    if (!rt_je(cpu)) {
+        // RET: not on a rope
         cpu->cycles += 1;
         rt_ret(cpu, 0);
         return;
     }
-    {
-        cpu->cycles += 4;
-        jo_put8(cpu, JO_PLAYER_WAS_SWINGING, 1);
-        jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
-        jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x8000);
-        jo_put8(cpu, JO_PLAYER_ATTACK, 0);
-        // The air step a release would keep: against the swing, none near
-        // the bottom.
-        cpu->cycles += 6;
-        uint16_t step = jo_var16(cpu, JO_SWING_SPEED) > 0x8000 ? 0x0001 : 0xFFFF;
-        uint8_t a = jo_var8(cpu, JO_SWING_ANGLE);
-        if (a >= 0x70 && a <= 0x90) step = 0;
-        jo_put16(cpu, JO_PLAYER_STEP, step);
-        // The circle position: x = pivot x + hi(X factor * r).
-        cpu->cycles += 9;
-        cpu->bx = (uint16_t)(jo_var8(cpu, JO_SWING_ANGLE) * 4);
-        uint16_t r = jo_var16(cpu, JO_SWING_RADIUS);
-        cpu->cx = (uint16_t)(imul_high(cpu, jo_cs16(cpu, (uint16_t)(VECTOR_TABLE + cpu->bx)), r) +
-                             jo_var16(cpu, JO_SWING_PIVOT_X));
-        cpu->ax = jo_cs16(cpu, (uint16_t)(VECTOR_TABLE + 2 + cpu->bx));
-        cpu->dx = (uint16_t)(r * 2);
+    // held: MOV byte [2608h],1; MOV word [2A0Fh],8000h; MOV word [2A11h],8000h;
+    // MOV byte [25FBh],0; MOV AX,FFFFh; CMP word [2A3Ch],8000h; JBE (dir)
+    cpu->cycles += 7;
+    jo_put8(cpu, JO_PLAYER_WAS_SWINGING, 1);
+    jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
+    jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x8000);
+    jo_put8(cpu, JO_PLAYER_ATTACK, 0);
+    cpu->ax = 0xFFFF;
+    jo_cmp16(cpu, jo_var16(cpu, JO_SWING_SPEED), 0x8000);
+    if (!rt_jbe(cpu)) {
+        // MOV AX,1: the air speed for a release, against a negative swing
+        cpu->cycles += 1;
+        cpu->ax = 1;
     }
+    // dir: MOV DL,[2A37h]; CMP DL,70h; JB (step)
+    cpu->cycles += 3;
+    jo_set_dl(cpu, jo_var8(cpu, JO_SWING_ANGLE));
+    rt_flags_cmp8(cpu, jo_dl(cpu), 0x70);
+    if (!rt_jb(cpu)) {
+        // CMP DL,90h; JA (step)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_dl(cpu), 0x90);
+        if (!rt_ja(cpu)) {
+            // XOR AX,AX: near the bottom a straight drop
+            cpu->cycles += 1;
+            cpu->ax = jo_logic16(cpu, 0);
+        }
+    }
+    // step: MOV [25F3h],AX; MOV BL,[2A37h]; XOR BH,BH; SHL BX,2; MOV BP,BX;
+    // ADD BP,1E10h; MOV AX,CS:[BP]; IMUL word [2A35h]; ADD DX,[2A38h];
+    // MOV CX,DX; MOV AX,CS:[BP+2]; MOV DX,[2A35h]; SHL DX,1; 8 NOPs: the
+    // rope end's x, and 2r for its y
+    cpu->cycles += 13 + 8;
+    jo_put16(cpu, JO_PLAYER_STEP, cpu->ax);
+    cpu->bx = rt_shl16(cpu, jo_var8(cpu, JO_SWING_ANGLE), 2);
+    cpu->bp = jo_add16(cpu, cpu->bx, VECTOR_TABLE);
+    cpu->ax = jo_cs16(cpu, cpu->bp);
+    rt_imul16(cpu, jo_var16(cpu, JO_SWING_RADIUS));
+    cpu->dx = jo_add16(cpu, cpu->dx, jo_var16(cpu, JO_SWING_PIVOT_X));
+    cpu->cx = cpu->dx;
+    cpu->ax = jo_cs16(cpu, (uint16_t)(cpu->bp + 2));
+    cpu->dx = rt_shl16(cpu, jo_var16(cpu, JO_SWING_RADIUS), 1);
 at_2a42:
-    {
-        // ADD DX,[2A35h]; IMUL DX; ADD DX,[2A3Ah]; the player at the rope's
-        // end, 40 lines below it
-        cpu->cycles += 8;
-        cpu->dx = jo_add16(cpu, cpu->dx, jo_var16(cpu, JO_SWING_RADIUS));
-        rt_imul16(cpu, cpu->dx);
-        cpu->dx = jo_add16(cpu, cpu->dx, jo_var16(cpu, JO_SWING_PIVOT_Y));
-        jo_put16(cpu, JO_PLAYER_X, cpu->cx);
-        jo_put16(cpu, JO_PLAYER_Y, jo_add16(cpu, cpu->dx, 40));
-        cpu->ax = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_X), jo_var16(cpu, JO_PLAYER_VIEW_X));
-    }
+    // ADD DX,[2A35h]; IMUL DX; ADD DX,[2A3Ah]; MOV [2A15h],CX; ADD DX,28h;
+    // MOV [2A17h],DX; MOV AX,[2A15h]; SUB AX,[2A07h]; 4 NOPs: the feet 40
+    // lines below the rope's end
+    cpu->cycles += 8 + 4;
+    cpu->dx = jo_add16(cpu, cpu->dx, jo_var16(cpu, JO_SWING_RADIUS));
+    rt_imul16(cpu, cpu->dx);
+    cpu->dx = jo_add16(cpu, cpu->dx, jo_var16(cpu, JO_SWING_PIVOT_Y));
+    jo_put16(cpu, JO_PLAYER_X, cpu->cx);
+    cpu->dx = jo_add16(cpu, cpu->dx, 0x28);
+    jo_put16(cpu, JO_PLAYER_Y, cpu->dx);
+    cpu->ax = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_X), jo_var16(cpu, JO_PLAYER_VIEW_X));
 at_2a62:
-    // The movement that carries the view position there.
-    cpu->cycles += 9;
+    // SUB AX,[29F7h]; SUB AX,4; MOV [2A0Bh],AX; MOV AX,[2A17h];
+    // SUB AX,[2A09h]; SUB AX,[29F9h]; SUB AX,2Fh; MOV [2A0Dh],AX;
+    // INC byte [2A3Eh]; MOV AX,[2A3Ch]; OR AX,AX: the move there, and the
+    // swing's frame
+    cpu->cycles += 11;
     cpu->ax = jo_sub16(cpu, cpu->ax, jo_var16(cpu, JO_CAMERA));
     cpu->ax = jo_sub16(cpu, cpu->ax, 4);
     jo_put16(cpu, JO_PLAYER_MOVE_X, cpu->ax);
     cpu->ax = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), jo_var16(cpu, JO_PLAYER_VIEW_Y));
     cpu->ax = jo_sub16(cpu, cpu->ax, jo_var16(cpu, (uint16_t)(JO_CAMERA + 2)));
-    cpu->ax = jo_sub16(cpu, cpu->ax, 47);
+    cpu->ax = jo_sub16(cpu, cpu->ax, 0x2F);
     jo_put16(cpu, JO_PLAYER_MOVE_Y, cpu->ax);
-    // INC byte [2A3Eh]; MOV AX,[2A3Ch]; OR AX,AX
-    cpu->cycles += 3;
-    jo_put8(cpu, JO_SWING_COUNT, (uint8_t)(jo_var8(cpu, JO_SWING_COUNT) + 1));
+    jo_put8(cpu, JO_SWING_COUNT, rt_flags_inc8(cpu, jo_var8(cpu, JO_SWING_COUNT)));
     cpu->ax = jo_logic16(cpu, jo_var16(cpu, JO_SWING_SPEED));
 at_2a86:
-    {
-        // JZ (gravity)
-        cpu->cycles += 1;
-        int gravity = 1;
-        if (!rt_je(cpu)) {
-            // The count test (the count kept AND 3) decides towards the
-            // bottom: accelerate in three frames of four.
-            cpu->cycles += 4;
-            uint16_t v = jo_var16(cpu, JO_SWING_SPEED);
-            uint8_t a = jo_var8(cpu, JO_SWING_ANGLE);
-            int towards = v <= 0x8000 ? a <= 0x80 : a >= 0x80;
-            if (towards) {
-                cpu->cycles += 2;
-                uint8_t count = jo_logic8(cpu, (uint8_t)(jo_var8(cpu, JO_SWING_COUNT) & 3));
-                jo_put8(cpu, JO_SWING_COUNT, count);
-                gravity = count != 0;
-            }
-        }
-        uint16_t v = jo_var16(cpu, JO_SWING_SPEED);
-        uint8_t a = jo_var8(cpu, JO_SWING_ANGLE);
-        if (gravity) {
-            cpu->cycles += 3;
-            if (a == 0x80) {
-                if (((uint16_t)(v + 1) & 0xFFFC) == 0) {
-                    cpu->cycles += 2;
-                    v = 0;
-                    a = 0x80;
-                }
-            } else if (a < 0x80) {
-                v = (uint16_t)(v + 1);
+    // JZ (accel)
+    cpu->cycles += 1;
+    if (!rt_je(cpu)) {
+        // CMP AX,8000h; JA (neg)
+        cpu->cycles += 2;
+        jo_cmp16(cpu, cpu->ax, 0x8000);
+        int count = 0;
+        if (!rt_ja(cpu)) {
+            // CMP byte [2A37h],80h; JB (count)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_var8(cpu, JO_SWING_ANGLE), 0x80);
+            if (rt_jb(cpu)) {
+                count = 1;
             } else {
-                v = (uint16_t)(v - 1);
+                // JA (accel)
+                cpu->cycles += 1;
+                if (rt_ja(cpu)) goto accel;
             }
         }
-        // The angle step; RET
-        cpu->cycles += 4;
-        cpu->ax = v;
-        jo_put16(cpu, JO_SWING_SPEED, v);
-        jo_put8(cpu, JO_SWING_ANGLE, jo_add8(cpu, a, (uint8_t)v));
-        rt_ret(cpu, 0);
+        if (!count) {
+            // neg: CMP byte [2A37h],80h; JB (accel)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_var8(cpu, JO_SWING_ANGLE), 0x80);
+            if (rt_jb(cpu)) goto accel;
+        }
+        // count: AND byte [2A3Eh],3; JZ (angle): towards the bottom, one
+        // frame in four without the pull
+        cpu->cycles += 2;
+        jo_put8(cpu, JO_SWING_COUNT, jo_logic8(cpu, (uint8_t)(jo_var8(cpu, JO_SWING_COUNT) & 3)));
+        if (rt_je(cpu)) goto angle;
     }
+accel:
+    // CMP byte [2A37h],80h; JNZ (side)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_SWING_ANGLE), 0x80);
+    if (rt_je(cpu)) {
+        // MOV AX,[2A3Ch]; INC AX; AND AX,FFFCh; JNZ (angle)
+        cpu->cycles += 4;
+        cpu->ax = jo_logic16(cpu, (uint16_t)(rt_flags_inc16(cpu, jo_var16(cpu, JO_SWING_SPEED)) & 0xFFFC));
+        if (!rt_je(cpu)) goto angle;
+        // MOV word [2A3Ch],0; MOV byte [2A37h],80h; JMP (angle): at rest
+        cpu->cycles += 3;
+        jo_put16(cpu, JO_SWING_SPEED, 0);
+        jo_put8(cpu, JO_SWING_ANGLE, 0x80);
+        goto angle;
+    }
+    // side: JB (below)
+    cpu->cycles += 1;
+    if (!rt_jb(cpu)) {
+        // DEC word [2A3Ch]; JMP (angle)
+        cpu->cycles += 2;
+        jo_put16(cpu, JO_SWING_SPEED, rt_flags_dec16(cpu, jo_var16(cpu, JO_SWING_SPEED)));
+    } else {
+        // below: INC word [2A3Ch]
+        cpu->cycles += 1;
+        jo_put16(cpu, JO_SWING_SPEED, rt_flags_inc16(cpu, jo_var16(cpu, JO_SWING_SPEED)));
+    }
+angle:
+    // MOV AL,[2A3Ch]; ADD [2A37h],AL; RET
+    cpu->cycles += 3;
+    jo_set_al(cpu, jo_var8(cpu, JO_SWING_SPEED));
+    jo_put8(cpu, JO_SWING_ANGLE, jo_add8(cpu, jo_var8(cpu, JO_SWING_ANGLE), jo_al(cpu)));
+    rt_ret(cpu, 0);
 }
 
 void jo_2994(CpuState* cpu) { swing(cpu, SWING_START); }

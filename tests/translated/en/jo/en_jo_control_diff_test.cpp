@@ -20,6 +20,7 @@
 #include "tests/translated/en/jo/en_jo_control_listing.h"
 #include "tests/translated/en/jo/en_jo_directions_listing.h"
 #include "tests/translated/en/jo/en_jo_platforms_listing.h"
+#include "tests/translated/en/jo/en_jo_rope_listing.h"
 #include "tests/translated/ja/jo/jo_player_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
@@ -35,7 +36,7 @@ void hold(std::initializer_list<uint8_t> keys) {
 
 struct EnJoControlDiff : JoPlayerTest {
     EnJoControlDiff() { program = &en_jo_module; }
-    KtBytes frame, momentum, dispatch, conveyor, directions, collision, jump, solid, ladder, platforms;
+    KtBytes frame, momentum, dispatch, conveyor, directions, collision, jump, solid, ladder, platforms, rope;
     void SetUp() override {
         JoPlayerTest::SetUp();
         std::string error;
@@ -49,6 +50,7 @@ struct EnJoControlDiff : JoPlayerTest {
         ASSERT_TRUE(kt_nasm(en_jo_solid_listing(map_seg()), &solid, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_ladder_column_listing(), &ladder, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_platforms_listing(), &platforms, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_rope_listing(), &rope, &error)) << error;
         // 40 x 12 cells, a floor in row 9 (from line 144); the player stands
         // on it at view (20, 96), camera (8, 0): feet at (32, 143).
         map(40, 12);
@@ -59,14 +61,14 @@ struct EnJoControlDiff : JoPlayerTest {
     }
     std::vector<KtDiffCallee> callees = {
         {0x1BDB, jo_read_input},     {0x1DF5, jo_flush_keys},        {0x1BD0, jo_wait_release},
-        {0x3CD7, jo_map_attr_at},    {0x2994, jo_swing},             {0x2B56, jo_special_trigger},
+        {0x3CD7, jo_map_attr_at},             {0x2B56, jo_special_trigger},
         {0x2AEC, jo_attack},         {0x3E18, jo_mirror_offset},   {0x32B0, jo_limit_player_view},
         {0x334D, jo_scroll_view},    {0x3EE9, jo_update_shots},      {0x69AC, jo_play_effect},
     };
     // The program as it stands in memory with the listings at their
     // offsets; `native` more callees.
     KtDiffRun run(uint16_t entry, TranslatedFn fn, const char* name, std::function<void(CpuState*)> more,
-                  uint16_t stop_key = 0, int stop_count = 0) {
+                  uint16_t stop_key = 0, int stop_count = 0, std::vector<uint16_t> pushed = {}) {
         KtImage now = image;
         now.file.assign(cpu->mem + (size_t)L * 16, cpu->mem + (size_t)L * 16 + image.file.size());
         kt_image_put(now, 0x268D, frame);
@@ -79,12 +81,14 @@ struct EnJoControlDiff : JoPlayerTest {
         kt_image_put(now, 0x3928, solid);
         kt_image_put(now, 0x43D2, ladder);
         kt_image_put(now, 0x398C, platforms);
+        kt_image_put(now, 0x2994, rope);
         for (int i = 0; i < 16; i++) kt_jo_put16(now, (uint32_t)(JO_DIRECTION_TABLE + 2 * i), kt_jo_direction_table[i]);
         KtDiffRoutine s = kt_diff_routine(twin, now, entry, fn);
         s.seg = L;
         s.callees = callees;
         s.stop_key = stop_key;
         s.stop_count = stop_count;
+        s.pushed = pushed;
         KtDiffResult r = kt_diff_case(cpu, s, {name, [&](CpuState* c) {
                                                    kt_jo_mark_registers(c, data_seg());
                                                    c->ds = data_seg();
@@ -597,6 +601,132 @@ TEST_F(EnJoControlDiff, LadderColumnAndLandingAgreeWithTheirInstructions) {
             set({W(JO_PLAYER_SPEED_Y, c.speed_y), B(JO_JUMP_FLAG, c.rising)});
         });
         EXPECT_EQ(var16(JO_PLAYER_SPEED_Y), c.after);
+    }
+}
+
+// The rope. A model of the swing's frame: the placement from the angle of
+// the frame, then the update (one frame in four towards the bottom without
+// the pull, every other frame the pull towards 80h, rest at 80h for speeds
+// -1 to 2).
+struct Rope {
+    uint8_t angle, count;
+    uint16_t speed;
+};
+static void rope_update(Rope* r) {
+    r->count = (uint8_t)(r->count + 1);
+    const uint16_t v = r->speed;
+    const uint8_t a = r->angle;
+    if (v != 0 && ((v <= 0x8000 && a <= 0x80) || (v > 0x8000 && a >= 0x80))) {
+        r->count &= 3;
+        if (r->count == 0) {
+            r->angle = (uint8_t)(a + v);
+            return;
+        }
+    }
+    if (a == 0x80) {
+        if ((((uint16_t)(v + 1)) & 0xFFFC) == 0) r->speed = 0;
+    } else {
+        r->speed = (uint16_t)(a < 0x80 ? v + 1 : v - 1);
+    }
+    r->angle = (uint8_t)(r->angle + r->speed);
+}
+
+// Held frames: the player at the rope's end (vector table entries of the
+// test's), the air speed for a release, and the pendulum as the model has
+// it, frame after frame from 50h down through the bottom and back.
+TEST_F(EnJoControlDiff, RopeSwingAgreesWithItsInstructions) {
+    for (int a = 0; a < 256; a++) {
+        set_cs16((uint16_t)(0x1E10 + 4 * a), (uint16_t)(0x7000 - 0x70 * a));
+        set_cs16((uint16_t)(0x1E12 + 4 * a), (uint16_t)(0x100 * a - 0x5000));
+    }
+    set({W(JO_SWING_RADIUS, 0x30), W(JO_SWING_PIVOT_X, 40), W(JO_SWING_PIVOT_Y, 20), B(JO_PLAYER_HOOKED, 1),
+         W(JO_INPUT, 0x20), B(JO_SWING_ANGLE, 0x50), W(JO_SWING_SPEED, 0), B(JO_SWING_COUNT, 0)});
+    Rope model = {0x50, 0, 0};
+    for (int frame = 0; frame < 120; frame++) {
+        SCOPED_TRACE(frame);
+        const Rope before = model;
+        run(0x2994, jo_swing, "held", [&](CpuState*) {
+            set({W(JO_INPUT, 0x20), B(JO_PLAYER_ATTACK, 3), W(JO_PLAYER_SPEED_Y, 0x8005)});
+        });
+        rope_update(&model);
+        const int16_t u = (int16_t)(0x7000 - 0x70 * before.angle), v = (int16_t)(0x100 * before.angle - 0x5000);
+        const uint16_t x = (uint16_t)(40 + (int16_t)(((int32_t)u * 0x30) >> 16));
+        const uint16_t y = (uint16_t)(20 + (int16_t)(((int32_t)v * 0x90) >> 16) + 0x28);
+        const uint16_t air = before.angle >= 0x70 && before.angle <= 0x90 ? 0 : before.speed > 0x8000 ? 1 : 0xFFFF;
+        ASSERT_EQ(differ({B(JO_SWING_ANGLE, model.angle), W(JO_SWING_SPEED, model.speed),
+                          B(JO_SWING_COUNT, model.count), W(JO_PLAYER_X, x), W(JO_PLAYER_Y, y),
+                          W(JO_PLAYER_MOVE_X, (uint16_t)(x - 20 - 8 - 4)),
+                          W(JO_PLAYER_MOVE_Y, (uint16_t)(y - 96 - 0x2F)), W(JO_PLAYER_STEP, air),
+                          B(JO_PLAYER_WAS_SWINGING, 1), B(JO_PLAYER_ATTACK, 0), W(JO_PLAYER_SPEED_Y, 0x8000),
+                          W(JO_PLAYER_SPEED_X, 0x8000)}),
+                  "");
+    }
+    // At the bottom speeds -1 to 2 come to rest on a frame of the pull.
+    for (uint16_t speed : {0xFFFE, 0xFFFF, 0, 1, 2, 3}) {
+        SCOPED_TRACE(speed);
+        run(0x2994, jo_swing, "at the bottom", [&](CpuState*) {
+            set({W(JO_INPUT, 0x20), B(JO_SWING_ANGLE, 0x80), W(JO_SWING_SPEED, speed), B(JO_SWING_COUNT, 1)});
+        });
+        const bool rest = speed == 0xFFFF || speed <= 2;
+        EXPECT_EQ(var16(JO_SWING_SPEED), rest ? 0 : speed);
+        EXPECT_EQ(var8(JO_SWING_ANGLE), rest ? 0x80 : (uint8_t)(0x80 + speed));
+    }
+}
+
+// Letting go: thrown upward only above a speed of 3 either way; released at
+// rest near the bottom; not on a rope only the flags clear.
+TEST_F(EnJoControlDiff, RopeReleaseAgreesWithItsInstructions) {
+    struct Case {
+        const char* name;
+        uint8_t was, hooked;
+        uint16_t speed;
+        uint16_t speed_y_after;
+        uint8_t airborne_after;
+    } cases[] = {
+        {"speed 3", 1, 1, 3, 0x8000, 1},          {"speed 4", 1, 1, 4, 0x7FF7, 1},
+        {"speed -3", 1, 1, 0xFFFD, 0x8000, 1},    {"speed -4", 1, 1, 0xFFFC, 0x7FF7, 1},
+        {"not holding", 0, 1, 9, 0x8000, 0},      {"the button while not hooked", 0, 0, 9, 0x8000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(0x2994, jo_swing, c.name, [&](CpuState*) {
+            set({W(JO_INPUT, c.hooked || c.was ? 0 : 0x20), B(JO_PLAYER_WAS_SWINGING, c.was),
+                 B(JO_PLAYER_HOOKED, c.hooked), W(JO_SWING_SPEED, c.speed), W(JO_PLAYER_SPEED_Y, 0x8000),
+                 B(JO_PLAYER_AIRBORNE, 0), W(JO_PLAYER_STEP, 0x1234)});
+        });
+        EXPECT_EQ(differ({W(JO_PLAYER_SPEED_Y, c.speed_y_after), B(JO_PLAYER_AIRBORNE, c.airborne_after),
+                          B(JO_PLAYER_WAS_SWINGING, 0), W(JO_PLAYER_STEP, 0x1234),
+                          B(JO_PLAYER_HOOKED, c.hooked && !c.was && c.name[0] == 't' ? 1 : 0)}),
+                  "");
+    }
+}
+
+// The five inner entries go on with the registers and flags they find.
+TEST_F(EnJoControlDiff, RopeInnerEntriesAgreeWithTheirInstructions) {
+    struct Case {
+        const char* name;
+        uint16_t entry;
+        TranslatedFn fn;
+        uint16_t ax, cx, dx, flags;
+    } cases[] = {
+        {"299Ah, ZF set: the release", 0x299A, jo_299a, 0, 0, 0, RT_ZF},
+        {"299Ah, ZF clear: the hold", 0x299A, jo_299a, 0x20, 0, 0, 0},
+        {"29AAh", 0x29AA, jo_29aa, 0, 0, 0, 0},
+        {"2A42h", 0x2A42, jo_2a42, 0x1234, 50, 0x60, 0},
+        {"2A62h", 0x2A62, jo_2a62, 0x40, 0, 0, 0},
+        {"2A86h, ZF set", 0x2A86, jo_2a86, 0, 0, 0, RT_ZF},
+        {"2A86h, ZF clear", 0x2A86, jo_2a86, 5, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c.entry, c.fn, c.name, [&](CpuState* cp) {
+            set({B(JO_PLAYER_HOOKED, 1), B(JO_PLAYER_WAS_SWINGING, 1), B(JO_SWING_ANGLE, 0x60),
+                 W(JO_SWING_SPEED, 5), W(JO_SWING_RADIUS, 0x20), B(JO_SWING_COUNT, 1)});
+            cp->ax = c.ax;
+            cp->cx = c.cx;
+            cp->dx = c.dx;
+            cp->flags = (uint16_t)(0x0002 | c.flags);
+        });
     }
 }
 
