@@ -9,55 +9,78 @@ enum : uint16_t { VECTOR_TABLE = 0x1E10, SHOT_SIZE = 0x20 };
 // ---------------------------------------------------------------------------
 // Attack.
 
-// The attack's body from 2AF1h: a new attack only from frame 0 with the
-// second button and not hooked, then one frame on.
+// The attack's body from 2AF1h: a new attack only from phase 0 with the
+// attack button and off the rope, then one phase on; the swing ends at 8
+// (FFh in the air, 0 on the ground with the walk stopped). No general
+// register changes.
 static void attack_from_2af1(CpuState* cpu) {
-    // CMP byte [25FBh],0; JNZ (the frame step)
+    // CMP byte [25FBh],0; JNZ (step)
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_ATTACK) == 0) {
-        // CMP byte [2A34h],0; JNZ (no attack); TEST word [2A90h],20h; JZ
-        cpu->cycles += 4;
-        if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0 || !(jo_var16(cpu, JO_INPUT) & IN_BUTTON2)) {
-            // MOV byte [25FCh],0; RET
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 0);
+    if (rt_je(cpu)) {
+        // CMP byte [2A34h],0; JNZ (none)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_HOOKED), 0);
+        int start = 0;
+        if (rt_je(cpu)) {
+            // TEST byte [2A90h],20h; JNZ (start)
+            cpu->cycles += 2;
+            rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, JO_INPUT) & IN_BUTTON2));
+            start = !rt_je(cpu);
+        }
+        if (!start) {
+            // none: MOV byte [25FCh],0; RET
             cpu->cycles += 2;
             jo_put8(cpu, JO_PLAYER_ATTACK_UP, 0);
             rt_ret(cpu, 0);
             return;
         }
-        // MOV byte [29F1h],1; the effect 12; CALL jo_push_clear
-        cpu->cycles += 1;
+        // start: MOV byte [29F1h],1; PUSH BX; PUSH DX; MOV BX,0Ch; MOV DH,0;
+        // CALL jo_play_effect
+        cpu->cycles += 6;
         jo_put8(cpu, JO_ATTACK_STARTED, 1);
-        if (jo_effect_keeping_bx_dx(cpu, 12, 0x2B19)) return;
-        cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, jo_push_clear, 0x2B1C);
-        // CMP byte [2601h],0; JZ; MOV byte [2601h],4
+        jo_push16(cpu, cpu->bx);
+        jo_push16(cpu, cpu->dx);
+        cpu->bx = 0x000C;
+        jo_set_dh(cpu, 0);
+        RT_NEAR_CALL(cpu, jo_play_effect, 0x2B1B);
+        // POP DX; POP BX; CALL jo_push_clear
+        cpu->cycles += 3;
+        cpu->dx = jo_pop16(cpu);
+        cpu->bx = jo_pop16(cpu);
+        RT_NEAR_CALL(cpu, jo_push_clear, 0x2B20);
+        // CMP byte [2601h],0; JZ (step)
         cpu->cycles += 2;
-        if (jo_var8(cpu, JO_CLIMB_HOLD) != 0) {
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_CLIMB_HOLD), 0);
+        if (!rt_je(cpu)) {
+            // MOV byte [2601h],4
             cpu->cycles += 1;
             jo_put8(cpu, JO_CLIMB_HOLD, 4);
         }
     }
-    // INC byte [25FBh]; CMP byte [25FBh],8; JB (the end)
+    // step: INC byte [25FBh]; CMP byte [25FBh],8; JB (end)
     cpu->cycles += 3;
-    uint8_t a = jo_inc8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK));
-    jo_put8(cpu, JO_PLAYER_ATTACK, a);
-    jo_set_al(cpu, a);
-    if (a >= 8) {
-        // MOV byte [25FBh],0FFh; CMP byte [29F6h],1; JZ (the end)
+    jo_put8(cpu, JO_PLAYER_ATTACK, jo_inc8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK)));
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 8);
+    if (!rt_jb(cpu)) {
+        // MOV byte [25FBh],FFh; CMP byte [29F6h],1; JZ (end)
         cpu->cycles += 3;
         jo_put8(cpu, JO_PLAYER_ATTACK, 0xFF);
-        if (jo_var8(cpu, JO_PLAYER_AIRBORNE) != 1) {
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 1);
+        if (!rt_je(cpu)) {
+            // MOV byte [25F6h],0; MOV word [2A0Fh],8000h; MOV byte [25FBh],0
             cpu->cycles += 3;
             jo_put8(cpu, JO_PLAYER_WALKING, 0);
             jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
             jo_put8(cpu, JO_PLAYER_ATTACK, 0);
         }
     }
+    // end: RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// jo_attack: the seven frames of the whip; FFh for one frame after an
+// jo_attack: the seven phases of the swing; FFh for one frame after an
 // attack that ended in the air.
 void jo_2aec(CpuState* cpu) {
     // MOV byte [29F1h],0
@@ -385,47 +408,77 @@ void jo_2a86(CpuState* cpu) { swing(cpu, SWING_AT_2A86); }
 // ---------------------------------------------------------------------------
 // Special weapons.
 
+// MOV AX,[2A90h]; AND AX,30h; CMP AX,30h: ZF set when both buttons are held.
+static void both_buttons(CpuState* cpu) {
+    cpu->ax = (uint16_t)(jo_var16(cpu, JO_INPUT) & IN_BOTH_BUTTONS);
+    jo_cmp16(cpu, cpu->ax, IN_BOTH_BUTTONS);
+}
+
 // jo_special_trigger: both buttons fire the weapon of jo_special_weapon
 // through the table at CS:2BDCh, on the ground standing still or on a
-// ladder, not during an attack, when no weapon runs.
+// ladder, not during an attack, when no weapon runs; both buttons while one
+// runs drop the frame's input. Saves all registers, DS and ES.
 void jo_2b56(CpuState* cpu) {
-    cpu->cycles += 3;
+    // PUSHA; PUSH DS; PUSH ES; MOV AX,[2A90h]; AND AX,30h; CMP AX,30h;
+    // JNZ (timer)
+    cpu->cycles += 7;
     jo_save_all(cpu);
-    // Both buttons held while a weapon runs: no input this frame.
-    cpu->cycles += 5;
-    if ((jo_var16(cpu, JO_INPUT) & IN_BOTH_BUTTONS) == IN_BOTH_BUTTONS && jo_var16(cpu, JO_SPECIAL_TIMER) != 0)
-        jo_put16(cpu, JO_INPUT, 0);
+    both_buttons(cpu);
+    if (rt_je(cpu)) {
+        // CMP word [2A3Fh],0; JZ (timer)
+        cpu->cycles += 2;
+        jo_cmp16(cpu, jo_var16(cpu, JO_SPECIAL_TIMER), 0);
+        if (!rt_je(cpu)) {
+            // MOV word [2A90h],0
+            cpu->cycles += 1;
+            jo_put16(cpu, JO_INPUT, 0);
+        }
+    }
+    // timer: CMP word [2A3Fh],0; JNZ (count)
     cpu->cycles += 2;
-    if (jo_var16(cpu, JO_SPECIAL_TIMER) == 0) {
+    jo_cmp16(cpu, jo_var16(cpu, JO_SPECIAL_TIMER), 0);
+    if (rt_je(cpu)) {
         // MOV byte [2A33h],0; CALL jo_6903
         cpu->cycles += 2;
         jo_put8(cpu, JO_TIME_STOP, 0);
-        RT_NEAR_CALL(cpu, jo_6903, 0x2B7A);
-    } else {
+        RT_NEAR_CALL(cpu, jo_6903, 0x2B80);
+        // JMP (zero)
         cpu->cycles += 1;
+    } else {
+        // count: DEC word [2A3Fh]; JNZ (done)
+        cpu->cycles += 2;
         jo_put16(cpu, JO_SPECIAL_TIMER, jo_dec16(cpu, jo_var16(cpu, JO_SPECIAL_TIMER)));
+        if (!rt_je(cpu)) goto done;
     }
+    // zero: CMP byte [2601h],0; JNZ (attack)
     cpu->cycles += 2;
-    if (jo_var16(cpu, JO_SPECIAL_TIMER) != 0) goto done;
-    cpu->cycles += 2;
-    if (jo_var8(cpu, JO_CLIMB_HOLD) == 0) {
-        cpu->cycles += 6;
-        if (jo_var8(cpu, JO_PLAYER_AIRBORNE) != 0 || jo_var8(cpu, JO_PLAYER_SKID) != 0 ||
-            jo_var8(cpu, JO_PLAYER_WALKING) != 0)
-            goto done;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_CLIMB_HOLD), 0);
+    if (rt_je(cpu)) {
+        // CMP byte [29F6h],0; JNZ / CMP byte [25F8h],0; JNZ /
+        // CMP byte [25F6h],0; JNZ (done): standing still on the ground
+        static const uint16_t still[3] = {JO_PLAYER_AIRBORNE, JO_PLAYER_SKID, JO_PLAYER_WALKING};
+        for (int i = 0; i < 3; i++) {
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_var8(cpu, still[i]), 0);
+            if (!rt_je(cpu)) goto done;
+        }
     }
+    // attack: CMP byte [25FBh],0; JNZ (done)
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_ATTACK) != 0) goto done;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 0);
+    if (!rt_je(cpu)) goto done;
+    // MOV AX,[2A90h]; AND AX,30h; CMP AX,30h; JNZ (done)
     cpu->cycles += 4;
-    if ((jo_var16(cpu, JO_INPUT) & IN_BOTH_BUTTONS) == IN_BOTH_BUTTONS) {
-        // MOV word [2A90h],0; MOV BL,[29EEh]; XOR BH,BH; SHL BX,1;
-        // CALL CS:[BX+2BDCh]
-        cpu->cycles += 5;
-        jo_put16(cpu, JO_INPUT, 0);
-        cpu->bx = (uint16_t)(jo_var8(cpu, JO_SPECIAL_WEAPON) * 2);
-        RT_NEAR_CALL_INDIRECT(cpu, jo_cs16(cpu, (uint16_t)(JO_SPECIAL_TABLE + cpu->bx)), 0x2BD5);
-    }
+    both_buttons(cpu);
+    if (!rt_je(cpu)) goto done;
+    // MOV word [2A90h],0; MOV BL,[29EEh]; XOR BH,BH; SHL BX,1;
+    // CALL CS:[BX+2BDCh]
+    cpu->cycles += 5;
+    jo_put16(cpu, JO_INPUT, 0);
+    cpu->bx = rt_shl16(cpu, jo_var8(cpu, JO_SPECIAL_WEAPON), 1);
+    RT_NEAR_CALL_INDIRECT(cpu, jo_cs16(cpu, (uint16_t)(JO_SPECIAL_TABLE + cpu->bx)), 0x2BC9);
 done:
+    // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
     rt_ret(cpu, 0);
@@ -441,8 +494,8 @@ void jo_2ca8(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// MOV AL,cost; CALL jo_spend_energy: nonzero when the call returned
-// elsewhere; *refused = the carry (too little energy).
+// MOV AL,cost; CALL jo_spend_energy, then JC: nonzero when the call
+// returned elsewhere; *refused = the carry (too few magic points).
 static int spend(CpuState* cpu, uint8_t cost, uint16_t return_ip, int* refused) {
     cpu->cycles += 2;
     jo_set_al(cpu, cost);
@@ -452,113 +505,146 @@ static int spend(CpuState* cpu, uint8_t cost, uint16_t return_ip, int* refused) 
     return 0;
 }
 
-// PUSH DX; MOV DX,n; CALL jo_play_pcm_effect; POP DX.
+// PUSH DX; MOV DX,n; CALL jo_play_pcm_effect; POP DX (the POP begins the
+// caller's next block).
 static int pcm_effect(CpuState* cpu, uint16_t n, uint16_t return_ip) {
     cpu->cycles += 3;
     jo_push16(cpu, cpu->dx);
     cpu->dx = n;
     if (rt_near_call(cpu, jo_play_pcm_effect, return_ip)) return 1;
-    cpu->cycles += 1;
     cpu->dx = jo_pop16(cpu);
     return 0;
 }
 
-// jo_special_afterimage: 10 energy, afterimages for 200 frames.
+// jo_special_afterimage: 10 magic points, the shield for 200 frames.
 void jo_2be7(CpuState* cpu) {
     int refused;
     if (spend(cpu, 10, 0x2BEC, &refused)) return;
     if (!refused) {
         if (pcm_effect(cpu, 1, 0x2BF5)) return;
-        cpu->cycles += 3;
+        // POP DX; MOV word [2A3Fh],C8h; MOV word [2604h],C8h;
+        // CALL jo_clear_trail
+        cpu->cycles += 4;
         jo_put16(cpu, JO_SPECIAL_TIMER, 200);
         jo_put16(cpu, JO_AFTERIMAGE_TIMER, 200);
         RT_NEAR_CALL(cpu, jo_clear_trail, 0x2C05);
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// jo_clear_trail: the 24 words of the player trail to 0.
+// jo_clear_trail: the 24 words of the player trail to 0. Saves all
+// registers, DS and ES.
 void jo_2c06(CpuState* cpu) {
-    // PUSHA; PUSH DS; PUSH ES; MOV AX,L+06E7h; MOV ES,AX; MOV DI,260Dh;
-    // MOV CX,24; XOR AX,AX; CLD; REP STOSW
+    // PUSHA; PUSH DS; PUSH ES; PUSH DS; POP ES; MOV DI,260Dh; MOV CX,24;
+    // XOR AX,AX; CLD; REP STOSW
     cpu->cycles += 10;
     jo_save_all(cpu);
-    cpu->ax = jo_data_seg(cpu);
-    cpu->es = cpu->ax;
+    jo_push16(cpu, cpu->ds);
+    cpu->es = jo_pop16(cpu);
     cpu->di = JO_PLAYER_TRAIL;
     cpu->cx = 24;
     cpu->ax = jo_logic16(cpu, 0);
     rt_cld(cpu);
     rt_rep_stosw(cpu);
+    // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }
 
-// jo_special_burst: 5 energy, eight shots in all directions.
+// jo_special_burst: 5 magic points, eight shots in all directions for 51
+// frames (none where the spawn point is negative, the time all the same).
 void jo_2c1c(CpuState* cpu) {
     int refused;
     if (spend(cpu, 5, 0x2C21, &refused)) return;
     if (!refused) {
-        if (pcm_effect(cpu, 0, 0x2C2A)) return;
-        cpu->cycles += 11;
-        jo_put16(cpu, JO_SPECIAL_TIMER, 51);
+        // XOR DX,DX; CALL jo_play_pcm_effect
+        cpu->cycles += 2;
+        cpu->dx = jo_logic16(cpu, 0);
+        RT_NEAR_CALL(cpu, jo_play_pcm_effect, 0x2C28);
+        // MOV word [2A3Fh],33h; PUSHA; PUSH DS; PUSH ES; MOV DI,[2A15h];
+        // MOV BP,[2A17h]; SUB BP,0Ah; MOV CL,2; MOV BX,2004h; MOV DX,0
+        cpu->cycles += 10;
+        jo_put16(cpu, JO_SPECIAL_TIMER, 0x33);
         jo_save_all(cpu);
         cpu->di = jo_var16(cpu, JO_PLAYER_X);
-        cpu->bp = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 10);
-        cpu->bx = 0x2004;
+        cpu->bp = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 0x0A);
         jo_set_cl(cpu, 2);
+        cpu->bx = 0x2004;
         cpu->dx = 0;
         for (uint16_t n = 1; n <= 8; n++) {
             // MOV AX,dir*256+n; CALL jo_4211
             cpu->cycles += 2;
             cpu->ax = (uint16_t)(((n - 1) * 0x20) << 8 | n);
-            RT_NEAR_CALL(cpu, jo_4211, (uint16_t)(0x2C47 + 6 * n));
+            RT_NEAR_CALL(cpu, jo_4211, (uint16_t)(0x2C44 + 6 * n));
         }
+        // POP ES; POP DS; POPA
         cpu->cycles += 3;
         jo_restore_all(cpu);
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// jo_special_time_stop: 5 energy, the objects slowed for 100 frames and the
-// music held, unless the stage keeps its music.
+// jo_special_time_stop: 5 magic points, the objects frozen for 100 frames
+// and the music held, unless the stage keeps its music (the points are
+// spent all the same).
 void jo_2c83(CpuState* cpu) {
     int refused;
     if (spend(cpu, 5, 0x2C88, &refused)) return;
     if (!refused) {
+        // CMP byte [2A2Dh],1; JZ (the RET)
         cpu->cycles += 2;
-        if (jo_var8(cpu, JO_KEEP_MUSIC) != 1) {
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_KEEP_MUSIC), 1);
+        if (!rt_je(cpu)) {
+            // MOV word [2A3Fh],64h; MOV byte [2A33h],1; CALL jo_68eb
             cpu->cycles += 3;
             jo_put16(cpu, JO_SPECIAL_TIMER, 100);
             jo_put8(cpu, JO_TIME_STOP, 1);
-            RT_NEAR_CALL(cpu, jo_68eb, 0x2C9E);
+            RT_NEAR_CALL(cpu, jo_68eb, 0x2C9F);
             if (pcm_effect(cpu, 2, 0x2CA6)) return;
+            // POP DX (with the RET)
+            cpu->cycles += 1;
         }
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// jo_spawn_weapon4_shot: weapon 4's shot in slot 1, above the player, to
-// his facing.
+// jo_spawn_weapon4_shot: weapon 4's shot in record 1, 60 lines above the
+// feet, to the player's facing.
 void jo_2ca9(CpuState* cpu) {
-    cpu->cycles += 10;
+    // MOV DI,[2A15h]; MOV BP,[2A17h]; SUB BP,3Ch; MOV AX,4001h;
+    // TEST byte [29F0h],80h; JZ (right)
+    cpu->cycles += 6;
     cpu->di = jo_var16(cpu, JO_PLAYER_X);
-    cpu->bp = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 60);
-    cpu->ax = (jo_var16(cpu, JO_PLAYER_FACING) & 0x8000) ? 0xC001 : 0x4001;
+    cpu->bp = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 0x3C);
+    cpu->ax = 0x4001;
+    rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, (uint16_t)(JO_PLAYER_FACING + 1)) & 0x80));
+    if (!rt_je(cpu)) {
+        // MOV AH,C0h: facing left
+        cpu->cycles += 1;
+        jo_set_ah(cpu, 0xC0);
+    }
+    // right: MOV CL,0; MOV BX,1003h; MOV DX,2823h; CALL jo_4211
+    cpu->cycles += 4;
     jo_set_cl(cpu, 0);
     cpu->bx = 0x1003;
     cpu->dx = 0x2823;
-    RT_NEAR_CALL(cpu, jo_4211, 0x2CD3);
+    RT_NEAR_CALL(cpu, jo_4211, 0x2CCB);
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// jo_clear_shots: the live byte of all nine shot records to 0.
+// jo_clear_shots: the live byte of all nine shot records to 0. Saves all
+// registers, DS and ES.
 void jo_2678(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; MOV SI,733Dh; MOV CX,9
     cpu->cycles += 5;
     jo_save_all(cpu);
     cpu->si = JO_SHOT_TABLE;
@@ -570,6 +656,7 @@ void jo_2678(CpuState* cpu) {
         cpu->si = jo_add16(cpu, cpu->si, SHOT_SIZE);
         jo_poll(cpu, 0x2687);
     } while (--cpu->cx);
+    // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
     rt_ret(cpu, 0);

@@ -21,6 +21,7 @@
 #include "tests/translated/en/jo/en_jo_directions_listing.h"
 #include "tests/translated/en/jo/en_jo_platforms_listing.h"
 #include "tests/translated/en/jo/en_jo_rope_listing.h"
+#include "tests/translated/en/jo/en_jo_weapons_listing.h"
 #include "tests/translated/ja/jo/jo_player_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
@@ -36,7 +37,7 @@ void hold(std::initializer_list<uint8_t> keys) {
 
 struct EnJoControlDiff : JoPlayerTest {
     EnJoControlDiff() { program = &en_jo_module; }
-    KtBytes frame, momentum, dispatch, conveyor, directions, collision, jump, solid, ladder, platforms, rope;
+    KtBytes frame, momentum, dispatch, conveyor, directions, collision, jump, solid, ladder, platforms, rope, weapons, clear_shots, shot_pass;
     void SetUp() override {
         JoPlayerTest::SetUp();
         std::string error;
@@ -51,6 +52,9 @@ struct EnJoControlDiff : JoPlayerTest {
         ASSERT_TRUE(kt_nasm(en_jo_ladder_column_listing(), &ladder, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_platforms_listing(), &platforms, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_rope_listing(), &rope, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_weapons_listing(), &weapons, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_clear_shots_listing(), &clear_shots, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_shot_pass_listing(), &shot_pass, &error)) << error;
         // 40 x 12 cells, a floor in row 9 (from line 144); the player stands
         // on it at view (20, 96), camera (8, 0): feet at (32, 143).
         map(40, 12);
@@ -61,9 +65,11 @@ struct EnJoControlDiff : JoPlayerTest {
     }
     std::vector<KtDiffCallee> callees = {
         {0x1BDB, jo_read_input},     {0x1DF5, jo_flush_keys},        {0x1BD0, jo_wait_release},
-        {0x3CD7, jo_map_attr_at},             {0x2B56, jo_special_trigger},
-        {0x2AEC, jo_attack},         {0x3E18, jo_mirror_offset},   {0x32B0, jo_limit_player_view},
-        {0x334D, jo_scroll_view},    {0x3EE9, jo_update_shots},      {0x69AC, jo_play_effect},
+        {0x3CD7, jo_map_attr_at},
+        {0x5C33, jo_spend_energy},   {0x6903, jo_6903},              {0x68EB, jo_68eb},
+        {0x6A1A, jo_play_pcm_effect}, {0x4211, jo_4211},             {0x3F21, jo_3f21},
+        {0x3F80, jo_3f80},           {0x3E18, jo_mirror_offset},   {0x32B0, jo_limit_player_view},
+        {0x334D, jo_scroll_view},    {0x69AC, jo_play_effect},
     };
     // The program as it stands in memory with the listings at their
     // offsets; `native` more callees.
@@ -82,6 +88,11 @@ struct EnJoControlDiff : JoPlayerTest {
         kt_image_put(now, 0x43D2, ladder);
         kt_image_put(now, 0x398C, platforms);
         kt_image_put(now, 0x2994, rope);
+        kt_image_put(now, 0x2AEC, weapons);
+        kt_image_put(now, 0x2678, clear_shots);
+        kt_image_put(now, 0x3EE9, shot_pass);
+        static const uint16_t weapon_routines[5] = {0x2BE6, 0x2BE7, 0x2C1C, 0x2C83, 0x2CA8};
+        for (int i = 0; i < 5; i++) kt_jo_put16(now, (uint32_t)(JO_SPECIAL_TABLE + 2 * i), weapon_routines[i]);
         for (int i = 0; i < 16; i++) kt_jo_put16(now, (uint32_t)(JO_DIRECTION_TABLE + 2 * i), kt_jo_direction_table[i]);
         KtDiffRoutine s = kt_diff_routine(twin, now, entry, fn);
         s.seg = L;
@@ -728,6 +739,153 @@ TEST_F(EnJoControlDiff, RopeInnerEntriesAgreeWithTheirInstructions) {
             cp->flags = (uint16_t)(0x0002 | c.flags);
         });
     }
+}
+
+// The attack: a start with the button off the rope (its sound, the push
+// reset, a ladder's hold at 4), one phase a frame; phase 8 becomes FFh in
+// the air and 0 on the ground, which stops the walk.
+TEST_F(EnJoControlDiff, AttackAgreesWithItsInstructions) {
+    struct Case {
+        const char* name;
+        uint16_t entry;
+        uint8_t phase, hooked, airborne, climbing;
+        uint16_t input;
+        uint8_t phase_after, started_after, pose_after, climbing_after, walking_after;
+        uint16_t speed_after;
+    } cases[] = {
+        {"start", 0x2AEC, 0, 0, 0, 0, 0x20, 1, 1, 1, 0, 1, 0x8003},
+        {"start on a ladder", 0x2AEC, 0, 0, 0, 2, 0x20, 1, 1, 1, 4, 1, 0x8003},
+        {"no button", 0x2AEC, 0, 0, 0, 0, 0x10, 0, 0, 0, 0, 1, 0x8003},
+        {"on the rope", 0x2AEC, 0, 1, 0, 0, 0x20, 0, 0, 0, 0, 1, 0x8003},
+        {"phase 3 goes on", 0x2AEC, 3, 0, 0, 0, 0, 4, 0, 1, 0, 1, 0x8003},
+        {"phase 8 on the ground", 0x2AEC, 7, 0, 0, 0, 0x20, 0, 0, 1, 0, 0, 0x8000},
+        {"phase 8 in the air", 0x2AEC, 7, 0, 1, 0, 0x20, 0xFF, 0, 1, 0, 1, 0x8003},
+        {"FFh in the air becomes 0", 0x2AEC, 0xFF, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0x8003},
+        {"2AF1h keeps the start flag", 0x2AF1, 0, 0, 0, 0, 0x20, 1, 1, 1, 0, 1, 0x8003},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDiffRun t = run(c.entry, c.entry == 0x2AEC ? jo_attack : jo_2af1, c.name, [&](CpuState*) {
+            set({B(JO_PLAYER_ATTACK, c.phase), B(JO_PLAYER_HOOKED, c.hooked), B(JO_PLAYER_AIRBORNE, c.airborne),
+                 B(JO_CLIMB_HOLD, c.climbing), W(JO_INPUT, c.input), B(JO_ATTACK_STARTED, 1),
+                 B(JO_PLAYER_ATTACK_UP, 1), B(JO_PLAYER_WALKING, 1), W(JO_PLAYER_SPEED_X, 0x8003),
+                 B(JO_PUSH_COUNT, 5)});
+        });
+        EXPECT_EQ(differ({B(JO_PLAYER_ATTACK, c.phase_after), B(JO_PLAYER_ATTACK_UP, c.pose_after),
+                          B(JO_CLIMB_HOLD, c.climbing_after), B(JO_PLAYER_WALKING, c.walking_after),
+                          W(JO_PLAYER_SPEED_X, c.speed_after),
+                          B(JO_ATTACK_STARTED, c.entry == 0x2AF1 && !c.started_after ? 1 : c.started_after)}),
+                  "");
+        EXPECT_EQ(var8(JO_PUSH_COUNT), c.started_after ? 0 : 5);
+        EXPECT_EQ(t.regs.w[0], 0x1111);  // no general register changes
+        EXPECT_EQ(t.regs.w[1], 0x2222);
+        EXPECT_EQ(t.regs.w[3], 0x4444);
+    }
+}
+
+// The trigger and the weapons: both buttons while a weapon runs drop the
+// input; a weapon only with its time run out, standing still or climbing,
+// not attacking; the shield with 10 points and not with 9; the burst's time
+// even without shots; the freeze's cost while the music is kept; weapon 4's
+// shot by the facing.
+TEST_F(EnJoControlDiff, WeaponsAgreeWithTheirInstructions) {
+    struct Case {
+        const char* name;
+        uint8_t weapon, magic, walking, climbing, attack, keep;
+        uint16_t input, timer, world_y;
+        uint16_t input_after, timer_after;
+        uint8_t magic_after, frozen_after;
+        uint16_t shield_after;
+        int shots;
+    } cases[] = {
+        {"both buttons while a weapon runs", 1, 20, 0, 0, 0, 0, 0x30, 5, 143, 0, 4, 20, 1, 0x55, 0},
+        {"one button while a weapon runs", 1, 20, 0, 0, 0, 0, 0x20, 5, 143, 0x20, 4, 20, 1, 0x55, 0},
+        {"the last frame of a weapon: a new one", 1, 20, 0, 0, 0, 0, 0x30, 1, 143, 0, 0, 20, 1, 0x55, 0},
+        {"shield with 10 points", 1, 10, 0, 0, 0, 0, 0x30, 0, 143, 0, 200, 0, 0, 200, 0},
+        {"shield with 9 points", 1, 9, 0, 0, 0, 0, 0x30, 0, 143, 0, 0, 9, 0, 0x55, 0},
+        {"walking: no weapon", 1, 20, 1, 0, 0, 0, 0x30, 0, 143, 0x30, 0, 20, 0, 0x55, 0},
+        {"climbing while walking", 1, 20, 1, 4, 0, 0, 0x30, 0, 143, 0, 200, 10, 0, 200, 0},
+        {"attacking: no weapon", 1, 20, 0, 0, 2, 0, 0x30, 0, 143, 0x30, 0, 20, 0, 0x55, 0},
+        {"burst", 2, 20, 0, 0, 0, 0, 0x30, 0, 143, 0, 0x33, 15, 0, 0x55, 8},
+        {"burst from a negative point", 2, 20, 0, 0, 0, 0, 0x30, 0, 5, 0, 0x33, 15, 0, 0x55, 0},
+        {"freeze", 3, 20, 0, 0, 0, 0, 0x30, 0, 143, 0, 100, 15, 1, 0x55, 0},
+        {"freeze while the music is kept", 3, 20, 0, 0, 0, 1, 0x30, 0, 143, 0, 0, 15, 0, 0x55, 0},
+        {"weapon 0", 0, 20, 0, 0, 0, 0, 0x30, 0, 143, 0, 0, 20, 0, 0x55, 0},
+        {"weapon 4", 4, 20, 0, 0, 0, 0, 0x30, 0, 143, 0, 0, 20, 0, 0x55, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDiffRun t = run(0x2B56, jo_special_trigger, c.name, [&](CpuState*) {
+            set({B(JO_SPECIAL_WEAPON, c.weapon), B(JO_SPECIAL_ENERGY, c.magic), B(JO_PLAYER_WALKING, c.walking),
+                 B(JO_CLIMB_HOLD, c.climbing), B(JO_PLAYER_ATTACK, c.attack), B(JO_KEEP_MUSIC, c.keep),
+                 W(JO_INPUT, c.input), W(JO_SPECIAL_TIMER, c.timer), W(JO_PLAYER_Y, c.world_y),
+                 B(JO_TIME_STOP, 1), W(JO_AFTERIMAGE_TIMER, 0x55), B(JO_PLAYER_AIRBORNE, 0), B(JO_PLAYER_SKID, 0)});
+            for (int n = 0; n < 9; n++) set8((uint16_t)(JO_SHOT_TABLE + 0x20 * n), 0);
+            for (int i = 0; i < 48; i++) set8((uint16_t)(JO_PLAYER_TRAIL + i), 0x77);
+        });
+        EXPECT_EQ(differ({W(JO_INPUT, c.input_after), W(JO_SPECIAL_TIMER, c.timer_after),
+                          B(JO_SPECIAL_ENERGY, c.magic_after), B(JO_TIME_STOP, c.frozen_after),
+                          W(JO_AFTERIMAGE_TIMER, c.shield_after)}),
+                  "");
+        int shots = 0;
+        for (int n = 1; n < 9; n++) shots += var8((uint16_t)(JO_SHOT_TABLE + 0x20 * n));
+        EXPECT_EQ(shots, c.shots);
+        EXPECT_EQ(var8(JO_PLAYER_TRAIL + 47), c.shield_after == 200 ? 0 : 0x77);
+        EXPECT_EQ(t.regs.w[0], 0x1111);  // all registers kept
+        EXPECT_EQ(t.regs.w[1], 0x2222);
+    }
+    // Weapon 4's shot: record 1 beside the player, to his facing.
+    for (uint16_t facing : {1, 0xFFFF}) {
+        KtDiffRun t = run(0x2CA9, jo_2ca9, "weapon 4's shot", [&](CpuState*) {
+            set({W(JO_PLAYER_FACING, facing), W(JO_PLAYER_X, 30), W(JO_PLAYER_Y, 143)});
+            set8(JO_SHOT_TABLE + 0x20, 0);
+        });
+        EXPECT_EQ(var8(JO_SHOT_TABLE + 0x20), 1);
+        EXPECT_EQ(var8(JO_SHOT_TABLE + 0x21), facing == 1 ? 0x40 : 0xC0);
+        EXPECT_EQ(t.regs.w[0], facing == 1 ? 0x4001 : 0xC001);
+        EXPECT_EQ(t.regs.w[1], 0x1003);
+        EXPECT_EQ(t.regs.w[3], 0x2823);
+        EXPECT_EQ(t.regs.w[5], 30);
+        EXPECT_EQ(t.regs.w[6], 143 - 0x3C);
+    }
+}
+
+// The shot pass runs the weapon's per-shot routine for each live weapon
+// shot (here the one that ends it) and clears every hit byte; the clearing
+// frees all nine records.
+TEST_F(EnJoControlDiff, ShotPassAndClearingAgreeWithTheirInstructions) {
+    for (uint8_t weapon : {0, 1}) {
+        SCOPED_TRACE(weapon);
+        KtDiffRun t = run(0x3EE9, jo_update_shots, "shot pass", [&](CpuState*) {
+            set_cs16(JO_SHOT_KIND_TABLE, 0x3F21);
+            set_cs16(JO_SHOT_KIND_TABLE + 2, 0x3F80);
+            set8(JO_SPECIAL_WEAPON, weapon);
+            for (int n = 0; n < 9; n++) {
+                const uint16_t r = (uint16_t)(JO_SHOT_TABLE + 0x20 * n);
+                set8(r, n % 3 ? 1 : 0);
+                set8((uint16_t)(r + 7), (uint8_t)(n % 2 ? n : 0));
+                set8((uint16_t)(r + 3), 1);
+            }
+        });
+        for (int n = 0; n < 9; n++) {
+            const uint16_t r = (uint16_t)(JO_SHOT_TABLE + 0x20 * n);
+            const bool ran = (n % 3) && (n % 2);
+            EXPECT_EQ(var8(r), weapon == 1 && ran ? 0 : n % 3 ? 1 : 0) << n;
+            EXPECT_EQ(var8((uint16_t)(r + 3)), 0) << n;
+        }
+        EXPECT_EQ(t.regs.w[2], 0);  // CX
+        EXPECT_EQ(t.regs.w[4], 0x745D);
+    }
+    KtDiffRun t = run(0x2678, jo_clear_shots, "clear shots", [&](CpuState*) {
+        for (int n = 0; n < 9; n++) set8((uint16_t)(JO_SHOT_TABLE + 0x20 * n), 1);
+        set8(JO_SHOT_TABLE + 0x20 * 9, 1);
+    });
+    for (int n = 0; n < 9; n++) EXPECT_EQ(var8((uint16_t)(JO_SHOT_TABLE + 0x20 * n)), 0) << n;
+    EXPECT_EQ(var8(JO_SHOT_TABLE + 0x20 * 9), 1);
+    uint16_t loops = 0;
+    for (const KtPoll& p : t.polls) loops = (uint16_t)(loops + ((p.key & 0xFFFF) == 0x2687));
+    EXPECT_EQ(loops, 9);
+    EXPECT_EQ(t.regs.w[4], 0x5555);  // SI kept
 }
 
 }  // namespace
