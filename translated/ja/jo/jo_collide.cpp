@@ -29,29 +29,73 @@ static inline uint16_t attr_end(CpuState* cpu) { return (uint16_t)(MAP_TILES + 2
 // Probes.
 
 // jo_probe_solid: CX = map x, DX = map y; AX non-zero when the point lies in
-// a solid quarter of its cell or in a platform. Nothing is solid above the
-// map. CX, DX and SI are kept.
+// a solid quarter of its cell (or, through jo_probe_platforms, in a
+// platform). A negative y is free, without the platform test. BX, CX, DX,
+// SI and BP kept.
 void jo_3928(CpuState* cpu) {
+    // OR DX,DX; JNS (map)
     cpu->cycles += 2;
-    if (cpu->dx & 0x8000) {
+    rt_flags_szp16(cpu, cpu->dx);
+    if (rt_js(cpu)) {
+        // XOR AX,AX; RET
         cpu->cycles += 2;
         cpu->ax = rt_flags_szp16(cpu, 0);
         rt_ret(cpu, 0);
         return;
     }
-    // The quarter's bit: 8 left upper, 4 right upper, 2 left lower, 1 right
-    // lower.
+    // map: PUSH DX; PUSH SI; PUSH BX; MOV BL,8; TEST CL,2; JZ (upper)
+    cpu->cycles += 6;
+    jo_push16(cpu, cpu->dx);
+    jo_push16(cpu, cpu->si);
+    jo_push16(cpu, cpu->bx);
+    jo_set_bl(cpu, 8);
+    rt_flags_szp8(cpu, (uint8_t)(jo_cl(cpu) & 2));
+    if (!rt_je(cpu)) {
+        // SHR BL,1: the right half
+        cpu->cycles += 1;
+        jo_set_bl(cpu, (uint8_t)rt_shr8(cpu, jo_bl(cpu), 1));
+    }
+    // upper: TEST DL,8; JZ (cell)
+    cpu->cycles += 2;
+    rt_flags_szp8(cpu, (uint8_t)(jo_dl(cpu) & 8));
+    if (!rt_je(cpu)) {
+        // SHR BL,2: the lower half
+        cpu->cycles += 1;
+        jo_set_bl(cpu, (uint8_t)rt_shr8(cpu, jo_bl(cpu), 2));
+    }
+    // cell: MOV AX,DX; SHR AX,4; MUL word [2A93h]; MOV SI,CX; SHR SI,2;
+    // ADD SI,AX; ADD SI,[2A97h]; ADD SI,4; MOV AX,[2A97h]; SHL AX,1;
+    // ADD AX,4; CMP SI,AX; MOV AL,0; JAE (done): past the attribute grid
+    // nothing is solid
     cpu->cycles += 14;
-    unsigned qx = (cpu->cx >> 1) & 1, qy = (cpu->dx >> 3) & 1;
-    uint8_t mask = (uint8_t)(8 >> (qx + 2 * qy));
-    uint16_t at = cell_offset(cpu, attr_grid(cpu), cpu->cx, cpu->dx);
-    uint8_t v = at < attr_end(cpu) ? (uint8_t)(jo_read8(cpu, map_seg(cpu), at) & mask) : 0;
-    cpu->ax = rt_flags_szp16(cpu, v);
-    // CALL jo_probe_platforms; RET
-    cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, jo_probe_platforms, 0x398B);
-    cpu->cycles += 1;
-    rt_ret(cpu, 0);
+    cpu->ax = rt_shr16(cpu, cpu->dx, 4);
+    rt_mul16(cpu, jo_var16(cpu, JO_MAP_WIDTH));
+    cpu->si = rt_shr16(cpu, cpu->cx, 2);
+    cpu->si = rt_flags_add16(cpu, cpu->si, cpu->ax);
+    cpu->si = rt_flags_add16(cpu, cpu->si, jo_var16(cpu, JO_MAP_CELLS));
+    cpu->si = rt_flags_add16(cpu, cpu->si, MAP_TILES);
+    cpu->ax = rt_shl16(cpu, jo_var16(cpu, JO_MAP_CELLS), 1);
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, MAP_TILES);
+    rt_flags_cmp16(cpu, cpu->si, cpu->ax);
+    jo_set_al(cpu, 0);
+    if (!rt_jae(cpu)) {
+        // PUSH DS; MOV AX,map; MOV DS,AX; MOV AL,[SI]; POP DS; AND AL,BL
+        cpu->cycles += 6;
+        jo_push16(cpu, cpu->ds);
+        cpu->ax = map_seg(cpu);
+        cpu->ds = cpu->ax;
+        jo_set_al(cpu, jo_read8(cpu, cpu->ds, cpu->si));
+        cpu->ds = jo_pop16(cpu);
+        jo_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & jo_bl(cpu))));
+    }
+    // done: MOV AH,0; POP BX; POP SI; POP DX; then 20 NOPs to the platform
+    // test, which the routine runs into
+    cpu->cycles += 4 + 20;
+    jo_set_ah(cpu, 0);
+    cpu->bx = jo_pop16(cpu);
+    cpu->si = jo_pop16(cpu);
+    cpu->dx = jo_pop16(cpu);
+    RT_TAIL(cpu, jo_probe_platforms);
 }
 
 // jo_map_attr_at: CX = map x, DX = map y; AL = the cell's attribute byte
@@ -80,100 +124,154 @@ void jo_3cd7(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// jo_4336: AL = the tile number of the cell at (CX, DX), no range check. DS,
-// SI, CX and DX kept; AH changed.
+// jo_4336: AL = the tile number of the cell at (CX, DX), no range check;
+// AH = the map segment's high byte, the flags those of the cell's sum. CX,
+// DX, SI and DS kept.
 void jo_4336(CpuState* cpu) {
-    cpu->cycles += 12;
-    uint16_t at = cell_offset(cpu, MAP_TILES, cpu->cx, cpu->dx);
+    // PUSH CX; PUSH DX; PUSH SI; PUSH DS; SHR DX,4; MOV AX,DX;
+    // MUL word [2A93h]; SHR CX,2; ADD AX,CX; MOV SI,AX; MOV AX,map;
+    // MOV DS,AX; MOV AL,[SI+4]; POP DS; POP SI; POP DX; POP CX; RET
+    cpu->cycles += 18;
+    jo_push16(cpu, cpu->cx);
+    jo_push16(cpu, cpu->dx);
+    jo_push16(cpu, cpu->si);
+    jo_push16(cpu, cpu->ds);
+    cpu->ax = (uint16_t)(cpu->dx >> 4);
+    rt_mul16(cpu, jo_var16(cpu, JO_MAP_WIDTH));
+    cpu->cx = (uint16_t)(cpu->cx >> 2);
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, cpu->cx);
+    cpu->si = cpu->ax;
     cpu->ax = map_seg(cpu);
-    jo_set_al(cpu, jo_read8(cpu, cpu->ax, at));
+    cpu->ds = cpu->ax;
+    jo_set_al(cpu, jo_read8(cpu, cpu->ds, (uint16_t)(cpu->si + MAP_TILES)));
+    cpu->ds = jo_pop16(cpu);
+    cpu->si = jo_pop16(cpu);
+    cpu->dx = jo_pop16(cpu);
+    cpu->cx = jo_pop16(cpu);
     rt_ret(cpu, 0);
 }
 
 // jo_43b5: AL = a tile number; conveyor tiles set the push (FDh-FFh right,
 // F7h-F9h left), the others leave it.
 void jo_43b5(CpuState* cpu) {
-    cpu->cycles += 4;
-    uint8_t t = jo_al(cpu);
-    if (t >= 0xFD) {
-        cpu->cycles += 1;
-        jo_put16(cpu, JO_CONVEYOR_PUSH, 1);
-    } else if (t >= 0xF7 && t <= 0xF9) {
-        cpu->cycles += 3;
-        jo_put16(cpu, JO_CONVEYOR_PUSH, 0xFFFF);
+    // CMP AL,F7h; JB (the RET)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_al(cpu), 0xF7);
+    if (!rt_jb(cpu)) {
+        // CMP AL,F9h; JBE (left)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_al(cpu), 0xF9);
+        if (rt_jbe(cpu)) {
+            // left: MOV word [2A2Eh],FFFFh
+            cpu->cycles += 1;
+            jo_put16(cpu, JO_CONVEYOR_PUSH, 0xFFFF);
+        } else {
+            // CMP AL,FDh; JB (the RET)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_al(cpu), 0xFD);
+            if (!rt_jb(cpu)) {
+                // MOV word [2A2Eh],1; RET
+                cpu->cycles += 2;
+                jo_put16(cpu, JO_CONVEYOR_PUSH, 1);
+                rt_ret(cpu, 0);
+                return;
+            }
+        }
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// The push of the conveyor under the point (x, y): jo_4336, then jo_43b5.
-static int conveyor_probe(CpuState* cpu, uint16_t x, uint16_t y, uint16_t ret_tile, uint16_t ret_push) {
-    cpu->cycles += 4;
-    cpu->cx = x;
-    cpu->dx = y;
+// CALL jo_4336 (the block's last instruction); CALL jo_43b5: the push of the
+// tile at (CX, DX). Nonzero when a call returned elsewhere.
+static int foot_push(CpuState* cpu, uint16_t ret_tile, uint16_t ret_push) {
     if (rt_near_call(cpu, jo_4336, ret_tile)) return 1;
+    cpu->cycles += 1;
     return rt_near_call(cpu, jo_43b5, ret_push);
 }
 
-// jo_4358: on the frames of even parity the conveyor under either foot
-// (none on opposite conveyors) pushes the player a byte. All registers kept.
+// jo_4358: while the conveyors run, on the frames of even parity the
+// conveyor under either foot (none on opposite conveyors; the left foot's
+// where both push) moves the player a byte. Saves all registers.
 void jo_4358(CpuState* cpu) {
+    // PUSHA; PUSH DS; PUSH ES; CMP byte [2A31h],0; JZ (done)
     cpu->cycles += 5;
-    jo_push16(cpu, cpu->ax);
-    jo_push16(cpu, cpu->cx);
-    jo_push16(cpu, cpu->dx);
-    if (jo_var8(cpu, JO_CONVEYORS_ON) != 0) {
+    jo_save_all(cpu);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_CONVEYORS_ON), 0);
+    if (!rt_je(cpu)) {
+        // MOV word [2A2Eh],0; CMP byte [2A30h],0; JNZ (add)
         cpu->cycles += 3;
         jo_put16(cpu, JO_CONVEYOR_PUSH, 0);
-        if (jo_var8(cpu, JO_FRAME_PARITY) == 0) {
-            uint16_t px = jo_var16(cpu, JO_PLAYER_X), py = jo_var16(cpu, JO_PLAYER_Y);
-            if (conveyor_probe(cpu, (uint16_t)(px - 3), (uint16_t)(py + 1), 0x4374, 0x4377)) return;
-            cpu->cycles += 1;
-            uint16_t left = jo_var16(cpu, JO_CONVEYOR_PUSH);
-            px = jo_var16(cpu, JO_PLAYER_X);
-            py = jo_var16(cpu, JO_PLAYER_Y);
-            if (conveyor_probe(cpu, (uint16_t)(px + 2), (uint16_t)(py + 1), 0x4389, 0x438C)) return;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_FRAME_PARITY), 0);
+        if (rt_je(cpu)) {
+            // MOV CX,[2A15h]; SUB CX,3; MOV DX,[2A17h]; INC DX; CALL jo_4336;
+            // CALL jo_43b5 (the left foot)
+            cpu->cycles += 5;
+            cpu->cx = rt_flags_sub16(cpu, jo_var16(cpu, JO_PLAYER_X), 3);
+            cpu->dx = rt_flags_inc16(cpu, jo_var16(cpu, JO_PLAYER_Y));
+            if (foot_push(cpu, 0x437E, 0x4381)) return;
+            // MOV BX,[2A2Eh]; MOV CX,[2A15h]; ADD CX,2; CALL jo_4336;
+            // CALL jo_43b5 (the right foot)
             cpu->cycles += 4;
-            if ((uint16_t)(left + jo_var16(cpu, JO_CONVEYOR_PUSH)) == 0)
+            cpu->bx = jo_var16(cpu, JO_CONVEYOR_PUSH);
+            cpu->cx = rt_flags_add16(cpu, jo_var16(cpu, JO_PLAYER_X), 2);
+            if (foot_push(cpu, 0x438F, 0x4392)) return;
+            // MOV AX,[2A2Eh]; ADD AX,BX; JNZ (left)
+            cpu->cycles += 3;
+            cpu->ax = rt_flags_add16(cpu, jo_var16(cpu, JO_CONVEYOR_PUSH), cpu->bx);
+            if (rt_je(cpu)) {
+                // MOV word [2A2Eh],0; JMP (add)
+                cpu->cycles += 2;
                 jo_put16(cpu, JO_CONVEYOR_PUSH, 0);
-            else if (left != 0)
-                jo_put16(cpu, JO_CONVEYOR_PUSH, left);
+            } else {
+                // left: OR BX,BX; JZ (add)
+                cpu->cycles += 2;
+                cpu->bx = rt_flags_szp16(cpu, cpu->bx);
+                if (!rt_je(cpu)) {
+                    // MOV [2A2Eh],BX
+                    cpu->cycles += 1;
+                    jo_put16(cpu, JO_CONVEYOR_PUSH, cpu->bx);
+                }
+            }
         }
+        // add: MOV AX,[2A2Eh]; ADD [2A0Bh],AX
         cpu->cycles += 2;
-        jo_put16(cpu, JO_PLAYER_MOVE_X,
-                 rt_flags_add16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), jo_var16(cpu, JO_CONVEYOR_PUSH)));
+        cpu->ax = jo_var16(cpu, JO_CONVEYOR_PUSH);
+        jo_put16(cpu, JO_PLAYER_MOVE_X, rt_flags_add16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), cpu->ax));
     }
+    // done: POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
-    cpu->dx = jo_pop16(cpu);
-    cpu->cx = jo_pop16(cpu);
-    cpu->ax = jo_pop16(cpu);
+    jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }
 
-// jo_43d2: the climbing test at the player's point (20 lines above his
-// feet, never on a cell's first byte). AL and the zero flag: climbable.
+// jo_43d2: the ladder column: the feet off a cell's first byte and a ladder
+// cell 20 lines above them. Off it the climbing ends. AX, CX, DX changed.
 void jo_43d2(CpuState* cpu) {
-    cpu->cycles += 4;
-    jo_put8(cpu, JO_LADDER_HERE, 0);
-    cpu->ax = rt_flags_szp16(cpu, (uint16_t)(jo_var16(cpu, JO_PLAYER_X) & 3));
-    if (rt_je(cpu)) {
-        rt_ret(cpu, 0);
-        return;
-    }
+    // MOV byte [25FFh],0; MOV CX,[2A15h]; MOV AX,CX; AND AX,3; JZ (the RET)
     cpu->cycles += 5;
-    jo_put8(cpu, JO_LADDER_HERE, 1);
+    jo_put8(cpu, JO_LADDER_HERE, 0);
     cpu->cx = jo_var16(cpu, JO_PLAYER_X);
-    cpu->dx = (uint16_t)(jo_var16(cpu, JO_PLAYER_Y) - 20);
-    RT_NEAR_CALL(cpu, jo_map_attr_at, 0x43EA);
-    cpu->cycles += 2;
-    jo_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 0x20)));
-    if (rt_je(cpu)) {
-        // Not climbable: off the ladder (MOVs keep the flags).
-        cpu->cycles += 3;
-        jo_put8(cpu, JO_LADDER_HERE, 0);
-        jo_put8(cpu, JO_CLIMB_HOLD, 0);
-        jo_put8(cpu, JO_CLIMB_FRAME, 0xFF);
+    cpu->ax = rt_flags_szp16(cpu, (uint16_t)(cpu->cx & 3));
+    if (!rt_je(cpu)) {
+        // MOV byte [25FFh],1; MOV DX,[2A17h]; SUB DX,14h; CALL jo_map_attr_at
+        cpu->cycles += 4;
+        jo_put8(cpu, JO_LADDER_HERE, 1);
+        cpu->dx = rt_flags_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 0x14);
+        RT_NEAR_CALL(cpu, jo_map_attr_at, 0x43F1);
+        // AND AL,20h; JNZ (the RET)
+        cpu->cycles += 2;
+        jo_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 0x20)));
+        if (rt_je(cpu)) {
+            // MOV byte [25FFh],0; MOV byte [2601h],0; MOV byte [2600h],FFh
+            cpu->cycles += 3;
+            jo_put8(cpu, JO_LADDER_HERE, 0);
+            jo_put8(cpu, JO_CLIMB_HOLD, 0);
+            jo_put8(cpu, JO_CLIMB_FRAME, 0xFF);
+        }
     }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
@@ -260,84 +358,143 @@ void jo_4286(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Doors.
 
-// jo_open_door: DS:SI = a DoorRecord; with an item of its kind held, one is
+// jo_open_door: DS:SI = a DoorRecord; with a key of its kind held, one is
 // used, the door marked open and its three cells made passable in both map
-// copies. AX, DX and DI changed; ES kept.
+// copies, then the door's sound. AX and DI changed, DX = the high word of
+// row x width; ES kept.
 void jo_2eec(CpuState* cpu) {
-    cpu->cycles += 5;
-    uint8_t kind = jo_var8(cpu, (uint16_t)(cpu->si + 5));
-    uint16_t count_at = (uint16_t)(JO_ITEM_COUNTS + kind);
-    if (jo_var8(cpu, count_at) == 0) {
-        rt_ret(cpu, 0);
-        return;
-    }
-    cpu->cycles += 2;
-    jo_put8(cpu, count_at, rt_flags_dec8(cpu, jo_var8(cpu, count_at)));
-    jo_put8(cpu, (uint16_t)(cpu->si + 4), 0);
-    cpu->cycles += 10;
+    // PUSH ES; MOV AX,map; MOV ES,AX; MOV AL,[SI+5]; XOR AH,AH; MOV DI,AX;
+    // ADD DI,29E7h; CMP byte [DI],0; JZ (the end)
+    cpu->cycles += 9;
     jo_push16(cpu, cpu->es);
     cpu->es = map_seg(cpu);
-    uint16_t width = jo_var16(cpu, JO_MAP_WIDTH);
-    uint32_t product = (uint32_t)jo_var16(cpu, (uint16_t)(cpu->si + 2)) * width;
-    cpu->dx = (uint16_t)(product >> 16);
-    cpu->di = (uint16_t)(attr_grid(cpu) + (uint16_t)product + jo_var16(cpu, cpu->si));
-    for (int row = 0; row < 3; row++) {
-        cpu->cycles += 3;
-        uint16_t at = (uint16_t)(cpu->di + row * width);
-        jo_write8(cpu, cpu->es, at, (uint8_t)(jo_read8(cpu, cpu->es, at) & 0xF0));
-        at = (uint16_t)(at + SAVED_MAP);
-        jo_write8(cpu, cpu->es, at, (uint8_t)(jo_read8(cpu, cpu->es, at) & 0xF0));
+    cpu->ax = jo_var8(cpu, (uint16_t)(cpu->si + 5));
+    cpu->di = (uint16_t)(cpu->ax + JO_ITEM_COUNTS);
+    rt_flags_cmp8(cpu, jo_var8(cpu, cpu->di), 0);
+    if (!rt_je(cpu)) {
+        // DEC byte [DI]; MOV byte [SI+4],0; MOV AX,[SI+2]; MUL word [2A93h];
+        // ADD AX,[SI]; ADD AX,[2A97h]; ADD AX,4; MOV DI,AX; then for the
+        // three rows AND byte ES:[DI],F0h; AND byte ES:[DI+7804h],F0h with
+        // ADD DI,[2A93h] between them; PUSH BX; MOV BX,11h; MOV DH,0;
+        // CALL jo_play_effect
+        cpu->cycles += 20;
+        jo_put8(cpu, cpu->di, (uint8_t)(jo_var8(cpu, cpu->di) - 1));
+        jo_put8(cpu, (uint16_t)(cpu->si + 4), 0);
+        cpu->ax = jo_var16(cpu, (uint16_t)(cpu->si + 2));
+        rt_mul16(cpu, jo_var16(cpu, JO_MAP_WIDTH));
+        cpu->ax = (uint16_t)(cpu->ax + jo_var16(cpu, cpu->si) + jo_var16(cpu, JO_MAP_CELLS) + MAP_TILES);
+        cpu->di = cpu->ax;
+        for (int row = 0; row < 3; row++) {
+            if (row) cpu->di = (uint16_t)(cpu->di + jo_var16(cpu, JO_MAP_WIDTH));
+            jo_write8(cpu, cpu->es, cpu->di, (uint8_t)(jo_read8(cpu, cpu->es, cpu->di) & 0xF0));
+            const uint16_t saved = (uint16_t)(cpu->di + SAVED_MAP);
+            jo_write8(cpu, cpu->es, saved, rt_flags_szp8(cpu, (uint8_t)(jo_read8(cpu, cpu->es, saved) & 0xF0)));
+        }
+        jo_push16(cpu, cpu->bx);
+        cpu->bx = 0x0011;
+        jo_set_dh(cpu, 0);
+        RT_NEAR_CALL(cpu, jo_play_effect, 0x2F49);
+        // POP BX
+        cpu->cycles += 1;
+        cpu->bx = jo_pop16(cpu);
     }
-    cpu->cycles += 1;
+    // end: POP ES; RET
+    cpu->cycles += 2;
     cpu->es = jo_pop16(cpu);
-    if (jo_effect_keeping_bx_dx(cpu, 17, 0x2F4D)) return;
-    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// jo_check_doors: a player almost still, or moved without walking, on the
-// ground and not skidding opens the closed doors at the point he moves into.
+// jo_check_doors: a player on the ground, not skidding, moving, and either
+// not walking or at a momentum of -1 to 1, opens the locked doors at the
+// point he moves into. The scan goes on with the DX an opened door leaves.
 void jo_2e65(CpuState* cpu) {
-    cpu->cycles += 6;
-    if (jo_var16(cpu, JO_PLAYER_MOVE_X) == 0 || jo_var8(cpu, JO_PLAYER_AIRBORNE) == 1 ||
-        jo_var8(cpu, JO_PLAYER_SKID) == 1) {
-        rt_ret(cpu, 0);
-        return;
-    }
-    cpu->cycles += 6;
-    uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
-    if (sx != 0x7FFF && sx != 0x8000 && sx != 0x8001 && jo_var8(cpu, JO_PLAYER_WALKING) == 1) {
-        rt_ret(cpu, 0);
-        return;
-    }
-    // The test point in cells.
-    cpu->cycles += 9;
-    cpu->cx = (uint16_t)(jo_var16(cpu, JO_PLAYER_X) + jo_var16(cpu, JO_PLAYER_MOVE_X));
-    if (jo_var16(cpu, JO_PLAYER_FACING) != 1) cpu->cx = (uint16_t)(cpu->cx + 1);
-    cpu->dx = (uint16_t)(jo_var16(cpu, JO_PLAYER_Y) - 24);
-    cpu->cx >>= 2;
-    cpu->dx >>= 4;
-    cpu->si = JO_DOOR_LIST;
-    for (int i = 0; i < DOOR_RECORDS; i++) {
-        cpu->cycles += 3;
-        if (jo_var16(cpu, cpu->si) == 0xFFFF) break;
-        uint16_t x = jo_var16(cpu, cpu->si), y = jo_var16(cpu, (uint16_t)(cpu->si + 2));
-        cpu->cycles += 9;
-        if (jo_var8(cpu, (uint16_t)(cpu->si + 4)) != 0 && cpu->cx >= x && cpu->cx <= (uint16_t)(x + 1) &&
-            cpu->dx >= y && cpu->dx <= (uint16_t)(y + 3)) {
-            // PUSH CX; PUSH DX; CALL jo_open_door; POP DX; POP CX
-            cpu->cycles += 3;
-            jo_push16(cpu, cpu->cx);
-            jo_push16(cpu, cpu->dx);
-            RT_NEAR_CALL(cpu, jo_open_door, 0x2EDA);
-            cpu->cycles += 2;
-            cpu->dx = jo_pop16(cpu);
-            cpu->cx = jo_pop16(cpu);
-        }
+    // CMP word [2A0Bh],0; JZ / CMP byte [29F6h],1; JZ /
+    // CMP byte [25F8h],1; JZ (the RET)
+    static const uint16_t tests[3] = {JO_PLAYER_MOVE_X, JO_PLAYER_AIRBORNE, JO_PLAYER_SKID};
+    for (int i = 0; i < 3; i++) {
         cpu->cycles += 2;
-        cpu->si = (uint16_t)(cpu->si + DOOR_RECORD);
-        jo_poll(cpu, 0x2EE6);
+        if (i == 0)
+            rt_flags_cmp16(cpu, jo_var16(cpu, tests[i]), 0);
+        else
+            rt_flags_cmp8(cpu, jo_var8(cpu, tests[i]), 1);
+        if (rt_je(cpu)) goto done;
     }
+    {
+        // MOV AX,[2A0Fh]; CMP AX,7FFFh; JZ (scan); CMP AX,8000h; JZ (scan);
+        // CMP AX,8001h; JZ (scan)
+        static const uint16_t slow[3] = {0x7FFF, 0x8000, 0x8001};
+        cpu->ax = jo_var16(cpu, JO_PLAYER_SPEED_X);
+        for (int i = 0; i < 3; i++) {
+            cpu->cycles += i ? 2 : 3;
+            rt_flags_cmp16(cpu, cpu->ax, slow[i]);
+            if (rt_je(cpu)) goto scan;
+        }
+        // CMP byte [25F6h],1; JZ (the RET)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_WALKING), 1);
+        if (rt_je(cpu)) goto done;
+    }
+scan:
+    // MOV CX,[2A15h]; ADD CX,[2A0Bh]; CMP word [29EFh],1; JZ (row)
+    cpu->cycles += 4;
+    cpu->cx = (uint16_t)(jo_var16(cpu, JO_PLAYER_X) + jo_var16(cpu, JO_PLAYER_MOVE_X));
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_FACING), 1);
+    if (!rt_je(cpu)) {
+        // INC CX
+        cpu->cycles += 1;
+        cpu->cx = (uint16_t)(cpu->cx + 1);
+    }
+    // row: MOV DX,[2A17h]; SUB DX,18h; SHR CX,2; SHR DX,4; MOV SI,83DDh;
+    // MOV BP,64
+    cpu->cycles += 6;
+    cpu->dx = (uint16_t)(jo_var16(cpu, JO_PLAYER_Y) - 0x18);
+    cpu->cx = (uint16_t)(cpu->cx >> 2);
+    cpu->dx = rt_shr16(cpu, cpu->dx, 4);
+    cpu->si = JO_DOOR_LIST;
+    cpu->bp = DOOR_RECORDS;
+    for (;;) {
+        // next: CMP word [SI],FFFFh; JZ (the RET)
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, jo_var16(cpu, cpu->si), 0xFFFF);
+        if (rt_je(cpu)) break;
+        // CMP byte [SI+4],0; JZ (step)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, (uint16_t)(cpu->si + 4)), 0);
+        if (!rt_je(cpu)) {
+            // MOV AX,[SI]; CMP CX,AX; JB (step)
+            cpu->cycles += 3;
+            cpu->ax = jo_var16(cpu, cpu->si);
+            rt_flags_cmp16(cpu, cpu->cx, cpu->ax);
+            if (rt_jb(cpu)) goto step;
+            // INC AX; CMP CX,AX; JA (step)
+            cpu->cycles += 3;
+            cpu->ax = (uint16_t)(cpu->ax + 1);
+            rt_flags_cmp16(cpu, cpu->cx, cpu->ax);
+            if (rt_ja(cpu)) goto step;
+            // MOV AX,[SI+2]; CMP DX,AX; JB (step)
+            cpu->cycles += 3;
+            cpu->ax = jo_var16(cpu, (uint16_t)(cpu->si + 2));
+            rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
+            if (rt_jb(cpu)) goto step;
+            // ADD AX,3; CMP DX,AX; JA (step)
+            cpu->cycles += 3;
+            cpu->ax = (uint16_t)(cpu->ax + 3);
+            rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
+            if (rt_ja(cpu)) goto step;
+            // CALL jo_open_door
+            cpu->cycles += 1;
+            RT_NEAR_CALL(cpu, jo_open_door, 0x2EDD);
+        }
+    step:
+        // ADD SI,6; DEC BP; JNZ (next)
+        cpu->cycles += 3;
+        cpu->si = rt_flags_add16(cpu, cpu->si, DOOR_RECORD);
+        cpu->bp = rt_flags_dec16(cpu, cpu->bp);
+        jo_poll(cpu, 0x2EE1);
+        if (rt_je(cpu)) break;
+    }
+done:
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
@@ -347,217 +504,406 @@ void jo_2e65(CpuState* cpu) {
 
 // jo_push_release: the push hold counts down.
 void jo_328e(CpuState* cpu) {
-    cpu->cycles += 3;
-    uint8_t h = jo_var8(cpu, JO_PUSH_HOLD);
-    if (h != 0) jo_put8(cpu, JO_PUSH_HOLD, rt_flags_dec8(cpu, h));
+    // CMP byte [25FDh],0; JZ (the RET)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PUSH_HOLD), 0);
+    if (!rt_je(cpu)) {
+        // DEC byte [25FDh]
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_PUSH_HOLD, rt_flags_dec8(cpu, jo_var8(cpu, JO_PUSH_HOLD)));
+    }
+    // RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 // jo_push_clear: no push.
 void jo_2f4f(CpuState* cpu) {
+    // MOV byte [25FDh],0; MOV byte [25FEh],0; RET
     cpu->cycles += 3;
     jo_put8(cpu, JO_PUSH_HOLD, 0);
     jo_put8(cpu, JO_PUSH_COUNT, 0);
     rt_ret(cpu, 0);
 }
 
-// One probe of jo_player_collide: *solid = the answer. Nonzero when the
-// probe returned elsewhere (the caller returns).
-static int probe(CpuState* cpu, uint16_t x, uint16_t y, uint16_t ret, int* solid) {
-    cpu->cycles += 3;
-    cpu->cx = x;
-    cpu->dx = y;
+// CALL jo_probe_solid (its block's last instruction), then OR AX,AX and the
+// jump on it: *solid when the point is solid. Nonzero when the call returned
+// elsewhere (the caller returns).
+static int probe_at(CpuState* cpu, uint16_t ret, int* solid) {
     if (rt_near_call(cpu, jo_probe_solid, ret)) return 1;
     cpu->cycles += 2;
     cpu->ax = rt_flags_szp16(cpu, cpu->ax);
-    *solid = cpu->ax != 0;
+    *solid = !rt_je(cpu);
     return 0;
 }
 
-// Two probes at one line: *solid when either is solid (the second is not
-// probed after a solid first).
-static int probe_pair(CpuState* cpu, uint16_t x1, uint16_t x2, uint16_t y, const uint16_t ret[2], int* solid) {
-    if (probe(cpu, x1, y, ret[0], solid)) return 1;
-    if (*solid) return 0;
-    return probe(cpu, x2, y, ret[1], solid);
+// DI = camera x + view x (+ 1), BP = camera y + view y + `down`: the
+// player's corner in the map.
+static void corner(CpuState* cpu, int one, uint16_t down) {
+    cpu->di = rt_flags_add16(cpu, camera_x(cpu), jo_var16(cpu, JO_PLAYER_VIEW_X));
+    if (one) cpu->di = rt_flags_inc16(cpu, cpu->di);
+    cpu->bp = rt_flags_add16(cpu, camera_y(cpu), jo_var16(cpu, JO_PLAYER_VIEW_Y));
+    cpu->bp = rt_flags_add16(cpu, cpu->bp, down);
 }
 
-// The player's top-left in the map.
-static inline uint16_t map_x(CpuState* cpu) { return (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) + camera_x(cpu)); }
-static inline uint16_t map_y(CpuState* cpu) { return (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_Y) + camera_y(cpu)); }
+// Five probes of a side column from DX down in steps of 8 lines (after each
+// free one ADD DX,8), then the foot line's: *solid = 1 at the first solid
+// of the five (its JMP counted), 2 when only the foot line is solid.
+static int side_column(CpuState* cpu, const uint16_t ret[6], int* solid) {
+    int s = 0;
+    for (int i = 0; i < 6; i++) {
+        if (i) {
+            // ADD DX,8; CALL jo_probe_solid
+            cpu->cycles += 2;
+            cpu->dx = rt_flags_add16(cpu, cpu->dx, 8);
+        }
+        if (probe_at(cpu, ret[i], &s)) return 1;
+        if (s && i < 5) {
+            // JMP (blocked)
+            cpu->cycles += 1;
+            *solid = 1;
+            return 0;
+        }
+    }
+    *solid = s ? 2 : 0;
+    return 0;
+}
 
 // jo_player_collide: the frame's movement against the solid quarters of the
-// map and the platforms: floors, gravity, ceilings, walls and the step up.
+// map and the platforms: the feet with gravity and landing, the head, the
+// sides with the push up a one-step ledge. AX, CX, DX, DI, BP changed.
 void jo_2f5a(CpuState* cpu) {
     int solid = 0;
+    // CMP byte [2A34h],0; JZ (push)
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0) {
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_HOOKED), 0);
+    if (!rt_je(cpu)) {
+        // RET: on the rope
+        cpu->cycles += 1;
         rt_ret(cpu, 0);
         return;
     }
-    // The push cycle: while it runs the saved move is used again.
-    cpu->cycles += 4;
-    if (jo_var8(cpu, JO_PUSH_COUNT) & 7) {
-        cpu->cycles += 2;
-        jo_put16(cpu, JO_PLAYER_MOVE_X, jo_var16(cpu, JO_PUSH_MOVE_X));
+    // push: TEST byte [25FEh],7; JZ (save)
+    cpu->cycles += 2;
+    rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, JO_PUSH_COUNT) & 7));
+    if (!rt_je(cpu)) {
+        // MOV AX,[25F1h]; MOV [2A0Bh],AX; MOV byte [25F6h],1; JMP (feet): the
+        // push goes on with its displacement
+        cpu->cycles += 4;
+        cpu->ax = jo_var16(cpu, JO_PUSH_MOVE_X);
+        jo_put16(cpu, JO_PLAYER_MOVE_X, cpu->ax);
         jo_put8(cpu, JO_PLAYER_WALKING, 1);
     } else {
-        cpu->cycles += 3;
-        jo_put16(cpu, JO_PUSH_MOVE_X, jo_var16(cpu, JO_PLAYER_MOVE_X));
-        if (jo_var8(cpu, JO_PLAYER_WALKING) != 1) RT_NEAR_CALL(cpu, jo_push_clear, 0x2F83);
-    }
-    cpu->cycles += 4;
-    jo_put8(cpu, JO_PLAYER_GROUNDED, jo_var8(cpu, JO_PLAYER_AIRBORNE) == 1 ? 1 : 0);
-
-    // Feet: support lowers the speed line by line until the feet are free.
-    for (;;) {
-        static const uint16_t ret[3] = {0x2FAA, 0x2FB4, 0x2FBE};
-        cpu->cycles += 6;
-        uint16_t v = (uint16_t)(jo_var16(cpu, JO_PLAYER_SPEED_Y) - 0x8000);
-        uint16_t x = map_x(cpu);
-        uint16_t y = (uint16_t)(map_y(cpu) + 47 + v + jo_var16(cpu, JO_PLAYER_MOVE_Y));
-        if (probe(cpu, (uint16_t)(x + 1), y, ret[0], &solid)) return;
-        if (!solid && probe(cpu, (uint16_t)(x + 3), y, ret[1], &solid)) return;
-        if (!solid && probe(cpu, (uint16_t)(x + 6), y, ret[2], &solid)) return;
-        if (!solid) {
-            cpu->cycles += 14;
-            uint16_t sy = jo_var16(cpu, JO_PLAYER_SPEED_Y);
-            if (jo_var8(cpu, JO_PLAYER_AIRBORNE) == 0) {
-                if (sy != 0x8000) jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
-                jo_put16(cpu, JO_PLAYER_STEP, 0);
-            }
-            if (sy > 0x8003 && jo_var8(cpu, JO_CLIMB_HOLD) == 0) {
-                jo_put8(cpu, JO_PLAYER_AIRBORNE, 1);
-                jo_put8(cpu, JO_CLIMB_FRAME, 0xFF);
-            }
-            jo_put16(cpu, JO_PLAYER_MOVE_Y, v);
-            if (!(sy > 0x8009 || jo_var8(cpu, JO_CLIMB_HOLD) != 0))
-                jo_put16(cpu, JO_PLAYER_SPEED_Y, (uint16_t)(sy + 2));
-            break;
+        // save: MOV AX,[2A0Bh]; MOV [25F1h],AX; CMP byte [25F6h],1; JZ (feet)
+        cpu->cycles += 4;
+        cpu->ax = jo_var16(cpu, JO_PLAYER_MOVE_X);
+        jo_put16(cpu, JO_PUSH_MOVE_X, cpu->ax);
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_WALKING), 1);
+        if (!rt_je(cpu)) {
+            // CALL jo_push_clear
+            cpu->cycles += 1;
+            RT_NEAR_CALL(cpu, jo_push_clear, 0x2F86);
         }
-        cpu->cycles += 8;
+    }
+    // feet: MOV byte [25F5h],0; CMP byte [29F6h],1; JNZ (base)
+    cpu->cycles += 3;
+    jo_put8(cpu, JO_PLAYER_GROUNDED, 0);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 1);
+    if (rt_je(cpu)) {
+        // MOV byte [25F5h],1
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_PLAYER_GROUNDED, 1);
+    }
+    // base: MOV DI,[29F7h]; ADD DI,[2A07h]; INC DI; MOV BP,[29F9h];
+    // ADD BP,[2A09h]; ADD BP,2Fh
+    cpu->cycles += 6;
+    corner(cpu, 1, 0x2F);
+    for (;;) {
+        // probe: MOV CX,DI; MOV DX,[2A11h]; SUB DX,8000h; ADD DX,BP;
+        // ADD DX,[2A0Dh]; CALL jo_probe_solid (CX), then CX + 2, then DI + 5
+        cpu->cycles += 6;
+        cpu->cx = cpu->di;
+        cpu->dx = rt_flags_sub16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_Y), 0x8000);
+        cpu->dx = rt_flags_add16(cpu, cpu->dx, cpu->bp);
+        cpu->dx = rt_flags_add16(cpu, cpu->dx, jo_var16(cpu, JO_PLAYER_MOVE_Y));
+        if (probe_at(cpu, 0x2FBE, &solid)) return;
+        if (!solid) {
+            // ADD CX,2; CALL jo_probe_solid
+            cpu->cycles += 2;
+            cpu->cx = rt_flags_add16(cpu, cpu->cx, 2);
+            if (probe_at(cpu, 0x2FC8, &solid)) return;
+        }
+        if (!solid) {
+            // MOV CX,DI; ADD CX,5; CALL jo_probe_solid
+            cpu->cycles += 3;
+            cpu->cx = rt_flags_add16(cpu, cpu->di, 5);
+            if (probe_at(cpu, 0x2FD4, &solid)) return;
+        }
+        if (!solid) break;
+        // ground: MOV byte [25F5h],1; MOV byte [2601h],0; MOV word [25F3h],0;
+        // MOV byte [29F6h],0; DEC word [2A11h]; CMP word [2A11h],7FFCh;
+        // JBE (landed)
+        cpu->cycles += 7;
         jo_put8(cpu, JO_PLAYER_GROUNDED, 1);
         jo_put8(cpu, JO_CLIMB_HOLD, 0);
         jo_put16(cpu, JO_PLAYER_STEP, 0);
         jo_put8(cpu, JO_PLAYER_AIRBORNE, 0);
         jo_put16(cpu, JO_PLAYER_SPEED_Y, rt_flags_dec16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_Y)));
-        if (jo_var16(cpu, JO_PLAYER_SPEED_Y) <= 0x7FFC) {
+        rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_Y), 0x7FFC);
+        if (rt_jbe(cpu)) {
+            // landed: CALL jo_stop_fall
             cpu->cycles += 1;
-            RT_NEAR_CALL(cpu, jo_stop_fall, 0x2FFD);
-            break;
+            RT_NEAR_CALL(cpu, jo_stop_fall, 0x3052);
+            goto head;
         }
-        jo_poll(cpu, 0x3001);
+        // JMP (probe)
+        cpu->cycles += 1;
+        jo_poll(cpu, 0x304C);
     }
-
-    // Head: a rising move is shortened line by line below a ceiling; a
-    // crouching player under a low ceiling cannot stand up.
-    cpu->cycles += 1;
-    jo_put8(cpu, JO_HEAD_BLOCKED, 0);
-    for (;;) {
-        static const uint16_t ret[2] = {0x3022, 0x302C};
-        cpu->cycles += 6;
-        int crouch = jo_var8(cpu, JO_PLAYER_CROUCH) == 1;
-        uint16_t x = map_x(cpu), my = jo_var16(cpu, JO_PLAYER_MOVE_Y);
-        uint16_t y = (uint16_t)(map_y(cpu) + 6 + my);
-        if (probe_pair(cpu, (uint16_t)(x + 1), (uint16_t)(x + 6), (uint16_t)(y + (crouch ? 14 : 0)), ret, &solid))
-            return;
-        if (solid) {
-            cpu->cycles += 3;
-            jo_put8(cpu, JO_HEAD_BLOCKED, 1);
-            if (jo_var16(cpu, JO_PLAYER_MOVE_Y) <= 0x8000) break;
-            cpu->cycles += 2;
-            jo_put16(cpu, JO_PLAYER_MOVE_Y, rt_flags_inc16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_Y)));
-            jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x8001);
-            jo_poll(cpu, 0x3043);
-            continue;
-        }
-        if (crouch) {
-            static const uint16_t ret_stand[2] = {0x3056, 0x3060};
-            if (probe_pair(cpu, (uint16_t)(x + 1), (uint16_t)(x + 6), y, ret_stand, &solid)) return;
-            if (solid) jo_put8(cpu, JO_HEAD_BLOCKED, 1);
-        }
-        break;
-    }
-
+    // All three free. CMP byte [29F6h],0; JNZ (fall)
     cpu->cycles += 2;
-    if (jo_var16(cpu, JO_PLAYER_MOVE_X) == 0) {
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 0);
+    if (rt_je(cpu)) {
+        // CMP word [2A11h],8000h; JZ (keep)
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_Y), 0x8000);
+        if (!rt_je(cpu)) {
+            // MOV word [2A0Fh],8000h
+            cpu->cycles += 1;
+            jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
+        }
+        // keep: MOV word [25F3h],0
+        cpu->cycles += 1;
+        jo_put16(cpu, JO_PLAYER_STEP, 0);
+    }
+    // fall: CMP word [2A11h],8003h; JBE (rest)
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_Y), 0x8003);
+    if (!rt_jbe(cpu)) {
+        // CMP byte [2601h],0; JNZ (rest)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_CLIMB_HOLD), 0);
+        if (rt_je(cpu)) {
+            // MOV byte [29F6h],1; MOV byte [2600h],FFh
+            cpu->cycles += 2;
+            jo_put8(cpu, JO_PLAYER_AIRBORNE, 1);
+            jo_put8(cpu, JO_CLIMB_FRAME, 0xFF);
+        }
+    }
+    // rest: MOV AX,[2A11h]; SUB AX,8000h; MOV [2A0Dh],AX;
+    // CMP word [2A11h],8009h; JA (head)
+    cpu->cycles += 5;
+    cpu->ax = rt_flags_sub16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_Y), 0x8000);
+    jo_put16(cpu, JO_PLAYER_MOVE_Y, cpu->ax);
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_Y), 0x8009);
+    if (!rt_ja(cpu)) {
+        // CMP byte [2601h],0; JNZ (head)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_CLIMB_HOLD), 0);
+        if (rt_je(cpu)) {
+            // ADD word [2A11h],2; JMP (head): gravity
+            cpu->cycles += 2;
+            jo_put16(cpu, JO_PLAYER_SPEED_Y, rt_flags_add16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_Y), 2));
+        }
+    }
+head:
+    // MOV byte [2603h],0; MOV DI,[29F7h]; ADD DI,[2A07h]; MOV BP,[29F9h];
+    // ADD BP,[2A09h]; ADD BP,6; CMP byte [29F4h],1; JNZ (up)
+    cpu->cycles += 8;
+    jo_put8(cpu, JO_HEAD_BLOCKED, 0);
+    corner(cpu, 0, 6);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_CROUCH), 1);
+    if (rt_je(cpu)) {
+        // ADD BP,0Eh
+        cpu->cycles += 1;
+        cpu->bp = rt_flags_add16(cpu, cpu->bp, 0x0E);
+    }
+    for (;;) {
+        // up: MOV CX,DI; INC CX; MOV DX,BP; ADD DX,[2A0Dh]; CALL
+        // jo_probe_solid, then DI + 6
+        cpu->cycles += 5;
+        cpu->cx = rt_flags_inc16(cpu, cpu->di);
+        cpu->dx = rt_flags_add16(cpu, cpu->bp, jo_var16(cpu, JO_PLAYER_MOVE_Y));
+        if (probe_at(cpu, 0x3080, &solid)) return;
+        if (!solid) {
+            // MOV CX,DI; ADD CX,6; CALL jo_probe_solid
+            cpu->cycles += 3;
+            cpu->cx = rt_flags_add16(cpu, cpu->di, 6);
+            if (probe_at(cpu, 0x308C, &solid)) return;
+        }
+        if (!solid) {
+            // CMP byte [29F4h],1; JNZ (sides)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_CROUCH), 1);
+            if (!rt_je(cpu)) goto sides;
+            // SUB DX,0Eh; MOV CX,DI; INC CX; CALL jo_probe_solid, then DI + 6:
+            // the standing head's line
+            cpu->cycles += 4;
+            cpu->dx = rt_flags_sub16(cpu, cpu->dx, 0x0E);
+            cpu->cx = rt_flags_inc16(cpu, cpu->di);
+            if (probe_at(cpu, 0x30A0, &solid)) return;
+            if (!solid) {
+                // MOV CX,DI; ADD CX,6; CALL jo_probe_solid (JZ (sides))
+                cpu->cycles += 3;
+                cpu->cx = rt_flags_add16(cpu, cpu->di, 6);
+                if (probe_at(cpu, 0x30AC, &solid)) return;
+                if (!solid) goto sides;
+            }
+            // low: MOV byte [2603h],1; JMP (sides): no room to stand up
+            cpu->cycles += 2;
+            jo_put8(cpu, JO_HEAD_BLOCKED, 1);
+            goto sides;
+        }
+        // bump: MOV byte [2603h],1; CMP word [2A0Dh],8000h; JBE (sides)
+        cpu->cycles += 3;
+        jo_put8(cpu, JO_HEAD_BLOCKED, 1);
+        rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_Y), 0x8000);
+        if (rt_jbe(cpu)) goto sides;
+        // INC word [2A0Dh]; MOV word [2A11h],8001h; JMP (up): the jump ends
+        cpu->cycles += 3;
+        jo_put16(cpu, JO_PLAYER_MOVE_Y, rt_flags_inc16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_Y)));
+        jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x8001);
+        jo_poll(cpu, 0x30CE);
+    }
+sides:
+    // CMP word [2A0Bh],0; JNZ (side start)
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), 0);
+    if (rt_je(cpu)) {
+        // RET
+        cpu->cycles += 1;
         rt_ret(cpu, 0);
         return;
     }
-    // Sides: each column top to bottom; the feet line on the ground is a
-    // step, anything higher (or anything in the air) a wall.
+    // side start: MOV DI,[29F7h]; ADD DI,[2A07h]; INC DI; MOV BP,[29F9h];
+    // ADD BP,[2A09h]; ADD BP,7; ADD BP,[2A0Dh]
+    cpu->cycles += 7;
+    corner(cpu, 1, 7);
+    cpu->bp = rt_flags_add16(cpu, cpu->bp, jo_var16(cpu, JO_PLAYER_MOVE_Y));
     for (;;) {
-        static const uint16_t ret[2][6] = {{0x3095, 0x309F, 0x30A9, 0x30B3, 0x30BD, 0x30C7},
-                                           {0x30E9, 0x30F3, 0x30FD, 0x3107, 0x3111, 0x311B}};
-        int airborne = jo_var8(cpu, JO_PLAYER_AIRBORNE) == 1;
-        int step = 0, wall = 0;
-        for (int c = 0; c < 2 && !step && !wall; c++) {
-            for (int line = 0; line < 6; line++) {
-                cpu->cycles += 4;
-                uint16_t x = (uint16_t)(map_x(cpu) + (c ? 6 : 1) + jo_var16(cpu, JO_PLAYER_MOVE_X));
-                uint16_t y = (uint16_t)(map_y(cpu) + 7 + 8 * line + jo_var16(cpu, JO_PLAYER_MOVE_Y));
-                if (probe(cpu, x, y, ret[c][line], &solid)) return;
-                if (!solid) continue;
-                if (line < 5 || airborne)
-                    wall = 1;
-                else
-                    step = 1;
-                break;
-            }
+        static const uint16_t left_ret[6] = {0x30FB, 0x3108, 0x3115, 0x3122, 0x312F, 0x313C};
+        static const uint16_t right_ret[6] = {0x3152, 0x315F, 0x316C, 0x3179, 0x3186, 0x3193};
+        // side: MOV CX,DI; ADD CX,[2A0Bh]; MOV DX,BP; CALL jo_probe_solid ...
+        cpu->cycles += 4;
+        cpu->cx = rt_flags_add16(cpu, cpu->di, jo_var16(cpu, JO_PLAYER_MOVE_X));
+        cpu->dx = cpu->bp;
+        if (side_column(cpu, left_ret, &solid)) return;
+        if (solid == 1) goto blocked;
+        if (solid == 2) {
+            // CMP byte [29F6h],1; JNZ (step)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 1);
+            if (!rt_je(cpu)) goto step;
+            // JMP (blocked)
+            cpu->cycles += 1;
+            goto blocked;
         }
-        if (!step && !wall) {
-            // Both columns free.
-            if (!airborne) RT_NEAR_CALL(cpu, jo_push_release, 0x3137);
+        // right: ADD CX,5; MOV DX,BP; CALL jo_probe_solid ...
+        cpu->cycles += 3;
+        cpu->cx = rt_flags_add16(cpu, cpu->cx, 5);
+        cpu->dx = cpu->bp;
+        if (side_column(cpu, right_ret, &solid)) return;
+        if (solid == 1) goto blocked;
+        if (solid == 0) {
+            // CMP byte [29F6h],1; JZ (out)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 1);
+            if (!rt_je(cpu)) {
+                // CALL jo_push_release
+                cpu->cycles += 1;
+                RT_NEAR_CALL(cpu, jo_push_release, 0x31A1);
+            }
+            // out: RET
             cpu->cycles += 1;
             rt_ret(cpu, 0);
             return;
         }
-        int shorten = 0;
-        if (step) {
-            cpu->cycles += 8;
-            jo_put16(cpu, JO_CONVEYOR_PUSH, 0);
-            if (jo_var8(cpu, JO_PLAYER_WALKING) == 1 && jo_var8(cpu, JO_PLAYER_ATTACK) == 0 &&
-                jo_var8(cpu, JO_PLAYER_FULL_SPEED) != 1) {
-                cpu->cycles += 6;
-                jo_put8(cpu, JO_PUSH_HOLD, 2);
-                jo_put8(cpu, JO_PUSH_COUNT, (uint8_t)((jo_var8(cpu, JO_PUSH_COUNT) + 1) & 0x0F));
-                if (jo_var8(cpu, JO_PUSH_COUNT) & 7) {
-                    shorten = 1;
-                } else {
-                    cpu->cycles += 2;
-                    if (jo_var16(cpu, JO_PLAYER_MOVE_X) == 0) goto facing;
-                    // The step up: both points a quarter higher free.
-                    static const uint16_t ret_up[2] = {0x318A, 0x3194};
-                    uint16_t x = (uint16_t)(map_x(cpu) + jo_var16(cpu, JO_PLAYER_MOVE_X));
-                    uint16_t y = (uint16_t)(map_y(cpu) + 7 + jo_var16(cpu, JO_PLAYER_MOVE_Y));
-                    if (probe_pair(cpu, (uint16_t)(x + 1), (uint16_t)(x + 6), y, ret_up, &solid)) return;
-                    if (!solid) {
-                        cpu->cycles += 1;
-                        jo_put16(cpu, JO_PLAYER_MOVE_Y, 0xFFF8);
-                        goto facing;
-                    }
-                    jo_poll(cpu, 0x31A6);
-                }
-            }
-        }
-        if (!shorten) {
-            // The wall.
-            cpu->cycles += 3;
-            jo_put16(cpu, JO_CONVEYOR_PUSH, 0);
-            jo_put8(cpu, JO_PUSH_HOLD, 0);
-            jo_put8(cpu, JO_PUSH_COUNT, 0);
-        }
+        // right foot: CMP byte [29F6h],1; JZ (blocked)
         cpu->cycles += 2;
-        uint16_t mx = jo_var16(cpu, JO_PLAYER_MOVE_X);
-        if (mx == 0) goto facing;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 1);
+        if (rt_je(cpu)) goto blocked;
+    step:
+        // MOV word [2A2Eh],0; CMP byte [25F6h],1; JNZ (blocked)
+        cpu->cycles += 3;
+        jo_put16(cpu, JO_CONVEYOR_PUSH, 0);
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_WALKING), 1);
+        if (!rt_je(cpu)) goto blocked;
+        // CMP byte [25FBh],0; JNZ (blocked)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 0);
+        if (!rt_je(cpu)) goto blocked;
+        // CMP byte [25F7h],1; JZ (blocked)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_FULL_SPEED), 1);
+        if (rt_je(cpu)) goto blocked;
+        // MOV byte [25FDh],2; MOV AL,[25FEh]; INC AL; AND AL,0Fh;
+        // MOV [25FEh],AL; TEST AL,7; JNZ (shrink): the push lasts eight frames
+        cpu->cycles += 7;
+        jo_put8(cpu, JO_PUSH_HOLD, 2);
+        jo_set_al(cpu, (uint8_t)((jo_var8(cpu, JO_PUSH_COUNT) + 1) & 0x0F));
+        jo_put8(cpu, JO_PUSH_COUNT, jo_al(cpu));
+        rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 7));
+        if (!rt_je(cpu)) goto shrink;
+        // CMP word [2A0Bh],0; JZ (finish)
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), 0);
+        if (rt_je(cpu)) goto finish;
+        // MOV CX,[29F7h]; ADD CX,[2A07h]; INC CX; ADD CX,[2A0Bh];
+        // MOV DX,[29F9h]; ADD DX,[2A09h]; ADD DX,7; ADD DX,[2A0Dh]; MOV DI,CX;
+        // CALL jo_probe_solid, then DI + 5: room on the ledge
+        cpu->cycles += 10;
+        cpu->cx = rt_flags_add16(cpu, camera_x(cpu), jo_var16(cpu, JO_PLAYER_VIEW_X));
+        cpu->cx = rt_flags_inc16(cpu, cpu->cx);
+        cpu->cx = rt_flags_add16(cpu, cpu->cx, jo_var16(cpu, JO_PLAYER_MOVE_X));
+        cpu->dx = rt_flags_add16(cpu, camera_y(cpu), jo_var16(cpu, JO_PLAYER_VIEW_Y));
+        cpu->dx = rt_flags_add16(cpu, cpu->dx, 7);
+        cpu->dx = rt_flags_add16(cpu, cpu->dx, jo_var16(cpu, JO_PLAYER_MOVE_Y));
+        cpu->di = cpu->cx;
+        if (probe_at(cpu, 0x31FF, &solid)) return;
+        if (solid) goto blocked;
+        // MOV CX,DI; ADD CX,5; CALL jo_probe_solid
+        cpu->cycles += 3;
+        cpu->cx = rt_flags_add16(cpu, cpu->di, 5);
+        if (probe_at(cpu, 0x320B, &solid)) return;
+        if (solid) goto blocked;
+        // MOV word [2A0Dh],FFF8h; JMP (finish): up 8 lines onto the ledge
+        cpu->cycles += 2;
+        jo_put16(cpu, JO_PLAYER_MOVE_Y, 0xFFF8);
+        goto finish;
+    blocked:
+        // MOV word [2A2Eh],0; MOV byte [25FDh],0; MOV byte [25FEh],0
+        cpu->cycles += 3;
+        jo_put16(cpu, JO_CONVEYOR_PUSH, 0);
+        jo_put8(cpu, JO_PUSH_HOLD, 0);
+        jo_put8(cpu, JO_PUSH_COUNT, 0);
+    shrink:
+        // MOV AX,[2A0Bh]; OR AX,AX; JZ (finish)
+        cpu->cycles += 3;
+        cpu->ax = rt_flags_szp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X));
+        if (rt_je(cpu)) goto finish;
+        // JS (neg)
+        cpu->cycles += 1;
+        if (!rt_js(cpu)) {
+            // DEC AX; JMP (set)
+            cpu->cycles += 2;
+            cpu->ax = rt_flags_dec16(cpu, cpu->ax);
+        } else {
+            // neg: INC AX
+            cpu->cycles += 1;
+            cpu->ax = rt_flags_inc16(cpu, cpu->ax);
+        }
+        // set: MOV [2A0Bh],AX; MOV byte [25F6h],0; MOV word [2A0Fh],8000h;
+        // JMP (side): one column less, again
         cpu->cycles += 4;
-        jo_put16(cpu, JO_PLAYER_MOVE_X, (uint16_t)((mx & 0x8000) ? mx + 1 : mx - 1));
+        jo_put16(cpu, JO_PLAYER_MOVE_X, cpu->ax);
         jo_put8(cpu, JO_PLAYER_WALKING, 0);
         jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
-        jo_poll(cpu, 0x31D8);
+        jo_poll(cpu, 0x3242);
     }
-facing:
-    cpu->cycles += 2;
-    jo_put16(cpu, JO_PLAYER_STEP, jo_var16(cpu, JO_PLAYER_FACING));
+finish:
+    // MOV AX,[29EFh]; MOV [25F3h],AX; RET
+    cpu->cycles += 3;
+    cpu->ax = jo_var16(cpu, JO_PLAYER_FACING);
+    jo_put16(cpu, JO_PLAYER_STEP, cpu->ax);
     rt_ret(cpu, 0);
 }

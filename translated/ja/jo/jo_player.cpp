@@ -12,70 +12,103 @@ enum : uint16_t {
 
 static inline uint16_t camera_x(CpuState* cpu) { return jo_var16(cpu, JO_CAMERA); }
 static inline uint16_t camera_y(CpuState* cpu) { return jo_var16(cpu, (uint16_t)(JO_CAMERA + 2)); }
-static inline int attack_idle(CpuState* cpu) {
-    uint8_t a = jo_var8(cpu, JO_PLAYER_ATTACK);
-    return a == 0 || a == 0xFF;
-}
 
 // jo_player: one frame of the player's input, movement and actions.
 void jo_268d(CpuState* cpu) {
-    // The movement a new world position asks for: world - view - camera -
-    // (4, 47), 16-bit.
-    cpu->cycles += 12;
+    // MOV AX,[2A15h]; SUB AX,[2A07h]; SUB AX,[29F7h]; SUB AX,4;
+    // MOV [2A0Bh],AX; MOV AX,[2A17h]; SUB AX,[2A09h]; SUB AX,[29F9h];
+    // SUB AX,2Fh; MOV [2A0Dh],AX; CALL jo_read_input: the move that brings
+    // the sprite to the world position (16-bit)
+    cpu->cycles += 11;
     cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_X) - jo_var16(cpu, JO_PLAYER_VIEW_X) - camera_x(cpu) - 4);
     jo_put16(cpu, JO_PLAYER_MOVE_X, cpu->ax);
-    cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_Y) - jo_var16(cpu, JO_PLAYER_VIEW_Y) - camera_y(cpu) - 47);
+    cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_Y) - jo_var16(cpu, JO_PLAYER_VIEW_Y) - camera_y(cpu));
+    cpu->ax = rt_flags_sub16(cpu, cpu->ax, 0x2F);
     jo_put16(cpu, JO_PLAYER_MOVE_Y, cpu->ax);
-    // CALL jo_read_input; CALL jo_flush_keys; CALL jo_speed_keys;
-    // CALL jo_pause; CALL jo_43d2
-    cpu->cycles += 5;
-    RT_NEAR_CALL(cpu, jo_read_input, 0x26AB);
-    RT_NEAR_CALL(cpu, jo_flush_keys, 0x26AE);
-    RT_NEAR_CALL(cpu, jo_speed_keys, 0x26B1);
-    RT_NEAR_CALL(cpu, jo_pause, 0x26B4);
-    RT_NEAR_CALL(cpu, jo_43d2, 0x26B7);
-    // Input locked or stage cleared: no input for any step.
-    cpu->cycles += 4;
-    if (jo_var8(cpu, JO_PLAYER_INPUT_LOCK) == 1 || jo_var8(cpu, JO_STAGE_CLEARED) == 1) {
-        cpu->cycles += 1;
-        jo_put16(cpu, JO_INPUT, 0);
-    }
-    // Knock-back: while the hurt timer is 15 or more up, left and right are
-    // dropped and the x speed is held at rest; below it the flag ends.
+    RT_NEAR_CALL(cpu, jo_read_input, 0x26B2);
+    // CALL jo_flush_keys / jo_speed_keys / jo_pause / jo_43d2
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_flush_keys, 0x26B5);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_speed_keys, 0x26B8);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_pause, 0x26BB);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_43d2, 0x26BE);
+    // CMP byte [2A32h],1; JZ (no input)
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_HURT) != 0) {
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_INPUT_LOCK), 1);
+    if (!rt_je(cpu)) {
+        // CMP byte [2A2Ah],1; JNZ (the stun)
         cpu->cycles += 2;
-        if (jo_var16(cpu, JO_PLAYER_HURT_TIMER) < 15) {
-            cpu->cycles += 1;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_STAGE_CLEARED), 1);
+        if (!rt_je(cpu)) goto stun;
+    }
+    // MOV word [2A90h],0
+    cpu->cycles += 1;
+    jo_put16(cpu, JO_INPUT, 0);
+stun:
+    // CMP byte [260Bh],0; JZ (the steps)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_HURT), 0);
+    if (!rt_je(cpu)) {
+        // CMP word [29E0h],0Fh; JAE (held)
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_HURT_TIMER), 0x0F);
+        if (!rt_jae(cpu)) {
+            // MOV byte [260Bh],0; JMP (the steps)
+            cpu->cycles += 2;
             jo_put8(cpu, JO_PLAYER_HURT, 0);
         } else {
+            // AND word [2A90h],FFF2h; MOV word [2A0Fh],8000h: left, right and
+            // up dropped, the momentum held
             cpu->cycles += 2;
-            jo_put16(cpu, JO_INPUT, (uint16_t)(jo_var16(cpu, JO_INPUT) & 0xFFF2));
+            jo_put16(cpu, JO_INPUT, rt_flags_szp16(cpu, (uint16_t)(jo_var16(cpu, JO_INPUT) & 0xFFF2)));
             jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
         }
     }
-    // The six steps.
-    cpu->cycles += 6;
-    RT_NEAR_CALL(cpu, jo_player_direction, 0x26EB);
-    RT_NEAR_CALL(cpu, jo_swing, 0x26EE);
-    RT_NEAR_CALL(cpu, jo_ground_speed, 0x26F1);
-    RT_NEAR_CALL(cpu, jo_special_trigger, 0x26F4);
-    RT_NEAR_CALL(cpu, jo_player_jump, 0x26F7);
-    RT_NEAR_CALL(cpu, jo_attack, 0x26FA);
-    // The conveyor probe, unless the input is locked or the stage cleared.
-    cpu->cycles += 4;
-    if (jo_var8(cpu, JO_PLAYER_INPUT_LOCK) != 1 && jo_var8(cpu, JO_STAGE_CLEARED) != 1) {
-        cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, jo_4358, 0x270F);
+    // CALL jo_player_direction / jo_swing / jo_ground_speed /
+    // jo_special_trigger / jo_player_jump / jo_attack
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_player_direction, 0x26F5);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_swing, 0x26F8);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_ground_speed, 0x26FB);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_special_trigger, 0x26FE);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_player_jump, 0x2701);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_attack, 0x2704);
+    // CMP byte [2A32h],1; JZ (the doors)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_INPUT_LOCK), 1);
+    if (!rt_je(cpu)) {
+        // CMP byte [2A2Ah],1; JZ (the doors)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_STAGE_CLEARED), 1);
+        if (!rt_je(cpu)) {
+            // CALL jo_4358
+            cpu->cycles += 1;
+            RT_NEAR_CALL(cpu, jo_4358, 0x2715);
+        }
     }
-    // Doors, collision, view limits, scrolling, shots, position sync; RET
-    cpu->cycles += 7;
-    RT_NEAR_CALL(cpu, jo_check_doors, 0x2712);
-    RT_NEAR_CALL(cpu, jo_player_collide, 0x2715);
-    RT_NEAR_CALL(cpu, jo_limit_player_view, 0x2718);
-    RT_NEAR_CALL(cpu, jo_scroll_view, 0x271B);
-    RT_NEAR_CALL(cpu, jo_update_shots, 0x271E);
-    RT_NEAR_CALL(cpu, jo_sync_player_position, 0x2721);
+    // CALL jo_check_doors / jo_player_collide / jo_limit_player_view /
+    // jo_scroll_view / jo_update_shots / jo_sync_player_position; RET
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_check_doors, 0x2718);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_player_collide, 0x271B);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_limit_player_view, 0x271E);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_scroll_view, 0x2721);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_update_shots, 0x2724);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_sync_player_position, 0x2727);
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
@@ -91,22 +124,26 @@ void jo_2734(CpuState* cpu) {
         cpu->cycles += 2;
         rt_flags_cmp16(cpu, cpu->ax, IN_SLOWER);
         if (rt_je(cpu)) {
-            // CMP word [2A8Ch],10; JZ (the mask); INC; CALL jo_wait_release
+            // CMP word [2A8Ch],0Ah; JZ (the mask)
             cpu->cycles += 2;
             rt_flags_cmp16(cpu, jo_var16(cpu, JO_FRAME_VSYNCS), 10);
             if (!rt_je(cpu)) {
+                // INC word [2A8Ch]; CALL jo_wait_release
                 cpu->cycles += 2;
                 jo_put16(cpu, JO_FRAME_VSYNCS, rt_flags_inc16(cpu, jo_var16(cpu, JO_FRAME_VSYNCS)));
                 RT_NEAR_CALL(cpu, jo_wait_release, 0x274F);
+                // JMP (the mask)
+                cpu->cycles += 1;
             }
         } else {
-            // CMP word [2A8Ch],0; JZ (the mask); DEC; CALL jo_wait_release
+            // CMP word [2A8Ch],0; JZ (the mask)
             cpu->cycles += 2;
             rt_flags_cmp16(cpu, jo_var16(cpu, JO_FRAME_VSYNCS), 0);
             if (!rt_je(cpu)) {
+                // DEC word [2A8Ch]; CALL jo_wait_release
                 cpu->cycles += 2;
                 jo_put16(cpu, JO_FRAME_VSYNCS, rt_flags_dec16(cpu, jo_var16(cpu, JO_FRAME_VSYNCS)));
-                RT_NEAR_CALL(cpu, jo_wait_release, 0x275E);
+                RT_NEAR_CALL(cpu, jo_wait_release, 0x275F);
             }
         }
     }
@@ -125,24 +162,27 @@ void jo_2766(CpuState* cpu) {
     if (rt_je(cpu)) {
         do {
             // CALL jo_read_input; OR AX,AX; JNZ (this wait)
-            cpu->cycles += 3;
-            RT_NEAR_CALL(cpu, jo_read_input, 0x2770);
+            cpu->cycles += 1;
+            RT_NEAR_CALL(cpu, jo_read_input, 0x2771);
+            cpu->cycles += 2;
             cpu->ax = rt_flags_szp16(cpu, cpu->ax);
-            jo_poll(cpu, 0x2772);
+            jo_poll(cpu, 0x2773);
         } while (!rt_je(cpu));
         do {
             // CALL jo_read_input; CMP AX,0100h; JNZ (this wait)
-            cpu->cycles += 3;
-            RT_NEAR_CALL(cpu, jo_read_input, 0x2777);
+            cpu->cycles += 1;
+            RT_NEAR_CALL(cpu, jo_read_input, 0x2778);
+            cpu->cycles += 2;
             rt_flags_cmp16(cpu, cpu->ax, IN_PAUSE);
-            jo_poll(cpu, 0x277A);
+            jo_poll(cpu, 0x277B);
         } while (!rt_je(cpu));
         do {
             // CALL jo_read_input; OR AX,AX; JNZ (this wait)
-            cpu->cycles += 3;
-            RT_NEAR_CALL(cpu, jo_read_input, 0x277F);
+            cpu->cycles += 1;
+            RT_NEAR_CALL(cpu, jo_read_input, 0x2780);
+            cpu->cycles += 2;
             cpu->ax = rt_flags_szp16(cpu, cpu->ax);
-            jo_poll(cpu, 0x2781);
+            jo_poll(cpu, 0x2782);
         } while (!rt_je(cpu));
     }
     // RET
@@ -152,14 +192,13 @@ void jo_2766(CpuState* cpu) {
 
 // jo_sync_player_position: world = view + camera + (4, 47); AX = world y.
 void jo_2785(CpuState* cpu) {
-    cpu->cycles += 10;
-    cpu->ax = jo_var16(cpu, JO_PLAYER_VIEW_X);
-    cpu->ax = rt_flags_add16(cpu, cpu->ax, camera_x(cpu));
-    cpu->ax = rt_flags_add16(cpu, cpu->ax, 4);
+    // MOV AX,[2A07h]; ADD AX,[29F7h]; ADD AX,4; MOV [2A15h],AX;
+    // MOV AX,[2A09h]; ADD AX,[29F9h]; ADD AX,2Fh; MOV [2A17h],AX; RET
+    cpu->cycles += 9;
+    cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) + camera_x(cpu) + 4);
     jo_put16(cpu, JO_PLAYER_X, cpu->ax);
-    cpu->ax = jo_var16(cpu, JO_PLAYER_VIEW_Y);
-    cpu->ax = rt_flags_add16(cpu, cpu->ax, camera_y(cpu));
-    cpu->ax = rt_flags_add16(cpu, cpu->ax, 47);
+    cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_Y) + camera_y(cpu));
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, 0x2F);
     jo_put16(cpu, JO_PLAYER_Y, cpu->ax);
     rt_ret(cpu, 0);
 }
@@ -178,30 +217,57 @@ static void ladder_centre(CpuState* cpu) {
     jo_put16(cpu, JO_PLAYER_VIEW_X, cpu->ax);
 }
 
+// MOV AL,[25FBh]; OR AL,AL; JZ (yes); CMP AL,FFh; JNZ (no): nonzero when no
+// attack runs (phase 0, or FFh after one ended in the air).
+static int no_attack(CpuState* cpu) {
+    cpu->cycles += 3;
+    jo_set_al(cpu, rt_flags_szp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK)));
+    if (rt_je(cpu)) return 1;
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_al(cpu), 0xFF);
+    return rt_je(cpu);
+}
+
 // jo_player_direction: the frame's direction state reset, a climbing player
-// held and centred, then the jump through the handler table at CS:35A5h
-// (the handler's return goes back to the player routine).
+// held and snapped to the ladder's middle, then the jump through the handler
+// table at CS:35A5h (the handler's return goes back to the player routine).
 void jo_35c5(CpuState* cpu) {
+    // CMP byte [2601h],0; JZ (the attack)
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_CLIMB_HOLD) != 0) {
-        cpu->cycles += 1;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_CLIMB_HOLD), 0);
+    if (!rt_je(cpu)) {
+        // MOV word [2A11h],8000h; MOV AX,[29F7h]; ADD AX,[2A07h];
+        // AND AX,FFFCh; ADD AX,2; SUB AX,[29F7h]; MOV [2A07h],AX (the flags
+        // go with the OR below)
+        cpu->cycles += 7;
         jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x8000);
-        ladder_centre(cpu);
+        cpu->ax = (uint16_t)((((uint16_t)(camera_x(cpu) + jo_var16(cpu, JO_PLAYER_VIEW_X)) & 0xFFFC) + 2) -
+                             camera_x(cpu));
+        jo_put16(cpu, JO_PLAYER_VIEW_X, cpu->ax);
     }
-    cpu->cycles += 4;
-    if (attack_idle(cpu)) jo_put8(cpu, JO_PLAYER_ATTACK_UP, 0);
+    // MOV byte [25FCh],0 without an attack: no second pose
+    if (no_attack(cpu)) {
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_PLAYER_ATTACK_UP, 0);
+    }
+    // MOV byte [2602h],0; CMP byte [2603h],1; JZ (the dispatch)
+    cpu->cycles += 3;
     jo_put8(cpu, JO_NO_DIRECTION, 0);
-    cpu->cycles += 2;
-    if (jo_var8(cpu, JO_HEAD_BLOCKED) != 1) {
-        cpu->cycles += 3;
-        if (attack_idle(cpu)) jo_put8(cpu, JO_PLAYER_CROUCH, 0);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_HEAD_BLOCKED), 1);
+    if (!rt_je(cpu)) {
+        // MOV byte [29F4h],0: room above and no attack, the player stands
+        // up
+        if (no_attack(cpu)) {
+            cpu->cycles += 1;
+            jo_put8(cpu, JO_PLAYER_CROUCH, 0);
+        }
     }
     // MOV byte [260Ah],0; MOV byte [25F6h],0; MOV BX,[2A90h]; AND BX,0Fh;
     // SHL BX,1; JMP CS:[BX+35A5h]
     cpu->cycles += 6;
     jo_put8(cpu, JO_LOW_JUMP, 0);
     jo_put8(cpu, JO_PLAYER_WALKING, 0);
-    cpu->bx = rt_flags_szp16(cpu, (uint16_t)((jo_var16(cpu, JO_INPUT) & 0x0F) << 1));
+    cpu->bx = rt_shl16(cpu, (uint16_t)(jo_var16(cpu, JO_INPUT) & 0x0F), 1);
     rt_jump_indirect(cpu, jo_cs16(cpu, (uint16_t)(JO_DIRECTION_TABLE + cpu->bx)));
 }
 
@@ -649,64 +715,150 @@ void jo_38fc(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Jump.
 
-// jo_player_jump: a jump on a new press of the first button from the ground
-// or a ladder, the air control, and the boost used up.
+// jo_player_jump: a jump on a new press of the jump button from the ground
+// or a ladder, the air control, and the extra strength used up. AX, BX, DX
+// changed.
 void jo_346f(CpuState* cpu) {
-    cpu->cycles += 3;
-    int button = (jo_var16(cpu, JO_INPUT) & IN_BUTTON1) != 0;
-    if (!button) jo_put8(cpu, JO_JUMP_LATCH, 0);
+    // TEST byte [2A90h],10h; JNZ (rope)
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0) goto done;
+    rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, JO_INPUT) & IN_BUTTON1));
+    if (rt_je(cpu)) {
+        // MOV byte [2609h],0: the button let go
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_JUMP_LATCH, 0);
+    }
+    // rope: CMP byte [2A34h],0; JNZ (exit)
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_CLIMB_HOLD) == 0) {
-        cpu->cycles += 4;
-        if (jo_var8(cpu, JO_PLAYER_GROUNDED) == 0 || jo_var8(cpu, JO_HEAD_BLOCKED) == 1) goto done;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_HOOKED), 0);
+    if (!rt_je(cpu)) goto exit;
+    // CMP byte [2601h],0; JNZ (climbing)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_CLIMB_HOLD), 0);
+    if (rt_je(cpu)) {
+        // CMP byte [25F5h],0; JZ (exit): no support
         cpu->cycles += 2;
-        if (jo_var8(cpu, JO_PLAYER_AIRBORNE) == 1) {
-            // Air control: the move is the step.
-            cpu->cycles += 6;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_GROUNDED), 0);
+        if (rt_je(cpu)) goto exit;
+        // CMP byte [2603h],1; JZ (exit): no room above
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_HEAD_BLOCKED), 1);
+        if (rt_je(cpu)) goto exit;
+        // CMP byte [29F6h],1; JNZ (start)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 1);
+        if (rt_je(cpu)) {
+            // MOV byte [29F4h],0; MOV AX,[25F3h]; MOV [2A0Bh],AX;
+            // CMP word [2A11h],8000h; JB (exit): the air speed is the move
+            cpu->cycles += 5;
             jo_put8(cpu, JO_PLAYER_CROUCH, 0);
-            jo_put16(cpu, JO_PLAYER_MOVE_X, jo_var16(cpu, JO_PLAYER_STEP));
-            if (jo_var16(cpu, JO_PLAYER_SPEED_Y) >= 0x8000) jo_put8(cpu, JO_JUMP_FLAG, 0);
-            goto done;
+            cpu->ax = jo_var16(cpu, JO_PLAYER_STEP);
+            jo_put16(cpu, JO_PLAYER_MOVE_X, cpu->ax);
+            rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_Y), 0x8000);
+            if (!rt_jb(cpu)) {
+                // MOV byte [29F5h],0; JMP (exit): no longer rising
+                cpu->cycles += 2;
+                jo_put8(cpu, JO_JUMP_FLAG, 0);
+            }
+            goto exit;
         }
     } else {
+        // climbing: CMP word [2A0Bh],0; JZ (exit)
         cpu->cycles += 2;
-        if (jo_var16(cpu, JO_PLAYER_MOVE_X) == 0) goto done;
+        rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), 0);
+        if (rt_je(cpu)) goto exit;
     }
+    // start: CMP byte [2609h],0; JNZ (exit)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_JUMP_LATCH), 0);
+    if (!rt_je(cpu)) goto exit;
+    // TEST byte [2A90h],10h; JNZ (go)
+    cpu->cycles += 2;
+    rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, JO_INPUT) & IN_BUTTON1));
+    if (!rt_je(cpu)) goto go;
+exit:
+    // MOV word [2A13h],0; RET
+    cpu->cycles += 2;
+    jo_put16(cpu, JO_JUMP_BOOST, 0);
+    rt_ret(cpu, 0);
+    return;
+go:
+    // MOV byte [2609h],1; MOV byte [29F4h],0; CALL jo_push_clear
+    cpu->cycles += 3;
+    jo_put8(cpu, JO_JUMP_LATCH, 1);
+    jo_put8(cpu, JO_PLAYER_CROUCH, 0);
+    RT_NEAR_CALL(cpu, jo_push_clear, 0x34E1);
+    // CMP byte [2601h],0; JZ (held)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_CLIMB_HOLD), 0);
+    if (!rt_je(cpu)) {
+        // MOV AX,[29EFh]; MOV [25F3h],AX; MOV byte [25F6h],1;
+        // MOV byte [260Ah],1: off the ladder with the facing
+        cpu->cycles += 4;
+        cpu->ax = jo_var16(cpu, JO_PLAYER_FACING);
+        jo_put16(cpu, JO_PLAYER_STEP, cpu->ax);
+        jo_put8(cpu, JO_PLAYER_WALKING, 1);
+        jo_put8(cpu, JO_LOW_JUMP, 1);
+    }
+    // held: MOV AL,[2601h]; MOV byte [2601h],0; CMP byte [25FBh],0;
+    // JNZ (done)
     cpu->cycles += 4;
-    if (jo_var8(cpu, JO_JUMP_LATCH) != 0 || !button) goto done;
-    {
-        // The start: latched, standing, the push state cleared.
+    jo_set_al(cpu, jo_var8(cpu, JO_CLIMB_HOLD));
+    jo_put8(cpu, JO_CLIMB_HOLD, 0);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 0);
+    if (!rt_je(cpu)) goto done;
+    // OR AL,AL; JNZ (takeoff)
+    cpu->cycles += 2;
+    jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
+    if (rt_je(cpu)) {
+        // MOV BX,[2A0Fh]; CMP BX,8000h; JZ (takeoff)
         cpu->cycles += 3;
-        jo_put8(cpu, JO_JUMP_LATCH, 1);
-        jo_put8(cpu, JO_PLAYER_CROUCH, 0);
-        RT_NEAR_CALL(cpu, jo_push_clear, 0x34C6);
-        cpu->cycles += 2;
-        int from_ladder = jo_var8(cpu, JO_CLIMB_HOLD) != 0;
-        if (from_ladder) {
-            cpu->cycles += 4;
-            jo_put16(cpu, JO_PLAYER_STEP, jo_var16(cpu, JO_PLAYER_FACING));
-            jo_put8(cpu, JO_PLAYER_WALKING, 1);
-            jo_put8(cpu, JO_LOW_JUMP, 1);
+        cpu->bx = jo_var16(cpu, JO_PLAYER_SPEED_X);
+        rt_flags_cmp16(cpu, cpu->bx, 0x8000);
+        if (!rt_je(cpu)) {
+            // SUB BX,8000h; XOR BX,[29EFh]; JS (done): skidding against the
+            // facing, no jump
+            cpu->cycles += 3;
+            cpu->bx = rt_flags_szp16(cpu, (uint16_t)((cpu->bx - 0x8000) ^ jo_var16(cpu, JO_PLAYER_FACING)));
+            if (rt_js(cpu)) goto done;
         }
-        cpu->cycles += 3;
-        jo_put8(cpu, JO_CLIMB_HOLD, 0);
-        if (jo_var8(cpu, JO_PLAYER_ATTACK) != 0) goto done;
-        uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
-        if (!from_ladder) {
-            // A skid (moving against the facing) jumps not.
-            cpu->cycles += 5;
-            if (sx != 0x8000 && (((uint16_t)(sx - 0x8000) ^ jo_var16(cpu, JO_PLAYER_FACING)) & 0x8000)) goto done;
-        }
-        cpu->cycles += 10;
-        jo_put8(cpu, JO_JUMP_FLAG, 1);
-        jo_put8(cpu, JO_PLAYER_AIRBORNE, 1);
-        uint16_t speed = 0x7FF3;
-        if (jo_var8(cpu, JO_PLAYER_WALKING) == 1 && !(sx >= 0x7FF8 && sx <= 0x8008)) speed = 0x7FF7;
-        if (jo_var8(cpu, JO_LOW_JUMP) == 1) speed = 0x7FF7;
-        jo_put16(cpu, JO_PLAYER_SPEED_Y, rt_flags_sub16(cpu, speed, jo_var16(cpu, JO_JUMP_BOOST)));
     }
+    // takeoff: MOV byte [29F5h],1; MOV byte [29F6h],1; MOV DX,7FF3h;
+    // CMP byte [25F6h],1; JNZ (ladder)
+    cpu->cycles += 5;
+    jo_put8(cpu, JO_JUMP_FLAG, 1);
+    jo_put8(cpu, JO_PLAYER_AIRBORNE, 1);
+    cpu->dx = 0x7FF3;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_WALKING), 1);
+    if (rt_je(cpu)) {
+        // MOV AX,[2A0Fh]; CMP AX,7FF8h; JB (walk)
+        cpu->cycles += 3;
+        cpu->ax = jo_var16(cpu, JO_PLAYER_SPEED_X);
+        rt_flags_cmp16(cpu, cpu->ax, 0x7FF8);
+        int fast = rt_jb(cpu);
+        if (!fast) {
+            // CMP AX,8008h; JBE (ladder)
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, cpu->ax, 0x8008);
+            fast = !rt_jbe(cpu);
+        }
+        if (fast) {
+            // walk: MOV DX,7FF7h
+            cpu->cycles += 1;
+            cpu->dx = 0x7FF7;
+        }
+    }
+    // ladder: CMP byte [260Ah],1; JNZ (boost)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_LOW_JUMP), 1);
+    if (rt_je(cpu)) {
+        // MOV DX,7FF7h
+        cpu->cycles += 1;
+        cpu->dx = 0x7FF7;
+    }
+    // boost: SUB DX,[2A13h]; MOV [2A11h],DX
+    cpu->cycles += 2;
+    cpu->dx = rt_flags_sub16(cpu, cpu->dx, jo_var16(cpu, JO_JUMP_BOOST));
+    jo_put16(cpu, JO_PLAYER_SPEED_Y, cpu->dx);
 done:
     // MOV word [2A13h],0; RET
     cpu->cycles += 2;
@@ -725,90 +877,207 @@ static int wide_speed_logged;
 // jo_ground_speed: the walking push as acceleration, the skid with its
 // sound, friction, and the speed as this frame's movement.
 void jo_2d46(CpuState* cpu) {
-    cpu->cycles += 8;
+    // MOV byte [25F7h],0; CMP byte [2A34h],0; JNZ (out)
+    cpu->cycles += 3;
     jo_put8(cpu, JO_PLAYER_FULL_SPEED, 0);
-    if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0 || jo_var8(cpu, JO_CLIMB_HOLD) != 0 ||
-        jo_var8(cpu, JO_PLAYER_AIRBORNE) == 1) {
-        rt_ret(cpu, 0);
-        return;
-    }
-    // Acceleration: the push taken while the speed stays within
-    // 7FF1h-800Fh.
-    cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_WALKING) != 0) {
-        cpu->cycles += 5;
-        cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_SPEED_X) + jo_var16(cpu, JO_PLAYER_MOVE_X));
-        if (cpu->ax > 0x7FF0 && cpu->ax <= 0x800F) jo_put16(cpu, JO_PLAYER_SPEED_X, cpu->ax);
-    }
-    cpu->cycles += 5;
-    uint8_t old_skid = jo_var8(cpu, JO_PLAYER_SKID);
-    jo_put8(cpu, JO_PLAYER_SKID, 0);
-    if (jo_var16(cpu, JO_PLAYER_SPEED_X) == 0x8000) {
-        rt_ret(cpu, 0);
-        return;
-    }
-    cpu->cycles += 5;
-    cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_SPEED_X) - 0x8000);
-    if (!((cpu->ax ^ jo_var16(cpu, JO_PLAYER_FACING)) & 0x8000)) {
-        // Moving the way the player faces: a finished skid stops him.
-        cpu->cycles += 4;
-        jo_put8(cpu, JO_PLAYER_SKID_SOUND, 0);
-        if (old_skid) jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
-        if (jo_var8(cpu, JO_PLAYER_WALKING) == 1) goto movement;
-    } else {
-        cpu->cycles += 5;
-        jo_put8(cpu, JO_PLAYER_SKID, 1);
-        uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
-        if (jo_var8(cpu, JO_PLAYER_SKID_SOUND) != 1 && (sx < 0x7FF8 || sx > 0x8008)) {
-            // The skid effect, once per skid.
-            if (jo_effect_keeping_bx_dx(cpu, 16, 0x2DC9)) return;
-            cpu->cycles += 1;
-            jo_put8(cpu, JO_PLAYER_SKID_SOUND, 1);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_HOOKED), 0);
+    if (rt_je(cpu)) {
+        // CMP byte [2601h],0; JNZ (out)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_CLIMB_HOLD), 0);
+        if (rt_je(cpu)) {
+            // CMP byte [29F6h],1; JNZ (go)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_AIRBORNE), 1);
+            if (!rt_je(cpu)) goto go;
         }
     }
-    {
-        // Friction: one unit towards rest.
-        cpu->cycles += 3;
-        uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
-        if (sx != 0x8000) jo_put16(cpu, JO_PLAYER_SPEED_X, (uint16_t)(sx < 0x8000 ? sx + 1 : sx - 1));
-    }
-movement:
-    // The movement test.
-    cpu->cycles += 4;
-    if (jo_var8(cpu, JO_PLAYER_SKID) != 1 && jo_var16(cpu, JO_PLAYER_MOVE_X) != 0) {
-        cpu->cycles += 3;
-        jo_put8(cpu, JO_PLAYER_FULL_SPEED, 1);
-        uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
-        if (sx != 0x7FF8 && sx != 0x8008) {
-            cpu->cycles += 4;
-            jo_put8(cpu, JO_PLAYER_FULL_SPEED, 0);
-            if (camera_x(cpu) & 1) {
-                rt_ret(cpu, 0);
-                return;
+    // out: RET (on the rope, on a ladder or in the air)
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+    return;
+go:
+    // CMP byte [25F6h],0; JZ (the skid)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_WALKING), 0);
+    if (!rt_je(cpu)) {
+        // MOV AX,[2A0Fh]; ADD AX,[2A0Bh]; CMP AX,7FF1h; JB (the skid): the
+        // walking step taken while it keeps the momentum within 7FF1h-800Fh
+        cpu->cycles += 4;
+        cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_SPEED_X) + jo_var16(cpu, JO_PLAYER_MOVE_X));
+        rt_flags_cmp16(cpu, cpu->ax, 0x7FF1);
+        if (!rt_jb(cpu)) {
+            // CMP AX,800Fh; JA (the skid)
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, cpu->ax, 0x800F);
+            if (!rt_ja(cpu)) {
+                // MOV [2A0Fh],AX
+                cpu->cycles += 1;
+                jo_put16(cpu, JO_PLAYER_SPEED_X, cpu->ax);
             }
         }
     }
-    {
-        // The movement: (speed - 8000h) / 8, truncated towards zero.
-        cpu->cycles += 8;
-        jo_put8(cpu, JO_PLAYER_CREEP, 0);
-        int16_t v = (int16_t)(uint16_t)(jo_var16(cpu, JO_PLAYER_SPEED_X) - 0x8000);
-        int16_t q = (int16_t)(v / 8);
-        if ((q > 127 || q < -128) && !wide_speed_logged) {
-            wide_speed_logged = 1;
-            rt_log("JO.EXE: player x speed %04x is beyond the byte quotient; divided in 16 bits",
-                   jo_var16(cpu, JO_PLAYER_SPEED_X));
+    // skid: MOV DL,[25F8h]; MOV byte [25F8h],0; CMP word [2A0Fh],8000h;
+    // JNZ (the sign)
+    cpu->cycles += 4;
+    jo_set_dl(cpu, jo_var8(cpu, JO_PLAYER_SKID));
+    jo_put8(cpu, JO_PLAYER_SKID, 0);
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_X), 0x8000);
+    if (rt_je(cpu)) {
+        // RET
+        cpu->cycles += 1;
+        rt_ret(cpu, 0);
+        return;
+    }
+    // MOV AX,[2A0Fh]; SUB AX,8000h; XOR AX,[29EFh]; JS (against): the
+    // momentum's sign against the facing's
+    cpu->cycles += 4;
+    cpu->ax = rt_flags_szp16(cpu, (uint16_t)((jo_var16(cpu, JO_PLAYER_SPEED_X) - 0x8000) ^
+                                             jo_var16(cpu, JO_PLAYER_FACING)));
+    if (!rt_js(cpu)) {
+        // MOV byte [25FAh],0; OR DL,DL; JZ (same)
+        cpu->cycles += 3;
+        jo_put8(cpu, JO_PLAYER_SKID_SOUND, 0);
+        jo_set_dl(cpu, rt_flags_szp8(cpu, jo_dl(cpu)));
+        if (!rt_je(cpu)) {
+            // MOV word [2A0Fh],8000h: a finished skid ends the momentum
+            cpu->cycles += 1;
+            jo_put16(cpu, JO_PLAYER_SPEED_X, 0x8000);
         }
-        cpu->ax = (uint16_t)q;
-        if (q == 0) jo_put8(cpu, JO_PLAYER_CREEP, 1);
-        jo_put16(cpu, JO_PLAYER_MOVE_X, rt_flags_add16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), cpu->ax));
+        // same: CMP byte [25F6h],1; JZ (the move)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_WALKING), 1);
+        if (rt_je(cpu)) goto move;
+        // JMP (friction)
+        cpu->cycles += 1;
+    } else {
+        // against: MOV byte [25F8h],1; CMP byte [25FAh],1; JZ (friction)
+        cpu->cycles += 3;
+        jo_put8(cpu, JO_PLAYER_SKID, 1);
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_SKID_SOUND), 1);
+        if (!rt_je(cpu)) {
+            // MOV AX,[2A0Fh]; CMP AX,7FF8h; JB (the sound)
+            cpu->cycles += 3;
+            cpu->ax = jo_var16(cpu, JO_PLAYER_SPEED_X);
+            rt_flags_cmp16(cpu, cpu->ax, 0x7FF8);
+            int sound = rt_jb(cpu);
+            if (!sound) {
+                // CMP AX,8008h; JBE (friction)
+                cpu->cycles += 2;
+                rt_flags_cmp16(cpu, cpu->ax, 0x8008);
+                sound = !rt_jbe(cpu);
+            }
+            if (sound) {
+                // PUSH BX; PUSH DX; MOV BX,10h; MOV DH,0; CALL jo_play_effect
+                cpu->cycles += 5;
+                jo_push16(cpu, cpu->bx);
+                jo_push16(cpu, cpu->dx);
+                cpu->bx = 0x0010;
+                jo_set_dh(cpu, 0);
+                RT_NEAR_CALL(cpu, jo_play_effect, 0x2DD5);
+                // POP DX; POP BX; MOV byte [25FAh],1: once per skid
+                cpu->cycles += 3;
+                cpu->dx = jo_pop16(cpu);
+                cpu->bx = jo_pop16(cpu);
+                jo_put8(cpu, JO_PLAYER_SKID_SOUND, 1);
+            }
+        }
     }
-    // The dash: at 15 units or more either way the step doubles.
-    cpu->cycles += 5;
+    // friction: MOV AX,[2A0Fh]; CMP AX,8000h; JZ (the move)
+    cpu->cycles += 3;
+    cpu->ax = jo_var16(cpu, JO_PLAYER_SPEED_X);
+    rt_flags_cmp16(cpu, cpu->ax, 0x8000);
+    if (!rt_je(cpu)) {
+        // JB (up)
+        cpu->cycles += 1;
+        if (!rt_jb(cpu)) {
+            // DEC AX; JMP (store)
+            cpu->cycles += 2;
+            cpu->ax = rt_flags_dec16(cpu, cpu->ax);
+        } else {
+            // up: INC AX
+            cpu->cycles += 1;
+            cpu->ax = rt_flags_inc16(cpu, cpu->ax);
+        }
+        // store: MOV [2A0Fh],AX
+        cpu->cycles += 1;
+        jo_put16(cpu, JO_PLAYER_SPEED_X, cpu->ax);
+    }
+move:
+    // CMP byte [25F8h],1; JZ (apply)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_SKID), 1);
+    if (rt_je(cpu)) goto apply;
+    // CMP word [2A0Bh],0; JZ (apply)
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), 0);
+    if (rt_je(cpu)) goto apply;
+    // MOV byte [25F7h],1; CMP word [2A0Fh],7FF8h; JZ (apply)
+    cpu->cycles += 3;
+    jo_put8(cpu, JO_PLAYER_FULL_SPEED, 1);
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_X), 0x7FF8);
+    if (rt_je(cpu)) goto apply;
+    // CMP word [2A0Fh],8008h; JZ (apply)
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_X), 0x8008);
+    if (rt_je(cpu)) goto apply;
+    // MOV byte [25F7h],0; TEST byte [29F7h],1; JZ (apply)
+    cpu->cycles += 3;
+    jo_put8(cpu, JO_PLAYER_FULL_SPEED, 0);
+    rt_flags_szp8(cpu, (uint8_t)(camera_x(cpu) & 1));
+    if (rt_je(cpu)) goto apply;
+    // RET: an odd camera x and no other reason, no displacement
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+    return;
+apply:
+    // MOV byte [25F9h],0; MOV AX,[2A0Fh]; SUB AX,8000h; MOV CL,8; IDIV CL;
+    // CBW; OR AX,AX; JNZ (add)
+    cpu->cycles += 8;
+    jo_put8(cpu, JO_PLAYER_CREEP, 0);
+    cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_SPEED_X) - 0x8000);
+    jo_set_cl(cpu, 8);
     {
-        uint16_t sx = jo_var16(cpu, JO_PLAYER_SPEED_X);
-        if (sx > 0x800E || sx <= 0x7FF1)
-            jo_put16(cpu, JO_PLAYER_STEP, (uint16_t)(jo_var16(cpu, JO_PLAYER_STEP) * 2));
+        const int16_t v = (int16_t)cpu->ax;
+        if (v / 8 > 127 || v / 8 < -128) {
+            // A quotient the byte cannot hold (beyond about 1023 units
+            // either way, which only a host service can store) is taken
+            // from a 16-bit division; logged once a run.
+            if (!wide_speed_logged) {
+                wide_speed_logged = 1;
+                rt_log("JO.EXE: player x speed %04x is beyond the byte quotient; divided in 16 bits",
+                       jo_var16(cpu, JO_PLAYER_SPEED_X));
+            }
+            cpu->ax = (uint16_t)(int16_t)(v / 8);
+        } else {
+            rt_idiv8(cpu, jo_cl(cpu));
+            rt_cbw(cpu);
+        }
     }
+    cpu->ax = rt_flags_szp16(cpu, cpu->ax);
+    if (rt_je(cpu)) {
+        // MOV byte [25F9h],1
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_PLAYER_CREEP, 1);
+    }
+    // add: ADD [2A0Bh],AX; MOV AX,[2A0Fh]; CMP AX,800Eh; JA (double)
+    cpu->cycles += 4;
+    jo_put16(cpu, JO_PLAYER_MOVE_X, rt_flags_add16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), cpu->ax));
+    cpu->ax = jo_var16(cpu, JO_PLAYER_SPEED_X);
+    rt_flags_cmp16(cpu, cpu->ax, 0x800E);
+    int dash = rt_ja(cpu);
+    if (!dash) {
+        // CMP AX,7FF1h; JA (the end)
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, cpu->ax, 0x7FF1);
+        dash = !rt_ja(cpu);
+    }
+    if (dash) {
+        // double: SHL word [25F3h],1: 15 units or more either way
+        cpu->cycles += 1;
+        jo_put16(cpu, JO_PLAYER_STEP, rt_shl16(cpu, jo_var16(cpu, JO_PLAYER_STEP), 1));
+    }
+    // RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

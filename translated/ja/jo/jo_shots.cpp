@@ -323,20 +323,28 @@ void jo_4000(CpuState* cpu) { homing_at_4000(cpu); }
 // jo_update_shots: each live shot with a slot runs the routine of the
 // current weapon (CS:3F17h); every record's hit flag is cleared.
 void jo_3ee9(CpuState* cpu) {
+    // MOV SI,733Dh; MOV CX,9
     cpu->cycles += 2;
     cpu->si = JO_SHOT_TABLE;
     cpu->cx = 9;
     do {
+        // next: PUSH CX; PUSH SI; CMP byte [SI],1; JNZ (clear)
         cpu->cycles += 4;
         jo_push16(cpu, cpu->cx);
         jo_push16(cpu, cpu->si);
-        if (jo_obj8(cpu, SHOT_LIVE) == 1 && jo_obj8(cpu, SHOT_SLOT) != 0) {
-            // MOV BL,[29EEh]; XOR BH,BH; SHL BX,1; CALL CS:[BX+3F17h]
-            cpu->cycles += 4;
-            cpu->bx = (uint16_t)(jo_var8(cpu, JO_SPECIAL_WEAPON) * 2);
-            RT_NEAR_CALL_INDIRECT(cpu, jo_cs16(cpu, (uint16_t)(JO_SHOT_KIND_TABLE + cpu->bx)), 0x3F09);
+        rt_flags_cmp8(cpu, jo_obj8(cpu, SHOT_LIVE), 1);
+        if (rt_je(cpu)) {
+            // CMP byte [SI+7],0; JZ (clear)
+            cpu->cycles += 2;
+            rt_flags_cmp8(cpu, jo_obj8(cpu, SHOT_SLOT), 0);
+            if (!rt_je(cpu)) {
+                // MOV BL,[29EEh]; XOR BH,BH; SHL BX,1; CALL CS:[BX+3F17h]
+                cpu->cycles += 4;
+                cpu->bx = rt_shl16(cpu, jo_var8(cpu, JO_SPECIAL_WEAPON), 1);
+                RT_NEAR_CALL_INDIRECT(cpu, jo_cs16(cpu, (uint16_t)(JO_SHOT_KIND_TABLE + cpu->bx)), 0x3F09);
+            }
         }
-        // MOV byte [SI+3],0; POP SI; POP CX; ADD SI,20h; LOOP
+        // clear: MOV byte [SI+3],0; POP SI; POP CX; ADD SI,20h; LOOP (next)
         cpu->cycles += 5;
         jo_obj_put8(cpu, SHOT_HIT, 0);
         cpu->si = jo_pop16(cpu);
@@ -344,6 +352,7 @@ void jo_3ee9(CpuState* cpu) {
         cpu->si = jo_add16(cpu, cpu->si, SHOT_SIZE);
         jo_poll(cpu, 0x3F12);
     } while (--cpu->cx);
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

@@ -294,9 +294,21 @@ void jo_3a08(CpuState* cpu) {
 // jo_stop_fall: the vertical speed to rest, except a fall during a jump.
 // No general register changes.
 void jo_329a(CpuState* cpu) {
-    cpu->cycles += 4;
-    if (!(jo_var16(cpu, JO_PLAYER_SPEED_Y) > 0x8000 && jo_var8(cpu, JO_JUMP_FLAG) == 1))
-        jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x8000);
+    // CMP word [2A11h],8000h; JBE (rest)
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_Y), 0x8000);
+    if (!rt_jbe(cpu)) {
+        // CMP byte [29F5h],1; JZ (the RET)
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_JUMP_FLAG), 1);
+        if (rt_je(cpu)) goto done;
+    }
+    // rest: MOV word [2A11h],8000h
+    cpu->cycles += 1;
+    jo_put16(cpu, JO_PLAYER_SPEED_Y, 0x8000);
+done:
+    // RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 

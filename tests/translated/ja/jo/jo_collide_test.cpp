@@ -65,7 +65,7 @@ TEST_F(JoCollide, StandingOnAFloorEveryFrame) {
         KtPollRecorder rec;
         frame();
         // 8002h and 8001h blocked, 8000h free: two turns of the feet loop.
-        EXPECT_EQ(kt_poll_count(0x3001), 2u) << f;
+        EXPECT_EQ(kt_poll_count(0x304C), 2u) << f;
         EXPECT_EQ(differ({W(JO_PLAYER_SPEED_Y, 0x8002), W(JO_PLAYER_MOVE_Y, 0), B(JO_PLAYER_AIRBORNE, 0),
                           B(JO_PLAYER_GROUNDED, 1), W(JO_PLAYER_SPEED_X, 0x8000)}),
                   "")
@@ -311,17 +311,24 @@ TEST_F(JoDoors, OpeningClearsThreeCellsInBothMapsAndNeedsAnItem) {
     EXPECT_EQ(closed(1), 1);
     EXPECT_EQ(attr_of(10, 4), 0x2F);
 
+    // After door 0 opens the scan goes on with the row its opening left in
+    // DX (0): door 1 waits for the next frame's scan.
     set8(JO_ITEM_COUNTS + 2, 3);
     set(pushing);
     ASSERT_TRUE(call(jo_check_doors));
     EXPECT_EQ(closed(0), 0);
-    EXPECT_EQ(closed(1), 0);
-    EXPECT_EQ(var8(JO_ITEM_COUNTS + 2), 1);
+    EXPECT_EQ(closed(1), 1);
+    EXPECT_EQ(var8(JO_ITEM_COUNTS + 2), 2);
     for (uint16_t r = 4; r < 8; r++) {
         uint8_t want = r < 7 ? 0x20 : 0x2F, want_saved = r < 7 ? 0x40 : 0x4F;
         EXPECT_EQ(attr_of(10, r), want) << r;
         EXPECT_EQ(attr_of(10, r, true), want_saved) << r;
     }
+    EXPECT_EQ(attr_of(9, 3), 0x2F);
+    set(pushing);
+    ASSERT_TRUE(call(jo_check_doors));
+    EXPECT_EQ(closed(1), 0);
+    EXPECT_EQ(var8(JO_ITEM_COUNTS + 2), 1);
     for (uint16_t r = 3; r < 7; r++) {
         EXPECT_EQ(attr_of(9, r), r < 6 ? 0x20 : 0x2F) << r;
         EXPECT_EQ(attr_of(9, r, true), r < 6 ? 0x40 : 0x4F) << r;
@@ -337,14 +344,14 @@ TEST_F(JoDoors, TheListEndsAtFFFFhOrAfter64Records) {
     {
         KtPollRecorder rec;
         ASSERT_TRUE(call(jo_check_doors));
-        EXPECT_EQ(kt_poll_count(0x2EE6), 64u);
+        EXPECT_EQ(kt_poll_count(0x2EE1), 64u);
     }
     EXPECT_EQ(closed(64), 1);
     door(3, 10, 4, 1, 0);  // and the list now ends behind record 3
     {
         KtPollRecorder rec;
         ASSERT_TRUE(call(jo_check_doors));
-        EXPECT_EQ(kt_poll_count(0x2EE6), 4u);
+        EXPECT_EQ(kt_poll_count(0x2EE1), 4u);
     }
     EXPECT_EQ(closed(3), 0);
     EXPECT_EQ(var8(JO_ITEM_COUNTS), 8);
