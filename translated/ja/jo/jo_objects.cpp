@@ -682,10 +682,10 @@ void jo_47ae(CpuState* cpu) {
     // POP AX; RET
     cpu->cycles += 8;
     jo_push16(cpu, cpu->ax);
-    uint16_t product = (uint16_t)(jo_obj8(cpu, JO_OBJ_PARENT) * 0x80);
-    cpu->flags &= (uint16_t) ~(RT_CF | RT_OF);
-    if (product >> 8) cpu->flags |= RT_CF | RT_OF;
-    cpu->di = jo_add16(cpu, product, JO_OBJECT_TABLE);
+    jo_set_al(cpu, jo_obj8(cpu, JO_OBJ_PARENT));
+    jo_set_ah(cpu, 0x80);
+    rt_mul8(cpu, 0x80);
+    cpu->di = jo_add16(cpu, cpu->ax, JO_OBJECT_TABLE);
     cpu->ax = jo_pop16(cpu);
     rt_ret(cpu, 0);
 }
