@@ -79,7 +79,7 @@ void jo_4eca(CpuState* cpu) {
 
 // jo_enemy_tick: the overlay's spawn schedules, unless jo_schedule_hold is 1.
 void jo_4f24(CpuState* cpu) {
-    // CMP byte [2A2Ch],1; JNE; RET
+    // CMP byte [2A2Ch],1; JE (the RET)
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_SCHEDULE_HOLD), 1);
     if (rt_je(cpu)) {
@@ -91,14 +91,18 @@ void jo_4f24(CpuState* cpu) {
     cpu->cycles += 3;
     jo_save_all(cpu);
     header_target(cpu, 8);
-    // The camera through the caller's DS; MOV SI,745Dh; MOV DS,L+06E7h
-    cpu->cycles += 2;
-    uint16_t camera_x = jo_var16(cpu, JO_CAMERA), camera_y = jo_var16(cpu, JO_CAMERA + 2);
+    // MOV CX,[29F7h]; MOV DX,[29F9h] (through the caller's DS); MOV SI,745Dh;
+    // MOV DI,45B0h; MOV AX,CS; MOV ES,AX; MOV BX,L+06E7h; MOV DS,BX;
+    // MOV BX,745Dh
+    cpu->cycles += 9;
+    cpu->cx = jo_var16(cpu, JO_CAMERA);
+    cpu->dx = jo_var16(cpu, JO_CAMERA + 2);
     cpu->si = JO_OBJECT_TABLE;
+    cpu->di = JO_ENEMY_SERVICE_DISPATCH;
+    cpu->ax = cpu->cs;
+    cpu->es = cpu->ax;
     cpu->ds = jo_data_seg(cpu);
-    host_regs(cpu);
-    cpu->cx = camera_x;
-    cpu->dx = camera_y;
+    cpu->bx = JO_OBJECT_TABLE;
     // CALL FAR CS:[08F2h]; POP ES; POP DS; POPA; RET
     cpu->cycles += 1;
     jo_far_call_target(cpu, 0x4F60);
@@ -113,7 +117,7 @@ void jo_4f64(CpuState* cpu) {
     // PUSH AX; PUSH BX; PUSH CX; PUSH DX; PUSH SI; PUSH BP; PUSH DS;
     // MOV SI,L+06E7h; MOV DS,SI; MOV SI,L+6A5Ah; MOV CS:[08F4h],SI;
     // MOV ES,SI; MOV SI,6; MOV SI,ES:[SI]; MOV CS:[08F2h],SI
-    cpu->cycles += 14;
+    cpu->cycles += 15;
     jo_push16(cpu, cpu->ax);
     jo_push16(cpu, cpu->bx);
     jo_push16(cpu, cpu->cx);
@@ -123,7 +127,8 @@ void jo_4f64(CpuState* cpu) {
     jo_push16(cpu, cpu->ds);
     cpu->ds = jo_data_seg(cpu);
     cpu->es = jo_enemy_seg(cpu);
-    far_target(cpu, cpu->es, jo_read16(cpu, cpu->es, 6));
+    cpu->si = jo_read16(cpu, cpu->es, 6);
+    far_target(cpu, cpu->es, cpu->si);
     // PUSH BX; MOV BX,745Dh; MOV DI,45B0h; MOV SI,CS; MOV ES,SI;
     // CALL FAR CS:[08F2h]
     cpu->cycles += 6;

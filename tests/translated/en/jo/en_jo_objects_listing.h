@@ -1263,3 +1263,168 @@ at_4eb3:
     offset_is 0x4ECA
 )";
 }
+
+// AX, BX, CX, DX, SI, BP and DS saved, and restored before the RET.
+static const char* const EN_JO_SAVE_SEVEN = R"(
+    push ax
+    push bx
+    push cx
+    push dx
+    push si
+    push bp
+    push ds
+)";
+static const char* const EN_JO_RESTORE_SEVEN = R"(
+    pop ds
+    pop bp
+    pop si
+    pop dx
+    pop cx
+    pop bx
+    pop ax
+    ret
+)";
+
+// The enemy overlay's entries (4ECAh to 4FADh): its init entry after the
+// three spawn lists are cleared, its tick entry unless the schedule is
+// held (which leaves through the routine's final RET), its spawn entry
+// with the caller's direction and carried kind written into the new
+// record. The list clears stand at their three offsets whatever the
+// direction flag; a 16-bit displacement fills the init entry's bytes.
+static inline std::string en_jo_enemy_calls_listing(uint16_t data, uint16_t enemy) {
+    return en_jo_listing_head(0x4ECA, {{"DATA", data}, {"ENEMY", enemy}}) + R"(
+    offset_is 0x4ECA
+at_4eca:
+    pusha
+    push ds
+    push es
+    mov ax, DATA
+    mov es, ax
+    xor ax, ax
+    mov di, 0x80DD
+    mov cx, 0x80
+    rep stosw
+    mov di, 0x81DD
+    mov cx, 0x80
+    rep stosw
+    mov di, 0x82DD
+    mov cx, 0x80
+    rep stosw
+    mov ax, ENEMY
+    mov [cs:0x08F4], ax
+    mov es, ax
+    mov si, 4
+    mov ax, [es:word si+0]
+    mov [cs:0x08F2], ax
+    mov ax, DATA
+    mov ds, ax
+    mov cx, [0x29F7]
+    mov dx, [0x29F9]
+    mov si, 0x745D
+    mov di, 0x45B0
+    mov bx, 0x745D
+    mov ax, cs
+    mov es, ax
+    call far [cs:0x08F2]
+    offset_is 0x4F20
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x4F24
+at_4f24:
+    cmp byte [0x2A2C], 1
+    je .ret
+    pusha
+    push ds
+    push es
+    mov si, 8
+    mov ax, ENEMY
+    mov [cs:0x08F4], ax
+    mov es, ax
+    mov ax, [es:si]
+    mov [cs:0x08F2], ax
+    mov cx, [0x29F7]
+    mov dx, [0x29F9]
+    mov si, 0x745D
+    mov di, 0x45B0
+    mov ax, cs
+    mov es, ax
+    mov bx, DATA
+    mov ds, bx
+    mov bx, 0x745D
+    call far [cs:0x08F2]
+    offset_is 0x4F60
+    pop es
+    pop ds
+    popa
+.ret:
+    ret
+    offset_is 0x4F64
+at_4f64:
+
+)" + EN_JO_SAVE_SEVEN + R"(
+    mov si, DATA
+    mov ds, si
+    mov si, ENEMY
+    mov [cs:0x08F4], si
+    mov es, si
+    mov si, 6
+    mov si, [es:si]
+    mov [cs:0x08F2], si
+    push bx
+    mov bx, 0x745D
+    mov di, 0x45B0
+    mov si, cs
+    mov es, si
+    call far [cs:0x08F2]
+    offset_is 0x4F95
+    pop bx
+    cmp di, 0xFFFF
+    je .none
+    mov [di+10], bh
+    mov [di+15], bl
+.none:
+    mov ax, ds
+    mov es, ax
+
+)" + EN_JO_RESTORE_SEVEN + R"(
+    offset_is 0x4FAD
+)";
+}
+
+// The two service entries over them: the spawn without a carrier (6889h)
+// and the overlay's init once more (6B4Ah).
+static inline std::string en_jo_enemy_services_listing(uint16_t data) {
+    return en_jo_listing_head(0x6889, {{"DATA", data}}) + R"(
+    offset_is 0x6889
+at_6889:
+
+)" + EN_JO_SAVE_SEVEN + R"(
+    mov ax, DATA
+    mov ds, ax
+    mov ah, 0xFF
+    mov al, bl
+    mov bl, dl
+    mov dx, di
+    call 0x4F64
+    offset_is 0x68A0
+
+)" + EN_JO_RESTORE_SEVEN + R"(
+    offset_is 0x68A8
+    gap_to 0x6B4A
+at_6b4a:
+    pusha
+    push ds
+    push es
+    mov ax, DATA
+    mov ds, ax
+    call 0x4ECA
+    offset_is 0x6B55
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x6B59
+)";
+}
