@@ -1,6 +1,7 @@
 // Movement of the enemy objects against the map's solid quarters, the solid
 // bodies among them and the player's box, and the hits of the player's shots
 // on them.
+#include "runtime/core/log.h"
 #include "translated/ja/jo/jo_objects.h"
 
 // ---------------------------------------------------------------------------
@@ -9,7 +10,7 @@
 // jo_4938: AX |= 1 when the point CX/DX lies in the box of another solid
 // body in view (only for a record with bumps_bodies). BX, DI, SI, BP kept.
 void jo_4938(CpuState* cpu) {
-    // CMP byte [SI+4],0; JE (RET)
+    // CMP byte [SI+4],0; JNE; RET
     cpu->cycles += 2;
     if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_BUMPS_BODIES), 0)) {
         cpu->cycles += 1;
@@ -27,42 +28,68 @@ void jo_4938(CpuState* cpu) {
     jo_push16(cpu, cpu->bp);
     cpu->si = JO_OBJECT_TABLE;
     cpu->bp = JO_OBJ_COUNT;
-    do {
+    for (;;) {
         // CMP SI,DI; JE; CMP byte [SI+2],1; JNE; CMP byte [SI],1; JNE;
-        // CMP byte [SI+25],1; JNE
-        cpu->cycles += 8;
-        if (jo_cmp16(cpu, cpu->si, cpu->di) && !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_ACTIVE), 1) &&
-            !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_IN_VIEW), 1) && !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_SOLID_BODY), 1)) {
-            // The box at the body's displaced place: left (0 when negative)
-            // <= CX < right, top (0 when negative) <= DX <= bottom
-            cpu->cycles += 16;
-            uint16_t x = jo_add16(cpu, jo_obj16(cpu, JO_OBJ_X), jo_obj16(cpu, JO_OBJ_MOVE_DX));
-            uint16_t half = jo_obj16(cpu, JO_OBJ_HALF_WIDTH);
-            uint16_t left = jo_sub16(cpu, x, half);
-            int inside = rt_js(cpu) || (jo_cmp16(cpu, cpu->cx, left), !rt_jb(cpu));
-            if (inside) {
-                jo_cmp16(cpu, cpu->cx, (uint16_t)(x + half));
-                inside = rt_jb(cpu);
-            }
-            uint16_t bottom = jo_add16(cpu, jo_obj16(cpu, JO_OBJ_Y), jo_obj16(cpu, JO_OBJ_MOVE_DY));
-            if (inside) inside = (jo_cmp16(cpu, bottom, cpu->dx), !rt_jb(cpu));
-            if (inside) {
-                uint16_t top = jo_sub16(cpu, bottom, jo_obj16(cpu, JO_OBJ_HEIGHT));
-                inside = rt_js(cpu) || (jo_cmp16(cpu, cpu->dx, top), !rt_jb(cpu));
-            }
-            if (inside) {
-                // OR BX,1; JMP (the end)
+        // CMP byte [SI+25],1; JNE (the next record)
+        int body = 0;
+        cpu->cycles += 2;
+        if (jo_cmp16(cpu, cpu->si, cpu->di)) {
+            cpu->cycles += 2;
+            if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_ACTIVE), 1)) {
                 cpu->cycles += 2;
-                cpu->bx = jo_logic16(cpu, (uint16_t)(cpu->bx | 1));
-                break;
+                if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_IN_VIEW), 1)) {
+                    cpu->cycles += 2;
+                    body = !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_SOLID_BODY), 1);
+                }
             }
+        }
+        int inside = body;
+        if (inside) {
+            // MOV AX,[SI+42]; ADD AX,[SI+34]; SUB AX,[SI+38]; JS (from 0);
+            // CMP CX,AX; JB
+            cpu->cycles += 4;
+            cpu->ax = jo_add16(cpu, jo_obj16(cpu, JO_OBJ_X), jo_obj16(cpu, JO_OBJ_MOVE_DX));
+            cpu->ax = jo_sub16(cpu, cpu->ax, jo_obj16(cpu, JO_OBJ_HALF_WIDTH));
+            if (!rt_js(cpu)) {
+                cpu->cycles += 2;
+                inside = !(jo_cmp16(cpu, cpu->cx, cpu->ax), rt_jb(cpu));
+            }
+        }
+        if (inside) {
+            // MOV AX,[SI+42]; ADD AX,[SI+34]; ADD AX,[SI+38]; CMP CX,AX; JAE
+            cpu->cycles += 5;
+            cpu->ax = jo_add16(cpu, jo_obj16(cpu, JO_OBJ_X), jo_obj16(cpu, JO_OBJ_MOVE_DX));
+            cpu->ax = jo_add16(cpu, cpu->ax, jo_obj16(cpu, JO_OBJ_HALF_WIDTH));
+            inside = (jo_cmp16(cpu, cpu->cx, cpu->ax), rt_jb(cpu));
+        }
+        if (inside) {
+            // MOV AX,[SI+46]; ADD AX,[SI+36]; CMP AX,DX; JB
+            cpu->cycles += 4;
+            cpu->ax = jo_add16(cpu, jo_obj16(cpu, JO_OBJ_Y), jo_obj16(cpu, JO_OBJ_MOVE_DY));
+            inside = !(jo_cmp16(cpu, cpu->ax, cpu->dx), rt_jb(cpu));
+        }
+        if (inside) {
+            // SUB AX,[SI+40]; JS (a hit); CMP DX,AX; JB
+            cpu->cycles += 2;
+            cpu->ax = jo_sub16(cpu, cpu->ax, jo_obj16(cpu, JO_OBJ_HEIGHT));
+            if (!rt_js(cpu)) {
+                cpu->cycles += 2;
+                inside = !(jo_cmp16(cpu, cpu->dx, cpu->ax), rt_jb(cpu));
+            }
+        }
+        if (inside) {
+            // OR BX,1; JMP (the end)
+            cpu->cycles += 2;
+            cpu->bx = jo_logic16(cpu, (uint16_t)(cpu->bx | 1));
+            break;
         }
         // ADD SI,80h; DEC BP; JNZ
         cpu->cycles += 3;
         cpu->si = jo_add16(cpu, cpu->si, JO_OBJ_SIZE);
         cpu->bp = jo_dec16(cpu, cpu->bp);
         jo_poll(cpu, 0x499E);
-    } while (cpu->bp);
+        if (!cpu->bp) break;
+    }
     // POP BP; POP SI; MOV AX,BX; POP DI; POP BX; RET
     cpu->cycles += 6;
     cpu->bp = jo_pop16(cpu);
@@ -73,25 +100,50 @@ void jo_4938(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// jo_48e8: AX |= 1 when the point CX/DX lies in the player's obstacle box
-// (only for a solid body in view). BX and BP kept.
+// jo_48e8: AX |= 1 when the point CX/DX lies in the player's body (only for
+// a solid body in view): CX - 2 < px < CX + 3, py - 2 >= DX and py - 36
+// (py - 22 crouching) < DX, unsigned. BX and BP kept.
 void jo_48e8(CpuState* cpu) {
-    // PUSH BP; PUSH BX; CMP byte [SI],1; JNE; CMP byte [SI+25],1; JNE
-    cpu->cycles += 6;
+    // PUSH BP; PUSH BX; CMP byte [SI],1; JNE
+    cpu->cycles += 4;
     jo_push16(cpu, cpu->bp);
     jo_push16(cpu, cpu->bx);
-    if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_IN_VIEW), 1) && !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_SOLID_BODY), 1)) {
-        // Unsigned: CX - 2 < px, CX + 3 > px, DX <= py - 2, DX > py - 36
-        // (py - 22 while crouching)
-        cpu->cycles += 16;
-        uint16_t px = jo_var16(cpu, JO_PLAYER_X), py = jo_var16(cpu, JO_PLAYER_Y);
-        int inside = (jo_cmp16(cpu, (uint16_t)(cpu->cx - 2), px), rt_jb(cpu));
-        if (inside) inside = (jo_cmp16(cpu, (uint16_t)(cpu->cx + 3), px), rt_ja(cpu));
-        if (inside) inside = (jo_cmp16(cpu, (uint16_t)(py - 2), cpu->dx), !rt_jb(cpu));
-        if (inside) {
-            uint16_t head = (uint16_t)(py - 20 - (jo_var8(cpu, JO_PLAYER_CROUCH) == 1 ? 0 : 14) - 2);
-            inside = (jo_cmp16(cpu, head, cpu->dx), rt_jb(cpu));
+    int inside = !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_IN_VIEW), 1);
+    if (inside) {
+        // CMP byte [SI+25],1; JNE
+        cpu->cycles += 2;
+        inside = !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_SOLID_BODY), 1);
+    }
+    if (inside) {
+        // MOV BP,CX; SUB BP,2; CMP BP,[2A15h]; JAE
+        cpu->cycles += 4;
+        cpu->bp = jo_sub16(cpu, cpu->cx, 2);
+        inside = (jo_cmp16(cpu, cpu->bp, jo_var16(cpu, JO_PLAYER_X)), rt_jb(cpu));
+    }
+    if (inside) {
+        // MOV BP,CX; ADD BP,3; CMP BP,[2A15h]; JBE
+        cpu->cycles += 4;
+        cpu->bp = jo_add16(cpu, cpu->cx, 3);
+        inside = (jo_cmp16(cpu, cpu->bp, jo_var16(cpu, JO_PLAYER_X)), rt_ja(cpu));
+    }
+    if (inside) {
+        // MOV BX,[2A17h]; SUB BX,2; CMP BX,DX; JB
+        cpu->cycles += 4;
+        cpu->bx = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 2);
+        inside = !(jo_cmp16(cpu, cpu->bx, cpu->dx), rt_jb(cpu));
+    }
+    if (inside) {
+        // MOV BX,[2A17h]; SUB BX,14h; CMP byte [29F4h],1; JE (SUB BX,0Eh)
+        cpu->cycles += 4;
+        cpu->bx = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 0x14);
+        if (jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_CROUCH), 1)) {
+            cpu->cycles += 1;
+            cpu->bx = jo_sub16(cpu, cpu->bx, 0x0E);
         }
+        // SUB BX,2; CMP BX,DX; JAE; OR AX,1
+        cpu->cycles += 3;
+        cpu->bx = jo_sub16(cpu, cpu->bx, 2);
+        inside = (jo_cmp16(cpu, cpu->bx, cpu->dx), rt_jb(cpu));
         if (inside) {
             cpu->cycles += 1;
             cpu->ax = jo_logic16(cpu, (uint16_t)(cpu->ax | 1));
@@ -106,46 +158,103 @@ void jo_48e8(CpuState* cpu) {
 
 // jo_488a: AX = 0 when the point CX/DX is free for the record at SI, else
 // the map's quarter bit, with bit 0 for a solid body or the player there.
-// Points past the attribute grid are free.
+// Points past the attribute grid are free; an index that wraps in 16 bits
+// reads whatever map byte it names. All other registers kept.
 void jo_488a(CpuState* cpu) {
-    // PUSH DS; PUSH DX; PUSH SI; the cell's index; the quarter bit into AH
-    cpu->cycles += 18;
+    // PUSH DS; PUSH DX; PUSH SI; MOV SI,DX; MOV AX,DX; SHR AX,1 (four
+    // times); MUL word [2A93h]; XCHG AX,SI; MOV DX,AX (y back); MOV AX,CX;
+    // SHR AX,1 (twice); ADD SI,AX; ADD SI,[2A97h]; ADD SI,4; MOV AH,8;
+    // TEST CL,2; JZ
+    cpu->cycles += 21;
     jo_push16(cpu, cpu->ds);
     jo_push16(cpu, cpu->dx);
     jo_push16(cpu, cpu->si);
     uint16_t cells = jo_var16(cpu, JO_MAP_CELLS);
-    cpu->si = (uint16_t)(4 + cells + jo_var16(cpu, JO_MAP_WIDTH) * (uint16_t)(cpu->dx >> 4) + (cpu->cx >> 2));
-    uint8_t quarter = (cpu->dx & 8) ? ((cpu->cx & 2) ? 1 : 2) : ((cpu->cx & 2) ? 4 : 8);
-    jo_set_ah(cpu, quarter);
-    jo_set_al(cpu, 0);
-    // CMP SI,(2 * cells + 4); JAE; MOV DS,L+5B59h; AND AH,[SI]; MOV AL,AH
-    cpu->cycles += 3;
-    if (jo_cmp16(cpu, cpu->si, (uint16_t)(2 * cells + 4)), rt_jb(cpu)) {
-        cpu->cycles += 3;
-        cpu->ds = (uint16_t)(cpu->load_seg + JO_SEG_MAP);
-        jo_set_al(cpu, jo_logic8(cpu, (uint8_t)(jo_read8(cpu, cpu->ds, cpu->si) & quarter)));
+    cpu->si = (uint16_t)(jo_var16(cpu, JO_MAP_WIDTH) * (uint16_t)(cpu->dx >> 4));
+    cpu->ax = (uint16_t)(cpu->cx >> 2);
+    cpu->si = jo_add16(cpu, cpu->si, cpu->ax);
+    cpu->si = jo_add16(cpu, cpu->si, cells);
+    cpu->si = jo_add16(cpu, cpu->si, 4);
+    jo_set_ah(cpu, 8);
+    if (jo_logic8(cpu, (uint8_t)(jo_cl(cpu) & 2))) {
+        // MOV AH,4
+        cpu->cycles += 1;
+        jo_set_ah(cpu, 4);
     }
-    // XOR AH,AH; POP SI; POP DX; POP DS; CALL jo_4938; CALL jo_48e8; RET
-    cpu->cycles += 5;
-    jo_set_ah(cpu, 0);
+    // TEST DL,8; JZ (SHR AH,1 twice)
+    cpu->cycles += 2;
+    if (jo_logic8(cpu, (uint8_t)(jo_dl(cpu) & 8))) {
+        cpu->cycles += 2;
+        jo_set_ah(cpu, rt_shr8(cpu, jo_ah(cpu), 1));
+        jo_set_ah(cpu, rt_shr8(cpu, jo_ah(cpu), 1));
+    }
+    // MOV AL,0; PUSH BX; MOV BX,[2A97h]; SHL BX,1; ADD BX,4; CMP SI,BX; JAE
+    cpu->cycles += 7;
+    jo_set_al(cpu, 0);
+    jo_push16(cpu, cpu->bx);
+    cpu->bx = rt_shl16(cpu, cells, 1);
+    cpu->bx = jo_add16(cpu, cpu->bx, 4);
+    if (jo_cmp16(cpu, cpu->si, cpu->bx), rt_jb(cpu)) {
+        // MOV BX,L+5B59h; MOV DS,BX; AND AH,[SI]; MOV AL,AH
+        cpu->cycles += 4;
+        cpu->bx = (uint16_t)(cpu->load_seg + JO_SEG_MAP);
+        cpu->ds = cpu->bx;
+        jo_set_ah(cpu, jo_logic8(cpu, (uint8_t)(jo_ah(cpu) & jo_read8(cpu, cpu->ds, cpu->si))));
+        jo_set_al(cpu, jo_ah(cpu));
+    }
+    // POP BX; XOR AH,AH; POP SI; POP DX; POP DS; CALL jo_4938
+    cpu->cycles += 6;
+    cpu->bx = jo_pop16(cpu);
+    jo_set_ah(cpu, jo_logic8(cpu, 0));
     cpu->si = jo_pop16(cpu);
     cpu->dx = jo_pop16(cpu);
     cpu->ds = jo_pop16(cpu);
     RT_NEAR_CALL(cpu, jo_4938, 0x48E4);
+    // CALL jo_48e8
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_48e8, 0x48E7);
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// One probe of jo_47bd at CX/DX: nonzero (in *blocked) when blocked;
-// nonzero returned when the call returned elsewhere.
-static int probe(CpuState* cpu, uint16_t return_ip, int* blocked) {
-    // CALL jo_488a; OR AX,AX; JNZ
-    cpu->cycles += 3;
-    if (rt_near_call(cpu, jo_488a, return_ip)) return 1;
-    *blocked = jo_logic16(cpu, cpu->ax) != 0;
-    return 0;
+// The terrain loop has no bound of its own: a blocked top steps the asked
+// y move down by one line, a blocked bottom steps it up by one, and in a gap
+// that the box fits no better than that the two undo each other for ever.
+// A pass's outcome depends only on the two move words (nothing else changes
+// inside the loop), and the y word moves by one line at a time while the x
+// word keeps its value (it is dropped to 0 at most once, when y is set to 0),
+// so a pass meets a pair already tried exactly when the y step turns back
+// within one x value. The loop then ends with the object left where it
+// stands, blocked and standing.
+static void terrain_stuck(CpuState* cpu) {
+    static int logged;
+    if (!logged) {
+        logged = 1;
+        rt_log("JO.EXE: object of type %02x at %04x,%04x (move %04x,%04x) is caught between a ceiling and a floor; "
+               "it stays where it stands (logged once)",
+               jo_obj8(cpu, JO_OBJ_TYPE), jo_obj16(cpu, JO_OBJ_X), jo_obj16(cpu, JO_OBJ_Y),
+               jo_obj16(cpu, JO_OBJ_MOVE_DX), jo_obj16(cpu, JO_OBJ_MOVE_DY));
+    }
+    jo_obj_put16(cpu, JO_OBJ_MOVE_DX, 0);
+    jo_obj_put16(cpu, JO_OBJ_MOVE_DY, 0);
+    jo_obj_put8(cpu, JO_OBJ_BLOCKED, 1);
+    jo_obj_put8(cpu, JO_OBJ_ON_GROUND, 1);
+    jo_put8(cpu, JO_MOVE_HIT, 1);
+}
+
+// MOV CX,BX; ADD CX,BP; DEC CX; CALL jo_488a: the right corner's point.
+// Nonzero when the call returned elsewhere.
+static int probe_right(CpuState* cpu, uint16_t return_ip) {
+    cpu->cycles += 4;
+    cpu->cx = jo_add16(cpu, cpu->bx, cpu->bp);
+    cpu->cx = jo_dec16(cpu, cpu->cx);
+    return rt_near_call(cpu, jo_488a, return_ip);
+}
+
+// OR AX,AX; JNZ: the point just probed is blocked.
+static int blocked_point(CpuState* cpu) {
+    cpu->cycles += 2;
+    return jo_logic16(cpu, cpu->ax) != 0;
 }
 
 // jo_47bd: the record's move_dx/move_dy shortened until its box at the new
@@ -153,99 +262,119 @@ static int probe(CpuState* cpu, uint16_t return_ip, int* blocked) {
 // on_ground set. BP kept.
 void jo_47bd(CpuState* cpu) {
     // PUSH BP; MOV byte [SI+6],0; MOV byte [SI+7],0; MOV byte [2920h],0;
-    // CMP byte [SI+5],1; JNE (the end); CMP byte [SI+4],1; JNE;
-    // MOV byte [SI+7],1
-    cpu->cycles += 7;
+    // CMP byte [SI+5],1; JE
+    cpu->cycles += 6;
     jo_push16(cpu, cpu->bp);
     jo_obj_put8(cpu, JO_OBJ_BLOCKED, 0);
     jo_obj_put8(cpu, JO_OBJ_ON_GROUND, 0);
     jo_put8(cpu, JO_MOVE_HIT, 0);
     if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_HITS_TERRAIN), 1)) {
+        // CMP byte [SI+4],1; JNE; MOV byte [SI+7],1
+        cpu->cycles += 2;
         if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_BUMPS_BODIES), 1)) {
             cpu->cycles += 1;
             jo_obj_put8(cpu, JO_OBJ_ON_GROUND, 1);
         }
+        int last_step = 0;  // the y step of the pass before (+1, -1), 0 after a new x value
+        int repeat = 0;
         for (;;) {
-            // BX = x + move_dx; DX = y + move_dy - height; BP = half width;
-            // CX = BX - BP
-            cpu->cycles += 9;
-            cpu->bx = jo_add16(cpu, jo_obj16(cpu, JO_OBJ_X), jo_obj16(cpu, JO_OBJ_MOVE_DX));
-            cpu->dx = (uint16_t)(jo_obj16(cpu, JO_OBJ_Y) + jo_obj16(cpu, JO_OBJ_MOVE_DY));
-            cpu->dx = jo_sub16(cpu, cpu->dx, jo_obj16(cpu, JO_OBJ_HEIGHT));
-            cpu->bp = jo_obj16(cpu, JO_OBJ_HALF_WIDTH);
-            cpu->cx = jo_sub16(cpu, cpu->bx, cpu->bp);
-            int blocked = 0, top = 1;
-            // The top corners, then (DX += height) the bottom corners and the
-            // middle, up to the first blocked point
-            if (probe(cpu, 0x47F7, &blocked)) return;
-            if (!blocked) {
-                cpu->cycles += 2;
-                cpu->cx = (uint16_t)(cpu->bx + cpu->bp - 1);
-                if (probe(cpu, 0x4803, &blocked)) return;
-            }
-            if (!blocked) {
-                cpu->cycles += 4;
-                top = 0;
-                cpu->dx = jo_add16(cpu, cpu->dx, jo_obj16(cpu, JO_OBJ_HEIGHT));
-                cpu->cx = jo_sub16(cpu, cpu->bx, cpu->bp);
-                if (probe(cpu, 0x4811, &blocked)) return;
-            }
-            if (!blocked) {
-                cpu->cycles += 2;
-                cpu->cx = (uint16_t)(cpu->bx + cpu->bp - 1);
-                if (probe(cpu, 0x481D, &blocked)) return;
-            }
-            if (!blocked) {
-                cpu->cycles += 1;
-                cpu->cx = cpu->bx;
-                if (probe(cpu, 0x4826, &blocked)) return;
-            }
-            if (!blocked) {
-                // All free: CMP byte [2920h],0; JE; CMP word [SI+36],0; JE (end);
-                // MOV byte [SI+7],0
-                cpu->cycles += 4;
-                if (!jo_cmp8(cpu, jo_var8(cpu, JO_MOVE_HIT), 0) || jo_cmp16(cpu, jo_obj16(cpu, JO_OBJ_MOVE_DY), 0))
-                    jo_obj_put8(cpu, JO_OBJ_ON_GROUND, 0);
+            if (repeat) {
+                terrain_stuck(cpu);
                 break;
             }
-            if (top) {
-                // MOV byte [2920h],1; MOV byte [SI+6],1; CMP byte [SI+3],FFh; JE (end)
+            // MOV BX,[SI+42]; ADD BX,[SI+34]; MOV DX,[SI+46]; ADD DX,[SI+36];
+            // SUB DX,[SI+40]; MOV CX,BX; MOV BP,[SI+38]; SUB CX,BP; CALL jo_488a
+            cpu->cycles += 9;
+            cpu->bx = jo_add16(cpu, jo_obj16(cpu, JO_OBJ_X), jo_obj16(cpu, JO_OBJ_MOVE_DX));
+            cpu->dx = jo_add16(cpu, jo_obj16(cpu, JO_OBJ_Y), jo_obj16(cpu, JO_OBJ_MOVE_DY));
+            cpu->dx = jo_sub16(cpu, cpu->dx, jo_obj16(cpu, JO_OBJ_HEIGHT));
+            cpu->cx = cpu->bx;
+            cpu->bp = jo_obj16(cpu, JO_OBJ_HALF_WIDTH);
+            cpu->cx = jo_sub16(cpu, cpu->cx, cpu->bp);
+            RT_NEAR_CALL(cpu, jo_488a, 0x47F7);
+            int top = blocked_point(cpu), bottom = 0;
+            if (!top) {
+                if (probe_right(cpu, 0x4803)) return;
+                if (blocked_point(cpu)) top = 1;
+            }
+            if (!top) {
+                // ADD DX,[SI+40]; MOV CX,BX; SUB CX,BP; CALL jo_488a; OR AX,AX; JNZ
                 cpu->cycles += 4;
-                jo_put8(cpu, JO_MOVE_HIT, 1);
-                jo_obj_put8(cpu, JO_OBJ_BLOCKED, 1);
-                if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_HIT_POINTS), 0xFF)) break;
-            } else {
-                // MOV byte [2920h],1; MOV byte [SI+7],1; CMP word [SI+36],0; JE;
-                // DEC word [SI+36]; JMP (the loop)
+                cpu->dx = jo_add16(cpu, cpu->dx, jo_obj16(cpu, JO_OBJ_HEIGHT));
+                cpu->cx = jo_sub16(cpu, cpu->bx, cpu->bp);
+                RT_NEAR_CALL(cpu, jo_488a, 0x4811);
+                if (blocked_point(cpu)) bottom = 1;
+            }
+            if (!top && !bottom) {
+                if (probe_right(cpu, 0x481D)) return;
+                if (blocked_point(cpu)) bottom = 1;
+            }
+            if (!top && !bottom) {
+                // MOV CX,BX; CALL jo_488a; OR AX,AX; JNZ
+                cpu->cycles += 2;
+                cpu->cx = cpu->bx;
+                RT_NEAR_CALL(cpu, jo_488a, 0x4826);
+                if (blocked_point(cpu)) bottom = 1;
+            }
+            if (!top && !bottom) {
+                // All free: CMP byte [2920h],0; JE (the clear); CMP word [SI+36],0;
+                // JE (the end); MOV byte [SI+7],0; JMP (the end)
+                cpu->cycles += 2;
+                int clear = 1;
+                if (jo_cmp8(cpu, jo_var8(cpu, JO_MOVE_HIT), 0)) {
+                    cpu->cycles += 2;
+                    clear = jo_cmp16(cpu, jo_obj16(cpu, JO_OBJ_MOVE_DY), 0) != 0;
+                }
+                if (clear) {
+                    cpu->cycles += 2;
+                    jo_obj_put8(cpu, JO_OBJ_ON_GROUND, 0);
+                }
+                break;
+            }
+            if (bottom) {
+                // MOV byte [2920h],1; MOV byte [SI+7],1; CMP word [SI+36],0; JE
                 cpu->cycles += 4;
                 jo_put8(cpu, JO_MOVE_HIT, 1);
                 jo_obj_put8(cpu, JO_OBJ_ON_GROUND, 1);
                 uint16_t dy = jo_obj16(cpu, JO_OBJ_MOVE_DY);
                 if (jo_cmp16(cpu, dy, 0)) {
+                    // DEC word [SI+36]; JMP (the loop)
                     cpu->cycles += 2;
                     jo_obj_put16(cpu, JO_OBJ_MOVE_DY, jo_dec16(cpu, dy));
+                    repeat = last_step == 1;
+                    last_step = -1;
                     jo_poll(cpu, 0x484F);
                     continue;
                 }
+            } else {
+                // MOV byte [2920h],1; MOV byte [SI+6],1; CMP byte [SI+3],FFh; JE (the end)
+                cpu->cycles += 4;
+                jo_put8(cpu, JO_MOVE_HIT, 1);
+                jo_obj_put8(cpu, JO_OBJ_BLOCKED, 1);
+                if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_HIT_POINTS), 0xFF)) break;
             }
-            // MOV byte [SI+6],1; CMP word [SI+36],0; JGE; INC word [SI+36]; JMP
+            // MOV byte [SI+6],1; CMP word [SI+36],0; JGE
             cpu->cycles += 3;
             jo_obj_put8(cpu, JO_OBJ_BLOCKED, 1);
             uint16_t dy = jo_obj16(cpu, JO_OBJ_MOVE_DY);
             if (jo_cmp16(cpu, dy, 0), rt_jl(cpu)) {
+                // INC word [SI+36]; JMP (the loop)
                 cpu->cycles += 2;
                 jo_obj_put16(cpu, JO_OBJ_MOVE_DY, jo_inc16(cpu, dy));
+                repeat = last_step == -1;
+                last_step = 1;
                 jo_poll(cpu, 0x486E);
                 continue;
             }
-            // MOV word [SI+36],0; CMP word [SI+34],0; JE (end); MOV word [SI+34],0;
-            // MOV byte [SI+6],1; JMP
+            // MOV word [SI+36],0; CMP word [SI+34],0; JE (the end)
             cpu->cycles += 3;
             jo_obj_put16(cpu, JO_OBJ_MOVE_DY, 0);
             if (!jo_cmp16(cpu, jo_obj16(cpu, JO_OBJ_MOVE_DX), 0)) break;
+            // MOV word [SI+34],0; MOV byte [SI+6],1; JMP (the loop)
             cpu->cycles += 3;
             jo_obj_put16(cpu, JO_OBJ_MOVE_DX, 0);
             jo_obj_put8(cpu, JO_OBJ_BLOCKED, 1);
+            last_step = 0;
             jo_poll(cpu, 0x4885);
         }
     }
@@ -258,151 +387,216 @@ void jo_47bd(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Shot hits.
 
-// jo_4aba: AX negated when the record is mirrored and faces left (direction
-// 80h and up).
+// jo_4aba: a jump to jo_mirror_offset, which returns to this entry's caller.
 void jo_4aba(CpuState* cpu) {
-    // CMP byte [SI+24],0; JE; CMP byte [SI+10],80h; JB; NEG AX; RET
-    cpu->cycles += 2;
-    if (jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_MIRRORED), 0)) {
-        cpu->cycles += 2;
-        if (jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_DIRECTION), 0x80), !rt_jb(cpu)) {
-            cpu->cycles += 1;
-            cpu->ax = rt_flags_neg16(cpu, cpu->ax);
-        }
-    }
+    // JMP jo_mirror_offset (a backward jump)
     cpu->cycles += 1;
-    rt_ret(cpu, 0);
+    jo_poll(cpu, 0x4ABA);
+    RT_TAIL(cpu, jo_mirror_offset);
 }
 
-// jo_4bad: the hit sound, effect 1Ah for type 15, else 0Bh. BX, DX kept.
+// jo_4bad: the hit sound, effect 1Ah for type 15, else 0Bh. BX, DX kept; AL
+// passed through. The effect-0Bh path holds six NOPs before its call.
 void jo_4bad(CpuState* cpu) {
-    // PUSH BX; PUSH DX; XOR DH,DH; CMP byte [SI+14],0Fh; JNE; MOV BX,1Ah;
-    // CALL jo_play_effect (or MOV BX,0Bh; CALL jo_play_effect); POP DX; POP BX; RET
-    cpu->cycles += 6;
+    // PUSH BX; PUSH DX; XOR DH,DH; CMP byte [SI+14],0Fh; JNE
+    cpu->cycles += 5;
     jo_push16(cpu, cpu->bx);
     jo_push16(cpu, cpu->dx);
-    jo_set_dh(cpu, 0);
+    jo_set_dh(cpu, jo_logic8(cpu, 0));
     if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_TYPE), 15)) {
+        // MOV BX,1Ah; CALL jo_play_effect; JMP
+        cpu->cycles += 2;
         cpu->bx = 0x1A;
         RT_NEAR_CALL(cpu, jo_play_effect, 0x4BBD);
+        cpu->cycles += 1;
     } else {
+        // MOV BX,0Bh; six NOPs; CALL jo_play_effect
+        cpu->cycles += 8;
         cpu->bx = 0x0B;
         RT_NEAR_CALL(cpu, jo_play_effect, 0x4BCB);
     }
+    // POP DX; POP BX; RET
     cpu->cycles += 3;
     cpu->dx = jo_pop16(cpu);
     cpu->bx = jo_pop16(cpu);
     rt_ret(cpu, 0);
 }
 
-// Whether the record at SI can still be hit by a further shot of the same
-// test: in use with hit points neither 0 nor FFh.
-static int still_target(CpuState* cpu) {
-    cpu->cycles += 6;
-    uint8_t hp = jo_obj8(cpu, JO_OBJ_HIT_POINTS);
-    return !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_ACTIVE), 1) && hp != 0 && hp != 0xFF;
-}
-
 // jo_4ac9: the player's nine shots against the record's hit box; each
 // overlapping shot marks it (a whip's), flashes it, sounds and takes its
-// damage, the exit handler called when it dies. A shot after a kill is not
-// tested against the record any more. All registers, DS and ES kept.
+// damage, the exit handler called when the strength runs out. Once a shot of
+// this test has spent the record (its exit handler ran and left it free or
+// without strength), later overlapping shots pass it over instead of
+// calling the handler again. All registers, DS and ES kept.
 void jo_4ac9(CpuState* cpu) {
-    // PUSHA; PUSH DS; PUSH ES; CMP byte [SI+23],0; JNE; CMP byte [SI+3],0; JE;
-    // AND byte [SI+8],7Fh; JZ
-    cpu->cycles += 9;
+    // PUSHA; PUSH DS; PUSH ES; CMP byte [SI+23],0; JE
+    cpu->cycles += 5;
     jo_save_all(cpu);
-    if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_FLASH_TIMER), 0) && jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_HIT_POINTS), 0)) {
-        uint8_t target = jo_logic8(cpu, (uint8_t)(jo_obj8(cpu, JO_OBJ_SHOT_TARGET) & 0x7F));
-        jo_obj_put8(cpu, JO_OBJ_SHOT_TARGET, target);
-        if (target) {
-            // MOV AL,[SI+27]; CBW; CALL jo_mirror_offset; ADD AX,[SI+42]; MOV CX,AX
-            cpu->cycles += 3;
-            cpu->ax = (uint16_t)(int16_t)(int8_t)jo_obj8(cpu, JO_OBJ_HIT_DX);
-            RT_NEAR_CALL(cpu, jo_mirror_offset, 0x4AF4);
-            // ...; the foot y; CMP DX,8000h; JA; CMP CX,8000h; JA
-            cpu->cycles += 9;
-            cpu->cx = jo_add16(cpu, cpu->ax, jo_obj16(cpu, JO_OBJ_X));
-            cpu->dx = jo_add16(cpu, (uint16_t)(int16_t)(int8_t)jo_obj8(cpu, JO_OBJ_HIT_DY), jo_obj16(cpu, JO_OBJ_Y));
-            if ((jo_cmp16(cpu, cpu->dx, 0x8000), !rt_ja(cpu)) && (jo_cmp16(cpu, cpu->cx, 0x8000), !rt_ja(cpu))) {
-                // BX = bottom; AX = right; CX = left, DX = top (0 when negative)
-                cpu->cycles += 10;
-                cpu->bx = cpu->dx;
-                cpu->ax = jo_add16(cpu, cpu->cx, jo_obj16(cpu, JO_OBJ_HALF_WIDTH));
-                cpu->cx = jo_sub16(cpu, cpu->cx, jo_obj16(cpu, JO_OBJ_HALF_WIDTH));
-                if (rt_js(cpu)) cpu->cx = 0;
-                cpu->dx = jo_sub16(cpu, cpu->dx, jo_obj16(cpu, JO_OBJ_HEIGHT));
-                if (rt_js(cpu)) cpu->dx = 0;
-                // MOV DI,733Dh; MOV BP,9
-                cpu->cycles += 2;
-                cpu->di = JO_SHOT_TABLE;
-                cpu->bp = 9;
-                int hit_before = 0;
-                do {
-                    // PUSH BP; the six conditions
-                    cpu->cycles += 1;
-                    jo_push16(cpu, cpu->bp);
-                    if (hit_before && !still_target(cpu)) {
-                        cpu->bp = jo_pop16(cpu);
-                        break;
-                    }
-                    cpu->cycles += 24;
-                    uint16_t sx = jo_rec16(cpu, cpu->di, 0x14), sy = jo_rec16(cpu, cpu->di, 0x18);
-                    uint16_t shalf = jo_rec16(cpu, cpu->di, 0x10), sheight = jo_rec16(cpu, cpu->di, 0x12);
-                    int over = !jo_cmp8(cpu, jo_rec8(cpu, cpu->di, 0), 1);
-                    if (over) over = (jo_cmp16(cpu, jo_obj16(cpu, JO_OBJ_X), 0xFFD8), !rt_ja(cpu));
-                    uint16_t right = (uint16_t)(sx + shalf);
-                    if (over) over = (jo_cmp16(cpu, right, 0x8000), !rt_ja(cpu));
-                    if (over) over = (jo_cmp16(cpu, right, cpu->cx), !rt_jb(cpu));
-                    if (over) {
-                        uint16_t left = jo_sub16(cpu, sx, shalf);
-                        if (rt_js(cpu)) left = 0;
-                        over = (jo_cmp16(cpu, cpu->ax, left), !rt_jb(cpu));
-                    }
-                    if (over) {
-                        uint16_t top = jo_sub16(cpu, sy, sheight);
-                        if (rt_js(cpu)) top = 0;
-                        over = (jo_cmp16(cpu, cpu->bx, top), !rt_jb(cpu));
-                    }
-                    if (over) over = (jo_cmp16(cpu, sy, 0x8000), !rt_ja(cpu));
-                    if (over) over = (jo_cmp16(cpu, sy, cpu->dx), !rt_jb(cpu));
-                    if (over) {
-                        // CMP byte [DI+7],0; JNE; OR byte [SI+8],80h;
-                        // MOV AL,[DI+2]; OR AL,AL; JZ (the box's right edge
-                        // in AX is kept for the next shots)
-                        cpu->cycles += 5;
-                        uint16_t right_edge = cpu->ax;
-                        if (!jo_cmp8(cpu, jo_rec8(cpu, cpu->di, 7), 0))
-                            jo_obj_put8(cpu, JO_OBJ_SHOT_TARGET,
-                                        jo_logic8(cpu, (uint8_t)(jo_obj8(cpu, JO_OBJ_SHOT_TARGET) | 0x80)));
-                        jo_set_al(cpu, jo_logic8(cpu, jo_rec8(cpu, cpu->di, 2)));
-                        if (jo_al(cpu)) {
-                            // MOV byte [SI+23],5; MOV byte [DI+3],1; CALL jo_4bad
-                            cpu->cycles += 3;
-                            hit_before = 1;
-                            jo_obj_put8(cpu, JO_OBJ_FLASH_TIMER, 5);
-                            jo_rec_put8(cpu, cpu->di, 3, 1);
-                            RT_NEAR_CALL(cpu, jo_4bad, 0x4B96);
-                            // SUB [SI+3],AL; JBE; CALL jo_call_exit_handler
-                            cpu->cycles += 2;
-                            jo_obj_put8(cpu, JO_OBJ_HIT_POINTS, jo_sub8(cpu, jo_obj8(cpu, JO_OBJ_HIT_POINTS), jo_al(cpu)));
-                            if (rt_jbe(cpu)) {
-                                cpu->cycles += 1;
-                                RT_NEAR_CALL(cpu, jo_call_exit_handler, 0x4BA0);
-                            }
-                        }
-                        cpu->ax = right_edge;
-                    }
-                    // ADD DI,20h; POP BP; DEC BP; JNZ
-                    cpu->cycles += 4;
-                    cpu->di = jo_add16(cpu, cpu->di, 0x20);
-                    cpu->bp = jo_pop16(cpu);
-                    cpu->bp = jo_dec16(cpu, cpu->bp);
-                    jo_poll(cpu, 0x4BA7);
-                } while (cpu->bp);
-            }
+    if (jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_FLASH_TIMER), 0)) {
+        cpu->cycles += 1;  // JMP (the end)
+        goto leave;
+    }
+    // CMP byte [SI+3],0; JNE
+    cpu->cycles += 2;
+    if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_HIT_POINTS), 0)) {
+        cpu->cycles += 1;
+        goto leave;
+    }
+    {
+        // MOV AL,[SI+8]; AND AL,7Fh; MOV [SI+8],AL; JNZ
+        cpu->cycles += 4;
+        jo_set_al(cpu, jo_logic8(cpu, (uint8_t)(jo_obj8(cpu, JO_OBJ_SHOT_TARGET) & 0x7F)));
+        jo_obj_put8(cpu, JO_OBJ_SHOT_TARGET, jo_al(cpu));
+        if (!jo_al(cpu)) {
+            cpu->cycles += 1;
+            goto leave;
         }
     }
+    // MOV AL,[SI+27]; CBW; CALL jo_mirror_offset
+    cpu->cycles += 3;
+    cpu->ax = (uint16_t)(int16_t)(int8_t)jo_obj8(cpu, JO_OBJ_HIT_DX);
+    RT_NEAR_CALL(cpu, jo_mirror_offset, 0x4AF4);
+    // ADD AX,[SI+42]; MOV CX,AX; MOV AL,[SI+28]; CBW; ADD AX,[SI+46];
+    // MOV DX,AX; CMP DX,8000h; JA
+    cpu->cycles += 8;
+    cpu->cx = (uint16_t)(cpu->ax + jo_obj16(cpu, JO_OBJ_X));
+    cpu->ax = jo_add16(cpu, (uint16_t)(int16_t)(int8_t)jo_obj8(cpu, JO_OBJ_HIT_DY), jo_obj16(cpu, JO_OBJ_Y));
+    cpu->dx = cpu->ax;
+    if (jo_cmp16(cpu, cpu->dx, 0x8000), rt_ja(cpu)) {
+        cpu->cycles += 1;  // JMP (the end)
+        goto leave;
+    }
+    // CMP CX,8000h; JNA
+    cpu->cycles += 2;
+    if (jo_cmp16(cpu, cpu->cx, 0x8000), rt_ja(cpu)) {
+        cpu->cycles += 1;
+        goto leave;
+    }
+    {
+        // MOV BX,DX; MOV AX,CX; SUB CX,[SI+38]; JNS (XOR CX,CX);
+        // SUB DX,[SI+40]; JNS (XOR DX,DX); ADD AX,[SI+38]; MOV DI,733Dh;
+        // MOV BP,9
+        cpu->cycles += 4;
+        cpu->bx = cpu->dx;
+        cpu->ax = cpu->cx;
+        cpu->cx = jo_sub16(cpu, cpu->cx, jo_obj16(cpu, JO_OBJ_HALF_WIDTH));
+        if (rt_js(cpu)) {
+            cpu->cycles += 1;
+            cpu->cx = rt_flags_szp16(cpu, 0);
+        }
+        cpu->cycles += 2;
+        cpu->dx = jo_sub16(cpu, cpu->dx, jo_obj16(cpu, JO_OBJ_HEIGHT));
+        if (rt_js(cpu)) {
+            cpu->cycles += 1;
+            cpu->dx = rt_flags_szp16(cpu, 0);
+        }
+        cpu->cycles += 3;
+        cpu->ax = jo_add16(cpu, cpu->ax, jo_obj16(cpu, JO_OBJ_HALF_WIDTH));
+        cpu->di = JO_SHOT_TABLE;
+        cpu->bp = 9;
+        int spent = 0;
+        for (;;) {
+            // PUSH BP; CMP byte [DI],1; JNE
+            cpu->cycles += 3;
+            jo_push16(cpu, cpu->bp);
+            int over = !jo_cmp8(cpu, jo_rec8(cpu, cpu->di, 0), 1);
+            // CMP word [SI+42],FFD8h; JA
+            if (over) {
+                cpu->cycles += 2;
+                over = !(jo_cmp16(cpu, jo_obj16(cpu, JO_OBJ_X), 0xFFD8), rt_ja(cpu));
+            }
+            // MOV BP,[DI+14h]; ADD BP,[DI+10h]; CMP BP,8000h; JA; CMP BP,CX; JB
+            if (over) {
+                cpu->cycles += 4;
+                cpu->bp = (uint16_t)(jo_rec16(cpu, cpu->di, 0x14) + jo_rec16(cpu, cpu->di, 0x10));
+                over = !(jo_cmp16(cpu, cpu->bp, 0x8000), rt_ja(cpu));
+                if (over) {
+                    cpu->cycles += 2;
+                    over = !(jo_cmp16(cpu, cpu->bp, cpu->cx), rt_jb(cpu));
+                }
+            }
+            // MOV BP,[DI+14h]; SUB BP,[DI+10h]; JNS (XOR BP,BP); CMP AX,BP; JB
+            if (over) {
+                cpu->cycles += 3;
+                cpu->bp = jo_sub16(cpu, jo_rec16(cpu, cpu->di, 0x14), jo_rec16(cpu, cpu->di, 0x10));
+                if (rt_js(cpu)) {
+                    cpu->cycles += 1;
+                    cpu->bp = rt_flags_szp16(cpu, 0);
+                }
+                cpu->cycles += 2;
+                over = !(jo_cmp16(cpu, cpu->ax, cpu->bp), rt_jb(cpu));
+            }
+            // MOV BP,[DI+18h]; SUB BP,[DI+12h]; JNS (XOR BP,BP); CMP BX,BP; JB
+            if (over) {
+                cpu->cycles += 3;
+                cpu->bp = jo_sub16(cpu, jo_rec16(cpu, cpu->di, 0x18), jo_rec16(cpu, cpu->di, 0x12));
+                if (rt_js(cpu)) {
+                    cpu->cycles += 1;
+                    cpu->bp = rt_flags_szp16(cpu, 0);
+                }
+                cpu->cycles += 2;
+                over = !(jo_cmp16(cpu, cpu->bx, cpu->bp), rt_jb(cpu));
+            }
+            // MOV BP,[DI+18h]; CMP BP,8000h; JA; CMP BP,DX; JB
+            if (over) {
+                cpu->cycles += 3;
+                cpu->bp = jo_rec16(cpu, cpu->di, 0x18);
+                over = !(jo_cmp16(cpu, cpu->bp, 0x8000), rt_ja(cpu));
+                if (over) {
+                    cpu->cycles += 2;
+                    over = !(jo_cmp16(cpu, cpu->bp, cpu->dx), rt_jb(cpu));
+                }
+            }
+            // A record that an earlier shot of this test spent is passed over.
+            if (over && spent &&
+                (jo_obj8(cpu, JO_OBJ_ACTIVE) != 1 || jo_obj8(cpu, JO_OBJ_HIT_POINTS) == 0))
+                over = 0;
+            if (over) {
+                // CMP byte [DI+7],0; JNE (OR byte [SI+8],80h)
+                cpu->cycles += 2;
+                if (!jo_cmp8(cpu, jo_rec8(cpu, cpu->di, 7), 0)) {
+                    cpu->cycles += 1;
+                    jo_obj_put8(cpu, JO_OBJ_SHOT_TARGET,
+                                jo_logic8(cpu, (uint8_t)(jo_obj8(cpu, JO_OBJ_SHOT_TARGET) | 0x80)));
+                }
+                // MOV BP,AX; MOV AL,[DI+2]; OR AL,AL; JNZ (the right edge
+                // kept in BP while AL holds the damage)
+                cpu->cycles += 4;
+                cpu->bp = cpu->ax;
+                jo_set_al(cpu, jo_logic8(cpu, jo_rec8(cpu, cpu->di, 2)));
+                if (!jo_al(cpu)) {
+                    // MOV AX,BP; JMP (the next shot)
+                    cpu->cycles += 2;
+                    cpu->ax = cpu->bp;
+                } else {
+                    // MOV byte [SI+23],5; MOV byte [DI+3],1; CALL jo_4bad
+                    cpu->cycles += 3;
+                    jo_obj_put8(cpu, JO_OBJ_FLASH_TIMER, 5);
+                    jo_rec_put8(cpu, cpu->di, 3, 1);
+                    RT_NEAR_CALL(cpu, jo_4bad, 0x4B96);
+                    // SUB [SI+3],AL; MOV AX,BP; JA (the next shot);
+                    // CALL jo_call_exit_handler
+                    cpu->cycles += 3;
+                    jo_obj_put8(cpu, JO_OBJ_HIT_POINTS, jo_sub8(cpu, jo_obj8(cpu, JO_OBJ_HIT_POINTS), jo_al(cpu)));
+                    cpu->ax = cpu->bp;
+                    if (!rt_ja(cpu)) {
+                        cpu->cycles += 1;
+                        spent = 1;
+                        RT_NEAR_CALL(cpu, jo_call_exit_handler, 0x4BA0);
+                    }
+                }
+            }
+            // ADD DI,20h; POP BP; DEC BP; JZ (the end); JMP (the next shot)
+            cpu->cycles += 4;
+            cpu->di = jo_add16(cpu, cpu->di, 0x20);
+            cpu->bp = jo_pop16(cpu);
+            cpu->bp = jo_dec16(cpu, cpu->bp);
+            if (!cpu->bp) break;
+            cpu->cycles += 1;
+            jo_poll(cpu, 0x4BA7);
+        }
+    }
+leave:
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);

@@ -79,7 +79,7 @@ void jo_4eca(CpuState* cpu) {
 
 // jo_enemy_tick: the overlay's spawn schedules, unless jo_schedule_hold is 1.
 void jo_4f24(CpuState* cpu) {
-    // CMP byte [2A2Ch],1; JNE; RET
+    // CMP byte [2A2Ch],1; JE (the RET)
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_SCHEDULE_HOLD), 1);
     if (rt_je(cpu)) {
@@ -91,14 +91,18 @@ void jo_4f24(CpuState* cpu) {
     cpu->cycles += 3;
     jo_save_all(cpu);
     header_target(cpu, 8);
-    // The camera through the caller's DS; MOV SI,745Dh; MOV DS,L+06E7h
-    cpu->cycles += 2;
-    uint16_t camera_x = jo_var16(cpu, JO_CAMERA), camera_y = jo_var16(cpu, JO_CAMERA + 2);
+    // MOV CX,[29F7h]; MOV DX,[29F9h] (through the caller's DS); MOV SI,745Dh;
+    // MOV DI,45B0h; MOV AX,CS; MOV ES,AX; MOV BX,L+06E7h; MOV DS,BX;
+    // MOV BX,745Dh
+    cpu->cycles += 9;
+    cpu->cx = jo_var16(cpu, JO_CAMERA);
+    cpu->dx = jo_var16(cpu, JO_CAMERA + 2);
     cpu->si = JO_OBJECT_TABLE;
+    cpu->di = JO_ENEMY_SERVICE_DISPATCH;
+    cpu->ax = cpu->cs;
+    cpu->es = cpu->ax;
     cpu->ds = jo_data_seg(cpu);
-    host_regs(cpu);
-    cpu->cx = camera_x;
-    cpu->dx = camera_y;
+    cpu->bx = JO_OBJECT_TABLE;
     // CALL FAR CS:[08F2h]; POP ES; POP DS; POPA; RET
     cpu->cycles += 1;
     jo_far_call_target(cpu, 0x4F60);
@@ -113,7 +117,7 @@ void jo_4f64(CpuState* cpu) {
     // PUSH AX; PUSH BX; PUSH CX; PUSH DX; PUSH SI; PUSH BP; PUSH DS;
     // MOV SI,L+06E7h; MOV DS,SI; MOV SI,L+6A5Ah; MOV CS:[08F4h],SI;
     // MOV ES,SI; MOV SI,6; MOV SI,ES:[SI]; MOV CS:[08F2h],SI
-    cpu->cycles += 14;
+    cpu->cycles += 15;
     jo_push16(cpu, cpu->ax);
     jo_push16(cpu, cpu->bx);
     jo_push16(cpu, cpu->cx);
@@ -123,7 +127,8 @@ void jo_4f64(CpuState* cpu) {
     jo_push16(cpu, cpu->ds);
     cpu->ds = jo_data_seg(cpu);
     cpu->es = jo_enemy_seg(cpu);
-    far_target(cpu, cpu->es, jo_read16(cpu, cpu->es, 6));
+    cpu->si = jo_read16(cpu, cpu->es, 6);
+    far_target(cpu, cpu->es, cpu->si);
     // PUSH BX; MOV BX,745Dh; MOV DI,45B0h; MOV SI,CS; MOV ES,SI;
     // CALL FAR CS:[08F2h]
     cpu->cycles += 6;
@@ -161,53 +166,75 @@ void jo_4f64(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // The record's handlers.
 
-// jo_call_contact_handler: the record's box against the player's; on contact
-// its contact handler.
+// jo_call_contact_handler: the record's box at its asked place against the
+// player's body; on contact its contact handler. AX-DX hold the box
+// afterwards on every path; DI is kept around the compares.
 void jo_4c1b(CpuState* cpu) {
-    // CMP byte [SI],1; JNE; CMP byte [SI+9],1; JNE
-    cpu->cycles += 4;
-    if (jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_IN_VIEW), 1) || jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_TOUCH_ENABLED), 1)) {
+    // CMP byte [SI],1; JNE (RET); CMP byte [SI+9],1; JNE (RET)
+    cpu->cycles += 2;
+    if (jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_IN_VIEW), 1)) {
         cpu->cycles += 1;
         rt_ret(cpu, 0);
         return;
     }
-    // The box: CX = x + move_dx; DX = y + move_dy; BX = DX; AX = CX - half
-    // width; CX += half width; BX = BX - height + 2; DX += 4
-    cpu->cycles += 12;
+    cpu->cycles += 2;
+    if (jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_TOUCH_ENABLED), 1)) {
+        cpu->cycles += 1;
+        rt_ret(cpu, 0);
+        return;
+    }
+    // MOV CX,[SI+42]; ADD CX,[SI+34]; MOV DX,[SI+46]; ADD DX,[SI+36];
+    // MOV BX,DX; MOV AX,CX; SUB AX,[SI+38]; ADD CX,[SI+38]; SUB BX,[SI+40];
+    // ADD BX,2; ADD DX,4; PUSH DI; MOV DI,[2A15h]; SUB DI,2; CMP DI,CX; JA
+    cpu->cycles += 16;
     cpu->cx = (uint16_t)(jo_obj16(cpu, JO_OBJ_X) + jo_obj16(cpu, JO_OBJ_MOVE_DX));
     cpu->dx = (uint16_t)(jo_obj16(cpu, JO_OBJ_Y) + jo_obj16(cpu, JO_OBJ_MOVE_DY));
     cpu->bx = cpu->dx;
     cpu->ax = (uint16_t)(cpu->cx - jo_obj16(cpu, JO_OBJ_HALF_WIDTH));
     cpu->cx = (uint16_t)(cpu->cx + jo_obj16(cpu, JO_OBJ_HALF_WIDTH));
-    cpu->bx = (uint16_t)(cpu->bx - jo_obj16(cpu, JO_OBJ_HEIGHT) + 2);
-    cpu->dx = jo_add16(cpu, cpu->dx, 4);
-    // Against the player, unsigned: px - 2 <= right, px + 2 >= left,
-    // py >= top, py - 20 (34 unless crouching) <= bottom
-    cpu->cycles += 14;
-    uint16_t px = jo_var16(cpu, JO_PLAYER_X), py = jo_var16(cpu, JO_PLAYER_Y);
-    int touch = !jo_cmp16(cpu, (uint16_t)(px - 2), cpu->cx) || rt_jb(cpu);
+    cpu->bx = (uint16_t)(cpu->bx - jo_obj16(cpu, JO_OBJ_HEIGHT));
+    cpu->bx = (uint16_t)(cpu->bx + 2);
+    cpu->dx = (uint16_t)(cpu->dx + 4);
+    jo_push16(cpu, cpu->di);
+    cpu->di = (uint16_t)(jo_var16(cpu, JO_PLAYER_X) - 2);
+    int touch = !(jo_cmp16(cpu, cpu->di, cpu->cx), rt_ja(cpu));
     if (touch) {
-        jo_cmp16(cpu, (uint16_t)(px + 2), cpu->ax);
-        touch = !rt_jb(cpu);
+        // ADD DI,4; CMP DI,AX; JB
+        cpu->cycles += 3;
+        cpu->di = (uint16_t)(cpu->di + 4);
+        touch = !(jo_cmp16(cpu, cpu->di, cpu->ax), rt_jb(cpu));
     }
     if (touch) {
-        jo_cmp16(cpu, py, cpu->bx);
-        touch = !rt_jb(cpu);
+        // MOV DI,[2A17h]; CMP DI,BX; JB
+        cpu->cycles += 3;
+        cpu->di = jo_var16(cpu, JO_PLAYER_Y);
+        touch = !(jo_cmp16(cpu, cpu->di, cpu->bx), rt_jb(cpu));
     }
     if (touch) {
-        uint16_t reach = (uint16_t)(py - (jo_var8(cpu, JO_PLAYER_CROUCH) == 1 ? 20 : 34));
-        jo_cmp16(cpu, reach, cpu->dx);
-        touch = !rt_ja(cpu);
+        // SUB DI,14h; CMP byte [29F4h],1; JE; SUB DI,0Eh; CMP DI,DX; JBE
+        cpu->cycles += 3;
+        cpu->di = (uint16_t)(cpu->di - 0x14);
+        if (jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_CROUCH), 1)) {
+            cpu->cycles += 1;
+            cpu->di = jo_sub16(cpu, cpu->di, 0x0E);
+        }
+        cpu->cycles += 2;
+        touch = (jo_cmp16(cpu, cpu->di, cpu->dx), rt_jbe(cpu));
     }
     if (!touch) {
-        cpu->cycles += 1;
+        // POP DI; RET
+        cpu->cycles += 2;
+        cpu->di = jo_pop16(cpu);
         rt_ret(cpu, 0);
         return;
     }
-    // PUSHA; PUSH DS; PUSH ES; the pointer from +58/+60
-    cpu->cycles += 7;
+    // POP DI; PUSHA; PUSH DS; PUSH ES; MOV AX,[SI+58]; MOV CS:[08F4h],AX;
+    // MOV AX,[SI+60]; MOV CS:[08F2h],AX
+    cpu->cycles += 8;
+    cpu->di = jo_pop16(cpu);
     jo_save_all(cpu);
-    far_target(cpu, jo_obj16(cpu, JO_OBJ_CONTACT_SEG), jo_obj16(cpu, JO_OBJ_CONTACT_OFF));
+    cpu->ax = jo_obj16(cpu, JO_OBJ_CONTACT_OFF);
+    far_target(cpu, jo_obj16(cpu, JO_OBJ_CONTACT_SEG), cpu->ax);
     host_call(cpu, 0x4CA1);
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -289,38 +316,47 @@ void jo_4a8f(CpuState* cpu) {
 }
 
 // The view test of the record at SI: nonzero when its foot point lies in
-// the window (BX, DX = the low bounds).
+// the window (BX, DX = the low edges). CX and AX changed.
 static int in_window(CpuState* cpu) {
-    // MOV AX,[SI+42]; CMP AX,FFD8h; JA (inside); CMP AX,8000h; JA (outside);
-    // CMP AX,BX; JB; MOV CX,[29F7h]; ADD CX,78h; CMP AX,CX; JA
-    cpu->cycles += 10;
-    uint16_t x = jo_obj16(cpu, JO_OBJ_X);
-    jo_cmp16(cpu, x, 0xFFD8);
-    if (!rt_ja(cpu)) {
-        if (jo_cmp16(cpu, x, 0x8000), rt_ja(cpu)) return 0;
-        if (jo_cmp16(cpu, x, cpu->bx), rt_jb(cpu)) return 0;
-        cpu->cx = (uint16_t)(jo_var16(cpu, JO_CAMERA) + 120);
-        if (jo_cmp16(cpu, x, cpu->cx), rt_ja(cpu)) return 0;
+    // MOV AX,[SI+42]; CMP AX,FFD8h; JA (the y test)
+    cpu->cycles += 3;
+    cpu->ax = jo_obj16(cpu, JO_OBJ_X);
+    if (jo_cmp16(cpu, cpu->ax, 0xFFD8), !rt_ja(cpu)) {
+        // CMP AX,8000h; JA; CMP AX,BX; JB; MOV CX,[29F7h]; ADD CX,78h;
+        // CMP AX,CX; JA (outside)
+        cpu->cycles += 2;
+        if (jo_cmp16(cpu, cpu->ax, 0x8000), rt_ja(cpu)) return 0;
+        cpu->cycles += 2;
+        if (jo_cmp16(cpu, cpu->ax, cpu->bx), rt_jb(cpu)) return 0;
+        cpu->cycles += 4;
+        cpu->cx = (uint16_t)(jo_var16(cpu, JO_CAMERA) + 0x78);
+        if (jo_cmp16(cpu, cpu->ax, cpu->cx), rt_ja(cpu)) return 0;
     }
-    // The same in y: FF60h, 8000h, DX, camera y + 14Ch
-    cpu->cycles += 10;
-    uint16_t y = jo_obj16(cpu, JO_OBJ_Y);
-    jo_cmp16(cpu, y, 0xFF60);
-    if (rt_ja(cpu)) return 1;
-    if (jo_cmp16(cpu, y, 0x8000), rt_ja(cpu)) return 0;
-    if (jo_cmp16(cpu, y, cpu->dx), rt_jb(cpu)) return 0;
-    cpu->cx = (uint16_t)(jo_var16(cpu, JO_CAMERA + 2) + 332);
-    return !(jo_cmp16(cpu, y, cpu->cx), rt_ja(cpu));
+    // MOV AX,[SI+46]; CMP AX,FF60h; JA (inside)
+    cpu->cycles += 3;
+    cpu->ax = jo_obj16(cpu, JO_OBJ_Y);
+    if (jo_cmp16(cpu, cpu->ax, 0xFF60), rt_ja(cpu)) return 1;
+    // CMP AX,8000h; JA; CMP AX,DX; JB; MOV CX,[29F9h]; ADD CX,14Ch;
+    // CMP AX,CX; JNA (inside)
+    cpu->cycles += 2;
+    if (jo_cmp16(cpu, cpu->ax, 0x8000), rt_ja(cpu)) return 0;
+    cpu->cycles += 2;
+    if (jo_cmp16(cpu, cpu->ax, cpu->dx), rt_jb(cpu)) return 0;
+    cpu->cycles += 4;
+    cpu->cx = (uint16_t)(jo_var16(cpu, JO_CAMERA + 2) + 0x14C);
+    return !(jo_cmp16(cpu, cpu->ax, cpu->cx), rt_ja(cpu));
 }
 
 // The record at SI outside the window: in_view cleared unless cull_mode is
 // FFh; with cull_mode 1 the record freed and its spawn-list byte reset.
-// Nonzero when the record was freed with a spawn id (it goes on at the next
-// record).
+// Nonzero when the record was freed with a spawn id (it goes on at the
+// restore of its registers).
 static int cull(CpuState* cpu) {
-    // CMP byte [SI+18],FFh; JE; MOV byte [SI],0; CMP byte [SI+18],1; JNE
-    cpu->cycles += 5;
+    // CMP byte [SI+18],FFh; JE
+    cpu->cycles += 2;
     if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_CULL_MODE), 0xFF)) return 0;
+    // MOV byte [SI],0; CMP byte [SI+18],1; JNE
+    cpu->cycles += 3;
     jo_obj_put8(cpu, JO_OBJ_IN_VIEW, 0);
     if (jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_CULL_MODE), 1)) return 0;
     // MOV byte [SI+2],0; MOV AX,[SI+62]; CMP AX,FFFFh; JE
@@ -328,12 +364,20 @@ static int cull(CpuState* cpu) {
     jo_obj_put8(cpu, JO_OBJ_ACTIVE, 0);
     cpu->ax = jo_obj16(cpu, JO_OBJ_SPAWN_ID);
     if (!jo_cmp16(cpu, cpu->ax, JO_OBJ_SPAWN_NONE)) return 0;
-    // TEST AX,8000h; JZ; AND AX,7FFFh; MOV DI,AX; MOV byte [DI+80DDh],0 (or
-    // MOV DI,AX; MOV byte [DI+82DDh],0)
-    cpu->cycles += 5;
-    uint16_t list = (cpu->ax & JO_OBJ_SPAWN_SERIAL) ? JO_SERIAL_STATE : JO_MARKED_STATE;
-    cpu->di = (uint16_t)(cpu->ax & 0x7FFF);
-    jo_put8(cpu, (uint16_t)(list + cpu->di), 0);
+    // TEST AX,8000h; JZ
+    cpu->cycles += 2;
+    if (jo_logic16(cpu, (uint16_t)(cpu->ax & JO_OBJ_SPAWN_SERIAL))) {
+        // AND AX,7FFFh; MOV DI,AX; MOV byte [DI+80DDh],0; JMP
+        cpu->cycles += 4;
+        cpu->ax = jo_logic16(cpu, (uint16_t)(cpu->ax & 0x7FFF));
+        cpu->di = cpu->ax;
+        jo_put8(cpu, (uint16_t)(JO_SERIAL_STATE + cpu->di), 0);
+    } else {
+        // MOV DI,AX; MOV byte [DI+82DDh],0; JMP
+        cpu->cycles += 3;
+        cpu->di = cpu->ax;
+        jo_put8(cpu, (uint16_t)(JO_MARKED_STATE + cpu->di), 0);
+    }
     return 1;
 }
 
@@ -344,21 +388,32 @@ static int cull(CpuState* cpu) {
 // set jo_object_pass_again; the respawn countdowns.
 void jo_49a7(CpuState* cpu) {
 again:
-    // MOV byte [2921h],0; MOV SI,745Dh; the low bounds camera - 28h and
-    // camera - 64h, 0 when negative; MOV CX,25
-    cpu->cycles += 12;
+    // MOV byte [2921h],0; MOV SI,745Dh; MOV BX,[29F7h]; SUB BX,28h; JNS
+    // (XOR BX,BX)
+    cpu->cycles += 5;
     jo_put8(cpu, JO_OBJECT_PASS_AGAIN, 0);
     cpu->si = JO_OBJECT_TABLE;
-    cpu->bx = jo_sub16(cpu, jo_var16(cpu, JO_CAMERA), 40);
-    if (rt_js(cpu)) cpu->bx = 0;
-    cpu->dx = jo_sub16(cpu, jo_var16(cpu, JO_CAMERA + 2), 100);
-    if (rt_js(cpu)) cpu->dx = 0;
+    cpu->bx = jo_sub16(cpu, jo_var16(cpu, JO_CAMERA), 0x28);
+    if (rt_js(cpu)) {
+        cpu->cycles += 1;
+        cpu->bx = rt_flags_szp16(cpu, 0);
+    }
+    // MOV DX,[29F9h]; SUB DX,64h; JNS (XOR DX,DX); MOV CX,25
+    cpu->cycles += 3;
+    cpu->dx = jo_sub16(cpu, jo_var16(cpu, JO_CAMERA + 2), 0x64);
+    if (rt_js(cpu)) {
+        cpu->cycles += 1;
+        cpu->dx = rt_flags_szp16(cpu, 0);
+    }
+    cpu->cycles += 1;
     cpu->cx = JO_OBJ_COUNT;
-    do {
-        // PUSH CX; CMP byte [SI+2],1; JNE
+    for (;;) {
+        // PUSH CX; CMP byte [SI+2],1; JE
         cpu->cycles += 3;
         jo_push16(cpu, cpu->cx);
-        if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_ACTIVE), 1)) {
+        if (jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_ACTIVE), 1)) {
+            cpu->cycles += 1;  // JMP (the next record)
+        } else {
             // PUSH SI; PUSH BX; PUSH DX; MOV byte [SI],1
             cpu->cycles += 4;
             jo_push16(cpu, cpu->si);
@@ -366,18 +421,21 @@ again:
             jo_push16(cpu, cpu->dx);
             jo_obj_put8(cpu, JO_OBJ_IN_VIEW, 1);
             if (in_window(cpu) || !cull(cpu)) {
-                // CMP byte [SI+2],1; JNE; CMP byte [SI+3],0; JE
-                cpu->cycles += 4;
+                // CMP byte [SI+2],1; JNE
+                cpu->cycles += 2;
                 if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_ACTIVE), 1)) {
+                    // CMP byte [SI+3],0; JE
+                    cpu->cycles += 2;
                     if (jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_HIT_POINTS), 0)) {
                         // CALL jo_call_contact_handler; CMP byte [SI+3],FFh;
-                        // JE; CALL jo_4ac9
+                        // JE; CALL jo_4ac9; JMP
                         cpu->cycles += 1;
                         RT_NEAR_CALL(cpu, jo_call_contact_handler, 0x4A56);
                         cpu->cycles += 2;
                         if (jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_HIT_POINTS), 0xFF)) {
                             cpu->cycles += 1;
                             RT_NEAR_CALL(cpu, jo_4ac9, 0x4A5F);
+                            cpu->cycles += 1;
                         }
                     } else {
                         // CMP byte [SI+23],0; JNE; CALL jo_call_exit_handler
@@ -402,12 +460,15 @@ again:
             cpu->bx = jo_pop16(cpu);
             cpu->si = jo_pop16(cpu);
         }
-        // ADD SI,80h; POP CX; LOOP
-        cpu->cycles += 3;
+        // ADD SI,80h; POP CX; DEC CX; JZ; JMP (the next record)
+        cpu->cycles += 4;
         cpu->si = jo_add16(cpu, cpu->si, JO_OBJ_SIZE);
         cpu->cx = jo_pop16(cpu);
+        cpu->cx = jo_dec16(cpu, cpu->cx);
+        if (!cpu->cx) break;
+        cpu->cycles += 1;
         jo_poll(cpu, 0x4A7E);
-    } while (--cpu->cx);
+    }
     // CMP byte [2921h],0; JE; JMP (the pass)
     cpu->cycles += 2;
     if (jo_cmp8(cpu, jo_var8(cpu, JO_OBJECT_PASS_AGAIN), 0)) {
@@ -563,27 +624,35 @@ void jo_4750(CpuState* cpu) {
     cpu->di = JO_OBJECT_TABLE;
     cpu->cx = JO_OBJ_COUNT;
     do {
-        // PUSH CX; PUSH SI; PUSH DI; PUSH AX; CMP DI,SI; JE;
-        // MOV AL,[DI+22]; CMP AL,FFh; JE; CMP AL,AH; JNE
-        cpu->cycles += 10;
+        // PUSH CX; PUSH SI; PUSH DI; PUSH AX; CMP DI,SI; JE
+        cpu->cycles += 6;
         jo_push16(cpu, cpu->cx);
         jo_push16(cpu, cpu->si);
         jo_push16(cpu, cpu->di);
         jo_push16(cpu, cpu->ax);
-        if (jo_cmp16(cpu, cpu->di, cpu->si)) {
+        int rider = jo_cmp16(cpu, cpu->di, cpu->si) != 0;
+        if (rider) {
+            // MOV AL,[DI+22]; CMP AL,FFh; JE
+            cpu->cycles += 3;
             jo_set_al(cpu, jo_rec8(cpu, cpu->di, JO_OBJ_PARENT));
-            if (jo_cmp8(cpu, jo_al(cpu), JO_OBJ_NONE) && !jo_cmp8(cpu, jo_al(cpu), jo_ah(cpu))) {
-                // The parent's move_dx and move_dy added to the child's;
-                // MOV SI,DI; CALL jo_47bd
-                cpu->cycles += 7;
-                jo_rec_put16(cpu, cpu->di, JO_OBJ_MOVE_DX,
-                         jo_add16(cpu, jo_rec16(cpu, cpu->di, JO_OBJ_MOVE_DX), jo_obj16(cpu, JO_OBJ_MOVE_DX)));
-                jo_rec_put16(cpu, cpu->di, JO_OBJ_MOVE_DY,
-                         jo_add16(cpu, jo_rec16(cpu, cpu->di, JO_OBJ_MOVE_DY), jo_obj16(cpu, JO_OBJ_MOVE_DY)));
-                cpu->si = cpu->di;
-                RT_NEAR_CALL(cpu, jo_47bd, 0x4780);
-                apply_move(cpu, cpu->si);
-            }
+            rider = jo_cmp8(cpu, jo_al(cpu), JO_OBJ_NONE) != 0;
+        }
+        if (rider) {
+            // CMP AL,AH; JNE
+            cpu->cycles += 2;
+            rider = !jo_cmp8(cpu, jo_al(cpu), jo_ah(cpu));
+        }
+        if (rider) {
+            // MOV AX,[SI+34]; ADD [DI+34],AX; MOV AX,[SI+36]; ADD [DI+36],AX;
+            // MOV SI,DI; CALL jo_47bd
+            cpu->cycles += 6;
+            cpu->ax = jo_obj16(cpu, JO_OBJ_MOVE_DX);
+            jo_rec_put16(cpu, cpu->di, JO_OBJ_MOVE_DX, jo_add16(cpu, jo_rec16(cpu, cpu->di, JO_OBJ_MOVE_DX), cpu->ax));
+            cpu->ax = jo_obj16(cpu, JO_OBJ_MOVE_DY);
+            jo_rec_put16(cpu, cpu->di, JO_OBJ_MOVE_DY, jo_add16(cpu, jo_rec16(cpu, cpu->di, JO_OBJ_MOVE_DY), cpu->ax));
+            cpu->si = cpu->di;
+            RT_NEAR_CALL(cpu, jo_47bd, 0x4780);
+            apply_move(cpu, cpu->si);
         }
         // POP AX; POP DI; ADD DI,80h; POP SI; POP CX; LOOP
         cpu->cycles += 6;
@@ -606,8 +675,8 @@ void jo_47a2(CpuState* cpu) {
     cpu->cycles += 6;
     cpu->ax = jo_sub16(cpu, cpu->si, JO_OBJECT_TABLE);
     jo_set_cl(cpu, 0x80);
-    uint8_t index = (uint8_t)(cpu->ax / 0x80);
-    cpu->ax = (uint16_t)(index << 8 | index);
+    rt_div8(cpu, 0x80);
+    jo_set_ah(cpu, jo_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -618,10 +687,10 @@ void jo_47ae(CpuState* cpu) {
     // POP AX; RET
     cpu->cycles += 8;
     jo_push16(cpu, cpu->ax);
-    uint16_t product = (uint16_t)(jo_obj8(cpu, JO_OBJ_PARENT) * 0x80);
-    cpu->flags &= (uint16_t) ~(RT_CF | RT_OF);
-    if (product >> 8) cpu->flags |= RT_CF | RT_OF;
-    cpu->di = jo_add16(cpu, product, JO_OBJECT_TABLE);
+    jo_set_al(cpu, jo_obj8(cpu, JO_OBJ_PARENT));
+    jo_set_ah(cpu, 0x80);
+    rt_mul8(cpu, 0x80);
+    cpu->di = jo_add16(cpu, cpu->ax, JO_OBJECT_TABLE);
     cpu->ax = jo_pop16(cpu);
     rt_ret(cpu, 0);
 }
@@ -681,50 +750,70 @@ void jo_50d1(CpuState* cpu) {
 }
 
 // jo_apply_conveyor: on a stage with conveyors, the push of the tiles under
-// both feet of the record at SI added to its move_dx (every other frame, for
-// records that fall and hit the map).
+// both feet of the record at SI (the left one a column left of its box)
+// added to its move_dx (on frames of toggle 0, for records that fall and
+// meet the map).
 void jo_506f(CpuState* cpu) {
-    // MOV word [2A2Eh],0; CMP byte [2A31h],0; JE
+    // MOV word [2A2Eh],0; CMP byte [2A31h],0; JNE; RET
     cpu->cycles += 3;
     jo_put16(cpu, JO_CONVEYOR_PUSH, 0);
-    if (jo_cmp8(cpu, jo_var8(cpu, JO_CONVEYORS_ON), 0)) {
-        // CMP byte [SI+4],1; JNE; CMP byte [SI+5],1; JNE; CMP byte [2A30h],0; JNE
+    if (!jo_cmp8(cpu, jo_var8(cpu, JO_CONVEYORS_ON), 0)) {
+        cpu->cycles += 1;
+        rt_ret(cpu, 0);
+        return;
+    }
+    // CMP byte [SI+4],1; JNE; CMP byte [SI+5],1; JNE; CMP byte [2A30h],0; JNE
+    // (each to the push)
+    cpu->cycles += 2;
+    int feet = !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_BUMPS_BODIES), 1);
+    if (feet) {
+        cpu->cycles += 2;
+        feet = !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_HITS_TERRAIN), 1);
+    }
+    if (feet) {
+        cpu->cycles += 2;
+        feet = !jo_cmp8(cpu, jo_var8(cpu, JO_FRAME_PARITY), 0);
+    }
+    if (feet) {
+        // MOV CX,[SI+42]; SUB CX,[SI+38]; DEC CX; MOV DX,[SI+46]; INC DX;
+        // CALL jo_4336
         cpu->cycles += 6;
-        if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_BUMPS_BODIES), 1) && !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_HITS_TERRAIN), 1) &&
-            !jo_cmp8(cpu, jo_var8(cpu, JO_FRAME_PARITY), 0)) {
-            // The left foot: CX = x - half width; DX = y + 1; CALL jo_4336;
-            // CALL jo_conveyor_cell
-            cpu->cycles += 6;
-            cpu->cx = jo_sub16(cpu, jo_obj16(cpu, JO_OBJ_X), jo_obj16(cpu, JO_OBJ_HALF_WIDTH));
-            cpu->dx = jo_add16(cpu, jo_obj16(cpu, JO_OBJ_Y), 1);
-            RT_NEAR_CALL(cpu, jo_4336, 0x509F);
-            cpu->cycles += 1;
-            RT_NEAR_CALL(cpu, jo_conveyor_cell, 0x50A2);
-            // PUSH word [2A2Eh]; the right foot: CX = x + half width;
-            // CALL jo_4336; CALL jo_conveyor_cell
-            cpu->cycles += 5;
-            jo_push16(cpu, jo_var16(cpu, JO_CONVEYOR_PUSH));
-            cpu->cx = jo_add16(cpu, jo_obj16(cpu, JO_OBJ_X), jo_obj16(cpu, JO_OBJ_HALF_WIDTH));
-            RT_NEAR_CALL(cpu, jo_4336, 0x50AF);
-            cpu->cycles += 1;
-            RT_NEAR_CALL(cpu, jo_conveyor_cell, 0x50B2);
-            // POP AX; MOV BX,AX; ADD BX,[2A2Eh]; JNZ; MOV word [2A2Eh],0; JMP;
+        cpu->cx = jo_sub16(cpu, jo_obj16(cpu, JO_OBJ_X), jo_obj16(cpu, JO_OBJ_HALF_WIDTH));
+        cpu->cx = jo_dec16(cpu, cpu->cx);
+        cpu->dx = jo_inc16(cpu, jo_obj16(cpu, JO_OBJ_Y));
+        RT_NEAR_CALL(cpu, jo_4336, 0x509F);
+        // CALL jo_conveyor_cell
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, jo_conveyor_cell, 0x50A2);
+        // PUSH word [2A2Eh]; MOV CX,[SI+42]; ADD CX,[SI+38]; CALL jo_4336
+        cpu->cycles += 4;
+        jo_push16(cpu, jo_var16(cpu, JO_CONVEYOR_PUSH));
+        cpu->cx = jo_add16(cpu, jo_obj16(cpu, JO_OBJ_X), jo_obj16(cpu, JO_OBJ_HALF_WIDTH));
+        RT_NEAR_CALL(cpu, jo_4336, 0x50AF);
+        // CALL jo_conveyor_cell
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, jo_conveyor_cell, 0x50B2);
+        // POP AX; MOV BX,AX; ADD BX,[2A2Eh]; JNZ
+        cpu->cycles += 4;
+        cpu->ax = jo_pop16(cpu);
+        cpu->bx = jo_add16(cpu, cpu->ax, jo_var16(cpu, JO_CONVEYOR_PUSH));
+        if (!cpu->bx) {
+            // MOV word [2A2Eh],0; JMP
+            cpu->cycles += 2;
+            jo_put16(cpu, JO_CONVEYOR_PUSH, 0);
+        } else {
             // OR AX,AX; JZ; MOV [2A2Eh],AX
-            cpu->cycles += 5;
-            cpu->ax = jo_pop16(cpu);
-            cpu->bx = jo_add16(cpu, cpu->ax, jo_var16(cpu, JO_CONVEYOR_PUSH));
-            if (!cpu->bx) {
-                jo_put16(cpu, JO_CONVEYOR_PUSH, 0);
-            } else if (jo_logic16(cpu, cpu->ax)) {
+            cpu->cycles += 2;
+            if (jo_logic16(cpu, cpu->ax)) {
+                cpu->cycles += 1;
                 jo_put16(cpu, JO_CONVEYOR_PUSH, cpu->ax);
             }
         }
-        // MOV AX,[2A2Eh]; ADD [SI+34],AX
-        cpu->cycles += 2;
-        cpu->ax = jo_var16(cpu, JO_CONVEYOR_PUSH);
-        jo_obj_put16(cpu, JO_OBJ_MOVE_DX, jo_add16(cpu, jo_obj16(cpu, JO_OBJ_MOVE_DX), cpu->ax));
     }
-    cpu->cycles += 1;
+    // MOV AX,[2A2Eh]; ADD [SI+34],AX; RET
+    cpu->cycles += 3;
+    cpu->ax = jo_var16(cpu, JO_CONVEYOR_PUSH);
+    jo_obj_put16(cpu, JO_OBJ_MOVE_DX, jo_add16(cpu, jo_obj16(cpu, JO_OBJ_MOVE_DX), cpu->ax));
     rt_ret(cpu, 0);
 }
 

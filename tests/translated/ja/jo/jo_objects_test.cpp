@@ -589,7 +589,8 @@ TEST_F(JoObjects, ConveyorPushOfObjects) {
         {0xF8, 0xF8, 2, 1, 1, 0, 0},      {0xF8, 0xF8, 1, 1, 0, 0, 0}, {0xF8, 0xF8, 1, 1, 1, 1, 0},
     };
     // A map 16 cells wide; the feet of the object at (50, 80) with half
-    // width 2 probe (48, 81) and (52, 81): tiles 4 + 5 * 16 + 12 and + 13.
+    // width 2 probe (47, 81), a column left of its box, and (52, 81): tiles
+    // 4 + 5 * 16 + 11 and + 13.
     set16(JO_MAP_WIDTH, 16);
     set16(JO_MAP_CELLS, 16 * 8);
     uint16_t map = (uint16_t)(L + JO_SEG_MAP);
@@ -604,7 +605,7 @@ TEST_F(JoObjects, ConveyorPushOfObjects) {
         SCOPED_TRACE(testing::Message() << std::hex << (int)c.left << " " << (int)c.right << " bumps "
                                         << (int)c.bumps << " terrain " << (int)c.terrain << " on " << (int)c.on
                                         << " parity " << (int)c.parity);
-        kt_poke8(*cpu, kt_lin(map, 4 + 80 + 12), c.left);
+        kt_poke8(*cpu, kt_lin(map, 4 + 80 + 11), c.left);
         kt_poke8(*cpu, kt_lin(map, 4 + 80 + 13), c.right);
         live(3, 50, 80);
         s16(3, JO_OBJ_HALF_WIDTH, 2);
