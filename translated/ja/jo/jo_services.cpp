@@ -256,17 +256,18 @@ void jo_517f(CpuState* cpu) {
         jo_put16(cpu, JO_SWING_SPEED, 0xFFFB);
         jo_put8(cpu, JO_SWING_ANGLE, 0xC0);
         if (jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_X), cpu->cx), !rt_jb(cpu)) {
-            cpu->cycles += 2;
+            // MOV word [2A3Ch],5; MOV byte [2A37h],40h; JMP (out)
+            cpu->cycles += 3;
             jo_put16(cpu, JO_SWING_SPEED, 5);
             jo_put8(cpu, JO_SWING_ANGLE, 0x40);
         }
     } else {
-        // MOV AX,[2A17h]; SUB AX,1Ch; SUB AX,DX; TEST AX,8000h; JNZ;
-        // CMP AX,8; JB
-        cpu->cycles += 7;
+        // MOV AX,[2A17h]; SUB AX,1Ch; SUB AX,DX; JS (out); then CMP AX,8;
+        // JB (out)
+        cpu->cycles += 4;
         cpu->ax = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 0x1C);
         cpu->ax = jo_sub16(cpu, cpu->ax, cpu->dx);
-        if (!jo_logic16(cpu, cpu->ax & 0x8000) && (jo_cmp16(cpu, cpu->ax, 8), !rt_jb(cpu))) {
+        if (!rt_js(cpu) && (cpu->cycles += 2, jo_cmp16(cpu, cpu->ax, 8), !rt_jb(cpu))) {
             // The hook; SHR AX,1; MOV [2A35h],AX; MOV word [2A3Ch],0;
             // MOV byte [2A37h],80h
             cpu->cycles += 8;
@@ -637,7 +638,7 @@ void jo_6ce3(CpuState* cpu) {
 void jo_64b9(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV AX,L+06E7h; MOV DS,AX; then each copy
     // through AL or AX (MOV; MOV)
-    cpu->cycles += 5 + 2 * 11 + 4;
+    cpu->cycles += 5 + 2 * 10 + 4;
     jo_save_all(cpu);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;

@@ -303,42 +303,84 @@ void jo_329a(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Pan and shake.
 
-// jo_view_step: one byte or line of each pan towards its target (the player
-// keeps his world position), then one frame of the shake.
+// jo_view_step: one byte or line of each locked pan towards its target
+// (the player keeps his world position), then one frame of the shake. AX
+// and SI changed; the flags of its last test.
 void jo_53d0(CpuState* cpu) {
+    // CMP byte [2A25h],1; JE (the shake)
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PAN_HOLD) != 1) {
-        cpu->cycles += 4;
-        uint16_t cx = camera_x(cpu), tx = jo_var16(cpu, JO_PAN_TARGET_X);
-        if (jo_var8(cpu, JO_PAN_X) != 0 && tx != cx) {
+    jo_cmp8(cpu, jo_var8(cpu, JO_PAN_HOLD), 1);
+    if (!rt_je(cpu)) {
+        // CMP byte [2A26h],0; JE (y)
+        cpu->cycles += 2;
+        jo_cmp8(cpu, jo_var8(cpu, JO_PAN_X), 0);
+        if (!rt_je(cpu)) {
+            // MOV AX,[29FFh]; CMP AX,[29F7h]; JE (y)
             cpu->cycles += 3;
-            int d = tx < cx ? 1 : -1;
-            set_camera_x(cpu, (uint16_t)(cx - d));
-            jo_put16(cpu, JO_PLAYER_VIEW_X, (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) + d));
+            cpu->ax = jo_var16(cpu, JO_PAN_TARGET_X);
+            jo_cmp16(cpu, cpu->ax, camera_x(cpu));
+            if (!rt_je(cpu)) {
+                // JB (left)
+                cpu->cycles += 1;
+                if (rt_jb(cpu)) {
+                    // DEC word [29F7h]; INC word [2A07h]
+                    cpu->cycles += 2;
+                    set_camera_x(cpu, jo_dec16(cpu, camera_x(cpu)));
+                    jo_put16(cpu, JO_PLAYER_VIEW_X, jo_inc16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_X)));
+                } else {
+                    // INC word [29F7h]; DEC word [2A07h]; JMP (y)
+                    cpu->cycles += 3;
+                    set_camera_x(cpu, jo_inc16(cpu, camera_x(cpu)));
+                    jo_put16(cpu, JO_PLAYER_VIEW_X, jo_dec16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_X)));
+                }
+            }
         }
-        cpu->cycles += 4;
-        uint16_t cy = camera_y(cpu), ty = jo_var16(cpu, JO_PAN_TARGET_Y);
-        if (jo_var8(cpu, JO_PAN_Y) != 0 && ty != cy) {
+        // CMP byte [2A27h],0; JE (the shake)
+        cpu->cycles += 2;
+        jo_cmp8(cpu, jo_var8(cpu, JO_PAN_Y), 0);
+        if (!rt_je(cpu)) {
+            // MOV AX,[2A01h]; CMP AX,[29F9h]; JE (the shake)
             cpu->cycles += 3;
-            if (ty < cy) {
-                set_camera_y(cpu, (uint16_t)(cy - 1));
-                jo_put16(cpu, JO_PLAYER_VIEW_Y, (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_Y) + 1));
-            } else {
-                set_camera_y(cpu, (uint16_t)(cy + 1));
-                uint16_t vy = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_Y) - 1);
-                jo_put16(cpu, JO_PLAYER_VIEW_Y, vy);
-                // Carried off the top of the view: the life ends.
-                if (vy & 0x8000) jo_put8(cpu, JO_HEALTH, 0);
+            cpu->ax = jo_var16(cpu, JO_PAN_TARGET_Y);
+            jo_cmp16(cpu, cpu->ax, camera_y(cpu));
+            if (!rt_je(cpu)) {
+                // JB (up)
+                cpu->cycles += 1;
+                if (rt_jb(cpu)) {
+                    // DEC word [29F9h]; INC word [2A09h]
+                    cpu->cycles += 2;
+                    set_camera_y(cpu, jo_dec16(cpu, camera_y(cpu)));
+                    jo_put16(cpu, JO_PLAYER_VIEW_Y, jo_inc16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_Y)));
+                } else {
+                    // INC word [29F9h]; DEC word [2A09h]; JNS (the shake)
+                    cpu->cycles += 3;
+                    set_camera_y(cpu, jo_inc16(cpu, camera_y(cpu)));
+                    jo_put16(cpu, JO_PLAYER_VIEW_Y, jo_dec16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_Y)));
+                    if (rt_js(cpu)) {
+                        // Carried off the top of the view: the life ends.
+                        // MOV byte [29E2h],0; JMP (the shake)
+                        cpu->cycles += 2;
+                        jo_put8(cpu, JO_HEALTH, 0);
+                    }
+                }
             }
         }
     }
+    // CMP byte [2A83h],0; JE (RET)
     cpu->cycles += 2;
-    uint8_t n = jo_var8(cpu, JO_SHAKE_FRAMES);
-    if (n != 0) {
-        cpu->cycles += 5;
-        n = rt_flags_dec8(cpu, n);
-        jo_put8(cpu, JO_SHAKE_FRAMES, n);
-        jo_put16(cpu, JO_VIEW_OFFSET_Y, jo_var16(cpu, (uint16_t)(JO_SHAKE_TABLE + 2 * n)));
+    jo_cmp8(cpu, jo_var8(cpu, JO_SHAKE_FRAMES), 0);
+    if (!rt_je(cpu)) {
+        // DEC byte [2A83h]; MOV AL,[2A83h]; XOR AH,AH; MOV SI,AX; SHL SI,1;
+        // ADD SI,29B6h; MOV AX,[SI]; MOV [29FDh],AX
+        cpu->cycles += 8;
+        jo_put8(cpu, JO_SHAKE_FRAMES, jo_dec8(cpu, jo_var8(cpu, JO_SHAKE_FRAMES)));
+        jo_set_al(cpu, jo_var8(cpu, JO_SHAKE_FRAMES));
+        jo_set_ah(cpu, jo_logic8(cpu, 0));
+        cpu->si = cpu->ax;
+        cpu->si = rt_shl16(cpu, cpu->si, 1);
+        cpu->si = jo_add16(cpu, cpu->si, JO_SHAKE_TABLE);
+        cpu->ax = jo_var16(cpu, cpu->si);
+        jo_put16(cpu, (uint16_t)(JO_VIEW_OFFSET + 2), cpu->ax);
     }
     cpu->cycles += 1;
     rt_ret(cpu, 0);

@@ -402,3 +402,137 @@ TEST_F(EnJoServicesDiff, CounterServicesAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Camera, view and player-position services.
+
+TEST_F(EnJoServicesDiff, CameraServicesAgreeWithTheirInstructions) {
+    const uint16_t D = data_seg();
+    auto b = [this](uint16_t off, uint8_t v) { set8(off, v); };
+    auto w = [this](uint16_t off, uint16_t v) { set16(off, v); };
+    // A camera at (40, 60), the sprite at (20, 80), no lock, no shake.
+    auto view = [&](CpuState*) {
+        w(0x29F7, 40), w(0x29F9, 60), w(0x2A07, 20), w(0x2A09, 80), w(0x29FF, 7), w(0x2A01, 9);
+        b(0x2A25, 0), b(0x2A26, 0), b(0x2A27, 0), b(0x2A83, 0), b(0x29E2, 3), w(0x29EF, 1), b(0x2A29, 1);
+    };
+    auto rope = [&](uint16_t fx, uint16_t fy) {
+        return [&, fx, fy](CpuState* c) {
+            view(c);
+            w(0x2A15, fx), w(0x2A17, fy), b(0x2A34, 0), b(0x2A37, 0x11), w(0x2A35, 0x1111), w(0x2A3C, 0x2222);
+            b(0x2A3E, 9);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"640Ah camera", 0x640A, jo_640a, view, {{R_AX, D}, {R_CX, 40}, {R_DX, 60}}},
+        {"641Ah camera, trail cleared", 0x641A, jo_641a,
+         [&](CpuState* c) {
+             view(c), c->cx = 100, c->dx = 0xFFFF;
+             fill(0x260D, 48, 0x5A);
+         },
+         {{R_AX, D}}, {{0x29F7, 2, 100}, {0x29F9, 2, 60}, {0x260D, 2, 0}, {0x263B, 2, 0}}},
+        {"6437h sprite", 0x6437, jo_6437, view, {{R_AX, D}, {R_CX, 20}, {R_DX, 80}}},
+        {"6447h sprite, DX less 20h", 0x6447, jo_6447, [&](CpuState* c) { view(c), c->cx = 0xFFFF, c->dx = 0x90; },
+         {{R_AX, D}, {R_DX, 0x70}}, {{0x2A07, 2, 20}, {0x2A09, 2, 0x70}}},
+        {"6447h x only", 0x6447, jo_6447, [&](CpuState* c) { view(c), c->cx = 12, c->dx = 0xFFFF; }, {{R_AX, D}},
+         {{0x2A07, 2, 12}, {0x2A09, 2, 80}}},
+        {"6464h world", 0x6464, jo_6464, [&](CpuState*) { w(0x2A15, 0x101), w(0x2A17, 0x202); },
+         {{R_AX, D}, {R_CX, 0x101}, {R_DX, 0x202}}},
+        {"510Bh world x, falling", 0x510B, jo_510b, [&](CpuState* c) { c->cx = 77, w(0x2A11, 0x8000); },
+         {{R_AX, D}}, {{0x2A15, 2, 77}, {0x2A11, 2, 0x8006}}},
+        {"511Dh placed", 0x511D, jo_511d, [&](CpuState* c) { view(c), c->cx = 100, c->dx = 200; },
+         {{R_AX, D}, {R_CX, 100 - 40 - 4}, {R_DX, 200 - 60 - 0x2F}},
+         {{0x2A15, 2, 100}, {0x2A17, 2, 200}, {0x2A07, 2, 56}, {0x2A09, 2, 93}}},
+        {"6497h pan with both FFFFh", 0x6497, jo_6497,
+         [&](CpuState* c) { view(c), b(0x2A26, 1), b(0x2A27, 1), c->cx = c->dx = 0xFFFF; }, {{R_AX, 60}},
+         {{0x2A26, 1, 0}, {0x2A27, 1, 0}, {0x29FF, 2, 40}, {0x2A01, 2, 60}}},
+        {"6497h pan to x 30", 0x6497, jo_6497, [&](CpuState* c) { view(c), c->cx = 30, c->dx = 0xFFFF; },
+         {{R_AX, 30}}, {{0x2A26, 1, 1}, {0x2A27, 1, 0}, {0x29FF, 2, 30}, {0x2A01, 2, 60}}},
+        {"6C23h lock x at the camera", 0x6C23, jo_6c23,
+         [&](CpuState* c) { view(c), b(0x2A27, 2), c->cx = 1, c->dx = 0xFFFF; }, {{R_AX, 40}},
+         {{0x2A26, 1, 1}, {0x29FF, 2, 40}, {0x2A27, 1, 2}, {0x2A01, 2, 9}, {0x29F7, 2, 40}}},
+        {"6C23h both", 0x6C23, jo_6c23, [&](CpuState* c) { view(c), c->cx = 1, c->dx = 1; }, {{R_AX, 60}},
+         {{0x2A26, 1, 1}, {0x2A27, 1, 1}, {0x29FF, 2, 40}, {0x2A01, 2, 60}}},
+        {"6B71h view offset", 0x6B71, jo_6b71, [&](CpuState* c) { c->cx = 2, c->dx = 0xFFFE; }, {{R_AX, D}},
+         {{0x29FB, 2, 2}, {0x29FD, 2, 0xFFFE}}},
+        {"52ECh shake", 0x52EC, jo_52ec, [&](CpuState* c) { c->dx = 6; }, {{R_AX, D}}, {{0x2A83, 1, 6}}},
+        {"6501h restart view, all kept", 0x6501, jo_6501,
+         [&](CpuState* c) {
+             view(c), b(0x2A26, 1), b(0x2A27, 2), w(0x29EF, 0xFFFF);
+             c->cx = 11, c->dx = 22, c->bx = 33, c->di = 44;
+         },
+         {},
+         {{0x2A22, 1, 2}, {0x2A21, 1, 1}, {0x2A03, 2, 7}, {0x2A05, 2, 9}, {0x2A19, 2, 33}, {0x2A1B, 2, 44},
+          {0x2A1D, 2, 11}, {0x2A1F, 2, 22}, {0x2A23, 2, 0xFFFF}, {0x2A28, 1, 1}}},
+        // The shift with the camera's own values changes nothing.
+        {"6C94h shift by the camera itself", 0x6C94, jo_6c94,
+         [&](CpuState* c) {
+             view(c), c->cx = 40, c->dx = 60;
+             w(JO_OBJECT_TABLE + 42, 100), w(JO_OBJECT_TABLE + 24 * 128 + 46, 150), w(0x260D, 5), w(0x733D + 20, 6);
+         },
+         {}, {{JO_OBJECT_TABLE + 42, 2, 100}, {JO_OBJECT_TABLE + 24 * 128 + 46, 2, 150}, {0x260D, 2, 5},
+              {0x733D + 20, 2, 6}}},
+        {"6C94h shift by (-8, +4)", 0x6C94, jo_6c94,
+         [&](CpuState* c) {
+             view(c), c->cx = 48, c->dx = 56;
+             w(JO_OBJECT_TABLE + 42, 100), w(JO_OBJECT_TABLE + 24 * 128 + 46, 150), w(0x260D + 7 * 6 + 2, 5);
+             w(0x733D + 8 * 32 + 24, 6);
+         },
+         {}, {{JO_OBJECT_TABLE + 42, 2, 92}, {JO_OBJECT_TABLE + 24 * 128 + 46, 2, 154}, {0x260D + 7 * 6 + 2, 2, 9},
+              {0x733D + 8 * 32 + 24, 2, 10}}},
+        // The rope: hung from above 3 columns aside, 7 and 8 lines of room;
+        // swung from 5 columns left and right of the feet.
+        {"517Fh 3 aside, 7 lines: nothing", 0x517F, jo_517f,
+         [&](CpuState* c) { rope(100, 200)(c), c->cx = 103, c->dx = 200 - 0x1C - 7; }, {},
+         {{0x2A34, 1, 0}, {0x2A37, 1, 0x11}, {0x2A35, 2, 0x1111}}},
+        {"517Fh 3 aside, 8 lines: straight down", 0x517F, jo_517f,
+         [&](CpuState* c) { rope(100, 200)(c), c->cx = 97, c->dx = 200 - 0x1C - 8; }, {},
+         {{0x2A34, 1, 1}, {0x2A37, 1, 0x80}, {0x2A35, 2, 4}, {0x2A3C, 2, 0}, {0x2A3E, 1, 0}, {0x2A38, 2, 97},
+          {0x2A3A, 2, 200 - 0x1C - 8}}},
+        {"517Fh above the pivot: nothing", 0x517F, jo_517f,
+         [&](CpuState* c) { rope(100, 200)(c), c->cx = 100, c->dx = 190; }, {}, {{0x2A34, 1, 0}}},
+        {"517Fh pivot 5 left of the feet", 0x517F, jo_517f,
+         [&](CpuState* c) { rope(100, 200)(c), c->cx = 95, c->dx = 120; }, {},
+         {{0x2A34, 1, 1}, {0x2A37, 1, 0x40}, {0x2A3C, 2, 5}, {0x2A35, 2, 10}, {0x2A3E, 1, 0}}},
+        {"517Fh pivot 5 right of the feet", 0x517F, jo_517f,
+         [&](CpuState* c) { rope(100, 200)(c), c->cx = 105, c->dx = 120; }, {},
+         {{0x2A34, 1, 1}, {0x2A37, 1, 0xC0}, {0x2A3C, 2, 0xFFFB}, {0x2A35, 2, 10}}},
+        // The camera step (DS the data segment, as the frame loop calls it).
+        {"53D0h x towards a target on the left", 0x53D0, jo_53d0,
+         [&](CpuState* c) { view(c), c->ds = D, b(0x2A26, 1), w(0x29FF, 30); }, {{R_AX, 30}},
+         {{0x29F7, 2, 39}, {0x2A07, 2, 21}}},
+        {"53D0h x to the right, y down", 0x53D0, jo_53d0,
+         [&](CpuState* c) { view(c), c->ds = D, b(0x2A26, 1), w(0x29FF, 50), b(0x2A27, 1), w(0x2A01, 70); },
+         {{R_AX, 70}}, {{0x29F7, 2, 41}, {0x2A07, 2, 19}, {0x29F9, 2, 61}, {0x2A09, 2, 79}, {0x29E2, 1, 3}}},
+        {"53D0h y up", 0x53D0, jo_53d0,
+         [&](CpuState* c) { view(c), c->ds = D, b(0x2A27, 1), w(0x2A01, 50); }, {{R_AX, 50}},
+         {{0x29F9, 2, 59}, {0x2A09, 2, 81}}},
+        {"53D0h pushed off the top", 0x53D0, jo_53d0,
+         [&](CpuState* c) { view(c), c->ds = D, b(0x2A27, 1), w(0x2A01, 70), w(0x2A09, 0); }, {{R_AX, 70}},
+         {{0x2A09, 2, 0xFFFF}, {0x29E2, 1, 0}}},
+        {"53D0h target reached", 0x53D0, jo_53d0,
+         [&](CpuState* c) { view(c), c->ds = D, b(0x2A26, 1), w(0x29FF, 40); }, {{R_AX, 40}},
+         {{0x29F7, 2, 40}, {0x2A07, 2, 20}}, RT_ZF | RT_PF},
+        {"53D0h held: no pan, the shake counts", 0x53D0, jo_53d0,
+         [&](CpuState* c) {
+             view(c), c->ds = D, b(0x2A25, 1), b(0x2A26, 1), w(0x29FF, 30), b(0x2A83, 3), w(0x29B6 + 4, 0xFFFD);
+         },
+         {{R_AX, 0xFFFD}, {R_SI, 0x29B6 + 4}}, {{0x29F7, 2, 40}, {0x2A83, 1, 2}, {0x29FD, 2, 0xFFFD}}},
+    };
+    const std::string listing = en_jo_camera_services_listing(D);
+    run(listing, 0x4405, {{0x2C06, jo_clear_trail}}, cases);
+
+    // Ten steps bring the camera to a target 10 columns left and move the
+    // sprite ten to the right; further steps change nothing.
+    view(cpu);
+    cpu->ds = D;
+    set8(0x2A26, 1);
+    set16(0x29FF, 30);
+    for (int i = 0; i < 14; i++) ASSERT_TRUE(kt_near_call(*cpu, jo_53d0));
+    EXPECT_EQ(var16(0x29F7), 30);
+    EXPECT_EQ(var16(0x2A07), 30);
+    EXPECT_EQ(var8(0x2A26), 1);
+}
+
+}  // namespace

@@ -107,3 +107,83 @@ static inline std::string en_jo_counter_services_listing(uint16_t data) {
            in + "    call 0x2F4F\n    offset_is 0x53AF" + out + "    offset_is 0x53B1\n    gap_to 0x6CE3" + in +
            "    call 0x1BDB\n    offset_is 0x6CEC\n    mov dx, ax" + out + "    offset_is 0x6CF0\n";
 }
+
+// The camera, view and player-position services and the per-frame camera
+// step, from 4405h to 6CC2h; the trail clear (2C06h) is the translation's.
+static inline std::string en_jo_camera_services_listing(uint16_t data) {
+    const std::string in = EN_JO_SVC_IN, out = EN_JO_SVC_OUT;
+    // One position pair of each record moved by the camera's change.
+    auto shift = [](const char* x, const char* y, const char* step) {
+        return std::string("    sub [") + x + "], cx\n    mov ax, [0x29F7]\n    add [" + x +
+               "], ax\n    sub [" + y + "], dx\n    mov ax, [0x29F9]\n    add [" + y + "], ax\n    add si, " +
+               step + "\n    dec bp\n";
+    };
+    // Copies through AL or AX.
+    auto byte = [](const char* from, const char* to) {
+        return std::string("    mov al, [") + from + "]\n    mov [" + to + "], al\n";
+    };
+    auto word = [](const char* from, const char* to) {
+        return std::string("    mov ax, [") + from + "]\n    mov [" + to + "], ax\n";
+    };
+    return en_jo_listing_head(0x4405, {{"DATA", data}}) + "\n    offset_is 0x4405\n    pusha\n    push ds\n" +
+           "    push es\n    mov si, 0x260D\n    mov bp, 8\n.trail:\n" + shift("si", "si+2", "6") +
+           "    offset_is 0x4422\n    jnz .trail\n    mov si, 0x733D\n    mov bp, 9\n.shots:\n" +
+           shift("si+20", "si+24", "0x20") + "    offset_is 0x4440\n    jnz .shots" + EN_JO_RESTORE +
+           "    offset_is 0x4446\n    gap_to 0x510B" + in +
+           "    mov [0x2A15], cx\n    mov word [0x2A11], 0x8006" + out + "    offset_is 0x511D" + in +
+           "    mov [0x2A15], cx\n    mov [0x2A17], dx\n    sub cx, [0x29F7]\n    sub cx, 4\n    mov [0x2A07], cx\n"
+           "    sub dx, [0x29F9]\n    sub dx, 0x2F\n    mov [0x2A09], dx" +
+           out +
+           "    offset_is 0x5143\n    gap_to 0x517F\n    pusha\n    push ds\n    push es\n    mov ax, DATA\n"
+           "    mov ds, ax\n    mov ax, [0x2A15]\n    sub ax, cx\n    jnc .distance\n    neg ax\n.distance:\n"
+           "    cmp ax, 5\n    jb .below\n    shl ax, 1\n    mov [0x2A35], ax\n    mov byte [0x2A3E], 0\n"
+           "    mov byte [0x2A34], 1\n    mov [0x2A38], cx\n    mov [0x2A3A], dx\n    mov word [0x2A3C], 0xFFFB\n"
+           "    mov byte [0x2A37], 0xC0\n    cmp [0x2A15], cx\n    jb .hooked\n    mov word [0x2A3C], 5\n"
+           "    mov byte [0x2A37], 0x40\n    jmp short .hooked\n.below:\n    mov ax, [0x2A17]\n    sub ax, 0x1C\n"
+           "    sub ax, dx\n    js .hooked\n    cmp ax, 8\n    jb .hooked\n    mov byte [0x2A3E], 0\n"
+           "    mov byte [0x2A34], 1\n    mov [0x2A38], cx\n    mov [0x2A3A], dx\n    shr ax, 1\n    mov [0x2A35], ax\n"
+           "    mov word [0x2A3C], 0\n    mov byte [0x2A37], 0x80\n.hooked:" +
+           EN_JO_RESTORE + "    offset_is 0x51FF\n    gap_to 0x52EC" + in + "    mov [0x2A83], dl" + out +
+           "    offset_is 0x52F8\n    gap_to 0x53D0\n"
+           "    cmp byte [0x2A25], 1\n    je .shake\n    cmp byte [0x2A26], 0\n    je .y\n    mov ax, [0x29FF]\n"
+           "    cmp ax, [0x29F7]\n    je .y\n    jb .left\n    inc word [0x29F7]\n    dec word [0x2A07]\n"
+           "    jmp short .y\n.left:\n    dec word [0x29F7]\n    inc word [0x2A07]\n.y:\n    cmp byte [0x2A27], 0\n"
+           "    je .shake\n    mov ax, [0x2A01]\n    cmp ax, [0x29F9]\n    je .shake\n    jb .up\n"
+           "    inc word [0x29F9]\n    dec word [0x2A09]\n    jns .shake\n    mov byte [0x29E2], 0\n"
+           "    jmp short .shake\n.up:\n    dec word [0x29F9]\n    inc word [0x2A09]\n.shake:\n"
+           "    cmp byte [0x2A83], 0\n    je .still\n    dec byte [0x2A83]\n    mov al, [0x2A83]\n    xor ah, ah\n"
+           "    mov si, ax\n    shl si, 1\n    add si, 0x29B6\n    mov ax, [si]\n    mov [0x29FD], ax\n.still:\n"
+           "    ret\n    gap_to 0x545C\n    mov ax, [0x29F7]\n    mov [0x29FF], ax\n    mov byte [0x2A26], 0\n    ret\n"
+           "    offset_is 0x5468\n    mov [0x29FF], ax\n    mov byte [0x2A26], 1\n    ret\n    offset_is 0x5471\n"
+           "    mov ax, [0x29F9]\n    mov [0x2A01], ax\n    mov byte [0x2A27], 0\n    ret\n    offset_is 0x547D\n"
+           "    mov [0x2A01], ax\n    mov byte [0x2A27], 1\n    ret\n    offset_is 0x5486\n    gap_to 0x640A" +
+           in + "    mov cx, [0x29F7]\n    mov dx, [0x29F9]" + out + "    offset_is 0x641A" + in +
+           "    cmp cx, 0xFFFF\n    je .camera_y\n    mov [0x29F7], cx\n.camera_y:\n    cmp dx, 0xFFFF\n"
+           "    je .trail_clear\n    mov [0x29F9], dx\n.trail_clear:\n    call 0x2C06\n    offset_is 0x6435" +
+           out + "    offset_is 0x6437" + in + "    mov cx, [0x2A07]\n    mov dx, [0x2A09]" + out +
+           "    offset_is 0x6447" + in +
+           "    cmp cx, 0xFFFF\n    je .view_y\n    mov [0x2A07], cx\n.view_y:\n    cmp dx, 0xFFFF\n"
+           "    je .view_done\n    sub dx, 0x20\n    mov [0x2A09], dx\n.view_done:" +
+           out + "    offset_is 0x6464" + in + "    mov cx, [0x2A15]\n    mov dx, [0x2A17]" + out +
+           "    offset_is 0x6474\n    gap_to 0x6497" + in + "    call 0x545C\n    offset_is 0x64A0\n"
+           "    call 0x5471\n    offset_is 0x64A3\n    cmp cx, 0xFFFF\n    je .pan_y\n    mov ax, cx\n"
+           "    call 0x5468\n    offset_is 0x64AD\n.pan_y:\n    cmp dx, 0xFFFF\n    je .pan_done\n    mov ax, dx\n"
+           "    call 0x547D\n    offset_is 0x64B7\n.pan_done:" +
+           out + "    offset_is 0x64B9\n    pusha\n    push ds\n    push es\n    mov ax, DATA\n    mov ds, ax\n" +
+           byte("0x2A27", "0x2A22") + byte("0x2A26", "0x2A21") + word("0x29FF", "0x2A03") +
+           word("0x2A01", "0x2A05") + word("0x29F7", "0x2A19") + word("0x29F9", "0x2A1B") +
+           word("0x2A07", "0x2A1D") + word("0x2A09", "0x2A1F") + word("0x29EF", "0x2A23") +
+           byte("0x2A29", "0x2A28") + EN_JO_RESTORE +
+           "    offset_is 0x6501\n    pusha\n    push ds\n    push es\n    mov ax, DATA\n    mov ds, ax\n"
+           "    call 0x64B9\n    offset_is 0x650C\n    mov [0x2A1D], cx\n    mov [0x2A1F], dx\n    mov [0x2A19], bx\n"
+           "    mov [0x2A1B], di\n" +
+           word("0x29EF", "0x2A23") + EN_JO_RESTORE + "    offset_is 0x6526\n    gap_to 0x6B71" + in +
+           "    mov [0x29FB], cx\n    mov [0x29FD], dx" + out + "    offset_is 0x6B81\n    gap_to 0x6C23" + in +
+           "    cmp cx, 0xFFFF\n    je .lock_y\n    mov [0x2A26], cl\n" + word("0x29F7", "0x29FF") +
+           ".lock_y:\n    cmp dx, 0xFFFF\n    je .lock_done\n    mov [0x2A27], dl\n" + word("0x29F9", "0x2A01") +
+           ".lock_done:" + out +
+           "    offset_is 0x6C49\n    gap_to 0x6C94\n    pusha\n    push ds\n    push es\n    mov si, 0x745D\n"
+           "    mov bp, 25\n    mov ax, DATA\n    mov ds, ax\n.records:\n" +
+           shift("si+42", "si+46", "0x80") + "    offset_is 0x6CB9\n    jnz .records\n    call 0x4405\n" +
+           "    offset_is 0x6CBE" + EN_JO_RESTORE + "    offset_is 0x6CC2\n";
+}
