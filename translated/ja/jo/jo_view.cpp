@@ -303,6 +303,35 @@ void jo_329a(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Pan and shake.
 
+// One axis of the camera step: CMP byte [lock],0; JE (next); MOV AX,[target];
+// CMP AX,[camera]; JE (next); JB (towards lower): DEC [camera]; INC [sprite];
+// else INC [camera]; DEC [sprite]; then JMP (next), or on the y axis JNS
+// (next) with the life ended when the sprite went above the view (MOV byte
+// [29E2h],0; JMP).
+static void pan_axis(CpuState* cpu, uint16_t lock, uint16_t target, uint16_t camera, uint16_t sprite, int y) {
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, lock), 0);
+    if (rt_je(cpu)) return;
+    cpu->cycles += 3;
+    cpu->ax = jo_var16(cpu, target);
+    jo_cmp16(cpu, cpu->ax, jo_var16(cpu, camera));
+    if (rt_je(cpu)) return;
+    cpu->cycles += 1;
+    if (rt_jb(cpu)) {
+        cpu->cycles += 2;
+        jo_put16(cpu, camera, jo_dec16(cpu, jo_var16(cpu, camera)));
+        jo_put16(cpu, sprite, jo_inc16(cpu, jo_var16(cpu, sprite)));
+        return;
+    }
+    cpu->cycles += 3;
+    jo_put16(cpu, camera, jo_inc16(cpu, jo_var16(cpu, camera)));
+    jo_put16(cpu, sprite, jo_dec16(cpu, jo_var16(cpu, sprite)));
+    if (y && rt_js(cpu)) {
+        cpu->cycles += 2;
+        jo_put8(cpu, JO_HEALTH, 0);
+    }
+}
+
 // jo_view_step: one byte or line of each locked pan towards its target
 // (the player keeps his world position), then one frame of the shake. AX
 // and SI changed; the flags of its last test.
@@ -311,60 +340,8 @@ void jo_53d0(CpuState* cpu) {
     cpu->cycles += 2;
     jo_cmp8(cpu, jo_var8(cpu, JO_PAN_HOLD), 1);
     if (!rt_je(cpu)) {
-        // CMP byte [2A26h],0; JE (y)
-        cpu->cycles += 2;
-        jo_cmp8(cpu, jo_var8(cpu, JO_PAN_X), 0);
-        if (!rt_je(cpu)) {
-            // MOV AX,[29FFh]; CMP AX,[29F7h]; JE (y)
-            cpu->cycles += 3;
-            cpu->ax = jo_var16(cpu, JO_PAN_TARGET_X);
-            jo_cmp16(cpu, cpu->ax, camera_x(cpu));
-            if (!rt_je(cpu)) {
-                // JB (left)
-                cpu->cycles += 1;
-                if (rt_jb(cpu)) {
-                    // DEC word [29F7h]; INC word [2A07h]
-                    cpu->cycles += 2;
-                    set_camera_x(cpu, jo_dec16(cpu, camera_x(cpu)));
-                    jo_put16(cpu, JO_PLAYER_VIEW_X, jo_inc16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_X)));
-                } else {
-                    // INC word [29F7h]; DEC word [2A07h]; JMP (y)
-                    cpu->cycles += 3;
-                    set_camera_x(cpu, jo_inc16(cpu, camera_x(cpu)));
-                    jo_put16(cpu, JO_PLAYER_VIEW_X, jo_dec16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_X)));
-                }
-            }
-        }
-        // CMP byte [2A27h],0; JE (the shake)
-        cpu->cycles += 2;
-        jo_cmp8(cpu, jo_var8(cpu, JO_PAN_Y), 0);
-        if (!rt_je(cpu)) {
-            // MOV AX,[2A01h]; CMP AX,[29F9h]; JE (the shake)
-            cpu->cycles += 3;
-            cpu->ax = jo_var16(cpu, JO_PAN_TARGET_Y);
-            jo_cmp16(cpu, cpu->ax, camera_y(cpu));
-            if (!rt_je(cpu)) {
-                // JB (up)
-                cpu->cycles += 1;
-                if (rt_jb(cpu)) {
-                    // DEC word [29F9h]; INC word [2A09h]
-                    cpu->cycles += 2;
-                    set_camera_y(cpu, jo_dec16(cpu, camera_y(cpu)));
-                    jo_put16(cpu, JO_PLAYER_VIEW_Y, jo_inc16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_Y)));
-                } else {
-                    // INC word [29F9h]; DEC word [2A09h]; JNS (the shake)
-                    cpu->cycles += 3;
-                    set_camera_y(cpu, jo_inc16(cpu, camera_y(cpu)));
-                    jo_put16(cpu, JO_PLAYER_VIEW_Y, jo_dec16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_Y)));
-                    if (rt_js(cpu)) {
-                        // Carried off the top of the view: the life ends.
-                        // MOV byte [29E2h],0; JMP (the shake)
-                        cpu->cycles += 2;
-                        jo_put8(cpu, JO_HEALTH, 0);
-                    }
-                }
-            }
-        }
+        pan_axis(cpu, JO_PAN_X, JO_PAN_TARGET_X, JO_CAMERA, JO_PLAYER_VIEW_X, 0);
+        pan_axis(cpu, JO_PAN_Y, JO_PAN_TARGET_Y, (uint16_t)(JO_CAMERA + 2), JO_PLAYER_VIEW_Y, 1);
     }
     // CMP byte [2A83h],0; JE (RET)
     cpu->cycles += 2;
