@@ -64,6 +64,7 @@ struct EnJoServicesDiff : JoServicesTest {
         std::vector<Out> regs = {};              // registers out; the others as passed
         std::vector<Mem> mem = {};               // memory out
         int flags = -1;                     // the flags out (-1: not checked here)
+        std::function<void()> after = {};   // further checks of the end state
     };
 
     // Each case through the differential runner, then against its row.
@@ -97,6 +98,7 @@ struct EnJoServicesDiff : JoServicesTest {
             }
             for (const Mem& m : k.mem)
                 EXPECT_EQ(m.width == 1 ? var8(m.off) : var16(m.off), m.value) << std::hex << m.off;
+            if (k.after) k.after();
         }
     }
 };
@@ -533,6 +535,175 @@ TEST_F(EnJoServicesDiff, CameraServicesAgreeWithTheirInstructions) {
     EXPECT_EQ(var16(0x29F7), 30);
     EXPECT_EQ(var16(0x2A07), 30);
     EXPECT_EQ(var8(0x2A26), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Door-list and map-editing services, on a map of 40 x 20 cells.
+
+struct EnJoMapServicesDiff : EnJoServicesDiff {
+    uint32_t cell(uint16_t col, uint16_t row, bool attr, bool saved = false) const {
+        return kt_lin(map_seg(), (uint16_t)((saved ? 0x7804 : 0) + 4 + (attr ? 800 : 0) + row * 40 + col));
+    }
+    uint8_t at(uint16_t col, uint16_t row, bool attr, bool saved = false) { return kt_peek8(*cpu, cell(col, row, attr, saved)); }
+    // Every cell of both images numbered (tile = column + row, attribute
+    // 10h), the door list empty.
+    void world(CpuState*) {
+        map(40, 20);
+        for (uint16_t r = 0; r < 20; r++)
+            for (uint16_t c = 0; c < 40; c++)
+                for (int saved = 0; saved < 2; saved++) {
+                    kt_poke8(*cpu, cell(c, r, false, saved), (uint8_t)(c + r));
+                    kt_poke8(*cpu, cell(c, r, true, saved), 0x10);
+                }
+        set16(JO_DOOR_LIST, 0xFFFF);
+    }
+    void door(int n, uint16_t col, uint16_t row, uint8_t active, uint8_t kind) {
+        uint16_t d = (uint16_t)(JO_DOOR_LIST + 6 * n);
+        set16(d, col), set16((uint16_t)(d + 2), row), set8((uint16_t)(d + 4), active), set8((uint16_t)(d + 5), kind);
+    }
+};
+
+// The map-edit mends in the English build: a cell outside the map and a
+// door list of 63 locked doors are logged (once a run each, so before the
+// table below meets them), and served as the game does.
+TEST_F(EnJoMapServicesDiff, OutsideTheMapAndAFullDoorListAreLogged) {
+    KtChild r = kt_run_child([&] {
+        world(cpu);
+        cpu->cx = 45, cpu->dx = 2, cpu->bx = 0x0101;
+        if (!serve(KT_STORY, 0x67BD)) exit(3);
+        for (int n = 0; n < 63; n++) door(n, 0, 0, 1, 0);
+        set16(JO_DOOR_LIST + 6 * 63, 0xFFFF);
+        cpu->cx = 7, cpu->dx = 9, cpu->bx = 2;
+        if (!serve(KT_STORY, 0x6526)) exit(3);
+        if (var16(JO_DOOR_LIST + 6 * 63) != 0xFFFF) exit(4);
+    });
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("the cell of 1x1 cells at column 45, row 2 leaves the 40x20 map"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("door of kind 2 at column 7, row 9 not added"), std::string::npos) << r.err;
+}
+
+TEST_F(EnJoMapServicesDiff, MapServicesAgreeWithTheirInstructions) {
+    const uint16_t D = data_seg();
+    auto w = [this](uint16_t off, uint16_t v) { set16(off, v); };
+    const uint16_t own = (uint16_t)(S + 0x100);  // the story overlay's data
+    // A source image of 10 x 6 cells at own:0200h: tiles 80h + n, attributes 40h + n.
+    auto source = [&](CpuState* c) {
+        for (int i = 0; i < 60; i++) {
+            kt_poke8(*cpu, kt_lin(own, (uint16_t)(0x204 + i)), (uint8_t)(0x80 + i));
+            kt_poke8(*cpu, kt_lin(own, (uint16_t)(0x204 + 60 + i)), (uint8_t)(0x40 + i));
+        }
+        // W 10, height 6, from (2, 1), 3 x 2 cells, to (30, 15), image at 0200h.
+        const uint16_t block[] = {10, 6, 2, 1, 0x0203, 30, 15, 0x0200};
+        for (int i = 0; i < 8; i++) kt_poke16(*cpu, kt_lin(own, (uint16_t)(0x100 + 2 * i)), block[i]);
+        c->ds = own, c->si = 0x100;
+    };
+    auto pasted = [&](bool saved) {
+        return [&, saved] {
+            for (int r = 0; r < 2; r++)
+                for (int col = 0; col < 3; col++) {
+                    int n = (1 + r) * 10 + 2 + col;
+                    EXPECT_EQ(at((uint16_t)(30 + col), (uint16_t)(15 + r), false), 0x80 + n);
+                    EXPECT_EQ(at((uint16_t)(30 + col), (uint16_t)(15 + r), true), 0x40 + n);
+                    EXPECT_EQ(at((uint16_t)(30 + col), (uint16_t)(15 + r), false, true),
+                              saved ? 0x80 + n : 30 + col + 15 + r);
+                }
+            EXPECT_EQ(at(33, 15, false), 33 + 15);
+            EXPECT_EQ(at(30, 17, false), 30 + 17);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"6526h on an empty list", 0x6526, jo_6526,
+         [&](CpuState* c) { world(c), c->cx = 5, c->dx = 3, c->bx = 0x0102; }, {},
+         {{JO_DOOR_LIST, 2, 5}, {JO_DOOR_LIST + 2, 2, 3}, {JO_DOOR_LIST + 4, 1, 1}, {JO_DOOR_LIST + 5, 1, 2},
+          {JO_DOOR_LIST + 6, 2, 0xFFFF}, {JO_DOOR_LIST + 8, 2, 0xFFFF}},
+         -1,
+         [&] {
+             for (uint16_t r : {3, 4, 5}) EXPECT_EQ(at(5, r, true), 0x15) << r;
+             EXPECT_EQ(at(5, 6, true), 0x10);
+             EXPECT_EQ(at(5, 3, true, true), 0x10);
+         }},
+        {"6526h reuses an opened door", 0x6526, jo_6526,
+         [&](CpuState* c) {
+             world(c), door(0, 1, 1, 1, 0), door(1, 2, 2, 0, 3), w(JO_DOOR_LIST + 12, 0xFFFF);
+             w(JO_DOOR_LIST + 14, 0x1234), c->cx = 7, c->dx = 9, c->bx = 0x0001;
+         },
+         {},
+         {{JO_DOOR_LIST + 6, 2, 7}, {JO_DOOR_LIST + 8, 2, 9}, {JO_DOOR_LIST + 10, 1, 1}, {JO_DOOR_LIST + 11, 1, 1},
+          {JO_DOOR_LIST + 12, 2, 0xFFFF}, {JO_DOOR_LIST + 14, 2, 0x1234}},
+         -1, [&] { EXPECT_EQ(at(7, 11, true), 0x15); EXPECT_EQ(at(1, 1, true), 0x15); }},
+        {"6526h 63 locked doors", 0x6526, jo_6526,
+         [&](CpuState* c) {
+             world(c);
+             for (int n = 0; n < 63; n++) door(n, 0, 0, 1, 0);
+             w(JO_DOOR_LIST + 6 * 63, 0xFFFF), c->cx = 7, c->dx = 9;
+         },
+         {}, {{JO_DOOR_LIST + 6 * 62, 2, 0}, {JO_DOOR_LIST + 6 * 63, 2, 0xFFFF}}},
+        {"6576h an empty source list", 0x6576, jo_6576,
+         [&](CpuState* c) {
+             world(c), door(0, 1, 1, 1, 0), c->ds = own, c->si = 0x300;
+             kt_poke16(*cpu, kt_lin(own, 0x300), 0xFFFF);
+         },
+         {{R_AX, 0, true}, {R_CX, 0x40}, {R_DI, JO_DOOR_LIST}}, {{JO_DOOR_LIST, 2, 0xFFFF}}, -1,
+         [&] { EXPECT_EQ(at(1, 1, true), 0x10); }},
+        {"6576h two doors", 0x6576, jo_6576,
+         [&](CpuState* c) {
+             world(c), c->ds = own, c->si = 0x300;
+             const uint16_t list[] = {4, 2, 0x0103, 6, 7, 0x0002, 0xFFFF};
+             for (int i = 0; i < 7; i++) kt_poke16(*cpu, kt_lin(own, (uint16_t)(0x300 + 2 * i)), list[i]);
+         },
+         {{R_AX, 0x0002}, {R_CX, 0x3E}, {R_SI, 0x30C}, {R_DI, JO_DOOR_LIST + 12}},
+         {{JO_DOOR_LIST, 2, 4}, {JO_DOOR_LIST + 2, 2, 2}, {JO_DOOR_LIST + 4, 1, 1}, {JO_DOOR_LIST + 5, 1, 3},
+          {JO_DOOR_LIST + 6, 2, 6}, {JO_DOOR_LIST + 10, 1, 1}, {JO_DOOR_LIST + 11, 1, 2},
+          {JO_DOOR_LIST + 12, 2, 0xFFFF}},
+         -1, [&] { EXPECT_EQ(at(4, 4, true), 0x15); EXPECT_EQ(at(6, 9, true), 0x15); EXPECT_EQ(at(6, 10, true), 0x10); }},
+        {"662Ch a block in the map only", 0x662C, jo_662c,
+         [&](CpuState* c) { world(c), c->cx = 1, c->dx = 2, c->di = 20, c->si = 10, c->bx = 0x0302; }, {}, {}, -1,
+         [&] {
+             EXPECT_EQ(at(20, 10, false), 1 + 2); EXPECT_EQ(at(21, 12, false), 2 + 4);
+             EXPECT_EQ(at(22, 10, false), 22 + 10); EXPECT_EQ(at(20, 13, false), 20 + 13);
+             EXPECT_EQ(at(20, 10, false, true), 20 + 10);
+         }},
+        {"6686h a block in both", 0x6686, jo_6686,
+         [&](CpuState* c) { world(c), c->cx = 1, c->dx = 2, c->di = 20, c->si = 10, c->bx = 0x0302; }, {}, {}, -1,
+         [&] {
+             EXPECT_EQ(at(21, 12, false), 2 + 4); EXPECT_EQ(at(21, 12, false, true), 2 + 4);
+             EXPECT_EQ(at(22, 10, false, true), 22 + 10);
+         }},
+        {"66CCh a pasted block in the map only", 0x66CC, jo_66cc,
+         [&](CpuState* c) { world(c), source(c); }, {}, {}, -1, pasted(false)},
+        {"6741h a pasted block in both", 0x6741, jo_6741, [&](CpuState* c) { world(c), source(c); }, {}, {}, -1,
+         pasted(true)},
+        {"67BDh one cell", 0x67BD, jo_67bd, [&](CpuState* c) { world(c), c->cx = 39, c->dx = 19, c->bx = 0x25F0; },
+         {}, {}, -1,
+         [&] {
+             EXPECT_EQ(at(39, 19, false), 0xF0); EXPECT_EQ(at(39, 19, true), 0x25);
+             EXPECT_EQ(at(39, 19, false, true), 39 + 19);
+         }},
+        // The row copy: BL = 0 copies nothing but steps BH times; BH = 0 is
+        // 256 rows.
+        {"666Dh BL = 0", 0x666D, jo_666d,
+         [&](CpuState* c) {
+             world(c), c->ds = c->es = map_seg(), c->si = 4, c->di = 4 + 100, c->bx = 0x0300, c->ax = 40, c->bp = 40;
+         },
+         {{R_CX, 0}}, {}, -1, [&] { EXPECT_EQ(at(20, 2, false), 20 + 2); }},
+        {"666Dh BH = 0", 0x666D, jo_666d,
+         [&](CpuState* c) {
+             world(c), c->ds = own, c->es = map_seg(), c->si = 0, c->di = 4, c->bx = 0x0001, c->ax = 1, c->bp = 1;
+             for (int i = 0; i < 256; i++) kt_poke8(*cpu, kt_lin(own, (uint16_t)i), (uint8_t)(0xFF - i));
+         },
+         {{R_CX, 0}}, {}, -1,
+         [&] {
+             EXPECT_EQ(kt_peek8(*cpu, kt_lin(map_seg(), 4)), 0xFF);
+             EXPECT_EQ(kt_peek8(*cpu, kt_lin(map_seg(), 4 + 255)), 0x00);
+             EXPECT_EQ(kt_peek8(*cpu, kt_lin(map_seg(), 4 + 256)), (uint8_t)(16 + 6));
+         }},
+    };
+    (void)D;
+    run(en_jo_map_services_listing(data_seg(), map_seg()), 0x6526, {}, cases);
 }
 
 }  // namespace

@@ -187,3 +187,404 @@ static inline std::string en_jo_camera_services_listing(uint16_t data) {
            shift("si+42", "si+46", "0x80") + "    offset_is 0x6CB9\n    jnz .records\n    call 0x4405\n" +
            "    offset_is 0x6CBE" + EN_JO_RESTORE + "    offset_is 0x6CC2\n";
 }
+
+// The door-list and map-editing services, from 6526h to 67E4h. The paste's
+// described steps leave bytes before its first call (13 in the working
+// map's pass, 17 in the saved copy's), which both runs hold as NOPs; the
+// copy's second pass takes BP from SI by LEA with a byte displacement, the
+// mark loop's compare and step their word immediates, to fill the bytes up
+// to the stated returns.
+static inline std::string en_jo_map_services_listing(uint16_t data, uint16_t map) {
+    return en_jo_listing_head(0x6526, {{"DATA", data}, {"MAP", map}}) + R"(
+%macro map_tiles 0
+    mov dx, [0x2A97]
+    mov bp, [0x2A93]
+    mov ax, bp
+    mov cx, MAP
+    mov ds, cx
+    mov es, cx
+    call 0x666D
+%endmacro
+    offset_is 0x6526
+    pusha
+    push ds
+    push es
+    mov bp, 0x3F
+    mov si, 0x83DD
+    mov ax, DATA
+    mov ds, ax
+.next:
+    cmp word [si], 0xFFFF
+    je .end
+    cmp byte [si+4], 1
+    je .closed
+    mov [si], cx
+    mov [si+2], dx
+    mov [si+5], bl
+    mov byte [si+4], 1
+    call 0x65AE
+    offset_is 0x654E
+    jmp short .out
+.end:
+    mov [si], cx
+    mov [si+2], dx
+    mov [si+5], bl
+    mov byte [si+4], 1
+    add si, 6
+    mov word [si], 0xFFFF
+    or word [si+2], byte -1
+    call 0x65AE
+    offset_is 0x656A
+    jmp short .out
+.closed:
+    add si, 6
+    dec bp
+    offset_is 0x6570
+    jnz .next
+.out:
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x6576
+    push es
+    mov di, 0x83DD
+    mov cx, 0x40
+    mov ax, DATA
+    mov es, ax
+.load:
+    cmp word [si], 0xFFFF
+    je .loaded
+    push si
+    push di
+    push cx
+    mov cx, 4
+    rep movsb
+    lodsw
+    pop cx
+    pop di
+    pop si
+    mov [es:di+5], al
+    mov byte [es:di+4], 1
+    add si, 6
+    add di, 6
+    offset_is 0x65A2
+    loop .load
+.loaded:
+    mov word [es:di], 0xFFFF
+    call 0x65AE
+    offset_is 0x65AC
+    pop es
+    ret
+    offset_is 0x65AE
+    pusha
+    push ds
+    push es
+    mov si, 0x83DD
+    mov cx, 0x40
+    mov ax, DATA
+    mov ds, ax
+    mov ax, MAP
+    mov es, ax
+.mark:
+    cmp word [si], strict word 0xFFFF
+    je .marked
+    cmp byte [si+4], 1
+    jne .skip
+    mov ax, [si+2]
+    mul word [0x2A93]
+    add ax, 4
+    add ax, [0x2A97]
+    add ax, [si]
+    mov di, ax
+    or byte [es:di], 5
+    add di, [0x2A93]
+    or byte [es:di], 5
+    add di, [0x2A93]
+    or byte [es:di], 5
+.skip:
+    add si, strict word 6
+    offset_is 0x65F7
+    loop .mark
+.marked:
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x65FD
+    gap_to 0x662C
+    offset_is 0x662C
+    pusha
+    push ds
+    push es
+    mov bp, si
+    mov ax, DATA
+    mov ds, ax
+    mov ax, dx
+    mul word [0x2A93]
+    add ax, cx
+    add ax, 4
+    mov si, ax
+    mov ax, bp
+    mul word [0x2A93]
+    add di, ax
+    add di, 4
+    map_tiles
+    offset_is 0x6662
+    add si, dx
+    add di, dx
+    call 0x666D
+    offset_is 0x6669
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x666D
+    push bx
+    push si
+    push di
+.row:
+    push si
+    push di
+    mov cl, bl
+    xor ch, ch
+    rep movsb
+    pop di
+    pop si
+    add si, ax
+    add di, bp
+    dec bh
+    offset_is 0x6680
+    jnz .row
+    pop di
+    pop si
+    pop bx
+    ret
+    offset_is 0x6686
+    pusha
+    push ds
+    push es
+    call 0x662C
+    offset_is 0x668C
+    lea bp, [byte si+0]
+    mov ax, DATA
+    mov ds, ax
+    mov ax, dx
+    mul word [0x2A93]
+    add ax, cx
+    add ax, 0x7808
+    mov si, ax
+    mov ax, bp
+    mul word [0x2A93]
+    add di, ax
+    add di, 0x7808
+    map_tiles
+    offset_is 0x66C1
+    add si, dx
+    add di, dx
+    call 0x666D
+    offset_is 0x66C8
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x66CC
+%macro attributes 0
+    add si, dx
+    push ds
+    push ax
+    mov ax, DATA
+    mov ds, ax
+    add di, [0x2A97]
+    pop ax
+    pop ds
+    call 0x666D
+%endmacro
+%macro paste 1
+    mov bp, si
+    mov ax, [ds:bp+0]
+    push ax
+    mul word [ds:bp+2]
+    push ax
+    mov cx, [ds:bp+4]
+    mov dx, [ds:bp+6]
+    mov bx, [ds:bp+8]
+    mov di, [ds:bp+10]
+    push word [ds:bp+12]
+    mov ax, [ds:bp+0]
+    mul dx
+    add ax, cx
+    add ax, 4
+    add ax, [ds:bp+14]
+    mov si, ax
+    push ds
+    mov ax, DATA
+    mov ds, ax
+    mov ax, [0x2A93]
+    pop ds
+    mov bp, ax
+    pop dx
+    mul dx
+    add ax, %1
+    add di, ax
+    mov ax, MAP
+    mov es, ax
+    pop dx
+    pop ax
+%endmacro
+    pusha
+    push ds
+    push es
+    paste 4
+    times 13 nop
+    call 0x666D
+    offset_is 0x672B
+    attributes
+    offset_is 0x673D
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x6741
+    pusha
+    push ds
+    push es
+    call 0x66CC
+    offset_is 0x6747
+    paste 0x7808
+    times 17 nop
+    call 0x666D
+    offset_is 0x67A7
+    attributes
+    offset_is 0x67B9
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x67BD
+    pusha
+    push ds
+    push es
+    mov ax, DATA
+    mov ds, ax
+    mov ax, MAP
+    mov es, ax
+    mov ax, [0x2A93]
+    mul dx
+    add ax, cx
+    add ax, 4
+    mov di, ax
+    mov [es:di], bl
+    add di, [0x2A97]
+    mov [es:di], bh
+    pop es
+    pop ds
+    popa
+    ret
+    offset_is 0x67E4
+)";
+}
+
+// The frame runners, the object-table clear, the slot sprite and the
+// decoder call, from 6873h to 6CE3h. The slot sprite loads DS through BP
+// (AH is already 0 for the index) and steps SI and DI by word immediates to
+// fill its bytes up to the stated return.
+static inline std::string en_jo_frame_services_listing(uint16_t data, uint16_t driver) {
+    return en_jo_listing_head(0x6873, {{"DATA", data}, {"DRIVER", driver}}) + R"(
+%macro saved_in_data 0
+    pusha
+    push ds
+    push es
+    mov ax, DATA
+    mov ds, ax
+%endmacro
+%macro restored 0
+    restored
+%endmacro
+    offset_is 0x6873
+    pusha
+    push ds
+    push es
+    mov ax, DATA
+    mov es, ax
+    mov di, 0x745D
+    mov cx, 0x640
+    xor ax, ax
+    rep stosw
+    restored
+    offset_is 0x6889
+    gap_to 0x6AB2
+    saved_in_data
+    call 0x5C4C
+    offset_is 0x6ABD
+    call 0x3B81
+    offset_is 0x6AC0
+    call 0x4F24
+    offset_is 0x6AC3
+    call 0x0276
+    offset_is 0x6AC6
+    restored
+    offset_is 0x6ACA
+    saved_in_data
+    call 0x2785
+    offset_is 0x6AD5
+    call 0x0276
+    offset_is 0x6AD8
+    restored
+    offset_is 0x6ADC
+    saved_in_data
+    call 0x5C4C
+    offset_is 0x6AE7
+    call 0x4F24
+    offset_is 0x6AEA
+    call 0x0276
+    offset_is 0x6AED
+    restored
+    offset_is 0x6AF1
+    gap_to 0x6C49
+    pusha
+    push ds
+    push es
+    mov ah, 0
+    mov si, 0x2AF1
+    mov di, 0x2A99
+    mov bp, DATA
+    mov ds, bp
+    mov al, bh
+    shl ax, 1
+    add si, ax
+    shl ax, 1
+    mov si, [si]
+    add di, ax
+    mov es, [di+2]
+    mov di, [di]
+    push dx
+    mov ah, 0
+    add si, strict word 8
+    mov al, bl
+    mov dx, 12
+    mul dx
+    add si, ax
+    pop dx
+    add di, [si+2]
+    add di, strict word 0x40
+    mov ax, es
+    add ax, [si]
+    mov ds, ax
+    mov si, di
+    mov ax, 0x11
+    call 0x0E6C
+    offset_is 0x6C90
+    restored
+    offset_is 0x6C94
+    gap_to 0x6CCD
+    mov ax, DRIVER
+    mov [cs:0x08F4], ax
+    mov word [cs:0x08F2], 0
+    mov ax, cx
+    call far [cs:0x08F2]
+    offset_is 0x6CE2
+    ret
+    offset_is 0x6CE3
+)";
+}
