@@ -707,3 +707,86 @@ TEST_F(EnJoMapServicesDiff, MapServicesAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Frame, object-table, sprite and decoder-call services.
+
+// The object-table clear, the slot sprite and the decoder call (the frame
+// runners' bytes stand in the listing; their calls of whole frames are run
+// by the program's own frame tests).
+TEST_F(EnJoServicesDiff, FrameServicesAgreeWithTheirInstructions) {
+    const uint16_t D = data_seg();
+    // Slot 2's index file at DS:3480h, its picture file at 4000h:0010h.
+    auto slot = [this](uint8_t sprite, uint16_t paragraphs, uint16_t bytes) {
+        return [this, sprite, paragraphs, bytes](CpuState* c) {
+            set16(JO_SLOT_TABLES + 4, 0x3480), set16(JO_SLOT_SHEETS + 8, 0x0010), set16(JO_SLOT_SHEETS + 10, 0x4000);
+            uint16_t e = (uint16_t)(0x3480 + 8 + 12 * sprite);
+            set16(e, paragraphs), set16((uint16_t)(e + 2), bytes);
+            c->bx = (uint16_t)(2 << 8 | sprite), c->ds = S;
+            kt_jo_calls.clear();
+        };
+    };
+    auto drawn = [this](uint8_t sprite, uint16_t paragraphs, uint16_t bytes) {
+        return [this, sprite, paragraphs, bytes] {
+            std::vector<KtJoCall> g = kt_jo_calls_of(kt_jo_grp_names[0]);
+            ASSERT_FALSE(g.empty());
+            const KtJoCall& k = g.back();
+            uint16_t off = (uint16_t)(0x0010 + bytes + 0x40);
+            EXPECT_EQ(k.regs.ax, kt_jo_grp(0, 17));
+            EXPECT_EQ((std::vector<uint16_t>{k.regs.es, k.regs.di, k.regs.ds, k.regs.si, k.regs.bx, k.regs.cx,
+                                             k.regs.dx}),
+                      (std::vector<uint16_t>{0x4000, off, (uint16_t)(0x4000 + paragraphs), off,
+                                             (uint16_t)(2 << 8 | sprite), 0x3333, 0x4444}));
+        };
+    };
+    const std::vector<Case> cases = {
+        {"6873h the object table cleared", 0x6873, jo_6873,
+         [this](CpuState*) {
+             fill(JO_OBJECT_TABLE - 2, 1600 * 2 + 4, 0x5A);
+         },
+         {}, {{JO_OBJECT_TABLE - 1, 1, 0x5A}, {JO_OBJECT_TABLE, 2, 0}, {0x80DB, 2, 0}, {0x80DD, 1, 0x5A}},
+         RT_ZF | RT_PF},
+        {"6C49h sprite 3 of slot 2", 0x6C49, jo_6c49, slot(3, 0x0123, 0x0456), {}, {}, -1,
+         drawn(3, 0x0123, 0x0456)},
+        {"6C49h sprite 0: the entry at offset 8", 0x6C49, jo_6c49, slot(0, 0x0200, 0x0002), {}, {}, -1,
+         drawn(0, 0x0200, 0x0002)},
+    };
+    const std::string listing = en_jo_frame_services_listing(D, (uint16_t)(L + JO_SEG_DRIVER_AREA));
+    run(listing, 0x6873, {{0x0E6C, jo_grp_call}}, cases);
+
+    // The decoder call: AX = CX for the program at driver area:0; AX, DX
+    // and the flags come back as it leaves them, the overlay's other
+    // registers as passed.
+    kt_poke_bytes(*cpu, kt_lin((uint16_t)(L + JO_SEG_DRIVER_AREA), 0), kt_jo_decoder_file());
+    kt_jo_answer(0, [](CpuState* c) {
+        c->dx = 0x0DDD;
+        c->ax = 0x0AAA;
+        c->flags |= RT_CF;
+        kt_jo_retf(c);
+    });
+    KtDiffRoutine s = routine(listing, 0x6873, 0x6CCD, jo_6ccd);
+    KtRegs before{};
+    KtDiffResult r = kt_diff_case(cpu, s, {"decoder", [&](CpuState* c) {
+                                               caller(c);
+                                               c->ds = S, c->cx = 0x0F00;
+                                               kt_jo_calls.clear();
+                                               before = kt_regs(*c);
+                                           }});
+    EXPECT_EQ(r.difference, "");
+    std::vector<KtJoCall> d = calls_at(0);
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(d.back().regs.ax, 0x0F00);
+    EXPECT_EQ(d.back().regs.ds, S);
+    KtRegs after = r.translation.regs;
+    EXPECT_EQ(after.w[R_AX], 0x0AAA);
+    EXPECT_EQ(after.w[R_DX], 0x0DDD);
+    EXPECT_TRUE(after.w[R_FLAGS] & RT_CF);
+    after.w[R_AX] = before.w[R_AX], after.w[R_DX] = before.w[R_DX];
+    EXPECT_EQ(kt_jo_changed(before, after), "");
+    EXPECT_EQ(cs16(JO_FAR_TARGET), 0);
+    EXPECT_EQ(cs16(JO_FAR_TARGET + 2), (uint16_t)(L + JO_SEG_DRIVER_AREA));
+}
+
+}  // namespace

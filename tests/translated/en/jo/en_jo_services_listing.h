@@ -499,7 +499,10 @@ static inline std::string en_jo_frame_services_listing(uint16_t data, uint16_t d
     mov ds, ax
 %endmacro
 %macro restored 0
-    restored
+    pop es
+    pop ds
+    popa
+    ret
 %endmacro
     offset_is 0x6873
     pusha
