@@ -330,14 +330,15 @@ void jo_6ba6(CpuState* cpu) {
 
 // jo_story_service_dispatch: service AX of the story overlays and the
 // visual-scene overlay, entered with AX = 2n and BP = its table word's
-// address; only BP is restored. A number past the table would call what
-// the words behind it name: it ends the run with the number and the
-// caller instead.
+// address; only BP is restored. The doubled number wraps at 16 bits (8000h
+// reads the first word); one whose word lies past the table would call what
+// the words behind it name: it ends the run with the number and the caller
+// instead.
 void jo_63fc(CpuState* cpu) {
     // PUSH BP; MOV BP,6360h; SHL AX,1; ADD BP,AX; CALL CS:[BP]
     cpu->cycles += 5;
     jo_push16(cpu, cpu->bp);
-    if (cpu->ax >= STORY_SERVICES)
+    if ((cpu->ax & 0x7FFF) >= STORY_SERVICES)
         rt_fatal("story host service %u is past the table of %d (called from %04x:%04x)", (unsigned)cpu->ax,
                  STORY_SERVICES, (unsigned)jo_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 4)),
                  (unsigned)jo_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2)));

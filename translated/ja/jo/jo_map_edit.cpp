@@ -107,28 +107,32 @@ void jo_6526(CpuState* cpu) {
         // CMP word [SI],FFFFh; JE (the end)
         cpu->cycles += 2;
         if (jo_cmp16(cpu, jo_var16(cpu, cpu->si), DOOR_END), rt_je(cpu)) {
-            // The door; ADD SI,6; MOV word [SI],FFFFh; MOV word [SI+2],FFFFh;
-            // CALL jo_apply_doors
+            // The door; ADD SI,6; MOV word [SI],FFFFh; OR word [SI+2],FFFFh;
+            // CALL jo_apply_doors; JMP (out)
             write_door(cpu);
             cpu->cycles += 4;
             cpu->si = jo_add16(cpu, cpu->si, DOOR_SIZE);
             jo_put16(cpu, cpu->si, DOOR_END);
-            jo_put16(cpu, (uint16_t)(cpu->si + 2), DOOR_END);
+            jo_put16(cpu, (uint16_t)(cpu->si + 2), jo_logic16(cpu, DOOR_END));
             RT_NEAR_CALL(cpu, jo_apply_doors, 0x656A);
+            cpu->cycles += 1;
             break;
         }
         // CMP byte [SI+4],1; JE (closed)
         cpu->cycles += 2;
         if (jo_cmp8(cpu, jo_var8(cpu, (uint16_t)(cpu->si + DOOR_CLOSED)), 1), !rt_je(cpu)) {
+            // The door; CALL jo_apply_doors; JMP (out)
             write_door(cpu);
             cpu->cycles += 1;
             RT_NEAR_CALL(cpu, jo_apply_doors, 0x654E);
+            cpu->cycles += 1;
             break;
         }
-        // ADD SI,6; DEC BP; JZ (the end); JMP
+        // ADD SI,6; DEC BP; JNZ (the next entry)
         cpu->cycles += 3;
         cpu->si = jo_add16(cpu, cpu->si, DOOR_SIZE);
         cpu->bp = jo_dec16(cpu, cpu->bp);
+        jo_poll(cpu, 0x6570);
         if (rt_je(cpu)) {
             static int logged;
             if (!logged) {
@@ -139,9 +143,8 @@ void jo_6526(CpuState* cpu) {
             }
             break;
         }
-        cpu->cycles += 1;
-        jo_poll(cpu, 0x6570);
     }
+    // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     jo_restore_all(cpu);
     rt_ret(cpu, 0);
@@ -229,8 +232,8 @@ void jo_666d(CpuState* cpu) {
 // column CX, row DX to column DI, row SI; BL x BH cells; tiles, then
 // attributes. Nonzero when a call returned elsewhere.
 static int copy_rect(CpuState* cpu, uint16_t grid, const uint16_t return_ip[2]) {
-    // MOV BP,SI; MOV AX,L+06E7h; MOV DS,AX; MOV AX,[2A93h]; MUL DX;
-    // ADD AX,CX; ADD AX,grid; MOV SI,AX; MOV AX,[2A93h]; MUL BP;
+    // MOV BP,SI; MOV AX,L+06E7h; MOV DS,AX; MOV AX,DX; MUL word [2A93h];
+    // ADD AX,CX; ADD AX,grid; MOV SI,AX; MOV AX,BP; MUL word [2A93h];
     // ADD DI,AX; ADD DI,grid
     cpu->cycles += 12;
     check_inside_map(cpu, "jo_copy_map_rect", "the source", cpu->cx, cpu->dx, jo_bl(cpu), jo_bh(cpu) ? jo_bh(cpu) : 256);
@@ -291,11 +294,12 @@ void jo_6686(CpuState* cpu) {
 
 // The paste of the MapPaste record at DS:SI into the image whose tile grid
 // is `grid`: the rectangle of the caller's block, tiles then attributes.
-// Nonzero when a call returned elsewhere.
-static int paste_block(CpuState* cpu, uint16_t grid, const uint16_t return_ip[2]) {
-    // MOV BP,SI; MOV AX,[BP+0]; PUSH AX; MUL word [BP+2]; PUSH AX;
-    // MOV CX,[BP+4]; MOV DX,[BP+6]; MOV BX,[BP+8]; MOV DI,[BP+10];
-    // PUSH word [BP+12]
+// The described steps leave `nops` bytes before the first call, which run
+// as one-byte NOPs. Nonzero when a call returned elsewhere.
+static int paste_block(CpuState* cpu, uint16_t grid, int nops, const uint16_t return_ip[2]) {
+    // MOV BP,SI; MOV AX,DS:[BP+0]; PUSH AX; MUL word DS:[BP+2]; PUSH AX;
+    // MOV CX,DS:[BP+4]; MOV DX,DS:[BP+6]; MOV BX,DS:[BP+8];
+    // MOV DI,DS:[BP+10]; PUSH word DS:[BP+12]
     cpu->cycles += 10;
     cpu->bp = cpu->si;
     uint16_t w = jo_read16(cpu, cpu->ds, cpu->bp);
@@ -310,7 +314,8 @@ static int paste_block(CpuState* cpu, uint16_t grid, const uint16_t return_ip[2]
     jo_push16(cpu, jo_read16(cpu, cpu->ds, (uint16_t)(cpu->bp + 12)));
     check_inside_map(cpu, "jo_paste_map_block", "the destination", cpu->di,
                      jo_read16(cpu, cpu->ds, (uint16_t)(cpu->bp + 12)), jo_bl(cpu), jo_bh(cpu) ? jo_bh(cpu) : 256);
-    // MOV AX,w; MUL DX; ADD AX,CX; ADD AX,4; ADD AX,[BP+14]; MOV SI,AX
+    // MOV AX,DS:[BP+0]; MUL DX; ADD AX,CX; ADD AX,4; ADD AX,DS:[BP+14];
+    // MOV SI,AX
     cpu->cycles += 6;
     cpu->ax = w;
     rt_mul16(cpu, cpu->dx);
@@ -318,9 +323,9 @@ static int paste_block(CpuState* cpu, uint16_t grid, const uint16_t return_ip[2]
     cpu->ax = jo_add16(cpu, cpu->ax, 4);
     cpu->ax = jo_add16(cpu, cpu->ax, jo_read16(cpu, cpu->ds, (uint16_t)(cpu->bp + 14)));
     cpu->si = cpu->ax;
-    // PUSH DS; MOV AX,L+06E7h; MOV DS,AX; MOV AX,[2A93h]; POP DS; POP DX
-    // (the destination row); MUL DX; ADD AX,grid; ADD DI,AX; MOV BP,... :
-    // the map width; MOV AX,L+5B59h; MOV ES,AX
+    // PUSH DS; MOV AX,L+06E7h; MOV DS,AX; MOV AX,[2A93h]; POP DS;
+    // MOV BP,AX (the map width); POP DX (the destination row); MUL DX;
+    // ADD AX,grid; ADD DI,AX; MOV AX,L+5B59h; MOV ES,AX
     cpu->cycles += 12;
     uint16_t width = jo_dvar16(cpu, JO_MAP_WIDTH);
     cpu->ax = width;
@@ -331,14 +336,14 @@ static int paste_block(CpuState* cpu, uint16_t grid, const uint16_t return_ip[2]
     cpu->bp = width;
     cpu->ax = map_seg(cpu);
     cpu->es = cpu->ax;
-    // POP DX (the block's cells); POP AX (w); CALL jo_copy_rows
-    cpu->cycles += 3;
+    // POP DX (the block's cells); POP AX (w); the NOPs; CALL jo_copy_rows
+    cpu->cycles += 3 + nops;
     cpu->dx = jo_pop16(cpu);
     cpu->ax = jo_pop16(cpu);
     if (rt_near_call(cpu, jo_copy_rows, return_ip[0])) return 1;
-    // ADD SI,DX; the map's cells: ADD DI,[2A97h] (DS put back);
-    // CALL jo_copy_rows
-    cpu->cycles += 6;
+    // ADD SI,DX; PUSH DS; PUSH AX; MOV AX,L+06E7h; MOV DS,AX;
+    // ADD DI,[2A97h]; POP AX; POP DS; CALL jo_copy_rows
+    cpu->cycles += 9;
     cpu->si = jo_add16(cpu, cpu->si, cpu->dx);
     cpu->di = jo_add16(cpu, cpu->di, jo_dvar16(cpu, JO_MAP_CELLS));
     return rt_near_call(cpu, jo_copy_rows, return_ip[1]);
@@ -350,7 +355,7 @@ void jo_66cc(CpuState* cpu) {
     static const uint16_t returns[2] = {0x672B, 0x673D};
     cpu->cycles += 3;
     jo_save_all(cpu);
-    if (paste_block(cpu, MAP_GRID, returns)) return;
+    if (paste_block(cpu, MAP_GRID, 13, returns)) return;
     cpu->cycles += 4;
     jo_restore_all(cpu);
     rt_ret(cpu, 0);
@@ -363,7 +368,7 @@ void jo_6741(CpuState* cpu) {
     cpu->cycles += 4;
     jo_save_all(cpu);
     RT_NEAR_CALL(cpu, jo_paste_map_block, 0x6747);
-    if (paste_block(cpu, MAP_SAVED_GRID, returns)) return;
+    if (paste_block(cpu, MAP_SAVED_GRID, 17, returns)) return;
     cpu->cycles += 4;
     jo_restore_all(cpu);
     rt_ret(cpu, 0);

@@ -256,17 +256,18 @@ void jo_517f(CpuState* cpu) {
         jo_put16(cpu, JO_SWING_SPEED, 0xFFFB);
         jo_put8(cpu, JO_SWING_ANGLE, 0xC0);
         if (jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_X), cpu->cx), !rt_jb(cpu)) {
-            cpu->cycles += 2;
+            // MOV word [2A3Ch],5; MOV byte [2A37h],40h; JMP (out)
+            cpu->cycles += 3;
             jo_put16(cpu, JO_SWING_SPEED, 5);
             jo_put8(cpu, JO_SWING_ANGLE, 0x40);
         }
     } else {
-        // MOV AX,[2A17h]; SUB AX,1Ch; SUB AX,DX; TEST AX,8000h; JNZ;
-        // CMP AX,8; JB
-        cpu->cycles += 7;
+        // MOV AX,[2A17h]; SUB AX,1Ch; SUB AX,DX; JS (out); then CMP AX,8;
+        // JB (out)
+        cpu->cycles += 4;
         cpu->ax = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 0x1C);
         cpu->ax = jo_sub16(cpu, cpu->ax, cpu->dx);
-        if (!jo_logic16(cpu, cpu->ax & 0x8000) && (jo_cmp16(cpu, cpu->ax, 8), !rt_jb(cpu))) {
+        if (!rt_js(cpu) && (cpu->cycles += 2, jo_cmp16(cpu, cpu->ax, 8), !rt_jb(cpu))) {
             // The hook; SHR AX,1; MOV [2A35h],AX; MOV word [2A3Ch],0;
             // MOV byte [2A37h],80h
             cpu->cycles += 8;
@@ -286,18 +287,19 @@ void jo_517f(CpuState* cpu) {
 }
 
 // ---------------------------------------------------------------------------
-// The spawn lists: DX = the number; DS and SI kept, AX = the data segment.
+// The spawn lists: DX = the number; the segment loaded through SI, so AX,
+// SI and DS are kept.
 
-// PUSH DS; PUSH SI; MOV AX,L+06E7h; MOV DS,AX; MOV SI,DX; ADD SI,list:
+// PUSH DS; PUSH SI; MOV SI,L+06E7h; MOV DS,SI; MOV SI,list; ADD SI,DX:
 // SI = the byte of the number in the list.
 static void list_enter(CpuState* cpu, const char* service, uint16_t list) {
     cpu->cycles += 6;
     jo_push16(cpu, cpu->ds);
     jo_push16(cpu, cpu->si);
-    cpu->ax = jo_data_seg(cpu);
-    cpu->ds = cpu->ax;
+    cpu->si = jo_data_seg(cpu);
+    cpu->ds = cpu->si;
     check_list_index(cpu, service, list);
-    cpu->si = jo_add16(cpu, cpu->dx, list);
+    cpu->si = jo_add16(cpu, list, cpu->dx);
 }
 
 // POP SI; POP DS; RET
@@ -335,16 +337,17 @@ void jo_52a5(CpuState* cpu) { list_get(cpu, "jo_52a5", JO_MARKED_STATE); }
 // jo_aim_at_player: DL = the direction from the point CX, DX to the player's
 // body, 25 lines above his reference point.
 void jo_52b6(CpuState* cpu) {
-    // MOV AX,[2A15h]; SUB AX,CX; MOV CX,AX; MOV DX,... : DX = [2A17h] - 19h
-    // - DX; MOV AX,DX; SHL CX,1; SHL CX,1; CALL jo_direction
+    // MOV AX,[2A15h]; SUB AX,CX; XCHG AX,CX; MOV AX,[2A17h]; SUB AX,19h;
+    // SUB AX,DX; MOV DX,AX; SHL CX,1; SHL CX,1; CALL jo_direction
     jo_service_enter(cpu);
     cpu->cycles += 10;
     cpu->ax = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_X), cpu->cx);
     cpu->cx = cpu->ax;
     cpu->ax = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 0x19);
-    cpu->dx = jo_sub16(cpu, cpu->ax, cpu->dx);
-    cpu->ax = cpu->dx;
-    cpu->cx = rt_shl16(cpu, cpu->cx, 2);
+    cpu->ax = jo_sub16(cpu, cpu->ax, cpu->dx);
+    cpu->dx = cpu->ax;
+    cpu->cx = rt_shl16(cpu, cpu->cx, 1);
+    cpu->cx = rt_shl16(cpu, cpu->cx, 1);
     RT_NEAR_CALL(cpu, jo_direction, 0x52D3);
     // MOV DL,AL
     cpu->cycles += 1;
@@ -354,11 +357,12 @@ void jo_52b6(CpuState* cpu) {
 
 // jo_aim_at_point: DL = the direction from CX, DX to BX, DI.
 void jo_52d7(CpuState* cpu) {
-    // MOV AX,BX; SUB AX,CX; MOV CX,AX; SHL CX,1; SHL CX,1; MOV AX,DI;
+    // MOV AX,BX; SUB AX,CX; XCHG AX,CX; SHL CX,1; SHL CX,1; MOV AX,DI;
     // SUB AX,DX; MOV DX,AX; CALL jo_direction
     cpu->cycles += 9;
-    cpu->ax = jo_sub16(cpu, cpu->bx, cpu->cx);
-    cpu->cx = rt_shl16(cpu, cpu->ax, 2);
+    cpu->cx = jo_sub16(cpu, cpu->bx, cpu->cx);
+    cpu->cx = rt_shl16(cpu, cpu->cx, 1);
+    cpu->cx = rt_shl16(cpu, cpu->cx, 1);
     cpu->ax = jo_sub16(cpu, cpu->di, cpu->dx);
     cpu->dx = cpu->ax;
     RT_NEAR_CALL(cpu, jo_direction, 0x52E9);
@@ -479,13 +483,12 @@ void jo_6447(CpuState* cpu) {
 void jo_6464(CpuState* cpu) { service_move(cpu, GET_CX_DX, JO_PLAYER_X, JO_PLAYER_Y); }
 
 // jo_set_schedule_hold: DL; the special weapon's timer and the time stop
-// end.
+// end (MOV [2A2Ch],DL; MOV word [2A3Fh],0; MOV byte [2A33h],0).
 void jo_6474(CpuState* cpu) {
     jo_service_enter(cpu);
-    cpu->cycles += 4;
+    cpu->cycles += 3;
     jo_put8(cpu, JO_SCHEDULE_HOLD, jo_dl(cpu));
-    jo_put8(cpu, JO_SPECIAL_TIMER, 0);
-    jo_put8(cpu, (uint16_t)(JO_SPECIAL_TIMER + 1), 0);
+    jo_put16(cpu, JO_SPECIAL_TIMER, 0);
     jo_put8(cpu, JO_TIME_STOP, 0);
     jo_service_leave(cpu);
 }
@@ -635,7 +638,7 @@ void jo_6ce3(CpuState* cpu) {
 void jo_64b9(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV AX,L+06E7h; MOV DS,AX; then each copy
     // through AL or AX (MOV; MOV)
-    cpu->cycles += 5 + 2 * 11 + 4;
+    cpu->cycles += 5 + 2 * 10 + 4;
     jo_save_all(cpu);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
@@ -721,18 +724,20 @@ void jo_6b39(CpuState* cpu) {
     jo_service_leave(cpu);
 }
 
-// jo_6b2d: JMP jo_5063.
+// jo_6b2d: JMP jo_5063 (a backward jump: its polling point).
 void jo_6b2d(CpuState* cpu) {
     cpu->cycles += 1;
+    jo_poll(cpu, 0x6B2D);
     RT_TAIL(cpu, jo_5063);
 }
 
 void jo_6b59(CpuState* cpu) { service_move(cpu, SET_DL, JO_CONVEYORS_ON); }
 void jo_6b65(CpuState* cpu) { service_move(cpu, GET_DL, JO_CONVEYORS_ON); }
 
-// jo_6bdb: JMP jo_5348.
+// jo_6bdb: JMP jo_5348 (a backward jump: its polling point).
 void jo_6bdb(CpuState* cpu) {
     cpu->cycles += 1;
+    jo_poll(cpu, 0x6BDB);
     RT_TAIL(cpu, jo_5348);
 }
 

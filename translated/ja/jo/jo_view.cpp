@@ -315,42 +315,61 @@ done:
 // ---------------------------------------------------------------------------
 // Pan and shake.
 
-// jo_view_step: one byte or line of each pan towards its target (the player
-// keeps his world position), then one frame of the shake.
-void jo_53d0(CpuState* cpu) {
+// One axis of the camera step: CMP byte [lock],0; JE (next); MOV AX,[target];
+// CMP AX,[camera]; JE (next); JB (towards lower): DEC [camera]; INC [sprite];
+// else INC [camera]; DEC [sprite]; then JMP (next), or on the y axis JNS
+// (next) with the life ended when the sprite went above the view (MOV byte
+// [29E2h],0; JMP).
+static void pan_axis(CpuState* cpu, uint16_t lock, uint16_t target, uint16_t camera, uint16_t sprite, int y) {
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PAN_HOLD) != 1) {
-        cpu->cycles += 4;
-        uint16_t cx = camera_x(cpu), tx = jo_var16(cpu, JO_PAN_TARGET_X);
-        if (jo_var8(cpu, JO_PAN_X) != 0 && tx != cx) {
-            cpu->cycles += 3;
-            int d = tx < cx ? 1 : -1;
-            set_camera_x(cpu, (uint16_t)(cx - d));
-            jo_put16(cpu, JO_PLAYER_VIEW_X, (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) + d));
-        }
-        cpu->cycles += 4;
-        uint16_t cy = camera_y(cpu), ty = jo_var16(cpu, JO_PAN_TARGET_Y);
-        if (jo_var8(cpu, JO_PAN_Y) != 0 && ty != cy) {
-            cpu->cycles += 3;
-            if (ty < cy) {
-                set_camera_y(cpu, (uint16_t)(cy - 1));
-                jo_put16(cpu, JO_PLAYER_VIEW_Y, (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_Y) + 1));
-            } else {
-                set_camera_y(cpu, (uint16_t)(cy + 1));
-                uint16_t vy = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_Y) - 1);
-                jo_put16(cpu, JO_PLAYER_VIEW_Y, vy);
-                // Carried off the top of the view: the life ends.
-                if (vy & 0x8000) jo_put8(cpu, JO_HEALTH, 0);
-            }
-        }
+    jo_cmp8(cpu, jo_var8(cpu, lock), 0);
+    if (rt_je(cpu)) return;
+    cpu->cycles += 3;
+    cpu->ax = jo_var16(cpu, target);
+    jo_cmp16(cpu, cpu->ax, jo_var16(cpu, camera));
+    if (rt_je(cpu)) return;
+    cpu->cycles += 1;
+    if (rt_jb(cpu)) {
+        cpu->cycles += 2;
+        jo_put16(cpu, camera, jo_dec16(cpu, jo_var16(cpu, camera)));
+        jo_put16(cpu, sprite, jo_inc16(cpu, jo_var16(cpu, sprite)));
+        return;
     }
+    cpu->cycles += 3;
+    jo_put16(cpu, camera, jo_inc16(cpu, jo_var16(cpu, camera)));
+    jo_put16(cpu, sprite, jo_dec16(cpu, jo_var16(cpu, sprite)));
+    if (y && rt_js(cpu)) {
+        cpu->cycles += 2;
+        jo_put8(cpu, JO_HEALTH, 0);
+    }
+}
+
+// jo_view_step: one byte or line of each locked pan towards its target
+// (the player keeps his world position), then one frame of the shake. AX
+// and SI changed; the flags of its last test.
+void jo_53d0(CpuState* cpu) {
+    // CMP byte [2A25h],1; JE (the shake)
     cpu->cycles += 2;
-    uint8_t n = jo_var8(cpu, JO_SHAKE_FRAMES);
-    if (n != 0) {
-        cpu->cycles += 5;
-        n = rt_flags_dec8(cpu, n);
-        jo_put8(cpu, JO_SHAKE_FRAMES, n);
-        jo_put16(cpu, JO_VIEW_OFFSET_Y, jo_var16(cpu, (uint16_t)(JO_SHAKE_TABLE + 2 * n)));
+    jo_cmp8(cpu, jo_var8(cpu, JO_PAN_HOLD), 1);
+    if (!rt_je(cpu)) {
+        pan_axis(cpu, JO_PAN_X, JO_PAN_TARGET_X, JO_CAMERA, JO_PLAYER_VIEW_X, 0);
+        pan_axis(cpu, JO_PAN_Y, JO_PAN_TARGET_Y, (uint16_t)(JO_CAMERA + 2), JO_PLAYER_VIEW_Y, 1);
+    }
+    // CMP byte [2A83h],0; JE (RET)
+    cpu->cycles += 2;
+    jo_cmp8(cpu, jo_var8(cpu, JO_SHAKE_FRAMES), 0);
+    if (!rt_je(cpu)) {
+        // DEC byte [2A83h]; MOV AL,[2A83h]; XOR AH,AH; MOV SI,AX; SHL SI,1;
+        // ADD SI,29B6h; MOV AX,[SI]; MOV [29FDh],AX
+        cpu->cycles += 8;
+        jo_put8(cpu, JO_SHAKE_FRAMES, jo_dec8(cpu, jo_var8(cpu, JO_SHAKE_FRAMES)));
+        jo_set_al(cpu, jo_var8(cpu, JO_SHAKE_FRAMES));
+        jo_set_ah(cpu, jo_logic8(cpu, 0));
+        cpu->si = cpu->ax;
+        cpu->si = rt_shl16(cpu, cpu->si, 1);
+        cpu->si = jo_add16(cpu, cpu->si, JO_SHAKE_TABLE);
+        cpu->ax = jo_var16(cpu, cpu->si);
+        jo_put16(cpu, (uint16_t)(JO_VIEW_OFFSET + 2), cpu->ax);
     }
     cpu->cycles += 1;
     rt_ret(cpu, 0);

@@ -61,14 +61,15 @@ void jo_6b8e(CpuState* cpu) {
 // pointer to the sprite. Every register kept.
 void jo_6c49(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV AH,0; MOV SI,2AF1h; MOV DI,2A99h;
-    // MOV AX,L+06E7h... : DS = data; MOV AL,BH; SHL AX,1; ADD SI,AX;
+    // MOV BP,L+06E7h; MOV DS,BP; MOV AL,BH; SHL AX,1; ADD SI,AX;
     // SHL AX,1; MOV SI,[SI]; ADD DI,AX; MOV ES,[DI+2]; MOV DI,[DI]
     cpu->cycles += 16;
     jo_save_all(cpu);
     jo_set_ah(cpu, 0);
     cpu->si = JO_SLOT_TABLES;
     cpu->di = JO_SLOT_SHEETS;
-    cpu->ds = jo_data_seg(cpu);
+    cpu->bp = jo_data_seg(cpu);
+    cpu->ds = cpu->bp;
     jo_set_al(cpu, jo_bh(cpu));
     cpu->ax = rt_shl16(cpu, cpu->ax, 1);
     cpu->si = jo_add16(cpu, cpu->si, cpu->ax);

@@ -358,8 +358,10 @@ TEST_P(JoFlow, StoryServiceDispatch) {
     }
 }
 
+// A number whose doubled value (16 bits) lies past the table; 8000h doubles
+// to 0, the first word, and is served (the dispatch cases above).
 TEST_P(JoFlow, StoryServicePastTheTableEndsTheRun) {
-    for (uint16_t number : {78, 0x8000}) {
+    for (uint16_t number : {78, 0x804E, 0xFFFF}) {
         KtChild c = kt_run_child([&] {
             cpu->ax = number;
             kt_far_call(*cpu, L, jo_story_service_dispatch, 0x2345, 0x0678);

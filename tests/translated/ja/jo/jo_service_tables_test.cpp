@@ -11,17 +11,7 @@ namespace {
 struct JoServiceTables : JoServicesTest {
     void SetUp() override {
         JoServicesTest::SetUp();
-        kt_jo_answer_stand_ins();
-        // The tables and the stand-in as the builder writes them.
-        KtImage with = image;
-        kt_jo_put_service_tables(with);
-        const struct {
-            uint16_t from, to;
-        } ranges[] = {{JO_ENEMY_SERVICE_TABLE, JO_ENEMY_SERVICE_TABLE + 2 * KT_JO_ENEMY_SERVICES},
-                      {JO_STORY_SERVICE_TABLE, JO_STORY_SERVICE_TABLE + 2 * KT_JO_STORY_SERVICES},
-                      {KT_JO_STAND_IN_DL0, KT_JO_STAND_IN_DL0 + 3}};
-        for (const auto& r : ranges)
-            memcpy(cpu->mem + (size_t)L * 16 + r.from, with.file.data() + r.from, (size_t)(r.to - r.from));
+        put_service_tables();
         set16(JO_PLAYER_X, 120);
         set16(JO_PLAYER_Y, 300);
         set16(JO_PLAYER_SPEED_Y, 0x8000);

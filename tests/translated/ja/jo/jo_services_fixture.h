@@ -7,6 +7,8 @@
 // translation, for the story dispatcher; a model of the direction of a
 // displacement.
 #pragma once
+#include <string.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/translated/ja/jo/jo_player_fixture.h"
@@ -78,6 +80,21 @@ struct JoServicesTest : JoPlayerTest {
             c->bp = jo_pop16(c);
             rt_retf(c, 0);
         });
+    }
+
+    // The synthetic image's two service tables and the stand-in, as the
+    // builder writes them, into the placed program (the stand-in answered).
+    void put_service_tables() {
+        kt_jo_answer_stand_ins();
+        KtImage with = image;
+        kt_jo_put_service_tables(with);
+        const struct {
+            uint16_t from, to;
+        } ranges[] = {{JO_ENEMY_SERVICE_TABLE, JO_ENEMY_SERVICE_TABLE + 2 * KT_JO_ENEMY_SERVICES},
+                      {JO_STORY_SERVICE_TABLE, JO_STORY_SERVICE_TABLE + 2 * KT_JO_STORY_SERVICES},
+                      {KT_JO_STAND_IN_DL0, KT_JO_STAND_IN_DL0 + 3}};
+        for (const auto& r : ranges)
+            memcpy(cpu->mem + (size_t)L * 16 + r.from, with.file.data() + r.from, (size_t)(r.to - r.from));
     }
 
     // The segment the overlay runs in.

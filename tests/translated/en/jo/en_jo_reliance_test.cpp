@@ -1,0 +1,121 @@
+// What the story and stage overlays rely on after a host service, against
+// the real routines in the English build: each service number called the way
+// the overlays call it (a far call of the real dispatcher, the synthetic
+// image's table naming the routine) gives back as passed every register
+// that the overlays read again or hand on to a later service.
+#include <string.h>
+
+#include "tests/translated/ja/jo/jo_services_fixture.h"
+#include "translated/en/jo/en_jo.h"
+
+namespace {
+
+enum { R_AX, R_BX, R_CX, R_DX, R_SI, R_DI, R_BP, R_SP, R_CS, R_DS, R_ES };
+// Byte halves of a register: a row that keeps only BL or DL.
+enum { R_BL = 0x100 | R_BX, R_DL = 0x100 | R_DX };
+
+struct EnJoReliance : JoServicesTest {
+    EnJoReliance() { program = &en_jo_module; }
+    void SetUp() override {
+        JoServicesTest::SetUp();
+        put_service_tables();
+        map(40, 20);
+        set16(JO_PLAYER_X, 120);
+        set16(JO_PLAYER_Y, 300);
+        // Slot 2 for the slot sprite: its index entries and its file.
+        set16(JO_SLOT_TABLES + 4, 0x3480);
+        set16(JO_SLOT_SHEETS + 8, 0x0010);
+        set16(JO_SLOT_SHEETS + 10, 0x4000);
+        // The stage overlay's spawn entry makes record 3.
+        kt_jo_answer(kt_jo_enemy(1), [this](CpuState* c) {
+            c->di = jo_object_at(3);
+            kt_jo_retf(c);
+        });
+    }
+
+    struct Row {
+        bool story;
+        uint16_t n;
+        std::vector<int> kept;  // register words (or R_BL, R_DL)
+        std::function<void(CpuState*)> in;
+    };
+
+    // The row's service from the overlay's segment with DS = `ds`.
+    void check(const Row& r, uint16_t ds) {
+        SCOPED_TRACE(testing::Message() << (r.story ? "story " : "enemy ") << r.n);
+        kt_jo_mark_registers(cpu, 0x1234);
+        cpu->ds = ds;
+        if (r.in) r.in(cpu);
+        KtRegs before = kt_regs(*cpu);
+        cpu->cs = overlay_seg(r.story ? KT_STORY : KT_STAGE);
+        cpu->ax = r.n;
+        uint16_t sp = cpu->sp;
+        rt_far_call_checked(cpu, L, r.story ? 0x63FC : JO_ENEMY_SERVICE_DISPATCH, 0x0ABC);
+        ASSERT_EQ(cpu->cs, overlay_seg(r.story ? KT_STORY : KT_STAGE));
+        ASSERT_EQ(cpu->sp, sp);
+        KtRegs after = kt_regs(*cpu);
+        for (int k : r.kept) {
+            uint16_t mask = (k & 0x100) ? 0x00FF : 0xFFFF;
+            int i = k & 0xFF;
+            EXPECT_EQ(after.w[i] & mask, before.w[i] & mask) << "register " << i;
+        }
+    }
+};
+
+// The rows of the story overlays' table, each with the DS of a story
+// overlay that reads its own data through DS.
+TEST_F(EnJoReliance, StoryServicesKeepWhatTheStoryOverlaysRelyOn) {
+    const Row rows[] = {
+        {true, 3, {R_BL}, {}},
+        {true, 7, {R_DX}, {}},
+        {true, 10, {R_DS}, [](CpuState* c) { c->bx = 1; }},
+        {true, 14, {R_DS, R_DX}, [](CpuState* c) { c->dx = c->bx = 0xFFFF, c->cx = 2; }},
+        {true, 16, {R_BX, R_CX, R_DL}, [](CpuState* c) { c->bx = 0x4017, c->cx = 30, c->di = 120, c->dx = 0xFF; }},
+        {true, 21, {R_DS, R_DX}, {}},
+        {true, 22, {R_CX, R_SI}, [](CpuState* c) { c->bx = 0x13, c->dx = 0; }},
+        {true, 24, {R_DS, R_DX}, [](CpuState* c) { c->dx = 0xFFFF; }},
+        {true, 29, {R_DS}, {}},
+        {true, 35, {R_CX, R_DL}, {}},
+        {true, 37, {R_DS, R_CX}, {}},
+        {true, 38, {R_CX}, {}},
+        {true, 44, {R_DS}, {}},
+        {true, 46, {R_BX}, {}},
+        {true, 54, {R_BL, R_DS}, {}},
+        {true, 61, {R_BX, R_DI}, [](CpuState* c) { c->bx = 0x0203; }},
+        {true, 62, {R_CX, R_BX, R_DI}, [](CpuState* c) { c->dx = 0x0400; }},
+        {true, 63, {R_CX, R_DI}, [](CpuState* c) { c->dx = 0x0401; }},
+        {true, 70, {R_CX, R_DX, R_SI, R_DS}, [](CpuState* c) { c->cx = 3, c->dx = 2, c->bx = 0x2511; }},
+    };
+    for (const Row& r : rows) check(r, S);
+}
+
+// The rows of the stage overlays' table (DS the main program's data, as the
+// stage overlays call): every service keeps BP, SI and DS, and the rows'
+// own registers.
+TEST_F(EnJoReliance, EnemyServicesKeepWhatTheStageOverlaysRelyOn) {
+    const Row rows[] = {
+        {false, 0, {R_DI}, {}},
+        {false, 12, {R_CX}, [](CpuState* c) { c->bx = 0x13, c->dx = 0; }},
+        {false, 23, {R_CX, R_DI}, [](CpuState* c) { c->dx = 0x0500; }},
+        {false, 26, {R_BP, R_DX, R_DI}, [](CpuState* c) { c->dx = 7; }},
+        {false, 27, {R_BP}, [](CpuState* c) { c->dx = 7; }},
+        {false, 30, {R_BP}, [](CpuState* c) { c->dx = 5; }},
+        {false, 31, {R_BP}, [](CpuState* c) { c->dx = 5; }},
+        {false, 35, {R_DI}, {}},
+        {false, 44, {R_BP, R_CX}, {}},
+        {false, 45, {R_CX}, {}},
+        {false, 53, {R_BP}, [](CpuState* c) { c->dx = 7, c->bx = 20; }},
+    };
+    for (const Row& r : rows) check(r, data_seg());
+    // Every service of the table whose routine needs no more than the
+    // registers as marked keeps BP, SI and DS.
+    for (uint16_t n : {0, 1, 2, 3, 4, 5, 9, 17, 18, 20, 21, 22, 23, 26, 27, 28, 29, 30, 31, 32, 36, 38, 39, 44, 51,
+                       53}) {
+        check({false, n, {R_BP, R_SI, R_DS}, [](CpuState* c) {
+                   c->cx = 40, c->dx = 0x0005, c->bx = 0x0030, c->di = 0x0200;
+               }},
+              data_seg());
+    }
+}
+
+}  // namespace
