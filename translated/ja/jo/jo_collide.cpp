@@ -98,29 +98,53 @@ void jo_3928(CpuState* cpu) {
     RT_TAIL(cpu, jo_probe_platforms);
 }
 
-// jo_map_attr_at: CX = map x, DX = map y; AL = the cell's attribute byte
-// (AH the map segment's high byte), AX = 0 above the map or past the grid.
-// SI = the byte's offset; CX, DX and DS are kept.
+// jo_map_attr_at: CX = map x, DX = map y; AX = the cell's attribute byte
+// (AH 0), AX = 0 with ZF set above the map, 0 past the grid. SI = the
+// byte's offset; BX, CX, DX, DI and DS are kept.
 void jo_3cd7(CpuState* cpu) {
+    // CMP DX,8000h; JBE
     cpu->cycles += 2;
-    if (cpu->dx > 0x8000) {
+    rt_flags_cmp16(cpu, cpu->dx, 0x8000);
+    if (rt_ja(cpu)) {
+        // XOR AX,AX; RET
         cpu->cycles += 2;
-        cpu->ax = 0;
+        cpu->ax = rt_flags_szp16(cpu, 0);
         rt_ret(cpu, 0);
         return;
     }
-    cpu->cycles += 12;
-    cpu->si = cell_offset(cpu, attr_grid(cpu), cpu->cx, cpu->dx);
-    rt_flags_cmp16(cpu, cpu->si, attr_end(cpu));
+    // PUSH DS; PUSH DX; PUSH CX; MOV AX,[2A93h]; SHR DX,4; MUL DX;
+    // SHR CX,2; ADD AX,CX; MOV CX,[2A97h]; ADD AX,CX; ADD AX,4; MOV SI,AX;
+    // SHL CX,1; ADD CX,4; MOV AX,L+5B59h; MOV DS,AX; XOR AX,AX; CMP SI,CX;
+    // JAE
+    cpu->cycles += 19;
+    jo_push16(cpu, cpu->ds);
+    jo_push16(cpu, cpu->dx);
+    jo_push16(cpu, cpu->cx);
+    cpu->ax = jo_var16(cpu, JO_MAP_WIDTH);
+    cpu->dx = rt_shr16(cpu, cpu->dx, 4);
+    rt_mul16(cpu, cpu->dx);
+    cpu->cx = rt_shr16(cpu, cpu->cx, 2);
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, cpu->cx);
+    cpu->cx = jo_var16(cpu, JO_MAP_CELLS);
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, cpu->cx);
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, MAP_TILES);
+    cpu->si = cpu->ax;
+    cpu->cx = rt_shl16(cpu, cpu->cx, 1);
+    cpu->cx = rt_flags_add16(cpu, cpu->cx, MAP_TILES);
+    cpu->ax = map_seg(cpu);
+    cpu->ds = cpu->ax;
+    cpu->ax = rt_flags_szp16(cpu, 0);
+    rt_flags_cmp16(cpu, cpu->si, cpu->cx);
     if (rt_jb(cpu)) {
-        cpu->cycles += 6;
-        cpu->ax = map_seg(cpu);
-        jo_set_al(cpu, jo_read8(cpu, cpu->ax, cpu->si));
-    } else {
+        // MOV AL,[SI]
         cpu->cycles += 1;
-        cpu->ax = 0;
+        jo_set_al(cpu, jo_read8(cpu, cpu->ds, cpu->si));
     }
-    cpu->cycles += 1;
+    // POP CX; POP DX; POP DS; RET
+    cpu->cycles += 4;
+    cpu->cx = jo_pop16(cpu);
+    cpu->dx = jo_pop16(cpu);
+    cpu->ds = jo_pop16(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -279,42 +303,61 @@ void jo_43d2(CpuState* cpu) {
 // jo_42cd: a deadly cell at the player's head or body ends the life, unless
 // he is on the rope or the hurt timer runs. All registers kept.
 void jo_42cd(CpuState* cpu) {
-    cpu->cycles += 2;
-    if (jo_var8(cpu, JO_PLAYER_HOOKED) != 0) {
-        rt_ret(cpu, 0);
-        return;
-    }
-    cpu->cycles += 6;
-    jo_push16(cpu, cpu->ax);
-    jo_push16(cpu, cpu->bx);
-    jo_push16(cpu, cpu->cx);
-    jo_push16(cpu, cpu->dx);
-    jo_push16(cpu, cpu->si);
-    cpu->bx = 0;
-    static const uint16_t ret[4] = {0x42EC, 0x42F6, 0x4306, 0x4310};
-    for (int i = 0; i < 4; i++) {
-        // Points (px - 2, py - 6), (px + 1, py - 6), then the same at py - 24
-        // crouching or py - 38 standing.
-        cpu->cycles += 5;
-        uint16_t px = jo_var16(cpu, JO_PLAYER_X), py = jo_var16(cpu, JO_PLAYER_Y);
-        cpu->cx = (uint16_t)(px + ((i & 1) ? 1 : -2));
-        cpu->dx = (uint16_t)(py - (i < 2 ? 6 : jo_var8(cpu, JO_PLAYER_CROUCH) == 1 ? 24 : 38));
-        RT_NEAR_CALL(cpu, jo_map_attr_at, ret[i]);
-        cpu->cycles += 1;
+    // PUSHA; PUSH DS; PUSH ES; CMP byte [2A34h],0; JNZ (the end)
+    cpu->cycles += 5;
+    jo_save_all(cpu);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_HOOKED), 0);
+    if (rt_je(cpu)) {
+        // MOV BL,0; MOV CX,[2A15h]; SUB CX,2; MOV DX,[2A17h]; SUB DX,6;
+        // CALL jo_map_attr_at
+        cpu->cycles += 6;
+        jo_set_bl(cpu, 0);
+        cpu->cx = rt_flags_sub16(cpu, jo_var16(cpu, JO_PLAYER_X), 2);
+        cpu->dx = rt_flags_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 6);
+        RT_NEAR_CALL(cpu, jo_map_attr_at, 0x42EA);
+        // OR BL,AL; ADD CX,3; CALL jo_map_attr_at
+        cpu->cycles += 3;
         jo_set_bl(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_bl(cpu) | jo_al(cpu))));
-    }
-    cpu->cycles += 4;
-    if ((jo_bl(cpu) & 0x80) && jo_var16(cpu, JO_PLAYER_HURT_TIMER) == 0) {
+        cpu->cx = rt_flags_add16(cpu, cpu->cx, 3);
+        RT_NEAR_CALL(cpu, jo_map_attr_at, 0x42F2);
+        // OR BL,AL; MOV DX,[2A17h]; SUB DX,18h; CMP byte [29F4h],1; JZ;
+        // SUB DX,0Eh
+        cpu->cycles += 5;
+        jo_set_bl(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_bl(cpu) | jo_al(cpu))));
+        cpu->dx = rt_flags_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 0x18);
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_CROUCH), 1);
+        if (!rt_je(cpu)) {
+            cpu->cycles += 1;
+            cpu->dx = rt_flags_sub16(cpu, cpu->dx, 0x0E);
+        }
+        // SUB CX,3; CALL jo_map_attr_at
         cpu->cycles += 2;
-        jo_set_al(cpu, 0);
-        RT_NEAR_CALL(cpu, jo_set_health, 0x4326);
+        cpu->cx = rt_flags_sub16(cpu, cpu->cx, 3);
+        RT_NEAR_CALL(cpu, jo_map_attr_at, 0x430B);
+        // OR BL,AL; ADD CX,3; CALL jo_map_attr_at
+        cpu->cycles += 3;
+        jo_set_bl(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_bl(cpu) | jo_al(cpu))));
+        cpu->cx = rt_flags_add16(cpu, cpu->cx, 3);
+        RT_NEAR_CALL(cpu, jo_map_attr_at, 0x4313);
+        // OR BL,AL; TEST BL,80h; JZ (the end)
+        cpu->cycles += 3;
+        jo_set_bl(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_bl(cpu) | jo_al(cpu))));
+        rt_flags_szp8(cpu, (uint8_t)(jo_bl(cpu) & 0x80));
+        if (!rt_je(cpu)) {
+            // CMP word [29E0h],0; JNZ (the end)
+            cpu->cycles += 2;
+            rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_HURT_TIMER), 0);
+            if (rt_je(cpu)) {
+                // MOV AL,0; CALL jo_set_health
+                cpu->cycles += 2;
+                jo_set_al(cpu, 0);
+                RT_NEAR_CALL(cpu, jo_set_health, 0x4326);
+            }
+        }
     }
-    cpu->cycles += 6;
-    cpu->si = jo_pop16(cpu);
-    cpu->dx = jo_pop16(cpu);
-    cpu->cx = jo_pop16(cpu);
-    cpu->bx = jo_pop16(cpu);
-    cpu->ax = jo_pop16(cpu);
+    // POP ES; POP DS; POPA; RET
+    cpu->cycles += 4;
+    jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -330,27 +373,60 @@ int jo_effect_keeping_bx_dx(CpuState* cpu, uint8_t n, uint16_t ret) {
     return 0;
 }
 
+// PUSH BX; PUSH DX; MOV DH,0; MOV BX,n; CALL jo_play_effect; POP DX; POP BX:
+// the stage timer's FM effect n, BX and DX kept, each instruction counted
+// in its block. Nonzero when the call returned elsewhere.
+static int timer_effect(CpuState* cpu, uint8_t n, uint16_t ret) {
+    cpu->cycles += 5;
+    jo_push16(cpu, cpu->bx);
+    jo_push16(cpu, cpu->dx);
+    jo_set_dh(cpu, 0);
+    cpu->bx = n;
+    if (rt_near_call(cpu, jo_play_effect, ret)) return 1;
+    cpu->cycles += 2;
+    cpu->dx = jo_pop16(cpu);
+    cpu->bx = jo_pop16(cpu);
+    return 0;
+}
+
 // jo_4286: the stage timer: the tick of the time stop, the warning from 800
 // frames down, and the life's end at 0; stopped once the stage is cleared.
+// AX changed.
 void jo_4286(CpuState* cpu) {
-    cpu->cycles += 4;
-    if (jo_var8(cpu, JO_TIME_STOP) == 1 && (jo_var16(cpu, JO_SPECIAL_TIMER) & 0x0F) == 0)
-        if (jo_effect_keeping_bx_dx(cpu, 0x26, 0x429E)) return;
+    // CMP byte [2A33h],1; JNZ
     cpu->cycles += 2;
-    if (jo_var8(cpu, JO_STAGE_CLEARED) == 1) {
-        rt_ret(cpu, 0);
-        return;
-    }
-    cpu->cycles += 4;
-    uint16_t g = jo_var16(cpu, JO_GAUGE);
-    if (g <= 800 && (g & 0x0F) == 0)
-        if (jo_effect_keeping_bx_dx(cpu, 0x27, 0x42C0)) return;
-    cpu->cycles += 2;
-    jo_put16(cpu, JO_GAUGE, rt_flags_dec16(cpu, jo_var16(cpu, JO_GAUGE)));
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_TIME_STOP), 1);
     if (rt_je(cpu)) {
-        cpu->cycles += 1;
-        jo_put8(cpu, JO_HEALTH, 0);
+        // MOV AX,[2A3Fh]; TEST AL,0Fh; JNZ
+        cpu->cycles += 3;
+        cpu->ax = jo_var16(cpu, JO_SPECIAL_TIMER);
+        rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 0x0F));
+        if (rt_je(cpu) && timer_effect(cpu, 0x26, 0x429E)) return;
     }
+    // CMP byte [2A2Ah],1; JZ (RET)
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_STAGE_CLEARED), 1);
+    if (!rt_je(cpu)) {
+        // MOV AX,[29ECh]; CMP AX,320h; JA
+        cpu->cycles += 3;
+        cpu->ax = jo_var16(cpu, JO_GAUGE);
+        rt_flags_cmp16(cpu, cpu->ax, 800);
+        if (!rt_ja(cpu)) {
+            // TEST AL,0Fh; JNZ
+            cpu->cycles += 2;
+            rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 0x0F));
+            if (rt_je(cpu) && timer_effect(cpu, 0x27, 0x42BD)) return;
+        }
+        // DEC word [29ECh]; JNZ (RET)
+        cpu->cycles += 2;
+        jo_put16(cpu, JO_GAUGE, rt_flags_dec16(cpu, jo_var16(cpu, JO_GAUGE)));
+        if (rt_je(cpu)) {
+            // MOV byte [29E2h],0
+            cpu->cycles += 1;
+            jo_put8(cpu, JO_HEALTH, 0);
+        }
+    }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

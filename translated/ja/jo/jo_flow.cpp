@@ -96,14 +96,15 @@ void jo_0296(CpuState* cpu) { screen_update(cpu, &update_text); }
 // ---------------------------------------------------------------------------
 // New game, restart point, placement.
 
-// STOSB CX times from ES:DI = the data segment's `at`, AL = 0.
-static void clear_bytes(CpuState* cpu, uint16_t at, uint16_t n) {
-    cpu->cycles += 4;
-    cpu->es = jo_data_seg(cpu);
-    cpu->di = at;
-    cpu->cx = n;
-    jo_set_al(cpu, 0);
-    rt_rep_stosb(cpu);
+struct Call {
+    TranslatedFn fn;
+    uint16_t ret;
+};
+// MOV AL,n; CALL fn
+static int call_al(CpuState* cpu, uint8_t al, TranslatedFn fn, uint16_t ret) {
+    cpu->cycles += 2;
+    jo_set_al(cpu, al);
+    return rt_near_call(cpu, fn, ret);
 }
 
 // The refill after a lost life and at a new game: weapon 0, energy 10, time
@@ -117,22 +118,28 @@ static void refill(CpuState* cpu) {
 
 // jo_new_game_state: the game-state block 29E0h-2A85h cleared, health 6 and
 // two stock lives through their routines, the pan bytes, keys and weapon 0,
-// energy 10, time 7999. The stage number above the block stays.
+// energy 10, time 7999. The stage number above the block stays. Leaves
+// AX = 2, CX = 0, DL = 0, DI = 2A86h.
 void jo_3b34(CpuState* cpu) {
-    cpu->cycles += 1;
-    cpu->ax = 0;
-    clear_bytes(cpu, JO_PLAYER_HURT_TIMER, 0xA6);
-    cpu->cycles += 2;
-    jo_set_al(cpu, 6);
-    RT_NEAR_CALL(cpu, jo_set_health, 0x3B48);
-    jo_set_al(cpu, 2);
-    RT_NEAR_CALL(cpu, jo_set_count_99, 0x3B4D);
+    // MOV AX,DS; MOV ES,AX; MOV DI,29E0h; MOV CX,00A6h; XOR AX,AX; REP STOSB
+    cpu->cycles += 6;
+    cpu->ax = cpu->ds;
+    cpu->es = cpu->ax;
+    cpu->di = JO_PLAYER_HURT_TIMER;
+    cpu->cx = 0xA6;
+    cpu->ax = rt_flags_szp16(cpu, 0);
+    rt_rep_stosb(cpu);
+    // MOV AL,6; CALL jo_set_health
+    if (call_al(cpu, 6, jo_set_health, 0x3B47)) return;
+    // MOV AL,2; CALL jo_set_count_99
+    if (call_al(cpu, 2, jo_set_count_99, 0x3B4C)) return;
     // the pan bytes 0; MOV DL,0; the four key counts = DL; the refill; RET
-    cpu->cycles += 12;
+    cpu->cycles += 8;
     for (uint16_t p = JO_PAN_HOLD; p <= JO_PAN_Y; p++) jo_put8(cpu, p, 0);
     jo_set_dl(cpu, 0);
     for (int i = 0; i < 4; i++) jo_put8(cpu, (uint16_t)(JO_ITEM_COUNTS + i), jo_dl(cpu));
     refill(cpu);
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
@@ -140,7 +147,8 @@ void jo_3b34(CpuState* cpu) {
 // front layer from the restart point; the player placed; driver service 8;
 // the pan free again; the saved map copied back.
 void jo_3b81(CpuState* cpu) {
-    cpu->cycles += 14;
+    // Fourteen MOVs through AL or AX; CALL jo_place_player
+    cpu->cycles += 15;
     jo_set_al(cpu, jo_var8(cpu, (uint16_t)(JO_RESTART_CAMERA + 8)));
     jo_put8(cpu, JO_PAN_X, jo_al(cpu));
     jo_set_al(cpu, jo_var8(cpu, (uint16_t)(JO_RESTART_CAMERA + 9)));
@@ -156,12 +164,15 @@ void jo_3b81(CpuState* cpu) {
     jo_set_al(cpu, jo_var8(cpu, JO_RESTART_FRONT_LAYER));
     jo_put8(cpu, JO_FRONT_LAYER, jo_al(cpu));
     RT_NEAR_CALL(cpu, jo_place_player, 0x3BAE);
-    // MOV AX,8; CALL jo_grp_call; MOV byte [2A25h],0; CALL jo_restore_map; RET
-    cpu->cycles += 5;
+    // MOV AX,8; CALL jo_grp_call
+    cpu->cycles += 2;
     cpu->ax = 8;
     RT_NEAR_CALL(cpu, jo_grp_call, 0x3BB4);
+    // MOV byte [2A25h],0; CALL jo_restore_map
+    cpu->cycles += 2;
     jo_put8(cpu, JO_PAN_HOLD, 0);
     RT_NEAR_CALL(cpu, jo_restore_map, 0x3BBC);
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
@@ -169,7 +180,10 @@ void jo_3b81(CpuState* cpu) {
 // world point from the current camera, the player block cleared, no shake,
 // no offset, at rest, off the rope, not climbing; all registers kept.
 void jo_3bbd(CpuState* cpu) {
-    cpu->cycles += 21;
+    // PUSHA; PUSH DS; PUSH ES; the view position and facing; the world
+    // point; MOV AX,DS; MOV ES,AX; MOV DI,25F0h; MOV CX,4Dh; MOV AL,0;
+    // REP STOSB; eight MOVs; POP ES; POP DS; POPA; RET
+    cpu->cycles += 3 + 6 + 8 + 6 + 8 + 4;
     jo_save_all(cpu);
     cpu->ax = jo_var16(cpu, JO_RESTART_VIEW);
     jo_put16(cpu, JO_PLAYER_VIEW_X, cpu->ax);
@@ -183,8 +197,12 @@ void jo_3bbd(CpuState* cpu) {
     cpu->ax = rt_flags_add16(cpu, jo_var16(cpu, JO_PLAYER_VIEW_Y), jo_var16(cpu, JO_CAMERA_Y));
     cpu->ax = rt_flags_add16(cpu, cpu->ax, 47);
     jo_put16(cpu, JO_PLAYER_Y, cpu->ax);
-    clear_bytes(cpu, JO_PLAYER_POSE, 77);
-    cpu->cycles += 12;
+    cpu->ax = cpu->ds;
+    cpu->es = cpu->ax;
+    cpu->di = JO_PLAYER_POSE;
+    cpu->cx = 77;
+    jo_set_al(cpu, 0);
+    rt_rep_stosb(cpu);
     jo_put8(cpu, JO_SHAKE_FRAMES, 0);
     jo_put8(cpu, (uint16_t)(JO_SHAKE_FRAMES + 1), 1);
     jo_put16(cpu, JO_VIEW_OFFSET, 0);
@@ -355,24 +373,6 @@ void jo_63fc(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // State check and the loss of the player.
 
-struct Call {
-    TranslatedFn fn;
-    uint16_t ret;
-};
-// Near calls in a row: nonzero when one returned elsewhere.
-static int calls(CpuState* cpu, const Call* c, int n) {
-    for (int i = 0; i < n; i++)
-        if (rt_near_call(cpu, c[i].fn, c[i].ret)) return 1;
-    return 0;
-}
-
-// MOV AL,n; CALL fn
-static int call_al(CpuState* cpu, uint8_t al, TranslatedFn fn, uint16_t ret) {
-    cpu->cycles += 2;
-    jo_set_al(cpu, al);
-    return rt_near_call(cpu, fn, ret);
-}
-
 // MOV SI,858Fh; MOV AX,service; CALL jo_grp_call: a fade with the stage
 // palette.
 static int stage_fade(CpuState* cpu, uint16_t service, uint16_t ret) {
@@ -395,10 +395,12 @@ static int keep_music(CpuState* cpu) {
 // player back with full health, energy and time, in place while the
 // schedule is held, else at the restart point behind a fade.
 void jo_3a69(CpuState* cpu) {
-    static const Call tests[] = {{jo_42cd, 0x3A6C}, {jo_4286, 0x3A6F}};
-    cpu->cycles += 2;
-    if (calls(cpu, tests, 2)) return;
-    // CMP byte [29E2h],0; JZ; JMP (RET); CMP byte [2A2Ah],1; JNZ; JMP (RET)
+    // CALL jo_42cd; CALL jo_4286
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_42cd, 0x3A6C);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_4286, 0x3A6F);
+    // CMP byte [29E2h],0; JZ; JMP (RET)
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_HEALTH), 0);
     if (!rt_je(cpu)) {
@@ -406,6 +408,7 @@ void jo_3a69(CpuState* cpu) {
         rt_ret(cpu, 0);
         return;
     }
+    // CMP byte [2A2Ah],1; JNZ; JMP (RET)
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_STAGE_CLEARED), 1);
     if (rt_je(cpu)) {
@@ -413,24 +416,29 @@ void jo_3a69(CpuState* cpu) {
         rt_ret(cpu, 0);
         return;
     }
-    // PUSHA; PUSH DS; PUSH ES; the two object drawing passes
-    static const Call draw[] = {{jo_45be, 0x3A89}, {jo_4601, 0x3A8C}};
-    cpu->cycles += 5;
+    // PUSHA; PUSH DS; PUSH ES; CALL jo_45be
+    cpu->cycles += 4;
     jo_save_all(cpu);
-    if (calls(cpu, draw, 2)) return;
-    // PUSH DX; MOV DX,3; CALL jo_play_pcm_effect; POP DX; MOV CX,10
+    RT_NEAR_CALL(cpu, jo_45be, 0x3A89);
+    // CALL jo_4601
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_4601, 0x3A8C);
+    // PUSH DX; MOV DX,3; CALL jo_play_pcm_effect
     cpu->cycles += 3;
     jo_push16(cpu, cpu->dx);
     cpu->dx = 3;
     RT_NEAR_CALL(cpu, jo_play_pcm_effect, 0x3A93);
+    // POP DX; MOV CX,10
     cpu->cycles += 2;
     cpu->dx = jo_pop16(cpu);
     cpu->cx = 10;
     do {
-        // PUSH CX; CALL jo_idle_frame; POP CX; LOOP
-        cpu->cycles += 4;
+        // PUSH CX; CALL jo_idle_frame
+        cpu->cycles += 2;
         jo_push16(cpu, cpu->cx);
         RT_NEAR_CALL(cpu, jo_idle_frame, 0x3A9B);
+        // POP CX; LOOP
+        cpu->cycles += 2;
         cpu->cx = jo_pop16(cpu);
         jo_poll(cpu, 0x3A9C);
     } while (--cpu->cx);
@@ -439,24 +447,26 @@ void jo_3a69(CpuState* cpu) {
     jo_restore_all(cpu);
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_SCHEDULE_HOLD), 1);
     if (rt_je(cpu)) {
-        // The short path: only the player goes back.
+        // In place: only the player goes back. CALL jo_player_fall_out
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_player_fall_out, 0x3AAB);
         if (call_al(cpu, 1, jo_take_life, 0x3AB0)) return;
         if (call_al(cpu, 6, jo_set_health, 0x3AB5)) return;
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_place_player, 0x3AB8);
+        // the refill; CALL jo_clear_shots
         refill(cpu);
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_clear_shots, 0x3ACB);
+        // MOV word [29E0h],12h; RET
         cpu->cycles += 2;
         jo_put16(cpu, JO_PLAYER_HURT_TIMER, HURT_AFTER_LOSS);
         rt_ret(cpu, 0);
         return;
     }
-    // The full path.
+    // The full path: CMP byte [2A2Dh],1; JZ
     if (!keep_music(cpu)) {
-        // MOV DL,20; CALL jo_music_fade_out
+        // MOV DL,14h; CALL jo_music_fade_out
         cpu->cycles += 2;
         jo_set_dl(cpu, 20);
         RT_NEAR_CALL(cpu, jo_music_fade_out, 0x3ADE);
@@ -465,17 +475,21 @@ void jo_3a69(CpuState* cpu) {
     RT_NEAR_CALL(cpu, jo_player_fall_out, 0x3AE1);
     if (call_al(cpu, 1, jo_take_life, 0x3AE6)) return;
     if (call_al(cpu, 6, jo_set_health, 0x3AEB)) return;
-    static const Call back[] = {{jo_apply_restart_point, 0x3AEE}, {jo_reset_spawned_objects, 0x3AF1}};
-    cpu->cycles += 2;
-    if (calls(cpu, back, 2)) return;
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_apply_restart_point, 0x3AEE);
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, jo_reset_spawned_objects, 0x3AF1);
+    // the refill; MOV word [29E0h],12h; the fade-out
     refill(cpu);
     cpu->cycles += 1;
     jo_put16(cpu, JO_PLAYER_HURT_TIMER, HURT_AFTER_LOSS);
     if (stage_fade(cpu, 14, 0x3B10)) return;
     static const Call dark[] = {
         {jo_idle_frame, 0x3B13}, {jo_enemy_tick, 0x3B16}, {jo_update_objects, 0x3B19}, {jo_call_object_routines, 0x3B1C}};
-    cpu->cycles += 4;
-    if (calls(cpu, dark, 4)) return;
+    for (const Call& c : dark) {
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, c.fn, c.ret);
+    }
     if (!keep_music(cpu)) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_music_start, 0x3B26);

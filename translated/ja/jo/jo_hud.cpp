@@ -4,7 +4,8 @@
 // labels on request; the digit routines and the two text routines. Every
 // glyph is a sprite of the status-line sheet (DS:85EFh), put by the driver's
 // service 15 (16 for the second text routine), which returns CX advanced
-// past the sprite: successive glyphs are drawn without touching CX.
+// past the sprite: successive glyphs are drawn without touching CX. A run of
+// the same sprite loads BL and SI once; every other put loads SI again.
 #include "translated/ja/jo/jo.h"
 
 enum : uint16_t {
@@ -16,33 +17,30 @@ enum : uint16_t {
     SPRITE_FRAME = 45,   // + the tile code of the frame row
 };
 
-// MOV SI,85EFh; MOV AX,service; CALL jo_grp_call: BL the sprite, CX and DX
-// the place. Nonzero when the call returned elsewhere.
-static int put_glyph(CpuState* cpu, uint16_t service, uint16_t ret) {
-    cpu->cycles += 3;
-    cpu->si = JO_HUD_SHEET;
-    cpu->ax = service;
+// MOV AX,15; CALL jo_grp_call: BL the sprite, CX and DX the place, SI as it
+// stands. Nonzero when the call returned elsewhere.
+static int put_again(CpuState* cpu, uint16_t ret) {
+    cpu->cycles += 2;
+    cpu->ax = 15;
     return rt_near_call(cpu, jo_grp_call, ret);
 }
-static int put_sprite(CpuState* cpu, uint8_t sprite, uint16_t ret) {
+// MOV SI,85EFh; MOV AX,15; CALL jo_grp_call.
+static int put(CpuState* cpu, uint16_t ret) {
     cpu->cycles += 1;
-    jo_set_bl(cpu, sprite);
-    return put_glyph(cpu, 15, ret);
+    cpu->si = JO_HUD_SHEET;
+    return put_again(cpu, ret);
 }
 
-// The second half of the changed-field pattern: XOR the pass byte with 1;
-// back at 0, the value read again becomes the shown one. `value` reads it.
-static void field_pass(CpuState* cpu, uint16_t pass, uint16_t shown, uint8_t (*value)(CpuState*)) {
-    // XOR byte [pass],1; JNZ (RET)
+// The end of a changed field: XOR byte [pass],1; JNZ (RET); MOV AL,[var];
+// MOV [shown],AL; RET (the value read again).
+static void field_pass(CpuState* cpu, uint16_t pass, uint16_t var, uint16_t shown) {
     cpu->cycles += 2;
     jo_put8(cpu, pass, rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, pass) ^ 1)));
     if (rt_je(cpu)) {
-        // MOV AL,value; MOV [shown],AL
         cpu->cycles += 2;
-        jo_set_al(cpu, value(cpu));
+        jo_set_al(cpu, jo_var8(cpu, var));
         jo_put8(cpu, shown, jo_al(cpu));
     }
-    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
@@ -62,14 +60,16 @@ static int field_changed(CpuState* cpu, uint16_t var, uint16_t shown) {
 // ---------------------------------------------------------------------------
 // Digits.
 
-// PUSH AX; PUSH CX; n background cells; POP CX; POP AX. Nonzero when a call
-// returned elsewhere.
-static int blank_cells(CpuState* cpu, int n, const uint16_t* rets) {
-    cpu->cycles += 2;
+// PUSH AX; PUSH CX; MOV BL,2Eh; n background cells (SI loaded for the
+// first); POP CX; POP AX. Nonzero when a call returned elsewhere.
+static int blank_cells(CpuState* cpu, int n, uint16_t first_ret) {
+    cpu->cycles += 3;
     jo_push16(cpu, cpu->ax);
     jo_push16(cpu, cpu->cx);
-    for (int i = 0; i < n; i++)
-        if (put_sprite(cpu, SPRITE_BLANK, rets[i])) return 1;
+    jo_set_bl(cpu, SPRITE_BLANK);
+    if (put(cpu, first_ret)) return 1;
+    for (int i = 1; i < n; i++)
+        if (put_again(cpu, (uint16_t)(first_ret + 6 * i))) return 1;
     cpu->cycles += 2;
     cpu->cx = jo_pop16(cpu);
     cpu->ax = jo_pop16(cpu);
@@ -78,90 +78,93 @@ static int blank_cells(CpuState* cpu, int n, const uint16_t* rets) {
 
 // jo_draw_digit: AL at CX, DX over its background cell.
 void jo_59e7(CpuState* cpu) {
-    static const uint16_t rets[] = {0x59F4};
-    if (blank_cells(cpu, 1, rets)) return;
-    if (put_sprite(cpu, jo_al(cpu), 0x5A01)) return;
+    if (blank_cells(cpu, 1, 0x59F4)) return;
+    // MOV BL,AL; the sprite; RET
+    cpu->cycles += 1;
+    jo_set_bl(cpu, jo_al(cpu));
+    if (put(cpu, 0x5A01)) return;
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
-// AH = 0; PUSH DX; MOV DL,d; DIV DL; POP DX: AL = AX / d, AH = the remainder.
+// PUSH DX; MOV DL,d; DIV DL; POP DX: AL = AX / d, AH = the remainder.
 static void divide_byte(CpuState* cpu, uint8_t d) {
-    cpu->cycles += 5;
+    cpu->cycles += 4;
     jo_push16(cpu, cpu->dx);
     jo_set_dl(cpu, d);
     rt_div8(cpu, d);
     cpu->dx = jo_pop16(cpu);
 }
 
-// PUSH AX; the sprite AL; POP AX: nonzero when the call returned elsewhere.
-static int put_al_keeping_ax(CpuState* cpu, uint16_t ret) {
+// The last two digits from AX: MOV BX,AX; the sprite BL (AL); MOV BL,BH; the
+// sprite BL (AH); RET. The driver keeps BX.
+static void tens_and_units(CpuState* cpu, uint16_t tens_ret, uint16_t units_ret) {
     cpu->cycles += 1;
-    jo_push16(cpu, cpu->ax);
-    if (put_sprite(cpu, jo_al(cpu), ret)) return 1;
+    cpu->bx = cpu->ax;
+    if (put(cpu, tens_ret)) return;
     cpu->cycles += 1;
-    cpu->ax = jo_pop16(cpu);
-    return 0;
+    jo_set_bl(cpu, jo_bh(cpu));
+    if (put(cpu, units_ret)) return;
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
 }
 
 // jo_draw_2_digits: AL (0-99) as tens and units (an 8-bit division).
 void jo_5a02(CpuState* cpu) {
-    static const uint16_t rets[] = {0x5A0F, 0x5A18};
-    if (blank_cells(cpu, 2, rets)) return;
+    if (blank_cells(cpu, 2, 0x5A0F)) return;
+    // MOV AH,0; the division by 10
     cpu->cycles += 1;
     jo_set_ah(cpu, 0);
     divide_byte(cpu, 10);
-    if (put_al_keeping_ax(cpu, 0x5A2A)) return;
-    if (put_sprite(cpu, jo_ah(cpu), 0x5A36)) return;
-    cpu->cycles += 1;
-    rt_ret(cpu, 0);
+    tens_and_units(cpu, 0x5A2A, 0x5A35);
 }
 
 // jo_draw_3_digits: AX (0-999) as hundreds, tens and units (AX / 100 with an
 // 8-bit division, then the remainder / 10).
 void jo_5a38(CpuState* cpu) {
-    static const uint16_t rets[] = {0x5A45, 0x5A4B, 0x5A51};
-    if (blank_cells(cpu, 3, rets)) return;
+    if (blank_cells(cpu, 3, 0x5A45)) return;
     divide_byte(cpu, 100);
-    if (put_al_keeping_ax(cpu, 0x5A66)) return;
-    // MOV AL,AH; MOV AH,0
+    // PUSH AX; MOV BL,AL; the sprite; POP AX; MOV AL,AH; MOV AH,0
     cpu->cycles += 2;
+    jo_push16(cpu, cpu->ax);
+    jo_set_bl(cpu, jo_al(cpu));
+    if (put(cpu, 0x5A65)) return;
+    cpu->cycles += 3;
+    cpu->ax = jo_pop16(cpu);
     jo_set_al(cpu, jo_ah(cpu));
     jo_set_ah(cpu, 0);
     divide_byte(cpu, 10);
-    if (put_al_keeping_ax(cpu, 0x5A7D)) return;
-    if (put_sprite(cpu, jo_ah(cpu), 0x5A87)) return;
-    cpu->cycles += 1;
-    rt_ret(cpu, 0);
+    tens_and_units(cpu, 0x5A7B, 0x5A86);
 }
 
 // jo_draw_4_digits: AX (0-9999) by 16-bit divisions by 1000, 100 and 10,
-// the line kept in DI.
+// the line kept in DI and set back into DX before each sprite.
 void jo_5a89(CpuState* cpu) {
-    static const uint16_t rets[] = {0x5A96, 0x5A9C, 0x5AA2, 0x5AA8};
-    if (blank_cells(cpu, 4, rets)) return;
+    if (blank_cells(cpu, 4, 0x5A96)) return;
     // MOV DI,DX
     cpu->cycles += 1;
     cpu->di = cpu->dx;
     static const uint16_t divisors[] = {1000, 100, 10};
-    static const uint16_t digit_rets[] = {0x5AC0, 0x5AD6, 0x5AEC};
+    static const uint16_t rets[] = {0x5AC1, 0x5AD7, 0x5AED};
     for (int i = 0; i < 3; i++) {
-        // XOR DX,DX; MOV BX,d; DIV BX; PUSH DX; MOV BL,AL; MOV DX,DI;
-        // the sprite; POP AX
-        cpu->cycles += 6;
+        // (POP AX;) XOR DX,DX; MOV BX,d; DIV BX; PUSH DX; MOV BL,AL;
+        // MOV DX,DI; the sprite
+        cpu->cycles += i ? 7 : 6;
+        if (i) cpu->ax = jo_pop16(cpu);
         cpu->dx = rt_flags_szp16(cpu, 0);
         cpu->bx = divisors[i];
         rt_div16(cpu, cpu->bx);
         jo_push16(cpu, cpu->dx);
+        jo_set_bl(cpu, jo_al(cpu));
         cpu->dx = cpu->di;
-        if (put_sprite(cpu, jo_al(cpu), digit_rets[i])) return;
-        cpu->cycles += 1;
-        cpu->ax = jo_pop16(cpu);
+        if (put(cpu, rets[i])) return;
     }
-    // MOV DX,DI; the units; RET
-    cpu->cycles += 1;
+    // POP AX; MOV BL,AL; MOV DX,DI; the units; RET
+    cpu->cycles += 3;
+    cpu->ax = jo_pop16(cpu);
+    jo_set_bl(cpu, jo_al(cpu));
     cpu->dx = cpu->di;
-    if (put_sprite(cpu, jo_al(cpu), 0x5AFA)) return;
+    if (put(cpu, 0x5AFB)) return;
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
@@ -176,45 +179,46 @@ static void at(CpuState* cpu, uint16_t x) {
     cpu->dx = HUD_Y;
 }
 
-static uint8_t count_99(CpuState* cpu) { return jo_var8(cpu, JO_COUNT_99); }
-static uint8_t health(CpuState* cpu) { return jo_var8(cpu, JO_HEALTH); }
-static uint8_t energy(CpuState* cpu) { return jo_var8(cpu, JO_SPECIAL_ENERGY); }
-// The 8-bit sum of the four key counts (MOV AL,[29E7h]; ADD AL,[29E8h] ...).
-static uint8_t item_sum(CpuState* cpu) {
-    cpu->cycles += 3;
-    uint8_t s = jo_var8(cpu, JO_ITEM_COUNTS);
-    for (int i = 1; i < 4; i++) s = rt_flags_add8(cpu, s, jo_var8(cpu, (uint16_t)(JO_ITEM_COUNTS + i)));
-    return s;
-}
-
 // jo_draw_hud_count_99: two digits at x 2.
 void jo_5893(CpuState* cpu) {
     if (!field_changed(cpu, JO_COUNT_99, JO_HUD_STOCK_SHOWN)) return;
+    // MOV CX,2; MOV DX,192; CALL jo_draw_2_digits
     at(cpu, 2);
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_draw_2_digits, 0x58A5);
-    field_pass(cpu, JO_HUD_STOCK_PASS, JO_HUD_STOCK_SHOWN, count_99);
+    field_pass(cpu, JO_HUD_STOCK_PASS, JO_COUNT_99, JO_HUD_STOCK_SHOWN);
 }
 
 // jo_draw_hud_special: the weapon's icon at x 22 in every frame, the energy
-// as two digits at x 24 when it changed.
+// as two digits at x 24 when it changed (DX kept by the driver).
 void jo_58b3(CpuState* cpu) {
-    // MOV BL,[29EEh]; ADD BL,36h
+    // MOV BL,[29EEh]; ADD BL,36h; MOV CX,22; MOV DX,192; the sprite
     cpu->cycles += 2;
     jo_set_bl(cpu, rt_flags_add8(cpu, jo_var8(cpu, JO_SPECIAL_WEAPON), SPRITE_WEAPON));
     at(cpu, 22);
-    if (put_glyph(cpu, 15, 0x58C9)) return;
+    if (put(cpu, 0x58C9)) return;
     if (!field_changed(cpu, JO_SPECIAL_ENERGY, JO_HUD_ENERGY_SHOWN)) return;
-    at(cpu, 24);
-    cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, jo_draw_2_digits, 0x58DB);
-    field_pass(cpu, JO_HUD_ENERGY_PASS, JO_HUD_ENERGY_SHOWN, energy);
+    // MOV CX,24; CALL jo_draw_2_digits
+    cpu->cycles += 2;
+    cpu->cx = 24;
+    RT_NEAR_CALL(cpu, jo_draw_2_digits, 0x58D8);
+    field_pass(cpu, JO_HUD_ENERGY_PASS, JO_SPECIAL_ENERGY, JO_HUD_ENERGY_SHOWN);
+}
+
+// MOV AL,[29E7h]; ADD AL,[29E8h]; ADD AL,[29E9h]; ADD AL,[29EAh]: the 8-bit
+// sum of the four key counts.
+static void key_sum(CpuState* cpu) {
+    cpu->cycles += 4;
+    uint8_t s = jo_var8(cpu, JO_ITEM_COUNTS);
+    for (int i = 1; i < 4; i++) s = rt_flags_add8(cpu, s, jo_var8(cpu, (uint16_t)(JO_ITEM_COUNTS + i)));
+    jo_set_al(cpu, s);
 }
 
 // jo_draw_hud_items: the four key counts, one digit each at x 42, 46, 50 and
 // 54, when their sum changed.
 void jo_58e8(CpuState* cpu) {
-    jo_set_al(cpu, item_sum(cpu));
+    key_sum(cpu);
+    // CMP AL,[2963h]; JZ (RET)
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_al(cpu), jo_var8(cpu, JO_HUD_ITEMS_SHOWN));
     if (rt_je(cpu)) {
@@ -222,28 +226,37 @@ void jo_58e8(CpuState* cpu) {
         rt_ret(cpu, 0);
         return;
     }
-    static const uint16_t rets[] = {0x5909, 0x5915, 0x5921, 0x592D};
     for (int i = 0; i < 4; i++) {
         // MOV AL,[29E7h + i]; MOV CX,x; MOV DX,192; CALL jo_draw_digit
         cpu->cycles += 2;
         jo_set_al(cpu, jo_var8(cpu, (uint16_t)(JO_ITEM_COUNTS + i)));
         at(cpu, (uint16_t)(42 + 4 * i));
-        RT_NEAR_CALL(cpu, jo_draw_digit, rets[i]);
+        RT_NEAR_CALL(cpu, jo_draw_digit, (uint16_t)(0x5909 + 12 * i));
     }
-    field_pass(cpu, JO_HUD_ITEMS_PASS, JO_HUD_ITEMS_SHOWN, item_sum);
+    // XOR byte [2964h],1; JNZ (RET); the sum again; MOV [2963h],AL; RET
+    cpu->cycles += 2;
+    jo_put8(cpu, JO_HUD_ITEMS_PASS, rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, JO_HUD_ITEMS_PASS) ^ 1)));
+    if (rt_je(cpu)) {
+        key_sum(cpu);
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_HUD_ITEMS_SHOWN, jo_al(cpu));
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
 }
 
 // jo_draw_hud_health: six empty slots from x 8, then one icon per point
 // from the same x (a counted loop in BH).
 void jo_5947(CpuState* cpu) {
     if (!field_changed(cpu, JO_HEALTH, JO_HUD_HEALTH_SHOWN)) return;
-    // MOV CX,8; MOV DX,192; PUSH CX; MOV BL,30h; then six puts
+    // MOV CX,8; MOV DX,192; PUSH CX; MOV BL,30h; six slots
     at(cpu, 8);
     cpu->cycles += 2;
     jo_push16(cpu, cpu->cx);
     jo_set_bl(cpu, SPRITE_EMPTY);
-    for (int i = 0; i < 6; i++)
-        if (put_glyph(cpu, 15, (uint16_t)(0x5962 + 6 * i))) return;
+    if (put(cpu, 0x5962)) return;
+    for (int i = 1; i < 6; i++)
+        if (put_again(cpu, (uint16_t)(0x5962 + 6 * i))) return;
     // POP CX; MOV BH,[29E2h]; MOV BL,2Fh; OR BH,BH; JZ 5998h
     cpu->cycles += 5;
     cpu->cx = jo_pop16(cpu);
@@ -253,14 +266,14 @@ void jo_5947(CpuState* cpu) {
     if (!rt_je(cpu)) {
         for (;;) {
             // the icon; DEC BH; JNZ 598Bh
-            if (put_glyph(cpu, 15, 0x5994)) return;
+            if (put(cpu, 0x5994)) return;
             cpu->cycles += 2;
             jo_set_bh(cpu, rt_flags_dec8(cpu, jo_bh(cpu)));
             jo_poll(cpu, 0x5996);
             if (rt_je(cpu)) break;
         }
     }
-    field_pass(cpu, JO_HUD_HEALTH_PASS, JO_HUD_HEALTH_SHOWN, health);
+    field_pass(cpu, JO_HUD_HEALTH_PASS, JO_HEALTH, JO_HUD_HEALTH_SHOWN);
 }
 
 // jo_draw_hud_score: the low word as four digits at x 68, then the
@@ -278,10 +291,10 @@ void jo_59a6(CpuState* cpu) {
     at(cpu, 68);
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_draw_4_digits, 0x59B8);
-    cpu->cycles += 1;
+    // MOV AL,[29E6h]; MOV CX,66; MOV DX,192; CALL jo_draw_digit
+    cpu->cycles += 2;
     jo_set_al(cpu, jo_var8(cpu, JO_SCORE_HIGH));
     at(cpu, 66);
-    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_draw_digit, 0x59C4);
     // XOR byte [2962h],1; JNZ (RET); MOV AX,[29E4h]; MOV [2960h],AX; RET
     cpu->cycles += 2;
@@ -307,6 +320,7 @@ void jo_59d2(CpuState* cpu) {
         cpu->ax = rt_shr16(cpu, cpu->ax, 4);
         cpu->ax = rt_flags_inc16(cpu, cpu->ax);
     }
+    // MOV CX,32; MOV DX,192; CALL jo_draw_3_digits
     at(cpu, 32);
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_draw_3_digits, 0x59E6);
@@ -318,45 +332,57 @@ void jo_59d2(CpuState* cpu) {
 // Text: word x, word y, then bytes up to 00h; 0Ah starts a line at the
 // record's x one line step down, 20h leaves 2 bytes. Digits, capitals (lower
 // case folded) and five signs have sprites; other bytes are skipped without
-// moving x.
+// moving x. The drawn, skipped and new-line bytes go back through one jump,
+// the blank through another.
 
 struct HudText {
     uint16_t service, line_step;
-    uint16_t newline_jump, space_jump, skip_jump, draw_ret, draw_jump;
+    uint16_t draw_ret, back_jump, blank_jump;
 };
-static const HudText text_8 = {15, 8, 0x57B9, 0x57C1, 0x57F4, 0x5813, 0x5817};
-static const HudText text_16 = {16, 16, 0x5832, 0x583A, 0x586D, 0x588C, 0x5890};
+static const HudText text_8 = {15, 8, 0x5811, 0x5812, 0x5817};
+static const HudText text_16 = {16, 16, 0x588A, 0x588B, 0x5890};
 
 // The sprite of a text byte, or -1 for a byte that is skipped.
 static int text_sprite(CpuState* cpu) {
     static const uint8_t signs[][2] = {{0x21, 37}, {0x3F, 36}, {0x2E, 40}, {0x22, 38}, {0x27, 39}};
     uint8_t b = jo_al(cpu);
     for (int i = 0; i < 5; i++) {
-        // CMP AL,sign; JZ (the sprite)
+        // CMP AL,sign; JZ (its sprite)
         cpu->cycles += 2;
         rt_flags_cmp8(cpu, b, signs[i][0]);
-        if (rt_je(cpu)) return signs[i][1];
+        if (rt_je(cpu)) {
+            // MOV BL,sprite (JMP to the put but for the last)
+            cpu->cycles += i < 4 ? 2 : 1;
+            return signs[i][1];
+        }
     }
-    // CMP AL,30h; JB (skip); CMP AL,39h; JA (letters)
+    // CMP AL,30h; JB (skip)
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, b, 0x30);
     if (rt_jb(cpu)) return -1;
+    // CMP AL,39h; JA (letters)
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, b, 0x39);
     if (!rt_ja(cpu)) {
-        cpu->cycles += 1;
-        return b - 0x30;
+        // SUB AL,30h; MOV BL,AL; JMP (the put)
+        cpu->cycles += 3;
+        jo_set_al(cpu, rt_flags_sub8(cpu, b, 0x30));
+        return jo_al(cpu);
     }
-    // AND AL,DFh; CMP AL,41h; JB (skip); CMP AL,5Ah; JA (skip)
-    cpu->cycles += 5;
+    // AND AL,DFh; CMP AL,41h; JB (skip)
+    cpu->cycles += 3;
     b = rt_flags_szp8(cpu, (uint8_t)(b & 0xDF));
     jo_set_al(cpu, b);
     rt_flags_cmp8(cpu, b, 0x41);
     if (rt_jb(cpu)) return -1;
+    // CMP AL,5Ah; JA (skip)
+    cpu->cycles += 2;
     rt_flags_cmp8(cpu, b, 0x5A);
     if (rt_ja(cpu)) return -1;
-    cpu->cycles += 1;
-    return b - 0x41 + 10;
+    // SUB AL,37h; MOV BL,AL; JMP (the put)
+    cpu->cycles += 3;
+    jo_set_al(cpu, rt_flags_sub8(cpu, b, 0x37));
+    return jo_al(cpu);
 }
 
 static void hud_text(CpuState* cpu, const HudText* t) {
@@ -376,39 +402,42 @@ static void hud_text(CpuState* cpu, const HudText* t) {
         cpu->cycles += 2;
         rt_flags_cmp8(cpu, jo_al(cpu), 0x0A);
         if (rt_je(cpu)) {
-            // MOV CX,[296Bh]; ADD DX,step; JMP
-            cpu->cycles += 3;
+            // MOV CX,[296Bh]; ADD DX,step; JMP (the back jump); JMP (the
+            // next byte)
+            cpu->cycles += 4;
             cpu->cx = jo_var16(cpu, JO_TEXT_LINE_X);
             cpu->dx = rt_flags_add16(cpu, cpu->dx, t->line_step);
-            jo_poll(cpu, t->newline_jump);
+            jo_poll(cpu, t->back_jump);
             continue;
         }
-        // CMP AL,20h; JNZ
+        // CMP AL,20h; JZ (the blank)
         cpu->cycles += 2;
         rt_flags_cmp8(cpu, jo_al(cpu), 0x20);
         if (rt_je(cpu)) {
-            // ADD CX,2; JMP
+            // ADD CX,2; JMP (the next byte)
             cpu->cycles += 2;
             cpu->cx = rt_flags_add16(cpu, cpu->cx, 2);
-            jo_poll(cpu, t->space_jump);
+            jo_poll(cpu, t->blank_jump);
             continue;
         }
         int sprite = text_sprite(cpu);
         if (sprite < 0) {
             // JMP (the next byte)
             cpu->cycles += 1;
-            jo_poll(cpu, t->skip_jump);
+            jo_poll(cpu, t->back_jump);
             continue;
         }
-        // MOV BL,sprite; PUSH SI; MOV SI,85EFh; MOV AX,service; CALL
-        // jo_grp_call; POP SI; JMP
-        cpu->cycles += 2;
+        // PUSH SI; MOV SI,85EFh; MOV AX,service; CALL jo_grp_call
+        cpu->cycles += 4;
         jo_set_bl(cpu, (uint8_t)sprite);
         jo_push16(cpu, cpu->si);
-        if (put_glyph(cpu, t->service, t->draw_ret)) return;
+        cpu->si = JO_HUD_SHEET;
+        cpu->ax = t->service;
+        if (rt_near_call(cpu, jo_grp_call, t->draw_ret)) return;
+        // POP SI; JMP (the next byte)
         cpu->cycles += 2;
         cpu->si = jo_pop16(cpu);
-        jo_poll(cpu, t->draw_jump);
+        jo_poll(cpu, t->back_jump);
     }
     // RET
     cpu->cycles += 1;
@@ -440,7 +469,7 @@ void jo_5730(CpuState* cpu) {
     do {
         // LODSB; ADD AL,2Dh; MOV BL,AL; PUSH CX; PUSH SI; MOV CX,BP;
         // MOV DX,192; the tile
-        cpu->cycles += 6;
+        cpu->cycles += 7;
         jo_lodsb(cpu);
         jo_set_al(cpu, rt_flags_add8(cpu, jo_al(cpu), SPRITE_FRAME));
         jo_set_bl(cpu, jo_al(cpu));
@@ -448,7 +477,7 @@ void jo_5730(CpuState* cpu) {
         jo_push16(cpu, cpu->si);
         cpu->cx = cpu->bp;
         cpu->dx = HUD_Y;
-        if (put_glyph(cpu, 15, 0x5754)) return;
+        if (put(cpu, 0x5754)) return;
         // POP SI; POP CX; ADD BP,2; LOOP 573Fh
         cpu->cycles += 4;
         cpu->si = jo_pop16(cpu);
@@ -460,17 +489,21 @@ void jo_5730(CpuState* cpu) {
     cpu->cycles += 2;
     cpu->si = JO_HUD_LABELS;
     RT_NEAR_CALL(cpu, jo_draw_hud_text, 0x5761);
-    // Every field forced: the shown values FFh (FFFFh), the pass bytes 0;
+    // Every field forced: MOV AX,FFFFh; MOV [2960h],AX; INC AX; the four
+    // pass bytes 0; DEC AX; the four shown bytes FFh; INC AX; MOV [296Ah],AL
+    cpu->cycles += 14;
+    cpu->ax = 0xFFFF;
+    jo_put16(cpu, JO_HUD_SCORE_SHOWN, cpu->ax);
+    cpu->ax = rt_flags_inc16(cpu, cpu->ax);
+    static const uint16_t pass[] = {JO_HUD_SCORE_PASS, JO_HUD_ITEMS_PASS, JO_HUD_STOCK_PASS, JO_HUD_HEALTH_PASS};
+    static const uint16_t shown[] = {JO_HUD_ITEMS_SHOWN, JO_HUD_STOCK_SHOWN, JO_HUD_HEALTH_SHOWN, JO_HUD_ENERGY_SHOWN};
+    for (uint16_t p : pass) jo_put8(cpu, p, jo_al(cpu));
+    cpu->ax = rt_flags_dec16(cpu, cpu->ax);
+    for (uint16_t s : shown) jo_put8(cpu, s, jo_al(cpu));
+    cpu->ax = rt_flags_inc16(cpu, cpu->ax);
+    jo_put8(cpu, JO_HUD_ENERGY_PASS, jo_al(cpu));
     // XOR byte [295Fh],1; JNZ (RET); MOV byte [2A8Eh],0
-    cpu->cycles += 12;
-    jo_put16(cpu, JO_HUD_SCORE_SHOWN, 0xFFFF);
-    jo_put8(cpu, JO_HUD_SCORE_PASS, 0);
-    static const uint16_t shown[] = {JO_HUD_ITEMS_SHOWN, JO_HUD_STOCK_SHOWN, JO_HUD_HEALTH_SHOWN,
-                                     JO_HUD_ENERGY_SHOWN};
-    for (uint16_t s : shown) {
-        jo_put8(cpu, s, 0xFF);
-        jo_put8(cpu, (uint16_t)(s + 1), 0);
-    }
+    cpu->cycles += 2;
     jo_put8(cpu, JO_HUD_FRAME_PASS, rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, JO_HUD_FRAME_PASS) ^ 1)));
     if (rt_je(cpu)) {
         cpu->cycles += 1;
@@ -490,7 +523,10 @@ void jo_571a(CpuState* cpu) {
         {jo_draw_hud_special, 0x5726}, {jo_draw_hud_gauge, 0x5729},    {jo_draw_hud_items, 0x572C},
         {jo_draw_hud_score, 0x572F},
     };
-    cpu->cycles += 8;
-    for (const auto& p : parts) RT_NEAR_CALL(cpu, p.fn, p.ret);
+    for (const auto& p : parts) {
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, p.fn, p.ret);
+    }
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

@@ -380,8 +380,9 @@ static void copy_map(CpuState* cpu, uint16_t from, uint16_t to) {
     cpu->ax = map_seg(cpu);
     cpu->ds = cpu->ax;
     cpu->es = cpu->ax;
-    cpu->si = from;
-    cpu->di = to;
+    // (XOR SI,SI or XOR DI,DI for the offset 0: the flags the caller sees)
+    cpu->si = from ? from : rt_flags_szp16(cpu, 0);
+    cpu->di = to ? to : rt_flags_szp16(cpu, 0);
     cpu->cx = MAP_WORDS;
     rt_rep_movsw(cpu);
     // POP ES; POP DS; POPA; RET

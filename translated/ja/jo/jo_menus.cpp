@@ -61,10 +61,12 @@ void jo_08cb(CpuState* cpu) { draw_string(cpu, &string_26); }
 // The positioned text at DS:0004h, for the screen update of the game-over
 // path's idle frames; SI is left changed.
 void jo_089d(CpuState* cpu) {
-    // MOV SI,0004h; CALL jo_draw_hud_text; RET
-    cpu->cycles += 3;
+    // MOV SI,0004h; CALL jo_draw_hud_text
+    cpu->cycles += 2;
     cpu->si = 0x0004;
     RT_NEAR_CALL(cpu, jo_draw_hud_text, 0x08A3);
+    // RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 

@@ -831,21 +831,26 @@ void jo_51ff(CpuState* cpu) {
     cpu->si = JO_OBJECT_TABLE;
     cpu->cx = JO_OBJ_COUNT;
     do {
-        // CMP byte [SI+2],1; JNE; CMP byte [SI+18],1; JNE; MOV byte [SI+2],0;
-        // MOV AX,[SI+62]; TEST AX,8000h; JNZ; MOV DI,AX; MOV byte [DI+82DDh],0
-        cpu->cycles += 4;
-        if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_ACTIVE), 1) && !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_CULL_MODE), 1)) {
-            cpu->cycles += 4;
-            jo_obj_put8(cpu, JO_OBJ_ACTIVE, 0);
-            cpu->ax = jo_obj16(cpu, JO_OBJ_SPAWN_ID);
-            if (!jo_logic16(cpu, cpu->ax & JO_OBJ_SPAWN_SERIAL)) {
-                cpu->cycles += 2;
-                cpu->di = cpu->ax;
-                jo_put8(cpu, (uint16_t)(JO_MARKED_STATE + cpu->di), 0);
+        // CMP byte [SI+2],1; JNE
+        cpu->cycles += 2;
+        if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_ACTIVE), 1)) {
+            // CMP byte [SI+18],1; JNE
+            cpu->cycles += 2;
+            if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_CULL_MODE), 1)) {
+                // MOV byte [SI+2],0; MOV AX,[SI+62]; TEST AX,8000h; JNZ
+                cpu->cycles += 4;
+                jo_obj_put8(cpu, JO_OBJ_ACTIVE, 0);
+                cpu->ax = jo_obj16(cpu, JO_OBJ_SPAWN_ID);
+                if (!jo_logic16(cpu, cpu->ax & JO_OBJ_SPAWN_SERIAL)) {
+                    // MOV DI,AX; MOV byte [DI+82DDh],0
+                    cpu->cycles += 2;
+                    cpu->di = cpu->ax;
+                    jo_put8(cpu, (uint16_t)(JO_MARKED_STATE + cpu->di), 0);
+                }
             }
         }
-        // ADD SI,80h; LOOP
-        cpu->cycles += 2;
+        // ADD SI,80h; NOP (the stretch up to the loop's jump); LOOP
+        cpu->cycles += 3;
         cpu->si = jo_add16(cpu, cpu->si, JO_OBJ_SIZE);
         jo_poll(cpu, 0x5233);
     } while (--cpu->cx);

@@ -363,10 +363,10 @@ TEST_F(JoDoors, MapAttrAt) {
     struct Case {
         uint16_t x, y, ax;
     };
-    const uint16_t high = (uint16_t)(map_seg() & 0xFF00);
+    // AH is 0 with the attribute in AL.
     const Case cases[] = {
-        {12, 32, (uint16_t)(high | 0xA5)}, {15, 47, (uint16_t)(high | 0xA5)}, {16, 32, high},
-        {160, 32, (uint16_t)(high | 0x21)},  // no column bound
+        {12, 32, 0xA5}, {15, 47, 0xA5}, {16, 32, 0},
+        {160, 32, 0x21},  // no column bound
         {0, 192, 0},                         // past the grid
         {0, 0x8000, 0},                      // a row of 800h: past the grid
         {0, 0x8001, 0},                      // above the map at once

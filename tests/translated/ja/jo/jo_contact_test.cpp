@@ -121,7 +121,7 @@ TEST_F(JoPlayerObjects, TheFirstOverlapInTableOrderEndsTheScan) {
         KtPollRecorder rec;
         EXPECT_EQ(contact(), 0);
         // Records 0-2 passed, the scan ended at record 3.
-        EXPECT_EQ(kt_poll_count(0x3DF7), 3u);
+        EXPECT_EQ(kt_poll_count(0x3E06), 3u);
     }
     EXPECT_EQ(var16(JO_PLAYER_HURT_TIMER), 20);
     EXPECT_EQ(var8(JO_PLAYER_HURT), 1);
@@ -137,7 +137,7 @@ TEST_F(JoPlayerObjects, TheFirstOverlapInTableOrderEndsTheScan) {
     set16(JO_PLAYER_HURT_TIMER, 0);
     KtPollRecorder rec;
     EXPECT_EQ(contact(), -1);
-    EXPECT_EQ(kt_poll_count(0x3DF7), 25u);
+    EXPECT_EQ(kt_poll_count(0x3E06), 24u);  // the last record ends the scan without the jump back
 }
 
 TEST_F(JoPlayerObjects, TheAfterimageAndTheStageClearHurtNothing) {
@@ -147,7 +147,7 @@ TEST_F(JoPlayerObjects, TheAfterimageAndTheStageClearHurtNothing) {
     {
         KtPollRecorder rec;
         EXPECT_EQ(contact(), -1);
-        EXPECT_EQ(kt_poll_count(0x3DF7), 2u);  // the scan ended at record 2
+        EXPECT_EQ(kt_poll_count(0x3E06), 2u);  // the scan ended at record 2
     }
     EXPECT_EQ(differ({W(JO_PLAYER_HURT_TIMER, 0), B(JO_PLAYER_HURT, 0), W(JO_AFTERIMAGE_TIMER, 30)}), "");
     // Stage cleared: no test, but the hurt time still counts down.
