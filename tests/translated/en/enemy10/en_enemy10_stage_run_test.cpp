@@ -25,7 +25,7 @@
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_jo_stage.h"
 #include "tests/support/kt_jo_text_box.h"
-#include "tests/translated/ja/enemy10/enemy10_stage_story.h"
+#include "tests/translated/ja/enemy10/enemy10_stage_run.h"
 #include "translated/en/enemy10/en_enemy10.h"
 #include "translated/ja/jo/jo.h"
 
@@ -41,8 +41,7 @@ enum : uint16_t {
 enum { RING = 1, HOVER = 2, FLYER = 3, TALK = 4, CLOSING = 5, GUN = 6, BOUNCER = 7, RING_CHILD = 0x34,
        PAIR_SHOT = 0x38, STREAM_SHOT = 0x39 };
 
-int16_t path_dx(int k) { return (int16_t)(k % 8 - 4); }
-int16_t path_dy(int k) { return (int16_t)(k / 8 - 2); }
+int16_t path_dy(int k) { return kt_enemy10_path_dy(k); }
 int16_t wobble(int k) { return (int16_t)(k % 2 ? -1 : 1); }
 
 KtImage en_enemy10_stage_image() {
@@ -73,28 +72,13 @@ KtImage en_enemy10_stage_image() {
         kt_enemy_type(im, t.type, d);
     }
     kt_jo_stage_pictures(im, PICTURES, PATTERN);
-    kt_enemy_word(im, (uint16_t)(PICTURES + 2 * RING), LONG_PATTERN);
-    kt_enemy_word(im, (uint16_t)(PICTURES + 2 * TALK), LONG_PATTERN);
-    for (int k = 0; k < 100; k++) {
-        kt_enemy_word(im, (uint16_t)(LONG_PATTERN + 4 * k), 0x0000);
-        kt_enemy_word(im, (uint16_t)(LONG_PATTERN + 4 * k + 2), 0x0000);
-    }
-    kt_enemy_word(im, LONG_PATTERN + 400, 0xFFFF);
     // Directions: a turn of 256 steps as two triangles, up to 64 x 256 a
     // unit of speed (right at 64, down at 128).
     auto c = [](int a) { a &= 0xFF; return a < 128 ? 64 - a : a - 192; };
     for (int d = 0; d < 256; d++) kt_enemy_direction(im, d, (int16_t)(c(d - 64) * 256), (int16_t)(-c(d) * 256));
-    for (int k = 0; k < 16; k++) kt_enemy_word(im, (uint16_t)(ENEMY10_WOBBLE_TABLE + 2 * k), (uint16_t)wobble(k));
-    for (int k = 0; k < 32; k++) {
-        kt_enemy_word(im, (uint16_t)(ENEMY10_PATH_TABLE + 4 * k), (uint16_t)path_dx(k));
-        kt_enemy_word(im, (uint16_t)(ENEMY10_PATH_TABLE + 4 * k + 2), (uint16_t)path_dy(k));
-        im.image.file[ENEMY10_WAVE_TABLE + k] = (uint8_t)k;
-    }
-    // The English texts at the English offsets, each ending with 00h.
-    for (int k = 0; k < ENEMY10_DIALOGUE_TEXTS; k++)
-        kt_image_put(im.image, en_enemy10_dialogue_rows[k].si, {(uint8_t)('A' + k), (uint8_t)('a' + k), 0x00});
-    for (int k = 0; k < ENEMY10_CLOSING_TEXTS; k++)
-        kt_image_put(im.image, en_enemy10_closing_rows[k].si, {(uint8_t)('K' + k), (uint8_t)('k' + k), 0x00});
+    // The stage's tables; the English texts at the English offsets.
+    kt_enemy10_stage_tables(im, wobble, PICTURES, LONG_PATTERN, {RING, TALK}, en_enemy10_dialogue_rows,
+                            en_enemy10_closing_rows);
     const uint16_t y = KT_JO_STAGE_SPAWN_Y;
     for (int s = 0; s < 2; s++)
         kt_enemy_section(im, s,

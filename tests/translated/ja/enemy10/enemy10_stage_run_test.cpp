@@ -20,7 +20,7 @@
 
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_jo_stage.h"
-#include "tests/translated/ja/enemy10/enemy10_stage_story.h"
+#include "tests/translated/ja/enemy10/enemy10_stage_run.h"
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/enemy10/enemy10.h"
 #include "translated/ja/jo/jo.h"
@@ -36,8 +36,9 @@ enum : uint16_t {
 };
 enum { RING = 1, FLYER = 2, TALK = 3, CLOSING = 6, RING_CHILD = 0x34 };
 
-int16_t path_dx(int k) { return (int16_t)(k % 8 - 4); }
-int16_t path_dy(int k) { return (int16_t)(k / 8 - 2); }
+int16_t path_dx(int k) { return kt_enemy10_path_dx(k); }
+int16_t path_dy(int k) { return kt_enemy10_path_dy(k); }
+int16_t wobble(int k) { return (int16_t)(k - 8); }
 
 KtImage enemy10_stage_image() {
     KtEnemyImage im = kt_enemy_image("ENEMY10.COM", 0x5A);
@@ -67,30 +68,15 @@ KtImage enemy10_stage_image() {
         kt_enemy_type(im, t.type, d);
     }
     for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
-    kt_enemy_word(im, (uint16_t)(PICTURES + 2 * RING), LONG_PATTERN);
-    kt_enemy_word(im, (uint16_t)(PICTURES + 2 * TALK), LONG_PATTERN);
     kt_enemy_word(im, PATTERN, 0x0000);
     kt_enemy_word(im, PATTERN + 2, 0x0000);
     kt_enemy_word(im, PATTERN + 4, 0xFFFF);
-    for (int k = 0; k < 100; k++) {
-        kt_enemy_word(im, (uint16_t)(LONG_PATTERN + 4 * k), 0x0000);
-        kt_enemy_word(im, (uint16_t)(LONG_PATTERN + 4 * k + 2), 0x0000);
-    }
-    kt_enemy_word(im, LONG_PATTERN + 400, 0xFFFF);
     // Directions: d steps (d - 128) / 16 sideways and d / 64 down (a test's
     // own table).
     for (int d = 0; d < 256; d++) kt_enemy_direction(im, d, (int16_t)((d - 128) * 64), (int16_t)(d * 16));
-    // The stage's tables and the texts (each ending with 00h).
-    for (int k = 0; k < 16; k++) kt_enemy_word(im, (uint16_t)(ENEMY10_WOBBLE_TABLE + 2 * k), (uint16_t)(k - 8));
-    for (int k = 0; k < 32; k++) {
-        kt_enemy_word(im, (uint16_t)(ENEMY10_PATH_TABLE + 4 * k), (uint16_t)path_dx(k));
-        kt_enemy_word(im, (uint16_t)(ENEMY10_PATH_TABLE + 4 * k + 2), (uint16_t)path_dy(k));
-        im.image.file[ENEMY10_WAVE_TABLE + k] = (uint8_t)k;
-    }
-    for (int k = 0; k < ENEMY10_DIALOGUE_TEXTS; k++)
-        kt_image_put(im.image, enemy10_dialogue_rows[k].si, {(uint8_t)('A' + k), (uint8_t)('a' + k), 0x00});
-    for (int k = 0; k < ENEMY10_CLOSING_TEXTS; k++)
-        kt_image_put(im.image, enemy10_closing_rows[k].si, {(uint8_t)('K' + k), 0x00});
+    // The stage's tables and the texts.
+    kt_enemy10_stage_tables(im, wobble, PICTURES, LONG_PATTERN, {RING, TALK}, enemy10_dialogue_rows,
+                            enemy10_closing_rows);
     const uint16_t y = KT_JO_STAGE_SPAWN_Y;
     for (int s = 0; s < 2; s++)
         kt_enemy_section(im, s,

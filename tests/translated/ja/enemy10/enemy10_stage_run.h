@@ -1,16 +1,47 @@
-// The tenth stage's story side in the runs of both builds' overlays inside
-// the main program: the story overlay makes the closing object (story
-// service 16) and stores its hook (the story overlay's first trigger
-// handler) in it, and the hook's call is noted; the lines parsed.
+// What the runs of both builds' tenth stage overlays inside the main
+// program share: the image's stage tables and texts, and the story side
+// (the story overlay makes the closing object through story service 16 and
+// stores its hook, the story overlay's first trigger handler, in it; the
+// hook's call is noted; the lines parsed).
 #pragma once
 #include <stdio.h>
 
 #include <string>
+#include <vector>
 
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_jo_stage.h"
 #include "translated/ja/enemy10/enemy10.h"
 #include "translated/ja/jo/jo.h"
+
+// The path's steps about the anchor.
+inline int16_t kt_enemy10_path_dx(int k) { return (int16_t)(k % 8 - 4); }
+inline int16_t kt_enemy10_path_dy(int k) { return (int16_t)(k / 8 - 2); }
+// The stage's tables: the path's, the wave's bytes k, the wobble's words
+// from `wobble`; a looped pattern of 100 steps at `long_pattern` (the
+// pattern byte runs up to 99) for each type of `long_types`; the build's
+// texts at their rows' offsets, each two bytes and 00h ("Aa" ... for the
+// dialogue, "Kk" ... for the closings).
+inline void kt_enemy10_stage_tables(KtEnemyImage& im, int16_t (*wobble)(int), uint16_t pictures,
+                                    uint16_t long_pattern, const std::vector<int>& long_types,
+                                    const Enemy10TextRow* dialogue, const Enemy10TextRow* closing) {
+    for (int t : long_types) kt_enemy_word(im, (uint16_t)(pictures + 2 * t), long_pattern);
+    for (int k = 0; k < 100; k++) {
+        kt_enemy_word(im, (uint16_t)(long_pattern + 4 * k), 0x0000);
+        kt_enemy_word(im, (uint16_t)(long_pattern + 4 * k + 2), 0x0000);
+    }
+    kt_enemy_word(im, (uint16_t)(long_pattern + 400), 0xFFFF);
+    for (int k = 0; k < 16; k++) kt_enemy_word(im, (uint16_t)(ENEMY10_WOBBLE_TABLE + 2 * k), (uint16_t)wobble(k));
+    for (int k = 0; k < 32; k++) {
+        kt_enemy_word(im, (uint16_t)(ENEMY10_PATH_TABLE + 4 * k), (uint16_t)kt_enemy10_path_dx(k));
+        kt_enemy_word(im, (uint16_t)(ENEMY10_PATH_TABLE + 4 * k + 2), (uint16_t)kt_enemy10_path_dy(k));
+        im.image.file[ENEMY10_WAVE_TABLE + k] = (uint8_t)k;
+    }
+    for (int k = 0; k < ENEMY10_DIALOGUE_TEXTS; k++)
+        kt_image_put(im.image, dialogue[k].si, {(uint8_t)('A' + k), (uint8_t)('a' + k), 0x00});
+    for (int k = 0; k < ENEMY10_CLOSING_TEXTS; k++)
+        kt_image_put(im.image, closing[k].si, {(uint8_t)('K' + k), (uint8_t)('k' + k), 0x00});
+}
 
 // Once the camera brings x into the marked walk's window: an object of
 // `type` at (x, the spawn y) with the hook in its words +68/+70, and the
