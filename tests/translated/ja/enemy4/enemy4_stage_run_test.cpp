@@ -213,42 +213,6 @@ namespace {
 // image's direction table: (d - 128) / 16 sideways, nothing up or down.
 int step_x(unsigned d) { return ((int)d - 128) / 16; }
 
-// The main program's text box as the driver sees it (box at CX, DI; BL, BH
-// its size; DH the colour): per page the frame twice, each time followed by
-// a page flip; the frame's rows 8 lines apart, each piece where the sheet
-// service left CX (1 + piece % 3 on); then each character from (x + 2, y +
-// 4), 4 apart (a character takes two bytes of the text); 00h ends the text
-// without a flip.
-struct Piece {
-    int what;
-    unsigned code, x, y, colour;
-    bool operator==(const Piece& o) const {
-        return what == o.what && code == o.code && x == o.x && y == o.y && colour == o.colour;
-    }
-};
-std::ostream& operator<<(std::ostream& os, const Piece& p) {
-    return os << "{" << p.what << " " << std::hex << p.code << std::dec << " at " << p.x << "," << p.y << "}";
-}
-std::vector<Piece> model_box(unsigned x0, unsigned y0, unsigned bx, unsigned dx, const KtBytes& text) {
-    std::vector<Piece> v;
-    unsigned w = (uint8_t)(2 * (bx & 0xFF) + 2), h = (uint8_t)(2 * (bx >> 8) + 1);
-    for (int k = 0; k < 2; k++) {
-        unsigned y = y0;
-        for (unsigned r = 0; r < h; r++, y += 8) {
-            unsigned first = r == 0 ? 0x3F : r + 1 == h ? 0x45 : 0x42, x = x0;
-            for (unsigned c = 0; c < w; c++) {
-                unsigned piece = first + (c == 0 ? 0 : c + 1 == w ? 2 : 1);
-                v.push_back({15, piece, x, y, 0});
-                x += 1 + piece % 3;
-            }
-        }
-        v.push_back({2, 0, 0, 0, 0});
-    }
-    unsigned x = x0 + 2, y = y0 + 4;
-    for (size_t i = 0; text[i]; i += 2, x += 4) v.push_back({26, text[i], x, y, dx >> 8});
-    return v;
-}
-
 TEST_F(Enemy4StageRun, SpawnersTheBurstAndTheClosingTexts) {
     traced_services = {34, 12};
     trace_driver = true;
@@ -403,11 +367,9 @@ TEST_F(Enemy4StageRun, SpawnersTheBurstAndTheClosingTexts) {
         EXPECT_EQ((std::vector<unsigned>{sv.si, sv.cx, sv.bx, sv.dx, sv.di}),
                   (std::vector<unsigned>{rows[k].si, rows[k].cx, rows[k].bx, rows[k].dx, rows[k].di}));
         EXPECT_EQ(sv.slot, -1);  // SI the text, not a record
-        std::vector<Piece> got;
-        for (const KtJoStageDriverCall& d : a.driver)
-            if (d.service == (int)texts[(size_t)k]) got.push_back({d.what, d.code, d.x, d.y, d.colour});
         KtBytes text = {(uint8_t)('A' + k), (uint8_t)('a' + k), 0x00};
-        EXPECT_EQ(got, model_box(rows[k].cx, rows[k].di, rows[k].bx, rows[k].dx, text));
+        EXPECT_EQ(kt_jo_stage_driver_of(a, (int)texts[(size_t)k]),
+                  kt_jo_stage_text_box(rows[k].cx, rows[k].di, rows[k].bx, rows[k].dx, text));
     }
     ASSERT_FALSE(a.service9.empty());
     EXPECT_TRUE(a.service9[0].cleared);
