@@ -143,6 +143,18 @@ KtEnemyLibrary kt_enemy_assemble(const EnemyLibLayout* layout, const char* more)
     return lib;
 }
 
+KtEnemyLibrary kt_enemy_assemble_stage(const char* name, const char* defines, const char* listing) {
+    const std::string source = std::string(defines) + listing;
+    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
+        if (strcmp(enemylib_layouts[i].name, name) == 0) {
+            KtEnemyLibrary done = kt_enemy_assemble(&enemylib_layouts[i], source.c_str());
+            EXPECT_FALSE(done.bytes.empty()) << name << ": no stage routines assembled";
+            return done;
+        }
+    ADD_FAILURE() << name << ": no row of the overlays' table";
+    return KtEnemyLibrary{};
+}
+
 const KtEnemyLibrary& kt_enemy_library(const EnemyLibLayout* layout) {
     static KtEnemyLibrary done[ENEMYLIB_OVERLAYS];
     static bool made[ENEMYLIB_OVERLAYS];

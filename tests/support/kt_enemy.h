@@ -88,6 +88,10 @@ const KtEnemyLibrary& kt_enemy_library(const EnemyLibLayout* layout);
 // overlay's own routines, whose calls name the library's labels), assembled
 // as above.
 KtEnemyLibrary kt_enemy_assemble(const EnemyLibLayout* layout, const char* more);
+// A build's stage listing: `defines` (its own symbols, "" for none), then
+// `listing`, after the library's listing at the values of the overlay named
+// `name`, assembled as above; an empty result is a test failure.
+KtEnemyLibrary kt_enemy_assemble_stage(const char* name, const char* defines, const char* listing);
 // The second stage overlay's own routines (tests/support/kt_enemy2_listing.cpp)
 // and the library with them at ENEMY2's values, assembled once.
 extern const char* const kt_enemy2_stage_listing;
@@ -119,6 +123,10 @@ const KtEnemyLibrary& kt_enemy7_stage();
 // ENEMY9's values.
 extern const char* const kt_enemy9_stage_listing;
 const KtEnemyLibrary& kt_enemy9_stage();
+// The English ninth stage: the same listing with the English build's text
+// offsets (kt_en_enemy9_texts, its defines) in front.
+extern const char* const kt_en_enemy9_texts;
+const KtEnemyLibrary& kt_en_enemy9_stage();
 // The builder: the listing's bytes at the image's own overlay values written
 // into the image (the gaps keep the image's bytes). The library's code
 // replaces the tag of bytes 16h-1Fh: images with the library that one test

@@ -7,11 +7,8 @@
 // byte uses the accumulator form with a word immediate (CMP AX,20 is
 // 3D 14 00). A routine's end is the JMP to a lone RETF of the library:
 // 09B8h, except where the code bytes show 1090h.
-#include <string.h>
-
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_enemy_text_listing.h"
-#include <gtest/gtest.h>
 
 const char* const kt_enemy4_stage_listing = KT_ENEMY_TEXT_MACRO R"(
 %define far_return_09b8 09B8h
@@ -983,14 +980,7 @@ closing_text:
 )";
 
 const KtEnemyLibrary& kt_enemy4_stage() {
-    static KtEnemyLibrary done;
-    static bool made;
-    if (made) return done;
-    made = true;
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, "ENEMY4.COM") == 0)
-            done = kt_enemy_assemble(&enemylib_layouts[i], kt_enemy4_stage_listing);
-    EXPECT_FALSE(done.bytes.empty()) << "ENEMY4.COM: no stage routines assembled";
+    static const KtEnemyLibrary done = kt_enemy_assemble_stage("ENEMY4.COM", "", kt_enemy4_stage_listing);
     return done;
 }
 
@@ -999,14 +989,6 @@ const char* const kt_en_enemy4_texts = "%define TEXT1 41F4h\n%define TEXT2 41A9h
                                        "%define TEXT4 41BDh\n%define TEXT5 439Dh\n";
 
 const KtEnemyLibrary& kt_en_enemy4_stage() {
-    static KtEnemyLibrary done;
-    static bool made;
-    if (made) return done;
-    made = true;
-    const std::string source = std::string(kt_en_enemy4_texts) + kt_enemy4_stage_listing;
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, "ENEMY4.COM") == 0)
-            done = kt_enemy_assemble(&enemylib_layouts[i], source.c_str());
-    EXPECT_FALSE(done.bytes.empty()) << "en/ENEMY4.COM: no stage routines assembled";
+    static const KtEnemyLibrary done = kt_enemy_assemble_stage("en/ENEMY4.COM", kt_en_enemy4_texts, kt_enemy4_stage_listing);
     return done;
 }

@@ -17,11 +17,8 @@
 // which fills their rooms where CMP BYTE [SI+7],0 leaves a byte; the jumper
 // uses that CMP, which fills its own; the landing mark stores its pattern
 // through AL (MOV AL,0 ... MOV AL,1; MOV [SI+12],AL).
-#include <string.h>
-
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_enemy_patrol_listing.h"
-#include <gtest/gtest.h>
 
 const char* const kt_enemy9_stage_listing = KT_ENEMY_PATROL_MACROS R"(
 %define far_return_0a6c 0A6Ch
@@ -899,7 +896,8 @@ curve_shot:
 ; The closing: three texts through service 34, each from the registers of
 ; the far call (DS = CS); then the sweep of the types from 47, the drop,
 ; service 9 with DL = 7, the record's state bytes, mode 4/4 and service 15
-; with 9C04h.
+; with 9C04h. The texts' offsets are the Japanese build's unless the
+; English build's defines come first.
 %ifndef CLOSING_TEXT1
 %define CLOSING_TEXT1 413Fh
 %define CLOSING_TEXT2 4129h
@@ -976,13 +974,15 @@ closing:
 )";
 
 const KtEnemyLibrary& kt_enemy9_stage() {
-    static KtEnemyLibrary done;
-    static bool made;
-    if (made) return done;
-    made = true;
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, "ENEMY9.COM") == 0)
-            done = kt_enemy_assemble(&enemylib_layouts[i], kt_enemy9_stage_listing);
-    EXPECT_FALSE(done.bytes.empty()) << "ENEMY9.COM: no stage routines assembled";
+    static const KtEnemyLibrary done = kt_enemy_assemble_stage("ENEMY9.COM", "", kt_enemy9_stage_listing);
+    return done;
+}
+
+// The English build: the same listing with the English texts' offsets.
+const char* const kt_en_enemy9_texts =
+    "%define CLOSING_TEXT1 413Ah\n%define CLOSING_TEXT2 4129h\n%define CLOSING_TEXT3 4170h\n";
+
+const KtEnemyLibrary& kt_en_enemy9_stage() {
+    static const KtEnemyLibrary done = kt_enemy_assemble_stage("en/ENEMY9.COM", kt_en_enemy9_texts, kt_enemy9_stage_listing);
     return done;
 }

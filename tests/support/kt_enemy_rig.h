@@ -153,6 +153,20 @@ class KtEnemyStage : public KtEnemyTest {
     void player(uint16_t px, uint16_t py);
     void put(const KtFields& fields);
     int field(int f) { return (f & KT_STAGE_WORD) ? f16(f & 0xFF) : f8(f); }
+    // The registers of the main program's far call of a closing routine,
+    // distinct: the image placed, the camera at (300, 20) and in CX and DX,
+    // DS:SI the object, AX 1357h, BP 7777h, FLAGS 0202h.
+    void closing_entry_regs() {
+        place();
+        camera(300, 20);
+        cpu->ds = host.data;
+        cpu->si = kt_host_record(SLOT);
+        cpu->ax = 0x1357;
+        cpu->cx = 300;
+        cpu->dx = 20;
+        cpu->bp = 0x7777;
+        cpu->flags = 0x0202;
+    }
     // The main program's far call of `fn` for the object; the polling points
     // passed on the way, by offset.
     std::vector<uint16_t> call_polled(TranslatedFn fn);

@@ -179,20 +179,30 @@ void request_stage_files(CpuState* cpu) {
     cpu->di = regs[5], cpu->bp = regs[6], cpu->ds = regs[7], cpu->es = regs[8], cpu->flags = regs[9];
 }
 
-// The records in use, as " slot:type:+16:+17:+32:x:y:+10:+21:+62:+3:+25:+40".
+// A record, as " slot:type:+16:+17:+32:x:y:+10:+21:+62:+3:+25:+40".
+void print_object(CpuState* cpu, uint16_t d, int slot) {
+    uint16_t r = (uint16_t)(JO_OBJECT_TABLE + 128 * slot);
+    auto b = [&](int field) { return (unsigned)rt_read8(cpu, d, (uint16_t)(r + field)); };
+    auto w = [&](int field) { return (unsigned)rt_read16(cpu, d, (uint16_t)(r + field)); };
+    printf(" %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u", slot, b(ENEMY_OBJ_TYPE), b(ENEMY_OBJ_GROUP), b(ENEMY_OBJ_MODE),
+           w(ENEMY_OBJ_FRAME), w(ENEMY_OBJ_X), w(ENEMY_OBJ_Y), b(ENEMY_OBJ_DIRECTION), b(ENEMY_OBJ_FALL_SPEED),
+           w(ENEMY_OBJ_SPAWN_ID), b(ENEMY_OBJ_STRENGTH), b(ENEMY_OBJ_ALWAYS_RUN), w(ENEMY_OBJ_HALF_HEIGHT));
+}
+
+// The records in use, each as print_object shows it.
 void print_objects(CpuState* cpu, uint16_t d) {
-    for (int slot = 0; slot < RECORDS; slot++) {
-        uint16_t r = (uint16_t)(JO_OBJECT_TABLE + 128 * slot);
-        auto b = [&](int field) { return (unsigned)rt_read8(cpu, d, (uint16_t)(r + field)); };
-        auto w = [&](int field) { return (unsigned)rt_read16(cpu, d, (uint16_t)(r + field)); };
-        if (b(ENEMY_OBJ_IN_USE) != 1) continue;
-        printf(" %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u", slot, b(ENEMY_OBJ_TYPE), b(ENEMY_OBJ_GROUP),
-               b(ENEMY_OBJ_MODE), w(ENEMY_OBJ_FRAME), w(ENEMY_OBJ_X), w(ENEMY_OBJ_Y), b(ENEMY_OBJ_DIRECTION),
-               b(ENEMY_OBJ_FALL_SPEED), w(ENEMY_OBJ_SPAWN_ID), b(ENEMY_OBJ_STRENGTH), b(ENEMY_OBJ_ALWAYS_RUN),
-               w(ENEMY_OBJ_HALF_HEIGHT));
-    }
+    for (int slot = 0; slot < RECORDS; slot++)
+        if (rt_read8(cpu, d, (uint16_t)(JO_OBJECT_TABLE + 128 * slot + ENEMY_OBJ_IN_USE)) == 1)
+            print_object(cpu, d, slot);
     printf("\n");
     fflush(stdout);
+}
+
+// The slot of the record at DS:SI (-1: SI names no record of the table).
+int slot_at(uint16_t ds, uint16_t si) {
+    unsigned rel = (unsigned)si - JO_OBJECT_TABLE;
+    if (ds != stage_run.data || si < JO_OBJECT_TABLE || rel % 128 != 0 || rel / 128 >= (unsigned)RECORDS) return -1;
+    return (int)(rel / 128);
 }
 
 // A loop head of the stage under test: its line, the player kept alive,
@@ -240,12 +250,16 @@ void stage_service_9(CpuState* cpu) {
     }
 }
 
-// A traced enemy service: its line (while the stage under test runs), then
-// the routine that serves it, to its own return.
+// A traced enemy service: its line (while the stage under test runs, to the
+// end of the pass that cleared it), with the record at DS:SI when SI names
+// one, then the routine that serves it, to its own return.
 void stage_traced(CpuState* cpu, int number) {
-    if (stage_run.heads > 0 && !stage_run.cleared) {
-        printf("stagesvc %d %d %u %u %u %u %u %u\n", number, (int)pc98_frame_counter(), cpu->ax, cpu->bx, cpu->cx,
+    if (stage_run.heads > 0 && rt_read8(cpu, stage_run.data, JO_STAGE) == stage_run.stage) {
+        printf("stagesvc %d %d %u %u %u %u %u %u |", number, (int)pc98_frame_counter(), cpu->ax, cpu->bx, cpu->cx,
                cpu->dx, cpu->si, cpu->di);
+        int slot = slot_at(cpu->ds, cpu->si);
+        if (slot >= 0) print_object(cpu, stage_run.data, slot);
+        printf("\n");
         fflush(stdout);
     }
     bool was_in = stage_run.in_traced;
@@ -308,6 +322,25 @@ void KtJoStageRun::SetUp() {
     kt_jo_put8(image, KT_JO_STAGE_SERVICE_9, 0xE9);
     kt_jo_put16(image, KT_JO_STAGE_SERVICE_9 + 1, (uint16_t)(0x5042 - (KT_JO_STAGE_SERVICE_9 + 3)));
 }
+
+namespace {
+
+// The records of a line, as print_object shows them.
+std::vector<KtJoStageObject> parse_objects(const char* p) {
+    std::vector<KtJoStageObject> v;
+    while (*p) {
+        KtJoStageObject o;
+        int k = 0;
+        if (sscanf(p, " %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u%n", &o.slot, &o.type, &o.group, &o.mode, &o.frame, &o.x,
+                   &o.y, &o.direction, &o.fall, &o.spawn_id, &o.strength, &o.ground, &o.half_height, &k) != 13)
+            break;
+        v.push_back(o);
+        p += k;
+    }
+    return v;
+}
+
+}  // namespace
 
 KtJoStageRunResult KtJoStageRun::run_stage() {
     KtJoStageRunResult r;
@@ -405,16 +438,16 @@ KtJoStageRunResult KtJoStageRun::run_stage() {
             continue;
         }
         KtJoStageService sv;
-        if (sscanf(line.c_str(), "stagesvc %d %d %u %u %u %u %u %u", &sv.number, &sv.frame, &sv.ax, &sv.bx, &sv.cx,
-                   &sv.dx, &sv.si, &sv.di) == 8) {
-            unsigned rel = sv.si - JO_OBJECT_TABLE;
-            if (sv.si >= JO_OBJECT_TABLE && rel % 128 == 0 && rel / 128 < (unsigned)RECORDS) sv.slot = (int)(rel / 128);
+        int n = 0;
+        if (sscanf(line.c_str(), "stagesvc %d %d %u %u %u %u %u %u |%n", &sv.number, &sv.frame, &sv.ax, &sv.bx,
+                   &sv.cx, &sv.dx, &sv.si, &sv.di, &n) == 8 && n) {
+            std::vector<KtJoStageObject> at = parse_objects(line.c_str() + n);
+            if (!at.empty()) sv.slot = at[0].slot, sv.record = at[0];
             sv.head = (int)r.heads.size() - 1;
             r.services.push_back(sv);
             continue;
         }
         KtJoStageHead h;
-        int n = 0;
         unsigned a = 0, b = 0;
         bool head = sscanf(line.c_str(), "stagehead %d %u %u %u %u |%n", &h.frame, &h.camera_x, &h.camera_y, &a, &b,
                            &n) == 5 && n;
@@ -423,16 +456,7 @@ KtJoStageRunResult KtJoStageRun::run_stage() {
         if (!head && !nine) continue;
         if (head) h.player_x = a, h.player_y = b, h.depth = depth;
         h.cleared = nine && a;
-        for (const char* p = line.c_str() + n; *p;) {
-            KtJoStageObject o;
-            int k = 0;
-            if (sscanf(p, " %d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u%n", &o.slot, &o.type, &o.group, &o.mode, &o.frame,
-                       &o.x, &o.y, &o.direction, &o.fall, &o.spawn_id, &o.strength, &o.ground, &o.half_height,
-                       &k) != 13)
-                break;
-            h.objects.push_back(o);
-            p += k;
-        }
+        h.objects = parse_objects(line.c_str() + n);
         (head ? r.heads : r.service9).push_back(h);
     }
     size_t limit_at = r.child.err.find("frame limit");
@@ -470,4 +494,36 @@ const KtJoStageHead* kt_jo_stage_head_before(const std::vector<KtJoStageHead>& h
     for (const KtJoStageHead& h : heads)
         if (h.frame < f) last = &h;
     return last;
+}
+
+std::ostream& operator<<(std::ostream& os, const KtJoStageBoxPiece& p) {
+    return os << "{" << p.what << " " << std::hex << p.code << std::dec << " at " << p.x << "," << p.y << "}";
+}
+
+std::vector<KtJoStageBoxPiece> kt_jo_stage_text_box(unsigned cx, unsigned di, unsigned bx, unsigned dx,
+                                                    const KtBytes& text) {
+    std::vector<KtJoStageBoxPiece> v;
+    unsigned w = (uint8_t)(2 * (bx & 0xFF) + 2), h = (uint8_t)(2 * (bx >> 8) + 1);
+    for (int k = 0; k < 2; k++) {
+        unsigned y = di;
+        for (unsigned r = 0; r < h; r++, y += 8) {
+            unsigned first = r == 0 ? 0x3F : r + 1 == h ? 0x45 : 0x42, x = cx;
+            for (unsigned c = 0; c < w; c++) {
+                unsigned piece = first + (c == 0 ? 0 : c + 1 == w ? 2 : 1);
+                v.push_back({15, piece, x, y, 0});
+                x += 1 + piece % 3;
+            }
+        }
+        v.push_back({2, 0, 0, 0, 0});
+    }
+    unsigned x = cx + 2, y = di + 4;
+    for (size_t i = 0; i < text.size() && text[i]; i += 2, x += 4) v.push_back({26, text[i], x, y, dx >> 8});
+    return v;
+}
+
+std::vector<KtJoStageBoxPiece> kt_jo_stage_driver_of(const KtJoStageRunResult& r, int service) {
+    std::vector<KtJoStageBoxPiece> v;
+    for (const KtJoStageDriverCall& d : r.driver)
+        if (d.service == service) v.push_back({d.what, d.code, d.x, d.y, d.colour});
+    return v;
 }

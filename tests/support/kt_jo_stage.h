@@ -9,6 +9,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,13 +100,15 @@ struct KtJoStageHead {
     std::vector<KtJoStageObject> objects;
     int depth = -1;  // the native call depth at a head
 };
-// A call of a traced enemy service on the stage under test: its number, the
-// emulated frame, the registers it was entered with and the slot of the
-// record at SI (-1: SI names no record).
+// A call of a traced enemy service on the stage under test (up to the end
+// of the pass that cleared it): its number, the emulated frame, the
+// registers it was entered with, and the slot of the record at DS:SI with
+// that record as the call found it (slot -1: DS:SI names no record).
 struct KtJoStageService {
     int number = 0, frame = 0, slot = -1;
     int head = -1;  // the index in `heads` of the loop head before the call
     unsigned ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0;
+    KtJoStageObject record{-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 };
 // A call of the graphics driver's services 15 (a sheet piece: BL, CX, DX),
 // 2 (a page flip) or 26 (a character: BX, CX, DI, DL) made while a traced
@@ -170,6 +173,26 @@ class KtJoStageRun : public KtJoTest {
     // The run; its lines parsed.
     KtJoStageRunResult run_stage();
 };
+
+// The main program's text box as the traced driver calls show it (the
+// sheet service moving CX on by 1 + piece % 3): for the box at CX, DI of
+// BL columns and BH rows, colour DH, per page the frame twice, each time
+// followed by a page flip, the frame's rows 8 lines apart, each piece where
+// the sheet service left CX; then each character from (x + 2, y + 4), 4
+// apart (a character takes two bytes of the text); 00h ends the text
+// without a flip.
+struct KtJoStageBoxPiece {
+    int what;  // the driver service: 15, 2 or 26
+    unsigned code, x, y, colour;
+    bool operator==(const KtJoStageBoxPiece& o) const {
+        return what == o.what && code == o.code && x == o.x && y == o.y && colour == o.colour;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const KtJoStageBoxPiece& p);
+std::vector<KtJoStageBoxPiece> kt_jo_stage_text_box(unsigned cx, unsigned di, unsigned bx, unsigned dx,
+                                                    const KtBytes& text);
+// The driver calls of the traced service call `service` of a run.
+std::vector<KtJoStageBoxPiece> kt_jo_stage_driver_of(const KtJoStageRunResult& r, int service);
 
 // An object that a head shows in a slot that the head before had free (or
 // held another type).

@@ -137,7 +137,7 @@ const std::vector<Overlay>& overlays() {
          0x2E59, 0x3EC9, 0x3479, KT_LIST_EN(ENEMY4_STAGE_ENTRIES), kt_en_enemy4_stage},
         {&en_enemy9_module, "en/ENEMY9.COM", 0x307c1f3cfdd615e8ull, KT_ENTRY_EN_ROWS(ENEMY9_ENTRIES, enemy9),
          KT_LIST_EN(ENEMY9_LIBRARY_ENTRIES), 140, false, shorter9,
-         0x2CCF, 0x3DA4, 0x3311, KT_LIST_EN(ENEMY9_STAGE_ENTRIES), kt_enemy9_stage},
+         0x2CCF, 0x3DA4, 0x3311, KT_LIST_EN(ENEMY9_STAGE_ENTRIES), kt_en_enemy9_stage},
         {&en_enemy10_module, "en/ENEMY10.COM", 0x78a13bd855e5b50bull,
          KT_ENTRY_EN_ROWS(ENEMY10_ENTRIES, enemy10), KT_LIST_EN(ENEMY10_LIBRARY_ENTRIES),
          136, false, shorter10, 0x30A7, 0x4020, 0x35ED, KT_LIST_EN(ENEMY10_STAGE_ENTRIES), kt_en_enemy10_stage},

@@ -3,9 +3,11 @@
 //
 // The rows of the enemy library (0016h-1825h) name functions of the shared
 // library: ENEMY9_LIBRARY_ENTRIES expands to aliases enemy9_<offset> of
-// enemylib_<offset>. The stage's own routines follow in ENEMY9_STAGE_ENTRIES;
-// the closing's three (3D0Ch, 3D0Fh, 3D19h) draw the Japanese texts and
-// are the Japanese build's only.
+// enemylib_<offset>. The stage's own routines follow in ENEMY9_STAGE_ENTRIES.
+// The closing's three entries (3D0Ch, 3D0Fh, 3D19h) pass each build's own
+// texts, so each has two rows: the Japanese build's enemy9_<offset> and the
+// English build's en_enemy9_<offset> (translated/en/enemy9), one body with
+// other text rows.
 #pragma once
 #include "runtime/core/entries.h"
 
@@ -187,7 +189,10 @@
     X(p, 0, 0x3C1B, 3c1b, spread_pairs, RT_CODE_HASH_FROM_FILE, 8) /* pairs every fourth frame */ \
     X(p, 0, 0x3C7F, 3c7f, curve_shot, RT_CODE_HASH_FROM_FILE, 8) /* aimed, curls, freed after 30 */ \
     X(p, 0, 0x3D0C, 3d0c, closing, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* three texts, services 9, 15 */ \
+    X(p, 0, 0x3D0C, 3d0c, closing, RT_CODE_HASH_FROM_FILE, 8, RT_EN_ONLY) /* the same with the English texts */ \
     X(p, 0, 0x3D0F, 3d0f, _, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* the closing after the save */ \
-    X(p, 0, 0x3D19, 3d19, _, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* from the first text's DI load */
+    X(p, 0, 0x3D0F, 3d0f, _, RT_CODE_HASH_FROM_FILE, 8, RT_EN_ONLY) \
+    X(p, 0, 0x3D19, 3d19, _, RT_CODE_HASH_FROM_FILE, 8, RT_JA_ONLY) /* from the first text's DI load */ \
+    X(p, 0, 0x3D19, 3d19, _, RT_CODE_HASH_FROM_FILE, 8, RT_EN_ONLY)
 
 #define ENEMY9_ENTRIES(X, p) ENEMY9_LIBRARY_ENTRIES(X, p) ENEMY9_STAGE_ENTRIES(X, p)

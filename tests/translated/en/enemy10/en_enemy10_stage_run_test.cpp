@@ -24,7 +24,6 @@
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_jo_stage.h"
-#include "tests/support/kt_jo_text_box.h"
 #include "tests/translated/ja/enemy10/enemy10_stage_run.h"
 #include "translated/en/enemy10/en_enemy10.h"
 #include "translated/ja/jo/jo.h"
@@ -326,8 +325,8 @@ TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
                              : KtBytes{(uint8_t)('K' + k - 9), (uint8_t)('k' + k - 9), 0x00};
         // (The last text's box is followed by the next frames' drawing,
         // which the trace no longer tells apart after the stage's end.)
-        std::vector<KtJoBoxPiece> want = kt_jo_model_box(sv.cx, sv.di, sv.bx, sv.dx, text),
-                                  got = kt_jo_box_drawn(a, texts[(size_t)k]);
+        std::vector<KtJoStageBoxPiece> want = kt_jo_stage_text_box(sv.cx, sv.di, sv.bx, sv.dx, text),
+                                       got = kt_jo_stage_driver_of(a, (int)texts[(size_t)k]);
         if (k == 11 && got.size() > want.size()) got.resize(want.size());
         EXPECT_EQ(got, want);
         if (k > 0 && k < 9) {

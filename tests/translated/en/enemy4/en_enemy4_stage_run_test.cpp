@@ -37,17 +37,9 @@ KtImage en_enemy4_stage_image() {
     // Group, then the routine of each mode: the watcher, then a straight
     // mover; the side wave; the attacker, idle after its attack; its pieces;
     // the closing; what it leaves.
-    const struct {
-        int group;
-        uint16_t modes[2];
-    } groups[] = {{1, {0x35C7, 0x3628}}, {2, {0x36BD, 0}}, {3, {0x3B42, 0x1090}},
-                  {4, {0x1090, 0}},      {5, {0x3E09, 0}}, {9, {0x1090, 0}}};
-    uint16_t at = BEHAVIOURS + 2 * 20;
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes)
-            if (r) kt_enemy_word(im, at, r), at += 2;
-    }
+    kt_jo_stage_groups(im, BEHAVIOURS,
+                       {{1, {0x35C7, 0x3628}}, {2, {0x36BD}}, {3, {0x3B42, 0x1090}}, {4, {0x1090}}, {5, {0x3E09}},
+                        {9, {0x1090}}});
     const struct {
         int type, group;
         uint8_t speed;
@@ -60,10 +52,7 @@ KtImage en_enemy4_stage_image() {
         d.aux = d.exit = d.tick = 0x0A6C;
         kt_enemy_type(im, t.type, d);
     }
-    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
-    kt_enemy_word(im, PATTERN, 0x0000);
-    kt_enemy_word(im, PATTERN + 2, 0x0000);
-    kt_enemy_word(im, PATTERN + 4, 0xFFFF);
+    kt_jo_stage_pictures(im, PICTURES, PATTERN);
     for (int d = 0; d < 256; d++) kt_enemy_direction(im, d, (int16_t)((d - 128) * 64), 0);
     for (int r = 0; r < 8; r++) kt_enemy_word(im, (uint16_t)(ENEMY4_HITBOX_TABLE + 2 * r), (uint16_t)(r + 1));
     for (int r = 0; r < 8; r++) kt_enemy_word(im, (uint16_t)(ENEMY4_WOBBLE_TABLE + 2 * r), (uint16_t)(r - 4));

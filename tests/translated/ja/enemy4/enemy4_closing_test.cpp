@@ -33,16 +33,7 @@ TEST_F(KtEnemy4Closing, FiveTextsThenTheEnd) {
     kt_host_set_rec8(cpu, 7, ENEMY_OBJ_TYPE, 50);
     kt_host_set_rec8(cpu, 7, ENEMY_OBJ_CLASS, 4);
     kt_host_set_rec8(cpu, 7, ENEMY_OBJ_STRENGTH, 9);
-    // The main program's far call with distinct registers.
-    place();
-    camera(300, 20);
-    cpu->ds = host.data;
-    cpu->si = kt_host_record(SLOT);
-    cpu->ax = 0x1357;
-    cpu->cx = 300;
-    cpu->dx = 20;
-    cpu->bp = 0x7777;
-    cpu->flags = 0x0202;
+    closing_entry_regs();
     const CpuState entry = *cpu;
     KtPollRecorder rec;
     ASSERT_TRUE(kt_far_call(*cpu, host.overlay, enemy4_3e09));

@@ -23,7 +23,6 @@
 
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_jo_stage.h"
-#include "tests/support/kt_jo_text_box.h"
 #include "tests/translated/ja/enemy4/enemy4_stage_checks.h"
 #include "translated/ja/enemy4/enemy4.h"
 
@@ -368,9 +367,9 @@ TEST_F(Enemy4StageRun, SpawnersTheBurstAndTheClosingTexts) {
         EXPECT_EQ((std::vector<unsigned>{sv.si, sv.cx, sv.bx, sv.dx, sv.di}),
                   (std::vector<unsigned>{rows[k].si, rows[k].cx, rows[k].bx, rows[k].dx, rows[k].di}));
         EXPECT_EQ(sv.slot, -1);  // SI the text, not a record
-        std::vector<KtJoBoxPiece> got = kt_jo_box_drawn(a, texts[(size_t)k]);
         KtBytes text = {(uint8_t)('A' + k), (uint8_t)('a' + k), 0x00};
-        EXPECT_EQ(got, kt_jo_model_box(rows[k].cx, rows[k].di, rows[k].bx, rows[k].dx, text));
+        EXPECT_EQ(kt_jo_stage_driver_of(a, (int)texts[(size_t)k]),
+                  kt_jo_stage_text_box(rows[k].cx, rows[k].di, rows[k].bx, rows[k].dx, text));
     }
     ASSERT_FALSE(a.service9.empty());
     EXPECT_TRUE(a.service9[0].cleared);

@@ -15,23 +15,6 @@ enum : int {
 const int FRAME = W(ENEMY_OBJ_FRAME), Y = W(ENEMY_OBJ_Y);
 const uint16_t OX = KtEnemyStage::OX, OY = KtEnemyStage::OY;
 
-class KtEnemy9Flyers : public KtEnemy9Stage {
-  protected:
-    void SetUp() override {
-        KtEnemy9Stage::SetUp();
-        for (int t : {5, 0x4F}) {
-            KtEnemyType d = kt_distinct_type();
-            d.cls = (uint8_t)t, d.off_screen = 0, d.aux = d.exit = d.tick = 0x0A6C;
-            kt_enemy_type(im, t, d);
-        }
-        place();
-        fresh();
-        host.mark_unrelied = true;
-    }
-    // DL of service n's first call.
-    uint8_t dl_of(uint16_t n) { return (uint8_t)kt_host_calls_of(n)[0].regs.w[DX]; }
-};
-
 TEST_F(KtEnemy9Flyers, RiserStopsAt208) {
     const struct {
         const char* what;
@@ -179,121 +162,14 @@ TEST_F(KtEnemy9Flyers, BurstEndDropsThenBursts) {
     }
 }
 
-class KtEnemy9Closing : public KtEnemy9Flyers {
-  protected:
-    // The main program's far call with distinct registers; service 34 sets
-    // SI and DS to other values.
-    CpuState enter() {
-        host.enemy[34] = [](CpuState* c) { c->si = 0x1111, c->ds = 0x2222; };
-        place();
-        camera(300, 20);
-        cpu->ds = host.data;
-        cpu->si = kt_host_record(SLOT);
-        cpu->ax = 0x1357;
-        cpu->cx = 300;
-        cpu->dx = 20;
-        cpu->bp = 0x7777;
-        cpu->flags = 0x0202;
-        return *cpu;
-    }
-    // The three calls of service 34 with their rows, each made from the
-    // frame whose SP is `frame` (the dispatcher's record shows it 6 lower:
-    // the call of 0016h, its PUSH AX, the far call's return as recorded).
-    void expect_texts(const CpuState& entry, uint16_t frame) {
-        const uint16_t sp = (uint16_t)(frame - 6);
-        const uint16_t rows[3][5] = {{0x413F, 0x0211, 0x0004, 0x0303, 0x0014},
-                                     {0x4129, 0x010A, 0x0012, 0x0103, 0x0032},
-                                     {0x4174, 0x0211, 0x0004, 0x0303, 0x0014}};
-        std::vector<KtHostCall> texts = kt_host_calls_of(34);
-        ASSERT_EQ(texts.size(), 3u);
-        for (int k = 0; k < 3; k++) {
-            SCOPED_TRACE(k);
-            const KtRegs& r = texts[k].regs;
-            EXPECT_EQ(r.w[AX], 0x22);
-            EXPECT_EQ(r.w[SI], rows[k][0]);
-            EXPECT_EQ(r.w[BX], rows[k][1]);
-            EXPECT_EQ(r.w[CX], rows[k][2]);
-            EXPECT_EQ(r.w[DX], rows[k][3]);
-            EXPECT_EQ(r.w[DI], rows[k][4]);
-            EXPECT_EQ(r.w[DS], host.overlay);  // DS = CS
-            EXPECT_EQ(r.w[ES], entry.es);
-            EXPECT_EQ(r.w[BP], entry.bp);
-            EXPECT_EQ(r.w[SP], sp);
-        }
-    }
-    // The end after the texts: the sweep, the drop, service 9, then the
-    // state bytes, mode 4/4 and service 15 with 9C04h; DS:SI the object.
-    void expect_end() {
-        EXPECT_EQ(kt_host_numbers(), (V{34, 34, 34, 1, 9, 15}));
-        EXPECT_EQ(kt_host_calls_of(9)[0].regs.w[DX] & 0xFF, 7);
-        EXPECT_EQ(kt_host_calls_of(15)[0].regs.w[DX], 0x9C04);
-        EXPECT_EQ(kt_host_rec8(cpu, 7, STR), 0);
-        EXPECT_EQ(f8(STR), 0xFF);
-        EXPECT_EQ(f8(ENEMY_OBJ_FLAGS), 0);
-        EXPECT_EQ(f8(ENEMY_OBJ_CONTACT), 0);
-        EXPECT_EQ(f8(ENEMY_OBJ_MAP_COLLISION), 1);
-        EXPECT_EQ(f8(ENEMY_OBJ_GRAVITY), 1);
-        EXPECT_EQ(f8(MODE), 4);
-        EXPECT_EQ(f8(SET), 4);
-        EXPECT_EQ(f16(ENEMY_OBJ_FRAME), 0);
-        EXPECT_EQ(f8(ENEMY_OBJ_IN_USE), 1);
-        EXPECT_EQ(cpu->ds, host.data);
-        EXPECT_EQ(cpu->si, kt_host_record(SLOT));
-    }
-    void ready(uint8_t carried) {
-        fresh();
-        put({{CAR, carried}, {TYPE_, 9}, {STR, 9}, {ENEMY_OBJ_FLAGS, 1}, {ENEMY_OBJ_CONTACT, 1}, {MODE, 5},
-             {W(ENEMY_OBJ_FRAME), 33}});
-        // A record the sweep resets (type above 46, class bits 0Ch).
-        kt_host_set_rec8(cpu, 7, ENEMY_OBJ_IN_USE, 1);
-        kt_host_set_rec8(cpu, 7, ENEMY_OBJ_TYPE, 50);
-        kt_host_set_rec8(cpu, 7, ENEMY_OBJ_CLASS, 4);
-        kt_host_set_rec8(cpu, 7, STR, 9);
-    }
-    enum { TYPE_ = ENEMY_OBJ_TYPE };
-};
+using KtEnemy9Closing = KtEnemy9ClosingRig;
 
-// The state bytes of step 6 are not set before service 9: checked there.
-TEST_F(KtEnemy9Closing, ThreeTextsThenTheEnd) {
-    for (uint8_t carried : {0xFF, 5}) {
-        for (bool saved_first : {false, true}) {
-            SCOPED_TRACE(std::to_string(carried) + (saved_first ? " at 3D0Fh" : " at 3D0Ch"));
-            ready(carried);
-            const CpuState entry = enter();
-            if (saved_first) save_regs();
-            uint8_t at_nine = 0;
-            host.enemy[9] = [this, &at_nine](CpuState*) { at_nine = f8(STR); };
-            KtPollRecorder rec;
-            ASSERT_TRUE(kt_far_call(*cpu, host.overlay, saved_first ? enemy9_3d0f : enemy9_3d0c));
-            for (const KtPoll& p : kt_polls())
-                EXPECT_FALSE((p.key >> 16) == host.overlay && (uint16_t)p.key >= ENEMY9_STAGE_CODE) << std::hex << p.key;
-            // Each text from the same frame: the far return, PUSHA, DS, ES.
-            expect_texts(entry, (uint16_t)(entry.sp - 4 - 16 - 4));
-            expect_end();
-            EXPECT_EQ(at_nine, 9);
-            EXPECT_EQ(cpu->sp, entry.sp);
-        }
-    }
-}
+const uint16_t JA_TEXTS[3] = {0x413F, 0x4129, 0x4174};
 
-// Entered at 3D19h as the code before it leaves the stack: the far return,
-// the PUSHA frame, DS and ES pushed, DS = CS and SI = the first text.
-TEST_F(KtEnemy9Closing, FromTheFirstTextsDiLoad) {
-    ready(0xFF);
-    const CpuState entry = enter();
-    save_regs();
-    rt_push16(cpu, 0x1234);  // the far return: CS, IP
-    push_return();
-    rt_pusha(cpu);
-    rt_push16(cpu, cpu->ds);
-    rt_push16(cpu, cpu->es);
-    uint16_t sp = cpu->sp;
-    cpu->ds = host.overlay;
-    cpu->si = 0x413F;
-    ASSERT_TRUE(run_as_found(enemy9_3d19));
-    expect_texts(entry, sp);
-    expect_end();
-    EXPECT_EQ(cpu->sp, entry.sp);
-}
+TEST_F(KtEnemy9Closing, ThreeTextsThenTheEnd) { expect_closing(enemy9_3d0c, enemy9_3d0f, JA_TEXTS); }
+
+// Entered at 3D19h on the frame the code before it leaves, SI the first
+// text.
+TEST_F(KtEnemy9Closing, FromTheFirstTextsDiLoad) { expect_from_di_load(enemy9_3d19, JA_TEXTS); }
 
 }  // namespace

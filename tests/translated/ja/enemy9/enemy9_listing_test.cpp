@@ -1,8 +1,7 @@
 // The ninth stage's listing and descriptor: every stage row inside the
 // listing with its function, the routines' ends (the JMP to the lone RETF
 // at 0A6Ch at each stated key, the own RETFs), the lone jump of 36FDh, and
-// the whole table of 177 rows, the closing's three the Japanese build's
-// only.
+// the whole table of 177 rows, the closing's three each build's own.
 #include "runtime/core/registry.h"
 #include "tests/translated/ja/enemy9/enemy9_rig.h"
 #include "translated/en/enemy9/en_enemy9.h"
@@ -65,12 +64,14 @@ TEST(Enemy9Listing, DescriptorHas177Rows) {
     EXPECT_EQ(rt_find_entry(&enemy9_module, 0, 0x3D0C), enemy9_closing);
     EXPECT_EQ(rt_find_entry(&enemy9_module, 0, 0x3719), enemy9_3719);
     EXPECT_EQ(rt_find_entry(&enemy9_module, 0, 0x08F8), nullptr);
-    // The English overlay: the same rows but the closing's, whose texts lie
-    // elsewhere there.
+    // The English overlay: the same rows, the closing's three its own
+    // functions.
     int en = 0;
     while (en_enemy9_module.entries[en].func) en++;
-    EXPECT_EQ(en, 174);
-    for (uint16_t off : {0x3D0C, 0x3D0F, 0x3D19}) EXPECT_EQ(rt_find_entry(&en_enemy9_module, 0, off), nullptr);
+    EXPECT_EQ(en, 177);
+    EXPECT_EQ(rt_find_entry(&en_enemy9_module, 0, 0x3D0C), en_enemy9_3d0c);
+    EXPECT_EQ(rt_find_entry(&en_enemy9_module, 0, 0x3D0F), en_enemy9_3d0f);
+    EXPECT_EQ(rt_find_entry(&en_enemy9_module, 0, 0x3D19), en_enemy9_3d19);
     EXPECT_EQ(rt_find_entry(&en_enemy9_module, 0, 0x3700), enemy9_3700);
 }
 

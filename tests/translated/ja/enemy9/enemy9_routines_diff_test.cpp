@@ -155,28 +155,7 @@ TEST_F(KtEnemy9Own, BurstEnd) {
 // first text's DI load on the frame of PUSHA, DS and ES (DS = CS, SI the
 // text, as the code before that load leaves them).
 TEST_F(KtEnemy9Own, Closing) {
-    Prep sweep = [](CpuState* c) {
-        for (int s : {0, 7, 24}) {
-            rec8(c, s, ENEMY_OBJ_TYPE, 47);
-            rec8(c, s, ENEMY_OBJ_CLASS, 8);
-            rec8(c, s, ENEMY_OBJ_STRENGTH, 9);
-        }
-        c->bp = 0x7777;
-        c->dx = 0x1234;
-    };
-    run(0x3D0C, enemy9_3d0c,
-        {{"carrying nothing", 3, 0x40, nullptr}, {"carrying 5", 3, 0x40, f8(CAR, 5)}, {"sweepable records", 3, 0x40, sweep}});
-    run(0x3D0F, enemy9_3d0f, {{"saved before", 3, 0x40, f8(CAR, 5)}});
-    KtDiffRoutine s = routine(0x3D19, enemy9_3d19);
-    // PUSHA's words (AX CX DX BX SP BP SI DI), then DS and ES.
-    s.pushed = {0x1357, 200, 100, KT_HOST_OBJECT_TABLE, 0xFEF0, 0x5555, kt_host_record(OBJ), KT_HOST_ENEMY_DISPATCH,
-                host.data, host.load};
-    uint16_t cs = host.overlay;
-    expect(s, {{"on the pushed frame", regs(enemy4_at(3, 0x40, [cs](CpuState* c) {
-                    obj8(c, ENEMY_OBJ_CARRIED, 5);
-                    c->ds = cs;
-                    c->si = 0x413F;
-                }))}});
+    closing_diff(kt_enemy9_stage(), &enemy9_module, enemy9_3d0c, enemy9_3d0f, enemy9_3d19, 0x413F);
 }
 
 }  // namespace
