@@ -308,10 +308,12 @@ TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
 
     // The texts: the dialogue's nine English rows through the main
     // program's text box, in one call (one loop head before them all),
-    // then the closing's three.
+    // then the closing's three (the services traced after the clear's
+    // frame belong to the passes that follow it).
+    ASSERT_FALSE(a.service9.empty());
     std::vector<size_t> texts;
     for (size_t k = 0; k < a.services.size(); k++)
-        if (a.services[k].number == 34) texts.push_back(k);
+        if (a.services[k].number == 34 && a.services[k].frame <= a.service9[0].frame) texts.push_back(k);
     ASSERT_EQ(texts.size(), 12u);
     const Enemy10TextRow* rows[12];
     for (int k = 0; k < 9; k++) rows[k] = &en_enemy10_dialogue_rows[k];
