@@ -357,6 +357,10 @@ static inline void jo_drop_base() { rt_unwind_drop(&jo_base); }
 // around the call, as the player's routines make it. Nonzero when the call
 // returned elsewhere (the caller returns).
 int jo_effect_keeping_bx_dx(CpuState* cpu, uint8_t n, uint16_t return_ip);
+// The same instructions with the counts left to the caller: PUSH BX;
+// PUSH DX; MOV BX,n; MOV DH,0; CALL jo_play_effect closing the caller's
+// block, POP DX; POP BX opening the next.
+int jo_effect_saved_uncounted(CpuState* cpu, uint8_t n, uint16_t return_ip);
 
 // The small host services' frame: PUSH DS; MOV AX,L+06E7h; MOV DS,AX ...
 // POP DS; RET (AX is left holding the data segment unless the service puts

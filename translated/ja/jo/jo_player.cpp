@@ -970,15 +970,9 @@ go:
             if (sound) {
                 // PUSH BX; PUSH DX; MOV BX,10h; MOV DH,0; CALL jo_play_effect
                 cpu->cycles += 5;
-                jo_push16(cpu, cpu->bx);
-                jo_push16(cpu, cpu->dx);
-                cpu->bx = 0x0010;
-                jo_set_dh(cpu, 0);
-                RT_NEAR_CALL(cpu, jo_play_effect, 0x2DD5);
+                if (jo_effect_saved_uncounted(cpu, 0x10, 0x2DD5)) return;
                 // POP DX; POP BX; MOV byte [25FAh],1: once per skid
                 cpu->cycles += 3;
-                cpu->dx = jo_pop16(cpu);
-                cpu->bx = jo_pop16(cpu);
                 jo_put8(cpu, JO_PLAYER_SKID_SOUND, 1);
             }
         }

@@ -39,15 +39,9 @@ static void attack_from_2af1(CpuState* cpu) {
         // CALL jo_play_effect
         cpu->cycles += 6;
         jo_put8(cpu, JO_ATTACK_STARTED, 1);
-        jo_push16(cpu, cpu->bx);
-        jo_push16(cpu, cpu->dx);
-        cpu->bx = 0x000C;
-        jo_set_dh(cpu, 0);
-        RT_NEAR_CALL(cpu, jo_play_effect, 0x2B1B);
+        if (jo_effect_saved_uncounted(cpu, 0x0C, 0x2B1B)) return;
         // POP DX; POP BX; CALL jo_push_clear
         cpu->cycles += 3;
-        cpu->dx = jo_pop16(cpu);
-        cpu->bx = jo_pop16(cpu);
         RT_NEAR_CALL(cpu, jo_push_clear, 0x2B20);
         // CMP byte [2601h],0; JZ (step)
         cpu->cycles += 2;
@@ -78,6 +72,17 @@ static void attack_from_2af1(CpuState* cpu) {
     // end: RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
+}
+
+int jo_effect_saved_uncounted(CpuState* cpu, uint8_t n, uint16_t return_ip) {
+    jo_push16(cpu, cpu->bx);
+    jo_push16(cpu, cpu->dx);
+    cpu->bx = n;
+    jo_set_dh(cpu, 0);
+    if (rt_near_call(cpu, jo_play_effect, return_ip)) return 1;
+    cpu->dx = jo_pop16(cpu);
+    cpu->bx = jo_pop16(cpu);
+    return 0;
 }
 
 // jo_attack: the seven phases of the swing; FFh for one frame after an
