@@ -228,10 +228,12 @@ static void story_call(CpuState* cpu, uint16_t ret) {
     jo_far_call_target(cpu, ret);
 }
 
-// DS = the data segment; CX, DX = the camera.
+// MOV AX,L+06E7h; MOV DS,AX; MOV CX,[29F7h]; MOV DX,[29F9h]: DS = the data
+// segment, CX, DX = the camera.
 static void camera_in_cx_dx(CpuState* cpu) {
     cpu->cycles += 4;
-    cpu->ds = jo_data_seg(cpu);
+    cpu->ax = jo_data_seg(cpu);
+    cpu->ds = cpu->ax;
     cpu->cx = jo_var16(cpu, JO_CAMERA);
     cpu->dx = jo_var16(cpu, JO_CAMERA_Y);
 }
@@ -328,15 +330,18 @@ void jo_6ba6(CpuState* cpu) {
     jo_save_all(cpu);
     jo_push16(cpu, cpu->ax);
     camera_in_cx_dx(cpu);
-    // MOV AX,L+747Bh; MOV CS:[08F4h],AX; MOV ES,AX; MOV AX,ES:[2];
-    // MOV CS:[08F2h],AX; MOV AX,CS; MOV DS,AX; MOV SI,63FCh; POP AX
-    cpu->cycles += 9;
+    // MOV AX,L+747Bh; MOV CS:[08F4h],AX; MOV ES,AX; MOV SI,2; MOV AX,ES:[SI];
+    // MOV CS:[08F2h],AX; MOV AX,CS; MOV DS,AX; MOV SI,63FCh; POP AX;
+    // CALL FAR CS:[08F2h]
+    cpu->cycles += 11;
     cpu->ax = story_seg(cpu);
     jo_cs_put16(cpu, (uint16_t)(JO_FAR_TARGET + 2), cpu->ax);
     cpu->es = cpu->ax;
-    cpu->ax = jo_read16(cpu, cpu->es, 2);
+    cpu->si = 2;
+    cpu->ax = jo_read16(cpu, cpu->es, cpu->si);
     jo_cs_put16(cpu, JO_FAR_TARGET, cpu->ax);
-    cpu->ds = cpu->cs;
+    cpu->ax = cpu->cs;
+    cpu->ds = cpu->ax;
     cpu->si = STORY_DISPATCH;
     cpu->ax = jo_pop16(cpu);
     jo_far_call_target(cpu, 0x6BD7);

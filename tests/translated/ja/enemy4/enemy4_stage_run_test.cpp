@@ -257,7 +257,7 @@ TEST_F(Enemy4StageRun, SpawnersTheBurstAndTheClosingTexts) {
     // spawner as head i - 1 shows it; the new objects have made their first
     // step as straight movers when they lie after the spawner.
     int shots = 0, lobs = 0, bursts = 0;
-    std::vector<int> shot_frames;
+    std::vector<int> shot_passes;  // the loop passes of the shots
     for (size_t i = 1; i < heads.size(); i++) {
         const KtJoStageHead &h = heads[i], &p = heads[i - 1];
         SCOPED_TRACE("frame " + std::to_string(h.frame));
@@ -288,7 +288,7 @@ TEST_F(Enemy4StageRun, SpawnersTheBurstAndTheClosingTexts) {
                 EXPECT_LE(n, 1);
                 EXPECT_EQ(services_of(s.slot), n ? std::vector<unsigned>{0x19} : std::vector<unsigned>{});
                 if (n) {
-                    shot_frames.push_back(h.frame);
+                    shot_passes.push_back((int)i);
                     shots++;
                 }
             }
@@ -343,7 +343,9 @@ TEST_F(Enemy4StageRun, SpawnersTheBurstAndTheClosingTexts) {
         }
     }
     EXPECT_GE(shots, 3);
-    for (size_t k = 1; k < shot_frames.size(); k++) EXPECT_EQ(shot_frames[k] - shot_frames[k - 1], 10);
+    // Ten passes of the frame loop apart (a pass whose work runs past a
+    // vertical sync takes two frames).
+    for (size_t k = 1; k < shot_passes.size(); k++) EXPECT_EQ(shot_passes[k] - shot_passes[k - 1], 10);
     EXPECT_GE(lobs, 1);
     EXPECT_EQ(bursts, 1);
 
