@@ -361,27 +361,14 @@ void jo_42cd(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// PUSH BX; PUSH DX; MOV BX,n; MOV DH,0; CALL jo_play_effect; POP DX; POP BX:
+// FM effect n, BX and DX kept. Nonzero when the call returned elsewhere.
 int jo_effect_keeping_bx_dx(CpuState* cpu, uint8_t n, uint16_t ret) {
-    cpu->cycles += 6;
-    jo_push16(cpu, cpu->bx);
-    jo_push16(cpu, cpu->dx);
-    cpu->bx = n;
-    jo_set_dh(cpu, 0);
-    if (rt_near_call(cpu, jo_play_effect, ret)) return 1;
-    cpu->dx = jo_pop16(cpu);
-    cpu->bx = jo_pop16(cpu);
-    return 0;
-}
-
-// PUSH BX; PUSH DX; MOV DH,0; MOV BX,n; CALL jo_play_effect; POP DX; POP BX:
-// the stage timer's FM effect n, BX and DX kept, each instruction counted
-// in its block. Nonzero when the call returned elsewhere.
-static int timer_effect(CpuState* cpu, uint8_t n, uint16_t ret) {
     cpu->cycles += 5;
     jo_push16(cpu, cpu->bx);
     jo_push16(cpu, cpu->dx);
-    jo_set_dh(cpu, 0);
     cpu->bx = n;
+    jo_set_dh(cpu, 0);
     if (rt_near_call(cpu, jo_play_effect, ret)) return 1;
     cpu->cycles += 2;
     cpu->dx = jo_pop16(cpu);
@@ -401,7 +388,7 @@ void jo_4286(CpuState* cpu) {
         cpu->cycles += 3;
         cpu->ax = jo_var16(cpu, JO_SPECIAL_TIMER);
         rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 0x0F));
-        if (rt_je(cpu) && timer_effect(cpu, 0x26, 0x429E)) return;
+        if (rt_je(cpu) && jo_effect_keeping_bx_dx(cpu, 0x26, 0x429E)) return;
     }
     // CMP byte [2A2Ah],1; JZ (RET)
     cpu->cycles += 2;
@@ -415,7 +402,7 @@ void jo_4286(CpuState* cpu) {
             // TEST AL,0Fh; JNZ
             cpu->cycles += 2;
             rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 0x0F));
-            if (rt_je(cpu) && timer_effect(cpu, 0x27, 0x42BD)) return;
+            if (rt_je(cpu) && jo_effect_keeping_bx_dx(cpu, 0x27, 0x42BD)) return;
         }
         // DEC word [29ECh]; JNZ (RET)
         cpu->cycles += 2;

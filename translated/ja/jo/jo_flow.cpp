@@ -753,9 +753,11 @@ void jo_44ec(CpuState* cpu) {
     jo_put8(cpu, SECTION, 0);
     if (call_al(cpu, 6, jo_set_health, 0x4509)) return;
     // the four key counts 0; the refill; CALL jo_clear_shots; RET
-    cpu->cycles += 8;
+    cpu->cycles += 4;
     for (int i = 0; i < 4; i++) jo_put8(cpu, (uint16_t)(JO_ITEM_COUNTS + i), 0);
     refill(cpu);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_clear_shots, 0x4530);
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

@@ -241,8 +241,8 @@ gauge_tick:
     jnz .gauge
     push bx
     push dx
-    mov dh, 0
     mov bx, 0x26
+    mov dh, 0
     call 0x69AC
     offset_is 0x429E
     pop dx
@@ -257,8 +257,8 @@ gauge_tick:
     jnz .count
     push bx
     push dx
-    mov dh, 0
     mov bx, 0x27
+    mov dh, 0
     call 0x69AC
     pop dx
     pop bx
