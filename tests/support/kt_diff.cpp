@@ -113,12 +113,14 @@ const char* run_end;
 uint16_t stop_key;
 int stop_count, stop_seen;
 size_t poll_limit;
+void (*user_hook)(CpuState*, const KtPoll&);
 
-void poll_hook(CpuState*, const KtPoll& p) {
+void poll_hook(CpuState* cpu, const KtPoll& p) {
     if (stop_count && (uint16_t)p.key == stop_key && ++stop_seen == stop_count) {
         run_end = "stop";
         longjmp(run_jump, 1);
     }
+    if (user_hook) user_hook(cpu, p);
     if (kt_polls().size() > poll_limit) {
         run_end = "more polling points than the listing passed";
         longjmp(run_jump, 1);
@@ -216,6 +218,7 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
     stop_key = routine.stop_key;
     stop_count = routine.stop_count;
     stop_seen = 0;
+    user_hook = routine.on_poll;
     const int depth = rt_call_depth;
     // Both runs count the interpreter's quiet stretch from their first
     // interpreted transfer on (a mark past the clock starts the count again).
@@ -227,6 +230,7 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
         rt_tail_next = nullptr;
     }
     kt_polls_stop();
+    user_hook = nullptr;
     out->end = run_end;
     out->regs = kt_regs(*cpu);
     out->cycles = cpu->cycles - base.cpu.cycles;

@@ -64,6 +64,10 @@ struct KtDiffRoutine {
     uint16_t stop_key = 0;
     int stop_count = 0;
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
+    // Runs at every noted polling point of both runs (after the stop test),
+    // with the machine as it stands there: input a routine waits for, given
+    // as a function of the state so that both runs see the same.
+    void (*on_poll)(CpuState* cpu, const KtPoll& poll) = nullptr;
 };
 
 // The routine at `entry` of `module` over `image`, with fn as its

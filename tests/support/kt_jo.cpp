@@ -32,6 +32,24 @@ void kt_jo_put16(KtImage& image, uint32_t at, uint16_t v) {
     kt_jo_put8(image, at + 1, (uint8_t)(v >> 8));
 }
 
+const KtJoText kt_jo_english_texts[KT_JO_ENGLISH_TEXTS] = {
+    {0x0012, "Options"},  {0x0022, "New Game"},  {0x0031, "Continue"}, {0x0040, "Ext. mem"},
+    {0x004B, "On"},       {0x0050, "Off"},       {0x0057, "Music test"}, {0x0065, "Back to the menu"},
+    {0x007B, "Try again"}, {0x008A, "Save & title"}, {0x0099, "Title"},
+};
+const char* const kt_jo_text_record = "GAME OVER";
+
+void kt_jo_put_english_texts(KtImage& image) {
+    for (const KtJoText& t : kt_jo_english_texts) {
+        size_t n = strlen(t.text);
+        for (size_t i = 0; i <= n; i++) kt_jo_put8(image, kt_jo_ds((uint16_t)(t.off + i)), (uint8_t)t.text[i]);
+    }
+    kt_jo_put16(image, kt_jo_ds(0x0004), KT_JO_TEXT_RECORD_X);
+    kt_jo_put16(image, kt_jo_ds(0x0006), KT_JO_TEXT_RECORD_Y);
+    size_t n = strlen(kt_jo_text_record);
+    for (size_t i = 0; i <= n; i++) kt_jo_put8(image, kt_jo_ds((uint16_t)(0x0008 + i)), (uint8_t)kt_jo_text_record[i]);
+}
+
 const uint16_t kt_jo_direction_table[16] = {
     0x3632, 0x369F, 0x374B, 0x3632,  // none, up, down, up and down
     0x3669, 0x3669, 0x3693, 0x3693,  // left, left with up, down-left
@@ -119,7 +137,8 @@ void kt_jo_stop_now() {
     ADD_FAILURE() << "recorder stop outside kt_jo_run";
 }
 
-void kt_jo_read_continue_child(CpuState* cpu, uint16_t load_seg) {
+void kt_jo_read_continue_child(CpuState* cpu, uint16_t load_seg, const ModuleDescriptor* module) {
+    if (module) cpu->module = module;
     cpu->cs = load_seg;
     cpu->load_seg = load_seg;
     cpu->ds = (uint16_t)(load_seg + JO_SEG_DATA);

@@ -40,6 +40,22 @@ void kt_jo_put16(KtImage& image, uint32_t file_offset, uint16_t v);
 // The MZ file "JO.EXE" of the image: entry 0000h, memory up to L + 7805h.
 KtBytes kt_jo_exe(const KtImage& image);
 
+// The English build's texts, one byte per character, zero-terminated, at
+// their data offsets: the title's menu lines (0022h new game, 0031h
+// continue, 0012h options), the options' lines (0040h, 004Bh / 0050h the
+// switch's values, 0057h, 0065h), the game-over menu's (007Bh, 008Ah,
+// 0099h) and the text record at 0004h (x, y, then its text). Each fits
+// before the next offset. kt_jo_put_english_texts puts them into an image.
+struct KtJoText {
+    uint16_t off;
+    const char* text;
+};
+enum { KT_JO_ENGLISH_TEXTS = 11 };
+extern const KtJoText kt_jo_english_texts[KT_JO_ENGLISH_TEXTS];
+enum : uint16_t { KT_JO_TEXT_RECORD_X = 0x0018, KT_JO_TEXT_RECORD_Y = 0x0060 };
+extern const char* const kt_jo_text_record;  // the record's text at 0008h
+void kt_jo_put_english_texts(KtImage& image);
+
 // The host-service tables of the image (JO CS:4540h, 56 words; CS:6360h, 78
 // words): game data of the real file, filled from one reviewed table each
 // (tests/support/kt_jo_services.cpp), each row the routine that serves the
@@ -94,8 +110,9 @@ void kt_jo_stop_now();
 
 // The body of a child program loaded at `load_seg` that runs
 // jo_read_continue as the title does: CS the main program's code, DS and ES
-// its data, the routine's quit path unwinding back here.
-void kt_jo_read_continue_child(CpuState* cpu, uint16_t load_seg);
+// its data, the routine's quit path unwinding back here; under `module`
+// (a twin of either build's descriptor) when given.
+void kt_jo_read_continue_child(CpuState* cpu, uint16_t load_seg, const ModuleDescriptor* module = nullptr);
 
 // ---------------------------------------------------------------------------
 // Fake images of the programs the main program reads in and far-calls: both

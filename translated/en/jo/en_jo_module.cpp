@@ -9,5 +9,6 @@ const ModuleDescriptor en_jo_module = {"en/JO.EXE", 0, 0x9c8167b456edbaeaull, 0x
                                        jo_entries};
 
 // The enemy area holds 10h bytes less of a file; the stage-cleared sprite
-// stands 2 bytes right of the screen position.
-const JoBuild jo_english_build = {0x47D0, 2};
+// stands 2 bytes right of the screen position; a character of the strings
+// and the text box is one byte, the pen 2 bytes on.
+const JoBuild jo_english_build = {0x47D0, 2, 2};

@@ -64,10 +64,16 @@ extern const ModuleEntry jo_entries[];
 struct JoBuild {
     uint16_t enemy_read_limit;  // bytes an overlay may fill of the enemy area
     uint8_t cleared_pose_x;     // the stage-cleared sprite's step right
+    uint8_t text_step;          // the pen's step per character of the strings and the text box
 };
 extern const JoBuild jo_japanese_build;
 // The running build's record; fatal under a program of neither build.
 const JoBuild* jo_build(CpuState* cpu);
+
+// The English build's own instructions (translated/en/jo), run by the shared
+// routines where the builds' instructions part: the string routines' code
+// of a character byte (AL): AH = 82h, DL = the colour, BX pushed.
+void jo_en_string_code(CpuState* cpu);
 
 // ---------------------------------------------------------------------------
 // Memory regions: segments relative to the load segment L.

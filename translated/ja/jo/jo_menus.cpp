@@ -1,6 +1,7 @@
 // The menus: the game-over menu with its three ways back into the main
-// routine, and the zero-terminated double-byte strings they draw through
-// the graphics driver.
+// routine, and the zero-terminated strings they draw through the graphics
+// driver (double-byte here, one byte per character in the English build).
+#include "runtime/core/registry.h"
 #include "translated/ja/jo/jo.h"
 
 // ---------------------------------------------------------------------------
@@ -8,8 +9,9 @@
 
 // jo_draw_string (service 26) and jo_draw_string_27 (service 27): the
 // double-byte string at DS:SI from CX = x, DX = y (DI for the driver) in
-// colour BL; 8140h takes its place undrawn; CX + 4 per character. All
-// registers, DS and ES kept.
+// colour BL; 8140h takes its place undrawn; CX + 4 per character. The
+// English build: one byte per character, drawn as 82h:byte, every byte,
+// CX + 2. All registers, DS and ES kept.
 struct StringDraw {
     uint16_t service, service_ret, loop_jump;
 };
@@ -19,31 +21,39 @@ static void draw_string(CpuState* cpu, const StringDraw* s) {
     cpu->cycles += 4;
     jo_save_all(cpu);
     cpu->di = cpu->dx;
+    const int english = rt_english_build(cpu);
     for (;;) {
         // LODSB; OR AL,AL; JZ (the end)
         cpu->cycles += 3;
         jo_lodsb(cpu);
         jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
         if (rt_je(cpu)) break;
-        // MOV AH,AL; LODSB; CMP AX,8140h; JZ (the advance)
-        cpu->cycles += 4;
-        jo_set_ah(cpu, jo_al(cpu));
-        jo_lodsb(cpu);
-        rt_flags_cmp16(cpu, cpu->ax, 0x8140);
-        if (!rt_je(cpu)) {
-            // PUSH BX; MOV DL,BL; MOV BX,AX; MOV AX,service; CALL jo_grp_call;
-            // POP BX
-            cpu->cycles += 6;
+        if (english) {
+            jo_en_string_code(cpu);
+        } else {
+            // MOV AH,AL; LODSB; CMP AX,8140h; JZ (the advance)
+            cpu->cycles += 4;
+            jo_set_ah(cpu, jo_al(cpu));
+            jo_lodsb(cpu);
+            rt_flags_cmp16(cpu, cpu->ax, 0x8140);
+            if (rt_je(cpu)) goto advance;
+            // PUSH BX; MOV DL,BL
+            cpu->cycles += 2;
             jo_push16(cpu, cpu->bx);
             jo_set_dl(cpu, jo_bl(cpu));
-            cpu->bx = cpu->ax;
-            cpu->ax = s->service;
-            RT_NEAR_CALL(cpu, jo_grp_call, s->service_ret);
-            cpu->bx = jo_pop16(cpu);
         }
-        // ADD CX,4; JMP (the read)
+        // MOV BX,AX; MOV AX,service; CALL jo_grp_call
+        cpu->cycles += 3;
+        cpu->bx = cpu->ax;
+        cpu->ax = s->service;
+        RT_NEAR_CALL(cpu, jo_grp_call, s->service_ret);
+        // POP BX
+        cpu->cycles += 1;
+        cpu->bx = jo_pop16(cpu);
+    advance:
+        // ADD CX,4 (English: 2); JMP (the read)
         cpu->cycles += 2;
-        cpu->cx = rt_flags_add16(cpu, cpu->cx, 4);
+        cpu->cx = rt_flags_add16(cpu, cpu->cx, jo_build(cpu)->text_step);
         jo_poll(cpu, s->loop_jump);
     }
     // POP ES; POP DS; POPA; RET

@@ -31,7 +31,7 @@ __attribute__((noinline)) uint16_t jo_cmp16(CpuState* cpu, uint16_t a, uint16_t 
 // All 404 entries in address order.
 const ModuleEntry jo_entries[] = {RT_ENTRY_ROWS(JO_ENTRIES, jo) RT_ENTRY_END};
 
-const JoBuild jo_japanese_build = {0x47E0, 4};
+const JoBuild jo_japanese_build = {0x47E0, 4, 4};
 
 const JoBuild* jo_build(CpuState* cpu) {
     return rt_build_is_english(cpu, "JO.EXE") ? &jo_english_build : &jo_japanese_build;

@@ -1,6 +1,7 @@
 // What the program shows besides the running stage: the picture after a
 // cleared stage, the visual scene of the stage-title sequence, and the text
 // box the overlays type their dialogue into.
+#include "runtime/core/registry.h"
 #include "translated/ja/jo/jo.h"
 
 enum : uint16_t {
@@ -187,26 +188,28 @@ static int put_piece(CpuState* cpu, uint16_t ret) {
     return 0;
 }
 
-// (box width - 2) pieces BL from CX on, counted down before the test (so a
-// width of 2 pieces would wrap the count to 256), with the polling point of
-// the loop's jump. The count is kept apart from AX, which the routines keep.
+// (box width - 2) pieces BL from CX on, counted in AL down before the test
+// (so a width of 2 pieces would wrap the count to 256), with the polling
+// point of the loop's jump; AX is pushed and popped around each piece, AL
+// comes back 0.
 static int put_inner_pieces(CpuState* cpu, uint16_t ret, uint16_t loop_jump) {
     // MOV AL,CS:[62B2h]; SUB AL,2
     cpu->cycles += 2;
-    uint8_t n = (uint8_t)(jo_cs8(cpu, BOX_WIDTH) - 2);
+    jo_set_al(cpu, rt_flags_sub8(cpu, jo_cs8(cpu, BOX_WIDTH), 2));
     do {
         if (put_piece(cpu, ret)) return 1;
         // DEC AL; JNZ (the piece)
         cpu->cycles += 2;
-        n = rt_flags_dec8(cpu, n);
+        jo_set_al(cpu, rt_flags_dec8(cpu, jo_al(cpu)));
         jo_poll(cpu, loop_jump);
-    } while (n);
+    } while (!rt_je(cpu));
     return 0;
 }
 
 // jo_text_box_row: a row of the frame at the box's x and line DX: piece BL,
 // then the edge piece BL + 1 across, then BL + 2; returns DX + 8 and BL the
-// right piece, AX unchanged. Service 15 leaves CX at the next piece.
+// right piece, AL the spent count (0), AH unchanged. Service 15 leaves CX at
+// the next piece.
 void jo_627f(CpuState* cpu) {
     // MOV CX,CS:[62AEh]
     cpu->cycles += 1;
@@ -301,7 +304,9 @@ static int wait_buttons(CpuState* cpu, int pressed, uint16_t read_ret, uint16_t 
 // released, pressed and released), 0Dh a line, 00h the text. Button 1 types
 // without the delays once ten vsyncs have passed. Each page starts on the
 // stage drawn twice (once per page) under jo_redraw_only, so that the
-// redraws advance no animation. All registers, DS and ES kept.
+// redraws advance no animation. All registers, DS and ES kept. The English
+// build takes one script byte per character and draws every one (its own
+// code stretch), the pen 2 bytes on.
 void jo_6103(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; CALL jo_reset_vsync_counter
     cpu->cycles += 4;
@@ -417,24 +422,34 @@ void jo_6103(CpuState* cpu) {
                 cpu->cycles += 2;
                 rt_flags_cmp8(cpu, jo_al(cpu), 0x09);
                 if (rt_je(cpu)) break;
-                // INC SI; MOV AH,0; CMP AL,80h; JBE (the code)
-                cpu->cycles += 4;
-                cpu->si = rt_flags_inc16(cpu, cpu->si);
+                // The English build takes the character byte where it stands
+                // (no INC SI) and draws every code (no test of 8140h); its
+                // patched stretch fills the distance with six NOPs before
+                // the call.
+                const int english = rt_english_build(cpu);
+                // INC SI (Japanese); MOV AH,0; CMP AL,80h; JBE (the code)
+                cpu->cycles += english ? 3 : 4;
+                if (!english) cpu->si = rt_flags_inc16(cpu, cpu->si);
                 jo_set_ah(cpu, 0);
                 rt_flags_cmp8(cpu, jo_al(cpu), 0x80);
                 if (!rt_jbe(cpu)) {
-                    // MOV AH,AL; MOV AL,[SI]: the double-byte code
+                    // MOV AH,AL; MOV AL,[SI]: the double-byte code (English:
+                    // the byte twice)
                     cpu->cycles += 2;
                     jo_set_ah(cpu, jo_al(cpu));
                     jo_set_al(cpu, jo_read8(cpu, cpu->ds, cpu->si));
                 }
-                // CMP AX,8140h; JZ (the advance)
-                cpu->cycles += 2;
-                rt_flags_cmp16(cpu, cpu->ax, 0x8140);
-                if (!rt_je(cpu)) {
+                int drawn = 1;
+                if (!english) {
+                    // CMP AX,8140h; JZ (the advance)
+                    cpu->cycles += 2;
+                    rt_flags_cmp16(cpu, cpu->ax, 0x8140);
+                    drawn = !rt_je(cpu);
+                }
+                if (drawn) {
                     // MOV BX,AX; PUSH DX; MOV DI,DX; MOV DL,CS:[62B5h];
-                    // MOV AX,1Ah; CALL jo_grp_call
-                    cpu->cycles += 6;
+                    // MOV AX,1Ah; (English: six NOPs;) CALL jo_grp_call
+                    cpu->cycles += english ? 12 : 6;
                     cpu->bx = cpu->ax;
                     jo_push16(cpu, cpu->dx);
                     cpu->di = cpu->dx;
@@ -443,13 +458,14 @@ void jo_6103(CpuState* cpu) {
                     // PUSH BX; PUSH DX; MOV DH,0; MOV BX,13h;
                     // CALL jo_play_effect; POP DX; POP BX: the click
                     if (jo_effect_keeping_bx_dx(cpu, 19, 0x61DE)) return;
-                    // POP DX
-                    cpu->cycles += 1;
+                    // POP DX (and the helper's seventh: it counts six of
+                    // PUSH BX ... POP BX)
+                    cpu->cycles += 2;
                     cpu->dx = jo_pop16(cpu);
                 }
-                // ADD CX,4; JMP (the step)
+                // ADD CX,4 (English: 2); JMP (the step)
                 cpu->cycles += 2;
-                cpu->cx = rt_flags_add16(cpu, cpu->cx, 4);
+                cpu->cx = rt_flags_add16(cpu, cpu->cx, jo_build(cpu)->text_step);
             }
             // INC SI; JMP 6176h
             cpu->cycles += 2;

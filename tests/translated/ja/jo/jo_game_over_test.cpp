@@ -197,6 +197,7 @@ TEST_F(JoGameOver, StringsDrawTheirCharactersAndPassSpaces) {
         {"spaces only", {0x8140, 0x8140, 0x8140}, {}},
         {"characters and spaces", {0x8260, 0x8140, 0x8140, 0x8261, 0x889F},
          {{0x8260, 0x30}, {0x8261, 0x3C}, {0x889F, 0x40}}},
+        {"a space between two", {0x8260, 0x8140, 0x8261}, {{0x8260, 0x30}, {0x8261, 0x38}}},
     };
     for (TranslatedFn fn : {jo_draw_string, jo_draw_string_27}) {
         int service = fn == jo_draw_string ? 26 : 27;

@@ -484,6 +484,7 @@ TEST_F(JoTextBox, TextsAgainstTheModel) {
         {"the space takes its place undrawn", {0x82, 0xA0, 0x81, 0x40, 0x82, 0xA1, 0x00}, 0},
         {"one-byte codes skip the byte after them",
          {0x01, 0x00, 0x80, 0x09, 0x0E, 0x0D, 0x08, 0x81, 0x0A, 0x00, 0x41, 0x42, 0x00}, 0},
+        {"a one-byte code passes the byte after it over", {0x82, 0x60, 0x41, 0x42, 0x00}, 0},
         {"two pages", {0x82, 0xA0, 0x09, 0x82, 0xA1, 0x0D, 0x82, 0xA2, 0x00}, 1},
         {"a page end before the end", {0x82, 0xA0, 0x09, 0x00}, 1},
         {"three pages, one empty line", {0x82, 0xA0, 0x09, 0x0D, 0x09, 0x41, 0x00, 0x00}, 2},
@@ -559,7 +560,8 @@ TEST_F(JoTextBox, FramesOfEachSize) {
 }
 
 // The frame routines on their own: the row returns DX + 8 and BL its right
-// piece with AX kept; a width of two pieces wraps the edge count to 256.
+// piece, AL its spent count (0) and AH kept; a width of two pieces wraps the
+// edge count to 256.
 TEST_F(JoTextBox, FrameRowsAndTheWrappedWidth) {
     kt_poke16(*cpu, kt_lin(L, JO_TEXT_BOX_STATE), 0x0008);
     kt_poke8(*cpu, kt_lin(L, JO_TEXT_BOX_STATE + 4), 5);
@@ -571,7 +573,7 @@ TEST_F(JoTextBox, FrameRowsAndTheWrappedWidth) {
     ASSERT_TRUE(call(jo_text_box_row));
     EXPECT_EQ(cpu->dx, 0x0058);
     EXPECT_EQ(cpu->bx, 0x7744);
-    EXPECT_EQ(cpu->ax, 0x9876);
+    EXPECT_EQ(cpu->ax, 0x9800);
     EXPECT_EQ(cpu->cx, 0x0008 + width(0x42) + 3 * width(0x43) + width(0x44));
     EXPECT_EQ(got, (std::vector<Ev>{{15, 0x42, 8, 0x50, 0},
                                     {15, 0x43, (uint16_t)(8 + width(0x42)), 0x50, 0},
