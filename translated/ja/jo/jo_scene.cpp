@@ -458,9 +458,8 @@ void jo_6103(CpuState* cpu) {
                     // PUSH BX; PUSH DX; MOV DH,0; MOV BX,13h;
                     // CALL jo_play_effect; POP DX; POP BX: the click
                     if (jo_effect_keeping_bx_dx(cpu, 19, 0x61DE)) return;
-                    // POP DX (and the helper's seventh: it counts six of
-                    // PUSH BX ... POP BX)
-                    cpu->cycles += 2;
+                    // POP DX
+                    cpu->cycles += 1;
                     cpu->dx = jo_pop16(cpu);
                 }
                 // ADD CX,4 (English: 2); JMP (the step)
