@@ -119,3 +119,20 @@ TEST_F(EnJoReliance, EnemyServicesKeepWhatTheStageOverlaysRelyOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The English story overlays name the routines of services 19 and 38 by
+// their registers: 6B39h sets the section, 6B2Dh answers it in DL with CX
+// kept (the camera-event walk compares the CX it gets back).
+TEST_F(EnJoReliance, TheSectionServicesTheEnglishOverlaysNameKeepCx) {
+    set_cs16((uint16_t)(JO_STORY_SERVICE_TABLE + 2 * 19), 0x6B39);
+    set_cs16((uint16_t)(JO_STORY_SERVICE_TABLE + 2 * 38), 0x6B2D);
+    check({true, 19, {R_BX, R_CX, R_SI, R_DI, R_DS, R_ES}, [](CpuState* c) { c->dx = 7; }}, S);
+    EXPECT_EQ(var8(0x29F2), 7);
+    EXPECT_EQ(var8(0x2A84), 1);
+    check({true, 38, {R_BX, R_CX, R_SI, R_DI, R_DS, R_ES}, [](CpuState* c) { c->cx = 0x0123, c->dx = 0xAB00; }}, S);
+    EXPECT_EQ(cpu->dx, 0xAB07);
+}
+
+}  // namespace
