@@ -136,3 +136,96 @@ TEST_F(EnJoReliance, TheSectionServicesTheEnglishOverlaysNameKeepCx) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the English stage overlays read back from the enemy services, each
+// number through the real dispatcher as they call it (DS the main
+// program's data): the values they act on, with SI and DS, which every
+// caller keeps using, and the registers their call sites read again.
+TEST_F(EnJoReliance, EnemyServicesAnswerWhatTheEnglishStageOverlaysRead) {
+    // The player at (120, 300), falling (the vertical speed biased by
+    // 8000h); section 3; a solid cell (attribute 0Fh, bit 4 clear) at
+    // column 30, row 18 and one with bit 4 set at column 31; serial record
+    // 7 spawned, marked record 5 free; a full serial walk asked for; the
+    // spawn filter's distance test on; the attack started.
+    set16(JO_PLAYER_SPEED_Y, 0x8006);
+    set16(JO_PLAYER_SPEED_X, 0x7000);
+    set8(0x29F2, 3);
+    attr(30, 18, 0x0F);
+    attr(31, 18, 0x1F);
+    set8((uint16_t)(JO_SERIAL_STATE + 7), 1);
+    set8((uint16_t)(JO_MARKED_STATE + 5), 0);
+    set8(0x2A84, 1);
+    set8(0x29F3, 1);
+    set8(JO_ATTACK_STARTED, 1);
+    for (int i = 0; i < 64; i++) set_cs16((uint16_t)(JO_DIRECTION_THRESHOLDS + 2 * i), (uint16_t)(8 * i));
+    struct Case {
+        uint16_t n;
+        std::vector<int> kept;
+        std::function<void(CpuState*)> in;
+        std::function<void(CpuState*)> read;
+    };
+    const Case cases[] = {
+        // The player's place; BX his vertical speed, at 7FFFh or more while he falls.
+        {0, {R_SI, R_DS}, [](CpuState* c) { c->di = 0; },
+         [](CpuState* c) {
+             EXPECT_EQ(c->cx, 120);
+             EXPECT_EQ(c->dx, 300);
+             EXPECT_EQ(c->bx, 0x8006);
+         }},
+        // The point beside the object: AL 0 when free, not 0 in a solid cell.
+        {6, {R_SI, R_DS}, [](CpuState* c) { c->cx = 100, c->dx = 100; },
+         [](CpuState* c) { EXPECT_EQ(c->ax & 0xFF, 0); }},
+        {6, {R_SI, R_DS}, [](CpuState* c) { c->cx = 121, c->dx = 296; },
+         [](CpuState* c) { EXPECT_NE(c->ax & 0xFF, 0); }},
+        {17, {R_SI, R_DS}, {}, [](CpuState* c) { EXPECT_EQ(c->dx & 0xFF, 3); }},
+        // Bit 4 of DL: clear = turn back, set = go on.
+        {18, {R_SI, R_DS}, [](CpuState* c) { c->cx = 121, c->dx = 296; },
+         [](CpuState* c) { EXPECT_EQ(c->dx & 0x10, 0); }},
+        {18, {R_SI, R_DS}, [](CpuState* c) { c->cx = 125, c->dx = 296; },
+         [](CpuState* c) { EXPECT_EQ(c->dx & 0x10, 0x10); }},
+        {20, {R_SI, R_DS}, {}, [](CpuState* c) { EXPECT_EQ(c->ax, 1); }},
+        {27, {R_SI, R_DS, R_BP, R_CX}, [](CpuState* c) { c->dx = 7, c->cx = 50; },
+         [](CpuState* c) { EXPECT_NE(c->dx & 0xFF, 0); }},
+        {31, {R_SI, R_DS, R_BP, R_CX}, [](CpuState* c) { c->dx = 5, c->cx = 50; },
+         [](CpuState* c) { EXPECT_EQ(c->dx & 0xFF, 0); }},
+        // Towards the player level with the point (his body 25 lines up),
+        // and towards a point to the right: direction 40h.
+        {28, {R_SI, R_DS}, [](CpuState* c) { c->cx = 110, c->dx = 275; },
+         [](CpuState* c) { EXPECT_EQ(c->dx & 0xFF, 0x40); }},
+        {32, {R_SI, R_DS}, [](CpuState* c) { c->cx = 10, c->dx = 100, c->bx = 12, c->di = 100; },
+         [](CpuState* c) { EXPECT_EQ(c->dx & 0xFF, 0x40); }},
+        {38, {R_SI, R_DS}, {}, [](CpuState* c) { EXPECT_NE(c->dx & 0xFF, 0); }},
+        {44, {R_SI, R_DS, R_BP, R_CX}, {}, [](CpuState* c) { EXPECT_EQ(c->dx & 0xFF, 1); }},
+        // The player's place handed in: CX comes back holding his x.
+        {49, {R_SI, R_DS, R_CX}, [](CpuState* c) { c->cx = 120, c->dx = 300; }, {}},
+        {54, {R_SI, R_DS}, {}, [](CpuState* c) { EXPECT_NE(c->dx & 0xFF, 1); }},
+    };
+    for (const Case& k : cases) {
+        check({false, k.n, k.kept, k.in}, data_seg());
+        SCOPED_TRACE(testing::Message() << "enemy " << k.n);
+        if (k.read) k.read(cpu);
+    }
+    // Service 39 after 38: the walk's request taken back (DL = 0).
+    check({false, 39, {R_SI, R_DS}, [](CpuState* c) { c->dx = 0; }}, data_seg());
+    EXPECT_EQ(var8(0x2A84), 0);
+    // The random number: below the DH given for every range the overlays
+    // pass, CX and DI back, and AH 0 (the doubled number's), which one
+    // caller hands on to its spawns.
+    for (uint8_t n : {3, 4, 8, 10, 15, 20, 53, 64, 70, 80, 100, 128})
+        for (int i = 0; i < 20; i++) {
+            check({false, 23, {R_SI, R_DS, R_CX, R_DI}, [n](CpuState* c) { c->dx = (uint16_t)(n << 8); }}, data_seg());
+            ASSERT_LT(cpu->dx & 0xFF, n);
+            ASSERT_EQ(cpu->ax >> 8, 0);
+        }
+    // Service 53 with the registers as service 26 left them: the serial
+    // record's delay in the list, BP back.
+    check({false, 26, {R_BP, R_DX, R_DI}, [](CpuState* c) { c->dx = 9, c->di = jo_object_at(2); }}, data_seg());
+    cpu->bx = 0x00C8;
+    check({false, 53, {R_BP, R_SI, R_DS}, [](CpuState* c) { c->dx = 9, c->bx = 0x00C8; }}, data_seg());
+    EXPECT_EQ(var8((uint16_t)(JO_SERIAL_STATE + 9)), 1);
+    EXPECT_EQ(var8((uint16_t)(JO_SERIAL_RESPAWN + 9)), 0xC8);
+}
+
+}  // namespace
