@@ -238,9 +238,22 @@ static void camera_in_cx_dx(CpuState* cpu) {
     cpu->dx = jo_var16(cpu, JO_CAMERA_Y);
 }
 
+// PUSH L+06E7h; POP DS; MOV CX,[29F7h]; MOV DX,[29F9h]: DS = the data
+// segment through the stack (AX left alone), CX, DX = the camera.
+static void data_and_camera(CpuState* cpu) {
+    cpu->cycles += 4;
+    jo_push16(cpu, jo_data_seg(cpu));
+    cpu->ds = jo_pop16(cpu);
+    cpu->cx = jo_var16(cpu, JO_CAMERA);
+    cpu->dx = jo_var16(cpu, JO_CAMERA_Y);
+}
+
 // jo_story_tick: the handler of every trigger box of the current section's
 // list that holds the player's cell, in list order, then the main entry;
-// all registers kept around each call and around the whole.
+// all registers kept around each call and around the whole. Each record's
+// words go through AX (one read serves the end test and the x compare), the
+// data segment through the stack: the short forms that bring the handler's
+// return to 3CA0h and the main entry's to 3CD3h.
 void jo_3c2b(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV BP,L+747Bh; MOV CS:[08F4h],BP; MOV ES,BP
     cpu->cycles += 6;
@@ -249,40 +262,44 @@ void jo_3c2b(CpuState* cpu) {
     jo_cs_put16(cpu, (uint16_t)(JO_FAR_TARGET + 2), cpu->bp);
     cpu->es = cpu->bp;
     // MOV CX,[2A15h]; SHR CX,2; MOV DX,[2A17h]; SHR DX,4; MOV AH,0;
-    // MOV AL,[29F2h]; SHL AX,1; ADD AX,8; MOV SI,AX; MOV SI,ES:[SI]
-    cpu->cycles += 10;
+    // MOV AL,[29F2h]; SHL AX,1; XCHG SI,AX; MOV SI,ES:[SI+8]
+    cpu->cycles += 9;
     cpu->cx = rt_shr16(cpu, jo_var16(cpu, JO_PLAYER_X), 2);
     cpu->dx = rt_shr16(cpu, jo_var16(cpu, JO_PLAYER_Y), 4);
     cpu->ax = jo_var8(cpu, SECTION);
-    cpu->ax = rt_flags_add16(cpu, rt_shl16(cpu, cpu->ax, 1), 8);
-    cpu->si = jo_read16(cpu, cpu->es, cpu->ax);
+    cpu->ax = rt_shl16(cpu, cpu->ax, 1);
+    uint16_t t = cpu->si;
+    cpu->si = cpu->ax;
+    cpu->ax = t;
+    cpu->si = jo_read16(cpu, cpu->es, (uint16_t)(cpu->si + 8));
     for (;;) {
-        // CMP word ES:[SI],FFFFh; JZ (after the list)
-        cpu->cycles += 2;
-        uint16_t x = jo_read16(cpu, cpu->es, cpu->si);
-        rt_flags_cmp16(cpu, x, 0xFFFF);
+        // MOV AX,ES:[SI]; CMP AX,FFFFh; JE (after the list)
+        cpu->cycles += 3;
+        cpu->ax = jo_read16(cpu, cpu->es, cpu->si);
+        rt_flags_cmp16(cpu, cpu->ax, 0xFFFF);
         if (rt_je(cpu)) break;
-        // CMP CX,x; JB; MOV AX,x; ADD AX,ES:[SI+4]; CMP CX,AX; JA; the same
-        // for DX with y and the height. The sums are 16-bit: a box whose
-        // x + width passes FFFFh wraps below x, and no column is both at
-        // least x and at most the wrapped sum, so such a box holds no cell.
-        cpu->cycles += 4;
-        rt_flags_cmp16(cpu, cpu->cx, x);
+        // CMP CX,AX; JB; ADD AX,ES:[SI+4]; CMP CX,AX; JA; MOV AX,ES:[SI+2];
+        // CMP DX,AX; JB; ADD AX,ES:[SI+6]; CMP DX,AX; JA. The sums are
+        // 16-bit: a box whose x + width passes FFFFh wraps below x, and no
+        // column is both at least x and at most the wrapped sum, so such a
+        // box holds no cell.
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, cpu->cx, cpu->ax);
         int hit = !rt_jb(cpu);
         if (hit) {
-            cpu->cycles += 4;
-            cpu->ax = rt_flags_add16(cpu, x, jo_read16(cpu, cpu->es, (uint16_t)(cpu->si + 4)));
+            cpu->cycles += 3;
+            cpu->ax = rt_flags_add16(cpu, cpu->ax, jo_read16(cpu, cpu->es, (uint16_t)(cpu->si + 4)));
             rt_flags_cmp16(cpu, cpu->cx, cpu->ax);
             hit = !rt_ja(cpu);
         }
         if (hit) {
             cpu->cycles += 3;
-            uint16_t y = jo_read16(cpu, cpu->es, (uint16_t)(cpu->si + 2));
-            rt_flags_cmp16(cpu, cpu->dx, y);
+            cpu->ax = jo_read16(cpu, cpu->es, (uint16_t)(cpu->si + 2));
+            rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
             hit = !rt_jb(cpu);
             if (hit) {
-                cpu->cycles += 4;
-                cpu->ax = rt_flags_add16(cpu, y, jo_read16(cpu, cpu->es, (uint16_t)(cpu->si + 6)));
+                cpu->cycles += 3;
+                cpu->ax = rt_flags_add16(cpu, cpu->ax, jo_read16(cpu, cpu->es, (uint16_t)(cpu->si + 6)));
                 rt_flags_cmp16(cpu, cpu->dx, cpu->ax);
                 hit = !rt_ja(cpu);
             }
@@ -292,7 +309,7 @@ void jo_3c2b(CpuState* cpu) {
             // MOV AX,ES:[SI+8]; MOV CS:[08F2h],AX; MOV CS:[08F4h],ES
             cpu->cycles += 7;
             jo_save_all(cpu);
-            camera_in_cx_dx(cpu);
+            data_and_camera(cpu);
             cpu->bp = cpu->si;
             cpu->ax = jo_read16(cpu, cpu->es, (uint16_t)(cpu->si + 8));
             jo_cs_put16(cpu, JO_FAR_TARGET, cpu->ax);
@@ -307,13 +324,14 @@ void jo_3c2b(CpuState* cpu) {
         jo_poll(cpu, 0x3CA6);
     }
     // DS = data; CX, DX = camera; MOV AX,L+747Bh; MOV CS:[08F4h],AX;
-    // MOV ES,AX; MOV AX,ES:[0]; MOV CS:[08F2h],AX; the main entry
-    camera_in_cx_dx(cpu);
-    cpu->cycles += 5;
+    // MOV ES,AX; MOV SI,0; MOV AX,ES:[SI]; MOV CS:[08F2h],AX; the main entry
+    data_and_camera(cpu);
+    cpu->cycles += 6;
     cpu->ax = story_seg(cpu);
     jo_cs_put16(cpu, (uint16_t)(JO_FAR_TARGET + 2), cpu->ax);
     cpu->es = cpu->ax;
-    cpu->ax = jo_read16(cpu, cpu->es, 0);
+    cpu->si = 0;
+    cpu->ax = jo_read16(cpu, cpu->es, cpu->si);
     jo_cs_put16(cpu, JO_FAR_TARGET, cpu->ax);
     story_call(cpu, 0x3CD3);
     // POP ES; POP DS; POPA; RET

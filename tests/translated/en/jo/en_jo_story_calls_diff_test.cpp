@@ -1,6 +1,6 @@
-// The call into the story overlay's event entry in the English build
-// against the instructions rebuilt at their offsets and run by the
-// interpreter.
+// The calls into the story overlay in the English build, the story tick's
+// trigger scan and the event entry, against the instructions rebuilt at
+// their offsets and run by the interpreter.
 #include <gtest/gtest.h>
 
 #include "tests/translated/en/jo/en_jo_objects_fixture.h"
@@ -19,8 +19,98 @@ struct EnJoStoryCallsDiff : EnJoObjectsDiff {
         kt_jo_world_placed(cpu);
         std::string error;
         ASSERT_TRUE(kt_nasm(en_jo_story_calls_listing(data_seg(), S), &bytes, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_story_tick_listing(data_seg(), S), &tick_bytes, &error)) << error;
     }
+    KtBytes tick_bytes;
 };
+
+// The story tick over trigger lists: each case puts its list (10-byte
+// records: column, row, width, height, handler) as section `section`'s, the
+// player at a cell, and names the handlers that must run, in order. The
+// first handler rewrites the far pointer's segment (as a driver call
+// would) and every register; the next must still be called in the story
+// segment with the scan's registers.
+TEST_F(EnJoStoryCallsDiff, StoryTickAgreesWithItsInstructions) {
+    struct Case {
+        const char* name;
+        uint8_t section;
+        std::vector<uint16_t> list;  // without the end word
+        uint16_t col, row;
+        std::vector<int> fired;
+    };
+    const uint16_t H0 = kt_jo_story_handler(0), H1 = kt_jo_story_handler(1);
+    const Case cases[] = {
+        {"an empty list: the main entry only", 0, {}, 10, 5, {}},
+        {"a 0 x 0 box in its cell", 0, {10, 5, 0, 0, H0}, 10, 5, {0}},
+        {"a 0 x 0 box, the next column", 0, {10, 5, 0, 0, H0}, 11, 5, {}},
+        {"a 0 x 0 box, the row below", 0, {10, 5, 0, 0, H0}, 10, 6, {}},
+        {"a 0 x 0 box, the column before", 0, {10, 5, 0, 0, H0}, 9, 5, {}},
+        {"two overlapping boxes in list order", 3, {8, 0, 4, 10, H0, 10, 2, 0, 8, H1}, 10, 5, {0, 1}},
+        {"the last column and row of a box", 1, {3, 2, 2, 3, H1}, 5, 5, {1}},
+        {"one past the last row", 1, {3, 2, 2, 3, H1}, 5, 6, {}},
+        {"a box whose right end wraps holds no cell", 2, {0xFFF0, 0, 0x20, 4, H0, 4, 0, 1, 9, H1}, 5, 3, {1}},
+    };
+    KtDiffRoutine s = routine(0x3C2B, tick_bytes, 0x3C2B, jo_story_tick);
+    s.native_segments.push_back(S);
+    for (int n = 0; n < 2; n++)
+        kt_jo_answer(kt_jo_story_handler(n), [n](CpuState* c) {
+            if (n == 0) rt_write16(c, c->ds, 0x08F4, 0x1234);
+            c->ax = c->bx = c->cx = c->dx = c->si = c->di = c->bp = 0x5555;
+            c->ds = c->es = 0x2222;
+            kt_jo_retf(c);
+        });
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        kt_jo_calls.clear();
+        const uint16_t list = (uint16_t)(KT_JO_STORY_LISTS + 2);
+        KtRegs before{};
+        KtDiffResult r = kt_diff_case(cpu, s, {k.name, [&](CpuState* c) {
+                                                   for (int w = 0; w < 8; w++)
+                                                       kt_poke16(*c, kt_lin(S, (uint16_t)(8 + 2 * w)), KT_JO_STORY_LISTS);
+                                                   kt_poke16(*c, kt_lin(S, (uint16_t)(8 + 2 * k.section)), list);
+                                                   for (size_t i = 0; i < k.list.size(); i++)
+                                                       kt_poke16(*c, kt_lin(S, (uint16_t)(list + 2 * i)), k.list[i]);
+                                                   kt_poke16(*c, kt_lin(S, (uint16_t)(list + 2 * k.list.size())), 0xFFFF);
+                                                   set_camera(0x0140, 0x0060);
+                                                   set8(0x29F2, k.section);
+                                                   set16(JO_PLAYER_X, (uint16_t)(4 * k.col + 3));
+                                                   set16(JO_PLAYER_Y, (uint16_t)(16 * k.row + 15));
+                                                   at_home(c);
+                                                   before = kt_regs(*c);
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.listing.end, "return");
+        EXPECT_EQ(kt_jo_changed(before, r.translation.regs), "");
+        // The translation's calls (the second half of the notes): the
+        // handlers in order, then the main entry.
+        std::vector<KtJoCall> story = kt_jo_calls_of(kt_jo_calls[0].module);
+        ASSERT_EQ(story.size() % 2, 0u);
+        std::vector<KtJoCall> mine(story.begin() + (long)story.size() / 2, story.end());
+        ASSERT_EQ(mine.size(), k.fired.size() + 1);
+        for (size_t i = 0; i < mine.size(); i++) {
+            const bool main = i == k.fired.size();
+            const CpuState& at = mine[i].regs;
+            EXPECT_EQ(mine[i].off, main ? KT_JO_STORY_MAIN : kt_jo_story_handler(k.fired[i]));
+            EXPECT_EQ(mine[i].ret, main ? 0x3CD3 : 0x3CA0);
+            EXPECT_EQ(at.cs, S);
+            EXPECT_EQ(at.ax, L);
+            EXPECT_EQ(at.ds, L);
+            EXPECT_EQ(at.es, S);
+            EXPECT_EQ(at.si, 0x63FC);
+            EXPECT_EQ(at.cx, 0x0140);
+            EXPECT_EQ(at.dx, 0x0060);
+            EXPECT_EQ(at.bx, before.w[1]);
+            EXPECT_EQ(at.di, before.w[5]);
+            if (main) {
+                EXPECT_EQ(at.bp, S);
+            } else {
+                size_t rec = 0;
+                while (k.list[5 * rec + 4] != kt_jo_story_handler(k.fired[i]) ) rec++;
+                EXPECT_EQ(at.bp, list + 10 * rec);
+            }
+        }
+    }
+}
 
 // The event entry: AX as the caller had it (AL the event code, AH as the
 // screen update left it), CX/DX the camera, DS:SI the story dispatcher,
