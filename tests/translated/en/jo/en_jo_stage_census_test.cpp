@@ -3,14 +3,16 @@
 // overlay's tick spawns through its schedule (records written, the marked
 // list asked and set through the enemy services), the story side spawns
 // through the spawn service, edits the map (conveyor cells, a block copied,
-// a door), places trigger boxes, pans and shakes the camera, holds the
-// schedule, runs a frame of its own and starts the overlay again; the
-// behaviour routine moves a walker against the map, a moving platform, a
-// rider on it (carried only) and an object on the conveyor; the player's whip hits the
-// walker until its exit handler runs. The census: the polling keys met in
-// the routines of the object passes, the object drawing and movement, the
-// overlay calls, the trigger scan and the host services are only the keys
-// those routines have, and no address of the main program is interpreted.
+// a ceiling, doors), places trigger boxes, pans and shakes the camera,
+// holds the schedule, runs a frame of its own and starts the overlay
+// again; the behaviour routine moves a walker against the map, a moving
+// platform, a rider on it (carried only), an object on the conveyor and
+// one moving up against the ceiling; the player's whip hits the walker
+// until its exit handler runs, which has the object pass run again. The
+// census: the polling keys met in the routines of the object passes, the
+// object drawing and movement, the overlay calls, the trigger scan and the
+// host services are only the keys those routines have, and no address of
+// the main program is interpreted.
 #include <stdio.h>
 #include <string.h>
 
@@ -39,8 +41,12 @@ enum : uint16_t {
     STORY_RETURN = 0x7101,  // in the story fake
 };
 // The object types the overlay places.
-enum : uint8_t { WALKER = 2, PLATFORM = 3, RIDER = 4, CONVEYED = 5 };
+enum : uint8_t { WALKER = 2, PLATFORM = 3, RIDER = 4, CONVEYED = 5, JUMPER = 6 };
 enum : uint8_t { WALKER_STRENGTH = 6 };  // two hits of the whip
+// Enemy services the synthetic table leaves unused, pointed for this run at
+// the routine that has the object pass run again (537Dh) and at the
+// mirrored offset (4ABAh).
+enum { ENEMY_PASS_AGAIN = 7, ENEMY_MIRROR = 8 };
 
 KtImage census_overlay() {
     KtImage im = kt_image(0, 0x400);
@@ -109,7 +115,9 @@ void place(CpuState* cpu, int slot, uint8_t type, uint16_t x, uint16_t y, uint16
     const bool walker = type == WALKER, platform = type == PLATFORM;
     put8(cpu, slot, JO_OBJ_CLASS, platform ? 3 : type == RIDER ? 5 : 0);
     put8(cpu, slot, JO_OBJ_ACTIVE, 1);
-    put8(cpu, slot, JO_OBJ_HIT_POINTS, walker ? WALKER_STRENGTH : 0xFF);
+    // Strength FFh lets a move up pass a ceiling: the one moving up has 1
+    // (and no shot can hit it).
+    put8(cpu, slot, JO_OBJ_HIT_POINTS, walker ? WALKER_STRENGTH : type == JUMPER ? 1 : 0xFF);
     put8(cpu, slot, JO_OBJ_BUMPS_BODIES, platform || type == RIDER ? 0 : 1);  // the rider not held by its solid carrier
     put8(cpu, slot, JO_OBJ_HITS_TERRAIN, 1);
     put8(cpu, slot, JO_OBJ_SHOT_TARGET, walker ? 1 : 0);
@@ -210,6 +218,12 @@ void overlay_behaviour(CpuState* cpu) {
         dy = 0;
     } else if (type == RIDER) {
         dy = 0;  // it stands on its carrier
+    } else if (type == JUMPER) {
+        dy = -3;  // up, against the ceiling
+    }
+    if (type == WALKER && frame == 5) {
+        enemy_service(cpu, ENEMY_MIRROR);  // its hit-box offset mirrored (AX)
+        restore(cpu, s);
     }
     rt_write16(cpu, cpu->ds, (uint16_t)(r + JO_OBJ_MOVE_DX), (uint16_t)dx);
     rt_write16(cpu, cpu->ds, (uint16_t)(r + JO_OBJ_MOVE_DY), (uint16_t)dy);
@@ -222,6 +236,9 @@ void overlay_exit(CpuState* cpu) {
     int slot = (int)((cpu->si - JO_OBJECT_TABLE) / JO_OBJ_SIZE);
     printf("cenexit %d %d %u\n", (int)pc98_frame_counter(), slot, obj8(cpu, slot, JO_OBJ_TYPE));
     put8(cpu, slot, JO_OBJ_ACTIVE, 0);
+    Saved s = save(cpu);
+    enemy_service(cpu, ENEMY_PASS_AGAIN);  // the object pass runs again this frame
+    restore(cpu, s);
     rt_retf(cpu, 0);
 }
 
@@ -288,7 +305,7 @@ void at_head(CpuState* cpu, int head) {
         cpu->dx = 0;
         story_service(cpu, 43);  // section 0
         break;
-    case 3:  // conveyor cells under the place of the conveyed object, a block copied aloft
+    case 3:  // conveyor cells under the place of the conveyed object, a block copied aloft, a ceiling
         for (uint16_t c = 0; c < 5; c++) {
             cpu->cx = (uint16_t)((px >> 2) + 14 + c), cpu->dx = KT_JO_STAGE_FLOOR_ROW;
             cpu->bx = 0x0FFD;  // a conveyor to the right
@@ -302,6 +319,13 @@ void at_head(CpuState* cpu, int head) {
         cpu->di = (uint16_t)((px >> 2) + 30), cpu->si = 6;
         cpu->bx = 0x0202;
         story_service(cpu, 12);
+        restore(cpu, s);
+        for (uint16_t c = 0; c < 3; c++) {  // a ceiling: solid cells in row 7 (lines 112-127)
+            cpu->cx = (uint16_t)((px >> 2) + 31 + c), cpu->dx = 7;
+            cpu->bx = 0x0F01;
+            story_service(cpu, 70);
+            restore(cpu, s);
+        }
         break;
     case 4:  // the conveyed object through the spawn service
         cpu->bx = (uint16_t)(64 << 8 | CONVEYED);
@@ -309,6 +333,12 @@ void at_head(CpuState* cpu, int head) {
         cpu->dx = 0x00FF;
         story_service(cpu, 16);
         printf("censpawned %u %u\n", cpu->es, cpu->di);
+        break;
+    case 5:  // one that moves up under the ceiling
+        cpu->bx = (uint16_t)(64 << 8 | JUMPER);
+        cpu->cx = (uint16_t)(4 * ((px >> 2) + 30) + 4), cpu->di = 160;
+        cpu->dx = 0x00FF;
+        story_service(cpu, 16);
         break;
     case 6: case 7:  // two doors far from the way
         cpu->cx = (uint16_t)(144 + head), cpu->dx = 4, cpu->bx = 1;
@@ -440,6 +470,8 @@ class EnJoStageCensus : public KtJoStageRun {
                                        {STORY_RESTART_OVERLAY, 0x6B4A},
                                        {STORY_CONVEYORS, 0x6B59}};
         for (const auto& p : patched) kt_jo_put16(image, (uint32_t)(JO_STORY_SERVICE_TABLE + 2 * p[0]), p[1]);
+        kt_jo_put16(image, (uint32_t)(JO_ENEMY_SERVICE_TABLE + 2 * ENEMY_PASS_AGAIN), 0x537D);
+        kt_jo_put16(image, (uint32_t)(JO_ENEMY_SERVICE_TABLE + 2 * ENEMY_MIRROR), 0x4ABA);
         census = Census{};
         kt_jo_stage_at_head = at_head;
         for (int n = 0; n < 3; n++) kt_jo_answer(kt_jo_story_handler(n), [n](CpuState* cpu) { trigger(cpu, n); });
@@ -524,10 +556,11 @@ TEST_F(EnJoStageCensus, ObjectsTriggersAndServicesPollOnlyAtTheirKeys) {
     EXPECT_TRUE(unknown.empty()) << "keys no routine of these has:" << hex(unknown);
     const std::string shown = hex(met);
     if (getenv("CENSUS_DUMP")) printf("met:%s\n%s\n", shown.c_str(), out.c_str());
-    // The run met the loops of the passes, the drawing, the movement, the
-    // trigger scan, the story frame, the world shift and the door and map
-    // services.
-    for (uint16_t k : {0x4A7E, 0x4AB7, 0x4BA7, 0x4749, 0x45FB, 0x4638, 0x4673, 0x4684, 0x4EAD, 0x499E, 0x484F,
+    // The run met the loops of the passes (the pass run again too), the
+    // drawing, the movement (a move up cut by the ceiling), the trigger
+    // scan, the story frame, the world shift and the door and map services,
+    // and the tail jumps.
+    for (uint16_t k : {0x4A7E, 0x4A88, 0x4ABA, 0x486E, 0x4AB7, 0x4BA7, 0x4749, 0x45FB, 0x4638, 0x4673, 0x4684, 0x4EAD, 0x499E, 0x484F,
                        0x479C, 0x50E4, 0x3CA6, 0x6BFF, 0x6CB9, 0x4422, 0x4440, 0x6570, 0x65F7, 0x6680,
                        0x6B2D, 0x6BDB})
         EXPECT_TRUE(met.count(k)) << std::hex << k;
@@ -535,7 +568,7 @@ TEST_F(EnJoStageCensus, ObjectsTriggersAndServicesPollOnlyAtTheirKeys) {
     // The schedule's three on one frame, the spawn service's record in the
     // data segment with the caller's direction (BH = 64) over the overlay's 0.
     auto spawns = l.of(out, "censpawn");
-    ASSERT_EQ(spawns.size(), 4u);
+    ASSERT_EQ(spawns.size(), 5u);
     EXPECT_EQ(spawns[0][0], spawns[2][0]);
     EXPECT_EQ(spawns[3][2], CONVEYED);
     auto spawned = l.of(out, "censpawned");
@@ -550,6 +583,12 @@ TEST_F(EnJoStageCensus, ObjectsTriggersAndServicesPollOnlyAtTheirKeys) {
     // move): from 65 to the last conveyor column's right edge + 1 + its
     // half width at the least.
     EXPECT_GE(c->x, 80u);
+    // The one moving up stopped with its top at the ceiling's bottom line
+    // (row 8 begins at line 128).
+    const KtJoStageObject* j = kt_jo_stage_in_slot(*last, (int)spawns[4][1]);
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->type, JUMPER);
+    EXPECT_EQ(j->y, 128u + j->half_height);
     // The rider moved by its carrier's x move from head to head.
     int compared = 0;
     for (size_t i = 1; i < a.heads.size(); i++) {
