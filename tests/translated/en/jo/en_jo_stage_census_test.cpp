@@ -376,10 +376,12 @@ void at_head(CpuState* cpu, int head) {
         cpu->dx = head == 50 ? 1 : 0;
         story_service(cpu, 47);
         break;
-    case 60:
+    case 60: {  // a frame of the story's own
+        int before = (int)pc98_frame_counter();
         story_service(cpu, 48);
-        printf("cenframe %d %u\n", (int)pc98_frame_counter(), cpu->ax);
+        printf("cenframe %d %d %u\n", before, (int)pc98_frame_counter(), cpu->ax);
         break;
+    }
     case 70:
         story_service(cpu, STORY_RESTART_OVERLAY);
         break;
@@ -624,7 +626,8 @@ TEST_F(EnJoStageCensus, ObjectsTriggersAndServicesPollOnlyAtTheirKeys) {
     EXPECT_EQ(l.of(out, "ceninit").size(), 2u);
     auto frame = l.of(out, "cenframe");
     ASSERT_EQ(frame.size(), 1u);
-    EXPECT_GE(frame[0][1], 4);
+    EXPECT_GE(frame[0][2], 4);
+    EXPECT_GE(frame[0][1] - frame[0][0], 4);
 
     // The triggers: at each head, the handlers called in its tick are the
     // boxes that hold the player's cell, in list order, each with the story
