@@ -266,7 +266,11 @@ enum {
     STORY_INPUT_OFF_JUMP = 23,
     STORY_RESTART_OVERLAY = 25,
     STORY_CONVEYORS = 26,
+    STORY_LOAD_DOORS = 57,
 };
+// The door list the story side loads (in its overlay, after the trigger
+// list): two doors, the end.
+enum : uint16_t { DOORS = 0x0064 };
 
 // The trigger list the story side puts into its overlay (section 0).
 enum : uint16_t { TRIGGERS = KT_JO_STORY_LISTS + 2 };
@@ -320,9 +324,15 @@ void at_head(CpuState* cpu, int head) {
         cpu->bx = 0x0202;
         story_service(cpu, 12);
         restore(cpu, s);
-        for (uint16_t c = 0; c < 3; c++) {  // a ceiling: solid cells in row 7 (lines 112-127)
-            cpu->cx = (uint16_t)((px >> 2) + 31 + c), cpu->dx = 7;
+        for (uint16_t c = 0; c < 9; c++) {  // a ceiling: solid cells in row 7 (lines 112-127)
+            cpu->cx = (uint16_t)((px >> 2) + 25 + c), cpu->dx = 7;
             cpu->bx = 0x0F01;
+            story_service(cpu, 70);
+            restore(cpu, s);
+        }
+        for (uint16_t c = 0; c < 3; c++) {  // below it, empty cells of a conveyor to the left
+            cpu->cx = (uint16_t)((px >> 2) + 31 + c), cpu->dx = 9;
+            cpu->bx = 0x00F8;
             story_service(cpu, 70);
             restore(cpu, s);
         }
@@ -344,6 +354,13 @@ void at_head(CpuState* cpu, int head) {
         cpu->cx = (uint16_t)(144 + head), cpu->dx = 4, cpu->bx = 1;
         story_service(cpu, STORY_ADD_DOOR);
         break;
+    case 9: {  // the door list replaced by two of the story's
+        const uint16_t doors[] = {140, 3, 2, 142, 3, 1, 0xFFFF};
+        for (int i = 0; i < 7; i++) rt_write16(cpu, cpu->cs, (uint16_t)(DOORS + 2 * i), doors[i]);
+        cpu->ds = cpu->cs, cpu->si = DOORS;
+        story_service(cpu, STORY_LOAD_DOORS);
+        break;
+    }
     case 8:
         story_service(cpu, STORY_SECTION_JUMP);
         printf("censection %u\n", rt_lo(cpu->dx));
@@ -470,7 +487,8 @@ class EnJoStageCensus : public KtJoStageRun {
                                        {STORY_ADD_DOOR, 0x6526},
                                        {STORY_INPUT_OFF_JUMP, 0x6BDB},
                                        {STORY_RESTART_OVERLAY, 0x6B4A},
-                                       {STORY_CONVEYORS, 0x6B59}};
+                                       {STORY_CONVEYORS, 0x6B59},
+                                       {STORY_LOAD_DOORS, 0x6576}};
         for (const auto& p : patched) kt_jo_put16(image, (uint32_t)(JO_STORY_SERVICE_TABLE + 2 * p[0]), p[1]);
         kt_jo_put16(image, (uint32_t)(JO_ENEMY_SERVICE_TABLE + 2 * ENEMY_PASS_AGAIN), 0x537D);
         kt_jo_put16(image, (uint32_t)(JO_ENEMY_SERVICE_TABLE + 2 * ENEMY_MIRROR), 0x4ABA);
@@ -562,7 +580,7 @@ TEST_F(EnJoStageCensus, ObjectsTriggersAndServicesPollOnlyAtTheirKeys) {
     // drawing, the movement (a move up cut by the ceiling), the trigger
     // scan, the story frame, the world shift and the door and map services,
     // and the tail jumps.
-    for (uint16_t k : {0x4A7E, 0x4A88, 0x4ABA, 0x486E, 0x4AB7, 0x4BA7, 0x4749, 0x45FB, 0x4638, 0x4673, 0x4684, 0x4EAD, 0x499E, 0x484F,
+    for (uint16_t k : {0x50EC, 0x65A2, 0x4A7E, 0x4A88, 0x4ABA, 0x486E, 0x4AB7, 0x4BA7, 0x4749, 0x45FB, 0x4638, 0x4673, 0x4684, 0x4EAD, 0x499E, 0x484F,
                        0x479C, 0x50E4, 0x3CA6, 0x6BFF, 0x6CB9, 0x4422, 0x4440, 0x6570, 0x65F7, 0x6680,
                        0x6B2D, 0x6BDB})
         EXPECT_TRUE(met.count(k)) << std::hex << k;
@@ -591,6 +609,9 @@ TEST_F(EnJoStageCensus, ObjectsTriggersAndServicesPollOnlyAtTheirKeys) {
     ASSERT_NE(j, nullptr);
     EXPECT_EQ(j->type, JUMPER);
     EXPECT_EQ(j->y, 128u + j->half_height);
+    // ... and the conveyor to the left under it (from its column on) took
+    // it until its right foot left the conveyor's first column.
+    EXPECT_LE((long)j->x, spawns[4][3] - 5);
     // The rider moved by its carrier's x move from head to head.
     int compared = 0;
     for (size_t i = 1; i < a.heads.size(); i++) {
