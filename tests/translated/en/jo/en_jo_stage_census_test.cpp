@@ -196,8 +196,10 @@ void overlay_tick(CpuState* cpu) {
 }
 
 // The behaviour routine of every record (DS:SI): the walker walks left and
-// falls, the platform goes right and left, the others fall; the walker asks
-// for its way to the player and the map under it.
+// falls, the platform goes right and left, the rider stays on its carrier,
+// the jumper moves up, the conveyed object falls; the walker asks for its
+// way to the player and the map under it, and once for its mirrored
+// offset.
 void overlay_behaviour(CpuState* cpu) {
     Saved s = save(cpu);
     uint16_t r = cpu->si;
