@@ -1,6 +1,6 @@
-// The call into the story overlay's event entry in the English build
-// against the instructions rebuilt at their offsets and run by the
-// interpreter.
+// The call into the story overlay's event entry and the story frame in the
+// English build against the instructions rebuilt at their offsets and run
+// by the interpreter.
 #include <gtest/gtest.h>
 
 #include "tests/translated/en/jo/en_jo_objects_fixture.h"
