@@ -235,6 +235,92 @@ TEST_F(KitTest, TheInterpreterStopsBeforeAGivenOffset) {
 }
 
 // ---------------------------------------------------------------------------
+// A wait for the vertical sync: a loop on a counter that the program's own
+// handler on INT 0Ah raises.
+
+const std::string VSYNC_SOURCE = kt_listing_head(0x100) + R"(
+    mov ax, [cs:0180h]
+offset_is 0104h
+sync_wait:
+    cmp [cs:0180h], ax
+offset_is 0109h
+    jz sync_wait
+    ret
+times 0140h - 100h - ($ - $$) db 90h
+    push ax                 ; 0140: the handler
+    inc word [cs:0180h]
+    mov al, 20h
+    out 00h, al
+    out 64h, al
+    pop ax
+    iret
+)";
+
+void vsync_0100(CpuState* cpu) {
+    // MOV AX,CS:[0180h]
+    cpu->cycles += 1;
+    cpu->ax = rt_read16(cpu, cpu->cs, 0x0180);
+    do {
+        // CMP CS:[0180h],AX; JZ 0104h
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, rt_read16(cpu, cpu->cs, 0x0180), cpu->ax);
+        rt_poll(cpu, 0x0109);
+    } while (cpu->flags & RT_ZF);
+    // RET
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+void vsync_0140(CpuState* cpu) {
+    // PUSH AX; INC word CS:[0180h]; MOV AL,20h; OUT 00h,AL; OUT 64h,AL;
+    // POP AX; IRET
+    cpu->cycles += 7;
+    rt_push16(cpu, cpu->ax);
+    rt_write16(cpu, cpu->cs, 0x0180, rt_flags_inc16(cpu, rt_read16(cpu, cpu->cs, 0x0180)));
+    cpu->ax = (uint16_t)((cpu->ax & 0xFF00) | 0x20);
+    pc98_out8(cpu, 0x00, 0x20);
+    pc98_out8(cpu, 0x64, 0x20);
+    cpu->ax = rt_pop16(cpu);
+    rt_iret(cpu);
+}
+
+const ModuleEntry VSYNC_ENTRIES[] = {
+    {0, 0x0100, vsync_0100, 0, 0}, {0, 0x0140, vsync_0140, 0, 0}, {0, 0, nullptr, 0, 0}};
+const ModuleDescriptor VSYNC_MODULE = {"VSYNC.COM", 0x100, 0, 0xFFFFFFFFu, VSYNC_ENTRIES};
+
+TEST_F(KitTest, AWaitForTheVerticalSyncEndsAtTheSameInstructionInBothRuns) {
+    KtDiffRoutine s;
+    s.module = &VSYNC_MODULE;
+    kt_image_put(s.image, 0x100, kt_nasm(VSYNC_SOURCE));
+    s.entry = 0x0100;
+    s.fn = vsync_0100;
+    // The handler on INT 0Ah, line 2 unmasked, the sync armed.
+    auto armed = [](CpuState* c) {
+        rt_write16(c, 0, 0x0A * 4, 0x0140);
+        rt_write16(c, 0, 0x0A * 4 + 2, c->cs);
+        rt_write16(c, c->cs, 0x0180, 0xFFFF);
+        pc98_out8(c, 0x02, (uint8_t)(pc98_in8(c, 0x02) & 0xFB));
+        pc98_out8(c, 0x64, 0);
+    };
+    KtDiffResult r = kt_diff_case(cpu, s, {"IF set", [&](CpuState* c) {
+                                               armed(c);
+                                               c->flags |= RT_IF;
+                                           }});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.listing.end, "return");
+    EXPECT_EQ(rt_read16(cpu, 0x0500, 0x0180), 0);  // one sync counted
+    EXPECT_GT(r.listing.polls.size(), 1u);
+    // With IF clear the wait cannot end: the runs stop at the bound and
+    // say why.
+    s.max_polls = 1000;
+    r = kt_diff_case(cpu, s, {"IF clear", armed});
+    EXPECT_EQ(r.listing.end,
+              "polling point limit reached: interrupts disabled (IF clear) while an interrupt is requested or armed");
+    EXPECT_EQ(r.listing.polls.size(), 1001u);
+    EXPECT_EQ(r.translation.end, r.listing.end);
+}
+
+// ---------------------------------------------------------------------------
 // Polling recorder.
 
 TEST_F(KitTest, TheRecorderNotesEveryPollingPointWithItsKeyAndCount) {

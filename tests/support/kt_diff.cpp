@@ -113,6 +113,9 @@ const char* run_end;
 uint16_t stop_key;
 int stop_count, stop_seen;
 size_t poll_limit;
+const char* poll_limit_end;
+const char* const poll_limit_if_clear =
+    "polling point limit reached: interrupts disabled (IF clear) while an interrupt is requested or armed";
 void (*user_hook)(CpuState*, const KtPoll&);
 
 void poll_hook(CpuState* cpu, const KtPoll& p) {
@@ -122,7 +125,10 @@ void poll_hook(CpuState* cpu, const KtPoll& p) {
     }
     if (user_hook) user_hook(cpu, p);
     if (kt_polls().size() > poll_limit) {
-        run_end = "more polling points than the listing passed";
+        run_end = poll_limit_end;
+        // A wait for an interrupt that cannot come: say why.
+        if (!(cpu->flags & RT_IF) && (pc98_pic.pic_irr || pc98_pic.vsync_armed))
+            run_end = poll_limit_if_clear;
         longjmp(run_jump, 1);
     }
 }
@@ -382,10 +388,12 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
 
     Machine base, listing, translation;
     save(cpu, &base);
-    poll_limit = (size_t)-1;
+    poll_limit = routine.max_polls;
+    poll_limit_end = "polling point limit reached";
     run_side(cpu, base, routine, true, exit, &twin, &r.listing);
     save(cpu, &listing);
     poll_limit = r.listing.polls.size() + 1000;
+    poll_limit_end = "more polling points than the listing passed";
     run_side(cpu, base, routine, false, exit, routine.module, &r.translation);
     save(cpu, &translation);
     r.difference = compare(r.listing, listing, r.translation, translation);

@@ -15,6 +15,14 @@
 // register words, cycles, memory, both VRAM pages, GRCG, EGC, GDC, display
 // flags, palette, DOS's block table and the poll trace must be equal.
 //
+// Waits for an interrupt (the vertical sync): at every polling point both
+// runs bring the machine up to that instruction count and deliver what has
+// come due, so a sync reaches the same instruction of both. The program's
+// own handler must be installed (its installer called before the cases)
+// and the case must set IF: the runs start with flags 0002h, and with IF
+// clear the wait never ends. The handler runs as the vector's dispatch
+// finds it (the program's translation) in both runs.
+//
 // Not rolled back between the two runs: open files,
 // console output already written to the host, the sound board. A case whose routine changes them must leave both
 // runs the same view (or check them itself).
@@ -64,6 +72,11 @@ struct KtDiffRoutine {
     uint16_t stop_key = 0;
     int stop_count = 0;
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
+    // Bound of the polling points of the interpreted run, native callees'
+    // included (a wait that never ends inside a callee): the run ends there
+    // with "polling point limit reached", naming a clear IF when an
+    // interrupt waits for it.
+    size_t max_polls = 4000000;
     // Runs at every noted polling point of both runs (after the stop test),
     // with the machine as it stands there: input a routine waits for, given
     // as a function of the state so that both runs see the same.

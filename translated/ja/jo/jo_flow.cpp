@@ -670,25 +670,30 @@ static int effect(CpuState* cpu, uint8_t n, uint16_t ret) { return jo_effect_kee
 void jo_4446(CpuState* cpu) {
     do {
         // CALL jo_music_status; CMP AL,FFh; JNZ 4446h
-        cpu->cycles += 3;
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_music_status, 0x4449);
+        cpu->cycles += 2;
         rt_flags_cmp8(cpu, jo_al(cpu), 0xFF);
         jo_poll(cpu, 0x444B);
     } while (!rt_je(cpu));
-    // MOV DX,9D10h; CALL jo_load_effects; PUSH DX; MOV DX,0;
-    // CALL jo_play_pcm_effect; POP DX
-    cpu->cycles += 6;
+    // MOV DX,9D10h; CALL jo_load_effects
+    cpu->cycles += 2;
     cpu->dx = EFFECTS_TALLY;
     RT_NEAR_CALL(cpu, jo_load_effects, 0x4453);
+    // PUSH DX; MOV DX,0; CALL jo_play_pcm_effect; POP DX
+    cpu->cycles += 3;
     jo_push16(cpu, cpu->dx);
     cpu->dx = 0;
     RT_NEAR_CALL(cpu, jo_play_pcm_effect, 0x445A);
+    cpu->cycles += 1;
     cpu->dx = jo_pop16(cpu);
     do {
         // CALL jo_wait_vsync; CALL jo_pcm_effect_status; OR DL,DL; JNZ 445Bh
-        cpu->cycles += 4;
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_wait_vsync, 0x445E);
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_pcm_effect_status, 0x4461);
+        cpu->cycles += 2;
         jo_set_dl(cpu, rt_flags_szp8(cpu, jo_dl(cpu)));
         jo_poll(cpu, 0x4463);
     } while (!rt_je(cpu));
@@ -700,15 +705,17 @@ void jo_4446(CpuState* cpu) {
         cpu->cycles += 2;
         rt_flags_cmp16(cpu, jo_var16(cpu, JO_GAUGE), 0x70);
         if (rt_jb(cpu)) break;
-        // SUB word [29ECh],70h; CALL jo_idle_frame; MOV AX,1; CALL jo_add_score;
-        // effect 19; JMP 446Bh
-        cpu->cycles += 4;
+        // SUB word [29ECh],70h; CALL jo_idle_frame
+        cpu->cycles += 2;
         jo_put16(cpu, JO_GAUGE, rt_flags_sub16(cpu, jo_var16(cpu, JO_GAUGE), 0x70));
         RT_NEAR_CALL(cpu, jo_idle_frame, 0x447C);
+        // MOV AX,1; CALL jo_add_score
+        cpu->cycles += 2;
         cpu->ax = 1;
         RT_NEAR_CALL(cpu, jo_add_score, 0x4482);
         if (effect(cpu, 19, 0x448C)) return;
-        cpu->cycles += 1;
+        // NOP (the byte before the loop's jump at 448Fh); JMP 446Bh
+        cpu->cycles += 2;
         jo_poll(cpu, 0x448F);
     }
     for (;;) {
@@ -718,12 +725,15 @@ void jo_4446(CpuState* cpu) {
         rt_flags_cmp8(cpu, jo_var8(cpu, JO_SPECIAL_ENERGY), 0);
         if (rt_je(cpu)) break;
         if (call_al(cpu, 1, jo_spend_energy, 0x44A3)) return;
-        // CALL jo_idle_frame; MOV AX,10; CALL jo_add_score; effect 19; JMP 4491h
-        cpu->cycles += 3;
+        // CALL jo_idle_frame
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_idle_frame, 0x44A6);
+        // MOV AX,10; CALL jo_add_score
+        cpu->cycles += 2;
         cpu->ax = 10;
         RT_NEAR_CALL(cpu, jo_add_score, 0x44AC);
         if (effect(cpu, 19, 0x44B6)) return;
+        // JMP 4491h
         cpu->cycles += 1;
         jo_poll(cpu, 0x44B8);
     }
@@ -733,11 +743,13 @@ void jo_4446(CpuState* cpu) {
         rt_flags_cmp8(cpu, jo_var8(cpu, JO_HEALTH), 6);
         if (rt_je(cpu)) break;
         if (call_al(cpu, 1, jo_add_health, 0x44C6)) return;
-        // CALL jo_idle_frame; CALL jo_idle_frame; effect 43; JMP 44BAh
-        cpu->cycles += 2;
+        // CALL jo_idle_frame; CALL jo_idle_frame
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_idle_frame, 0x44C9);
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_idle_frame, 0x44CC);
         if (effect(cpu, 43, 0x44D6)) return;
+        // JMP 44BAh
         cpu->cycles += 1;
         jo_poll(cpu, 0x44D8);
     }
@@ -745,15 +757,19 @@ void jo_4446(CpuState* cpu) {
     cpu->cycles += 1;
     cpu->cx = 20;
     do {
-        cpu->cycles += 2;
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_wait_vsync, 0x44E0);
+        cpu->cycles += 1;
         jo_poll(cpu, 0x44E0);
     } while (--cpu->cx);
-    // CALL jo_clear_shots; MOV DX,9CFAh; CALL jo_load_effects; RET
-    cpu->cycles += 4;
+    // CALL jo_clear_shots
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_clear_shots, 0x44E5);
+    // MOV DX,9CFAh; CALL jo_load_effects; RET
+    cpu->cycles += 2;
     cpu->dx = EFFECTS_STAGE;
     RT_NEAR_CALL(cpu, jo_load_effects, 0x44EB);
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 

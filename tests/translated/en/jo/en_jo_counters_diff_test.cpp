@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/kt_diff.h"
+#include "tests/support/kt_disk.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_sound.h"
 #include "tests/translated/en/jo/en_jo_counters_listing.h"
@@ -19,21 +20,25 @@ namespace {
 
 struct EnJoCountersDiff : JoFlowTest {
     EnJoCountersDiff() { program = &en_jo_module; }
-    KtBytes counters, advance;
+    KtBytes counters, advance, tally;
     void SetUp() override {
         JoFlowTest::SetUp();
         std::string error;
         ASSERT_TRUE(kt_nasm(en_jo_counters_listing(), &counters, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_advance_listing(), &advance, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_tally_listing(), &tally, &error)) << error;
     }
     void run(uint16_t entry, TranslatedFn fn, const char* name, std::function<void(CpuState*)> more) {
         KtImage now = image;
         now.file.assign(cpu->mem + (size_t)L * 16, cpu->mem + (size_t)L * 16 + image.file.size());
         kt_image_put(now, 0x5AFC, counters);
         kt_image_put(now, 0x44EC, advance);
+        kt_image_put(now, 0x4446, tally);
         KtDiffRoutine s = kt_diff_routine(twin, now, entry, fn);
         s.seg = L;
-        s.callees = {{0x69AC, jo_play_effect}, {0x2678, jo_clear_shots}};
+        s.callees = {{0x69AC, jo_play_effect},   {0x2678, jo_clear_shots},    {0x698B, jo_music_status},
+                     {0x69EF, jo_load_effects},  {0x6A1A, jo_play_pcm_effect}, {0x6A46, jo_pcm_effect_status},
+                     {0x15A0, jo_wait_vsync},    {0x0145, jo_idle_frame}};
         kt_int_calls.clear();
         KtDiffResult r = kt_diff_case(cpu, s, {name, [&](CpuState* c) {
                                                    kt_jo_mark_registers(c, data_seg());
@@ -45,7 +50,9 @@ struct EnJoCountersDiff : JoFlowTest {
                                                }});
         EXPECT_EQ(r.difference, "") << name;
         EXPECT_EQ(r.listing.end, "return") << name;
+        last = r.translation;
     }
+    KtDiffRun last;  // the translated run of the last run()
     // The FM effects (INT 60h, AH = 3) of the translated run.
     static std::vector<int> fm_effects() {
         std::vector<int> all;
@@ -180,6 +187,80 @@ TEST_F(EnJoCountersDiff, NextStageState) {
     EXPECT_EQ(var16(JO_SCORE), 1234);
     EXPECT_EQ(var8(JO_COUNT_99), 7);
     EXPECT_EQ(jo_al(cpu), 6);
+}
+
+// The tally: the song's end awaited, the fanfare (PCM effect 0 of the
+// tally's file) played out over vertical syncs, the gauge ANDed with FFF0h
+// and counted in steps of 112 (one point, effect 13h, one idle frame each),
+// the magic in points of 10 (effect 13h, one frame each), each missing life
+// point refilled over two frames (effect 2Bh), twenty vertical syncs, the
+// shots cleared and the play effects loaded again. The frames wait for the
+// vertical sync, which reaches both runs at the same instructions.
+TEST_F(EnJoCountersDiff, TallyAgreesWithItsInstructions) {
+    const struct {
+        uint16_t at;
+        const char* name;
+        uint32_t seed;
+    } files[] = {{0x9CFA, "KTEFFSTG", 41}, {0x9D10, "KTEFFTLY", 42}};
+    for (const auto& f : files) {
+        put_name(f.at, f.name);
+        put_game_file(f.name, kt_pattern(0x40, f.seed));
+    }
+    ASSERT_TRUE(call(jo_install_vsync));
+    struct Case {
+        const char* name;
+        uint16_t gauge, score;
+        uint8_t magic, lives;
+        uint16_t score_after;
+        uint8_t tries_after;
+        std::vector<int> effects;
+        size_t gauge_steps, magic_steps, life_steps;
+    } cases[] = {
+        // The AND leaves 96: no point from the gauge; the magic spent
+        // exactly; two lives refilled.
+        {"a gauge of 111", 111, 100, 2, 4, 120, 3, {0x13, 0x13, 0x2B, 0x2B}, 0, 2, 2},
+        // 341 gives three steps and 5 left, discarded; 1999 + 1 an extra
+        // try (effect 2Dh before the step's own); six lives: no refill.
+        {"1999 and three gauge steps, six lives", 341, 1999, 0, 6, 2002, 4, {0x2D, 0x13, 0x13, 0x13}, 3, 0, 0},
+        // 112 exactly: one step; one life point.
+        {"a gauge of 112, five lives", 112, 0, 0, 5, 1, 3, {0x13, 0x2B}, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(0x4446, jo_stage_clear_tally, c.name, [&](CpuState* cp) {
+            set({W(JO_GAUGE, c.gauge), W(JO_SCORE, c.score), B(JO_SCORE_HIGH, 0), B(JO_SPECIAL_ENERGY, c.magic),
+                 B(JO_HEALTH, c.lives), B(JO_COUNT_99, 3), B(JO_STAGE_CLEARED, 1), W(JO_FRAME_VSYNCS, 0)});
+            kt_sound.song_state = 0xFF;
+            for (int i = 0; i < 9; i++) set8((uint16_t)(JO_SHOT_TABLE + 0x20 * i), 1);
+            cp->flags |= RT_IF;  // the waits count vertical syncs
+        });
+        EXPECT_EQ(differ({W(JO_GAUGE, 0), B(JO_SPECIAL_ENERGY, 0), B(JO_HEALTH, 6), W(JO_SCORE, c.score_after),
+                          B(JO_COUNT_99, c.tries_after)}),
+                  "");
+        EXPECT_EQ(fm_effects(), c.effects);
+        auto polls_at = [&](uint16_t key) {
+            size_t n = 0;
+            for (const KtPoll& p : last.polls) n += (p.key & 0xFFFF) == key;
+            return n;
+        };
+        EXPECT_EQ(polls_at(0x444B), 1u);  // the song has ended
+        EXPECT_EQ(polls_at(0x448F), c.gauge_steps);
+        EXPECT_EQ(polls_at(0x44B8), c.magic_steps);
+        EXPECT_EQ(polls_at(0x44D8), c.life_steps);
+        EXPECT_EQ(polls_at(0x44E0), 20u);
+        for (int i = 0; i < 9; i++) EXPECT_EQ(var8((uint16_t)(JO_SHOT_TABLE + 0x20 * i)), 0) << i;
+        // PCM effect 0 played, the play effects loaded last (the translated
+        // run's half of both runs' requests).
+        const std::vector<KtIntCall> fx = kt_int_calls_of(0x64);
+        const std::vector<KtIntCall> mine(fx.begin() + (long)(fx.size() / 2), fx.end());
+        ASSERT_FALSE(mine.empty());
+        EXPECT_EQ(mine.back().ax >> 8, 0x04);
+        bool pcm0 = false;
+        for (const KtIntCall& k : mine) pcm0 |= k.ax == 0x0300;
+        EXPECT_TRUE(pcm0);
+        EXPECT_EQ(kt_peek8(*cpu, kt_lin(kt_sound.effect_seg, kt_sound.effect_off)), kt_pattern(0x40, 41)[0]);
+    }
+    call(jo_remove_vsync);
 }
 
 }  // namespace

@@ -714,8 +714,7 @@ namespace {
 // Frame, object-table, sprite and decoder-call services.
 
 // The object-table clear, the slot sprite and the decoder call (the frame
-// runners' bytes stand in the listing; their calls of whole frames are run
-// by the program's own frame tests).
+// runners' bytes stand in the listing; their runs follow).
 TEST_F(EnJoServicesDiff, FrameServicesAgreeWithTheirInstructions) {
     const uint16_t D = data_seg();
     // Slot 2's index file at DS:3480h, its picture file at 4000h:0010h.
@@ -787,6 +786,87 @@ TEST_F(EnJoServicesDiff, FrameServicesAgreeWithTheirInstructions) {
     EXPECT_EQ(kt_jo_changed(before, after), "");
     EXPECT_EQ(cs16(JO_FAR_TARGET), 0);
     EXPECT_EQ(cs16(JO_FAR_TARGET + 2), (uint16_t)(L + JO_SEG_DRIVER_AREA));
+}
+
+// The frame runners 6AB2h, 6ACAh and 6ADCh: every register kept, DS = the
+// data segment for their routines, called in order: the map save (seen in
+// the map area's second copy), the restart point (its driver service 8),
+// the stage overlay's tick, the player's world position, and the screen
+// update, which waits for a vertical sync (the program's handler, in both
+// runs) and ends with the story event and the page shown (service 2).
+TEST_F(EnJoServicesDiff, FrameRunnersAgreeWithTheirInstructions) {
+    ASSERT_TRUE(call(jo_install_vsync));
+    const uint16_t M = (uint16_t)(L + JO_SEG_MAP);
+    enum : uint16_t { SAVED = 1, UPDATE = 2 };
+    // The steps seen in the translated run (the second half of both runs'
+    // calls).
+    // The stage overlay's tick notes whether the map was saved before it.
+    static std::vector<bool> saved_at_tick;
+    saved_at_tick.clear();
+    kt_jo_answer(kt_jo_enemy(2), [M](CpuState* c) {
+        saved_at_tick.push_back(kt_peek8(*c, kt_lin(M, 0x7804)) == 0x41);
+        kt_jo_retf(c);
+    });
+    auto steps = [this, M] {
+        std::vector<uint16_t> seen;
+        if (kt_peek8(*cpu, kt_lin(M, 0x7804)) == 0x41 && (saved_at_tick.empty() || saved_at_tick.back()))
+            seen.push_back(SAVED);
+        saved_at_tick.clear();
+        const std::vector<KtJoCall> all(kt_jo_calls.begin() + (long)(kt_jo_calls.size() / 2), kt_jo_calls.end());
+        size_t n = all.size(), k = 0;
+        for (; k < n && all[k].off != kt_jo_grp(0, 9); k++) {
+            if (all[k].off == 0x63FC) continue;  // the dispatcher
+            seen.push_back(all[k].off);
+            EXPECT_EQ(all[k].regs.ds, data_seg()) << std::hex << all[k].off;
+        }
+        if (k < n && n - k >= 3 && all[n - 1].off == kt_jo_grp(0, 2) && all[n - 2].off == KT_JO_STORY_EVENT)
+            seen.push_back(UPDATE);
+        return seen;
+    };
+    struct Runner {
+        uint16_t entry;
+        TranslatedFn fn;
+        std::vector<uint16_t> steps;
+    } runners[] = {
+        {0x6AB2, jo_6ab2, {SAVED, kt_jo_grp(0, 8), kt_jo_enemy(2), UPDATE}},
+        {0x6ACA, jo_6aca, {UPDATE}},
+        {0x6ADC, jo_6adc, {SAVED, kt_jo_enemy(2), UPDATE}},
+    };
+    std::vector<Case> cases;
+    for (const Runner& f : runners) {
+        char name[8];
+        snprintf(name, sizeof name, "%04Xh", f.entry);
+        const std::vector<uint16_t> want = f.steps;
+        // The world position from the view only in 6ACAh (6AB2h's restart
+        // point places the player itself).
+        std::vector<Mem> mem;
+        if (f.entry == 0x6ACA) mem = {{JO_PLAYER_X, 2, 15}, {JO_PLAYER_Y, 2, 69}};
+        if (f.entry == 0x6ADC) mem = {{JO_PLAYER_X, 2, 0}, {JO_PLAYER_Y, 2, 0}};
+        cases.push_back(Case{strdup(name), f.entry, f.fn,
+                             [this, M](CpuState* c) {
+                                 set({W(JO_PLAYER_VIEW_X, 10), W(JO_PLAYER_VIEW_Y, 20), W(JO_CAMERA, 1),
+                                      W(JO_CAMERA + 2, 2), W(JO_PLAYER_X, 0), W(JO_PLAYER_Y, 0)});
+                                 kt_poke8(*cpu, kt_lin(M, 0), 0x41);
+                                 kt_poke8(*cpu, kt_lin(M, 0x7804), 0xC3);
+                                 kt_jo_calls.clear();
+                                 c->flags |= RT_IF;  // the screen update waits for a vertical sync
+                             },
+                             {},
+                             mem,
+                             -1,
+                             [this, M, want, steps] {
+                                 EXPECT_EQ(steps(), want);
+                                 EXPECT_EQ(kt_peek8(*cpu, kt_lin(M, 0)), 0x41);  // the working map kept
+                             }});
+    }
+    const std::string listing =
+        en_jo_frame_services_listing(data_seg(), (uint16_t)(L + JO_SEG_DRIVER_AREA));
+    run(listing, 0x6873,
+        {{0x5C4C, jo_save_map}, {0x3B81, jo_apply_restart_point}, {0x4F24, jo_enemy_tick},
+         {0x2785, jo_sync_player_position}, {0x0276, jo_screen_update}},
+        cases);
+    for (const Case& k : cases) free((void*)k.name);
+    call(jo_remove_vsync);
 }
 
 }  // namespace

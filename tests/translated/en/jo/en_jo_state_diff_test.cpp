@@ -4,8 +4,8 @@
 // dangerous cells of the short and the tall body, the damage and the
 // setters, the new game state, the rewind to the restart point with the map
 // copy, the removal of the schedule's objects, and the state check itself:
-// no death while the stage is cleared or the player lives
-// (the deaths' own runs are the loss tests', under both builds). Both runs
+// no death while the stage is cleared or the player lives, and the deaths
+// with their restarts and the way into the game over. Both runs
 // must agree in registers, memory, instruction counts and polling points;
 // the results are checked against what the description gives.
 #include <gtest/gtest.h>
@@ -45,7 +45,10 @@ struct EnJoStateDiff : JoFlowTest {
         JoFlowTest::TearDown();
     }
     // One run of the routine at `entry`; the translated run's end.
-    KtDiffRun run(uint16_t entry, TranslatedFn fn, const char* name, std::function<void(CpuState*)> more = {}) {
+    // A stop_key ends both runs at its first polling point (a path that does
+    // not return).
+    KtDiffRun run(uint16_t entry, TranslatedFn fn, const char* name, std::function<void(CpuState*)> more = {},
+                  uint16_t stop_key = 0) {
         KtImage now = image;
         now.file.assign(cpu->mem + (size_t)L * 16, cpu->mem + (size_t)L * 16 + image.file.size());
         for (const auto& l : listings) kt_image_put(now, l.first, l.second);
@@ -60,6 +63,8 @@ struct EnJoStateDiff : JoFlowTest {
                      {0x68D3, jo_music_start},       {0x69AC, jo_play_effect}};
         s.native_segments = {(uint16_t)(L + JO_SEG_DRIVER_AREA), (uint16_t)(L + JO_SEG_STORY_AREA),
                              (uint16_t)(L + JO_SEG_ENEMY_AREA)};
+        s.stop_key = stop_key;
+        s.stop_count = stop_key ? 1 : 0;
         kt_int_calls.clear();
         kt_jo_calls.clear();
         KtDiffResult r = kt_diff_case(cpu, s, {name, [&](CpuState* c) {
@@ -70,7 +75,7 @@ struct EnJoStateDiff : JoFlowTest {
                                                    if (more) more(c);
                                                }});
         EXPECT_EQ(r.difference, "") << name;
-        EXPECT_EQ(r.listing.end, "return") << name;
+        EXPECT_EQ(r.listing.end, stop_key ? "stop" : "return") << name;
         return r.translation;
     }
     static unsigned polls_at(const KtDiffRun& r, uint16_t key) {
@@ -333,9 +338,81 @@ TEST_F(EnJoStateDiff, NoDeathWhileAliveOrCleared) {
         EXPECT_EQ(polls_at(r, 0x3A9C), 0u);
         EXPECT_EQ(var16(JO_GAUGE), 499);
     }
-    // The deaths themselves run whole idle frames, whose waits the
-    // interpreted run cannot serve; the loss tests run them under both
-    // builds.
+}
+
+// The deaths: the objects drawn once more, PCM effect 3, ten idle frames,
+// then the restart in place while the schedule is held, else the restart at
+// the restart point behind a fade (the music faded and started again unless
+// it is kept), or, with no try left, the game-over path (its first idle
+// frame ends the run). The idle frames wait for vertical syncs, which reach
+// both runs at the same instructions.
+TEST_F(EnJoStateDiff, DeathsAgreeWithTheirInstructions) {
+    struct Case {
+        const char* name;
+        uint8_t hold, keep, tries;
+        std::vector<uint16_t> music;  // INT 60h AH = 2 as AX (AL the fade's speed), AH = 0 (start) as 0
+        bool faded;                   // the fade-out and fade-in with the stage palette
+    } cases[] = {
+        {"in place", 1, 0, 1, {}, false},
+        {"at the restart point", 0, 0, 1, {0x0214, 0x0000}, true},
+        {"at the restart point, the music kept", 0, 1, 1, {}, true},
+        {"last try, in place", 1, 0, 0, {0x020A}, false},
+        {"last try", 0, 0, 0, {0x0214, 0x020A}, false},
+        {"last try, the music kept", 0, 1, 0, {0x020A}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool over = c.tries == 0;
+        set({W(JO_RESTART_CAMERA, 40), W(JO_RESTART_CAMERA + 2, 32), W(JO_RESTART_VIEW, 20),
+             W(JO_RESTART_VIEW + 2, 60), W(JO_RESTART_FACING, 1), W(JO_FRAME_VSYNCS, 0)});
+        kt_sound.song_state = 0xFF;
+        set8(JO_SOUND_FLAG, 1);
+        set8(JO_SERIAL_STATE + 5, 7);
+        KtDiffRun r = run(
+            0x3A69, jo_state_check, c.name,
+            [&](CpuState* cp) {
+                set({W(JO_CAMERA, 320), W(JO_CAMERA + 2, 80), W(JO_PLAYER_VIEW_X, 30), W(JO_PLAYER_VIEW_Y, 70),
+                     W(JO_PLAYER_X, 320 + 30 + 4), W(JO_PLAYER_Y, 80 + 70 + 47)});
+                set({B(JO_HEALTH, 0), B(JO_COUNT_99, c.tries), B(JO_SPECIAL_ENERGY, 3), B(JO_SPECIAL_WEAPON, 2),
+                     W(JO_GAUGE, 500), B(JO_ITEM_COUNTS, 2), W(JO_PLAYER_HURT_TIMER, 0), B(JO_STAGE_CLEARED, 0),
+                     B(JO_SCHEDULE_HOLD, c.hold), B(JO_KEEP_MUSIC, c.keep)});
+                cp->flags |= RT_IF;  // the idle frames wait for vertical syncs
+            },
+            over ? 0x011D : 0);
+        EXPECT_EQ(r.end, over ? "stop" : "return");
+        EXPECT_EQ(polls_at(r, 0x3A9C), 10u);
+        // The translated run's half of both runs' requests.
+        std::vector<uint16_t> music, pcm;
+        const std::vector<KtIntCall> sixty = kt_int_calls_of(0x60), sixty_four = kt_int_calls_of(0x64);
+        for (size_t i = sixty.size() / 2; i < sixty.size(); i++)
+            if ((sixty[i].ax >> 8) == 2 || (sixty[i].ax >> 8) == 0)
+                music.push_back((sixty[i].ax >> 8) ? sixty[i].ax : 0);
+        for (size_t i = sixty_four.size() / 2; i < sixty_four.size(); i++) pcm.push_back(sixty_four[i].ax);
+        EXPECT_EQ(music, c.music);
+        EXPECT_EQ(pcm, std::vector<uint16_t>{0x0303});
+        std::vector<int> fades;
+        const std::vector<KtJoCall> grp = kt_jo_calls_of("GRPGDC.COM");
+        for (size_t i = grp.size() / 2; i < grp.size(); i++) {
+            const int n = (grp[i].off - kt_jo_grp(0, 0)) / 4;
+            if (n != 13 && n != 14) continue;
+            fades.push_back(n);
+            EXPECT_EQ(grp[i].regs.si, JO_STAGE_PALETTE);
+        }
+        EXPECT_EQ(fades, c.faded ? (std::vector<int>{14, 13}) : std::vector<int>());
+        if (over) {
+            EXPECT_EQ(var8(JO_COUNT_99), 0xFF);
+            EXPECT_EQ(var8(JO_HEALTH), 0);
+            continue;
+        }
+        // The refill and the guard time; the keys stay; the camera back at
+        // the restart point only on the full path, with the schedule's
+        // serial state cleared.
+        EXPECT_EQ(differ({B(JO_COUNT_99, 0), B(JO_HEALTH, 6), B(JO_SPECIAL_ENERGY, 10), B(JO_SPECIAL_WEAPON, 0),
+                          W(JO_GAUGE, 0x1F3F), W(JO_PLAYER_HURT_TIMER, 0x12), B(JO_ITEM_COUNTS, 2),
+                          W(JO_CAMERA, c.hold ? 320 : 40), W(JO_CAMERA + 2, c.hold ? 80 : 32), W(JO_PLAYER_VIEW_X, 20),
+                          W(JO_PLAYER_VIEW_Y, 60), B(JO_SERIAL_STATE + 5, c.hold ? 7 : 0)}),
+                  "");
+    }
 }
 
 }  // namespace

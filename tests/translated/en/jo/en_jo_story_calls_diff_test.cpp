@@ -1,6 +1,6 @@
 // The calls into the story overlay in the English build, the story tick's
-// trigger scan and the event entry, against the instructions rebuilt at
-// their offsets and run by the interpreter.
+// trigger scan, the event entry and the story frame, against the
+// instructions rebuilt at their offsets and run by the interpreter.
 #include <gtest/gtest.h>
 
 #include "tests/translated/en/jo/en_jo_objects_fixture.h"
@@ -148,6 +148,71 @@ TEST_F(EnJoStoryCallsDiff, EventEntryAgreesWithItsInstructions) {
         EXPECT_EQ(at.bp, before.w[6]);
         EXPECT_EQ(called[1].ret, 0x6BD7);
     }
+}
+
+// The story frame (6BE7h): the count reset, the frame's second half, the
+// trigger scan with the story overlay's main entry, the position sync, then
+// the wait until the count reaches 4 (polling point 6BFFh), DS kept and AX
+// the count reached. The vertical syncs come from the program's handler in
+// both runs. A count left high before the call does not shorten the wait; a
+// frame whose work already took more than four syncs passes the wait once.
+TEST_F(EnJoStoryCallsDiff, StoryFrameWaitsFourVsyncsAndAgreesWithItsInstructions) {
+    ASSERT_TRUE(call(jo_install_vsync));
+    KtDiffRoutine s = routine(0x6BA6, bytes, 0x6BE7, jo_story_frame);
+    s.native_segments.push_back(S);
+    s.callees = {{0x15B3, jo_reset_vsync_counter}, {0x023B, jo_player_frame}, {0x3C2B, jo_story_tick},
+                 {0x2785, jo_sync_player_position}, {0x15AE, jo_get_vsync_counter}};
+    struct Case {
+        const char* name;
+        uint16_t count_before;
+        int slow_syncs;  // vertical syncs the overlay's main entry waits for
+    } cases[] = {
+        {"a short frame", 0, 0},
+        {"a count left high", 0xFFFF, 0},
+        {"a count of 3 left", 3, 0},
+        {"the work longer than four syncs", 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kt_jo_calls.clear();
+        kt_jo_answer(KT_JO_STORY_MAIN, [&](CpuState* cp) {
+            // A wait of the overlay's own, polling as a loop does.
+            const uint16_t start = rt_read16(cp, L, JO_VSYNC_COUNTER);
+            while ((uint16_t)(rt_read16(cp, L, JO_VSYNC_COUNTER) - start) < c.slow_syncs) {
+                cp->cycles += 2;
+                rt_poll(cp, 0x7001);
+            }
+            kt_jo_retf(cp);
+        });
+        const int32_t frames_before = pc98_frame_counter();
+        KtDiffResult r = kt_diff_case(cpu, s, {c.name, [&](CpuState* cp) {
+                                                   at_home(cp);
+                                                   cp->ds = 0x4321;
+                                                   rt_write16(cp, L, JO_VSYNC_COUNTER, c.count_before);
+                                                   cp->flags |= RT_IF;
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.listing.end, "return");
+        const KtRegs& t = r.translation.regs;
+        EXPECT_EQ(t.w[9], 0x4321);  // DS kept
+        EXPECT_EQ(t.w[0], cs16(JO_VSYNC_COUNTER));
+        const int32_t frames = pc98_frame_counter() - frames_before;
+        size_t waits = 0;
+        for (const KtPoll& p : r.translation.polls) waits += (p.key & 0xFFFF) == 0x6BFF;
+        if (c.slow_syncs) {
+            // The screen update's sync and the overlay's five: one pass.
+            EXPECT_EQ(t.w[0], 6);
+            EXPECT_EQ(waits, 1u);
+        } else {
+            EXPECT_EQ(t.w[0], 4);
+            EXPECT_GT(waits, 1u);
+            EXPECT_GE(frames, 4);
+            EXPECT_LE(frames, 5);
+        }
+        // The overlay's main entry once in each run, from the nested tick.
+        EXPECT_EQ(calls_at(KT_JO_STORY_MAIN).size(), 2u);
+    }
+    call(jo_remove_vsync);
 }
 
 }  // namespace
