@@ -64,10 +64,12 @@ static void next_cursor_frame(CpuState* cpu) {
 }
 
 // MOV SI,2AF1h; MOV DI,2A99h; MOV BH,0; MOV BL,[29F2h]; MOV CX,13h;
-// MOV AX,[line]; SHL AX,5; ADD AX,133h; MOV DX,AX; CMP byte [29F2h],1: the
-// cursor's registers for the line; ZF set on animation frame 1.
+// MOV AX,[line]; SHL AX,5; ADD AX,133h; MOV DX,AX; five NOPs;
+// CMP byte [29F2h],1: the cursor's registers for the line; ZF set on
+// animation frame 1. The NOPs are counted: the set-up is five bytes longer
+// than its instructions.
 static void cursor_registers(CpuState* cpu, uint16_t line) {
-    cpu->cycles += 10;
+    cpu->cycles += 15;
     cpu->si = JO_SLOT_TABLES;
     cpu->di = JO_SLOT_SHEETS;
     jo_set_bh(cpu, 0);
@@ -118,6 +120,14 @@ static int input_is(CpuState* cpu, uint16_t v) {
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, jo_var16(cpu, JO_INPUT), v);
     return rt_je(cpu);
+}
+
+// CMP word [2A90h],v; JNZ (on); JMP (the confirmation): the confirmation
+// lies beyond a short jump.
+static int input_is_far(CpuState* cpu, uint16_t v) {
+    if (!input_is(cpu, v)) return 0;
+    cpu->cycles += 1;
+    return 1;
 }
 
 static const uint16_t setup_lines[3] = {0x02F0, 0x02F9, 0x0302};
@@ -177,7 +187,8 @@ loop_0328:
     RT_NEAR_CALL(cpu, jo_read_input, 0x032E);
     RT_NEAR_CALL(cpu, jo_flush_keys, 0x0331);
     // Exactly 20h or exactly 10h: the confirmation.
-    if (input_is(cpu, 0x20) || input_is(cpu, 0x10)) goto confirm;
+    if (input_is_far(cpu, 0x20) || input_is_far(cpu, 0x10)) goto confirm;
+    // CMP word [2A90h],1; JZ (up); CMP word [2A90h],2; JZ (down); JMP (draw)
     if (input_is(cpu, 0x01)) {
         // CMP word [2A09h],0; JZ (draw); DEC word [2A09h]; PUSH BX; PUSH DX;
         // MOV BX,23h
@@ -190,10 +201,12 @@ loop_0328:
         jo_push16(cpu, cpu->dx);
         cpu->bx = 35;
     at_0365:
-        // MOV DH,0; CALL jo_play_effect; POP DX; POP BX; JMP (draw)
-        cpu->cycles += 5;
+        // MOV DH,0; CALL jo_play_effect
+        cpu->cycles += 2;
         jo_set_dh(cpu, 0);
         RT_NEAR_CALL(cpu, jo_play_effect, 0x036A);
+        // POP DX; POP BX; JMP (draw)
+        cpu->cycles += 3;
         cpu->dx = jo_pop16(cpu);
         cpu->bx = jo_pop16(cpu);
         goto draw;
@@ -206,6 +219,8 @@ loop_0328:
         cpu->cycles += 1;
         jo_put16(cpu, MENU_CHOICE, rt_flags_inc16(cpu, jo_var16(cpu, MENU_CHOICE)));
         if (jo_effect_keeping_bx_dx(cpu, 35, 0x0383)) return;
+    } else {
+        cpu->cycles += 1;
     }
 draw:
     next_cursor_frame(cpu);
@@ -231,21 +246,25 @@ at_0402:
     goto loop_0328;
 
 confirm:
-    // The effect 46; CMP word [2A09h],0; JNZ 0418h; MOV byte [2A87h],0; JMP (leave)
-    cpu->cycles += 1;
+    // The effect 46; CMP word [2A09h],0; JZ (new game)
     if (jo_effect_keeping_bx_dx(cpu, 46, 0x040F)) return;
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, jo_var16(cpu, MENU_CHOICE), 0);
     if (rt_je(cpu)) {
+        // MOV byte [2A87h],0; JMP (leave)
         cpu->cycles += 2;
         jo_put8(cpu, JO_STAGE, 0);
         goto leave;
     }
 at_0418:
-    // CMP word [2A09h],1; JNZ (options); CALL jo_read_continue
+    // CMP word [2A09h],1; JZ (continue); JMP (options)
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, jo_var16(cpu, MENU_CHOICE), 1);
-    if (!rt_je(cpu)) goto options;
+    if (!rt_je(cpu)) {
+        cpu->cycles += 1;
+        goto options;
+    }
+    // CALL jo_read_continue
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_read_continue, 0x042B);
 leave:
