@@ -105,12 +105,14 @@ void jo_06a0(CpuState* cpu) {
     jo_put8(cpu, CURSOR_FRAME, 0);
     for (;;) {
         // CALL jo_wait_vsync four times; CALL jo_read_input; CALL jo_flush_keys
-        cpu->cycles += 6;
-        RT_NEAR_CALL(cpu, jo_wait_vsync, 0x06B4);
-        RT_NEAR_CALL(cpu, jo_wait_vsync, 0x06B7);
-        RT_NEAR_CALL(cpu, jo_wait_vsync, 0x06BA);
-        RT_NEAR_CALL(cpu, jo_wait_vsync, 0x06BD);
+        static const uint16_t waits[4] = {0x06B4, 0x06B7, 0x06BA, 0x06BD};
+        for (int i = 0; i < 4; i++) {
+            cpu->cycles += 1;
+            RT_NEAR_CALL(cpu, jo_wait_vsync, waits[i]);
+        }
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_read_input, 0x06C0);
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_flush_keys, 0x06C3);
         // CMP word [2A90h],20h; JNZ (on); JMP (confirm); CMP word [2A90h],10h;
         // JNZ (on); JMP (confirm): the confirmation lies beyond a short jump
@@ -157,12 +159,15 @@ void jo_06a0(CpuState* cpu) {
         }
         // INC byte [29F2h]; AND byte [29F2h],3; CALL jo_draw_back_layer;
         // CALL jo_draw_main_layer; CALL jo_draw_doors; CALL jo_draw_front_layer
-        cpu->cycles += 6;
+        cpu->cycles += 3;
         jo_put8(cpu, CURSOR_FRAME, rt_flags_inc8(cpu, jo_var8(cpu, CURSOR_FRAME)));
         jo_put8(cpu, CURSOR_FRAME, rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, CURSOR_FRAME) & 3)));
         RT_NEAR_CALL(cpu, jo_draw_back_layer, 0x0723);
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_draw_main_layer, 0x0726);
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_draw_doors, 0x0729);
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_draw_front_layer, 0x072C);
         // CMP word [2A07h],7; JZ (the service); INC word [2A07h]
         cpu->cycles += 2;
@@ -199,22 +204,26 @@ void jo_06a0(CpuState* cpu) {
         JO_GRP(5, 0x0773);
         // MOV BL,2; MOV CX,1Ch; MOV DX,6Dh; MOV SI,007Bh; CALL jo_draw_string;
         // ADD DX,11h; MOV SI,008Ah; CALL; ADD DX,11h; MOV SI,0099h; CALL
-        cpu->cycles += 11;
+        cpu->cycles += 5;
         jo_set_bl(cpu, 2);
         cpu->cx = 0x1C;
         cpu->dx = 0x6D;
         cpu->si = GAME_OVER_CHOICE_0;
         RT_NEAR_CALL(cpu, jo_draw_string, 0x0781);
+        cpu->cycles += 3;
         cpu->dx = rt_flags_add16(cpu, cpu->dx, 0x11);
         cpu->si = GAME_OVER_CHOICE_1;
         RT_NEAR_CALL(cpu, jo_draw_string, 0x078A);
+        cpu->cycles += 3;
         cpu->dx = rt_flags_add16(cpu, cpu->dx, 0x11);
         cpu->si = GAME_OVER_CHOICE_2;
         RT_NEAR_CALL(cpu, jo_draw_string, 0x0793);
         // CALL jo_wait_vsync; MOV AX,2; CALL jo_grp_call; JMP (the loop)
-        cpu->cycles += 4;
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_wait_vsync, 0x0796);
+        cpu->cycles += 2;
         JO_GRP(2, 0x079C);
+        cpu->cycles += 1;
         jo_poll(cpu, 0x079C);
     }
     // The confirmation: the effect, then by the choice.

@@ -31,12 +31,15 @@ static int menu_lines(CpuState* cpu, const uint16_t ret[3]) {
     // MOV BL,2; MOV CX,17h; MOV DX,115h; MOV SI,0022h; CALL jo_draw_string_27;
     // ADD DX,23h; MOV SI,0031h; CALL; ADD DX,23h; MOV SI,0012h; CALL
     static const uint16_t texts[3] = {TEXT_NEW_GAME, TEXT_CONTINUE, TEXT_OPTIONS};
-    cpu->cycles += 11;
+    cpu->cycles += 5;
     jo_set_bl(cpu, 2);
     cpu->cx = 0x17;
     cpu->dx = 0x115;
     for (int i = 0; i < 3; i++) {
-        if (i) cpu->dx = rt_flags_add16(cpu, cpu->dx, 0x23);
+        if (i) {
+            cpu->cycles += 3;
+            cpu->dx = rt_flags_add16(cpu, cpu->dx, 0x23);
+        }
         cpu->si = texts[i];
         if (rt_near_call(cpu, jo_draw_string_27, ret[i])) return 1;
     }
@@ -89,15 +92,17 @@ struct FrameEnd {
 static int frame_end(CpuState* cpu, const FrameEnd* f) {
     for (;;) {
         // CALL jo_get_vsync_counter; CMP AX,6; JB (again)
-        cpu->cycles += 3;
+        cpu->cycles += 1;
         if (rt_near_call(cpu, jo_get_vsync_counter, f->counter_ret)) return 1;
+        cpu->cycles += 2;
         rt_flags_cmp16(cpu, cpu->ax, 6);
         jo_poll(cpu, f->wait_jump);
         if (!rt_jb(cpu)) break;
     }
     // CALL jo_wait_vsync; MOV AX,2; CALL jo_grp_call
-    cpu->cycles += 3;
+    cpu->cycles += 1;
     if (rt_near_call(cpu, jo_wait_vsync, f->vsync_ret)) return 1;
+    cpu->cycles += 2;
     cpu->ax = 2;
     return rt_near_call(cpu, jo_grp_call, f->flip_ret);
 }
@@ -106,9 +111,11 @@ static int frame_end(CpuState* cpu, const FrameEnd* f) {
 // until no input is held.
 static int wait_no_input(CpuState* cpu, uint16_t read_ret, uint16_t flush_ret, uint16_t jump) {
     do {
-        cpu->cycles += 4;
+        cpu->cycles += 1;
         if (rt_near_call(cpu, jo_read_input, read_ret)) return 1;
+        cpu->cycles += 1;
         if (rt_near_call(cpu, jo_flush_keys, flush_ret)) return 1;
+        cpu->cycles += 2;
         rt_flags_cmp16(cpu, jo_var16(cpu, JO_INPUT), 0);
         jo_poll(cpu, jump);
     } while (!rt_je(cpu));
@@ -146,45 +153,56 @@ static void title_run(CpuState* cpu, int at) {
     }
     // PUSHA; PUSH DS; PUSH ES; MOV SI,855Fh; MOV AX,10; CALL jo_grp_call;
     // MOV AX,2; CALL jo_grp_call
-    cpu->cycles += 8;
+    cpu->cycles += 6;
     jo_save_all(cpu);
     cpu->si = JO_BASE_PALETTE;
     JO_GRP(10, 0x02B5);
+    cpu->cycles += 2;
     JO_GRP(2, 0x02BB);
     // MOV DX,9CFAh; CALL jo_load_effects; MOV AX,0; MOV DX,9CC0h;
     // MOV BX,9CCCh; CALL jo_load_slots; CALL jo_load_magload; MOV DX,9D45h;
     // MOV AX,1; CALL jo_load_picture; MOV AX,1; CALL jo_decode_mag;
     // CALL jo_load_driver
-    cpu->cycles += 14;
+    cpu->cycles += 2;
     cpu->dx = NAME_EFFECTS;
     RT_NEAR_CALL(cpu, jo_load_effects, 0x02C1);
+    cpu->cycles += 4;
     cpu->ax = 0;
     cpu->dx = NAME_SLOT0_SHEET;
     cpu->bx = NAME_SLOT0_TABLE;
     RT_NEAR_CALL(cpu, jo_load_slots, 0x02CD);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_load_magload, 0x02D0);
+    cpu->cycles += 3;
     cpu->dx = NAME_TITLE_PICTURE;
     cpu->ax = 1;
     RT_NEAR_CALL(cpu, jo_load_picture, 0x02D9);
+    cpu->cycles += 2;
     cpu->ax = 1;
     RT_NEAR_CALL(cpu, jo_decode_mag, 0x02DF);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_load_driver, 0x02E2);
     if (menu_lines(cpu, setup_lines)) return;
     // MOV AX,23; CALL jo_grp_call; MOV AX,31; CALL; MOV SI,85BFh; MOV AX,13;
     // CALL; MOV word [2A07h],0; MOV word [2A09h],0; MOV byte [29F2h],0
-    cpu->cycles += 10;
+    cpu->cycles += 2;
     JO_GRP(23, 0x0308);
+    cpu->cycles += 2;
     JO_GRP(31, 0x030E);
+    cpu->cycles += 3;
     cpu->si = JO_PICTURE_PALETTE;
     JO_GRP(13, 0x0317);
+    cpu->cycles += 3;
     jo_put16(cpu, JO_PLAYER_VIEW_X, 0);
     jo_put16(cpu, MENU_CHOICE, 0);
     jo_put8(cpu, CURSOR_FRAME, 0);
 loop_0328:
     // CALL jo_reset_vsync_counter; CALL jo_read_input; CALL jo_flush_keys
-    cpu->cycles += 3;
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_reset_vsync_counter, 0x032B);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_read_input, 0x032E);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_flush_keys, 0x0331);
     // Exactly 20h or exactly 10h: the confirmation.
     if (input_is_far(cpu, 0x20) || input_is_far(cpu, 0x10)) goto confirm;
@@ -270,10 +288,12 @@ at_0418:
 leave:
     // MOV SI,85BFh; MOV AX,14; CALL jo_grp_call; MOV AX,22; CALL;
     // POP ES; POP DS; POPA; RET
-    cpu->cycles += 9;
+    cpu->cycles += 3;
     cpu->si = JO_PICTURE_PALETTE;
     JO_GRP(14, 0x0434);
+    cpu->cycles += 2;
     JO_GRP(22, 0x043A);
+    cpu->cycles += 4;
     jo_restore_all(cpu);
     rt_ret(cpu, 0);
     return;
@@ -288,9 +308,11 @@ options:
     jo_put8(cpu, JO_TITLE_MUSIC_CHOICE, 0);
     for (;;) {
         // CALL jo_reset_vsync_counter; CALL jo_read_input; CALL jo_flush_keys
-        cpu->cycles += 3;
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_reset_vsync_counter, 0x0457);
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_read_input, 0x045A);
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_flush_keys, 0x045D);
         if (input_is(cpu, 0x20) || input_is(cpu, 0x10)) {
             // CMP word [29F9h],2; JZ (leave the options)
