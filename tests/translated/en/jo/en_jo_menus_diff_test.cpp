@@ -44,7 +44,7 @@ struct EnJoMenusDiff : JoMenusTest {
         program = &en_jo_module;
         kt_jo_put_english_texts(image);
     }
-    KtBytes title, game_over, reader, writer;
+    KtBytes title, game_over, reader, writer, lose;
 
     void SetUp() override {
         JoMenusTest::SetUp();
@@ -53,6 +53,7 @@ struct EnJoMenusDiff : JoMenusTest {
         ASSERT_TRUE(kt_nasm(en_jo_game_over_listing(), &game_over, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_continue_listing(data_seg()), &reader, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_file_writer_listing(), &writer, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_lose_count_listing(), &lose, &error)) << error;
         put_name(JO_CONTINUE_NAME, NAME);
         KtBytes r = continue_reference();
         for (int i = 0; i < 16; i++) set8((uint16_t)(JO_CONTINUE_REFERENCE + i), r[i]);
@@ -71,6 +72,7 @@ struct EnJoMenusDiff : JoMenusTest {
         kt_image_put(now, 0x06A0, game_over);
         kt_image_put(now, 0x07D5, reader);
         kt_image_put(now, 0x1387, writer);
+        kt_image_put(now, 0x5B7A, lose);
         KtDiffRoutine s = kt_diff_routine(twin, now, entry, fn);
         s.seg = L;
         s.callees = {{0x0E6C, jo_grp_call},         {0x1BDB, jo_read_input},       {0x1DF5, jo_flush_keys},
@@ -194,6 +196,28 @@ TEST_F(EnJoMenusDiff, GameOverMenuAgainstItsInstructions) {
         if (c.stop_key == 0x07BB) EXPECT_EQ(kt_read_file(save_file()), continue_record(2));
         if (c.stop_key == 0x07D2) EXPECT_NE(var8(JO_COUNT_99), 0xFF);
         EXPECT_EQ(visits(r.translation, c.stop_key), (size_t)c.stop_count);
+    }
+}
+
+// The tries: one left costs it and returns; none left wraps to FFh and
+// leaves for the game-over path by the jump at 5B8Ah; the count field's
+// cache and toggle forced to a redraw either way.
+TEST_F(EnJoMenusDiff, LoseCountAgainstItsInstructions) {
+    struct Case {
+        uint8_t count, al, after;
+        bool game_over;
+    } cases[] = {{1, 1, 0, false}, {0, 1, 0xFF, true}, {99, 1, 98, false}, {2, 3, 0xFF, true}, {5, 0, 5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "count " << (int)c.count << " al " << (int)c.al);
+        set8(JO_COUNT_99, c.count);
+        set8(0x2965, 0x12);
+        set8(0x2966, 1);
+        KtDiffResult r = diff(0x5B7A, jo_5b7a, "lose", {}, 0, c.game_over ? 0x5B8A : 0, c.game_over ? 1 : 0,
+                              [&](CpuState* cp) { jo_set_al(cp, c.al); });
+        EXPECT_EQ(var8(JO_COUNT_99), c.after);
+        EXPECT_EQ(var8(0x2965), 0xFF);
+        EXPECT_EQ(var8(0x2966), 0);
+        EXPECT_EQ(visits(r.translation, 0x5B8A), c.game_over ? 1u : 0u);
     }
 }
 

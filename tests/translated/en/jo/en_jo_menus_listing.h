@@ -1,9 +1,10 @@
 // The menus and the continue file rebuilt from their description at their
 // offsets, every stated return offset, polling point and inner entry pinned
 // by offset_is: the title's set-up and menu (02A9h up to its options screen
-// at 045Dh), the game-over menu (06A0h-07D4h), the continue file's reader
-// and writer (07D5h-089Ch) and the general file writer with its create,
-// write and close (1387h-1421h).
+// at 045Dh), the game-over menu (06A0h-07D4h), the tries' count that leads
+// to it (5B7Ah-5B8Dh), the continue file's reader and writer (07D5h-089Ch)
+// and the general file writer with its create, write and close
+// (1387h-1421h).
 //
 // Where the distances are longer than the steps in their shortest forms,
 // the rule for stretches holds: counted NOPs, five in each title cursor
@@ -558,5 +559,21 @@ close_file:
     pop ax
     ret
     offset_is 0x1421
+)";
+}
+
+static inline std::string en_jo_lose_count_listing() {
+    return en_jo_listing_head(0x5B7A, {}) + R"(
+    offset_is 0x5B7A
+lose_count:
+    mov byte [0x2965], 0xFF
+    mov byte [0x2966], 0
+    sub [0x29E3], al
+    jnb .kept
+    offset_is 0x5B8A
+    jmp 0x010F
+.kept:
+    ret
+    offset_is 0x5B8E
 )";
 }
