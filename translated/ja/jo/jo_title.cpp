@@ -137,6 +137,131 @@ static int input_is_far(CpuState* cpu, uint16_t v) {
     return 1;
 }
 
+// The options' effect request with the two NOPs before its call (the
+// stretch of the switch's second value is two bytes longer than its steps).
+static int effect_after_nops(CpuState* cpu, uint16_t ret) {
+    cpu->cycles += 2;
+    return jo_effect_keeping_bx_dx(cpu, 35, ret);
+}
+
+// An options step that ends with the effect and a jump to the drawing:
+// POP DX; POP BX; JMP (draw) counted with the helper's pops.
+static int effect_then_draw(CpuState* cpu, uint16_t ret, int nops) {
+    if (nops ? effect_after_nops(cpu, ret) : jo_effect_keeping_bx_dx(cpu, 35, ret)) return 1;
+    cpu->cycles += 1;
+    return 0;
+}
+
+// Input 1 or 2: CMP word [29F9h],end; JZ (draw); DEC or INC word [29F9h];
+// the effect; JMP (draw).
+static int options_step(CpuState* cpu, uint16_t end, uint16_t ret) {
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, OPTIONS_ROW), end);
+    if (rt_je(cpu)) return 0;
+    cpu->cycles += 1;
+    uint16_t row = jo_var16(cpu, OPTIONS_ROW);
+    jo_put16(cpu, OPTIONS_ROW, end ? rt_flags_inc16(cpu, row) : rt_flags_dec16(cpu, row));
+    return effect_then_draw(cpu, ret, 0);
+}
+
+// Input 4: CMP word [29F9h],2; JNZ; JMP (draw); CMP word [29F9h],1;
+// JZ (tune down); MOV byte [2A8Bh],1 (even when it holds it); the effect;
+// JMP (draw). Tune down: CMP byte [007Ah],0; JNZ; JMP (draw);
+// DEC byte [007Ah]; the effect; JMP (draw).
+static int options_left(CpuState* cpu) {
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, OPTIONS_ROW), 2);
+    if (rt_je(cpu)) {
+        cpu->cycles += 1;
+        return 0;
+    }
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, OPTIONS_ROW), 1);
+    if (!rt_je(cpu)) {
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_EXT_MEMORY_OPTION, 1);
+        return effect_then_draw(cpu, 0x04F7, 0);
+    }
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_TITLE_MUSIC_CHOICE), 0);
+    if (rt_je(cpu)) {
+        cpu->cycles += 1;
+        return 0;
+    }
+    cpu->cycles += 1;
+    jo_put8(cpu, JO_TITLE_MUSIC_CHOICE, rt_flags_dec8(cpu, jo_var8(cpu, JO_TITLE_MUSIC_CHOICE)));
+    return effect_then_draw(cpu, 0x0514, 0);
+}
+
+// Input 8: CMP word [29F9h],2; JZ (draw); CMP word [29F9h],1; JZ (tune up);
+// MOV byte [2A8Bh],0; the effect; JMP (draw). Tune up: CMP byte [007Ah],1Bh;
+// JZ (draw); INC byte [007Ah]; the effect; JMP (draw).
+static int options_right(CpuState* cpu) {
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, OPTIONS_ROW), 2);
+    if (rt_je(cpu)) return 0;
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, OPTIONS_ROW), 1);
+    if (!rt_je(cpu)) {
+        cpu->cycles += 1;
+        jo_put8(cpu, JO_EXT_MEMORY_OPTION, 0);
+        return effect_then_draw(cpu, 0x0537, 1);
+    }
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_TITLE_MUSIC_CHOICE), LAST_TUNE);
+    if (rt_je(cpu)) return 0;
+    cpu->cycles += 1;
+    jo_put8(cpu, JO_TITLE_MUSIC_CHOICE, rt_flags_inc8(cpu, jo_var8(cpu, JO_TITLE_MUSIC_CHOICE)));
+    return effect_then_draw(cpu, 0x0550, 0);
+}
+
+// A confirmation on the options: 1 to leave them, 0 to draw, -1 when a call
+// returned elsewhere. CMP word [29F9h],2; JNZ; JMP (leave); CMP word
+// [29F9h],1; JZ (tune); JMP (draw). The tune: PUSH SI; CMP byte [007Ah],0;
+// JZ (stop); the tune's music loaded and started, then until no input is
+// held; or the music stopped, with no wait; POP SI; JMP (draw).
+static int options_confirm(CpuState* cpu) {
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, OPTIONS_ROW), 2);
+    if (rt_je(cpu)) {
+        cpu->cycles += 1;
+        return 1;
+    }
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, jo_var16(cpu, OPTIONS_ROW), 1);
+    if (!rt_je(cpu)) {
+        cpu->cycles += 1;
+        return 0;
+    }
+    cpu->cycles += 3;
+    jo_push16(cpu, cpu->si);
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_TITLE_MUSIC_CHOICE), 0);
+    if (!rt_je(cpu)) {
+        // MOV BL,[007Ah]; DEC BL; MOV BH,0; SHL BX,1; MOV DX,[BX+9D5Eh]; NOP;
+        // CALL jo_load_music (the NOP counted: the stretch is a byte longer
+        // than its steps)
+        cpu->cycles += 7;
+        jo_set_bl(cpu, rt_flags_dec8(cpu, jo_var8(cpu, JO_TITLE_MUSIC_CHOICE)));
+        jo_set_bh(cpu, 0);
+        cpu->bx = rt_shl16(cpu, cpu->bx, 1);
+        cpu->dx = jo_var16(cpu, (uint16_t)(JO_TITLE_MUSIC_NAMES + cpu->bx));
+        if (rt_near_call(cpu, jo_load_music, 0x04BE)) return -1;
+        cpu->cycles += 1;
+        if (rt_near_call(cpu, jo_music_start, 0x04C1)) return -1;
+        if (wait_no_input(cpu, 0x04C4, 0x04C7, 0x04CC)) return -1;
+        // JMP (the POP)
+        cpu->cycles += 1;
+    } else {
+        // CALL jo_music_stop: no wait for the release
+        cpu->cycles += 1;
+        if (rt_near_call(cpu, jo_music_stop, 0x04D3)) return -1;
+    }
+    // POP SI; JMP (draw)
+    cpu->cycles += 2;
+    cpu->si = jo_pop16(cpu);
+    return 0;
+}
+
 static const uint16_t setup_lines[3] = {0x02F0, 0x02F9, 0x0302};
 static const uint16_t menu_frame_lines[3] = {0x03B0, 0x03B9, 0x03C2};
 static const FrameEnd menu_frame_end = {0x03F4, 0x03F7, 0x03FC, 0x0402};
@@ -314,120 +439,68 @@ options:
         RT_NEAR_CALL(cpu, jo_read_input, 0x045A);
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_flush_keys, 0x045D);
+        // The input word, by equality: CMP word [2A90h],20h; JZ (confirm);
+        // CMP 10h; JZ (confirm); CMP 1; JNZ; JMP (up); CMP 2; JNZ; JMP (down);
+        // CMP 4; JZ (left); CMP 8; JNZ (next: JMP draw); JMP (right)
         if (input_is(cpu, 0x20) || input_is(cpu, 0x10)) {
-            // CMP word [29F9h],2; JZ (leave the options)
-            cpu->cycles += 2;
-            rt_flags_cmp16(cpu, jo_var16(cpu, OPTIONS_ROW), 2);
-            if (rt_je(cpu)) break;
-            // CMP word [29F9h],1; JNZ (draw)
-            cpu->cycles += 2;
-            rt_flags_cmp16(cpu, jo_var16(cpu, OPTIONS_ROW), 1);
-            if (rt_je(cpu)) {
-                // PUSH SI; CMP byte [007Ah],0; JZ (stop)
-                cpu->cycles += 3;
-                jo_push16(cpu, cpu->si);
-                rt_flags_cmp8(cpu, jo_var8(cpu, JO_TITLE_MUSIC_CHOICE), 0);
-                if (!rt_je(cpu)) {
-                    // MOV BL,[007Ah]; DEC BL; MOV BH,0; SHL BX,1;
-                    // MOV DX,[BX+9D5Eh]; CALL jo_load_music; CALL jo_music_start
-                    cpu->cycles += 7;
-                    jo_set_bl(cpu, rt_flags_dec8(cpu, jo_var8(cpu, JO_TITLE_MUSIC_CHOICE)));
-                    jo_set_bh(cpu, 0);
-                    cpu->bx = rt_shl16(cpu, cpu->bx, 1);
-                    cpu->dx = jo_var16(cpu, (uint16_t)(JO_TITLE_MUSIC_NAMES + cpu->bx));
-                    RT_NEAR_CALL(cpu, jo_load_music, 0x04BE);
-                    RT_NEAR_CALL(cpu, jo_music_start, 0x04C1);
-                    if (wait_no_input(cpu, 0x04C4, 0x04C7, 0x04CC)) return;
-                } else {
-                    // CALL jo_music_stop: no wait for the release
-                    cpu->cycles += 1;
-                    RT_NEAR_CALL(cpu, jo_music_stop, 0x04D3);
-                }
-                // POP SI
-                cpu->cycles += 1;
-                cpu->si = jo_pop16(cpu);
-            }
-        } else if (input_is(cpu, 0x01)) {
-            cpu->cycles += 2;
-            rt_flags_cmp16(cpu, jo_var16(cpu, OPTIONS_ROW), 0);
-            if (!rt_je(cpu)) {
-                cpu->cycles += 1;
-                jo_put16(cpu, OPTIONS_ROW, rt_flags_dec16(cpu, jo_var16(cpu, OPTIONS_ROW)));
-                if (jo_effect_keeping_bx_dx(cpu, 35, 0x04F7)) return;
-            }
-        } else if (input_is(cpu, 0x02)) {
-            cpu->cycles += 2;
-            rt_flags_cmp16(cpu, jo_var16(cpu, OPTIONS_ROW), 2);
-            if (!rt_je(cpu)) {
-                cpu->cycles += 1;
-                jo_put16(cpu, OPTIONS_ROW, rt_flags_inc16(cpu, jo_var16(cpu, OPTIONS_ROW)));
-                if (jo_effect_keeping_bx_dx(cpu, 35, 0x0514)) return;
-            }
-        } else if (input_is(cpu, 0x04) || input_is(cpu, 0x08)) {
-            int right = jo_var16(cpu, JO_INPUT) == 0x08;
-            // CMP word [29F9h],2; JZ (draw); CMP word [29F9h],1; JNZ (row 0)
-            cpu->cycles += 4;
-            rt_flags_cmp16(cpu, jo_var16(cpu, OPTIONS_ROW), 2);
-            if (!rt_je(cpu)) {
-                rt_flags_cmp16(cpu, jo_var16(cpu, OPTIONS_ROW), 1);
-                if (rt_je(cpu)) {
-                    // CMP byte [007Ah],end; JZ (draw); DEC or INC byte [007Ah]
-                    cpu->cycles += 2;
-                    rt_flags_cmp8(cpu, jo_var8(cpu, JO_TITLE_MUSIC_CHOICE), right ? LAST_TUNE : 0);
-                    if (!rt_je(cpu)) {
-                        cpu->cycles += 1;
-                        uint8_t t = jo_var8(cpu, JO_TITLE_MUSIC_CHOICE);
-                        jo_put8(cpu, JO_TITLE_MUSIC_CHOICE, right ? rt_flags_inc8(cpu, t) : rt_flags_dec8(cpu, t));
-                        if (jo_effect_keeping_bx_dx(cpu, 35, right ? 0x0569 : 0x0537)) return;
-                    }
-                } else {
-                    // MOV byte [2A8Bh],1 (left) or 0 (right), even when it holds it
-                    cpu->cycles += 1;
-                    jo_put8(cpu, JO_EXT_MEMORY_OPTION, right ? 0 : 1);
-                    if (jo_effect_keeping_bx_dx(cpu, 35, right ? 0x0582 : 0x0550)) return;
-                }
-            }
+            int r = options_confirm(cpu);
+            if (r < 0) return;
+            if (r) break;
+        } else if (input_is_far(cpu, 0x01)) {
+            if (options_step(cpu, 0, 0x0569)) return;
+        } else if (input_is_far(cpu, 0x02)) {
+            if (options_step(cpu, 2, 0x0582)) return;
+        } else if (input_is(cpu, 0x04)) {
+            if (options_left(cpu)) return;
+        } else {
+            input_is(cpu, 0x08);
+            // JMP (right), or at the next: JMP (draw)
+            cpu->cycles += 1;
+            if (rt_je(cpu) && options_right(cpu)) return;
         }
         // The options screen.
         next_cursor_frame(cpu);
         if (clear_area(cpu, 0x210, 0x05A3)) return;
-        {
-            // MOV BL,2; MOV CX,17h; MOV DX,115h; MOV SI,0040h; CALL jo_draw_string_27;
-            // MOV CX,2Bh; MOV SI,004Bh; CMP byte [2A8Bh],1; JZ (draw); MOV SI,0050h;
-            // CALL; MOV CX,17h; MOV DX,13Bh; MOV SI,0057h; CALL; MOV DX,15Bh;
-            // MOV SI,0065h; CALL
-            cpu->cycles += 5;
-            jo_set_bl(cpu, 2);
-            cpu->cx = 0x17;
-            cpu->dx = 0x115;
-            cpu->si = TEXT_OPTION_EXT;
-            RT_NEAR_CALL(cpu, jo_draw_string_27, 0x05B1);
-            cpu->cycles += 4;
-            cpu->cx = 0x2B;
-            cpu->si = TEXT_OPTION_ON;
-            rt_flags_cmp8(cpu, jo_var8(cpu, JO_EXT_MEMORY_OPTION), 1);
-            if (!rt_je(cpu)) {
-                cpu->cycles += 1;
-                cpu->si = TEXT_OPTION_OFF;
-            }
-            RT_NEAR_CALL(cpu, jo_draw_string_27, 0x05C7);
-            cpu->cycles += 4;
-            cpu->cx = 0x17;
-            cpu->dx = 0x13B;
-            cpu->si = TEXT_OPTION_MUSIC;
-            RT_NEAR_CALL(cpu, jo_draw_string_27, 0x05D3);
-            cpu->cycles += 3;
-            cpu->dx = 0x15B;
-            cpu->si = TEXT_OPTION_BACK;
-            RT_NEAR_CALL(cpu, jo_draw_string_27, 0x05DF);
-        }
-        // MOV BL,[007Ah]; MOV BH,0; SHL BX,1; MOV SI,[BX+9EB7h];
-        // CALL jo_draw_hud_text_16
+        // MOV BL,2; MOV CX,17h; MOV DX,115h; MOV SI,0040h; CALL jo_draw_string_27
         cpu->cycles += 5;
+        jo_set_bl(cpu, 2);
+        cpu->cx = 0x17;
+        cpu->dx = 0x115;
+        cpu->si = TEXT_OPTION_EXT;
+        RT_NEAR_CALL(cpu, jo_draw_string_27, 0x05B1);
+        // MOV CX,2Bh; MOV DX,115h; MOV SI,004Bh; CMP byte [2A8Bh],1; JZ (draw);
+        // MOV SI,0050h; CALL
+        cpu->cycles += 5;
+        cpu->cx = 0x2B;
+        cpu->dx = 0x115;
+        cpu->si = TEXT_OPTION_ON;
+        rt_flags_cmp8(cpu, jo_var8(cpu, JO_EXT_MEMORY_OPTION), 1);
+        if (!rt_je(cpu)) {
+            cpu->cycles += 1;
+            cpu->si = TEXT_OPTION_OFF;
+        }
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, jo_draw_string_27, 0x05C7);
+        // MOV CX,17h; MOV DX,13Bh; MOV SI,0057h; CALL; MOV CX,17h; MOV DX,15Bh;
+        // MOV SI,0065h; CALL
+        cpu->cycles += 4;
+        cpu->cx = 0x17;
+        cpu->dx = 0x13B;
+        cpu->si = TEXT_OPTION_MUSIC;
+        RT_NEAR_CALL(cpu, jo_draw_string_27, 0x05D3);
+        cpu->cycles += 4;
+        cpu->cx = 0x17;
+        cpu->dx = 0x15B;
+        cpu->si = TEXT_OPTION_BACK;
+        RT_NEAR_CALL(cpu, jo_draw_string_27, 0x05DF);
+        // MOV BL,[007Ah]; MOV BH,0; SHL BX,1; ADD BX,9EB7h; MOV SI,[BX];
+        // CALL jo_draw_hud_text_16
+        cpu->cycles += 6;
         jo_set_bl(cpu, jo_var8(cpu, JO_TITLE_MUSIC_CHOICE));
         jo_set_bh(cpu, 0);
         cpu->bx = rt_shl16(cpu, cpu->bx, 1);
-        cpu->si = jo_var16(cpu, (uint16_t)(JO_TITLE_MUSIC_TEXTS + cpu->bx));
+        cpu->bx = rt_flags_add16(cpu, cpu->bx, JO_TITLE_MUSIC_TEXTS);
+        cpu->si = jo_var16(cpu, cpu->bx);
         RT_NEAR_CALL(cpu, jo_draw_hud_text_16, 0x05F0);
         cursor_registers(cpu, OPTIONS_ROW);
         // JNZ (the put); ADD DX,12h

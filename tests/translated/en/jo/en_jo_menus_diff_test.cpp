@@ -20,20 +20,25 @@
 namespace {
 
 // The input words of one run's frames: words[0] from the start, the next
-// one after each visit of the loop's jump `g_loop_key`. A run begins again
-// when the instruction count goes back (the second run starts from the
-// same snapshot).
+// one after each visit of a loop's jump (`g_loop_key`, or the options'
+// loop at 0630h); the release waits (04CCh, 063Eh) let every key go. A run
+// begins again when the instruction count goes back (the second run starts
+// from the same snapshot).
 std::vector<uint16_t> g_words;
 uint16_t g_loop_key = 0;
 size_t g_frame = 0;
 uint64_t g_last = 0;
+uint16_t cpu_seg = 0;  // the program's CS
 void frame_input(CpuState*, const KtPoll& p) {
     if (p.cycles < g_last || g_last == 0) {
         g_frame = 0;
         JoMenusTest::hold(g_words.empty() ? 0 : g_words[0]);
     }
     g_last = p.cycles;
-    if ((uint16_t)p.key == g_loop_key && !g_words.empty()) {
+    uint16_t key = (uint16_t)p.key;
+    if (p.key >> 16 == (uint32_t)cpu_seg && (key == 0x04CC || key == 0x063E)) JoMenusTest::hold(0);
+    if (p.key >> 16 == (uint32_t)cpu_seg && (key == g_loop_key || (g_loop_key == 0x0402 && key == 0x0630)) &&
+        !g_words.empty()) {
         g_frame++;
         JoMenusTest::hold(g_words[g_frame < g_words.size() ? g_frame : g_words.size() - 1]);
     }
@@ -49,12 +54,24 @@ struct EnJoMenusDiff : JoMenusTest {
     void SetUp() override {
         JoMenusTest::SetUp();
         std::string error;
-        ASSERT_TRUE(kt_nasm(en_jo_title_menu_listing(), &title, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_title_listing(), &title, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_game_over_listing(), &game_over, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_continue_listing(data_seg()), &reader, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_file_writer_listing(), &writer, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_lose_count_listing(), &lose, &error)) << error;
         put_name(JO_CONTINUE_NAME, NAME);
+        // The tunes' music files and names; every tune's text empty.
+        for (int n = 0; n < 27; n++) {
+            uint16_t at = (uint16_t)(0x5000 + 12 * n);
+            char name[12];
+            snprintf(name, sizeof name, "KTSONG%02d", n + 1);
+            put_name(at, name);
+            set16((uint16_t)(JO_TITLE_MUSIC_NAMES + 2 * n), at);
+            put_game_file(name, kt_pattern(0x30, (uint32_t)(40 + n)));
+            put_game_file(std::string(name) + "2", kt_pattern(0x30, (uint32_t)(40 + n)));
+        }
+        for (int n = 0; n < 28; n++) set16((uint16_t)(JO_TITLE_MUSIC_TEXTS + 2 * n), 0);
+        cpu_seg = L;
         KtBytes r = continue_reference();
         for (int i = 0; i < 16; i++) set8((uint16_t)(JO_CONTINUE_REFERENCE + i), r[i]);
     }
@@ -81,12 +98,14 @@ struct EnJoMenusDiff : JoMenusTest {
                      {0x69EF, jo_load_effects},     {0x1680, jo_load_slots},       {0x198A, jo_load_magload},
                      {0x19A6, jo_load_picture},     {0x1A4C, jo_decode_mag},       {0x17E4, jo_load_driver},
                      {0x0F68, jo_load_file},        {0x55D3, jo_draw_back_layer},  {0x54C9, jo_draw_main_layer},
-                     {0x5688, jo_draw_doors},       {0x5571, jo_draw_front_layer}, {0x3B34, jo_new_game_state}};
+                     {0x5688, jo_draw_doors},       {0x5571, jo_draw_front_layer}, {0x3B34, jo_new_game_state},
+                     {0x68A8, jo_load_music},       {0x68D3, jo_music_start},      {0x696D, jo_music_stop},
+                     {0x581A, jo_draw_hud_text_16}};
         s.native_segments = {(uint16_t)(L + JO_SEG_DRIVER_AREA)};
         s.stop_key = stop_key;
         s.stop_count = stop_count;
         s.on_poll = frame_input;
-        s.max_instructions = 40000000;
+        s.max_instructions = 100000000;
         g_words = std::move(words);
         g_loop_key = loop_key;
         g_last = 0;
@@ -151,6 +170,51 @@ TEST_F(EnJoMenusDiff, TitleMenuAgainstItsInstructions) {
     }
 }
 
+// The options screen: the switch written (and sounding) even when it holds
+// the value, the tune's bounds (silent at 0 and 1Bh), tune 0 confirmed
+// stops the music without a release wait, tune 27 loads and starts its
+// music and waits for the release, the cursor's bounds, a pair of inputs
+// doing nothing; leaving keeps the menu on choice 2, which a move then
+// leaves for the continue.
+TEST_F(EnJoMenusDiff, TitleOptionsAgainstTheirInstructions) {
+    kt_write_file(save_file(), continue_record(4));
+    std::vector<uint16_t> w = {0x02, 0x02, 0x10,  // the menu: choice 2
+                               0x10,              // the options' first frame: cursor 0, nothing
+                               0x04, 0x04, 0x08, 0x02, 0x04, 0x10};
+    for (int i = 0; i < 28; i++) w.push_back(0x08);
+    for (uint16_t v : {0x10, 0x01, 0x01, 0x02, 0x02, 0x02, 0x12, 0x20,  // leaving
+                       0x01, 0x10})                                      // the menu again
+        w.push_back(v);
+    std::vector<int> want = {0x23, 0x23, 0x2E, 0x23, 0x23, 0x23, 0x23};
+    for (int i = 0; i < 27; i++) want.push_back(0x23);
+    for (int v : {0x23, 0x23, 0x23, 0x23, 0x2E}) want.push_back(v);
+    set8(JO_STAGE, 7);
+    KtDiffResult r = diff(0x02A9, jo_title, "options", w, 0x0402);
+    EXPECT_EQ(run_effects(), want);
+    EXPECT_EQ(var8(JO_TITLE_MUSIC_CHOICE), 27);
+    EXPECT_EQ(var8(JO_EXT_MEMORY_OPTION), 0);
+    EXPECT_EQ(var16(JO_PLAYER_VIEW_Y), 1);
+    EXPECT_EQ(var8(JO_STAGE), 4);
+    // Only tune 27's confirmation waits for the release: two reads.
+    EXPECT_EQ(visits(r.translation, 0x04CC), 2u);
+    EXPECT_EQ(visits(r.translation, 0x067E), 1u);
+    // The music after the confirmation that opened the options (effect
+    // 2Eh): stopped for tune 0, loaded (the load stops the song first) and
+    // started for tune 27, stopped on leaving.
+    std::string music;
+    bool in = false;
+    for (size_t i = kt_int_calls.size() / 2; i < kt_int_calls.size(); i++) {
+        const KtIntCall& c = kt_int_calls[i];
+        if (c.vector == 0x60 && c.ax == 0x032E) in = true;
+        if (in && c.vector == 0x60 && (c.ax >> 8 == 0x00 || c.ax >> 8 == 0x01 || c.ax >> 8 == 0x06)) {
+            char b[4];
+            snprintf(b, sizeof b, "%02x ", c.ax >> 8);
+            music += b;
+        }
+    }
+    EXPECT_EQ(music, "01 01 06 00 01 ");
+}
+
 // ---------------------------------------------------------------------------
 // The game-over menu.
 
@@ -192,9 +256,15 @@ TEST_F(EnJoMenusDiff, GameOverMenuAgainstItsInstructions) {
             ASSERT_EQ(bytes.size(), 2 * want.size());
             EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + (long)want.size(), bytes.end()), want);
         }
-        if (c.stop_key == 0x07C3) EXPECT_EQ(kt_read_file(save_file()), continue_record(6));
-        if (c.stop_key == 0x07BB) EXPECT_EQ(kt_read_file(save_file()), continue_record(2));
-        if (c.stop_key == 0x07D2) EXPECT_NE(var8(JO_COUNT_99), 0xFF);
+        if (c.stop_key == 0x07C3) {
+            EXPECT_EQ(kt_read_file(save_file()), continue_record(6));
+        }
+        if (c.stop_key == 0x07BB) {
+            EXPECT_EQ(kt_read_file(save_file()), continue_record(2));
+        }
+        if (c.stop_key == 0x07D2) {
+            EXPECT_NE(var8(JO_COUNT_99), 0xFF);
+        }
         EXPECT_EQ(visits(r.translation, c.stop_key), (size_t)c.stop_count);
     }
 }

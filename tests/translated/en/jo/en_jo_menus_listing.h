@@ -1,23 +1,26 @@
 // The menus and the continue file rebuilt from their description at their
 // offsets, every stated return offset, polling point and inner entry pinned
-// by offset_is: the title's set-up and menu (02A9h up to its options screen
-// at 045Dh), the game-over menu (06A0h-07D4h), the tries' count that leads
+// by offset_is: the title with its options screen (02A9h-0680h), the
+// game-over menu (06A0h-07D4h), the tries' count that leads
 // to it (5B7Ah-5B8Dh), the continue file's reader and writer (07D5h-089Ch)
 // and the general file writer with its create, write and close
 // (1387h-1421h).
 //
 // Where the distances are longer than the steps in their shortest forms,
 // the rule for stretches holds: counted NOPs, five in each title cursor
-// set-up before its step test, one in the game-over cursor's, two before
-// the writer's piece call (139Ch) and four before the piece loop's LOOP
-// (13ECh). The confirmations lie beyond short jumps (JNZ over a near JMP).
+// set-up before its step test, one before the options' music load (04BAh),
+// two before the effect call of the options' switch set to 0 (0532h), one
+// in the game-over cursor's, two before the writer's piece call (139Ch) and
+// four before the piece loop's LOOP (13ECh). Jumps beyond the short range
+// are JNZ over a near JMP; the options' other input words reach the drawing
+// through the near JMP after the tune's POP SI (04D4h).
 // DATA is the data segment's paragraph.
 #pragma once
 #include <string>
 
 #include "tests/translated/en/jo/en_jo_listing.h"
 
-static inline std::string en_jo_title_menu_listing() {
+static inline std::string en_jo_title_listing() {
     return en_jo_listing_head(0x02A9, {}) + R"(
     offset_is 0x02A9
 title:
@@ -216,13 +219,266 @@ title:
     mov word [0x29F9], 0
     mov byte [0x29F2], 0
     mov byte [0x007A], 0
-.frame:
+.options_frame:
     call 0x15B3
     offset_is 0x0457
     call 0x1BDB
     offset_is 0x045A
     call 0x1DF5
     offset_is 0x045D
+    cmp word [0x2A90], 0x20
+    jz .o_confirm
+    cmp word [0x2A90], 0x10
+    jz .o_confirm
+    cmp word [0x2A90], 1
+    jnz .o_n1
+    jmp near .o_up
+.o_n1:
+    cmp word [0x2A90], 2
+    jnz .o_n2
+    jmp near .o_down
+.o_n2:
+    cmp word [0x2A90], 4
+    jz .o_left
+    cmp word [0x2A90], 8
+    jnz .o_next
+    jmp near .o_right
+.o_confirm:
+    cmp word [0x29F9], 2
+    jnz .o_c1
+    jmp near .o_leave
+.o_c1:
+    cmp word [0x29F9], 1
+    jz .tune
+    jmp near .o_draw
+.tune:
+    push si
+    cmp byte [0x007A], 0
+    jz .stop
+    mov bl, [0x007A]
+    dec bl
+    mov bh, 0
+    shl bx, 1
+    mov dx, [bx+0x9D5E]
+    times 1 nop
+    call 0x68A8
+    offset_is 0x04BE
+    call 0x68D3
+    offset_is 0x04C1
+.release:
+    call 0x1BDB
+    offset_is 0x04C4
+    call 0x1DF5
+    offset_is 0x04C7
+    cmp word [0x2A90], 0
+    offset_is 0x04CC
+    jnz .release
+    jmp .tuned
+.stop:
+    call 0x696D
+    offset_is 0x04D3
+.tuned:
+    pop si
+.o_next:
+    jmp near .o_draw
+.o_left:
+    cmp word [0x29F9], 2
+    jnz .l_row
+    jmp near .o_draw
+.l_row:
+    cmp word [0x29F9], 1
+    jz .tune_down
+    mov byte [0x2A8B], 1
+    push bx
+    push dx
+    mov bx, 0x23
+    mov dh, 0
+    call 0x69AC
+    offset_is 0x04F7
+    pop dx
+    pop bx
+    jmp near .o_draw
+.tune_down:
+    cmp byte [0x007A], 0
+    jnz .dec_ok
+    jmp near .o_draw
+.dec_ok:
+    dec byte [0x007A]
+    push bx
+    push dx
+    mov bx, 0x23
+    mov dh, 0
+    call 0x69AC
+    offset_is 0x0514
+    pop dx
+    pop bx
+    jmp .o_draw
+.o_right:
+    cmp word [0x29F9], 2
+    jz .o_draw
+    cmp word [0x29F9], 1
+    jz .tune_up
+    mov byte [0x2A8B], 0
+    push bx
+    push dx
+    mov bx, 0x23
+    mov dh, 0
+    times 2 nop
+    call 0x69AC
+    offset_is 0x0537
+    pop dx
+    pop bx
+    jmp .o_draw
+.tune_up:
+    cmp byte [0x007A], 27
+    jz .o_draw
+    inc byte [0x007A]
+    push bx
+    push dx
+    mov bx, 0x23
+    mov dh, 0
+    call 0x69AC
+    offset_is 0x0550
+    pop dx
+    pop bx
+    jmp .o_draw
+.o_up:
+    cmp word [0x29F9], 0
+    jz .o_draw
+    dec word [0x29F9]
+    push bx
+    push dx
+    mov bx, 0x23
+    mov dh, 0
+    call 0x69AC
+    offset_is 0x0569
+    pop dx
+    pop bx
+    jmp .o_draw
+.o_down:
+    cmp word [0x29F9], 2
+    jz .o_draw
+    inc word [0x29F9]
+    push bx
+    push dx
+    mov bx, 0x23
+    mov dh, 0
+    call 0x69AC
+    offset_is 0x0582
+    pop dx
+    pop bx
+    jmp .o_draw
+.o_draw:
+    inc byte [0x29F2]
+    and byte [0x29F2], 3
+    mov bl, 0
+    mov cx, 0x88
+    mov dx, 0x106
+    mov si, 0x210
+    mov di, 0x188
+    mov ax, 32
+    call 0x0E6C
+    offset_is 0x05A3
+    mov bl, 2
+    mov cx, 0x17
+    mov dx, 0x115
+    mov si, 0x0040
+    call 0x08A4
+    offset_is 0x05B1
+    mov cx, 0x2B
+    mov dx, 0x115
+    mov si, 0x004B
+    cmp byte [0x2A8B], 1
+    jz .value
+    mov si, 0x0050
+.value:
+    call 0x08A4
+    offset_is 0x05C7
+    mov cx, 0x17
+    mov dx, 0x13B
+    mov si, 0x0057
+    call 0x08A4
+    offset_is 0x05D3
+    mov cx, 0x17
+    mov dx, 0x15B
+    mov si, 0x0065
+    call 0x08A4
+    offset_is 0x05DF
+    mov bl, [0x007A]
+    mov bh, 0
+    shl bx, 1
+    add bx, 0x9EB7
+    mov si, [bx]
+    call 0x581A
+    offset_is 0x05F0
+    mov si, 0x2AF1
+    mov di, 0x2A99
+    mov bh, 0
+    mov bl, [0x29F2]
+    mov cx, 0x13
+    mov ax, [0x29F9]
+    shl ax, 5
+    add ax, 0x133
+    mov dx, ax
+    times 5 nop
+    cmp byte [0x29F2], 1
+    jnz .o_put
+    add dx, 0x12
+.o_put:
+    mov ax, 5
+    call 0x0E6C
+    offset_is 0x061F
+.o_pace:
+    call 0x15AE
+    offset_is 0x0622
+    cmp ax, 6
+    offset_is 0x0625
+    jb .o_pace
+    call 0x15A0
+    offset_is 0x062A
+    mov ax, 2
+    call 0x0E6C
+    offset_is 0x0630
+    jmp .options_frame
+.o_leave:
+    call 0x1BDB
+    offset_is 0x0636
+    call 0x1DF5
+    offset_is 0x0639
+    cmp word [0x2A90], 0
+    offset_is 0x063E
+    jnz .o_leave
+    offset_is 0x0640
+    mov bl, 0
+    mov cx, 0x88
+    mov dx, 0x106
+    mov si, 0x210
+    mov di, 0x188
+    mov ax, 32
+    call 0x0E6C
+    offset_is 0x0654
+    mov ax, 2
+    call 0x0E6C
+    offset_is 0x065A
+    mov bl, 0
+    mov cx, 0x88
+    mov dx, 0x106
+    mov si, 0x210
+    mov di, 0x188
+    mov ax, 32
+    call 0x0E6C
+    offset_is 0x066E
+    mov ax, 2
+    call 0x0E6C
+    offset_is 0x0674
+    call 0x696D
+    offset_is 0x0677
+    mov dx, 0xA2D7
+    mov ah, 0x09
+    int 0x21
+    offset_is 0x067E
+    jmp .menu
+    offset_is 0x0681
 )";
 }
 
