@@ -63,8 +63,20 @@ TEST_F(EnJoFlowCensus, OnlyTheKnownKeys) {
     for (int i = 0; i < 4; i++) set8((uint16_t)(0x7000 + i), (uint8_t)(i == 0 || i == 2 ? 0x10 : 0));
     for (size_t i = 0; i < sizeof text; i++) set8((uint16_t)(0x7004 + i), (uint8_t)text[i]);
     for (TranslatedFn fn : {jo_draw_hud_text, jo_draw_hud_text_16}) {
+        kt_jo_calls.clear();
         cpu->si = 0x7000;
         ASSERT_TRUE(call(fn));
+        // Lower case folded, the blank 2 columns on, the new line back to
+        // the record's x 8 lines down (service 15) or 10h (service 16), the
+        // byte without a tile skipped with x unchanged; each tile where the
+        // service left CX.
+        int n = fn == jo_draw_hud_text ? 15 : 16;
+        uint16_t second = n == 15 ? 0x18 : 0x20;
+        std::vector<JoPut> want = row(0x10, 0x10, {0x0A, 0x0B}, n);
+        want = cat(want, row(0x17, 0x10, {0x0C}, n));
+        want = cat(want, row(0x10, second, {0x24, 0x25, 0x28, 0x26, 0x27, 0x09}, n));
+        EXPECT_EQ(puts(), want);
+        EXPECT_EQ(cpu->si, 0x7004 + sizeof text);
     }
     ASSERT_TRUE(call(jo_089d));
     // The state check of a frame alive, the gauge at its warnings, the
