@@ -5,19 +5,14 @@
 // 3E06h, the spawn clear's at 5233h, the tries' jump at 5B8Ah; the status
 // strip's two tile loops at 5759h and 5996h, the text records' jumps back
 // at 5812h/5817h and 588Bh/5890h).
-#include <set>
-
 #include "tests/support/kt_polls.h"
+#include "tests/translated/en/jo/en_jo_census.h"
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
 namespace {
 
-struct Range {
-    uint16_t first, last;
-    std::set<uint16_t> keys;
-};
-const Range known[] = {
+const EnJoKeyRange known[] = {
     {0x089D, 0x08A3, {}},                                              // the status text record
     {0x3A69, 0x3E26, {0x3A9C, 0x3E06}},                                // state check, restart, map, contact
     {0x4286, 0x4335, {}},                                              // the gauge tick and the rope test
@@ -27,16 +22,7 @@ const Range known[] = {
     {0x5BE6, 0x5C7B, {}},                                              // lives, counts, the map copy
 };
 
-std::vector<uint16_t> unknown_keys(uint16_t cs) {
-    std::vector<uint16_t> out;
-    for (const KtPoll& p : kt_polls()) {
-        if (p.key >> 16 != cs) continue;
-        uint16_t off = (uint16_t)p.key;
-        for (const Range& r : known)
-            if (off >= r.first && off <= r.last && !r.keys.count(off)) out.push_back(off);
-    }
-    return out;
-}
+std::vector<uint16_t> unknown_keys(uint16_t cs) { return en_jo_unknown_keys(cs, known); }
 
 struct EnJoFlowCensus : JoFlowTest {
     EnJoFlowCensus() { program = &en_jo_module; }

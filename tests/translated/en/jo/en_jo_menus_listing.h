@@ -20,8 +20,37 @@
 
 #include "tests/translated/en/jo/en_jo_listing.h"
 
+// The menus' shared steps: an effect request with BX and DX kept (BX = n
+// set before DH = 0, or after it in the game-over menu), and the area of
+// the cursor (right edge A8h) or of the options (210h) cleared.
+static const char* const EN_JO_MENU_MACROS = R"(
+%macro effect 1
+    push bx
+    push dx
+    mov bx, %1
+    mov dh, 0
+    call 0x69AC
+%endmacro
+%macro effect_dh 1
+    push bx
+    push dx
+    mov dh, 0
+    mov bx, %1
+    call 0x69AC
+%endmacro
+%macro clear_area 1
+    mov bl, 0
+    mov cx, 0x88
+    mov dx, 0x106
+    mov si, %1
+    mov di, 0x188
+    mov ax, 32
+    call 0x0E6C
+%endmacro
+)";
+
 static inline std::string en_jo_title_listing() {
-    return en_jo_listing_head(0x02A9, {}) + R"(
+    return en_jo_listing_head(0x02A9, {}) + EN_JO_MENU_MACROS + R"(
     offset_is 0x02A9
 title:
     pusha
@@ -118,24 +147,14 @@ title:
     cmp word [0x2A09], 2
     jz .draw
     inc word [0x2A09]
-    push bx
-    push dx
-    mov bx, 0x23
-    mov dh, 0
-    call 0x69AC
+    effect 0x23
     offset_is 0x0383
     pop dx
     pop bx
 .draw:
     inc byte [0x29F2]
     and byte [0x29F2], 3
-    mov bl, 0
-    mov cx, 0x88
-    mov dx, 0x106
-    mov si, 0xA8
-    mov di, 0x188
-    mov ax, 32
-    call 0x0E6C
+    clear_area 0xA8
     offset_is 0x03A2
     mov bl, 2
     mov cx, 0x17
@@ -182,11 +201,7 @@ title:
     offset_is 0x0402
     jmp .menu
 .confirm:
-    push bx
-    push dx
-    mov bx, 0x2E
-    mov dh, 0
-    call 0x69AC
+    effect 0x2E
     offset_is 0x040F
     pop dx
     pop bx
@@ -289,11 +304,7 @@ title:
     cmp word [0x29F9], 1
     jz .tune_down
     mov byte [0x2A8B], 1
-    push bx
-    push dx
-    mov bx, 0x23
-    mov dh, 0
-    call 0x69AC
+    effect 0x23
     offset_is 0x04F7
     pop dx
     pop bx
@@ -304,11 +315,7 @@ title:
     jmp near .o_draw
 .dec_ok:
     dec byte [0x007A]
-    push bx
-    push dx
-    mov bx, 0x23
-    mov dh, 0
-    call 0x69AC
+    effect 0x23
     offset_is 0x0514
     pop dx
     pop bx
@@ -333,11 +340,7 @@ title:
     cmp byte [0x007A], 27
     jz .o_draw
     inc byte [0x007A]
-    push bx
-    push dx
-    mov bx, 0x23
-    mov dh, 0
-    call 0x69AC
+    effect 0x23
     offset_is 0x0550
     pop dx
     pop bx
@@ -346,11 +349,7 @@ title:
     cmp word [0x29F9], 0
     jz .o_draw
     dec word [0x29F9]
-    push bx
-    push dx
-    mov bx, 0x23
-    mov dh, 0
-    call 0x69AC
+    effect 0x23
     offset_is 0x0569
     pop dx
     pop bx
@@ -359,11 +358,7 @@ title:
     cmp word [0x29F9], 2
     jz .o_draw
     inc word [0x29F9]
-    push bx
-    push dx
-    mov bx, 0x23
-    mov dh, 0
-    call 0x69AC
+    effect 0x23
     offset_is 0x0582
     pop dx
     pop bx
@@ -371,13 +366,7 @@ title:
 .o_draw:
     inc byte [0x29F2]
     and byte [0x29F2], 3
-    mov bl, 0
-    mov cx, 0x88
-    mov dx, 0x106
-    mov si, 0x210
-    mov di, 0x188
-    mov ax, 32
-    call 0x0E6C
+    clear_area 0x210
     offset_is 0x05A3
     mov bl, 2
     mov cx, 0x17
@@ -449,24 +438,12 @@ title:
     offset_is 0x063E
     jnz .o_leave
     offset_is 0x0640
-    mov bl, 0
-    mov cx, 0x88
-    mov dx, 0x106
-    mov si, 0x210
-    mov di, 0x188
-    mov ax, 32
-    call 0x0E6C
+    clear_area 0x210
     offset_is 0x0654
     mov ax, 2
     call 0x0E6C
     offset_is 0x065A
-    mov bl, 0
-    mov cx, 0x88
-    mov dx, 0x106
-    mov si, 0x210
-    mov di, 0x188
-    mov ax, 32
-    call 0x0E6C
+    clear_area 0x210
     offset_is 0x066E
     mov ax, 2
     call 0x0E6C
@@ -483,7 +460,7 @@ title:
 }
 
 static inline std::string en_jo_game_over_listing() {
-    return en_jo_listing_head(0x06A0, {}) + R"(
+    return en_jo_listing_head(0x06A0, {}) + EN_JO_MENU_MACROS + R"(
     offset_is 0x06A0
 game_over_menu:
     mov word [0x2A09], 0
@@ -519,11 +496,7 @@ game_over_menu:
     cmp word [0x2A09], 0
     jz .draw
     dec word [0x2A09]
-    push bx
-    push dx
-    mov dh, 0
-    mov bx, 0x23
-    call 0x69AC
+    effect_dh 0x23
     offset_is 0x06FC
     pop dx
     pop bx
@@ -532,11 +505,7 @@ game_over_menu:
     cmp word [0x2A09], 2
     jz .draw
     inc word [0x2A09]
-    push bx
-    push dx
-    mov dh, 0
-    mov bx, 0x23
-    call 0x69AC
+    effect_dh 0x23
     offset_is 0x0715
     pop dx
     pop bx
@@ -599,11 +568,7 @@ game_over_menu:
     offset_is 0x079C
     jmp .frame
 .confirm:
-    push bx
-    push dx
-    mov dh, 0
-    mov bx, 0x2E
-    call 0x69AC
+    effect_dh 0x2E
     offset_is 0x07A9
     pop dx
     pop bx
@@ -632,8 +597,25 @@ game_over_menu:
 )";
 }
 
+// The continue record's rule over the 16 bytes at DS:DI: the first
+// operation on the even bytes, the second on the odd ones, of AL.
+static const char* const EN_JO_CONTINUE_RULE = R"(
+%macro rule 2
+    %1 [di], al
+%assign i 1
+%rep 15
+%if i % 2
+    %2 [di+i], al
+%else
+    %1 [di+i], al
+%endif
+%assign i i+1
+%endrep
+%endmacro
+)";
+
 static inline std::string en_jo_continue_listing(uint16_t data_seg) {
-    return en_jo_listing_head(0x07D5, {{"DATA", data_seg}}) + R"(
+    return en_jo_listing_head(0x07D5, {{"DATA", data_seg}}) + EN_JO_CONTINUE_RULE + R"(
     offset_is 0x07D5
 read_continue:
     pusha
@@ -652,16 +634,7 @@ read_continue:
     mov di, 0xA301
     mov al, [di]
     sub al, [si]
-    sub [di], al
-%assign i 1
-%rep 15
-%if i % 2
-    add [di+i], al
-%else
-    sub [di+i], al
-%endif
-%assign i i+1
-%endrep
+    rule sub, add
     mov cx, 0x10
 .compare:
     mov ah, [si]
@@ -692,16 +665,7 @@ save_continue:
     rep movsb
     mov al, [0x2A87]
     mov di, 0xA301
-    add [di], al
-%assign i 1
-%rep 15
-%if i % 2
-    sub [di+i], al
-%else
-    add [di+i], al
-%endif
-%assign i i+1
-%endrep
+    rule add, sub
     xor ax, ax
     mov bx, 0xA301
     mov cx, 0x10
