@@ -258,6 +258,11 @@ TEST_F(EnJoMenusDiff, GameOverMenuAgainstItsInstructions) {
         }
         if (c.stop_key == 0x07C3) {
             EXPECT_EQ(kt_read_file(save_file()), continue_record(6));
+            // The title's continue then starts the same stage.
+            set8(JO_STAGE, 0);
+            diff(0x07D5, jo_read_continue, "continue after the save", {}, 0);
+            EXPECT_EQ(var8(JO_STAGE), 6);
+            kt_write_file(save_file(), continue_record(2));
         }
         if (c.stop_key == 0x07BB) {
             EXPECT_EQ(kt_read_file(save_file()), continue_record(2));
