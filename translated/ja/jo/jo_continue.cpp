@@ -41,17 +41,19 @@ void jo_0841(CpuState* cpu) {
     cpu->di = JO_CONTINUE_WORK;
     cpu->cx = JO_CONTINUE_SIZE;
     rt_rep_movsb(cpu);
-    // MOV AL,[2A87h]; then ADD or SUB [A301h + i],AL for the 16 bytes
-    cpu->cycles += 1 + JO_CONTINUE_SIZE;
+    // MOV AL,[2A87h]; MOV DI,A301h; then ADD or SUB [DI+i],AL for the 16
+    // bytes
+    cpu->cycles += 2 + JO_CONTINUE_SIZE;
     jo_set_al(cpu, jo_var8(cpu, JO_STAGE));
+    cpu->di = JO_CONTINUE_WORK;
     for (int i = 0; i < JO_CONTINUE_SIZE; i++) {
         uint16_t at = (uint16_t)(JO_CONTINUE_WORK + i);
         uint8_t b = jo_var8(cpu, at);
         jo_put8(cpu, at, replay_continue_adds(i) ? rt_flags_add8(cpu, b, jo_al(cpu)) : rt_flags_sub8(cpu, b, jo_al(cpu)));
     }
-    // MOV AX,0; MOV CX,10h; MOV BX,A301h; MOV DX,9D50h; CALL jo_write_continue
+    // XOR AX,AX; MOV BX,A301h; MOV CX,10h; MOV DX,9D50h; CALL jo_write_continue
     cpu->cycles += 5;
-    cpu->ax = 0;
+    cpu->ax = rt_flags_szp16(cpu, 0);
     cpu->cx = JO_CONTINUE_SIZE;
     cpu->bx = JO_CONTINUE_WORK;
     cpu->dx = JO_CONTINUE_NAME;
@@ -86,8 +88,9 @@ void jo_1387(CpuState* cpu) {
         rt_ret(cpu, 0);
         return;
     }
-    // PUSH DS; PUSH DX; PUSH ES; POP DS; MOV DX,BX; CALL jo_13bc
-    cpu->cycles += 6;
+    // PUSH DS; PUSH DX; PUSH ES; POP DS; MOV DX,BX; NOP; NOP; CALL jo_13bc
+    // (two NOPs counted: the stretch is two bytes longer than its steps)
+    cpu->cycles += 8;
     jo_push16(cpu, cpu->ds);
     jo_push16(cpu, cpu->dx);
     jo_push16(cpu, cpu->es);
@@ -155,7 +158,7 @@ void jo_13bc(CpuState* cpu) {
     push4(cpu);
     cpu->cx = jo_cs16(cpu, JO_LOAD_CHUNKS);
     if (cpu->cx) {
-    loop_13ca:
+    loop_13c7:
         // PUSH CX; MOV BP,DX; MOV AH,40h; MOV BX,CS:[08FCh]; MOV CX,8000h;
         // INT 21h; JB (the failure)
         cpu->cycles += 7;
@@ -174,8 +177,9 @@ void jo_13bc(CpuState* cpu) {
             return;
         }
         // ADD AX,0Fh; MOV CL,4; SHR AX,CL; MOV CX,DS; ADD CX,AX; MOV DS,CX;
-        // MOV DX,BP; POP CX; LOOP 13CAh
-        cpu->cycles += 9;
+        // MOV DX,BP; POP CX; four NOPs; LOOP 13C7h (the NOPs counted: the
+        // piece loop is four bytes longer than its steps)
+        cpu->cycles += 13;
         cpu->ax = rt_flags_add16(cpu, cpu->ax, 0x0F);
         jo_set_cl(cpu, 4);
         cpu->ax = rt_shr16(cpu, cpu->ax, jo_cl(cpu));
@@ -185,7 +189,7 @@ void jo_13bc(CpuState* cpu) {
         cpu->dx = cpu->bp;
         cpu->cx = jo_pop16(cpu);
         jo_poll(cpu, 0x13EC);
-        if (--cpu->cx) goto loop_13ca;
+        if (--cpu->cx) goto loop_13c7;
     }
     // MOV AH,40h; MOV BX,CS:[08FCh]; MOV CX,CS:[08F6h]; INT 21h; POP DX;
     // POP CX; POP BX; POP AX; RET
@@ -240,20 +244,20 @@ static void log_refused(const char* why) {
 // the same form stay readable, and is logged.
 void jo_07d5(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV AX,L+06E7h; MOV DS,AX; MOV ES,AX;
-    // MOV AX,0; MOV BX,A301h; MOV CX,12h; MOV DX,9D50h; CALL jo_load_file
+    // XOR AX,AX; MOV BX,A301h; MOV CX,12h; MOV DX,9D50h; CALL jo_load_file
     cpu->cycles += 11;
     jo_save_all(cpu);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
     cpu->es = cpu->ax;
-    cpu->ax = 0;
+    cpu->ax = rt_flags_szp16(cpu, 0);
     cpu->bx = JO_CONTINUE_WORK;
     cpu->cx = 0x12;
     cpu->dx = JO_CONTINUE_NAME;
     RT_NEAR_CALL(cpu, jo_load_file, 0x07ED);
     uint32_t got = (uint32_t)jo_cs16(cpu, JO_LOAD_CHUNKS) * 0x8000u + jo_cs16(cpu, JO_LOAD_LAST);
     // MOV SI,A2F1h; MOV DI,A301h; MOV AL,[DI]; SUB AL,[SI]; then SUB or ADD
-    // [A301h + i],AL for the 16 bytes
+    // [DI+i],AL for the 16 bytes
     cpu->cycles += 4 + JO_CONTINUE_SIZE;
     cpu->si = JO_CONTINUE_REFERENCE;
     cpu->di = JO_CONTINUE_WORK;
@@ -269,7 +273,7 @@ void jo_07d5(CpuState* cpu) {
     cpu->cx = JO_CONTINUE_SIZE;
     int wider = 0;
     char why[64] = "";
-loop_0828:
+loop_0829:
     // MOV AH,[SI]; CMP AH,[DI]; JNZ (the end)
     cpu->cycles += 3;
     jo_set_ah(cpu, jo_var8(cpu, cpu->si));
@@ -288,12 +292,12 @@ loop_0828:
         wider = 1;
         rt_flags_cmp8(cpu, jo_ah(cpu), other);
     }
-    // INC SI; INC DI; LOOP 0828h
+    // INC SI; INC DI; LOOP 0829h
     cpu->cycles += 3;
     cpu->si = rt_flags_inc16(cpu, cpu->si);
     cpu->di = rt_flags_inc16(cpu, cpu->di);
     jo_poll(cpu, 0x0831);
-    if (--cpu->cx) goto loop_0828;
+    if (--cpu->cx) goto loop_0829;
     if (got < JO_CONTINUE_SIZE) {
         snprintf(why, sizeof why, "%u of its 16 bytes", (unsigned)got);
         goto refused;

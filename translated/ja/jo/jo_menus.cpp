@@ -105,38 +105,47 @@ void jo_06a0(CpuState* cpu) {
     jo_put8(cpu, CURSOR_FRAME, 0);
     for (;;) {
         // CALL jo_wait_vsync four times; CALL jo_read_input; CALL jo_flush_keys
-        cpu->cycles += 6;
-        RT_NEAR_CALL(cpu, jo_wait_vsync, 0x06B4);
-        RT_NEAR_CALL(cpu, jo_wait_vsync, 0x06B7);
-        RT_NEAR_CALL(cpu, jo_wait_vsync, 0x06BA);
-        RT_NEAR_CALL(cpu, jo_wait_vsync, 0x06BD);
+        static const uint16_t waits[4] = {0x06B4, 0x06B7, 0x06BA, 0x06BD};
+        for (int i = 0; i < 4; i++) {
+            cpu->cycles += 1;
+            RT_NEAR_CALL(cpu, jo_wait_vsync, waits[i]);
+        }
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_read_input, 0x06C0);
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_flush_keys, 0x06C3);
-        // CMP word [2A90h],20h; JZ (confirm); CMP word [2A90h],10h; JZ (confirm)
+        // CMP word [2A90h],20h; JNZ (on); JMP (confirm); CMP word [2A90h],10h;
+        // JNZ (on); JMP (confirm): the confirmation lies beyond a short jump
         cpu->cycles += 2;
         rt_flags_cmp16(cpu, jo_var16(cpu, JO_INPUT), 0x20);
-        if (rt_je(cpu)) break;
+        if (rt_je(cpu)) {
+            cpu->cycles += 1;
+            break;
+        }
         cpu->cycles += 2;
         rt_flags_cmp16(cpu, jo_var16(cpu, JO_INPUT), 0x10);
-        if (rt_je(cpu)) break;
-        // CMP word [2A90h],1; JNZ (down)
+        if (rt_je(cpu)) {
+            cpu->cycles += 1;
+            break;
+        }
+        // CMP word [2A90h],1; JZ (up); CMP word [2A90h],2; JZ (down); JMP (draw)
         cpu->cycles += 2;
         rt_flags_cmp16(cpu, jo_var16(cpu, JO_INPUT), 0x01);
         if (rt_je(cpu)) {
-            // CMP word [2A09h],0; JZ (draw); DEC word [2A09h]; the effect
+            // CMP word [2A09h],0; JZ (draw); DEC word [2A09h]; the effect; JMP (draw)
             cpu->cycles += 2;
             rt_flags_cmp16(cpu, jo_var16(cpu, MENU_CHOICE), 0);
             if (!rt_je(cpu)) {
                 cpu->cycles += 1;
                 jo_put16(cpu, MENU_CHOICE, rt_flags_dec16(cpu, jo_var16(cpu, MENU_CHOICE)));
                 if (jo_effect_keeping_bx_dx(cpu, 35, 0x06FC)) return;
+                cpu->cycles += 1;
             }
         } else {
-            // CMP word [2A90h],2; JNZ (draw); CMP word [2A09h],2; JZ (draw);
-            // INC word [2A09h]; the effect
             cpu->cycles += 2;
             rt_flags_cmp16(cpu, jo_var16(cpu, JO_INPUT), 0x02);
             if (rt_je(cpu)) {
+                // CMP word [2A09h],2; JZ (draw); INC word [2A09h]; the effect
                 cpu->cycles += 2;
                 rt_flags_cmp16(cpu, jo_var16(cpu, MENU_CHOICE), 2);
                 if (!rt_je(cpu)) {
@@ -144,16 +153,21 @@ void jo_06a0(CpuState* cpu) {
                     jo_put16(cpu, MENU_CHOICE, rt_flags_inc16(cpu, jo_var16(cpu, MENU_CHOICE)));
                     if (jo_effect_keeping_bx_dx(cpu, 35, 0x0715)) return;
                 }
+            } else {
+                cpu->cycles += 1;
             }
         }
         // INC byte [29F2h]; AND byte [29F2h],3; CALL jo_draw_back_layer;
         // CALL jo_draw_main_layer; CALL jo_draw_doors; CALL jo_draw_front_layer
-        cpu->cycles += 6;
+        cpu->cycles += 3;
         jo_put8(cpu, CURSOR_FRAME, rt_flags_inc8(cpu, jo_var8(cpu, CURSOR_FRAME)));
         jo_put8(cpu, CURSOR_FRAME, rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, CURSOR_FRAME) & 3)));
         RT_NEAR_CALL(cpu, jo_draw_back_layer, 0x0723);
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_draw_main_layer, 0x0726);
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_draw_doors, 0x0729);
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_draw_front_layer, 0x072C);
         // CMP word [2A07h],7; JZ (the service); INC word [2A07h]
         cpu->cycles += 2;
@@ -162,15 +176,15 @@ void jo_06a0(CpuState* cpu) {
             cpu->cycles += 1;
             jo_put16(cpu, MENU_STEP, rt_flags_inc16(cpu, jo_var16(cpu, MENU_STEP)));
         }
-        // MOV SI,00A8h; ADD SI,[2A07h]; MOV DL,[SI]; MOV AX,30; CALL jo_grp_call
+        // MOV SI,[2A07h]; ADD SI,00A8h; MOV DL,[SI]; MOV AX,30; CALL jo_grp_call
         cpu->cycles += 5;
-        cpu->si = GAME_OVER_STEPS;
-        cpu->si = rt_flags_add16(cpu, cpu->si, jo_var16(cpu, MENU_STEP));
+        cpu->si = rt_flags_add16(cpu, jo_var16(cpu, MENU_STEP), GAME_OVER_STEPS);
         jo_set_dl(cpu, jo_var8(cpu, cpu->si));
         JO_GRP(30, 0x0747);
         // MOV SI,2AF1h; MOV DI,2A99h; MOV BX,0111h; ADD BL,[29F2h]; MOV CX,18h;
-        // MOV AX,[2A09h]; SHL AX,4; ADD AX,7Ah; MOV DX,AX; CMP byte [29F2h],1;
-        // JNZ (the put); ADD DX,9
+        // MOV AX,[2A09h]; SHL AX,4; ADD AX,7Ah; MOV DX,AX; NOP; CMP byte [29F2h],1;
+        // JNZ (the put); ADD DX,9 (the NOP counted: the cursor's set-up is one
+        // byte longer than its instructions)
         cpu->cycles += 12;
         cpu->si = JO_SLOT_TABLES;
         cpu->di = JO_SLOT_SHEETS;
@@ -190,54 +204,61 @@ void jo_06a0(CpuState* cpu) {
         JO_GRP(5, 0x0773);
         // MOV BL,2; MOV CX,1Ch; MOV DX,6Dh; MOV SI,007Bh; CALL jo_draw_string;
         // ADD DX,11h; MOV SI,008Ah; CALL; ADD DX,11h; MOV SI,0099h; CALL
-        cpu->cycles += 11;
+        cpu->cycles += 5;
         jo_set_bl(cpu, 2);
         cpu->cx = 0x1C;
         cpu->dx = 0x6D;
         cpu->si = GAME_OVER_CHOICE_0;
         RT_NEAR_CALL(cpu, jo_draw_string, 0x0781);
+        cpu->cycles += 3;
         cpu->dx = rt_flags_add16(cpu, cpu->dx, 0x11);
         cpu->si = GAME_OVER_CHOICE_1;
         RT_NEAR_CALL(cpu, jo_draw_string, 0x078A);
+        cpu->cycles += 3;
         cpu->dx = rt_flags_add16(cpu, cpu->dx, 0x11);
         cpu->si = GAME_OVER_CHOICE_2;
         RT_NEAR_CALL(cpu, jo_draw_string, 0x0793);
         // CALL jo_wait_vsync; MOV AX,2; CALL jo_grp_call; JMP (the loop)
-        cpu->cycles += 4;
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_wait_vsync, 0x0796);
+        cpu->cycles += 2;
         JO_GRP(2, 0x079C);
+        cpu->cycles += 1;
         jo_poll(cpu, 0x079C);
     }
     // The confirmation: the effect, then by the choice.
-    cpu->cycles += 1;
     if (jo_effect_keeping_bx_dx(cpu, 46, 0x07A9)) return;
-    // CMP word [2A09h],2; JNZ (choice 1)
+    // CMP word [2A09h],0; JZ (retry)
     cpu->cycles += 2;
-    rt_flags_cmp16(cpu, jo_var16(cpu, MENU_CHOICE), 2);
-    if (rt_je(cpu)) {
+    rt_flags_cmp16(cpu, jo_var16(cpu, MENU_CHOICE), 0);
+    if (!rt_je(cpu)) {
+        // CMP word [2A09h],1; JZ (save)
+        cpu->cycles += 2;
+        rt_flags_cmp16(cpu, jo_var16(cpu, MENU_CHOICE), 1);
+        if (rt_je(cpu)) {
+            // CALL jo_save_continue
+            cpu->cycles += 1;
+            RT_NEAR_CALL(cpu, jo_save_continue, 0x07C1);
+            // XOR DX,DX; JMP 001Ah
+            cpu->cycles += 2;
+            cpu->dx = rt_flags_szp16(cpu, 0);
+            jo_poll(cpu, 0x07C3);
+            RT_TAIL(cpu, jo_001a);
+        }
         // XOR DX,DX; JMP 001Ah: the title, without saving
         cpu->cycles += 2;
         cpu->dx = rt_flags_szp16(cpu, 0);
         jo_poll(cpu, 0x07BB);
         RT_TAIL(cpu, jo_001a);
     }
-    // CMP word [2A09h],1; JNZ (choice 0)
-    cpu->cycles += 2;
-    rt_flags_cmp16(cpu, jo_var16(cpu, MENU_CHOICE), 1);
-    if (rt_je(cpu)) {
-        // CALL jo_save_continue; XOR DX,DX; JMP 001Ah
-        cpu->cycles += 3;
-        RT_NEAR_CALL(cpu, jo_save_continue, 0x07C1);
-        cpu->dx = rt_flags_szp16(cpu, 0);
-        jo_poll(cpu, 0x07C3);
-        RT_TAIL(cpu, jo_001a);
-    }
     // MOV SI,858Fh; MOV AX,14; CALL jo_grp_call; CALL jo_new_game_state;
     // JMP 0096h: the stage again from its start
-    cpu->cycles += 5;
+    cpu->cycles += 3;
     cpu->si = JO_STAGE_PALETTE;
     JO_GRP(14, 0x07CF);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_new_game_state, 0x07D2);
+    cpu->cycles += 1;
     jo_poll(cpu, 0x07D2);
     RT_TAIL(cpu, jo_stage_start);
 }

@@ -7,20 +7,15 @@
 // routines are known to have.
 #include <string.h>
 
-#include <set>
-
 #include "tests/support/kt_polls.h"
+#include "tests/translated/en/jo/en_jo_census.h"
 #include "tests/translated/ja/jo/jo_menus_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
 namespace {
 
 // The stated polling keys of the menus' and the text routines, by range.
-struct Range {
-    uint16_t first, last;
-    std::set<uint16_t> keys;
-};
-const Range known[] = {
+const EnJoKeyRange known[] = {
     {0x02A9, 0x069F, {0x03F7, 0x0625, 0x0402, 0x0630, 0x04CC, 0x063E, 0x067E}},  // the title
     {0x06A0, 0x07D4, {0x079C, 0x07BB, 0x07C3, 0x07D2}},                          // the game-over menu
     {0x07D5, 0x089C, {0x0831}},                                                  // the continue file
@@ -30,17 +25,7 @@ const Range known[] = {
     {0x6103, 0x62AD, {0x61A4, 0x61F2, 0x6209, 0x6214, 0x621F, 0x6223, 0x6263, 0x6274, 0x629E}},
 };
 
-// The keys of the program (segment `cs`) in those ranges that none states.
-std::vector<uint16_t> unknown_keys(uint16_t cs) {
-    std::vector<uint16_t> out;
-    for (const KtPoll& p : kt_polls()) {
-        if (p.key >> 16 != cs) continue;
-        uint16_t off = (uint16_t)p.key;
-        for (const Range& r : known)
-            if (off >= r.first && off <= r.last && !r.keys.count(off)) out.push_back(off);
-    }
-    return out;
-}
+std::vector<uint16_t> unknown_keys(uint16_t cs) { return en_jo_unknown_keys(cs, known); }
 
 // A line as the string routines draw it: each byte 82h:byte, 2 columns on.
 std::vector<std::pair<uint16_t, uint16_t>> line(const char* text, uint16_t x) {
