@@ -106,6 +106,7 @@ struct EnJoMenusDiff : JoMenusTest {
         s.stop_count = stop_count;
         s.on_poll = frame_input;
         s.max_instructions = 100000000;
+        s.max_polls = 100000000;  // the menus wait many frames for their keys
         g_words = std::move(words);
         g_loop_key = loop_key;
         g_last = 0;
