@@ -29,8 +29,78 @@
 
 namespace {
 
-KtGameFile program(const char* name, const ModuleDescriptor* real, const KtImage& image, KtBytes file = {}) {
-    return KtGameFile{name, file.empty() ? image.file : file, real, image};
+// The programs of the game and the descriptor each build registers for
+// them: the English build's own where it has a program of its own, else (en
+// null) the Japanese one, which both builds share. A program without
+// descriptors is not translated (its synthetic image runs in the
+// interpreter).
+struct GameProgram {
+    const char* name;
+    const ModuleDescriptor* ja;
+    const ModuleDescriptor* en;
+};
+const GameProgram game_programs[] = {
+    {"BOOT.COM", &boot_module, &en_boot_module},
+    {"ONGCHK.COM", &ongchk_module, nullptr},
+    {"PDR.COM", &pdr_module, nullptr},
+    {"PPSDRV.COM", &ppsdrv_module, nullptr},
+    {"PMDB2.COM", &pmdb2_module, nullptr},
+    {"VORNLOGO.EXE", &vornlogo_module, nullptr},
+    {"OP.COM", &op_module, &en_op_module},
+    {"JO.EXE", &jo_module, &en_jo_module},
+    {"VIRURA.COM", &virura_module, &en_virura_module},
+    {"GRPGDC.COM", &grpgdc_module, nullptr},
+    {"MAGLOAD.COM", &magload_module, nullptr},
+    {"VORADA.COM", &vorada_module, &en_vorada_module},
+    {"ENEMY1.COM", &enemy1_module, nullptr},
+    {"ENEMY2.COM", &enemy2_module, nullptr},
+    {"STORY1.COM", &story1_module, &en_story1_module},
+    {"STORY2.COM", &story2_module, &en_story2_module},
+    {"STORY3.COM", &story3_module, &en_story3_module},
+    {"STORY4.COM", &story4_module, &en_story4_module},
+    {"STORY5.COM", &story5_module, &en_story5_module},
+    {"STORY6.COM", &story6_module, &en_story6_module},
+    {"STORY7.COM", &story7_module, &en_story7_module},
+    {"STORY8.COM", &story8_module, &en_story8_module},
+    {"STORY9.COM", &story9_module, &en_story9_module},
+    {"STORY10.COM", &story10_module, &en_story10_module},
+    // The stage overlays of stages 3 to 10: small programs of their own
+    // (game_enemy), in both builds.
+    {"ENEMY3.COM", nullptr, nullptr},
+    {"ENEMY4.COM", nullptr, nullptr},
+    {"ENEMY5.COM", nullptr, nullptr},
+    {"ENEMY6.COM", nullptr, nullptr},
+    {"ENEMY7.COM", nullptr, nullptr},
+    {"ENEMY8.COM", nullptr, nullptr},
+    {"ENEMY9.COM", nullptr, nullptr},
+    {"ENEMY10.COM", nullptr, nullptr},
+};
+
+// A stage overlay's image cut to the bytes both builds' main programs read
+// of it (the English one reads at most 47D0h bytes, the Japanese one 47E0h):
+// a stage overlay both builds share fits the smaller area. The bytes cut
+// must be unwritten.
+enum { GAME_OVERLAY_BYTES = 0x47D0 };
+KtImage fit_overlay_area(KtImage im) {
+    for (size_t k = GAME_OVERLAY_BYTES; k < im.file.size(); k++)
+        if (im.file[k]) {
+            ADD_FAILURE() << "the stage overlay has data at " << k << ", past what the main programs read";
+            break;
+        }
+    if (im.file.size() > GAME_OVERLAY_BYTES) im.file.resize(GAME_OVERLAY_BYTES);
+    return im;
+}
+
+// A program of the table: its image, the descriptor of its row in `b`.
+KtGameFile program(KtGameBuild b, const std::string& name, const KtImage& image, KtBytes file = {}) {
+    const GameProgram* row = nullptr;
+    for (const GameProgram& g : game_programs)
+        if (name == g.name) row = &g;
+    if (!row) ADD_FAILURE() << name << " is no program of the game";
+    const ModuleDescriptor* real = row ? (b == KT_GAME_ENGLISH && row->en ? row->en : row->ja) : nullptr;
+    KtGameFile f{name, file.empty() ? image.file : file, real, image};
+    f.untranslated = !real;
+    return f;
 }
 KtGameFile data(const std::string& name, const KtBytes& bytes) { return KtGameFile{name, bytes, nullptr, {0, {}}}; }
 
@@ -137,9 +207,10 @@ KtImage game_pmd() {
 // The main program's names of the programs and files it reads, and the
 // files themselves (data of their own patterns where the test reads nothing
 // of them).
-void game_main(std::vector<KtGameFile>& files) {
+void game_main(KtGameBuild b, std::vector<KtGameFile>& files) {
     KtImage jo = kt_jo_image();
     kt_jo_put_service_tables(jo);
+    if (b == KT_GAME_ENGLISH) kt_jo_put_english_texts(jo);
     jo_name(jo, JO_NAME_VIRURA, "VIRURA.COM");
     jo_name(jo, JO_NAME_GRPGDC, "GRPGDC.COM");
     jo_name(jo, JO_NAME_HUD_SHEET, "HUDSHEET");
@@ -225,7 +296,7 @@ void game_main(std::vector<KtGameFile>& files) {
         exe[0x1C + 2 * i] = (uint8_t)row[i];
         exe[0x1D + 2 * i] = (uint8_t)(row[i] >> 8);
     }
-    files.push_back(program("JO.EXE", &jo_module, jo, exe));
+    files.push_back(program(b, "JO.EXE", jo, exe));
 }
 
 // The graphics driver's service table as the main program numbers its
@@ -300,9 +371,8 @@ void story_lists_empty(KtImage& story, const KtStoryValues& v, uint16_t empty);
 // of its start's service 13 (tiles, palette, map and stage overlay), the
 // names of its start's 24 and 17 (tiles, palette), of its closing's 14
 // (slot 3: sheet, table) and 17, of its scene intro's and of the finish's
-// text scene.
-void story1_files(KtImage& story) {
-    const KtStoryValues& v = kt_story_overlay(1);
+// text scene (the build's texts at the offsets of its values).
+void story1_files(KtImage& story, const KtStoryValues& v) {
     story_lists_empty(story, v, 0x0C60);
     kt_jo_stage_record(story, 0x0B4C, 0x0B60);
     kt_jo_stage_name(story, 0x0C43, kt_jo_stage_names[0]);
@@ -320,10 +390,14 @@ void story1_files(KtImage& story) {
     // other two empty.
     kt_jo_stage_name(story, 0x0C05, "SHEET0");
     kt_jo_stage_name(story, 0x0C11, "TABLE0");
-    kt_image_put(story, KT_GAME_STORY1_TEXT,
-                 KtBytes(kt_game_story1_text, kt_game_story1_text + KT_GAME_STORY1_TEXT_BYTES));
-    kt_image_put(story, 0x32C4, {0});
-    kt_image_put(story, 0x334A, {0});
+    const uint16_t* texts = kt_story_texts(v);
+    if (v.english)
+        kt_image_put(story, texts[0],
+                     KtBytes(kt_game_story1_en_text, kt_game_story1_en_text + KT_GAME_STORY1_EN_TEXT_BYTES));
+    else
+        kt_image_put(story, texts[0], KtBytes(kt_game_story1_text, kt_game_story1_text + KT_GAME_STORY1_TEXT_BYTES));
+    kt_image_put(story, texts[1], {0});
+    kt_image_put(story, texts[2], {0});
 }
 
 // The first stage's overlay of the stage content with the marked walker
@@ -392,8 +466,7 @@ void story_record(KtImage& story, uint16_t record, uint16_t names, const char* c
 }
 
 // The data of stage n's story overlay (2 to 10) for its start.
-void story_stage_files(KtImage& story, int n) {
-    const KtStoryValues& v = kt_story_overlay(n);
+void story_stage_files(KtImage& story, const KtStoryValues& v, int n) {
     const GameStoryStart& s = game_story_starts[n - 2];
     story_lists_empty(story, v, STORY_EMPTY_LIST);
     char overlay[16];
@@ -484,16 +557,19 @@ KtImage game_stage2_enemy() {
     return im.image;
 }
 
-std::vector<KtGameFile> build() {
+// The table of files of build `b`: every program's image with that build's
+// values, under the descriptor the program table names for the build; the
+// data files the same in both builds.
+std::vector<KtGameFile> build(KtGameBuild b) {
     std::vector<KtGameFile> f;
-    f.push_back(program("BOOT.COM", &boot_module, game_boot()));
-    f.push_back(program("ONGCHK.COM", &ongchk_module, ongchk_image()));
-    f.push_back(program("PDR.COM", &pdr_module, kt_run_pdr_image()));
-    f.push_back(program("PPSDRV.COM", &ppsdrv_module, kt_run_pps_image()));
-    f.push_back(program("PMDB2.COM", &pmdb2_module, game_pmd()));
+    f.push_back(program(b, "BOOT.COM", game_boot()));
+    f.push_back(program(b, "ONGCHK.COM", ongchk_image()));
+    f.push_back(program(b, "PDR.COM", kt_run_pdr_image()));
+    f.push_back(program(b, "PPSDRV.COM", kt_run_pps_image()));
+    f.push_back(program(b, "PMDB2.COM", game_pmd()));
     KtImage logo = game_logo();
-    f.push_back(program("VORNLOGO.EXE", &vornlogo_module, logo, kt_logo_exe(logo)));
-    f.push_back(program("OP.COM", &op_module, game_opening()));
+    f.push_back(program(b, "VORNLOGO.EXE", logo, kt_logo_exe(logo)));
+    f.push_back(program(b, "OP.COM", game_opening()));
     f.push_back(data(kt_op_glyph_file, kt_lzss_pack(kt_pattern(189 * 34, 4))));
     f.push_back(data(kt_op_decoder_file, kt_lzss_pack(kt_pattern(300, 1))));
     f.push_back(data(kt_op_effect_file, kt_lzss_pack(KtBytes(256 * 6, 0))));
@@ -501,24 +577,22 @@ std::vector<KtGameFile> build() {
     f.push_back(data(kt_op_song1_file, song1));
     f.push_back(data("SONGA", song1));
     f.push_back(data(kt_op_song2_file, kt_lzss_pack(kt_run_opening_song(KT_RUN_SONG2_SEMITONE))));
-    game_main(f);
-    f.push_back(program("VIRURA.COM", &virura_module, game_driver(kt_grp_egc)));
-    f.push_back(program("GRPGDC.COM", &grpgdc_module, game_driver(kt_grp_gdc)));
-    f.push_back(program("MAGLOAD.COM", &magload_module, kt_game_magload_image()));
-    f.push_back(program("VORADA.COM", &vorada_module, kt_vorada_image()));
+    game_main(b, f);
+    f.push_back(program(b, "VIRURA.COM", game_driver(kt_grp_egc)));
+    f.push_back(program(b, "GRPGDC.COM", game_driver(kt_grp_gdc)));
+    f.push_back(program(b, "MAGLOAD.COM", kt_game_magload_image()));
+    f.push_back(program(b, "VORADA.COM", kt_vorada_image()));
     // The first stage: what STORY1's start loads, its stage overlay.
     f.push_back(data(kt_jo_stage_names[0], kt_jo_stage_tiles()));
     f.push_back(data(kt_jo_stage_names[1], kt_jo_stage_palette()));
     f.push_back(data(kt_jo_stage_names[2], kt_jo_stage_map()));
-    f.push_back(program(kt_jo_stage_names[3], &enemy1_module, game_stage_enemy()));
-    static const ModuleDescriptor* const stories[10] = {&story1_module, &story2_module, &story3_module, &story4_module,
-                                                        &story5_module, &story6_module, &story7_module, &story8_module,
-                                                        &story9_module, &story10_module};
+    f.push_back(program(b, kt_jo_stage_names[3], fit_overlay_area(game_stage_enemy())));
     // Each overlay's main, event, clear and finish entries, where its own
-    // scene code places them. STORY10's event and clear words name its
-    // camera-dispatch routine, a far routine that does nothing while the
-    // camera-event lists are empty (0651h, the far return a disarmed trigger
-    // record names, is no entry of its module).
+    // scene code places them (the same in both builds: the English scene
+    // code differs in the text operands alone). STORY10's event and clear
+    // words name its camera-dispatch routine, a far routine that does
+    // nothing while the camera-event lists are empty (0651h, the far return
+    // a disarmed trigger record names, is no entry of its module).
     static const uint16_t headers[10][4] = {{0x07E6, 0x086E, 0x05F3, 0x099E}, {0x095A, 0x0C00, 0x0C00, 0x062F},
                                             {0x0802, 0x088A, 0x088A, 0x05CF}, {0x0823, 0x08AC, 0x08AC, 0x05D9},
                                             {0x091F, 0x0A05, 0x0A05, 0x0A05}, {0x08E9, 0x0979, 0x05FD, 0x0979},
@@ -527,35 +601,38 @@ std::vector<KtGameFile> build() {
     for (int n = 1; n <= 10; n++) {
         char name[16];
         snprintf(name, sizeof name, "STORY%d.COM", n);
-        KtStoryImage im = kt_story_image(kt_story_overlay(n), (uint8_t)n, true);
+        const KtStoryValues& v = b == KT_GAME_ENGLISH ? kt_story_overlay_en(n) : kt_story_overlay(n);
+        KtStoryImage im = kt_story_image(v, (uint8_t)n, true);
         const uint16_t* h = headers[n - 1];
         kt_story_header(im, h[0], h[1], h[2], h[3]);
         if (n == 1)
-            story1_files(im.image);
+            story1_files(im.image, v);
         else
-            story_stage_files(im.image, n);
-        f.push_back(program(name, stories[n - 1], im.image));
+            story_stage_files(im.image, v, n);
+        f.push_back(program(b, name, im.image));
     }
-    f.push_back(program("ENEMY2.COM", &enemy2_module, game_stage2_enemy()));
+    f.push_back(program(b, "ENEMY2.COM", fit_overlay_area(game_stage2_enemy())));
     for (int n = 3; n <= 10; n++) {
         char name[16];
         snprintf(name, sizeof name, "ENEMY%d.COM", n);
-        KtImage im = game_enemy(n);
-        KtGameFile file{name, im.file, nullptr, im};
-        file.untranslated = true;
-        f.push_back(file);
+        f.push_back(program(b, name, game_enemy(n)));
     }
     return f;
 }
 
-// The twins, made once (their list keeps pointers into it).
-std::vector<ModuleDescriptor> twin_rows;
-std::vector<const ModuleDescriptor*> twins;
-std::vector<CodeFile> code_files;
+// The twins of each build, made once (their list keeps pointers into it).
+struct GameTwins {
+    std::vector<ModuleDescriptor> rows, bare;
+    std::vector<const ModuleDescriptor*> twins;
+    std::vector<CodeFile> code_files;
+};
+GameTwins game_twins[2];
+GameTwins& twins_of(KtGameBuild b) { return game_twins[b == KT_GAME_ENGLISH]; }
 
 }  // namespace
 
 const uint8_t kt_game_story1_text[KT_GAME_STORY1_TEXT_BYTES] = {0x82, 0xA0, 0x88, 0x9F, 0x41, 0x20, 0x00};
+const uint8_t kt_game_story1_en_text[KT_GAME_STORY1_EN_TEXT_BYTES] = {'H', 'e', 'y', 0x00};
 
 const KtGameNote kt_game_stage_fm_notes[2] = {{4, 9}, {5, 2}};
 const KtGameNote kt_game_stage_ssg_notes[2] = {{3, 5}, {2, 11}};
@@ -568,19 +645,21 @@ KtBytes kt_game_stage_song() {
     return kt_pmd_song(song);
 }
 
-const std::vector<KtGameFile>& kt_game_files() {
-    static std::vector<KtGameFile> files = build();
-    return files;
+const std::vector<KtGameFile>& kt_game_files(KtGameBuild b) {
+    static std::vector<KtGameFile> files[2];
+    std::vector<KtGameFile>& t = files[b == KT_GAME_ENGLISH];
+    if (t.empty()) t = build(b);
+    return t;
 }
 
-void kt_game_write_folder(const std::string& dir) {
-    for (const KtGameFile& f : kt_game_files()) kt_write_file(dir + "/" + f.name, f.data);
+void kt_game_write_folder(const std::string& dir, KtGameBuild b) {
+    for (const KtGameFile& f : kt_game_files(b)) kt_write_file(dir + "/" + f.name, f.data);
 }
 
-KtBytes kt_game_hdi() {
+KtBytes kt_game_hdi(KtGameBuild b) {
     std::vector<KtFile> files;
     size_t bytes = 0;
-    for (const KtGameFile& f : kt_game_files()) {
+    for (const KtGameFile& f : kt_game_files(b)) {
         files.push_back(KtFile{f.name, f.data});
         bytes += f.data.size();
     }
@@ -591,12 +670,16 @@ KtBytes kt_game_hdi() {
     return kt_wrap_hdi(volume, KtHdi{512, 17, 8, 1, 0, 0, 0});
 }
 
-void kt_game_register() {
-    const std::vector<KtGameFile>& files = kt_game_files();
+void kt_game_register(KtGameBuild b) {
+    const std::vector<KtGameFile>& files = kt_game_files(b);
+    GameTwins& g = twins_of(b);
+    std::vector<ModuleDescriptor>& twin_rows = g.rows;
+    std::vector<ModuleDescriptor>& bare = g.bare;
+    std::vector<const ModuleDescriptor*>& twins = g.twins;
+    std::vector<CodeFile>& code_files = g.code_files;
     if (twins.empty()) {
         twin_rows.reserve(files.size());
         static const ModuleEntry no_entries[1] = {{0, 0, nullptr, 0, 0}};
-        static std::vector<ModuleDescriptor> bare;
         bare.reserve(files.size());
         for (const KtGameFile& f : files) {
             if (!f.real && !f.untranslated) continue;
@@ -626,23 +709,23 @@ uint16_t kt_game_grp_service(int build, int n) {
     return build ? game_grp_services[n] : gdc_offset(game_grp_services[n]);
 }
 
-int kt_game_start(const std::string& game, void (*before)()) {
+int kt_game_start(const std::string& game, void (*before)(), KtGameBuild b) {
     pc98_reset_state();
     disk_reset();
     dos_files_reset();
     con_reset();
     kt_program_clear();
-    kt_game_register();
+    kt_game_register(b);
     if (before) before();
     std::string argv0 = "kesto", arg = game;
     char* argv[] = {&argv0[0], &arg[0], nullptr};
     return host_main(2, argv);
 }
 
-const CodeFile* kt_game_code_files() { return code_files.data(); }
+const CodeFile* kt_game_code_files(KtGameBuild b) { return twins_of(b).code_files.data(); }
 
-const ModuleDescriptor* kt_game_twin(const char* name) {
-    for (const CodeFile& c : code_files)
+const ModuleDescriptor* kt_game_twin(const char* name, KtGameBuild b) {
+    for (const CodeFile& c : twins_of(b).code_files)
         if (c.module && strcmp(c.file_name, name) == 0) return c.module;
     return nullptr;
 }

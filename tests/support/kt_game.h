@@ -1,6 +1,9 @@
-// The synthetic whole game: every program of the Japanese build as a
-// synthetic image of its own (the image builders of the other support files)
-// with the data files they read, in one table of files. The game goes into a
+// The synthetic whole game: every program of a build as a synthetic image of
+// its own (the image builders of the other support files) with the data files
+// they read, in one table of files per build. The Japanese and the English
+// build share the data files and the fifteen programs both builds have; the
+// English table holds the images of the English programs built with their
+// English values and names their English descriptors. The game goes into a
 // folder and, the same files, onto a FAT16 volume in an .hdi image. Each
 // program's twin (the real descriptor's entry table under the signature of
 // the synthetic image) and a code-file table that verifies the synthetic
@@ -14,6 +17,9 @@
 #include "runtime/core/detect.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_program.h"
+
+// The build of a game table.
+enum KtGameBuild { KT_GAME_JAPANESE = 0, KT_GAME_ENGLISH = 1 };
 
 // One file of the game: its DOS name, its bytes and, for a program, the real
 // descriptor and the image whose first 32 bytes sign the twin.
@@ -71,6 +77,10 @@ enum {
     KT_GAME_STORY1_TEXT_SHADOW = 3,
 };
 extern const uint8_t kt_game_story1_text[KT_GAME_STORY1_TEXT_BYTES];
+// The English build's first text of en/STORY1's finish, at the same offset:
+// one-byte characters and the end.
+enum { KT_GAME_STORY1_EN_TEXT_BYTES = 4 };
+extern const uint8_t kt_game_story1_en_text[KT_GAME_STORY1_EN_TEXT_BYTES];
 
 // The second stage's overlay "ENEMY2.COM" with its real code (the library
 // and the stage's own routines, translated): its schedule's two records,
@@ -104,28 +114,29 @@ uint8_t kt_game_hud_byte(int cell, int plane, int row, int byte);
 enum { KT_GAME_GRP_SERVICES = 38 };
 uint16_t kt_game_grp_service(int build, int n);
 
-// Every file of the game, in the table's order.
-const std::vector<KtGameFile>& kt_game_files();
+// Every file of a build's game, in the table's order.
+const std::vector<KtGameFile>& kt_game_files(KtGameBuild build = KT_GAME_JAPANESE);
 
 // The game into `dir` (every file at the top).
-void kt_game_write_folder(const std::string& dir);
+void kt_game_write_folder(const std::string& dir, KtGameBuild build = KT_GAME_JAPANESE);
 // The game on a FAT16 volume wrapped as an .hdi image; empty on failure.
-KtBytes kt_game_hdi();
+KtBytes kt_game_hdi(KtGameBuild build = KT_GAME_JAPANESE);
 
 // The twins of the game's programs into the module list (after those already
 // there) and the code-file table of the synthetic files, so that build
 // detection verifies them and takes their entry hashes. The table lives
 // until the process ends.
-void kt_game_register();
+void kt_game_register(KtGameBuild build = KT_GAME_JAPANESE);
 // In a child process: the machine, game source, files and console reset,
 // the game registered, then the front end's start-up with `game` (the game
 // folder or the .hdi image) as the argument, as a user starts it. Returns
 // what the start-up returns (a frame limit ends the process before).
 // `before` (when given) runs after the resets, before the start-up.
-int kt_game_start(const std::string& game, void (*before)() = nullptr);
-// The code-file rows of the synthetic game (null-ended).
-const CodeFile* kt_game_code_files();
+int kt_game_start(const std::string& game, void (*before)() = nullptr, KtGameBuild build = KT_GAME_JAPANESE);
+// The code-file rows of a build's synthetic game (null-ended; empty before
+// kt_game_register).
+const CodeFile* kt_game_code_files(KtGameBuild build = KT_GAME_JAPANESE);
 // The picture decoder's image (its expansion tables from the format).
 KtImage kt_game_magload_image();
-// The twin of a program of the game by its file name (null: none).
-const ModuleDescriptor* kt_game_twin(const char* name);
+// The twin of a program of a build's game by its file name (null: none).
+const ModuleDescriptor* kt_game_twin(const char* name, KtGameBuild build = KT_GAME_JAPANESE);
