@@ -1,0 +1,430 @@
+// The whole synthetic English game through the front end's own start-up
+// path, in a child process: the English build's table of files (its
+// eighteen programs with their English values, the fifteen it shares with
+// the Japanese build), the game folder or its .hdi image as the argument,
+// fast time, a frame limit, scripted keys and the missing-code list. Every
+// program that runs is a real translation over its synthetic image, but for
+// the stage overlays the test names; they meet only through the machine.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/core/registry.h"
+#include "runtime/pc98/pc98.h"
+#include "runtime/pc98/video.h"
+#include "tests/support/kt_disk.h"
+#include "tests/support/kt_game.h"
+#include "tests/support/kt_grp.h"
+#include "tests/support/kt_jo.h"
+#include "tests/support/kt_pmd.h"
+#include "tests/support/kt_program.h"
+#include "tests/support/kt_virura.h"
+#include "translated/ja/jo/jo.h"
+
+namespace {
+
+// The programs allowed to run in the interpreter: the stage overlays of
+// stages 3 to 10, which the synthetic game has as small programs of their
+// own (the same files in both builds), and of the main program's image the
+// stand-in of its service tables (the overlays read its DL = 0).
+const char* const INTERPRETED[] = {"ENEMY3.COM", "ENEMY4.COM", "ENEMY5.COM", "ENEMY6.COM",
+                                   "ENEMY7.COM", "ENEMY8.COM", "ENEMY9.COM", "ENEMY10.COM"};
+std::string stand_in_line() {
+    char a[32];
+    snprintf(a, sizeof a, "en/JO.EXE 0000:%04x", KT_JO_STAND_IN_DL0);
+    return a;
+}
+
+// The title's three menu lines as the English main program draws them
+// (service 27, every line twice, from byte column 17h, line 115h, 23h
+// lines apart), their texts at these offsets of its data segment.
+enum { MENU_X = 0x17, MENU_Y = 0x115, MENU_STEP = 0x23, MENU_LINES_END = MENU_Y + 2 * MENU_STEP + 32 };
+const uint16_t MENU_TEXTS[3] = {0x0022, 0x0031, 0x0012};
+const char* menu_text(uint16_t off) {
+    for (const KtJoText& t : kt_jo_english_texts)
+        if (t.off == off) return t.text;
+    return "";
+}
+
+// The English text code of a one-byte character c is 82h:c, which the
+// English driver's conversion sends to the font ROM's row 09h, cell c. The
+// test's font: for every character of the menu lines and of en/STORY1's
+// first text, the left byte of each of the 16 lines a function of its place
+// in the ROM (its leftmost pixel clear, so that no character's shifted copy
+// reaches the column before it), the right byte empty as a one-byte
+// character's; everything else empty. Made through the machine's own font
+// window and left in it for the model.
+KtBytes english_font() {
+    memset(video_kanji.font_rom, 0, VIDEO_FONT_SIZE);
+    std::string chars;
+    for (uint16_t t : MENU_TEXTS) chars += menu_text(t);
+    chars += (const char*)kt_game_story1_en_text;
+    for (unsigned char c : chars)
+        for (int a5 = 0; a5 < 0x30; a5++) {
+            font_port_out(0xA3, 0x09);
+            font_port_out(0xA1, c);
+            font_port_out(0xA5, (uint8_t)a5);
+            uint32_t i = video_kanji_rom_offset();
+            if (i) video_kanji.font_rom[i] = a5 >= 0x20 ? (uint8_t)((i * 151 + (i >> 8) * 11 + 3) & 0x7F) : 0;
+        }
+    return KtBytes(video_kanji.font_rom, video_kanji.font_rom + VIDEO_FONT_SIZE);
+}
+
+// The frame of the title the test looks at: its fade-in done, no key yet.
+const int TITLE_FRAME = 555;
+// The text box of en/STORY1's first text: its box x at JO CS:62AEh.
+enum { TEXT_BOX_X = 0x62AE, TEXT_LINES = 17, TEXT_BYTES = 12 };
+
+// Lines "vram F P Y0 Y1 HEX" of both pages' planes (lines Y0 to Y1 - 1,
+// plane after plane, in hexadecimal).
+void print_vram(int frame, int page, int y0, int y1) {
+    printf("vram %d %d %d %d ", frame, page, y0, y1);
+    for (int p = 0; p < 4; p++)
+        for (int i = 80 * y0; i < 80 * y1; i++) printf("%02x", video_vram.vram_bytes[0x20000 * page + 0x8000 * p + i]);
+    printf("\n");
+}
+
+// A scheduler probe: one line a frame "stage F cleared stage camera-x
+// player-x player-y view-x" of the English main program's data, the title's
+// menu area of both pages at TITLE_FRAME, and while the text box holds
+// en/STORY1's first text ("text F"), its lines on both pages.
+int32_t probe_frame = -1;
+void probe(CpuState* cpu, uint32_t, uint64_t) {
+    int32_t f = pc98_frame_counter();
+    if (f == probe_frame) return;
+    probe_frame = f;
+    if (f == TITLE_FRAME)
+        for (int page = 0; page < 2; page++) print_vram(f, page, MENU_Y, MENU_LINES_END);
+    uint16_t base = 0;
+    if (!rt_module_find_base("en/JO.EXE", &base)) return;
+    uint16_t d = (uint16_t)(base + JO_SEG_DATA);
+    printf("stage %d %u %u %u %u %u %u\n", (int)f, rt_read8(cpu, d, JO_STAGE_CLEARED), rt_read8(cpu, d, JO_STAGE),
+           rt_read16(cpu, d, JO_CAMERA), rt_read16(cpu, d, JO_PLAYER_X), rt_read16(cpu, d, JO_PLAYER_Y),
+           rt_read16(cpu, d, JO_PLAYER_VIEW_X));
+    if (rt_read16(cpu, base, TEXT_BOX_X) == KT_GAME_STORY1_TEXT_X - 2) {
+        printf("text %d\n", (int)f);
+        for (int page = 0; page < 2; page++)
+            print_vram(f, page, KT_GAME_STORY1_TEXT_Y, KT_GAME_STORY1_TEXT_Y + TEXT_LINES);
+    }
+}
+
+struct StageLine {
+    int frame;
+    unsigned cleared, stage, camera, x, y, view_x;
+};
+std::vector<StageLine> stage_lines(const std::string& out) {
+    std::vector<StageLine> v;
+    for (size_t at = out.find("\nstage "); at != std::string::npos; at = out.find("\nstage ", at + 1)) {
+        StageLine s;
+        if (sscanf(out.c_str() + at, "\nstage %d %u %u %u %u %u %u", &s.frame, &s.cleared, &s.stage, &s.camera, &s.x,
+                   &s.y, &s.view_x) == 7)
+            v.push_back(s);
+    }
+    return v;
+}
+
+// The pixels of a "vram F P Y0 Y1" line of the output into `got` (page P);
+// false when there is none.
+bool vram_lines(const std::string& out, int frame, int page, int y0, int y1, KtPixels& got) {
+    std::string tag = "vram " + std::to_string(frame) + " " + std::to_string(page) + " " + std::to_string(y0) + " " +
+                      std::to_string(y1) + " ";
+    size_t at = out.find(tag);
+    if (at == std::string::npos) return false;
+    std::string hex = out.substr(at + tag.size(), (size_t)2 * 4 * 80 * (y1 - y0));
+    if (hex.size() != (size_t)2 * 4 * 80 * (y1 - y0)) return false;
+    for (int y = y0; y < y1; y++)
+        for (int x = 0; x < 640; x++) {
+            uint8_t c = 0;
+            for (int p = 0; p < 4; p++) {
+                unsigned b = 0;
+                sscanf(hex.c_str() + 2 * ((size_t)p * 80 * (y1 - y0) + (size_t)(80 * (y - y0) + x / 8)), "%2x", &b);
+                c |= (uint8_t)((b >> (7 - x % 8) & 1) << p);
+            }
+            got.at(page, x, y) = c;
+        }
+    return true;
+}
+
+// The pixels of `got` that the model `want` sets (FFh: not compared) and
+// that differ, the first few added as failures; `lit` the model's pixels.
+int compare(const KtPixels& got, const KtPixels& want, int page, int y0, int y1, int* lit, const std::string& what) {
+    int wrong = 0;
+    *lit = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = 0; x < 640; x++) {
+            uint8_t w = want.at(page, x, y);
+            if (w == 0xFF) continue;
+            ++*lit;
+            if (got.at(page, x, y) != w && wrong++ < 3)
+                ADD_FAILURE() << what << ": page " << page << " pixel " << x << ", line " << y << ": colour "
+                              << (int)got.at(page, x, y) << ", the model's " << (int)w;
+        }
+    return wrong;
+}
+
+// The model of a one-byte text drawn by the character services: character
+// i's glyph (kt_font_glyph of row 09h, its cell) at byte column x + 2i (two
+// columns a character), from line y; the character's own pixels in colour
+// 15 (its shadow, drawn under it, not compared).
+KtPixels text_model(const char* text, int x, int y, bool tall, int pages) {
+    KtPixels want{std::vector<uint8_t>(2 * KT_PIXELS_PER_PAGE, 0xFF)};
+    for (int i = 0; text[i]; i++)
+        kt_grp_char_model(want, kt_font_glyph(0x09, (uint8_t)text[i], true), x + 2 * i, y, -1, tall, pages);
+    return want;
+}
+
+class EnGame : public KtProgramTest {
+  public:
+    std::string dir, hdi, missing_path, font_path;
+    // KESTO_STAGE of the next runs (empty: unset), set in the child alone:
+    // a Windows child runs the test again up to its call, and the fixture's
+    // set-up would act on it.
+    std::string stage;
+    void SetUp() override {
+        KtProgramTest::SetUp();
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = kt_new_dir("en-game-" + name);
+        kt_game_write_folder(dir, KT_GAME_ENGLISH);
+        hdi = kt_temp_dir() + "/en-game-" + name + ".hdi";
+        KtBytes image = kt_game_hdi(KT_GAME_ENGLISH);
+        ASSERT_FALSE(image.empty());
+        kt_write_file(hdi, image);
+        missing_path = kt_temp_dir() + "/en-game-" + name + ".missing";
+        font_path = kt_temp_dir() + "/en-game-font.rom";
+        kt_write_file(font_path, english_font());
+    }
+    struct Run {
+        KtChild child;
+        std::vector<std::string> missing;
+        size_t at(const std::string& text, size_t from = 0) const {
+            size_t a = child.err.find(text, from);
+            return a == std::string::npos ? a : a + text.size();
+        }
+    };
+    Run run(const std::string& game, const char* keys, int frames) {
+        remove(missing_path.c_str());
+        std::string frame_text = std::to_string(frames);
+        Run r;
+        r.child = kt_run_child([&] {
+            kt_setenv("KESTO_FAST", "1");
+            kt_setenv("KESTO_MAX_FRAMES", frame_text.c_str());
+            kt_setenv("KESTO_MISSING", missing_path.c_str());
+            kt_setenv("KESTO_FONT_ROM", font_path.c_str());
+            kt_setenv("KESTO_KEYS", keys && keys[0] ? keys : nullptr);
+            kt_setenv("KESTO_SOUND", nullptr);
+            kt_setenv("KESTO_EGC", nullptr);
+            kt_setenv("KESTO_STAGE", stage.empty() ? nullptr : stage.c_str());
+            kt_setenv("KESTO_EXEC_CODES", nullptr);
+            pc98_scheduler_probe = probe;
+            int rc = kt_game_start(game, kt_opna_record, KT_GAME_ENGLISH);
+            printf("\nhost_main returned %d\n", rc);
+        });
+        KtBytes m = kt_read_file(missing_path);
+        std::string text(m.begin(), m.end());
+        for (size_t at = 0; at < text.size();) {
+            size_t e = text.find('\n', at);
+            if (e == std::string::npos) e = text.size();
+            size_t n = e > at && text[e - 1] == '\r' ? e - at - 1 : e - at;  // a Windows line end
+            if (n) r.missing.push_back(text.substr(at, n));
+            at = e + 1;
+        }
+        return r;
+    }
+};
+
+// The log lines that report a disagreement between two programs: none (the
+// stand-in's call into the interpreter aside, and far calls into the
+// programs allowed to be interpreted).
+void expect_no_disagreement(const std::string& log) {
+    static const char* const bad[] = {"rt fatal",         "not recompiled",       "unknown service",
+                                      "does not match",   "unknown address",      "taken as the code file",
+                                      "was cut to its first", "not written"};
+    for (const char* b : bad)
+        for (size_t at = log.find(b); at != std::string::npos; at = log.find(b, at + 1)) {
+            size_t s = log.rfind('\n', at);
+            s = s == std::string::npos ? 0 : s + 1;
+            std::string line = log.substr(s, log.find('\n', at) - s);
+            char stand_in[64];
+            snprintf(stand_in, sizeof stand_in, "en/JO.EXE: indirect call to 0000:%04x ", KT_JO_STAND_IN_DL0);
+            if (line.find(stand_in) != std::string::npos) continue;
+            bool allowed = false;
+            for (const char* p : INTERPRETED) allowed |= line.find(std::string("] ") + p + ": far call to ") != std::string::npos;
+            if (allowed) continue;
+            ADD_FAILURE() << line;
+            break;
+        }
+}
+
+// Run 1's keys: a key in the opening (frame 400), the title's confirmation
+// (button 1) twice over its reads, button 2 held over the stage title; in
+// stage 1 right held from frame 700 (the walk to the stage end), the whip,
+// a jump, in the second life a jump over the walker; button 2 again over
+// the second stage's title.
+const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1944:2a:60";
+const int RUN1_FRAMES = 2004;
+
+// The English launcher's programs in their order, each under its English
+// descriptor or the shared Japanese one, then the main program's files from
+// the title to the second stage's overlays; the missing list the stand-in
+// alone; no disagreement.
+void expect_run1(const EnGame::Run& r) {
+    EXPECT_EQ(r.child.exit_code, 0);
+    EXPECT_NE(r.at("frame limit " + std::to_string(RUN1_FRAMES) + " reached"), std::string::npos);
+    EXPECT_NE(r.at("game version: English"), std::string::npos);
+    EXPECT_EQ(r.missing, std::vector<std::string>{stand_in_line()});
+    expect_no_disagreement(r.child.err);
+    const char* const steps[] = {
+        "run BOOT.COM \"\": en/BOOT.COM", "run ONGCHK.COM \"\": ONGCHK.COM", "exit with code 3",
+        "run PDR.COM \"\": PDR.COM",      "keep resident",                   "run PPSDRV.COM \"\": PPSDRV.COM",
+        "keep resident",                  "run PMDB2.COM \"\": PMDB2.COM",   "keep resident",
+        "run VORNLOGO.EXE \"\": VORNLOGO.EXE", "exit with code 0",           "run OP.COM \"\": en/OP.COM",
+        "open \"A:SONGA2\"",              "exit with code 1",                "run JO.EXE \"\": en/JO.EXE",
+        "open \"A:VIRURA.COM\"",          "open \"A:HUDSHEET\"",             "open \"A:MAGLOAD.COM\"",
+        "open \"A:TITLE.MAG\"",           "open \"A:SHEET0\"",               "open \"A:TABLE2\"",
+        "open \"A:STT0.MAG\"",            "open \"A:STT1.MAG\"",             "open \"A:STTSONG2\"",
+        "open \"A:STTEFF\"",              "open \"A:STORY1.COM\"",           "open \"A:ST1.TIL\"",
+        "open \"A:ST1.PAL\"",             "open \"A:ST1.MAP\"",              "open \"A:ENEMY1.COM\"",
+        "open \"A:EFFTLY\"",              "open \"A:STTEFF\"",               "open \"A:STT0.MAG\"",
+        "open \"A:STORY2.COM\"",          "open \"A:ST1.TIL\"",              "open \"A:ENEMY2.COM\"",
+    };
+    size_t at = 0;
+    for (const char* s : steps) {
+        size_t next = r.at(s, at);
+        EXPECT_NE(next, std::string::npos) << "no step " << s << " after log byte " << at;
+        if (next != std::string::npos) at = next;
+    }
+    EXPECT_EQ(r.at("GRPGDC.COM"), std::string::npos) << "the machine has the EGC";
+}
+
+// Stage 1 cleared, then the second stage (jo_stage 1) under way with
+// en/STORY2's start done; at the clear the player's sprite stands two bytes
+// right of his screen position.
+void expect_stages(const std::vector<StageLine>& st) {
+    const StageLine* clear = nullptr;
+    const StageLine* next = nullptr;
+    for (const StageLine& s : st) {
+        if (!clear && s.cleared && s.stage == 0) clear = &s;
+        if (!next && s.stage == 1) next = &s;
+    }
+    ASSERT_NE(clear, nullptr) << "the first stage was not cleared";
+    ASSERT_NE(next, nullptr) << "no second stage";
+    EXPECT_GT(next->frame, clear->frame);
+    EXPECT_EQ(st.back().stage, 1u);
+}
+
+// The title's menu lines, from the test's font and the English texts: each
+// line's characters two columns apart, every glyph line twice, on the page
+// shown at TITLE_FRAME (both pages compared: the title draws them on one).
+void expect_title_lines(const std::string& out) {
+    SCOPED_TRACE("the title's menu lines");
+    KtPixels got{std::vector<uint8_t>(2 * KT_PIXELS_PER_PAGE, 0)};
+    int matched = 0;
+    for (int page = 0; page < 2; page++) {
+        ASSERT_TRUE(vram_lines(out, TITLE_FRAME, page, MENU_Y, MENU_LINES_END, got));
+    }
+    int best_wrong = -1, best_page = -1;
+    for (int page = 0; page < 2; page++) {
+        KtPixels want{std::vector<uint8_t>(2 * KT_PIXELS_PER_PAGE, 0xFF)};
+        for (int i = 0; i < 3; i++) {
+            const char* t = menu_text(MENU_TEXTS[i]);
+            for (int c = 0; t[c]; c++)
+                kt_grp_char_model(want, kt_font_glyph(0x09, (uint8_t)t[c], true), MENU_X + 2 * c,
+                                  MENU_Y + MENU_STEP * i, -1, true, 3);
+        }
+        int wrong = 0, lit = 0;
+        for (int y = MENU_Y; y < MENU_LINES_END; y++)
+            for (int x = 0; x < 640; x++) {
+                uint8_t w = want.at(page, x, y);
+                if (w == 0xFF) continue;
+                lit++;
+                wrong += got.at(page, x, y) != w;
+            }
+        EXPECT_GT(lit, 200) << "empty glyphs";
+        if (best_wrong < 0 || wrong < best_wrong) best_wrong = wrong, best_page = page;
+        matched += wrong == 0;
+    }
+    EXPECT_GT(matched, 0) << "the closest page " << best_page << " has " << best_wrong << " pixels off the model";
+}
+
+// en/STORY1's first text in the text box: its one-byte characters from the
+// pen (two bytes in from the box) two columns apart, 16 lines, on both pages.
+void expect_story_text(const std::string& out) {
+    SCOPED_TRACE("the story text box");
+    size_t at = out.rfind("\ntext ");
+    ASSERT_NE(at, std::string::npos) << "no text box";
+    int frame = 0;
+    ASSERT_EQ(sscanf(out.c_str() + at, "\ntext %d", &frame), 1);
+    KtPixels got{std::vector<uint8_t>(2 * KT_PIXELS_PER_PAGE, 0)};
+    KtPixels want = text_model((const char*)kt_game_story1_en_text, KT_GAME_STORY1_TEXT_X, KT_GAME_STORY1_TEXT_Y,
+                               false, 3);
+    for (int page = 0; page < 2; page++) {
+        ASSERT_TRUE(vram_lines(out, frame, page, KT_GAME_STORY1_TEXT_Y, KT_GAME_STORY1_TEXT_Y + TEXT_LINES, got));
+        int lit = 0;
+        EXPECT_EQ(compare(got, want, page, KT_GAME_STORY1_TEXT_Y, KT_GAME_STORY1_TEXT_Y + TEXT_LINES, &lit, "text"), 0);
+        EXPECT_GT(lit, 50) << "empty glyphs";
+    }
+}
+
+TEST_F(EnGame, Run1FromTheLauncherToTheSecondStage) {
+    for (const std::string& game : {dir, hdi}) {
+        SCOPED_TRACE(game == dir ? "the game folder" : "the .hdi image");
+        Run r = run(game, RUN1_KEYS, RUN1_FRAMES);
+        SCOPED_TRACE(r.child.err);
+        expect_run1(r);
+        expect_stages(stage_lines(r.child.out));
+        expect_title_lines(r.child.out);
+        expect_story_text(r.child.out);
+    }
+}
+
+// The keys of a continued run: the logo's key, the title's first
+// confirmation, down to Continue and its confirmation, button 2 held over
+// the stage title.
+const char CONTINUE_KEYS[] = "400:1C,560:29:4,572:4b:2,582:29:4,600:2a:140";
+const int RUN3_FRAMES = 800;
+
+// Every stage in turn, chosen with KESTO_STAGE: the English main program
+// writes the continue file, the title's Continue loads the stage's English
+// story overlay, whose start requests the files of its record (tiles,
+// palette, map, the stage overlay) through the main program's services;
+// nothing of the English programs interpreted (the stage overlays of stages
+// 3 to 10 are the test's allowed programs, their one entry address each);
+// the stage under way from its start with full health.
+TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
+    for (int n = 1; n <= 10; n++) {
+        SCOPED_TRACE("stage " + std::to_string(n));
+        stage = std::to_string(n);
+        std::string story = "STORY" + stage + ".COM", enemy = "ENEMY" + stage + ".COM";
+        Run r = run(dir, CONTINUE_KEYS, RUN3_FRAMES);
+        SCOPED_TRACE(r.child.err);
+        expect_no_disagreement(r.child.err);
+        EXPECT_NE(r.at("frame limit " + std::to_string(RUN3_FRAMES) + " reached"), std::string::npos);
+        EXPECT_NE(r.at("KESTO_STAGE: continue file for stage " + stage + " written"), std::string::npos);
+        size_t at = r.at("open \"A:GAMEDATA.CFG\"");
+        ASSERT_NE(at, std::string::npos);
+        for (const std::string& file :
+             {story, std::string("ST1.TIL"), std::string("ST1.PAL"), std::string("ST1.MAP"), enemy}) {
+            size_t next = r.at("open \"A:" + file + "\"", at);
+            ASSERT_NE(next, std::string::npos) << "no " << file << " after log byte " << at;
+            at = next;
+        }
+        bool entries = false;
+        for (const std::string& m : r.missing) {
+            if (m == enemy + " 0000:0020") {
+                entries = true;
+            } else {
+                EXPECT_EQ(m, stand_in_line());
+            }
+        }
+        EXPECT_EQ(entries, n >= 3);
+        std::vector<StageLine> st = stage_lines(r.child.out);
+        ASSERT_FALSE(st.empty());
+        EXPECT_EQ(st.back().stage, (unsigned)n - 1);
+        EXPECT_EQ(st.back().cleared, 0u);
+    }
+}
+
+}  // namespace
