@@ -11,6 +11,8 @@
 #include "runtime/host/host.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_enemy.h"
+#include "tests/support/kt_enemy10_listing.h"
+#include "tests/support/kt_enemy3_listing.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_jo_stage.h"
@@ -29,11 +31,11 @@
 
 namespace {
 
-// The programs of the game and the descriptor each build registers for
-// them: the English build's own where it has a program of its own, else (en
-// null) the Japanese one, which both builds share. A program without
-// descriptors is not translated (its synthetic image runs in the
-// interpreter).
+// The programs of the game and the descriptor each build's table registers
+// for them: `ja` in the Japanese table, `en` in the English one (the English
+// build's own where it has a program of its own; null: the Japanese one,
+// which both builds share). A program without a descriptor in a table is a
+// small program of the test's own there, which the interpreter runs.
 struct GameProgram {
     const char* name;
     const ModuleDescriptor* ja;
@@ -64,16 +66,17 @@ const GameProgram game_programs[] = {
     {"STORY8.COM", &story8_module, &en_story8_module},
     {"STORY9.COM", &story9_module, &en_story9_module},
     {"STORY10.COM", &story10_module, &en_story10_module},
-    // The stage overlays of stages 3 to 10: small programs of their own
-    // (game_enemy), in both builds.
-    {"ENEMY3.COM", nullptr, nullptr},
-    {"ENEMY4.COM", nullptr, nullptr},
-    {"ENEMY5.COM", nullptr, nullptr},
-    {"ENEMY6.COM", nullptr, nullptr},
-    {"ENEMY7.COM", nullptr, nullptr},
-    {"ENEMY8.COM", nullptr, nullptr},
-    {"ENEMY9.COM", nullptr, nullptr},
-    {"ENEMY10.COM", nullptr, nullptr},
+    // The stage overlays of stages 3 to 10: small programs of their own in
+    // the Japanese table (game_enemy), the real code in the English one
+    // (game_stage_overlay).
+    {"ENEMY3.COM", nullptr, &enemy3_module},
+    {"ENEMY4.COM", nullptr, &en_enemy4_module},
+    {"ENEMY5.COM", nullptr, &enemy5_module},
+    {"ENEMY6.COM", nullptr, &enemy6_module},
+    {"ENEMY7.COM", nullptr, &enemy7_module},
+    {"ENEMY8.COM", nullptr, &enemy8_module},
+    {"ENEMY9.COM", nullptr, &en_enemy9_module},
+    {"ENEMY10.COM", nullptr, &en_enemy10_module},
 };
 
 // A stage overlay's image cut to the bytes both builds' main programs read
@@ -511,6 +514,61 @@ KtImage game_enemy(int n) {
     return im;
 }
 
+// A stage overlay of stages 3 to 10 with its real code: the library and
+// the stage's own routines assembled at the overlay's values in build `b`
+// (so that every entry's code hash holds and the translations run), the
+// header naming the library's init, spawn and tick entries, and every
+// section's schedule empty (no object is spawned; the schedule walks run
+// over nothing), in the data area at the image's end, past the code.
+enum : uint16_t {
+    OVERLAY_DATA = 0x4600,
+    OVERLAY_BEHAVIOURS = 0x4600,  // no group: zero words
+    OVERLAY_PICTURES = 0x4640,    // one word a type
+    OVERLAY_PATTERN = 0x4720,     // sprite 0 of slot 0, looped
+    OVERLAY_LISTS = 0x4730,
+    OVERLAY_SECTIONS = 4,
+};
+const KtEnemyLibrary& stage_code(KtGameBuild b, int n) {
+    bool en = b == KT_GAME_ENGLISH;
+    switch (n) {
+    case 3: return kt_enemy3_stage();
+    case 4: return en ? kt_en_enemy4_stage() : kt_enemy4_stage();
+    case 5: return kt_enemy5_stage();
+    case 6: return kt_enemy6_stage();
+    case 7: return kt_enemy7_stage();
+    case 8: return kt_enemy8_stage();
+    case 9: return en ? kt_en_enemy9_stage() : kt_enemy9_stage();
+    default: return en ? kt_en_enemy10_stage() : kt_enemy10_stage();
+    }
+}
+KtImage game_stage_overlay(KtGameBuild b, int n) {
+    char name[24];
+    bool own = b == KT_GAME_ENGLISH && (n == 4 || n == 9 || n == 10);
+    snprintf(name, sizeof name, "%sENEMY%d.COM", own ? "en/" : "", n);
+    KtEnemyImage im = kt_enemy_image(name);
+    const KtEnemyLibrary& code = stage_code(b, n);
+    for (size_t k = 0; k < code.bytes.size() && k < im.image.file.size(); k++) {
+        if (!code.held[k]) continue;
+        if (k >= OVERLAY_DATA) {
+            ADD_FAILURE() << name << ": code at " << k << " in the data area";
+            break;
+        }
+        im.image.file[k] = code.bytes[k];
+    }
+    im.next = OVERLAY_LISTS;
+    // The picture table's place tells the overlays' signatures apart.
+    uint16_t pictures = (uint16_t)(OVERLAY_PICTURES + 2 * (n - 3));
+    kt_enemy_header(im, pictures, OVERLAY_BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
+    single_sprite_pictures(im.image, pictures, OVERLAY_PATTERN);
+    for (int sec = 0; sec < OVERLAY_SECTIONS; sec++) {
+        uint16_t entry = (uint16_t)(im.layout->section_table + 4 * sec);
+        for (uint16_t k = entry; k < entry + 4; k++)
+            if (k < code.held.size() && code.held[k]) ADD_FAILURE() << name << ": section table over code at " << k;
+        kt_enemy_section(im, sec, {}, {});
+    }
+    return fit_overlay_area(im.image);
+}
+
 // The second stage's overlay with its real code: the library and the
 // stage's own routines assembled at ENEMY2's values (so that every entry's
 // code hash holds and the translations run), the init, spawn and tick
@@ -615,7 +673,7 @@ std::vector<KtGameFile> build(KtGameBuild b) {
     for (int n = 3; n <= 10; n++) {
         char name[16];
         snprintf(name, sizeof name, "ENEMY%d.COM", n);
-        f.push_back(program(b, name, game_enemy(n)));
+        f.push_back(program(b, name, b == KT_GAME_ENGLISH ? game_stage_overlay(b, n) : game_enemy(n)));
     }
     return f;
 }

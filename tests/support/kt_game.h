@@ -86,8 +86,9 @@ extern const uint8_t kt_game_story1_en_text[KT_GAME_STORY1_EN_TEXT_BYTES];
 // and the stage's own routines, translated): its schedule's two records,
 // type 1 the stage's timed walker (it walks on the ground, and from its
 // frame 200 takes mode 3 with strength FFh), type 2 its hopper, both near
-// the stage's start. Stages 3 to 10 have small programs of their own that
-// the interpreter runs.
+// the stage's start. Stages 3 to 10 have, in the Japanese table, small
+// programs of their own that the interpreter runs; in the English table
+// their real code (the build's listings) with every schedule empty.
 enum : uint16_t {
     KT_GAME_STAGE2_WALKER = 0x3831,
     KT_GAME_STAGE2_HOPPER = 0x3B63,

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -26,12 +28,12 @@
 
 namespace {
 
-// The programs allowed to run in the interpreter: the stage overlays of
-// stages 3 to 10, which the synthetic game has as small programs of their
-// own (the same files in both builds), and of the main program's image the
-// stand-in of its service tables (the overlays read its DL = 0).
-const char* const INTERPRETED[] = {"ENEMY3.COM", "ENEMY4.COM", "ENEMY5.COM", "ENEMY6.COM",
-                                   "ENEMY7.COM", "ENEMY8.COM", "ENEMY9.COM", "ENEMY10.COM"};
+// The programs allowed to run in the interpreter: none (every program of
+// the English table runs its translation, the stage overlays of stages 3 to
+// 10 too); of the main program's image the stand-in of its service tables
+// (the overlays read its DL = 0). A program whose translation is missing
+// would be named here.
+const std::vector<std::string> INTERPRETED = {};
 std::string stand_in_line() {
     char a[32];
     snprintf(a, sizeof a, "en/JO.EXE 0000:%04x", KT_JO_STAND_IN_DL0);
@@ -43,6 +45,12 @@ std::string stand_in_line() {
 // lines apart), their texts at these offsets of its data segment.
 enum { MENU_X = 0x17, MENU_Y = 0x115, MENU_STEP = 0x23, MENU_LINES_END = MENU_Y + 2 * MENU_STEP + 32 };
 const uint16_t MENU_TEXTS[3] = {0x0022, 0x0031, 0x0012};
+// The game-over menu's three lines (service 26, from byte column 1Ch, line
+// 6Dh, 11h lines apart), their texts at these offsets; the frame of run 2
+// the test looks at (the menu up, no key yet).
+enum { OVER_X = 0x1C, OVER_Y = 0x6D, OVER_STEP = 0x11, OVER_LINES_END = OVER_Y + 2 * OVER_STEP + 17 };
+const uint16_t OVER_TEXTS[3] = {0x007B, 0x008A, 0x0099};
+const int OVER_FRAME = 899;
 const char* menu_text(uint16_t off) {
     for (const KtJoText& t : kt_jo_english_texts)
         if (t.off == off) return t.text;
@@ -61,6 +69,7 @@ KtBytes english_font() {
     memset(video_kanji.font_rom, 0, VIDEO_FONT_SIZE);
     std::string chars;
     for (uint16_t t : MENU_TEXTS) chars += menu_text(t);
+    for (uint16_t t : OVER_TEXTS) chars += menu_text(t);
     chars += (const char*)kt_game_story1_en_text;
     for (unsigned char c : chars)
         for (int a5 = 0; a5 < 0x30; a5++) {
@@ -98,6 +107,8 @@ void probe(CpuState* cpu, uint32_t, uint64_t) {
     probe_frame = f;
     if (f == TITLE_FRAME)
         for (int page = 0; page < 2; page++) print_vram(f, page, MENU_Y, MENU_LINES_END);
+    if (f == OVER_FRAME)
+        for (int page = 0; page < 2; page++) print_vram(f, page, OVER_Y, OVER_LINES_END);
     uint16_t base = 0;
     if (!rt_module_find_base("en/JO.EXE", &base)) return;
     uint16_t d = (uint16_t)(base + JO_SEG_DATA);
@@ -251,7 +262,7 @@ void expect_no_disagreement(const std::string& log) {
             snprintf(stand_in, sizeof stand_in, "en/JO.EXE: indirect call to 0000:%04x ", KT_JO_STAND_IN_DL0);
             if (line.find(stand_in) != std::string::npos) continue;
             bool allowed = false;
-            for (const char* p : INTERPRETED) allowed |= line.find(std::string("] ") + p + ": far call to ") != std::string::npos;
+            for (const std::string& p : INTERPRETED) allowed |= line.find("] " + p + ": far call to ") != std::string::npos;
             if (allowed) continue;
             ADD_FAILURE() << line;
             break;
@@ -315,38 +326,43 @@ void expect_stages(const std::vector<StageLine>& st) {
     EXPECT_EQ(st.back().stage, 1u);
 }
 
-// The title's menu lines, from the test's font and the English texts: each
-// line's characters two columns apart, every glyph line twice, on the page
-// shown at TITLE_FRAME (both pages compared: the title draws them on one).
-void expect_title_lines(const std::string& out) {
-    SCOPED_TRACE("the title's menu lines");
+// A menu's three lines at `frame`, from the test's font and the English
+// texts: each line's characters two columns apart from byte column x, the
+// lines `step` apart from line y, every glyph line twice when `tall`; on one
+// of the two pages (a menu is drawn on the page drawn, then shown).
+void expect_menu_lines(const std::string& out, int frame, const uint16_t texts[3], int x, int y, int step, bool tall,
+                       int y_end) {
     KtPixels got{std::vector<uint8_t>(2 * KT_PIXELS_PER_PAGE, 0)};
-    int matched = 0;
     for (int page = 0; page < 2; page++) {
-        ASSERT_TRUE(vram_lines(out, TITLE_FRAME, page, MENU_Y, MENU_LINES_END, got));
+        ASSERT_TRUE(vram_lines(out, frame, page, y, y_end, got)) << "no picture of frame " << frame;
     }
-    int best_wrong = -1, best_page = -1;
+    KtPixels want{std::vector<uint8_t>(2 * KT_PIXELS_PER_PAGE, 0xFF)};
+    for (int i = 0; i < 3; i++) {
+        const char* t = menu_text(texts[i]);
+        for (int c = 0; t[c]; c++)
+            kt_grp_char_model(want, kt_font_glyph(0x09, (uint8_t)t[c], true), x + 2 * c, y + step * i, -1, tall, 3);
+    }
+    int matched = 0, best_wrong = -1, best_page = -1;
     for (int page = 0; page < 2; page++) {
-        KtPixels want{std::vector<uint8_t>(2 * KT_PIXELS_PER_PAGE, 0xFF)};
-        for (int i = 0; i < 3; i++) {
-            const char* t = menu_text(MENU_TEXTS[i]);
-            for (int c = 0; t[c]; c++)
-                kt_grp_char_model(want, kt_font_glyph(0x09, (uint8_t)t[c], true), MENU_X + 2 * c,
-                                  MENU_Y + MENU_STEP * i, -1, true, 3);
-        }
         int wrong = 0, lit = 0;
-        for (int y = MENU_Y; y < MENU_LINES_END; y++)
-            for (int x = 0; x < 640; x++) {
-                uint8_t w = want.at(page, x, y);
+        for (int line = y; line < y_end; line++)
+            for (int px = 0; px < 640; px++) {
+                uint8_t w = want.at(page, px, line);
                 if (w == 0xFF) continue;
                 lit++;
-                wrong += got.at(page, x, y) != w;
+                wrong += got.at(page, px, line) != w;
             }
         EXPECT_GT(lit, 200) << "empty glyphs";
         if (best_wrong < 0 || wrong < best_wrong) best_wrong = wrong, best_page = page;
         matched += wrong == 0;
     }
     EXPECT_GT(matched, 0) << "the closest page " << best_page << " has " << best_wrong << " pixels off the model";
+}
+
+// The title's menu lines (service 27: every line twice).
+void expect_title_lines(const std::string& out) {
+    SCOPED_TRACE("the title's menu lines");
+    expect_menu_lines(out, TITLE_FRAME, MENU_TEXTS, MENU_X, MENU_Y, MENU_STEP, true, MENU_LINES_END);
 }
 
 // en/STORY1's first text in the text box: its one-byte characters from the
@@ -390,8 +406,7 @@ const int RUN3_FRAMES = 800;
 // writes the continue file, the title's Continue loads the stage's English
 // story overlay, whose start requests the files of its record (tiles,
 // palette, map, the stage overlay) through the main program's services;
-// nothing of the English programs interpreted (the stage overlays of stages
-// 3 to 10 are the test's allowed programs, their one entry address each);
+// nothing interpreted but the stand-in;
 // the stage under way from its start with full health.
 TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
     for (int n = 1; n <= 10; n++) {
@@ -419,12 +434,106 @@ TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
                 EXPECT_EQ(m, stand_in_line());
             }
         }
-        EXPECT_EQ(entries, n >= 3);
+        EXPECT_FALSE(entries);
         std::vector<StageLine> st = stage_lines(r.child.out);
         ASSERT_FALSE(st.empty());
         EXPECT_EQ(st.back().stage, (unsigned)n - 1);
         EXPECT_EQ(st.back().cleared, 0u);
     }
+}
+
+// The state hash of the frame-limit line ("" when there is none).
+std::string end_state(const EnGame::Run& r) {
+    size_t at = r.at("frame limit ");
+    size_t s = at == std::string::npos ? at : r.child.err.find("state ", at);
+    return s == std::string::npos ? std::string() : r.child.err.substr(s + 6, 16);
+}
+
+// A save slot taken in the English first stage (at the frame loop's head,
+// the first after frame 760) and loaded in a fresh English run: both end on
+// the same state at the frame limit, and the loaded run goes on through the
+// clear to the second stage's English story overlay.
+TEST_F(EnGame, Run5SaveSlotLoadsToTheSameState) {
+    // In the working folder: a Windows child runs the test again up to its
+    // call and has temporary folders of its own.
+    std::string states = "en-game-run5-states";
+    mkdir(states.c_str(), 0755);
+    kt_setenv("KESTO_STATE_DIR", states.c_str());
+    kt_setenv("KESTO_STATE_SAVE_AT", "760:1");
+    Run saved = run(dir, RUN1_KEYS, RUN1_FRAMES);
+    kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
+    ASSERT_FALSE(end_state(saved).empty()) << saved.child.err;
+    EXPECT_NE(saved.at("state: Saved to slot 1"), std::string::npos) << saved.child.err;
+    kt_setenv("KESTO_STATE_LOAD", "1");
+    Run loaded = run(dir, RUN1_KEYS, RUN1_FRAMES);
+    kt_setenv("KESTO_STATE_LOAD", nullptr);
+    kt_setenv("KESTO_STATE_DIR", nullptr);
+    remove((states + "/state1.sav").c_str());
+    rmdir(states.c_str());
+    expect_no_disagreement(loaded.child.err);
+    EXPECT_NE(loaded.at("state: Loaded slot 1"), std::string::npos) << loaded.child.err;
+    EXPECT_EQ(end_state(loaded), end_state(saved)) << loaded.child.err;
+    EXPECT_NE(loaded.at("open \"A:STORY2.COM\""), std::string::npos);
+}
+
+// The game-over path: the English game-over menu's choices, the continue
+// file and the continue choice. Stage 4 (chosen with KESTO_STAGE) puts the
+// player below the synthetic map's last row, so that he falls out of the
+// map with every life. A save slot taken in that stage is loaded in a run
+// without KESTO_STAGE (whose front end would put the player's continue file
+// back at its end), started with a new game; there the game-over menu (its
+// English lines against the model) is answered with down and confirm ("Save
+// & title"): the file is written and the title comes back. A third run
+// chooses Continue and starts stage 4 from the file the game wrote.
+TEST_F(EnGame, Run2GameOverSaveAndContinue) {
+    std::string states = "en-game-run2-states", saves = "en-game-run2-save";
+    mkdir(states.c_str(), 0755);
+    mkdir(saves.c_str(), 0755);
+    const std::string continue_file = saves + "/GAMEDATA.CFG";
+    kt_setenv("KESTO_SAVE_DIR", saves.c_str());
+    kt_setenv("KESTO_STATE_DIR", states.c_str());
+    stage = "4";
+    kt_setenv("KESTO_STATE_SAVE_AT", "700:1");
+    Run chosen = run(dir, CONTINUE_KEYS, 710);
+    kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
+    stage.clear();
+    EXPECT_NE(chosen.at("state: Saved to slot 1"), std::string::npos) << chosen.child.err;
+
+    kt_setenv("KESTO_STATE_LOAD", "1");
+    Run over = run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000);
+    kt_setenv("KESTO_STATE_LOAD", nullptr);
+    kt_setenv("KESTO_STATE_DIR", nullptr);
+    remove((states + "/state1.sav").c_str());
+    rmdir(states.c_str());
+    {
+        SCOPED_TRACE(over.child.err);
+        expect_no_disagreement(over.child.err);
+        EXPECT_NE(over.at("state: Loaded slot 1"), std::string::npos);
+        size_t at = over.at("open \"A:SONGGO2\"");
+        ASSERT_NE(at, std::string::npos);
+        at = over.at("create \"GAMEDATA.CFG\"", at);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_NE(over.at("open \"A:TITLE.MAG\"", at), std::string::npos);
+        SCOPED_TRACE("the game-over menu's lines");
+        expect_menu_lines(over.child.out, OVER_FRAME, OVER_TEXTS, OVER_X, OVER_Y, OVER_STEP, false, OVER_LINES_END);
+    }
+    EXPECT_EQ(kt_read_file(continue_file).size(), 16u);
+
+    Run next = run(dir, CONTINUE_KEYS, RUN3_FRAMES);
+    {
+        SCOPED_TRACE(next.child.err);
+        expect_no_disagreement(next.child.err);
+        EXPECT_EQ(next.at("KESTO_STAGE"), std::string::npos);
+        size_t at = next.at("open \"A:GAMEDATA.CFG\"");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_NE(next.at("open \"A:STORY4.COM\"", at), std::string::npos);
+        std::vector<StageLine> st = stage_lines(next.child.out);
+        ASSERT_FALSE(st.empty());
+        EXPECT_EQ(st.back().stage, 3u);
+    }
+    remove(continue_file.c_str());
+    rmdir(saves.c_str());
+    kt_setenv("KESTO_SAVE_DIR", save_dir.c_str());
 }
 
 }  // namespace
