@@ -5,6 +5,7 @@
 // fast time, a frame limit, scripted keys and the missing-code list. Every
 // program that runs is a real translation over its synthetic image, but for
 // the stage overlays the test names; they meet only through the machine.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
@@ -122,6 +123,9 @@ void probe(CpuState* cpu, uint32_t, uint64_t) {
     }
 }
 
+// The probe of the next runs (probe unless a test sets another).
+Pc98SchedulerProbe run_probe = probe;
+
 struct StageLine {
     int frame;
     unsigned cleared, stage, camera, x, y, view_x;
@@ -229,7 +233,7 @@ class EnGame : public KtProgramTest {
             kt_setenv("KESTO_EGC", nullptr);
             kt_setenv("KESTO_STAGE", stage.empty() ? nullptr : stage.c_str());
             kt_setenv("KESTO_EXEC_CODES", nullptr);
-            pc98_scheduler_probe = probe;
+            pc98_scheduler_probe = run_probe;
             int rc = kt_game_start(game, kt_opna_record, KT_GAME_ENGLISH);
             printf("\nhost_main returned %d\n", rc);
         });
@@ -408,38 +412,80 @@ const int RUN3_FRAMES = 800;
 // palette, map, the stage overlay) through the main program's services;
 // nothing interpreted but the stand-in;
 // the stage under way from its start with full health.
+// The files stage n's start loads after the continue file, in their
+// order, and who asks for each: the story overlay the main program's stage
+// start, the record's files en/STORYn's start through story service 13
+// (jo_load_stage_files).
+void expect_stage_run(const EnGame::Run& r, int n) {
+    std::string stage = std::to_string(n);
+    std::string story = "STORY" + stage + ".COM", enemy = "ENEMY" + stage + ".COM";
+    expect_no_disagreement(r.child.err);
+    EXPECT_NE(r.at("frame limit " + std::to_string(RUN3_FRAMES) + " reached"), std::string::npos);
+    EXPECT_NE(r.at("KESTO_STAGE: continue file for stage " + stage + " written"), std::string::npos);
+    size_t at = r.at("open \"A:GAMEDATA.CFG\"");
+    ASSERT_NE(at, std::string::npos);
+    const struct {
+        std::string file;
+        const char* by;
+    } files[] = {{story, "the main program's stage start"},
+                 {"ST1.TIL", "en/STORY's start, story service 13 (jo_load_stage_files)"},
+                 {"ST1.PAL", "en/STORY's start, story service 13 (jo_load_stage_files)"},
+                 {"ST1.MAP", "en/STORY's start, story service 13 (jo_load_stage_files)"},
+                 {enemy, "en/STORY's start, story service 13 (jo_load_stage_files)"}};
+    for (const auto& f : files) {
+        size_t next = r.at("open \"A:" + f.file + "\"", at);
+        ASSERT_NE(next, std::string::npos) << "no " << f.file << " after log byte " << at << ": " << f.by
+                                           << " did not load it";
+        at = next;
+    }
+    for (const std::string& m : r.missing) EXPECT_EQ(m, stand_in_line());
+    std::vector<StageLine> st = stage_lines(r.child.out);
+    ASSERT_FALSE(st.empty());
+    EXPECT_EQ(st.back().stage, (unsigned)n - 1);
+    EXPECT_EQ(st.back().cleared, 0u);
+}
+
 TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
     for (int n = 1; n <= 10; n++) {
         SCOPED_TRACE("stage " + std::to_string(n));
         stage = std::to_string(n);
-        std::string story = "STORY" + stage + ".COM", enemy = "ENEMY" + stage + ".COM";
         Run r = run(dir, CONTINUE_KEYS, RUN3_FRAMES);
         SCOPED_TRACE(r.child.err);
-        expect_no_disagreement(r.child.err);
-        EXPECT_NE(r.at("frame limit " + std::to_string(RUN3_FRAMES) + " reached"), std::string::npos);
-        EXPECT_NE(r.at("KESTO_STAGE: continue file for stage " + stage + " written"), std::string::npos);
-        size_t at = r.at("open \"A:GAMEDATA.CFG\"");
-        ASSERT_NE(at, std::string::npos);
-        for (const std::string& file :
-             {story, std::string("ST1.TIL"), std::string("ST1.PAL"), std::string("ST1.MAP"), enemy}) {
-            size_t next = r.at("open \"A:" + file + "\"", at);
-            ASSERT_NE(next, std::string::npos) << "no " << file << " after log byte " << at;
-            at = next;
-        }
-        bool entries = false;
-        for (const std::string& m : r.missing) {
-            if (m == enemy + " 0000:0020") {
-                entries = true;
-            } else {
-                EXPECT_EQ(m, stand_in_line());
-            }
-        }
-        EXPECT_FALSE(entries);
-        std::vector<StageLine> st = stage_lines(r.child.out);
-        ASSERT_FALSE(st.empty());
-        EXPECT_EQ(st.back().stage, (unsigned)n - 1);
-        EXPECT_EQ(st.back().cleared, 0u);
+        expect_stage_run(r, n);
     }
+}
+
+// A broken link between en/STORY3 and the English main program, as a build
+// of the overlay would make it that calls another number where its start
+// calls story service 13: the main program's table row of 13 replaced, once
+// the program is loaded, by the row of service 1 (the camera read back,
+// nothing loaded). Run 3's checks of the third stage fail, and a failure
+// names the service.
+bool broken_done = false;
+void broken_link(CpuState* cpu, uint32_t key, uint64_t at) {
+    probe(cpu, key, at);
+    uint16_t base = 0;
+    if (broken_done || !rt_module_find_base("en/JO.EXE", &base)) return;
+    uint16_t row = rt_read16(cpu, base, (uint16_t)(JO_STORY_SERVICE_TABLE + 2 * 1));
+    rt_write16(cpu, base, (uint16_t)(JO_STORY_SERVICE_TABLE + 2 * 13), row);
+    broken_done = true;
+}
+TEST_F(EnGame, Run3CatchesABrokenStoryServiceLink) {
+    stage = "3";
+    run_probe = broken_link;
+    Run r = run(dir, CONTINUE_KEYS, RUN3_FRAMES);
+    run_probe = probe;
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        expect_stage_run(r, 3);
+    }
+    EXPECT_GT(failures.size(), 0);
+    bool named = false;
+    for (int i = 0; i < failures.size(); i++)
+        if (strstr(failures.GetTestPartResult(i).message(), "story service 13 ")) named = true;
+    EXPECT_TRUE(named) << "no failure names the service";
 }
 
 // The state hash of the frame-limit line ("" when there is none).
