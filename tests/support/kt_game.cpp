@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
@@ -786,4 +788,90 @@ const ModuleDescriptor* kt_game_twin(const char* name, KtGameBuild b) {
     for (const CodeFile& c : twins_of(b).code_files)
         if (c.module && strcmp(c.file_name, name) == 0) return c.module;
     return nullptr;
+}
+
+size_t KtGameRun::at(const std::string& text, size_t from) const {
+    size_t a = child.err.find(text, from);
+    return a == std::string::npos ? a : a + text.size();
+}
+
+std::string KtGameRun::end_state() const {
+    size_t a = at("frame limit ");
+    size_t s = a == std::string::npos ? a : child.err.find("state ", a);
+    return s == std::string::npos ? std::string() : child.err.substr(s + 6, 16);
+}
+
+KtGameRun kt_game_run(const std::string& game, const char* keys, int frames, const KtGameRunSettings& s) {
+    remove(s.missing_path.c_str());
+    std::string frame_text = std::to_string(frames), dump_text = std::to_string(s.dump_every);
+    KtGameRun r;
+    r.child = kt_run_child([&] {
+        kt_setenv("KESTO_FAST", "1");
+        kt_setenv("KESTO_MAX_FRAMES", frame_text.c_str());
+        kt_setenv("KESTO_MISSING", s.missing_path.c_str());
+        kt_setenv("KESTO_FONT_ROM", s.font_path.empty() ? nullptr : s.font_path.c_str());
+        kt_setenv("KESTO_KEYS", keys && keys[0] ? keys : nullptr);
+        kt_setenv("KESTO_SOUND", nullptr);
+        kt_setenv("KESTO_EXEC_CODES", nullptr);
+        kt_setenv("KESTO_EGC", s.egc);
+        kt_setenv("KESTO_STAGE", s.stage.empty() ? nullptr : s.stage.c_str());
+        pc98_scheduler_probe = s.probe;
+        kt_setenv("KESTO_DUMP_EVERY", s.dump_every ? dump_text.c_str() : nullptr);
+        kt_setenv("KESTO_DUMP_DIR", s.dump_every ? s.dump_dir.c_str() : nullptr);
+        if (s.in_child) s.in_child();
+        int rc = kt_game_start(game, kt_opna_record, s.build);
+        printf("\nhost_main returned %d\n", rc);
+    });
+    KtBytes m = kt_read_file(s.missing_path);
+    std::string text(m.begin(), m.end());
+    for (size_t at = 0; at < text.size();) {
+        size_t e = text.find('\n', at);
+        if (e == std::string::npos) e = text.size();
+        size_t n = e > at && text[e - 1] == '\r' ? e - at - 1 : e - at;  // a Windows line end
+        if (n) r.missing.push_back(text.substr(at, n));
+        at = e + 1;
+    }
+    return r;
+}
+
+void kt_game_expect_no_disagreement(const KtGameRun& r, const std::string& main_module,
+                                    const std::vector<std::string>& interpreted) {
+    static const char* const bad[] = {"rt fatal",        "not recompiled",         "unknown service",
+                                      "does not match",  "unknown address",        "taken as the code file",
+                                      "was cut to its first", "not written"};
+    char stand_in[64];
+    snprintf(stand_in, sizeof stand_in, "] %s: indirect call to 0000:%04x ", main_module.c_str(), KT_JO_STAND_IN_DL0);
+    const std::string& log = r.child.err;
+    for (const char* b : bad)
+        for (size_t at = log.find(b); at != std::string::npos; at = log.find(b, at + 1)) {
+            size_t s = log.rfind('\n', at);
+            s = s == std::string::npos ? 0 : s + 1;
+            std::string line = log.substr(s, log.find('\n', at) - s);
+            if (line.find(stand_in) != std::string::npos) continue;
+            bool allowed = false;
+            for (const std::string& p : interpreted) allowed |= line.find("] " + p + ": far call to ") != std::string::npos;
+            if (allowed) continue;
+            ADD_FAILURE() << line;
+            break;
+        }
+}
+
+KtGameStateRuns kt_game_state_runs(const std::function<KtGameRun()>& save, const std::function<KtGameRun()>& load,
+                                   const char* save_at, const std::string& states) {
+    KtGameStateRuns r;
+    mkdir(states.c_str(), 0755);
+    kt_setenv("KESTO_STATE_DIR", states.c_str());
+    kt_setenv("KESTO_STATE_SAVE_AT", save_at);
+    r.saved = save();
+    kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
+    EXPECT_FALSE(r.saved.end_state().empty()) << r.saved.child.err;
+    EXPECT_NE(r.saved.at("state: Saved to slot 1"), std::string::npos) << r.saved.child.err;
+    kt_setenv("KESTO_STATE_LOAD", "1");
+    r.loaded = load();
+    kt_setenv("KESTO_STATE_LOAD", nullptr);
+    kt_setenv("KESTO_STATE_DIR", nullptr);
+    remove((states + "/state1.sav").c_str());
+    rmdir(states.c_str());
+    EXPECT_NE(r.loaded.at("state: Loaded slot 1"), std::string::npos) << r.loaded.child.err;
+    return r;
 }

@@ -11,10 +11,13 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "runtime/core/detect.h"
+#include "runtime/pc98/pc98.h"
+#include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_program.h"
 
@@ -141,3 +144,53 @@ const CodeFile* kt_game_code_files(KtGameBuild build = KT_GAME_JAPANESE);
 KtImage kt_game_magload_image();
 // The twin of a program of a build's game by its file name (null: none).
 const ModuleDescriptor* kt_game_twin(const char* name, KtGameBuild build = KT_GAME_JAPANESE);
+
+// ---------------------------------------------------------------------------
+// Whole runs.
+
+// What a whole run in a child left: its output, log and missing-code list.
+struct KtGameRun {
+    KtChild child;
+    std::vector<std::string> missing;  // the lines of the missing-code list
+    // The position of a log line's text in the log, after `from` (npos: none).
+    size_t at(const std::string& text, size_t from = 0) const;
+    // The state hash of the frame-limit line ("" when there is none).
+    std::string end_state() const;
+};
+// The settings of a whole run besides its keys and frame limit.
+struct KtGameRunSettings {
+    KtGameBuild build = KT_GAME_JAPANESE;
+    std::string missing_path;  // KESTO_MISSING (removed before the run)
+    std::string font_path;     // KESTO_FONT_ROM (empty: unset)
+    std::string stage;         // KESTO_STAGE (empty: unset)
+    int dump_every = 0;        // KESTO_DUMP_EVERY into dump_dir (0: none)
+    std::string dump_dir;
+    const char* egc = nullptr;            // KESTO_EGC (null: unset)
+    Pc98SchedulerProbe probe = nullptr;   // the scheduler's probe in the child
+    void (*in_child)() = nullptr;         // run in the child before the start-up
+};
+// The game started in a child as a user starts it, with `game` (folder or
+// image) as the argument: fast time, the frame limit, the scripted keys
+// (null or empty: none), the sound board recorded (kt_opna_record), sound
+// and EXEC-code settings unset.
+KtGameRun kt_game_run(const std::string& game, const char* keys, int frames, const KtGameRunSettings& s);
+// The log lines of a run that report a disagreement between two programs
+// (a fatal error, an address not translated, an unknown service number or
+// address, a far return that does not match, a code file taken by its
+// name, a cut load, a story hook not written) are none, but the main
+// program `main_module`'s call of the stand-in of its service tables
+// (KT_JO_STAND_IN_DL0) and far calls into the programs `interpreted`.
+void kt_game_expect_no_disagreement(const KtGameRun& r, const std::string& main_module,
+                                    const std::vector<std::string>& interpreted = {});
+
+// A state saved in one whole run and loaded in a fresh one: `save` runs
+// with KESTO_STATE_SAVE_AT = `save_at` ("frame:1"), `load` then with
+// KESTO_STATE_LOAD = 1, the slot in the folder `states` of the working
+// folder (a Windows child has temporary folders of its own), removed
+// after. Checked: the save's log line, the saving run's frame-limit state,
+// the load's log line.
+struct KtGameStateRuns {
+    KtGameRun saved, loaded;
+};
+KtGameStateRuns kt_game_state_runs(const std::function<KtGameRun()>& save, const std::function<KtGameRun()>& load,
+                                   const char* save_at, const std::string& states);

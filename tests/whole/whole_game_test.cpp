@@ -258,15 +258,7 @@ std::vector<StageFrame> stage_lines(const std::string& out) {
     return v;
 }
 
-struct GameRun {
-    KtChild child;
-    std::vector<std::string> missing;  // the lines of the missing-code list
-    // The position of a log line's text in the log, after `from` (npos: none).
-    size_t at(const std::string& text, size_t from = 0) const {
-        size_t a = child.err.find(text, from);
-        return a == std::string::npos ? a : a + text.size();
-    }
-};
+using GameRun = KtGameRun;
 
 // The font-ROM row (A3h) and cell (A1h) of a character code: a double-byte
 // Shift-JIS code converted to JIS X 0208, its first byte lowered by 20h; a
@@ -346,39 +338,20 @@ class WholeGame : public KtProgramTest {
     // (null: unset), `probe` (when given) the scheduler's probe.
     GameRun run(const std::string& game, const char* keys, int frames, int dump_every = 0, const char* egc = nullptr,
                 Pc98SchedulerProbe probe = nullptr) {
-        remove(missing_path.c_str());
-        std::string frame_text = std::to_string(frames), dump_text = std::to_string(dump_every);
         dump_dir = kt_new_dir("whole-frames");
-        GameRun r;
-        r.child = kt_run_child([&] {
-            kt_setenv("KESTO_FAST", "1");
-            kt_setenv("KESTO_MAX_FRAMES", frame_text.c_str());
-            kt_setenv("KESTO_MISSING", missing_path.c_str());
-            kt_setenv("KESTO_FONT_ROM", font_path.c_str());
-            kt_setenv("KESTO_KEYS", keys && keys[0] ? keys : nullptr);
-            kt_setenv("KESTO_SOUND", nullptr);
-            kt_setenv("KESTO_EXEC_CODES", nullptr);
-            kt_setenv("KESTO_EGC", egc);
-            kt_setenv("KESTO_STAGE", stage.empty() ? nullptr : stage.c_str());
-            pc98_scheduler_probe = probe;
-            kt_setenv("KESTO_DUMP_EVERY", dump_every ? dump_text.c_str() : nullptr);
-            kt_setenv("KESTO_DUMP_DIR", dump_every ? dump_dir.c_str() : nullptr);
+        KtGameRunSettings s;
+        s.missing_path = missing_path;
+        s.font_path = font_path;
+        s.stage = stage;
+        s.dump_every = dump_every;
+        s.dump_dir = dump_dir;
+        s.egc = egc;
+        s.probe = probe;
+        s.in_child = [] {
             atexit(report_first_tone);
             atexit(report_stage_song);
-            int rc = kt_game_start(game, kt_opna_record);
-            printf("\nhost_main returned %d\n", rc);
-        });
-        std::string text;
-        KtBytes m = kt_read_file(missing_path);
-        text.assign(m.begin(), m.end());
-        for (size_t at = 0; at < text.size();) {
-            size_t e = text.find('\n', at);
-            if (e == std::string::npos) e = text.size();
-            size_t n = e > at && text[e - 1] == '\r' ? e - at - 1 : e - at;  // a Windows line end
-            if (n) r.missing.push_back(text.substr(at, n));
-            at = e + 1;
-        }
-        return r;
+        };
+        return kt_game_run(game, keys, frames, s);
     }
 };
 
@@ -395,20 +368,8 @@ std::string stand_in_line() { return "JO.EXE " + stand_in_address(); }
 // stand-in's call into the interpreter aside, and the calls into a program
 // `interpreted` that is not translated yet).
 void expect_no_disagreement(const GameRun& r, const std::string& interpreted = "") {
-    static const char* const bad[] = {"rt fatal",       "not recompiled",  "unknown service",
-                                      "does not match", "unknown address", "taken as the code file"};
-    const std::string& log = r.child.err;
-    for (const char* b : bad) {
-        for (size_t at = log.find(b); at != std::string::npos; at = log.find(b, at + 1)) {
-            size_t s = log.rfind('\n', at);
-            s = s == std::string::npos ? 0 : s + 1;
-            std::string line = log.substr(s, log.find('\n', at) - s);
-            if (line.find("JO.EXE: indirect call to " + stand_in_address() + " ") != std::string::npos) continue;
-            if (!interpreted.empty() && line.find("] " + interpreted + ": far call to ") != std::string::npos) continue;
-            ADD_FAILURE() << line;
-            break;
-        }
-    }
+    kt_game_expect_no_disagreement(r, "JO.EXE",
+                                   interpreted.empty() ? std::vector<std::string>{} : std::vector<std::string>{interpreted});
 }
 
 // The keys of run 1: a key in the opening (frame 400), the title's
@@ -962,11 +923,7 @@ TEST_F(WholeGame, Run1OpeningPlayedToItsEnd) {
 }
 
 // The state hash of the frame-limit line ("" when there is none).
-std::string end_state(const GameRun& r) {
-    size_t at = r.at("frame limit ");
-    size_t s = at == std::string::npos ? at : r.child.err.find("state ", at);
-    return s == std::string::npos ? std::string() : r.child.err.substr(s + 6, 16);
-}
+std::string end_state(const GameRun& r) { return r.end_state(); }
 
 // Run 1's keys recorded (saved at a frame near its end) and the recording
 // replayed in a fresh run without keys: the same state at the frame limit.
@@ -1003,24 +960,11 @@ TEST_F(WholeGame, Run2RecordingReplaysToTheSameState) {
 // through the stage clear to the second stage.
 TEST_F(WholeGame, Run2SaveSlotLoadsToTheSameState) {
     // In the working folder, as the recording above.
-    std::string states = "whole-run2-states";
-    mkdir(states.c_str(), 0755);
-    kt_setenv("KESTO_STATE_DIR", states.c_str());
-    kt_setenv("KESTO_STATE_SAVE_AT", "760:1");
-    GameRun saved = run(dir, RUN1_KEYS, RUN1_FRAMES);
-    kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
-    ASSERT_FALSE(end_state(saved).empty()) << saved.child.err;
-    EXPECT_NE(saved.at("state: Saved to slot 1"), std::string::npos) << saved.child.err;
-    kt_setenv("KESTO_STATE_LOAD", "1");
-    GameRun loaded = run(dir, RUN1_KEYS, RUN1_FRAMES);
-    kt_setenv("KESTO_STATE_LOAD", nullptr);
-    kt_setenv("KESTO_STATE_DIR", nullptr);
-    expect_no_disagreement(loaded);
-    EXPECT_NE(loaded.at("state: Loaded slot 1"), std::string::npos) << loaded.child.err;
-    EXPECT_EQ(end_state(loaded), end_state(saved)) << loaded.child.err;
-    EXPECT_NE(loaded.at("open \"A:STORY2.COM\""), std::string::npos);
-    remove((states + "/state1.sav").c_str());
-    rmdir(states.c_str());
+    auto run1 = [&] { return run(dir, RUN1_KEYS, RUN1_FRAMES); };
+    KtGameStateRuns s = kt_game_state_runs(run1, run1, "760:1", "whole-run2-states");
+    expect_no_disagreement(s.loaded);
+    EXPECT_EQ(end_state(s.loaded), end_state(s.saved)) << s.loaded.child.err;
+    EXPECT_NE(s.loaded.at("open \"A:STORY2.COM\""), std::string::npos);
 }
 
 // The pictures a run showed ("shown" lines), in their order.
@@ -1209,30 +1153,25 @@ TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
 TEST_F(WholeGame, Run4GameOverSavesAndANewRunContinues) {
     // The save slot and the save folder in the working folder, as the
     // recording of run 2 (a Windows child has temporary folders of its own).
-    std::string states = "whole-run4-states", saves = "whole-run4-save";
-    mkdir(states.c_str(), 0755);
+    std::string saves = "whole-run4-save";
     mkdir(saves.c_str(), 0755);
     // (Removed at the end, not here: a Windows child runs the test again
     // up to its call, after the runs that wrote it.)
     const std::string continue_file = saves + "/GAMEDATA.CFG";
     kt_setenv("KESTO_SAVE_DIR", saves.c_str());
-    kt_setenv("KESTO_STATE_DIR", states.c_str());
-    stage = "4";
-    kt_setenv("KESTO_STATE_SAVE_AT", "700:1");
-    GameRun chosen = run(dir, CONTINUE_KEYS, 710);
-    kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
-    stage.clear();
-    EXPECT_NE(chosen.at("state: Saved to slot 1"), std::string::npos) << chosen.child.err;
-    EXPECT_TRUE(kt_read_file(continue_file).empty()) << "the chosen stage's file was left behind";
-
-    kt_setenv("KESTO_STATE_LOAD", "1");
-    GameRun over = run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000, 0, nullptr, stage_frames);
-    kt_setenv("KESTO_STATE_LOAD", nullptr);
-    kt_setenv("KESTO_STATE_DIR", nullptr);
-    remove((states + "/state1.sav").c_str());
-    rmdir(states.c_str());
+    auto chosen = [&] {
+        stage = "4";
+        GameRun r = run(dir, CONTINUE_KEYS, 710);
+        stage.clear();
+        EXPECT_TRUE(kt_read_file(continue_file).empty()) << "the chosen stage's file was left behind";
+        return r;
+    };
+    auto over_run = [&] {
+        return run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000, 0, nullptr, stage_frames);
+    };
+    KtGameStateRuns s = kt_game_state_runs(chosen, over_run, "700:1", "whole-run4-states");
+    const GameRun& over = s.loaded;
     expect_no_disagreement(over, "ENEMY4.COM");
-    EXPECT_NE(over.at("state: Loaded slot 1"), std::string::npos) << over.child.err;
     // The lives run out in stage 4; the game-over song, then the menu's
     // choice writes the file and the title comes back.
     size_t at = over.at("open \"A:SONGGO2\"");

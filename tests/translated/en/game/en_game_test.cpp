@@ -211,67 +211,21 @@ class EnGame : public KtProgramTest {
         font_path = kt_temp_dir() + "/en-game-font.rom";
         kt_write_file(font_path, english_font());
     }
-    struct Run {
-        KtChild child;
-        std::vector<std::string> missing;
-        size_t at(const std::string& text, size_t from = 0) const {
-            size_t a = child.err.find(text, from);
-            return a == std::string::npos ? a : a + text.size();
-        }
-    };
+    using Run = KtGameRun;
     Run run(const std::string& game, const char* keys, int frames) {
-        remove(missing_path.c_str());
-        std::string frame_text = std::to_string(frames);
-        Run r;
-        r.child = kt_run_child([&] {
-            kt_setenv("KESTO_FAST", "1");
-            kt_setenv("KESTO_MAX_FRAMES", frame_text.c_str());
-            kt_setenv("KESTO_MISSING", missing_path.c_str());
-            kt_setenv("KESTO_FONT_ROM", font_path.c_str());
-            kt_setenv("KESTO_KEYS", keys && keys[0] ? keys : nullptr);
-            kt_setenv("KESTO_SOUND", nullptr);
-            kt_setenv("KESTO_EGC", nullptr);
-            kt_setenv("KESTO_STAGE", stage.empty() ? nullptr : stage.c_str());
-            kt_setenv("KESTO_EXEC_CODES", nullptr);
-            pc98_scheduler_probe = run_probe;
-            int rc = kt_game_start(game, kt_opna_record, KT_GAME_ENGLISH);
-            printf("\nhost_main returned %d\n", rc);
-        });
-        KtBytes m = kt_read_file(missing_path);
-        std::string text(m.begin(), m.end());
-        for (size_t at = 0; at < text.size();) {
-            size_t e = text.find('\n', at);
-            if (e == std::string::npos) e = text.size();
-            size_t n = e > at && text[e - 1] == '\r' ? e - at - 1 : e - at;  // a Windows line end
-            if (n) r.missing.push_back(text.substr(at, n));
-            at = e + 1;
-        }
-        return r;
+        KtGameRunSettings s;
+        s.build = KT_GAME_ENGLISH;
+        s.missing_path = missing_path;
+        s.font_path = font_path;
+        s.stage = stage;
+        s.probe = run_probe;
+        return kt_game_run(game, keys, frames, s);
     }
 };
 
-// The log lines that report a disagreement between two programs: none (the
-// stand-in's call into the interpreter aside, and far calls into the
+// No log line that reports a disagreement (but the stand-in's call and the
 // programs allowed to be interpreted).
-void expect_no_disagreement(const std::string& log) {
-    static const char* const bad[] = {"rt fatal",         "not recompiled",       "unknown service",
-                                      "does not match",   "unknown address",      "taken as the code file",
-                                      "was cut to its first", "not written"};
-    for (const char* b : bad)
-        for (size_t at = log.find(b); at != std::string::npos; at = log.find(b, at + 1)) {
-            size_t s = log.rfind('\n', at);
-            s = s == std::string::npos ? 0 : s + 1;
-            std::string line = log.substr(s, log.find('\n', at) - s);
-            char stand_in[64];
-            snprintf(stand_in, sizeof stand_in, "en/JO.EXE: indirect call to 0000:%04x ", KT_JO_STAND_IN_DL0);
-            if (line.find(stand_in) != std::string::npos) continue;
-            bool allowed = false;
-            for (const std::string& p : INTERPRETED) allowed |= line.find("] " + p + ": far call to ") != std::string::npos;
-            if (allowed) continue;
-            ADD_FAILURE() << line;
-            break;
-        }
-}
+void expect_no_disagreement(const KtGameRun& r) { kt_game_expect_no_disagreement(r, "en/JO.EXE", INTERPRETED); }
 
 // Run 1's keys: a key in the opening (frame 400), the title's confirmation
 // (button 1) twice over its reads, button 2 held over the stage title; in
@@ -290,7 +244,7 @@ void expect_run1(const EnGame::Run& r) {
     EXPECT_NE(r.at("frame limit " + std::to_string(RUN1_FRAMES) + " reached"), std::string::npos);
     EXPECT_NE(r.at("game version: English"), std::string::npos);
     EXPECT_EQ(r.missing, std::vector<std::string>{stand_in_line()});
-    expect_no_disagreement(r.child.err);
+    expect_no_disagreement(r);
     const char* const steps[] = {
         "run BOOT.COM \"\": en/BOOT.COM", "run ONGCHK.COM \"\": ONGCHK.COM", "exit with code 3",
         "run PDR.COM \"\": PDR.COM",      "keep resident",                   "run PPSDRV.COM \"\": PPSDRV.COM",
@@ -419,7 +373,7 @@ const int RUN3_FRAMES = 800;
 void expect_stage_run(const EnGame::Run& r, int n) {
     std::string stage = std::to_string(n);
     std::string story = "STORY" + stage + ".COM", enemy = "ENEMY" + stage + ".COM";
-    expect_no_disagreement(r.child.err);
+    expect_no_disagreement(r);
     EXPECT_NE(r.at("frame limit " + std::to_string(RUN3_FRAMES) + " reached"), std::string::npos);
     EXPECT_NE(r.at("KESTO_STAGE: continue file for stage " + stage + " written"), std::string::npos);
     size_t at = r.at("open \"A:GAMEDATA.CFG\"");
@@ -488,38 +442,16 @@ TEST_F(EnGame, Run3CatchesABrokenStoryServiceLink) {
     EXPECT_TRUE(named) << "no failure names the service";
 }
 
-// The state hash of the frame-limit line ("" when there is none).
-std::string end_state(const EnGame::Run& r) {
-    size_t at = r.at("frame limit ");
-    size_t s = at == std::string::npos ? at : r.child.err.find("state ", at);
-    return s == std::string::npos ? std::string() : r.child.err.substr(s + 6, 16);
-}
-
 // A save slot taken in the English first stage (at the frame loop's head,
 // the first after frame 760) and loaded in a fresh English run: both end on
 // the same state at the frame limit, and the loaded run goes on through the
 // clear to the second stage's English story overlay.
 TEST_F(EnGame, Run5SaveSlotLoadsToTheSameState) {
-    // In the working folder: a Windows child runs the test again up to its
-    // call and has temporary folders of its own.
-    std::string states = "en-game-run5-states";
-    mkdir(states.c_str(), 0755);
-    kt_setenv("KESTO_STATE_DIR", states.c_str());
-    kt_setenv("KESTO_STATE_SAVE_AT", "760:1");
-    Run saved = run(dir, RUN1_KEYS, RUN1_FRAMES);
-    kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
-    ASSERT_FALSE(end_state(saved).empty()) << saved.child.err;
-    EXPECT_NE(saved.at("state: Saved to slot 1"), std::string::npos) << saved.child.err;
-    kt_setenv("KESTO_STATE_LOAD", "1");
-    Run loaded = run(dir, RUN1_KEYS, RUN1_FRAMES);
-    kt_setenv("KESTO_STATE_LOAD", nullptr);
-    kt_setenv("KESTO_STATE_DIR", nullptr);
-    remove((states + "/state1.sav").c_str());
-    rmdir(states.c_str());
-    expect_no_disagreement(loaded.child.err);
-    EXPECT_NE(loaded.at("state: Loaded slot 1"), std::string::npos) << loaded.child.err;
-    EXPECT_EQ(end_state(loaded), end_state(saved)) << loaded.child.err;
-    EXPECT_NE(loaded.at("open \"A:STORY2.COM\""), std::string::npos);
+    auto run1 = [&] { return run(dir, RUN1_KEYS, RUN1_FRAMES); };
+    KtGameStateRuns s = kt_game_state_runs(run1, run1, "760:1", "en-game-run5-states");
+    expect_no_disagreement(s.loaded);
+    EXPECT_EQ(s.loaded.end_state(), s.saved.end_state()) << s.loaded.child.err;
+    EXPECT_NE(s.loaded.at("open \"A:STORY2.COM\""), std::string::npos);
 }
 
 // The game-over path: the English game-over menu's choices, the continue
@@ -532,29 +464,22 @@ TEST_F(EnGame, Run5SaveSlotLoadsToTheSameState) {
 // & title"): the file is written and the title comes back. A third run
 // chooses Continue and starts stage 4 from the file the game wrote.
 TEST_F(EnGame, Run2GameOverSaveAndContinue) {
-    std::string states = "en-game-run2-states", saves = "en-game-run2-save";
-    mkdir(states.c_str(), 0755);
+    std::string saves = "en-game-run2-save";
     mkdir(saves.c_str(), 0755);
     const std::string continue_file = saves + "/GAMEDATA.CFG";
     kt_setenv("KESTO_SAVE_DIR", saves.c_str());
-    kt_setenv("KESTO_STATE_DIR", states.c_str());
-    stage = "4";
-    kt_setenv("KESTO_STATE_SAVE_AT", "700:1");
-    Run chosen = run(dir, CONTINUE_KEYS, 710);
-    kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
-    stage.clear();
-    EXPECT_NE(chosen.at("state: Saved to slot 1"), std::string::npos) << chosen.child.err;
-
-    kt_setenv("KESTO_STATE_LOAD", "1");
-    Run over = run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000);
-    kt_setenv("KESTO_STATE_LOAD", nullptr);
-    kt_setenv("KESTO_STATE_DIR", nullptr);
-    remove((states + "/state1.sav").c_str());
-    rmdir(states.c_str());
+    auto chosen = [&] {
+        stage = "4";
+        Run r = run(dir, CONTINUE_KEYS, 710);
+        stage.clear();
+        return r;
+    };
+    auto over_run = [&] { return run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000); };
+    KtGameStateRuns s = kt_game_state_runs(chosen, over_run, "700:1", "en-game-run2-states");
+    const Run& over = s.loaded;
     {
         SCOPED_TRACE(over.child.err);
-        expect_no_disagreement(over.child.err);
-        EXPECT_NE(over.at("state: Loaded slot 1"), std::string::npos);
+        expect_no_disagreement(over);
         size_t at = over.at("open \"A:SONGGO2\"");
         ASSERT_NE(at, std::string::npos);
         at = over.at("create \"GAMEDATA.CFG\"", at);
@@ -568,7 +493,7 @@ TEST_F(EnGame, Run2GameOverSaveAndContinue) {
     Run next = run(dir, CONTINUE_KEYS, RUN3_FRAMES);
     {
         SCOPED_TRACE(next.child.err);
-        expect_no_disagreement(next.child.err);
+        expect_no_disagreement(next);
         EXPECT_EQ(next.at("KESTO_STAGE"), std::string::npos);
         size_t at = next.at("open \"A:GAMEDATA.CFG\"");
         ASSERT_NE(at, std::string::npos);
