@@ -98,7 +98,7 @@ void print_vram(int frame, int page, int y0, int y1) {
 }
 
 // A scheduler probe: one line a frame "stage F cleared stage camera-x
-// player-x player-y view-x" of the English main program's data, the title's
+// player-x player-y view-x lives health" of the English main program's data, the title's
 // menu area of both pages at TITLE_FRAME, and while the text box holds
 // en/STORY1's first text ("text F"), its lines on both pages.
 int32_t probe_frame = -1;
@@ -113,9 +113,9 @@ void probe(CpuState* cpu, uint32_t, uint64_t) {
     uint16_t base = 0;
     if (!rt_module_find_base("en/JO.EXE", &base)) return;
     uint16_t d = (uint16_t)(base + JO_SEG_DATA);
-    printf("stage %d %u %u %u %u %u %u\n", (int)f, rt_read8(cpu, d, JO_STAGE_CLEARED), rt_read8(cpu, d, JO_STAGE),
+    printf("stage %d %u %u %u %u %u %u %u %u\n", (int)f, rt_read8(cpu, d, JO_STAGE_CLEARED), rt_read8(cpu, d, JO_STAGE),
            rt_read16(cpu, d, JO_CAMERA), rt_read16(cpu, d, JO_PLAYER_X), rt_read16(cpu, d, JO_PLAYER_Y),
-           rt_read16(cpu, d, JO_PLAYER_VIEW_X));
+           rt_read16(cpu, d, JO_PLAYER_VIEW_X), rt_read8(cpu, d, JO_COUNT_99), rt_read8(cpu, d, JO_HEALTH));
     if (rt_read16(cpu, base, TEXT_BOX_X) == KT_GAME_STORY1_TEXT_X - 2) {
         printf("text %d\n", (int)f);
         for (int page = 0; page < 2; page++)
@@ -128,14 +128,14 @@ Pc98SchedulerProbe run_probe = probe;
 
 struct StageLine {
     int frame;
-    unsigned cleared, stage, camera, x, y, view_x;
+    unsigned cleared, stage, camera, x, y, view_x, lives, health;
 };
 std::vector<StageLine> stage_lines(const std::string& out) {
     std::vector<StageLine> v;
     for (size_t at = out.find("\nstage "); at != std::string::npos; at = out.find("\nstage ", at + 1)) {
         StageLine s;
-        if (sscanf(out.c_str() + at, "\nstage %d %u %u %u %u %u %u", &s.frame, &s.cleared, &s.stage, &s.camera, &s.x,
-                   &s.y, &s.view_x) == 7)
+        if (sscanf(out.c_str() + at, "\nstage %d %u %u %u %u %u %u %u %u", &s.frame, &s.cleared, &s.stage, &s.camera,
+                   &s.x, &s.y, &s.view_x, &s.lives, &s.health) == 9)
             v.push_back(s);
     }
     return v;
@@ -474,8 +474,37 @@ TEST_F(EnGame, Run2GameOverSaveAndContinue) {
         stage.clear();
         return r;
     };
-    auto over_run = [&] { return run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000); };
+    // From the same state, the menu's first choice ("Try again") as well.
+    Run retry;
+    auto over_run = [&] {
+        retry = run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:29:4", 1000);
+        return run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000);
+    };
     KtGameStateRuns s = kt_game_state_runs(chosen, over_run, "700:1", "en-game-run2-states");
+    {
+        // Try again: the fourth stage anew with the lives and health of a
+        // new game (as the run had them when the stage began), no file
+        // written, no title.
+        SCOPED_TRACE(retry.child.err);
+        expect_no_disagreement(retry);
+        size_t at = retry.at("open \"A:SONGGO2\"");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(retry.at("GAMEDATA.CFG", at), std::string::npos);
+        EXPECT_EQ(retry.at("open \"A:TITLE.MAG\"", at), std::string::npos);
+        std::vector<StageLine> st = stage_lines(retry.child.out);
+        const StageLine* begun = nullptr;
+        const StageLine* out_of_lives = nullptr;
+        for (const StageLine& l : st) {
+            if (!begun && l.stage == 3) begun = &l;
+            if (!out_of_lives && begun && l.lives == 0xFF) out_of_lives = &l;
+        }
+        ASSERT_NE(begun, nullptr);
+        ASSERT_NE(out_of_lives, nullptr) << "the lives did not run out";
+        ASSERT_GT(st.back().frame, 900);
+        EXPECT_EQ(st.back().stage, 3u);
+        EXPECT_EQ(st.back().lives, begun->lives);
+        EXPECT_EQ(st.back().health, 6u);
+    }
     const Run& over = s.loaded;
     {
         SCOPED_TRACE(over.child.err);
