@@ -875,3 +875,46 @@ KtGameStateRuns kt_game_state_runs(const std::function<KtGameRun()>& save, const
     EXPECT_NE(r.loaded.at("state: Loaded slot 1"), std::string::npos) << r.loaded.child.err;
     return r;
 }
+
+const KtGameFile* kt_game_file(const char* name, KtGameBuild b) {
+    for (const KtGameFile& f : kt_game_files(b))
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+int kt_game_expect_sprite(const std::string& vram, const KtBytes& table, const KtBytes& sheet, int n, int x, int y,
+                          const std::string& what) {
+    auto word_at = [](const KtBytes& b, size_t at) {
+        return at + 1 < b.size() ? (unsigned)(b[at] | b[at + 1] << 8) : 0u;
+    };
+    size_t e = 8 + 12 * (size_t)n;
+    unsigned para = word_at(table, e), off = word_at(table, e + 2);
+    int bytes = (int)(word_at(table, e + 4) >> 3), rows = (int)word_at(table, e + 6);
+    size_t data = 16 * (size_t)para + off, plane = (size_t)(bytes * rows);
+    EXPECT_GT(bytes * rows, 0) << what;
+    EXPECT_LE(data + 5 * plane, sheet.size()) << what;
+    if (bytes * rows <= 0 || data + 5 * plane > sheet.size()) return 1;
+    if (vram.size() < 2u * 4 * 80 * 192) {
+        ADD_FAILURE() << what << ": no picture";
+        return 1;
+    }
+    int wrong = 0, seen = 0;
+    for (int r = 0; r < rows; r++)
+        for (int k = 0; k < bytes; k++) {
+            int line = y + r, col = x + k;
+            if (line < 0 || line >= 192 || col < 0 || col >= 80) continue;
+            seen++;
+            uint8_t mask = sheet[data + (size_t)(r * bytes + k)];
+            for (int p = 0; p < 4; p++) {
+                uint8_t want = sheet[data + plane * (size_t)(1 + p) + (size_t)(r * bytes + k)];
+                unsigned got = 0;
+                sscanf(vram.c_str() + 2 * ((size_t)p * 80 * 192 + (size_t)(80 * line + col)), "%2x", &got);
+                if ((got & mask) == (want & mask) && (got & ~mask & want) == (want & ~mask & 0xFF)) continue;
+                if (wrong++ < 3)
+                    ADD_FAILURE() << what << ": plane " << p << " line " << line << " column " << col << " is " << got
+                                  << ", the sprite's byte " << (int)want << " under mask " << (int)mask;
+            }
+        }
+    EXPECT_GT(seen, 0) << what << " lies off the screen";
+    return wrong;
+}

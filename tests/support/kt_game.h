@@ -194,3 +194,19 @@ struct KtGameStateRuns {
 };
 KtGameStateRuns kt_game_state_runs(const std::function<KtGameRun()>& save, const std::function<KtGameRun()>& load,
                                    const char* save_at, const std::string& states);
+
+// A file of a build's game by its name (null: none).
+const KtGameFile* kt_game_file(const char* name, KtGameBuild build = KT_GAME_JAPANESE);
+
+// One sprite put as the driver's rules give it: sprite n of a slot whose
+// sheet table is `table` and whose data is `sheet` (the synthetic files the
+// main program loads into slot 0), its top-left corner at byte column x and
+// line y, against `vram` (lines 0-191 of a page, plane after plane, in
+// hexadecimal). Under the mask's 1 bits each plane shows exactly the
+// sprite's plane bits (the mask pass clears the shape to colour 0, the
+// plane passes OR the colours in); elsewhere the sprite's plane bits are
+// ORed over what was there, so they are set in the picture. Returns the
+// bytes that break the rule (the first few added as failures); `what`
+// names the sprite.
+int kt_game_expect_sprite(const std::string& vram, const KtBytes& table, const KtBytes& sheet, int n, int x, int y,
+                          const std::string& what);

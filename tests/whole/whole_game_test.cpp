@@ -683,49 +683,12 @@ void expect_status_line(const std::string& out, const std::vector<StageFrame>& s
 }
 
 // A file of the synthetic game by name (null: none).
-const KtGameFile* game_file(const char* name) {
-    for (const KtGameFile& f : kt_game_files())
-        if (f.name == name) return &f;
-    return nullptr;
-}
+const KtGameFile* game_file(const char* name) { return kt_game_file(name); }
 unsigned word_at(const KtBytes& b, size_t at) { return at + 1 < b.size() ? (unsigned)(b[at] | b[at + 1] << 8) : 0; }
 
-// One sprite put as the driver's rules give it: sprite n of a slot whose
-// sheet table is `table` and whose data is `sheet` (the synthetic files the
-// main program loads into slot 0), its top-left corner at byte column x and
-// line y. Under the mask's 1 bits each plane shows exactly the sprite's
-// plane bits (the mask pass clears the shape to colour 0, the plane passes
-// OR the colours in); elsewhere the sprite's plane bits are ORed over what
-// was there, so they are set in the picture. Returns the bytes that break
-// the rule (the first few added as failures); `what` names the sprite.
 int expect_sprite(const std::string& vram, const KtBytes& table, const KtBytes& sheet, int n, int x, int y,
                   const std::string& what) {
-    size_t e = 8 + 12 * (size_t)n;
-    unsigned para = word_at(table, e), off = word_at(table, e + 2);
-    int bytes = (int)(word_at(table, e + 4) >> 3), rows = (int)word_at(table, e + 6);
-    size_t data = 16 * (size_t)para + off, plane = (size_t)(bytes * rows);
-    EXPECT_GT(bytes * rows, 0) << what;
-    EXPECT_LE(data + 5 * plane, sheet.size()) << what;
-    if (bytes * rows <= 0 || data + 5 * plane > sheet.size()) return 1;
-    int wrong = 0, seen = 0;
-    for (int r = 0; r < rows; r++)
-        for (int k = 0; k < bytes; k++) {
-            int line = y + r, col = x + k;
-            if (line < 0 || line >= 192 || col < 0 || col >= 80) continue;
-            seen++;
-            uint8_t mask = sheet[data + (size_t)(r * bytes + k)];
-            for (int p = 0; p < 4; p++) {
-                uint8_t want = sheet[data + plane * (size_t)(1 + p) + (size_t)(r * bytes + k)];
-                unsigned got = 0;
-                sscanf(vram.c_str() + 2 * ((size_t)p * 80 * 192 + (size_t)(80 * line + col)), "%2x", &got);
-                if ((got & mask) == (want & mask) && (got & ~mask & want) == (want & ~mask & 0xFF)) continue;
-                if (wrong++ < 3)
-                    ADD_FAILURE() << what << ": plane " << p << " line " << line << " column " << col << " is " << got
-                                  << ", the sprite's byte " << (int)want << " under mask " << (int)mask;
-            }
-        }
-    EXPECT_GT(seen, 0) << what << " lies off the screen";
-    return wrong;
+    return kt_game_expect_sprite(vram, table, sheet, n, x, y, what);
 }
 
 // The player's and the enemies' sprites at SPRITE_FRAMES, from the main

@@ -97,6 +97,8 @@ void print_vram(int frame, int page, int y0, int y1) {
     printf("\n");
 }
 
+enum { CLEAR_FLIPS = 3 };
+
 // A scheduler probe: one line a frame "stage F cleared stage camera-x
 // player-x player-y view-x lives health" of the English main program's data, the title's
 // menu area of both pages at TITLE_FRAME, and while the text box holds
@@ -116,6 +118,25 @@ void probe(CpuState* cpu, uint32_t, uint64_t) {
     printf("stage %d %u %u %u %u %u %u %u %u\n", (int)f, rt_read8(cpu, d, JO_STAGE_CLEARED), rt_read8(cpu, d, JO_STAGE),
            rt_read16(cpu, d, JO_CAMERA), rt_read16(cpu, d, JO_PLAYER_X), rt_read16(cpu, d, JO_PLAYER_Y),
            rt_read16(cpu, d, JO_PLAYER_VIEW_X), rt_read8(cpu, d, JO_COUNT_99), rt_read8(cpu, d, JO_HEALTH));
+    // The first page flips after the clear that show a page drawn after it
+    // (the first flip shows the page drawn before): the player's put and
+    // the page shown.
+    static int clear_flips;
+    static int flip_page = -1;
+    static bool cleared_before;
+    if (video_vram.display_page != flip_page) {
+        flip_page = video_vram.display_page;
+        bool cleared = rt_read8(cpu, d, JO_STAGE_CLEARED) == 1;
+        bool shown = cleared && cleared_before;
+        cleared_before = cleared;
+        if (shown && clear_flips < CLEAR_FLIPS) {
+            clear_flips++;
+            printf("clear %d %u %u %u %u %u\n", (int)f, rt_read16(cpu, d, JO_PLAYER_VIEW_X),
+                   rt_read16(cpu, d, JO_PLAYER_VIEW_Y), rt_read16(cpu, d, JO_VIEW_OFFSET),
+                   rt_read16(cpu, d, JO_VIEW_OFFSET + 2), rt_read16(cpu, d, JO_PLAYER_TRAIL + 46));
+            print_vram(f, flip_page & 1, 0, 192);
+        }
+    }
     if (rt_read16(cpu, base, TEXT_BOX_X) == KT_GAME_STORY1_TEXT_X - 2) {
         printf("text %d\n", (int)f);
         for (int page = 0; page < 2; page++)
@@ -323,6 +344,38 @@ void expect_title_lines(const std::string& out) {
     expect_menu_lines(out, TITLE_FRAME, MENU_TEXTS, MENU_X, MENU_Y, MENU_STEP, true, MENU_LINES_END);
 }
 
+// The player at the first stage's clear, at each of the first page flips
+// that show a page drawn after it (the main program's data as its drawing left them, the page
+// shown): the sprite the put recorded in the trail (no silhouette), through
+// the top-left put, two bytes right of the player's screen position (the
+// view position less the view offset) and 2Fh lines below it, from slot 0's
+// sheet table and data (TABLE0, SHEET0).
+void expect_clear_pose(const std::string& out) {
+    SCOPED_TRACE("the player at the clear");
+    const KtGameFile* table = kt_game_file("TABLE0", KT_GAME_ENGLISH);
+    const KtGameFile* sheet = kt_game_file("SHEET0", KT_GAME_ENGLISH);
+    ASSERT_TRUE(table && sheet);
+    int flips = 0;
+    for (size_t at = out.find("\nclear "); at != std::string::npos; at = out.find("\nclear ", at + 1)) {
+        int f = 0;
+        unsigned vx, vy, ox, oy, sprite;
+        ASSERT_EQ(sscanf(out.c_str() + at, "\nclear %d %u %u %u %u %u", &f, &vx, &vy, &ox, &oy, &sprite), 6);
+        size_t v = out.find("\nvram " + std::to_string(f) + " ", at);
+        ASSERT_NE(v, std::string::npos);
+        int page = 0, n = 0;
+        ASSERT_EQ(sscanf(out.c_str() + v, "\nvram %*d %d 0 192 %n", &page, &n), 1);
+        std::string vram = out.substr(v + n, 2 * 4 * 80 * 192);
+        SCOPED_TRACE("frame " + std::to_string(f));
+        EXPECT_EQ(sprite >> 8, 0u) << "a silhouette";
+        int x = (int16_t)(vx - ox) + 2, y = (int16_t)(vy - oy) + 0x2F;
+        EXPECT_EQ(kt_game_expect_sprite(vram, table->data, sheet->data, (int)(sprite & 0xFF), x, y,
+                                        "the player's sprite " + std::to_string(sprite & 0xFF)),
+                  0);
+        flips++;
+    }
+    EXPECT_EQ(flips, CLEAR_FLIPS);
+}
+
 // en/STORY1's first text in the text box: its one-byte characters from the
 // pen (two bytes in from the box) two columns apart, 16 lines, on both pages.
 void expect_story_text(const std::string& out) {
@@ -351,6 +404,7 @@ TEST_F(EnGame, Run1FromTheLauncherToTheSecondStage) {
         expect_stages(stage_lines(r.child.out));
         expect_title_lines(r.child.out);
         expect_story_text(r.child.out);
+        expect_clear_pose(r.child.out);
     }
 }
 
