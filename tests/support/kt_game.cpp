@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -917,4 +918,102 @@ int kt_game_expect_sprite(const std::string& vram, const KtBytes& table, const K
         }
     EXPECT_GT(seen, 0) << what << " lies off the screen";
     return wrong;
+}
+
+// The SSG A tone period in force when SSG A first sounds (its volume first
+// set above 0), and when; printed when the child ends (at the frame limit).
+static void report_first_tone() {
+    int lo = -1, hi = -1;
+    for (const KtOpnaWrite& w : kt_opna_writes()) {
+        if (w.bank) continue;
+        if (w.reg == 0x00) lo = w.value;
+        if (w.reg == 0x01) hi = w.value;
+        if (w.reg == 0x08 && (w.value & 0x1F) != 0 && lo >= 0 && hi >= 0) {
+            printf("\nfirst tone %d at %lld\n", hi << 8 | lo, (long long)w.ns);
+            break;
+        }
+    }
+    fflush(stdout);
+}
+
+// The notes of FM channel 1 and SSG B as they reach the board, printed when
+// the child ends: "fm W at NS" for each new frequency word (block in bits
+// 13-11, F-number in bits 10-0) that A4h and then A0h of the first bank
+// write, "ssg-b P at NS" for each new tone period that 02h and then 03h
+// write (a note's pitch output writes the pair in that order); words of 0
+// (the chip's reset) left out.
+enum { SONG_EVENTS = 8 };
+static void report_stage_song() {
+    int a4 = 0, fm_last = 0, fm_n = 0;
+    int lo = 0, ssg_last = 0, ssg_n = 0;
+    for (const KtOpnaWrite& w : kt_opna_writes()) {
+        if (w.bank) continue;
+        if (w.reg == 0xA4) a4 = w.value;
+        if (w.reg == 0xA0) {
+            int f = (a4 << 8 | w.value) & 0x3FFF;
+            if (f && f != fm_last && fm_n++ < SONG_EVENTS) printf("\nfm %d at %lld\n", f, (long long)w.ns);
+            if (f) fm_last = f;
+        }
+        if (w.reg == 0x02) lo = w.value;
+        if (w.reg == 0x03) {
+            int p = (w.value & 0x0F) << 8 | lo;
+            if (p && p != ssg_last && ssg_n++ < SONG_EVENTS) printf("\nssg-b %d at %lld\n", p, (long long)w.ns);
+            if (p) ssg_last = p;
+        }
+    }
+    fflush(stdout);
+}
+
+// The events "tag V at NS" of report_stage_song, in their order.
+static std::vector<std::pair<int, long long>> song_events(const std::string& out, const std::string& tag) {
+    std::vector<std::pair<int, long long>> v;
+    for (size_t a = out.find("\n" + tag + " "); a != std::string::npos; a = out.find("\n" + tag + " ", a + 1)) {
+        int value = 0;
+        long long ns = 0;
+        if (sscanf(out.c_str() + a + tag.size() + 2, "%d at %lld", &value, &ns) == 2) v.push_back({value, ns});
+    }
+    return v;
+}
+
+// The stage song on the board, from its own data: FM channel 1's first
+// notes at the frequency word of block = the note's octave and F-number =
+// the pitch table's word for its semitone, SSG B's at the period of the
+// note-to-period rule (the table's word shifted right by the octave, the
+// last bit out added); the two notes in turn as the loop repeats them, the
+// first of both parts in the same play step, after the logo's first tone
+// (`logo_ns`), each part's second note as long after its first (both
+// 24 steps).
+static void expect_stage_song(const std::string& out, long long logo_ns) {
+    SCOPED_TRACE("the stage song");
+    std::vector<std::pair<int, long long>> fm = song_events(out, "fm"), ssg = song_events(out, "ssg-b");
+    ASSERT_GE(fm.size(), 4u);
+    ASSERT_GE(ssg.size(), 4u);
+    for (int i = 0; i < 4; i++) {
+        const KtGameNote& f = kt_game_stage_fm_notes[i % 2];
+        const KtGameNote& g = kt_game_stage_ssg_notes[i % 2];
+        EXPECT_EQ(fm[i].first, (f.octave & 7) << 11 | kt_pmd_fnumbers[f.semitone]) << "FM note " << i;
+        EXPECT_EQ(ssg[i].first, kt_run_ssg_period(g.octave, g.semitone)) << "SSG B note " << i;
+    }
+    const long long ms = 1000000;
+    EXPECT_GT(fm[0].second, logo_ns);
+    EXPECT_LT(llabs(fm[0].second - ssg[0].second), 2 * ms);
+    long long fm_note = fm[1].second - fm[0].second, ssg_note = ssg[1].second - ssg[0].second;
+    EXPECT_GT(fm_note, 100 * ms);
+    EXPECT_LT(llabs(fm_note - ssg_note), 2 * ms);
+}
+
+void kt_game_report_songs() {
+    atexit(report_first_tone);
+    atexit(report_stage_song);
+}
+
+void kt_game_expect_songs(const std::string& out) {
+    // The logo's song: its first note's SSG A period from the pitch table.
+    int period = -1;
+    long long ns = 0;
+    size_t t = out.find("first tone ");
+    ASSERT_NE(t, std::string::npos);
+    ASSERT_EQ(sscanf(out.c_str() + t, "first tone %d at %lld", &period, &ns), 2);
+    EXPECT_EQ(period, kt_run_ssg_period(KT_RUN_LOGO_OCTAVE, KT_RUN_LOGO_SEMITONE));
+    expect_stage_song(out, ns);
 }

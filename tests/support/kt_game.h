@@ -210,3 +210,12 @@ const KtGameFile* kt_game_file(const char* name, KtGameBuild build = KT_GAME_JAP
 // names the sprite.
 int kt_game_expect_sprite(const std::string& vram, const KtBytes& table, const KtBytes& sheet, int n, int x, int y,
                           const std::string& what);
+
+// The songs on the board, for the whole runs: kt_game_report_songs (in the
+// child, before the start-up) prints, when the child ends, the SSG A tone
+// period in force when SSG A first sounds ("first tone P at NS") and the
+// first notes of FM channel 1 and SSG B as they reach the board ("fm W at
+// NS", "ssg-b P at NS"); kt_game_expect_songs checks them against the
+// songs' own data: the logo's first note, then the stage song's.
+void kt_game_report_songs();
+void kt_game_expect_songs(const std::string& out);

@@ -33,50 +33,6 @@
 
 namespace {
 
-// The SSG A tone period in force when SSG A first sounds (its volume first
-// set above 0), and when; printed when the child ends (at the frame limit).
-void report_first_tone() {
-    int lo = -1, hi = -1;
-    for (const KtOpnaWrite& w : kt_opna_writes()) {
-        if (w.bank) continue;
-        if (w.reg == 0x00) lo = w.value;
-        if (w.reg == 0x01) hi = w.value;
-        if (w.reg == 0x08 && (w.value & 0x1F) != 0 && lo >= 0 && hi >= 0) {
-            printf("\nfirst tone %d at %lld\n", hi << 8 | lo, (long long)w.ns);
-            break;
-        }
-    }
-    fflush(stdout);
-}
-
-// The notes of FM channel 1 and SSG B as they reach the board, printed when
-// the child ends: "fm W at NS" for each new frequency word (block in bits
-// 13-11, F-number in bits 10-0) that A4h and then A0h of the first bank
-// write, "ssg-b P at NS" for each new tone period that 02h and then 03h
-// write (a note's pitch output writes the pair in that order); words of 0
-// (the chip's reset) left out.
-enum { SONG_EVENTS = 8 };
-void report_stage_song() {
-    int a4 = 0, fm_last = 0, fm_n = 0;
-    int lo = 0, ssg_last = 0, ssg_n = 0;
-    for (const KtOpnaWrite& w : kt_opna_writes()) {
-        if (w.bank) continue;
-        if (w.reg == 0xA4) a4 = w.value;
-        if (w.reg == 0xA0) {
-            int f = (a4 << 8 | w.value) & 0x3FFF;
-            if (f && f != fm_last && fm_n++ < SONG_EVENTS) printf("\nfm %d at %lld\n", f, (long long)w.ns);
-            if (f) fm_last = f;
-        }
-        if (w.reg == 0x02) lo = w.value;
-        if (w.reg == 0x03) {
-            int p = (w.value & 0x0F) << 8 | lo;
-            if (p && p != ssg_last && ssg_n++ < SONG_EVENTS) printf("\nssg-b %d at %lld\n", p, (long long)w.ns);
-            if (p) ssg_last = p;
-        }
-    }
-    fflush(stdout);
-}
-
 // A scheduler probe: while the main program is loaded, one line a frame
 // "stage F camera-x player-x player-y health lives score gauge energy
 // cleared stage camera-y view-x view-y restart-camera-x restart-view-x
@@ -347,10 +303,7 @@ class WholeGame : public KtProgramTest {
         s.dump_dir = dump_dir;
         s.egc = egc;
         s.probe = probe;
-        s.in_child = [] {
-            atexit(report_first_tone);
-            atexit(report_stage_song);
-        };
+        s.in_child = kt_game_report_songs;
         return kt_game_run(game, keys, frames, s);
     }
 };
@@ -382,44 +335,6 @@ const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6
 const int RUN1_FRAMES = 2004;
 // A frame of the title, its fade-in done and no key yet.
 const int RUN1_TITLE_FRAME = 555;
-
-// The events "tag V at NS" of report_stage_song, in their order.
-std::vector<std::pair<int, long long>> song_events(const std::string& out, const std::string& tag) {
-    std::vector<std::pair<int, long long>> v;
-    for (size_t a = out.find("\n" + tag + " "); a != std::string::npos; a = out.find("\n" + tag + " ", a + 1)) {
-        int value = 0;
-        long long ns = 0;
-        if (sscanf(out.c_str() + a + tag.size() + 2, "%d at %lld", &value, &ns) == 2) v.push_back({value, ns});
-    }
-    return v;
-}
-
-// The stage song on the board, from its own data: FM channel 1's first
-// notes at the frequency word of block = the note's octave and F-number =
-// the pitch table's word for its semitone, SSG B's at the period of the
-// note-to-period rule (the table's word shifted right by the octave, the
-// last bit out added); the two notes in turn as the loop repeats them, the
-// first of both parts in the same play step, after the logo's first tone
-// (`logo_ns`), each part's second note as long after its first (both
-// 24 steps).
-void expect_stage_song(const std::string& out, long long logo_ns) {
-    SCOPED_TRACE("the stage song");
-    std::vector<std::pair<int, long long>> fm = song_events(out, "fm"), ssg = song_events(out, "ssg-b");
-    ASSERT_GE(fm.size(), 4u);
-    ASSERT_GE(ssg.size(), 4u);
-    for (int i = 0; i < 4; i++) {
-        const KtGameNote& f = kt_game_stage_fm_notes[i % 2];
-        const KtGameNote& g = kt_game_stage_ssg_notes[i % 2];
-        EXPECT_EQ(fm[i].first, (f.octave & 7) << 11 | kt_pmd_fnumbers[f.semitone]) << "FM note " << i;
-        EXPECT_EQ(ssg[i].first, kt_run_ssg_period(g.octave, g.semitone)) << "SSG B note " << i;
-    }
-    const long long ms = 1000000;
-    EXPECT_GT(fm[0].second, logo_ns);
-    EXPECT_LT(llabs(fm[0].second - ssg[0].second), 2 * ms);
-    long long fm_note = fm[1].second - fm[0].second, ssg_note = ssg[1].second - ssg[0].second;
-    EXPECT_GT(fm_note, 100 * ms);
-    EXPECT_LT(llabs(fm_note - ssg_note), 2 * ms);
-}
 
 // The launcher's programs in their order, each one's own steps: the board
 // check's code 3 (the OPNA), the three drivers resident, the logo and its
@@ -455,14 +370,7 @@ void expect_run1(const GameRun& r) {
     }
     // Not the GRCG driver: the machine has the EGC.
     EXPECT_EQ(r.at("GRPGDC.COM"), std::string::npos);
-    // The logo's song: its first note's SSG A period from the pitch table.
-    int period = -1;
-    long long ns = 0;
-    size_t t = r.child.out.find("first tone ");
-    ASSERT_NE(t, std::string::npos);
-    ASSERT_EQ(sscanf(r.child.out.c_str() + t, "first tone %d at %lld", &period, &ns), 2);
-    EXPECT_EQ(period, kt_run_ssg_period(KT_RUN_LOGO_OCTAVE, KT_RUN_LOGO_SEMITONE));
-    expect_stage_song(r.child.out, ns);
+    kt_game_expect_songs(r.child.out);
 }
 
 // A frame the run dumped: 640 x 400 RGB (empty when there is none).

@@ -240,6 +240,7 @@ class EnGame : public KtProgramTest {
         s.font_path = font_path;
         s.stage = stage;
         s.probe = run_probe;
+        s.in_child = kt_game_report_songs;
         return kt_game_run(game, keys, frames, s);
     }
 };
@@ -287,6 +288,9 @@ void expect_run1(const EnGame::Run& r) {
         if (next != std::string::npos) at = next;
     }
     EXPECT_EQ(r.at("GRPGDC.COM"), std::string::npos) << "the machine has the EGC";
+    // The logo's song, then the stage song's first notes on the board, as
+    // the English main program's sound requests start them.
+    kt_game_expect_songs(r.child.out);
 }
 
 // Stage 1 cleared, then the second stage (jo_stage 1) under way with
