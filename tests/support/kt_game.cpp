@@ -210,6 +210,10 @@ KtImage game_pmd() {
     return pmd;
 }
 
+// Where the English table's main program holds the name of the picture
+// after the first stage.
+enum : uint16_t { GAME_PICTURE_NAME = 0xA1E0 };
+
 // The main program's names of the programs and files it reads, and the
 // files themselves (data of their own patterns where the test reads nothing
 // of them).
@@ -287,6 +291,17 @@ void game_main(KtGameBuild b, std::vector<KtGameFile>& files) {
     for (int s = 0; s < 3; s++) {
         jo_word(jo, (uint16_t)(JO_LATE_TITLE_OVERLAY_NAMES + 2 * s), KT_JO_TITLE_PAGE0);
         jo_word(jo, (uint16_t)(JO_LATE_TITLE_DISSOLVE_NAMES + 2 * s), KT_JO_TITLE_LATE);
+    }
+    if (b == KT_GAME_ENGLISH) {
+        // The picture after the first stage's clear (the title picture's
+        // file under a name of its own), with its song and effects.
+        jo_word(jo, JO_STAGE_PICTURE_NAMES, GAME_PICTURE_NAME);
+        jo_name(jo, GAME_PICTURE_NAME, KT_GAME_PICTURE);
+        jo_name(jo, 0x9CEE, "PICSONG");
+        jo_name(jo, 0x9D1B, "PICEFF");
+        files.push_back(data(KT_GAME_PICTURE, kt_game_title_mag()));
+        files.push_back(data("PICSONG2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));
+        files.push_back(data("PICEFF", KtBytes(256 * 6, 0)));
     }
     jo_name(jo, JO_CONTINUE_NAME, "GAMEDATA.CFG");
     for (int i = 0; i < 16; i++)
@@ -1017,3 +1032,31 @@ void kt_game_expect_songs(const std::string& out) {
     EXPECT_EQ(period, kt_run_ssg_period(KT_RUN_LOGO_OCTAVE, KT_RUN_LOGO_SEMITONE));
     expect_stage_song(out, ns);
 }
+
+KtBytes kt_game_frame_pixels(const std::string& dir, int frame) {
+    char name[64];
+    snprintf(name, sizeof name, "/frame_%06d.ppm", frame);
+    KtBytes f = kt_read_file(dir + name);
+    const char head[] = "P6\n640 400\n255\n";
+    if (f.size() != sizeof head - 1 + 640 * 400 * 3 || memcmp(f.data(), head, sizeof head - 1) != 0) return {};
+    return KtBytes(f.begin() + (sizeof head - 1), f.end());
+}
+
+void kt_game_expect_title_picture(const KtBytes& px) {
+    ASSERT_EQ(px.size(), 640u * 400 * 3);
+    int wrong = 0;
+    std::string first;
+    for (int y = KT_GAME_TITLE_Y; y < KT_GAME_TITLE_Y + KT_GAME_TITLE_H; y++)
+        for (int x = KT_GAME_TITLE_X; x < KT_GAME_TITLE_X + KT_GAME_TITLE_W; x++) {
+            int c = kt_game_title_pixel(x, y);
+            // MAG order green, red, blue; the frame's red, green, blue.
+            uint8_t want[3] = {(uint8_t)((kt_game_title_palette(c, 1) >> 4) * 17),
+                               (uint8_t)((kt_game_title_palette(c, 0) >> 4) * 17),
+                               (uint8_t)((kt_game_title_palette(c, 2) >> 4) * 17)};
+            const uint8_t* got = &px[(size_t)(y * 640 + x) * 3];
+            if (memcmp(got, want, 3) == 0) continue;
+            if (!wrong++) first = std::to_string(x) + "," + std::to_string(y);
+        }
+    EXPECT_EQ(wrong, 0) << "first at " << first;
+}
+

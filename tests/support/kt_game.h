@@ -107,6 +107,11 @@ uint8_t kt_game_title_pixel(int x, int y);
 uint8_t kt_game_title_palette(int entry, int component);
 KtBytes kt_game_title_mag();
 
+// The picture after the first stage's clear in the English table: the
+// title picture's file under this name (its song "PICSONG", effects
+// "PICEFF"). The Japanese table has no picture between stages.
+#define KT_GAME_PICTURE "PIC1.MAG"
+
 // The status-line sheet ("HUDSHEET", at the main program's DS:85EFh up to
 // its demo buffer): 72 cells of 16 x 8 pixels, each an opaque mask and four
 // planes whose bytes tell cell, plane, row and byte apart.
@@ -219,3 +224,12 @@ int kt_game_expect_sprite(const std::string& vram, const KtBytes& table, const K
 // songs' own data: the logo's first note, then the stage song's.
 void kt_game_report_songs();
 void kt_game_expect_songs(const std::string& out);
+
+// A frame a run dumped (KESTO_DUMP_DIR): 640 x 400 RGB (empty when there is
+// none).
+KtBytes kt_game_frame_pixels(const std::string& dir, int frame);
+// The title picture (kt_game_title_mag) in a frame: decoded by the real
+// decoder through the main program's loader and shown by the real driver,
+// at the place its header gives, in the picture's own palette (4-bit
+// components scaled to 8 bits), pixel for pixel as the picture was made.
+void kt_game_expect_title_picture(const KtBytes& px);

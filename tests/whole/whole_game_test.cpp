@@ -373,37 +373,8 @@ void expect_run1(const GameRun& r) {
     kt_game_expect_songs(r.child.out);
 }
 
-// A frame the run dumped: 640 x 400 RGB (empty when there is none).
-KtBytes frame_pixels(const std::string& dir, int frame) {
-    char name[64];
-    snprintf(name, sizeof name, "/frame_%06d.ppm", frame);
-    KtBytes f = kt_read_file(dir + name);
-    const char head[] = "P6\n640 400\n255\n";
-    if (f.size() != sizeof head - 1 + 640 * 400 * 3 || memcmp(f.data(), head, sizeof head - 1) != 0) return {};
-    return KtBytes(f.begin() + (sizeof head - 1), f.end());
-}
-
-// The title: its picture, decoded by the real decoder through the main
-// program's loader and shown by the real driver, at the place its header
-// gives, in the picture's own palette (4-bit components scaled to 8 bits),
-// pixel for pixel as the picture was made.
-void expect_title_picture(const KtBytes& px) {
-    ASSERT_EQ(px.size(), 640u * 400 * 3);
-    int wrong = 0;
-    std::string first;
-    for (int y = KT_GAME_TITLE_Y; y < KT_GAME_TITLE_Y + KT_GAME_TITLE_H; y++)
-        for (int x = KT_GAME_TITLE_X; x < KT_GAME_TITLE_X + KT_GAME_TITLE_W; x++) {
-            int c = kt_game_title_pixel(x, y);
-            // MAG order green, red, blue; the frame's red, green, blue.
-            uint8_t want[3] = {(uint8_t)((kt_game_title_palette(c, 1) >> 4) * 17),
-                               (uint8_t)((kt_game_title_palette(c, 0) >> 4) * 17),
-                               (uint8_t)((kt_game_title_palette(c, 2) >> 4) * 17)};
-            const uint8_t* got = &px[(size_t)(y * 640 + x) * 3];
-            if (memcmp(got, want, 3) == 0) continue;
-            if (!wrong++) first = std::to_string(x) + "," + std::to_string(y);
-        }
-    EXPECT_EQ(wrong, 0) << "first at " << first;
-}
+KtBytes frame_pixels(const std::string& dir, int frame) { return kt_game_frame_pixels(dir, frame); }
+void expect_title_picture(const KtBytes& px) { kt_game_expect_title_picture(px); }
 
 // The enemy service that the stage end's object calls to end the stage.
 const int STAGE_END_SERVICE = 9;

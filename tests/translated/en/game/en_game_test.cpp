@@ -233,8 +233,13 @@ class EnGame : public KtProgramTest {
         kt_write_file(font_path, english_font());
     }
     using Run = KtGameRun;
+    int dump_every = 0;  // KESTO_DUMP_EVERY of the next runs (0: none)
+    std::string dump_dir;
     Run run(const std::string& game, const char* keys, int frames) {
         KtGameRunSettings s;
+        if (dump_every) dump_dir = kt_new_dir("en-game-frames");
+        s.dump_every = dump_every;
+        s.dump_dir = dump_dir;
         s.build = KT_GAME_ENGLISH;
         s.missing_path = missing_path;
         s.font_path = font_path;
@@ -252,10 +257,14 @@ void expect_no_disagreement(const KtGameRun& r) { kt_game_expect_no_disagreement
 // Run 1's keys: a key in the opening (frame 400), the title's confirmation
 // (button 1) twice over its reads, button 2 held over the stage title; in
 // stage 1 right held from frame 700 (the walk to the stage end), the whip,
-// a jump, in the second life a jump over the walker; button 2 again over
-// the second stage's title.
-const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1944:2a:60";
-const int RUN1_FRAMES = 2004;
+// a jump, in the second life a jump over the walker; button 1 on the
+// picture after the clear, button 2 again over the second stage's title.
+const char RUN1_KEYS[] =
+    "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1965:29:4,2000:2a:100";
+const int RUN1_FRAMES = 2110;
+// A frame of the picture after the first stage, its fade-in done, before
+// the key that ends it.
+const int PICTURE_FRAME = 1960;
 
 // The English launcher's programs in their order, each under its English
 // descriptor or the shared Japanese one, then the main program's files from
@@ -278,7 +287,9 @@ void expect_run1(const EnGame::Run& r) {
         "open \"A:STT0.MAG\"",            "open \"A:STT1.MAG\"",             "open \"A:STTSONG2\"",
         "open \"A:STTEFF\"",              "open \"A:STORY1.COM\"",           "open \"A:ST1.TIL\"",
         "open \"A:ST1.PAL\"",             "open \"A:ST1.MAP\"",              "open \"A:ENEMY1.COM\"",
-        "open \"A:EFFTLY\"",              "open \"A:STTEFF\"",               "open \"A:STT0.MAG\"",
+        "open \"A:EFFTLY\"",              "open \"A:MAGLOAD.COM\"",          "open \"A:" KT_GAME_PICTURE "\"",
+        "open \"A:VIRURA.COM\"",          "open \"A:PICSONG2\"",             "open \"A:PICEFF\"",
+        "open \"A:STT0.MAG\"",
         "open \"A:STORY2.COM\"",          "open \"A:ST1.TIL\"",              "open \"A:ENEMY2.COM\"",
     };
     size_t at = 0;
@@ -400,9 +411,14 @@ void expect_story_text(const std::string& out) {
 }
 
 TEST_F(EnGame, Run1FromTheLauncherToTheSecondStage) {
+    dump_every = PICTURE_FRAME;
     for (const std::string& game : {dir, hdi}) {
         SCOPED_TRACE(game == dir ? "the game folder" : "the .hdi image");
         Run r = run(game, RUN1_KEYS, RUN1_FRAMES);
+        {
+            SCOPED_TRACE("the picture after the first stage");
+            kt_game_expect_title_picture(kt_game_frame_pixels(dump_dir, PICTURE_FRAME));
+        }
         SCOPED_TRACE(r.child.err);
         expect_run1(r);
         expect_stages(stage_lines(r.child.out));
