@@ -24,11 +24,13 @@
 #include "tests/support/kt_sound_run.h"
 #include "tests/support/kt_story.h"
 #include "tests/support/kt_vorada.h"
+#include "tests/support/kt_vorada_scene.h"
 #include "tests/support/kt_vornlogo.h"
 #include "tests/translated/ja/boot/boot_image.h"
 #include "tests/translated/ja/ongchk/ongchk_image.h"
 #include "translated/ja/boot/boot.h"
 #include "translated/ja/jo/jo.h"
+#include "translated/ja/vorada/vorada.h"
 #include "translated/ja/vornlogo/vornlogo.h"
 #include "translated/modules/modules.h"
 
@@ -299,6 +301,8 @@ void game_main(KtGameBuild b, std::vector<KtGameFile>& files) {
         jo_name(jo, GAME_PICTURE_NAME, KT_GAME_PICTURE);
         jo_name(jo, 0x9CEE, "PICSONG");
         jo_name(jo, 0x9D1B, "PICEFF");
+        // Scene 4 after the first stage's picture.
+        kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_SCENE_STAGE), KT_GAME_SCENE);
         files.push_back(data(KT_GAME_PICTURE, kt_game_title_mag()));
         files.push_back(data("PICSONG2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));
         files.push_back(data("PICEFF", KtBytes(256 * 6, 0)));
@@ -633,6 +637,24 @@ KtImage game_stage2_enemy() {
     return im.image;
 }
 
+// The visual-scene overlay of the English table: scene 4 (its script at
+// 1E02h) shows a picture on both pages, then the English characters of
+// KT_GAME_SCENE_TEXT with the pen, waits its frames and ends.
+KtImage game_scene_overlay() {
+    auto w = kt_vorada_word;
+    KtBytes script = {0x07};
+    const KtBytes parts[] = {kt_vorada_string(KT_GAME_SCENE_PICTURE),
+                             w(0xFFFF),
+                             w(0xFFFF),
+                             w(VORADA_PALETTE),
+                             KtBytes{0x03, 0x0C, 0x04},
+                             w(80 * 300 + 8),
+                             KtBytes(KT_GAME_SCENE_TEXT, KT_GAME_SCENE_TEXT + strlen(KT_GAME_SCENE_TEXT)),
+                             KtBytes{0x05, 0x02, 0x00}};
+    for (const KtBytes& p : parts) script.insert(script.end(), p.begin(), p.end());
+    return kt_vorada_scene_overlay(0x1E02, script);
+}
+
 // The table of files of build `b`: every program's image with that build's
 // values, under the descriptor the program table names for the build; the
 // data files the same in both builds.
@@ -657,7 +679,12 @@ std::vector<KtGameFile> build(KtGameBuild b) {
     f.push_back(program(b, "VIRURA.COM", game_driver(kt_grp_egc)));
     f.push_back(program(b, "GRPGDC.COM", game_driver(kt_grp_gdc)));
     f.push_back(program(b, "MAGLOAD.COM", kt_game_magload_image()));
-    f.push_back(program(b, "VORADA.COM", kt_vorada_image()));
+    if (b == KT_GAME_ENGLISH) {
+        f.push_back(program(b, "VORADA.COM", game_scene_overlay()));
+        f.push_back(data(KT_GAME_SCENE_PICTURE, kt_vorada_mag(0, 0, 63, 31)));
+    } else {
+        f.push_back(program(b, "VORADA.COM", kt_vorada_image()));
+    }
     // The first stage: what STORY1's start loads, its stage overlay.
     f.push_back(data(kt_jo_stage_names[0], kt_jo_stage_tiles()));
     f.push_back(data(kt_jo_stage_names[1], kt_jo_stage_palette()));

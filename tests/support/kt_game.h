@@ -111,6 +111,11 @@ KtBytes kt_game_title_mag();
 // title picture's file under this name (its song "PICSONG", effects
 // "PICEFF"). The Japanese table has no picture between stages.
 #define KT_GAME_PICTURE "PIC1.MAG"
+// The visual scene of the English table: scene 4 at the entry of this stage
+// in the main program's scene table, its picture file and its text.
+enum { KT_GAME_SCENE = 4, KT_GAME_SCENE_STAGE = 1 };
+#define KT_GAME_SCENE_PICTURE "SCENE.MAG"
+#define KT_GAME_SCENE_TEXT "Hi"
 
 // The status-line sheet ("HUDSHEET", at the main program's DS:85EFh up to
 // its demo buffer): 72 cells of 16 x 8 pixels, each an opaque mask and four

@@ -268,8 +268,10 @@ const int PICTURE_FRAME = 1960;
 
 // The English launcher's programs in their order, each under its English
 // descriptor or the shared Japanese one, then the main program's files from
-// the title to the second stage's overlays; the missing list the stand-in
-// alone; no disagreement.
+// the title to the second stage's overlays (after the tally the picture,
+// then en/VORADA for the visual scene the main program's table names); the
+// missing list the stand-in alone (nothing of en/VORADA's scene
+// interpreted); no disagreement.
 void expect_run1(const EnGame::Run& r) {
     EXPECT_EQ(r.child.exit_code, 0);
     EXPECT_NE(r.at("frame limit " + std::to_string(RUN1_FRAMES) + " reached"), std::string::npos);
@@ -289,7 +291,7 @@ void expect_run1(const EnGame::Run& r) {
         "open \"A:ST1.PAL\"",             "open \"A:ST1.MAP\"",              "open \"A:ENEMY1.COM\"",
         "open \"A:EFFTLY\"",              "open \"A:MAGLOAD.COM\"",          "open \"A:" KT_GAME_PICTURE "\"",
         "open \"A:VIRURA.COM\"",          "open \"A:PICSONG2\"",             "open \"A:PICEFF\"",
-        "open \"A:STT0.MAG\"",
+        "open \"A:VORADA.COM\"",          "open \"A:STT0.MAG\"",
         "open \"A:STORY2.COM\"",          "open \"A:ST1.TIL\"",              "open \"A:ENEMY2.COM\"",
     };
     size_t at = 0;
