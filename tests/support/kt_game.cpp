@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
@@ -11,6 +14,8 @@
 #include "runtime/host/host.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_enemy.h"
+#include "tests/support/kt_enemy10_listing.h"
+#include "tests/support/kt_enemy3_listing.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_jo_stage.h"
@@ -19,18 +24,91 @@
 #include "tests/support/kt_sound_run.h"
 #include "tests/support/kt_story.h"
 #include "tests/support/kt_vorada.h"
+#include "tests/support/kt_vorada_scene.h"
 #include "tests/support/kt_vornlogo.h"
 #include "tests/translated/ja/boot/boot_image.h"
 #include "tests/translated/ja/ongchk/ongchk_image.h"
 #include "translated/ja/boot/boot.h"
 #include "translated/ja/jo/jo.h"
+#include "translated/ja/vorada/vorada.h"
 #include "translated/ja/vornlogo/vornlogo.h"
 #include "translated/modules/modules.h"
 
 namespace {
 
-KtGameFile program(const char* name, const ModuleDescriptor* real, const KtImage& image, KtBytes file = {}) {
-    return KtGameFile{name, file.empty() ? image.file : file, real, image};
+// The programs of the game and the descriptor each build's table registers
+// for them: `ja` in the Japanese table, `en` in the English one (the English
+// build's own where it has a program of its own; null: the Japanese one,
+// which both builds share). A program without a descriptor in a table is a
+// small program of the test's own there, which the interpreter runs.
+struct GameProgram {
+    const char* name;
+    const ModuleDescriptor* ja;
+    const ModuleDescriptor* en;
+};
+const GameProgram game_programs[] = {
+    {"BOOT.COM", &boot_module, &en_boot_module},
+    {"ONGCHK.COM", &ongchk_module, nullptr},
+    {"PDR.COM", &pdr_module, nullptr},
+    {"PPSDRV.COM", &ppsdrv_module, nullptr},
+    {"PMDB2.COM", &pmdb2_module, nullptr},
+    {"VORNLOGO.EXE", &vornlogo_module, nullptr},
+    {"OP.COM", &op_module, &en_op_module},
+    {"JO.EXE", &jo_module, &en_jo_module},
+    {"VIRURA.COM", &virura_module, &en_virura_module},
+    {"GRPGDC.COM", &grpgdc_module, nullptr},
+    {"MAGLOAD.COM", &magload_module, nullptr},
+    {"VORADA.COM", &vorada_module, &en_vorada_module},
+    {"ENEMY1.COM", &enemy1_module, nullptr},
+    {"ENEMY2.COM", &enemy2_module, nullptr},
+    {"STORY1.COM", &story1_module, &en_story1_module},
+    {"STORY2.COM", &story2_module, &en_story2_module},
+    {"STORY3.COM", &story3_module, &en_story3_module},
+    {"STORY4.COM", &story4_module, &en_story4_module},
+    {"STORY5.COM", &story5_module, &en_story5_module},
+    {"STORY6.COM", &story6_module, &en_story6_module},
+    {"STORY7.COM", &story7_module, &en_story7_module},
+    {"STORY8.COM", &story8_module, &en_story8_module},
+    {"STORY9.COM", &story9_module, &en_story9_module},
+    {"STORY10.COM", &story10_module, &en_story10_module},
+    // The stage overlays of stages 3 to 10: small programs of their own in
+    // the Japanese table (game_enemy), the real code in the English one
+    // (game_stage_overlay).
+    {"ENEMY3.COM", nullptr, &enemy3_module},
+    {"ENEMY4.COM", nullptr, &en_enemy4_module},
+    {"ENEMY5.COM", nullptr, &enemy5_module},
+    {"ENEMY6.COM", nullptr, &enemy6_module},
+    {"ENEMY7.COM", nullptr, &enemy7_module},
+    {"ENEMY8.COM", nullptr, &enemy8_module},
+    {"ENEMY9.COM", nullptr, &en_enemy9_module},
+    {"ENEMY10.COM", nullptr, &en_enemy10_module},
+};
+
+// A stage overlay's image cut to the bytes both builds' main programs read
+// of it (the English one reads at most 47D0h bytes, the Japanese one 47E0h):
+// a stage overlay both builds share fits the smaller area. The bytes cut
+// must be unwritten.
+enum { GAME_OVERLAY_BYTES = 0x47D0 };
+KtImage fit_overlay_area(KtImage im) {
+    for (size_t k = GAME_OVERLAY_BYTES; k < im.file.size(); k++)
+        if (im.file[k]) {
+            ADD_FAILURE() << "the stage overlay has data at " << k << ", past what the main programs read";
+            break;
+        }
+    if (im.file.size() > GAME_OVERLAY_BYTES) im.file.resize(GAME_OVERLAY_BYTES);
+    return im;
+}
+
+// A program of the table: its image, the descriptor of its row in `b`.
+KtGameFile program(KtGameBuild b, const std::string& name, const KtImage& image, KtBytes file = {}) {
+    const GameProgram* row = nullptr;
+    for (const GameProgram& g : game_programs)
+        if (name == g.name) row = &g;
+    if (!row) ADD_FAILURE() << name << " is no program of the game";
+    const ModuleDescriptor* real = row ? (b == KT_GAME_ENGLISH && row->en ? row->en : row->ja) : nullptr;
+    KtGameFile f{name, file.empty() ? image.file : file, real, image};
+    f.untranslated = !real;
+    return f;
 }
 KtGameFile data(const std::string& name, const KtBytes& bytes) { return KtGameFile{name, bytes, nullptr, {0, {}}}; }
 
@@ -134,12 +212,17 @@ KtImage game_pmd() {
     return pmd;
 }
 
+// Where the English table's main program holds the name of the picture
+// after the first stage.
+enum : uint16_t { GAME_PICTURE_NAME = 0xA1E0 };
+
 // The main program's names of the programs and files it reads, and the
 // files themselves (data of their own patterns where the test reads nothing
 // of them).
-void game_main(std::vector<KtGameFile>& files) {
+void game_main(KtGameBuild b, std::vector<KtGameFile>& files) {
     KtImage jo = kt_jo_image();
     kt_jo_put_service_tables(jo);
+    if (b == KT_GAME_ENGLISH) kt_jo_put_english_texts(jo);
     jo_name(jo, JO_NAME_VIRURA, "VIRURA.COM");
     jo_name(jo, JO_NAME_GRPGDC, "GRPGDC.COM");
     jo_name(jo, JO_NAME_HUD_SHEET, "HUDSHEET");
@@ -211,6 +294,19 @@ void game_main(std::vector<KtGameFile>& files) {
         jo_word(jo, (uint16_t)(JO_LATE_TITLE_OVERLAY_NAMES + 2 * s), KT_JO_TITLE_PAGE0);
         jo_word(jo, (uint16_t)(JO_LATE_TITLE_DISSOLVE_NAMES + 2 * s), KT_JO_TITLE_LATE);
     }
+    if (b == KT_GAME_ENGLISH) {
+        // The picture after the first stage's clear (the title picture's
+        // file under a name of its own), with its song and effects.
+        jo_word(jo, JO_STAGE_PICTURE_NAMES, GAME_PICTURE_NAME);
+        jo_name(jo, GAME_PICTURE_NAME, KT_GAME_PICTURE);
+        jo_name(jo, 0x9CEE, "PICSONG");
+        jo_name(jo, 0x9D1B, "PICEFF");
+        // Scene 4 after the first stage's picture.
+        kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_SCENE_STAGE), KT_GAME_SCENE);
+        files.push_back(data(KT_GAME_PICTURE, kt_game_title_mag()));
+        files.push_back(data("PICSONG2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));
+        files.push_back(data("PICEFF", KtBytes(256 * 6, 0)));
+    }
     jo_name(jo, JO_CONTINUE_NAME, "GAMEDATA.CFG");
     for (int i = 0; i < 16; i++)
         kt_jo_put8(jo, kt_jo_ds((uint16_t)(JO_CONTINUE_REFERENCE + i)), (uint8_t)(0x52 + 9 * i));
@@ -225,7 +321,7 @@ void game_main(std::vector<KtGameFile>& files) {
         exe[0x1C + 2 * i] = (uint8_t)row[i];
         exe[0x1D + 2 * i] = (uint8_t)(row[i] >> 8);
     }
-    files.push_back(program("JO.EXE", &jo_module, jo, exe));
+    files.push_back(program(b, "JO.EXE", jo, exe));
 }
 
 // The graphics driver's service table as the main program numbers its
@@ -300,9 +396,8 @@ void story_lists_empty(KtImage& story, const KtStoryValues& v, uint16_t empty);
 // of its start's service 13 (tiles, palette, map and stage overlay), the
 // names of its start's 24 and 17 (tiles, palette), of its closing's 14
 // (slot 3: sheet, table) and 17, of its scene intro's and of the finish's
-// text scene.
-void story1_files(KtImage& story) {
-    const KtStoryValues& v = kt_story_overlay(1);
+// text scene (the build's texts at the offsets of its values).
+void story1_files(KtImage& story, const KtStoryValues& v) {
     story_lists_empty(story, v, 0x0C60);
     kt_jo_stage_record(story, 0x0B4C, 0x0B60);
     kt_jo_stage_name(story, 0x0C43, kt_jo_stage_names[0]);
@@ -320,10 +415,14 @@ void story1_files(KtImage& story) {
     // other two empty.
     kt_jo_stage_name(story, 0x0C05, "SHEET0");
     kt_jo_stage_name(story, 0x0C11, "TABLE0");
-    kt_image_put(story, KT_GAME_STORY1_TEXT,
-                 KtBytes(kt_game_story1_text, kt_game_story1_text + KT_GAME_STORY1_TEXT_BYTES));
-    kt_image_put(story, 0x32C4, {0});
-    kt_image_put(story, 0x334A, {0});
+    const uint16_t* texts = kt_story_texts(v);
+    if (v.english)
+        kt_image_put(story, texts[0],
+                     KtBytes(kt_game_story1_en_text, kt_game_story1_en_text + KT_GAME_STORY1_EN_TEXT_BYTES));
+    else
+        kt_image_put(story, texts[0], KtBytes(kt_game_story1_text, kt_game_story1_text + KT_GAME_STORY1_TEXT_BYTES));
+    kt_image_put(story, texts[1], {0});
+    kt_image_put(story, texts[2], {0});
 }
 
 // The first stage's overlay of the stage content with the marked walker
@@ -392,8 +491,7 @@ void story_record(KtImage& story, uint16_t record, uint16_t names, const char* c
 }
 
 // The data of stage n's story overlay (2 to 10) for its start.
-void story_stage_files(KtImage& story, int n) {
-    const KtStoryValues& v = kt_story_overlay(n);
+void story_stage_files(KtImage& story, const KtStoryValues& v, int n) {
     const GameStoryStart& s = game_story_starts[n - 2];
     story_lists_empty(story, v, STORY_EMPTY_LIST);
     char overlay[16];
@@ -436,6 +534,61 @@ KtImage game_enemy(int n) {
     kt_image_put(im, GAME_ENEMY_RETURN, {0xCB});
     single_sprite_pictures(im, GAME_ENEMY_PICTURES, GAME_ENEMY_PATTERN);
     return im;
+}
+
+// A stage overlay of stages 3 to 10 with its real code: the library and
+// the stage's own routines assembled at the overlay's values in build `b`
+// (so that every entry's code hash holds and the translations run), the
+// header naming the library's init, spawn and tick entries, and every
+// section's schedule empty (no object is spawned; the schedule walks run
+// over nothing), in the data area at the image's end, past the code.
+enum : uint16_t {
+    OVERLAY_DATA = 0x4600,
+    OVERLAY_BEHAVIOURS = 0x4600,  // no group: zero words
+    OVERLAY_PICTURES = 0x4640,    // one word a type
+    OVERLAY_PATTERN = 0x4720,     // sprite 0 of slot 0, looped
+    OVERLAY_LISTS = 0x4730,
+    OVERLAY_SECTIONS = 4,
+};
+const KtEnemyLibrary& stage_code(KtGameBuild b, int n) {
+    bool en = b == KT_GAME_ENGLISH;
+    switch (n) {
+    case 3: return kt_enemy3_stage();
+    case 4: return en ? kt_en_enemy4_stage() : kt_enemy4_stage();
+    case 5: return kt_enemy5_stage();
+    case 6: return kt_enemy6_stage();
+    case 7: return kt_enemy7_stage();
+    case 8: return kt_enemy8_stage();
+    case 9: return en ? kt_en_enemy9_stage() : kt_enemy9_stage();
+    default: return en ? kt_en_enemy10_stage() : kt_enemy10_stage();
+    }
+}
+KtImage game_stage_overlay(KtGameBuild b, int n) {
+    char name[24];
+    bool own = b == KT_GAME_ENGLISH && (n == 4 || n == 9 || n == 10);
+    snprintf(name, sizeof name, "%sENEMY%d.COM", own ? "en/" : "", n);
+    KtEnemyImage im = kt_enemy_image(name);
+    const KtEnemyLibrary& code = stage_code(b, n);
+    for (size_t k = 0; k < code.bytes.size() && k < im.image.file.size(); k++) {
+        if (!code.held[k]) continue;
+        if (k >= OVERLAY_DATA) {
+            ADD_FAILURE() << name << ": code at " << k << " in the data area";
+            break;
+        }
+        im.image.file[k] = code.bytes[k];
+    }
+    im.next = OVERLAY_LISTS;
+    // The picture table's place tells the overlays' signatures apart.
+    uint16_t pictures = (uint16_t)(OVERLAY_PICTURES + 2 * (n - 3));
+    kt_enemy_header(im, pictures, OVERLAY_BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
+    single_sprite_pictures(im.image, pictures, OVERLAY_PATTERN);
+    for (int sec = 0; sec < OVERLAY_SECTIONS; sec++) {
+        uint16_t entry = (uint16_t)(im.layout->section_table + 4 * sec);
+        for (uint16_t k = entry; k < entry + 4; k++)
+            if (k < code.held.size() && code.held[k]) ADD_FAILURE() << name << ": section table over code at " << k;
+        kt_enemy_section(im, sec, {}, {});
+    }
+    return fit_overlay_area(im.image);
 }
 
 // The second stage's overlay with its real code: the library and the
@@ -484,16 +637,37 @@ KtImage game_stage2_enemy() {
     return im.image;
 }
 
-std::vector<KtGameFile> build() {
+// The visual-scene overlay of the English table: scene 4 (its script at
+// 1E02h) shows a picture on both pages, then the English characters of
+// KT_GAME_SCENE_TEXT with the pen, waits its frames and ends.
+KtImage game_scene_overlay() {
+    auto w = kt_vorada_word;
+    KtBytes script = {0x07};
+    const KtBytes parts[] = {kt_vorada_string(KT_GAME_SCENE_PICTURE),
+                             w(0xFFFF),
+                             w(0xFFFF),
+                             w(VORADA_PALETTE),
+                             KtBytes{0x03, 0x0C, 0x04},
+                             w(80 * 300 + 8),
+                             KtBytes(KT_GAME_SCENE_TEXT, KT_GAME_SCENE_TEXT + strlen(KT_GAME_SCENE_TEXT)),
+                             KtBytes{0x05, 0x02, 0x00}};
+    for (const KtBytes& p : parts) script.insert(script.end(), p.begin(), p.end());
+    return kt_vorada_scene_overlay(0x1E02, script);
+}
+
+// The table of files of build `b`: every program's image with that build's
+// values, under the descriptor the program table names for the build; the
+// data files the same in both builds.
+std::vector<KtGameFile> build(KtGameBuild b) {
     std::vector<KtGameFile> f;
-    f.push_back(program("BOOT.COM", &boot_module, game_boot()));
-    f.push_back(program("ONGCHK.COM", &ongchk_module, ongchk_image()));
-    f.push_back(program("PDR.COM", &pdr_module, kt_run_pdr_image()));
-    f.push_back(program("PPSDRV.COM", &ppsdrv_module, kt_run_pps_image()));
-    f.push_back(program("PMDB2.COM", &pmdb2_module, game_pmd()));
+    f.push_back(program(b, "BOOT.COM", game_boot()));
+    f.push_back(program(b, "ONGCHK.COM", ongchk_image()));
+    f.push_back(program(b, "PDR.COM", kt_run_pdr_image()));
+    f.push_back(program(b, "PPSDRV.COM", kt_run_pps_image()));
+    f.push_back(program(b, "PMDB2.COM", game_pmd()));
     KtImage logo = game_logo();
-    f.push_back(program("VORNLOGO.EXE", &vornlogo_module, logo, kt_logo_exe(logo)));
-    f.push_back(program("OP.COM", &op_module, game_opening()));
+    f.push_back(program(b, "VORNLOGO.EXE", logo, kt_logo_exe(logo)));
+    f.push_back(program(b, "OP.COM", game_opening()));
     f.push_back(data(kt_op_glyph_file, kt_lzss_pack(kt_pattern(189 * 34, 4))));
     f.push_back(data(kt_op_decoder_file, kt_lzss_pack(kt_pattern(300, 1))));
     f.push_back(data(kt_op_effect_file, kt_lzss_pack(KtBytes(256 * 6, 0))));
@@ -501,24 +675,27 @@ std::vector<KtGameFile> build() {
     f.push_back(data(kt_op_song1_file, song1));
     f.push_back(data("SONGA", song1));
     f.push_back(data(kt_op_song2_file, kt_lzss_pack(kt_run_opening_song(KT_RUN_SONG2_SEMITONE))));
-    game_main(f);
-    f.push_back(program("VIRURA.COM", &virura_module, game_driver(kt_grp_egc)));
-    f.push_back(program("GRPGDC.COM", &grpgdc_module, game_driver(kt_grp_gdc)));
-    f.push_back(program("MAGLOAD.COM", &magload_module, kt_game_magload_image()));
-    f.push_back(program("VORADA.COM", &vorada_module, kt_vorada_image()));
+    game_main(b, f);
+    f.push_back(program(b, "VIRURA.COM", game_driver(kt_grp_egc)));
+    f.push_back(program(b, "GRPGDC.COM", game_driver(kt_grp_gdc)));
+    f.push_back(program(b, "MAGLOAD.COM", kt_game_magload_image()));
+    if (b == KT_GAME_ENGLISH) {
+        f.push_back(program(b, "VORADA.COM", game_scene_overlay()));
+        f.push_back(data(KT_GAME_SCENE_PICTURE, kt_vorada_mag(0, 0, 63, 31)));
+    } else {
+        f.push_back(program(b, "VORADA.COM", kt_vorada_image()));
+    }
     // The first stage: what STORY1's start loads, its stage overlay.
     f.push_back(data(kt_jo_stage_names[0], kt_jo_stage_tiles()));
     f.push_back(data(kt_jo_stage_names[1], kt_jo_stage_palette()));
     f.push_back(data(kt_jo_stage_names[2], kt_jo_stage_map()));
-    f.push_back(program(kt_jo_stage_names[3], &enemy1_module, game_stage_enemy()));
-    static const ModuleDescriptor* const stories[10] = {&story1_module, &story2_module, &story3_module, &story4_module,
-                                                        &story5_module, &story6_module, &story7_module, &story8_module,
-                                                        &story9_module, &story10_module};
+    f.push_back(program(b, kt_jo_stage_names[3], fit_overlay_area(game_stage_enemy())));
     // Each overlay's main, event, clear and finish entries, where its own
-    // scene code places them. STORY10's event and clear words name its
-    // camera-dispatch routine, a far routine that does nothing while the
-    // camera-event lists are empty (0651h, the far return a disarmed trigger
-    // record names, is no entry of its module).
+    // scene code places them (the same in both builds: the English scene
+    // code differs in the text operands alone). STORY10's event and clear
+    // words name its camera-dispatch routine, a far routine that does
+    // nothing while the camera-event lists are empty (0651h, the far return
+    // a disarmed trigger record names, is no entry of its module).
     static const uint16_t headers[10][4] = {{0x07E6, 0x086E, 0x05F3, 0x099E}, {0x095A, 0x0C00, 0x0C00, 0x062F},
                                             {0x0802, 0x088A, 0x088A, 0x05CF}, {0x0823, 0x08AC, 0x08AC, 0x05D9},
                                             {0x091F, 0x0A05, 0x0A05, 0x0A05}, {0x08E9, 0x0979, 0x05FD, 0x0979},
@@ -527,35 +704,38 @@ std::vector<KtGameFile> build() {
     for (int n = 1; n <= 10; n++) {
         char name[16];
         snprintf(name, sizeof name, "STORY%d.COM", n);
-        KtStoryImage im = kt_story_image(kt_story_overlay(n), (uint8_t)n, true);
+        const KtStoryValues& v = b == KT_GAME_ENGLISH ? kt_story_overlay_en(n) : kt_story_overlay(n);
+        KtStoryImage im = kt_story_image(v, (uint8_t)n, true);
         const uint16_t* h = headers[n - 1];
         kt_story_header(im, h[0], h[1], h[2], h[3]);
         if (n == 1)
-            story1_files(im.image);
+            story1_files(im.image, v);
         else
-            story_stage_files(im.image, n);
-        f.push_back(program(name, stories[n - 1], im.image));
+            story_stage_files(im.image, v, n);
+        f.push_back(program(b, name, im.image));
     }
-    f.push_back(program("ENEMY2.COM", &enemy2_module, game_stage2_enemy()));
+    f.push_back(program(b, "ENEMY2.COM", fit_overlay_area(game_stage2_enemy())));
     for (int n = 3; n <= 10; n++) {
         char name[16];
         snprintf(name, sizeof name, "ENEMY%d.COM", n);
-        KtImage im = game_enemy(n);
-        KtGameFile file{name, im.file, nullptr, im};
-        file.untranslated = true;
-        f.push_back(file);
+        f.push_back(program(b, name, b == KT_GAME_ENGLISH ? game_stage_overlay(b, n) : game_enemy(n)));
     }
     return f;
 }
 
-// The twins, made once (their list keeps pointers into it).
-std::vector<ModuleDescriptor> twin_rows;
-std::vector<const ModuleDescriptor*> twins;
-std::vector<CodeFile> code_files;
+// The twins of each build, made once (their list keeps pointers into it).
+struct GameTwins {
+    std::vector<ModuleDescriptor> rows, bare;
+    std::vector<const ModuleDescriptor*> twins;
+    std::vector<CodeFile> code_files;
+};
+GameTwins game_twins[2];
+GameTwins& twins_of(KtGameBuild b) { return game_twins[b == KT_GAME_ENGLISH]; }
 
 }  // namespace
 
 const uint8_t kt_game_story1_text[KT_GAME_STORY1_TEXT_BYTES] = {0x82, 0xA0, 0x88, 0x9F, 0x41, 0x20, 0x00};
+const uint8_t kt_game_story1_en_text[KT_GAME_STORY1_EN_TEXT_BYTES] = {'H', 'e', 'y', 0x00};
 
 const KtGameNote kt_game_stage_fm_notes[2] = {{4, 9}, {5, 2}};
 const KtGameNote kt_game_stage_ssg_notes[2] = {{3, 5}, {2, 11}};
@@ -568,19 +748,21 @@ KtBytes kt_game_stage_song() {
     return kt_pmd_song(song);
 }
 
-const std::vector<KtGameFile>& kt_game_files() {
-    static std::vector<KtGameFile> files = build();
-    return files;
+const std::vector<KtGameFile>& kt_game_files(KtGameBuild b) {
+    static std::vector<KtGameFile> files[2];
+    std::vector<KtGameFile>& t = files[b == KT_GAME_ENGLISH];
+    if (t.empty()) t = build(b);
+    return t;
 }
 
-void kt_game_write_folder(const std::string& dir) {
-    for (const KtGameFile& f : kt_game_files()) kt_write_file(dir + "/" + f.name, f.data);
+void kt_game_write_folder(const std::string& dir, KtGameBuild b) {
+    for (const KtGameFile& f : kt_game_files(b)) kt_write_file(dir + "/" + f.name, f.data);
 }
 
-KtBytes kt_game_hdi() {
+KtBytes kt_game_hdi(KtGameBuild b) {
     std::vector<KtFile> files;
     size_t bytes = 0;
-    for (const KtGameFile& f : kt_game_files()) {
+    for (const KtGameFile& f : kt_game_files(b)) {
         files.push_back(KtFile{f.name, f.data});
         bytes += f.data.size();
     }
@@ -591,12 +773,16 @@ KtBytes kt_game_hdi() {
     return kt_wrap_hdi(volume, KtHdi{512, 17, 8, 1, 0, 0, 0});
 }
 
-void kt_game_register() {
-    const std::vector<KtGameFile>& files = kt_game_files();
+void kt_game_register(KtGameBuild b) {
+    const std::vector<KtGameFile>& files = kt_game_files(b);
+    GameTwins& g = twins_of(b);
+    std::vector<ModuleDescriptor>& twin_rows = g.rows;
+    std::vector<ModuleDescriptor>& bare = g.bare;
+    std::vector<const ModuleDescriptor*>& twins = g.twins;
+    std::vector<CodeFile>& code_files = g.code_files;
     if (twins.empty()) {
         twin_rows.reserve(files.size());
         static const ModuleEntry no_entries[1] = {{0, 0, nullptr, 0, 0}};
-        static std::vector<ModuleDescriptor> bare;
         bare.reserve(files.size());
         for (const KtGameFile& f : files) {
             if (!f.real && !f.untranslated) continue;
@@ -626,23 +812,278 @@ uint16_t kt_game_grp_service(int build, int n) {
     return build ? game_grp_services[n] : gdc_offset(game_grp_services[n]);
 }
 
-int kt_game_start(const std::string& game, void (*before)()) {
+int kt_game_start(const std::string& game, void (*before)(), KtGameBuild b) {
     pc98_reset_state();
     disk_reset();
     dos_files_reset();
     con_reset();
     kt_program_clear();
-    kt_game_register();
+    kt_game_register(b);
     if (before) before();
     std::string argv0 = "kesto", arg = game;
     char* argv[] = {&argv0[0], &arg[0], nullptr};
     return host_main(2, argv);
 }
 
-const CodeFile* kt_game_code_files() { return code_files.data(); }
+const CodeFile* kt_game_code_files(KtGameBuild b) { return twins_of(b).code_files.data(); }
 
-const ModuleDescriptor* kt_game_twin(const char* name) {
-    for (const CodeFile& c : code_files)
+const ModuleDescriptor* kt_game_twin(const char* name, KtGameBuild b) {
+    for (const CodeFile& c : twins_of(b).code_files)
         if (c.module && strcmp(c.file_name, name) == 0) return c.module;
     return nullptr;
 }
+
+size_t KtGameRun::at(const std::string& text, size_t from) const {
+    size_t a = child.err.find(text, from);
+    return a == std::string::npos ? a : a + text.size();
+}
+
+std::string KtGameRun::end_state() const {
+    size_t a = at("frame limit ");
+    size_t s = a == std::string::npos ? a : child.err.find("state ", a);
+    return s == std::string::npos ? std::string() : child.err.substr(s + 6, 16);
+}
+
+KtGameRun kt_game_run(const std::string& game, const char* keys, int frames, const KtGameRunSettings& s) {
+    remove(s.missing_path.c_str());
+    std::string frame_text = std::to_string(frames), dump_text = std::to_string(s.dump_every);
+    KtGameRun r;
+    r.child = kt_run_child([&] {
+        kt_setenv("KESTO_FAST", "1");
+        kt_setenv("KESTO_MAX_FRAMES", frame_text.c_str());
+        kt_setenv("KESTO_MISSING", s.missing_path.c_str());
+        kt_setenv("KESTO_FONT_ROM", s.font_path.empty() ? nullptr : s.font_path.c_str());
+        kt_setenv("KESTO_KEYS", keys && keys[0] ? keys : nullptr);
+        kt_setenv("KESTO_SOUND", nullptr);
+        kt_setenv("KESTO_EXEC_CODES", nullptr);
+        kt_setenv("KESTO_EGC", s.egc);
+        kt_setenv("KESTO_STAGE", s.stage.empty() ? nullptr : s.stage.c_str());
+        pc98_scheduler_probe = s.probe;
+        kt_setenv("KESTO_DUMP_EVERY", s.dump_every ? dump_text.c_str() : nullptr);
+        kt_setenv("KESTO_DUMP_DIR", s.dump_every ? s.dump_dir.c_str() : nullptr);
+        if (s.in_child) s.in_child();
+        int rc = kt_game_start(game, kt_opna_record, s.build);
+        printf("\nhost_main returned %d\n", rc);
+    });
+    KtBytes m = kt_read_file(s.missing_path);
+    std::string text(m.begin(), m.end());
+    for (size_t at = 0; at < text.size();) {
+        size_t e = text.find('\n', at);
+        if (e == std::string::npos) e = text.size();
+        size_t n = e > at && text[e - 1] == '\r' ? e - at - 1 : e - at;  // a Windows line end
+        if (n) r.missing.push_back(text.substr(at, n));
+        at = e + 1;
+    }
+    return r;
+}
+
+void kt_game_expect_no_disagreement(const KtGameRun& r, const std::string& main_module,
+                                    const std::vector<std::string>& interpreted) {
+    static const char* const bad[] = {"rt fatal",        "not recompiled",         "unknown service",
+                                      "does not match",  "unknown address",        "taken as the code file",
+                                      "was cut to its first", "not written"};
+    char stand_in[64];
+    snprintf(stand_in, sizeof stand_in, "] %s: indirect call to 0000:%04x ", main_module.c_str(), KT_JO_STAND_IN_DL0);
+    const std::string& log = r.child.err;
+    for (const char* b : bad)
+        for (size_t at = log.find(b); at != std::string::npos; at = log.find(b, at + 1)) {
+            size_t s = log.rfind('\n', at);
+            s = s == std::string::npos ? 0 : s + 1;
+            std::string line = log.substr(s, log.find('\n', at) - s);
+            if (line.find(stand_in) != std::string::npos) continue;
+            bool allowed = false;
+            for (const std::string& p : interpreted) allowed |= line.find("] " + p + ": far call to ") != std::string::npos;
+            if (allowed) continue;
+            ADD_FAILURE() << line;
+            break;
+        }
+}
+
+KtGameStateRuns kt_game_state_runs(const std::function<KtGameRun()>& save, const std::function<KtGameRun()>& load,
+                                   const char* save_at, const std::string& states) {
+    KtGameStateRuns r;
+    mkdir(states.c_str(), 0755);
+    kt_setenv("KESTO_STATE_DIR", states.c_str());
+    kt_setenv("KESTO_STATE_SAVE_AT", save_at);
+    r.saved = save();
+    kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
+    EXPECT_FALSE(r.saved.end_state().empty()) << r.saved.child.err;
+    EXPECT_NE(r.saved.at("state: Saved to slot 1"), std::string::npos) << r.saved.child.err;
+    kt_setenv("KESTO_STATE_LOAD", "1");
+    r.loaded = load();
+    kt_setenv("KESTO_STATE_LOAD", nullptr);
+    kt_setenv("KESTO_STATE_DIR", nullptr);
+    remove((states + "/state1.sav").c_str());
+    rmdir(states.c_str());
+    EXPECT_NE(r.loaded.at("state: Loaded slot 1"), std::string::npos) << r.loaded.child.err;
+    return r;
+}
+
+const KtGameFile* kt_game_file(const char* name, KtGameBuild b) {
+    for (const KtGameFile& f : kt_game_files(b))
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+int kt_game_expect_sprite(const std::string& vram, const KtBytes& table, const KtBytes& sheet, int n, int x, int y,
+                          const std::string& what) {
+    auto word_at = [](const KtBytes& b, size_t at) {
+        return at + 1 < b.size() ? (unsigned)(b[at] | b[at + 1] << 8) : 0u;
+    };
+    size_t e = 8 + 12 * (size_t)n;
+    unsigned para = word_at(table, e), off = word_at(table, e + 2);
+    int bytes = (int)(word_at(table, e + 4) >> 3), rows = (int)word_at(table, e + 6);
+    size_t data = 16 * (size_t)para + off, plane = (size_t)(bytes * rows);
+    EXPECT_GT(bytes * rows, 0) << what;
+    EXPECT_LE(data + 5 * plane, sheet.size()) << what;
+    if (bytes * rows <= 0 || data + 5 * plane > sheet.size()) return 1;
+    if (vram.size() < 2u * 4 * 80 * 192) {
+        ADD_FAILURE() << what << ": no picture";
+        return 1;
+    }
+    int wrong = 0, seen = 0;
+    for (int r = 0; r < rows; r++)
+        for (int k = 0; k < bytes; k++) {
+            int line = y + r, col = x + k;
+            if (line < 0 || line >= 192 || col < 0 || col >= 80) continue;
+            seen++;
+            uint8_t mask = sheet[data + (size_t)(r * bytes + k)];
+            for (int p = 0; p < 4; p++) {
+                uint8_t want = sheet[data + plane * (size_t)(1 + p) + (size_t)(r * bytes + k)];
+                unsigned got = 0;
+                sscanf(vram.c_str() + 2 * ((size_t)p * 80 * 192 + (size_t)(80 * line + col)), "%2x", &got);
+                if ((got & mask) == (want & mask) && (got & ~mask & want) == (want & ~mask & 0xFF)) continue;
+                if (wrong++ < 3)
+                    ADD_FAILURE() << what << ": plane " << p << " line " << line << " column " << col << " is " << got
+                                  << ", the sprite's byte " << (int)want << " under mask " << (int)mask;
+            }
+        }
+    EXPECT_GT(seen, 0) << what << " lies off the screen";
+    return wrong;
+}
+
+// The SSG A tone period in force when SSG A first sounds (its volume first
+// set above 0), and when; printed when the child ends (at the frame limit).
+static void report_first_tone() {
+    int lo = -1, hi = -1;
+    for (const KtOpnaWrite& w : kt_opna_writes()) {
+        if (w.bank) continue;
+        if (w.reg == 0x00) lo = w.value;
+        if (w.reg == 0x01) hi = w.value;
+        if (w.reg == 0x08 && (w.value & 0x1F) != 0 && lo >= 0 && hi >= 0) {
+            printf("\nfirst tone %d at %lld\n", hi << 8 | lo, (long long)w.ns);
+            break;
+        }
+    }
+    fflush(stdout);
+}
+
+// The notes of FM channel 1 and SSG B as they reach the board, printed when
+// the child ends: "fm W at NS" for each new frequency word (block in bits
+// 13-11, F-number in bits 10-0) that A4h and then A0h of the first bank
+// write, "ssg-b P at NS" for each new tone period that 02h and then 03h
+// write (a note's pitch output writes the pair in that order); words of 0
+// (the chip's reset) left out.
+enum { SONG_EVENTS = 8 };
+static void report_stage_song() {
+    int a4 = 0, fm_last = 0, fm_n = 0;
+    int lo = 0, ssg_last = 0, ssg_n = 0;
+    for (const KtOpnaWrite& w : kt_opna_writes()) {
+        if (w.bank) continue;
+        if (w.reg == 0xA4) a4 = w.value;
+        if (w.reg == 0xA0) {
+            int f = (a4 << 8 | w.value) & 0x3FFF;
+            if (f && f != fm_last && fm_n++ < SONG_EVENTS) printf("\nfm %d at %lld\n", f, (long long)w.ns);
+            if (f) fm_last = f;
+        }
+        if (w.reg == 0x02) lo = w.value;
+        if (w.reg == 0x03) {
+            int p = (w.value & 0x0F) << 8 | lo;
+            if (p && p != ssg_last && ssg_n++ < SONG_EVENTS) printf("\nssg-b %d at %lld\n", p, (long long)w.ns);
+            if (p) ssg_last = p;
+        }
+    }
+    fflush(stdout);
+}
+
+// The events "tag V at NS" of report_stage_song, in their order.
+static std::vector<std::pair<int, long long>> song_events(const std::string& out, const std::string& tag) {
+    std::vector<std::pair<int, long long>> v;
+    for (size_t a = out.find("\n" + tag + " "); a != std::string::npos; a = out.find("\n" + tag + " ", a + 1)) {
+        int value = 0;
+        long long ns = 0;
+        if (sscanf(out.c_str() + a + tag.size() + 2, "%d at %lld", &value, &ns) == 2) v.push_back({value, ns});
+    }
+    return v;
+}
+
+// The stage song on the board, from its own data: FM channel 1's first
+// notes at the frequency word of block = the note's octave and F-number =
+// the pitch table's word for its semitone, SSG B's at the period of the
+// note-to-period rule (the table's word shifted right by the octave, the
+// last bit out added); the two notes in turn as the loop repeats them, the
+// first of both parts in the same play step, after the logo's first tone
+// (`logo_ns`), each part's second note as long after its first (both
+// 24 steps).
+static void expect_stage_song(const std::string& out, long long logo_ns) {
+    SCOPED_TRACE("the stage song");
+    std::vector<std::pair<int, long long>> fm = song_events(out, "fm"), ssg = song_events(out, "ssg-b");
+    ASSERT_GE(fm.size(), 4u);
+    ASSERT_GE(ssg.size(), 4u);
+    for (int i = 0; i < 4; i++) {
+        const KtGameNote& f = kt_game_stage_fm_notes[i % 2];
+        const KtGameNote& g = kt_game_stage_ssg_notes[i % 2];
+        EXPECT_EQ(fm[i].first, (f.octave & 7) << 11 | kt_pmd_fnumbers[f.semitone]) << "FM note " << i;
+        EXPECT_EQ(ssg[i].first, kt_run_ssg_period(g.octave, g.semitone)) << "SSG B note " << i;
+    }
+    const long long ms = 1000000;
+    EXPECT_GT(fm[0].second, logo_ns);
+    EXPECT_LT(llabs(fm[0].second - ssg[0].second), 2 * ms);
+    long long fm_note = fm[1].second - fm[0].second, ssg_note = ssg[1].second - ssg[0].second;
+    EXPECT_GT(fm_note, 100 * ms);
+    EXPECT_LT(llabs(fm_note - ssg_note), 2 * ms);
+}
+
+void kt_game_report_songs() {
+    atexit(report_first_tone);
+    atexit(report_stage_song);
+}
+
+void kt_game_expect_songs(const std::string& out) {
+    // The logo's song: its first note's SSG A period from the pitch table.
+    int period = -1;
+    long long ns = 0;
+    size_t t = out.find("first tone ");
+    ASSERT_NE(t, std::string::npos);
+    ASSERT_EQ(sscanf(out.c_str() + t, "first tone %d at %lld", &period, &ns), 2);
+    EXPECT_EQ(period, kt_run_ssg_period(KT_RUN_LOGO_OCTAVE, KT_RUN_LOGO_SEMITONE));
+    expect_stage_song(out, ns);
+}
+
+KtBytes kt_game_frame_pixels(const std::string& dir, int frame) {
+    char name[64];
+    snprintf(name, sizeof name, "/frame_%06d.ppm", frame);
+    KtBytes f = kt_read_file(dir + name);
+    const char head[] = "P6\n640 400\n255\n";
+    if (f.size() != sizeof head - 1 + 640 * 400 * 3 || memcmp(f.data(), head, sizeof head - 1) != 0) return {};
+    return KtBytes(f.begin() + (sizeof head - 1), f.end());
+}
+
+void kt_game_expect_title_picture(const KtBytes& px) {
+    ASSERT_EQ(px.size(), 640u * 400 * 3);
+    int wrong = 0;
+    std::string first;
+    for (int y = KT_GAME_TITLE_Y; y < KT_GAME_TITLE_Y + KT_GAME_TITLE_H; y++)
+        for (int x = KT_GAME_TITLE_X; x < KT_GAME_TITLE_X + KT_GAME_TITLE_W; x++) {
+            int c = kt_game_title_pixel(x, y);
+            // MAG order green, red, blue; the frame's red, green, blue.
+            uint8_t want[3] = {(uint8_t)((kt_game_title_palette(c, 1) >> 4) * 17),
+                               (uint8_t)((kt_game_title_palette(c, 0) >> 4) * 17),
+                               (uint8_t)((kt_game_title_palette(c, 2) >> 4) * 17)};
+            const uint8_t* got = &px[(size_t)(y * 640 + x) * 3];
+            if (memcmp(got, want, 3) == 0) continue;
+            if (!wrong++) first = std::to_string(x) + "," + std::to_string(y);
+        }
+    EXPECT_EQ(wrong, 0) << "first at " << first;
+}
+

@@ -1,6 +1,9 @@
-// The synthetic whole game: every program of the Japanese build as a
-// synthetic image of its own (the image builders of the other support files)
-// with the data files they read, in one table of files. The game goes into a
+// The synthetic whole game: every program of a build as a synthetic image of
+// its own (the image builders of the other support files) with the data files
+// they read, in one table of files per build. The Japanese and the English
+// build share the data files and the fifteen programs both builds have; the
+// English table holds the images of the English programs built with their
+// English values and names their English descriptors. The game goes into a
 // folder and, the same files, onto a FAT16 volume in an .hdi image. Each
 // program's twin (the real descriptor's entry table under the signature of
 // the synthetic image) and a code-file table that verifies the synthetic
@@ -8,12 +11,18 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "runtime/core/detect.h"
+#include "runtime/pc98/pc98.h"
+#include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_program.h"
+
+// The build of a game table.
+enum KtGameBuild { KT_GAME_JAPANESE = 0, KT_GAME_ENGLISH = 1 };
 
 // One file of the game: its DOS name, its bytes and, for a program, the real
 // descriptor and the image whose first 32 bytes sign the twin.
@@ -71,13 +80,18 @@ enum {
     KT_GAME_STORY1_TEXT_SHADOW = 3,
 };
 extern const uint8_t kt_game_story1_text[KT_GAME_STORY1_TEXT_BYTES];
+// The English build's first text of en/STORY1's finish, at the same offset:
+// one-byte characters and the end.
+enum { KT_GAME_STORY1_EN_TEXT_BYTES = 4 };
+extern const uint8_t kt_game_story1_en_text[KT_GAME_STORY1_EN_TEXT_BYTES];
 
 // The second stage's overlay "ENEMY2.COM" with its real code (the library
 // and the stage's own routines, translated): its schedule's two records,
 // type 1 the stage's timed walker (it walks on the ground, and from its
 // frame 200 takes mode 3 with strength FFh), type 2 its hopper, both near
-// the stage's start. Stages 3 to 10 have small programs of their own that
-// the interpreter runs.
+// the stage's start. Stages 3 to 10 have, in the Japanese table, small
+// programs of their own that the interpreter runs; in the English table
+// their real code (the build's listings) with every schedule empty.
 enum : uint16_t {
     KT_GAME_STAGE2_WALKER = 0x3831,
     KT_GAME_STAGE2_HOPPER = 0x3B63,
@@ -93,6 +107,16 @@ uint8_t kt_game_title_pixel(int x, int y);
 uint8_t kt_game_title_palette(int entry, int component);
 KtBytes kt_game_title_mag();
 
+// The picture after the first stage's clear in the English table: the
+// title picture's file under this name (its song "PICSONG", effects
+// "PICEFF"). The Japanese table has no picture between stages.
+#define KT_GAME_PICTURE "PIC1.MAG"
+// The visual scene of the English table: scene 4 at the entry of this stage
+// in the main program's scene table, its picture file and its text.
+enum { KT_GAME_SCENE = 4, KT_GAME_SCENE_STAGE = 1 };
+#define KT_GAME_SCENE_PICTURE "SCENE.MAG"
+#define KT_GAME_SCENE_TEXT "Hi"
+
 // The status-line sheet ("HUDSHEET", at the main program's DS:85EFh up to
 // its demo buffer): 72 cells of 16 x 8 pixels, each an opaque mask and four
 // planes whose bytes tell cell, plane, row and byte apart.
@@ -104,28 +128,113 @@ uint8_t kt_game_hud_byte(int cell, int plane, int row, int byte);
 enum { KT_GAME_GRP_SERVICES = 38 };
 uint16_t kt_game_grp_service(int build, int n);
 
-// Every file of the game, in the table's order.
-const std::vector<KtGameFile>& kt_game_files();
+// Every file of a build's game, in the table's order.
+const std::vector<KtGameFile>& kt_game_files(KtGameBuild build = KT_GAME_JAPANESE);
 
 // The game into `dir` (every file at the top).
-void kt_game_write_folder(const std::string& dir);
+void kt_game_write_folder(const std::string& dir, KtGameBuild build = KT_GAME_JAPANESE);
 // The game on a FAT16 volume wrapped as an .hdi image; empty on failure.
-KtBytes kt_game_hdi();
+KtBytes kt_game_hdi(KtGameBuild build = KT_GAME_JAPANESE);
 
 // The twins of the game's programs into the module list (after those already
 // there) and the code-file table of the synthetic files, so that build
 // detection verifies them and takes their entry hashes. The table lives
 // until the process ends.
-void kt_game_register();
+void kt_game_register(KtGameBuild build = KT_GAME_JAPANESE);
 // In a child process: the machine, game source, files and console reset,
 // the game registered, then the front end's start-up with `game` (the game
 // folder or the .hdi image) as the argument, as a user starts it. Returns
 // what the start-up returns (a frame limit ends the process before).
 // `before` (when given) runs after the resets, before the start-up.
-int kt_game_start(const std::string& game, void (*before)() = nullptr);
-// The code-file rows of the synthetic game (null-ended).
-const CodeFile* kt_game_code_files();
+int kt_game_start(const std::string& game, void (*before)() = nullptr, KtGameBuild build = KT_GAME_JAPANESE);
+// The code-file rows of a build's synthetic game (null-ended; empty before
+// kt_game_register).
+const CodeFile* kt_game_code_files(KtGameBuild build = KT_GAME_JAPANESE);
 // The picture decoder's image (its expansion tables from the format).
 KtImage kt_game_magload_image();
-// The twin of a program of the game by its file name (null: none).
-const ModuleDescriptor* kt_game_twin(const char* name);
+// The twin of a program of a build's game by its file name (null: none).
+const ModuleDescriptor* kt_game_twin(const char* name, KtGameBuild build = KT_GAME_JAPANESE);
+
+// ---------------------------------------------------------------------------
+// Whole runs.
+
+// What a whole run in a child left: its output, log and missing-code list.
+struct KtGameRun {
+    KtChild child;
+    std::vector<std::string> missing;  // the lines of the missing-code list
+    // The position of a log line's text in the log, after `from` (npos: none).
+    size_t at(const std::string& text, size_t from = 0) const;
+    // The state hash of the frame-limit line ("" when there is none).
+    std::string end_state() const;
+};
+// The settings of a whole run besides its keys and frame limit.
+struct KtGameRunSettings {
+    KtGameBuild build = KT_GAME_JAPANESE;
+    std::string missing_path;  // KESTO_MISSING (removed before the run)
+    std::string font_path;     // KESTO_FONT_ROM (empty: unset)
+    std::string stage;         // KESTO_STAGE (empty: unset)
+    int dump_every = 0;        // KESTO_DUMP_EVERY into dump_dir (0: none)
+    std::string dump_dir;
+    const char* egc = nullptr;            // KESTO_EGC (null: unset)
+    Pc98SchedulerProbe probe = nullptr;   // the scheduler's probe in the child
+    void (*in_child)() = nullptr;         // run in the child before the start-up
+};
+// The game started in a child as a user starts it, with `game` (folder or
+// image) as the argument: fast time, the frame limit, the scripted keys
+// (null or empty: none), the sound board recorded (kt_opna_record), sound
+// and EXEC-code settings unset.
+KtGameRun kt_game_run(const std::string& game, const char* keys, int frames, const KtGameRunSettings& s);
+// The log lines of a run that report a disagreement between two programs
+// (a fatal error, an address not translated, an unknown service number or
+// address, a far return that does not match, a code file taken by its
+// name, a cut load, a story hook not written) are none, but the main
+// program `main_module`'s call of the stand-in of its service tables
+// (KT_JO_STAND_IN_DL0) and far calls into the programs `interpreted`.
+void kt_game_expect_no_disagreement(const KtGameRun& r, const std::string& main_module,
+                                    const std::vector<std::string>& interpreted = {});
+
+// A state saved in one whole run and loaded in a fresh one: `save` runs
+// with KESTO_STATE_SAVE_AT = `save_at` ("frame:1"), `load` then with
+// KESTO_STATE_LOAD = 1, the slot in the folder `states` of the working
+// folder (a Windows child has temporary folders of its own), removed
+// after. Checked: the save's log line, the saving run's frame-limit state,
+// the load's log line.
+struct KtGameStateRuns {
+    KtGameRun saved, loaded;
+};
+KtGameStateRuns kt_game_state_runs(const std::function<KtGameRun()>& save, const std::function<KtGameRun()>& load,
+                                   const char* save_at, const std::string& states);
+
+// A file of a build's game by its name (null: none).
+const KtGameFile* kt_game_file(const char* name, KtGameBuild build = KT_GAME_JAPANESE);
+
+// One sprite put as the driver's rules give it: sprite n of a slot whose
+// sheet table is `table` and whose data is `sheet` (the synthetic files the
+// main program loads into slot 0), its top-left corner at byte column x and
+// line y, against `vram` (lines 0-191 of a page, plane after plane, in
+// hexadecimal). Under the mask's 1 bits each plane shows exactly the
+// sprite's plane bits (the mask pass clears the shape to colour 0, the
+// plane passes OR the colours in); elsewhere the sprite's plane bits are
+// ORed over what was there, so they are set in the picture. Returns the
+// bytes that break the rule (the first few added as failures); `what`
+// names the sprite.
+int kt_game_expect_sprite(const std::string& vram, const KtBytes& table, const KtBytes& sheet, int n, int x, int y,
+                          const std::string& what);
+
+// The songs on the board, for the whole runs: kt_game_report_songs (in the
+// child, before the start-up) prints, when the child ends, the SSG A tone
+// period in force when SSG A first sounds ("first tone P at NS") and the
+// first notes of FM channel 1 and SSG B as they reach the board ("fm W at
+// NS", "ssg-b P at NS"); kt_game_expect_songs checks them against the
+// songs' own data: the logo's first note, then the stage song's.
+void kt_game_report_songs();
+void kt_game_expect_songs(const std::string& out);
+
+// A frame a run dumped (KESTO_DUMP_DIR): 640 x 400 RGB (empty when there is
+// none).
+KtBytes kt_game_frame_pixels(const std::string& dir, int frame);
+// The title picture (kt_game_title_mag) in a frame: decoded by the real
+// decoder through the main program's loader and shown by the real driver,
+// at the place its header gives, in the picture's own palette (4-bit
+// components scaled to 8 bits), pixel for pixel as the picture was made.
+void kt_game_expect_title_picture(const KtBytes& px);

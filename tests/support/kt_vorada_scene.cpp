@@ -5,6 +5,7 @@
 
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_picture.h"
+#include "translated/ja/vorada/vorada.h"
 
 KtBytes kt_vorada_word(uint16_t v) { return {(uint8_t)v, (uint8_t)(v >> 8)}; }
 
@@ -36,6 +37,21 @@ KtBytes kt_vorada_every_command_script(const KtBytes& text, const char* file, ui
     KtBytes script;
     for (const KtBytes& p : parts) script.insert(script.end(), p.begin(), p.end());
     return script;
+}
+
+KtImage kt_vorada_scene_overlay(uint16_t at, const KtBytes& script) {
+    KtImage image = kt_image(0, 0x4605);
+    for (uint16_t n = 0; n < VORADA_SCENE_COUNT; n++)
+        kt_image_put(image, (uint16_t)(2 * n), kt_vorada_word((uint16_t)(0x70 + 11 * n)));
+    kt_image_put_text(image, 0x000E, "kt vorada whole scene");
+    kt_image_put(image, VORADA_SHOWN_PAGE, {0, 1});
+    kt_image_put(image, VORADA_SKIP_ENABLED, {1});
+    for (uint16_t i = 0; i < 48; i++) kt_image_put(image, (uint16_t)(VORADA_PALETTE + i), {(uint8_t)(i % 16)});
+    for (uint16_t i = 0; i < 8; i++) kt_image_put(image, (uint16_t)(0x409E + i), {(uint8_t)(i % 2 ? 0 : 2)});
+    for (int n = 0; n < 16; n++) kt_image_put(image, (uint16_t)(VORADA_GLYPH_NIBBLES + n), {(uint8_t)(n * 17)});
+    kt_image_put(image, 0x1180, {0xC3});
+    kt_image_put(image, at, script);
+    return image;
 }
 
 std::string kt_vorada_picture_on_pages(const KtPixels& pic, int x, int y) {

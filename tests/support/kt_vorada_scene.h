@@ -20,6 +20,11 @@ KtBytes kt_vorada_string(const char* s);
 // flip, a block copy, code 02h, a call of `ret` (a RET), the end.
 KtBytes kt_vorada_every_command_script(const KtBytes& text, const char* file, uint16_t palette, uint16_t ret);
 
+// A whole-scene image of the overlay: the scene table's entries at 70h +
+// 11n, the shown page, the skip allowed, a palette, the character step's
+// frames, the glyph nibbles, a RET at 1180h and `script` at `at`.
+KtImage kt_vorada_scene_overlay(uint16_t at, const KtBytes& script);
+
 // "" when `pic` (kt_picture.h's) stands at (x, y) (x a multiple of 8) in both graphics pages
 // as a decoder draws it, else where it does not first.
 struct KtPixels;

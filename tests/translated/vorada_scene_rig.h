@@ -62,20 +62,7 @@ struct KtVoradaSceneRun : KtProgramTest {
     // The overlay: the scene table, the page bytes, the skip on, the palette
     // of the fades, the character waits, a nibble table, a RET at 1180h for
     // command 13h, `script` at `at`.
-    static KtImage overlay(uint16_t at, const KtBytes& script) {
-        KtImage image = kt_image(0, 0x4605);
-        for (uint16_t n = 0; n < VORADA_SCENE_COUNT; n++)
-            kt_image_put(image, (uint16_t)(2 * n), kt_vorada_word((uint16_t)(0x70 + 11 * n)));
-        kt_image_put_text(image, 0x000E, "kt vorada whole scene");
-        kt_image_put(image, VORADA_SHOWN_PAGE, {0, 1});
-        kt_image_put(image, VORADA_SKIP_ENABLED, {1});
-        for (uint16_t i = 0; i < 48; i++) kt_image_put(image, (uint16_t)(VORADA_PALETTE + i), {(uint8_t)(i % 16)});
-        for (uint16_t i = 0; i < 8; i++) kt_image_put(image, (uint16_t)(0x409E + i), {(uint8_t)(i % 2 ? 0 : 2)});
-        for (int n = 0; n < 16; n++) kt_image_put(image, (uint16_t)(VORADA_GLYPH_NIBBLES + n), {(uint8_t)(n * 17)});
-        kt_image_put(image, 0x1180, {0xC3});
-        kt_image_put(image, at, script);
-        return image;
-    }
+    static KtImage overlay(uint16_t at, const KtBytes& script) { return kt_vorada_scene_overlay(at, script); }
     // The overlay put under `module` and its scene far-called as the main
     // program does (work area 3000h:0000h, map area 2800h); the frames it
     // took and the host services it asked for but the skip tests (60).

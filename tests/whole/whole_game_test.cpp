@@ -33,50 +33,6 @@
 
 namespace {
 
-// The SSG A tone period in force when SSG A first sounds (its volume first
-// set above 0), and when; printed when the child ends (at the frame limit).
-void report_first_tone() {
-    int lo = -1, hi = -1;
-    for (const KtOpnaWrite& w : kt_opna_writes()) {
-        if (w.bank) continue;
-        if (w.reg == 0x00) lo = w.value;
-        if (w.reg == 0x01) hi = w.value;
-        if (w.reg == 0x08 && (w.value & 0x1F) != 0 && lo >= 0 && hi >= 0) {
-            printf("\nfirst tone %d at %lld\n", hi << 8 | lo, (long long)w.ns);
-            break;
-        }
-    }
-    fflush(stdout);
-}
-
-// The notes of FM channel 1 and SSG B as they reach the board, printed when
-// the child ends: "fm W at NS" for each new frequency word (block in bits
-// 13-11, F-number in bits 10-0) that A4h and then A0h of the first bank
-// write, "ssg-b P at NS" for each new tone period that 02h and then 03h
-// write (a note's pitch output writes the pair in that order); words of 0
-// (the chip's reset) left out.
-enum { SONG_EVENTS = 8 };
-void report_stage_song() {
-    int a4 = 0, fm_last = 0, fm_n = 0;
-    int lo = 0, ssg_last = 0, ssg_n = 0;
-    for (const KtOpnaWrite& w : kt_opna_writes()) {
-        if (w.bank) continue;
-        if (w.reg == 0xA4) a4 = w.value;
-        if (w.reg == 0xA0) {
-            int f = (a4 << 8 | w.value) & 0x3FFF;
-            if (f && f != fm_last && fm_n++ < SONG_EVENTS) printf("\nfm %d at %lld\n", f, (long long)w.ns);
-            if (f) fm_last = f;
-        }
-        if (w.reg == 0x02) lo = w.value;
-        if (w.reg == 0x03) {
-            int p = (w.value & 0x0F) << 8 | lo;
-            if (p && p != ssg_last && ssg_n++ < SONG_EVENTS) printf("\nssg-b %d at %lld\n", p, (long long)w.ns);
-            if (p) ssg_last = p;
-        }
-    }
-    fflush(stdout);
-}
-
 // A scheduler probe: while the main program is loaded, one line a frame
 // "stage F camera-x player-x player-y health lives score gauge energy
 // cleared stage camera-y view-x view-y restart-camera-x restart-view-x
@@ -258,15 +214,7 @@ std::vector<StageFrame> stage_lines(const std::string& out) {
     return v;
 }
 
-struct GameRun {
-    KtChild child;
-    std::vector<std::string> missing;  // the lines of the missing-code list
-    // The position of a log line's text in the log, after `from` (npos: none).
-    size_t at(const std::string& text, size_t from = 0) const {
-        size_t a = child.err.find(text, from);
-        return a == std::string::npos ? a : a + text.size();
-    }
-};
+using GameRun = KtGameRun;
 
 // The font-ROM row (A3h) and cell (A1h) of a character code: a double-byte
 // Shift-JIS code converted to JIS X 0208, its first byte lowered by 20h; a
@@ -346,39 +294,17 @@ class WholeGame : public KtProgramTest {
     // (null: unset), `probe` (when given) the scheduler's probe.
     GameRun run(const std::string& game, const char* keys, int frames, int dump_every = 0, const char* egc = nullptr,
                 Pc98SchedulerProbe probe = nullptr) {
-        remove(missing_path.c_str());
-        std::string frame_text = std::to_string(frames), dump_text = std::to_string(dump_every);
         dump_dir = kt_new_dir("whole-frames");
-        GameRun r;
-        r.child = kt_run_child([&] {
-            kt_setenv("KESTO_FAST", "1");
-            kt_setenv("KESTO_MAX_FRAMES", frame_text.c_str());
-            kt_setenv("KESTO_MISSING", missing_path.c_str());
-            kt_setenv("KESTO_FONT_ROM", font_path.c_str());
-            kt_setenv("KESTO_KEYS", keys && keys[0] ? keys : nullptr);
-            kt_setenv("KESTO_SOUND", nullptr);
-            kt_setenv("KESTO_EXEC_CODES", nullptr);
-            kt_setenv("KESTO_EGC", egc);
-            kt_setenv("KESTO_STAGE", stage.empty() ? nullptr : stage.c_str());
-            pc98_scheduler_probe = probe;
-            kt_setenv("KESTO_DUMP_EVERY", dump_every ? dump_text.c_str() : nullptr);
-            kt_setenv("KESTO_DUMP_DIR", dump_every ? dump_dir.c_str() : nullptr);
-            atexit(report_first_tone);
-            atexit(report_stage_song);
-            int rc = kt_game_start(game, kt_opna_record);
-            printf("\nhost_main returned %d\n", rc);
-        });
-        std::string text;
-        KtBytes m = kt_read_file(missing_path);
-        text.assign(m.begin(), m.end());
-        for (size_t at = 0; at < text.size();) {
-            size_t e = text.find('\n', at);
-            if (e == std::string::npos) e = text.size();
-            size_t n = e > at && text[e - 1] == '\r' ? e - at - 1 : e - at;  // a Windows line end
-            if (n) r.missing.push_back(text.substr(at, n));
-            at = e + 1;
-        }
-        return r;
+        KtGameRunSettings s;
+        s.missing_path = missing_path;
+        s.font_path = font_path;
+        s.stage = stage;
+        s.dump_every = dump_every;
+        s.dump_dir = dump_dir;
+        s.egc = egc;
+        s.probe = probe;
+        s.in_child = kt_game_report_songs;
+        return kt_game_run(game, keys, frames, s);
     }
 };
 
@@ -395,20 +321,8 @@ std::string stand_in_line() { return "JO.EXE " + stand_in_address(); }
 // stand-in's call into the interpreter aside, and the calls into a program
 // `interpreted` that is not translated yet).
 void expect_no_disagreement(const GameRun& r, const std::string& interpreted = "") {
-    static const char* const bad[] = {"rt fatal",       "not recompiled",  "unknown service",
-                                      "does not match", "unknown address", "taken as the code file"};
-    const std::string& log = r.child.err;
-    for (const char* b : bad) {
-        for (size_t at = log.find(b); at != std::string::npos; at = log.find(b, at + 1)) {
-            size_t s = log.rfind('\n', at);
-            s = s == std::string::npos ? 0 : s + 1;
-            std::string line = log.substr(s, log.find('\n', at) - s);
-            if (line.find("JO.EXE: indirect call to " + stand_in_address() + " ") != std::string::npos) continue;
-            if (!interpreted.empty() && line.find("] " + interpreted + ": far call to ") != std::string::npos) continue;
-            ADD_FAILURE() << line;
-            break;
-        }
-    }
+    kt_game_expect_no_disagreement(r, "JO.EXE",
+                                   interpreted.empty() ? std::vector<std::string>{} : std::vector<std::string>{interpreted});
 }
 
 // The keys of run 1: a key in the opening (frame 400), the title's
@@ -421,44 +335,6 @@ const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6
 const int RUN1_FRAMES = 2004;
 // A frame of the title, its fade-in done and no key yet.
 const int RUN1_TITLE_FRAME = 555;
-
-// The events "tag V at NS" of report_stage_song, in their order.
-std::vector<std::pair<int, long long>> song_events(const std::string& out, const std::string& tag) {
-    std::vector<std::pair<int, long long>> v;
-    for (size_t a = out.find("\n" + tag + " "); a != std::string::npos; a = out.find("\n" + tag + " ", a + 1)) {
-        int value = 0;
-        long long ns = 0;
-        if (sscanf(out.c_str() + a + tag.size() + 2, "%d at %lld", &value, &ns) == 2) v.push_back({value, ns});
-    }
-    return v;
-}
-
-// The stage song on the board, from its own data: FM channel 1's first
-// notes at the frequency word of block = the note's octave and F-number =
-// the pitch table's word for its semitone, SSG B's at the period of the
-// note-to-period rule (the table's word shifted right by the octave, the
-// last bit out added); the two notes in turn as the loop repeats them, the
-// first of both parts in the same play step, after the logo's first tone
-// (`logo_ns`), each part's second note as long after its first (both
-// 24 steps).
-void expect_stage_song(const std::string& out, long long logo_ns) {
-    SCOPED_TRACE("the stage song");
-    std::vector<std::pair<int, long long>> fm = song_events(out, "fm"), ssg = song_events(out, "ssg-b");
-    ASSERT_GE(fm.size(), 4u);
-    ASSERT_GE(ssg.size(), 4u);
-    for (int i = 0; i < 4; i++) {
-        const KtGameNote& f = kt_game_stage_fm_notes[i % 2];
-        const KtGameNote& g = kt_game_stage_ssg_notes[i % 2];
-        EXPECT_EQ(fm[i].first, (f.octave & 7) << 11 | kt_pmd_fnumbers[f.semitone]) << "FM note " << i;
-        EXPECT_EQ(ssg[i].first, kt_run_ssg_period(g.octave, g.semitone)) << "SSG B note " << i;
-    }
-    const long long ms = 1000000;
-    EXPECT_GT(fm[0].second, logo_ns);
-    EXPECT_LT(llabs(fm[0].second - ssg[0].second), 2 * ms);
-    long long fm_note = fm[1].second - fm[0].second, ssg_note = ssg[1].second - ssg[0].second;
-    EXPECT_GT(fm_note, 100 * ms);
-    EXPECT_LT(llabs(fm_note - ssg_note), 2 * ms);
-}
 
 // The launcher's programs in their order, each one's own steps: the board
 // check's code 3 (the OPNA), the three drivers resident, the logo and its
@@ -494,47 +370,11 @@ void expect_run1(const GameRun& r) {
     }
     // Not the GRCG driver: the machine has the EGC.
     EXPECT_EQ(r.at("GRPGDC.COM"), std::string::npos);
-    // The logo's song: its first note's SSG A period from the pitch table.
-    int period = -1;
-    long long ns = 0;
-    size_t t = r.child.out.find("first tone ");
-    ASSERT_NE(t, std::string::npos);
-    ASSERT_EQ(sscanf(r.child.out.c_str() + t, "first tone %d at %lld", &period, &ns), 2);
-    EXPECT_EQ(period, kt_run_ssg_period(KT_RUN_LOGO_OCTAVE, KT_RUN_LOGO_SEMITONE));
-    expect_stage_song(r.child.out, ns);
+    kt_game_expect_songs(r.child.out);
 }
 
-// A frame the run dumped: 640 x 400 RGB (empty when there is none).
-KtBytes frame_pixels(const std::string& dir, int frame) {
-    char name[64];
-    snprintf(name, sizeof name, "/frame_%06d.ppm", frame);
-    KtBytes f = kt_read_file(dir + name);
-    const char head[] = "P6\n640 400\n255\n";
-    if (f.size() != sizeof head - 1 + 640 * 400 * 3 || memcmp(f.data(), head, sizeof head - 1) != 0) return {};
-    return KtBytes(f.begin() + (sizeof head - 1), f.end());
-}
-
-// The title: its picture, decoded by the real decoder through the main
-// program's loader and shown by the real driver, at the place its header
-// gives, in the picture's own palette (4-bit components scaled to 8 bits),
-// pixel for pixel as the picture was made.
-void expect_title_picture(const KtBytes& px) {
-    ASSERT_EQ(px.size(), 640u * 400 * 3);
-    int wrong = 0;
-    std::string first;
-    for (int y = KT_GAME_TITLE_Y; y < KT_GAME_TITLE_Y + KT_GAME_TITLE_H; y++)
-        for (int x = KT_GAME_TITLE_X; x < KT_GAME_TITLE_X + KT_GAME_TITLE_W; x++) {
-            int c = kt_game_title_pixel(x, y);
-            // MAG order green, red, blue; the frame's red, green, blue.
-            uint8_t want[3] = {(uint8_t)((kt_game_title_palette(c, 1) >> 4) * 17),
-                               (uint8_t)((kt_game_title_palette(c, 0) >> 4) * 17),
-                               (uint8_t)((kt_game_title_palette(c, 2) >> 4) * 17)};
-            const uint8_t* got = &px[(size_t)(y * 640 + x) * 3];
-            if (memcmp(got, want, 3) == 0) continue;
-            if (!wrong++) first = std::to_string(x) + "," + std::to_string(y);
-        }
-    EXPECT_EQ(wrong, 0) << "first at " << first;
-}
+KtBytes frame_pixels(const std::string& dir, int frame) { return kt_game_frame_pixels(dir, frame); }
+void expect_title_picture(const KtBytes& px) { kt_game_expect_title_picture(px); }
 
 // The enemy service that the stage end's object calls to end the stage.
 const int STAGE_END_SERVICE = 9;
@@ -722,49 +562,12 @@ void expect_status_line(const std::string& out, const std::vector<StageFrame>& s
 }
 
 // A file of the synthetic game by name (null: none).
-const KtGameFile* game_file(const char* name) {
-    for (const KtGameFile& f : kt_game_files())
-        if (f.name == name) return &f;
-    return nullptr;
-}
+const KtGameFile* game_file(const char* name) { return kt_game_file(name); }
 unsigned word_at(const KtBytes& b, size_t at) { return at + 1 < b.size() ? (unsigned)(b[at] | b[at + 1] << 8) : 0; }
 
-// One sprite put as the driver's rules give it: sprite n of a slot whose
-// sheet table is `table` and whose data is `sheet` (the synthetic files the
-// main program loads into slot 0), its top-left corner at byte column x and
-// line y. Under the mask's 1 bits each plane shows exactly the sprite's
-// plane bits (the mask pass clears the shape to colour 0, the plane passes
-// OR the colours in); elsewhere the sprite's plane bits are ORed over what
-// was there, so they are set in the picture. Returns the bytes that break
-// the rule (the first few added as failures); `what` names the sprite.
 int expect_sprite(const std::string& vram, const KtBytes& table, const KtBytes& sheet, int n, int x, int y,
                   const std::string& what) {
-    size_t e = 8 + 12 * (size_t)n;
-    unsigned para = word_at(table, e), off = word_at(table, e + 2);
-    int bytes = (int)(word_at(table, e + 4) >> 3), rows = (int)word_at(table, e + 6);
-    size_t data = 16 * (size_t)para + off, plane = (size_t)(bytes * rows);
-    EXPECT_GT(bytes * rows, 0) << what;
-    EXPECT_LE(data + 5 * plane, sheet.size()) << what;
-    if (bytes * rows <= 0 || data + 5 * plane > sheet.size()) return 1;
-    int wrong = 0, seen = 0;
-    for (int r = 0; r < rows; r++)
-        for (int k = 0; k < bytes; k++) {
-            int line = y + r, col = x + k;
-            if (line < 0 || line >= 192 || col < 0 || col >= 80) continue;
-            seen++;
-            uint8_t mask = sheet[data + (size_t)(r * bytes + k)];
-            for (int p = 0; p < 4; p++) {
-                uint8_t want = sheet[data + plane * (size_t)(1 + p) + (size_t)(r * bytes + k)];
-                unsigned got = 0;
-                sscanf(vram.c_str() + 2 * ((size_t)p * 80 * 192 + (size_t)(80 * line + col)), "%2x", &got);
-                if ((got & mask) == (want & mask) && (got & ~mask & want) == (want & ~mask & 0xFF)) continue;
-                if (wrong++ < 3)
-                    ADD_FAILURE() << what << ": plane " << p << " line " << line << " column " << col << " is " << got
-                                  << ", the sprite's byte " << (int)want << " under mask " << (int)mask;
-            }
-        }
-    EXPECT_GT(seen, 0) << what << " lies off the screen";
-    return wrong;
+    return kt_game_expect_sprite(vram, table, sheet, n, x, y, what);
 }
 
 // The player's and the enemies' sprites at SPRITE_FRAMES, from the main
@@ -962,11 +765,7 @@ TEST_F(WholeGame, Run1OpeningPlayedToItsEnd) {
 }
 
 // The state hash of the frame-limit line ("" when there is none).
-std::string end_state(const GameRun& r) {
-    size_t at = r.at("frame limit ");
-    size_t s = at == std::string::npos ? at : r.child.err.find("state ", at);
-    return s == std::string::npos ? std::string() : r.child.err.substr(s + 6, 16);
-}
+std::string end_state(const GameRun& r) { return r.end_state(); }
 
 // Run 1's keys recorded (saved at a frame near its end) and the recording
 // replayed in a fresh run without keys: the same state at the frame limit.
@@ -1003,24 +802,11 @@ TEST_F(WholeGame, Run2RecordingReplaysToTheSameState) {
 // through the stage clear to the second stage.
 TEST_F(WholeGame, Run2SaveSlotLoadsToTheSameState) {
     // In the working folder, as the recording above.
-    std::string states = "whole-run2-states";
-    mkdir(states.c_str(), 0755);
-    kt_setenv("KESTO_STATE_DIR", states.c_str());
-    kt_setenv("KESTO_STATE_SAVE_AT", "760:1");
-    GameRun saved = run(dir, RUN1_KEYS, RUN1_FRAMES);
-    kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
-    ASSERT_FALSE(end_state(saved).empty()) << saved.child.err;
-    EXPECT_NE(saved.at("state: Saved to slot 1"), std::string::npos) << saved.child.err;
-    kt_setenv("KESTO_STATE_LOAD", "1");
-    GameRun loaded = run(dir, RUN1_KEYS, RUN1_FRAMES);
-    kt_setenv("KESTO_STATE_LOAD", nullptr);
-    kt_setenv("KESTO_STATE_DIR", nullptr);
-    expect_no_disagreement(loaded);
-    EXPECT_NE(loaded.at("state: Loaded slot 1"), std::string::npos) << loaded.child.err;
-    EXPECT_EQ(end_state(loaded), end_state(saved)) << loaded.child.err;
-    EXPECT_NE(loaded.at("open \"A:STORY2.COM\""), std::string::npos);
-    remove((states + "/state1.sav").c_str());
-    rmdir(states.c_str());
+    auto run1 = [&] { return run(dir, RUN1_KEYS, RUN1_FRAMES); };
+    KtGameStateRuns s = kt_game_state_runs(run1, run1, "760:1", "whole-run2-states");
+    expect_no_disagreement(s.loaded);
+    EXPECT_EQ(end_state(s.loaded), end_state(s.saved)) << s.loaded.child.err;
+    EXPECT_NE(s.loaded.at("open \"A:STORY2.COM\""), std::string::npos);
 }
 
 // The pictures a run showed ("shown" lines), in their order.
@@ -1209,30 +995,25 @@ TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
 TEST_F(WholeGame, Run4GameOverSavesAndANewRunContinues) {
     // The save slot and the save folder in the working folder, as the
     // recording of run 2 (a Windows child has temporary folders of its own).
-    std::string states = "whole-run4-states", saves = "whole-run4-save";
-    mkdir(states.c_str(), 0755);
+    std::string saves = "whole-run4-save";
     mkdir(saves.c_str(), 0755);
     // (Removed at the end, not here: a Windows child runs the test again
     // up to its call, after the runs that wrote it.)
     const std::string continue_file = saves + "/GAMEDATA.CFG";
     kt_setenv("KESTO_SAVE_DIR", saves.c_str());
-    kt_setenv("KESTO_STATE_DIR", states.c_str());
-    stage = "4";
-    kt_setenv("KESTO_STATE_SAVE_AT", "700:1");
-    GameRun chosen = run(dir, CONTINUE_KEYS, 710);
-    kt_setenv("KESTO_STATE_SAVE_AT", nullptr);
-    stage.clear();
-    EXPECT_NE(chosen.at("state: Saved to slot 1"), std::string::npos) << chosen.child.err;
-    EXPECT_TRUE(kt_read_file(continue_file).empty()) << "the chosen stage's file was left behind";
-
-    kt_setenv("KESTO_STATE_LOAD", "1");
-    GameRun over = run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000, 0, nullptr, stage_frames);
-    kt_setenv("KESTO_STATE_LOAD", nullptr);
-    kt_setenv("KESTO_STATE_DIR", nullptr);
-    remove((states + "/state1.sav").c_str());
-    rmdir(states.c_str());
+    auto chosen = [&] {
+        stage = "4";
+        GameRun r = run(dir, CONTINUE_KEYS, 710);
+        stage.clear();
+        EXPECT_TRUE(kt_read_file(continue_file).empty()) << "the chosen stage's file was left behind";
+        return r;
+    };
+    auto over_run = [&] {
+        return run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000, 0, nullptr, stage_frames);
+    };
+    KtGameStateRuns s = kt_game_state_runs(chosen, over_run, "700:1", "whole-run4-states");
+    const GameRun& over = s.loaded;
     expect_no_disagreement(over, "ENEMY4.COM");
-    EXPECT_NE(over.at("state: Loaded slot 1"), std::string::npos) << over.child.err;
     // The lives run out in stage 4; the game-over song, then the menu's
     // choice writes the file and the title comes back.
     size_t at = over.at("open \"A:SONGGO2\"");
