@@ -72,7 +72,16 @@ void rt_loop_skip(CpuState* cpu) {
     }
     if (!rt_loop_skip_setting) return;
     RtLoopSnapshot& snap = rt_loop_snapshot;
-    int changed = !snap.valid;
+    // A count-down loop changes CX at every pass: such a pass is no idle one,
+    // and the snapshot takes every word without comparing the others.
+    if (!snap.valid || register_word(cpu, 2) != snap.registers[2]) {
+#pragma GCC unroll 15
+        for (int i = 0; i < RT_REG_WORDS; i++) snap.registers[i] = register_word(cpu, i);
+        snap.valid = 1;
+        snap.cycles = cpu->cycles;
+        return;
+    }
+    int changed = 0;
 #pragma GCC unroll 15
     for (int i = 0; i < RT_REG_WORDS; i++) {
         uint16_t w = register_word(cpu, i);
