@@ -450,13 +450,27 @@ EGC_GENERAL uint16_t read_general(uint32_t offset, int bits, int plane) {
     return (mode & 0x0400) ? e.egc_read_latch[s] : e.egc_source[s];
 }
 
+// What a read that took the shifted path answers.
+EGC_INLINE uint16_t shifted_result(Egc& e, int plane) {
+    uint16_t mode = e.egc_regs[EGC_MODE];
+    if (mode & 0x0100) memcpy(e.egc_pattern, e.egc_read_latch, sizeof e.egc_pattern);
+    if (mode & 0x2000) return e.egc_read_latch[plane & 3];
+    return e.egc_source[(e.egc_regs[EGC_READ] >> 8) & 3];
+}
+
+// A word read while pixels wait in the ring, out of line: the read of an
+// empty ring, the common one, then needs no saved registers.
+EGC_GENERAL uint16_t read_waiting(uint32_t offset, int plane) {
+    Egc& e = video_egc;
+    if (read_shifted_word(e, offset)) return shifted_result(e, plane);
+    return read_general(offset, 16, plane);
+}
+
 EGC_INLINE uint16_t read_access(uint32_t offset, int bits, int plane) {
     Egc& e = video_egc;
-    if (bits == 16 && !(offset & 1) && read_shifted_word(e, offset)) {
-        uint16_t mode = e.egc_regs[EGC_MODE];
-        if (mode & 0x0100) memcpy(e.egc_pattern, e.egc_read_latch, sizeof e.egc_pattern);
-        if (mode & 0x2000) return e.egc_read_latch[plane & 3];
-        return e.egc_source[(e.egc_regs[EGC_READ] >> 8) & 3];
+    if (bits == 16 && !(offset & 1)) {
+        if (e.egc_ring_count) return read_waiting(offset, plane);
+        if (read_shifted_word(e, offset)) return shifted_result(e, plane);
     }
     return read_general(offset, bits, plane);
 }
