@@ -72,7 +72,25 @@ void rt_loop_skip(CpuState* cpu) {
     }
     if (!rt_loop_skip_setting) return;
     RtLoopSnapshot& snap = rt_loop_snapshot;
-    int changed = !snap.valid;
+    // A count-down loop changes CX at every pass: such a pass is no idle one.
+    // The snapshot then takes CX alone and holds its other words as unknown
+    // (valid 2) until a pass leaves CX as it was and takes them all (valid 1);
+    // only a pass compared against a whole snapshot can be skipped.
+    uint16_t cx = register_word(cpu, 2);
+    if (snap.valid && cx != snap.registers[2]) {
+        snap.registers[2] = cx;
+        snap.valid = 2;
+        snap.cycles = cpu->cycles;
+        return;
+    }
+    if (snap.valid != 1) {
+#pragma GCC unroll 15
+        for (int i = 0; i < RT_REG_WORDS; i++) snap.registers[i] = register_word(cpu, i);
+        snap.valid = 1;
+        snap.cycles = cpu->cycles;
+        return;
+    }
+    int changed = 0;
 #pragma GCC unroll 15
     for (int i = 0; i < RT_REG_WORDS; i++) {
         uint16_t w = register_word(cpu, i);

@@ -118,21 +118,31 @@ void Board::generate_to(int64_t t) {
         return;
     }
     if (target - chip_position > (int64_t)chip_rate) chip_position = target - chip_rate;
-    ymfm::ym2608::output_data out;
+    // The chip makes a run of samples in one call: its FM, ADPCM and SSG parts
+    // each step as they would sample by sample, and nothing else happens
+    // between two samples of the run.
+    enum { RUN = 96 };
+    ymfm::ym2608::output_data out[RUN];
+    int32_t left = accum_left, right = accum_right, count = accum_count;
     while (chip_position < target) {
-        opna_chip.generate(&out, 1);
-        chip_position++;
-        int32_t s = board_ssg_level(out.data[2]);
-        accum_left = board_accumulate(accum_left, out.data[0], s);
-        accum_right = board_accumulate(accum_right, out.data[1], s);
-        if (++accum_count >= 3) {
-            out_buffer.push_back(board_group_level(accum_left));
-            out_buffer.push_back(board_group_level(accum_right));
-            if (out_buffer.size() * 2 > BOARD_PUSH_BYTES) board_push(this);
-            accum_left = accum_right = 0;
-            accum_count = 0;
+        int64_t owed = target - chip_position;
+        uint32_t n = owed < RUN ? (uint32_t)owed : (uint32_t)RUN;
+        opna_chip.generate(out, n);
+        chip_position += n;
+        for (uint32_t i = 0; i < n; i++) {
+            int32_t s = board_ssg_level(out[i].data[2]);
+            left = board_accumulate(left, out[i].data[0], s);
+            right = board_accumulate(right, out[i].data[1], s);
+            if (++count >= 3) {
+                out_buffer.push_back(board_group_level(left));
+                out_buffer.push_back(board_group_level(right));
+                if (out_buffer.size() * 2 > BOARD_PUSH_BYTES) board_push(this);
+                left = right = 0;
+                count = 0;
+            }
         }
     }
+    accum_left = left, accum_right = right, accum_count = count;
 }
 
 // ---------------------------------------------------------------------------

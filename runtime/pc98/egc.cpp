@@ -75,6 +75,7 @@ EGC_INLINE uint64_t planes_at(uint32_t offset, int bits) {
     const uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES;
     uint32_t next = (offset + 1) & 0x7FFFu;
     uint64_t q = 0;
+#pragma GCC unroll 4
     for (int i = 0; i < 4; i++) {
         const uint8_t* plane = page + i * VIDEO_PLANE_BYTES;
         uint64_t w = plane[offset];
@@ -94,13 +95,16 @@ void egc_read_planes(uint32_t offset, int bits, uint16_t out[4]) {
 // The four planes of an access side by side in one 64-bit word: plane i in
 // bits 16i to 16i + 15.
 
+// On a little-endian host the four words in memory are that 64-bit word.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "plane words packed by memcpy");
+
 static inline uint64_t quad_of(const uint16_t w[4]) {
-    return (uint64_t)w[0] | (uint64_t)w[1] << 16 | (uint64_t)w[2] << 32 | (uint64_t)w[3] << 48;
+    uint64_t q;
+    memcpy(&q, w, 8);
+    return q;
 }
 
-static inline void quad_to(uint64_t q, uint16_t w[4]) {
-    for (int i = 0; i < 4; i++) w[i] = (uint16_t)(q >> (16 * i));
-}
+static inline void quad_to(uint64_t q, uint16_t w[4]) { memcpy(w, &q, 8); }
 
 static const uint64_t BYTES_LOW = 0x00FF00FF00FF00FFull;
 
@@ -284,8 +288,15 @@ EGC_INLINE int write_source_word(Egc& e, uint32_t offset) {
     uint16_t m = e.egc_regs[EGC_MASK];
     if (!m) return 1;
     uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES + offset;
+    uint16_t protect = e.egc_regs[EGC_PROTECT];
+    if (m == 0xFFFF && !(protect & 0x0F)) {
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; i++) memcpy(page + i * VIDEO_PLANE_BYTES, &e.egc_source[i], 2);
+        return 1;
+    }
+#pragma GCC unroll 4
     for (int i = 0; i < 4; i++) {
-        if (e.egc_regs[EGC_PROTECT] & (1 << i)) continue;
+        if (protect & (1 << i)) continue;
         uint8_t* p = page + i * VIDEO_PLANE_BYTES;
         uint16_t old;
         memcpy(&old, p, 2);
@@ -312,29 +323,36 @@ EGC_INLINE int read_shifted_word(Egc& e, uint32_t offset) {
     if ((e.egc_regs[EGC_MODE] & 0x0400) || !shifts_whole_words(e) || e.egc_remaining < 16) return 0;
     const uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES + offset;
     uint64_t latch = 0;
+#pragma GCC unroll 4
     for (int i = 0; i < 4; i++) {
         uint16_t w;
         memcpy(&w, page + i * VIDEO_PLANE_BYTES, 2);
-        e.egc_read_latch[i] = w;
         latch |= (uint64_t)w << (16 * i);
     }
-    uint64_t x = quad_stream(latch, 16, 0), out = x;
+    quad_to(latch, e.egc_read_latch);
+    // Nothing waiting: the word comes out as it went in.
+    uint64_t source = latch;
     int start = e.egc_ring_start;
     if (c) {
-        out = (ring_take16(e.egc_ring_planes, start) & lanes(0xFFFFu << (16 - c))) | lanes_down(x, c);
+        uint64_t x = quad_stream(latch, 16, 0);
+        uint64_t out = (ring_take16(e.egc_ring_planes, start) & lanes(0xFFFFu << (16 - c))) | lanes_down(x, c);
         ring_put(e.egc_ring_planes, (start + 16) & RING_MASK, lanes_up(x, 16 - c), c);
+        source = quad_unstream(out, 16, 0);
     }
     e.egc_ring_planar = 1;
     e.egc_ring_start = (start + 16) & RING_MASK;
-    quad_to(quad_unstream(out, 16, 0), e.egc_source);
+    quad_to(source, e.egc_source);
     e.egc_remaining -= 16;
     if (e.egc_remaining <= 0) egc_shifter_reset();
     return 1;
 }
 
-EGC_INLINE void write_access(uint32_t offset, int bits, uint16_t value) {
+// The accesses that take neither whole-word path, out of line so that the
+// window's common accesses stay small.
+#define EGC_GENERAL __attribute__((noinline)) static
+
+EGC_GENERAL void write_general(uint32_t offset, int bits, uint16_t value) {
     Egc& e = video_egc;
-    if (bits == 16 && !(offset & 1) && write_source_word(e, offset)) return;
     uint16_t mode = e.egc_regs[EGC_MODE];
     int op = (mode >> 11) & 3;
     int src = (e.egc_regs[EGC_READ] >> 13) & 3;
@@ -390,8 +408,10 @@ EGC_INLINE void write_access(uint32_t offset, int bits, uint16_t value) {
     if (!m0 && !m1) return;
     uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES;
     uint32_t next = (offset + 1) & 0x7FFFu;
+    uint16_t protect = e.egc_regs[EGC_PROTECT];
+#pragma GCC unroll 4
     for (int i = 0; i < 4; i++) {
-        if (e.egc_regs[EGC_PROTECT] & (1 << i)) continue;
+        if (protect & (1 << i)) continue;
         uint8_t* plane = page + i * VIDEO_PLANE_BYTES;
         uint16_t r = (uint16_t)(result >> (16 * i));
         if (m0) plane[offset] = (uint8_t)((r & m0) | (plane[offset] & ~m0));
@@ -399,14 +419,14 @@ EGC_INLINE void write_access(uint32_t offset, int bits, uint16_t value) {
     }
 }
 
-EGC_INLINE uint16_t read_access(uint32_t offset, int bits, int plane) {
+EGC_INLINE void write_access(uint32_t offset, int bits, uint16_t value) {
+    if (bits == 16 && !(offset & 1) && write_source_word(video_egc, offset)) return;
+    write_general(offset, bits, value);
+}
+
+EGC_GENERAL uint16_t read_general(uint32_t offset, int bits, int plane) {
     Egc& e = video_egc;
     uint16_t mode = e.egc_regs[EGC_MODE];
-    if (bits == 16 && !(offset & 1) && read_shifted_word(e, offset)) {
-        if (mode & 0x0100) memcpy(e.egc_pattern, e.egc_read_latch, sizeof e.egc_pattern);
-        if (mode & 0x2000) return e.egc_read_latch[plane & 3];
-        return e.egc_source[(e.egc_regs[EGC_READ] >> 8) & 3];
-    }
     uint64_t latch = planes_at(offset, bits);
     quad_to(latch, e.egc_read_latch);
     if (!(mode & 0x0400)) {
@@ -430,6 +450,31 @@ EGC_INLINE uint16_t read_access(uint32_t offset, int bits, int plane) {
     return (mode & 0x0400) ? e.egc_read_latch[s] : e.egc_source[s];
 }
 
+// What a read that took the shifted path answers.
+EGC_INLINE uint16_t shifted_result(Egc& e, int plane) {
+    uint16_t mode = e.egc_regs[EGC_MODE];
+    if (mode & 0x0100) memcpy(e.egc_pattern, e.egc_read_latch, sizeof e.egc_pattern);
+    if (mode & 0x2000) return e.egc_read_latch[plane & 3];
+    return e.egc_source[(e.egc_regs[EGC_READ] >> 8) & 3];
+}
+
+// A word read while pixels wait in the ring, out of line: the read of an
+// empty ring, the common one, then needs no saved registers.
+EGC_GENERAL uint16_t read_waiting(uint32_t offset, int plane) {
+    Egc& e = video_egc;
+    if (read_shifted_word(e, offset)) return shifted_result(e, plane);
+    return read_general(offset, 16, plane);
+}
+
+EGC_INLINE uint16_t read_access(uint32_t offset, int bits, int plane) {
+    Egc& e = video_egc;
+    if (bits == 16 && !(offset & 1)) {
+        if (e.egc_ring_count) return read_waiting(offset, plane);
+        if (read_shifted_word(e, offset)) return shifted_result(e, plane);
+    }
+    return read_general(offset, bits, plane);
+}
+
 void egc_write(uint32_t offset, int bits, uint16_t value) { write_access(offset, bits, value); }
 
 uint16_t egc_read(uint32_t offset, int bits, int plane) { return read_access(offset, bits, plane); }
@@ -445,6 +490,7 @@ static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t 
     if (!writes_shifter_output(e) || !shifts_whole_words(e) || e.egc_remaining <= 16) return 0;
     uint32_t k = (uint32_t)(e.egc_remaining - 1) / 16;  // moves that leave a pixel to go
     if (k > count) k = count;
+    if (!k) return 0;
     uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES;
     uint16_t m = e.egc_regs[EGC_MASK];
     uint8_t protect = (uint8_t)e.egc_regs[EGC_PROTECT];
@@ -454,6 +500,8 @@ static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t 
     // The mask of each plane, none for a protected one.
     uint16_t wm[4];
     for (int i = 0; i < 4; i++) wm[i] = (protect & (1 << i)) ? 0 : m;
+    // Every bit of every plane written: plain stores.
+    const int whole = m == 0xFFFF && !(protect & 0x0F);
     for (uint32_t j = 0; j < k; j++, src += 2, dst += 2) {
         latch = 0;
 #pragma GCC unroll 4
@@ -462,9 +510,21 @@ static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t 
             memcpy(&w, page + i * VIDEO_PLANE_BYTES + src, 2);
             latch |= (uint64_t)w << (16 * i);
         }
-        uint64_t x = quad_stream(latch, 16, 0);
-        out = quad_unstream(carry | lanes_down(x, c), 16, 0);
-        carry = c ? lanes_up(x, 16 - c) & keep : 0;
+        // Nothing waiting: the word comes out as it went in.
+        out = latch;
+        if (c) {
+            uint64_t x = quad_stream(latch, 16, 0);
+            out = quad_unstream(carry | lanes_down(x, c), 16, 0);
+            carry = lanes_up(x, 16 - c) & keep;
+        }
+        if (whole) {
+#pragma GCC unroll 4
+            for (int i = 0; i < 4; i++) {
+                uint16_t r = (uint16_t)(out >> (16 * i));
+                memcpy(page + i * VIDEO_PLANE_BYTES + dst, &r, 2);
+            }
+            continue;
+        }
 #pragma GCC unroll 4
         for (int i = 0; i < 4; i++) {
             uint8_t* p = page + i * VIDEO_PLANE_BYTES + dst;
@@ -474,7 +534,6 @@ static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t 
             memcpy(p, &r, 2);
         }
     }
-    if (!k) return 0;
     start = (start + 16 * (int)k) & RING_MASK;
     if (c) ring_put(e.egc_ring_planes, start, carry, c);
     e.egc_ring_planar = 1;

@@ -187,6 +187,52 @@ TEST_F(Contract, LoopSkipComparesEveryRegisterWord) {
     }
 }
 
+// A count-down in CX, with SI moving along, after it or in turn with it: a
+// skip only once every word stayed the same for a whole pass, and then to
+// the first pass at or past the deadline (passes 7 cycles apart from 0).
+TEST_F(Contract, LoopSkipAfterACountDownInCx) {
+    struct Case {
+        const char* name;
+        int cx_until, si_until;  // the passes (from 0) that count each down
+        int in_turn;             // CX on odd passes only, SI on even ones
+        bool skips;
+    };
+    const Case cases[] = {
+        {"CX alone, then still", 10, 0, 0, true},
+        {"CX and SI together, then still", 10, 10, 0, true},
+        {"SI stops two passes after CX", 10, 12, 0, true},
+        {"SI keeps moving after CX", 10, 40, 0, false},
+        {"CX all the way", 40, 0, 0, false},
+        {"in turn all the way", 40, 40, 1, false},
+        {"in turn, then still", 10, 10, 1, true},
+    };
+    uint8_t* mem = cpu.mem;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt_poll_last_key = 0;
+        rt_loop_snapshot.valid = 0;
+        kt_fakes.events.clear();
+        cpu = CpuState{};
+        cpu.mem = mem;
+        cpu.cs = 0x1000;
+        cpu.cx = 0x100, cpu.si = 0x200;
+        rt_poll_deadline = 1000000;
+        for (int i = 0; i < 40 && cpu.cycles < 1000000; i++) {
+            cpu.cycles += 7;
+            if (i < c.cx_until && (!c.in_turn || i % 2)) cpu.cx--;
+            if (i < c.si_until && (!c.in_turn || !(i % 2))) cpu.si--;
+            rt_poll(&cpu, 0x50);
+        }
+        if (c.skips) {
+            ASSERT_EQ(kt_fakes.count(KT_SCHEDULER), 1u);
+            EXPECT_EQ(kt_fakes.events.back().cycles, 1000006u);
+        } else {
+            EXPECT_EQ(kt_fakes.count(KT_SCHEDULER), 0u);
+            EXPECT_EQ(cpu.cycles, 280u);
+        }
+    }
+}
+
 TEST_F(Contract, PendingInterruptLeavesCyclesAndRunsTheScheduler) {
     cpu.cs = 0x1000;
     rt_poll_deadline = 1000;

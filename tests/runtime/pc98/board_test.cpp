@@ -1063,6 +1063,61 @@ TEST_F(BoardTest, EverySnapshotOfABusyBoardLoads) {
     EXPECT_GT(b().timer_expiries[0], 100u);
 }
 
+// The chip makes its samples in runs: brought up sample by sample (every
+// call owes exactly one sample) or a millisecond at a time, a busy board with
+// every part sounding, the LFO, the SSG envelope, both timers with the
+// driver's handler, drums, prescaler changes and an ADPCM-B reset writes the
+// same capture, frame for frame.
+TEST_F(BoardTest, RunsOfSamplesEqualSampleBySample) {
+    RomFile rom("rom_runs.bin", 8192);
+    kt_setenv("KESTO_RHYTHM_ROM", rom.path.c_str());
+    auto capture = [&](const std::string& path, bool by_sample) {
+        kt_setenv("KESTO_WAV", path.c_str());
+        stderr_of([] { board_init(); });
+        kt_setenv("KESTO_WAV", nullptr);
+        all_channels_busy();
+        reg(0, 0x22, 0x0F, 0);  // LFO on at its fastest
+        for (int ch = 0; ch < 3; ch++) reg(0, (uint8_t)(0xB4 + ch), 0xF7, 0);
+        reg(0, 0x0B, 0x20, 0);  // SSG envelope: short period, continue and alternate
+        reg(0, 0x0C, 0x00, 0);
+        reg(0, 0x0D, 0x0E, 0);
+        reg(0, 0x0A, 0x10, 0);
+        reg(0, 0x24, 0xF0, 0);  // timers A and B running
+        reg(0, 0x26, 0xE0, 0);
+        reg(0, 0x27, 0x3F, 0);
+        uint32_t edges = b().irq_edges;
+        for (int64_t ms = 1; ms <= 250; ms++) {
+            int64_t t = ms * MS;
+            if (by_sample)
+                for (int64_t k = board_samples_at(t - MS, 166400) + 1; k <= board_samples_at(t, 166400); k++)
+                    board_irq_edges(t_for_samples(k));
+            board_irq_edges(t);
+            if (b().irq_edges != edges) reg(0, 0x27, 0x3F, t);  // the driver's handler
+            edges = b().irq_edges;
+            if (ms % 40 == 0) reg(0, 0x10, 0x3F, t);  // all six drums again
+            if (ms % 60 == 0) reg(0, 0x28, (uint8_t)(ms % 120 ? 0x00 : 0xF4), t);
+            if (ms == 90) board_write(0, 0x2D, t);  // prescaler 6, then 3, then 2
+            if (ms == 150) board_write(0, 0x2E, t);
+            if (ms == 210) board_write(0, 0x2F, t);
+            if (ms == 230) reg(1, 0x00, 0x21, t);  // ADPCM-B reset
+        }
+        EXPECT_EQ(b().chip_position, board_samples_at(250 * MS, 166400));
+        board_finish_wav();
+        return frames_from(path, 0);
+    };
+    std::vector<uint32_t> one = capture(wav_path + ".one.wav", true);
+    std::vector<uint32_t> runs = capture(wav_path + ".runs.wav", false);
+    ASSERT_EQ(one.size(), (size_t)(board_samples_at(250 * MS, 166400) / 3));
+    ASSERT_EQ(one.size(), runs.size());
+    size_t differ = 0, silent = 0;
+    for (size_t i = 0; i < one.size(); i++) {
+        differ += one[i] != runs[i];
+        silent += one[i] == 0;
+    }
+    EXPECT_EQ(differ, 0u);
+    EXPECT_LT(silent, one.size() / 10);
+}
+
 TEST_F(BoardTest, BenchmarkOneSecondAllChannelsBusy) {
     RomFile rom("rom_bench.bin", 8192);
     kt_setenv("KESTO_RHYTHM_ROM", rom.path.c_str());
