@@ -1,0 +1,203 @@
+// The English build's stage start: the stage title with its helpers, the
+// visual scene and the picture after a cleared stage, against their
+// instructions rebuilt at their offsets and run by the interpreter, over
+// the fake driver, the fake pictures and a fake visual-scene overlay. Both
+// runs must agree in registers, memory, both VRAM pages, instruction counts
+// and polling points; the visits of each loop's polling point are checked
+// against what the sequence is to do in each case. The vertical-sync wait
+// runs from its rebuilt bytes too, on a clock of 60 instructions per
+// millisecond, so that its 120-sync waits stay short.
+#include <gtest/gtest.h>
+
+#include "tests/support/kt_diff.h"
+#include "tests/support/kt_nasm.h"
+#include "tests/support/kt_polls.h"
+#include "tests/translated/en/jo/en_jo_stage_title_listing.h"
+#include "tests/translated/en/jo/en_jo_vsync_listing.h"
+#include "tests/translated/ja/jo/jo_stage_title_fixture.h"
+#include "translated/en/jo/en_jo.h"
+
+namespace {
+
+// The input word of both runs, by how often one polling point has been
+// visited: `word` from its `after`-th visit on (0: from the first polling
+// point of the run), 0 before. Set again at every polling point, so that
+// each run starts from no button.
+struct Press {
+    uint16_t key = 0;
+    size_t after = 0;
+    uint16_t word = 0;
+    uint16_t before = 0;
+};
+Press g_press;
+size_t g_seen;  // visits of g_press.key in the current run
+void press_hook(CpuState*, const KtPoll& p) {
+    if (kt_polls().size() == 1) g_seen = 0;  // a run's first polling point
+    if (g_press.key && (uint16_t)p.key == g_press.key) g_seen++;
+    JoMenusTest::hold(g_seen >= g_press.after ? g_press.word : g_press.before);
+}
+
+// Visits of each stated polling point in one run.
+struct Visits {
+    uint16_t key;
+    size_t count;
+};
+
+struct EnJoStageTitle : JoStageTitleTest {
+    EnJoStageTitle() { program = &en_jo_module; }
+    KtBytes title, scene, picture, vsync;
+
+    void SetUp() override {
+        JoStageTitleTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(kt_nasm(en_jo_stage_title_listing(data_seg()), &title, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_scene_listing(data_seg(), (uint16_t)(L + JO_SEG_ENEMY_AREA),
+                                                (uint16_t)(L + JO_SEG_MAP)),
+                            &scene, &error))
+            << error;
+        ASSERT_TRUE(kt_nasm(en_jo_picture_listing(), &picture, &error)) << error;
+        ASSERT_TRUE(kt_nasm(en_jo_vsync_listing(), &vsync, &error)) << error;
+        pc98_clock.cycles_per_ms = 60;
+        pc98_clock.ns_per_cycle = 1000000.0 / 60;
+        put_game_file("VORADA.COM", kt_jo_scene_file());
+        kt_jo_add_scene();
+    }
+    void TearDown() override {
+        kt_jo_scene_answer = nullptr;
+        hold(0);
+        JoStageTitleTest::TearDown();
+    }
+
+    // Both runs of a routine from the machine as it stands; the end must be
+    // a return unless stop_key is given.
+    KtDiffResult diff(uint16_t entry, TranslatedFn fn, const std::string& name, uint16_t stop_key = 0) {
+        KtImage now = image;
+        now.file.assign(cpu->mem + (size_t)L * 16, cpu->mem + (size_t)L * 16 + image.file.size());
+        kt_image_put(now, 0x15A0, vsync);
+        kt_image_put(now, 0x5C7C, title);
+        // The scene's bytes up to its table, which the test has put.
+        kt_image_put(now, 0x609F, KtBytes(scene.begin(), scene.begin() + (0x60F8 - 0x609F)));
+        kt_image_put(now, 0x62B6, picture);
+        KtDiffRoutine s = kt_diff_routine(twin, now, entry, fn);
+        s.seg = L;
+        s.callees = {{0x0E6C, jo_grp_call},
+                     {0x1BDB, jo_read_input},
+                     {0x1DF5, jo_flush_keys},
+                     {0x198A, jo_load_magload},
+                     {0x19A6, jo_load_picture},
+                     {0x1A4C, jo_decode_mag},
+                     {0x1AA5, jo_decode_mag_buffered},
+                     {0x17E4, jo_load_driver},
+                     {0x1BAF, jo_load_vorada},
+                     {0x68A8, jo_load_music},
+                     {0x69EF, jo_load_effects},
+                     {0x691B, jo_music_start_exclusive},
+                     {0x693C, jo_music_fade_out}};
+        if (entry != 0x609F) s.callees.push_back({0x609F, jo_run_vorada_scene});
+        s.native_segments = {(uint16_t)(L + JO_SEG_DRIVER_AREA), (uint16_t)(L + JO_SEG_ENEMY_AREA)};
+        s.on_poll = press_hook;
+        s.max_instructions = 60000000;
+        if (stop_key) {
+            s.stop_key = stop_key;
+            s.stop_count = 1;
+        }
+        KtDiffResult r = kt_diff_case(cpu, s, {name, [&](CpuState* c) {
+                                                   kt_jo_mark_registers(c, 0x3333);
+                                                   c->ds = 0x1234;  // the routines set their own
+                                                   c->ss = (uint16_t)(L + JO_SEG_STACK);
+                                                   c->sp = JO_STACK_TOP;
+                                                   c->flags |= RT_IF;  // the vertical syncs arrive
+                                               }});
+        EXPECT_EQ(r.difference, "") << name;
+        EXPECT_EQ(r.listing.end, stop_key ? "stop" : "return") << name;
+        EXPECT_EQ(r.translation.end, stop_key ? "stop" : "return") << name;
+        return r;
+    }
+    static size_t visits(const KtDiffRun& run, uint16_t key) {
+        size_t n = 0;
+        for (const KtPoll& p : run.polls) n += (uint16_t)p.key == key;
+        return n;
+    }
+};
+
+// The stage title's loops, one table over the cases that matter: a button
+// held from the start, pressed after some scroll passes, in the hold, in
+// either dissolve or in the last wait; the stage 0 without its extra plane;
+// a scroll target of 0; the 600 passes running out before the target; stage
+// 7 with both sequences; an extra picture entry FFFFh for sequence B.
+TEST_F(EnJoStageTitle, StageTitleAgainstItsInstructions) {
+    enum : uint16_t { PASS = 0x5DDE, HOLD = 0x5D70, STEP = 0x5DD4, LAST = 0x5DF8, OR_ALL = 0x5E92,
+                      B_WAIT = 0x5EDE, B_WORD = 0x5F2E, B_LINE = 0x5F36, B_STEP = 0x5F3E, B_LAST = 0x5F56,
+                      PLANE3_LINE = 0x6099 };
+    struct Case {
+        const char* name;
+        int stage;
+        uint16_t target;
+        bool b_extra;  // DS:29AAh names a picture (else FFFFh)
+        Press press;
+        std::vector<Visits> want;
+        uint16_t scroll;  // en_jo_title_scroll at the end
+    } cases[] = {
+        {"stage 3, a button held: A ends in its first pass", 3, 5, true, {0, 0, 0x20, 0},
+         {{PASS, 0}, {HOLD, 0}, {STEP, 0}, {LAST, 0}, {OR_ALL, 0}, {PLANE3_LINE, 800}}, 0},
+        {"stage 0, a button held: no extra plane", 0, 5, true, {0, 0, 0x10, 0},
+         {{PASS, 0}, {PLANE3_LINE, 0}}, 0},
+        {"stage 7, a button held: A, then B to its first wait", 7, 5, true, {0, 0, 0x20, 0},
+         {{PASS, 0}, {HOLD, 0}, {OR_ALL, 16000}, {B_WAIT, 0}, {B_STEP, 0}, {PLANE3_LINE, 800}}, 0},
+        {"stage 9 with FFFFh for B's extra picture, a button held", 9, 5, false, {0, 0, 0x30, 0},
+         {{PASS, 0}, {OR_ALL, 0}, {B_WAIT, 0}, {PLANE3_LINE, 0}}, 0},
+        {"stage 2, target 5, the button after three passes", 2, 5, true, {PASS, 3, 0x20, 0x0F},
+         {{PASS, 3}, {HOLD, 0}, {STEP, 0}}, 3},
+        {"stage 4, target 0: the hold and the dissolve in the first pass", 4, 0, true, {PASS, 2, 0x10, 0},
+         {{PASS, 2}, {HOLD, 120}, {STEP, 16}, {LAST, 0}, {PLANE3_LINE, 800 + 16 * 400}}, 0},
+        {"stage 6, the button after the fifth dissolve step", 6, 2, true, {STEP, 5, 0x20, 0},
+         {{PASS, 2}, {HOLD, 120}, {STEP, 5}, {PLANE3_LINE, 800 + 5 * (398 + 2)}}, 2},
+        {"stage 5, target 1000: the passes run out, the button in the last wait", 5, 1000, true,
+         {LAST, 3, 0x20, 0}, {{PASS, 599}, {HOLD, 0}, {STEP, 0}, {LAST, 3}}, 600},
+        {"stage 8, the button after B's third dissolve step", 8, 5, true, {B_STEP, 3, 0x10, 0},
+         {{PASS, 0}, {OR_ALL, 16000}, {B_WAIT, 120}, {B_WORD, 3 * 16000}, {B_LINE, 3 * 400}, {B_STEP, 3},
+          {B_LAST, 0}}, 0},
+        {"stage 7, no button: both sequences to their ends", 7, 5, true, {0, 0, 0, 0},
+         {{PASS, 599}, {HOLD, 120}, {STEP, 16}, {LAST, 120}, {OR_ALL, 16000}, {B_WAIT, 120},
+          {B_WORD, 16 * 16000}, {B_LINE, 16 * 400}, {B_STEP, 16}, {B_LAST, 120}}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scroll_ends(c.target);
+        for (int s = 0; s < 3; s++)
+            set16((uint16_t)(JO_LATE_TITLE_OVERLAY_NAMES + 2 * s), c.b_extra ? NAME_LATE_OVERLAY : 0xFFFF);
+        set8(JO_STAGE, (uint8_t)c.stage);
+        fill_vram((uint32_t)c.stage);
+        g_press = c.press;
+        KtDiffResult r = diff(0x5C7C, jo_stage_title, c.name);
+        for (const Visits& v : c.want) EXPECT_EQ(visits(r.translation, v.key), v.count) << std::hex << v.key;
+        EXPECT_EQ(var16(JO_STAGE_TITLE_SCROLL), c.scroll);
+        EXPECT_EQ(var8(JO_HUD_FRAME_REQUEST), 1);
+    }
+}
+
+// The extra plane, the reveal picture and the text row on their own: stage
+// 0 reads no table entry, others OR both halves of their picture into plane
+// E000h of the two pages; the row holds code 0080h, attribute 09h.
+TEST_F(EnJoStageTitle, HelpersAgainstTheirInstructions) {
+    ASSERT_TRUE(call(jo_load_magload));  // as the title has it when it calls them
+    for (int stage : {0, 1, 7}) {
+        SCOPED_TRACE(stage);
+        set8(JO_STAGE, (uint8_t)stage);
+        // Stage 0's entry names nothing loadable: a read of it would show.
+        set16(JO_STAGE_TITLE_OVERLAY_NAMES, 0x0001);
+        fill_vram((uint32_t)stage + 3);
+        KtDiffResult r = diff(0x5F84, jo_stage_title_overlay, "extra plane");
+        EXPECT_EQ(visits(r.translation, 0x6099), stage ? 800u : 0u);
+        diff(0x5FCC, jo_stage_title_load_dissolve, "reveal picture");
+    }
+    kt_poke_bytes(*cpu, kt_lin(0xA000, 0x0F00), kt_pattern(0xA0, 7));
+    kt_poke_bytes(*cpu, kt_lin(0xA200, 0x0F00), kt_pattern(0xA0, 8));
+    diff(0x632F, jo_fill_bottom_text_row, "text row 24");
+    for (uint16_t i = 0; i < 0x50; i++) {
+        EXPECT_EQ(kt_peek16(*cpu, kt_lin(0xA000, (uint16_t)(0x0F00 + 2 * i))), 0x0080);
+        EXPECT_EQ(kt_peek8(*cpu, kt_lin(0xA200, (uint16_t)(0x0F00 + 2 * i))), 0x09);
+    }
+}
+
+}  // namespace
