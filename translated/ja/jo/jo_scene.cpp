@@ -76,9 +76,10 @@ void jo_62b6(CpuState* cpu) {
         JO_GRP(13, 0x6306);
         for (;;) {
             // PUSH CX; CALL jo_read_input; CALL jo_flush_keys
-            cpu->cycles += 3;
+            cpu->cycles += 2;
             jo_push16(cpu, cpu->cx);
             RT_NEAR_CALL(cpu, jo_read_input, 0x630A);
+            cpu->cycles += 1;
             RT_NEAR_CALL(cpu, jo_flush_keys, 0x630D);
             // POP CX; MOV AX,[2A90h]; AND AX,30h; JZ 6306h
             cpu->cycles += 4;

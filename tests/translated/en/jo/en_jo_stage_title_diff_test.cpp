@@ -30,11 +30,18 @@ struct Press {
     uint16_t before = 0;
 };
 Press g_press;
-size_t g_seen;  // visits of g_press.key in the current run
+size_t g_seen;     // visits of g_press.key in the current run
+int g_held = -1;   // the word held now (-1: none set in this run)
 void press_hook(CpuState*, const KtPoll& p) {
-    if (kt_polls().size() == 1) g_seen = 0;  // a run's first polling point
+    if (kt_polls().size() == 1) {  // a run's first polling point
+        g_seen = 0;
+        g_held = -1;
+    }
     if (g_press.key && (uint16_t)p.key == g_press.key) g_seen++;
-    JoMenusTest::hold(g_seen >= g_press.after ? g_press.word : g_press.before);
+    uint16_t word = g_seen >= g_press.after ? g_press.word : g_press.before;
+    if (word == g_held) return;
+    JoMenusTest::hold(word);
+    g_held = word;
 }
 
 // Visits of each stated polling point in one run.
@@ -71,6 +78,7 @@ struct EnJoStageTitle : JoStageTitleTest {
     // Both runs of a routine from the machine as it stands; the end must be
     // a return unless stop_key is given.
     KtDiffResult diff(uint16_t entry, TranslatedFn fn, const std::string& name, uint16_t stop_key = 0) {
+        // The program as it stands in memory.
         KtImage now = image;
         now.file.assign(cpu->mem + (size_t)L * 16, cpu->mem + (size_t)L * 16 + image.file.size());
         kt_image_put(now, 0x15A0, vsync);
@@ -101,9 +109,11 @@ struct EnJoStageTitle : JoStageTitleTest {
             s.stop_key = stop_key;
             s.stop_count = 1;
         }
-        KtDiffResult r = kt_diff_case(cpu, s, {name, [&](CpuState* c) {
+        KtDiffResult r = kt_diff_case(cpu, s, {name, [&, entry](CpuState* c) {
                                                    kt_jo_mark_registers(c, 0x3333);
-                                                   c->ds = 0x1234;  // the routines set their own
+                                                   // The picture is entered with the data
+                                                   // segment; the others set their own.
+                                                   c->ds = entry == 0x62B6 ? data_seg() : 0x1234;
                                                    c->ss = (uint16_t)(L + JO_SEG_STACK);
                                                    c->sp = JO_STACK_TOP;
                                                    c->flags |= RT_IF;  // the vertical syncs arrive
@@ -197,6 +207,98 @@ TEST_F(EnJoStageTitle, HelpersAgainstTheirInstructions) {
     for (uint16_t i = 0; i < 0x50; i++) {
         EXPECT_EQ(kt_peek16(*cpu, kt_lin(0xA000, (uint16_t)(0x0F00 + 2 * i))), 0x0080);
         EXPECT_EQ(kt_peek8(*cpu, kt_lin(0xA200, (uint16_t)(0x0F00 + 2 * i))), 0x09);
+    }
+}
+
+// The visual scene: a stage without a scene (FFh), scenes entered through
+// the far pointer with the dispatcher, the work area and the map and
+// returned from, and scene 6 stopped at its jump to 001Ah with DX = 0.
+TEST_F(EnJoStageTitle, SceneAgainstItsInstructions) {
+    struct Case {
+        const char* name;
+        int stage;
+        uint8_t scene;
+    } cases[] = {
+        {"stage 2 without a scene", 2, 0xFF},
+        {"stage 0, scene 0", 0, 0},
+        {"stage 4, scene 3", 4, 3},
+        {"stage 9, scene 5", 9, 5},
+        {"stage 8, scene 6: the jump to 001Ah", 8, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kt_jo_scene_calls.clear();
+        g_press = Press{};
+        set8(JO_STAGE, (uint8_t)c.stage);
+        kt_poke8(*cpu, kt_lin(L, (uint16_t)(JO_VORADA_SCENE_TABLE + c.stage)), c.scene);
+        set16(JO_SLOT_LOAD_AT + 12, (uint16_t)(0x0130 + c.stage));
+        set16(JO_SLOT_LOAD_AT + 14, (uint16_t)(L + 0x2345));
+        const bool last = c.scene == 6;
+        KtDiffResult r = diff(0x609F, jo_run_vorada_scene, c.name, last ? 0x60F1 : 0);
+        // Each run entered the scene once, returning to 60EAh.
+        ASSERT_EQ(kt_jo_scene_calls.size(), c.scene == 0xFF ? 0u : 2u);
+        for (const KtJoSceneCall& k : kt_jo_scene_calls) {
+            EXPECT_EQ(k.scene, c.scene);
+            EXPECT_EQ(k.ret_ip, 0x60EA);
+            EXPECT_EQ(k.regs.si, 0x63FC);
+            EXPECT_EQ(k.regs.di, 0x0130 + c.stage);
+            EXPECT_EQ(k.regs.es, L + 0x2345);
+            EXPECT_EQ(k.regs.bx, L + JO_SEG_MAP);
+        }
+        if (last) {
+            EXPECT_EQ(r.translation.regs.w[3], 0);  // DX
+            EXPECT_EQ(r.translation.regs.w[8], L);  // CS
+        }
+        EXPECT_EQ(visits(r.translation, 0x60F1), last ? 1u : 0u);
+    }
+}
+
+// The picture after a cleared stage: an entry FFFFh only shows and selects
+// page 0; a picture waits for a button (30h), the other input bits read and
+// flushed on every pass without ending it.
+TEST_F(EnJoStageTitle, PictureAgainstItsInstructions) {
+    KtBytes pic = kt_pattern(0x300, 41);
+    pic[0] = PIC_LATE;
+    put_game_file("KTPIC.MAG", pic);
+    put_game_file("KTPIC.M", kt_pattern(0x180, 42));
+    put_game_file("KTPIC.EFC", kt_pattern(0x90, 43));
+    put_name(0xA400, "KTPIC.MAG");
+    put_name(0x9CEE, "KTPIC.M");
+    put_name(0x9D1B, "KTPIC.EFC");
+    kt_sound.status = 0;
+    // Slot 3, where the picture is read, above the program and its names.
+    set16(JO_SLOT_LOAD_AT + 12, 0x0000);
+    set16(JO_SLOT_LOAD_AT + 14, (uint16_t)(L + 0x1400));
+    struct Case {
+        const char* name;
+        int stage;  // jo_stage after the advance
+        uint16_t entry;
+        Press press;
+        size_t passes;
+    } cases[] = {
+        {"stage 4 cleared, its entry FFFFh", 5, 0xFFFF, {}, 0},
+        {"stage 0 cleared, button 1 at once", 1, 0xA400, {0, 0, 0x10, 0}, 1},
+        {"stage 2 cleared, directions for five passes, then button 2", 3, 0xA400, {0x6314, 5, 0x20, 0x0F}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kt_jo_calls.clear();
+        set8(JO_STAGE, (uint8_t)c.stage);
+        set16((uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * (c.stage - 1)), c.entry);
+        pc98_out8(cpu, 0xA4, 1);
+        pc98_out8(cpu, 0xA6, 1);
+        fill_vram((uint32_t)c.stage);
+        g_press = c.press;
+        KtDiffResult r = diff(0x62B6, jo_show_picture, c.name);
+        EXPECT_EQ(visits(r.translation, 0x6314), c.passes);
+        EXPECT_EQ(video_vram.display_page, 0);
+        EXPECT_EQ(video_vram.access_page, 0);
+        // Each run's services: none for FFFFh, else service 23, the fades
+        // and services 22 and 2.
+        std::vector<int> want;
+        if (c.entry != 0xFFFF)
+            for (int k = 0; k < 2; k++) want.insert(want.end(), {23, 13, 14, 22, 2});
+        EXPECT_EQ(kt_jo_grp_numbers(0), want);
     }
 }
 
