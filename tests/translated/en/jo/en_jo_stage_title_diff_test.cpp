@@ -9,6 +9,9 @@
 // millisecond, so that its 120-sync waits stay short.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_polls.h"
@@ -122,6 +125,21 @@ struct EnJoStageTitle : JoStageTitleTest {
         EXPECT_EQ(r.listing.end, stop_key ? "stop" : "return") << name;
         EXPECT_EQ(r.translation.end, stop_key ? "stop" : "return") << name;
         return r;
+    }
+    // The picture after a cleared stage named at A400h, its song and
+    // effects; slot 3, where the picture is read, above the program.
+    void put_picture_files() {
+        KtBytes pic = kt_pattern(0x300, 41);
+        pic[0] = PIC_LATE;
+        put_game_file("KTPIC.MAG", pic);
+        put_game_file("KTPIC.M", kt_pattern(0x180, 42));
+        put_game_file("KTPIC.EFC", kt_pattern(0x90, 43));
+        put_name(0xA400, "KTPIC.MAG");
+        put_name(0x9CEE, "KTPIC.M");
+        put_name(0x9D1B, "KTPIC.EFC");
+        kt_sound.status = 0;
+        set16(JO_SLOT_LOAD_AT + 12, 0x0000);
+        set16(JO_SLOT_LOAD_AT + 14, (uint16_t)(L + 0x1400));
     }
     static size_t visits(const KtDiffRun& run, uint16_t key) {
         size_t n = 0;
@@ -257,18 +275,7 @@ TEST_F(EnJoStageTitle, SceneAgainstItsInstructions) {
 // page 0; a picture waits for a button (30h), the other input bits read and
 // flushed on every pass without ending it.
 TEST_F(EnJoStageTitle, PictureAgainstItsInstructions) {
-    KtBytes pic = kt_pattern(0x300, 41);
-    pic[0] = PIC_LATE;
-    put_game_file("KTPIC.MAG", pic);
-    put_game_file("KTPIC.M", kt_pattern(0x180, 42));
-    put_game_file("KTPIC.EFC", kt_pattern(0x90, 43));
-    put_name(0xA400, "KTPIC.MAG");
-    put_name(0x9CEE, "KTPIC.M");
-    put_name(0x9D1B, "KTPIC.EFC");
-    kt_sound.status = 0;
-    // Slot 3, where the picture is read, above the program and its names.
-    set16(JO_SLOT_LOAD_AT + 12, 0x0000);
-    set16(JO_SLOT_LOAD_AT + 14, (uint16_t)(L + 0x1400));
+    put_picture_files();
     struct Case {
         const char* name;
         int stage;  // jo_stage after the advance
@@ -299,6 +306,47 @@ TEST_F(EnJoStageTitle, PictureAgainstItsInstructions) {
         if (c.entry != 0xFFFF)
             for (int k = 0; k < 2; k++) want.insert(want.end(), {23, 13, 14, 22, 2});
         EXPECT_EQ(kt_jo_grp_numbers(0), want);
+    }
+}
+
+// The census: the polling keys met in these routines' ranges, over the
+// whole stage title of stage 7 (both sequences, every loop), a scene and a
+// picture, run as the translation alone under the polling recorder, are
+// the stated ones, and each stated key is met.
+TEST_F(EnJoStageTitle, CensusOfThePollingKeys) {
+    struct Range {
+        uint16_t first, last;
+        std::set<uint16_t> keys;
+    } ranges[] = {
+        {0x5C7C, 0x609E, {0x5D70, 0x5DD4, 0x5DDE, 0x5DF8, 0x5E92, 0x5EDE, 0x5F2E, 0x5F36, 0x5F3E, 0x5F56,
+                          0x601C, 0x6039, 0x6056, 0x6073, 0x6091, 0x6099}},
+        {0x609F, 0x60F7, {}},  // 60F1h only at scene 6's jump: the scene test
+        {0x62B6, 0x6355, {0x6314}},
+    };
+    scroll_ends(5);
+    std::map<uint16_t, size_t> met;
+    {
+        KtPollRecorder rec;
+        kt_polls_set_hook(press_hook);
+        set8(JO_STAGE, 7);
+        g_press = Press{};
+        ASSERT_TRUE(call(jo_stage_title));
+        kt_poke8(*cpu, kt_lin(L, (uint16_t)(JO_VORADA_SCENE_TABLE + 7)), 3);
+        ASSERT_TRUE(call(jo_run_vorada_scene));
+        put_picture_files();  // after the title's pictures, which slot 3 took
+        set16(JO_STAGE_PICTURE_NAMES + 2 * 6, 0xA400);
+        g_press = Press{0x6314, 3, 0x20, 0x0F};
+        ASSERT_TRUE(call(jo_show_picture));
+        kt_polls_set_hook(nullptr);
+        for (const KtPoll& p : kt_polls())
+            if (p.key >> 16 == L) met[(uint16_t)p.key]++;
+    }
+    hold(0);
+    for (const Range& r : ranges) {
+        for (const auto& m : met)
+            if (m.first >= r.first && m.first <= r.last)
+                EXPECT_TRUE(r.keys.count(m.first)) << "unstated key " << std::hex << m.first;
+        for (uint16_t k : r.keys) EXPECT_GT(met[k], 0u) << "stated key not met " << std::hex << k;
     }
 }
 
