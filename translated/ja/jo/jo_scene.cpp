@@ -76,9 +76,10 @@ void jo_62b6(CpuState* cpu) {
         JO_GRP(13, 0x6306);
         for (;;) {
             // PUSH CX; CALL jo_read_input; CALL jo_flush_keys
-            cpu->cycles += 3;
+            cpu->cycles += 2;
             jo_push16(cpu, cpu->cx);
             RT_NEAR_CALL(cpu, jo_read_input, 0x630A);
+            cpu->cycles += 1;
             RT_NEAR_CALL(cpu, jo_flush_keys, 0x630D);
             // POP CX; MOV AX,[2A90h]; AND AX,30h; JZ 6306h
             cpu->cycles += 4;
@@ -132,12 +133,13 @@ void jo_609f(CpuState* cpu) {
         // PUSH AX; CALL jo_load_vorada (it keeps every register)
         cpu->cycles += 2;
         jo_push16(cpu, cpu->ax);
-        RT_NEAR_CALL(cpu, jo_load_vorada, 0x60C0);
+        RT_NEAR_CALL(cpu, jo_load_vorada, 0x60BC);
         // MOV DI,[2AD1h]; MOV ES,[2AD3h]; MOV SI,AX; SHL SI,1;
         // MOV AX,L+6A5Ah; MOV DS,AX; MOV BX,L+5B59h; MOV CS:[08F4h],AX;
         // MOV AX,[SI]; MOV CS:[08F2h],AX; MOV AX,CS; MOV DS,AX; MOV SI,63FCh;
-        // CALL FAR CS:[08F2h]
-        cpu->cycles += 14;
+        // four NOPs (up to the call that returns at 60EAh); CALL FAR
+        // CS:[08F2h]
+        cpu->cycles += 18;
         cpu->di = jo_var16(cpu, JO_SLOT_LOAD_AT + 12);
         cpu->es = jo_var16(cpu, JO_SLOT_LOAD_AT + 14);
         cpu->si = cpu->ax;

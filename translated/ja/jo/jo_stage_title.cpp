@@ -25,9 +25,11 @@ enum : uint16_t {
 static const uint16_t title_planes[4] = {0xA800, 0xB000, 0xB800, 0xE000};
 
 // The skip check: PUSH reg; CALL jo_read_input; CALL jo_flush_keys; POP reg;
-// MOV AX,[2A90h]; AND AX,30h; JNZ (the fade-out). 1: a button is held; 0:
-// none; -1: a call came back elsewhere (the caller returns).
-static int title_skip(CpuState* cpu, uint16_t* reg, uint16_t read_ret) {
+// MOV AX,[2A90h]; AND AX,30h; JNZ (the fade-out), or where the fade-out is
+// out of a short jump's reach (`far_fade`) JZ (on); JMP (the fade-out). 1: a
+// button is held; 0: none; -1: a call came back elsewhere (the caller
+// returns).
+static int title_skip(CpuState* cpu, uint16_t* reg, uint16_t read_ret, int far_fade) {
     cpu->cycles += 2;
     jo_push16(cpu, *reg);
     if (rt_near_call(cpu, jo_read_input, read_ret)) return -1;
@@ -36,7 +38,9 @@ static int title_skip(CpuState* cpu, uint16_t* reg, uint16_t read_ret) {
     cpu->cycles += 4;
     *reg = jo_pop16(cpu);
     cpu->ax = rt_flags_szp16(cpu, (uint16_t)(jo_var16(cpu, JO_INPUT) & 0x30));
-    return cpu->ax != 0;
+    if (cpu->ax == 0) return 0;
+    cpu->cycles += far_fade;
+    return 1;
 }
 
 // MOV AX,3; CALL jo_load_picture with DX = the name; MOV AX,3; CALL
@@ -86,8 +90,9 @@ static void title_draw_page(CpuState* cpu, uint8_t page) {
 
 // The second form's word step, after the test of the word v: JZ (the next
 // word); MOV AX,plane; MOV ES,AX; OR ES:[SI],v for each plane; then INC SI;
-// INC SI and the LOOP's polling point.
-static void title_or_word(CpuState* cpu, uint16_t v, uint16_t loop_jump) {
+// INC SI, `nops` NOPs (the distance to the stated loop) and the LOOP's
+// polling point.
+static void title_or_word(CpuState* cpu, uint16_t v, int nops, uint16_t loop_jump) {
     if (!rt_je(cpu)) {
         cpu->cycles += 12;
         for (int p = 0; p < 4; p++) {
@@ -96,7 +101,7 @@ static void title_or_word(CpuState* cpu, uint16_t v, uint16_t loop_jump) {
             jo_write16(cpu, cpu->es, cpu->si, rt_flags_szp16(cpu, (uint16_t)(jo_read16(cpu, cpu->es, cpu->si) | v)));
         }
     }
-    cpu->cycles += 3;
+    cpu->cycles += 3 + nops;
     cpu->si = rt_flags_inc16(cpu, cpu->si);
     cpu->si = rt_flags_inc16(cpu, cpu->si);
     jo_poll(cpu, loop_jump);
@@ -128,63 +133,66 @@ void jo_5c7c(CpuState* cpu) {
     // CALL jo_run_vorada_scene
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_run_vorada_scene, 0x5C9A);
-    // CMP byte [2A87h],7; JA (the second form)
+    // CMP byte [2A87h],7; JBE (the first form); JMP (the second form)
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_STAGE), 7);
-    if (rt_ja(cpu)) goto second_form;
+    if (rt_ja(cpu)) {
+        cpu->cycles += 1;
+        goto second_form;
+    }
 
     // The first form. MOV AL,0; OUT A4h,AL; OUT A6h,AL; the page 0 picture
     cpu->cycles += 3;
     jo_set_al(cpu, 0);
     pc98_out8(cpu, 0xA4, jo_al(cpu));
     pc98_out8(cpu, 0xA6, jo_al(cpu));
-    TITLE_PICTURE(TITLE_PAGE0_PICTURE, 0x5CB2, 0x5CB8);
+    TITLE_PICTURE(TITLE_PAGE0_PICTURE, 0x5CB3, 0x5CB9);
     // MOV AL,1; OUT A6h,AL; the page 1 picture
     cpu->cycles += 2;
     title_draw_page(cpu, 1);
-    TITLE_PICTURE(TITLE_PAGE1_PICTURE, 0x5CC5, 0x5CCB);
+    TITLE_PICTURE(TITLE_PAGE1_PICTURE, 0x5CC6, 0x5CCC);
     // CALL jo_stage_title_overlay; CALL jo_stage_title_load_dissolve;
     // CALL jo_load_driver
     cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, jo_stage_title_overlay, 0x5CCE);
+    RT_NEAR_CALL(cpu, jo_stage_title_overlay, 0x5CCF);
     cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, jo_stage_title_load_dissolve, 0x5CD1);
+    RT_NEAR_CALL(cpu, jo_stage_title_load_dissolve, 0x5CD2);
     cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, jo_load_driver, 0x5CD4);
-    TITLE_SONG_START(0x5CDA, 0x5CE0, 0x5CE3);
+    RT_NEAR_CALL(cpu, jo_load_driver, 0x5CD5);
+    TITLE_SONG_START(0x5CDB, 0x5CE1, 0x5CE4);
     // CALL jo_fill_bottom_text_row
     cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, jo_fill_bottom_text_row, 0x5CE6);
+    RT_NEAR_CALL(cpu, jo_fill_bottom_text_row, 0x5CE7);
     // MOV AX,17h; CALL jo_grp_call; MOV DX,[296Dh]; MOV AX,18h; CALL;
     // MOV SI,85BFh; MOV AX,0Dh; CALL (the fade-in)
     cpu->cycles += 2;
-    JO_GRP(23, 0x5CEC);
+    JO_GRP(23, 0x5CED);
     cpu->cycles += 3;
     cpu->dx = jo_var16(cpu, JO_STAGE_TITLE_SCROLL);
-    JO_GRP(24, 0x5CF6);
+    JO_GRP(24, 0x5CF7);
     cpu->cycles += 3;
     cpu->si = JO_PICTURE_PALETTE;
-    JO_GRP(13, 0x5CFF);
+    JO_GRP(13, 0x5D00);
     // MOV CX,258h
     cpu->cycles += 1;
     cpu->cx = 600;
     for (;;) {
         // CALL jo_reset_vsync_counter; the skip check
         cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, jo_reset_vsync_counter, 0x5D05);
-        if ((r = title_skip(cpu, &cpu->cx, 0x5D09)) != 0) {
+        RT_NEAR_CALL(cpu, jo_reset_vsync_counter, 0x5D06);
+        if ((r = title_skip(cpu, &cpu->cx, 0x5D0A, 1)) != 0) {
             if (r < 0) return;
             goto first_fade;
         }
         // CALL jo_stage_title_copy_line; CALL jo_wait_vsync; MOV DX,[296Dh];
         // MOV AX,18h; CALL jo_grp_call
         cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, jo_stage_title_copy_line, 0x5D1A);
+        RT_NEAR_CALL(cpu, jo_stage_title_copy_line, 0x5D1C);
         cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, jo_wait_vsync, 0x5D1D);
+        RT_NEAR_CALL(cpu, jo_wait_vsync, 0x5D1F);
         cpu->cycles += 3;
         cpu->dx = jo_var16(cpu, JO_STAGE_TITLE_SCROLL);
-        JO_GRP(24, 0x5D27);
+        JO_GRP(24, 0x5D29);
         // BX = 2 x the stage (three instructions); MOV AX,[BX+2972h];
         // CMP [296Dh],AX; JAE (above or equal)
         cpu->cycles += 6;
@@ -197,24 +205,31 @@ void jo_5c7c(CpuState* cpu) {
             jo_put16(cpu, JO_STAGE_TITLE_SCROLL, rt_flags_inc16(cpu, jo_var16(cpu, JO_STAGE_TITLE_SCROLL)));
             goto count;
         }
-        // JA (the count); CMP byte [296Fh],1; JZ (the count)
+        // JBE (on); JMP (the count); CMP byte [296Fh],1; JNZ (on); JMP (the
+        // count)
         cpu->cycles += 1;
-        if (rt_ja(cpu)) goto count;
+        if (rt_ja(cpu)) {
+            cpu->cycles += 1;
+            goto count;
+        }
         cpu->cycles += 2;
         rt_flags_cmp8(cpu, jo_var8(cpu, JO_STAGE_TITLE_DISSOLVED), 1);
-        if (rt_je(cpu)) goto count;
+        if (rt_je(cpu)) {
+            cpu->cycles += 1;
+            goto count;
+        }
         // The dissolve. MOV BP,78h: 120 vsyncs first, each: the skip check;
-        // CALL jo_wait_vsync; DEC BP; JNZ
+        // CALL jo_wait_vsync; DEC BP; five NOPs (up to the stated jump); JNZ
         cpu->cycles += 1;
         cpu->bp = 120;
         do {
-            if ((r = title_skip(cpu, &cpu->cx, 0x5D5E)) != 0) {
+            if ((r = title_skip(cpu, &cpu->cx, 0x5D58, 1)) != 0) {
                 if (r < 0) return;
                 goto first_fade;
             }
             cpu->cycles += 1;
-            RT_NEAR_CALL(cpu, jo_wait_vsync, 0x5D6F);
-            cpu->cycles += 2;
+            RT_NEAR_CALL(cpu, jo_wait_vsync, 0x5D6A);
+            cpu->cycles += 7;
             cpu->bp = rt_flags_dec16(cpu, cpu->bp);
             jo_poll(cpu, 0x5D70);
         } while (!rt_je(cpu));
@@ -224,13 +239,13 @@ void jo_5c7c(CpuState* cpu) {
         cpu->bp = 16;
         do {
             // The skip check; PUSHA; PUSH DS; PUSH ES; CALL jo_wait_vsync
-            if ((r = title_skip(cpu, &cpu->cx, 0x5D7C)) != 0) {
+            if ((r = title_skip(cpu, &cpu->cx, 0x5D7C, 0)) != 0) {
                 if (r < 0) return;
                 goto first_fade;
             }
             cpu->cycles += 4;
             jo_save_all(cpu);
-            RT_NEAR_CALL(cpu, jo_wait_vsync, 0x5D90);
+            RT_NEAR_CALL(cpu, jo_wait_vsync, 0x5D8E);
             // CMP word [296Dh],190h; JZ (the upper lines)
             cpu->cycles += 2;
             rt_flags_cmp16(cpu, jo_var16(cpu, JO_STAGE_TITLE_SCROLL), TITLE_LINES);
@@ -245,7 +260,7 @@ void jo_5c7c(CpuState* cpu) {
                 cpu->di = 0;
                 cpu->cx = TITLE_LINES;
                 cpu->cx = rt_flags_sub16(cpu, cpu->cx, jo_var16(cpu, JO_STAGE_TITLE_SCROLL));
-                RT_NEAR_CALL(cpu, jo_plane3_or_copy, 0x5DB0);
+                RT_NEAR_CALL(cpu, jo_plane3_or_copy, 0x5DAE);
             }
             // CMP word [296Dh],0; JZ (the restore)
             cpu->cycles += 2;
@@ -262,10 +277,11 @@ void jo_5c7c(CpuState* cpu) {
                 cpu->si = TITLE_SECOND_HALF;
                 cpu->si = rt_flags_sub16(cpu, cpu->si, cpu->ax);
                 cpu->di = cpu->si;
-                RT_NEAR_CALL(cpu, jo_plane3_or_copy, 0x5DCE);
+                RT_NEAR_CALL(cpu, jo_plane3_or_copy, 0x5DCA);
             }
-            // POP ES; POP DS; POPA; SHL DX,1; DEC BP; JNZ
-            cpu->cycles += 6;
+            // POP ES; POP DS; POPA; SHL DX,1; DEC BP; four NOPs (up to the
+            // stated jump); JNZ
+            cpu->cycles += 10;
             jo_restore_all(cpu);
             cpu->dx = rt_shl16(cpu, cpu->dx, 1);
             cpu->bp = rt_flags_dec16(cpu, cpu->bp);
@@ -287,7 +303,7 @@ void jo_5c7c(CpuState* cpu) {
     cpu->cycles += 1;
     cpu->bp = 120;
     do {
-        if ((r = title_skip(cpu, &cpu->cx, 0x5DE8)) != 0) {
+        if ((r = title_skip(cpu, &cpu->cx, 0x5DE8, 0)) != 0) {
             if (r < 0) return;
             break;
         }
@@ -309,31 +325,35 @@ first_fade:
     dos_int(cpu, 0x21);
 
 second_form:
-    // CMP byte [2A87h],7; JB (the end); JNZ (above 7)
+    // CMP byte [2A87h],7; JNB (on); JMP (the end); JNZ (above 7)
     cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_STAGE), 7);
-    if (rt_jb(cpu)) goto end;
+    if (rt_jb(cpu)) {
+        cpu->cycles += 1;
+        goto end;
+    }
     cpu->cycles += 1;
     if (rt_je(cpu)) {
         // CALL jo_load_magload (the first form put the driver back); JMP
-        cpu->cycles += 2;
-        RT_NEAR_CALL(cpu, jo_load_magload, 0x5E18);
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, jo_load_magload, 0x5E19);
+        cpu->cycles += 1;
     } else {
-        TITLE_SONG_START(0x5E20, 0x5E26, 0x5E29);
+        TITLE_SONG_START(0x5E21, 0x5E27, 0x5E2A);
     }
     // MOV AL,0; OUT A4h,AL; OUT A6h,AL; the picture
     cpu->cycles += 3;
     jo_set_al(cpu, 0);
     pc98_out8(cpu, 0xA4, jo_al(cpu));
     pc98_out8(cpu, 0xA6, jo_al(cpu));
-    TITLE_PICTURE(TITLE_LATE_PICTURE, 0x5E38, 0x5E3E);
+    TITLE_PICTURE(TITLE_LATE_PICTURE, 0x5E39, 0x5E3F);
     // BX = 2 x (the stage - 7); MOV DX,[BX+29AAh]; CMP DX,FFFFh; JZ (none)
     cpu->cycles += 7;
     title_stage_index(cpu, 7);
     cpu->dx = jo_var16(cpu, (uint16_t)(cpu->bx + JO_LATE_TITLE_OVERLAY_NAMES));
     rt_flags_cmp16(cpu, cpu->dx, 0xFFFF);
     if (!rt_je(cpu)) {
-        TITLE_BUFFERED(0x5E5B, 0x5E61);
+        TITLE_BUFFERED(0x5E59, 0x5E5F);
         // PUSH DS; MOV DS,BX; MOV SI,0; MOV CX,3E80h
         cpu->cycles += 4;
         jo_push16(cpu, cpu->ds);
@@ -344,7 +364,7 @@ second_form:
             // MOV DX,[SI]; OR DX,DX; JZ (the next word)
             cpu->cycles += 3;
             cpu->dx = rt_flags_szp16(cpu, jo_read16(cpu, cpu->ds, cpu->si));
-            title_or_word(cpu, cpu->dx, 0x5E92);
+            title_or_word(cpu, cpu->dx, 2, 0x5E92);
         } while (--cpu->cx);
         // POP DS
         cpu->cycles += 1;
@@ -365,16 +385,18 @@ second_form:
     cpu->cycles += 3;
     cpu->si = JO_PICTURE_PALETTE;
     JO_GRP(13, 0x5EC6);
-    // MOV CX,78h: 120 vsyncs, each: the skip check; CALL jo_wait_vsync; LOOP
+    // MOV CX,78h: 120 vsyncs, each: the skip check; CALL jo_wait_vsync; two
+    // NOPs (up to the stated loop); LOOP
     cpu->cycles += 1;
     cpu->cx = 120;
     do {
-        if ((r = title_skip(cpu, &cpu->cx, 0x5ECD)) != 0) {
+        if ((r = title_skip(cpu, &cpu->cx, 0x5ECD, 0)) != 0) {
             if (r < 0) return;
             goto second_fade;
         }
-        cpu->cycles += 2;
-        RT_NEAR_CALL(cpu, jo_wait_vsync, 0x5EDE);
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, jo_wait_vsync, 0x5EDC);
+        cpu->cycles += 3;
         jo_poll(cpu, 0x5EDE);
     } while (--cpu->cx);
     // MOV DX,1: a mask per step until it is shifted out
@@ -382,7 +404,7 @@ second_form:
     cpu->dx = 1;
     do {
         // The skip check (DX saved); PUSH DX; XOR SI,SI; MOV CX,190h
-        if ((r = title_skip(cpu, &cpu->dx, 0x5EE7)) != 0) {
+        if ((r = title_skip(cpu, &cpu->dx, 0x5EE7, 0)) != 0) {
             if (r < 0) return;
             goto second_fade;
         }
@@ -405,7 +427,7 @@ second_form:
                 cpu->bx = jo_read16(cpu, cpu->ds, cpu->si);
                 cpu->ds = jo_pop16(cpu);
                 cpu->bx = rt_flags_szp16(cpu, (uint16_t)(cpu->bx & cpu->dx));
-                title_or_word(cpu, cpu->bx, 0x5F2E);
+                title_or_word(cpu, cpu->bx, 2, 0x5F2E);
             } while (--cpu->cx);
             // ROL DX,8; ROL DX,1; POP CX; LOOP
             cpu->cycles += 4;
@@ -426,12 +448,13 @@ second_form:
     cpu->cycles += 1;
     cpu->cx = 120;
     do {
-        if ((r = title_skip(cpu, &cpu->cx, 0x5F47)) != 0) {
+        if ((r = title_skip(cpu, &cpu->cx, 0x5F47, 0)) != 0) {
             if (r < 0) return;
             break;
         }
-        cpu->cycles += 2;
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_wait_vsync, 0x5F56);
+        cpu->cycles += 1;
         jo_poll(cpu, 0x5F56);
     } while (--cpu->cx);
 second_fade:

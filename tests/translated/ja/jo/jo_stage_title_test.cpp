@@ -11,112 +11,21 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_dos.h"
 #include "tests/support/kt_polls.h"
-#include "tests/translated/ja/jo/jo_menus_fixture.h"
+#include "tests/translated/en/jo/en_jo_stage_title_listing.h"
+#include "tests/translated/ja/jo/jo_stage_title_fixture.h"
 #include "translated/modules/modules.h"
 
 namespace {
 
 // ---------------------------------------------------------------------------
-// The two helpers of the line copy and the dissolves, as instructions.
-
-const std::string COPY_LISTING = kt_listing_head(0x5FF1) + R"(
-copy_line:
-    pusha
-    push ds
-    push es
-    mov ax, 190h
-    sub ax, [296Dh]
-    mov bx, 50h
-    mul bx
-    mov si, ax
-    push si
-%macro plane 2
-    mov ax, %1
-    mov es, ax
-    mov cx, 28h
-%%word:
-    mov al, 1
-    out 0A6h, al
-    mov dx, [es:si]
-    mov al, 0
-    out 0A6h, al
-    mov [es:si], dx
-    add si, 2
-offset_is %2
-    loop %%word
-%endmacro
-    plane 0A800h, 601Ch
-    pop si
-    push si
-    plane 0B000h, 6039h
-    pop si
-    push si
-    plane 0B800h, 6056h
-    pop si
-    push si
-    plane 0E000h, 6073h
-    pop si
-    pop es
-    pop ds
-    popa
-    ret
-offset_is 607Ah
-or_copy:
-    pusha
-    push ds
-    push es
-    mov ax, 0E000h
-    mov es, ax
-    mov ds, bx
-.line:
-    push cx
-    mov cx, 28h
-.word:
-    lodsw
-    and ax, dx
-    or [es:di], ax
-    add di, 2
-offset_is 6091h
-    loop .word
-    rol dx, 8
-    rol dx, 1
-    pop cx
-offset_is 6099h
-    loop .line
-    pop es
-    pop ds
-    popa
-    ret
-offset_is 609Fh
-)";
-
-// Byte (page, plane, offset) of the graphics VRAM.
-uint8_t& vram(int page, int plane, uint32_t off) {
-    return video_vram.vram_bytes[page * VIDEO_PAGE_BYTES + plane * VIDEO_PLANE_BYTES + off];
-}
-
-// A sparse pattern: a quarter of the bits set.
-uint8_t sparse(uint32_t seed, uint32_t i) {
-    uint32_t x = (seed * 0x9E3779B1u) ^ (i * 0x85EBCA77u);
-    x ^= x >> 13;
-    x *= 0xC2B2AE3Du;
-    x ^= x >> 16;
-    return (uint8_t)(x & (x >> 8));
-}
-
-// Both pages, all four planes, as patterns of their own.
-void fill_vram(uint32_t seed) {
-    for (int page = 0; page < 2; page++)
-        for (int plane = 0; plane < 4; plane++)
-            for (uint32_t o = 0; o < VIDEO_PLANE_BYTES; o++)
-                vram(page, plane, o) = (uint8_t)sparse(seed + 8 * page + plane, o);
-}
+// The two helpers of the line copy and the dissolves, as instructions (the
+// stage title's listing, whose bytes are the same in both builds).
 
 class JoStageTitleListing : public KtProgramTest {
   protected:
     KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
         KtImage im = kt_image(0, 0x60A0);
-        kt_image_put(im, 0x5FF1, kt_nasm(COPY_LISTING));
+        kt_image_put(im, 0x5C7C, kt_nasm(en_jo_stage_title_listing(0)));
         return kt_diff_routine(&jo_module, im, entry, fn);
     }
 };
@@ -164,15 +73,6 @@ TEST_F(JoStageTitleListing, FourthPlaneOrCopy) {
 
 // ---------------------------------------------------------------------------
 // The sequence.
-
-// The picture files: each holds its number in its first byte, and the fake
-// decoder draws picture n from it.
-enum { PIC_PAGE0 = 1, PIC_PAGE1, PIC_LATE, PIC_OVERLAY, PIC_DISSOLVE, PIC_LATE_OVERLAY, PIC_LATE_DISSOLVE };
-const uint16_t NAME_OVERLAY = 0x3100, NAME_DISSOLVE = 0x310C, NAME_LATE_OVERLAY = 0x3118, NAME_LATE_DISSOLVE = 0x3124;
-
-// Byte i of a picture on the screen (plane p) or in the buffers.
-uint8_t screen_byte(int pic, int plane, uint32_t i) { return sparse((uint32_t)(pic * 16 + plane), i); }
-uint8_t buffer_byte(int pic, uint32_t i) { return sparse((uint32_t)(pic * 16 + 9), i); }
 
 // The model: the planes of both pages (the visible 400 lines and the line
 // below them, which a scroll of 0 copies), and what service 24 is given.
@@ -264,69 +164,7 @@ struct Model {
     }
 };
 
-struct JoStageTitle : JoMenusTest {
-    struct Decode {
-        int pic;
-        bool buffered;
-        int page;
-    };
-    std::vector<Decode> decodes;
-
-    void SetUp() override {
-        JoMenusTest::SetUp();
-        kt_jo_quick_stage_titles = false;
-        memset(video_vram.vram_bytes, 0, sizeof video_vram.vram_bytes);
-        // No visual scene for any stage; picture slot 3 above the program.
-        for (int s = 0; s < 10; s++) kt_poke8(*cpu, kt_lin(L, (uint16_t)(JO_VORADA_SCENE_TABLE + s)), 0xFF);
-        set16(JO_SLOT_LOAD_AT + 12, 0);
-        set16(JO_SLOT_LOAD_AT + 14, (uint16_t)(L + JO_OWN_PARAGRAPHS));
-        const struct {
-            uint16_t name;
-            const char* file;
-            int pic;
-        } files[] = {
-            {KT_JO_TITLE_PAGE0, "KTTTL0.MAG", PIC_PAGE0},
-            {KT_JO_TITLE_PAGE1, "KTTTL1.MAG", PIC_PAGE1},
-            {KT_JO_TITLE_LATE, "KTTTL2.MAG", PIC_LATE},
-            {NAME_OVERLAY, "KTOVER.MAG", PIC_OVERLAY},
-            {NAME_DISSOLVE, "KTDISS.MAG", PIC_DISSOLVE},
-            {NAME_LATE_OVERLAY, "KTLOVER.MAG", PIC_LATE_OVERLAY},
-            {NAME_LATE_DISSOLVE, "KTLDISS.MAG", PIC_LATE_DISSOLVE},
-        };
-        for (const auto& f : files) {
-            put_name(f.name, f.file);
-            KtBytes b = kt_pattern(0x30, (uint32_t)f.pic);
-            b[0] = (uint8_t)f.pic;
-            put_game_file(f.file, b);
-        }
-        for (int s = 0; s < 8; s++) {
-            set16((uint16_t)(JO_STAGE_TITLE_OVERLAY_NAMES + 2 * s), NAME_OVERLAY);
-            set16((uint16_t)(JO_STAGE_TITLE_DISSOLVE_NAMES + 2 * s), NAME_DISSOLVE);
-        }
-        for (int s = 0; s < 3; s++) {
-            set16((uint16_t)(JO_LATE_TITLE_OVERLAY_NAMES + 2 * s), NAME_LATE_OVERLAY);
-            set16((uint16_t)(JO_LATE_TITLE_DISSOLVE_NAMES + 2 * s), NAME_LATE_DISSOLVE);
-        }
-        // The fake decoder: the picture of the file's first byte onto the
-        // page selected for drawing (AX = 0F00h), else into the buffers at BX.
-        kt_jo_answer(0, [this](CpuState* c) {
-            int pic = rt_read8(c, c->ds, c->dx);
-            bool buffered = c->ax != 0x0F00;
-            decodes.push_back(Decode{pic, buffered, video_vram.access_page});
-            if (buffered) {
-                EXPECT_EQ(c->ax, 0x0101);  // AH = the plane argument 1, AL = 1
-                for (uint32_t i = 0; i < 0xFA00; i++) rt_write8(c, c->bx, (uint16_t)i, buffer_byte(pic, i));
-            } else {
-                for (int plane = 0; plane < 4; plane++)
-                    for (uint32_t i = 0; i < 0x7D00; i++)
-                        vram(video_vram.access_page, plane, i) = screen_byte(pic, plane, i);
-            }
-            kt_jo_retf(c);
-        });
-    }
-    void scroll_ends(uint16_t v) {
-        for (int s = 0; s < 8; s++) set16((uint16_t)(JO_STAGE_TITLE_SCROLL_ENDS + 2 * s), v);
-    }
+struct JoStageTitle : JoStageTitleTest {
     // The planes against the model's; the first difference named.
     static std::string differ(const Model& m) {
         for (int page = 0; page < 2; page++)
