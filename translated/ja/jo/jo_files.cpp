@@ -50,14 +50,16 @@ static void log_cut(CpuState* cpu, const char* area) {
     for (int i = 0; i < cut_count; i++)
         if (strcmp(cut_logged[i], name) == 0) return;
     if (cut_count < CUT_ROWS) memcpy(cut_logged[cut_count++], name, sizeof name);
+    // The line names the running program's file ("JO.EXE" or "en/JO.EXE").
+    const char* program = cpu->module && cpu->module->name ? cpu->module->name : "JO.EXE";
     if (packed)
-        rt_log("JO.EXE: %s was cut to its first %u bytes by the limit of the %s; the packed file "
+        rt_log("%s: %s was cut to its first %u bytes by the limit of the %s; the packed file "
                "unpacks to %u bytes, the rest is not loaded",
-               name, (unsigned)read, area, (unsigned)opened_unpacked);
+               program, name, (unsigned)read, area, (unsigned)opened_unpacked);
     else
-        rt_log("JO.EXE: %s was cut to its first %u bytes by the limit of the %s; the file holds %u "
+        rt_log("%s: %s was cut to its first %u bytes by the limit of the %s; the file holds %u "
                "bytes, the rest is not loaded",
-               name, (unsigned)read, area, (unsigned)opened_size);
+               program, name, (unsigned)read, area, (unsigned)opened_size);
 }
 
 // MOV CS:[08F6h],AX; MOV CS:[08F8h],DX; POP DX; POP DS; CALL jo_close_file;
