@@ -86,7 +86,7 @@ enum { KT_GAME_STORY1_EN_TEXT_BYTES = 4 };
 extern const uint8_t kt_game_story1_en_text[KT_GAME_STORY1_EN_TEXT_BYTES];
 
 // The English story overlays of these stages have a first trigger: one box
-// of their first section's list, the player's column cell_x (his x / 4) at
+// in every section's list, the player's column cell_x (his x / 4) at
 // every height, its handler the overlay's text scene (whose service 14
 // reads the names at sheet_name and table_name), whose first text
 // (one-byte characters) is `text`, in the box at byte column box_x, line
@@ -97,7 +97,7 @@ struct KtGameStoryText {
     int box_x, box_y;
     const char* text;
 };
-enum { KT_GAME_STORY_TEXTS = 4 };
+enum { KT_GAME_STORY_TEXTS = 5 };
 extern const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS];
 // The row of stage n (null: its overlay has no trigger).
 const KtGameStoryText* kt_game_story_text(int stage);
