@@ -557,7 +557,9 @@ TEST_F(EnGame, Run5SaveSlotLoadsToTheSameState) {
 // without KESTO_STAGE (whose front end would put the player's continue file
 // back at its end), started with a new game; there the game-over menu (its
 // English lines against the model) is answered with down and confirm ("Save
-// & title"): the file is written and the title comes back. A third run
+// & title"): the file is written and the title comes back. From the same
+// state "Try again" restarts the stage, where the player falls again to a
+// second game over, answered with "Save & title". A third run
 // chooses Continue and starts stage 4 from the file the game wrote.
 TEST_F(EnGame, Run2GameOverSaveAndContinue) {
     std::string saves = "en-game-run2-save";
@@ -570,36 +572,52 @@ TEST_F(EnGame, Run2GameOverSaveAndContinue) {
         stage.clear();
         return r;
     };
-    // From the same state, the menu's first choice ("Try again") as well.
+    // From the same state, the menu's first choice ("Try again"), button 2
+    // held over the stage title, the fall again with every life, the second
+    // game over and there down and confirm ("Save & title").
     Run retry;
     auto over_run = [&] {
-        retry = run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:29:4", 1000);
+        retry = run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:29:4,910:2a:140,1240:4b:4,1270:29:4", 1300);
         return run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000);
     };
     KtGameStateRuns s = kt_game_state_runs(chosen, over_run, "700:1", "en-game-run2-states");
     {
         // Try again: the fourth stage anew with the lives and health of a
         // new game (as the run had them when the stage began), no file
-        // written, no title.
+        // written, no title; the player falls out of the map again with
+        // every life, the game-over song again, and "Save & title" writes
+        // the file and brings the title.
         SCOPED_TRACE(retry.child.err);
         expect_no_disagreement(retry);
         size_t at = retry.at("open \"A:SONGGO2\"");
         ASSERT_NE(at, std::string::npos);
-        EXPECT_EQ(retry.at("GAMEDATA.CFG", at), std::string::npos);
-        EXPECT_EQ(retry.at("open \"A:TITLE.MAG\"", at), std::string::npos);
+        size_t second = retry.at("open \"A:SONGGO2\"", at + 1);
+        ASSERT_NE(second, std::string::npos) << "no second game over";
+        EXPECT_GT(retry.at("GAMEDATA.CFG", at), second);
+        EXPECT_GT(retry.at("open \"A:TITLE.MAG\"", at), second);
+        at = retry.at("create \"GAMEDATA.CFG\"", second);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_NE(retry.at("open \"A:TITLE.MAG\"", at), std::string::npos);
         std::vector<StageLine> st = stage_lines(retry.child.out);
         const StageLine* begun = nullptr;
         const StageLine* out_of_lives = nullptr;
+        const StageLine* again = nullptr;
+        const StageLine* out_again = nullptr;
         for (const StageLine& l : st) {
             if (!begun && l.stage == 3) begun = &l;
             if (!out_of_lives && begun && l.lives == 0xFF) out_of_lives = &l;
+            if (!again && out_of_lives && l.lives != 0xFF) again = &l;
+            if (!out_again && again && l.lives == 0xFF) out_again = &l;
         }
         ASSERT_NE(begun, nullptr);
         ASSERT_NE(out_of_lives, nullptr) << "the lives did not run out";
-        ASSERT_GT(st.back().frame, 900);
-        EXPECT_EQ(st.back().stage, 3u);
-        EXPECT_EQ(st.back().lives, begun->lives);
-        EXPECT_EQ(st.back().health, 6u);
+        ASSERT_NE(again, nullptr) << "no stage after Try again";
+        EXPECT_GT(again->frame, 900);
+        EXPECT_EQ(again->stage, 3u);
+        EXPECT_EQ(again->lives, begun->lives);
+        EXPECT_EQ(again->health, 6u);
+        ASSERT_NE(out_again, nullptr) << "the lives did not run out again";
+        EXPECT_EQ(out_again->stage, 3u);
     }
     const Run& over = s.loaded;
     {
