@@ -490,10 +490,31 @@ void story_record(KtImage& story, uint16_t record, uint16_t names, const char* c
     for (int w = 0; w < 4; w++) kt_jo_stage_name(story, (uint16_t)(names + 14 * w), file[w]);
 }
 
-// The data of stage n's story overlay (2 to 10) for its start.
+// Where the English overlays' trigger list goes (one box,
+// kt_game_story_texts); after the start's names.
+enum : uint16_t { STORY_TEXT_TRIGGERS = 0x3450 };
+
+// The data of stage n's story overlay (2 to 10) for its start; in the
+// English build, for the stages of kt_game_story_texts, a trigger list of
+// every section with the overlay's text scene, the names of the scene's
+// service 14 (slot 0: sheet, table) and the scene's first text.
 void story_stage_files(KtImage& story, const KtStoryValues& v, int n) {
     const GameStoryStart& s = game_story_starts[n - 2];
     story_lists_empty(story, v, STORY_EMPTY_LIST);
+    const KtGameStoryText* t = v.english ? kt_game_story_text(n) : nullptr;
+    if (t) {
+        const uint16_t box[6] = {t->cell_x, 0, 0, 0xFFFE, t->handler, 0xFFFF};
+        for (int w = 0; w < 6; w++)
+            kt_image_put(story, (uint16_t)(STORY_TEXT_TRIGGERS + 2 * w), {(uint8_t)box[w], (uint8_t)(box[w] >> 8)});
+        // Every section's list (the words from 8 up to the camera-event
+        // table): the start picks the section.
+        for (uint16_t o = 8; o < v.camera_table; o += 2)
+            kt_image_put(story, o, {(uint8_t)STORY_TEXT_TRIGGERS, (uint8_t)(STORY_TEXT_TRIGGERS >> 8)});
+        kt_jo_stage_name(story, t->sheet_name, "SHEET0");
+        kt_jo_stage_name(story, t->table_name, "TABLE0");
+        const char* text = t->text;
+        kt_image_put(story, kt_story_texts(v)[0], KtBytes(text, text + strlen(text) + 1));
+    }
     char overlay[16];
     snprintf(overlay, sizeof overlay, "ENEMY%d.COM", n);
     const char* const file[4] = {kt_jo_stage_names[0], kt_jo_stage_names[1], kt_jo_stage_names[2], overlay};
@@ -736,6 +757,25 @@ GameTwins& twins_of(KtGameBuild b) { return game_twins[b == KT_GAME_ENGLISH]; }
 
 const uint8_t kt_game_story1_text[KT_GAME_STORY1_TEXT_BYTES] = {0x82, 0xA0, 0x88, 0x9F, 0x41, 0x20, 0x00};
 const uint8_t kt_game_story1_en_text[KT_GAME_STORY1_EN_TEXT_BYTES] = {'H', 'e', 'y', 0x00};
+
+// The text scenes (the overlays' own handlers and the names their service
+// 14 reads) and the boxes of their first text calls. The trigger's column
+// is the player's start column where the scene moves him out of it before
+// its first frame of waiting (its camera or view services), else one that
+// the walk right reaches: a box that still holds him would start the
+// scene again from each of its frames.
+const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS] = {
+    {2, 2, 0x0C42, 0x0F2A, 0x0F36, 0x06, 0x14, "Two"},
+    {3, 2, 0x0928, 0x0BE7, 0x0BF3, 0x02, 0x14, "Three"},
+    {5, 2, 0x0A06, 0x1276, 0x1282, 0x00, 0x14, "Five"},
+    {6, 3, 0x0A4D, 0x0D83, 0x0D8F, 0x1E, 0x32, "Six"},
+    {7, 6, 0x08F3, 0x0B96, 0x0BA2, 0x14, 0x14, "Seven"},
+};
+const KtGameStoryText* kt_game_story_text(int stage) {
+    for (const KtGameStoryText& t : kt_game_story_texts)
+        if (t.stage == stage) return &t;
+    return nullptr;
+}
 
 const KtGameNote kt_game_stage_fm_notes[2] = {{4, 9}, {5, 2}};
 const KtGameNote kt_game_stage_ssg_notes[2] = {{3, 5}, {2, 11}};

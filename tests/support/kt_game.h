@@ -85,6 +85,23 @@ extern const uint8_t kt_game_story1_text[KT_GAME_STORY1_TEXT_BYTES];
 enum { KT_GAME_STORY1_EN_TEXT_BYTES = 4 };
 extern const uint8_t kt_game_story1_en_text[KT_GAME_STORY1_EN_TEXT_BYTES];
 
+// The English story overlays of these stages have a first trigger: one box
+// in every section's list, the player's column cell_x (his x / 4) at
+// every height, its handler the overlay's text scene (whose service 14
+// reads the names at sheet_name and table_name), whose first text
+// (one-byte characters) is `text`, in the box at byte column box_x, line
+// box_y (the pen two bytes and four lines in).
+struct KtGameStoryText {
+    int stage;
+    uint16_t cell_x, handler, sheet_name, table_name;
+    int box_x, box_y;
+    const char* text;
+};
+enum { KT_GAME_STORY_TEXTS = 5 };
+extern const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS];
+// The row of stage n (null: its overlay has no trigger).
+const KtGameStoryText* kt_game_story_text(int stage);
+
 // The second stage's overlay "ENEMY2.COM" with its real code (the library
 // and the stage's own routines, translated): its schedule's two records,
 // type 1 the stage's timed walker (it walks on the ground, and from its

@@ -37,6 +37,12 @@ static void opened_name(CpuState* cpu, char* name) {
     name[i] = 0;
 }
 
+// The running program's file ("JO.EXE" or "en/JO.EXE"), which the log
+// lines name.
+static const char* program_file(const CpuState* cpu) {
+    return cpu->module && cpu->module->name ? cpu->module->name : "JO.EXE";
+}
+
 // After the body's read (AX = last piece, DX = whole pieces): a plain file
 // longer than what was read, or a packed one whose unpacking stopped at the
 // limit, is logged once per name; the game goes on with the part it has.
@@ -50,14 +56,15 @@ static void log_cut(CpuState* cpu, const char* area) {
     for (int i = 0; i < cut_count; i++)
         if (strcmp(cut_logged[i], name) == 0) return;
     if (cut_count < CUT_ROWS) memcpy(cut_logged[cut_count++], name, sizeof name);
+    const char* program = program_file(cpu);
     if (packed)
-        rt_log("JO.EXE: %s was cut to its first %u bytes by the limit of the %s; the packed file "
+        rt_log("%s: %s was cut to its first %u bytes by the limit of the %s; the packed file "
                "unpacks to %u bytes, the rest is not loaded",
-               name, (unsigned)read, area, (unsigned)opened_unpacked);
+               program, name, (unsigned)read, area, (unsigned)opened_unpacked);
     else
-        rt_log("JO.EXE: %s was cut to its first %u bytes by the limit of the %s; the file holds %u "
+        rt_log("%s: %s was cut to its first %u bytes by the limit of the %s; the file holds %u "
                "bytes, the rest is not loaded",
-               name, (unsigned)read, area, (unsigned)opened_size);
+               program, name, (unsigned)read, area, (unsigned)opened_size);
 }
 
 // MOV CS:[08F6h],AX; MOV CS:[08F8h],DX; POP DX; POP DS; CALL jo_close_file;
@@ -222,7 +229,7 @@ static void log_missing(CpuState* cpu) {
         name[i] = (char)c;
     }
     name[i] = 0;
-    dos_log_missing_file("JO.EXE", name);
+    dos_log_missing_file(program_file(cpu), name);
 }
 
 // MOV AX,42xxh; XOR CX,CX; XOR DX,DX; INT 21h (BX = the handle): a seek by

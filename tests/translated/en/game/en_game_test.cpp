@@ -72,6 +72,7 @@ KtBytes english_font() {
     for (uint16_t t : MENU_TEXTS) chars += menu_text(t);
     for (uint16_t t : OVER_TEXTS) chars += menu_text(t);
     chars += (const char*)kt_game_story1_en_text;
+    for (const KtGameStoryText& t : kt_game_story_texts) chars += t.text;
     for (unsigned char c : chars)
         for (int a5 = 0; a5 < 0x30; a5++) {
             font_port_out(0xA3, 0x09);
@@ -85,8 +86,11 @@ KtBytes english_font() {
 
 // The frame of the title the test looks at: its fade-in done, no key yet.
 const int TITLE_FRAME = 555;
-// The text box of en/STORY1's first text: its box x at JO CS:62AEh.
-enum { TEXT_BOX_X = 0x62AE, TEXT_LINES = 17, TEXT_BYTES = 12 };
+// The text box of a story's first text: its box x and y at JO CS:62AEh
+// and 62B0h; the pen two bytes and four lines in. The box the probe of the
+// next runs watches (en/STORY1's first text unless a test sets another).
+enum { TEXT_BOX_X = 0x62AE, TEXT_BOX_Y = 0x62B0, TEXT_LINES = 17, TEXT_BYTES = 12 };
+int text_box_x = KT_GAME_STORY1_TEXT_X - 2, text_box_y = KT_GAME_STORY1_TEXT_Y - 4;
 
 // Lines "vram F P Y0 Y1 HEX" of both pages' planes (lines Y0 to Y1 - 1,
 // plane after plane, in hexadecimal).
@@ -101,8 +105,9 @@ enum { CLEAR_FLIPS = 3 };
 
 // A scheduler probe: one line a frame "stage F cleared stage camera-x
 // player-x player-y view-x lives health" of the English main program's data, the title's
-// menu area of both pages at TITLE_FRAME, and while the text box holds
-// en/STORY1's first text ("text F"), its lines on both pages.
+// menu area of both pages at TITLE_FRAME, and while the text box is first
+// the watched box ("text F"), the pen's lines on both pages (the first
+// stretch alone: a scene that runs again redraws the text).
 int32_t probe_frame = -1;
 void probe(CpuState* cpu, uint32_t, uint64_t) {
     int32_t f = pc98_frame_counter();
@@ -137,11 +142,14 @@ void probe(CpuState* cpu, uint32_t, uint64_t) {
             print_vram(f, flip_page & 1, 0, 192);
         }
     }
-    if (rt_read16(cpu, base, TEXT_BOX_X) == KT_GAME_STORY1_TEXT_X - 2) {
+    static bool text_seen, text_done;
+    bool in_box = rt_read16(cpu, base, TEXT_BOX_X) == text_box_x && rt_read16(cpu, base, TEXT_BOX_Y) == text_box_y;
+    if (in_box && !text_done) {
+        text_seen = true;
         printf("text %d\n", (int)f);
-        for (int page = 0; page < 2; page++)
-            print_vram(f, page, KT_GAME_STORY1_TEXT_Y, KT_GAME_STORY1_TEXT_Y + TEXT_LINES);
+        for (int page = 0; page < 2; page++) print_vram(f, page, text_box_y + 4, text_box_y + 4 + TEXT_LINES);
     }
+    if (!in_box && text_seen) text_done = true;
 }
 
 // The probe of the next runs (probe unless a test sets another).
@@ -393,22 +401,23 @@ void expect_clear_pose(const std::string& out) {
     EXPECT_EQ(flips, CLEAR_FLIPS);
 }
 
-// en/STORY1's first text in the text box: its one-byte characters from the
-// pen (two bytes in from the box) two columns apart, 16 lines, on both pages.
-void expect_story_text(const std::string& out) {
-    SCOPED_TRACE("the story text box");
+// A story's text in the text box, at the last frame of the probe's first
+// stretch in the watched box: its one-byte characters from the pen at byte
+// column x, line y, two columns apart, 16 lines, on both pages.
+void expect_story_text(const std::string& out, const char* text = (const char*)kt_game_story1_en_text,
+                       int x = KT_GAME_STORY1_TEXT_X, int y = KT_GAME_STORY1_TEXT_Y) {
+    SCOPED_TRACE(std::string("the story text box: ") + text);
     size_t at = out.rfind("\ntext ");
     ASSERT_NE(at, std::string::npos) << "no text box";
     int frame = 0;
     ASSERT_EQ(sscanf(out.c_str() + at, "\ntext %d", &frame), 1);
     KtPixels got{std::vector<uint8_t>(2 * KT_PIXELS_PER_PAGE, 0)};
-    KtPixels want = text_model((const char*)kt_game_story1_en_text, KT_GAME_STORY1_TEXT_X, KT_GAME_STORY1_TEXT_Y,
-                               false, 3);
+    KtPixels want = text_model(text, x, y, false, 3);
     for (int page = 0; page < 2; page++) {
-        ASSERT_TRUE(vram_lines(out, frame, page, KT_GAME_STORY1_TEXT_Y, KT_GAME_STORY1_TEXT_Y + TEXT_LINES, got));
+        ASSERT_TRUE(vram_lines(out, frame, page, y, y + TEXT_LINES, got));
         int lit = 0;
-        EXPECT_EQ(compare(got, want, page, KT_GAME_STORY1_TEXT_Y, KT_GAME_STORY1_TEXT_Y + TEXT_LINES, &lit, "text"), 0);
-        EXPECT_GT(lit, 50) << "empty glyphs";
+        EXPECT_EQ(compare(got, want, page, y, y + TEXT_LINES, &lit, "text"), 0);
+        EXPECT_GT(lit, 15 * (int)strlen(text)) << "empty glyphs";
     }
 }
 
@@ -446,11 +455,11 @@ const int RUN3_FRAMES = 800;
 // order, and who asks for each: the story overlay the main program's stage
 // start, the record's files en/STORYn's start through story service 13
 // (jo_load_stage_files).
-void expect_stage_run(const EnGame::Run& r, int n) {
+void expect_stage_run(const EnGame::Run& r, int n, int frames = RUN3_FRAMES) {
     std::string stage = std::to_string(n);
     std::string story = "STORY" + stage + ".COM", enemy = "ENEMY" + stage + ".COM";
     expect_no_disagreement(r);
-    EXPECT_NE(r.at("frame limit " + std::to_string(RUN3_FRAMES) + " reached"), std::string::npos);
+    EXPECT_NE(r.at("frame limit " + std::to_string(frames) + " reached"), std::string::npos);
     EXPECT_NE(r.at("KESTO_STAGE: continue file for stage " + stage + " written"), std::string::npos);
     size_t at = r.at("open \"A:GAMEDATA.CFG\"");
     ASSERT_NE(at, std::string::npos);
@@ -475,13 +484,24 @@ void expect_stage_run(const EnGame::Run& r, int n) {
     EXPECT_EQ(st.back().cleared, 0u);
 }
 
+// The stages whose English story has a first trigger (kt_game_story_texts)
+// run on until its text scene has drawn the first text, which the probe
+// watches in that text's box: the text through the English text box and
+// the English driver's glyphs, against the test's font model.
+const int RUN3_TEXT_FRAMES = 1500;
+const char TEXT_KEYS[] = "400:1C,560:29:4,572:4b:2,582:29:4,600:2a:140,760:48:300";
 TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
     for (int n = 1; n <= 10; n++) {
         SCOPED_TRACE("stage " + std::to_string(n));
         stage = std::to_string(n);
-        Run r = run(dir, CONTINUE_KEYS, RUN3_FRAMES);
+        const KtGameStoryText* t = kt_game_story_text(n);
+        int frames = t ? RUN3_TEXT_FRAMES : RUN3_FRAMES;
+        if (t) text_box_x = t->box_x, text_box_y = t->box_y;
+        Run r = run(dir, t ? TEXT_KEYS : CONTINUE_KEYS, frames);
+        text_box_x = KT_GAME_STORY1_TEXT_X - 2, text_box_y = KT_GAME_STORY1_TEXT_Y - 4;
         SCOPED_TRACE(r.child.err);
-        expect_stage_run(r, n);
+        expect_stage_run(r, n, frames);
+        if (t) expect_story_text(r.child.out, t->text, t->box_x + 2, t->box_y + 4);
     }
 }
 
@@ -537,7 +557,9 @@ TEST_F(EnGame, Run5SaveSlotLoadsToTheSameState) {
 // without KESTO_STAGE (whose front end would put the player's continue file
 // back at its end), started with a new game; there the game-over menu (its
 // English lines against the model) is answered with down and confirm ("Save
-// & title"): the file is written and the title comes back. A third run
+// & title"): the file is written and the title comes back. From the same
+// state "Try again" restarts the stage, where the player falls again to a
+// second game over, answered with "Save & title". A third run
 // chooses Continue and starts stage 4 from the file the game wrote.
 TEST_F(EnGame, Run2GameOverSaveAndContinue) {
     std::string saves = "en-game-run2-save";
@@ -550,36 +572,52 @@ TEST_F(EnGame, Run2GameOverSaveAndContinue) {
         stage.clear();
         return r;
     };
-    // From the same state, the menu's first choice ("Try again") as well.
+    // From the same state, the menu's first choice ("Try again"), button 2
+    // held over the stage title, the fall again with every life, the second
+    // game over and there down and confirm ("Save & title").
     Run retry;
     auto over_run = [&] {
-        retry = run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:29:4", 1000);
+        retry = run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:29:4,910:2a:140,1240:4b:4,1270:29:4", 1300);
         return run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000);
     };
     KtGameStateRuns s = kt_game_state_runs(chosen, over_run, "700:1", "en-game-run2-states");
     {
         // Try again: the fourth stage anew with the lives and health of a
         // new game (as the run had them when the stage began), no file
-        // written, no title.
+        // written, no title; the player falls out of the map again with
+        // every life, the game-over song again, and "Save & title" writes
+        // the file and brings the title.
         SCOPED_TRACE(retry.child.err);
         expect_no_disagreement(retry);
         size_t at = retry.at("open \"A:SONGGO2\"");
         ASSERT_NE(at, std::string::npos);
-        EXPECT_EQ(retry.at("GAMEDATA.CFG", at), std::string::npos);
-        EXPECT_EQ(retry.at("open \"A:TITLE.MAG\"", at), std::string::npos);
+        size_t second = retry.at("open \"A:SONGGO2\"", at + 1);
+        ASSERT_NE(second, std::string::npos) << "no second game over";
+        EXPECT_GT(retry.at("GAMEDATA.CFG", at), second);
+        EXPECT_GT(retry.at("open \"A:TITLE.MAG\"", at), second);
+        at = retry.at("create \"GAMEDATA.CFG\"", second);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_NE(retry.at("open \"A:TITLE.MAG\"", at), std::string::npos);
         std::vector<StageLine> st = stage_lines(retry.child.out);
         const StageLine* begun = nullptr;
         const StageLine* out_of_lives = nullptr;
+        const StageLine* again = nullptr;
+        const StageLine* out_again = nullptr;
         for (const StageLine& l : st) {
             if (!begun && l.stage == 3) begun = &l;
             if (!out_of_lives && begun && l.lives == 0xFF) out_of_lives = &l;
+            if (!again && out_of_lives && l.lives != 0xFF) again = &l;
+            if (!out_again && again && l.lives == 0xFF) out_again = &l;
         }
         ASSERT_NE(begun, nullptr);
         ASSERT_NE(out_of_lives, nullptr) << "the lives did not run out";
-        ASSERT_GT(st.back().frame, 900);
-        EXPECT_EQ(st.back().stage, 3u);
-        EXPECT_EQ(st.back().lives, begun->lives);
-        EXPECT_EQ(st.back().health, 6u);
+        ASSERT_NE(again, nullptr) << "no stage after Try again";
+        EXPECT_GT(again->frame, 900);
+        EXPECT_EQ(again->stage, 3u);
+        EXPECT_EQ(again->lives, begun->lives);
+        EXPECT_EQ(again->health, 6u);
+        ASSERT_NE(out_again, nullptr) << "the lives did not run out again";
+        EXPECT_EQ(out_again->stage, 3u);
     }
     const Run& over = s.loaded;
     {

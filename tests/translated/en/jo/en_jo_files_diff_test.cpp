@@ -223,12 +223,17 @@ TEST_F(EnJoFilesDiff, FourPlanesFromOnePackedStream) {
 TEST_F(EnJoFilesDiff, NoDriveHasTheFileThenDisk2IsAskedFor) {
     put_name(NAME, "KTMISS", 2);
     KtDiffRoutine s = routine(0x0F68, jo_load_file);
-    KtDiffResult r = run(s, {"missing, disk 2", regs([&](CpuState* c) {
-                                 put_game_file("KTMISS", kt_pattern(0x80, 9));
-                                 c->es = map();
-                                 c->bx = 0;
-                                 c->cx = 0xFFFF;
-                             })});
+    KtDiffResult r;
+    std::string log = kt_op_stderr([&] {
+        r = run(s, {"missing, disk 2", regs([&](CpuState* c) {
+                        put_game_file("KTMISS", kt_pattern(0x80, 9));
+                        c->es = map();
+                        c->bx = 0;
+                        c->cx = 0xFFFF;
+                    })});
+    });
+    // The log names the English program's file.
+    EXPECT_NE(log.find("en/JO.EXE: KTMISS is on no drive"), std::string::npos) << log;
     // Each run: C, D ... Z, A, B, then the message and C again.
     std::vector<std::string> want;
     for (const char* l = "CDEFGHIJKLMNOPQRSTUVWXYZABC"; *l; l++) want.push_back(std::string(1, *l) + ":KTMISS");

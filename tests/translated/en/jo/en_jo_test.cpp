@@ -178,13 +178,15 @@ struct EnJoCutLog : EnJoLimits {
         return n;
     }
     void expect_area_logs(bool english) {
+        // Each line begins with the running program's file.
+        const std::string program = english ? "en/JO.EXE: " : "JO.EXE: ";
         KtBytes overlay = kt_pattern(0x47E0, 5);
         overlay[4] = overlay[5] = 0;
         std::string err = run([&] {
             load(jo_load_enemy, overlay);
             load(jo_load_enemy, overlay);  // the same file again: no second line
         });
-        EXPECT_EQ(count(err, "KTAREA was cut to its first 18384 bytes by the limit of the overlay "
+        EXPECT_EQ(count(err, program + "KTAREA was cut to its first 18384 bytes by the limit of the overlay "
                              "area; the file holds 18400 bytes"),
                   english ? 1 : 0)
             << err;
@@ -194,7 +196,7 @@ struct EnJoCutLog : EnJoLimits {
         put_game_file("KTDRV", kt_pattern(0x5A31, 9));
         kt_poke8(*cpu, 0x054D, 0);  // no EGC: the driver of JO_NAME_GRPGDC
         err = run([&] { call(jo_load_driver); });
-        EXPECT_EQ(count(err, "KTDRV was cut to its first 23088 bytes by the limit of the driver area; "
+        EXPECT_EQ(count(err, program + "KTDRV was cut to its first 23088 bytes by the limit of the driver area; "
                              "the file holds 23089 bytes"),
                   1)
             << err;
@@ -216,7 +218,7 @@ struct EnJoCutLog : EnJoLimits {
             cpu->dx = 0x3000;
             call(jo_load_map);
         });
-        EXPECT_EQ(count(err, "KTMAP was cut to its first 30724 bytes by the limit of the map area; the "
+        EXPECT_EQ(count(err, program + "KTMAP was cut to its first 30724 bytes by the limit of the map area; the "
                              "packed file unpacks to 30976 bytes"),
                   1)
             << err;
