@@ -56,17 +56,7 @@ KtImage enemy10_stage_image() {
         for (uint16_t r : g.modes)
             if (r) kt_enemy_word(im, at, r), at += 2;
     }
-    const struct {
-        int type, group;
-    } types[] = {{RING, 1}, {RING_CHILD, 2}, {FLYER, 3}, {TALK, 4}, {CLOSING, 5}, {0x17, 9}};
-    for (const auto& t : types) {
-        KtEnemyType d{};
-        d.cls = 0, d.strength = 9, d.half_width = 2, d.half_height = 8;
-        d.group = (uint8_t)t.group, d.speed_x = 8, d.speed_y = 8, d.anim_set = 0xFF;
-        d.off_screen = 0xFF;  // kept however far it goes
-        d.aux = d.exit = d.tick = 0x0A6C;
-        kt_enemy_type(im, t.type, d);
-    }
+    kt_enemy10_stage_types(im, {{RING, 1, 8}, {RING_CHILD, 2, 8}, {FLYER, 3, 8}, {TALK, 4, 8}, {CLOSING, 5, 8}, {0x17, 9, 8}});
     for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
     kt_enemy_word(im, PATTERN, 0x0000);
     kt_enemy_word(im, PATTERN + 2, 0x0000);
@@ -78,12 +68,9 @@ KtImage enemy10_stage_image() {
     kt_enemy10_stage_tables(im, wobble, PICTURES, LONG_PATTERN, {RING, TALK}, enemy10_dialogue_rows,
                             enemy10_closing_rows);
     const uint16_t y = KT_JO_STAGE_SPAWN_Y;
-    for (int s = 0; s < 2; s++)
-        kt_enemy_section(im, s,
-                         {{RING_X, (uint16_t)(y - 40), RING, 0, 0xFF},
-                          {FLYER_X, (uint16_t)(y - 20), FLYER, 0, 0xFF},
-                          {TALK_X, (uint16_t)(y - 30), TALK, 0, 0xFF}},
-                         {});
+    kt_enemy10_stage_schedule(im, {{RING_X, (uint16_t)(y - 40), RING, 0, 0xFF},
+                                   {FLYER_X, (uint16_t)(y - 20), FLYER, 0, 0xFF},
+                                   {TALK_X, (uint16_t)(y - 30), TALK, 0, 0xFF}});
     return im.image;
 }
 
@@ -91,25 +78,9 @@ KtImage enemy10_stage_image() {
 // walk's window, story service 16 makes the closing object there and the
 // record gets the hook (the story overlay's first trigger handler, whose
 // answer notes the call).
-void closing_by_story(CpuState* cpu, int head) {
-    static bool made;
-    if (!made) made = kt_enemy10_story_closing(cpu, head, CLOSING_X, CLOSING);
-}
-
-class Enemy10StageRun : public KtJoStageRun {
+class Enemy10StageRun : public KtEnemy10StageRun {
   protected:
-    void SetUp() override {
-        KtJoStageRun::SetUp();
-        kt_jo_stage_at_head = closing_by_story;
-        kt_jo_answer(kt_jo_story_handler(0), [](CpuState* cpu) {
-            kt_enemy10_hook_line(cpu);
-            kt_jo_retf(cpu);
-        });
-        overlay = enemy10_stage_image();
-        overlay_module = &enemy10_module;
-        stage = 9;
-        frame_limit = 2200;
-    }
+    void SetUp() override { set_up_stage(enemy10_stage_image(), &enemy10_module, CLOSING_X, CLOSING, -1, 2200); }
 };
 
 const KtJoStageObject* in_slot(const KtJoStageHead& h, int slot) {
