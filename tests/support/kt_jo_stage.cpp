@@ -496,6 +496,31 @@ const KtJoStageHead* kt_jo_stage_head_before(const std::vector<KtJoStageHead>& h
     return last;
 }
 
+void kt_jo_stage_expect_reached(const std::vector<KtJoStageHead>& heads, const KtJoStageHead& at, unsigned x,
+                                unsigned reach) {
+    EXPECT_GE(at.camera_x + reach, x) << "frame " << at.frame;
+    const KtJoStageHead* before = kt_jo_stage_head_before(heads, at.frame);
+    ASSERT_NE(before, nullptr) << "no head before frame " << at.frame;
+    EXPECT_LT(before->camera_x + reach, x) << "frame " << before->frame;
+}
+
+const KtJoStageHead* kt_jo_stage_expect_spawned_on_reach(const std::vector<KtJoStageHead>& heads,
+                                                         const KtJoStageBirth& o, unsigned x, unsigned reach) {
+    SCOPED_TRACE("born on frame " + std::to_string(o.frame));
+    const KtJoStageHead* spawned = kt_jo_stage_head_before(heads, o.frame);
+    EXPECT_NE(spawned, nullptr) << "no head before the birth";
+    if (spawned) kt_jo_stage_expect_reached(heads, *spawned, x, reach);
+    return spawned;
+}
+
+void kt_jo_stage_expect_closing_texts(const KtJoStageRunResult& r, unsigned x) {
+    ASSERT_FALSE(r.heads.empty());
+    ASSERT_FALSE(r.service9.empty());
+    const KtJoStageHead& last = r.heads.back();
+    kt_jo_stage_expect_reached(r.heads, last, x);
+    EXPECT_GT(r.service9[0].frame, last.frame + 5) << "the text boxes' frames";
+}
+
 std::ostream& operator<<(std::ostream& os, const KtJoStageBoxPiece& p) {
     return os << "{" << p.what << " " << std::hex << p.code << std::dec << " at " << p.x << "," << p.y << "}";
 }

@@ -205,3 +205,18 @@ std::vector<KtJoStageBirth> kt_jo_stage_births(const std::vector<KtJoStageHead>&
 const KtJoStageObject* kt_jo_stage_in_slot(const KtJoStageHead& h, int slot);
 // The last head before frame f (null: none).
 const KtJoStageHead* kt_jo_stage_head_before(const std::vector<KtJoStageHead>& heads, int f);
+// The marked walk's window (camera x + `reach`; the serial walk's reaches
+// 110) first holds x at `at`: it does at that head, not at the last head
+// before it.
+void kt_jo_stage_expect_reached(const std::vector<KtJoStageHead>& heads, const KtJoStageHead& at, unsigned x,
+                                unsigned reach = 112);
+// A record at x spawned by its walk, which runs after the head: the head
+// before its birth is the first whose window holds x. Returns that head
+// (null: none, a failure).
+const KtJoStageHead* kt_jo_stage_expect_spawned_on_reach(const std::vector<KtJoStageHead>& heads,
+                                                         const KtJoStageBirth& o, unsigned x, unsigned reach = 112);
+// A closing object at x that talks before it ends the stage: it ran on the
+// frame the marked walk's window first held x, the run's last loop head, and
+// its texts held the frame loop for more than five frames before the first
+// service 9.
+void kt_jo_stage_expect_closing_texts(const KtJoStageRunResult& r, unsigned x);

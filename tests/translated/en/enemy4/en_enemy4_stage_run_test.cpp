@@ -119,12 +119,7 @@ TEST_F(EnEnemy4StageRun, WholeStageInsideTheMainProgram) {
     for (const KtJoStageObject& o : nine.objects)
         if (o.type == 23 && o.x == CLOSING_X && o.y == y) end_there = true;
     EXPECT_TRUE(end_there);
-    const KtJoStageHead& last = a.heads.back();
-    EXPECT_GE(last.camera_x + 112, (unsigned)CLOSING_X);
-    const KtJoStageHead* before = kt_jo_stage_head_before(a.heads, last.frame);
-    ASSERT_NE(before, nullptr);
-    EXPECT_LT(before->camera_x + 112, (unsigned)CLOSING_X);
-    EXPECT_GT(nine.frame, last.frame + 5);
+    kt_jo_stage_expect_closing_texts(a, CLOSING_X);
 }
 
 }  // namespace

@@ -105,14 +105,9 @@ inline void expect_stage(const KtJoStageRunResult& a) {
         for (const KtJoStageBirth& o : b) {
             if (o.type != type) continue;
             n++;
-            const KtJoStageHead* spawned = kt_jo_stage_head_before(a.heads, o.frame);
-            ASSERT_NE(spawned, nullptr);
-            const KtJoStageHead* before = kt_jo_stage_head_before(a.heads, spawned->frame);
-            ASSERT_NE(before, nullptr);
             unsigned x = type == WALKER ? WALKER_X : type == PATROL ? PATROL_X : type == ATTACKER ? ATTACKER_X
                          : type == RISER ? RISER_X : type == CHASER ? CHASER_X : WATCHER_X;
-            EXPECT_GE(spawned->camera_x + 112, x) << "frame " << o.frame;
-            EXPECT_LT(before->camera_x + 112, x) << "frame " << o.frame;
+            ASSERT_NE(kt_jo_stage_expect_spawned_on_reach(a.heads, o, x), nullptr);
         }
         EXPECT_EQ(n, 1);
     }
@@ -342,12 +337,7 @@ inline void expect_stage(const KtJoStageRunResult& a) {
             EXPECT_EQ(o.strength, 200u);
         }
     EXPECT_TRUE(there);
-    const KtJoStageHead& last = a.heads.back();
-    EXPECT_GE(last.camera_x + 112, (unsigned)CLOSING_X);
-    const KtJoStageHead* before = kt_jo_stage_head_before(a.heads, last.frame);
-    ASSERT_NE(before, nullptr);
-    EXPECT_LT(before->camera_x + 112, (unsigned)CLOSING_X);
-    EXPECT_GT(nine.frame, last.frame + 5);
+    kt_jo_stage_expect_closing_texts(a, CLOSING_X);
     EXPECT_FALSE(a.state.empty());
 }
 
