@@ -489,6 +489,19 @@ const KtJoStageObject* kt_jo_stage_in_slot(const KtJoStageHead& h, int slot) {
     return nullptr;
 }
 
+std::vector<const KtJoStageObject*> kt_jo_stage_of_type(const KtJoStageHead& h, unsigned type) {
+    std::vector<const KtJoStageObject*> v;
+    for (const KtJoStageObject& o : h.objects)
+        if (o.type == type) v.push_back(&o);
+    return v;
+}
+
+const KtJoStageObject* kt_jo_stage_first_of_type(const KtJoStageHead& h, unsigned type) {
+    for (const KtJoStageObject& o : h.objects)
+        if (o.type == type) return &o;
+    return nullptr;
+}
+
 const KtJoStageHead* kt_jo_stage_head_before(const std::vector<KtJoStageHead>& heads, int f) {
     const KtJoStageHead* last = nullptr;
     for (const KtJoStageHead& h : heads)

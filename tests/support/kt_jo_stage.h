@@ -203,6 +203,10 @@ struct KtJoStageBirth {
 std::vector<KtJoStageBirth> kt_jo_stage_births(const std::vector<KtJoStageHead>& heads);
 // The object of a head in record `slot` (null: none).
 const KtJoStageObject* kt_jo_stage_in_slot(const KtJoStageHead& h, int slot);
+// The objects of a head of one type, by slot; the first of them (null:
+// none).
+std::vector<const KtJoStageObject*> kt_jo_stage_of_type(const KtJoStageHead& h, unsigned type);
+const KtJoStageObject* kt_jo_stage_first_of_type(const KtJoStageHead& h, unsigned type);
 // The last head before frame f (null: none).
 const KtJoStageHead* kt_jo_stage_head_before(const std::vector<KtJoStageHead>& heads, int f);
 // The marked walk's window (camera x + `reach`; the serial walk's reaches

@@ -92,14 +92,6 @@ class EnEnemy10StageRun : public KtEnemy10StageRun {
     }
 };
 
-// The records of one type in a head, by slot.
-std::vector<const KtJoStageObject*> of_type(const KtJoStageHead& h, unsigned type) {
-    std::vector<const KtJoStageObject*> v;
-    for (const KtJoStageObject& o : h.objects)
-        if (o.type == type) v.push_back(&o);
-    return v;
-}
-
 TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(0, 4000));
@@ -126,7 +118,7 @@ TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
         EXPECT_LE(std::abs((int)o.y - (KT_JO_STAGE_SPAWN_Y - 56)), 2);
     }
     {
-        std::vector<const KtJoStageObject*> made = of_type(*kt_jo_stage_head_before(heads, ring[0].frame + 1), RING_CHILD);
+        std::vector<const KtJoStageObject*> made = kt_jo_stage_of_type(*kt_jo_stage_head_before(heads, ring[0].frame + 1), RING_CHILD);
         ASSERT_EQ(made.size(), 8u);
         std::vector<int> slots;
         for (const KtJoStageObject* o : made) slots.push_back(o->slot);
@@ -157,7 +149,7 @@ TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
     {
         int decided = 0, still = 0, flew = 0;
         for (size_t i = 1; i < heads.size(); i++) {
-            std::vector<const KtJoStageObject*> now = of_type(heads[i], HOVER), was = of_type(heads[i - 1], HOVER);
+            std::vector<const KtJoStageObject*> now = kt_jo_stage_of_type(heads[i], HOVER), was = kt_jo_stage_of_type(heads[i - 1], HOVER);
             if (now.size() != 1 || was.size() != 1) continue;
             const KtJoStageObject &o = *now[0], &w = *was[0];
             if (o.mode == 2 && w.mode == 0) {
@@ -188,7 +180,7 @@ TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
         bool jumped = false, back = false;
         int last_mode = 0;
         for (const KtJoStageHead& h : heads)
-            for (const KtJoStageObject* o : of_type(h, FLYER)) {
+            for (const KtJoStageObject* o : kt_jo_stage_of_type(h, FLYER)) {
                 if (last_mode == 1 && o->mode == 1)
                     anchors_y.push_back((int)o->y - (int)h.camera_y - path_dy((int)o->frame));
                 if (o->mode == 2) jumped = true;
@@ -223,7 +215,7 @@ TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
         }
         // At each head the gun's counter says which shots its last call made.
         for (size_t i = 1; i < heads.size(); i++)
-            for (const KtJoStageObject* g : of_type(heads[i], GUN)) {
+            for (const KtJoStageObject* g : kt_jo_stage_of_type(heads[i], GUN)) {
                 unsigned f = g->frame % 128;
                 int born_stream = 0, born_pairs = 0;
                 for (const KtJoStageBirth& o : b)

@@ -83,12 +83,6 @@ class Enemy10StageRun : public KtEnemy10StageRun {
     void SetUp() override { set_up_stage(enemy10_stage_image(), &enemy10_module, CLOSING_X, CLOSING, -1, 2200); }
 };
 
-const KtJoStageObject* in_slot(const KtJoStageHead& h, int slot) {
-    for (const KtJoStageObject& o : h.objects)
-        if (o.slot == slot) return &o;
-    return nullptr;
-}
-
 TEST_F(Enemy10StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(0, 4000));
@@ -122,7 +116,7 @@ TEST_F(Enemy10StageRun, WholeStageInsideTheMainProgram) {
     std::vector<bool> moved(8, false);
     for (const KtJoStageHead& h : a.heads)
         for (int k = 0; k < 8; k++) {
-            const KtJoStageObject* o = in_slot(h, slots[k]);
+            const KtJoStageObject* o = kt_jo_stage_in_slot(h, slots[k]);
             if (!o || o->type != RING_CHILD) continue;
             SCOPED_TRACE("spawn " + std::to_string(k) + " frame " + std::to_string(h.frame));
             if (o->frame <= 4u * k) {
@@ -202,7 +196,7 @@ TEST_F(Enemy10StageRun, WholeStageInsideTheMainProgram) {
     EXPECT_EQ(l.hook_return, 0x400Bu);
     EXPECT_EQ(l.hook_frame, nine.frame);
     EXPECT_GT(l.hook_line, a.child.out.find("stage9 ")) << "service 9 before the call-back";
-    const KtJoStageObject* closing = in_slot(nine, l.made_slot);
+    const KtJoStageObject* closing = kt_jo_stage_in_slot(nine, l.made_slot);
     ASSERT_NE(closing, nullptr);
     EXPECT_EQ(closing->type, (unsigned)CLOSING);
     EXPECT_EQ(closing->x, (unsigned)CLOSING_X);

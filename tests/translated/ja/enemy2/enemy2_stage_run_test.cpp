@@ -141,12 +141,6 @@ class Enemy2StageRun : public KtJoStageRun {
     }
 };
 
-const KtJoStageObject* in_slot(const KtJoStageHead& h, int slot) {
-    for (const KtJoStageObject& o : h.objects)
-        if (o.slot == slot) return &o;
-    return nullptr;
-}
-
 // The slot that a spawn through enemylib_spawn_object_reserve takes: the
 // eighth among the first 24 records that are not reserved; -1 for none.
 int eighth_free(const std::set<int>& reserved) {
@@ -175,7 +169,7 @@ Track track(const std::vector<KtJoStageHead>& heads, unsigned id) {
             if (t.slot < 0 && is_object(o, id)) t.slot = o.slot, t.first = i;
         }
         if (t.slot < 0) continue;
-        const KtJoStageObject* o = in_slot(heads[i], t.slot);
+        const KtJoStageObject* o = kt_jo_stage_in_slot(heads[i], t.slot);
         if (!o) break;
         t.at.push_back(*o);
     }
@@ -199,7 +193,7 @@ int burst_pieces(const KtJoStageHead& h, const KtJoStageHead& before, unsigned x
     std::set<int> reserved;
     std::vector<const KtJoStageObject*> pieces;
     for (const KtJoStageObject& o : h.objects) {
-        const KtJoStageObject* was = in_slot(before, o.slot);
+        const KtJoStageObject* was = kt_jo_stage_in_slot(before, o.slot);
         if (o.type == BURST_PIECE && !was)
             pieces.push_back(&o);
         else if (o.slot < 24)
@@ -337,7 +331,7 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
         std::set<int> reserved;
         std::vector<const KtJoStageObject*> born;
         for (const KtJoStageObject& o : h.objects) {
-            const KtJoStageObject* was = k ? in_slot(heads[band.first + k - 1], o.slot) : nullptr;
+            const KtJoStageObject* was = k ? kt_jo_stage_in_slot(heads[band.first + k - 1], o.slot) : nullptr;
             if (o.type == BAND_PIECE && (!was || was->type != BAND_PIECE))
                 born.push_back(&o);
             else if (o.slot < 24)
@@ -417,7 +411,7 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
     }
     const KtJoStageHead& stop_head = heads[stop.first];
     for (const KtJoStageObject& o : stop_head.objects) {
-        const KtJoStageObject* was = in_slot(heads[stop.first - 1], o.slot);
+        const KtJoStageObject* was = kt_jo_stage_in_slot(heads[stop.first - 1], o.slot);
         EXPECT_FALSE(o.type == BURST_PIECE && !was) << "a piece from 386Bh";
     }
     burst_pieces(heads[burst_end.first], heads[burst_end.first - 1], 178, KT_JO_STAGE_SPAWN_Y);

@@ -125,12 +125,6 @@ const KtJoStageHead* first_with(const std::vector<KtJoStageHead>& heads, unsigne
             if (o.type == type) return &h;
     return nullptr;
 }
-const KtJoStageObject* of_type(const KtJoStageHead& h, unsigned type) {
-    for (const KtJoStageObject& o : h.objects)
-        if (o.type == type) return &o;
-    return nullptr;
-}
-
 // What a tracker did in a run.
 struct TrackerSeen {
     bool climbed = false, sank = false, back_home = false;
@@ -146,8 +140,8 @@ struct TrackerSeen {
 TrackerSeen check_tracker(const KtJoStageRunResult& a, unsigned type, unsigned home, bool traced) {
     TrackerSeen seen;
     for (size_t i = 1; i < a.heads.size(); i++) {
-        const KtJoStageObject* now = of_type(a.heads[i], type);
-        const KtJoStageObject* was = of_type(a.heads[i - 1], type);
+        const KtJoStageObject* now = kt_jo_stage_first_of_type(a.heads[i], type);
+        const KtJoStageObject* was = kt_jo_stage_first_of_type(a.heads[i - 1], type);
         if (!now || !was || now->slot != was->slot || now->frame != was->frame + 1) continue;
         SCOPED_TRACE("frame " + std::to_string(a.heads[i].frame));
         unsigned px = a.heads[i - 1].player_x, py = a.heads[i - 1].player_y;
@@ -208,7 +202,7 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     // directions 96 to 160, on the shooter's frame 17.
     const KtJoStageHead* fan = first_with(a.heads, 48);
     ASSERT_NE(fan, nullptr);
-    const KtJoStageObject* shooter = of_type(*fan, 1);
+    const KtJoStageObject* shooter = kt_jo_stage_first_of_type(*fan, 1);
     ASSERT_NE(shooter, nullptr);
     EXPECT_EQ(shooter->frame, 17u);
     std::vector<unsigned> dirs;
@@ -231,7 +225,7 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     // right and left, on its frame 14.
     const KtJoStageHead* twin = first_with(a.heads, 49);
     ASSERT_NE(twin, nullptr);
-    const KtJoStageObject* t = of_type(*twin, 2);
+    const KtJoStageObject* t = kt_jo_stage_first_of_type(*twin, 2);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->frame, 14u);
     int pair = 0;
@@ -250,18 +244,18 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     // stops it: strength FFh, +9 cleared).
     const KtJoStageHead* child = first_with(a.heads, 67);
     ASSERT_NE(child, nullptr) << a.child.out;
-    const KtJoStageObject* striker = of_type(*child, 3);
+    const KtJoStageObject* striker = kt_jo_stage_first_of_type(*child, 3);
     ASSERT_NE(striker, nullptr);
-    const KtJoStageObject* c = of_type(*child, 67);
+    const KtJoStageObject* c = kt_jo_stage_first_of_type(*child, 67);
     EXPECT_EQ(striker->mode, 3u);
     EXPECT_EQ(c->x, striker->x);
     EXPECT_EQ(c->y, striker->y - 33);
     EXPECT_EQ(c->direction, striker->direction);
     int stopped_at = -1, freed_at = -1;
     for (const KtJoStageHead& h : a.heads) {
-        const KtJoStageObject* s3 = of_type(h, 3);
+        const KtJoStageObject* s3 = kt_jo_stage_first_of_type(h, 3);
         if (stopped_at < 0 && s3 && s3->strength == 0xFF) stopped_at = h.frame;
-        if (h.frame > child->frame && freed_at < 0 && !of_type(h, 67)) freed_at = h.frame;
+        if (h.frame > child->frame && freed_at < 0 && !kt_jo_stage_first_of_type(h, 67)) freed_at = h.frame;
     }
     ASSERT_GE(stopped_at, 0) << a.child.out;
     // Not before the stop, and by the head after it.
@@ -277,7 +271,7 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     // mode starts again at 25.
     bool fell = false, landed = false;
     for (const KtJoStageHead& h : a.heads) {
-        const KtJoStageObject* d = of_type(h, 5);
+        const KtJoStageObject* d = kt_jo_stage_first_of_type(h, 5);
         if (!d) continue;
         EXPECT_LT(d->frame, 25u);
         if (!fell && d->frame < 5) {
@@ -294,13 +288,13 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     // it into mode 2-4 (a 1 first 16 up), its counter cleared.
     const KtJoStageHead* orbit = first_with(a.heads, 7);
     ASSERT_NE(orbit, nullptr);
-    unsigned home_x = (uint16_t)(of_type(*orbit, 7)->x - orbit_x(1)), home_y = (uint16_t)(of_type(*orbit, 7)->y - orbit_y(1));
+    unsigned home_x = (uint16_t)(kt_jo_stage_first_of_type(*orbit, 7)->x - orbit_x(1)), home_y = (uint16_t)(kt_jo_stage_first_of_type(*orbit, 7)->y - orbit_y(1));
     EXPECT_EQ(home_x, (unsigned)ORBITER_X);
     EXPECT_EQ(home_y, (unsigned)SHOOTER_Y);
     int placed = 0, left_at = -1;
     for (size_t i = 1; i < a.heads.size() && left_at < 0; i++) {
-        const KtJoStageObject* o = of_type(a.heads[i], 7);
-        const KtJoStageObject* was = of_type(a.heads[i - 1], 7);
+        const KtJoStageObject* o = kt_jo_stage_first_of_type(a.heads[i], 7);
+        const KtJoStageObject* was = kt_jo_stage_first_of_type(a.heads[i - 1], 7);
         if (!o || !was || o->frame == was->frame) continue;
         if (o->mode == 0 && o->frame % 8) {
             EXPECT_EQ(o->x, (uint16_t)(home_x + orbit_x(o->frame & 31))) << "frame " << a.heads[i].frame;
@@ -325,7 +319,7 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     // sets the clear; the frame loop has no head after it.
     const KtJoStageHead& nine = a.service9[0];
     EXPECT_TRUE(nine.cleared);
-    const KtJoStageObject* close = of_type(nine, 6);
+    const KtJoStageObject* close = kt_jo_stage_first_of_type(nine, 6);
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->spawn_id, 7u);
     EXPECT_EQ(close->x, (unsigned)CLOSE_X);
@@ -367,11 +361,11 @@ TEST_F(Enemy3StageRun, LandingMarksTrackersAndLoopHeads) {
     std::vector<Pass> passes;
     int drop_slot = -1;
     for (size_t i = 0; i + 1 < a.heads.size(); i++) {
-        const KtJoStageObject* d = of_type(a.heads[i], 5);
+        const KtJoStageObject* d = kt_jo_stage_first_of_type(a.heads[i], 5);
         if (!d) continue;
         SCOPED_TRACE("frame " + std::to_string(a.heads[i].frame));
         drop_slot = d->slot;
-        const KtJoStageObject* before = i ? of_type(a.heads[i - 1], 5) : nullptr;
+        const KtJoStageObject* before = i ? kt_jo_stage_first_of_type(a.heads[i - 1], 5) : nullptr;
         if (!before || d->frame < before->frame) passes.push_back(Pass{});  // a new pass of its mode
         Pass& p = passes.back();
         if (!p.rest && d->frame >= 5 && d->y == KT_JO_STAGE_FLOOR_Y - 1) p.rest = i;
