@@ -45,22 +45,11 @@ KtImage enemy10_stage_image() {
     kt_enemy_header(im, PICTURES, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
     // The groups' mode tables: the ring (then idle) and its objects; the
     // three-mode flyer; the dialogue (then idle); the closing; what it leaves.
-    const struct {
-        int group;
-        uint16_t modes[3];
-    } groups[] = {{1, {0x394F, 0x0A6C, 0}}, {2, {0x3A12, 0, 0}}, {3, {0x3BD0, 0x3C7D, 0x3D59}},
-                  {4, {0x36F5, 0x0A6C, 0}}, {5, {0x3FED, 0, 0}}, {9, {0x0A6C, 0, 0}}};
-    uint16_t at = BEHAVIOURS + 2 * 20;
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes)
-            if (r) kt_enemy_word(im, at, r), at += 2;
-    }
+    kt_jo_stage_groups(im, BEHAVIOURS,
+                       {{1, {0x394F, 0x0A6C}}, {2, {0x3A12}}, {3, {0x3BD0, 0x3C7D, 0x3D59}},
+                        {4, {0x36F5, 0x0A6C}}, {5, {0x3FED}}, {9, {0x0A6C}}});
     kt_enemy10_stage_types(im, {{RING, 1, 8}, {RING_CHILD, 2, 8}, {FLYER, 3, 8}, {TALK, 4, 8}, {CLOSING, 5, 8}, {0x17, 9, 8}});
-    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
-    kt_enemy_word(im, PATTERN, 0x0000);
-    kt_enemy_word(im, PATTERN + 2, 0x0000);
-    kt_enemy_word(im, PATTERN + 4, 0xFFFF);
+    kt_jo_stage_pictures(im, PICTURES, PATTERN);
     // Directions: d steps (d - 128) / 16 sideways and d / 64 down (a test's
     // own table).
     for (int d = 0; d < 256; d++) kt_enemy_direction(im, d, (int16_t)((d - 128) * 64), (int16_t)(d * 16));

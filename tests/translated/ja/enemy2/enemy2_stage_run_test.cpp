@@ -119,10 +119,7 @@ KtImage stage_image() {
         d.exit = t.exit;
         kt_enemy_type(im, (int)t.type, d);
     }
-    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
-    kt_enemy_word(im, PATTERN, 0x0000);
-    kt_enemy_word(im, PATTERN + 2, 0x0000);
-    kt_enemy_word(im, PATTERN + 4, 0xFFFF);
+    kt_jo_stage_pictures(im, PICTURES, PATTERN);
     std::vector<KtEnemySpawn> marked, serial;
     for (const Placed& p : placed)
         (p.serial ? serial : marked).push_back({(uint16_t)p.x, KT_JO_STAGE_SPAWN_Y, (uint8_t)p.type, (uint8_t)p.direction, 0xFF});

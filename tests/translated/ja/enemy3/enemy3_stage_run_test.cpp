@@ -40,23 +40,17 @@ KtImage stage3_image() {
     KtEnemyImage im = kt_enemy_image("ENEMY3.COM", 0x53);
     kt_enemy_header(im, PICTURES, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
     // The groups' mode tables: the shooters (then idle), what they throw,
-    // the closing object, what it leaves.
-    const struct {
-        int group;
-        uint16_t modes[2];
-        uint16_t more[2];
-    } groups[] = {{1, {0x39F6, 0x1090}, {0, 0}}, {2, {0x3AAA, 0x1090}, {0, 0}}, {3, {0x3563, 0x3563}, {0x3563, 0x3739}},
-                  {4, {0x35F4, 0}, {0, 0}},     {5, {0x3449, 0}, {0, 0}},      {6, {0x3A55, 0}, {0, 0}},
-                  {7, {0x395E, 0x1090}, {0x1090, 0x1090}}, {8, {0x3BBD, 0}, {0, 0}}, {9, {0x1090, 0}, {0, 0}}};
-    uint16_t at = BEHAVIOURS + 2 * 20;
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes)
-            if (r) kt_enemy_word(im, at, r), at += 2;
-        for (uint16_t r : g.more)
-            if (r) kt_enemy_word(im, at, r), at += 2;
-        if (g.group == 7) kt_enemy_word(im, at, 0x1090), at += 2;  // mode 4
-    }
+    // the closing object (idle from mode 1 to mode 4), what it leaves.
+    kt_jo_stage_groups(im, BEHAVIOURS,
+                       {{1, {0x39F6, 0x1090}},
+                        {2, {0x3AAA, 0x1090}},
+                        {3, {0x3563, 0x3563, 0x3563, 0x3739}},
+                        {4, {0x35F4}},
+                        {5, {0x3449}},
+                        {6, {0x3A55}},
+                        {7, {0x395E, 0x1090, 0x1090, 0x1090, 0x1090}},
+                        {8, {0x3BBD}},
+                        {9, {0x1090}}});
     const struct {
         int type, group;
     } types[] = {{1, 1}, {2, 2}, {6, 8}, {23, 9}, {48, 9}, {49, 9}, {67, 4}, {4, 5}, {5, 6}, {7, 7}};
@@ -83,10 +77,7 @@ KtImage stage3_image() {
     kt_enemy_type(im, 8, k);
     k.group = 6, k.half_width = 2, k.map_collision = 1;
     kt_enemy_type(im, 5, k);
-    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
-    kt_enemy_word(im, PATTERN, 0x0000);
-    kt_enemy_word(im, PATTERN + 2, 0x0000);
-    kt_enemy_word(im, PATTERN + 4, 0xFFFF);
+    kt_jo_stage_pictures(im, PICTURES, PATTERN);
     // The orbit: point n at (n - 16, 2n - 31) from home. The direction
     // table stays 0, so the orbiter's step moves it by nothing.
     for (int n = 0; n < 32; n++) {

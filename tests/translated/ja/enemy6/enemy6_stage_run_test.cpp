@@ -51,24 +51,17 @@ KtImage stage6_image() {
     // The groups' mode tables: the chain's head and its followers, the
     // dropper, the jumper, the clinger, the homing object's four phases
     // (mode 2 unused), the closing object, and what only moves or stays.
-    const struct {
-        int group;
-        std::vector<uint16_t> modes;
-    } groups[] = {{1, {0x3A39}},
-                  {2, {0x3C9D}},
-                  {3, {0x345F, 0x348E, 0x34DF}},
-                  {4, {0x3754, 0x3778}},
-                  {5, {0x37C7, 0x37C7}},
-                  {6, {0x39CC, 0x397D, 0x1090, 0x399F, 0x39F7}},
-                  {7, {0x372D}},
-                  {8, {0x3D38}},
-                  {9, {0x1090}},
-                  {10, {0x390E, 0x3948}}};
-    uint16_t at = BEHAVIOURS + 2 * 20;
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes) kt_enemy_word(im, at, r), at += 2;
-    }
+    kt_jo_stage_groups(im, BEHAVIOURS,
+                       {{1, {0x3A39}},
+                        {2, {0x3C9D}},
+                        {3, {0x345F, 0x348E, 0x34DF}},
+                        {4, {0x3754, 0x3778}},
+                        {5, {0x37C7, 0x37C7}},
+                        {6, {0x39CC, 0x397D, 0x1090, 0x399F, 0x39F7}},
+                        {7, {0x372D}},
+                        {8, {0x3D38}},
+                        {9, {0x1090}},
+                        {10, {0x390E, 0x3948}}});
     const struct {
         int type, group;
         uint8_t gravity, map, flags, speed, stays;

@@ -47,26 +47,18 @@ KtImage enemy7_stage_image() {
     KtEnemyImage im = kt_enemy_image("ENEMY7.COM", 0x57);
     kt_enemy_header(im, PICTURES, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
     // The groups' mode tables.
-    const struct {
-        int group;
-        uint16_t modes[4];
-    } groups[] = {
-        {1, {0x367C, 0x36AD, 0, 0}},               // the gated attackers
-        {2, {0x3792, 0x3792, 0x3792, 0x3792}},     // their children, any mode
-        {3, {0x3583, 0, 0, 0}},                    // the jumper
-        {4, {0x33BC, 0x347D, 0, 0}},               // the burst shooter, woken at 50
-        {5, {0x35E1, 0x3600, 0, 0}},               // the thrower, woken at 25
-        {6, {0x3527, 0x354D, 0, 0}},               // the walker that answers hits
-        {7, {0x373B, 0, 0, 0}},                    // the closing objects
-        {8, {0x366D, 0, 0, 0}},                    // shots and throws: off by their direction
-        {9, {0x1090, 0x1090, 0x1090, 0x1090}},     // what stays where it is made
-    };
-    uint16_t at = BEHAVIOURS + 2 * 20;
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes)
-            if (r) kt_enemy_word(im, at, r), at += 2;
-    }
+    kt_jo_stage_groups(im, BEHAVIOURS,
+                       {
+                           {1, {0x367C, 0x36AD}},                  // the gated attackers
+                           {2, {0x3792, 0x3792, 0x3792, 0x3792}},  // their children, any mode
+                           {3, {0x3583}},                          // the jumper
+                           {4, {0x33BC, 0x347D}},                  // the burst shooter, woken at 50
+                           {5, {0x35E1, 0x3600}},                  // the thrower, woken at 25
+                           {6, {0x3527, 0x354D}},                  // the walker that answers hits
+                           {7, {0x373B}},                          // the closing objects
+                           {8, {0x366D}},                          // shots and throws: off by their direction
+                           {9, {0x1090, 0x1090, 0x1090, 0x1090}},  // what stays where it is made
+                       });
     const struct {
         int type, group;
         uint8_t gravity, speed;

@@ -86,10 +86,7 @@ KtImage stage_image(const std::vector<KtEnemySpawn>& marked) {
         d.aux = d.exit = d.tick = 0x0A6C;
         kt_enemy_type(im, (int)t.type, d);
     }
-    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
-    kt_enemy_word(im, PATTERN, 0x0000);
-    kt_enemy_word(im, PATTERN + 2, 0x0000);
-    kt_enemy_word(im, PATTERN + 4, 0xFFFF);
+    kt_jo_stage_pictures(im, PICTURES, PATTERN);
     kt_enemy_word(im, (uint16_t)(PICTURES + 2 * FOE), LONG_PATTERN);
     for (int k = 0; k < 24; k++) kt_enemy_word(im, (uint16_t)(LONG_PATTERN + 4 * k), 0);
     kt_enemy_word(im, LONG_PATTERN + 4 * 24, 0xFFFF);
