@@ -152,6 +152,15 @@ class KtEnemyStage : public KtEnemyTest {
     void fresh(uint16_t px = 0, uint16_t py = 0);
     void player(uint16_t px, uint16_t py);
     void put(const KtFields& fields);
+    // Service 23 (a draw) answering DL from `draws` in order, the last one
+    // repeated (00h when there are none); `drawn` counts its calls.
+    std::vector<uint8_t> draws;
+    size_t drawn = 0;
+    void script_draws(const std::vector<uint8_t>& answers);
+    // The records of `type` in use other than the object's, in slot order.
+    std::vector<int> slots_of_type(uint8_t type);
+    // BX of each service-12 call (an effect), in order; DH is 0 in each.
+    std::vector<uint16_t> effects();
     int field(int f) { return (f & KT_STAGE_WORD) ? f16(f & 0xFF) : f8(f); }
     // The registers of the main program's far call of a closing routine,
     // distinct: the image placed, the camera at (300, 20) and in CX and DX,
