@@ -483,6 +483,13 @@ std::vector<KtJoStageBirth> kt_jo_stage_births(const std::vector<KtJoStageHead>&
     return v;
 }
 
+void kt_jo_stage_expect_native(const KtJoStageRunResult& r, const char* file) {
+    const std::string name = file;
+    EXPECT_NE(r.child.err.find("open \"A:" + name + "\""), std::string::npos) << name << " not read";
+    EXPECT_EQ(r.child.err.find(name + ": far call"), std::string::npos);
+    EXPECT_EQ(r.child.err.find("would run in the interpreter"), std::string::npos);
+}
+
 const KtJoStageObject* kt_jo_stage_in_slot(const KtJoStageHead& h, int slot) {
     for (const KtJoStageObject& o : h.objects)
         if (o.slot == slot) return &o;

@@ -194,6 +194,12 @@ std::vector<KtJoStageBoxPiece> kt_jo_stage_text_box(unsigned cx, unsigned di, un
 // The driver calls of the traced service call `service` of a run.
 std::vector<KtJoStageBoxPiece> kt_jo_stage_driver_of(const KtJoStageRunResult& r, int service);
 
+// What every run of a stage overlay checks first: the overlay `file`
+// ("ENEMY4.COM") opened on drive A, no line of its own about a far call
+// ("ENEMY4.COM: far call ..."), and none of its addresses run in the
+// interpreter.
+void kt_jo_stage_expect_native(const KtJoStageRunResult& r, const char* file);
+
 // An object that a head shows in a slot that the head before had free (or
 // held another type).
 struct KtJoStageBirth {

@@ -96,9 +96,7 @@ TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(0, 4000));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY10.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY10.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY10.COM");
     EXPECT_EQ(a.child.err.find("no call-back stored"), std::string::npos);
     ASSERT_GT(a.heads.size(), 50u) << a.child.out.substr(0, 4000);
     const std::vector<KtJoStageHead>& heads = a.heads;

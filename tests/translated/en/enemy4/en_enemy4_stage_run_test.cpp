@@ -86,9 +86,7 @@ TEST_F(EnEnemy4StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(0, 4000));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY4.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY4.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY4.COM");
     ASSERT_GT(a.heads.size(), 50u) << a.child.out.substr(0, 4000);
 
     // Each record once, on the frame its walk's window first holds it

@@ -37,9 +37,7 @@ TEST_F(Enemy1StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err);
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY1.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY1.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY1.COM");
     ASSERT_GT(a.heads.size(), 100u) << a.child.out;
     ASSERT_FALSE(a.service9.empty()) << a.child.out;
 

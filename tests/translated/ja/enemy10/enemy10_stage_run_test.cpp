@@ -76,9 +76,7 @@ TEST_F(Enemy10StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(0, 4000));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY10.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY10.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY10.COM");
     ASSERT_GT(a.heads.size(), 50u) << a.child.out.substr(0, 4000);
 
     // The ring: its eight objects born in one frame at one point 16 above

@@ -222,9 +222,7 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err);
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY2.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY2.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY2.COM");
     const std::vector<KtJoStageHead>& heads = a.heads;
     ASSERT_GT(heads.size(), 100u) << a.child.out;
     ASSERT_EQ(a.service9.size(), 1u) << a.child.out;

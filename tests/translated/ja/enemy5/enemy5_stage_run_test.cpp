@@ -150,9 +150,7 @@ TEST_F(Enemy5StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(0, 4000));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY5.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY5.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY5.COM");
     const std::vector<KtJoStageHead>& heads = a.heads;
     ASSERT_GT(heads.size(), 300u);
     ASSERT_GE(a.section_1_head, 0);

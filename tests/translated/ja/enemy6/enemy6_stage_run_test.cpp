@@ -121,9 +121,7 @@ TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(a.child.err.size() > 3000 ? a.child.err.size() - 3000 : 0));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY6.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY6.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY6.COM");
     ASSERT_GT(a.heads.size(), 50u) << a.child.out.substr(0, 4000);
     ASSERT_FALSE(a.service9.empty()) << a.child.out.substr(a.child.out.size() > 3000 ? a.child.out.size() - 3000 : 0);
     const std::vector<KtJoStageHead>& hs = a.heads;

@@ -162,9 +162,7 @@ TEST_F(Enemy7StageRun, WholeStageInsideTheMainProgram) {
     // The end of the child's log: where a failed run stopped.
     SCOPED_TRACE(a.child.err.substr(a.child.err.size() > 4000 ? a.child.err.size() - 4000 : 0));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY7.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY7.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY7.COM");
     ASSERT_GT(a.heads.size(), 50u) << a.child.out.substr(0, 4000);
 
     // Each schedule record once, at its place.

@@ -147,9 +147,7 @@ TEST_F(Enemy8StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(0, 4000));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY8.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY8.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY8.COM");
     const std::vector<KtJoStageHead>& H = a.heads;
     ASSERT_GT(H.size(), 100u) << a.child.out.substr(0, 4000);
     // Consecutive heads of one record: its counter one more (one call).

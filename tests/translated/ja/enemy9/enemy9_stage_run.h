@@ -89,9 +89,7 @@ inline KtImage image(const uint16_t (&texts)[3]) {
 // window reaches it, holding the frame loop for its text boxes before
 // service 9; no address of the overlay interpreted.
 inline void expect_stage(const KtJoStageRunResult& a) {
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY9.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY9.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY9.COM");
     ASSERT_GT(a.heads.size(), 50u) << a.child.out.substr(0, 4000);
     // Every loop head at one native depth.
     for (const KtJoStageHead& h : a.heads) EXPECT_EQ(h.depth, a.heads[0].depth) << "frame " << h.frame;
