@@ -110,12 +110,23 @@ KtImage kt_jo_stage_enemy() {
     return im.image;
 }
 
-void kt_jo_stage_groups(KtEnemyImage& im, uint16_t table, const std::vector<KtJoStageGroup>& groups) {
-    uint16_t at = (uint16_t)(table + 2 * 20);
+// The groups' rows from `at` on.
+static void put_group_rows(KtEnemyImage& im, uint16_t table, uint16_t at, const std::vector<KtJoStageGroup>& groups) {
     for (const KtJoStageGroup& g : groups) {
         kt_enemy_word(im, (uint16_t)(table + 2 * g.group), at);
         for (uint16_t r : g.modes) kt_enemy_word(im, at, r), at = (uint16_t)(at + 2);
     }
+}
+
+void kt_jo_stage_groups(KtEnemyImage& im, uint16_t table, const std::vector<KtJoStageGroup>& groups) {
+    put_group_rows(im, table, (uint16_t)(table + 2 * 20), groups);
+}
+
+void kt_jo_stage_groups_idle(KtEnemyImage& im, uint16_t table, uint16_t idle, const std::vector<KtJoStageGroup>& groups) {
+    const uint16_t none = (uint16_t)(table + 2 * 32);
+    for (int m = 0; m < 4; m++) kt_enemy_word(im, (uint16_t)(none + 2 * m), idle);
+    for (int g = 0; g < 32; g++) kt_enemy_word(im, (uint16_t)(table + 2 * g), none);
+    put_group_rows(im, table, (uint16_t)(none + 2 * 4), groups);
 }
 
 void kt_jo_stage_pictures(KtEnemyImage& im, uint16_t pictures, uint16_t pattern) {

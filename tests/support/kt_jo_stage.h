@@ -57,6 +57,10 @@ struct KtJoStageGroup {
     std::vector<uint16_t> modes;
 };
 void kt_jo_stage_groups(KtEnemyImage& im, uint16_t table, const std::vector<KtJoStageGroup>& groups);
+// The same for a table of 32 group words, every group not named (and
+// groups 0 and 19 among them) running `idle` in each of its four modes:
+// that row first after the 32 words, the named groups' rows after it.
+void kt_jo_stage_groups_idle(KtEnemyImage& im, uint16_t table, uint16_t idle, const std::vector<KtJoStageGroup>& groups);
 // Every type of a synthetic overlay drawn as sprite 0 of slot 0, looped: the
 // 100 picture words at `pictures` naming the pattern at `pattern`.
 void kt_jo_stage_pictures(KtEnemyImage& im, uint16_t pictures, uint16_t pattern);

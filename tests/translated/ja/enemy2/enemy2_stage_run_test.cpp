@@ -69,11 +69,10 @@ struct Piece {
 KtImage stage_image() {
     KtEnemyImage im = kt_enemy_image("ENEMY2.COM", 0x52);
     kt_enemy_header(im, PICTURES, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
-    // The groups' mode tables (every group not named runs nothing).
-    const struct {
-        int group;
-        std::vector<uint16_t> modes;
-    } groups[] = {
+    // The groups' mode tables: every group not named runs nothing in any
+    // mode, group 0 (what the types change into, the pieces) and group 19
+    // (where the sweep sends its records) among them.
+    kt_jo_stage_groups_idle(im, BEHAVIOURS, 0x1090, {
         {1, {0x3859}},
         {2, {0x392B, 0x1090, 0x3942}},
         {3, {0x1091, 0x3C08}},
@@ -83,17 +82,7 @@ KtImage stage_image() {
         {7, {0x3945, 0x1090, 0x3945, 0x399A}},
         {8, {0x3813, 0x38F3}},
         {9, {0x3C49}},
-    };
-    // Group 0 (what the types change into, the pieces) and group 19 (where
-    // the sweep sends its records) run nothing in any mode.
-    uint16_t at = BEHAVIOURS + 2 * 32;
-    const uint16_t none = at;
-    for (int m = 0; m < 4; m++) kt_enemy_word(im, at, 0x1090), at += 2;
-    for (int g = 0; g < 32; g++) kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g), none);
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes) kt_enemy_word(im, at, r), at += 2;
-    }
+    });
     const struct {
         unsigned type;
         int group;

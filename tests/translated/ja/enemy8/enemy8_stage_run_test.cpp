@@ -40,10 +40,7 @@ enum : unsigned {
 KtImage stage_image(const std::vector<KtEnemySpawn>& marked) {
     KtEnemyImage im = kt_enemy_image("ENEMY8.COM", 0x58);
     kt_enemy_header(im, PICTURES, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
-    const struct {
-        int group;
-        std::vector<uint16_t> modes;
-    } groups[] = {
+    kt_jo_stage_groups_idle(im, BEHAVIOURS, 0x1090, {
         {1, {0x385F}},
         {2, {0x38D7}},
         {3, {0x3A6F, 0x1090, 0x3A6F, 0x3AC4}},
@@ -53,15 +50,7 @@ KtImage stage_image(const std::vector<KtEnemySpawn>& marked) {
         {7, {0x3E49}},
         {8, {0x3E79}},
         {9, {0x3C88}},
-    };
-    uint16_t at = BEHAVIOURS + 2 * 32;
-    const uint16_t none = at;
-    for (int m = 0; m < 4; m++) kt_enemy_word(im, at, 0x1090), at += 2;
-    for (int g = 0; g < 32; g++) kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g), none);
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes) kt_enemy_word(im, at, r), at += 2;
-    }
+    });
     const struct {
         unsigned type;
         int group;
