@@ -71,6 +71,14 @@ KtEnemyType kt_distinct_type() {
     return t;
 }
 
+KtEnemyType kt_late_type(int t, uint8_t anim_set) {
+    KtEnemyType d{};
+    d.cls = (uint8_t)t, d.strength = (uint8_t)(0x40 + t), d.gravity = 1, d.group = (uint8_t)(0x50 + t);
+    d.half_width = 6, d.half_height = 7, d.speed_x = 9, d.anim_set = anim_set;
+    d.aux = d.exit = d.tick = 0x1090;
+    return d;
+}
+
 const ModuleDescriptor* kt_stage_module(const char* name) {
     static const ModuleDescriptor* const all[] = {
         &enemy1_module, &enemy2_module, &enemy3_module,    &enemy4_module,    &enemy5_module,

@@ -80,6 +80,11 @@ class KtEnemyTest : public KtProgramTest {
 
 // A descriptor whose every byte differs from every other and from 00h.
 KtEnemyType kt_distinct_type();
+// A type that a stage routine changes an object into, for the differential
+// runs: class t, strength 40h + t, gravity 1, group 50h + t, a box of 6 by
+// 7, speed 9, the animation set given, 1090h (the library's empty
+// behaviour) for the three call-backs.
+KtEnemyType kt_late_type(int t, uint8_t anim_set);
 
 // The schedule tests' stage: types 0-9, a section chosen by service 17, and
 // the main program's answers to the schedule's questions (nothing spawned

@@ -47,8 +47,7 @@ struct KtEnemy5Diff : EnemyLibRoutines {
         e5 = index_of("ENEMY5.COM");
         KtEnemyImage im = lib_image(e5);
         const KtEnemyLibrary& st = kt_enemy5_stage();
-        for (size_t k = 0x1837; k < st.bytes.size() && k < im.image.file.size(); k++)
-            if (st.held[k]) im.image.file[k] = st.bytes[k];
+        kt_enemy_put_stage(im, st);
         for (int t : {0x11, 0x3F, 0x4E, 0x55, 0x57}) {
             KtEnemyType d{};
             d.cls = (uint8_t)(t & 0x0F), d.strength = (uint8_t)(0x40 + t), d.gravity = 1, d.group = (uint8_t)(t + 1);
