@@ -1,6 +1,8 @@
 // ENEMY4's tests: the stage overlays' rigs on a synthetic "ENEMY4.COM", and
 // the differential runs of its stage routines against their listing.
 #pragma once
+#include <algorithm>
+
 #include "tests/support/kt_enemy_rig.h"
 #include "tests/support/kt_enemy_twins.h"
 #include "tests/translated/modules/enemylib/enemylib_diff.h"
@@ -97,4 +99,30 @@ inline std::function<void(CpuState*)> enemy4_twin_at(const KtTwinInput& k) {
         kt_host_set_player(c, k.px, k.py);
         for (int r = k.used_from; r >= 0 && r <= k.used_to; r++) rec8(c, r, ENEMY_OBJ_IN_USE, 1);
     });
+}
+
+// A build's twin `s` of the shared routine `t` over the shared inputs, in
+// the differential fixture `f` (its machine `cpu`): no difference from the
+// listing, the listing's run returning, every polling point it passes from
+// `stage_code` on among `keys` (the build's own offsets), a far-called
+// one's last at keys.back().
+template <class F>
+void enemy4_expect_twin_inputs(F& f, CpuState* cpu, const KtEnemyTwin& t, const KtDiffRoutine& s, uint16_t stage_code,
+                               const std::vector<uint16_t>& keys) {
+    for (const KtTwinInput& k : t.inputs) {
+        KtDiffCase c{k.name, f.regs(enemy4_twin_at(k))};
+        f.host.calls.clear();
+        KtDiffResult r = kt_diff_case(cpu, s, c);
+        EXPECT_EQ(r.difference, "") << k.name;
+        EXPECT_EQ(r.listing.end, "return") << k.name;
+        std::vector<uint16_t> passed;
+        for (const KtPoll& p : r.listing.polls)
+            if ((uint16_t)p.key >= stage_code) passed.push_back((uint16_t)p.key);
+        ASSERT_FALSE(passed.empty()) << k.name;
+        if (t.far_call) {
+            EXPECT_EQ(passed.back(), keys.back()) << k.name;
+        }
+        for (uint16_t key : passed)
+            EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << k.name << " " << std::hex << key;
+    }
 }
