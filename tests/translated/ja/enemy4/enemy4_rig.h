@@ -88,12 +88,7 @@ inline std::function<void(CpuState*)> enemy4_at(uint16_t frame, uint8_t dir,
 // the answers of services 23 and 28, the player, the records in use.
 inline std::function<void(CpuState*)> enemy4_twin_at(const KtTwinInput& k) {
     return enemy4_at(k.frame, k.dir, [k](CpuState* c) {
-        for (const auto& f : k.fields) {
-            if (f.first & KT_STAGE_WORD)
-                obj16(c, f.first & 0xFF, (uint16_t)f.second);
-            else
-                obj8(c, f.first, (uint8_t)f.second);
-        }
+        obj_fields(c, k.fields);
         answer(c, 23, k.dl23);
         answer(c, 28, k.dl28);
         kt_host_set_player(c, k.px, k.py);

@@ -84,12 +84,7 @@ inline std::function<void(CpuState*)> kt_enemy5_object(uint8_t d, uint16_t frame
         obj16(c, ENEMY_OBJ_FRAME, frame);
         obj8(c, ENEMY_OBJ_MODE, 5);
         obj8(c, ENEMY_OBJ_IN_USE, 1);
-        for (const auto& f : fields) {
-            if (f.first & KT_STAGE_WORD)
-                obj16(c, f.first & 0xFF, (uint16_t)f.second);
-            else
-                obj8(c, f.first, (uint8_t)f.second);
-        }
+        obj_fields(c, fields);
         if (more) more(c);
     });
 }
