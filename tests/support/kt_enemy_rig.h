@@ -193,4 +193,12 @@ class KtEnemyStage : public KtEnemyTest {
     // the routine's end at `end_jump` (none when 0).
     void expect(const KtFields& after, const std::vector<uint16_t>& services, uint16_t end_jump,
                 const std::vector<uint16_t>& polls);
+    // One case of a routine's table, the object fresh and the services
+    // answered: `before` put, `fn` far-called (call_polled), then expect().
+    void run_case(const KtFields& before, TranslatedFn fn, const KtFields& after,
+                  const std::vector<uint16_t>& services, uint16_t end_jump) {
+        put(before);
+        std::vector<uint16_t> polls = call_polled(fn);
+        expect(after, services, end_jump, polls);
+    }
 };

@@ -37,9 +37,7 @@ class KtEnemy2Walkers : public KtEnemy2Stage {
             fresh(k.px, k.py);
             uint8_t ground = k.ground;
             host.enemy[6] = [ground](CpuState* c) { rt_set_lo(&c->ax, ground); };
-            put(k.before);
-            V polls = call_polled(k.fn);
-            expect(k.after, k.services, k.end_jump, polls);
+            run_case(k.before, k.fn, k.after, k.services, k.end_jump);
             EXPECT_EQ(moved_x(), k.moved);
         }
     }
