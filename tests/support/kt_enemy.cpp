@@ -173,6 +173,11 @@ void kt_enemy_put_library(KtEnemyImage& im) {
         if (lib.held[k]) im.image.file[k] = lib.bytes[k];
 }
 
+void kt_enemy_put_stage(KtEnemyImage& im, const KtEnemyLibrary& stage) {
+    for (size_t k = 0x1837; k < stage.bytes.size() && k < im.image.file.size(); k++)
+        if (stage.held[k]) im.image.file[k] = stage.bytes[k];
+}
+
 uint64_t kt_enemy_code_hash(const KtBytes& bytes, uint16_t off, int len) {
     if ((size_t)off + len > bytes.size()) return 0;
     return rt_fnv1a(bytes.data() + off, (unsigned long)len);

@@ -132,5 +132,9 @@ const KtEnemyLibrary& kt_en_enemy9_stage();
 // replaces the tag of bytes 16h-1Fh: images with the library that one test
 // places side by side differ in their header words.
 void kt_enemy_put_library(KtEnemyImage& im);
+// The same for a stage listing (kt_enemy4_stage() ...): its bytes from 1837h
+// on, the overlay's own past the library's, written into the image where
+// the listing holds them.
+void kt_enemy_put_stage(KtEnemyImage& im, const KtEnemyLibrary& stage);
 // FNV-1a 64 of `len` bytes at `off` (an entry's code hash).
 uint64_t kt_enemy_code_hash(const KtBytes& bytes, uint16_t off, int len);

@@ -15,11 +15,7 @@
 // which fill 3B81h-3BA5h. Every
 // routine ends with the near JMP to the lone RETF at 0A6Ch.
 #include "tests/support/kt_enemy10_listing.h"
-
 #include "tests/support/kt_enemy_text_listing.h"
-
-#include <gtest/gtest.h>
-#include <string.h>
 
 const char* const kt_enemy10_stage_listing = KT_ENEMY_TEXT_MACRO R"(
 ; The texts' offsets (the English build passes its own), and BL of the
@@ -974,19 +970,8 @@ callback_call:
     offset_is 4020h
 )";
 
-// The listing at ENEMY10's values, `texts` (the build's defines) in front.
-static KtEnemyLibrary kt_enemy10_assembled(const char* name, const char* texts) {
-    const std::string source = std::string(texts) + kt_enemy10_stage_listing;
-    KtEnemyLibrary done;
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, "ENEMY10.COM") == 0)
-            done = kt_enemy_assemble(&enemylib_layouts[i], source.c_str());
-    EXPECT_FALSE(done.bytes.empty()) << name << ": no stage routines assembled";
-    return done;
-}
-
 const KtEnemyLibrary& kt_enemy10_stage() {
-    static const KtEnemyLibrary done = kt_enemy10_assembled("ENEMY10.COM", "");
+    static const KtEnemyLibrary done = kt_enemy_assemble_stage("ENEMY10.COM", "", kt_enemy10_stage_listing);
     return done;
 }
 
@@ -998,6 +983,6 @@ const char* const kt_en_enemy10_texts =
     "%define CLOSING3 442Bh\n";
 
 const KtEnemyLibrary& kt_en_enemy10_stage() {
-    static const KtEnemyLibrary done = kt_enemy10_assembled("en/ENEMY10.COM", kt_en_enemy10_texts);
+    static const KtEnemyLibrary done = kt_enemy_assemble_stage("en/ENEMY10.COM", kt_en_enemy10_texts, kt_enemy10_stage_listing);
     return done;
 }

@@ -15,11 +15,9 @@
 // together, MOV BH,d; MOV BL,FFh: with them the burst's loop jump lands at
 // 3A2Bh and its RET at 3A74h, the closing routine's RETF at 3C68h and the
 // band spawner's jump at 3C05h.
-#include <string.h>
 
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_enemy_burst_listing.h"
-#include <gtest/gtest.h>
 
 const char* const kt_enemy2_stage_listing = R"(
 ; The player watcher: faces the player every frame; from frame 20 mode 1/1,
@@ -531,13 +529,6 @@ closing_sweep:
 )";
 
 const KtEnemyLibrary& kt_enemy2_stage() {
-    static KtEnemyLibrary done;
-    static bool made;
-    if (made) return done;
-    made = true;
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, "ENEMY2.COM") == 0)
-            done = kt_enemy_assemble(&enemylib_layouts[i], kt_enemy2_stage_listing);
-    EXPECT_FALSE(done.bytes.empty()) << "ENEMY2.COM: no stage routines assembled";
+    static const KtEnemyLibrary done = kt_enemy_assemble_stage("ENEMY2.COM", "", kt_enemy2_stage_listing);
     return done;
 }

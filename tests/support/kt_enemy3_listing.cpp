@@ -15,9 +15,6 @@
 #include "tests/support/kt_enemy3_listing.h"
 #include "tests/support/kt_enemy_patrol_listing.h"
 
-#include <gtest/gtest.h>
-#include <string.h>
-
 const char* const kt_enemy3_stage_listing = KT_ENEMY_PATROL_MACROS R"(
 ; The vertical tracker: its home height on frame 1; one unit a frame
 ; towards the player's height while the player is within its band, back
@@ -777,13 +774,6 @@ closing_sweep:
 )";
 
 const KtEnemyLibrary& kt_enemy3_stage() {
-    static KtEnemyLibrary done;
-    static bool made;
-    if (made) return done;
-    made = true;
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, "ENEMY3.COM") == 0)
-            done = kt_enemy_assemble(&enemylib_layouts[i], kt_enemy3_stage_listing);
-    EXPECT_FALSE(done.bytes.empty()) << "ENEMY3.COM: no stage routines assembled";
+    static const KtEnemyLibrary done = kt_enemy_assemble_stage("ENEMY3.COM", "", kt_enemy3_stage_listing);
     return done;
 }

@@ -10,10 +10,8 @@
 // 3D 0A 00). Where the steps are shorter than the room between two fixed
 // offsets (the circler's save of its direction and its test of bit 7),
 // one-byte NOPs fill the room just before the next call.
-#include <string.h>
 
 #include "tests/support/kt_enemy.h"
-#include <gtest/gtest.h>
 
 const char* const kt_enemy5_stage_listing = R"(
 ; Fires a type-55h shot (9 above, its own direction) on every frame of
@@ -1337,13 +1335,6 @@ closing:
 )";
 
 const KtEnemyLibrary& kt_enemy5_stage() {
-    static KtEnemyLibrary done;
-    static bool made;
-    if (made) return done;
-    made = true;
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, "ENEMY5.COM") == 0)
-            done = kt_enemy_assemble(&enemylib_layouts[i], kt_enemy5_stage_listing);
-    EXPECT_FALSE(done.bytes.empty()) << "ENEMY5.COM: no stage routines assembled";
+    static const KtEnemyLibrary done = kt_enemy_assemble_stage("ENEMY5.COM", "", kt_enemy5_stage_listing);
     return done;
 }

@@ -26,11 +26,9 @@
 // chain's spawn count waits on the stack around each spawn, whose record
 // set-up takes BP, with x reloaded into CX each time. After the head, the
 // last path step and the follower the rest of the room is left to the gap.
-#include <string.h>
 
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_enemy_hop_listing.h"
-#include <gtest/gtest.h>
 
 const char* const kt_enemy6_stage_listing = R"(
 ; The sideways mover: blocked, it becomes type 17; it steps in any case.
@@ -905,13 +903,6 @@ closing_sweep:
 )";
 
 const KtEnemyLibrary& kt_enemy6_stage() {
-    static KtEnemyLibrary done;
-    static bool made;
-    if (made) return done;
-    made = true;
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, "ENEMY6.COM") == 0)
-            done = kt_enemy_assemble(&enemylib_layouts[i], kt_enemy6_stage_listing);
-    EXPECT_FALSE(done.bytes.empty()) << "ENEMY6.COM: no stage routines assembled";
+    static const KtEnemyLibrary done = kt_enemy_assemble_stage("ENEMY6.COM", "", kt_enemy6_stage_listing);
     return done;
 }

@@ -11,11 +11,9 @@
 // (CMP AX,1 as 3D 01 00); a type and parent pair is loaded with two byte
 // moves, AL first (34D0h's 18 bytes hold MOV AL; MOV AH, not MOV AX); mode
 // bytes with MOV AH,n; MOV AL,n.
-#include <string.h>
 
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_enemy_hop_listing.h"
-#include <gtest/gtest.h>
 
 const char* const kt_enemy7_stage_listing = R"(
 ; Turns into type 18, 19 or 20 from frame 10 (effect 1Bh); steps by its
@@ -659,13 +657,6 @@ cycle_child:
 )";
 
 const KtEnemyLibrary& kt_enemy7_stage() {
-    static KtEnemyLibrary done;
-    static bool made;
-    if (made) return done;
-    made = true;
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, "ENEMY7.COM") == 0)
-            done = kt_enemy_assemble(&enemylib_layouts[i], kt_enemy7_stage_listing);
-    EXPECT_FALSE(done.bytes.empty()) << "ENEMY7.COM: no stage routines assembled";
+    static const KtEnemyLibrary done = kt_enemy_assemble_stage("ENEMY7.COM", "", kt_enemy7_stage_listing);
     return done;
 }

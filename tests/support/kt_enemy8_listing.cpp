@@ -18,11 +18,9 @@
 // room exactly; its second draw pushes AX before DX. The wave flyer is the
 // fourth stage's side wave without its NOPs, its placement ending with a
 // short jump over 39E8h's register save into the weave.
-#include <string.h>
 
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_enemy_burst_listing.h"
-#include <gtest/gtest.h>
 
 const char* const kt_enemy8_stage_listing = R"(
 ; The falling bouncer: freed 240 or more below the view (the call goes on);
@@ -667,13 +665,6 @@ closing:
 )";
 
 const KtEnemyLibrary& kt_enemy8_stage() {
-    static KtEnemyLibrary done;
-    static bool made;
-    if (made) return done;
-    made = true;
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, "ENEMY8.COM") == 0)
-            done = kt_enemy_assemble(&enemylib_layouts[i], kt_enemy8_stage_listing);
-    EXPECT_FALSE(done.bytes.empty()) << "ENEMY8.COM: no stage routines assembled";
+    static const KtEnemyLibrary done = kt_enemy_assemble_stage("ENEMY8.COM", "", kt_enemy8_stage_listing);
     return done;
 }

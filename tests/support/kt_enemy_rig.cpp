@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 void KtEnemyTest::SetUp() {
     KtProgramTest::SetUp();
     kt_host_install(cpu, &host);
@@ -67,6 +69,14 @@ KtEnemyType kt_distinct_type() {
     t.always_run = 0x20, t.behaviour_30 = 0x21, t.anim_set = 0x22, t.aux = 0x2423;
     t.exit = 0x2625, t.tick = 0x2827;
     return t;
+}
+
+KtEnemyType kt_late_type(int t, uint8_t anim_set) {
+    KtEnemyType d{};
+    d.cls = (uint8_t)t, d.strength = (uint8_t)(0x40 + t), d.gravity = 1, d.group = (uint8_t)(0x50 + t);
+    d.half_width = 6, d.half_height = 7, d.speed_x = 9, d.anim_set = anim_set;
+    d.aux = d.exit = d.tick = 0x1090;
+    return d;
 }
 
 const ModuleDescriptor* kt_stage_module(const char* name) {
@@ -137,6 +147,34 @@ void KtEnemyStage::fresh(uint16_t px, uint16_t py) {
     host.calls.clear();
     for (auto& s : host.enemy) s = nullptr;
     player(px, py);
+}
+
+void KtEnemyStage::script_draws(const std::vector<uint8_t>& answers) {
+    draws = answers;
+    drawn = 0;
+    host.enemy[23] = [this](CpuState* c) {
+        uint8_t v = draws.empty() ? 0 : draws[std::min(drawn, draws.size() - 1)];
+        drawn++;
+        rt_set_lo(&c->dx, v);
+    };
+}
+
+std::vector<int> KtEnemyStage::slots_of_type(uint8_t type) {
+    std::vector<int> out;
+    for (int s = 0; s < KT_HOST_RECORDS; s++)
+        if (s != SLOT && kt_host_rec8(cpu, s, ENEMY_OBJ_IN_USE) && kt_host_rec8(cpu, s, ENEMY_OBJ_TYPE) == type)
+            out.push_back(s);
+    return out;
+}
+
+std::vector<uint16_t> KtEnemyStage::effects() {
+    std::vector<uint16_t> out;
+    for (const KtHostCall& c : kt_host_calls_of(12)) {
+        enum { BX = 1, DX = 3 };  // words of KtRegs, in CpuState order
+        EXPECT_EQ(c.regs.w[DX] >> 8, 0) << "DH of effect " << c.regs.w[BX];
+        out.push_back(c.regs.w[BX]);
+    }
+    return out;
 }
 
 void KtEnemyStage::player(uint16_t px, uint16_t py) {

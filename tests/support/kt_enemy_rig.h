@@ -80,6 +80,11 @@ class KtEnemyTest : public KtProgramTest {
 
 // A descriptor whose every byte differs from every other and from 00h.
 KtEnemyType kt_distinct_type();
+// A type that a stage routine changes an object into, for the differential
+// runs: class t, strength 40h + t, gravity 1, group 50h + t, a box of 6 by
+// 7, speed 9, the animation set given, 1090h (the library's empty
+// behaviour) for the three call-backs.
+KtEnemyType kt_late_type(int t, uint8_t anim_set);
 
 // The schedule tests' stage: types 0-9, a section chosen by service 17, and
 // the main program's answers to the schedule's questions (nothing spawned
@@ -152,6 +157,15 @@ class KtEnemyStage : public KtEnemyTest {
     void fresh(uint16_t px = 0, uint16_t py = 0);
     void player(uint16_t px, uint16_t py);
     void put(const KtFields& fields);
+    // Service 23 (a draw) answering DL from `draws` in order, the last one
+    // repeated (00h when there are none); `drawn` counts its calls.
+    std::vector<uint8_t> draws;
+    size_t drawn = 0;
+    void script_draws(const std::vector<uint8_t>& answers);
+    // The records of `type` in use other than the object's, in slot order.
+    std::vector<int> slots_of_type(uint8_t type);
+    // BX of each service-12 call (an effect), in order; DH is 0 in each.
+    std::vector<uint16_t> effects();
     int field(int f) { return (f & KT_STAGE_WORD) ? f16(f & 0xFF) : f8(f); }
     // The registers of the main program's far call of a closing routine,
     // distinct: the image placed, the camera at (300, 20) and in CX and DX,
@@ -179,4 +193,12 @@ class KtEnemyStage : public KtEnemyTest {
     // the routine's end at `end_jump` (none when 0).
     void expect(const KtFields& after, const std::vector<uint16_t>& services, uint16_t end_jump,
                 const std::vector<uint16_t>& polls);
+    // One case of a routine's table, the object fresh and the services
+    // answered: `before` put, `fn` far-called (call_polled), then expect().
+    void run_case(const KtFields& before, TranslatedFn fn, const KtFields& after,
+                  const std::vector<uint16_t>& services, uint16_t end_jump) {
+        put(before);
+        std::vector<uint16_t> polls = call_polled(fn);
+        expect(after, services, end_jump, polls);
+    }
 };

@@ -110,12 +110,23 @@ KtImage kt_jo_stage_enemy() {
     return im.image;
 }
 
-void kt_jo_stage_groups(KtEnemyImage& im, uint16_t table, const std::vector<KtJoStageGroup>& groups) {
-    uint16_t at = (uint16_t)(table + 2 * 20);
+// The groups' rows from `at` on.
+static void put_group_rows(KtEnemyImage& im, uint16_t table, uint16_t at, const std::vector<KtJoStageGroup>& groups) {
     for (const KtJoStageGroup& g : groups) {
         kt_enemy_word(im, (uint16_t)(table + 2 * g.group), at);
         for (uint16_t r : g.modes) kt_enemy_word(im, at, r), at = (uint16_t)(at + 2);
     }
+}
+
+void kt_jo_stage_groups(KtEnemyImage& im, uint16_t table, const std::vector<KtJoStageGroup>& groups) {
+    put_group_rows(im, table, (uint16_t)(table + 2 * 20), groups);
+}
+
+void kt_jo_stage_groups_idle(KtEnemyImage& im, uint16_t table, uint16_t idle, const std::vector<KtJoStageGroup>& groups) {
+    const uint16_t none = (uint16_t)(table + 2 * 32);
+    for (int m = 0; m < 4; m++) kt_enemy_word(im, (uint16_t)(none + 2 * m), idle);
+    for (int g = 0; g < 32; g++) kt_enemy_word(im, (uint16_t)(table + 2 * g), none);
+    put_group_rows(im, table, (uint16_t)(none + 2 * 4), groups);
 }
 
 void kt_jo_stage_pictures(KtEnemyImage& im, uint16_t pictures, uint16_t pattern) {
@@ -483,9 +494,29 @@ std::vector<KtJoStageBirth> kt_jo_stage_births(const std::vector<KtJoStageHead>&
     return v;
 }
 
+void kt_jo_stage_expect_native(const KtJoStageRunResult& r, const char* file) {
+    const std::string name = file;
+    EXPECT_NE(r.child.err.find("open \"A:" + name + "\""), std::string::npos) << name << " not read";
+    EXPECT_EQ(r.child.err.find(name + ": far call"), std::string::npos);
+    EXPECT_EQ(r.child.err.find("would run in the interpreter"), std::string::npos);
+}
+
 const KtJoStageObject* kt_jo_stage_in_slot(const KtJoStageHead& h, int slot) {
     for (const KtJoStageObject& o : h.objects)
         if (o.slot == slot) return &o;
+    return nullptr;
+}
+
+std::vector<const KtJoStageObject*> kt_jo_stage_of_type(const KtJoStageHead& h, unsigned type) {
+    std::vector<const KtJoStageObject*> v;
+    for (const KtJoStageObject& o : h.objects)
+        if (o.type == type) v.push_back(&o);
+    return v;
+}
+
+const KtJoStageObject* kt_jo_stage_first_of_type(const KtJoStageHead& h, unsigned type) {
+    for (const KtJoStageObject& o : h.objects)
+        if (o.type == type) return &o;
     return nullptr;
 }
 
@@ -494,6 +525,31 @@ const KtJoStageHead* kt_jo_stage_head_before(const std::vector<KtJoStageHead>& h
     for (const KtJoStageHead& h : heads)
         if (h.frame < f) last = &h;
     return last;
+}
+
+void kt_jo_stage_expect_reached(const std::vector<KtJoStageHead>& heads, const KtJoStageHead& at, unsigned x,
+                                unsigned reach) {
+    EXPECT_GE(at.camera_x + reach, x) << "frame " << at.frame;
+    const KtJoStageHead* before = kt_jo_stage_head_before(heads, at.frame);
+    ASSERT_NE(before, nullptr) << "no head before frame " << at.frame;
+    EXPECT_LT(before->camera_x + reach, x) << "frame " << before->frame;
+}
+
+const KtJoStageHead* kt_jo_stage_expect_spawned_on_reach(const std::vector<KtJoStageHead>& heads,
+                                                         const KtJoStageBirth& o, unsigned x, unsigned reach) {
+    SCOPED_TRACE("born on frame " + std::to_string(o.frame));
+    const KtJoStageHead* spawned = kt_jo_stage_head_before(heads, o.frame);
+    EXPECT_NE(spawned, nullptr) << "no head before the birth";
+    if (spawned) kt_jo_stage_expect_reached(heads, *spawned, x, reach);
+    return spawned;
+}
+
+void kt_jo_stage_expect_closing_texts(const KtJoStageRunResult& r, unsigned x) {
+    ASSERT_FALSE(r.heads.empty());
+    ASSERT_FALSE(r.service9.empty());
+    const KtJoStageHead& last = r.heads.back();
+    kt_jo_stage_expect_reached(r.heads, last, x);
+    EXPECT_GT(r.service9[0].frame, last.frame + 5) << "the text boxes' frames";
 }
 
 std::ostream& operator<<(std::ostream& os, const KtJoStageBoxPiece& p) {

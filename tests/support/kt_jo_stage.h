@@ -57,6 +57,10 @@ struct KtJoStageGroup {
     std::vector<uint16_t> modes;
 };
 void kt_jo_stage_groups(KtEnemyImage& im, uint16_t table, const std::vector<KtJoStageGroup>& groups);
+// The same for a table of 32 group words, every group not named (and
+// groups 0 and 19 among them) running `idle` in each of its four modes:
+// that row first after the 32 words, the named groups' rows after it.
+void kt_jo_stage_groups_idle(KtEnemyImage& im, uint16_t table, uint16_t idle, const std::vector<KtJoStageGroup>& groups);
 // Every type of a synthetic overlay drawn as sprite 0 of slot 0, looped: the
 // 100 picture words at `pictures` naming the pattern at `pattern`.
 void kt_jo_stage_pictures(KtEnemyImage& im, uint16_t pictures, uint16_t pattern);
@@ -194,6 +198,12 @@ std::vector<KtJoStageBoxPiece> kt_jo_stage_text_box(unsigned cx, unsigned di, un
 // The driver calls of the traced service call `service` of a run.
 std::vector<KtJoStageBoxPiece> kt_jo_stage_driver_of(const KtJoStageRunResult& r, int service);
 
+// What every run of a stage overlay checks first: the overlay `file`
+// ("ENEMY4.COM") opened on drive A, no line of its own about a far call
+// ("ENEMY4.COM: far call ..."), and none of its addresses run in the
+// interpreter.
+void kt_jo_stage_expect_native(const KtJoStageRunResult& r, const char* file);
+
 // An object that a head shows in a slot that the head before had free (or
 // held another type).
 struct KtJoStageBirth {
@@ -203,5 +213,24 @@ struct KtJoStageBirth {
 std::vector<KtJoStageBirth> kt_jo_stage_births(const std::vector<KtJoStageHead>& heads);
 // The object of a head in record `slot` (null: none).
 const KtJoStageObject* kt_jo_stage_in_slot(const KtJoStageHead& h, int slot);
+// The objects of a head of one type, by slot; the first of them (null:
+// none).
+std::vector<const KtJoStageObject*> kt_jo_stage_of_type(const KtJoStageHead& h, unsigned type);
+const KtJoStageObject* kt_jo_stage_first_of_type(const KtJoStageHead& h, unsigned type);
 // The last head before frame f (null: none).
 const KtJoStageHead* kt_jo_stage_head_before(const std::vector<KtJoStageHead>& heads, int f);
+// The marked walk's window (camera x + `reach`; the serial walk's reaches
+// 110) first holds x at `at`: it does at that head, not at the last head
+// before it.
+void kt_jo_stage_expect_reached(const std::vector<KtJoStageHead>& heads, const KtJoStageHead& at, unsigned x,
+                                unsigned reach = 112);
+// A record at x spawned by its walk, which runs after the head: the head
+// before its birth is the first whose window holds x. Returns that head
+// (null: none, a failure).
+const KtJoStageHead* kt_jo_stage_expect_spawned_on_reach(const std::vector<KtJoStageHead>& heads,
+                                                         const KtJoStageBirth& o, unsigned x, unsigned reach = 112);
+// A closing object at x that talks before it ends the stage: it ran on the
+// frame the marked walk's window first held x, the run's last loop head, and
+// its texts held the frame loop for more than five frames before the first
+// service 9.
+void kt_jo_stage_expect_closing_texts(const KtJoStageRunResult& r, unsigned x);

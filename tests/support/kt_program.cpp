@@ -114,6 +114,21 @@ const ModuleDescriptor* kt_program_twin(const ModuleDescriptor* real, const KtIm
     return twin;
 }
 
+void kt_program_place(CpuState* cpu, const KtImage& image, const ModuleDescriptor* real, uint16_t seg,
+                      uint16_t stack_seg, const ModuleDescriptor*& twin, uint8_t (&head)[32]) {
+    if (!twin || memcmp(head, image.file.data(), 32) != 0) {
+        twin = kt_program_twin(real, image);
+        memcpy(head, image.file.data(), 32);
+    }
+    kt_poke_bytes(*cpu, kt_lin(seg, 0), image.file);
+    cpu->cs = cpu->ds = cpu->es = seg;
+    cpu->ss = stack_seg;
+    cpu->sp = 0x0F00;
+    cpu->module = twin;
+    cpu->load_seg = seg;
+    cpu->flags = 0x0202;
+}
+
 void kt_program_clear() {
     kt_twin_clear();
     program_twin_count = 0;

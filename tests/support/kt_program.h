@@ -96,6 +96,12 @@ void kt_expect_hashes_from_file(const ModuleDescriptor* module, const char* file
 // and entry table of `real`, signature of the image's first 32 bytes under
 // that mask. It joins the module list of kt_program_modules.
 const ModuleDescriptor* kt_program_twin(const ModuleDescriptor* real, const KtImage& image);
+// `image` copied to seg:0000h under a twin of `real` (made anew only when
+// the image's first 32 bytes, kept in `head`, changed since `twin` was
+// made), and CS = DS = ES = seg, SS:SP = stack_seg:0F00h, module and
+// load_seg as the dispatcher sets them, IF set, DF clear.
+void kt_program_place(CpuState* cpu, const KtImage& image, const ModuleDescriptor* real, uint16_t seg,
+                      uint16_t stack_seg, const ModuleDescriptor*& twin, uint8_t (&head)[32]);
 // Adds another descriptor (a kt_twin_com child, say) to that list.
 void kt_program_add(const ModuleDescriptor* module);
 // The list becomes: program twins and added descriptors, in the order given.

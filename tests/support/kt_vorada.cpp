@@ -41,17 +41,7 @@ void KtVoradaTest::SetUp() {
 }
 
 void KtVoradaTest::place() {
-    if (!twin || memcmp(twin_head, image.file.data(), 32) != 0) {
-        twin = kt_program_twin(real ? real : &vorada_module, image);
-        memcpy(twin_head, image.file.data(), 32);
-    }
-    kt_poke_bytes(*cpu, kt_lin(seg, 0), image.file);
-    cpu->cs = cpu->ds = cpu->es = seg;
-    cpu->ss = stack_seg;
-    cpu->sp = 0x0F00;
-    cpu->module = twin;
-    cpu->load_seg = seg;
-    cpu->flags = 0x0202;
+    kt_program_place(cpu, image, real ? real : &vorada_module, seg, stack_seg, twin, twin_head);
 }
 
 std::string kt_vorada_changed(KtRegs before, KtRegs after) {

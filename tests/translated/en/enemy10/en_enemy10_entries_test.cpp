@@ -74,8 +74,7 @@ class KtEnEnemy10Entries : public KtEnemyTest {
         overlay("en/ENEMY10.COM", &en_enemy10_module);
         kt_enemy_put_library(im);
         const KtEnemyLibrary& st = kt_en_enemy10_stage();
-        for (size_t k = 0x1837; k < st.bytes.size() && k < im.image.file.size(); k++)
-            if (st.held[k]) im.image.file[k] = st.bytes[k];
+        kt_enemy_put_stage(im, st);
     }
 };
 

@@ -56,20 +56,9 @@ KtImage en_enemy10_stage_image() {
                         {7, {0x3DE2}},
                         {10, {0x3EDD}},
                         {9, {0x0A6C}}});
-    const struct {
-        int type, group;
-        uint8_t speed, off_screen;
-    } types[] = {{RING, 1, 8, 0xFF},   {RING_CHILD, 2, 8, 0xFF}, {HOVER, 3, 8, 0xFF},      {FLYER, 4, 8, 0xFF},
-                 {TALK, 5, 8, 0xFF},   {CLOSING, 6, 0, 0xFF},    {GUN, 7, 0, 0xFF},        {PAIR_SHOT, 10, 16, 0xFF},
-                 {STREAM_SHOT, 10, 16, 0xFF}, {BOUNCER, 10, 8, 0xFF}, {0x17, 9, 0, 0xFF}};
-    for (const auto& t : types) {
-        KtEnemyType d{};
-        d.strength = 9, d.half_width = 2, d.half_height = 8;
-        d.group = (uint8_t)t.group, d.speed_x = t.speed, d.speed_y = t.speed, d.anim_set = 0xFF;
-        d.off_screen = t.off_screen;
-        d.aux = d.exit = d.tick = 0x0A6C;
-        kt_enemy_type(im, t.type, d);
-    }
+    kt_enemy10_stage_types(im, {{RING, 1, 8}, {RING_CHILD, 2, 8}, {HOVER, 3, 8}, {FLYER, 4, 8}, {TALK, 5, 8},
+                                {CLOSING, 6, 0}, {GUN, 7, 0}, {PAIR_SHOT, 10, 16}, {STREAM_SHOT, 10, 16},
+                                {BOUNCER, 10, 8}, {0x17, 9, 0}});
     kt_jo_stage_pictures(im, PICTURES, PATTERN);
     // Directions: a turn of 256 steps as two triangles, up to 64 x 256 a
     // unit of speed (right at 64, down at 128).
@@ -79,15 +68,12 @@ KtImage en_enemy10_stage_image() {
     kt_enemy10_stage_tables(im, wobble, PICTURES, LONG_PATTERN, {RING, TALK}, en_enemy10_dialogue_rows,
                             en_enemy10_closing_rows);
     const uint16_t y = KT_JO_STAGE_SPAWN_Y;
-    for (int s = 0; s < 2; s++)
-        kt_enemy_section(im, s,
-                         {{RING_X, (uint16_t)(y - 40), RING, 0, 0xFF},
-                          {HOVER_X, (uint16_t)(y - 60), HOVER, 0, 0xFF},
-                          {FLYER_X, (uint16_t)(y - 20), FLYER, 0, 0xFF},
-                          {TALK_X, (uint16_t)(y - 30), TALK, 0, 0xFF},
-                          {GUN_X, (uint16_t)(y - 50), GUN, 0, 0xFF},
-                          {BOUNCER_X, (uint16_t)(y - 50), BOUNCER, 0x30, 0xFF}},
-                         {});
+    kt_enemy10_stage_schedule(im, {{RING_X, (uint16_t)(y - 40), RING, 0, 0xFF},
+                                   {HOVER_X, (uint16_t)(y - 60), HOVER, 0, 0xFF},
+                                   {FLYER_X, (uint16_t)(y - 20), FLYER, 0, 0xFF},
+                                   {TALK_X, (uint16_t)(y - 30), TALK, 0, 0xFF},
+                                   {GUN_X, (uint16_t)(y - 50), GUN, 0, 0xFF},
+                                   {BOUNCER_X, (uint16_t)(y - 50), BOUNCER, 0x30, 0xFF}});
     im.image.file.resize(0x47D0);  // the English main program's read limit
     return im.image;
 }
@@ -95,47 +81,22 @@ KtImage en_enemy10_stage_image() {
 // The story side: once the camera brings CLOSING_X into the marked walk's
 // window, story service 16 makes the closing object and the record gets the
 // hook (the story overlay's first trigger handler), once a record is free.
-void closing_by_story(CpuState* cpu, int head) {
-    static bool made;
-    if (!made) made = kt_enemy10_story_closing(cpu, head, CLOSING_X, CLOSING);
-}
-
-class EnEnemy10StageRun : public KtJoStageRun {
+// The hook notes its call and its return offset, and hands the object
+// (DS:SI) on to its second mode (1), the two-text closing.
+class EnEnemy10StageRun : public KtEnemy10StageRun {
   protected:
     void SetUp() override {
-        KtJoStageRun::SetUp();
-        kt_jo_stage_at_head = closing_by_story;
-        // The hook notes its call and its return offset, and hands the
-        // object (DS:SI) on to its second mode, the two-text closing.
-        kt_jo_answer(kt_jo_story_handler(0), [](CpuState* cpu) {
-            kt_enemy10_hook_line(cpu);
-            rt_write8(cpu, cpu->ds, (uint16_t)(cpu->si + ENEMY_OBJ_MODE), 1);
-            kt_jo_retf(cpu);
-        });
-        overlay = en_enemy10_stage_image();
-        overlay_module = &en_enemy10_module;
-        stage = 9;
-        frame_limit = 2000;
+        set_up_stage(en_enemy10_stage_image(), &en_enemy10_module, CLOSING_X, CLOSING, 1, 2000);
         traced_services = {34};
         trace_driver = true;
     }
 };
 
-// The records of one type in a head, by slot.
-std::vector<const KtJoStageObject*> of_type(const KtJoStageHead& h, unsigned type) {
-    std::vector<const KtJoStageObject*> v;
-    for (const KtJoStageObject& o : h.objects)
-        if (o.type == type) v.push_back(&o);
-    return v;
-}
-
 TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(0, 4000));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY10.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY10.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY10.COM");
     EXPECT_EQ(a.child.err.find("no call-back stored"), std::string::npos);
     ASSERT_GT(a.heads.size(), 50u) << a.child.out.substr(0, 4000);
     const std::vector<KtJoStageHead>& heads = a.heads;
@@ -155,7 +116,7 @@ TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
         EXPECT_LE(std::abs((int)o.y - (KT_JO_STAGE_SPAWN_Y - 56)), 2);
     }
     {
-        std::vector<const KtJoStageObject*> made = of_type(*kt_jo_stage_head_before(heads, ring[0].frame + 1), RING_CHILD);
+        std::vector<const KtJoStageObject*> made = kt_jo_stage_of_type(*kt_jo_stage_head_before(heads, ring[0].frame + 1), RING_CHILD);
         ASSERT_EQ(made.size(), 8u);
         std::vector<int> slots;
         for (const KtJoStageObject* o : made) slots.push_back(o->slot);
@@ -186,7 +147,7 @@ TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
     {
         int decided = 0, still = 0, flew = 0;
         for (size_t i = 1; i < heads.size(); i++) {
-            std::vector<const KtJoStageObject*> now = of_type(heads[i], HOVER), was = of_type(heads[i - 1], HOVER);
+            std::vector<const KtJoStageObject*> now = kt_jo_stage_of_type(heads[i], HOVER), was = kt_jo_stage_of_type(heads[i - 1], HOVER);
             if (now.size() != 1 || was.size() != 1) continue;
             const KtJoStageObject &o = *now[0], &w = *was[0];
             if (o.mode == 2 && w.mode == 0) {
@@ -217,7 +178,7 @@ TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
         bool jumped = false, back = false;
         int last_mode = 0;
         for (const KtJoStageHead& h : heads)
-            for (const KtJoStageObject* o : of_type(h, FLYER)) {
+            for (const KtJoStageObject* o : kt_jo_stage_of_type(h, FLYER)) {
                 if (last_mode == 1 && o->mode == 1)
                     anchors_y.push_back((int)o->y - (int)h.camera_y - path_dy((int)o->frame));
                 if (o->mode == 2) jumped = true;
@@ -252,7 +213,7 @@ TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
         }
         // At each head the gun's counter says which shots its last call made.
         for (size_t i = 1; i < heads.size(); i++)
-            for (const KtJoStageObject* g : of_type(heads[i], GUN)) {
+            for (const KtJoStageObject* g : kt_jo_stage_of_type(heads[i], GUN)) {
                 unsigned f = g->frame % 128;
                 int born_stream = 0, born_pairs = 0;
                 for (const KtJoStageBirth& o : b)

@@ -175,8 +175,7 @@ class KtEnEnemy10TextsDiff : public KtEnemy10Diff {
   protected:
     KtEnemyImage build_image(const KtEnemyLibrary& listing) {
         KtEnemyImage im = stage_image();
-        for (size_t k = 0x1837; k < listing.bytes.size() && k < im.image.file.size(); k++)
-            if (listing.held[k]) im.image.file[k] = listing.bytes[k];
+        kt_enemy_put_stage(im, listing);
         return im;
     }
     std::function<void(CpuState*)> obj(uint8_t pattern) {

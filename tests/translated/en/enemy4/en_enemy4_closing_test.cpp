@@ -157,8 +157,7 @@ class KtEnEnemy4ClosingDiff : public KtEnemy4Diff {
   protected:
     void closing(const KtEnemyLibrary& listing, const ModuleDescriptor* module, TranslatedFn fn) {
         KtEnemyImage im = stage_image();
-        for (size_t k = 0x1837; k < listing.bytes.size() && k < im.image.file.size(); k++)
-            if (listing.held[k]) im.image.file[k] = listing.bytes[k];
+        kt_enemy_put_stage(im, listing);
         KtDiffRoutine s = diff(im, e4, 0x3E09, fn, true);
         s.module = module;
         std::vector<KtDiffCase> cases = {

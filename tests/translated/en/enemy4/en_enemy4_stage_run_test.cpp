@@ -86,9 +86,7 @@ TEST_F(EnEnemy4StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(0, 4000));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY4.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY4.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY4.COM");
     ASSERT_GT(a.heads.size(), 50u) << a.child.out.substr(0, 4000);
 
     // Each record once, on the frame its walk's window first holds it
@@ -119,12 +117,7 @@ TEST_F(EnEnemy4StageRun, WholeStageInsideTheMainProgram) {
     for (const KtJoStageObject& o : nine.objects)
         if (o.type == 23 && o.x == CLOSING_X && o.y == y) end_there = true;
     EXPECT_TRUE(end_there);
-    const KtJoStageHead& last = a.heads.back();
-    EXPECT_GE(last.camera_x + 112, (unsigned)CLOSING_X);
-    const KtJoStageHead* before = kt_jo_stage_head_before(a.heads, last.frame);
-    ASSERT_NE(before, nullptr);
-    EXPECT_LT(before->camera_x + 112, (unsigned)CLOSING_X);
-    EXPECT_GT(nine.frame, last.frame + 5);
+    kt_jo_stage_expect_closing_texts(a, CLOSING_X);
 }
 
 }  // namespace

@@ -37,9 +37,7 @@ class KtEnemyReactors : public KtEnemy1Stage {
             fresh(k.px, k.py);
             camera(cam_x, cam_y);
             if (k.wall >= 0) host.enemy[6] = wall_answer((uint8_t)k.wall);
-            put(k.before);
-            V polls = call_polled(k.fn);
-            expect(k.after, k.services, (uint16_t)(k.last - 2), polls);
+            run_case(k.before, k.fn, k.after, k.services, (uint16_t)(k.last - 2));
             EXPECT_EQ(moved_x(), k.moved);
         }
     }

@@ -33,21 +33,11 @@ class Enemy1StageRun : public KtJoStageRun {
     }
 };
 
-// The head before frame f (null: none).
-const KtJoStageHead* head_before(const std::vector<KtJoStageHead>& heads, int f) {
-    const KtJoStageHead* last = nullptr;
-    for (const KtJoStageHead& h : heads)
-        if (h.frame < f) last = &h;
-    return last;
-}
-
 TEST_F(Enemy1StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err);
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY1.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY1.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY1.COM");
     ASSERT_GT(a.heads.size(), 100u) << a.child.out;
     ASSERT_FALSE(a.service9.empty()) << a.child.out;
 
@@ -73,12 +63,7 @@ TEST_F(Enemy1StageRun, WholeStageInsideTheMainProgram) {
             EXPECT_LE(o.y, (unsigned)KT_JO_STAGE_SPAWN_Y + 2);
             // The walk runs after the head: the record shows at the head
             // after the first whose camera reaches it.
-            const KtJoStageHead* spawned = head_before(a.heads, o.frame);
-            ASSERT_NE(spawned, nullptr);
-            const KtJoStageHead* before = head_before(a.heads, spawned->frame);
-            ASSERT_NE(before, nullptr);
-            EXPECT_GE(spawned->camera_x + rec.reach, rec.x) << "frame " << o.frame;
-            EXPECT_LT(before->camera_x + rec.reach, rec.x) << "frame " << o.frame;
+            ASSERT_NE(kt_jo_stage_expect_spawned_on_reach(a.heads, o, rec.x, rec.reach), nullptr);
         }
         EXPECT_EQ(n, 1);
     }
@@ -89,10 +74,7 @@ TEST_F(Enemy1StageRun, WholeStageInsideTheMainProgram) {
     // clear; the frame loop has no head after it.
     const KtJoStageHead& nine = a.service9[0];
     EXPECT_TRUE(nine.cleared);
-    EXPECT_GE(nine.camera_x + 112, (unsigned)KT_JO_STAGE_END_X);
-    const KtJoStageHead* before = head_before(a.heads, nine.frame);
-    ASSERT_NE(before, nullptr);
-    EXPECT_LT(before->camera_x + 112, (unsigned)KT_JO_STAGE_END_X);
+    kt_jo_stage_expect_reached(a.heads, nine, KT_JO_STAGE_END_X);
     bool end_there = false;
     for (const KtJoStageObject& o : nine.objects)
         if (o.type == 23 && o.x == KT_JO_STAGE_END_X && o.y == KT_JO_STAGE_SPAWN_Y) end_there = true;

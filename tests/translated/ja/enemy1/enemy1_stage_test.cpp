@@ -12,6 +12,7 @@
 #include <map>
 
 #include "runtime/core/dispatch.h"
+#include "tests/support/kt_jo_stage.h"
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
 namespace {
@@ -43,7 +44,7 @@ struct Birth : KtStageRecord {
 class KtEnemyWholeStage : public KtEnemy1Test, public ::testing::WithParamInterface<bool> {
   protected:
     // The groups' mode tables: group -> routine offsets by mode.
-    std::map<int, std::vector<uint16_t>> groups = {
+    std::vector<KtJoStageGroup> groups = {
         {1, {0x37DE, 0x3809}},  // walker, falling in the air
         {2, {0x3A67}},          // shooter
         {3, {0x3A9C}},          // its shots
@@ -85,11 +86,7 @@ class KtEnemyWholeStage : public KtEnemy1Test, public ::testing::WithParamInterf
         // Init: the marked walk; spawn: the library's spawn entry; tick: the
         // full walk on request, the edge pass and the marked walk.
         kt_enemy_header(im, 0x2700, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
-        uint16_t at = BEHAVIOURS + 2 * 20;
-        for (const auto& g : groups) {
-            kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.first), at);
-            for (uint16_t r : g.second) kt_enemy_word(im, at, r), at += 2;
-        }
+        kt_jo_stage_groups(im, BEHAVIOURS, groups);
         struct T {
             int type, group;
             uint8_t cls, gravity, map, contact, speed_x, speed_y;

@@ -33,9 +33,7 @@ class KtEnemyWalkers : public KtEnemy1Stage {
             const Case& k = cases[i];
             SCOPED_TRACE(k.what);
             fresh(k.px, OY);
-            put(k.before);
-            V polls = call_polled(k.fn);
-            expect(k.after, k.services, (uint16_t)(k.last - 2), polls);
+            run_case(k.before, k.fn, k.after, k.services, (uint16_t)(k.last - 2));
             EXPECT_EQ(moved_x(), k.moved);
         }
     }

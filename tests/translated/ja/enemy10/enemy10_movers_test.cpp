@@ -40,9 +40,7 @@ TEST_F(KtEnemy10Movers, SpeedUpPauseAndLevel) {
         SCOPED_TRACE(k.what);
         fresh(OX - 50, OY);
         put({{MODE, 5}});
-        put(k.before);
-        V polls = call_polled(k.fn);
-        expect(k.after, k.services, k.end, polls);
+        run_case(k.before, k.fn, k.after, k.services, k.end);
         EXPECT_EQ(moved(), k.steps);
     }
 }

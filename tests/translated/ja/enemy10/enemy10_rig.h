@@ -33,8 +33,7 @@ struct KtEnemy10Diff : EnemyLibRoutines {
         e10 = index_of("ENEMY10.COM");
         KtEnemyImage im = lib_image(e10);
         const KtEnemyLibrary& st = kt_enemy10_stage();
-        for (size_t k = 0x1837; k < st.bytes.size() && k < im.image.file.size(); k++)
-            if (st.held[k]) im.image.file[k] = st.bytes[k];
+        kt_enemy_put_stage(im, st);
         return im;
     }
     // A far-called stage routine over the given inputs (a near-called one

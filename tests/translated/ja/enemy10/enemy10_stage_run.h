@@ -1,8 +1,8 @@
 // What the runs of both builds' tenth stage overlays inside the main
-// program share: the image's stage tables and texts, and the story side
-// (the story overlay makes the closing object through story service 16 and
-// stores its hook, the story overlay's first trigger handler, in it; the
-// hook's call is noted; the lines parsed).
+// program share: the image's stage tables, types, schedule and texts, and
+// the run's set-up with the story side (the story overlay makes the closing
+// object through story service 16 and stores its hook, the story overlay's
+// first trigger handler, in it; the hook's call is noted; the lines parsed).
 #pragma once
 #include <stdio.h>
 
@@ -65,6 +65,66 @@ inline void kt_enemy10_hook_line(CpuState* cpu) {
     printf("stagehook %d %04x\n", (int)pc98_frame_counter(), rt_read16(cpu, cpu->ss, cpu->sp));
     fflush(stdout);
 }
+
+// The types of a synthetic tenth-stage image: strength 9, a box of 2 by 8,
+// no animation set, kept however far they go, 0A6Ch (a lone RETF) for the
+// three call-backs; `speed` both ways.
+struct KtEnemy10Type {
+    int type, group;
+    uint8_t speed;
+};
+inline void kt_enemy10_stage_types(KtEnemyImage& im, const std::vector<KtEnemy10Type>& types) {
+    for (const KtEnemy10Type& t : types) {
+        KtEnemyType d{};
+        d.strength = 9, d.half_width = 2, d.half_height = 8;
+        d.group = (uint8_t)t.group, d.speed_x = t.speed, d.speed_y = t.speed, d.anim_set = 0xFF;
+        d.off_screen = 0xFF;
+        d.aux = d.exit = d.tick = 0x0A6C;
+        kt_enemy_type(im, t.type, d);
+    }
+}
+// The same marked list in sections 0 and 1, no serial list.
+inline void kt_enemy10_stage_schedule(KtEnemyImage& im, const std::vector<KtEnemySpawn>& marked) {
+    for (int s = 0; s < 2; s++) kt_enemy_section(im, s, marked, {});
+}
+
+// A run of a tenth-stage image on stage 9: the story side makes the closing
+// object of `closing_type` once the camera brings `closing_x` into view
+// (kt_enemy10_story_closing, once), and the hook notes its call; with
+// `hook_mode` >= 0 it also sets the object's (DS:SI) mode to it, handing it
+// on.
+class KtEnemy10StageRun : public KtJoStageRun {
+  protected:
+    void set_up_stage(KtImage image, const ModuleDescriptor* module, uint16_t closing_x, uint8_t closing_type,
+                      int hook_mode, int32_t frames) {
+        KtJoStageRun::SetUp();
+        closing() = {closing_x, closing_type, false};
+        kt_jo_stage_at_head = [](CpuState* cpu, int head) {
+            Closing& c = closing();
+            if (!c.made) c.made = kt_enemy10_story_closing(cpu, head, c.x, c.type);
+        };
+        kt_jo_answer(kt_jo_story_handler(0), [hook_mode](CpuState* cpu) {
+            kt_enemy10_hook_line(cpu);
+            if (hook_mode >= 0) rt_write8(cpu, cpu->ds, (uint16_t)(cpu->si + ENEMY_OBJ_MODE), (uint8_t)hook_mode);
+            kt_jo_retf(cpu);
+        });
+        overlay = image;
+        overlay_module = module;
+        stage = 9;
+        frame_limit = frames;
+    }
+
+  private:
+    struct Closing {
+        uint16_t x;
+        uint8_t type;
+        bool made;
+    };
+    static Closing& closing() {
+        static Closing c;
+        return c;
+    }
+};
 // The lines of a run: the slot of the last "stagestory" (the one made),
 // the first hook call's frame and return offset, the hook calls, and where
 // the first hook line stands in the output.

@@ -45,32 +45,11 @@ KtImage enemy10_stage_image() {
     kt_enemy_header(im, PICTURES, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
     // The groups' mode tables: the ring (then idle) and its objects; the
     // three-mode flyer; the dialogue (then idle); the closing; what it leaves.
-    const struct {
-        int group;
-        uint16_t modes[3];
-    } groups[] = {{1, {0x394F, 0x0A6C, 0}}, {2, {0x3A12, 0, 0}}, {3, {0x3BD0, 0x3C7D, 0x3D59}},
-                  {4, {0x36F5, 0x0A6C, 0}}, {5, {0x3FED, 0, 0}}, {9, {0x0A6C, 0, 0}}};
-    uint16_t at = BEHAVIOURS + 2 * 20;
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes)
-            if (r) kt_enemy_word(im, at, r), at += 2;
-    }
-    const struct {
-        int type, group;
-    } types[] = {{RING, 1}, {RING_CHILD, 2}, {FLYER, 3}, {TALK, 4}, {CLOSING, 5}, {0x17, 9}};
-    for (const auto& t : types) {
-        KtEnemyType d{};
-        d.cls = 0, d.strength = 9, d.half_width = 2, d.half_height = 8;
-        d.group = (uint8_t)t.group, d.speed_x = 8, d.speed_y = 8, d.anim_set = 0xFF;
-        d.off_screen = 0xFF;  // kept however far it goes
-        d.aux = d.exit = d.tick = 0x0A6C;
-        kt_enemy_type(im, t.type, d);
-    }
-    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
-    kt_enemy_word(im, PATTERN, 0x0000);
-    kt_enemy_word(im, PATTERN + 2, 0x0000);
-    kt_enemy_word(im, PATTERN + 4, 0xFFFF);
+    kt_jo_stage_groups(im, BEHAVIOURS,
+                       {{1, {0x394F, 0x0A6C}}, {2, {0x3A12}}, {3, {0x3BD0, 0x3C7D, 0x3D59}},
+                        {4, {0x36F5, 0x0A6C}}, {5, {0x3FED}}, {9, {0x0A6C}}});
+    kt_enemy10_stage_types(im, {{RING, 1, 8}, {RING_CHILD, 2, 8}, {FLYER, 3, 8}, {TALK, 4, 8}, {CLOSING, 5, 8}, {0x17, 9, 8}});
+    kt_jo_stage_pictures(im, PICTURES, PATTERN);
     // Directions: d steps (d - 128) / 16 sideways and d / 64 down (a test's
     // own table).
     for (int d = 0; d < 256; d++) kt_enemy_direction(im, d, (int16_t)((d - 128) * 64), (int16_t)(d * 16));
@@ -78,12 +57,9 @@ KtImage enemy10_stage_image() {
     kt_enemy10_stage_tables(im, wobble, PICTURES, LONG_PATTERN, {RING, TALK}, enemy10_dialogue_rows,
                             enemy10_closing_rows);
     const uint16_t y = KT_JO_STAGE_SPAWN_Y;
-    for (int s = 0; s < 2; s++)
-        kt_enemy_section(im, s,
-                         {{RING_X, (uint16_t)(y - 40), RING, 0, 0xFF},
-                          {FLYER_X, (uint16_t)(y - 20), FLYER, 0, 0xFF},
-                          {TALK_X, (uint16_t)(y - 30), TALK, 0, 0xFF}},
-                         {});
+    kt_enemy10_stage_schedule(im, {{RING_X, (uint16_t)(y - 40), RING, 0, 0xFF},
+                                   {FLYER_X, (uint16_t)(y - 20), FLYER, 0, 0xFF},
+                                   {TALK_X, (uint16_t)(y - 30), TALK, 0, 0xFF}});
     return im.image;
 }
 
@@ -91,40 +67,16 @@ KtImage enemy10_stage_image() {
 // walk's window, story service 16 makes the closing object there and the
 // record gets the hook (the story overlay's first trigger handler, whose
 // answer notes the call).
-void closing_by_story(CpuState* cpu, int head) {
-    static bool made;
-    if (!made) made = kt_enemy10_story_closing(cpu, head, CLOSING_X, CLOSING);
-}
-
-class Enemy10StageRun : public KtJoStageRun {
+class Enemy10StageRun : public KtEnemy10StageRun {
   protected:
-    void SetUp() override {
-        KtJoStageRun::SetUp();
-        kt_jo_stage_at_head = closing_by_story;
-        kt_jo_answer(kt_jo_story_handler(0), [](CpuState* cpu) {
-            kt_enemy10_hook_line(cpu);
-            kt_jo_retf(cpu);
-        });
-        overlay = enemy10_stage_image();
-        overlay_module = &enemy10_module;
-        stage = 9;
-        frame_limit = 2200;
-    }
+    void SetUp() override { set_up_stage(enemy10_stage_image(), &enemy10_module, CLOSING_X, CLOSING, -1, 2200); }
 };
-
-const KtJoStageObject* in_slot(const KtJoStageHead& h, int slot) {
-    for (const KtJoStageObject& o : h.objects)
-        if (o.slot == slot) return &o;
-    return nullptr;
-}
 
 TEST_F(Enemy10StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(0, 4000));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY10.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY10.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY10.COM");
     ASSERT_GT(a.heads.size(), 50u) << a.child.out.substr(0, 4000);
 
     // The ring: its eight objects born in one frame at one point 16 above
@@ -151,7 +103,7 @@ TEST_F(Enemy10StageRun, WholeStageInsideTheMainProgram) {
     std::vector<bool> moved(8, false);
     for (const KtJoStageHead& h : a.heads)
         for (int k = 0; k < 8; k++) {
-            const KtJoStageObject* o = in_slot(h, slots[k]);
+            const KtJoStageObject* o = kt_jo_stage_in_slot(h, slots[k]);
             if (!o || o->type != RING_CHILD) continue;
             SCOPED_TRACE("spawn " + std::to_string(k) + " frame " + std::to_string(h.frame));
             if (o->frame <= 4u * k) {
@@ -231,7 +183,7 @@ TEST_F(Enemy10StageRun, WholeStageInsideTheMainProgram) {
     EXPECT_EQ(l.hook_return, 0x400Bu);
     EXPECT_EQ(l.hook_frame, nine.frame);
     EXPECT_GT(l.hook_line, a.child.out.find("stage9 ")) << "service 9 before the call-back";
-    const KtJoStageObject* closing = in_slot(nine, l.made_slot);
+    const KtJoStageObject* closing = kt_jo_stage_in_slot(nine, l.made_slot);
     ASSERT_NE(closing, nullptr);
     EXPECT_EQ(closing->type, (unsigned)CLOSING);
     EXPECT_EQ(closing->x, (unsigned)CLOSING_X);

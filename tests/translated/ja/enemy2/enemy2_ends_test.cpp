@@ -26,9 +26,6 @@ struct Piece {
 
 class KtEnemy2Ends : public KtEnemy2Stage {
   protected:
-    std::vector<uint8_t> draws;  // service 23's answers in order
-    size_t drawn = 0;
-
     void SetUp() override {
         KtEnemy2Stage::SetUp();
         for (int t : {(int)DROPPED, (int)OWN_TYPE, 18, 19, 20, 21, 23, (int)PIECE}) {
@@ -48,31 +45,11 @@ class KtEnemy2Ends : public KtEnemy2Stage {
         set8(SET, 6);
         set8(FLG, 1), set8(CON, 1), set8(ENEMY_OBJ_STATE, 1), set8(STR, 9);
         set16(ENEMY_OBJ_FRAME, 33);
-        draws = answers;
-        drawn = 0;
-        host.enemy[23] = [this](CpuState* c) {
-            uint8_t v = draws.empty() ? 0 : draws[std::min(drawn, draws.size() - 1)];
-            drawn++;
-            rt_set_lo(&c->dx, v);
-        };
+        script_draws(answers);
     }
     // The pieces made, in slot order: their records.
-    std::vector<int> piece_slots() {
-        std::vector<int> out;
-        for (int s = 0; s < KT_HOST_RECORDS; s++)
-            if (s != SLOT && kt_host_rec8(cpu, s, ENEMY_OBJ_IN_USE) && kt_host_rec8(cpu, s, TYPE) == PIECE)
-                out.push_back(s);
-        return out;
-    }
-    // The service-12 calls' effects (BX), and DH of every draw.
-    V effects() {
-        V out;
-        for (const KtHostCall& c : kt_host_calls_of(12)) {
-            EXPECT_EQ(c.regs.w[RDX] >> 8, 0);
-            out.push_back(c.regs.w[RBX]);
-        }
-        return out;
-    }
+    std::vector<int> piece_slots() { return slots_of_type(PIECE); }
+    // DH of every draw.
     V ranges() {
         V out;
         for (const KtHostCall& c : kt_host_calls_of(23)) out.push_back(c.regs.w[RDX] >> 8);

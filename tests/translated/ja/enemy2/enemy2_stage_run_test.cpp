@@ -69,11 +69,10 @@ struct Piece {
 KtImage stage_image() {
     KtEnemyImage im = kt_enemy_image("ENEMY2.COM", 0x52);
     kt_enemy_header(im, PICTURES, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
-    // The groups' mode tables (every group not named runs nothing).
-    const struct {
-        int group;
-        std::vector<uint16_t> modes;
-    } groups[] = {
+    // The groups' mode tables: every group not named runs nothing in any
+    // mode, group 0 (what the types change into, the pieces) and group 19
+    // (where the sweep sends its records) among them.
+    kt_jo_stage_groups_idle(im, BEHAVIOURS, 0x1090, {
         {1, {0x3859}},
         {2, {0x392B, 0x1090, 0x3942}},
         {3, {0x1091, 0x3C08}},
@@ -83,17 +82,7 @@ KtImage stage_image() {
         {7, {0x3945, 0x1090, 0x3945, 0x399A}},
         {8, {0x3813, 0x38F3}},
         {9, {0x3C49}},
-    };
-    // Group 0 (what the types change into, the pieces) and group 19 (where
-    // the sweep sends its records) run nothing in any mode.
-    uint16_t at = BEHAVIOURS + 2 * 32;
-    const uint16_t none = at;
-    for (int m = 0; m < 4; m++) kt_enemy_word(im, at, 0x1090), at += 2;
-    for (int g = 0; g < 32; g++) kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g), none);
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes) kt_enemy_word(im, at, r), at += 2;
-    }
+    });
     const struct {
         unsigned type;
         int group;
@@ -119,10 +108,7 @@ KtImage stage_image() {
         d.exit = t.exit;
         kt_enemy_type(im, (int)t.type, d);
     }
-    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
-    kt_enemy_word(im, PATTERN, 0x0000);
-    kt_enemy_word(im, PATTERN + 2, 0x0000);
-    kt_enemy_word(im, PATTERN + 4, 0xFFFF);
+    kt_jo_stage_pictures(im, PICTURES, PATTERN);
     std::vector<KtEnemySpawn> marked, serial;
     for (const Placed& p : placed)
         (p.serial ? serial : marked).push_back({(uint16_t)p.x, KT_JO_STAGE_SPAWN_Y, (uint8_t)p.type, (uint8_t)p.direction, 0xFF});
@@ -140,12 +126,6 @@ class Enemy2StageRun : public KtJoStageRun {
         frame_limit = 700;
     }
 };
-
-const KtJoStageObject* in_slot(const KtJoStageHead& h, int slot) {
-    for (const KtJoStageObject& o : h.objects)
-        if (o.slot == slot) return &o;
-    return nullptr;
-}
 
 // The slot that a spawn through enemylib_spawn_object_reserve takes: the
 // eighth among the first 24 records that are not reserved; -1 for none.
@@ -175,7 +155,7 @@ Track track(const std::vector<KtJoStageHead>& heads, unsigned id) {
             if (t.slot < 0 && is_object(o, id)) t.slot = o.slot, t.first = i;
         }
         if (t.slot < 0) continue;
-        const KtJoStageObject* o = in_slot(heads[i], t.slot);
+        const KtJoStageObject* o = kt_jo_stage_in_slot(heads[i], t.slot);
         if (!o) break;
         t.at.push_back(*o);
     }
@@ -199,7 +179,7 @@ int burst_pieces(const KtJoStageHead& h, const KtJoStageHead& before, unsigned x
     std::set<int> reserved;
     std::vector<const KtJoStageObject*> pieces;
     for (const KtJoStageObject& o : h.objects) {
-        const KtJoStageObject* was = in_slot(before, o.slot);
+        const KtJoStageObject* was = kt_jo_stage_in_slot(before, o.slot);
         if (o.type == BURST_PIECE && !was)
             pieces.push_back(&o);
         else if (o.slot < 24)
@@ -231,9 +211,7 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err);
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY2.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY2.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY2.COM");
     const std::vector<KtJoStageHead>& heads = a.heads;
     ASSERT_GT(heads.size(), 100u) << a.child.out;
     ASSERT_EQ(a.service9.size(), 1u) << a.child.out;
@@ -337,7 +315,7 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
         std::set<int> reserved;
         std::vector<const KtJoStageObject*> born;
         for (const KtJoStageObject& o : h.objects) {
-            const KtJoStageObject* was = k ? in_slot(heads[band.first + k - 1], o.slot) : nullptr;
+            const KtJoStageObject* was = k ? kt_jo_stage_in_slot(heads[band.first + k - 1], o.slot) : nullptr;
             if (o.type == BAND_PIECE && (!was || was->type != BAND_PIECE))
                 born.push_back(&o);
             else if (o.slot < 24)
@@ -417,7 +395,7 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
     }
     const KtJoStageHead& stop_head = heads[stop.first];
     for (const KtJoStageObject& o : stop_head.objects) {
-        const KtJoStageObject* was = in_slot(heads[stop.first - 1], o.slot);
+        const KtJoStageObject* was = kt_jo_stage_in_slot(heads[stop.first - 1], o.slot);
         EXPECT_FALSE(o.type == BURST_PIECE && !was) << "a piece from 386Bh";
     }
     burst_pieces(heads[burst_end.first], heads[burst_end.first - 1], 178, KT_JO_STAGE_SPAWN_Y);

@@ -32,9 +32,7 @@ class KtEnemy2Timed : public KtEnemy2Stage {
             const Case& k = cases[i];
             SCOPED_TRACE(k.what);
             fresh(k.px, OY);
-            put(k.before);
-            V polls = call_polled(k.fn);
-            expect(k.after, k.services, k.end_jump, polls);
+            run_case(k.before, k.fn, k.after, k.services, k.end_jump);
         }
     }
     // Frames as the main program runs them (the counter raised first), from

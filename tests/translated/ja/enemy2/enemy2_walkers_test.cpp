@@ -37,9 +37,7 @@ class KtEnemy2Walkers : public KtEnemy2Stage {
             fresh(k.px, k.py);
             uint8_t ground = k.ground;
             host.enemy[6] = [ground](CpuState* c) { rt_set_lo(&c->ax, ground); };
-            put(k.before);
-            V polls = call_polled(k.fn);
-            expect(k.after, k.services, k.end_jump, polls);
+            run_case(k.before, k.fn, k.after, k.services, k.end_jump);
             EXPECT_EQ(moved_x(), k.moved);
         }
     }
@@ -178,12 +176,7 @@ std::function<void(CpuState*)> walker(uint16_t frame, KtFields fields, std::func
         obj16(c, ENEMY_OBJ_HALF_HEIGHT, 0x0309);
         obj8(c, ENEMY_OBJ_GRAVITY, 1);
         obj8(c, ENEMY_OBJ_FALL_SPEED, 5);
-        for (const auto& f : fields) {
-            if (f.first & KT_STAGE_WORD)
-                obj16(c, f.first & 0xFF, (uint16_t)f.second);
-            else
-                obj8(c, f.first, (uint8_t)f.second);
-        }
+        obj_fields(c, fields);
         if (more) more(c);
     });
 }

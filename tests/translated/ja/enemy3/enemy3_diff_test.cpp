@@ -27,12 +27,7 @@ Setup with(uint16_t frame, KtFields fields, Setup more = nullptr, uint8_t d = 64
         obj16(c, ENEMY_OBJ_HALF_HEIGHT, 0x0309);
         obj8(c, ENEMY_OBJ_GRAVITY, 1);
         obj8(c, ENEMY_OBJ_FALL_SPEED, 5);
-        for (const auto& f : fields) {
-            if (f.first & KT_STAGE_WORD)
-                obj16(c, f.first & 0xFF, (uint16_t)f.second);
-            else
-                obj8(c, f.first, (uint8_t)f.second);
-        }
+        obj_fields(c, fields);
         if (more) more(c);
     });
 }

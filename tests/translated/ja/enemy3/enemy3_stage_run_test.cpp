@@ -40,23 +40,17 @@ KtImage stage3_image() {
     KtEnemyImage im = kt_enemy_image("ENEMY3.COM", 0x53);
     kt_enemy_header(im, PICTURES, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
     // The groups' mode tables: the shooters (then idle), what they throw,
-    // the closing object, what it leaves.
-    const struct {
-        int group;
-        uint16_t modes[2];
-        uint16_t more[2];
-    } groups[] = {{1, {0x39F6, 0x1090}, {0, 0}}, {2, {0x3AAA, 0x1090}, {0, 0}}, {3, {0x3563, 0x3563}, {0x3563, 0x3739}},
-                  {4, {0x35F4, 0}, {0, 0}},     {5, {0x3449, 0}, {0, 0}},      {6, {0x3A55, 0}, {0, 0}},
-                  {7, {0x395E, 0x1090}, {0x1090, 0x1090}}, {8, {0x3BBD, 0}, {0, 0}}, {9, {0x1090, 0}, {0, 0}}};
-    uint16_t at = BEHAVIOURS + 2 * 20;
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes)
-            if (r) kt_enemy_word(im, at, r), at += 2;
-        for (uint16_t r : g.more)
-            if (r) kt_enemy_word(im, at, r), at += 2;
-        if (g.group == 7) kt_enemy_word(im, at, 0x1090), at += 2;  // mode 4
-    }
+    // the closing object (idle from mode 1 to mode 4), what it leaves.
+    kt_jo_stage_groups(im, BEHAVIOURS,
+                       {{1, {0x39F6, 0x1090}},
+                        {2, {0x3AAA, 0x1090}},
+                        {3, {0x3563, 0x3563, 0x3563, 0x3739}},
+                        {4, {0x35F4}},
+                        {5, {0x3449}},
+                        {6, {0x3A55}},
+                        {7, {0x395E, 0x1090, 0x1090, 0x1090, 0x1090}},
+                        {8, {0x3BBD}},
+                        {9, {0x1090}}});
     const struct {
         int type, group;
     } types[] = {{1, 1}, {2, 2}, {6, 8}, {23, 9}, {48, 9}, {49, 9}, {67, 4}, {4, 5}, {5, 6}, {7, 7}};
@@ -83,10 +77,7 @@ KtImage stage3_image() {
     kt_enemy_type(im, 8, k);
     k.group = 6, k.half_width = 2, k.map_collision = 1;
     kt_enemy_type(im, 5, k);
-    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
-    kt_enemy_word(im, PATTERN, 0x0000);
-    kt_enemy_word(im, PATTERN + 2, 0x0000);
-    kt_enemy_word(im, PATTERN + 4, 0xFFFF);
+    kt_jo_stage_pictures(im, PICTURES, PATTERN);
     // The orbit: point n at (n - 16, 2n - 31) from home. The direction
     // table stays 0, so the orbiter's step moves it by nothing.
     for (int n = 0; n < 32; n++) {
@@ -125,12 +116,6 @@ const KtJoStageHead* first_with(const std::vector<KtJoStageHead>& heads, unsigne
             if (o.type == type) return &h;
     return nullptr;
 }
-const KtJoStageObject* of_type(const KtJoStageHead& h, unsigned type) {
-    for (const KtJoStageObject& o : h.objects)
-        if (o.type == type) return &o;
-    return nullptr;
-}
-
 // What a tracker did in a run.
 struct TrackerSeen {
     bool climbed = false, sank = false, back_home = false;
@@ -146,8 +131,8 @@ struct TrackerSeen {
 TrackerSeen check_tracker(const KtJoStageRunResult& a, unsigned type, unsigned home, bool traced) {
     TrackerSeen seen;
     for (size_t i = 1; i < a.heads.size(); i++) {
-        const KtJoStageObject* now = of_type(a.heads[i], type);
-        const KtJoStageObject* was = of_type(a.heads[i - 1], type);
+        const KtJoStageObject* now = kt_jo_stage_first_of_type(a.heads[i], type);
+        const KtJoStageObject* was = kt_jo_stage_first_of_type(a.heads[i - 1], type);
         if (!now || !was || now->slot != was->slot || now->frame != was->frame + 1) continue;
         SCOPED_TRACE("frame " + std::to_string(a.heads[i].frame));
         unsigned px = a.heads[i - 1].player_x, py = a.heads[i - 1].player_y;
@@ -177,9 +162,7 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err);
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY3.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY3.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY3.COM");
     ASSERT_GT(a.heads.size(), 50u) << a.child.out;
     ASSERT_FALSE(a.service9.empty()) << a.child.out;
 
@@ -208,7 +191,7 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     // directions 96 to 160, on the shooter's frame 17.
     const KtJoStageHead* fan = first_with(a.heads, 48);
     ASSERT_NE(fan, nullptr);
-    const KtJoStageObject* shooter = of_type(*fan, 1);
+    const KtJoStageObject* shooter = kt_jo_stage_first_of_type(*fan, 1);
     ASSERT_NE(shooter, nullptr);
     EXPECT_EQ(shooter->frame, 17u);
     std::vector<unsigned> dirs;
@@ -231,7 +214,7 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     // right and left, on its frame 14.
     const KtJoStageHead* twin = first_with(a.heads, 49);
     ASSERT_NE(twin, nullptr);
-    const KtJoStageObject* t = of_type(*twin, 2);
+    const KtJoStageObject* t = kt_jo_stage_first_of_type(*twin, 2);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->frame, 14u);
     int pair = 0;
@@ -250,18 +233,18 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     // stops it: strength FFh, +9 cleared).
     const KtJoStageHead* child = first_with(a.heads, 67);
     ASSERT_NE(child, nullptr) << a.child.out;
-    const KtJoStageObject* striker = of_type(*child, 3);
+    const KtJoStageObject* striker = kt_jo_stage_first_of_type(*child, 3);
     ASSERT_NE(striker, nullptr);
-    const KtJoStageObject* c = of_type(*child, 67);
+    const KtJoStageObject* c = kt_jo_stage_first_of_type(*child, 67);
     EXPECT_EQ(striker->mode, 3u);
     EXPECT_EQ(c->x, striker->x);
     EXPECT_EQ(c->y, striker->y - 33);
     EXPECT_EQ(c->direction, striker->direction);
     int stopped_at = -1, freed_at = -1;
     for (const KtJoStageHead& h : a.heads) {
-        const KtJoStageObject* s3 = of_type(h, 3);
+        const KtJoStageObject* s3 = kt_jo_stage_first_of_type(h, 3);
         if (stopped_at < 0 && s3 && s3->strength == 0xFF) stopped_at = h.frame;
-        if (h.frame > child->frame && freed_at < 0 && !of_type(h, 67)) freed_at = h.frame;
+        if (h.frame > child->frame && freed_at < 0 && !kt_jo_stage_first_of_type(h, 67)) freed_at = h.frame;
     }
     ASSERT_GE(stopped_at, 0) << a.child.out;
     // Not before the stop, and by the head after it.
@@ -277,7 +260,7 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     // mode starts again at 25.
     bool fell = false, landed = false;
     for (const KtJoStageHead& h : a.heads) {
-        const KtJoStageObject* d = of_type(h, 5);
+        const KtJoStageObject* d = kt_jo_stage_first_of_type(h, 5);
         if (!d) continue;
         EXPECT_LT(d->frame, 25u);
         if (!fell && d->frame < 5) {
@@ -294,13 +277,13 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     // it into mode 2-4 (a 1 first 16 up), its counter cleared.
     const KtJoStageHead* orbit = first_with(a.heads, 7);
     ASSERT_NE(orbit, nullptr);
-    unsigned home_x = (uint16_t)(of_type(*orbit, 7)->x - orbit_x(1)), home_y = (uint16_t)(of_type(*orbit, 7)->y - orbit_y(1));
+    unsigned home_x = (uint16_t)(kt_jo_stage_first_of_type(*orbit, 7)->x - orbit_x(1)), home_y = (uint16_t)(kt_jo_stage_first_of_type(*orbit, 7)->y - orbit_y(1));
     EXPECT_EQ(home_x, (unsigned)ORBITER_X);
     EXPECT_EQ(home_y, (unsigned)SHOOTER_Y);
     int placed = 0, left_at = -1;
     for (size_t i = 1; i < a.heads.size() && left_at < 0; i++) {
-        const KtJoStageObject* o = of_type(a.heads[i], 7);
-        const KtJoStageObject* was = of_type(a.heads[i - 1], 7);
+        const KtJoStageObject* o = kt_jo_stage_first_of_type(a.heads[i], 7);
+        const KtJoStageObject* was = kt_jo_stage_first_of_type(a.heads[i - 1], 7);
         if (!o || !was || o->frame == was->frame) continue;
         if (o->mode == 0 && o->frame % 8) {
             EXPECT_EQ(o->x, (uint16_t)(home_x + orbit_x(o->frame & 31))) << "frame " << a.heads[i].frame;
@@ -325,7 +308,7 @@ TEST_F(Enemy3StageRun, ShootersAndTheCloseInsideTheMainProgram) {
     // sets the clear; the frame loop has no head after it.
     const KtJoStageHead& nine = a.service9[0];
     EXPECT_TRUE(nine.cleared);
-    const KtJoStageObject* close = of_type(nine, 6);
+    const KtJoStageObject* close = kt_jo_stage_first_of_type(nine, 6);
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->spawn_id, 7u);
     EXPECT_EQ(close->x, (unsigned)CLOSE_X);
@@ -367,11 +350,11 @@ TEST_F(Enemy3StageRun, LandingMarksTrackersAndLoopHeads) {
     std::vector<Pass> passes;
     int drop_slot = -1;
     for (size_t i = 0; i + 1 < a.heads.size(); i++) {
-        const KtJoStageObject* d = of_type(a.heads[i], 5);
+        const KtJoStageObject* d = kt_jo_stage_first_of_type(a.heads[i], 5);
         if (!d) continue;
         SCOPED_TRACE("frame " + std::to_string(a.heads[i].frame));
         drop_slot = d->slot;
-        const KtJoStageObject* before = i ? of_type(a.heads[i - 1], 5) : nullptr;
+        const KtJoStageObject* before = i ? kt_jo_stage_first_of_type(a.heads[i - 1], 5) : nullptr;
         if (!before || d->frame < before->frame) passes.push_back(Pass{});  // a new pass of its mode
         Pass& p = passes.back();
         if (!p.rest && d->frame >= 5 && d->y == KT_JO_STAGE_FLOOR_Y - 1) p.rest = i;

@@ -36,9 +36,7 @@ class KtEnemy3Walkers : public KtEnemy3Stage {
             fresh(k.px, k.py);
             uint8_t ground = k.ground;
             host.enemy[6] = [ground](CpuState* c) { rt_set_lo(&c->ax, ground); };
-            put(k.before);
-            V polls = call_polled(fn);
-            expect(k.after, k.services, end_jump, polls);
+            run_case(k.before, fn, k.after, k.services, end_jump);
             EXPECT_EQ(moved_x(), k.moved);
         }
     }

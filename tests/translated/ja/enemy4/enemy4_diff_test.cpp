@@ -115,22 +115,7 @@ TEST_F(KtEnemy4Routines, TwinsOverTheSharedInputs) {
         ASSERT_NE(fn, nullptr);
         EXPECT_GT(t.ninth, 0x3400);
         KtDiffRoutine s = diff(im, e4, t.fourth, fn, t.far_call);
-        for (const KtTwinInput& k : t.inputs) {
-            KtDiffCase c{k.name, regs(enemy4_twin_at(k))};
-            host.calls.clear();
-            KtDiffResult r = kt_diff_case(cpu, s, c);
-            EXPECT_EQ(r.difference, "") << k.name;
-            EXPECT_EQ(r.listing.end, "return") << k.name;
-            std::vector<uint16_t> keys;
-            for (const KtPoll& p : r.listing.polls)
-                if ((uint16_t)p.key >= ENEMY4_STAGE_CODE) keys.push_back((uint16_t)p.key);
-            ASSERT_FALSE(keys.empty()) << k.name;
-            if (t.far_call) {
-                EXPECT_EQ(keys.back(), t.keys.back()) << k.name;
-            }
-            for (uint16_t key : keys)
-                EXPECT_NE(std::find(t.keys.begin(), t.keys.end(), key), t.keys.end()) << k.name << " " << std::hex << key;
-        }
+        enemy4_expect_twin_inputs(*this, cpu, t, s, ENEMY4_STAGE_CODE, t.keys);
     }
 }
 

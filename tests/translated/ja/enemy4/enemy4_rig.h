@@ -1,6 +1,8 @@
 // ENEMY4's tests: the stage overlays' rigs on a synthetic "ENEMY4.COM", and
 // the differential runs of its stage routines against their listing.
 #pragma once
+#include <algorithm>
+
 #include "tests/support/kt_enemy_rig.h"
 #include "tests/support/kt_enemy_twins.h"
 #include "tests/translated/modules/enemylib/enemylib_diff.h"
@@ -33,15 +35,8 @@ struct KtEnemy4Diff : EnemyLibRoutines {
         e4 = index_of("ENEMY4.COM");
         KtEnemyImage im = lib_image(e4);
         const KtEnemyLibrary& st = kt_enemy4_stage();
-        for (size_t k = 0x1837; k < st.bytes.size() && k < im.image.file.size(); k++)
-            if (st.held[k]) im.image.file[k] = st.bytes[k];
-        for (int t = 17; t <= 23; t++) {
-            KtEnemyType d{};
-            d.cls = (uint8_t)t, d.strength = (uint8_t)(0x40 + t), d.gravity = 1, d.group = (uint8_t)(0x50 + t);
-            d.half_width = 6, d.half_height = 7, d.speed_x = 9, d.anim_set = (uint8_t)(t - 17);
-            d.aux = d.exit = d.tick = 0x1090;
-            kt_enemy_type(im, t, d);
-        }
+        kt_enemy_put_stage(im, st);
+        for (int t = 17; t <= 23; t++) kt_enemy_type(im, t, kt_late_type(t, (uint8_t)(t - 17)));
         // The types the stage's spawns make.
         for (int t : {0x30, 0x31, 0x32, 0x33, 0x34, 0x40, 0x42, 0x45, 0x47}) {
             KtEnemyType d{};
@@ -93,15 +88,36 @@ inline std::function<void(CpuState*)> enemy4_at(uint16_t frame, uint8_t dir,
 // the answers of services 23 and 28, the player, the records in use.
 inline std::function<void(CpuState*)> enemy4_twin_at(const KtTwinInput& k) {
     return enemy4_at(k.frame, k.dir, [k](CpuState* c) {
-        for (const auto& f : k.fields) {
-            if (f.first & KT_STAGE_WORD)
-                obj16(c, f.first & 0xFF, (uint16_t)f.second);
-            else
-                obj8(c, f.first, (uint8_t)f.second);
-        }
+        obj_fields(c, k.fields);
         answer(c, 23, k.dl23);
         answer(c, 28, k.dl28);
         kt_host_set_player(c, k.px, k.py);
         for (int r = k.used_from; r >= 0 && r <= k.used_to; r++) rec8(c, r, ENEMY_OBJ_IN_USE, 1);
     });
+}
+
+// A build's twin `s` of the shared routine `t` over the shared inputs, in
+// the differential fixture `f` (its machine `cpu`): no difference from the
+// listing, the listing's run returning, every polling point it passes from
+// `stage_code` on among `keys` (the build's own offsets), a far-called
+// one's last at keys.back().
+template <class F>
+void enemy4_expect_twin_inputs(F& f, CpuState* cpu, const KtEnemyTwin& t, const KtDiffRoutine& s, uint16_t stage_code,
+                               const std::vector<uint16_t>& keys) {
+    for (const KtTwinInput& k : t.inputs) {
+        KtDiffCase c{k.name, f.regs(enemy4_twin_at(k))};
+        f.host.calls.clear();
+        KtDiffResult r = kt_diff_case(cpu, s, c);
+        EXPECT_EQ(r.difference, "") << k.name;
+        EXPECT_EQ(r.listing.end, "return") << k.name;
+        std::vector<uint16_t> passed;
+        for (const KtPoll& p : r.listing.polls)
+            if ((uint16_t)p.key >= stage_code) passed.push_back((uint16_t)p.key);
+        ASSERT_FALSE(passed.empty()) << k.name;
+        if (t.far_call) {
+            EXPECT_EQ(passed.back(), keys.back()) << k.name;
+        }
+        for (uint16_t key : passed)
+            EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << k.name << " " << std::hex << key;
+    }
 }

@@ -135,9 +135,7 @@ TEST_F(Enemy4StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(0, 4000));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY4.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY4.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY4.COM");
     ASSERT_GT(a.heads.size(), 50u) << a.child.out.substr(0, 4000);
 
     // Each schedule record once, on the frame its walk's window first holds
@@ -195,12 +193,7 @@ TEST_F(Enemy4StageRun, WholeStageInsideTheMainProgram) {
     // It ran on the frame the marked walk's window reached it; its five
     // texts went through the main program's text box, which holds the frame
     // loop for some frames before service 9; no loop head after it.
-    const KtJoStageHead& last = a.heads.back();
-    EXPECT_GE(last.camera_x + 112, (unsigned)CLOSING_X);
-    const KtJoStageHead* before = kt_jo_stage_head_before(a.heads, last.frame);
-    ASSERT_NE(before, nullptr);
-    EXPECT_LT(before->camera_x + 112, (unsigned)CLOSING_X);
-    EXPECT_GT(nine.frame, last.frame + 5);
+    kt_jo_stage_expect_closing_texts(a, CLOSING_X);
     EXPECT_FALSE(a.state.empty());
 }
 
@@ -239,12 +232,8 @@ TEST_F(Enemy4StageRun, SpawnersTheBurstAndTheClosingTexts) {
         for (const KtJoStageBirth& o : b) {
             if (o.type != rec.type) continue;
             n++;
-            const KtJoStageHead* spawned = kt_jo_stage_head_before(heads, o.frame);
+            const KtJoStageHead* spawned = kt_jo_stage_expect_spawned_on_reach(heads, o, rec.x);
             ASSERT_NE(spawned, nullptr);
-            const KtJoStageHead* before = kt_jo_stage_head_before(heads, spawned->frame);
-            ASSERT_NE(before, nullptr);
-            EXPECT_GE(spawned->camera_x + 112, rec.x);
-            EXPECT_LT(before->camera_x + 112, rec.x);
             EXPECT_GE(spawned, &heads[(size_t)a.section_1_head]);
             EXPECT_EQ(o.x, rec.x);
             EXPECT_EQ(o.y, rec.y);

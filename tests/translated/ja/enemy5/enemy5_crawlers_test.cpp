@@ -52,9 +52,7 @@ class KtEnemy5Crawlers : public KtEnemy5Stage {
             SCOPED_TRACE(k.what);
             fresh(0, 0);
             script(k.answer);
-            put(k.before);
-            V polls = call_polled(k.fn);
-            expect(k.after, k.services, k.end_jump, polls);
+            run_case(k.before, k.fn, k.after, k.services, k.end_jump);
             EXPECT_EQ(moved_x(), k.moved);
         }
     }

@@ -47,8 +47,7 @@ struct KtEnemy5Diff : EnemyLibRoutines {
         e5 = index_of("ENEMY5.COM");
         KtEnemyImage im = lib_image(e5);
         const KtEnemyLibrary& st = kt_enemy5_stage();
-        for (size_t k = 0x1837; k < st.bytes.size() && k < im.image.file.size(); k++)
-            if (st.held[k]) im.image.file[k] = st.bytes[k];
+        kt_enemy_put_stage(im, st);
         for (int t : {0x11, 0x3F, 0x4E, 0x55, 0x57}) {
             KtEnemyType d{};
             d.cls = (uint8_t)(t & 0x0F), d.strength = (uint8_t)(0x40 + t), d.gravity = 1, d.group = (uint8_t)(t + 1);
@@ -85,12 +84,7 @@ inline std::function<void(CpuState*)> kt_enemy5_object(uint8_t d, uint16_t frame
         obj16(c, ENEMY_OBJ_FRAME, frame);
         obj8(c, ENEMY_OBJ_MODE, 5);
         obj8(c, ENEMY_OBJ_IN_USE, 1);
-        for (const auto& f : fields) {
-            if (f.first & KT_STAGE_WORD)
-                obj16(c, f.first & 0xFF, (uint16_t)f.second);
-            else
-                obj8(c, f.first, (uint8_t)f.second);
-        }
+        obj_fields(c, fields);
         if (more) more(c);
     });
 }

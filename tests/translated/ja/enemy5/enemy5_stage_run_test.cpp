@@ -135,12 +135,6 @@ class Enemy5StageRun : public KtJoStageRun {
     }
 };
 
-std::vector<const KtJoStageObject*> all_of(const KtJoStageHead& h, unsigned type) {
-    std::vector<const KtJoStageObject*> v;
-    for (const KtJoStageObject& o : h.objects)
-        if (o.type == type) v.push_back(&o);
-    return v;
-}
 // The objects of a head that the head before did not show in their slot
 // (or showed with another type).
 std::vector<const KtJoStageObject*> born(const std::vector<KtJoStageHead>& heads, size_t i) {
@@ -156,9 +150,7 @@ TEST_F(Enemy5StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(0, 4000));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY5.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY5.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY5.COM");
     const std::vector<KtJoStageHead>& heads = a.heads;
     ASSERT_GT(heads.size(), 300u);
     ASSERT_GE(a.section_1_head, 0);
@@ -249,7 +241,7 @@ TEST_F(Enemy5StageRun, WholeStageInsideTheMainProgram) {
             // The rider 15 below the carrier, a line lower on frames 2 and 3
             // of every 4.
             if (o.type == RIDER && q) {
-                std::vector<const KtJoStageObject*> c = all_of(p, CARRIER);
+                std::vector<const KtJoStageObject*> c = kt_jo_stage_of_type(p, CARRIER);
                 ASSERT_EQ(c.size(), 1u);
                 EXPECT_EQ(o.x, c[0]->x);
                 EXPECT_EQ(o.y, c[0]->y + 15 + ((o.frame & 3) >> 1));
@@ -358,27 +350,27 @@ TEST_F(Enemy5StageRun, WholeStageInsideTheMainProgram) {
     EXPECT_TRUE(nine.cleared);
     EXPECT_GE(heads.back().camera_x + 112, (unsigned)CLOSE_X);
     EXPECT_LT(heads[heads.size() - 2].camera_x + 112, (unsigned)CLOSE_X);
-    std::vector<const KtJoStageObject*> close = all_of(nine, CLOSING);
+    std::vector<const KtJoStageObject*> close = kt_jo_stage_of_type(nine, CLOSING);
     ASSERT_EQ(close.size(), 1u);
     EXPECT_EQ(close[0]->x, (unsigned)CLOSE_X);
     EXPECT_EQ(close[0]->spawn_id, 4u);
-    std::vector<const KtJoStageObject*> left = all_of(nine, CLOSED);
+    std::vector<const KtJoStageObject*> left = kt_jo_stage_of_type(nine, CLOSED);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0]->x, (unsigned)CLOSE_X);
     EXPECT_EQ(left[0]->y, (unsigned)GROUND_Y);
     EXPECT_EQ(left[0]->direction, 0u);
-    for (const KtJoStageObject* o : all_of(nine, CLASS)) EXPECT_EQ(o->group, 19u);
-    for (const KtJoStageObject* o : all_of(nine, CARRIER)) EXPECT_EQ(o->group, 9u);
-    for (const KtJoStageObject* o : all_of(heads.back(), CLASS)) EXPECT_EQ(o->group, 9u);
+    for (const KtJoStageObject* o : kt_jo_stage_of_type(nine, CLASS)) EXPECT_EQ(o->group, 19u);
+    for (const KtJoStageObject* o : kt_jo_stage_of_type(nine, CARRIER)) EXPECT_EQ(o->group, 9u);
+    for (const KtJoStageObject* o : kt_jo_stage_of_type(heads.back(), CLASS)) EXPECT_EQ(o->group, 9u);
     ASSERT_GE(a.service9.size(), 5u);
     for (size_t k = 1; k < a.service9.size(); k++) {
-        std::vector<const KtJoStageObject*> path = all_of(a.service9[k], OFFSET);
+        std::vector<const KtJoStageObject*> path = kt_jo_stage_of_type(a.service9[k], OFFSET);
         ASSERT_EQ(path.size(), 1u);
         EXPECT_EQ(path[0]->x, a.service9[k].camera_x + 40) << "frame " << a.service9[k].frame;
         EXPECT_EQ(path[0]->y, a.service9[k].camera_y + 30) << "frame " << a.service9[k].frame;
     }
     // Before it, the path object stood where the world put it.
-    std::vector<const KtJoStageObject*> path = all_of(heads.back(), OFFSET);
+    std::vector<const KtJoStageObject*> path = kt_jo_stage_of_type(heads.back(), OFFSET);
     ASSERT_EQ(path.size(), 1u);
     EXPECT_NE(path[0]->x, heads.back().camera_x + 40);
 

@@ -39,9 +39,7 @@ class KtEnemy5Walkers : public KtEnemy5Stage {
             uint8_t below = k.below, chance = k.chance;
             host.enemy[6] = [below](CpuState* c) { rt_set_lo(&c->ax, below); };
             host.enemy[23] = [chance](CpuState* c) { rt_set_lo(&c->dx, chance); };
-            put(k.before);
-            V polls = call_polled(k.fn);
-            expect(k.after, k.services, k.end_jump, polls);
+            run_case(k.before, k.fn, k.after, k.services, k.end_jump);
             EXPECT_EQ(moved_x(), k.moved);
         }
     }

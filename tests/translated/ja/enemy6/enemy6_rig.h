@@ -50,8 +50,7 @@ struct KtEnemy6Diff : EnemyLibRoutines {
         e6 = index_of("ENEMY6.COM");
         KtEnemyImage im = lib_image(e6);
         const KtEnemyLibrary& st = kt_enemy6_stage();
-        for (size_t k = 0x1837; k < st.bytes.size() && k < im.image.file.size(); k++)
-            if (st.held[k]) im.image.file[k] = st.bytes[k];
+        kt_enemy_put_stage(im, st);
         for (int c = 0; c < 256; c++)
             im.image.file[ENEMY6_CELL_TABLE + c] = (uint8_t)(c == 5 || c == 9 ? 1 : c == 3 ? 2 : 0);
         return im;

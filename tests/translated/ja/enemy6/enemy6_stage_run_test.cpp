@@ -51,24 +51,17 @@ KtImage stage6_image() {
     // The groups' mode tables: the chain's head and its followers, the
     // dropper, the jumper, the clinger, the homing object's four phases
     // (mode 2 unused), the closing object, and what only moves or stays.
-    const struct {
-        int group;
-        std::vector<uint16_t> modes;
-    } groups[] = {{1, {0x3A39}},
-                  {2, {0x3C9D}},
-                  {3, {0x345F, 0x348E, 0x34DF}},
-                  {4, {0x3754, 0x3778}},
-                  {5, {0x37C7, 0x37C7}},
-                  {6, {0x39CC, 0x397D, 0x1090, 0x399F, 0x39F7}},
-                  {7, {0x372D}},
-                  {8, {0x3D38}},
-                  {9, {0x1090}},
-                  {10, {0x390E, 0x3948}}};
-    uint16_t at = BEHAVIOURS + 2 * 20;
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes) kt_enemy_word(im, at, r), at += 2;
-    }
+    kt_jo_stage_groups(im, BEHAVIOURS,
+                       {{1, {0x3A39}},
+                        {2, {0x3C9D}},
+                        {3, {0x345F, 0x348E, 0x34DF}},
+                        {4, {0x3754, 0x3778}},
+                        {5, {0x37C7, 0x37C7}},
+                        {6, {0x39CC, 0x397D, 0x1090, 0x399F, 0x39F7}},
+                        {7, {0x372D}},
+                        {8, {0x3D38}},
+                        {9, {0x1090}},
+                        {10, {0x390E, 0x3948}}});
     const struct {
         int type, group;
         uint8_t gravity, map, flags, speed, stays;
@@ -124,24 +117,11 @@ class Enemy6StageRun : public KtJoStageRun {
     }
 };
 
-const KtJoStageObject* in_slot(const KtJoStageHead& h, int slot) {
-    for (const KtJoStageObject& o : h.objects)
-        if (o.slot == slot) return &o;
-    return nullptr;
-}
-const KtJoStageObject* of_type(const KtJoStageHead& h, unsigned type) {
-    for (const KtJoStageObject& o : h.objects)
-        if (o.type == type) return &o;
-    return nullptr;
-}
-
 TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(a.child.err.size() > 3000 ? a.child.err.size() - 3000 : 0));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY6.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY6.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY6.COM");
     ASSERT_GT(a.heads.size(), 50u) << a.child.out.substr(0, 4000);
     ASSERT_FALSE(a.service9.empty()) << a.child.out.substr(a.child.out.size() > 3000 ? a.child.out.size() - 3000 : 0);
     const std::vector<KtJoStageHead>& hs = a.heads;
@@ -172,12 +152,12 @@ TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
     const KtJoStageHead* built = nullptr;
     int head_slot = -1;
     for (const KtJoStageHead& h : hs) {
-        const KtJoStageObject* o = of_type(h, HEAD);
+        const KtJoStageObject* o = kt_jo_stage_first_of_type(h, HEAD);
         if (o && o->frame == 1) built = &h, head_slot = o->slot;
     }
     ASSERT_NE(built, nullptr);
     for (int k = 1; k <= 10; k++) {
-        const KtJoStageObject* f = in_slot(*built, head_slot + k);
+        const KtJoStageObject* f = kt_jo_stage_in_slot(*built, head_slot + k);
         ASSERT_NE(f, nullptr) << k;
         EXPECT_EQ(f->type, k < 10 ? (unsigned)FOLLOWER : (unsigned)LAST_FOLLOWER) << k;
     }
@@ -188,8 +168,8 @@ TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
     for (size_t i = 2; i < hs.size(); i++) {
         if (hs[i].frame != hs[i - 2].frame + 2 || hs[i - 2].frame <= built->frame) continue;
         for (int k = 1; k <= 10; k++) {
-            const KtJoStageObject* f = in_slot(hs[i], head_slot + k);
-            const KtJoStageObject* leader = in_slot(hs[i - 2], head_slot + k - 1);
+            const KtJoStageObject* f = kt_jo_stage_in_slot(hs[i], head_slot + k);
+            const KtJoStageObject* leader = kt_jo_stage_in_slot(hs[i - 2], head_slot + k - 1);
             if (!f || !leader || (k == 1 && leader->type != HEAD) || (f->type != FOLLOWER && f->type != LAST_FOLLOWER))
                 continue;
             ASSERT_EQ(f->x, leader->x) << "frame " << hs[i].frame << " follower " << k;
@@ -206,7 +186,7 @@ TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
     std::vector<int> charged;
     unsigned last = 100;
     for (const KtJoStageHead& h : hs) {
-        const KtJoStageObject* o = in_slot(h, head_slot);
+        const KtJoStageObject* o = kt_jo_stage_in_slot(h, head_slot);
         if (!o || o->type != HEAD) continue;
         if (o->strength != last) {
             EXPECT_LT(o->strength, last) << "frame " << h.frame;
@@ -225,7 +205,7 @@ TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
     std::vector<std::pair<int, unsigned>> modes;  // frame, mode
     int settled = 0, home_again = 0;
     for (const KtJoStageHead& h : hs) {
-        const KtJoStageObject* o = of_type(h, DROPPER);
+        const KtJoStageObject* o = kt_jo_stage_first_of_type(h, DROPPER);
         if (!o) continue;
         if (modes.empty() || modes.back().second != o->mode) modes.push_back({h.frame, o->mode});
         if (o->mode == 0) {
@@ -252,8 +232,8 @@ TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
     // shots on its tenth airborne frame, lands back at its height in mode 0.
     int takeoffs = 0;
     for (size_t i = 1; i < hs.size(); i++) {
-        const KtJoStageObject* o = of_type(hs[i], JUMPER);
-        const KtJoStageObject* p = of_type(hs[i - 1], JUMPER);
+        const KtJoStageObject* o = kt_jo_stage_first_of_type(hs[i], JUMPER);
+        const KtJoStageObject* p = kt_jo_stage_first_of_type(hs[i - 1], JUMPER);
         if (!o || !p) continue;
         if (p->mode == 0 && o->mode == 1) {
             takeoffs++;
@@ -272,8 +252,8 @@ TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
     int turned = 0;
     for (size_t i = 1; i < hs.size(); i++) {
         if (hs[i].frame != hs[i - 1].frame + 1) continue;
-        const KtJoStageObject* o = of_type(hs[i], CLINGER);
-        const KtJoStageObject* p = of_type(hs[i - 1], CLINGER);
+        const KtJoStageObject* o = kt_jo_stage_first_of_type(hs[i], CLINGER);
+        const KtJoStageObject* p = kt_jo_stage_first_of_type(hs[i - 1], CLINGER);
         if (!o || !p || p->frame < 3) continue;
         EXPECT_EQ(o->direction, (p->direction + 128) & 0xFF) << "frame " << hs[i].frame;
         turned++;
@@ -286,7 +266,7 @@ TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
     // mode 0 again.
     std::vector<std::pair<int, unsigned>> phases;
     for (const KtJoStageHead& h : hs) {
-        const KtJoStageObject* o = of_type(h, HOMING);
+        const KtJoStageObject* o = kt_jo_stage_first_of_type(h, HOMING);
         if (o && (phases.empty() || phases.back().second != o->mode)) phases.push_back({h.frame, o->mode});
     }
     const unsigned order[] = {0, 1, 3, 4, 0};
@@ -311,7 +291,7 @@ TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
     } m;
     int hops = 0, landings = 0, modelled = 0;
     for (size_t i = 0; i < hs.size(); i++) {
-        const KtJoStageObject* o = of_type(hs[i], HOPPER);
+        const KtJoStageObject* o = kt_jo_stage_first_of_type(hs[i], HOPPER);
         if (!o) {
             m.seen = false;
             continue;

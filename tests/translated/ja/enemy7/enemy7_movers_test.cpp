@@ -113,9 +113,7 @@ class KtEnemy7Cases : public KtEnemy7Movers {
             const Case& k = cases[i];
             SCOPED_TRACE(k.what);
             fresh(k.px, OY);
-            put(k.before);
-            V polls = call_polled(k.fn);
-            expect(k.after, k.services, k.end_jump, polls);
+            run_case(k.before, k.fn, k.after, k.services, k.end_jump);
             EXPECT_EQ(moved_x(), k.moved);
         }
     }

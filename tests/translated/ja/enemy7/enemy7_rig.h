@@ -22,15 +22,8 @@ struct KtEnemy7Diff : EnemyLibRoutines {
         e7 = index_of("ENEMY7.COM");
         KtEnemyImage im = lib_image(e7);
         const KtEnemyLibrary& st = kt_enemy7_stage();
-        for (size_t k = 0x1837; k < st.bytes.size() && k < im.image.file.size(); k++)
-            if (st.held[k]) im.image.file[k] = st.bytes[k];
-        for (int t : {18, 19, 20, 0x42}) {
-            KtEnemyType d{};
-            d.cls = (uint8_t)t, d.strength = (uint8_t)(0x40 + t), d.gravity = 1, d.group = (uint8_t)(0x50 + t);
-            d.half_width = 6, d.half_height = 7, d.speed_x = 9, d.anim_set = (uint8_t)(t & 0x1F);
-            d.aux = d.exit = d.tick = 0x1090;
-            kt_enemy_type(im, t, d);
-        }
+        kt_enemy_put_stage(im, st);
+        for (int t : {18, 19, 20, 0x42}) kt_enemy_type(im, t, kt_late_type(t, (uint8_t)(t & 0x1F)));
         return im;
     }
     // A far-called stage routine over the given inputs.

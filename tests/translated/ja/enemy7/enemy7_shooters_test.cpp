@@ -358,13 +358,7 @@ TEST_F(KtEnemy7Shooters, OnlyTheRegistersTheServicesKeep) {
 struct KtEnemy7ShootersDiff : KtEnemy7Diff {
     KtEnemyImage shooter_image() {
         KtEnemyImage im = stage_image();
-        for (int t : {0x43, 0x4B, 0x30, 0x17, 21}) {
-            KtEnemyType d{};
-            d.cls = (uint8_t)t, d.strength = (uint8_t)(0x40 + t), d.gravity = 1, d.group = (uint8_t)(0x50 + t);
-            d.half_width = 6, d.half_height = 7, d.speed_x = 9, d.anim_set = (uint8_t)(t & 0x1F);
-            d.aux = d.exit = d.tick = 0x1090;
-            kt_enemy_type(im, t, d);
-        }
+        for (int t : {0x43, 0x4B, 0x30, 0x17, 21}) kt_enemy_type(im, t, kt_late_type(t, (uint8_t)(t & 0x1F)));
         for (int k = 0; k < 16; k++) im.image.file[ENEMY7_DIRECTION_CYCLE + k] = (uint8_t)(0x10 * k);
         return im;
     }

@@ -47,26 +47,18 @@ KtImage enemy7_stage_image() {
     KtEnemyImage im = kt_enemy_image("ENEMY7.COM", 0x57);
     kt_enemy_header(im, PICTURES, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
     // The groups' mode tables.
-    const struct {
-        int group;
-        uint16_t modes[4];
-    } groups[] = {
-        {1, {0x367C, 0x36AD, 0, 0}},               // the gated attackers
-        {2, {0x3792, 0x3792, 0x3792, 0x3792}},     // their children, any mode
-        {3, {0x3583, 0, 0, 0}},                    // the jumper
-        {4, {0x33BC, 0x347D, 0, 0}},               // the burst shooter, woken at 50
-        {5, {0x35E1, 0x3600, 0, 0}},               // the thrower, woken at 25
-        {6, {0x3527, 0x354D, 0, 0}},               // the walker that answers hits
-        {7, {0x373B, 0, 0, 0}},                    // the closing objects
-        {8, {0x366D, 0, 0, 0}},                    // shots and throws: off by their direction
-        {9, {0x1090, 0x1090, 0x1090, 0x1090}},     // what stays where it is made
-    };
-    uint16_t at = BEHAVIOURS + 2 * 20;
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes)
-            if (r) kt_enemy_word(im, at, r), at += 2;
-    }
+    kt_jo_stage_groups(im, BEHAVIOURS,
+                       {
+                           {1, {0x367C, 0x36AD}},                  // the gated attackers
+                           {2, {0x3792, 0x3792, 0x3792, 0x3792}},  // their children, any mode
+                           {3, {0x3583}},                          // the jumper
+                           {4, {0x33BC, 0x347D}},                  // the burst shooter, woken at 50
+                           {5, {0x35E1, 0x3600}},                  // the thrower, woken at 25
+                           {6, {0x3527, 0x354D}},                  // the walker that answers hits
+                           {7, {0x373B}},                          // the closing objects
+                           {8, {0x366D}},                          // shots and throws: off by their direction
+                           {9, {0x1090, 0x1090, 0x1090, 0x1090}},  // what stays where it is made
+                       });
     const struct {
         int type, group;
         uint8_t gravity, speed;
@@ -145,17 +137,6 @@ class Enemy7StageRun : public KtJoStageRun {
     }
 };
 
-const KtJoStageObject* in_slot(const KtJoStageHead& h, int slot) {
-    for (const KtJoStageObject& o : h.objects)
-        if (o.slot == slot) return &o;
-    return nullptr;
-}
-std::vector<const KtJoStageObject*> of_type(const KtJoStageHead& h, unsigned type) {
-    std::vector<const KtJoStageObject*> v;
-    for (const KtJoStageObject& o : h.objects)
-        if (o.type == type) v.push_back(&o);
-    return v;
-}
 int first_five(const KtJoStageHead& h) {
     int n = 0;
     for (const KtJoStageObject& o : h.objects) n += o.slot < 5;
@@ -163,7 +144,7 @@ int first_five(const KtJoStageHead& h) {
 }
 // The same record (slot and type) one behaviour call later.
 const KtJoStageObject* next_call(const KtJoStageHead& now, const KtJoStageObject& was) {
-    const KtJoStageObject* o = in_slot(now, was.slot);
+    const KtJoStageObject* o = kt_jo_stage_in_slot(now, was.slot);
     return o && o->type == was.type ? o : nullptr;
 }
 
@@ -181,9 +162,7 @@ TEST_F(Enemy7StageRun, WholeStageInsideTheMainProgram) {
     // The end of the child's log: where a failed run stopped.
     SCOPED_TRACE(a.child.err.substr(a.child.err.size() > 4000 ? a.child.err.size() - 4000 : 0));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY7.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY7.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY7.COM");
     ASSERT_GT(a.heads.size(), 50u) << a.child.out.substr(0, 4000);
 
     // Each schedule record once, at its place.
@@ -205,11 +184,11 @@ TEST_F(Enemy7StageRun, WholeStageInsideTheMainProgram) {
     for (size_t i = 0; i < hs.size(); i++) {
         int running = 0;
         for (unsigned t : {GATED_A, GATED_B})
-            for (const KtJoStageObject* o : of_type(hs[i], t)) running += o->mode == 1;
+            for (const KtJoStageObject* o : kt_jo_stage_of_type(hs[i], t)) running += o->mode == 1;
         EXPECT_LE(running, 1) << "frame " << hs[i].frame;
         if (i == 0) continue;
         for (unsigned t : {GATED_A, GATED_B})
-            for (const KtJoStageObject* o : of_type(hs[i], t)) {
+            for (const KtJoStageObject* o : kt_jo_stage_of_type(hs[i], t)) {
                 const KtJoStageObject* was = next_call(hs[i - 1], *o);
                 if (was && was->mode == 0 && o->mode == 1) {
                     sequences++;
@@ -231,7 +210,7 @@ TEST_F(Enemy7StageRun, WholeStageInsideTheMainProgram) {
     // cycle, mode 2 (the top bits of an untouched fraction 8000h), the
     // counter cleared.
     for (size_t i = 1; i < hs.size(); i++) {
-        for (const KtJoStageObject* o : of_type(hs[i], CHILD)) {
+        for (const KtJoStageObject* o : kt_jo_stage_of_type(hs[i], CHILD)) {
             EXPECT_EQ(o->mode, 2u);
             EXPECT_EQ(o->frame, 0u);
             const KtJoStageObject* was = next_call(hs[i - 1], *o);
@@ -243,13 +222,13 @@ TEST_F(Enemy7StageRun, WholeStageInsideTheMainProgram) {
             EXPECT_EQ(o->direction, cycle((k + 1) & 15)) << "frame " << hs[i].frame;
         }
         for (unsigned t : {GATED_A, GATED_B})
-            for (const KtJoStageObject* p : of_type(hs[i], t)) {
+            for (const KtJoStageObject* p : kt_jo_stage_of_type(hs[i], t)) {
                 const KtJoStageObject* was = next_call(hs[i - 1], *p);
                 if (!was || p->mode != 1 || p->frame != 35 || was->frame != 34) continue;
                 children_births++;
                 SCOPED_TRACE("children at frame " + std::to_string(hs[i].frame));
                 int found = 0;
-                for (const KtJoStageObject* c : of_type(hs[i], CHILD))
+                for (const KtJoStageObject* c : kt_jo_stage_of_type(hs[i], CHILD))
                     if (c->y == p->y - 6 && (c->x == p->x - 4 || c->x == p->x + 5) && born(hs[i - 1], *c)) found++;
                 EXPECT_EQ(found, 2);
             }
@@ -262,7 +241,7 @@ TEST_F(Enemy7StageRun, WholeStageInsideTheMainProgram) {
     int jumps = 0;
     unsigned start = 0;
     for (size_t i = 0; i < hs.size(); i++)
-        for (const KtJoStageObject* o : of_type(hs[i], JUMPER)) {
+        for (const KtJoStageObject* o : kt_jo_stage_of_type(hs[i], JUMPER)) {
             const KtJoStageObject* was = i ? next_call(hs[i - 1], *o) : nullptr;
             if (!was) {
                 EXPECT_EQ(o->frame, 1u);
@@ -285,9 +264,9 @@ TEST_F(Enemy7StageRun, WholeStageInsideTheMainProgram) {
     int shots = 0;
     for (size_t i = 1; i < hs.size(); i++) {
         std::vector<const KtJoStageObject*> made;
-        for (const KtJoStageObject* o : of_type(hs[i], SHOT))
+        for (const KtJoStageObject* o : kt_jo_stage_of_type(hs[i], SHOT))
             if (born(hs[i - 1], *o)) made.push_back(o);
-        const std::vector<const KtJoStageObject*> s = of_type(hs[i], SHOOTER);
+        const std::vector<const KtJoStageObject*> s = kt_jo_stage_of_type(hs[i], SHOOTER);
         if (!s.empty() && s[0]->mode == 1) {
             unsigned f = s[0]->frame;
             EXPECT_EQ(made.size(), (f >= 9 && f <= 27 && f % 3 == 0) ? 1u : 0u) << "frame " << hs[i].frame;
@@ -316,11 +295,11 @@ TEST_F(Enemy7StageRun, WholeStageInsideTheMainProgram) {
     int pairs = 0;
     for (size_t i = 1; i < hs.size(); i++) {
         std::vector<const KtJoStageObject*> made;
-        for (const KtJoStageObject* o : of_type(hs[i], THROWN))
+        for (const KtJoStageObject* o : kt_jo_stage_of_type(hs[i], THROWN))
             if (born(hs[i - 1], *o)) made.push_back(o);
         if (made.empty()) continue;
         SCOPED_TRACE("thrown at frame " + std::to_string(hs[i].frame));
-        const std::vector<const KtJoStageObject*> t = of_type(hs[i], THROWER);
+        const std::vector<const KtJoStageObject*> t = kt_jo_stage_of_type(hs[i], THROWER);
         ASSERT_EQ(t.size(), 1u);
         // The throwing call ran in mode 1, on its frame 25 at the latest
         // (which also ends the mode).
@@ -349,7 +328,7 @@ TEST_F(Enemy7StageRun, WholeStageInsideTheMainProgram) {
     // hit; it walks again 60 frames after the last hit.
     int held = 0, released = 0;
     for (size_t i = 1; i < hs.size(); i++)
-        for (const KtJoStageObject* o : of_type(hs[i], WALKER)) {
+        for (const KtJoStageObject* o : kt_jo_stage_of_type(hs[i], WALKER)) {
             EXPECT_EQ(o->strength, 100u);
             const KtJoStageObject* was = next_call(hs[i - 1], *o);
             if (!was || hs[i].frame != hs[i - 1].frame + 1) continue;
@@ -372,7 +351,7 @@ TEST_F(Enemy7StageRun, WholeStageInsideTheMainProgram) {
     // slots: no service 9; the drop, type 21 at its place.
     bool remains = false;
     for (size_t i = 1; i < hs.size() && !remains; i++)
-        for (const KtJoStageObject* o : of_type(hs[i], REMAINS))
+        for (const KtJoStageObject* o : kt_jo_stage_of_type(hs[i], REMAINS))
             if (born(hs[i - 1], *o) && o->x == CLOSE_1_X) {
                 remains = true;
                 EXPECT_LT(o->slot, 5);
@@ -388,7 +367,7 @@ TEST_F(Enemy7StageRun, WholeStageInsideTheMainProgram) {
     const KtJoStageHead& nine = a.service9[0];
     EXPECT_TRUE(nine.cleared);
     EXPECT_EQ(first_five(nine), 1);
-    const std::vector<const KtJoStageObject*> c = of_type(nine, CLOSING);
+    const std::vector<const KtJoStageObject*> c = kt_jo_stage_of_type(nine, CLOSING);
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(c[0]->x, (unsigned)CLOSE_2_X);
     EXPECT_LT(c[0]->slot, 5);

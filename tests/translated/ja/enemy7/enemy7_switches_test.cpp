@@ -31,9 +31,7 @@ class KtEnemy7Switches : public KtEnemy7Stage {
             const Case& k = cases[i];
             SCOPED_TRACE(k.what);
             fresh(k.px, k.py);
-            put(k.before);
-            V polls = call_polled(k.fn);
-            expect(k.after, k.services, k.end_jump, polls);
+            run_case(k.before, k.fn, k.after, k.services, k.end_jump);
         }
     }
 };

@@ -22,9 +22,6 @@ struct Piece {
 
 class KtEnemy8Burst : public KtEnemy8Stage {
   protected:
-    std::vector<uint8_t> draws;
-    size_t drawn = 0;
-
     void SetUp() override {
         KtEnemy8Stage::SetUp();
         for (int t : {(int)OWN_TYPE, 18, 19, 20, 21, (int)PIECE}) {
@@ -43,29 +40,9 @@ class KtEnemy8Burst : public KtEnemy8Stage {
         set16(ENEMY_OBJ_FRAME, 33);
         set16(ENEMY_OBJ_X, 0x1234);
         set16(ENEMY_OBJ_Y, 0x0456);
-        draws = answers;
-        drawn = 0;
-        host.enemy[23] = [this](CpuState* c) {
-            uint8_t v = draws.empty() ? 0 : draws[std::min(drawn, draws.size() - 1)];
-            drawn++;
-            rt_set_lo(&c->dx, v);
-        };
+        script_draws(answers);
     }
-    std::vector<int> piece_slots() {
-        std::vector<int> out;
-        for (int s = 0; s < KT_HOST_RECORDS; s++)
-            if (s != SLOT && kt_host_rec8(cpu, s, ENEMY_OBJ_IN_USE) && kt_host_rec8(cpu, s, TYPE) == PIECE)
-                out.push_back(s);
-        return out;
-    }
-    V effects() {
-        V out;
-        for (const KtHostCall& c : kt_host_calls_of(12)) {
-            EXPECT_EQ(c.regs.w[RDX] >> 8, 0);
-            out.push_back(c.regs.w[RBX]);
-        }
-        return out;
-    }
+    std::vector<int> piece_slots() { return slots_of_type(PIECE); }
 };
 
 std::vector<Piece> model(const std::vector<uint8_t>& d) {

@@ -32,8 +32,7 @@ struct KtEnemy8Diff : EnemyLibRoutines {
         e8 = index_of("ENEMY8.COM");
         KtEnemyImage im = lib_image(e8);
         const KtEnemyLibrary& st = kt_enemy8_stage();
-        for (size_t k = 0x1837; k < st.bytes.size() && k < im.image.file.size(); k++)
-            if (st.held[k]) im.image.file[k] = st.bytes[k];
+        kt_enemy_put_stage(im, st);
         return im;
     }
     // A far-called stage routine over the given inputs.

@@ -40,10 +40,7 @@ enum : unsigned {
 KtImage stage_image(const std::vector<KtEnemySpawn>& marked) {
     KtEnemyImage im = kt_enemy_image("ENEMY8.COM", 0x58);
     kt_enemy_header(im, PICTURES, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
-    const struct {
-        int group;
-        std::vector<uint16_t> modes;
-    } groups[] = {
+    kt_jo_stage_groups_idle(im, BEHAVIOURS, 0x1090, {
         {1, {0x385F}},
         {2, {0x38D7}},
         {3, {0x3A6F, 0x1090, 0x3A6F, 0x3AC4}},
@@ -53,15 +50,7 @@ KtImage stage_image(const std::vector<KtEnemySpawn>& marked) {
         {7, {0x3E49}},
         {8, {0x3E79}},
         {9, {0x3C88}},
-    };
-    uint16_t at = BEHAVIOURS + 2 * 32;
-    const uint16_t none = at;
-    for (int m = 0; m < 4; m++) kt_enemy_word(im, at, 0x1090), at += 2;
-    for (int g = 0; g < 32; g++) kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g), none);
-    for (const auto& g : groups) {
-        kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
-        for (uint16_t r : g.modes) kt_enemy_word(im, at, r), at += 2;
-    }
+    });
     const struct {
         unsigned type;
         int group;
@@ -86,10 +75,7 @@ KtImage stage_image(const std::vector<KtEnemySpawn>& marked) {
         d.aux = d.exit = d.tick = 0x0A6C;
         kt_enemy_type(im, (int)t.type, d);
     }
-    for (int t = 0; t < 100; t++) kt_enemy_word(im, (uint16_t)(PICTURES + 2 * t), PATTERN);
-    kt_enemy_word(im, PATTERN, 0x0000);
-    kt_enemy_word(im, PATTERN + 2, 0x0000);
-    kt_enemy_word(im, PATTERN + 4, 0xFFFF);
+    kt_jo_stage_pictures(im, PICTURES, PATTERN);
     kt_enemy_word(im, (uint16_t)(PICTURES + 2 * FOE), LONG_PATTERN);
     for (int k = 0; k < 24; k++) kt_enemy_word(im, (uint16_t)(LONG_PATTERN + 4 * k), 0);
     kt_enemy_word(im, LONG_PATTERN + 4 * 24, 0xFFFF);
@@ -122,11 +108,6 @@ enum : uint16_t {
     SHOOTER_X = 150, CLOSING_X = 192,
 };
 
-const KtJoStageObject* find(const KtJoStageHead& h, unsigned type) {
-    for (const KtJoStageObject& o : h.objects)
-        if (o.type == type) return &o;
-    return nullptr;
-}
 int free_records(const KtJoStageHead& h) {
     int used = 0;
     for (const KtJoStageObject& o : h.objects) used += o.slot < 24;
@@ -155,9 +136,7 @@ TEST_F(Enemy8StageRun, WholeStageInsideTheMainProgram) {
     KtJoStageRunResult a = run_stage();
     SCOPED_TRACE(a.child.err.substr(0, 4000));
     ASSERT_EQ(a.child.exit_code, 0);
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY8.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY8.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY8.COM");
     const std::vector<KtJoStageHead>& H = a.heads;
     ASSERT_GT(H.size(), 100u) << a.child.out.substr(0, 4000);
     // Consecutive heads of one record: its counter one more (one call).
@@ -170,7 +149,7 @@ TEST_F(Enemy8StageRun, WholeStageInsideTheMainProgram) {
     // 0 and +40 is 0, or 20 from the box test.
     int landings = 0;
     for (size_t i = 2; i < H.size(); i++) {
-        const KtJoStageObject* s = find(H[i], SURFACE);
+        const KtJoStageObject* s = kt_jo_stage_first_of_type(H[i], SURFACE);
         ASSERT_NE(s, nullptr) << H[i].frame;
         if (!s->ground) {
             EXPECT_TRUE(s->half_height == 0 || s->half_height == 20) << H[i].frame;
@@ -194,8 +173,8 @@ TEST_F(Enemy8StageRun, WholeStageInsideTheMainProgram) {
     int bounces = 0;
     unsigned last_bounce = 0;
     for (size_t i = 1; i < H.size(); i++) {
-        const KtJoStageObject* o = find(H[i], BOUNCER);
-        const KtJoStageObject* p = find(H[i - 1], BOUNCER);
+        const KtJoStageObject* o = kt_jo_stage_first_of_type(H[i], BOUNCER);
+        const KtJoStageObject* p = kt_jo_stage_first_of_type(H[i - 1], BOUNCER);
         if (!o || !p || !next_call(*p, *o)) continue;
         SCOPED_TRACE("bouncer at frame " + std::to_string(H[i].frame));
         if (o->frame < 24) {
@@ -224,8 +203,8 @@ TEST_F(Enemy8StageRun, WholeStageInsideTheMainProgram) {
     std::vector<KtJoStageBirth> births = kt_jo_stage_births(H);
     int visits = 0, followed = 0, foe_shots = 0;
     for (size_t i = 1; i < H.size(); i++) {
-        const KtJoStageObject* o = find(H[i], FOE);
-        const KtJoStageObject* p = find(H[i - 1], FOE);
+        const KtJoStageObject* o = kt_jo_stage_first_of_type(H[i], FOE);
+        const KtJoStageObject* p = kt_jo_stage_first_of_type(H[i - 1], FOE);
         if (!o || !p) continue;
         SCOPED_TRACE("foe at frame " + std::to_string(H[i].frame));
         if (p->mode == 0 && o->mode == 0 && next_call(*p, *o)) {
@@ -238,7 +217,7 @@ TEST_F(Enemy8StageRun, WholeStageInsideTheMainProgram) {
         if (o->mode == 1 && p->mode == 1) {
             EXPECT_EQ(o->frame, p->frame + 1);
         }
-        const KtJoStageObject* f = find(H[i], FOLLOWER);
+        const KtJoStageObject* f = kt_jo_stage_first_of_type(H[i], FOLLOWER);
         if (f && f->slot > o->slot) {
             EXPECT_EQ((int)f->x, 58 + shr((int)p->x - 58, 4));
             EXPECT_EQ((int)f->y, 59 + shr((int)p->y - 18 - 59, 4));
@@ -262,8 +241,8 @@ TEST_F(Enemy8StageRun, WholeStageInsideTheMainProgram) {
     // back and the walking box.
     int strikes = 0;
     for (size_t i = 1; i < H.size(); i++) {
-        const KtJoStageObject* o = find(H[i], PATROL);
-        const KtJoStageObject* p = find(H[i - 1], PATROL);
+        const KtJoStageObject* o = kt_jo_stage_first_of_type(H[i], PATROL);
+        const KtJoStageObject* p = kt_jo_stage_first_of_type(H[i - 1], PATROL);
         if (!o || !p) continue;
         SCOPED_TRACE("patrol at frame " + std::to_string(H[i].frame));
         if (p->mode != 3 && o->mode == 3) {
@@ -283,8 +262,8 @@ TEST_F(Enemy8StageRun, WholeStageInsideTheMainProgram) {
     // The shooter's one shot on its frame 13, 12 ahead (left) and 12 above.
     int shooter_shots = 0;
     for (size_t i = 1; i < H.size(); i++) {
-        const KtJoStageObject* o = find(H[i], SHOOTER);
-        const KtJoStageObject* p = find(H[i - 1], SHOOTER);
+        const KtJoStageObject* o = kt_jo_stage_first_of_type(H[i], SHOOTER);
+        const KtJoStageObject* p = kt_jo_stage_first_of_type(H[i - 1], SHOOTER);
         if (!o || !p) continue;
         for (const KtJoStageBirth& b : births)
             if (b.frame == H[i].frame && b.type == SHOT && b.y == p->y - 12) {
@@ -304,7 +283,7 @@ TEST_F(Enemy8StageRun, WholeStageInsideTheMainProgram) {
     // the spawner's) and camera y + 160 of that call.
     int edges = 0;
     for (size_t i = 1; i < H.size(); i++) {
-        const KtJoStageObject* o = find(H[i], SPAWNER);
+        const KtJoStageObject* o = kt_jo_stage_first_of_type(H[i], SPAWNER);
         if (!o || o->frame != 0 || free_records(H[i - 1]) < 8) continue;
         SCOPED_TRACE("spawner at frame " + std::to_string(H[i].frame));
         bool born = false;
@@ -320,7 +299,7 @@ TEST_F(Enemy8StageRun, WholeStageInsideTheMainProgram) {
     }
     for (const KtJoStageBirth& b : births)
         if (b.type == EDGE) {
-            const KtJoStageObject* o = find(*kt_jo_stage_head_before(H, b.frame + 1), SPAWNER);
+            const KtJoStageObject* o = kt_jo_stage_first_of_type(*kt_jo_stage_head_before(H, b.frame + 1), SPAWNER);
             ASSERT_NE(o, nullptr);
             EXPECT_EQ(o->frame, 0u) << b.frame;
         }
@@ -343,7 +322,7 @@ TEST_F(Enemy8StageRun, WholeStageInsideTheMainProgram) {
         if (o.type == EDGE) edge_slots.insert(o.slot);
     bool passed = false;
     for (const KtJoStageHead& n : a.service9) {
-        const KtJoStageObject* o = find(n, SPAWNER);
+        const KtJoStageObject* o = kt_jo_stage_first_of_type(n, SPAWNER);
         ASSERT_NE(o, nullptr);
         if (o->frame == 0) {
             passed = true;

@@ -27,22 +27,7 @@ TEST_F(KtEnemy9Routines, TwinsOverTheSharedInputs) {
         std::vector<uint16_t> want;
         for (uint16_t key : t.keys) want.push_back(kt_twin_ninth(t, key));
         KtDiffRoutine s = diff(im, e9, t.ninth, fn, t.far_call);
-        for (const KtTwinInput& k : t.inputs) {
-            KtDiffCase c{k.name, regs(enemy4_twin_at(k))};
-            host.calls.clear();
-            KtDiffResult r = kt_diff_case(cpu, s, c);
-            EXPECT_EQ(r.difference, "") << k.name;
-            EXPECT_EQ(r.listing.end, "return") << k.name;
-            std::vector<uint16_t> keys;
-            for (const KtPoll& p : r.listing.polls)
-                if ((uint16_t)p.key >= ENEMY9_STAGE_CODE) keys.push_back((uint16_t)p.key);
-            ASSERT_FALSE(keys.empty()) << k.name;
-            if (t.far_call) {
-                EXPECT_EQ(keys.back(), want.back()) << k.name;
-            }
-            for (uint16_t key : keys)
-                EXPECT_NE(std::find(want.begin(), want.end(), key), want.end()) << k.name << " " << std::hex << key;
-        }
+        enemy4_expect_twin_inputs(*this, cpu, t, s, ENEMY9_STAGE_CODE, want);
     }
 }
 

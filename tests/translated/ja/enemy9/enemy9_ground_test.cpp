@@ -48,9 +48,7 @@ class KtEnemy9Ground : public KtEnemy9Stage {
             SCOPED_TRACE(k.what);
             fresh(k.px, k.py);
             ground_ahead(k.ahead);
-            put(k.before);
-            V polls = call_polled(fn);
-            expect(k.after, k.services, end_jump, polls);
+            run_case(k.before, fn, k.after, k.services, end_jump);
             EXPECT_EQ(moved_x(), k.moved);
         }
     }

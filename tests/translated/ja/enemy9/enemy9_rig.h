@@ -163,15 +163,8 @@ struct KtEnemy9Diff : EnemyLibRoutines {
     KtEnemyImage stage_image(const KtEnemyLibrary& st = kt_enemy9_stage()) {
         e9 = index_of("ENEMY9.COM");
         KtEnemyImage im = lib_image(e9);
-        for (size_t k = 0x1837; k < st.bytes.size() && k < im.image.file.size(); k++)
-            if (st.held[k]) im.image.file[k] = st.bytes[k];
-        for (int t = 17; t <= 23; t++) {
-            KtEnemyType d{};
-            d.cls = (uint8_t)t, d.strength = (uint8_t)(0x40 + t), d.gravity = 1, d.group = (uint8_t)(0x50 + t);
-            d.half_width = 6, d.half_height = 7, d.speed_x = 9, d.anim_set = (uint8_t)(t - 17);
-            d.aux = d.exit = d.tick = 0x1090;
-            kt_enemy_type(im, t, d);
-        }
+        kt_enemy_put_stage(im, st);
+        for (int t = 17; t <= 23; t++) kt_enemy_type(im, t, kt_late_type(t, (uint8_t)(t - 17)));
         for (int t : {0x30, 0x31, 0x32, 0x33, 0x34, 0x4D, 0x4F}) {
             KtEnemyType d{};
             d.cls = (uint8_t)(t & 0x0F), d.strength = (uint8_t)t, d.gravity = 1, d.group = (uint8_t)(t + 1);

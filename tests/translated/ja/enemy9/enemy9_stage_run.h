@@ -89,9 +89,7 @@ inline KtImage image(const uint16_t (&texts)[3]) {
 // window reaches it, holding the frame loop for its text boxes before
 // service 9; no address of the overlay interpreted.
 inline void expect_stage(const KtJoStageRunResult& a) {
-    EXPECT_NE(a.child.err.find("open \"A:ENEMY9.COM\""), std::string::npos);
-    EXPECT_EQ(a.child.err.find("ENEMY9.COM: far call"), std::string::npos);
-    EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
+    kt_jo_stage_expect_native(a, "ENEMY9.COM");
     ASSERT_GT(a.heads.size(), 50u) << a.child.out.substr(0, 4000);
     // Every loop head at one native depth.
     for (const KtJoStageHead& h : a.heads) EXPECT_EQ(h.depth, a.heads[0].depth) << "frame " << h.frame;
@@ -105,14 +103,9 @@ inline void expect_stage(const KtJoStageRunResult& a) {
         for (const KtJoStageBirth& o : b) {
             if (o.type != type) continue;
             n++;
-            const KtJoStageHead* spawned = kt_jo_stage_head_before(a.heads, o.frame);
-            ASSERT_NE(spawned, nullptr);
-            const KtJoStageHead* before = kt_jo_stage_head_before(a.heads, spawned->frame);
-            ASSERT_NE(before, nullptr);
             unsigned x = type == WALKER ? WALKER_X : type == PATROL ? PATROL_X : type == ATTACKER ? ATTACKER_X
                          : type == RISER ? RISER_X : type == CHASER ? CHASER_X : WATCHER_X;
-            EXPECT_GE(spawned->camera_x + 112, x) << "frame " << o.frame;
-            EXPECT_LT(before->camera_x + 112, x) << "frame " << o.frame;
+            ASSERT_NE(kt_jo_stage_expect_spawned_on_reach(a.heads, o, x), nullptr);
         }
         EXPECT_EQ(n, 1);
     }
@@ -342,12 +335,7 @@ inline void expect_stage(const KtJoStageRunResult& a) {
             EXPECT_EQ(o.strength, 200u);
         }
     EXPECT_TRUE(there);
-    const KtJoStageHead& last = a.heads.back();
-    EXPECT_GE(last.camera_x + 112, (unsigned)CLOSING_X);
-    const KtJoStageHead* before = kt_jo_stage_head_before(a.heads, last.frame);
-    ASSERT_NE(before, nullptr);
-    EXPECT_LT(before->camera_x + 112, (unsigned)CLOSING_X);
-    EXPECT_GT(nine.frame, last.frame + 5);
+    kt_jo_stage_expect_closing_texts(a, CLOSING_X);
     EXPECT_FALSE(a.state.empty());
 }
 

@@ -209,6 +209,15 @@ struct EnemyLibRoutines : EnemyLibDiff {
 
 inline void obj8(CpuState* c, int field, uint8_t v) { kt_host_set_rec8(c, OBJ, field, v); }
 inline void obj16(CpuState* c, int field, uint16_t v) { kt_host_set_rec16(c, OBJ, field, v); }
+// The object's fields in order: bytes, or words marked KT_STAGE_WORD.
+inline void obj_fields(CpuState* c, const KtFields& fields) {
+    for (const auto& f : fields) {
+        if (f.first & KT_STAGE_WORD)
+            obj16(c, f.first & 0xFF, (uint16_t)f.second);
+        else
+            obj8(c, f.first, (uint8_t)f.second);
+    }
+}
 
 // The object at (x, y) facing d with speeds 5 and 3 and fractions near
 // their carries.
