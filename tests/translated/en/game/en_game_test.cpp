@@ -131,6 +131,7 @@ void probe(CpuState* cpu, uint32_t, uint64_t) {
     static bool cleared_before;
     if (video_vram.display_page != flip_page) {
         flip_page = video_vram.display_page;
+        if (getenv("DBGX")) printf("DBGFLIP %d %d\n", (int)f, rt_read8(cpu, d, JO_STAGE_CLEARED));
         bool cleared = rt_read8(cpu, d, JO_STAGE_CLEARED) == 1;
         bool shown = cleared && cleared_before;
         cleared_before = cleared;
@@ -480,6 +481,13 @@ void expect_stage_run(const EnGame::Run& r, int n, int frames = RUN3_FRAMES) {
     for (const std::string& m : r.missing) EXPECT_EQ(m, stand_in_line());
     std::vector<StageLine> st = stage_lines(r.child.out);
     ASSERT_FALSE(st.empty());
+    if (kt_game_stage_closing(n)) {
+        // The closing object's service 9: the stage cleared.
+        bool cleared = false;
+        for (const StageLine& s : st) cleared |= s.stage == (unsigned)n - 1 && s.cleared == 1;
+        EXPECT_TRUE(cleared) << "stage " << n << " not cleared";
+        return;
+    }
     EXPECT_EQ(st.back().stage, (unsigned)n - 1);
     EXPECT_EQ(st.back().cleared, 0u);
 }
@@ -495,13 +503,16 @@ TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
         SCOPED_TRACE("stage " + std::to_string(n));
         stage = std::to_string(n);
         const KtGameStoryText* t = kt_game_story_text(n);
-        int frames = t ? RUN3_TEXT_FRAMES : RUN3_FRAMES;
+        int frames = kt_game_stage_closing(n) ? 2000 : t ? RUN3_TEXT_FRAMES : RUN3_FRAMES;
         if (t) text_box_x = t->box_x, text_box_y = t->box_y;
         Run r = run(dir, t ? TEXT_KEYS : CONTINUE_KEYS, frames);
         text_box_x = KT_GAME_STORY1_TEXT_X - 2, text_box_y = KT_GAME_STORY1_TEXT_Y - 4;
         SCOPED_TRACE(r.child.err);
         expect_stage_run(r, n, frames);
         if (t) expect_story_text(r.child.out, t->text, t->box_x + 2, t->box_y + 4);
+        if (kt_game_stage_closing(n)) expect_clear_pose(r.child.out);
+        if (getenv("DBGX")) { size_t a = 0; int k = 0; while ((a = r.child.out.find("DBGFLIP", a + 1)) != std::string::npos) if (k++ % 25 == 0 || k > 0) { printf("%d %.20s\n", n, r.child.out.c_str() + a); } }
+        if (getenv("DBGX")) { std::vector<StageLine> st = stage_lines(r.child.out); for (size_t i = 0; i < st.size(); i++) if (i % 20 == 0 || (i && st[i].cleared != st[i-1].cleared) || (i && st[i].stage != st[i-1].stage)) printf("DBG %d f%d st%u cam%u x%u y%u cl%u\n", n, st[i].frame, st[i].stage, st[i].camera, st[i].x, st[i].y, st[i].cleared); }
     }
 }
 
