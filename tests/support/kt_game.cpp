@@ -623,11 +623,10 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
     if (c) {
         kt_jo_stage_groups(im, OVERLAY_BEHAVIOURS,
                            {{c->group, {c->mode}}, {9, {OVERLAY_FAR_RETURN}}, {19, {OVERLAY_FAR_RETURN}}});
-        const int types[3] = {c->type, c->left, c->class_type};
+        const int types[2] = {c->type, c->left};
         for (int t : types) {
-            if (t == 0) continue;
             KtEnemyType d{};
-            d.cls = t == c->class_type ? 0x0C : 0, d.strength = 100, d.group = (uint8_t)(t == c->type ? c->group : 9);
+            d.strength = 100, d.group = (uint8_t)(t == c->type ? c->group : 9);
             d.half_width = 2, d.half_height = 8, d.anim_set = 0xFF;
             d.aux = d.exit = d.tick = OVERLAY_FAR_RETURN;
             over_code((uint16_t)(im.layout->type_table + 2 * t), 2, "type table");
@@ -801,14 +800,12 @@ const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS] = {
     {6, 3, 0x0A4D, 0x0D83, 0x0D8F, 0x1E, 0x32, "Six"},
     {7, 6, 0x08F3, 0x0B96, 0x0BA2, 0x14, 0x14, "Seven"},
 };
-// Each overlay's closing routine (ENEMY3 3BBDh, ENEMY5 4357h, ENEMY6
-// 3D38h), in the group and with the type its stage-run tests give it; x
-// where the run's walk (or, stage 3, the stage's start) brings the camera's
-// window.
+// Each overlay's closing routine (ENEMY6 3D38h), in the group
+// and with the type its stage-run tests give it, at an x the camera's window
+// passes in run 3's walk. The closing acts once the stage's text scene has
+// let the objects run again.
 const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS] = {
-    {3, 40, 6, 8, 0x3BBD, 23, 0},
-    {5, 150, 6, 6, 0x4357, 0x17, 0x50},
-    {6, 150, 8, 8, 0x3D38, 23, 0},
+    {6, 150, 8, 8, 0x3D38, 23},
 };
 
 const KtGameStageClosing* kt_game_stage_closing(int stage) {

@@ -103,20 +103,19 @@ extern const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS];
 const KtGameStoryText* kt_game_story_text(int stage);
 
 // The closing object an English stage overlay's schedule holds (sections
-// 0 to 3, after nothing else): type `type` of group `group`, whose mode 0 is
-// the overlay's own closing routine `mode` (it leaves type `left` at its
-// place and ends the stage with enemy service 9); `class_type`, when not 0,
-// the class object the closing's sweep makes (group 9 like `left`); group 19
-// (where the sweep sends its class) and group 9 the library's far return.
-// It spawns when the camera's window (camera x + 112) reaches `x`.
+// 0 to 3, alone): type `type` of group `group`, whose mode 0 is the
+// overlay's own closing routine `mode` (it leaves type `left`, group 9, at
+// its place and ends the stage with enemy service 9); groups 9 and 19
+// (where a closing's sweep sends its class) the library's far return. It
+// spawns when the camera's window reaches `x`.
 struct KtGameStageClosing {
     int stage;
     uint16_t x;
     int type, group;
     uint16_t mode;
-    int left, class_type;
+    int left;
 };
-enum { KT_GAME_STAGE_CLOSINGS = 3 };
+enum { KT_GAME_STAGE_CLOSINGS = 1 };
 extern const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS];
 // The row of stage n (null: its overlay has no closing object).
 const KtGameStageClosing* kt_game_stage_closing(int stage);

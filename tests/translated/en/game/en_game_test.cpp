@@ -131,7 +131,6 @@ void probe(CpuState* cpu, uint32_t, uint64_t) {
     static bool cleared_before;
     if (video_vram.display_page != flip_page) {
         flip_page = video_vram.display_page;
-        if (getenv("DBGX")) printf("DBGFLIP %d %d\n", (int)f, rt_read8(cpu, d, JO_STAGE_CLEARED));
         bool cleared = rt_read8(cpu, d, JO_STAGE_CLEARED) == 1;
         bool shown = cleared && cleared_before;
         cleared_before = cleared;
@@ -497,13 +496,18 @@ void expect_stage_run(const EnGame::Run& r, int n, int frames = RUN3_FRAMES) {
 // watches in that text's box: the text through the English text box and
 // the English driver's glyphs, against the test's font model.
 const int RUN3_TEXT_FRAMES = 1500;
+// The stages whose English overlay holds a closing object
+// (kt_game_stage_closings) run on through its clear (stage 6's at frame
+// 1252, once its text scene lets the objects run): the clear, and the
+// player's sprite at it as in run 1.
+const int RUN3_CLOSING_FRAMES = 1400;
 const char TEXT_KEYS[] = "400:1C,560:29:4,572:4b:2,582:29:4,600:2a:140,760:48:300";
 TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
     for (int n = 1; n <= 10; n++) {
         SCOPED_TRACE("stage " + std::to_string(n));
         stage = std::to_string(n);
         const KtGameStoryText* t = kt_game_story_text(n);
-        int frames = kt_game_stage_closing(n) ? 2000 : t ? RUN3_TEXT_FRAMES : RUN3_FRAMES;
+        int frames = kt_game_stage_closing(n) ? RUN3_CLOSING_FRAMES : t ? RUN3_TEXT_FRAMES : RUN3_FRAMES;
         if (t) text_box_x = t->box_x, text_box_y = t->box_y;
         Run r = run(dir, t ? TEXT_KEYS : CONTINUE_KEYS, frames);
         text_box_x = KT_GAME_STORY1_TEXT_X - 2, text_box_y = KT_GAME_STORY1_TEXT_Y - 4;
@@ -511,8 +515,6 @@ TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
         expect_stage_run(r, n, frames);
         if (t) expect_story_text(r.child.out, t->text, t->box_x + 2, t->box_y + 4);
         if (kt_game_stage_closing(n)) expect_clear_pose(r.child.out);
-        if (getenv("DBGX")) { size_t a = 0; int k = 0; while ((a = r.child.out.find("DBGFLIP", a + 1)) != std::string::npos) if (k++ % 25 == 0 || k > 0) { printf("%d %.20s\n", n, r.child.out.c_str() + a); } }
-        if (getenv("DBGX")) { std::vector<StageLine> st = stage_lines(r.child.out); for (size_t i = 0; i < st.size(); i++) if (i % 20 == 0 || (i && st[i].cleared != st[i-1].cleared) || (i && st[i].stage != st[i-1].stage)) printf("DBG %d f%d st%u cam%u x%u y%u cl%u\n", n, st[i].frame, st[i].stage, st[i].camera, st[i].x, st[i].y, st[i].cleared); }
     }
 }
 
