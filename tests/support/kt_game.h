@@ -104,8 +104,9 @@ const KtGameStoryText* kt_game_story_text(int stage);
 
 // The closing object an English stage overlay's schedule holds (sections
 // 0 to 3, alone): type `type` of group `group`, whose mode 0 is the
-// overlay's own closing routine `mode` (it leaves type `left`, group 9, at
-// its place and ends the stage with enemy service 9); groups 9 and 19
+// overlay's own closing routine `mode` (it ends the stage with enemy
+// service 9 and leaves objects of the types `left`, 0 for none, all of
+// group 9); groups 9 and 19
 // (where a closing's sweep sends its class) the library's far return. It
 // spawns when the camera's window reaches `x`.
 struct KtGameStageClosing {
@@ -113,9 +114,9 @@ struct KtGameStageClosing {
     uint16_t x;
     int type, group;
     uint16_t mode;
-    int left;
+    int left[3];
 };
-enum { KT_GAME_STAGE_CLOSINGS = 1 };
+enum { KT_GAME_STAGE_CLOSINGS = 2 };
 extern const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS];
 // The row of stage n (null: its overlay has no closing object).
 const KtGameStageClosing* kt_game_stage_closing(int stage);
