@@ -801,13 +801,14 @@ const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS] = {
     {6, 3, 0x0A4D, 0x0D83, 0x0D8F, 0x1E, 0x32, "Six"},
     {7, 6, 0x08F3, 0x0B96, 0x0BA2, 0x14, 0x14, "Seven"},
 };
-// Each overlay's closing routine (ENEMY6 3D38h, ENEMY7 373Bh), in the group
-// and with the type its stage-run tests give it, at an x the camera's window
-// passes in run 3's walk. The closing acts once the stage's text scene has
+// Each overlay's closing routine (ENEMY5 4357h, ENEMY6 3D38h, ENEMY7
+// 373Bh), in the group and with the types its stage-run tests give it, at
+// an x the camera's window passes in run 3's walk. The closing acts once the stage's text scene has
 // let the objects run again. ENEMY7's closing, no longer alone among the
 // first five objects once it has made its type 17h, drops what it carries
 // (type 24) and becomes type 21.
 const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS] = {
+    {5, 150, 6, 6, 0x4357, {0x17}},
     {6, 150, 8, 8, 0x3D38, {23}},
     {7, 150, 6, 7, 0x373B, {0x17, 21, 24}},
 };

@@ -116,7 +116,7 @@ struct KtGameStageClosing {
     uint16_t mode;
     int left[3];
 };
-enum { KT_GAME_STAGE_CLOSINGS = 2 };
+enum { KT_GAME_STAGE_CLOSINGS = 3 };
 extern const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS];
 // The row of stage n (null: its overlay has no closing object).
 const KtGameStageClosing* kt_game_stage_closing(int stage);
