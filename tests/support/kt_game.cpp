@@ -521,6 +521,15 @@ void story_stage_files(KtImage& story, const KtStoryValues& v, int n) {
     story_record(story, s.record, STORY_NAMES, file);
     kt_jo_stage_name(story, s.name_24, kt_jo_stage_names[0]);
     kt_jo_stage_name(story, s.name_17, kt_jo_stage_names[1]);
+    // The library's scene intro of the clear, where the English stage
+    // overlay holds a closing object: 14's slot files, 24's tiles and 17's
+    // palette.
+    if (v.english && kt_game_stage_closing(n)) {
+        kt_jo_stage_name(story, v.intro_14_dx, "SHEET0");
+        kt_jo_stage_name(story, v.intro_14_bx, "TABLE0");
+        kt_jo_stage_name(story, v.intro_24_dx, kt_jo_stage_names[0]);
+        kt_jo_stage_name(story, v.intro_17_dx, kt_jo_stage_names[1]);
+    }
     if (n == 5) {
         story_record(story, STORY5_OTHER_RECORD, STORY_NAMES, file);
         kt_jo_stage_name(story, STORY5_OTHER_17, kt_jo_stage_names[1]);
@@ -570,6 +579,7 @@ enum : uint16_t {
     OVERLAY_PATTERN = 0x4720,     // sprite 0 of slot 0, looped
     OVERLAY_LISTS = 0x4730,
     OVERLAY_SECTIONS = 4,
+    OVERLAY_FAR_RETURN = 0x1090,  // the library's lone far return
 };
 const KtEnemyLibrary& stage_code(KtGameBuild b, int n) {
     bool en = b == KT_GAME_ENGLISH;
@@ -603,11 +613,31 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
     uint16_t pictures = (uint16_t)(OVERLAY_PICTURES + 2 * (n - 3));
     kt_enemy_header(im, pictures, OVERLAY_BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
     single_sprite_pictures(im.image, pictures, OVERLAY_PATTERN);
+    auto over_code = [&](uint16_t at, int bytes, const char* what) {
+        for (uint16_t k = at; k < at + bytes; k++)
+            if (k < code.held.size() && code.held[k]) ADD_FAILURE() << name << ": " << what << " over code at " << k;
+    };
+    // The closing object of the stage, where the table names one.
+    const KtGameStageClosing* c = b == KT_GAME_ENGLISH ? kt_game_stage_closing(n) : nullptr;
+    std::vector<KtEnemySpawn> marked;
+    if (c) {
+        kt_jo_stage_groups(im, OVERLAY_BEHAVIOURS,
+                           {{c->group, {c->mode}}, {9, {OVERLAY_FAR_RETURN}}, {19, {OVERLAY_FAR_RETURN}}});
+        const int types[4] = {c->type, c->left[0], c->left[1], c->left[2]};
+        for (int t : types) {
+            if (t == 0) continue;
+            KtEnemyType d{};
+            d.strength = 100, d.group = (uint8_t)(t == c->type ? c->group : 9);
+            d.half_width = 2, d.half_height = 8, d.anim_set = 0xFF;
+            d.aux = d.exit = d.tick = OVERLAY_FAR_RETURN;
+            over_code((uint16_t)(im.layout->type_table + 2 * t), 2, "type table");
+            kt_enemy_type(im, t, d);
+        }
+        marked.push_back({c->x, KT_JO_STAGE_SPAWN_Y, (uint8_t)c->type, 0, 0xFF});
+    }
     for (int sec = 0; sec < OVERLAY_SECTIONS; sec++) {
-        uint16_t entry = (uint16_t)(im.layout->section_table + 4 * sec);
-        for (uint16_t k = entry; k < entry + 4; k++)
-            if (k < code.held.size() && code.held[k]) ADD_FAILURE() << name << ": section table over code at " << k;
-        kt_enemy_section(im, sec, {}, {});
+        over_code((uint16_t)(im.layout->section_table + 4 * sec), 4, "section table");
+        kt_enemy_section(im, sec, marked, {});
     }
     return fit_overlay_area(im.image);
 }
@@ -771,6 +801,24 @@ const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS] = {
     {6, 3, 0x0A4D, 0x0D83, 0x0D8F, 0x1E, 0x32, "Six"},
     {7, 6, 0x08F3, 0x0B96, 0x0BA2, 0x14, 0x14, "Seven"},
 };
+// Each overlay's closing routine (ENEMY5 4357h, ENEMY6 3D38h, ENEMY7
+// 373Bh), in the group and with the types its stage-run tests give it, at
+// an x the camera's window passes in run 3's walk. The closing acts once the stage's text scene has
+// let the objects run again. ENEMY7's closing, no longer alone among the
+// first five objects once it has made its type 17h, drops what it carries
+// (type 24) and becomes type 21.
+const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS] = {
+    {5, 150, 6, 6, 0x4357, {0x17}},
+    {6, 150, 8, 8, 0x3D38, {23}},
+    {7, 150, 6, 7, 0x373B, {0x17, 21, 24}},
+};
+
+const KtGameStageClosing* kt_game_stage_closing(int stage) {
+    for (const KtGameStageClosing& c : kt_game_stage_closings)
+        if (c.stage == stage) return &c;
+    return nullptr;
+}
+
 const KtGameStoryText* kt_game_story_text(int stage) {
     for (const KtGameStoryText& t : kt_game_story_texts)
         if (t.stage == stage) return &t;

@@ -102,6 +102,25 @@ extern const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS];
 // The row of stage n (null: its overlay has no trigger).
 const KtGameStoryText* kt_game_story_text(int stage);
 
+// The closing object an English stage overlay's schedule holds (sections
+// 0 to 3, alone): type `type` of group `group`, whose mode 0 is the
+// overlay's own closing routine `mode` (it ends the stage with enemy
+// service 9 and leaves objects of the types `left`, 0 for none, all of
+// group 9); groups 9 and 19
+// (where a closing's sweep sends its class) the library's far return. It
+// spawns when the camera's window reaches `x`.
+struct KtGameStageClosing {
+    int stage;
+    uint16_t x;
+    int type, group;
+    uint16_t mode;
+    int left[3];
+};
+enum { KT_GAME_STAGE_CLOSINGS = 3 };
+extern const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS];
+// The row of stage n (null: its overlay has no closing object).
+const KtGameStageClosing* kt_game_stage_closing(int stage);
+
 // The second stage's overlay "ENEMY2.COM" with its real code (the library
 // and the stage's own routines, translated): its schedule's two records,
 // type 1 the stage's timed walker (it walks on the ground, and from its

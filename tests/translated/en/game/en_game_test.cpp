@@ -480,6 +480,13 @@ void expect_stage_run(const EnGame::Run& r, int n, int frames = RUN3_FRAMES) {
     for (const std::string& m : r.missing) EXPECT_EQ(m, stand_in_line());
     std::vector<StageLine> st = stage_lines(r.child.out);
     ASSERT_FALSE(st.empty());
+    if (kt_game_stage_closing(n)) {
+        // The closing object's service 9: the stage cleared.
+        bool cleared = false;
+        for (const StageLine& s : st) cleared |= s.stage == (unsigned)n - 1 && s.cleared == 1;
+        EXPECT_TRUE(cleared) << "stage " << n << " not cleared";
+        return;
+    }
     EXPECT_EQ(st.back().stage, (unsigned)n - 1);
     EXPECT_EQ(st.back().cleared, 0u);
 }
@@ -489,19 +496,25 @@ void expect_stage_run(const EnGame::Run& r, int n, int frames = RUN3_FRAMES) {
 // watches in that text's box: the text through the English text box and
 // the English driver's glyphs, against the test's font model.
 const int RUN3_TEXT_FRAMES = 1500;
+// The stages whose English overlay holds a closing object
+// (kt_game_stage_closings) run on through its clear (stage 6's at frame
+// 1252, stage 7's at 2537, stage 5's at 3613, once their text scenes let
+// the objects run): the clear, and the player's sprite at it as in run 1.
+const int RUN3_CLOSING_FRAMES = 3700;
 const char TEXT_KEYS[] = "400:1C,560:29:4,572:4b:2,582:29:4,600:2a:140,760:48:300";
 TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
     for (int n = 1; n <= 10; n++) {
         SCOPED_TRACE("stage " + std::to_string(n));
         stage = std::to_string(n);
         const KtGameStoryText* t = kt_game_story_text(n);
-        int frames = t ? RUN3_TEXT_FRAMES : RUN3_FRAMES;
+        int frames = kt_game_stage_closing(n) ? RUN3_CLOSING_FRAMES : t ? RUN3_TEXT_FRAMES : RUN3_FRAMES;
         if (t) text_box_x = t->box_x, text_box_y = t->box_y;
         Run r = run(dir, t ? TEXT_KEYS : CONTINUE_KEYS, frames);
         text_box_x = KT_GAME_STORY1_TEXT_X - 2, text_box_y = KT_GAME_STORY1_TEXT_Y - 4;
         SCOPED_TRACE(r.child.err);
         expect_stage_run(r, n, frames);
         if (t) expect_story_text(r.child.out, t->text, t->box_x + 2, t->box_y + 4);
+        if (kt_game_stage_closing(n)) expect_clear_pose(r.child.out);
     }
 }
 
