@@ -1,8 +1,9 @@
 // What the weapon, shot and drawing tests share: the player tests' fixture
 // with a vector table of the test's at CS:1E10h, the special-weapon table
-// naming the program's five weapon routines, the energy spending seen by
-// the status line's mark, the shot records read back, and entry into the middle
-// of a routine with its saved registers on the stack.
+// naming the program's five weapon routines, the per-shot table naming its
+// shot routines, the energy spending seen by the status line's mark, the
+// shot records read back, and entry into the middle of a routine with its
+// saved registers on the stack.
 #pragma once
 #include <math.h>
 
@@ -31,6 +32,12 @@ struct JoWeaponsTest : JoPlayerTest {
         }
         const uint16_t weapons[5] = {0x2BE6, 0x2BE7, 0x2C1C, 0x2C83, 0x2CA8};
         for (int i = 0; i < 5; i++) set_cs16((uint16_t)(JO_SPECIAL_TABLE + 2 * i), weapons[i]);
+        // The per-shot table as the weapons use it: nothing for weapons 0
+        // and 1, the spiral for the burst's shots (its 51 frames are the
+        // spiral's), the end for the freeze (which makes none), the circling
+        // shot for weapon 4's.
+        const uint16_t shots[5] = {0x3F21, 0x3F84, 0x3F22, 0x3F80, 0x3F85};
+        for (int i = 0; i < 5; i++) set_cs16((uint16_t)(JO_SHOT_KIND_TABLE + 2 * i), shots[i]);
     }
     // Whether the energy was asked for: the spending marks the energy field
     // of the status line for drawing again (shown FFh, pass 0) whether or
