@@ -12,6 +12,7 @@
 #include <set>
 
 #include "runtime/host/keyboard.h"
+#include "tests/support/kt_disk.h"
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/jo/jo_weapons_fixture.h"
 #include "translated/en/jo/en_jo.h"
@@ -124,14 +125,8 @@ struct EnJoPlay : JoWeaponsTest {
             for (TranslatedFn fn : steps) ASSERT_TRUE(call(fn)) << "frame " << frame_no;
     }
     std::string missing_list() {
-        std::string list;
-        FILE* f = fopen(missing.c_str(), "r");
-        if (f) {
-            char b[256];
-            while (fgets(b, sizeof b, f)) list += b;
-            fclose(f);
-        }
-        return list;
+        KtBytes m = kt_read_file(missing);
+        return std::string(m.begin(), m.end());
     }
 };
 
