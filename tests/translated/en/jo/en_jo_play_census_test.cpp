@@ -181,6 +181,9 @@ TEST_F(EnJoPlay, ThePlayersRoutinesMeetOnlyTheirKeys) {
         }
         frames(25, {});
         frames(2, {K_X});  // the circling shot takes its target
+        if (w == 4) {
+            EXPECT_EQ(var8(shot_at(1) + 9), 1) << "flying at the target";
+        }
         frames(25, {K_KP4});
         if (w == 2) {
             for (int n = 1; n <= 8; n++) EXPECT_EQ(var8(shot_at(n)), 0) << "burst shot " << n << " ended";
