@@ -12,6 +12,7 @@
 #include <set>
 
 #include "runtime/host/keyboard.h"
+#include "tests/support/kt_disk.h"
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/jo/jo_weapons_fixture.h"
 #include "translated/en/jo/en_jo.h"
@@ -124,14 +125,8 @@ struct EnJoPlay : JoWeaponsTest {
             for (TranslatedFn fn : steps) ASSERT_TRUE(call(fn)) << "frame " << frame_no;
     }
     std::string missing_list() {
-        std::string list;
-        FILE* f = fopen(missing.c_str(), "r");
-        if (f) {
-            char b[256];
-            while (fgets(b, sizeof b, f)) list += b;
-            fclose(f);
-        }
-        return list;
+        KtBytes m = kt_read_file(missing);
+        return std::string(m.begin(), m.end());
     }
 };
 
@@ -148,29 +143,62 @@ TEST_F(EnJoPlay, ThePlayersRoutinesMeetOnlyTheirKeys) {
     frames(2, {K_KP4});            // off it
     frames(30, {});                // back onto the block
     frames(10, {K_X});             // the attack
-    // Swinging: hooked on a rope above the player, the button held.
-    set({W(JO_SWING_RADIUS, 0x10), W(JO_SWING_PIVOT_X, var16(JO_PLAYER_X)),
-         W(JO_SWING_PIVOT_Y, (uint16_t)(var16(JO_PLAYER_Y) - 90)), B(JO_PLAYER_HOOKED, 1), B(JO_SWING_ANGLE, 0x60),
-         W(JO_SWING_SPEED, 0), B(JO_SWING_COUNT, 0)});
+    // Swinging: the whip out (the button held), a rope point of the stage
+    // hooks the player through its host service, pivot 8 columns left of
+    // him and 90 lines above his feet: from the side he swings out.
+    frames(1, {});
+    frames(2, {K_X});
+    EXPECT_NE(var8(JO_PLAYER_ATTACK), 0) << "the whip out";
+    cpu->cx = (uint16_t)(var16(JO_PLAYER_X) - 8);
+    cpu->dx = (uint16_t)(var16(JO_PLAYER_Y) - 90);
+    ASSERT_TRUE(call(jo_517f));
+    EXPECT_EQ(var8(JO_PLAYER_HOOKED), 1);
+    EXPECT_EQ(var16(JO_SWING_RADIUS), 16);
     frames(40, {K_X});
+    EXPECT_EQ(var8(JO_PLAYER_HOOKED), 1) << "held on while the button is held";
+    EXPECT_NE(var8(JO_SWING_ANGLE), 0x40) << "swung";
     frames(20, {});
-    // The weapons without an effect file: none, the shield and the circling
-    // shot; both buttons, then frames for their shots. (The burst and the
-    // freeze load their effect data, which this run has not.)
-    for (uint8_t w : {0, 1, 4}) {
-        set({B(JO_SPECIAL_WEAPON, w), W(0x2A3F, 0), B(JO_PLAYER_ATTACK, 0)});
+    EXPECT_EQ(var8(JO_PLAYER_HOOKED), 0) << "let go with the button";
+    // Each weapon chosen as the game chooses it (the host service, which
+    // places weapon 4's circling shot), both buttons, then frames for the
+    // shots: the burst's eight spiral out and end with its time, the
+    // freeze stops the objects, the circling shot lasts and looks for a
+    // target on an attack.
+    for (uint8_t w : {0, 1, 2, 3, 4}) {
+        cpu->dx = w;
+        ASSERT_TRUE(call(jo_501c));
+        set({B(JO_PLAYER_ATTACK, 0)});
         frames(1, {});
         frames(1, {K_Z, K_X});
         frames(1, {K_Z, K_X});
+        if (w == 2) {
+            int live = 0;
+            for (int n = 1; n <= 8; n++) live += var8(shot_at(n));
+            EXPECT_EQ(live, 8) << "the burst's shots";
+        }
+        if (w == 3) {
+            EXPECT_EQ(var8(JO_TIME_STOP), 1);
+        }
         frames(25, {});
         frames(2, {K_X});  // the circling shot takes its target
+        if (w == 4) {
+            EXPECT_EQ(var8(shot_at(1) + 9), 1) << "flying at the target";
+        }
         frames(25, {K_KP4});
+        if (w == 2) {
+            for (int n = 1; n <= 8; n++) EXPECT_EQ(var8(shot_at(n)), 0) << "burst shot " << n << " ended";
+        }
+        if (w == 4) {
+            EXPECT_EQ(var8(shot_at(1)), 1) << "the circling shot lasts";
+        }
     }
     EXPECT_GT(frame_no, 250);
     size_t visits = 0;
     EXPECT_EQ(unknown_keys(L, &visits), std::vector<uint16_t>{});
     EXPECT_GT(visits, 0u);
     EXPECT_GT(kt_poll_count(0x3F12), 0u);  // the shot pass ran over its records
+    EXPECT_GT(kt_poll_count(0x4129), 0u);  // the circling shot looked for a target
+    EXPECT_GT(kt_poll_count(0x6DD8), 0u);  // and aimed at it
     EXPECT_EQ(missing_list().find("en/JO.EXE"), std::string::npos) << missing_list();
 }
 

@@ -24,18 +24,12 @@ namespace {
 struct EnJoShotsDiff : JoWeaponsTest {
     EnJoShotsDiff() { program = &en_jo_module; }
     KtBytes shots, finder;
-    uint16_t th[64];
     void SetUp() override {
         JoWeaponsTest::SetUp();
         std::string error;
         ASSERT_TRUE(kt_nasm(en_jo_shots_listing(), &shots, &error)) << error;
         ASSERT_TRUE(kt_nasm(en_jo_direction_finder_listing(), &finder, &error)) << error;
-        // Ascending tangent steps: 32 tan of the middle of each step.
-        for (int i = 0; i < 64; i++) {
-            double t = 32 * tan((i + 0.5) * pi / 128);
-            th[i] = (uint16_t)(t > 65535 ? 65535 : lround(t));
-            set_cs16((uint16_t)(JO_DIRECTION_THRESHOLDS + 2 * i), th[i]);
-        }
+        direction_steps();
         // The circle: x from -16 to 15, y from 0 to -31.
         for (int i = 0; i < 32; i++) {
             set16((uint16_t)(0x2837 + 4 * i), (uint16_t)(i - 16));
@@ -64,22 +58,6 @@ struct EnJoShotsDiff : JoWeaponsTest {
         EXPECT_EQ(r.difference, "") << name;
         EXPECT_EQ(r.listing.end, "return") << name;
         return r.translation;
-    }
-    // The direction of (dx, dy) as the description computes it.
-    int direction(int16_t dx, int16_t dy) {
-        if (dx == 0) return dy > 0 ? 0x80 : 0;
-        int mask = dx > 0 ? (dy >= 0 ? 0x00 : 0x3F) : (dy >= 0 ? 0x3F : 0x00);
-        int base = dx > 0 ? (dy >= 0 ? 0x40 : 0x00) : (dy >= 0 ? 0x80 : 0xC0);
-        uint32_t adx = (uint32_t)(dx < 0 ? -(int32_t)dx : dx), ady = (uint32_t)(dy < 0 ? -(int32_t)dy : dy);
-        if (dy == -32768) {
-            adx >>= 5;
-            ady >>= 5;
-            if (adx == 0) return base;
-        }
-        uint32_t q = ady * 32 / adx;
-        int i = 0;
-        while (i < 64 && th[i] < q) i++;
-        return (base + (i ^ mask)) & 0xFF;
     }
     // Object n of the table as a target: active, live, of a shootable
     // class, marked as a shot target, at (x, y).

@@ -93,13 +93,8 @@ TEST_F(EnJoWholeRun, EntryToTheFirstStagesFrames) {
         ASSERT_EQ(h.second, program_cs);
     }
     // No address of the program interpreted.
-    std::string list;
-    FILE* f = fopen(missing.c_str(), "r");
-    if (f) {
-        char b[256];
-        while (fgets(b, sizeof b, f)) list += b;
-        fclose(f);
-    }
+    KtBytes m = kt_read_file(missing);
+    std::string list(m.begin(), m.end());
     EXPECT_EQ(list.find("en/JO.EXE"), std::string::npos) << list;
     // The main routine's keys: the frame loop's and the pacing's, no other
     // in its range (the decimal reader's needs two digits).

@@ -9,42 +9,9 @@
 namespace {
 
 struct JoShots : JoWeaponsTest {
-    uint16_t th[64];
     void SetUp() override {
         JoWeaponsTest::SetUp();
-        // Ascending thresholds: 32 tan of the middle of each step.
-        for (int i = 0; i < 64; i++) {
-            double t = 32 * tan((i + 0.5) * pi / 128);
-            th[i] = (uint16_t)(t > 65535 ? 65535 : lround(t));
-            set_cs16((uint16_t)(JO_DIRECTION_THRESHOLDS + 2 * i), th[i]);
-        }
-    }
-
-    // The direction of (dx, dy) as the Part computes it, with the steep
-    // vectors taken as vertical.
-    int direction(int16_t dx, int16_t dy, bool* cf) {
-        *cf = false;
-        if (dx == 0) {
-            if (dy == 0) *cf = true;
-            return dy > 0 ? 0x80 : 0;
-        }
-        int mask = dx > 0 ? (dy >= 0 ? 0x00 : 0x3F) : (dy >= 0 ? 0x3F : 0x00);
-        int base = dx > 0 ? (dy >= 0 ? 0x40 : 0x00) : (dy >= 0 ? 0x80 : 0xC0);
-        uint32_t adx = (uint32_t)(dx < 0 ? -(int32_t)dx : dx), ady = (uint32_t)(dy < 0 ? -(int32_t)dy : dy);
-        if (dy == -32768) {
-            adx >>= 5;
-            ady >>= 5;
-            if (adx == 0) return base;
-        }
-        uint32_t q = ady * 32 / adx;
-        if (q > 0xFFFF) return dy > 0 ? 0x80 : 0;
-        int i = 0;
-        while (i < 64 && th[i] < q) i++;
-        return (base + (i ^ mask)) & 0xFF;
-    }
-    int direction(int16_t dx, int16_t dy) {
-        bool cf;
-        return direction(dx, dy, &cf);
+        direction_steps();
     }
 
     // One step of a shot as the Part states it: v / 4 times the factor into

@@ -1,8 +1,9 @@
 // What the weapon, shot and drawing tests share: the player tests' fixture
 // with a vector table of the test's at CS:1E10h, the special-weapon table
-// naming the program's five weapon routines, the energy spending seen by
-// the status line's mark, the shot records read back, and entry into the middle
-// of a routine with its saved registers on the stack.
+// naming the program's five weapon routines, the per-shot table naming its
+// shot routines, the energy spending seen by the status line's mark, the
+// shot records read back, and entry into the middle of a routine with its
+// saved registers on the stack.
 #pragma once
 #include <math.h>
 
@@ -31,6 +32,49 @@ struct JoWeaponsTest : JoPlayerTest {
         }
         const uint16_t weapons[5] = {0x2BE6, 0x2BE7, 0x2C1C, 0x2C83, 0x2CA8};
         for (int i = 0; i < 5; i++) set_cs16((uint16_t)(JO_SPECIAL_TABLE + 2 * i), weapons[i]);
+        // The per-shot table as the weapons use it: nothing for weapons 0
+        // and 1, the spiral for the burst's shots (its 51 frames are the
+        // spiral's), the end for the freeze (which makes none), the circling
+        // shot for weapon 4's.
+        const uint16_t shots[5] = {0x3F21, 0x3F84, 0x3F22, 0x3F80, 0x3F85};
+        for (int i = 0; i < 5; i++) set_cs16((uint16_t)(JO_SHOT_KIND_TABLE + 2 * i), shots[i]);
+    }
+    // Ascending tangent steps of the direction finder at CS:6DE2h: 32 tan
+    // of the middle of each step.
+    uint16_t th[64];
+    void direction_steps() {
+        for (int i = 0; i < 64; i++) {
+            double t = 32 * tan((i + 0.5) * pi / 128);
+            th[i] = (uint16_t)(t > 65535 ? 65535 : lround(t));
+            set_cs16((uint16_t)(JO_DIRECTION_THRESHOLDS + 2 * i), th[i]);
+        }
+    }
+    // The direction of (dx, dy) over those steps as the finder's
+    // description computes it (0 up, clockwise; (0, 0) with the carry), the
+    // steep vectors, whose quotient does not fit 16 bits, taken as vertical.
+    int direction(int16_t dx, int16_t dy, bool* cf) {
+        *cf = false;
+        if (dx == 0) {
+            if (dy == 0) *cf = true;
+            return dy > 0 ? 0x80 : 0;
+        }
+        int mask = dx > 0 ? (dy >= 0 ? 0x00 : 0x3F) : (dy >= 0 ? 0x3F : 0x00);
+        int base = dx > 0 ? (dy >= 0 ? 0x40 : 0x00) : (dy >= 0 ? 0x80 : 0xC0);
+        uint32_t adx = (uint32_t)(dx < 0 ? -(int32_t)dx : dx), ady = (uint32_t)(dy < 0 ? -(int32_t)dy : dy);
+        if (dy == -32768) {
+            adx >>= 5;
+            ady >>= 5;
+            if (adx == 0) return base;
+        }
+        uint32_t q = ady * 32 / adx;
+        if (q > 0xFFFF) return dy > 0 ? 0x80 : 0;
+        int i = 0;
+        while (i < 64 && th[i] < q) i++;
+        return (base + (i ^ mask)) & 0xFF;
+    }
+    int direction(int16_t dx, int16_t dy) {
+        bool cf;
+        return direction(dx, dy, &cf);
     }
     // Whether the energy was asked for: the spending marks the energy field
     // of the status line for drawing again (shown FFh, pass 0) whether or
