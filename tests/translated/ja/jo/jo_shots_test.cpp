@@ -14,7 +14,7 @@ struct JoShots : JoWeaponsTest {
         direction_steps();
     }
 
-    // One step of a shot as the Part states it: v / 4 times the factor into
+    // One step of a shot by its rule: v / 4 times the factor into
     // {step, fraction}, subtracted for words above 8000h.
     void step_model(JoShot& s) {
         auto comp = [](uint16_t v, uint8_t f, uint16_t& step, uint16_t& frac) {
@@ -382,7 +382,7 @@ struct JoHoming : JoShots {
         s.y = 90;
         return s;
     }
-    // The orbit place as the Part states it.
+    // The orbit place by its rule.
     void orbit_model(JoShot& s, uint16_t tx, uint16_t ty) {
         uint16_t i = s.counter;
         s.counter = (uint16_t)((i + 1) & 0x1F);

@@ -64,7 +64,7 @@ TEST_F(JoAttack, AStartWithItsSoundPushClearAndLadderHold) {
     EXPECT_EQ(differ({B(JO_PLAYER_ATTACK, 4), B(JO_ATTACK_STARTED, 1)}), "");
 }
 
-// The hit box as the Part places it: frames 4-6 upward, 3-6 level.
+// The hit box as the attack places it: frames 4-6 upward, 3-6 level.
 TEST_F(JoAttack, HitBoxInShotSlotZero) {
     struct Case {
         const char* name;
@@ -149,7 +149,7 @@ struct JoSwing : JoWeaponsTest {
     }
 };
 
-// The pendulum as the Part states it: the count test towards the bottom,
+// The pendulum by its rule: the count test towards the bottom,
 // the gravity rule, the angle step.
 struct Pendulum {
     uint16_t v;

@@ -21,7 +21,7 @@ enum : uint8_t { C_INSTRUMENT = 0xFF, C_REPEAT = 0xFE, C_VOLUME = 0xFD, C_TIE = 
 
 uint16_t delta_n(int s) { return (uint16_t)lround(0x2000 * pow(2.0, s / 12.0)); }
 
-// The level register value the Part's rules give.
+// The level register value the driver's level rules give.
 struct Level {
     uint8_t volume, one_shot, reduction, fade, kind;
     int8_t env;

@@ -52,7 +52,7 @@ TEST_F(VoradaDisplay, ScrollKeepsTheRing) {
     kt_poke8(*cpu, 0x054D, 0x00);
     ASSERT_TRUE(call(vorada_327d));
     expect_ring(0, false);
-    // The Part's cases from the reset state, then a run of +8 steps past 400
+    // The edge cases from the reset state, then a run of +8 steps past 400
     // lines and back with negative steps.
     struct Step {
         int n;
