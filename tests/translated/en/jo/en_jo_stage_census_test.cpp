@@ -21,6 +21,7 @@
 
 #include "runtime/core/registry.h"
 #include "runtime/pc98/pc98.h"
+#include "tests/support/kt_disk.h"
 #include "tests/support/kt_jo_stage.h"
 #include "tests/support/kt_polls.h"
 #include "translated/en/jo/en_jo.h"
@@ -543,12 +544,8 @@ TEST_F(EnJoStageCensus, ObjectsTriggersAndServicesPollOnlyAtTheirKeys) {
     SCOPED_TRACE(a.child.err.substr(0, 3000));
     ASSERT_EQ(a.child.exit_code, 0) << a.child.out.substr(0, 3000);
     EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
-    std::string list;
-    if (FILE* f = fopen(missing.c_str(), "r")) {
-        char b[256];
-        while (fgets(b, sizeof b, f)) list += b;
-        fclose(f);
-    }
+    KtBytes m = kt_read_file(missing);
+    std::string list(m.begin(), m.end());
     EXPECT_EQ(list.find("en/JO.EXE"), std::string::npos) << list;
     ASSERT_GE(a.heads.size(), 120u) << a.child.out.substr(0, 3000);
 
