@@ -122,16 +122,20 @@ extern const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS];
 const KtGameStageClosing* kt_game_stage_closing(int stage);
 
 // The tenth stage's hooks (English table). en/STORY10's trigger list, in
-// every section, holds one box over the whole map whose handler is the
-// overlay's 08DCh (the music faded, the camera panned to 0, 0); every
-// camera-event list one record of any camera value whose handler is 09AEh,
-// which acts once the camera words are 0, 0: it makes an object of type
-// KT_GAME_STAGE10_CLOSING_TYPE and stores its hook 0F2Eh in it (its
-// service 17 reads the stage palette's name at 1222h). In en/ENEMY10 that
-// type is of group KT_GAME_STAGE10_CLOSING_GROUP, whose mode 0 is the
-// closing 3F3Ch: its text ("Kk" at the closing's first text row), then the
-// far call through the object's hook; the type it leaves (23) and the types
-// 3F3Ch's sweep sends to group 9 run the library's far return.
+// every section, holds a box over the whole map whose handler is 0765h (the
+// camera to E8h, 0 and the player on the ledge of its map), then a box over
+// the rows down to the ledge whose handler is 08DCh (the music faded, the
+// camera panned to 0, 0); every camera-event list one record of any camera
+// value whose handler is 09AEh, which acts once the camera words are 0, 0:
+// it makes an object of type KT_GAME_STAGE10_CLOSING_TYPE and stores its
+// hook 0F2Eh in it (its service 17 reads the stage palette's name at
+// 1222h). In en/ENEMY10 that type is of class 4 and group
+// KT_GAME_STAGE10_CLOSING_GROUP, whose mode 0 is the closing 3F3Ch: its
+// text ("Kk" at the closing's first text row), the far call through the
+// object's hook, then its sweep, which sends the object to group 19. The
+// type it leaves (23), the three types the final scene's 0D89h makes
+// (30h-32h) and group 19 run the library's far return; 0D89h's service 14
+// reads SHEET0 and TABLE0.
 enum : uint16_t {
     KT_GAME_STAGE10_PLACE = 0x0765,
     KT_GAME_STAGE10_TRIGGER = 0x08DC,

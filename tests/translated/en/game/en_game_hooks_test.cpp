@@ -1,11 +1,14 @@
 // The whole synthetic English game at the tenth stage with en/STORY10's
 // object hooks (kt_game.h, KT_GAME_STAGE10_*): continued into stage 10,
-// the story's trigger pans the camera to 0, 0; its camera-event handler
-// 09AEh then makes the closing object and stores its hook 0F2Eh in it;
-// en/ENEMY10's closing 3F3Ch shows its text and far-calls the hook, which
-// names 0D89h as the story's main entry and starts its countdown at 20;
-// the call returns into 3F3Ch, which sets the death sweep's flag. Watched
-// from the story and stage overlays' own words in the machine, each frame.
+// the story's triggers place the player and pan the camera to 0, 0; its
+// camera-event handler 09AEh then makes the closing object and stores its
+// hook 0F2Eh in it; en/ENEMY10's closing 3F3Ch shows its text and far-calls
+// the hook, which names 0D89h as the story's main entry and starts its
+// countdown at 20; the call returns into 3F3Ch (the far-return check of the
+// call holds: a mismatch is fatal), which sets the death sweep's flag. The
+// countdown runs down to 0 once, and its end stores the second hook 0F43h
+// in an object of the final scene. Watched from the story and stage
+// overlays' own words in the machine, each frame.
 #include <gtest/gtest.h>
 #include <stdio.h>
 
