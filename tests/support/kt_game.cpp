@@ -29,7 +29,9 @@
 #include "tests/translated/ja/boot/boot_image.h"
 #include "tests/translated/ja/ongchk/ongchk_image.h"
 #include "translated/ja/boot/boot.h"
+#include "translated/en/enemy10/en_enemy10.h"
 #include "translated/ja/jo/jo.h"
+#include "translated/ja/story10/story10.h"
 #include "translated/ja/vorada/vorada.h"
 #include "translated/ja/vornlogo/vornlogo.h"
 #include "translated/modules/modules.h"
@@ -494,6 +496,32 @@ void story_record(KtImage& story, uint16_t record, uint16_t names, const char* c
 // kt_game_story_texts); after the start's names.
 enum : uint16_t { STORY_TEXT_TRIGGERS = 0x3450 };
 
+// en/STORY10's hook data (KT_GAME_STAGE10_*): the trigger list in every
+// section's word, the camera-event list in every camera list's word, the
+// stage palette's name for 09AEh's service 17.
+enum : uint16_t {
+    STORY10_TRIGGERS = 0x3450,
+    STORY10_EVENTS = 0x3470,
+    STORY10_0D89_14_DX = 0x11B9,
+    STORY10_0D89_14_BX = 0x11C7,
+};
+void story10_hooks(KtImage& story, const KtStoryValues& v) {
+    auto put = [&](uint16_t at, const std::vector<uint16_t>& words) {
+        for (size_t w = 0; w < words.size(); w++)
+            kt_image_put(story, (uint16_t)(at + 2 * w), {(uint8_t)words[w], (uint8_t)(words[w] >> 8)});
+    };
+    put(STORY10_TRIGGERS, {0, 0, 0xFFFE, 0xFFFE, KT_GAME_STAGE10_PLACE,                   // every cell
+                           0, 0, 0xFFFE, KT_GAME_STAGE10_LEDGE_ROW, KT_GAME_STAGE10_TRIGGER,  // the ledge
+                           STORY_LIST_END});
+    put(STORY10_EVENTS, {STORY_ANY, STORY_ANY, KT_GAME_STAGE10_CAMERA_EVENT, STORY_LIST_END});
+    for (uint16_t o = 8; o < v.camera_table; o += 2) put(o, {STORY10_TRIGGERS});
+    for (uint16_t o = v.camera_table; o < (uint16_t)(v.base - 0x4B0); o += 2) put(o, {STORY10_EVENTS});
+    kt_jo_stage_name(story, STORY10_09AE_17_DX, kt_jo_stage_names[1]);
+    // 0D89h's service 14 (slot 3): the sheet at DX, its table at BX.
+    kt_jo_stage_name(story, STORY10_0D89_14_DX, "SHEET0");
+    kt_jo_stage_name(story, STORY10_0D89_14_BX, "TABLE0");
+}
+
 // The data of stage n's story overlay (2 to 10) for its start; in the
 // English build, for the stages of kt_game_story_texts, a trigger list of
 // every section with the overlay's text scene, the names of the scene's
@@ -515,9 +543,11 @@ void story_stage_files(KtImage& story, const KtStoryValues& v, int n) {
         const char* text = t->text;
         kt_image_put(story, kt_story_texts(v)[0], KtBytes(text, text + strlen(text) + 1));
     }
+    if (v.english && n == 10) story10_hooks(story, v);
     char overlay[16];
     snprintf(overlay, sizeof overlay, "ENEMY%d.COM", n);
-    const char* const file[4] = {kt_jo_stage_names[0], kt_jo_stage_names[1], kt_jo_stage_names[2], overlay};
+    const char* map = v.english && n == 10 ? KT_GAME_STAGE10_MAP : kt_jo_stage_names[2];
+    const char* const file[4] = {kt_jo_stage_names[0], kt_jo_stage_names[1], map, overlay};
     story_record(story, s.record, STORY_NAMES, file);
     kt_jo_stage_name(story, s.name_24, kt_jo_stage_names[0]);
     kt_jo_stage_name(story, s.name_17, kt_jo_stage_names[1]);
@@ -635,6 +665,26 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
         }
         marked.push_back({c->x, KT_JO_STAGE_SPAWN_Y, (uint8_t)c->type, 0, 0xFF});
     }
+    if (b == KT_GAME_ENGLISH && n == 10) {
+        // The object en/STORY10's 09AEh makes: the closing 3F3Ch, its text,
+        // the types it leaves and sweeps.
+        kt_jo_stage_groups(im, OVERLAY_BEHAVIOURS,
+                           {{KT_GAME_STAGE10_CLOSING_GROUP, {KT_GAME_STAGE10_CLOSING}},
+                            {9, {OVERLAY_FAR_RETURN}},
+                            {19, {OVERLAY_FAR_RETURN}}});
+        for (int t : {(int)KT_GAME_STAGE10_CLOSING_TYPE, 0x17, 0x30, 0x31, 0x32}) {
+            KtEnemyType d{};
+            bool closing = t == KT_GAME_STAGE10_CLOSING_TYPE;
+            d.cls = closing ? 4 : 0;  // its own sweep sends it to group 19
+            d.strength = 100, d.group = (uint8_t)(closing ? KT_GAME_STAGE10_CLOSING_GROUP : 9);
+            d.half_width = 2, d.half_height = 8, d.anim_set = 0xFF;
+            d.aux = d.exit = d.tick = OVERLAY_FAR_RETURN;
+            over_code((uint16_t)(im.layout->type_table + 2 * t), 2, "type table");
+            kt_enemy_type(im, t, d);
+        }
+        over_code(en_enemy10_closing_rows[0].si, 3, "closing text");
+        kt_image_put(im.image, en_enemy10_closing_rows[0].si, {'K', 'k', 0x00});
+    }
     for (int sec = 0; sec < OVERLAY_SECTIONS; sec++) {
         over_code((uint16_t)(im.layout->section_table + 4 * sec), 4, "section table");
         kt_enemy_section(im, sec, marked, {});
@@ -706,6 +756,19 @@ KtImage game_scene_overlay() {
     return kt_vorada_scene_overlay(0x1E02, script);
 }
 
+// The tenth stage's map (KT_GAME_STAGE10_*): the floor under the start and
+// the ledge under the place 0765h puts the player.
+KtBytes stage10_map() {
+    const int w = KT_JO_STAGE_MAP_W, h = KT_GAME_STAGE10_MAP_ROWS;
+    KtBytes b = kt_jo_stage_map(h, KT_GAME_STAGE10_FLOOR_ROW);
+    for (int y = KT_GAME_STAGE10_LEDGE_ROW; y < KT_GAME_STAGE10_LEDGE_ROW + 2; y++)
+        for (int x = 0; x < w; x++) {
+            b[(size_t)(4 + y * w + x)] = 1;
+            b[(size_t)(4 + w * h + y * w + x)] = 0x0F;
+        }
+    return b;
+}
+
 // The table of files of build `b`: every program's image with that build's
 // values, under the descriptor the program table names for the build; the
 // data files the same in both builds.
@@ -740,6 +803,8 @@ std::vector<KtGameFile> build(KtGameBuild b) {
     f.push_back(data(kt_jo_stage_names[0], kt_jo_stage_tiles()));
     f.push_back(data(kt_jo_stage_names[1], kt_jo_stage_palette()));
     f.push_back(data(kt_jo_stage_names[2], kt_jo_stage_map()));
+    if (b == KT_GAME_ENGLISH)
+        f.push_back(data(KT_GAME_STAGE10_MAP, stage10_map()));
     f.push_back(program(b, kt_jo_stage_names[3], fit_overlay_area(game_stage_enemy())));
     // Each overlay's main, event, clear and finish entries, where its own
     // scene code places them (the same in both builds: the English scene

@@ -121,6 +121,35 @@ extern const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS];
 // The row of stage n (null: its overlay has no closing object).
 const KtGameStageClosing* kt_game_stage_closing(int stage);
 
+// The tenth stage's hooks (English table). en/STORY10's trigger list, in
+// every section, holds a box over the whole map whose handler is 0765h (the
+// camera to E8h, 0 and the player on the ledge of its map), then a box over
+// the rows down to the ledge whose handler is 08DCh (the music faded, the
+// camera panned to 0, 0); every camera-event list one record of any camera
+// value whose handler is 09AEh, which acts once the camera words are 0, 0:
+// it makes an object of type KT_GAME_STAGE10_CLOSING_TYPE and stores its
+// hook 0F2Eh in it (its service 17 reads the stage palette's name at
+// 1222h). In en/ENEMY10 that type is of class 4 and group
+// KT_GAME_STAGE10_CLOSING_GROUP, whose mode 0 is the closing 3F3Ch: its
+// text ("Kk" at the closing's first text row), the far call through the
+// object's hook, then its sweep, which sends the object to group 19. The
+// type it leaves (23), the three types the final scene's 0D89h makes
+// (30h-32h) and group 19 run the library's far return; 0D89h's service 14
+// reads SHEET0 and TABLE0.
+enum : uint16_t {
+    KT_GAME_STAGE10_PLACE = 0x0765,
+    KT_GAME_STAGE10_TRIGGER = 0x08DC,
+    KT_GAME_STAGE10_CAMERA_EVENT = 0x09AE,
+    KT_GAME_STAGE10_HOOK = 0x0F2E,
+    KT_GAME_STAGE10_CLOSING = 0x3F3C,
+    KT_GAME_STAGE10_HOOK_RETURN = 0x3F72,  // 3F3Ch's far call returns here
+};
+enum { KT_GAME_STAGE10_CLOSING_TYPE = 0x2F, KT_GAME_STAGE10_CLOSING_GROUP = 6 };
+// en/STORY10's start puts the camera at 0, 3C0h: its record names a map of
+// its own, deep enough for that camera, its floor under the player's start.
+#define KT_GAME_STAGE10_MAP "ST10.MAP"
+enum { KT_GAME_STAGE10_MAP_ROWS = 75, KT_GAME_STAGE10_FLOOR_ROW = 72, KT_GAME_STAGE10_LEDGE_ROW = 10 };
+
 // The second stage's overlay "ENEMY2.COM" with its real code (the library
 // and the stage's own routines, translated): its schedule's two records,
 // type 1 the stage's timed walker (it walks on the ground, and from its

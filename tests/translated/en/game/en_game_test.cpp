@@ -469,7 +469,7 @@ void expect_stage_run(const EnGame::Run& r, int n, int frames = RUN3_FRAMES) {
     } files[] = {{story, "the main program's stage start"},
                  {"ST1.TIL", "en/STORY's start, story service 13 (jo_load_stage_files)"},
                  {"ST1.PAL", "en/STORY's start, story service 13 (jo_load_stage_files)"},
-                 {"ST1.MAP", "en/STORY's start, story service 13 (jo_load_stage_files)"},
+                 {n == 10 ? KT_GAME_STAGE10_MAP : "ST1.MAP", "en/STORY's start, story service 13 (jo_load_stage_files)"},
                  {enemy, "en/STORY's start, story service 13 (jo_load_stage_files)"}};
     for (const auto& f : files) {
         size_t next = r.at("open \"A:" + f.file + "\"", at);
