@@ -633,7 +633,7 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
             over_code((uint16_t)(im.layout->type_table + 2 * t), 2, "type table");
             kt_enemy_type(im, t, d);
         }
-        marked.push_back({c->x, KT_JO_STAGE_SPAWN_Y, (uint8_t)c->type, 0, 0xFF});
+        marked.push_back({c->x, c->y, (uint8_t)c->type, 0, 0xFF});
     }
     for (int sec = 0; sec < OVERLAY_SECTIONS; sec++) {
         over_code((uint16_t)(im.layout->section_table + 4 * sec), 4, "section table");
@@ -801,16 +801,20 @@ const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS] = {
     {6, 3, 0x0A4D, 0x0D83, 0x0D8F, 0x1E, 0x32, "Six"},
     {7, 6, 0x08F3, 0x0B96, 0x0BA2, 0x14, 0x14, "Seven"},
 };
-// Each overlay's closing routine (ENEMY5 4357h, ENEMY6 3D38h, ENEMY7
-// 373Bh), in the group and with the types its stage-run tests give it, at
-// an x the camera's window passes in run 3's walk. The closing acts once the stage's text scene has
-// let the objects run again. ENEMY7's closing, no longer alone among the
-// first five objects once it has made its type 17h, drops what it carries
-// (type 24) and becomes type 21.
+// Each overlay's closing routine (ENEMY3 3BBDh, ENEMY5 4357h, ENEMY6
+// 3D38h, ENEMY7 373Bh), in the group and with the types its stage-run tests
+// give it, at a place the camera's window passes in run 3's walk. STORY3's
+// start puts the camera at y 240h and the player low in the map, where he
+// stays: its closing lies in that first window (x 40, y 700). The closing
+// acts once the stage's text scene has let the objects run again.
+// ENEMY7's closing, no longer alone among the first five objects once it
+// has made its type 17h, drops what it carries (type 24) and becomes type
+// 21.
 const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS] = {
-    {5, 150, 6, 6, 0x4357, {0x17}},
-    {6, 150, 8, 8, 0x3D38, {23}},
-    {7, 150, 6, 7, 0x373B, {0x17, 21, 24}},
+    {3, 40, 700, 6, 8, 0x3BBD, {23}},
+    {5, 150, KT_JO_STAGE_SPAWN_Y, 6, 6, 0x4357, {0x17}},
+    {6, 150, KT_JO_STAGE_SPAWN_Y, 8, 8, 0x3D38, {23}},
+    {7, 150, KT_JO_STAGE_SPAWN_Y, 6, 7, 0x373B, {0x17, 21, 24}},
 };
 
 const KtGameStageClosing* kt_game_stage_closing(int stage) {

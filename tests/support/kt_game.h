@@ -108,15 +108,15 @@ const KtGameStoryText* kt_game_story_text(int stage);
 // service 9 and leaves objects of the types `left`, 0 for none, all of
 // group 9); groups 9 and 19
 // (where a closing's sweep sends its class) the library's far return. It
-// spawns when the camera's window reaches `x`.
+// spawns when the camera's window reaches `x`, `y`.
 struct KtGameStageClosing {
     int stage;
-    uint16_t x;
+    uint16_t x, y;  // the schedule record's place
     int type, group;
     uint16_t mode;
     int left[3];
 };
-enum { KT_GAME_STAGE_CLOSINGS = 3 };
+enum { KT_GAME_STAGE_CLOSINGS = 4 };
 extern const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS];
 // The row of stage n (null: its overlay has no closing object).
 const KtGameStageClosing* kt_game_stage_closing(int stage);

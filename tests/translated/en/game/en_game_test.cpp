@@ -497,9 +497,10 @@ void expect_stage_run(const EnGame::Run& r, int n, int frames = RUN3_FRAMES) {
 // the English driver's glyphs, against the test's font model.
 const int RUN3_TEXT_FRAMES = 1500;
 // The stages whose English overlay holds a closing object
-// (kt_game_stage_closings) run on through its clear (stage 6's at frame
-// 1252, stage 7's at 2537, stage 5's at 3613, once their text scenes let
-// the objects run): the clear, and the player's sprite at it as in run 1.
+// (kt_game_stage_closings) run on through its clear (stage 3's at frame
+// 680, stage 6's at 1252, stage 7's at 2537, stage 5's at 3613, once
+// their text scenes let the objects run): the clear, and the player's
+// sprite at it as in run 1.
 const int RUN3_CLOSING_FRAMES = 3700;
 const char TEXT_KEYS[] = "400:1C,560:29:4,572:4b:2,582:29:4,600:2a:140,760:48:300";
 TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
