@@ -29,6 +29,7 @@
 #include "tests/translated/ja/boot/boot_image.h"
 #include "tests/translated/ja/ongchk/ongchk_image.h"
 #include "translated/ja/boot/boot.h"
+#include "translated/ja/enemy8/enemy8.h"
 #include "translated/ja/jo/jo.h"
 #include "translated/ja/vorada/vorada.h"
 #include "translated/ja/vornlogo/vornlogo.h"
@@ -580,6 +581,7 @@ enum : uint16_t {
     OVERLAY_LISTS = 0x4730,
     OVERLAY_SECTIONS = 4,
     OVERLAY_FAR_RETURN = 0x1090,  // the library's lone far return
+    ENEMY8_FAR_RETURN = 0x0A6C,   // ENEMY8's library keeps its own lower
 };
 const KtEnemyLibrary& stage_code(KtGameBuild b, int n) {
     bool en = b == KT_GAME_ENGLISH;
@@ -622,14 +624,17 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
     std::vector<KtEnemySpawn> marked;
     if (c) {
         kt_jo_stage_groups(im, OVERLAY_BEHAVIOURS,
-                           {{c->group, {c->mode}}, {9, {OVERLAY_FAR_RETURN}}, {19, {OVERLAY_FAR_RETURN}}});
+                           {{c->group, {c->mode}},
+                            {9, {c->left_mode ? c->left_mode : c->far_return}},
+                            {19, {c->far_return}}});
+        if (c->flag) kt_image_put(im.image, c->flag, {0});
         const int types[4] = {c->type, c->left[0], c->left[1], c->left[2]};
         for (int t : types) {
             if (t == 0) continue;
             KtEnemyType d{};
             d.strength = 100, d.group = (uint8_t)(t == c->type ? c->group : 9);
             d.half_width = 2, d.half_height = 8, d.anim_set = 0xFF;
-            d.aux = d.exit = d.tick = OVERLAY_FAR_RETURN;
+            d.aux = d.exit = d.tick = c->far_return;
             over_code((uint16_t)(im.layout->type_table + 2 * t), 2, "type table");
             kt_enemy_type(im, t, d);
         }
@@ -807,14 +812,18 @@ const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS] = {
 // start puts the camera at y 240h and the player low in the map, where he
 // stays: its closing lies in that first window (x 40, y 700). The closing
 // acts once the stage's text scene has let the objects run again.
+// STORY8's start puts the camera at y 540h: its closing (3E79h, group 9's
+// mode 3C88h, the handlers ENEMY8's far return 0A6Ch, its closing flag
+// 3E9Fh 0, as its stage-run test has them) lies in that window too.
 // ENEMY7's closing, no longer alone among the first five objects once it
 // has made its type 17h, drops what it carries (type 24) and becomes type
 // 21.
 const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS] = {
-    {3, 40, 700, 6, 8, 0x3BBD, {23}},
-    {5, 150, KT_JO_STAGE_SPAWN_Y, 6, 6, 0x4357, {0x17}},
-    {6, 150, KT_JO_STAGE_SPAWN_Y, 8, 8, 0x3D38, {23}},
-    {7, 150, KT_JO_STAGE_SPAWN_Y, 6, 7, 0x373B, {0x17, 21, 24}},
+    {3, 40, 700, 6, 8, 0x3BBD, {23}, OVERLAY_FAR_RETURN, 0, 0},
+    {5, 150, KT_JO_STAGE_SPAWN_Y, 6, 6, 0x4357, {0x17}, OVERLAY_FAR_RETURN, 0, 0},
+    {6, 150, KT_JO_STAGE_SPAWN_Y, 8, 8, 0x3D38, {23}, OVERLAY_FAR_RETURN, 0, 0},
+    {7, 150, KT_JO_STAGE_SPAWN_Y, 6, 7, 0x373B, {0x17, 21, 24}, OVERLAY_FAR_RETURN, 0, 0},
+    {8, 40, 1500, 37, 8, 0x3E79, {23}, ENEMY8_FAR_RETURN, 0x3C88, ENEMY8_CLOSING_FLAG},
 };
 
 const KtGameStageClosing* kt_game_stage_closing(int stage) {

@@ -107,7 +107,8 @@ const KtGameStoryText* kt_game_story_text(int stage);
 // overlay's own closing routine `mode` (it ends the stage with enemy
 // service 9 and leaves objects of the types `left`, 0 for none, all of
 // group 9); groups 9 and 19
-// (where a closing's sweep sends its class) the library's far return. It
+// (where a closing's sweep sends its class) the library's far return
+// `far_return`, group 9 `left_mode` where given. It
 // spawns when the camera's window reaches `x`, `y`.
 struct KtGameStageClosing {
     int stage;
@@ -115,8 +116,11 @@ struct KtGameStageClosing {
     int type, group;
     uint16_t mode;
     int left[3];
+    uint16_t far_return;  // the overlay's lone far return: the types' handlers, groups 9 and 19
+    uint16_t left_mode;   // group 9's mode where it is not the far return, else 0
+    uint16_t flag;        // a byte of the image the closing reads, 0 at the start; 0: none
 };
-enum { KT_GAME_STAGE_CLOSINGS = 4 };
+enum { KT_GAME_STAGE_CLOSINGS = 5 };
 extern const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS];
 // The row of stage n (null: its overlay has no closing object).
 const KtGameStageClosing* kt_game_stage_closing(int stage);
