@@ -499,9 +499,9 @@ const int RUN3_TEXT_FRAMES = 1500;
 // The stages whose English overlay holds a closing object
 // (kt_game_stage_closings) run on through its clear and the flips after it
 // (stage 3's clear at frame 680, stage 8's at 722, stage 6's at 1252,
-// stage 7's at 2537, stage 5's at 3613, once their text scenes let the
-// objects run), each run no longer than that and its text need: the
-// clear, and the player's sprite at it as in run 1.
+// stage 2's at 1324, stage 7's at 2537, stage 5's at 3613, once their
+// text scenes let the objects run), each run no longer than that and its
+// text need: the clear, and the player's sprite at it as in run 1.
 int run3_closing_frames(int n) {
     switch (n) {
     case 5: return 3700;
