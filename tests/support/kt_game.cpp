@@ -580,8 +580,8 @@ enum : uint16_t {
     OVERLAY_PATTERN = 0x4720,     // sprite 0 of slot 0, looped
     OVERLAY_LISTS = 0x4730,
     OVERLAY_SECTIONS = 4,
-    OVERLAY_FAR_RETURN = 0x1090,  // the library's lone far return
-    ENEMY8_FAR_RETURN = 0x0A6C,   // ENEMY8's library keeps its own lower
+    OVERLAY_FAR_RETURN = 0x1090,      // the library's do-nothing mode, a lone far return
+    OVERLAY_HANDLER_RETURN = 0x0A6C,  // the library's far return that ends its routines
 };
 const KtEnemyLibrary& stage_code(KtGameBuild b, int n) {
     bool en = b == KT_GAME_ENGLISH;
@@ -830,7 +830,7 @@ const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS] = {
 // stays: its closing lies in that first window (x 40, y 700). The closing
 // acts once the stage's text scene has let the objects run again.
 // STORY8's start puts the camera at y 540h: its closing (3E79h, group 9's
-// mode 3C88h, the handlers ENEMY8's far return 0A6Ch, its closing flag
+// mode 3C88h, the handlers the library's far return 0A6Ch, its closing flag
 // 3E9Fh 0, as its stage-run test has them) lies in that window too.
 // ENEMY7's closing, no longer alone among the first five objects once it
 // has made its type 17h, drops what it carries (type 24) and becomes type
@@ -841,7 +841,7 @@ const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS] = {
     {5, 150, KT_JO_STAGE_SPAWN_Y, 6, 6, 0x4357, {0x17}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
     {6, 150, KT_JO_STAGE_SPAWN_Y, 8, 8, 0x3D38, {23}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
     {7, 150, KT_JO_STAGE_SPAWN_Y, 6, 7, 0x373B, {0x17, 21, 24}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
-    {8, 40, 1500, 37, 8, 0x3E79, {23}, ENEMY8_FAR_RETURN, 0x3C88, ENEMY8_CLOSING_FLAG, 0, 9},
+    {8, 40, 1500, 37, 8, 0x3E79, {23}, OVERLAY_HANDLER_RETURN, 0x3C88, ENEMY8_CLOSING_FLAG, 0, 9},
 };
 
 const KtGameStageClosing* kt_game_stage_closing(int stage) {
