@@ -30,6 +30,7 @@
 #include "tests/translated/ja/ongchk/ongchk_image.h"
 #include "translated/ja/boot/boot.h"
 #include "translated/en/enemy10/en_enemy10.h"
+#include "translated/ja/enemy8/enemy8.h"
 #include "translated/ja/jo/jo.h"
 #include "translated/ja/story10/story10.h"
 #include "translated/ja/vorada/vorada.h"
@@ -609,7 +610,8 @@ enum : uint16_t {
     OVERLAY_PATTERN = 0x4720,     // sprite 0 of slot 0, looped
     OVERLAY_LISTS = 0x4730,
     OVERLAY_SECTIONS = 4,
-    OVERLAY_FAR_RETURN = 0x1090,  // the library's lone far return
+    OVERLAY_FAR_RETURN = 0x1090,      // the library's do-nothing mode, a lone far return
+    OVERLAY_HANDLER_RETURN = 0x0A6C,  // the library's far return that ends its routines
 };
 const KtEnemyLibrary& stage_code(KtGameBuild b, int n) {
     bool en = b == KT_GAME_ENGLISH;
@@ -623,6 +625,33 @@ const KtEnemyLibrary& stage_code(KtGameBuild b, int n) {
     case 9: return en ? kt_en_enemy9_stage() : kt_enemy9_stage();
     default: return en ? kt_en_enemy10_stage() : kt_enemy10_stage();
     }
+}
+// A failure where `bytes` bytes from `at` of an overlay lie over its held
+// code.
+void over_code(const KtEnemyLibrary& code, const char* name, uint16_t at, int bytes, const char* what) {
+    for (uint16_t k = at; k < at + bytes; k++)
+        if (k < code.held.size() && code.held[k]) ADD_FAILURE() << name << ": " << what << " over code at " << k;
+}
+// The closing's type descriptors: its own type in its group with its
+// class, the types it leaves in theirs; strength 100, every handler the
+// overlay's far return. Where `code` is given, no type's word of the type
+// table may lie over it.
+void closing_types(KtEnemyImage& im, const KtGameStageClosing& c, const KtEnemyLibrary* code, const char* name) {
+    const int types[4] = {c.type, c.left[0], c.left[1], c.left[2]};
+    for (int t : types) {
+        if (t == 0) continue;
+        bool own = t == c.type;
+        KtEnemyType d{};
+        d.cls = own ? c.cls : 0, d.strength = 100, d.group = (uint8_t)(own ? c.group : c.left_group);
+        d.half_width = 2, d.half_height = 8, d.anim_set = 0xFF;
+        d.aux = d.exit = d.tick = c.far_return;
+        if (code) over_code(*code, name, (uint16_t)(im.layout->type_table + 2 * t), 2, "type table");
+        kt_enemy_type(im, t, d);
+    }
+}
+// The closing's schedule record: at its place, direction 0, carried FFh.
+KtEnemySpawn closing_record(const KtGameStageClosing& c) {
+    return {c.x, c.y, (uint8_t)c.type, 0, 0xFF};
 }
 KtImage game_stage_overlay(KtGameBuild b, int n) {
     char name[24];
@@ -643,27 +672,17 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
     uint16_t pictures = (uint16_t)(OVERLAY_PICTURES + 2 * (n - 3));
     kt_enemy_header(im, pictures, OVERLAY_BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
     single_sprite_pictures(im.image, pictures, OVERLAY_PATTERN);
-    auto over_code = [&](uint16_t at, int bytes, const char* what) {
-        for (uint16_t k = at; k < at + bytes; k++)
-            if (k < code.held.size() && code.held[k]) ADD_FAILURE() << name << ": " << what << " over code at " << k;
-    };
     // The closing object of the stage, where the table names one.
     const KtGameStageClosing* c = b == KT_GAME_ENGLISH ? kt_game_stage_closing(n) : nullptr;
     std::vector<KtEnemySpawn> marked;
     if (c) {
         kt_jo_stage_groups(im, OVERLAY_BEHAVIOURS,
-                           {{c->group, {c->mode}}, {9, {OVERLAY_FAR_RETURN}}, {19, {OVERLAY_FAR_RETURN}}});
-        const int types[4] = {c->type, c->left[0], c->left[1], c->left[2]};
-        for (int t : types) {
-            if (t == 0) continue;
-            KtEnemyType d{};
-            d.strength = 100, d.group = (uint8_t)(t == c->type ? c->group : 9);
-            d.half_width = 2, d.half_height = 8, d.anim_set = 0xFF;
-            d.aux = d.exit = d.tick = OVERLAY_FAR_RETURN;
-            over_code((uint16_t)(im.layout->type_table + 2 * t), 2, "type table");
-            kt_enemy_type(im, t, d);
-        }
-        marked.push_back({c->x, KT_JO_STAGE_SPAWN_Y, (uint8_t)c->type, 0, 0xFF});
+                           {{c->group, {c->mode}},
+                            {9, {c->left_mode ? c->left_mode : c->far_return}},
+                            {19, {c->far_return}}});
+        if (c->flag) kt_image_put(im.image, c->flag, {0});
+        closing_types(im, *c, &code, name);
+        marked.push_back(closing_record(*c));
     }
     if (b == KT_GAME_ENGLISH && n == 10) {
         // The object en/STORY10's 09AEh makes: the closing 3F3Ch, its text,
@@ -686,7 +705,7 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
         kt_image_put(im.image, en_enemy10_closing_rows[0].si, {'K', 'k', 0x00});
     }
     for (int sec = 0; sec < OVERLAY_SECTIONS; sec++) {
-        over_code((uint16_t)(im.layout->section_table + 4 * sec), 4, "section table");
+        over_code(code, name, (uint16_t)(im.layout->section_table + 4 * sec), 4, "section table");
         kt_enemy_section(im, sec, marked, {});
     }
     return fit_overlay_area(im.image);
@@ -699,7 +718,9 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
 // start (the camera stays there while nobody walks): a timed walker and a
 // hopper (the stage's own routines 3831h and 3B63h, their other modes the
 // stage's idle entry 3942h), each drawn as sprite 0 of slot 0, harmless;
-// their handlers the library's lone far return.
+// their handlers the library's lone far return. In the English table the
+// schedule holds the stage's closing object as well (3C49h), past the
+// place STORY2's start gives the camera, which run 3's walk reaches.
 enum : uint16_t {
     STAGE2_DATA = 0x2000,
     STAGE2_PICTURES = 0x2E00,    // one word a type
@@ -708,20 +729,19 @@ enum : uint16_t {
     STAGE2_IDLE = 0x3942,
     STAGE2_FAR_RETURN = 0x1090,
 };
-KtImage game_stage2_enemy() {
+KtImage game_stage2_enemy(KtGameBuild b) {
     KtEnemyImage im = kt_enemy_image("ENEMY2.COM");
     const KtEnemyLibrary& code = kt_enemy2_stage();
     for (size_t k = 0; k < code.bytes.size() && k < im.image.file.size(); k++)
         if (code.held[k]) im.image.file[k] = code.bytes[k];
     im.next = STAGE2_DATA;
     kt_enemy_header(im, STAGE2_PICTURES, STAGE2_BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
-    const uint16_t modes[2][4] = {{KT_GAME_STAGE2_WALKER, STAGE2_IDLE, STAGE2_IDLE, STAGE2_IDLE},
-                                  {KT_GAME_STAGE2_HOPPER, STAGE2_IDLE, STAGE2_IDLE, STAGE2_IDLE}};
-    uint16_t at = STAGE2_BEHAVIOURS + 2 * 20;
-    for (int g = 0; g < 2; g++) {
-        kt_enemy_word(im, (uint16_t)(STAGE2_BEHAVIOURS + 2 * (g + 1)), at);
-        for (uint16_t r : modes[g]) kt_enemy_word(im, at, r), at = (uint16_t)(at + 2);
-    }
+    // In the English table, the closing object too (kt_game_stage_closings).
+    const KtGameStageClosing* c = b == KT_GAME_ENGLISH ? kt_game_stage_closing(2) : nullptr;
+    std::vector<KtJoStageGroup> groups = {{1, {KT_GAME_STAGE2_WALKER, STAGE2_IDLE, STAGE2_IDLE, STAGE2_IDLE}},
+                                          {2, {KT_GAME_STAGE2_HOPPER, STAGE2_IDLE, STAGE2_IDLE, STAGE2_IDLE}}};
+    if (c) groups.push_back({c->group, {c->mode}}), groups.push_back({c->left_group, {c->far_return}});
+    kt_jo_stage_groups(im, STAGE2_BEHAVIOURS, groups);
     for (int g = 0; g < 2; g++) {
         KtEnemyType d{};
         d.cls = 1, d.strength = 2, d.gravity = 1, d.map_collision = 1, d.contact = 1, d.group = (uint8_t)(g + 1);
@@ -729,12 +749,12 @@ KtImage game_stage2_enemy() {
         d.aux = d.exit = d.tick = STAGE2_FAR_RETURN;
         kt_enemy_type(im, g + 1, d);
     }
+    if (c) closing_types(im, *c, nullptr, "ENEMY2.COM");
     single_sprite_pictures(im.image, STAGE2_PICTURES, STAGE2_PATTERN);
-    for (int sec = 0; sec < 2; sec++)
-        kt_enemy_section(im, sec,
-                         {{KT_GAME_STAGE2_WALKER_X, KT_JO_STAGE_SPAWN_Y, 1, 192, 0xFF},
-                          {KT_GAME_STAGE2_HOPPER_X, KT_JO_STAGE_SPAWN_Y, 2, 192, 0xFF}},
-                         {});
+    std::vector<KtEnemySpawn> marked = {{KT_GAME_STAGE2_WALKER_X, KT_JO_STAGE_SPAWN_Y, 1, 192, 0xFF},
+                                        {KT_GAME_STAGE2_HOPPER_X, KT_JO_STAGE_SPAWN_Y, 2, 192, 0xFF}};
+    if (c) marked.push_back(closing_record(*c));
+    for (int sec = 0; sec < 2; sec++) kt_enemy_section(im, sec, marked, {});
     return im.image;
 }
 
@@ -830,7 +850,7 @@ std::vector<KtGameFile> build(KtGameBuild b) {
             story_stage_files(im.image, v, n);
         f.push_back(program(b, name, im.image));
     }
-    f.push_back(program(b, "ENEMY2.COM", fit_overlay_area(game_stage2_enemy())));
+    f.push_back(program(b, "ENEMY2.COM", fit_overlay_area(game_stage2_enemy(b))));
     for (int n = 3; n <= 10; n++) {
         char name[16];
         snprintf(name, sizeof name, "ENEMY%d.COM", n);
@@ -866,16 +886,27 @@ const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS] = {
     {6, 3, 0x0A4D, 0x0D83, 0x0D8F, 0x1E, 0x32, "Six"},
     {7, 6, 0x08F3, 0x0B96, 0x0BA2, 0x14, 0x14, "Seven"},
 };
-// Each overlay's closing routine (ENEMY5 4357h, ENEMY6 3D38h, ENEMY7
-// 373Bh), in the group and with the types its stage-run tests give it, at
-// an x the camera's window passes in run 3's walk. The closing acts once the stage's text scene has
-// let the objects run again. ENEMY7's closing, no longer alone among the
-// first five objects once it has made its type 17h, drops what it carries
-// (type 24) and becomes type 21.
+// Each overlay's closing routine (ENEMY2 3C49h, ENEMY3 3BBDh, ENEMY5
+// 4357h, ENEMY6 3D38h, ENEMY7 373Bh, ENEMY8 3E79h), in the group and with
+// the types its stage-run tests give it, at a place the camera's window
+// passes in run 3's walk. ENEMY2's is type 50 of group 9 with class 4 (its
+// own sweep ends it); what it leaves is in group 19. STORY3's
+// start puts the camera at y 240h and the player low in the map, where he
+// stays: its closing lies in that first window (x 40, y 700). The closing
+// acts once the stage's text scene has let the objects run again.
+// STORY8's start puts the camera at y 540h: its closing (3E79h, group 9's
+// mode 3C88h, the handlers the library's far return 0A6Ch, its closing flag
+// 3E9Fh 0, as its stage-run test has them) lies in that window too.
+// ENEMY7's closing, no longer alone among the first five objects once it
+// has made its type 17h, drops what it carries (type 24) and becomes type
+// 21.
 const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS] = {
-    {5, 150, 6, 6, 0x4357, {0x17}},
-    {6, 150, 8, 8, 0x3D38, {23}},
-    {7, 150, 6, 7, 0x373B, {0x17, 21, 24}},
+    {2, 560, KT_JO_STAGE_SPAWN_Y, 50, 9, 0x3C49, {23}, STAGE2_FAR_RETURN, 0, 0, 4, 19},
+    {3, 40, 700, 6, 8, 0x3BBD, {23}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
+    {5, 150, KT_JO_STAGE_SPAWN_Y, 6, 6, 0x4357, {0x17}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
+    {6, 150, KT_JO_STAGE_SPAWN_Y, 8, 8, 0x3D38, {23}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
+    {7, 150, KT_JO_STAGE_SPAWN_Y, 6, 7, 0x373B, {0x17, 21, 24}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
+    {8, 40, 1500, 37, 8, 0x3E79, {23}, OVERLAY_HANDLER_RETURN, 0x3C88, ENEMY8_CLOSING_FLAG, 0, 9},
 };
 
 const KtGameStageClosing* kt_game_stage_closing(int stage) {

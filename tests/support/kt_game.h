@@ -103,20 +103,26 @@ extern const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS];
 const KtGameStoryText* kt_game_story_text(int stage);
 
 // The closing object an English stage overlay's schedule holds (sections
-// 0 to 3, alone): type `type` of group `group`, whose mode 0 is the
-// overlay's own closing routine `mode` (it ends the stage with enemy
-// service 9 and leaves objects of the types `left`, 0 for none, all of
-// group 9); groups 9 and 19
-// (where a closing's sweep sends its class) the library's far return. It
-// spawns when the camera's window reaches `x`.
+// 0 to 3, alone but in stage 2, which keeps its two records): type `type`
+// of group `group`, whose mode 0 is the overlay's own closing routine
+// `mode` (it ends the stage with enemy service 9 and leaves objects of the
+// types `left`, 0 for none, all of `left_group`); groups 9 and 19
+// (where a closing's sweep sends its class) the library's far return
+// `far_return`, group 9 `left_mode` where given. It
+// spawns when the camera's window reaches `x`, `y`.
 struct KtGameStageClosing {
     int stage;
-    uint16_t x;
+    uint16_t x, y;  // the schedule record's place
     int type, group;
     uint16_t mode;
     int left[3];
+    uint16_t far_return;  // the overlay's lone far return: the types' handlers, groups 9 and 19
+    uint16_t left_mode;   // group 9's mode where it is not the far return, else 0
+    uint16_t flag;        // a byte of the image the closing reads, 0 at the start; 0: none
+    uint8_t cls;          // the closing type's class
+    int left_group;       // the group of the types it leaves
 };
-enum { KT_GAME_STAGE_CLOSINGS = 3 };
+enum { KT_GAME_STAGE_CLOSINGS = 6 };
 extern const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS];
 // The row of stage n (null: its overlay has no closing object).
 const KtGameStageClosing* kt_game_stage_closing(int stage);
@@ -154,7 +160,8 @@ enum { KT_GAME_STAGE10_MAP_ROWS = 75, KT_GAME_STAGE10_FLOOR_ROW = 72, KT_GAME_ST
 // and the stage's own routines, translated): its schedule's two records,
 // type 1 the stage's timed walker (it walks on the ground, and from its
 // frame 200 takes mode 3 with strength FFh), type 2 its hopper, both near
-// the stage's start. Stages 3 to 10 have, in the Japanese table, small
+// the stage's start; in the English table its closing object too
+// (kt_game_stage_closings). Stages 3 to 10 have, in the Japanese table, small
 // programs of their own that the interpreter runs; in the English table
 // their real code (the build's listings) with every schedule empty.
 enum : uint16_t {

@@ -497,17 +497,26 @@ void expect_stage_run(const EnGame::Run& r, int n, int frames = RUN3_FRAMES) {
 // the English driver's glyphs, against the test's font model.
 const int RUN3_TEXT_FRAMES = 1500;
 // The stages whose English overlay holds a closing object
-// (kt_game_stage_closings) run on through its clear (stage 6's at frame
-// 1252, stage 7's at 2537, stage 5's at 3613, once their text scenes let
-// the objects run): the clear, and the player's sprite at it as in run 1.
-const int RUN3_CLOSING_FRAMES = 3700;
+// (kt_game_stage_closings) run on through its clear and the flips after it
+// (stage 3's clear at frame 680, stage 8's at 722, stage 6's at 1252,
+// stage 2's at 1324, stage 7's at 2537, stage 5's at 3613, once their
+// text scenes let the objects run), each run no longer than that and its
+// text need: the clear, and the player's sprite at it as in run 1.
+int run3_closing_frames(int n) {
+    switch (n) {
+    case 5: return 3700;
+    case 7: return 2700;
+    case 8: return 1000;
+    default: return RUN3_TEXT_FRAMES;
+    }
+}
 const char TEXT_KEYS[] = "400:1C,560:29:4,572:4b:2,582:29:4,600:2a:140,760:48:300";
 TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
     for (int n = 1; n <= 10; n++) {
         SCOPED_TRACE("stage " + std::to_string(n));
         stage = std::to_string(n);
         const KtGameStoryText* t = kt_game_story_text(n);
-        int frames = kt_game_stage_closing(n) ? RUN3_CLOSING_FRAMES : t ? RUN3_TEXT_FRAMES : RUN3_FRAMES;
+        int frames = kt_game_stage_closing(n) ? run3_closing_frames(n) : t ? RUN3_TEXT_FRAMES : RUN3_FRAMES;
         if (t) text_box_x = t->box_x, text_box_y = t->box_y;
         Run r = run(dir, t ? TEXT_KEYS : CONTINUE_KEYS, frames);
         text_box_x = KT_GAME_STORY1_TEXT_X - 2, text_box_y = KT_GAME_STORY1_TEXT_Y - 4;
