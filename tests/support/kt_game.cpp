@@ -698,10 +698,10 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
             d.strength = 100, d.group = (uint8_t)(closing ? KT_GAME_STAGE10_CLOSING_GROUP : 9);
             d.half_width = 2, d.half_height = 8, d.anim_set = 0xFF;
             d.aux = d.exit = d.tick = OVERLAY_FAR_RETURN;
-            over_code((uint16_t)(im.layout->type_table + 2 * t), 2, "type table");
+            over_code(code, name, (uint16_t)(im.layout->type_table + 2 * t), 2, "type table");
             kt_enemy_type(im, t, d);
         }
-        over_code(en_enemy10_closing_rows[0].si, 3, "closing text");
+        over_code(code, name, en_enemy10_closing_rows[0].si, 3, "closing text");
         kt_image_put(im.image, en_enemy10_closing_rows[0].si, {'K', 'k', 0x00});
     }
     for (int sec = 0; sec < OVERLAY_SECTIONS; sec++) {
@@ -1065,7 +1065,7 @@ void kt_game_expect_no_disagreement(const KtGameRun& r, const std::string& main_
                                     const std::vector<std::string>& interpreted) {
     static const char* const bad[] = {"rt fatal",        "not recompiled",         "unknown service",
                                       "does not match",  "unknown address",        "taken as the code file",
-                                      "was cut to its first", "not written"};
+                                      "was cut to its first", "not written",          "is on no drive"};
     char stand_in[64];
     snprintf(stand_in, sizeof stand_in, "] %s: indirect call to 0000:%04x ", main_module.c_str(), KT_JO_STAND_IN_DL0);
     const std::string& log = r.child.err;

@@ -259,7 +259,8 @@ KtGameRun kt_game_run(const std::string& game, const char* keys, int frames, con
 // The log lines of a run that report a disagreement between two programs
 // (a fatal error, an address not translated, an unknown service number or
 // address, a far return that does not match, a code file taken by its
-// name, a cut load, a story hook not written) are none, but the main
+// name, a cut load, a story hook not written, a file asked for on no
+// drive, which the game waits for) are none, but the main
 // program `main_module`'s call of the stand-in of its service tables
 // (KT_JO_STAND_IN_DL0) and far calls into the programs `interpreted`.
 void kt_game_expect_no_disagreement(const KtGameRun& r, const std::string& main_module,
