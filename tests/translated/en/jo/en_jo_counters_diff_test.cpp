@@ -197,15 +197,7 @@ TEST_F(EnJoCountersDiff, NextStageState) {
 // shots cleared and the play effects loaded again. The frames wait for the
 // vertical sync, which reaches both runs at the same instructions.
 TEST_F(EnJoCountersDiff, TallyAgreesWithItsInstructions) {
-    const struct {
-        uint16_t at;
-        const char* name;
-        uint32_t seed;
-    } files[] = {{0x9CFA, "KTEFFSTG", 41}, {0x9D10, "KTEFFTLY", 42}};
-    for (const auto& f : files) {
-        put_name(f.at, f.name);
-        put_game_file(f.name, kt_pattern(0x40, f.seed));
-    }
+    put_effect_files();
     ASSERT_TRUE(call(jo_install_vsync));
     struct Case {
         const char* name;

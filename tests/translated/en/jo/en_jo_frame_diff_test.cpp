@@ -22,15 +22,7 @@ struct EnJoFrameDiff : JoFlowTest {
     KtBytes listing;
     void SetUp() override {
         JoFlowTest::SetUp();
-        const struct {
-            uint16_t at;
-            const char* name;
-            uint32_t seed;
-        } files[] = {{0x9CFA, "KTEFFSTG", 41}, {0x9D10, "KTEFFTLY", 42}};
-        for (const auto& f : files) {
-            put_name(f.at, f.name);
-            put_game_file(f.name, kt_pattern(0x40, f.seed));
-        }
+        put_effect_files();
         ASSERT_TRUE(call(jo_install_vsync));
         set16(JO_FRAME_VSYNCS, 0);
         set8(JO_SOUND_FLAG, 0);

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "tests/support/kt_disk.h"
 #include "tests/support/kt_jo.h"
 #include "tests/translated/ja/jo/jo_player_fixture.h"
 #include "translated/ja/jo/jo.h"
@@ -47,6 +48,19 @@ struct JoFlowTest : JoPlayerTest {
                 cpu->cx = (uint16_t)(cpu->cx + jo_sheet_width(jo_bl(cpu)));
                 rt_retf(cpu, 0);
             });
+    }
+    // The play's and the tally's effect files, named where the main program
+    // reads their names and each a pattern of its own.
+    void put_effect_files() {
+        const struct {
+            uint16_t at;
+            const char* name;
+            uint32_t seed;
+        } files[] = {{0x9CFA, "KTEFFSTG", 41}, {0x9D10, "KTEFFTLY", 42}};
+        for (const auto& f : files) {
+            put_name(f.at, f.name);
+            put_game_file(f.name, kt_pattern(0x40, f.seed));
+        }
     }
     static int service_of(const KtJoCall& c) { return (c.off - kt_jo_grp(0, 0)) / 4; }
     // The driver's calls, in order.

@@ -51,15 +51,9 @@ struct JoStageEnd : JoFlowTest, KtJoBuild {
         JoFlowTest::SetUp();
         put_world();
         // The effect files and the game-over song.
-        const struct {
-            uint16_t at;
-            const char* name;
-            uint32_t seed;
-        } files[] = {{0x9CFA, "KTEFFSTG", 41}, {0x9D10, "KTEFFTLY", 42}, {0x9CD8, "KTSONGGO", 43}};
-        for (const auto& f : files) {
-            put_name(f.at, f.name);
-            put_game_file(f.name, kt_pattern(0x40, f.seed));
-        }
+        put_effect_files();
+        put_name(0x9CD8, "KTSONGGO");
+        put_game_file("KTSONGGO", kt_pattern(0x40, 43));
         // The song as the loader names it for the board the fake reports.
         put_game_file("KTSONGGO2", kt_pattern(0x40, 43));
         // The vertical-sync handler's set-up finds the fake board: sound
