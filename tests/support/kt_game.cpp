@@ -499,20 +499,22 @@ enum : uint16_t { STORY_TEXT_TRIGGERS = 0x3450 };
 
 // en/STORY10's hook data (KT_GAME_STAGE10_*): the trigger list in every
 // section's word, the camera-event list in every camera list's word, the
-// stage palette's name for 09AEh's service 17.
+// stage palette's name for 09AEh's service 17, the texts of 08F5h's five
+// text calls (the first kt_game_stage10_text, the others empty).
 enum : uint16_t {
     STORY10_TRIGGERS = 0x3450,
     STORY10_EVENTS = 0x3470,
     STORY10_0D89_14_DX = 0x11B9,
     STORY10_0D89_14_BX = 0x11C7,
 };
+const uint16_t story10_08f5_texts[5] = {0x2663, 0x25D9, 0x2694, 0x25B6, 0x2765};
 void story10_hooks(KtImage& story, const KtStoryValues& v) {
     auto put = [&](uint16_t at, const std::vector<uint16_t>& words) {
         for (size_t w = 0; w < words.size(); w++)
             kt_image_put(story, (uint16_t)(at + 2 * w), {(uint8_t)words[w], (uint8_t)(words[w] >> 8)});
     };
     put(STORY10_TRIGGERS, {0, 0, 0xFFFE, 0xFFFE, KT_GAME_STAGE10_PLACE,                   // every cell
-                           0, 0, 0xFFFE, KT_GAME_STAGE10_LEDGE_ROW, KT_GAME_STAGE10_TRIGGER,  // the ledge
+                           0, 0, 0xFFFE, KT_GAME_STAGE10_FLOOR_ROW, KT_GAME_STAGE10_TEXTS,  // down to the floor
                            STORY_LIST_END});
     put(STORY10_EVENTS, {STORY_ANY, STORY_ANY, KT_GAME_STAGE10_CAMERA_EVENT, STORY_LIST_END});
     for (uint16_t o = 8; o < v.camera_table; o += 2) put(o, {STORY10_TRIGGERS});
@@ -521,6 +523,9 @@ void story10_hooks(KtImage& story, const KtStoryValues& v) {
     // 0D89h's service 14 (slot 3): the sheet at DX, its table at BX.
     kt_jo_stage_name(story, STORY10_0D89_14_DX, "SHEET0");
     kt_jo_stage_name(story, STORY10_0D89_14_BX, "TABLE0");
+    const char* text = kt_game_stage10_text.text;
+    kt_image_put(story, story10_08f5_texts[0], KtBytes(text, text + strlen(text) + 1));
+    for (int k = 1; k < 5; k++) kt_image_put(story, story10_08f5_texts[k], {0});
 }
 
 // The data of stage n's story overlay (2 to 10) for its start; in the
@@ -653,6 +658,17 @@ void closing_types(KtEnemyImage& im, const KtGameStageClosing& c, const KtEnemyL
 KtEnemySpawn closing_record(const KtGameStageClosing& c) {
     return {c.x, c.y, (uint8_t)c.type, 0, 0xFF};
 }
+// The tenth stage's two hooked closings (KT_GAME_STAGE10_*): 09AEh's
+// object, type 2Fh of class 4 (3F3Ch's own sweep sends it to group 19, so
+// its hook is called once), leaving type 23; 0D89h's last object, type 32h,
+// whose 3FEDh turns it into type 23, beside the final scene's types 30h and
+// 31h. No schedule record: the story's service 16 makes them.
+const KtGameStageClosing stage10_closings[2] = {
+    {10, 0, 0, KT_GAME_STAGE10_CLOSING_TYPE, KT_GAME_STAGE10_CLOSING_GROUP, KT_GAME_STAGE10_CLOSING, {0x17},
+     OVERLAY_FAR_RETURN, 0, 0, 4, 9},
+    {10, 0, 0, KT_GAME_STAGE10_FINAL_TYPE, KT_GAME_STAGE10_FINAL_GROUP, KT_GAME_STAGE10_FINAL_CLOSING,
+     {0x17, 0x30, 0x31}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
+};
 KtImage game_stage_overlay(KtGameBuild b, int n) {
     char name[24];
     bool own = b == KT_GAME_ENGLISH && (n == 4 || n == 9 || n == 10);
@@ -685,24 +701,18 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
         marked.push_back(closing_record(*c));
     }
     if (b == KT_GAME_ENGLISH && n == 10) {
-        // The object en/STORY10's 09AEh makes: the closing 3F3Ch, its text,
-        // the types it leaves and sweeps.
+        // The objects en/STORY10's hooks make: 09AEh's, whose mode is the
+        // closing 3F3Ch (with its text), and 0D89h's last, whose mode is the
+        // closing 3FEDh; the types they leave and the final scene's others.
+        const KtGameStageClosing* hooked = stage10_closings;
         kt_jo_stage_groups(im, OVERLAY_BEHAVIOURS,
-                           {{KT_GAME_STAGE10_CLOSING_GROUP, {KT_GAME_STAGE10_CLOSING}},
+                           {{hooked[0].group, {hooked[0].mode}},
+                            {hooked[1].group, {hooked[1].mode}},
                             {9, {OVERLAY_FAR_RETURN}},
                             {19, {OVERLAY_FAR_RETURN}}});
-        for (int t : {(int)KT_GAME_STAGE10_CLOSING_TYPE, 0x17, 0x30, 0x31, 0x32}) {
-            KtEnemyType d{};
-            bool closing = t == KT_GAME_STAGE10_CLOSING_TYPE;
-            d.cls = closing ? 4 : 0;  // its own sweep sends it to group 19
-            d.strength = 100, d.group = (uint8_t)(closing ? KT_GAME_STAGE10_CLOSING_GROUP : 9);
-            d.half_width = 2, d.half_height = 8, d.anim_set = 0xFF;
-            d.aux = d.exit = d.tick = OVERLAY_FAR_RETURN;
-            over_code(code, name, (uint16_t)(im.layout->type_table + 2 * t), 2, "type table");
-            kt_enemy_type(im, t, d);
-        }
-        over_code(code, name, en_enemy10_closing_rows[0].si, 3, "closing text");
-        kt_image_put(im.image, en_enemy10_closing_rows[0].si, {'K', 'k', 0x00});
+        for (int k = 0; k < 2; k++) closing_types(im, hooked[k], &code, name);
+        over_code(code, name, KT_GAME_STAGE10_TEXT_AT, 3, "closing text");
+        kt_image_put(im.image, KT_GAME_STAGE10_TEXT_AT, {'K', 'k', 0x00});
     }
     for (int sec = 0; sec < OVERLAY_SECTIONS; sec++) {
         over_code(code, name, (uint16_t)(im.layout->section_table + 4 * sec), 4, "section table");
@@ -776,17 +786,9 @@ KtImage game_scene_overlay() {
     return kt_vorada_scene_overlay(0x1E02, script);
 }
 
-// The tenth stage's map (KT_GAME_STAGE10_*): the floor under the start and
-// the ledge under the place 0765h puts the player.
+// The tenth stage's map (KT_GAME_STAGE10_*).
 KtBytes stage10_map() {
-    const int w = KT_JO_STAGE_MAP_W, h = KT_GAME_STAGE10_MAP_ROWS;
-    KtBytes b = kt_jo_stage_map(h, KT_GAME_STAGE10_FLOOR_ROW);
-    for (int y = KT_GAME_STAGE10_LEDGE_ROW; y < KT_GAME_STAGE10_LEDGE_ROW + 2; y++)
-        for (int x = 0; x < w; x++) {
-            b[(size_t)(4 + y * w + x)] = 1;
-            b[(size_t)(4 + w * h + y * w + x)] = 0x0F;
-        }
-    return b;
+    return kt_jo_stage_map(KT_GAME_STAGE10_MAP_W, KT_GAME_STAGE10_MAP_ROWS, KT_GAME_STAGE10_FLOOR_ROW);
 }
 
 // The table of files of build `b`: every program's image with that build's
@@ -908,6 +910,8 @@ const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS] = {
     {7, 150, KT_JO_STAGE_SPAWN_Y, 6, 7, 0x373B, {0x17, 21, 24}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
     {8, 40, 1500, 37, 8, 0x3E79, {23}, OVERLAY_HANDLER_RETURN, 0x3C88, ENEMY8_CLOSING_FLAG, 0, 9},
 };
+
+const KtGameStoryText kt_game_stage10_text = {10, 0, KT_GAME_STAGE10_TEXTS, 0, 0, 0x0A, 0x14, "Ten"};
 
 const KtGameStageClosing* kt_game_stage_closing(int stage) {
     for (const KtGameStageClosing& c : kt_game_stage_closings)

@@ -129,32 +129,61 @@ const KtGameStageClosing* kt_game_stage_closing(int stage);
 
 // The tenth stage's hooks (English table). en/STORY10's trigger list, in
 // every section, holds a box over the whole map whose handler is 0765h (the
-// camera to E8h, 0 and the player on the ledge of its map), then a box over
-// the rows down to the ledge whose handler is 08DCh (the music faded, the
+// camera to E8h, 0 and the player on the floor of its map), then a box over
+// the rows down to the floor whose handler is 08F5h (five text boxes, the
+// first kt_game_stage10_text, the others empty; the music faded, the
 // camera panned to 0, 0); every camera-event list one record of any camera
 // value whose handler is 09AEh, which acts once the camera words are 0, 0:
 // it makes an object of type KT_GAME_STAGE10_CLOSING_TYPE and stores its
 // hook 0F2Eh in it (its service 17 reads the stage palette's name at
 // 1222h). In en/ENEMY10 that type is of class 4 and group
 // KT_GAME_STAGE10_CLOSING_GROUP, whose mode 0 is the closing 3F3Ch: its
-// text ("Kk" at the closing's first text row), the far call through the
-// object's hook, then its sweep, which sends the object to group 19. The
-// type it leaves (23), the three types the final scene's 0D89h makes
-// (30h-32h) and group 19 run the library's far return; 0D89h's service 14
+// text (at KT_GAME_STAGE10_TEXT_AT), the far call through the object's hook,
+// then its sweep, which sends the object to group 19. 0F2Eh starts the
+// story's countdown, whose end (0D89h) moves the camera to the final scene
+// (0DC0h, 0) and makes three objects there, the last of type
+// KT_GAME_STAGE10_FINAL_TYPE with the hook 0F43h; that type's group
+// KT_GAME_STAGE10_FINAL_GROUP has the closing 3FEDh as mode 0: enemy
+// service 9 clears the stage, the far call through the hook starts the
+// story's closing count (0F43h), and the object becomes type 23. The types
+// both leave (23), the final scene's others (30h, 31h), group 19 and the
+// library's handlers run the library's far return; 0D89h's service 14
 // reads SHEET0 and TABLE0.
 enum : uint16_t {
     KT_GAME_STAGE10_PLACE = 0x0765,
-    KT_GAME_STAGE10_TRIGGER = 0x08DC,
+    KT_GAME_STAGE10_TEXTS = 0x08F5,
     KT_GAME_STAGE10_CAMERA_EVENT = 0x09AE,
     KT_GAME_STAGE10_HOOK = 0x0F2E,
     KT_GAME_STAGE10_CLOSING = 0x3F3C,
     KT_GAME_STAGE10_HOOK_RETURN = 0x3F72,  // 3F3Ch's far call returns here
+    KT_GAME_STAGE10_FINAL_HOOK = 0x0F43,
+    KT_GAME_STAGE10_FINAL_CLOSING = 0x3FED,
+    KT_GAME_STAGE10_FINAL_RETURN = 0x400B,  // 3FEDh's far call returns here
+    KT_GAME_STAGE10_TEXT_AT = 0x4462,       // 3F3Ch's text (its SI)
 };
-enum { KT_GAME_STAGE10_CLOSING_TYPE = 0x2F, KT_GAME_STAGE10_CLOSING_GROUP = 6 };
-// en/STORY10's start puts the camera at 0, 3C0h: its record names a map of
-// its own, deep enough for that camera, its floor under the player's start.
+enum {
+    KT_GAME_STAGE10_CLOSING_TYPE = 0x2F,
+    KT_GAME_STAGE10_CLOSING_GROUP = 6,
+    KT_GAME_STAGE10_FINAL_TYPE = 0x32,
+    KT_GAME_STAGE10_FINAL_GROUP = 7,
+};
+// The tenth stage's first text: that of 08F5h's first text call, whose box
+// is at CX = 0Ah, DI = 14h (the trigger and its list story10_hooks'; no
+// names of a service 14).
+extern const KtGameStoryText kt_game_stage10_text;
+// en/STORY10's start puts the camera at 0, 3C0h, below the map, and
+// 0765h's trigger moves it on the first pass. Its record names a map of its
+// own, as large as the main program's map area takes (7804h bytes): wide
+// enough for the final scene's camera (0DC0h, 880 cells, and the 20 of the
+// view), 16 rows, solid from KT_GAME_STAGE10_FLOOR_ROW down, the player's
+// floor from 0765h's place to the final scene.
 #define KT_GAME_STAGE10_MAP "ST10.MAP"
-enum { KT_GAME_STAGE10_MAP_ROWS = 75, KT_GAME_STAGE10_FLOOR_ROW = 72, KT_GAME_STAGE10_LEDGE_ROW = 10 };
+enum { KT_GAME_STAGE10_MAP_W = 960, KT_GAME_STAGE10_MAP_ROWS = 16, KT_GAME_STAGE10_FLOOR_ROW = 10 };
+// The keys of a run into the tenth stage: continued (the logo's key, the
+// title's confirmation, down to Continue and its confirmation, button 2
+// over the stage title), then left held while 08F5h pans the camera to
+// 0, 0, so that the player stays in the view to the final scene.
+#define KT_GAME_STAGE10_KEYS "400:1C,560:29:4,572:4b:2,582:29:4,600:2a:140,690:46:230"
 
 // The second stage's overlay "ENEMY2.COM" with its real code (the library
 // and the stage's own routines, translated): its schedule's two records,

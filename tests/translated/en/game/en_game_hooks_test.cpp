@@ -6,9 +6,12 @@
 // the hook, which names 0D89h as the story's main entry and starts its
 // countdown at 20; the call returns into 3F3Ch (the far-return check of the
 // call holds: a mismatch is fatal), which sets the death sweep's flag. The
-// countdown runs down to 0 once, and its end stores the second hook 0F43h
-// in an object of the final scene. Watched from the story and stage
-// overlays' own words in the machine, each frame.
+// countdown runs down to 0 once, and its end moves to the final scene and
+// stores the second hook 0F43h in the last object it makes, whose closing
+// 3FEDh clears the stage and far-calls that hook: 0F43h starts the story's
+// closing count, and the call returns into 3FEDh, which makes its object
+// type 23. Watched from the story and stage overlays' own words in the
+// machine, each frame.
 #include <gtest/gtest.h>
 #include <stdio.h>
 
@@ -20,34 +23,45 @@
 #include "tests/support/kt_game.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_program.h"
+#include "translated/modules/enemylib/enemylib.h"
 #include "translated/ja/enemy10/enemy10.h"
 #include "translated/ja/jo/jo.h"
 #include "translated/ja/story10/story10.h"
 
 namespace {
 
-// In the tenth stage, a line "hooks F camera-x camera-y main countdown
-// sweep" whenever one of en/STORY10's camera copy (CS:7Ah, 7Ch), its main entry word (CS:0), its
-// countdown (CS:235Ch) or en/ENEMY10's death sweep flag (CS:1592h) changes
-// (the main program's story and stage overlay areas).
+// In the tenth stage, a line "hooks F camera-x camera-y main event countdown
+// sweep second count cleared final" whenever one of these changes:
+// en/STORY10's camera copy (CS:7Ah, 7Ch), its main and event entry words
+// (CS:0, 2), its countdown (CS:235Ch), en/ENEMY10's death sweep flag
+// (CS:1592h), the number of records whose hook words hold 0F43h and the
+// story's segment, the story's closing count (CS:235Eh), the main
+// program's stage-cleared flag and the type of the record the 0F43h hook
+// was first seen in (0 before; the main program's story and stage overlay
+// areas and its object table).
 void probe(CpuState* cpu, uint32_t, uint64_t) {
     uint16_t base = 0;
     if (!rt_module_find_base("en/JO.EXE", &base)) return;
-    if (rt_read8(cpu, (uint16_t)(base + JO_SEG_DATA), JO_STAGE) != 9) return;
+    uint16_t d = (uint16_t)(base + JO_SEG_DATA);
+    if (rt_read8(cpu, d, JO_STAGE) != 9) return;
     uint16_t story = (uint16_t)(base + JO_SEG_STORY_AREA), enemy = (uint16_t)(base + JO_SEG_ENEMY_AREA);
     unsigned sweep = rt_read8(cpu, enemy, ENEMY10_DEATH_SWEEP_FLAG);
-    // The objects whose hook words hold 0F43h and the story's segment.
+    static int final_slot = -1;
     unsigned second = 0;
-    uint16_t d = (uint16_t)(base + JO_SEG_DATA);
     for (int k = 0; k < 25; k++) {
         uint16_t o = (uint16_t)(JO_OBJECT_TABLE + 128 * k);
-        second += rt_read16(cpu, d, (uint16_t)(o + STORY10_HOOK_OFFSET)) == 0x0F43 &&
-                  rt_read16(cpu, d, (uint16_t)(o + STORY10_HOOK_SEGMENT)) == story;
+        bool hooked = rt_read16(cpu, d, (uint16_t)(o + STORY10_HOOK_OFFSET)) == KT_GAME_STAGE10_FINAL_HOOK &&
+                      rt_read16(cpu, d, (uint16_t)(o + STORY10_HOOK_SEGMENT)) == story;
+        second += hooked;
+        if (hooked && final_slot < 0) final_slot = k;
     }
-    char line[96];
-    snprintf(line, sizeof line, "%u %u %u %u %u %u %u", rt_read16(cpu, story, STORY10_CAMERA_X),
+    unsigned final_type =
+        final_slot < 0 ? 0 : rt_read8(cpu, d, (uint16_t)(JO_OBJECT_TABLE + 128 * final_slot + ENEMY_OBJ_TYPE));
+    char line[128];
+    snprintf(line, sizeof line, "%u %u %u %u %u %u %u %u %u %u", rt_read16(cpu, story, STORY10_CAMERA_X),
              rt_read16(cpu, story, STORY10_CAMERA_Y), rt_read16(cpu, story, STORY_MAIN_ENTRY),
-             rt_read16(cpu, story, STORY_EVENT_ENTRY), rt_read16(cpu, story, STORY10_COUNTDOWN), sweep, second);
+             rt_read16(cpu, story, STORY_EVENT_ENTRY), rt_read16(cpu, story, STORY10_COUNTDOWN), sweep, second,
+             rt_read16(cpu, story, STORY10_FINALE_COUNT), rt_read8(cpu, d, JO_STAGE_CLEARED), final_type);
     static std::string last;
     if (last == line) return;
     last = line;
@@ -56,14 +70,14 @@ void probe(CpuState* cpu, uint32_t, uint64_t) {
 
 struct HookLine {
     int frame;
-    unsigned x, y, main, event, countdown, sweep, second;
+    unsigned x, y, main, event, countdown, sweep, second, count, cleared, final;
 };
 std::vector<HookLine> hook_lines(const std::string& out) {
     std::vector<HookLine> v;
     for (size_t at = out.find("\nhooks "); at != std::string::npos; at = out.find("\nhooks ", at + 1)) {
         HookLine h;
-        if (sscanf(out.c_str() + at, "\nhooks %d %u %u %u %u %u %u %u", &h.frame, &h.x, &h.y, &h.main, &h.event,
-                   &h.countdown, &h.sweep, &h.second) == 8)
+        if (sscanf(out.c_str() + at, "\nhooks %d %u %u %u %u %u %u %u %u %u %u", &h.frame, &h.x, &h.y, &h.main,
+                   &h.event, &h.countdown, &h.sweep, &h.second, &h.count, &h.cleared, &h.final) == 11)
             v.push_back(h);
     }
     return v;
@@ -88,15 +102,13 @@ class EnGameHooks : public KtProgramTest {
     }
 };
 
-// The keys of a continued run (the logo's key, the title's confirmation,
-// down to Continue and its confirmation, button 2 over the stage title).
-const char KEYS[] = "400:1C,560:29:4,572:4b:2,582:29:4,600:2a:140";
-// Up to a little after the final scene's set-up (frame 989): that scene
-// looks past the synthetic map's right edge.
-const int FRAMES = 1080;
+// Up to a little after the story's closing count has reached 30 (the first
+// hook at frame 981, the final scene's set-up and the clear at 1001, the
+// count's 30 at 1031).
+const int FRAMES = 1035;
 
 TEST_F(EnGameHooks, Run4TheClosingsFarCallReachesTheStoryHook) {
-    KtGameRun r = run(KEYS, FRAMES);
+    KtGameRun r = run(KT_GAME_STAGE10_KEYS, FRAMES);
     SCOPED_TRACE(r.child.err);
     ASSERT_EQ(r.child.exit_code, 0);
     EXPECT_NE(r.at("frame limit " + std::to_string(FRAMES) + " reached"), std::string::npos);
@@ -132,13 +144,51 @@ TEST_F(EnGameHooks, Run4TheClosingsFarCallReachesTheStoryHook) {
     }
     ASSERT_LT(k, h.size()) << "the countdown never ended";
     EXPECT_EQ(h[k - 1].countdown, 0u);
-    // Its end runs the set-up: the next entries 0D2Eh and 0B73h, and the
-    // second hook (0F43h, with the story's segment) in one object made.
+    // Its end runs the set-up: the next entries 0D2Eh and 0B73h, the camera
+    // copy at the final scene (0DC0h, 0), and the second hook (0F43h, with
+    // the story's segment) in the last object made, of the final type; the
+    // stage not cleared yet.
     const HookLine& set_up = h[k];
     EXPECT_EQ(set_up.main, 0x0D2Eu);
     EXPECT_EQ(set_up.event, 0x0B73u);
+    EXPECT_EQ(set_up.x, 0x0DC0u);
+    EXPECT_EQ(set_up.y, 0u);
     EXPECT_EQ(set_up.second, 1u) << "the 0F43h hook not stored";
+    EXPECT_EQ(set_up.final, (unsigned)KT_GAME_STAGE10_FINAL_TYPE);
     EXPECT_EQ(set_up.countdown, 0u);
+    EXPECT_EQ(set_up.cleared, 0u);
+    EXPECT_EQ(set_up.count, 0u);
+    // That object's closing 3FEDh: enemy service 9 clears the stage, then
+    // its far call through the hook reaches 0F43h, which sets the closing
+    // count to 1 and nothing else (the entries and the countdown as they
+    // were), and returns into 3FEDh (400Bh), which goes on to make its
+    // object type 23 in the same pass.
+    size_t called = k;
+    while (called < h.size() && h[called].count == 0) called++;
+    ASSERT_LT(called, h.size()) << "0F43h never ran";
+    const HookLine& hooked_2 = h[called];
+    EXPECT_EQ(hooked_2.count, 1u);
+    EXPECT_EQ(hooked_2.cleared, 1u) << "3FEDh's service 9 did not come first";
+    EXPECT_EQ(hooked_2.main, set_up.main);
+    EXPECT_EQ(hooked_2.event, set_up.event);
+    EXPECT_EQ(hooked_2.countdown, set_up.countdown);
+    unsigned type_after = 0;
+    for (size_t j = called; j < h.size() && h[j].frame == hooked_2.frame; j++) type_after = h[j].final;
+    EXPECT_EQ(type_after, 23u) << "3FEDh did not go on after its far call";
+    // 0B73h then counts from 1 up, one a step and never set back (the hook
+    // called once), and at 30 moves the camera copy to 0, 0 and names
+    // 0B69h as the main entry.
+    unsigned count = 1;
+    size_t j = called;
+    for (; j < h.size() && count < 30; j++) {
+        if (h[j].count == count) continue;
+        EXPECT_EQ(h[j].count, count + 1) << "frame " << h[j].frame;
+        count = h[j].count;
+    }
+    ASSERT_EQ(count, 30u) << "the closing count stopped";
+    bool named = false;
+    for (j--; j < h.size() && h[j].count == 30; j++) named |= h[j].main == 0x0B69 && h[j].x == 0 && h[j].y == 0;
+    EXPECT_TRUE(named) << "0B73h's step at 30 not seen";
     EXPECT_EQ(r.at("is on no drive"), std::string::npos);
 }
 

@@ -73,6 +73,7 @@ KtBytes english_font() {
     for (uint16_t t : OVER_TEXTS) chars += menu_text(t);
     chars += (const char*)kt_game_story1_en_text;
     for (const KtGameStoryText& t : kt_game_story_texts) chars += t.text;
+    chars += kt_game_stage10_text.text;
     for (unsigned char c : chars)
         for (int a5 = 0; a5 < 0x30; a5++) {
             font_port_out(0xA3, 0x09);
@@ -445,6 +446,12 @@ TEST_F(EnGame, Run1FromTheLauncherToTheSecondStage) {
 const char CONTINUE_KEYS[] = "400:1C,560:29:4,572:4b:2,582:29:4,600:2a:140";
 const int RUN3_FRAMES = 800;
 
+// Whether run 3's data clears stage n: a closing object of its overlay,
+// or, in the tenth stage, en/STORY10's hooks; and its first text (null:
+// none), in the tenth stage its closing's.
+bool run3_clears(int n) { return kt_game_stage_closing(n) || n == 10; }
+const KtGameStoryText* run3_text(int n) { return n == 10 ? &kt_game_stage10_text : kt_game_story_text(n); }
+
 // Every stage in turn, chosen with KESTO_STAGE: the English main program
 // writes the continue file, the title's Continue loads the stage's English
 // story overlay, whose start requests the files of its record (tiles,
@@ -480,7 +487,7 @@ void expect_stage_run(const EnGame::Run& r, int n, int frames = RUN3_FRAMES) {
     for (const std::string& m : r.missing) EXPECT_EQ(m, stand_in_line());
     std::vector<StageLine> st = stage_lines(r.child.out);
     ASSERT_FALSE(st.empty());
-    if (kt_game_stage_closing(n)) {
+    if (run3_clears(n)) {
         // The closing object's service 9: the stage cleared.
         bool cleared = false;
         for (const StageLine& s : st) cleared |= s.stage == (unsigned)n - 1 && s.cleared == 1;
@@ -497,16 +504,19 @@ void expect_stage_run(const EnGame::Run& r, int n, int frames = RUN3_FRAMES) {
 // the English driver's glyphs, against the test's font model.
 const int RUN3_TEXT_FRAMES = 1500;
 // The stages whose English overlay holds a closing object
-// (kt_game_stage_closings) run on through its clear and the flips after it
-// (stage 3's clear at frame 680, stage 8's at 722, stage 6's at 1252,
-// stage 2's at 1324, stage 7's at 2537, stage 5's at 3613, once their
-// text scenes let the objects run), each run no longer than that and its
-// text need: the clear, and the player's sprite at it as in run 1.
+// (kt_game_stage_closings), and the tenth stage, run on through its clear
+// and the flips after it (stage 3's clear at frame 680, stage 8's at 722,
+// stage 10's at 1001, stage 6's at 1252, stage 2's at 1324, stage 7's at
+// 2537, stage 5's at 3613, once their text scenes let the objects run),
+// each run no longer than that and its text need: the clear, and the
+// player's sprite at it as in run 1. The tenth stage has keys of its own
+// (KT_GAME_STAGE10_KEYS: the player kept in the view).
 int run3_closing_frames(int n) {
     switch (n) {
     case 5: return 3700;
     case 7: return 2700;
     case 8: return 1000;
+    case 10: return 1010;
     default: return RUN3_TEXT_FRAMES;
     }
 }
@@ -515,15 +525,15 @@ TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
     for (int n = 1; n <= 10; n++) {
         SCOPED_TRACE("stage " + std::to_string(n));
         stage = std::to_string(n);
-        const KtGameStoryText* t = kt_game_story_text(n);
-        int frames = kt_game_stage_closing(n) ? run3_closing_frames(n) : t ? RUN3_TEXT_FRAMES : RUN3_FRAMES;
+        const KtGameStoryText* t = run3_text(n);
+        int frames = run3_clears(n) ? run3_closing_frames(n) : t ? RUN3_TEXT_FRAMES : RUN3_FRAMES;
         if (t) text_box_x = t->box_x, text_box_y = t->box_y;
-        Run r = run(dir, t ? TEXT_KEYS : CONTINUE_KEYS, frames);
+        Run r = run(dir, n == 10 ? KT_GAME_STAGE10_KEYS : t ? TEXT_KEYS : CONTINUE_KEYS, frames);
         text_box_x = KT_GAME_STORY1_TEXT_X - 2, text_box_y = KT_GAME_STORY1_TEXT_Y - 4;
         SCOPED_TRACE(r.child.err);
         expect_stage_run(r, n, frames);
         if (t) expect_story_text(r.child.out, t->text, t->box_x + 2, t->box_y + 4);
-        if (kt_game_stage_closing(n)) expect_clear_pose(r.child.out);
+        if (run3_clears(n)) expect_clear_pose(r.child.out);
     }
 }
 
