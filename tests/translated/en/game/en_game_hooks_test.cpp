@@ -168,7 +168,7 @@ TEST_F(EnGameHooks, Run4TheClosingsFarCallReachesTheStoryHook) {
     ASSERT_LT(called, h.size()) << "0F43h never ran";
     const HookLine& hooked_2 = h[called];
     EXPECT_EQ(hooked_2.count, 1u);
-    EXPECT_EQ(hooked_2.cleared, 1u) << "3FEDh's service 9 did not come first";
+    EXPECT_EQ(hooked_2.cleared, 1u) << "3FEDh did not clear the stage";
     EXPECT_EQ(hooked_2.main, set_up.main);
     EXPECT_EQ(hooked_2.event, set_up.event);
     EXPECT_EQ(hooked_2.countdown, set_up.countdown);
