@@ -704,13 +704,13 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
         // The objects en/STORY10's hooks make: 09AEh's, whose mode is the
         // closing 3F3Ch (with its text), and 0D89h's last, whose mode is the
         // closing 3FEDh; the types they leave and the final scene's others.
-        const KtGameStageClosing* hooked = stage10_closings;
+        const KtGameStageClosing* h = stage10_closings;
         kt_jo_stage_groups(im, OVERLAY_BEHAVIOURS,
-                           {{hooked[0].group, {hooked[0].mode}},
-                            {hooked[1].group, {hooked[1].mode}},
+                           {{h[0].group, {h[0].mode}},
+                            {h[1].group, {h[1].mode}},
                             {9, {OVERLAY_FAR_RETURN}},
                             {19, {OVERLAY_FAR_RETURN}}});
-        for (int k = 0; k < 2; k++) closing_types(im, hooked[k], &code, name);
+        for (int k = 0; k < 2; k++) closing_types(im, h[k], &code, name);
         over_code(code, name, KT_GAME_STAGE10_TEXT_AT, 3, "closing text");
         kt_image_put(im.image, KT_GAME_STAGE10_TEXT_AT, {'K', 'k', 0x00});
     }

@@ -23,10 +23,10 @@
 #include "tests/support/kt_game.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_program.h"
-#include "translated/modules/enemylib/enemylib.h"
 #include "translated/ja/enemy10/enemy10.h"
 #include "translated/ja/jo/jo.h"
 #include "translated/ja/story10/story10.h"
+#include "translated/modules/enemylib/enemylib.h"
 
 namespace {
 
