@@ -30,6 +30,8 @@
 #include "tests/translated/ja/ongchk/ongchk_image.h"
 #include "translated/ja/boot/boot.h"
 #include "translated/en/enemy10/en_enemy10.h"
+#include "translated/en/enemy4/en_enemy4.h"
+#include "translated/en/enemy9/en_enemy9.h"
 #include "translated/ja/enemy8/enemy8.h"
 #include "translated/ja/jo/jo.h"
 #include "translated/ja/story10/story10.h"
@@ -532,22 +534,24 @@ void story_stage_files(KtImage& story, const KtStoryValues& v, int n) {
     story_lists_empty(story, v, STORY_EMPTY_LIST);
     const KtGameStoryText* t = v.english ? kt_game_story_text(n) : nullptr;
     if (t) {
-        const uint16_t box[6] = {t->cell_x, 0, 0, 0xFFFE, t->handler, 0xFFFF};
+        const uint16_t box[6] = {t->row < 0 ? t->cell_x : (uint16_t)0, t->row < 0 ? (uint16_t)0 : (uint16_t)t->row,
+                                 t->row < 0 ? (uint16_t)0 : (uint16_t)0xFFFE, t->row < 0 ? (uint16_t)0xFFFE : (uint16_t)0,
+                                 t->handler, 0xFFFF};
         for (int w = 0; w < 6; w++)
             kt_image_put(story, (uint16_t)(STORY_TEXT_TRIGGERS + 2 * w), {(uint8_t)box[w], (uint8_t)(box[w] >> 8)});
         // Every section's list (the words from 8 up to the camera-event
         // table): the start picks the section.
         for (uint16_t o = 8; o < v.camera_table; o += 2)
             kt_image_put(story, o, {(uint8_t)STORY_TEXT_TRIGGERS, (uint8_t)(STORY_TEXT_TRIGGERS >> 8)});
-        kt_jo_stage_name(story, t->sheet_name, "SHEET0");
-        kt_jo_stage_name(story, t->table_name, "TABLE0");
+        if (t->sheet_name) kt_jo_stage_name(story, t->sheet_name, "SHEET0");
+        if (t->table_name) kt_jo_stage_name(story, t->table_name, "TABLE0");
         const char* text = t->text;
-        kt_image_put(story, kt_story_texts(v)[0], KtBytes(text, text + strlen(text) + 1));
+        kt_image_put(story, kt_story_texts(v)[t->operand], KtBytes(text, text + strlen(text) + 1));
     }
     if (v.english && n == 10) story10_hooks(story, v);
     char overlay[16];
     snprintf(overlay, sizeof overlay, "ENEMY%d.COM", n);
-    const char* map = v.english && n == 10 ? KT_GAME_STAGE10_MAP : kt_jo_stage_names[2];
+    const char* map = kt_game_stage_map(n, v.english ? KT_GAME_ENGLISH : KT_GAME_JAPANESE);
     const char* const file[4] = {kt_jo_stage_names[0], kt_jo_stage_names[1], map, overlay};
     story_record(story, s.record, STORY_NAMES, file);
     kt_jo_stage_name(story, s.name_24, kt_jo_stage_names[0]);
@@ -676,8 +680,12 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
     const KtGameStageClosing* c = b == KT_GAME_ENGLISH ? kt_game_stage_closing(n) : nullptr;
     std::vector<KtEnemySpawn> marked;
     if (c) {
+        // The closing's group: mode 0 the closing, the modes up to the one
+        // it leaves its object in the far return.
+        std::vector<uint16_t> modes(1 + c->end_mode, c->far_return);
+        modes[0] = c->mode;
         kt_jo_stage_groups(im, OVERLAY_BEHAVIOURS,
-                           {{c->group, {c->mode}},
+                           {{c->group, modes},
                             {9, {c->left_mode ? c->left_mode : c->far_return}},
                             {19, {c->far_return}}});
         if (c->flag) kt_image_put(im.image, c->flag, {0});
@@ -703,6 +711,17 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
         }
         over_code(code, name, en_enemy10_closing_rows[0].si, 3, "closing text");
         kt_image_put(im.image, en_enemy10_closing_rows[0].si, {'K', 'k', 0x00});
+    }
+    // The texts of en/ENEMY4's and en/ENEMY9's closings (text k the letters
+    // 'K' + k, 'k' + k), at the English rows' offsets.
+    std::vector<uint16_t> texts;
+    if (c && n == 4)
+        for (const Enemy4TextRow& r : en_enemy4_closing_rows) texts.push_back(r.si);
+    if (c && n == 9)
+        for (const Enemy9TextRow& r : en_enemy9_closing_rows) texts.push_back(r.si);
+    for (size_t k = 0; k < texts.size(); k++) {
+        over_code(code, name, texts[k], 3, "closing text");
+        kt_image_put(im.image, texts[k], {(uint8_t)('K' + k), (uint8_t)('k' + k), 0x00});
     }
     for (int sec = 0; sec < OVERLAY_SECTIONS; sec++) {
         over_code(code, name, (uint16_t)(im.layout->section_table + 4 * sec), 4, "section table");
@@ -789,6 +808,18 @@ KtBytes stage10_map() {
     return b;
 }
 
+// The map of the English stages 4, 8 and 9 (KT_GAME_DEEP_*).
+KtBytes deep_map() {
+    const int w = KT_GAME_DEEP_MAP_W, h = KT_GAME_DEEP_MAP_ROWS;
+    KtBytes b = kt_jo_stage_map(h, KT_GAME_DEEP_FLOOR_ROW, w);
+    for (int y = KT_GAME_DEEP_LEDGE_ROW; y < KT_GAME_DEEP_LEDGE_ROW + 2; y++)
+        for (int x = 0; x < w; x++) {
+            b[(size_t)(4 + y * w + x)] = 1;
+            b[(size_t)(4 + w * h + y * w + x)] = 0x0F;
+        }
+    return b;
+}
+
 // The table of files of build `b`: every program's image with that build's
 // values, under the descriptor the program table names for the build; the
 // data files the same in both builds.
@@ -823,8 +854,10 @@ std::vector<KtGameFile> build(KtGameBuild b) {
     f.push_back(data(kt_jo_stage_names[0], kt_jo_stage_tiles()));
     f.push_back(data(kt_jo_stage_names[1], kt_jo_stage_palette()));
     f.push_back(data(kt_jo_stage_names[2], kt_jo_stage_map()));
-    if (b == KT_GAME_ENGLISH)
+    if (b == KT_GAME_ENGLISH) {
         f.push_back(data(KT_GAME_STAGE10_MAP, stage10_map()));
+        f.push_back(data(KT_GAME_DEEP_MAP, deep_map()));
+    }
     f.push_back(program(b, kt_jo_stage_names[3], fit_overlay_area(game_stage_enemy())));
     // Each overlay's main, event, clear and finish entries, where its own
     // scene code places them (the same in both builds: the English scene
@@ -885,6 +918,7 @@ const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS] = {
     {5, 2, 0x0A06, 0x1276, 0x1282, 0x00, 0x14, "Five"},
     {6, 3, 0x0A4D, 0x0D83, 0x0D8F, 0x1E, 0x32, "Six"},
     {7, 6, 0x08F3, 0x0B96, 0x0BA2, 0x14, 0x14, "Seven"},
+    {4, 0, 0x094D, 0, 0, 0x14, 0x32, "Four", 3, KT_GAME_DEEP_FLOOR_ROW - 2},
 };
 // Each overlay's closing routine (ENEMY2 3C49h, ENEMY3 3BBDh, ENEMY5
 // 4357h, ENEMY6 3D38h, ENEMY7 373Bh, ENEMY8 3E79h), in the group and with
@@ -907,12 +941,20 @@ const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS] = {
     {6, 150, KT_JO_STAGE_SPAWN_Y, 8, 8, 0x3D38, {23}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
     {7, 150, KT_JO_STAGE_SPAWN_Y, 6, 7, 0x373B, {0x17, 21, 24}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
     {8, 40, 1500, 37, 8, 0x3E79, {23}, OVERLAY_HANDLER_RETURN, 0x3C88, ENEMY8_CLOSING_FLAG, 0, 9},
+    {9, 40, 1500, 6, 7, 0x3D0C, {0}, OVERLAY_FAR_RETURN, 0, 0, 0, 9, 4},
+    {4, 260, KT_GAME_DEEP_FLOOR_ROW * 16 - 12, 6, 5, 0x3E09, {23}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
 };
 
 const KtGameStageClosing* kt_game_stage_closing(int stage) {
     for (const KtGameStageClosing& c : kt_game_stage_closings)
         if (c.stage == stage) return &c;
     return nullptr;
+}
+
+const char* kt_game_stage_map(int stage, KtGameBuild b) {
+    if (b == KT_GAME_ENGLISH && stage == 10) return KT_GAME_STAGE10_MAP;
+    if (b == KT_GAME_ENGLISH && (stage == 4 || stage == 8 || stage == 9)) return KT_GAME_DEEP_MAP;
+    return kt_jo_stage_names[2];
 }
 
 const KtGameStoryText* kt_game_story_text(int stage) {
