@@ -525,6 +525,39 @@ void story10_hooks(KtImage& story, const KtStoryValues& v) {
     kt_jo_stage_name(story, STORY10_0D89_14_BX, "TABLE0");
 }
 
+// en/STORY9's first text comes through its closing camera-event handler
+// 086Ah, which acts once the camera is at 0, 10h: every section's trigger
+// list holds a box over the whole map running 073Bh (the camera to 0, 0,
+// the player 90h lines down the view, over the deep map's top ledge), then
+// a box over the rows down to that ledge running 0702h (the pan to 0,
+// 10h); every camera-event list one record of any camera value running
+// 086Ah. 086Ah's three services 14 (slots 3 to 5) read SHEET0 and TABLE0,
+// its 17 the stage palette; its service 16 makes the object of type
+// KT_GAME_STAGE9_CLOSING_TYPE (en/ENEMY9's closing).
+enum : uint16_t {
+    STORY9_PLACE = 0x073B,
+    STORY9_PAN = 0x0702,
+    STORY9_EVENTS = 0x3470,
+    STORY9_086A_17_DX = 0x0E26,
+};
+void story9_closing(KtImage& story, const KtStoryValues& v, const KtGameStoryText& t) {
+    const uint16_t list[] = {0, 0, 0xFFFE, 0xFFFE, STORY9_PLACE, 0, 0, 0xFFFE, KT_GAME_DEEP_TOP_ROW, STORY9_PAN,
+                             STORY_LIST_END};
+    const uint16_t events[] = {STORY_ANY, STORY_ANY, t.handler, STORY_LIST_END};
+    for (size_t k = 0; k < sizeof list / 2; k++)
+        kt_image_put(story, (uint16_t)(STORY_TEXT_TRIGGERS + 2 * k), {(uint8_t)list[k], (uint8_t)(list[k] >> 8)});
+    for (size_t k = 0; k < sizeof events / 2; k++)
+        kt_image_put(story, (uint16_t)(STORY9_EVENTS + 2 * k), {(uint8_t)events[k], (uint8_t)(events[k] >> 8)});
+    for (uint16_t o = v.camera_table; o < (uint16_t)(v.base - 0x4B0); o += 2)
+        kt_image_put(story, o, {(uint8_t)STORY9_EVENTS, (uint8_t)(STORY9_EVENTS >> 8)});
+    const uint16_t slots[3][2] = {{0x0DA2, 0x0DAF}, {0x0DBC, 0x0DC9}, {0x0DD6, 0x0DE3}};
+    for (const auto& n : slots) {
+        kt_jo_stage_name(story, n[0], "SHEET0");
+        kt_jo_stage_name(story, n[1], "TABLE0");
+    }
+    kt_jo_stage_name(story, STORY9_086A_17_DX, kt_jo_stage_names[1]);
+}
+
 // The data of stage n's story overlay (2 to 10) for its start; in the
 // English build, for the stages of kt_game_story_texts, a trigger list of
 // every section with the overlay's text scene, the names of the scene's
@@ -534,11 +567,21 @@ void story_stage_files(KtImage& story, const KtStoryValues& v, int n) {
     story_lists_empty(story, v, STORY_EMPTY_LIST);
     const KtGameStoryText* t = v.english ? kt_game_story_text(n) : nullptr;
     if (t) {
-        const uint16_t box[6] = {t->row < 0 ? t->cell_x : (uint16_t)0, t->row < 0 ? (uint16_t)0 : (uint16_t)t->row,
-                                 t->row < 0 ? (uint16_t)0 : (uint16_t)0xFFFE, t->row < 0 ? (uint16_t)0xFFFE : (uint16_t)0,
-                                 t->handler, 0xFFFF};
-        for (int w = 0; w < 6; w++)
-            kt_image_put(story, (uint16_t)(STORY_TEXT_TRIGGERS + 2 * w), {(uint8_t)box[w], (uint8_t)(box[w] >> 8)});
+        // The box: x, y, width, height (cells), the handler; the handler
+        // `first` runs before the scene's over the same cells.
+        const bool row = t->row >= 0;
+        const uint16_t x = row ? 0 : t->cell_x, y = row ? (uint16_t)t->row : 0;
+        const uint16_t w = row ? 0xFFFE : 0, h = row ? 0 : 0xFFFE;
+        std::vector<uint16_t> list;
+        for (uint16_t handler : {t->first, t->handler})
+            if (handler) list.insert(list.end(), {x, y, w, h, handler});
+        list.push_back(STORY_LIST_END);
+        if (n == 9)
+            story9_closing(story, v, *t);
+        else
+            for (size_t k = 0; k < list.size(); k++)
+                kt_image_put(story, (uint16_t)(STORY_TEXT_TRIGGERS + 2 * k),
+                             {(uint8_t)list[k], (uint8_t)(list[k] >> 8)});
         // Every section's list (the words from 8 up to the camera-event
         // table): the start picks the section.
         for (uint16_t o = 8; o < v.camera_table; o += 2)
@@ -690,7 +733,7 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
                             {19, {c->far_return}}});
         if (c->flag) kt_image_put(im.image, c->flag, {0});
         closing_types(im, *c, &code, name);
-        marked.push_back(closing_record(*c));
+        if (c->x || c->y) marked.push_back(closing_record(*c));
     }
     if (b == KT_GAME_ENGLISH && n == 10) {
         // The object en/STORY10's 09AEh makes: the closing 3F3Ch, its text,
@@ -812,11 +855,12 @@ KtBytes stage10_map() {
 KtBytes deep_map() {
     const int w = KT_GAME_DEEP_MAP_W, h = KT_GAME_DEEP_MAP_ROWS;
     KtBytes b = kt_jo_stage_map(h, KT_GAME_DEEP_FLOOR_ROW, w);
-    for (int y = KT_GAME_DEEP_LEDGE_ROW; y < KT_GAME_DEEP_LEDGE_ROW + 2; y++)
-        for (int x = 0; x < w; x++) {
-            b[(size_t)(4 + y * w + x)] = 1;
-            b[(size_t)(4 + w * h + y * w + x)] = 0x0F;
-        }
+    for (int ledge : {(int)KT_GAME_DEEP_TOP_ROW, (int)KT_GAME_DEEP_LEDGE_ROW})
+        for (int y = ledge; y < ledge + 2; y++)
+            for (int x = 0; x < w; x++) {
+                b[(size_t)(4 + y * w + x)] = 1;
+                b[(size_t)(4 + w * h + y * w + x)] = 0x0F;
+            }
     return b;
 }
 
@@ -919,6 +963,8 @@ const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS] = {
     {6, 3, 0x0A4D, 0x0D83, 0x0D8F, 0x1E, 0x32, "Six"},
     {7, 6, 0x08F3, 0x0B96, 0x0BA2, 0x14, 0x14, "Seven"},
     {4, 0, 0x094D, 0, 0, 0x14, 0x32, "Four", 3, KT_GAME_DEEP_FLOOR_ROW - 2},
+    {8, 2, 0x0B6E, 0x0E7F, 0x0E8B, 0x02, 0x32, "Eight", 0, -1, 0x06F2},
+    {9, 0, 0x086A, 0, 0, 0x12, 0x14, "Nine"},
 };
 // Each overlay's closing routine (ENEMY2 3C49h, ENEMY3 3BBDh, ENEMY5
 // 4357h, ENEMY6 3D38h, ENEMY7 373Bh, ENEMY8 3E79h), in the group and with
@@ -940,8 +986,8 @@ const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS] = {
     {5, 150, KT_JO_STAGE_SPAWN_Y, 6, 6, 0x4357, {0x17}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
     {6, 150, KT_JO_STAGE_SPAWN_Y, 8, 8, 0x3D38, {23}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
     {7, 150, KT_JO_STAGE_SPAWN_Y, 6, 7, 0x373B, {0x17, 21, 24}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
-    {8, 40, 1500, 37, 8, 0x3E79, {23}, OVERLAY_HANDLER_RETURN, 0x3C88, ENEMY8_CLOSING_FLAG, 0, 9},
-    {9, 40, 1500, 6, 7, 0x3D0C, {0}, OVERLAY_FAR_RETURN, 0, 0, 0, 9, 4},
+    {8, 150, 1500, 37, 8, 0x3E79, {23}, OVERLAY_HANDLER_RETURN, 0x3C88, ENEMY8_CLOSING_FLAG, 0, 9},
+    {9, 0, 0, KT_GAME_STAGE9_CLOSING_TYPE, 7, 0x3D0C, {0x18}, OVERLAY_FAR_RETURN, 0, 0, 0, 9, 4},
     {4, 260, KT_GAME_DEEP_FLOOR_ROW * 16 - 12, 6, 5, 0x3E09, {23}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
 };
 

@@ -100,8 +100,9 @@ struct KtGameStoryText {
     const char* text;
     int operand = 0;
     int row = -1;
+    uint16_t first = 0;  // a handler that runs before the scene's, over the same cells (0: none)
 };
-enum { KT_GAME_STORY_TEXTS = 6 };
+enum { KT_GAME_STORY_TEXTS = 8 };
 extern const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS];
 // The row of stage n (null: its overlay has no trigger).
 const KtGameStoryText* kt_game_story_text(int stage);
@@ -113,7 +114,8 @@ const KtGameStoryText* kt_game_story_text(int stage);
 // types `left`, 0 for none, all of `left_group`); groups 9 and 19
 // (where a closing's sweep sends its class) the library's far return
 // `far_return`, group 9 `left_mode` where given. It
-// spawns when the camera's window reaches `x`, `y`.
+// spawns when the camera's window reaches `x`, `y` (0, 0: no schedule
+// record; the stage's story makes the object).
 struct KtGameStageClosing {
     int stage;
     uint16_t x, y;  // the schedule record's place
@@ -137,14 +139,19 @@ const KtGameStageClosing* kt_game_stage_closing(int stage);
 // of their own, KT_GAME_DEEP_MAP_W cells wide (the map area's room for
 // its rows), solid from KT_GAME_DEEP_FLOOR_ROW down (under the place
 // en/STORY4's start gives the player), with a ledge of two rows across it
-// at KT_GAME_DEEP_LEDGE_ROW (under en/STORY8's and en/STORY9's start place).
+// at KT_GAME_DEEP_LEDGE_ROW (under en/STORY8's and en/STORY9's start place)
+// and at KT_GAME_DEEP_TOP_ROW (under the place en/STORY9's 073Bh gives him).
 #define KT_GAME_DEEP_MAP "ST4.MAP"
 enum {
     KT_GAME_DEEP_MAP_W = 120,
     KT_GAME_DEEP_MAP_ROWS = 127,
     KT_GAME_DEEP_FLOOR_ROW = 125,
     KT_GAME_DEEP_LEDGE_ROW = 94,
+    KT_GAME_DEEP_TOP_ROW = 10,
 };
+// The type en/STORY9's closing handler makes: in en/ENEMY9 the stage's
+// closing object (kt_game_stage_closings).
+enum { KT_GAME_STAGE9_CLOSING_TYPE = 0x2F };
 // The map file that stage n's story names in build b.
 const char* kt_game_stage_map(int stage, KtGameBuild build = KT_GAME_JAPANESE);
 

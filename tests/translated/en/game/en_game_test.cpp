@@ -403,12 +403,16 @@ void expect_title_lines(const std::string& out) {
 // shown): the sprite the put recorded in the trail (no silhouette), through
 // the top-left put, two bytes right of the player's screen position (the
 // view position less the view offset) and 2Fh lines below it, from slot 0's
-// sheet table and data (TABLE0, SHEET0).
+// sheet table and data (TABLE0, SHEET0). The player stands at each of
+// those flips (his place that of the frame before): the flip is seen at
+// the first poll after it, and a move made before that poll (a fall goes
+// on after the clear) would not be on the page shown.
 void expect_clear_pose(const std::string& out) {
     SCOPED_TRACE("the player at the clear");
     const KtGameFile* table = kt_game_file("TABLE0", KT_GAME_ENGLISH);
     const KtGameFile* sheet = kt_game_file("SHEET0", KT_GAME_ENGLISH);
     ASSERT_TRUE(table && sheet);
+    std::vector<StageLine> st = stage_lines(out);
     int flips = 0;
     for (size_t at = out.find("\nclear "); at != std::string::npos; at = out.find("\nclear ", at + 1)) {
         int f = 0;
@@ -422,14 +426,16 @@ void expect_clear_pose(const std::string& out) {
         SCOPED_TRACE("frame " + std::to_string(f));
         EXPECT_EQ(sprite >> 8, 0u) << "a silhouette";
         int x = (int16_t)(vx - ox) + 2, y = (int16_t)(vy - oy) + 0x2F;
-        if (getenv("DBG_OUT")) {  // DBG
-            testing::TestPartResultArray fails;
-            testing::ScopedFakeTestPartResultReporter rep(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &fails);
-            for (int dy = -60; dy <= 60; dy++)
-                for (int dx = -8; dx <= 8; dx++)
-                    if (kt_game_expect_sprite(vram, table->data, sheet->data, (int)(sprite & 0xFF), x + dx, y + dy, "dbg") == 0)
-                        printf("DBG frame %d sprite found at dx %d dy %d\n", f, dx, dy);
+        const StageLine* now = nullptr;
+        const StageLine* before = nullptr;
+        for (const StageLine& l : st) {
+            if (l.frame == f) now = &l;
+            if (l.frame == f - 1) before = &l;
         }
+        ASSERT_TRUE(now && before);
+        EXPECT_TRUE(now->x == before->x && now->y == before->y)
+            << "the player moved in the frame of the flip, from " << before->x << ", " << before->y << " to " << now->x
+            << ", " << now->y;
         EXPECT_EQ(kt_game_expect_sprite(vram, table->data, sheet->data, (int)(sprite & 0xFF), x, y,
                                         "the player's sprite " + std::to_string(sprite & 0xFF)),
                   0);
@@ -438,9 +444,10 @@ void expect_clear_pose(const std::string& out) {
     EXPECT_EQ(flips, CLEAR_FLIPS);
 }
 
-// A story's text in the text box, at the last frame of the probe's first
-// stretch in the watched box: its one-byte characters from the pen at byte
-// column x, line y, two columns apart, 16 lines, on both pages.
+// A story's text in the text box, at the last frame of the text box's wait
+// before the text's end byte (the probe's "text" lines): its one-byte
+// characters from the pen at byte column x, line y, two columns apart, 16
+// lines, on both pages.
 void expect_story_text(const std::string& out, const char* text = (const char*)kt_game_story1_en_text,
                        int x = KT_GAME_STORY1_TEXT_X, int y = KT_GAME_STORY1_TEXT_Y) {
     SCOPED_TRACE(std::string("the story text box: ") + text);
@@ -543,8 +550,9 @@ int run3_closing_frames(int n) {
     switch (n) {
     case 5: return 3700;
     case 7: return 2700;
-    case 8: return 1000;
-    case 9: return 1000;
+    case 4: return 1300;
+    case 8: return 1400;
+    case 9: return 900;
     default: return RUN3_TEXT_FRAMES;
     }
 }
@@ -558,7 +566,7 @@ TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
         int frames = kt_game_stage_closing(n) ? run3_closing_frames(n) : t ? RUN3_TEXT_FRAMES : RUN3_FRAMES;
         if (t)
             watched = {kt_story_texts(kt_story_overlay_en(n))[t->operand], (int)strlen(t->text), t->box_x, t->box_y};
-        Run r = run(dir, t || n == 4 ? TEXT_KEYS : CONTINUE_KEYS, frames);
+        Run r = run(dir, t ? TEXT_KEYS : CONTINUE_KEYS, frames);
         watched = STORY1_TEXT;
         if (getenv("DBG_OUT")) kt_write_file(getenv("DBG_OUT"), KtBytes(r.child.out.begin(), r.child.out.end()));  // DBG
         SCOPED_TRACE(r.child.err);
