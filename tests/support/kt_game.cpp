@@ -540,16 +540,16 @@ enum : uint16_t {
     STORY9_EVENTS = 0x3470,
     STORY9_086A_17_DX = 0x0E26,
 };
+// Words from `at` of an image.
+void put_words(KtImage& im, uint16_t at, const std::vector<uint16_t>& words) {
+    for (size_t k = 0; k < words.size(); k++)
+        kt_image_put(im, (uint16_t)(at + 2 * k), {(uint8_t)words[k], (uint8_t)(words[k] >> 8)});
+}
 void story9_closing(KtImage& story, const KtStoryValues& v, const KtGameStoryText& t) {
-    const uint16_t list[] = {0, 0, 0xFFFE, 0xFFFE, STORY9_PLACE, 0, 0, 0xFFFE, KT_GAME_DEEP_TOP_ROW, STORY9_PAN,
-                             STORY_LIST_END};
-    const uint16_t events[] = {STORY_ANY, STORY_ANY, t.handler, STORY_LIST_END};
-    for (size_t k = 0; k < sizeof list / 2; k++)
-        kt_image_put(story, (uint16_t)(STORY_TEXT_TRIGGERS + 2 * k), {(uint8_t)list[k], (uint8_t)(list[k] >> 8)});
-    for (size_t k = 0; k < sizeof events / 2; k++)
-        kt_image_put(story, (uint16_t)(STORY9_EVENTS + 2 * k), {(uint8_t)events[k], (uint8_t)(events[k] >> 8)});
-    for (uint16_t o = v.camera_table; o < (uint16_t)(v.base - 0x4B0); o += 2)
-        kt_image_put(story, o, {(uint8_t)STORY9_EVENTS, (uint8_t)(STORY9_EVENTS >> 8)});
+    put_words(story, STORY_TEXT_TRIGGERS,
+              {0, 0, 0xFFFE, 0xFFFE, STORY9_PLACE, 0, 0, 0xFFFE, KT_GAME_DEEP_TOP_ROW, STORY9_PAN, STORY_LIST_END});
+    put_words(story, STORY9_EVENTS, {STORY_ANY, STORY_ANY, t.handler, STORY_LIST_END});
+    for (uint16_t o = v.camera_table; o < (uint16_t)(v.base - 0x4B0); o += 2) put_words(story, o, {STORY9_EVENTS});
     const uint16_t slots[3][2] = {{0x0DA2, 0x0DAF}, {0x0DBC, 0x0DC9}, {0x0DD6, 0x0DE3}};
     for (const auto& n : slots) {
         kt_jo_stage_name(story, n[0], "SHEET0");
@@ -567,21 +567,20 @@ void story_stage_files(KtImage& story, const KtStoryValues& v, int n) {
     story_lists_empty(story, v, STORY_EMPTY_LIST);
     const KtGameStoryText* t = v.english ? kt_game_story_text(n) : nullptr;
     if (t) {
-        // The box: x, y, width, height (cells), the handler; the handler
-        // `first` runs before the scene's over the same cells.
-        const bool row = t->row >= 0;
-        const uint16_t x = row ? 0 : t->cell_x, y = row ? (uint16_t)t->row : 0;
-        const uint16_t w = row ? 0xFFFE : 0, h = row ? 0 : 0xFFFE;
-        std::vector<uint16_t> list;
-        for (uint16_t handler : {t->first, t->handler})
-            if (handler) list.insert(list.end(), {x, y, w, h, handler});
-        list.push_back(STORY_LIST_END);
-        if (n == 9)
+        if (n == 9) {
             story9_closing(story, v, *t);
-        else
-            for (size_t k = 0; k < list.size(); k++)
-                kt_image_put(story, (uint16_t)(STORY_TEXT_TRIGGERS + 2 * k),
-                             {(uint8_t)list[k], (uint8_t)(list[k] >> 8)});
+        } else {
+            // The box: x, y, width, height (cells), the handler; the
+            // handler `first` runs before the scene's, over the same cells.
+            const bool row = t->row >= 0;
+            const uint16_t x = row ? 0 : t->cell_x, y = row ? (uint16_t)t->row : 0;
+            const uint16_t w = row ? 0xFFFE : 0, h = row ? 0 : 0xFFFE;
+            std::vector<uint16_t> list;
+            for (uint16_t handler : {t->first, t->handler})
+                if (handler) list.insert(list.end(), {x, y, w, h, handler});
+            list.push_back(STORY_LIST_END);
+            put_words(story, STORY_TEXT_TRIGGERS, list);
+        }
         // Every section's list (the words from 8 up to the camera-event
         // table): the start picks the section.
         for (uint16_t o = 8; o < v.camera_table; o += 2)
@@ -838,16 +837,22 @@ KtImage game_scene_overlay() {
     return kt_vorada_scene_overlay(0x1E02, script);
 }
 
+// A ledge of two solid rows across a map `w` cells wide, `h` tall, from
+// row `row` on.
+void put_ledge(KtBytes& map, int w, int h, int row) {
+    for (int y = row; y < row + 2; y++)
+        for (int x = 0; x < w; x++) {
+            map[(size_t)(4 + y * w + x)] = 1;
+            map[(size_t)(4 + w * h + y * w + x)] = 0x0F;
+        }
+}
+
 // The tenth stage's map (KT_GAME_STAGE10_*): the floor under the start and
 // the ledge under the place 0765h puts the player.
 KtBytes stage10_map() {
     const int w = KT_JO_STAGE_MAP_W, h = KT_GAME_STAGE10_MAP_ROWS;
     KtBytes b = kt_jo_stage_map(h, KT_GAME_STAGE10_FLOOR_ROW);
-    for (int y = KT_GAME_STAGE10_LEDGE_ROW; y < KT_GAME_STAGE10_LEDGE_ROW + 2; y++)
-        for (int x = 0; x < w; x++) {
-            b[(size_t)(4 + y * w + x)] = 1;
-            b[(size_t)(4 + w * h + y * w + x)] = 0x0F;
-        }
+    put_ledge(b, w, h, KT_GAME_STAGE10_LEDGE_ROW);
     return b;
 }
 
@@ -855,12 +860,8 @@ KtBytes stage10_map() {
 KtBytes deep_map() {
     const int w = KT_GAME_DEEP_MAP_W, h = KT_GAME_DEEP_MAP_ROWS;
     KtBytes b = kt_jo_stage_map(h, KT_GAME_DEEP_FLOOR_ROW, w);
-    for (int ledge : {(int)KT_GAME_DEEP_TOP_ROW, (int)KT_GAME_DEEP_LEDGE_ROW})
-        for (int y = ledge; y < ledge + 2; y++)
-            for (int x = 0; x < w; x++) {
-                b[(size_t)(4 + y * w + x)] = 1;
-                b[(size_t)(4 + w * h + y * w + x)] = 0x0F;
-            }
+    put_ledge(b, w, h, KT_GAME_DEEP_TOP_ROW);
+    put_ledge(b, w, h, KT_GAME_DEEP_LEDGE_ROW);
     return b;
 }
 
@@ -955,7 +956,13 @@ const uint8_t kt_game_story1_en_text[KT_GAME_STORY1_EN_TEXT_BYTES] = {'H', 'e', 
 // is the player's start column where the scene moves him out of it before
 // its first frame of waiting (its camera or view services), else one that
 // the walk right reaches: a box that still holds him would start the
-// scene again from each of its frames.
+// scene again from each of its frames. en/STORY4's scene (094Dh, the text
+// its operand 4, 2960h) moves nobody: its box is the row above the one
+// the player lands in on the deep map, which he passes in his fall (the
+// player of run 2, whose map is the shallow one, dies higher up).
+// en/STORY8's handler 06F2h runs first over the start column (the camera
+// to 50h, the player out of the column). en/STORY9's row is its closing
+// camera-event handler (story9_closing).
 const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS] = {
     {2, 2, 0x0C42, 0x0F2A, 0x0F36, 0x06, 0x14, "Two"},
     {3, 2, 0x0928, 0x0BE7, 0x0BF3, 0x02, 0x14, "Three"},
@@ -966,17 +973,25 @@ const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS] = {
     {8, 2, 0x0B6E, 0x0E7F, 0x0E8B, 0x02, 0x32, "Eight", 0, -1, 0x06F2},
     {9, 0, 0x086A, 0, 0, 0x12, 0x14, "Nine"},
 };
-// Each overlay's closing routine (ENEMY2 3C49h, ENEMY3 3BBDh, ENEMY5
-// 4357h, ENEMY6 3D38h, ENEMY7 373Bh, ENEMY8 3E79h), in the group and with
+// Each overlay's closing routine (ENEMY2 3C49h, ENEMY3 3BBDh, en/ENEMY4
+// 3E09h, ENEMY5 4357h, ENEMY6 3D38h, ENEMY7 373Bh, ENEMY8 3E79h, en/ENEMY9
+// 3D0Ch), in the group and with
 // the types its stage-run tests give it, at a place the camera's window
 // passes in run 3's walk. ENEMY2's is type 50 of group 9 with class 4 (its
 // own sweep ends it); what it leaves is in group 19. STORY3's
 // start puts the camera at y 240h and the player low in the map, where he
 // stays: its closing lies in that first window (x 40, y 700). The closing
 // acts once the stage's text scene has let the objects run again.
-// STORY8's start puts the camera at y 540h: its closing (3E79h, group 9's
+// STORY8's start puts the camera at 0, 540h: its closing (3E79h, group 9's
 // mode 3C88h, the handlers the library's far return 0A6Ch, its closing flag
-// 3E9Fh 0, as its stage-run test has them) lies in that window too.
+// 3E9Fh 0, as its stage-run test has them) lies past that first window, in
+// the one of the camera at 50h, 540h where the handler before its text
+// scene (06F2h) puts it: the text scene holds the schedule, so the closing
+// spawns once the scene has ended. en/ENEMY4's closing lies where the walk
+// right brings the window after en/STORY4's text scene (on the deep map's
+// floor). en/ENEMY9's has no schedule record: en/STORY9's closing handler
+// makes its object (type 2Fh, carrying kind 18h, which the closing drops:
+// a type of its own); the closing leaves it in mode 4, the far return.
 // ENEMY7's closing, no longer alone among the first five objects once it
 // has made its type 17h, drops what it carries (type 24) and becomes type
 // 21.

@@ -152,14 +152,6 @@ void probe(CpuState* cpu, uint32_t, uint64_t) {
     printf("stage %d %u %u %u %u %u %u %u %u\n", (int)f, rt_read8(cpu, d, JO_STAGE_CLEARED), rt_read8(cpu, d, JO_STAGE),
            rt_read16(cpu, d, JO_CAMERA), rt_read16(cpu, d, JO_PLAYER_X), rt_read16(cpu, d, JO_PLAYER_Y),
            rt_read16(cpu, d, JO_PLAYER_VIEW_X), rt_read8(cpu, d, JO_COUNT_99), rt_read8(cpu, d, JO_HEALTH));
-    if (getenv("DBG_OUT")) {  // DBG
-        printf("dbg %d camy %u vy %u hold %u objs", (int)f, rt_read16(cpu, d, JO_CAMERA + 2), rt_read16(cpu, d, JO_PLAYER_VIEW_Y), rt_read8(cpu, d, JO_SCHEDULE_HOLD));
-        for (int k = 0; k < 25; k++) {
-            uint16_t o = (uint16_t)(0x745D + 128 * k);
-            if (rt_read8(cpu, d, (uint16_t)(o + 2))) printf(" [%d t%u m%u x%u y%u]", k, rt_read8(cpu, d, (uint16_t)(o + 14)), rt_read8(cpu, d, (uint16_t)(o + 17)), rt_read16(cpu, d, (uint16_t)(o + 42)), rt_read16(cpu, d, (uint16_t)(o + 46)));
-        }
-        printf("\n");
-    }
     // The first page flips after the clear that show a page drawn after it
     // (the first flip shows the page drawn before): the player's put and
     // the page shown.
@@ -542,10 +534,11 @@ void expect_stage_run(const EnGame::Run& r, int n, int frames = RUN3_FRAMES) {
 const int RUN3_TEXT_FRAMES = 1500;
 // The stages whose English overlay holds a closing object
 // (kt_game_stage_closings) run on through its clear and the flips after it
-// (stage 3's clear at frame 680, stage 8's at 722, stage 6's at 1252,
-// stage 2's at 1324, stage 7's at 2537, stage 5's at 3613, once their
-// text scenes let the objects run), each run no longer than that and its
-// text need: the clear, and the player's sprite at it as in run 1.
+// (stage 3's clear at frame 680, stage 9's at 788, stage 4's near 1200,
+// stage 6's at 1252, stage 8's near 1300, stage 2's at 1324, stage 7's at
+// 2537, stage 5's at 3613, once their text scenes let the objects run),
+// each run no longer than that and its text need: the clear, and the
+// player's sprite at it as in run 1.
 int run3_closing_frames(int n) {
     switch (n) {
     case 5: return 3700;
@@ -559,7 +552,6 @@ int run3_closing_frames(int n) {
 const char TEXT_KEYS[] = "400:1C,560:29:4,572:4b:2,582:29:4,600:2a:140,760:48:300";
 TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
     for (int n = 1; n <= 10; n++) {
-        if (getenv("DBG_STAGE") && atoi(getenv("DBG_STAGE")) != n) continue;  // DBG
         SCOPED_TRACE("stage " + std::to_string(n));
         stage = std::to_string(n);
         const KtGameStoryText* t = kt_game_story_text(n);
@@ -568,7 +560,6 @@ TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
             watched = {kt_story_texts(kt_story_overlay_en(n))[t->operand], (int)strlen(t->text), t->box_x, t->box_y};
         Run r = run(dir, t ? TEXT_KEYS : CONTINUE_KEYS, frames);
         watched = STORY1_TEXT;
-        if (getenv("DBG_OUT")) kt_write_file(getenv("DBG_OUT"), KtBytes(r.child.out.begin(), r.child.out.end()));  // DBG
         SCOPED_TRACE(r.child.err);
         expect_stage_run(r, n, frames);
         if (t) expect_story_text(r.child.out, t->text, t->box_x + 2, t->box_y + 4);
@@ -625,8 +616,8 @@ TEST_F(EnGame, Run5SaveSlotLoadsToTheSameState) {
 // file and the continue choice, in the English game with the fourth stage's
 // map cut to the first stage's 48 rows: stage 4 (chosen with KESTO_STAGE)
 // then puts the player below the map's last row, so that he falls out of the
-// map with every life (he never walks, so neither the stage's text trigger
-// nor its closing is reached). A save slot taken in that stage is loaded in a run
+// map with every life (he dies above the row of the stage's text trigger
+// and never walks to its closing). A save slot taken in that stage is loaded in a run
 // without KESTO_STAGE (whose front end would put the player's continue file
 // back at its end), started with a new game; there the game-over menu (its
 // English lines against the model) is answered with down and confirm ("Save
@@ -664,7 +655,6 @@ TEST_F(EnGame, Run2GameOverSaveAndContinue) {
         // every life, the game-over song again, and "Save & title" writes
         // the file and brings the title.
         SCOPED_TRACE(retry.child.err);
-        if (getenv("DBG_OUT")) kt_write_file(getenv("DBG_OUT"), KtBytes(retry.child.out.begin(), retry.child.out.end()));  // DBG
         expect_no_disagreement(retry);
         size_t at = retry.at("open \"A:SONGGO2\"");
         ASSERT_NE(at, std::string::npos);
