@@ -30,6 +30,8 @@
 #include "tests/translated/ja/ongchk/ongchk_image.h"
 #include "translated/ja/boot/boot.h"
 #include "translated/en/enemy10/en_enemy10.h"
+#include "translated/en/enemy4/en_enemy4.h"
+#include "translated/en/enemy9/en_enemy9.h"
 #include "translated/ja/enemy8/enemy8.h"
 #include "translated/ja/jo/jo.h"
 #include "translated/ja/story10/story10.h"
@@ -507,7 +509,6 @@ enum : uint16_t {
     STORY10_0D89_14_DX = 0x11B9,
     STORY10_0D89_14_BX = 0x11C7,
 };
-const uint16_t story10_08f5_texts[5] = {0x2663, 0x25D9, 0x2694, 0x25B6, 0x2765};
 void story10_hooks(KtImage& story, const KtStoryValues& v) {
     auto put = [&](uint16_t at, const std::vector<uint16_t>& words) {
         for (size_t w = 0; w < words.size(); w++)
@@ -523,9 +524,45 @@ void story10_hooks(KtImage& story, const KtStoryValues& v) {
     // 0D89h's service 14 (slot 3): the sheet at DX, its table at BX.
     kt_jo_stage_name(story, STORY10_0D89_14_DX, "SHEET0");
     kt_jo_stage_name(story, STORY10_0D89_14_BX, "TABLE0");
+    // 08F5h's five texts are the overlay's text operands from the first
+    // text's on.
+    const uint16_t* texts = kt_story_texts(v) + kt_game_stage10_text.operand;
     const char* text = kt_game_stage10_text.text;
-    kt_image_put(story, story10_08f5_texts[0], KtBytes(text, text + strlen(text) + 1));
-    for (int k = 1; k < 5; k++) kt_image_put(story, story10_08f5_texts[k], {0});
+    kt_image_put(story, texts[0], KtBytes(text, text + strlen(text) + 1));
+    for (int k = 1; k < 5; k++) kt_image_put(story, texts[k], {0});
+}
+
+// en/STORY9's first text comes through its closing camera-event handler
+// 086Ah, which acts once the camera is at 0, 10h: every section's trigger
+// list holds a box over the whole map running 073Bh (the camera to 0, 0,
+// the player 90h lines down the view, over the deep map's top ledge), then
+// a box over the rows down to that ledge running 0702h (the pan to 0,
+// 10h); every camera-event list one record of any camera value running
+// 086Ah. 086Ah's three services 14 (slots 3 to 5) read SHEET0 and TABLE0,
+// its 17 the stage palette; its service 16 makes the object of type
+// KT_GAME_STAGE9_CLOSING_TYPE (en/ENEMY9's closing).
+enum : uint16_t {
+    STORY9_PLACE = 0x073B,
+    STORY9_PAN = 0x0702,
+    STORY9_EVENTS = 0x3470,
+    STORY9_086A_17_DX = 0x0E26,
+};
+// Words from `at` of an image.
+void put_words(KtImage& im, uint16_t at, const std::vector<uint16_t>& words) {
+    for (size_t k = 0; k < words.size(); k++)
+        kt_image_put(im, (uint16_t)(at + 2 * k), {(uint8_t)words[k], (uint8_t)(words[k] >> 8)});
+}
+void story9_closing(KtImage& story, const KtStoryValues& v, const KtGameStoryText& t) {
+    put_words(story, STORY_TEXT_TRIGGERS,
+              {0, 0, 0xFFFE, 0xFFFE, STORY9_PLACE, 0, 0, 0xFFFE, KT_GAME_DEEP_TOP_ROW, STORY9_PAN, STORY_LIST_END});
+    put_words(story, STORY9_EVENTS, {STORY_ANY, STORY_ANY, t.handler, STORY_LIST_END});
+    for (uint16_t o = v.camera_table; o < (uint16_t)(v.base - 0x4B0); o += 2) put_words(story, o, {STORY9_EVENTS});
+    const uint16_t slots[3][2] = {{0x0DA2, 0x0DAF}, {0x0DBC, 0x0DC9}, {0x0DD6, 0x0DE3}};
+    for (const auto& n : slots) {
+        kt_jo_stage_name(story, n[0], "SHEET0");
+        kt_jo_stage_name(story, n[1], "TABLE0");
+    }
+    kt_jo_stage_name(story, STORY9_086A_17_DX, kt_jo_stage_names[1]);
 }
 
 // The data of stage n's story overlay (2 to 10) for its start; in the
@@ -537,22 +574,33 @@ void story_stage_files(KtImage& story, const KtStoryValues& v, int n) {
     story_lists_empty(story, v, STORY_EMPTY_LIST);
     const KtGameStoryText* t = v.english ? kt_game_story_text(n) : nullptr;
     if (t) {
-        const uint16_t box[6] = {t->cell_x, 0, 0, 0xFFFE, t->handler, 0xFFFF};
-        for (int w = 0; w < 6; w++)
-            kt_image_put(story, (uint16_t)(STORY_TEXT_TRIGGERS + 2 * w), {(uint8_t)box[w], (uint8_t)(box[w] >> 8)});
+        if (n == 9) {
+            story9_closing(story, v, *t);
+        } else {
+            // The box: x, y, width, height (cells), the handler; the
+            // handler `first` runs before the scene's, over the same cells.
+            const bool row = t->row >= 0;
+            const uint16_t x = row ? 0 : t->cell_x, y = row ? (uint16_t)t->row : 0;
+            const uint16_t w = row ? 0xFFFE : 0, h = row ? 0 : 0xFFFE;
+            std::vector<uint16_t> list;
+            for (uint16_t handler : {t->first, t->handler})
+                if (handler) list.insert(list.end(), {x, y, w, h, handler});
+            list.push_back(STORY_LIST_END);
+            put_words(story, STORY_TEXT_TRIGGERS, list);
+        }
         // Every section's list (the words from 8 up to the camera-event
         // table): the start picks the section.
         for (uint16_t o = 8; o < v.camera_table; o += 2)
             kt_image_put(story, o, {(uint8_t)STORY_TEXT_TRIGGERS, (uint8_t)(STORY_TEXT_TRIGGERS >> 8)});
-        kt_jo_stage_name(story, t->sheet_name, "SHEET0");
-        kt_jo_stage_name(story, t->table_name, "TABLE0");
+        if (t->sheet_name) kt_jo_stage_name(story, t->sheet_name, "SHEET0");
+        if (t->table_name) kt_jo_stage_name(story, t->table_name, "TABLE0");
         const char* text = t->text;
-        kt_image_put(story, kt_story_texts(v)[0], KtBytes(text, text + strlen(text) + 1));
+        kt_image_put(story, kt_story_texts(v)[t->operand], KtBytes(text, text + strlen(text) + 1));
     }
     if (v.english && n == 10) story10_hooks(story, v);
     char overlay[16];
     snprintf(overlay, sizeof overlay, "ENEMY%d.COM", n);
-    const char* map = v.english && n == 10 ? KT_GAME_STAGE10_MAP : kt_jo_stage_names[2];
+    const char* map = kt_game_stage_map(n, v.english ? KT_GAME_ENGLISH : KT_GAME_JAPANESE);
     const char* const file[4] = {kt_jo_stage_names[0], kt_jo_stage_names[1], map, overlay};
     story_record(story, s.record, STORY_NAMES, file);
     kt_jo_stage_name(story, s.name_24, kt_jo_stage_names[0]);
@@ -692,13 +740,17 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
     const KtGameStageClosing* c = b == KT_GAME_ENGLISH ? kt_game_stage_closing(n) : nullptr;
     std::vector<KtEnemySpawn> marked;
     if (c) {
+        // The closing's group: mode 0 the closing, the modes up to the one
+        // it leaves its object in the far return.
+        std::vector<uint16_t> modes(1 + c->end_mode, c->far_return);
+        modes[0] = c->mode;
         kt_jo_stage_groups(im, OVERLAY_BEHAVIOURS,
-                           {{c->group, {c->mode}},
+                           {{c->group, modes},
                             {9, {c->left_mode ? c->left_mode : c->far_return}},
                             {19, {c->far_return}}});
         if (c->flag) kt_image_put(im.image, c->flag, {0});
         closing_types(im, *c, &code, name);
-        marked.push_back(closing_record(*c));
+        if (c->x || c->y) marked.push_back(closing_record(*c));
     }
     if (b == KT_GAME_ENGLISH && n == 10) {
         // The objects en/STORY10's hooks make: 09AEh's, whose mode is the
@@ -713,6 +765,17 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
         for (int k = 0; k < 2; k++) closing_types(im, h[k], &code, name);
         over_code(code, name, KT_GAME_STAGE10_TEXT_AT, 3, "closing text");
         kt_image_put(im.image, KT_GAME_STAGE10_TEXT_AT, {'K', 'k', 0x00});
+    }
+    // The texts of en/ENEMY4's and en/ENEMY9's closings (text k the letters
+    // 'K' + k, 'k' + k), at the English rows' offsets.
+    std::vector<uint16_t> texts;
+    if (c && n == 4)
+        for (const Enemy4TextRow& r : en_enemy4_closing_rows) texts.push_back(r.si);
+    if (c && n == 9)
+        for (const Enemy9TextRow& r : en_enemy9_closing_rows) texts.push_back(r.si);
+    for (size_t k = 0; k < texts.size(); k++) {
+        over_code(code, name, texts[k], 3, "closing text");
+        kt_image_put(im.image, texts[k], {(uint8_t)('K' + k), (uint8_t)('k' + k), 0x00});
     }
     for (int sec = 0; sec < OVERLAY_SECTIONS; sec++) {
         over_code(code, name, (uint16_t)(im.layout->section_table + 4 * sec), 4, "section table");
@@ -786,9 +849,28 @@ KtImage game_scene_overlay() {
     return kt_vorada_scene_overlay(0x1E02, script);
 }
 
+// A ledge of two solid rows across a map `w` cells wide, `h` tall, from
+// row `row` on.
+void put_ledge(KtBytes& map, int w, int h, int row) {
+    for (int y = row; y < row + 2; y++)
+        for (int x = 0; x < w; x++) {
+            map[(size_t)(4 + y * w + x)] = 1;
+            map[(size_t)(4 + w * h + y * w + x)] = 0x0F;
+        }
+}
+
 // The tenth stage's map (KT_GAME_STAGE10_*).
 KtBytes stage10_map() {
-    return kt_jo_stage_map(KT_GAME_STAGE10_MAP_W, KT_GAME_STAGE10_MAP_ROWS, KT_GAME_STAGE10_FLOOR_ROW);
+    return kt_jo_stage_map(KT_GAME_STAGE10_MAP_ROWS, KT_GAME_STAGE10_FLOOR_ROW, KT_GAME_STAGE10_MAP_W);
+}
+
+// The map of the English stages 4, 8 and 9 (KT_GAME_DEEP_*).
+KtBytes deep_map() {
+    const int w = KT_GAME_DEEP_MAP_W, h = KT_GAME_DEEP_MAP_ROWS;
+    KtBytes b = kt_jo_stage_map(h, KT_GAME_DEEP_FLOOR_ROW, w);
+    put_ledge(b, w, h, KT_GAME_DEEP_TOP_ROW);
+    put_ledge(b, w, h, KT_GAME_DEEP_LEDGE_ROW);
+    return b;
 }
 
 // The table of files of build `b`: every program's image with that build's
@@ -825,8 +907,10 @@ std::vector<KtGameFile> build(KtGameBuild b) {
     f.push_back(data(kt_jo_stage_names[0], kt_jo_stage_tiles()));
     f.push_back(data(kt_jo_stage_names[1], kt_jo_stage_palette()));
     f.push_back(data(kt_jo_stage_names[2], kt_jo_stage_map()));
-    if (b == KT_GAME_ENGLISH)
+    if (b == KT_GAME_ENGLISH) {
         f.push_back(data(KT_GAME_STAGE10_MAP, stage10_map()));
+        f.push_back(data(KT_GAME_DEEP_MAP, deep_map()));
+    }
     f.push_back(program(b, kt_jo_stage_names[3], fit_overlay_area(game_stage_enemy())));
     // Each overlay's main, event, clear and finish entries, where its own
     // scene code places them (the same in both builds: the English scene
@@ -880,25 +964,42 @@ const uint8_t kt_game_story1_en_text[KT_GAME_STORY1_EN_TEXT_BYTES] = {'H', 'e', 
 // is the player's start column where the scene moves him out of it before
 // its first frame of waiting (its camera or view services), else one that
 // the walk right reaches: a box that still holds him would start the
-// scene again from each of its frames.
+// scene again from each of its frames. en/STORY4's scene (094Dh, the text
+// its operand 4, 2960h) moves nobody: its box is the row above the one
+// the player lands in on the deep map, which he passes in his fall (the
+// player of run 2, whose map is the shallow one, dies higher up).
+// en/STORY8's handler 06F2h runs first over the start column (the camera
+// to 50h, the player out of the column). en/STORY9's row is its closing
+// camera-event handler (story9_closing).
 const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS] = {
     {2, 2, 0x0C42, 0x0F2A, 0x0F36, 0x06, 0x14, "Two"},
     {3, 2, 0x0928, 0x0BE7, 0x0BF3, 0x02, 0x14, "Three"},
     {5, 2, 0x0A06, 0x1276, 0x1282, 0x00, 0x14, "Five"},
     {6, 3, 0x0A4D, 0x0D83, 0x0D8F, 0x1E, 0x32, "Six"},
     {7, 6, 0x08F3, 0x0B96, 0x0BA2, 0x14, 0x14, "Seven"},
+    {4, 0, 0x094D, 0, 0, 0x14, 0x32, "Four", 3, KT_GAME_DEEP_FLOOR_ROW - 2},
+    {8, 2, 0x0B6E, 0x0E7F, 0x0E8B, 0x02, 0x32, "Eight", 0, -1, 0x06F2},
+    {9, 0, 0x086A, 0, 0, 0x12, 0x14, "Nine"},
 };
-// Each overlay's closing routine (ENEMY2 3C49h, ENEMY3 3BBDh, ENEMY5
-// 4357h, ENEMY6 3D38h, ENEMY7 373Bh, ENEMY8 3E79h), in the group and with
+// Each overlay's closing routine (ENEMY2 3C49h, ENEMY3 3BBDh, en/ENEMY4
+// 3E09h, ENEMY5 4357h, ENEMY6 3D38h, ENEMY7 373Bh, ENEMY8 3E79h, en/ENEMY9
+// 3D0Ch), in the group and with
 // the types its stage-run tests give it, at a place the camera's window
 // passes in run 3's walk. ENEMY2's is type 50 of group 9 with class 4 (its
 // own sweep ends it); what it leaves is in group 19. STORY3's
 // start puts the camera at y 240h and the player low in the map, where he
 // stays: its closing lies in that first window (x 40, y 700). The closing
 // acts once the stage's text scene has let the objects run again.
-// STORY8's start puts the camera at y 540h: its closing (3E79h, group 9's
+// STORY8's start puts the camera at 0, 540h: its closing (3E79h, group 9's
 // mode 3C88h, the handlers the library's far return 0A6Ch, its closing flag
-// 3E9Fh 0, as its stage-run test has them) lies in that window too.
+// 3E9Fh 0, as its stage-run test has them) lies past that first window, in
+// the one of the camera at 50h, 540h where the handler before its text
+// scene (06F2h) puts it: the text scene holds the schedule, so the closing
+// spawns once the scene has ended. en/ENEMY4's closing lies where the walk
+// right brings the window after en/STORY4's text scene (on the deep map's
+// floor). en/ENEMY9's has no schedule record: en/STORY9's closing handler
+// makes its object (type 2Fh, carrying kind 18h, which the closing drops:
+// a type of its own); the closing leaves it in mode 4, the far return.
 // ENEMY7's closing, no longer alone among the first five objects once it
 // has made its type 17h, drops what it carries (type 24) and becomes type
 // 21.
@@ -908,15 +1009,23 @@ const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS] = {
     {5, 150, KT_JO_STAGE_SPAWN_Y, 6, 6, 0x4357, {0x17}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
     {6, 150, KT_JO_STAGE_SPAWN_Y, 8, 8, 0x3D38, {23}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
     {7, 150, KT_JO_STAGE_SPAWN_Y, 6, 7, 0x373B, {0x17, 21, 24}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
-    {8, 40, 1500, 37, 8, 0x3E79, {23}, OVERLAY_HANDLER_RETURN, 0x3C88, ENEMY8_CLOSING_FLAG, 0, 9},
+    {8, 150, 1500, 37, 8, 0x3E79, {23}, OVERLAY_HANDLER_RETURN, 0x3C88, ENEMY8_CLOSING_FLAG, 0, 9},
+    {9, 0, 0, KT_GAME_STAGE9_CLOSING_TYPE, 7, 0x3D0C, {0x18}, OVERLAY_FAR_RETURN, 0, 0, 0, 9, 4},
+    {4, 260, KT_GAME_DEEP_FLOOR_ROW * 16 - 12, 6, 5, 0x3E09, {23}, OVERLAY_FAR_RETURN, 0, 0, 0, 9},
 };
 
-const KtGameStoryText kt_game_stage10_text = {10, 0, KT_GAME_STAGE10_TEXTS, 0, 0, 0x0A, 0x14, "Ten"};
+const KtGameStoryText kt_game_stage10_text = {10, 0, KT_GAME_STAGE10_TEXTS, 0, 0, 0x0A, 0x14, "Ten", 3};
 
 const KtGameStageClosing* kt_game_stage_closing(int stage) {
     for (const KtGameStageClosing& c : kt_game_stage_closings)
         if (c.stage == stage) return &c;
     return nullptr;
+}
+
+const char* kt_game_stage_map(int stage, KtGameBuild b) {
+    if (b == KT_GAME_ENGLISH && stage == 10) return KT_GAME_STAGE10_MAP;
+    if (b == KT_GAME_ENGLISH && (stage == 4 || stage == 8 || stage == 9)) return KT_GAME_DEEP_MAP;
+    return kt_jo_stage_names[2];
 }
 
 const KtGameStoryText* kt_game_story_text(int stage) {

@@ -87,17 +87,22 @@ extern const uint8_t kt_game_story1_en_text[KT_GAME_STORY1_EN_TEXT_BYTES];
 
 // The English story overlays of these stages have a first trigger: one box
 // in every section's list, the player's column cell_x (his x / 4) at
-// every height, its handler the overlay's text scene (whose service 14
-// reads the names at sheet_name and table_name), whose first text
-// (one-byte characters) is `text`, in the box at byte column box_x, line
-// box_y (the pen two bytes and four lines in).
+// every height (or, where `row` is given, his row, his y / 16, at every
+// column), its handler the overlay's text scene (whose service 14
+// reads the names at sheet_name and table_name; 0: it has none), whose
+// first text (one-byte characters) is `text`, the overlay's text operand
+// number `operand` (from 0), in the box at byte column box_x, line box_y
+// (the pen two bytes and four lines in).
 struct KtGameStoryText {
     int stage;
     uint16_t cell_x, handler, sheet_name, table_name;
     int box_x, box_y;
     const char* text;
+    int operand = 0;
+    int row = -1;
+    uint16_t first = 0;  // a handler that runs before the scene's, over the same cells (0: none)
 };
-enum { KT_GAME_STORY_TEXTS = 5 };
+enum { KT_GAME_STORY_TEXTS = 8 };
 extern const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS];
 // The row of stage n (null: its overlay has no trigger).
 const KtGameStoryText* kt_game_story_text(int stage);
@@ -109,7 +114,8 @@ const KtGameStoryText* kt_game_story_text(int stage);
 // types `left`, 0 for none, all of `left_group`); groups 9 and 19
 // (where a closing's sweep sends its class) the library's far return
 // `far_return`, group 9 `left_mode` where given. It
-// spawns when the camera's window reaches `x`, `y`.
+// spawns when the camera's window reaches `x`, `y` (0, 0: no schedule
+// record; the stage's story makes the object).
 struct KtGameStageClosing {
     int stage;
     uint16_t x, y;  // the schedule record's place
@@ -121,11 +127,33 @@ struct KtGameStageClosing {
     uint16_t flag;        // a byte of the image the closing reads, 0 at the start; 0: none
     uint8_t cls;          // the closing type's class
     int left_group;       // the group of the types it leaves
+    int end_mode = 0;     // the mode the closing leaves its object in (0: it ends it)
 };
-enum { KT_GAME_STAGE_CLOSINGS = 6 };
+enum { KT_GAME_STAGE_CLOSINGS = 8 };
 extern const KtGameStageClosing kt_game_stage_closings[KT_GAME_STAGE_CLOSINGS];
 // The row of stage n (null: its overlay has no closing object).
 const KtGameStageClosing* kt_game_stage_closing(int stage);
+
+// The English stages 4, 8 and 9: their stories' starts put the camera far
+// below the first stage's map (y 6C0h, 540h), so their records name a map
+// of their own, KT_GAME_DEEP_MAP_W cells wide (the map area's room for
+// its rows), solid from KT_GAME_DEEP_FLOOR_ROW down (under the place
+// en/STORY4's start gives the player), with a ledge of two rows across it
+// at KT_GAME_DEEP_LEDGE_ROW (under en/STORY8's and en/STORY9's start place)
+// and at KT_GAME_DEEP_TOP_ROW (under the place en/STORY9's 073Bh gives him).
+#define KT_GAME_DEEP_MAP "ST4.MAP"
+enum {
+    KT_GAME_DEEP_MAP_W = 120,
+    KT_GAME_DEEP_MAP_ROWS = 127,
+    KT_GAME_DEEP_FLOOR_ROW = 125,
+    KT_GAME_DEEP_LEDGE_ROW = 94,
+    KT_GAME_DEEP_TOP_ROW = 10,
+};
+// The type en/STORY9's closing handler makes: in en/ENEMY9 the stage's
+// closing object (kt_game_stage_closings).
+enum { KT_GAME_STAGE9_CLOSING_TYPE = 0x2F };
+// The map file that stage n's story names in build b.
+const char* kt_game_stage_map(int stage, KtGameBuild build = KT_GAME_JAPANESE);
 
 // The tenth stage's hooks (English table). en/STORY10's trigger list, in
 // every section, holds a box over the whole map whose handler is 0765h (the

@@ -31,9 +31,9 @@ KtBytes kt_jo_stage_palette() {
     return b;
 }
 
-KtBytes kt_jo_stage_map() { return kt_jo_stage_map(KT_JO_STAGE_MAP_W, KT_JO_STAGE_MAP_H, KT_JO_STAGE_FLOOR_ROW); }
+KtBytes kt_jo_stage_map() { return kt_jo_stage_map(KT_JO_STAGE_MAP_H, KT_JO_STAGE_FLOOR_ROW); }
 
-KtBytes kt_jo_stage_map(int width, int rows, int floor_row) {
+KtBytes kt_jo_stage_map(int rows, int floor_row, int width) {
     const int w = width, h = rows;
     KtBytes b(4 + 2 * (size_t)(w * h), 0);
     b[0] = (uint8_t)w, b[1] = (uint8_t)(w >> 8), b[2] = (uint8_t)h, b[3] = (uint8_t)(h >> 8);

@@ -42,8 +42,9 @@ extern const char* const kt_jo_stage_names[4];  // tiles, palette, map, stage ov
 KtBytes kt_jo_stage_tiles();    // 256 tiles a plane, tile 1 a pattern
 KtBytes kt_jo_stage_palette();  // 48 bytes
 KtBytes kt_jo_stage_map();
-// A map `width` cells wide, `rows` rows tall, solid from `floor_row` down.
-KtBytes kt_jo_stage_map(int width, int rows, int floor_row);
+// A map `width` cells wide (the same width unless given), `rows` rows
+// tall, solid from `floor_row` down.
+KtBytes kt_jo_stage_map(int rows, int floor_row, int width = KT_JO_STAGE_MAP_W);
 KtImage kt_jo_stage_enemy();    // the stage overlay "ENEMY1.COM"
 // The ten-word record at `record` of an overlay image (a story overlay's),
 // its four names placed from `names` on (14 bytes each), the slot words

@@ -22,8 +22,10 @@
 #include "tests/support/kt_game.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_jo.h"
+#include "tests/support/kt_jo_stage.h"
 #include "tests/support/kt_pmd.h"
 #include "tests/support/kt_program.h"
+#include "tests/support/kt_story.h"
 #include "tests/support/kt_virura.h"
 #include "translated/ja/jo/jo.h"
 
@@ -88,10 +90,18 @@ KtBytes english_font() {
 // The frame of the title the test looks at: its fade-in done, no key yet.
 const int TITLE_FRAME = 555;
 // The text box of a story's first text: its box x and y at JO CS:62AEh
-// and 62B0h; the pen two bytes and four lines in. The box the probe of the
-// next runs watches (en/STORY1's first text unless a test sets another).
+// and 62B0h; the pen two bytes and four lines in. The text the probe of the
+// next runs watches (en/STORY1's first text unless a test sets another):
+// its offset and length in the story overlay (in the main program's story
+// area), its box.
 enum { TEXT_BOX_X = 0x62AE, TEXT_BOX_Y = 0x62B0, TEXT_LINES = 17, TEXT_BYTES = 12 };
-int text_box_x = KT_GAME_STORY1_TEXT_X - 2, text_box_y = KT_GAME_STORY1_TEXT_Y - 4;
+struct WatchedText {
+    uint16_t text;
+    int bytes, box_x, box_y;
+};
+const WatchedText STORY1_TEXT = {KT_GAME_STORY1_TEXT, KT_GAME_STORY1_EN_TEXT_BYTES - 1, KT_GAME_STORY1_TEXT_X - 2,
+                                 KT_GAME_STORY1_TEXT_Y - 4};
+WatchedText watched = STORY1_TEXT;
 
 // Lines "vram F P Y0 Y1 HEX" of both pages' planes (lines Y0 to Y1 - 1,
 // plane after plane, in hexadecimal).
@@ -106,12 +116,31 @@ enum { CLEAR_FLIPS = 3 };
 
 // A scheduler probe: one line a frame "stage F cleared stage camera-x
 // player-x player-y view-x lives health" of the English main program's data, the title's
-// menu area of both pages at TITLE_FRAME, and while the text box is first
-// the watched box ("text F"), the pen's lines on both pages (the first
-// stretch alone: a scene that runs again redraws the text).
+// menu area of both pages at TITLE_FRAME, and while the text box has typed
+// the watched text to its end ("text F"), the pen's lines on both pages.
 int32_t probe_frame = -1;
 void probe(CpuState* cpu, uint32_t, uint64_t) {
     int32_t f = pc98_frame_counter();
+    // The watched text typed to its end: the main program's text box waits
+    // its delay before the text's end byte (in its own code, DS:SI at that
+    // byte of the story overlay, the box the text's), every character
+    // drawn. Each frame of that wait, the first wait alone (a scene that
+    // runs again types the text again): its lines on both pages.
+    static int32_t text_frame = -1;
+    static bool text_done;
+    if (!text_done && f != text_frame && cpu->si == watched.text + watched.bytes) {
+        uint16_t jo = 0;
+        if (rt_module_find_base("en/JO.EXE", &jo) && cpu->cs == jo && cpu->ds == jo + JO_SEG_STORY_AREA &&
+            rt_read16(cpu, jo, TEXT_BOX_X) == watched.box_x && rt_read16(cpu, jo, TEXT_BOX_Y) == watched.box_y) {
+            text_done = text_frame >= 0 && f > text_frame + 1;
+            if (!text_done) {
+                text_frame = f;
+                printf("text %d\n", (int)f);
+                for (int page = 0; page < 2; page++)
+                    print_vram(f, page, watched.box_y + 4, watched.box_y + 4 + TEXT_LINES);
+            }
+        }
+    }
     if (f == probe_frame) return;
     probe_frame = f;
     if (f == TITLE_FRAME)
@@ -143,14 +172,6 @@ void probe(CpuState* cpu, uint32_t, uint64_t) {
             print_vram(f, flip_page & 1, 0, 192);
         }
     }
-    static bool text_seen, text_done;
-    bool in_box = rt_read16(cpu, base, TEXT_BOX_X) == text_box_x && rt_read16(cpu, base, TEXT_BOX_Y) == text_box_y;
-    if (in_box && !text_done) {
-        text_seen = true;
-        printf("text %d\n", (int)f);
-        for (int page = 0; page < 2; page++) print_vram(f, page, text_box_y + 4, text_box_y + 4 + TEXT_LINES);
-    }
-    if (!in_box && text_seen) text_done = true;
 }
 
 // The probe of the next runs (probe unless a test sets another).
@@ -375,12 +396,16 @@ void expect_title_lines(const std::string& out) {
 // shown): the sprite the put recorded in the trail (no silhouette), through
 // the top-left put, two bytes right of the player's screen position (the
 // view position less the view offset) and 2Fh lines below it, from slot 0's
-// sheet table and data (TABLE0, SHEET0).
+// sheet table and data (TABLE0, SHEET0). The player stands at each of
+// those flips (his place that of the frame before): the flip is seen at
+// the first poll after it, and a move made before that poll (a fall goes
+// on after the clear) would not be on the page shown.
 void expect_clear_pose(const std::string& out) {
     SCOPED_TRACE("the player at the clear");
     const KtGameFile* table = kt_game_file("TABLE0", KT_GAME_ENGLISH);
     const KtGameFile* sheet = kt_game_file("SHEET0", KT_GAME_ENGLISH);
     ASSERT_TRUE(table && sheet);
+    std::vector<StageLine> st = stage_lines(out);
     int flips = 0;
     for (size_t at = out.find("\nclear "); at != std::string::npos; at = out.find("\nclear ", at + 1)) {
         int f = 0;
@@ -394,6 +419,16 @@ void expect_clear_pose(const std::string& out) {
         SCOPED_TRACE("frame " + std::to_string(f));
         EXPECT_EQ(sprite >> 8, 0u) << "a silhouette";
         int x = (int16_t)(vx - ox) + 2, y = (int16_t)(vy - oy) + 0x2F;
+        const StageLine* now = nullptr;
+        const StageLine* before = nullptr;
+        for (const StageLine& l : st) {
+            if (l.frame == f) now = &l;
+            if (l.frame == f - 1) before = &l;
+        }
+        ASSERT_TRUE(now && before);
+        EXPECT_TRUE(now->x == before->x && now->y == before->y)
+            << "the player moved in the frame of the flip, from " << before->x << ", " << before->y << " to " << now->x
+            << ", " << now->y;
         EXPECT_EQ(kt_game_expect_sprite(vram, table->data, sheet->data, (int)(sprite & 0xFF), x, y,
                                         "the player's sprite " + std::to_string(sprite & 0xFF)),
                   0);
@@ -402,9 +437,10 @@ void expect_clear_pose(const std::string& out) {
     EXPECT_EQ(flips, CLEAR_FLIPS);
 }
 
-// A story's text in the text box, at the last frame of the probe's first
-// stretch in the watched box: its one-byte characters from the pen at byte
-// column x, line y, two columns apart, 16 lines, on both pages.
+// A story's text in the text box, at the last frame of the text box's wait
+// before the text's end byte (the probe's "text" lines): its one-byte
+// characters from the pen at byte column x, line y, two columns apart, 16
+// lines, on both pages.
 void expect_story_text(const std::string& out, const char* text = (const char*)kt_game_story1_en_text,
                        int x = KT_GAME_STORY1_TEXT_X, int y = KT_GAME_STORY1_TEXT_Y) {
     SCOPED_TRACE(std::string("the story text box: ") + text);
@@ -476,7 +512,7 @@ void expect_stage_run(const EnGame::Run& r, int n, int frames = RUN3_FRAMES) {
     } files[] = {{story, "the main program's stage start"},
                  {"ST1.TIL", "en/STORY's start, story service 13 (jo_load_stage_files)"},
                  {"ST1.PAL", "en/STORY's start, story service 13 (jo_load_stage_files)"},
-                 {n == 10 ? KT_GAME_STAGE10_MAP : "ST1.MAP", "en/STORY's start, story service 13 (jo_load_stage_files)"},
+                 {kt_game_stage_map(n, KT_GAME_ENGLISH), "en/STORY's start, story service 13 (jo_load_stage_files)"},
                  {enemy, "en/STORY's start, story service 13 (jo_load_stage_files)"}};
     for (const auto& f : files) {
         size_t next = r.at("open \"A:" + f.file + "\"", at);
@@ -505,17 +541,20 @@ void expect_stage_run(const EnGame::Run& r, int n, int frames = RUN3_FRAMES) {
 const int RUN3_TEXT_FRAMES = 1500;
 // The stages whose English overlay holds a closing object
 // (kt_game_stage_closings), and the tenth stage, run on through its clear
-// and the flips after it (stage 3's clear at frame 680, stage 8's at 722,
-// stage 10's at 1001, stage 6's at 1252, stage 2's at 1324, stage 7's at
-// 2537, stage 5's at 3613, once their text scenes let the objects run),
-// each run no longer than that and its text need: the clear, and the
-// player's sprite at it as in run 1. The tenth stage has keys of its own
-// (KT_GAME_STAGE10_KEYS: the player kept in the view).
+// and the flips after it (stage 3's clear at frame 680, stage 9's at 788,
+// stage 10's at 1001, stage 4's near 1200, stage 6's at 1252, stage 8's
+// near 1300, stage 2's at 1324, stage 7's at 2537, stage 5's at 3613, once
+// their text scenes let the objects run), each run no longer than that and
+// its text need: the clear, and the player's sprite at it as in run 1. The
+// tenth stage has keys of its own (KT_GAME_STAGE10_KEYS: the player kept in
+// the view).
 int run3_closing_frames(int n) {
     switch (n) {
     case 5: return 3700;
     case 7: return 2700;
-    case 8: return 1000;
+    case 4: return 1300;
+    case 8: return 1400;
+    case 9: return 900;
     case 10: return 1010;
     default: return RUN3_TEXT_FRAMES;
     }
@@ -527,9 +566,10 @@ TEST_F(EnGame, Run3EveryStageWithItsEnglishStory) {
         stage = std::to_string(n);
         const KtGameStoryText* t = run3_text(n);
         int frames = run3_clears(n) ? run3_closing_frames(n) : t ? RUN3_TEXT_FRAMES : RUN3_FRAMES;
-        if (t) text_box_x = t->box_x, text_box_y = t->box_y;
+        if (t)
+            watched = {kt_story_texts(kt_story_overlay_en(n))[t->operand], (int)strlen(t->text), t->box_x, t->box_y};
         Run r = run(dir, n == 10 ? KT_GAME_STAGE10_KEYS : t ? TEXT_KEYS : CONTINUE_KEYS, frames);
-        text_box_x = KT_GAME_STORY1_TEXT_X - 2, text_box_y = KT_GAME_STORY1_TEXT_Y - 4;
+        watched = STORY1_TEXT;
         SCOPED_TRACE(r.child.err);
         expect_stage_run(r, n, frames);
         if (t) expect_story_text(r.child.out, t->text, t->box_x + 2, t->box_y + 4);
@@ -583,9 +623,11 @@ TEST_F(EnGame, Run5SaveSlotLoadsToTheSameState) {
 }
 
 // The game-over path: the English game-over menu's choices, the continue
-// file and the continue choice. Stage 4 (chosen with KESTO_STAGE) puts the
-// player below the synthetic map's last row, so that he falls out of the
-// map with every life. A save slot taken in that stage is loaded in a run
+// file and the continue choice, in the English game with the fourth stage's
+// map cut to the first stage's 48 rows: stage 4 (chosen with KESTO_STAGE)
+// then puts the player below the map's last row, so that he falls out of the
+// map with every life (he dies above the row of the stage's text trigger
+// and never walks to its closing). A save slot taken in that stage is loaded in a run
 // without KESTO_STAGE (whose front end would put the player's continue file
 // back at its end), started with a new game; there the game-over menu (its
 // English lines against the model) is answered with down and confirm ("Save
@@ -594,13 +636,16 @@ TEST_F(EnGame, Run5SaveSlotLoadsToTheSameState) {
 // second game over, answered with "Save & title". A third run
 // chooses Continue and starts stage 4 from the file the game wrote.
 TEST_F(EnGame, Run2GameOverSaveAndContinue) {
+    std::string game = kt_new_dir("en-game-run2-fall");
+    kt_game_write_folder(game, KT_GAME_ENGLISH);
+    kt_write_file(game + "/" KT_GAME_DEEP_MAP, kt_jo_stage_map());
     std::string saves = "en-game-run2-save";
     mkdir(saves.c_str(), 0755);
     const std::string continue_file = saves + "/GAMEDATA.CFG";
     kt_setenv("KESTO_SAVE_DIR", saves.c_str());
     auto chosen = [&] {
         stage = "4";
-        Run r = run(dir, CONTINUE_KEYS, 710);
+        Run r = run(game, CONTINUE_KEYS, 710);
         stage.clear();
         return r;
     };
@@ -609,8 +654,8 @@ TEST_F(EnGame, Run2GameOverSaveAndContinue) {
     // game over and there down and confirm ("Save & title").
     Run retry;
     auto over_run = [&] {
-        retry = run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:29:4,910:2a:140,1240:4b:4,1270:29:4", 1300);
-        return run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000);
+        retry = run(game, "400:1C,560:29:4,580:29:4,590:2a:60,900:29:4,910:2a:140,1240:4b:4,1270:29:4", 1300);
+        return run(game, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000);
     };
     KtGameStateRuns s = kt_game_state_runs(chosen, over_run, "700:1", "en-game-run2-states");
     {
@@ -665,7 +710,7 @@ TEST_F(EnGame, Run2GameOverSaveAndContinue) {
     }
     EXPECT_EQ(kt_read_file(continue_file).size(), 16u);
 
-    Run next = run(dir, CONTINUE_KEYS, RUN3_FRAMES);
+    Run next = run(game, CONTINUE_KEYS, RUN3_FRAMES);
     {
         SCOPED_TRACE(next.child.err);
         expect_no_disagreement(next);
