@@ -65,8 +65,9 @@ void pc98_init(CpuState* cpu);
 // Brings the machine up to cpu->cycles, delivers interrupts, sets the next deadline.
 void pc98_run_scheduler(CpuState* cpu);
 // Test seam, null in the program: called at the end of every scheduler run
-// with the key of the polling point visited last (CS << 16 | offset) and
-// cycles. It may set rt_poll_deadline to 0 so that every polling point comes
+// with the key of the polling point visited last when the run began (CS << 16
+// | offset; an interrupt handler's own polling points inside the run do not
+// hide it) and cycles. It may set rt_poll_deadline to 0 so that every polling point comes
 // back to it.
 typedef void (*Pc98SchedulerProbe)(CpuState* cpu, uint32_t key, uint64_t cycles);
 extern Pc98SchedulerProbe pc98_scheduler_probe;

@@ -43,3 +43,13 @@ struct KtPollRecorder {
 // longjmp).
 void kt_polls_pause(bool paused);
 void kt_polls_set_hook(void (*hook)(CpuState* cpu, const KtPoll& poll));
+
+// For runs too long to note every visit (a whole game): every visit goes to
+// `hook` alone (no trace is kept). The recorder stands in for the loop skip
+// it keeps off: a visit with the key, the registers and the instruction
+// count's step of the visit before, where nothing but this scheduler run
+// changed memory and no interrupt waits, is an idle pass, and the count
+// moves on by whole passes to the last one before the next deadline (the
+// pass after it meets the deadline and runs the scheduler), as the loop
+// skip would move it. Ended by kt_polls_stop.
+void kt_polls_watch(void (*hook)(CpuState* cpu, const KtPoll& poll));
