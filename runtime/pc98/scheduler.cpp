@@ -107,6 +107,7 @@ void pc98_run_scheduler(CpuState* cpu) {
     Pc98Clock& c = pc98_clock;
     // The polling point that led to this run, before a handler's own ones.
     uint32_t key = rt_poll_last_key;
+    if (RT_UNLIKELY(pc98_scheduler_probe != nullptr)) rt_poll_last_key = PC98_NO_POLL_KEY;
     rt_progress_counter++;
     pc98_update_now(cpu);
     if (!c.fast_time) pace();

@@ -19,9 +19,10 @@ static struct {
 } last_visit;
 
 // The key a run of the scheduler finds when no polling point has come since
-// the last run: polling points store their own key before they call it,
-// every other caller leaves this one.
-static const uint32_t NO_KEY = 0xFFFFFFFFu;
+// the last run began: polling points store their own key before they call
+// it, every other caller (a handler's STI inside a run as well) leaves this
+// one.
+static const uint32_t NO_KEY = PC98_NO_POLL_KEY;
 
 // An idle pass of the watch: the count moved on to the pass before the one
 // that meets `deadline` (the scheduler's own, before the recorder's 0).

@@ -4,9 +4,10 @@
 // records, the next deadline is forced to 0 after each scheduler run, so
 // that every polling point reaches the scheduler and the trace holds every
 // visit. After each run the probe leaves a key that no polling point has in
-// rt_poll_last_key: a scheduler run that no polling point led to (after STI
-// or POPF with an interrupt waiting, at the display-status port, in the BIOS
-// waits) finds it and is left out. The idle-loop skip, which needs two visits
+// rt_poll_last_key (and each run leaves it there as it begins): a scheduler
+// run that no polling point led to (after STI or POPF with an interrupt
+// waiting, at the display-status port, in the BIOS waits, in an interrupt
+// handler that a run delivers) finds it and is left out. The idle-loop skip, which needs two visits
 // with the same key in a row, stays off meanwhile.
 #pragma once
 #include <stdint.h>

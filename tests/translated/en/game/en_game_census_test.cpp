@@ -2,11 +2,13 @@
 // front end's start-up path in a child) under the polling recorder's watch
 // and two entry probes: every polling key met in the English main
 // program's segment is one its routines are known to have; every loop head
-// of the main program is reached at one native depth; and each stage's
+// of the main program is reached, at the native call depth the program's
+// own calls give it and at one native stack depth; and each stage's
 // English story overlay's start routine calls the main program's story
 // services in the order of that overlay's steps.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -30,23 +32,43 @@ namespace {
 
 // ---------------------------------------------------------------------------
 // The child's side: lines "census key OOOO" at the first visit of each key
-// of the main program's segment, "census head OOOO D" at the first visit of
-// a loop head at each native depth D, "census heads OOOO N" at the end (the
-// visits of each head), "census start N" / "census started N" around the
-// start routine of en/STORYn and "census service S L" for each story
-// service S it calls (L the nesting: 0 its own call).
+// of the main program's segment, "census head OOOO C B F" at the first visit
+// of a loop head with C native calls above the main routine and B bytes of
+// native stack below the main program's entry (F the frame), "census heads
+// OOOO N" at the end (the visits of each head), "census start N" / "census
+// started N" around the start routine of en/STORYn and "census service S L"
+// for each story service S it calls (L the nesting: 0 its own call).
 
-// The main program's loop heads: the frame loop's jump back (010Dh), the
-// title's menu loop (0402h), the game-over sequence's first wait (011Dh),
-// the game-over menu's loop (079Ch), the stage-clear path's jump to the
-// stage start (0238h), the stage title's first wait (5D70h), the tally's
-// first wait (444Bh) and the picture's wait (6314h).
-const uint16_t HEADS[] = {0x010D, 0x0402, 0x011D, 0x079C, 0x0238, 0x5D70, 0x444B, 0x6314};
+// The main program's loop heads, each with the calls of the program that are
+// pending there above the main routine (its frame loop and the stage-clear
+// path it jumps to) and the visits the runs make at least. Every way back
+// into play or to the title loads a fresh stack (0099h, 0022h), where the
+// native chain is unwound to the main routine's base frame: a call written
+// in place of a jump shows as one call too many at the heads up to the next
+// such load.
+const struct Head {
+    uint16_t key;
+    int calls;
+    long visits;
+} HEADS[] = {
+    {0x010D, 0, 500},  // the frame loop's jump back
+    {0x0238, 0, 1},    // the stage-clear path's jump to the stage start, jumped to from the frame loop
+    {0x0402, 1, 13},   // the title's menu loop, called at 003Dh
+    {0x5E92, 1, 1},    // the late stages' title's word loop, the stage title called at 00B9h
+    {0x444B, 1, 1},    // the tally's first wait, called from the stage-clear path at 01D4h
+    {0x6314, 1, 1},    // the picture's wait, called from the stage-clear path at 0229h
+    {0x011D, 2, 2 * 40},  // the game-over sequence's first wait: the state check (called at 00F1h)
+                          // calls jo_take_life (3AE3h), which jumps to it at no life left
+    {0x079C, 2, 2},       // the game-over menu's loop, jumped to from the sequence
+};
+// A visit where no base frame is set.
+enum { NO_BASE = -1000 };
 
 struct Watch {
     const ModuleDescriptor* jo;
     bool met[0x10000];
-    std::map<uint16_t, std::set<int>> depths;
+    uintptr_t main_stack;  // the native stack at the main program's entry
+    std::map<uint16_t, std::set<std::pair<int, long>>> depths;
     std::map<uint16_t, long> visits;
 } watch;
 
@@ -63,12 +85,27 @@ void visit(CpuState*, const KtPoll& p) {
         watch.met[off] = true;
         printf("census key %04x\n", off);
     }
-    for (uint16_t h : HEADS)
-        if (h == off) {
+    for (const Head& h : HEADS)
+        if (h.key == off) {
             watch.visits[off]++;
-            if (watch.depths[off].insert(rt_call_depth).second)
-                printf("census head %04x %d %d\n", off, rt_call_depth, (int)pc98_frame_counter());
+            // The calls above the main routine, which the base frame runs by
+            // one rt_call; the native stack below the program's entry as an
+            // address difference (it grows down on every host built for),
+            // which also sees frames that no rt_call counts.
+            int calls = rt_unwind_base ? rt_call_depth - rt_unwind_base->call_depth - 1 : NO_BASE;
+            volatile char here = 0;
+            long bytes = watch.main_stack ? (long)(watch.main_stack - (uintptr_t)&here) : 0;
+            if (watch.depths[off].insert({calls, bytes}).second)
+                printf("census head %04x %d %ld %d\n", off, calls, bytes, (int)pc98_frame_counter());
         }
+}
+
+// The main program's entry: where its native stack begins.
+TranslatedFn real_main;
+void main_probe(CpuState* cpu) {
+    volatile char here = 0;
+    watch.main_stack = (uintptr_t)&here;
+    real_main(cpu);
 }
 
 void report_heads() {
@@ -104,6 +141,7 @@ enum : uint16_t { STORY_DISPATCH = 0x63FC };
 
 void in_child() {
     memset(watch.met, 0, sizeof watch.met);
+    watch.main_stack = 0;
     kt_polls_watch(visit);
     atexit(report_heads);
     real_dispatch = kt_game_wrap_entry("JO.EXE", STORY_DISPATCH, dispatch_probe, KT_GAME_ENGLISH);
@@ -112,7 +150,8 @@ void in_child() {
         snprintf(name, sizeof name, "STORY%d.COM", n);
         real_start[n] = kt_game_wrap_entry(name, STARTS[n], START_PROBES[n], KT_GAME_ENGLISH);
     }
-    if (!real_dispatch) printf("census no dispatcher\n");
+    real_main = kt_game_wrap_entry("JO.EXE", 0x0000, main_probe, KT_GAME_ENGLISH);
+    if (!real_dispatch || !real_main) printf("census no probe entry\n");
     watch.jo = kt_game_twin("JO.EXE", KT_GAME_ENGLISH);
 }
 
@@ -121,7 +160,8 @@ void in_child() {
 
 struct Census {
     std::set<uint16_t> keys;
-    std::map<uint16_t, std::set<int>> depths;
+    std::map<uint16_t, std::set<int>> calls;
+    std::map<uint16_t, std::set<long>> stack_bytes;
     std::map<uint16_t, long> visits;
     std::map<int, std::vector<unsigned>> starts;  // stage: the services of its start routine
 };
@@ -135,8 +175,9 @@ void add_census(Census& c, const std::string& out) {
         long v;
         if (sscanf(p, "census key %x", &off) == 1) {
             c.keys.insert((uint16_t)off);
-        } else if (sscanf(p, "census head %x %d %d", &off, &d, &f) == 3) {
-            c.depths[(uint16_t)off].insert(d);
+        } else if (sscanf(p, "census head %x %d %ld %d", &off, &d, &v, &f) == 4) {
+            c.calls[(uint16_t)off].insert(d);
+            c.stack_bytes[(uint16_t)off].insert(v);
         } else if (sscanf(p, "census heads %x %ld", &off, &v) == 2) {
             c.visits[(uint16_t)off] += v;
         } else if (sscanf(p, "census start %d", &f) == 1) {
@@ -228,7 +269,7 @@ class EnGameCensus : public KtProgramTest {
         s.in_child = in_child;
         KtGameRun r = kt_game_run(dir, keys, frames, s);
         EXPECT_NE(r.at("frame limit " + std::to_string(frames) + " reached"), std::string::npos) << r.child.err;
-        EXPECT_EQ(r.child.out.find("census no dispatcher"), std::string::npos);
+        EXPECT_EQ(r.child.out.find("census no probe entry"), std::string::npos);
         kt_game_expect_no_disagreement(r, "en/JO.EXE");
         add_census(census, r.child.out);
         return r;
@@ -281,17 +322,17 @@ TEST_F(EnGameCensus, TheWholeRunsKnownKeysHeadsAndStartServices) {
         // Each run's heads: the frame loop in every run; the title; the
         // game-over sequence's 40 frames twice, the game-over menu and the
         // title after Save & title in run 2; the stage-clear path's jump,
-        // the tally and the picture after the first stage's clear.
-        const struct {
-            uint16_t key;
-            long visits;
-        } seen[] = {{0x010D, 500}, {0x0402, 13}, {0x079C, 2}, {0x0238, 1}, {0x444B, 1}, {0x6314, 1}};
-        for (const auto& h : seen) EXPECT_GE(census.visits[h.key], h.visits) << std::hex << h.key;
+        // the tally and the picture after the first stage's clear; the
+        // late stages' title in run 3.
         EXPECT_EQ(census.visits[0x011D], 2 * 40);
-        for (const auto& d : census.depths) {
-            std::string depths;
-            for (int x : d.second) depths += " " + std::to_string(x);
-            EXPECT_EQ(d.second.size(), 1u) << "loop head " << std::hex << d.first << " at the native depths" << depths;
+        for (const Head& h : HEADS) {
+            SCOPED_TRACE(testing::Message() << "loop head " << std::hex << h.key);
+            EXPECT_GE(census.visits[h.key], h.visits);
+            std::string calls, bytes;
+            for (int x : census.calls[h.key]) calls += " " + (x == NO_BASE ? "(no base)" : std::to_string(x));
+            for (long x : census.stack_bytes[h.key]) bytes += " " + std::to_string(x);
+            EXPECT_EQ(calls, " " + std::to_string(h.calls)) << "native calls above the main routine";
+            EXPECT_EQ(census.stack_bytes[h.key].size(), 1u) << "at the native stack depths (bytes)" << bytes;
         }
     }
     for (int n = 1; n <= 10; n++) {
