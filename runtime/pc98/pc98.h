@@ -65,9 +65,15 @@ void pc98_init(CpuState* cpu);
 // Brings the machine up to cpu->cycles, delivers interrupts, sets the next deadline.
 void pc98_run_scheduler(CpuState* cpu);
 // Test seam, null in the program: called at the end of every scheduler run
-// with the key of the polling point visited last (CS << 16 | offset) and
-// cycles. It may set rt_poll_deadline to 0 so that every polling point comes
-// back to it.
+// with the key of the polling point visited last when the run began (CS << 16
+// | offset; an interrupt handler's own polling points inside the run do not
+// hide it) and cycles. It may set rt_poll_deadline to 0 so that every polling point comes
+// back to it. While a probe is set, each run leaves PC98_NO_POLL_KEY in
+// rt_poll_last_key as it begins: a run inside an interrupt handler that the
+// run delivers (after the handler's STI, POPF or IRET) finds no key unless
+// the handler has visited a polling point of its own since, never the key
+// of the polling point that led to the outer run.
+enum : uint32_t { PC98_NO_POLL_KEY = 0xFFFFFFFFu };
 typedef void (*Pc98SchedulerProbe)(CpuState* cpu, uint32_t key, uint64_t cycles);
 extern Pc98SchedulerProbe pc98_scheduler_probe;
 // Lets 10 us of machine time pass and runs the scheduler (waits in the BIOS, play-on).

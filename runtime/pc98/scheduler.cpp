@@ -105,6 +105,9 @@ Pc98SchedulerProbe pc98_scheduler_probe;
 
 void pc98_run_scheduler(CpuState* cpu) {
     Pc98Clock& c = pc98_clock;
+    // The polling point that led to this run, before a handler's own ones.
+    uint32_t key = rt_poll_last_key;
+    if (RT_UNLIKELY(pc98_scheduler_probe != nullptr)) rt_poll_last_key = PC98_NO_POLL_KEY;
     rt_progress_counter++;
     pc98_update_now(cpu);
     if (!c.fast_time) pace();
@@ -134,7 +137,7 @@ void pc98_run_scheduler(CpuState* cpu) {
     if (c.now_ns + 1000000 < d) d = c.now_ns + 1000000;
     rt_poll_deadline = pc98_cycles_of_time(d, cpu->cycles);
     pic_update_pending();
-    if (RT_UNLIKELY(pc98_scheduler_probe != nullptr)) pc98_scheduler_probe(cpu, rt_poll_last_key, cpu->cycles);
+    if (RT_UNLIKELY(pc98_scheduler_probe != nullptr)) pc98_scheduler_probe(cpu, key, cpu->cycles);
 #ifdef KESTO_FUZZ
     pc98_watch_scheduler_runs++;
 #endif

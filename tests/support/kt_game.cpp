@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <list>
+
 #include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
@@ -948,6 +950,7 @@ std::vector<KtGameFile> build(KtGameBuild b) {
 // The twins of each build, made once (their list keeps pointers into it).
 struct GameTwins {
     std::vector<ModuleDescriptor> rows, bare;
+    std::list<std::vector<ModuleEntry>> wrapped;  // entry tables of kt_game_wrap_entry
     std::vector<const ModuleDescriptor*> twins;
     std::vector<CodeFile> code_files;
 };
@@ -1123,6 +1126,26 @@ int kt_game_start(const std::string& game, void (*before)(), KtGameBuild b) {
 }
 
 const CodeFile* kt_game_code_files(KtGameBuild b) { return twins_of(b).code_files.data(); }
+
+TranslatedFn kt_game_wrap_entry(const char* file, uint16_t off, TranslatedFn fn, KtGameBuild b) {
+    kt_game_register(b);
+    GameTwins& g = twins_of(b);
+    for (ModuleDescriptor& t : g.rows) {
+        if (kt_game_twin(file, b) != &t) continue;
+        std::vector<ModuleEntry> entries;
+        for (const ModuleEntry* e = t.entries; e->func; e++) entries.push_back(*e);
+        entries.push_back(ModuleEntry{0, 0, nullptr, 0, 0});
+        for (ModuleEntry& e : entries)
+            if (e.func && e.seg == 0 && e.off == off) {
+                TranslatedFn real = e.func;
+                e.func = fn;
+                g.wrapped.push_back(std::move(entries));
+                t.entries = g.wrapped.back().data();
+                return real;
+            }
+    }
+    return nullptr;
+}
 
 const ModuleDescriptor* kt_game_twin(const char* name, KtGameBuild b) {
     for (const CodeFile& c : twins_of(b).code_files)

@@ -287,6 +287,14 @@ const ModuleDescriptor* kt_game_twin(const char* name, KtGameBuild build = KT_GA
 // ---------------------------------------------------------------------------
 // Whole runs.
 
+// For probes in a whole run's child (before the start-up): the function of
+// the entry at `off` (segment 0) of the twin of a build's program `file`
+// replaced by `fn`, which notes the call and hands it on to the function
+// returned (null: no such entry, nothing replaced). Calls that reach the
+// entry through the registry (far calls from other programs, indirect
+// calls) meet `fn`; the program's direct calls do not.
+TranslatedFn kt_game_wrap_entry(const char* file, uint16_t off, TranslatedFn fn, KtGameBuild build = KT_GAME_JAPANESE);
+
 // What a whole run in a child left: its output, log and missing-code list.
 struct KtGameRun {
     KtChild child;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "runtime/host/audio.h"
 #include "runtime/pc98/board.h"
 #include "runtime/pc98/video.h"
@@ -349,6 +351,45 @@ TEST_F(SchedulerTest, WaitLoopSkipsToEachTick) {
     EXPECT_EQ(pc98_pic.irq_counts[0], 5u);
     EXPECT_EQ(pc98_clock.frame_counter, 2);  // frames ended on the way (17.7 and 35.4 ms)
     EXPECT_TRUE(km_sleeps.empty());
+}
+
+// The keys the probe is given, in the order of the runs' ends.
+std::vector<uint32_t> probed_keys;
+void note_key(CpuState*, uint32_t key, uint64_t) { probed_keys.push_back(key); }
+
+// IRQ 0 handler: its end of interrupt, then IRQ 1 (raised meanwhile) taken
+// at its STI: a scheduler run inside the run that delivered it.
+void sti_handler(CpuState* cpu) {
+    cpu->cycles += 4;
+    pc98_out8(cpu, 0x00, 0x20);
+    pic_raise(1);
+    rt_sti(cpu);
+    rt_iret(cpu);
+}
+void eoi_handler(CpuState* cpu) {
+    cpu->cycles += 3;
+    pc98_out8(cpu, 0x00, 0x20);
+    rt_iret(cpu);
+}
+
+TEST_F(SchedulerTest, ProbeGivesARunInsideAHandlerNoPollingPoint) {
+    km_set_handler(0, sti_handler);
+    km_set_handler(1, eoi_handler);
+    km_hook(cpu, 0x08, 0);
+    km_hook(cpu, 0x09, 1);
+    pc98_out8(&cpu, 0x02, 0xFC);
+    cpu.cs = 0x1000;
+    cpu.flags = RT_IF;
+    probed_keys.clear();
+    pc98_scheduler_probe = note_key;
+    pic_raise(0);
+    cpu.cycles = 1000;
+    rt_poll(&cpu, 0x0200);
+    pc98_scheduler_probe = nullptr;
+    EXPECT_EQ(pc98_pic.irq_counts[0], 1u);
+    EXPECT_EQ(pc98_pic.irq_counts[1], 1u);
+    // The handler's run first (it ends first), then the polling point's.
+    EXPECT_EQ(probed_keys, (std::vector<uint32_t>{PC98_NO_POLL_KEY, 0x10000200u}));
 }
 
 TEST_F(SchedulerTest, WaitLoopWithoutSkipTakesEveryIteration) {

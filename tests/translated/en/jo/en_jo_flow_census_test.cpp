@@ -13,13 +13,13 @@
 namespace {
 
 const EnJoKeyRange known[] = {
-    {0x089D, 0x08A3, {}},                                              // the status text record
-    {0x3A69, 0x3E26, {0x3A9C, 0x3E06}},                                // state check, restart, map, contact
-    {0x4286, 0x4335, {}},                                              // the gauge tick and the rope test
-    {0x51FF, 0x524C, {0x5233}},                                        // the spawn clear
-    {0x571A, 0x5AFB, {0x5759, 0x5996, 0x5812, 0x5817, 0x588B, 0x5890}},  // the status display
-    {0x5B7A, 0x5B8D, {0x5B8A}},                                        // the tries
-    {0x5BE6, 0x5C7B, {}},                                              // lives, counts, the map copy
+    {0x089D, 0x08A3},  // the status text record
+    {0x3A69, 0x3E26},  // state check, restart, map, contact
+    {0x4286, 0x4335},  // the gauge tick and the rope test
+    {0x51FF, 0x524C},  // the spawn clear
+    {0x571A, 0x5AFB},  // the status display
+    {0x5B7A, 0x5B8D},  // the tries
+    {0x5BE6, 0x5C7B},  // lives, counts, the map copy
 };
 
 std::vector<uint16_t> unknown_keys(uint16_t cs) { return en_jo_unknown_keys(cs, known); }

@@ -14,15 +14,16 @@
 
 namespace {
 
-// The stated polling keys of the menus' and the text routines, by range.
+// The routines of the menus and the text routines, by range (their keys
+// in en_jo_known_keys).
 const EnJoKeyRange known[] = {
-    {0x02A9, 0x069F, {0x03F7, 0x0625, 0x0402, 0x0630, 0x04CC, 0x063E, 0x067E}},  // the title
-    {0x06A0, 0x07D4, {0x079C, 0x07BB, 0x07C3, 0x07D2}},                          // the game-over menu
-    {0x07D5, 0x089C, {0x0831}},                                                  // the continue file
-    {0x08A4, 0x08F1, {0x08C5, 0x08EC}},                                          // the strings
-    {0x1387, 0x1421, {0x13EC}},                                                  // the file writer
-    {0x5B7A, 0x5B8D, {0x5B8A}},                                                  // the tries
-    {0x6103, 0x62AD, {0x61A4, 0x61F2, 0x6209, 0x6214, 0x621F, 0x6223, 0x6263, 0x6274, 0x629E}},
+    {0x02A9, 0x069F},  // the title
+    {0x06A0, 0x07D4},  // the game-over menu
+    {0x07D5, 0x089C},  // the continue file
+    {0x08A4, 0x08F1},  // the strings
+    {0x1387, 0x1421},  // the file writer
+    {0x5B7A, 0x5B8D},  // the tries
+    {0x6103, 0x62AD},  // the text box
 };
 
 std::vector<uint16_t> unknown_keys(uint16_t cs) { return en_jo_unknown_keys(cs, known); }

@@ -14,6 +14,7 @@
 #include "runtime/host/keyboard.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_polls.h"
+#include "tests/translated/en/jo/en_jo_census.h"
 #include "tests/translated/ja/jo/jo_weapons_fixture.h"
 #include "translated/en/jo/en_jo.h"
 #include "translated/ja/jo/jo_objects.h"
@@ -27,46 +28,35 @@ void hold(std::initializer_list<uint8_t> keys) {
     for (uint8_t k : keys) host_key_set_held(k, 1);
 }
 
-// The routines of the player, the layers and the shots, by range, with the
-// polling keys they have: the afterimages and the shots drawn, the door
+// The routines of the player, the layers and the shots, by range (their
+// keys in en_jo_known_keys: the afterimages and the shots drawn, the door
 // records drawn, the pause's three waits, the door scan, the feet, head and
 // sides against the map, the platform objects, the clearing of the shots,
 // the shot pass, the circling shot's target scan and the direction finder's
-// table search.
-struct Range {
-    uint16_t first, last;
-    std::set<uint16_t> keys;
-};
-const Range known[] = {
-    {0x2210, 0x2677, {0x246B}},                           // drawing, afterimages
-    {0x2678, 0x268C, {0x2687}},                           // clearing the shots
-    {0x268D, 0x2793, {0x2773, 0x277B, 0x2782}},           // the frame, speed keys, pause
-    {0x27A0, 0x2D45, {}},                                 // poses, rope, attack, weapons
-    {0x2D46, 0x2F4E, {0x2EE1}},                           // momentum, doors
-    {0x2F4F, 0x3A68, {0x304C, 0x30CE, 0x3242, 0x39E6}},   // collision, view, directions, platforms
-    {0x3E27, 0x4335, {0x3ECC, 0x3F12, 0x4129}},           // shots drawn, shot pass, shot routines
-    {0x4336, 0x4420, {}},                                 // conveyors, ladder column
-    {0x5486, 0x56FF, {}},                                 // layers
-    {0x5700, 0x5730, {0x5711}},                           // doors drawn
-    {0x65FD, 0x6660, {}},                                 // map redraw
-    {0x6D40, 0x6DE1, {0x6DD8}},                           // direction finder
+// table search).
+const EnJoKeyRange known[] = {
+    {0x2210, 0x2677},  // drawing, afterimages
+    {0x2678, 0x268C},  // clearing the shots
+    {0x268D, 0x2793},  // the frame, speed keys, pause
+    {0x27A0, 0x2D45},  // poses, rope, attack, weapons
+    {0x2D46, 0x2F4E},  // momentum, doors
+    {0x2F4F, 0x3A68},  // collision, view, directions, platforms
+    {0x3E27, 0x4335},  // shots drawn, shot pass, shot routines
+    {0x4336, 0x4420},  // conveyors, ladder column
+    {0x5486, 0x56FF},  // layers
+    {0x5700, 0x5730},  // doors drawn
+    {0x65FD, 0x6660},  // map redraw
+    {0x6D40, 0x6DE1},  // direction finder
 };
 
-// The keys of the program (segment `cs`) in those ranges that none states,
-// and how many visits the trace holds in the ranges.
+// The keys of the program (segment `cs`) in those ranges that the list
+// does not name, and how many visits the trace holds in the ranges.
 std::vector<uint16_t> unknown_keys(uint16_t cs, size_t* visits) {
-    std::vector<uint16_t> out;
     *visits = 0;
-    for (const KtPoll& p : kt_polls()) {
-        if (p.key >> 16 != cs) continue;
-        uint16_t off = (uint16_t)p.key;
-        for (const Range& r : known) {
-            if (off < r.first || off > r.last) continue;
-            (*visits)++;
-            if (!r.keys.count(off)) out.push_back(off);
-        }
-    }
-    return out;
+    for (const KtPoll& p : kt_polls())
+        for (const EnJoKeyRange& r : known)
+            *visits += p.key >> 16 == cs && (uint16_t)p.key >= r.first && (uint16_t)p.key <= r.last;
+    return en_jo_unknown_keys(cs, known);
 }
 
 struct EnJoPlay : JoWeaponsTest {

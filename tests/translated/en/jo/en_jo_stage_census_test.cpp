@@ -24,6 +24,7 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_jo_stage.h"
 #include "tests/support/kt_polls.h"
+#include "tests/translated/en/jo/en_jo_census.h"
 #include "translated/en/jo/en_jo.h"
 #include "translated/ja/jo/jo.h"
 #include "translated/ja/jo/jo_objects.h"
@@ -423,20 +424,6 @@ void trigger(CpuState* cpu, int n) {
     rt_retf(cpu, 0);
 }
 
-// The polling keys the routines of the object passes, the object drawing
-// and movement, the overlay calls, the trigger scan and the host services
-// have: the loops' backward jumps, and the tail jumps to an earlier routine
-// (4ABAh to 3E18h, 6B2Dh to 5063h, 6BDBh to 5348h), which poll as every
-// backward jump does.
-const std::set<uint16_t> known_keys = {
-    0x4A7E, 0x4A88, 0x4AB7, 0x4BA7, 0x4749, 0x4ABA,          // the passes
-    0x45FB, 0x4638, 0x4673, 0x4684, 0x4EAD,                  // the drawing
-    0x499E, 0x484F, 0x486E, 0x479C, 0x50E4, 0x50EC,  // the movement
-    0x3CA6, 0x6BFF,                                          // the story calls
-    0x6CB9, 0x4422, 0x4440,                                  // the camera services
-    0x6570, 0x65A2, 0x65F7, 0x6680,                          // the map services
-    0x6B2D, 0x6BDB,
-};
 // The entries of those routines; each reaches to the next entry of the
 // program's entry list.
 const uint16_t routines[] = {
@@ -564,7 +551,7 @@ TEST_F(EnJoStageCensus, ObjectsTriggersAndServicesPollOnlyAtTheirKeys) {
         uint16_t off = (uint16_t)k[1];
         if (!routine_of(off)) continue;
         met.insert(off);
-        if (!known_keys.count(off)) unknown.insert(off);
+        if (!en_jo_known_key(off)) unknown.insert(off);
     }
     auto hex = [](const std::set<uint16_t>& v) {
         std::string t;
