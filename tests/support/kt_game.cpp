@@ -1059,6 +1059,11 @@ void kt_game_write_folder(const std::string& dir, KtGameBuild b) {
     for (const KtGameFile& f : kt_game_files(b)) kt_write_file(dir + "/" + f.name, f.data);
 }
 
+void kt_game_write_fall_folder(const std::string& dir) {
+    kt_game_write_folder(dir, KT_GAME_ENGLISH);
+    kt_write_file(dir + "/" KT_GAME_DEEP_MAP, kt_jo_stage_map());
+}
+
 KtBytes kt_game_hdi(KtGameBuild b) {
     std::vector<KtFile> files;
     size_t bytes = 0;

@@ -262,6 +262,10 @@ const std::vector<KtGameFile>& kt_game_files(KtGameBuild build = KT_GAME_JAPANES
 
 // The game into `dir` (every file at the top).
 void kt_game_write_folder(const std::string& dir, KtGameBuild build = KT_GAME_JAPANESE);
+// The English game into `dir` with the fourth stage's map cut to the first
+// stage's 48 rows: stage 4 then puts the player below the map's last row,
+// and he falls out of the map with every life (the game-over runs).
+void kt_game_write_fall_folder(const std::string& dir);
 // The game on a FAT16 volume wrapped as an .hdi image; empty on failure.
 KtBytes kt_game_hdi(KtGameBuild build = KT_GAME_JAPANESE);
 

@@ -261,13 +261,13 @@ class EnGameCensus : public KtProgramTest {
         missing_path = kt_temp_dir() + "/en-game-census-" + name + ".missing";
     }
     Census census;
-    KtGameRun run(const char* keys, int frames, const std::string& stage = "") {
+    KtGameRun run(const char* keys, int frames, const std::string& stage = "", const std::string& game = "") {
         KtGameRunSettings s;
         s.build = KT_GAME_ENGLISH;
         s.missing_path = missing_path;
         s.stage = stage;
         s.in_child = in_child;
-        KtGameRun r = kt_game_run(dir, keys, frames, s);
+        KtGameRun r = kt_game_run(game.empty() ? dir : game, keys, frames, s);
         EXPECT_NE(r.at("frame limit " + std::to_string(frames) + " reached"), std::string::npos) << r.child.err;
         EXPECT_EQ(r.child.out.find("census no probe entry"), std::string::npos);
         kt_game_expect_no_disagreement(r, "en/JO.EXE");
@@ -294,10 +294,12 @@ TEST_F(EnGameCensus, TheWholeRunsKnownKeysHeadsAndStartServices) {
     std::string saves = kt_temp_dir() + "/en-game-census-saves";
     mkdir(saves.c_str(), 0755);
     kt_setenv("KESTO_SAVE_DIR", saves.c_str());
-    kt_game_state_runs([&] { return run(CONTINUE_KEYS, 710, "4"); },
+    std::string fall = kt_new_dir("en-game-census-fall");
+    kt_game_write_fall_folder(fall);
+    kt_game_state_runs([&] { return run(CONTINUE_KEYS, 710, "4", fall); },
                        [&] {
                            return run("400:1C,560:29:4,580:29:4,590:2a:60,900:29:4,910:2a:140,1240:4b:4,1270:29:4",
-                                      1300);
+                                      1300, "", fall);
                        },
                        "700:1", "en-game-census-states");
     remove((saves + "/GAMEDATA.CFG").c_str());

@@ -637,8 +637,7 @@ TEST_F(EnGame, Run5SaveSlotLoadsToTheSameState) {
 // chooses Continue and starts stage 4 from the file the game wrote.
 TEST_F(EnGame, Run2GameOverSaveAndContinue) {
     std::string game = kt_new_dir("en-game-run2-fall");
-    kt_game_write_folder(game, KT_GAME_ENGLISH);
-    kt_write_file(game + "/" KT_GAME_DEEP_MAP, kt_jo_stage_map());
+    kt_game_write_fall_folder(game);
     std::string saves = "en-game-run2-save";
     mkdir(saves.c_str(), 0755);
     const std::string continue_file = saves + "/GAMEDATA.CFG";
