@@ -310,6 +310,8 @@ void game_main(KtGameBuild b, std::vector<KtGameFile>& files) {
         jo_name(jo, 0x9D1B, "PICEFF");
         // Scene 4 after the first stage's picture.
         kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_SCENE_STAGE), KT_GAME_SCENE);
+        // Scene 6 once the tenth stage is cleared: the title again.
+        kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_LAST_SCENE_STAGE), KT_GAME_LAST_SCENE);
         files.push_back(data(KT_GAME_PICTURE, kt_game_title_mag()));
         files.push_back(data("PICSONG2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));
         files.push_back(data("PICEFF", KtBytes(256 * 6, 0)));
@@ -503,8 +505,9 @@ enum : uint16_t { STORY_TEXT_TRIGGERS = 0x3450 };
 
 // en/STORY10's hook data (KT_GAME_STAGE10_*): the trigger list in every
 // section's word, the camera-event list in every camera list's word, the
-// stage palette's name for 09AEh's service 17, the texts of 08F5h's five
-// text calls (the first kt_game_stage10_text, the others empty).
+// stage palette's name for 09AEh's service 17, the names of the services
+// 14 of 0D89h and of the finish 0F4Ch, the texts of 08F5h's five text
+// calls (the first kt_game_stage10_text, the others empty).
 enum : uint16_t {
     STORY10_TRIGGERS = 0x3450,
     STORY10_EVENTS = 0x3470,
@@ -526,6 +529,10 @@ void story10_hooks(KtImage& story, const KtStoryValues& v) {
     // 0D89h's service 14 (slot 3): the sheet at DX, its table at BX.
     kt_jo_stage_name(story, STORY10_0D89_14_DX, "SHEET0");
     kt_jo_stage_name(story, STORY10_0D89_14_BX, "TABLE0");
+    // The finish entry's scene routine 0F4Ch after the tally: its service
+    // 14 (slot 0) the same files.
+    kt_jo_stage_name(story, STORY10_FINALE_14_DX, "SHEET0");
+    kt_jo_stage_name(story, STORY10_FINALE_14_BX, "TABLE0");
     // 08F5h's five texts are the overlay's text operands from the first
     // text's on.
     const uint16_t* texts = kt_story_texts(v) + kt_game_stage10_text.operand;
@@ -833,22 +840,34 @@ KtImage game_stage2_enemy(KtGameBuild b) {
     return im.image;
 }
 
-// The visual-scene overlay of the English table: scene 4 (its script at
-// 1E02h) shows a picture on both pages, then the English characters of
-// KT_GAME_SCENE_TEXT with the pen, waits its frames and ends.
-KtImage game_scene_overlay() {
+// A scene script: picture `file` on both pages, shadow colour 0Ch, the
+// English characters of `text` with the pen at byte column x, line y, a
+// wait of two frames, the end.
+KtBytes scene_script(const char* file, const char* text, int x, int y) {
     auto w = kt_vorada_word;
     KtBytes script = {0x07};
-    const KtBytes parts[] = {kt_vorada_string(KT_GAME_SCENE_PICTURE),
+    const KtBytes parts[] = {kt_vorada_string(file),
                              w(0xFFFF),
                              w(0xFFFF),
                              w(VORADA_PALETTE),
                              KtBytes{0x03, 0x0C, 0x04},
-                             w(80 * 300 + 8),
-                             KtBytes(KT_GAME_SCENE_TEXT, KT_GAME_SCENE_TEXT + strlen(KT_GAME_SCENE_TEXT)),
+                             w((uint16_t)(80 * y + x)),
+                             KtBytes(text, text + strlen(text)),
                              KtBytes{0x05, 0x02, 0x00}};
     for (const KtBytes& p : parts) script.insert(script.end(), p.begin(), p.end());
-    return kt_vorada_scene_overlay(0x1E02, script);
+    return script;
+}
+
+// The visual-scene overlay of the English table: scene 4 (its script at
+// 1E02h) shows a picture on both pages, then the English characters of
+// KT_GAME_SCENE_TEXT, waits its frames and ends; scene 6 (its script at
+// 2911h) the same with its own picture and KT_GAME_LAST_SCENE_TEXT.
+KtImage game_scene_overlay() {
+    KtImage im = kt_vorada_scene_overlay(0x1E02, scene_script(KT_GAME_SCENE_PICTURE, KT_GAME_SCENE_TEXT, 8, 300));
+    kt_image_put(im, 0x2911,
+                 scene_script(KT_GAME_LAST_SCENE_PICTURE, KT_GAME_LAST_SCENE_TEXT, KT_GAME_LAST_SCENE_X,
+                              KT_GAME_LAST_SCENE_Y));
+    return im;
 }
 
 // A ledge of two solid rows across a map `w` cells wide, `h` tall, from
@@ -902,6 +921,7 @@ std::vector<KtGameFile> build(KtGameBuild b) {
     if (b == KT_GAME_ENGLISH) {
         f.push_back(program(b, "VORADA.COM", game_scene_overlay()));
         f.push_back(data(KT_GAME_SCENE_PICTURE, kt_vorada_mag(0, 0, 63, 31)));
+        f.push_back(data(KT_GAME_LAST_SCENE_PICTURE, kt_vorada_mag(0, 0, 63, 31)));
     } else {
         f.push_back(program(b, "VORADA.COM", kt_vorada_image()));
     }

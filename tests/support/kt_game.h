@@ -245,6 +245,14 @@ KtBytes kt_game_title_mag();
 enum { KT_GAME_SCENE = 4, KT_GAME_SCENE_STAGE = 1 };
 #define KT_GAME_SCENE_PICTURE "SCENE.MAG"
 #define KT_GAME_SCENE_TEXT "Hi"
+// The last scene: scene 6 at the entry of the stage after the tenth (index
+// 10), after whose end the main program starts again at the title; its
+// picture file and its text, drawn with the pen at byte column
+// KT_GAME_LAST_SCENE_X, line KT_GAME_LAST_SCENE_Y.
+enum { KT_GAME_LAST_SCENE = 6, KT_GAME_LAST_SCENE_STAGE = 10 };
+enum { KT_GAME_LAST_SCENE_X = 8, KT_GAME_LAST_SCENE_Y = 300 };
+#define KT_GAME_LAST_SCENE_PICTURE "SCENE6.MAG"
+#define KT_GAME_LAST_SCENE_TEXT "End"
 
 // The status-line sheet ("HUDSHEET", at the main program's DS:85EFh up to
 // its demo buffer): 72 cells of 16 x 8 pixels, each an opaque mask and four

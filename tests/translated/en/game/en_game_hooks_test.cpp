@@ -11,9 +11,12 @@
 // 3FEDh clears the stage and far-calls that hook: 0F43h starts the story's
 // closing count, and the call returns into 3FEDh, which makes its object
 // type 23. Watched from the story and stage overlays' own words in the
-// machine, each frame.
+// machine, each frame. Then, in a longer run, the main program's way on
+// after that clear: the tally, the story's finish, scene 6 through
+// en/VORADA and the title again at the native depth of the first.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -190,6 +193,139 @@ TEST_F(EnGameHooks, Run4TheClosingsFarCallReachesTheStoryHook) {
     for (j--; j < h.size() && h[j].count == 30; j++) named |= h[j].main == 0x0B69 && h[j].x == 0 && h[j].y == 0;
     EXPECT_TRUE(named) << "0B73h's step at 30 not seen";
     EXPECT_EQ(r.at("is on no drive"), std::string::npos);
+}
+
+// After the tenth stage: whenever the main program's title waits for its
+// menu frame's vsync count (the polling point of its jump at 03F7h), a line
+// "title F native-sp sp depth stage" when one of them changed or the title
+// came back (no such wait for 30 frames before): the native stack pointer
+// there (a local's address: the native frames between the polling point
+// and this probe are the same at every visit), the emulated SP, the
+// translated call depth and the main program's stage.
+void ending_probe(CpuState* cpu, uint32_t key, uint64_t at) {
+    probe(cpu, key, at);
+    uint16_t base = 0;
+    if (!rt_module_find_base("en/JO.EXE", &base) || key != ((uint32_t)base << 16 | 0x03F7)) return;
+    volatile char here = 0;
+    uintptr_t native = (uintptr_t)&here;
+    static int last_frame = -100;
+    static std::string last;
+    char line[96];
+    snprintf(line, sizeof line, "%llu %u %d %u", (unsigned long long)native, cpu->sp, rt_call_depth,
+             rt_read8(cpu, (uint16_t)(base + JO_SEG_DATA), JO_STAGE));
+    int frame = (int)pc98_frame_counter();
+    bool back = frame - last_frame > 30;
+    last_frame = frame;
+    if (!back && last == line) return;
+    last = line;
+    printf("title %d %s\n", frame, line);
+}
+
+struct TitleLine {
+    int frame;
+    unsigned long long native;
+    unsigned sp, stage;
+    int depth;
+};
+std::vector<TitleLine> title_lines(const std::string& out) {
+    std::vector<TitleLine> v;
+    for (size_t at = out.find("\ntitle "); at != std::string::npos; at = out.find("\ntitle ", at + 1)) {
+        TitleLine t;
+        if (sscanf(out.c_str() + at, "\ntitle %d %llu %u %d %u", &t.frame, &t.native, &t.sp, &t.depth, &t.stage) ==
+            5)
+            v.push_back(t);
+    }
+    return v;
+}
+
+// The tenth stage's clear on to the title again: the tally, en/STORY10's
+// finish (its scene routine 0F4Ch, 120 frame passes), the advance (no
+// picture after the tenth stage), slot 0 loaded again, the stage title's
+// decoder and the visual scene the main program's table names for the
+// stage after the tenth: scene 6 through en/VORADA, which hooks the vsync
+// interrupt with its own handler and restores the main program's; then the
+// main routine's restart point 001Ah (the driver, the status sheet, the
+// title's files), the title with stage 0 at the native depth, stack
+// pointer and call depth of the first title (a frame-crossing jump that
+// did not unwind would leave the scene's callers on the native stack).
+// The clear at 1001, the tally's end and the finish at 1166, the scene at
+// 1700, the title again at 1832.
+const int ENDING_FRAMES = 1845;
+
+TEST_F(EnGameHooks, AfterTheTenthStageSceneSixAndTheTitleAtOneDepth) {
+    KtGameRunSettings s;
+    s.build = KT_GAME_ENGLISH;
+    s.missing_path = missing_path;
+    s.stage = "10";
+    s.probe = ending_probe;
+    KtGameRun r = kt_game_run(dir, KT_GAME_STAGE10_KEYS, ENDING_FRAMES, s);
+    SCOPED_TRACE(r.child.err);
+    ASSERT_EQ(r.child.exit_code, 0);
+    EXPECT_NE(r.at("frame limit " + std::to_string(ENDING_FRAMES) + " reached"), std::string::npos);
+    kt_game_expect_no_disagreement(r, "en/JO.EXE");
+    for (const std::string& m : r.missing) EXPECT_EQ(m.find("VORADA"), std::string::npos) << m;
+    // The steps after the stage's start (the tally's effects come only
+    // with the clear), in order.
+    size_t started = r.at("open \"A:ENEMY10.COM\"");
+    ASSERT_NE(started, std::string::npos);
+    bool cleared = false;
+    for (const HookLine& h : hook_lines(r.child.out)) cleared |= h.cleared == 1;
+    EXPECT_TRUE(cleared) << "the tenth stage not cleared";
+    const char* const steps[] = {
+        "open \"A:EFFTLY\"",       // the tally
+        "open \"A:SHEET0\"",       // en/STORY10's finish 0F4Ch, service 14
+        "open \"A:TABLE0\"",       //
+        "open \"A:SHEET0\"",       // the clear path's slot 0 again
+        "open \"A:TABLE0\"",       //
+        "open \"A:MAGLOAD.COM\"",  // the stage title's decoder
+        "open \"A:VORADA.COM\"",   // the scene
+        "open \"A:VIRURA.COM\"",   // 001Ah: the start-up's driver
+        "open \"A:HUDSHEET\"",     //
+        "open \"A:TITLE.MAG\"",    // the title
+    };
+    size_t at = started, scene = 0, restart = 0;
+    for (const char* step : steps) {
+        size_t next = r.at(step, at);
+        ASSERT_NE(next, std::string::npos) << "no step " << step << " after log byte " << at;
+        if (strstr(step, "VORADA")) scene = next;
+        if (strstr(step, "VIRURA")) restart = next;
+        at = next;
+    }
+    // Between the scene and the restart: no stage title's picture nor an
+    // eleventh story, and scene 6's own vsync handler in the overlay's
+    // segment (the stage overlay area), then the main program's again.
+    std::string between = r.child.err.substr(scene, restart - scene);
+    EXPECT_EQ(between.find("open "), between.rfind("open \"A:VIRURA.COM\"")) << between;
+    unsigned jo = 0;
+    size_t run_at = r.at("run JO.EXE \"\": en/JO.EXE at ");
+    ASSERT_NE(run_at, std::string::npos);
+    ASSERT_EQ(sscanf(r.child.err.c_str() + run_at, "%x", &jo), 1);
+    char hook[64], unhook[64];
+    snprintf(hook, sizeof hook, "set vector 0ah = %04x:", (unsigned)(uint16_t)(jo + JO_SEG_ENEMY_AREA));
+    snprintf(unhook, sizeof unhook, "set vector 0ah = %04x:", jo);
+    size_t hooked = between.find(hook);
+    EXPECT_NE(hooked, std::string::npos) << "scene 6's vsync handler not hooked";
+    if (hooked != std::string::npos) EXPECT_NE(between.find(unhook, hooked), std::string::npos) << "not unhooked";
+    // Two titles: the first before the continue, the second after the
+    // scene, each at one place of the native stack, the emulated stack and
+    // the call depth, the same at both; stage 0 at the second.
+    std::vector<TitleLine> t = title_lines(r.child.out);
+    ASSERT_FALSE(t.empty()) << "no title";
+    size_t second = 0;
+    for (second = 1; second < t.size() && t[second].frame - t[second - 1].frame <= 30; second++) {
+    }
+    ASSERT_LT(second, t.size()) << "the title did not come back";
+    int scene_frame = 0;
+    sscanf(r.child.err.c_str() + r.at("(frame ", scene), "%d", &scene_frame);
+    EXPECT_GT(t[second].frame, scene_frame);
+    EXPECT_EQ(t[second].stage, 0u);
+    for (size_t k = 1; k < t.size(); k++) {
+        SCOPED_TRACE("the title at frame " + std::to_string(t[k].frame));
+        EXPECT_EQ(t[k].native, t[0].native) << "native stack " << (long long)(t[0].native - t[k].native)
+                                            << " bytes deeper than at the first title";
+        EXPECT_EQ(t[k].sp, t[0].sp);
+        EXPECT_EQ(t[k].depth, t[0].depth);
+    }
 }
 
 }  // namespace
