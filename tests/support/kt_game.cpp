@@ -219,9 +219,9 @@ KtImage game_pmd() {
     return pmd;
 }
 
-// Where the English table's main program holds the name of the picture
-// after the first stage.
-enum : uint16_t { GAME_PICTURE_NAME = 0xA1E0 };
+// Where the English table's main program holds the names of the pictures
+// after the first and the tenth stage.
+enum : uint16_t { GAME_PICTURE_NAME = 0xA1E0, GAME_LAST_PICTURE_NAME = 0xA1F0 };
 
 // The main program's names of the programs and files it reads, and the
 // files themselves (data of their own patterns where the test reads nothing
@@ -302,10 +302,13 @@ void game_main(KtGameBuild b, std::vector<KtGameFile>& files) {
         jo_word(jo, (uint16_t)(JO_LATE_TITLE_DISSOLVE_NAMES + 2 * s), KT_JO_TITLE_LATE);
     }
     if (b == KT_GAME_ENGLISH) {
-        // The picture after the first stage's clear (the title picture's
-        // file under a name of its own), with its song and effects.
+        // The pictures after the first and the tenth stage's clear (the
+        // title picture's file under names of their own), with their song
+        // and effects.
         jo_word(jo, JO_STAGE_PICTURE_NAMES, GAME_PICTURE_NAME);
         jo_name(jo, GAME_PICTURE_NAME, KT_GAME_PICTURE);
+        jo_word(jo, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * 9), GAME_LAST_PICTURE_NAME);
+        jo_name(jo, GAME_LAST_PICTURE_NAME, KT_GAME_LAST_PICTURE);
         jo_name(jo, 0x9CEE, "PICSONG");
         jo_name(jo, 0x9D1B, "PICEFF");
         // Scene 4 after the first stage's picture.
@@ -313,6 +316,7 @@ void game_main(KtGameBuild b, std::vector<KtGameFile>& files) {
         // Scene 6 once the tenth stage is cleared: the title again.
         kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_LAST_SCENE_STAGE), KT_GAME_LAST_SCENE);
         files.push_back(data(KT_GAME_PICTURE, kt_game_title_mag()));
+        files.push_back(data(KT_GAME_LAST_PICTURE, kt_game_title_mag()));
         files.push_back(data("PICSONG2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));
         files.push_back(data("PICEFF", KtBytes(256 * 6, 0)));
     }
@@ -1403,6 +1407,10 @@ void kt_game_expect_songs(const std::string& out) {
     ASSERT_EQ(sscanf(out.c_str() + t, "first tone %d at %lld", &period, &ns), 2);
     EXPECT_EQ(period, kt_run_ssg_period(KT_RUN_LOGO_OCTAVE, KT_RUN_LOGO_SEMITONE));
     expect_stage_song(out, ns);
+}
+
+int kt_game_calls_above_main() {
+    return rt_unwind_base ? rt_call_depth - rt_unwind_base->call_depth - 1 : KT_GAME_NO_BASE;
 }
 
 KtBytes kt_game_frame_pixels(const std::string& dir, int frame) {

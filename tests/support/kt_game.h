@@ -236,10 +236,12 @@ uint8_t kt_game_title_pixel(int x, int y);
 uint8_t kt_game_title_palette(int entry, int component);
 KtBytes kt_game_title_mag();
 
-// The picture after the first stage's clear in the English table: the
-// title picture's file under this name (its song "PICSONG", effects
-// "PICEFF"). The Japanese table has no picture between stages.
+// The pictures after the first and the tenth stage's clear in the English
+// table: the title picture's file under these names (their song "PICSONG",
+// effects "PICEFF"; the other stages' entries are FFFFh, none). The
+// Japanese table has no picture between stages.
 #define KT_GAME_PICTURE "PIC1.MAG"
+#define KT_GAME_LAST_PICTURE "PIC10.MAG"
 // The visual scene of the English table: scene 4 at the entry of this stage
 // in the main program's scene table, its picture file and its text.
 enum { KT_GAME_SCENE = 4, KT_GAME_SCENE_STAGE = 1 };
@@ -342,6 +344,14 @@ KtGameRun kt_game_run(const std::string& game, const char* keys, int frames, con
 // (KT_JO_STAND_IN_DL0) and far calls into the programs `interpreted`.
 void kt_game_expect_no_disagreement(const KtGameRun& r, const std::string& main_module,
                                     const std::vector<std::string>& interpreted = {});
+
+// For probes in a whole run's child: the translated calls pending above
+// the main program's main routine, which its base frame runs by one
+// rt_call (KT_GAME_NO_BASE when no base frame is set). A loop head of the
+// main program is reached with the calls of the program's own that lead to
+// it; a call written in place of a jump shows as one too many.
+enum { KT_GAME_NO_BASE = -1000 };
+int kt_game_calls_above_main();
 
 // A state saved in one whole run and loaded in a fresh one: `save` runs
 // with KESTO_STATE_SAVE_AT = `save_at` ("frame:1"), `load` then with

@@ -61,9 +61,6 @@ const struct Head {
                           // calls jo_take_life (3AE3h), which jumps to it at no life left
     {0x079C, 2, 2},       // the game-over menu's loop, jumped to from the sequence
 };
-// A visit where no base frame is set.
-enum { NO_BASE = -1000 };
-
 struct Watch {
     const ModuleDescriptor* jo;
     bool met[0x10000];
@@ -88,11 +85,11 @@ void visit(CpuState*, const KtPoll& p) {
     for (const Head& h : HEADS)
         if (h.key == off) {
             watch.visits[off]++;
-            // The calls above the main routine, which the base frame runs by
-            // one rt_call; the native stack below the program's entry as an
-            // address difference (it grows down on every host built for),
-            // which also sees frames that no rt_call counts.
-            int calls = rt_unwind_base ? rt_call_depth - rt_unwind_base->call_depth - 1 : NO_BASE;
+            // The calls above the main routine; the native stack below the
+            // program's entry as an address difference (it grows down on
+            // every host built for), which also sees frames that no rt_call
+            // counts.
+            int calls = kt_game_calls_above_main();
             volatile char here = 0;
             long bytes = watch.main_stack ? (long)(watch.main_stack - (uintptr_t)&here) : 0;
             if (watch.depths[off].insert({calls, bytes}).second)
@@ -331,7 +328,7 @@ TEST_F(EnGameCensus, TheWholeRunsKnownKeysHeadsAndStartServices) {
             SCOPED_TRACE(testing::Message() << "loop head " << std::hex << h.key);
             EXPECT_GE(census.visits[h.key], h.visits);
             std::string calls, bytes;
-            for (int x : census.calls[h.key]) calls += " " + (x == NO_BASE ? "(no base)" : std::to_string(x));
+            for (int x : census.calls[h.key]) calls += " " + (x == KT_GAME_NO_BASE ? "(no base)" : std::to_string(x));
             for (long x : census.stack_bytes[h.key]) bytes += " " + std::to_string(x);
             EXPECT_EQ(calls, " " + std::to_string(h.calls)) << "native calls above the main routine";
             EXPECT_EQ(census.stack_bytes[h.key].size(), 1u) << "at the native stack depths (bytes)" << bytes;

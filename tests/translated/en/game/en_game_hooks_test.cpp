@@ -202,10 +202,29 @@ TEST_F(EnGameHooks, Run4TheClosingsFarCallReachesTheStoryHook) {
 // there (a local's address: the native frames between the polling point
 // and this probe are the same at every visit), the emulated SP, the
 // translated call depth and the main program's stage.
+//
+// At the polling point of the picture's wait for a button (6314h), a line
+// "picture F native-sp sp depth calls" in each frame of the wait and
+// whenever one of them changed within a frame: the same four, with the
+// calls of the main program pending above its main routine in place of
+// the stage.
+void picture_probe(CpuState* cpu) {
+    volatile char here = 0;
+    char line[96];
+    snprintf(line, sizeof line, "%d %llu %u %d %d", (int)pc98_frame_counter(), (unsigned long long)(uintptr_t)&here,
+             cpu->sp, rt_call_depth, kt_game_calls_above_main());
+    static std::string last;
+    if (last == line) return;
+    last = line;
+    printf("picture %s\n", line);
+}
+
 void ending_probe(CpuState* cpu, uint32_t key, uint64_t at) {
     probe(cpu, key, at);
     uint16_t base = 0;
-    if (!rt_module_find_base("en/JO.EXE", &base) || key != ((uint32_t)base << 16 | 0x03F7)) return;
+    if (!rt_module_find_base("en/JO.EXE", &base)) return;
+    if (key == ((uint32_t)base << 16 | 0x6314)) picture_probe(cpu);
+    if (key != ((uint32_t)base << 16 | 0x03F7)) return;
     volatile char here = 0;
     uintptr_t native = (uintptr_t)&here;
     static int last_frame = -100;
@@ -238,19 +257,43 @@ std::vector<TitleLine> title_lines(const std::string& out) {
     return v;
 }
 
+// The lines "picture F native-sp sp depth calls" of a run.
+struct PictureLine {
+    int frame;
+    unsigned long long native;
+    unsigned sp;
+    int depth, calls;
+};
+std::vector<PictureLine> picture_lines(const std::string& out) {
+    std::vector<PictureLine> v;
+    for (size_t at = out.find("\npicture "); at != std::string::npos; at = out.find("\npicture ", at + 1)) {
+        PictureLine p;
+        if (sscanf(out.c_str() + at, "\npicture %d %llu %u %d %d", &p.frame, &p.native, &p.sp, &p.depth,
+                   &p.calls) == 5)
+            v.push_back(p);
+    }
+    return v;
+}
+
 // The tenth stage's clear on to the title again: the tally, en/STORY10's
-// finish (its scene routine 0F4Ch, 120 frame passes), the advance (no
-// picture after the tenth stage), slot 0 loaded again, the stage title's
-// decoder and the visual scene the main program's table names for the
-// stage after the tenth: scene 6 through en/VORADA, which hooks the vsync
-// interrupt with its own handler and restores the main program's; then the
-// main routine's restart point 001Ah (the driver, the status sheet, the
-// title's files), the title with stage 0 at the native depth, stack
-// pointer and call depth of the first title (a frame-crossing jump that
-// did not unwind would leave the scene's callers on the native stack).
-// The clear at 1001, the tally's end and the finish at 1166, the scene at
-// 1700, the title again at 1832.
-const int ENDING_FRAMES = 1845;
+// finish (its scene routine 0F4Ch, 120 frame passes), the advance, the
+// picture the main program's table names after the tenth stage (its
+// decoder, its file, the driver again, its song and effects) until the
+// button at PICTURE_KEY, slot 0 loaded again, the stage title's decoder
+// and the visual scene the table names for the stage after the tenth:
+// scene 6 through en/VORADA, which hooks the vsync interrupt with its own
+// handler and restores the main program's; then the main routine's
+// restart point 001Ah (the driver, the status sheet, the title's files),
+// the title with stage 0 at the native depth, stack pointer and call depth
+// of the first title (a frame-crossing jump that did not unwind would
+// leave the scene's callers on the native stack). The clear at 1001, the
+// tally's end and the finish at 1166, the picture's file at 1700 and its
+// wait from 1727, the scene at 1756, the title again at 1891.
+const int ENDING_FRAMES = 1905;
+// The button that ends the picture (button 1 for four frames), and a frame
+// of the picture before it, its fade-in done.
+#define PICTURE_KEY "1740:29:4"
+const int PICTURE_KEY_FRAME = 1740, PICTURE_FRAME = 1735;
 
 TEST_F(EnGameHooks, AfterTheTenthStageSceneSixAndTheTitleAtOneDepth) {
     KtGameRunSettings s;
@@ -258,7 +301,13 @@ TEST_F(EnGameHooks, AfterTheTenthStageSceneSixAndTheTitleAtOneDepth) {
     s.missing_path = missing_path;
     s.stage = "10";
     s.probe = ending_probe;
-    KtGameRun r = kt_game_run(dir, KT_GAME_STAGE10_KEYS, ENDING_FRAMES, s);
+    s.dump_every = PICTURE_FRAME;
+    s.dump_dir = kt_new_dir("en-game-hooks-frames");
+    KtGameRun r = kt_game_run(dir, KT_GAME_STAGE10_KEYS "," PICTURE_KEY, ENDING_FRAMES, s);
+    {
+        SCOPED_TRACE("the picture after the tenth stage");
+        kt_game_expect_title_picture(kt_game_frame_pixels(s.dump_dir, PICTURE_FRAME));
+    }
     SCOPED_TRACE(r.child.err);
     ASSERT_EQ(r.child.exit_code, 0);
     EXPECT_NE(r.at("frame limit " + std::to_string(ENDING_FRAMES) + " reached"), std::string::npos);
@@ -275,6 +324,11 @@ TEST_F(EnGameHooks, AfterTheTenthStageSceneSixAndTheTitleAtOneDepth) {
         "open \"A:EFFTLY\"",       // the tally
         "open \"A:SHEET0\"",       // en/STORY10's finish 0F4Ch, service 14
         "open \"A:TABLE0\"",       //
+        "open \"A:MAGLOAD.COM\"",  // the picture's decoder
+        "open \"A:" KT_GAME_LAST_PICTURE "\"",
+        "open \"A:VIRURA.COM\"",   // the driver again
+        "open \"A:PICSONG2\"",     // its song on this board, its effects
+        "open \"A:PICEFF\"",       //
         "open \"A:SHEET0\"",       // the clear path's slot 0 again
         "open \"A:TABLE0\"",       //
         "open \"A:MAGLOAD.COM\"",  // the stage title's decoder
@@ -283,13 +337,38 @@ TEST_F(EnGameHooks, AfterTheTenthStageSceneSixAndTheTitleAtOneDepth) {
         "open \"A:HUDSHEET\"",     //
         "open \"A:TITLE.MAG\"",    // the title
     };
-    size_t at = started, scene = 0, restart = 0;
+    size_t at = started, scene = 0, restart = 0, picture = 0;
     for (const char* step : steps) {
         size_t next = r.at(step, at);
         ASSERT_NE(next, std::string::npos) << "no step " << step << " after log byte " << at;
+        if (strstr(step, KT_GAME_LAST_PICTURE)) picture = next;
         if (strstr(step, "VORADA")) scene = next;
         if (strstr(step, "VIRURA")) restart = next;
         at = next;
+    }
+    // The picture's wait: its loop head in every frame from the fade-in's
+    // end up to the button's and in none after it, the native stack, the
+    // emulated stack and the call depth the same at every visit, with one
+    // call of the main program pending above its main routine (the
+    // stage-clear path's call at 0229h: the path itself is jumped to).
+    std::vector<PictureLine> p = picture_lines(r.child.out);
+    ASSERT_FALSE(p.empty()) << "the picture's wait not reached";
+    int picture_frame = 0;
+    sscanf(r.child.err.c_str() + r.at("(frame ", picture), "%d", &picture_frame);
+    EXPECT_GE(p.front().frame, picture_frame);
+    EXPECT_LT(p.front().frame, PICTURE_FRAME) << "the picture not waiting at the frame looked at";
+    // (The scripted key is down as its frame begins: the last visit falls
+    // in the frame before it, or in its own.)
+    EXPECT_GE(p.back().frame, PICTURE_KEY_FRAME - 1) << "the wait ended before the button";
+    EXPECT_LE(p.back().frame, PICTURE_KEY_FRAME) << "the button did not end the wait";
+    for (size_t k = 0; k < p.size(); k++) {
+        SCOPED_TRACE("the picture's wait at frame " + std::to_string(p[k].frame));
+        if (k) EXPECT_EQ(p[k].frame, p[k - 1].frame + 1) << "a frame of the wait with another line, or none";
+        EXPECT_EQ(p[k].native, p[0].native) << "native stack " << (long long)(p[0].native - p[k].native)
+                                            << " bytes deeper than at the first visit";
+        EXPECT_EQ(p[k].sp, p[0].sp);
+        EXPECT_EQ(p[k].depth, p[0].depth);
+        EXPECT_EQ(p[k].calls, 1);
     }
     // Between the scene and the restart: no stage title's picture nor an
     // eleventh story, and scene 6's own vsync handler in the overlay's
