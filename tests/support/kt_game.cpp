@@ -15,6 +15,7 @@
 #include "runtime/dos/gamesrc.h"
 #include "runtime/host/host.h"
 #include "runtime/pc98/pc98.h"
+#include "runtime/pc98/video.h"
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_enemy10_listing.h"
 #include "tests/support/kt_enemy3_listing.h"
@@ -865,12 +866,14 @@ KtBytes scene_script(const char* file, const char* text, int x, int y) {
 // The visual-scene overlay of the English table: scene 4 (its script at
 // 1E02h) shows a picture on both pages, then the English characters of
 // KT_GAME_SCENE_TEXT, waits its frames and ends; scene 6 (its script at
-// 2911h) the same with its own picture and KT_GAME_LAST_SCENE_TEXT.
+// 2911h) the same with its own picture and KT_GAME_LAST_SCENE_TEXT. Its
+// glyph fetch's nibble table widens every font pixel to two.
 KtImage game_scene_overlay() {
     KtImage im = kt_vorada_scene_overlay(0x1E02, scene_script(KT_GAME_SCENE_PICTURE, KT_GAME_SCENE_TEXT, 8, 300));
     kt_image_put(im, 0x2911,
                  scene_script(KT_GAME_LAST_SCENE_PICTURE, KT_GAME_LAST_SCENE_TEXT, KT_GAME_LAST_SCENE_X,
                               KT_GAME_LAST_SCENE_Y));
+    for (int n = 0; n < 16; n++) kt_image_put(im, (uint16_t)(VORADA_GLYPH_NIBBLES + n), {kt_vorada_doubled(n)});
     return im;
 }
 
@@ -1407,6 +1410,19 @@ void kt_game_expect_songs(const std::string& out) {
     ASSERT_EQ(sscanf(out.c_str() + t, "first tone %d at %lld", &period, &ns), 2);
     EXPECT_EQ(period, kt_run_ssg_period(KT_RUN_LOGO_OCTAVE, KT_RUN_LOGO_SEMITONE));
     expect_stage_song(out, ns);
+}
+
+KtBytes kt_game_english_font(const std::string& chars) {
+    memset(video_kanji.font_rom, 0, VIDEO_FONT_SIZE);
+    for (unsigned char c : chars)
+        for (int a5 = 0; a5 < 0x30; a5++) {
+            font_port_out(0xA3, 0x09);
+            font_port_out(0xA1, c);
+            font_port_out(0xA5, (uint8_t)a5);
+            uint32_t i = video_kanji_rom_offset();
+            if (i) video_kanji.font_rom[i] = a5 >= 0x20 ? (uint8_t)((i * 151 + (i >> 8) * 11 + 3) & 0x7F) : 0;
+        }
+    return KtBytes(video_kanji.font_rom, video_kanji.font_rom + VIDEO_FONT_SIZE);
 }
 
 int kt_game_calls_above_main() {

@@ -390,6 +390,16 @@ int kt_game_expect_sprite(const std::string& vram, const KtBytes& table, const K
 void kt_game_report_songs();
 void kt_game_expect_songs(const std::string& out);
 
+// The English text code of a one-byte character c is 82h:c, which the
+// English driver's conversion sends to the font ROM's row 09h, cell c. The
+// test font of the characters `chars`: the left byte of each of a
+// character's 16 lines a function of its place in the ROM (its leftmost
+// pixel clear, so that no character's shifted copy reaches the column
+// before it), the right byte empty as a one-byte character's; everything
+// else empty. Made through the machine's own font window and left in it
+// for the models.
+KtBytes kt_game_english_font(const std::string& chars);
+
 // A frame a run dumped (KESTO_DUMP_DIR): 640 x 400 RGB (empty when there is
 // none).
 KtBytes kt_game_frame_pixels(const std::string& dir, int frame);

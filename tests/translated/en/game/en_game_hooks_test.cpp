@@ -23,9 +23,11 @@
 
 #include "runtime/core/registry.h"
 #include "runtime/pc98/pc98.h"
+#include "runtime/pc98/video.h"
 #include "tests/support/kt_game.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_program.h"
+#include "tests/support/kt_vorada.h"
 #include "translated/ja/enemy10/enemy10.h"
 #include "translated/ja/jo/jo.h"
 #include "translated/ja/story10/story10.h"
@@ -257,6 +259,58 @@ std::vector<TitleLine> title_lines(const std::string& out) {
     return v;
 }
 
+// Scene 6's text: its pen's 32 lines, byte columns from the pen to the
+// last cell's end, on each page. When en/VORADA's entry of scene 6 (word 6
+// of its scene table) returns, its text still shown: a line "scene6 P HEX"
+// of those bytes of page P, plane after plane, line after line.
+enum {
+    SCENE6_LINES = 32,
+    SCENE6_BYTES = 2 * (sizeof KT_GAME_LAST_SCENE_TEXT - 1) + 2,
+    SCENE6_SHADOW = 0x0C,  // the script's shadow colour
+};
+TranslatedFn real_scene6;
+void scene6_probe(CpuState* cpu) {
+    real_scene6(cpu);
+    for (int page = 0; page < 2; page++) {
+        printf("scene6 %d ", page);
+        for (int p = 0; p < 4; p++)
+            for (int l = 0; l < SCENE6_LINES; l++)
+                for (int b = 0; b < SCENE6_BYTES; b++)
+                    printf("%02x", video_vram.vram_bytes[page * VIDEO_PAGE_BYTES + p * VIDEO_PLANE_BYTES +
+                                                         80 * (KT_GAME_LAST_SCENE_Y + l) + KT_GAME_LAST_SCENE_X + b]);
+        printf("\n");
+    }
+}
+uint16_t scene6_entry() {
+    const KtGameFile* f = kt_game_file("VORADA.COM", KT_GAME_ENGLISH);
+    return f && f->data.size() > 13 ? (uint16_t)(f->data[12] | f->data[13] << 8) : 0;
+}
+void scene6_in_child() {
+    real_scene6 = kt_game_wrap_entry("VORADA.COM", scene6_entry(), scene6_probe, KT_GAME_ENGLISH);
+    if (!real_scene6) printf("scene6 no entry\n");
+}
+
+// The model of scene 6's text: character i's cell (kt_vorada_cell_model of
+// its glyph in the test font, row 09h, cell c: the left half of each line
+// read with bit 5 of the line set, the right half empty) at byte column
+// 2i from the pen, each cell over the right half of the one before.
+uint8_t scene6_model(int plane, int line, int byte) {
+    const char* text = KT_GAME_LAST_SCENE_TEXT;
+    int n = (int)strlen(text), i = byte / 2 < n ? byte / 2 : n - 1;
+    uint8_t pattern[16][2];
+    for (int l = 0; l < 16; l++) {
+        font_port_out(0xA3, 0x09);
+        font_port_out(0xA1, (uint8_t)text[i]);
+        font_port_out(0xA5, (uint8_t)(l | 0x20));
+        uint32_t at = video_kanji_rom_offset();
+        pattern[l][0] = at ? video_kanji.font_rom[at] : 0;
+        pattern[l][1] = 0;
+    }
+    KtVoradaCell c;
+    kt_vorada_cell_model(pattern, SCENE6_SHADOW, c);
+    return c[plane][line][byte - 2 * i];
+}
+
 // The lines "picture F native-sp sp depth calls" of a run.
 struct PictureLine {
     int frame;
@@ -301,6 +355,9 @@ TEST_F(EnGameHooks, AfterTheTenthStageSceneSixAndTheTitleAtOneDepth) {
     s.missing_path = missing_path;
     s.stage = "10";
     s.probe = ending_probe;
+    s.in_child = scene6_in_child;
+    s.font_path = kt_temp_dir() + "/en-game-hooks-font.rom";
+    kt_write_file(s.font_path, kt_game_english_font(KT_GAME_LAST_SCENE_TEXT));
     s.dump_every = PICTURE_FRAME;
     s.dump_dir = kt_new_dir("en-game-hooks-frames");
     KtGameRun r = kt_game_run(dir, KT_GAME_STAGE10_KEYS "," PICTURE_KEY, ENDING_FRAMES, s);
@@ -385,6 +442,31 @@ TEST_F(EnGameHooks, AfterTheTenthStageSceneSixAndTheTitleAtOneDepth) {
     size_t hooked = between.find(hook);
     EXPECT_NE(hooked, std::string::npos) << "scene 6's vsync handler not hooked";
     if (hooked != std::string::npos) EXPECT_NE(between.find(unhook, hooked), std::string::npos) << "not unhooked";
+    // Scene 6's text against the model of its cells in the test font, on
+    // both pages, as the scene ends.
+    EXPECT_EQ(r.child.out.find("scene6 no entry"), std::string::npos);
+    for (int page = 0; page < 2; page++) {
+        SCOPED_TRACE("scene 6's text on page " + std::to_string(page));
+        std::string tag = "scene6 " + std::to_string(page) + " ";
+        size_t at = r.child.out.find(tag);
+        ASSERT_NE(at, std::string::npos) << "scene 6's entry did not return";
+        std::string hex = r.child.out.substr(at + tag.size(), (size_t)2 * 4 * SCENE6_LINES * SCENE6_BYTES);
+        ASSERT_EQ(hex.size(), (size_t)2 * 4 * SCENE6_LINES * SCENE6_BYTES);
+        int wrong = 0, lit = 0;
+        for (int p = 0; p < 4; p++)
+            for (int l = 0; l < SCENE6_LINES; l++)
+                for (int b = 0; b < SCENE6_BYTES; b++) {
+                    unsigned got = 0;
+                    sscanf(hex.c_str() + 2 * ((p * SCENE6_LINES + l) * SCENE6_BYTES + b), "%2x", &got);
+                    uint8_t want = scene6_model(p, l, b);
+                    lit += p == 3 && want != 0;
+                    if (got != want && wrong++ < 3)
+                        ADD_FAILURE() << "plane " << p << " line " << l << " byte " << b << ": " << std::hex << got
+                                      << ", the model's " << (unsigned)want;
+                }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(lit, 8 * (int)strlen(KT_GAME_LAST_SCENE_TEXT)) << "empty cells";
+    }
     // Two titles: the first before the continue, the second after the
     // scene, each at one place of the native stack, the emulated stack and
     // the call depth, the same at both; stage 0 at the second.

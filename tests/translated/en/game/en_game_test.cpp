@@ -60,31 +60,16 @@ const char* menu_text(uint16_t off) {
     return "";
 }
 
-// The English text code of a one-byte character c is 82h:c, which the
-// English driver's conversion sends to the font ROM's row 09h, cell c. The
-// test's font: for every character of the menu lines and of en/STORY1's
-// first text, the left byte of each of the 16 lines a function of its place
-// in the ROM (its leftmost pixel clear, so that no character's shifted copy
-// reaches the column before it), the right byte empty as a one-byte
-// character's; everything else empty. Made through the machine's own font
-// window and left in it for the model.
+// The test's font (kt_game_english_font) for every character of the menu
+// lines and of the stories' texts.
 KtBytes english_font() {
-    memset(video_kanji.font_rom, 0, VIDEO_FONT_SIZE);
     std::string chars;
     for (uint16_t t : MENU_TEXTS) chars += menu_text(t);
     for (uint16_t t : OVER_TEXTS) chars += menu_text(t);
     chars += (const char*)kt_game_story1_en_text;
     for (const KtGameStoryText& t : kt_game_story_texts) chars += t.text;
     chars += kt_game_stage10_text.text;
-    for (unsigned char c : chars)
-        for (int a5 = 0; a5 < 0x30; a5++) {
-            font_port_out(0xA3, 0x09);
-            font_port_out(0xA1, c);
-            font_port_out(0xA5, (uint8_t)a5);
-            uint32_t i = video_kanji_rom_offset();
-            if (i) video_kanji.font_rom[i] = a5 >= 0x20 ? (uint8_t)((i * 151 + (i >> 8) * 11 + 3) & 0x7F) : 0;
-        }
-    return KtBytes(video_kanji.font_rom, video_kanji.font_rom + VIDEO_FONT_SIZE);
+    return kt_game_english_font(chars);
 }
 
 // The frame of the title the test looks at: its fade-in done, no key yet.
