@@ -12,8 +12,9 @@
 // closing count, and the call returns into 3FEDh, which makes its object
 // type 23. Watched from the story and stage overlays' own words in the
 // machine, each frame. Then, in a longer run, the main program's way on
-// after that clear: the tally, the story's finish, scene 6 through
-// en/VORADA and the title again at the native depth of the first.
+// after that clear: the tally, the story's finish, the picture after the
+// tenth stage until a button, scene 6 through en/VORADA with its text and
+// the title again at the native depth of the first.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
