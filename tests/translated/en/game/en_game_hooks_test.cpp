@@ -421,7 +421,9 @@ TEST_F(EnGameHooks, AfterTheTenthStageSceneSixAndTheTitleAtOneDepth) {
     EXPECT_LE(p.back().frame, PICTURE_KEY_FRAME) << "the button did not end the wait";
     for (size_t k = 0; k < p.size(); k++) {
         SCOPED_TRACE("the picture's wait at frame " + std::to_string(p[k].frame));
-        if (k) EXPECT_EQ(p[k].frame, p[k - 1].frame + 1) << "a frame of the wait with another line, or none";
+        if (k) {
+            EXPECT_EQ(p[k].frame, p[k - 1].frame + 1) << "a frame of the wait with another line, or none";
+        }
         EXPECT_EQ(p[k].native, p[0].native) << "native stack " << (long long)(p[0].native - p[k].native)
                                             << " bytes deeper than at the first visit";
         EXPECT_EQ(p[k].sp, p[0].sp);
@@ -442,7 +444,9 @@ TEST_F(EnGameHooks, AfterTheTenthStageSceneSixAndTheTitleAtOneDepth) {
     snprintf(unhook, sizeof unhook, "set vector 0ah = %04x:", jo);
     size_t hooked = between.find(hook);
     EXPECT_NE(hooked, std::string::npos) << "scene 6's vsync handler not hooked";
-    if (hooked != std::string::npos) EXPECT_NE(between.find(unhook, hooked), std::string::npos) << "not unhooked";
+    if (hooked != std::string::npos) {
+        EXPECT_NE(between.find(unhook, hooked), std::string::npos) << "not unhooked";
+    }
     // Scene 6's text against the model of its cells in the test font, on
     // both pages, as the scene ends.
     EXPECT_EQ(r.child.out.find("scene6 no entry"), std::string::npos);
