@@ -26,6 +26,12 @@ uint16_t rt_read16_other(CpuState* cpu, uint16_t seg, uint16_t off) {
     return (uint16_t)(lo | (hi << 8));
 }
 
+uint16_t rt_pop16_other(CpuState* cpu) {
+    uint16_t v = rt_read16_other(cpu, cpu->ss, cpu->sp);
+    cpu->sp = (uint16_t)(cpu->sp + 2);
+    return v;
+}
+
 void rt_write16_other(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t value) {
     if ((off & 1) == 0) {
         video_vram_write16(cpu, rt_linear(seg, off), value);

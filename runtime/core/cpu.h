@@ -123,9 +123,9 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are moved as hos
 
 // Nonzero for an access the inline word forms make themselves: an even
 // offset (it never wraps inside the segment, and both bytes lie on the same
-// side of the window bounds) outside the window. One test for both.
+// side of the window bounds) outside the window.
 static inline int rt_plain_word(uint16_t off, uint32_t linear) {
-    return ((off & 1u) | (uint32_t)rt_in_window(linear)) == 0;
+    return RT_LIKELY((off & 1u) == 0) && RT_LIKELY(!rt_in_window(linear));
 }
 
 static inline uint16_t rt_read16(CpuState* cpu, uint16_t seg, uint16_t off) {
@@ -146,7 +146,7 @@ static inline void rt_write16(CpuState* cpu, uint16_t seg, uint16_t off, uint16_
         uint16_t old;
         __builtin_memcpy(&old, p, 2);
         uint32_t d = (uint32_t)(old ^ value);
-        rt_progress_counter += (uint64_t)((d & 0xFFu) != 0) + (uint64_t)((d >> 8) != 0);
+        if (d) rt_progress_counter += (uint64_t)((d & 0xFFu) != 0) + (uint64_t)((d >> 8) != 0);
         __builtin_memcpy(p, &value, 2);
         return;
     }
@@ -161,10 +161,18 @@ static inline void rt_push16(CpuState* cpu, uint16_t value) {
     rt_write16(cpu, cpu->ss, cpu->sp, value);
 }
 
+uint16_t rt_pop16_other(CpuState* cpu);  // POP where rt_read16 goes out of line
+
 static inline uint16_t rt_pop16(CpuState* cpu) {
-    uint16_t v = rt_read16(cpu, cpu->ss, cpu->sp);
-    cpu->sp = (uint16_t)(cpu->sp + 2);
-    return v;
+    uint16_t sp = cpu->sp;
+    uint32_t a = rt_linear(cpu->ss, sp);
+    if (RT_LIKELY(rt_plain_word(sp, a))) {
+        uint16_t v;
+        __builtin_memcpy(&v, cpu->mem + a, 2);
+        cpu->sp = (uint16_t)(sp + 2);
+        return v;
+    }
+    return rt_pop16_other(cpu);
 }
 
 // ---------------------------------------------------------------------------
