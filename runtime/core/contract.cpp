@@ -20,21 +20,21 @@ TranslatedFn rt_unwind_next;
 int rt_loop_skip_setting = -1;  // -1 not read yet, 0 off, 1 on
 
 uint16_t rt_read16_other(CpuState* cpu, uint16_t seg, uint16_t off) {
-    if ((off & 1) == 0) return video_vram_read16(cpu, rt_linear(seg, off));
+    if ((off & 1) == 0) return rt_read16(cpu, seg, off);
     uint8_t lo = rt_read8(cpu, seg, off);
     uint8_t hi = rt_read8(cpu, seg, (uint16_t)(off + 1));
     return (uint16_t)(lo | (hi << 8));
 }
 
 uint16_t rt_pop16_other(CpuState* cpu) {
-    uint16_t v = rt_read16_other(cpu, cpu->ss, cpu->sp);
+    uint16_t v = rt_read16(cpu, cpu->ss, cpu->sp);
     cpu->sp = (uint16_t)(cpu->sp + 2);
     return v;
 }
 
 void rt_write16_other(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t value) {
     if ((off & 1) == 0) {
-        video_vram_write16(cpu, rt_linear(seg, off), value);
+        rt_write16(cpu, seg, off, value);
         return;
     }
     rt_write8(cpu, seg, off, (uint8_t)value);

@@ -113,24 +113,21 @@ static inline void rt_write8(CpuState* cpu, uint16_t seg, uint16_t off, uint8_t 
     cpu->mem[a] = value;
 }
 
-// Word accesses that the inline forms below leave out of line: an odd offset
-// (two byte accesses, the second at off + 1 inside the segment) or an even
-// one inside the window (one word access of the machine).
+// Word accesses at any offset: an odd one makes two byte accesses (the
+// second at off + 1 inside the segment). The inline forms below leave them
+// the odd offsets.
 uint16_t rt_read16_other(CpuState* cpu, uint16_t seg, uint16_t off);
 void rt_write16_other(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t value);
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are moved as host words");
 
-// Nonzero for an access the inline word forms make themselves: an even
-// offset (it never wraps inside the segment, and both bytes lie on the same
-// side of the window bounds) outside the window.
-static inline int rt_plain_word(uint16_t off, uint32_t linear) {
-    return RT_LIKELY((off & 1u) == 0) && RT_LIKELY(!rt_in_window(linear));
-}
-
+// An even offset never wraps inside the segment, and both bytes lie on the
+// same side of the window bounds: one word access of the machine inside the
+// window, one host word outside it.
 static inline uint16_t rt_read16(CpuState* cpu, uint16_t seg, uint16_t off) {
     uint32_t a = rt_linear(seg, off);
-    if (RT_LIKELY(rt_plain_word(off, a))) {
+    if (RT_LIKELY((off & 1) == 0)) {
+        if (RT_UNLIKELY(rt_in_window(a))) return video_vram_read16(cpu, a);
         uint16_t v;
         __builtin_memcpy(&v, cpu->mem + a, 2);
         return v;
@@ -141,7 +138,11 @@ static inline uint16_t rt_read16(CpuState* cpu, uint16_t seg, uint16_t off) {
 // The progress counter rises once for each of the two bytes that changes.
 static inline void rt_write16(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t value) {
     uint32_t a = rt_linear(seg, off);
-    if (RT_LIKELY(rt_plain_word(off, a))) {
+    if (RT_LIKELY((off & 1) == 0)) {
+        if (RT_UNLIKELY(rt_in_window(a))) {
+            video_vram_write16(cpu, a, value);
+            return;
+        }
         uint8_t* p = cpu->mem + a;
         uint16_t old;
         __builtin_memcpy(&old, p, 2);
@@ -161,12 +162,12 @@ static inline void rt_push16(CpuState* cpu, uint16_t value) {
     rt_write16(cpu, cpu->ss, cpu->sp, value);
 }
 
-uint16_t rt_pop16_other(CpuState* cpu);  // POP where rt_read16 goes out of line
+uint16_t rt_pop16_other(CpuState* cpu);  // POP at an odd SP or inside the window
 
 static inline uint16_t rt_pop16(CpuState* cpu) {
     uint16_t sp = cpu->sp;
     uint32_t a = rt_linear(cpu->ss, sp);
-    if (RT_LIKELY(rt_plain_word(sp, a))) {
+    if (RT_LIKELY((sp & 1) == 0) && RT_LIKELY(!rt_in_window(a))) {
         uint16_t v;
         __builtin_memcpy(&v, cpu->mem + a, 2);
         cpu->sp = (uint16_t)(sp + 2);
