@@ -16,8 +16,8 @@
 //                       emulated second.
 //                       host_ms_per_s counts wall time, cpu_ms_per_s the
 //                       process's CPU time (steadier on a loaded machine).
-//                       The label holds FNV-1a hashes of the WAV and of the
-//                       polling trace (key and cycles at every scheduler
+//                       The label holds a hash of the WAV (FNV-1a), one of
+//                       the polling trace (key and cycles at every scheduler
 //                       run) and the last run's instruction count: two
 //                       builds that must give the same results show the same.
 //   Poll/CountDown      a LOOP $ delay (the sound drivers' wait after each
@@ -271,10 +271,10 @@ void Opening_WholeRun(benchmark::State& state) {
 }
 BENCHMARK(Opening_WholeRun)->Unit(benchmark::kSecond)->Iterations(2);
 
+// A multiply and two adds per scheduler run: next to nothing in the time.
 uint64_t opening_trace_hash;
 void opening_trace(CpuState*, uint32_t key, uint64_t cycles) {
-    uint64_t pair[2] = {key, cycles};
-    opening_trace_hash = rt_fnv1a_update(opening_trace_hash, pair, sizeof pair);
+    opening_trace_hash = (opening_trace_hash + cycles) * 0x9E3779B97F4A7C15ull + key;
 }
 
 void Opening_WithDrivers(benchmark::State& state) {
@@ -294,7 +294,7 @@ void Opening_WithDrivers(benchmark::State& state) {
         CpuState* cpu = m.machine();
         cpu->flags |= 0x0200;
         kt_run_start_song(cpu, kt_run_logo_song());
-        opening_trace_hash = RT_FNV_BASIS;
+        opening_trace_hash = 0;
         pc98_scheduler_probe = opening_trace;
         int64_t t0 = pc98_clock.now_ns, h0 = pc98_host_now_ns(), c0 = cpu_now_ns();
         state.ResumeTiming();
