@@ -1,4 +1,5 @@
-// Globals of the translated-code contract, return checks and the idle-loop skip.
+// Globals of the translated-code contract, the word accesses the inline forms
+// leave, return checks and the idle-loop skip.
 #include <stdlib.h>
 #include <string.h>
 
@@ -17,6 +18,28 @@ RtUnwindBase* rt_unwind_base;
 TranslatedFn rt_unwind_next;
 
 int rt_loop_skip_setting = -1;  // -1 not read yet, 0 off, 1 on
+
+uint16_t rt_read16_other(CpuState* cpu, uint16_t seg, uint16_t off) {
+    if ((off & 1) == 0) return rt_read16(cpu, seg, off);
+    uint8_t lo = rt_read8(cpu, seg, off);
+    uint8_t hi = rt_read8(cpu, seg, (uint16_t)(off + 1));
+    return (uint16_t)(lo | (hi << 8));
+}
+
+uint16_t rt_pop16_other(CpuState* cpu) {
+    uint16_t v = rt_read16(cpu, cpu->ss, cpu->sp);
+    cpu->sp = (uint16_t)(cpu->sp + 2);
+    return v;
+}
+
+void rt_write16_other(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t value) {
+    if ((off & 1) == 0) {
+        rt_write16(cpu, seg, off, value);
+        return;
+    }
+    rt_write8(cpu, seg, off, (uint8_t)value);
+    rt_write8(cpu, seg, (uint16_t)(off + 1), (uint8_t)(value >> 8));
+}
 
 void rt_call_depth_exceeded(CpuState* cpu) {
     rt_fatal("%s: native call depth above %d (runaway recursion)",
@@ -72,17 +95,10 @@ void rt_loop_skip(CpuState* cpu) {
     }
     if (!rt_loop_skip_setting) return;
     RtLoopSnapshot& snap = rt_loop_snapshot;
-    // A count-down loop changes CX at every pass: such a pass is no idle one.
-    // The snapshot then takes CX alone and holds its other words as unknown
-    // (valid 2) until a pass leaves CX as it was and takes them all (valid 1);
-    // only a pass compared against a whole snapshot can be skipped.
-    uint16_t cx = register_word(cpu, 2);
-    if (snap.valid && cx != snap.registers[2]) {
-        snap.registers[2] = cx;
-        snap.valid = 2;
-        snap.cycles = cpu->cycles;
-        return;
-    }
+    // Only a pass compared against a whole snapshot can be skipped: after
+    // count-down passes, a pass that leaves CX as it was takes every word
+    // (valid 1), and the next one compares.
+    if (rt_loop_count_down_pass(cpu)) return;
     if (snap.valid != 1) {
 #pragma GCC unroll 15
         for (int i = 0; i < RT_REG_WORDS; i++) snap.registers[i] = register_word(cpu, i);

@@ -113,35 +113,45 @@ static inline void rt_write8(CpuState* cpu, uint16_t seg, uint16_t off, uint8_t 
     cpu->mem[a] = value;
 }
 
+// Word accesses at any offset: an odd one makes two byte accesses (the
+// second at off + 1 inside the segment). The inline forms below leave them
+// the odd offsets.
+uint16_t rt_read16_other(CpuState* cpu, uint16_t seg, uint16_t off);
+void rt_write16_other(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t value);
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are moved as host words");
+
+// An even offset never wraps inside the segment, and both bytes lie on the
+// same side of the window bounds: one word access of the machine inside the
+// window, one host word outside it.
 static inline uint16_t rt_read16(CpuState* cpu, uint16_t seg, uint16_t off) {
+    uint32_t a = rt_linear(seg, off);
     if (RT_LIKELY((off & 1) == 0)) {
-        // An even offset never wraps inside the segment, and both bytes lie on
-        // the same side of the window bounds.
-        uint32_t a = rt_linear(seg, off);
         if (RT_UNLIKELY(rt_in_window(a))) return video_vram_read16(cpu, a);
-        return (uint16_t)(cpu->mem[a] | (cpu->mem[a + 1] << 8));
+        uint16_t v;
+        __builtin_memcpy(&v, cpu->mem + a, 2);
+        return v;
     }
-    uint8_t lo = rt_read8(cpu, seg, off);
-    uint8_t hi = rt_read8(cpu, seg, (uint16_t)(off + 1));
-    return (uint16_t)(lo | (hi << 8));
+    return rt_read16_other(cpu, seg, off);
 }
 
+// The progress counter rises once for each of the two bytes that changes.
 static inline void rt_write16(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t value) {
+    uint32_t a = rt_linear(seg, off);
     if (RT_LIKELY((off & 1) == 0)) {
-        uint32_t a = rt_linear(seg, off);
         if (RT_UNLIKELY(rt_in_window(a))) {
             video_vram_write16(cpu, a, value);
             return;
         }
-        uint8_t lo = (uint8_t)value, hi = (uint8_t)(value >> 8);
-        if (cpu->mem[a] != lo) rt_progress_counter++;
-        if (cpu->mem[a + 1] != hi) rt_progress_counter++;
-        cpu->mem[a] = lo;
-        cpu->mem[a + 1] = hi;
+        uint8_t* p = cpu->mem + a;
+        uint16_t old;
+        __builtin_memcpy(&old, p, 2);
+        uint32_t d = (uint32_t)(old ^ value);
+        if (d) rt_progress_counter += (uint64_t)((d & 0xFFu) != 0) + (uint64_t)((d >> 8) != 0);
+        __builtin_memcpy(p, &value, 2);
         return;
     }
-    rt_write8(cpu, seg, off, (uint8_t)value);
-    rt_write8(cpu, seg, (uint16_t)(off + 1), (uint8_t)(value >> 8));
+    rt_write16_other(cpu, seg, off, value);
 }
 
 // ---------------------------------------------------------------------------
@@ -152,10 +162,18 @@ static inline void rt_push16(CpuState* cpu, uint16_t value) {
     rt_write16(cpu, cpu->ss, cpu->sp, value);
 }
 
+uint16_t rt_pop16_other(CpuState* cpu);  // POP at an odd SP or inside the window
+
 static inline uint16_t rt_pop16(CpuState* cpu) {
-    uint16_t v = rt_read16(cpu, cpu->ss, cpu->sp);
-    cpu->sp = (uint16_t)(cpu->sp + 2);
-    return v;
+    uint16_t sp = cpu->sp;
+    uint32_t a = rt_linear(cpu->ss, sp);
+    if (RT_LIKELY((sp & 1) == 0) && RT_LIKELY(!rt_in_window(a))) {
+        uint16_t v;
+        __builtin_memcpy(&v, cpu->mem + a, 2);
+        cpu->sp = (uint16_t)(sp + 2);
+        return v;
+    }
+    return rt_pop16_other(cpu);
 }
 
 // ---------------------------------------------------------------------------
@@ -347,12 +365,26 @@ static inline void rt_far_call_checked(CpuState* cpu, uint16_t seg, uint16_t off
 
 void rt_loop_skip(CpuState* cpu);
 
+// The idle-loop skip's pass of a count-down loop (a LOOP $ delay changes CX
+// at every pass, so such a pass is no idle one): when CX differs from the
+// snapshot's, the snapshot takes CX alone and holds its other words as
+// unknown (valid 2). Nonzero when it was that pass.
+static inline int rt_loop_count_down_pass(CpuState* cpu) {
+    RtLoopSnapshot& snap = rt_loop_snapshot;
+    if (!snap.valid || cpu->cx == snap.registers[2]) return 0;
+    snap.registers[2] = cpu->cx;
+    snap.valid = 2;
+    snap.cycles = cpu->cycles;
+    return 1;
+}
+
 // At every jump that closes a loop, before its condition is tested; ip is the
-// offset of the jump instruction.
+// offset of the jump instruction. The count-down pass, the most common one,
+// is made inline.
 static inline void rt_poll(CpuState* cpu, uint16_t ip) {
     uint32_t key = ((uint32_t)cpu->cs << 16) | ip;
     if (key == rt_poll_last_key && rt_progress_counter == rt_poll_last_count) {
-        rt_loop_skip(cpu);
+        if (!(rt_loop_skip_setting > 0 && rt_loop_count_down_pass(cpu))) rt_loop_skip(cpu);
     } else {
         rt_poll_last_key = key;
         rt_poll_last_count = rt_progress_counter;

@@ -16,6 +16,10 @@
 //                       emulated second.
 //                       host_ms_per_s counts wall time, cpu_ms_per_s the
 //                       process's CPU time (steadier on a loaded machine).
+//                       The label holds a hash of the WAV (FNV-1a), one of
+//                       the polling trace (key and cycles at every scheduler
+//                       run) and the last run's instruction count: two
+//                       builds that must give the same results show the same.
 //   Poll/CountDown      a LOOP $ delay (the sound drivers' wait after each
 //                       chip access): ns per pass of its polling point.
 //   Poll/StatusWait     IN AL,A0h until the retrace bit comes, from the
@@ -31,6 +35,7 @@
 //                       (x AND 3, y AND 15, attribute test): ns per draw.
 #include <benchmark/benchmark.h>
 
+#include <stdio.h>
 #include <time.h>
 
 #include <vector>
@@ -266,9 +271,16 @@ void Opening_WholeRun(benchmark::State& state) {
 }
 BENCHMARK(Opening_WholeRun)->Unit(benchmark::kSecond)->Iterations(2);
 
+// A multiply and two adds per scheduler run: next to nothing in the time.
+uint64_t opening_trace_hash;
+void opening_trace(CpuState*, uint32_t key, uint64_t cycles) {
+    opening_trace_hash = (opening_trace_hash + cycles) * 0x9E3779B97F4A7C15ull + key;
+}
+
 void Opening_WithDrivers(benchmark::State& state) {
     std::string wav = kt_temp_dir() + "/opening_with_drivers.wav";
     int64_t emulated_ns = 0, host_ns = 0, cpu_ns = 0;
+    uint64_t wav_hash = 0, cycles = 0;
     for (auto _ : state) {
         state.PauseTiming();
         kt_setenv("KESTO_WAV", wav.c_str());
@@ -282,6 +294,8 @@ void Opening_WithDrivers(benchmark::State& state) {
         CpuState* cpu = m.machine();
         cpu->flags |= 0x0200;
         kt_run_start_song(cpu, kt_run_logo_song());
+        opening_trace_hash = 0;
+        pc98_scheduler_probe = opening_trace;
         int64_t t0 = pc98_clock.now_ns, h0 = pc98_host_now_ns(), c0 = cpu_now_ns();
         state.ResumeTiming();
         int code = dos_run_file(cpu, "OP.COM", "");
@@ -289,14 +303,23 @@ void Opening_WithDrivers(benchmark::State& state) {
         host_ns += pc98_host_now_ns() - h0;
         cpu_ns += cpu_now_ns() - c0;
         emulated_ns += pc98_clock.now_ns - t0;
+        pc98_scheduler_probe = nullptr;
+        cycles = cpu->cycles;
         if ((code & 0xFF) != 1) state.SkipWithError("the opening did not end by the key");
         board_finish_wav();
+        KtBytes bytes = kt_read_file(wav);
+        wav_hash = rt_fnv1a(bytes.data(), bytes.size());
         m.down();
         state.ResumeTiming();
     }
     state.counters["x_real_time"] = benchmark::Counter((double)emulated_ns / 1e9, benchmark::Counter::kIsRate);
     state.counters["host_ms_per_s"] = (double)host_ns / 1e6 / ((double)emulated_ns / 1e9);
     state.counters["cpu_ms_per_s"] = (double)cpu_ns / 1e6 / ((double)emulated_ns / 1e9);
+    char label[80];
+    snprintf(label, sizeof label, "wav %016llx trace %016llx cycles %llu",
+             (unsigned long long)wav_hash, (unsigned long long)opening_trace_hash,
+             (unsigned long long)cycles);
+    state.SetLabel(label);
 }
 BENCHMARK(Opening_WithDrivers)->Unit(benchmark::kSecond)->Iterations(2);
 

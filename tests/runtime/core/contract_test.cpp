@@ -116,6 +116,130 @@ TEST_F(Contract, PushAndPopMoveSpAndStoreLittleEndian) {
     EXPECT_EQ(kt_peek16(cpu, 0x2FFFE), 0x1122);
 }
 
+// The word accesses and the stack as first written, byte by byte: the
+// reference for the inline forms (one host word outside the window, the
+// rest out of line).
+uint16_t word_read_by_bytes(CpuState* cpu, uint16_t seg, uint16_t off) {
+    if ((off & 1) == 0) {
+        uint32_t a = rt_linear(seg, off);
+        if (rt_in_window(a)) return video_vram_read16(cpu, a);
+        return (uint16_t)(cpu->mem[a] | (cpu->mem[a + 1] << 8));
+    }
+    uint8_t lo = rt_read8(cpu, seg, off);
+    uint8_t hi = rt_read8(cpu, seg, (uint16_t)(off + 1));
+    return (uint16_t)(lo | (hi << 8));
+}
+
+void word_write_by_bytes(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t value) {
+    if ((off & 1) == 0) {
+        uint32_t a = rt_linear(seg, off);
+        if (rt_in_window(a)) {
+            video_vram_write16(cpu, a, value);
+            return;
+        }
+        uint8_t lo = (uint8_t)value, hi = (uint8_t)(value >> 8);
+        if (cpu->mem[a] != lo) rt_progress_counter++;
+        if (cpu->mem[a + 1] != hi) rt_progress_counter++;
+        cpu->mem[a] = lo;
+        cpu->mem[a + 1] = hi;
+        return;
+    }
+    rt_write8(cpu, seg, off, (uint8_t)value);
+    rt_write8(cpu, seg, (uint16_t)(off + 1), (uint8_t)(value >> 8));
+}
+
+// Every word access and push and pop, at offsets on both sides of the
+// window bounds, the segment's end and the 1 MB wrap, over memory that holds
+// the value written, one byte of it or neither: the same value read, the
+// same bytes and window calls, the same progress count and SP as the
+// byte-by-byte form.
+TEST_F(Contract, WordAccessesEqualTheByteByByteForm) {
+    struct Place {
+        uint16_t seg, off;
+    };
+    std::vector<Place> places;
+    for (uint32_t edge : {0x01000u, 0xA7FFCu, 0xA8000u, 0xE7FFCu, 0xE8000u, 0xFFFFCu})
+        for (uint32_t d = 0; d < 5; d++) {
+            uint32_t linear = (edge + d) & 0xFFFFF;
+            places.push_back({(uint16_t)(linear >> 4), (uint16_t)(linear & 15)});
+        }
+    for (uint16_t seg : {0x0100, 0xA000, 0xD800, 0xF001, 0xFFFF})  // segment ends, wraps
+        for (uint16_t off : {0xFFFC, 0xFFFD, 0xFFFE, 0xFFFF, 0x0000, 0x0001, 0x0010, 0x0011})
+            places.push_back({seg, off});
+    const uint16_t values[] = {0x1234, 0x12AA, 0xAA34, 0xCDEF};  // over memory holding 1234h
+    uint8_t* mem = cpu.mem;
+    std::vector<uint8_t> ref_mem(mem, mem + RT_MEM_SIZE);
+    for (const Place& p : places) {
+        for (uint16_t value : values) {
+            for (int op = 0; op < 4; op++) {  // read, write, push, pop
+                SCOPED_TRACE(testing::Message() << std::hex << p.seg << ":" << p.off << " value "
+                                                << value << " op " << op);
+                struct Run {
+                    uint16_t result, sp;
+                    uint64_t raised;
+                    std::vector<KtEvent> events;
+                    uint8_t vram[6];
+                } runs[2];
+                uint32_t near[6];  // the three bytes from the place, linear and in the segment
+                for (uint32_t i = 0; i < 3; i++) {
+                    near[i] = (rt_linear(p.seg, p.off) + i) & 0xFFFFF;
+                    near[3 + i] = rt_linear(p.seg, (uint16_t)(p.off + i));
+                }
+                for (int form = 0; form < 2; form++) {
+                    Run& r = runs[form];
+                    cpu.mem = form ? mem : ref_mem.data();
+                    kt_fakes.events.clear();
+                    for (int i = 0; i < 6; i++) {
+                        uint8_t b = (uint8_t)(i % 3 == 0 ? 0x34 : i % 3 == 1 ? 0x12 : 0x56);
+                        cpu.mem[near[i]] = b;
+                        kt_fakes.vram[near[i]] = b;
+                    }
+                    cpu.ss = p.seg;
+                    cpu.sp = op == 2 ? (uint16_t)(p.off + 2) : p.off;
+                    uint64_t n = rt_progress_counter;
+                    r.result = 0;
+                    switch (op) {
+                    case 0: r.result = form ? rt_read16(&cpu, p.seg, p.off) : word_read_by_bytes(&cpu, p.seg, p.off); break;
+                    case 1:
+                        if (form)
+                            rt_write16(&cpu, p.seg, p.off, value);
+                        else
+                            word_write_by_bytes(&cpu, p.seg, p.off, value);
+                        break;
+                    case 2:
+                        if (form) {
+                            rt_push16(&cpu, value);
+                        } else {
+                            cpu.sp = (uint16_t)(cpu.sp - 2);
+                            word_write_by_bytes(&cpu, cpu.ss, cpu.sp, value);
+                        }
+                        break;
+                    case 3:
+                        if (form) {
+                            r.result = rt_pop16(&cpu);
+                        } else {
+                            r.result = word_read_by_bytes(&cpu, cpu.ss, cpu.sp);
+                            cpu.sp = (uint16_t)(cpu.sp + 2);
+                        }
+                        break;
+                    }
+                    r.sp = cpu.sp;
+                    r.raised = rt_progress_counter - n;
+                    r.events = kt_fakes.events;
+                    for (int i = 0; i < 6; i++) r.vram[i] = kt_fakes.vram[near[i]];
+                }
+                EXPECT_EQ(runs[1].result, runs[0].result);
+                EXPECT_EQ(runs[1].sp, runs[0].sp);
+                EXPECT_EQ(runs[1].raised, runs[0].raised);
+                EXPECT_EQ(runs[1].events, runs[0].events);
+                EXPECT_TRUE(memcmp(runs[1].vram, runs[0].vram, 6) == 0);
+                ASSERT_TRUE(memcmp(mem, ref_mem.data(), RT_MEM_SIZE) == 0);
+            }
+        }
+    }
+    cpu.mem = mem;
+}
+
 // ---------------------------------------------------------------------------
 // Polling point and idle-loop skip
 
@@ -271,6 +395,164 @@ TEST_F(Contract, SchedulerRunsAtTheDeadline) {
     cpu.cycles = 100;
     rt_poll(&cpu, 0x20);
     EXPECT_EQ(kt_fakes.count(KT_SCHEDULER), 1u);
+}
+
+// The polling point as first written, every pass of the skip out of line:
+// the reference for the inline count-down pass.
+void loop_skip_out_of_line(CpuState* cpu) {
+    if (!rt_loop_skip_setting) return;
+    RtLoopSnapshot& snap = rt_loop_snapshot;
+    if (snap.valid && cpu->cx != snap.registers[2]) {
+        snap.registers[2] = cpu->cx;
+        snap.valid = 2;
+        snap.cycles = cpu->cycles;
+        return;
+    }
+    uint16_t words[RT_REG_WORDS];
+    memcpy(words, &cpu->ax, sizeof words);
+    if (snap.valid != 1) {
+        memcpy(snap.registers, words, sizeof words);
+        snap.valid = 1;
+        snap.cycles = cpu->cycles;
+        return;
+    }
+    int changed = memcmp(words, snap.registers, sizeof words) != 0;
+    memcpy(snap.registers, words, sizeof words);
+    if (!changed) {
+        uint64_t c = cpu->cycles, l = snap.cycles, d = rt_poll_deadline;
+        if (c > l && rt_irq_pending == 0 && c < d) {
+            uint64_t x = d - 1 - l;
+            cpu->cycles = c + x - (x % (c - l));
+        }
+    }
+    snap.valid = 1;
+    snap.cycles = cpu->cycles;
+}
+
+void poll_out_of_line(CpuState* cpu, uint16_t ip) {
+    uint32_t key = ((uint32_t)cpu->cs << 16) | ip;
+    if (key == rt_poll_last_key && rt_progress_counter == rt_poll_last_count) {
+        loop_skip_out_of_line(cpu);
+    } else {
+        rt_poll_last_key = key;
+        rt_poll_last_count = rt_progress_counter;
+        rt_loop_snapshot.valid = 0;
+    }
+    if (cpu->cycles >= rt_poll_deadline || rt_irq_pending) pc98_run_scheduler(cpu);
+}
+
+// Random runs of loops (count-downs in CX alone or with another word, idle
+// stretches, memory stores, other polling points, waiting interrupts and a
+// scheduler that moves the deadline by varying steps), each run with the
+// skip on and off: after every pass the same cycles, snapshot, key, counts
+// and scheduler calls as the out-of-line form.
+TEST_F(Contract, PollingPointEqualsTheOutOfLineForm) {
+    struct Pass {
+        uint16_t ip, cx, other_word, other_value;
+        uint8_t cycles, store, irq;
+    };
+    uint32_t seed = 12345;
+    auto rnd = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    uint8_t* mem = cpu.mem;
+    int count_down_passes = 0, skips = 0;  // of the reference runs, to show the cases are met
+    for (int run = 0; run < 60; run++) {
+        std::vector<Pass> passes;
+        uint16_t cx = (uint16_t)rnd(40);
+        while (passes.size() < 400) {
+            int kind = (int)rnd(6), length = 1 + (int)rnd(60);
+            uint16_t ip = (uint16_t)(0x100 + 3 * rnd(3));
+            uint8_t cycles = (uint8_t)(1 + rnd(9));
+            int word = (int)rnd(RT_REG_WORDS);
+            for (int i = 0; i < length; i++) {
+                Pass p = {ip, cx, (uint16_t)word, 0, cycles, 0, 0};
+                if (kind == 0 || kind == 1) p.cx = cx = (uint16_t)(cx - 1);  // LOOP $
+                if (kind == 1) p.other_value = (uint16_t)(i / 2);             // and a word in turn
+                if (kind == 3) p.store = 1;
+                if (kind == 4) p.ip = (uint16_t)(0x100 + 3 * rnd(3));
+                if (kind == 5 && rnd(8) == 0) p.irq = 1;
+                if (rnd(30) == 0) p.cycles = (uint8_t)(1 + rnd(9));
+                passes.push_back(p);
+            }
+        }
+        for (int skip = 0; skip < 2; skip++) {
+            SCOPED_TRACE(testing::Message() << "run " << run << " skip " << skip);
+            struct After {
+                uint64_t cycles, progress, last_count, deadline;
+                uint32_t last_key;
+                RtLoopSnapshot snap;
+                size_t scheduler_runs;
+            };
+            std::vector<After> seen[2];
+            for (int form = 0; form < 2; form++) {
+                // Half the runs begin at the polling point of their first pass,
+                // with a snapshot as earlier passes (perhaps with the skip on)
+                // may leave it.
+                rt_poll_last_key = run % 2 ? 0 : (0x1000u << 16 | passes[0].ip);
+                rt_poll_last_count = 0;
+                rt_progress_counter = 0;
+                rt_loop_snapshot.valid = run % 3;
+                for (int i = 0; i < RT_REG_WORDS; i++)
+                    rt_loop_snapshot.registers[i] = (uint16_t)(run * 7 + i);
+                rt_loop_snapshot.cycles = 0;
+                rt_loop_skip_setting = skip;
+                rt_irq_pending = 0;
+                kt_fakes.events.clear();
+                uint32_t steps = 0;
+                kt_fakes.on_scheduler = [&](CpuState*) {
+                    rt_irq_pending = 0;
+                    kt_fakes.scheduler_step = 300 + 97 * (steps++ % 7);
+                };
+                kt_fakes.scheduler_step = 500;
+                cpu = CpuState{};
+                cpu.mem = mem;
+                cpu.mem[0x1000] = 0;  // the byte the stores change
+                cpu.cs = 0x1000;
+                rt_poll_deadline = 700;
+                for (const Pass& p : passes) {
+                    cpu.cycles += p.cycles;
+                    cpu.cx = p.cx;
+                    if (p.other_word != 2) {
+                        uint16_t* w = &cpu.ax + p.other_word;
+                        if (p.other_value) *w = p.other_value;
+                    }
+                    if (p.store) rt_write8(&cpu, 0x100, 0, (uint8_t)(cpu.cycles + 1));
+                    if (p.irq) rt_irq_pending = 1;
+                    uint64_t before = cpu.cycles;
+                    if (form)
+                        rt_poll(&cpu, p.ip);
+                    else
+                        poll_out_of_line(&cpu, p.ip);
+                    if (!form) {
+                        count_down_passes += rt_loop_snapshot.valid == 2;
+                        skips += cpu.cycles != before;
+                    }
+                    seen[form].push_back({cpu.cycles, rt_progress_counter, rt_poll_last_count,
+                                          rt_poll_deadline, rt_poll_last_key, rt_loop_snapshot,
+                                          kt_fakes.count(KT_SCHEDULER)});
+                }
+                kt_fakes.on_scheduler = nullptr;
+            }
+            for (size_t i = 0; i < passes.size(); i++) {
+                const After &a = seen[0][i], &b = seen[1][i];
+                ASSERT_EQ(b.cycles, a.cycles) << "pass " << i;
+                ASSERT_EQ(b.progress, a.progress) << "pass " << i;
+                ASSERT_EQ(b.last_count, a.last_count) << "pass " << i;
+                ASSERT_EQ(b.deadline, a.deadline) << "pass " << i;
+                ASSERT_EQ(b.last_key, a.last_key) << "pass " << i;
+                ASSERT_EQ(b.scheduler_runs, a.scheduler_runs) << "pass " << i;
+                ASSERT_EQ(b.snap.valid, a.snap.valid) << "pass " << i;
+                ASSERT_EQ(b.snap.cycles, a.snap.cycles) << "pass " << i;
+                ASSERT_TRUE(memcmp(b.snap.registers, a.snap.registers, sizeof a.snap.registers) == 0)
+                    << "pass " << i;
+            }
+        }
+    }
+    EXPECT_GT(count_down_passes, 2000);
+    EXPECT_GT(skips, 100);
+    rt_loop_skip_setting = -1;
 }
 
 // The loop-skip setting is read once per process, so each value is checked
