@@ -77,6 +77,10 @@ void video_vram_write16(CpuState* cpu, uint32_t linear, uint16_t value);
 // when the machine leaves the run to the element-by-element path, nonzero
 // when it made every read and write as that path would have.
 int video_vram_move_words(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down);
+// One MOVSB (size 1) or MOVSW (size 2) element from src:SI to ES:DI with a
+// side in the window: its read and its write, as the memory rule makes them
+// (the caller steps SI and DI).
+void video_vram_movs(CpuState* cpu, uint16_t src, int size);
 void pc98_run_scheduler(CpuState* cpu);
 
 // ---------------------------------------------------------------------------

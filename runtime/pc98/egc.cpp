@@ -281,18 +281,20 @@ static inline int writes_shifter_output(const Egc& e) {
     return op == 2 ? (e.egc_regs[EGC_READ] & 0x6000) == 0 : (uint8_t)mode == 0xF0;
 }
 
-// A word write of the shifter's output as it stands: four masked word stores.
-// Nonzero when it applied.
-EGC_INLINE int write_source_word(Egc& e, uint32_t offset) {
-    if (!writes_shifter_output(e)) return 0;
+// Stores the four plane words of source at offset under the mask and the
+// write protect.
+EGC_INLINE void store_word(const Egc& e, uint32_t offset, uint64_t source) {
     uint16_t m = e.egc_regs[EGC_MASK];
-    if (!m) return 1;
+    if (!m) return;
     uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES + offset;
     uint16_t protect = e.egc_regs[EGC_PROTECT];
     if (m == 0xFFFF && !(protect & 0x0F)) {
 #pragma GCC unroll 4
-        for (int i = 0; i < 4; i++) memcpy(page + i * VIDEO_PLANE_BYTES, &e.egc_source[i], 2);
-        return 1;
+        for (int i = 0; i < 4; i++) {
+            uint16_t w = (uint16_t)(source >> (16 * i));
+            memcpy(page + i * VIDEO_PLANE_BYTES, &w, 2);
+        }
+        return;
     }
 #pragma GCC unroll 4
     for (int i = 0; i < 4; i++) {
@@ -300,9 +302,16 @@ EGC_INLINE int write_source_word(Egc& e, uint32_t offset) {
         uint8_t* p = page + i * VIDEO_PLANE_BYTES;
         uint16_t old;
         memcpy(&old, p, 2);
-        uint16_t r = (uint16_t)((e.egc_source[i] & m) | (old & ~m));
+        uint16_t r = (uint16_t)(((uint16_t)(source >> (16 * i)) & m) | (old & ~m));
         memcpy(p, &r, 2);
     }
+}
+
+// A word write of the shifter's output as it stands: four masked word stores.
+// Nonzero when it applied.
+EGC_INLINE int write_source_word(Egc& e, uint32_t offset) {
+    if (!writes_shifter_output(e)) return 0;
+    store_word(e, offset, quad_of(e.egc_source));
     return 1;
 }
 
@@ -543,6 +552,39 @@ static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t 
     quad_to(out, e.egc_source);
     if (mode & 0x0100) quad_to(latch, e.egc_pattern);
     return k;
+}
+
+// One word move, the read and then the write. The common one is a plain
+// copy: operation 1 or 3 with raster operation F0h (the write stores the
+// shifter's output), ascending, an empty ring with both skips used up and
+// more than a word to go, every bit of every plane written. There the read's
+// word is the source as it went in, stored whole.
+__attribute__((noinline)) static void move_word_other(uint32_t src, uint32_t dst, int src_plane) {
+    write_access(dst, 16, read_access(src, 16, src_plane));
+}
+
+void egc_move_word(uint32_t src, uint32_t dst, int src_plane) {
+    Egc& e = video_egc;
+    uint16_t mode = e.egc_regs[EGC_MODE];
+    uint32_t other = (((uint32_t)mode & 0x06FFu) ^ 0x00F0u) | (~(uint32_t)mode & 0x0800u) |
+                     ((uint32_t)e.egc_regs[EGC_BITADDR] & 0x1000u) | (e.egc_regs[EGC_PROTECT] & 0x0Fu) |
+                     (uint16_t)~e.egc_regs[EGC_MASK] | (uint32_t)(e.egc_ring_count | e.egc_in_skip | e.egc_out_skip);
+    if (other || e.egc_remaining <= 16) return move_word_other(src, dst, src_plane);
+    uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES;
+    uint64_t latch = 0;
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; i++) {
+        uint16_t w;
+        memcpy(&w, page + i * VIDEO_PLANE_BYTES + src, 2);
+        memcpy(page + i * VIDEO_PLANE_BYTES + dst, &w, 2);
+        latch |= (uint64_t)w << (16 * i);
+    }
+    quad_to(latch, e.egc_read_latch);
+    quad_to(latch, e.egc_source);
+    if (mode & 0x0100) quad_to(latch, e.egc_pattern);
+    e.egc_ring_planar = 1;
+    e.egc_ring_start = (e.egc_ring_start + 16) & RING_MASK;
+    e.egc_remaining -= 16;
 }
 
 void egc_move_words(uint32_t src, uint32_t dst, uint32_t count, int step, int src_plane) {

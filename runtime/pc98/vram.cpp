@@ -97,3 +97,51 @@ int video_vram_move_words(CpuState*, uint32_t src, uint32_t dst, uint32_t count,
     egc_move_words(src & 0x7FFFu, dst & 0x7FFFu, count, down ? -2 : 2, src_plane);
     return 1;
 }
+
+// One MOVS element. With both sides in plane windows and the GRCG off the
+// bytes go from plane to plane, counted as the memory rule counts them (a
+// word access at an even address 3, at an odd one 2, a byte access 1); with
+// the EGC on a byte or an even word is one EGC read and one EGC write. The
+// rest (a side outside the planes, the GRCG alone, an odd word through the
+// EGC, a word whose second byte lies in another plane or wraps its segment)
+// takes the memory rule's read and write.
+__attribute__((noinline)) static void movs_other(CpuState* cpu, uint16_t src, int size) {
+    uint16_t si = cpu->si, di = cpu->di;
+    uint32_t src_linear = rt_linear(src, si), dst_linear = rt_linear(cpu->es, di);
+    int src_plane = window_plane(src_linear), dst_plane = window_plane(dst_linear);
+    uint32_t s = src_linear & 0x7FFFu, d = dst_linear & 0x7FFFu;
+    if ((src_plane | dst_plane) >= 0 && egc_path() && size == 1) {
+        rt_progress_counter += 2;
+        egc_write(d, 8, (uint8_t)egc_read(s, 8, src_plane));
+        return;
+    }
+    if (size == 2)
+        rt_write16(cpu, cpu->es, di, rt_read16(cpu, src, si));
+    else
+        rt_write8(cpu, cpu->es, di, rt_read8(cpu, src, si));
+}
+
+void video_vram_movs(CpuState* cpu, uint16_t src, int size) {
+    uint16_t si = cpu->si, di = cpu->di;
+    uint32_t src_linear = rt_linear(src, si), dst_linear = rt_linear(cpu->es, di);
+    int src_plane = window_plane(src_linear), dst_plane = window_plane(dst_linear);
+    if ((src_plane | dst_plane) < 0) return movs_other(cpu, src, size);
+    uint32_t s = src_linear & 0x7FFFu, d = dst_linear & 0x7FFFu;
+    if (video_grcg.grcg_mode & 0x80) {
+        if (size == 1 || ((s | d) & 1) || !video_egc.egc_enabled) return movs_other(cpu, src, size);
+        rt_progress_counter += 2;
+        return egc_move_word(s, d, src_plane);
+    }
+    const uint8_t* from = access_plane(src_plane) + s;
+    uint8_t* to = access_plane(dst_plane) + d;
+    if (size == 1) {
+        rt_progress_counter += 2;
+        *to = *from;
+        return;
+    }
+    if (s == 0x7FFFu || d == 0x7FFFu || si == 0xFFFF || di == 0xFFFF) return movs_other(cpu, src, size);
+    uint8_t lo = from[0], hi = from[1];
+    rt_progress_counter += (uint64_t)(4 + !(s & 1) + !(d & 1));
+    to[0] = lo;
+    to[1] = hi;
+}

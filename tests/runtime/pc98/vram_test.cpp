@@ -1,5 +1,8 @@
 // The memory window: routing of byte and word accesses to the planes of the
 // access page or to memory, the page ports and the progress counter.
+#include <memory>
+
+#include "runtime/core/insn.h"
 #include "tests/runtime/pc98/video_test.h"
 
 namespace {
@@ -95,6 +98,176 @@ TEST_F(Vram, TranslatedCodeAccessesReachThePlanes) {
 TEST_F(Vram, PagePortsCannotBeRead) {
     uint8_t v = 0;
     for (uint16_t port : {0x7C, 0x7E, 0xA4, 0xA6}) EXPECT_EQ(video_port_in(port, &v), 0) << port;
+}
+
+// MOVSB and MOVSW with a side in the window against the memory rule's read
+// and then its write, element by element: the same planes, memory, EGC and
+// GRCG state, progress count and registers after runs of moves. The places
+// are the plane windows' insides and ends, the segment end, the gap between
+// the planes and the bytes on either side of the window; the machine is
+// plain, the GRCG in both its modes or the EGC, mostly in the copy mode of
+// the block draws.
+struct MovsPlace {
+    uint16_t seg, off;
+};
+MovsPlace movs_place(KvRandom& r) {
+    static const uint16_t planes[4] = {0xA800, 0xB000, 0xB800, 0xE000};
+    static const MovsPlace edges[] = {
+        {0xA800, 0x7FFF}, {0xA800, 0x7FFE}, {0xA800, 0x0000}, {0xB800, 0x7FFF}, {0xE000, 0x7FFF},
+        {0xE000, 0x7FFE}, {0xA800, 0xFFFF}, {0xB000, 0xFFFF}, {0xA7F0, 0x00FF}, {0xA7F0, 0x00FE},
+        {0xC000, 0x0010}, {0xDFF0, 0x00FF}, {0x2000, 0x1235}, {0x2000, 0x0100}, {0xE7F0, 0x00FF},
+        {0xA010, 0xFFFF}, {0xA810, 0xFFFF},
+    };
+    uint32_t k = r.next() % 16;
+    if (k < 3) return edges[r.next() % (sizeof edges / sizeof edges[0])];
+    uint16_t off = (uint16_t)(r.next() & 0x7FFF);
+    if (r.next() & 1) off &= 0x7FFE;
+    return {planes[r.next() & 3], off};
+}
+
+struct MovsState {
+    std::vector<uint8_t> mem, vram;
+    Egc egc;
+    Grcg grcg;
+    uint64_t progress;
+    uint16_t si, di, cx;
+};
+// The memory the places reach: segment 2000h and A0000h-EFFFFh.
+const uint32_t movs_low = 0x20000, movs_low_end = 0x30000, movs_high = 0xA0000, movs_high_end = 0xF0000;
+void movs_take(const CpuState& cpu, MovsState& st) {
+    st.mem.assign(cpu.mem + movs_low, cpu.mem + movs_low_end);
+    st.mem.insert(st.mem.end(), cpu.mem + movs_high, cpu.mem + movs_high_end);
+    st.vram.assign(video_vram.vram_bytes, video_vram.vram_bytes + VIDEO_VRAM_BYTES);
+    st.egc = video_egc;
+    st.grcg = video_grcg;
+    st.progress = rt_progress_counter;
+    st.si = cpu.si, st.di = cpu.di, st.cx = cpu.cx;
+}
+void movs_restore(CpuState& cpu, const MovsState& st) {
+    memcpy(cpu.mem + movs_low, st.mem.data(), movs_low_end - movs_low);
+    memcpy(cpu.mem + movs_high, st.mem.data() + (movs_low_end - movs_low), movs_high_end - movs_high);
+    memcpy(video_vram.vram_bytes, st.vram.data(), VIDEO_VRAM_BYTES);
+    video_egc = st.egc;
+    video_grcg = st.grcg;
+    rt_progress_counter = st.progress;
+    cpu.si = st.si, cpu.di = st.di, cpu.cx = st.cx;
+}
+
+// The EGC's registers, latches and shifter, and the pixels waiting in the
+// ring (both in their pixel form); empty when equal.
+std::string egc_difference(const Egc& a, const Egc& b) {
+    std::string out;
+    if (a.egc_enabled != b.egc_enabled || memcmp(a.egc_regs, b.egc_regs, sizeof a.egc_regs)) out += "registers ";
+    if (memcmp(a.egc_pattern, b.egc_pattern, 8)) out += "pattern ";
+    if (memcmp(a.egc_source, b.egc_source, 8)) out += "source ";
+    if (memcmp(a.egc_read_latch, b.egc_read_latch, 8)) out += "read latch ";
+    if (a.egc_ring_start != b.egc_ring_start || a.egc_ring_count != b.egc_ring_count ||
+        a.egc_in_skip != b.egc_in_skip || a.egc_out_skip != b.egc_out_skip || a.egc_remaining != b.egc_remaining)
+        out += "shifter ";
+    for (int i = 0; i < a.egc_ring_count && i < b.egc_ring_count; i++) {
+        int pos = (a.egc_ring_start + i) & (EGC_RING_SIZE - 1);
+        if (a.egc_ring[pos] != b.egc_ring[pos]) {
+            out += "ring pixel " + std::to_string(i);
+            break;
+        }
+    }
+    return out;
+}
+
+TEST_F(Vram, MovsThroughTheWindowEqualsTheMemoryRulesReadAndWrite) {
+    KvRandom r(4242);
+    int machine_kinds[3] = {};
+    // Egc is large: the states live on the heap, their buffers reused.
+    std::unique_ptr<MovsState> start(new MovsState()), want(new MovsState()), got(new MovsState());
+    for (int c = 0; c < 800; c++) {
+        if (c % 8 == 0) {
+            kv_reset_video(m);
+            for (int i = 0; i < VIDEO_VRAM_BYTES; i += 4) {
+                uint32_t v = r.next();
+                memcpy(video_vram.vram_bytes + i, &v, 4);
+            }
+            for (uint32_t a = movs_low; a < movs_high_end; a += 4) {
+                uint32_t v = r.next();
+                memcpy(cpu.mem + a, &v, 4);
+            }
+        }
+        video_grcg = Grcg{};
+        video_egc = Egc{};
+        video_vram.access_page = (int32_t)(r.next() & 1);
+        int kind = (int)(r.next() % 3);  // 0 plain, 1 GRCG, 2 EGC
+        machine_kinds[kind]++;
+        if (kind == 1) {
+            kv_out(0x7C, (uint8_t)(((r.next() & 1) ? 0xC0 : 0x80) | (r.next() & 15)));
+            for (int i = 0; i < 4; i++) kv_out(0x7E, r.byte());
+        } else if (kind == 2) {
+            kv_out(0x6A, 0x07);
+            kv_out(0x6A, 0x05);
+            kv_out(0x7C, 0x80);
+            static const uint16_t modes[] = {0x08F0, 0x28F0, 0x29F0, 0x18F0, 0x10F0, 0x0CF0, 0x0AF0, 0x08C0};
+            uint16_t mode = (r.next() & 7) ? modes[r.next() % 8] : (uint16_t)(r.next() & 0x3FFF);
+            uint16_t bitaddr = (r.next() & 3) ? 0 : (uint16_t)((r.next() & 0xFF) | (r.next() & 1) << 12);
+            static const uint16_t lengths[] = {0x027F, 0x000F, 0x0010, 0x001F, 0x0FFF};
+            uint16_t length = (r.next() & 3) ? lengths[r.next() % 5] : (uint16_t)(r.next() % 1200);
+            kv_out16(0x4A2, 0);
+            kv_out16(0x4A8, (r.next() & 3) ? 0xFFFF : r.word());
+            kv_out16(0x4A0, (uint16_t)(0xFFF0 | ((r.next() & 3) ? 0 : r.next() & 15)));
+            kv_out16(0x4A2, (uint16_t)((r.next() & 1) ? 0 : r.next() & 0x6300));
+            kv_out16(0x4A4, mode);
+            kv_out16(0x4A6, (uint16_t)(r.next() & 15));
+            kv_out16(0x4AA, (uint16_t)(r.next() & 15));
+            kv_out16(0x4AC, bitaddr);
+            kv_out16(0x4AE, length);
+            for (int i = 0; i < 4; i++) video_egc.egc_pattern[i] = r.word();
+        }
+        MovsPlace from = movs_place(r), to = (r.next() & 3) ? movs_place(r) : from;
+        if ((r.next() & 3) == 0) to = {from.seg, (uint16_t)(from.off + ((r.next() & 1) ? 1 : 2))};
+        int size = (r.next() & 3) ? 2 : 1;
+        int down = (r.next() & 7) == 0;
+        int count = (r.next() & 3) ? 1 + (int)(r.next() % 4) : 1 + (int)(r.next() % 60);
+        cpu.ds = from.seg, cpu.es = to.seg, cpu.si = from.off, cpu.di = to.off, cpu.cx = (uint16_t)count;
+        cpu.flags = down ? RT_DF : 0;
+        rt_progress_counter = 0;
+        movs_take(cpu, *start);
+
+        // The reference: the read and the write of the memory rule.
+        for (int i = 0; i < count; i++) {
+            if (size == 2)
+                rt_write16(&cpu, cpu.es, cpu.di, rt_read16(&cpu, cpu.ds, cpu.si));
+            else
+                rt_write8(&cpu, cpu.es, cpu.di, rt_read8(&cpu, cpu.ds, cpu.si));
+            uint16_t step = (uint16_t)(down ? -size : size);
+            cpu.si = (uint16_t)(cpu.si + step);
+            cpu.di = (uint16_t)(cpu.di + step);
+        }
+        if (video_egc.egc_ring_count) egc_ring_to_pixels();
+        movs_take(cpu, *want);
+
+        for (int way = 0; way < 2; way++) {
+            movs_restore(cpu, *start);
+            if (way == 0) {
+                for (int i = 0; i < count; i++) size == 2 ? rt_movsw(&cpu) : rt_movsb(&cpu);
+                cpu.cx = (uint16_t)count;  // the single moves leave CX alone
+            } else {
+                size == 2 ? rt_rep_movsw(&cpu) : rt_rep_movsb(&cpu);
+                cpu.cx = (uint16_t)count;
+            }
+            if (video_egc.egc_ring_count) egc_ring_to_pixels();
+            movs_take(cpu, *got);
+            std::string where = "case " + std::to_string(c) + (way ? " REP" : " single") + ", machine " +
+                                std::to_string(kind) + ", size " + std::to_string(size) + ", " +
+                                std::to_string(count) + " from " + std::to_string(from.seg) + ":" +
+                                std::to_string(from.off) + " to " + std::to_string(to.seg) + ":" +
+                                std::to_string(to.off) + (down ? " down" : "");
+            ASSERT_EQ(got->progress, want->progress) << where;
+            ASSERT_EQ(got->si, want->si) << where;
+            ASSERT_EQ(got->di, want->di) << where;
+            ASSERT_TRUE(got->vram == want->vram) << where;
+            ASSERT_TRUE(got->mem == want->mem) << where;
+            ASSERT_EQ(memcmp(&got->grcg, &want->grcg, sizeof got->grcg), 0) << where;
+            ASSERT_EQ(egc_difference(got->egc, want->egc), "") << where;
+        }
+    }
+    for (int k : machine_kinds) EXPECT_GT(k, 200);
 }
 
 }  // namespace
