@@ -488,70 +488,103 @@ void egc_write(uint32_t offset, int bits, uint16_t value) { write_access(offset,
 
 uint16_t egc_read(uint32_t offset, int bits, int plane) { return read_access(offset, bits, plane); }
 
-// Ascending word moves while every read takes the shifted path and every write
-// the source path and the length stays above a word: the pixels that wait in
-// the ring are carried in a register and put back once at the end. Answers
-// the moves made (each read before its write, so overlapping runs see what
-// was just written).
+// Ascending word moves while every write takes the source path: the pixels
+// that wait in the ring are carried in a register and put back at the end of
+// each stretch. A stretch runs while the length allows a whole word; a word
+// that uses the length up resets the shifter, and a read of an empty ring
+// with an input skip (and no output skip) only fills the ring, so its write
+// stores a zero source. The moves of a line and of the lines after it are so
+// taken in one go. Answers the moves made (each read before its write, so
+// overlapping runs see what was just written).
 static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t count) {
     uint16_t mode = e.egc_regs[EGC_MODE];
-    int c = e.egc_ring_count;
-    if (!writes_shifter_output(e) || !shifts_whole_words(e) || e.egc_remaining <= 16) return 0;
-    uint32_t k = (uint32_t)(e.egc_remaining - 1) / 16;  // moves that leave a pixel to go
-    if (k > count) k = count;
-    if (!k) return 0;
+    if (!writes_shifter_output(e) || (e.egc_regs[EGC_BITADDR] & 0x1000)) return 0;
     uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES;
     uint16_t m = e.egc_regs[EGC_MASK];
     uint8_t protect = (uint8_t)e.egc_regs[EGC_PROTECT];
-    uint64_t keep = lanes(0xFFFFu << (16 - c));
-    int start = e.egc_ring_start;
-    uint64_t carry = c ? ring_take16(e.egc_ring_planes, start) & keep : 0, latch = 0, out = 0;
     // The mask of each plane, none for a protected one.
     uint16_t wm[4];
     for (int i = 0; i < 4; i++) wm[i] = (protect & (1 << i)) ? 0 : m;
     // Every bit of every plane written: plain stores.
     const int whole = m == 0xFFFF && !(protect & 0x0F);
-    for (uint32_t j = 0; j < k; j++, src += 2, dst += 2) {
-        latch = 0;
+    auto load = [&](uint32_t at) {
+        uint64_t q = 0;
 #pragma GCC unroll 4
         for (int i = 0; i < 4; i++) {
             uint16_t w;
-            memcpy(&w, page + i * VIDEO_PLANE_BYTES + src, 2);
-            latch |= (uint64_t)w << (16 * i);
+            memcpy(&w, page + i * VIDEO_PLANE_BYTES + at, 2);
+            q |= (uint64_t)w << (16 * i);
         }
-        // Nothing waiting: the word comes out as it went in.
-        out = latch;
-        if (c) {
-            uint64_t x = quad_stream(latch, 16, 0);
-            out = quad_unstream(carry | lanes_down(x, c), 16, 0);
-            carry = lanes_up(x, 16 - c) & keep;
-        }
+        return q;
+    };
+    auto store = [&](uint32_t at, uint64_t out) {
         if (whole) {
 #pragma GCC unroll 4
             for (int i = 0; i < 4; i++) {
                 uint16_t r = (uint16_t)(out >> (16 * i));
-                memcpy(page + i * VIDEO_PLANE_BYTES + dst, &r, 2);
+                memcpy(page + i * VIDEO_PLANE_BYTES + at, &r, 2);
             }
-            continue;
+            return;
         }
 #pragma GCC unroll 4
         for (int i = 0; i < 4; i++) {
-            uint8_t* p = page + i * VIDEO_PLANE_BYTES + dst;
+            uint8_t* p = page + i * VIDEO_PLANE_BYTES + at;
             uint16_t old;
             memcpy(&old, p, 2);
             uint16_t r = (uint16_t)(((uint16_t)(out >> (16 * i)) & wm[i]) | (old & ~wm[i]));
             memcpy(p, &r, 2);
         }
+    };
+    uint32_t done = 0;
+    while (done < count) {
+        int c = e.egc_ring_count;
+        if (!c && e.egc_in_skip && !e.egc_out_skip && e.egc_remaining >= 16) {
+            // The first read of a line: the word's pixels past the skip wait,
+            // the drain waits for more.
+            uint64_t latch = load(src);
+            int skip = e.egc_in_skip;
+            ring_put(e.egc_ring_planes, e.egc_ring_start, lanes_up(quad_stream(latch, 16, 0), skip), 16 - skip);
+            e.egc_ring_count = 16 - skip;
+            e.egc_in_skip = 0;
+            e.egc_ring_planar = 1;
+            quad_to(latch, e.egc_read_latch);
+            quad_to(0, e.egc_source);
+            if (mode & 0x0100) quad_to(latch, e.egc_pattern);
+            store(dst, 0);
+            src += 2, dst += 2, done++;
+            continue;
+        }
+        if (!shifts_whole_words(e) || e.egc_remaining < 16) break;
+        // Words while a pixel is left to go, and the word that ends the length
+        // exactly.
+        uint32_t k = (uint32_t)e.egc_remaining / 16;
+        if (k > count - done) k = count - done;
+        uint64_t keep = lanes(0xFFFFu << (16 - c));
+        int start = e.egc_ring_start;
+        uint64_t carry = c ? ring_take16(e.egc_ring_planes, start) & keep : 0, latch = 0, out = 0;
+        for (uint32_t j = 0; j < k; j++, src += 2, dst += 2) {
+            latch = load(src);
+            // Nothing waiting: the word comes out as it went in.
+            out = latch;
+            if (c) {
+                uint64_t x = quad_stream(latch, 16, 0);
+                out = quad_unstream(carry | lanes_down(x, c), 16, 0);
+                carry = lanes_up(x, 16 - c) & keep;
+            }
+            store(dst, out);
+        }
+        start = (start + 16 * (int)k) & RING_MASK;
+        if (c) ring_put(e.egc_ring_planes, start, carry, c);
+        e.egc_ring_planar = 1;
+        e.egc_ring_start = start;
+        e.egc_remaining -= 16 * (int)k;
+        quad_to(latch, e.egc_read_latch);
+        quad_to(out, e.egc_source);
+        if (mode & 0x0100) quad_to(latch, e.egc_pattern);
+        if (e.egc_remaining <= 0) egc_shifter_reset();
+        done += k;
     }
-    start = (start + 16 * (int)k) & RING_MASK;
-    if (c) ring_put(e.egc_ring_planes, start, carry, c);
-    e.egc_ring_planar = 1;
-    e.egc_ring_start = start;
-    e.egc_remaining -= 16 * (int)k;
-    quad_to(latch, e.egc_read_latch);
-    quad_to(out, e.egc_source);
-    if (mode & 0x0100) quad_to(latch, e.egc_pattern);
-    return k;
+    return done;
 }
 
 // One word move, the read and then the write. The common one is a plain

@@ -205,9 +205,10 @@ TEST_F(Vram, MovsThroughTheWindowEqualsTheMemoryRulesReadAndWrite) {
             kv_out(0x7C, 0x80);
             static const uint16_t modes[] = {0x08F0, 0x28F0, 0x29F0, 0x18F0, 0x10F0, 0x0CF0, 0x0AF0, 0x08C0};
             uint16_t mode = (r.next() & 7) ? modes[r.next() % 8] : (uint16_t)(r.next() & 0x3FFF);
-            uint16_t bitaddr = (r.next() & 3) ? 0 : (uint16_t)((r.next() & 0xFF) | (r.next() & 1) << 12);
-            static const uint16_t lengths[] = {0x027F, 0x000F, 0x0010, 0x001F, 0x0FFF};
-            uint16_t length = (r.next() & 3) ? lengths[r.next() % 5] : (uint16_t)(r.next() % 1200);
+            // Input skips alone (the lines of a shift), or both skips.
+            uint16_t bitaddr = (r.next() & 1) ? 0 : (uint16_t)((r.next() & ((r.next() & 1) ? 0x0F : 0xFF)) | ((r.next() & 7) ? 0 : 0x1000));
+            static const uint16_t lengths[] = {0x027F, 0x026F, 0x000F, 0x0010, 0x001F, 0x0FFF, 0x0004, 0x0009};
+            uint16_t length = (r.next() & 3) ? lengths[r.next() % 8] : (uint16_t)(r.next() % 1200);
             kv_out16(0x4A2, 0);
             kv_out16(0x4A8, (r.next() & 3) ? 0xFFFF : r.word());
             kv_out16(0x4A0, (uint16_t)(0xFFF0 | ((r.next() & 3) ? 0 : r.next() & 15)));
