@@ -184,13 +184,16 @@ static inline uint16_t rt_pop16(CpuState* cpu) {
 // Inline flag computations. Each rewrites CF, PF, AF, ZF, SF and OF (INC and
 // DEC keep CF) and keeps the other bits; each returns the result.
 
+// Each flag is put in its place by a shift, no branches: a flag helper runs
+// at nearly every arithmetic instruction. OF moves from the sign bit (7 or
+// 15) to bit 11.
 static inline uint16_t rt_flags_zsp(uint32_t r, uint32_t top) {
-    uint16_t f = 0;
-    if ((r & (top | (top - 1))) == 0) f |= RT_ZF;
-    if (r & top) f |= RT_SF;
-    if (!__builtin_parity(r & 0xFF)) f |= RT_PF;
-    return f;
+    uint32_t sf = top == 0x80 ? (r & 0x80) : ((r >> 8) & 0x80);
+    return (uint16_t)((uint32_t)((r & (top | (top - 1))) == 0) << 6 | sf |
+                      (uint32_t)!__builtin_parity(r & 0xFF) << 2);
 }
+
+static inline uint32_t rt_flags_of(uint32_t sign, uint32_t top) { return top == 0x80 ? sign << 4 : sign >> 4; }
 
 // Generic forms over a width given by its sign bit (0x80 or 0x8000).
 static inline uint32_t rt_flags_addw(CpuState* cpu, uint32_t a, uint32_t b, uint32_t carry,
@@ -198,10 +201,8 @@ static inline uint32_t rt_flags_addw(CpuState* cpu, uint32_t a, uint32_t b, uint
     uint32_t mask = top | (top - 1);
     uint32_t full = a + b + carry;
     uint32_t r = full & mask;
-    uint16_t f = rt_flags_zsp(r, top);
-    if (full > mask) f |= RT_CF;
-    if ((a ^ b ^ r) & 0x10) f |= RT_AF;
-    if ((a ^ r) & (b ^ r) & top) f |= RT_OF;
+    uint32_t f = rt_flags_zsp(r, top) | (uint32_t)(full > mask) | ((a ^ b ^ r) & RT_AF) |
+                 rt_flags_of((a ^ r) & (b ^ r) & top, top);
     cpu->flags = (uint16_t)((cpu->flags & RT_FLAGS_KEEP) | f);
     return r;
 }
@@ -210,10 +211,8 @@ static inline uint32_t rt_flags_subw(CpuState* cpu, uint32_t a, uint32_t b, uint
                                      uint32_t top) {
     uint32_t mask = top | (top - 1);
     uint32_t r = (a - b - borrow) & mask;
-    uint16_t f = rt_flags_zsp(r, top);
-    if (b + borrow > a) f |= RT_CF;
-    if ((a ^ b ^ r) & 0x10) f |= RT_AF;
-    if ((a ^ b) & (a ^ r) & top) f |= RT_OF;
+    uint32_t f = rt_flags_zsp(r, top) | (uint32_t)(b + borrow > a) | ((a ^ b ^ r) & RT_AF) |
+                 rt_flags_of((a ^ b) & (a ^ r) & top, top);
     cpu->flags = (uint16_t)((cpu->flags & RT_FLAGS_KEEP) | f);
     return r;
 }

@@ -18,6 +18,102 @@ struct Contract : ::testing::Test {
 };
 
 // ---------------------------------------------------------------------------
+// Flags
+
+// The flag forms written flag by flag, with a test and a branch for each: the
+// reference the branch-free helpers are proved against.
+uint16_t flags_zsp_by_flag(uint32_t r, uint32_t top) {
+    uint16_t f = 0;
+    if ((r & (top | (top - 1))) == 0) f |= RT_ZF;
+    if (r & top) f |= RT_SF;
+    if (!__builtin_parity(r & 0xFF)) f |= RT_PF;
+    return f;
+}
+uint16_t flags_add_by_flag(uint16_t flags, uint32_t a, uint32_t b, uint32_t carry, uint32_t top, uint32_t* out) {
+    uint32_t mask = top | (top - 1);
+    uint32_t full = a + b + carry;
+    uint32_t r = full & mask;
+    uint16_t f = flags_zsp_by_flag(r, top);
+    if (full > mask) f |= RT_CF;
+    if ((a ^ b ^ r) & 0x10) f |= RT_AF;
+    if ((a ^ r) & (b ^ r) & top) f |= RT_OF;
+    *out = r;
+    return (uint16_t)((flags & RT_FLAGS_KEEP) | f);
+}
+uint16_t flags_sub_by_flag(uint16_t flags, uint32_t a, uint32_t b, uint32_t borrow, uint32_t top, uint32_t* out) {
+    uint32_t mask = top | (top - 1);
+    uint32_t r = (a - b - borrow) & mask;
+    uint16_t f = flags_zsp_by_flag(r, top);
+    if (b + borrow > a) f |= RT_CF;
+    if ((a ^ b ^ r) & 0x10) f |= RT_AF;
+    if ((a ^ b) & (a ^ r) & top) f |= RT_OF;
+    *out = r;
+    return (uint16_t)((flags & RT_FLAGS_KEEP) | f);
+}
+
+// ADD, ADC, SUB, SBB, CMP, INC, DEC, NEG and the logic results against the
+// flag-by-flag form: every pair of bytes with both carries, every word
+// against a table of words, every result of ZSP (bits above the width too),
+// each from two flag words (all clear and all set), so that kept bits and CF
+// of INC and DEC show.
+TEST_F(Contract, FlagHelpersEqualTheFlagByFlagForm) {
+    for (uint32_t r = 0; r < 0x20000; r++) {
+        ASSERT_EQ(rt_flags_zsp(r, 0x80), flags_zsp_by_flag(r, 0x80)) << r;
+        ASSERT_EQ(rt_flags_zsp(r, 0x8000), flags_zsp_by_flag(r, 0x8000)) << r;
+    }
+    std::vector<uint32_t> words = {0, 1, 2, 0x0F, 0x10, 0x7F, 0x80, 0xFF, 0x100, 0x7FFE, 0x7FFF, 0x8000, 0x8001, 0xFFFE, 0xFFFF};
+    uint64_t x = 98;
+    while (words.size() < 48) {
+        x = x * 6364136223846793005ull + 1442695040888963407ull;
+        words.push_back((uint32_t)(x >> 48));
+    }
+    struct Width {
+        uint32_t top, count;
+    } widths[] = {{0x80, 256}, {0x8000, 65536}};
+    for (const Width& w : widths) {
+        for (uint16_t flags : {(uint16_t)0, (uint16_t)0xFFFF}) {
+            for (uint32_t a = 0; a < w.count; a++) {
+                uint32_t bs = w.top == 0x80 ? 256 : (uint32_t)words.size();
+                for (uint32_t k = 0; k < bs; k++) {
+                    uint32_t b = w.top == 0x80 ? k : words[k];
+                    for (uint32_t c = 0; c < 2; c++) {
+                        uint32_t want, got;
+                        cpu.flags = flags;
+                        got = rt_flags_addw(&cpu, a, b, c, w.top);
+                        ASSERT_EQ(cpu.flags, flags_add_by_flag(flags, a, b, c, w.top, &want)) << "add " << a << " " << b << " " << c;
+                        ASSERT_EQ(got, want);
+                        cpu.flags = flags;
+                        got = rt_flags_subw(&cpu, a, b, c, w.top);
+                        ASSERT_EQ(cpu.flags, flags_sub_by_flag(flags, a, b, c, w.top, &want)) << "sub " << a << " " << b << " " << c;
+                        ASSERT_EQ(got, want);
+                    }
+                }
+                // The one-operand forms.
+                uint32_t want, got;
+                uint16_t keep_cf = flags & RT_CF;
+                cpu.flags = flags;
+                got = rt_flags_incdecw(&cpu, a, 0, w.top);
+                uint16_t f = flags_add_by_flag(flags, a, 1, 0, w.top, &want);
+                ASSERT_EQ(cpu.flags, (uint16_t)((f & ~RT_CF) | keep_cf)) << "inc " << a;
+                ASSERT_EQ(got, want);
+                cpu.flags = flags;
+                got = rt_flags_incdecw(&cpu, a, 1, w.top);
+                f = flags_sub_by_flag(flags, a, 1, 0, w.top, &want);
+                ASSERT_EQ(cpu.flags, (uint16_t)((f & ~RT_CF) | keep_cf)) << "dec " << a;
+                ASSERT_EQ(got, want);
+                cpu.flags = flags;
+                got = w.top == 0x80 ? rt_flags_neg8(&cpu, (uint8_t)a) : rt_flags_neg16(&cpu, (uint16_t)a);
+                ASSERT_EQ(cpu.flags, flags_sub_by_flag(flags, 0, a, 0, w.top, &want)) << "neg " << a;
+                ASSERT_EQ(got, want);
+                cpu.flags = flags;
+                rt_flags_logicw(&cpu, a, w.top);
+                ASSERT_EQ(cpu.flags, (uint16_t)((flags & RT_FLAGS_KEEP) | flags_zsp_by_flag(a, w.top))) << "logic " << a;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Memory rule
 
 TEST_F(Contract, WordAccessWrapsInsideTheSegment) {
