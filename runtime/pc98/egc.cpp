@@ -562,16 +562,29 @@ static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t 
         uint64_t keep = lanes(0xFFFFu << (16 - c));
         int start = e.egc_ring_start;
         uint64_t carry = c ? ring_take16(e.egc_ring_planes, start) & keep : 0, latch = 0, out = 0;
-        for (uint32_t j = 0; j < k; j++, src += 2, dst += 2) {
-            latch = load(src);
-            // Nothing waiting: the word comes out as it went in.
-            out = latch;
-            if (c) {
-                uint64_t x = quad_stream(latch, 16, 0);
-                out = quad_unstream(carry | lanes_down(x, c), 16, 0);
-                carry = lanes_up(x, 16 - c) & keep;
+        if (c == 8) {
+            // A shift by a byte, the odd-x shift of the map draws: each plane
+            // word out is the last word's high byte, then this word's low one.
+            uint64_t waiting = (carry >> 8) & BYTES_LOW;
+            for (uint32_t j = 0; j < k; j++, src += 2, dst += 2) {
+                latch = load(src);
+                out = (latch & BYTES_LOW) << 8 | waiting;
+                waiting = (latch >> 8) & BYTES_LOW;
+                store(dst, out);
             }
-            store(dst, out);
+            carry = waiting << 8;
+        } else {
+            for (uint32_t j = 0; j < k; j++, src += 2, dst += 2) {
+                latch = load(src);
+                // Nothing waiting: the word comes out as it went in.
+                out = latch;
+                if (c) {
+                    uint64_t x = quad_stream(latch, 16, 0);
+                    out = quad_unstream(carry | lanes_down(x, c), 16, 0);
+                    carry = lanes_up(x, 16 - c) & keep;
+                }
+                store(dst, out);
+            }
         }
         start = (start + 16 * (int)k) & RING_MASK;
         if (c) ring_put(e.egc_ring_planes, start, carry, c);

@@ -8,12 +8,16 @@ VramPlanes video_vram;
 
 // Plane of a window address, -1 outside the windows. A8000h, B0000h and
 // B8000h are planes 0-2, E0000h plane 3; every window starts on a 32 KB
-// boundary, so the offset is always the low 15 bits.
+// boundary, so the offset is always the low 15 bits. The table holds the
+// plane of each 32 KB stretch of the addresses (stretches 21-23 and 28).
+static const int8_t window_planes[64] = {
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
+    1,  2,  -1, -1, -1, -1, 3,  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+};
 static inline int window_plane(uint32_t linear) {
-    uint32_t d = linear - 0xA8000u;
-    if (d < 0x18000u) return (int)(d >> 15);
-    if (linear - 0xE0000u < 0x8000u) return 3;
-    return -1;
+    uint32_t chunk = linear >> 15;  // the window's 32 KB stretches
+    return chunk < 64 ? window_planes[chunk] : -1;
 }
 
 static inline uint8_t* access_plane(int plane) {
