@@ -78,9 +78,10 @@ void video_vram_write16(CpuState* cpu, uint32_t linear, uint16_t value);
 // when it made every read and write as that path would have.
 int video_vram_move_words(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down);
 // One MOVSB (size 1) or MOVSW (size 2) element from src:SI to ES:DI with a
-// side in the window: its read and its write, as the memory rule makes them
-// (the caller steps SI and DI).
-void video_vram_movs(CpuState* cpu, uint16_t src, int size);
+// side in the window (src_linear and dst_linear their first bytes' linear
+// addresses): its read and its write, as the memory rule makes them (the
+// caller steps SI and DI).
+void video_vram_movs(CpuState* cpu, uint16_t src, uint32_t src_linear, uint32_t dst_linear, int size);
 void pc98_run_scheduler(CpuState* cpu);
 
 // ---------------------------------------------------------------------------

@@ -56,8 +56,9 @@ static inline uint16_t rt_str_step(const CpuState* cpu, uint16_t size) {
 // A MOVS element with a side in the graphics window goes to the machine in
 // one call.
 static inline void rt_movsb_seg(CpuState* cpu, uint16_t src) {
-    if (RT_UNLIKELY(rt_in_window(rt_linear(src, cpu->si)) || rt_in_window(rt_linear(cpu->es, cpu->di))))
-        video_vram_movs(cpu, src, 1);
+    uint32_t from = rt_linear(src, cpu->si), to = rt_linear(cpu->es, cpu->di);
+    if (RT_UNLIKELY(rt_in_window(from) || rt_in_window(to)))
+        video_vram_movs(cpu, src, from, to, 1);
     else
         rt_write8(cpu, cpu->es, cpu->di, rt_read8(cpu, src, cpu->si));
     uint16_t d = rt_str_step(cpu, 1);
@@ -65,8 +66,9 @@ static inline void rt_movsb_seg(CpuState* cpu, uint16_t src) {
     cpu->di = (uint16_t)(cpu->di + d);
 }
 static inline void rt_movsw_seg(CpuState* cpu, uint16_t src) {
-    if (RT_UNLIKELY(rt_in_window(rt_linear(src, cpu->si)) || rt_in_window(rt_linear(cpu->es, cpu->di))))
-        video_vram_movs(cpu, src, 2);
+    uint32_t from = rt_linear(src, cpu->si), to = rt_linear(cpu->es, cpu->di);
+    if (RT_UNLIKELY(rt_in_window(from) || rt_in_window(to)))
+        video_vram_movs(cpu, src, from, to, 2);
     else
         rt_write16(cpu, cpu->es, cpu->di, rt_read16(cpu, src, cpu->si));
     uint16_t d = rt_str_step(cpu, 2);

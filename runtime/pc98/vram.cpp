@@ -125,9 +125,7 @@ __attribute__((noinline)) static void movs_other(CpuState* cpu, uint16_t src, in
         rt_write8(cpu, cpu->es, di, rt_read8(cpu, src, si));
 }
 
-void video_vram_movs(CpuState* cpu, uint16_t src, int size) {
-    uint16_t si = cpu->si, di = cpu->di;
-    uint32_t src_linear = rt_linear(src, si), dst_linear = rt_linear(cpu->es, di);
+void video_vram_movs(CpuState* cpu, uint16_t src, uint32_t src_linear, uint32_t dst_linear, int size) {
     int src_plane = window_plane(src_linear), dst_plane = window_plane(dst_linear);
     if ((src_plane | dst_plane) < 0) return movs_other(cpu, src, size);
     uint32_t s = src_linear & 0x7FFFu, d = dst_linear & 0x7FFFu;
@@ -136,14 +134,16 @@ void video_vram_movs(CpuState* cpu, uint16_t src, int size) {
         rt_progress_counter += 2;
         return egc_move_word(s, d, src_plane);
     }
-    const uint8_t* from = access_plane(src_plane) + s;
-    uint8_t* to = access_plane(dst_plane) + d;
+    uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES;
+    const uint8_t* from = page + src_plane * VIDEO_PLANE_BYTES + s;
+    uint8_t* to = page + dst_plane * VIDEO_PLANE_BYTES + d;
     if (size == 1) {
         rt_progress_counter += 2;
         *to = *from;
         return;
     }
-    if (s == 0x7FFFu || d == 0x7FFFu || si == 0xFFFF || di == 0xFFFF) return movs_other(cpu, src, size);
+    if (((s | d) & 1) && (s == 0x7FFFu || d == 0x7FFFu || cpu->si == 0xFFFF || cpu->di == 0xFFFF))
+        return movs_other(cpu, src, size);
     uint8_t lo = from[0], hi = from[1];
     rt_progress_counter += (uint64_t)(4 + !(s & 1) + !(d & 1));
     to[0] = lo;

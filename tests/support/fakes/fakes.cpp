@@ -94,7 +94,7 @@ void video_vram_write16(CpuState* cpu, uint32_t linear, uint16_t value) {
 }
 // Every element of a run is recorded on its own.
 int video_vram_move_words(CpuState*, uint32_t, uint32_t, uint32_t, int) { return 0; }
-void video_vram_movs(CpuState* cpu, uint16_t src, int size) {
+void video_vram_movs(CpuState* cpu, uint16_t src, uint32_t, uint32_t, int size) {
     if (size == 2)
         rt_write16(cpu, cpu->es, cpu->di, rt_read16(cpu, src, cpu->si));
     else
