@@ -600,15 +600,15 @@ static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t 
     return done;
 }
 
+__attribute__((noinline)) static void move_word_other(uint32_t src, uint32_t dst, int src_plane) {
+    write_access(dst, 16, read_access(src, 16, src_plane));
+}
+
 // One word move, the read and then the write. The common one is a plain
 // copy: operation 1 or 3 with raster operation F0h (the write stores the
 // shifter's output), ascending, an empty ring with both skips used up and
 // more than a word to go, every bit of every plane written. There the read's
 // word is the source as it went in, stored whole.
-__attribute__((noinline)) static void move_word_other(uint32_t src, uint32_t dst, int src_plane) {
-    write_access(dst, 16, read_access(src, 16, src_plane));
-}
-
 void egc_move_word(uint32_t src, uint32_t dst, int src_plane) {
     Egc& e = video_egc;
     uint16_t mode = e.egc_regs[EGC_MODE];

@@ -113,6 +113,7 @@ void egc_write(uint32_t offset, int bits, uint16_t value);
 // count word reads, each followed by its write, from offsets src and dst on,
 // both stepping by step bytes and staying inside the plane.
 void egc_move_words(uint32_t src, uint32_t dst, uint32_t count, int step, int src_plane);
+// One word read at offset src and its write at dst.
 void egc_move_word(uint32_t src, uint32_t dst, int src_plane);
 void video_set_egc_present(int flag);
 // EGC path of the window: EGC enabled and GRCG switched on.
