@@ -281,6 +281,19 @@ static inline int writes_shifter_output(const Egc& e) {
     return op == 2 ? (e.egc_regs[EGC_READ] & 0x6000) == 0 : (uint8_t)mode == 0xF0;
 }
 
+// The four plane words at an even offset, side by side.
+EGC_INLINE uint64_t plane_words_at(uint32_t offset) {
+    const uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES + offset;
+    uint64_t q = 0;
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; i++) {
+        uint16_t w;
+        memcpy(&w, page + i * VIDEO_PLANE_BYTES, 2);
+        q |= (uint64_t)w << (16 * i);
+    }
+    return q;
+}
+
 // Stores the four plane words of source at offset under the mask and the
 // write protect.
 EGC_INLINE void store_word(const Egc& e, uint32_t offset, uint64_t source) {
@@ -330,14 +343,7 @@ static inline int shifts_whole_words(const Egc& e) {
 EGC_INLINE int read_shifted_word(Egc& e, uint32_t offset) {
     int c = e.egc_ring_count;
     if ((e.egc_regs[EGC_MODE] & 0x0400) || !shifts_whole_words(e) || e.egc_remaining < 16) return 0;
-    const uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES + offset;
-    uint64_t latch = 0;
-#pragma GCC unroll 4
-    for (int i = 0; i < 4; i++) {
-        uint16_t w;
-        memcpy(&w, page + i * VIDEO_PLANE_BYTES, 2);
-        latch |= (uint64_t)w << (16 * i);
-    }
+    uint64_t latch = plane_words_at(offset);
     quad_to(latch, e.egc_read_latch);
     // Nothing waiting: the word comes out as it went in.
     uint64_t source = latch;
@@ -499,49 +505,13 @@ uint16_t egc_read(uint32_t offset, int bits, int plane) { return read_access(off
 static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t count) {
     uint16_t mode = e.egc_regs[EGC_MODE];
     if (!writes_shifter_output(e) || (e.egc_regs[EGC_BITADDR] & 0x1000)) return 0;
-    uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES;
-    uint16_t m = e.egc_regs[EGC_MASK];
-    uint8_t protect = (uint8_t)e.egc_regs[EGC_PROTECT];
-    // The mask of each plane, none for a protected one.
-    uint16_t wm[4];
-    for (int i = 0; i < 4; i++) wm[i] = (protect & (1 << i)) ? 0 : m;
-    // Every bit of every plane written: plain stores.
-    const int whole = m == 0xFFFF && !(protect & 0x0F);
-    auto load = [&](uint32_t at) {
-        uint64_t q = 0;
-#pragma GCC unroll 4
-        for (int i = 0; i < 4; i++) {
-            uint16_t w;
-            memcpy(&w, page + i * VIDEO_PLANE_BYTES + at, 2);
-            q |= (uint64_t)w << (16 * i);
-        }
-        return q;
-    };
-    auto store = [&](uint32_t at, uint64_t out) {
-        if (whole) {
-#pragma GCC unroll 4
-            for (int i = 0; i < 4; i++) {
-                uint16_t r = (uint16_t)(out >> (16 * i));
-                memcpy(page + i * VIDEO_PLANE_BYTES + at, &r, 2);
-            }
-            return;
-        }
-#pragma GCC unroll 4
-        for (int i = 0; i < 4; i++) {
-            uint8_t* p = page + i * VIDEO_PLANE_BYTES + at;
-            uint16_t old;
-            memcpy(&old, p, 2);
-            uint16_t r = (uint16_t)(((uint16_t)(out >> (16 * i)) & wm[i]) | (old & ~wm[i]));
-            memcpy(p, &r, 2);
-        }
-    };
     uint32_t done = 0;
     while (done < count) {
         int c = e.egc_ring_count;
         if (!c && e.egc_in_skip && !e.egc_out_skip && e.egc_remaining >= 16) {
             // The first read of a line: the word's pixels past the skip wait,
             // the drain waits for more.
-            uint64_t latch = load(src);
+            uint64_t latch = plane_words_at(src);
             int skip = e.egc_in_skip;
             ring_put(e.egc_ring_planes, e.egc_ring_start, lanes_up(quad_stream(latch, 16, 0), skip), 16 - skip);
             e.egc_ring_count = 16 - skip;
@@ -550,7 +520,7 @@ static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t 
             quad_to(latch, e.egc_read_latch);
             quad_to(0, e.egc_source);
             if (mode & 0x0100) quad_to(latch, e.egc_pattern);
-            store(dst, 0);
+            store_word(e, dst, 0);
             src += 2, dst += 2, done++;
             continue;
         }
@@ -567,15 +537,15 @@ static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t 
             // word out is the last word's high byte, then this word's low one.
             uint64_t waiting = (carry >> 8) & BYTES_LOW;
             for (uint32_t j = 0; j < k; j++, src += 2, dst += 2) {
-                latch = load(src);
+                latch = plane_words_at(src);
                 out = (latch & BYTES_LOW) << 8 | waiting;
                 waiting = (latch >> 8) & BYTES_LOW;
-                store(dst, out);
+                store_word(e, dst, out);
             }
             carry = waiting << 8;
         } else {
             for (uint32_t j = 0; j < k; j++, src += 2, dst += 2) {
-                latch = load(src);
+                latch = plane_words_at(src);
                 // Nothing waiting: the word comes out as it went in.
                 out = latch;
                 if (c) {
@@ -583,7 +553,7 @@ static uint32_t move_shifted_words(Egc& e, uint32_t src, uint32_t dst, uint32_t 
                     out = quad_unstream(carry | lanes_down(x, c), 16, 0);
                     carry = lanes_up(x, 16 - c) & keep;
                 }
-                store(dst, out);
+                store_word(e, dst, out);
             }
         }
         start = (start + 16 * (int)k) & RING_MASK;
@@ -612,19 +582,15 @@ __attribute__((noinline)) static void move_word_other(uint32_t src, uint32_t dst
 void egc_move_word(uint32_t src, uint32_t dst, int src_plane) {
     Egc& e = video_egc;
     uint16_t mode = e.egc_regs[EGC_MODE];
+    // Those conditions as one test of bits: the mode's low bits F0h with bit
+    // 11 set and bits 9-10 clear, ascending, no plane protected, the whole
+    // mask, nothing in the ring and no skips.
     uint32_t other = (((uint32_t)mode & 0x06FFu) ^ 0x00F0u) | (~(uint32_t)mode & 0x0800u) |
                      ((uint32_t)e.egc_regs[EGC_BITADDR] & 0x1000u) | (e.egc_regs[EGC_PROTECT] & 0x0Fu) |
                      (uint16_t)~e.egc_regs[EGC_MASK] | (uint32_t)(e.egc_ring_count | e.egc_in_skip | e.egc_out_skip);
     if (other || e.egc_remaining <= 16) return move_word_other(src, dst, src_plane);
-    uint8_t* page = video_vram.vram_bytes + video_vram.access_page * VIDEO_PAGE_BYTES;
-    uint64_t latch = 0;
-#pragma GCC unroll 4
-    for (int i = 0; i < 4; i++) {
-        uint16_t w;
-        memcpy(&w, page + i * VIDEO_PLANE_BYTES + src, 2);
-        memcpy(page + i * VIDEO_PLANE_BYTES + dst, &w, 2);
-        latch |= (uint64_t)w << (16 * i);
-    }
+    uint64_t latch = plane_words_at(src);
+    store_word(e, dst, latch);
     quad_to(latch, e.egc_read_latch);
     quad_to(latch, e.egc_source);
     if (mode & 0x0100) quad_to(latch, e.egc_pattern);
