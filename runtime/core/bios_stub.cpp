@@ -2,7 +2,6 @@
 // native default handlers of the interrupt vectors, and the vector table
 // filled with them.
 #include "runtime/core/dispatch.h"
-#include "runtime/pc98/pic.h"
 
 static ModuleEntry stub_entries[257];
 

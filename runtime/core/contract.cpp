@@ -5,6 +5,7 @@
 
 #include "runtime/core/cpu.h"
 #include "runtime/core/log.h"
+#include "runtime/core/settings.h"
 
 uint64_t rt_progress_counter;
 uint32_t rt_poll_last_key;
@@ -90,7 +91,7 @@ static inline uint16_t register_word(const void* p, int i) {
 
 void rt_loop_skip(CpuState* cpu) {
     if (RT_UNLIKELY(rt_loop_skip_setting < 0)) {
-        const char* v = getenv("KESTO_LOOP_SKIP");
+        const char* v = settings_get("KESTO_LOOP_SKIP");
         rt_loop_skip_setting = (v && strcmp(v, "0") == 0) ? 0 : 1;
     }
     if (!rt_loop_skip_setting) return;

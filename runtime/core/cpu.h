@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "runtime/core/machine.h"
 #include "runtime/core/module.h"
 
 #define RT_LIKELY(x) __builtin_expect(!!(x), 1)
@@ -67,22 +68,6 @@ extern int rt_loop_skip_setting;  // KESTO_LOOP_SKIP as read at first use: -1 no
 extern uint64_t rt_poll_deadline;  // cycles at which the next machine event is due
 extern uint32_t rt_irq_pending;    // nonzero while an unmasked request waits
 
-// Neighbour entry points that the contract calls.
-uint8_t video_vram_read8(CpuState* cpu, uint32_t linear);
-void video_vram_write8(CpuState* cpu, uint32_t linear, uint8_t value);
-uint16_t video_vram_read16(CpuState* cpu, uint32_t linear);
-void video_vram_write16(CpuState* cpu, uint32_t linear, uint16_t value);
-// REP MOVSW of count words from src to dst (the first elements' linear
-// addresses, even, the runs inside their segments), downward when down: zero
-// when the machine leaves the run to the element-by-element path, nonzero
-// when it made every read and write as that path would have.
-int video_vram_move_words(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down);
-// One MOVSB (size 1) or MOVSW (size 2) element from src:SI to ES:DI with a
-// side in the window (src_linear and dst_linear their first bytes' linear
-// addresses): its read and its write, as the memory rule makes them (the
-// caller steps SI and DI).
-void video_vram_movs(CpuState* cpu, uint16_t src, uint32_t src_linear, uint32_t dst_linear, int size);
-void pc98_run_scheduler(CpuState* cpu);
 
 // ---------------------------------------------------------------------------
 // Byte registers.

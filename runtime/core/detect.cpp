@@ -9,8 +9,6 @@
 #include "runtime/core/insn_length.h"
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
-#include "runtime/dos/files.h"
-#include "runtime/dos/gamesrc.h"
 
 int rt_english_detected;
 

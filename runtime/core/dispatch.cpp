@@ -11,13 +11,14 @@
 #include "runtime/core/interp.h"
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
+#include "runtime/core/settings.h"
 
 static int interpreter_setting = -1;  // -1 not read yet, 1 allowed, 0 switched off
 static void (*interpret_fn)(CpuState* cpu, uint16_t ip) = rt_interpret;
 static int missing_warned;
 
 static int interpreter_allowed() {
-    if (interpreter_setting < 0) interpreter_setting = getenv("KESTO_NO_INTERPRETER") ? 0 : 1;
+    if (interpreter_setting < 0) interpreter_setting = settings_get("KESTO_NO_INTERPRETER") ? 0 : 1;
     return interpreter_setting;
 }
 
@@ -230,7 +231,7 @@ void rt_continue_at(CpuState* cpu, uint16_t ip) { rt_untranslated(cpu, ip, "exec
 // Code without translation.
 
 void rt_log_missing(const ModuleDescriptor* module, uint16_t rel_seg, uint16_t off) {
-    const char* path = getenv("KESTO_MISSING");
+    const char* path = settings().missing;
     if (!path || !module) return;
     FILE* f = fopen(path, "a");
     int ok = f != nullptr;

@@ -7,8 +7,6 @@
 #include "runtime/core/dispatch.h"
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
-#include "runtime/dos/dos.h"
-#include "runtime/pc98/pc98.h"
 
 typedef uint16_t (*ShiftFn)(CpuState*, uint16_t, uint8_t);
 // Shift group by `reg`: ROL ROR RCL RCR SHL SHR SHL SAR.

@@ -2,7 +2,6 @@
 // adjustments DAA, DAS, AAA and AAS.
 #include "runtime/core/insn.h"
 #include "runtime/core/interp.h"
-#include "runtime/pc98/pc98.h"
 
 // INS and OUTS, one element; the other string instructions are those of the
 // instruction layer, which translated code uses too.

@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "runtime/host/host.h"
+#include "runtime/core/front_end.h"
 
 void rt_log(const char* format, ...) {
     va_list ap;
@@ -22,7 +22,7 @@ void rt_fatal(const char* format, ...) {
     vsnprintf(text, sizeof text, format, ap);  // longer texts are cut to 1023 characters
     va_end(ap);
     fprintf(stderr, "rt fatal: %s\n", text);
-    host_error_box(text);
+    rt_front_end.error_box(text);
     rt_end_process(RT_EXIT_FATAL);
 }
 

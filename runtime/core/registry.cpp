@@ -7,8 +7,9 @@
 #include <strings.h>
 
 #include "runtime/core/detect.h"
+#include "runtime/core/game.h"
 #include "runtime/core/log.h"
-#include "runtime/host/state_stream.h"
+#include "runtime/core/state_stream.h"
 
 LoadedModule rt_loaded_modules[RT_MAX_LOADED];
 int rt_loaded_count;
@@ -272,21 +273,24 @@ void rt_save_opened_modules(StateStream* stream) {
     rt_opened_counter = counter;
 }
 
+RtChapterOfFn rt_chapter_of;
+const PlayAidsProgram* rt_play_aids_program;
+const char* rt_music_driver_name;
+
 int rt_story_chapter() {
-    int best = -1;
+    if (!rt_chapter_of) return 0;
+    int best = -1, chapter = 0;
     uint32_t best_seq = 0;
     for (int i = 0; i < RT_MAX_OPENED && rt_opened_modules[i].module; i++) {
-        if (!strstr(rt_opened_modules[i].module->name, "STORY")) continue;
+        int c = rt_chapter_of(rt_opened_modules[i].module->name);
+        if (c < 0) continue;
         if (best < 0 || rt_opened_modules[i].sequence > best_seq) {
             best = i;
             best_seq = rt_opened_modules[i].sequence;
+            chapter = c;
         }
     }
-    if (best < 0) return 0;
-    const char* p = strstr(rt_opened_modules[best].module->name, "STORY") + 5;
-    int n = 0;
-    while (*p >= '0' && *p <= '9' && n < 100000) n = n * 10 + (*p++ - '0');
-    return n;
+    return chapter;
 }
 
 // ---------------------------------------------------------------------------

@@ -110,8 +110,11 @@ int dos_save_state(StateStream* stream);
 // ---------------------------------------------------------------------------
 // Interrupt services.
 
-// Every INT of translated code and of the interpreter.
-void dos_int(CpuState* cpu, uint8_t n);
+// The BIOS's fallback buffers of INT 60h and INT 64h, taken from the top of
+// lower memory when no music driver holds INT 60h and none is translated;
+// once, after the resident drivers have been started.
+void bios_init_music_buffers(CpuState* cpu);
+
 // INT 21h AH=4Bh.
 void dos_exec(CpuState* cpu);
 

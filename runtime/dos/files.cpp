@@ -8,10 +8,11 @@
 
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
+#include "runtime/core/settings.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/gamesrc.h"
-#include "runtime/host/folders.h"
+#include "runtime/core/folders.h"
 #include "runtime/pc98/pc98.h"
 
 DosFile dos_files[DOS_FILE_ROWS];
@@ -155,7 +156,7 @@ const char* dos_user_dir_appdata() {
 const char* dos_save_dir() {
     // An empty KESTO_SAVE_DIR would put the files into the root folder; it
     // counts as unset.
-    const char* env = getenv("KESTO_SAVE_DIR");
+    const char* env = settings_get("KESTO_SAVE_DIR");
     if (env && env[0]) return env;
     if (!dos_save_built) {
         const char* user = dos_user_dir();

@@ -7,7 +7,7 @@
 
 #include "runtime/core/log.h"
 #include "runtime/dos/disk.h"
-#include "runtime/host/folders.h"
+#include "runtime/core/folders.h"
 
 int disk_image_mode;
 DiskFile disk_files[DISK_MAX_FILES];

@@ -38,7 +38,6 @@ int disk_default_game(const char* folder, char* out, int size);
 // Finds and mounts the game at a path (folder or disk image): 1 when
 // mounted, 0 when the path is neither (then it is a program file).
 int disk_locate_game(const char* path);
-const char* disk_game_path();
 // The host folder of the game (the game folder, or the folder of the image).
 void disk_game_dir(char* out, int size);
 

@@ -14,7 +14,7 @@
 #include "runtime/dos/dos.h"
 #include "runtime/dos/exepack.h"
 #include "runtime/dos/files.h"
-#include "runtime/host/state_stream.h"
+#include "runtime/core/state_stream.h"
 
 uint16_t dos_arena_start;
 uint16_t dos_mem_top = 0xA000;

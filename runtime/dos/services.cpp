@@ -7,8 +7,10 @@
 #include <time.h>
 
 #include "runtime/core/dispatch.h"
+#include "runtime/core/game.h"
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
+#include "runtime/core/settings.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/files.h"
@@ -218,7 +220,7 @@ static void svc_resize(CpuState* cpu) {
 // EXEC.
 
 static int exec_limit() {
-    const char* v = getenv("KESTO_EXEC_LIMIT");
+    const char* v = settings_get("KESTO_EXEC_LIMIT");
     if (!v) return 20;
     char* end;
     long n = strtol(v, &end, 10);
@@ -234,7 +236,7 @@ static int exec_limit() {
 // The return code configured for a program without translation: the first
 // entry "NAME=code" of KESTO_EXEC_CODES whose name is the key (any case).
 static uint8_t exec_code(const char* key) {
-    const char* list = getenv("KESTO_EXEC_CODES");
+    const char* list = settings_get("KESTO_EXEC_CODES");
     if (!list) list = "ONGCHK.COM=3";
     size_t klen = strlen(key);
     const char* p = list;
@@ -342,4 +344,23 @@ void dos_int(CpuState* cpu, uint8_t n) {
     if (n == 0x20) dos_end_program(0, -1);
     if (n == 0x27) dos_end_program(0, (int)(((uint32_t)cpu->dx + 15) >> 4));
     if (!bios_int(cpu, n)) rt_fatal("unsupported INT %02xh (AX=%04x)", n, cpu->ax);
+}
+
+// The fallback buffers of the driver interrupts (bios_song_segment,
+// bios_effect_segment) come from the top of DOS's lower memory.
+static int music_driver_translated() {
+    if (!rt_music_driver_name) return 0;
+    for (const ModuleDescriptor* const* m = rt_registry_all(); *m; m++) {
+        if (strcmp((*m)->name, rt_music_driver_name) == 0) return 1;
+    }
+    return 0;
+}
+
+void bios_init_music_buffers(CpuState* cpu) {
+    if (rt_vector_hooked(cpu, 0x60)) return;
+    if (music_driver_translated()) return;
+    bios_song_segment = dos_lower_mem_top(1024);
+    bios_effect_segment = dos_lower_mem_top(2048);
+    rt_log("bios: PMD song buffer %04x:0000, PPS buffer %04x:0000", bios_song_segment,
+           bios_effect_segment);
 }

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include "runtime/core/log.h"
+#include "runtime/core/settings.h"
 #include "runtime/pc98/board.h"
 
 static SDL_AudioStream* audio_stream;
@@ -13,7 +14,7 @@ static int audio_put_failed;  // the put failure is logged once
 
 int host_audio_init() {
     if (audio_stream) return 1;
-    if (getenv("KESTO_MUTE")) return 0;
+    if (settings().mute) return 0;
     if (!SDL_InitSubSystem(SDL_INIT_AUDIO)) return 0;
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_SAMPLE_FRAMES, "1024");
     SDL_AudioSpec want;

@@ -4,8 +4,10 @@
 
 #include "runtime/host/host.h"
 
+#include "runtime/core/settings.h"
+
 void host_error_box(const char* text) {
-    if (getenv("KESTO_HEADLESS") || getenv("KESTO_FAST")) return;
+    if (settings().headless || settings().fast) return;
     SDL_Window* parent = nullptr;
     int count = 0;
     SDL_Window** windows = SDL_GetWindows(&count);

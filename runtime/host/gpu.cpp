@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include "runtime/core/log.h"
+#include "runtime/core/settings.h"
 #include "runtime/pc98/video.h"
 
 // Generated at build time from the GLSL sources in runtime/host/shaders.
@@ -134,13 +135,13 @@ static SDL_GPUTransferBuffer* make_transfer(SDL_GPUTransferBufferUsage usage, ui
 }
 
 static void read_settings() {
-    const char* filter = getenv("KESTO_FILTER");
+    const char* filter = settings().filter;
     gpu.filter = GPU_FILTER_SHARP;
     if (filter && strcmp(filter, "nearest") == 0) gpu.filter = GPU_FILTER_NEAREST;
     if (filter && strcmp(filter, "scanlines") == 0) gpu.filter = GPU_FILTER_SCANLINES;
-    const char* aspect = getenv("KESTO_ASPECT");
+    const char* aspect = settings().aspect;
     gpu.aspect = aspect && strcmp(aspect, "4:3") == 0 ? 4.0f / 3.0f : 1.6f;
-    const char* check = getenv("KESTO_GPU_CHECK");
+    const char* check = settings().gpu_check;
     gpu.check_interval = 0;
     if (check) {
         char* end;
@@ -162,7 +163,7 @@ int gpu_init(SDL_Window* window) {
     float aspect = gpu.aspect;
     long interval = gpu.check_interval;
 
-    gpu.device = SDL_CreateGPUDevice(SDL_GPU_SHADERFORMAT_SPIRV, getenv("KESTO_GPU_DEBUG") != nullptr, nullptr);
+    gpu.device = SDL_CreateGPUDevice(SDL_GPU_SHADERFORMAT_SPIRV, settings().gpu_debug != nullptr, nullptr);
     if (!gpu.device) {
         rt_log("gpu: no device: %s", SDL_GetError());
         gpu = fresh;

@@ -4,6 +4,14 @@
 
 #include "runtime/core/cpu.h"
 
+// Window, events and presentation: host_init opens the window and the sound
+// output (once; again after a replay has gone live), host_frame takes the
+// events, keys and gamepads and presents the frame.
+int host_init();
+void host_frame();
+// Fills the front end's record (runtime/core/front_end.h) with the functions
+// of this front end; done when the program starts.
+void host_install_front_end();
 // Shows a message box titled "Kesto" unless running headless or fast.
 void host_error_box(const char* text);
 

@@ -8,9 +8,10 @@
 
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
+#include "runtime/core/settings.h"
 #include "runtime/dos/exepack.h"
 #include "runtime/dos/files.h"
-#include "runtime/host/folders.h"
+#include "runtime/core/folders.h"
 #include "runtime/host/host.h"
 #include "runtime/host/replay.h"
 #include "runtime/host/snapshot.h"
@@ -146,17 +147,19 @@ static int mz_image_bytes(const uint8_t* file, size_t length, uint32_t at, uint8
 
 int replay_jo_reference(uint8_t* reference) {
     enum { FILE_MAX = 0x40000, UNPACKED_MAX = 0x100000 };
+    const PlayAidsProgram* p = rt_play_aids_program;
+    if (!p) return -1;
     uint8_t* file = (uint8_t*)malloc(FILE_MAX);
     if (!file) return -1;
-    int32_t n = dos_read_game_file("JO.EXE", file, FILE_MAX);
+    int32_t n = dos_read_game_file(p->file_name, file, FILE_MAX);
     int r = -1;
     if (n > 0 && exepack_detect(file, (size_t)n)) {
         uint8_t* plain = (uint8_t*)malloc(UNPACKED_MAX);
         size_t m = plain ? exepack_unpack(file, (size_t)n, plain, UNPACKED_MAX) : 0;
-        if (m) r = mz_image_bytes(plain, m, JO_CONTINUE_REFERENCE_IMAGE, reference, JO_CONTINUE_SIZE);
+        if (m) r = mz_image_bytes(plain, m, p->continue_reference_image, reference, JO_CONTINUE_SIZE);
         free(plain);
     } else if (n > 0) {
-        r = mz_image_bytes(file, (size_t)n, JO_CONTINUE_REFERENCE_IMAGE, reference, JO_CONTINUE_SIZE);
+        r = mz_image_bytes(file, (size_t)n, p->continue_reference_image, reference, JO_CONTINUE_SIZE);
     }
     free(file);
     return r;
@@ -165,14 +168,16 @@ int replay_jo_reference(uint8_t* reference) {
 void replay_stage_select(int stage, uint8_t* record) {
     // The record is built from what the program checks against, not from the
     // game's shipped continue file, which may differ from it.
+    if (!rt_play_aids_program) rt_fatal("KESTO_STAGE: no translation of the main program is registered");
+    const char* jo = rt_play_aids_program->file_name;
     uint8_t original[JO_CONTINUE_SIZE];
     if (replay_jo_reference(original) != 0)
-        rt_fatal("KESTO_STAGE: JO.EXE is missing or does not hold the continue file's reference record");
+        rt_fatal("KESTO_STAGE: %s is missing or does not hold the continue file's reference record", jo);
     uint8_t shipped[REPLAY_CONTINUE_MAX];
     if (dos_read_game_file(CONTINUE_NAME, shipped, sizeof shipped) == JO_CONTINUE_SIZE &&
         memcmp(shipped, original, JO_CONTINUE_SIZE) != 0)
-        rt_log("KESTO_STAGE: the game's %s differs from the reference record in JO.EXE; the record is built "
-               "from JO.EXE's, which the game checks against", CONTINUE_NAME);
+        rt_log("KESTO_STAGE: the game's %s differs from the reference record in %s; the record is built "
+               "from %s's, which the game checks against", CONTINUE_NAME, jo, jo);
     replay_continue_record(original, stage - 1, record);
     replay_keep_player_continue_file();
     dos_write_save_file(CONTINUE_NAME, record, JO_CONTINUE_SIZE);
@@ -183,9 +188,9 @@ void replay_stage_select(int stage, uint8_t* record) {
 // God mode.
 
 void replay_godmode_setting() {
-    const char* v = getenv("KESTO_GODMODE");
+    const char* v = settings().godmode;
     // With a recording (even an empty KESTO_LOAD) its own F0h records decide.
-    if (!v || strtoll(v, nullptr, 10) == 0 || getenv("KESTO_LOAD")) return;
+    if (!v || strtoll(v, nullptr, 10) == 0 || settings().load) return;
     replay_aids.god_toggle = 1;
     replay_add_scripted_key(GOD_SCRIPT_FRAME, REPLAY_GOD_CODE, GOD_SCRIPT_FRAMES);
 }
@@ -216,13 +221,17 @@ void replay_god_save_state(StateStream* stream) {
 // Frame-end work on the main program's data.
 
 void replay_play_aids(CpuState* cpu) {
+    const PlayAidsProgram* p = rt_play_aids_program;
     uint16_t base;
-    if (!rt_module_find_base("JO.EXE", &base) && !rt_module_find_base("en/JO.EXE", &base)) {
+    bool found = false;
+    for (const char* const* name = p ? p->names : nullptr; name && *name && !found; name++)
+        found = rt_module_find_base(*name, &base);
+    if (!found) {
         replay_aids.last_speed = -1;
         return;
     }
-    uint16_t ds = (uint16_t)(base + JO_DATA_PARAGRAPHS);
-    uint16_t speed = rt_read16(cpu, ds, JO_FRAME_VSYNCS);
+    uint16_t ds = (uint16_t)(base + p->data_paragraphs);
+    uint16_t speed = rt_read16(cpu, ds, p->frame_vsyncs);
     if (speed <= JO_SPEED_MAX) {
         if (replay_aids.last_speed >= 0 && replay_aids.last_speed != speed) {
             char text[SPEED_TEXT_SIZE];
@@ -232,8 +241,8 @@ void replay_play_aids(CpuState* cpu) {
         replay_aids.last_speed = speed;
     }
     if (replay_aids.god_mode) {
-        rt_write8(cpu, ds, JO_LIVES, JO_GOD_LIVES);
-        rt_write8(cpu, ds, JO_COUNT_99, JO_GOD_COUNT);
-        rt_write16(cpu, ds, JO_GAUGE, JO_GOD_GAUGE);
+        rt_write8(cpu, ds, p->health, JO_GOD_LIVES);
+        rt_write8(cpu, ds, p->count_99, JO_GOD_COUNT);
+        rt_write16(cpu, ds, p->gauge, JO_GOD_GAUGE);
     }
 }

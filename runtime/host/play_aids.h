@@ -1,21 +1,15 @@
-// Play aids that reach into the running main program "JO.EXE" (or
-// "en/JO.EXE") from outside: the stage select through its continue file,
-// god mode and the game-speed notice. They touch the program's data only.
+// Play aids that reach into the running main program from outside: the
+// stage select through its continue file, god mode and the game-speed
+// notice. They touch the program's data only, at the places that the main
+// program's translation registers (rt_play_aids_program, runtime/core/game.h).
 #pragma once
 #include <stdint.h>
 
 #include "runtime/core/cpu.h"
+#include "runtime/core/game.h"
 #include "runtime/host/continue_rule.h"
 
-// The main program's data segment lies at its load segment + 06E7h; the
-// words and bytes the play aids use there.
-enum : uint16_t {
-    JO_DATA_PARAGRAPHS = 0x06E7,
-    JO_FRAME_VSYNCS = 0x2A8C,  // word: vertical syncs per game frame, 0-10
-    JO_LIVES = 0x29E2,         // byte
-    JO_COUNT_99 = 0x29E3,      // byte
-    JO_GAUGE = 0x29EC,         // word, at most 7999
-};
+// The values god mode keeps.
 enum {
     JO_GOD_LIVES = 6,
     JO_GOD_COUNT = 9,
@@ -30,18 +24,15 @@ struct PlayAids {
 };
 extern PlayAids replay_aids;
 
-// Where the main program keeps the reference record its reader checks
-// against: this offset of the load image of "JO.EXE" (data segment 06E7h,
-// offset A2F1h), the same in both builds.
-enum : uint32_t { JO_CONTINUE_REFERENCE_IMAGE = 0x06E7u * 16 + 0xA2F1u };
-// The 16 reference bytes from the game's "JO.EXE" (unpacked first when the
-// file is EXEPACK-packed): 0, or -1 when the file is missing, damaged or too
-// short to hold them.
+// The 16 reference bytes from the main program's file in the game (unpacked
+// first when the file is EXEPACK-packed): 0, or -1 when no program is
+// registered or the file is missing, damaged or too short to hold them.
 int replay_jo_reference(uint8_t* reference);
 
 // Stage select for stage 1-10: the main program's own reference record,
 // transformed for stage - 1, is written into the save folder and copied to
-// `record` (16 bytes). Fatal when "JO.EXE" does not hold the record.
+// `record` (16 bytes). Fatal when the main program's file does not hold the
+// record.
 void replay_stage_select(int stage, uint8_t* record);
 // KESTO_GODMODE (a step of replay_init).
 void replay_godmode_setting();

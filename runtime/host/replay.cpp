@@ -7,10 +7,11 @@
 #include <time.h>
 
 #include "runtime/core/log.h"
+#include "runtime/core/settings.h"
 #include "runtime/dos/files.h"
-#include "runtime/host/folders.h"
+#include "runtime/core/folders.h"
 #include "runtime/host/host.h"
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/host/play_aids.h"
 #include "runtime/host/snapshot.h"
 
@@ -372,7 +373,7 @@ static void read_recording(const char* path) {
 }
 
 const char* replay_session_path() {
-    const char* env = getenv("KESTO_SAVE");
+    const char* env = settings().save;
     if (env && env[0]) return env;
     ReplayState& r = replay_state;
     if (!r.path[0]) {
@@ -482,7 +483,7 @@ static void read_enter_at(const char* text) {
 
 // The integer value of KESTO_STAGE; 0 (nothing to do) when unset or not a number.
 static int64_t stage_setting() {
-    const char* v = getenv("KESTO_STAGE");
+    const char* v = settings().stage;
     if (!v) return 0;
     const char* p = skip_blanks(v);
     int64_t stage;
@@ -501,7 +502,7 @@ void replay_init() {
     replay_reset();
     ReplayState& r = replay_state;
     r.clock_base = (int64_t)time(nullptr);
-    const char* load = getenv("KESTO_LOAD");
+    const char* load = settings().load;
     if (load && load[0]) {
         read_recording(load);
     } else {
@@ -516,8 +517,8 @@ void replay_init() {
             r.continue_length = JO_CONTINUE_SIZE;
         }
     }
-    if (const char* keys = getenv("KESTO_KEYS")) read_scripted_keys(keys);
-    if (const char* enter = getenv("KESTO_ENTER_AT")) read_enter_at(enter);
+    if (const char* keys = settings().keys) read_scripted_keys(keys);
+    if (const char* enter = settings().enter_at) read_enter_at(enter);
     replay_godmode_setting();
 }
 

@@ -2,14 +2,24 @@
 // through replay_apply_key, which applies it and appends it to the
 // recording. A recording written to "save.rec" is replayed by a later run
 // (KESTO_LOAD) up to the frame at which it was saved; scripted keys
-// (KESTO_KEYS, KESTO_ENTER_AT) go the same way. The machine's calls
-// (replay_init, replay_feed_frame, replay_record_key, ...) are declared in
-// runtime/pc98/pc98.h.
+// (KESTO_KEYS, KESTO_ENTER_AT) go the same way. The machine calls
+// replay_init, replay_feed_frame, replay_record_key, ... through the front
+// end's record (runtime/core/front_end.h).
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
 
 #include "runtime/pc98/pc98.h"
+
+void replay_init();
+bool replay_is_replaying(int32_t frame);
+void replay_feed_frame(int32_t previous, int32_t current);
+void replay_record_key(int32_t frame, uint8_t code, int pressed);
+void replay_god_toggle(int32_t frame, uint8_t code);
+void replay_resync_keys(int32_t frame);
+int64_t replay_clock_base();
+void replay_save_session(int32_t frame);
+void replay_play_aids(CpuState* cpu);
 
 // Key code of a god-mode change: its pressed byte is the new god-mode value.
 enum : uint8_t { REPLAY_GOD_CODE = 0xF0 };

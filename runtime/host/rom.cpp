@@ -7,8 +7,9 @@
 #include <string.h>
 
 #include "runtime/core/log.h"
+#include "runtime/core/settings.h"
 #include "runtime/dos/gamesrc.h"
-#include "runtime/host/folders.h"
+#include "runtime/core/folders.h"
 
 enum { ROM_DIR_SIZE = 512, ROM_DIRS = 5 };
 
@@ -48,7 +49,7 @@ int host_rom_search(const char* file_name, const char* rom_dir, const char* game
 }
 
 int host_find_rom(const char* variable, const char* file_name, const char* extra_dir, char* out, size_t size) {
-    const char* value = getenv(variable);
+    const char* value = settings_get(variable);
     if (value) {
         if (!*value) return -1;
         if (strlen(value) >= size) {
@@ -67,7 +68,7 @@ int host_find_rom(const char* variable, const char* file_name, const char* extra
     char exe_dir[1024];
     exe_dir[0] = 0;
     host_exe_dir(exe_dir, sizeof exe_dir);
-    return host_rom_search(file_name, getenv("KESTO_ROM_DIR"), game_dir, exe_dir, extra_dir, out, size);
+    return host_rom_search(file_name, settings().rom_dir, game_dir, exe_dir, extra_dir, out, size);
 }
 
 int host_read_rom(const char* path, void* buffer, size_t size) {

@@ -2,6 +2,8 @@
 #pragma once
 #include <stddef.h>
 
+#include "runtime/core/front_end.h"
+
 // Finds a ROM file: the path in the environment variable when it is set,
 // else the first folder of the search list that holds the file (name matched
 // without regard to case). 1: found, out = the path. 0: not found, out = the
@@ -17,5 +19,5 @@ int host_rom_search(const char* file_name, const char* rom_dir, const char* game
 
 // Reads a ROM image that must be exactly `size` bytes long into buffer
 // (which is partly overwritten when the file is too short).
-enum { HOST_ROM_READ = 0, HOST_ROM_CANNOT_READ = 1, HOST_ROM_WRONG_SIZE = 2 };
+// (HOST_ROM_READ, HOST_ROM_CANNOT_READ, HOST_ROM_WRONG_SIZE: runtime/core/front_end.h.)
 int host_read_rom(const char* path, void* buffer, size_t size);

@@ -15,10 +15,11 @@
 
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
+#include "runtime/core/settings.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/files.h"
 #include "runtime/host/audio.h"
-#include "runtime/host/folders.h"
+#include "runtime/core/folders.h"
 #include "runtime/host/host.h"
 #include "runtime/host/replay.h"
 #include "runtime/host/snapshot.h"
@@ -84,7 +85,7 @@ static void game_id_of_build(char out[4]) {
 }
 
 static const char* state_dir() {
-    const char* env = getenv("KESTO_STATE_DIR");
+    const char* env = settings_get("KESTO_STATE_DIR");
     return env && env[0] ? env : dos_user_dir();
 }
 
@@ -309,7 +310,7 @@ static int env_number(const char* text, long* out, const char** end) {
 
 static void read_settings() {
     settings_read = 1;
-    if (const char* v = getenv("KESTO_STATE_SAVE_AT")) {
+    if (const char* v = settings_get("KESTO_STATE_SAVE_AT")) {
         long frame = 0, slot = 0;
         const char* e = v;
         int a = env_number(v, &frame, &e);
@@ -322,7 +323,7 @@ static void read_settings() {
             save_at_slot = (int)slot;
         }
     }
-    if (const char* v = getenv("KESTO_STATE_LOAD")) {
+    if (const char* v = settings_get("KESTO_STATE_LOAD")) {
         long slot = 0;
         int a = env_number(v, &slot, nullptr);
         if (a < 0) rt_log("state: KESTO_STATE_LOAD=%s is out of range: ignored", v);

@@ -4,7 +4,7 @@
 #include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/board.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"

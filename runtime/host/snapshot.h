@@ -2,7 +2,7 @@
 // serves both directions of a StateStream.
 #pragma once
 #include "runtime/core/cpu.h"
-#include "runtime/host/state_stream.h"
+#include "runtime/core/state_stream.h"
 
 // Registers, cycles, memory, then the machine core, video, sound board, DOS,
 // console, keyboard, replay clock, god mode and the opened code files.

@@ -10,11 +10,12 @@
 #include "runtime/core/detect.h"
 #include "runtime/core/dispatch.h"
 #include "runtime/core/log.h"
+#include "runtime/core/settings.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/gamesrc.h"
-#include "runtime/host/folders.h"
+#include "runtime/core/folders.h"
 #include "runtime/host/host.h"
-#include "runtime/host/log_stream.h"
+#include "runtime/core/log_stream.h"
 #include "runtime/pc98/bios.h"
 #include "runtime/pc98/pc98.h"
 
@@ -48,7 +49,7 @@ int32_t host_load_driver(CpuState* cpu, const char* entry) {
 }
 
 void host_load_drivers(CpuState* cpu) {
-    const char* env = getenv("KESTO_DRIVERS");
+    const char* env = settings().drivers;
     if (!env) {
         for (int i = 0; builtin_drivers[i]; i++) host_load_driver(cpu, builtin_drivers[i]);
         return;
@@ -73,7 +74,7 @@ void host_load_drivers(CpuState* cpu) {
 
 // KESTO_TAIL_SECONDS: 3.0 when unset or out of range, 0 when it is not a number.
 static double tail_seconds() {
-    const char* v = getenv("KESTO_TAIL_SECONDS");
+    const char* v = settings_get("KESTO_TAIL_SECONDS");
     if (!v) return 3.0;
     char* end;
     errno = 0;
@@ -135,7 +136,7 @@ int host_main(int argc, char** argv) {
     int program_file = 0;
     if (!disk_locate_game(path)) {
         program_file = 1;
-        const char* game_dir = getenv("KESTO_GAME_DIR");
+        const char* game_dir = settings().game_dir;
         if (game_dir && game_dir[0]) {
             disk_set_game_dir(game_dir);
         } else if (!sep) {

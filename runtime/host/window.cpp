@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "runtime/core/log.h"
+#include "runtime/core/settings.h"
 #include "runtime/host/audio.h"
 #include "runtime/host/gpu.h"
 #include "runtime/host/host.h"
@@ -28,7 +29,7 @@ int host_gpu_active() { return gpu_flag; }
 static void window_size(int* w, int* h) {
     *w = 1280;
     *h = 800;
-    const char* s = getenv("KESTO_SCALE");
+    const char* s = settings().scale;
     if (!s) return;
     char* end = nullptr;
     long n = strtol(s, &end, 10);
@@ -41,8 +42,8 @@ static void window_size(int* w, int* h) {
 }
 
 static int start() {
-    if (getenv("KESTO_HEADLESS")) {
-        if (getenv("KESTO_GPU_CHECK")) {
+    if (settings().headless) {
+        if (settings().gpu_check) {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO))
                 gpu_flag = gpu_init(nullptr);
             else
@@ -61,7 +62,7 @@ static int start() {
         rt_log("SDL window: %s (headless)", SDL_GetError());
         return 0;
     }
-    const char* renderer = getenv("KESTO_RENDERER");
+    const char* renderer = settings().renderer;
     if (renderer && strcmp(renderer, "gpu") == 0) gpu_flag = gpu_init(window);
     if (!gpu_flag && !host_present2d_init(window)) return 0;
     SDL_GetWindowSize(window, &w, &h);

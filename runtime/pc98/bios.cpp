@@ -7,8 +7,7 @@
 #include "runtime/core/dispatch.h"
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
-#include "runtime/dos/dos.h"
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 
@@ -101,18 +100,3 @@ int bios_int(CpuState* cpu, uint8_t n) {
     return 1;
 }
 
-static int music_driver_translated() {
-    for (const ModuleDescriptor* const* m = rt_registry_all(); *m; m++) {
-        if (strcmp((*m)->name, "PMDB2.COM") == 0) return 1;
-    }
-    return 0;
-}
-
-void bios_init_music_buffers(CpuState* cpu) {
-    if (rt_vector_hooked(cpu, 0x60)) return;
-    if (music_driver_translated()) return;
-    bios_song_segment = dos_lower_mem_top(1024);
-    bios_effect_segment = dos_lower_mem_top(2048);
-    rt_log("bios: PMD song buffer %04x:0000, PPS buffer %04x:0000", bios_song_segment,
-           bios_effect_segment);
-}

@@ -17,7 +17,5 @@ int bios_int(CpuState* cpu, uint8_t n);
 static inline int bios_keyboard_read_only(uint8_t n, uint8_t ah) {
     return n == 0x18 && (ah == 0x01 || ah == 0x04);
 }
-// Once, after the resident drivers have been started.
-void bios_init_music_buffers(CpuState* cpu);
 // Forgets the first-call log flags and the fallback buffers.
 void bios_reset();

@@ -9,10 +9,9 @@
 #include <string.h>
 
 #include "runtime/core/log.h"
-#include "runtime/host/audio.h"
-#include "runtime/host/host.h"
-#include "runtime/host/rom.h"
-#include "runtime/host/state_stream.h"
+#include "runtime/core/front_end.h"
+#include "runtime/core/settings.h"
+#include "runtime/core/state_stream.h"
 #include "runtime/pc98/pc98.h"
 
 Board* board_instance;
@@ -106,7 +105,7 @@ static void board_wav_append(Board* b, const int16_t* samples, uint32_t frames) 
 static void board_push(Board* b) {
     if (b->out_buffer.empty()) return;
     int frames = (int)(b->out_buffer.size() / 2);
-    host_audio_push(b->out_buffer.data(), frames);
+    rt_front_end.audio_push(b->out_buffer.data(), frames);
     if (b->wav_file) board_wav_append(b, b->out_buffer.data(), (uint32_t)frames);
     b->out_buffer.clear();
 }
@@ -160,11 +159,11 @@ void board_init() {
     b->adpcm_ram.assign(BOARD_ADPCM_RAM_SIZE, 0);
     board_instance = b;
     board_load_rhythm_rom();
-    if (getenv("KESTO_TRACE_OPNA") && !stats_registered) {
+    if (settings_get("KESTO_TRACE_OPNA") && !stats_registered) {
         stats_registered = 1;
         atexit(board_print_stats);
     }
-    const char* wav = getenv("KESTO_WAV");
+    const char* wav = settings().wav;
     if (wav) {
         b->wav_file = fopen(wav, "wb");
         if (b->wav_file) {
@@ -198,7 +197,7 @@ void board_write(int index, uint8_t value, int64_t t) {
     index &= 3;
     board_catch_up(t);
     b->time_ns = t;
-    if (opna_trace < 0) opna_trace = getenv("KESTO_TRACE_OPNA") ? 1 : 0;
+    if (opna_trace < 0) opna_trace = settings_get("KESTO_TRACE_OPNA") ? 1 : 0;
     int bank = index >> 1;
     if (!(index & 1)) {
         b->address_latch[bank] = value;
@@ -296,26 +295,26 @@ static void board_rom_unusable(const char* path, const char* why, const char* no
     board_instance->rhythm_present = 0;
     fprintf(stderr, "[rt] sound: rhythm ROM %s: %s, expected %zu bytes. Without it the drums are silent\n", path,
             why, (size_t)BOARD_RHYTHM_ROM_SIZE);
-    host_osd_message(notice, 10);
+    rt_front_end.notice(notice, 10);
 }
 
 void board_load_rhythm_rom() {
     Board* b = board_instance;
     if (!b) return;
     char path[1024];
-    int r = host_find_rom("KESTO_RHYTHM_ROM", RHYTHM_ROM_NAME, nullptr, path, sizeof path);
+    int r = rt_front_end.find_rom("KESTO_RHYTHM_ROM", RHYTHM_ROM_NAME, nullptr, path, sizeof path);
     if (r < 0) return;
     if (r == 0) {
         fprintf(stderr,
                 "[rt] sound: rhythm ROM %s (%zu bytes) not found in: %s. Put it in one of these folders or set "
                 "KESTO_RHYTHM_ROM=<file>. Without it the drums of the stage songs are silent\n",
                 RHYTHM_ROM_NAME, (size_t)BOARD_RHYTHM_ROM_SIZE, path);
-        host_osd_message("ym2608_adpcm_rom.bin (YM2608 rhythm ROM, 8192 bytes) not found: the drums are silent. "
+        rt_front_end.notice("ym2608_adpcm_rom.bin (YM2608 rhythm ROM, 8192 bytes) not found: the drums are silent. "
                          "Put it next to the game image, or in roms/ next to the program (see README.txt).",
                          10);
         return;
     }
-    int read = host_read_rom(path, b->rhythm_rom, BOARD_RHYTHM_ROM_SIZE);
+    int read = rt_front_end.read_rom(path, b->rhythm_rom, BOARD_RHYTHM_ROM_SIZE);
     if (read == HOST_ROM_CANNOT_READ) {
         board_rom_unusable(path, "cannot read", "ym2608_adpcm_rom.bin cannot be read: the drums are silent.");
     } else if (read == HOST_ROM_WRONG_SIZE) {

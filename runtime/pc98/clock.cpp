@@ -1,20 +1,20 @@
 // Machine clock: time from the instruction count, start-up, host clock,
 // key hand-off to the recorder, and the machine-core snapshot.
-#include <SDL3/SDL_timer.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "runtime/core/detect.h"
+#include "runtime/core/front_end.h"
 #include "runtime/core/log.h"
+#include "runtime/core/settings.h"
+#include "runtime/core/state_stream.h"
 #include "runtime/pc98/bios.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
 #include "runtime/pc98/watch.h"
-#include "runtime/host/host.h"
-#include "runtime/host/keyboard.h"
-#include "runtime/host/state_stream.h"
 
 static const Pc98Clock CLOCK_START = {
     12000, 1000000.0 / 12000, 0, 0, PC98_FRAME_PERIOD_NS, 0, 0, 0, 0, 0, 0, -1, -1, 0,
@@ -37,18 +37,21 @@ void pc98_reset_state() {
 // ---------------------------------------------------------------------------
 // Host clock.
 
-static int64_t sdl_now_ns() { return (int64_t)SDL_GetTicksNS(); }
-static void sdl_sleep_ms(uint32_t ms) { SDL_Delay(ms); }
-
-static Pc98HostNowFn host_now = sdl_now_ns;
-static Pc98HostSleepFn host_sleep = sdl_sleep_ms;
+// The front end's clock unless a test has set its own.
+static Pc98HostNowFn host_now;
+static Pc98HostSleepFn host_sleep;
 
 void pc98_set_host_clock(Pc98HostNowFn now, Pc98HostSleepFn sleep_ms) {
-    host_now = now ? now : sdl_now_ns;
-    host_sleep = sleep_ms ? sleep_ms : sdl_sleep_ms;
+    host_now = now;
+    host_sleep = sleep_ms;
 }
-int64_t pc98_host_now_ns() { return host_now(); }
-void pc98_host_sleep_ms(uint32_t ms) { host_sleep(ms); }
+int64_t pc98_host_now_ns() { return host_now ? host_now() : rt_front_end.now_ns(); }
+void pc98_host_sleep_ms(uint32_t ms) {
+    if (host_sleep)
+        host_sleep(ms);
+    else
+        rt_front_end.sleep_ms(ms);
+}
 
 // ---------------------------------------------------------------------------
 // Start-up.
@@ -69,30 +72,30 @@ static void poke_bios_byte(CpuState* cpu, uint32_t linear, uint8_t value) {
 
 void pc98_init(CpuState* cpu) {
     Pc98Clock& c = pc98_clock;
-    const char* sound = getenv("KESTO_SOUND");
+    const char* sound = settings().sound;
     if (sound) {
         pc98_sound_mode = strcmp(sound, "none") == 0 ? 0
                         : strcmp(sound, "26k") == 0  ? 1
                         : strcmp(sound, "opna") == 0 ? 2
                                                      : 3;
     }
-    if (getenv("KESTO_FAST")) c.fast_time = 1;
-    if (const char* v = getenv("KESTO_CYCLES")) c.cycles_per_ms = env_int(v);
+    if (settings().fast) c.fast_time = 1;
+    if (const char* v = settings().cycles) c.cycles_per_ms = env_int(v);
     if (c.cycles_per_ms <= 0) c.cycles_per_ms = 1;
     c.ns_per_cycle = 1000000.0 / c.cycles_per_ms;
     c.frame_period_ns = PC98_FRAME_PERIOD_NS;
-    if (const char* v = getenv("KESTO_MAX_FRAMES")) c.max_frames = env_int(v);
-    replay_init();
-    if (const char* v = getenv("KESTO_SAVE_AT")) c.save_at = env_int(v);
+    if (const char* v = settings().max_frames) c.max_frames = env_int(v);
+    rt_front_end.replay_init();
+    if (const char* v = settings().save_at) c.save_at = env_int(v);
     c.live_after_replay = c.fast_time == 0;
-    if (replay_is_replaying(0)) c.fast_time = 1;
+    if (rt_front_end.replay_is_replaying(0)) c.fast_time = 1;
     pit_reset();
     c.host_offset_ns = pc98_host_now_ns();
-    if (getenv("KESTO_TRACE_IRQ")) atexit(pc98_print_irq_stats);
+    if (settings().trace_irq) atexit(pc98_print_irq_stats);
     video_init(cpu->mem);
     if (pc98_sound_mode >= 2) board_init();
-    if (c.fast_time == 0 || getenv("KESTO_GPU_CHECK")) host_init();
-    const char* egc = getenv("KESTO_EGC");
+    if (c.fast_time == 0 || settings().gpu_check) rt_front_end.init();
+    const char* egc = settings().egc;
     if (!egc || atoi(egc) != 0) {
         video_set_egc_present(1);
         poke_bios_byte(cpu, 0x054D, (uint8_t)(cpu->mem[0x054D] | 0x40));
@@ -106,7 +109,7 @@ void pc98_init(CpuState* cpu) {
                 "GRPGDC.COM has no English text conversion: without the EGC (KESTO_EGC=0) English text shows "
                 "wrong characters.";
             rt_log("%s", notice);
-            host_osd_message(notice, 10);
+            rt_front_end.notice(notice, 10);
         }
     }
     // Read by the sound-board check before it uses port A460h.
@@ -127,21 +130,21 @@ void pc98_charge_us(CpuState* cpu, double us) {
     pc98_watch_charge(n);
 }
 
-int64_t pc98_clock_seconds() { return replay_clock_base() + pc98_clock.now_ns / 1000000000; }
+int64_t pc98_clock_seconds() { return rt_front_end.replay_clock_base() + pc98_clock.now_ns / 1000000000; }
 int32_t pc98_frame_counter() { return pc98_clock.frame_counter; }
 int32_t pc98_frame_index_now() {
     return (int32_t)(pc98_clock.now_ns / pc98_clock.frame_period_ns);
 }
 void pc98_key_changed(uint8_t code, int pressed) {
-    replay_record_key(pc98_frame_index_now(), code, pressed);
+    rt_front_end.replay_record_key(pc98_frame_index_now(), code, pressed);
 }
-void pc98_god_key() { replay_god_toggle(pc98_frame_index_now(), 0xF0); }
+void pc98_god_key() { rt_front_end.replay_god_toggle(pc98_frame_index_now(), 0xF0); }
 int pc98_key_held(uint8_t code) { return host_key_is_held(code) ? 1 : 0; }
 
 void pc98_resync_after_load() {
     pc98_clock.host_offset_ns = pc98_host_now_ns() - pc98_clock.now_ns;
     rt_poll_deadline = 0;
-    replay_resync_keys(pc98_frame_index_now());
+    rt_front_end.replay_resync_keys(pc98_frame_index_now());
 }
 
 uint64_t pc98_state_hash(const CpuState* cpu) {

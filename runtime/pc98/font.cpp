@@ -6,8 +6,8 @@
 #include <string.h>
 
 #include "runtime/core/log.h"
-#include "runtime/host/host.h"
-#include "runtime/host/rom.h"
+#include "runtime/core/front_end.h"
+#include "runtime/core/settings.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 
@@ -53,7 +53,7 @@ static uint32_t font_read_offset() {
 }
 
 uint8_t font_port_in_a9() {
-    if (getenv("KESTO_TRACE_FONT")) font_trace_read();
+    if (settings().trace_font) font_trace_read();
     uint32_t index = font_read_offset();
     return index ? video_kanji.font_rom[index] : 0;
 }
@@ -83,23 +83,23 @@ static void font_rejected(const char* path, const char* why, const char* notice)
     memset(video_kanji.font_rom, 0, sizeof video_kanji.font_rom);
     rt_log("video: kanji ROM %s: %s, expected %zu bytes. Without it all text is empty", path, why,
            (size_t)VIDEO_FONT_SIZE);
-    host_osd_message(notice, 10);
+    rt_front_end.notice(notice, 10);
 }
 
 void video_load_kanji_rom() {
     char path[1024];
-    int r = host_find_rom("KESTO_FONT_ROM", "FONT.ROM", nullptr, path, sizeof path);
+    int r = rt_front_end.find_rom("KESTO_FONT_ROM", "FONT.ROM", nullptr, path, sizeof path);
     if (r < 0) return;
     if (r == 0) {
         rt_log("video: kanji ROM %s (%zu bytes) not found in: %s. Put it in one of these folders or set "
                "KESTO_FONT_ROM=<file>. Without it all text is empty",
                "FONT.ROM", (size_t)VIDEO_FONT_SIZE, path);
-        host_osd_message("FONT.ROM (PC-98 kanji font ROM, 288768 bytes) not found: all text is empty. Put it "
+        rt_front_end.notice("FONT.ROM (PC-98 kanji font ROM, 288768 bytes) not found: all text is empty. Put it "
                          "next to the game image, or in roms/ next to the program (see README.txt).",
                          10);
         return;
     }
-    int result = host_read_rom(path, video_kanji.font_rom, VIDEO_FONT_SIZE);
+    int result = rt_front_end.read_rom(path, video_kanji.font_rom, VIDEO_FONT_SIZE);
     if (result == HOST_ROM_CANNOT_READ)
         font_rejected(path, "cannot read", "FONT.ROM cannot be read: all text is empty.");
     else if (result == HOST_ROM_WRONG_SIZE)

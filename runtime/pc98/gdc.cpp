@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "runtime/core/log.h"
+#include "runtime/core/settings.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 
@@ -25,7 +26,7 @@ uint32_t video_len1() { return area_lines(video_gdc.gdc_pram); }
 uint32_t video_sad2() { return area_start(video_gdc.gdc_pram + 4); }
 uint32_t video_len2() { return area_lines(video_gdc.gdc_pram + 4); }
 
-void video_read_scroll_trace() { scroll_trace = getenv("KESTO_TRACE_SCROLL") != nullptr; }
+void video_read_scroll_trace() { scroll_trace = settings().trace_scroll != nullptr; }
 
 void gdc_port_out(uint16_t port, uint8_t value) {
     GraphicsGdc& g = video_gdc;

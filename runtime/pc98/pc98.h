@@ -121,12 +121,7 @@ void pc98_reset_state();
 uint64_t pc98_state_hash(const CpuState* cpu);
 
 // ---------------------------------------------------------------------------
-// I/O ports; each charges the emulated time of the access first.
-
-uint8_t pc98_in8(CpuState* cpu, uint16_t port);
-uint16_t pc98_in16(CpuState* cpu, uint16_t port);
-void pc98_out8(CpuState* cpu, uint16_t port, uint8_t value);
-void pc98_out16(CpuState* cpu, uint16_t port, uint16_t value);
+// I/O ports: pc98_in8 and its kin are declared in runtime/core/machine.h.
 // Called, when set, with every byte that these entry points read (write 0)
 // or write (write 1), after the machine has handled it; for observers such
 // as a port log. Null by default.
@@ -156,20 +151,3 @@ extern int pc98_opna_busy_reads;
 // Test seam of the system port 42h: its answer, 94h (bit 5 clear: the
 // 2.4576 MHz timer-clock class) unless a test sets bit 5 for the other class.
 extern uint8_t pc98_port42_value;
-
-// ---------------------------------------------------------------------------
-// Neighbours that the machine calls: the key recorder (host front end).
-
-void replay_init();
-bool replay_is_replaying(int32_t frame);
-void replay_feed_frame(int32_t previous, int32_t current);
-void replay_record_key(int32_t frame, uint8_t code, int pressed);
-void replay_god_toggle(int32_t frame, uint8_t code);
-void replay_resync_keys(int32_t frame);
-int64_t replay_clock_base();
-void replay_save_session(int32_t frame);
-void replay_play_aids(CpuState* cpu);
-// Window, events and presentation (host front end).
-int host_init();
-void host_frame();
-

@@ -6,7 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "runtime/host/state_stream.h"
+#include "runtime/core/settings.h"
+#include "runtime/core/state_stream.h"
 #include "runtime/pc98/video.h"
 
 // The frame with room behind it for the last 8-byte pixel store.
@@ -19,8 +20,8 @@ static int32_t dump_every = -1;
 static char dump_dir[512];
 
 void video_read_dump_settings() {
-    const char* every = getenv("KESTO_DUMP_EVERY");
-    const char* dir = getenv("KESTO_DUMP_DIR");
+    const char* every = settings().dump_every;
+    const char* dir = settings().dump_dir;
     dump_every = -1;
     dump_dir[0] = 0;
     if (dir) snprintf(dump_dir, sizeof dump_dir, "%s", dir);

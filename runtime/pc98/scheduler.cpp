@@ -3,8 +3,7 @@
 #include <stdlib.h>
 
 #include "runtime/core/log.h"
-#include "runtime/host/audio.h"
-#include "runtime/host/slots.h"
+#include "runtime/core/front_end.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
@@ -36,7 +35,7 @@ static void pace_by_wall_clock() {
 }
 
 static void pace() {
-    double q = host_audio_queued_seconds();
+    double q = rt_front_end.audio_queued_seconds();
     if (q < 0) {
         pace_by_wall_clock();
         return;
@@ -63,7 +62,7 @@ static void pace() {
         }
         pc98_host_sleep_ms(2);
         waited += 2;
-        q = host_audio_queued_seconds();
+        q = rt_front_end.audio_queued_seconds();
     }
     pc98_clock.host_offset_ns = pc98_host_now_ns() - pc98_clock.now_ns;
 }
@@ -77,7 +76,7 @@ static void end_frame(CpuState* cpu, int32_t p, int32_t f) {
     c.frame_counter++;
     if (pc98_sound_mode >= 2) board_flush_audio();
     video_dump_frame(c.frame_counter);
-    host_frame();
+    rt_front_end.frame();
     if (c.max_frames >= 0 && c.frame_counter >= c.max_frames) {
         rt_log("frame limit %ld reached: stop (instructions %llu, state %016llx)",
                (long)c.max_frames, (unsigned long long)cpu->cycles,
@@ -85,15 +84,15 @@ static void end_frame(CpuState* cpu, int32_t p, int32_t f) {
         rt_end_process(0);
     }
     if (pc98_pic.vsync_armed) pic_raise(2);
-    replay_feed_frame(p, f);
-    replay_play_aids(cpu);
-    state_expire_request();
-    if (p < c.save_at && c.save_at <= f) replay_save_session(f);
+    rt_front_end.replay_feed_frame(p, f);
+    rt_front_end.replay_play_aids(cpu);
+    rt_front_end.state_expire_request();
+    if (p < c.save_at && c.save_at <= f) rt_front_end.replay_save_session(f);
     if (c.fast_time && c.live_after_replay) {
-        if (!replay_is_replaying(f)) {
+        if (!rt_front_end.replay_is_replaying(f)) {
             c.fast_time = 0;
             c.host_offset_ns = pc98_host_now_ns() - c.now_ns;
-            host_init();
+            rt_front_end.init();
             rt_log("replay done at frame %ld: live", (long)(c.now_ns / c.frame_period_ns));
         } else if (f % 2000 == 0) {
             rt_log("replay: frame %ld", (long)f);

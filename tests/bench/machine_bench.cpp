@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "runtime/dos/dos.h"
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/board.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
@@ -72,20 +72,7 @@ struct Machine : KtProgramTest {
     void down() { TearDown(); }
     CpuState* machine() { return cpu; }
     // The three drivers from their images into the game folder, installed.
-    void drivers() {
-        struct {
-            const char* name;
-            const ModuleDescriptor* module;
-            KtImage image;
-        } drivers[] = {{"PDR.COM", &pdr_module, kt_run_pdr_image()},
-                       {"PPSDRV.COM", &ppsdrv_module, kt_run_pps_image()},
-                       {"PMDB2.COM", &pmdb2_module, kt_run_pmd_image()}};
-        for (auto& d : drivers) {
-            put_program(d.name, d.image);
-            kt_program_twin(d.module, d.image);
-        }
-        for (auto& d : drivers) dos_run_file(cpu, d.name, "");
-    }
+    void drivers() { kt_run_install_drivers(cpu, game_dir); }
     const std::string& game() const { return game_dir; }
 };
 

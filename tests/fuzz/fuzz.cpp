@@ -12,6 +12,7 @@
 #include "runtime/core/dispatch.h"
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
+#include "runtime/core/settings.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/files.h"
@@ -100,6 +101,7 @@ int fuzz_guard(void (*fn)(void*), void* arg) {
 void fuzz_reset(const ModuleDescriptor* const* modules, const char* sound) {
     static const ModuleDescriptor* const none[] = {nullptr};
     CpuState& cpu = fuzz_cpu;
+    settings_reload();  // the environment the target has set
     memset(&cpu, 0, sizeof cpu);
     memset(memory, 0, RT_MEM_SIZE);
     cpu.mem = memory;
@@ -128,6 +130,7 @@ void fuzz_reset(const ModuleDescriptor* const* modules, const char* sound) {
     pc98_reset_state();
     if (sound) {
         setenv("KESTO_SOUND", sound, 1);
+        settings_reload();
         pc98_init(&cpu);
         rt_poll_deadline = 0;
     }

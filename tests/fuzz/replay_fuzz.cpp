@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "runtime/core/settings.h"
 #include "runtime/host/replay.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/fuzz/fuzz.h"
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     strcpy(cfg, fuzz_game_dir());
     strcat(cfg, "/GAMEDATA.CFG");
     fuzz_write(cfg, continue_file, sizeof continue_file);
+    settings_reload();
     fuzz_guard(start, nullptr);
     for (const char* v : variables) unsetenv(v);
     replay_reset();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/settings.h"
 #include "runtime/host/replay.h"
 #include "runtime/host/slots.h"
 #include "runtime/pc98/pc98.h"
@@ -258,6 +259,7 @@ static void replay_seeds() {
     std::string path = fuzz_path("session.rec");
     fuzz_reset(nullptr, nullptr);
     setenv("KESTO_SAVE", path.c_str(), 1);
+    settings_reload();
     replay_reset();
     replay_state.clock_base = 1700000000;
     replay_state.stage = 3;

@@ -37,7 +37,7 @@
 #include "runtime/core/dispatch.h"
 #include "runtime/core/log.h"
 #include "runtime/dos/dos.h"
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/host/replay.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/fuzz/fuzz.h"

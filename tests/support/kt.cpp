@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "runtime/core/settings.h"
 #endif
 
 KtMachine::KtMachine() : memory(RT_MEM_SIZE) { reset(); }
@@ -148,6 +150,7 @@ void kt_setenv(const char* name, const char* value) {
         setenv(name, value, 1);
     else
         unsetenv(name);
+    settings_reload();
 }
 
 static char temp_dir[64];

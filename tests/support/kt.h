@@ -12,6 +12,8 @@
 
 // The folder of shared test data (the x86 vectors, the fuzz findings).
 extern const char kt_shared_dir[];
+// The folder of the sources (for checks that read them).
+extern const char kt_source_dir[];
 
 // A zeroed CpuState with its own 0x110000-byte memory.
 struct KtMachine {
@@ -70,7 +72,8 @@ struct KtChild {
 };
 KtChild kt_run_child(const std::function<void()>& fn);
 
-// Sets (value non-null) or unsets an environment variable for this process.
+// Sets (value non-null) or unsets an environment variable for this process,
+// and has the runtime read its start-up settings again.
 void kt_setenv(const char* name, const char* value);
 
 // Folder for files of this test run, made on first use.

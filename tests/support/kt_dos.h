@@ -10,7 +10,7 @@
 
 #include "runtime/core/cpu.h"
 #include "runtime/core/module.h"
-#include "runtime/host/state_stream.h"
+#include "runtime/core/state_stream.h"
 #include "tests/support/kt.h"
 
 typedef std::vector<uint8_t> KtBytes;

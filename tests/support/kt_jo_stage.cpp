@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/dispatch.h"
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/host/replay.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_enemy.h"

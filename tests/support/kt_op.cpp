@@ -8,7 +8,7 @@
 #include "runtime/core/dispatch.h"
 #include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/pc98.h"
 #include "translated/modules/modules.h"
 

@@ -87,3 +87,18 @@ void kt_run_start_song(CpuState* cpu, const KtBytes& song) {
     cpu->ax = 0x0000;
     dos_int(cpu, 0x60);
 }
+
+void kt_run_install_drivers(CpuState* cpu, const std::string& dir) {
+    struct {
+        const char* name;
+        const ModuleDescriptor* module;
+        KtImage image;
+    } drivers[] = {{"PDR.COM", &pdr_module, kt_run_pdr_image()},
+                   {"PPSDRV.COM", &ppsdrv_module, kt_run_pps_image()},
+                   {"PMDB2.COM", &pmdb2_module, kt_run_pmd_image()}};
+    for (auto& d : drivers) {
+        kt_write_file(dir + "/" + d.name, d.image.file);
+        kt_program_twin(d.module, d.image);
+    }
+    for (auto& d : drivers) dos_run_file(cpu, d.name, "");
+}

@@ -44,5 +44,10 @@ KtImage kt_run_pmd_image();
 // and a twin of `module` over it unless that is null; the image.
 KtImage kt_run_put_opening(const std::string& dir, const ModuleDescriptor* module);
 
+// The three drivers from their images into the game folder `dir`, each with a
+// twin of its translation over it, then installed in that order (PDR.COM,
+// PPSDRV.COM, PMDB2.COM) through dos_run_file.
+void kt_run_install_drivers(CpuState* cpu, const std::string& dir);
+
 // A song into the music driver's buffer (INT 60h AH=06h) and started (AH=00h).
 void kt_run_start_song(CpuState* cpu, const KtBytes& song);

@@ -1,6 +1,6 @@
 #include <string.h>
 
-#include "runtime/host/state_stream.h"
+#include "runtime/core/state_stream.h"
 #include "tests/runtime/core/registry_kit.h"
 
 std::vector<KtInterpreted> kt_interpreted;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "runtime/host/state_stream.h"
+#include "runtime/core/state_stream.h"
 #include "tests/support/kt.h"
 #include "tests/support/kt_dos.h"
 

@@ -7,7 +7,7 @@
 #include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/files.h"
-#include "runtime/host/state_stream.h"
+#include "runtime/core/state_stream.h"
 #include "tests/runtime/dos/dos_programs.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_dos.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/host/folders.h"
+#include "runtime/core/folders.h"
 #include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
 

@@ -9,7 +9,7 @@
 #include "runtime/dos/dos.h"
 #include "runtime/dos/files.h"
 #include "runtime/dos/gamesrc.h"
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/host/notices.h"
 #include "runtime/host/slots.h"
 #include "runtime/host/snapshot.h"

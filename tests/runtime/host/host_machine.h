@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/host/state_stream.h"
+#include "runtime/core/state_stream.h"
 #include "tests/support/kt.h"
 
 typedef std::vector<uint8_t> HmBytes;

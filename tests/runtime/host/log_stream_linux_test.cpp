@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "runtime/host/log_stream.h"
+#include "runtime/core/log_stream.h"
 #include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_proc.h"

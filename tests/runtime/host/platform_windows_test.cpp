@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "runtime/dos/files.h"
-#include "runtime/host/folders.h"
-#include "runtime/host/log_stream.h"
+#include "runtime/core/folders.h"
+#include "runtime/core/log_stream.h"
 #include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_proc.h"

@@ -8,11 +8,16 @@
 #include "runtime/pc98/pc98.h"
 #include "tests/runtime/host/replay_kit.h"
 #include "tests/support/kt_exepack.h"
+#include "translated/ja/jo/jo.h"
 
 static const ModuleEntry twin_entries[] = {{0, 0, nullptr, 0, 0}};
 static const ModuleDescriptor jo_twin = {"JO.EXE", 0, 0, 0, twin_entries};
 static const ModuleDescriptor en_jo_twin = {"en/JO.EXE", 0, 0, 0, twin_entries};
 static const ModuleDescriptor other_twin = {"OP.COM", 0x100, 0, 0, twin_entries};
+
+// Where the main program keeps its continue file's reference record in its
+// load image.
+static const uint32_t JO_REFERENCE_IMAGE = (uint32_t)JO_SEG_DATA * 16 + JO_CONTINUE_REFERENCE;
 
 static bool file_exists(const std::string& path) {
     struct stat st;
@@ -24,7 +29,7 @@ static bool file_exists(const std::string& path) {
 // plain or EXEPACK-packed.
 static KtBytes jo_exe_with_reference(const KtBytes& reference, bool packed = false) {
     KtBytes body(0x11200, 0);
-    memcpy(body.data() + JO_CONTINUE_REFERENCE_IMAGE, reference.data(), reference.size());
+    memcpy(body.data() + JO_REFERENCE_IMAGE, reference.data(), reference.size());
     if (packed) return kt_exepack(body, KtExepack{});
     KtBytes file(0x20, 0);
     file[0] = 'M';
@@ -43,7 +48,7 @@ static KtBytes jo_exe_with_reference(const KtBytes& reference, bool packed = fal
 
 struct PlayAidsTest : ReplayTest {
     enum : uint16_t { BASE = 0x1200 };
-    uint16_t ds = BASE + JO_DATA_PARAGRAPHS;
+    uint16_t ds = BASE + JO_SEG_DATA;
 
     void load_jo(const ModuleDescriptor* twin = &jo_twin) { rt_module_add(twin, BASE, 0x1000); }
     uint8_t byte_at(uint16_t off) { return kt_peek8(*cpu, rt_linear(ds, off)); }
@@ -165,7 +170,7 @@ TEST_F(PlayAidsTest, StageSelectRefusesAProgramWithoutTheReference) {
     const char* no_reference =
         "KESTO_STAGE: JO.EXE is missing or does not hold the continue file's reference record";
     KtBytes whole = jo_exe_with_reference(kt_pattern(16, 1));
-    KtBytes cut(whole.begin(), whole.begin() + 0x20 + JO_CONTINUE_REFERENCE_IMAGE + 15);
+    KtBytes cut(whole.begin(), whole.begin() + 0x20 + JO_REFERENCE_IMAGE + 15);
     KtBytes not_mz = whole;
     not_mz[0] = 'X';
     struct Case {
@@ -294,21 +299,21 @@ TEST_F(PlayAidsTest, GodModeWritesTheThreeValuesAtEveryFrameEnd) {
     load_jo();
     replay_set_god_mode(1);
     for (int frame = 0; frame < 3; frame++) {
-        kt_poke8(*cpu, rt_linear(ds, JO_LIVES), (uint8_t)frame);
+        kt_poke8(*cpu, rt_linear(ds, JO_HEALTH), (uint8_t)frame);
         kt_poke8(*cpu, rt_linear(ds, JO_COUNT_99), 50);
         kt_poke16(*cpu, rt_linear(ds, JO_GAUGE), 12);
         uint64_t progress = rt_progress_counter;
         replay_play_aids(cpu);
-        EXPECT_EQ(byte_at(JO_LIVES), 6);
+        EXPECT_EQ(byte_at(JO_HEALTH), 6);
         EXPECT_EQ(byte_at(JO_COUNT_99), 9);
         EXPECT_EQ(word_at(JO_GAUGE), 0x1F3F);
         EXPECT_GT(rt_progress_counter, progress);  // stores under the guest memory rule
     }
     // Off: the game's values stay.
     replay_set_god_mode(0);
-    kt_poke8(*cpu, rt_linear(ds, JO_LIVES), 2);
+    kt_poke8(*cpu, rt_linear(ds, JO_HEALTH), 2);
     replay_play_aids(cpu);
-    EXPECT_EQ(byte_at(JO_LIVES), 2);
+    EXPECT_EQ(byte_at(JO_HEALTH), 2);
 }
 
 TEST_F(PlayAidsTest, GodModeFindsEitherBuildAndNothingElse) {
@@ -321,9 +326,9 @@ TEST_F(PlayAidsTest, GodModeFindsEitherBuildAndNothingElse) {
         SCOPED_TRACE(c.twin ? c.twin->name : "none");
         rt_registry_reset();
         if (c.twin) load_jo(c.twin);
-        kt_poke8(*cpu, rt_linear(ds, JO_LIVES), 1);
+        kt_poke8(*cpu, rt_linear(ds, JO_HEALTH), 1);
         replay_play_aids(cpu);
-        EXPECT_EQ(byte_at(JO_LIVES), c.written ? 6 : 1);
+        EXPECT_EQ(byte_at(JO_HEALTH), c.written ? 6 : 1);
     }
 }
 
@@ -337,7 +342,7 @@ TEST_F(PlayAidsTest, LivesReadSixAtEveryFrameEndOfTheMachine) {
     pc98_reset_state();
     pc98_init(cpu);
     load_jo();
-    uint32_t lives = rt_linear(ds, JO_LIVES);
+    uint32_t lives = rt_linear(ds, JO_HEALTH);
     int frame_ends = 0;
     while (frame_ends < 20) {
         cpu->mem[lives] = (uint8_t)(cpu->mem[lives] - 1);
@@ -363,12 +368,12 @@ TEST_F(PlayAidsTest, RecordedGodModeChangesAreReplayed) {
     load_jo();
     feed(0, 1);
     replay_play_aids(cpu);
-    EXPECT_EQ(byte_at(JO_LIVES), 6);
+    EXPECT_EQ(byte_at(JO_HEALTH), 6);
     feed(1, 5);
     EXPECT_EQ(replay_aids.god_mode, 0);
-    kt_poke8(*cpu, rt_linear(ds, JO_LIVES), 3);
+    kt_poke8(*cpu, rt_linear(ds, JO_HEALTH), 3);
     replay_play_aids(cpu);
-    EXPECT_EQ(byte_at(JO_LIVES), 3);
+    EXPECT_EQ(byte_at(JO_HEALTH), 3);
     EXPECT_EQ(notices(), (std::vector<std::string>{"God mode on", "God mode off"}));
 }
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/host/notices.h"
 #include "runtime/host/play_aids.h"
 #include "runtime/host/replay.h"

@@ -13,6 +13,7 @@
 #include "runtime/host/snapshot.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/runtime/host/replay_kit.h"
+#include "translated/ja/jo/jo.h"
 
 static bool file_exists(const std::string& path) {
     struct stat st;
@@ -514,7 +515,7 @@ static void session_run(bool live) {
     pc98_reset_state();
     pc98_init(cpu);
     rt_module_add(&session_jo, SESSION_JO_BASE, 0x1000);
-    uint32_t lives = rt_linear(SESSION_JO_BASE + JO_DATA_PARAGRAPHS, JO_LIVES);
+    uint32_t lives = rt_linear(SESSION_JO_BASE + JO_SEG_DATA, JO_HEALTH);
     uint32_t acc = 0;
     for (uint32_t step = 0;; step++) {
         uint8_t code;

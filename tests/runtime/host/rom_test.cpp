@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/dos/gamesrc.h"
-#include "runtime/host/folders.h"
+#include "runtime/core/folders.h"
 #include "runtime/host/rom.h"
 #include "tests/support/kt.h"
 

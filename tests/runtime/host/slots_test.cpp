@@ -15,7 +15,7 @@
 #include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/files.h"
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/host/notices.h"
 #include "runtime/host/replay.h"
 #include "runtime/host/slots.h"

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/host/notices.h"
 #include "runtime/host/present2d.h"
 #include "runtime/host/slots.h"

@@ -1,6 +1,7 @@
 // BIOS services: INT 18h keyboard and display calls, INT DCh, the driver
 // interrupt fallbacks and their buffers, first-call logging.
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
+#include "runtime/dos/dos.h"
 #include "runtime/pc98/bios.h"
 #include "runtime/pc98/video.h"
 #include "tests/runtime/pc98/machine_test.h"

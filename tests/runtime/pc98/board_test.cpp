@@ -15,7 +15,7 @@
 
 #include "runtime/host/audio.h"
 #include "runtime/host/notices.h"
-#include "runtime/host/state_stream.h"
+#include "runtime/core/state_stream.h"
 #include "runtime/pc98/board_chip.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt.h"

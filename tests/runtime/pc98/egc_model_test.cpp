@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "runtime/core/insn.h"
-#include "runtime/host/state_stream.h"
+#include "runtime/core/state_stream.h"
 #include "tests/runtime/pc98/video_test.h"
 #include "tests/support/kt_egc_model.h"
 

@@ -1,7 +1,7 @@
 // EGC: enabling, registers, shifter, raster operations, pattern and colour
 // sources, masks and plane protect, all through the ports and the window
 // entry points; and block copies done the way a graphics driver does them.
-#include "runtime/host/state_stream.h"
+#include "runtime/core/state_stream.h"
 #include "tests/runtime/pc98/video_test.h"
 
 namespace {

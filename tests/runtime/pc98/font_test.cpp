@@ -2,7 +2,7 @@
 // with font_generation, the read trace, and loading "FONT.ROM".
 #include <sys/stat.h>
 
-#include "runtime/host/folders.h"
+#include "runtime/core/folders.h"
 #include "runtime/host/notices.h"
 #include "runtime/dos/gamesrc.h"
 #include "tests/runtime/pc98/video_test.h"

@@ -1,6 +1,6 @@
 #include "tests/runtime/pc98/machine_test.h"
 
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/bios.h"
 
 int64_t km_host_ns;

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
-#include "runtime/host/state_stream.h"
+#include "runtime/core/state_stream.h"
 #include "tests/runtime/pc98/video_test.h"
 
 namespace {

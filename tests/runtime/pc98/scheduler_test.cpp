@@ -157,7 +157,7 @@ TEST_F(SchedulerTest, FastTimeNeverLooksAtTheHost) {
 KtChild with_dummy_audio(const std::function<void()>& fn) {
     return kt_run_child([&] {
         setenv("SDL_AUDIO_DRIVER", "dummy", 1);
-        unsetenv("KESTO_MUTE");
+        kt_setenv("KESTO_MUTE", nullptr);
         if (!host_audio_init()) {
             printf("skip");
             return;

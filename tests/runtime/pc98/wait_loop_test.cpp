@@ -5,7 +5,7 @@
 
 #include "runtime/core/interp.h"
 #include "runtime/dos/dos.h"
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "tests/runtime/pc98/machine_test.h"
 #include "tests/support/kt_dos.h"
 

@@ -1,7 +1,7 @@
 #include "tests/support/fakes/fakes.h"
 
+#include "runtime/core/front_end.h"
 #include "runtime/dos/dos.h"
-#include "runtime/host/host.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 
@@ -107,7 +107,10 @@ void dos_int(CpuState* cpu, uint8_t n) {
     if (kt_fakes.on_int) kt_fakes.on_int(cpu, n);
 }
 
-void host_error_box(const char* text) {
+static void fake_error_box(const char* text) {
     kt_fakes.last_error_box = text;
     record(nullptr, KT_ERROR_BOX, 0, 0);
 }
+
+// The core's programs link no front end: the error box of rt_fatal is observed here.
+[[maybe_unused]] static const bool error_box_installed = (rt_front_end.error_box = fake_error_box, true);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/settings.h"
 #include "tests/support/kt.h"
 #include "tests/support/kt_proc.h"
 
@@ -47,13 +48,14 @@ char* mkdtemp(char* tmpl) {
 void kt_setenv(const char* name, const char* value) {
     if (!value || value[0]) {
         _putenv_s(name, value ? value : "");
-        return;
+    } else {
+        _putenv_s(name, "1");
+        SetEnvironmentVariableA(name, "");
+        std::string entry = std::string(name) + "=";
+        for (char** e = _environ; e && *e; e++)
+            if (_strnicmp(*e, entry.c_str(), entry.size()) == 0) *e = _strdup(entry.c_str());
     }
-    _putenv_s(name, "1");
-    SetEnvironmentVariableA(name, "");
-    std::string entry = std::string(name) + "=";
-    for (char** e = _environ; e && *e; e++)
-        if (_strnicmp(*e, entry.c_str(), entry.size()) == 0) *e = _strdup(entry.c_str());
+    settings_reload();
 }
 
 static void slashes(std::string& s) {

@@ -5,8 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "runtime/core/front_end.h"
 #include "runtime/core/log.h"
-#include "runtime/host/host.h"
 #include "runtime/host/continue_rule.h"
 #include "translated/ja/jo/jo.h"
 
@@ -63,7 +63,7 @@ void jo_0841(CpuState* cpu) {
         rt_log("GAMEDATA.CFG: the continue file could not be saved (%s); a previous one is kept", save_fault);
         char notice[160];
         snprintf(notice, sizeof notice, "The continue file could not be saved (%s)", save_fault);
-        host_osd_message(notice, SAVE_NOTICE_SECONDS);
+        rt_front_end.notice(notice, SAVE_NOTICE_SECONDS);
     }
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;

@@ -1,9 +1,9 @@
 // The main routine: start-up, stage start and frame loop; the frame wait,
 // the reduced frames that other paths run and the reader of the command
 // tail's number.
+#include "runtime/core/front_end.h"
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
-#include "runtime/host/slots.h"
 #include "translated/ja/jo/jo.h"
 
 RtUnwindBase jo_base;
@@ -254,7 +254,7 @@ loop_00d4:
     // call site for all copies of the loop the program has; the position
     // argument is not used. From here on everything comes from the CpuState
     // and memory, so a state loaded here goes on at the loop head.
-    state_checkpoint(cpu, 0x00D4);
+    rt_front_end.state_checkpoint(cpu, 0x00D4);
     // CALL jo_story_tick; CALL jo_sync_player_position; MOV word [2A2Eh],0;
     // XOR byte [2A30h],1; CALL jo_reset_vsync_counter; CALL jo_enemy_tick;
     // CALL jo_update_objects; CALL jo_call_object_routines; CALL jo_state_check;

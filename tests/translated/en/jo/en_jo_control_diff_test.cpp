@@ -13,7 +13,7 @@
 // are checked against what the description gives for each case.
 #include <gtest/gtest.h>
 
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/translated/en/jo/en_jo_collision_listing.h"

@@ -6,7 +6,7 @@
 // checked against what the routines' description gives for each case.
 #include <gtest/gtest.h>
 
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_nasm.h"

@@ -11,7 +11,7 @@
 
 #include <set>
 
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_polls.h"
 #include "tests/translated/en/jo/en_jo_census.h"

@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "runtime/host/host.h"
+#include "runtime/dos/dos.h"
 #include "runtime/pc98/bios.h"
 #include "tests/support/kt_pmd.h"
 #include "tests/support/kt_sound_run.h"

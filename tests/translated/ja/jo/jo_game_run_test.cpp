@@ -9,7 +9,7 @@
 // scenes, back to the title after scene 6. The frames at which the menus
 // read the keys are found by the runs themselves: each run is the one before
 // it with one more key, so it runs the same up to that key.
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "tests/translated/ja/jo/jo_game_run_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // build.
 #include <gtest/gtest.h>
 
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "tests/support/kt_jo.h"
 #include "translated/ja/jo/jo.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "tests/support/kt_jo.h"
 #include "translated/ja/jo/jo.h"
 

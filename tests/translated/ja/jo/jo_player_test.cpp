@@ -1,7 +1,7 @@
 // The player routine: its steps and what they see of the input, the speed
 // and pause keys, the direction handlers, the jump and the ground speed, as
 // the player's description states them.
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "tests/translated/ja/jo/jo_player_fixture.h"
 
 namespace {

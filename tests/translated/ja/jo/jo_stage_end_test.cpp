@@ -5,7 +5,7 @@
 // stage-clear path entered.
 #include <sys/stat.h>
 
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_polls.h"

@@ -18,7 +18,7 @@
 
 #include "runtime/core/cpu.h"
 #include "runtime/dos/dos.h"
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_polls.h"

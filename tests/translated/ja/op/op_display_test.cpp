@@ -3,7 +3,7 @@
 // palette, VRAM and display controller.
 #include <gtest/gtest.h>
 
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_op.h"
 #include "translated/ja/op/op.h"

@@ -5,7 +5,7 @@
 
 #include "runtime/dos/dos.h"
 #include "runtime/dos/files.h"
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_op.h"
 #include "translated/ja/op/op.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_op.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/dos/files.h"
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_op.h"

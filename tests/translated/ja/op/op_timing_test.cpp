@@ -3,7 +3,7 @@
 // the waits on the display status.
 #include <gtest/gtest.h>
 
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/pic.h"
 #include "tests/support/kt_op.h"
 #include "translated/ja/op/op.h"

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "runtime/dos/dos.h"
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/video.h"
 #include "tests/translated/ja/op/second_half_fixture.h"
 

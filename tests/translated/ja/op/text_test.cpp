@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/video.h"
 #include "tests/translated/ja/op/second_half_fixture.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/dos/dos.h"
 #include "runtime/pc98/bios.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"

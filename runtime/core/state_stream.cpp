@@ -1,4 +1,4 @@
-#include "runtime/host/state_stream.h"
+#include "runtime/core/state_stream.h"
 
 #include <stdlib.h>
 #include <string.h>

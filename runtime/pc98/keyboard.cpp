@@ -1,10 +1,10 @@
 // Keyboard state: the held-key matrix and the 32-entry key buffer (31 usable).
-#include "runtime/host/keyboard.h"
+#include "runtime/pc98/keyboard.h"
 
 #include <string.h>
 
 #include "runtime/core/log.h"
-#include "runtime/host/state_stream.h"
+#include "runtime/core/state_stream.h"
 
 KeyboardState host_keyboard;
 

@@ -1,11 +1,11 @@
 // The log stream. A program started from a console, or with its error stream
 // redirected, keeps that stream; else it attaches to its parent's console;
 // else the stream goes to the log file.
-#include "runtime/host/log_stream.h"
+#include "runtime/core/log_stream.h"
 
 #include <stdio.h>
 
-#include "runtime/host/platform.h"
+#include "runtime/core/platform.h"
 
 int host_log_dir(char* out, int size) {
     char exe[600];

@@ -2,7 +2,7 @@
 // XDG data folder in place of the Windows application-data folder, fsync +
 // rename for a write-through file replacement, and the error stream the
 // program was started with in place of a parent's console.
-#include "runtime/host/platform.h"
+#include "runtime/core/platform.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -11,7 +11,10 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+
+#include "runtime/core/settings.h"
 
 // Copies text into out when it fits whole; "" and -1 otherwise.
 static int copy_whole(char* out, int size, const char* text, size_t length) {
@@ -40,9 +43,9 @@ int host_exe_dir(char* out, int size) {
 }
 
 int host_appdata_dir(char* out, int size) {
-    const char* appdata = getenv("APPDATA");
-    const char* xdg = getenv("XDG_DATA_HOME");
-    const char* home = getenv("HOME");
+    const char* appdata = settings_get("APPDATA");
+    const char* xdg = settings_get("XDG_DATA_HOME");
+    const char* home = settings_get("HOME");
     int rc;
     if (appdata && appdata[0]) {
         rc = copy_whole(out, size, appdata, strlen(appdata));
@@ -151,3 +154,15 @@ FILE* host_reopen(const char* path, const char* mode, FILE* stream) { return fre
 // A parent that has a terminal passes it down as the error stream, which
 // host_stderr_usable has already accepted.
 bool host_attach_console() { return false; }
+
+int64_t host_monotonic_ns() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (int64_t)t.tv_sec * 1000000000 + t.tv_nsec;
+}
+
+void host_sleep_ms(uint32_t ms) {
+    timespec t = {(time_t)(ms / 1000), (long)(ms % 1000) * 1000000};
+    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+}

@@ -1,7 +1,7 @@
 // The platform layer on Windows. Paths are UTF-8 throughout: the program's
 // manifest makes UTF-8 the process code page, so the C library and the
 // Windows "A" functions take them as they are.
-#include "runtime/host/platform.h"
+#include "runtime/core/platform.h"
 
 #include <windows.h>
 
@@ -11,6 +11,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include "runtime/core/settings.h"
 
 static void slashes(char* p) {
     for (; *p; p++)
@@ -48,7 +50,7 @@ int host_exe_dir(char* out, int size) {
 }
 
 int host_appdata_dir(char* out, int size) {
-    const char* appdata = getenv("APPDATA");
+    const char* appdata = settings_get("APPDATA");
     if (!appdata || !appdata[0]) return copy_whole(out, size, ".", 1);
     int rc = copy_whole(out, size, appdata, strlen(appdata));
     if (rc == 0) slashes(out);
@@ -124,3 +126,14 @@ bool host_attach_console() {
     host_reopen("CONOUT$", "w", stdout);
     return true;
 }
+
+int64_t host_monotonic_ns() {
+    LARGE_INTEGER frequency, count;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&count);
+    // Whole seconds and the rest apart, so that the product does not overflow.
+    int64_t f = frequency.QuadPart, c = count.QuadPart;
+    return c / f * 1000000000 + c % f * 1000000000 / f;
+}
+
+void host_sleep_ms(uint32_t ms) { Sleep(ms); }

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "runtime/host/keyboard.h"
-#include "runtime/host/state_stream.h"
+#include "runtime/pc98/keyboard.h"
+#include "runtime/core/state_stream.h"
 
 namespace {
 
