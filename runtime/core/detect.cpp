@@ -12,17 +12,29 @@
 
 int rt_english_detected;
 
-static const CodeFile* code_files = rt_code_files;
+static const CodeFile* code_files;  // null: rt_all_code_files()
 static uint8_t file_buffer[RT_CODE_FILE_BUFFER];
 // Code hashes taken from each verified file, by row of the table.
 static uint64_t* row_code_hashes[RT_CODE_FILE_ROWS_MAX];
 static uint8_t* row_code_lens[RT_CODE_FILE_ROWS_MAX];
 
-const CodeFile* rt_code_file_table() { return code_files; }
-
-void rt_registry_set_code_files(const CodeFile* table) {
-    code_files = table ? table : rt_code_files;
+const CodeFile* rt_all_code_files() {
+    static CodeFile rows[RT_CODE_FILE_ROWS_MAX + 1];
+    static bool built;
+    if (!built) {
+        int n = 0;
+        for (; n < RT_CODE_FILE_ROWS_MAX && rt_all_modules[n]; n++)
+            rows[n] = {rt_all_modules[n], rt_module_file_name(rt_all_modules[n]),
+                       rt_all_modules[n]->file_hash};
+        rows[n] = {nullptr, nullptr, 0};
+        built = true;
+    }
+    return rows;
 }
+
+const CodeFile* rt_code_file_table() { return code_files ? code_files : rt_all_code_files(); }
+
+void rt_registry_set_code_files(const CodeFile* table) { code_files = table; }
 
 // Unpacks the LZSS stream of a packed game file ("LZ", 1Ah, two words, then
 // the stream): flag bytes govern eight items each, bit 0 first; 1 a literal,
@@ -120,7 +132,7 @@ static uint64_t* take_code_hashes(const ModuleDescriptor* m, const uint8_t* file
 }
 
 void rt_detect_version() {
-    const CodeFile* table = code_files;
+    const CodeFile* table = rt_code_file_table();
     if (!table || !table[0].module) return;
     static int status[RT_CODE_FILE_ROWS_MAX];
     static uint64_t hash[RT_CODE_FILE_ROWS_MAX];

@@ -13,8 +13,10 @@ struct CodeFile {
     uint64_t file_hash;              // FNV-1a 64 of the whole file
 };
 
-// The 51 rows in their fixed order. Defined in translated/modules.
-extern const CodeFile rt_code_files[];
+// The code files of rt_all_modules: one row per record (its file name and
+// file hash) in the list's order, which decides which unknown file is
+// reported first and the order of open sequence numbers.
+const CodeFile* rt_all_code_files();
 
 enum {
     RT_CODE_FILE_ROWS_MAX = 256,
@@ -28,7 +30,7 @@ extern int rt_english_detected;  // 1 when an active program's name begins "en/"
 // entry code hashes that the descriptors leave to the verified files.
 void rt_detect_version();
 
-// The code-file table in use (rt_code_files unless replaced).
+// The code-file table in use (rt_all_code_files() unless replaced).
 const CodeFile* rt_code_file_table();
-// Test seam: replaces the code-file table (null restores rt_code_files).
+// Test seam: replaces the code-file table (null restores rt_all_code_files()).
 void rt_registry_set_code_files(const CodeFile* table);

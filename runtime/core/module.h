@@ -24,14 +24,29 @@ static const uint64_t RT_CODE_HASH_FROM_FILE = 0;
 // instructions up to and including the first JMP, RET or IRET, at most 8 bytes.
 static const unsigned RT_CODE_LEN_FROM_FILE = 0xFF;
 
-// One translated program.
+// One translated program of one build: the record that holds all of its
+// identity. Each is defined in the program's own folder and listed once in
+// the list of all programs.
 struct ModuleDescriptor {
     const char* name;         // "BOOT.COM"; the English build's names begin "en/"
     uint16_t load_offset;     // 0x100 for COM programs run by EXEC, else 0
     uint64_t signature;       // FNV-1a 64 of the first 32 image bytes (masked)
     uint32_t signature_mask;  // bit i set: byte i counts; clear: taken as 00h
     const ModuleEntry* entries;
+    uint64_t file_hash = 0;   // FNV-1a 64 of the whole code file (0: no code file)
+    // The English build's record: the Japanese program it was made from
+    // (null for a Japanese record).
+    const ModuleDescriptor* parent = nullptr;
+    const void* build = nullptr;   // the program's record of its build's values, of its own type
+    const void* layout = nullptr;  // a shared library's values in this program, of the library's type
 };
+
+// The code file's name in the game data: the name without the "en/" of the
+// English build.
+static inline const char* rt_module_file_name(const ModuleDescriptor* m) {
+    const char* n = m->name;
+    return n[0] == 'e' && n[1] == 'n' && n[2] == '/' ? n + 3 : n;
+}
 
 // FNV-1a 64: the one hash of the system.
 static const uint64_t RT_FNV_BASIS = 0xcbf29ce484222325ull;

@@ -312,12 +312,14 @@ uint64_t rt_module_fingerprint(const CpuState* cpu) {
 
 const char* rt_language_dir() { return rt_english_detected ? "en" : "ja"; }
 
-bool rt_build_is_english(const CpuState* cpu, const char* ja_name) {
-    const char* n = cpu->module ? cpu->module->name : "";
-    if (strcmp(n, ja_name) == 0) return false;
-    if (strncmp(n, "en/", 3) == 0 && strcmp(n + 3, ja_name) == 0) return true;
-    rt_fatal("the build record of %s asked under \"%s\", neither %s nor en/%s", ja_name,
-             cpu->module ? n : "no program", ja_name, ja_name);
+const void* rt_program_build(const CpuState* cpu, const ModuleDescriptor* program) {
+    const ModuleDescriptor* m = cpu->module;
+    if (m && m->parent == program) return m->build;
+    // A record under the program's own name (a twin made for another image)
+    // is the program.
+    if (m && !m->parent && strcmp(m->name, program->name) == 0) return program->build;
+    rt_fatal("the build record of %s asked under \"%s\", neither %s nor en/%s", program->name,
+             m ? m->name : "no program", program->name, program->name);
 }
 
 // ---------------------------------------------------------------------------

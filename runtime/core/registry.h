@@ -18,7 +18,7 @@ enum {
 };
 
 // All translated programs in their fixed order (ties are decided by it),
-// null-terminated. Defined in translated/modules.
+// null-terminated. Defined in translated/programs.
 extern const ModuleDescriptor* const rt_all_modules[];
 
 // One program placed in memory by the DOS loader.
@@ -92,11 +92,12 @@ static inline bool rt_english_build(const CpuState* cpu) {
     const char* n = cpu->module ? cpu->module->name : nullptr;
     return n && n[0] == 'e' && n[1] == 'n' && n[2] == '/';
 }
-// The build whose record a program's <prefix>_build(cpu) hands out: false
-// when the running program is `ja_name` ("JO.EXE"), true when it is the
-// English one ("en/JO.EXE"); fatal under any other program (or none), where
-// neither record would be right.
-bool rt_build_is_english(const CpuState* cpu, const char* ja_name);
+// The build record that shared code of `program` (its Japanese record) reads
+// under the running program: an English record whose parent is `program`
+// gives its own; `program`, or a record under its name, gives program's;
+// any other program (or none) is fatal, as no record of this program's type
+// would be right.
+const void* rt_program_build(const CpuState* cpu, const ModuleDescriptor* program);
 
 // Entry code hashes taken from the verified code files, parallel to
 // rt_active_modules and to each program's entry table (null: none taken).

@@ -12,7 +12,7 @@
 
 #include "tests/support/kt_story.h"
 #include "translated/ja/story10/story10.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "tests/fuzz/scene_fuzz.h"
 #include "translated/ja/magload/magload.h"
 #include "translated/ja/vorada/vorada.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

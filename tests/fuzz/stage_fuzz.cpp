@@ -45,7 +45,7 @@
 #include "tests/support/kt_jo_stage.h"
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 #include "translated/ja/jo/jo.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

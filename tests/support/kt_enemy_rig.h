@@ -14,7 +14,7 @@
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_host.h"
 #include "tests/support/kt_polls.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 class KtEnemyTest : public KtProgramTest {
   protected:

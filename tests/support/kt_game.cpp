@@ -40,7 +40,7 @@
 #include "translated/ja/story10/story10.h"
 #include "translated/ja/vorada/vorada.h"
 #include "translated/ja/vornlogo/vornlogo.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_nasm.h"
 #include "runtime/pc98/video.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 const KtGrpBuild kt_grp_gdc = {"GRPGDC.COM", &grpgdc_module, 0, 0x5A00};
 const KtGrpBuild kt_grp_egc = {"VIRURA.COM", &virura_module, 0x4D, 0x5A00};

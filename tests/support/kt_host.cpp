@@ -10,7 +10,7 @@
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
 #include "runtime/pc98/video.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "runtime/host/slots.h"
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/jo/jo.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_polls.h"
 

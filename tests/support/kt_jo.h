@@ -18,7 +18,7 @@
 #include "runtime/dos/dos.h"
 #include "tests/support/kt_program.h"
 #include "tests/support/kt_sound.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 // ---------------------------------------------------------------------------
 // The synthetic image.

@@ -10,7 +10,7 @@
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/pc98.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 // ---------------------------------------------------------------------------
 // LZSS.

@@ -4,7 +4,7 @@
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/pdr/pdr.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 KtImage kt_pdr_image(const uint8_t* levels) {
     KtImage im = kt_image(0x100, 0x05D0 - 0x100);

@@ -7,7 +7,7 @@
 #include "runtime/pc98/board.h"
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/pmdb2/pmdb2.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 // ---------------------------------------------------------------------------
 // Image.

@@ -2,7 +2,7 @@
 
 #include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 #include "translated/ja/ppsdrv/ppsdrv.h"
 
 KtImage kt_pps_image(uint16_t size) {

@@ -6,7 +6,7 @@
 #include "tests/support/kt_pdr.h"
 #include "tests/support/kt_pmd.h"
 #include "tests/support/kt_pps.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 int kt_run_ssg_period(int octave, int semitone) {
     int p = kt_pmd_ssg_periods[semitone];

@@ -8,7 +8,7 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "translated/ja/virura/virura.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 const uint16_t kt_virura_services[38] = {
     0x00D6, 0x067D, 0x0690, 0x06A2, 0x06B0, 0x06BB, 0x06C6, 0x06DF, 0x06EE, 0x0725,

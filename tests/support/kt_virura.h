@@ -16,7 +16,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_program.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 // ---------------------------------------------------------------------------
 // The synthetic image (5A00h bytes, loaded at offset 0).

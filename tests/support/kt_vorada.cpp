@@ -7,7 +7,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_grp.h"
 #include "translated/ja/vorada/vorada.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 KtImage kt_vorada_image() {
     KtImage image = kt_image(0, KT_VORADA_IMAGE_SIZE);

@@ -9,7 +9,7 @@
 #include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/video.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 const char* const KT_LOGO_MESSAGE_1 = "Fault no. ";
 const char* const KT_LOGO_MESSAGE_2 = " at ";

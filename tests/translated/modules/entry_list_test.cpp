@@ -1,8 +1,8 @@
 // The English twin form: one entry list gives the Japanese table and the
 // English table of the same routines, with rows that only one build has and
 // an English hash of its own; a list without marks gives one table both
-// descriptors share. Code both builds run asks the running build through
-// rt_english_build and the program's build record.
+// descriptors share. Code both builds run reads the running program's build
+// record; rt_english_build tells the builds apart by the name.
 #include <gtest/gtest.h>
 
 #include "runtime/core/entries.h"
@@ -30,22 +30,35 @@ RT_DECLARE_ENTRIES(KTS_ENTRIES, kts)
 RT_DECLARE_EN_ALIASES(KTS_ENTRIES, kts)
 
 // The build record: a moved value, and English-only code the shared routine
-// hands over to where the builds' instructions part.
+// hands over to where the builds' instructions part (null: the Japanese
+// instructions).
 struct KtjBuild {
     uint16_t limit;
+    TranslatedFn english_code;
 };
-static const KtjBuild ktj_build_ja = {0x47E0};
-static const KtjBuild ktj_build_en = {0x47D0};
-static const KtjBuild* ktj_build(CpuState* cpu) {
-    return rt_build_is_english(cpu, "KTJ.EXE") ? &ktj_build_en : &ktj_build_ja;
-}
 static void ktj_en_mark(CpuState* cpu) { cpu->dx = 0xE0E0; }
+static const KtjBuild ktj_build_ja = {0x47E0, nullptr};
+static const KtjBuild ktj_build_en = {0x47D0, ktj_en_mark};
+
+static const ModuleEntry ktj_entries[] = {RT_ENTRY_ROWS(KTJ_ENTRIES, ktj) RT_ENTRY_END};
+static const ModuleEntry en_ktj_entries[] = {RT_ENTRY_EN_ROWS(KTJ_ENTRIES, ktj) RT_ENTRY_END};
+static const ModuleEntry en_ktj_file_entries[] = {
+    RT_ENTRY_EN_ROWS_FROM_FILE(KTJ_ENTRIES, ktj) RT_ENTRY_END};
+static const ModuleDescriptor ktj_module = {"KTJ.EXE", 0, 0x5555, 0xFFFFFFFFu, ktj_entries,
+                                            0, nullptr, &ktj_build_ja};
+static const ModuleDescriptor en_ktj_module = {"en/KTJ.EXE", 0, 0x5555, 0xFFFFFFFFu,
+                                               en_ktj_entries, 0, &ktj_module, &ktj_build_en};
+
+static const KtjBuild* ktj_build(CpuState* cpu) {
+    return (const KtjBuild*)rt_program_build(cpu, &ktj_module);
+}
 
 // MOV CX,limit; then the Japanese MOV DX,0 or the English code; RET.
 void ktj_0100(CpuState* cpu) {
-    cpu->cx = ktj_build(cpu)->limit;
-    if (rt_english_build(cpu))
-        ktj_en_mark(cpu);
+    const KtjBuild* build = ktj_build(cpu);
+    cpu->cx = build->limit;
+    if (build->english_code)
+        build->english_code(cpu);
     else
         cpu->dx = 0;
     rt_ret(cpu, 0);
@@ -57,13 +70,6 @@ void ktj_s0051_0010(CpuState* cpu) { rt_ret(cpu, 0); }
 void kts_0100(CpuState* cpu) { rt_ret(cpu, 0); }
 void kts_0200(CpuState* cpu) { rt_ret(cpu, 0); }
 
-static const ModuleEntry ktj_entries[] = {RT_ENTRY_ROWS(KTJ_ENTRIES, ktj) RT_ENTRY_END};
-static const ModuleEntry en_ktj_entries[] = {RT_ENTRY_EN_ROWS(KTJ_ENTRIES, ktj) RT_ENTRY_END};
-static const ModuleEntry en_ktj_file_entries[] = {
-    RT_ENTRY_EN_ROWS_FROM_FILE(KTJ_ENTRIES, ktj) RT_ENTRY_END};
-static const ModuleDescriptor ktj_module = {"KTJ.EXE", 0, 0x5555, 0xFFFFFFFFu, ktj_entries};
-static const ModuleDescriptor en_ktj_module = {"en/KTJ.EXE", 0, 0x5555, 0xFFFFFFFFu,
-                                               en_ktj_entries};
 static const ModuleEntry kts_entries[] = {RT_ENTRY_ROWS(KTS_ENTRIES, kts) RT_ENTRY_END};
 static const ModuleDescriptor kts_module = {"KTS.COM", 0x100, 0x6666, 0xFFFFFFFFu, kts_entries};
 static const ModuleDescriptor en_kts_module = {"en/KTS.COM", 0x100, 0x6666, 0xFFFFFFFFu,
@@ -138,8 +144,8 @@ TEST(EntryList, ModuleWithTheJapaneseRowsSharesTheJapaneseTable) {
                      KT_ENTRY_EN_ROWS(KTS_ENTRIES, kts));
 }
 
-// The shared routine under a twin of each descriptor: the name picks the
-// build record and the code; a third name is fatal.
+// The shared routine under a twin of each descriptor: the running record
+// gives the build record and the code; a copy under a third name is fatal.
 TEST(EntryList, SharedCodeRunsTheBuildOfTheRunningDescriptor) {
     KtMachine m;
     uint8_t first32[32] = {0};

@@ -26,3 +26,6 @@ RT_DECLARE_EN_ALIASES(JO_ENTRIES, jo)
 
 // The English build's values of the build record.
 extern const JoBuild jo_english_build;
+// The English build's code of a character byte of the string routines (the
+// record's string_code).
+void jo_en_string_code(CpuState* cpu);

@@ -1,7 +1,7 @@
 // The English build's first story overlay: the Japanese signature and table
 // (every row the Japanese function and hash), its own name and build record.
 #include "translated/en/story1/en_story1.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 const Story1Build story1_english_build = {{
     {STORY1_TEXT_1, 0x14, 0x0110, 6, 0x0305, 0x0A11},
@@ -10,5 +10,6 @@ const Story1Build story1_english_build = {{
 }};
 
 // Bytes 0-3, the two entry words, do not count in the signature.
-const ModuleDescriptor en_story1_module = {"en/STORY1.COM", 0, 0xecec0f81ab0f03cdull, 0xFFFFFFF0u,
-                                           story1_entries};
+const ModuleDescriptor en_story1_module = {"en/STORY1.COM", STORY1_IMAGE, story1_entries,
+                                           0xdd512fe90c34a85cull, &story1_module,
+                                           &story1_english_build, &story1_lib};

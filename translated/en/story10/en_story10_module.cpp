@@ -1,7 +1,7 @@
 // The English build's tenth story overlay: the Japanese signature, the
 // Japanese rows with 0706h's English hash, its own name and build record.
 #include "translated/en/story10/en_story10.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 const Story10Build story10_english_build = {{
     {STORY10_TEXT_0706, 0x14, 0x0113, 0, 0x0C03, 0x0713},       // 06F0h
@@ -19,5 +19,6 @@ static_assert(EN_STORY10_ENTRY_COUNT == 33, "the Japanese rows");
 static const ModuleEntry en_story10_entries[] = {RT_ENTRY_EN_ROWS(STORY10_ENTRIES, story10) RT_ENTRY_END};
 
 // Bytes 0-3, the two entry words, do not count in the signature.
-const ModuleDescriptor en_story10_module = {"en/STORY10.COM", 0, 0x284d22ad87ca6c25ull, 0xFFFFFFF0u,
-                                            en_story10_entries};
+const ModuleDescriptor en_story10_module = {"en/STORY10.COM", STORY10_IMAGE, en_story10_entries,
+                                            0xcf3daa49d8612a7aull, &story10_module,
+                                            &story10_english_build, &story10_lib};

@@ -2,7 +2,7 @@
 // Japanese rows and hashes with the two English-only rows (their hashes
 // from the English file), its own name and build record.
 #include "translated/en/story2/en_story2.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 static_assert(EN_STORY2_ENTRY_COUNT == 41, "the Japanese rows and 0920h, 0D2Eh");
 
@@ -22,5 +22,6 @@ void en_story2_0d2e(CpuState* cpu) { story2_text_scene(cpu, STORYSCENE_AT_LAST_L
 static const ModuleEntry en_story2_entries[] = {RT_ENTRY_EN_ROWS(STORY2_ENTRIES, story2) RT_ENTRY_END};
 
 // Bytes 0-3, the two entry words, do not count in the signature.
-const ModuleDescriptor en_story2_module = {"en/STORY2.COM", 0, 0x6c41a192ac5b8f9dull, 0xFFFFFFF0u,
-                                           en_story2_entries};
+const ModuleDescriptor en_story2_module = {"en/STORY2.COM", STORY2_IMAGE, en_story2_entries,
+                                           0x0654d112e913c543ull, &story2_module,
+                                           &story2_english_build, &story2_lib};

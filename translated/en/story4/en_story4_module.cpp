@@ -1,7 +1,7 @@
 // The English build's fourth story overlay: the Japanese signature and table
 // (every row the Japanese function and hash), its own name and build record.
 #include "translated/en/story4/en_story4.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 const Story4Build story4_english_build = {
     {{STORY4_TEXT_1, 0x14, 0x020D, 0x0C, 0x0303, 0x079D},
@@ -11,5 +11,6 @@ const Story4Build story4_english_build = {
 };
 
 // Bytes 0-1, the main entry word, do not count in the signature.
-const ModuleDescriptor en_story4_module = {"en/STORY4.COM", 0, 0x7c29eac96ab97958ull, 0xFFFFFFFCu,
-                                           story4_entries};
+const ModuleDescriptor en_story4_module = {"en/STORY4.COM", STORY4_IMAGE, story4_entries,
+                                           0x1efe7c0952bdecc0ull, &story4_module,
+                                           &story4_english_build, &story4_lib};

@@ -1,7 +1,7 @@
 // The English build's fifth story overlay: the Japanese signature, the
 // Japanese rows with 0B0Eh's English hash, its own name and build record.
 #include "translated/en/story5/en_story5.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 static_assert(EN_STORY5_ENTRY_COUNT == 30, "the Japanese rows");
 
@@ -17,5 +17,6 @@ const Story5Build story5_english_build = {{
 static const ModuleEntry en_story5_entries[] = {RT_ENTRY_EN_ROWS(STORY5_ENTRIES, story5) RT_ENTRY_END};
 
 // Bytes 0-3, the two entry words, do not count in the signature.
-const ModuleDescriptor en_story5_module = {"en/STORY5.COM", 0, 0x4f6b609c325a44e9ull, 0xFFFFFFF0u,
-                                           en_story5_entries};
+const ModuleDescriptor en_story5_module = {"en/STORY5.COM", STORY5_IMAGE, en_story5_entries,
+                                           0x1fdbe5e8004ac582ull, &story5_module,
+                                           &story5_english_build, &story5_lib};

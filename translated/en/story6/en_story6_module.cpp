@@ -1,7 +1,7 @@
 // The English build's sixth story overlay: the Japanese signature and table
 // (every row the Japanese function and hash), its own name and build record.
 #include "translated/en/story6/en_story6.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 const Story6Build story6_english_build = {{
     {STORY6_TEXT_1, 0x32, 0x0105, 0x1E, 0x0103, 0x0ACC}, {EN_STORY6_TEXT_2, 0x14, 0x0213, 0x00, 0x0305, 0x0AEC},
@@ -11,5 +11,6 @@ const Story6Build story6_english_build = {{
 }};
 
 // Bytes 0-3, the two entry words, do not count in the signature.
-const ModuleDescriptor en_story6_module = {"en/STORY6.COM", 0, 0x265df703534f5e05ull, 0xFFFFFFF0u,
-                                           story6_entries};
+const ModuleDescriptor en_story6_module = {"en/STORY6.COM", STORY6_IMAGE, story6_entries,
+                                           0xc28dce289a2f55c2ull, &story6_module,
+                                           &story6_english_build, &story6_lib};

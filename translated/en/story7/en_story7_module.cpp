@@ -1,7 +1,7 @@
 // The English build's seventh story overlay: the Japanese signature and table
 // (every row the Japanese function and hash), its own name and build record.
 #include "translated/en/story7/en_story7.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 const Story7Build story7_english_build = {{
     {STORY7_TEXT_1, 0x14, 0x0109, 0x14, 0x0305, 0x0966},
@@ -11,5 +11,6 @@ const Story7Build story7_english_build = {{
 }};
 
 // Bytes 0-3, the two entry words, do not count in the signature.
-const ModuleDescriptor en_story7_module = {"en/STORY7.COM", 0, 0x87f2591fe2652597ull, 0xFFFFFFF0u,
-                                           story7_entries};
+const ModuleDescriptor en_story7_module = {"en/STORY7.COM", STORY7_IMAGE, story7_entries,
+                                           0xa0518798a81c0144ull, &story7_module,
+                                           &story7_english_build, &story7_lib};

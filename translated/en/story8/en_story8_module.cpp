@@ -1,7 +1,7 @@
 // The English build's eighth story overlay: the Japanese signature and table
 // (every row the Japanese function and hash), its own name and build record.
 #include "translated/en/story8/en_story8.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 const Story8Build story8_english_build = {{
     {STORY8_TEXT_1, 0x32, 0x0112, 2, 0x0103, 0x0BE1},
@@ -12,5 +12,6 @@ const Story8Build story8_english_build = {{
 }};
 
 // Bytes 0-3, the two entry words, do not count in the signature.
-const ModuleDescriptor en_story8_module = {"en/STORY8.COM", 0, 0x50687562b8edb4e2ull, 0xFFFFFFF0u,
-                                           story8_entries};
+const ModuleDescriptor en_story8_module = {"en/STORY8.COM", STORY8_IMAGE, story8_entries,
+                                           0x86c77bf4a088c521ull, &story8_module,
+                                           &story8_english_build, &story8_lib};

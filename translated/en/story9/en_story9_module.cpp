@@ -1,7 +1,7 @@
 // The English build's ninth story overlay: the Japanese signature and table
 // (every row the Japanese function and hash), its own name and build record.
 #include "translated/en/story9/en_story9.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 const Story9Build story9_english_build = {{
     {0x32AA, 0x14, 0x010D, 0x12, 0x0C03, 0x0A86},
@@ -16,5 +16,6 @@ const Story9Build story9_english_build = {{
 }};
 
 // Bytes 0-1, the main entry word, do not count in the signature.
-const ModuleDescriptor en_story9_module = {"en/STORY9.COM", 0, 0x1d8dd9bc7db84e65ull, 0xFFFFFFFCu,
-                                           story9_entries};
+const ModuleDescriptor en_story9_module = {"en/STORY9.COM", STORY9_IMAGE, story9_entries,
+                                           0x6a41819139002b02ull, &story9_module,
+                                           &story9_english_build, &story9_lib};

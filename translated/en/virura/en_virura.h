@@ -10,3 +10,6 @@
 #define EN_VIRURA_ALIAS_(p, seg, off, name, role, hash, len) constexpr TranslatedFn en_##p##_##name = p##_##name;
 VIRURA_ENTRIES(EN_VIRURA_ALIAS_, virura)
 #undef EN_VIRURA_ALIAS_
+
+// The English build's record of the driver's values.
+extern const ViruraBuild virura_build_en;

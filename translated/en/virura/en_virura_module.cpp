@@ -3,7 +3,7 @@
 // hashes not stated in the list are taken from the English file), and the
 // English build record.
 #include "translated/en/virura/en_virura.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 // The conversion sends the English text code 82h:nn (nn 00h-7Fh) to the ROM
 // code 09h:nn: the trail keeps its value below 80h (SUB AL,00h), loses 1
@@ -11,5 +11,5 @@
 // row loses 1Ah.
 const ViruraBuild virura_build_en = {{0x00, 0x5E, 0x1A}};
 
-const ModuleDescriptor en_virura_module = {"en/VIRURA.COM", 0, 0x67822eafc352b8aeull, 0xFFFFFFFFu,
-                                           virura_entries};
+const ModuleDescriptor en_virura_module = {"en/VIRURA.COM", VIRURA_IMAGE, virura_entries,
+                                           0x5e7022d7c255ffbeull, &virura_module, &virura_build_en};

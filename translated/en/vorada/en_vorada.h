@@ -14,3 +14,6 @@ enum { EN_VORADA_ENTRY_COUNT = RT_ENTRY_EN_COUNT(VORADA_ENTRIES) };
 
 // The English build's values of the build record.
 extern const VoradaBuild vorada_english_build;
+// The English-only code of the record (char_lead, sjis_to_jis).
+int vorada_en_char_lead(CpuState* cpu);
+void vorada_en_sjis_to_jis(CpuState* cpu);

@@ -10,6 +10,10 @@
 #include "runtime/core/insn.h"
 #include "translated/ja/boot/boot_entries.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define BOOT_IMAGE 0x100, 0x424a751772b34f2dull, 0xFFFFFFFFu
+
 RT_DECLARE_ENTRIES(BOOT_ENTRIES, boot)
 
 // The entry table, shared with the English build's launcher.

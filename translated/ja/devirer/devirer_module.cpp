@@ -1,6 +1,6 @@
 // The opening's picture decoder: descriptor, layout and entries.
 #include "translated/ja/devirer/devirer.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 const PicdecLayout mgxload_layout = {
     0,
@@ -29,4 +29,4 @@ void mgxload_0347(CpuState* cpu) { picdec_far_pointer(cpu, &mgxload_layout); }
 const ModuleEntry devirer_entries[] = {RT_ENTRY_ROWS(DEVIRER_ENTRIES, mgxload) RT_ENTRY_END};
 
 const ModuleDescriptor devirer_module = {"DEVIRER.ERA", 0, 0xde0e3f325daeb448ull, 0xFFFFFFFFu,
-                                         devirer_entries};
+                                         devirer_entries, 0xafa1356561407f12ull};

@@ -1,9 +1,9 @@
 // The descriptor of "ENEMY1.COM" and its entry table.
 #include "translated/ja/enemy1/enemy1.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 const ModuleEntry enemy1_entries[] = {RT_ENTRY_ROWS(ENEMY1_ENTRIES, enemy1) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.
 const ModuleDescriptor enemy1_module = {"ENEMY1.COM", 0, 0x02a535a0288c5963ull, 0xFFC003FFu,
-                                        enemy1_entries};
+                                        enemy1_entries, 0xdb4b2aaa97a3e3e8ull};

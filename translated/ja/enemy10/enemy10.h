@@ -6,6 +6,10 @@
 #include "translated/ja/enemy10/enemy10_entries.h"
 #include "translated/modules/enemylib/enemy_stage.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define ENEMY10_IMAGE 0, 0x78a13bd855e5b50bull, 0xFFC003FFu
+
 RT_DECLARE_PROGRAM_HELPERS(enemy10)
 
 // The library's entries, as enemy10_<offset>; the English-only row has no

@@ -1,7 +1,7 @@
 // The descriptor of "ENEMY10.COM" and its entry table; the out-of-line helpers
 // of the stage's own code.
 #include "translated/ja/enemy10/enemy10.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(enemy10)
 
@@ -18,4 +18,5 @@ void enemy10_log_reset() {
 const ModuleEntry enemy10_entries[] = {RT_ENTRY_ROWS(ENEMY10_ENTRIES, enemy10) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.
-const ModuleDescriptor enemy10_module = {"ENEMY10.COM", 0, 0x78a13bd855e5b50bull, 0xFFC003FFu, enemy10_entries};
+const ModuleDescriptor enemy10_module = {"ENEMY10.COM", ENEMY10_IMAGE, enemy10_entries,
+                                         0x2928a62da5fc1f73ull};

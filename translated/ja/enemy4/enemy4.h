@@ -6,6 +6,10 @@
 #include "translated/ja/enemy4/enemy4_entries.h"
 #include "translated/modules/enemylib/enemy_stage.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define ENEMY4_IMAGE 0, 0x18c470f37a94358cull, 0xFFC003FFu
+
 RT_DECLARE_PROGRAM_HELPERS(enemy4)
 
 // The library's entries, as enemy4_<offset>.

@@ -1,11 +1,12 @@
 // The descriptor of "ENEMY5.COM" and its entry table; the out-of-line helpers
 // of the stage's own code.
 #include "translated/ja/enemy5/enemy5.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(enemy5)
 
 const ModuleEntry enemy5_entries[] = {RT_ENTRY_ROWS(ENEMY5_ENTRIES, enemy5) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.
-const ModuleDescriptor enemy5_module = {"ENEMY5.COM", 0, 0xf3de1d0237d4bc85ull, 0xFFC003FFu, enemy5_entries};
+const ModuleDescriptor enemy5_module = {"ENEMY5.COM", 0, 0xf3de1d0237d4bc85ull, 0xFFC003FFu,
+                                        enemy5_entries, 0xf88c6fc95171a95eull};

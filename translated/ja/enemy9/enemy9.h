@@ -7,6 +7,10 @@
 #include "translated/modules/enemylib/enemy_patrol.h"
 #include "translated/modules/enemylib/enemy_stage.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define ENEMY9_IMAGE 0, 0x307c1f3cfdd615e8ull, 0xFFC003FFu
+
 RT_DECLARE_PROGRAM_HELPERS(enemy9)
 
 // The library's entries, as enemy9_<offset>.

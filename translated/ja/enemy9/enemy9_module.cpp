@@ -1,11 +1,12 @@
 // The descriptor of "ENEMY9.COM" and its entry table; the out-of-line helpers
 // of the stage's own code.
 #include "translated/ja/enemy9/enemy9.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(enemy9)
 
 const ModuleEntry enemy9_entries[] = {RT_ENTRY_ROWS(ENEMY9_ENTRIES, enemy9) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.
-const ModuleDescriptor enemy9_module = {"ENEMY9.COM", 0, 0x307c1f3cfdd615e8ull, 0xFFC003FFu, enemy9_entries};
+const ModuleDescriptor enemy9_module = {"ENEMY9.COM", ENEMY9_IMAGE, enemy9_entries,
+                                        0xb89112f76e459ec4ull};

@@ -11,6 +11,10 @@
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/jo/jo_entries.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define JO_IMAGE 0, 0x9c8167b456edbaeaull, 0xFFFFFFFFu
+
 RT_DECLARE_PROGRAM_HELPERS(jo)
 
 // Hand-written forms beside the generic copies.
@@ -65,15 +69,16 @@ struct JoBuild {
     uint16_t enemy_read_limit;  // bytes an overlay may fill of the enemy area
     uint8_t cleared_pose_x;     // the stage-cleared sprite's step right
     uint8_t text_step;          // the pen's step per character of the strings and the text box
+    // The English build's own instructions (translated/en/jo), run by the
+    // shared routines where the builds' instructions part; null in the
+    // Japanese build. The string routines' code of a character byte (AL):
+    // AH = 82h, DL = the colour, BX pushed.
+    TranslatedFn string_code;
 };
 extern const JoBuild jo_japanese_build;
 // The running build's record; fatal under a program of neither build.
 const JoBuild* jo_build(CpuState* cpu);
 
-// The English build's own instructions (translated/en/jo), run by the shared
-// routines where the builds' instructions part: the string routines' code
-// of a character byte (AL): AH = 82h, DL = the colour, BX pushed.
-void jo_en_string_code(CpuState* cpu);
 
 // ---------------------------------------------------------------------------
 // Memory regions: segments relative to the load segment L.

@@ -21,15 +21,15 @@ static void draw_string(CpuState* cpu, const StringDraw* s) {
     cpu->cycles += 4;
     jo_save_all(cpu);
     cpu->di = cpu->dx;
-    const int english = rt_english_build(cpu);
+    const TranslatedFn english_code = jo_build(cpu)->string_code;
     for (;;) {
         // LODSB; OR AL,AL; JZ (the end)
         cpu->cycles += 3;
         jo_lodsb(cpu);
         jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
         if (rt_je(cpu)) break;
-        if (english) {
-            jo_en_string_code(cpu);
+        if (english_code) {
+            english_code(cpu);
         } else {
             // MOV AH,AL; LODSB; CMP AX,8140h; JZ (the advance)
             cpu->cycles += 4;

@@ -1,8 +1,7 @@
 // The main program's descriptor, its entry table and its out-of-line helpers.
 #include "translated/ja/jo/jo.h"
 #include "runtime/core/registry.h"
-#include "translated/en/jo/en_jo.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(jo)
 
@@ -31,10 +30,11 @@ __attribute__((noinline)) uint16_t jo_cmp16(CpuState* cpu, uint16_t a, uint16_t 
 // All 404 entries in address order.
 const ModuleEntry jo_entries[] = {RT_ENTRY_ROWS(JO_ENTRIES, jo) RT_ENTRY_END};
 
-const JoBuild jo_japanese_build = {0x47E0, 4, 4};
+const JoBuild jo_japanese_build = {0x47E0, 4, 4, nullptr};
 
 const JoBuild* jo_build(CpuState* cpu) {
-    return rt_build_is_english(cpu, "JO.EXE") ? &jo_english_build : &jo_japanese_build;
+    return (const JoBuild*)rt_program_build(cpu, &jo_module);
 }
 
-const ModuleDescriptor jo_module = {"JO.EXE", 0, 0x9c8167b456edbaeaull, 0xFFFFFFFFu, jo_entries};
+const ModuleDescriptor jo_module = {"JO.EXE", JO_IMAGE, jo_entries, 0x79af906d79ba33a0ull, nullptr,
+                                    &jo_japanese_build};

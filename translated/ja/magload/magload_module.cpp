@@ -1,6 +1,6 @@
 // The MAG picture decoder: descriptor, layout and entries.
 #include "translated/ja/magload/magload.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 const PicdecLayout magload_layout = {
     1,
@@ -49,4 +49,4 @@ void magload_03ad(CpuState* cpu) { picdec_far_pointer(cpu, &magload_layout); }
 const ModuleEntry magload_entries[] = {RT_ENTRY_ROWS(MAGLOAD_ENTRIES, magload) RT_ENTRY_END};
 
 const ModuleDescriptor magload_module = {"MAGLOAD.COM", 0, 0xb7cd0be3dcb05731ull, 0xFFFFFFFFu,
-                                         magload_entries};
+                                         magload_entries, 0x96f28d9a232eef1aull};

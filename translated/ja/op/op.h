@@ -8,6 +8,10 @@
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/op/op_entries.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define OP_IMAGE 0x100, 0x44348799fb4535ddull, 0xFFFFFFFFu
+
 RT_DECLARE_PROGRAM_HELPERS(op)
 
 // Hand-written forms beside the generic copies.

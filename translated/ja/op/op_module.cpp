@@ -1,6 +1,6 @@
 // The opening's descriptor, its entry table and its out-of-line helpers.
 #include "translated/ja/op/op.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(op)
 
@@ -15,5 +15,4 @@ __attribute__((noinline)) void op_set_flags16(CpuState* cpu, uint16_t r) {
 static const ModuleEntry op_entries[] = {RT_ENTRY_ROWS(OP_ENTRIES, op) RT_ENTRY_END};
 static_assert(RT_ENTRY_COUNT(OP_ENTRIES) == 105, "the Japanese table");
 
-const ModuleDescriptor op_module = {"OP.COM", 0x100, 0x44348799fb4535ddull, 0xFFFFFFFFu,
-                                    op_entries};
+const ModuleDescriptor op_module = {"OP.COM", OP_IMAGE, op_entries, 0xe45d942869dc9594ull};

@@ -1,6 +1,6 @@
 // The PCM driver's descriptor, its entry table and its out-of-line helpers.
 #include "translated/ja/pdr/pdr.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(pdr)
 
@@ -14,4 +14,4 @@ __attribute__((noinline)) uint8_t pdr_cmp8(CpuState* cpu, uint8_t a, uint8_t b) 
 const ModuleEntry pdr_entries[] = {RT_ENTRY_ROWS(PDR_ENTRIES, pdr) RT_ENTRY_END};
 
 const ModuleDescriptor pdr_module = {"PDR.COM", 0x100, 0x00d4c38e4e3e6ee1ull, 0xFFFFFFFFu,
-                                     pdr_entries};
+                                     pdr_entries, 0xdaba36d88ea2fd16ull};

@@ -8,6 +8,10 @@
 #include "translated/ja/story1/story1_entries.h"
 #include "translated/modules/storylib/storylib.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define STORY1_IMAGE 0, 0xecec0f81ab0f03cdull, 0xFFFFFFF0u
+
 RT_DECLARE_ENTRIES(STORY1_ENTRIES, story1)
 RT_DECLARE_PROGRAM_HELPERS(story1)
 

@@ -2,8 +2,7 @@
 // overlay's base, the library's entries and the table.
 #include "translated/ja/story1/story1.h"
 #include "runtime/core/registry.h"
-#include "translated/en/story1/en_story1.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story1)
 
@@ -37,10 +36,12 @@ void story1_086e(CpuState* cpu) { storylib_far_return(cpu); }
 void story1_0a6a(CpuState* cpu) { storylib_ring_event(cpu, &story1_ring); }
 
 const Story1Build* story1_build(CpuState* cpu) {
-    return rt_build_is_english(cpu, "STORY1.COM") ? &story1_english_build : &story1_japanese_build;
+    return (const Story1Build*)rt_program_build(cpu, &story1_module);
 }
 
 const ModuleEntry story1_entries[] = {RT_ENTRY_ROWS(STORY1_ENTRIES, story1) RT_ENTRY_END};
 
 // Bytes 0-3, the two entry words, do not count in the signature.
-const ModuleDescriptor story1_module = {"STORY1.COM", 0, 0xecec0f81ab0f03cdull, 0xFFFFFFF0u, story1_entries};
+const ModuleDescriptor story1_module = {"STORY1.COM", STORY1_IMAGE, story1_entries,
+                                        0x34f7dba2ec13544bull, nullptr, &story1_japanese_build,
+                                        &story1_lib};

@@ -8,6 +8,10 @@
 #include "translated/ja/story10/story10_entries.h"
 #include "translated/modules/storylib/storylib.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define STORY10_IMAGE 0, 0x284d22ad87ca6c25ull, 0xFFFFFFF0u
+
 RT_DECLARE_ENTRIES(STORY10_ENTRIES, story10)
 RT_DECLARE_PROGRAM_HELPERS(story10)
 

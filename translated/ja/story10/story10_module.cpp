@@ -2,8 +2,7 @@
 // base and its entries.
 #include "translated/ja/story10/story10.h"
 #include "runtime/core/registry.h"
-#include "translated/en/story10/en_story10.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story10)
 
@@ -35,9 +34,11 @@ void story10_0f4b(CpuState* cpu) { storylib_near_return(cpu); }
 void story10_0fa3(CpuState* cpu) { storylib_ring_event(cpu, &story10_ring); }
 
 const Story10Build* story10_build(CpuState* cpu) {
-    return rt_build_is_english(cpu, "STORY10.COM") ? &story10_english_build : &story10_japanese_build;
+    return (const Story10Build*)rt_program_build(cpu, &story10_module);
 }
 
 const ModuleEntry story10_entries[] = {RT_ENTRY_ROWS(STORY10_ENTRIES, story10) RT_ENTRY_END};
 
-const ModuleDescriptor story10_module = {"STORY10.COM", 0, 0x284d22ad87ca6c25ull, 0xFFFFFFF0u, story10_entries};
+const ModuleDescriptor story10_module = {"STORY10.COM", STORY10_IMAGE, story10_entries,
+                                         0x57ece8f2326a7483ull, nullptr, &story10_japanese_build,
+                                         &story10_lib};

@@ -8,6 +8,10 @@
 #include "translated/ja/story2/story2_entries.h"
 #include "translated/modules/storylib/storylib.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define STORY2_IMAGE 0, 0x6c41a192ac5b8f9dull, 0xFFFFFFF0u
+
 RT_DECLARE_ENTRIES(STORY2_ENTRIES, story2)
 RT_DECLARE_PROGRAM_HELPERS(story2)
 

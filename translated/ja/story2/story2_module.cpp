@@ -2,8 +2,7 @@
 // overlay's base, the library's entries and the table.
 #include "translated/ja/story2/story2.h"
 #include "runtime/core/registry.h"
-#include "translated/en/story2/en_story2.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story2)
 
@@ -35,10 +34,12 @@ void story2_0c00(CpuState* cpu) { storylib_far_return(cpu); }
 void story2_0d39(CpuState* cpu) { storylib_ring_event(cpu, &story2_ring); }
 
 const Story2Build* story2_build(CpuState* cpu) {
-    return rt_build_is_english(cpu, "STORY2.COM") ? &story2_english_build : &story2_japanese_build;
+    return (const Story2Build*)rt_program_build(cpu, &story2_module);
 }
 
 const ModuleEntry story2_entries[] = {RT_ENTRY_ROWS(STORY2_ENTRIES, story2) RT_ENTRY_END};
 
 // Bytes 0-3, the two entry words, do not count in the signature.
-const ModuleDescriptor story2_module = {"STORY2.COM", 0, 0x6c41a192ac5b8f9dull, 0xFFFFFFF0u, story2_entries};
+const ModuleDescriptor story2_module = {"STORY2.COM", STORY2_IMAGE, story2_entries,
+                                        0xcf36ee33274aaae4ull, nullptr, &story2_japanese_build,
+                                        &story2_lib};

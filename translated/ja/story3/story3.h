@@ -8,6 +8,10 @@
 #include "translated/ja/story3/story3_entries.h"
 #include "translated/modules/storylib/storylib.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define STORY3_IMAGE 0, 0xfd1fb4f54bd94dabull, 0xFFFFFFF0u
+
 RT_DECLARE_ENTRIES(STORY3_ENTRIES, story3)
 RT_DECLARE_PROGRAM_HELPERS(story3)
 

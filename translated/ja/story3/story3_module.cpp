@@ -2,8 +2,7 @@
 // overlay's base, the library's entries and the table.
 #include "translated/ja/story3/story3.h"
 #include "runtime/core/registry.h"
-#include "translated/en/story3/en_story3.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story3)
 
@@ -33,10 +32,12 @@ void story3_088a(CpuState* cpu) { storylib_far_return(cpu); }
 void story3_0a14(CpuState* cpu) { storylib_ring_event(cpu, &story3_ring); }
 
 const Story3Build* story3_build(CpuState* cpu) {
-    return rt_build_is_english(cpu, "STORY3.COM") ? &story3_english_build : &story3_japanese_build;
+    return (const Story3Build*)rt_program_build(cpu, &story3_module);
 }
 
 const ModuleEntry story3_entries[] = {RT_ENTRY_ROWS(STORY3_ENTRIES, story3) RT_ENTRY_END};
 
 // Bytes 0-3, the two entry words, do not count in the signature.
-const ModuleDescriptor story3_module = {"STORY3.COM", 0, 0xfd1fb4f54bd94dabull, 0xFFFFFFF0u, story3_entries};
+const ModuleDescriptor story3_module = {"STORY3.COM", STORY3_IMAGE, story3_entries,
+                                        0xe1171d5282f4991cull, nullptr, &story3_japanese_build,
+                                        &story3_lib};

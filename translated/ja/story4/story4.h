@@ -7,6 +7,10 @@
 #include "translated/ja/story4/story4_entries.h"
 #include "translated/modules/storylib/storylib.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define STORY4_IMAGE 0, 0x7c29eac96ab97958ull, 0xFFFFFFFCu
+
 RT_DECLARE_ENTRIES(STORY4_ENTRIES, story4)
 RT_DECLARE_PROGRAM_HELPERS(story4)
 

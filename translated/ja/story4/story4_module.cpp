@@ -2,8 +2,7 @@
 // overlay's base, the library's entries and the table.
 #include "translated/ja/story4/story4.h"
 #include "runtime/core/registry.h"
-#include "translated/en/story4/en_story4.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story4)
 
@@ -30,11 +29,13 @@ void story4_08a3(CpuState* cpu) { storylib_main_routine(cpu, &story4_lib); }
 void story4_08ac(CpuState* cpu) { storylib_far_return(cpu); }
 
 const Story4Build* story4_build(CpuState* cpu) {
-    return rt_build_is_english(cpu, "STORY4.COM") ? &story4_english_build : &story4_japanese_build;
+    return (const Story4Build*)rt_program_build(cpu, &story4_module);
 }
 
 const ModuleEntry story4_entries[] = {RT_ENTRY_ROWS(STORY4_ENTRIES, story4) RT_ENTRY_END};
 
 // Bytes 0-1, the main entry word, do not count in the signature; the event
 // entry word, which the overlay never writes, does.
-const ModuleDescriptor story4_module = {"STORY4.COM", 0, 0x7c29eac96ab97958ull, 0xFFFFFFFCu, story4_entries};
+const ModuleDescriptor story4_module = {"STORY4.COM", STORY4_IMAGE, story4_entries,
+                                        0x5a8b6861396c2a0bull, nullptr, &story4_japanese_build,
+                                        &story4_lib};

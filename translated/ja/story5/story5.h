@@ -10,6 +10,10 @@
 #include "translated/ja/story5/story5_entries.h"
 #include "translated/modules/storylib/storylib.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define STORY5_IMAGE 0, 0x4f6b609c325a44e9ull, 0xFFFFFFF0u
+
 RT_DECLARE_ENTRIES(STORY5_ENTRIES, story5)
 RT_DECLARE_PROGRAM_HELPERS(story5)
 

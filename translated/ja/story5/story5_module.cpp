@@ -2,8 +2,7 @@
 // overlay's base, the library's entries and the table.
 #include "translated/ja/story5/story5.h"
 #include "runtime/core/registry.h"
-#include "translated/en/story5/en_story5.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story5)
 
@@ -33,10 +32,12 @@ void story5_0b43(CpuState* cpu) { storylib_ring_event(cpu, &story5_ring); }
 void story5_0c09(CpuState* cpu) { storylib_ring_fall(cpu, &story5_ring); }
 
 const Story5Build* story5_build(CpuState* cpu) {
-    return rt_build_is_english(cpu, "STORY5.COM") ? &story5_english_build : &story5_japanese_build;
+    return (const Story5Build*)rt_program_build(cpu, &story5_module);
 }
 
 const ModuleEntry story5_entries[] = {RT_ENTRY_ROWS(STORY5_ENTRIES, story5) RT_ENTRY_END};
 
 // Bytes 0-3, the two entry words, do not count in the signature.
-const ModuleDescriptor story5_module = {"STORY5.COM", 0, 0x4f6b609c325a44e9ull, 0xFFFFFFF0u, story5_entries};
+const ModuleDescriptor story5_module = {"STORY5.COM", STORY5_IMAGE, story5_entries,
+                                        0x37c3e811641ed361ull, nullptr, &story5_japanese_build,
+                                        &story5_lib};

@@ -9,6 +9,10 @@
 #include "translated/ja/story6/story6_entries.h"
 #include "translated/modules/storylib/storylib.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define STORY6_IMAGE 0, 0x265df703534f5e05ull, 0xFFFFFFF0u
+
 RT_DECLARE_ENTRIES(STORY6_ENTRIES, story6)
 RT_DECLARE_PROGRAM_HELPERS(story6)
 

@@ -2,8 +2,7 @@
 // overlay's base, the library's entries and the table.
 #include "translated/ja/story6/story6.h"
 #include "runtime/core/registry.h"
-#include "translated/en/story6/en_story6.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story6)
 
@@ -32,10 +31,12 @@ void story6_0979(CpuState* cpu) { storylib_far_return(cpu); }
 void story6_0ba5(CpuState* cpu) { storylib_ring_event(cpu, &story6_ring); }
 
 const Story6Build* story6_build(CpuState* cpu) {
-    return rt_build_is_english(cpu, "STORY6.COM") ? &story6_english_build : &story6_japanese_build;
+    return (const Story6Build*)rt_program_build(cpu, &story6_module);
 }
 
 const ModuleEntry story6_entries[] = {RT_ENTRY_ROWS(STORY6_ENTRIES, story6) RT_ENTRY_END};
 
 // Bytes 0-3, the two entry words, do not count in the signature.
-const ModuleDescriptor story6_module = {"STORY6.COM", 0, 0x265df703534f5e05ull, 0xFFFFFFF0u, story6_entries};
+const ModuleDescriptor story6_module = {"STORY6.COM", STORY6_IMAGE, story6_entries,
+                                        0x1e08ae8743aa3466ull, nullptr, &story6_japanese_build,
+                                        &story6_lib};

@@ -8,6 +8,10 @@
 #include "translated/ja/story7/story7_entries.h"
 #include "translated/modules/storylib/storylib.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define STORY7_IMAGE 0, 0x87f2591fe2652597ull, 0xFFFFFFF0u
+
 RT_DECLARE_ENTRIES(STORY7_ENTRIES, story7)
 RT_DECLARE_PROGRAM_HELPERS(story7)
 

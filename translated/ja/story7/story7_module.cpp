@@ -2,8 +2,7 @@
 // overlay's base, the library's entries and the table.
 #include "translated/ja/story7/story7.h"
 #include "runtime/core/registry.h"
-#include "translated/en/story7/en_story7.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story7)
 
@@ -34,10 +33,12 @@ void story7_089b(CpuState* cpu) { storylib_far_return(cpu); }
 void story7_09df(CpuState* cpu) { storylib_ring_event_picked(cpu, &story7_ring); }
 
 const Story7Build* story7_build(CpuState* cpu) {
-    return rt_build_is_english(cpu, "STORY7.COM") ? &story7_english_build : &story7_japanese_build;
+    return (const Story7Build*)rt_program_build(cpu, &story7_module);
 }
 
 const ModuleEntry story7_entries[] = {RT_ENTRY_ROWS(STORY7_ENTRIES, story7) RT_ENTRY_END};
 
 // Bytes 0-3, the two entry words, do not count in the signature.
-const ModuleDescriptor story7_module = {"STORY7.COM", 0, 0x87f2591fe2652597ull, 0xFFFFFFF0u, story7_entries};
+const ModuleDescriptor story7_module = {"STORY7.COM", STORY7_IMAGE, story7_entries,
+                                        0x03ab6e8c4aada12bull, nullptr, &story7_japanese_build,
+                                        &story7_lib};

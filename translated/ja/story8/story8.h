@@ -8,6 +8,10 @@
 #include "translated/ja/story8/story8_entries.h"
 #include "translated/modules/storylib/storylib.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define STORY8_IMAGE 0, 0x50687562b8edb4e2ull, 0xFFFFFFF0u
+
 RT_DECLARE_ENTRIES(STORY8_ENTRIES, story8)
 RT_DECLARE_PROGRAM_HELPERS(story8)
 

@@ -2,8 +2,7 @@
 // base, the library's entries and the table.
 #include "translated/ja/story8/story8.h"
 #include "runtime/core/registry.h"
-#include "translated/en/story8/en_story8.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story8)
 
@@ -29,10 +28,12 @@ void story8_0a5e(CpuState* cpu) { storylib_far_return(cpu); }
 void story8_0c7a(CpuState* cpu) { storylib_ring_event(cpu, &story8_ring); }
 
 const Story8Build* story8_build(CpuState* cpu) {
-    return rt_build_is_english(cpu, "STORY8.COM") ? &story8_english_build : &story8_japanese_build;
+    return (const Story8Build*)rt_program_build(cpu, &story8_module);
 }
 
 const ModuleEntry story8_entries[] = {RT_ENTRY_ROWS(STORY8_ENTRIES, story8) RT_ENTRY_END};
 
 // Bytes 0-3, the two entry words, do not count in the signature.
-const ModuleDescriptor story8_module = {"STORY8.COM", 0, 0x50687562b8edb4e2ull, 0xFFFFFFF0u, story8_entries};
+const ModuleDescriptor story8_module = {"STORY8.COM", STORY8_IMAGE, story8_entries,
+                                        0x5f173612cd976e12ull, nullptr, &story8_japanese_build,
+                                        &story8_lib};

@@ -7,6 +7,10 @@
 #include "translated/ja/story9/story9_entries.h"
 #include "translated/modules/storylib/storylib.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define STORY9_IMAGE 0, 0x1d8dd9bc7db84e65ull, 0xFFFFFFFCu
+
 RT_DECLARE_ENTRIES(STORY9_ENTRIES, story9)
 RT_DECLARE_PROGRAM_HELPERS(story9)
 

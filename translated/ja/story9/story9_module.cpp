@@ -2,8 +2,7 @@
 // base, the library's entries and the table.
 #include "translated/ja/story9/story9.h"
 #include "runtime/core/registry.h"
-#include "translated/en/story9/en_story9.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(story9)
 
@@ -30,10 +29,12 @@ void story9_0c4b(CpuState* cpu) { storylib_main_routine(cpu, &story9_lib); }
 void story9_0c54(CpuState* cpu) { storylib_far_return(cpu); }
 
 const Story9Build* story9_build(CpuState* cpu) {
-    return rt_build_is_english(cpu, "STORY9.COM") ? &story9_english_build : &story9_japanese_build;
+    return (const Story9Build*)rt_program_build(cpu, &story9_module);
 }
 
 const ModuleEntry story9_entries[] = {RT_ENTRY_ROWS(STORY9_ENTRIES, story9) RT_ENTRY_END};
 
 // Bytes 0-1, the main entry word, do not count in the signature.
-const ModuleDescriptor story9_module = {"STORY9.COM", 0, 0x1d8dd9bc7db84e65ull, 0xFFFFFFFCu, story9_entries};
+const ModuleDescriptor story9_module = {"STORY9.COM", STORY9_IMAGE, story9_entries,
+                                        0xf11c4ce92187b8e6ull, nullptr, &story9_japanese_build,
+                                        &story9_lib};

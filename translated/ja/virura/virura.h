@@ -13,6 +13,10 @@
 #include "translated/ja/virura/virura_entries.h"
 #include "translated/modules/grpsvc/grpsvc.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define VIRURA_IMAGE 0, 0x67822eafc352b8aeull, 0xFFFFFFFFu
+
 RT_DECLARE_PROGRAM_HELPERS(virura)
 
 // Hand-written forms where the driver's helpers differ from the generic ones.
@@ -124,13 +128,12 @@ extern const ModuleEntry virura_entries[];
 
 // What the driver's two builds do differently: the immediates of the
 // code conversion at 48AEh (the ROM rows of the English build's text code
-// 82h:nn). virura_build hands out the running build's record, the English
-// one (translated/en/virura) under "en/VIRURA.COM".
+// 82h:nn). virura_build hands out the running program's record: the English
+// one is translated/en/virura's.
 struct ViruraBuild {
     GrpConvertSteps convert;
 };
 extern const ViruraBuild virura_build_ja;
-extern const ViruraBuild virura_build_en;
 const ViruraBuild* virura_build(const CpuState* cpu);
 
 static inline uint8_t virura_al(const CpuState* cpu) { return rt_lo(cpu->ax); }

@@ -1,7 +1,7 @@
 // The driver's descriptor, its entry table and its out-of-line helpers.
 #include "translated/ja/virura/virura.h"
 #include "runtime/core/registry.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(virura)
 
@@ -12,8 +12,8 @@ const ModuleEntry virura_entries[] = {RT_ENTRY_ROWS(VIRURA_ENTRIES, virura) RT_E
 const ViruraBuild virura_build_ja = {{0x1F, 0x7D, 0x20}};
 
 const ViruraBuild* virura_build(const CpuState* cpu) {
-    return rt_build_is_english(cpu, "VIRURA.COM") ? &virura_build_en : &virura_build_ja;
+    return (const ViruraBuild*)rt_program_build(cpu, &virura_module);
 }
 
-const ModuleDescriptor virura_module = {"VIRURA.COM", 0, 0x67822eafc352b8aeull, 0xFFFFFFFFu,
-                                        virura_entries};
+const ModuleDescriptor virura_module = {"VIRURA.COM", VIRURA_IMAGE, virura_entries,
+                                        0x985be88731ae52eeull, nullptr, &virura_build_ja};

@@ -16,6 +16,10 @@
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/vorada/vorada_entries.h"
 
+// Load offset, signature and mask of the image: both builds' records
+// recognise the program by them.
+#define VORADA_IMAGE 0, 0x6d5d319ee38a95d4ull, 0xFFFFFFFFu
+
 RT_DECLARE_ENTRIES(VORADA_ENTRIES, vorada)
 RT_DECLARE_PROGRAM_HELPERS(vorada)
 
@@ -147,17 +151,17 @@ struct VoradaBuild {
     uint8_t cell_step;             // pen advance after a double-byte cell
     uint16_t short_pauses[5];      // codes waited for by [40A2h]
     uint16_t long_pauses[2];       // by [40A4h]
+    // English-only code the shared routines hand over to (translated/en/vorada);
+    // null in the Japanese build. MOV AH,82h in place of OR AH,AH: the
+    // character step's branch takes ZF as its caller left it; nonzero: the
+    // single-byte path.
+    int (*char_lead)(CpuState* cpu);
+    TranslatedFn sjis_to_jis;      // the code conversion at 3E37h
 };
 extern const VoradaBuild vorada_japanese_build;
 // The running build's record; fatal under a program of neither build.
 const VoradaBuild* vorada_build(CpuState* cpu);
 
-// English-only code the shared routines hand over to (translated/en/vorada).
-// MOV AH,82h in place of OR AH,AH: the character step's branch takes ZF as
-// its caller left it. Nonzero: the single-byte path.
-int vorada_en_char_lead(CpuState* cpu);
-// The code conversion at 3E37h of the English build.
-void vorada_en_sjis_to_jis(CpuState* cpu);
 
 // The scene sequence and the routines that scripts call by their offsets.
 enum : uint16_t {

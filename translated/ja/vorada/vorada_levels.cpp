@@ -7,8 +7,8 @@
 // (AH row, AL cell). Other registers kept, flags changed. The English build
 // has a conversion of its own at this offset.
 void vorada_3e37(CpuState* cpu) {
-    if (rt_english_build(cpu)) {
-        vorada_en_sjis_to_jis(cpu);
+    if (TranslatedFn english_code = vorada_build(cpu)->sjis_to_jis) {
+        english_code(cpu);
         return;
     }
     // SHL AH,1; SUB AL,1Fh; JS (to the addition)

@@ -1,6 +1,7 @@
 // The overlay's descriptor, its entry table and its out-of-line helpers.
-#include "translated/en/vorada/en_vorada.h"
-#include "translated/modules/modules.h"
+#include "translated/ja/vorada/vorada.h"
+#include "runtime/core/registry.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(vorada)
 
@@ -28,11 +29,11 @@ const ModuleEntry vorada_entries[] = {RT_ENTRY_ROWS(VORADA_ENTRIES, vorada) RT_E
 // codes of the Japanese punctuation.
 const VoradaBuild vorada_japanese_build = {
     {0x0632, 0x1462, 0x1800, 0x1A0D, 0x1E30, 0x2230, 0x2940}, 0x2000, 14, 4,
-    {0x8141, 0x8143, 0x8145, 0x8149, 0x8140}, {0x8142, 0x8144}};
+    {0x8141, 0x8143, 0x8145, 0x8149, 0x8140}, {0x8142, 0x8144}, nullptr, nullptr};
 
 const VoradaBuild* vorada_build(CpuState* cpu) {
-    return rt_build_is_english(cpu, "VORADA.COM") ? &vorada_english_build : &vorada_japanese_build;
+    return (const VoradaBuild*)rt_program_build(cpu, &vorada_module);
 }
 
-const ModuleDescriptor vorada_module = {"VORADA.COM", 0, 0x6d5d319ee38a95d4ull, 0xFFFFFFFFu,
-                                        vorada_entries};
+const ModuleDescriptor vorada_module = {"VORADA.COM", VORADA_IMAGE, vorada_entries,
+                                        0x6edd074a83e8d2f4ull, nullptr, &vorada_japanese_build};

@@ -79,8 +79,8 @@ static void draw_char_from(CpuState* cpu, uint16_t at) {
         vorada_push16(cpu, cpu->si);
         vorada_set_ah(cpu, vorada_read8(cpu, cpu->cs, VORADA_PENDING_LEAD));
         int single_path;
-        if (rt_english_build(cpu)) {
-            single_path = vorada_en_char_lead(cpu);
+        if (int (*english_code)(CpuState*) = vorada_build(cpu)->char_lead) {
+            single_path = english_code(cpu);
         } else {
             cpu->cycles += 1;
             single_path = vorada_set_flags8(cpu, rt_hi(cpu->ax)) == 0;

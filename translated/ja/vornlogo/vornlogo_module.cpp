@@ -2,7 +2,7 @@
 // and offset. The code hashes known here are stated; the others are taken at
 // start-up from the verified program file (RT_CODE_HASH_FROM_FILE).
 #include "translated/ja/vornlogo/vornlogo.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 RT_DEFINE_PROGRAM_HELPERS(vornlogo)
 
@@ -26,4 +26,4 @@ __attribute__((noinline)) uint16_t vornlogo_add16_4(CpuState* cpu, uint16_t a) {
 const ModuleEntry vornlogo_entries[] = {RT_ENTRY_ROWS(VORNLOGO_ENTRIES, vornlogo) RT_ENTRY_END};
 
 const ModuleDescriptor vornlogo_module = {"VORNLOGO.EXE", 0, 0x3220016c1558b02bull, 0xFFFFFFFFu,
-                                          vornlogo_entries};
+                                          vornlogo_entries, 0x1f6b57da976a97fcull};

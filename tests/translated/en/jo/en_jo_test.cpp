@@ -17,7 +17,7 @@
 #include "tests/support/kt_op.h"
 #include "tests/support/kt_polls.h"
 #include "translated/en/jo/en_jo.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_op.h"
 #include "translated/en/op/en_op.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

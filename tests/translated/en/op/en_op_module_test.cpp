@@ -7,7 +7,7 @@
 #include "runtime/core/registry.h"
 #include "tests/support/kt_op.h"
 #include "translated/en/op/en_op.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

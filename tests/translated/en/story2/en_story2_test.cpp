@@ -9,7 +9,7 @@
 #include "runtime/core/registry.h"
 #include "tests/support/kt_story.h"
 #include "translated/en/story2/en_story2.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "runtime/core/registry.h"
 #include "tests/support/kt_story.h"
 #include "translated/en/story3/en_story3.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "runtime/core/registry.h"
 #include "tests/support/kt_story.h"
 #include "translated/en/story4/en_story4.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "runtime/core/registry.h"
 #include "tests/support/kt_story.h"
 #include "translated/en/story5/en_story5.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_polls.h"
 #include "translated/en/virura/en_virura.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

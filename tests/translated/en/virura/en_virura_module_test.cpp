@@ -9,7 +9,7 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_virura.h"
 #include "translated/en/virura/en_virura.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

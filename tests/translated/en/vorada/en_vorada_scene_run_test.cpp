@@ -12,7 +12,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/translated/vorada_scene_rig.h"
 #include "translated/en/vorada/en_vorada.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tests/support/kt_vorada.h"
 #include "tests/support/kt_vorada_scene.h"
 #include "translated/en/vorada/en_vorada.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

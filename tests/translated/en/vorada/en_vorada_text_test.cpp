@@ -10,7 +10,7 @@
 #include "tests/support/kt_host.h"
 #include "tests/support/kt_vorada.h"
 #include "translated/en/vorada/en_vorada.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <stdio.h>
 
 #include "runtime/core/registry.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 const char* const BOOT_TEXT_EXEC_FAILED = "kt: exec failed\r\n";
 const char* const BOOT_TEXT_RESIZE_FAILED = "kt: resize failed\r\n";

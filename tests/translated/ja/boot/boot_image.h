@@ -4,7 +4,7 @@
 
 #include "tests/support/kt_program.h"
 #include "translated/ja/boot/boot.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 // Names, tails and messages at the launcher's offsets; code bytes at the
 // entries where they are known (the first 32 bytes give the twin its

@@ -11,7 +11,7 @@
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/translated/ja/boot/boot_image.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "tests/support/kt_program.h"
 #include "translated/en/boot/en_boot.h"
 #include "translated/ja/boot/boot.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

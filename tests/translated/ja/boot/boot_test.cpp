@@ -17,7 +17,7 @@
 #include "tests/support/kt_pps.h"
 #include "tests/translated/ja/boot/boot_image.h"
 #include "tests/translated/ja/ongchk/ongchk_image.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "runtime/pc98/pc98.h"
 #include "tests/translated/picdec_rig.h"
 #include "translated/ja/devirer/devirer.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 using namespace picrig;
 

@@ -16,7 +16,7 @@
 #include "tests/translated/ja/grpgdc/grpgdc_blocks_fixture.h"
 #include "tests/translated/ja/grpgdc/grpgdc_blocks_listing.h"
 #include "translated/ja/grpgdc/grpgdc.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "runtime/core/registry.h"
 #include "tests/support/kt_grp.h"
 #include "translated/ja/grpgdc/grpgdc.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

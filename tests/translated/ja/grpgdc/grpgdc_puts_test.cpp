@@ -17,7 +17,7 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_polls.h"
 #include "translated/ja/grpgdc/grpgdc.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "translated/ja/pdr/pdr.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 #include "translated/ja/ppsdrv/ppsdrv.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

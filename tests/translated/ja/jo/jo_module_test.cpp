@@ -8,7 +8,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_jo.h"
 #include "translated/ja/jo/jo.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

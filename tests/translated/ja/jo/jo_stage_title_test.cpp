@@ -13,7 +13,7 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/en/jo/en_jo_stage_title_listing.h"
 #include "tests/translated/ja/jo/jo_stage_title_fixture.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "runtime/pc98/pc98.h"
 #include "tests/translated/picdec_rig.h"
 #include "translated/ja/magload/magload.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 using namespace picrig;
 

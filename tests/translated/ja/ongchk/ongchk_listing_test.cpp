@@ -6,7 +6,7 @@
 #include "runtime/pc98/pc98.h"
 #include "tests/translated/ja/ongchk/ongchk_image.h"
 #include "translated/ja/ongchk/ongchk.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

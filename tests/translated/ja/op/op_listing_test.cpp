@@ -12,7 +12,7 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_op.h"
 #include "translated/ja/op/op_second_half.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_op.h"
 #include "translated/ja/op/op.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tests/translated/picdec_rig.h"
 #include "translated/en/op/en_op.h"
 #include "translated/ja/devirer/devirer.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_disk.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 // ---------------------------------------------------------------------------
 // Fake pictures.

@@ -7,7 +7,7 @@
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "translated/ja/pmdb2/pmdb2.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "runtime/pc98/pic.h"
 #include "tests/support/kt_pmd.h"
 #include "translated/ja/pmdb2/pmdb2.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

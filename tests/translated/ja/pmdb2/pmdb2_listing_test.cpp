@@ -9,7 +9,7 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_pmd.h"
 #include "translated/ja/pmdb2/pmdb2.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

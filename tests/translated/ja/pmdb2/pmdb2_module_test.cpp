@@ -10,7 +10,7 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_pmd.h"
 #include "translated/ja/pmdb2/pmdb2.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

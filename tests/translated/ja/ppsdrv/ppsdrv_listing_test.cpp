@@ -6,7 +6,7 @@
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "translated/ja/ppsdrv/ppsdrv.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "tests/support/kt_pps.h"
 #include "tests/support/kt_wav.h"
 #include "translated/ja/ppsdrv/ppsdrv.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "tests/support/kt_story.h"
 #include "translated/ja/story1/story1.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/translated/ja/story5/story5_image.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "tests/support/kt_story.h"
 #include "translated/ja/story7/story7.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

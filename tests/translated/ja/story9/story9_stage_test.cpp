@@ -11,7 +11,7 @@
 
 #include "tests/support/kt_story.h"
 #include "translated/ja/story9/story9.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "tests/translated/ja/virura/virura_map_fixture.h"
 #include "tests/translated/ja/virura/virura_status_diff.h"
 #include "translated/ja/virura/virura.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_virura.h"
 #include "translated/ja/virura/virura.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

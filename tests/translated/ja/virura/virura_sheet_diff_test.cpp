@@ -15,7 +15,7 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_virura.h"
 #include "translated/ja/virura/virura.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_grp.h"
 #include "translated/ja/virura/virura.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tests/support/kt_vorada.h"
 #include "tests/support/kt_vorada_library.h"
 #include "translated/ja/vorada/vorada.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

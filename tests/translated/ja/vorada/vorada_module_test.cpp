@@ -9,7 +9,7 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "tests/translated/picdec_rig.h"
 #include "translated/ja/magload/magload.h"
 #include "translated/ja/vorada/vorada.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

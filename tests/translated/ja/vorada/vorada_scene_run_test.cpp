@@ -8,7 +8,7 @@
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
 #include "tests/translated/vorada_scene_rig.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "tests/support/kt_vorada.h"
 #include "tests/translated/ja/vorada/vorada_note_routine.h"
 #include "translated/ja/vorada/vorada.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

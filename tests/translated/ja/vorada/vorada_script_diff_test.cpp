@@ -13,7 +13,7 @@
 #include "tests/support/kt_vorada_library.h"
 #include "tests/support/kt_vorada_listing.h"
 #include "translated/ja/vorada/vorada.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "runtime/core/detect.h"
 #include "runtime/core/registry.h"
 #include "tests/support/kt_vornlogo.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

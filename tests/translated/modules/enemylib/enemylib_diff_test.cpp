@@ -15,7 +15,7 @@
 #include "tests/support/kt_host.h"
 #include "tests/support/kt_polls.h"
 #include "translated/modules/enemylib/enemylib.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 #include "tests/translated/modules/enemylib/enemylib_diff.h"
 

@@ -15,7 +15,7 @@
 #include "translated/ja/story7/story7.h"
 #include "translated/ja/story8/story8.h"
 #include "translated/ja/story9/story9.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

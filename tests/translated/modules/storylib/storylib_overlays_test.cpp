@@ -6,7 +6,7 @@
 
 #include "runtime/core/dispatch.h"
 #include "tests/support/kt_story.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "runtime/core/detect.h"
 #include "runtime/core/registry.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 static std::vector<const ModuleDescriptor*> all() {
     std::vector<const ModuleDescriptor*> v;
@@ -70,6 +70,7 @@ TEST(AllModules, EnglishProgramsShareTheSignaturesOfTheirJapaneseOnes) {
 }
 
 TEST(CodeFiles, OneRowPerProgramInListOrder) {
+    const CodeFile* rt_code_files = rt_all_code_files();
     int rows = 0;
     while (rt_code_files[rows].module) rows++;
     ASSERT_EQ(rows, 51);
