@@ -15,6 +15,7 @@ enum : uint16_t {
     JO_LIVES = 0x29E2,         // byte
     JO_COUNT_99 = 0x29E3,      // byte
     JO_GAUGE = 0x29EC,         // word, at most 7999
+    JO_STAGE_CLEARED = 0x2A2A,  // byte: 1 from the clear to the next stage
 };
 enum {
     JO_GOD_LIVES = 6,
