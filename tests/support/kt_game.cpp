@@ -821,10 +821,13 @@ KtImage game_stage2_enemy(KtGameBuild b) {
 
 // A scene script: picture `file` on both pages, shadow colour 0Ch, the
 // English characters of `text` with the pen at byte column x, line y, a
-// wait of two frames, the end.
+// wait of two frames, the end. The picture's name is the main program's
+// JoFileName (the disk number, then the name): the string's first byte,
+// which the scene steps over unread, is the disk number that the loader of
+// story service 59 skips.
 KtBytes scene_script(const char* file, const char* text, int x, int y) {
     auto w = kt_vorada_word;
-    KtBytes script = {0x07};
+    KtBytes script = {0x07, 0x00};
     const KtBytes parts[] = {kt_vorada_string(file),
                              w(0xFFFF),
                              w(0xFFFF),

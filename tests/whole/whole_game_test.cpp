@@ -344,8 +344,9 @@ void expect_run1(const GameRun& r) {
     SCOPED_TRACE(r.child.err);
     EXPECT_EQ(r.child.exit_code, 0);
     EXPECT_NE(r.at("frame limit " + std::to_string(RUN1_FRAMES) + " reached"), std::string::npos);
-    // Nothing interpreted but the stand-in, the second stage's overlay too.
-    EXPECT_EQ(r.missing, std::vector<std::string>{stand_in_line()});
+    // Nothing interpreted, the second stage's overlay too, and the stand-in
+    // of the service tables not reached.
+    EXPECT_EQ(r.missing, std::vector<std::string>{});
     expect_no_disagreement(r);
     const char* const steps[] = {
         "run BOOT.COM",        "run ONGCHK.COM",         "exit with code 3",     "run PDR.COM",
@@ -833,7 +834,7 @@ TEST_F(WholeGame, Run3GrcgDriverSameFrames) {
     GameRun egc = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, nullptr, shown_pictures);
     GameRun grcg = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, "0", shown_pictures);
     expect_no_disagreement(grcg);
-    EXPECT_EQ(grcg.missing, std::vector<std::string>{stand_in_line()});
+    EXPECT_EQ(grcg.missing, std::vector<std::string>{});
     EXPECT_NE(grcg.at("open \"A:EFFTLY\""), std::string::npos) << grcg.child.err;
     EXPECT_NE(grcg.at("open \"A:GRPGDC.COM\""), std::string::npos) << grcg.child.err;
     EXPECT_EQ(grcg.at("open \"A:VIRURA.COM\""), std::string::npos);
