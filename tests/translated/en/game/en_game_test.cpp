@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,22 @@ class EnGame : public KtProgramTest {
 // programs allowed to be interpreted).
 void expect_no_disagreement(const KtGameRun& r) { kt_game_expect_no_disagreement(r, "en/JO.EXE", INTERPRETED); }
 
+// The deliberate breaks: `checks` run with their failures caught; they
+// fail, and one of the failures names `what`.
+void expect_failure_naming(const std::function<void()>& checks, const std::string& what) {
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        checks();
+    }
+    EXPECT_GT(failures.size(), 0);
+    bool named = false;
+    for (int i = 0; i < failures.size(); i++)
+        if (strstr(failures.GetTestPartResult(i).message(), what.c_str())) named = true;
+    EXPECT_TRUE(named) << "no failure names " << what;
+}
+
 // Run 1's keys: a key in the opening (frame 400), the title's confirmation
 // (button 1) twice over its reads, button 2 held over the stage title; in
 // stage 1 right held from frame 700 (the walk to the stage end), the whip,
@@ -480,17 +497,7 @@ TEST_F(EnGame, Run1CatchesABrokenPictureName) {
     run_probe = broken_picture;
     Run r = run(dir, RUN1_KEYS, RUN1_FRAMES);
     run_probe = probe;
-    testing::TestPartResultArray failures;
-    {
-        testing::ScopedFakeTestPartResultReporter reporter(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        expect_run1(r);
-    }
-    EXPECT_GT(failures.size(), 0);
-    bool named = false;
-    for (int i = 0; i < failures.size(); i++)
-        if (strstr(failures.GetTestPartResult(i).message(), "open \"A:" KT_GAME_PICTURE "\"")) named = true;
-    EXPECT_TRUE(named) << "no failure names the picture";
+    expect_failure_naming([&] { expect_run1(r); }, "open \"A:" KT_GAME_PICTURE "\"");
     EXPECT_NE(r.at("open \"A:" KT_GAME_LAST_PICTURE "\""), std::string::npos) << "the changed row was not read";
 }
 
@@ -615,17 +622,31 @@ TEST_F(EnGame, Run3CatchesABrokenStoryServiceLink) {
     run_probe = broken_link;
     Run r = run(dir, CONTINUE_KEYS, RUN3_FRAMES);
     run_probe = probe;
-    testing::TestPartResultArray failures;
-    {
-        testing::ScopedFakeTestPartResultReporter reporter(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        expect_stage_run(r, 3);
-    }
-    EXPECT_GT(failures.size(), 0);
-    bool named = false;
-    for (int i = 0; i < failures.size(); i++)
-        if (strstr(failures.GetTestPartResult(i).message(), "story service 13 ")) named = true;
-    EXPECT_TRUE(named) << "no failure names the service";
+    expect_failure_naming([&] { expect_stage_run(r, 3); }, "story service 13 ");
+}
+
+// A changed closing call, as a build of the third stage's overlay would
+// have it whose closing type's group names another routine for its mode 0
+// than the closing 3BBDh: every such word of the overlay's data area
+// (behind its code, from 4600h to the end of what the main program reads)
+// replaced, once the overlay is loaded (in the main program's stage
+// overlay area), by the library's do-nothing mode 1090h. Run 3's checks of the third stage fail, and a failure names the
+// stage not cleared.
+bool closing_broken = false;
+void broken_closing(CpuState* cpu, uint32_t key, uint64_t at) {
+    probe(cpu, key, at);
+    uint16_t jo = 0;
+    if (closing_broken || !rt_module_find_base("en/JO.EXE", &jo)) return;
+    uint16_t overlay = (uint16_t)(jo + JO_SEG_ENEMY_AREA);
+    for (uint16_t o = 0x4600; o < 0x47D0; o += 2)
+        if (rt_read16(cpu, overlay, o) == 0x3BBD) rt_write16(cpu, overlay, o, 0x1090), closing_broken = true;
+}
+TEST_F(EnGame, Run3CatchesABrokenClosingCall) {
+    stage = "3";
+    run_probe = broken_closing;
+    Run r = run(dir, CONTINUE_KEYS, run3_closing_frames(3));
+    run_probe = probe;
+    expect_failure_naming([&] { expect_stage_run(r, 3, run3_closing_frames(3)); }, "stage 3 not cleared");
 }
 
 // A save slot taken in the English first stage (at the frame loop's head,
