@@ -21,6 +21,7 @@ struct PlayAidsProgram {
     uint16_t health;           // byte
     uint16_t count_99;         // byte
     uint16_t gauge;            // word, at most 7999
+    uint16_t stage_cleared;    // byte: 1 from a stage's clear to the next stage
     // Where the reference record that the program's continue-file reader
     // checks against lies in the load image (the same in both builds).
     uint32_t continue_reference_image;

@@ -243,6 +243,9 @@ void replay_play_aids(CpuState* cpu) {
     if (replay_aids.god_mode) {
         rt_write8(cpu, ds, p->health, JO_GOD_LIVES);
         rt_write8(cpu, ds, p->count_99, JO_GOD_COUNT);
-        rt_write16(cpu, ds, p->gauge, JO_GOD_GAUGE);
+        // A cleared stage's tally counts the gauge down a frame at a time
+        // until it is below 112: topped up at every frame end, it would
+        // never end, and the game would hang at the first clear.
+        if (rt_read8(cpu, ds, p->stage_cleared) != 1) rt_write16(cpu, ds, p->gauge, JO_GOD_GAUGE);
     }
 }

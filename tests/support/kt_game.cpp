@@ -47,8 +47,7 @@ namespace {
 // The programs of the game and the descriptor each build's table registers
 // for them: `ja` in the Japanese table, `en` in the English one (the English
 // build's own where it has a program of its own; null: the Japanese one,
-// which both builds share). A program without a descriptor in a table is a
-// small program of the test's own there, which the interpreter runs.
+// which both builds share).
 struct GameProgram {
     const char* name;
     const ModuleDescriptor* ja;
@@ -79,17 +78,16 @@ const GameProgram game_programs[] = {
     {"STORY8.COM", &story8_module, &en_story8_module},
     {"STORY9.COM", &story9_module, &en_story9_module},
     {"STORY10.COM", &story10_module, &en_story10_module},
-    // The stage overlays of stages 3 to 10: small programs of their own in
-    // the Japanese table (game_enemy), the real code in the English one
+    // The stage overlays of stages 3 to 10, the real code of each build's
     // (game_stage_overlay).
-    {"ENEMY3.COM", nullptr, &enemy3_module},
-    {"ENEMY4.COM", nullptr, &en_enemy4_module},
-    {"ENEMY5.COM", nullptr, &enemy5_module},
-    {"ENEMY6.COM", nullptr, &enemy6_module},
-    {"ENEMY7.COM", nullptr, &enemy7_module},
-    {"ENEMY8.COM", nullptr, &enemy8_module},
-    {"ENEMY9.COM", nullptr, &en_enemy9_module},
-    {"ENEMY10.COM", nullptr, &en_enemy10_module},
+    {"ENEMY3.COM", &enemy3_module, nullptr},
+    {"ENEMY4.COM", &enemy4_module, &en_enemy4_module},
+    {"ENEMY5.COM", &enemy5_module, nullptr},
+    {"ENEMY6.COM", &enemy6_module, nullptr},
+    {"ENEMY7.COM", &enemy7_module, nullptr},
+    {"ENEMY8.COM", &enemy8_module, nullptr},
+    {"ENEMY9.COM", &enemy9_module, &en_enemy9_module},
+    {"ENEMY10.COM", &enemy10_module, &en_enemy10_module},
 };
 
 // A stage overlay's image cut to the bytes both builds' main programs read
@@ -114,9 +112,7 @@ KtGameFile program(KtGameBuild b, const std::string& name, const KtImage& image,
         if (name == g.name) row = &g;
     if (!row) ADD_FAILURE() << name << " is no program of the game";
     const ModuleDescriptor* real = row ? (b == KT_GAME_ENGLISH && row->en ? row->en : row->ja) : nullptr;
-    KtGameFile f{name, file.empty() ? image.file : file, real, image};
-    f.untranslated = !real;
-    return f;
+    return KtGameFile{name, file.empty() ? image.file : file, real, image};
 }
 KtGameFile data(const std::string& name, const KtBytes& bytes) { return KtGameFile{name, bytes, nullptr, {0, {}}}; }
 
@@ -642,28 +638,6 @@ void single_sprite_pictures(KtImage& im, uint16_t pictures, uint16_t pattern) {
     kt_image_put(im, pattern, {0, 0, 0, 0, 0xFF, 0xFF});
 }
 
-// A stage overlay of stages 3 to 10, until their translations land: a
-// small program that the interpreter runs. Its init, spawn and tick
-// entries return at once (no object is spawned); every type's picture is
-// sprite 0 of slot 0.
-enum : uint16_t {
-    GAME_ENEMY_BYTES = 0x200,
-    GAME_ENEMY_RETURN = 0x20,    // RETF
-    GAME_ENEMY_PICTURES = 0x40,  // one word a type
-    GAME_ENEMY_PATTERN = 0x1F0,  // sprite 0 of slot 0, looped
-    GAME_ENEMY_BEHAVIOURS = 0x1F8,
-};
-KtImage game_enemy(int n) {
-    KtImage im = kt_image(0, GAME_ENEMY_BYTES);
-    const uint16_t header[5] = {GAME_ENEMY_PICTURES, GAME_ENEMY_BEHAVIOURS, GAME_ENEMY_RETURN, GAME_ENEMY_RETURN,
-                                GAME_ENEMY_RETURN};
-    for (int i = 0; i < 5; i++) kt_image_put(im, (uint16_t)(2 * i), {(uint8_t)header[i], (uint8_t)(header[i] >> 8)});
-    for (uint16_t i = 0x16; i < 0x20; i++) kt_image_put(im, i, {(uint8_t)(0x60 + n + i)});  // its own signature
-    kt_image_put(im, GAME_ENEMY_RETURN, {0xCB});
-    single_sprite_pictures(im, GAME_ENEMY_PICTURES, GAME_ENEMY_PATTERN);
-    return im;
-}
-
 // A stage overlay of stages 3 to 10 with its real code: the library and
 // the stage's own routines assembled at the overlay's values in build `b`
 // (so that every entry's code hash holds and the translations run), the
@@ -847,10 +821,13 @@ KtImage game_stage2_enemy(KtGameBuild b) {
 
 // A scene script: picture `file` on both pages, shadow colour 0Ch, the
 // English characters of `text` with the pen at byte column x, line y, a
-// wait of two frames, the end.
+// wait of two frames, the end. The picture's name is the main program's
+// JoFileName (the disk number, then the name): the string's first byte,
+// which the scene steps over unread, is the disk number that the loader of
+// story service 59 skips.
 KtBytes scene_script(const char* file, const char* text, int x, int y) {
     auto w = kt_vorada_word;
-    KtBytes script = {0x07};
+    KtBytes script = {0x07, 0x00};
     const KtBytes parts[] = {kt_vorada_string(file),
                              w(0xFFFF),
                              w(0xFFFF),
@@ -969,14 +946,14 @@ std::vector<KtGameFile> build(KtGameBuild b) {
     for (int n = 3; n <= 10; n++) {
         char name[16];
         snprintf(name, sizeof name, "ENEMY%d.COM", n);
-        f.push_back(program(b, name, b == KT_GAME_ENGLISH ? game_stage_overlay(b, n) : game_enemy(n)));
+        f.push_back(program(b, name, game_stage_overlay(b, n)));
     }
     return f;
 }
 
 // The twins of each build, made once (their list keeps pointers into it).
 struct GameTwins {
-    std::vector<ModuleDescriptor> rows, bare;
+    std::vector<ModuleDescriptor> rows;
     std::list<std::vector<ModuleEntry>> wrapped;  // entry tables of kt_game_wrap_entry
     std::vector<const ModuleDescriptor*> twins;
     std::vector<CodeFile> code_files;
@@ -1109,20 +1086,13 @@ void kt_game_register(KtGameBuild b) {
     const std::vector<KtGameFile>& files = kt_game_files(b);
     GameTwins& g = twins_of(b);
     std::vector<ModuleDescriptor>& twin_rows = g.rows;
-    std::vector<ModuleDescriptor>& bare = g.bare;
     std::vector<const ModuleDescriptor*>& twins = g.twins;
     std::vector<CodeFile>& code_files = g.code_files;
     if (twins.empty()) {
         twin_rows.reserve(files.size());
-        static const ModuleEntry no_entries[1] = {{0, 0, nullptr, 0, 0}};
-        bare.reserve(files.size());
         for (const KtGameFile& f : files) {
-            if (!f.real && !f.untranslated) continue;
+            if (!f.real) continue;
             const ModuleDescriptor* real = f.real;
-            if (!real) {
-                bare.push_back(ModuleDescriptor{f.name.c_str(), enemy1_module.load_offset, 0, 0xFFFFFFFFu, no_entries});
-                real = &bare.back();
-            }
             uint8_t first32[32] = {0};
             memcpy(first32, f.image.file.data(), f.image.file.size() < 32 ? f.image.file.size() : 32);
             twin_rows.push_back(rt_module_twin(real, first32));

@@ -31,10 +31,6 @@ struct KtGameFile {
     KtBytes data;
     const ModuleDescriptor* real;  // null for a data file
     KtImage image;                 // the load image of a program
-    // A program not translated yet: registered under a descriptor without
-    // entries (its own name and signature), so that the interpreter runs it
-    // and the missing-code list names it.
-    bool untranslated = false;
 };
 
 // The notes of the game's songs, as the tests expect them (octave and
@@ -218,9 +214,8 @@ enum { KT_GAME_STAGE10_MAP_W = 960, KT_GAME_STAGE10_MAP_ROWS = 16, KT_GAME_STAGE
 // type 1 the stage's timed walker (it walks on the ground, and from its
 // frame 200 takes mode 3 with strength FFh), type 2 its hopper, both near
 // the stage's start; in the English table its closing object too
-// (kt_game_stage_closings). Stages 3 to 10 have, in the Japanese table, small
-// programs of their own that the interpreter runs; in the English table
-// their real code (the build's listings) with every schedule empty.
+// (kt_game_stage_closings). Stages 3 to 10 have the real code of each
+// build (the build's listings) with every schedule empty.
 enum : uint16_t {
     KT_GAME_STAGE2_WALKER = 0x3831,
     KT_GAME_STAGE2_HOPPER = 0x3B63,

@@ -55,7 +55,8 @@ const KtJoService kt_jo_enemy_services[KT_JO_ENEMY_SERVICES] = {
     {0x6103, "jo_text_box: DS:SI the text, CX, DI the box, BL, BH its size, DL, DH"},
     {NONE, "CX read back: kept as passed"},
     {0x52F8, "DX = the player's facing (1 right, FFFFh left), which the fifth stage's follower reads"},
-    {DL0, "DL read: not 0 = a trigger facing left; no routine fits, DL = 0"},
+    {0x5304, "DL = jo_player_crouch: a walker facing left reacts while it is not 0, the fifth stage's follower "
+             "sits 12 higher while it is 0 (the routine between 36's 52F8h and 38's 5310h)"},
     {0x5310, "DL = byte 2A84h (set with a new section): not 0 = the full serial walk"},
     {0x531C, "byte 2A84h = DL (0 after the full walk)"},
     {NONE, "not called"},
@@ -67,12 +68,14 @@ const KtJoService kt_jo_enemy_services[KT_JO_ENEMY_SERVICES] = {
     {NONE, "nothing read back"},
     {NONE, "once per sweep: AX only"},
     {NONE, "nothing read back"},
-    {DL0, "DL read: 0 lets the object be pushed from the player; DL = 0"},
+    {0x538A, "DL = jo_player_airborne, CX kept (the player's x of service 0, compared with the object's): "
+             "0, the player on his feet, pushes the falling object away from him"},
     {NONE, "not called"},
     {0x525F, "jo_serial_state[DX] = 0: the serial record taken out"},
     {NONE, "DI = 0 when a platform carries the player: nothing read back"},
     {0x5282, "jo_serial_respawn[DX] = BL (20 or 200)"},
-    {DL0, "DL read: 1 = skip this frame's movement; DL = 0"},
+    {DL0, "DL read: 1 = the falling object holds still this frame; every DL getter fits the registers, "
+          "none the hold (no routine answers jo_time_stop), so the stand-in's DL = 0"},
     {NONE, "after 52: AX only"},
 };
 
@@ -121,7 +124,8 @@ const KtJoService kt_jo_story_services[KT_JO_STORY_SERVICES] = {
     {NONE, "DS:SI an animation cell: nothing read back"},
     {NONE, "DS:SI data: nothing read back"},
     {0x6B39, "jo_set_section: DL = the trigger list, 0 at the start"},
-    {DL0, "DL read: 0 = the pattern cycle not due; no routine fits, DL = 0"},
+    {0x6B65, "jo_get_conveyors: DL = jo_conveyors_on; the conveyor tiles' pattern cycle (service 37) runs "
+             "while it is not 0"},
     {0x6B71, "jo_set_view_offset: CX, DX, 0, 0 to end"},
     {NONE, "a rectangle and a value: nothing read back"},
     {0x6474, "jo_set_schedule_hold: DL = 1 at a scene's start, 0 at its end"},
@@ -136,7 +140,8 @@ const KtJoService kt_jo_story_services[KT_JO_STORY_SERVICES] = {
     {NONE, "not called"},
     {0x65FD, "jo_redraw_map: after a scene intro's new files, no registers"},
     {0x6CCD, "jo_call_driver_area: AX = CX = 0F00h, the decoder at DS:DX, ES:DI"},
-    {NONE, "DS:DX a name, ES:BX the place: no wrapper of a loader takes ES:BX"},
+    {0x1B54, "jo_load_guarded: DS:DX a JoFileName (the script string's first byte, which the scene never "
+             "reads, its disk number), ES:BX the place, CX = FFFFh; AX, DX the size"},
     {0x6CE3, "jo_get_input: DX = the input word, bits 4 and 5 the skip"},
     {0x6C49, "jo_put_slot_sprite: BL sprite of slot BH at CX, DX, BX kept"},
     {0x5150, "DL = a random number below DH, CX, BX, DI kept"},

@@ -318,12 +318,8 @@ std::string stand_in_address() {
 std::string stand_in_line() { return "JO.EXE " + stand_in_address(); }
 
 // The log lines that report a disagreement between two programs: none (the
-// stand-in's call into the interpreter aside, and the calls into a program
-// `interpreted` that is not translated yet).
-void expect_no_disagreement(const GameRun& r, const std::string& interpreted = "") {
-    kt_game_expect_no_disagreement(r, "JO.EXE",
-                                   interpreted.empty() ? std::vector<std::string>{} : std::vector<std::string>{interpreted});
-}
+// stand-in's call into the interpreter aside).
+void expect_no_disagreement(const GameRun& r) { kt_game_expect_no_disagreement(r, "JO.EXE"); }
 
 // The keys of run 1: a key in the opening (frame 400), the title's
 // confirmation (button 1) twice over its reads, button 2 held over the
@@ -348,8 +344,9 @@ void expect_run1(const GameRun& r) {
     SCOPED_TRACE(r.child.err);
     EXPECT_EQ(r.child.exit_code, 0);
     EXPECT_NE(r.at("frame limit " + std::to_string(RUN1_FRAMES) + " reached"), std::string::npos);
-    // Nothing interpreted but the stand-in, the second stage's overlay too.
-    EXPECT_EQ(r.missing, std::vector<std::string>{stand_in_line()});
+    // Nothing interpreted, the second stage's overlay too, and the stand-in
+    // of the service tables not reached.
+    EXPECT_EQ(r.missing, std::vector<std::string>{});
     expect_no_disagreement(r);
     const char* const steps[] = {
         "run BOOT.COM",        "run ONGCHK.COM",         "exit with code 3",     "run PDR.COM",
@@ -837,7 +834,7 @@ TEST_F(WholeGame, Run3GrcgDriverSameFrames) {
     GameRun egc = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, nullptr, shown_pictures);
     GameRun grcg = run(dir, RUN1_KEYS, RUN3_FRAMES, 0, "0", shown_pictures);
     expect_no_disagreement(grcg);
-    EXPECT_EQ(grcg.missing, std::vector<std::string>{stand_in_line()});
+    EXPECT_EQ(grcg.missing, std::vector<std::string>{});
     EXPECT_NE(grcg.at("open \"A:EFFTLY\""), std::string::npos) << grcg.child.err;
     EXPECT_NE(grcg.at("open \"A:GRPGDC.COM\""), std::string::npos) << grcg.child.err;
     EXPECT_EQ(grcg.at("open \"A:VIRURA.COM\""), std::string::npos);
@@ -933,10 +930,9 @@ void expect_stage2(const std::vector<StageFrame>& st) {
 // the stage's story overlay is loaded and its start reads the files its
 // record names (the first stage's tiles, palette and map, the stage's own
 // overlay); the stage's frame loop then runs with the stage number, full
-// health and the time running down. The second stage's overlay runs its
-// translations (nothing of it interpreted) long enough for its walker to
-// stop; the overlays of stages 3 to 10 are small programs the interpreter
-// runs until their translations land.
+// health and the time running down. Every stage's overlay is its real
+// code and runs its translations (nothing of it interpreted); the second
+// stage's runs long enough for its walker to stop.
 const int RUN4_STAGE2_FRAMES = 940;
 TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
     for (int n = 2; n <= 10; n++) {
@@ -944,7 +940,7 @@ TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
         stage = std::to_string(n);
         std::string story = "STORY" + stage + ".COM", enemy = "ENEMY" + stage + ".COM";
         GameRun r = run(dir, CONTINUE_KEYS, n == 2 ? RUN4_STAGE2_FRAMES : RUN4_FRAMES, 0, nullptr, stage_frames);
-        expect_no_disagreement(r, n == 2 ? "" : enemy);
+        expect_no_disagreement(r);
         EXPECT_NE(r.at("KESTO_STAGE: continue file for stage " + stage + " written"), std::string::npos);
         size_t at = r.at("open \"A:GAMEDATA.CFG\"");
         ASSERT_NE(at, std::string::npos) << r.child.err;
@@ -954,17 +950,9 @@ TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
             ASSERT_NE(next, std::string::npos) << "no " << file << " after log byte " << at << "\n" << r.child.err;
             at = next;
         }
-        // The stage overlay's entries, the one address of each (none for the
-        // translated one); the stand-in where the story's start reaches it.
-        bool entries = false;
-        for (const std::string& m : r.missing) {
-            if (m == enemy + " 0000:0020") {
-                entries = true;
-            } else {
-                EXPECT_EQ(m, stand_in_line());
-            }
-        }
-        EXPECT_EQ(entries, n != 2);
+        // Nothing interpreted but the stand-in where the story's start
+        // reaches it.
+        for (const std::string& m : r.missing) EXPECT_EQ(m, stand_in_line());
         std::vector<StageFrame> st = stage_lines(r.child.out);
         if (n == 2) expect_stage2(st);
         ASSERT_FALSE(st.empty());
@@ -1013,7 +1001,7 @@ TEST_F(WholeGame, Run4GameOverSavesAndANewRunContinues) {
     };
     KtGameStateRuns s = kt_game_state_runs(chosen, over_run, "700:1", "whole-run4-states");
     const GameRun& over = s.loaded;
-    expect_no_disagreement(over, "ENEMY4.COM");
+    expect_no_disagreement(over);
     // The lives run out in stage 4; the game-over song, then the menu's
     // choice writes the file and the title comes back.
     size_t at = over.at("open \"A:SONGGO2\"");
@@ -1033,7 +1021,7 @@ TEST_F(WholeGame, Run4GameOverSavesAndANewRunContinues) {
     EXPECT_EQ(kt_read_file(continue_file).size(), 16u);
 
     GameRun next = run(dir, CONTINUE_KEYS, RUN4_FRAMES, 0, nullptr, stage_frames);
-    expect_no_disagreement(next, "ENEMY4.COM");
+    expect_no_disagreement(next);
     EXPECT_EQ(next.at("KESTO_STAGE"), std::string::npos);
     at = next.at("open \"A:GAMEDATA.CFG\"");
     ASSERT_NE(at, std::string::npos) << next.child.err;

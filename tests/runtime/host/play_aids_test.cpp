@@ -316,6 +316,25 @@ TEST_F(PlayAidsTest, GodModeWritesTheThreeValuesAtEveryFrameEnd) {
     EXPECT_EQ(byte_at(JO_HEALTH), 2);
 }
 
+// A cleared stage's tally counts the gauge down a frame at a time until it
+// is below 112: god mode leaves the gauge to it while the stage-cleared
+// byte is 1 (any other value is no clear), and the tally ends; the other
+// two values are topped up as ever.
+TEST_F(PlayAidsTest, GodModeLeavesTheGaugeToTheTallyOfAClearedStage) {
+    load_jo();
+    replay_set_god_mode(1);
+    for (uint8_t cleared : {0, 1, 2}) {
+        SCOPED_TRACE("stage-cleared byte " + std::to_string(cleared));
+        kt_poke8(*cpu, rt_linear(ds, JO_STAGE_CLEARED), cleared);
+        kt_poke8(*cpu, rt_linear(ds, JO_HEALTH), 1);
+        kt_poke16(*cpu, rt_linear(ds, JO_GAUGE), 500);
+        replay_play_aids(cpu);
+        EXPECT_EQ(word_at(JO_GAUGE), cleared == 1 ? 500 : 0x1F3F);
+        EXPECT_EQ(byte_at(JO_HEALTH), 6);
+        EXPECT_EQ(byte_at(JO_COUNT_99), 9);
+    }
+}
+
 TEST_F(PlayAidsTest, GodModeFindsEitherBuildAndNothingElse) {
     replay_set_god_mode(1);
     struct Case {

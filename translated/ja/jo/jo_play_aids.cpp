@@ -15,6 +15,7 @@ static const PlayAidsProgram jo_play_aids = {
     JO_HEALTH,
     JO_COUNT_99,
     JO_GAUGE,
+    JO_STAGE_CLEARED,
     (uint32_t)JO_SEG_DATA * 16 + JO_CONTINUE_REFERENCE,
 };
 

@@ -430,11 +430,16 @@ TEST_F(EnGameHooks, AfterTheTenthStageSceneSixAndTheTitleAtOneDepth) {
         EXPECT_EQ(p[k].depth, p[0].depth);
         EXPECT_EQ(p[k].calls, 1);
     }
-    // Between the scene and the restart: no stage title's picture nor an
-    // eleventh story, and scene 6's own vsync handler in the overlay's
-    // segment (the stage overlay area), then the main program's again.
+    // Between the scene and the restart: scene 6's picture (loaded by its
+    // story service 59), then the graphics driver again, no stage title's
+    // picture nor an eleventh story; and scene 6's own vsync handler in the
+    // overlay's segment (the stage overlay area), then the main program's
+    // again.
     std::string between = r.child.err.substr(scene, restart - scene);
-    EXPECT_EQ(between.find("open "), between.rfind("open \"A:VIRURA.COM\"")) << between;
+    const std::string scene_picture = "open \"A:" KT_GAME_LAST_SCENE_PICTURE "\"";
+    EXPECT_EQ(between.find("open "), between.find(scene_picture)) << between;
+    EXPECT_EQ(between.find("open ", between.find(scene_picture) + 1), between.rfind("open \"A:VIRURA.COM\""))
+        << between;
     unsigned jo = 0;
     size_t run_at = r.at("run JO.EXE \"\": en/JO.EXE at ");
     ASSERT_NE(run_at, std::string::npos);

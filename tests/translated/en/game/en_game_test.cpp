@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,10 @@ KtBytes english_font() {
     return kt_game_english_font(chars);
 }
 
-// The frame of the title the test looks at: its fade-in done, no key yet.
+// The frame of the title the test looks at: its fade-in done, no key yet;
+// and, where a run comes back to the title, that title's (-1: none).
 const int TITLE_FRAME = 555;
+int32_t end_title_frame = -1;
 // The text box of a story's first text: its box x and y at JO CS:62AEh
 // and 62B0h; the pen two bytes and four lines in. The text the probe of the
 // next runs watches (en/STORY1's first text unless a test sets another):
@@ -128,7 +131,7 @@ void probe(CpuState* cpu, uint32_t, uint64_t) {
     }
     if (f == probe_frame) return;
     probe_frame = f;
-    if (f == TITLE_FRAME)
+    if (f == TITLE_FRAME || f == end_title_frame)
         for (int page = 0; page < 2; page++) print_vram(f, page, MENU_Y, MENU_LINES_END);
     if (f == OVER_FRAME)
         for (int page = 0; page < 2; page++) print_vram(f, page, OVER_Y, OVER_LINES_END);
@@ -269,6 +272,22 @@ class EnGame : public KtProgramTest {
 // programs allowed to be interpreted).
 void expect_no_disagreement(const KtGameRun& r) { kt_game_expect_no_disagreement(r, "en/JO.EXE", INTERPRETED); }
 
+// The deliberate breaks: `checks` run with their failures caught; they
+// fail, and one of the failures names `what`.
+void expect_failure_naming(const std::function<void()>& checks, const std::string& what) {
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        checks();
+    }
+    EXPECT_GT(failures.size(), 0);
+    bool named = false;
+    for (int i = 0; i < failures.size(); i++)
+        if (strstr(failures.GetTestPartResult(i).message(), what.c_str())) named = true;
+    EXPECT_TRUE(named) << "no failure names " << what;
+}
+
 // Run 1's keys: a key in the opening (frame 400), the title's confirmation
 // (button 1) twice over its reads, button 2 held over the stage title; in
 // stage 1 right held from frame 700 (the walk to the stage end), the whip,
@@ -284,14 +303,14 @@ const int PICTURE_FRAME = 1960;
 // The English launcher's programs in their order, each under its English
 // descriptor or the shared Japanese one, then the main program's files from
 // the title to the second stage's overlays (after the tally the picture,
-// then en/VORADA for the visual scene the main program's table names); the
-// missing list the stand-in alone (nothing of en/VORADA's scene
-// interpreted); no disagreement.
+// then en/VORADA for the visual scene the main program's table names, and
+// the scene's picture); the missing list empty (nothing interpreted, the
+// stand-in of the service tables not reached); no disagreement.
 void expect_run1(const EnGame::Run& r) {
     EXPECT_EQ(r.child.exit_code, 0);
     EXPECT_NE(r.at("frame limit " + std::to_string(RUN1_FRAMES) + " reached"), std::string::npos);
     EXPECT_NE(r.at("game version: English"), std::string::npos);
-    EXPECT_EQ(r.missing, std::vector<std::string>{stand_in_line()});
+    EXPECT_EQ(r.missing, std::vector<std::string>{});
     expect_no_disagreement(r);
     const char* const steps[] = {
         "run BOOT.COM \"\": en/BOOT.COM", "run ONGCHK.COM \"\": ONGCHK.COM", "exit with code 3",
@@ -306,7 +325,7 @@ void expect_run1(const EnGame::Run& r) {
         "open \"A:ST1.PAL\"",             "open \"A:ST1.MAP\"",              "open \"A:ENEMY1.COM\"",
         "open \"A:EFFTLY\"",              "open \"A:MAGLOAD.COM\"",          "open \"A:" KT_GAME_PICTURE "\"",
         "open \"A:VIRURA.COM\"",          "open \"A:PICSONG2\"",             "open \"A:PICEFF\"",
-        "open \"A:VORADA.COM\"",          "open \"A:STT0.MAG\"",
+        "open \"A:VORADA.COM\"",          "open \"A:" KT_GAME_SCENE_PICTURE "\"", "open \"A:STT0.MAG\"",
         "open \"A:STORY2.COM\"",          "open \"A:ST1.TIL\"",              "open \"A:ENEMY2.COM\"",
     };
     size_t at = 0;
@@ -461,6 +480,27 @@ TEST_F(EnGame, Run1FromTheLauncherToTheSecondStage) {
     }
 }
 
+// A changed picture name, as a build of the main program would have it
+// whose first stage's row of the picture table names another file: the row
+// of the first stage replaced, once the program is loaded, by the tenth
+// stage's. Run 1's checks fail, and a failure names the picture.
+bool picture_broken = false;
+void broken_picture(CpuState* cpu, uint32_t key, uint64_t at) {
+    probe(cpu, key, at);
+    uint16_t base = 0;
+    if (picture_broken || !rt_module_find_base("en/JO.EXE", &base)) return;
+    uint16_t d = (uint16_t)(base + JO_SEG_DATA);
+    rt_write16(cpu, d, JO_STAGE_PICTURE_NAMES, rt_read16(cpu, d, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * 9)));
+    picture_broken = true;
+}
+TEST_F(EnGame, Run1CatchesABrokenPictureName) {
+    run_probe = broken_picture;
+    Run r = run(dir, RUN1_KEYS, RUN1_FRAMES);
+    run_probe = probe;
+    expect_failure_naming([&] { expect_run1(r); }, "open \"A:" KT_GAME_PICTURE "\"");
+    EXPECT_NE(r.at("open \"A:" KT_GAME_LAST_PICTURE "\""), std::string::npos) << "the changed row was not read";
+}
+
 // The keys of a continued run: the logo's key, the title's first
 // confirmation, down to Continue and its confirmation, button 2 held over
 // the stage title.
@@ -582,17 +622,31 @@ TEST_F(EnGame, Run3CatchesABrokenStoryServiceLink) {
     run_probe = broken_link;
     Run r = run(dir, CONTINUE_KEYS, RUN3_FRAMES);
     run_probe = probe;
-    testing::TestPartResultArray failures;
-    {
-        testing::ScopedFakeTestPartResultReporter reporter(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        expect_stage_run(r, 3);
-    }
-    EXPECT_GT(failures.size(), 0);
-    bool named = false;
-    for (int i = 0; i < failures.size(); i++)
-        if (strstr(failures.GetTestPartResult(i).message(), "story service 13 ")) named = true;
-    EXPECT_TRUE(named) << "no failure names the service";
+    expect_failure_naming([&] { expect_stage_run(r, 3); }, "story service 13 ");
+}
+
+// A changed closing call, as a build of the third stage's overlay would
+// have it whose closing type's group names another routine for its mode 0
+// than the closing 3BBDh: every such word of the overlay's data area
+// (behind its code, from 4600h to the end of what the main program reads)
+// replaced, once the overlay is loaded (in the main program's stage
+// overlay area), by the library's do-nothing mode 1090h. Run 3's checks of the third stage fail, and a failure names the
+// stage not cleared.
+bool closing_broken = false;
+void broken_closing(CpuState* cpu, uint32_t key, uint64_t at) {
+    probe(cpu, key, at);
+    uint16_t jo = 0;
+    if (closing_broken || !rt_module_find_base("en/JO.EXE", &jo)) return;
+    uint16_t overlay = (uint16_t)(jo + JO_SEG_ENEMY_AREA);
+    for (uint16_t o = 0x4600; o < 0x47D0; o += 2)
+        if (rt_read16(cpu, overlay, o) == 0x3BBD) rt_write16(cpu, overlay, o, 0x1090), closing_broken = true;
+}
+TEST_F(EnGame, Run3CatchesABrokenClosingCall) {
+    stage = "3";
+    run_probe = broken_closing;
+    Run r = run(dir, CONTINUE_KEYS, run3_closing_frames(3));
+    run_probe = probe;
+    expect_failure_naming([&] { expect_stage_run(r, 3, run3_closing_frames(3)); }, "stage 3 not cleared");
 }
 
 // A save slot taken in the English first stage (at the frame loop's head,
@@ -709,6 +763,152 @@ TEST_F(EnGame, Run2GameOverSaveAndContinue) {
     remove(continue_file.c_str());
     rmdir(saves.c_str());
     kt_setenv("KESTO_SAVE_DIR", save_dir.c_str());
+}
+
+// The whole English game in one run, from the launcher to the title again:
+// run 1's keys to the second stage's title (its first stage played without
+// god mode, the walker's contact costing a life), god mode switched on by
+// its key (F0h) over that title, as a player would; then over every stage
+// title button 2 held and right held after it (the walk to the stage's
+// closing; stages 6, 9 and 10 clear without it), button 1 on the picture
+// after the tenth stage. Each stage title's frame follows from the frames
+// the run before it takes, all of them the game's own.
+const char START_TO_END_KEYS[] =
+    "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1965:29:4,2000:2a:100,"
+    "2050:f0:100000,2150:48:800,3103:2a:140,3263:48:300,4136:2a:140,4296:48:300,5095:2a:140,5255:48:300,"
+    "8225:2a:140,8385:48:300,9240:2a:140,9400:48:300,11529:2a:140,11689:48:300,15583:29:4";
+const int START_TO_END_FRAMES = 15800;
+// A frame of the picture after the tenth stage (its fade-in done, before
+// the button), and of the title after scene 6 (as TITLE_FRAME is of the
+// first); the frame of the save slot taken in the fifth stage.
+const int LAST_PICTURE_FRAME = 15578;
+const int END_TITLE_FRAME = 15756;
+const char START_TO_END_SLOT_AT[] = "6500:1";
+
+// Stage n's files after the title's, in their order: the story overlay,
+// the map its record names, the stage overlay, then at its clear the
+// tally's effects; after the first stage the picture and scene 4 with its
+// picture, after the tenth the last picture, scene 6 with its picture and
+// the title again.
+std::vector<std::string> start_to_end_files() {
+    std::vector<std::string> v;
+    for (int n = 1; n <= 10; n++) {
+        std::string stage = std::to_string(n);
+        for (const std::string& f : {"STORY" + stage + ".COM", std::string(kt_game_stage_map(n, KT_GAME_ENGLISH)),
+                                     "ENEMY" + stage + ".COM", std::string("EFFTLY")})
+            v.push_back(f);
+        if (n == 1) v.insert(v.end(), {KT_GAME_PICTURE, "VORADA.COM", KT_GAME_SCENE_PICTURE});
+        if (n == 10)
+            v.insert(v.end(), {KT_GAME_LAST_PICTURE, "VORADA.COM", KT_GAME_LAST_SCENE_PICTURE, "TITLE.MAG"});
+    }
+    return v;
+}
+
+// The stages in their order from the main program's data frame by frame:
+// stage n (jo_stage n - 1) begins uncleared, is cleared by its closing
+// (the stage-cleared byte), and only then does stage n + 1 begin; the tenth
+// stage's clear leads to the title (jo_stage 0 again, uncleared). Each
+// stage begins with full health and its lives as the run's events leave
+// them: the first stage with the new game's, from the second on god mode's
+// nine.
+void expect_stage_order(const std::vector<StageLine>& st) {
+    SCOPED_TRACE("the stages in their order");
+    int stage = 0;         // the stage under way (1-10), 0 before the first
+    bool cleared = false;  // the stage under way cleared
+    int ended = 0;         // the stages cleared, in order
+    for (const StageLine& s : st) {
+        if (s.frame < 600) continue;
+        if (stage == 0 && s.stage == 0 && !s.cleared) stage = 1;
+        if (stage == 0) continue;
+        if (!cleared && s.cleared) {
+            EXPECT_EQ(s.stage, (unsigned)stage - 1) << "frame " << s.frame << ": the clear of another stage";
+            cleared = true;
+            ended = stage;
+            continue;
+        }
+        if (cleared && !s.cleared) {
+            // The advance: the next stage's number (after the tenth, 10, on
+            // the way to the title).
+            EXPECT_EQ(s.stage, (unsigned)stage) << "frame " << s.frame << ": after stage " << stage;
+            stage++, cleared = false;
+            if (stage == 11) break;
+            EXPECT_EQ(s.health, 6u) << "stage " << stage << " at frame " << s.frame;
+            if (stage > 2) {
+                EXPECT_EQ(s.lives, 9u) << "stage " << stage << " at frame " << s.frame;
+            }
+            continue;
+        }
+        EXPECT_EQ(s.stage, (unsigned)stage - 1) << "frame " << s.frame << " while stage " << stage << " runs";
+        if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_EQ(ended, 10) << "the stages cleared in order: 1 to " << ended;
+    EXPECT_EQ(stage, 11) << "no advance after the tenth stage's clear";
+    // Then the title: the main program's new-game state, stage 0.
+    EXPECT_EQ(st.back().stage, 0u);
+    EXPECT_EQ(st.back().cleared, 0u);
+}
+
+TEST_F(EnGame, StartToEnd) {
+    dump_every = LAST_PICTURE_FRAME;
+    end_title_frame = END_TITLE_FRAME;
+    // The run's recording, saved near its end, and a save slot taken in the
+    // fifth stage; in the working folder, as run 5's slots.
+    std::string rec = "en-game-start-to-end.rec", states = "en-game-start-to-end-states";
+    auto recorded = [&] {
+        kt_setenv("KESTO_SAVE", rec.c_str());
+        kt_setenv("KESTO_SAVE_AT", std::to_string(START_TO_END_FRAMES - 10).c_str());
+        Run r = run(dir, START_TO_END_KEYS, START_TO_END_FRAMES);
+        kt_setenv("KESTO_SAVE_AT", nullptr);
+        kt_setenv("KESTO_SAVE", nullptr);
+        return r;
+    };
+    auto played = [&] { return run(dir, START_TO_END_KEYS, START_TO_END_FRAMES); };
+    KtGameStateRuns s = kt_game_state_runs(recorded, played, START_TO_END_SLOT_AT, states);
+    end_title_frame = -1;
+    const Run& r = s.saved;
+    {
+        SCOPED_TRACE("the picture after the tenth stage");
+        kt_game_expect_title_picture(kt_game_frame_pixels(dump_dir, LAST_PICTURE_FRAME));
+    }
+    SCOPED_TRACE(r.child.err);
+    EXPECT_EQ(r.child.exit_code, 0);
+    EXPECT_NE(r.at("frame limit " + std::to_string(START_TO_END_FRAMES) + " reached"), std::string::npos);
+    EXPECT_NE(r.at("god mode on"), std::string::npos);
+    EXPECT_EQ(r.missing, std::vector<std::string>{});
+    expect_no_disagreement(r);
+    size_t at = r.at("open \"A:TITLE.MAG\"");
+    ASSERT_NE(at, std::string::npos);
+    for (const std::string& f : start_to_end_files()) {
+        size_t next = r.at("open \"A:" + f + "\"", at);
+        EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
+        if (next != std::string::npos) at = next;
+    }
+    expect_stage_order(stage_lines(r.child.out));
+    kt_game_expect_songs(r.child.out);
+    expect_title_lines(r.child.out);
+    {
+        SCOPED_TRACE("the title after the ending");
+        expect_menu_lines(r.child.out, END_TITLE_FRAME, MENU_TEXTS, MENU_X, MENU_Y, MENU_STEP, true, MENU_LINES_END);
+    }
+    expect_story_text(r.child.out);
+    expect_clear_pose(r.child.out);
+
+    // The slot of the fifth stage, loaded at the first loop head of a fresh
+    // run: the same state at the end.
+    expect_no_disagreement(s.loaded);
+    EXPECT_EQ(s.loaded.end_state(), r.end_state());
+
+    // The recording replays to the same state.
+    KtBytes saved = kt_read_file(rec);
+    std::string text(saved.begin(), saved.end());
+    ASSERT_EQ(text.compare(0, 15, "kesto-record 2 "), 0) << text;
+    kt_setenv("KESTO_LOAD", rec.c_str());
+    Run replayed = run(dir, "", START_TO_END_FRAMES);
+    kt_setenv("KESTO_LOAD", nullptr);
+    remove(rec.c_str());
+    EXPECT_NE(replayed.at("replay "), std::string::npos) << replayed.child.err;
+    expect_no_disagreement(replayed);
+    EXPECT_EQ(replayed.end_state(), r.end_state());
 }
 
 }  // namespace

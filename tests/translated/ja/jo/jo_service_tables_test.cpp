@@ -53,7 +53,8 @@ TEST_F(JoServiceTables, EveryRowNamesARoutine) {
 }
 
 // The stage side: the player, the section, the spawn books, the aim, the
-// random choice, the stage end, the counters and the stand-in's DL.
+// random choice, the stage end, the counters, the player's crouch and air,
+// and the stand-in's DL.
 TEST_F(JoServiceTables, EnemyServicesReachTheirRoutines) {
     ASSERT_TRUE(call_service(KT_STAGE, 0));
     EXPECT_EQ(cpu->cx, 120);
@@ -128,12 +129,23 @@ TEST_F(JoServiceTables, EnemyServicesReachTheirRoutines) {
     ASSERT_TRUE(call_service(KT_STAGE, 4));
     EXPECT_EQ(var8(0x29E9), keys + 1);
 
-    // The stand-in: DL = 0 whatever was passed.
-    for (uint16_t n : {37, 49, 54}) {
+    // The player's crouch (37) and his being in the air (49, the player's x
+    // of service 0 kept in CX), each as it stands; the stand-in (54): DL = 0
+    // whatever was passed.
+    for (uint8_t v : {1, 0}) {
+        set8(JO_PLAYER_CROUCH, v);
+        set8(JO_PLAYER_AIRBORNE, (uint8_t)(1 - v));
         cpu->dx = 0x77FF;
-        ASSERT_TRUE(call_service(KT_STAGE, n));
-        EXPECT_EQ(cpu->dx, 0x7700) << n;
+        ASSERT_TRUE(call_service(KT_STAGE, 37));
+        EXPECT_EQ(dl(), v);
+        cpu->dx = 0x77FF, cpu->cx = 120;
+        ASSERT_TRUE(call_service(KT_STAGE, 49));
+        EXPECT_EQ(dl(), 1 - v);
+        EXPECT_EQ(cpu->cx, 120);
     }
+    cpu->dx = 0x77FF;
+    ASSERT_TRUE(call_service(KT_STAGE, 54));
+    EXPECT_EQ(cpu->dx, 0x7700);
 
     // The stage end: the stage-cleared flag.
     cpu->dx = 7;
@@ -142,7 +154,7 @@ TEST_F(JoServiceTables, EnemyServicesReachTheirRoutines) {
 }
 
 // The story side: the camera, the camera-event list of 38 and 39, the
-// section, the restart facing, the random choice and the stand-in.
+// section, the restart facing, the random choice and the conveyors' flag.
 TEST_F(JoServiceTables, StoryServicesReachTheirRoutines) {
     cpu->cx = 0x0040, cpu->dx = 0x00C0;
     ASSERT_TRUE(call_service(KT_STORY, 2));
@@ -183,9 +195,13 @@ TEST_F(JoServiceTables, StoryServicesReachTheirRoutines) {
     EXPECT_EQ(cpu->bx, 0x2222);
     EXPECT_EQ(cpu->di, 0x3333);
 
-    cpu->dx = 0x12FF;
-    ASSERT_TRUE(call_service(KT_STORY, 44));
-    EXPECT_EQ(cpu->dx, 0x1200);
+    // The conveyors' flag, which gates the overlays' pattern cycle.
+    for (uint8_t v : {0, 1}) {
+        set8(JO_CONVEYORS_ON, v);
+        cpu->dx = 0x12FF;
+        ASSERT_TRUE(call_service(KT_STORY, 44));
+        EXPECT_EQ(dl(), v);
+    }
 }
 
 }  // namespace
