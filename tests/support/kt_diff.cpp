@@ -12,6 +12,7 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_check.h"
 
 namespace {
 
@@ -359,7 +360,24 @@ KtDiffRoutine kt_diff_routine(const ModuleDescriptor* module, const KtImage& ima
     return s;
 }
 
+static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input);
+
+// The game check notes a case as its caller judges it: kt_diff_expect_ahead
+// lets the translation run this far ahead at the polling points (-1: none).
+static long long check_ahead = -1;
+
 KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
+    if (!kt_check_diff_active()) return diff_case(cpu, routine, input);
+    // The game check: the user's bytes in place of the listings.
+    KtDiffRoutine checked = routine;
+    int replaced = kt_check_diff_substitute(&checked);
+    KtDiffResult r = diff_case(cpu, checked, input);
+    kt_check_diff_note(checked, input,
+                       check_ahead < 0 ? r.difference : kt_diff_ahead_difference(r, (uint64_t)check_ahead), replaced);
+    return r;
+}
+
+static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
     KtDiffResult r;
     const KtImage& image = routine.image;
     if (routine.entry < image.load_offset || routine.entry - image.load_offset >= image.file.size()) {
@@ -434,7 +452,10 @@ int kt_diff_expect_ahead(CpuState* cpu, const KtDiffRoutine& routine, const std:
                          uint64_t ahead) {
     int same = 0;
     for (const KtDiffCase& input : inputs) {
-        std::string why = kt_diff_ahead_difference(kt_diff_case(cpu, routine, input), ahead);
+        check_ahead = (long long)ahead;
+        KtDiffResult r = kt_diff_case(cpu, routine, input);
+        check_ahead = -1;
+        std::string why = kt_diff_ahead_difference(r, ahead);
         if (why.empty()) {
             same++;
             continue;
@@ -455,6 +476,9 @@ bool kt_interp_until(CpuState* cpu, uint16_t ip, uint16_t stop_ip, uint64_t max_
     return cpu->cs == cs && ip == stop_ip;
 }
 
+// gap_to fills with GAP_FILL, 00h unless the source defines it before the
+// head: the game check assembles each listing with two fills to tell the
+// listing's own bytes from the gaps.
 std::string kt_listing_head(uint16_t origin) {
     char org[16];
     snprintf(org, sizeof org, "%05Xh", origin);
@@ -465,7 +489,10 @@ std::string kt_listing_head(uint16_t origin) {
            "%macro offset_is 1\n"
            "times -((%1) - " + here + ") * ((%1) - " + here + ") db 0\n"
            "%endmacro\n"
+           "%ifndef GAP_FILL\n"
+           "%define GAP_FILL 0\n"
+           "%endif\n"
            "%macro gap_to 1\n"
-           "times (%1) - " + here + " db 0\n"
+           "times (%1) - " + here + " db GAP_FILL\n"
            "%endmacro\n";
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/kt.h"
+#include "tests/support/kt_check.h"
 
 int main(int argc, char** argv) {
     setenv("KESTO_HEADLESS", "1", 0);
@@ -13,5 +14,7 @@ int main(int argc, char** argv) {
     std::string user_data = kt_temp_dir() + "/appdata";
     setenv("APPDATA", user_data.c_str(), 0);
     ::testing::InitGoogleTest(&argc, argv);
+    // The game check's runs of the differential cases (tests/check).
+    kt_check_child_start();
     return RUN_ALL_TESTS();
 }
