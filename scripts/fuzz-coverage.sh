@@ -47,7 +47,7 @@ for t in "$@"; do
     n=$(find "${dirs[@]}" -type f | wc -l)
     # Every input once; a fatal end of one input is the harness's, so the run
     # goes on. The timeout and memory limit as the long runs have them.
-    LLVM_PROFILE_FILE="$raw" "$bin" -runs=0 -timeout=60 -rss_limit_mb=4096 "${dirs[@]}" \
+    LLVM_PROFILE_FILE="$raw" "$bin" -runs=0 -timeout=60 -rss_limit_mb=4096 -artifact_prefix="$build/coverage/" "${dirs[@]}" \
         </dev/null >"$build/coverage/$t.log" 2>&1 || echo "fuzz-coverage: $t: the replay ended with status $? (log $build/coverage/$t.log)" >&2
     llvm-profdata merge -sparse "$raw" -o "$data"
     read -r -a src <<<"$(sources "$t")"

@@ -26,6 +26,7 @@
 #include "tests/support/kt_pmd.h"
 #include "runtime/host/continue_rule.h"
 #include "tests/fuzz/scene_fuzz.h"
+#include "tests/fuzz/stage_fuzz.h"
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_game.h"
 #include "tests/support/kt_jo_stage.h"
@@ -593,6 +594,65 @@ static void stage_seeds() {
         }
         seed("stage", walkers_only ? "ja-walkers" : "ja-first-stage",
              stage_input(0, 1, walkers_only ? 0x09 : 0x52, trimmed(im.image.file), map));
+    }
+
+    // The stage's own routines of the overlays of stages 3 to 10 (and of the
+    // English build's own 4, 9 and 10): each a group's four modes, a type of
+    // each group, and a schedule that spawns one object of each type near
+    // the start in every section; the behaviour table, the types and the
+    // lists in the longest stretch of unused bytes past the library.
+    enum : uint16_t { LIBRARY_END = 0x1837, DATA_AREA = 0x4600, FAR_RETURN = 0x1090, GROUPS_A_SEED = 17 };
+    const struct {
+        int build, stage;
+    } overlays[] = {{0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}, {0, 9}, {0, 10}, {1, 4}, {1, 9}, {1, 10}};
+    for (const auto& o : overlays) {
+        KtGameBuild gb = o.build ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+        KtImage base = kt_game_stage_overlay(gb, o.stage);
+        std::vector<uint16_t> routines;
+        for (const ModuleEntry* e = fuzz_stage_enemy_module(o.build, o.stage)->entries; e->func; e++)
+            if (e->seg == 0 && e->off >= LIBRARY_END) routines.push_back(e->off);
+        uint16_t free_at = 0, free_len = 0;
+        for (uint16_t at = LIBRARY_END; at < DATA_AREA;) {
+            uint16_t end = at;
+            while (end < DATA_AREA && kt_image_at(base, end) == 0) end++;
+            if (end - at > free_len) free_at = at, free_len = (uint16_t)(end - at);
+            at = (uint16_t)(end + 1);
+        }
+        uint16_t table = (uint16_t)((free_at + 15) & ~15);
+        if (free_len < 0x300) {
+            fprintf(stdout, "fuzz-seeds: stage %d: no room for the routines' data\n", o.stage);
+            failures++;
+            continue;
+        }
+        char name[24];
+        snprintf(name, sizeof name, "%sENEMY%d.COM", o.build && (o.stage == 4 || o.stage >= 9) ? "en/" : "", o.stage);
+        const bool deep = o.build && (o.stage == 4 || o.stage == 8 || o.stage == 9);
+        const uint16_t y = deep ? 0x6C0 + 96 : o.build && o.stage == 10 ? 0x3C0 + 96 : FLOOR - 12;
+        for (size_t first = 0; first < routines.size(); first += GROUPS_A_SEED) {
+            KtEnemyImage im = kt_enemy_image(name);
+            im.image = base;
+            im.next = (uint16_t)(table + 0xC0);
+            std::vector<KtJoStageGroup> groups;
+            std::vector<KtEnemySpawn> spawns;
+            for (size_t k = 0; k < GROUPS_A_SEED && first + k < routines.size(); k++) {
+                uint16_t r = routines[first + k];
+                int group = k < 8 ? (int)k + 1 : (int)k + 2;  // group 9 left to the closings' sweeps
+                groups.push_back({group, {r, r, r, r}});
+                KtEnemyType d{};
+                d.cls = 1, d.strength = 100, d.group = (uint8_t)group, d.half_width = 8, d.half_height = 8;
+                d.aux = d.exit = d.tick = FAR_RETURN;
+                kt_enemy_type(im, (int)k + 1, d);
+                spawns.push_back({(uint16_t)(40 + 8 * k), y, (uint8_t)(k + 1), (uint8_t)(k * 32), 0xFF});
+            }
+            kt_jo_stage_groups(im, table, groups);
+            kt_enemy_word(im, 2, table);
+            for (int sec = 0; sec < 4; sec++) kt_enemy_section(im, sec, spawns, {});
+            seed("stage",
+                 std::string(o.build ? "en" : "ja") + "-stage-" + std::to_string(o.stage) + "-routines-" +
+                     std::to_string(first / GROUPS_A_SEED),
+                 stage_input(o.build, o.stage, (uint8_t)(0x13 * o.stage + first), trimmed(im.image.file),
+                             kt_game_file(kt_game_stage_map(o.stage, gb), gb)->data));
+        }
     }
 }
 

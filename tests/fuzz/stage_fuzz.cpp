@@ -42,6 +42,7 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/fuzz/fuzz.h"
+#include "tests/fuzz/stage_fuzz.h"
 #include "tests/support/kt_game.h"
 #include "tests/support/kt_jo_stage.h"
 #include "tests/support/kt_sound.h"
@@ -53,18 +54,6 @@ namespace {
 enum { STAGE_FRAMES = 180, TITLE_FRAMES = 400, DOORS = 64, STAGES = 10, BUILDS = 2 };
 enum : uint16_t { STORY_NAMES_AT = 0xA150 };
 enum : uint8_t { KEY_RIGHT = 0x48, KEY_WHIP = 0x2A, KEY_JUMP = 0x29 };
-
-// The real descriptor of stage n's overlays in build b.
-const ModuleDescriptor* enemy_module(int b, int n) {
-    static const ModuleDescriptor* const ja[STAGES] = {&enemy1_module, &enemy2_module, &enemy3_module,
-                                                       &enemy4_module, &enemy5_module, &enemy6_module,
-                                                       &enemy7_module, &enemy8_module, &enemy9_module,
-                                                       &enemy10_module};
-    if (b && n == 4) return &en_enemy4_module;
-    if (b && n == 9) return &en_enemy9_module;
-    if (b && n == 10) return &en_enemy10_module;
-    return ja[n - 1];
-}
 
 KtGameBuild game_build(int b) { return b ? KT_GAME_ENGLISH : KT_GAME_JAPANESE; }
 
@@ -166,16 +155,16 @@ struct MainRig : KtJoStageRun {
     // not take the real ones' place).
     void modules(int n, const KtBytes& enemy, const KtBytes& story) {
         make_twin();
-        kt_program_twin(enemy_module(build, n), KtImage{0, enemy});
+        kt_program_twin(fuzz_stage_enemy_module(build, n), KtImage{0, enemy});
         const KtGameFile& s = story_file(build, n);
         kt_program_twin(s.real, KtImage{s.image.load_offset, story});
         if (n < STAGES) {
-            kt_program_twin(enemy_module(build, n + 1), KtImage{0, stage_files(build, n + 1).enemy});
+            kt_program_twin(fuzz_stage_enemy_module(build, n + 1), KtImage{0, stage_files(build, n + 1).enemy});
             const KtGameFile& next = story_file(build, n + 1);
             kt_program_twin(next.real, next.image);
         }
         kt_jo_add_fakes();
-        kt_jo_refused_module = enemy_module(build, n)->name;
+        kt_jo_refused_module = fuzz_stage_enemy_module(build, n)->name;
     }
     void put_stage(int n) {
         put_game_file(enemy_name(n), stage_files(build, n).enemy);
