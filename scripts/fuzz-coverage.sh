@@ -16,15 +16,16 @@ fuzz=build-fuzz
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$repo")}
 [ $# -gt 0 ] || set -- picture song continue scene stage
 
-# The translated sources of the programs each target drives.
+# The translated sources of the programs each target drives (extended
+# regular expressions over the paths).
 sources() {
     case $1 in
     picture) echo translated/ja/magload translated/ja/devirer translated/modules/picdec ;;
     song) echo translated/ja/pmdb2 translated/ja/ppsdrv translated/ja/pdr ;;
-    continue) echo translated/ja/jo ;;
-    scene) echo translated/ja/vorada translated/modules/picdec ;;
-    stage) echo translated/ja/jo translated/ja/story1 translated/modules/storylib translated/ja/enemy1 \
-        translated/modules/enemylib ;;
+    continue) echo translated/ja/jo/jo_continue.cpp translated/ja/jo/jo_files.cpp ;;
+    scene) echo translated/ja/vorada translated/en/vorada translated/modules/picdec ;;
+    stage) echo translated/ja/jo translated/en/jo 'translated/(ja|en)/story[0-9]+' translated/modules/storylib \
+        'translated/(ja|en)/enemy[0-9]+' translated/modules/enemylib ;;
     *) echo "fuzz-coverage: no sources named for target $1" >&2; return 1 ;;
     esac
 }
@@ -46,7 +47,7 @@ for t in "$@"; do
     n=$(find "${dirs[@]}" -type f | wc -l)
     # Every input once; a fatal end of one input is the harness's, so the run
     # goes on. The timeout and memory limit as the long runs have them.
-    LLVM_PROFILE_FILE="$raw" "$bin" -runs=0 -timeout=60 -rss_limit_mb=4096 "${dirs[@]}" \
+    LLVM_PROFILE_FILE="$raw" "$bin" -runs=0 -timeout=60 -rss_limit_mb=4096 -artifact_prefix="$build/coverage/" "${dirs[@]}" \
         </dev/null >"$build/coverage/$t.log" 2>&1 || echo "fuzz-coverage: $t: the replay ended with status $? (log $build/coverage/$t.log)" >&2
     llvm-profdata merge -sparse "$raw" -o "$data"
     read -r -a src <<<"$(sources "$t")"

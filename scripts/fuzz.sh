@@ -52,10 +52,15 @@ run_target() {
     # The command bytes of a format, where it has them.
     [ -f "tests/fuzz/$t.dict" ] && set -- -dict="tests/fuzz/$t.dict" "$@"
     [ -d "$findings" ] && dirs+=("$findings")
-    local log="$build/fuzz-$t.log" rc=0
+    local log="$build/fuzz-$t.log" rc=0 timeout=30
+    # A scene script may fill the graphics memory through the GRCG on every
+    # one of its 400 frames (each store charged as one cycle): such an input
+    # ends on its own at the frame limit, with frames and polls coming, after
+    # up to a minute under the sanitizers on a loaded machine.
+    [ "$t" = scene ] && timeout=120
     # Leaks are not reported: a fatal error ends an input by a jump past its frees.
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$bin" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -detect_leaks=0 -print_final_stats=1 \
+        "$bin" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=4096 -detect_leaks=0 -print_final_stats=1 \
         -artifact_prefix="$out/" "$@" "${dirs[@]}" </dev/null >"$log" 2>&1 || rc=$?
     local runs
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)

@@ -98,13 +98,9 @@ int fuzz_guard(void (*fn)(void*), void* arg) {
     return r;
 }
 
-void fuzz_reset(const ModuleDescriptor* const* modules, const char* sound) {
+static void reset_host(const ModuleDescriptor* const* modules) {
     static const ModuleDescriptor* const none[] = {nullptr};
-    CpuState& cpu = fuzz_cpu;
     settings_reload();  // the environment the target has set
-    memset(&cpu, 0, sizeof cpu);
-    memset(memory, 0, RT_MEM_SIZE);
-    cpu.mem = memory;
     rt_progress_counter = 0;
     rt_poll_last_key = 0;
     rt_poll_last_count = 0;
@@ -116,9 +112,6 @@ void fuzz_reset(const ModuleDescriptor* const* modules, const char* sound) {
     rt_registry_reset();
     rt_registry_set_modules(modules ? modules : none);
     rt_dispatch_reset();
-    rt_bios_init(&cpu);
-    dos_reset_memory(&cpu, 0x0863);
-    dos_mem_top = 0xA000;
     dos_psp = 0;
     dos_last_code = 0;
     dos_exec_count = 0;
@@ -127,6 +120,22 @@ void fuzz_reset(const ModuleDescriptor* const* modules, const char* sound) {
     dos_files_reset();
     disk_reset();
     disk_set_game_dir(game_dir);
+}
+
+void fuzz_reset_host() {
+    reset_host(nullptr);
+    rt_bios_init(&fuzz_cpu);
+}
+
+void fuzz_reset(const ModuleDescriptor* const* modules, const char* sound) {
+    CpuState& cpu = fuzz_cpu;
+    memset(&cpu, 0, sizeof cpu);
+    memset(memory, 0, RT_MEM_SIZE);
+    cpu.mem = memory;
+    reset_host(modules);
+    rt_bios_init(&cpu);
+    dos_reset_memory(&cpu, 0x0863);
+    dos_mem_top = 0xA000;
     pc98_reset_state();
     if (sound) {
         setenv("KESTO_SOUND", sound, 1);

@@ -23,6 +23,11 @@ int fuzz_guard(void (*fn)(void*), void* arg);
 // none), BIOS vectors, the DOS arena, files and console, the game folder; with
 // `sound` also pc98_init in fast time with that KESTO_SOUND.
 void fuzz_reset(const ModuleDescriptor* const* modules, const char* sound);
+// What fuzz_reset sets outside the machine's snapshot: the core's globals,
+// the registry and dispatcher (no programs), the BIOS stub, the DOS runs,
+// files and console, the game folder. A target that starts each input from a snapshot
+// of the machine calls it before the snapshot's load.
+void fuzz_reset_host();
 // Paths in the private folder (static buffers of the caller's size).
 const char* fuzz_path(const char* name);
 const char* fuzz_game_dir();

@@ -9,6 +9,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -26,7 +27,9 @@
 #include "tests/support/kt_pmd.h"
 #include "runtime/host/continue_rule.h"
 #include "tests/fuzz/scene_fuzz.h"
+#include "tests/fuzz/stage_fuzz.h"
 #include "tests/support/kt_enemy.h"
+#include "tests/support/kt_game.h"
 #include "tests/support/kt_jo_stage.h"
 #include "translated/ja/enemy1/enemy1.h"
 #include "translated/ja/devirer/devirer.h"
@@ -363,7 +366,22 @@ static void song_seeds() {
         inst.instrument_table = kt_pmd_instruments(v);
     }
     KtPmdSong rhythm = kt_pmd_rhythm_song({{0x81, 12, 0x82, 12, 0xFF}}, {0x00, 0x00, 0xFF}, all);
-    const S songs[] = {{"fm", one}, {"all-parts", all}, {"instruments", inst}, {"rhythm", rhythm}};
+    // Every command byte (FFh down to C4h) in every part kind's data, each
+    // with three operand bytes and a note after it.
+    std::vector<S> songs = {{"fm", one}, {"all-parts", all}, {"instruments", inst}, {"rhythm", rhythm}};
+    for (uint8_t operand : {0x01, 0x40}) {
+        KtBytes every;
+        for (int c = 0xFF; c >= 0xC4; c--) {
+            every.insert(every.end(), {(uint8_t)c, operand, 0x01, 0x01});
+            KtBytes note = kt_pmd_note(4, c % 12, 3);
+            every.insert(every.end(), note.begin(), note.end());
+        }
+        every.push_back(0x80);
+        KtPmdSong parts;
+        parts.parts.assign(10, every);
+        KtPmdSong song = kt_pmd_rhythm_song({every}, {0x00, 0x00, 0xFF}, parts);
+        songs.push_back({operand == 1 ? "every-command" : "every-command-40", song});
+    }
     for (const S& x : songs) {
         KtBytes b = kt_pmd_song(x.song);
         KtBytes in = {(uint8_t)b.size(), (uint8_t)(b.size() >> 8)};
@@ -465,24 +483,65 @@ static void scene_seeds() {
         const char* name;
         const KtBytes& script;
     } scripts[] = {{"every-command", every}, {"picture", picture}, {"text-and-cels", text}};
+    for (int build = 0; build < 2; build++)
     for (const auto& x : scripts) {
-        KtBytes b = w((uint16_t)x.script.size());
+        KtBytes b = {(uint8_t)build};
+        KtBytes n = w((uint16_t)x.script.size());
+        b.insert(b.end(), n.begin(), n.end());
         b.insert(b.end(), x.script.begin(), x.script.end());
         KtBytes m = w((uint16_t)mag.size());
         b.insert(b.end(), m.begin(), m.end());
         b.insert(b.end(), mag.begin(), mag.end());
         b.insert(b.end(), cel.begin(), cel.end());
-        seed("scene", x.name, b);
+        seed("scene", std::string(build ? "en-" : "ja-") + x.name, b);
     }
 }
 
-// Stage overlays from the enemy image builder: a header naming the
-// overlay's init, spawn and tick entries, a two-level behaviour table whose
-// groups name stage routines, type descriptors, directions, the attached
-// parts' places and a schedule of two sections that the target's camera
-// reaches; one stage with walkers only.
+// Stages inside the main program (the stage target's input: stage and
+// build, key script, overlay, map, story, doors): every stage of both builds
+// with the synthetic game's overlay (its real code) and map and its own
+// story, under key scripts that differ from stage to stage; the first stage
+// also with doors on the floor line, and with overlays from the enemy image
+// builder whose behaviour table names the first stage's own routines and
+// the library's, type descriptors, directions, the attached parts' places
+// and a schedule of two sections the walk reaches (one with walkers only).
+static KtBytes stage_input(int build, int stage, uint8_t script, const KtBytes& enemy, const KtBytes& map,
+                           const std::vector<std::array<uint16_t, 3>>& doors = {}) {
+    KtBytes b = {(uint8_t)(10 * build + stage - 1), script};
+    for (const KtBytes* part : {&enemy, &map}) {
+        b.push_back((uint8_t)part->size());
+        b.push_back((uint8_t)(part->size() >> 8));
+        b.insert(b.end(), part->begin(), part->end());
+    }
+    b.insert(b.end(), {0, 0});  // the story of the synthetic game
+    for (const auto& d : doors)
+        b.insert(b.end(), {(uint8_t)d[0], (uint8_t)(d[0] >> 8), (uint8_t)d[1], (uint8_t)(d[1] >> 8), 1, (uint8_t)d[2]});
+    b.insert(b.end(), {0xFF, 0xFF});
+    return b;
+}
+
+static KtBytes trimmed(KtBytes b) {
+    while (!b.empty() && b.back() == 0) b.pop_back();
+    return b;
+}
+
 static void stage_seeds() {
-    enum : uint16_t { BEHAVIOURS = 0x2800, FLOOR = 300 };
+    for (int build = 0; build < 2; build++) {
+        KtGameBuild gb = build ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+        for (int stage = 1; stage <= 10; stage++) {
+            KtBytes enemy = trimmed(kt_game_stage_overlay(gb, stage).file);
+            KtBytes map = kt_game_file(kt_game_stage_map(stage, gb), gb)->data;
+            uint8_t script = (uint8_t)(0x11 * stage + 0x40 * build);
+            seed("stage", std::string(build ? "en" : "ja") + "-stage-" + std::to_string(stage),
+                 stage_input(build, stage, script, enemy, map));
+        }
+    }
+    KtBytes enemy = trimmed(kt_jo_stage_enemy().file), map = kt_jo_stage_map();
+    seed("stage", "ja-doors",
+         stage_input(0, 1, 0x1B, enemy, map, {{40, KT_JO_STAGE_FLOOR_ROW - 3, 0}, {70, KT_JO_STAGE_FLOOR_ROW - 3, 1}}));
+    seed("stage", "en-no-doors", stage_input(1, 1, 0x45, enemy, map));
+
+    enum : uint16_t { BEHAVIOURS = 0x2800, FLOOR = KT_JO_STAGE_FLOOR_Y };
     struct G {
         int group;
         std::vector<uint16_t> routines;
@@ -502,7 +561,10 @@ static void stage_seeds() {
                        {75, 3, 0, 0, 0, 0, 16, 0}};
     for (int walkers_only = 0; walkers_only < 2; walkers_only++) {
         KtEnemyImage im = kt_enemy_image("ENEMY1.COM");
+        KtImage code = kt_jo_stage_enemy();
+        im.image.file.assign(code.file.begin(), code.file.begin() + std::min<size_t>(code.file.size(), 0x2700));
         kt_enemy_header(im, 0x2700, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
+        kt_jo_stage_pictures(im, 0x2700, 0x27F0);
         uint16_t at = BEHAVIOURS + 2 * 20;
         for (const G& g : groups) {
             kt_enemy_word(im, (uint16_t)(BEHAVIOURS + 2 * g.group), at);
@@ -521,42 +583,78 @@ static void stage_seeds() {
             kt_enemy_word(im, (uint16_t)(ENEMY1_PART_OFFSETS + 4 * n), (uint16_t)(4 * n - 8));
             kt_enemy_word(im, (uint16_t)(ENEMY1_PART_OFFSETS + 4 * n + 2), (uint16_t)(-4 * n - 4));
         }
+        const uint16_t y = FLOOR - 12;
         if (walkers_only) {
-            kt_enemy_section(im, 0, {{120, FLOOR, 1, 0, 0xFF}, {200, FLOOR, 5, 0, 0xFF}}, {{260, FLOOR, 1, 192, 0xFF}});
-            kt_enemy_section(im, 1, {{500, FLOOR, 1, 0, 0xFF}}, {});
+            kt_enemy_section(im, 0, {{60, y, 1, 0, 0xFF}, {100, y, 5, 0, 0xFF}}, {{130, y, 1, 192, 0xFF}});
+            kt_enemy_section(im, 1, {{250, y, 1, 0, 0xFF}}, {});
         } else {
             kt_enemy_section(im, 0,
-                             {{150, FLOOR, 1, 0, 0xFF}, {250, 200, 3, 0, 0xFF}, {300, 250, 2, 192, 0xFF},
-                              {360, FLOOR, 5, 0, 0xFF}, {380, 260, 4, 64, 0xFF}},
-                             {{330, FLOOR, 1, 192, 0xFF}});
-            kt_enemy_section(im, 1, {{560, FLOOR, 1, 0, 0xFF}, {600, 260, 6, 0, 0xFF}}, {});
+                             {{40, y, 1, 0, 0xFF}, {60, 200, 3, 0, 0xFF}, {80, 250, 2, 192, 0xFF},
+                              {100, y, 5, 0, 0xFF}, {120, 260, 4, 64, 0xFF}},
+                             {{90, y, 1, 192, 0xFF}});
+            kt_enemy_section(im, 1, {{160, y, 1, 0, 0xFF}, {180, 260, 6, 0, 0xFF}}, {});
         }
-        // The image up to its last byte in use.
-        KtBytes b = im.image.file;
-        while (!b.empty() && b.back() == 0) b.pop_back();
-        seed("stage", walkers_only ? "walkers" : "first-stage", with_selector(0, b));
+        seed("stage", walkers_only ? "ja-walkers" : "ja-first-stage",
+             stage_input(0, 1, walkers_only ? 0x09 : 0x52, trimmed(im.image.file), map));
     }
-    // The first stage inside the main program: the stage content's overlay
-    // and map, with doors on the floor line or none, under two key scripts.
-    KtBytes enemy = kt_jo_stage_enemy().file, map = kt_jo_stage_map();
-    while (!enemy.empty() && enemy.back() == 0) enemy.pop_back();
+
+    // The stage's own routines of the overlays of stages 3 to 10 (and of the
+    // English build's own 4, 9 and 10): each a group's four modes, a type of
+    // each group, and a schedule that spawns one object of each type near
+    // the start in every section; the behaviour table, the types and the
+    // lists in the longest stretch of unused bytes past the library.
+    enum : uint16_t { LIBRARY_END = 0x1837, DATA_AREA = 0x4600, FAR_RETURN = 0x1090, GROUPS_A_SEED = 17 };
     const struct {
-        const char* name;
-        uint8_t script;
-        std::vector<std::array<uint16_t, 3>> doors;  // column, row, kind
-    } runs[] = {{"main-doors", 0x1B, {{40, KT_JO_STAGE_FLOOR_ROW - 3, 0}, {70, KT_JO_STAGE_FLOOR_ROW - 3, 1}}},
-                {"main-no-doors", 0x45, {}}};
-    for (const auto& r : runs) {
-        KtBytes b = {1, r.script};
-        for (const KtBytes* part : {&enemy, &map}) {
-            b.push_back((uint8_t)part->size());
-            b.push_back((uint8_t)(part->size() >> 8));
-            b.insert(b.end(), part->begin(), part->end());
+        int build, stage;
+    } overlays[] = {{0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}, {0, 9}, {0, 10}, {1, 4}, {1, 9}, {1, 10}};
+    for (const auto& o : overlays) {
+        KtGameBuild gb = o.build ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+        KtImage base = kt_game_stage_overlay(gb, o.stage);
+        std::vector<uint16_t> routines;
+        for (const ModuleEntry* e = fuzz_stage_enemy_module(o.build, o.stage)->entries; e->func; e++)
+            if (e->seg == 0 && e->off >= LIBRARY_END) routines.push_back(e->off);
+        uint16_t free_at = 0, free_len = 0;
+        for (uint16_t at = LIBRARY_END; at < DATA_AREA;) {
+            uint16_t end = at;
+            while (end < DATA_AREA && kt_image_at(base, end) == 0) end++;
+            if (end - at > free_len) free_at = at, free_len = (uint16_t)(end - at);
+            at = (uint16_t)(end + 1);
         }
-        for (const auto& d : r.doors)
-            b.insert(b.end(), {(uint8_t)d[0], (uint8_t)(d[0] >> 8), (uint8_t)d[1], (uint8_t)(d[1] >> 8), 1, (uint8_t)d[2]});
-        b.insert(b.end(), {0xFF, 0xFF});
-        seed("stage", r.name, b);
+        uint16_t table = (uint16_t)((free_at + 15) & ~15);
+        if (free_len < 0x300) {
+            fprintf(stdout, "fuzz-seeds: stage %d: no room for the routines' data\n", o.stage);
+            failures++;
+            continue;
+        }
+        char name[24];
+        snprintf(name, sizeof name, "%sENEMY%d.COM", o.build && (o.stage == 4 || o.stage >= 9) ? "en/" : "", o.stage);
+        const bool deep = o.build && (o.stage == 4 || o.stage == 8 || o.stage == 9);
+        const uint16_t y = deep ? 0x6C0 + 96 : o.build && o.stage == 10 ? 0x3C0 + 96 : FLOOR - 12;
+        for (size_t first = 0; first < routines.size(); first += GROUPS_A_SEED) {
+            KtEnemyImage im = kt_enemy_image(name);
+            im.image = base;
+            im.next = (uint16_t)(table + 0xC0);
+            std::vector<KtJoStageGroup> groups;
+            std::vector<KtEnemySpawn> spawns;
+            for (size_t k = 0; k < GROUPS_A_SEED && first + k < routines.size(); k++) {
+                uint16_t r = routines[first + k];
+                int group = k < 8 ? (int)k + 1 : (int)k + 2;  // group 9 left to the closings' sweeps
+                groups.push_back({group, {r, r, r, r}});
+                KtEnemyType d{};
+                d.cls = 1, d.strength = 100, d.group = (uint8_t)group, d.half_width = 8, d.half_height = 8;
+                d.aux = d.exit = d.tick = FAR_RETURN;
+                kt_enemy_type(im, (int)k + 1, d);
+                spawns.push_back({(uint16_t)(40 + 8 * k), y, (uint8_t)(k + 1), (uint8_t)(k * 32), 0xFF});
+            }
+            kt_jo_stage_groups(im, table, groups);
+            kt_enemy_word(im, 2, table);
+            for (int sec = 0; sec < 4; sec++) kt_enemy_section(im, sec, spawns, {});
+            seed("stage",
+                 std::string(o.build ? "en" : "ja") + "-stage-" + std::to_string(o.stage) + "-routines-" +
+                     std::to_string(first / GROUPS_A_SEED),
+                 stage_input(o.build, o.stage, (uint8_t)(0x13 * o.stage + first), trimmed(im.image.file),
+                             kt_game_file(kt_game_stage_map(o.stage, gb), gb)->data));
+        }
     }
 }
 

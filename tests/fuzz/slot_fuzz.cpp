@@ -10,6 +10,7 @@
 #include "runtime/core/module.h"
 #include "runtime/core/registry.h"
 #include "runtime/host/slots.h"
+#include "runtime/host/snapshot.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/fuzz/fuzz.h"
 
@@ -44,10 +45,36 @@ static void load(void*) {
     }
 }
 
+// The machine as the host starts it with the sound board, made once and kept
+// in memory (the save-state snapshot): every input starts from it.
+static uint8_t* start_state;
+static uint64_t start_length;
+static void fuzz_start() {
+    if (!start_state) {
+        fuzz_reset(nullptr, "86");
+        pc98_settle_clocks(&fuzz_cpu);
+        StateStream s;
+        memset(&s, 0, sizeof s);
+        state_serialize_machine(&fuzz_cpu, &s);
+        if (s.error) abort();
+        start_state = s.data;
+        start_length = s.length;
+        return;
+    }
+    fuzz_reset_host();
+    StateStream in;
+    memset(&in, 0, sizeof in);
+    in.loading = 1;
+    in.data = start_state;
+    in.length = in.capacity = start_length;
+    if (!state_serialize_machine(&fuzz_cpu, &in) || in.error || in.position != in.length) abort();
+    pc98_resync_after_load();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_init();
     if (!slot_bytes && !(slot_bytes = (uint8_t*)malloc(MAX_SLOT + sizeof(StateFileHeader)))) abort();
-    fuzz_reset(nullptr, "86");
+    fuzz_start();
     state_slots_reset();
     pc98_clock.max_frames = -1;
 

@@ -28,9 +28,67 @@
 #include "tests/support/kt_pmd.h"
 #include "tests/support/kt_pps.h"
 #include "translated/ja/pmdb2/pmdb2.h"
+#include "translated/ja/pmdb2/pmdb2_entries.h"
 #include "translated/ja/ppsdrv/ppsdrv.h"
 
 namespace {
+
+// The music driver's command tables are data of its image; the tests' image
+// holds the handlers of the commands the tests use under their bytes. Every
+// other slot of each part kind's table gets one more of the driver's command
+// handlers (the entry list's cmd_ rows and the ADPCM part's own handlers,
+// each kind's table those not named for another kind), so that the song's
+// bytes reach the whole command set.
+struct Handler {
+    uint16_t off;
+    const char* role;
+};
+#define SONG_HANDLER_ROW(p, seg, off, hex, role, ...) {off, #role},
+const Handler driver_rows[] = {PMDB2_ENTRIES(SONG_HANDLER_ROW, pmdb2)};
+#undef SONG_HANDLER_ROW
+
+enum { TABLE_WORDS = 60 };
+enum : uint16_t { ADPCM_HANDLERS_FROM = 0x02C8, ADPCM_HANDLERS_TO = 0x03A0 };
+
+// The part kind a handler belongs to (0 FM, 1 SSG, 2 rhythm, 3 ADPCM;
+// -1 every kind), or -2 when the row is no command handler.
+int handler_kind(const Handler& h) {
+    if (strncmp(h.role, "adpcm_", 6) == 0) return h.off >= ADPCM_HANDLERS_FROM && h.off < ADPCM_HANDLERS_TO ? 3 : -2;
+    if (strncmp(h.role, "cmd_", 4) != 0) return -2;
+    const char* r = h.role + 4;
+    if (strncmp(r, "fm", 2) == 0) return 0;
+    if (strncmp(r, "ssg", 3) == 0) return 1;
+    if (strncmp(r, "rhythm", 6) == 0) return 2;
+    if (strncmp(r, "adpcm", 5) == 0) return 3;
+    return -1;
+}
+
+void fill_command_tables(KtImage& image) {
+    const uint16_t tables[4] = {PMD_FM_COMMAND_TABLE, PMD_SSG_COMMAND_TABLE, PMD_RHYTHM_COMMAND_TABLE,
+                                PMD_ADPCM_COMMAND_TABLE};
+    for (int kind = 0; kind < 4; kind++) {
+        uint16_t t = tables[kind];
+        auto word = [&](int i) {
+            return (uint16_t)(kt_image_at(image, (uint16_t)(t + 2 * i)) |
+                              kt_image_at(image, (uint16_t)(t + 2 * i + 1)) << 8);
+        };
+        size_t next = 0, rows = sizeof driver_rows / sizeof driver_rows[0];
+        for (int i = 0; i < TABLE_WORDS; i++) {
+            if (word(i)) continue;
+            for (; next < rows; next++) {
+                const Handler& h = driver_rows[next];
+                int k = handler_kind(h);
+                if (k == -2 || (k >= 0 && k != kind)) continue;
+                bool present = false;
+                for (int j = 0; j < TABLE_WORDS; j++) present |= word(j) == h.off;
+                if (!present) break;
+            }
+            if (next == rows) break;
+            kt_image_put(image, (uint16_t)(t + 2 * i), {(uint8_t)driver_rows[next].off, (uint8_t)(driver_rows[next].off >> 8)});
+            next++;
+        }
+    }
+}
 
 struct SongRig : KtPmdTest {
     using KtPmdTest::cpu;
@@ -47,6 +105,7 @@ struct SongRig : KtPmdTest {
         kt_pmd_put_loop_commands(image);
         kt_pmd_put_pcm_links(image);
         kt_pmd_put_services(image, kt_pmd_services);
+        fill_command_tables(image);
         place();
     }
     void end() {

@@ -1,166 +1,111 @@
-// A stage's data through the game's real code, in one of two forms (byte 0
-// of the input, modulo 2):
+// A stage's data through the game's real code: any of the ten stages of
+// either build inside the translated main program, the stage's story
+// overlay and stage overlay under their real translations.
 //
-// 0: a stage overlay's data through "ENEMY1.COM"'s real code, run frame by
-// frame as the main program runs a stage: the fuzzed bytes are the overlay
-// image (header words, type descriptors, the two-level behaviour table,
-// direction, value and drop tables, schedules and sections), put into the
-// overlay area of the tests' host with a twin of the overlay's descriptor,
-// placed as the overlay's tests place it.
-// The host far-calls the init entry, then for each frame the tick entry, the
-// behaviour routine of every record in use and the tick handler of each one
-// that touches the player, with the camera and the player moving on as the
-// host's data words give them; its services answer as the main program's do
-// (the player's place, the section, the spawn book), and a small stand-in
-// for the main program's own work between the calls (animation step, a floor,
-// the view, taking out what has left it) keeps the stage going.
-// Input: the image from offset 1 (at most the overlay area; the rest 00h).
-//
-// 1: the first stage inside the translated main program: the tests'
-// synthetic "JO.EXE" through the DOS loader (in this process, the machine
-// reset per input) in the world of the main program's tests (fake drivers
-// and decoder), the game's first story overlay "STORY1.COM" of the
-// synthetic whole game under its real translation, whose start loads the
-// stage's tiles, palette, map and overlay through the main program's stage
-// loaders; the overlay and the map are the fuzzed files, and the door list
-// the main program keeps in its data is fuzzed in the program file. A new
-// game is chosen on the title; in the stage the player is kept alive and
+// The world is that of the main program's tests (the synthetic "JO.EXE"
+// with its reviewed service tables, fake drivers and decoder) with the
+// files of the synthetic whole game: each stage's story overlay, whose
+// start names the stage's tiles, palette, map and stage overlay, each stage
+// overlay with its real code (the library and the stage's own routines).
+// Each build's main program is started once per process and run up to the
+// stage start after a new game is chosen on the title; there the machine is
+// kept in memory (the save-state snapshot) with the main program's DOS run
+// and its base frame. Every input starts from that snapshot: the stage
+// number is set, the input's files are put in the game folder and the stage
+// start runs, which reads them (story overlay, map, stage overlay) through
+// the main program's own loaders. In the stage the player is kept alive and
 // the keys follow a script: right held, the whip and a jump at intervals
-// that the input chooses. The run ends STAGE_FRAMES frames after the title
-// (about four seconds of the stage), or earlier at the program's own end.
-// Input: byte 1 the key script, a word n and n bytes of "ENEMY1.COM", a
-// word m and m bytes of the map file, then the door list (6 bytes a door:
-// column, row, closed flag, kind; FFFFh ends it; at most 64 doors and the
-// end word). A length past the input's end takes what is there.
+// the input chooses. The run ends STAGE_FRAMES frames later (three seconds
+// of the stage), or earlier at the program's own end.
+//
+// Input: byte 0 the stage and the build (k = byte % 20: stage k % 10 + 1,
+// the English build when k >= 10), byte 1 the key script, a word n and n
+// bytes of the stage overlay "ENEMYn.COM", a word m and m bytes of the map
+// file the story names, a word s and s bytes of the story overlay
+// "STORYn.COM" (s = 0: the synthetic game's own), then the door list that
+// the main program keeps in its data (6 bytes a door: column, row, closed
+// flag, kind; FFFFh ends it; at most 64 doors and the end word). A length
+// past the input's end takes what is there.
+#include <setjmp.h>
 #include <string.h>
 
 #include "runtime/core/dispatch.h"
 #include "runtime/core/log.h"
+#include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
+#include "runtime/dos/files.h"
+#include "runtime/dos/gamesrc.h"
 #include "runtime/pc98/keyboard.h"
 #include "runtime/host/replay.h"
+#include "runtime/host/slots.h"
+#include "runtime/host/snapshot.h"
 #include "runtime/pc98/pc98.h"
+#include "runtime/pc98/video.h"
 #include "tests/fuzz/fuzz.h"
+#include "tests/fuzz/stage_fuzz.h"
 #include "tests/support/kt_game.h"
 #include "tests/support/kt_jo_stage.h"
-#include "tests/translated/ja/enemy1/enemy1_rig.h"
+#include "tests/support/kt_sound.h"
 #include "translated/ja/jo/jo.h"
 #include "translated/programs/programs.h"
 
 namespace {
 
-enum : uint16_t { FRAMES = 120, CAM_Y = 150, FLOOR = 300, PLAYER_Y = 290, PLAYER_AHEAD = 40 };
-
-uint16_t cam_x;
-
-// Data that sends the overlay's code to bytes without translation (a routine
-// word of 0, say) ends the input there: what the interpreter would make of
-// the overlay's tables or the vector table is guest code, not this target's.
-void no_interpreter(CpuState*, uint16_t) { rt_end_process(RT_EXIT_FATAL); }
-
-struct StageRig : KtEnemy1Test {
-    using KtEnemyTest::cpu;
-    using KtEnemyTest::game_dir;
-    using KtEnemyTest::save_dir;
-    KtHostSpawnBook book;
-    void TestBody() override {}
-    void begin(const uint8_t* data, size_t size) {
-        SetUp();
-        im.image = kt_image(0, KT_ENEMY_IMAGE_BYTES);
-        memcpy(im.image.file.data(), data, size < im.image.file.size() ? size : im.image.file.size());
-        twin = nullptr;  // the twin made anew over this image
-        place();
-        kt_host_clear_records(cpu);
-        host.enemy[0] = [](CpuState* c) {
-            c->cx = kt_host_word(c, KT_HOST_PLAYER_X);
-            c->dx = kt_host_word(c, KT_HOST_PLAYER_Y);
-            c->bx = 0x8000;
-        };
-        host.enemy[17] = [](CpuState* c) { rt_set_lo(&c->dx, cam_x >= 450 ? 1 : 0); };
-        host.enemy[38] = kt_host_answer_dl(0);
-        host.enemy[44] = kt_host_answer_dl(0);
-        kt_host_keep_spawns(&book);
-        rt_dispatch_set_interpreter(no_interpreter);
-    }
-    void end() {
-        rt_dispatch_set_interpreter(nullptr);
-        TearDown();
-        fuzz_remove_dir(game_dir.c_str());
-        fuzz_remove_dir(save_dir.c_str());
-    }
-    // The main program's own work after the calls.
-    void main_program_pass() {
-        for (int s = 0; s < KT_HOST_RECORDS; s++) {
-            if (kt_host_rec8(cpu, s, ENEMY_OBJ_IN_USE) != 1) continue;
-            uint8_t step = kt_host_rec8(cpu, s, ENEMY_OBJ_ANIM_STEP);
-            kt_host_set_rec8(cpu, s, ENEMY_OBJ_ANIM_STEP, (uint8_t)((step + 1) % 10));
-            int16_t x = (int16_t)kt_host_rec16(cpu, s, ENEMY_OBJ_X), y = (int16_t)kt_host_rec16(cpu, s, ENEMY_OBJ_Y);
-            if (kt_host_rec8(cpu, s, ENEMY_OBJ_MAP_COLLISION) == 1) {
-                bool ground = (int8_t)kt_host_rec8(cpu, s, ENEMY_OBJ_FALL_SPEED) >= 0 && y >= FLOOR;
-                if (ground) kt_host_set_rec16(cpu, s, ENEMY_OBJ_Y, FLOOR), y = FLOOR;
-                kt_host_set_rec8(cpu, s, ENEMY_OBJ_ON_GROUND, ground ? 1 : 0);
-            }
-            bool in_view = x >= cam_x - 80 && x <= cam_x + 300 && y >= CAM_Y - 100 && y <= CAM_Y + 250;
-            kt_host_set_rec8(cpu, s, ENEMY_OBJ_IN_VIEW, in_view ? 1 : 0);
-            if (x + 64 < cam_x || y > CAM_Y + 250) {
-                kt_host_exit_handler(cpu, s);
-                kt_host_set_rec8(cpu, s, ENEMY_OBJ_IN_USE, 0);
-            }
-        }
-    }
-    static void stage(void* arg) {
-        StageRig* r = (StageRig*)arg;
-        CpuState* cpu = r->cpu;
-        cam_x = 0;
-        kt_host_set_camera(cpu, 0, CAM_Y);
-        kt_host_set_player(cpu, PLAYER_AHEAD, PLAYER_Y);
-        kt_host_enemy_init(cpu);
-        r->main_program_pass();
-        for (int frame = 1; frame <= FRAMES; frame++) {
-            cam_x = (uint16_t)(5 * frame);
-            kt_host_set_camera(cpu, cam_x, CAM_Y);
-            kt_host_set_player(cpu, (uint16_t)(cam_x + PLAYER_AHEAD), PLAYER_Y);
-            kt_host_enemy_tick(cpu);
-            kt_host_object_routines(cpu);
-            for (int s = 0; s < KT_HOST_RECORDS; s++)
-                if (kt_host_rec8(cpu, s, ENEMY_OBJ_IN_USE) == 1) kt_host_tick_handler(cpu, s);
-            r->main_program_pass();
-            // A frame's time for the machine: the timer and the frame end.
-            cpu->cycles += (uint64_t)pc98_clock.cycles_per_ms * 16;
-            rt_poll_deadline = 0;
-            pc98_run_scheduler(cpu);
-        }
-    }
-};
-
-
-// ---------------------------------------------------------------------------
-// The first stage inside the main program.
-
-enum { STAGE_FRAMES = 280, TITLE_FRAMES = 400, DOORS = 64 };
+enum { STAGE_FRAMES = 180, TITLE_FRAMES = 400, DOORS = 64, STAGES = 10, BUILDS = 2 };
+enum : uint16_t { STORY_NAMES_AT = 0xA150 };
 enum : uint8_t { KEY_RIGHT = 0x48, KEY_WHIP = 0x2A, KEY_JUMP = 0x29 };
 
-// The game files of the synthetic whole game that STORY1's start names
-// besides the fuzzed ones.
-const KtGameFile* game_file(const char* name) {
-    for (const KtGameFile& f : kt_game_files())
-        if (f.name == name) return &f;
-    return nullptr;
+KtGameBuild game_build(int b) { return b ? KT_GAME_ENGLISH : KT_GAME_JAPANESE; }
+
+const KtGameFile& story_file(int b, int n) {
+    char name[16];
+    snprintf(name, sizeof name, "STORY%d.COM", n);
+    return *kt_game_file(name, game_build(b));
+}
+
+// The synthetic game's own files of stage n in build b, made once.
+struct StageFiles {
+    KtBytes enemy, map;
+};
+const StageFiles& stage_files(int b, int n) {
+    static StageFiles files[BUILDS][STAGES];
+    static bool made[BUILDS][STAGES];
+    StageFiles& f = files[b][n - 1];
+    if (!made[b][n - 1]) {
+        made[b][n - 1] = true;
+        f.enemy = kt_game_stage_overlay(game_build(b), n).file;
+        f.map = kt_game_file(kt_game_stage_map(n, game_build(b)), game_build(b))->data;
+    }
+    return f;
+}
+
+char* enemy_name(int n) {
+    static char name[16];
+    snprintf(name, sizeof name, "ENEMY%d.COM", n);
+    return name;
 }
 
 struct MainRun {
     uint16_t data;      // the main program's data segment (0: not placed yet)
-    int32_t left_title; // the frame the title was left on (0: not yet)
+    int32_t left_title; // the frame the stage started on (0: not yet)
     int32_t last_frame;
     uint8_t script;
     bool placed;
 } main_run;
 
-// Once a frame after the title: the player's health back to full, the keys
-// of the script byte s: right held (with bit 6 let go one stretch of 64
-// frames in four), the whip swung in turns of 4 + (s & 7) frames, a jump of 6
+// Once a frame in the stage: the player's health back to full, the keys of
+// the script byte s: right held (with bit 6 let go one stretch of 64 frames
+// in four), the whip swung in turns of 4 + (s & 7) frames, a jump of 6
 // frames every 16 + 8 * (s >> 3 & 7).
+//
+// The graphics screen hidden ends the input: in the stage the program hides
+// it only to ask for the disk of a file no drive has (a name the fuzzed data
+// gave), and then waits for that disk as long as the window stays open, each
+// press of a button trying the drives again.
+bool graphics_seen;
 void main_frame(CpuState* cpu, uint32_t, uint64_t) {
+    if (video_flags.graphics_on) graphics_seen = true;
+    else if (graphics_seen) rt_end_process(0);
     int32_t f = pc98_frame_counter();
     if (f == main_run.last_frame || !main_run.left_title || !main_run.data) return;
     main_run.last_frame = f;
@@ -175,47 +120,74 @@ void main_frame(CpuState* cpu, uint32_t, uint64_t) {
 // Enemy service 9 through its stand-in (a JMP to jo_end_stage): the stage end.
 void main_service_9(CpuState* cpu) { rt_call(cpu, jo_end_stage); }
 
+// The machine at the stage start, with what the snapshot leaves to its
+// owners: the main program's DOS run, the loaded-program table, the fake
+// drivers' settings and the function the base frame runs there.
+struct StageStart {
+    uint8_t* state = nullptr;
+    uint64_t length = 0;
+    DosRunFrame runs[DOS_MAX_RUNS];
+    int32_t run_depth = 0;
+    uint16_t psp = 0;
+    LoadedModule loaded[RT_MAX_LOADED];
+    int loaded_count = 0;
+    KtSound sound;
+    CpuState cpu;  // the fields that the snapshot leaves out (the running program, its load segment)
+    TranslatedFn next = nullptr;
+    uint16_t data = 0;
+};
+
+// The stage start reached: the main program's base frame jumps here (its
+// jump buffer made to point at the boot's frame once the title is left).
+jmp_buf boot_jump;
+bool boot_armed;
+
 struct MainRig : KtJoStageRun {
     using KtJoTest::cpu;
     using KtJoTest::game_dir;
-    using KtJoTest::save_dir;
+    int build = 0;
+    StageStart start;
     void TestBody() override {}
-    // The world and the files; false when the input holds too little.
-    bool begin(const uint8_t* data, size_t size) {
-        if (size < 2) return false;
-        const uint8_t* p = data + 2;
-        const uint8_t* e = data + size;
-        auto part = [&](KtBytes& out) {
-            size_t n = e - p >= 2 ? (size_t)(p[0] | p[1] << 8) : 0;
-            p += e - p >= 2 ? 2 : e - p;
-            if (n > (size_t)(e - p)) n = (size_t)(e - p);
-            out.assign(p, p + n);
-            p += n;
-        };
-        KtBytes enemy, map;
-        part(enemy);
-        part(map);
+
+    // The module list: the main program's twin, twins of the overlays of
+    // stage n (over the images given) and of the next stage (a stage clear
+    // goes on there), then the fakes (whose story overlay's signature must
+    // not take the real ones' place).
+    void modules(int n, const KtBytes& enemy, const KtBytes& story) {
+        make_twin();
+        kt_program_twin(fuzz_stage_enemy_module(build, n), KtImage{0, enemy});
+        const KtGameFile& s = story_file(build, n);
+        kt_program_twin(s.real, KtImage{s.image.load_offset, story});
+        if (n < STAGES) {
+            kt_program_twin(fuzz_stage_enemy_module(build, n + 1), KtImage{0, stage_files(build, n + 1).enemy});
+            const KtGameFile& next = story_file(build, n + 1);
+            kt_program_twin(next.real, next.image);
+        }
+        kt_jo_add_fakes();
+        kt_jo_refused_module = fuzz_stage_enemy_module(build, n)->name;
+    }
+    void put_stage(int n) {
+        put_game_file(enemy_name(n), stage_files(build, n).enemy);
+        put_game_file(kt_game_stage_map(n, game_build(build)), stage_files(build, n).map);
+        put_game_file(story_file(build, n).name, story_file(build, n).data);
+    }
+
+    // The world of build b, its main program run to the stage start.
+    void boot(int b) {
+        build = b;
+        program = b ? &en_jo_module : &jo_module;
         image = kt_jo_image();
         L = psp = 0;
         SetUp();
-        // The door list: the input's bytes, the end word after the last.
-        size_t doors = (size_t)(e - p) < 6 * DOORS ? (size_t)(e - p) : 6 * DOORS;
-        for (size_t i = 0; i < doors; i++) put8((uint16_t)(JO_DOOR_LIST + i), p[i]);
-        put8((uint16_t)(JO_DOOR_LIST + doors), 0xFF);
-        put8((uint16_t)(JO_DOOR_LIST + doors + 1), 0xFF);
-        // Stage 0's story overlay: STORY1 of the whole game, with the files
-        // its start and closing read.
-        put_name(0xA150, "STORY1.COM");  // the name the story table's first word points at
-        put8(JO_STORY_NAMES, 0x50);
-        put8(JO_STORY_NAMES + 1, 0xA1);
-        const KtGameFile* story = game_file("STORY1.COM");
-        put_game_file("STORY1.COM", story->data);
-        for (const char* name : {"SHEET0", "TABLE0"}) put_game_file(name, game_file(name)->data);
-        put_game_file(kt_jo_stage_names[0], kt_jo_stage_tiles());
-        put_game_file(kt_jo_stage_names[1], kt_jo_stage_palette());
-        put_game_file(kt_jo_stage_names[2], map);
-        put_game_file(kt_jo_stage_names[3], enemy);
-        main_run = MainRun{0, 0, -1, data[1], false};
+        // The story overlays under the names of the synthetic game.
+        for (int s = 0; s < STAGES; s++) {
+            char name[16];
+            snprintf(name, sizeof name, "STORY%d.COM", s + 1);
+            put_name((uint16_t)(STORY_NAMES_AT + 14 * s), name);
+        }
+        for (const KtGameFile& f : kt_game_files(game_build(b)))
+            if (!f.real && !f.untranslated) put_game_file(f.name, f.data);
+        for (int n = 1; n <= STAGES; n++) put_stage(n);
         kt_jo_answer(kt_jo_grp(0, 10), [](CpuState* cpu) {
             if (!main_run.placed) {
                 kt_jo_world_placed_at_driver(cpu);
@@ -226,61 +198,151 @@ struct MainRig : KtJoStageRun {
         });
         kt_jo_answer(KT_JO_STAGE_SERVICE_9, main_service_9);
         kt_jo_answer_stand_ins();
-        // The frames counted from the first time the title is left (a game
-        // over comes back to it, and a new game starts again).
         kt_jo_title_new_game([](CpuState*) {
-            if (main_run.left_title) return;
-            main_run.left_title = pc98_frame_counter();
-            pc98_clock.max_frames = main_run.left_title + STAGE_FRAMES;
+            if (boot_armed) return;
+            boot_armed = true;
+            memcpy(&jo_base.jump, &boot_jump, sizeof boot_jump);
         });
         put_jo();
-        kt_jo_add_fakes();
-        KtImage overlay_image{0, enemy};
-        kt_program_twin(&enemy1_module, overlay_image);
-        kt_program_twin(&story1_module, story->image);
-        kt_jo_refused_module = "ENEMY1.COM";
+        modules(1, stage_files(b, 1).enemy, story_file(b, 1).data);
+        main_run = MainRun{0, 0, -1, 0, false};
         replay_state.clock_base = KT_JO_STAGE_CLOCK_BASE;
         pc98_clock.max_frames = pc98_clock.frame_counter + TITLE_FRAMES;
-        pc98_scheduler_probe = main_frame;
-        return true;
-    }
-    void end() {
         pc98_scheduler_probe = nullptr;
-        kt_jo_refused_module = nullptr;
+        state_slots_reset();
+        boot_armed = false;
+        fuzz_watch(cpu);
+        fuzz_guard(run_to_stage_start, this);
+        fuzz_watch(&fuzz_cpu);
+        rt_unwind_base = nullptr;
+        if (!start.state) {
+            fprintf(stderr, "fuzz-stage: build %d's main program did not reach the stage start\n", b);
+            abort();
+        }
+    }
+    static void run_to_stage_start(void* arg) {
+        MainRig* r = (MainRig*)arg;
+        if (setjmp(boot_jump) == 0) {
+            dos_run_file(r->cpu, "JO.EXE", "");
+            return;
+        }
+        r->take_start();
+    }
+    void take_start() {
+        start.next = rt_unwind_next;
+        pc98_settle_clocks(cpu);
+        StateStream s;
+        memset(&s, 0, sizeof s);
+        state_serialize_machine(cpu, &s);
+        if (s.error) abort();
+        start.state = s.data;
+        start.length = s.length;
+        memcpy(start.runs, dos_run_frames, sizeof start.runs);
+        start.run_depth = dos_run_depth;
+        start.psp = dos_psp;
+        memcpy(start.loaded, rt_loaded_modules, sizeof start.loaded);
+        start.loaded_count = rt_loaded_count;
+        start.sound = kt_sound;
+        start.cpu = *cpu;
+        start.data = main_run.data;
+        if (!start.data || dos_run_depth < 1) abort();
+    }
+
+    // One input from the stage start.
+    void play(int n, const uint8_t* data, size_t size) {
+        const uint8_t* p = data + 2;
+        const uint8_t* e = data + size;
+        auto part = [&](KtBytes& out) {
+            size_t k = e - p >= 2 ? (size_t)(p[0] | p[1] << 8) : 0;
+            p += e - p >= 2 ? 2 : e - p;
+            if (k > (size_t)(e - p)) k = (size_t)(e - p);
+            out.assign(p, p + k);
+            p += k;
+        };
+        static KtBytes enemy, map, story;
+        part(enemy);
+        part(map);
+        part(story);
+        if (story.empty()) story = story_file(build, n).data;
+        put_game_file(enemy_name(n), enemy);
+        put_game_file(kt_game_stage_map(n, game_build(build)), map);
+        put_game_file(story_file(build, n).name, story);
+        disk_set_game_dir(game_dir.c_str());
+        modules(n, enemy, story);
+
+        // The machine and its owners' parts as the stage start left them.
+        dos_files_reset();
+        uint8_t* mem = cpu->mem;
+        *cpu = start.cpu;
+        cpu->mem = mem;
+        StateStream in;
+        memset(&in, 0, sizeof in);
+        in.loading = 1;
+        in.data = start.state;
+        in.length = in.capacity = start.length;
+        if (!state_serialize_machine(cpu, &in) || in.error || in.position != in.length) abort();
+        pc98_resync_after_load();
+        memcpy(dos_run_frames, start.runs, sizeof start.runs);
+        dos_run_depth = start.run_depth;
+        dos_psp = start.psp;
+        memcpy(rt_loaded_modules, start.loaded, sizeof start.loaded);
+        rt_loaded_count = start.loaded_count;
+        kt_sound = start.sound;
+        kt_int_calls.clear();
+        kt_jo_calls.clear();
+        kt_reset_core_globals();
+        state_slots_reset();
+
+        // The stage, and the doors: the input's bytes, the end word after the last.
+        rt_write8(cpu, start.data, JO_STAGE, (uint8_t)(n - 1));
+        size_t doors = (size_t)(e - p) < 6 * DOORS ? (size_t)(e - p) : 6 * DOORS;
+        for (size_t i = 0; i < doors; i++) rt_write8(cpu, start.data, (uint16_t)(JO_DOOR_LIST + i), p[i]);
+        rt_write16(cpu, start.data, (uint16_t)(JO_DOOR_LIST + doors), 0xFFFF);
+
+        main_run = MainRun{start.data, pc98_frame_counter(), -1, data[1], true};
+        graphics_seen = false;
+        pc98_clock.max_frames = main_run.left_title + STAGE_FRAMES;
+        pc98_scheduler_probe = main_frame;
+        fuzz_watch(cpu);
+        fuzz_guard(resume, this);
+        fuzz_watch(&fuzz_cpu);
+        pc98_scheduler_probe = nullptr;
+        rt_unwind_base = nullptr;
         host_key_set_held(KEY_RIGHT, 0);
         host_key_set_held(KEY_WHIP, 0);
         host_key_set_held(KEY_JUMP, 0);
-        TearDown();
-        fuzz_remove_dir(game_dir.c_str());
-        fuzz_remove_dir(save_dir.c_str());
+        dos_files_reset();
+        put_stage(n);
     }
-    static void run(void* arg) { dos_run_file(((MainRig*)arg)->cpu, "JO.EXE", ""); }
+    // The main program's DOS run and base frame, then the stage start.
+    static void resume(void* arg) {
+        MainRig* r = (MainRig*)arg;
+        DosRunFrame* f = &dos_run_frames[dos_run_depth - 1];
+        f->call_depth = rt_call_depth;
+        if (setjmp(f->jump) != 0) return;
+        TranslatedFn volatile fn = r->start.next;
+        rt_unwind_set(&jo_base);
+        if (setjmp(jo_base.jump) != 0) fn = rt_unwind_next;
+        rt_call(r->cpu, fn);
+        rt_unwind_drop(&jo_base);
+    }
 };
+
+MainRig* rigs[BUILDS];
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_init();
     fuzz_watchdog(20);
-    if (size < 1) return 0;
-    if (data[0] % 2) {
-        MainRig* rig = new MainRig;
-        if (rig->begin(data, size)) {
-            fuzz_watch(rig->cpu);
-            fuzz_guard(MainRig::run, rig);
-            fuzz_watch(&fuzz_cpu);
-            rig->end();
+    if (!rigs[0]) {
+        for (int b = 0; b < BUILDS; b++) {
+            rigs[b] = new MainRig;
+            rigs[b]->boot(b);
         }
-        delete rig;
-        return 0;
     }
-    StageRig* rig = new StageRig;
-    rig->begin(data + 1, size - 1);
-    fuzz_watch(rig->cpu);
-    pc98_clock.max_frames = pc98_clock.frame_counter + FRAMES + 30;
-    fuzz_guard(StageRig::stage, rig);
-    fuzz_watch(&fuzz_cpu);
-    rig->end();
-    delete rig;
+    if (size < 2) return 0;
+    int k = data[0] % 20;
+    rigs[k / 10]->play(k % 10 + 1, data, size);
     return 0;
 }

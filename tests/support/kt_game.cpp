@@ -1052,6 +1052,12 @@ KtBytes kt_game_stage_song() {
     return kt_pmd_song(song);
 }
 
+KtImage kt_game_stage_overlay(KtGameBuild b, int n) {
+    if (n >= 3 && n <= 10) return game_stage_overlay(b, n);
+    const KtGameFile* f = kt_game_file(n == 2 ? "ENEMY2.COM" : "ENEMY1.COM", b);
+    return f ? f->image : KtImage{0, {}};
+}
+
 const std::vector<KtGameFile>& kt_game_files(KtGameBuild b) {
     static std::vector<KtGameFile> files[2];
     std::vector<KtGameFile>& t = files[b == KT_GAME_ENGLISH];

@@ -265,6 +265,12 @@ uint16_t kt_game_grp_service(int build, int n);
 // Every file of a build's game, in the table's order.
 const std::vector<KtGameFile>& kt_game_files(KtGameBuild build = KT_GAME_JAPANESE);
 
+// Stage n's overlay (1-10) with its real code in build b: the table's file
+// for the first two stages and for the English stages 3 to 10; for the
+// Japanese stages 3 to 10 the real code as the English table builds it, at
+// the Japanese values (the table itself holds small programs there).
+KtImage kt_game_stage_overlay(KtGameBuild build, int n);
+
 // The game into `dir` (every file at the top).
 void kt_game_write_folder(const std::string& dir, KtGameBuild build = KT_GAME_JAPANESE);
 // The English game into `dir` with the fourth stage's map cut to the first
