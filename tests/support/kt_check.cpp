@@ -194,62 +194,14 @@ bool kt_check_load_image(const KtBytes& file, uint16_t load_offset, uint16_t seg
     return true;
 }
 
-// ---------------------------------------------------------------------------
-// Check mode.
-
-namespace {
-
-FILE* check_file;
-std::map<std::string, KtBytes> check_programs;  // module name -> the user's file
-
-void read_programs(const char* list) {
-    FILE* f = fopen(list, "r");
-    if (!f) return;
-    char line[4096];
-    while (fgets(line, sizeof line, f)) {
-        char* tab = strchr(line, '\t');
-        if (!tab) continue;
-        *tab = 0;
-        char* path = tab + 1;
-        path[strcspn(path, "\r\n")] = 0;
-        FILE* p = fopen(path, "rb");
-        if (!p) continue;
-        KtBytes bytes;
-        uint8_t buf[65536];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-        fclose(p);
-        check_programs[line] = bytes;
-    }
-    fclose(f);
-}
-
-// One line of text without tabs or line ends.
-std::string field(std::string s) {
-    for (char& c : s)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    return s;
-}
-
-}  // namespace
-
-void kt_check_child_start() {
-    const char* out = getenv("KESTO_CHECK_DIFF");
-    const char* programs = getenv("KESTO_CHECK_PROGRAMS");
-    if (!out || !*out) return;
-    check_file = fopen(out, "a");
-    if (programs) read_programs(programs);
-}
-
-bool kt_check_diff_active() { return check_file != nullptr; }
-
-int kt_check_diff_substitute(KtDiffRoutine* routine) {
-    if (!check_file || !routine->module) return 0;
-    auto it = check_programs.find(routine->module->name);
-    if (it == check_programs.end()) return 0;
+// The registry's substitution, the check mode's hook (tests/support/kt_check_mode.cpp).
+static int substitute(KtDiffRoutine* routine) {
+    if (!routine->module) return 0;
+    const KtBytes* file = kt_check_program(routine->module->name);
+    if (!file) return 0;
     KtImage real;
     std::string error;
-    if (!kt_check_load_image(it->second, routine->module->load_offset, routine->seg, &real, &error)) return 0;
+    if (!kt_check_load_image(*file, routine->module->load_offset, routine->seg, &real, &error)) return 0;
     KtImage& im = routine->image;
     const std::vector<KtCheckListing>& rows = kt_check_listings();
     // Each stretch of a listing's own bytes that the image holds whole is
@@ -290,11 +242,4 @@ int kt_check_diff_substitute(KtDiffRoutine* routine) {
     return (int)held.size();
 }
 
-void kt_check_diff_note(const KtDiffRoutine& routine, const KtDiffCase& input, const std::string& difference,
-                        int replaced) {
-    if (!check_file) return;
-    std::string first = difference.substr(0, difference.find('\n'));
-    fprintf(check_file, "case\t%s\t%04X\t%d\t%s\t%s\n", routine.module ? routine.module->name : "?", routine.entry,
-            replaced, field(input.name).c_str(), field(first).c_str());
-    fflush(check_file);
-}
+[[maybe_unused]] static const bool substitute_registered = (kt_check_substitute_hook = substitute, true);

@@ -54,6 +54,11 @@ bool kt_check_diff_active();
 // user's bytes at the same offsets, loaded at the routine's segment.
 // Returns the number of stretches replaced (0: the case runs on its listing).
 int kt_check_diff_substitute(KtDiffRoutine* routine);
+// The substitution itself, registered by the listing registry when a test
+// program links it (every program that runs the differential cases does).
+extern int (*kt_check_substitute_hook)(KtDiffRoutine* routine);
+// In check mode: the user's file of the program of that module name, or null.
+const KtBytes* kt_check_program(const char* module_name);
 // Notes one case's outcome, its difference as its caller judges it ("": the
 // runs agree), as one line of the check file.
 void kt_check_diff_note(const KtDiffRoutine& routine, const KtDiffCase& input, const std::string& difference,

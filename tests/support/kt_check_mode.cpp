@@ -1,0 +1,87 @@
+// The check mode of a test program (kt_check.h): the file into which the
+// cases are noted and the user's program files. Apart from the listing
+// registry (kt_check.cpp), which the translated programs' test programs link
+// whole and which registers its substitution here, so that the test kit's
+// machine and runner need no listing.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <map>
+
+#include "tests/support/kt_check.h"
+
+int (*kt_check_substitute_hook)(KtDiffRoutine* routine) = nullptr;
+
+namespace {
+
+FILE* check_file;
+std::map<std::string, KtBytes> check_programs;  // module name -> the user's file
+
+void read_programs(const char* list) {
+    FILE* f = fopen(list, "r");
+    if (!f) return;
+    char line[4096];
+    while (fgets(line, sizeof line, f)) {
+        char* tab = strchr(line, '\t');
+        if (!tab) continue;
+        *tab = 0;
+        char* path = tab + 1;
+        path[strcspn(path, "\r\n")] = 0;
+        FILE* p = fopen(path, "rb");
+        if (!p) continue;
+        KtBytes bytes;
+        uint8_t buf[65536];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+        fclose(p);
+        check_programs[line] = bytes;
+    }
+    fclose(f);
+}
+
+// One line of text without tabs or line ends.
+std::string field(std::string s) {
+    for (char& c : s)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return s;
+}
+
+}  // namespace
+
+void kt_check_child_start() {
+    const char* out = getenv("KESTO_CHECK_DIFF");
+    const char* programs = getenv("KESTO_CHECK_PROGRAMS");
+    if (!out || !*out) return;
+    if (!kt_check_substitute_hook) {
+        fprintf(stderr, "game check: this test program holds no listing registry\n");
+        exit(2);
+    }
+    check_file = fopen(out, "a");
+    if (!check_file) {
+        fprintf(stderr, "game check: cannot write %s\n", out);
+        exit(2);
+    }
+    if (programs) read_programs(programs);
+}
+
+bool kt_check_diff_active() { return check_file != nullptr; }
+
+void kt_check_diff_note(const KtDiffRoutine& routine, const KtDiffCase& input, const std::string& difference,
+                        int replaced) {
+    if (!check_file) return;
+    std::string first = difference.substr(0, difference.find('\n'));
+    fprintf(check_file, "case\t%s\t%04X\t%d\t%s\t%s\n", routine.module ? routine.module->name : "?", routine.entry,
+            replaced, field(input.name).c_str(), field(first).c_str());
+    fflush(check_file);
+}
+
+const KtBytes* kt_check_program(const char* module_name) {
+    auto it = check_programs.find(module_name);
+    return it == check_programs.end() ? nullptr : &it->second;
+}
+
+int kt_check_diff_substitute(KtDiffRoutine* routine) {
+    if (!check_file) return 0;
+    return kt_check_substitute_hook(routine);
+}
