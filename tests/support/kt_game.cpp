@@ -128,6 +128,19 @@ void jo_name(KtImage& jo, uint16_t off, const char* name) {
 }
 void jo_word(KtImage& jo, uint16_t off, uint16_t w) { kt_jo_put16(jo, kt_jo_ds(off), w); }
 
+// A story text of one-byte characters as a build's text box reads it: the
+// English one a byte a character, the Japanese one two (the character and a
+// byte it passes over); then the end.
+KtBytes story_text(const char* text, bool english) {
+    KtBytes b;
+    for (const char* p = text; *p; p++) {
+        b.push_back((uint8_t)*p);
+        if (!english) b.push_back(0x20);
+    }
+    b.push_back(0);
+    return b;
+}
+
 // The launcher with empty tails for the three drivers (none of their options).
 KtImage game_boot() {
     KtImage im = boot_image();
@@ -316,6 +329,10 @@ void game_main(KtGameBuild b, std::vector<KtGameFile>& files) {
         files.push_back(data(KT_GAME_LAST_PICTURE, kt_game_title_mag()));
         files.push_back(data("PICSONG2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));
         files.push_back(data("PICEFF", KtBytes(256 * 6, 0)));
+    } else {
+        // The Japanese table: no picture between stages, and scene 6 once
+        // the tenth stage is cleared, the title again.
+        kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_LAST_SCENE_STAGE), KT_GAME_LAST_SCENE);
     }
     jo_name(jo, JO_CONTINUE_NAME, "GAMEDATA.CFG");
     for (int i = 0; i < 16; i++)
@@ -538,7 +555,7 @@ void story10_hooks(KtImage& story, const KtStoryValues& v) {
     // text's on.
     const uint16_t* texts = kt_story_texts(v) + kt_game_stage10_text.operand;
     const char* text = kt_game_stage10_text.text;
-    kt_image_put(story, texts[0], KtBytes(text, text + strlen(text) + 1));
+    kt_image_put(story, texts[0], story_text(text, v.english));
     for (int k = 1; k < 5; k++) kt_image_put(story, texts[k], {0});
 }
 
@@ -578,11 +595,15 @@ void story9_closing(KtImage& story, const KtStoryValues& v, const KtGameStoryTex
 // The data of stage n's story overlay (2 to 10) for its start; in the
 // English build, for the stages of kt_game_story_texts, a trigger list of
 // every section with the overlay's text scene, the names of the scene's
-// service 14 (slot 0: sheet, table) and the scene's first text.
+// service 14 (slot 0: sheet, table) and the scene's first text; in the
+// Japanese build for the sixth to the ninth stage, whose clears need the
+// trigger (the scene moves the camera or the player to the closing's
+// window, or, in the ninth, its closing's object comes through it), the
+// others without a scene.
 void story_stage_files(KtImage& story, const KtStoryValues& v, int n) {
     const GameStoryStart& s = game_story_starts[n - 2];
     story_lists_empty(story, v, STORY_EMPTY_LIST);
-    const KtGameStoryText* t = v.english ? kt_game_story_text(n) : nullptr;
+    const KtGameStoryText* t = kt_game_story_text(n, v.english ? KT_GAME_ENGLISH : KT_GAME_JAPANESE);
     if (t) {
         if (n == 9) {
             story9_closing(story, v, *t);
@@ -604,10 +625,9 @@ void story_stage_files(KtImage& story, const KtStoryValues& v, int n) {
             kt_image_put(story, o, {(uint8_t)STORY_TEXT_TRIGGERS, (uint8_t)(STORY_TEXT_TRIGGERS >> 8)});
         if (t->sheet_name) kt_jo_stage_name(story, t->sheet_name, "SHEET0");
         if (t->table_name) kt_jo_stage_name(story, t->table_name, "TABLE0");
-        const char* text = t->text;
-        kt_image_put(story, kt_story_texts(v)[t->operand], KtBytes(text, text + strlen(text) + 1));
+        kt_image_put(story, kt_story_texts(v)[t->operand], story_text(t->text, v.english));
     }
-    if (v.english && n == 10) story10_hooks(story, v);
+    if (n == 10) story10_hooks(story, v);
     char overlay[16];
     snprintf(overlay, sizeof overlay, "ENEMY%d.COM", n);
     const char* map = kt_game_stage_map(n, v.english ? KT_GAME_ENGLISH : KT_GAME_JAPANESE);
@@ -618,7 +638,7 @@ void story_stage_files(KtImage& story, const KtStoryValues& v, int n) {
     // The library's scene intro of the clear, where the English stage
     // overlay holds a closing object: 14's slot files, 24's tiles and 17's
     // palette.
-    if (v.english && kt_game_stage_closing(n)) {
+    if (kt_game_stage_closing(n)) {
         kt_jo_stage_name(story, v.intro_14_dx, "SHEET0");
         kt_jo_stage_name(story, v.intro_14_bx, "TABLE0");
         kt_jo_stage_name(story, v.intro_24_dx, kt_jo_stage_names[0]);
@@ -725,7 +745,7 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
     kt_enemy_header(im, pictures, OVERLAY_BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
     single_sprite_pictures(im.image, pictures, OVERLAY_PATTERN);
     // The closing object of the stage, where the table names one.
-    const KtGameStageClosing* c = b == KT_GAME_ENGLISH ? kt_game_stage_closing(n) : nullptr;
+    const KtGameStageClosing* c = kt_game_stage_closing(n);
     std::vector<KtEnemySpawn> marked;
     if (c) {
         // The closing's group: mode 0 the closing, the modes up to the one
@@ -740,7 +760,7 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
         closing_types(im, *c, &code, name);
         if (c->x || c->y) marked.push_back(closing_record(*c));
     }
-    if (b == KT_GAME_ENGLISH && n == 10) {
+    if (n == 10) {
         // The objects en/STORY10's hooks make: 09AEh's, whose mode is the
         // closing 3F3Ch (with its text), and 0D89h's last, whose mode is the
         // closing 3FEDh; the types they leave and the final scene's others.
@@ -751,16 +771,17 @@ KtImage game_stage_overlay(KtGameBuild b, int n) {
                             {9, {OVERLAY_FAR_RETURN}},
                             {19, {OVERLAY_FAR_RETURN}}});
         for (int k = 0; k < 2; k++) closing_types(im, h[k], &code, name);
-        over_code(code, name, KT_GAME_STAGE10_TEXT_AT, 3, "closing text");
-        kt_image_put(im.image, KT_GAME_STAGE10_TEXT_AT, {'K', 'k', 0x00});
     }
-    // The texts of en/ENEMY4's and en/ENEMY9's closings (text k the letters
-    // 'K' + k, 'k' + k), at the English rows' offsets.
+    // The texts of the fourth, ninth and tenth stage's closings (text k the
+    // letters 'K' + k, 'k' + k), at the build's rows' offsets (3F3Ch's
+    // alone of the tenth's).
+    bool en = b == KT_GAME_ENGLISH;
     std::vector<uint16_t> texts;
     if (c && n == 4)
-        for (const Enemy4TextRow& r : en_enemy4_closing_rows) texts.push_back(r.si);
+        for (const Enemy4TextRow& r : en ? en_enemy4_closing_rows : enemy4_closing_rows) texts.push_back(r.si);
     if (c && n == 9)
-        for (const Enemy9TextRow& r : en_enemy9_closing_rows) texts.push_back(r.si);
+        for (const Enemy9TextRow& r : en ? en_enemy9_closing_rows : enemy9_closing_rows) texts.push_back(r.si);
+    if (n == 10) texts.push_back(en ? en_enemy10_closing_rows[0].si : enemy10_closing_rows[0].si);
     for (size_t k = 0; k < texts.size(); k++) {
         over_code(code, name, texts[k], 3, "closing text");
         kt_image_put(im.image, texts[k], {(uint8_t)('K' + k), (uint8_t)('k' + k), 0x00});
@@ -798,7 +819,7 @@ KtImage game_stage2_enemy(KtGameBuild b) {
     im.next = STAGE2_DATA;
     kt_enemy_header(im, STAGE2_PICTURES, STAGE2_BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
     // In the English table, the closing object too (kt_game_stage_closings).
-    const KtGameStageClosing* c = b == KT_GAME_ENGLISH ? kt_game_stage_closing(2) : nullptr;
+    const KtGameStageClosing* c = kt_game_stage_closing(2);
     std::vector<KtJoStageGroup> groups = {{1, {KT_GAME_STAGE2_WALKER, STAGE2_IDLE, STAGE2_IDLE, STAGE2_IDLE}},
                                           {2, {KT_GAME_STAGE2_HOPPER, STAGE2_IDLE, STAGE2_IDLE, STAGE2_IDLE}}};
     if (c) groups.push_back({c->group, {c->mode}}), groups.push_back({c->left_group, {c->far_return}});
@@ -840,17 +861,22 @@ KtBytes scene_script(const char* file, const char* text, int x, int y) {
     return script;
 }
 
-// The visual-scene overlay of the English table: scene 4 (its script at
-// 1E02h) shows a picture on both pages, then the English characters of
-// KT_GAME_SCENE_TEXT, waits its frames and ends; scene 6 (its script at
-// 2911h) the same with its own picture and KT_GAME_LAST_SCENE_TEXT. Its
-// glyph fetch's nibble table widens every font pixel to two.
-KtImage game_scene_overlay() {
-    KtImage im = kt_vorada_scene_overlay(0x1E02, scene_script(KT_GAME_SCENE_PICTURE, KT_GAME_SCENE_TEXT, 8, 300));
-    kt_image_put(im, 0x2911,
-                 scene_script(KT_GAME_LAST_SCENE_PICTURE, KT_GAME_LAST_SCENE_TEXT, KT_GAME_LAST_SCENE_X,
+// The visual-scene overlay: scene 4 shows a picture on both pages, then the
+// English characters of KT_GAME_SCENE_TEXT, waits its frames and ends;
+// scene 6 the same with its own picture and KT_GAME_LAST_SCENE_TEXT; each
+// at its script's place in the build's overlay (English 1E02h and 2911h,
+// Japanese 1E30h and 2940h). The English glyph fetch's nibble table widens
+// every font pixel to two; the Japanese scenes have no characters (the
+// Japanese overlay's text is double-byte).
+KtImage game_scene_overlay(KtGameBuild b) {
+    bool en = b == KT_GAME_ENGLISH;
+    KtImage im = kt_vorada_scene_overlay(
+        en ? 0x1E02 : 0x1E30, scene_script(KT_GAME_SCENE_PICTURE, en ? KT_GAME_SCENE_TEXT : "", 8, 300));
+    kt_image_put(im, en ? 0x2911 : 0x2940,
+                 scene_script(KT_GAME_LAST_SCENE_PICTURE, en ? KT_GAME_LAST_SCENE_TEXT : "", KT_GAME_LAST_SCENE_X,
                               KT_GAME_LAST_SCENE_Y));
-    for (int n = 0; n < 16; n++) kt_image_put(im, (uint16_t)(VORADA_GLYPH_NIBBLES + n), {kt_vorada_doubled(n)});
+    if (en)
+        for (int n = 0; n < 16; n++) kt_image_put(im, (uint16_t)(VORADA_GLYPH_NIBBLES + n), {kt_vorada_doubled(n)});
     return im;
 }
 
@@ -902,21 +928,15 @@ std::vector<KtGameFile> build(KtGameBuild b) {
     f.push_back(program(b, "VIRURA.COM", game_driver(kt_grp_egc)));
     f.push_back(program(b, "GRPGDC.COM", game_driver(kt_grp_gdc)));
     f.push_back(program(b, "MAGLOAD.COM", kt_game_magload_image()));
-    if (b == KT_GAME_ENGLISH) {
-        f.push_back(program(b, "VORADA.COM", game_scene_overlay()));
-        f.push_back(data(KT_GAME_SCENE_PICTURE, kt_vorada_mag(0, 0, 63, 31)));
-        f.push_back(data(KT_GAME_LAST_SCENE_PICTURE, kt_vorada_mag(0, 0, 63, 31)));
-    } else {
-        f.push_back(program(b, "VORADA.COM", kt_vorada_image()));
-    }
+    f.push_back(program(b, "VORADA.COM", game_scene_overlay(b)));
+    f.push_back(data(KT_GAME_SCENE_PICTURE, kt_vorada_mag(0, 0, 63, 31)));
+    f.push_back(data(KT_GAME_LAST_SCENE_PICTURE, kt_vorada_mag(0, 0, 63, 31)));
     // The first stage: what STORY1's start loads, its stage overlay.
     f.push_back(data(kt_jo_stage_names[0], kt_jo_stage_tiles()));
     f.push_back(data(kt_jo_stage_names[1], kt_jo_stage_palette()));
     f.push_back(data(kt_jo_stage_names[2], kt_jo_stage_map()));
-    if (b == KT_GAME_ENGLISH) {
-        f.push_back(data(KT_GAME_STAGE10_MAP, stage10_map()));
-        f.push_back(data(KT_GAME_DEEP_MAP, deep_map()));
-    }
+    f.push_back(data(KT_GAME_STAGE10_MAP, stage10_map()));
+    f.push_back(data(KT_GAME_DEEP_MAP, deep_map()));
     f.push_back(program(b, kt_jo_stage_names[3], fit_overlay_area(game_stage_enemy())));
     // Each overlay's main, event, clear and finish entries, where its own
     // scene code places them (the same in both builds: the English scene
@@ -1030,8 +1050,8 @@ const KtGameStageClosing* kt_game_stage_closing(int stage) {
 }
 
 const char* kt_game_stage_map(int stage, KtGameBuild b) {
-    if (b == KT_GAME_ENGLISH && stage == 10) return KT_GAME_STAGE10_MAP;
-    if (b == KT_GAME_ENGLISH && (stage == 4 || stage == 8 || stage == 9)) return KT_GAME_DEEP_MAP;
+    if (stage == 10) return KT_GAME_STAGE10_MAP;
+    if (stage == 4 || stage == 8 || stage == 9) return KT_GAME_DEEP_MAP;
     return kt_jo_stage_names[2];
 }
 
@@ -1039,6 +1059,10 @@ const KtGameStoryText* kt_game_story_text(int stage) {
     for (const KtGameStoryText& t : kt_game_story_texts)
         if (t.stage == stage) return &t;
     return nullptr;
+}
+
+const KtGameStoryText* kt_game_story_text(int stage, KtGameBuild b) {
+    return b == KT_GAME_ENGLISH || (stage >= 6 && stage <= 9) ? kt_game_story_text(stage) : nullptr;
 }
 
 const KtGameNote kt_game_stage_fm_notes[2] = {{4, 9}, {5, 2}};
@@ -1069,8 +1093,8 @@ void kt_game_write_folder(const std::string& dir, KtGameBuild b) {
     for (const KtGameFile& f : kt_game_files(b)) kt_write_file(dir + "/" + f.name, f.data);
 }
 
-void kt_game_write_fall_folder(const std::string& dir) {
-    kt_game_write_folder(dir, KT_GAME_ENGLISH);
+void kt_game_write_fall_folder(const std::string& dir, KtGameBuild b) {
+    kt_game_write_folder(dir, b);
     kt_write_file(dir + "/" KT_GAME_DEEP_MAP, kt_jo_stage_map());
 }
 

@@ -102,6 +102,9 @@ enum { KT_GAME_STORY_TEXTS = 8 };
 extern const KtGameStoryText kt_game_story_texts[KT_GAME_STORY_TEXTS];
 // The row of stage n (null: its overlay has no trigger).
 const KtGameStoryText* kt_game_story_text(int stage);
+// The row of stage n in build b's table: the Japanese table has the rows
+// of the sixth to the ninth stage (null: none).
+const KtGameStoryText* kt_game_story_text(int stage, KtGameBuild build);
 
 // The closing object an English stage overlay's schedule holds (sections
 // 0 to 3, alone but in stage 2, which keeps its two records): type `type`
@@ -273,10 +276,10 @@ KtImage kt_game_stage_overlay(KtGameBuild build, int n);
 
 // The game into `dir` (every file at the top).
 void kt_game_write_folder(const std::string& dir, KtGameBuild build = KT_GAME_JAPANESE);
-// The English game into `dir` with the fourth stage's map cut to the first
+// A build's game into `dir` with the fourth stage's map cut to the first
 // stage's 48 rows: stage 4 then puts the player below the map's last row,
 // and he falls out of the map with every life (the game-over runs).
-void kt_game_write_fall_folder(const std::string& dir);
+void kt_game_write_fall_folder(const std::string& dir, KtGameBuild build = KT_GAME_ENGLISH);
 // The game on a FAT16 volume wrapped as an .hdi image; empty on failure.
 KtBytes kt_game_hdi(KtGameBuild build = KT_GAME_JAPANESE);
 

@@ -930,22 +930,28 @@ void expect_stage2(const std::vector<StageFrame>& st) {
 // the stage's story overlay is loaded and its start reads the files its
 // record names (the first stage's tiles, palette and map, the stage's own
 // overlay); the stage's frame loop then runs with the stage number, full
-// health and the time running down. Every stage's overlay is its real
+// health and the time running down (after its text scene, where it has
+// one), or the stage cleared by its closing (and the next one begun). Every stage's overlay is its real
 // code and runs its translations (nothing of it interpreted); the second
 // stage's runs long enough for its walker to stop.
 const int RUN4_STAGE2_FRAMES = 940;
+// A stage with a text scene: the scene holds the time, so the run goes on
+// past its end.
+const int RUN4_TEXT_FRAMES = 1500;
 TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
     for (int n = 2; n <= 10; n++) {
         SCOPED_TRACE("stage " + std::to_string(n));
         stage = std::to_string(n);
         std::string story = "STORY" + stage + ".COM", enemy = "ENEMY" + stage + ".COM";
-        GameRun r = run(dir, CONTINUE_KEYS, n == 2 ? RUN4_STAGE2_FRAMES : RUN4_FRAMES, 0, nullptr, stage_frames);
+        const bool text = kt_game_story_text(n, KT_GAME_JAPANESE) != nullptr;
+        GameRun r = run(dir, CONTINUE_KEYS, n == 2 ? RUN4_STAGE2_FRAMES : text ? RUN4_TEXT_FRAMES : RUN4_FRAMES, 0,
+                        nullptr, stage_frames);
         expect_no_disagreement(r);
         EXPECT_NE(r.at("KESTO_STAGE: continue file for stage " + stage + " written"), std::string::npos);
         size_t at = r.at("open \"A:GAMEDATA.CFG\"");
         ASSERT_NE(at, std::string::npos) << r.child.err;
         for (const std::string& file :
-             {story, std::string("ST1.TIL"), std::string("ST1.PAL"), std::string("ST1.MAP"), enemy}) {
+             {story, std::string("ST1.TIL"), std::string("ST1.PAL"), std::string(kt_game_stage_map(n)), enemy}) {
             size_t next = r.at("open \"A:" + file + "\"", at);
             ASSERT_NE(next, std::string::npos) << "no " << file << " after log byte " << at << "\n" << r.child.err;
             at = next;
@@ -956,24 +962,35 @@ TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
         std::vector<StageFrame> st = stage_lines(r.child.out);
         if (n == 2) expect_stage2(st);
         ASSERT_FALSE(st.empty());
-        EXPECT_EQ(st.back().stage, (unsigned)n - 1);
         const StageFrame* first = nullptr;
         unsigned least = 0xFFFF;
+        bool cleared = false;
         for (const StageFrame& f : st) {
             if (f.stage != (unsigned)n - 1 || f.frame < 640) continue;
             if (!first) first = &f;
             if (f.gauge < least) least = f.gauge;
+            cleared |= f.cleared == 1;
         }
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->health, 6u);
         EXPECT_EQ(first->gauge, 7999u);
-        EXPECT_LT(least, 7999u) << "the stage's time does not run";
+        // The time runs, or the stage's closing has cleared it (the clear
+        // stops the time), after which the next stage may have begun.
+        if (cleared) {
+            EXPECT_TRUE(kt_game_stage_closing(n) || n == 10) << "cleared without a closing";
+            EXPECT_GE(st.back().stage, (unsigned)n - 1);
+            EXPECT_LE(st.back().stage, (unsigned)n);
+        } else {
+            EXPECT_EQ(st.back().stage, (unsigned)n - 1);
+            EXPECT_LT(least, 7999u) << "the stage's time does not run";
+        }
     }
 }
 
 // The continue path: the game-over menu's "save and title" writes the
-// continue file, and a new run continues from it. Stage 4 (chosen with
-// KESTO_STAGE) puts the player below the synthetic map's last row, so that
+// continue file, and a new run continues from it. In the game with the
+// fourth stage's map cut to the first stage's rows (kt_game_write_fall_folder),
+// stage 4 (chosen with KESTO_STAGE) puts the player below the map's last row, so that
 // he falls out of the map with every life: the game is over within a few
 // hundred frames. A save slot taken in that stage is loaded in a run
 // without KESTO_STAGE (whose front end would put the player's continue file
@@ -981,6 +998,8 @@ TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
 // answered with down and confirm ("save and title"). A third run chooses
 // Continue and starts stage 4 from the file the game wrote.
 TEST_F(WholeGame, Run4GameOverSavesAndANewRunContinues) {
+    std::string game = kt_new_dir("whole-run4-fall");
+    kt_game_write_fall_folder(game, KT_GAME_JAPANESE);
     // The save slot and the save folder in the working folder, as the
     // recording of run 2 (a Windows child has temporary folders of its own).
     std::string saves = "whole-run4-save";
@@ -991,13 +1010,13 @@ TEST_F(WholeGame, Run4GameOverSavesAndANewRunContinues) {
     kt_setenv("KESTO_SAVE_DIR", saves.c_str());
     auto chosen = [&] {
         stage = "4";
-        GameRun r = run(dir, CONTINUE_KEYS, 710);
+        GameRun r = run(game, CONTINUE_KEYS, 710);
         stage.clear();
         EXPECT_TRUE(kt_read_file(continue_file).empty()) << "the chosen stage's file was left behind";
         return r;
     };
     auto over_run = [&] {
-        return run(dir, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000, 0, nullptr, stage_frames);
+        return run(game, "400:1C,560:29:4,580:29:4,590:2a:60,900:4b:4,930:29:4", 1000, 0, nullptr, stage_frames);
     };
     KtGameStateRuns s = kt_game_state_runs(chosen, over_run, "700:1", "whole-run4-states");
     const GameRun& over = s.loaded;
@@ -1020,7 +1039,7 @@ TEST_F(WholeGame, Run4GameOverSavesAndANewRunContinues) {
     EXPECT_TRUE(last_life);
     EXPECT_EQ(kt_read_file(continue_file).size(), 16u);
 
-    GameRun next = run(dir, CONTINUE_KEYS, RUN4_FRAMES, 0, nullptr, stage_frames);
+    GameRun next = run(game, CONTINUE_KEYS, RUN4_FRAMES, 0, nullptr, stage_frames);
     expect_no_disagreement(next);
     EXPECT_EQ(next.at("KESTO_STAGE"), std::string::npos);
     at = next.at("open \"A:GAMEDATA.CFG\"");
@@ -1069,4 +1088,142 @@ TEST_F(WholeGame, Run1CatchesABrokenEnemyServiceLink) {
     EXPECT_TRUE(named) << "no failure names the service";
 }
 
+// The whole game in one run, from the launcher to the title again: run
+// 1's keys to the second stage's title (its first stage played without god
+// mode, the walker's contact costing a life), god mode switched on by its
+// key (F0h) over that title, as a player would; then over every stage
+// title button 2 held and right held after it (the walk to the stage's
+// closing; the titles of the ninth and tenth stage go on by themselves).
+// After the tenth stage's clear, the tally, the story's finish, scene 6
+// and the title. Each stage title's frame follows from the frames the run
+// before it takes, the game's own.
+const char START_TO_END_KEYS[] =
+    "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1944:2a:60,2050:f0:100000,"
+    "2150:48:800,2872:2a:140,3032:48:300,3598:2a:140,3758:48:300,4398:2a:140,4558:48:300,4944:2a:140,"
+    "5104:48:300,5959:2a:140,6119:48:300,8248:2a:140,8408:48:300";
+const int START_TO_END_FRAMES = 12500;
+// A frame of the title after scene 6, its fade-in done (as RUN1_TITLE_FRAME
+// is of the first); the frame of the save slot taken in the fifth stage.
+const int END_TITLE_FRAME = 12349;
+const char START_TO_END_SLOT_AT[] = "4500:1";
+
+// Stage n's files after the title's, in their order: the story overlay,
+// the map its record names, the stage overlay, then at its clear the
+// tally's effects; after the tenth scene 6, its picture and the title.
+std::vector<std::string> start_to_end_files() {
+    std::vector<std::string> v;
+    for (int n = 1; n <= 10; n++) {
+        std::string stage = std::to_string(n);
+        for (const std::string& f : {"STORY" + stage + ".COM", std::string(kt_game_stage_map(n)),
+                                     "ENEMY" + stage + ".COM", std::string("EFFTLY")})
+            v.push_back(f);
+    }
+    v.insert(v.end(), {"VORADA.COM", KT_GAME_LAST_SCENE_PICTURE, "TITLE.MAG"});
+    return v;
+}
+
+// The stages in their order from the main program's data frame by frame:
+// stage n (jo_stage n - 1) runs uncleared until its closing clears it (the
+// stage-cleared byte), and only then does stage n + 1 begin; the tenth
+// stage's clear leads to the title (jo_stage 0 again, uncleared). Each
+// stage begins with full health and the stage's full time, from the
+// third on with god mode's nine lives; the score grows at each tally and
+// never falls.
+void expect_stage_order(const std::vector<StageFrame>& st) {
+    SCOPED_TRACE("the stages in their order");
+    int stage = 0;         // the stage under way (1-10), 0 before the first
+    bool cleared = false;  // the stage under way cleared
+    int ended = 0;         // the stages cleared, in order
+    unsigned score = 0;
+    for (const StageFrame& s : st) {
+        if (s.frame < 600) continue;
+        if (stage == 0 && s.stage == 0 && !s.cleared) stage = 1;
+        if (stage == 0) continue;
+        EXPECT_GE(s.score, score) << "frame " << s.frame;
+        score = s.score;
+        if (!cleared && s.cleared) {
+            EXPECT_EQ(s.stage, (unsigned)stage - 1) << "frame " << s.frame << ": the clear of another stage";
+            cleared = true;
+            ended = stage;
+            continue;
+        }
+        if (cleared && !s.cleared) {
+            // The advance: the next stage's number (after the tenth, 10, on
+            // the way to the title).
+            EXPECT_EQ(s.stage, (unsigned)stage) << "frame " << s.frame << ": after stage " << stage;
+            stage++, cleared = false;
+            if (stage == 11) break;
+            EXPECT_EQ(s.health, 6u) << "stage " << stage << " at frame " << s.frame;
+            EXPECT_EQ(s.gauge, 7999u) << "stage " << stage << " at frame " << s.frame;
+            if (stage > 2) {
+                EXPECT_EQ(s.lives, 9u) << "stage " << stage << " at frame " << s.frame;
+            }
+            continue;
+        }
+        EXPECT_EQ(s.stage, (unsigned)stage - 1) << "frame " << s.frame << " while stage " << stage << " runs";
+        if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_EQ(ended, 10) << "the stages cleared in order: 1 to " << ended;
+    EXPECT_EQ(stage, 11) << "no advance after the tenth stage's clear";
+    EXPECT_EQ(st.back().stage, 0u);
+    EXPECT_EQ(st.back().cleared, 0u);
+}
+
+TEST_F(WholeGame, StartToEnd) {
+    // The run's recording, saved near its end, and a save slot taken in the
+    // fifth stage; in the working folder, as run 2's.
+    std::string rec = "whole-start-to-end.rec", states = "whole-start-to-end-states";
+    std::string frames;  // the frames the recorded run dumped
+    auto recorded = [&] {
+        kt_setenv("KESTO_SAVE", rec.c_str());
+        kt_setenv("KESTO_SAVE_AT", std::to_string(START_TO_END_FRAMES - 10).c_str());
+        GameRun r = run(dir, START_TO_END_KEYS, START_TO_END_FRAMES, END_TITLE_FRAME, nullptr, stage_frames);
+        kt_setenv("KESTO_SAVE_AT", nullptr);
+        kt_setenv("KESTO_SAVE", nullptr);
+        frames = dump_dir;
+        return r;
+    };
+    auto played = [&] { return run(dir, START_TO_END_KEYS, START_TO_END_FRAMES); };
+    KtGameStateRuns s = kt_game_state_runs(recorded, played, START_TO_END_SLOT_AT, states);
+    const GameRun& r = s.saved;
+    {
+        SCOPED_TRACE("the title after the ending");
+        expect_title_picture(frame_pixels(frames, END_TITLE_FRAME));
+    }
+    SCOPED_TRACE(r.child.err);
+    EXPECT_EQ(r.child.exit_code, 0);
+    EXPECT_NE(r.at("frame limit " + std::to_string(START_TO_END_FRAMES) + " reached"), std::string::npos);
+    EXPECT_NE(r.at("god mode on"), std::string::npos);
+    EXPECT_EQ(r.missing, std::vector<std::string>{});
+    expect_no_disagreement(r);
+    size_t at = r.at("open \"A:TITLE.MAG\"");
+    ASSERT_NE(at, std::string::npos);
+    for (const std::string& f : start_to_end_files()) {
+        size_t next = r.at("open \"A:" + f + "\"", at);
+        EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
+        if (next != std::string::npos) at = next;
+    }
+    expect_stage_order(stage_lines(r.child.out));
+    kt_game_expect_songs(r.child.out);
+
+    // The slot of the fifth stage, loaded at the first loop head of a fresh
+    // run: the same state at the end.
+    expect_no_disagreement(s.loaded);
+    EXPECT_EQ(end_state(s.loaded), end_state(r));
+
+    // The recording replays to the same state.
+    KtBytes saved = kt_read_file(rec);
+    std::string text(saved.begin(), saved.end());
+    ASSERT_EQ(text.compare(0, 15, "kesto-record 2 "), 0) << text;
+    kt_setenv("KESTO_LOAD", rec.c_str());
+    GameRun replayed = run(dir, "", START_TO_END_FRAMES);
+    kt_setenv("KESTO_LOAD", nullptr);
+    remove(rec.c_str());
+    EXPECT_NE(replayed.at("replay "), std::string::npos) << replayed.child.err;
+    expect_no_disagreement(replayed);
+    EXPECT_EQ(end_state(replayed), end_state(r));
+}
+
 }  // namespace
+
+
