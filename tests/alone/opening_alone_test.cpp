@@ -20,7 +20,7 @@
 #include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_sound_run.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 namespace {
 

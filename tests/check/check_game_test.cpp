@@ -35,7 +35,7 @@ const KtCheckReport& user_report() {
     const char* report = getenv("KESTO_GAME_REPORT");
     KtCheckSettings s;
     s.game = getenv("KESTO_GAME");
-    s.table = rt_code_files;
+    s.table = rt_all_code_files();
     s.runners = kt_check_runners();
     s.jobs = kt_check_processors();
     s.work = kt_new_dir("game-check");

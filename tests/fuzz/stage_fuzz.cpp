@@ -186,7 +186,7 @@ struct MainRig : KtJoStageRun {
             put_name((uint16_t)(STORY_NAMES_AT + 14 * s), name);
         }
         for (const KtGameFile& f : kt_game_files(game_build(b)))
-            if (!f.real && !f.untranslated) put_game_file(f.name, f.data);
+            if (!f.real) put_game_file(f.name, f.data);
         for (int n = 1; n <= STAGES; n++) put_stage(n);
         kt_jo_answer(kt_jo_grp(0, 10), [](CpuState* cpu) {
             if (!main_run.placed) {

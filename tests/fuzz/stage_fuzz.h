@@ -2,7 +2,7 @@
 // stage's overlay in a build.
 #pragma once
 #include "runtime/core/module.h"
-#include "translated/modules/modules.h"
+#include "translated/programs/programs.h"
 
 // Stage n's (1-10) overlay in build b (0 Japanese, 1 English).
 inline const ModuleDescriptor* fuzz_stage_enemy_module(int b, int n) {
