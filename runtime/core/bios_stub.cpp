@@ -8,12 +8,12 @@ static ModuleEntry stub_entries[257];
 extern const ModuleDescriptor rt_bios_stub = {"BIOS stub", 0, 0, 0, stub_entries};
 
 void rt_bios_irq_master(CpuState* cpu) {
-    pic_default_eoi(0);
+    rt_machine.pic_eoi(0);
     rt_iret(cpu);
 }
 
 void rt_bios_irq_slave(CpuState* cpu) {
-    pic_default_eoi(1);
+    rt_machine.pic_eoi(1);
     rt_iret(cpu);
 }
 

@@ -84,19 +84,19 @@ static inline uint32_t rt_linear(uint16_t seg, uint16_t off) {
     return ((uint32_t)seg * 16u + off) & 0xFFFFFu;
 }
 
-// Graphics VRAM and the window around it, A8000h-E7FFFh, belong to the machine.
-static inline int rt_in_window(uint32_t linear) { return linear - 0xA8000u < 0x40000u; }
+// Graphics VRAM and the window around it belong to the machine (machine.h).
+static inline int rt_in_window(uint32_t linear) { return linear - RT_WINDOW_BASE < RT_WINDOW_SIZE; }
 
 static inline uint8_t rt_read8(CpuState* cpu, uint16_t seg, uint16_t off) {
     uint32_t a = rt_linear(seg, off);
-    if (RT_UNLIKELY(rt_in_window(a))) return video_vram_read8(cpu, a);
+    if (RT_UNLIKELY(rt_in_window(a))) return rt_machine.vram_read8(cpu, a);
     return cpu->mem[a];
 }
 
 static inline void rt_write8(CpuState* cpu, uint16_t seg, uint16_t off, uint8_t value) {
     uint32_t a = rt_linear(seg, off);
     if (RT_UNLIKELY(rt_in_window(a))) {
-        video_vram_write8(cpu, a, value);
+        rt_machine.vram_write8(cpu, a, value);
         return;
     }
     if (cpu->mem[a] != value) rt_progress_counter++;
@@ -117,7 +117,7 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are moved as hos
 static inline uint16_t rt_read16(CpuState* cpu, uint16_t seg, uint16_t off) {
     uint32_t a = rt_linear(seg, off);
     if (RT_LIKELY((off & 1) == 0)) {
-        if (RT_UNLIKELY(rt_in_window(a))) return video_vram_read16(cpu, a);
+        if (RT_UNLIKELY(rt_in_window(a))) return rt_machine.vram_read16(cpu, a);
         uint16_t v;
         __builtin_memcpy(&v, cpu->mem + a, 2);
         return v;
@@ -130,7 +130,7 @@ static inline void rt_write16(CpuState* cpu, uint16_t seg, uint16_t off, uint16_
     uint32_t a = rt_linear(seg, off);
     if (RT_LIKELY((off & 1) == 0)) {
         if (RT_UNLIKELY(rt_in_window(a))) {
-            video_vram_write16(cpu, a, value);
+            rt_machine.vram_write16(cpu, a, value);
             return;
         }
         uint8_t* p = cpu->mem + a;
@@ -379,12 +379,12 @@ static inline void rt_poll(CpuState* cpu, uint16_t ip) {
         rt_poll_last_count = rt_progress_counter;
         rt_loop_snapshot.valid = 0;
     }
-    if (cpu->cycles >= rt_poll_deadline || rt_irq_pending) pc98_run_scheduler(cpu);
+    if (cpu->cycles >= rt_poll_deadline || rt_irq_pending) rt_machine.run_scheduler(cpu);
 }
 
 // After STI, and after a POPF: a waiting interrupt is taken at once when IF is set.
 static inline void rt_after_sti(CpuState* cpu) {
-    if (rt_irq_pending && (cpu->flags & RT_IF)) pc98_run_scheduler(cpu);
+    if (rt_irq_pending && (cpu->flags & RT_IF)) rt_machine.run_scheduler(cpu);
 }
 static inline void rt_sti(CpuState* cpu) {
     cpu->flags |= RT_IF;

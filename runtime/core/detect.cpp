@@ -138,7 +138,7 @@ void rt_detect_version() {
     static uint64_t hash[RT_CODE_FILE_ROWS_MAX];
     int rows = 0;
     for (; rows < RT_CODE_FILE_ROWS_MAX && table[rows].module; rows++) {
-        int32_t n = dos_read_game_file(table[rows].file_name, file_buffer, RT_CODE_FILE_BUFFER);
+        int32_t n = rt_machine.read_game_file(table[rows].file_name, file_buffer, RT_CODE_FILE_BUFFER);
         if (n < 0) {
             status[rows] = -1;
             continue;
@@ -158,7 +158,7 @@ void rt_detect_version() {
         if (!other)
             rt_fatal("%s/%s: unknown version of this code file (hash %016llx). Supported: the "
                      "Japanese original and the English translation by Lanternfall (v1.0.3)",
-                     disk_game_path(), table[r].file_name, (unsigned long long)hash[r]);
+                     rt_machine.game_path(), table[r].file_name, (unsigned long long)hash[r]);
     }
     const ModuleDescriptor* const* all = rt_registry_all();
     int active = 0;

@@ -69,7 +69,7 @@ __attribute__((always_inline)) static inline void rep_movs(CpuState* cpu, uint16
     // run at once, element by element in the same order.
     if (size == 2 && !((cpu->si | cpu->di) & 1) && run_in_segment(cpu->si, n, 2, down) &&
         run_in_segment(cpu->di, n, 2, down) &&
-        video_vram_move_words(cpu, rt_linear(src, cpu->si), rt_linear(cpu->es, cpu->di), n, down)) {
+        rt_machine.vram_move_words(cpu, rt_linear(src, cpu->si), rt_linear(cpu->es, cpu->di), n, down)) {
         cpu->si = (uint16_t)(cpu->si + step * n);
         cpu->di = (uint16_t)(cpu->di + step * n);
         cpu->cx = 0;

@@ -58,7 +58,7 @@ static inline uint16_t rt_str_step(const CpuState* cpu, uint16_t size) {
 static inline void rt_movsb_seg(CpuState* cpu, uint16_t src) {
     uint32_t from = rt_linear(src, cpu->si), to = rt_linear(cpu->es, cpu->di);
     if (RT_UNLIKELY(rt_in_window(from) || rt_in_window(to)))
-        video_vram_movs(cpu, src, from, to, 1);
+        rt_machine.vram_movs(cpu, src, from, to, 1);
     else
         rt_write8(cpu, cpu->es, cpu->di, rt_read8(cpu, src, cpu->si));
     uint16_t d = rt_str_step(cpu, 1);
@@ -68,7 +68,7 @@ static inline void rt_movsb_seg(CpuState* cpu, uint16_t src) {
 static inline void rt_movsw_seg(CpuState* cpu, uint16_t src) {
     uint32_t from = rt_linear(src, cpu->si), to = rt_linear(cpu->es, cpu->di);
     if (RT_UNLIKELY(rt_in_window(from) || rt_in_window(to)))
-        video_vram_movs(cpu, src, from, to, 2);
+        rt_machine.vram_movs(cpu, src, from, to, 2);
     else
         rt_write16(cpu, cpu->es, cpu->di, rt_read16(cpu, src, cpu->si));
     uint16_t d = rt_str_step(cpu, 2);

@@ -454,14 +454,14 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
             QUIET_POLL(QUIET_TRANSFER, d.ip);
             break;
         }
-        case 0xCC: dos_int(cpu, 3); break;
+        case 0xCC: rt_machine.interrupt(cpu, 3); break;
         case 0xCD: {
             uint8_t n = rt_interp_fetch8(cpu, &d);
-            dos_int(cpu, n);
+            rt_machine.interrupt(cpu, n);
             break;
         }
         case 0xCE:
-            if (cpu->flags & RT_OF) dos_int(cpu, 4);
+            if (cpu->flags & RT_OF) rt_machine.interrupt(cpu, 4);
             break;
         case 0xCF:
             rt_iret(cpu);
@@ -509,14 +509,14 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
             }
             break;
         }
-        case 0xE4: rt_set_lo(&cpu->ax, pc98_in8(cpu, rt_interp_fetch8(cpu, &d))); break;
-        case 0xE5: cpu->ax = pc98_in16(cpu, rt_interp_fetch8(cpu, &d)); break;
-        case 0xE6: pc98_out8(cpu, rt_interp_fetch8(cpu, &d), rt_lo(cpu->ax)); break;
-        case 0xE7: pc98_out16(cpu, rt_interp_fetch8(cpu, &d), cpu->ax); break;
-        case 0xEC: rt_set_lo(&cpu->ax, pc98_in8(cpu, cpu->dx)); break;
-        case 0xED: cpu->ax = pc98_in16(cpu, cpu->dx); break;
-        case 0xEE: pc98_out8(cpu, cpu->dx, rt_lo(cpu->ax)); break;
-        case 0xEF: pc98_out16(cpu, cpu->dx, cpu->ax); break;
+        case 0xE4: rt_set_lo(&cpu->ax, rt_machine.in8(cpu, rt_interp_fetch8(cpu, &d))); break;
+        case 0xE5: cpu->ax = rt_machine.in16(cpu, rt_interp_fetch8(cpu, &d)); break;
+        case 0xE6: rt_machine.out8(cpu, rt_interp_fetch8(cpu, &d), rt_lo(cpu->ax)); break;
+        case 0xE7: rt_machine.out16(cpu, rt_interp_fetch8(cpu, &d), cpu->ax); break;
+        case 0xEC: rt_set_lo(&cpu->ax, rt_machine.in8(cpu, cpu->dx)); break;
+        case 0xED: cpu->ax = rt_machine.in16(cpu, cpu->dx); break;
+        case 0xEE: rt_machine.out8(cpu, cpu->dx, rt_lo(cpu->ax)); break;
+        case 0xEF: rt_machine.out16(cpu, cpu->dx, cpu->ax); break;
 
         case 0xE8: {
             int16_t disp = (int16_t)rt_interp_fetch16(cpu, &d);

@@ -10,16 +10,16 @@ static inline void port_string_element(CpuState* cpu, uint8_t op, uint16_t src) 
     const uint16_t step = rt_str_step(cpu, word ? 2 : 1);
     if ((op & 0xFE) == 0x6C) {
         if (word)
-            rt_write16(cpu, cpu->es, cpu->di, pc98_in16(cpu, cpu->dx));
+            rt_write16(cpu, cpu->es, cpu->di, rt_machine.in16(cpu, cpu->dx));
         else
-            rt_write8(cpu, cpu->es, cpu->di, pc98_in8(cpu, cpu->dx));
+            rt_write8(cpu, cpu->es, cpu->di, rt_machine.in8(cpu, cpu->dx));
         cpu->di = (uint16_t)(cpu->di + step);
         return;
     }
     if (word)
-        pc98_out16(cpu, cpu->dx, rt_read16(cpu, src, cpu->si));
+        rt_machine.out16(cpu, cpu->dx, rt_read16(cpu, src, cpu->si));
     else
-        pc98_out8(cpu, cpu->dx, rt_read8(cpu, src, cpu->si));
+        rt_machine.out8(cpu, cpu->dx, rt_read8(cpu, src, cpu->si));
     cpu->si = (uint16_t)(cpu->si + step);
 }
 

@@ -62,6 +62,10 @@ extern int32_t dos_exec_count;
 extern uint8_t dos_program_image[DOS_IMAGE_SIZE];
 extern uint8_t dos_unpacked_image[DOS_IMAGE_SIZE];
 
+// Fills DOS's entries of the core's machine record (the interrupt services,
+// the game's files and path); done when the program starts.
+void dos_wire_core();
+
 // ---------------------------------------------------------------------------
 // Memory arena.
 

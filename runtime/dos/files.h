@@ -81,6 +81,9 @@ void dos_seek(CpuState* cpu);
 
 // Whole-file reads of at most `length` bytes: bytes read, or -1 when absent.
 int32_t dos_read_file(const char* name, void* buffer, int32_t length);
+// Whole-file reads of at most `length` bytes from the game: bytes read, or -1
+// when absent.
+int32_t dos_read_game_file(const char* name, void* buffer, int32_t length);
 // Writes a whole file into the save folder ("%s.new", then replaced), or
 // removes it when length < 0 (returns the removal's result).
 int dos_write_save_file(const char* name, const void* data, int32_t length);

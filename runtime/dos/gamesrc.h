@@ -40,6 +40,8 @@ int disk_default_game(const char* folder, char* out, int size);
 int disk_locate_game(const char* path);
 // The host folder of the game (the game folder, or the folder of the image).
 void disk_game_dir(char* out, int size);
+// The path of the mounted game (folder or disk image).
+const char* disk_game_path();
 
 // Fills a row for reading a game file: in-memory bytes in image mode, the
 // opened host file in folder mode. 1 when found.

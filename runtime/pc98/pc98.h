@@ -62,6 +62,10 @@ static inline void pc98_update_now(const CpuState* cpu) {
 
 // Machine start-up; once, after the memory is allocated.
 void pc98_init(CpuState* cpu);
+// Fills the machine's entries of the core's machine record (the VRAM
+// window, the scheduler, the ports, the PIC's end of interrupt); done when
+// the program starts.
+void pc98_wire_core();
 // Brings the machine up to cpu->cycles, delivers interrupts, sets the next deadline.
 void pc98_run_scheduler(CpuState* cpu);
 // Test seam, null in the program: called at the end of every scheduler run

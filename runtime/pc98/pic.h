@@ -57,6 +57,8 @@ static inline int pic_key(int irq) { return irq < 8 ? 16 * irq : irq + 104; }
 void pic_reset();
 void pit_reset();
 void pic_eoi(int pic, uint8_t value);
+// The BIOS stub's end of interrupt on the master (0) or slave (1) PIC.
+void pic_default_eoi(int slave);
 void pic_deliver(CpuState* cpu);
 // Ports 00h, 02h, 08h, 0Ah.
 uint8_t pic_port_in(uint16_t port);

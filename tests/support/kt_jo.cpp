@@ -12,6 +12,7 @@
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
 #include "runtime/pc98/keyboard.h"
+#include "runtime/pc98/video.h"
 #include "runtime/host/slots.h"
 #include "runtime/pc98/pc98.h"
 #include "translated/ja/jo/jo.h"

@@ -218,7 +218,7 @@ TEST_F(Contract, PushAndPopMoveSpAndStoreLittleEndian) {
 uint16_t word_read_by_bytes(CpuState* cpu, uint16_t seg, uint16_t off) {
     if ((off & 1) == 0) {
         uint32_t a = rt_linear(seg, off);
-        if (rt_in_window(a)) return video_vram_read16(cpu, a);
+        if (rt_in_window(a)) return rt_machine.vram_read16(cpu, a);
         return (uint16_t)(cpu->mem[a] | (cpu->mem[a + 1] << 8));
     }
     uint8_t lo = rt_read8(cpu, seg, off);
@@ -230,7 +230,7 @@ void word_write_by_bytes(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t val
     if ((off & 1) == 0) {
         uint32_t a = rt_linear(seg, off);
         if (rt_in_window(a)) {
-            video_vram_write16(cpu, a, value);
+            rt_machine.vram_write16(cpu, a, value);
             return;
         }
         uint8_t lo = (uint8_t)value, hi = (uint8_t)(value >> 8);
@@ -534,7 +534,7 @@ void poll_out_of_line(CpuState* cpu, uint16_t ip) {
         rt_poll_last_count = rt_progress_counter;
         rt_loop_snapshot.valid = 0;
     }
-    if (cpu->cycles >= rt_poll_deadline || rt_irq_pending) pc98_run_scheduler(cpu);
+    if (cpu->cycles >= rt_poll_deadline || rt_irq_pending) rt_machine.run_scheduler(cpu);
 }
 
 // Random runs of loops (count-downs in CX alone or with another word, idle

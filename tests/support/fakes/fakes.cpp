@@ -1,9 +1,6 @@
 #include "tests/support/fakes/fakes.h"
 
 #include "runtime/core/front_end.h"
-#include "runtime/dos/dos.h"
-#include "runtime/pc98/pc98.h"
-#include "runtime/pc98/video.h"
 
 KtFakes kt_fakes;
 
@@ -39,69 +36,67 @@ static uint8_t& vram_at(uint32_t linear) {
     return kt_fakes.vram[linear & 0xFFFFF];
 }
 
-uint8_t pc98_in8(CpuState* cpu, uint16_t port) {
+static uint8_t fake_in8(CpuState* cpu, uint16_t port) {
     rt_progress_counter++;
     uint8_t v = (uint8_t)next_answer(0xFF);
     record(cpu, KT_IN8, port, v);
     return v;
 }
-uint16_t pc98_in16(CpuState* cpu, uint16_t port) {
+static uint16_t fake_in16(CpuState* cpu, uint16_t port) {
     rt_progress_counter++;
     uint16_t v = next_answer(0xFFFF);
     record(cpu, KT_IN16, port, v);
     return v;
 }
-void pc98_out8(CpuState* cpu, uint16_t port, uint8_t value) {
+static void fake_out8(CpuState* cpu, uint16_t port, uint8_t value) {
     rt_progress_counter++;
     record(cpu, KT_OUT8, port, value);
 }
-void pc98_out16(CpuState* cpu, uint16_t port, uint16_t value) {
+static void fake_out16(CpuState* cpu, uint16_t port, uint16_t value) {
     rt_progress_counter++;
     record(cpu, KT_OUT16, port, value);
 }
 
-void pc98_run_scheduler(CpuState* cpu) {
+static void fake_run_scheduler(CpuState* cpu) {
     rt_progress_counter++;
     record(cpu, KT_SCHEDULER, 0, 0);
     if (kt_fakes.on_scheduler) kt_fakes.on_scheduler(cpu);
     rt_poll_deadline = cpu->cycles + kt_fakes.scheduler_step;
 }
 
-void pc98_charge_us(CpuState* cpu, double microseconds) { cpu->cycles += (uint64_t)(microseconds * 12); }
-
-uint8_t video_vram_read8(CpuState* cpu, uint32_t linear) {
+static uint8_t fake_vram_read8(CpuState* cpu, uint32_t linear) {
     rt_progress_counter++;
     uint8_t v = vram_at(linear);
     record(cpu, KT_VRAM_READ8, linear, v);
     return v;
 }
-void video_vram_write8(CpuState* cpu, uint32_t linear, uint8_t value) {
+static void fake_vram_write8(CpuState* cpu, uint32_t linear, uint8_t value) {
     rt_progress_counter++;
     vram_at(linear) = value;
     record(cpu, KT_VRAM_WRITE8, linear, value);
 }
-uint16_t video_vram_read16(CpuState* cpu, uint32_t linear) {
+static uint16_t fake_vram_read16(CpuState* cpu, uint32_t linear) {
     rt_progress_counter++;
     uint16_t v = (uint16_t)(vram_at(linear) | (vram_at(linear + 1) << 8));
     record(cpu, KT_VRAM_READ16, linear, v);
     return v;
 }
-void video_vram_write16(CpuState* cpu, uint32_t linear, uint16_t value) {
+static void fake_vram_write16(CpuState* cpu, uint32_t linear, uint16_t value) {
     rt_progress_counter++;
     vram_at(linear) = (uint8_t)value;
     vram_at(linear + 1) = (uint8_t)(value >> 8);
     record(cpu, KT_VRAM_WRITE16, linear, value);
 }
 // Every element of a run is recorded on its own.
-int video_vram_move_words(CpuState*, uint32_t, uint32_t, uint32_t, int) { return 0; }
-void video_vram_movs(CpuState* cpu, uint16_t src, uint32_t, uint32_t, int size) {
+static int fake_vram_move_words(CpuState*, uint32_t, uint32_t, uint32_t, int) { return 0; }
+static void fake_vram_movs(CpuState* cpu, uint16_t src, uint32_t, uint32_t, int size) {
     if (size == 2)
         rt_write16(cpu, cpu->es, cpu->di, rt_read16(cpu, src, cpu->si));
     else
         rt_write8(cpu, cpu->es, cpu->di, rt_read8(cpu, src, cpu->si));
 }
 
-void dos_int(CpuState* cpu, uint8_t n) {
+static void fake_int(CpuState* cpu, uint8_t n) {
     rt_progress_counter++;
     record(cpu, KT_INT, n, cpu->ax);
     if (kt_fakes.on_int) kt_fakes.on_int(cpu, n);
@@ -114,3 +109,21 @@ static void fake_error_box(const char* text) {
 
 // The core's programs link no front end: the error box of rt_fatal is observed here.
 [[maybe_unused]] static const bool error_box_installed = (rt_front_end.error_box = fake_error_box, true);
+
+// The machine record of the core's programs: these stand-ins in every entry
+// but the game files and the PIC's end of interrupt (fakes_core.cpp).
+static void wire_fakes() {
+    rt_machine.vram_read8 = fake_vram_read8;
+    rt_machine.vram_write8 = fake_vram_write8;
+    rt_machine.vram_read16 = fake_vram_read16;
+    rt_machine.vram_write16 = fake_vram_write16;
+    rt_machine.vram_move_words = fake_vram_move_words;
+    rt_machine.vram_movs = fake_vram_movs;
+    rt_machine.run_scheduler = fake_run_scheduler;
+    rt_machine.in8 = fake_in8;
+    rt_machine.in16 = fake_in16;
+    rt_machine.out8 = fake_out8;
+    rt_machine.out16 = fake_out16;
+    rt_machine.interrupt = fake_int;
+}
+[[maybe_unused]] static const bool fakes_wired = (wire_fakes(), true);

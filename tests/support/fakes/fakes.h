@@ -1,5 +1,6 @@
-// Recording stand-ins for the entry points that the execution core calls in
-// the machine, DOS and the host. Linked only into the core's own tests.
+// Recording stand-ins for what the execution core calls of the machine, DOS
+// and the host: they fill the core's machine record (and the front end's
+// error box) when the program starts. Linked only into the core's own tests.
 #pragma once
 #include <stdint.h>
 
@@ -38,7 +39,7 @@ struct KtFakes {
     std::vector<KtEvent> events;
     std::deque<uint16_t> port_answers;        // next IN results; FFh/FFFFh when empty
     std::function<void(CpuState*, uint8_t)> on_int;  // INT handler; none: recorded only
-    std::function<void(CpuState*)> on_scheduler;     // runs inside pc98_run_scheduler
+    std::function<void(CpuState*)> on_scheduler;     // runs inside the scheduler entry
     uint64_t scheduler_step = 12000;          // deadline moves this far per call
     std::vector<uint8_t> vram;                // backing store of the window, by linear address
     std::string last_error_box;

@@ -3,9 +3,7 @@
 #include <string.h>
 #include <strings.h>
 
-#include "runtime/dos/files.h"
-#include "runtime/dos/gamesrc.h"
-#include "runtime/pc98/pic.h"
+#include "runtime/core/machine.h"
 
 std::vector<KtGameFile> kt_game_files;
 std::string kt_game_path = "/games/kesto";
@@ -19,7 +17,7 @@ void kt_core_fakes_clear() {
     kt_pic_eois.clear();
 }
 
-int32_t dos_read_game_file(const char* name, void* buffer, int32_t length) {
+static int32_t fake_read_game_file(const char* name, void* buffer, int32_t length) {
     kt_game_reads.push_back(name);
     for (const KtGameFile& f : kt_game_files) {
         if (strcasecmp(f.name.c_str(), name) != 0) continue;
@@ -31,6 +29,10 @@ int32_t dos_read_game_file(const char* name, void* buffer, int32_t length) {
     return -1;
 }
 
-const char* disk_game_path() { return kt_game_path.c_str(); }
+static const char* fake_game_path() { return kt_game_path.c_str(); }
 
-void pic_default_eoi(int slave) { kt_pic_eois.push_back(slave); }
+static void fake_pic_eoi(int slave) { kt_pic_eois.push_back(slave); }
+
+[[maybe_unused]] static const bool core_fakes_wired =
+    (rt_machine.read_game_file = fake_read_game_file, rt_machine.game_path = fake_game_path,
+     rt_machine.pic_eoi = fake_pic_eoi, true);

@@ -1,6 +1,7 @@
 // Stand-ins for what the registry, build detection and BIOS stub reach
 // outside the core: the game-file source and the interrupt controllers'
-// default end-of-interrupt. Linked only into the core's own tests.
+// default end-of-interrupt, in the core's machine record. Linked only into
+// the core's own tests.
 #pragma once
 #include <stdint.h>
 
@@ -14,10 +15,10 @@ struct KtGameFile {
     std::vector<uint8_t> bytes;
 };
 extern std::vector<KtGameFile> kt_game_files;
-extern std::string kt_game_path;  // disk_game_path(); "/games/kesto" after kt_core_fakes_clear
+extern std::string kt_game_path;  // the record's game path; "/games/kesto" after kt_core_fakes_clear
 extern std::vector<std::string> kt_game_reads;  // names asked for, in order
 
-// Arguments of pic_default_eoi, in order.
+// Arguments of the record's end of interrupt, in order.
 extern std::vector<int> kt_pic_eois;
 
 void kt_core_fakes_clear();

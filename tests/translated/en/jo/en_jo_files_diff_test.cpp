@@ -11,6 +11,7 @@
 #include <map>
 
 #include "runtime/core/interp.h"
+#include "runtime/pc98/video.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_jo.h"
