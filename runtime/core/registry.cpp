@@ -276,6 +276,7 @@ void rt_save_opened_modules(StateStream* stream) {
 RtChapterOfFn rt_chapter_of;
 const PlayAidsProgram* rt_play_aids_program;
 const char* rt_music_driver_name;
+const char* rt_no_egc_english_notice;
 
 int rt_story_chapter() {
     if (!rt_chapter_of) return 0;

@@ -26,25 +26,15 @@ enum {
     GOD_SCRIPT_FRAMES = 0x7FFFFFFF,
 };
 
-static const char CONTINUE_NAME[] = "GAMEDATA.CFG";
+// A stage select's record becomes the recording's continue file.
+static_assert(PLAY_AIDS_CONTINUE_MAX <= REPLAY_CONTINUE_MAX, "continue record sizes");
 
 void replay_aids_reset() { replay_aids = PlayAids{0, 0, -1}; }
 
-// ---------------------------------------------------------------------------
-// The continue-file rule (see the header).
-
-void replay_continue_record(const uint8_t* original, int stage_index, uint8_t* record) {
-    uint8_t stage = (uint8_t)stage_index;
-    for (int i = 0; i < JO_CONTINUE_SIZE; i++)
-        record[i] = (uint8_t)(replay_continue_adds(i) ? original[i] + stage : original[i] - stage);
-}
-
-int replay_continue_stage(const uint8_t* original, const uint8_t* record) {
-    int stage = (uint8_t)(record[0] - original[0]);
-    if (stage >= JO_STAGE_COUNT) return -1;
-    uint8_t expected[JO_CONTINUE_SIZE];
-    replay_continue_record(original, stage, expected);
-    return memcmp(expected, record, JO_CONTINUE_SIZE) == 0 ? stage : -1;
+// The continue file's name: the registered main program's.
+static const char* continue_name() {
+    if (!rt_play_aids_program) rt_fatal("no translation of the main program is registered");
+    return rt_play_aids_program->continue_file;
 }
 
 // ---------------------------------------------------------------------------
@@ -58,7 +48,7 @@ static struct {
 } kept;
 
 static int backup_path(const char* folder, char* out) {
-    int n = snprintf(out, DOS_PATH_SIZE, "%s/%s.player", folder, CONTINUE_NAME);
+    int n = snprintf(out, DOS_PATH_SIZE, "%s/%s.player", folder, continue_name());
     return n > 0 && n < DOS_PATH_SIZE ? 0 : -1;
 }
 
@@ -68,7 +58,7 @@ static bool restore_kept() {
     int mode = kept.mode;
     kept.mode = 0;
     char current[DOS_PATH_SIZE];
-    int found = dos_find_file_in_dir(kept.folder, CONTINUE_NAME, current, sizeof current) == 1;
+    int found = dos_find_file_in_dir(kept.folder, continue_name(), current, sizeof current) == 1;
     if (mode == 2) {
         if (!found) return true;
         if (remove(current) == 0)
@@ -89,13 +79,13 @@ static bool restore_kept() {
 static void restore_at_exit() { restore_kept(); }
 
 void replay_restore_player_continue_file() {
-    if (restore_kept()) return;
+    if (restore_kept() || !rt_play_aids_program) return;
     // A backup without a run that kept it: a replay or stage select ended
     // without putting it back, so the file beside it is that run's.
     const char* folder = dos_save_dir();
     char backup[DOS_PATH_SIZE], path[DOS_PATH_SIZE];
     if (backup_path(folder, backup) != 0 || !host_file_exists(backup)) return;
-    if (dos_find_file_in_dir(folder, CONTINUE_NAME, path, sizeof path) < 0) return;
+    if (dos_find_file_in_dir(folder, continue_name(), path, sizeof path) < 0) return;
     if (host_replace_file(backup, path) == 0)
         rt_log("replay: %s was left by a replay or stage select that did not end normally: put back as %s",
                backup, path);
@@ -107,13 +97,13 @@ void replay_keep_player_continue_file() {
     if (kept.mode) return;
     const char* folder = dos_save_dir();
     char path[DOS_PATH_SIZE], backup[DOS_PATH_SIZE];
-    int found = dos_find_file_in_dir(folder, CONTINUE_NAME, path, sizeof path);
+    int found = dos_find_file_in_dir(folder, continue_name(), path, sizeof path);
     if (found < 0 || backup_path(folder, backup) != 0 || strlen(folder) >= sizeof kept.folder)
         rt_fatal("the save folder path is too long: %s", folder);
     // Never overwrite a backup: it may be the only copy of the player's file.
     if (host_file_exists(backup))
         rt_fatal("%s holds a player's continue file that could not be put back: move it to %s/%s or delete it",
-                 backup, folder, CONTINUE_NAME);
+                 backup, folder, continue_name());
     static int exit_hook;
     if (!exit_hook) {
         exit_hook = 1;
@@ -124,7 +114,7 @@ void replay_keep_player_continue_file() {
     strcpy(kept.original, path);
     if (found == 0) {
         kept.mode = 2;
-        rt_log("replay: the save folder has no %s; the one of this run is removed when it ends", CONTINUE_NAME);
+        rt_log("replay: the save folder has no %s; the one of this run is removed when it ends", continue_name());
         return;
     }
     if (host_replace_file(path, backup) != 0) rt_fatal("cannot move the player's %s aside to %s", path, backup);
@@ -156,10 +146,10 @@ int replay_jo_reference(uint8_t* reference) {
     if (n > 0 && exepack_detect(file, (size_t)n)) {
         uint8_t* plain = (uint8_t*)malloc(UNPACKED_MAX);
         size_t m = plain ? exepack_unpack(file, (size_t)n, plain, UNPACKED_MAX) : 0;
-        if (m) r = mz_image_bytes(plain, m, p->continue_reference_image, reference, JO_CONTINUE_SIZE);
+        if (m) r = mz_image_bytes(plain, m, p->continue_reference_image, reference, p->continue_size);
         free(plain);
     } else if (n > 0) {
-        r = mz_image_bytes(file, (size_t)n, p->continue_reference_image, reference, JO_CONTINUE_SIZE);
+        r = mz_image_bytes(file, (size_t)n, p->continue_reference_image, reference, p->continue_size);
     }
     free(file);
     return r;
@@ -168,19 +158,22 @@ int replay_jo_reference(uint8_t* reference) {
 void replay_stage_select(int stage, uint8_t* record) {
     // The record is built from what the program checks against, not from the
     // game's shipped continue file, which may differ from it.
-    if (!rt_play_aids_program) rt_fatal("KESTO_STAGE: no translation of the main program is registered");
-    const char* jo = rt_play_aids_program->file_name;
-    uint8_t original[JO_CONTINUE_SIZE];
+    const PlayAidsProgram* p = rt_play_aids_program;
+    if (!p) rt_fatal("KESTO_STAGE: no translation of the main program is registered");
+    if (p->continue_size > PLAY_AIDS_CONTINUE_MAX)
+        rt_fatal("KESTO_STAGE: the main program's continue record is too long");
+    const char* jo = p->file_name;
+    uint8_t original[PLAY_AIDS_CONTINUE_MAX];
     if (replay_jo_reference(original) != 0)
         rt_fatal("KESTO_STAGE: %s is missing or does not hold the continue file's reference record", jo);
     uint8_t shipped[REPLAY_CONTINUE_MAX];
-    if (dos_read_game_file(CONTINUE_NAME, shipped, sizeof shipped) == JO_CONTINUE_SIZE &&
-        memcmp(shipped, original, JO_CONTINUE_SIZE) != 0)
+    if (dos_read_game_file(p->continue_file, shipped, sizeof shipped) == p->continue_size &&
+        memcmp(shipped, original, p->continue_size) != 0)
         rt_log("KESTO_STAGE: the game's %s differs from the reference record in %s; the record is built "
-               "from %s's, which the game checks against", CONTINUE_NAME, jo, jo);
-    replay_continue_record(original, stage - 1, record);
+               "from %s's, which the game checks against", p->continue_file, jo, jo);
+    p->continue_record(original, stage - 1, record);
     replay_keep_player_continue_file();
-    dos_write_save_file(CONTINUE_NAME, record, JO_CONTINUE_SIZE);
+    dos_write_save_file(p->continue_file, record, p->continue_size);
     rt_log("KESTO_STAGE: continue file for stage %d written; choose Continue in the title menu", stage);
 }
 
@@ -232,20 +225,20 @@ void replay_play_aids(CpuState* cpu) {
     }
     uint16_t ds = (uint16_t)(base + p->data_paragraphs);
     uint16_t speed = rt_read16(cpu, ds, p->frame_vsyncs);
-    if (speed <= JO_SPEED_MAX) {
+    if (speed <= p->speed_max) {
         if (replay_aids.last_speed >= 0 && replay_aids.last_speed != speed) {
             char text[SPEED_TEXT_SIZE];
-            snprintf(text, sizeof text, "Game speed %d/%d", JO_SPEED_MAX - speed, (int)JO_SPEED_MAX);
+            snprintf(text, sizeof text, "Game speed %d/%d", p->speed_max - speed, (int)p->speed_max);
             host_osd_message(text, SPEED_NOTICE_SECONDS);
         }
         replay_aids.last_speed = speed;
     }
     if (replay_aids.god_mode) {
-        rt_write8(cpu, ds, p->health, JO_GOD_LIVES);
-        rt_write8(cpu, ds, p->count_99, JO_GOD_COUNT);
+        rt_write8(cpu, ds, p->health, p->god_health);
+        rt_write8(cpu, ds, p->count_99, p->god_count_99);
         // A cleared stage's tally counts the gauge down a frame at a time
         // until it is below 112: topped up at every frame end, it would
         // never end, and the game would hang at the first clear.
-        if (rt_read8(cpu, ds, p->stage_cleared) != 1) rt_write16(cpu, ds, p->gauge, JO_GOD_GAUGE);
+        if (rt_read8(cpu, ds, p->stage_cleared) != 1) rt_write16(cpu, ds, p->gauge, p->god_gauge);
     }
 }

@@ -29,7 +29,10 @@ enum {
     QUOTE_MAX = 40,  // characters of a bad line or entry quoted in a message
 };
 
-static const char CONTINUE_NAME[] = "GAMEDATA.CFG";
+// The recording format's name of the continue file it carries (line 2 of a
+// version 2 header); the file read and written is the main program's own
+// (rt_play_aids_program), which has that name.
+static const char RECORDING_CONTINUE_WORD[] = "GAMEDATA.CFG";
 
 static void list_free(KeyList* list) {
     free(list->items);
@@ -322,7 +325,8 @@ static void read_recording(const char* path) {
         ok = read_word(&p, "stage") && read_dec_word(&p, &stage) && !*skip_blanks(p);
         number++;
         const char* q = line;
-        ok = ok && read_line(f, line, sizeof line) == 1 && read_word(&q, "file") && read_word(&q, CONTINUE_NAME);
+        ok = ok && read_line(f, line, sizeof line) == 1 && read_word(&q, "file") &&
+             read_word(&q, RECORDING_CONTINUE_WORD);
         if (!ok) {
             fclose(f);
             rt_fatal("%s: bad version 2 header", path);
@@ -367,7 +371,8 @@ static void read_recording(const char* path) {
     // (version 1 carries none and leaves the folder alone).
     if (version == 2) {
         replay_keep_player_continue_file();
-        if (r.continue_length >= 0) dos_write_save_file(CONTINUE_NAME, r.continue_file, r.continue_length);
+        if (r.continue_length >= 0)
+            dos_write_save_file(rt_play_aids_program->continue_file, r.continue_file, r.continue_length);
     }
     rt_log("replay %s: %zu key changes up to frame %ld", path, r.replay.count, (long)r.replay_end);
 }
@@ -388,7 +393,7 @@ const char* replay_session_path() {
 static bool write_recording(FILE* f, int32_t frame) {
     const ReplayState& r = replay_state;
     bool ok = fprintf(f, "kesto-record 2 base %lld end %ld stage %d\nfile %s ", (long long)r.clock_base,
-                      (long)frame, (int)r.stage, CONTINUE_NAME) > 0;
+                      (long)frame, (int)r.stage, RECORDING_CONTINUE_WORD) > 0;
     if (r.continue_length < 0) {
         ok = ok && fputs("-", f) >= 0;
     } else {
@@ -509,12 +514,13 @@ void replay_init() {
         int64_t stage = stage_setting();
         if (stage < 1) {
             uint8_t buffer[REPLAY_CONTINUE_MAX];
-            r.continue_length = dos_read_file(CONTINUE_NAME, buffer, sizeof buffer);
+            const PlayAidsProgram* p = rt_play_aids_program;
+            r.continue_length = p ? dos_read_file(p->continue_file, buffer, sizeof buffer) : -1;
             if (r.continue_length > 0) memcpy(r.continue_file, buffer, (size_t)r.continue_length);
         } else {
             r.stage = (int32_t)stage;
             replay_stage_select(r.stage, r.continue_file);
-            r.continue_length = JO_CONTINUE_SIZE;
+            r.continue_length = rt_play_aids_program->continue_size;
         }
     }
     if (const char* keys = settings().keys) read_scripted_keys(keys);

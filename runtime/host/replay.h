@@ -40,7 +40,7 @@ struct KeyList {
 };
 
 enum {
-    REPLAY_CONTINUE_MAX = 64,      // bytes of "GAMEDATA.CFG" carried by a recording
+    REPLAY_CONTINUE_MAX = 64,      // bytes of the continue file carried by a recording
     REPLAY_PATH_SIZE = 512,        // the default recording path
     REPLAY_LINE_SIZE = 256,        // longest line of a recording file
     REPLAY_MAX_RECORDS = 1 << 24,  // key changes a recording file may hold
@@ -58,7 +58,7 @@ struct ReplayState {
     uint8_t live_held[128];  // held state as the live input left it
     int64_t clock_base;      // seconds since 1970 at frame 0
     int32_t stage;           // KESTO_STAGE, or the stage of a version 2 recording
-    uint8_t continue_file[REPLAY_CONTINUE_MAX];  // captured "GAMEDATA.CFG"
+    uint8_t continue_file[REPLAY_CONTINUE_MAX];  // the captured continue file
     int32_t continue_length;                     // its length; -1 none
     int32_t loaded_from_state;  // a save state was loaded: the recording no longer starts at frame 0
     char path[REPLAY_PATH_SIZE];  // default recording path, built once

@@ -6,6 +6,7 @@
 
 #include "runtime/core/detect.h"
 #include "runtime/core/front_end.h"
+#include "runtime/core/game.h"
 #include "runtime/core/log.h"
 #include "runtime/core/settings.h"
 #include "runtime/core/state_stream.h"
@@ -101,15 +102,9 @@ void pc98_init(CpuState* cpu) {
         poke_bios_byte(cpu, 0x054D, (uint8_t)(cpu->mem[0x054D] | 0x40));
     } else {
         video_set_egc_present(0);
-        // Without the EGC the main program loads GRPGDC.COM, which the
-        // English translation did not change: it converts text codes the
-        // Japanese way, so English text comes out as other characters.
-        if (rt_english_detected) {
-            static const char notice[] =
-                "GRPGDC.COM has no English text conversion: without the EGC (KESTO_EGC=0) English text shows "
-                "wrong characters.";
-            rt_log("%s", notice);
-            rt_front_end.notice(notice, 10);
+        if (rt_english_detected && rt_no_egc_english_notice) {
+            rt_log("%s", rt_no_egc_english_notice);
+            rt_front_end.notice(rt_no_egc_english_notice, 10);
         }
     }
     // Read by the sound-board check before it uses port A460h.

@@ -16,11 +16,11 @@
 
 #include "runtime/core/dispatch.h"
 #include "runtime/dos/dos.h"
-#include "runtime/host/continue_rule.h"
 #include "tests/fuzz/fuzz.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_jo.h"
 #include "translated/ja/jo/jo.h"
+#include "translated/ja/jo/jo_continue_rule.h"
 
 // Of runtime/host/play_aids.h, whose names of the program's data clash with
 // the translation's own header.

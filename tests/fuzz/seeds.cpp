@@ -25,7 +25,7 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/fuzz/picture_fuzz.h"
 #include "tests/support/kt_pmd.h"
-#include "runtime/host/continue_rule.h"
+#include "translated/ja/jo/jo_continue_rule.h"
 #include "tests/fuzz/scene_fuzz.h"
 #include "tests/fuzz/stage_fuzz.h"
 #include "tests/support/kt_enemy.h"

@@ -9,6 +9,7 @@
 #include "tests/runtime/host/replay_kit.h"
 #include "tests/support/kt_exepack.h"
 #include "translated/ja/jo/jo.h"
+#include "translated/ja/jo/jo_continue_rule.h"
 
 static const ModuleEntry twin_entries[] = {{0, 0, nullptr, 0, 0}};
 static const ModuleDescriptor jo_twin = {"JO.EXE", 0, 0, 0, twin_entries};

@@ -7,8 +7,8 @@
 
 #include "runtime/core/front_end.h"
 #include "runtime/core/log.h"
-#include "runtime/host/continue_rule.h"
 #include "translated/ja/jo/jo.h"
+#include "translated/ja/jo/jo_continue_rule.h"
 
 enum { SAVE_NOTICE_SECONDS = 5 };
 

@@ -4,9 +4,9 @@
 // and the string routines' characters, spaces and registers.
 #include <sys/stat.h>
 
-#include "runtime/host/continue_rule.h"
 #include "tests/support/kt_disk.h"
 #include "tests/translated/ja/jo/jo_menus_fixture.h"
+#include "translated/ja/jo/jo_continue_rule.h"
 
 namespace {
 

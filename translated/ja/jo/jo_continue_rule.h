@@ -1,6 +1,6 @@
-// The continue-file rule, the one definition shared by the stage select and
-// the main program's own writer and reader of "GAMEDATA.CFG" (this header
-// holds nothing else, so that the main program's translation can use it).
+// The main program's continue-file rule, the one definition shared by its
+// own writer and reader of "GAMEDATA.CFG" and by the front end's stage
+// select, which reaches it through the play aids' record (runtime/core/game.h).
 #pragma once
 #include <stdint.h>
 
