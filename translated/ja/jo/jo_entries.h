@@ -62,7 +62,7 @@
     X(p, 0, 0x0E6C, 0e6c, grp_call, RT_CODE_HASH_FROM_FILE, 8)                \
     X(p, 0, 0x0E8C, 0e8c, seed_random, RT_CODE_HASH_FROM_FILE, 8)             \
     X(p, 0, 0x0EC3, 0ec3, random, RT_CODE_HASH_FROM_FILE, 8)                  \
-    X(p, 0, 0x0F1B, 0f1b, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x0F1B, 0f1b, read_tiles, RT_CODE_HASH_FROM_FILE, 8) /* also called load_planes */ \
     X(p, 0, 0x0F68, 0f68, load_file, RT_CODE_HASH_FROM_FILE, 8)               \
     X(p, 0, 0x0F85, 0f85, _, RT_CODE_HASH_FROM_FILE, 6)                       \
     X(p, 0, 0x0FD5, 0fd5, disk_message, RT_CODE_HASH_FROM_FILE, 8)            \
@@ -74,9 +74,9 @@
     X(p, 0, 0x11EC, 11ec, read_byte, RT_CODE_HASH_FROM_FILE, 8)               \
     X(p, 0, 0x125D, 125d, lzss_decode, RT_CODE_HASH_FROM_FILE, 8)             \
     X(p, 0, 0x1387, 1387, write_continue, RT_CODE_HASH_FROM_FILE, 8)          \
-    X(p, 0, 0x13A7, 13a7, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x13BC, 13bc, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x1404, 1404, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x13A7, 13a7, create_file, RT_CODE_HASH_FROM_FILE, 8)             \
+    X(p, 0, 0x13BC, 13bc, write_file, RT_CODE_HASH_FROM_FILE, 8)              \
+    X(p, 0, 0x1404, 1404, _, RT_CODE_HASH_FROM_FILE, 8) /* another close_file: the write handle */ \
     X(p, 0, 0x1422, 1422, load_extended, RT_CODE_HASH_FROM_FILE, 8)           \
     X(p, 0, 0x150B, 150b, set_descriptor_base, RT_CODE_HASH_FROM_FILE, 6)     \
     X(p, 0, 0x1511, 1511, fetch_extended, RT_CODE_HASH_FROM_FILE, 8)          \
@@ -145,10 +145,10 @@
     X(p, 0, 0x2AF1, 2af1, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x2B56, 2b56, special_trigger, RT_CODE_HASH_FROM_FILE, 8)         \
     X(p, 0, 0x2BE6, 2be6, _, RT_CODE_HASH_FROM_FILE, 1)                       \
-    X(p, 0, 0x2BE7, 2be7, special_afterimage, RT_CODE_HASH_FROM_FILE, 8)      \
+    X(p, 0, 0x2BE7, 2be7, special_afterimage, RT_CODE_HASH_FROM_FILE, 8) /* also called weapon_shield */ \
     X(p, 0, 0x2C06, 2c06, clear_trail, RT_CODE_HASH_FROM_FILE, 8)             \
-    X(p, 0, 0x2C1C, 2c1c, special_burst, RT_CODE_HASH_FROM_FILE, 8)           \
-    X(p, 0, 0x2C83, 2c83, special_time_stop, RT_CODE_HASH_FROM_FILE, 8)       \
+    X(p, 0, 0x2C1C, 2c1c, special_burst, RT_CODE_HASH_FROM_FILE, 8) /* also called weapon_burst */ \
+    X(p, 0, 0x2C83, 2c83, special_time_stop, RT_CODE_HASH_FROM_FILE, 8) /* also called weapon_freeze */ \
     X(p, 0, 0x2CA8, 2ca8, _, RT_CODE_HASH_FROM_FILE, 1)                       \
     X(p, 0, 0x2CA9, 2ca9, spawn_weapon4_shot, RT_CODE_HASH_FROM_FILE, 8)      \
     X(p, 0, 0x2D46, 2d46, ground_speed, RT_CODE_HASH_FROM_FILE, 8)            \
@@ -193,43 +193,43 @@
     X(p, 0, 0x3F22, 3f22, shot_spiral, RT_CODE_HASH_FROM_FILE, 8)             \
     X(p, 0, 0x3F80, 3f80, shot_stop, RT_CODE_HASH_FROM_FILE, 4)               \
     X(p, 0, 0x3F84, 3f84, _, RT_CODE_HASH_FROM_FILE, 1)                       \
-    X(p, 0, 0x3F85, 3f85, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x3F85, 3f85, shot_circling, RT_CODE_HASH_FROM_FILE, 8)           \
     X(p, 0, 0x4000, 4000, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x4199, 4199, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x4199, 4199, direction_step, RT_CODE_HASH_FROM_FILE, 8)          \
     X(p, 0, 0x4200, 4200, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x4211, 4211, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x4277, 4277, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x4286, 4286, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x42CD, 42cd, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x4336, 4336, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x4358, 4358, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x4211, 4211, spawn_shot, RT_CODE_HASH_FROM_FILE, 8)              \
+    X(p, 0, 0x4277, 4277, free_shot, RT_CODE_HASH_FROM_FILE, 8)               \
+    X(p, 0, 0x4286, 4286, gauge_tick, RT_CODE_HASH_FROM_FILE, 8)              \
+    X(p, 0, 0x42CD, 42cd, terrain_hazard, RT_CODE_HASH_FROM_FILE, 8)          \
+    X(p, 0, 0x4336, 4336, map_tile, RT_CODE_HASH_FROM_FILE, 8)                \
+    X(p, 0, 0x4358, 4358, conveyor, RT_CODE_HASH_FROM_FILE, 8)                \
     X(p, 0, 0x43B5, 43b5, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x43D2, 43d2, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x4405, 4405, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x43D2, 43d2, ladder_column, RT_CODE_HASH_FROM_FILE, 8)           \
+    X(p, 0, 0x4405, 4405, shift_shots, RT_CODE_HASH_FROM_FILE, 8)             \
     X(p, 0, 0x4446, 4446, stage_clear_tally, RT_CODE_HASH_FROM_FILE, 8)       \
     X(p, 0, 0x44EC, 44ec, advance_stage, RT_CODE_HASH_FROM_FILE, 8)           \
     X(p, 0, 0x45B0, 45b0, enemy_service_dispatch, RT_CODE_HASH_FROM_FILE, 8)  \
-    X(p, 0, 0x45BE, 45be, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x4601, 4601, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x45BE, 45be, draw_back_objects, RT_CODE_HASH_FROM_FILE, 8)       \
+    X(p, 0, 0x4601, 4601, draw_front_objects, RT_CODE_HASH_FROM_FILE, 8)      \
     X(p, 0, 0x4644, 4644, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x4676, 4676, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x4687, 4687, call_object_routines, RT_CODE_HASH_FROM_FILE, 8)    \
-    X(p, 0, 0x4750, 4750, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x4750, 4750, carry_riders, RT_CODE_HASH_FROM_FILE, 8)            \
     X(p, 0, 0x47A2, 47a2, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x47AE, 47ae, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x47BD, 47bd, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x488A, 488a, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x47BD, 47bd, object_terrain, RT_CODE_HASH_FROM_FILE, 8)          \
+    X(p, 0, 0x488A, 488a, point_blocked, RT_CODE_HASH_FROM_FILE, 8)           \
     X(p, 0, 0x48E8, 48e8, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x4938, 4938, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x49A7, 49a7, update_objects, RT_CODE_HASH_FROM_FILE, 8)          \
-    X(p, 0, 0x4A8F, 4a8f, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x4A8F, 4a8f, respawn_countdown, RT_CODE_HASH_FROM_FILE, 8)       \
     X(p, 0, 0x4ABA, 4aba, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x4AC9, 4ac9, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x4BAD, 4bad, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x4AC9, 4ac9, object_shot_test, RT_CODE_HASH_FROM_FILE, 8)        \
+    X(p, 0, 0x4BAD, 4bad, object_hit_sound, RT_CODE_HASH_FROM_FILE, 8)        \
     X(p, 0, 0x4BCE, 4bce, call_exit_handler, RT_CODE_HASH_FROM_FILE, 8)       \
     X(p, 0, 0x4C00, 4c00, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x4C1B, 4c1b, call_contact_handler, RT_CODE_HASH_FROM_FILE, 8)    \
-    X(p, 0, 0x4CA5, 4ca5, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x4CA5, 4ca5, draw_object, RT_CODE_HASH_FROM_FILE, 8)             \
     X(p, 0, 0x4EB3, 4eb3, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x4ECA, 4eca, enemy_init, RT_CODE_HASH_FROM_FILE, 8)              \
     X(p, 0, 0x4F24, 4f24, enemy_tick, RT_CODE_HASH_FROM_FILE, 8)              \
@@ -253,8 +253,8 @@
     X(p, 0, 0x510B, 510b, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x511D, 511d, set_player_position, RT_CODE_HASH_FROM_FILE, 8)     \
     X(p, 0, 0x5143, 5143, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x5150, 5150, _, RT_CODE_HASH_FROM_FILE, 4)                       \
-    X(p, 0, 0x5154, 5154, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x5150, 5150, random_service, RT_CODE_HASH_FROM_FILE, 4)          \
+    X(p, 0, 0x5154, 5154, random_pair_service, RT_CODE_HASH_FROM_FILE, 8)     \
     X(p, 0, 0x517F, 517f, hook_rope, RT_CODE_HASH_FROM_FILE, 8)               \
     X(p, 0, 0x51FF, 51ff, reset_spawned_objects, RT_CODE_HASH_FROM_FILE, 8)   \
     X(p, 0, 0x524D, 524d, _, RT_CODE_HASH_FROM_FILE, 8)                       \
@@ -378,9 +378,9 @@
     X(p, 0, 0x6A73, 6a73, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x6A88, 6a88, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x6A9D, 6a9d, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x6AB2, 6ab2, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x6ACA, 6aca, _, RT_CODE_HASH_FROM_FILE, 8)                       \
-    X(p, 0, 0x6ADC, 6adc, _, RT_CODE_HASH_FROM_FILE, 8)                       \
+    X(p, 0, 0x6AB2, 6ab2, rewind_frame, RT_CODE_HASH_FROM_FILE, 8)            \
+    X(p, 0, 0x6ACA, 6aca, _, RT_CODE_HASH_FROM_FILE, 8) /* another player_frame: the player's frame alone */ \
+    X(p, 0, 0x6ADC, 6adc, keep_frame, RT_CODE_HASH_FROM_FILE, 8)              \
     X(p, 0, 0x6AF1, 6af1, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x6AFE, 6afe, _, RT_CODE_HASH_FROM_FILE, 8)                       \
     X(p, 0, 0x6B0B, 6b0b, _, RT_CODE_HASH_FROM_FILE, 8)                       \

@@ -21,8 +21,8 @@
     X(p, 0, 0x06F2, 06f2, _, 0x7ca34c7605791290ull, 8) /* trigger: starts 08ACh */    \
     X(p, 0, 0x0712, 0712, reset_then_services_9_19, 0x75596db85b541a49ull, 8)         \
     X(p, 0, 0x0729, 0729, _, 0x3f87195f7ddb549cull, 8) /* camera: starts 086Fh */     \
-    X(p, 0, 0x0742, 0742, _, 0xe2ccf41c89cee7b6ull, 8) /* camera: service 10, BL 1 */ \
-    X(p, 0, 0x074B, 074b, _, 0xe5bf01241915250eull, 8) /* camera: service 10, BL 0 */ \
+    X(p, 0, 0x0742, 0742, set_flag10, 0xe2ccf41c89cee7b6ull, 8) /* camera: service 10, BL 1 */ \
+    X(p, 0, 0x074B, 074b, clear_flag10, 0xe5bf01241915250eull, 8) /* camera: service 10, BL 0 */ \
     X(p, 0, 0x0754, 0754, _, 0xd6fd0b33e399781dull, 8) /* camera: service 8 */        \
     X(p, 0, 0x075E, 075e, _, 0x8dce54b74bba9bd6ull, 8) /* camera: the closing */      \
     X(p, 0, 0x07E6, 07e6, start, 0x0da298de263d92f8ull, 8)                            \
