@@ -316,9 +316,10 @@ const char* rt_language_dir() { return rt_english_detected ? "en" : "ja"; }
 const void* rt_program_build(const CpuState* cpu, const ModuleDescriptor* program) {
     const ModuleDescriptor* m = cpu->module;
     if (m && m->parent == program) return m->build;
-    // A record under the program's own name (a twin made for another image)
-    // is the program.
-    if (m && !m->parent && strcmp(m->name, program->name) == 0) return program->build;
+    // The program's own record, or a copy of it made for another image (a
+    // twin), which keeps the record's own name string; a copy given another
+    // name is another program.
+    if (m && !m->parent && (m == program || m->name == program->name)) return program->build;
     rt_fatal("the build record of %s asked under \"%s\", neither %s nor en/%s", program->name,
              m ? m->name : "no program", program->name, program->name);
 }

@@ -94,9 +94,10 @@ static inline bool rt_english_build(const CpuState* cpu) {
 }
 // The build record that shared code of `program` (its Japanese record) reads
 // under the running program: an English record whose parent is `program`
-// gives its own; `program`, or a record under its name, gives program's;
-// any other program (or none) is fatal, as no record of this program's type
-// would be right.
+// gives its own; `program`, or a copy of it (rt_module_twin, which keeps the
+// record's name string), gives program's; any other record (or none) is
+// fatal, as no record of this program's type would be right. No name is
+// compared as text.
 const void* rt_program_build(const CpuState* cpu, const ModuleDescriptor* program);
 
 // Entry code hashes taken from the verified code files, parallel to

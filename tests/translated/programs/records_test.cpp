@@ -11,8 +11,32 @@
 #include <vector>
 
 #include "runtime/core/detect.h"
+#include "runtime/core/entries.h"
 #include "runtime/core/registry.h"
+#include "translated/ja/boot/boot_entries.h"
+#include "translated/ja/devirer/devirer_entries.h"
+#include "translated/ja/grpgdc/grpgdc_entries.h"
 #include "translated/ja/jo/jo.h"
+#include "translated/ja/jo/jo_entries.h"
+#include "translated/ja/magload/magload_entries.h"
+#include "translated/ja/ongchk/ongchk_entries.h"
+#include "translated/ja/op/op_entries.h"
+#include "translated/ja/pdr/pdr_entries.h"
+#include "translated/ja/pmdb2/pmdb2_entries.h"
+#include "translated/ja/ppsdrv/ppsdrv_entries.h"
+#include "translated/ja/story1/story1_entries.h"
+#include "translated/ja/story10/story10_entries.h"
+#include "translated/ja/story2/story2_entries.h"
+#include "translated/ja/story3/story3_entries.h"
+#include "translated/ja/story4/story4_entries.h"
+#include "translated/ja/story5/story5_entries.h"
+#include "translated/ja/story6/story6_entries.h"
+#include "translated/ja/story7/story7_entries.h"
+#include "translated/ja/story8/story8_entries.h"
+#include "translated/ja/story9/story9_entries.h"
+#include "translated/ja/virura/virura_entries.h"
+#include "translated/ja/vorada/vorada_entries.h"
+#include "translated/ja/vornlogo/vornlogo_entries.h"
 #include "translated/programs/programs.h"
 
 namespace {
@@ -29,6 +53,19 @@ std::vector<std::pair<uint16_t, uint16_t>> offsets(const ModuleDescriptor* m) {
     for (const ModuleEntry* e = m->entries; e->func; e++) v.push_back({e->seg, e->off});
     return v;
 }
+
+// One row of an entry list as written: its address, its role name (_ for
+// none) and which builds have it (both, en, ja or enh).
+struct RoleRow {
+    uint16_t seg, off;
+    const char* role;
+    const char* kind;
+};
+#define KT_ROLE_STR_(x) #x
+#define KT_ROLE_STR(x) KT_ROLE_STR_(x)
+#define KT_ROLE_ROW_(p, seg, off, name, role, hash, len, ...) \
+    RoleRow{seg, off, #role, KT_ROLE_STR(RT_ENTRY_KIND(__VA_ARGS__))},
+#define KT_ROLE_ROWS(LIST) std::vector<RoleRow>{LIST(KT_ROLE_ROW_, ~)}
 
 bool listed(const ModuleDescriptor* m) {
     for (int i = 0; rt_all_modules[i]; i++)
@@ -134,5 +171,54 @@ TEST(ProgramRecords, EveryEntryRowLiesInsideItsProgram) {
             EXPECT_LE(at + len, end);
         }
         EXPECT_GT(rows, 0);
+    }
+}
+
+// A routine has one name beside its offset: no two rows of one build of a
+// program carry the same role name, the rows that only one build has
+// included.
+TEST(ProgramRecords, EachRoleNameNamesOneRoutine) {
+    struct List {
+        const char* program;
+        std::vector<RoleRow> rows;
+    } lists[] = {
+        {"boot", KT_ROLE_ROWS(BOOT_ENTRIES)},
+        {"ongchk", KT_ROLE_ROWS(ONGCHK_ENTRIES)},
+        {"pdr", KT_ROLE_ROWS(PDR_ENTRIES)},
+        {"ppsdrv", KT_ROLE_ROWS(PPSDRV_ENTRIES)},
+        {"pmdb2", KT_ROLE_ROWS(PMDB2_ENTRIES)},
+        {"vornlogo", KT_ROLE_ROWS(VORNLOGO_ENTRIES)},
+        {"op", KT_ROLE_ROWS(OP_ENTRIES)},
+        {"magload", KT_ROLE_ROWS(MAGLOAD_ENTRIES)},
+        {"grpgdc", KT_ROLE_ROWS(GRPGDC_ENTRIES)},
+        {"jo", KT_ROLE_ROWS(JO_ENTRIES)},
+        {"vorada", KT_ROLE_ROWS(VORADA_ENTRIES)},
+        {"virura", KT_ROLE_ROWS(VIRURA_ENTRIES)},
+        {"devirer", KT_ROLE_ROWS(DEVIRER_ENTRIES)},
+        {"story1", KT_ROLE_ROWS(STORY1_ENTRIES)},
+        {"story2", KT_ROLE_ROWS(STORY2_ENTRIES)},
+        {"story3", KT_ROLE_ROWS(STORY3_ENTRIES)},
+        {"story4", KT_ROLE_ROWS(STORY4_ENTRIES)},
+        {"story5", KT_ROLE_ROWS(STORY5_ENTRIES)},
+        {"story6", KT_ROLE_ROWS(STORY6_ENTRIES)},
+        {"story7", KT_ROLE_ROWS(STORY7_ENTRIES)},
+        {"story8", KT_ROLE_ROWS(STORY8_ENTRIES)},
+        {"story9", KT_ROLE_ROWS(STORY9_ENTRIES)},
+        {"story10", KT_ROLE_ROWS(STORY10_ENTRIES)},
+    };
+    for (const List& l : lists) {
+        for (bool english : {false, true}) {
+            SCOPED_TRACE(std::string(l.program) + (english ? " English" : " Japanese"));
+            std::set<std::string> roles;
+            for (const RoleRow& r : l.rows) {
+                if (strcmp(r.kind, english ? "ja" : "en") == 0) continue;
+                ASSERT_TRUE(strcmp(r.kind, "both") == 0 || strcmp(r.kind, "enh") == 0 ||
+                            strcmp(r.kind, english ? "en" : "ja") == 0)
+                    << r.kind;
+                if (strcmp(r.role, "_") == 0) continue;
+                EXPECT_TRUE(roles.insert(r.role).second)
+                    << r.role << " at " << std::hex << r.seg << ":" << r.off;
+            }
+        }
     }
 }

@@ -428,7 +428,7 @@ void jo_6103(CpuState* cpu) {
                 // (no INC SI) and draws every code (no test of 8140h); its
                 // patched stretch fills the distance with six NOPs before
                 // the call.
-                const int english = rt_english_build(cpu);
+                const int english = jo_build(cpu) != &jo_japanese_build;
                 // INC SI (Japanese); MOV AH,0; CMP AL,80h; JBE (the code)
                 cpu->cycles += english ? 3 : 4;
                 if (!english) cpu->si = rt_flags_inc16(cpu, cpu->si);

@@ -26,18 +26,18 @@
     X(p, 0, 0x036B, 036b, vsync_irq, RT_CODE_HASH_FROM_FILE, 8)                                     \
     X(p, 0, 0x03A4, 03a4, _, 0xaf64864c86030d6aull, 1)                                              \
     X(p, 0, 0x04AE, 04ae, _, RT_CODE_HASH_FROM_FILE, 5)                                             \
-    X(p, 0, 0x04B3, 04b3, _, RT_CODE_HASH_FROM_FILE, 8)                                             \
-    X(p, 0, 0x050E, 050e, _, RT_CODE_HASH_FROM_FILE, 8)                                             \
+    X(p, 0, 0x04B3, 04b3, open_file, RT_CODE_HASH_FROM_FILE, 8)                                     \
+    X(p, 0, 0x050E, 050e, disk_prompt, RT_CODE_HASH_FROM_FILE, 8)                                   \
     X(p, 0, 0x0572, 0572, _, RT_CODE_HASH_FROM_FILE, 8)                                             \
     X(p, 0, 0x057A, 057a, _, RT_CODE_HASH_FROM_FILE, 8)                                             \
     X(p, 0, 0x058E, 058e, _, RT_CODE_HASH_FROM_FILE, 8)                                             \
     X(p, 0, 0x07CF, 07cf, load_file, RT_CODE_HASH_FROM_FILE, 8)                                     \
-    X(p, 0, 0x0834, 0834, _, RT_CODE_HASH_FROM_FILE, 8)                                             \
-    X(p, 0, 0x0863, 0863, _, RT_CODE_HASH_FROM_FILE, 8)                                             \
-    X(p, 0, 0x08E9, 08e9, _, RT_CODE_HASH_FROM_FILE, 8)                                             \
-    X(p, 0, 0x0928, 0928, _, RT_CODE_HASH_FROM_FILE, 8)                                             \
-    X(p, 0, 0x093C, 093c, _, RT_CODE_HASH_FROM_FILE, 8)                                             \
-    X(p, 0, 0x0949, 0949, _, RT_CODE_HASH_FROM_FILE, 8)                                             \
+    X(p, 0, 0x0834, 0834, load_packed, RT_CODE_HASH_FROM_FILE, 8)                                   \
+    X(p, 0, 0x0863, 0863, unpack, RT_CODE_HASH_FROM_FILE, 8)                                        \
+    X(p, 0, 0x08E9, 08e9, stream_open, RT_CODE_HASH_FROM_FILE, 8)                                   \
+    X(p, 0, 0x0928, 0928, stream_close, RT_CODE_HASH_FROM_FILE, 8)                                  \
+    X(p, 0, 0x093C, 093c, stream_word, RT_CODE_HASH_FROM_FILE, 8)                                   \
+    X(p, 0, 0x0949, 0949, stream_byte, RT_CODE_HASH_FROM_FILE, 8)                                   \
     X(p, 0, 0x09FE, 09fe, _, RT_CODE_HASH_FROM_FILE, 8)                                             \
     X(p, 0, 0x0A48, 0a48, _, RT_CODE_HASH_FROM_FILE, 8)                                             \
     X(p, 0, 0x0A67, 0a67, _, RT_CODE_HASH_FROM_FILE, 8)                                             \

@@ -29,7 +29,7 @@
     X(p, 0, 0x09AE, 09ae, _, 0xe5d56e4e690a7d8full, 8) /* closing, hooked spawn */          \
     X(p, 0, 0x0A43, 0a43, _, 0xe5d56e4e690a7d8full, 8) /* closing */                        \
     X(p, 0, 0x0AEA, 0aea, start, 0xc013b90cccc239aaull, 8)                                  \
-    X(p, 0, 0x0B69, 0b69, main_routine, 0xa190b16d0e6293c7ull, 8)                           \
+    X(p, 0, 0x0B69, 0b69, main_routine, 0xa190b16d0e6293c7ull, 8) /* also called event_routine */ \
     X(p, 0, 0x0B73, 0b73, _, 0x42ef2e005d231e72ull, 8) /* particles */                      \
     X(p, 0, 0x0BF1, 0bf1, _, 0x4d4a1ad2721ef845ull, 8) /* inner: the finale part */         \
     X(p, 0, 0x0C0B, 0c0b, _, 0x8a48041f502a4127ull, 8) /* inner: service 68's table byte */ \

@@ -17,8 +17,8 @@
     X(p, 0, 0x0622, 0622, service_0_local_ds, 0x47796780b384cd39ull, 8)                     \
     X(p, 0, 0x062F, 062f, scene_intro, 0x1ec6a2d8520cd5fcull, 8)                            \
     X(p, 0, 0x0682, 0682, call_service_44, 0xd60e78484445acf3ull, 8)                        \
-    X(p, 0, 0x06EC, 06ec, phase_offset_add, 0x2dfca335ed93b89eull, 8)                       \
-    X(p, 0, 0x06FA, 06fa, phase_offset_sub, 0x2dfca335ed93b89eull, 8)                       \
+    X(p, 0, 0x06EC, 06ec, phase_offset_add, 0x2dfca335ed93b89eull, 8) /* also called anim_offset_forward */ \
+    X(p, 0, 0x06FA, 06fa, phase_offset_sub, 0x2dfca335ed93b89eull, 8) /* also called anim_offset_backward */ \
     /* trigger handlers: service 9 with CX FFFFh and their own DX */                        \
     X(p, 0, 0x0742, 0742, _, 0x613c6393926a65a0ull, 8)                                      \
     X(p, 0, 0x0752, 0752, _, 0xebde587b45404470ull, 8)                                      \
@@ -37,14 +37,14 @@
     X(p, 0, 0x0920, 0920, _, RT_CODE_HASH_FROM_FILE, 8, RT_EN_ONLY) /* its service-16 call */ \
     X(p, 0, 0x093D, 093d, _, 0x5201b4cecd9a3ef6ull, 8) /* camera: the scripted sequence */  \
     X(p, 0, 0x095A, 095a, start, 0xfa31b96684432078ull, 8)                                  \
-    X(p, 0, 0x09E0, 09e0, main_routine, 0x9b7e7926cb587d4full, 8)                           \
+    X(p, 0, 0x09E0, 09e0, main_routine, 0x9b7e7926cb587d4full, 8) /* also called event_routine */ \
     X(p, 0, 0x09EA, 09ea, _, 0xde9c8eb702c56a31ull, 8) /* main entry: timed cycle */        \
     X(p, 0, 0x0A7F, 0a7f, _, 0xcf17fc1af7420a33ull, 8) /* main entry: scripted sequence */  \
     X(p, 0, 0x0B11, 0b11, _, 0xd616d34076f7710eull, 8) /* main entry: after the closing */  \
     X(p, 0, 0x0B75, 0b75, _, 0x54f2b7d84ecd9091ull, 8) /* main entry: then this */          \
     X(p, 0, 0x0BB6, 0bb6, _, 0x6d47d41a07fd55b1ull, 8) /* trigger: fifteen passes */        \
     X(p, 0, 0x0C00, 0c00, far_return, 0xaf64864c86030d6aull, 1)                             \
-    X(p, 0, 0x0C01, 0c01, per_frame, 0x300e4417da36b42full, 8)                              \
+    X(p, 0, 0x0C01, 0c01, per_frame, 0x300e4417da36b42full, 8) /* also called event_animate */ \
     X(p, 0, 0x0C08, 0c08, _, 0xeb8220d219ecb9a4ull, 8) /* from its first call */            \
     X(p, 0, 0x0C0F, 0c0f, _, 0x907e9018d4306e3aull, 3) /* POP DS; POPA; RET */              \
     X(p, 0, 0x0C12, 0c12, _, 0x8d545a9703c3d018ull, 8) /* one-slot animation */             \

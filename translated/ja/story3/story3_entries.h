@@ -28,8 +28,8 @@
     X(p, 0, 0x0808, 0808, _, 0xedf6fd01ebaa7615ull, 8) /* the start without save, walk */   \
     X(p, 0, 0x0841, 0841, _, 0x44c5a14a7cf6d197ull, 8) /* the start at its PUSH DS */       \
     X(p, 0, 0x0845, 0845, _, 0xf886a005465a328aull, 8) /* the start at MOV DS,SI */         \
-    X(p, 0, 0x0880, 0880, _, 0xaf64864c86030d6aull, 1)                                      \
-    X(p, 0, 0x0881, 0881, main_routine, 0x5055eb81c60bf8e4ull, 8)                           \
+    X(p, 0, 0x0880, 0880, _, 0xaf64864c86030d6aull, 1) /* another far_return: the RETF of the start */ \
+    X(p, 0, 0x0881, 0881, main_routine, 0x5055eb81c60bf8e4ull, 8) /* also called event_routine */ \
     X(p, 0, 0x088A, 088a, far_return, 0xaf64864c86030d6aull, 1)                             \
     X(p, 0, 0x088B, 088b, per_frame, 0x300e4417da36b42full, 8)                              \
     X(p, 0, 0x089C, 089c, _, 0xd86ef2209e217914ull, 8) /* strip animation */               \

@@ -20,7 +20,7 @@
     X(p, 0, 0x07A8, 07a8, _, 0x4f7b2d11c49764d5ull, 8) /* trigger: sequence 5 */       \
     X(p, 0, 0x07CB, 07cb, _, 0x2e7c84589357264cull, 8) /* trigger: the closing */      \
     X(p, 0, 0x08E9, 08e9, start, 0x691ff6a04a6f91a3ull, 8)                             \
-    X(p, 0, 0x0970, 0970, main_routine, 0xbc1b67105785266aull, 8)                      \
+    X(p, 0, 0x0970, 0970, main_routine, 0xbc1b67105785266aull, 8) /* also called event_routine */ \
     X(p, 0, 0x0979, 0979, far_return, 0xaf64864c86030d6aull, 1)                        \
     X(p, 0, 0x097A, 097a, _, 0x1ffbd37453604ee7ull, 8) /* main entry: sequences */     \
     X(p, 0, 0x09DD, 09dd, _, 0xf0a74065a01b097bull, 8) /* one sequence step */         \

@@ -17,7 +17,7 @@
     X(p, 0, 0x06AF, 06af, reset_then_services_9_19, 0xd4e7624b0a4e8ebbull, 8)        \
     X(p, 0, 0x06C7, 06c7, _, 0x0411cf550659931bull, 8) /* camera: the closing */     \
     X(p, 0, 0x07DB, 07db, start, 0x43fc51db68b05f26ull, 8)                           \
-    X(p, 0, 0x0892, 0892, main_routine, 0xda499a35c94fa3bbull, 8)                    \
+    X(p, 0, 0x0892, 0892, main_routine, 0xda499a35c94fa3bbull, 8) /* also called event_routine */ \
     X(p, 0, 0x089B, 089b, far_return, 0xaf64864c86030d6aull, 1)                      \
     X(p, 0, 0x089D, 089d, per_frame, 0x300e4417da36b42full, 8)                       \
     X(p, 0, 0x08BA, 08ba, _, 0xf94fd21633fa5364ull, 8) /* three-cell animation */    \

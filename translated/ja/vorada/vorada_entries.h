@@ -89,14 +89,14 @@
     X(p, 0, 0x3177, 3177, pcm_start, RT_CODE_HASH_FROM_FILE, 8)                               \
     X(p, 0, 0x319A, 319a, pcm_busy, RT_CODE_HASH_FROM_FILE, 8)                                \
     X(p, 0, 0x31B0, 31b0, pcm_stop, RT_CODE_HASH_FROM_FILE, 8)                                \
-    X(p, 0, 0x31C0, 31c0, check_skip, RT_CODE_HASH_FROM_FILE, 8)                              \
+    X(p, 0, 0x31C0, 31c0, check_skip, RT_CODE_HASH_FROM_FILE, 8) /* also called skip_test */   \
     X(p, 0, 0x31DB, 31db, text_reset, RT_CODE_HASH_FROM_FILE, 8)                              \
     X(p, 0, 0x3217, 3217, text_shift_up, RT_CODE_HASH_FROM_FILE, 8)                           \
-    X(p, 0, 0x3231, 3231, display_init, RT_CODE_HASH_FROM_FILE, 8)                            \
+    X(p, 0, 0x3231, 3231, display_init, RT_CODE_HASH_FROM_FILE, 8) /* also called set_display */ \
     X(p, 0, 0x325F, 325f, _, RT_CODE_HASH_FROM_FILE, 8)         /* display set-up: clear */   \
     X(p, 0, 0x3273, 3273, _, RT_CODE_HASH_FROM_FILE, 8)         /* display set-up: scroll */  \
     X(p, 0, 0x327D, 327d, scroll_reset, RT_CODE_HASH_FROM_FILE, 8)                            \
-    X(p, 0, 0x32A5, 32a5, scroll, RT_CODE_HASH_FROM_FILE, 7)                                  \
+    X(p, 0, 0x32A5, 32a5, scroll, RT_CODE_HASH_FROM_FILE, 7) /* also called scroll_lines */    \
     X(p, 0, 0x32AC, 32ac, scroll_update, RT_CODE_HASH_FROM_FILE, 8)                           \
     X(p, 0, 0x3328, 3328, scroll_apply, RT_CODE_HASH_FROM_FILE, 8)                            \
     X(p, 0, 0x3373, 3373, _, RT_CODE_HASH_FROM_FILE, 8)         /* scroll: parameter 6 on */  \
@@ -136,7 +136,7 @@
     X(p, 0, 0x3A08, 3a08, scroll_window, RT_CODE_HASH_FROM_FILE, 8)                           \
     X(p, 0, 0x3A55, 3a55, window_shift_plane, RT_CODE_HASH_FROM_FILE, 8)                      \
     X(p, 0, 0x3A65, 3a65, window_clear_bottom, RT_CODE_HASH_FROM_FILE, 8)                     \
-    X(p, 0, 0x3A76, 3a76, set_tile_colour, RT_CODE_HASH_FROM_FILE, 8)                         \
+    X(p, 0, 0x3A76, 3a76, set_tile_colour, RT_CODE_HASH_FROM_FILE, 8) /* also called set_tiles */ \
     X(p, 0, 0x3AA9, 3aa9, draw_glyph, RT_CODE_HASH_FROM_FILE, 8)                              \
     X(p, 0, 0x3C02, 3c02, _, RT_CODE_HASH_FROM_FILE, 1)         /* the glyph fetch's RET */   \
     X(p, 0, 0x3E37, 3e37, sjis_to_jis, RT_CODE_HASH_FROM_FILE, 8)                             \
@@ -144,7 +144,7 @@
     X(p, 0, 0x3EFE, 3efe, put_glyph, RT_CODE_HASH_FROM_FILE, 8)                               \
     X(p, 0, 0x3F1E, 3f1e, put_glyph_page, RT_CODE_HASH_FROM_FILE, 8)                          \
     X(p, 0, 0x3F3A, 3f3a, put_glyph_plane, RT_CODE_HASH_FROM_FILE, 8)                         \
-    X(p, 0, 0x3FFE, 3ffe, draw_char, RT_CODE_HASH_FROM_FILE, 8)                               \
+    X(p, 0, 0x3FFE, 3ffe, draw_char, RT_CODE_HASH_FROM_FILE, 8) /* also called put_char */     \
     X(p, 0, 0x4000, 4000, _, RT_CODE_HASH_FROM_FILE, 8)         /* character: after two pushes */ \
     X(p, 0, 0x406E, 406e, _, RT_CODE_HASH_FROM_FILE, 8)         /* character: the plain pair's tail */ \
     X(p, 0, 0x40A6, 40a6, run_text, RT_CODE_HASH_FROM_FILE, 8)                                \
@@ -153,7 +153,7 @@
     X(p, 0, 0x4414, 4414, put_cel_plane, RT_CODE_HASH_FROM_FILE, 8)                           \
     X(p, 0, 0x446D, 446d, set_palette, RT_CODE_HASH_FROM_FILE, 8)                             \
     X(p, 0, 0x4492, 4492, clamp_level, RT_CODE_HASH_FROM_FILE, 8)                             \
-    X(p, 0, 0x44A1, 44a1, fade, RT_CODE_HASH_FROM_FILE, 8)                                    \
-    X(p, 0, 0x4501, 4501, wait_frame, RT_CODE_HASH_FROM_FILE, 8)                              \
-    X(p, 0, 0x459F, 459f, scroll_text, RT_CODE_HASH_FROM_FILE, 8)                             \
+    X(p, 0, 0x44A1, 44a1, fade, RT_CODE_HASH_FROM_FILE, 8) /* also called palette_fade */      \
+    X(p, 0, 0x4501, 4501, wait_frame, RT_CODE_HASH_FROM_FILE, 8) /* also called frame_tick */  \
+    X(p, 0, 0x459F, 459f, scroll_text, RT_CODE_HASH_FROM_FILE, 8) /* also called text_scroll */ \
     X(p, 0, 0x4604, 4604, put_text_char, RT_CODE_HASH_FROM_FILE, 8)
