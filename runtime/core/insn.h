@@ -269,7 +269,10 @@ static inline uint8_t rt_flags_or_zsp16(CpuState* c, uint16_t r) {
 // ---------------------------------------------------------------------------
 // The cold forms: one out-of-line copy of each operation below, for long
 // routines where the operation is cold, to keep code size and compile time
-// down. Each program names them under its prefix (`<prefix>_read8`,
+// down (measured on five of the largest translated files of the main
+// program, the music driver, the overlay and the opening: with the same
+// calls inlined their code grows by 28 to 94 per cent and their compile
+// time by up to 70 per cent). Each program names them under its prefix (`<prefix>_read8`,
 // `<prefix>_cmp8` ...) with RT_DECLARE_PROGRAM_HELPERS(prefix) in its
 // header: inline aliases of the one copy, the same meaning in every program.
 // The string instructions among them are the single forms over DS:SI and

@@ -15,13 +15,6 @@ enum : uint16_t {
     DOOR_RECORDS = 64,
 };
 
-// The cell's offset in a grid that begins at `grid`: grid + (y >> 4) x
-// width + (x >> 2), 16-bit, the product from an unsigned multiply.
-static uint16_t cell_offset(CpuState* cpu, uint16_t grid, uint16_t x, uint16_t y) {
-    uint16_t width = jo_var16(cpu, JO_MAP_WIDTH);
-    return (uint16_t)(grid + (uint16_t)((uint32_t)(y >> 4) * width) + (x >> 2));
-}
-
 static inline uint16_t attr_grid(CpuState* cpu) { return (uint16_t)(MAP_TILES + jo_var16(cpu, JO_MAP_CELLS)); }
 static inline uint16_t attr_end(CpuState* cpu) { return (uint16_t)(MAP_TILES + 2 * jo_var16(cpu, JO_MAP_CELLS)); }
 

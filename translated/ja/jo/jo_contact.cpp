@@ -28,16 +28,6 @@ void jo_3e18(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// The foot x of the record at DS:SI: x + its mirrored hit_dx (in AX).
-static int foot_x(CpuState* cpu, uint16_t ret, uint16_t* fx) {
-    cpu->cycles += 2;
-    cpu->ax = (uint16_t)(int16_t)(int8_t)obj8(cpu, JO_OBJ_HIT_DX);
-    if (rt_near_call(cpu, jo_mirror_offset, ret)) return 1;
-    cpu->cycles += 1;
-    *fx = (uint16_t)(obj16(cpu, JO_OBJ_X) + cpu->ax);
-    return 0;
-}
-
 static inline uint16_t foot_y(CpuState* cpu) {
     return (uint16_t)(obj16(cpu, JO_OBJ_Y) + (int8_t)obj8(cpu, JO_OBJ_HIT_DY));
 }

@@ -486,12 +486,6 @@ again:
 // ---------------------------------------------------------------------------
 // The behaviour pass.
 
-// The time-stop rule: type 28 and up, jo_time_stop set and jo_special_timer
-// AND 3 nonzero (the drawing's advance uses it too).
-int jo_time_stopped(CpuState* cpu, uint8_t type) {
-    return type > 27 && jo_var8(cpu, JO_TIME_STOP) != 0 && (jo_var16(cpu, JO_SPECIAL_TIMER) & 3) != 0;
-}
-
 // x += move_dx, y += move_dy, both zeroed (AX = 0 after).
 static void apply_move(CpuState* cpu, uint16_t rec) {
     // MOV AX,[rec+34]; ADD [rec+42],AX; MOV AX,[rec+36]; ADD [rec+46],AX;
