@@ -148,3 +148,9 @@ RT_REP_COMPARE_(rt_repe_scasb, (CpuState * cpu), rt_scasb(cpu), 0)
 RT_REP_COMPARE_(rt_repe_scasw, (CpuState * cpu), rt_scasw(cpu), 0)
 RT_REP_COMPARE_(rt_repne_scasb, (CpuState * cpu), rt_scasb(cpu), RT_ZF)
 RT_REP_COMPARE_(rt_repne_scasw, (CpuState * cpu), rt_scasw(cpu), RT_ZF)
+
+// The one out-of-line copy of each cold form.
+#define RT_COLD_DEF_(p, ret, name, params, args, body) \
+    __attribute__((noinline)) ret rt_cold_##name params { return (ret)(body); }
+RT_COLD_HELPER_LIST(RT_COLD_DEF_, _)
+#undef RT_COLD_DEF_

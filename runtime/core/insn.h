@@ -232,44 +232,95 @@ static inline void rt_far_call_ptr(CpuState* cpu, uint16_t seg, uint16_t ptr,
 }
 
 // ---------------------------------------------------------------------------
-// Out-of-line copies of the inline operations that each translated program
-// carries under its own prefix: declare them in the program's header with
-// RT_DECLARE_PROGRAM_HELPERS(prefix), define them in one of its sources with
-// RT_DEFINE_PROGRAM_HELPERS(prefix). The string instructions among them are
-// the single forms over DS:SI and ES:DI.
+// Byte registers by name.
 
-#define RT_PROGRAM_HELPER_LIST(X, p)                                                          \
-    X(uint8_t, p##_read8, (CpuState * c, uint16_t s, uint16_t o), rt_read8(c, s, o))          \
-    X(uint16_t, p##_read16, (CpuState * c, uint16_t s, uint16_t o), rt_read16(c, s, o))       \
-    X(void, p##_write8, (CpuState * c, uint16_t s, uint16_t o, uint8_t v), rt_write8(c, s, o, v))  \
-    X(void, p##_write16, (CpuState * c, uint16_t s, uint16_t o, uint16_t v), rt_write16(c, s, o, v)) \
-    X(void, p##_push16, (CpuState * c, uint16_t v), rt_push16(c, v))                          \
-    X(uint16_t, p##_pop16, (CpuState * c), rt_pop16(c))                                       \
-    X(void, p##_poll, (CpuState * c, uint16_t ip), rt_poll(c, ip))                            \
-    X(void, p##_after_sti, (CpuState * c), rt_after_sti(c))                                   \
-    X(uint8_t, p##_add8, (CpuState * c, uint8_t a, uint8_t b), rt_flags_add8(c, a, b))        \
-    X(uint16_t, p##_add16, (CpuState * c, uint16_t a, uint16_t b), rt_flags_add16(c, a, b))   \
-    X(uint8_t, p##_adc8, (CpuState * c, uint8_t a, uint8_t b), rt_flags_adc8(c, a, b))        \
-    X(uint16_t, p##_adc16, (CpuState * c, uint16_t a, uint16_t b), rt_flags_adc16(c, a, b))   \
-    X(uint8_t, p##_sub8, (CpuState * c, uint8_t a, uint8_t b), rt_flags_sub8(c, a, b))        \
-    X(uint16_t, p##_sub16, (CpuState * c, uint16_t a, uint16_t b), rt_flags_sub16(c, a, b))   \
-    X(uint8_t, p##_sbb8, (CpuState * c, uint8_t a, uint8_t b), rt_flags_sbb8(c, a, b))        \
-    X(uint16_t, p##_sbb16, (CpuState * c, uint16_t a, uint16_t b), rt_flags_sbb16(c, a, b))   \
-    X(uint8_t, p##_inc8, (CpuState * c, uint8_t a), rt_flags_inc8(c, a))                      \
-    X(uint16_t, p##_inc16, (CpuState * c, uint16_t a), rt_flags_inc16(c, a))                  \
-    X(uint8_t, p##_dec8, (CpuState * c, uint8_t a), rt_flags_dec8(c, a))                      \
-    X(uint16_t, p##_dec16, (CpuState * c, uint16_t a), rt_flags_dec16(c, a))                  \
-    X(uint8_t, p##_logic8, (CpuState * c, uint8_t r), rt_flags_szp8(c, r))                    \
-    X(uint16_t, p##_logic16, (CpuState * c, uint16_t r), rt_flags_szp16(c, r))                \
-    X(void, p##_movsb, (CpuState * c), rt_movsb(c))                                           \
-    X(void, p##_movsw, (CpuState * c), rt_movsw(c))                                           \
-    X(void, p##_lodsb, (CpuState * c), rt_lodsb(c))                                           \
-    X(void, p##_lodsw, (CpuState * c), rt_lodsw(c))                                           \
-    X(void, p##_stosb, (CpuState * c), rt_stosb(c))                                           \
-    X(void, p##_stosw, (CpuState * c), rt_stosw(c))
+static inline uint8_t rt_al(const CpuState* c) { return rt_lo(c->ax); }
+static inline uint8_t rt_ah(const CpuState* c) { return rt_hi(c->ax); }
+static inline uint8_t rt_bl(const CpuState* c) { return rt_lo(c->bx); }
+static inline uint8_t rt_bh(const CpuState* c) { return rt_hi(c->bx); }
+static inline uint8_t rt_cl(const CpuState* c) { return rt_lo(c->cx); }
+static inline uint8_t rt_ch(const CpuState* c) { return rt_hi(c->cx); }
+static inline uint8_t rt_dl(const CpuState* c) { return rt_lo(c->dx); }
+static inline uint8_t rt_dh(const CpuState* c) { return rt_hi(c->dx); }
+static inline void rt_set_al(CpuState* c, uint8_t v) { rt_set_lo(&c->ax, v); }
+static inline void rt_set_ah(CpuState* c, uint8_t v) { rt_set_hi(&c->ax, v); }
+static inline void rt_set_bl(CpuState* c, uint8_t v) { rt_set_lo(&c->bx, v); }
+static inline void rt_set_bh(CpuState* c, uint8_t v) { rt_set_hi(&c->bx, v); }
+static inline void rt_set_cl(CpuState* c, uint8_t v) { rt_set_lo(&c->cx, v); }
+static inline void rt_set_ch(CpuState* c, uint8_t v) { rt_set_hi(&c->cx, v); }
+static inline void rt_set_dl(CpuState* c, uint8_t v) { rt_set_lo(&c->dx, v); }
+static inline void rt_set_dh(CpuState* c, uint8_t v) { rt_set_hi(&c->dx, v); }
 
-#define RT_HELPER_DECL_(ret, name, params, body) ret name params;
-#define RT_HELPER_DEF_(ret, name, params, body) \
-    __attribute__((noinline)) ret name params { return (ret)(body); }
-#define RT_DECLARE_PROGRAM_HELPERS(p) RT_PROGRAM_HELPER_LIST(RT_HELPER_DECL_, p)
-#define RT_DEFINE_PROGRAM_HELPERS(p) RT_PROGRAM_HELPER_LIST(RT_HELPER_DEF_, p)
+// ---------------------------------------------------------------------------
+// ZF, SF and PF of a result ORed into FLAGS, nothing cleared: the code before
+// has cleared the arithmetic bits itself. Returns the PF bit it set.
+
+static inline uint8_t rt_flags_or_zsp8(CpuState* c, uint8_t r) {
+    uint16_t f = rt_flags_zsp(r, 0x80);
+    c->flags |= f;
+    return (uint8_t)(f & RT_PF);
+}
+static inline uint8_t rt_flags_or_zsp16(CpuState* c, uint16_t r) {
+    uint16_t f = rt_flags_zsp(r, 0x8000);
+    c->flags |= f;
+    return (uint8_t)(f & RT_PF);
+}
+
+// ---------------------------------------------------------------------------
+// The cold forms: one out-of-line copy of each operation below, for long
+// routines where the operation is cold, to keep code size and compile time
+// down (measured on five of the largest translated files of the main
+// program, the music driver, the overlay and the opening: with the same
+// calls inlined their code grows by 28 to 94 per cent and their compile
+// time by up to 70 per cent). Each program names them under its prefix (`<prefix>_read8`,
+// `<prefix>_cmp8` ...) with RT_DECLARE_PROGRAM_HELPERS(prefix) in its
+// header: inline aliases of the one copy, the same meaning in every program.
+// The string instructions among them are the single forms over DS:SI and
+// ES:DI. `set_flags8/16` are rt_flags_or_zsp8/16; `cmp8/16` are `sub8/16`
+// (CMP and SUB alike: the flags of the subtraction, the difference returned);
+// `logic8/16` the flags of an AND, OR, XOR or TEST result.
+
+#define RT_COLD_HELPER_LIST(X, p)                                                                     \
+    X(p, uint8_t, read8, (CpuState * c, uint16_t s, uint16_t o), (c, s, o), rt_read8(c, s, o))          \
+    X(p, uint16_t, read16, (CpuState * c, uint16_t s, uint16_t o), (c, s, o), rt_read16(c, s, o))       \
+    X(p, void, write8, (CpuState * c, uint16_t s, uint16_t o, uint8_t v), (c, s, o, v), rt_write8(c, s, o, v))     \
+    X(p, void, write16, (CpuState * c, uint16_t s, uint16_t o, uint16_t v), (c, s, o, v), rt_write16(c, s, o, v))  \
+    X(p, void, push16, (CpuState * c, uint16_t v), (c, v), rt_push16(c, v))                             \
+    X(p, uint16_t, pop16, (CpuState * c), (c), rt_pop16(c))                                             \
+    X(p, void, poll, (CpuState * c, uint16_t ip), (c, ip), rt_poll(c, ip))                              \
+    X(p, void, after_sti, (CpuState * c), (c), rt_after_sti(c))                                         \
+    X(p, uint8_t, add8, (CpuState * c, uint8_t a, uint8_t b), (c, a, b), rt_flags_add8(c, a, b))        \
+    X(p, uint16_t, add16, (CpuState * c, uint16_t a, uint16_t b), (c, a, b), rt_flags_add16(c, a, b))   \
+    X(p, uint8_t, adc8, (CpuState * c, uint8_t a, uint8_t b), (c, a, b), rt_flags_adc8(c, a, b))        \
+    X(p, uint16_t, adc16, (CpuState * c, uint16_t a, uint16_t b), (c, a, b), rt_flags_adc16(c, a, b))   \
+    X(p, uint8_t, sub8, (CpuState * c, uint8_t a, uint8_t b), (c, a, b), rt_flags_sub8(c, a, b))        \
+    X(p, uint16_t, sub16, (CpuState * c, uint16_t a, uint16_t b), (c, a, b), rt_flags_sub16(c, a, b))   \
+    X(p, uint8_t, sbb8, (CpuState * c, uint8_t a, uint8_t b), (c, a, b), rt_flags_sbb8(c, a, b))        \
+    X(p, uint16_t, sbb16, (CpuState * c, uint16_t a, uint16_t b), (c, a, b), rt_flags_sbb16(c, a, b))   \
+    X(p, uint8_t, inc8, (CpuState * c, uint8_t a), (c, a), rt_flags_inc8(c, a))                         \
+    X(p, uint16_t, inc16, (CpuState * c, uint16_t a), (c, a), rt_flags_inc16(c, a))                     \
+    X(p, uint8_t, dec8, (CpuState * c, uint8_t a), (c, a), rt_flags_dec8(c, a))                         \
+    X(p, uint16_t, dec16, (CpuState * c, uint16_t a), (c, a), rt_flags_dec16(c, a))                     \
+    X(p, uint8_t, logic8, (CpuState * c, uint8_t r), (c, r), rt_flags_szp8(c, r))                       \
+    X(p, uint16_t, logic16, (CpuState * c, uint16_t r), (c, r), rt_flags_szp16(c, r))                   \
+    X(p, uint8_t, set_flags8, (CpuState * c, uint8_t r), (c, r), rt_flags_or_zsp8(c, r))                \
+    X(p, uint8_t, set_flags16, (CpuState * c, uint16_t r), (c, r), rt_flags_or_zsp16(c, r))             \
+    X(p, void, movsb, (CpuState * c), (c), rt_movsb(c))                                                 \
+    X(p, void, movsw, (CpuState * c), (c), rt_movsw(c))                                                 \
+    X(p, void, lodsb, (CpuState * c), (c), rt_lodsb(c))                                                 \
+    X(p, void, lodsw, (CpuState * c), (c), rt_lodsw(c))                                                 \
+    X(p, void, stosb, (CpuState * c), (c), rt_stosb(c))                                                 \
+    X(p, void, stosw, (CpuState * c), (c), rt_stosw(c))
+
+#define RT_COLD_DECL_(p, ret, name, params, args, body) ret rt_cold_##name params;
+RT_COLD_HELPER_LIST(RT_COLD_DECL_, _)
+#undef RT_COLD_DECL_
+
+#define RT_PROGRAM_ALIAS_(p, ret, name, params, args, body) \
+    static inline ret p##_##name params { return (ret)rt_cold_##name args; }
+#define RT_DECLARE_PROGRAM_HELPERS(p)                                   \
+    RT_COLD_HELPER_LIST(RT_PROGRAM_ALIAS_, p)                           \
+    static inline uint8_t p##_cmp8(CpuState* c, uint8_t a, uint8_t b) { \
+        return rt_cold_sub8(c, a, b);                                   \
+    }                                                                   \
+    static inline uint16_t p##_cmp16(CpuState* c, uint16_t a, uint16_t b) { return rt_cold_sub16(c, a, b); }

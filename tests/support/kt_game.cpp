@@ -1229,8 +1229,7 @@ KtGameRun kt_game_run(const std::string& game, const char* keys, int frames, con
     return r;
 }
 
-void kt_game_expect_no_disagreement(const KtGameRun& r, const std::string& main_module,
-                                    const std::vector<std::string>& interpreted) {
+void kt_game_expect_no_disagreement(const KtGameRun& r, const std::string& main_module) {
     static const char* const bad[] = {"rt fatal",        "not recompiled",         "unknown service",
                                       "does not match",  "unknown address",        "taken as the code file",
                                       "was cut to its first", "not written",          "is on no drive"};
@@ -1243,9 +1242,6 @@ void kt_game_expect_no_disagreement(const KtGameRun& r, const std::string& main_
             s = s == std::string::npos ? 0 : s + 1;
             std::string line = log.substr(s, log.find('\n', at) - s);
             if (line.find(stand_in) != std::string::npos) continue;
-            bool allowed = false;
-            for (const std::string& p : interpreted) allowed |= line.find("] " + p + ": far call to ") != std::string::npos;
-            if (allowed) continue;
             ADD_FAILURE() << line;
             break;
         }

@@ -165,7 +165,7 @@ const char* kt_game_stage_map(int stage, KtGameBuild build = KT_GAME_JAPANESE);
 // hook 0F2Eh in it (its service 17 reads the stage palette's name at
 // 1222h). In en/ENEMY10 that type is of class 4 and group
 // KT_GAME_STAGE10_CLOSING_GROUP, whose mode 0 is the closing 3F3Ch: its
-// text (at KT_GAME_STAGE10_TEXT_AT), the far call through the object's hook,
+// text (its SI 4462h), the far call through the object's hook,
 // then its sweep, which sends the object to group 19. 0F2Eh starts the
 // story's countdown, whose end (0D89h) moves the camera to the final scene
 // (0DC0h, 0) and makes three objects there, the last of type
@@ -186,7 +186,6 @@ enum : uint16_t {
     KT_GAME_STAGE10_FINAL_HOOK = 0x0F43,
     KT_GAME_STAGE10_FINAL_CLOSING = 0x3FED,
     KT_GAME_STAGE10_FINAL_RETURN = 0x400B,  // 3FEDh's far call returns here
-    KT_GAME_STAGE10_TEXT_AT = 0x4462,       // 3F3Ch's text (its SI)
 };
 enum {
     KT_GAME_STAGE10_CLOSING_TYPE = 0x2F,
@@ -345,9 +344,8 @@ KtGameRun kt_game_run(const std::string& game, const char* keys, int frames, con
 // name, a cut load, a story hook not written, a file asked for on no
 // drive, which the game waits for) are none, but the main
 // program `main_module`'s call of the stand-in of its service tables
-// (KT_JO_STAND_IN_DL0) and far calls into the programs `interpreted`.
-void kt_game_expect_no_disagreement(const KtGameRun& r, const std::string& main_module,
-                                    const std::vector<std::string>& interpreted = {});
+// (KT_JO_STAND_IN_DL0).
+void kt_game_expect_no_disagreement(const KtGameRun& r, const std::string& main_module);
 
 // For probes in a whole run's child: the translated calls pending above
 // the main program's main routine, which its base frame runs by one

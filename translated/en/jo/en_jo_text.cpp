@@ -9,7 +9,7 @@
 // MOV BX,AX; MOV AX,service; CALL jo_grp_call.
 void jo_en_string_code(CpuState* cpu) {
     cpu->cycles += 9;
-    jo_set_ah(cpu, 0x82);
-    jo_set_dl(cpu, jo_bl(cpu));
+    rt_set_ah(cpu, 0x82);
+    rt_set_dl(cpu, rt_bl(cpu));
     jo_push16(cpu, cpu->bx);
 }

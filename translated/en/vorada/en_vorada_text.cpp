@@ -7,7 +7,7 @@
 // the space) takes the single-byte path.
 int vorada_en_char_lead(CpuState* cpu) {
     cpu->cycles += 1;
-    vorada_set_ah(cpu, 0x82);
+    rt_set_ah(cpu, 0x82);
     return rt_je(cpu);
 }
 
@@ -16,8 +16,8 @@ int vorada_en_char_lead(CpuState* cpu) {
 // (the space) or 24h:byte - 80h (80h-FFh). ZF and PF of the AND.
 void vorada_en_sjis_to_jis(CpuState* cpu) {
     cpu->cycles += 11;
-    vorada_set_al(cpu, (uint8_t)(vorada_al(cpu) - 0x21));
-    vorada_set_ah(cpu, (uint8_t)(rt_hi(cpu->ax) << 1));
+    rt_set_al(cpu, (uint8_t)(rt_al(cpu) - 0x21));
+    rt_set_ah(cpu, (uint8_t)(rt_hi(cpu->ax) << 1));
     cpu->ax = (uint16_t)(cpu->ax + 0x1FA1);
     cpu->ax = vorada_logic16(cpu, (uint16_t)(cpu->ax & 0x7F7F));
     rt_ret(cpu, 0);

@@ -3,8 +3,6 @@
 #include "translated/ja/enemy10/enemy10.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(enemy10)
-
 static int enemy10_logged[ENEMY10_LOGS];
 int enemy10_log_once(Enemy10Log line) {
     if (enemy10_logged[line]) return 0;

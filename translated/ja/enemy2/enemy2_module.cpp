@@ -3,8 +3,6 @@
 #include "translated/ja/enemy2/enemy2.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(enemy2)
-
 const ModuleEntry enemy2_entries[] = {RT_ENTRY_ROWS(ENEMY2_ENTRIES, enemy2) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.

@@ -3,8 +3,6 @@
 #include "translated/ja/enemy3/enemy3.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(enemy3)
-
 const ModuleEntry enemy3_entries[] = {RT_ENTRY_ROWS(ENEMY3_ENTRIES, enemy3) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.

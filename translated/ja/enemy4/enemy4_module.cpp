@@ -3,8 +3,6 @@
 #include "translated/ja/enemy4/enemy4.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(enemy4)
-
 const ModuleEntry enemy4_entries[] = {RT_ENTRY_ROWS(ENEMY4_ENTRIES, enemy4) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.

@@ -3,8 +3,6 @@
 #include "translated/ja/enemy5/enemy5.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(enemy5)
-
 const ModuleEntry enemy5_entries[] = {RT_ENTRY_ROWS(ENEMY5_ENTRIES, enemy5) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.

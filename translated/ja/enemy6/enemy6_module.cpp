@@ -3,8 +3,6 @@
 #include "translated/ja/enemy6/enemy6.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(enemy6)
-
 const ModuleEntry enemy6_entries[] = {RT_ENTRY_ROWS(ENEMY6_ENTRIES, enemy6) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.

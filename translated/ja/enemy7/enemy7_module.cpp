@@ -3,8 +3,6 @@
 #include "translated/ja/enemy7/enemy7.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(enemy7)
-
 const ModuleEntry enemy7_entries[] = {RT_ENTRY_ROWS(ENEMY7_ENTRIES, enemy7) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.

@@ -3,8 +3,6 @@
 #include "translated/ja/enemy8/enemy8.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(enemy8)
-
 const ModuleEntry enemy8_entries[] = {RT_ENTRY_ROWS(ENEMY8_ENTRIES, enemy8) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.

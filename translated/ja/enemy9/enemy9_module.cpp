@@ -3,8 +3,6 @@
 #include "translated/ja/enemy9/enemy9.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(enemy9)
-
 const ModuleEntry enemy9_entries[] = {RT_ENTRY_ROWS(ENEMY9_ENTRIES, enemy9) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.

@@ -19,8 +19,6 @@ static inline uint8_t cs_byte(CpuState* cpu, uint16_t off) { return grpgdc_read8
 static inline uint16_t cs_word(CpuState* cpu, uint16_t off) { return grpgdc_read16(cpu, cpu->cs, off); }
 static inline void set_cs_byte(CpuState* cpu, uint16_t off, uint8_t v) { grpgdc_write8(cpu, cpu->cs, off, v); }
 static inline void set_cs_word(CpuState* cpu, uint16_t off, uint16_t v) { grpgdc_write16(cpu, cpu->cs, off, v); }
-static inline uint8_t al(const CpuState* cpu) { return rt_lo(cpu->ax); }
-static inline uint8_t ah(const CpuState* cpu) { return rt_hi(cpu->ax); }
 static inline int zf(const CpuState* cpu) { return (cpu->flags & RT_ZF) != 0; }
 static inline int cf(const CpuState* cpu) { return (cpu->flags & RT_CF) != 0; }
 
@@ -156,7 +154,7 @@ static void band_cell(CpuState* cpu, uint16_t at) {
         cpu->cycles += 4;
         rt_set_hi(&cpu->ax, grpgdc_read8(cpu, cpu->ds, cpu->bp));
         cpu->bp = grpgdc_inc16(cpu, cpu->bp);
-        rt_set_hi(&cpu->ax, grpgdc_logic8(cpu, (uint8_t)(ah(cpu) & 0x40)));
+        rt_set_hi(&cpu->ax, grpgdc_logic8(cpu, (uint8_t)(rt_ah(cpu) & 0x40)));
         if (!zf(cpu)) {
             cpu->cycles += 1;
             band_cell_end(cpu);
@@ -166,7 +164,7 @@ static void band_cell(CpuState* cpu, uint16_t at) {
     // MOV AH,CS:[grp_block_row]; CMP AH,CS:[grp_row_first]; JNB (else JMP)
     cpu->cycles += 3;
     rt_set_hi(&cpu->ax, cs_byte(cpu, grp_block_row));
-    rt_flags_cmp8(cpu, ah(cpu), cs_byte(cpu, grp_row_first));
+    rt_flags_cmp8(cpu, rt_ah(cpu), cs_byte(cpu, grp_row_first));
     if (cf(cpu)) {
         cpu->cycles += 1;
         band_cell_end(cpu);
@@ -175,7 +173,7 @@ static void band_cell(CpuState* cpu, uint16_t at) {
     cpu->cycles += 2;
 end_row:
     // CMP AH,CS:[grp_row_end]; JB (else JMP)
-    rt_flags_cmp8(cpu, ah(cpu), cs_byte(cpu, grp_row_end));
+    rt_flags_cmp8(cpu, rt_ah(cpu), cs_byte(cpu, grp_row_end));
     if (!cf(cpu)) {
         cpu->cycles += 1;
         band_cell_end(cpu);
@@ -243,7 +241,7 @@ void grpgdc_01e5(CpuState* cpu) {
     cpu->bx = (uint16_t)(0x10 - cpu->ax);
     set_cs_byte(cpu, grp_block_lines, rt_lo(cpu->bx));
     set_cs_byte(cpu, grp_block_edge_lines, rt_lo(cpu->bx));
-    grpgdc_cmp8_10h(cpu, rt_lo(cpu->bx));
+    grpgdc_cmp8(cpu, rt_lo(cpu->bx), 0x10);
     if (zf(cpu)) {
         cpu->cycles += 1;
         rt_ret(cpu, 0);
@@ -277,7 +275,7 @@ void grpgdc_023a(CpuState* cpu) {
     // MOV WORD CS:[tile_row],0; MOV WORD CS:[cells],20; PUSH DX; PUSH BP;
     // PUSH SI; JMP 0218h
     cpu->cycles += 9;
-    set_cs_byte(cpu, grp_block_lines, al(cpu));
+    set_cs_byte(cpu, grp_block_lines, rt_al(cpu));
     cpu->ax = cs_word(cpu, grp_block_tile_row);
     set_cs_word(cpu, grp_block_edge_row, cpu->ax);
     set_cs_word(cpu, grp_block_tile_row, 0);
@@ -307,11 +305,11 @@ static int edge_cell_drawn(CpuState* cpu) {
     // MOV AH,CS:[grp_block_row]; CMP AH,CS:[grp_row_first]; JB
     cpu->cycles += 3;
     rt_set_hi(&cpu->ax, cs_byte(cpu, grp_block_row));
-    rt_flags_cmp8(cpu, ah(cpu), cs_byte(cpu, grp_row_first));
+    rt_flags_cmp8(cpu, rt_ah(cpu), cs_byte(cpu, grp_row_first));
     if (cf(cpu)) return 0;
     // CMP AH,CS:[grp_row_end]; JNB
     cpu->cycles += 2;
-    rt_flags_cmp8(cpu, ah(cpu), cs_byte(cpu, grp_row_end));
+    rt_flags_cmp8(cpu, rt_ah(cpu), cs_byte(cpu, grp_row_end));
     return cf(cpu);
 }
 
@@ -488,8 +486,8 @@ static void edge_column(CpuState* cpu, uint16_t at) {
         // MOV AH,4; SUB AH,AL; MOV CS:[edge_width],AH; MOV BYTE CS:[row],0;
         // and on to the test of the top band's lines
         cpu->cycles += 10;
-        rt_set_hi(&cpu->ax, grpgdc_sub8(cpu, 4, al(cpu)));
-        set_cs_byte(cpu, grp_block_edge_width, ah(cpu));
+        rt_set_hi(&cpu->ax, grpgdc_sub8(cpu, 4, rt_al(cpu)));
+        set_cs_byte(cpu, grp_block_edge_width, rt_ah(cpu));
         set_cs_byte(cpu, grp_block_row, 0);
     } else if (at == 0x0280) {
         cpu->cycles += 6;
@@ -501,7 +499,7 @@ static void edge_column(CpuState* cpu, uint16_t at) {
         cpu->bp = grpgdc_dec16(cpu, cpu->bp);
         cpu->dx = grpgdc_logic16(cpu, 0);
         set_cs_word(cpu, grp_block_bands, 12);
-        grpgdc_cmp8_10h(cpu, cs_byte(cpu, grp_block_edge_lines));
+        grpgdc_cmp8(cpu, cs_byte(cpu, grp_block_edge_lines), 0x10);
         if (!zf(cpu)) {
             // CALL 0570h; ADD SI,CS:[W]; ADD BP,CS:[W]; MOV WORD CS:[bands],11
             cpu->cycles += 4;
@@ -529,7 +527,7 @@ static void edge_column(CpuState* cpu, uint16_t at) {
         // MOV AL,CS:[edge_lines]; CMP AL,10h; JZ 02DFh (RET)
         cpu->cycles += 3;
         rt_set_lo(&cpu->ax, cs_byte(cpu, grp_block_edge_lines));
-        grpgdc_cmp8_10h(cpu, al(cpu));
+        grpgdc_cmp8(cpu, rt_al(cpu), 0x10);
         if (zf(cpu)) {
             cpu->cycles += 1;
             rt_ret(cpu, 0);
@@ -537,12 +535,12 @@ static void edge_column(CpuState* cpu, uint16_t at) {
         }
         // MOV AH,10h; SUB AH,AL, then 02D0h
         cpu->cycles += 5;
-        rt_set_hi(&cpu->ax, grpgdc_sub8(cpu, 0x10, al(cpu)));
+        rt_set_hi(&cpu->ax, grpgdc_sub8(cpu, 0x10, rt_al(cpu)));
     } else {
         cpu->cycles += 3;
     }
     // MOV CS:[edge_lines],AH; MOV WORD CS:[edge_row],0; CALL 0570h
-    set_cs_byte(cpu, grp_block_edge_lines, ah(cpu));
+    set_cs_byte(cpu, grp_block_edge_lines, rt_ah(cpu));
     set_cs_word(cpu, grp_block_edge_row, 0);
     RT_NEAR_CALL(cpu, grpgdc_0570, 0x02DF);
     // RET
@@ -677,7 +675,7 @@ window:
     set_cs_byte(cpu, grp_block_row, 0);
     RT_NEAR_CALL(cpu, grpgdc_01e5, 0x017A);
     set_cs_word(cpu, grp_block_bands, 12);
-    grpgdc_cmp8_10h(cpu, cs_byte(cpu, grp_block_lines));
+    grpgdc_cmp8(cpu, cs_byte(cpu, grp_block_lines), 0x10);
     if (!zf(cpu)) {
         // MOV WORD CS:[bands],11
         cpu->cycles += 1;
@@ -713,7 +711,7 @@ band:
     } while (!zf(cpu));
     // CMP BYTE CS:[lines],10h; JZ (else CALL 023Ah)
     cpu->cycles += 2;
-    grpgdc_cmp8_10h(cpu, cs_byte(cpu, grp_block_lines));
+    grpgdc_cmp8(cpu, cs_byte(cpu, grp_block_lines), 0x10);
     if (!zf(cpu)) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, grpgdc_023a, 0x01CC);

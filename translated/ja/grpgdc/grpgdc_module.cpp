@@ -1,9 +1,6 @@
-// The driver's descriptor, its entry table and its out-of-line helpers.
+// The driver's descriptor and its entry table.
 #include "translated/ja/grpgdc/grpgdc.h"
 #include "translated/programs/programs.h"
-
-RT_DEFINE_PROGRAM_HELPERS(grpgdc)
-GRPSVC_DEFINE_FLAG_HELPERS(grpgdc)
 
 const ModuleEntry grpgdc_entries[] = {RT_ENTRY_ROWS(GRPGDC_ENTRIES, grpgdc) RT_ENTRY_END};
 

@@ -17,35 +17,6 @@
 
 RT_DECLARE_PROGRAM_HELPERS(jo)
 
-// Hand-written forms beside the generic copies.
-uint8_t jo_set_flags8(CpuState* cpu, uint8_t r);  // ORs SF, ZF and PF of r into FLAGS; the PF bit
-uint8_t jo_set_flags16(CpuState* cpu, uint16_t r);
-uint16_t jo_adc8(CpuState* cpu, uint8_t a, uint8_t b, uint8_t carry);  // the 9-bit sum
-uint8_t jo_cmp8(CpuState* cpu, uint8_t a, uint8_t b);                  // a - b with its flags
-uint16_t jo_cmp16(CpuState* cpu, uint16_t a, uint16_t b);
-// After STI and POPF: the scheduler, when IF is set and an interrupt waits.
-static inline void jo_poll_sti(CpuState* cpu) { jo_after_sti(cpu); }
-static inline void jo_sti(CpuState* cpu) {
-    cpu->flags |= RT_IF;
-    jo_poll_sti(cpu);
-}
-
-static inline uint8_t jo_al(const CpuState* cpu) { return rt_lo(cpu->ax); }
-static inline uint8_t jo_ah(const CpuState* cpu) { return rt_hi(cpu->ax); }
-static inline uint8_t jo_bl(const CpuState* cpu) { return rt_lo(cpu->bx); }
-static inline uint8_t jo_bh(const CpuState* cpu) { return rt_hi(cpu->bx); }
-static inline uint8_t jo_cl(const CpuState* cpu) { return rt_lo(cpu->cx); }
-static inline uint8_t jo_ch(const CpuState* cpu) { return rt_hi(cpu->cx); }
-static inline uint8_t jo_dl(const CpuState* cpu) { return rt_lo(cpu->dx); }
-static inline uint8_t jo_dh(const CpuState* cpu) { return rt_hi(cpu->dx); }
-static inline void jo_set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
-static inline void jo_set_ah(CpuState* cpu, uint8_t v) { rt_set_hi(&cpu->ax, v); }
-static inline void jo_set_bl(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->bx, v); }
-static inline void jo_set_bh(CpuState* cpu, uint8_t v) { rt_set_hi(&cpu->bx, v); }
-static inline void jo_set_cl(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->cx, v); }
-static inline void jo_set_ch(CpuState* cpu, uint8_t v) { rt_set_hi(&cpu->cx, v); }
-static inline void jo_set_dl(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->dx, v); }
-static inline void jo_set_dh(CpuState* cpu, uint8_t v) { rt_set_hi(&cpu->dx, v); }
 
 // Variables of the data segment (DS) and of the code segment (CS).
 static inline uint8_t jo_var8(CpuState* cpu, uint16_t off) { return jo_read8(cpu, cpu->ds, off); }

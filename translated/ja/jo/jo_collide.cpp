@@ -15,13 +15,6 @@ enum : uint16_t {
     DOOR_RECORDS = 64,
 };
 
-// The cell's offset in a grid that begins at `grid`: grid + (y >> 4) x
-// width + (x >> 2), 16-bit, the product from an unsigned multiply.
-static uint16_t cell_offset(CpuState* cpu, uint16_t grid, uint16_t x, uint16_t y) {
-    uint16_t width = jo_var16(cpu, JO_MAP_WIDTH);
-    return (uint16_t)(grid + (uint16_t)((uint32_t)(y >> 4) * width) + (x >> 2));
-}
-
 static inline uint16_t attr_grid(CpuState* cpu) { return (uint16_t)(MAP_TILES + jo_var16(cpu, JO_MAP_CELLS)); }
 static inline uint16_t attr_end(CpuState* cpu) { return (uint16_t)(MAP_TILES + 2 * jo_var16(cpu, JO_MAP_CELLS)); }
 
@@ -48,20 +41,20 @@ void jo_3928(CpuState* cpu) {
     jo_push16(cpu, cpu->dx);
     jo_push16(cpu, cpu->si);
     jo_push16(cpu, cpu->bx);
-    jo_set_bl(cpu, 8);
-    rt_flags_szp8(cpu, (uint8_t)(jo_cl(cpu) & 2));
+    rt_set_bl(cpu, 8);
+    rt_flags_szp8(cpu, (uint8_t)(rt_cl(cpu) & 2));
     if (!rt_je(cpu)) {
         // SHR BL,1: the right half
         cpu->cycles += 1;
-        jo_set_bl(cpu, (uint8_t)rt_shr8(cpu, jo_bl(cpu), 1));
+        rt_set_bl(cpu, (uint8_t)rt_shr8(cpu, rt_bl(cpu), 1));
     }
     // upper: TEST DL,8; JZ (cell)
     cpu->cycles += 2;
-    rt_flags_szp8(cpu, (uint8_t)(jo_dl(cpu) & 8));
+    rt_flags_szp8(cpu, (uint8_t)(rt_dl(cpu) & 8));
     if (!rt_je(cpu)) {
         // SHR BL,2: the lower half
         cpu->cycles += 1;
-        jo_set_bl(cpu, (uint8_t)rt_shr8(cpu, jo_bl(cpu), 2));
+        rt_set_bl(cpu, (uint8_t)rt_shr8(cpu, rt_bl(cpu), 2));
     }
     // cell: MOV AX,DX; SHR AX,4; MUL word [2A93h]; MOV SI,CX; SHR SI,2;
     // ADD SI,AX; ADD SI,[2A97h]; ADD SI,4; MOV AX,[2A97h]; SHL AX,1;
@@ -77,21 +70,21 @@ void jo_3928(CpuState* cpu) {
     cpu->ax = rt_shl16(cpu, jo_var16(cpu, JO_MAP_CELLS), 1);
     cpu->ax = rt_flags_add16(cpu, cpu->ax, MAP_TILES);
     rt_flags_cmp16(cpu, cpu->si, cpu->ax);
-    jo_set_al(cpu, 0);
+    rt_set_al(cpu, 0);
     if (!rt_jae(cpu)) {
         // PUSH DS; MOV AX,map; MOV DS,AX; MOV AL,[SI]; POP DS; AND AL,BL
         cpu->cycles += 6;
         jo_push16(cpu, cpu->ds);
         cpu->ax = map_seg(cpu);
         cpu->ds = cpu->ax;
-        jo_set_al(cpu, jo_read8(cpu, cpu->ds, cpu->si));
+        rt_set_al(cpu, jo_read8(cpu, cpu->ds, cpu->si));
         cpu->ds = jo_pop16(cpu);
-        jo_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & jo_bl(cpu))));
+        rt_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & rt_bl(cpu))));
     }
     // done: MOV AH,0; POP BX; POP SI; POP DX; then 20 NOPs to the platform
     // test, which the routine runs into
     cpu->cycles += 4 + 20;
-    jo_set_ah(cpu, 0);
+    rt_set_ah(cpu, 0);
     cpu->bx = jo_pop16(cpu);
     cpu->si = jo_pop16(cpu);
     cpu->dx = jo_pop16(cpu);
@@ -138,7 +131,7 @@ void jo_3cd7(CpuState* cpu) {
     if (rt_jb(cpu)) {
         // MOV AL,[SI]
         cpu->cycles += 1;
-        jo_set_al(cpu, jo_read8(cpu, cpu->ds, cpu->si));
+        rt_set_al(cpu, jo_read8(cpu, cpu->ds, cpu->si));
     }
     // POP CX; POP DX; POP DS; RET
     cpu->cycles += 4;
@@ -167,7 +160,7 @@ void jo_4336(CpuState* cpu) {
     cpu->si = cpu->ax;
     cpu->ax = map_seg(cpu);
     cpu->ds = cpu->ax;
-    jo_set_al(cpu, jo_read8(cpu, cpu->ds, (uint16_t)(cpu->si + MAP_TILES)));
+    rt_set_al(cpu, jo_read8(cpu, cpu->ds, (uint16_t)(cpu->si + MAP_TILES)));
     cpu->ds = jo_pop16(cpu);
     cpu->si = jo_pop16(cpu);
     cpu->dx = jo_pop16(cpu);
@@ -180,11 +173,11 @@ void jo_4336(CpuState* cpu) {
 void jo_43b5(CpuState* cpu) {
     // CMP AL,F7h; JB (the RET)
     cpu->cycles += 2;
-    rt_flags_cmp8(cpu, jo_al(cpu), 0xF7);
+    rt_flags_cmp8(cpu, rt_al(cpu), 0xF7);
     if (!rt_jb(cpu)) {
         // CMP AL,F9h; JBE (left)
         cpu->cycles += 2;
-        rt_flags_cmp8(cpu, jo_al(cpu), 0xF9);
+        rt_flags_cmp8(cpu, rt_al(cpu), 0xF9);
         if (rt_jbe(cpu)) {
             // left: MOV word [2A2Eh],FFFFh
             cpu->cycles += 1;
@@ -192,7 +185,7 @@ void jo_43b5(CpuState* cpu) {
         } else {
             // CMP AL,FDh; JB (the RET)
             cpu->cycles += 2;
-            rt_flags_cmp8(cpu, jo_al(cpu), 0xFD);
+            rt_flags_cmp8(cpu, rt_al(cpu), 0xFD);
             if (!rt_jb(cpu)) {
                 // MOV word [2A2Eh],1; RET
                 cpu->cycles += 2;
@@ -286,7 +279,7 @@ void jo_43d2(CpuState* cpu) {
         RT_NEAR_CALL(cpu, jo_map_attr_at, 0x43F1);
         // AND AL,20h; JNZ (the RET)
         cpu->cycles += 2;
-        jo_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 0x20)));
+        rt_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & 0x20)));
         if (rt_je(cpu)) {
             // MOV byte [25FFh],0; MOV byte [2601h],0; MOV byte [2600h],FFh
             cpu->cycles += 3;
@@ -311,19 +304,19 @@ void jo_42cd(CpuState* cpu) {
         // MOV BL,0; MOV CX,[2A15h]; SUB CX,2; MOV DX,[2A17h]; SUB DX,6;
         // CALL jo_map_attr_at
         cpu->cycles += 6;
-        jo_set_bl(cpu, 0);
+        rt_set_bl(cpu, 0);
         cpu->cx = rt_flags_sub16(cpu, jo_var16(cpu, JO_PLAYER_X), 2);
         cpu->dx = rt_flags_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 6);
         RT_NEAR_CALL(cpu, jo_map_attr_at, 0x42EA);
         // OR BL,AL; ADD CX,3; CALL jo_map_attr_at
         cpu->cycles += 3;
-        jo_set_bl(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_bl(cpu) | jo_al(cpu))));
+        rt_set_bl(cpu, rt_flags_szp8(cpu, (uint8_t)(rt_bl(cpu) | rt_al(cpu))));
         cpu->cx = rt_flags_add16(cpu, cpu->cx, 3);
         RT_NEAR_CALL(cpu, jo_map_attr_at, 0x42F2);
         // OR BL,AL; MOV DX,[2A17h]; SUB DX,18h; CMP byte [29F4h],1; JZ;
         // SUB DX,0Eh
         cpu->cycles += 5;
-        jo_set_bl(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_bl(cpu) | jo_al(cpu))));
+        rt_set_bl(cpu, rt_flags_szp8(cpu, (uint8_t)(rt_bl(cpu) | rt_al(cpu))));
         cpu->dx = rt_flags_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 0x18);
         rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_CROUCH), 1);
         if (!rt_je(cpu)) {
@@ -336,13 +329,13 @@ void jo_42cd(CpuState* cpu) {
         RT_NEAR_CALL(cpu, jo_map_attr_at, 0x430B);
         // OR BL,AL; ADD CX,3; CALL jo_map_attr_at
         cpu->cycles += 3;
-        jo_set_bl(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_bl(cpu) | jo_al(cpu))));
+        rt_set_bl(cpu, rt_flags_szp8(cpu, (uint8_t)(rt_bl(cpu) | rt_al(cpu))));
         cpu->cx = rt_flags_add16(cpu, cpu->cx, 3);
         RT_NEAR_CALL(cpu, jo_map_attr_at, 0x4313);
         // OR BL,AL; TEST BL,80h; JZ (the end)
         cpu->cycles += 3;
-        jo_set_bl(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_bl(cpu) | jo_al(cpu))));
-        rt_flags_szp8(cpu, (uint8_t)(jo_bl(cpu) & 0x80));
+        rt_set_bl(cpu, rt_flags_szp8(cpu, (uint8_t)(rt_bl(cpu) | rt_al(cpu))));
+        rt_flags_szp8(cpu, (uint8_t)(rt_bl(cpu) & 0x80));
         if (!rt_je(cpu)) {
             // CMP word [29E0h],0; JNZ (the end)
             cpu->cycles += 2;
@@ -350,7 +343,7 @@ void jo_42cd(CpuState* cpu) {
             if (rt_je(cpu)) {
                 // MOV AL,0; CALL jo_set_health
                 cpu->cycles += 2;
-                jo_set_al(cpu, 0);
+                rt_set_al(cpu, 0);
                 RT_NEAR_CALL(cpu, jo_set_health, 0x4326);
             }
         }
@@ -368,7 +361,7 @@ int jo_effect_keeping_bx_dx(CpuState* cpu, uint8_t n, uint16_t ret) {
     jo_push16(cpu, cpu->bx);
     jo_push16(cpu, cpu->dx);
     cpu->bx = n;
-    jo_set_dh(cpu, 0);
+    rt_set_dh(cpu, 0);
     if (rt_near_call(cpu, jo_play_effect, ret)) return 1;
     cpu->cycles += 2;
     cpu->dx = jo_pop16(cpu);
@@ -387,7 +380,7 @@ void jo_4286(CpuState* cpu) {
         // MOV AX,[2A3Fh]; TEST AL,0Fh; JNZ
         cpu->cycles += 3;
         cpu->ax = jo_var16(cpu, JO_SPECIAL_TIMER);
-        rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 0x0F));
+        rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & 0x0F));
         if (rt_je(cpu) && jo_effect_keeping_bx_dx(cpu, 0x26, 0x429E)) return;
     }
     // CMP byte [2A2Ah],1; JZ (RET)
@@ -401,7 +394,7 @@ void jo_4286(CpuState* cpu) {
         if (!rt_ja(cpu)) {
             // TEST AL,0Fh; JNZ
             cpu->cycles += 2;
-            rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 0x0F));
+            rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & 0x0F));
             if (rt_je(cpu) && jo_effect_keeping_bx_dx(cpu, 0x27, 0x42BD)) return;
         }
         // DEC word [29ECh]; JNZ (RET)
@@ -455,7 +448,7 @@ void jo_2eec(CpuState* cpu) {
         }
         jo_push16(cpu, cpu->bx);
         cpu->bx = 0x0011;
-        jo_set_dh(cpu, 0);
+        rt_set_dh(cpu, 0);
         RT_NEAR_CALL(cpu, jo_play_effect, 0x2F49);
         // POP BX
         cpu->cycles += 1;
@@ -903,9 +896,9 @@ sides:
         // MOV [25FEh],AL; TEST AL,7; JNZ (shrink): the push lasts eight frames
         cpu->cycles += 7;
         jo_put8(cpu, JO_PUSH_HOLD, 2);
-        jo_set_al(cpu, (uint8_t)((jo_var8(cpu, JO_PUSH_COUNT) + 1) & 0x0F));
-        jo_put8(cpu, JO_PUSH_COUNT, jo_al(cpu));
-        rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 7));
+        rt_set_al(cpu, (uint8_t)((jo_var8(cpu, JO_PUSH_COUNT) + 1) & 0x0F));
+        jo_put8(cpu, JO_PUSH_COUNT, rt_al(cpu));
+        rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & 7));
         if (!rt_je(cpu)) goto shrink;
         // CMP word [2A0Bh],0; JZ (finish)
         cpu->cycles += 2;

@@ -28,16 +28,6 @@ void jo_3e18(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// The foot x of the record at DS:SI: x + its mirrored hit_dx (in AX).
-static int foot_x(CpuState* cpu, uint16_t ret, uint16_t* fx) {
-    cpu->cycles += 2;
-    cpu->ax = (uint16_t)(int16_t)(int8_t)obj8(cpu, JO_OBJ_HIT_DX);
-    if (rt_near_call(cpu, jo_mirror_offset, ret)) return 1;
-    cpu->cycles += 1;
-    *fx = (uint16_t)(obj16(cpu, JO_OBJ_X) + cpu->ax);
-    return 0;
-}
-
 static inline uint16_t foot_y(CpuState* cpu) {
     return (uint16_t)(obj16(cpu, JO_OBJ_Y) + (int8_t)obj8(cpu, JO_OBJ_HIT_DY));
 }
@@ -198,8 +188,8 @@ record:
     if (!rt_je(cpu)) goto fail;
     // MOV AL,[SI+1]; AND AL,7Fh; TEST AL,7Ch; JZ (fail)
     cpu->cycles += 4;
-    jo_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(obj8(cpu, JO_OBJ_CLASS) & 0x7F)));
-    rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 0x7C));
+    rt_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(obj8(cpu, JO_OBJ_CLASS) & 0x7F)));
+    rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & 0x7C));
     if (rt_je(cpu)) goto fail;
     // CMP byte [SI+9],1; JZ (the edges)
     cpu->cycles += 2;
@@ -266,7 +256,7 @@ edges:
     if (!rt_je(cpu)) goto count;
     // MOV AL,[SI+30]; CALL jo_sub_health
     cpu->cycles += 2;
-    jo_set_al(cpu, obj8(cpu, JO_OBJ_CONTACT_DAMAGE));
+    rt_set_al(cpu, obj8(cpu, JO_OBJ_CONTACT_DAMAGE));
     RT_NEAR_CALL(cpu, jo_sub_health, 0x3DF2);
     // MOV word [29E0h],21; MOV byte [260Bh],1; JMP (the count)
     cpu->cycles += 3;

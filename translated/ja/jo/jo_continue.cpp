@@ -44,12 +44,12 @@ void jo_0841(CpuState* cpu) {
     // MOV AL,[2A87h]; MOV DI,A301h; then ADD or SUB [DI+i],AL for the 16
     // bytes
     cpu->cycles += 2 + JO_CONTINUE_SIZE;
-    jo_set_al(cpu, jo_var8(cpu, JO_STAGE));
+    rt_set_al(cpu, jo_var8(cpu, JO_STAGE));
     cpu->di = JO_CONTINUE_WORK;
     for (int i = 0; i < JO_CONTINUE_SIZE; i++) {
         uint16_t at = (uint16_t)(JO_CONTINUE_WORK + i);
         uint8_t b = jo_var8(cpu, at);
-        jo_put8(cpu, at, replay_continue_adds(i) ? rt_flags_add8(cpu, b, jo_al(cpu)) : rt_flags_sub8(cpu, b, jo_al(cpu)));
+        jo_put8(cpu, at, replay_continue_adds(i) ? rt_flags_add8(cpu, b, rt_al(cpu)) : rt_flags_sub8(cpu, b, rt_al(cpu)));
     }
     // XOR AX,AX; MOV BX,A301h; MOV CX,10h; MOV DX,9D50h; CALL jo_write_continue
     cpu->cycles += 5;
@@ -164,7 +164,7 @@ void jo_13bc(CpuState* cpu) {
         cpu->cycles += 7;
         jo_push16(cpu, cpu->cx);
         cpu->bp = cpu->dx;
-        jo_set_ah(cpu, 0x40);
+        rt_set_ah(cpu, 0x40);
         cpu->bx = jo_cs16(cpu, JO_WRITE_HANDLE);
         cpu->cx = 0x8000;
         write_piece(cpu);
@@ -181,8 +181,8 @@ void jo_13bc(CpuState* cpu) {
         // piece loop is four bytes longer than its steps)
         cpu->cycles += 13;
         cpu->ax = rt_flags_add16(cpu, cpu->ax, 0x0F);
-        jo_set_cl(cpu, 4);
-        cpu->ax = rt_shr16(cpu, cpu->ax, jo_cl(cpu));
+        rt_set_cl(cpu, 4);
+        cpu->ax = rt_shr16(cpu, cpu->ax, rt_cl(cpu));
         cpu->cx = cpu->ds;
         cpu->cx = rt_flags_add16(cpu, cpu->cx, cpu->ax);
         cpu->ds = cpu->cx;
@@ -194,7 +194,7 @@ void jo_13bc(CpuState* cpu) {
     // MOV AH,40h; MOV BX,CS:[08FCh]; MOV CX,CS:[08F6h]; INT 21h; POP DX;
     // POP CX; POP BX; POP AX; RET
     cpu->cycles += 9;
-    jo_set_ah(cpu, 0x40);
+    rt_set_ah(cpu, 0x40);
     cpu->bx = jo_cs16(cpu, JO_WRITE_HANDLE);
     cpu->cx = jo_cs16(cpu, JO_LOAD_LAST);
     write_piece(cpu);
@@ -212,7 +212,7 @@ void jo_1404(CpuState* cpu) {
     if (!rt_je(cpu)) {
         // MOV AH,3Eh; INT 21h
         cpu->cycles += 2;
-        jo_set_ah(cpu, 0x3E);
+        rt_set_ah(cpu, 0x3E);
         dos_int(cpu, 0x21);
         if (cpu->flags & RT_CF) note_save_fault("the close failed, DOS error %u", cpu->ax, 0);
     }
@@ -261,12 +261,12 @@ void jo_07d5(CpuState* cpu) {
     cpu->cycles += 4 + JO_CONTINUE_SIZE;
     cpu->si = JO_CONTINUE_REFERENCE;
     cpu->di = JO_CONTINUE_WORK;
-    jo_set_al(cpu, jo_var8(cpu, cpu->di));
-    jo_set_al(cpu, rt_flags_sub8(cpu, jo_al(cpu), jo_var8(cpu, cpu->si)));
+    rt_set_al(cpu, jo_var8(cpu, cpu->di));
+    rt_set_al(cpu, rt_flags_sub8(cpu, rt_al(cpu), jo_var8(cpu, cpu->si)));
     for (int i = 0; i < JO_CONTINUE_SIZE; i++) {
         uint16_t at = (uint16_t)(JO_CONTINUE_WORK + i);
         uint8_t b = jo_var8(cpu, at);
-        jo_put8(cpu, at, replay_continue_adds(i) ? rt_flags_sub8(cpu, b, jo_al(cpu)) : rt_flags_add8(cpu, b, jo_al(cpu)));
+        jo_put8(cpu, at, replay_continue_adds(i) ? rt_flags_sub8(cpu, b, rt_al(cpu)) : rt_flags_add8(cpu, b, rt_al(cpu)));
     }
     // MOV CX,10h
     cpu->cycles += 1;
@@ -276,21 +276,21 @@ void jo_07d5(CpuState* cpu) {
 loop_0829:
     // MOV AH,[SI]; CMP AH,[DI]; JNZ (the end)
     cpu->cycles += 3;
-    jo_set_ah(cpu, jo_var8(cpu, cpu->si));
-    rt_flags_cmp8(cpu, jo_ah(cpu), jo_var8(cpu, cpu->di));
+    rt_set_ah(cpu, jo_var8(cpu, cpu->si));
+    rt_flags_cmp8(cpu, rt_ah(cpu), jo_var8(cpu, cpu->di));
     if (!rt_je(cpu)) {
         // The other way of undoing the byte: the stage twice back. Byte 0
         // carries the stage by definition and has no other way.
         int i = (int)(cpu->di - JO_CONTINUE_WORK);
-        uint8_t other = (uint8_t)(replay_continue_adds(i) ? jo_var8(cpu, cpu->di) + 2 * jo_al(cpu)
-                                                          : jo_var8(cpu, cpu->di) - 2 * jo_al(cpu));
-        if (i == 0 || other != jo_ah(cpu)) {
+        uint8_t other = (uint8_t)(replay_continue_adds(i) ? jo_var8(cpu, cpu->di) + 2 * rt_al(cpu)
+                                                          : jo_var8(cpu, cpu->di) - 2 * rt_al(cpu));
+        if (i == 0 || other != rt_ah(cpu)) {
             snprintf(why, sizeof why, "byte %d does not match", i);
             goto refused;
         }
         jo_put8(cpu, cpu->di, other);
         wider = 1;
-        rt_flags_cmp8(cpu, jo_ah(cpu), other);
+        rt_flags_cmp8(cpu, rt_ah(cpu), other);
     }
     // INC SI; INC DI; LOOP 0829h
     cpu->cycles += 3;
@@ -302,17 +302,17 @@ loop_0829:
         snprintf(why, sizeof why, "%u of its 16 bytes", (unsigned)got);
         goto refused;
     }
-    if (jo_al(cpu) >= JO_STAGE_COUNT) {
-        snprintf(why, sizeof why, "stage index %u: the game has 0 to 9", jo_al(cpu));
+    if (rt_al(cpu) >= JO_STAGE_COUNT) {
+        snprintf(why, sizeof why, "stage index %u: the game has 0 to 9", rt_al(cpu));
         goto refused;
     }
     if (wider)
         rt_log("GAMEDATA.CFG passes the game's check only when its bytes may carry the stage either added or "
                "subtracted: read as stage index %u",
-               jo_al(cpu));
+               rt_al(cpu));
     // MOV [2A87h],AL; POP ES; POP DS; POPA; RET
     cpu->cycles += 5;
-    jo_put8(cpu, JO_STAGE, jo_al(cpu));
+    jo_put8(cpu, JO_STAGE, rt_al(cpu));
     jo_restore_all(cpu);
     rt_ret(cpu, 0);
     return;

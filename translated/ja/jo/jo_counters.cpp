@@ -15,7 +15,7 @@ static void mark_field(CpuState* cpu, uint16_t shown, uint16_t pass) {
 // RET: the 8-bit sum, cut back to the limit when above it (unsigned).
 static void add_capped(CpuState* cpu, uint16_t var, uint8_t limit) {
     cpu->cycles += 3;
-    jo_put8(cpu, var, rt_flags_add8(cpu, jo_var8(cpu, var), jo_al(cpu)));
+    jo_put8(cpu, var, rt_flags_add8(cpu, jo_var8(cpu, var), rt_al(cpu)));
     rt_flags_cmp8(cpu, jo_var8(cpu, var), limit);
     if (rt_ja(cpu)) {
         cpu->cycles += 1;
@@ -69,7 +69,7 @@ void jo_5afc(CpuState* cpu) {
     if (!rt_je(cpu)) {
         // MOV AL,1; CALL jo_add_count_99; effect 45 with BX and DX kept
         cpu->cycles += 2;
-        jo_set_al(cpu, 1);
+        rt_set_al(cpu, 1);
         RT_NEAR_CALL(cpu, jo_add_count_99, 0x5B4A);
         if (jo_effect_keeping_bx_dx(cpu, 45, 0x5B54)) return;
     }
@@ -89,7 +89,7 @@ void jo_5b5f(CpuState* cpu) {
 static int sub_marked(CpuState* cpu, uint16_t shown, uint16_t pass, uint16_t var) {
     cpu->cycles += 4;
     mark_field(cpu, shown, pass);
-    jo_put8(cpu, var, rt_flags_sub8(cpu, jo_var8(cpu, var), jo_al(cpu)));
+    jo_put8(cpu, var, rt_flags_sub8(cpu, jo_var8(cpu, var), rt_al(cpu)));
     return rt_jb(cpu);
 }
 
@@ -113,8 +113,8 @@ void jo_5b7a(CpuState* cpu) {
 void jo_5b8e(CpuState* cpu) {
     // MOV DL,AH; MOV DH,0; MOV BX,29E7h; ADD BX,DX; the mark; then the sum
     cpu->cycles += 6;
-    jo_set_dl(cpu, jo_ah(cpu));
-    jo_set_dh(cpu, 0);
+    rt_set_dl(cpu, rt_ah(cpu));
+    rt_set_dh(cpu, 0);
     cpu->bx = rt_flags_add16(cpu, JO_ITEM_COUNTS, cpu->dx);
     mark_field(cpu, JO_HUD_ITEMS_SHOWN, JO_HUD_ITEMS_PASS);
     add_capped(cpu, cpu->bx, 9);
@@ -142,7 +142,7 @@ void jo_5be6(CpuState* cpu) {
 static void set_marked(CpuState* cpu, uint16_t shown, uint16_t pass, uint16_t var) {
     cpu->cycles += 4;
     mark_field(cpu, shown, pass);
-    jo_put8(cpu, var, jo_al(cpu));
+    jo_put8(cpu, var, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 void jo_5bfc(CpuState* cpu) { set_marked(cpu, JO_HUD_HEALTH_SHOWN, JO_HUD_HEALTH_PASS, JO_HEALTH); }
@@ -161,7 +161,7 @@ void jo_5c33(CpuState* cpu) {
     // the mark; CMP [29EBh],AL; JB (STC; RET)
     cpu->cycles += 4;
     mark_field(cpu, JO_HUD_ENERGY_SHOWN, JO_HUD_ENERGY_PASS);
-    rt_flags_cmp8(cpu, jo_var8(cpu, JO_SPECIAL_ENERGY), jo_al(cpu));
+    rt_flags_cmp8(cpu, jo_var8(cpu, JO_SPECIAL_ENERGY), rt_al(cpu));
     if (rt_jb(cpu)) {
         cpu->cycles += 2;
         rt_stc(cpu);
@@ -170,7 +170,7 @@ void jo_5c33(CpuState* cpu) {
     }
     // SUB [29EBh],AL; CLC; RET
     cpu->cycles += 3;
-    jo_put8(cpu, JO_SPECIAL_ENERGY, rt_flags_sub8(cpu, jo_var8(cpu, JO_SPECIAL_ENERGY), jo_al(cpu)));
+    jo_put8(cpu, JO_SPECIAL_ENERGY, rt_flags_sub8(cpu, jo_var8(cpu, JO_SPECIAL_ENERGY), rt_al(cpu)));
     rt_clc(cpu);
     rt_ret(cpu, 0);
 }
@@ -199,7 +199,7 @@ static void host_counter(CpuState* cpu, TranslatedFn fn, int whole_dx, uint16_t 
     if (whole_dx)
         cpu->ax = cpu->dx;
     else
-        jo_set_al(cpu, jo_dl(cpu));
+        rt_set_al(cpu, rt_dl(cpu));
     RT_NEAR_CALL(cpu, fn, ret);
     host_leave(cpu);
 }

@@ -147,7 +147,7 @@ void jo_0f85(CpuState* cpu) {
 
 // MOV AH,09h; INT 21h with DS:DX set: a "$"-ended text on the console.
 static void print_dx(CpuState* cpu) {
-    jo_set_ah(cpu, 0x09);
+    rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
 }
 
@@ -176,8 +176,8 @@ void jo_0fd5(CpuState* cpu) {
         cpu->cycles += 9;
         cpu->dx = JO_TEXT_DISK;
         print_dx(cpu);
-        jo_set_al(cpu, jo_cs8(cpu, JO_LOAD_DISK));
-        jo_set_ah(cpu, rt_flags_szp8(cpu, 0));
+        rt_set_al(cpu, jo_cs8(cpu, JO_LOAD_DISK));
+        rt_set_ah(cpu, rt_flags_szp8(cpu, 0));
         cpu->ax = rt_flags_add16(cpu, cpu->ax, 0x825F);
         cpu->ax = (uint16_t)(cpu->ax << 8 | cpu->ax >> 8);
         jo_put16(cpu, JO_TEXT_DISK_LETTER, cpu->ax);
@@ -187,7 +187,7 @@ void jo_0fd5(CpuState* cpu) {
     // ten NOPs
     cpu->cycles += 14;
     print_dx(cpu);
-    jo_set_ah(cpu, 0x41);
+    rt_set_ah(cpu, 0x41);
     dos_int(cpu, 0x18);
     do {
         // CALL jo_read_input
@@ -207,7 +207,7 @@ void jo_0fd5(CpuState* cpu) {
     cpu->cycles += 14;
     cpu->dx = JO_TEXT_SETUP;
     print_dx(cpu);
-    jo_set_ah(cpu, 0x40);
+    rt_set_ah(cpu, 0x40);
     dos_int(cpu, 0x18);
     jo_restore_all(cpu);
     cpu->dx = jo_cs16(cpu, JO_LOAD_REQUEST);
@@ -262,20 +262,20 @@ void jo_1050(CpuState* cpu) {
     cpu->di = JO_PATH;
     cpu->ax = jo_data_seg(cpu);
     cpu->es = cpu->ax;
-    jo_set_al(cpu, jo_var8(cpu, cpu->si));
-    jo_cs_put8(cpu, JO_LOAD_DISK, jo_al(cpu));
+    rt_set_al(cpu, jo_var8(cpu, cpu->si));
+    jo_cs_put8(cpu, JO_LOAD_DISK, rt_al(cpu));
     cpu->si = rt_flags_inc16(cpu, cpu->si);
-    jo_set_ah(cpu, 0x19);
+    rt_set_ah(cpu, 0x19);
     dos_int(cpu, 0x21);
-    jo_set_al(cpu, rt_flags_add8(cpu, jo_al(cpu), 0x41));
-    jo_set_ah(cpu, ':');
+    rt_set_al(cpu, rt_flags_add8(cpu, rt_al(cpu), 0x41));
+    rt_set_ah(cpu, ':');
     jo_stosw(cpu);
     do {
         // LODSB; STOSB; OR AL,AL; JNZ (the copy)
         cpu->cycles += 4;
         jo_lodsb(cpu);
         jo_stosb(cpu);
-        jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
+        rt_set_al(cpu, rt_flags_szp8(cpu, rt_al(cpu)));
         jo_poll(cpu, 0x1078);
     } while (!rt_je(cpu));
     // POP ES; POP DS; POPA
@@ -306,19 +306,19 @@ void jo_1050(CpuState* cpu) {
         // letter, that of the drive before the current one ("Z" before "A")
         cpu->cycles += 5;
         jo_push16(cpu, cpu->ax);
-        jo_set_ah(cpu, 0x19);
+        rt_set_ah(cpu, 0x19);
         dos_int(cpu, 0x21);
-        jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
+        rt_set_al(cpu, rt_flags_szp8(cpu, rt_al(cpu)));
         if (rt_je(cpu)) {
             cpu->cycles += 1;
-            jo_set_al(cpu, 0x1A);
+            rt_set_al(cpu, 0x1A);
         }
         // ADD AL,40h; MOV SI,00C0h; CMP AL,[SI]; POP AX; JE (every letter
         // tried)
         cpu->cycles += 5;
-        jo_set_al(cpu, rt_flags_add8(cpu, jo_al(cpu), 0x40));
+        rt_set_al(cpu, rt_flags_add8(cpu, rt_al(cpu), 0x40));
         cpu->si = JO_PATH;
-        rt_flags_cmp8(cpu, jo_al(cpu), jo_var8(cpu, cpu->si));
+        rt_flags_cmp8(cpu, rt_al(cpu), jo_var8(cpu, cpu->si));
         cpu->ax = jo_pop16(cpu);
         if (rt_je(cpu)) {
             // The log names the file once, so the user sees why the game
@@ -376,12 +376,12 @@ void jo_1050(CpuState* cpu) {
             cpu->cycles += 1;
             RT_NEAR_CALL(cpu, jo_read_byte, byte_ret[i]);
             cpu->cycles += 2;
-            rt_flags_cmp8(cpu, jo_al(cpu), sig[i]);
+            rt_flags_cmp8(cpu, rt_al(cpu), sig[i]);
             if (!rt_je(cpu)) {
                 // MOV AX,4200h; XOR CX,CX; XOR DX,DX; INT 21h; MOV AL,0
                 cpu->cycles += 5;
                 seek_zero(cpu, 0x4200);
-                jo_set_al(cpu, 0);
+                rt_set_al(cpu, 0);
                 goto flag;
             }
         }
@@ -409,11 +409,11 @@ void jo_1050(CpuState* cpu) {
     rt_rep_stosw(cpu);
     cpu->cx = rt_rcl16(cpu, cpu->cx, 1);
     rt_rep_stosb(cpu);
-    jo_set_al(cpu, 1);
+    rt_set_al(cpu, 1);
 flag:
     // MOV [156Eh],AL; CLC
     cpu->cycles += 2;
-    jo_put8(cpu, JO_FILE_PACKED, jo_al(cpu));
+    jo_put8(cpu, JO_FILE_PACKED, rt_al(cpu));
     rt_clc(cpu);
 end:
     // POP ES; POP DS; POPA; RET
@@ -458,7 +458,7 @@ void jo_1145(CpuState* cpu) {
         // MOV CX,CS:[08F6h]; TEST CH,80h; JZ (the read); MOV CX,8000h
         cpu->cycles += 3;
         cpu->cx = jo_cs16(cpu, JO_LOAD_LAST);
-        rt_flags_szp8(cpu, (uint8_t)(jo_ch(cpu) & 0x80));
+        rt_flags_szp8(cpu, (uint8_t)(rt_ch(cpu) & 0x80));
         if (!rt_je(cpu)) {
             cpu->cycles += 1;
             cpu->cx = 0x8000;
@@ -468,7 +468,7 @@ void jo_1145(CpuState* cpu) {
         cpu->cycles += 6;
         cpu->bp = cpu->dx;
         cpu->bx = jo_cs16(cpu, JO_FILE_HANDLE);
-        jo_set_ah(cpu, 0x3F);
+        rt_set_ah(cpu, 0x3F);
         dos_int(cpu, 0x21);
         rt_flags_cmp16(cpu, cpu->ax, 0x8000);
         if (!rt_je(cpu)) break;
@@ -515,7 +515,7 @@ void jo_11a7(CpuState* cpu) {
     if (!rt_je(cpu)) {
         // MOV AH,3Eh; INT 21h; MOV word CS:[08FAh],0
         cpu->cycles += 3;
-        jo_set_ah(cpu, 0x3E);
+        rt_set_ah(cpu, 0x3E);
         dos_int(cpu, 0x21);
         jo_cs_put16(cpu, JO_FILE_HANDLE, 0);
     }
@@ -552,7 +552,7 @@ void jo_11df(CpuState* cpu) {
     if (!rt_jb(cpu)) {
         // MOV AH,AL; CALL jo_read_byte
         cpu->cycles += 2;
-        jo_set_ah(cpu, jo_al(cpu));
+        rt_set_ah(cpu, rt_al(cpu));
         RT_NEAR_CALL(cpu, jo_read_byte, 0x11E9);
         // XCHG AH,AL
         cpu->cycles += 1;
@@ -571,7 +571,7 @@ void jo_11ec(CpuState* cpu) {
     // OR AX,AX; JNZ (the take)
     cpu->cycles += 7;
     jo_push16(cpu, cpu->ds);
-    jo_cs_put8(cpu, JO_SAVED_AH, jo_ah(cpu));
+    jo_cs_put8(cpu, JO_SAVED_AH, rt_ah(cpu));
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
     cpu->ax = rt_flags_szp16(cpu, jo_var16(cpu, JO_READ_LEFT));
@@ -595,7 +595,7 @@ void jo_11ec(CpuState* cpu) {
             cpu->cx = 0x1000;
             cpu->dx = JO_READ_BUFFER;
             jo_put16(cpu, JO_READ_POS, JO_READ_BUFFER);
-            jo_set_ah(cpu, 0x3F);
+            rt_set_ah(cpu, 0x3F);
             dos_int(cpu, 0x21);
             if (!rt_jb(cpu)) {
                 // MOV [0568h],AX; SUB [056Ah],AX; SBB word [056Ch],0
@@ -613,7 +613,7 @@ void jo_11ec(CpuState* cpu) {
         if (rt_jb(cpu)) {
             // MOV AL,0; JMP SHORT (the end)
             cpu->cycles += 2;
-            jo_set_al(cpu, 0);
+            rt_set_al(cpu, 0);
             goto end;
         }
     }
@@ -631,7 +631,7 @@ void jo_11ec(CpuState* cpu) {
 end:
     // MOV AH,CS:[125Ch]; POP DS; RET
     cpu->cycles += 3;
-    jo_set_ah(cpu, jo_cs8(cpu, JO_SAVED_AH));
+    rt_set_ah(cpu, jo_cs8(cpu, JO_SAVED_AH));
     cpu->ds = jo_pop16(cpu);
     rt_ret(cpu, 0);
 }
@@ -644,7 +644,7 @@ end:
 
 // MOV [BX+156Fh],AL; INC BX; AND BX,0FFFh: a byte into the ring.
 static void ring_put(CpuState* cpu) {
-    jo_put8(cpu, (uint16_t)(cpu->bx + JO_LZSS_RING), jo_al(cpu));
+    jo_put8(cpu, (uint16_t)(cpu->bx + JO_LZSS_RING), rt_al(cpu));
     cpu->bx = rt_flags_inc16(cpu, cpu->bx);
     cpu->bx = rt_flags_szp16(cpu, (uint16_t)(cpu->bx & 0x0FFF));
 }
@@ -727,7 +727,7 @@ item:
     // SHR DX,1; TEST DH,1; JNZ (the flag byte's bit)
     cpu->cycles += 3;
     cpu->dx = rt_shr16(cpu, cpu->dx, 1);
-    rt_flags_szp8(cpu, (uint8_t)(jo_dh(cpu) & 1));
+    rt_flags_szp8(cpu, (uint8_t)(rt_dh(cpu) & 1));
     if (rt_je(cpu)) {
         // CALL jo_read_byte
         cpu->cycles += 1;
@@ -736,12 +736,12 @@ item:
         cpu->cycles += 1;
         if (rt_jb(cpu)) goto to_end;
         cpu->cycles += 2;
-        jo_set_dh(cpu, 0xFF);
-        jo_set_dl(cpu, jo_al(cpu));
+        rt_set_dh(cpu, 0xFF);
+        rt_set_dl(cpu, rt_al(cpu));
     }
     // TEST DL,1; JZ (a copy)
     cpu->cycles += 2;
-    rt_flags_szp8(cpu, (uint8_t)(jo_dl(cpu) & 1));
+    rt_flags_szp8(cpu, (uint8_t)(rt_dl(cpu) & 1));
     if (rt_je(cpu)) goto match;
     // Four NOPs; CALL jo_read_byte
     cpu->cycles += 5;
@@ -767,7 +767,7 @@ match:
     cpu->cycles += 1;
     if (rt_jb(cpu)) goto end;
     cpu->cycles += 3;
-    jo_set_ah(cpu, 0);
+    rt_set_ah(cpu, 0);
     cpu->si = cpu->ax;
     RT_NEAR_CALL(cpu, jo_read_byte, 0x1307);
     // JC (the end)
@@ -776,8 +776,8 @@ match:
     // MOV CL,AL; MOV CH,0; AND AX,00F0h; SHL AX,4; OR SI,AX; AND CX,0Fh;
     // ADD CX,3: position b1 + 16 * (b2 AND F0h), length (b2 AND 0Fh) + 3
     cpu->cycles += 7;
-    jo_set_cl(cpu, jo_al(cpu));
-    jo_set_ch(cpu, 0);
+    rt_set_cl(cpu, rt_al(cpu));
+    rt_set_ch(cpu, 0);
     cpu->ax = rt_flags_szp16(cpu, (uint16_t)(cpu->ax & 0x00F0));
     cpu->ax = rt_shl16(cpu, cpu->ax, 4);
     cpu->si = rt_flags_szp16(cpu, (uint16_t)(cpu->si | cpu->ax));
@@ -786,7 +786,7 @@ match:
 copy:
     // MOV AL,[SI+156Fh]; INC SI; AND SI,0FFFh
     cpu->cycles += 3;
-    jo_set_al(cpu, jo_var8(cpu, (uint16_t)(cpu->si + JO_LZSS_RING)));
+    rt_set_al(cpu, jo_var8(cpu, (uint16_t)(cpu->si + JO_LZSS_RING)));
     cpu->si = rt_flags_inc16(cpu, cpu->si);
     cpu->si = rt_flags_szp16(cpu, (uint16_t)(cpu->si & 0x0FFF));
     if (output(cpu, 1)) goto suspend;
@@ -825,7 +825,7 @@ end:
     cpu->dx = rt_rcl16(cpu, cpu->dx, 1);
     cpu->ax = rt_shr16(cpu, cpu->ax, 1);
     rt_popf(cpu);
-    jo_poll_sti(cpu);
+    jo_after_sti(cpu);
     cpu->es = jo_pop16(cpu);
     cpu->ds = jo_pop16(cpu);
     rt_ret(cpu, 0);

@@ -39,7 +39,7 @@ void jo_0253(CpuState* cpu) {
     RT_NEAR_CALL(cpu, jo_draw_main_layer, 0x0259);
     // XOR AL,AL; CALL jo_story_event
     cpu->cycles += 2;
-    jo_set_al(cpu, rt_flags_szp8(cpu, 0));
+    rt_set_al(cpu, rt_flags_szp8(cpu, 0));
     RT_NEAR_CALL(cpu, jo_story_event, 0x025E);
     static const struct {
         TranslatedFn fn;
@@ -54,7 +54,7 @@ void jo_0253(CpuState* cpu) {
     }
     // MOV AL,1; CALL jo_story_event; RET
     cpu->cycles += 2;
-    jo_set_al(cpu, 1);
+    rt_set_al(cpu, 1);
     RT_NEAR_CALL(cpu, jo_story_event, 0x0275);
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -86,7 +86,7 @@ static void screen_update(CpuState* cpu, const ScreenUpdate* u) {
     cpu->ax = 2;
     RT_NEAR_CALL(cpu, jo_grp_call, u->show_ret);
     cpu->cycles += 2;
-    jo_put8(cpu, FRAME_END_AL, jo_al(cpu));
+    jo_put8(cpu, FRAME_END_AL, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 void jo_0276(CpuState* cpu) { screen_update(cpu, &update_main); }
@@ -103,7 +103,7 @@ struct Call {
 // MOV AL,n; CALL fn
 static int call_al(CpuState* cpu, uint8_t al, TranslatedFn fn, uint16_t ret) {
     cpu->cycles += 2;
-    jo_set_al(cpu, al);
+    rt_set_al(cpu, al);
     return rt_near_call(cpu, fn, ret);
 }
 
@@ -136,8 +136,8 @@ void jo_3b34(CpuState* cpu) {
     // the pan bytes 0; MOV DL,0; the four key counts = DL; the refill; RET
     cpu->cycles += 8;
     for (uint16_t p = JO_PAN_HOLD; p <= JO_PAN_Y; p++) jo_put8(cpu, p, 0);
-    jo_set_dl(cpu, 0);
-    for (int i = 0; i < 4; i++) jo_put8(cpu, (uint16_t)(JO_ITEM_COUNTS + i), jo_dl(cpu));
+    rt_set_dl(cpu, 0);
+    for (int i = 0; i < 4; i++) jo_put8(cpu, (uint16_t)(JO_ITEM_COUNTS + i), rt_dl(cpu));
     refill(cpu);
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -149,10 +149,10 @@ void jo_3b34(CpuState* cpu) {
 void jo_3b81(CpuState* cpu) {
     // Fourteen MOVs through AL or AX; CALL jo_place_player
     cpu->cycles += 15;
-    jo_set_al(cpu, jo_var8(cpu, (uint16_t)(JO_RESTART_CAMERA + 8)));
-    jo_put8(cpu, JO_PAN_X, jo_al(cpu));
-    jo_set_al(cpu, jo_var8(cpu, (uint16_t)(JO_RESTART_CAMERA + 9)));
-    jo_put8(cpu, JO_PAN_Y, jo_al(cpu));
+    rt_set_al(cpu, jo_var8(cpu, (uint16_t)(JO_RESTART_CAMERA + 8)));
+    jo_put8(cpu, JO_PAN_X, rt_al(cpu));
+    rt_set_al(cpu, jo_var8(cpu, (uint16_t)(JO_RESTART_CAMERA + 9)));
+    jo_put8(cpu, JO_PAN_Y, rt_al(cpu));
     cpu->ax = jo_var16(cpu, JO_RESTART_PAN);
     jo_put16(cpu, JO_PAN_TARGET_X, cpu->ax);
     cpu->ax = jo_var16(cpu, (uint16_t)(JO_RESTART_PAN + 2));
@@ -161,8 +161,8 @@ void jo_3b81(CpuState* cpu) {
     jo_put16(cpu, JO_CAMERA, cpu->ax);
     cpu->ax = jo_var16(cpu, (uint16_t)(JO_RESTART_CAMERA + 2));
     jo_put16(cpu, JO_CAMERA_Y, cpu->ax);
-    jo_set_al(cpu, jo_var8(cpu, JO_RESTART_FRONT_LAYER));
-    jo_put8(cpu, JO_FRONT_LAYER, jo_al(cpu));
+    rt_set_al(cpu, jo_var8(cpu, JO_RESTART_FRONT_LAYER));
+    jo_put8(cpu, JO_FRONT_LAYER, rt_al(cpu));
     RT_NEAR_CALL(cpu, jo_place_player, 0x3BAE);
     // MOV AX,8; CALL jo_grp_call
     cpu->cycles += 2;
@@ -201,7 +201,7 @@ void jo_3bbd(CpuState* cpu) {
     cpu->es = cpu->ax;
     cpu->di = JO_PLAYER_POSE;
     cpu->cx = 77;
-    jo_set_al(cpu, 0);
+    rt_set_al(cpu, 0);
     rt_rep_stosb(cpu);
     jo_put8(cpu, JO_SHAKE_FRAMES, 0);
     jo_put8(cpu, (uint16_t)(JO_SHAKE_FRAMES + 1), 1);
@@ -491,7 +491,7 @@ void jo_3a69(CpuState* cpu) {
     if (!keep_music(cpu)) {
         // MOV DL,14h; CALL jo_music_fade_out
         cpu->cycles += 2;
-        jo_set_dl(cpu, 20);
+        rt_set_dl(cpu, 20);
         RT_NEAR_CALL(cpu, jo_music_fade_out, 0x3ADE);
     }
     cpu->cycles += 1;
@@ -552,7 +552,7 @@ static void game_over(CpuState* cpu, int at) {
     if (at == GAME_OVER_AT_0140) goto at_0140;
     // MOV DL,10; CALL jo_music_fade_out
     cpu->cycles += 2;
-    jo_set_dl(cpu, 10);
+    rt_set_dl(cpu, 10);
     RT_NEAR_CALL(cpu, jo_music_fade_out, 0x0114);
     if (frames(cpu, 40, jo_idle_frame, 0x011C, 0x011D)) return;
     // MOV DX,9CFAh; CALL jo_load_effects; MOV DX,9CD8h; CALL jo_load_music;
@@ -572,7 +572,7 @@ static void game_over(CpuState* cpu, int at) {
         // CALL jo_music_status; CMP AL,FFh
         cpu->cycles += 2;
         RT_NEAR_CALL(cpu, jo_music_status, 0x013E);
-        rt_flags_cmp8(cpu, jo_al(cpu), 0xFF);
+        rt_flags_cmp8(cpu, rt_al(cpu), 0xFF);
     at_0140:
         // JNZ 0138h
         cpu->cycles += 1;
@@ -673,7 +673,7 @@ void jo_4446(CpuState* cpu) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_music_status, 0x4449);
         cpu->cycles += 2;
-        rt_flags_cmp8(cpu, jo_al(cpu), 0xFF);
+        rt_flags_cmp8(cpu, rt_al(cpu), 0xFF);
         jo_poll(cpu, 0x444B);
     } while (!rt_je(cpu));
     // MOV DX,9D10h; CALL jo_load_effects
@@ -694,7 +694,7 @@ void jo_4446(CpuState* cpu) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_pcm_effect_status, 0x4461);
         cpu->cycles += 2;
-        jo_set_dl(cpu, rt_flags_szp8(cpu, jo_dl(cpu)));
+        rt_set_dl(cpu, rt_flags_szp8(cpu, rt_dl(cpu)));
         jo_poll(cpu, 0x4463);
     } while (!rt_je(cpu));
     // AND word [29ECh],FFF0h

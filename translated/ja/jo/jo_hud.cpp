@@ -38,8 +38,8 @@ static void field_pass(CpuState* cpu, uint16_t pass, uint16_t var, uint16_t show
     jo_put8(cpu, pass, rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, pass) ^ 1)));
     if (rt_je(cpu)) {
         cpu->cycles += 2;
-        jo_set_al(cpu, jo_var8(cpu, var));
-        jo_put8(cpu, shown, jo_al(cpu));
+        rt_set_al(cpu, jo_var8(cpu, var));
+        jo_put8(cpu, shown, rt_al(cpu));
     }
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -49,8 +49,8 @@ static void field_pass(CpuState* cpu, uint16_t pass, uint16_t var, uint16_t show
 // drawn (the RET made otherwise).
 static int field_changed(CpuState* cpu, uint16_t var, uint16_t shown) {
     cpu->cycles += 3;
-    jo_set_al(cpu, jo_var8(cpu, var));
-    rt_flags_cmp8(cpu, jo_al(cpu), jo_var8(cpu, shown));
+    rt_set_al(cpu, jo_var8(cpu, var));
+    rt_flags_cmp8(cpu, rt_al(cpu), jo_var8(cpu, shown));
     if (!rt_je(cpu)) return 1;
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -66,7 +66,7 @@ static int blank_cells(CpuState* cpu, int n, uint16_t first_ret) {
     cpu->cycles += 3;
     jo_push16(cpu, cpu->ax);
     jo_push16(cpu, cpu->cx);
-    jo_set_bl(cpu, SPRITE_BLANK);
+    rt_set_bl(cpu, SPRITE_BLANK);
     if (put(cpu, first_ret)) return 1;
     for (int i = 1; i < n; i++)
         if (put_again(cpu, (uint16_t)(first_ret + 6 * i))) return 1;
@@ -81,7 +81,7 @@ void jo_59e7(CpuState* cpu) {
     if (blank_cells(cpu, 1, 0x59F4)) return;
     // MOV BL,AL; the sprite; RET
     cpu->cycles += 1;
-    jo_set_bl(cpu, jo_al(cpu));
+    rt_set_bl(cpu, rt_al(cpu));
     if (put(cpu, 0x5A01)) return;
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -91,7 +91,7 @@ void jo_59e7(CpuState* cpu) {
 static void divide_byte(CpuState* cpu, uint8_t d) {
     cpu->cycles += 4;
     jo_push16(cpu, cpu->dx);
-    jo_set_dl(cpu, d);
+    rt_set_dl(cpu, d);
     rt_div8(cpu, d);
     cpu->dx = jo_pop16(cpu);
 }
@@ -103,7 +103,7 @@ static void tens_and_units(CpuState* cpu, uint16_t tens_ret, uint16_t units_ret)
     cpu->bx = cpu->ax;
     if (put(cpu, tens_ret)) return;
     cpu->cycles += 1;
-    jo_set_bl(cpu, jo_bh(cpu));
+    rt_set_bl(cpu, rt_bh(cpu));
     if (put(cpu, units_ret)) return;
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -114,7 +114,7 @@ void jo_5a02(CpuState* cpu) {
     if (blank_cells(cpu, 2, 0x5A0F)) return;
     // MOV AH,0; the division by 10
     cpu->cycles += 1;
-    jo_set_ah(cpu, 0);
+    rt_set_ah(cpu, 0);
     divide_byte(cpu, 10);
     tens_and_units(cpu, 0x5A2A, 0x5A35);
 }
@@ -127,12 +127,12 @@ void jo_5a38(CpuState* cpu) {
     // PUSH AX; MOV BL,AL; the sprite; POP AX; MOV AL,AH; MOV AH,0
     cpu->cycles += 2;
     jo_push16(cpu, cpu->ax);
-    jo_set_bl(cpu, jo_al(cpu));
+    rt_set_bl(cpu, rt_al(cpu));
     if (put(cpu, 0x5A65)) return;
     cpu->cycles += 3;
     cpu->ax = jo_pop16(cpu);
-    jo_set_al(cpu, jo_ah(cpu));
-    jo_set_ah(cpu, 0);
+    rt_set_al(cpu, rt_ah(cpu));
+    rt_set_ah(cpu, 0);
     divide_byte(cpu, 10);
     tens_and_units(cpu, 0x5A7B, 0x5A86);
 }
@@ -155,14 +155,14 @@ void jo_5a89(CpuState* cpu) {
         cpu->bx = divisors[i];
         rt_div16(cpu, cpu->bx);
         jo_push16(cpu, cpu->dx);
-        jo_set_bl(cpu, jo_al(cpu));
+        rt_set_bl(cpu, rt_al(cpu));
         cpu->dx = cpu->di;
         if (put(cpu, rets[i])) return;
     }
     // POP AX; MOV BL,AL; MOV DX,DI; the units; RET
     cpu->cycles += 3;
     cpu->ax = jo_pop16(cpu);
-    jo_set_bl(cpu, jo_al(cpu));
+    rt_set_bl(cpu, rt_al(cpu));
     cpu->dx = cpu->di;
     if (put(cpu, 0x5AFB)) return;
     cpu->cycles += 1;
@@ -194,7 +194,7 @@ void jo_5893(CpuState* cpu) {
 void jo_58b3(CpuState* cpu) {
     // MOV BL,[29EEh]; ADD BL,36h; MOV CX,22; MOV DX,192; the sprite
     cpu->cycles += 2;
-    jo_set_bl(cpu, rt_flags_add8(cpu, jo_var8(cpu, JO_SPECIAL_WEAPON), SPRITE_WEAPON));
+    rt_set_bl(cpu, rt_flags_add8(cpu, jo_var8(cpu, JO_SPECIAL_WEAPON), SPRITE_WEAPON));
     at(cpu, 22);
     if (put(cpu, 0x58C9)) return;
     if (!field_changed(cpu, JO_SPECIAL_ENERGY, JO_HUD_ENERGY_SHOWN)) return;
@@ -211,7 +211,7 @@ static void key_sum(CpuState* cpu) {
     cpu->cycles += 4;
     uint8_t s = jo_var8(cpu, JO_ITEM_COUNTS);
     for (int i = 1; i < 4; i++) s = rt_flags_add8(cpu, s, jo_var8(cpu, (uint16_t)(JO_ITEM_COUNTS + i)));
-    jo_set_al(cpu, s);
+    rt_set_al(cpu, s);
 }
 
 // jo_draw_hud_items: the four key counts, one digit each at x 42, 46, 50 and
@@ -220,7 +220,7 @@ void jo_58e8(CpuState* cpu) {
     key_sum(cpu);
     // CMP AL,[2963h]; JZ (RET)
     cpu->cycles += 2;
-    rt_flags_cmp8(cpu, jo_al(cpu), jo_var8(cpu, JO_HUD_ITEMS_SHOWN));
+    rt_flags_cmp8(cpu, rt_al(cpu), jo_var8(cpu, JO_HUD_ITEMS_SHOWN));
     if (rt_je(cpu)) {
         cpu->cycles += 1;
         rt_ret(cpu, 0);
@@ -229,7 +229,7 @@ void jo_58e8(CpuState* cpu) {
     for (int i = 0; i < 4; i++) {
         // MOV AL,[29E7h + i]; MOV CX,x; MOV DX,192; CALL jo_draw_digit
         cpu->cycles += 2;
-        jo_set_al(cpu, jo_var8(cpu, (uint16_t)(JO_ITEM_COUNTS + i)));
+        rt_set_al(cpu, jo_var8(cpu, (uint16_t)(JO_ITEM_COUNTS + i)));
         at(cpu, (uint16_t)(42 + 4 * i));
         RT_NEAR_CALL(cpu, jo_draw_digit, (uint16_t)(0x5909 + 12 * i));
     }
@@ -239,7 +239,7 @@ void jo_58e8(CpuState* cpu) {
     if (rt_je(cpu)) {
         key_sum(cpu);
         cpu->cycles += 1;
-        jo_put8(cpu, JO_HUD_ITEMS_SHOWN, jo_al(cpu));
+        jo_put8(cpu, JO_HUD_ITEMS_SHOWN, rt_al(cpu));
     }
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -253,22 +253,22 @@ void jo_5947(CpuState* cpu) {
     at(cpu, 8);
     cpu->cycles += 2;
     jo_push16(cpu, cpu->cx);
-    jo_set_bl(cpu, SPRITE_EMPTY);
+    rt_set_bl(cpu, SPRITE_EMPTY);
     if (put(cpu, 0x5962)) return;
     for (int i = 1; i < 6; i++)
         if (put_again(cpu, (uint16_t)(0x5962 + 6 * i))) return;
     // POP CX; MOV BH,[29E2h]; MOV BL,2Fh; OR BH,BH; JZ 5998h
     cpu->cycles += 5;
     cpu->cx = jo_pop16(cpu);
-    jo_set_bh(cpu, jo_var8(cpu, JO_HEALTH));
-    jo_set_bl(cpu, SPRITE_HEALTH);
-    jo_set_bh(cpu, rt_flags_szp8(cpu, jo_bh(cpu)));
+    rt_set_bh(cpu, jo_var8(cpu, JO_HEALTH));
+    rt_set_bl(cpu, SPRITE_HEALTH);
+    rt_set_bh(cpu, rt_flags_szp8(cpu, rt_bh(cpu)));
     if (!rt_je(cpu)) {
         for (;;) {
             // the icon; DEC BH; JNZ 598Bh
             if (put(cpu, 0x5994)) return;
             cpu->cycles += 2;
-            jo_set_bh(cpu, rt_flags_dec8(cpu, jo_bh(cpu)));
+            rt_set_bh(cpu, rt_flags_dec8(cpu, rt_bh(cpu)));
             jo_poll(cpu, 0x5996);
             if (rt_je(cpu)) break;
         }
@@ -293,7 +293,7 @@ void jo_59a6(CpuState* cpu) {
     RT_NEAR_CALL(cpu, jo_draw_4_digits, 0x59B8);
     // MOV AL,[29E6h]; MOV CX,66; MOV DX,192; CALL jo_draw_digit
     cpu->cycles += 2;
-    jo_set_al(cpu, jo_var8(cpu, JO_SCORE_HIGH));
+    rt_set_al(cpu, jo_var8(cpu, JO_SCORE_HIGH));
     at(cpu, 66);
     RT_NEAR_CALL(cpu, jo_draw_digit, 0x59C4);
     // XOR byte [2962h],1; JNZ (RET); MOV AX,[29E4h]; MOV [2960h],AX; RET
@@ -345,7 +345,7 @@ static const HudText text_16 = {16, 16, 0x588A, 0x588B, 0x5890};
 // The sprite of a text byte, or -1 for a byte that is skipped.
 static int text_sprite(CpuState* cpu) {
     static const uint8_t signs[][2] = {{0x21, 37}, {0x3F, 36}, {0x2E, 40}, {0x22, 38}, {0x27, 39}};
-    uint8_t b = jo_al(cpu);
+    uint8_t b = rt_al(cpu);
     for (int i = 0; i < 5; i++) {
         // CMP AL,sign; JZ (its sprite)
         cpu->cycles += 2;
@@ -366,13 +366,13 @@ static int text_sprite(CpuState* cpu) {
     if (!rt_ja(cpu)) {
         // SUB AL,30h; MOV BL,AL; JMP (the put)
         cpu->cycles += 3;
-        jo_set_al(cpu, rt_flags_sub8(cpu, b, 0x30));
-        return jo_al(cpu);
+        rt_set_al(cpu, rt_flags_sub8(cpu, b, 0x30));
+        return rt_al(cpu);
     }
     // AND AL,DFh; CMP AL,41h; JB (skip)
     cpu->cycles += 3;
     b = rt_flags_szp8(cpu, (uint8_t)(b & 0xDF));
-    jo_set_al(cpu, b);
+    rt_set_al(cpu, b);
     rt_flags_cmp8(cpu, b, 0x41);
     if (rt_jb(cpu)) return -1;
     // CMP AL,5Ah; JA (skip)
@@ -381,8 +381,8 @@ static int text_sprite(CpuState* cpu) {
     if (rt_ja(cpu)) return -1;
     // SUB AL,37h; MOV BL,AL; JMP (the put)
     cpu->cycles += 3;
-    jo_set_al(cpu, rt_flags_sub8(cpu, b, 0x37));
-    return jo_al(cpu);
+    rt_set_al(cpu, rt_flags_sub8(cpu, b, 0x37));
+    return rt_al(cpu);
 }
 
 static void hud_text(CpuState* cpu, const HudText* t) {
@@ -396,11 +396,11 @@ static void hud_text(CpuState* cpu, const HudText* t) {
         // LODSB; OR AL,AL; JZ (RET)
         cpu->cycles += 3;
         jo_lodsb(cpu);
-        jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
+        rt_set_al(cpu, rt_flags_szp8(cpu, rt_al(cpu)));
         if (rt_je(cpu)) break;
         // CMP AL,0Ah; JNZ
         cpu->cycles += 2;
-        rt_flags_cmp8(cpu, jo_al(cpu), 0x0A);
+        rt_flags_cmp8(cpu, rt_al(cpu), 0x0A);
         if (rt_je(cpu)) {
             // MOV CX,[296Bh]; ADD DX,step; JMP (the back jump); JMP (the
             // next byte)
@@ -412,7 +412,7 @@ static void hud_text(CpuState* cpu, const HudText* t) {
         }
         // CMP AL,20h; JZ (the blank)
         cpu->cycles += 2;
-        rt_flags_cmp8(cpu, jo_al(cpu), 0x20);
+        rt_flags_cmp8(cpu, rt_al(cpu), 0x20);
         if (rt_je(cpu)) {
             // ADD CX,2; JMP (the next byte)
             cpu->cycles += 2;
@@ -429,7 +429,7 @@ static void hud_text(CpuState* cpu, const HudText* t) {
         }
         // PUSH SI; MOV SI,85EFh; MOV AX,service; CALL jo_grp_call
         cpu->cycles += 4;
-        jo_set_bl(cpu, (uint8_t)sprite);
+        rt_set_bl(cpu, (uint8_t)sprite);
         jo_push16(cpu, cpu->si);
         cpu->si = JO_HUD_SHEET;
         cpu->ax = t->service;
@@ -471,8 +471,8 @@ void jo_5730(CpuState* cpu) {
         // MOV DX,192; the tile
         cpu->cycles += 7;
         jo_lodsb(cpu);
-        jo_set_al(cpu, rt_flags_add8(cpu, jo_al(cpu), SPRITE_FRAME));
-        jo_set_bl(cpu, jo_al(cpu));
+        rt_set_al(cpu, rt_flags_add8(cpu, rt_al(cpu), SPRITE_FRAME));
+        rt_set_bl(cpu, rt_al(cpu));
         jo_push16(cpu, cpu->cx);
         jo_push16(cpu, cpu->si);
         cpu->cx = cpu->bp;
@@ -497,11 +497,11 @@ void jo_5730(CpuState* cpu) {
     cpu->ax = rt_flags_inc16(cpu, cpu->ax);
     static const uint16_t pass[] = {JO_HUD_SCORE_PASS, JO_HUD_ITEMS_PASS, JO_HUD_STOCK_PASS, JO_HUD_HEALTH_PASS};
     static const uint16_t shown[] = {JO_HUD_ITEMS_SHOWN, JO_HUD_STOCK_SHOWN, JO_HUD_HEALTH_SHOWN, JO_HUD_ENERGY_SHOWN};
-    for (uint16_t p : pass) jo_put8(cpu, p, jo_al(cpu));
+    for (uint16_t p : pass) jo_put8(cpu, p, rt_al(cpu));
     cpu->ax = rt_flags_dec16(cpu, cpu->ax);
-    for (uint16_t s : shown) jo_put8(cpu, s, jo_al(cpu));
+    for (uint16_t s : shown) jo_put8(cpu, s, rt_al(cpu));
     cpu->ax = rt_flags_inc16(cpu, cpu->ax);
-    jo_put8(cpu, JO_HUD_ENERGY_PASS, jo_al(cpu));
+    jo_put8(cpu, JO_HUD_ENERGY_PASS, rt_al(cpu));
     // XOR byte [295Fh],1; JNZ (RET); MOV byte [2A8Eh],0
     cpu->cycles += 2;
     jo_put8(cpu, JO_HUD_FRAME_PASS, rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, JO_HUD_FRAME_PASS) ^ 1)));

@@ -19,7 +19,7 @@ void jo_1bdb(CpuState* cpu) {
         // PUSH BX; MOV AH,16h; INT 60h; POP BX; CALL jo_joystick_bits
         cpu->cycles += 5;
         jo_push16(cpu, cpu->bx);
-        jo_set_ah(cpu, 0x16);
+        rt_set_ah(cpu, 0x16);
         dos_int(cpu, 0x60);
         cpu->bx = jo_pop16(cpu);
         RT_NEAR_CALL(cpu, jo_joystick_bits, 0x1BED);
@@ -38,14 +38,14 @@ void jo_1bdb(CpuState* cpu) {
         if (rt_je(cpu)) break;
         // INC CH; DEC CL; JNZ 1BF1h
         cpu->cycles += 3;
-        jo_set_ch(cpu, rt_flags_inc8(cpu, jo_ch(cpu)));
-        jo_set_cl(cpu, rt_flags_dec8(cpu, jo_cl(cpu)));
+        rt_set_ch(cpu, rt_flags_inc8(cpu, rt_ch(cpu)));
+        rt_set_cl(cpu, rt_flags_dec8(cpu, rt_cl(cpu)));
         jo_poll(cpu, 0x1C02);
         if (rt_je(cpu)) break;
     }
     // CMP CH,0Ah; JZ 1C0Dh
     cpu->cycles += 2;
-    rt_flags_cmp8(cpu, jo_ch(cpu), 10);
+    rt_flags_cmp8(cpu, rt_ch(cpu), 10);
     if (!rt_je(cpu)) {
         // MOV BX,[2A90h]: a read equal to the stored word keeps it
         cpu->cycles += 1;
@@ -80,11 +80,11 @@ void jo_1dc8(CpuState* cpu) {
     static const uint8_t order[6] = {0x02, 0x01, 0x04, 0x08, 0x10, 0x20};
     // MOV AH,0
     cpu->cycles += 1;
-    jo_set_ah(cpu, 0);
+    rt_set_ah(cpu, 0);
     for (int i = 0; i < 6; i++) {
         // TEST AL,bit; JNZ (the next bit)
         cpu->cycles += 2;
-        rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & order[i]));
+        rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & order[i]));
         if (!rt_je(cpu)) continue;
         // OR BX,bit
         cpu->cycles += 1;
@@ -116,13 +116,13 @@ void jo_1cea(CpuState* cpu) {
     for (int g = 0; g < 10; g++) {
         // MOV AH,04h; MOV AL,group; INT 18h
         cpu->cycles += 3;
-        jo_set_ah(cpu, 0x04);
-        jo_set_al(cpu, key_groups[g]);
+        rt_set_ah(cpu, 0x04);
+        rt_set_al(cpu, key_groups[g]);
         dos_int(cpu, 0x18);
         for (; k < sizeof key_bits / sizeof key_bits[0] && key_bits[k].group == key_groups[g]; k++) {
             // TEST AH,bit; JZ (the next key)
             cpu->cycles += 2;
-            rt_flags_szp8(cpu, (uint8_t)(jo_ah(cpu) & key_bits[k].bit));
+            rt_flags_szp8(cpu, (uint8_t)(rt_ah(cpu) & key_bits[k].bit));
             if (rt_je(cpu)) continue;
             // OR BX,mask
             cpu->cycles += 1;
@@ -153,12 +153,12 @@ void jo_1c27(CpuState* cpu) {
     cpu->es = cpu->ax;
     cpu->bx = jo_var16(cpu, JO_DEMO_POS);
     cpu->di = (uint16_t)(cpu->bx + JO_DEMO_BUFFER);
-    jo_set_cl(cpu, jo_var8(cpu, JO_DEMO_RUN));
+    rt_set_cl(cpu, jo_var8(cpu, JO_DEMO_RUN));
     cpu->ax = rt_flags_szp16(cpu, jo_var16(cpu, JO_INPUT));
     if (!rt_je(cpu)) {
         // OR CL,CL; JZ (put)
         cpu->cycles += 2;
-        jo_set_cl(cpu, rt_flags_szp8(cpu, jo_cl(cpu)));
+        rt_set_cl(cpu, rt_flags_szp8(cpu, rt_cl(cpu)));
         if (!rt_je(cpu)) {
             // CMP BX,1F3Eh; JAE (put)
             cpu->cycles += 2;
@@ -178,8 +178,8 @@ void jo_1c27(CpuState* cpu) {
         }
         // put: MOV CL,0; MOV AH,FFh; MOV ES:[DI],AX; CMP BX,1F3Eh; JZ (store)
         cpu->cycles += 5;
-        jo_set_cl(cpu, 0);
-        jo_set_ah(cpu, 0xFF);
+        rt_set_cl(cpu, 0);
+        rt_set_ah(cpu, 0xFF);
         jo_write16(cpu, cpu->es, cpu->di, cpu->ax);
         rt_flags_cmp16(cpu, cpu->bx, JO_DEMO_LAST_POS);
         if (!rt_je(cpu)) {
@@ -192,8 +192,8 @@ void jo_1c27(CpuState* cpu) {
         cpu->cycles += 5;
         jo_write8(cpu, cpu->es, cpu->di, 0x00);
         cpu->di = (uint16_t)(cpu->di + 1);
-        jo_set_cl(cpu, (uint8_t)(jo_cl(cpu) + 1));
-        rt_flags_cmp8(cpu, jo_cl(cpu), 0xFE);
+        rt_set_cl(cpu, (uint8_t)(rt_cl(cpu) + 1));
+        rt_flags_cmp8(cpu, rt_cl(cpu), 0xFE);
         if (rt_je(cpu)) {
             // A full run: FEh as its count and a new run behind it.
             // MOV word ES:[DI],00FEh; INC DI; INC DI; MOV CL,0;
@@ -201,7 +201,7 @@ void jo_1c27(CpuState* cpu) {
             cpu->cycles += 6;
             jo_write16(cpu, cpu->es, cpu->di, 0x00FE);
             cpu->di = (uint16_t)(cpu->di + 2);
-            jo_set_cl(cpu, 0);
+            rt_set_cl(cpu, 0);
             rt_flags_cmp16(cpu, cpu->bx, JO_DEMO_LAST_POS - 1);
             if (!rt_jae(cpu)) {
                 // INC BX; INC BX
@@ -213,13 +213,13 @@ void jo_1c27(CpuState* cpu) {
         // open: MOV AL,CL; MOV AH,FFh; MOV ES:[DI],AX (the run's count and
         // FFh behind it)
         cpu->cycles += 3;
-        cpu->ax = (uint16_t)(0xFF00 | jo_cl(cpu));
+        cpu->ax = (uint16_t)(0xFF00 | rt_cl(cpu));
         jo_write16(cpu, cpu->es, cpu->di, cpu->ax);
     }
     // store: MOV [2A89h],BX; MOV [25E2h],CL; POP ES; POP DS; POPA; RET
     cpu->cycles += 6;
     jo_put16(cpu, JO_DEMO_POS, cpu->bx);
-    jo_put8(cpu, JO_DEMO_RUN, jo_cl(cpu));
+    jo_put8(cpu, JO_DEMO_RUN, rt_cl(cpu));
     jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }
@@ -249,8 +249,8 @@ void jo_1c9a(CpuState* cpu) {
     }
     // MOV DH,0; MOV DL,ES:[DI]; OR DX,DX; JZ (empty)
     cpu->cycles += 4;
-    jo_set_dh(cpu, 0);
-    jo_set_dl(cpu, jo_read8(cpu, cpu->es, cpu->di));
+    rt_set_dh(cpu, 0);
+    rt_set_dl(cpu, jo_read8(cpu, cpu->es, cpu->di));
     cpu->dx = rt_flags_szp16(cpu, cpu->dx);
     if (!rt_je(cpu)) {
         // OR AX,DX; MOV [2A90h],AX; INC word [2A89h]; JMP (end)
@@ -308,13 +308,13 @@ void jo_1df5(CpuState* cpu) {
     for (;;) {
         // MOV AH,01h; INT 18h; OR BH,BH; JZ (the end)
         cpu->cycles += 4;
-        jo_set_ah(cpu, 0x01);
+        rt_set_ah(cpu, 0x01);
         dos_int(cpu, 0x18);
-        jo_set_bh(cpu, rt_flags_szp8(cpu, jo_bh(cpu)));
+        rt_set_bh(cpu, rt_flags_szp8(cpu, rt_bh(cpu)));
         if (rt_je(cpu)) break;
         // MOV AH,00h; INT 18h; JMP 1DF7h
         cpu->cycles += 3;
-        jo_set_ah(cpu, 0x00);
+        rt_set_ah(cpu, 0x00);
         dos_int(cpu, 0x18);
         jo_poll(cpu, 0x1E03);
     }

@@ -94,9 +94,9 @@ void jo_54c9(CpuState* cpu) {
         // CMP byte [2A87h],7; JNZ .other
         cpu->cycles += 6;
         cpu->si = JO_LAYER_PARAMS;
-        jo_set_dl(cpu, jo_var8(cpu, cpu->si));
+        rt_set_dl(cpu, jo_var8(cpu, cpu->si));
         cpu->si = (uint16_t)(JO_LAYER_PARAMS + 0x30);
-        jo_set_dh(cpu, jo_var8(cpu, cpu->si));
+        rt_set_dh(cpu, jo_var8(cpu, cpu->si));
         rt_flags_cmp8(cpu, jo_var8(cpu, JO_STAGE), STAGE_SPLIT);
         if (rt_je(cpu)) {
             // CMP byte [29F2h],1; JNZ .layer25
@@ -105,14 +105,14 @@ void jo_54c9(CpuState* cpu) {
             if (rt_je(cpu)) {
                 // MOV DL,0Ah; then FFh inside the camera range
                 cpu->cycles += 1;
-                jo_set_dl(cpu, 0x0A);
+                rt_set_dl(cpu, 0x0A);
                 if (camera_in_split(cpu)) {
                     cpu->cycles += 1;
-                    jo_set_dl(cpu, 0xFF);
+                    rt_set_dl(cpu, 0xFF);
                 }
                 // .split: MOV DH,0Bh; MOV AX,9; CALL jo_grp_call; JMP .layer25
                 cpu->cycles += 3;
-                jo_set_dh(cpu, 0x0B);
+                rt_set_dh(cpu, 0x0B);
                 cpu->ax = 9;
                 RT_NEAR_CALL(cpu, jo_grp_call, 0x5510);
                 cpu->cycles += 1;
@@ -124,7 +124,7 @@ void jo_54c9(CpuState* cpu) {
     }
     // .layer25: MOV DL,[2A29h]; MOV AX,25; CALL jo_grp_call
     cpu->cycles += 3;
-    jo_set_dl(cpu, jo_var8(cpu, JO_FRONT_LAYER));
+    rt_set_dl(cpu, jo_var8(cpu, JO_FRONT_LAYER));
     cpu->ax = 25;
     RT_NEAR_CALL(cpu, jo_grp_call, 0x5525);
     // CALL jo_clamp_view_offset
@@ -260,14 +260,14 @@ void jo_55d3(CpuState* cpu) {
         if (rt_je(cpu)) {
             // MOV DH,9; then 0Bh inside the camera range
             cpu->cycles += 1;
-            jo_set_dh(cpu, 9);
+            rt_set_dh(cpu, 9);
             if (camera_in_split(cpu)) {
                 cpu->cycles += 1;
-                jo_set_dh(cpu, 0x0B);
+                rt_set_dh(cpu, 0x0B);
             }
             // .dh: MOV DL,0; MOV AX,9; CALL jo_grp_call
             cpu->cycles += 3;
-            jo_set_dl(cpu, 0);
+            rt_set_dl(cpu, 0);
             cpu->ax = 9;
             RT_NEAR_CALL(cpu, jo_grp_call, 0x5605);
             if (back_map(cpu, 0, 0x5622)) return;
@@ -331,7 +331,7 @@ next:
                          jo_var16(cpu, JO_VIEW_OFFSET) + 1);
     cpu->dx = (uint16_t)((uint16_t)(jo_var16(cpu, (uint16_t)(cpu->si + 2)) << 4) - jo_var16(cpu, JO_CAMERA_Y));
     cpu->dx = rt_flags_sub16(cpu, cpu->dx, jo_var16(cpu, JO_VIEW_OFFSET_Y));
-    jo_set_al(cpu, jo_var8(cpu, (uint16_t)(cpu->si + 5)));
+    rt_set_al(cpu, jo_var8(cpu, (uint16_t)(cpu->si + 5)));
     jo_push16(cpu, cpu->ax);
     cpu->bx = 0x0213;
     cpu->si = JO_SLOT_TABLES;
@@ -347,8 +347,8 @@ next:
     // CALL jo_grp_call
     cpu->cycles += 7;
     cpu->ax = jo_pop16(cpu);
-    jo_set_al(cpu, (uint8_t)(jo_al(cpu) + 0x14));
-    jo_set_bl(cpu, jo_al(cpu));
+    rt_set_al(cpu, (uint8_t)(rt_al(cpu) + 0x14));
+    rt_set_bl(cpu, rt_al(cpu));
     cpu->cx = (uint16_t)(cpu->cx - 1);
     cpu->dx = rt_flags_sub16(cpu, cpu->dx, 0x10);
     cpu->ax = 4;

@@ -171,7 +171,7 @@ static int guard_tripped(CpuState* cpu, const char* what, int named, int nops, u
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
     cpu->dx = JO_TEXT_OVERFLOW;
-    jo_set_ah(cpu, 0x09);
+    rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
     jo_poll(cpu, poll_key);
     rt_tail_next = jo_quit;
@@ -391,8 +391,8 @@ void jo_1842(CpuState* cpu) {
     jo_save_all(cpu);
     data_names(cpu);
     cpu->cycles += 4;
-    jo_set_bl(cpu, jo_var8(cpu, JO_STAGE));
-    jo_set_bh(cpu, rt_flags_szp8(cpu, 0));
+    rt_set_bl(cpu, jo_var8(cpu, JO_STAGE));
+    rt_set_bh(cpu, rt_flags_szp8(cpu, 0));
     cpu->bx = rt_shl16(cpu, cpu->bx, 1);
     cpu->dx = jo_var16(cpu, (uint16_t)(cpu->bx + JO_STORY_NAMES));
     if (load_to(cpu, story, 0, 0x38A0, 0x1865, "story overlay area", 2)) return;
@@ -485,9 +485,9 @@ void jo_1945(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV AH,09h; INT 60h; CMP AL,1; JNZ (the load)
     cpu->cycles += 7;
     jo_save_all(cpu);
-    jo_set_ah(cpu, 0x09);
+    rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x60);
-    rt_flags_cmp8(cpu, jo_al(cpu), 1);
+    rt_flags_cmp8(cpu, rt_al(cpu), 1);
     if (rt_je(cpu)) {
         // PUSH ES; MOV SI,DX; MOV AX,L+06E7h; MOV ES,AX; MOV DI,25CBh; MOVSB
         cpu->cycles += 6;
@@ -501,7 +501,7 @@ void jo_1945(CpuState* cpu) {
             // LODSB; OR AL,AL; JZ (the suffix)
             cpu->cycles += 3;
             jo_lodsb(cpu);
-            jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
+            rt_set_al(cpu, rt_flags_szp8(cpu, rt_al(cpu)));
             if (rt_je(cpu)) break;
             // STOSB; JMP (the copy)
             cpu->cycles += 2;
@@ -511,9 +511,9 @@ void jo_1945(CpuState* cpu) {
         // MOV AL,32h; STOSB; MOV AL,0; STOSB; MOV AX,L+06E7h; MOV DS,AX;
         // MOV DX,25CBh; POP ES
         cpu->cycles += 8;
-        jo_set_al(cpu, 0x32);
+        rt_set_al(cpu, 0x32);
         jo_stosb(cpu);
-        jo_set_al(cpu, 0);
+        rt_set_al(cpu, 0);
         jo_stosb(cpu);
         cpu->ax = jo_data_seg(cpu);
         cpu->ds = cpu->ax;
@@ -604,11 +604,11 @@ void jo_1a4c(CpuState* cpu) {
     do {
         // MOV AL,[SI]; XCHG AL,[SI+1]; MOV [SI],AL; ADD SI,3; LOOP (the entry)
         cpu->cycles += 5;
-        jo_set_al(cpu, jo_var8(cpu, cpu->si));
+        rt_set_al(cpu, jo_var8(cpu, cpu->si));
         uint8_t second = jo_var8(cpu, (uint16_t)(cpu->si + 1));
-        jo_put8(cpu, (uint16_t)(cpu->si + 1), jo_al(cpu));
-        jo_set_al(cpu, second);
-        jo_put8(cpu, cpu->si, jo_al(cpu));
+        jo_put8(cpu, (uint16_t)(cpu->si + 1), rt_al(cpu));
+        rt_set_al(cpu, second);
+        jo_put8(cpu, cpu->si, rt_al(cpu));
         cpu->si = rt_flags_add16(cpu, cpu->si, 3);
         jo_poll(cpu, 0x1A9F);
     } while (--cpu->cx);
@@ -636,8 +636,8 @@ void jo_1aa5(CpuState* cpu) {
     jo_push16(cpu, cpu->bp);
     jo_push16(cpu, cpu->ds);
     jo_push16(cpu, cpu->es);
-    jo_set_bl(cpu, jo_al(cpu));
-    jo_set_bh(cpu, rt_flags_szp8(cpu, 0));
+    rt_set_bl(cpu, rt_al(cpu));
+    rt_set_bh(cpu, rt_flags_szp8(cpu, 0));
     cpu->bx = rt_shl16(cpu, cpu->bx, 1);
     cpu->bx = rt_shl16(cpu, cpu->bx, 1);
     cpu->bp = cpu->bx;
@@ -660,7 +660,7 @@ void jo_1aa5(CpuState* cpu) {
     cpu->es = jo_pop16(cpu);
     jo_cs_put16(cpu, JO_FAR_TARGET + 2, (uint16_t)(cpu->load_seg + JO_SEG_DRIVER_AREA));
     jo_cs_put16(cpu, JO_FAR_TARGET, 0);
-    jo_set_al(cpu, 1);
+    rt_set_al(cpu, 1);
     cpu->di = JO_MAG_PALETTE_SCRATCH;
     jo_far_call_target(cpu, 0x1AFD);
     if (guard_tripped(cpu, "the plane buffers of a buffered picture decode", 0, 1, 0x1B17)) return;
@@ -722,7 +722,7 @@ void jo_1b54(CpuState* cpu) {
         cpu->ax = jo_data_seg(cpu);
         cpu->ds = cpu->ax;
         cpu->dx = JO_TEXT_OVERFLOW;
-        jo_set_ah(cpu, 0x09);
+        rt_set_ah(cpu, 0x09);
         dos_int(cpu, 0x21);
         jo_poll(cpu, 0x1BA0);
         RT_TAIL(cpu, jo_quit);

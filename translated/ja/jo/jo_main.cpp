@@ -114,18 +114,18 @@ at_0008:
 at_000b:
     // MOV DL,0
     cpu->cycles += 1;
-    jo_set_dl(cpu, 0);
+    rt_set_dl(cpu, 0);
 at_000d:
     // JB 0017h: no number
     cpu->cycles += 1;
     if (rt_jb(cpu)) goto at_0017;
     // OR AL,AL; JZ 0017h: the number 0
     cpu->cycles += 2;
-    jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
+    rt_set_al(cpu, rt_flags_szp8(cpu, rt_al(cpu)));
     if (rt_je(cpu)) goto at_0017;
     // MOV DL,AL; DEC DL: the stage index
     cpu->cycles += 2;
-    jo_set_dl(cpu, rt_flags_dec8(cpu, jo_al(cpu)));
+    rt_set_dl(cpu, rt_flags_dec8(cpu, rt_al(cpu)));
 at_0017:
     // The instruction before the stack switch, which changes nothing here.
     cpu->cycles += 1;
@@ -155,7 +155,7 @@ at_0027:
 at_002b:
     // MOV [2A87h],DL; CALL jo_load_driver
     cpu->cycles += 2;
-    jo_put8(cpu, JO_STAGE, jo_dl(cpu));
+    jo_put8(cpu, JO_STAGE, rt_dl(cpu));
     RT_NEAR_CALL(cpu, jo_load_driver, 0x0032);
 at_0032:
     // CALL jo_load_hud_sheet; CALL jo_system_init; MOV byte [2A88h],0; CALL jo_title
@@ -231,7 +231,7 @@ at_00a6:
     // CALL jo_stage_title; CALL jo_load_story; CALL jo_save_map;
     // CALL jo_apply_restart_point; CALL jo_story_tick
     cpu->cycles += 9;
-    jo_sti(cpu);
+    rt_sti(cpu);
     jo_put16(cpu, JO_DEMO_POS, 0);
     jo_put16(cpu, JO_PLAYER_FACING, 1);
     jo_put16(cpu, JO_RESTART_FACING, 1);
@@ -400,8 +400,8 @@ void jo_023b(CpuState* cpu) {
 // SUB AL,30h; CMP AL,9; JA (out): nonzero for a digit (AL its value).
 static int digit_test(CpuState* cpu) {
     cpu->cycles += 3;
-    jo_set_al(cpu, rt_flags_sub8(cpu, jo_al(cpu), 0x30));
-    rt_flags_cmp8(cpu, jo_al(cpu), 9);
+    rt_set_al(cpu, rt_flags_sub8(cpu, rt_al(cpu), 0x30));
+    rt_flags_cmp8(cpu, rt_al(cpu), 9);
     return !rt_ja(cpu);
 }
 
@@ -414,14 +414,14 @@ void jo_08fe(CpuState* cpu) {
         // DEC SI; XOR AL,AL; STC; RET: no number
         cpu->cycles += 4;
         cpu->si = rt_flags_dec16(cpu, cpu->si);
-        jo_set_al(cpu, rt_flags_szp8(cpu, 0));
+        rt_set_al(cpu, rt_flags_szp8(cpu, 0));
         rt_stc(cpu);
         rt_ret(cpu, 0);
         return;
     }
     // MOV BL,AL
     cpu->cycles += 1;
-    jo_set_bl(cpu, jo_al(cpu));
+    rt_set_bl(cpu, rt_al(cpu));
     for (;;) {
         // LODSB; the digit test
         cpu->cycles += 1;
@@ -430,17 +430,17 @@ void jo_08fe(CpuState* cpu) {
         // SHL BL,1; MOV AH,BL; SHL BL,1; SHL BL,1; ADD BL,AH; ADD BL,AL;
         // JMP (the read). The shifts' flags are overwritten by the additions.
         cpu->cycles += 7;
-        jo_set_bl(cpu, (uint8_t)(jo_bl(cpu) << 1));
-        jo_set_ah(cpu, jo_bl(cpu));
-        jo_set_bl(cpu, (uint8_t)(jo_bl(cpu) << 2));
-        jo_set_bl(cpu, rt_flags_add8(cpu, jo_bl(cpu), jo_ah(cpu)));
-        jo_set_bl(cpu, rt_flags_add8(cpu, jo_bl(cpu), jo_al(cpu)));
+        rt_set_bl(cpu, (uint8_t)(rt_bl(cpu) << 1));
+        rt_set_ah(cpu, rt_bl(cpu));
+        rt_set_bl(cpu, (uint8_t)(rt_bl(cpu) << 2));
+        rt_set_bl(cpu, rt_flags_add8(cpu, rt_bl(cpu), rt_ah(cpu)));
+        rt_set_bl(cpu, rt_flags_add8(cpu, rt_bl(cpu), rt_al(cpu)));
         jo_poll(cpu, 0x091C);
     }
     // DEC SI; CLC; MOV AL,BL; RET
     cpu->cycles += 4;
     cpu->si = rt_flags_dec16(cpu, cpu->si);
     rt_clc(cpu);
-    jo_set_al(cpu, jo_bl(cpu));
+    rt_set_al(cpu, rt_bl(cpu));
     rt_ret(cpu, 0);
 }

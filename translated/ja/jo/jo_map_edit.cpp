@@ -87,7 +87,7 @@ static void write_door(CpuState* cpu) {
     cpu->cycles += 4;
     jo_put16(cpu, cpu->si, cpu->cx);
     jo_put16(cpu, (uint16_t)(cpu->si + DOOR_Y), cpu->dx);
-    jo_put8(cpu, (uint16_t)(cpu->si + DOOR_KIND), jo_bl(cpu));
+    jo_put8(cpu, (uint16_t)(cpu->si + DOOR_KIND), rt_bl(cpu));
     jo_put8(cpu, (uint16_t)(cpu->si + DOOR_CLOSED), 1);
 }
 
@@ -139,7 +139,7 @@ void jo_6526(CpuState* cpu) {
                 logged = 1;
                 rt_log("JO.EXE: host service jo_add_door: door of kind %u at column %u, row %u not added: the "
                        "first 63 entries of the door list are closed doors (logged once)",
-                       jo_bl(cpu), cpu->cx, cpu->dx);
+                       rt_bl(cpu), cpu->cx, cpu->dx);
             }
             break;
         }
@@ -178,7 +178,7 @@ void jo_6576(CpuState* cpu) {
         cpu->cx = jo_pop16(cpu);
         cpu->di = jo_pop16(cpu);
         cpu->si = jo_pop16(cpu);
-        jo_write8(cpu, cpu->es, (uint16_t)(cpu->di + DOOR_KIND), jo_al(cpu));
+        jo_write8(cpu, cpu->es, (uint16_t)(cpu->di + DOOR_KIND), rt_al(cpu));
         jo_write8(cpu, cpu->es, (uint16_t)(cpu->di + DOOR_CLOSED), 1);
         cpu->si = jo_add16(cpu, cpu->si, DOOR_SIZE);
         cpu->di = jo_add16(cpu, cpu->di, DOOR_SIZE);
@@ -211,15 +211,15 @@ void jo_666d(CpuState* cpu) {
         cpu->cycles += 11;
         jo_push16(cpu, cpu->si);
         jo_push16(cpu, cpu->di);
-        cpu->cx = jo_bl(cpu);
+        cpu->cx = rt_bl(cpu);
         rt_rep_movsb(cpu);
         cpu->di = jo_pop16(cpu);
         cpu->si = jo_pop16(cpu);
         cpu->si = jo_add16(cpu, cpu->si, cpu->ax);
         cpu->di = jo_add16(cpu, cpu->di, cpu->bp);
-        jo_set_bh(cpu, jo_dec8(cpu, jo_bh(cpu)));
+        rt_set_bh(cpu, jo_dec8(cpu, rt_bh(cpu)));
         jo_poll(cpu, 0x6680);
-    } while (jo_bh(cpu));
+    } while (rt_bh(cpu));
     // POP DI; POP SI; POP BX; RET
     cpu->cycles += 4;
     cpu->di = jo_pop16(cpu);
@@ -236,9 +236,9 @@ static int copy_rect(CpuState* cpu, uint16_t grid, const uint16_t return_ip[2]) 
     // ADD AX,CX; ADD AX,grid; MOV SI,AX; MOV AX,BP; MUL word [2A93h];
     // ADD DI,AX; ADD DI,grid
     cpu->cycles += 12;
-    check_inside_map(cpu, "jo_copy_map_rect", "the source", cpu->cx, cpu->dx, jo_bl(cpu), jo_bh(cpu) ? jo_bh(cpu) : 256);
-    check_inside_map(cpu, "jo_copy_map_rect", "the destination", cpu->di, cpu->si, jo_bl(cpu),
-                     jo_bh(cpu) ? jo_bh(cpu) : 256);
+    check_inside_map(cpu, "jo_copy_map_rect", "the source", cpu->cx, cpu->dx, rt_bl(cpu), rt_bh(cpu) ? rt_bh(cpu) : 256);
+    check_inside_map(cpu, "jo_copy_map_rect", "the destination", cpu->di, cpu->si, rt_bl(cpu),
+                     rt_bh(cpu) ? rt_bh(cpu) : 256);
     cpu->bp = cpu->si;
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
@@ -313,7 +313,7 @@ static int paste_block(CpuState* cpu, uint16_t grid, int nops, const uint16_t re
     cpu->di = jo_read16(cpu, cpu->ds, (uint16_t)(cpu->bp + 10));
     jo_push16(cpu, jo_read16(cpu, cpu->ds, (uint16_t)(cpu->bp + 12)));
     check_inside_map(cpu, "jo_paste_map_block", "the destination", cpu->di,
-                     jo_read16(cpu, cpu->ds, (uint16_t)(cpu->bp + 12)), jo_bl(cpu), jo_bh(cpu) ? jo_bh(cpu) : 256);
+                     jo_read16(cpu, cpu->ds, (uint16_t)(cpu->bp + 12)), rt_bl(cpu), rt_bh(cpu) ? rt_bh(cpu) : 256);
     // MOV AX,DS:[BP+0]; MUL DX; ADD AX,CX; ADD AX,4; ADD AX,DS:[BP+14];
     // MOV SI,AX
     cpu->cycles += 6;
@@ -392,9 +392,9 @@ void jo_67bd(CpuState* cpu) {
     cpu->ax = jo_add16(cpu, cpu->ax, cpu->cx);
     cpu->ax = jo_add16(cpu, cpu->ax, MAP_GRID);
     cpu->di = cpu->ax;
-    jo_write8(cpu, cpu->es, cpu->di, jo_bl(cpu));
+    jo_write8(cpu, cpu->es, cpu->di, rt_bl(cpu));
     cpu->di = jo_add16(cpu, cpu->di, jo_var16(cpu, JO_MAP_CELLS));
-    jo_write8(cpu, cpu->es, cpu->di, jo_bh(cpu));
+    jo_write8(cpu, cpu->es, cpu->di, rt_bh(cpu));
     jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }

@@ -26,21 +26,21 @@ static void draw_string(CpuState* cpu, const StringDraw* s) {
         // LODSB; OR AL,AL; JZ (the end)
         cpu->cycles += 3;
         jo_lodsb(cpu);
-        jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
+        rt_set_al(cpu, rt_flags_szp8(cpu, rt_al(cpu)));
         if (rt_je(cpu)) break;
         if (english_code) {
             english_code(cpu);
         } else {
             // MOV AH,AL; LODSB; CMP AX,8140h; JZ (the advance)
             cpu->cycles += 4;
-            jo_set_ah(cpu, jo_al(cpu));
+            rt_set_ah(cpu, rt_al(cpu));
             jo_lodsb(cpu);
             rt_flags_cmp16(cpu, cpu->ax, 0x8140);
             if (rt_je(cpu)) goto advance;
             // PUSH BX; MOV DL,BL
             cpu->cycles += 2;
             jo_push16(cpu, cpu->bx);
-            jo_set_dl(cpu, jo_bl(cpu));
+            rt_set_dl(cpu, rt_bl(cpu));
         }
         // MOV BX,AX; MOV AX,service; CALL jo_grp_call
         cpu->cycles += 3;
@@ -179,7 +179,7 @@ void jo_06a0(CpuState* cpu) {
         // MOV SI,[2A07h]; ADD SI,00A8h; MOV DL,[SI]; MOV AX,30; CALL jo_grp_call
         cpu->cycles += 5;
         cpu->si = rt_flags_add16(cpu, jo_var16(cpu, MENU_STEP), GAME_OVER_STEPS);
-        jo_set_dl(cpu, jo_var8(cpu, cpu->si));
+        rt_set_dl(cpu, jo_var8(cpu, cpu->si));
         JO_GRP(30, 0x0747);
         // MOV SI,2AF1h; MOV DI,2A99h; MOV BX,0111h; ADD BL,[29F2h]; MOV CX,18h;
         // MOV AX,[2A09h]; SHL AX,4; ADD AX,7Ah; MOV DX,AX; NOP; CMP byte [29F2h],1;
@@ -189,7 +189,7 @@ void jo_06a0(CpuState* cpu) {
         cpu->si = JO_SLOT_TABLES;
         cpu->di = JO_SLOT_SHEETS;
         cpu->bx = 0x0111;
-        jo_set_bl(cpu, rt_flags_add8(cpu, jo_bl(cpu), jo_var8(cpu, CURSOR_FRAME)));
+        rt_set_bl(cpu, rt_flags_add8(cpu, rt_bl(cpu), jo_var8(cpu, CURSOR_FRAME)));
         cpu->cx = 0x18;
         cpu->ax = (uint16_t)(jo_var16(cpu, MENU_CHOICE) << 4);
         cpu->ax = rt_flags_add16(cpu, cpu->ax, 0x7A);
@@ -205,7 +205,7 @@ void jo_06a0(CpuState* cpu) {
         // MOV BL,2; MOV CX,1Ch; MOV DX,6Dh; MOV SI,007Bh; CALL jo_draw_string;
         // ADD DX,11h; MOV SI,008Ah; CALL; ADD DX,11h; MOV SI,0099h; CALL
         cpu->cycles += 5;
-        jo_set_bl(cpu, 2);
+        rt_set_bl(cpu, 2);
         cpu->cx = 0x1C;
         cpu->dx = 0x6D;
         cpu->si = GAME_OVER_CHOICE_0;

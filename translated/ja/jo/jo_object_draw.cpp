@@ -59,8 +59,8 @@ static int draw_pass(CpuState* cpu, DrawPass pass, uint16_t return_ip, uint16_t 
             jo_push16(cpu, cpu->ax);
             cpu->ax = jo_obj8(cpu, JO_OBJ_TYPE);
             cpu->dx = jo_obj8(cpu, JO_OBJ_ANIM_STEP);
-            jo_set_dh(cpu, jo_logic8(cpu, 0));
-            jo_set_bl(cpu, jo_obj8(cpu, JO_OBJ_PICTURE_SET));
+            rt_set_dh(cpu, jo_logic8(cpu, 0));
+            rt_set_bl(cpu, jo_obj8(cpu, JO_OBJ_PICTURE_SET));
             if (rt_near_call(cpu, jo_4ca5, return_ip)) return 1;
             // POP AX
             cpu->cycles += 1;
@@ -136,10 +136,10 @@ void jo_4eb3(CpuState* cpu) {
         cpu->cycles += 2;
         if (jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_DIRECTION), 0x80), rt_jb(cpu)) {
             cpu->cycles += 4;
-            jo_set_al(cpu, jo_logic8(cpu, (uint8_t)(jo_bh(cpu) & 0x0F)));
-            if (jo_cmp8(cpu, jo_al(cpu), 5), rt_jb(cpu)) {
+            rt_set_al(cpu, jo_logic8(cpu, (uint8_t)(rt_bh(cpu) & 0x0F)));
+            if (jo_cmp8(cpu, rt_al(cpu), 5), rt_jb(cpu)) {
                 cpu->cycles += 1;
-                jo_set_bh(cpu, jo_inc8(cpu, jo_bh(cpu)));
+                rt_set_bh(cpu, jo_inc8(cpu, rt_bh(cpu)));
             }
         }
     }
@@ -153,27 +153,27 @@ void jo_4eb3(CpuState* cpu) {
 // OR BH,AL; JMP. Nonzero when the colour byte is 0Eh (nothing ORed).
 static int colour_of(CpuState* cpu, uint16_t rec) {
     cpu->cycles += 3;
-    jo_set_al(cpu, jo_rec8(cpu, rec, JO_OBJ_FLASH_TIMER));
-    if (!jo_cmp8(cpu, jo_al(cpu), 5)) return 0;
+    rt_set_al(cpu, jo_rec8(cpu, rec, JO_OBJ_FLASH_TIMER));
+    if (!jo_cmp8(cpu, rt_al(cpu), 5)) return 0;
     cpu->cycles += 2;
-    if (!jo_cmp8(cpu, jo_al(cpu), 4)) {
+    if (!jo_cmp8(cpu, rt_al(cpu), 4)) {
         // OR BH,F0h; JMP
         cpu->cycles += 2;
-        jo_set_bh(cpu, jo_logic8(cpu, (uint8_t)(jo_bh(cpu) | 0xF0)));
+        rt_set_bh(cpu, jo_logic8(cpu, (uint8_t)(rt_bh(cpu) | 0xF0)));
         return 0;
     }
     cpu->cycles += 2;
-    if (!jo_cmp8(cpu, jo_al(cpu), 3)) {
+    if (!jo_cmp8(cpu, rt_al(cpu), 3)) {
         // OR BH,D0h
         cpu->cycles += 1;
-        jo_set_bh(cpu, jo_logic8(cpu, (uint8_t)(jo_bh(cpu) | 0xD0)));
+        rt_set_bh(cpu, jo_logic8(cpu, (uint8_t)(rt_bh(cpu) | 0xD0)));
         return 0;
     }
     cpu->cycles += 2;
     if (!jo_cmp8(cpu, jo_rec8(cpu, rec, JO_OBJ_TINT), JO_OBJ_TINT_NONE)) return 1;
     cpu->cycles += 4;
-    jo_set_al(cpu, rt_shl8(cpu, jo_rec8(cpu, rec, JO_OBJ_TINT), 4));
-    jo_set_bh(cpu, jo_logic8(cpu, (uint8_t)(jo_bh(cpu) | jo_al(cpu))));
+    rt_set_al(cpu, rt_shl8(cpu, jo_rec8(cpu, rec, JO_OBJ_TINT), 4));
+    rt_set_bh(cpu, jo_logic8(cpu, (uint8_t)(rt_bh(cpu) | rt_al(cpu))));
     return 0;
 }
 
@@ -232,10 +232,10 @@ void jo_4ca5(CpuState* cpu) {
     cpu->ax = rt_shl16(cpu, cpu->ax, 1);
     cpu->bp = jo_add16(cpu, cpu->bp, cpu->ax);
     cpu->bp = jo_read16(cpu, cpu->es, cpu->bp);
-    if (jo_cmp8(cpu, jo_bl(cpu), 0xFF)) {
+    if (jo_cmp8(cpu, rt_bl(cpu), 0xFF)) {
         // XOR BH,BH; SHL BX,1; ADD BP,BX; MOV BP,ES:[BP]
         cpu->cycles += 4;
-        jo_set_bh(cpu, 0);
+        rt_set_bh(cpu, 0);
         cpu->bx = rt_shl16(cpu, cpu->bx, 1);
         cpu->bp = jo_add16(cpu, cpu->bp, cpu->bx);
         cpu->bp = jo_read16(cpu, cpu->es, cpu->bp);
@@ -293,7 +293,7 @@ void jo_4ca5(CpuState* cpu) {
             cpu->cycles += 4;
             cpu->dx = jo_read16(cpu, cpu->es, (uint16_t)(cpu->bp + 2));
             cpu->bp = jo_sub16(cpu, cpu->bp, 4);
-            if (jo_cmp8(cpu, jo_dl(cpu), jo_obj8(cpu, JO_OBJ_ANIM_HOLD)), !rt_jb(cpu)) {
+            if (jo_cmp8(cpu, rt_dl(cpu), jo_obj8(cpu, JO_OBJ_ANIM_HOLD)), !rt_jb(cpu)) {
                 advance = 0;
             } else {
                 // MOV byte [SI+13],0; JMP (the advance)
@@ -347,10 +347,10 @@ void jo_4ca5(CpuState* cpu) {
     if (!cpu->bx) {
         // MOV BH,ES:[BP+2]; the colour; MOV BL,ES:[BP+3]; the place; CALL jo_4eb3
         cpu->cycles += 1;
-        jo_set_bh(cpu, jo_read8(cpu, cpu->es, (uint16_t)(cpu->bp + 2)));
+        rt_set_bh(cpu, jo_read8(cpu, cpu->es, (uint16_t)(cpu->bp + 2)));
         if (colour(cpu, 0x4D8B)) return;
         cpu->cycles += 8;
-        jo_set_bl(cpu, jo_read8(cpu, cpu->es, (uint16_t)(cpu->bp + 3)));
+        rt_set_bl(cpu, jo_read8(cpu, cpu->es, (uint16_t)(cpu->bp + 3)));
         screen_x(cpu);
         screen_y(cpu);
         if (put_sprite(cpu, 0x4DEF, 0x4DFC)) return;
@@ -370,12 +370,12 @@ void jo_4ca5(CpuState* cpu) {
             cpu->cycles += 3;
             jo_push16(cpu, cpu->bx);
             cpu->bp = cpu->bx;
-            jo_set_bh(cpu, jo_read8(cpu, cpu->es, cpu->bp));
+            rt_set_bh(cpu, jo_read8(cpu, cpu->es, cpu->bp));
             if (colour(cpu, 0x4E19)) return;
             // MOV BL,ES:[BP+1]; the column; MOV AL,ES:[BP+2]; CBW;
             // CMP byte [SI+24],1; JNE (ADD)
             cpu->cycles += 8;
-            jo_set_bl(cpu, jo_read8(cpu, cpu->es, (uint16_t)(cpu->bp + 1)));
+            rt_set_bl(cpu, jo_read8(cpu, cpu->es, (uint16_t)(cpu->bp + 1)));
             screen_x(cpu);
             cpu->ax = (uint16_t)(int16_t)(int8_t)jo_read8(cpu, cpu->es, (uint16_t)(cpu->bp + 2));
             int minus = !jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_MIRRORED), 1);

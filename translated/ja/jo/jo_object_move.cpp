@@ -175,22 +175,22 @@ void jo_488a(CpuState* cpu) {
     cpu->si = jo_add16(cpu, cpu->si, cpu->ax);
     cpu->si = jo_add16(cpu, cpu->si, cells);
     cpu->si = jo_add16(cpu, cpu->si, 4);
-    jo_set_ah(cpu, 8);
-    if (jo_logic8(cpu, (uint8_t)(jo_cl(cpu) & 2))) {
+    rt_set_ah(cpu, 8);
+    if (jo_logic8(cpu, (uint8_t)(rt_cl(cpu) & 2))) {
         // MOV AH,4
         cpu->cycles += 1;
-        jo_set_ah(cpu, 4);
+        rt_set_ah(cpu, 4);
     }
     // TEST DL,8; JZ (SHR AH,1 twice)
     cpu->cycles += 2;
-    if (jo_logic8(cpu, (uint8_t)(jo_dl(cpu) & 8))) {
+    if (jo_logic8(cpu, (uint8_t)(rt_dl(cpu) & 8))) {
         cpu->cycles += 2;
-        jo_set_ah(cpu, rt_shr8(cpu, jo_ah(cpu), 1));
-        jo_set_ah(cpu, rt_shr8(cpu, jo_ah(cpu), 1));
+        rt_set_ah(cpu, rt_shr8(cpu, rt_ah(cpu), 1));
+        rt_set_ah(cpu, rt_shr8(cpu, rt_ah(cpu), 1));
     }
     // MOV AL,0; PUSH BX; MOV BX,[2A97h]; SHL BX,1; ADD BX,4; CMP SI,BX; JAE
     cpu->cycles += 7;
-    jo_set_al(cpu, 0);
+    rt_set_al(cpu, 0);
     jo_push16(cpu, cpu->bx);
     cpu->bx = rt_shl16(cpu, cells, 1);
     cpu->bx = jo_add16(cpu, cpu->bx, 4);
@@ -199,13 +199,13 @@ void jo_488a(CpuState* cpu) {
         cpu->cycles += 4;
         cpu->bx = (uint16_t)(cpu->load_seg + JO_SEG_MAP);
         cpu->ds = cpu->bx;
-        jo_set_ah(cpu, jo_logic8(cpu, (uint8_t)(jo_ah(cpu) & jo_read8(cpu, cpu->ds, cpu->si))));
-        jo_set_al(cpu, jo_ah(cpu));
+        rt_set_ah(cpu, jo_logic8(cpu, (uint8_t)(rt_ah(cpu) & jo_read8(cpu, cpu->ds, cpu->si))));
+        rt_set_al(cpu, rt_ah(cpu));
     }
     // POP BX; XOR AH,AH; POP SI; POP DX; POP DS; CALL jo_4938
     cpu->cycles += 6;
     cpu->bx = jo_pop16(cpu);
-    jo_set_ah(cpu, jo_logic8(cpu, 0));
+    rt_set_ah(cpu, jo_logic8(cpu, 0));
     cpu->si = jo_pop16(cpu);
     cpu->dx = jo_pop16(cpu);
     cpu->ds = jo_pop16(cpu);
@@ -402,7 +402,7 @@ void jo_4bad(CpuState* cpu) {
     cpu->cycles += 5;
     jo_push16(cpu, cpu->bx);
     jo_push16(cpu, cpu->dx);
-    jo_set_dh(cpu, jo_logic8(cpu, 0));
+    rt_set_dh(cpu, jo_logic8(cpu, 0));
     if (!jo_cmp8(cpu, jo_obj8(cpu, JO_OBJ_TYPE), 15)) {
         // MOV BX,1Ah; CALL jo_play_effect; JMP
         cpu->cycles += 2;
@@ -445,9 +445,9 @@ void jo_4ac9(CpuState* cpu) {
     {
         // MOV AL,[SI+8]; AND AL,7Fh; MOV [SI+8],AL; JNZ
         cpu->cycles += 4;
-        jo_set_al(cpu, jo_logic8(cpu, (uint8_t)(jo_obj8(cpu, JO_OBJ_SHOT_TARGET) & 0x7F)));
-        jo_obj_put8(cpu, JO_OBJ_SHOT_TARGET, jo_al(cpu));
-        if (!jo_al(cpu)) {
+        rt_set_al(cpu, jo_logic8(cpu, (uint8_t)(jo_obj8(cpu, JO_OBJ_SHOT_TARGET) & 0x7F)));
+        jo_obj_put8(cpu, JO_OBJ_SHOT_TARGET, rt_al(cpu));
+        if (!rt_al(cpu)) {
             cpu->cycles += 1;
             goto leave;
         }
@@ -563,8 +563,8 @@ void jo_4ac9(CpuState* cpu) {
                 // kept in BP while AL holds the damage)
                 cpu->cycles += 4;
                 cpu->bp = cpu->ax;
-                jo_set_al(cpu, jo_logic8(cpu, jo_rec8(cpu, cpu->di, 2)));
-                if (!jo_al(cpu)) {
+                rt_set_al(cpu, jo_logic8(cpu, jo_rec8(cpu, cpu->di, 2)));
+                if (!rt_al(cpu)) {
                     // MOV AX,BP; JMP (the next shot)
                     cpu->cycles += 2;
                     cpu->ax = cpu->bp;
@@ -577,7 +577,7 @@ void jo_4ac9(CpuState* cpu) {
                     // SUB [SI+3],AL; MOV AX,BP; JA (the next shot);
                     // CALL jo_call_exit_handler
                     cpu->cycles += 3;
-                    jo_obj_put8(cpu, JO_OBJ_HIT_POINTS, jo_sub8(cpu, jo_obj8(cpu, JO_OBJ_HIT_POINTS), jo_al(cpu)));
+                    jo_obj_put8(cpu, JO_OBJ_HIT_POINTS, jo_sub8(cpu, jo_obj8(cpu, JO_OBJ_HIT_POINTS), rt_al(cpu)));
                     cpu->ax = cpu->bp;
                     if (!rt_ja(cpu)) {
                         cpu->cycles += 1;

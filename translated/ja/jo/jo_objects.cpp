@@ -145,8 +145,8 @@ void jo_4f64(CpuState* cpu) {
     if (!rt_je(cpu)) {
         // MOV [DI+10],BH; MOV [DI+15],BL
         cpu->cycles += 2;
-        jo_write8(cpu, cpu->ds, (uint16_t)(cpu->di + JO_OBJ_DIRECTION), jo_bh(cpu));
-        jo_write8(cpu, cpu->ds, (uint16_t)(cpu->di + JO_OBJ_CARRIED_KIND), jo_bl(cpu));
+        jo_write8(cpu, cpu->ds, (uint16_t)(cpu->di + JO_OBJ_DIRECTION), rt_bh(cpu));
+        jo_write8(cpu, cpu->ds, (uint16_t)(cpu->di + JO_OBJ_CARRIED_KIND), rt_bl(cpu));
     }
     // MOV AX,DS; MOV ES,AX; POP DS; POP BP; POP SI; POP DX; POP CX; POP BX;
     // POP AX; RET
@@ -486,12 +486,6 @@ again:
 // ---------------------------------------------------------------------------
 // The behaviour pass.
 
-// The time-stop rule: type 28 and up, jo_time_stop set and jo_special_timer
-// AND 3 nonzero (the drawing's advance uses it too).
-int jo_time_stopped(CpuState* cpu, uint8_t type) {
-    return type > 27 && jo_var8(cpu, JO_TIME_STOP) != 0 && (jo_var16(cpu, JO_SPECIAL_TIMER) & 3) != 0;
-}
-
 // x += move_dx, y += move_dy, both zeroed (AX = 0 after).
 static void apply_move(CpuState* cpu, uint16_t rec) {
     // MOV AX,[rec+34]; ADD [rec+42],AX; MOV AX,[rec+36]; ADD [rec+46],AX;
@@ -634,13 +628,13 @@ void jo_4750(CpuState* cpu) {
         if (rider) {
             // MOV AL,[DI+22]; CMP AL,FFh; JE
             cpu->cycles += 3;
-            jo_set_al(cpu, jo_rec8(cpu, cpu->di, JO_OBJ_PARENT));
-            rider = jo_cmp8(cpu, jo_al(cpu), JO_OBJ_NONE) != 0;
+            rt_set_al(cpu, jo_rec8(cpu, cpu->di, JO_OBJ_PARENT));
+            rider = jo_cmp8(cpu, rt_al(cpu), JO_OBJ_NONE) != 0;
         }
         if (rider) {
             // CMP AL,AH; JNE
             cpu->cycles += 2;
-            rider = !jo_cmp8(cpu, jo_al(cpu), jo_ah(cpu));
+            rider = !jo_cmp8(cpu, rt_al(cpu), rt_ah(cpu));
         }
         if (rider) {
             // MOV AX,[SI+34]; ADD [DI+34],AX; MOV AX,[SI+36]; ADD [DI+36],AX;
@@ -674,9 +668,9 @@ void jo_47a2(CpuState* cpu) {
     // MOV AX,SI; SUB AX,745Dh; MOV CL,80h; DIV CL; MOV AH,AL; RET
     cpu->cycles += 6;
     cpu->ax = jo_sub16(cpu, cpu->si, JO_OBJECT_TABLE);
-    jo_set_cl(cpu, 0x80);
+    rt_set_cl(cpu, 0x80);
     rt_div8(cpu, 0x80);
-    jo_set_ah(cpu, jo_al(cpu));
+    rt_set_ah(cpu, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -687,8 +681,8 @@ void jo_47ae(CpuState* cpu) {
     // POP AX; RET
     cpu->cycles += 8;
     jo_push16(cpu, cpu->ax);
-    jo_set_al(cpu, jo_obj8(cpu, JO_OBJ_PARENT));
-    jo_set_ah(cpu, 0x80);
+    rt_set_al(cpu, jo_obj8(cpu, JO_OBJ_PARENT));
+    rt_set_ah(cpu, 0x80);
     rt_mul8(cpu, 0x80);
     cpu->di = jo_add16(cpu, cpu->ax, JO_OBJECT_TABLE);
     cpu->ax = jo_pop16(cpu);
@@ -731,7 +725,7 @@ void jo_45b0(CpuState* cpu) {
 void jo_50d1(CpuState* cpu) {
     // CMP AL,F7h; JB (RET); CMP AL,FDh; JAE; CMP AL,FAh; JAE (RET)
     cpu->cycles += 2;
-    uint8_t tile = jo_al(cpu);
+    uint8_t tile = rt_al(cpu);
     if (jo_cmp8(cpu, tile, 0xF7), !rt_jb(cpu)) {
         cpu->cycles += 2;
         if (jo_cmp8(cpu, tile, 0xFD), !rt_jb(cpu)) {

@@ -78,10 +78,6 @@ static_assert(JO_MARKED_STATE == JO_SERIAL_RESPAWN + (unsigned)JO_SPAWN_LIST_SIZ
 // Offset in the data segment of record n.
 static inline uint16_t jo_object_at(unsigned n) { return (uint16_t)(JO_OBJECT_TABLE + JO_OBJ_SIZE * n); }
 
-// The time-stop rule of the behaviour pass and the drawing: type 28 and up
-// while jo_time_stop is set and jo_special_timer AND 3 is nonzero.
-int jo_time_stopped(CpuState* cpu, uint8_t type);
-
 // The stage overlay's segment (jo_enemy_area).
 static inline uint16_t jo_enemy_seg(const CpuState* cpu) { return (uint16_t)(cpu->load_seg + JO_SEG_ENEMY_AREA); }
 

@@ -221,10 +221,10 @@ static void ladder_centre(CpuState* cpu) {
 // attack runs (phase 0, or FFh after one ended in the air).
 static int no_attack(CpuState* cpu) {
     cpu->cycles += 3;
-    jo_set_al(cpu, rt_flags_szp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK)));
+    rt_set_al(cpu, rt_flags_szp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK)));
     if (rt_je(cpu)) return 1;
     cpu->cycles += 2;
-    rt_flags_cmp8(cpu, jo_al(cpu), 0xFF);
+    rt_flags_cmp8(cpu, rt_al(cpu), 0xFF);
     return rt_je(cpu);
 }
 
@@ -415,16 +415,16 @@ done:
 void jo_374b(CpuState* cpu) {
     // MOV AL,0; CMP byte [29F5h],1; JZ (the test)
     cpu->cycles += 3;
-    jo_set_al(cpu, 0);
+    rt_set_al(cpu, 0);
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_JUMP_FLAG), 1);
     if (!rt_je(cpu)) {
         // MOV AL,[2601h]
         cpu->cycles += 1;
-        jo_set_al(cpu, jo_var8(cpu, JO_CLIMB_HOLD));
+        rt_set_al(cpu, jo_var8(cpu, JO_CLIMB_HOLD));
     }
     // OR AL,AL; JZ (off the ladder)
     cpu->cycles += 2;
-    jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
+    rt_set_al(cpu, rt_flags_szp8(cpu, rt_al(cpu)));
     if (!rt_je(cpu)) {
         // CMP byte [25FBh],0; JNZ (the RET)
         cpu->cycles += 2;
@@ -476,12 +476,12 @@ void jo_374b(CpuState* cpu) {
                 // MOV byte [260Ah],1; MOV AL,[25FBh]; OR AL,AL; JZ (crouch)
                 cpu->cycles += 4;
                 jo_put8(cpu, JO_LOW_JUMP, 1);
-                jo_set_al(cpu, rt_flags_szp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK)));
+                rt_set_al(cpu, rt_flags_szp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK)));
                 int crouch = rt_je(cpu);
                 if (!crouch) {
                     // CMP AL,FFh; JNZ (the RET)
                     cpu->cycles += 2;
-                    rt_flags_cmp8(cpu, jo_al(cpu), 0xFF);
+                    rt_flags_cmp8(cpu, rt_al(cpu), 0xFF);
                     crouch = rt_je(cpu);
                 }
                 if (crouch) {
@@ -802,13 +802,13 @@ go:
     // held: MOV AL,[2601h]; MOV byte [2601h],0; CMP byte [25FBh],0;
     // JNZ (done)
     cpu->cycles += 4;
-    jo_set_al(cpu, jo_var8(cpu, JO_CLIMB_HOLD));
+    rt_set_al(cpu, jo_var8(cpu, JO_CLIMB_HOLD));
     jo_put8(cpu, JO_CLIMB_HOLD, 0);
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK), 0);
     if (!rt_je(cpu)) goto done;
     // OR AL,AL; JNZ (takeoff)
     cpu->cycles += 2;
-    jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
+    rt_set_al(cpu, rt_flags_szp8(cpu, rt_al(cpu)));
     if (rt_je(cpu)) {
         // MOV BX,[2A0Fh]; CMP BX,8000h; JZ (takeoff)
         cpu->cycles += 3;
@@ -920,7 +920,7 @@ go:
     // skid: MOV DL,[25F8h]; MOV byte [25F8h],0; CMP word [2A0Fh],8000h;
     // JNZ (the sign)
     cpu->cycles += 4;
-    jo_set_dl(cpu, jo_var8(cpu, JO_PLAYER_SKID));
+    rt_set_dl(cpu, jo_var8(cpu, JO_PLAYER_SKID));
     jo_put8(cpu, JO_PLAYER_SKID, 0);
     rt_flags_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_X), 0x8000);
     if (rt_je(cpu)) {
@@ -938,7 +938,7 @@ go:
         // MOV byte [25FAh],0; OR DL,DL; JZ (same)
         cpu->cycles += 3;
         jo_put8(cpu, JO_PLAYER_SKID_SOUND, 0);
-        jo_set_dl(cpu, rt_flags_szp8(cpu, jo_dl(cpu)));
+        rt_set_dl(cpu, rt_flags_szp8(cpu, rt_dl(cpu)));
         if (!rt_je(cpu)) {
             // MOV word [2A0Fh],8000h: a finished skid ends the momentum
             cpu->cycles += 1;
@@ -1030,7 +1030,7 @@ apply:
     cpu->cycles += 8;
     jo_put8(cpu, JO_PLAYER_CREEP, 0);
     cpu->ax = (uint16_t)(jo_var16(cpu, JO_PLAYER_SPEED_X) - 0x8000);
-    jo_set_cl(cpu, 8);
+    rt_set_cl(cpu, 8);
     {
         const int16_t v = (int16_t)cpu->ax;
         if (v / 8 > 127 || v / 8 < -128) {
@@ -1044,7 +1044,7 @@ apply:
             }
             cpu->ax = (uint16_t)(int16_t)(v / 8);
         } else {
-            rt_idiv8(cpu, jo_cl(cpu));
+            rt_idiv8(cpu, rt_cl(cpu));
             rt_cbw(cpu);
         }
     }

@@ -52,20 +52,20 @@ void jo_2397(CpuState* cpu) {
 // CMP AL,90h; JBE .set; MOV AH,high; .set: MOV [25F0h],AH; RET
 static void rope_pose(CpuState* cpu, uint8_t low, uint8_t high) {
     cpu->cycles += 4;
-    jo_set_al(cpu, jo_var8(cpu, JO_SWING_ANGLE));
-    jo_set_ah(cpu, low);
-    jo_cmp8(cpu, jo_al(cpu), 0x70);
+    rt_set_al(cpu, jo_var8(cpu, JO_SWING_ANGLE));
+    rt_set_ah(cpu, low);
+    jo_cmp8(cpu, rt_al(cpu), 0x70);
     if (!rt_jb(cpu)) {
         cpu->cycles += 3;
-        jo_set_ah(cpu, 0x25);
-        jo_cmp8(cpu, jo_al(cpu), 0x90);
+        rt_set_ah(cpu, 0x25);
+        jo_cmp8(cpu, rt_al(cpu), 0x90);
         if (!rt_jbe(cpu)) {
             cpu->cycles += 1;
-            jo_set_ah(cpu, high);
+            rt_set_ah(cpu, high);
         }
     }
     cpu->cycles += 2;
-    set_pose(cpu, jo_ah(cpu));
+    set_pose(cpu, rt_ah(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -106,17 +106,17 @@ static void choose_pose(CpuState* cpu, PoseStart start) {
         // Dying: MOV AL,[2607h]; SHR AL,2; ADD AL,1Fh; MOV [25F0h],AL;
         // INC byte [2607h]; RET
         cpu->cycles += 6;
-        jo_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_PLAYER_DEATH_STEP) >> 2));
-        jo_set_al(cpu, jo_add8(cpu, jo_al(cpu), 0x1F));
-        set_pose(cpu, jo_al(cpu));
+        rt_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_PLAYER_DEATH_STEP) >> 2));
+        rt_set_al(cpu, jo_add8(cpu, rt_al(cpu), 0x1F));
+        set_pose(cpu, rt_al(cpu));
         jo_put8(cpu, JO_PLAYER_DEATH_STEP, jo_inc8(cpu, jo_var8(cpu, JO_PLAYER_DEATH_STEP)));
         rt_ret(cpu, 0);
         return;
     }
     // .swing: MOV AL,[25FBh]; INC AL; CMP AL,1; JBE .rope (0 and FFh: none)
     cpu->cycles += 4;
-    jo_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_PLAYER_ATTACK) + 1));
-    jo_cmp8(cpu, jo_al(cpu), 1);
+    rt_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_PLAYER_ATTACK) + 1));
+    jo_cmp8(cpu, rt_al(cpu), 1);
     if (!rt_jbe(cpu)) {
         // CMP byte [25FCh],0; JNZ .up_go
         cpu->cycles += 2;
@@ -157,11 +157,11 @@ static void choose_pose(CpuState* cpu, PoseStart start) {
         // MOV AL,[SI+27B6h]; MOV [25F0h],AL; POP SI; RET
         cpu->cycles += 9;
         jo_push16(cpu, cpu->si);
-        jo_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_CLIMB_FRAME) >> 1));
-        jo_set_ah(cpu, jo_logic8(cpu, 0));
+        rt_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_CLIMB_FRAME) >> 1));
+        rt_set_ah(cpu, jo_logic8(cpu, 0));
         cpu->si = cpu->ax;
-        jo_set_al(cpu, jo_var8(cpu, (uint16_t)(cpu->si + 0x27B6)));
-        set_pose(cpu, jo_al(cpu));
+        rt_set_al(cpu, jo_var8(cpu, (uint16_t)(cpu->si + 0x27B6)));
+        set_pose(cpu, rt_al(cpu));
         cpu->si = jo_pop16(cpu);
         rt_ret(cpu, 0);
         return;
@@ -180,16 +180,16 @@ static void choose_pose(CpuState* cpu, PoseStart start) {
     if (!rt_je(cpu)) {
         // .skid: MOV AL,17h; CMP byte [25F9h],0; JZ .skid_set
         cpu->cycles += 3;
-        jo_set_al(cpu, 0x17);
+        rt_set_al(cpu, 0x17);
         jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_CREEP), 0);
         if (!rt_je(cpu)) {
             // MOV AL,18h
             cpu->cycles += 1;
-            jo_set_al(cpu, 0x18);
+            rt_set_al(cpu, 0x18);
         }
         // .skid_set: MOV [25F0h],AL; RET
         cpu->cycles += 2;
-        set_pose(cpu, jo_al(cpu));
+        set_pose(cpu, rt_al(cpu));
         rt_ret(cpu, 0);
         return;
     }
@@ -254,7 +254,7 @@ walk:
     // .walk: CMP byte [2A82h],1; MOV AL,[25F0h]
     cpu->cycles += 2;
     jo_cmp8(cpu, jo_var8(cpu, JO_REDRAW_ONLY), 1);
-    jo_set_al(cpu, jo_var8(cpu, JO_PLAYER_POSE));
+    rt_set_al(cpu, jo_var8(cpu, JO_PLAYER_POSE));
 at_2837:
     // JZ .end
     cpu->cycles += 1;
@@ -299,19 +299,19 @@ up:
     // .up: MOV byte [25F0h],27h; MOV AL,[25FBh]
     cpu->cycles += 2;
     set_pose(cpu, 0x27);
-    jo_set_al(cpu, jo_var8(cpu, JO_PLAYER_ATTACK));
+    rt_set_al(cpu, jo_var8(cpu, JO_PLAYER_ATTACK));
 at_28cf:
     // CMP AL,4; JBE .up_frame
     cpu->cycles += 2;
-    jo_cmp8(cpu, jo_al(cpu), 4);
+    jo_cmp8(cpu, rt_al(cpu), 4);
     if (!rt_jbe(cpu)) {
         // MOV AL,4
         cpu->cycles += 1;
-        jo_set_al(cpu, 4);
+        rt_set_al(cpu, 4);
     }
     // .up_frame: DEC AL; JMP .add
     cpu->cycles += 2;
-    jo_set_al(cpu, jo_dec8(cpu, jo_al(cpu)));
+    rt_set_al(cpu, jo_dec8(cpu, rt_al(cpu)));
     goto at_290f;
 at_28ff:
     // .crouch_attack: MOV byte [25F0h],14h
@@ -320,26 +320,26 @@ at_28ff:
 offset:
     // .offset: MOV AL,[25FBh]; CMP AL,4; JB .frame_less
     cpu->cycles += 3;
-    jo_set_al(cpu, jo_var8(cpu, JO_PLAYER_ATTACK));
-    jo_cmp8(cpu, jo_al(cpu), 4);
+    rt_set_al(cpu, jo_var8(cpu, JO_PLAYER_ATTACK));
+    jo_cmp8(cpu, rt_al(cpu), 4);
     if (!rt_jb(cpu)) {
         // MOV AL,3
         cpu->cycles += 1;
-        jo_set_al(cpu, 3);
+        rt_set_al(cpu, 3);
     }
     // .frame_less: DEC AL
     cpu->cycles += 1;
-    jo_set_al(cpu, jo_dec8(cpu, jo_al(cpu)));
+    rt_set_al(cpu, jo_dec8(cpu, rt_al(cpu)));
 at_290f:
     // .add: ADD [25F0h],AL; RET
     cpu->cycles += 2;
-    set_pose(cpu, jo_add8(cpu, jo_var8(cpu, JO_PLAYER_POSE), jo_al(cpu)));
+    set_pose(cpu, jo_add8(cpu, jo_var8(cpu, JO_PLAYER_POSE), rt_al(cpu)));
     rt_ret(cpu, 0);
     return;
 air:
     // .air: MOV AL,8; CMP word [2A0Fh],7FF1h; JZ .air_full
     cpu->cycles += 3;
-    jo_set_al(cpu, 8);
+    rt_set_al(cpu, 8);
     jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_SPEED_X), 0x7FF1);
     if (!rt_je(cpu)) {
         // CMP word [2A0Fh],800Fh; JZ .air_full
@@ -352,18 +352,18 @@ air:
             if (!rt_jae(cpu)) {
                 // MOV AL,9; JMP .air_set (rising)
                 cpu->cycles += 2;
-                jo_set_al(cpu, 9);
+                rt_set_al(cpu, 9);
             }
             goto air_set;
         }
     }
     // .air_full: MOV AL,0Ah
     cpu->cycles += 1;
-    jo_set_al(cpu, 0x0A);
+    rt_set_al(cpu, 0x0A);
 air_set:
     // .air_set: MOV [25F0h],AL; RET
     cpu->cycles += 2;
-    set_pose(cpu, jo_al(cpu));
+    set_pose(cpu, rt_al(cpu));
     rt_ret(cpu, 0);
     return;
 rope_left:
@@ -380,11 +380,11 @@ at_2972:
     // .cleared: MOV AL,[2A2Bh]; XOR AH,AH; MOV SI,AX; MOV AL,[SI+281Ch];
     // MOV [25F0h],AL; POP SI; CMP byte [2A2Bh],10h; JAE .cleared_end
     cpu->cycles += 8;
-    jo_set_al(cpu, jo_var8(cpu, JO_CLEAR_STEP));
-    jo_set_ah(cpu, 0);
+    rt_set_al(cpu, jo_var8(cpu, JO_CLEAR_STEP));
+    rt_set_ah(cpu, 0);
     cpu->si = cpu->ax;
-    jo_set_al(cpu, jo_var8(cpu, (uint16_t)(cpu->si + 0x281C)));
-    set_pose(cpu, jo_al(cpu));
+    rt_set_al(cpu, jo_var8(cpu, (uint16_t)(cpu->si + 0x281C)));
+    set_pose(cpu, rt_al(cpu));
     cpu->si = jo_pop16(cpu);
     jo_cmp8(cpu, jo_var8(cpu, JO_CLEAR_STEP), 0x10);
     if (rt_jae(cpu)) goto cleared_end;
@@ -473,7 +473,7 @@ void jo_24b4(CpuState* cpu) {
         if (rt_je(cpu)) {
             // OR BH,F0h
             cpu->cycles += 1;
-            jo_set_bh(cpu, jo_logic8(cpu, (uint8_t)(jo_bh(cpu) | 0xF0)));
+            rt_set_bh(cpu, jo_logic8(cpu, (uint8_t)(rt_bh(cpu) | 0xF0)));
         }
     }
     // .end: POP SI; RET
@@ -509,21 +509,21 @@ void jo_23f8(CpuState* cpu) {
     if (!rt_ja(cpu)) {
         // MOV BL,25; DIV BL; XOR AH,AH; MOV CX,AX; JCXZ .done
         cpu->cycles += 5;
-        jo_set_bl(cpu, 25);
+        rt_set_bl(cpu, 25);
         rt_div8(cpu, 25);
-        jo_set_ah(cpu, jo_logic8(cpu, 0));
+        rt_set_ah(cpu, jo_logic8(cpu, 0));
         cpu->cx = cpu->ax;
         if (cpu->cx == 0) goto done;
         // MOV AX,4; SUB AX,CX; MOV BL,12; MUL BL; ADD SI,AX
         cpu->cycles += 5;
         cpu->ax = jo_sub16(cpu, 4, cpu->cx);
-        jo_set_bl(cpu, 12);
+        rt_set_bl(cpu, 12);
         rt_mul8(cpu, 12);
         cpu->si = jo_add16(cpu, cpu->si, cpu->ax);
     }
     // .images: MOV AL,[2606h]
     cpu->cycles += 1;
-    jo_set_al(cpu, jo_var8(cpu, JO_AFTERIMAGE_PHASE));
+    rt_set_al(cpu, jo_var8(cpu, JO_AFTERIMAGE_PHASE));
 next:
     // .next: PUSH CX; PUSH AX; PUSH SI; MOV CX,[SI]; MOV DX,[SI+2];
     // MOV DI,CX; OR DI,DX; JZ .skip
@@ -541,10 +541,10 @@ next:
         cpu->cycles += 12;
         cpu->bx = JO_AFTERIMAGE_COLOURS;
         rt_xlat(cpu);
-        jo_set_al(cpu, (uint8_t)rt_shl8(cpu, jo_al(cpu), 4));
+        rt_set_al(cpu, (uint8_t)rt_shl8(cpu, rt_al(cpu), 4));
         cpu->bx = jo_var16(cpu, (uint16_t)(cpu->si + 4));
-        jo_set_bh(cpu, (uint8_t)(jo_bh(cpu) & 0x0F));
-        jo_set_bh(cpu, (uint8_t)(jo_bh(cpu) | jo_al(cpu)));
+        rt_set_bh(cpu, (uint8_t)(rt_bh(cpu) & 0x0F));
+        rt_set_bh(cpu, (uint8_t)(rt_bh(cpu) | rt_al(cpu)));
         cpu->cx = (uint16_t)(cpu->cx - camera_x(cpu));
         cpu->dx = jo_sub16(cpu, cpu->dx, camera_y(cpu));
         cpu->si = JO_SLOT_TABLES;
@@ -557,7 +557,7 @@ next:
     cpu->si = jo_pop16(cpu);
     cpu->ax = jo_pop16(cpu);
     cpu->cx = jo_pop16(cpu);
-    jo_set_al(cpu, jo_inc8(cpu, jo_al(cpu)));
+    rt_set_al(cpu, jo_inc8(cpu, rt_al(cpu)));
     cpu->si = jo_add16(cpu, cpu->si, 12);
     jo_poll(cpu, 0x246B);
     if (--cpu->cx) goto next;
@@ -603,7 +603,7 @@ static void rope_from_2590(CpuState* cpu) {
     cpu->si = (uint16_t)((uint16_t)(jo_var16(cpu, JO_PLAYER_X) - camera_x(cpu)) << 3);
     cpu->di = (uint16_t)(jo_var16(cpu, JO_PLAYER_Y) - camera_y(cpu));
     cpu->di = (uint16_t)(cpu->di - 0x2C);
-    jo_set_bl(cpu, 0x0B);
+    rt_set_bl(cpu, 0x0B);
     cpu->ax = jo_logic16(cpu, (uint16_t)(cpu->cx | cpu->dx | cpu->si | cpu->di));
     if (!rt_js(cpu)) {
         // MOV AX,19; CALL jo_grp_call
@@ -629,7 +629,7 @@ void jo_2590(CpuState* cpu) { rope_from_2590(cpu); }
 void jo_24ce(CpuState* cpu) {
     // MOV AL,0; CALL jo_4277
     cpu->cycles += 2;
-    jo_set_al(cpu, 0);
+    rt_set_al(cpu, 0);
     RT_NEAR_CALL(cpu, jo_4277, 0x24D3);
     // CMP byte [29E2h],0; JZ .none
     cpu->cycles += 2;
@@ -648,12 +648,12 @@ void jo_24ce(CpuState* cpu) {
     }
     // MOV AL,[25FBh]; CMP AL,0; JZ .none
     cpu->cycles += 3;
-    jo_set_al(cpu, jo_var8(cpu, JO_PLAYER_ATTACK));
-    jo_cmp8(cpu, jo_al(cpu), 0);
+    rt_set_al(cpu, jo_var8(cpu, JO_PLAYER_ATTACK));
+    jo_cmp8(cpu, rt_al(cpu), 0);
     if (rt_je(cpu)) goto none;
     // CMP AL,FFh; JNZ .swing
     cpu->cycles += 2;
-    jo_cmp8(cpu, jo_al(cpu), 0xFF);
+    jo_cmp8(cpu, rt_al(cpu), 0xFF);
     if (rt_je(cpu)) goto none;
     // .swing:
     // MOV BX,277Ah; CMP byte [25FCh],1; JZ .side
@@ -682,23 +682,23 @@ void jo_24ce(CpuState* cpu) {
     // .hitbox: PUSH BX; XOR AH,AH; CALL jo_attack_hitbox
     cpu->cycles += 3;
     jo_push16(cpu, cpu->bx);
-    jo_set_ah(cpu, jo_logic8(cpu, 0));
+    rt_set_ah(cpu, jo_logic8(cpu, 0));
     RT_NEAR_CALL(cpu, jo_attack_hitbox, 0x2517);
     // POP BX; CMP AL,5; JBE .entry
     cpu->cycles += 3;
     cpu->bx = jo_pop16(cpu);
-    jo_cmp8(cpu, jo_al(cpu), 5);
+    jo_cmp8(cpu, rt_al(cpu), 5);
     if (!rt_jbe(cpu)) {
         // MOV AL,5
         cpu->cycles += 1;
-        jo_set_al(cpu, 5);
+        rt_set_al(cpu, 5);
     }
     // .entry: DEC AL; MOV AH,6; MUL AH; MOV SI,BX; ADD SI,AX; MOV CX,[2A07h];
     // SUB CX,[29FBh]; ADD CX,[SI]; MOV DX,[2A09h]; SUB DX,[29FDh];
     // ADD DX,[SI+2]; MOV BX,[SI+4]; CMP byte [25FCh],1; JNZ .slot
     cpu->cycles += 14;
-    jo_set_al(cpu, (uint8_t)(jo_al(cpu) - 1));
-    jo_set_ah(cpu, 6);
+    rt_set_al(cpu, (uint8_t)(rt_al(cpu) - 1));
+    rt_set_ah(cpu, 6);
     rt_mul8(cpu, 6);
     cpu->si = (uint16_t)(cpu->bx + cpu->ax);
     cpu->cx = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) - jo_var16(cpu, JO_VIEW_OFFSET) + jo_var16(cpu, cpu->si));
@@ -713,7 +713,7 @@ void jo_24ce(CpuState* cpu) {
     }
     // .slot: MOV BH,1; CMP byte [25FCh],1; JZ .put
     cpu->cycles += 3;
-    jo_set_bh(cpu, 1);
+    rt_set_bh(cpu, 1);
     jo_cmp8(cpu, jo_var8(cpu, JO_PLAYER_ATTACK_UP), 1);
     if (!rt_je(cpu)) {
         // CMP word [29EFh],1; JZ .put
@@ -722,7 +722,7 @@ void jo_24ce(CpuState* cpu) {
         if (!rt_je(cpu)) {
             // ADD BL,6
             cpu->cycles += 1;
-            jo_set_bl(cpu, jo_add8(cpu, jo_bl(cpu), 6));
+            rt_set_bl(cpu, jo_add8(cpu, rt_bl(cpu), 6));
         }
     }
     // .put: MOV SI,2AF1h; MOV DI,2A99h; MOV AX,4; CALL jo_grp_call
@@ -779,7 +779,7 @@ void jo_2210(CpuState* cpu) {
     if (!rt_je(cpu)) {
         // AND AL,1; JNZ .quit (the blink: nothing more on odd counts)
         cpu->cycles += 2;
-        jo_set_al(cpu, jo_logic8(cpu, (uint8_t)(jo_al(cpu) & 1)));
+        rt_set_al(cpu, jo_logic8(cpu, (uint8_t)(rt_al(cpu) & 1)));
         if (!rt_je(cpu)) goto quit;
     }
     // .pose: CALL jo_choose_pose
@@ -797,19 +797,19 @@ void jo_2210(CpuState* cpu) {
     cpu->cycles += 8;
     cpu->cx = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_X) - jo_var16(cpu, JO_VIEW_OFFSET));
     cpu->dx = (uint16_t)(jo_var16(cpu, JO_PLAYER_VIEW_Y) - jo_var16(cpu, (uint16_t)(JO_VIEW_OFFSET + 2)));
-    jo_set_bh(cpu, 0);
-    jo_set_bl(cpu, jo_var8(cpu, JO_PLAYER_POSE));
-    jo_cmp8(cpu, jo_bl(cpu), POSE_HURT);
+    rt_set_bh(cpu, 0);
+    rt_set_bl(cpu, jo_var8(cpu, JO_PLAYER_POSE));
+    jo_cmp8(cpu, rt_bl(cpu), POSE_HURT);
     if (rt_je(cpu)) {
         // MOV BL,1Fh; JMP .offsets
         cpu->cycles += 2;
-        jo_set_bl(cpu, 0x1F);
+        rt_set_bl(cpu, 0x1F);
         goto offsets;
     }
     // .attack: MOV AL,[25FBh]; INC AL; CMP AL,1; JA .offsets (a swing runs)
     cpu->cycles += 4;
-    jo_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_PLAYER_ATTACK) + 1));
-    jo_cmp8(cpu, jo_al(cpu), 1);
+    rt_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_PLAYER_ATTACK) + 1));
+    jo_cmp8(cpu, rt_al(cpu), 1);
     if (rt_ja(cpu)) goto offsets;
     // CMP byte [2A34h],1; JZ .offsets
     cpu->cycles += 2;
@@ -823,7 +823,7 @@ void jo_2210(CpuState* cpu) {
     // MOV AL,[2601h]; OR AL,[29F6h]; OR AL,[29F4h]; OR AL,[25F8h];
     // OR AL,[25FDh]; JNZ .offsets
     cpu->cycles += 6;
-    jo_set_al(cpu, jo_logic8(cpu, (uint8_t)(jo_var8(cpu, JO_CLIMB_HOLD) | jo_var8(cpu, JO_PLAYER_AIRBORNE) |
+    rt_set_al(cpu, jo_logic8(cpu, (uint8_t)(jo_var8(cpu, JO_CLIMB_HOLD) | jo_var8(cpu, JO_PLAYER_AIRBORNE) |
                                             jo_var8(cpu, JO_PLAYER_CROUCH) | jo_var8(cpu, JO_PLAYER_SKID) |
                                             jo_var8(cpu, JO_PUSH_HOLD))));
     if (!rt_je(cpu)) goto offsets;
@@ -835,7 +835,7 @@ void jo_2210(CpuState* cpu) {
     if (jo_cmp16(cpu, jo_var16(cpu, JO_PLAYER_MOVE_X), 0), rt_je(cpu)) goto offsets;
     // ADD BL,0Ch (the walking sprites)
     cpu->cycles += 1;
-    jo_set_bl(cpu, jo_add8(cpu, jo_bl(cpu), 0x0C));
+    rt_set_bl(cpu, jo_add8(cpu, rt_bl(cpu), 0x0C));
 offsets:
     // .offsets: MOV BP,BX; SHL BP,2; ADD BP,263Eh; CMP byte [2A2Ah],1;
     // JZ .push
@@ -862,7 +862,7 @@ offsets:
             cpu->cycles += 8;
             cpu->ax = (uint16_t)((uint8_t)(jo_var8(cpu, JO_PLAYER_POSE) - 0x24) << 1);
             cpu->si = (uint16_t)(cpu->si + cpu->ax);
-            jo_set_al(cpu, jo_var8(cpu, cpu->si));
+            rt_set_al(cpu, jo_var8(cpu, cpu->si));
             rt_cbw(cpu);
             cpu->cx = jo_add16(cpu, cpu->cx, cpu->ax);
         }
@@ -889,7 +889,7 @@ offsets:
         cpu->cycles += 12;
         cpu->ax = (uint16_t)(6 * (jo_var8(cpu, JO_PUSH_COUNT) >> 1));
         cpu->si = (uint16_t)(cpu->si + cpu->ax);
-        jo_set_bl(cpu, jo_var8(cpu, cpu->si));
+        rt_set_bl(cpu, jo_var8(cpu, cpu->si));
         cpu->ax = jo_var16(cpu, (uint16_t)(cpu->si + 2));
         rt_imul16(cpu, jo_var16(cpu, JO_PLAYER_FACING));
         cpu->dx = jo_pop16(cpu);
@@ -909,15 +909,15 @@ offsets:
         // ADD DX,2Fh; MOV AX,5; JMP .sprite
         cpu->cycles += 5;
         cpu->cx = jo_add16(cpu, cpu->cx, jo_build(cpu)->cleared_pose_x);
-        jo_set_bh(cpu, 0);
+        rt_set_bh(cpu, 0);
         cpu->dx = jo_add16(cpu, cpu->dx, 0x2F);
         cpu->ax = SERVICE_PUT_SPRITE;
         goto sprite;
     }
     // .sides: MOV AL,[25FBh]; INC AL; CMP AL,1; JA .right
     cpu->cycles += 4;
-    jo_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_PLAYER_ATTACK) + 1));
-    jo_cmp8(cpu, jo_al(cpu), 1);
+    rt_set_al(cpu, (uint8_t)(jo_var8(cpu, JO_PLAYER_ATTACK) + 1));
+    jo_cmp8(cpu, rt_al(cpu), 1);
     if (!rt_ja(cpu)) {
         // CMP byte [2601h],0; JNZ .turn (on a ladder)
         cpu->cycles += 2;
@@ -929,7 +929,7 @@ offsets:
 turn:
     // .turn: ADD BL,27h (the right-facing sprites)
     cpu->cycles += 1;
-    jo_set_bl(cpu, jo_add8(cpu, jo_bl(cpu), 0x27));
+    rt_set_bl(cpu, jo_add8(cpu, rt_bl(cpu), 0x27));
 flash:
     // .flash: CMP byte [29E2h],0; JNZ .store. The white silhouette at the
     // guard timer's 20 when no life is left (read while lives remain
@@ -943,7 +943,7 @@ flash:
         if (rt_je(cpu)) {
             // OR BH,F0h
             cpu->cycles += 1;
-            jo_set_bh(cpu, jo_logic8(cpu, (uint8_t)(jo_bh(cpu) | 0xF0)));
+            rt_set_bh(cpu, jo_logic8(cpu, (uint8_t)(rt_bh(cpu) | 0xF0)));
         }
     }
     // .store: MOV AX,4

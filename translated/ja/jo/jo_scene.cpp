@@ -28,15 +28,15 @@ void jo_62b6(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV AL,0; OUT A4h,AL; OUT A6h,AL
     cpu->cycles += 6;
     jo_save_all(cpu);
-    jo_set_al(cpu, 0);
+    rt_set_al(cpu, 0);
     pc98_out8(cpu, 0xA4, 0);
     pc98_out8(cpu, 0xA6, 0);
     // MOV AH,0; MOV AL,[2A87h]; DEC AL; SHL AX,1; MOV SI,A24Eh; ADD SI,AX;
     // MOV DX,[SI]; CMP DX,FFFFh; JZ (the end)
     cpu->cycles += 9;
-    jo_set_ah(cpu, 0);
-    jo_set_al(cpu, jo_var8(cpu, JO_STAGE));
-    jo_set_al(cpu, rt_flags_dec8(cpu, jo_al(cpu)));
+    rt_set_ah(cpu, 0);
+    rt_set_al(cpu, jo_var8(cpu, JO_STAGE));
+    rt_set_al(cpu, rt_flags_dec8(cpu, rt_al(cpu)));
     cpu->ax = rt_shl16(cpu, cpu->ax, 1);
     cpu->si = JO_STAGE_PICTURE_NAMES;
     cpu->si = rt_flags_add16(cpu, cpu->si, cpu->ax);
@@ -124,11 +124,11 @@ void jo_609f(CpuState* cpu) {
     // MOV AH,0; MOV AL,CS:[98F7h]; MOV BX,AX; MOV AL,CS:[BX+60F8h];
     // CMP AL,FFh; JZ (the end)
     cpu->cycles += 6;
-    jo_set_ah(cpu, 0);
-    jo_set_al(cpu, jo_cs8(cpu, STAGE_IN_CODE));
+    rt_set_ah(cpu, 0);
+    rt_set_al(cpu, jo_cs8(cpu, STAGE_IN_CODE));
     cpu->bx = cpu->ax;
-    jo_set_al(cpu, jo_cs8(cpu, (uint16_t)(cpu->bx + JO_VORADA_SCENE_TABLE)));
-    rt_flags_cmp8(cpu, jo_al(cpu), 0xFF);
+    rt_set_al(cpu, jo_cs8(cpu, (uint16_t)(cpu->bx + JO_VORADA_SCENE_TABLE)));
+    rt_flags_cmp8(cpu, rt_al(cpu), 0xFF);
     if (!rt_je(cpu)) {
         // PUSH AX; CALL jo_load_vorada (it keeps every register)
         cpu->cycles += 2;
@@ -157,7 +157,7 @@ void jo_609f(CpuState* cpu) {
         // POP AX; CMP AL,6; JNZ (the end)
         cpu->cycles += 3;
         cpu->ax = jo_pop16(cpu);
-        rt_flags_cmp8(cpu, jo_al(cpu), 6);
+        rt_flags_cmp8(cpu, rt_al(cpu), 6);
         if (rt_je(cpu)) {
             // XOR DX,DX; JMP 001Ah: the title again, the pushed registers
             // abandoned
@@ -197,12 +197,12 @@ static int put_piece(CpuState* cpu, uint16_t ret) {
 static int put_inner_pieces(CpuState* cpu, uint16_t ret, uint16_t loop_jump) {
     // MOV AL,CS:[62B2h]; SUB AL,2
     cpu->cycles += 2;
-    jo_set_al(cpu, rt_flags_sub8(cpu, jo_cs8(cpu, BOX_WIDTH), 2));
+    rt_set_al(cpu, rt_flags_sub8(cpu, jo_cs8(cpu, BOX_WIDTH), 2));
     do {
         if (put_piece(cpu, ret)) return 1;
         // DEC AL; JNZ (the piece)
         cpu->cycles += 2;
-        jo_set_al(cpu, rt_flags_dec8(cpu, jo_al(cpu)));
+        rt_set_al(cpu, rt_flags_dec8(cpu, rt_al(cpu)));
         jo_poll(cpu, loop_jump);
     } while (!rt_je(cpu));
     return 0;
@@ -219,11 +219,11 @@ void jo_627f(CpuState* cpu) {
     if (put_piece(cpu, 0x628B)) return;
     // INC BL
     cpu->cycles += 1;
-    jo_set_bl(cpu, rt_flags_inc8(cpu, jo_bl(cpu)));
+    rt_set_bl(cpu, rt_flags_inc8(cpu, rt_bl(cpu)));
     if (put_inner_pieces(cpu, 0x629B, 0x629E)) return;
     // INC BL
     cpu->cycles += 1;
-    jo_set_bl(cpu, rt_flags_inc8(cpu, jo_bl(cpu)));
+    rt_set_bl(cpu, rt_flags_inc8(cpu, rt_bl(cpu)));
     if (put_piece(cpu, 0x62A9)) return;
     // ADD DX,8; RET
     cpu->cycles += 2;
@@ -241,35 +241,35 @@ void jo_622a(CpuState* cpu) {
     jo_save_all(cpu);
     cpu->si = JO_HUD_SHEET;
     cpu->dx = jo_cs16(cpu, BOX_Y);
-    jo_set_bl(cpu, 0x3F);
+    rt_set_bl(cpu, 0x3F);
     RT_NEAR_CALL(cpu, jo_text_box_row, 0x623A);
     // MOV AH,CS:[62B3h]; SUB AH,2: the middle rows, counted down before
     // the test
     cpu->cycles += 2;
-    jo_set_ah(cpu, rt_flags_sub8(cpu, jo_cs8(cpu, BOX_HEIGHT), 2));
+    rt_set_ah(cpu, rt_flags_sub8(cpu, jo_cs8(cpu, BOX_HEIGHT), 2));
     do {
         // MOV CX,CS:[62AEh]; MOV BL,42h; the piece
         cpu->cycles += 2;
         cpu->cx = jo_cs16(cpu, BOX_X);
-        jo_set_bl(cpu, 0x42);
+        rt_set_bl(cpu, 0x42);
         if (put_piece(cpu, 0x6250)) return;
         // MOV BL,43h before the edge pieces
         cpu->cycles += 1;
-        jo_set_bl(cpu, 0x43);
+        rt_set_bl(cpu, 0x43);
         if (put_inner_pieces(cpu, 0x6260, 0x6263)) return;
         // MOV BL,44h; the piece
         cpu->cycles += 1;
-        jo_set_bl(cpu, 0x44);
+        rt_set_bl(cpu, 0x44);
         if (put_piece(cpu, 0x626E)) return;
         // ADD DX,8; DEC AH; JNZ (the row)
         cpu->cycles += 3;
         cpu->dx = rt_flags_add16(cpu, cpu->dx, 8);
-        jo_set_ah(cpu, rt_flags_dec8(cpu, jo_ah(cpu)));
+        rt_set_ah(cpu, rt_flags_dec8(cpu, rt_ah(cpu)));
         jo_poll(cpu, 0x6274);
     } while (!rt_je(cpu));
     // MOV BL,45h; CALL jo_text_box_row
     cpu->cycles += 2;
-    jo_set_bl(cpu, 0x45);
+    rt_set_bl(cpu, 0x45);
     RT_NEAR_CALL(cpu, jo_text_box_row, 0x627B);
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
@@ -320,14 +320,14 @@ void jo_6103(CpuState* cpu) {
     cpu->cycles += 12;
     jo_cs_put16(cpu, BOX_X, cpu->cx);
     jo_cs_put16(cpu, BOX_Y, cpu->di);
-    jo_set_al(cpu, (uint8_t)rt_shl8(cpu, jo_bl(cpu), 1));
-    jo_set_al(cpu, rt_flags_add8(cpu, jo_al(cpu), 2));
-    jo_cs_put8(cpu, BOX_WIDTH, jo_al(cpu));
-    jo_set_al(cpu, (uint8_t)rt_shl8(cpu, jo_bh(cpu), 1));
-    jo_set_al(cpu, rt_flags_inc8(cpu, jo_al(cpu)));
-    jo_cs_put8(cpu, BOX_HEIGHT, jo_al(cpu));
-    jo_cs_put8(cpu, BOX_DELAY, jo_dl(cpu));
-    jo_cs_put8(cpu, BOX_COLOUR, jo_dh(cpu));
+    rt_set_al(cpu, (uint8_t)rt_shl8(cpu, rt_bl(cpu), 1));
+    rt_set_al(cpu, rt_flags_add8(cpu, rt_al(cpu), 2));
+    jo_cs_put8(cpu, BOX_WIDTH, rt_al(cpu));
+    rt_set_al(cpu, (uint8_t)rt_shl8(cpu, rt_bh(cpu), 1));
+    rt_set_al(cpu, rt_flags_inc8(cpu, rt_al(cpu)));
+    jo_cs_put8(cpu, BOX_HEIGHT, rt_al(cpu));
+    jo_cs_put8(cpu, BOX_DELAY, rt_dl(cpu));
+    jo_cs_put8(cpu, BOX_COLOUR, rt_dh(cpu));
     for (;;) {
         // The page: CMP byte [SI],0; JNZ (the redraws); JMP (the end)
         cpu->cycles += 2;
@@ -393,7 +393,7 @@ void jo_6103(CpuState* cpu) {
             if (!hurry) {
                 // MOV AL,CS:[62B4h]; OR AL,AL; JZ (the byte)
                 cpu->cycles += 3;
-                jo_set_al(cpu, rt_flags_szp8(cpu, jo_cs8(cpu, BOX_DELAY)));
+                rt_set_al(cpu, rt_flags_szp8(cpu, jo_cs8(cpu, BOX_DELAY)));
                 if (!rt_je(cpu)) {
                     do {
                         // CALL jo_wait_vsync (AX kept)
@@ -401,19 +401,19 @@ void jo_6103(CpuState* cpu) {
                         RT_NEAR_CALL(cpu, jo_wait_vsync, 0x61A2);
                         // DEC AL; JNZ 619Fh
                         cpu->cycles += 2;
-                        jo_set_al(cpu, rt_flags_dec8(cpu, jo_al(cpu)));
+                        rt_set_al(cpu, rt_flags_dec8(cpu, rt_al(cpu)));
                         jo_poll(cpu, 0x61A4);
                     } while (!rt_je(cpu));
                 }
             }
             // MOV AL,[SI]; CMP AL,0; JZ (the end)
             cpu->cycles += 3;
-            jo_set_al(cpu, jo_read8(cpu, cpu->ds, cpu->si));
-            rt_flags_cmp8(cpu, jo_al(cpu), 0);
+            rt_set_al(cpu, jo_read8(cpu, cpu->ds, cpu->si));
+            rt_flags_cmp8(cpu, rt_al(cpu), 0);
             if (rt_je(cpu)) goto done;
             // CMP AL,0Dh; JZ (the new line)
             cpu->cycles += 2;
-            rt_flags_cmp8(cpu, jo_al(cpu), 0x0D);
+            rt_flags_cmp8(cpu, rt_al(cpu), 0x0D);
             if (rt_je(cpu)) {
                 // MOV CX,CS:[62AEh]; ADD CX,2; ADD DX,10h
                 cpu->cycles += 3;
@@ -422,7 +422,7 @@ void jo_6103(CpuState* cpu) {
             } else {
                 // CMP AL,9; JZ (the page end)
                 cpu->cycles += 2;
-                rt_flags_cmp8(cpu, jo_al(cpu), 0x09);
+                rt_flags_cmp8(cpu, rt_al(cpu), 0x09);
                 if (rt_je(cpu)) break;
                 // The English build takes the character byte where it stands
                 // (no INC SI) and draws every code (no test of 8140h); its
@@ -432,14 +432,14 @@ void jo_6103(CpuState* cpu) {
                 // INC SI (Japanese); MOV AH,0; CMP AL,80h; JBE (the code)
                 cpu->cycles += english ? 3 : 4;
                 if (!english) cpu->si = rt_flags_inc16(cpu, cpu->si);
-                jo_set_ah(cpu, 0);
-                rt_flags_cmp8(cpu, jo_al(cpu), 0x80);
+                rt_set_ah(cpu, 0);
+                rt_flags_cmp8(cpu, rt_al(cpu), 0x80);
                 if (!rt_jbe(cpu)) {
                     // MOV AH,AL; MOV AL,[SI]: the double-byte code (English:
                     // the byte twice)
                     cpu->cycles += 2;
-                    jo_set_ah(cpu, jo_al(cpu));
-                    jo_set_al(cpu, jo_read8(cpu, cpu->ds, cpu->si));
+                    rt_set_ah(cpu, rt_al(cpu));
+                    rt_set_al(cpu, jo_read8(cpu, cpu->ds, cpu->si));
                 }
                 int drawn = 1;
                 if (!english) {
@@ -455,7 +455,7 @@ void jo_6103(CpuState* cpu) {
                     cpu->bx = cpu->ax;
                     jo_push16(cpu, cpu->dx);
                     cpu->di = cpu->dx;
-                    jo_set_dl(cpu, jo_cs8(cpu, BOX_COLOUR));
+                    rt_set_dl(cpu, jo_cs8(cpu, BOX_COLOUR));
                     JO_GRP(26, 0x61D4);
                     // PUSH BX; PUSH DX; MOV DH,0; MOV BX,13h;
                     // CALL jo_play_effect; POP DX; POP BX: the click

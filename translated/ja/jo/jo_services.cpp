@@ -54,13 +54,13 @@ void jo_501c(CpuState* cpu) {
     jo_save_all(cpu);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
-    jo_put8(cpu, JO_SPECIAL_WEAPON, jo_dl(cpu));
+    jo_put8(cpu, JO_SPECIAL_WEAPON, rt_dl(cpu));
     jo_put8(cpu, JO_TIME_STOP, 0);
     jo_put16(cpu, JO_SPECIAL_TIMER, 0);
     RT_NEAR_CALL(cpu, jo_clear_shots, 0x5036);
     // CMP DL,4; JNE
     cpu->cycles += 2;
-    if (jo_cmp8(cpu, jo_dl(cpu), 4), rt_je(cpu)) {
+    if (jo_cmp8(cpu, rt_dl(cpu), 4), rt_je(cpu)) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_spawn_weapon4_shot, 0x503E);
     }
@@ -79,7 +79,7 @@ void jo_5042(CpuState* cpu) {
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
     jo_put8(cpu, JO_STAGE_CLEARED, 1);
-    jo_set_dl(cpu, 7);
+    rt_set_dl(cpu, 7);
     RT_NEAR_CALL(cpu, jo_music_fade_out, 0x5054);
     cpu->cycles += 4;
     jo_restore_all(cpu);
@@ -99,7 +99,7 @@ void jo_5058(CpuState* cpu) {
 void jo_5063(CpuState* cpu) {
     jo_service_enter(cpu);
     cpu->cycles += 1;
-    jo_set_dl(cpu, jo_var8(cpu, JO_SECTION));
+    rt_set_dl(cpu, jo_var8(cpu, JO_SECTION));
     jo_service_leave(cpu);
 }
 
@@ -120,7 +120,7 @@ void jo_50ef(CpuState* cpu) {
     RT_NEAR_CALL(cpu, jo_map_attr_at, 0x50F9);
     // MOV DL,AL; POP SI; POP DS; RET
     cpu->cycles += 4;
-    jo_set_dl(cpu, jo_al(cpu));
+    rt_set_dl(cpu, rt_al(cpu));
     cpu->si = jo_pop16(cpu);
     cpu->ds = jo_pop16(cpu);
     rt_ret(cpu, 0);
@@ -132,7 +132,7 @@ void jo_50fe(CpuState* cpu) {
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_4336, 0x5107);
     cpu->cycles += 1;
-    jo_set_dl(cpu, jo_al(cpu));
+    rt_set_dl(cpu, rt_al(cpu));
     jo_service_leave(cpu);
 }
 
@@ -167,8 +167,8 @@ void jo_511d(CpuState* cpu) {
 void jo_5143(CpuState* cpu) {
     jo_service_enter(cpu);
     cpu->cycles += 2;
-    jo_set_al(cpu, jo_var8(cpu, JO_ATTACK_STARTED));
-    jo_set_ah(cpu, jo_logic8(cpu, 0));
+    rt_set_al(cpu, jo_var8(cpu, JO_ATTACK_STARTED));
+    rt_set_ah(cpu, jo_logic8(cpu, 0));
     jo_service_leave(cpu);
 }
 
@@ -188,26 +188,26 @@ void jo_5150(CpuState* cpu) {
 void jo_5154(CpuState* cpu) {
     // TEST DL,DL; JZ
     cpu->cycles += 2;
-    if (!jo_logic8(cpu, jo_dl(cpu))) {
+    if (!jo_logic8(cpu, rt_dl(cpu))) {
         // MOV AL,0; MOV DL,DH; INC DH; MOV AH,DH; NOP; CALL jo_random
         cpu->cycles += 6;
-        jo_set_al(cpu, 0);
-        jo_set_dl(cpu, jo_dh(cpu));
-        jo_set_dh(cpu, jo_inc8(cpu, jo_dh(cpu)));
-        jo_set_ah(cpu, jo_dh(cpu));
+        rt_set_al(cpu, 0);
+        rt_set_dl(cpu, rt_dh(cpu));
+        rt_set_dh(cpu, jo_inc8(cpu, rt_dh(cpu)));
+        rt_set_ah(cpu, rt_dh(cpu));
         RT_NEAR_CALL(cpu, jo_random, 0x5171);
         // CMP AH,DL; JNE 515Bh
         cpu->cycles += 2;
-        jo_cmp8(cpu, jo_ah(cpu), jo_dl(cpu));
+        jo_cmp8(cpu, rt_ah(cpu), rt_dl(cpu));
         jo_poll(cpu, 0x5173);
         if (rt_je(cpu)) {
             // MOV AH,DL; MOV DH,AL; CALL jo_random; MOV DH,AH; RET
             cpu->cycles += 3;
-            jo_set_ah(cpu, jo_dl(cpu));
-            jo_set_dh(cpu, jo_al(cpu));
+            rt_set_ah(cpu, rt_dl(cpu));
+            rt_set_dh(cpu, rt_al(cpu));
             RT_NEAR_CALL(cpu, jo_random, 0x517C);
             cpu->cycles += 2;
-            jo_set_dh(cpu, jo_ah(cpu));
+            rt_set_dh(cpu, rt_ah(cpu));
             rt_ret(cpu, 0);
             return;
         }
@@ -222,7 +222,7 @@ void jo_5154(CpuState* cpu) {
     // POP AX; MOV DH,AL; RET
     cpu->cycles += 3;
     cpu->ax = jo_pop16(cpu);
-    jo_set_dh(cpu, jo_al(cpu));
+    rt_set_dh(cpu, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -320,14 +320,14 @@ static void list_put(CpuState* cpu, const char* service, uint16_t list, uint8_t 
 static void list_get(CpuState* cpu, const char* service, uint16_t list) {
     list_enter(cpu, service, list);
     cpu->cycles += 1;
-    jo_set_dl(cpu, jo_var8(cpu, cpu->si));
+    rt_set_dl(cpu, jo_var8(cpu, cpu->si));
     list_leave(cpu);
 }
 
 void jo_524d(CpuState* cpu) { list_put(cpu, "jo_524d", JO_SERIAL_STATE, 1); }
 void jo_525f(CpuState* cpu) { list_put(cpu, "jo_525f", JO_SERIAL_STATE, 0); }
 void jo_5271(CpuState* cpu) { list_get(cpu, "jo_5271", JO_SERIAL_STATE); }
-void jo_5282(CpuState* cpu) { list_put(cpu, "jo_5282", JO_SERIAL_RESPAWN, jo_bl(cpu)); }
+void jo_5282(CpuState* cpu) { list_put(cpu, "jo_5282", JO_SERIAL_RESPAWN, rt_bl(cpu)); }
 void jo_5293(CpuState* cpu) { list_put(cpu, "jo_5293", JO_MARKED_STATE, 1); }
 void jo_52a5(CpuState* cpu) { list_get(cpu, "jo_52a5", JO_MARKED_STATE); }
 
@@ -351,7 +351,7 @@ void jo_52b6(CpuState* cpu) {
     RT_NEAR_CALL(cpu, jo_direction, 0x52D3);
     // MOV DL,AL
     cpu->cycles += 1;
-    jo_set_dl(cpu, jo_al(cpu));
+    rt_set_dl(cpu, rt_al(cpu));
     jo_service_leave(cpu);
 }
 
@@ -368,7 +368,7 @@ void jo_52d7(CpuState* cpu) {
     RT_NEAR_CALL(cpu, jo_direction, 0x52E9);
     // MOV DL,AL; RET
     cpu->cycles += 2;
-    jo_set_dl(cpu, jo_al(cpu));
+    rt_set_dl(cpu, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -391,14 +391,14 @@ static void service_move(CpuState* cpu, ServiceMove kind, uint16_t off, uint16_t
     jo_service_enter(cpu);
     cpu->cycles += (kind == GET_CX_DX || kind == SET_CX_DX) ? 2 : 1;
     switch (kind) {
-    case GET_DL: jo_set_dl(cpu, jo_var8(cpu, off)); break;
+    case GET_DL: rt_set_dl(cpu, jo_var8(cpu, off)); break;
     case GET_DX: cpu->dx = jo_var16(cpu, off); break;
     case GET_CX_DX:
         cpu->cx = jo_var16(cpu, off);
         cpu->dx = jo_var16(cpu, off2);
         break;
-    case SET_DL: jo_put8(cpu, off, jo_dl(cpu)); break;
-    case SET_BL: jo_put8(cpu, off, jo_bl(cpu)); break;
+    case SET_DL: jo_put8(cpu, off, rt_dl(cpu)); break;
+    case SET_BL: jo_put8(cpu, off, rt_bl(cpu)); break;
     case SET_DX: jo_put16(cpu, off, cpu->dx); break;
     case SET_CX_DX:
         jo_put16(cpu, off, cpu->cx);
@@ -487,7 +487,7 @@ void jo_6464(CpuState* cpu) { service_move(cpu, GET_CX_DX, JO_PLAYER_X, JO_PLAYE
 void jo_6474(CpuState* cpu) {
     jo_service_enter(cpu);
     cpu->cycles += 3;
-    jo_put8(cpu, JO_SCHEDULE_HOLD, jo_dl(cpu));
+    jo_put8(cpu, JO_SCHEDULE_HOLD, rt_dl(cpu));
     jo_put16(cpu, JO_SPECIAL_TIMER, 0);
     jo_put8(cpu, JO_TIME_STOP, 0);
     jo_service_leave(cpu);
@@ -522,13 +522,13 @@ void jo_6c23(CpuState* cpu) {
     jo_service_enter(cpu);
     if (given(cpu, cpu->cx)) {
         cpu->cycles += 3;
-        jo_put8(cpu, JO_PAN_X, jo_cl(cpu));
+        jo_put8(cpu, JO_PAN_X, rt_cl(cpu));
         cpu->ax = jo_var16(cpu, JO_CAMERA);
         jo_put16(cpu, JO_PAN_TARGET_X, cpu->ax);
     }
     if (given(cpu, cpu->dx)) {
         cpu->cycles += 3;
-        jo_put8(cpu, JO_PAN_Y, jo_dl(cpu));
+        jo_put8(cpu, JO_PAN_Y, rt_dl(cpu));
         cpu->ax = jo_var16(cpu, JO_CAMERA_Y);
         jo_put16(cpu, JO_PAN_TARGET_Y, cpu->ax);
     }
@@ -616,7 +616,7 @@ void jo_6cf0(CpuState* cpu) {
 void jo_6cc2(CpuState* cpu) {
     jo_service_enter(cpu);
     cpu->cycles += 1;
-    jo_set_al(cpu, jo_var8(cpu, JO_HEALTH));
+    rt_set_al(cpu, jo_var8(cpu, JO_HEALTH));
     jo_service_leave(cpu);
 }
 
@@ -642,10 +642,10 @@ void jo_64b9(CpuState* cpu) {
     jo_save_all(cpu);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
-    jo_set_al(cpu, jo_var8(cpu, JO_PAN_Y));
-    jo_put8(cpu, JO_RESTART_PAN_Y, jo_al(cpu));
-    jo_set_al(cpu, jo_var8(cpu, JO_PAN_X));
-    jo_put8(cpu, JO_RESTART_PAN_X, jo_al(cpu));
+    rt_set_al(cpu, jo_var8(cpu, JO_PAN_Y));
+    jo_put8(cpu, JO_RESTART_PAN_Y, rt_al(cpu));
+    rt_set_al(cpu, jo_var8(cpu, JO_PAN_X));
+    jo_put8(cpu, JO_RESTART_PAN_X, rt_al(cpu));
     static const uint16_t words[][2] = {
         {JO_PAN_TARGET_X, JO_RESTART_PAN},
         {JO_PAN_TARGET_Y, JO_RESTART_PAN + 2},
@@ -659,8 +659,8 @@ void jo_64b9(CpuState* cpu) {
         cpu->ax = jo_var16(cpu, w[0]);
         jo_put16(cpu, w[1], cpu->ax);
     }
-    jo_set_al(cpu, jo_var8(cpu, JO_FRONT_LAYER));
-    jo_put8(cpu, JO_RESTART_FRONT_LAYER, jo_al(cpu));
+    rt_set_al(cpu, jo_var8(cpu, JO_FRONT_LAYER));
+    jo_put8(cpu, JO_RESTART_FRONT_LAYER, rt_al(cpu));
     jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }
@@ -705,7 +705,7 @@ void jo_6c03(CpuState* cpu) {
     jo_save_all(cpu);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
-    jo_put8(cpu, JO_BACK_LAYER, jo_bl(cpu));
+    jo_put8(cpu, JO_BACK_LAYER, rt_bl(cpu));
     cpu->bx = rt_shl16(cpu, cpu->bx, 1);
     cpu->si = jo_add16(cpu, cpu->bx, JO_BACK_LAYER_X);
     jo_put16(cpu, cpu->si, cpu->cx);
@@ -719,7 +719,7 @@ void jo_6c03(CpuState* cpu) {
 void jo_6b39(CpuState* cpu) {
     jo_service_enter(cpu);
     cpu->cycles += 2;
-    jo_put8(cpu, JO_SECTION, jo_dl(cpu));
+    jo_put8(cpu, JO_SECTION, rt_dl(cpu));
     jo_put8(cpu, JO_SECTION_FLAG, 1);
     jo_service_leave(cpu);
 }
@@ -749,7 +749,7 @@ void jo_6d1a(CpuState* cpu) {
     jo_save_all(cpu);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
-    jo_put8(cpu, JO_OVERLAY_FLAG, jo_dl(cpu));
+    jo_put8(cpu, JO_OVERLAY_FLAG, rt_dl(cpu));
     jo_restore_all(cpu);
     rt_ret(cpu, 0);
 }
@@ -765,7 +765,7 @@ void jo_632f(CpuState* cpu) {
     cpu->es = cpu->ax;
     cpu->di = JO_TEXT_ROW_24;
     cpu->cx = 0xA0;
-    jo_set_al(cpu, 0x09);
+    rt_set_al(cpu, 0x09);
     rt_rep_stosb(cpu);
     // MOV AX,A000h; MOV ES,AX; MOV DI,0F00h; MOV AX,0080h; MOV CX,50h;
     // REP STOSW; POP ES; POP DS; POPA; RET

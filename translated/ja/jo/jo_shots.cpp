@@ -37,23 +37,23 @@ void jo_4211(CpuState* cpu) {
             // into both fractions; MOV byte [SI],1
             cpu->cycles += 28;
             jo_push16(cpu, cpu->ax);
-            uint16_t s = (uint16_t)(JO_SHOT_TABLE + SHOT_SIZE * jo_al(cpu));
+            uint16_t s = (uint16_t)(JO_SHOT_TABLE + SHOT_SIZE * rt_al(cpu));
             cpu->si = s;
             cpu->ax = jo_pop16(cpu);
-            jo_put8(cpu, (uint16_t)(s + SHOT_DIR), jo_ah(cpu));
-            jo_put8(cpu, (uint16_t)(s + SHOT_DAMAGE), jo_cl(cpu));
-            jo_put8(cpu, (uint16_t)(s + SHOT_XSPEED), jo_dl(cpu));
-            jo_put8(cpu, (uint16_t)(s + SHOT_YSPEED), jo_dh(cpu));
-            jo_put8(cpu, (uint16_t)(s + SHOT_SLOT), jo_al(cpu));
-            jo_put8(cpu, (uint16_t)(s + SHOT_SLOT2), jo_al(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_DIR), rt_ah(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_DAMAGE), rt_cl(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_XSPEED), rt_dl(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_YSPEED), rt_dh(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_SLOT), rt_al(cpu));
+            jo_put8(cpu, (uint16_t)(s + SHOT_SLOT2), rt_al(cpu));
             cpu->ax = jo_logic16(cpu, 0);
             jo_put8(cpu, (uint16_t)(s + SHOT_SPARE), 0);
             jo_put8(cpu, (uint16_t)(s + SHOT_STATE), 0);
             jo_put16(cpu, (uint16_t)(s + SHOT_COUNTER), 0);
             jo_put16(cpu, (uint16_t)(s + SHOT_STEP_X), 0);
             jo_put16(cpu, (uint16_t)(s + SHOT_STEP_Y), 0);
-            jo_put16(cpu, (uint16_t)(s + SHOT_HALF_WIDTH), jo_bl(cpu));
-            jo_put16(cpu, (uint16_t)(s + SHOT_HEIGHT), jo_bh(cpu));
+            jo_put16(cpu, (uint16_t)(s + SHOT_HALF_WIDTH), rt_bl(cpu));
+            jo_put16(cpu, (uint16_t)(s + SHOT_HEIGHT), rt_bh(cpu));
             jo_put16(cpu, (uint16_t)(s + SHOT_X), cpu->di);
             jo_put16(cpu, (uint16_t)(s + SHOT_Y), cpu->bp);
             jo_put16(cpu, (uint16_t)(s + SHOT_X_FRAC), 0x8000);
@@ -73,7 +73,7 @@ void jo_4277(CpuState* cpu) {
     // MOV byte [SI],0; POP AX; RET
     cpu->cycles += 8;
     jo_push16(cpu, cpu->ax);
-    cpu->si = jo_add16(cpu, (uint16_t)(jo_al(cpu) * SHOT_SIZE), JO_SHOT_TABLE);
+    cpu->si = jo_add16(cpu, (uint16_t)(rt_al(cpu) * SHOT_SIZE), JO_SHOT_TABLE);
     jo_put8(cpu, cpu->si, 0);
     cpu->ax = jo_pop16(cpu);
     rt_ret(cpu, 0);
@@ -84,8 +84,8 @@ void jo_4277(CpuState* cpu) {
 static void raise_by_component(CpuState* cpu, uint16_t speed, uint16_t step, uint16_t frac) {
     cpu->ax = rt_shr16(cpu, cpu->ax, 1);
     cpu->ax = rt_shr16(cpu, cpu->ax, 1);
-    jo_set_dh(cpu, 0);
-    jo_set_dl(cpu, jo_obj8(cpu, speed));
+    rt_set_dh(cpu, 0);
+    rt_set_dl(cpu, jo_obj8(cpu, speed));
     rt_mul16(cpu, cpu->dx);
     jo_obj_put16(cpu, frac, jo_add16(cpu, jo_obj16(cpu, frac), cpu->ax));
     jo_obj_put16(cpu, step, jo_adc16(cpu, jo_obj16(cpu, step), cpu->dx));
@@ -96,7 +96,7 @@ static void negative_component(CpuState* cpu) {
     cpu->ax = rt_flags_neg16(cpu, cpu->ax);
     cpu->ax = rt_shr16(cpu, cpu->ax, 1);
     cpu->ax = rt_shr16(cpu, cpu->ax, 1);
-    jo_set_dh(cpu, 0);
+    rt_set_dh(cpu, 0);
 }
 
 // SUB [SI+frac],AX; JAE; DEC word [SI+step]; then SUB [SI+step],DX: DX:AX
@@ -121,8 +121,8 @@ void jo_4199(CpuState* cpu) {
     // MOV AH,0; MOV AL,[SI+1]; SHL AX,1; SHL AX,1; MOV BP,AX;
     // ADD BP,1E10h; MOV AX,CS:[BP]; CMP AX,8000h; JA .xneg
     cpu->cycles += 9;
-    jo_set_ah(cpu, 0);
-    jo_set_al(cpu, jo_obj8(cpu, SHOT_DIR));
+    rt_set_ah(cpu, 0);
+    rt_set_al(cpu, jo_obj8(cpu, SHOT_DIR));
     cpu->ax = rt_shl16(cpu, cpu->ax, 1);
     cpu->ax = rt_shl16(cpu, cpu->ax, 1);
     cpu->bp = jo_add16(cpu, cpu->ax, VECTOR_TABLE);
@@ -138,7 +138,7 @@ void jo_4199(CpuState* cpu) {
         // MUL DX; SUB [SI+16h],AX; JAE .xdone
         cpu->cycles += 8;
         negative_component(cpu);
-        jo_set_dl(cpu, jo_obj8(cpu, SHOT_XSPEED));
+        rt_set_dl(cpu, jo_obj8(cpu, SHOT_XSPEED));
         rt_mul16(cpu, cpu->dx);
         lower_by_product(cpu, SHOT_STEP_X, SHOT_X_FRAC);
     }
@@ -164,7 +164,7 @@ void jo_4199(CpuState* cpu) {
 void jo_4200(CpuState* cpu) {
     // MOV DL,[SI+5]; MUL DX; SUB [SI+1Ah],AX; JAE .done
     cpu->cycles += 4;
-    jo_set_dl(cpu, jo_obj8(cpu, SHOT_YSPEED));
+    rt_set_dl(cpu, jo_obj8(cpu, SHOT_YSPEED));
     rt_mul16(cpu, cpu->dx);
     lower_by_product(cpu, SHOT_STEP_Y, SHOT_Y_FRAC);
     // RET
@@ -258,22 +258,22 @@ static void homing_at_4000(CpuState* cpu) {
     RT_NEAR_CALL(cpu, jo_direction, 0x4006);
     // MOV DL,0; MOV AH,[SI+1]; SUB AH,80h; CMP AL,AH; JB .sense
     cpu->cycles += 5;
-    jo_set_dl(cpu, 0);
-    jo_set_ah(cpu, jo_sub8(cpu, jo_obj8(cpu, SHOT_DIR), 0x80));
-    jo_cmp8(cpu, jo_al(cpu), jo_ah(cpu));
+    rt_set_dl(cpu, 0);
+    rt_set_ah(cpu, jo_sub8(cpu, jo_obj8(cpu, SHOT_DIR), 0x80));
+    jo_cmp8(cpu, rt_al(cpu), rt_ah(cpu));
     if (!rt_jb(cpu)) {
         // CMP AL,[SI+1]; JA .sense
         cpu->cycles += 2;
-        jo_cmp8(cpu, jo_al(cpu), jo_obj8(cpu, SHOT_DIR));
+        jo_cmp8(cpu, rt_al(cpu), jo_obj8(cpu, SHOT_DIR));
         if (!rt_ja(cpu)) {
             // MOV DL,1
             cpu->cycles += 1;
-            jo_set_dl(cpu, 1);
+            rt_set_dl(cpu, 1);
         }
     }
     // .sense: MOV [SI+1Ch],DL; RET
     cpu->cycles += 2;
-    jo_obj_put8(cpu, SHOT_TURN, jo_dl(cpu));
+    jo_obj_put8(cpu, SHOT_TURN, rt_dl(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -308,7 +308,7 @@ static void homing_chase(CpuState* cpu) {
         RT_NEAR_CALL(cpu, jo_direction, 0x4021);
         // MOV [SI+1],AL; the step cleared; CALL jo_direction_step
         cpu->cycles += 4;
-        jo_obj_put8(cpu, SHOT_DIR, jo_al(cpu));
+        jo_obj_put8(cpu, SHOT_DIR, rt_al(cpu));
         clear_step(cpu);
         RT_NEAR_CALL(cpu, jo_4199, 0x4031);
         // the move by the step; RET
@@ -363,13 +363,13 @@ static void homing_return(CpuState* cpu) {
     // MOV BL,AL; ADD BL,8; AND BL,F0h; MOV BH,[SI+1]; ADD BH,8;
     // AND BH,F0h; CMP BL,BH; JZ .straight
     cpu->cycles += 8;
-    jo_set_bl(cpu, jo_al(cpu));
-    jo_set_bl(cpu, jo_add8(cpu, jo_bl(cpu), 8));
-    jo_set_bl(cpu, jo_logic8(cpu, (uint8_t)(jo_bl(cpu) & 0xF0)));
-    jo_set_bh(cpu, jo_obj8(cpu, SHOT_DIR));
-    jo_set_bh(cpu, jo_add8(cpu, jo_bh(cpu), 8));
-    jo_set_bh(cpu, jo_logic8(cpu, (uint8_t)(jo_bh(cpu) & 0xF0)));
-    jo_cmp8(cpu, jo_bl(cpu), jo_bh(cpu));
+    rt_set_bl(cpu, rt_al(cpu));
+    rt_set_bl(cpu, jo_add8(cpu, rt_bl(cpu), 8));
+    rt_set_bl(cpu, jo_logic8(cpu, (uint8_t)(rt_bl(cpu) & 0xF0)));
+    rt_set_bh(cpu, jo_obj8(cpu, SHOT_DIR));
+    rt_set_bh(cpu, jo_add8(cpu, rt_bh(cpu), 8));
+    rt_set_bh(cpu, jo_logic8(cpu, (uint8_t)(rt_bh(cpu) & 0xF0)));
+    jo_cmp8(cpu, rt_bl(cpu), rt_bh(cpu));
     if (rt_je(cpu)) goto straight;
     // CMP word [SI+0Ah],0Ah; JA .straight
     cpu->cycles += 2;
@@ -391,7 +391,7 @@ static void homing_return(CpuState* cpu) {
 straight:
     // .straight: MOV [SI+1],AL
     cpu->cycles += 1;
-    jo_obj_put8(cpu, SHOT_DIR, jo_al(cpu));
+    jo_obj_put8(cpu, SHOT_DIR, rt_al(cpu));
 step:
     // .step: the step cleared; CALL jo_direction_step
     cpu->cycles += 3;
@@ -428,7 +428,7 @@ static void homing_circle(CpuState* cpu) {
         if (rt_je(cpu)) goto skip;
         // MOV AL,[DI+1]; AND AL,7Ch; JZ .skip
         cpu->cycles += 3;
-        jo_set_al(cpu, jo_logic8(cpu, (uint8_t)(jo_rec8(cpu, cpu->di, JO_OBJ_CLASS) & 0x7C)));
+        rt_set_al(cpu, jo_logic8(cpu, (uint8_t)(jo_rec8(cpu, cpu->di, JO_OBJ_CLASS) & 0x7C)));
         if (rt_je(cpu)) goto skip;
         // CMP byte [DI+8],1; JNZ .skip
         cpu->cycles += 2;
@@ -458,7 +458,7 @@ static void homing_circle(CpuState* cpu) {
         if (rt_ja(cpu)) goto skip;
         // MOV AL,1; CALL jo_spend_energy
         cpu->cycles += 2;
-        jo_set_al(cpu, 1);
+        rt_set_al(cpu, 1);
         RT_NEAR_CALL(cpu, jo_spend_energy, 0x411F);
         // JC .done (no magic point: no target)
         cpu->cycles += 1;
@@ -624,16 +624,16 @@ next:
             // MUL BL; MOV DI,AX; ADD DI,28CFh; JMP .row
             cpu->cycles += 9;
             cpu->bx = (uint16_t)(jo_obj8(cpu, SHOT_DIR) >> 4);
-            jo_set_bl(cpu, jo_var8(cpu, (uint16_t)(cpu->bx + 0x28FF)));
-            jo_set_al(cpu, 6);
-            rt_mul8(cpu, jo_bl(cpu));
+            rt_set_bl(cpu, jo_var8(cpu, (uint16_t)(cpu->bx + 0x28FF)));
+            rt_set_al(cpu, 6);
+            rt_mul8(cpu, rt_bl(cpu));
             cpu->di = jo_add16(cpu, cpu->ax, 0x28CF);
         } else {
             // .step: MOV AX,[SI+0Ah]; SHR AX,1; AND AX,3; MOV BL,6; MUL BL;
             // MOV DI,AX; ADD DI,28B7h
             cpu->cycles += 7;
             cpu->ax = (uint16_t)((jo_obj16(cpu, SHOT_COUNTER) >> 1) & 3);
-            jo_set_bl(cpu, 6);
+            rt_set_bl(cpu, 6);
             rt_mul8(cpu, 6);
             cpu->di = jo_add16(cpu, cpu->ax, 0x28B7);
         }
@@ -641,7 +641,7 @@ next:
         // MOV DX,[SI+18h]; ADD DX,[DI+2]; CMP byte [SI+9],1; JZ .place
         cpu->cycles += 8;
         cpu->bx = jo_var16(cpu, (uint16_t)(cpu->di + 4));
-        jo_set_bh(cpu, 1);
+        rt_set_bh(cpu, 1);
         cpu->cx = (uint16_t)(jo_obj16(cpu, SHOT_X) + jo_var16(cpu, cpu->di));
         cpu->dx = (uint16_t)(jo_obj16(cpu, SHOT_Y) + jo_var16(cpu, (uint16_t)(cpu->di + 2)));
         jo_cmp8(cpu, jo_obj8(cpu, SHOT_STATE), 1);
@@ -652,7 +652,7 @@ next:
             if (!rt_je(cpu)) {
                 // ADD BL,4; JMP .place
                 cpu->cycles += 2;
-                jo_set_bl(cpu, jo_add8(cpu, jo_bl(cpu), 4));
+                rt_set_bl(cpu, jo_add8(cpu, rt_bl(cpu), 4));
             }
         }
     } else {
@@ -662,12 +662,12 @@ next:
         cpu->bx = 0x0233;
         cpu->cx = jo_obj16(cpu, SHOT_X);
         cpu->dx = jo_obj16(cpu, SHOT_Y);
-        jo_set_al(cpu, (uint8_t)(jo_obj8(cpu, SHOT_SLOT) + jo_obj8(cpu, SHOT_COUNTER)));
-        jo_logic8(cpu, (uint8_t)(jo_al(cpu) & 1));
+        rt_set_al(cpu, (uint8_t)(jo_obj8(cpu, SHOT_SLOT) + jo_obj8(cpu, SHOT_COUNTER)));
+        jo_logic8(cpu, (uint8_t)(rt_al(cpu) & 1));
         if (rt_je(cpu)) {
             // OR BH,F0h
             cpu->cycles += 1;
-            jo_set_bh(cpu, jo_logic8(cpu, (uint8_t)(jo_bh(cpu) | 0xF0)));
+            rt_set_bh(cpu, jo_logic8(cpu, (uint8_t)(rt_bh(cpu) | 0xF0)));
         }
     }
     // .place: SUB CX,[29F7h]; SUB CX,[29FBh]; SUB DX,[29F9h]; SUB DX,[29FDh];
@@ -742,18 +742,18 @@ void jo_6d52(CpuState* cpu) {
         if (rt_je(cpu)) {
             // MOV AL,0; STC; RET
             cpu->cycles += 3;
-            jo_set_al(cpu, 0);
+            rt_set_al(cpu, 0);
             rt_stc(cpu);
             rt_ret(cpu, 0);
             return;
         }
         // .vertical: MOV AL,80h; JG .down
         cpu->cycles += 2;
-        jo_set_al(cpu, 0x80);
+        rt_set_al(cpu, 0x80);
         if (!rt_jg(cpu)) {
             // MOV AL,0
             cpu->cycles += 1;
-            jo_set_al(cpu, 0);
+            rt_set_al(cpu, 0);
         }
         // .down: CLC; RET
         cpu->cycles += 2;
@@ -828,7 +828,7 @@ void jo_6d52(CpuState* cpu) {
             rt_log("JO.EXE: direction of (%d, %d): |dy| too large for |dx|, taken as vertical", dx0, dy0);
         }
         cpu->ax = jo_pop16(cpu);
-        jo_set_al(cpu, dy0 < 0 ? 0x00 : 0x80);
+        rt_set_al(cpu, dy0 < 0 ? 0x00 : 0x80);
         rt_clc(cpu);
         rt_ret(cpu, 0);
         return;
@@ -838,7 +838,7 @@ void jo_6d52(CpuState* cpu) {
     cpu->cycles += 6;
     cpu->bx = JO_DIRECTION_THRESHOLDS;
     cpu->cx = 0x40;
-    jo_set_dl(cpu, 0);
+    rt_set_dl(cpu, 0);
     do {
         // .next: CMP [BX],AX; JAE .found
         cpu->cycles += 2;
@@ -847,14 +847,14 @@ void jo_6d52(CpuState* cpu) {
         // ADD BX,2; INC DL; LOOP .next
         cpu->cycles += 3;
         cpu->bx = jo_add16(cpu, cpu->bx, 2);
-        jo_set_dl(cpu, jo_inc8(cpu, jo_dl(cpu)));
+        rt_set_dl(cpu, jo_inc8(cpu, rt_dl(cpu)));
         jo_poll(cpu, 0x6DD8);
     } while (--cpu->cx);
     // .found: POP AX; XOR DL,AH; ADD AL,DL; CLC; RET
     cpu->cycles += 5;
     cpu->ax = jo_pop16(cpu);
-    jo_set_dl(cpu, jo_logic8(cpu, (uint8_t)(jo_dl(cpu) ^ jo_ah(cpu))));
-    jo_set_al(cpu, jo_add8(cpu, jo_al(cpu), jo_dl(cpu)));
+    rt_set_dl(cpu, jo_logic8(cpu, (uint8_t)(rt_dl(cpu) ^ rt_ah(cpu))));
+    rt_set_al(cpu, jo_add8(cpu, rt_al(cpu), rt_dl(cpu)));
     rt_clc(cpu);
     rt_ret(cpu, 0);
 }

@@ -31,7 +31,7 @@ static void guarded_int(CpuState* cpu, uint8_t vector, uint8_t ah) {
     if (guard(cpu)) {
         // MOV AH,ah; INT vector
         cpu->cycles += 2;
-        jo_set_ah(cpu, ah);
+        rt_set_ah(cpu, ah);
         dos_int(cpu, vector);
     }
     leave(cpu);
@@ -60,7 +60,7 @@ static void buffer_load(CpuState* cpu, const BufferLoad* b) {
         // MOV AH,ah; INT vector; MOV AX,DS; MOV ES,AX; MOV BX,DX; POP DX;
         // POP DS; CALL (the reader)
         cpu->cycles += 8;
-        jo_set_ah(cpu, b->ah);
+        rt_set_ah(cpu, b->ah);
         dos_int(cpu, b->vector);
         cpu->ax = cpu->ds;
         cpu->es = cpu->ax;
@@ -104,7 +104,7 @@ void jo_691b(CpuState* cpu) {
     if (!rt_je(cpu)) {
         // MOV AH,00h; INT 60h
         cpu->cycles += 2;
-        jo_set_ah(cpu, 0x00);
+        rt_set_ah(cpu, 0x00);
         dos_int(cpu, 0x60);
     }
     leave(cpu);
@@ -117,8 +117,8 @@ void jo_693c(CpuState* cpu) {
     if (guard(cpu)) {
         // MOV AL,DL; MOV AH,02h; INT 60h
         cpu->cycles += 3;
-        jo_set_al(cpu, jo_dl(cpu));
-        jo_set_ah(cpu, 0x02);
+        rt_set_al(cpu, rt_dl(cpu));
+        rt_set_ah(cpu, 0x02);
         dos_int(cpu, 0x60);
     }
     leave(cpu);
@@ -150,7 +150,7 @@ void jo_696d(CpuState* cpu) {
     if (!rt_je(cpu)) {
         // MOV AH,01h; INT 60h
         cpu->cycles += 2;
-        jo_set_ah(cpu, 0x01);
+        rt_set_ah(cpu, 0x01);
         dos_int(cpu, 0x60);
     }
     leave(cpu);
@@ -168,16 +168,16 @@ void jo_698b(CpuState* cpu) {
     if (rt_je(cpu)) {
         // MOV AL,FFh; POP DS; RET
         cpu->cycles += 3;
-        jo_set_al(cpu, 0xFF);
+        rt_set_al(cpu, 0xFF);
         cpu->ds = jo_pop16(cpu);
         rt_ret(cpu, 0);
         return;
     }
     // MOV AH,0Ah; INT 60h; CMP AL,FFh; JNZ (the end)
     cpu->cycles += 4;
-    jo_set_ah(cpu, 0x0A);
+    rt_set_ah(cpu, 0x0A);
     dos_int(cpu, 0x60);
-    rt_flags_cmp8(cpu, jo_al(cpu), 0xFF);
+    rt_flags_cmp8(cpu, rt_al(cpu), 0xFF);
     if (rt_je(cpu)) {
         // MOV byte CS:[69D6h],0
         cpu->cycles += 1;
@@ -201,14 +201,14 @@ void jo_69ac(CpuState* cpu) {
         if (!rt_je(cpu)) {
             // MOV AH,02h; INT 63h; OR AL,AL; JNZ (the end)
             cpu->cycles += 4;
-            jo_set_ah(cpu, 0x02);
+            rt_set_ah(cpu, 0x02);
             dos_int(cpu, 0x63);
-            jo_set_al(cpu, rt_flags_szp8(cpu, jo_al(cpu)));
+            rt_set_al(cpu, rt_flags_szp8(cpu, rt_al(cpu)));
             if (rt_je(cpu)) {
                 // MOV AL,BL; MOV AH,03h; INT 60h
                 cpu->cycles += 3;
-                jo_set_al(cpu, jo_bl(cpu));
-                jo_set_ah(cpu, 0x03);
+                rt_set_al(cpu, rt_bl(cpu));
+                rt_set_ah(cpu, 0x03);
                 dos_int(cpu, 0x60);
             }
         }
@@ -233,10 +233,10 @@ void jo_6a1a(CpuState* cpu) {
         RT_NEAR_CALL(cpu, jo_69d7, 0x6A2D);
         // MOV AL,DL; MOV BH,DH; MOV BL,0; MOV AH,03h; INT 64h
         cpu->cycles += 5;
-        jo_set_al(cpu, jo_dl(cpu));
-        jo_set_bh(cpu, jo_dh(cpu));
-        jo_set_bl(cpu, 0);
-        jo_set_ah(cpu, 0x03);
+        rt_set_al(cpu, rt_dl(cpu));
+        rt_set_bh(cpu, rt_dh(cpu));
+        rt_set_bl(cpu, 0);
+        rt_set_ah(cpu, 0x03);
         dos_int(cpu, 0x64);
     }
     leave(cpu);
@@ -247,7 +247,7 @@ void jo_6a3b(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV AH,00h; INT 64h
     cpu->cycles += 5;
     jo_save_all(cpu);
-    jo_set_ah(cpu, 0x00);
+    rt_set_ah(cpu, 0x00);
     dos_int(cpu, 0x64);
     leave(cpu);
 }
@@ -266,9 +266,9 @@ void jo_6a46(CpuState* cpu) {
     if (!rt_je(cpu)) {
         // MOV AH,02h; INT 64h; MOV DL,AL
         cpu->cycles += 3;
-        jo_set_ah(cpu, 0x02);
+        rt_set_ah(cpu, 0x02);
         dos_int(cpu, 0x64);
-        jo_set_dl(cpu, jo_al(cpu));
+        rt_set_dl(cpu, rt_al(cpu));
     }
     // POP ES; RET
     cpu->cycles += 2;

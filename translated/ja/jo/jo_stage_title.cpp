@@ -84,8 +84,8 @@ static int title_skip(CpuState* cpu, uint16_t* reg, uint16_t read_ret, int far_f
 
 // OUT A6h,AL with AL = page.
 static void title_draw_page(CpuState* cpu, uint8_t page) {
-    jo_set_al(cpu, page);
-    pc98_out8(cpu, 0xA6, jo_al(cpu));
+    rt_set_al(cpu, page);
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
 }
 
 // The second form's word step, after the test of the word v: JZ (the next
@@ -110,8 +110,8 @@ static void title_or_word(CpuState* cpu, uint16_t v, int nops, uint16_t loop_jum
 // BX = 2 x jo_stage (MOV BL,[2A87h]; XOR BH,BH; SHL BX,1), less 14 for the
 // second form's tables (SUB BX,7 before the shift).
 static void title_stage_index(CpuState* cpu, uint16_t less) {
-    jo_set_bl(cpu, jo_var8(cpu, JO_STAGE));
-    jo_set_bh(cpu, 0);
+    rt_set_bl(cpu, jo_var8(cpu, JO_STAGE));
+    rt_set_bh(cpu, 0);
     rt_flags_szp8(cpu, 0);
     if (less) cpu->bx = rt_flags_sub16(cpu, cpu->bx, less);
     cpu->bx = rt_shl16(cpu, cpu->bx, 1);
@@ -143,9 +143,9 @@ void jo_5c7c(CpuState* cpu) {
 
     // The first form. MOV AL,0; OUT A4h,AL; OUT A6h,AL; the page 0 picture
     cpu->cycles += 3;
-    jo_set_al(cpu, 0);
-    pc98_out8(cpu, 0xA4, jo_al(cpu));
-    pc98_out8(cpu, 0xA6, jo_al(cpu));
+    rt_set_al(cpu, 0);
+    pc98_out8(cpu, 0xA4, rt_al(cpu));
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
     TITLE_PICTURE(TITLE_PAGE0_PICTURE, 0x5CB3, 0x5CB9);
     // MOV AL,1; OUT A6h,AL; the page 1 picture
     cpu->cycles += 2;
@@ -321,7 +321,7 @@ first_fade:
     // MOV DX,A2D7h; MOV AH,9; INT 21h
     cpu->cycles += 3;
     cpu->dx = JO_TEXT_SETUP;
-    jo_set_ah(cpu, 0x09);
+    rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
 
 second_form:
@@ -343,9 +343,9 @@ second_form:
     }
     // MOV AL,0; OUT A4h,AL; OUT A6h,AL; the picture
     cpu->cycles += 3;
-    jo_set_al(cpu, 0);
-    pc98_out8(cpu, 0xA4, jo_al(cpu));
-    pc98_out8(cpu, 0xA6, jo_al(cpu));
+    rt_set_al(cpu, 0);
+    pc98_out8(cpu, 0xA4, rt_al(cpu));
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
     TITLE_PICTURE(TITLE_LATE_PICTURE, 0x5E39, 0x5E3F);
     // BX = 2 x (the stage - 7); MOV DX,[BX+29AAh]; CMP DX,FFFFh; JZ (none)
     cpu->cycles += 7;
@@ -467,7 +467,7 @@ end:
     // MOV DL,3; CALL jo_music_fade_out; XOR DX,DX; MOV AX,18h; CALL
     // jo_grp_call; MOV AX,16h; CALL; MOV AX,2; CALL; MOV AX,2; CALL
     cpu->cycles += 2;
-    jo_set_dl(cpu, 3);
+    rt_set_dl(cpu, 3);
     RT_NEAR_CALL(cpu, jo_music_fade_out, 0x5F66);
     cpu->cycles += 3;
     cpu->dx = rt_flags_szp16(cpu, 0);
@@ -494,11 +494,11 @@ void jo_5f84(CpuState* cpu) {
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
     cpu->si = JO_STAGE_TITLE_OVERLAY_NAMES;
-    jo_set_al(cpu, rt_flags_szp8(cpu, jo_var8(cpu, JO_STAGE)));
+    rt_set_al(cpu, rt_flags_szp8(cpu, jo_var8(cpu, JO_STAGE)));
     if (!rt_je(cpu)) {
         // XOR AH,AH; SHL AX,1; ADD SI,AX; MOV DX,[SI]; the picture
         cpu->cycles += 4;
-        jo_set_ah(cpu, 0);
+        rt_set_ah(cpu, 0);
         cpu->ax = rt_shl16(cpu, cpu->ax, 1);
         cpu->si = rt_flags_add16(cpu, cpu->si, cpu->ax);
         cpu->dx = jo_var16(cpu, cpu->si);
@@ -536,8 +536,8 @@ void jo_5fcc(CpuState* cpu) {
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
     cpu->si = JO_STAGE_TITLE_DISSOLVE_NAMES;
-    jo_set_al(cpu, jo_var8(cpu, JO_STAGE));
-    jo_set_ah(cpu, 0);
+    rt_set_al(cpu, jo_var8(cpu, JO_STAGE));
+    rt_set_ah(cpu, 0);
     rt_flags_szp8(cpu, 0);
     cpu->ax = rt_shl16(cpu, cpu->ax, 1);
     cpu->si = rt_flags_add16(cpu, cpu->si, cpu->ax);

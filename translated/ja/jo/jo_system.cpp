@@ -12,7 +12,7 @@ void jo_0e10(CpuState* cpu) {
     cpu->cycles += 7;
     jo_save_all(cpu);
     cpu->dx = JO_TEXT_SETUP;
-    jo_set_ah(cpu, 0x09);
+    rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
     RT_NEAR_CALL(cpu, jo_install_vsync, 0x0E1D);
     // CALL jo_seed_random
@@ -21,11 +21,11 @@ void jo_0e10(CpuState* cpu) {
     // MOV AH,12h; INT 18h; MOV AH,0Ch; INT 18h; MOV AH,40h; INT 18h: cursor
     // off, text and graphics displays on
     cpu->cycles += 6;
-    jo_set_ah(cpu, 0x12);
+    rt_set_ah(cpu, 0x12);
     dos_int(cpu, 0x18);
-    jo_set_ah(cpu, 0x0C);
+    rt_set_ah(cpu, 0x0C);
     dos_int(cpu, 0x18);
-    jo_set_ah(cpu, 0x40);
+    rt_set_ah(cpu, 0x40);
     dos_int(cpu, 0x18);
     // PUSH ES; XOR AX,AX; MOV ES,AX; OR byte ES:[0500h],20h; POP ES;
     // MOV AX,12; CALL jo_grp_call
@@ -39,7 +39,7 @@ void jo_0e10(CpuState* cpu) {
     RT_NEAR_CALL(cpu, jo_grp_call, 0x0E3E);
     // MOV AH,1Ch; INT 18h; MOV AX,22; CALL jo_grp_call
     cpu->cycles += 4;
-    jo_set_ah(cpu, 0x1C);
+    rt_set_ah(cpu, 0x1C);
     dos_int(cpu, 0x18);
     cpu->ax = 22;
     RT_NEAR_CALL(cpu, jo_grp_call, 0x0E48);
@@ -87,7 +87,7 @@ void jo_0e8c(CpuState* cpu) {
     rt_pusha(cpu);
     jo_push16(cpu, cpu->ds);
     jo_push16(cpu, cpu->es);
-    jo_set_ah(cpu, 0x2C);
+    rt_set_ah(cpu, 0x2C);
     dos_int(cpu, 0x21);
     jo_cs_put16(cpu, JO_RANDOM_STATE + 14, cpu->dx);
     jo_cs_put16(cpu, JO_RANDOM_STATE + 6, cpu->dx);
@@ -96,7 +96,7 @@ void jo_0e8c(CpuState* cpu) {
     // MOV AH,2Ah; INT 21h; MOV CS:[0F15h],DX; MOV CS:[0F0Dh],DX;
     // MOV CS:[0F13h],CX; MOV CS:[0F0Bh],CX; POP ES; POP DS; POPA; RET
     cpu->cycles += 10;
-    jo_set_ah(cpu, 0x2A);
+    rt_set_ah(cpu, 0x2A);
     dos_int(cpu, 0x21);
     jo_cs_put16(cpu, JO_RANDOM_STATE + 10, cpu->dx);
     jo_cs_put16(cpu, JO_RANDOM_STATE + 2, cpu->dx);
@@ -115,12 +115,12 @@ void jo_0ec3(CpuState* cpu) {
     // PUSHF; MOV DL,0; OR DH,DH; JNZ (the draw); POPF; RET: nothing to draw
     cpu->cycles += 4;
     rt_pushf(cpu);
-    jo_set_dl(cpu, 0);
-    jo_set_dh(cpu, rt_flags_szp8(cpu, jo_dh(cpu)));
+    rt_set_dl(cpu, 0);
+    rt_set_dh(cpu, rt_flags_szp8(cpu, rt_dh(cpu)));
     if (rt_je(cpu)) {
         cpu->cycles += 2;
         rt_popf(cpu);
-        jo_poll_sti(cpu);
+        jo_after_sti(cpu);
         rt_ret(cpu, 0);
         return;
     }
@@ -148,7 +148,7 @@ void jo_0ec3(CpuState* cpu) {
         // below it and the carry
         cpu->cycles += 4;
         jo_lodsb(cpu);
-        jo_set_al(cpu, rt_flags_adc8(cpu, jo_al(cpu), jo_var8(cpu, cpu->si)));
+        rt_set_al(cpu, rt_flags_adc8(cpu, rt_al(cpu), jo_var8(cpu, cpu->si)));
         jo_stosb(cpu);
         jo_poll(cpu, 0x0EE7);
     } while (--cpu->cx);
@@ -167,15 +167,15 @@ void jo_0ec3(CpuState* cpu) {
     }
     // MOV DL,[0F0Bh]; NOP
     cpu->cycles += 2;
-    jo_set_dl(cpu, jo_var8(cpu, JO_RANDOM_STATE));
+    rt_set_dl(cpu, jo_var8(cpu, JO_RANDOM_STATE));
     for (;;) {
         // CMP DL,DH; JB (the end)
         cpu->cycles += 2;
-        rt_flags_cmp8(cpu, jo_dl(cpu), jo_dh(cpu));
+        rt_flags_cmp8(cpu, rt_dl(cpu), rt_dh(cpu));
         if (rt_jb(cpu)) break;
         // SUB DL,DH; JMP (the compare)
         cpu->cycles += 2;
-        jo_set_dl(cpu, rt_flags_sub8(cpu, jo_dl(cpu), jo_dh(cpu)));
+        rt_set_dl(cpu, rt_flags_sub8(cpu, rt_dl(cpu), rt_dh(cpu)));
         jo_poll(cpu, 0x0F01);
     }
     // POP DI; POP SI; POP CX; POP AX; POP ES; POP DS; POPF; RET
@@ -187,7 +187,7 @@ void jo_0ec3(CpuState* cpu) {
     cpu->es = jo_pop16(cpu);
     cpu->ds = jo_pop16(cpu);
     rt_popf(cpu);
-    jo_poll_sti(cpu);
+    jo_after_sti(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -197,7 +197,7 @@ void jo_150b(CpuState* cpu) {
     // MOV [DI],AX; MOV [DI+2],DL; RET
     cpu->cycles += 3;
     jo_put16(cpu, cpu->di, cpu->ax);
-    jo_put8(cpu, (uint16_t)(cpu->di + 2), jo_dl(cpu));
+    jo_put8(cpu, (uint16_t)(cpu->di + 2), rt_dl(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -263,9 +263,9 @@ void jo_1422(CpuState* cpu) {
     jo_push16(cpu, cpu->ds);
     cpu->ax = rt_flags_szp16(cpu, 0);
     cpu->ds = cpu->ax;
-    jo_set_al(cpu, jo_var8(cpu, 0x0401));
+    rt_set_al(cpu, jo_var8(cpu, 0x0401));
     cpu->ds = jo_pop16(cpu);
-    rt_flags_cmp8(cpu, jo_al(cpu), 8);
+    rt_flags_cmp8(cpu, rt_al(cpu), 8);
     if (rt_jb(cpu)) goto end;
     // Two NOPs; CALL jo_save_load_request
     cpu->cycles += 3;
@@ -284,17 +284,17 @@ void jo_1422(CpuState* cpu) {
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
     cpu->es = cpu->ax;
-    jo_set_ah(cpu, 0x09);
+    rt_set_ah(cpu, 0x09);
     cpu->dx = JO_TEXT_EXTENDED;
     dos_int(cpu, 0x21);
-    jo_set_dl(cpu, 0x0A);
+    rt_set_dl(cpu, 0x0A);
     cpu->ax = 0x8000;
     cpu->di = JO_BLOCK_MOVE_TABLE + 0x12;
     RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x14A5);
     // MOV DL,10h; MOV AX,0; MOV DI,0402h; CALL jo_set_descriptor_base (the
     // destination, 100000h)
     cpu->cycles += 4;
-    jo_set_dl(cpu, 0x10);
+    rt_set_dl(cpu, 0x10);
     cpu->ax = 0;
     cpu->di = JO_BLOCK_MOVE_TABLE + 0x1A;
     RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x14B0);
@@ -324,12 +324,12 @@ void jo_1422(CpuState* cpu) {
             cpu->cx = cpu->ax;
             cpu->ax = t;
         }
-        jo_set_ah(cpu, 0x90);
+        rt_set_ah(cpu, 0x90);
         dos_int(cpu, 0x1F);
         if (rt_jb(cpu)) goto failed;
         // CMP CH,40h; JNE (the copy's end): a piece short of 4000h was the last
         cpu->cycles += 2;
-        rt_flags_cmp8(cpu, jo_ch(cpu), 0x40);
+        rt_flags_cmp8(cpu, rt_ch(cpu), 0x40);
         if (!rt_je(cpu)) break;
         // ADD [0402h],CX; ADC byte [0404h],0; JMP (the next piece)
         cpu->cycles += 3;
@@ -353,7 +353,7 @@ end:
     jo_push16(cpu, cpu->ds);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
-    jo_set_ah(cpu, 0x09);
+    rt_set_ah(cpu, 0x09);
     cpu->dx = JO_TEXT_EXTENDED_DONE;
     dos_int(cpu, 0x21);
     cpu->ds = jo_pop16(cpu);
@@ -401,8 +401,8 @@ void jo_1511(CpuState* cpu) {
     if (rt_je(cpu)) {
         // MOV CL,[0364h]; MOV CH,0; JMP SHORT (the end)
         cpu->cycles += 3;
-        jo_set_cl(cpu, jo_var8(cpu, JO_EXTENDED_READY));
-        jo_set_ch(cpu, 0);
+        rt_set_cl(cpu, jo_var8(cpu, JO_EXTENDED_READY));
+        rt_set_ch(cpu, 0);
         goto done;
     }
     // CMP byte [0364h],0; JNE (the copy)
@@ -426,7 +426,7 @@ void jo_1511(CpuState* cpu) {
         cpu->dx = rt_flags_szp16(cpu, 0);
         times16(cpu);
         cpu->ax = rt_flags_add16(cpu, cpu->ax, cpu->bx);
-        jo_set_dl(cpu, rt_flags_adc8(cpu, jo_dl(cpu), 0));
+        rt_set_dl(cpu, rt_flags_adc8(cpu, rt_dl(cpu), 0));
         cpu->di = JO_BLOCK_MOVE_TABLE + 0x1A;
         RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x155C);
         // XOR DX,DX; MOV AX,[SI+0418h]; DX:AX = 16 * AX; ADD DL,10h (the
@@ -436,7 +436,7 @@ void jo_1511(CpuState* cpu) {
         cpu->dx = rt_flags_szp16(cpu, 0);
         cpu->ax = jo_var16(cpu, (uint16_t)(cpu->si + JO_EXTENDED_INDEX));
         times16(cpu);
-        jo_set_dl(cpu, rt_flags_add8(cpu, jo_dl(cpu), 0x10));
+        rt_set_dl(cpu, rt_flags_add8(cpu, rt_dl(cpu), 0x10));
         cpu->di = JO_BLOCK_MOVE_TABLE + 0x12;
         RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x157B);
         // MOV CX,[SI+041Ah]; XOR SI,SI; XOR DI,DI; MOV BX,03E8h;
@@ -448,7 +448,7 @@ void jo_1511(CpuState* cpu) {
         cpu->bx = JO_BLOCK_MOVE_TABLE;
         cpu->ax = jo_data_seg(cpu);
         cpu->es = cpu->ax;
-        jo_set_ah(cpu, 0x90);
+        rt_set_ah(cpu, 0x90);
         dos_int(cpu, 0x1F);
         if (!rt_jb(cpu)) goto done;
     }

@@ -32,7 +32,7 @@ static int menu_lines(CpuState* cpu, const uint16_t ret[3]) {
     // ADD DX,23h; MOV SI,0031h; CALL; ADD DX,23h; MOV SI,0012h; CALL
     static const uint16_t texts[3] = {TEXT_NEW_GAME, TEXT_CONTINUE, TEXT_OPTIONS};
     cpu->cycles += 5;
-    jo_set_bl(cpu, 2);
+    rt_set_bl(cpu, 2);
     cpu->cx = 0x17;
     cpu->dx = 0x115;
     for (int i = 0; i < 3; i++) {
@@ -50,7 +50,7 @@ static int menu_lines(CpuState* cpu, const uint16_t ret[3]) {
 // CALL jo_grp_call: the cursor column (or the options area) cleared.
 static int clear_area(CpuState* cpu, uint16_t right, uint16_t ret) {
     cpu->cycles += 7;
-    jo_set_bl(cpu, 0);
+    rt_set_bl(cpu, 0);
     cpu->cx = 0x88;
     cpu->dx = 0x106;
     cpu->si = right;
@@ -75,8 +75,8 @@ static void cursor_registers(CpuState* cpu, uint16_t line) {
     cpu->cycles += 15;
     cpu->si = JO_SLOT_TABLES;
     cpu->di = JO_SLOT_SHEETS;
-    jo_set_bh(cpu, 0);
-    jo_set_bl(cpu, jo_var8(cpu, CURSOR_FRAME));
+    rt_set_bh(cpu, 0);
+    rt_set_bl(cpu, jo_var8(cpu, CURSOR_FRAME));
     cpu->cx = 0x13;
     cpu->ax = (uint16_t)(jo_var16(cpu, line) << 5);
     cpu->ax = rt_flags_add16(cpu, cpu->ax, 0x133);
@@ -241,8 +241,8 @@ static int options_confirm(CpuState* cpu) {
         // CALL jo_load_music (the NOP counted: the stretch is a byte longer
         // than its steps)
         cpu->cycles += 7;
-        jo_set_bl(cpu, rt_flags_dec8(cpu, jo_var8(cpu, JO_TITLE_MUSIC_CHOICE)));
-        jo_set_bh(cpu, 0);
+        rt_set_bl(cpu, rt_flags_dec8(cpu, jo_var8(cpu, JO_TITLE_MUSIC_CHOICE)));
+        rt_set_bh(cpu, 0);
         cpu->bx = rt_shl16(cpu, cpu->bx, 1);
         cpu->dx = jo_var16(cpu, (uint16_t)(JO_TITLE_MUSIC_NAMES + cpu->bx));
         if (rt_near_call(cpu, jo_load_music, 0x04BE)) return -1;
@@ -346,7 +346,7 @@ loop_0328:
     at_0365:
         // MOV DH,0; CALL jo_play_effect
         cpu->cycles += 2;
-        jo_set_dh(cpu, 0);
+        rt_set_dh(cpu, 0);
         RT_NEAR_CALL(cpu, jo_play_effect, 0x036A);
         // POP DX; POP BX; JMP (draw)
         cpu->cycles += 3;
@@ -463,7 +463,7 @@ options:
         if (clear_area(cpu, 0x210, 0x05A3)) return;
         // MOV BL,2; MOV CX,17h; MOV DX,115h; MOV SI,0040h; CALL jo_draw_string_27
         cpu->cycles += 5;
-        jo_set_bl(cpu, 2);
+        rt_set_bl(cpu, 2);
         cpu->cx = 0x17;
         cpu->dx = 0x115;
         cpu->si = TEXT_OPTION_EXT;
@@ -496,8 +496,8 @@ options:
         // MOV BL,[007Ah]; MOV BH,0; SHL BX,1; ADD BX,9EB7h; MOV SI,[BX];
         // CALL jo_draw_hud_text_16
         cpu->cycles += 6;
-        jo_set_bl(cpu, jo_var8(cpu, JO_TITLE_MUSIC_CHOICE));
-        jo_set_bh(cpu, 0);
+        rt_set_bl(cpu, jo_var8(cpu, JO_TITLE_MUSIC_CHOICE));
+        rt_set_bh(cpu, 0);
         cpu->bx = rt_shl16(cpu, cpu->bx, 1);
         cpu->bx = rt_flags_add16(cpu, cpu->bx, JO_TITLE_MUSIC_TEXTS);
         cpu->si = jo_var16(cpu, cpu->bx);
@@ -532,7 +532,7 @@ at_0640:
     cpu->cycles += 5;
     RT_NEAR_CALL(cpu, jo_music_stop, 0x0677);
     cpu->dx = JO_TEXT_SETUP;
-    jo_set_ah(cpu, 0x09);
+    rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
     jo_poll(cpu, 0x067E);
     goto loop_0328;

@@ -267,7 +267,7 @@ void jo_3a08(CpuState* cpu) {
     if (!rt_je(cpu)) {
         // MOV AL,0; CALL jo_set_health
         cpu->cycles += 2;
-        jo_set_al(cpu, 0);
+        rt_set_al(cpu, 0);
         RT_NEAR_CALL(cpu, jo_set_health, 0x3A14);
         // MOV byte [25F0h],0
         cpu->cycles += 1;
@@ -363,8 +363,8 @@ void jo_53d0(CpuState* cpu) {
         // ADD SI,29B6h; MOV AX,[SI]; MOV [29FDh],AX
         cpu->cycles += 8;
         jo_put8(cpu, JO_SHAKE_FRAMES, jo_dec8(cpu, jo_var8(cpu, JO_SHAKE_FRAMES)));
-        jo_set_al(cpu, jo_var8(cpu, JO_SHAKE_FRAMES));
-        jo_set_ah(cpu, jo_logic8(cpu, 0));
+        rt_set_al(cpu, jo_var8(cpu, JO_SHAKE_FRAMES));
+        rt_set_ah(cpu, jo_logic8(cpu, 0));
         cpu->si = cpu->ax;
         cpu->si = rt_shl16(cpu, cpu->si, 1);
         cpu->si = jo_add16(cpu, cpu->si, JO_SHAKE_TABLE);
@@ -401,7 +401,7 @@ void jo_547d(CpuState* cpu) { pan_to(cpu, JO_PAN_TARGET_Y, JO_PAN_Y); }
 void jo_52ec(CpuState* cpu) {
     jo_service_enter(cpu);
     cpu->cycles += 1;
-    jo_put8(cpu, JO_SHAKE_FRAMES, jo_dl(cpu));
+    jo_put8(cpu, JO_SHAKE_FRAMES, rt_dl(cpu));
     jo_service_leave(cpu);
 }
 
@@ -409,7 +409,7 @@ void jo_52ec(CpuState* cpu) {
 void jo_5360(CpuState* cpu) {
     jo_service_enter(cpu);
     cpu->cycles += 2;
-    jo_set_dl(cpu, jo_var8(cpu, JO_PAN_X));
-    jo_set_dh(cpu, jo_var8(cpu, JO_PAN_Y));
+    rt_set_dl(cpu, jo_var8(cpu, JO_PAN_X));
+    rt_set_dh(cpu, jo_var8(cpu, JO_PAN_Y));
     jo_service_leave(cpu);
 }

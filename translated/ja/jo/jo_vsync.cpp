@@ -76,9 +76,9 @@ void jo_15bb(CpuState* cpu) {
     if (!rt_je(cpu)) {
         // MOV AH,09h; INT 60h; TEST AL,80h; JNZ (the mask)
         cpu->cycles += 4;
-        jo_set_ah(cpu, 0x09);
+        rt_set_ah(cpu, 0x09);
         dos_int(cpu, 0x60);
-        rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 0x80));
+        rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & 0x80));
         if (rt_je(cpu)) {
             // MOV byte [2A92h],1
             cpu->cycles += 1;
@@ -88,11 +88,11 @@ void jo_15bb(CpuState* cpu) {
     // IN AL,02h; AND AL,FBh; OUT 02h,AL; OUT 64h,AL; STI; POP ES; POP DS;
     // POPA; RET
     cpu->cycles += 9;
-    jo_set_al(cpu, pc98_in8(cpu, 0x02));
-    jo_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) & 0xFB)));
-    pc98_out8(cpu, 0x02, jo_al(cpu));
-    pc98_out8(cpu, 0x64, jo_al(cpu));
-    jo_sti(cpu);
+    rt_set_al(cpu, pc98_in8(cpu, 0x02));
+    rt_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & 0xFB)));
+    pc98_out8(cpu, 0x02, rt_al(cpu));
+    pc98_out8(cpu, 0x64, rt_al(cpu));
+    rt_sti(cpu);
     cpu->es = jo_pop16(cpu);
     cpu->ds = jo_pop16(cpu);
     rt_popa(cpu);
@@ -119,12 +119,12 @@ void jo_1629(CpuState* cpu) {
         // CLI; IN AL,02h; OR AL,04h; OUT 02h,AL; MOV AX,250Ah; INT 21h; STI
         cpu->cycles += 7;
         rt_cli(cpu);
-        jo_set_al(cpu, pc98_in8(cpu, 0x02));
-        jo_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(jo_al(cpu) | 0x04)));
-        pc98_out8(cpu, 0x02, jo_al(cpu));
+        rt_set_al(cpu, pc98_in8(cpu, 0x02));
+        rt_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) | 0x04)));
+        pc98_out8(cpu, 0x02, rt_al(cpu));
         cpu->ax = 0x250A;
         dos_int(cpu, 0x21);
-        jo_sti(cpu);
+        rt_sti(cpu);
     }
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
@@ -143,10 +143,10 @@ void jo_164f(CpuState* cpu) {
     rt_cli(cpu);
     jo_push16(cpu, cpu->ax);
     jo_cs_put16(cpu, JO_VSYNC_COUNTER, rt_flags_inc16(cpu, jo_cs16(cpu, JO_VSYNC_COUNTER)));
-    jo_set_al(cpu, 0x22);
-    pc98_out8(cpu, 0x00, jo_al(cpu));
-    pc98_out8(cpu, 0x64, jo_al(cpu));
+    rt_set_al(cpu, 0x22);
+    pc98_out8(cpu, 0x00, rt_al(cpu));
+    pc98_out8(cpu, 0x64, rt_al(cpu));
     cpu->ax = jo_pop16(cpu);
-    jo_sti(cpu);
+    rt_sti(cpu);
     rt_iret(cpu);
 }

@@ -78,7 +78,7 @@ int jo_effect_saved_uncounted(CpuState* cpu, uint8_t n, uint16_t return_ip) {
     jo_push16(cpu, cpu->bx);
     jo_push16(cpu, cpu->dx);
     cpu->bx = n;
-    jo_set_dh(cpu, 0);
+    rt_set_dh(cpu, 0);
     if (rt_near_call(cpu, jo_play_effect, return_ip)) return 1;
     cpu->dx = jo_pop16(cpu);
     cpu->bx = jo_pop16(cpu);
@@ -114,11 +114,11 @@ static void attack_hitbox(CpuState* cpu, HitboxStart start) {
     if (rt_je(cpu)) {
         // CMP AL,4; JB .end
         cpu->cycles += 2;
-        jo_cmp8(cpu, jo_al(cpu), 4);
+        jo_cmp8(cpu, rt_al(cpu), 4);
         if (rt_jb(cpu)) goto done;
         // CMP AL,7
         cpu->cycles += 1;
-        jo_cmp8(cpu, jo_al(cpu), 7);
+        jo_cmp8(cpu, rt_al(cpu), 7);
     at_260d:
         // JB .up
         cpu->cycles += 1;
@@ -129,14 +129,14 @@ static void attack_hitbox(CpuState* cpu, HitboxStart start) {
     }
     // .level: CMP AL,3
     cpu->cycles += 1;
-    jo_cmp8(cpu, jo_al(cpu), 3);
+    jo_cmp8(cpu, rt_al(cpu), 3);
 at_2613:
     // JB .end
     cpu->cycles += 1;
     if (rt_jb(cpu)) goto done;
     // CMP AL,7; JNB .end
     cpu->cycles += 2;
-    jo_cmp8(cpu, jo_al(cpu), 7);
+    jo_cmp8(cpu, rt_al(cpu), 7);
     if (!rt_jb(cpu)) goto done;
     // MOV DI,[2A15h]; CMP word [29EFh],1; JNZ .left
     cpu->cycles += 3;
@@ -168,7 +168,7 @@ at_2613:
         // MOV BX,DI; MOV BH,8; JMP .make (a box at the left edge as wide as x)
         cpu->cycles += 3;
         cpu->bx = cpu->di;
-        jo_set_bh(cpu, 8);
+        rt_set_bh(cpu, 8);
     }
     goto make;
 up:
@@ -181,7 +181,7 @@ make:
     // .make: MOV AX,0; MOV CL,3; MOV DX,0; CALL jo_4211
     cpu->cycles += 4;
     cpu->ax = 0;
-    jo_set_cl(cpu, 3);
+    rt_set_cl(cpu, 3);
     cpu->dx = 0;
     RT_NEAR_CALL(cpu, jo_4211, 0x2666);
 done:
@@ -284,12 +284,12 @@ hold:
     }
     // dir: MOV DL,[2A37h]; CMP DL,70h; JB (step)
     cpu->cycles += 3;
-    jo_set_dl(cpu, jo_var8(cpu, JO_SWING_ANGLE));
-    rt_flags_cmp8(cpu, jo_dl(cpu), 0x70);
+    rt_set_dl(cpu, jo_var8(cpu, JO_SWING_ANGLE));
+    rt_flags_cmp8(cpu, rt_dl(cpu), 0x70);
     if (!rt_jb(cpu)) {
         // CMP DL,90h; JA (step)
         cpu->cycles += 2;
-        rt_flags_cmp8(cpu, jo_dl(cpu), 0x90);
+        rt_flags_cmp8(cpu, rt_dl(cpu), 0x90);
         if (!rt_ja(cpu)) {
             // XOR AX,AX: near the bottom a straight drop
             cpu->cycles += 1;
@@ -398,8 +398,8 @@ accel:
 angle:
     // MOV AL,[2A3Ch]; ADD [2A37h],AL; RET
     cpu->cycles += 3;
-    jo_set_al(cpu, jo_var8(cpu, JO_SWING_SPEED));
-    jo_put8(cpu, JO_SWING_ANGLE, jo_add8(cpu, jo_var8(cpu, JO_SWING_ANGLE), jo_al(cpu)));
+    rt_set_al(cpu, jo_var8(cpu, JO_SWING_SPEED));
+    jo_put8(cpu, JO_SWING_ANGLE, jo_add8(cpu, jo_var8(cpu, JO_SWING_ANGLE), rt_al(cpu)));
     rt_ret(cpu, 0);
 }
 
@@ -503,7 +503,7 @@ void jo_2ca8(CpuState* cpu) {
 // returned elsewhere; *refused = the carry (too few magic points).
 static int spend(CpuState* cpu, uint8_t cost, uint16_t return_ip, int* refused) {
     cpu->cycles += 2;
-    jo_set_al(cpu, cost);
+    rt_set_al(cpu, cost);
     if (rt_near_call(cpu, jo_spend_energy, return_ip)) return 1;
     cpu->cycles += 1;
     *refused = rt_jb(cpu);
@@ -576,7 +576,7 @@ void jo_2c1c(CpuState* cpu) {
         jo_save_all(cpu);
         cpu->di = jo_var16(cpu, JO_PLAYER_X);
         cpu->bp = jo_sub16(cpu, jo_var16(cpu, JO_PLAYER_Y), 0x0A);
-        jo_set_cl(cpu, 2);
+        rt_set_cl(cpu, 2);
         cpu->bx = 0x2004;
         cpu->dx = 0;
         for (uint16_t n = 1; n <= 8; n++) {
@@ -633,11 +633,11 @@ void jo_2ca9(CpuState* cpu) {
     if (!rt_je(cpu)) {
         // MOV AH,C0h: facing left
         cpu->cycles += 1;
-        jo_set_ah(cpu, 0xC0);
+        rt_set_ah(cpu, 0xC0);
     }
     // right: MOV CL,0; MOV BX,1003h; MOV DX,2823h; CALL jo_4211
     cpu->cycles += 4;
-    jo_set_cl(cpu, 0);
+    rt_set_cl(cpu, 0);
     cpu->bx = 0x1003;
     cpu->dx = 0x2823;
     RT_NEAR_CALL(cpu, jo_4211, 0x2CCB);

@@ -65,12 +65,12 @@ void jo_6c49(CpuState* cpu) {
     // SHL AX,1; MOV SI,[SI]; ADD DI,AX; MOV ES,[DI+2]; MOV DI,[DI]
     cpu->cycles += 16;
     jo_save_all(cpu);
-    jo_set_ah(cpu, 0);
+    rt_set_ah(cpu, 0);
     cpu->si = JO_SLOT_TABLES;
     cpu->di = JO_SLOT_SHEETS;
     cpu->bp = jo_data_seg(cpu);
     cpu->ds = cpu->bp;
-    jo_set_al(cpu, jo_bh(cpu));
+    rt_set_al(cpu, rt_bh(cpu));
     cpu->ax = rt_shl16(cpu, cpu->ax, 1);
     cpu->si = jo_add16(cpu, cpu->si, cpu->ax);
     cpu->ax = rt_shl16(cpu, cpu->ax, 1);
@@ -83,9 +83,9 @@ void jo_6c49(CpuState* cpu) {
     // MOV SI,DI; MOV AX,17; CALL jo_grp_call
     cpu->cycles += 16;
     jo_push16(cpu, cpu->dx);
-    jo_set_ah(cpu, 0);
+    rt_set_ah(cpu, 0);
     cpu->si = jo_add16(cpu, cpu->si, 8);
-    jo_set_al(cpu, jo_bl(cpu));
+    rt_set_al(cpu, rt_bl(cpu));
     cpu->dx = 12;
     rt_mul16(cpu, cpu->dx);
     cpu->si = jo_add16(cpu, cpu->si, cpu->ax);
@@ -214,9 +214,9 @@ void jo_6889(CpuState* cpu) {
     jo_push16(cpu, cpu->ds);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
-    jo_set_ah(cpu, 0xFF);
-    jo_set_al(cpu, jo_bl(cpu));
-    jo_set_bl(cpu, jo_dl(cpu));
+    rt_set_ah(cpu, 0xFF);
+    rt_set_al(cpu, rt_bl(cpu));
+    rt_set_bl(cpu, rt_dl(cpu));
     cpu->dx = cpu->di;
     RT_NEAR_CALL(cpu, jo_enemy_spawn, 0x68A0);
     // POP DS; POP BP; POP SI; POP DX; POP CX; POP BX; POP AX; RET

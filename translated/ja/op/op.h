@@ -14,13 +14,6 @@
 
 RT_DECLARE_PROGRAM_HELPERS(op)
 
-// Hand-written forms beside the generic copies.
-void op_set_flags8(CpuState* cpu, uint8_t r);    // ORs ZF, SF and PF of r into FLAGS
-void op_set_flags16(CpuState* cpu, uint16_t r);
-
-static inline uint8_t op_al(const CpuState* cpu) { return rt_lo(cpu->ax); }
-static inline void op_set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
-static inline void op_set_ah(CpuState* cpu, uint8_t v) { rt_set_hi(&cpu->ax, v); }
 
 // The tick wait that the fade, the flash, the text wipe and the scenes write
 // out, one shape for all: PUSHF; PUSHA; DX := ticks; CX := tick counter;

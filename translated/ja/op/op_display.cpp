@@ -12,24 +12,24 @@ void op_09fe(CpuState* cpu) {
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
     op_push16(cpu, cpu->es);
-    op_set_ah(cpu, 0x12);
+    rt_set_ah(cpu, 0x12);
     dos_int(cpu, 0x18);
-    op_set_ah(cpu, 0x42);
+    rt_set_ah(cpu, 0x42);
     rt_set_hi(&cpu->cx, 0xC0);
     dos_int(cpu, 0x18);
-    op_set_al(cpu, 0x41);
-    pc98_out8(cpu, 0x6A, op_al(cpu));
-    op_set_al(cpu, 0x04);
-    pc98_out8(cpu, 0x68, op_al(cpu));
-    op_set_al(cpu, 0x01);
-    pc98_out8(cpu, 0x6A, op_al(cpu));
-    op_set_al(cpu, 0);
-    pc98_out8(cpu, 0xA4, op_al(cpu));
-    op_write8(cpu, cpu->ds, 0x39EE, op_al(cpu));
-    op_set_al(cpu, 1);
-    pc98_out8(cpu, 0xA6, op_al(cpu));
-    op_write8(cpu, cpu->ds, 0x39EF, op_al(cpu));
-    op_set_al(cpu, 0);
+    rt_set_al(cpu, 0x41);
+    pc98_out8(cpu, 0x6A, rt_al(cpu));
+    rt_set_al(cpu, 0x04);
+    pc98_out8(cpu, 0x68, rt_al(cpu));
+    rt_set_al(cpu, 0x01);
+    pc98_out8(cpu, 0x6A, rt_al(cpu));
+    rt_set_al(cpu, 0);
+    pc98_out8(cpu, 0xA4, rt_al(cpu));
+    op_write8(cpu, cpu->ds, 0x39EE, rt_al(cpu));
+    rt_set_al(cpu, 1);
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
+    op_write8(cpu, cpu->ds, 0x39EF, rt_al(cpu));
+    rt_set_al(cpu, 0);
     RT_NEAR_CALL(cpu, op_0a67, 0x0A2B);
     // 39DAh: 40h when bit 2 of 0000:054Dh is set.
     cpu->cycles += 7;
@@ -38,13 +38,13 @@ void op_09fe(CpuState* cpu) {
     cpu->es = cpu->ax;
     op_logic8(cpu, (uint8_t)(op_read8(cpu, cpu->es, 0x054D) & 0x04));
     cpu->es = op_pop16(cpu);
-    op_set_al(cpu, 0);
+    rt_set_al(cpu, 0);
     if (!rt_jz(cpu)) {
         cpu->cycles += 1;
-        op_set_al(cpu, 0x40);
+        rt_set_al(cpu, 0x40);
     }
     cpu->cycles += 7;
-    op_write8(cpu, cpu->ds, 0x39DA, op_al(cpu));
+    op_write8(cpu, cpu->ds, 0x39DA, rt_al(cpu));
     RT_NEAR_CALL(cpu, op_0e22, 0x0A43);
     cpu->es = op_pop16(cpu);
     cpu->ds = op_pop16(cpu);
@@ -58,14 +58,14 @@ void op_0a48(CpuState* cpu) {
     cpu->cycles += 13;
     rt_pushf(cpu);
     op_push16(cpu, cpu->ax);
-    op_set_al(cpu, op_read8(cpu, cpu->cs, 0x39EE));
-    op_set_al(cpu, op_logic8(cpu, (uint8_t)(op_al(cpu) ^ 1)));
-    op_write8(cpu, cpu->cs, 0x39EE, op_al(cpu));
-    pc98_out8(cpu, 0xA4, op_al(cpu));
-    op_set_al(cpu, op_read8(cpu, cpu->cs, 0x39EF));
-    op_set_al(cpu, op_logic8(cpu, (uint8_t)(op_al(cpu) ^ 1)));
-    op_write8(cpu, cpu->cs, 0x39EF, op_al(cpu));
-    pc98_out8(cpu, 0xA6, op_al(cpu));
+    rt_set_al(cpu, op_read8(cpu, cpu->cs, 0x39EE));
+    rt_set_al(cpu, op_logic8(cpu, (uint8_t)(rt_al(cpu) ^ 1)));
+    op_write8(cpu, cpu->cs, 0x39EE, rt_al(cpu));
+    pc98_out8(cpu, 0xA4, rt_al(cpu));
+    rt_set_al(cpu, op_read8(cpu, cpu->cs, 0x39EF));
+    rt_set_al(cpu, op_logic8(cpu, (uint8_t)(rt_al(cpu) ^ 1)));
+    op_write8(cpu, cpu->cs, 0x39EF, rt_al(cpu));
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
     cpu->ax = op_pop16(cpu);
     rt_popf_irq(cpu);
     rt_ret(cpu, 0);
@@ -93,22 +93,22 @@ void op_0a78(CpuState* cpu) {
     op_push16(cpu, cpu->es);
     cpu->dx = 0;
     rt_cld(cpu);
-    op_set_ah(cpu, op_al(cpu));
-    op_set_al(cpu, 0x80);
-    pc98_out8(cpu, 0x7C, op_al(cpu));
+    rt_set_ah(cpu, rt_al(cpu));
+    rt_set_al(cpu, 0x80);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     // Tiles of colour bits 0 to 3: 00h or FFh from the bit shifted out.
     for (int plane = 0; plane < 4; plane++) {
-        op_set_ah(cpu, (uint8_t)rt_shr8(cpu, rt_hi(cpu->ax), 1));
-        op_set_al(cpu, op_sbb8(cpu, op_al(cpu), op_al(cpu)));
-        pc98_out8(cpu, 0x7E, op_al(cpu));
+        rt_set_ah(cpu, (uint8_t)rt_shr8(cpu, rt_hi(cpu->ax), 1));
+        rt_set_al(cpu, op_sbb8(cpu, rt_al(cpu), rt_al(cpu)));
+        pc98_out8(cpu, 0x7E, rt_al(cpu));
     }
     cpu->ax = 0xA800;
     cpu->es = cpu->ax;
     cpu->di = 0;
     cpu->cx = 16000;
     rt_rep_stosw(cpu);
-    op_set_al(cpu, 0x00);
-    pc98_out8(cpu, 0x7C, op_al(cpu));
+    rt_set_al(cpu, 0x00);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     cpu->es = op_pop16(cpu);
     rt_popa(cpu);
     rt_popf_irq(cpu);
@@ -127,24 +127,24 @@ void op_0cff(CpuState* cpu) {
 entry:
     // MOV AL,DL; OUT A8h,AL; INC DL; LODSB; CALL 0D24h
     cpu->cycles += 5;
-    op_set_al(cpu, rt_lo(cpu->dx));
-    pc98_out8(cpu, 0xA8, op_al(cpu));
+    rt_set_al(cpu, rt_lo(cpu->dx));
+    pc98_out8(cpu, 0xA8, rt_al(cpu));
     rt_set_lo(&cpu->dx, op_inc8(cpu, rt_lo(cpu->dx)));
     op_lodsb(cpu);
     RT_NEAR_CALL(cpu, op_0d24, 0x0D11);
     // OUT AAh,AL; LODSB; CALL 0D24h
     cpu->cycles += 3;
-    pc98_out8(cpu, 0xAA, op_al(cpu));
+    pc98_out8(cpu, 0xAA, rt_al(cpu));
     op_lodsb(cpu);
     RT_NEAR_CALL(cpu, op_0d24, 0x0D17);
     // OUT ACh,AL; LODSB; CALL 0D24h
     cpu->cycles += 3;
-    pc98_out8(cpu, 0xAC, op_al(cpu));
+    pc98_out8(cpu, 0xAC, rt_al(cpu));
     op_lodsb(cpu);
     RT_NEAR_CALL(cpu, op_0d24, 0x0D1D);
     // OUT AEh,AL; LOOP entry
     cpu->cycles += 2;
-    pc98_out8(cpu, 0xAE, op_al(cpu));
+    pc98_out8(cpu, 0xAE, rt_al(cpu));
     op_poll(cpu, 0x0D1F);
     if (--cpu->cx) goto entry;
     cpu->cycles += 3;
@@ -156,18 +156,18 @@ entry:
 // AL + BL clamped to 0..15 (a sum with bit 7 set gives 0).
 void op_0d24(CpuState* cpu) {
     cpu->cycles += 2;
-    op_set_al(cpu, op_add8(cpu, op_al(cpu), rt_lo(cpu->bx)));
+    rt_set_al(cpu, op_add8(cpu, rt_al(cpu), rt_lo(cpu->bx)));
     if (cpu->flags & RT_SF) {
         cpu->cycles += 2;
-        op_set_al(cpu, 0);
+        rt_set_al(cpu, 0);
         rt_ret(cpu, 0);
         return;
     }
     cpu->cycles += 2;
-    op_sub8(cpu, op_al(cpu), 0x0F);
+    op_sub8(cpu, rt_al(cpu), 0x0F);
     if (rt_jc(cpu) || rt_jz(cpu)) goto done;
     cpu->cycles += 1;
-    op_set_al(cpu, 0x0F);
+    rt_set_al(cpu, 0x0F);
 done:
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -235,17 +235,17 @@ void op_0d64(CpuState* cpu) {
     rt_cld(cpu);
 entry:
     cpu->cycles += 25;
-    op_set_al(cpu, rt_lo(cpu->dx));
-    pc98_out8(cpu, 0xA8, op_al(cpu));
+    rt_set_al(cpu, rt_lo(cpu->dx));
+    pc98_out8(cpu, 0xA8, rt_al(cpu));
     rt_set_lo(&cpu->dx, op_inc8(cpu, rt_lo(cpu->dx)));
     static const uint16_t ports[3] = {0xAA, 0xAC, 0xAE};
     static const uint16_t returns[3] = {0x0D79, 0x0D86, 0x0D93};
     for (int c = 0; c < 3; c++) {
-        op_set_al(cpu, op_read8(cpu, cpu->ds, cpu->si));
-        op_set_ah(cpu, op_read8(cpu, cpu->ds, cpu->di));
+        rt_set_al(cpu, op_read8(cpu, cpu->ds, cpu->si));
+        rt_set_ah(cpu, op_read8(cpu, cpu->ds, cpu->di));
         RT_NEAR_CALL(cpu, op_0d9e, returns[c]);
-        pc98_out8(cpu, ports[c], op_al(cpu));
-        op_write8(cpu, cpu->ds, cpu->si, op_al(cpu));
+        pc98_out8(cpu, ports[c], rt_al(cpu));
+        op_write8(cpu, cpu->ds, cpu->si, rt_al(cpu));
         cpu->si = op_inc16(cpu, cpu->si);
         cpu->di = op_inc16(cpu, cpu->di);
     }
@@ -260,18 +260,18 @@ entry:
 // AL one unit towards AH; CF = 1 when it was below.
 void op_0d9e(CpuState* cpu) {
     cpu->cycles += 2;
-    op_sub8(cpu, op_al(cpu), rt_hi(cpu->ax));
+    op_sub8(cpu, rt_al(cpu), rt_hi(cpu->ax));
     if (rt_jz(cpu)) goto done;
     cpu->cycles += 1;
     if (rt_jc(cpu)) {
         cpu->cycles += 3;
-        op_set_al(cpu, op_inc8(cpu, op_al(cpu)));
+        rt_set_al(cpu, op_inc8(cpu, rt_al(cpu)));
         rt_stc(cpu);
         rt_ret(cpu, 0);
         return;
     }
     cpu->cycles += 1;
-    op_set_al(cpu, op_sub8(cpu, op_al(cpu), 1));
+    rt_set_al(cpu, op_sub8(cpu, rt_al(cpu), 1));
 done:
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -291,8 +291,8 @@ void op_0dab(CpuState* cpu) {
     op_push16(cpu, cpu->ds);
     cpu->ax = cpu->cs;
     cpu->ds = cpu->ax;
-    op_set_al(cpu, op_read8(cpu, cpu->ds, 0x39DF));
-    op_write8(cpu, cpu->ds, 0x39E0, op_al(cpu));
+    rt_set_al(cpu, op_read8(cpu, cpu->ds, 0x39DF));
+    op_write8(cpu, cpu->ds, 0x39E0, rt_al(cpu));
     rt_set_lo(&cpu->bx, op_read8(cpu, cpu->ds, 0x39DC));
     cpu->si = op_read16(cpu, cpu->ds, 0x39E1);
     RT_NEAR_CALL(cpu, op_0cff, 0x0DD1);

@@ -7,7 +7,7 @@
 void op_02eb(CpuState* cpu) {
     cpu->cycles += 4;
     cpu->bx = 0x0400;
-    op_set_ah(cpu, 0x48);
+    rt_set_ah(cpu, 0x48);
     dos_int(cpu, 0x21);
     rt_ret(cpu, 0);
 }
@@ -16,7 +16,7 @@ void op_02eb(CpuState* cpu) {
 void op_02f3(CpuState* cpu) {
     cpu->cycles += 4;
     cpu->bx = 0x4000;
-    op_set_ah(cpu, 0x48);
+    rt_set_ah(cpu, 0x48);
     dos_int(cpu, 0x21);
     rt_ret(cpu, 0);
 }
@@ -24,7 +24,7 @@ void op_02f3(CpuState* cpu) {
 // Read CX bytes of handle BX to DS:DX.
 void op_04ae(CpuState* cpu) {
     cpu->cycles += 3;
-    op_set_ah(cpu, 0x3F);
+    rt_set_ah(cpu, 0x3F);
     dos_int(cpu, 0x21);
     rt_ret(cpu, 0);
 }
@@ -44,25 +44,25 @@ void op_04b3(CpuState* cpu) {
     rt_cld(cpu);
     cpu->bx = cpu->cs;
     cpu->es = cpu->bx;
-    rt_set_lo(&cpu->bx, op_al(cpu));
+    rt_set_lo(&cpu->bx, rt_al(cpu));
     cpu->si = cpu->dx;
     cpu->di = 0x042F;
     cpu->dx = 0x042F;
-    op_set_al(cpu, op_read8(cpu, cpu->ds, 0x042E));
+    rt_set_al(cpu, op_read8(cpu, cpu->ds, 0x042E));
     op_stosb(cpu);
-    op_set_al(cpu, 0x3A);
+    rt_set_al(cpu, 0x3A);
     op_stosb(cpu);
 copy:
     cpu->cycles += 4;
     op_lodsb(cpu);
     op_stosb(cpu);
-    op_logic8(cpu, op_al(cpu));
+    op_logic8(cpu, rt_al(cpu));
     op_poll(cpu, 0x04D2);
     if (!rt_jz(cpu)) goto copy;
 open:
     cpu->cycles += 4;
-    op_set_ah(cpu, 0x3D);
-    op_set_al(cpu, rt_lo(cpu->bx));
+    rt_set_ah(cpu, 0x3D);
+    rt_set_al(cpu, rt_lo(cpu->bx));
     dos_int(cpu, 0x21);
     if (!rt_jc(cpu)) {
         cpu->cycles += 9;
@@ -78,20 +78,20 @@ open:
         return;
     }
     cpu->cycles += 4;
-    op_set_al(cpu, op_inc8(cpu, op_read8(cpu, cpu->es, 0x042F)));
-    op_sub8(cpu, op_al(cpu), 0x5B);
+    rt_set_al(cpu, op_inc8(cpu, op_read8(cpu, cpu->es, 0x042F)));
+    op_sub8(cpu, rt_al(cpu), 0x5B);
     if (!rt_jc(cpu)) {
         cpu->cycles += 1;
-        op_set_al(cpu, 0x41);
+        rt_set_al(cpu, 0x41);
     }
     cpu->cycles += 2;
-    op_sub8(cpu, op_al(cpu), op_read8(cpu, cpu->ds, 0x042E));
+    op_sub8(cpu, rt_al(cpu), op_read8(cpu, cpu->ds, 0x042E));
     if (rt_jz(cpu)) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, op_050e, 0x0502);
     }
     cpu->cycles += 2;
-    op_write8(cpu, cpu->es, 0x042F, op_al(cpu));
+    op_write8(cpu, cpu->es, 0x042F, rt_al(cpu));
     op_poll(cpu, 0x0506);
     goto open;
 }
@@ -109,15 +109,15 @@ void op_050e(CpuState* cpu) {
     op_push16(cpu, cpu->es);
     cpu->ax = 0;
     cpu->ds = cpu->ax;
-    op_set_al(cpu, op_read8(cpu, cpu->ds, 0x054C));
+    rt_set_al(cpu, op_read8(cpu, cpu->ds, 0x054C));
     op_push16(cpu, cpu->ax);
-    op_set_ah(cpu, 0x41);
+    rt_set_ah(cpu, 0x41);
     dos_int(cpu, 0x18);
     RT_NEAR_CALL(cpu, op_0572, 0x0521);
     RT_NEAR_CALL(cpu, op_058e, 0x0524);
     cpu->cycles += 8;
     rt_set_lo(&cpu->cx, 0x10);
-    op_set_ah(cpu, 0x02);
+    rt_set_ah(cpu, 0x02);
     rt_set_lo(&cpu->dx, 0x85);
     dos_int(cpu, 0xDC);
     rt_cld(cpu);
@@ -131,26 +131,26 @@ text:
     cpu->ax = op_inc16(cpu, cpu->ax);
     if (rt_jz(cpu)) goto wait;
     cpu->cycles += 2;
-    op_set_ah(cpu, 0x03);
+    rt_set_ah(cpu, 0x03);
     dos_int(cpu, 0xDC);
 chars:
     cpu->cycles += 3;
     op_lodsb(cpu);
-    op_logic8(cpu, op_al(cpu));
+    op_logic8(cpu, rt_al(cpu));
     if (rt_jz(cpu)) {
         cpu->cycles += 1;
         op_poll(cpu, 0x054B);
         goto text;
     }
     cpu->cycles += 4;
-    rt_set_lo(&cpu->dx, op_al(cpu));
-    op_set_ah(cpu, 0x00);
+    rt_set_lo(&cpu->dx, rt_al(cpu));
+    rt_set_ah(cpu, 0x00);
     dos_int(cpu, 0xDC);
     op_poll(cpu, 0x0549);
     goto chars;
 wait:
     cpu->cycles += 3;
-    op_set_ah(cpu, 0x02);
+    rt_set_ah(cpu, 0x02);
     rt_set_lo(&cpu->dx, 0xE1);
     dos_int(cpu, 0xDC);
     // Nothing held, then a press, then its release.
@@ -172,10 +172,10 @@ release:
     cpu->cycles += 4;
     RT_NEAR_CALL(cpu, op_057a, 0x0565);
     cpu->ax = op_pop16(cpu);
-    op_logic8(cpu, (uint8_t)(op_al(cpu) & 0x80));
+    op_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x80));
     if (!rt_jz(cpu)) {
         cpu->cycles += 2;
-        op_set_ah(cpu, 0x40);
+        rt_set_ah(cpu, 0x40);
         dos_int(cpu, 0x18);
     }
     cpu->cycles += 4;
@@ -239,12 +239,12 @@ void op_07cf(CpuState* cpu) {
     op_push16(cpu, cpu->dx);
     op_write16(cpu, cpu->cs, 0x0830, cpu->ss);
     op_write16(cpu, cpu->cs, 0x0832, cpu->sp);
-    op_set_al(cpu, 0);
+    rt_set_al(cpu, 0);
     RT_NEAR_CALL(cpu, op_04b3, 0x07E1);
     if (rt_jc(cpu)) goto out;
     cpu->cycles += 6;
     op_push16(cpu, cpu->ax);
-    op_set_ah(cpu, 0x48);
+    rt_set_ah(cpu, 0x48);
     cpu->bx = 0x1000;
     dos_int(cpu, 0x21);
     cpu->bx = op_pop16(cpu);
@@ -257,7 +257,7 @@ void op_07cf(CpuState* cpu) {
     if (rt_jc(cpu)) goto out;
     cpu->cycles += 13;
     op_push16(cpu, cpu->ax);
-    op_set_ah(cpu, 0x3E);
+    rt_set_ah(cpu, 0x3E);
     dos_int(cpu, 0x21);
     cpu->ax = op_pop16(cpu);
     cpu->ax = op_add16(cpu, cpu->ax, 0x0F);
@@ -269,7 +269,7 @@ void op_07cf(CpuState* cpu) {
     cpu->bx = cpu->ax;
     op_push16(cpu, cpu->ds);
     cpu->es = op_pop16(cpu);
-    op_set_ah(cpu, 0x4A);
+    rt_set_ah(cpu, 0x4A);
     dos_int(cpu, 0x21);
     if (rt_jc(cpu)) goto out;
     cpu->cycles += 6;

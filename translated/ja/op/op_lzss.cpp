@@ -69,7 +69,7 @@ void op_0949(CpuState* cpu) {
     cpu->bx = op_read16(cpu, cpu->cs, 0x3B22);
     cpu->cx = 0x4000;
     cpu->dx = 0;
-    op_set_ah(cpu, 0x3F);
+    rt_set_ah(cpu, 0x3F);
     dos_int(cpu, 0x21);
     if (rt_jc(cpu)) goto refilled;
     cpu->cycles += 4;
@@ -84,7 +84,7 @@ refilled:
     cpu->bx = op_pop16(cpu);
     if (rt_jc(cpu)) {
         cpu->cycles += 2;
-        op_set_al(cpu, 0);
+        rt_set_al(cpu, 0);
         goto leave;
     }
 take:
@@ -100,7 +100,7 @@ take:
     cpu->si = op_pop16(cpu);
 leave:
     cpu->cycles += 3;
-    op_set_ah(cpu, op_read8(cpu, cpu->cs, 0x09C6));
+    rt_set_ah(cpu, op_read8(cpu, cpu->cs, 0x09C6));
     cpu->ds = op_pop16(cpu);
     rt_ret(cpu, 0);
 }
@@ -111,7 +111,7 @@ void op_093c(CpuState* cpu) {
     RT_NEAR_CALL(cpu, op_0949, 0x093F);
     if (rt_jc(cpu)) goto leave;
     cpu->cycles += 3;
-    op_set_ah(cpu, op_al(cpu));
+    rt_set_ah(cpu, rt_al(cpu));
     RT_NEAR_CALL(cpu, op_0949, 0x0946);
     cpu->ax = (uint16_t)(cpu->ax << 8 | cpu->ax >> 8);
 leave:
@@ -157,7 +157,7 @@ group:
         if (rt_jc(cpu)) goto done;
         cpu->cycles += 2;
         rt_set_hi(&cpu->dx, 0xFF);
-        rt_set_lo(&cpu->dx, op_al(cpu));
+        rt_set_lo(&cpu->dx, rt_al(cpu));
     }
     cpu->cycles += 2;
     op_logic8(cpu, (uint8_t)(rt_lo(cpu->dx) & 1));
@@ -168,7 +168,7 @@ group:
         if (rt_jc(cpu)) goto done;
         cpu->cycles += 5;
         op_stosb(cpu);
-        op_write8(cpu, cpu->ds, (uint16_t)(cpu->bx + 0x3B2F), op_al(cpu));
+        op_write8(cpu, cpu->ds, (uint16_t)(cpu->bx + 0x3B2F), rt_al(cpu));
         cpu->bx = op_inc16(cpu, cpu->bx);
         cpu->bx = op_logic16(cpu, (uint16_t)(cpu->bx & 0x0FFF));
         goto next;
@@ -178,12 +178,12 @@ group:
     RT_NEAR_CALL(cpu, op_0949, 0x08B1);
     if (rt_jc(cpu)) goto done;
     cpu->cycles += 4;
-    op_set_ah(cpu, 0);
+    rt_set_ah(cpu, 0);
     cpu->si = cpu->ax;
     RT_NEAR_CALL(cpu, op_0949, 0x08BA);
     if (rt_jc(cpu)) goto done;
     cpu->cycles += 7;
-    rt_set_lo(&cpu->cx, op_al(cpu));
+    rt_set_lo(&cpu->cx, rt_al(cpu));
     rt_set_hi(&cpu->cx, 0);
     cpu->ax = op_logic16(cpu, (uint16_t)(cpu->ax & 0x00F0));
     cpu->ax = rt_shl16(cpu, cpu->ax, 4);
@@ -192,11 +192,11 @@ group:
     cpu->cx = op_add16(cpu, cpu->cx, 3);
 copy:
     cpu->cycles += 8;
-    op_set_al(cpu, op_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 0x3B2F)));
+    rt_set_al(cpu, op_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 0x3B2F)));
     cpu->si = op_inc16(cpu, cpu->si);
     cpu->si = op_logic16(cpu, (uint16_t)(cpu->si & 0x0FFF));
     op_stosb(cpu);
-    op_write8(cpu, cpu->ds, (uint16_t)(cpu->bx + 0x3B2F), op_al(cpu));
+    op_write8(cpu, cpu->ds, (uint16_t)(cpu->bx + 0x3B2F), rt_al(cpu));
     cpu->bx = op_inc16(cpu, cpu->bx);
     cpu->bx = op_logic16(cpu, (uint16_t)(cpu->bx & 0x0FFF));
     op_poll(cpu, 0x08E1);
@@ -221,7 +221,7 @@ void op_0928(CpuState* cpu) {
     op_push16(cpu, cpu->dx);
     op_push16(cpu, cpu->es);
     cpu->bx = op_read16(cpu, cpu->cs, 0x3B22);
-    op_set_ah(cpu, 0x3E);
+    rt_set_ah(cpu, 0x3E);
     dos_int(cpu, 0x21);
     cpu->es = op_pop16(cpu);
     cpu->dx = op_pop16(cpu);
@@ -238,7 +238,7 @@ void op_0834(CpuState* cpu) {
     op_push16(cpu, cpu->ax);
     op_push16(cpu, cpu->di);
     op_push16(cpu, cpu->es);
-    op_set_al(cpu, 0);
+    rt_set_al(cpu, 0);
     RT_NEAR_CALL(cpu, op_08e9, 0x083C);
     if (rt_jc(cpu)) goto out;
     cpu->cycles += 2;

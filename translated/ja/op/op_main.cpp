@@ -6,7 +6,7 @@
 // Step 18: AL = exit code.
 static void op_main_end(CpuState* cpu) {
     cpu->cycles += 35;
-    op_write8(cpu, cpu->cs, 0x042D, op_al(cpu));
+    op_write8(cpu, cpu->cs, 0x042D, rt_al(cpu));
     // The three vectors of the start-up back: 23h, 05h, 06h.
     cpu->dx = op_read16(cpu, cpu->cs, 0x3A0A);
     cpu->ds = op_read16(cpu, cpu->cs, 0x3A0C);
@@ -27,10 +27,10 @@ static void op_main_end(CpuState* cpu) {
     rt_set_lo(&cpu->bx, 0);
     RT_NEAR_CALL(cpu, op_0cff, 0x0250);
     RT_NEAR_CALL(cpu, op_09fe, 0x0253);
-    op_set_ah(cpu, 0x0C);
+    rt_set_ah(cpu, 0x0C);
     dos_int(cpu, 0x18);
     // ESC "*" clears the text screen.
-    op_set_ah(cpu, 0x02);
+    rt_set_ah(cpu, 0x02);
     rt_set_lo(&cpu->dx, 0x1B);
     dos_int(cpu, 0x21);
     rt_set_lo(&cpu->dx, 0x2A);
@@ -40,8 +40,8 @@ static void op_main_end(CpuState* cpu) {
     rt_set_lo(&cpu->dx, op_read8(cpu, cpu->ds, 0x042C));
     cpu->ax = 0x3301;
     dos_int(cpu, 0x21);
-    op_set_al(cpu, op_read8(cpu, cpu->ds, 0x042D));
-    op_set_ah(cpu, 0x4C);
+    rt_set_al(cpu, op_read8(cpu, cpu->ds, 0x042D));
+    rt_set_ah(cpu, 0x4C);
     dos_int(cpu, 0x21);
     rt_continue_at(cpu, 0x0277);
 }
@@ -49,7 +49,7 @@ static void op_main_end(CpuState* cpu) {
 // Step 17.
 static void op_main_fail(CpuState* cpu) {
     cpu->cycles += 1;
-    op_set_al(cpu, 0xFF);
+    rt_set_al(cpu, 0xFF);
     RT_TAIL(cpu, op_main_end);
 }
 
@@ -61,7 +61,7 @@ void op_0100(CpuState* cpu) {
     cpu->bx = 0x6E42;
     cpu->bx = rt_shr16(cpu, cpu->bx, 4);
     cpu->bx = op_inc16(cpu, cpu->bx);
-    op_set_ah(cpu, 0x4A);
+    rt_set_ah(cpu, 0x4A);
     dos_int(cpu, 0x21);
     if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
     cpu->cycles += 2;
@@ -70,13 +70,13 @@ void op_0100(CpuState* cpu) {
     // The drive of the path at 0422h: each letter from the image's up to "Z".
 drive:
     cpu->cycles += 3;
-    op_set_ah(cpu, 0x3B);
+    rt_set_ah(cpu, 0x3B);
     dos_int(cpu, 0x21);
     if (!rt_jc(cpu)) {
         cpu->cycles += 5;
         rt_set_lo(&cpu->dx, op_read8(cpu, cpu->ds, 0x0422));
         rt_set_lo(&cpu->dx, rt_flags_sub8(cpu, rt_lo(cpu->dx), 0x41));
-        op_set_ah(cpu, 0x0E);
+        rt_set_ah(cpu, 0x0E);
         dos_int(cpu, 0x21);
         goto shown;
     }
@@ -87,7 +87,7 @@ drive:
     if (!rt_jz(cpu)) goto drive;
 shown:
     cpu->cycles += 3;
-    op_set_ah(cpu, 0x41);
+    rt_set_ah(cpu, 0x41);
     dos_int(cpu, 0x18);
     cpu->dx = 0x03F7;
     RT_TAIL(cpu, op_main_from_013e);
@@ -97,7 +97,7 @@ shown:
 // retrace interrupt and the board; on into the scene loop.
 void en_op_013e(CpuState* cpu) {
     cpu->cycles += 5;
-    op_set_ah(cpu, 0x09);
+    rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
     RT_NEAR_CALL(cpu, op_09fe, 0x0145);
     // The 16 KB read buffer of the packed-file reader.
@@ -117,7 +117,7 @@ void en_op_013e(CpuState* cpu) {
     op_write16(cpu, cpu->ds, 0x39FA, cpu->ax);
     cpu->ax = op_add16(cpu, cpu->ax, 0x2000);
     op_write16(cpu, cpu->ds, 0x39FC, cpu->ax);
-    op_set_al(cpu, 0);
+    rt_set_al(cpu, 0);
     cpu->dx = 0x040C;
     RT_NEAR_CALL(cpu, op_08e9, 0x0174);
     if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
@@ -140,7 +140,7 @@ header:
     RT_NEAR_CALL(cpu, op_093c, 0x0199);
     if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
     cpu->cycles += 3;
-    op_set_ah(cpu, 0x48);
+    rt_set_ah(cpu, 0x48);
     dos_int(cpu, 0x21);
     if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
     cpu->cycles += 8;
@@ -160,11 +160,11 @@ header:
     cpu->si = 0x399E;
     rt_set_lo(&cpu->bx, 0);
     RT_NEAR_CALL(cpu, op_0cff, 0x01C9);
-    op_set_ah(cpu, 0x40);
+    rt_set_ah(cpu, 0x40);
     dos_int(cpu, 0x18);
     RT_NEAR_CALL(cpu, op_02fb, 0x01D0);
     RT_NEAR_CALL(cpu, op_0fd2, 0x01D3);
-    op_write8(cpu, cpu->ds, 0x39F0, op_al(cpu));
+    op_write8(cpu, cpu->ds, 0x39F0, rt_al(cpu));
     cpu->dx = 0x0418;
     RT_NEAR_CALL(cpu, op_0fd7, 0x01DC);
     if (rt_jc(cpu)) RT_TAIL(cpu, op_main_fail);
@@ -208,10 +208,10 @@ next:
     // A scene ended the opening: the song fades out at speed 20.
     cpu->cycles += 7;
     rt_pushf(cpu);
-    op_set_al(cpu, 0x14);
+    rt_set_al(cpu, 0x14);
     RT_NEAR_CALL(cpu, op_1055, 0x0213);
     rt_popf_irq(cpu);
-    op_set_al(cpu, 0);
-    op_set_al(cpu, rt_flags_adc8(cpu, op_al(cpu), 0));
+    rt_set_al(cpu, 0);
+    rt_set_al(cpu, rt_flags_adc8(cpu, rt_al(cpu), 0));
     RT_TAIL(cpu, op_main_end);
 }

@@ -7,7 +7,7 @@
 // INT 60h AH=09h: the board status in AL.
 void op_0fd2(CpuState* cpu) {
     cpu->cycles += 3;
-    op_set_ah(cpu, 0x09);
+    rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x60);
     rt_ret(cpu, 0);
 }
@@ -29,7 +29,7 @@ void op_1067(CpuState* cpu) {
 void op_103b(CpuState* cpu) {
     cpu->cycles += 5;
     rt_pusha(cpu);
-    op_set_ah(cpu, 0x00);
+    rt_set_ah(cpu, 0x00);
     RT_NEAR_CALL(cpu, op_1067, 0x1041);
     rt_popa(cpu);
     rt_ret(cpu, 0);
@@ -39,11 +39,11 @@ void op_103b(CpuState* cpu) {
 void op_1043(CpuState* cpu) {
     cpu->cycles += 9;
     rt_pusha(cpu);
-    op_set_ah(cpu, 0x01);
+    rt_set_ah(cpu, 0x01);
     RT_NEAR_CALL(cpu, op_1067, 0x1049);
-    op_set_ah(cpu, 0x04);
+    rt_set_ah(cpu, 0x04);
     RT_NEAR_CALL(cpu, op_1067, 0x104E);
-    op_set_ah(cpu, 0x0D);
+    rt_set_ah(cpu, 0x0D);
     RT_NEAR_CALL(cpu, op_1067, 0x1053);
     rt_popa(cpu);
     rt_ret(cpu, 0);
@@ -54,13 +54,13 @@ void op_1043(CpuState* cpu) {
 void op_1055(CpuState* cpu) {
     cpu->cycles += 3;
     rt_pusha(cpu);
-    op_set_ah(cpu, 0x02);
+    rt_set_ah(cpu, 0x02);
     RT_NEAR_CALL(cpu, op_1067, 0x105B);
 status:
     cpu->cycles += 4;
     cpu->ax = 0x08FF;
     RT_NEAR_CALL(cpu, op_1067, 0x1061);
-    op_set_al(cpu, op_inc8(cpu, op_al(cpu)));
+    rt_set_al(cpu, op_inc8(cpu, rt_al(cpu)));
     op_poll(cpu, 0x1063);
     if (!rt_jz(cpu)) goto status;
     cpu->cycles += 2;
@@ -82,11 +82,11 @@ void op_1072(CpuState* cpu) {
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
     op_push16(cpu, cpu->es);
-    op_set_ah(cpu, 0x00);
+    rt_set_ah(cpu, 0x00);
     dos_int(cpu, 0x63);
     // MOV AH,03h; INT 63h (with the registers the stop call left)
     cpu->cycles += 2;
-    op_set_ah(cpu, 0x03);
+    rt_set_ah(cpu, 0x03);
     dos_int(cpu, 0x63);
     // POP ES; POP DS; POPA
     cpu->cycles += 3;
@@ -106,11 +106,11 @@ leave:
 void op_0ffd(CpuState* cpu) {
     cpu->cycles += 4;
     op_push16(cpu, cpu->ax);
-    op_set_al(cpu, op_read8(cpu, cpu->cs, 0x39F0));
-    op_sub8(cpu, op_al(cpu), 0xFF);
+    rt_set_al(cpu, op_read8(cpu, cpu->cs, 0x39F0));
+    op_sub8(cpu, rt_al(cpu), 0xFF);
     if (rt_jz(cpu)) goto leave;
     cpu->cycles += 2;
-    op_logic8(cpu, op_al(cpu));
+    op_logic8(cpu, rt_al(cpu));
     if (!rt_jz(cpu)) goto load;
     cpu->cycles += 2;
     op_push16(cpu, cpu->si);
@@ -118,7 +118,7 @@ void op_0ffd(CpuState* cpu) {
 name_end:
     cpu->cycles += 3;
     op_lodsb(cpu);
-    op_logic8(cpu, op_al(cpu));
+    op_logic8(cpu, rt_al(cpu));
     op_poll(cpu, 0x1011);
     if (!rt_jz(cpu)) goto name_end;
     cpu->cycles += 3;
@@ -138,7 +138,7 @@ load:
     op_push16(cpu, cpu->dx);
     op_push16(cpu, cpu->ds);
     RT_NEAR_CALL(cpu, op_1043, 0x1026);
-    op_set_ah(cpu, 0x06);
+    rt_set_ah(cpu, 0x06);
     RT_NEAR_CALL(cpu, op_1067, 0x102B);
     cpu->ax = cpu->ds;
     cpu->es = cpu->ax;
@@ -173,7 +173,7 @@ void op_0fd7(CpuState* cpu) {
     op_push16(cpu, cpu->dx);
     op_push16(cpu, cpu->ds);
     RT_NEAR_CALL(cpu, op_1043, 0x0FE7);
-    op_set_ah(cpu, 0x04);
+    rt_set_ah(cpu, 0x04);
     dos_int(cpu, 0x64);
     cpu->ax = cpu->ds;
     cpu->es = cpu->ax;
@@ -193,7 +193,7 @@ void op_0fd7(CpuState* cpu) {
 static void op_music_scene(CpuState* cpu, uint16_t name, uint16_t ret_fade, uint16_t ret_load,
                            uint16_t ret_start) {
     cpu->cycles += 5;
-    op_set_al(cpu, 0x14);
+    rt_set_al(cpu, 0x14);
     RT_NEAR_CALL(cpu, op_1055, ret_fade);
     cpu->dx = name;
     RT_NEAR_CALL(cpu, op_0ffd, ret_load);

@@ -26,7 +26,7 @@ void op_tick_wait(CpuState* cpu, uint16_t ticks, uint16_t poll_ip) {
         if (rt_jae(cpu)) break;
         // MOV AH,01h; INT 18h; CMP BH,1; JNZ loop
         cpu->cycles += 4;
-        op_set_ah(cpu, 0x01);
+        rt_set_ah(cpu, 0x01);
         dos_int(cpu, 0x18);
         op_sub8(cpu, rt_hi(cpu->bx), 1);
         op_poll(cpu, poll_ip);
@@ -50,7 +50,7 @@ static void op_call_decoder(CpuState* cpu, uint16_t return_ip) {
 static void op_free_ds_block(CpuState* cpu) {
     cpu->cycles += 4;
     cpu->es = cpu->ds;
-    op_set_ah(cpu, 0x49);
+    rt_set_ah(cpu, 0x49);
     dos_int(cpu, 0x21);
 }
 
@@ -64,7 +64,7 @@ static void op_decode_file(CpuState* cpu, uint8_t mode, uint16_t load_ret, uint1
     if (!rt_jc(cpu)) {
         cpu->cycles += 3;
         cpu->ds = cpu->ax;
-        op_set_al(cpu, mode);
+        rt_set_al(cpu, mode);
         op_call_decoder(cpu, decode_ret);
         cpu->cycles += 1;
         if (!rt_jc(cpu)) op_free_ds_block(cpu);
@@ -82,7 +82,7 @@ void op_0b25(CpuState* cpu) { op_decode_file(cpu, 1, 0x0B2B, 0x0B36); }
 static void op_decode_block(CpuState* cpu, uint8_t mode, uint16_t decode_ret) {
     cpu->cycles += 5;
     op_push_all(cpu);
-    op_set_al(cpu, mode);
+    rt_set_al(cpu, mode);
     op_call_decoder(cpu, decode_ret);
     cpu->cycles += 1;
     if (!rt_jc(cpu)) op_free_ds_block(cpu);
@@ -201,10 +201,10 @@ void op_1669(CpuState* cpu) {
     op_write16(cpu, cs, 0x1725, cpu->dx);
     cpu->bx = (uint16_t)(2 * cpu->ax + OP_SEGMENT_LIST);
     cpu->es = cs;
-    op_set_al(cpu, op_read8(cpu, cs, OP_SHOWN_PAGE));
-    pc98_out8(cpu, 0xA6, op_al(cpu));
+    rt_set_al(cpu, op_read8(cpu, cs, OP_SHOWN_PAGE));
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
     cpu->ds = op_read16(cpu, cs, cpu->bx);
-    op_set_al(cpu, 0);
+    rt_set_al(cpu, 0);
     cpu->di = OP_P1;
     op_call_decoder(cpu, 0x1694);
     cpu->cycles += 10;
@@ -214,8 +214,8 @@ void op_1669(CpuState* cpu) {
     op_write16(cpu, cs, 0x1781, cpu->bx);
     op_write16(cpu, cs, 0x1783, cpu->cx);
     op_write16(cpu, cs, 0x1785, cpu->dx);
-    op_set_al(cpu, op_read8(cpu, cs, OP_DRAWN_PAGE));
-    pc98_out8(cpu, 0xA6, op_al(cpu));
+    rt_set_al(cpu, op_read8(cpu, cs, OP_DRAWN_PAGE));
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
     if (rt_jc(cpu)) goto done;
     cpu->cycles += 3;
     rt_set_lo(&cpu->bx, 0);
@@ -493,7 +493,7 @@ void op_344d(CpuState* cpu) {
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
     rt_cld(cpu);
-    op_set_ah(cpu, 1);
+    rt_set_ah(cpu, 1);
     for (int i = 0; i < 4; i++) {
         cpu->cycles += 2;
         cpu->bx = planes[i];
@@ -519,15 +519,15 @@ void op_346f(CpuState* cpu) {
         cpu->cx = 7;
         do {
             cpu->cycles += 15;
-            uint8_t al = op_al(cpu), ah = rt_hi(cpu->ax);
+            uint8_t al = rt_al(cpu), ah = rt_hi(cpu->ax);
             pc98_out8(cpu, 0xA6, al);
-            op_set_al(cpu, (uint8_t)(al ^ ah));
+            rt_set_al(cpu, (uint8_t)(al ^ ah));
             cpu->bx = op_read16(cpu, cpu->ds, cpu->si);
             cpu->dx = op_read16(cpu, cpu->ds, (uint16_t)(cpu->si + 2));
             cpu->di = op_read16(cpu, cpu->ds, (uint16_t)(cpu->si + 4));
             cpu->bp = op_read16(cpu, cpu->ds, (uint16_t)(cpu->si + 6));
-            pc98_out8(cpu, 0xA6, op_al(cpu));
-            op_set_al(cpu, al);
+            pc98_out8(cpu, 0xA6, rt_al(cpu));
+            rt_set_al(cpu, al);
             op_write16(cpu, cpu->ds, cpu->si, cpu->bx);
             op_write16(cpu, cpu->ds, (uint16_t)(cpu->si + 2), cpu->dx);
             op_write16(cpu, cpu->ds, (uint16_t)(cpu->si + 4), cpu->di);
@@ -541,7 +541,7 @@ void op_346f(CpuState* cpu) {
         op_poll(cpu, 0x34A2);
     } while (--cpu->cx != 0);
     cpu->cycles += 2;
-    pc98_out8(cpu, 0xA6, op_al(cpu));
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 

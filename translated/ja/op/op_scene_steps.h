@@ -195,12 +195,12 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
 #define OP_FLIP(ret) OP_STEP_CALL(op_0a48, ret, 1)
 #define OP_CLEAR(ret)                    \
     do {                                 \
-        op_set_al(cpu, 0);               \
+        rt_set_al(cpu, 0);               \
         OP_STEP_CALL(op_0a78, ret, 2);   \
     } while (0)
 #define OP_CLEAR_BOTH(ret)               \
     do {                                 \
-        op_set_al(cpu, 0);               \
+        rt_set_al(cpu, 0);               \
         OP_STEP_CALL(op_0a67, ret, 2);   \
     } while (0)
 #define OP_MODE(ret) OP_STEP_CALL(op_09fe, ret, 1)
@@ -215,7 +215,7 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
 #define OP_CAPTION(n, ret)               \
     do {                                 \
         op_set_ticks(cpu, 0);            \
-        op_set_al(cpu, (n));             \
+        rt_set_al(cpu, (n));             \
         OP_STEP_CALL(op_372c, ret, 2);   \
         OP_FAIL_TEST();                  \
     } while (0)

@@ -184,7 +184,7 @@ void op_exit_x4(CpuState* cpu, uint16_t ret_mode) {
         if (rt_jz(cpu)) break;
         cpu->cycles += 4;
         cpu->es = cpu->ax;
-        op_set_ah(cpu, 0x49);
+        rt_set_ah(cpu, 0x49);
         dos_int(cpu, 0x21);
         op_poll(cpu, 0x1658);
     }
@@ -230,8 +230,8 @@ void op_372c(CpuState* cpu) {
     cpu->es = cs;
     op_write16(cpu, cs, 0x378A, cpu->ss);
     op_write16(cpu, cs, 0x378C, cpu->sp);
-    op_set_al(cpu, op_add8(cpu, op_al(cpu), 0x30));
-    op_write8(cpu, cs, 0x37AA, op_al(cpu));
+    rt_set_al(cpu, op_add8(cpu, rt_al(cpu), 0x30));
+    op_write8(cpu, cs, 0x37AA, rt_al(cpu));
     OP_FLIP(0x3745);
     OP_CLEAR(0x374A);
     OP_SCROLL_RESET(0x374D);

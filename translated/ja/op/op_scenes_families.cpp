@@ -339,7 +339,7 @@ void op_325e(CpuState* cpu) {
     OP_CLEAR(0x32D4);
     OP_FILE_TO_VRAM(0x3920, OP_P1, 0x32DF);
     cpu->cycles += 1;
-    op_set_al(cpu, op_read8(cpu, cpu->cs, OP_DRAWN_PAGE));
+    rt_set_al(cpu, op_read8(cpu, cpu->cs, OP_DRAWN_PAGE));
     OP_STEP_CALL(op_344d, 0x32EA, 1);
     OP_SKIP_TEST(0x32ED);
     {
@@ -395,12 +395,12 @@ scene_exit:
         for (;;) {                                                               \
             OP_STEP_CALL(op_2b10, r0, 1);                                        \
             cpu->cycles += 2;                                                    \
-            op_set_al(cpu, 0);                                                   \
+            rt_set_al(cpu, 0);                                                   \
             pc98_out8(cpu, 0xA4, 0);                                             \
             OP_SKIP_TEST(r1);                                                    \
             OP_STEP_CALL(op_2b10, r2, 1);                                        \
             cpu->cycles += 2;                                                    \
-            op_set_al(cpu, 1);                                                   \
+            rt_set_al(cpu, 1);                                                   \
             pc98_out8(cpu, 0xA4, 1);                                             \
             OP_SKIP_TEST(r3);                                                    \
             op_fade_out_at(cpu, OP_TICKS, 0x0120, 2);                            \

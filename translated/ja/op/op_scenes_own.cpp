@@ -73,7 +73,7 @@ void op_128c(CpuState* cpu) {
         op_push16(cpu, cpu->si);
         op_push16(cpu, cpu->ds);
         cpu->ds = cpu->ax;
-        op_set_al(cpu, 1);
+        rt_set_al(cpu, 1);
         cpu->di = OP_P2;
         cpu->bx = op_read16(cpu, cpu->cs, OP_BUFFER2);
         rt_far_call_ptr(cpu, cpu->cs, OP_DECODER_OFF, 0x1370);
@@ -310,7 +310,7 @@ void op_21b6(CpuState* cpu) {
     cpu->ax = cpu->cs;
     cpu->es = cpu->ax;
     cpu->dx = 0x4B40;
-    op_set_al(cpu, 0x71);
+    rt_set_al(cpu, 0x71);
     cpu->cx = 0x1F01;
     rt_set_lo(&cpu->bx, 0);
     RT_NEAR_CALL(cpu, op_1072, 0x226D);
@@ -391,12 +391,12 @@ void op_261a(CpuState* cpu) {
                 do {
                     // MOV AL,[DI]; INC AL; CMP AL,0Fh; JBE store
                     cpu->cycles += 4;
-                    op_set_al(cpu, op_inc8(cpu, op_read8(cpu, cpu->ds, cpu->di)));
-                    op_sub8(cpu, op_al(cpu), 0x0F);
+                    rt_set_al(cpu, op_inc8(cpu, op_read8(cpu, cpu->ds, cpu->di)));
+                    op_sub8(cpu, rt_al(cpu), 0x0F);
                     if (rt_ja(cpu)) {
                         // MOV AL,0Fh
                         cpu->cycles += 1;
-                        op_set_al(cpu, 0x0F);
+                        rt_set_al(cpu, 0x0F);
                     }
                     // store: STOSB; LOOP
                     cpu->cycles += 2;

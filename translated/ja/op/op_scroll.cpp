@@ -15,9 +15,9 @@ void op_0e22(CpuState* cpu) {
     cpu->ax = 0;
     cpu->ds = cpu->cs;
     op_write16(cpu, cpu->ds, 0x39CE, cpu->ax);
-    op_write8(cpu, cpu->ds, 0x39D0, op_al(cpu));
+    op_write8(cpu, cpu->ds, 0x39D0, rt_al(cpu));
     op_write16(cpu, cpu->ds, 0x39D3, cpu->ax);
-    op_write8(cpu, cpu->ds, 0x39D5, op_al(cpu));
+    op_write8(cpu, cpu->ds, 0x39D5, rt_al(cpu));
     op_write16(cpu, cpu->ds, 0x39D1, 400);
     op_write16(cpu, cpu->ds, 0x39D6, cpu->ax);
     RT_NEAR_CALL(cpu, op_0e4a, 0x0E46);
@@ -87,18 +87,18 @@ void op_0e4a(CpuState* cpu) {
 static void op_area_lines(CpuState* cpu, uint16_t ret_low, uint16_t ret_high) {
     cpu->bx = op_inc16(cpu, cpu->bx);
     op_lodsb(cpu);
-    op_set_ah(cpu, op_al(cpu));
+    rt_set_ah(cpu, rt_al(cpu));
     op_lodsb(cpu);
-    rt_set_lo(&cpu->dx, op_al(cpu));
-    op_set_al(cpu, (uint8_t)rt_shl8(cpu, op_al(cpu), rt_lo(cpu->cx)));
+    rt_set_lo(&cpu->dx, rt_al(cpu));
+    rt_set_al(cpu, (uint8_t)rt_shl8(cpu, rt_al(cpu), rt_lo(cpu->cx)));
     rt_set_lo(&cpu->dx, (uint8_t)rt_shr8(cpu, rt_lo(cpu->dx), rt_lo(cpu->cx)));
-    op_set_al(cpu, op_logic8(cpu, (uint8_t)(op_al(cpu) | rt_hi(cpu->ax))));
+    rt_set_al(cpu, op_logic8(cpu, (uint8_t)(rt_al(cpu) | rt_hi(cpu->ax))));
     RT_NEAR_CALL(cpu, op_0f19, ret_low);
     cpu->bx = op_inc16(cpu, cpu->bx);
     op_lodsb(cpu);
-    op_set_al(cpu, (uint8_t)rt_shl8(cpu, op_al(cpu), rt_lo(cpu->cx)));
-    op_set_al(cpu, op_logic8(cpu, (uint8_t)(op_al(cpu) | rt_lo(cpu->dx))));
-    op_set_al(cpu, op_logic8(cpu, (uint8_t)(op_al(cpu) | op_read8(cpu, cpu->ds, 0x39DA))));
+    rt_set_al(cpu, (uint8_t)rt_shl8(cpu, rt_al(cpu), rt_lo(cpu->cx)));
+    rt_set_al(cpu, op_logic8(cpu, (uint8_t)(rt_al(cpu) | rt_lo(cpu->dx))));
+    rt_set_al(cpu, op_logic8(cpu, (uint8_t)(rt_al(cpu) | op_read8(cpu, cpu->ds, 0x39DA))));
     RT_NEAR_CALL(cpu, op_0f19, ret_high);
 }
 
@@ -134,10 +134,10 @@ void op_0ebc(CpuState* cpu) {
 void op_0f19(CpuState* cpu) {
     cpu->cycles += 7;
     op_push16(cpu, cpu->ax);
-    op_set_al(cpu, op_logic8(cpu, (uint8_t)(rt_lo(cpu->bx) | 0x70)));
-    pc98_out8(cpu, 0xA2, op_al(cpu));
+    rt_set_al(cpu, op_logic8(cpu, (uint8_t)(rt_lo(cpu->bx) | 0x70)));
+    pc98_out8(cpu, 0xA2, rt_al(cpu));
     cpu->ax = op_pop16(cpu);
-    pc98_out8(cpu, 0xA0, op_al(cpu));
+    pc98_out8(cpu, 0xA0, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -151,8 +151,8 @@ static void op_scroll_step(CpuState* cpu, uint16_t ret_ip) {
         op_write8(cpu, cpu->ds, 0x39E5, 0);
     }
     cpu->cycles += 4;
-    op_set_al(cpu, op_read8(cpu, cpu->ds, 0x39E4));
-    op_write8(cpu, cpu->ds, 0x39E3, op_al(cpu));
+    rt_set_al(cpu, op_read8(cpu, cpu->ds, 0x39E4));
+    op_write8(cpu, cpu->ds, 0x39E3, rt_al(cpu));
     cpu->ax = op_read16(cpu, cpu->ds, 0x39E8);
     RT_NEAR_CALL(cpu, op_0e4a, ret_ip);
 }
@@ -209,7 +209,7 @@ void op_190f(CpuState* cpu) {
     script:
         cpu->cycles += 3;
         op_lodsb(cpu);
-        op_sub8(cpu, op_al(cpu), 0xFF);
+        op_sub8(cpu, rt_al(cpu), 0xFF);
         if (rt_jz(cpu)) {
             cpu->cycles += 2;
             cpu->si = 0x19B2;
@@ -218,16 +218,16 @@ void op_190f(CpuState* cpu) {
         }
         cpu->cycles += 6;
         op_write16(cpu, cpu->ds, 0x39EC, cpu->si);
-        op_write8(cpu, cpu->ds, 0x39EA, op_al(cpu));
-        op_set_al(cpu, op_read8(cpu, cpu->ds, 0x39EB));
-        op_set_al(cpu, op_inc8(cpu, op_al(cpu)));
-        op_set_al(cpu, op_logic8(cpu, (uint8_t)(op_al(cpu) & 3)));
-        op_write8(cpu, cpu->ds, 0x39EB, op_al(cpu));
+        op_write8(cpu, cpu->ds, 0x39EA, rt_al(cpu));
+        rt_set_al(cpu, op_read8(cpu, cpu->ds, 0x39EB));
+        rt_set_al(cpu, op_inc8(cpu, rt_al(cpu)));
+        rt_set_al(cpu, op_logic8(cpu, (uint8_t)(rt_al(cpu) & 3)));
+        op_write8(cpu, cpu->ds, 0x39EB, rt_al(cpu));
     }
     cpu->cycles += 4;
     cpu->si = 0x3ABC;
-    op_set_al(cpu, op_read8(cpu, cpu->ds, 0x39EB));
-    op_sub8(cpu, op_al(cpu), 0);
+    rt_set_al(cpu, op_read8(cpu, cpu->ds, 0x39EB));
+    op_sub8(cpu, rt_al(cpu), 0);
     if (rt_jz(cpu)) {
         cpu->cycles += 4;
         cpu->di = 0x3A2C;
@@ -236,7 +236,7 @@ void op_190f(CpuState* cpu) {
         goto done;
     }
     cpu->cycles += 2;
-    op_sub8(cpu, op_al(cpu), 1);
+    op_sub8(cpu, rt_al(cpu), 1);
     if (rt_jz(cpu)) {
         static const uint16_t returns[8] = {0x1988, 0x198B, 0x198E, 0x1991,
                                             0x1994, 0x1997, 0x199A, 0x199D};
@@ -246,7 +246,7 @@ void op_190f(CpuState* cpu) {
         goto done;
     }
     cpu->cycles += 2;
-    op_sub8(cpu, op_al(cpu), 2);
+    op_sub8(cpu, rt_al(cpu), 2);
     if (!rt_jz(cpu)) goto done;
     cpu->cycles += 2;
     cpu->di = 0x3A5C;

@@ -12,7 +12,7 @@ void op_10c2(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV AH,48h; MOV BX,0192h; INT 21h; JC done
     cpu->cycles += 7;
     op_push_all(cpu);
-    op_set_ah(cpu, 0x48);
+    rt_set_ah(cpu, 0x48);
     cpu->bx = 0x0192;
     dos_int(cpu, 0x21);
     if (rt_jc(cpu)) goto done;
@@ -29,10 +29,10 @@ void op_10c2(CpuState* cpu) {
     cpu->cycles += 7;
     cpu->ds = cpu->ax;
     cpu->si = 0;
-    op_set_ah(cpu, 0x0D);
+    rt_set_ah(cpu, 0x0D);
     dos_int(cpu, 0x18);
-    op_set_al(cpu, 0x0B);
-    pc98_out8(cpu, 0x68, op_al(cpu));
+    rt_set_al(cpu, 0x0B);
+    pc98_out8(cpu, 0x68, rt_al(cpu));
     cpu->cx = 189;
     do {
         // LODSW; CALL 1109h
@@ -47,12 +47,12 @@ void op_10c2(CpuState* cpu) {
     // MOV AL,0Ah; OUT 68h,AL; MOV AH,0Ch; INT 18h; PUSH DS; POP ES; MOV
     // AH,49h; INT 21h
     cpu->cycles += 8;
-    op_set_al(cpu, 0x0A);
-    pc98_out8(cpu, 0x68, op_al(cpu));
-    op_set_ah(cpu, 0x0C);
+    rt_set_al(cpu, 0x0A);
+    pc98_out8(cpu, 0x68, rt_al(cpu));
+    rt_set_ah(cpu, 0x0C);
     dos_int(cpu, 0x18);
     cpu->es = cpu->ds;
-    op_set_ah(cpu, 0x49);
+    rt_set_ah(cpu, 0x49);
     dos_int(cpu, 0x21);
 done:
     // POP ES; POP DS; POPA; RET
@@ -71,22 +71,22 @@ void op_1109(CpuState* cpu) {
     op_push16(cpu, cpu->dx);
     op_push16(cpu, cpu->si);
     rt_cld(cpu);
-    pc98_out8(cpu, 0xA1, op_al(cpu));
-    op_set_al(cpu, (uint8_t)(rt_hi(cpu->ax) - 0x20));
-    pc98_out8(cpu, 0xA3, op_al(cpu));
+    pc98_out8(cpu, 0xA1, rt_al(cpu));
+    rt_set_al(cpu, (uint8_t)(rt_hi(cpu->ax) - 0x20));
+    pc98_out8(cpu, 0xA3, rt_al(cpu));
     rt_set_lo(&cpu->dx, 0);
     cpu->cx = 16;
     do {
         cpu->cycles += 12;
         uint8_t row = rt_lo(cpu->dx);
-        op_set_al(cpu, (uint8_t)(row | 0x20));
-        pc98_out8(cpu, 0xA5, op_al(cpu));
+        rt_set_al(cpu, (uint8_t)(row | 0x20));
+        pc98_out8(cpu, 0xA5, rt_al(cpu));
         op_lodsw(cpu);
-        pc98_out8(cpu, 0xA9, op_al(cpu));
-        op_set_al(cpu, row);
+        pc98_out8(cpu, 0xA9, rt_al(cpu));
+        rt_set_al(cpu, row);
         pc98_out8(cpu, 0xA5, row);
-        op_set_al(cpu, rt_hi(cpu->ax));
-        pc98_out8(cpu, 0xA9, op_al(cpu));
+        rt_set_al(cpu, rt_hi(cpu->ax));
+        pc98_out8(cpu, 0xA9, rt_al(cpu));
         rt_set_lo(&cpu->dx, op_inc8(cpu, row));
         op_poll(cpu, 0x112F);
     } while (--cpu->cx != 0);
@@ -114,7 +114,7 @@ static void op_cells(CpuState* cpu, uint16_t poll_ip) {
         cpu->cycles += 8;
         cpu->ax = cpu->dx;
         op_stosw(cpu);
-        op_set_al(cpu, (uint8_t)(op_al(cpu) | 0x80));
+        rt_set_al(cpu, (uint8_t)(rt_al(cpu) | 0x80));
         op_stosw(cpu);
         op_write8(cpu, cpu->es, cpu->si, 0x01);
         op_write8(cpu, cpu->es, (uint16_t)(cpu->si + 2), 0x01);
@@ -206,7 +206,7 @@ void op_11dd(CpuState* cpu) {
     cpu->cycles += 9;
     rt_pushf(cpu);
     rt_pusha(cpu);
-    op_set_ah(cpu, 0x0D);
+    rt_set_ah(cpu, 0x0D);
     dos_int(cpu, 0x18);
     cpu->di = 0;
     cpu->cx = 40;
@@ -214,7 +214,7 @@ void op_11dd(CpuState* cpu) {
     cpu->bx = 25;
     RT_NEAR_CALL(cpu, op_119c, 0x11F1);
     cpu->cycles += 5;
-    op_set_ah(cpu, 0x0C);
+    rt_set_ah(cpu, 0x0C);
     dos_int(cpu, 0x18);
     rt_popa(cpu);
     rt_popf_irq(cpu);

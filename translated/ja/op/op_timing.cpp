@@ -54,16 +54,16 @@ void op_02fb(CpuState* cpu) {
     cpu->ax = 0x250A;
     dos_int(cpu, 0x21);
     rt_cli(cpu);
-    op_set_al(cpu, pc98_in8(cpu, 0x02));
-    op_write8(cpu, cpu->ds, 0x042B, op_al(cpu));
-    op_set_al(cpu, (uint8_t)(op_al(cpu) & 0xFB));
-    op_logic8(cpu, op_al(cpu));
-    pc98_out8(cpu, 0x02, op_al(cpu));
+    rt_set_al(cpu, pc98_in8(cpu, 0x02));
+    op_write8(cpu, cpu->ds, 0x042B, rt_al(cpu));
+    rt_set_al(cpu, (uint8_t)(rt_al(cpu) & 0xFB));
+    op_logic8(cpu, rt_al(cpu));
+    pc98_out8(cpu, 0x02, rt_al(cpu));
     rt_popa(cpu);
     cpu->es = op_pop16(cpu);
     cpu->ds = op_pop16(cpu);
     rt_popf_irq(cpu);
-    pc98_out8(cpu, 0x64, op_al(cpu));
+    pc98_out8(cpu, 0x64, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -76,8 +76,8 @@ void op_0344(CpuState* cpu) {
     op_push16(cpu, cpu->es);
     rt_pusha(cpu);
     rt_cli(cpu);
-    op_set_al(cpu, op_read8(cpu, cpu->ds, 0x042B));
-    pc98_out8(cpu, 0x02, op_al(cpu));
+    rt_set_al(cpu, op_read8(cpu, cpu->ds, 0x042B));
+    pc98_out8(cpu, 0x02, rt_al(cpu));
     cpu->ax = 0x350A;
     dos_int(cpu, 0x21);
     op_sub16(cpu, cpu->es, cpu->cs);
@@ -136,7 +136,7 @@ void op_036b(CpuState* cpu) {
     rt_far_call_ptr(cpu, cpu->ds, 0x3A12, 0x039A);
 rearm:
     cpu->cycles += 5;
-    pc98_out8(cpu, 0x64, op_al(cpu));
+    pc98_out8(cpu, 0x64, rt_al(cpu));
     cpu->es = op_pop16(cpu);
     cpu->ds = op_pop16(cpu);
     rt_popa(cpu);
@@ -155,14 +155,14 @@ void op_0277(CpuState* cpu) {
     cpu->cycles += 7;
     op_push16(cpu, cpu->ax);
     op_push16(cpu, cpu->bx);
-    op_set_ah(cpu, 0x16);
+    rt_set_ah(cpu, 0x16);
     dos_int(cpu, 0x60);
-    op_set_al(cpu, (uint8_t)(op_al(cpu) & 0x30));
-    op_logic8(cpu, op_al(cpu));
-    op_sub8(cpu, op_al(cpu), 0x30);
+    rt_set_al(cpu, (uint8_t)(rt_al(cpu) & 0x30));
+    op_logic8(cpu, rt_al(cpu));
+    op_sub8(cpu, rt_al(cpu), 0x30);
     if (!rt_jz(cpu)) goto done;
     cpu->cycles += 4;
-    op_set_ah(cpu, 0x01);
+    rt_set_ah(cpu, 0x01);
     dos_int(cpu, 0x18);
     op_logic8(cpu, rt_hi(cpu->bx));
     if (rt_jz(cpu)) {
@@ -171,7 +171,7 @@ void op_0277(CpuState* cpu) {
         goto done;
     }
     cpu->cycles += 4;
-    op_set_ah(cpu, 0x00);
+    rt_set_ah(cpu, 0x00);
     dos_int(cpu, 0x18);
     rt_stc(cpu);
 done:
@@ -190,18 +190,18 @@ void op_0f53(CpuState* cpu) {
     // Each status read is followed by two short jumps (JMP $+2).
 in_retrace:
     cpu->cycles += 2;
-    op_set_al(cpu, pc98_in8(cpu, 0xA0));
+    rt_set_al(cpu, pc98_in8(cpu, 0xA0));
     cpu->cycles += 1;
     cpu->cycles += 2;
-    op_logic8(cpu, (uint8_t)(op_al(cpu) & 0x20));
+    op_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x20));
     op_poll(cpu, 0x0F5D);
     if (!rt_jz(cpu)) goto in_retrace;
 outside:
     cpu->cycles += 2;
-    op_set_al(cpu, pc98_in8(cpu, 0xA0));
+    rt_set_al(cpu, pc98_in8(cpu, 0xA0));
     cpu->cycles += 1;
     cpu->cycles += 2;
-    op_logic8(cpu, (uint8_t)(op_al(cpu) & 0x20));
+    op_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x20));
     op_poll(cpu, 0x0F67);
     if (rt_jz(cpu)) goto outside;
     cpu->cycles += 3;
@@ -218,8 +218,8 @@ void op_2b10(CpuState* cpu) {
     goto top;
 retrace:
     cpu->cycles += 3;
-    op_set_al(cpu, pc98_in8(cpu, 0xA0));
-    op_logic8(cpu, (uint8_t)(op_al(cpu) & 0x20));
+    rt_set_al(cpu, pc98_in8(cpu, 0xA0));
+    op_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x20));
     op_poll(cpu, 0x2B19);
     if (!rt_jz(cpu)) goto retrace;
     cpu->cycles += 3;
@@ -229,18 +229,18 @@ retrace:
     cpu->cx = op_add16(cpu, cpu->cx, cpu->dx);
 top:
     cpu->cycles += 3;
-    op_set_al(cpu, pc98_in8(cpu, 0xA0));
-    op_logic8(cpu, (uint8_t)(op_al(cpu) & 0x20));
+    rt_set_al(cpu, pc98_in8(cpu, 0xA0));
+    op_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x20));
     op_poll(cpu, 0x2B25);
     if (!rt_jz(cpu)) goto retrace;
     cpu->cycles += 2;
-    op_logic8(cpu, (uint8_t)(op_al(cpu) & 0x40));
+    op_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x40));
     op_poll(cpu, 0x2B29);
     if (!rt_jz(cpu)) goto top;
 blank:
     cpu->cycles += 3;
-    op_set_al(cpu, pc98_in8(cpu, 0xA0));
-    op_logic8(cpu, (uint8_t)(op_al(cpu) & 0x40));
+    rt_set_al(cpu, pc98_in8(cpu, 0xA0));
+    op_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x40));
     op_poll(cpu, 0x2B2F);
     if (rt_jz(cpu)) goto blank;
     cpu->cycles += 1;

@@ -11,10 +11,6 @@
 RT_DECLARE_ENTRIES(PDR_ENTRIES, pdr)
 RT_DECLARE_PROGRAM_HELPERS(pdr)
 
-// Hand-written forms beside the generic copies.
-void pdr_set_flags8(CpuState* cpu, uint8_t r);            // ORs ZF, SF and PF of r into FLAGS
-uint8_t pdr_cmp8(CpuState* cpu, uint8_t a, uint8_t b);  // flags of a - b; the difference
-
 enum { PDR_ENTRY_COUNT = RT_ENTRY_COUNT(PDR_ENTRIES) };
 
 // Offsets of the image.

@@ -11,37 +11,11 @@
 
 RT_DECLARE_PROGRAM_HELPERS(pmdb2)
 
-// Hand-written forms beside the generic copies.
-void pmdb2_set_flags8(CpuState* cpu, uint8_t r);  // ORs ZF, SF and PF of r into FLAGS
-void pmdb2_set_flags16(CpuState* cpu, uint16_t r);
-uint8_t pmdb2_cmp8(CpuState* cpu, uint8_t a, uint8_t b);  // flags of a - b; the difference
-uint16_t pmdb2_cmp16(CpuState* cpu, uint16_t a, uint16_t b);
-void pmdb2_sti_poll(CpuState* cpu);  // the scheduler, when IF is set and an interrupt waits
-
-static inline uint8_t pmdb2_al(const CpuState* cpu) { return rt_lo(cpu->ax); }
-static inline uint8_t pmdb2_ah(const CpuState* cpu) { return rt_hi(cpu->ax); }
-static inline uint8_t pmdb2_dl(const CpuState* cpu) { return rt_lo(cpu->dx); }
-static inline uint8_t pmdb2_dh(const CpuState* cpu) { return rt_hi(cpu->dx); }
-static inline void pmdb2_set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
-static inline void pmdb2_set_ah(CpuState* cpu, uint8_t v) { rt_set_hi(&cpu->ax, v); }
-static inline void pmdb2_set_dl(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->dx, v); }
-static inline void pmdb2_set_dh(CpuState* cpu, uint8_t v) { rt_set_hi(&cpu->dx, v); }
-
 // Bytes and words of the driver's own segment (DS = CS in the resident code).
 static inline uint8_t pmdb2_var8(CpuState* cpu, uint16_t off) { return pmdb2_read8(cpu, cpu->ds, off); }
 static inline uint16_t pmdb2_var16(CpuState* cpu, uint16_t off) { return pmdb2_read16(cpu, cpu->ds, off); }
 static inline void pmdb2_put8(CpuState* cpu, uint16_t off, uint8_t v) { pmdb2_write8(cpu, cpu->ds, off, v); }
 static inline void pmdb2_put16(CpuState* cpu, uint16_t off, uint16_t v) { pmdb2_write16(cpu, cpu->ds, off, v); }
-
-// pmdb2_logic8/16: the flags of an AND, OR, XOR or TEST result.
-static inline void pmdb2_sti(CpuState* cpu) {
-    cpu->flags |= RT_IF;
-    pmdb2_sti_poll(cpu);
-}
-static inline void pmdb2_popf(CpuState* cpu) {
-    rt_popf(cpu);
-    pmdb2_sti_poll(cpu);
-}
 
 // ---------------------------------------------------------------------------
 // Entries and role names.

@@ -25,6 +25,9 @@ static int write_ext(CpuState* cpu, uint8_t reg, uint8_t value, uint16_t return_
 
 enum AdpcmFrom { ADPCM_START, ADPCM_AT_01B4 };
 
+// The read loop counts its JMP back with the dispatcher's CALL.
+static const PartReadLoop adpcm_read = {pmd_adpcm_dispatch, 0x019D, 0x0198, 2, 0};
+
 static void adpcm_from(CpuState* cpu, AdpcmFrom from) {
     int reads = 0;
     if (from == ADPCM_AT_01B4) goto outputs;
@@ -43,12 +46,12 @@ static void adpcm_from(CpuState* cpu, AdpcmFrom from) {
     // DEC BYTE [DI+4]; MOV AL,[DI+4]; TEST BYTE [DI+3Ch],1; JNZ
     cpu->cycles += 4;
     pmdb2_rec_put8(cpu, PMD_PART_LENGTH, pmdb2_dec8(cpu, pmdb2_rec8(cpu, PMD_PART_LENGTH)));
-    pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LENGTH));
+    rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LENGTH));
     pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_KEY_STATE) & 1);
     if (rt_jz(cpu)) {
         // CMP AL,[DI+5]; JA
         cpu->cycles += 2;
-        pmdb2_cmp8(cpu, pmdb2_al(cpu), pmdb2_rec8(cpu, PMD_PART_KEYOFF_AT));
+        pmdb2_cmp8(cpu, rt_al(cpu), pmdb2_rec8(cpu, PMD_PART_KEYOFF_AT));
         if (!rt_ja(cpu)) {
             // CMP BYTE [SI],0FBh; JZ
             cpu->cycles += 2;
@@ -66,39 +69,13 @@ static void adpcm_from(CpuState* cpu, AdpcmFrom from) {
     pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_LENGTH), 0);
     if (rt_jnz(cpu)) goto per_tick;
 event:
-    // (017Bh) AND BYTE [DI+1Ch],0F7h
-    cpu->cycles += 1;
-    pmdb2_rec_put8(cpu, PMD_PART_SWITCHES, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 0xF7));
-read:
-    // LODSB; CMP AL,80h; JB note; JA command
-    cpu->cycles += 4;
-    pmdb2_lodsb(cpu);
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x80);
-    if (rt_jc(cpu)) goto note;
-    if (++reads >= PMD_READ_BOUND) {
-        pmdb2_log_read_bound(cpu);
-        pmdb2_end_part_here(cpu);
-        goto per_tick;
+    // (017Bh) the read loop
+    switch (pmdb2_read_events(cpu, &adpcm_read, PMDB2_READ_AT_EVENT, &reads)) {
+    case PMDB2_READ_NOTE: goto note;
+    case PMDB2_READ_TICK: goto per_tick;
+    case PMDB2_READ_END: goto tail;
+    default: return;
     }
-    if (rt_ja(cpu)) {
-        // CALL 024Ah; JMP read
-        cpu->cycles += 2;
-        if (pmdb2_loop_dispatch(cpu, pmd_adpcm_dispatch, 0x019D)) return;
-        if (pmdb2_dispatch_ended) goto per_tick;
-        pmdb2_poll(cpu, 0x019D);
-        goto read;
-    }
-    // DEC SI; MOV BYTE [DI+32h],3; MOV BX,[DI+2]; OR BX,BX; JZ tail
-    cpu->cycles += 5;
-    pmdb2_end_part_here(cpu);
-    cpu->bx = pmdb2_logic16(cpu, pmdb2_rec16(cpu, PMD_PART_LOOP));
-    if (rt_jz(cpu)) goto tail;
-    // MOV SI,BX; MOV BYTE [DI+32h],1; JMP read
-    cpu->cycles += 3;
-    cpu->si = cpu->bx;
-    pmdb2_rec_put8(cpu, PMD_PART_LOOP_STATE, 1);
-    pmdb2_poll(cpu, 0x0198);
-    goto read;
 note:
     // MOV BL,[313Dh]; PUSH BX; CALL 1DACh; CALL 16AAh; CALL 0555h
     cpu->cycles += 3;
@@ -112,7 +89,7 @@ note:
     // LODSB; MOV [DI+4],AL; CALL 0B88h
     cpu->cycles += 3;
     pmdb2_lodsb(cpu);
-    pmdb2_rec_put8(cpu, PMD_PART_LENGTH, pmdb2_al(cpu));
+    pmdb2_rec_put8(cpu, PMD_PART_LENGTH, rt_al(cpu));
     RT_NEAR_CALL(cpu, pmd_keyoff_threshold, 0x01B4);
 outputs:
     // (01B4h) CALL 03A0h; CALL 0526h
@@ -123,7 +100,7 @@ outputs:
     // POP AX; OR AL,AL; JNZ tail; CALL 043Ch; MOV BYTE [DI+3Ch],0
     cpu->cycles += 3;
     cpu->ax = pmdb2_pop16(cpu);
-    pmdb2_logic8(cpu, pmdb2_al(cpu));
+    pmdb2_logic8(cpu, rt_al(cpu));
     if (rt_jz(cpu)) {
         RT_NEAR_CALL(cpu, pmd_adpcm_key_on, 0x01C2);
         cpu->cycles += 1;
@@ -178,8 +155,8 @@ masked:
         // MOV DX,[3190h]; IN AL,DX; TEST AL,4; JZ silent
         cpu->cycles += 4;
         cpu->dx = pmdb2_var16(cpu, PMD_PORT_ADDRESS2);
-        pmdb2_set_al(cpu, pc98_in8(cpu, cpu->dx));
-        pmdb2_logic8(cpu, pmdb2_al(cpu) & 4);
+        rt_set_al(cpu, pc98_in8(cpu, cpu->dx));
+        pmdb2_logic8(cpu, rt_al(cpu) & 4);
         if (rt_jnz(cpu)) {
             // The effect's sample has ended: MOV BYTE [31BAh],0; MOV BYTE [31BFh],0FFh;
             // AND BYTE [DI+3Bh],0FDh; JZ 017Bh
@@ -196,13 +173,13 @@ silent:
     // LODSB; CMP AL,80h; JB; JZ
     cpu->cycles += 4;
     pmdb2_lodsb(cpu);
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x80);
+    pmdb2_cmp8(cpu, rt_al(cpu), 0x80);
     if (rt_jc(cpu)) {
         // MOV WORD [DI+6],0; LODSB; MOV [DI+4],AL
         cpu->cycles += 3;
         pmdb2_rec_put16(cpu, PMD_PART_PITCH, 0);
         pmdb2_lodsb(cpu);
-        pmdb2_rec_put8(cpu, PMD_PART_LENGTH, pmdb2_al(cpu));
+        pmdb2_rec_put8(cpu, PMD_PART_LENGTH, rt_al(cpu));
         goto masked_tail;
     }
     if (++reads >= PMD_READ_BOUND) {
@@ -234,7 +211,6 @@ masked_tail:
 }
 
 void pmdb2_0146(CpuState* cpu) { adpcm_from(cpu, ADPCM_START); }
-void pmdb2_adpcm_from_01b4(CpuState* cpu) { adpcm_from(cpu, ADPCM_AT_01B4); }
 
 void pmdb2_024a(CpuState* cpu) {
     // MOV BX,0250h; JMP 0DB0h
@@ -250,14 +226,14 @@ void pmdb2_02c8(CpuState* cpu) {
     // LODSW; MOV BX,[31BBh]; TEST AH,80h; JZ; MOV BX,[31BDh]; ADD AX,BX; MOV [314Eh],AX
     cpu->cycles += 6;
     pmdb2_lodsw(cpu);
-    pmdb2_logic8(cpu, pmdb2_ah(cpu) & 0x80);
+    pmdb2_logic8(cpu, rt_ah(cpu) & 0x80);
     cpu->bx = pmdb2_var16(cpu, rt_jnz(cpu) ? PMD_ADPCM_PART_STOP : PMD_ADPCM_PART_START);
     pmdb2_put16(cpu, PMD_ADPCM_REPEAT_START, pmdb2_add16(cpu, cpu->ax, cpu->bx));
     // LODSW; MOV BX,[31BDh]; OR AX,AX; JZ; TEST AH,80h; JNZ; MOV BX,[31BBh]; ADD AX,BX;
     // MOV [3150h],AX
     cpu->cycles += 8;
     pmdb2_lodsw(cpu);
-    int from_stop = cpu->ax == 0 || (pmdb2_ah(cpu) & 0x80);
+    int from_stop = cpu->ax == 0 || (rt_ah(cpu) & 0x80);
     cpu->bx = pmdb2_var16(cpu, from_stop ? PMD_ADPCM_PART_STOP : PMD_ADPCM_PART_START);
     pmdb2_put16(cpu, PMD_ADPCM_REPEAT_STOP, pmdb2_add16(cpu, cpu->ax, cpu->bx));
     // LODSW; MOV [3152h],AX; RET
@@ -267,11 +243,33 @@ void pmdb2_02c8(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
+// The ADPCM form: the delta-N glides; the turn ends in the ADPCM loop from
+// 01B4h with the tie flag as it is after note 1's start on the stack.
+static const PortaNotes adpcm_porta = {pmd_ssg_note_start, pmd_adpcm_note_freq, 0, 0x0300, 0x0303, 0x0306, 0x030E, 0x0311};
+
+void pmdb2_02f3(CpuState* cpu) {
+    if (!pmdb2_porta_notes(cpu, &adpcm_porta)) return;
+    pmdb2_porta_difference(cpu);
+    if (pmdb2_porta_divide(cpu, 0x0323)) return;
+    // MOV [DI+0Eh],AX; MOV [DI+10h],DX; OR BYTE [DI+1Ch],8; POP AX; POP AX;
+    // MOV AL,[313Dh]; PUSH AX; JMP 01B4h
+    cpu->cycles += 8;
+    pmdb2_rec_put16(cpu, PMD_PART_PORTA_STEP, cpu->ax);
+    pmdb2_rec_put16(cpu, PMD_PART_PORTA_REST, cpu->dx);
+    pmdb2_rec_put8(cpu, PMD_PART_SWITCHES, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) | 8));
+    pmdb2_pop16(cpu);
+    cpu->ax = pmdb2_pop16(cpu);
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_TIE));
+    pmdb2_push16(cpu, cpu->ax);
+    pmdb2_poll(cpu, 0x0338);
+    adpcm_from(cpu, ADPCM_AT_01B4);
+}
+
 // The volume commands: field 12h saturating at 0 and FFh, one store at 0344h.
 static void volume_store(CpuState* cpu) {
     // MOV [DI+12h],AL; RET
     cpu->cycles += 2;
-    pmdb2_rec_put8(cpu, PMD_PART_VOLUME, pmdb2_al(cpu));
+    pmdb2_rec_put8(cpu, PMD_PART_VOLUME, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -280,7 +278,7 @@ static void volume_saturate_up(CpuState* cpu) {
     cpu->cycles += 1;
     if (rt_jc(cpu)) {
         cpu->cycles += 1;
-        pmdb2_set_al(cpu, 0xFF);
+        rt_set_al(cpu, 0xFF);
     }
     volume_store(cpu);
 }
@@ -288,7 +286,7 @@ static void volume_saturate_up(CpuState* cpu) {
 void pmdb2_033b(CpuState* cpu) {
     // MOV AL,[DI+12h]; ADD AL,16
     cpu->cycles += 2;
-    pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME), 16));
+    rt_set_al(cpu, pmdb2_add8(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME), 16));
     volume_saturate_up(cpu);
 }
 
@@ -296,7 +294,7 @@ void pmdb2_0348(CpuState* cpu) {
     // LODSB; ADD AL,[DI+12h]; JMP 0340h
     cpu->cycles += 3;
     pmdb2_lodsb(cpu);
-    pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_rec8(cpu, PMD_PART_VOLUME)));
+    rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), pmdb2_rec8(cpu, PMD_PART_VOLUME)));
     pmdb2_poll(cpu, 0x034C);
     volume_saturate_up(cpu);
 }
@@ -304,12 +302,12 @@ void pmdb2_0348(CpuState* cpu) {
 void pmdb2_034e(CpuState* cpu) {
     // MOV AL,[DI+12h]; SUB AL,16; JNB 0344h; XOR AL,AL; JMP 0344h
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_sub8(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME), 16));
+    rt_set_al(cpu, pmdb2_sub8(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME), 16));
     int borrow = rt_jc(cpu);
     pmdb2_poll(cpu, 0x0353);
     if (borrow) {
         cpu->cycles += 2;
-        pmdb2_set_al(cpu, pmdb2_logic8(cpu, 0));
+        rt_set_al(cpu, pmdb2_logic8(cpu, 0));
         pmdb2_poll(cpu, 0x0357);
     }
     volume_store(cpu);
@@ -319,8 +317,8 @@ void pmdb2_0359(CpuState* cpu) {
     // LODSB; MOV AH,AL; MOV AL,[DI+12h]; SUB AL,AH; JNB 0344h; XOR AX,AX; JMP 0344h
     cpu->cycles += 5;
     pmdb2_lodsb(cpu);
-    pmdb2_set_ah(cpu, pmdb2_al(cpu));
-    pmdb2_set_al(cpu, pmdb2_sub8(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME), pmdb2_ah(cpu)));
+    rt_set_ah(cpu, rt_al(cpu));
+    rt_set_al(cpu, pmdb2_sub8(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME), rt_ah(cpu)));
     int borrow = rt_jc(cpu);
     pmdb2_poll(cpu, 0x0361);
     if (borrow) {
@@ -335,10 +333,10 @@ void pmdb2_0367(CpuState* cpu) {
     // LODSB; ROR AL,1; ROR AL,1; AND AL,0C0h; MOV [DI+2Fh],AL; RET
     cpu->cycles += 6;
     pmdb2_lodsb(cpu);
-    pmdb2_set_al(cpu, (uint8_t)rt_ror8(cpu, pmdb2_al(cpu), 1));
-    pmdb2_set_al(cpu, (uint8_t)rt_ror8(cpu, pmdb2_al(cpu), 1));
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_al(cpu) & 0xC0)));
-    pmdb2_rec_put8(cpu, PMD_PART_SIDES, pmdb2_al(cpu));
+    rt_set_al(cpu, (uint8_t)rt_ror8(cpu, rt_al(cpu), 1));
+    rt_set_al(cpu, (uint8_t)rt_ror8(cpu, rt_al(cpu), 1));
+    rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) & 0xC0)));
+    pmdb2_rec_put8(cpu, PMD_PART_SIDES, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -348,8 +346,8 @@ void pmdb2_0372(CpuState* cpu) {
     // MOV WORD [314Eh],0; MOV WORD [3150h],0; MOV WORD [3152h],8000h; RET
     cpu->cycles += 17;
     pmdb2_lodsb(cpu);
-    pmdb2_rec_put8(cpu, PMD_PART_VOICE, pmdb2_al(cpu));
-    pmdb2_set_ah(cpu, 0);
+    pmdb2_rec_put8(cpu, PMD_PART_VOICE, rt_al(cpu));
+    rt_set_ah(cpu, 0);
     cpu->ax = rt_shl16(cpu, cpu->ax, 2);
     cpu->bx = pmdb2_add16(cpu, cpu->ax, PMD_ADPCM_INSTRUMENT_TABLE);
     pmdb2_put16(cpu, PMD_ADPCM_PART_START, pmdb2_var16(cpu, cpu->bx));
@@ -368,35 +366,35 @@ void pmdb2_0372(CpuState* cpu) {
 void pmdb2_03a0(CpuState* cpu) {
     // MOV AL,[DI+1Dh]; OR AL,AL; JZ; DEC AL; (or MOV AL,[DI+12h]); MOV DL,AL
     cpu->cycles += 4;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_NOTE_VOLUME)));
+    rt_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_NOTE_VOLUME)));
     if (rt_jnz(cpu))
-        pmdb2_set_al(cpu, pmdb2_dec8(cpu, pmdb2_al(cpu)));
+        rt_set_al(cpu, pmdb2_dec8(cpu, rt_al(cpu)));
     else
-        pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME));
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
+        rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME));
+    rt_set_dl(cpu, rt_al(cpu));
     // CMP BYTE [31A7h],0; JZ; MOV AL,[31A7h]; NEG AL; MUL DL; MOV DL,AH
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_ADPCM_VOLUME_DOWN), 0);
     if (rt_jnz(cpu)) {
         cpu->cycles += 4;
-        pmdb2_set_al(cpu, (uint8_t)(0 - pmdb2_var8(cpu, PMD_ADPCM_VOLUME_DOWN)));
-        rt_mul8(cpu, pmdb2_dl(cpu));
-        pmdb2_set_dl(cpu, pmdb2_ah(cpu));
+        rt_set_al(cpu, (uint8_t)(0 - pmdb2_var8(cpu, PMD_ADPCM_VOLUME_DOWN)));
+        rt_mul8(cpu, rt_dl(cpu));
+        rt_set_dl(cpu, rt_ah(cpu));
     }
     // CMP BYTE [31AFh],0; JZ; MOV AL,[31AFh]; NEG AL; MUL AL; MOV AL,AH; MUL DL; MOV DL,AH
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_FADE_LEVEL), 0);
     if (rt_jnz(cpu)) {
         cpu->cycles += 6;
-        pmdb2_set_al(cpu, (uint8_t)(0 - pmdb2_var8(cpu, PMD_FADE_LEVEL)));
-        rt_mul8(cpu, pmdb2_al(cpu));
-        pmdb2_set_al(cpu, pmdb2_ah(cpu));
-        rt_mul8(cpu, pmdb2_dl(cpu));
-        pmdb2_set_dl(cpu, pmdb2_ah(cpu));
+        rt_set_al(cpu, (uint8_t)(0 - pmdb2_var8(cpu, PMD_FADE_LEVEL)));
+        rt_mul8(cpu, rt_al(cpu));
+        rt_set_al(cpu, rt_ah(cpu));
+        rt_mul8(cpu, rt_dl(cpu));
+        rt_set_dl(cpu, rt_ah(cpu));
     }
     // MOV AL,DL; OR AL,AL; JZ write
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_dl(cpu)));
+    rt_set_al(cpu, pmdb2_logic8(cpu, rt_dl(cpu)));
     if (rt_jz(cpu)) goto write;
     // CMP BYTE [DI+21h],0FFh; JNZ normal
     cpu->cycles += 2;
@@ -405,32 +403,32 @@ void pmdb2_03a0(CpuState* cpu) {
         // MOV DL,[DI+2Dh]; OR DL,DL; JZ zero; INC DL; MUL DL; SHR AX,1 (four times);
         // ADC AX,0 (the last bit out rounds up)
         cpu->cycles += 2;
-        pmdb2_set_dl(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL)));
+        rt_set_dl(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL)));
         if (rt_jz(cpu)) goto zero;
         cpu->cycles += 8;
-        pmdb2_set_dl(cpu, pmdb2_inc8(cpu, pmdb2_dl(cpu)));
-        rt_mul8(cpu, pmdb2_dl(cpu));
+        rt_set_dl(cpu, pmdb2_inc8(cpu, rt_dl(cpu)));
+        rt_mul8(cpu, rt_dl(cpu));
         for (int i = 0; i < 4; i++) cpu->ax = rt_shr16(cpu, cpu->ax, 1);
         cpu->ax = pmdb2_adc16(cpu, cpu->ax, 0);
     } else {
         // MOV AH,[DI+2Dh]; OR AH,AH; JNS up
         cpu->cycles += 3;
-        pmdb2_set_ah(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL)));
+        rt_set_ah(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL)));
         if (rt_js(cpu)) {
             // NEG AH; SHL AH,1 (four times); SUB AL,AH; JB zero
             cpu->cycles += 7;
-            pmdb2_set_ah(cpu, (uint8_t)(0 - pmdb2_ah(cpu)));
-            pmdb2_set_ah(cpu, (uint8_t)rt_shl8(cpu, pmdb2_ah(cpu), 4));
-            pmdb2_set_al(cpu, pmdb2_sub8(cpu, pmdb2_al(cpu), pmdb2_ah(cpu)));
+            rt_set_ah(cpu, (uint8_t)(0 - rt_ah(cpu)));
+            rt_set_ah(cpu, (uint8_t)rt_shl8(cpu, rt_ah(cpu), 4));
+            rt_set_al(cpu, pmdb2_sub8(cpu, rt_al(cpu), rt_ah(cpu)));
             if (rt_jc(cpu)) goto zero;
         } else {
             // SHL AH,1 (four times); ADD AL,AH; JNB; MOV AL,0FFh
             cpu->cycles += 6;
-            pmdb2_set_ah(cpu, (uint8_t)rt_shl8(cpu, pmdb2_ah(cpu), 4));
-            pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_ah(cpu)));
+            rt_set_ah(cpu, (uint8_t)rt_shl8(cpu, rt_ah(cpu), 4));
+            rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), rt_ah(cpu)));
             if (rt_jc(cpu)) {
                 cpu->cycles += 1;
-                pmdb2_set_al(cpu, 0xFF);
+                rt_set_al(cpu, 0xFF);
             }
         }
     }
@@ -440,7 +438,7 @@ void pmdb2_03a0(CpuState* cpu) {
     if (rt_jnz(cpu)) {
         // MOV AH,0; MOV DX,[DI+0Ah]; ADD AX,DX; OR DX,DX; JS negative
         cpu->cycles += 5;
-        pmdb2_set_ah(cpu, 0);
+        rt_set_ah(cpu, 0);
         cpu->dx = pmdb2_rec16(cpu, PMD_PART_LFO_VALUE);
         cpu->ax = pmdb2_add16(cpu, cpu->ax, cpu->dx);
         int carry = rt_jc(cpu);
@@ -451,9 +449,9 @@ void pmdb2_03a0(CpuState* cpu) {
         } else {
             // OR AH,AH; JZ write; MOV AL,0FFh
             cpu->cycles += 2;
-            if (pmdb2_ah(cpu)) {
+            if (rt_ah(cpu)) {
                 cpu->cycles += 1;
-                pmdb2_set_al(cpu, 0xFF);
+                rt_set_al(cpu, 0xFF);
             }
         }
     }
@@ -461,12 +459,12 @@ void pmdb2_03a0(CpuState* cpu) {
 zero:
     // XOR AL,AL
     cpu->cycles += 1;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, 0));
+    rt_set_al(cpu, pmdb2_logic8(cpu, 0));
 write:
     // MOV DL,AL; MOV DH,0Bh; CALL 212Eh; RET
     cpu->cycles += 3;
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
-    pmdb2_set_dh(cpu, 0x0B);
+    rt_set_dl(cpu, rt_al(cpu));
+    rt_set_dh(cpu, 0x0B);
     RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x043B);
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -615,15 +613,15 @@ void pmdb2_0526(CpuState* cpu) {
     RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x0553);
     // POPF; RET
     cpu->cycles += 2;
-    pmdb2_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
 void pmdb2_0555(CpuState* cpu) {
     // MOV AH,AL; AND AH,0Fh; CMP AH,0Fh; JNZ
     cpu->cycles += 4;
-    pmdb2_set_ah(cpu, (uint8_t)(pmdb2_al(cpu) & 0x0F));
-    pmdb2_cmp8(cpu, pmdb2_ah(cpu), 0x0F);
+    rt_set_ah(cpu, (uint8_t)(rt_al(cpu) & 0x0F));
+    pmdb2_cmp8(cpu, rt_ah(cpu), 0x0F);
     if (rt_jz(cpu)) {
         // XOR AX,AX; MOV [DI+6],AX; RET
         cpu->cycles += 3;
@@ -634,10 +632,10 @@ void pmdb2_0555(CpuState* cpu) {
     }
     // MOV BL,AH; MOV BH,0; ROR AL,1 (four times); AND AL,0Fh; MOV CL,5; SUB CL,AL; JNB; MOV CL,0
     cpu->cycles += 11;
-    cpu->bx = pmdb2_ah(cpu);
-    for (int i = 0; i < 4; i++) pmdb2_set_al(cpu, (uint8_t)rt_ror8(cpu, pmdb2_al(cpu), 1));
-    pmdb2_set_al(cpu, (uint8_t)(pmdb2_al(cpu) & 0x0F));
-    rt_set_lo(&cpu->cx, pmdb2_sub8(cpu, 5, pmdb2_al(cpu)));
+    cpu->bx = rt_ah(cpu);
+    for (int i = 0; i < 4; i++) rt_set_al(cpu, (uint8_t)rt_ror8(cpu, rt_al(cpu), 1));
+    rt_set_al(cpu, (uint8_t)(rt_al(cpu) & 0x0F));
+    rt_set_lo(&cpu->cx, pmdb2_sub8(cpu, 5, rt_al(cpu)));
     if (rt_jc(cpu)) {
         cpu->cycles += 1;
         rt_set_lo(&cpu->cx, 0);

@@ -27,7 +27,7 @@ void pmdb2_28dc(CpuState* cpu) {
     cpu->cycles += 4;
     cpu->dx = pmdb2_var16(cpu, PMD_MASK_PORT);
     uint8_t mask = (uint8_t)(pc98_in8(cpu, cpu->dx) | pmdb2_var8(cpu, PMD_MASK_BIT));
-    pmdb2_set_al(cpu, mask);
+    rt_set_al(cpu, mask);
     pmdb2_logic8(cpu, mask);
     pc98_out8(cpu, cpu->dx, mask);
     RT_TAIL(cpu, pmdb2_2900);
@@ -37,21 +37,21 @@ void pmdb2_2900(CpuState* cpu) {
     // End of interrupt. MOV DX,[3157h]; MOV AL,20h; OUT DX,AL; OR DX,DX; JZ
     cpu->cycles += 5;
     cpu->dx = pmdb2_var16(cpu, PMD_EOI_PORT);
-    pmdb2_set_al(cpu, 0x20);
+    rt_set_al(cpu, 0x20);
     pc98_out8(cpu, cpu->dx, 0x20);
     pmdb2_logic16(cpu, cpu->dx);
     if (rt_jnz(cpu)) {
         // A slave line: the master too, unless another slave line is in
         // service. MOV AL,0Bh; OUT 08h,AL; IN AL,08h; OR AL,AL; JNZ
         cpu->cycles += 5;
-        pmdb2_set_al(cpu, 0x0B);
+        rt_set_al(cpu, 0x0B);
         pc98_out8(cpu, 0x08, 0x0B);
-        pmdb2_set_al(cpu, pc98_in8(cpu, 0x08));
-        pmdb2_logic8(cpu, pmdb2_al(cpu));
+        rt_set_al(cpu, pc98_in8(cpu, 0x08));
+        pmdb2_logic8(cpu, rt_al(cpu));
         if (rt_jz(cpu)) {
             // MOV AL,20h; OUT 00h,AL
             cpu->cycles += 2;
-            pmdb2_set_al(cpu, 0x20);
+            rt_set_al(cpu, 0x20);
             pc98_out8(cpu, 0x00, 0x20);
         }
     }
@@ -62,18 +62,18 @@ void pmdb2_2900(CpuState* cpu) {
     pmdb2_wait_ready(cpu, 0x2928);
     // MOV AL,27h; OUT DX,AL; MOV CX,[31EAh]; LOOP $
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, 0x27);
+    rt_set_al(cpu, 0x27);
     pc98_out8(cpu, cpu->dx, 0x27);
     cpu->cx = pmdb2_var16(cpu, PMD_WRITE_DELAY);
     pmdb2_delay(cpu, 0x2931);
     // MOV AH,[314Ah]; ROR AH,1; ROR AH,1; OR AH,3Fh; IN AL,DX; XCHG AH,AL
     cpu->cycles += 6;
-    pmdb2_set_ah(cpu, pmdb2_var8(cpu, PMD_CH3_MODE));
-    pmdb2_set_ah(cpu, (uint8_t)rt_ror8(cpu, pmdb2_ah(cpu), 1));
-    pmdb2_set_ah(cpu, (uint8_t)rt_ror8(cpu, pmdb2_ah(cpu), 1));
-    pmdb2_set_ah(cpu, (uint8_t)(pmdb2_ah(cpu) | 0x3F));
-    pmdb2_logic8(cpu, pmdb2_ah(cpu));
-    pmdb2_set_al(cpu, pc98_in8(cpu, cpu->dx));
+    rt_set_ah(cpu, pmdb2_var8(cpu, PMD_CH3_MODE));
+    rt_set_ah(cpu, (uint8_t)rt_ror8(cpu, rt_ah(cpu), 1));
+    rt_set_ah(cpu, (uint8_t)rt_ror8(cpu, rt_ah(cpu), 1));
+    rt_set_ah(cpu, (uint8_t)(rt_ah(cpu) | 0x3F));
+    pmdb2_logic8(cpu, rt_ah(cpu));
+    rt_set_al(cpu, pc98_in8(cpu, cpu->dx));
     cpu->ax = (uint16_t)((cpu->ax >> 8) | (cpu->ax << 8));
     RT_TAIL(cpu, pmdb2_2941);
 }
@@ -104,9 +104,9 @@ void pmdb2_2941(CpuState* cpu) {
     // channel-3 mode bits. MOV DX,[318Eh]; OUT DX,AL; AND AH,3; JZ
     cpu->cycles += 4;
     cpu->dx = pmdb2_var16(cpu, PMD_PORT_DATA1);
-    pc98_out8(cpu, cpu->dx, pmdb2_al(cpu));
-    pmdb2_set_ah(cpu, pmdb2_ah(cpu) & 3);
-    pmdb2_logic8(cpu, pmdb2_ah(cpu));
+    pc98_out8(cpu, cpu->dx, rt_al(cpu));
+    rt_set_ah(cpu, rt_ah(cpu) & 3);
+    pmdb2_logic8(cpu, rt_ah(cpu));
     if (rt_jz(cpu)) {
         board_exit(cpu);
         return;
@@ -116,11 +116,11 @@ void pmdb2_2941(CpuState* cpu) {
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_KEEP_CLI), 1);
     if (rt_jnz(cpu)) {
         cpu->cycles += 1;
-        pmdb2_sti(cpu);
+        rt_sti(cpu);
     }
     // DEC AH; JZ (timer A)
     cpu->cycles += 2;
-    pmdb2_set_ah(cpu, pmdb2_dec8(cpu, pmdb2_ah(cpu)));
+    rt_set_ah(cpu, pmdb2_dec8(cpu, rt_ah(cpu)));
     if (rt_jz(cpu)) {
         // CLD; PUSH BX; PUSH SI; PUSH DI; PUSH ES; MOV AX,CS; MOV ES,AX; CALL 2A10h
         cpu->cycles += 8;
@@ -144,7 +144,7 @@ void pmdb2_2941(CpuState* cpu) {
     }
     // DEC AH; JZ (timer B)
     cpu->cycles += 2;
-    pmdb2_set_ah(cpu, pmdb2_dec8(cpu, pmdb2_ah(cpu)));
+    rt_set_ah(cpu, pmdb2_dec8(cpu, rt_ah(cpu)));
     if (rt_jnz(cpu)) {
         // Both. CLD; PUSH BX; PUSH SI
         cpu->cycles += 3;
@@ -195,10 +195,10 @@ static void board_exit(CpuState* cpu) {
     rt_pushf(cpu);
     rt_cli(cpu);
     uint8_t mask = (uint8_t)(pc98_in8(cpu, cpu->dx) & pmdb2_read8(cpu, cpu->cs, PMD_MASK_BIT_INVERTED));
-    pmdb2_set_al(cpu, mask);
+    rt_set_al(cpu, mask);
     pmdb2_logic8(cpu, mask);
     pc98_out8(cpu, cpu->dx, mask);
-    pmdb2_popf(cpu);
+    rt_popf_irq(cpu);
     cpu->dx = pmdb2_pop16(cpu);
     cpu->ax = pmdb2_pop16(cpu);
     // CMP BYTE CS:[0110h],0; JNZ
@@ -254,8 +254,8 @@ void pmdb2_29c7(CpuState* cpu) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, pmd_count_bar, 0x29F7);
         cpu->cycles += 2;
-        pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_TICK_COUNT));
-        pmdb2_put8(cpu, PMD_STEP_TICK, pmdb2_al(cpu));
+        rt_set_al(cpu, pmdb2_var8(cpu, PMD_TICK_COUNT));
+        pmdb2_put8(cpu, PMD_STEP_TICK, rt_al(cpu));
     }
     // MOV BYTE [31DAh],0; MOV AX,[3196h]
     cpu->cycles += 2;
@@ -324,16 +324,16 @@ void pmdb2_2a10(CpuState* cpu) {
         cpu->ax = 0;
         pmdb2_logic16(cpu, 0);
         cpu->es = 0;
-        pmdb2_set_al(cpu, pmdb2_read8(cpu, cpu->es, 0x0538));
-        pmdb2_set_ah(cpu, pmdb2_read8(cpu, cpu->es, 0x052A));
+        rt_set_al(cpu, pmdb2_read8(cpu, cpu->es, 0x0538));
+        rt_set_ah(cpu, pmdb2_read8(cpu, cpu->es, 0x052A));
         cpu->es = pmdb2_pop16(cpu);
         uint8_t keys = pmdb2_var8(cpu, PMD_STOP_KEYS);
-        pmdb2_set_al(cpu, pmdb2_al(cpu) & keys);
-        pmdb2_cmp8(cpu, pmdb2_al(cpu), keys);
+        rt_set_al(cpu, rt_al(cpu) & keys);
+        pmdb2_cmp8(cpu, rt_al(cpu), keys);
         if (rt_jnz(cpu)) goto keys_done;
         // TEST AH,1; JZ; OR BYTE [3155h],2
         cpu->cycles += 2;
-        pmdb2_logic8(cpu, pmdb2_ah(cpu) & 1);
+        pmdb2_logic8(cpu, rt_ah(cpu) & 1);
         if (rt_jz(cpu)) goto keys_done;
         cpu->cycles += 1;
         uint8_t r = (uint8_t)(pmdb2_var8(cpu, PMD_REQUESTS) | 2);
@@ -363,12 +363,12 @@ void pmdb2_2a82(CpuState* cpu) {
     cpu->cycles += 5;
     cpu->bx = PMD_BAR_STEP;
     pmdb2_put8(cpu, cpu->bx, pmdb2_inc8(cpu, pmdb2_var8(cpu, cpu->bx)));
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_BAR_LENGTH));
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), pmdb2_var8(cpu, cpu->bx));
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_BAR_LENGTH));
+    pmdb2_cmp8(cpu, rt_al(cpu), pmdb2_var8(cpu, cpu->bx));
     if (rt_jz(cpu)) {
         // XOR AL,AL; MOV [BX],AL; INC BYTE [31B0h]
         cpu->cycles += 3;
-        pmdb2_set_al(cpu, 0);
+        rt_set_al(cpu, 0);
         pmdb2_logic8(cpu, 0);
         pmdb2_put8(cpu, cpu->bx, 0);
         pmdb2_put8(cpu, PMD_BAR, pmdb2_inc8(cpu, pmdb2_var8(cpu, PMD_BAR)));
@@ -380,7 +380,7 @@ void pmdb2_2a82(CpuState* cpu) {
 void pmdb2_2a97(CpuState* cpu) {
     // MOV DH,26h; CMP BYTE [31A4h],0; JZ
     cpu->cycles += 3;
-    pmdb2_set_dh(cpu, 0x26);
+    rt_set_dh(cpu, 0x26);
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_KEY_CHECKS), 0);
     if (rt_jnz(cpu)) {
         // The fast-forward keys: those of mask 31E0h and the key of code 73h.
@@ -390,20 +390,20 @@ void pmdb2_2a97(CpuState* cpu) {
         pmdb2_push16(cpu, cpu->ds);
         cpu->ax = 0;
         cpu->ds = 0;
-        pmdb2_set_al(cpu, pmdb2_var8(cpu, 0x0538));
+        rt_set_al(cpu, pmdb2_var8(cpu, 0x0538));
         cpu->ds = pmdb2_pop16(cpu);
         rt_set_lo(&cpu->bx, pmdb2_var8(cpu, PMD_FAST_KEYS));
-        rt_set_lo(&cpu->cx, (uint8_t)(pmdb2_al(cpu) & rt_lo(cpu->bx)));
+        rt_set_lo(&cpu->cx, (uint8_t)(rt_al(cpu) & rt_lo(cpu->bx)));
         pmdb2_cmp8(cpu, rt_lo(cpu->cx), rt_lo(cpu->bx));
         if (rt_jz(cpu)) {
             // TEST AL,8; JZ
             cpu->cycles += 2;
-            pmdb2_logic8(cpu, pmdb2_al(cpu) & 8);
+            pmdb2_logic8(cpu, rt_al(cpu) & 8);
             if (rt_jnz(cpu)) {
                 // MOV DL,[31EEh]; MOV [31F0h],DL; JMP 2107h
                 cpu->cycles += 3;
-                pmdb2_set_dl(cpu, pmdb2_var8(cpu, PMD_TIMER_B_FAST));
-                pmdb2_put8(cpu, PMD_TIMER_B_WRITTEN, pmdb2_dl(cpu));
+                rt_set_dl(cpu, pmdb2_var8(cpu, PMD_TIMER_B_FAST));
+                pmdb2_put8(cpu, PMD_TIMER_B_WRITTEN, rt_dl(cpu));
                 pmdb2_poll(cpu, 0x2AC7);
                 RT_TAIL(cpu, pmd_write_opna);
             }
@@ -411,8 +411,8 @@ void pmdb2_2a97(CpuState* cpu) {
     }
     // MOV DL,[31ADh]; MOV [31F0h],DL; JMP 2107h
     cpu->cycles += 3;
-    pmdb2_set_dl(cpu, pmdb2_var8(cpu, PMD_TIMER_B));
-    pmdb2_put8(cpu, PMD_TIMER_B_WRITTEN, pmdb2_dl(cpu));
+    rt_set_dl(cpu, pmdb2_var8(cpu, PMD_TIMER_B));
+    pmdb2_put8(cpu, PMD_TIMER_B_WRITTEN, rt_dl(cpu));
     pmdb2_poll(cpu, 0x2AD2);
     RT_TAIL(cpu, pmd_write_opna);
 }
@@ -420,19 +420,19 @@ void pmdb2_2a97(CpuState* cpu) {
 void pmdb2_1fdd(CpuState* cpu) {
     // MOV AL,[31AEh]; OR AL,AL; JZ
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_FADE_SPEED));
-    pmdb2_logic8(cpu, pmdb2_al(cpu));
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_FADE_SPEED));
+    pmdb2_logic8(cpu, rt_al(cpu));
     if (rt_jz(cpu)) goto done;
     // JS (fade-in)
     cpu->cycles += 1;
     if (rt_js(cpu)) {
         // ADD AL,[31AFh]; JNC
         cpu->cycles += 2;
-        pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_var8(cpu, PMD_FADE_LEVEL)));
+        rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), pmdb2_var8(cpu, PMD_FADE_LEVEL)));
         if (rt_jc(cpu)) {
             // MOV [31AFh],AL; RET
             cpu->cycles += 2;
-            pmdb2_put8(cpu, PMD_FADE_LEVEL, pmdb2_al(cpu));
+            pmdb2_put8(cpu, PMD_FADE_LEVEL, rt_al(cpu));
             rt_ret(cpu, 0);
             return;
         }
@@ -445,11 +445,11 @@ void pmdb2_1fdd(CpuState* cpu) {
     }
     // ADD AL,[31AFh]; JC
     cpu->cycles += 2;
-    pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_var8(cpu, PMD_FADE_LEVEL)));
+    rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), pmdb2_var8(cpu, PMD_FADE_LEVEL)));
     if (rt_jnc(cpu)) {
         // MOV [31AFh],AL; RET
         cpu->cycles += 2;
-        pmdb2_put8(cpu, PMD_FADE_LEVEL, pmdb2_al(cpu));
+        pmdb2_put8(cpu, PMD_FADE_LEVEL, rt_al(cpu));
         rt_ret(cpu, 0);
         return;
     }

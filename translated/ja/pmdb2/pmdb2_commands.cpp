@@ -9,7 +9,7 @@
 // LODSB (one operand byte into AL).
 static uint8_t operand(CpuState* cpu) {
     pmdb2_lodsb(cpu);
-    return pmdb2_al(cpu);
+    return rt_al(cpu);
 }
 
 // ---------------------------------------------------------------------------
@@ -57,8 +57,8 @@ void pmdb2_1258(CpuState* cpu) {
     cpu->cycles += 5;
     operand(cpu);
     cpu->bx = PMD_STATUS;
-    pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_var8(cpu, cpu->bx)));
-    pmdb2_put8(cpu, cpu->bx, pmdb2_al(cpu));
+    rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), pmdb2_var8(cpu, cpu->bx)));
+    pmdb2_put8(cpu, cpu->bx, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -67,21 +67,21 @@ void pmdb2_153b(CpuState* cpu) {
     // MOV [31B5h],AL; RET
     cpu->cycles += 4;
     operand(cpu);
-    pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_var8(cpu, PMD_NOISE_WANTED)));
-    pmdb2_logic8(cpu, pmdb2_al(cpu) & 0x80);
+    rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), pmdb2_var8(cpu, PMD_NOISE_WANTED)));
+    pmdb2_logic8(cpu, rt_al(cpu) & 0x80);
     if (rt_jnz(cpu)) {
         cpu->cycles += 1;
-        pmdb2_set_al(cpu, pmdb2_logic8(cpu, 0));
+        rt_set_al(cpu, pmdb2_logic8(cpu, 0));
     } else {
         cpu->cycles += 2;
-        pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x20);
+        pmdb2_cmp8(cpu, rt_al(cpu), 0x20);
         if (rt_jnc(cpu)) {
             cpu->cycles += 1;
-            pmdb2_set_al(cpu, 0x1F);
+            rt_set_al(cpu, 0x1F);
         }
     }
     cpu->cycles += 2;
-    pmdb2_put8(cpu, PMD_NOISE_WANTED, pmdb2_al(cpu));
+    pmdb2_put8(cpu, PMD_NOISE_WANTED, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -105,10 +105,10 @@ void pmdb2_13f5(CpuState* cpu) {
 static void option_bit(CpuState* cpu, int k) {
     // LODSB; AND AL,1; ROL AL,1 (k times); AND BYTE [DI+2Eh],mask; OR [DI+2Eh],AL; RET
     cpu->cycles += (uint64_t)(5 + k);
-    pmdb2_set_al(cpu, (uint8_t)(operand(cpu) & 1));
-    for (int i = 0; i < k; i++) pmdb2_set_al(cpu, (uint8_t)rt_rol8(cpu, pmdb2_al(cpu), 1));
+    rt_set_al(cpu, (uint8_t)(operand(cpu) & 1));
+    for (int i = 0; i < k; i++) rt_set_al(cpu, (uint8_t)rt_rol8(cpu, rt_al(cpu), 1));
     uint8_t kept = (uint8_t)(pmdb2_rec8(cpu, PMD_PART_OPTIONS) & ~(1u << k));
-    pmdb2_rec_put8(cpu, PMD_PART_OPTIONS, pmdb2_logic8(cpu, (uint8_t)(kept | pmdb2_al(cpu))));
+    pmdb2_rec_put8(cpu, PMD_PART_OPTIONS, pmdb2_logic8(cpu, (uint8_t)(kept | rt_al(cpu))));
     rt_ret(cpu, 0);
 }
 
@@ -144,14 +144,14 @@ void pmdb2_14f2(CpuState* cpu) {
     // LODSB; CMP AL,8; JB; MOV AL,1; AND BYTE [DI+1Ch],0F8h; OR [DI+1Ch],AL; JMP 1E6Bh
     cpu->cycles += 3;
     operand(cpu);
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 8);
+    pmdb2_cmp8(cpu, rt_al(cpu), 8);
     if (rt_jnc(cpu)) {
         cpu->cycles += 1;
-        pmdb2_set_al(cpu, 1);
+        rt_set_al(cpu, 1);
     }
     cpu->cycles += 3;
     uint8_t kept = (uint8_t)(pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 0xF8);
-    pmdb2_rec_put8(cpu, PMD_PART_SWITCHES, pmdb2_logic8(cpu, (uint8_t)(kept | pmdb2_al(cpu))));
+    pmdb2_rec_put8(cpu, PMD_PART_SWITCHES, pmdb2_logic8(cpu, (uint8_t)(kept | rt_al(cpu))));
     pmdb2_lfo_restart(cpu);
 }
 
@@ -190,15 +190,15 @@ void pmdb2_0fb7(CpuState* cpu) {
     // AND AH,0Fh; XOR AH,0Fh; MOV [DI+27h],AH
     cpu->cycles += 11;
     operand(cpu);
-    pmdb2_set_ah(cpu, pmdb2_al(cpu));
-    pmdb2_rec_put8(cpu, 0x26, (uint8_t)(pmdb2_al(cpu) & 0x0F));
-    for (int i = 0; i < 4; i++) pmdb2_set_ah(cpu, (uint8_t)rt_rol8(cpu, pmdb2_ah(cpu), 1));
-    pmdb2_set_ah(cpu, pmdb2_logic8(cpu, (uint8_t)((pmdb2_ah(cpu) & 0x0F) ^ 0x0F)));
-    pmdb2_rec_put8(cpu, 0x27, pmdb2_ah(cpu));
+    rt_set_ah(cpu, rt_al(cpu));
+    pmdb2_rec_put8(cpu, 0x26, (uint8_t)(rt_al(cpu) & 0x0F));
+    for (int i = 0; i < 4; i++) rt_set_ah(cpu, (uint8_t)rt_rol8(cpu, rt_ah(cpu), 1));
+    rt_set_ah(cpu, pmdb2_logic8(cpu, (uint8_t)((rt_ah(cpu) & 0x0F) ^ 0x0F)));
+    pmdb2_rec_put8(cpu, 0x27, rt_ah(cpu));
     // LODSB; AND AL,0Fh; MOV [DI+28h],AL; CMP BYTE [DI+21h],0FFh; JZ ret
     cpu->cycles += 5;
-    pmdb2_set_al(cpu, (uint8_t)(operand(cpu) & 0x0F));
-    pmdb2_rec_put8(cpu, 0x28, pmdb2_al(cpu));
+    rt_set_al(cpu, (uint8_t)(operand(cpu) & 0x0F));
+    pmdb2_rec_put8(cpu, 0x28, rt_al(cpu));
     pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENVELOPE), 0xFF);
     if (rt_jnz(cpu)) {
         // MOV BYTE [DI+21h],0FFh; MOV BYTE [DI+22h],4; MOV BYTE [DI+2Dh],0
@@ -217,8 +217,8 @@ void pmdb2_0fb7(CpuState* cpu) {
 // 1269h: INC AL; MOV [DI+1Dh],AL; MOV BYTE [313Eh],1; RET.
 static void one_shot_tail(CpuState* cpu) {
     cpu->cycles += 4;
-    pmdb2_set_al(cpu, pmdb2_inc8(cpu, pmdb2_al(cpu)));
-    pmdb2_rec_put8(cpu, PMD_PART_NOTE_VOLUME, pmdb2_al(cpu));
+    rt_set_al(cpu, pmdb2_inc8(cpu, rt_al(cpu)));
+    pmdb2_rec_put8(cpu, PMD_PART_NOTE_VOLUME, rt_al(cpu));
     pmdb2_put8(cpu, PMD_ONE_NOTE_VOLUME, 1);
     rt_ret(cpu, 0);
 }
@@ -226,7 +226,7 @@ static void one_shot_tail(CpuState* cpu) {
 // 1484h: MOV [DI+12h],AL; RET.
 static void volume_store(CpuState* cpu) {
     cpu->cycles += 2;
-    pmdb2_rec_put8(cpu, PMD_PART_VOLUME, pmdb2_al(cpu));
+    pmdb2_rec_put8(cpu, PMD_PART_VOLUME, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -234,16 +234,16 @@ static void volume_store(CpuState* cpu) {
 static void operand_plus_volume(CpuState* cpu) {
     cpu->cycles += 2;
     operand(cpu);
-    pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_rec8(cpu, PMD_PART_VOLUME)));
+    rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), pmdb2_rec8(cpu, PMD_PART_VOLUME)));
 }
 
 // CMP AL,80h; JB; MOV AL,7Fh (the FM clamp, 147Eh).
 static void fm_clamp(CpuState* cpu) {
     cpu->cycles += 2;
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x80);
+    pmdb2_cmp8(cpu, rt_al(cpu), 0x80);
     if (rt_jnc(cpu)) {
         cpu->cycles += 1;
-        pmdb2_set_al(cpu, 0x7F);
+        rt_set_al(cpu, 0x7F);
     }
 }
 
@@ -251,11 +251,11 @@ static void fm_clamp(CpuState* cpu) {
 // JMP target (polling at poll_above): the SSG clamp.
 static void ssg_clamp(CpuState* cpu, uint16_t poll_below, uint16_t poll_above) {
     cpu->cycles += 2;
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x10);
+    pmdb2_cmp8(cpu, rt_al(cpu), 0x10);
     pmdb2_poll(cpu, poll_below);
     if (rt_jc(cpu)) return;
     cpu->cycles += 2;
-    pmdb2_set_al(cpu, 0x0F);
+    rt_set_al(cpu, 0x0F);
     pmdb2_poll(cpu, poll_above);
 }
 
@@ -263,11 +263,11 @@ static void ssg_clamp(CpuState* cpu, uint16_t poll_below, uint16_t poll_above) {
 // JMP target (polling at poll_borrow): the floor at 0.
 static void volume_minus(CpuState* cpu, uint8_t by, uint16_t poll_no_borrow, uint16_t poll_borrow) {
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_sub8(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME), by));
+    rt_set_al(cpu, pmdb2_sub8(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME), by));
     pmdb2_poll(cpu, poll_no_borrow);
     if (rt_jnc(cpu)) return;
     cpu->cycles += 2;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, 0));
+    rt_set_al(cpu, pmdb2_logic8(cpu, 0));
     pmdb2_poll(cpu, poll_borrow);
 }
 
@@ -289,7 +289,7 @@ void pmdb2_1282(CpuState* cpu) {
     pmdb2_poll(cpu, 0x1286);
     if (rt_jc(cpu)) {
         cpu->cycles += 3;
-        pmdb2_set_al(cpu, 0xFF);
+        rt_set_al(cpu, 0xFF);
         pmdb2_rec_put8(cpu, PMD_PART_VOLUME, 0xFF);
         pmdb2_poll(cpu, 0x128D);
     }
@@ -299,15 +299,15 @@ void pmdb2_1282(CpuState* cpu) {
 void pmdb2_128f(CpuState* cpu) {
     // LODSB; MOV AH,AL; the floor
     cpu->cycles += 2;
-    pmdb2_set_ah(cpu, operand(cpu));
-    volume_minus(cpu, pmdb2_ah(cpu), 0x1297, 0x129B);
+    rt_set_ah(cpu, operand(cpu));
+    volume_minus(cpu, rt_ah(cpu), 0x1297, 0x129B);
     one_shot_tail(cpu);
 }
 
 void pmdb2_1479(CpuState* cpu) {
     // MOV AL,[DI+12h]; ADD AL,4; the FM clamp; the store
     cpu->cycles += 2;
-    pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME), 4));
+    rt_set_al(cpu, pmdb2_add8(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME), 4));
     fm_clamp(cpu);
     volume_store(cpu);
 }
@@ -324,7 +324,7 @@ void pmdb2_1488(CpuState* cpu) {
 void pmdb2_148e(CpuState* cpu) {
     // MOV AL,[DI+12h]; INC AL; the SSG clamp; the store
     cpu->cycles += 2;
-    pmdb2_set_al(cpu, pmdb2_inc8(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME)));
+    rt_set_al(cpu, pmdb2_inc8(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME)));
     ssg_clamp(cpu, 0x1495, 0x1499);
     volume_store(cpu);
 }
@@ -347,8 +347,8 @@ void pmdb2_14a1(CpuState* cpu) {
 // LODSB; MOV AH,AL; the floor; the store.
 static void volume_down(CpuState* cpu, uint16_t poll_no_borrow, uint16_t poll_borrow) {
     cpu->cycles += 2;
-    pmdb2_set_ah(cpu, operand(cpu));
-    volume_minus(cpu, pmdb2_ah(cpu), poll_no_borrow, poll_borrow);
+    rt_set_ah(cpu, operand(cpu));
+    volume_minus(cpu, rt_ah(cpu), poll_no_borrow, poll_borrow);
     volume_store(cpu);
 }
 
@@ -358,11 +358,11 @@ void pmdb2_14c5(CpuState* cpu) { volume_down(cpu, 0x14CD, 0x14D1); }
 void pmdb2_14ba(CpuState* cpu) {
     // MOV AL,[DI+12h]; OR AL,AL; JZ store; DEC AL; JMP store
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME)));
+    rt_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME)));
     pmdb2_poll(cpu, 0x14BF);
     if (rt_jnz(cpu)) {
         cpu->cycles += 2;
-        pmdb2_set_al(cpu, pmdb2_dec8(cpu, pmdb2_al(cpu)));
+        rt_set_al(cpu, pmdb2_dec8(cpu, rt_al(cpu)));
         pmdb2_poll(cpu, 0x14C3);
     }
     volume_store(cpu);

@@ -32,7 +32,7 @@ static void request(CpuState* cpu);
 void pmdb2_058b(CpuState* cpu) {
     // OR AL,80h; MOV BYTE [073Ch],3; JMP 05A0h
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_al(cpu) | 0x80)));
+    rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) | 0x80)));
     pmdb2_put8(cpu, PMD_EFFECT_MODE, 3);
     request(cpu);
 }
@@ -71,15 +71,15 @@ static void request(CpuState* cpu) {
     int own = rt_jz(cpu);
     if (!own) {
         cpu->cycles += 2;
-        pmdb2_logic8(cpu, pmdb2_al(cpu) & 0x80);
+        pmdb2_logic8(cpu, rt_al(cpu) & 0x80);
         own = rt_jz(cpu);
     }
     if (own) {
         // AND AL,7Fh; MOV [073Bh],AL; MOV AH,AL
         cpu->cycles += 3;
-        pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_al(cpu) & 0x7F)));
-        pmdb2_put8(cpu, PMD_OWN_EFFECT_FLAGS, pmdb2_al(cpu));
-        pmdb2_set_ah(cpu, pmdb2_al(cpu));
+        rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x7F)));
+        pmdb2_put8(cpu, PMD_OWN_EFFECT_FLAGS, rt_al(cpu));
+        rt_set_ah(cpu, rt_al(cpu));
         own_engine(cpu, OWN_DOUBLE);
         return;
     }
@@ -95,11 +95,11 @@ static void request(CpuState* cpu) {
     // MOV [073Bh],AL; OR BYTE [3412h+3Bh],2; MOV BYTE [073Ah],1; XOR BX,BX;
     // MOV AH,[073Ch]; ROR AH,1; JNC
     cpu->cycles += 7;
-    pmdb2_put8(cpu, PMD_OWN_EFFECT_FLAGS, pmdb2_al(cpu));
+    pmdb2_put8(cpu, PMD_OWN_EFFECT_FLAGS, rt_al(cpu));
     pmdb2_put8(cpu, PMD_SSG3_MUTE, (uint8_t)(pmdb2_var8(cpu, PMD_SSG3_MUTE) | 2));
     pmdb2_put8(cpu, PMD_OWN_EFFECT_STATE, 1);
     cpu->bx = pmdb2_logic16(cpu, 0);
-    pmdb2_set_ah(cpu, (uint8_t)rt_ror8(cpu, pmdb2_var8(cpu, PMD_EFFECT_MODE), 1));
+    rt_set_ah(cpu, (uint8_t)rt_ror8(cpu, pmdb2_var8(cpu, PMD_EFFECT_MODE), 1));
     if (rt_jc(cpu)) {
         // MOV BH,[DI+8]; MOV BL,0
         cpu->cycles += 2;
@@ -107,7 +107,7 @@ static void request(CpuState* cpu) {
     }
     // ROR AH,1; JNC
     cpu->cycles += 2;
-    pmdb2_set_ah(cpu, (uint8_t)rt_ror8(cpu, pmdb2_ah(cpu), 1));
+    rt_set_ah(cpu, (uint8_t)rt_ror8(cpu, rt_ah(cpu), 1));
     if (rt_jc(cpu)) {
         // CMP BYTE [DI+12h],15; JA; MOV BL,[DI+12h]; XOR BL,0Fh
         cpu->cycles += 2;
@@ -119,8 +119,8 @@ static void request(CpuState* cpu) {
     }
     // MOV AH,1; AND AL,7Fh; INT 64h; RET
     cpu->cycles += 4;
-    pmdb2_set_ah(cpu, 1);
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_al(cpu) & 0x7F)));
+    rt_set_ah(cpu, 1);
+    rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x7F)));
     dos_int(cpu, 0x64);
     rt_ret(cpu, 0);
 }
@@ -130,14 +130,14 @@ static void own_engine(CpuState* cpu, OwnFrom from) {
     if (from == OWN_DOUBLE) {
         // ADD AL,AL
         cpu->cycles += 1;
-        pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_al(cpu)));
+        rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), rt_al(cpu)));
     }
     // ADD AL,AH; MOV BL,AL; MOV BH,0; ADD BX,2B2Dh; MOV AL,[073Ah]; CMP AL,[BX]; JA ret
     cpu->cycles += 7;
-    pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_ah(cpu)));
-    cpu->bx = pmdb2_add16(cpu, pmdb2_al(cpu), PMD_EFFECT_TABLE);
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_STATE));
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), pmdb2_var8(cpu, cpu->bx));
+    rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), rt_ah(cpu)));
+    cpu->bx = pmdb2_add16(cpu, rt_al(cpu), PMD_EFFECT_TABLE);
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_STATE));
+    pmdb2_cmp8(cpu, rt_al(cpu), pmdb2_var8(cpu, cpu->bx));
     if (rt_ja(cpu)) {
         cpu->cycles += 1;
         rt_ret(cpu, 0);
@@ -148,20 +148,20 @@ static void own_engine(CpuState* cpu, OwnFrom from) {
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_EFFECT_DRIVER), 0);
     if (rt_jnz(cpu)) {
         cpu->cycles += 2;
-        pmdb2_set_ah(cpu, 0);
+        rt_set_ah(cpu, 0);
         dos_int(cpu, 0x64);
     }
     // MOV SI,[BX+1]; ADD SI,2B2Dh; MOV AL,[BX]; PUSH AX; OR BYTE [3412h+3Bh],2; CALL 0644h
     cpu->cycles += 6;
     cpu->si = pmdb2_add16(cpu, pmdb2_var16(cpu, (uint16_t)(cpu->bx + 1)), PMD_EFFECT_TABLE);
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, cpu->bx));
+    rt_set_al(cpu, pmdb2_var8(cpu, cpu->bx));
     pmdb2_push16(cpu, cpu->ax);
     pmdb2_put8(cpu, PMD_SSG3_MUTE, pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_SSG3_MUTE) | 2)));
     RT_NEAR_CALL(cpu, pmd_effect_load_step, 0x0632);
     // POP AX; MOV [073Ah],AL; RET (the priority only while the effect plays)
     cpu->cycles += 3;
     cpu->ax = pmdb2_pop16(cpu);
-    if (!(pmdb2_var8(cpu, PMD_OWN_EFFECT_FLAGS) & 0x80)) pmdb2_put8(cpu, PMD_OWN_EFFECT_STATE, pmdb2_al(cpu));
+    if (!(pmdb2_var8(cpu, PMD_OWN_EFFECT_FLAGS) & 0x80)) pmdb2_put8(cpu, PMD_OWN_EFFECT_STATE, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -175,10 +175,10 @@ void pmdb2_06a6(CpuState* cpu) {
     // LODSB; MOV DL,AL; CALL 2107h; INC DH; RET
     cpu->cycles += 3;
     pmdb2_lodsb(cpu);
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
+    rt_set_dl(cpu, rt_al(cpu));
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x06AC);
     cpu->cycles += 2;
-    pmdb2_set_dh(cpu, pmdb2_inc8(cpu, pmdb2_dh(cpu)));
+    rt_set_dh(cpu, pmdb2_inc8(cpu, rt_dh(cpu)));
     rt_ret(cpu, 0);
 }
 
@@ -199,42 +199,42 @@ static void load_from(CpuState* cpu, LoadFrom from) {
 test:
     // CMP AL,0FFh; JZ the end of the effect
     cpu->cycles += 2;
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0xFF);
+    pmdb2_cmp8(cpu, rt_al(cpu), 0xFF);
     if (rt_jz(cpu)) {
         stop_from(cpu, 0);
         return;
     }
     // MOV [0736h],AL; PUSHF; CLI; MOV DH,04h; CALL 06A6h
     cpu->cycles += 5;
-    pmdb2_put8(cpu, PMD_EFFECT_TICKS, pmdb2_al(cpu));
+    pmdb2_put8(cpu, PMD_EFFECT_TICKS, rt_al(cpu));
     rt_pushf(cpu);
     rt_cli(cpu);
-    pmdb2_set_dh(cpu, 0x04);
+    rt_set_dh(cpu, 0x04);
     RT_NEAR_CALL(cpu, pmd_effect_write_reg, 0x0653);
     // MOV CL,DL; CALL 06A6h
     cpu->cycles += 2;
-    rt_set_lo(&cpu->cx, pmdb2_dl(cpu));
+    rt_set_lo(&cpu->cx, rt_dl(cpu));
     RT_NEAR_CALL(cpu, pmd_effect_write_reg, 0x0658);
     // MOV CH,DL; POPF; MOV [0732h],CX; MOV DL,[SI]; MOV [0737h],DL; MOV DH,06h; CALL 06A6h
     cpu->cycles += 7;
-    rt_set_hi(&cpu->cx, pmdb2_dl(cpu));
-    pmdb2_popf(cpu);
+    rt_set_hi(&cpu->cx, rt_dl(cpu));
+    rt_popf_irq(cpu);
     pmdb2_put16(cpu, PMD_EFFECT_PERIOD, cpu->cx);
-    pmdb2_set_dl(cpu, pmdb2_var8(cpu, cpu->si));
-    pmdb2_put8(cpu, PMD_EFFECT_NOISE, pmdb2_dl(cpu));
-    pmdb2_set_dh(cpu, 0x06);
+    rt_set_dl(cpu, pmdb2_var8(cpu, cpu->si));
+    pmdb2_put8(cpu, PMD_EFFECT_NOISE, rt_dl(cpu));
+    rt_set_dh(cpu, 0x06);
     RT_NEAR_CALL(cpu, pmd_effect_write_reg, 0x066A);
     // MOV [31B6h],DL; LODSB; MOV DL,AL; ROL DL,1; ROL DL,1
     cpu->cycles += 5;
-    pmdb2_put8(cpu, PMD_NOISE_WRITTEN, pmdb2_dl(cpu));
+    pmdb2_put8(cpu, PMD_NOISE_WRITTEN, rt_dl(cpu));
     pmdb2_lodsb(cpu);
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
-    pmdb2_set_dl(cpu, (uint8_t)rt_rol8(cpu, pmdb2_dl(cpu), 1));
-    pmdb2_set_dl(cpu, (uint8_t)rt_rol8(cpu, pmdb2_dl(cpu), 1));
+    rt_set_dl(cpu, rt_al(cpu));
+    rt_set_dl(cpu, (uint8_t)rt_rol8(cpu, rt_dl(cpu), 1));
+    rt_set_dl(cpu, (uint8_t)rt_rol8(cpu, rt_dl(cpu), 1));
 mask:
     // AND DL,24h
     cpu->cycles += 1;
-    pmdb2_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_dl(cpu) & 0x24)));
+    rt_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_dl(cpu) & 0x24)));
 mixer:
     // PUSHF; CLI; CALL 217Ch
     cpu->cycles += 3;
@@ -243,13 +243,13 @@ mixer:
     RT_NEAR_CALL(cpu, pmd_read_ssg_mixer, 0x067D);
     // AND AL,0DBh; OR DL,AL; CALL 2107h
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, (uint8_t)(pmdb2_al(cpu) & 0xDB));
-    pmdb2_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_dl(cpu) | pmdb2_al(cpu))));
+    rt_set_al(cpu, (uint8_t)(rt_al(cpu) & 0xDB));
+    rt_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_dl(cpu) | rt_al(cpu))));
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x0684);
     // POPF; MOV DH,0Ah; CALL 06A6h (four times: 0Ah-0Dh)
     cpu->cycles += 3;
-    pmdb2_popf(cpu);
-    pmdb2_set_dh(cpu, 0x0A);
+    rt_popf_irq(cpu);
+    rt_set_dh(cpu, 0x0A);
     RT_NEAR_CALL(cpu, pmd_effect_write_reg, 0x068A);
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, pmd_effect_write_reg, 0x068D);
@@ -264,9 +264,9 @@ mixer:
     rt_cbw(cpu);
     pmdb2_put16(cpu, PMD_EFFECT_SWEEP, cpu->ax);
     pmdb2_lodsb(cpu);
-    pmdb2_put8(cpu, PMD_EFFECT_NOISE_SWEEP, pmdb2_al(cpu));
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_al(cpu) & 0x0F)));
-    pmdb2_put8(cpu, PMD_EFFECT_NOISE_WAIT, pmdb2_al(cpu));
+    pmdb2_put8(cpu, PMD_EFFECT_NOISE_SWEEP, rt_al(cpu));
+    rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x0F)));
+    pmdb2_put8(cpu, PMD_EFFECT_NOISE_WAIT, rt_al(cpu));
     pmdb2_put16(cpu, PMD_EFFECT_NEXT_STEP, cpu->si);
     rt_ret(cpu, 0);
 }
@@ -280,7 +280,7 @@ void pmdb2_0678(CpuState* cpu) { load_from(cpu, LOAD_MIXER); }
 static void noise_sweep(CpuState* cpu) {
     // OR DL,DL; JZ ret
     cpu->cycles += 2;
-    pmdb2_logic8(cpu, pmdb2_dl(cpu));
+    pmdb2_logic8(cpu, rt_dl(cpu));
     pmdb2_poll(cpu, 0x0707);
     if (rt_jz(cpu)) {
         cpu->cycles += 1;
@@ -300,24 +300,24 @@ static void noise_sweep(CpuState* cpu) {
     // MOV AL,DL; AND AL,0Fh; MOV [0739h],AL; SAR DL,1 (four times); ADD [0737h],DL;
     // MOV DL,[0737h]; MOV DH,06h; CALL 2107h
     cpu->cycles += 11;
-    pmdb2_set_al(cpu, (uint8_t)(pmdb2_dl(cpu) & 0x0F));
-    pmdb2_put8(cpu, PMD_EFFECT_NOISE_WAIT, pmdb2_al(cpu));
-    for (int i = 0; i < 4; i++) pmdb2_set_dl(cpu, (uint8_t)rt_sar8(cpu, pmdb2_dl(cpu), 1));
-    pmdb2_put8(cpu, PMD_EFFECT_NOISE, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_EFFECT_NOISE), pmdb2_dl(cpu)));
-    pmdb2_set_dl(cpu, pmdb2_var8(cpu, PMD_EFFECT_NOISE));
-    pmdb2_set_dh(cpu, 0x06);
+    rt_set_al(cpu, (uint8_t)(rt_dl(cpu) & 0x0F));
+    pmdb2_put8(cpu, PMD_EFFECT_NOISE_WAIT, rt_al(cpu));
+    for (int i = 0; i < 4; i++) rt_set_dl(cpu, (uint8_t)rt_sar8(cpu, rt_dl(cpu), 1));
+    pmdb2_put8(cpu, PMD_EFFECT_NOISE, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_EFFECT_NOISE), rt_dl(cpu)));
+    rt_set_dl(cpu, pmdb2_var8(cpu, PMD_EFFECT_NOISE));
+    rt_set_dh(cpu, 0x06);
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x072B);
     // MOV [31B6h],DL; RET
     cpu->cycles += 2;
-    pmdb2_put8(cpu, PMD_NOISE_WRITTEN, pmdb2_dl(cpu));
+    pmdb2_put8(cpu, PMD_NOISE_WRITTEN, rt_dl(cpu));
     rt_ret(cpu, 0);
 }
 
 // 0700h: POPF; MOV DL,[0738h]; the noise sweep.
 static void after_sweep(CpuState* cpu) {
     cpu->cycles += 2;
-    pmdb2_popf(cpu);
-    pmdb2_set_dl(cpu, pmdb2_var8(cpu, PMD_EFFECT_NOISE_SWEEP));
+    rt_popf_irq(cpu);
+    rt_set_dl(cpu, pmdb2_var8(cpu, PMD_EFFECT_NOISE_SWEEP));
     noise_sweep(cpu);
 }
 
@@ -336,18 +336,18 @@ void pmdb2_0637(CpuState* cpu) {
     pmdb2_put16(cpu, PMD_EFFECT_PERIOD, cpu->ax);
     rt_pushf(cpu);
     rt_cli(cpu);
-    cpu->dx = (uint16_t)(0x0400 | pmdb2_al(cpu));
+    cpu->dx = (uint16_t)(0x0400 | rt_al(cpu));
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x06EF);
     // MOV DH,05h; MOV DL,AH; CALL 2107h
     cpu->cycles += 3;
-    cpu->dx = (uint16_t)(0x0500 | pmdb2_ah(cpu));
+    cpu->dx = (uint16_t)(0x0500 | rt_ah(cpu));
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x06F6);
     // CALL 217Ch
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, pmd_read_ssg_mixer, 0x06F9);
     // MOV DH,07h; MOV DL,AL; CALL 2107h
     cpu->cycles += 3;
-    cpu->dx = (uint16_t)(0x0700 | pmdb2_al(cpu));
+    cpu->dx = (uint16_t)(0x0700 | rt_al(cpu));
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x0700);
     after_sweep(cpu);
 }
@@ -365,7 +365,7 @@ static void stop_from(CpuState* cpu, int at_06c3) {
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_EFFECT_DRIVER), 0);
     if (rt_jnz(cpu)) {
         cpu->cycles += 2;
-        pmdb2_set_ah(cpu, 0);
+        rt_set_ah(cpu, 0);
         dos_int(cpu, 0x64);
     }
     // MOV BYTE [073Ah],0
@@ -377,17 +377,17 @@ off:
     pmdb2_put8(cpu, PMD_OWN_EFFECT_FLAGS, 0xFF);
     rt_pushf(cpu);
     rt_cli(cpu);
-    pmdb2_set_dh(cpu, 0x07);
+    rt_set_dh(cpu, 0x07);
     RT_NEAR_CALL(cpu, pmd_read_ssg_mixer, 0x06CF);
     // AND AL,1Bh; OR AL,24h; MOV DL,AL; CALL 2107h
     cpu->cycles += 4;
-    pmdb2_set_al(cpu, (uint8_t)(pmdb2_al(cpu) & 0x1B));
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_al(cpu) | 0x24)));
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
+    rt_set_al(cpu, (uint8_t)(rt_al(cpu) & 0x1B));
+    rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) | 0x24)));
+    rt_set_dl(cpu, rt_al(cpu));
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x06DA);
     // POPF; RET
     cpu->cycles += 2;
-    pmdb2_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -407,21 +407,21 @@ void pmdb2_06c3(CpuState* cpu) { stop_from(cpu, 1); }
 void pmdb2_073d(CpuState* cpu) {
     // MOV AL,CS:[31B0h]; RET
     cpu->cycles += 2;
-    pmdb2_set_al(cpu, pmdb2_read8(cpu, cpu->cs, PMD_BAR));
+    rt_set_al(cpu, pmdb2_read8(cpu, cpu->cs, PMD_BAR));
     rt_ret(cpu, 0);
 }
 
 void pmdb2_0742(CpuState* cpu) {
     // MOV AH,CS:[31ABh]; MOV AL,CS:[31ACh]; RET
     cpu->cycles += 3;
-    pmdb2_set_ah(cpu, pmdb2_read8(cpu, cpu->cs, PMD_STATUS));
-    pmdb2_set_al(cpu, pmdb2_read8(cpu, cpu->cs, PMD_LOOP_COUNT));
+    rt_set_ah(cpu, pmdb2_read8(cpu, cpu->cs, PMD_STATUS));
+    rt_set_al(cpu, pmdb2_read8(cpu, cpu->cs, PMD_LOOP_COUNT));
     rt_ret(cpu, 0);
 }
 
 void pmdb2_074c(CpuState* cpu) {
     // MOV CS:[31AEh],AL; RET
     cpu->cycles += 2;
-    pmdb2_write8(cpu, cpu->cs, PMD_FADE_SPEED, pmdb2_al(cpu));
+    pmdb2_write8(cpu, cpu->cs, PMD_FADE_SPEED, rt_al(cpu));
     rt_ret(cpu, 0);
 }

@@ -38,8 +38,8 @@ static uint8_t release_counter(CpuState* cpu) {
 void pmdb2_1dac(CpuState* cpu) {
     // MOV AH,AL; AND AH,0Fh; CMP AH,0Fh; JNZ; MOV BYTE [313Dh],0; RET
     cpu->cycles += 4;
-    pmdb2_set_ah(cpu, (uint8_t)(pmdb2_al(cpu) & 0x0F));
-    pmdb2_cmp8(cpu, pmdb2_ah(cpu), 0x0F);
+    rt_set_ah(cpu, (uint8_t)(rt_al(cpu) & 0x0F));
+    pmdb2_cmp8(cpu, rt_ah(cpu), 0x0F);
     if (rt_jz(cpu)) {
         cpu->cycles += 2;
         pmdb2_put8(cpu, PMD_TIE, 0);
@@ -66,8 +66,8 @@ void pmdb2_1dac(CpuState* cpu) {
         pmdb2_rec_put8(cpu, PMD_PART_ENV_C_SR, rate_counter(cpu, PMD_PART_ENV_SR, 1));
         pmdb2_rec_put8(cpu, PMD_PART_ENV_C_RR, release_counter(cpu));
         cpu->cycles += 4;
-        pmdb2_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_START));
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, pmdb2_ah(cpu));
+        rt_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_START));
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, rt_ah(cpu));
         pmdb2_rec_put8(cpu, PMD_PART_ENV_PHASE, 1);
         // PUSH AX; CALL 1F05h; POP AX
         cpu->cycles += 2;
@@ -81,21 +81,21 @@ void pmdb2_1dac(CpuState* cpu) {
         cpu->cycles += 6;
         pmdb2_rec_put8(cpu, PMD_PART_ENVELOPE, 0);
         pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0);
-        pmdb2_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_AR));
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_AR, pmdb2_ah(cpu));
-        pmdb2_logic8(cpu, pmdb2_ah(cpu));
+        rt_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_AR));
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_AR, rt_ah(cpu));
+        pmdb2_logic8(cpu, rt_ah(cpu));
         if (rt_jz(cpu)) {
             // MOV BYTE [DI+21h],1; MOV AH,[DI+24h]; MOV [DI+2Dh],AH
             cpu->cycles += 3;
             pmdb2_rec_put8(cpu, PMD_PART_ENVELOPE, 1);
-            pmdb2_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_DR));
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, pmdb2_ah(cpu));
+            rt_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_DR));
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, rt_ah(cpu));
         }
         // MOV AH,[DI+2Bh]; MOV [DI+25h],AH; MOV AH,[DI+2Ch]; MOV [DI+26h],AH
         cpu->cycles += 4;
         pmdb2_rec_put8(cpu, PMD_PART_ENV_SR, pmdb2_rec8(cpu, PMD_PART_ENV_C_SR));
-        pmdb2_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_RR));
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_RR, pmdb2_ah(cpu));
+        rt_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_RR));
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_RR, rt_ah(cpu));
     }
     // TEST BYTE [DI+1Ch],3; JZ ret; TEST BYTE [DI+1Ch],4; JNZ ret
     cpu->cycles += 2;
@@ -163,8 +163,8 @@ void pmdb2_1ea8(CpuState* cpu) {
         if (count_down(cpu, PMD_PART_ENV_AR)) {
             cpu->cycles += 3;
             pmdb2_rec_put8(cpu, PMD_PART_ENVELOPE, 1);
-            pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_DR));
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, pmdb2_al(cpu));
+            rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_DR));
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, rt_al(cpu));
         }
     } else if (state == 2) {
         // Release: CMP BYTE [DI+26h],0; JNZ; MOV BYTE [DI+2Dh],0F1h; RET
@@ -176,8 +176,8 @@ void pmdb2_1ea8(CpuState* cpu) {
         } else if (count_down(cpu, PMD_PART_ENV_RR)) {
             // MOV AL,[DI+2Ch]; MOV [DI+26h],AL; the level one lower
             cpu->cycles += 2;
-            pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_RR));
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_RR, pmdb2_al(cpu));
+            rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_RR));
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_RR, rt_al(cpu));
             level_down(cpu);
         }
     } else {
@@ -186,8 +186,8 @@ void pmdb2_1ea8(CpuState* cpu) {
         pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_SR), 0);
         if (rt_jnz(cpu) && count_down(cpu, PMD_PART_ENV_SR)) {
             cpu->cycles += 2;
-            pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_SR));
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_SR, pmdb2_al(cpu));
+            rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_SR));
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_SR, rt_al(cpu));
             level_down(cpu);
         }
     }
@@ -227,7 +227,7 @@ static int phase_counter(CpuState* cpu, uint16_t counter, uint16_t rate) {
     // MOV AL,[DI+counter]; DEC AL; JNS move; CMP BYTE [DI+rate],0; JZ ret; INC BYTE [DI+counter]; RET
     cpu->cycles += 3;
     uint8_t c = pmdb2_rec8(cpu, counter);
-    pmdb2_set_al(cpu, pmdb2_dec8(cpu, c));
+    rt_set_al(cpu, pmdb2_dec8(cpu, c));
     if (!rt_js(cpu)) return c;
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_rec8(cpu, rate), 0);
@@ -250,8 +250,8 @@ static int level_minus(CpuState* cpu, uint8_t c) {
 void pmdb2_1f05(CpuState* cpu) {
     // MOV AH,[DI+22h]; OR AH,AH; JZ ret
     cpu->cycles += 3;
-    pmdb2_set_ah(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_PHASE)));
-    uint8_t phase = pmdb2_ah(cpu);
+    rt_set_ah(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_PHASE)));
+    uint8_t phase = rt_ah(cpu);
     int c;
     if (phase == 0) goto done;
     cpu->cycles += 2;

@@ -112,17 +112,17 @@ static void slot_path(CpuState* cpu, int row, int at_low) {
             }
             // MOV DH,high; MOV DL,AH; PUSHF; CLI; CALL 2155h
             cpu->cycles += 5;
-            cpu->dx = (uint16_t)(r->high << 8 | pmdb2_ah(cpu));
+            cpu->dx = (uint16_t)(r->high << 8 | rt_ah(cpu));
             rt_pushf(cpu);
             rt_cli(cpu);
             PMDB2_WRITE_CUR(cpu, r->ret_high);
         }
         // MOV DH,low; MOV DL,AL; CALL 2155h; POPF; (POP AX)
         cpu->cycles += 3;
-        cpu->dx = (uint16_t)(r->low << 8 | pmdb2_al(cpu));
+        cpu->dx = (uint16_t)(r->low << 8 | rt_al(cpu));
         PMDB2_WRITE_CUR(cpu, r->ret_low);
         cpu->cycles += keeps ? 2 : 1;
-        pmdb2_popf(cpu);
+        rt_popf_irq(cpu);
         if (keeps) cpu->ax = pmdb2_pop16(cpu);
     }
     cpu->cycles += 1;
@@ -134,18 +134,18 @@ static void channel_write(CpuState* cpu) {
     // OR AX,CX; ADD DH,0A3h; MOV DL,AH; PUSHF; CLI; CALL 2155h
     cpu->cycles += 6;
     cpu->ax = pmdb2_logic16(cpu, cpu->ax | cpu->cx);
-    pmdb2_set_dh(cpu, pmdb2_add8(cpu, pmdb2_dh(cpu), 0xA3));
-    pmdb2_set_dl(cpu, pmdb2_ah(cpu));
+    rt_set_dh(cpu, pmdb2_add8(cpu, rt_dh(cpu), 0xA3));
+    rt_set_dl(cpu, rt_ah(cpu));
     rt_pushf(cpu);
     rt_cli(cpu);
     PMDB2_WRITE_CUR(cpu, 0x17A4);
     // SUB DH,4; MOV DL,AL; CALL 2155h; POPF; RET
     cpu->cycles += 3;
-    pmdb2_set_dh(cpu, pmdb2_sub8(cpu, pmdb2_dh(cpu), 4));
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
+    rt_set_dh(cpu, pmdb2_sub8(cpu, rt_dh(cpu), 4));
+    rt_set_dl(cpu, rt_al(cpu));
     PMDB2_WRITE_CUR(cpu, 0x17AC);
     cpu->cycles += 2;
-    pmdb2_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -197,8 +197,8 @@ void pmdb2_1756(CpuState* cpu) {
     RT_NEAR_CALL(cpu, pmd_fm_block_normalise, 0x1778);
     // MOV DH,[313Ch]; CMP DH,3; JNZ; CMP BYTE [3141h],0; JNZ
     cpu->cycles += 3;
-    pmdb2_set_dh(cpu, pmdb2_var8(cpu, PMD_CHANNEL));
-    pmdb2_cmp8(cpu, pmdb2_dh(cpu), 3);
+    rt_set_dh(cpu, pmdb2_var8(cpu, PMD_CHANNEL));
+    pmdb2_cmp8(cpu, rt_dh(cpu), 3);
     if (rt_jz(cpu)) {
         cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_BANK), 0);
@@ -232,41 +232,41 @@ static void volume_out_from(CpuState* cpu, VolumeFrom from) {
     }
     // MOV AL,[DI+1Dh]; OR AL,AL; JZ own; DEC AL
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_NOTE_VOLUME)));
+    rt_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_NOTE_VOLUME)));
     if (rt_jnz(cpu)) {
         cpu->cycles += 2;
-        pmdb2_set_al(cpu, pmdb2_dec8(cpu, pmdb2_al(cpu)));
+        rt_set_al(cpu, pmdb2_dec8(cpu, rt_al(cpu)));
     } else {
         cpu->cycles += 1;
-        pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME));
+        rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME));
     }
     // MOV CL,AL; CMP DI,3592h; JZ plain
     cpu->cycles += 3;
-    rt_set_lo(&cpu->cx, pmdb2_al(cpu));
+    rt_set_lo(&cpu->cx, rt_al(cpu));
     pmdb2_cmp16(cpu, cpu->di, PMD_FM_EFFECT_RECORD);
     if (rt_jz(cpu)) goto plain;
     // MOV AL,[31A5h]; OR AL,AL; JZ fade
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_var8(cpu, PMD_FM_VOLUME_DOWN)));
+    rt_set_al(cpu, pmdb2_logic8(cpu, pmdb2_var8(cpu, PMD_FM_VOLUME_DOWN)));
     if (rt_jnz(cpu)) {
         // NEG AL; MUL CL; MOV CL,AH
         cpu->cycles += 3;
-        pmdb2_set_al(cpu, rt_flags_neg8(cpu, pmdb2_al(cpu)));
+        rt_set_al(cpu, rt_flags_neg8(cpu, rt_al(cpu)));
         rt_mul8(cpu, rt_lo(cpu->cx));
-        rt_set_lo(&cpu->cx, pmdb2_ah(cpu));
+        rt_set_lo(&cpu->cx, rt_ah(cpu));
     }
 fade:
     // MOV AL,[31AFh]; CMP AL,2; JB plain
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_FADE_LEVEL));
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 2);
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_FADE_LEVEL));
+    pmdb2_cmp8(cpu, rt_al(cpu), 2);
     if (rt_jnc(cpu)) {
         // SHR AL,1; NEG AL; MUL CL; MOV CL,AH
         cpu->cycles += 4;
-        pmdb2_set_al(cpu, (uint8_t)rt_shr8(cpu, pmdb2_al(cpu), 1));
-        pmdb2_set_al(cpu, rt_flags_neg8(cpu, pmdb2_al(cpu)));
+        rt_set_al(cpu, (uint8_t)rt_shr8(cpu, rt_al(cpu), 1));
+        rt_set_al(cpu, rt_flags_neg8(cpu, rt_al(cpu)));
         rt_mul8(cpu, rt_lo(cpu->cx));
-        rt_set_lo(&cpu->cx, pmdb2_ah(cpu));
+        rt_set_lo(&cpu->cx, rt_ah(cpu));
     }
 plain:
     // MOV BH,0; OR CL,CL; JZ; TEST BYTE [DI+1Ch],2; JZ
@@ -294,11 +294,11 @@ plain:
         uint16_t ret;
     } ops[4] = {{0, 3, 0x197C}, {-8, 1, 0x1985}, {4, 2, 0x198E}, {-8, 0, 0x1997}};
     cpu->cycles += 2;
-    pmdb2_set_dh(cpu, pmdb2_add8(cpu, 0x4B, pmdb2_var8(cpu, PMD_CHANNEL)));
+    rt_set_dh(cpu, pmdb2_add8(cpu, 0x4B, pmdb2_var8(cpu, PMD_CHANNEL)));
     for (int i = 0; i < 4; i++) {
         cpu->cycles += i ? 3 : 2;
-        if (i) pmdb2_set_dh(cpu, pmdb2_add8(cpu, pmdb2_dh(cpu), (uint8_t)ops[i].step));
-        pmdb2_set_dl(cpu, pmdb2_rec8(cpu, (uint16_t)(PMD_PART_LEVELS + ops[i].level)));
+        if (i) rt_set_dh(cpu, pmdb2_add8(cpu, rt_dh(cpu), (uint8_t)ops[i].step));
+        rt_set_dl(cpu, pmdb2_rec8(cpu, (uint16_t)(PMD_PART_LEVELS + ops[i].level)));
         RT_NEAR_CALL(cpu, pmd_fm_tl_write, ops[i].ret);
     }
     cpu->cycles += 1;
@@ -327,10 +327,10 @@ void pmdb2_1998(CpuState* cpu) {
     if (carrier) {
         // ADD DL,CL; JNO; MOV DL,7Fh (and without LFO the write at once)
         cpu->cycles += 2;
-        pmdb2_set_dl(cpu, pmdb2_add8(cpu, pmdb2_dl(cpu), rt_lo(cpu->cx)));
+        rt_set_dl(cpu, pmdb2_add8(cpu, rt_dl(cpu), rt_lo(cpu->cx)));
         if (rt_jo(cpu)) {
             cpu->cycles += 2;
-            pmdb2_set_dl(cpu, 0x7F);
+            rt_set_dl(cpu, 0x7F);
             RT_TAIL(cpu, pmd_write_opna_cur);
         }
         if (!lfo) {
@@ -340,23 +340,23 @@ void pmdb2_1998(CpuState* cpu) {
     }
     // MOV CH,DH; MOV DH,0; SUB DX,AX; JS low; CMP DX,80h; JB; MOV DL,7Fh
     cpu->cycles += 5;
-    rt_set_hi(&cpu->cx, pmdb2_dh(cpu));
-    pmdb2_set_dh(cpu, 0);
+    rt_set_hi(&cpu->cx, rt_dh(cpu));
+    rt_set_dh(cpu, 0);
     cpu->dx = pmdb2_sub16(cpu, cpu->dx, cpu->ax);
     if (rt_js(cpu)) {
         cpu->cycles += 1;
-        pmdb2_set_dl(cpu, 0);
+        rt_set_dl(cpu, 0);
     } else {
         cpu->cycles += 1;
         pmdb2_cmp16(cpu, cpu->dx, 0x80);
         if (rt_jnc(cpu)) {
             cpu->cycles += 1;
-            pmdb2_set_dl(cpu, 0x7F);
+            rt_set_dl(cpu, 0x7F);
         }
     }
     // MOV DH,CH; JMP 2155h
     cpu->cycles += 2;
-    pmdb2_set_dh(cpu, rt_hi(cpu->cx));
+    rt_set_dh(cpu, rt_hi(cpu->cx));
     RT_TAIL(cpu, pmd_write_opna_cur);
 }
 
@@ -370,7 +370,7 @@ static void key_byte(CpuState* cpu) {
     cpu->cycles += 6;
     uint8_t ch = (uint8_t)(pmdb2_var8(cpu, PMD_CHANNEL) - 1);
     cpu->bx = ch;
-    pmdb2_set_dl(cpu, ch);
+    rt_set_dl(cpu, ch);
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_BANK), 0);
     cpu->bx = pmdb2_add16(cpu, cpu->bx, rt_jz(cpu) ? PMD_KEY_SLOTS : PMD_KEY_SLOTS + 3);
 }
@@ -402,14 +402,14 @@ void pmdb2_1a6f(CpuState* cpu) {
     // MOV DH,28h; the key-on byte; MOV AL,[BX]; OR AL,[DI+38h]; MOV [BX],AL; OR DL,AL
     key_byte(cpu);
     cpu->cycles += 5;
-    pmdb2_set_dh(cpu, 0x28);
-    pmdb2_set_al(cpu, (uint8_t)(pmdb2_var8(cpu, cpu->bx) | pmdb2_rec8(cpu, PMD_PART_SLOTS)));
-    pmdb2_put8(cpu, cpu->bx, pmdb2_al(cpu));
-    pmdb2_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_dl(cpu) | pmdb2_al(cpu))));
+    rt_set_dh(cpu, 0x28);
+    rt_set_al(cpu, (uint8_t)(pmdb2_var8(cpu, cpu->bx) | pmdb2_rec8(cpu, PMD_PART_SLOTS)));
+    pmdb2_put8(cpu, cpu->bx, rt_al(cpu));
+    rt_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_dl(cpu) | rt_al(cpu))));
     if (pmdb2_var8(cpu, PMD_BANK)) {
         // OR DL,4
         cpu->cycles += 1;
-        pmdb2_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_dl(cpu) | 4)));
+        rt_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_dl(cpu) | 4)));
     }
     // JMP 2107h
     cpu->cycles += 1;
@@ -421,14 +421,14 @@ void pmdb2_1b2f(CpuState* cpu) {
     // MOV [BX],CL; OR DL,CL
     key_byte(cpu);
     cpu->cycles += 6;
-    pmdb2_set_dh(cpu, 0x28);
+    rt_set_dh(cpu, 0x28);
     rt_set_lo(&cpu->cx, (uint8_t)(~pmdb2_rec8(cpu, PMD_PART_SLOTS) & pmdb2_var8(cpu, cpu->bx)));
     pmdb2_put8(cpu, cpu->bx, rt_lo(cpu->cx));
-    pmdb2_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_dl(cpu) | rt_lo(cpu->cx))));
+    rt_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_dl(cpu) | rt_lo(cpu->cx))));
     if (pmdb2_var8(cpu, PMD_BANK)) {
         // OR DL,4
         cpu->cycles += 1;
-        pmdb2_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_dl(cpu) | 4)));
+        rt_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_dl(cpu) | 4)));
     }
     // CALL 2107h; RET
     cpu->cycles += 1;

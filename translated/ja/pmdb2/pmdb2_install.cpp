@@ -35,7 +35,7 @@ enum : uint16_t {
 void pmdb2_print_text(CpuState* cpu, uint16_t msg) {
     cpu->cycles += 3;
     cpu->dx = msg;
-    pmdb2_set_ah(cpu, 0x09);
+    rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
 }
 
@@ -91,7 +91,7 @@ static int pmd_list_byte(CpuState* cpu, uint16_t copy, const PmdByteLine* l) {
     pmdb2_print_text(cpu, l->msg);
     // MOV AL,ES:[var]; CALL print_byte; print line end
     cpu->cycles += 2;
-    pmdb2_set_al(cpu, pmdb2_read8(cpu, copy, l->var));
+    rt_set_al(cpu, pmdb2_read8(cpu, copy, l->var));
     if (rt_near_call(cpu, pmd_print_byte, l->ret)) return 1;
     pmdb2_print_text(cpu, PMD_MSG_LINE_END);
     return 0;
@@ -154,8 +154,8 @@ static void pmd_resident_path(CpuState* cpu) {
     // Line 13: the fast-forward tempo.
     pmdb2_print_text(cpu, 0x4F4F);
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_read8(cpu, copy, PMD_TIMER_B_FAST));
-    pmdb2_set_ah(cpu, 0);
+    rt_set_al(cpu, pmdb2_read8(cpu, copy, PMD_TIMER_B_FAST));
+    rt_set_ah(cpu, 0);
     RT_NEAR_CALL(cpu, pmd_print_word, 0x4167);
     pmd_exit_with(cpu, PMD_MSG_LINE_END, 0);
 }
@@ -181,14 +181,14 @@ static void pmd_startup(CpuState* cpu, PmdStart from) {
     cpu->cycles += 4;
     pmdb2_push16(cpu, cpu->ds);
     cpu->es = pmdb2_read16(cpu, cpu->ds, 0x002C);
-    pmdb2_set_ah(cpu, 0x49);
+    rt_set_ah(cpu, 0x49);
     dos_int(cpu, 0x21);
     // MOV DX,45D7h; MOV AX,CS; MOV DS,AX; MOV AH,09h; INT 21h; POP DS
     cpu->cycles += 6;
     cpu->dx = PMD_MSG_BANNER;
     cpu->ax = cpu->cs;
     cpu->ds = cpu->ax;
-    pmdb2_set_ah(cpu, 0x09);
+    rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
     cpu->ds = pmdb2_pop16(cpu);
     // XOR AX,AX; MOV ES,AX; LES BX,ES:[0180h]; CMP word ES:[BX+2],4D50h; JNZ;
@@ -251,24 +251,24 @@ defaults : {
         // MOV AL,ES:[4FD3h]; CMP AL,6; JB (too small)
         cpu->cycles += 3;
         uint16_t s = cpu->es;
-        pmdb2_set_al(cpu, pmdb2_read8(cpu, s, PMD_MUSIC_SIZE));
-        pmdb2_cmp8(cpu, pmdb2_al(cpu), 6);
+        rt_set_al(cpu, pmdb2_read8(cpu, s, PMD_MUSIC_SIZE));
+        pmdb2_cmp8(cpu, rt_al(cpu), 6);
         if (rt_jb(cpu)) {
             pmd_exit_with(cpu, PMD_MSG_MUSIC_TOO_SMALL, 1);
             return;
         }
         // ADD AL,ES:[4FD4h]; JC; ADD AL,ES:[4FD5h]; JC; CMP AL,33h; JAE
         cpu->cycles += 2;
-        pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_read8(cpu, s, PMD_VOICE_SIZE)));
+        rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), pmdb2_read8(cpu, s, PMD_VOICE_SIZE)));
         bool too_large = rt_jb(cpu);
         if (!too_large) {
             cpu->cycles += 2;
-            pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_read8(cpu, s, PMD_EFFECT_SIZE)));
+            rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), pmdb2_read8(cpu, s, PMD_EFFECT_SIZE)));
             too_large = rt_jb(cpu);
         }
         if (!too_large) {
             cpu->cycles += 2;
-            pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x33);
+            pmdb2_cmp8(cpu, rt_al(cpu), 0x33);
             too_large = rt_jae(cpu);
         }
         if (too_large) {
@@ -285,7 +285,7 @@ defaults : {
     cpu->es = cpu->bx;
     cpu->si = PMD_PSP_TAIL_TEXT;
     cpu->di = 0x0080;
-    pmdb2_set_al(cpu, 0x18);
+    rt_set_al(cpu, 0x18);
     pmdb2_stosb(cpu);
     for (;;) {
         // MOVSB; CMP byte [DI-1],0; JNZ
@@ -307,7 +307,7 @@ defaults : {
         pmdb2_put16(cpu, PMD_TICK_HOOK, 0);
         pmdb2_put8(cpu, PMD_OWN_EFFECT_STATE, 0);
         pmdb2_put8(cpu, PMD_FM_EFFECT_ON, 0);
-        pmdb2_set_al(cpu, pmdb2_dec8(cpu, 0));
+        rt_set_al(cpu, pmdb2_dec8(cpu, 0));
         pmdb2_put8(cpu, PMD_FM_EFFECT, 0xFF);
         pmdb2_put8(cpu, PMD_ADPCM_EFFECT, 0xFF);
     }
@@ -409,7 +409,7 @@ defaults : {
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, pmd_init_board, 0x3D0A);
     cpu->cycles += 1;
-    pmdb2_sti(cpu);
+    rt_sti(cpu);
     // The report: the delay count, then its product with the tick count.
     pmdb2_print_text(cpu, PMD_MSG_DELAY);
     cpu->cycles += 1;
@@ -463,7 +463,7 @@ void pmdb2_42b7(CpuState* cpu) {
         // LODSB; CMP AL,"/"; JZ; CMP AL,"-"; JZ
         cpu->cycles += 5;
         pmdb2_lodsb(cpu);
-        uint8_t al = pmdb2_al(cpu);
+        uint8_t al = rt_al(cpu);
         pmdb2_cmp8(cpu, al, '/');
         if (al != '/') {
             pmdb2_cmp8(cpu, al, '-');
@@ -484,7 +484,7 @@ void pmdb2_42b7(CpuState* cpu) {
         // LODSB; AND AL,DFh; PUSH BX
         cpu->cycles += 3;
         pmdb2_lodsb(cpu);
-        pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_al(cpu) & 0xDF));
+        rt_set_al(cpu, pmdb2_logic8(cpu, rt_al(cpu) & 0xDF));
         pmdb2_push16(cpu, cpu->bx);
         for (;;) {
             // CMP byte CS:[BX],0; JZ (error); CMP CS:[BX],AL; JZ (found);
@@ -495,7 +495,7 @@ void pmdb2_42b7(CpuState* cpu) {
                 pmd_option_error(cpu);
                 return;
             }
-            pmdb2_cmp8(cpu, pmdb2_read8(cpu, cpu->cs, cpu->bx), pmdb2_al(cpu));
+            pmdb2_cmp8(cpu, pmdb2_read8(cpu, cpu->cs, cpu->bx), rt_al(cpu));
             if (rt_je(cpu)) break;
             cpu->cycles += 2;
             cpu->bx = pmdb2_add16(cpu, cpu->bx, 3);
@@ -522,7 +522,7 @@ static void pmd_size_option(CpuState* cpu, uint16_t var, uint16_t ret) {
         return;
     }
     cpu->cycles += 2;
-    pmdb2_write8(cpu, cpu->es, var, pmdb2_al(cpu));
+    pmdb2_write8(cpu, cpu->es, var, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 void pmdb2_42eb(CpuState* cpu) { pmd_size_option(cpu, PMD_MUSIC_SIZE, 0x42EE); }
@@ -533,7 +533,7 @@ void pmdb2_4312(CpuState* cpu) {
     // LODSB; MOV DL,AL; PUSH DX; CALL read_number
     cpu->cycles += 4;
     pmdb2_lodsb(cpu);
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
+    rt_set_dl(cpu, rt_al(cpu));
     pmdb2_push16(cpu, cpu->dx);
     RT_NEAR_CALL(cpu, pmd_read_number, 0x4319);
     // POP DX; JC (error)
@@ -552,14 +552,14 @@ void pmdb2_4312(CpuState* cpu) {
                    {'R', PMD_RHYTHM_VOLUME_DOWN},
                    {'F', PMD_FM_VOLUME_DOWN}};
     cpu->cycles += 1;
-    pmdb2_set_dl(cpu, pmdb2_logic8(cpu, pmdb2_dl(cpu) & 0xDF));
+    rt_set_dl(cpu, pmdb2_logic8(cpu, rt_dl(cpu) & 0xDF));
     for (const auto& l : letters) {
         cpu->cycles += 2;
-        pmdb2_cmp8(cpu, pmdb2_dl(cpu), l.letter);
+        pmdb2_cmp8(cpu, rt_dl(cpu), l.letter);
         if (rt_je(cpu)) {
             // MOV ES:[var],AL; RET
             cpu->cycles += 2;
-            pmdb2_write8(cpu, cpu->es, l.var, pmdb2_al(cpu));
+            pmdb2_write8(cpu, cpu->es, l.var, rt_al(cpu));
             rt_ret(cpu, 0);
             return;
         }
@@ -579,24 +579,24 @@ void pmdb2_4350(CpuState* cpu) {
         return;
     }
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_al(cpu) & 0xDF));
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 'G');
+    rt_set_al(cpu, pmdb2_logic8(cpu, rt_al(cpu) & 0xDF));
+    pmdb2_cmp8(cpu, rt_al(cpu), 'G');
     if (rt_je(cpu)) {
         // CALL read_number; MOV ES:[31E0h],AL; RET
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, pmd_read_number, 0x436E);
         cpu->cycles += 2;
-        pmdb2_write8(cpu, cpu->es, PMD_FAST_KEYS, pmdb2_al(cpu));
+        pmdb2_write8(cpu, cpu->es, PMD_FAST_KEYS, rt_al(cpu));
         rt_ret(cpu, 0);
         return;
     }
     cpu->cycles += 2;
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 'E');
+    pmdb2_cmp8(cpu, rt_al(cpu), 'E');
     if (rt_je(cpu)) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, pmd_read_number, 0x4376);
         cpu->cycles += 2;
-        pmdb2_write8(cpu, cpu->es, PMD_STOP_KEYS, pmdb2_al(cpu));
+        pmdb2_write8(cpu, cpu->es, PMD_STOP_KEYS, rt_al(cpu));
         rt_ret(cpu, 0);
         return;
     }
@@ -610,7 +610,7 @@ void pmdb2_434d(CpuState* cpu) {
     // LODSB; CMP AL,"-"
     cpu->cycles += 2;
     pmdb2_lodsb(cpu);
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), '-');
+    pmdb2_cmp8(cpu, rt_al(cpu), '-');
     RT_TAIL(cpu, pmdb2_4350);
 }
 
@@ -619,42 +619,42 @@ void pmdb2_4409(CpuState* cpu) {
     cpu->cycles += 5;
     cpu->bx = pmdb2_logic16(cpu, 0);
     pmdb2_lodsb(cpu);
-    pmdb2_set_al(cpu, pmdb2_sub8(cpu, pmdb2_al(cpu), 0x30));
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x0A);
+    rt_set_al(cpu, pmdb2_sub8(cpu, rt_al(cpu), 0x30));
+    pmdb2_cmp8(cpu, rt_al(cpu), 0x0A);
     if (rt_jae(cpu)) {
         // DEC SI; XOR AL,AL; STC; RET
         cpu->cycles += 4;
         cpu->si = pmdb2_dec16(cpu, cpu->si);
-        pmdb2_set_al(cpu, pmdb2_logic8(cpu, 0));
+        rt_set_al(cpu, pmdb2_logic8(cpu, 0));
         rt_stc(cpu);
         rt_ret(cpu, 0);
         return;
     }
     // MOV BL,AL
     cpu->cycles += 1;
-    rt_set_lo(&cpu->bx, pmdb2_al(cpu));
+    rt_set_lo(&cpu->bx, rt_al(cpu));
     for (;;) {
         // LODSB; SUB AL,30h; CMP AL,0Ah; JAE (done)
         cpu->cycles += 4;
         pmdb2_lodsb(cpu);
-        pmdb2_set_al(cpu, pmdb2_sub8(cpu, pmdb2_al(cpu), 0x30));
-        pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x0A);
+        rt_set_al(cpu, pmdb2_sub8(cpu, rt_al(cpu), 0x30));
+        pmdb2_cmp8(cpu, rt_al(cpu), 0x0A);
         if (rt_jae(cpu)) break;
         // ADD BL,BL; MOV AH,BL; SHL BL,1; SHL BL,1; ADD BL,AH; ADD BL,AL; JMP
         cpu->cycles += 7;
         uint8_t bl = rt_lo(cpu->bx);
         bl = pmdb2_add8(cpu, bl, bl);
-        pmdb2_set_ah(cpu, bl);
+        rt_set_ah(cpu, bl);
         bl = (uint8_t)rt_shl8(cpu, bl, 1);
         bl = (uint8_t)rt_shl8(cpu, bl, 1);
-        bl = pmdb2_add8(cpu, bl, pmdb2_ah(cpu));
-        bl = pmdb2_add8(cpu, bl, pmdb2_al(cpu));
+        bl = pmdb2_add8(cpu, bl, rt_ah(cpu));
+        bl = pmdb2_add8(cpu, bl, rt_al(cpu));
         rt_set_lo(&cpu->bx, bl);
         pmdb2_poll(cpu, 0x4427);
     }
     // MOV AL,BL; DEC SI; CLC; RET
     cpu->cycles += 4;
-    pmdb2_set_al(cpu, rt_lo(cpu->bx));
+    rt_set_al(cpu, rt_lo(cpu->bx));
     cpu->si = pmdb2_dec16(cpu, cpu->si);
     rt_clc(cpu);
     rt_ret(cpu, 0);
@@ -666,9 +666,9 @@ void pmdb2_4409(CpuState* cpu) {
 // ADD AL,30h; MOV AH,02h; MOV DL,AL; INT 21h; RET: the units digit.
 static void pmd_print_units(CpuState* cpu) {
     cpu->cycles += 5;
-    pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), 0x30));
-    pmdb2_set_ah(cpu, 0x02);
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
+    rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), 0x30));
+    rt_set_ah(cpu, 0x02);
+    rt_set_dl(cpu, rt_al(cpu));
     dos_int(cpu, 0x21);
     rt_ret(cpu, 0);
 }
@@ -676,11 +676,11 @@ static void pmd_print_units(CpuState* cpu) {
 void pmdb2_4173(CpuState* cpu) {
     // XOR AH,AH; MOV DL,100; CALL digit; MOV DL,10; CALL digit
     cpu->cycles += 3;
-    pmdb2_set_ah(cpu, pmdb2_logic8(cpu, 0));
-    pmdb2_set_dl(cpu, 100);
+    rt_set_ah(cpu, pmdb2_logic8(cpu, 0));
+    rt_set_dl(cpu, 100);
     RT_NEAR_CALL(cpu, pmd_print_byte_digit, 0x417A);
     cpu->cycles += 2;
-    pmdb2_set_dl(cpu, 10);
+    rt_set_dl(cpu, 10);
     RT_NEAR_CALL(cpu, pmd_print_byte_digit, 0x417F);
     pmd_print_units(cpu);
 }
@@ -688,23 +688,23 @@ void pmdb2_4173(CpuState* cpu) {
 void pmdb2_4188(CpuState* cpu) {
     // MOV DH,30h
     cpu->cycles += 1;
-    pmdb2_set_dh(cpu, 0x30);
+    rt_set_dh(cpu, 0x30);
     for (;;) {
         // SUB AL,DL; JB (out); INC DH; JMP
         cpu->cycles += 2;
-        pmdb2_set_al(cpu, pmdb2_sub8(cpu, pmdb2_al(cpu), pmdb2_dl(cpu)));
+        rt_set_al(cpu, pmdb2_sub8(cpu, rt_al(cpu), rt_dl(cpu)));
         if (rt_jb(cpu)) break;
         cpu->cycles += 2;
-        pmdb2_set_dh(cpu, pmdb2_inc8(cpu, pmdb2_dh(cpu)));
+        rt_set_dh(cpu, pmdb2_inc8(cpu, rt_dh(cpu)));
         pmdb2_poll(cpu, 0x4190);
     }
     // ADD AL,DL; CMP AH,0; JNZ (print); CMP DH,30h; JZ (return)
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_dl(cpu)));
-    pmdb2_cmp8(cpu, pmdb2_ah(cpu), 0);
+    rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), rt_dl(cpu)));
+    pmdb2_cmp8(cpu, rt_ah(cpu), 0);
     if (rt_je(cpu)) {
         cpu->cycles += 2;
-        pmdb2_cmp8(cpu, pmdb2_dh(cpu), 0x30);
+        pmdb2_cmp8(cpu, rt_dh(cpu), 0x30);
         if (rt_je(cpu)) {
             cpu->cycles += 1;
             rt_ret(cpu, 0);
@@ -716,12 +716,12 @@ void pmdb2_4188(CpuState* cpu) {
     cpu->cycles += 10;
     pmdb2_push16(cpu, cpu->dx);
     pmdb2_push16(cpu, cpu->ax);
-    pmdb2_set_ah(cpu, 0x02);
-    pmdb2_set_dl(cpu, pmdb2_dh(cpu));
+    rt_set_ah(cpu, 0x02);
+    rt_set_dl(cpu, rt_dh(cpu));
     dos_int(cpu, 0x21);
     cpu->ax = pmdb2_pop16(cpu);
     cpu->dx = pmdb2_pop16(cpu);
-    pmdb2_set_ah(cpu, 1);
+    rt_set_ah(cpu, 1);
     cpu->di = pmdb2_inc16(cpu, cpu->di);
     rt_ret(cpu, 0);
 }
@@ -740,7 +740,7 @@ void pmdb2_4441(CpuState* cpu) {
 void pmdb2_4433(CpuState* cpu) {
     // XOR DH,DH; MOV BX,10000; CALL digit; MOV BX,1000; CALL digit
     cpu->cycles += 3;
-    pmdb2_set_dh(cpu, pmdb2_logic8(cpu, 0));
+    rt_set_dh(cpu, pmdb2_logic8(cpu, 0));
     cpu->bx = 10000;
     RT_NEAR_CALL(cpu, pmd_print_word_digit, 0x443B);
     cpu->cycles += 2;
@@ -752,23 +752,23 @@ void pmdb2_4433(CpuState* cpu) {
 void pmdb2_4456(CpuState* cpu) {
     // MOV DL,30h
     cpu->cycles += 1;
-    pmdb2_set_dl(cpu, 0x30);
+    rt_set_dl(cpu, 0x30);
     for (;;) {
         // SUB AX,BX; JB (out); INC DL; JMP
         cpu->cycles += 2;
         cpu->ax = pmdb2_sub16(cpu, cpu->ax, cpu->bx);
         if (rt_jb(cpu)) break;
         cpu->cycles += 2;
-        pmdb2_set_dl(cpu, pmdb2_inc8(cpu, pmdb2_dl(cpu)));
+        rt_set_dl(cpu, pmdb2_inc8(cpu, rt_dl(cpu)));
         pmdb2_poll(cpu, 0x445E);
     }
     // ADD AX,BX; OR DH,DH; JNZ (print); CMP DL,30h; JZ (return)
     cpu->cycles += 3;
     cpu->ax = pmdb2_add16(cpu, cpu->ax, cpu->bx);
-    pmdb2_logic8(cpu, pmdb2_dh(cpu));
+    pmdb2_logic8(cpu, rt_dh(cpu));
     if (rt_je(cpu)) {
         cpu->cycles += 2;
-        pmdb2_cmp8(cpu, pmdb2_dl(cpu), 0x30);
+        pmdb2_cmp8(cpu, rt_dl(cpu), 0x30);
         if (rt_je(cpu)) {
             cpu->cycles += 1;
             rt_ret(cpu, 0);
@@ -779,11 +779,11 @@ void pmdb2_4456(CpuState* cpu) {
     cpu->cycles += 9;
     pmdb2_push16(cpu, cpu->ax);
     pmdb2_push16(cpu, cpu->dx);
-    pmdb2_set_ah(cpu, 0x02);
+    rt_set_ah(cpu, 0x02);
     dos_int(cpu, 0x21);
     cpu->dx = pmdb2_pop16(cpu);
     cpu->ax = pmdb2_pop16(cpu);
-    pmdb2_set_dh(cpu, 1);
+    rt_set_dh(cpu, 1);
     cpu->di = pmdb2_inc16(cpu, cpu->di);
     rt_ret(cpu, 0);
 }

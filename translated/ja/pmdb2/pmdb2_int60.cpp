@@ -15,7 +15,7 @@ void pmdb2_0103(CpuState* cpu) {
     cpu->cycles += 3;
     pmdb2_write8(cpu, cpu->cs, PMD_INT60_NESTING,
                  pmdb2_inc8(cpu, pmdb2_read8(cpu, cpu->cs, PMD_INT60_NESTING)));
-    pmdb2_cmp8(cpu, pmdb2_ah(cpu), 0x1F);
+    pmdb2_cmp8(cpu, rt_ah(cpu), 0x1F);
     RT_TAIL(cpu, pmdb2_011c);
 }
 
@@ -78,8 +78,8 @@ static void int60_save(CpuState* cpu, uint16_t* scratch) {
     cpu->ds = cpu->cs;
     cpu->es = cpu->cs;
     pmdb2_push16(cpu, pmdb2_var16(cpu, PMD_CALLER_AH));
-    pmdb2_put8(cpu, PMD_CALLER_AL, pmdb2_al(cpu));
-    pmdb2_put8(cpu, PMD_CALLER_AH, pmdb2_ah(cpu));
+    pmdb2_put8(cpu, PMD_CALLER_AL, rt_al(cpu));
+    pmdb2_put8(cpu, PMD_CALLER_AH, rt_ah(cpu));
     pmdb2_push16(cpu, pmdb2_var16(cpu, PMD_CALLER_DX));
     pmdb2_put16(cpu, PMD_CALLER_DX, cpu->dx);
 }
@@ -96,8 +96,8 @@ static void int60_restore_ds_dx(CpuState* cpu) {
 // POP WORD CS:[3136h]; POP DI; POP SI; POP CX; POP BX; POP ES
 static void int60_restore_rest(CpuState* cpu) {
     cpu->cycles += 10;
-    pmdb2_set_al(cpu, pmdb2_read8(cpu, cpu->cs, PMD_CALLER_AL));
-    pmdb2_set_ah(cpu, pmdb2_read8(cpu, cpu->cs, PMD_CALLER_AH));
+    rt_set_al(cpu, pmdb2_read8(cpu, cpu->cs, PMD_CALLER_AL));
+    rt_set_ah(cpu, pmdb2_read8(cpu, cpu->cs, PMD_CALLER_AH));
     pmdb2_write16(cpu, cpu->cs, PMD_CALLER_DX, pmdb2_pop16(cpu));
     pmdb2_write16(cpu, cpu->cs, PMD_CALLER_AH, pmdb2_pop16(cpu));
     pmdb2_write16(cpu, cpu->cs, PMD_CALLER_DS, pmdb2_pop16(cpu));
@@ -116,8 +116,8 @@ static void pmdb2_at_26e8(CpuState* cpu) {
     int60_save(cpu, &cpu->bx);
     // ADD AH,AH; MOV BL,AH; XOR BH,BH; MOV SI,[BX+2748h]; CALL SI
     cpu->cycles += 5;
-    pmdb2_set_ah(cpu, pmdb2_add8(cpu, pmdb2_ah(cpu), pmdb2_ah(cpu)));
-    cpu->bx = pmdb2_ah(cpu);
+    rt_set_ah(cpu, pmdb2_add8(cpu, rt_ah(cpu), rt_ah(cpu)));
+    cpu->bx = rt_ah(cpu);
     pmdb2_logic8(cpu, 0);
     cpu->si = pmdb2_var16(cpu, (uint16_t)(PMD_SERVICE_TABLE + cpu->bx));
     RT_NEAR_CALL_INDIRECT(cpu, cpu->si, 0x271F);
@@ -133,7 +133,7 @@ void pmdb2_2198(CpuState* cpu) {
     int60_save(cpu, &cpu->si);
     // MOV BL,AH; XOR BH,BH; MOV BL,[BX+2258h]; ROR BL,1
     cpu->cycles += 4;
-    cpu->bx = pmdb2_ah(cpu);
+    cpu->bx = rt_ah(cpu);
     pmdb2_logic8(cpu, 0);
     cpu->bx = pmdb2_var8(cpu, (uint16_t)(PMD_SERVICE_CHECK_TABLE + cpu->bx));
     rt_set_lo(&cpu->bx, (uint8_t)rt_ror8(cpu, rt_lo(cpu->bx), 1));
@@ -178,12 +178,12 @@ void pmdb2_21cd(CpuState* cpu) {
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_KEEP_CLI), 1);
     if (rt_jnz(cpu)) {
         cpu->cycles += 1;
-        pmdb2_sti(cpu);
+        rt_sti(cpu);
     }
     // ADD AH,AH; MOV BL,AH; MOV SI,[BX+2277h]; CALL SI
     cpu->cycles += 4;
-    pmdb2_set_ah(cpu, pmdb2_add8(cpu, pmdb2_ah(cpu), pmdb2_ah(cpu)));
-    cpu->bx = pmdb2_ah(cpu);
+    rt_set_ah(cpu, pmdb2_add8(cpu, rt_ah(cpu), rt_ah(cpu)));
+    cpu->bx = rt_ah(cpu);
     cpu->si = pmdb2_var16(cpu, (uint16_t)(PMD_BOARD_SERVICE_TABLE + cpu->bx));
     RT_NEAR_CALL_INDIRECT(cpu, cpu->si, 0x21FE);
     int60_restore_ds_dx(cpu);
@@ -194,7 +194,7 @@ refuse:
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_KEEP_CLI), 1);
     if (rt_jnz(cpu)) {
         cpu->cycles += 1;
-        pmdb2_sti(cpu);
+        rt_sti(cpu);
     }
     int60_restore_ds_dx(cpu);
     int60_restore_rest(cpu);
@@ -210,14 +210,14 @@ refuse:
 // MOV [313Bh],AL; RET
 static void return_al(CpuState* cpu) {
     cpu->cycles += 2;
-    pmdb2_put8(cpu, PMD_CALLER_AL, pmdb2_al(cpu));
+    pmdb2_put8(cpu, PMD_CALLER_AL, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
 // MOV AL,[var]; MOV [313Bh],AL; RET
 static void return_byte(CpuState* cpu, uint16_t var) {
     cpu->cycles += 1;
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, var));
+    rt_set_al(cpu, pmdb2_var8(cpu, var));
     return_al(cpu);
 }
 
@@ -260,7 +260,7 @@ void pmdb2_22e1(CpuState* cpu) { return_byte(cpu, PMD_FADE_LEVEL); }
 void pmdb2_22e9(CpuState* cpu) {
     // MOV [31AFh],AL; RET
     cpu->cycles += 2;
-    pmdb2_put8(cpu, PMD_FADE_LEVEL, pmdb2_al(cpu));
+    pmdb2_put8(cpu, PMD_FADE_LEVEL, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -277,8 +277,8 @@ void pmdb2_22f9(CpuState* cpu) {
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, pmdb2_0742, 0x22FC);
     cpu->cycles += 3;
-    pmdb2_put8(cpu, PMD_CALLER_AL, pmdb2_al(cpu));
-    pmdb2_put8(cpu, PMD_CALLER_AH, pmdb2_ah(cpu));
+    pmdb2_put8(cpu, PMD_CALLER_AL, rt_al(cpu));
+    pmdb2_put8(cpu, PMD_CALLER_AH, rt_ah(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -327,10 +327,10 @@ void pmdb2_2347(CpuState* cpu) { set_hook(cpu, PMD_TICK_HOOK, 0x40); }
 void pmdb2_2364(CpuState* cpu) {
     // MOV AL,[073Ah]; MOV AH,[073Bh]; MOV [313Bh],AL; MOV [313Ah],AH; RET
     cpu->cycles += 5;
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_STATE));
-    pmdb2_set_ah(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_FLAGS));
-    pmdb2_put8(cpu, PMD_CALLER_AL, pmdb2_al(cpu));
-    pmdb2_put8(cpu, PMD_CALLER_AH, pmdb2_ah(cpu));
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_STATE));
+    rt_set_ah(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_FLAGS));
+    pmdb2_put8(cpu, PMD_CALLER_AL, rt_al(cpu));
+    pmdb2_put8(cpu, PMD_CALLER_AH, rt_ah(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -353,8 +353,8 @@ void pmdb2_2378(CpuState* cpu) {
         if (rt_jz(cpu)) {
             // MOV AL,[313Bh]; MOV [3149h],AL
             cpu->cycles += 2;
-            pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_CALLER_AL));
-            pmdb2_put8(cpu, PMD_EFFECT_DRIVER, pmdb2_al(cpu));
+            rt_set_al(cpu, pmdb2_var8(cpu, PMD_CALLER_AL));
+            pmdb2_put8(cpu, PMD_EFFECT_DRIVER, rt_al(cpu));
         }
     }
     cpu->cycles += 1;
@@ -371,7 +371,7 @@ static void joystick_select(CpuState* cpu, uint8_t reg, uint16_t poll_status, ui
     cpu->dx = pmdb2_var16(cpu, PMD_PORT_ADDRESS1);
     pmdb2_wait_ready(cpu, poll_status);
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, reg);
+    rt_set_al(cpu, reg);
     pc98_out8(cpu, cpu->dx, reg);
     cpu->cx = pmdb2_var16(cpu, PMD_WRITE_DELAY);
     pmdb2_delay(cpu, poll_delay);
@@ -382,17 +382,17 @@ static void joystick_select(CpuState* cpu, uint8_t reg, uint16_t poll_status, ui
 // IN AL,DX; AND AL,3Fh; MOV [var],AL; POPF: port A's six switch bits.
 static void joystick_read_port_a(CpuState* cpu, uint16_t var) {
     cpu->cycles += 4;
-    pmdb2_set_al(cpu, (uint8_t)(pc98_in8(cpu, cpu->dx) & 0x3F));
-    pmdb2_logic8(cpu, pmdb2_al(cpu));
-    pmdb2_put8(cpu, var, pmdb2_al(cpu));
-    pmdb2_popf(cpu);
+    rt_set_al(cpu, (uint8_t)(pc98_in8(cpu, cpu->dx) & 0x3F));
+    pmdb2_logic8(cpu, rt_al(cpu));
+    pmdb2_put8(cpu, var, rt_al(cpu));
+    rt_popf_irq(cpu);
 }
 
 // From the second write of register 0Fh: OUT DX,AL; POPF; register 0Eh again.
 void pmdb2_240a(CpuState* cpu) {
     cpu->cycles += 2;
-    pc98_out8(cpu, cpu->dx, pmdb2_al(cpu));
-    pmdb2_popf(cpu);
+    pc98_out8(cpu, cpu->dx, rt_al(cpu));
+    rt_popf_irq(cpu);
     joystick_select(cpu, 0x0E, 0x2415, 0x241E);
     joystick_read_port_a(cpu, PMD_CALLER_AH);
     cpu->cycles += 1;
@@ -407,29 +407,29 @@ void pmdb2_239c(CpuState* cpu) {
     RT_NEAR_CALL(cpu, pmd_read_ssg_mixer, 0x23A1);
     // AND AL,3Fh; OR AL,80h; MOV DH,07h; MOV DL,AL; CALL 2107h
     cpu->cycles += 5;
-    pmdb2_set_al(cpu, (uint8_t)((pmdb2_al(cpu) & 0x3F) | 0x80));
-    pmdb2_logic8(cpu, pmdb2_al(cpu));
-    pmdb2_set_dh(cpu, 0x07);
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
+    rt_set_al(cpu, (uint8_t)((rt_al(cpu) & 0x3F) | 0x80));
+    pmdb2_logic8(cpu, rt_al(cpu));
+    rt_set_dh(cpu, 0x07);
+    rt_set_dl(cpu, rt_al(cpu));
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x23AE);
     // POPF
     cpu->cycles += 1;
-    pmdb2_popf(cpu);
+    rt_popf_irq(cpu);
     // Register 0Fh := (value AND 0Fh) OR 80h: IN AL,DX; AND AL,0Fh; OR AL,80h; OUT DX,AL; POPF
     joystick_select(cpu, 0x0F, 0x23B8, 0x23C1);
     cpu->cycles += 5;
-    pmdb2_set_al(cpu, (uint8_t)((pc98_in8(cpu, cpu->dx) & 0x0F) | 0x80));
-    pmdb2_logic8(cpu, pmdb2_al(cpu));
-    pc98_out8(cpu, cpu->dx, pmdb2_al(cpu));
-    pmdb2_popf(cpu);
+    rt_set_al(cpu, (uint8_t)((pc98_in8(cpu, cpu->dx) & 0x0F) | 0x80));
+    pmdb2_logic8(cpu, rt_al(cpu));
+    pc98_out8(cpu, cpu->dx, rt_al(cpu));
+    rt_popf_irq(cpu);
     // Register 0Eh: the caller's AL
     joystick_select(cpu, 0x0E, 0x23D7, 0x23E0);
     joystick_read_port_a(cpu, PMD_CALLER_AL);
     // Register 0Fh := (value AND 0Fh) OR C0h: IN AL,DX; AND AL,0Fh; OR AL,0C0h
     joystick_select(cpu, 0x0F, 0x23F6, 0x23FF);
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, (uint8_t)((pc98_in8(cpu, cpu->dx) & 0x0F) | 0xC0));
-    pmdb2_logic8(cpu, pmdb2_al(cpu));
+    rt_set_al(cpu, (uint8_t)((pc98_in8(cpu, cpu->dx) & 0x0F) | 0xC0));
+    pmdb2_logic8(cpu, rt_al(cpu));
     RT_TAIL(cpu, pmdb2_240a);
 }
 
@@ -454,7 +454,7 @@ void pmdb2_242c(CpuState* cpu) {
         (cpu)->cycles += (channel) ? 4 : 3;                                         \
         (cpu)->di = (record);                                                       \
         if (channel) pmdb2_put8((cpu), PMD_CHANNEL, (channel));                     \
-        pmdb2_set_dl((cpu), pmdb2_var8((cpu), (uint16_t)((record) + PMD_PART_VOICE))); \
+        rt_set_dl((cpu), pmdb2_var8((cpu), (uint16_t)((record) + PMD_PART_VOICE))); \
         RT_NEAR_CALL((cpu), pmd_fm_voice_load, (ret_ip));                             \
     } while (0)
 
@@ -518,13 +518,13 @@ void pmdb2_24e3(CpuState* cpu) {
         if (rt_jnz(cpu)) {
             // INC AL: a version above 41h skips one more word
             cpu->cycles += 1;
-            pmdb2_set_al(cpu, pmdb2_inc8(cpu, pmdb2_al(cpu)));
+            rt_set_al(cpu, pmdb2_inc8(cpu, rt_al(cpu)));
         }
     }
     // MOV SI,[SI]; ADD SI,[3186h]; INC AL
     cpu->cycles += 3;
     cpu->si = pmdb2_add16(cpu, pmdb2_var16(cpu, cpu->si), pmdb2_var16(cpu, PMD_MUSIC_AREA));
-    pmdb2_set_al(cpu, pmdb2_inc8(cpu, pmdb2_al(cpu)));
+    rt_set_al(cpu, pmdb2_inc8(cpu, rt_al(cpu)));
     for (;;) {
         // MOV DX,[SI]; OR DX,DX; JZ fail
         cpu->cycles += 3;
@@ -534,7 +534,7 @@ void pmdb2_24e3(CpuState* cpu) {
         // ADD SI,2; DEC AL; JNZ
         cpu->cycles += 3;
         cpu->si = pmdb2_add16(cpu, cpu->si, 2);
-        pmdb2_set_al(cpu, pmdb2_dec8(cpu, pmdb2_al(cpu)));
+        rt_set_al(cpu, pmdb2_dec8(cpu, rt_al(cpu)));
         pmdb2_poll(cpu, 0x2524);
         if (rt_jz(cpu)) break;
     }
@@ -564,7 +564,7 @@ void pmdb2_2540(CpuState* cpu) {
     if (rt_jz(cpu)) goto ended;
     // CMP AL,[31B0h]; JBE (already there)
     cpu->cycles += 2;
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), pmdb2_var8(cpu, PMD_BAR));
+    pmdb2_cmp8(cpu, rt_al(cpu), pmdb2_var8(cpu, PMD_BAR));
     if (rt_jc(cpu) || rt_jz(cpu)) {
         cpu->cycles += 1;
         result = 1;
@@ -572,7 +572,7 @@ void pmdb2_2540(CpuState* cpu) {
     }
     // MOV AH,[31AFh]; MOV BYTE [31AFh],0FFh
     cpu->cycles += 2;
-    pmdb2_set_ah(cpu, pmdb2_var8(cpu, PMD_FADE_LEVEL));
+    rt_set_ah(cpu, pmdb2_var8(cpu, PMD_FADE_LEVEL));
     pmdb2_put8(cpu, PMD_FADE_LEVEL, 0xFF);
     for (;;) {
         // PUSH AX; PUSHF; CLI; CALL 09DFh
@@ -586,20 +586,20 @@ void pmdb2_2540(CpuState* cpu) {
         RT_NEAR_CALL(cpu, pmd_count_bar, 0x255F);
         // POPF; POP AX; CMP BYTE [31ACh],0FFh; JZ
         cpu->cycles += 4;
-        pmdb2_popf(cpu);
+        rt_popf_irq(cpu);
         cpu->ax = pmdb2_pop16(cpu);
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_LOOP_COUNT), 0xFF);
         if (rt_jz(cpu)) goto ended;  // the fade level stays FFh
         // CMP AL,[31B0h]; JA
         cpu->cycles += 2;
-        pmdb2_cmp8(cpu, pmdb2_al(cpu), pmdb2_var8(cpu, PMD_BAR));
+        pmdb2_cmp8(cpu, rt_al(cpu), pmdb2_var8(cpu, PMD_BAR));
         pmdb2_poll(cpu, 0x256C);
         if (rt_jnc(cpu) && rt_jnz(cpu)) continue;
         break;
     }
     // MOV [31AFh],AH
     cpu->cycles += 2;
-    pmdb2_put8(cpu, PMD_FADE_LEVEL, pmdb2_ah(cpu));
+    pmdb2_put8(cpu, PMD_FADE_LEVEL, rt_ah(cpu));
     result = 0;
     goto store;
 ended:

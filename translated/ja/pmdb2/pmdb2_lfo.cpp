@@ -13,16 +13,16 @@ static void grow_step(CpuState* cpu) {
     // MOV AL,[DI+16h]; OR AL,AL; JS; ADD AL,[DI+1Eh] (or SUB); JO ret; CMP AL,80h; JZ ret;
     // MOV [DI+16h],AL
     cpu->cycles += 5;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_STEP)));
+    rt_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_STEP)));
     uint8_t amount = pmdb2_rec8(cpu, PMD_PART_STEP_CHANGE);
-    pmdb2_set_al(cpu, rt_js(cpu) ? pmdb2_sub8(cpu, pmdb2_al(cpu), amount)
-                                 : pmdb2_add8(cpu, pmdb2_al(cpu), amount));
+    rt_set_al(cpu, rt_js(cpu) ? pmdb2_sub8(cpu, rt_al(cpu), amount)
+                                 : pmdb2_add8(cpu, rt_al(cpu), amount));
     if (rt_jo(cpu)) return;
     cpu->cycles += 2;
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x80);
+    pmdb2_cmp8(cpu, rt_al(cpu), 0x80);
     if (rt_jz(cpu)) return;
     cpu->cycles += 1;
-    pmdb2_rec_put8(cpu, PMD_PART_LFO_STEP, pmdb2_al(cpu));
+    pmdb2_rec_put8(cpu, PMD_PART_LFO_STEP, rt_al(cpu));
 }
 
 // DEC BYTE [DI+1Fh]; JNZ ret; MOV AL,[DI+20h]; MOV [DI+1Fh],AL; the growth.
@@ -32,8 +32,8 @@ static int count_step_change(CpuState* cpu) {
     pmdb2_rec_put8(cpu, PMD_PART_STEP_COUNT, pmdb2_dec8(cpu, pmdb2_rec8(cpu, PMD_PART_STEP_COUNT)));
     if (rt_jnz(cpu)) return 0;
     cpu->cycles += 2;
-    pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_STEP_RELOAD));
-    pmdb2_rec_put8(cpu, PMD_PART_STEP_COUNT, pmdb2_al(cpu));
+    rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_STEP_RELOAD));
+    pmdb2_rec_put8(cpu, PMD_PART_STEP_COUNT, rt_al(cpu));
     grow_step(cpu);
     return 1;
 }
@@ -81,8 +81,8 @@ static int speed_expired(CpuState* cpu, int reload) {
     if (reload) {
         // MOV AL,[DI+19h]; MOV [DI+15h],AL
         cpu->cycles += 2;
-        pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_INIT_SPEED));
-        pmdb2_rec_put8(cpu, PMD_PART_LFO_SPEED, pmdb2_al(cpu));
+        rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_INIT_SPEED));
+        pmdb2_rec_put8(cpu, PMD_PART_LFO_SPEED, rt_al(cpu));
     }
     return 1;
 }
@@ -90,7 +90,7 @@ static int speed_expired(CpuState* cpu, int reload) {
 // +0Ah += the step, sign-extended (MOV AL,[DI+16h]; CBW; ADD [DI+0Ah],AX).
 static void add_step(CpuState* cpu) {
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_STEP));
+    rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_STEP));
     rt_cbw(cpu);
     pmdb2_rec_put16(cpu, PMD_PART_LFO_VALUE, pmdb2_add16(cpu, pmdb2_rec16(cpu, PMD_PART_LFO_VALUE), cpu->ax));
 }
@@ -100,16 +100,16 @@ static void add_step(CpuState* cpu) {
 static int depth_expired(CpuState* cpu) {
     // MOV AL,[DI+17h]; CMP AL,0FFh; JZ store; DEC AL; JNZ store
     cpu->cycles += 2;
-    pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_DEPTH));
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0xFF);
+    rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_DEPTH));
+    pmdb2_cmp8(cpu, rt_al(cpu), 0xFF);
     if (rt_jnz(cpu)) {
         cpu->cycles += 2;
-        pmdb2_set_al(cpu, pmdb2_dec8(cpu, pmdb2_al(cpu)));
+        rt_set_al(cpu, pmdb2_dec8(cpu, rt_al(cpu)));
         if (rt_jz(cpu)) return 1;
     }
     // MOV [DI+17h],AL; RET
     cpu->cycles += 2;
-    pmdb2_rec_put8(cpu, PMD_PART_LFO_DEPTH, pmdb2_al(cpu));
+    pmdb2_rec_put8(cpu, PMD_PART_LFO_DEPTH, rt_al(cpu));
     rt_ret(cpu, 0);
     return 0;
 }
@@ -117,8 +117,8 @@ static int depth_expired(CpuState* cpu) {
 // +17h := +1Bh x 2.
 static void reload_depth(CpuState* cpu) {
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, (uint8_t)rt_shl8(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_INIT_DEPTH), 1));
-    pmdb2_rec_put8(cpu, PMD_PART_LFO_DEPTH, pmdb2_al(cpu));
+    rt_set_al(cpu, (uint8_t)rt_shl8(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_INIT_DEPTH), 1));
+    pmdb2_rec_put8(cpu, PMD_PART_LFO_DEPTH, rt_al(cpu));
 }
 
 // NEG BYTE [DI+16h]
@@ -135,7 +135,7 @@ void pmdb2_1cc3(CpuState* cpu) {
     if (rt_jz(cpu)) {
         // Square: MOV AL,[DI+16h]; IMUL BYTE [DI+17h]; MOV [DI+0Ah],AX
         cpu->cycles += 3;
-        pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_STEP));
+        rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_STEP));
         rt_imul8(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_DEPTH));
         pmdb2_rec_put16(cpu, PMD_PART_LFO_VALUE, cpu->ax);
         if (!speed_expired(cpu, 1)) return;
@@ -181,10 +181,10 @@ void pmdb2_1cc3(CpuState* cpu) {
     // Random: MOV AL,[DI+16h]; OR AL,AL; JNS; NEG AL; MUL BYTE [DI+17h]; PUSH AX;
     // PUSH CX; ADD AX,AX; CALL 1D90h
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_STEP)));
+    rt_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_STEP)));
     if (rt_js(cpu)) {
         cpu->cycles += 1;
-        pmdb2_set_al(cpu, rt_flags_neg8(cpu, pmdb2_al(cpu)));
+        rt_set_al(cpu, rt_flags_neg8(cpu, rt_al(cpu)));
     }
     cpu->cycles += 5;
     rt_mul8(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_DEPTH));
@@ -251,8 +251,8 @@ static void note_start_from(CpuState* cpu, NoteStartFrom from) {
     }
     // MOV AH,AL; AND AH,0Fh; CMP AH,0Fh
     cpu->cycles += 3;
-    pmdb2_set_ah(cpu, (uint8_t)(pmdb2_al(cpu) & 0x0F));
-    pmdb2_cmp8(cpu, pmdb2_ah(cpu), 0x0F);
+    rt_set_ah(cpu, (uint8_t)(rt_al(cpu) & 0x0F));
+    pmdb2_cmp8(cpu, rt_ah(cpu), 0x0F);
 compared:
     // JNZ; MOV BYTE [313Dh],0; RET
     cpu->cycles += 1;

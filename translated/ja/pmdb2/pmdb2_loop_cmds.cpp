@@ -52,7 +52,7 @@ void pmdb2_141b(CpuState* cpu) {
     // LODSB; OR AL,AL; JNZ counted
     cpu->cycles += 3;
     pmdb2_lodsb(cpu);
-    pmdb2_logic8(cpu, pmdb2_al(cpu));
+    pmdb2_logic8(cpu, rt_al(cpu));
     if (rt_jz(cpu)) {
         // For ever: MOV BYTE [DI+32h],1; INC SI; the jump back
         cpu->cycles += 3;
@@ -61,7 +61,7 @@ void pmdb2_141b(CpuState* cpu) {
     } else {
         // MOV AH,AL; INC BYTE [SI]; LODSB; CMP AL,AH; JZ done
         cpu->cycles += 5;
-        pmdb2_set_ah(cpu, pmdb2_al(cpu));
+        rt_set_ah(cpu, rt_al(cpu));
         if (!counter_writable(cpu->si)) {
             cpu->si = (uint16_t)(cpu->si + 3);
             rt_ret(cpu, 0);
@@ -69,7 +69,7 @@ void pmdb2_141b(CpuState* cpu) {
         }
         pmdb2_put8(cpu, cpu->si, pmdb2_inc8(cpu, pmdb2_var8(cpu, cpu->si)));
         pmdb2_lodsb(cpu);
-        pmdb2_cmp8(cpu, pmdb2_al(cpu), pmdb2_ah(cpu));
+        pmdb2_cmp8(cpu, rt_al(cpu), rt_ah(cpu));
         if (rt_jz(cpu)) {
             // INC SI; INC SI; RET
             cpu->cycles += 3;
@@ -99,9 +99,9 @@ void pmdb2_1447(CpuState* cpu) {
     // MOV DL,[BX]; DEC DL; INC BX; CMP DL,[BX]; JNZ ret; ADD BX,3; MOV SI,BX
     cpu->cycles += 6;
     cpu->bx = pmdb2_add16(cpu, cpu->bx, cpu->ax);
-    pmdb2_set_dl(cpu, (uint8_t)(pmdb2_var8(cpu, cpu->bx) - 1));
+    rt_set_dl(cpu, (uint8_t)(pmdb2_var8(cpu, cpu->bx) - 1));
     cpu->bx = pmdb2_inc16(cpu, cpu->bx);
-    pmdb2_cmp8(cpu, pmdb2_dl(cpu), pmdb2_var8(cpu, cpu->bx));
+    pmdb2_cmp8(cpu, rt_dl(cpu), pmdb2_var8(cpu, cpu->bx));
     if (rt_jz(cpu)) {
         cpu->cycles += 2;
         cpu->bx = pmdb2_add16(cpu, cpu->bx, 3);

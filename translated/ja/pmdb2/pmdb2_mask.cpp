@@ -15,11 +15,11 @@ enum { MASK_FM1, MASK_FM2, MASK_SSG, MASK_ADPCM, MASK_SSG_EFFECT };
 // 2600h: register 07h := AL OR AH; POPF; RET.
 static void mixer_write(CpuState* cpu) {
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_al(cpu) | pmdb2_ah(cpu))));
-    cpu->dx = (uint16_t)(0x0700 | pmdb2_al(cpu));
+    rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) | rt_ah(cpu))));
+    cpu->dx = (uint16_t)(0x0700 | rt_al(cpu));
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x2609);
     cpu->cycles += 2;
-    pmdb2_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -33,20 +33,20 @@ static void ret_now(CpuState* cpu) {
 void pmdb2_2580(CpuState* cpu) {
     // MOV AH,AL; AND AH,7Fh; CMP AH,10h; JNB ret
     cpu->cycles += 4;
-    pmdb2_set_ah(cpu, (uint8_t)(pmdb2_al(cpu) & 0x7F));
-    pmdb2_cmp8(cpu, pmdb2_ah(cpu), 0x10);
+    rt_set_ah(cpu, (uint8_t)(rt_al(cpu) & 0x7F));
+    pmdb2_cmp8(cpu, rt_ah(cpu), 0x10);
     if (rt_jnc(cpu)) {
         ret_now(cpu);
         return;
     }
     // MOV BL,AH; MOV BH,0; ADD BX,BX; ADD BL,AH (3 x AH); ADD BX,26B8h; MOV DL,[BX]; TEST AL,80h; JNZ unmask
     cpu->cycles += 8;
-    cpu->bx = (uint16_t)(PMD_PART_MASK_TABLE + PMD_MASK_ROW_SIZE * pmdb2_ah(cpu));
-    pmdb2_set_dl(cpu, pmdb2_var8(cpu, cpu->bx));
-    int unmask = (pmdb2_al(cpu) & 0x80) != 0;
+    cpu->bx = (uint16_t)(PMD_PART_MASK_TABLE + PMD_MASK_ROW_SIZE * rt_ah(cpu));
+    rt_set_dl(cpu, pmdb2_var8(cpu, cpu->bx));
+    int unmask = (rt_al(cpu) & 0x80) != 0;
     // TEST DL,80h; JZ record
     cpu->cycles += 2;
-    pmdb2_logic8(cpu, pmdb2_dl(cpu) & 0x80);
+    pmdb2_logic8(cpu, rt_dl(cpu) & 0x80);
     if (rt_jnz(cpu)) {
         if (unmask) {
             // MOV BYTE [31A2h],0FFh; RET
@@ -65,19 +65,19 @@ void pmdb2_2580(CpuState* cpu) {
     }
     // MOV AL,[BX+1]; MOV AH,[BX+2]; MOV BL,DL; MOV BH,0; ADD BX,BX; MOV DI,[31F4h+BX]
     cpu->cycles += 6;
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 1)));
-    pmdb2_set_ah(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 2)));
-    cpu->bx = (uint16_t)(pmdb2_dl(cpu) * 2);
+    rt_set_al(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 1)));
+    rt_set_ah(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 2)));
+    cpu->bx = (uint16_t)(rt_dl(cpu) * 2);
     cpu->di = pmdb2_var16(cpu, (uint16_t)(PMD_PART_TABLE + cpu->bx));
-    uint8_t kind = pmdb2_ah(cpu);
+    uint8_t kind = rt_ah(cpu);
     if (!unmask) {
         // MOV DL,[DI+3Bh]; OR BYTE [DI+3Bh],1; OR DL,DL; JNZ ret; CMP BYTE [31D6h],0; JZ ret
         cpu->cycles += 6;
-        pmdb2_set_dl(cpu, pmdb2_rec8(cpu, PMD_PART_MUTE));
-        pmdb2_rec_put8(cpu, PMD_PART_MUTE, (uint8_t)(pmdb2_dl(cpu) | 1));
-        pmdb2_logic8(cpu, pmdb2_dl(cpu));
+        rt_set_dl(cpu, pmdb2_rec8(cpu, PMD_PART_MUTE));
+        pmdb2_rec_put8(cpu, PMD_PART_MUTE, (uint8_t)(rt_dl(cpu) | 1));
+        pmdb2_logic8(cpu, rt_dl(cpu));
         if (rt_jz(cpu)) pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_PLAYING), 0);
-        if (pmdb2_dl(cpu) != 0 || rt_jz(cpu)) {
+        if (rt_dl(cpu) != 0 || rt_jz(cpu)) {
             ret_now(cpu);
             return;
         }
@@ -88,7 +88,7 @@ void pmdb2_2580(CpuState* cpu) {
             cpu->cycles += 4;
             rt_pushf(cpu);
             rt_cli(cpu);
-            pmdb2_put8(cpu, PMD_CHANNEL, pmdb2_al(cpu));
+            pmdb2_put8(cpu, PMD_CHANNEL, rt_al(cpu));
             if (kind == MASK_FM1) {
                 RT_NEAR_CALL(cpu, pmd_select_bank1, 0x25E1);
                 cpu->cycles += 1;
@@ -99,7 +99,7 @@ void pmdb2_2580(CpuState* cpu) {
                 RT_NEAR_CALL(cpu, pmd_fm_voice_mute, 0x25F1);
             }
             cpu->cycles += 2;
-            pmdb2_popf(cpu);
+            rt_popf_irq(cpu);
             rt_ret(cpu, 0);
             return;
         case MASK_SSG_EFFECT:
@@ -112,7 +112,7 @@ void pmdb2_2580(CpuState* cpu) {
             cpu->cycles += 4;
             rt_pushf(cpu);
             rt_cli(cpu);
-            pmdb2_put8(cpu, PMD_CHANNEL, pmdb2_al(cpu));
+            pmdb2_put8(cpu, PMD_CHANNEL, rt_al(cpu));
             RT_NEAR_CALL(cpu, pmd_ssg_mixer_bits, 0x2600);
             mixer_write(cpu);
             return;
@@ -127,7 +127,7 @@ void pmdb2_2580(CpuState* cpu) {
             cpu->dx = 0x0001;
             RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x2621);
             cpu->cycles += 2;
-            pmdb2_popf(cpu);
+            rt_popf_irq(cpu);
             rt_ret(cpu, 0);
             return;
         default:
@@ -155,10 +155,10 @@ void pmdb2_2580(CpuState* cpu) {
     }
     // MOV DL,[DI+31h]; PUSHF; CLI; MOV [313Ch],AL; CALL select_bank; (3163h := 1); CALL 1B82h
     cpu->cycles += 5;
-    pmdb2_set_dl(cpu, pmdb2_rec8(cpu, PMD_PART_VOICE));
+    rt_set_dl(cpu, pmdb2_rec8(cpu, PMD_PART_VOICE));
     rt_pushf(cpu);
     rt_cli(cpu);
-    pmdb2_put8(cpu, PMD_CHANNEL, pmdb2_al(cpu));
+    pmdb2_put8(cpu, PMD_CHANNEL, rt_al(cpu));
     if (kind == MASK_FM1) {
         RT_NEAR_CALL(cpu, pmd_select_bank1, 0x266F);
         cpu->cycles += 2;
@@ -176,13 +176,13 @@ void pmdb2_2580(CpuState* cpu) {
     pmdb2_cmp16(cpu, pmdb2_rec16(cpu, PMD_PART_POINTER), 0);
     if (rt_jnz(cpu)) {
         cpu->cycles += 4;
-        pmdb2_set_dh(cpu, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_CHANNEL), 0xB3));
-        pmdb2_set_dl(cpu, pmdb2_rec8(cpu, PMD_PART_SIDES));
+        rt_set_dh(cpu, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_CHANNEL), 0xB3));
+        rt_set_dl(cpu, pmdb2_rec8(cpu, PMD_PART_SIDES));
         RT_NEAR_CALL(cpu, pmd_write_opna_cur, kind == MASK_FM1 ? 0x268E : 0x26B0);
     }
     // POPF; RET
     cpu->cycles += 2;
-    pmdb2_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -202,14 +202,14 @@ void pmdb2_279a(CpuState* cpu) {
     cpu->cycles += 7;
     pmdb2_put8(cpu, PMD_REC_ADPCM_MUTE, pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_REC_ADPCM_MUTE) | 2)));
     pmdb2_put8(cpu, PMD_ADPCM_EFFECT_ON, 1);
-    pmdb2_put8(cpu, PMD_ADPCM_EFFECT, pmdb2_al(cpu));
+    pmdb2_put8(cpu, PMD_ADPCM_EFFECT, rt_al(cpu));
     pmdb2_put16(cpu, PMD_ADPCM_EFFECT_RATE, cpu->dx);
     pmdb2_put8(cpu, PMD_ADPCM_EFFECT_LEVEL, rt_lo(cpu->cx));
     pmdb2_put8(cpu, PMD_ADPCM_EFFECT_SIDES, rt_hi(cpu->cx));
     RT_NEAR_CALL(cpu, pmd_adpcm_effect_address, 0x27BF);
     // MOV AL,[31C7h]; CALL 27E4h
     cpu->cycles += 2;
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_ADPCM_EFFECT_LEVEL));
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_ADPCM_EFFECT_LEVEL));
     RT_NEAR_CALL(cpu, pmd_adpcm_effect_level, 0x27C5);
     // MOV BX,[31C4h]; CALL 27ECh
     cpu->cycles += 2;
@@ -225,7 +225,7 @@ void pmdb2_27d0(CpuState* cpu) {
     // MOV AH,0; SHL AX,1; SHL AX,1; ADD AX,35D4h; MOV SI,AX; LODSW; MOV [31C0h],AX;
     // LODSW; MOV [31C2h],AX; RET
     cpu->cycles += 10;
-    pmdb2_set_ah(cpu, 0);
+    rt_set_ah(cpu, 0);
     cpu->ax = rt_shl16(cpu, cpu->ax, 2);
     cpu->si = pmdb2_add16(cpu, cpu->ax, PMD_ADPCM_INSTRUMENT_TABLE);
     pmdb2_lodsw(cpu);
@@ -238,7 +238,7 @@ void pmdb2_27d0(CpuState* cpu) {
 void pmdb2_27e4(CpuState* cpu) {
     // MOV DL,AL; MOV DH,0Bh; CALL 212Eh; RET
     cpu->cycles += 3;
-    cpu->dx = (uint16_t)(0x0B00 | pmdb2_al(cpu));
+    cpu->dx = (uint16_t)(0x0B00 | rt_al(cpu));
     RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x27EB);
     ret_now(cpu);
 }
@@ -277,10 +277,10 @@ void pmdb2_27fb(CpuState* cpu) {
     if (write_ext(cpu, 0x00, 0xA0, 0x2831)) return;
     // MOV AL,[31C6h]; AND AL,3; ROR AL,1; ROR AL,1: the sides into bits 7-6
     cpu->cycles += 4;
-    pmdb2_set_al(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_ADPCM_EFFECT_SIDES) & 3));
-    pmdb2_set_al(cpu, (uint8_t)rt_ror8(cpu, pmdb2_al(cpu), 1));
-    pmdb2_set_al(cpu, (uint8_t)rt_ror8(cpu, pmdb2_al(cpu), 1));
-    if (write_ext(cpu, 0x01, pmdb2_al(cpu), 0x2841)) return;
+    rt_set_al(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_ADPCM_EFFECT_SIDES) & 3));
+    rt_set_al(cpu, (uint8_t)rt_ror8(cpu, rt_al(cpu), 1));
+    rt_set_al(cpu, (uint8_t)rt_ror8(cpu, rt_al(cpu), 1));
+    if (write_ext(cpu, 0x01, rt_al(cpu), 0x2841)) return;
     if (write_ext(cpu, 0x10, 0x80, 0x2847)) return;
     if (write_ext(cpu, 0x10, 0x18, 0x284D)) return;
     ret_now(cpu);
@@ -306,14 +306,14 @@ void pmdb2_284e(CpuState* cpu) {
     // MOV [31B7h],AL; MOV BYTE [31B8h],1; MOV BYTE [313Ch],3; OR BYTE [3352h+3Bh],2;
     // MOV BL,[31B7h]; MOV BH,0; MOV DI,3592h; MOV CX,64; XOR AL,AL; REP STOSB
     cpu->cycles += 10;
-    pmdb2_put8(cpu, PMD_FM_EFFECT, pmdb2_al(cpu));
+    pmdb2_put8(cpu, PMD_FM_EFFECT, rt_al(cpu));
     pmdb2_put8(cpu, PMD_FM_EFFECT_ON, 1);
     pmdb2_put8(cpu, PMD_CHANNEL, 3);
     pmdb2_put8(cpu, PMD_REC_FM6_MUTE, (uint8_t)(pmdb2_var8(cpu, PMD_REC_FM6_MUTE) | 2));
     cpu->bx = pmdb2_var8(cpu, PMD_FM_EFFECT);
     cpu->di = PMD_FM_EFFECT_RECORD;
     cpu->cx = PMD_PART_RECORD_SIZE;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, 0));
+    rt_set_al(cpu, pmdb2_logic8(cpu, 0));
     rt_rep_stosb(cpu);
     // ADD BX,BX; ADD BX,[318Ah]; MOV AX,[BX]; ADD AX,[318Ah]; MOV [3592h],AX;
     // MOV BYTE [3596h],1; MOV BYTE [35A4h],6Ch; MOV BYTE [35CAh],0F0h;
@@ -333,7 +333,7 @@ void pmdb2_284e(CpuState* cpu) {
     cpu->dx = 0xB6C0;
     RT_NEAR_CALL(cpu, pmd_write_opna_cur, 0x28AE);
     cpu->cycles += 2;
-    pmdb2_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -348,20 +348,20 @@ void pmdb2_28b0(CpuState* cpu) {
     // MOV DI,3352h; MOV DL,[DI+31h]; MOV BYTE [313Ch],3; CALL 1B82h
     cpu->cycles += 4;
     cpu->di = PMD_REC_FM6;
-    pmdb2_set_dl(cpu, pmdb2_rec8(cpu, PMD_PART_VOICE));
+    rt_set_dl(cpu, pmdb2_rec8(cpu, PMD_PART_VOICE));
     pmdb2_put8(cpu, PMD_CHANNEL, 3);
     RT_NEAR_CALL(cpu, pmd_fm_voice_load, 0x28CD);
     // MOV DH,0B6h; MOV DL,[DI+2Fh]; CALL 2155h
     cpu->cycles += 3;
-    pmdb2_set_dh(cpu, 0xB6);
-    pmdb2_set_dl(cpu, pmdb2_rec8(cpu, PMD_PART_SIDES));
+    rt_set_dh(cpu, 0xB6);
+    rt_set_dl(cpu, pmdb2_rec8(cpu, PMD_PART_SIDES));
     RT_NEAR_CALL(cpu, pmd_write_opna_cur, 0x28D5);
     // XOR DL,DL; CALL 1954h
     cpu->cycles += 2;
-    pmdb2_set_dl(cpu, pmdb2_logic8(cpu, 0));
+    rt_set_dl(cpu, pmdb2_logic8(cpu, 0));
     RT_NEAR_CALL(cpu, pmdb2_1954, 0x28DA);
     // POPF; RET
     cpu->cycles += 2;
-    pmdb2_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }

@@ -15,7 +15,7 @@ void pmdb2_wait_ready(CpuState* cpu, uint16_t poll_at) {
     for (;;) {
         cpu->cycles += 3;
         uint8_t status = pc98_in8(cpu, cpu->dx);
-        pmdb2_set_al(cpu, status);
+        rt_set_al(cpu, status);
         pmdb2_logic8(cpu, status & 0x80);
         pmdb2_poll(cpu, poll_at);
         if (rt_jz(cpu)) return;
@@ -43,8 +43,8 @@ static void address_phase(CpuState* cpu, uint16_t address_word, uint16_t data_wo
     pmdb2_wait_ready(cpu, poll_status);
     // MOV AL,BH; OUT DX,AL; PUSH CX; MOV CX,[31EAh]
     cpu->cycles += 4;
-    pmdb2_set_al(cpu, rt_hi(cpu->bx));
-    pc98_out8(cpu, cpu->dx, pmdb2_al(cpu));
+    rt_set_al(cpu, rt_hi(cpu->bx));
+    pc98_out8(cpu, cpu->dx, rt_al(cpu));
     pmdb2_push16(cpu, cpu->cx);
     cpu->cx = pmdb2_var16(cpu, PMD_WRITE_DELAY);
     pmdb2_delay(cpu, poll_delay);
@@ -57,9 +57,9 @@ static void address_phase(CpuState* cpu, uint16_t address_word, uint16_t data_wo
 // MOV AL,BL; OUT DX,AL; POPF: the data write, interrupts back as at entry.
 static void data_phase(CpuState* cpu) {
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, rt_lo(cpu->bx));
-    pc98_out8(cpu, cpu->dx, pmdb2_al(cpu));
-    pmdb2_popf(cpu);
+    rt_set_al(cpu, rt_lo(cpu->bx));
+    pc98_out8(cpu, cpu->dx, rt_al(cpu));
+    rt_popf_irq(cpu);
 }
 
 // First bank: register DH := DL; all registers and flags kept.
@@ -132,7 +132,7 @@ void pmdb2_217c(CpuState* cpu) {
     pmdb2_wait_ready(cpu, 0x2184);
     // MOV AL,07h; OUT DX,AL; PUSH CX; MOV CX,[31EAh]
     cpu->cycles += 4;
-    pmdb2_set_al(cpu, 0x07);
+    rt_set_al(cpu, 0x07);
     pc98_out8(cpu, cpu->dx, 0x07);
     pmdb2_push16(cpu, cpu->cx);
     cpu->cx = pmdb2_var16(cpu, PMD_WRITE_DELAY);
@@ -141,7 +141,7 @@ void pmdb2_217c(CpuState* cpu) {
     cpu->cycles += 5;
     cpu->cx = pmdb2_pop16(cpu);
     cpu->dx = pmdb2_var16(cpu, PMD_PORT_DATA1);
-    pmdb2_set_al(cpu, pc98_in8(cpu, cpu->dx));
+    rt_set_al(cpu, pc98_in8(cpu, cpu->dx));
     cpu->dx = pmdb2_pop16(cpu);
     rt_ret(cpu, 0);
 }
@@ -149,8 +149,8 @@ void pmdb2_217c(CpuState* cpu) {
 // Bar counters: 31B2h := AL, 31B0h := AL, 31B1h := 60h.
 void pmdb2_203d(CpuState* cpu) {
     cpu->cycles += 4;
-    pmdb2_put8(cpu, PMD_BAR_STEP, pmdb2_al(cpu));
-    pmdb2_put8(cpu, PMD_BAR, pmdb2_al(cpu));
+    pmdb2_put8(cpu, PMD_BAR_STEP, rt_al(cpu));
+    pmdb2_put8(cpu, PMD_BAR, rt_al(cpu));
     pmdb2_put8(cpu, PMD_BAR_LENGTH, 0x60);
     rt_ret(cpu, 0);
 }
@@ -178,8 +178,8 @@ void pmdb2_201d(CpuState* cpu) {
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x203A);
     // POPF; XOR AL,AL, then on into the bar counters
     cpu->cycles += 2;
-    pmdb2_popf(cpu);
-    pmdb2_set_al(cpu, 0);
+    rt_popf_irq(cpu);
+    rt_set_al(cpu, 0);
     pmdb2_logic8(cpu, 0);
     RT_TAIL(cpu, pmdb2_203d);
 }
@@ -191,7 +191,7 @@ static void silence_from(CpuState* cpu, int at_list);
 void pmdb2_2049(CpuState* cpu) {
     // MOV AH,2; CALL 0AC2h
     cpu->cycles += 2;
-    pmdb2_set_ah(cpu, 2);
+    rt_set_ah(cpu, 2);
     RT_NEAR_CALL(cpu, pmd_select_bank1, 0x204E);
     silence_from(cpu, 0);
 }
@@ -207,7 +207,7 @@ bank:
     if (rt_jz(cpu)) {
         // CMP AH,1; JNZ
         cpu->cycles += 2;
-        pmdb2_cmp8(cpu, pmdb2_ah(cpu), 1);
+        pmdb2_cmp8(cpu, rt_ah(cpu), 1);
         if (rt_jz(cpu)) {
             // MOV BX,20FEh; JMP
             cpu->cycles += 2;
@@ -221,14 +221,14 @@ bank:
 list:
     // MOV DH,[BX]; INC BX; CMP DH,0FFh; JZ
     cpu->cycles += 4;
-    pmdb2_set_dh(cpu, pmdb2_var8(cpu, cpu->bx));
+    rt_set_dh(cpu, pmdb2_var8(cpu, cpu->bx));
     cpu->bx = pmdb2_inc16(cpu, cpu->bx);
-    pmdb2_cmp8(cpu, pmdb2_dh(cpu), 0xFF);
+    pmdb2_cmp8(cpu, rt_dh(cpu), 0xFF);
     if (rt_jz(cpu)) goto bank_done;
     // ADD DH,80h; MOV DL,0FFh; CALL 2155h
     cpu->cycles += 3;
-    pmdb2_set_dh(cpu, pmdb2_add8(cpu, pmdb2_dh(cpu), 0x80));
-    pmdb2_set_dl(cpu, 0xFF);
+    rt_set_dh(cpu, pmdb2_add8(cpu, rt_dh(cpu), 0x80));
+    rt_set_dl(cpu, 0xFF);
     RT_NEAR_CALL(cpu, pmd_write_opna_cur, 0x2072);
 next_jump:
     // JMP back to the next list byte
@@ -241,7 +241,7 @@ bank_done:
     RT_NEAR_CALL(cpu, pmd_select_bank2, 0x2077);
     // DEC AH; JNZ
     cpu->cycles += 2;
-    pmdb2_set_ah(cpu, pmdb2_dec8(cpu, pmdb2_ah(cpu)));
+    rt_set_ah(cpu, pmdb2_dec8(cpu, rt_ah(cpu)));
     pmdb2_poll(cpu, 0x2079);
     if (rt_jnz(cpu)) goto bank;
 
@@ -255,7 +255,7 @@ bank_done:
         RT_NEAR_CALL(cpu, pmd_write_opna, 0x2084);
         // INC DL; LOOP
         cpu->cycles += 2;
-        pmdb2_set_dl(cpu, pmdb2_inc8(cpu, pmdb2_dl(cpu)));
+        rt_set_dl(cpu, pmdb2_inc8(cpu, rt_dl(cpu)));
         pmdb2_poll(cpu, 0x2086);
         if (--cpu->cx == 0) break;
     }
@@ -274,7 +274,7 @@ bank_done:
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, pmd_write_opna, 0x2099);
         cpu->cycles += 2;
-        pmdb2_set_dl(cpu, pmdb2_inc8(cpu, pmdb2_dl(cpu)));
+        rt_set_dl(cpu, pmdb2_inc8(cpu, rt_dl(cpu)));
         pmdb2_poll(cpu, 0x209B);
         if (--cpu->cx == 0) break;
     }
@@ -289,7 +289,7 @@ bank_done:
         if (rt_jnz(cpu)) {
             // MOV AH,0; INT 64h: the effect driver stops its effect
             cpu->cycles += 2;
-            pmdb2_set_ah(cpu, 0);
+            rt_set_ah(cpu, 0);
             dos_int(cpu, 0x64);
         }
         // MOV DX,07BFh; CALL 2107h
@@ -307,15 +307,15 @@ bank_done:
         RT_NEAR_CALL(cpu, pmd_read_ssg_mixer, 0x20BC);
         // AND AL,3Fh; OR AL,9Bh; MOV DH,07h; MOV DL,AL; CALL 2107h
         cpu->cycles += 5;
-        pmdb2_set_al(cpu, pmdb2_al(cpu) & 0x3F);
-        pmdb2_set_al(cpu, pmdb2_al(cpu) | 0x9B);
-        pmdb2_logic8(cpu, pmdb2_al(cpu));
-        pmdb2_set_dh(cpu, 0x07);
-        pmdb2_set_dl(cpu, pmdb2_al(cpu));
+        rt_set_al(cpu, rt_al(cpu) & 0x3F);
+        rt_set_al(cpu, rt_al(cpu) | 0x9B);
+        pmdb2_logic8(cpu, rt_al(cpu));
+        rt_set_dh(cpu, 0x07);
+        rt_set_dl(cpu, rt_al(cpu));
         RT_NEAR_CALL(cpu, pmd_write_opna, 0x20C9);
         // POPF
         cpu->cycles += 1;
-        pmdb2_popf(cpu);
+        rt_popf_irq(cpu);
     }
 
     // ADPCM reset unless there is no ADPCM memory or an ADPCM effect plays.

@@ -1,7 +1,8 @@
-// The FM and SSG part loops (one tick of a part), the key-off threshold,
-// the channel reclaim of masked SSG parts, the command dispatchers and
-// the portamento commands of FM, SSG and ADPCM parts, which end the part's turn in a loop's note
-// tail.
+// The FM and SSG part loops (one tick of a part) and the read loop that
+// the ADPCM loop runs too, the key-off threshold, the channel reclaim of
+// masked SSG parts, the command dispatchers, and the portamento commands of
+// FM and SSG parts, which end the part's turn in a loop's note tail (the
+// ADPCM command's note pair and step are made here as well).
 //
 // Two guards that the driver's own code lacks: a command byte whose table
 // slot lies past the 60-word table and names no routine ends the part (as an
@@ -46,7 +47,7 @@ void pmdb2_dispatch_body(CpuState* cpu) {
     // NOT AL; SHL AL,1; MOV AH,0; ADD BX,AX; MOV AX,CS:[BX]; CALL AX
     cpu->cycles += 6;
     pmdb2_dispatch_ended = 0;
-    uint8_t slot = (uint8_t)~pmdb2_al(cpu);
+    uint8_t slot = (uint8_t)~rt_al(cpu);
     cpu->ax = (uint16_t)(uint8_t)rt_shl8(cpu, slot, 1);
     uint16_t table = cpu->bx;
     cpu->bx = pmdb2_add16(cpu, cpu->bx, cpu->ax);
@@ -108,7 +109,7 @@ void pmdb2_0b88(CpuState* cpu) {
     // PUSH AX; MOV AL,[DI+3Fh]; OR AL,AL; JZ
     cpu->cycles += 4;
     pmdb2_push16(cpu, cpu->ax);
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_KEYOFF_FRACTION)));
+    rt_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_KEYOFF_FRACTION)));
     if (rt_jz(cpu)) {
         // MOV AL,[DI+3Eh]; MOV [DI+5],AL; POP AX; RET
         cpu->cycles += 4;
@@ -117,7 +118,7 @@ void pmdb2_0b88(CpuState* cpu) {
         // MUL BYTE [DI+4]; ADD AH,[DI+3Eh]; MOV [DI+5],AH; POP AX; RET
         cpu->cycles += 5;
         rt_mul8(cpu, pmdb2_rec8(cpu, PMD_PART_LENGTH));
-        uint8_t at = pmdb2_add8(cpu, pmdb2_ah(cpu), pmdb2_rec8(cpu, PMD_PART_KEYOFF_FIXED));
+        uint8_t at = pmdb2_add8(cpu, rt_ah(cpu), pmdb2_rec8(cpu, PMD_PART_KEYOFF_FIXED));
         pmdb2_rec_put8(cpu, PMD_PART_KEYOFF_AT, at);
     }
     cpu->ax = pmdb2_pop16(cpu);
@@ -140,8 +141,8 @@ static void reclaim_clc(CpuState* cpu) {
 static void reclaim_from_rest_test(CpuState* cpu) {
     // MOV AH,AL; AND AH,0Fh; CMP AH,0Fh; JZ clc
     cpu->cycles += 4;
-    pmdb2_set_ah(cpu, (uint8_t)(pmdb2_al(cpu) & 0x0F));
-    pmdb2_cmp8(cpu, pmdb2_ah(cpu), 0x0F);
+    rt_set_ah(cpu, (uint8_t)(rt_al(cpu) & 0x0F));
+    pmdb2_cmp8(cpu, rt_ah(cpu), 0x0F);
     if (rt_jz(cpu)) {
         reclaim_clc(cpu);
         return;
@@ -203,9 +204,9 @@ void pmdb2_0d29(CpuState* cpu) {
 void pmdb2_part_tail(CpuState* cpu, int masked) {
     cpu->cycles += masked ? 6 : 5;
     pmdb2_rec_put16(cpu, PMD_PART_POINTER, cpu->si);
-    pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LOOP_STATE));
+    rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LOOP_STATE));
     pmdb2_put8(cpu, PMD_LOOP_ACCUMULATOR,
-               pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_LOOP_ACCUMULATOR) & pmdb2_al(cpu))));
+               pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_LOOP_ACCUMULATOR) & rt_al(cpu))));
     if (masked) pmdb2_put8(cpu, PMD_TIE, 0);
     pmdb2_put8(cpu, PMD_ONE_NOTE_VOLUME, 0);
     rt_ret(cpu, 0);
@@ -214,32 +215,77 @@ void pmdb2_part_tail(CpuState* cpu, int masked) {
 // The counter still runs on a masked part: 3148h := 3148h AND +32h; RET.
 void pmdb2_counted_return(CpuState* cpu) {
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LOOP_STATE));
+    rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LOOP_STATE));
     pmdb2_put8(cpu, PMD_LOOP_ACCUMULATOR,
-               pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_LOOP_ACCUMULATOR) & pmdb2_al(cpu))));
+               pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_LOOP_ACCUMULATOR) & rt_al(cpu))));
     rt_ret(cpu, 0);
+}
+
+// The read loop of a sounding part.
+int pmdb2_read_events(CpuState* cpu, const PartReadLoop* l, int start, int* reads) {
+    if (start == PMDB2_READ_AT_READ) goto read;
+    if (start == PMDB2_READ_AT_JUMP) goto read_jump;
+    // AND BYTE [DI+1Ch],0F7h
+    cpu->cycles += 1;
+    pmdb2_rec_put8(cpu, PMD_PART_SWITCHES, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 0xF7));
+read:
+    // LODSB; CMP AL,80h; JB note; JA command
+    cpu->cycles += 4;
+    pmdb2_lodsb(cpu);
+    pmdb2_cmp8(cpu, rt_al(cpu), 0x80);
+    if (rt_jc(cpu)) return PMDB2_READ_NOTE;
+    if (++*reads >= PMD_READ_BOUND) {
+        pmdb2_log_read_bound(cpu);
+        pmdb2_end_part_here(cpu);
+        return PMDB2_READ_TICK;
+    }
+    if (rt_ja(cpu)) {
+        // CALL dispatch
+        cpu->cycles += l->call_cycles;
+        if (pmdb2_loop_dispatch(cpu, l->dispatch, l->ret_dispatch)) return PMDB2_READ_RETURNED;
+        if (pmdb2_dispatch_ended) return PMDB2_READ_TICK;
+    read_jump:
+        // JMP read
+        cpu->cycles += l->jump_cycles;
+        pmdb2_poll(cpu, l->ret_dispatch);
+        goto read;
+    }
+    // DEC SI; MOV BYTE [DI+32h],3; MOV BX,[DI+2]; OR BX,BX; JZ
+    cpu->cycles += 5;
+    pmdb2_end_part_here(cpu);
+    cpu->bx = pmdb2_logic16(cpu, pmdb2_rec16(cpu, PMD_PART_LOOP));
+    if (rt_jz(cpu)) return PMDB2_READ_END;
+    // MOV SI,BX; MOV BYTE [DI+32h],1; JMP read
+    cpu->cycles += 3;
+    cpu->si = cpu->bx;
+    pmdb2_rec_put8(cpu, PMD_PART_LOOP_STATE, 1);
+    pmdb2_poll(cpu, l->loop_jump);
+    goto read;
 }
 
 // The return offsets and polling keys of one loop: the SSG loop has the FM
 // loop's shape with its own routines.
 struct PartLoop {
-    TranslatedFn key_off, dispatch, note_start, note_pitch, volume_out, pitch_out, key_on;
-    uint16_t ret_key_off, ret_dispatch, ret_note_start, ret_transpose, ret_note_pitch,
+    PartReadLoop read;
+    TranslatedFn key_off, note_start, note_pitch, volume_out, pitch_out, key_on;
+    uint16_t ret_key_off, ret_note_start, ret_transpose, ret_note_pitch,
         ret_threshold, ret_volume, ret_pitch, ret_key_on, ret_lfo, ret_porta, ret_tick_pitch,
-        loop_jump, masked_dispatch, masked_loop_jump;
+        masked_dispatch, masked_loop_jump;
 };
 
 static const PartLoop fm_loop = {
-    pmd_fm_key_off, pmd_fm_dispatch, pmd_fm_note_start, pmd_fm_note_pitch, pmd_fm_volume_out,
+    {pmd_fm_dispatch, 0x0B2B, 0x0B26, 1, 1},
+    pmd_fm_key_off, pmd_fm_note_start, pmd_fm_note_pitch, pmd_fm_volume_out,
     pmd_fm_pitch_out, pmd_fm_key_on,
-    0x0AFB, 0x0B2B, 0x0B30, 0x0B33, 0x0B36, 0x0B3D, 0x0B40, 0x0B43, 0x0B46, 0x0B57, 0x0B64, 0x0B67,
-    0x0B26, 0x0BCF, 0x0BEE,
+    0x0AFB, 0x0B30, 0x0B33, 0x0B36, 0x0B3D, 0x0B40, 0x0B43, 0x0B46, 0x0B57, 0x0B64, 0x0B67,
+    0x0BCF, 0x0BEE,
 };
 static const PartLoop ssg_loop = {
-    pmd_ssg_key_off, pmd_ssg_dispatch, pmd_ssg_note_start, pmd_ssg_note_period, pmd_ssg_volume_out,
+    {pmd_ssg_dispatch, 0x0C5E, 0x0C59, 1, 1},
+    pmd_ssg_key_off, pmd_ssg_note_start, pmd_ssg_note_period, pmd_ssg_volume_out,
     pmd_ssg_pitch_out, pmd_ssg_key_on,
-    0x0C2E, 0x0C5E, 0x0C63, 0x0C66, 0x0C69, 0x0C70, 0x0C73, 0x0C76, 0x0C79, 0x0C8A, 0x0C97, 0x0C9A,
-    0x0C59, 0x0CDF, 0x0CD4,
+    0x0C2E, 0x0C63, 0x0C66, 0x0C69, 0x0C70, 0x0C73, 0x0C76, 0x0C79, 0x0C8A, 0x0C97, 0x0C9A,
+    0x0CDF, 0x0CD4,
 };
 
 // The note tail (0B3Dh, 0C70h): volume, pitch, key-on; +3Ch := 0; the tail.
@@ -268,8 +314,9 @@ static int ssg_masked(CpuState* cpu, int from_end, int* reads);
 
 static void part_from(CpuState* cpu, const PartLoop* l, int ssg, PartFrom from) {
     int reads = 0;
+    int read_from;
     switch (from) {
-    case FROM_READ_JUMP: goto read_jump;
+    case FROM_READ_JUMP: read_from = PMDB2_READ_AT_JUMP; goto events;
     case FROM_VOLUME: goto volume;
     case FROM_MASKED_END: goto ssg_masked_end;
     default: break;
@@ -288,7 +335,7 @@ static void part_from(CpuState* cpu, const PartLoop* l, int ssg, PartFrom from) 
     if (rt_jnz(cpu)) {
         if (!ssg) goto fm_masked;
         switch (ssg_masked(cpu, 0, &reads)) {
-        case MASKED_READ: goto read;
+        case MASKED_READ: read_from = PMDB2_READ_AT_READ; goto events;
         case MASKED_NOTE: goto note;
         default: return;
         }
@@ -296,12 +343,12 @@ static void part_from(CpuState* cpu, const PartLoop* l, int ssg, PartFrom from) 
     // DEC BYTE [DI+4]; MOV AL,[DI+4]; TEST BYTE [DI+3Ch],1; JNZ
     cpu->cycles += 4;
     pmdb2_rec_put8(cpu, PMD_PART_LENGTH, pmdb2_dec8(cpu, pmdb2_rec8(cpu, PMD_PART_LENGTH)));
-    pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LENGTH));
+    rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LENGTH));
     pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_KEY_STATE) & 1);
     if (rt_jz(cpu)) {
         // CMP AL,[DI+5]; JA
         cpu->cycles += 2;
-        pmdb2_cmp8(cpu, pmdb2_al(cpu), pmdb2_rec8(cpu, PMD_PART_KEYOFF_AT));
+        pmdb2_cmp8(cpu, rt_al(cpu), pmdb2_rec8(cpu, PMD_PART_KEYOFF_AT));
         if (!rt_ja(cpu)) {
             // CMP BYTE [SI],0FBh; JZ
             cpu->cycles += 2;
@@ -317,45 +364,15 @@ static void part_from(CpuState* cpu, const PartLoop* l, int ssg, PartFrom from) 
     }
     // OR AL,AL; JNZ per_tick
     cpu->cycles += 2;
-    pmdb2_logic8(cpu, pmdb2_al(cpu));
+    pmdb2_logic8(cpu, rt_al(cpu));
     if (rt_jnz(cpu)) goto per_tick;
-event:
-    // AND BYTE [DI+1Ch],0F7h
-    cpu->cycles += 1;
-    pmdb2_rec_put8(cpu, PMD_PART_SWITCHES, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 0xF7));
-read:
-    // LODSB; CMP AL,80h; JB note; JA command
-    cpu->cycles += 4;
-    pmdb2_lodsb(cpu);
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x80);
-    if (rt_jc(cpu)) goto note;
-    if (++reads >= PMD_READ_BOUND) {
-        pmdb2_log_read_bound(cpu);
-        pmdb2_end_part_here(cpu);
-        goto per_tick;
+    read_from = PMDB2_READ_AT_EVENT;
+events:
+    switch (pmdb2_read_events(cpu, &l->read, read_from, &reads)) {
+    case PMDB2_READ_NOTE: goto note;
+    case PMDB2_READ_RETURNED: return;
+    default: goto per_tick;
     }
-    if (rt_ja(cpu)) {
-        // CALL dispatch
-        cpu->cycles += 1;
-        if (dispatch(cpu, l->dispatch, l->ret_dispatch)) return;
-        if (pmdb2_dispatch_ended) goto per_tick;
-    read_jump:
-        // JMP read
-        cpu->cycles += 1;
-        pmdb2_poll(cpu, l->ret_dispatch);
-        goto read;
-    }
-    // DEC SI; MOV BYTE [DI+32h],3; MOV BX,[DI+2]; OR BX,BX; JZ per_tick
-    cpu->cycles += 5;
-    pmdb2_end_part_here(cpu);
-    cpu->bx = pmdb2_logic16(cpu, pmdb2_rec16(cpu, PMD_PART_LOOP));
-    if (rt_jz(cpu)) goto per_tick;
-    // MOV SI,BX; MOV BYTE [DI+32h],1; JMP read
-    cpu->cycles += 3;
-    cpu->si = cpu->bx;
-    pmdb2_rec_put8(cpu, PMD_PART_LOOP_STATE, 1);
-    pmdb2_poll(cpu, l->loop_jump);
-    goto read;
 note:
     // CALL note_start; CALL transpose; CALL note_pitch
     cpu->cycles += 1;
@@ -367,7 +384,7 @@ note:
     // LODSB; MOV [DI+4],AL; CALL 0B88h
     cpu->cycles += 3;
     pmdb2_lodsb(cpu);
-    pmdb2_rec_put8(cpu, PMD_PART_LENGTH, pmdb2_al(cpu));
+    pmdb2_rec_put8(cpu, PMD_PART_LENGTH, rt_al(cpu));
     RT_NEAR_CALL(cpu, pmd_keyoff_threshold, l->ret_threshold);
     note_tail(cpu, l);
     return;
@@ -423,7 +440,7 @@ volume:
 
 ssg_masked_end:
     switch (ssg_masked(cpu, 1, &reads)) {
-    case MASKED_READ: goto read;
+    case MASKED_READ: read_from = PMDB2_READ_AT_READ; goto events;
     case MASKED_NOTE: goto note;
     default: return;
     }
@@ -445,20 +462,23 @@ fm_masked:
             // AND BYTE [DI+3Bh],0FDh; JZ event: the part sounds again
             cpu->cycles += 2;
             pmdb2_rec_put8(cpu, PMD_PART_MUTE, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_MUTE) & 0xFD));
-            if (rt_jz(cpu)) goto event;
+            if (rt_jz(cpu)) {
+                read_from = PMDB2_READ_AT_EVENT;
+                goto events;
+            }
         }
     }
 fm_silent:
     // LODSB; CMP AL,80h; JB; JZ
     cpu->cycles += 4;
     pmdb2_lodsb(cpu);
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x80);
+    pmdb2_cmp8(cpu, rt_al(cpu), 0x80);
     if (rt_jc(cpu)) {
         // MOV WORD [DI+6],0; LODSB; MOV [DI+4],AL; the tail
         cpu->cycles += 4;
         pmdb2_rec_put16(cpu, PMD_PART_PITCH, 0);
         pmdb2_lodsb(cpu);
-        pmdb2_rec_put8(cpu, PMD_PART_LENGTH, pmdb2_al(cpu));
+        pmdb2_rec_put8(cpu, PMD_PART_LENGTH, rt_al(cpu));
         pmdb2_part_tail(cpu, 1);
         return;
     }
@@ -514,7 +534,7 @@ silent:
     // LODSB; CMP AL,80h; JNZ
     cpu->cycles += 3;
     pmdb2_lodsb(cpu);
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x80);
+    pmdb2_cmp8(cpu, rt_al(cpu), 0x80);
     if (rt_jz(cpu)) {
         if (++*reads >= PMD_READ_BOUND) goto bound;
         // DEC SI
@@ -544,13 +564,13 @@ silent:
         cpu->cycles += 4;
         pmdb2_rec_put16(cpu, PMD_PART_PITCH, 0);
         pmdb2_lodsb(cpu);
-        pmdb2_rec_put8(cpu, PMD_PART_LENGTH, pmdb2_al(cpu));
+        pmdb2_rec_put8(cpu, PMD_PART_LENGTH, rt_al(cpu));
         goto tail;
     }
     if (++*reads >= PMD_READ_BOUND) goto bound;
     // CMP AL,0DAh; JZ
     cpu->cycles += 2;
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0xDA);
+    pmdb2_cmp8(cpu, rt_al(cpu), 0xDA);
     if (rt_jz(cpu)) {
         // CALL 0CF7h; JC
         cpu->cycles += 2;
@@ -607,7 +627,7 @@ static void porta_muted(CpuState* cpu) {
 }
 
 // BL := the length byte; +04h := BL; CALL 0B88h; BH := 0; CWD; IDIV BX.
-static int porta_divide(CpuState* cpu, uint16_t threshold_return) {
+int pmdb2_porta_divide(CpuState* cpu, uint16_t threshold_return) {
     cpu->cycles += 4;
     rt_set_lo(&cpu->bx, pmdb2_read8(cpu, cpu->ds, cpu->si));
     cpu->si = (uint16_t)(cpu->si + 1);
@@ -635,14 +655,7 @@ static void porta_finish(CpuState* cpu, const PartLoop* l, uint16_t jump) {
 
 // The two notes of a portamento: the mute test (a muted part reads note 1
 // and returns), note 1 started and its pitch pushed, note 2's pitch in +06h.
-// Returns 1 when the command goes on.
-struct PortaNotes {
-    TranslatedFn note_start, note_pitch;
-    uint16_t mute_jump;  // polling key of the mute test's jump, 0 none
-    uint16_t ret_start, ret_transpose1, ret_pitch1, ret_transpose2, ret_pitch2;
-};
-
-static int porta_notes(CpuState* cpu, const PortaNotes* p) {
+int pmdb2_porta_notes(CpuState* cpu, const PortaNotes* p) {
     // CMP BYTE [DI+3Bh],0; JNZ 1210h
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_MUTE), 0);
@@ -673,7 +686,7 @@ static const PortaNotes fm_porta = {pmd_fm_note_start, pmd_fm_note_pitch, 0, 0x1
 static const PortaNotes ssg_porta = {pmd_ssg_note_start, pmd_ssg_note_period, 0x1216, 0x121C, 0x121F, 0x1222, 0x122A, 0x122D};
 
 void pmdb2_11a7(CpuState* cpu) {
-    if (!porta_notes(cpu, &fm_porta)) return;
+    if (!pmdb2_porta_notes(cpu, &fm_porta)) return;
     // MOV BX,[DI+6]; POP CX; MOV [DI+6],CX; XOR AX,AX; PUSH CX; PUSH BX;
     // AND CH,38h; AND BH,38h; SUB BH,CH; JZ
     cpu->cycles += 10;
@@ -692,7 +705,7 @@ void pmdb2_11a7(CpuState* cpu) {
         rt_set_hi(&cpu->bx, (uint8_t)rt_sar8(cpu, rt_hi(cpu->bx), 1));
         rt_set_hi(&cpu->bx, (uint8_t)rt_sar8(cpu, rt_hi(cpu->bx), 1));
         rt_set_hi(&cpu->bx, (uint8_t)rt_sar8(cpu, rt_hi(cpu->bx), 1));
-        pmdb2_set_al(cpu, rt_hi(cpu->bx));
+        rt_set_al(cpu, rt_hi(cpu->bx));
         rt_cbw(cpu);
         cpu->dx = 618;
         rt_imul16(cpu, cpu->dx);
@@ -703,13 +716,11 @@ void pmdb2_11a7(CpuState* cpu) {
     cpu->cx = pmdb2_pop16(cpu);
     cpu->bx = (uint16_t)((cpu->bx & 0x7FF) - (cpu->cx & 0x7FF));
     cpu->ax = pmdb2_add16(cpu, cpu->ax, cpu->bx);
-    if (porta_divide(cpu, 0x11FC)) return;
+    if (pmdb2_porta_divide(cpu, 0x11FC)) return;
     porta_finish(cpu, &fm_loop, 0x120D);
 }
 
-// MOV AX,[DI+6]; POP BX; MOV [DI+6],BX; SUB AX,BX: note 1's pitch stays,
-// AX = the difference to note 2's.
-static void porta_difference(CpuState* cpu) {
+void pmdb2_porta_difference(CpuState* cpu) {
     cpu->cycles += 4;
     cpu->ax = pmdb2_rec16(cpu, PMD_PART_PITCH);
     cpu->bx = pmdb2_pop16(cpu);
@@ -718,32 +729,10 @@ static void porta_difference(CpuState* cpu) {
 }
 
 void pmdb2_1212(CpuState* cpu) {
-    if (!porta_notes(cpu, &ssg_porta)) return;
-    porta_difference(cpu);
-    if (porta_divide(cpu, 0x123F)) return;
+    if (!pmdb2_porta_notes(cpu, &ssg_porta)) return;
+    pmdb2_porta_difference(cpu);
+    if (pmdb2_porta_divide(cpu, 0x123F)) return;
     porta_finish(cpu, &ssg_loop, 0x1250);
-}
-
-// The ADPCM form: the delta-N glides; the turn ends in the ADPCM loop from
-// 01B4h with the tie flag as it is after note 1's start on the stack.
-static const PortaNotes adpcm_porta = {pmd_ssg_note_start, pmd_adpcm_note_freq, 0, 0x0300, 0x0303, 0x0306, 0x030E, 0x0311};
-
-void pmdb2_02f3(CpuState* cpu) {
-    if (!porta_notes(cpu, &adpcm_porta)) return;
-    porta_difference(cpu);
-    if (porta_divide(cpu, 0x0323)) return;
-    // MOV [DI+0Eh],AX; MOV [DI+10h],DX; OR BYTE [DI+1Ch],8; POP AX; POP AX;
-    // MOV AL,[313Dh]; PUSH AX; JMP 01B4h
-    cpu->cycles += 8;
-    pmdb2_rec_put16(cpu, PMD_PART_PORTA_STEP, cpu->ax);
-    pmdb2_rec_put16(cpu, PMD_PART_PORTA_REST, cpu->dx);
-    pmdb2_rec_put8(cpu, PMD_PART_SWITCHES, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) | 8));
-    pmdb2_pop16(cpu);
-    cpu->ax = pmdb2_pop16(cpu);
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_TIE));
-    pmdb2_push16(cpu, cpu->ax);
-    pmdb2_poll(cpu, 0x0338);
-    pmdb2_adpcm_from_01b4(cpu);
 }
 
 void pmdb2_1244(CpuState* cpu) { porta_finish(cpu, &ssg_loop, 0x1250); }

@@ -84,10 +84,39 @@ void pmdb2_part_tail(CpuState* cpu, int masked);
 // A masked part's turn that only counts: 3148h := 3148h AND +32h; RET.
 void pmdb2_counted_return(CpuState* cpu);
 
-// The ADPCM part loop from 01B4h (level and delta-N output, key-on unless
-// the word on the stack holds a tie flag, the tail); the ADPCM portamento
-// command jumps there.
-void pmdb2_adpcm_from_01b4(CpuState* cpu);
+// The read loop of a sounding part, from the AND of its event (+1Ch bit 3
+// cleared), from its LODSB or from the JMP back behind the dispatcher's
+// call: command bytes through the dispatcher, an end byte to the loop
+// address. Returns what the loop goes on with: a note (AL the byte), the
+// per-tick work (the dispatcher or the read bound ended the part), an end
+// byte without loop address, or nothing (the dispatcher returned elsewhere:
+// the loop returns at once). The loops count the dispatcher's CALL and the
+// JMP after it each apart, or both before the call (the ADPCM loop).
+struct PartReadLoop {
+    TranslatedFn dispatch;
+    uint16_t ret_dispatch;  // also the JMP's polling key
+    uint16_t loop_jump;     // polling key of the JMP to the loop address
+    uint8_t call_cycles, jump_cycles;
+};
+enum { PMDB2_READ_AT_EVENT, PMDB2_READ_AT_READ, PMDB2_READ_AT_JUMP };
+enum { PMDB2_READ_NOTE, PMDB2_READ_TICK, PMDB2_READ_END, PMDB2_READ_RETURNED };
+int pmdb2_read_events(CpuState* cpu, const PartReadLoop* l, int start, int* reads);
+
+// The note pair of a portamento command: nonzero when both notes are read
+// (note 1's pitch word pushed, note 2's in +06h); zero when the part is
+// masked (the turn has ended) or a callee returned elsewhere.
+struct PortaNotes {
+    TranslatedFn note_start, note_pitch;
+    uint16_t mute_jump;  // polling key of the mute test's jump, 0 none
+    uint16_t ret_start, ret_transpose1, ret_pitch1, ret_transpose2, ret_pitch2;
+};
+int pmdb2_porta_notes(CpuState* cpu, const PortaNotes* p);
+// MOV AX,[DI+6]; POP BX; MOV [DI+6],BX; SUB AX,BX: note 1's pitch stays,
+// AX = the difference to note 2's.
+void pmdb2_porta_difference(CpuState* cpu);
+// BL := the length byte; +04h := BL; CALL 0B88h; BH := 0; CWD; IDIV BX
+// (a length 0 as 256). Nonzero when the call returned elsewhere.
+int pmdb2_porta_divide(CpuState* cpu, uint16_t threshold_return);
 
 // The LFO restart of the FM note start (from 1E6Bh on): +0Ah := 0, the
 // start values copied, one step at once for a square without delay; RET.

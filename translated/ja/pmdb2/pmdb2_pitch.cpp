@@ -10,14 +10,14 @@ void pmdb2_146c(CpuState* cpu) {
     // LODSB; MOV [DI+13h],AL; RET
     cpu->cycles += 3;
     pmdb2_lodsb(cpu);
-    pmdb2_rec_put8(cpu, PMD_PART_TRANSPOSE, pmdb2_al(cpu));
+    pmdb2_rec_put8(cpu, PMD_PART_TRANSPOSE, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
 void pmdb2_1475(CpuState* cpu) {
     // MOV [DI+13h],AL; RET
     cpu->cycles += 2;
-    pmdb2_rec_put8(cpu, PMD_PART_TRANSPOSE, pmdb2_al(cpu));
+    pmdb2_rec_put8(cpu, PMD_PART_TRANSPOSE, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -25,7 +25,7 @@ void pmdb2_1471(CpuState* cpu) {
     // LODSB; ADD AL,[DI+13h]
     cpu->cycles += 2;
     pmdb2_lodsb(cpu);
-    pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_rec8(cpu, PMD_PART_TRANSPOSE)));
+    rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), pmdb2_rec8(cpu, PMD_PART_TRANSPOSE)));
     RT_TAIL(cpu, pmdb2_1475);
 }
 
@@ -53,7 +53,7 @@ void pmdb2_1400(CpuState* cpu) {
 void pmdb2_16aa(CpuState* cpu) {
     // CMP AL,0Fh; JNZ
     cpu->cycles += 2;
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x0F);
+    pmdb2_cmp8(cpu, rt_al(cpu), 0x0F);
     if (rt_jz(cpu)) {
         cpu->cycles += 1;
         rt_ret(cpu, 0);
@@ -61,7 +61,7 @@ void pmdb2_16aa(CpuState* cpu) {
     }
     // MOV DL,[DI+13h]; OR DL,DL; JZ 16AEh
     cpu->cycles += 3;
-    pmdb2_set_dl(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_TRANSPOSE)));
+    rt_set_dl(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_TRANSPOSE)));
     pmdb2_poll(cpu, 0x16B4);
     if (rt_jz(cpu)) {
         cpu->cycles += 1;
@@ -71,13 +71,13 @@ void pmdb2_16aa(CpuState* cpu) {
     // MOV BL,AL; AND BL,0Fh; MOV BH,AL; AND BH,0F0h; ROR BH,4 (four single
     // rotations); TEST DL,80h; JZ up
     cpu->cycles += 9;
-    rt_set_lo(&cpu->bx, (uint8_t)(pmdb2_al(cpu) & 0x0F));
-    rt_set_hi(&cpu->bx, (uint8_t)(pmdb2_al(cpu) >> 4));
-    pmdb2_logic8(cpu, pmdb2_dl(cpu) & 0x80);
+    rt_set_lo(&cpu->bx, (uint8_t)(rt_al(cpu) & 0x0F));
+    rt_set_hi(&cpu->bx, (uint8_t)(rt_al(cpu) >> 4));
+    pmdb2_logic8(cpu, rt_dl(cpu) & 0x80);
     if (rt_jnz(cpu)) {
         // ADD BL,DL; then while no carry: DEC BH; ADD BL,0Ch
         cpu->cycles += 2;
-        rt_set_lo(&cpu->bx, pmdb2_add8(cpu, rt_lo(cpu->bx), pmdb2_dl(cpu)));
+        rt_set_lo(&cpu->bx, pmdb2_add8(cpu, rt_lo(cpu->bx), rt_dl(cpu)));
         while (!rt_jc(cpu)) {
             cpu->cycles += 4;
             rt_set_hi(&cpu->bx, (uint8_t)(rt_hi(cpu->bx) - 1));
@@ -87,7 +87,7 @@ void pmdb2_16aa(CpuState* cpu) {
     } else {
         // ADD BL,DL; then while BL >= 0Ch: INC BH; SUB BL,0Ch
         cpu->cycles += 1;
-        rt_set_lo(&cpu->bx, (uint8_t)(rt_lo(cpu->bx) + pmdb2_dl(cpu)));
+        rt_set_lo(&cpu->bx, (uint8_t)(rt_lo(cpu->bx) + rt_dl(cpu)));
         for (;;) {
             cpu->cycles += 2;
             pmdb2_cmp8(cpu, rt_lo(cpu->bx), 0x0C);
@@ -101,7 +101,7 @@ void pmdb2_16aa(CpuState* cpu) {
     // MOV AL,BH; ROR AL,4; OR AL,BL; RET
     cpu->cycles += 4;
     uint8_t oct = rt_hi(cpu->bx);
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)((oct >> 4 | oct << 4) | rt_lo(cpu->bx))));
+    rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)((oct >> 4 | oct << 4) | rt_lo(cpu->bx))));
     rt_ret(cpu, 0);
 }
 
@@ -112,7 +112,7 @@ void pmdb2_16aa(CpuState* cpu) {
 static void fm_note_pitch_from(CpuState* cpu) {
     // CMP AH,0Fh; JNZ
     cpu->cycles += 2;
-    pmdb2_cmp8(cpu, pmdb2_ah(cpu), 0x0F);
+    pmdb2_cmp8(cpu, rt_ah(cpu), 0x0F);
     if (rt_jz(cpu)) {
         // MOV WORD [DI+6],0; RET
         cpu->cycles += 2;
@@ -123,11 +123,11 @@ static void fm_note_pitch_from(CpuState* cpu) {
     // MOV CH,AL; ROR CH,1; AND CH,38h; MOV BH,0; MOV BL,AL; AND BL,0Fh;
     // ADD BX,BX; MOV AX,[BX+2AD5h]; OR AH,CH; MOV [DI+6],AX; RET
     cpu->cycles += 11;
-    rt_set_hi(&cpu->cx, (uint8_t)(rt_ror8(cpu, pmdb2_al(cpu), 1) & 0x38));
-    cpu->bx = (uint16_t)(pmdb2_al(cpu) & 0x0F);
+    rt_set_hi(&cpu->cx, (uint8_t)(rt_ror8(cpu, rt_al(cpu), 1) & 0x38));
+    cpu->bx = (uint16_t)(rt_al(cpu) & 0x0F);
     cpu->bx = pmdb2_add16(cpu, cpu->bx, cpu->bx);
     cpu->ax = pmdb2_var16(cpu, (uint16_t)(cpu->bx + PMD_FNUMBER_TABLE));
-    pmdb2_set_ah(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_ah(cpu) | rt_hi(cpu->cx))));
+    rt_set_ah(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_ah(cpu) | rt_hi(cpu->cx))));
     pmdb2_rec_put16(cpu, PMD_PART_PITCH, cpu->ax);
     rt_ret(cpu, 0);
 }
@@ -135,7 +135,7 @@ static void fm_note_pitch_from(CpuState* cpu) {
 void pmdb2_16ff(CpuState* cpu) {
     // MOV AH,AL; AND AH,0Fh
     cpu->cycles += 2;
-    pmdb2_set_ah(cpu, pmdb2_logic8(cpu, pmdb2_al(cpu) & 0x0F));
+    rt_set_ah(cpu, pmdb2_logic8(cpu, rt_al(cpu) & 0x0F));
     fm_note_pitch_from(cpu);
 }
 

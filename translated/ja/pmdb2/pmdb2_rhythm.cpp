@@ -82,20 +82,20 @@ test_length:
 pattern:
     // MOV AL,[BX]; INC BX; MOV [31A0h],BX
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, cpu->bx));
+    rt_set_al(cpu, pmdb2_var8(cpu, cpu->bx));
     cpu->bx = pmdb2_inc16(cpu, cpu->bx);
     pmdb2_put16(cpu, PMD_RHYTHM_POINTER, cpu->bx);
 pattern_byte:
     // CMP AL,0FFh; JZ sequence
     cpu->cycles += 2;
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0xFF);
+    pmdb2_cmp8(cpu, rt_al(cpu), 0xFF);
     if (rt_jz(cpu)) {
         if (++reads >= PMD_READ_BOUND) goto bound;
         goto sequence;
     }
     // TEST AL,80h; JNZ event
     cpu->cycles += 2;
-    pmdb2_logic8(cpu, pmdb2_al(cpu) & 0x80);
+    pmdb2_logic8(cpu, rt_al(cpu) & 0x80);
     if (rt_jz(cpu)) {
         // A rest: MOV WORD [31D0h],0
         cpu->cycles += 1;
@@ -104,7 +104,7 @@ pattern_byte:
     }
     // TEST AL,40h; JZ mask
     cpu->cycles += 2;
-    pmdb2_logic8(cpu, pmdb2_al(cpu) & 0x40);
+    pmdb2_logic8(cpu, rt_al(cpu) & 0x40);
     if (rt_jnz(cpu)) {
         if (++reads >= PMD_READ_BOUND) goto bound;
         // A command in the pattern, its operands read from the pattern:
@@ -138,8 +138,8 @@ pattern_byte:
     // A drum mask: MOV AH,AL; MOV AL,[BX]; INC BX; MOV [31A0h],BX;
     // CMP BYTE [DI+3Bh],0; JZ
     cpu->cycles += 6;
-    pmdb2_set_ah(cpu, pmdb2_al(cpu));
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, cpu->bx));
+    rt_set_ah(cpu, rt_al(cpu));
+    rt_set_al(cpu, pmdb2_var8(cpu, cpu->bx));
     cpu->bx = pmdb2_inc16(cpu, cpu->bx);
     pmdb2_put16(cpu, PMD_RHYTHM_POINTER, cpu->bx);
     pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_MUTE), 0);
@@ -169,26 +169,26 @@ pattern_byte:
         if (rt_jc(cpu)) {
             // MOV DH,[BX]; MOV DL,[BX+1]; ADD BX,2; CALL 2107h
             cpu->cycles += 4;
-            pmdb2_set_dh(cpu, pmdb2_var8(cpu, cpu->bx));
-            pmdb2_set_dl(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 1)));
+            rt_set_dh(cpu, pmdb2_var8(cpu, cpu->bx));
+            rt_set_dl(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 1)));
             cpu->bx = pmdb2_add16(cpu, cpu->bx, 2);
             RT_NEAR_CALL(cpu, pmd_write_opna, RHY_WRITE_VALUE_RETURN);
             // MOV DH,10h; MOV DL,[BX]; AND DL,[31A2h]; JNS
             cpu->cycles += 4;
-            pmdb2_set_dh(cpu, 0x10);
-            pmdb2_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, cpu->bx) &
+            rt_set_dh(cpu, 0x10);
+            rt_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, cpu->bx) &
                                                           pmdb2_var8(cpu, PMD_RHYTHM_KEY_MASK))));
             if (rt_js(cpu)) {
                 // MOV DL,84h; CALL 2107h; MOV DL,08h; AND DL,[31A2h]
                 cpu->cycles += 2;
-                pmdb2_set_dl(cpu, 0x84);
+                rt_set_dl(cpu, 0x84);
                 RT_NEAR_CALL(cpu, pmd_write_opna, RHY_WRITE_DUMP_RETURN);
                 cpu->cycles += 2;
-                pmdb2_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(0x08 & pmdb2_var8(cpu, PMD_RHYTHM_KEY_MASK))));
+                rt_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(0x08 & pmdb2_var8(cpu, PMD_RHYTHM_KEY_MASK))));
             }
             // OR DL,DL; JZ; CALL 2107h
             cpu->cycles += 2;
-            pmdb2_logic8(cpu, pmdb2_dl(cpu));
+            pmdb2_logic8(cpu, rt_dl(cpu));
             if (rt_jnz(cpu)) {
                 cpu->cycles += 1;
                 RT_NEAR_CALL(cpu, pmd_write_opna, RHY_WRITE_KEY_RETURN);
@@ -220,7 +220,7 @@ pattern_byte:
         if (rt_jnz(cpu)) {
             // MOV DL,[31CFh]; CALL 167Ch
             cpu->cycles += 2;
-            pmdb2_set_dl(cpu, pmdb2_var8(cpu, PMD_RHYTHM_TOTAL));
+            rt_set_dl(cpu, pmdb2_var8(cpu, PMD_RHYTHM_TOTAL));
             RT_NEAR_CALL(cpu, pmd_write_rhythm_total_level, RHY_TOTAL_LEVEL_RETURN);
         }
         goto after_mask;
@@ -230,13 +230,13 @@ scan:
     cpu->cycles += 3;
     cpu->bx = rt_shl16(cpu, cpu->bx, 1);
     cpu->bx = rt_shl16(cpu, cpu->bx, 1);
-    pmdb2_set_al(cpu, 0x0E);
+    rt_set_al(cpu, 0x0E);
 scan_next:
     // DEC AL; SHL BX,1; JNC scan_next
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_dec8(cpu, pmdb2_al(cpu)));
+    rt_set_al(cpu, pmdb2_dec8(cpu, rt_al(cpu)));
     {
-        uint8_t bit_number = pmdb2_al(cpu);
+        uint8_t bit_number = rt_al(cpu);
         cpu->bx = rt_shl16(cpu, cpu->bx, 1);
         if (!rt_jc(cpu)) {
             // A mask of 0 has no set bit: the scan ends after its 14 bits.
@@ -282,10 +282,10 @@ after_mask:
 length:
     // (0D55h) MOV AL,[BX]; INC BX; MOV [31A0h],BX; MOV [DI+4],AL; JMP tail
     cpu->cycles += 5;
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, cpu->bx));
+    rt_set_al(cpu, pmdb2_var8(cpu, cpu->bx));
     cpu->bx = pmdb2_inc16(cpu, cpu->bx);
     pmdb2_put16(cpu, PMD_RHYTHM_POINTER, cpu->bx);
-    pmdb2_rec_put8(cpu, PMD_PART_LENGTH, pmdb2_al(cpu));
+    pmdb2_rec_put8(cpu, PMD_PART_LENGTH, rt_al(cpu));
     pmdb2_poll(cpu, RHY_LENGTH_TAIL_JUMP);
     goto tail;
 
@@ -293,12 +293,12 @@ sequence:
     // LODSB; CMP AL,80h; JZ end; JB pattern number
     cpu->cycles += 4;
     pmdb2_lodsb(cpu);
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x80);
+    pmdb2_cmp8(cpu, rt_al(cpu), 0x80);
     if (rt_jc(cpu)) {
         // MOV AH,0; ADD AX,AX; ADD AX,[319Eh]; MOV BX,AX; MOV AX,[BX];
         // ADD AX,[3186h]; MOV [31A0h],AX; MOV BX,AX; JMP pattern
         cpu->cycles += 9;
-        pmdb2_set_ah(cpu, 0);
+        rt_set_ah(cpu, 0);
         cpu->ax = pmdb2_add16(cpu, cpu->ax, cpu->ax);
         cpu->ax = pmdb2_add16(cpu, cpu->ax, pmdb2_var16(cpu, PMD_RHYTHM_PATTERNS));
         cpu->bx = cpu->ax;
@@ -367,14 +367,14 @@ void pmdb2_13a0(CpuState* cpu) { rhythm_from(cpu, RHY_AT_PATTERN_BACK); }
 
 static uint8_t operand(CpuState* cpu) {
     pmdb2_lodsb(cpu);
-    return pmdb2_al(cpu);
+    return rt_al(cpu);
 }
 
 void pmdb2_15a3(CpuState* cpu) {
     // MOV DH,10h; LODSB; AND AL,[31A2h]; JNZ; RET
     cpu->cycles += 4;
-    pmdb2_set_dh(cpu, 0x10);
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(operand(cpu) & pmdb2_var8(cpu, PMD_RHYTHM_KEY_MASK))));
+    rt_set_dh(cpu, 0x10);
+    rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(operand(cpu) & pmdb2_var8(cpu, PMD_RHYTHM_KEY_MASK))));
     if (rt_jz(cpu)) {
         cpu->cycles += 1;
         rt_ret(cpu, 0);
@@ -382,42 +382,42 @@ void pmdb2_15a3(CpuState* cpu) {
     }
     // MOV DL,AL; CMP BYTE [31AFh],0; JZ
     cpu->cycles += 3;
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
+    rt_set_dl(cpu, rt_al(cpu));
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_FADE_LEVEL), 0);
     if (rt_jnz(cpu)) {
         // PUSH DX; MOV DL,[31CFh]; CALL 167Ch; POP DX
         cpu->cycles += 3;
         pmdb2_push16(cpu, cpu->dx);
-        pmdb2_set_dl(cpu, pmdb2_var8(cpu, PMD_RHYTHM_TOTAL));
+        rt_set_dl(cpu, pmdb2_var8(cpu, PMD_RHYTHM_TOTAL));
         RT_NEAR_CALL(cpu, pmd_write_rhythm_total_level, 0x15BD);
         cpu->cycles += 1;
         cpu->dx = pmdb2_pop16(cpu);
     }
     // TEST DL,80h; JNZ dump
     cpu->cycles += 2;
-    pmdb2_logic8(cpu, pmdb2_dl(cpu) & 0x80);
+    pmdb2_logic8(cpu, rt_dl(cpu) & 0x80);
     if (rt_jz(cpu)) {
         // PUSH DX; MOV AL,DL; MOV BX,31C9h; MOV DH,18h; MOV CX,6
         cpu->cycles += 5;
         pmdb2_push16(cpu, cpu->dx);
-        pmdb2_set_al(cpu, pmdb2_dl(cpu));
+        rt_set_al(cpu, rt_dl(cpu));
         cpu->bx = PMD_RHYTHM_LEVELS + 1;
-        pmdb2_set_dh(cpu, 0x18);
+        rt_set_dh(cpu, 0x18);
         cpu->cx = 6;
     level_loop:
         // ROR AL,1; JNC
         cpu->cycles += 2;
-        pmdb2_set_al(cpu, (uint8_t)rt_ror8(cpu, pmdb2_al(cpu), 1));
+        rt_set_al(cpu, (uint8_t)rt_ror8(cpu, rt_al(cpu), 1));
         if (rt_jc(cpu)) {
             // MOV DL,[BX]; CALL 2107h
             cpu->cycles += 2;
-            pmdb2_set_dl(cpu, pmdb2_var8(cpu, cpu->bx));
+            rt_set_dl(cpu, pmdb2_var8(cpu, cpu->bx));
             RT_NEAR_CALL(cpu, pmd_write_opna, 0x15D6);
         }
         // INC BX; INC DH; LOOP level_loop
         cpu->cycles += 3;
         cpu->bx = pmdb2_inc16(cpu, cpu->bx);
-        pmdb2_set_dh(cpu, pmdb2_inc8(cpu, pmdb2_dh(cpu)));
+        rt_set_dh(cpu, pmdb2_inc8(cpu, rt_dh(cpu)));
         pmdb2_poll(cpu, 0x15D9);
         if (--cpu->cx) goto level_loop;
         // POP DX
@@ -429,18 +429,18 @@ void pmdb2_15a3(CpuState* cpu) {
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x15DF);
     // TEST DL,80h; JZ key-on
     cpu->cycles += 2;
-    pmdb2_logic8(cpu, pmdb2_dl(cpu) & 0x80);
+    pmdb2_logic8(cpu, rt_dl(cpu) & 0x80);
     if (rt_jnz(cpu)) {
         // NOT DL; AND [31C8h],DL
         cpu->cycles += 2;
-        pmdb2_set_dl(cpu, (uint8_t)~pmdb2_dl(cpu));
+        rt_set_dl(cpu, (uint8_t)~rt_dl(cpu));
         pmdb2_put8(cpu, PMD_RHYTHM_LEVELS,
-                   pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_RHYTHM_LEVELS) & pmdb2_dl(cpu))));
+                   pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_RHYTHM_LEVELS) & rt_dl(cpu))));
     } else {
         // OR [31C8h],DL
         cpu->cycles += 1;
         pmdb2_put8(cpu, PMD_RHYTHM_LEVELS,
-                   pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_RHYTHM_LEVELS) | pmdb2_dl(cpu))));
+                   pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_RHYTHM_LEVELS) | rt_dl(cpu))));
     }
     // CMP BYTE [SI],0EBh; JNZ ret
     cpu->cycles += 2;
@@ -463,14 +463,14 @@ static void drum_write(CpuState* cpu) {
     // ROL AL,1 (three times); MOV AH,0; AND AL,7; MOV BX,31C8h; ADD BX,AX;
     // MOV DH,17h; ADD DH,AL; MOV AL,[BX]; AND AL,CL; OR DL,AL; MOV [BX],DL; CALL 2107h
     cpu->cycles += 13;
-    for (int i = 0; i < 3; i++) pmdb2_set_al(cpu, (uint8_t)rt_rol8(cpu, pmdb2_al(cpu), 1));
-    pmdb2_set_ah(cpu, 0);
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_al(cpu) & 7)));
-    cpu->bx = (uint16_t)(PMD_RHYTHM_LEVELS + pmdb2_al(cpu));
-    pmdb2_set_dh(cpu, (uint8_t)(0x17 + pmdb2_al(cpu)));
-    pmdb2_set_al(cpu, (uint8_t)(pmdb2_var8(cpu, cpu->bx) & rt_lo(cpu->cx)));
-    pmdb2_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_dl(cpu) | pmdb2_al(cpu))));
-    pmdb2_put8(cpu, cpu->bx, pmdb2_dl(cpu));
+    for (int i = 0; i < 3; i++) rt_set_al(cpu, (uint8_t)rt_rol8(cpu, rt_al(cpu), 1));
+    rt_set_ah(cpu, 0);
+    rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) & 7)));
+    cpu->bx = (uint16_t)(PMD_RHYTHM_LEVELS + rt_al(cpu));
+    rt_set_dh(cpu, (uint8_t)(0x17 + rt_al(cpu)));
+    rt_set_al(cpu, (uint8_t)(pmdb2_var8(cpu, cpu->bx) & rt_lo(cpu->cx)));
+    rt_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_dl(cpu) | rt_al(cpu))));
+    pmdb2_put8(cpu, cpu->bx, rt_dl(cpu));
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x1624);
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -481,7 +481,7 @@ void pmdb2_15fb(CpuState* cpu) {
     cpu->cycles += 4;
     operand(cpu);
     rt_set_lo(&cpu->cx, 0xC0);
-    pmdb2_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_al(cpu) & 0x1F)));
+    rt_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x1F)));
     drum_write(cpu);
 }
 
@@ -490,10 +490,10 @@ void pmdb2_1658(CpuState* cpu) {
     cpu->cycles += 8;
     operand(cpu);
     rt_set_lo(&cpu->cx, 0x1F);
-    pmdb2_set_ah(cpu, (uint8_t)(pmdb2_al(cpu) & 3));
-    pmdb2_set_ah(cpu, (uint8_t)rt_ror8(cpu, pmdb2_ah(cpu), 1));
-    pmdb2_set_ah(cpu, (uint8_t)rt_ror8(cpu, pmdb2_ah(cpu), 1));
-    pmdb2_set_dl(cpu, pmdb2_ah(cpu));
+    rt_set_ah(cpu, (uint8_t)(rt_al(cpu) & 3));
+    rt_set_ah(cpu, (uint8_t)rt_ror8(cpu, rt_ah(cpu), 1));
+    rt_set_ah(cpu, (uint8_t)rt_ror8(cpu, rt_ah(cpu), 1));
+    rt_set_dl(cpu, rt_ah(cpu));
     pmdb2_poll(cpu, 0x1666);
     drum_write(cpu);
 }
@@ -505,12 +505,12 @@ void pmdb2_1625(CpuState* cpu) {
     // LODSB; MOV AH,0
     cpu->cycles += 2;
     operand(cpu);
-    pmdb2_set_ah(cpu, 0);
-    if (pmdb2_al(cpu) > 7) {
+    rt_set_ah(cpu, 0);
+    if (rt_al(cpu) > 7) {
         static uint8_t logged;
         if (!logged) {
             logged = 1;
-            rt_log("PMDB2.COM: rhythm level change for drum %u, past the six drums: ignored", pmdb2_al(cpu));
+            rt_log("PMDB2.COM: rhythm level change for drum %u, past the six drums: ignored", rt_al(cpu));
         }
         cpu->si = (uint16_t)(cpu->si + 1);
         cpu->cycles += 1;
@@ -520,37 +520,37 @@ void pmdb2_1625(CpuState* cpu) {
     // MOV DH,AL; ADD DH,17h; MOV BX,31C8h; ADD BX,AX; MOV DL,[BX]; AND DL,1Fh;
     // LODSB; ADD AL,DL; CMP AL,20h; JB
     cpu->cycles += 10;
-    pmdb2_set_dh(cpu, (uint8_t)(pmdb2_al(cpu) + 0x17));
+    rt_set_dh(cpu, (uint8_t)(rt_al(cpu) + 0x17));
     cpu->bx = pmdb2_add16(cpu, PMD_RHYTHM_LEVELS, cpu->ax);
-    pmdb2_set_dl(cpu, (uint8_t)(pmdb2_var8(cpu, cpu->bx) & 0x1F));
+    rt_set_dl(cpu, (uint8_t)(pmdb2_var8(cpu, cpu->bx) & 0x1F));
     operand(cpu);
-    pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_al(cpu), pmdb2_dl(cpu)));
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x20);
+    rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), rt_dl(cpu)));
+    pmdb2_cmp8(cpu, rt_al(cpu), 0x20);
     if (rt_jnc(cpu)) {
         // TEST AL,80h; MOV AL,0 or 1Fh
         cpu->cycles += 3;
-        pmdb2_logic8(cpu, pmdb2_al(cpu) & 0x80);
-        pmdb2_set_al(cpu, rt_jnz(cpu) ? 0x00 : 0x1F);
+        pmdb2_logic8(cpu, rt_al(cpu) & 0x80);
+        rt_set_al(cpu, rt_jnz(cpu) ? 0x00 : 0x1F);
     }
     // MOV DL,[BX]; AND DL,0E0h; OR DL,AL; MOV [BX],DL; JMP 2107h
     cpu->cycles += 5;
-    pmdb2_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)((pmdb2_var8(cpu, cpu->bx) & 0xE0) | pmdb2_al(cpu))));
-    pmdb2_put8(cpu, cpu->bx, pmdb2_dl(cpu));
+    rt_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)((pmdb2_var8(cpu, cpu->bx) & 0xE0) | rt_al(cpu))));
+    pmdb2_put8(cpu, cpu->bx, rt_dl(cpu));
     RT_TAIL(cpu, pmd_write_opna);
 }
 
 // DL := DL x (256 - by) / 256 (MOV AL,by; NEG AL; MUL DL; MOV DL,AH).
 static void scale(CpuState* cpu, uint8_t by) {
     cpu->cycles += 4;
-    pmdb2_set_al(cpu, (uint8_t)(0 - by));
-    rt_mul8(cpu, pmdb2_dl(cpu));
-    pmdb2_set_dl(cpu, pmdb2_ah(cpu));
+    rt_set_al(cpu, (uint8_t)(0 - by));
+    rt_mul8(cpu, rt_dl(cpu));
+    rt_set_dl(cpu, rt_ah(cpu));
 }
 
 // 1678h: 31CFh := DL, then the total-level write.
 static void store_total_level(CpuState* cpu) {
     cpu->cycles += 1;
-    pmdb2_put8(cpu, PMD_RHYTHM_TOTAL, pmdb2_dl(cpu));
+    pmdb2_put8(cpu, PMD_RHYTHM_TOTAL, rt_dl(cpu));
     RT_TAIL(cpu, pmd_write_rhythm_total_level);
 }
 
@@ -558,7 +558,7 @@ void pmdb2_1668(CpuState* cpu) {
     // LODSB; MOV DL,AL; CMP BYTE [31A8h],0; JZ
     cpu->cycles += 4;
     operand(cpu);
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
+    rt_set_dl(cpu, rt_al(cpu));
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_RHYTHM_VOLUME_DOWN), 0);
     if (rt_jnz(cpu)) scale(cpu, pmdb2_var8(cpu, PMD_RHYTHM_VOLUME_DOWN));
     store_total_level(cpu);
@@ -567,7 +567,7 @@ void pmdb2_1668(CpuState* cpu) {
 void pmdb2_167c(CpuState* cpu) {
     // MOV DH,11h; CMP BYTE [31AFh],0; JZ; (scaled); JMP 2107h
     cpu->cycles += 4;
-    pmdb2_set_dh(cpu, 0x11);
+    rt_set_dh(cpu, 0x11);
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_FADE_LEVEL), 0);
     if (rt_jnz(cpu)) scale(cpu, pmdb2_var8(cpu, PMD_FADE_LEVEL));
     RT_TAIL(cpu, pmd_write_opna);
@@ -576,20 +576,20 @@ void pmdb2_167c(CpuState* cpu) {
 void pmdb2_168e(CpuState* cpu) {
     // MOV DH,11h; LODSB; MOV DL,AL; MOV AL,[31CFh]; ADD AL,DL; CMP AL,40h; JB
     cpu->cycles += 7;
-    pmdb2_set_dh(cpu, 0x11);
+    rt_set_dh(cpu, 0x11);
     operand(cpu);
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
-    pmdb2_set_al(cpu, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_RHYTHM_TOTAL), pmdb2_dl(cpu)));
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 0x40);
+    rt_set_dl(cpu, rt_al(cpu));
+    rt_set_al(cpu, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_RHYTHM_TOTAL), rt_dl(cpu)));
+    pmdb2_cmp8(cpu, rt_al(cpu), 0x40);
     if (rt_jnc(cpu)) {
         // TEST AL,80h; MOV AL,0 or 3Fh
         cpu->cycles += 3;
-        pmdb2_logic8(cpu, pmdb2_al(cpu) & 0x80);
-        pmdb2_set_al(cpu, rt_jnz(cpu) ? 0x00 : 0x3F);
+        pmdb2_logic8(cpu, rt_al(cpu) & 0x80);
+        rt_set_al(cpu, rt_jnz(cpu) ? 0x00 : 0x3F);
     }
     // MOV DL,AL; JMP 1678h
     cpu->cycles += 2;
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
+    rt_set_dl(cpu, rt_al(cpu));
     pmdb2_poll(cpu, 0x16A8);
     store_total_level(cpu);
 }
@@ -600,7 +600,7 @@ void pmdb2_168e(CpuState* cpu) {
 void pmdb2_1124(CpuState* cpu) {
     // LODSB; OR AL,AL; PUSH SI; PUSH DI; JZ stop
     cpu->cycles += 5;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, operand(cpu)));
+    rt_set_al(cpu, pmdb2_logic8(cpu, operand(cpu)));
     pmdb2_push16(cpu, cpu->si);
     pmdb2_push16(cpu, cpu->di);
     if (rt_jnz(cpu)) {
@@ -622,7 +622,7 @@ void pmdb2_1124(CpuState* cpu) {
 void pmdb2_1139(CpuState* cpu) {
     // LODSB; OR AL,AL; MOV BH,[3141h]; MOV BL,[313Ch]; PUSH BX; PUSH SI; PUSH DI; JZ stop
     cpu->cycles += 8;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, operand(cpu)));
+    rt_set_al(cpu, pmdb2_logic8(cpu, operand(cpu)));
     int start = rt_jnz(cpu);
     rt_set_hi(&cpu->bx, pmdb2_var8(cpu, PMD_BANK));
     rt_set_lo(&cpu->bx, pmdb2_var8(cpu, PMD_CHANNEL));
@@ -641,8 +641,8 @@ void pmdb2_1139(CpuState* cpu) {
     cpu->di = pmdb2_pop16(cpu);
     cpu->si = pmdb2_pop16(cpu);
     cpu->ax = pmdb2_pop16(cpu);
-    pmdb2_put8(cpu, PMD_CHANNEL, pmdb2_al(cpu));
-    pmdb2_logic8(cpu, pmdb2_ah(cpu));
+    pmdb2_put8(cpu, PMD_CHANNEL, rt_al(cpu));
+    pmdb2_logic8(cpu, rt_ah(cpu));
     if (rt_jz(cpu)) {
         pmdb2_poll(cpu, start ? 0x1156 : 0x1174);
         RT_TAIL(cpu, pmd_select_bank1);

@@ -68,45 +68,45 @@ static void pmd_division(CpuState* cpu, PmdDivisionFrom from) {
 static void pmd_calibrate_from_masks(CpuState* cpu) {
     // MOV [459Ch],AL; MOV CX,10; LOOP $
     cpu->cycles += 2;
-    pmdb2_put8(cpu, PMD_CAL_MASTER_MASK, pmdb2_al(cpu));
+    pmdb2_put8(cpu, PMD_CAL_MASTER_MASK, rt_al(cpu));
     cpu->cx = 10;
     pmdb2_delay(cpu, 0x4509);
     // IN AL,0Ah; MOV [459Dh],AL; MOV AL,FEh; OUT 02h,AL; MOV CX,10; LOOP $
     cpu->cycles += 5;
-    pmdb2_set_al(cpu, pc98_in8(cpu, 0x0A));
-    pmdb2_put8(cpu, PMD_CAL_SLAVE_MASK, pmdb2_al(cpu));
-    pmdb2_set_al(cpu, 0xFE);
+    rt_set_al(cpu, pc98_in8(cpu, 0x0A));
+    pmdb2_put8(cpu, PMD_CAL_SLAVE_MASK, rt_al(cpu));
+    rt_set_al(cpu, 0xFE);
     pc98_out8(cpu, 0x02, 0xFE);
     cpu->cx = 10;
     pmdb2_delay(cpu, 0x4517);
     // MOV AL,FFh; OUT 0Ah,AL; IN AL,42h; MOV BX,00F6h; TEST AL,20h; JZ;
     // MOV BX,00C8h
     cpu->cycles += 6;
-    pmdb2_set_al(cpu, 0xFF);
+    rt_set_al(cpu, 0xFF);
     pc98_out8(cpu, 0x0A, 0xFF);
-    pmdb2_set_al(cpu, pc98_in8(cpu, 0x42));
+    rt_set_al(cpu, pc98_in8(cpu, 0x42));
     cpu->bx = 0x00F6;
-    pmdb2_logic8(cpu, pmdb2_al(cpu) & 0x20);
+    pmdb2_logic8(cpu, rt_al(cpu) & 0x20);
     if (!rt_je(cpu)) {
         cpu->cycles += 1;
         cpu->bx = 0x00C8;
     }
     // MOV AL,36h; OUT 77h,AL; MOV CX,10; LOOP $
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, 0x36);
+    rt_set_al(cpu, 0x36);
     pc98_out8(cpu, 0x77, 0x36);
     cpu->cx = 10;
     pmdb2_delay(cpu, 0x4532);
     // MOV AL,BL; OUT 71h,AL; MOV CX,10; LOOP $
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, rt_lo(cpu->bx));
-    pc98_out8(cpu, 0x71, pmdb2_al(cpu));
+    rt_set_al(cpu, rt_lo(cpu->bx));
+    pc98_out8(cpu, 0x71, rt_al(cpu));
     cpu->cx = 10;
     pmdb2_delay(cpu, 0x453B);
     // MOV AL,BH; OUT 71h,AL
     cpu->cycles += 2;
-    pmdb2_set_al(cpu, rt_hi(cpu->bx));
-    pc98_out8(cpu, 0x71, pmdb2_al(cpu));
+    rt_set_al(cpu, rt_hi(cpu->bx));
+    pc98_out8(cpu, 0x71, rt_al(cpu));
     // MOV word ES:[0020h],4594h; MOV AX,CS; MOV ES:[0022h],AX
     cpu->cycles += 3;
     pmdb2_write16(cpu, 0, 0x0020, 0x4594);
@@ -116,11 +116,11 @@ static void pmd_calibrate_from_masks(CpuState* cpu) {
     // arrives only once these are loaded)
     cpu->cycles += 5;
     cpu->flags |= RT_IF;
-    pmdb2_set_al(cpu, 0x20);
+    rt_set_al(cpu, 0x20);
     cpu->dx = 50000;
     cpu->bx = pmdb2_logic16(cpu, 0);
     cpu->cx = 50000;
-    pmdb2_sti_poll(cpu);
+    pmdb2_after_sti(cpu);
     pmdb2_delay(cpu, 0x4558);
     // MOV CX,DX; LOOP $
     cpu->cycles += 1;
@@ -129,19 +129,19 @@ static void pmd_calibrate_from_masks(CpuState* cpu) {
     // CLI; MOV AL,[459Ch]; OUT 02h,AL; MOV CX,10; LOOP $
     cpu->cycles += 4;
     rt_cli(cpu);
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_CAL_MASTER_MASK));
-    pc98_out8(cpu, 0x02, pmdb2_al(cpu));
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_CAL_MASTER_MASK));
+    pc98_out8(cpu, 0x02, rt_al(cpu));
     cpu->cx = 10;
     pmdb2_delay(cpu, 0x4567);
     // MOV AL,[459Dh]; OUT 0Ah,AL; INT 08h restored; STI
     cpu->cycles += 7;
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_CAL_SLAVE_MASK));
-    pc98_out8(cpu, 0x0A, pmdb2_al(cpu));
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_CAL_SLAVE_MASK));
+    pc98_out8(cpu, 0x0A, rt_al(cpu));
     cpu->ax = pmdb2_var16(cpu, PMD_CAL_OLD_INT08);
     pmdb2_write16(cpu, 0, 0x0020, cpu->ax);
     cpu->ax = pmdb2_var16(cpu, PMD_CAL_OLD_INT08 + 2);
     pmdb2_write16(cpu, 0, 0x0022, cpu->ax);
-    pmdb2_sti(cpu);
+    rt_sti(cpu);
     // MOV AX,BX; MOV CX,1; JMP (comparison)
     cpu->cycles += 3;
     if (cpu->bx == 0) {
@@ -169,7 +169,7 @@ void pmdb2_44e7(CpuState* cpu) {
     pmdb2_put16(cpu, PMD_CAL_OLD_INT08, cpu->ax);
     cpu->ax = pmdb2_read16(cpu, 0, 0x0022);
     pmdb2_put16(cpu, PMD_CAL_OLD_INT08 + 2, cpu->ax);
-    pmdb2_set_al(cpu, pc98_in8(cpu, 0x02));
+    rt_set_al(cpu, pc98_in8(cpu, 0x02));
     pmd_calibrate_from_masks(cpu);
 }
 void pmdb2_4503(CpuState* cpu) { pmd_calibrate_from_masks(cpu); }
@@ -180,7 +180,7 @@ void pmdb2_4594(CpuState* cpu) {
     // INC BX; OUT 00h,AL; IRET
     cpu->cycles += 3;
     cpu->bx = pmdb2_inc16(cpu, cpu->bx);
-    pc98_out8(cpu, 0x00, pmdb2_al(cpu));
+    pc98_out8(cpu, 0x00, rt_al(cpu));
     rt_iret(cpu);
 }
 
@@ -199,8 +199,8 @@ void pmdb2_3f35(CpuState* cpu) {
     cpu->dx = 0x0088;
     cpu->ax = (uint16_t)(cpu->ax << 8 | cpu->ax >> 8);
     for (int i = 0; i < 4; i++) {
-        if (i) pmdb2_set_dh(cpu, pmdb2_inc8(cpu, pmdb2_dh(cpu)));
-        pc98_out8(cpu, cpu->dx, pmdb2_al(cpu));
+        if (i) rt_set_dh(cpu, pmdb2_inc8(cpu, rt_dh(cpu)));
+        pc98_out8(cpu, cpu->dx, rt_al(cpu));
     }
     // XCHG AH,AL; MOV CX,100h; LOOP $
     cpu->cycles += 2;
@@ -211,12 +211,12 @@ void pmdb2_3f35(CpuState* cpu) {
     cpu->cycles += 8;
     cpu->dx = 0x008A;
     for (int i = 0; i < 4; i++) {
-        if (i) pmdb2_set_dh(cpu, pmdb2_inc8(cpu, pmdb2_dh(cpu)));
-        pc98_out8(cpu, cpu->dx, pmdb2_al(cpu));
+        if (i) rt_set_dh(cpu, pmdb2_inc8(cpu, rt_dh(cpu)));
+        pc98_out8(cpu, cpu->dx, rt_al(cpu));
     }
     // POPF; RET
     cpu->cycles += 2;
-    pmdb2_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -230,17 +230,17 @@ void pmdb2_3fde(CpuState* cpu) {
         // SUB DX,6; INC AL; JZ (next)
         cpu->cycles += 9;
         cpu->dx = (uint16_t)(cpu->dx + 4);
-        pmdb2_set_al(cpu, pc98_in8(cpu, cpu->dx));
-        pmdb2_set_ah(cpu, pmdb2_al(cpu));
+        rt_set_al(cpu, pc98_in8(cpu, cpu->dx));
+        rt_set_ah(cpu, rt_al(cpu));
         cpu->dx = (uint16_t)(cpu->dx + 2);
-        pmdb2_set_al(cpu, pc98_in8(cpu, cpu->dx));
-        pmdb2_set_al(cpu, (uint8_t)(pmdb2_al(cpu) & pmdb2_ah(cpu)));
+        rt_set_al(cpu, pc98_in8(cpu, cpu->dx));
+        rt_set_al(cpu, (uint8_t)(rt_al(cpu) & rt_ah(cpu)));
         cpu->dx = pmdb2_sub16(cpu, cpu->dx, 6);
-        pmdb2_set_al(cpu, pmdb2_inc8(cpu, pmdb2_al(cpu)));
+        rt_set_al(cpu, pmdb2_inc8(cpu, rt_al(cpu)));
         if (!rt_je(cpu)) {
             // MOV AL,FFh; OUT DX,AL; ADD DX,2; PUSH CX; MOV CX,100h; LOOP $
             cpu->cycles += 5;
-            pmdb2_set_al(cpu, 0xFF);
+            rt_set_al(cpu, 0xFF);
             pc98_out8(cpu, cpu->dx, 0xFF);
             cpu->dx = pmdb2_add16(cpu, cpu->dx, 2);
             pmdb2_push16(cpu, cpu->cx);
@@ -249,9 +249,9 @@ void pmdb2_3fde(CpuState* cpu) {
             // POP CX; IN AL,DX; SUB DX,2; DEC AL; JNZ (next)
             cpu->cycles += 5;
             cpu->cx = pmdb2_pop16(cpu);
-            pmdb2_set_al(cpu, pc98_in8(cpu, cpu->dx));
+            rt_set_al(cpu, pc98_in8(cpu, cpu->dx));
             cpu->dx = pmdb2_sub16(cpu, cpu->dx, 2);
-            pmdb2_set_al(cpu, pmdb2_dec8(cpu, pmdb2_al(cpu)));
+            rt_set_al(cpu, pmdb2_dec8(cpu, rt_al(cpu)));
             if (rt_je(cpu)) {
                 // CLC; RET
                 cpu->cycles += 2;
@@ -293,12 +293,12 @@ void pmdb2_3f61(CpuState* cpu) {
         // MOV byte [4FD6h],1
         cpu->cycles += 5;
         cpu->dx = 0xA460;
-        pmdb2_set_al(cpu, pc98_in8(cpu, cpu->dx));
-        pmdb2_cmp8(cpu, pmdb2_al(cpu), 0xFF);
+        rt_set_al(cpu, pc98_in8(cpu, cpu->dx));
+        pmdb2_cmp8(cpu, rt_al(cpu), 0xFF);
         if (!rt_je(cpu)) {
             cpu->cycles += 3;
-            pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_al(cpu) & 0xFC));
-            pc98_out8(cpu, cpu->dx, pmdb2_al(cpu));
+            rt_set_al(cpu, pmdb2_logic8(cpu, rt_al(cpu) & 0xFC));
+            pc98_out8(cpu, cpu->dx, rt_al(cpu));
             pmdb2_put8(cpu, PMD_A460_PRESENT, 1);
         }
     }
@@ -317,9 +317,9 @@ void pmdb2_3f61(CpuState* cpu) {
             // MOV DX,A460h; IN AL,DX; AND AL,FCh; OR AL,1; OUT DX,AL; CALL scan_opna
             cpu->cycles += 6;
             cpu->dx = 0xA460;
-            pmdb2_set_al(cpu, pc98_in8(cpu, cpu->dx));
-            pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)((pmdb2_al(cpu) & 0xFC) | 1)));
-            pc98_out8(cpu, cpu->dx, pmdb2_al(cpu));
+            rt_set_al(cpu, pc98_in8(cpu, cpu->dx));
+            rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)((rt_al(cpu) & 0xFC) | 1)));
+            pc98_out8(cpu, cpu->dx, rt_al(cpu));
             RT_NEAR_CALL(cpu, pmd_scan_opna, 0x3FB3);
             // JC (fail); MOV byte [4FD7h],2
             cpu->cycles += 1;
@@ -394,19 +394,19 @@ static void pmd_detect_from_slave_mask(CpuState* cpu);
 static void pmd_mask_bits(CpuState* cpu) {
     cpu->cycles += 7;
     rt_set_lo(&cpu->cx, pmdb2_inc8(cpu, rt_lo(cpu->cx)));
-    pmdb2_set_ah(cpu, pmdb2_logic8(cpu, 0));
+    rt_set_ah(cpu, pmdb2_logic8(cpu, 0));
     rt_stc(cpu);
-    pmdb2_set_ah(cpu, (uint8_t)rt_rcl8(cpu, pmdb2_ah(cpu), rt_lo(cpu->cx)));
-    pmdb2_put8(cpu, PMD_MASK_BIT, pmdb2_ah(cpu));
-    pmdb2_set_ah(cpu, (uint8_t)~pmdb2_ah(cpu));
-    pmdb2_put8(cpu, PMD_MASK_BIT_INVERTED, pmdb2_ah(cpu));
+    rt_set_ah(cpu, (uint8_t)rt_rcl8(cpu, rt_ah(cpu), rt_lo(cpu->cx)));
+    pmdb2_put8(cpu, PMD_MASK_BIT, rt_ah(cpu));
+    rt_set_ah(cpu, (uint8_t)~rt_ah(cpu));
+    pmdb2_put8(cpu, PMD_MASK_BIT_INVERTED, rt_ah(cpu));
 }
 
 // OR AL,60h; MOV [3159h],AL; MOV AX,CS; MOV ES,AX; MOV byte [31A3h],1; RET
 static void pmd_detect_finish(CpuState* cpu) {
     cpu->cycles += 6;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_al(cpu) | 0x60));
-    pmdb2_put8(cpu, PMD_EOI_SPECIFIC, pmdb2_al(cpu));
+    rt_set_al(cpu, pmdb2_logic8(cpu, rt_al(cpu) | 0x60));
+    pmdb2_put8(cpu, PMD_EOI_SPECIFIC, rt_al(cpu));
     cpu->ax = cpu->cs;
     cpu->es = cpu->ax;
     pmdb2_put8(cpu, PMD_BOARD_FOUND, 1);
@@ -442,8 +442,8 @@ static void pmd_detect_from_effect_check(CpuState* cpu, bool check) {
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_RHYTHM_SECTION), 0xFF);
         if (rt_je(cpu)) {
             cpu->cycles += 3;
-            pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_EFFECT_DRIVER) ^ 1)));
-            pmdb2_put8(cpu, PMD_RHYTHM_SECTION, pmdb2_al(cpu));
+            rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_EFFECT_DRIVER) ^ 1)));
+            pmdb2_put8(cpu, PMD_RHYTHM_SECTION, rt_al(cpu));
         }
     }
     // CMP byte [3149h],1; JNZ; print 46A3h
@@ -452,15 +452,15 @@ static void pmd_detect_from_effect_check(CpuState* cpu, bool check) {
     if (rt_je(cpu)) pmdb2_print_text(cpu, PMD_MSG_EFFECT_DRIVER);
     // MOV AL,[0113h]; TEST AL,08h; JZ (master)
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_BOARD_IRQ));
-    pmdb2_logic8(cpu, pmdb2_al(cpu) & 0x08);
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_BOARD_IRQ));
+    pmdb2_logic8(cpu, rt_al(cpu) & 0x08);
     if (!rt_je(cpu)) {
         // AND AL,7; MOV DX,000Ah; MOV [315Ah],DX; MOV CL,AL
         cpu->cycles += 4;
-        pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_al(cpu) & 7));
+        rt_set_al(cpu, pmdb2_logic8(cpu, rt_al(cpu) & 7));
         cpu->dx = 0x000A;
         pmdb2_put16(cpu, PMD_MASK_PORT, cpu->dx);
-        rt_set_lo(&cpu->cx, pmdb2_al(cpu));
+        rt_set_lo(&cpu->cx, rt_al(cpu));
         pmd_detect_from_slave_mask(cpu);
         return;
     }
@@ -469,12 +469,12 @@ static void pmd_detect_from_effect_check(CpuState* cpu, bool check) {
     cpu->cycles += 3;
     cpu->dx = 0x0002;
     pmdb2_put16(cpu, PMD_MASK_PORT, cpu->dx);
-    rt_set_lo(&cpu->cx, pmdb2_al(cpu));
+    rt_set_lo(&cpu->cx, rt_al(cpu));
     pmd_mask_bits(cpu);
     cpu->cycles += 3;
     cpu->dx = 0x0000;
     pmdb2_put16(cpu, PMD_EOI_PORT, cpu->dx);
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_al(cpu) & 7));
+    rt_set_al(cpu, pmdb2_logic8(cpu, rt_al(cpu) & 7));
     pmd_detect_finish(cpu);
 }
 
@@ -507,26 +507,26 @@ void pmdb2_3d79(CpuState* cpu) {
     pmdb2_put16(cpu, PMD_PORT_ADDRESS, cpu->ax);
     cpu->ax = pmdb2_var16(cpu, PMD_PORT_DATA1);
     pmdb2_put16(cpu, PMD_PORT_DATA, cpu->ax);
-    pmdb2_set_ah(cpu, pmdb2_add8(cpu, pmdb2_ah(cpu), 0x30));
-    pmdb2_put8(cpu, PMD_MSG_BOARD_PORT, pmdb2_ah(cpu));
+    rt_set_ah(cpu, pmdb2_add8(cpu, rt_ah(cpu), 0x30));
+    pmdb2_put8(cpu, PMD_MSG_BOARD_PORT, rt_ah(cpu));
     // MOV DX,[318Ch]; the status wait; MOV AL,07h; OUT DX,AL; MOV CX,[31EAh]; LOOP $
     cpu->cycles += 1;
     cpu->dx = pmdb2_var16(cpu, PMD_PORT_ADDRESS1);
     pmdb2_wait_ready(cpu, 0x3DB9);
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, 0x07);
+    rt_set_al(cpu, 0x07);
     pc98_out8(cpu, cpu->dx, 0x07);
     cpu->cx = pmdb2_var16(cpu, PMD_WRITE_DELAY);
     pmdb2_delay(cpu, 0x3DC2);
     // MOV DX,[318Eh]; MOV AL,3Fh; OUT DX,AL
     cpu->cycles += 3;
     cpu->dx = pmdb2_var16(cpu, PMD_PORT_DATA1);
-    pmdb2_set_al(cpu, 0x3F);
+    rt_set_al(cpu, 0x3F);
     pc98_out8(cpu, cpu->dx, 0x3F);
     // MOV DX,[318Ch]; MOV AL,0Eh; OUT DX,AL; MOV CX,[31EAh]; LOOP $
     cpu->cycles += 4;
     cpu->dx = pmdb2_var16(cpu, PMD_PORT_ADDRESS1);
-    pmdb2_set_al(cpu, 0x0E);
+    rt_set_al(cpu, 0x0E);
     pc98_out8(cpu, cpu->dx, 0x0E);
     cpu->cx = pmdb2_var16(cpu, PMD_WRITE_DELAY);
     pmdb2_delay(cpu, 0x3DD6);
@@ -534,19 +534,19 @@ void pmdb2_3d79(CpuState* cpu) {
     // SHL AL,1; SHL AL,1; MOV BX,4F70h; ADD BX,AX
     cpu->cycles += 10;
     cpu->dx = pmdb2_var16(cpu, PMD_PORT_DATA1);
-    pmdb2_set_al(cpu, pc98_in8(cpu, cpu->dx));
-    pmdb2_set_al(cpu, (uint8_t)rt_rol8(cpu, pmdb2_al(cpu), 1));
-    pmdb2_set_al(cpu, (uint8_t)rt_rol8(cpu, pmdb2_al(cpu), 1));
-    pmdb2_set_ah(cpu, 0);
-    pmdb2_set_al(cpu, (uint8_t)(pmdb2_al(cpu) & 3));
-    pmdb2_set_al(cpu, (uint8_t)(pmdb2_al(cpu) << 2));
+    rt_set_al(cpu, pc98_in8(cpu, cpu->dx));
+    rt_set_al(cpu, (uint8_t)rt_rol8(cpu, rt_al(cpu), 1));
+    rt_set_al(cpu, (uint8_t)rt_rol8(cpu, rt_al(cpu), 1));
+    rt_set_ah(cpu, 0);
+    rt_set_al(cpu, (uint8_t)(rt_al(cpu) & 3));
+    rt_set_al(cpu, (uint8_t)(rt_al(cpu) << 2));
     cpu->bx = pmdb2_add16(cpu, PMD_IRQ_LEVEL_TABLE, cpu->ax);
     // The row: message character, IRQ number, vector offset.
     cpu->cycles += 6;
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, cpu->bx));
-    pmdb2_put8(cpu, PMD_MSG_BOARD_LEVEL, pmdb2_al(cpu));
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 1)));
-    pmdb2_put8(cpu, PMD_BOARD_IRQ, pmdb2_al(cpu));
+    rt_set_al(cpu, pmdb2_var8(cpu, cpu->bx));
+    pmdb2_put8(cpu, PMD_MSG_BOARD_LEVEL, rt_al(cpu));
+    rt_set_al(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 1)));
+    pmdb2_put8(cpu, PMD_BOARD_IRQ, rt_al(cpu));
     cpu->ax = pmdb2_var16(cpu, (uint16_t)(cpu->bx + 2));
     pmdb2_put16(cpu, PMD_BOARD_VECTOR, cpu->ax);
     pmdb2_print_text(cpu, PMD_MSG_BOARD);
@@ -592,7 +592,7 @@ void pmdb2_3f11(CpuState* cpu) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, pmd_timer_init, 0x3F2E);
         cpu->cycles += 2;
-        pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_BOARD_IRQ));
+        rt_set_al(cpu, pmdb2_var8(cpu, PMD_BOARD_IRQ));
         RT_NEAR_CALL(cpu, pmd_unmask_board_irq, 0x3F34);
     }
     cpu->cycles += 1;
@@ -604,14 +604,14 @@ static void pmd_unmask_line(CpuState* cpu) {
     // MOV BL,AL; IN AL,DX; MOV AH,AL; AND AL,BL; OUT DX,AL; NOT BL; AND AH,BL;
     // MOV CS:[0110h],AH; RET
     cpu->cycles += 9;
-    rt_set_lo(&cpu->bx, pmdb2_al(cpu));
-    pmdb2_set_al(cpu, pc98_in8(cpu, cpu->dx));
-    pmdb2_set_ah(cpu, pmdb2_al(cpu));
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_al(cpu) & rt_lo(cpu->bx))));
-    pc98_out8(cpu, cpu->dx, pmdb2_al(cpu));
+    rt_set_lo(&cpu->bx, rt_al(cpu));
+    rt_set_al(cpu, pc98_in8(cpu, cpu->dx));
+    rt_set_ah(cpu, rt_al(cpu));
+    rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) & rt_lo(cpu->bx))));
+    pc98_out8(cpu, cpu->dx, rt_al(cpu));
     rt_set_lo(&cpu->bx, (uint8_t)~rt_lo(cpu->bx));
-    pmdb2_set_ah(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_ah(cpu) & rt_lo(cpu->bx))));
-    pmdb2_write8(cpu, cpu->cs, PMD_CHAIN_FLAG, pmdb2_ah(cpu));
+    rt_set_ah(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_ah(cpu) & rt_lo(cpu->bx))));
+    pmdb2_write8(cpu, cpu->cs, PMD_CHAIN_FLAG, rt_ah(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -619,27 +619,27 @@ void pmdb2_4262(CpuState* cpu) {
     // MOV DX,0002h; CMP AL,7; JBE (master)
     cpu->cycles += 3;
     cpu->dx = 0x0002;
-    pmdb2_cmp8(cpu, pmdb2_al(cpu), 7);
+    pmdb2_cmp8(cpu, rt_al(cpu), 7);
     if (rt_ja(cpu)) {
         // SUB AL,8; MOV CL,AL; IN AL,02h; AND AL,7Fh; OUT 02h,AL; MOV DX,000Ah; JMP
         cpu->cycles += 7;
-        pmdb2_set_al(cpu, pmdb2_sub8(cpu, pmdb2_al(cpu), 8));
-        rt_set_lo(&cpu->cx, pmdb2_al(cpu));
-        pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pc98_in8(cpu, 0x02) & 0x7F)));
-        pc98_out8(cpu, 0x02, pmdb2_al(cpu));
+        rt_set_al(cpu, pmdb2_sub8(cpu, rt_al(cpu), 8));
+        rt_set_lo(&cpu->cx, rt_al(cpu));
+        rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pc98_in8(cpu, 0x02) & 0x7F)));
+        pc98_out8(cpu, 0x02, rt_al(cpu));
         cpu->dx = 0x000A;
     } else {
         // MOV CL,AL
         cpu->cycles += 1;
-        rt_set_lo(&cpu->cx, pmdb2_al(cpu));
+        rt_set_lo(&cpu->cx, rt_al(cpu));
     }
     // INC CL; STC; MOV AL,0; RCL AL,CL; NOT AL
     cpu->cycles += 5;
     rt_set_lo(&cpu->cx, pmdb2_inc8(cpu, rt_lo(cpu->cx)));
     rt_stc(cpu);
-    pmdb2_set_al(cpu, 0);
-    pmdb2_set_al(cpu, (uint8_t)rt_rcl8(cpu, 0, rt_lo(cpu->cx)));
-    pmdb2_set_al(cpu, (uint8_t)~pmdb2_al(cpu));
+    rt_set_al(cpu, 0);
+    rt_set_al(cpu, (uint8_t)rt_rcl8(cpu, 0, rt_lo(cpu->cx)));
+    rt_set_al(cpu, (uint8_t)~rt_al(cpu));
     pmd_unmask_line(cpu);
 }
 

@@ -73,7 +73,7 @@ void pmdb2_088c(CpuState* cpu) {
     pmdb2_put8(cpu, PMD_BANK, 0);
     // DEC AL; MOV [31B7h],AL; MOV [31BFh],AL; MOV [31A2h],AL; MOV [3140h],AL
     cpu->cycles += 5;
-    pmdb2_set_al(cpu, pmdb2_dec8(cpu, 0));
+    rt_set_al(cpu, pmdb2_dec8(cpu, 0));
     pmdb2_put8(cpu, PMD_FM_EFFECT, 0xFF);
     pmdb2_put8(cpu, PMD_ADPCM_EFFECT, 0xFF);
     pmdb2_put8(cpu, PMD_RHYTHM_KEY_MASK, 0xFF);
@@ -120,7 +120,7 @@ void pmdb2_0919(CpuState* cpu) {
             RT_NEAR_CALL(cpu, pmd_write_opna_cur, 0x093E);
             // INC DH; LOOP
             cpu->cycles += 2;
-            pmdb2_set_dh(cpu, pmdb2_inc8(cpu, pmdb2_dh(cpu)));
+            rt_set_dh(cpu, pmdb2_inc8(cpu, rt_dh(cpu)));
             pmdb2_poll(cpu, 0x0940);
             if (--cpu->cx == 0) break;
         }
@@ -144,26 +144,26 @@ void pmdb2_0919(CpuState* cpu) {
     cpu->cycles += 6;
     cpu->di = (uint16_t)(PMD_RHYTHM_LEVELS + 1);
     cpu->cx = 6;
-    pmdb2_set_al(cpu, 0xCF);
+    rt_set_al(cpu, 0xCF);
     rt_rep_stosb(cpu);
     cpu->dx = 0x10FF;
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x0961);
     // MOV DL,3Ch; MOV AL,[31A8h]; OR AL,AL; JZ
     cpu->cycles += 4;
-    pmdb2_set_dl(cpu, 0x3C);
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_RHYTHM_VOLUME_DOWN));
-    pmdb2_logic8(cpu, pmdb2_al(cpu));
+    rt_set_dl(cpu, 0x3C);
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_RHYTHM_VOLUME_DOWN));
+    pmdb2_logic8(cpu, rt_al(cpu));
     if (rt_jz(cpu)) {
         init_chip_tail(cpu, 0);
         return;
     }
     // SHL DL,1; SHL DL,1; NEG AL; MUL DL; MOV DL,AH
     cpu->cycles += 5;
-    pmdb2_set_dl(cpu, (uint8_t)rt_shl8(cpu, pmdb2_dl(cpu), 1));
-    pmdb2_set_dl(cpu, (uint8_t)rt_shl8(cpu, pmdb2_dl(cpu), 1));
-    pmdb2_set_al(cpu, rt_flags_neg8(cpu, pmdb2_al(cpu)));
-    rt_mul8(cpu, pmdb2_dl(cpu));
-    pmdb2_set_dl(cpu, pmdb2_ah(cpu));
+    rt_set_dl(cpu, (uint8_t)rt_shl8(cpu, rt_dl(cpu), 1));
+    rt_set_dl(cpu, (uint8_t)rt_shl8(cpu, rt_dl(cpu), 1));
+    rt_set_al(cpu, rt_flags_neg8(cpu, rt_al(cpu)));
+    rt_mul8(cpu, rt_dl(cpu));
+    rt_set_dl(cpu, rt_ah(cpu));
     init_chip_tail(cpu, 1);
 }
 
@@ -173,13 +173,13 @@ static void init_chip_tail(CpuState* cpu, int scale) {
     if (scale) {
         // SHR DL,1; SHR DL,1
         cpu->cycles += 2;
-        pmdb2_set_dl(cpu, (uint8_t)rt_shr8(cpu, pmdb2_dl(cpu), 1));
-        pmdb2_set_dl(cpu, (uint8_t)rt_shr8(cpu, pmdb2_dl(cpu), 1));
+        rt_set_dl(cpu, (uint8_t)rt_shr8(cpu, rt_dl(cpu), 1));
+        rt_set_dl(cpu, (uint8_t)rt_shr8(cpu, rt_dl(cpu), 1));
     }
     // MOV [31CFh],DL; MOV DH,11h; CALL 2107h
     cpu->cycles += 3;
-    pmdb2_put8(cpu, PMD_RHYTHM_TOTAL, pmdb2_dl(cpu));
-    pmdb2_set_dh(cpu, 0x11);
+    pmdb2_put8(cpu, PMD_RHYTHM_TOTAL, rt_dl(cpu));
+    rt_set_dh(cpu, 0x11);
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x0981);
     // MOV BYTE [31BAh],0; CMP BYTE [31DEh],1; JZ
     cpu->cycles += 3;
@@ -217,9 +217,9 @@ static void init_chip_tail(CpuState* cpu, int scale) {
 static int deferred(CpuState* cpu, uint8_t request_bit) {
     // MOV AL,[31DBh]; OR AL,[31DAh]; JZ
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_IN_MUSIC_TICK));
-    pmdb2_set_al(cpu, pmdb2_al(cpu) | pmdb2_var8(cpu, PMD_IN_TEMPO_TICK));
-    pmdb2_logic8(cpu, pmdb2_al(cpu));
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_IN_MUSIC_TICK));
+    rt_set_al(cpu, rt_al(cpu) | pmdb2_var8(cpu, PMD_IN_TEMPO_TICK));
+    pmdb2_logic8(cpu, rt_al(cpu));
     if (rt_jz(cpu)) return 0;
     // OR BYTE [3155h],bit; MOV BYTE [313Ah],0FFh; RET
     cpu->cycles += 3;
@@ -253,25 +253,25 @@ static void song_start_from(CpuState* cpu, uint16_t at) {
     rt_pushf(cpu);
     rt_cli(cpu);
     pmdb2_put8(cpu, PMD_REQUESTS, pmdb2_var8(cpu, PMD_REQUESTS) & 0xFE);
-    pmdb2_set_al(cpu, 0);
+    rt_set_al(cpu, 0);
     pmdb2_put8(cpu, PMD_OWN_EFFECT_STATE, 0);
     pmdb2_put8(cpu, PMD_FM_EFFECT_ON, 0);
-    pmdb2_set_al(cpu, pmdb2_dec8(cpu, 0));
+    rt_set_al(cpu, pmdb2_dec8(cpu, 0));
     pmdb2_put8(cpu, PMD_OWN_EFFECT_FLAGS, 0xFF);
     pmdb2_put8(cpu, PMD_FM_EFFECT, 0xFF);
     pmdb2_put8(cpu, PMD_ADPCM_EFFECT, 0xFF);
     RT_NEAR_CALL(cpu, pmdb2_09c0, 0x07CC);
     // POPF; CALL 088Ch
     cpu->cycles += 2;
-    pmdb2_popf(cpu);
+    rt_popf_irq(cpu);
     RT_NEAR_CALL(cpu, pmd_clear_song_state, 0x07D0);
     // MOV BYTE [31AFh],0; MOV SI,[3186h]; MOV AL,[SI-1]; MOV [31AAh],AL;
     // CMP BYTE [SI],18h; JNZ
     cpu->cycles += 6;
     pmdb2_put8(cpu, PMD_FADE_LEVEL, 0);
     cpu->si = pmdb2_var16(cpu, PMD_MUSIC_AREA);
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->si - 1)));
-    pmdb2_put8(cpu, PMD_FM_ONLY, pmdb2_al(cpu));
+    rt_set_al(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->si - 1)));
+    pmdb2_put8(cpu, PMD_FM_ONLY, rt_al(cpu));
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, cpu->si), 0x18);
     if (rt_jnz(cpu)) goto instruments;
     // MOV BYTE [31A9h],0; JMP
@@ -287,7 +287,7 @@ instruments:
 parts:
     // MOV DL,0; MOV BX,31F4h; MOV CX,11
     cpu->cycles += 3;
-    pmdb2_set_dl(cpu, 0);
+    rt_set_dl(cpu, 0);
     cpu->bx = PMD_PART_TABLE;
     cpu->cx = 11;
 next_part:
@@ -312,7 +312,7 @@ part:
     pmdb2_put8(cpu, (uint16_t)(cpu->di + PMD_PART_KEY_STATE), 0xFF);
     // Defaults by part type. CMP DL,6; JB (FM); CMP DL,9; JB (SSG); JZ (ADPCM)
     cpu->cycles += 2;
-    pmdb2_cmp8(cpu, pmdb2_dl(cpu), 6);
+    pmdb2_cmp8(cpu, rt_dl(cpu), 6);
     if (rt_jc(cpu)) {
         cpu->cycles += 5;
         pmdb2_put8(cpu, (uint16_t)(cpu->di + PMD_PART_VOLUME), 108);
@@ -322,7 +322,7 @@ part:
         goto part_done;
     }
     cpu->cycles += 2;
-    pmdb2_cmp8(cpu, pmdb2_dl(cpu), 9);
+    pmdb2_cmp8(cpu, rt_dl(cpu), 9);
     if (rt_jc(cpu)) {
         cpu->cycles += 4;
         pmdb2_put8(cpu, (uint16_t)(cpu->di + PMD_PART_VOLUME), 8);
@@ -342,7 +342,7 @@ part:
 part_done:
     // INC DL; LOOP
     cpu->cycles += 2;
-    pmdb2_set_dl(cpu, pmdb2_inc8(cpu, pmdb2_dl(cpu)));
+    rt_set_dl(cpu, pmdb2_inc8(cpu, rt_dl(cpu)));
     pmdb2_poll(cpu, 0x085E);
     if (--cpu->cx != 0) goto next_part;
     // CMP BYTE [31DEh],0; JZ
@@ -391,14 +391,14 @@ void pmdb2_09c1(CpuState* cpu) {
     cpu->cycles += 11;
     rt_cli(cpu);
     pmdb2_put8(cpu, PMD_REQUESTS, pmdb2_var8(cpu, PMD_REQUESTS) & 0xFD);
-    pmdb2_set_al(cpu, 0);
+    rt_set_al(cpu, 0);
     pmdb2_put8(cpu, PMD_PLAYING, 0);
     pmdb2_put8(cpu, PMD_PAUSED, 0);
     pmdb2_put8(cpu, PMD_FADE_SPEED, 0);
-    pmdb2_set_al(cpu, pmdb2_dec8(cpu, 0));
+    rt_set_al(cpu, pmdb2_dec8(cpu, 0));
     pmdb2_put8(cpu, PMD_LOOP_COUNT, 0xFF);
     pmdb2_put8(cpu, PMD_FADE_LEVEL, 0xFF);
-    pmdb2_popf(cpu);
+    rt_popf_irq(cpu);
     RT_NEAR_CALL(cpu, pmd_silence, 0x09DE);
     // RET
     cpu->cycles += 1;
@@ -546,8 +546,8 @@ void pmdb2_0751(CpuState* cpu) {
     cpu->di = PMD_FM_EFFECT_RECORD;
     pmdb2_push16(cpu, pmdb2_var16(cpu, PMD_PORT_ADDRESS));
     pmdb2_push16(cpu, pmdb2_var16(cpu, PMD_PORT_DATA));
-    pmdb2_set_ah(cpu, pmdb2_var8(cpu, PMD_CHANNEL));
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, PMD_BANK));
+    rt_set_ah(cpu, pmdb2_var8(cpu, PMD_CHANNEL));
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_BANK));
     pmdb2_push16(cpu, cpu->ax);
     pmdb2_put8(cpu, PMD_CHANNEL, 3);
     RT_NEAR_CALL(cpu, pmd_select_bank2, 0x0779);
@@ -558,8 +558,8 @@ void pmdb2_0751(CpuState* cpu) {
     // CMP BYTE [SI],80h; JNZ
     cpu->cycles += 7;
     cpu->ax = pmdb2_pop16(cpu);
-    pmdb2_put8(cpu, PMD_CHANNEL, pmdb2_ah(cpu));
-    pmdb2_put8(cpu, PMD_BANK, pmdb2_al(cpu));
+    pmdb2_put8(cpu, PMD_CHANNEL, rt_ah(cpu));
+    pmdb2_put8(cpu, PMD_BANK, rt_al(cpu));
     pmdb2_put16(cpu, PMD_PORT_DATA, pmdb2_pop16(cpu));
     pmdb2_put16(cpu, PMD_PORT_ADDRESS, pmdb2_pop16(cpu));
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, cpu->si), 0x80);

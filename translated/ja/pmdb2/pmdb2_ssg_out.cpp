@@ -31,8 +31,8 @@ static void note_period_lookup(CpuState* cpu) {
 void pmdb2_1729(CpuState* cpu) {
     // MOV AH,AL; AND AH,0Fh; CMP AH,0Fh; JNZ; MOV WORD [DI+6],0; RET
     cpu->cycles += 4;
-    pmdb2_set_ah(cpu, (uint8_t)(pmdb2_al(cpu) & 0x0F));
-    pmdb2_cmp8(cpu, pmdb2_ah(cpu), 0x0F);
+    rt_set_ah(cpu, (uint8_t)(rt_al(cpu) & 0x0F));
+    pmdb2_cmp8(cpu, rt_ah(cpu), 0x0F);
     if (rt_jz(cpu)) {
         cpu->cycles += 2;
         pmdb2_rec_put16(cpu, PMD_PART_PITCH, 0);
@@ -41,7 +41,7 @@ void pmdb2_1729(CpuState* cpu) {
     }
     // MOV CL,AL; ROR CL,1 (four times); AND CL,0Fh; MOV BL,AL; AND BL,0Fh
     cpu->cycles += 8;
-    uint8_t al = pmdb2_al(cpu);
+    uint8_t al = rt_al(cpu);
     rt_set_lo(&cpu->cx, pmdb2_logic8(cpu, (uint8_t)((al >> 4 | al << 4) & 0x0F)));
     rt_set_lo(&cpu->bx, pmdb2_logic8(cpu, (uint8_t)(al & 0x0F)));
     note_period_lookup(cpu);
@@ -94,20 +94,20 @@ static void pitch_out_lfo(CpuState* cpu) {
 static void tone_write(CpuState* cpu) {
     // MOV DH,[313Ch]; DEC DH; ADD DH,DH; MOV DL,AL; PUSHF; CLI; CALL 2107h
     cpu->cycles += 7;
-    pmdb2_set_dh(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_CHANNEL) - 1));
-    pmdb2_set_dh(cpu, pmdb2_add8(cpu, pmdb2_dh(cpu), pmdb2_dh(cpu)));
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
+    rt_set_dh(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_CHANNEL) - 1));
+    rt_set_dh(cpu, pmdb2_add8(cpu, rt_dh(cpu), rt_dh(cpu)));
+    rt_set_dl(cpu, rt_al(cpu));
     rt_pushf(cpu);
     rt_cli(cpu);
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x1911);
     // INC DH; MOV DL,AH; CALL 2107h
     cpu->cycles += 3;
-    pmdb2_set_dh(cpu, pmdb2_inc8(cpu, pmdb2_dh(cpu)));
-    pmdb2_set_dl(cpu, pmdb2_ah(cpu));
+    rt_set_dh(cpu, pmdb2_inc8(cpu, rt_dh(cpu)));
+    rt_set_dl(cpu, rt_ah(cpu));
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x1918);
     // POPF; RET
     cpu->cycles += 2;
-    pmdb2_popf(cpu);
+    rt_popf_irq(cpu);
     rt_ret(cpu, 0);
 }
 
@@ -166,9 +166,9 @@ void pmdb2_18ba(CpuState* cpu) {
 // AL := -AL; MUL DL; MOV DL,AH: DL scaled by (256 - AL) / 256.
 static void scale_dl(CpuState* cpu, uint8_t by) {
     cpu->cycles += 3;
-    pmdb2_set_al(cpu, rt_flags_neg8(cpu, by));
-    rt_mul8(cpu, pmdb2_dl(cpu));
-    pmdb2_set_dl(cpu, pmdb2_ah(cpu));
+    rt_set_al(cpu, rt_flags_neg8(cpu, by));
+    rt_mul8(cpu, rt_dl(cpu));
+    rt_set_dl(cpu, rt_ah(cpu));
 }
 
 void pmdb2_19d9(CpuState* cpu) {
@@ -194,48 +194,48 @@ void pmdb2_19d9(CpuState* cpu) {
     }
     // MOV AL,[DI+1Dh]; OR AL,AL; JZ own; DEC AL ... MOV DL,AL
     cpu->cycles += 4;
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_NOTE_VOLUME)));
-    pmdb2_set_al(cpu, rt_jnz(cpu) ? pmdb2_dec8(cpu, pmdb2_al(cpu)) : pmdb2_rec8(cpu, PMD_PART_VOLUME));
-    pmdb2_set_dl(cpu, pmdb2_al(cpu));
+    rt_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_NOTE_VOLUME)));
+    rt_set_al(cpu, rt_jnz(cpu) ? pmdb2_dec8(cpu, rt_al(cpu)) : pmdb2_rec8(cpu, PMD_PART_VOLUME));
+    rt_set_dl(cpu, rt_al(cpu));
     // The SSG volume reduction and the whole fade level.
     static const uint16_t scales[2] = {PMD_SSG_VOLUME_DOWN, PMD_FADE_LEVEL};
     for (uint16_t scale : scales) {
         cpu->cycles += 3;
-        pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_var8(cpu, scale)));
-        if (rt_jnz(cpu)) scale_dl(cpu, pmdb2_al(cpu));
+        rt_set_al(cpu, pmdb2_logic8(cpu, pmdb2_var8(cpu, scale)));
+        if (rt_jnz(cpu)) scale_dl(cpu, rt_al(cpu));
     }
     // OR DL,DL; JZ write
     cpu->cycles += 2;
-    pmdb2_logic8(cpu, pmdb2_dl(cpu));
+    pmdb2_logic8(cpu, rt_dl(cpu));
     if (rt_jz(cpu)) goto write;
     cpu->cycles += 2;
     if (state == 0xFF) {
         // MOV AL,DL; MOV DL,[DI+2Dh]; OR DL,DL; JZ write
         cpu->cycles += 3;
-        pmdb2_set_al(cpu, pmdb2_dl(cpu));
-        pmdb2_set_dl(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL)));
+        rt_set_al(cpu, rt_dl(cpu));
+        rt_set_dl(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL)));
         if (rt_jz(cpu)) goto write;
         // INC DL; MUL DL; MOV DL,AL; SHR DL,1 (four times); ADC DL,0
         cpu->cycles += 8;
-        pmdb2_set_dl(cpu, pmdb2_inc8(cpu, pmdb2_dl(cpu)));
-        rt_mul8(cpu, pmdb2_dl(cpu));
-        pmdb2_set_dl(cpu, (uint8_t)rt_shr8(cpu, pmdb2_al(cpu), 4));
-        pmdb2_set_dl(cpu, pmdb2_adc8(cpu, pmdb2_dl(cpu), 0));
+        rt_set_dl(cpu, pmdb2_inc8(cpu, rt_dl(cpu)));
+        rt_mul8(cpu, rt_dl(cpu));
+        rt_set_dl(cpu, (uint8_t)rt_shr8(cpu, rt_al(cpu), 4));
+        rt_set_dl(cpu, pmdb2_adc8(cpu, rt_dl(cpu), 0));
     } else {
         // ADD DL,[DI+2Dh]; JS zero; JZ write; CMP DL,10h; JB; MOV DL,0Fh
         cpu->cycles += 3;
-        pmdb2_set_dl(cpu, pmdb2_add8(cpu, pmdb2_dl(cpu), pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL)));
+        rt_set_dl(cpu, pmdb2_add8(cpu, rt_dl(cpu), pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL)));
         if (rt_js(cpu)) {
             cpu->cycles += 1;
-            pmdb2_set_dl(cpu, 0);
+            rt_set_dl(cpu, 0);
             goto write;
         }
         if (rt_jz(cpu)) goto write;
         cpu->cycles += 2;
-        pmdb2_cmp8(cpu, pmdb2_dl(cpu), 0x10);
+        pmdb2_cmp8(cpu, rt_dl(cpu), 0x10);
         if (rt_jnc(cpu)) {
             cpu->cycles += 1;
-            pmdb2_set_dl(cpu, 0x0F);
+            rt_set_dl(cpu, 0x0F);
         }
     }
     // TEST BYTE [DI+1Ch],2; JZ write; MOV DH,0; ADD DX,[DI+0Ah]; JS zero;
@@ -244,24 +244,24 @@ void pmdb2_19d9(CpuState* cpu) {
     pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 2);
     if (rt_jnz(cpu)) {
         cpu->cycles += 3;
-        pmdb2_set_dh(cpu, 0);
+        rt_set_dh(cpu, 0);
         cpu->dx = pmdb2_add16(cpu, cpu->dx, pmdb2_rec16(cpu, PMD_PART_LFO_VALUE));
         if (rt_js(cpu)) {
             cpu->cycles += 1;
-            pmdb2_set_dl(cpu, 0);
+            rt_set_dl(cpu, 0);
         } else {
             cpu->cycles += 2;
             pmdb2_cmp16(cpu, cpu->dx, 0x10);
             if (rt_jnc(cpu)) {
                 cpu->cycles += 1;
-                pmdb2_set_dl(cpu, 0x0F);
+                rt_set_dl(cpu, 0x0F);
             }
         }
     }
 write:
     // MOV DH,[313Ch]; ADD DH,7; JMP 2107h
     cpu->cycles += 3;
-    pmdb2_set_dh(cpu, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_CHANNEL), 7));
+    rt_set_dh(cpu, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_CHANNEL), 7));
     RT_TAIL(cpu, pmd_write_opna);
 }
 
@@ -275,10 +275,10 @@ void pmdb2_1b12(CpuState* cpu) {
     rt_set_lo(&cpu->cx, pmdb2_var8(cpu, PMD_CHANNEL));
     rt_stc(cpu);
     cpu->ax = 0;
-    pmdb2_set_al(cpu, (uint8_t)rt_rcl8(cpu, 0, rt_lo(cpu->cx)));
-    pmdb2_set_ah(cpu, pmdb2_al(cpu));
-    pmdb2_set_al(cpu, (uint8_t)rt_shl8(cpu, pmdb2_al(cpu), 3));
-    pmdb2_set_ah(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_ah(cpu) | pmdb2_al(cpu))));
+    rt_set_al(cpu, (uint8_t)rt_rcl8(cpu, 0, rt_lo(cpu->cx)));
+    rt_set_ah(cpu, rt_al(cpu));
+    rt_set_al(cpu, (uint8_t)rt_shl8(cpu, rt_al(cpu), 3));
+    rt_set_ah(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_ah(cpu) | rt_al(cpu))));
     RT_TAIL(cpu, pmd_read_ssg_mixer);
 }
 
@@ -312,26 +312,26 @@ void pmdb2_1ac3(CpuState* cpu) {
     RT_NEAR_CALL(cpu, pmd_ssg_mixer_bits, 0x1AE6);
     // OR AL,AH; AND AH,[DI+30h]; NOT AH; AND AL,AH; MOV DL,AL; MOV DH,07h; CALL 2107h
     cpu->cycles += 7;
-    pmdb2_set_al(cpu, (uint8_t)(pmdb2_al(cpu) | pmdb2_ah(cpu)));
-    pmdb2_set_ah(cpu, (uint8_t)~(pmdb2_ah(cpu) & pmdb2_rec8(cpu, PMD_PART_MIX)));
-    pmdb2_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_al(cpu) & pmdb2_ah(cpu))));
-    cpu->dx = (uint16_t)(0x0700 | pmdb2_al(cpu));
+    rt_set_al(cpu, (uint8_t)(rt_al(cpu) | rt_ah(cpu)));
+    rt_set_ah(cpu, (uint8_t)~(rt_ah(cpu) & pmdb2_rec8(cpu, PMD_PART_MIX)));
+    rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) & rt_ah(cpu))));
+    cpu->dx = (uint16_t)(0x0700 | rt_al(cpu));
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x1AF8);
     // POPF; MOV DL,[31B5h]; CMP DL,[31B6h]; JZ ret; TEST BYTE [073Bh],80h; JZ ret
     cpu->cycles += 4;
-    pmdb2_popf(cpu);
-    pmdb2_set_dl(cpu, pmdb2_var8(cpu, PMD_NOISE_WANTED));
-    pmdb2_cmp8(cpu, pmdb2_dl(cpu), pmdb2_var8(cpu, PMD_NOISE_WRITTEN));
+    rt_popf_irq(cpu);
+    rt_set_dl(cpu, pmdb2_var8(cpu, PMD_NOISE_WANTED));
+    pmdb2_cmp8(cpu, rt_dl(cpu), pmdb2_var8(cpu, PMD_NOISE_WRITTEN));
     if (rt_jnz(cpu)) {
         cpu->cycles += 2;
         pmdb2_logic8(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_FLAGS) & 0x80);
         if (rt_jnz(cpu)) {
             // MOV DH,06h; CALL 2107h; MOV [31B6h],DL
             cpu->cycles += 2;
-            pmdb2_set_dh(cpu, 0x06);
+            rt_set_dh(cpu, 0x06);
             RT_NEAR_CALL(cpu, pmd_write_opna, 0x1B0D);
             cpu->cycles += 1;
-            pmdb2_put8(cpu, PMD_NOISE_WRITTEN, pmdb2_dl(cpu));
+            pmdb2_put8(cpu, PMD_NOISE_WRITTEN, rt_dl(cpu));
         }
     }
     cpu->cycles += 1;

@@ -20,7 +20,7 @@
 static void voice_mute_from(CpuState* cpu) {
     // OR AL,AL; JNZ; STC; RET
     cpu->cycles += 2;
-    pmdb2_logic8(cpu, pmdb2_al(cpu));
+    pmdb2_logic8(cpu, rt_al(cpu));
     if (rt_jz(cpu)) {
         cpu->cycles += 2;
         rt_stc(cpu);
@@ -30,26 +30,26 @@ static void voice_mute_from(CpuState* cpu) {
     // PUSH DX; MOV DH,[313Ch]; ADD DH,3Fh; MOV DL,7Fh; MOV CX,4
     cpu->cycles += 5;
     pmdb2_push16(cpu, cpu->dx);
-    pmdb2_set_dh(cpu, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_CHANNEL), 0x3F));
-    pmdb2_set_dl(cpu, 0x7F);
+    rt_set_dh(cpu, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_CHANNEL), 0x3F));
+    rt_set_dl(cpu, 0x7F);
     cpu->cx = 4;
     do {
         // ROL AL,1; JNC
         cpu->cycles += 2;
-        pmdb2_set_al(cpu, (uint8_t)rt_rol8(cpu, pmdb2_al(cpu), 1));
+        rt_set_al(cpu, (uint8_t)rt_rol8(cpu, rt_al(cpu), 1));
         if (rt_jc(cpu)) {
             // CALL 2155h; ADD DH,40h; CALL 2155h; SUB DH,40h
             cpu->cycles += 1;
             RT_NEAR_CALL(cpu, pmd_write_opna_cur, 0x1C8D);
             cpu->cycles += 2;
-            pmdb2_set_dh(cpu, pmdb2_add8(cpu, pmdb2_dh(cpu), 0x40));
+            rt_set_dh(cpu, pmdb2_add8(cpu, rt_dh(cpu), 0x40));
             RT_NEAR_CALL(cpu, pmd_write_opna_cur, 0x1C93);
             cpu->cycles += 1;
-            pmdb2_set_dh(cpu, pmdb2_sub8(cpu, pmdb2_dh(cpu), 0x40));
+            rt_set_dh(cpu, pmdb2_sub8(cpu, rt_dh(cpu), 0x40));
         }
         // ADD DH,4; LOOP
         cpu->cycles += 2;
-        pmdb2_set_dh(cpu, pmdb2_add8(cpu, pmdb2_dh(cpu), 4));
+        rt_set_dh(cpu, pmdb2_add8(cpu, rt_dh(cpu), 4));
         pmdb2_poll(cpu, 0x1C99);
     } while (--cpu->cx);
     // CALL 1B2Fh; POP DX; CLC; RET
@@ -64,7 +64,7 @@ static void voice_mute_from(CpuState* cpu) {
 void pmdb2_1c70(CpuState* cpu) {
     // MOV AL,[DI+39h]
     cpu->cycles += 1;
-    pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_SLOT_MASK));
+    rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_SLOT_MASK));
     voice_mute_from(cpu);
 }
 
@@ -85,8 +85,8 @@ void pmdb2_1c35(CpuState* cpu) {
         if (rt_jnz(cpu)) {
             // MOV AL,32; MUL DL; MOV BX,[3188h]; ADD BX,AX; RET
             cpu->cycles += 5;
-            pmdb2_set_al(cpu, 32);
-            rt_mul8(cpu, pmdb2_dl(cpu));
+            rt_set_al(cpu, 32);
+            rt_mul8(cpu, rt_dl(cpu));
             cpu->bx = pmdb2_add16(cpu, pmdb2_var16(cpu, PMD_VOICE_AREA), cpu->ax);
             rt_ret(cpu, 0);
             return;
@@ -104,11 +104,11 @@ void pmdb2_1c35(CpuState* cpu) {
     for (int n = 0;; n++) {
         // CMP [BX],DL; JZ found
         cpu->cycles += 2;
-        pmdb2_cmp8(cpu, pmdb2_var8(cpu, cpu->bx), pmdb2_dl(cpu));
+        pmdb2_cmp8(cpu, pmdb2_var8(cpu, cpu->bx), rt_dl(cpu));
         if (rt_jz(cpu)) break;
         if (n + 1 == PMD_VOICE_SEARCH_ROUND) {
             static uint8_t logged[32];
-            uint8_t v = pmdb2_dl(cpu);
+            uint8_t v = rt_dl(cpu);
             if (!(logged[v >> 3] & (1u << (v & 7)))) {
                 logged[v >> 3] = (uint8_t)(logged[v >> 3] | 1u << (v & 7));
                 rt_log("PMDB2.COM: no voice %u in the voice data at %04Xh: its first voice is taken", v, first);
@@ -139,24 +139,24 @@ static void voice_write(CpuState* cpu) {
     // AND DL,07h; PUSH BX; MOV BL,DL; MOV BH,0; ADD BX,2B1Dh; MOV AL,[BX];
     // TEST BYTE [DI+3Dh],0Fh; JNZ; MOV [DI+3Dh],AL
     cpu->cycles += 8;
-    pmdb2_set_dl(cpu, (uint8_t)(pmdb2_dl(cpu) & 7));
+    rt_set_dl(cpu, (uint8_t)(rt_dl(cpu) & 7));
     pmdb2_push16(cpu, cpu->bx);
-    cpu->bx = pmdb2_add16(cpu, pmdb2_dl(cpu), PMD_CARRIER_TABLE);
-    pmdb2_set_al(cpu, pmdb2_var8(cpu, cpu->bx));
+    cpu->bx = pmdb2_add16(cpu, rt_dl(cpu), PMD_CARRIER_TABLE);
+    rt_set_al(cpu, pmdb2_var8(cpu, cpu->bx));
     pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_SLOTS) & 0x0F);
     if (rt_jz(cpu)) {
         cpu->cycles += 1;
-        pmdb2_rec_put8(cpu, PMD_PART_LFO_SLOTS, pmdb2_al(cpu));
+        pmdb2_rec_put8(cpu, PMD_PART_LFO_SLOTS, rt_al(cpu));
     }
     // MOV [DI+33h],AL; MOV AH,[BX+8]; POP BX; MOV AL,[DI+39h]; AND AH,AL;
     // MOV DH,[313Ch]; ADD DH,2Fh
     cpu->cycles += 7;
-    pmdb2_rec_put8(cpu, PMD_PART_CARRIERS, pmdb2_al(cpu));
-    pmdb2_set_ah(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 8)));
+    pmdb2_rec_put8(cpu, PMD_PART_CARRIERS, rt_al(cpu));
+    rt_set_ah(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 8)));
     cpu->bx = pmdb2_pop16(cpu);
-    pmdb2_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_SLOT_MASK));
-    pmdb2_set_ah(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_ah(cpu) & pmdb2_al(cpu))));
-    pmdb2_set_dh(cpu, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_CHANNEL), 0x2F));
+    rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_SLOT_MASK));
+    rt_set_ah(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_ah(cpu) & rt_al(cpu))));
+    rt_set_dh(cpu, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_CHANNEL), 0x2F));
     // Three runs of MOV DL,[BX]; INC BX; ROL mask,1; JNC; CALL 2155h; ADD DH,4;
     // LOOP: bytes 0-3 by AL, 4-7 by AH, 8-23 by AL.
     static const struct {
@@ -168,18 +168,18 @@ static void voice_write(CpuState* cpu) {
         cpu->cx = runs[r].count;
         do {
             cpu->cycles += 4;
-            pmdb2_set_dl(cpu, pmdb2_var8(cpu, cpu->bx));
+            rt_set_dl(cpu, pmdb2_var8(cpu, cpu->bx));
             cpu->bx = pmdb2_inc16(cpu, cpu->bx);
             if (runs[r].high)
-                pmdb2_set_ah(cpu, (uint8_t)rt_rol8(cpu, pmdb2_ah(cpu), 1));
+                rt_set_ah(cpu, (uint8_t)rt_rol8(cpu, rt_ah(cpu), 1));
             else
-                pmdb2_set_al(cpu, (uint8_t)rt_rol8(cpu, pmdb2_al(cpu), 1));
+                rt_set_al(cpu, (uint8_t)rt_rol8(cpu, rt_al(cpu), 1));
             if (rt_jc(cpu)) {
                 cpu->cycles += 1;
                 RT_NEAR_CALL(cpu, pmd_write_opna_cur, runs[r].ret);
             }
             cpu->cycles += 2;
-            pmdb2_set_dh(cpu, pmdb2_add8(cpu, pmdb2_dh(cpu), 4));
+            rt_set_dh(cpu, pmdb2_add8(cpu, rt_dh(cpu), 4));
             pmdb2_poll(cpu, runs[r].jump);
         } while (--cpu->cx);
     }
@@ -203,14 +203,14 @@ static void voice_write(CpuState* cpu) {
 // DL := (DL AND 07h) OR AL; MOV [3162h],DL.
 static void merge_feedback(CpuState* cpu) {
     cpu->cycles += 2;
-    pmdb2_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)((pmdb2_dl(cpu) & 7) | pmdb2_al(cpu))));
+    rt_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)((rt_dl(cpu) & 7) | rt_al(cpu))));
 }
 
 void pmdb2_1bba(CpuState* cpu) {
     merge_feedback(cpu);
     // MOV [3162h],DL
     cpu->cycles += 1;
-    pmdb2_put8(cpu, PMD_CH3_ALGORITHM, pmdb2_dl(cpu));
+    pmdb2_put8(cpu, PMD_CH3_ALGORITHM, rt_dl(cpu));
     voice_write(cpu);
 }
 
@@ -230,8 +230,8 @@ void pmdb2_1b82(CpuState* cpu) {
     // MOV DH,[313Ch]; ADD DH,0AFh; MOV DL,[BX+18h]; CMP BYTE [313Ch],3; JNZ;
     // CMP BYTE [3141h],0; JNZ
     cpu->cycles += 4;
-    pmdb2_set_dh(cpu, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_CHANNEL), 0xAF));
-    pmdb2_set_dl(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 0x18)));
+    rt_set_dh(cpu, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_CHANNEL), 0xAF));
+    rt_set_dl(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 0x18)));
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_CHANNEL), 3);
     if (rt_jz(cpu)) {
         cpu->cycles += 2;
@@ -242,7 +242,7 @@ void pmdb2_1b82(CpuState* cpu) {
             pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_CH3_KEEP_B2), 0);
             if (rt_jnz(cpu)) {
                 cpu->cycles += 2;
-                pmdb2_set_dl(cpu, pmdb2_var8(cpu, PMD_CH3_ALGORITHM));
+                rt_set_dl(cpu, pmdb2_var8(cpu, PMD_CH3_ALGORITHM));
                 voice_write(cpu);
                 return;
             }
@@ -251,12 +251,12 @@ void pmdb2_1b82(CpuState* cpu) {
             pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SLOTS) & 0x10);
             if (rt_jz(cpu)) {
                 cpu->cycles += 2;
-                pmdb2_set_al(cpu, pmdb2_logic8(cpu, pmdb2_var8(cpu, PMD_CH3_ALGORITHM) & 0x38));
+                rt_set_al(cpu, pmdb2_logic8(cpu, pmdb2_var8(cpu, PMD_CH3_ALGORITHM) & 0x38));
                 merge_feedback(cpu);
             }
             // MOV [3162h],DL
             cpu->cycles += 1;
-            pmdb2_put8(cpu, PMD_CH3_ALGORITHM, pmdb2_dl(cpu));
+            pmdb2_put8(cpu, PMD_CH3_ALGORITHM, rt_dl(cpu));
         }
     }
     voice_write(cpu);

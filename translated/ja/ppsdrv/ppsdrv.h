@@ -16,7 +16,6 @@ PPSDRV_ENTRIES(PPSDRV_DECLARE, ppsdrv)
 #undef PPSDRV_DECLARE
 
 RT_DECLARE_PROGRAM_HELPERS(ppsdrv)
-uint8_t ppsdrv_cmp8(CpuState* cpu, uint8_t a, uint8_t b);  // flags of a - b; the difference
 
 enum { PPSDRV_ENTRY_COUNT = RT_ENTRY_COUNT(PPSDRV_ENTRIES) };
 

@@ -1,12 +1,6 @@
-// The effect driver's descriptor, its entry table and its out-of-line helpers.
+// The effect driver's descriptor and its entry table.
 #include "translated/ja/ppsdrv/ppsdrv.h"
 #include "translated/programs/programs.h"
-
-RT_DEFINE_PROGRAM_HELPERS(ppsdrv)
-
-__attribute__((noinline)) uint8_t ppsdrv_cmp8(CpuState* cpu, uint8_t a, uint8_t b) {
-    return rt_flags_sub8(cpu, a, b);
-}
 
 static const ModuleEntry ppsdrv_entries[] = {RT_ENTRY_ROWS(PPSDRV_ENTRIES, ppsdrv) RT_ENTRY_END};
 

@@ -4,8 +4,6 @@
 #include "runtime/core/registry.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(story1)
-
 const StoryLibLayout story1_lib = {
     "STORY1.COM", 0x0508, STORY1_CAMERA_EVENT_TABLE,
     STORY1_INTRO_14_BX, STORY1_INTRO_14_DX, STORY1_INTRO_24_DX, STORY1_INTRO_17_DX,

@@ -4,8 +4,6 @@
 #include "runtime/core/registry.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(story10)
-
 const StoryLibLayout story10_lib = {
     "STORY10.COM", 0x0522, STORY10_CAMERA_EVENT_TABLE,
     0x11DF, 0x11D5, 0x123A, 0x122E,

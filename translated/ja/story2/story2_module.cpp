@@ -4,8 +4,6 @@
 #include "runtime/core/registry.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(story2)
-
 const StoryLibLayout story2_lib = {
     "STORY2.COM", 0x0544, STORY2_CAMERA_EVENT_TABLE,
     STORY2_INTRO_14_BX, STORY2_INTRO_14_DX, STORY2_INTRO_24_DX, STORY2_INTRO_17_DX,

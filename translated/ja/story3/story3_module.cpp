@@ -4,8 +4,6 @@
 #include "runtime/core/registry.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(story3)
-
 const StoryLibLayout story3_lib = {
     "STORY3.COM", 0x04E4, STORY3_CAMERA_EVENT_TABLE,
     STORY3_INTRO_14_BX, STORY3_INTRO_14_DX, STORY3_INTRO_24_DX, STORY3_INTRO_17_DX,

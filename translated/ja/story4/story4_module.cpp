@@ -4,8 +4,6 @@
 #include "runtime/core/registry.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(story4)
-
 const StoryLibLayout story4_lib = {
     "STORY4.COM", 0x04EE, STORY4_CAMERA_EVENT_TABLE,
     STORY4_INTRO_14_BX, STORY4_INTRO_14_DX, STORY4_INTRO_24_DX, STORY4_INTRO_17_DX,

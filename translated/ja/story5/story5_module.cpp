@@ -4,8 +4,6 @@
 #include "runtime/core/registry.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(story5)
-
 // No library main routine: the main entry word names the overlay's own 09A5h.
 const StoryLibLayout story5_lib = {
     "STORY5.COM", 0x0526, STORY5_CAMERA_EVENT_TABLE,

@@ -4,8 +4,6 @@
 #include "runtime/core/registry.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(story6)
-
 const StoryLibLayout story6_lib = {
     "STORY6.COM", 0x0512, STORY6_CAMERA_EVENT_TABLE,
     STORY6_INTRO_14_BX, STORY6_INTRO_14_DX, STORY6_INTRO_24_DX, STORY6_INTRO_17_DX,

@@ -4,8 +4,6 @@
 #include "runtime/core/registry.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(story7)
-
 const StoryLibLayout story7_lib = {
     "STORY7.COM", 0x04D6, STORY7_CAMERA_EVENT_TABLE,
     STORY7_INTRO_14_BX, STORY7_INTRO_14_DX, STORY7_INTRO_24_DX, STORY7_INTRO_17_DX,

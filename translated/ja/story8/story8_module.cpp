@@ -4,8 +4,6 @@
 #include "runtime/core/registry.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(story8)
-
 const StoryLibLayout story8_lib = {
     "STORY8.COM", 0x04F4, STORY8_CAMERA_EVENT_TABLE,
     STORY8_INTRO_14_BX, STORY8_INTRO_14_DX, STORY8_INTRO_24_DX, STORY8_INTRO_17_DX,

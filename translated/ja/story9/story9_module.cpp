@@ -4,8 +4,6 @@
 #include "runtime/core/registry.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(story9)
-
 const StoryLibLayout story9_lib = {
     "STORY9.COM", 0x0508, STORY9_CAMERA_EVENT_TABLE,
     STORY9_INTRO_14_BX, STORY9_INTRO_14_DX, STORY9_INTRO_24_DX, STORY9_INTRO_17_DX,

@@ -19,9 +19,6 @@
 
 RT_DECLARE_PROGRAM_HELPERS(virura)
 
-// Hand-written forms where the driver's helpers differ from the generic ones.
-GRPSVC_DECLARE_FLAG_HELPERS(virura)
-
 // The driver's data in its own segment (offsets from CS). Where another
 // description of the driver calls the same bytes otherwise, that name is
 // given beside; code uses these.
@@ -136,5 +133,3 @@ struct ViruraBuild {
 extern const ViruraBuild virura_build_ja;
 const ViruraBuild* virura_build(const CpuState* cpu);
 
-static inline uint8_t virura_al(const CpuState* cpu) { return rt_lo(cpu->ax); }
-static inline void virura_set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }

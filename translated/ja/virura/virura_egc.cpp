@@ -13,8 +13,8 @@ static inline void out_word(CpuState* cpu, uint16_t port, uint16_t value) {
 }
 // MOV AL,value; OUT port,AL.
 static inline void out_byte(CpuState* cpu, uint16_t port, uint8_t value) {
-    virura_set_al(cpu, value);
-    pc98_out8(cpu, port, virura_al(cpu));
+    rt_set_al(cpu, value);
+    pc98_out8(cpu, port, rt_al(cpu));
 }
 
 // EGC on, from the instruction at `at` to the RET; the caller charged the
@@ -31,10 +31,10 @@ static void egc_on_from(CpuState* cpu, uint16_t at) {
         virura_push16(cpu, cpu->dx);  // PUSH DX
         out_byte(cpu, 0x6A, 0x07);    // mode changes allowed
         out_byte(cpu, 0x6A, 0x05);    // EGC on
-        virura_set_al(cpu, 0x80);     // MOV AL,80h
+        rt_set_al(cpu, 0x80);     // MOV AL,80h
         [[fallthrough]];
     default:
-        pc98_out8(cpu, 0x7C, virura_al(cpu));  // 0059h: OUT 7Ch,AL (GRCG mode)
+        pc98_out8(cpu, 0x7C, rt_al(cpu));  // 0059h: OUT 7Ch,AL (GRCG mode)
         out_byte(cpu, 0x6A, 0x06);              // mode changes forbidden
         out_word(cpu, 0x4A0, 0xFFF0);           // all four planes written
         out_word(cpu, 0x4A2, 0x00FF);           // before 4A8h: keeps the mask writable
@@ -83,8 +83,8 @@ void virura_0094(CpuState* cpu) {
     out_word(cpu, 0x4A8, 0xFFFF);
     out_byte(cpu, 0x6A, 0x07);
     out_byte(cpu, 0x6A, 0x04);
-    virura_set_al(cpu, virura_logic8(cpu, 0));
-    pc98_out8(cpu, 0x7C, virura_al(cpu));
+    rt_set_al(cpu, virura_logic8(cpu, 0));
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     out_byte(cpu, 0x6A, 0x06);
     cpu->dx = virura_pop16(cpu);
     cpu->ax = virura_pop16(cpu);

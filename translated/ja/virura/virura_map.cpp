@@ -51,7 +51,7 @@ static int shift_pass_from(CpuState* cpu, uint16_t at) {
         cpu->cycles += 15 + 47;
         note_band(cpu);
         if (rt_near_call(cpu, virura_0094, 0x020D)) return 1;
-        virura_set_al(cpu, cs_byte(cpu, grp_map_row_first));
+        rt_set_al(cpu, cs_byte(cpu, grp_map_row_first));
         rt_set_hi(&cpu->ax, 0x50);
         rt_mul8(cpu, rt_hi(cpu->ax));
         cpu->ax = rt_shl16(cpu, cpu->ax, 4);
@@ -59,8 +59,8 @@ static int shift_pass_from(CpuState* cpu, uint16_t at) {
         cpu->di = cpu->ax;
         virura_push16(cpu, cpu->si);
         virura_push16(cpu, cpu->di);
-        virura_set_al(cpu, cs_byte(cpu, grp_map_row_end));
-        virura_set_al(cpu, virura_sub8(cpu, virura_al(cpu), cs_byte(cpu, grp_map_row_first)));
+        rt_set_al(cpu, cs_byte(cpu, grp_map_row_end));
+        rt_set_al(cpu, virura_sub8(cpu, rt_al(cpu), cs_byte(cpu, grp_map_row_first)));
         rt_set_hi(&cpu->ax, 0);
         cpu->ax = rt_shl16(cpu, cpu->ax, 4);
         cpu->cx = cpu->ax;
@@ -204,7 +204,7 @@ static void draw_from(CpuState* cpu, uint16_t at) {
     set_cs_byte(cpu, grp_map_row, 0);
     RT_NEAR_CALL(cpu, virura_02b8, 0x01A9);
     set_cs_word(cpu, grp_map_rows_left, 12);
-    virura_cmp8_10h(cpu, cs_byte(cpu, grp_tile_lines));
+    virura_cmp8(cpu, cs_byte(cpu, grp_tile_lines), 0x10);
     if (!rt_je(cpu)) {
         cpu->cycles += 1;  // MOV WORD CS:[grp_map_rows_left],11
         set_cs_word(cpu, grp_map_rows_left, 11);
@@ -239,7 +239,7 @@ static void draw_from(CpuState* cpu, uint16_t at) {
     } while (!rt_je(cpu));
     // CMP BYTE CS:[grp_tile_lines],10h; JZ 01FBh
     cpu->cycles += 2;
-    virura_cmp8_10h(cpu, cs_byte(cpu, grp_tile_lines));
+    virura_cmp8(cpu, cs_byte(cpu, grp_tile_lines), 0x10);
     if (!rt_je(cpu)) {
         cpu->cycles += 1;  // CALL 030Dh
         RT_NEAR_CALL(cpu, virura_030d, 0x01FB);
@@ -281,7 +281,7 @@ static void service_from_00e0(CpuState* cpu) {
         if (rt_je(cpu)) {
             // TEST AL,1; NOP; JZ 0141h
             cpu->cycles += 3;
-            virura_logic8(cpu, (uint8_t)(virura_al(cpu) & 1));
+            virura_logic8(cpu, (uint8_t)(rt_al(cpu) & 1));
             if (!rt_je(cpu)) {
                 // ADD AX,CS:[grp_map_x_step]; MOV CS:[grp_map_x],AX;
                 // MOV WORD CS:[grp_map_x_step],0; NOP; JMP 0141h

@@ -142,8 +142,8 @@ void virura_035e(CpuState* cpu) {
         do {
             // MOV AL,ES:[DI]; MOV CS:[SI],AL; INC SI; ADD DI,50h; LOOP 0370h
             cpu->cycles += 5;
-            virura_set_al(cpu, virura_read8(cpu, cpu->es, cpu->di));
-            virura_write8(cpu, cpu->cs, cpu->si, virura_al(cpu));
+            rt_set_al(cpu, virura_read8(cpu, cpu->es, cpu->di));
+            virura_write8(cpu, cpu->cs, cpu->si, rt_al(cpu));
             cpu->si = virura_inc16(cpu, cpu->si);
             cpu->di = virura_add16(cpu, cpu->di, 0x50);
             virura_poll(cpu, 0x037A);
@@ -175,8 +175,8 @@ static void column_back_from(CpuState* cpu, uint16_t at) {
     do {
         // MOV AL,CS:[SI]; MOV ES:[DI],AL; ADD SI,1; ADD DI,50h; LOOP 0348h
         cpu->cycles += 5;
-        virura_set_al(cpu, virura_read8(cpu, cpu->cs, cpu->si));
-        virura_write8(cpu, cpu->es, cpu->di, virura_al(cpu));
+        rt_set_al(cpu, virura_read8(cpu, cpu->cs, cpu->si));
+        virura_write8(cpu, cpu->es, cpu->di, rt_al(cpu));
     step:
         cpu->si = virura_add16(cpu, cpu->si, 1);
         cpu->di = virura_add16(cpu, cpu->di, 0x50);
@@ -377,7 +377,7 @@ void virura_at_0503(CpuState* cpu) {
     cpu->cycles += 24;
     virura_push16(cpu, cpu->ds);
     virura_push16(cpu, cpu->si);
-    virura_set_al(cpu, virura_read8(cpu, cpu->ds, cpu->si));
+    rt_set_al(cpu, virura_read8(cpu, cpu->ds, cpu->si));
     rt_set_hi(&cpu->ax, 0);
     full_column_cell_from_0509(cpu);
 }
@@ -442,7 +442,7 @@ void virura_at_0565(CpuState* cpu) {
     virura_push16(cpu, cpu->ds);
     virura_push16(cpu, cpu->bp);
     virura_push16(cpu, cpu->si);
-    virura_set_al(cpu, virura_read8(cpu, cpu->ds, cpu->si));
+    rt_set_al(cpu, virura_read8(cpu, cpu->ds, cpu->si));
     rt_set_hi(&cpu->ax, 0);
     cpu->ax = rt_shl16(cpu, cpu->ax, 6);
     cpu->si = 0x3E80;
@@ -453,7 +453,7 @@ void virura_at_0565(CpuState* cpu) {
 void virura_at_05a5(CpuState* cpu) {
     cpu->cycles += 5;
     rt_set_hi(&cpu->ax, 0x50);
-    virura_set_al(cpu, cs_byte(cpu, grp_column_lines));
+    rt_set_al(cpu, cs_byte(cpu, grp_column_lines));
     rt_mul8(cpu, rt_hi(cpu->ax));
     cpu->dx = virura_add16(cpu, cpu->dx, cpu->ax);
     rt_ret(cpu, 0);

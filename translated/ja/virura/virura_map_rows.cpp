@@ -28,7 +28,7 @@ static void partial_row_from(CpuState* cpu, uint16_t at) {
         cpu->bx = virura_sub16(cpu, cpu->bx, cpu->ax);
         set_cs_byte(cpu, grp_tile_lines, rt_lo(cpu->bx));
         set_cs_byte(cpu, grp_column_lines, rt_lo(cpu->bx));
-        virura_cmp8_10h(cpu, rt_lo(cpu->bx));
+        virura_cmp8(cpu, rt_lo(cpu->bx), 0x10);
         if (rt_je(cpu)) goto ret;
         // MOV AX,CS:[grp_map_y]; AND AX,0Fh; SHL AX,2;
         // MOV CS:[grp_tile_line_offset],AX; PUSH DX; PUSH BP; PUSH SI;
@@ -41,12 +41,12 @@ static void partial_row_from(CpuState* cpu, uint16_t at) {
     case 0x030D:
         // MOV AL,10h; SUB AL,CS:[grp_tile_lines]; JZ 030Ch
         cpu->cycles += 3;
-        virura_set_al(cpu, 0x10);
+        rt_set_al(cpu, 0x10);
         goto rest;
     case 0x030F:
         cpu->cycles += 2;
     rest:
-        virura_set_al(cpu, virura_sub8(cpu, virura_al(cpu), cs_byte(cpu, grp_tile_lines)));
+        rt_set_al(cpu, virura_sub8(cpu, rt_al(cpu), cs_byte(cpu, grp_tile_lines)));
         virura_poll(cpu, 0x0314);
         if (rt_je(cpu)) goto ret;
         [[fallthrough]];
@@ -55,7 +55,7 @@ static void partial_row_from(CpuState* cpu, uint16_t at) {
         // MOV CS:[grp_column_line_offset],AX; MOV WORD CS:[grp_tile_line_offset],0;
         // MOV WORD CS:[grp_map_cells_left],20; PUSH DX; PUSH BP; PUSH SI; JMP 02EBh
         cpu->cycles += 9;
-        set_cs_byte(cpu, grp_tile_lines, virura_al(cpu));
+        set_cs_byte(cpu, grp_tile_lines, rt_al(cpu));
         cpu->ax = cs_word(cpu, grp_tile_line_offset);
         set_cs_word(cpu, grp_column_line_offset, cpu->ax);
         set_cs_word(cpu, grp_tile_line_offset, 0);
@@ -90,7 +90,7 @@ static void partial_row_from(CpuState* cpu, uint16_t at) {
         // ADD SI,CS:[grp_map_width]; ADD BP,CS:[grp_map_width]; POP DX; ADD DX,AX;
         // RET
         cpu->cycles += 10;
-        virura_set_al(cpu, cs_byte(cpu, grp_tile_lines));
+        rt_set_al(cpu, cs_byte(cpu, grp_tile_lines));
         rt_set_hi(&cpu->ax, 0x50);
         virura_partial_row_end(cpu);
         return;
@@ -227,7 +227,7 @@ static void left_column_from(CpuState* cpu, uint16_t at) {
         // XOR DX,DX; DEC SI; then 03A5h's four
         cpu->cycles += 6 + 4;
         rt_set_hi(&cpu->ax, 4);
-        rt_set_hi(&cpu->ax, virura_sub8(cpu, rt_hi(cpu->ax), virura_al(cpu)));
+        rt_set_hi(&cpu->ax, virura_sub8(cpu, rt_hi(cpu->ax), rt_al(cpu)));
         set_cs_byte(cpu, grp_column_bytes, rt_hi(cpu->ax));
         set_cs_byte(cpu, grp_map_row, 0);
         cpu->dx = virura_logic16(cpu, 0);
@@ -240,7 +240,7 @@ static void left_column_from(CpuState* cpu, uint16_t at) {
     dec_bp:
         cpu->bp = virura_dec16(cpu, cpu->bp);
         set_cs_word(cpu, grp_map_rows_left, 12);
-        virura_cmp8_10h(cpu, cs_byte(cpu, grp_column_lines));
+        virura_cmp8(cpu, cs_byte(cpu, grp_column_lines), 0x10);
         if (!rt_je(cpu)) {
             // CALL 0541h; ADD SI,CS:[grp_map_width]; ADD BP,CS:[grp_map_width];
             // MOV WORD CS:[grp_map_rows_left],11
@@ -273,8 +273,8 @@ static void left_column_from(CpuState* cpu, uint16_t at) {
         if (!rt_je(cpu)) goto row;
         // MOV AL,CS:[grp_column_lines]; CMP AL,10h; JZ 0401h
         cpu->cycles += 3;
-        virura_set_al(cpu, cs_byte(cpu, grp_column_lines));
-        virura_cmp8_10h(cpu, virura_al(cpu));
+        rt_set_al(cpu, cs_byte(cpu, grp_column_lines));
+        virura_cmp8(cpu, rt_al(cpu), 0x10);
         if (rt_je(cpu)) goto ret;
         // MOV AH,10h; then 03F0h's four
         cpu->cycles += 5;
@@ -285,7 +285,7 @@ static void left_column_from(CpuState* cpu, uint16_t at) {
         // CALL 0541h
         cpu->cycles += 4;
     bottom:
-        rt_set_hi(&cpu->ax, virura_sub8(cpu, rt_hi(cpu->ax), virura_al(cpu)));
+        rt_set_hi(&cpu->ax, virura_sub8(cpu, rt_hi(cpu->ax), rt_al(cpu)));
         set_cs_byte(cpu, grp_column_lines, rt_hi(cpu->ax));
         set_cs_word(cpu, grp_column_line_offset, 0);
         RT_NEAR_CALL(cpu, virura_0541, 0x0401);

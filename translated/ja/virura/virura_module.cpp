@@ -1,11 +1,7 @@
-// The driver's descriptor, its entry table and its out-of-line helpers.
+// The driver's descriptor and its entry table.
 #include "translated/ja/virura/virura.h"
 #include "runtime/core/registry.h"
 #include "translated/programs/programs.h"
-
-RT_DEFINE_PROGRAM_HELPERS(virura)
-
-GRPSVC_DEFINE_FLAG_HELPERS(virura)
 
 const ModuleEntry virura_entries[] = {RT_ENTRY_ROWS(VIRURA_ENTRIES, virura) RT_ENTRY_END};
 

@@ -26,9 +26,6 @@ RT_DECLARE_PROGRAM_HELPERS(vorada)
 // Hand-written helpers beside the generic ones.
 void vorada_write8_00(CpuState* cpu, uint16_t seg, uint16_t off);  // MOV byte [..],00h
 void vorada_write8_01(CpuState* cpu, uint16_t seg, uint16_t off);  // MOV byte [..],01h
-uint8_t vorada_set_flags8(CpuState* cpu, uint8_t r);               // flags of an AND/OR/TEST result
-void vorada_cmp8(CpuState* cpu, uint8_t a, uint8_t b);             // flags of a - b
-void vorada_cmp16(CpuState* cpu, uint16_t a, uint16_t b);
 
 // The cel channel step of the frame wait: one VoradaCelChannel record at CS:SI
 // stepped (DS = CS). Not an entry: the body of the frame wait's channel loop,
@@ -189,7 +186,3 @@ enum : uint16_t {
     VORADA_ROLL_BUFFER = 0x051C,      // 40 bytes
 };
 
-static inline uint8_t vorada_al(const CpuState* cpu) { return rt_lo(cpu->ax); }
-static inline void vorada_set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
-static inline void vorada_set_ah(CpuState* cpu, uint8_t v) { rt_set_hi(&cpu->ax, v); }
-static inline void vorada_set_cl(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->cx, v); }

@@ -19,30 +19,30 @@ static void display_init_from(CpuState* cpu, uint16_t at) {
         vorada_push16(cpu, cpu->es);
         cpu->ax = cpu->cs;
         cpu->ds = cpu->ax;
-        vorada_set_ah(cpu, 0x12);
+        rt_set_ah(cpu, 0x12);
         dos_int(cpu, 0x18);
         // MOV AH,42h; MOV CH,C0h; INT 18h; MOV AH,40h; INT 18h
         cpu->cycles += 5;
-        vorada_set_ah(cpu, 0x42);
+        rt_set_ah(cpu, 0x42);
         rt_set_hi(&cpu->cx, 0xC0);
         dos_int(cpu, 0x18);
-        vorada_set_ah(cpu, 0x40);
+        rt_set_ah(cpu, 0x40);
         dos_int(cpu, 0x18);
         // MOV AL,41h; OUT 6Ah,AL; MOV AL,01h; OUT 6Ah,AL;
         // MOV AL,00h; OUT A4h,AL; MOV [327Bh],AL;
         // MOV AL,01h; OUT A6h,AL; MOV [327Ch],AL; MOV CL,0
         cpu->cycles += 11;
-        vorada_set_al(cpu, 0x41);
-        pc98_out8(cpu, 0x6A, vorada_al(cpu));
-        vorada_set_al(cpu, 0x01);
-        pc98_out8(cpu, 0x6A, vorada_al(cpu));
-        vorada_set_al(cpu, 0x00);
-        pc98_out8(cpu, 0xA4, vorada_al(cpu));
-        vorada_write8(cpu, cpu->ds, VORADA_SHOWN_PAGE, vorada_al(cpu));
-        vorada_set_al(cpu, 0x01);
-        pc98_out8(cpu, 0xA6, vorada_al(cpu));
-        vorada_write8(cpu, cpu->ds, VORADA_DRAW_PAGE, vorada_al(cpu));
-        vorada_set_cl(cpu, 0);
+        rt_set_al(cpu, 0x41);
+        pc98_out8(cpu, 0x6A, rt_al(cpu));
+        rt_set_al(cpu, 0x01);
+        pc98_out8(cpu, 0x6A, rt_al(cpu));
+        rt_set_al(cpu, 0x00);
+        pc98_out8(cpu, 0xA4, rt_al(cpu));
+        vorada_write8(cpu, cpu->ds, VORADA_SHOWN_PAGE, rt_al(cpu));
+        rt_set_al(cpu, 0x01);
+        pc98_out8(cpu, 0xA6, rt_al(cpu));
+        vorada_write8(cpu, cpu->ds, VORADA_DRAW_PAGE, rt_al(cpu));
+        rt_set_cl(cpu, 0);
     }
     if (at != 0x3273) {
         // (325Fh) CALL 3396h
@@ -52,16 +52,16 @@ static void display_init_from(CpuState* cpu, uint16_t at) {
         cpu->cycles += 5;
         cpu->ax = vorada_logic16(cpu, 0);
         cpu->es = cpu->ax;
-        vorada_set_al(cpu, vorada_read8(cpu, cpu->es, 0x054D));
-        vorada_set_al(cpu, vorada_set_flags8(cpu, (uint8_t)(vorada_al(cpu) & 0x04)));
+        rt_set_al(cpu, vorada_read8(cpu, cpu->es, 0x054D));
+        rt_set_al(cpu, vorada_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x04)));
         if (!rt_jz(cpu)) {
             // MOV AL,40h
             cpu->cycles += 1;
-            vorada_set_al(cpu, 0x40);
+            rt_set_al(cpu, 0x40);
         }
         // MOV [3327h],AL
         cpu->cycles += 1;
-        vorada_write8(cpu, cpu->ds, VORADA_IM_BITS, vorada_al(cpu));
+        vorada_write8(cpu, cpu->ds, VORADA_IM_BITS, rt_al(cpu));
     }
     // (3273h) CALL 327Dh
     cpu->cycles += 1;
@@ -93,9 +93,9 @@ void vorada_327d(CpuState* cpu) {
     cpu->bx = cpu->cs;
     cpu->ds = cpu->bx;
     vorada_write16(cpu, cpu->ds, VORADA_AREA1_START, cpu->ax);
-    vorada_write8(cpu, cpu->ds, VORADA_AREA1_START_HIGH, vorada_al(cpu));
+    vorada_write8(cpu, cpu->ds, VORADA_AREA1_START_HIGH, rt_al(cpu));
     vorada_write16(cpu, cpu->ds, VORADA_AREA2_START, cpu->ax);
-    vorada_write8(cpu, cpu->ds, VORADA_AREA2_START_HIGH, vorada_al(cpu));
+    vorada_write8(cpu, cpu->ds, VORADA_AREA2_START_HIGH, rt_al(cpu));
     vorada_write16(cpu, cpu->ds, VORADA_AREA1_LINES, 400);
     vorada_write16(cpu, cpu->ds, VORADA_AREA2_LINES, cpu->ax);
     vorada_write16(cpu, cpu->ds, VORADA_TOP_OFFSET, cpu->ax);
@@ -220,21 +220,21 @@ static void scroll_apply_from(CpuState* cpu, uint16_t at) {
         vorada_push16(cpu, cpu->cs);
         cpu->ds = vorada_pop16(cpu);
         cpu->bx = vorada_logic16(cpu, 0);
-        vorada_set_cl(cpu, 4);
+        rt_set_cl(cpu, 4);
         cpu->si = VORADA_SCROLL_STATE;
-        vorada_set_al(cpu, vorada_read8(cpu, cpu->ds, cpu->si));
+        rt_set_al(cpu, vorada_read8(cpu, cpu->ds, cpu->si));
         if (param_call(cpu, 0x333A)) return;
         // INC BX; MOV AL,[SI+1]; CALL 338Bh
         cpu->cycles += 3;
         cpu->bx = vorada_inc16(cpu, cpu->bx);
-        vorada_set_al(cpu, vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 1)));
+        rt_set_al(cpu, vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 1)));
         if (param_call(cpu, 0x3341)) return;
         // INC BX; MOV AL,[SI+3]; SHL AL,CL; OR AL,[SI+2]; CALL 338Bh
         cpu->cycles += 5;
         cpu->bx = vorada_inc16(cpu, cpu->bx);
-        vorada_set_al(cpu, vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 3)));
-        vorada_set_al(cpu, (uint8_t)rt_shl8(cpu, vorada_al(cpu), rt_lo(cpu->cx)));
-        vorada_set_al(cpu, vorada_set_flags8(cpu, (uint8_t)(vorada_al(cpu) |
+        rt_set_al(cpu, vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 3)));
+        rt_set_al(cpu, (uint8_t)rt_shl8(cpu, rt_al(cpu), rt_lo(cpu->cx)));
+        rt_set_al(cpu, vorada_logic8(cpu, (uint8_t)(rt_al(cpu) |
                                                               vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 2)))));
         if (param_call(cpu, 0x334D)) return;
         // INC BX; MOV AX,[SI+3]; SHR AX,CL; MOV DL,[3327h]; OR AL,DL; CALL 338Bh
@@ -243,24 +243,24 @@ static void scroll_apply_from(CpuState* cpu, uint16_t at) {
         cpu->ax = vorada_read16(cpu, cpu->ds, (uint16_t)(cpu->si + 3));
         cpu->ax = rt_shr16(cpu, cpu->ax, rt_lo(cpu->cx));
         rt_set_lo(&cpu->dx, vorada_read8(cpu, cpu->ds, VORADA_IM_BITS));
-        vorada_set_al(cpu, vorada_set_flags8(cpu, (uint8_t)(vorada_al(cpu) | rt_lo(cpu->dx))));
+        rt_set_al(cpu, vorada_logic8(cpu, (uint8_t)(rt_al(cpu) | rt_lo(cpu->dx))));
         if (param_call(cpu, 0x335C)) return;
         // INC BX; MOV AL,[SI+5]; CALL 338Bh
         cpu->cycles += 3;
         cpu->bx = vorada_inc16(cpu, cpu->bx);
-        vorada_set_al(cpu, vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 5)));
+        rt_set_al(cpu, vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 5)));
         if (param_call(cpu, 0x3363)) return;
         // INC BX; MOV AL,[SI+6]; CALL 338Bh
         cpu->cycles += 3;
         cpu->bx = vorada_inc16(cpu, cpu->bx);
-        vorada_set_al(cpu, vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 6)));
+        rt_set_al(cpu, vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 6)));
         if (param_call(cpu, 0x336A)) return;
         // INC BX; MOV AL,[SI+8]; SHL AL,CL; OR AL,[SI+7]
         cpu->cycles += 4;
         cpu->bx = vorada_inc16(cpu, cpu->bx);
-        vorada_set_al(cpu, vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 8)));
-        vorada_set_al(cpu, (uint8_t)rt_shl8(cpu, vorada_al(cpu), rt_lo(cpu->cx)));
-        vorada_set_al(cpu, vorada_set_flags8(cpu, (uint8_t)(vorada_al(cpu) |
+        rt_set_al(cpu, vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 8)));
+        rt_set_al(cpu, (uint8_t)rt_shl8(cpu, rt_al(cpu), rt_lo(cpu->cx)));
+        rt_set_al(cpu, vorada_logic8(cpu, (uint8_t)(rt_al(cpu) |
                                                               vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 7)))));
     }
     // (3373h) CALL 338Bh
@@ -271,7 +271,7 @@ static void scroll_apply_from(CpuState* cpu, uint16_t at) {
     cpu->bx = vorada_inc16(cpu, cpu->bx);
     cpu->ax = vorada_read16(cpu, cpu->ds, (uint16_t)(cpu->si + 8));
     cpu->ax = rt_shr16(cpu, cpu->ax, rt_lo(cpu->cx));
-    vorada_set_al(cpu, vorada_set_flags8(cpu, (uint8_t)(vorada_al(cpu) | rt_lo(cpu->dx))));
+    rt_set_al(cpu, vorada_logic8(cpu, (uint8_t)(rt_al(cpu) | rt_lo(cpu->dx))));
     if (param_call(cpu, 0x3381)) return;
     // POP DS; POP ES; POP DS; POPA; RET
     cpu->cycles += 5;
@@ -288,11 +288,11 @@ void vorada_338b(CpuState* cpu) {
     // PUSH AX; MOV AL,BL; OR AL,70h; OUT A2h,AL; POP AX; OUT A0h,AL; RET
     cpu->cycles += 7;
     vorada_push16(cpu, cpu->ax);
-    vorada_set_al(cpu, rt_lo(cpu->bx));
-    vorada_set_al(cpu, vorada_set_flags8(cpu, (uint8_t)(vorada_al(cpu) | 0x70)));
-    pc98_out8(cpu, 0xA2, vorada_al(cpu));
+    rt_set_al(cpu, rt_lo(cpu->bx));
+    rt_set_al(cpu, vorada_logic8(cpu, (uint8_t)(rt_al(cpu) | 0x70)));
+    pc98_out8(cpu, 0xA2, rt_al(cpu));
     cpu->ax = vorada_pop16(cpu);
-    pc98_out8(cpu, 0xA0, vorada_al(cpu));
+    pc98_out8(cpu, 0xA0, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -336,11 +336,11 @@ void vorada_33a7(CpuState* cpu) {
     cpu->es = cpu->ax;
     cpu->di = vorada_logic16(cpu, 0);
     cpu->cx = 16000;
-    vorada_set_al(cpu, 0x80);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0x80);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     rt_rep_stosw(cpu);
-    vorada_set_al(cpu, 0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     cpu->es = vorada_pop16(cpu);
     rt_popa(cpu);
     rt_popf_irq(cpu);
@@ -359,14 +359,14 @@ void vorada_33c6(CpuState* cpu) {
     vorada_push16(cpu, cpu->ds);
     cpu->ax = cpu->cs;
     cpu->ds = cpu->ax;
-    vorada_set_al(cpu, vorada_read8(cpu, cpu->ds, VORADA_SHOWN_PAGE));
-    vorada_set_al(cpu, vorada_set_flags8(cpu, (uint8_t)(vorada_al(cpu) ^ 1)));
-    pc98_out8(cpu, 0xA4, vorada_al(cpu));
-    vorada_write8(cpu, cpu->ds, VORADA_SHOWN_PAGE, vorada_al(cpu));
-    vorada_set_al(cpu, vorada_read8(cpu, cpu->ds, VORADA_DRAW_PAGE));
-    vorada_set_al(cpu, vorada_set_flags8(cpu, (uint8_t)(vorada_al(cpu) ^ 1)));
-    pc98_out8(cpu, 0xA6, vorada_al(cpu));
-    vorada_write8(cpu, cpu->ds, VORADA_DRAW_PAGE, vorada_al(cpu));
+    rt_set_al(cpu, vorada_read8(cpu, cpu->ds, VORADA_SHOWN_PAGE));
+    rt_set_al(cpu, vorada_logic8(cpu, (uint8_t)(rt_al(cpu) ^ 1)));
+    pc98_out8(cpu, 0xA4, rt_al(cpu));
+    vorada_write8(cpu, cpu->ds, VORADA_SHOWN_PAGE, rt_al(cpu));
+    rt_set_al(cpu, vorada_read8(cpu, cpu->ds, VORADA_DRAW_PAGE));
+    rt_set_al(cpu, vorada_logic8(cpu, (uint8_t)(rt_al(cpu) ^ 1)));
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
+    vorada_write8(cpu, cpu->ds, VORADA_DRAW_PAGE, rt_al(cpu));
     cpu->ds = vorada_pop16(cpu);
     cpu->ax = vorada_pop16(cpu);
     rt_popf_irq(cpu);
@@ -383,15 +383,15 @@ void vorada_3a76(CpuState* cpu) {
     vorada_push16(cpu, cpu->ax);
     vorada_push16(cpu, cpu->cx);
     vorada_write8(cpu, cpu->cs, VORADA_TILE_COLOUR, rt_lo(cpu->cx));
-    vorada_set_al(cpu, 0xC0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0xC0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     for (int plane = 0; plane < 4; plane++) {
-        vorada_set_cl(cpu, (uint8_t)rt_shr8(cpu, rt_lo(cpu->cx), 1));
-        vorada_set_al(cpu, vorada_sbb8(cpu, vorada_al(cpu), vorada_al(cpu)));
-        pc98_out8(cpu, 0x7E, vorada_al(cpu));
+        rt_set_cl(cpu, (uint8_t)rt_shr8(cpu, rt_lo(cpu->cx), 1));
+        rt_set_al(cpu, vorada_sbb8(cpu, rt_al(cpu), rt_al(cpu)));
+        pc98_out8(cpu, 0x7E, rt_al(cpu));
     }
-    vorada_set_al(cpu, 0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     cpu->cx = vorada_pop16(cpu);
     cpu->ax = vorada_pop16(cpu);
     rt_ret(cpu, 0);

@@ -93,26 +93,26 @@ void vorada_43a4(CpuState* cpu) {
     rt_pusha(cpu);
     vorada_push16(cpu, cpu->es);
     {
-        uint8_t al = vorada_al(cpu);
-        vorada_set_al(cpu, rt_lo(cpu->cx));
-        vorada_set_cl(cpu, al);
+        uint8_t al = rt_al(cpu);
+        rt_set_al(cpu, rt_lo(cpu->cx));
+        rt_set_cl(cpu, al);
     }
     RT_NEAR_CALL(cpu, vorada_3a76, 0x43AB);
     // XCHG AL,CL; MOV AX,A800h; MOV ES,AX; MOV BX,80; SUB BX,CX; MOV BP,CX;
     // MOV AL,80h; OUT 7Ch,AL; CLD
     cpu->cycles += 9;
     {
-        uint8_t al = vorada_al(cpu);
-        vorada_set_al(cpu, rt_lo(cpu->cx));
-        vorada_set_cl(cpu, al);
+        uint8_t al = rt_al(cpu);
+        rt_set_al(cpu, rt_lo(cpu->cx));
+        rt_set_cl(cpu, al);
     }
     cpu->ax = VORADA_PLANE_0;
     cpu->es = cpu->ax;
     cpu->bx = 80;
     cpu->bx = vorada_sub16(cpu, cpu->bx, cpu->cx);
     cpu->bp = cpu->cx;
-    vorada_set_al(cpu, 0x80);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0x80);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     rt_cld(cpu);
     for (;;) {
         // MOV CX,BP; SHR CX,1; REP STOSW; RCL CX,1; REP STOSB (the odd byte)
@@ -131,8 +131,8 @@ void vorada_43a4(CpuState* cpu) {
     }
     // MOV AL,0; OUT 7Ch,AL; POP ES; POPA; RET
     cpu->cycles += 5;
-    vorada_set_al(cpu, 0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     cpu->es = vorada_pop16(cpu);
     rt_popa(cpu);
     rt_ret(cpu, 0);
@@ -174,7 +174,7 @@ void vorada_34cd(CpuState* cpu) {
 
 // MOV CL,CS:[colour]; CALL 3A76h (returning to ret_ip): 2 instructions.
 static int frame_colour(CpuState* cpu, uint16_t colour, uint16_t ret_ip) {
-    vorada_set_cl(cpu, vorada_read8(cpu, cpu->cs, colour));
+    rt_set_cl(cpu, vorada_read8(cpu, cpu->cs, colour));
     return rt_near_call(cpu, vorada_3a76, ret_ip);
 }
 
@@ -182,13 +182,13 @@ static int frame_colour(CpuState* cpu, uint16_t colour, uint16_t ret_ip) {
 // then per line MOV ES:[DI],AL; ADD DI,80; LOOP (key loop_at).
 static void corner_lines(CpuState* cpu, uint8_t pattern, uint16_t lines, uint16_t loop_at) {
     cpu->cycles += 4;
-    vorada_set_al(cpu, 0xC0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
-    vorada_set_al(cpu, pattern);
+    rt_set_al(cpu, 0xC0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
+    rt_set_al(cpu, pattern);
     cpu->cx = lines;
     do {
         cpu->cycles += 3;
-        vorada_write8(cpu, cpu->es, cpu->di, vorada_al(cpu));
+        vorada_write8(cpu, cpu->es, cpu->di, rt_al(cpu));
         cpu->di = vorada_add16(cpu, cpu->di, 80);
         vorada_poll(cpu, loop_at);
         cpu->cx = (uint16_t)(cpu->cx - 1);
@@ -213,8 +213,8 @@ static void corner_passes(CpuState* cpu, const CornerAt* at) {
     corner_lines(cpu, at->outer_pattern, 4, at->outer_loop);
     // MOV AL,0; OUT 7Ch,AL; SUB DI,back; MOV CL,CS:[3802h]; CALL 3A76h
     cpu->cycles += 5;
-    vorada_set_al(cpu, 0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     cpu->di = vorada_sub16(cpu, cpu->di, at->inner_back);
     if (frame_colour(cpu, VORADA_FRAME_INNER, at->inner_return)) return;
     corner_lines(cpu, at->inner_pattern, 2, at->inner_loop);
@@ -357,7 +357,7 @@ static void side_edge(CpuState* cpu, const SideAt* at) {
             return;
         // MOV AL,pattern; CALL 37A3h
         cpu->cycles += 2;
-        vorada_set_al(cpu, pass ? at->inner_pattern : at->outer_pattern);
+        rt_set_al(cpu, pass ? at->inner_pattern : at->outer_pattern);
         if (rt_near_call(cpu, vorada_37a3, pass ? at->inner_line_return : at->outer_line_return)) return;
     }
     // POP DI; RET
@@ -403,7 +403,7 @@ void vorada_370d(CpuState* cpu) {
     // PUSH DI; MOV CL,0; CALL 3A76h
     cpu->cycles += 3;
     vorada_push16(cpu, cpu->di);
-    vorada_set_cl(cpu, 0);
+    rt_set_cl(cpu, 0);
     RT_NEAR_CALL(cpu, vorada_3a76, 0x3713);
     // CX = W; ADD DI,CX; ADD DI,320; MOV CX,[BX+10]; SUB CX,[BX+6]; ADD CX,9;
     // MOV AL,C0h; OUT 7Ch,AL
@@ -414,8 +414,8 @@ void vorada_370d(CpuState* cpu) {
     cpu->cx = vorada_read16(cpu, cpu->ds, (uint16_t)(cpu->bx + 10));
     cpu->cx = vorada_sub16(cpu, cpu->cx, vorada_read16(cpu, cpu->ds, (uint16_t)(cpu->bx + 6)));
     cpu->cx = vorada_add16(cpu, cpu->cx, 9);
-    vorada_set_al(cpu, 0xC0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0xC0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     for (;;) {
         // MOV word ES:[DI],5505h; ADD DI,80; DEC CX; JZ 374Bh
         cpu->cycles += 4;
@@ -433,8 +433,8 @@ void vorada_370d(CpuState* cpu) {
     }
     // MOV AL,0; OUT 7Ch,AL; POP DI; RET
     cpu->cycles += 4;
-    vorada_set_al(cpu, 0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     cpu->di = vorada_pop16(cpu);
     rt_ret(cpu, 0);
 }
@@ -445,7 +445,7 @@ void vorada_375c(CpuState* cpu) {
     // PUSH DI; MOV CL,0; CALL 3A76h
     cpu->cycles += 3;
     vorada_push16(cpu, cpu->di);
-    vorada_set_cl(cpu, 0);
+    rt_set_cl(cpu, 0);
     RT_NEAR_CALL(cpu, vorada_3a76, 0x3762);
     // AX = H x 80; ADD DI,AX; ADD DI,321; CX = W; INC CX; MOV DX,4
     cpu->cycles += 15;
@@ -458,11 +458,11 @@ void vorada_375c(CpuState* cpu) {
     for (;;) {
         // MOV AH,55h; CALL 37E6h
         cpu->cycles += 2;
-        vorada_set_ah(cpu, 0x55);
+        rt_set_ah(cpu, 0x55);
         RT_NEAR_CALL(cpu, vorada_37e6, 0x378C);
         // MOV AH,AAh; CALL 37E6h
         cpu->cycles += 2;
-        vorada_set_ah(cpu, 0xAA);
+        rt_set_ah(cpu, 0xAA);
         RT_NEAR_CALL(cpu, vorada_37e6, 0x3791);
         // DEC DX; JNZ 3787h
         cpu->cycles += 2;
@@ -487,13 +487,13 @@ void vorada_37a3(CpuState* cpu) {
     cpu->cx = vorada_sub16(cpu, cpu->cx, vorada_read16(cpu, cpu->ds, (uint16_t)(cpu->bx + 6)));
     cpu->cx = vorada_inc16(cpu, cpu->cx);
     cpu->dx = 80;
-    vorada_set_al(cpu, 0xC0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0xC0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     cpu->ax = vorada_pop16(cpu);
     do {
         // MOV ES:[DI],AL; ADD DI,DX; LOOP 37B3h
         cpu->cycles += 3;
-        vorada_write8(cpu, cpu->es, cpu->di, vorada_al(cpu));
+        vorada_write8(cpu, cpu->es, cpu->di, rt_al(cpu));
         cpu->di = vorada_add16(cpu, cpu->di, cpu->dx);
         vorada_poll(cpu, 0x37B8);
         cpu->cx = (uint16_t)(cpu->cx - 1);
@@ -510,8 +510,8 @@ void vorada_37bd(CpuState* cpu) {
     cpu->cycles += 12;
     vorada_push16(cpu, cpu->di);
     width_of_header(cpu);
-    vorada_set_al(cpu, 0x80);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0x80);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     cpu->cx = rt_shr16(cpu, cpu->cx, 1);
     rt_rep_stosw(cpu);
     if (rt_jc(cpu)) {
@@ -521,8 +521,8 @@ void vorada_37bd(CpuState* cpu) {
     }
     // MOV AL,0; OUT 7Ch,AL; POP DI; ADD DI,80; RET
     cpu->cycles += 5;
-    vorada_set_al(cpu, 0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     cpu->di = vorada_pop16(cpu);
     cpu->di = vorada_add16(cpu, cpu->di, 80);
     rt_ret(cpu, 0);
@@ -537,9 +537,9 @@ void vorada_37e6(CpuState* cpu) {
     vorada_push16(cpu, cpu->cx);
     vorada_push16(cpu, cpu->dx);
     vorada_push16(cpu, cpu->di);
-    vorada_set_al(cpu, 0xC0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
-    vorada_set_al(cpu, rt_hi(cpu->ax));
+    rt_set_al(cpu, 0xC0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
+    rt_set_al(cpu, rt_hi(cpu->ax));
     cpu->cx = rt_shr16(cpu, cpu->cx, 1);
     rt_rep_stosw(cpu);
     if (rt_jc(cpu)) {
@@ -549,8 +549,8 @@ void vorada_37e6(CpuState* cpu) {
     }
     // MOV AL,0; OUT 7Ch,AL; POP DI; POP DX; POP CX; ADD DI,80; RET
     cpu->cycles += 7;
-    vorada_set_al(cpu, 0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     cpu->di = vorada_pop16(cpu);
     cpu->dx = vorada_pop16(cpu);
     cpu->cx = vorada_pop16(cpu);
@@ -567,7 +567,7 @@ void vorada_3423(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV CL,0; CLD; CALL 3A76h
     cpu->cycles += 6;
     vorada_save_all(cpu);
-    vorada_set_cl(cpu, 0);
+    rt_set_cl(cpu, 0);
     rt_cld(cpu);
     RT_NEAR_CALL(cpu, vorada_3a76, 0x342C);
     // MOV BX,DX; CALL 33E5h
@@ -593,7 +593,7 @@ void vorada_3423(CpuState* cpu) {
     for (;;) {
         // MOV AH,55h; CALL 3480h
         cpu->cycles += 2;
-        vorada_set_ah(cpu, 0x55);
+        rt_set_ah(cpu, 0x55);
         RT_NEAR_CALL(cpu, vorada_3480, 0x3466);
         // DEC DX; JZ 3471h
         cpu->cycles += 2;
@@ -601,7 +601,7 @@ void vorada_3423(CpuState* cpu) {
         if (rt_jz(cpu)) break;
         // MOV AH,AAh; CALL 3480h
         cpu->cycles += 2;
-        vorada_set_ah(cpu, 0xAA);
+        rt_set_ah(cpu, 0xAA);
         RT_NEAR_CALL(cpu, vorada_3480, 0x346E);
         // DEC DX; JNZ 3461h
         cpu->cycles += 2;
@@ -620,9 +620,9 @@ void vorada_3480(CpuState* cpu) {
     // MOV CX,BX; MOV AL,C0h; OUT 7Ch,AL; MOV AL,AH; SHR CX,1; REP STOSW; JNC
     cpu->cycles += 7;
     cpu->cx = cpu->bx;
-    vorada_set_al(cpu, 0xC0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
-    vorada_set_al(cpu, rt_hi(cpu->ax));
+    rt_set_al(cpu, 0xC0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
+    rt_set_al(cpu, rt_hi(cpu->ax));
     cpu->cx = rt_shr16(cpu, cpu->cx, 1);
     rt_rep_stosw(cpu);
     if (rt_jc(cpu)) {
@@ -632,8 +632,8 @@ void vorada_3480(CpuState* cpu) {
     }
     // MOV AL,0; OUT 7Ch,AL; ADD DI,BP; RET
     cpu->cycles += 4;
-    vorada_set_al(cpu, 0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     cpu->di = vorada_add16(cpu, cpu->di, cpu->bp);
     rt_ret(cpu, 0);
 }
@@ -648,7 +648,7 @@ void vorada_3a08(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV CL,0; CLD; CALL 3A76h
     cpu->cycles += 6;
     vorada_save_all(cpu);
-    vorada_set_cl(cpu, 0);
+    rt_set_cl(cpu, 0);
     rt_cld(cpu);
     RT_NEAR_CALL(cpu, vorada_3a76, 0x3A11);
     // MOV CX,8
@@ -708,13 +708,13 @@ void vorada_3a65(CpuState* cpu) {
     // MOV AL,80h; OUT 7Ch,AL; MOV DI,7BC0h; MOV CX,160; REP STOSW; MOV AL,0;
     // OUT 7Ch,AL; RET
     cpu->cycles += 8;
-    vorada_set_al(cpu, 0x80);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0x80);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     cpu->di = 0x7BC0;
     cpu->cx = 160;
     rt_rep_stosw(cpu);
-    vorada_set_al(cpu, 0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -773,8 +773,8 @@ void vorada_38be(CpuState* cpu) {
     }
     // MOV AL,BH; OUT A6h,AL; POP ES; POP DS; POPA; RET
     cpu->cycles += 6;
-    vorada_set_al(cpu, rt_hi(cpu->bx));
-    pc98_out8(cpu, 0xA6, vorada_al(cpu));
+    rt_set_al(cpu, rt_hi(cpu->bx));
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
     vorada_restore_all_ret(cpu);
 }
 
@@ -790,8 +790,8 @@ void vorada_38ff(CpuState* cpu) {
             // MOV AL,BL; OUT A6h,AL; LODSB; XCHG AL,BH; OUT A6h,AL; XCHG
             // AL,BH; STOSB; LOOP 3907h
             cpu->cycles += 8;
-            vorada_set_al(cpu, rt_lo(cpu->bx));
-            pc98_out8(cpu, 0xA6, vorada_al(cpu));
+            rt_set_al(cpu, rt_lo(cpu->bx));
+            pc98_out8(cpu, 0xA6, rt_al(cpu));
             vorada_lodsb(cpu);
             pc98_out8(cpu, 0xA6, rt_hi(cpu->bx));
             vorada_stosb(cpu);

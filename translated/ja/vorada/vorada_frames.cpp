@@ -8,8 +8,8 @@
 void vorada_wait_retrace_bit(CpuState* cpu, uint8_t until, uint16_t key) {
     for (;;) {
         cpu->cycles += 5;
-        vorada_set_al(cpu, pc98_in8(cpu, 0xA0));
-        uint8_t bit = vorada_set_flags8(cpu, (uint8_t)(vorada_al(cpu) & 0x20));
+        rt_set_al(cpu, pc98_in8(cpu, 0xA0));
+        uint8_t bit = vorada_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x20));
         vorada_poll(cpu, key);
         if ((bit != 0) == (until != 0)) return;
     }
@@ -63,8 +63,8 @@ void vorada_446d(CpuState* cpu) {
     for (;;) {
         // MOV AL,DL; OUT A8h,AL; INC DL
         cpu->cycles += 3;
-        vorada_set_al(cpu, rt_lo(cpu->dx));
-        pc98_out8(cpu, 0xA8, vorada_al(cpu));
+        rt_set_al(cpu, rt_lo(cpu->dx));
+        pc98_out8(cpu, 0xA8, rt_al(cpu));
         rt_set_lo(&cpu->dx, vorada_inc8(cpu, rt_lo(cpu->dx)));
         for (int i = 0; i < 3; i++) {
             // LODSB; CALL 4492h; OUT port,AL
@@ -72,7 +72,7 @@ void vorada_446d(CpuState* cpu) {
             vorada_lodsb(cpu);
             RT_NEAR_CALL(cpu, vorada_4492, returns[i]);
             cpu->cycles += 1;
-            pc98_out8(cpu, ports[i], vorada_al(cpu));
+            pc98_out8(cpu, ports[i], rt_al(cpu));
         }
         // LOOP
         cpu->cycles += 1;
@@ -132,11 +132,11 @@ void vorada_44a1(CpuState* cpu) {
 void vorada_4604(CpuState* cpu) {
     // MOV AH,CS:[409Dh]; OR AH,AH; JNZ (the pair)
     cpu->cycles += 3;
-    vorada_set_ah(cpu, vorada_read8(cpu, cpu->cs, VORADA_PENDING_LEAD));
-    if (!vorada_set_flags8(cpu, rt_hi(cpu->ax))) {
+    rt_set_ah(cpu, vorada_read8(cpu, cpu->cs, VORADA_PENDING_LEAD));
+    if (!vorada_logic8(cpu, rt_hi(cpu->ax))) {
         // CMP AL,80h; JB (one cell); CMP AL,A0h; JB (the lead byte held);
         // CMP AL,E0h; JB (one cell)
-        uint8_t al = vorada_al(cpu);
+        uint8_t al = rt_al(cpu);
         int single;
         cpu->cycles += 2;
         vorada_cmp8(cpu, al, 0x80);
@@ -156,7 +156,7 @@ void vorada_4604(CpuState* cpu) {
         if (single) {
             // MOV AH,0; STOSW
             cpu->cycles += 2;
-            vorada_set_ah(cpu, 0);
+            rt_set_ah(cpu, 0);
             vorada_stosw(cpu);
         } else {
             // MOV CS:[409Dh],AL
@@ -174,10 +174,10 @@ void vorada_4604(CpuState* cpu) {
     RT_NEAR_CALL(cpu, vorada_3e37, 0x462B);
     // SUB AH,20h; XCHG AL,AH; STOSW; OR AL,80h; STOSW; RET
     cpu->cycles += 6;
-    vorada_set_ah(cpu, vorada_sub8(cpu, rt_hi(cpu->ax), 0x20));
+    rt_set_ah(cpu, vorada_sub8(cpu, rt_hi(cpu->ax), 0x20));
     cpu->ax = (uint16_t)(cpu->ax << 8 | cpu->ax >> 8);
     vorada_stosw(cpu);
-    vorada_set_al(cpu, vorada_set_flags8(cpu, (uint8_t)(vorada_al(cpu) | 0x80)));
+    rt_set_al(cpu, vorada_logic8(cpu, (uint8_t)(rt_al(cpu) | 0x80)));
     vorada_stosw(cpu);
     rt_ret(cpu, 0);
 }
@@ -200,8 +200,8 @@ void vorada_459f(CpuState* cpu) {
         // MOV AL,0; OUT 76h,AL; MOV DI,0FA0h; MOV AX,0020h; MOV CX,80; REP STOSW;
         // MOV DI,0FA0h
         cpu->cycles += 7;
-        vorada_set_al(cpu, 0);
-        pc98_out8(cpu, 0x76, vorada_al(cpu));
+        rt_set_al(cpu, 0);
+        pc98_out8(cpu, 0x76, rt_al(cpu));
         cpu->di = 0x0FA0;
         cpu->ax = 0x0020;
         cpu->cx = 80;
@@ -211,7 +211,7 @@ void vorada_459f(CpuState* cpu) {
             // LODSB; CMP AL,00h; JE (the end)
             cpu->cycles += 3;
             vorada_lodsb(cpu);
-            uint8_t al = vorada_al(cpu);
+            uint8_t al = rt_al(cpu);
             vorada_cmp8(cpu, al, 0x00);
             if (al == 0x00) {
                 // POP ES; POPA; RET
@@ -240,8 +240,8 @@ void vorada_459f(CpuState* cpu) {
             // INC DL; MOV AL,DL; OUT 76h,AL; CALL 31C0h
             cpu->cycles += 4;
             rt_set_lo(&cpu->dx, vorada_inc8(cpu, rt_lo(cpu->dx)));
-            vorada_set_al(cpu, rt_lo(cpu->dx));
-            pc98_out8(cpu, 0x76, vorada_al(cpu));
+            rt_set_al(cpu, rt_lo(cpu->dx));
+            pc98_out8(cpu, 0x76, rt_al(cpu));
             RT_NEAR_CALL(cpu, vorada_31c0, 0x45EE);
             // JNC (on); JMP 3014h
             cpu->cycles += 1;
@@ -260,8 +260,8 @@ void vorada_459f(CpuState* cpu) {
         }
         // MOV AL,00h; OUT 76h,AL; CALL 3217h; JMP (the row start)
         cpu->cycles += 4;
-        vorada_set_al(cpu, 0);
-        pc98_out8(cpu, 0x76, vorada_al(cpu));
+        rt_set_al(cpu, 0);
+        pc98_out8(cpu, 0x76, rt_al(cpu));
         RT_NEAR_CALL(cpu, vorada_3217, 0x45FF);
         vorada_poll(cpu, 0x45FF);
     }

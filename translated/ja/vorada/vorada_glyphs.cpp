@@ -22,7 +22,7 @@ static void glyph_widen(CpuState* cpu) {
             // second byte): AND's flags are overwritten by the ADD's
             cpu->cycles += 17;
             vorada_lodsb(cpu);
-            uint8_t b = vorada_al(cpu);
+            uint8_t b = rt_al(cpu);
             uint8_t high = vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->bx + (b >> 4)));
             uint8_t low = vorada_read8(cpu, cpu->ds, (uint16_t)(cpu->bx + (b & 0x0F)));
             cpu->ax = (uint16_t)(low << 8 | high);
@@ -46,7 +46,7 @@ static void glyph_widen(CpuState* cpu) {
 static void glyph_shadow(CpuState* cpu) {
     cpu->cycles += 7;
     uint8_t c = vorada_read8(cpu, cpu->ds, VORADA_GLYPH_SHADOW);
-    vorada_set_al(cpu, (uint8_t)(c << 4));
+    rt_set_al(cpu, (uint8_t)(c << 4));
     rt_set_lo(&cpu->bx, vorada_logic8(cpu, (uint8_t)(c | c << 4)));
     cpu->cx = 15;
     cpu->si = 0x3C96;
@@ -114,7 +114,7 @@ void vorada_3aa9(CpuState* cpu) {
     vorada_push16(cpu, cpu->ax);
     pc98_out8(cpu, 0x68, 0x0B);
     cpu->ax = vorada_pop16(cpu);
-    if (vorada_set_flags8(cpu, rt_hi(cpu->ax))) {
+    if (vorada_logic8(cpu, rt_hi(cpu->ax))) {
         // CALL 3E37h
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, vorada_3e37, 0x3AC5);
@@ -122,9 +122,9 @@ void vorada_3aa9(CpuState* cpu) {
         // MOV DL,0; PUSH DI
         cpu->cycles += 6;
         cpu->ax = vorada_sub16(cpu, cpu->ax, vorada_build(cpu)->glyph_code_bias);
-        pc98_out8(cpu, 0xA1, vorada_al(cpu));
-        vorada_set_al(cpu, rt_hi(cpu->ax));
-        pc98_out8(cpu, 0xA3, vorada_al(cpu));
+        pc98_out8(cpu, 0xA1, rt_al(cpu));
+        rt_set_al(cpu, rt_hi(cpu->ax));
+        pc98_out8(cpu, 0xA3, rt_al(cpu));
         rt_set_lo(&cpu->dx, 0);
         vorada_push16(cpu, cpu->di);
         do {
@@ -134,10 +134,10 @@ void vorada_3aa9(CpuState* cpu) {
             cpu->cycles += 12;
             uint8_t line = rt_lo(cpu->dx);
             pc98_out8(cpu, 0xA5, line);
-            vorada_set_ah(cpu, pc98_in8(cpu, 0xA9));
-            vorada_set_al(cpu, vorada_set_flags8(cpu, (uint8_t)(line | 0x20)));
-            pc98_out8(cpu, 0xA5, vorada_al(cpu));
-            vorada_set_al(cpu, pc98_in8(cpu, 0xA9));
+            rt_set_ah(cpu, pc98_in8(cpu, 0xA9));
+            rt_set_al(cpu, vorada_logic8(cpu, (uint8_t)(line | 0x20)));
+            pc98_out8(cpu, 0xA5, rt_al(cpu));
+            rt_set_al(cpu, pc98_in8(cpu, 0xA9));
             vorada_stosw(cpu);
             rt_set_lo(&cpu->dx, (uint8_t)(line + 1));
             vorada_cmp8(cpu, rt_lo(cpu->dx), 16);
@@ -151,9 +151,9 @@ void vorada_3aa9(CpuState* cpu) {
         // JMP NEAR (the single byte); OUT A3h,AL (the code); MOV AL,0; OUT
         // A1h,AL; MOV DL,0; CALL 4501h (the frame wait)
         cpu->cycles += 6;
-        pc98_out8(cpu, 0xA3, vorada_al(cpu));
-        vorada_set_al(cpu, 0);
-        pc98_out8(cpu, 0xA1, vorada_al(cpu));
+        pc98_out8(cpu, 0xA3, rt_al(cpu));
+        rt_set_al(cpu, 0);
+        pc98_out8(cpu, 0xA1, rt_al(cpu));
         rt_set_lo(&cpu->dx, 0);
         RT_NEAR_CALL(cpu, vorada_4501, 0x3BE2);
         do {
@@ -162,12 +162,12 @@ void vorada_3aa9(CpuState* cpu) {
             // AH,AL; STOSW; CMP DL,16; JB (the pass)
             cpu->cycles += 13;
             for (int k = 0; k < 2; k++) {
-                vorada_set_al(cpu, rt_lo(cpu->dx));
-                pc98_out8(cpu, 0xA5, vorada_al(cpu));
+                rt_set_al(cpu, rt_lo(cpu->dx));
+                pc98_out8(cpu, 0xA5, rt_al(cpu));
                 rt_set_lo(&cpu->dx, vorada_inc8(cpu, rt_lo(cpu->dx)));
                 uint8_t in = pc98_in8(cpu, 0xA9);
-                if (k == 0) vorada_set_ah(cpu, in);
-                else vorada_set_al(cpu, in);
+                if (k == 0) rt_set_ah(cpu, in);
+                else rt_set_al(cpu, in);
             }
             cpu->ax = (uint16_t)(cpu->ax << 8 | cpu->ax >> 8);
             vorada_stosw(cpu);
@@ -177,8 +177,8 @@ void vorada_3aa9(CpuState* cpu) {
     }
     // MOV AL,0Ah; OUT 68h,AL; POP ES; POPA; RET (3C02h)
     cpu->cycles += 5;
-    vorada_set_al(cpu, 0x0A);
-    pc98_out8(cpu, 0x68, vorada_al(cpu));
+    rt_set_al(cpu, 0x0A);
+    pc98_out8(cpu, 0x68, rt_al(cpu));
     cpu->es = vorada_pop16(cpu);
     rt_popa(cpu);
     rt_ret(cpu, 0);
@@ -203,15 +203,15 @@ static void small_glyph_lines(CpuState* cpu) {
     for (uint16_t line = 0; line < 16; line += 2) {
         vorada_lodsw(cpu);
         for (uint16_t k = 0; k < 2; k++) {
-            if (k) vorada_set_al(cpu, rt_hi(cpu->ax));
+            if (k) rt_set_al(cpu, rt_hi(cpu->ax));
             if (line + k < drawn) {
                 vorada_stosb(cpu);
             } else {
                 // 00h through the read-modify-write: nothing painted
-                uint8_t al = vorada_al(cpu);
-                vorada_set_al(cpu, 0);
+                uint8_t al = rt_al(cpu);
+                rt_set_al(cpu, 0);
                 vorada_stosb(cpu);
-                vorada_set_al(cpu, al);
+                rt_set_al(cpu, al);
             }
             cpu->di = vorada_add16(cpu, cpu->di, cpu->dx);
         }
@@ -232,8 +232,8 @@ void vorada_3e48(CpuState* cpu) {
     cpu->ax = cpu->cs;
     cpu->ds = cpu->ax;
     cpu->dx = 79;
-    vorada_set_al(cpu, 0xC0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0xC0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     vorada_push16(cpu, cpu->di);
     cpu->si = VORADA_GLYPH_SMALL_LINES;
     small_glyph_lines(cpu);
@@ -244,8 +244,8 @@ void vorada_3e48(CpuState* cpu) {
     cpu->di = vorada_pop16(cpu);
     cpu->si = VORADA_GLYPH_SMALL_LINES;
     small_glyph_lines(cpu);
-    vorada_set_al(cpu, 0);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     vorada_restore_all_ret(cpu);
 }
 

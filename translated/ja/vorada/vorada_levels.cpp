@@ -13,13 +13,13 @@ void vorada_3e37(CpuState* cpu) {
     }
     // SHL AH,1; SUB AL,1Fh; JS (to the addition)
     cpu->cycles += 3;
-    vorada_set_ah(cpu, vorada_add8(cpu, rt_hi(cpu->ax), rt_hi(cpu->ax)));
-    vorada_set_al(cpu, vorada_sub8(cpu, vorada_al(cpu), 0x1F));
+    rt_set_ah(cpu, vorada_add8(cpu, rt_hi(cpu->ax), rt_hi(cpu->ax)));
+    rt_set_al(cpu, vorada_sub8(cpu, rt_al(cpu), 0x1F));
     if (!rt_js(cpu)) {
         // CMP AL,61h; ADC AL,DEh (below 61h: AL - 21h, else AL - 22h)
         cpu->cycles += 2;
-        vorada_cmp8(cpu, vorada_al(cpu), 0x61);
-        vorada_set_al(cpu, vorada_adc8(cpu, vorada_al(cpu), 0xDE));
+        vorada_cmp8(cpu, rt_al(cpu), 0x61);
+        rt_set_al(cpu, vorada_adc8(cpu, rt_al(cpu), 0xDE));
     }
     // ADD AX,1FA1h; AND AX,7F7Fh; RET
     cpu->cycles += 3;
@@ -33,20 +33,20 @@ void vorada_3e37(CpuState* cpu) {
 void vorada_4492(CpuState* cpu) {
     // ADD AL,BL; JS (to the zero)
     cpu->cycles += 2;
-    vorada_set_al(cpu, vorada_add8(cpu, vorada_al(cpu), rt_lo(cpu->bx)));
+    rt_set_al(cpu, vorada_add8(cpu, rt_al(cpu), rt_lo(cpu->bx)));
     if (rt_js(cpu)) {
         // MOV AL,0; RET
         cpu->cycles += 2;
-        vorada_set_al(cpu, 0);
+        rt_set_al(cpu, 0);
         rt_ret(cpu, 0);
         return;
     }
     // CMP AL,0Fh; JBE (to the RET); MOV AL,0Fh; RET
     cpu->cycles += 3;
-    vorada_cmp8(cpu, vorada_al(cpu), 0x0F);
+    vorada_cmp8(cpu, rt_al(cpu), 0x0F);
     if (!rt_jbe(cpu)) {
         cpu->cycles += 1;
-        vorada_set_al(cpu, 0x0F);
+        rt_set_al(cpu, 0x0F);
     }
     rt_ret(cpu, 0);
 }

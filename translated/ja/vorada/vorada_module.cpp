@@ -3,22 +3,11 @@
 #include "runtime/core/registry.h"
 #include "translated/programs/programs.h"
 
-RT_DEFINE_PROGRAM_HELPERS(vorada)
-
 __attribute__((noinline)) void vorada_write8_00(CpuState* cpu, uint16_t seg, uint16_t off) {
     rt_write8(cpu, seg, off, 0x00);
 }
 __attribute__((noinline)) void vorada_write8_01(CpuState* cpu, uint16_t seg, uint16_t off) {
     rt_write8(cpu, seg, off, 0x01);
-}
-__attribute__((noinline)) uint8_t vorada_set_flags8(CpuState* cpu, uint8_t r) {
-    return rt_flags_szp8(cpu, r);
-}
-__attribute__((noinline)) void vorada_cmp8(CpuState* cpu, uint8_t a, uint8_t b) {
-    rt_flags_cmp8(cpu, a, b);
-}
-__attribute__((noinline)) void vorada_cmp16(CpuState* cpu, uint16_t a, uint16_t b) {
-    rt_flags_cmp16(cpu, a, b);
 }
 
 const ModuleEntry vorada_entries[] = {RT_ENTRY_ROWS(VORADA_ENTRIES, vorada) RT_ENTRY_END};

@@ -88,7 +88,7 @@ void vorada_3804(CpuState* cpu) {
     cpu->ax = vorada_add16(cpu, cpu->ax, 15);
     cpu->ax = rt_rcr16(cpu, cpu->ax, 1);
     cpu->ax = rt_shr16(cpu, cpu->ax, 3);
-    vorada_set_cl(cpu, 11);
+    rt_set_cl(cpu, 11);
     cpu->dx = rt_shl16(cpu, cpu->dx, rt_lo(cpu->cx));
     cpu->ax = vorada_add16(cpu, cpu->ax, cpu->dx);
     // POP CX; POP BX; MOV DX,CS:[3858h]; ADD CS:[3858h],AX; MOV DS,DX;
@@ -118,7 +118,7 @@ void vorada_3804(CpuState* cpu) {
 // MOV AH,0; MOV BX,AX; SHL BX,1; MOV DS,CS:[BX+4390h]; XOR DX,DX: DS:DX =
 // picture AL of the picture table (5 instructions; AH left 0).
 static void picture_of_number(CpuState* cpu) {
-    vorada_set_ah(cpu, 0);
+    rt_set_ah(cpu, 0);
     cpu->bx = cpu->ax;
     cpu->bx = rt_shl16(cpu, cpu->bx, 1);
     cpu->ds = vorada_read16(cpu, cpu->cs, (uint16_t)(VORADA_PICTURE_TABLE + cpu->bx));
@@ -203,7 +203,7 @@ void vorada_43d4(CpuState* cpu) {
     cpu->cycles += 18;
     rt_cld(cpu);
     vorada_save_all(cpu);
-    vorada_set_ah(cpu, 0);
+    rt_set_ah(cpu, 0);
     cpu->si = cpu->ax;
     cpu->si = vorada_add16(cpu, cpu->si, cpu->si);
     cpu->ds = vorada_read16(cpu, cpu->cs, VORADA_CEL_BUF_SEG);
@@ -285,9 +285,9 @@ int vorada_cel_channel_step(CpuState* cpu, const VoradaCelStepAt* at) {
     // MOV BX,[SI+2]; MOV AL,[BX]; INC BX; CMP AL,FFh; JNE draw
     cpu->cycles += 5;
     cpu->bx = vorada_read16(cpu, cpu->ds, (uint16_t)(cpu->si + VORADA_CEL_SCRIPT));
-    vorada_set_al(cpu, vorada_read8(cpu, cpu->ds, cpu->bx));
+    rt_set_al(cpu, vorada_read8(cpu, cpu->ds, cpu->bx));
     cpu->bx = vorada_inc16(cpu, cpu->bx);
-    vorada_cmp8(cpu, vorada_al(cpu), 0xFF);
+    vorada_cmp8(cpu, rt_al(cpu), 0xFF);
     if (rt_je(cpu)) {
         // MOV BX,[BX]; MOV [SI+2],BX; JMP next
         cpu->cycles += 3;
@@ -306,9 +306,9 @@ int vorada_cel_channel_step(CpuState* cpu, const VoradaCelStepAt* at) {
     if (rt_near_call(cpu, vorada_43d4, at->put_second_return)) return 1;
     // MOV AL,[BX]; INC BX; MOV [SI+1],AL; MOV [SI+2],BX
     cpu->cycles += 4;
-    vorada_set_al(cpu, vorada_read8(cpu, cpu->ds, cpu->bx));
+    rt_set_al(cpu, vorada_read8(cpu, cpu->ds, cpu->bx));
     cpu->bx = vorada_inc16(cpu, cpu->bx);
-    vorada_write8(cpu, cpu->ds, (uint16_t)(cpu->si + VORADA_CEL_COUNTDOWN), vorada_al(cpu));
+    vorada_write8(cpu, cpu->ds, (uint16_t)(cpu->si + VORADA_CEL_COUNTDOWN), rt_al(cpu));
     vorada_write16(cpu, cpu->ds, (uint16_t)(cpu->si + VORADA_CEL_SCRIPT), cpu->bx);
     return 0;
 }

@@ -90,7 +90,7 @@ static void plane_roll_at_040d(CpuState* cpu, uint16_t at) {
     if (at == 0x0475) goto key_wait;
     // MOV CL,0; CALL 3A76h
     cpu->cycles += 2;
-    vorada_set_cl(cpu, 0);
+    rt_set_cl(cpu, 0);
     RT_NEAR_CALL(cpu, vorada_3a76, 0x0412);
     // The shown page cleared to colour 0 through the GRCG:
     // MOV AX,A800h; MOV ES,AX; MOV DI,0; MOV CX,4000h; MOV AL,80h; OUT 7Ch,AL;
@@ -100,11 +100,11 @@ static void plane_roll_at_040d(CpuState* cpu, uint16_t at) {
     cpu->es = cpu->ax;
     cpu->di = 0;
     cpu->cx = 0x4000;
-    vorada_set_al(cpu, 0x80);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0x80);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     rt_rep_stosw(cpu);
-    vorada_set_al(cpu, 0x00);
-    pc98_out8(cpu, 0x7C, vorada_al(cpu));
+    rt_set_al(cpu, 0x00);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     RT_NEAR_CALL(cpu, vorada_33c6, 0x042A);
     // PUSH CS; POP DS; PUSH CS; POP ES; MOV BL,0; MOV SI,3062h; CALL 446Dh
     cpu->cycles += 7;
@@ -216,8 +216,8 @@ static void plane_roll_line_from(CpuState* cpu, uint16_t at) {
     // PUSH ES; MOV AL,CS:[327Ch]; OUT A6h,AL; CALL 4501h
     cpu->cycles += 4;
     vorada_push16(cpu, cpu->es);
-    vorada_set_al(cpu, vorada_read8(cpu, cpu->cs, VORADA_DRAW_PAGE));
-    pc98_out8(cpu, 0xA6, vorada_al(cpu));
+    rt_set_al(cpu, vorada_read8(cpu, cpu->cs, VORADA_DRAW_PAGE));
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
     RT_NEAR_CALL(cpu, vorada_4501, 0x0494);
     // MOV AX,1; CALL 32A5h
     cpu->cycles += 2;
@@ -236,8 +236,8 @@ static void plane_roll_line_from(CpuState* cpu, uint16_t at) {
     cpu->ds = vorada_pop16(cpu);
     cpu->ax = VORADA_PLANE_0;
     cpu->es = cpu->ax;
-    vorada_set_al(cpu, vorada_read8(cpu, cpu->cs, VORADA_SHOWN_PAGE));
-    pc98_out8(cpu, 0xA6, vorada_al(cpu));
+    rt_set_al(cpu, vorada_read8(cpu, cpu->cs, VORADA_SHOWN_PAGE));
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
     cpu->si = VORADA_ROLL_BUFFER;
     cpu->di = vorada_read16(cpu, cpu->cs, VORADA_TOP_OFFSET);
     cpu->di = (uint16_t)(cpu->di + ROLL_LINE_AT);

@@ -43,7 +43,7 @@ static void sequence_from(CpuState* cpu, uint16_t at) {
         cpu->cycles += 6;
         vorada_write8(cpu, cpu->ds, VORADA_PCM_FLAG, rt_lo(cpu->cx));
         vorada_push16(cpu, cpu->si);
-        vorada_set_cl(cpu, 0x0F);
+        rt_set_cl(cpu, 0x0F);
         cpu->di = 0;
         cpu->si = vorada_pop16(cpu);
         RT_NEAR_CALL(cpu, vorada_40a6, 0x0125);

@@ -77,18 +77,18 @@ static void draw_char_from(CpuState* cpu, uint16_t at) {
         // AH,82h); JNZ (the pair)
         cpu->cycles += 3;
         vorada_push16(cpu, cpu->si);
-        vorada_set_ah(cpu, vorada_read8(cpu, cpu->cs, VORADA_PENDING_LEAD));
+        rt_set_ah(cpu, vorada_read8(cpu, cpu->cs, VORADA_PENDING_LEAD));
         int single_path;
         if (int (*english_code)(CpuState*) = vorada_build(cpu)->char_lead) {
             single_path = english_code(cpu);
         } else {
             cpu->cycles += 1;
-            single_path = vorada_set_flags8(cpu, rt_hi(cpu->ax)) == 0;
+            single_path = vorada_logic8(cpu, rt_hi(cpu->ax)) == 0;
         }
         if (single_path) {
             // CMP AL,80h; JB; CMP AL,A0h; JB; CMP AL,E0h; JB (the codes of
             // one byte below 80h and A0h-DFh; the others lead a pair)
-            uint8_t al = vorada_al(cpu);
+            uint8_t al = rt_al(cpu);
             bool single;
             if (al < 0x80) {
                 cpu->cycles += 2;
@@ -257,7 +257,7 @@ void skip_string(CpuState* cpu, uint16_t key) {
     do {
         cpu->cycles += 3;
         vorada_lodsb(cpu);
-        vorada_logic8(cpu, vorada_al(cpu));
+        vorada_logic8(cpu, rt_al(cpu));
         vorada_poll(cpu, key);
     } while (!rt_jz(cpu));
 }
@@ -292,7 +292,7 @@ int set_origin(CpuState* cpu, uint16_t ret) {
 void slot_operand(CpuState* cpu) {
     cpu->cycles += 4;
     vorada_lodsb(cpu);
-    rt_set_lo(&cpu->bx, vorada_al(cpu));
+    rt_set_lo(&cpu->bx, rt_al(cpu));
     rt_set_hi(&cpu->bx, vorada_logic8(cpu, 0));
     cpu->bx = rt_shl16(cpu, cpu->bx, 1);
 }
@@ -472,7 +472,7 @@ int command(CpuState* cpu, uint8_t code) {
         // LODSB; MOV CS:[3E36h],AL
         cpu->cycles += 2;
         vorada_lodsb(cpu);
-        vorada_write8(cpu, cpu->cs, VORADA_GLYPH_SHADOW, vorada_al(cpu));
+        vorada_write8(cpu, cpu->cs, VORADA_GLYPH_SHADOW, rt_al(cpu));
         break;
     case 0x04:
         // LODSW; MOV DI,AX
@@ -484,7 +484,7 @@ int command(CpuState* cpu, uint8_t code) {
         // LODSB; XOR AH,AH; MOV CX,AX
         cpu->cycles += 3;
         vorada_lodsb(cpu);
-        vorada_set_ah(cpu, vorada_logic8(cpu, 0));
+        rt_set_ah(cpu, vorada_logic8(cpu, 0));
         cpu->cx = cpu->ax;
         if (frames(cpu, &wait_frames)) return 1;
         break;
@@ -492,7 +492,7 @@ int command(CpuState* cpu, uint8_t code) {
         // MOV CL,CS:[3AA8h]; PUSH CX; LODSW; MOV DI,AX; LODSW; MOV CX,AX;
         // LODSW; MOV DX,AX; LODSB; CALL 43A4h
         cpu->cycles += 10;
-        vorada_set_cl(cpu, vorada_read8(cpu, cpu->cs, VORADA_TILE_COLOUR));
+        rt_set_cl(cpu, vorada_read8(cpu, cpu->cs, VORADA_TILE_COLOUR));
         vorada_push16(cpu, cpu->cx);
         vorada_lodsw(cpu);
         cpu->di = cpu->ax;
@@ -568,7 +568,7 @@ int command(CpuState* cpu, uint8_t code) {
         vorada_lodsw(cpu);
         cpu->bx = cpu->ax;
         vorada_lodsb(cpu);
-        vorada_write8(cpu, cpu->ds, cpu->bx, vorada_al(cpu));
+        vorada_write8(cpu, cpu->ds, cpu->bx, rt_al(cpu));
         vorada_write8_00(cpu, cpu->ds, (uint16_t)(cpu->bx + 1));
         vorada_lodsw(cpu);
         vorada_write16(cpu, cpu->ds, (uint16_t)(cpu->bx + 2), cpu->ax);
@@ -589,7 +589,7 @@ int command(CpuState* cpu, uint8_t code) {
         do {
             cpu->cycles += 3;
             vorada_lodsb(cpu);
-            vorada_logic8(cpu, vorada_al(cpu));
+            vorada_logic8(cpu, rt_al(cpu));
             vorada_poll(cpu, 0x42AC);
         } while (!rt_jz(cpu));
         static const uint16_t services[3][2] = {{21, 0x42B4}, {17, 0x42BA}, {18, 0x42C0}};
@@ -614,7 +614,7 @@ int command(CpuState* cpu, uint8_t code) {
         cpu->cycles += 6;
         cpu->dx = cpu->ax;
         vorada_lodsb(cpu);
-        vorada_set_ah(cpu, vorada_logic8(cpu, 0));
+        rt_set_ah(cpu, vorada_logic8(cpu, 0));
         cpu->ax = rt_shl16(cpu, cpu->ax, 1);
         cpu->bx = cpu->ax;
         vorada_write16(cpu, cpu->es, (uint16_t)(VORADA_PICTURE_TABLE + cpu->bx), cpu->dx);
@@ -637,7 +637,7 @@ int command(CpuState* cpu, uint8_t code) {
             vorada_push16(cpu, cpu->cs);
             cpu->es = vorada_pop16(cpu);
             vorada_lodsb(cpu);
-            vorada_set_ah(cpu, vorada_logic8(cpu, 0));
+            rt_set_ah(cpu, vorada_logic8(cpu, 0));
         }
         vorada_push16(cpu, cpu->ax);
         vorada_lodsw(cpu);
@@ -659,7 +659,7 @@ int command(CpuState* cpu, uint8_t code) {
         // LODSB; XOR AH,AH; MOV BX,AX; MOV DH,0; MOV AX,22; CALL 000Eh
         cpu->cycles += 6;
         vorada_lodsb(cpu);
-        vorada_set_ah(cpu, vorada_logic8(cpu, 0));
+        rt_set_ah(cpu, vorada_logic8(cpu, 0));
         cpu->bx = cpu->ax;
         rt_set_hi(&cpu->dx, 0);
         cpu->ax = 22;
@@ -669,7 +669,7 @@ int command(CpuState* cpu, uint8_t code) {
         // LODSB; XOR AH,AH; MOV CX,AX; LODSB; CALL 3177h
         cpu->cycles += 5;
         vorada_lodsb(cpu);
-        vorada_set_ah(cpu, vorada_logic8(cpu, 0));
+        rt_set_ah(cpu, vorada_logic8(cpu, 0));
         cpu->cx = cpu->ax;
         vorada_lodsb(cpu);
         CALL_OR_LEAVE(vorada_3177, 0x4328);
@@ -738,7 +738,7 @@ void vorada_40a6(CpuState* cpu) {
         // LODSB; CMP AL,00h; JNE (the item)
         cpu->cycles += 3;
         vorada_lodsb(cpu);
-        uint8_t al = vorada_al(cpu);
+        uint8_t al = rt_al(cpu);
         vorada_cmp8(cpu, al, 0x00);
         if (al == 0x00) {
             // JMP 438Bh; POP ES; POP DS; POPA; RET

@@ -9,19 +9,19 @@ void vorada_3161(CpuState* cpu) {
     // PUSHA; MOV AH,09h; INT 60h
     cpu->cycles += 3;
     rt_pusha(cpu);
-    vorada_set_ah(cpu, 0x09);
+    rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x60);
     // CMP AL,FFh; JE (AL = 0); MOV AL,1; JMP (the store) / MOV AL,0;
     // MOV CS:[3176h],AL
     cpu->cycles += 4;
-    vorada_cmp8(cpu, vorada_al(cpu), 0xFF);
+    vorada_cmp8(cpu, rt_al(cpu), 0xFF);
     if (rt_je(cpu)) {
-        vorada_set_al(cpu, 0);
+        rt_set_al(cpu, 0);
     } else {
         cpu->cycles += 1;
-        vorada_set_al(cpu, 1);
+        rt_set_al(cpu, 1);
     }
-    vorada_write8(cpu, cpu->cs, VORADA_BOARD, vorada_al(cpu));
+    vorada_write8(cpu, cpu->cs, VORADA_BOARD, rt_al(cpu));
     // POPA; RET
     cpu->cycles += 2;
     rt_popa(cpu);
@@ -42,9 +42,9 @@ void vorada_319a(CpuState* cpu) {
         // PUSHA; MOV AH,02h; INT 63h; CMP AL,1; CMC (CF = AL non-zero); POPA
         cpu->cycles += 6;
         rt_pusha(cpu);
-        vorada_set_ah(cpu, 0x02);
+        rt_set_ah(cpu, 0x02);
         dos_int(cpu, 0x63);
-        vorada_cmp8(cpu, vorada_al(cpu), 1);
+        vorada_cmp8(cpu, rt_al(cpu), 1);
         cpu->flags ^= RT_CF;
         rt_popa(cpu);
     }
@@ -59,7 +59,7 @@ void vorada_31b0(CpuState* cpu) {
         // PUSHA; MOV AH,00h; INT 63h; POPA
         cpu->cycles += 4;
         rt_pusha(cpu);
-        vorada_set_ah(cpu, 0x00);
+        rt_set_ah(cpu, 0x00);
         dos_int(cpu, 0x63);
         rt_popa(cpu);
     }
@@ -94,7 +94,7 @@ void vorada_3177(CpuState* cpu) {
     if (!rt_jc(cpu)) {
         // MOV AH,03h; MOV BL,00h; INT 63h
         cpu->cycles += 3;
-        vorada_set_ah(cpu, 0x03);
+        rt_set_ah(cpu, 0x03);
         rt_set_lo(&cpu->bx, 0x00);
         dos_int(cpu, 0x63);
     }

@@ -42,15 +42,15 @@ static void sprite_scroll_at_01be(CpuState* cpu, uint16_t at) {
     cpu->ax = vorada_logic16(cpu, 0);
     vorada_write16(cpu, cpu->ds, VORADA_SPRITE_FRAME, cpu->ax);
     vorada_write16(cpu, cpu->ds, VORADA_SPRITE_FADE, 0xF101);
-    vorada_write8(cpu, cpu->ds, VORADA_SPRITE_SHOWN, vorada_al(cpu));
+    vorada_write8(cpu, cpu->ds, VORADA_SPRITE_SHOWN, rt_al(cpu));
 frame:
     // TEST byte [03BEh],3; JNZ (the strip)
     cpu->cycles += 2;
-    if (vorada_set_flags8(cpu, (uint8_t)(vorada_read8(cpu, cpu->ds, VORADA_SPRITE_FRAME) & 3))) goto strip;
+    if (vorada_logic8(cpu, (uint8_t)(vorada_read8(cpu, cpu->ds, VORADA_SPRITE_FRAME) & 3))) goto strip;
     // MOV AL,[03BAh]; CMP AL,1; JNE 0203h
     cpu->cycles += 3;
-    vorada_set_al(cpu, vorada_read8(cpu, cpu->ds, VORADA_SPRITE_FADE));
-    vorada_cmp8(cpu, vorada_al(cpu), 0x01);
+    rt_set_al(cpu, vorada_read8(cpu, cpu->ds, VORADA_SPRITE_FADE));
+    vorada_cmp8(cpu, rt_al(cpu), 0x01);
     if (rt_jne(cpu)) goto at_0203;
     // MOV SI,3062h; MOV BL,[03BBh]; CALL 446Dh
     cpu->cycles += 3;
@@ -69,7 +69,7 @@ frame:
 at_0203:
     // CMP AL,FFh
     cpu->cycles += 1;
-    vorada_cmp8(cpu, vorada_al(cpu), 0xFF);
+    vorada_cmp8(cpu, rt_al(cpu), 0xFF);
 at_0205:
     // JNE (the strip)
     cpu->cycles += 1;
@@ -175,7 +175,7 @@ at_0275:
         // MOV SI,[03C6h]; TEST byte [03BEh],4; JZ (on)
         cpu->cycles += 3;
         cpu->si = vorada_read16(cpu, cpu->ds, VORADA_SPRITE_CEL0);
-        if (vorada_set_flags8(cpu, (uint8_t)(vorada_read8(cpu, cpu->ds, VORADA_SPRITE_FRAME) & 4))) {
+        if (vorada_logic8(cpu, (uint8_t)(vorada_read8(cpu, cpu->ds, VORADA_SPRITE_FRAME) & 4))) {
             // MOV SI,[03C8h]
             cpu->cycles += 1;
             cpu->si = vorada_read16(cpu, cpu->ds, VORADA_SPRITE_CEL1);
@@ -226,7 +226,7 @@ at_02e9:
 end:
     // (02FEh) MOV CL,0
     cpu->cycles += 1;
-    vorada_set_cl(cpu, 0);
+    rt_set_cl(cpu, 0);
 at_0300:
     // CALL 3396h
     cpu->cycles += 1;
@@ -257,7 +257,7 @@ static void sprite_scroll_from(CpuState* cpu, uint16_t at) {
         // PUSHA; PUSH DS; PUSH ES; MOV CL,0; CALL 3396h
         cpu->cycles += 5;
         vorada_save_all(cpu);
-        vorada_set_cl(cpu, 0);
+        rt_set_cl(cpu, 0);
         RT_NEAR_CALL(cpu, vorada_3396, 0x0148);
         [[fallthrough]];
     case 0x0148:

@@ -12,8 +12,8 @@ void vorada_31db(CpuState* cpu) {
     cpu->cycles += 15;
     vorada_save_all(cpu);
     for (const uint8_t* w : setup) {
-        vorada_set_al(cpu, w[1]);
-        pc98_out8(cpu, w[0], vorada_al(cpu));
+        rt_set_al(cpu, w[1]);
+        pc98_out8(cpu, w[0], rt_al(cpu));
     }
     // MOV AX,A000h; MOV ES,AX; XOR DI,DI; MOV AX,0020h; MOV BX,2000h; MOV DX,1AE1h
     cpu->cycles += 6;

@@ -42,12 +42,12 @@ void vorada_30da(CpuState* cpu) {
     // CLI; IN AL,02h; MOV [311Dh],AL; AND AL,FBh; OUT 02h,AL; STI; OUT 64h,AL
     cpu->cycles += 7;
     rt_cli(cpu);
-    vorada_set_al(cpu, pc98_in8(cpu, 0x02));
-    vorada_write8(cpu, cpu->ds, VSYNC_MASK, vorada_al(cpu));
-    vorada_set_al(cpu, vorada_logic8(cpu, (uint8_t)(vorada_al(cpu) & 0xFB)));
-    pc98_out8(cpu, 0x02, vorada_al(cpu));
+    rt_set_al(cpu, pc98_in8(cpu, 0x02));
+    vorada_write8(cpu, cpu->ds, VSYNC_MASK, rt_al(cpu));
+    rt_set_al(cpu, vorada_logic8(cpu, (uint8_t)(rt_al(cpu) & 0xFB)));
+    pc98_out8(cpu, 0x02, rt_al(cpu));
     rt_sti(cpu);
-    pc98_out8(cpu, 0x64, vorada_al(cpu));
+    pc98_out8(cpu, 0x64, rt_al(cpu));
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
     vorada_restore_all_ret(cpu);
@@ -73,8 +73,8 @@ void vorada_3122(CpuState* cpu) {
     dos_int(cpu, 0x21);
     // MOV AL,CS:[311Dh]; OUT 02h,AL; MOV byte CS:[311Ch],0
     cpu->cycles += 3;
-    vorada_set_al(cpu, vorada_read8(cpu, cpu->cs, VSYNC_MASK));
-    pc98_out8(cpu, 0x02, vorada_al(cpu));
+    rt_set_al(cpu, vorada_read8(cpu, cpu->cs, VSYNC_MASK));
+    pc98_out8(cpu, 0x02, rt_al(cpu));
     vorada_write8(cpu, cpu->cs, VSYNC_HOOKED, 0);
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
@@ -91,7 +91,7 @@ void vorada_3148(CpuState* cpu) {
     rt_far_call_ptr(cpu, cpu->cs, VSYNC_HOOK_OFF, 0x3152);
     // OUT 64h,AL; JMP FAR CS:[311Eh]
     cpu->cycles += 2;
-    pc98_out8(cpu, 0x64, vorada_al(cpu));
+    pc98_out8(cpu, 0x64, rt_al(cpu));
     rt_far_jump(cpu, vorada_read16(cpu, cpu->cs, VSYNC_OLD_SEG), vorada_read16(cpu, cpu->cs, VSYNC_OLD_OFF));
 }
 

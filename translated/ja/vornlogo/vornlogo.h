@@ -10,12 +10,6 @@
 #include "translated/ja/vornlogo/vornlogo_entries.h"
 
 RT_DECLARE_PROGRAM_HELPERS(vornlogo)
-// Specialised copies: ZF, SF and PF of a 16-bit result (other bits kept);
-// addition with a carry-in; subtraction; addition of 4.
-void vornlogo_set_flags16(CpuState* cpu, uint16_t r);
-uint16_t vornlogo_add16(CpuState* cpu, uint16_t a, uint16_t b, unsigned carry_in);
-uint16_t vornlogo_cmp16(CpuState* cpu, uint16_t a, uint16_t b);
-uint16_t vornlogo_add16_4(CpuState* cpu, uint16_t a);
 
 // ---------------------------------------------------------------------------
 // Entries: segment 0000 (the program; from 074Fh the run-time's text-file

@@ -5,8 +5,6 @@
 #include "runtime/core/log.h"
 #include "translated/modules/enemylib/enemylib.h"
 
-RT_DEFINE_PROGRAM_HELPERS(enemylib)
-
 // The English build's three overlays keep their Japanese twins' offsets.
 const EnemyLibLayout enemylib_layouts[ENEMYLIB_OVERLAYS] = {
     {"ENEMY1.COM", 0x2F97, 0x42CB, 0x3639},    {"ENEMY2.COM", 0x3137, 0x3C69, 0x36DF},

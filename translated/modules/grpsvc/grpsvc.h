@@ -16,35 +16,6 @@
 #pragma once
 #include "runtime/core/insn.h"
 
-// The hand-written flag helpers of a driver build, beside its
-// RT_DEFINE_PROGRAM_HELPERS: the flag setters OR ZF, SF and PF into FLAGS and
-// clear nothing (the caller has cleared them); the compares and SBB replace
-// CF, PF, AF, ZF, SF and OF and keep every other bit.
-#define GRPSVC_DECLARE_FLAG_HELPERS(p)                                  \
-    void p##_set_flags8(CpuState* cpu, uint8_t r);                      \
-    void p##_set_flags16(CpuState* cpu, uint16_t r);                    \
-    uint8_t p##_cmp8(CpuState* cpu, uint8_t a, uint8_t b);              \
-    uint16_t p##_cmp16(CpuState* cpu, uint16_t a, uint16_t b);          \
-    void p##_cmp8_10h(CpuState* cpu, uint8_t a);                        \
-    uint8_t p##_sbb8(CpuState* cpu, uint8_t a, uint8_t b, int carry);
-#define GRPSVC_DEFINE_FLAG_HELPERS(p)                                                               \
-    __attribute__((noinline)) void p##_set_flags8(CpuState* cpu, uint8_t r) {                      \
-        cpu->flags |= rt_flags_zsp(r, 0x80);                                                        \
-    }                                                                                               \
-    __attribute__((noinline)) void p##_set_flags16(CpuState* cpu, uint16_t r) {                    \
-        cpu->flags |= rt_flags_zsp(r, 0x8000);                                                      \
-    }                                                                                               \
-    __attribute__((noinline)) uint8_t p##_cmp8(CpuState* cpu, uint8_t a, uint8_t b) {              \
-        return rt_flags_sub8(cpu, a, b);                                                            \
-    }                                                                                               \
-    __attribute__((noinline)) uint16_t p##_cmp16(CpuState* cpu, uint16_t a, uint16_t b) {          \
-        return rt_flags_sub16(cpu, a, b);                                                           \
-    }                                                                                               \
-    __attribute__((noinline)) void p##_cmp8_10h(CpuState* cpu, uint8_t a) { rt_flags_sub8(cpu, a, 0x10); } \
-    __attribute__((noinline)) uint8_t p##_sbb8(CpuState* cpu, uint8_t a, uint8_t b, int carry) {   \
-        return (uint8_t)rt_flags_subw(cpu, a, b, carry ? 1u : 0u, 0x80);                            \
-    }
-
 // ---------------------------------------------------------------------------
 // GRCG colour and switch, display-controller command and parameters, scroll.
 

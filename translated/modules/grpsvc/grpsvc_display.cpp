@@ -4,8 +4,6 @@
 #include "runtime/pc98/pc98.h"
 #include "translated/modules/grpsvc/grpsvc.h"
 
-static inline uint8_t al(const CpuState* cpu) { return rt_lo(cpu->ax); }
-static inline void set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
 
 // The mode registers (which this machine accepts without effect) and
 // grp_page = 1, so that the first flip shows page 1 and draws on page 0.
@@ -13,12 +11,12 @@ static inline void set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
 // MOV BYTE CS:[page],1; RETF
 void grpsvc_display_setup(CpuState* cpu, const GrpDisplayLayout* lay) {
     cpu->cycles += 8;
-    set_al(cpu, 0x02);
-    pc98_out8(cpu, 0x68, al(cpu));
-    set_al(cpu, 0x08);
-    pc98_out8(cpu, 0x68, al(cpu));
-    set_al(cpu, 0x01);
-    pc98_out8(cpu, 0x6A, al(cpu));
+    rt_set_al(cpu, 0x02);
+    pc98_out8(cpu, 0x68, rt_al(cpu));
+    rt_set_al(cpu, 0x08);
+    pc98_out8(cpu, 0x68, rt_al(cpu));
+    rt_set_al(cpu, 0x01);
+    pc98_out8(cpu, 0x6A, rt_al(cpu));
     rt_write8(cpu, cpu->cs, lay->page, 1);
     rt_retf(cpu, 0);
 }
@@ -35,8 +33,8 @@ void grpsvc_lines_200(CpuState* cpu, const GrpDisplayLayout* lay, int start) {
     cpu->cycles += 6;
     rt_set_hi(&cpu->ax, 0x42);
     dos_int(cpu, 0x18);
-    set_al(cpu, 0x08);
-    pc98_out8(cpu, 0x68, al(cpu));
+    rt_set_al(cpu, 0x08);
+    pc98_out8(cpu, 0x68, rt_al(cpu));
     rt_write16(cpu, cpu->cs, lay->screen_lines, 192);
     rt_retf(cpu, 0);
 }
@@ -71,13 +69,13 @@ void grpsvc_graphics_switch(CpuState* cpu, uint8_t function) {
 // XOR BYTE CS:[page],3; MOV AL,CS:[page]; RETF
 void grpsvc_flip(CpuState* cpu, const GrpDisplayLayout* lay) {
     cpu->cycles += 9;
-    set_al(cpu, (uint8_t)rt_shr8(cpu, rt_read8(cpu, cpu->cs, lay->page), 1));
-    pc98_out8(cpu, 0xA6, al(cpu));
-    set_al(cpu, 0);
-    set_al(cpu, (uint8_t)rt_rcl8(cpu, al(cpu), 1));
-    pc98_out8(cpu, 0xA4, al(cpu));
+    rt_set_al(cpu, (uint8_t)rt_shr8(cpu, rt_read8(cpu, cpu->cs, lay->page), 1));
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
+    rt_set_al(cpu, 0);
+    rt_set_al(cpu, (uint8_t)rt_rcl8(cpu, rt_al(cpu), 1));
+    pc98_out8(cpu, 0xA4, rt_al(cpu));
     rt_write8(cpu, cpu->cs, lay->page, rt_flags_szp8(cpu, (uint8_t)(rt_read8(cpu, cpu->cs, lay->page) ^ 3)));
-    set_al(cpu, rt_read8(cpu, cpu->cs, lay->page));
+    rt_set_al(cpu, rt_read8(cpu, cpu->cs, lay->page));
     rt_retf(cpu, 0);
 }
 
@@ -92,14 +90,14 @@ void grpsvc_vsync(CpuState* cpu, const GrpDisplayLayout* lay, int start) {
     }
     do {
         cpu->cycles += 3;
-        set_al(cpu, pc98_in8(cpu, 0xA0));
-        rt_flags_szp8(cpu, (uint8_t)(al(cpu) & 0x20));
+        rt_set_al(cpu, pc98_in8(cpu, 0xA0));
+        rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & 0x20));
         rt_poll(cpu, lay->retrace_end_jump);
     } while (!(cpu->flags & RT_ZF));
     do {
         cpu->cycles += 3;
-        set_al(cpu, pc98_in8(cpu, 0xA0));
-        rt_flags_szp8(cpu, (uint8_t)(al(cpu) & 0x20));
+        rt_set_al(cpu, pc98_in8(cpu, 0xA0));
+        rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & 0x20));
         rt_poll(cpu, lay->retrace_start_jump);
     } while (cpu->flags & RT_ZF);
     cpu->cycles += 2;

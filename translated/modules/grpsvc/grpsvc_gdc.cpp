@@ -3,24 +3,22 @@
 #include "runtime/pc98/pc98.h"
 #include "translated/modules/grpsvc/grpsvc.h"
 
-static inline uint8_t al(const CpuState* cpu) { return rt_lo(cpu->ax); }
-static inline void set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
 
 // The GRCG on in read-modify-write mode over all four planes with the four
 // tile bytes of colour AL from the colour table. AL is not bounded: from 16
 // up the bytes above the table are taken as tiles. Colour 0 gives four 00h
 // tiles without reading the table, unless entered behind the test.
 void grpsvc_set_tile_colour(CpuState* cpu, const GrpGdcLayout* lay, int start) {
-    uint8_t colour = al(cpu);
+    uint8_t colour = rt_al(cpu);
     if (start == GRPSVC_COLOUR_ENTRY) {
         if (colour == 0) {
             // The test and its jump; MOV AL,C0h; OUT 7Ch,AL; XOR AL,AL; four OUT 7Eh,AL
             cpu->cycles += 13;
             rt_flags_szp8(cpu, colour);
-            set_al(cpu, 0xC0);
-            pc98_out8(cpu, 0x7C, al(cpu));
-            set_al(cpu, rt_flags_szp8(cpu, 0));
-            for (int k = 0; k < 4; k++) pc98_out8(cpu, 0x7E, al(cpu));
+            rt_set_al(cpu, 0xC0);
+            pc98_out8(cpu, 0x7C, rt_al(cpu));
+            rt_set_al(cpu, rt_flags_szp8(cpu, 0));
+            for (int k = 0; k < 4; k++) pc98_out8(cpu, 0x7E, rt_al(cpu));
             cpu->cycles += 1;  // RET
             rt_ret(cpu, 0);
             return;
@@ -37,11 +35,11 @@ void grpsvc_set_tile_colour(CpuState* cpu, const GrpGdcLayout* lay, int start) {
     cpu->si = lay->colour_table;
     cpu->ax = rt_shl16(cpu, cpu->ax, 2);
     cpu->si = rt_flags_add16(cpu, cpu->si, cpu->ax);
-    set_al(cpu, 0xC0);
-    pc98_out8(cpu, 0x7C, al(cpu));
+    rt_set_al(cpu, 0xC0);
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     for (int k = 0; k < 4; k++) {
-        set_al(cpu, rt_read8(cpu, cpu->cs, (uint16_t)(cpu->si + k)));
-        pc98_out8(cpu, 0x7E, al(cpu));
+        rt_set_al(cpu, rt_read8(cpu, cpu->cs, (uint16_t)(cpu->si + k)));
+        pc98_out8(cpu, 0x7E, rt_al(cpu));
     }
     cpu->si = rt_pop16(cpu);
     rt_ret(cpu, 0);
@@ -50,8 +48,8 @@ void grpsvc_set_tile_colour(CpuState* cpu, const GrpGdcLayout* lay, int start) {
 // XOR AL,AL; OUT 7Ch,AL; RET
 void grpsvc_grcg_off(CpuState* cpu) {
     cpu->cycles += 3;
-    set_al(cpu, rt_flags_szp8(cpu, 0));
-    pc98_out8(cpu, 0x7C, al(cpu));
+    rt_set_al(cpu, rt_flags_szp8(cpu, 0));
+    pc98_out8(cpu, 0x7C, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -62,7 +60,7 @@ static void grcg_service(CpuState* cpu, int with_colour, TranslatedFn fn, uint16
     rt_pusha(cpu);
     rt_push16(cpu, cpu->ds);
     rt_push16(cpu, cpu->es);
-    if (with_colour) set_al(cpu, rt_lo(cpu->dx));
+    if (with_colour) rt_set_al(cpu, rt_lo(cpu->dx));
     RT_NEAR_CALL(cpu, fn, return_ip);
     cpu->es = rt_pop16(cpu);
     cpu->ds = rt_pop16(cpu);
@@ -82,8 +80,8 @@ void grpsvc_grcg_off_service(CpuState* cpu, const GrpGdcLayout* lay) {
 static void wait_fifo(CpuState* cpu, uint16_t at) {
     for (;;) {
         cpu->cycles += 3;
-        set_al(cpu, pc98_in8(cpu, 0xA0));
-        rt_flags_szp8(cpu, (uint8_t)(al(cpu) & 0x02));
+        rt_set_al(cpu, pc98_in8(cpu, 0xA0));
+        rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & 0x02));
         rt_poll(cpu, at);
         if (cpu->flags & RT_ZF) return;
     }
@@ -97,7 +95,7 @@ void grpsvc_gdc_command(CpuState* cpu, const GrpGdcLayout* lay) {
     wait_fifo(cpu, lay->command_wait_jump);
     cpu->cycles += 3;
     cpu->ax = rt_pop16(cpu);
-    pc98_out8(cpu, 0xA2, al(cpu));
+    pc98_out8(cpu, 0xA2, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -112,9 +110,9 @@ void grpsvc_gdc_param(CpuState* cpu, const GrpGdcLayout* lay, int start) {
     }
     cpu->cycles += lay->param_tail_count;
     cpu->ax = rt_pop16(cpu);
-    pc98_out8(cpu, 0xA0, al(cpu));
-    set_al(cpu, rt_hi(cpu->ax));
-    pc98_out8(cpu, 0xA0, al(cpu));
+    pc98_out8(cpu, 0xA0, rt_al(cpu));
+    rt_set_al(cpu, rt_hi(cpu->ax));
+    pc98_out8(cpu, 0xA0, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -127,7 +125,7 @@ void grpsvc_gdc_param(CpuState* cpu, const GrpGdcLayout* lay, int start) {
 void grpsvc_scroll_sequence(CpuState* cpu, const GrpGdcLayout* lay) {
     cpu->cycles += 16;
     rt_push16(cpu, cpu->ax);
-    set_al(cpu, 0x70);
+    rt_set_al(cpu, 0x70);
     RT_NEAR_CALL(cpu, lay->gdc_command, lay->sequence_command_return);
     cpu->ax = rt_pop16(cpu);
     RT_NEAR_CALL(cpu, lay->gdc_param, lay->sequence_param_return[0]);
@@ -155,8 +153,8 @@ void grpsvc_scroll(CpuState* cpu, const GrpGdcLayout* lay, int start) {
         rt_pusha(cpu);
         rt_push16(cpu, cpu->ds);
         rt_push16(cpu, cpu->es);
-        set_al(cpu, pc98_in8(cpu, 0x31));
-        rt_flags_szp8(cpu, (uint8_t)(al(cpu) & 0x80));
+        rt_set_al(cpu, pc98_in8(cpu, 0x31));
+        rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & 0x80));
     } else {
         cpu->cycles += 1;  // JNZ
     }

@@ -12,7 +12,6 @@ static inline uint8_t cs_byte(CpuState* cpu, uint16_t off) { return rt_read8(cpu
 static inline uint16_t cs_word(CpuState* cpu, uint16_t off) { return rt_read16(cpu, cpu->cs, off); }
 static inline void set_cs_byte(CpuState* cpu, uint16_t off, uint8_t v) { rt_write8(cpu, cpu->cs, off, v); }
 static inline void set_cs_word(CpuState* cpu, uint16_t off, uint16_t v) { rt_write16(cpu, cpu->cs, off, v); }
-static inline uint8_t al(const CpuState* cpu) { return rt_lo(cpu->ax); }
 
 // ---------------------------------------------------------------------------
 // The unrolled whole cell: 16 rows of two word moves in each of the four
@@ -416,14 +415,14 @@ void grpsvc_map_band(CpuState* cpu, const GrpMapCellLayout* lay, int start) {
         // MOV AL,10h; SUB AL,CS:[tile lines]; JZ ret (backwards)
         cpu->cycles += 3;
         rt_set_lo(&cpu->ax, 0x10);
-        rt_set_lo(&cpu->ax, rt_flags_sub8(cpu, al(cpu), cs_byte(cpu, lay->tile_lines)));
+        rt_set_lo(&cpu->ax, rt_flags_sub8(cpu, rt_al(cpu), cs_byte(cpu, lay->tile_lines)));
         rt_poll(cpu, lay->bottom_none_jump);
         if (rt_je(cpu)) goto ret;
         // MOV CS:[tile lines],AL; MOV AX,CS:[line offset];
         // MOV CS:[column line offset],AX; MOV WORD CS:[line offset],0;
         // PUSH DX; PUSH BP; then the four from PUSH SI
         cpu->cycles += 6 + 4;
-        set_cs_byte(cpu, lay->tile_lines, al(cpu));
+        set_cs_byte(cpu, lay->tile_lines, rt_al(cpu));
         cpu->ax = cs_word(cpu, lay->tile_line_offset);
         set_cs_word(cpu, lay->column_line_offset, cpu->ax);
         set_cs_word(cpu, lay->tile_line_offset, 0);
@@ -492,7 +491,7 @@ void grpsvc_map_left_column(CpuState* cpu, const GrpMapCellLayout* lay, int star
     // DEC BP; XOR DX,DX; MOV WORD CS:[rows],12; CMP BYTE CS:[column lines],10h; JZ
     cpu->cycles += 10;
     rt_set_hi(&cpu->ax, 4);
-    rt_set_hi(&cpu->ax, rt_flags_sub8(cpu, rt_hi(cpu->ax), al(cpu)));
+    rt_set_hi(&cpu->ax, rt_flags_sub8(cpu, rt_hi(cpu->ax), rt_al(cpu)));
     set_cs_byte(cpu, lay->column_bytes, rt_hi(cpu->ax));
     set_cs_byte(cpu, lay->map_row, 0);
     cpu->si = rt_flags_dec16(cpu, cpu->si);
@@ -528,13 +527,13 @@ void grpsvc_map_left_column(CpuState* cpu, const GrpMapCellLayout* lay, int star
     // MOV AL,CS:[column lines]; CMP AL,10h; JZ ret
     cpu->cycles += 3;
     rt_set_lo(&cpu->ax, cs_byte(cpu, lay->column_lines));
-    rt_flags_cmp8(cpu, al(cpu), 0x10);
+    rt_flags_cmp8(cpu, rt_al(cpu), 0x10);
     if (!rt_je(cpu)) {
         // MOV AH,10h; SUB AH,AL; MOV CS:[column lines],AH;
         // MOV WORD CS:[column line offset],0; CALL cut cell
         cpu->cycles += 5;
         rt_set_hi(&cpu->ax, 0x10);
-        rt_set_hi(&cpu->ax, rt_flags_sub8(cpu, rt_hi(cpu->ax), al(cpu)));
+        rt_set_hi(&cpu->ax, rt_flags_sub8(cpu, rt_hi(cpu->ax), rt_al(cpu)));
         set_cs_byte(cpu, lay->column_lines, rt_hi(cpu->ax));
         set_cs_word(cpu, lay->column_line_offset, 0);
         RT_NEAR_CALL(cpu, lay->left_cut_cell, lay->column_bottom_return);
@@ -579,7 +578,7 @@ void grpsvc_map_cells(CpuState* cpu, const GrpMapCellLayout* lay, int start) {
     cpu->bp = rt_flags_add16(cpu, cpu->bp, cpu->ax);
     cpu->dx = rt_flags_szp16(cpu, 0);
     cpu->ax = rt_flags_szp16(cpu, (uint16_t)(cs_word(cpu, lay->map_x) & 3));
-    set_cs_byte(cpu, lay->column_bytes, al(cpu));
+    set_cs_byte(cpu, lay->column_bytes, rt_al(cpu));
     if (!rt_je(cpu)) {
         // INC SI; INC BP; MOV DX,4; SUB DX,AX
         cpu->cycles += 4;

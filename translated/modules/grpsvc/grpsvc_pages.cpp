@@ -8,17 +8,15 @@
 #include "runtime/pc98/pc98.h"
 #include "translated/modules/grpsvc/grpsvc.h"
 
-static inline uint8_t al(const CpuState* cpu) { return rt_lo(cpu->ax); }
-static inline void set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
 
 // AL = grp_page >> 1, with the flags of the shift.
 static inline void al_shown_page(CpuState* cpu, uint16_t page) {
-    set_al(cpu, (uint8_t)rt_shr8(cpu, rt_read8(cpu, cpu->cs, page), 1));
+    rt_set_al(cpu, (uint8_t)rt_shr8(cpu, rt_read8(cpu, cpu->cs, page), 1));
 }
 // The second half of it: SHR AL,1 on AL as it is.
-static inline void shift_al(CpuState* cpu) { set_al(cpu, (uint8_t)rt_shr8(cpu, al(cpu), 1)); }
+static inline void shift_al(CpuState* cpu) { rt_set_al(cpu, (uint8_t)rt_shr8(cpu, rt_al(cpu), 1)); }
 // XOR AL,1, with its flags.
-static inline void flip_al(CpuState* cpu) { set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(al(cpu) ^ 1))); }
+static inline void flip_al(CpuState* cpu) { rt_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) ^ 1))); }
 
 static const uint16_t plane_segments[4] = {0xA800, 0xB000, 0xB800, 0xE000};
 
@@ -51,15 +49,15 @@ void grpsvc_page_copy(CpuState* cpu, const GrpPageLayout* lay, int to_shown, int
         cpu->cycles += 13;
         al_shown_page(cpu, lay->page);
         if (to_shown) flip_al(cpu);
-        pc98_out8(cpu, 0xA6, al(cpu));
+        pc98_out8(cpu, 0xA6, rt_al(cpu));
         rt_cld(cpu);
         rt_lodsw(cpu);
         rt_push16(cpu, cpu->ax);
-        set_al(cpu, rt_read8(cpu, cpu->cs, lay->page));
+        rt_set_al(cpu, rt_read8(cpu, cpu->cs, lay->page));
     second_shift:
         shift_al(cpu);
         if (!to_shown) flip_al(cpu);
-        pc98_out8(cpu, 0xA6, al(cpu));
+        pc98_out8(cpu, 0xA6, rt_al(cpu));
         cpu->ax = rt_pop16(cpu);
         rt_stosw(cpu);
     loop:
@@ -84,7 +82,7 @@ static int four_planes(CpuState* cpu, const GrpPageLayout* lay, TranslatedFn fn,
     }
     al_shown_page(cpu, lay->page);
     flip_al(cpu);
-    pc98_out8(cpu, 0xA6, al(cpu));
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
     return 0;
 }
 

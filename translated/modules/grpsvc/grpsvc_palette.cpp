@@ -4,17 +4,15 @@
 #include "runtime/pc98/pc98.h"
 #include "translated/modules/grpsvc/grpsvc.h"
 
-static inline uint8_t al(const CpuState* cpu) { return rt_lo(cpu->ax); }
-static inline void set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
 
 // LODSB, then OUT port,AL: red to ACh, green to AAh, blue to AEh.
 static void out_rgb(CpuState* cpu) {
     rt_lodsb(cpu);
-    pc98_out8(cpu, 0xAC, al(cpu));
+    pc98_out8(cpu, 0xAC, rt_al(cpu));
     rt_lodsb(cpu);
-    pc98_out8(cpu, 0xAA, al(cpu));
+    pc98_out8(cpu, 0xAA, rt_al(cpu));
     rt_lodsb(cpu);
-    pc98_out8(cpu, 0xAE, al(cpu));
+    pc98_out8(cpu, 0xAE, rt_al(cpu));
 }
 
 static void save_all(CpuState* cpu) {
@@ -38,8 +36,8 @@ void grpsvc_set_palette_entry(CpuState* cpu, const GrpPaletteLayout* lay) {
     RT_PUSH_CS_NEAR_CALL(cpu, lay->vsync, lay->entry_vsync_return);
     cpu->cycles += 13;
     rt_set_hi(&cpu->ax, rt_flags_szp8(cpu, 0));
-    set_al(cpu, rt_lo(cpu->dx));
-    pc98_out8(cpu, 0xA8, al(cpu));
+    rt_set_al(cpu, rt_lo(cpu->dx));
+    pc98_out8(cpu, 0xA8, rt_al(cpu));
     out_rgb(cpu);
     restore_all_retf(cpu);
 }
@@ -56,8 +54,8 @@ void grpsvc_set_palette(CpuState* cpu, const GrpPaletteLayout* lay) {
     rt_set_hi(&cpu->ax, rt_flags_szp8(cpu, 0));
     do {
         cpu->cycles += 11;
-        set_al(cpu, rt_hi(cpu->ax));
-        pc98_out8(cpu, 0xA8, al(cpu));
+        rt_set_al(cpu, rt_hi(cpu->ax));
+        pc98_out8(cpu, 0xA8, rt_al(cpu));
         out_rgb(cpu);
         rt_set_hi(&cpu->ax, rt_flags_inc8(cpu, rt_hi(cpu->ax)));
         rt_flags_sub8(cpu, rt_hi(cpu->ax), 0x10);
@@ -108,7 +106,7 @@ void grpsvc_fade_from(CpuState* cpu, const GrpPaletteLayout* lay, int fade, int 
         cpu->es = cpu->ax;
         cpu->di = lay->fade_palette;
         cpu->cx = 96;
-        set_al(cpu, white ? 0x0F : 0x00);
+        rt_set_al(cpu, white ? 0x0F : 0x00);
         rt_rep_stosb(cpu);
     } else {
         // PUSHA; PUSH DS; PUSH ES; MOV AX,CS; MOV ES,AX; MOV DI,fraction;
@@ -120,7 +118,7 @@ void grpsvc_fade_from(CpuState* cpu, const GrpPaletteLayout* lay, int fade, int 
         cpu->es = cpu->ax;
         cpu->di = lay->fade_fraction;
         cpu->cx = 48;
-        set_al(cpu, rt_flags_szp8(cpu, 0));
+        rt_set_al(cpu, rt_flags_szp8(cpu, 0));
         rt_rep_stosb(cpu);
         rt_push16(cpu, cpu->si);
     copy:
@@ -143,15 +141,15 @@ void grpsvc_fade_from(CpuState* cpu, const GrpPaletteLayout* lay, int fade, int 
             // SUB AH,AL; SHL AH,4. Then ADD/SUB CS:[BP],s; ADC/SBB CS:[DI],0;
             // INC BP; INC SI; INC DI; LOOP
             cpu->cycles += white ? 10 : 8;
-            set_al(cpu, rt_read8(cpu, cpu->ds, cpu->si));
+            rt_set_al(cpu, rt_read8(cpu, cpu->ds, cpu->si));
             if (white) {
                 rt_set_hi(&cpu->ax, 0x0F);
-                rt_set_hi(&cpu->ax, rt_flags_sub8(cpu, rt_hi(cpu->ax), al(cpu)));
+                rt_set_hi(&cpu->ax, rt_flags_sub8(cpu, rt_hi(cpu->ax), rt_al(cpu)));
                 rt_set_hi(&cpu->ax, (uint8_t)rt_shl8(cpu, rt_hi(cpu->ax), 4));
                 s = rt_hi(cpu->ax);
             } else {
-                set_al(cpu, (uint8_t)rt_shl8(cpu, al(cpu), 4));
-                s = al(cpu);
+                rt_set_al(cpu, (uint8_t)rt_shl8(cpu, rt_al(cpu), 4));
+                s = rt_al(cpu);
             }
             frac = rt_read8(cpu, cpu->cs, cpu->bp);
             if (up) {

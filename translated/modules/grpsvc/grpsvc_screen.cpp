@@ -7,7 +7,6 @@
 // direction flag as the caller left it.
 #include "translated/modules/grpsvc/grpsvc.h"
 
-static inline void set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
 
 // The map draw with the caller's registers, lines 200 and on cleared, lines
 // 0-191 copied there, the copy carried to the other page, the flag set. ES
@@ -22,7 +21,7 @@ void grpsvc_save_screen(CpuState* cpu, const GrpScreenLayout* lay, int start) {
         // PUSH DS; MOV AL,0; CALL set_tile_colour
         cpu->cycles += 3;
         rt_push16(cpu, cpu->ds);
-        set_al(cpu, 0);
+        rt_set_al(cpu, 0);
         RT_NEAR_CALL(cpu, lay->set_tile_colour, lay->save_colour_return);
         // MOV AX,A800h; MOV ES,AX; MOV DI,3E80h
         cpu->cycles += 3;
@@ -35,7 +34,7 @@ void grpsvc_save_screen(CpuState* cpu, const GrpScreenLayout* lay, int start) {
         // end of every plane to colour 0 (the tile store is gone)
         cpu->cycles += 4;
         cpu->cx = 0x4180;
-        set_al(cpu, 0xFF);
+        rt_set_al(cpu, 0xFF);
         rt_rep_stosb(cpu);
         RT_NEAR_CALL(cpu, lay->grcg_off, lay->save_grcg_off_return);
         // MOV AX,A800h; MOV ES,AX
@@ -94,7 +93,7 @@ void grpsvc_page_clear(CpuState* cpu, const GrpScreenLayout* lay) {
     cpu->ax = 0xA800;
     cpu->es = cpu->ax;
     cpu->di = rt_flags_szp16(cpu, 0);
-    set_al(cpu, rt_flags_szp8(cpu, 0));
+    rt_set_al(cpu, rt_flags_szp8(cpu, 0));
     RT_NEAR_CALL(cpu, lay->set_tile_colour, lay->page_clear_colour_return);
     cpu->cycles += 4;
     cpu->cx = 0x3E80;

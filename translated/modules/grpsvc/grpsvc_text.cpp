@@ -5,8 +5,6 @@
 #include "runtime/pc98/pc98.h"
 #include "translated/modules/grpsvc/grpsvc.h"
 
-static inline uint8_t al(const CpuState* cpu) { return rt_lo(cpu->ax); }
-static inline void set_al(CpuState* cpu, uint8_t v) { rt_set_lo(&cpu->ax, v); }
 
 // The line register of the fetch: DL in one build, BL in the other.
 static inline uint8_t line_reg(const CpuState* cpu, const GrpTextLayout* lay) {
@@ -28,8 +26,8 @@ void grpsvc_glyph_fetch(CpuState* cpu, const GrpTextLayout* lay) {
     rt_push16(cpu, cpu->bp);
     cpu->bp = cpu->sp;
     rt_push16(cpu, cpu->di);
-    set_al(cpu, 0x0B);
-    pc98_out8(cpu, 0x68, al(cpu));
+    rt_set_al(cpu, 0x0B);
+    pc98_out8(cpu, 0x68, rt_al(cpu));
     cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 4));
     cpu->di = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 6));
     rt_flags_szp8(cpu, rt_hi(cpu->ax));
@@ -41,9 +39,9 @@ void grpsvc_glyph_fetch(CpuState* cpu, const GrpTextLayout* lay) {
             RT_NEAR_CALL_INDIRECT(cpu, lay->fetch_convert_entry, lay->fetch_convert_return);
         else
             RT_NEAR_CALL(cpu, lay->sjis_to_jis, lay->fetch_convert_return);
-        pc98_out8(cpu, 0xA1, al(cpu));
-        set_al(cpu, rt_hi(cpu->ax));
-        pc98_out8(cpu, 0xA3, al(cpu));
+        pc98_out8(cpu, 0xA1, rt_al(cpu));
+        rt_set_al(cpu, rt_hi(cpu->ax));
+        pc98_out8(cpu, 0xA3, rt_al(cpu));
         set_line_reg(cpu, lay, 0x20);
         cpu->cx = 16;
         do {
@@ -52,10 +50,10 @@ void grpsvc_glyph_fetch(CpuState* cpu, const GrpTextLayout* lay) {
             // INC DI; XOR line,20h; INC line; LOOP
             cpu->cycles += 14;
             for (int half = 0; half < 2; half++) {
-                set_al(cpu, line_reg(cpu, lay));
-                pc98_out8(cpu, 0xA5, al(cpu));
-                set_al(cpu, pc98_in8(cpu, 0xA9));
-                rt_write8(cpu, cpu->ds, cpu->di, al(cpu));
+                rt_set_al(cpu, line_reg(cpu, lay));
+                pc98_out8(cpu, 0xA5, rt_al(cpu));
+                rt_set_al(cpu, pc98_in8(cpu, 0xA9));
+                rt_write8(cpu, cpu->ds, cpu->di, rt_al(cpu));
                 cpu->di = rt_flags_inc16(cpu, cpu->di);
                 set_line_reg(cpu, lay, rt_flags_szp8(cpu, (uint8_t)(line_reg(cpu, lay) ^ 0x20)));
             }
@@ -69,22 +67,22 @@ void grpsvc_glyph_fetch(CpuState* cpu, const GrpTextLayout* lay) {
     } else {
         // MOV AH,09h; CMP AL,80h; JB; [MOV AH,0Ah;] OUT A1h,AL; MOV AL,AH;
         // OUT A3h,AL; MOV line,20h; MOV CX,16
-        uint8_t high = al(cpu) >= 0x80;
+        uint8_t high = rt_al(cpu) >= 0x80;
         cpu->cycles += high ? 9 : 8;
         rt_set_hi(&cpu->ax, 0x09);
-        rt_flags_sub8(cpu, al(cpu), 0x80);
+        rt_flags_sub8(cpu, rt_al(cpu), 0x80);
         if (high) rt_set_hi(&cpu->ax, 0x0A);
-        pc98_out8(cpu, 0xA1, al(cpu));
-        set_al(cpu, rt_hi(cpu->ax));
-        pc98_out8(cpu, 0xA3, al(cpu));
+        pc98_out8(cpu, 0xA1, rt_al(cpu));
+        rt_set_al(cpu, rt_hi(cpu->ax));
+        pc98_out8(cpu, 0xA3, rt_al(cpu));
         set_line_reg(cpu, lay, 0x20);
         cpu->cx = 16;
         do {
             // MOV AL,line; OUT A5h,AL; IN AL,A9h; MOV AH,0; STOSW; INC line; LOOP
             cpu->cycles += 7;
-            set_al(cpu, line_reg(cpu, lay));
-            pc98_out8(cpu, 0xA5, al(cpu));
-            set_al(cpu, pc98_in8(cpu, 0xA9));
+            rt_set_al(cpu, line_reg(cpu, lay));
+            pc98_out8(cpu, 0xA5, rt_al(cpu));
+            rt_set_al(cpu, pc98_in8(cpu, 0xA9));
             rt_set_hi(&cpu->ax, 0);
             rt_stosw(cpu);
             set_line_reg(cpu, lay, rt_flags_inc8(cpu, line_reg(cpu, lay)));
@@ -98,8 +96,8 @@ void grpsvc_glyph_fetch(CpuState* cpu, const GrpTextLayout* lay) {
     // PUSH AX; MOV AL,0Ah; OUT 68h,AL; POP AX; POP DI; POP BP; RET
     cpu->cycles += 7;
     rt_push16(cpu, cpu->ax);
-    set_al(cpu, 0x0A);
-    pc98_out8(cpu, 0x68, al(cpu));
+    rt_set_al(cpu, 0x0A);
+    pc98_out8(cpu, 0x68, rt_al(cpu));
     cpu->ax = rt_pop16(cpu);
     cpu->di = rt_pop16(cpu);
     cpu->bp = rt_pop16(cpu);
@@ -139,25 +137,25 @@ void grpsvc_sjis_to_jis(CpuState* cpu, int start, const GrpConvertSteps* steps) 
         // join: SHL AH,1; CMP AL,80h; JB second half
         cpu->cycles += 3;
         rt_set_hi(&cpu->ax, (uint8_t)rt_shl8(cpu, rt_hi(cpu->ax), 1));
-        rt_flags_sub8(cpu, al(cpu), 0x80);
+        rt_flags_sub8(cpu, rt_al(cpu), 0x80);
         if (rt_jae(cpu)) {
             // DEC AL
             cpu->cycles += 1;
-            set_al(cpu, rt_flags_dec8(cpu, al(cpu)));
+            rt_set_al(cpu, rt_flags_dec8(cpu, rt_al(cpu)));
         }
     }
     // The second half: below 9Eh AL -= trail_low and AH -= 1 (CMP AL,9Eh;
     // the jump; SUB AL,trail_low; DEC AH), else AL -= trail_high (five
     // instructions with the compare and the jumps).
-    if (al(cpu) < 0x9E) {
+    if (rt_al(cpu) < 0x9E) {
         cpu->cycles += 4;
-        rt_flags_sub8(cpu, al(cpu), 0x9E);
-        set_al(cpu, rt_flags_sub8(cpu, al(cpu), steps->trail_low));
+        rt_flags_sub8(cpu, rt_al(cpu), 0x9E);
+        rt_set_al(cpu, rt_flags_sub8(cpu, rt_al(cpu), steps->trail_low));
         rt_set_hi(&cpu->ax, rt_flags_dec8(cpu, rt_hi(cpu->ax)));
     } else {
         cpu->cycles += 5;
-        rt_flags_sub8(cpu, al(cpu), 0x9E);
-        set_al(cpu, rt_flags_sub8(cpu, al(cpu), steps->trail_high));
+        rt_flags_sub8(cpu, rt_al(cpu), 0x9E);
+        rt_set_al(cpu, rt_flags_sub8(cpu, rt_al(cpu), steps->trail_high));
     }
 done:
     // SUB AH,row; RET
@@ -205,7 +203,7 @@ void grpsvc_widen(CpuState* cpu, const GrpTextLayout* lay) {
         cpu->dx = cpu->ax;
         rt_lodsw(cpu);
         rt_set_hi(&cpu->ax, (uint8_t)rt_shl8(cpu, rt_hi(cpu->ax), 1));
-        set_al(cpu, (uint8_t)rt_rcl8(cpu, al(cpu), 1));
+        rt_set_al(cpu, (uint8_t)rt_rcl8(cpu, rt_al(cpu), 1));
         rt_set_hi(&cpu->dx, (uint8_t)rt_rcl8(cpu, rt_hi(cpu->dx), 1));
         rt_set_lo(&cpu->dx, (uint8_t)rt_rcl8(cpu, rt_lo(cpu->dx), 1));
         rt_write16(cpu, cpu->cs, cpu->di, cpu->dx);
@@ -337,14 +335,14 @@ static void bitmap_end(CpuState* cpu) {
 void grpsvc_both_pages(CpuState* cpu, const GrpTextLayout* lay) {
     cpu->cycles += 23;
     bitmap_frame(cpu);
-    set_al(cpu, rt_flags_szp8(cpu, 0));
-    pc98_out8(cpu, 0xA6, al(cpu));
+    rt_set_al(cpu, rt_flags_szp8(cpu, 0));
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
     RT_NEAR_CALL(cpu, lay->rows, lay->both_pages_return[0]);
-    set_al(cpu, 1);
-    pc98_out8(cpu, 0xA6, al(cpu));
+    rt_set_al(cpu, 1);
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
     RT_NEAR_CALL(cpu, lay->rows, lay->both_pages_return[1]);
-    set_al(cpu, (uint8_t)rt_shr8(cpu, rt_read8(cpu, cpu->cs, lay->page), 1));
-    pc98_out8(cpu, 0xA6, al(cpu));
+    rt_set_al(cpu, (uint8_t)rt_shr8(cpu, rt_read8(cpu, cpu->cs, lay->page), 1));
+    pc98_out8(cpu, 0xA6, rt_al(cpu));
     bitmap_end(cpu);
 }
 
@@ -357,7 +355,7 @@ void grpsvc_rows(CpuState* cpu, const GrpTextLayout* lay) {
     rt_pusha(cpu);
     rt_push16(cpu, cpu->ds);
     rt_push16(cpu, cpu->es);
-    set_al(cpu, rt_read8(cpu, cpu->ds, lay->text_colour));
+    rt_set_al(cpu, rt_read8(cpu, cpu->ds, lay->text_colour));
     RT_NEAR_CALL(cpu, lay->set_tile_colour, lay->rows_colour_return);
     do {
         // PUSH DI; PUSH CX; REP MOVSW; POP CX; POP DI; ADD DI,80; DEC DX; JNZ
@@ -386,7 +384,7 @@ void grpsvc_tall_rows(CpuState* cpu, const GrpTextLayout* lay) {
     // (frame); MOV AL,[colour]; CALL tile colour
     cpu->cycles += 12;
     bitmap_frame(cpu);
-    set_al(cpu, rt_read8(cpu, cpu->ds, lay->text_colour));
+    rt_set_al(cpu, rt_read8(cpu, cpu->ds, lay->text_colour));
     RT_NEAR_CALL(cpu, lay->set_tile_colour, lay->tall_colour_return);
     do {
         // PUSH DI; PUSH CX; PUSH SI; REP MOVSW; POP SI; POP CX; POP DI;

@@ -4,8 +4,6 @@
 // and each inner entry sees the machine as the program leaves it.
 #include "translated/modules/picdec/picdec.h"
 
-RT_DEFINE_PROGRAM_HELPERS(picdec)
-
 static inline uint16_t cs_read16(CpuState* cpu, uint16_t off) { return rt_read16(cpu, cpu->cs, off); }
 static inline void cs_write16(CpuState* cpu, uint16_t off, uint16_t v) { rt_write16(cpu, cpu->cs, off, v); }
 

@@ -32,12 +32,10 @@
 
 namespace {
 
-// The programs allowed to run in the interpreter: none (every program of
-// the English table runs its translation, the stage overlays of stages 3 to
-// 10 too); of the main program's image the stand-in of its service tables
-// (the overlays read its DL = 0). A program whose translation is missing
-// would be named here.
-const std::vector<std::string> INTERPRETED = {};
+// No program runs in the interpreter (every program of the English table
+// runs its translation, the stage overlays of stages 3 to 10 too); of the
+// main program's image only the stand-in of its service tables is allowed
+// (the overlays read its DL = 0).
 std::string stand_in_line() {
     char a[32];
     snprintf(a, sizeof a, "en/JO.EXE 0000:%04x", KT_JO_STAND_IN_DL0);
@@ -270,7 +268,7 @@ class EnGame : public KtProgramTest {
 
 // No log line that reports a disagreement (but the stand-in's call and the
 // programs allowed to be interpreted).
-void expect_no_disagreement(const KtGameRun& r) { kt_game_expect_no_disagreement(r, "en/JO.EXE", INTERPRETED); }
+void expect_no_disagreement(const KtGameRun& r) { kt_game_expect_no_disagreement(r, "en/JO.EXE"); }
 
 // The deliberate breaks: `checks` run with their failures caught; they
 // fail, and one of the failures names `what`.

@@ -125,7 +125,7 @@ TEST_F(EnJoCountersDiff, CappedAdditionsAndMagicSpent) {
         run(c.entry, c.fn, c.name, [&](CpuState* k) {
             set8(c.var, c.before);
             set8(c.shown, c.before);
-            jo_set_al(k, c.add);
+            rt_set_al(k, c.add);
         });
         EXPECT_EQ(var8(c.var), c.after);
         EXPECT_EQ(var8(c.shown), 0xFF);
@@ -134,8 +134,8 @@ TEST_F(EnJoCountersDiff, CappedAdditionsAndMagicSpent) {
         SCOPED_TRACE(kind);
         run(0x5B8E, jo_add_item, "key", [&](CpuState* k) {
             for (int i = 0; i < 4; i++) set8((uint16_t)(JO_ITEM_COUNTS + i), 7);
-            jo_set_ah(k, kind);
-            jo_set_al(k, 3);
+            rt_set_ah(k, kind);
+            rt_set_al(k, 3);
         });
         for (int i = 0; i < 4; i++) EXPECT_EQ(var8((uint16_t)(JO_ITEM_COUNTS + i)), i == kind ? 9 : 7);
         EXPECT_EQ(cpu->bx, JO_ITEM_COUNTS + kind);
@@ -151,7 +151,7 @@ TEST_F(EnJoCountersDiff, CappedAdditionsAndMagicSpent) {
         run(0x5C33, jo_spend_energy, "spend", [&](CpuState* k) {
             set8(JO_SPECIAL_ENERGY, c.magic);
             set8(JO_HUD_ENERGY_SHOWN, c.magic);
-            jo_set_al(k, c.spend);
+            rt_set_al(k, c.spend);
         });
         EXPECT_EQ(var8(JO_SPECIAL_ENERGY), c.after);
         EXPECT_EQ((cpu->flags & RT_CF) != 0, c.carry);
@@ -186,7 +186,7 @@ TEST_F(EnJoCountersDiff, NextStageState) {
     EXPECT_EQ(var16(JO_GAUGE), 7999);
     EXPECT_EQ(var16(JO_SCORE), 1234);
     EXPECT_EQ(var8(JO_COUNT_99), 7);
-    EXPECT_EQ(jo_al(cpu), 6);
+    EXPECT_EQ(rt_al(cpu), 6);
 }
 
 // The tally: the song's end awaited, the fanfare (PCM effect 0 of the

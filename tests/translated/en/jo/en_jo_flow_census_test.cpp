@@ -76,9 +76,9 @@ TEST_F(EnJoFlowCensus, OnlyTheKnownKeys) {
     }
     ASSERT_TRUE(call(jo_player_contact));
     ASSERT_TRUE(call(jo_reset_spawned_objects));
-    jo_set_al(cpu, 1);
+    rt_set_al(cpu, 1);
     ASSERT_TRUE(call(jo_take_life));
-    jo_set_al(cpu, 1);
+    rt_set_al(cpu, 1);
     ASSERT_TRUE(call(jo_sub_health));
     ASSERT_TRUE(call(jo_set_health));
     ASSERT_TRUE(call(jo_set_count_99));

@@ -62,7 +62,7 @@ struct EnJoFrameDiff : JoFlowTest {
 TEST_F(EnJoFrameDiff, ScreenUpdatesAndTheFrameBodyAgreeWithTheirInstructions) {
     set({B(JO_BACK_LAYER, 1), B(JO_FRONT_LAYER, 1), B(JO_STAGE, 2), B(JO_HUD_FRAME_REQUEST, 0)});
     kt_jo_answer(kt_jo_grp(0, 2), [](CpuState* cpu) {
-        jo_set_al(cpu, 0xA5);
+        rt_set_al(cpu, 0xA5);
         rt_retf(cpu, 0);
     });
     const struct {

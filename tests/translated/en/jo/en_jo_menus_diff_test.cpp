@@ -289,7 +289,7 @@ TEST_F(EnJoMenusDiff, LoseCountAgainstItsInstructions) {
         set8(0x2965, 0x12);
         set8(0x2966, 1);
         KtDiffResult r = diff(0x5B7A, jo_5b7a, "lose", {}, 0, c.game_over ? 0x5B8A : 0, c.game_over ? 1 : 0,
-                              [&](CpuState* cp) { jo_set_al(cp, c.al); });
+                              [&](CpuState* cp) { rt_set_al(cp, c.al); });
         EXPECT_EQ(var8(JO_COUNT_99), c.after);
         EXPECT_EQ(var8(0x2965), 0xFF);
         EXPECT_EQ(var8(0x2966), 0);

@@ -193,17 +193,17 @@ TEST_F(EnJoStateDiff, DamageAndSetters) {
             set8(JO_HEALTH, c.lives);
             set8(JO_HUD_HEALTH_SHOWN, c.lives);
             set8(JO_HUD_HEALTH_PASS, 1);
-            jo_set_al(k, c.points);
+            rt_set_al(k, c.points);
         });
         EXPECT_EQ(var8(JO_HEALTH), c.after);
         EXPECT_EQ(var8(JO_HUD_HEALTH_SHOWN), 0xFF);
         EXPECT_EQ(var8(JO_HUD_HEALTH_PASS), 0);
     }
-    run(0x5BFC, jo_set_health, "set lives", [&](CpuState* k) { jo_set_al(k, 6); });
+    run(0x5BFC, jo_set_health, "set lives", [&](CpuState* k) { rt_set_al(k, 6); });
     EXPECT_EQ(var8(JO_HEALTH), 6);
     EXPECT_EQ(var8(JO_HUD_HEALTH_SHOWN), 0xFF);
     run(0x5C0A, jo_set_count_99, "set count", [&](CpuState* k) {
-        jo_set_al(k, 99);
+        rt_set_al(k, 99);
         set8(JO_HUD_STOCK_PASS, 1);
     });
     EXPECT_EQ(var8(JO_COUNT_99), 99);
@@ -220,7 +220,7 @@ TEST_F(EnJoStateDiff, NewGameRewindAndSpawns) {
     EXPECT_EQ(cpu->ax, 2);
     EXPECT_EQ(cpu->cx, 0);
     EXPECT_EQ(cpu->di, 0x2A86);
-    EXPECT_EQ(jo_dl(cpu), 0);
+    EXPECT_EQ(rt_dl(cpu), 0);
     EXPECT_EQ(var8(JO_HEALTH), 6);
     EXPECT_EQ(var8(JO_COUNT_99), 2);
     EXPECT_EQ(var8(JO_SPECIAL_ENERGY), 10);

@@ -67,8 +67,8 @@ struct EnJoText : JoMenusTest {
         // The sheet service moves CX on by a width of each tile's own, so a
         // routine relying on anything but the returned CX draws elsewhere.
         kt_jo_answer(kt_jo_grp(0, 15), [this](CpuState* c) {
-            if (!in_stage && c->si == JO_HUD_SHEET) got.push_back(Ev{15, jo_bl(c), c->cx, c->dx, 0, 0});
-            c->cx = (uint16_t)(c->cx + width(jo_bl(c)));
+            if (!in_stage && c->si == JO_HUD_SHEET) got.push_back(Ev{15, rt_bl(c), c->cx, c->dx, 0, 0});
+            c->cx = (uint16_t)(c->cx + width(rt_bl(c)));
             kt_jo_retf(c);
         });
         kt_jo_answer(kt_jo_grp(0, 2), [this](CpuState* c) {
@@ -77,11 +77,11 @@ struct EnJoText : JoMenusTest {
         });
         for (int n : {26, 27})
             kt_jo_answer(kt_jo_grp(0, n), [this, n](CpuState* c) {
-                got.push_back(Ev{n, c->bx, c->cx, c->di, jo_dl(c), c->si});
+                got.push_back(Ev{n, c->bx, c->cx, c->di, rt_dl(c), c->si});
                 kt_jo_retf(c);
             });
         kt_jo_answer(KT_JO_STORY_EVENT, [this](CpuState* c) {
-            in_stage = jo_al(c) == 0;
+            in_stage = rt_al(c) == 0;
             redraw_flag_at_events.push_back(jo_read8(c, data_seg(), JO_REDRAW_ONLY));
             kt_jo_retf(c);
         });

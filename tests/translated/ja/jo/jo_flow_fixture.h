@@ -45,7 +45,7 @@ struct JoFlowTest : JoPlayerTest {
     void sheet_widths() {
         for (int n : {15, 16})
             kt_jo_answer(kt_jo_grp(0, n), [](CpuState* cpu) {
-                cpu->cx = (uint16_t)(cpu->cx + jo_sheet_width(jo_bl(cpu)));
+                cpu->cx = (uint16_t)(cpu->cx + jo_sheet_width(rt_bl(cpu)));
                 rt_retf(cpu, 0);
             });
     }

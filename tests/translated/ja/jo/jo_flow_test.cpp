@@ -107,7 +107,7 @@ TEST_P(JoFlow, ScreenUpdateOrderAndItsStoryEvents) {
         });
         kt_jo_answer(kt_jo_grp(0, 2), [&](CpuState* cpu) {
             frame_at.push_back(pc98_frame_counter());
-            jo_set_al(cpu, 0xA5);
+            rt_set_al(cpu, 0xA5);
             rt_retf(cpu, 0);
         });
         // The text record at DS:0004h: "A" at 30,40 (sprite 10).

@@ -104,7 +104,7 @@ TEST_P(JoMain, ReadTailNumber) {
         cpu->si = 0xA400;
         cpu->flags = 0x0202 | (c.cf ? 0 : RT_CF) | (c.zf ? 0 : RT_ZF);
         ASSERT_TRUE(call(jo_read_tail_number)) << c.text;
-        EXPECT_EQ(jo_al(cpu), c.al) << c.text;
+        EXPECT_EQ(rt_al(cpu), c.al) << c.text;
         EXPECT_EQ((cpu->flags & RT_CF) != 0, c.cf) << c.text;
         EXPECT_EQ((cpu->flags & RT_ZF) != 0, c.zf) << c.text;
         EXPECT_EQ(cpu->si, 0xA400 + c.si_step) << c.text;
@@ -440,7 +440,7 @@ void nest(CpuState* cpu) {
     } else {
         // The game-over menu's jump: DL = 0 for 001Ah, AX = the data
         // segment for 0099h.
-        jo_set_dl(cpu, 0);
+        rt_set_dl(cpu, 0);
         cpu->ax = (uint16_t)(cpu->load_seg + JO_SEG_DATA);
         if (restart_entry == jo_001a) kt_jo_hold_title_confirm();  // 001Ah runs the title again
         rt_call(cpu, restart_entry);

@@ -549,7 +549,7 @@ TEST_F(JoObjects, RecordIndexAndParentRecord) {
     cpu->si = rec(24);
     ASSERT_TRUE(call(jo_47a2));
     EXPECT_EQ(cpu->ax, 0x1818);
-    EXPECT_EQ(jo_cl(cpu), 0x80);
+    EXPECT_EQ(rt_cl(cpu), 0x80);
     live(6, 0, 0);
     s8(6, JO_OBJ_PARENT, 9);
     cpu->si = rec(6);

@@ -32,7 +32,7 @@ struct JoScene : JoMenusTest {
         // that a routine relying on anything but the returned CX draws
         // elsewhere.
         kt_jo_answer(kt_jo_grp(0, 15), [](CpuState* c) {
-            c->cx = (uint16_t)(c->cx + width(jo_bl(c)));
+            c->cx = (uint16_t)(c->cx + width(rt_bl(c)));
             kt_jo_retf(c);
         });
     }

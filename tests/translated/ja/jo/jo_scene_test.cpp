@@ -306,8 +306,8 @@ struct JoTextBox : JoScene {
         JoScene::SetUp();
         T = (uint16_t)(L + JO_SEG_STORY_AREA);
         kt_jo_answer(kt_jo_grp(0, 15), [this](CpuState* c) {
-            if (!in_stage && c->si == JO_HUD_SHEET) got.push_back(Ev{15, jo_bl(c), c->cx, c->dx, 0});
-            c->cx = (uint16_t)(c->cx + width(jo_bl(c)));
+            if (!in_stage && c->si == JO_HUD_SHEET) got.push_back(Ev{15, rt_bl(c), c->cx, c->dx, 0});
+            c->cx = (uint16_t)(c->cx + width(rt_bl(c)));
             kt_jo_retf(c);
         });
         kt_jo_answer(kt_jo_grp(0, 2), [this](CpuState* c) {
@@ -315,12 +315,12 @@ struct JoTextBox : JoScene {
             kt_jo_retf(c);
         });
         kt_jo_answer(kt_jo_grp(0, 26), [this](CpuState* c) {
-            got.push_back(Ev{26, c->bx, c->cx, c->di, jo_dl(c)});
+            got.push_back(Ev{26, c->bx, c->cx, c->di, rt_dl(c)});
             redraw_flag_at_chars.push_back(jo_read8(c, data_seg(), JO_REDRAW_ONLY));
             kt_jo_retf(c);
         });
         kt_jo_answer(KT_JO_STORY_EVENT, [this](CpuState* c) {
-            in_stage = jo_al(c) == 0;
+            in_stage = rt_al(c) == 0;
             redraw_flag_at_events.push_back(jo_read8(c, data_seg(), JO_REDRAW_ONLY));
             kt_jo_retf(c);
         });

@@ -71,7 +71,7 @@ TEST_P(JoSound, StatusAnswersWithoutSound) {
     set_block(1);
     cpu->ax = 0x1234;
     ASSERT_TRUE(call(jo_music_status));
-    EXPECT_EQ(jo_al(cpu), 0xFF);
+    EXPECT_EQ(rt_al(cpu), 0xFF);
     EXPECT_EQ(block(), 1);  // no driver answer, nothing cleared
     cpu->dx = 0xFFFF;
     ASSERT_TRUE(call(jo_pcm_effect_status));
@@ -106,7 +106,7 @@ TEST_P(JoSound, EffectBlockStates) {
         set_block(1);
         kt_sound.song_state = c.answer;
         ASSERT_TRUE(call(jo_music_status));
-        EXPECT_EQ(jo_al(cpu), c.answer);
+        EXPECT_EQ(rt_al(cpu), c.answer);
         EXPECT_EQ(block(), c.block_after);
     }
     set_block(1);

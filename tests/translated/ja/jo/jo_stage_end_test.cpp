@@ -116,11 +116,11 @@ struct JoStageEnd : JoFlowTest, KtJoBuild {
         texts = 0;
         text = false;
         kt_jo_answer(kt_jo_grp(0, 15), [this](CpuState* cpu) {
-            if (cpu->dx == TEXT_Y && jo_bl(cpu) == 10) {
+            if (cpu->dx == TEXT_Y && rt_bl(cpu) == 10) {
                 text = true;
                 if (++texts == song_ends_after) kt_sound.song_state = 0xFF;
             }
-            cpu->cx = (uint16_t)(cpu->cx + jo_sheet_width(jo_bl(cpu)));
+            cpu->cx = (uint16_t)(cpu->cx + jo_sheet_width(rt_bl(cpu)));
             rt_retf(cpu, 0);
         });
         kt_jo_answer(kt_jo_grp(0, 2), [this](CpuState* cpu) {

@@ -47,14 +47,14 @@ TEST_F(JoSystem, RandomFromAZeroState) {
     set_state(zero);
     cpu->dx = 0x0100;
     ASSERT_TRUE(call(jo_random));
-    EXPECT_EQ(jo_dl(cpu), 0);
+    EXPECT_EQ(rt_dl(cpu), 0);
     uint8_t s[16];
     state(s);
     for (int i = 0; i < 15; i++) EXPECT_EQ(s[i], 0) << i;
     EXPECT_EQ(s[15], 1);
     cpu->dx = 0x0700;
     ASSERT_TRUE(call(jo_random));
-    EXPECT_EQ(jo_dl(cpu), 1);
+    EXPECT_EQ(rt_dl(cpu), 1);
     state(s);
     for (int i = 0; i < 15; i++) EXPECT_EQ(s[i], 1) << i;
     EXPECT_EQ(s[15], 2);
@@ -76,13 +76,13 @@ TEST_F(JoSystem, RandomAgainstTheModel) {
         KtRegs before = kt_regs(*cpu);
         ASSERT_TRUE(call(jo_random));
         uint8_t want = model_random(model, n);
-        ASSERT_EQ(jo_dl(cpu), want) << step;
+        ASSERT_EQ(rt_dl(cpu), want) << step;
         // Flags, DS, ES and every register but DL kept.
         KtRegs after = kt_regs(*cpu);
         before.w[3] = after.w[3];  // DX
         ASSERT_EQ(kt_jo_changed(before, after), "") << step;
         ASSERT_EQ(after.w[12], before.w[12]) << "flags, step " << step;
-        ASSERT_EQ(jo_dh(cpu), n);
+        ASSERT_EQ(rt_dh(cpu), n);
         state(s);
         for (int i = 0; i < 16; i++) ASSERT_EQ(s[i], model[i]) << "step " << step << " byte " << i;
     }

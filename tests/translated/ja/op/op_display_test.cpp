@@ -93,10 +93,10 @@ TEST_F(OpDisplayTest, TheLevelClamp) {
         {0x7F, 1, 0},  // a sum with bit 7 set gives 0
     };
     for (const Case& c : cases) {
-        op_set_al(cpu, c.component);
+        rt_set_al(cpu, c.component);
         rt_set_lo(&cpu->bx, c.level);
         ASSERT_TRUE(call(op_0d24));
-        EXPECT_EQ(op_al(cpu), c.out) << (int)c.component << " at " << (int)c.level;
+        EXPECT_EQ(rt_al(cpu), c.out) << (int)c.component << " at " << (int)c.level;
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(OpDisplayTest, OneUnitTowardsATarget) {
         cpu->ax = (uint16_t)(c.ah << 8 | c.al);
         cpu->flags ^= RT_CF;
         ASSERT_TRUE(call(op_0d9e));
-        EXPECT_EQ(op_al(cpu), c.out);
+        EXPECT_EQ(rt_al(cpu), c.out);
         EXPECT_EQ((cpu->flags & RT_CF) != 0, c.cf);
     }
 }
@@ -283,7 +283,7 @@ TEST_F(OpDisplayTest, FlipsAndPageClears) {
     EXPECT_EQ(byte_at(0x39EF), 0);
 
     // Colour 5: planes of colour bits 0 and 2 full, the others empty.
-    op_set_al(cpu, 5);
+    rt_set_al(cpu, 5);
     ASSERT_TRUE(call(op_0a67));
     EXPECT_EQ(video_vram.display_page, 1);
     EXPECT_EQ(video_vram.access_page, 0);
@@ -296,7 +296,7 @@ TEST_F(OpDisplayTest, FlipsAndPageClears) {
     EXPECT_EQ(vram(0, 0, 32000), 0x5A);  // beyond the 400 lines
 
     // One page only: the drawn one.
-    op_set_al(cpu, 8);
+    rt_set_al(cpu, 8);
     ASSERT_TRUE(call(op_0a78));
     EXPECT_EQ(vram(0, 3, 100), 0xFF);
     EXPECT_EQ(vram(0, 0, 100), 0x00);

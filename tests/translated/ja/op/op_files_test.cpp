@@ -49,7 +49,7 @@ struct OpFilesTest : KtOpTest {
         kt_poke_str(*cpu, kt_lin(seg, 0x6000), name);
         cpu->ds = seg;
         cpu->dx = 0x6000;
-        op_set_al(cpu, 0);
+        rt_set_al(cpu, 0);
         return call(op_04b3);
     }
 };
@@ -248,7 +248,7 @@ TEST_P(OpLoadTest, AWholeFileInABlockOfItsSize) {
         EXPECT_EQ(cpu->dx, 0x6000);
         EXPECT_EQ(dos_open_file_count(), 0);
         cpu->es = block;
-        op_set_ah(cpu, 0x49);
+        rt_set_ah(cpu, 0x49);
         dos_int(cpu, 0x21);
     }
 }
@@ -258,7 +258,7 @@ TEST_P(OpLoadTest, NoRoomForTheFileFailsWithTheFileStillOpen) {
     uint16_t largest = 0;
     dos_largest_free(&largest);
     cpu->bx = (uint16_t)(largest - 0x0800);
-    op_set_ah(cpu, 0x48);
+    rt_set_ah(cpu, 0x48);
     dos_int(cpu, 0x21);
     ASSERT_FALSE(cpu->flags & RT_CF);
     uint16_t sp = cpu->sp;
@@ -305,7 +305,7 @@ TEST_P(OpLoadTest, AFileNearlyAsLongAsTheBlockKeepsItsParagraphs) {
         EXPECT_EQ(dos_blocks[i].paragraphs, c.paragraphs);
         // The next allocation lies after the block and leaves the file whole.
         cpu->bx = 0x1000;
-        op_set_ah(cpu, 0x48);
+        rt_set_ah(cpu, 0x48);
         dos_int(cpu, 0x21);
         ASSERT_FALSE(cpu->flags & RT_CF);
         uint16_t next = cpu->ax;
@@ -315,7 +315,7 @@ TEST_P(OpLoadTest, AFileNearlyAsLongAsTheBlockKeepsItsParagraphs) {
             ASSERT_EQ(kt_peek8(*cpu, kt_lin(block, (uint16_t)k)), data[k]) << k;
         for (uint16_t b : {next, block}) {
             cpu->es = b;
-            op_set_ah(cpu, 0x49);
+            rt_set_ah(cpu, 0x49);
             dos_int(cpu, 0x21);
             ASSERT_FALSE(cpu->flags & RT_CF);
         }

@@ -48,7 +48,7 @@ TEST_F(OpMusicTest, WithoutABoardNoMusicCallIsMade) {
     EXPECT_EQ(kt_peek_str(*cpu, kt_lin(seg, KT_OP_SONG1)), kt_op_song1_file);
 
     status(0x01);
-    op_set_ah(cpu, 0x01);
+    rt_set_ah(cpu, 0x01);
     ASSERT_TRUE(call(op_1067));
     EXPECT_EQ(trace(), "60:01");
 }

@@ -207,7 +207,7 @@ TEST_F(Pmdb2Opna, TimerSetUpProgramsBothTimersAndResetsTheBarCounters) {
     EXPECT_EQ(byte_at(PMD_BAR), 0);
     EXPECT_EQ(byte_at(PMD_BAR_STEP), 0);
     EXPECT_EQ(byte_at(PMD_BAR_LENGTH), 0x60);
-    pmdb2_set_al(cpu, 0x21);
+    rt_set_al(cpu, 0x21);
     ASSERT_TRUE(call(pmd_set_bar_count));
     EXPECT_EQ(byte_at(PMD_BAR), 0x21);
     EXPECT_EQ(byte_at(PMD_BAR_STEP), 0x21);
@@ -277,7 +277,7 @@ TEST_F(Pmdb2Opna, SilenceAsATableOverEffectsAndAdpcmState) {
                 ASSERT_TRUE(call(pmd_write_opna));
                 effect_calls.clear();
                 cpu->flags = 0x0202;
-                pmdb2_set_al(cpu, 0x5C);
+                rt_set_al(cpu, 0x5C);
                 kt_opna_record();
                 ASSERT_TRUE(call(pmd_silence));
                 EXPECT_EQ(kt_opna_text(kt_opna_writes()),
@@ -301,7 +301,7 @@ TEST_F(Pmdb2Opna, SilenceAsATableOverEffectsAndAdpcmState) {
 
 // The jump back at 2072h: from there the rest of the list and all after it.
 TEST_F(Pmdb2Opna, SilenceFromTheJumpBackToTheNextListByte) {
-    pmdb2_set_ah(cpu, 1);  // the second bank's pass
+    rt_set_ah(cpu, 1);  // the second bank's pass
     cpu->bx = PMD_SILENCE_LIST + 10;
     ASSERT_TRUE(call(pmd_select_bank2));
     kt_opna_record();

@@ -179,7 +179,7 @@ TEST_F(Pmdb2Song, InitChipWritesItsSequenceWithTheRhythmLevelScaled) {
         EXPECT_EQ(byte_at(PMD_BANK), 0);
     }
     // 0974h: from the scaling on, DL = 4 x the level.
-    pmdb2_set_dl(cpu, 0xE1);
+    rt_set_dl(cpu, 0xE1);
     kt_opna_record();
     ASSERT_TRUE(call(pmdb2_0974));
     EXPECT_EQ(byte_at(PMD_RHYTHM_TOTAL), 0x38);

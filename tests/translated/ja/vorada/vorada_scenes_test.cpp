@@ -411,7 +411,7 @@ TEST_F(VoradaSpriteScroll, EndEntries) {
             rt_push16(cpu, 0x0A0A);
         }
         cpu->ax = cpu->bx = cpu->dx = cpu->si = cpu->di = cpu->bp = 0x7777;
-        vorada_set_cl(cpu, 0x05);
+        rt_set_cl(cpu, 0x05);
         uint16_t ds = cpu->ds, es = cpu->es;
         rt_call(cpu, c.fn);
         EXPECT_EQ(cpu->ret_ip, 0xBEEF);
