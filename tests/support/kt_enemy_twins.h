@@ -1,7 +1,8 @@
 // The fourth stage's routines that the ninth stage's overlay carries again:
 // the same steps and constants at other offsets (the ninth's ends jump to
-// 0A6Ch, its two spawners make types 4Dh and 4Fh). Each overlay translates
-// its own routine; both overlays' tests run this one table of inputs, the
+// 0A6Ch, its two spawners make types 4Dh and 4Fh). Both overlays run the one
+// body of each over their own layout; both overlays' tests run this one table
+// of inputs against their own assembly, the
 // ninth's polling keys and return offsets the fourth's moved by the distance
 // between the two entries.
 #pragma once

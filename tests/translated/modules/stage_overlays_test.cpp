@@ -58,7 +58,7 @@ using Rows = std::vector<ListRow>;
 // Every function of the library by its offset, from the library's own list.
 const std::map<uint16_t, TranslatedFn>& library_functions() {
     static const std::map<uint16_t, TranslatedFn> fns = {
-#define KT_LIB_FN_(off, name, role) {off, enemylib_##name},
+#define KT_LIB_FN_(off, name, role, ...) {off, enemylib_##name},
         ENEMYLIB_ENTRIES(KT_LIB_FN_)
 #undef KT_LIB_FN_
     };

@@ -2,194 +2,47 @@
 // order (see runtime/core/entries.h for the columns). Every code hash is
 // taken from the user's file once build detection has verified it.
 //
-// The rows of the enemy library (0016h-1825h) name functions of the shared
-// library: ENEMY1_LIBRARY_ENTRIES expands to aliases enemy1_<offset> of
-// enemylib_<offset>. The stage's own routines follow in ENEMY1_STAGE_ENTRIES.
+// The rows of the enemy library (0016h-1825h): ENEMY1_LIBRARY names which of
+// the library's rows (translated/modules/enemylib/enemylib_entries.h) the
+// overlay has, their hashes taken from the user's file;
+// ENEMY1_LIBRARY_ENTRIES expands them into rows of the usual columns, whose
+// functions are aliases enemy1_<offset> of enemylib_<offset>.
+// The stage's own routines follow in ENEMY1_STAGE_ENTRIES.
 #pragma once
-#include "runtime/core/entries.h"
+#include "translated/modules/enemylib/enemylib_entries.h"
 
-#define ENEMY1_LIBRARY_ENTRIES(X, p) \
-    X(p, 0, 0x0016, 0016, _, RT_CODE_HASH_FROM_FILE, 8) /* host service AX */                                   \
-    X(p, 0, 0x0017, 0017, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x001B, 001b, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x001F, 001f, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0023, 0023, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0027, 0027, _, RT_CODE_HASH_FROM_FILE, 7)                                                         \
-    X(p, 0, 0x0028, 0028, _, RT_CODE_HASH_FROM_FILE, 6)                                                         \
-    X(p, 0, 0x002D, 002d, _, RT_CODE_HASH_FROM_FILE, 1) /* the host call's final RET */                         \
-    X(p, 0, 0x0032, 0032, _, RT_CODE_HASH_FROM_FILE, 8) /* save the host registers */                           \
-    X(p, 0, 0x0037, 0037, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0046, 0046, _, RT_CODE_HASH_FROM_FILE, 8) /* set the camera words */                              \
-    X(p, 0, 0x0051, 0051, _, RT_CODE_HASH_FROM_FILE, 8) /* gravity step */                                      \
-    X(p, 0, 0x005F, 005f, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0062, 0062, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x006F, 006f, _, RT_CODE_HASH_FROM_FILE, 1) /* its RET */                                           \
-    X(p, 0, 0x0070, 0070, _, RT_CODE_HASH_FROM_FILE, 8) /* landing */                                           \
-    X(p, 0, 0x007A, 007a, _, RT_CODE_HASH_FROM_FILE, 7)                                                         \
-    X(p, 0, 0x0080, 0080, _, RT_CODE_HASH_FROM_FILE, 1) /* its RET */                                           \
-    X(p, 0, 0x0081, 0081, _, RT_CODE_HASH_FROM_FILE, 8) /* landing with a rebound */                            \
-    X(p, 0, 0x009F, 009f, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x00AB, 00ab, _, RT_CODE_HASH_FROM_FILE, 7) /* far: the marked walk */                              \
-    X(p, 0, 0x00B2, 00b2, _, RT_CODE_HASH_FROM_FILE, 8) /* the full serial walk */                              \
-    X(p, 0, 0x00BF, 00bf, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0102, 0102, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0105, 0105, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0107, 0107, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x011F, 011f, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x012C, 012c, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x013C, 013c, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x013F, 013f, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x014A, 014a, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x014E, 014e, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0151, 0151, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x015F, 015f, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0175, 0175, _, RT_CODE_HASH_FROM_FILE, 8) /* far: full walk on request, edge pass, marked walk */ \
-    X(p, 0, 0x01B0, 01b0, _, RT_CODE_HASH_FROM_FILE, 3)                                                         \
-    X(p, 0, 0x01E2, 01e2, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x01E6, 01e6, _, RT_CODE_HASH_FROM_FILE, 7)                                                         \
-    X(p, 0, 0x01F4, 01f4, _, RT_CODE_HASH_FROM_FILE, 7)                                                         \
-    X(p, 0, 0x01FF, 01ff, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0203, 0203, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0221, 0221, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0223, 0223, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x022A, 022a, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0233, 0233, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0266, 0266, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x028E, 028e, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x029D, 029d, _, RT_CODE_HASH_FROM_FILE, 8) /* the marked walk */                                   \
-    X(p, 0, 0x02B2, 02b2, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x02D8, 02d8, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x02F0, 02f0, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x02F2, 02f2, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x02F4, 02f4, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x02F6, 02f6, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x02F8, 02f8, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x02FC, 02fc, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x02FF, 02ff, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0301, 0301, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0308, 0308, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x030E, 030e, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0325, 0325, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0330, 0330, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x033E, 033e, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x034C, 034c, _, RT_CODE_HASH_FROM_FILE, 6)                                                         \
-    X(p, 0, 0x0353, 0353, _, RT_CODE_HASH_FROM_FILE, 8) /* CF set: refuse the record at x CX */                 \
-    X(p, 0, 0x0356, 0356, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x035C, 035c, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0368, 0368, _, RT_CODE_HASH_FROM_FILE, 5)                                                         \
-    X(p, 0, 0x036E, 036e, _, RT_CODE_HASH_FROM_FILE, 1) /* the filter's RET */                                  \
-    X(p, 0, 0x0373, 0373, _, RT_CODE_HASH_FROM_FILE, 8) /* slot of DS:SI */                                     \
-    X(p, 0, 0x0375, 0375, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0381, 0381, _, RT_CODE_HASH_FROM_FILE, 8) /* record of the parent slot */                         \
-    X(p, 0, 0x0382, 0382, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0392, 0392, _, RT_CODE_HASH_FROM_FILE, 8) /* take the first free record */                        \
-    X(p, 0, 0x03D0, 03d0, _, RT_CODE_HASH_FROM_FILE, 8) /* take the eighth free record */                       \
-    X(p, 0, 0x03E8, 03e8, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x03F2, 03f2, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x03F8, 03f8, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x03FF, 03ff, _, RT_CODE_HASH_FROM_FILE, 2)                                                         \
-    X(p, 0, 0x0404, 0404, _, RT_CODE_HASH_FROM_FILE, 8) /* fill DS:SI from type AL */                           \
-    X(p, 0, 0x040A, 040a, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x040C, 040c, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0413, 0413, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0416, 0416, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x041F, 041f, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0429, 0429, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x042E, 042e, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0440, 0440, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x044E, 044e, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0475, 0475, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x048A, 048a, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x04B2, 04b2, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x04B8, 04b8, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x04C6, 04c6, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0581, 0581, _, RT_CODE_HASH_FROM_FILE, 5) /* free DS:SI */                                        \
-    X(p, 0, 0x058A, 058a, _, RT_CODE_HASH_FROM_FILE, 8) /* horizontal step */                                   \
-    X(p, 0, 0x05EC, 05ec, _, RT_CODE_HASH_FROM_FILE, 8) /* face the player */                                   \
-    X(p, 0, 0x0601, 0601, _, RT_CODE_HASH_FROM_FILE, 5)                                                         \
-    X(p, 0, 0x062A, 062a, _, RT_CODE_HASH_FROM_FILE, 8) /* aim at the player */                                 \
-    X(p, 0, 0x0652, 0652, _, RT_CODE_HASH_FROM_FILE, 8) /* step along the direction */                          \
-    X(p, 0, 0x06CA, 06ca, _, RT_CODE_HASH_FROM_FILE, 8) /* is the player level? */                              \
-    X(p, 0, 0x0740, 0740, _, RT_CODE_HASH_FROM_FILE, 8) /* re-type DS:SI in place */                            \
-    X(p, 0, 0x074A, 074a, _, RT_CODE_HASH_FROM_FILE, 8) /* set the mode */                                      \
-    X(p, 0, 0x074D, 074d, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x07A1, 07a1, _, RT_CODE_HASH_FROM_FILE, 8) /* drop the carried item */                             \
-    X(p, 0, 0x07B2, 07b2, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0806, 0806, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0814, 0814, _, RT_CODE_HASH_FROM_FILE, 8) /* become type 18-20 */                                 \
-    X(p, 0, 0x082D, 082d, _, RT_CODE_HASH_FROM_FILE, 8) /* become type 21 */                                    \
-    X(p, 0, 0x0847, 0847, _, RT_CODE_HASH_FROM_FILE, 8) /* become type 17 */                                    \
-    X(p, 0, 0x0854, 0854, _, RT_CODE_HASH_FROM_FILE, 8) /* probe ahead */                                       \
-    X(p, 0, 0x08A0, 08a0, _, RT_CODE_HASH_FROM_FILE, 8) /* blink by strength */                                 \
-    X(p, 0, 0x08E7, 08e7, _, RT_CODE_HASH_FROM_FILE, 8) /* stop DS:SI */                                        \
-    X(p, 0, 0x08F8, 08f8, _, RT_CODE_HASH_FROM_FILE, 8) /* sweep: to group 19 */                                \
-    X(p, 0, 0x093E, 093e, _, RT_CODE_HASH_FROM_FILE, 8) /* sweep: reset types 47 on */                          \
-    X(p, 0, 0x094D, 094d, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x096B, 096b, _, RT_CODE_HASH_FROM_FILE, 8) /* sweep: reset types 63 on */                          \
-    X(p, 0, 0x0999, 0999, _, RT_CODE_HASH_FROM_FILE, 8) /* far: vanish */                                       \
-    X(p, 0, 0x09B8, 09b8, _, RT_CODE_HASH_FROM_FILE, 1) /* its RETF */                                          \
-    X(p, 0, 0x09B9, 09b9, _, RT_CODE_HASH_FROM_FILE, 8) /* far: end as type 18-20 */                            \
-    X(p, 0, 0x09D2, 09d2, _, RT_CODE_HASH_FROM_FILE, 8) /* far: end as type 21 */                               \
-    X(p, 0, 0x0A04, 0a04, _, RT_CODE_HASH_FROM_FILE, 8) /* far: end as type 18-20 moving on */                  \
-    X(p, 0, 0x0A20, 0a20, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0A41, 0a41, _, RT_CODE_HASH_FROM_FILE, 8) /* far: turn back and step */                           \
-    X(p, 0, 0x0A6C, 0a6c, _, RT_CODE_HASH_FROM_FILE, 1) /* a lone RETF */                                       \
-    X(p, 0, 0x0A75, 0a75, _, RT_CODE_HASH_FROM_FILE, 8) /* far: end as type 17, service 5 */                    \
-    X(p, 0, 0x0A86, 0a86, _, RT_CODE_HASH_FROM_FILE, 8) /* far: defeat, the type's outcome */                   \
-    X(p, 0, 0x0ADC, 0adc, _, RT_CODE_HASH_FROM_FILE, 8) /* outcome actions */                                   \
-    X(p, 0, 0x0AF6, 0af6, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0B00, 0b00, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0B10, 0b10, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0B2A, 0b2a, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0B44, 0b44, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0B5D, 0b5d, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0B74, 0b74, _, RT_CODE_HASH_FROM_FILE, 1) /* its RET */                                           \
-    X(p, 0, 0x0B75, 0b75, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0B8D, 0b8d, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0BA5, 0ba5, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0BBD, 0bbd, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0BD5, 0bd5, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0BED, 0bed, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0C04, 0c04, _, RT_CODE_HASH_FROM_FILE, 1) /* its RET */                                           \
-    X(p, 0, 0x0C05, 0c05, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0C1D, 0c1d, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0C36, 0c36, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0C4E, 0c4e, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0C67, 0c67, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x0C80, 0c80, _, RT_CODE_HASH_FROM_FILE, 1) /* a lone RET */                                        \
-    X(p, 0, 0x0C89, 0c89, _, RT_CODE_HASH_FROM_FILE, 7) /* far: spawn as the main program asks */               \
-    X(p, 0, 0x1090, 1090, _, RT_CODE_HASH_FROM_FILE, 1) /* a lone RETF */                                       \
-    X(p, 0, 0x1091, 1091, _, RT_CODE_HASH_FROM_FILE, 8) /* far: fall and move */                                \
-    X(p, 0, 0x10AD, 10ad, _, RT_CODE_HASH_FROM_FILE, 8) /* far: fall, pushed by the player */                   \
-    X(p, 0, 0x114B, 114b, _, RT_CODE_HASH_FROM_FILE, 8) /* far: walk, react to the player once */               \
-    X(p, 0, 0x1172, 1172, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x11C3, 11c3, _, RT_CODE_HASH_FROM_FILE, 8) /* far: end of a serial object */                       \
-    X(p, 0, 0x11FA, 11fa, _, RT_CODE_HASH_FROM_FILE, 8) /* far: timed fall */                                   \
-    X(p, 0, 0x1200, 1200, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x1203, 1203, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x122A, 122a, _, RT_CODE_HASH_FROM_FILE, 8) /* mark a descending object */                          \
-    X(p, 0, 0x123E, 123e, _, RT_CODE_HASH_FROM_FILE, 8) /* far: hold the strength */                            \
-    X(p, 0, 0x125F, 125f, _, RT_CODE_HASH_FROM_FILE, 8) /* far: bob */                                          \
-    X(p, 0, 0x127F, 127f, _, RT_CODE_HASH_FROM_FILE, 7)                                                         \
-    X(p, 0, 0x1286, 1286, _, RT_CODE_HASH_FROM_FILE, 7)                                                         \
-    X(p, 0, 0x128D, 128d, _, RT_CODE_HASH_FROM_FILE, 8) /* far: platform counting the player's frames */        \
-    X(p, 0, 0x132C, 132c, _, RT_CODE_HASH_FROM_FILE, 8) /* far: hit box from the animation step */              \
-    X(p, 0, 0x1334, 1334, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x133C, 133c, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x1344, 1344, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x1455, 1455, _, RT_CODE_HASH_FROM_FILE, 8) /* far: contact flags by the animation step */          \
-    X(p, 0, 0x147B, 147b, _, RT_CODE_HASH_FROM_FILE, 8) /* far: burst into four pieces */                       \
-    X(p, 0, 0x14DD, 14dd, _, RT_CODE_HASH_FROM_FILE, 8) /* far: emit two pieces */                              \
-    X(p, 0, 0x14EB, 14eb, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x152D, 152d, _, RT_CODE_HASH_FROM_FILE, 8) /* far: death sequence */                               \
-    X(p, 0, 0x1593, 1593, _, RT_CODE_HASH_FROM_FILE, 8) /* far: path by the camera */                           \
-    X(p, 0, 0x15B8, 15b8, _, RT_CODE_HASH_FROM_FILE, 8)                                                         \
-    X(p, 0, 0x163D, 163d, _, RT_CODE_HASH_FROM_FILE, 8) /* far: wall walker */                                  \
-    X(p, 0, 0x1687, 1687, _, RT_CODE_HASH_FROM_FILE, 8) /* the player onto the object */                        \
-    X(p, 0, 0x1741, 1741, _, RT_CODE_HASH_FROM_FILE, 8) /* riders onto the object */                            \
-    X(p, 0, 0x17ED, 17ed, _, RT_CODE_HASH_FROM_FILE, 8) /* x offset by the facing */                            \
-    X(p, 0, 0x1808, 1808, _, RT_CODE_HASH_FROM_FILE, 8) /* face the player on the first frame */                \
-
+#define ENEMY1_LIBRARY(R, X, p)                                                                         \
+    R(X, p, 0016) R(X, p, 0017) R(X, p, 001b) R(X, p, 001f) R(X, p, 0023) R(X, p, 0027)                 \
+    R(X, p, 0028) R(X, p, 002d) R(X, p, 0032) R(X, p, 0037) R(X, p, 0046) R(X, p, 0051)                 \
+    R(X, p, 005f) R(X, p, 0062) R(X, p, 006f) R(X, p, 0070) R(X, p, 007a) R(X, p, 0080)                 \
+    R(X, p, 0081) R(X, p, 009f) R(X, p, 00ab) R(X, p, 00b2) R(X, p, 00bf) R(X, p, 0102)                 \
+    R(X, p, 0105) R(X, p, 0107) R(X, p, 011f) R(X, p, 012c) R(X, p, 013c) R(X, p, 013f)                 \
+    R(X, p, 014a) R(X, p, 014e) R(X, p, 0151) R(X, p, 015f) R(X, p, 0175) R(X, p, 01b0)                 \
+    R(X, p, 01e2) R(X, p, 01e6) R(X, p, 01f4) R(X, p, 01ff) R(X, p, 0203) R(X, p, 0221)                 \
+    R(X, p, 0223) R(X, p, 022a) R(X, p, 0233) R(X, p, 0266) R(X, p, 028e) R(X, p, 029d)                 \
+    R(X, p, 02b2) R(X, p, 02d8) R(X, p, 02f0) R(X, p, 02f2) R(X, p, 02f4) R(X, p, 02f6)                 \
+    R(X, p, 02f8) R(X, p, 02fc) R(X, p, 02ff) R(X, p, 0301) R(X, p, 0308) R(X, p, 030e)                 \
+    R(X, p, 0325) R(X, p, 0330) R(X, p, 033e) R(X, p, 034c) R(X, p, 0353) R(X, p, 0356)                 \
+    R(X, p, 035c) R(X, p, 0368) R(X, p, 036e) R(X, p, 0373) R(X, p, 0375) R(X, p, 0381)                 \
+    R(X, p, 0382) R(X, p, 0392) R(X, p, 03d0) R(X, p, 03e8) R(X, p, 03f2) R(X, p, 03f8)                 \
+    R(X, p, 03ff) R(X, p, 0404) R(X, p, 040a) R(X, p, 040c) R(X, p, 0413) R(X, p, 0416)                 \
+    R(X, p, 041f) R(X, p, 0429) R(X, p, 042e) R(X, p, 0440) R(X, p, 044e) R(X, p, 0475)                 \
+    R(X, p, 048a) R(X, p, 04b2) R(X, p, 04b8) R(X, p, 04c6) R(X, p, 0581) R(X, p, 058a)                 \
+    R(X, p, 05ec) R(X, p, 0601) R(X, p, 062a) R(X, p, 0652) R(X, p, 06ca) R(X, p, 0740)                 \
+    R(X, p, 074a) R(X, p, 074d) R(X, p, 07a1) R(X, p, 07b2) R(X, p, 0806) R(X, p, 0814)                 \
+    R(X, p, 082d) R(X, p, 0847) R(X, p, 0854) R(X, p, 08a0) R(X, p, 08e7) R(X, p, 08f8)                 \
+    R(X, p, 093e) R(X, p, 094d) R(X, p, 096b) R(X, p, 0999) R(X, p, 09b8) R(X, p, 09b9)                 \
+    R(X, p, 09d2) R(X, p, 0a04) R(X, p, 0a20) R(X, p, 0a41) R(X, p, 0a6c) R(X, p, 0a75)                 \
+    R(X, p, 0a86) R(X, p, 0adc) R(X, p, 0af6) R(X, p, 0b00) R(X, p, 0b10) R(X, p, 0b2a)                 \
+    R(X, p, 0b44) R(X, p, 0b5d) R(X, p, 0b74) R(X, p, 0b75) R(X, p, 0b8d) R(X, p, 0ba5)                 \
+    R(X, p, 0bbd) R(X, p, 0bd5) R(X, p, 0bed) R(X, p, 0c04) R(X, p, 0c05) R(X, p, 0c1d)                 \
+    R(X, p, 0c36) R(X, p, 0c4e) R(X, p, 0c67) R(X, p, 0c80) R(X, p, 0c89) R(X, p, 1090)                 \
+    R(X, p, 1091) R(X, p, 10ad) R(X, p, 114b) R(X, p, 1172) R(X, p, 11c3) R(X, p, 11fa)                 \
+    R(X, p, 1200) R(X, p, 1203) R(X, p, 122a) R(X, p, 123e) R(X, p, 125f) R(X, p, 127f)                 \
+    R(X, p, 1286) R(X, p, 128d) R(X, p, 132c) R(X, p, 1334) R(X, p, 133c) R(X, p, 1344)                 \
+    R(X, p, 1455) R(X, p, 147b) R(X, p, 14dd) R(X, p, 14eb) R(X, p, 152d) R(X, p, 1593)                 \
+    R(X, p, 15b8) R(X, p, 163d) R(X, p, 1687) R(X, p, 1741) R(X, p, 17ed) R(X, p, 1808)
+#define ENEMY1_LIBRARY_ENTRIES(X, p) ENEMY1_LIBRARY(ENEMYLIB_FILE_ROW, X, p)
 #define ENEMY1_STAGE_ENTRIES(X, p) \
     X(p, 0, 0x37DE, 37de, _, RT_CODE_HASH_FROM_FILE, 8) /* walker: falls, faces the player every 16th frame, steps */ \
     X(p, 0, 0x3800, 3800, _, RT_CODE_HASH_FROM_FILE, 8) /* from the turn to the player */                      \

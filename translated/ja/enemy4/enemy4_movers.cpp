@@ -1,6 +1,6 @@
 // The fourth stage's movers and small behaviours: watchers that switch mode
-// when the player comes near, straight movers, fallers and walkers, blinkers
-// and the hit-box loader. Each is far-called by the main program once per
+// when the player comes near, straight movers, the faller, the bob and the
+// hit-box loader. Each is far-called by the main program once per
 // object and frame with DS:SI = the record (its frame counter already
 // advanced) and ends with the JMP to a lone RETF of the library.
 #include "translated/ja/enemy4/enemy4.h"
@@ -74,87 +74,6 @@ void enemy4_36ae(CpuState* cpu) {
     enemy4_far_return_jump_to(cpu, 0x36BA, enemylib_09b8);
 }
 
-// enemy4_37d5: lands and falls; on the frame whose counter is 1 its pattern
-// +12 = a draw below 4 (service 23); it steps along its direction.
-void enemy4_37d5(CpuState* cpu) {
-    if (enemy4_save_and_fall(cpu, 0x37D5)) return;
-    // CMP WORD [SI+32],1; JNZ 37EFh
-    cpu->cycles += 2;
-    enemy4_cmp_frame(cpu, 1);
-    if (rt_je(cpu)) {
-        // MOV DH,4; MOV AX,23; CALL 0016h
-        cpu->cycles += 2;
-        rt_set_hi(&cpu->dx, 4);
-        cpu->ax = 23;
-        if (enemy4_call(cpu, enemylib_call_host, 0x37EC)) return;
-        // MOV [SI+12],DL
-        cpu->cycles += 1;
-        enemy4_set_obj8(cpu, ENEMY_OBJ_ANIM_STEP, rt_lo(cpu->dx));
-    }
-    // CALL 0652h
-    if (enemy4_call(cpu, enemylib_step_direction, 0x37F2)) return;
-    enemy4_far_return_jump_to(cpu, 0x37F2, enemylib_09b8);
-}
-
-// enemy4_382a: blocked sideways (+6 = 1) it becomes type 17; it steps
-// sideways on every frame, that one too.
-void enemy4_382a(CpuState* cpu) {
-    // CALL 0032h; CMP BYTE [SI+6],1; JNZ 3836h
-    if (enemy4_call(cpu, enemylib_save_host_regs, 0x382D)) return;
-    cpu->cycles += 2;
-    enemy4_sub8(cpu, enemy4_obj8(cpu, ENEMY_OBJ_BLOCKED), 1);
-    if (rt_je(cpu)) {
-        // CALL 0847h
-        if (enemy4_call(cpu, enemylib_become_type17, 0x3836)) return;
-    }
-    // CALL 058Ah
-    if (enemy4_call(cpu, enemylib_step_x, 0x3839)) return;
-    enemy4_far_return_jump_to(cpu, 0x3839, enemylib_09b8);
-}
-
-// enemy4_383c: on its first frame placed at camera x + a draw below 80 and
-// aimed at the player from there; from frame 20 mode 1/1 with flags +8 and
-// +9. It moves nothing itself.
-void enemy4_383c(CpuState* cpu) {
-    // CALL 0032h; CALL 181Ch; CALL 1812h
-    if (enemy4_call(cpu, enemylib_save_host_regs, 0x383F)) return;
-    if (enemy4_call(cpu, enemylib_random_x_first_frame, 0x3842)) return;
-    if (enemy4_call(cpu, enemylib_aim_player_first_frame, 0x3845)) return;
-    // CMP WORD [SI+32],20; JB 385Ah
-    cpu->cycles += 2;
-    enemy4_cmp_frame(cpu, 20);
-    if (!rt_jb(cpu)) {
-        // MOV AH,1; MOV AL,1; CALL 074Ah
-        if (enemy4_set_mode(cpu, 0x0101, 0x3852)) return;
-        // MOV BYTE [SI+8],1; MOV BYTE [SI+9],1
-        cpu->cycles += 2;
-        enemy4_set_obj8(cpu, ENEMY_OBJ_FLAGS, 1);
-        enemy4_set_obj8(cpu, ENEMY_OBJ_CONTACT, 1);
-    }
-    enemy4_far_return_jump_to(cpu, 0x385A, enemylib_09b8);
-}
-
-// enemy4_385d: when the counter AND 7 is 0 it turns by 6 towards the player
-// and steps; on the other frames it steps along its direction.
-void enemy4_385d(CpuState* cpu) {
-    // CALL 0032h; MOV AX,[SI+32]; AND AX,7; JNZ 386Fh
-    if (enemy4_call(cpu, enemylib_save_host_regs, 0x3860)) return;
-    cpu->cycles += 3;
-    cpu->ax = enemy4_logic16(cpu, (uint16_t)(enemy4_obj16(cpu, ENEMY_OBJ_FRAME) & 7));
-    if (rt_je(cpu)) {
-        // MOV DL,6; CALL 0607h
-        cpu->cycles += 1;
-        rt_set_lo(&cpu->dx, 6);
-        if (enemy4_call(cpu, enemylib_chase_player, 0x386D)) return;
-        // JMP 3872h
-        cpu->cycles += 1;
-    } else {
-        // CALL 0652h
-        if (enemy4_call(cpu, enemylib_step_direction, 0x3872)) return;
-    }
-    enemy4_far_return_jump_to(cpu, 0x3872, enemylib_09b8);
-}
-
 // enemy4_3875: the hit box and the two box bytes from the stage's table, a
 // row of four words per pattern (of the last two only the low bytes). BP
 // is left at the row.
@@ -201,84 +120,4 @@ void enemy4_39d4(CpuState* cpu) {
         enemy4_set_obj16(cpu, ENEMY_OBJ_Y, enemy4_dec16(cpu, enemy4_obj16(cpu, ENEMY_OBJ_Y)));
     }
     enemy4_far_return_jump_to(cpu, 0x39EE, enemylib_09b8);
-}
-
-// enemy4_3aa0: blinks by its strength; from frame 6 mode 3/3 with flags +9
-// and +8.
-void enemy4_3aa0(CpuState* cpu) {
-    // CALL 0032h; CALL 08A0h
-    if (enemy4_call(cpu, enemylib_save_host_regs, 0x3AA3)) return;
-    if (enemy4_call(cpu, enemylib_blink_by_strength, 0x3AA6)) return;
-    // CMP WORD [SI+32],6; JB 3ABBh
-    cpu->cycles += 2;
-    enemy4_cmp_frame(cpu, 6);
-    if (!rt_jb(cpu)) {
-        // MOV AH,3; MOV AL,3; CALL 074Ah
-        if (enemy4_set_mode(cpu, 0x0303, 0x3AB3)) return;
-        // MOV BYTE [SI+9],1; MOV BYTE [SI+8],1
-        cpu->cycles += 2;
-        enemy4_set_obj8(cpu, ENEMY_OBJ_CONTACT, 1);
-        enemy4_set_obj8(cpu, ENEMY_OBJ_FLAGS, 1);
-    }
-    enemy4_far_return_jump_to(cpu, 0x3ABB, enemylib_09b8);
-}
-
-// enemy4_3b01: blinks by its strength; from frame 40 mode 1/1 with flags +9
-// and +8 cleared; y moves by the stage's wobble table at the counter AND 7
-// (row 0 after the switch).
-void enemy4_3b01(CpuState* cpu) {
-    // CALL 0032h; CALL 08A0h
-    if (enemy4_call(cpu, enemylib_save_host_regs, 0x3B04)) return;
-    if (enemy4_call(cpu, enemylib_blink_by_strength, 0x3B07)) return;
-    // CMP WORD [SI+32],40; JB 3B1Ch
-    cpu->cycles += 2;
-    enemy4_cmp_frame(cpu, 40);
-    if (!rt_jb(cpu)) {
-        // MOV AH,1; MOV AL,1; CALL 074Ah
-        if (enemy4_set_mode(cpu, 0x0101, 0x3B14)) return;
-        // MOV BYTE [SI+9],0; MOV BYTE [SI+8],0
-        cpu->cycles += 2;
-        enemy4_set_obj8(cpu, ENEMY_OBJ_CONTACT, 0);
-        enemy4_set_obj8(cpu, ENEMY_OBJ_FLAGS, 0);
-    }
-    // MOV AX,[SI+32]; AND AX,7; SHL AX,1; ADD AX,3B32h; MOV BX,AX;
-    // MOV AX,CS:[BX]; ADD [SI+46],AX (the last ADD overwrites the flags)
-    cpu->cycles += 7;
-    cpu->ax = (uint16_t)(ENEMY4_WOBBLE_TABLE + 2 * (enemy4_obj16(cpu, ENEMY_OBJ_FRAME) & 7));
-    cpu->bx = cpu->ax;
-    cpu->ax = enemy4_read16(cpu, cpu->cs, cpu->bx);
-    enemy4_set_obj16(cpu, ENEMY_OBJ_Y, enemy4_add16(cpu, enemy4_obj16(cpu, ENEMY_OBJ_Y), cpu->ax));
-    enemy4_far_return_jump_to(cpu, 0x3B2F, enemylib_09b8);
-}
-
-// enemy4_3c7a: flashes colour 0Fh on even frames and steps.
-void enemy4_3c7a(CpuState* cpu) {
-    // CALL 0032h; MOV DL,0Fh; CALL 08D9h; CALL 0652h
-    if (enemy4_call(cpu, enemylib_save_host_regs, 0x3C7D)) return;
-    cpu->cycles += 1;
-    rt_set_lo(&cpu->dx, 0x0F);
-    if (enemy4_call(cpu, enemylib_blink_colour, 0x3C82)) return;
-    if (enemy4_call(cpu, enemylib_step_direction, 0x3C85)) return;
-    enemy4_far_return_jump_to(cpu, 0x3C85, enemylib_09b8);
-}
-
-// enemy4_3cf0: lands and falls; on the ground mode 1/1 with a box of 1 by
-// 16, else a step along its direction.
-void enemy4_3cf0(CpuState* cpu) {
-    if (enemy4_save_and_fall(cpu, 0x3CF0)) return;
-    // CMP BYTE [SI+7],1; JNZ 3D12h
-    cpu->cycles += 2;
-    enemy4_sub8(cpu, enemy4_obj8(cpu, ENEMY_OBJ_ON_GROUND), 1);
-    if (rt_je(cpu)) {
-        // MOV AH,1; MOV AL,1; CALL 074Ah
-        if (enemy4_set_mode(cpu, 0x0101, 0x3D06)) return;
-        // MOV WORD [SI+38],1; MOV WORD [SI+40],16; JMP 3D15h
-        cpu->cycles += 3;
-        enemy4_set_obj16(cpu, ENEMY_OBJ_HALF_WIDTH, 1);
-        enemy4_set_obj16(cpu, ENEMY_OBJ_HALF_HEIGHT, 16);
-    } else {
-        // CALL 0652h
-        if (enemy4_call(cpu, enemylib_step_direction, 0x3D15)) return;
-    }
-    enemy4_far_return_jump_to(cpu, 0x3D15, enemylib_09b8);
 }

@@ -1,9 +1,11 @@
 // The fifth stage's walkers and jumpers: a walker that becomes type 17 when
-// blocked, a walker that faces the player and probes ahead with its pause
-// after a hit, a hopper and a jumper. Each is far-called by the main
+// blocked, a hopper and a jumper; the walker that faces the player and
+// probes ahead with its pause after a hit are the second stage's (the
+// library's walkers module). Each is far-called by the main
 // program once per object and frame with DS:SI = the record; each begins
 // with the registers saved and ends with the JMP to the lone RETF at 1090h.
 #include "translated/ja/enemy5/enemy5.h"
+#include "translated/modules/enemylib/enemy_walkers.h"
 
 // enemy5_3980: blocked sideways, it becomes type 17; it steps on every
 // frame, also in the frame of the change.
@@ -20,52 +22,6 @@ void enemy5_3980(CpuState* cpu) {
     // CALL 058Ah
     if (enemy5_call(cpu, enemylib_step_x, 0x398F)) return;
     enemy5_far_return_jump(cpu, 0x398F);
-}
-
-// enemy5_3ad8: faces the player on its first frame and turns at edges; a
-// hit (strength not 100) gives mode 1/1 and strength 100; it steps on every
-// frame.
-void enemy5_3ad8(CpuState* cpu) {
-    if (enemy5_save_and_fall(cpu, 0x3AD8)) return;
-    // CALL 1808h; CALL 0854h
-    if (enemy5_call(cpu, enemylib_face_player_first_frame, 0x3AE4)) return;
-    if (enemy5_call(cpu, enemylib_probe_ahead, 0x3AE7)) return;
-    // CMP BYTE [SI+3],100; JZ 3AF8h
-    cpu->cycles += 2;
-    enemy5_sub8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_STRENGTH), 100);
-    if (!rt_je(cpu)) {
-        // MOV AL,1; MOV AH,1; CALL 074Ah
-        if (enemy5_set_mode(cpu, 0x0101, 0x3AF4)) return;
-        // MOV BYTE [SI+3],100
-        cpu->cycles += 1;
-        enemy5_set_obj8(cpu, ENEMY_OBJ_STRENGTH, 100);
-    }
-    // CALL 058Ah
-    if (enemy5_call(cpu, enemylib_step_x, 0x3AFB)) return;
-    enemy5_far_return_jump(cpu, 0x3AFB);
-}
-
-// enemy5_3afe: stands; each hit restarts the count at 1 (strength back to
-// 100); from frame 60 mode 0/0.
-void enemy5_3afe(CpuState* cpu) {
-    if (enemy5_save_and_fall(cpu, 0x3AFE)) return;
-    // CMP BYTE [SI+3],100; JZ 3B16h
-    cpu->cycles += 2;
-    enemy5_sub8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_STRENGTH), 100);
-    if (!rt_je(cpu)) {
-        // MOV WORD [SI+32],1; MOV BYTE [SI+3],100
-        cpu->cycles += 2;
-        enemy5_set_obj16(cpu, ENEMY_OBJ_FRAME, 1);
-        enemy5_set_obj8(cpu, ENEMY_OBJ_STRENGTH, 100);
-    }
-    // CMP WORD [SI+32],60; JB 3B23h
-    cpu->cycles += 2;
-    enemy5_cmp_frame(cpu, 60);
-    if (!rt_jb(cpu)) {
-        // MOV AL,0; MOV AH,0; CALL 074Ah
-        if (enemy5_set_mode(cpu, 0x0000, 0x3B23)) return;
-    }
-    enemy5_far_return_jump(cpu, 0x3B23);
 }
 
 // enemy5_3b7e: a jump (fall speed -8, two up) every 32 frames; on the
@@ -155,3 +111,11 @@ void enemy5_3df6(CpuState* cpu) {
     if (enemy5_call(cpu, enemylib_step_x, 0x3E42)) return;
     enemy5_far_return_jump(cpu, 0x3E42);
 }
+
+// The second stage's hit walker and stander (translated/modules/enemylib/
+// enemy_walkers.h), 4 bytes before their place there, ending at the lone
+// RETF 1090h.
+static const EnemyWalkersLayout enemy5_walkers = {0x0000, (uint16_t)-0x0004, 0x0000, enemylib_behave_none};
+
+void enemy5_3ad8(CpuState* cpu) { enemy_walkers_hit_walker(cpu, &enemy5_walkers); }
+void enemy5_3afe(CpuState* cpu) { enemy_walkers_stander(cpu, &enemy5_walkers); }

@@ -1,11 +1,13 @@
 // The eighth stage's ordinary opponents: the wave flyer that enters from the
-// far side of the view, the patrol and its strike, walkers that fall, face
-// or watch the player, a walker that fires one shot, and a few small mode
+// far side of the view, the patrol and its strike and the lifted walker
+// (the second stage's, in the library's walkers module), walkers that fall,
+// face or watch the player, a walker that fires one shot, and a few small mode
 // and state behaviours. Each is far-called by the main program once per
 // object and frame with DS:SI = the record and ends with the JMP to the lone
 // RETF at 0A6Ch. The camera is the one the library's register save keeps in
 // the image (x at 0012h).
 #include "translated/ja/enemy8/enemy8.h"
+#include "translated/modules/enemylib/enemy_walkers.h"
 
 namespace {
 
@@ -135,120 +137,6 @@ void enemy8_3a55(CpuState* cpu) {
 // enemy8_3a6c: the end jump alone (no register save).
 void enemy8_3a6c(CpuState* cpu) { end_at(cpu, 0x3A6C); }
 
-// enemy8_3a6f: lands and falls; turns about when its counter, masked to
-// 0-63, is 0; otherwise a turn at a wall or an edge restarts that cycle. On
-// frames whose low three bits are 7, with the player at most 15 ahead inside
-// a band of 32, it keeps the counter in +68 and goes to mode 3/3 (the
-// strike). Then it steps.
-void enemy8_3a6f(CpuState* cpu) {
-    if (enemy8_save_and_fall(cpu, 0x3A6F)) return;
-    // AND WORD [SI+32],3Fh; JNZ 3A84h
-    cpu->cycles += 2;
-    enemy8_set_obj16(cpu, ENEMY_OBJ_FRAME, enemy8_logic16(cpu, (uint16_t)(enemy8_obj16(cpu, ENEMY_OBJ_FRAME) & 0x3F)));
-    if (rt_je(cpu)) {
-        // ADD BYTE [SI+10],80h; JMP 3A96h
-        cpu->cycles += 2;
-        enemy8_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemy8_add8(cpu, enemy8_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
-    } else {
-        // MOV AL,[SI+10]; PUSH AX; CALL 0854h
-        cpu->cycles += 2;
-        rt_set_lo(&cpu->ax, enemy8_obj8(cpu, ENEMY_OBJ_DIRECTION));
-        enemy8_push16(cpu, cpu->ax);
-        if (enemy8_call(cpu, enemylib_probe_ahead, 0x3A8B)) return;
-        // POP AX; CMP AL,[SI+10]; JZ 3A96h
-        cpu->cycles += 3;
-        cpu->ax = enemy8_pop16(cpu);
-        enemy8_sub8(cpu, rt_lo(cpu->ax), enemy8_obj8(cpu, ENEMY_OBJ_DIRECTION));
-        if (!rt_je(cpu)) {
-            // MOV WORD [SI+32],0
-            cpu->cycles += 1;
-            enemy8_set_obj16(cpu, ENEMY_OBJ_FRAME, 0);
-        }
-    }
-    // MOV AX,32; CALL 06FCh
-    cpu->cycles += 1;
-    cpu->ax = 32;
-    if (enemy8_call(cpu, enemylib_player_in_band_ahead, 0x3A9C)) return;
-    // CMP AX,FFFFh; JZ 3ABEh
-    cpu->cycles += 2;
-    enemy8_sub16(cpu, cpu->ax, 0xFFFF);
-    if (!rt_je(cpu)) {
-        // CMP AX,15; JA 3ABEh
-        cpu->cycles += 2;
-        enemy8_sub16(cpu, cpu->ax, 15);
-        if (!rt_ja(cpu)) {
-            // MOV AX,[SI+32]; AND AX,7; CMP AX,7; JNZ 3ABEh (CMP overwrites
-            // AND's flags)
-            cpu->cycles += 4;
-            cpu->ax = (uint16_t)(enemy8_obj16(cpu, ENEMY_OBJ_FRAME) & 7);
-            enemy8_sub16(cpu, cpu->ax, 7);
-            if (rt_je(cpu)) {
-                // MOV AX,[SI+32]; MOV [SI+68],AX; MOV AH,3; MOV AL,3; CALL 074Ah
-                cpu->cycles += 2;
-                cpu->ax = enemy8_obj16(cpu, ENEMY_OBJ_FRAME);
-                enemy8_set_obj16(cpu, ENEMY8_OBJ_WALK_FRAME, cpu->ax);
-                if (enemy8_set_mode(cpu, 0x0303, 0x3ABE)) return;
-            }
-        }
-    }
-    // CALL 058Ah
-    if (enemy8_call(cpu, enemylib_step_x, 0x3AC1)) return;
-    end_at(cpu, 0x3AC1);
-}
-
-// enemy8_3ac4: lands and falls; from frame 6 the strike's box (offsets 4
-// and -20, half sizes 8 and 18, low bytes only); from frame 10 mode 2/2,
-// the patrol's counter back from +68 and the walking box (0, 0, 4, 38).
-void enemy8_3ac4(CpuState* cpu) {
-    if (enemy8_save_and_fall(cpu, 0x3AC4)) return;
-    // CMP WORD [SI+32],5; JBE 3B06h
-    cpu->cycles += 2;
-    enemy8_cmp_frame(cpu, 5);
-    if (!rt_jbe(cpu)) {
-        // MOV BYTE [SI+27],4; MOV BYTE [SI+28],ECh; MOV BYTE [SI+38],8;
-        // MOV BYTE [SI+40],18; CMP WORD [SI+32],9; JBE 3B06h
-        cpu->cycles += 6;
-        enemy8_set_obj8(cpu, ENEMY_OBJ_BOX_X, 4);
-        enemy8_set_obj8(cpu, ENEMY_OBJ_BOX_Y, 0xEC);
-        enemy8_set_obj8(cpu, ENEMY_OBJ_HALF_WIDTH, 8);
-        enemy8_set_obj8(cpu, ENEMY_OBJ_HALF_HEIGHT, 18);
-        enemy8_cmp_frame(cpu, 9);
-        if (!rt_jbe(cpu)) {
-            // MOV AH,2; MOV AL,2; CALL 074Ah
-            if (enemy8_set_mode(cpu, 0x0202, 0x3AF0)) return;
-            // MOV AX,[SI+68]; MOV [SI+32],AX; MOV BYTE [SI+27],0;
-            // MOV BYTE [SI+28],0; MOV BYTE [SI+38],4; MOV BYTE [SI+40],38
-            cpu->cycles += 6;
-            cpu->ax = enemy8_obj16(cpu, ENEMY8_OBJ_WALK_FRAME);
-            enemy8_set_obj16(cpu, ENEMY_OBJ_FRAME, cpu->ax);
-            enemy8_set_obj8(cpu, ENEMY_OBJ_BOX_X, 0);
-            enemy8_set_obj8(cpu, ENEMY_OBJ_BOX_Y, 0);
-            enemy8_set_obj8(cpu, ENEMY_OBJ_HALF_WIDTH, 4);
-            enemy8_set_obj8(cpu, ENEMY_OBJ_HALF_HEIGHT, 38);
-        }
-    }
-    end_at(cpu, 0x3B06);
-}
-
-// enemy8_3bbf: lands and falls, faces the player on its first frame; while
-// +6 is 1 its vertical displacement is -8; it steps.
-void enemy8_3bbf(CpuState* cpu) {
-    if (enemy8_save_and_fall(cpu, 0x3BBF)) return;
-    // CALL 1808h
-    if (enemy8_call(cpu, enemylib_face_player_first_frame, 0x3BCB)) return;
-    // CMP BYTE [SI+6],1; JNZ 3BD6h
-    cpu->cycles += 2;
-    enemy8_sub8(cpu, enemy8_obj8(cpu, ENEMY_OBJ_BLOCKED), 1);
-    if (rt_je(cpu)) {
-        // MOV WORD [SI+36],FFF8h
-        cpu->cycles += 1;
-        enemy8_set_obj16(cpu, ENEMY_OBJ_DY, 0xFFF8);
-    }
-    // CALL 058Ah
-    if (enemy8_call(cpu, enemylib_step_x, 0x3BD9)) return;
-    end_at(cpu, 0x3BD9);
-}
-
 // enemy8_3bdc: class +1 = 4 OR the counter's parity; +9 = 1 when the
 // pattern +12 is above 60, else 0.
 void enemy8_3bdc(CpuState* cpu) {
@@ -350,3 +238,12 @@ void enemy8_3c88(CpuState* cpu) {
     if (enemy8_call(cpu, enemylib_step_direction, 0x3C8E)) return;
     end_at(cpu, 0x3C8E);
 }
+
+// The second stage's patrol with its strike and its lifted walker
+// (translated/modules/enemylib/enemy_walkers.h): the first run 12Ah after
+// its place there, the second 5Ch; they end at the lone RETF 0A6Ch.
+static const EnemyWalkersLayout enemy8_walkers = {0x012A, 0x0000, 0x005C, enemylib_far_return};
+
+void enemy8_3a6f(CpuState* cpu) { enemy_walkers_patrol(cpu, &enemy8_walkers); }
+void enemy8_3ac4(CpuState* cpu) { enemy_walkers_strike(cpu, &enemy8_walkers); }
+void enemy8_3bbf(CpuState* cpu) { enemy_walkers_blocked_lift(cpu, &enemy8_walkers); }

@@ -3,15 +3,9 @@
 // plus their place in the code, the same in every overlay that has it.
 #include "translated/modules/enemylib/enemy_burst.h"
 
-namespace {
+#include "translated/modules/enemylib/enemy_family.h"
 
-// CALL to a routine returning to `ret`; nonzero when it returned elsewhere.
-int call(CpuState* cpu, TranslatedFn fn, uint16_t ret) {
-    cpu->cycles += 1;
-    enemylib_push16(cpu, ret);
-    rt_call(cpu, fn);
-    return rt_check_near_return(cpu, ret);
-}
+namespace {
 
 // RETF.
 void own_retf(CpuState* cpu) {
@@ -22,16 +16,16 @@ void own_retf(CpuState* cpu) {
 // CALL 0032h; CALL 07A1h from `start`: the registers saved, the carried kind
 // dropped (service 1 also when nothing was carried). Nonzero: return at once.
 int save_and_drop(CpuState* cpu, uint16_t start) {
-    if (call(cpu, enemylib_save_host_regs, (uint16_t)(start + 3))) return 1;
-    return call(cpu, enemylib_drop_carried, (uint16_t)(start + 6));
+    if (enemy_family_call(cpu, enemylib_save_host_regs, (uint16_t)(start + 3))) return 1;
+    return enemy_family_call(cpu, enemylib_drop_carried, (uint16_t)(start + 6));
 }
 
 // The ends that change the type: the drop, the burst, the new type, effect
 // 1Bh (PUSH BX; PUSH DX ... POP DX; POP BX), RETF at start + 1Bh.
 void end_as(CpuState* cpu, const EnemyBurstLayout* lay, uint16_t start, TranslatedFn become) {
     if (save_and_drop(cpu, start)) return;
-    if (call(cpu, lay->burst_fn, (uint16_t)(start + 9))) return;
-    if (call(cpu, become, (uint16_t)(start + 12))) return;
+    if (enemy_family_call(cpu, lay->burst_fn, (uint16_t)(start + 9))) return;
+    if (enemy_family_call(cpu, become, (uint16_t)(start + 12))) return;
     if (enemylib_effect(cpu, 0x1B, (uint16_t)(start + 0x19))) return;
     own_retf(cpu);
 }
@@ -39,10 +33,10 @@ void end_as(CpuState* cpu, const EnemyBurstLayout* lay, uint16_t start, Translat
 // CALL 03D0h; MOV BH,speed; CALL 17FFh: one fixed piece (BH its direction
 // already), returning to `ret` and `ret` + 5.
 int fixed_piece(CpuState* cpu, uint8_t speed, uint16_t ret) {
-    if (call(cpu, enemylib_spawn_object_reserve, ret)) return 1;
+    if (enemy_family_call(cpu, enemylib_spawn_object_reserve, ret)) return 1;
     cpu->cycles += 1;
     rt_set_hi(&cpu->bx, speed);
-    return call(cpu, enemylib_child_set_vspeed, (uint16_t)(ret + 5));
+    return enemy_family_call(cpu, enemylib_child_set_vspeed, (uint16_t)(ret + 5));
 }
 
 // The two pushes around a draw: DX then AX, or AX then DX; the pops undo
@@ -69,7 +63,7 @@ int draw_less(CpuState* cpu, bool ax_first, uint8_t range, uint8_t less, uint16_
     save_pair(cpu, ax_first);
     rt_set_hi(&cpu->dx, range);
     cpu->ax = 23;
-    if (call(cpu, enemylib_call_host, ret)) return 1;
+    if (enemy_family_call(cpu, enemylib_call_host, ret)) return 1;
     cpu->cycles += 4;
     rt_set_lo(&cpu->dx, enemylib_sub8(cpu, rt_lo(cpu->dx), less));
     rt_set_hi(&cpu->bx, rt_lo(cpu->dx));
@@ -93,9 +87,9 @@ void enemy_burst_end_keep(CpuState* cpu, const EnemyBurstLayout* lay) {
     // the two mode bytes 1 and 1; CALL 074Ah
     cpu->cycles += 2;
     cpu->ax = 0x0101;
-    if (call(cpu, enemylib_set_mode, (uint16_t)(b + 0x0D))) return;
+    if (enemy_family_call(cpu, enemylib_set_mode, (uint16_t)(b + 0x0D))) return;
     // CALL burst
-    if (call(cpu, lay->burst_fn, (uint16_t)(b + 0x10))) return;
+    if (enemy_family_call(cpu, lay->burst_fn, (uint16_t)(b + 0x10))) return;
     own_retf(cpu);
 }
 
@@ -117,10 +111,10 @@ void enemy_burst(CpuState* cpu, const EnemyBurstLayout* lay) {
         // MOV BL,FFh; CALL 03D0h
         cpu->cycles += 1;
         rt_set_lo(&cpu->bx, 0xFF);
-        if (call(cpu, enemylib_spawn_object_reserve, (uint16_t)(b + 0x25))) return;
+        if (enemy_family_call(cpu, enemylib_spawn_object_reserve, (uint16_t)(b + 0x25))) return;
         // the fall speed: a draw below 8, less 12; CALL 17FFh
         if (draw_less(cpu, lay->speed_ax_first, 8, 12, (uint16_t)(b + 0x2F))) return;
-        if (call(cpu, enemylib_child_set_vspeed, (uint16_t)(b + 0x39))) return;
+        if (enemy_family_call(cpu, enemylib_child_set_vspeed, (uint16_t)(b + 0x39))) return;
         // POP BP; DEC BP; JNZ to the pass
         cpu->cycles += 3;
         cpu->bp = enemylib_pop16(cpu);
@@ -140,7 +134,7 @@ void enemy_burst(CpuState* cpu, const EnemyBurstLayout* lay) {
         if (fixed_piece(cpu, pieces[k][1], (uint16_t)(b + 0x4E + 10 * k))) return;
     }
     // CALL 08E7h
-    if (call(cpu, enemylib_stop_object, (uint16_t)(b + 0x74))) return;
+    if (enemy_family_call(cpu, enemylib_stop_object, (uint16_t)(b + 0x74))) return;
     // POP BP; effect 17h; RET
     cpu->cycles += 1;
     cpu->bp = enemylib_pop16(cpu);

@@ -3,20 +3,14 @@
 // in the code, the same in every overlay that has it.
 #include "translated/modules/enemylib/enemy_crawl.h"
 
-namespace {
+#include "translated/modules/enemylib/enemy_family.h"
 
-// CALL to a routine returning to `ret`; nonzero when it returned elsewhere.
-int call(CpuState* cpu, TranslatedFn fn, uint16_t ret) {
-    cpu->cycles += 1;
-    enemylib_push16(cpu, ret);
-    rt_call(cpu, fn);
-    return rt_check_near_return(cpu, ret);
-}
+namespace {
 
 // CALL 0032h; AND WORD [SI+32],3Fh; JNZ: the counter masked in place; ZF
 // when 0. Nonzero: return at once.
 int save_and_mask(CpuState* cpu, uint16_t start) {
-    if (call(cpu, enemylib_save_host_regs, (uint16_t)(start + 3))) return 1;
+    if (enemy_family_call(cpu, enemylib_save_host_regs, (uint16_t)(start + 3))) return 1;
     cpu->cycles += 2;
     enemylib_set_obj16(cpu, ENEMY_OBJ_FRAME, enemylib_logic16(cpu, (uint16_t)(enemylib_obj16(cpu, ENEMY_OBJ_FRAME) & 0x3F)));
     return 0;
@@ -36,7 +30,7 @@ void crawl_end(CpuState* cpu, const EnemyCrawlLayout* lay, bool probed, uint16_t
         cpu->cycles += 1;
         enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemylib_add8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION), 0x80));
     }
-    if (call(cpu, enemylib_step_direction, stepped)) return;
+    if (enemy_family_call(cpu, enemylib_step_direction, stepped)) return;
     cpu->cycles += 1;
     enemylib_poll(cpu, stepped);
     rt_tail_next = lay->retf;
@@ -53,7 +47,7 @@ void crawl_side(CpuState* cpu, const EnemyCrawlLayout* lay, uint16_t at, bool ri
         cpu->ax = 0x0101;
     }
     // CALL 074Ah
-    if (call(cpu, enemylib_set_mode, (uint16_t)(at + 16))) return;
+    if (enemy_family_call(cpu, enemylib_set_mode, (uint16_t)(at + 16))) return;
 probe:
     // CMP BYTE [SI+7],1; JZ; CMP BYTE [SI+6],1; JZ
     cpu->cycles += 2;
@@ -75,7 +69,7 @@ probe:
     cpu->dx = enemylib_add16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_Y), enemylib_obj16(cpu, ENEMY_OBJ_DY));
     cpu->ax = (uint16_t)(enemylib_obj8(cpu, ENEMY_OBJ_HALF_WIDTH) + 1);  // ADD/SUB overwrite XOR's and INC's flags
     cpu->cx = right ? enemylib_add16(cpu, cpu->cx, cpu->ax) : enemylib_sub16(cpu, cpu->cx, cpu->ax);
-    if (call(cpu, lay->probe_fn, (uint16_t)(at + 51))) return;
+    if (enemy_family_call(cpu, lay->probe_fn, (uint16_t)(at + 51))) return;
     crawl_end(cpu, lay, true, (uint16_t)(at + 62));
 }
 
@@ -92,7 +86,7 @@ void enemy_crawl_top(CpuState* cpu, const EnemyCrawlLayout* lay) {
         // MOV AH,1; MOV AL,1; CALL 074Ah
         cpu->cycles += 2;
         cpu->ax = 0x0101;
-        if (call(cpu, enemylib_set_mode, (uint16_t)(b + 16))) return;
+        if (enemy_family_call(cpu, enemylib_set_mode, (uint16_t)(b + 16))) return;
     }
     // CMP BYTE [SI+6],1; JZ the turn
     cpu->cycles += 2;
@@ -109,7 +103,7 @@ void enemy_crawl_top(CpuState* cpu, const EnemyCrawlLayout* lay) {
     cpu->ax = (uint16_t)(enemylib_obj8(cpu, ENEMY_OBJ_HALF_HEIGHT) + 5);  // SUB overwrites XOR's and ADD's flags
     cpu->dx = enemylib_sub16(cpu, cpu->dx, cpu->ax);
     cpu->ax = 6;
-    if (call(cpu, enemylib_call_host, (uint16_t)(b + 50))) return;
+    if (enemy_family_call(cpu, enemylib_call_host, (uint16_t)(b + 50))) return;
     crawl_end(cpu, lay, true, (uint16_t)(b + 61));
 }
 
@@ -118,7 +112,7 @@ void enemy_crawl_probe(CpuState* cpu, const EnemyCrawlLayout* lay) {
     cpu->cycles += 2;
     cpu->dx = enemylib_sub16(cpu, cpu->dx, 12);
     cpu->ax = 6;
-    if (call(cpu, enemylib_call_host, (uint16_t)(lay->probe + 9))) return;
+    if (enemy_family_call(cpu, enemylib_call_host, (uint16_t)(lay->probe + 9))) return;
     // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);

@@ -3,22 +3,15 @@
 // plus their place in the code, the same in every overlay that has it.
 #include "translated/modules/enemylib/enemy_hop.h"
 
+#include "translated/modules/enemylib/enemy_family.h"
+
 namespace {
 
 enum : uint16_t { START_Y = 68 };  // word: the take-off height
 
-// CALL to a library routine returning to `ret`; nonzero when it returned
-// elsewhere.
-int call(CpuState* cpu, TranslatedFn fn, uint16_t ret) {
-    cpu->cycles += 1;
-    enemylib_push16(cpu, ret);
-    rt_call(cpu, fn);
-    return rt_check_near_return(cpu, ret);
-}
-
 // CALL 058Ah; JMP to the lone RETF (its polling point).
 void step_and_end(CpuState* cpu, const EnemyHopLayout* lay, uint16_t at) {
-    if (call(cpu, enemylib_step_x, (uint16_t)(at + 3))) return;
+    if (enemy_family_call(cpu, enemylib_step_x, (uint16_t)(at + 3))) return;
     cpu->cycles += 1;
     enemylib_poll(cpu, (uint16_t)(at + 3));
     rt_tail_next = lay->retf;
@@ -28,7 +21,7 @@ void step_and_end(CpuState* cpu, const EnemyHopLayout* lay, uint16_t at) {
 
 void enemy_hop_walk(CpuState* cpu, const EnemyHopLayout* lay) {
     uint16_t b = lay->walk;
-    if (call(cpu, enemylib_save_host_regs, (uint16_t)(b + 3))) return;
+    if (enemy_family_call(cpu, enemylib_save_host_regs, (uint16_t)(b + 3))) return;
     // CMP BYTE [SI+6],1; JZ take-off
     cpu->cycles += 2;
     enemylib_sub8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_BLOCKED), 1);
@@ -53,16 +46,16 @@ void enemy_hop_walk(CpuState* cpu, const EnemyHopLayout* lay) {
         enemylib_set_obj8(cpu, ENEMY_OBJ_GRAVITY, 1);
         enemylib_set_obj8(cpu, ENEMY_OBJ_MAP_COLLISION, 0);
         cpu->ax = 0x0101;
-        if (call(cpu, enemylib_set_mode, (uint16_t)(b + 52))) return;
+        if (enemy_family_call(cpu, enemylib_set_mode, (uint16_t)(b + 52))) return;
     }
     step_and_end(cpu, lay, (uint16_t)(b + 52));
 }
 
 void enemy_hop_fly(CpuState* cpu, const EnemyHopLayout* lay) {
     uint16_t b = lay->fly;
-    if (call(cpu, enemylib_save_host_regs, (uint16_t)(b + 3))) return;
-    if (call(cpu, enemylib_fall_stop, (uint16_t)(b + 6))) return;
-    if (call(cpu, enemylib_fall_step, (uint16_t)(b + 9))) return;
+    if (enemy_family_call(cpu, enemylib_save_host_regs, (uint16_t)(b + 3))) return;
+    if (enemy_family_call(cpu, enemylib_fall_stop, (uint16_t)(b + 6))) return;
+    if (enemy_family_call(cpu, enemylib_fall_step, (uint16_t)(b + 9))) return;
     // MOV AX,[SI+46]; CMP AX,[SI+68]; JB step
     cpu->cycles += 3;
     cpu->ax = enemylib_obj16(cpu, ENEMY_OBJ_Y);
@@ -78,7 +71,7 @@ void enemy_hop_fly(CpuState* cpu, const EnemyHopLayout* lay) {
         enemylib_set_obj16(cpu, ENEMY_OBJ_DY, 0);
         enemylib_set_obj8(cpu, ENEMY_OBJ_FALL_SPEED, 0);
         cpu->ax = 0;
-        if (call(cpu, enemylib_set_mode, (uint16_t)(b + 47))) return;
+        if (enemy_family_call(cpu, enemylib_set_mode, (uint16_t)(b + 47))) return;
     }
     step_and_end(cpu, lay, (uint16_t)(b + 47));
 }

@@ -3,6 +3,8 @@
 // plus their place in the code, the same in every overlay that has it.
 #include "translated/modules/enemylib/enemy_patrol.h"
 
+#include "translated/modules/enemylib/enemy_family.h"
+
 namespace {
 
 enum : uint16_t {
@@ -10,43 +12,10 @@ enum : uint16_t {
     WALK_FRAME = 68,  // word: the patroller's counter over its lunge
 };
 
-// CALL to a library routine returning to `ret`; nonzero when it returned
-// elsewhere.
-int call(CpuState* cpu, TranslatedFn fn, uint16_t ret) {
-    cpu->cycles += 1;
-    enemylib_push16(cpu, ret);
-    rt_call(cpu, fn);
-    return rt_check_near_return(cpu, ret);
-}
-
-// MOV AH,mode; MOV AL,set; CALL 074Ah
-int set_mode(CpuState* cpu, uint16_t mode_set, uint16_t ret) {
-    cpu->cycles += 2;
-    cpu->ax = mode_set;
-    return call(cpu, enemylib_set_mode, ret);
-}
-
-// CALL 0032h; CALL 0070h; CALL 0051h from `start`.
-int save_and_fall(CpuState* cpu, uint16_t start) {
-    if (call(cpu, enemylib_save_host_regs, (uint16_t)(start + 3))) return 1;
-    if (call(cpu, enemylib_fall_stop, (uint16_t)(start + 6))) return 1;
-    return call(cpu, enemylib_fall_step, (uint16_t)(start + 9));
-}
-
-// CMP WORD [SI+32],v (the caller counts it).
-void cmp_frame(CpuState* cpu, uint16_t v) { enemylib_sub16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_FRAME), v); }
-
-// The JMP at `at` to the lone RETF (its polling point).
-void end_at(CpuState* cpu, const EnemyPatrolLayout* lay, uint16_t at) {
-    cpu->cycles += 1;
-    enemylib_poll(cpu, at);
-    rt_tail_next = lay->retf;
-}
-
 void patrol(CpuState* cpu, const EnemyPatrolLayout* lay, bool from_probe) {
     const uint16_t b = lay->walk;
     if (!from_probe) {
-        if (save_and_fall(cpu, b)) return;
+        if (enemy_family_save_and_fall(cpu, b)) return;
         // AND WORD [SI+32],3Fh; JNZ the probe
         cpu->cycles += 2;
         uint16_t frame = enemylib_logic16(cpu, (uint16_t)(enemylib_obj16(cpu, ENEMY_OBJ_FRAME) & 0x3F));
@@ -63,7 +32,7 @@ void patrol(CpuState* cpu, const EnemyPatrolLayout* lay, bool from_probe) {
         enemylib_push16(cpu, cpu->ax);
     }
     // CALL 0854h
-    if (call(cpu, enemylib_probe_ahead, (uint16_t)(b + 0x1C))) return;
+    if (enemy_family_call(cpu, enemylib_probe_ahead, (uint16_t)(b + 0x1C))) return;
     // POP AX; CMP AL,[SI+10]; JZ the band test
     cpu->cycles += 3;
     cpu->ax = enemylib_pop16(cpu);
@@ -77,7 +46,7 @@ band:
     // MOV AX,32; CALL 06FCh
     cpu->cycles += 1;
     cpu->ax = 32;
-    if (call(cpu, enemylib_player_in_band_ahead, (uint16_t)(b + 0x2D))) return;
+    if (enemy_family_call(cpu, enemylib_player_in_band_ahead, (uint16_t)(b + 0x2D))) return;
     // CMP AX,FFFFh; JZ the step
     cpu->cycles += 2;
     enemylib_sub16(cpu, cpu->ax, 0xFFFF);
@@ -95,11 +64,11 @@ band:
     cpu->cycles += 2;
     cpu->ax = enemylib_obj16(cpu, ENEMY_OBJ_FRAME);
     enemylib_set_obj16(cpu, WALK_FRAME, cpu->ax);
-    if (set_mode(cpu, 0x0303, (uint16_t)(b + 0x4F))) return;
+    if (enemy_family_set_mode(cpu, 0x0303, (uint16_t)(b + 0x4F))) return;
 step:
     // CALL 058Ah
-    if (call(cpu, enemylib_step_x, (uint16_t)(b + 0x52))) return;
-    end_at(cpu, lay, (uint16_t)(b + 0x52));
+    if (enemy_family_call(cpu, enemylib_step_x, (uint16_t)(b + 0x52))) return;
+    enemy_family_end_at(cpu, (uint16_t)(b + 0x52), lay->retf);
 }
 
 }  // namespace
@@ -109,13 +78,13 @@ void enemy_patrol_walk_from_probe(CpuState* cpu, const EnemyPatrolLayout* lay) {
 
 void enemy_patrol_lunge(CpuState* cpu, const EnemyPatrolLayout* lay) {
     const uint16_t b = lay->lunge;
-    if (save_and_fall(cpu, b)) return;
+    if (enemy_family_save_and_fall(cpu, b)) return;
     // MOV AX,[SI+32]; SHL AX,1; MOV [SI+19],AL; CMP WORD [SI+32],5; JBE the
     // step test (CMP overwrites SHL's flags)
     cpu->cycles += 5;
     cpu->ax = (uint16_t)(enemylib_obj16(cpu, ENEMY_OBJ_FRAME) << 1);
     enemylib_set_obj8(cpu, ENEMY_OBJ_SPEED_X, rt_lo(cpu->ax));
-    cmp_frame(cpu, 5);
+    enemy_family_cmp_frame(cpu, 5);
     if (!rt_jbe(cpu)) {
         // MOV BYTE [SI+27],5; MOV BYTE [SI+28],ECh; MOV BYTE [SI+38],8;
         // MOV BYTE [SI+40],18; CMP WORD [SI+32],9; JBE the step test
@@ -124,10 +93,10 @@ void enemy_patrol_lunge(CpuState* cpu, const EnemyPatrolLayout* lay) {
         enemylib_set_obj8(cpu, ENEMY_OBJ_BOX_Y, 0xEC);
         enemylib_set_obj8(cpu, ENEMY_OBJ_HALF_WIDTH, 8);
         enemylib_set_obj8(cpu, ENEMY_OBJ_HALF_HEIGHT, 18);
-        cmp_frame(cpu, 9);
+        enemy_family_cmp_frame(cpu, 9);
         if (!rt_jbe(cpu)) {
             // MOV AH,2; MOV AL,2; CALL 074Ah
-            if (set_mode(cpu, 0x0202, (uint16_t)(b + 0x34))) return;
+            if (enemy_family_set_mode(cpu, 0x0202, (uint16_t)(b + 0x34))) return;
             // MOV AX,[SI+68]; MOV [SI+32],AX; MOV BYTE [SI+27],0; MOV BYTE [SI+28],0;
             // MOV BYTE [SI+38],4; MOV BYTE [SI+40],38; MOV BYTE [SI+19],3
             cpu->cycles += 7;
@@ -142,36 +111,36 @@ void enemy_patrol_lunge(CpuState* cpu, const EnemyPatrolLayout* lay) {
     }
     // CMP WORD [SI+32],3; JB the end
     cpu->cycles += 2;
-    cmp_frame(cpu, 3);
+    enemy_family_cmp_frame(cpu, 3);
     if (!rt_jb(cpu)) {
         // CALL 058Ah
-        if (call(cpu, enemylib_step_x, (uint16_t)(b + 0x57))) return;
+        if (enemy_family_call(cpu, enemylib_step_x, (uint16_t)(b + 0x57))) return;
     }
-    end_at(cpu, lay, (uint16_t)(b + 0x57));
+    enemy_family_end_at(cpu, (uint16_t)(b + 0x57), lay->retf);
 }
 
 void enemy_patrol_switch_at_10(CpuState* cpu, const EnemyPatrolLayout* lay, uint16_t start) {
     // CALL 0032h; CMP WORD [SI+32],10; JNZ the end
-    if (call(cpu, enemylib_save_host_regs, (uint16_t)(start + 3))) return;
+    if (enemy_family_call(cpu, enemylib_save_host_regs, (uint16_t)(start + 3))) return;
     cpu->cycles += 2;
-    cmp_frame(cpu, 10);
+    enemy_family_cmp_frame(cpu, 10);
     if (rt_je(cpu)) {
         // MOV AH,2; MOV AL,2; CALL 074Ah
-        if (set_mode(cpu, 0x0202, (uint16_t)(start + 0x10))) return;
+        if (enemy_family_set_mode(cpu, 0x0202, (uint16_t)(start + 0x10))) return;
         // MOV BYTE [SI+3],5
         cpu->cycles += 1;
         enemylib_set_obj8(cpu, ENEMY_OBJ_STRENGTH, 5);
     }
-    end_at(cpu, lay, (uint16_t)(start + 0x14));
+    enemy_family_end_at(cpu, (uint16_t)(start + 0x14), lay->retf);
 }
 
 void enemy_patrol_waiter(CpuState* cpu, const EnemyPatrolLayout* lay) {
     const uint16_t b = lay->waiter;
     // CALL 0032h; MOV AX,150; CALL 06CAh
-    if (call(cpu, enemylib_save_host_regs, (uint16_t)(b + 3))) return;
+    if (enemy_family_call(cpu, enemylib_save_host_regs, (uint16_t)(b + 3))) return;
     cpu->cycles += 1;
     cpu->ax = 150;
-    if (call(cpu, enemylib_player_in_band, (uint16_t)(b + 9))) return;
+    if (enemy_family_call(cpu, enemylib_player_in_band, (uint16_t)(b + 9))) return;
     // CMP AX,FFFFh; JZ the facing
     cpu->cycles += 2;
     enemylib_sub16(cpu, cpu->ax, 0xFFFF);
@@ -181,28 +150,28 @@ void enemy_patrol_waiter(CpuState* cpu, const EnemyPatrolLayout* lay) {
         enemylib_sub16(cpu, cpu->ax, 40);
         if (!rt_ja(cpu)) {
             // MOV AH,2; MOV AL,2; CALL 074Ah; CALL 062Ah
-            if (set_mode(cpu, 0x0202, (uint16_t)(b + 0x1A))) return;
-            if (call(cpu, enemylib_aim_at_player, (uint16_t)(b + 0x1D))) return;
+            if (enemy_family_set_mode(cpu, 0x0202, (uint16_t)(b + 0x1A))) return;
+            if (enemy_family_call(cpu, enemylib_aim_at_player, (uint16_t)(b + 0x1D))) return;
         }
     }
     // CALL 05ECh
-    if (call(cpu, enemylib_face_player, (uint16_t)(b + 0x20))) return;
-    end_at(cpu, lay, (uint16_t)(b + 0x20));
+    if (enemy_family_call(cpu, enemylib_face_player, (uint16_t)(b + 0x20))) return;
+    enemy_family_end_at(cpu, (uint16_t)(b + 0x20), lay->retf);
 }
 
 void enemy_patrol_circler(CpuState* cpu, const EnemyPatrolLayout* lay) {
     const uint16_t b = lay->circler;
     // CALL 0032h
-    if (call(cpu, enemylib_save_host_regs, (uint16_t)(b + 3))) return;
+    if (enemy_family_call(cpu, enemylib_save_host_regs, (uint16_t)(b + 3))) return;
     // CMP WORD [SI+32],60; JB the first-frame test
     cpu->cycles += 2;
-    cmp_frame(cpu, 60);
+    enemy_family_cmp_frame(cpu, 60);
     if (!rt_jb(cpu)) {
         // MOV AL,[SI+10]; PUSH AX; CALL 062Ah
         cpu->cycles += 2;
         rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION));
         enemylib_push16(cpu, cpu->ax);
-        if (call(cpu, enemylib_aim_at_player, (uint16_t)(b + 0x10))) return;
+        if (enemy_family_call(cpu, enemylib_aim_at_player, (uint16_t)(b + 0x10))) return;
         // POP AX; MOV AH,[SI+10]; XOR AH,AL; TEST AH,80h; JNZ the way back
         // (TEST overwrites XOR's flags)
         cpu->cycles += 5;
@@ -215,9 +184,9 @@ void enemy_patrol_circler(CpuState* cpu, const EnemyPatrolLayout* lay) {
             enemylib_sub8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_ANIM_STEP), 1);
             if (rt_je(cpu)) {
                 // MOV AH,2; MOV AL,2; CALL 074Ah; JMP the end
-                if (set_mode(cpu, 0x0202, (uint16_t)(b + 0x28))) return;
+                if (enemy_family_set_mode(cpu, 0x0202, (uint16_t)(b + 0x28))) return;
                 cpu->cycles += 1;
-                end_at(cpu, lay, (uint16_t)(b + 0x4D));
+                enemy_family_end_at(cpu, (uint16_t)(b + 0x4D), lay->retf);
                 return;
             }
         }
@@ -227,7 +196,7 @@ void enemy_patrol_circler(CpuState* cpu, const EnemyPatrolLayout* lay) {
     }
     // CMP WORD [SI+32],1; JNZ the turn
     cpu->cycles += 2;
-    cmp_frame(cpu, 1);
+    enemy_family_cmp_frame(cpu, 1);
     if (rt_je(cpu)) {
         // MOV BYTE [SI+64],8; CMP BYTE [SI+10],128; JA the turn
         cpu->cycles += 3;
@@ -243,20 +212,20 @@ void enemy_patrol_circler(CpuState* cpu, const EnemyPatrolLayout* lay) {
     cpu->cycles += 3;
     rt_set_lo(&cpu->ax, enemylib_add8(cpu, enemylib_obj8(cpu, TURN), enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION)));
     enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, rt_lo(cpu->ax));
-    if (call(cpu, enemylib_step_direction, (uint16_t)(b + 0x4D))) return;
-    end_at(cpu, lay, (uint16_t)(b + 0x4D));
+    if (enemy_family_call(cpu, enemylib_step_direction, (uint16_t)(b + 0x4D))) return;
+    enemy_family_end_at(cpu, (uint16_t)(b + 0x4D), lay->retf);
 }
 
 void enemy_patrol_chaser(CpuState* cpu, const EnemyPatrolLayout* lay) {
     const uint16_t b = lay->chaser;
     // CALL 0032h; MOV AX,150; CALL 06CAh
-    if (call(cpu, enemylib_save_host_regs, (uint16_t)(b + 3))) return;
+    if (enemy_family_call(cpu, enemylib_save_host_regs, (uint16_t)(b + 3))) return;
     cpu->cycles += 1;
     cpu->ax = 150;
-    if (call(cpu, enemylib_player_in_band, (uint16_t)(b + 9))) return;
+    if (enemy_family_call(cpu, enemylib_player_in_band, (uint16_t)(b + 9))) return;
     // CMP WORD [SI+32],30; JB the turn
     cpu->cycles += 2;
-    cmp_frame(cpu, 30);
+    enemy_family_cmp_frame(cpu, 30);
     if (!rt_jb(cpu)) {
         // CMP AX,FFFFh; JNZ the turn
         cpu->cycles += 2;
@@ -267,7 +236,7 @@ void enemy_patrol_chaser(CpuState* cpu, const EnemyPatrolLayout* lay) {
             enemylib_sub8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_ANIM_STEP), 1);
             if (rt_je(cpu)) {
                 // MOV AH,1; MOV AL,1; CALL 074Ah
-                if (set_mode(cpu, 0x0101, (uint16_t)(b + 0x21))) return;
+                if (enemy_family_set_mode(cpu, 0x0101, (uint16_t)(b + 0x21))) return;
             }
         }
     }
@@ -275,6 +244,6 @@ void enemy_patrol_chaser(CpuState* cpu, const EnemyPatrolLayout* lay) {
     cpu->cycles += 2;
     cpu->ax = rt_shr16(cpu, cpu->ax, 2);
     rt_set_lo(&cpu->dx, rt_lo(cpu->ax));
-    if (call(cpu, enemylib_chase_player, (uint16_t)(b + 0x29))) return;
-    end_at(cpu, lay, (uint16_t)(b + 0x29));
+    if (enemy_family_call(cpu, enemylib_chase_player, (uint16_t)(b + 0x29))) return;
+    enemy_family_end_at(cpu, (uint16_t)(b + 0x29), lay->retf);
 }

@@ -55,7 +55,7 @@ const std::map<uint16_t, TranslatedFn>& stage_functions() {
 }
 TranslatedFn function_at(uint16_t off) {
     static const std::map<uint16_t, TranslatedFn> lib = {
-#define KT_LIB_FN_(o, name, role) {o, enemylib_##name},
+#define KT_LIB_FN_(o, name, role, ...) {o, enemylib_##name},
         ENEMYLIB_ENTRIES(KT_LIB_FN_)
 #undef KT_LIB_FN_
     };
