@@ -85,6 +85,11 @@ EGC_INLINE uint64_t planes_at(uint32_t offset, int bits) {
     return q;
 }
 
+void egc_read_planes(uint32_t offset, int bits, uint16_t out[4]) {
+    uint64_t q = planes_at(offset, bits);
+    for (int i = 0; i < 4; i++) out[i] = (uint16_t)(q >> (16 * i));
+}
+
 
 // ---------------------------------------------------------------------------
 // The four planes of an access side by side in one 64-bit word: plane i in

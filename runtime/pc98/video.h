@@ -125,6 +125,7 @@ static inline int egc_path() { return video_egc.egc_enabled && (video_grcg.grcg_
 // Port 6Ah and 4A0h-4AFh writes.
 void egc_port_out(uint16_t port, uint8_t value);
 void egc_shifter_reset();
+void egc_read_planes(uint32_t offset, int bits, uint16_t out[4]);
 // The shifter at the pixel level, over egc_ring: pixels appended by a feed
 // are also written there, and a drain takes the pixels held there.
 void egc_shifter_feed(const uint16_t words[4], int bits);

@@ -51,6 +51,36 @@ TEST_F(EgcTest, PortSixAEnablesOnlyWithPermissionAndPresence) {
     }
 }
 
+// The planes at an offset of the access page: a byte each, or a word with
+// its high byte at the next offset, which wraps at the end of the plane.
+TEST_F(EgcTest, ReadPlanesOfTheAccessPage) {
+    for (int page = 0; page < 2; page++)
+        for (int p = 0; p < 4; p++) {
+            kv_plane(page, p, 0x0000) = (uint8_t)(0x10 * page + p + 1);
+            kv_plane(page, p, 0x1234) = (uint8_t)(0xA0 + 0x10 * page + p);
+            kv_plane(page, p, 0x1235) = (uint8_t)(0x50 + 0x10 * page + p);
+            kv_plane(page, p, 0x7FFF) = (uint8_t)(0xC0 + 0x10 * page + p);
+        }
+    struct Case {
+        int page;
+        uint32_t offset;
+        int bits;
+        uint16_t want[4];
+    } cases[] = {
+        {0, 0x1234, 8, {0xA0, 0xA1, 0xA2, 0xA3}},
+        {0, 0x1234, 16, {0x50A0, 0x51A1, 0x52A2, 0x53A3}},
+        {1, 0x1234, 16, {0x60B0, 0x61B1, 0x62B2, 0x63B3}},
+        {0, 0x7FFF, 16, {0x01C0, 0x02C1, 0x03C2, 0x04C3}},
+        {1, 0x7FFF, 8, {0xD0, 0xD1, 0xD2, 0xD3}},
+    };
+    for (const Case& c : cases) {
+        video_vram.access_page = c.page;
+        uint16_t out[4] = {0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE};
+        egc_read_planes(c.offset, c.bits, out);
+        for (int p = 0; p < 4; p++) EXPECT_EQ(out[p], c.want[p]) << c.page << " " << c.offset << " " << c.bits << " " << p;
+    }
+}
+
 TEST_F(EgcTest, RegistersCommitOnTheOddPortWhileEnabled) {
     kv_out(0x4A6, 0x34);
     EXPECT_EQ(video_egc.egc_regs[3], 0);

@@ -15,6 +15,7 @@
 #include "translated/modules/grpsvc/grpsvc.h"
 
 RT_DECLARE_PROGRAM_HELPERS(grpgdc)
+GRPSVC_DECLARE_FLAG_HELPERS(grpgdc)
 // The driver's variables and tables in its own segment (offsets from CS).
 enum GrpgdcData : uint16_t {
     grp_service_table = 0x0000,    // 38 words: GrpServiceTable

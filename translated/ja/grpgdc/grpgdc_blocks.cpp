@@ -241,7 +241,7 @@ void grpgdc_01e5(CpuState* cpu) {
     cpu->bx = (uint16_t)(0x10 - cpu->ax);
     set_cs_byte(cpu, grp_block_lines, rt_lo(cpu->bx));
     set_cs_byte(cpu, grp_block_edge_lines, rt_lo(cpu->bx));
-    grpgdc_cmp8(cpu, rt_lo(cpu->bx), 0x10);
+    grpgdc_cmp8_10h(cpu, rt_lo(cpu->bx));
     if (zf(cpu)) {
         cpu->cycles += 1;
         rt_ret(cpu, 0);
@@ -499,7 +499,7 @@ static void edge_column(CpuState* cpu, uint16_t at) {
         cpu->bp = grpgdc_dec16(cpu, cpu->bp);
         cpu->dx = grpgdc_logic16(cpu, 0);
         set_cs_word(cpu, grp_block_bands, 12);
-        grpgdc_cmp8(cpu, cs_byte(cpu, grp_block_edge_lines), 0x10);
+        grpgdc_cmp8_10h(cpu, cs_byte(cpu, grp_block_edge_lines));
         if (!zf(cpu)) {
             // CALL 0570h; ADD SI,CS:[W]; ADD BP,CS:[W]; MOV WORD CS:[bands],11
             cpu->cycles += 4;
@@ -527,7 +527,7 @@ static void edge_column(CpuState* cpu, uint16_t at) {
         // MOV AL,CS:[edge_lines]; CMP AL,10h; JZ 02DFh (RET)
         cpu->cycles += 3;
         rt_set_lo(&cpu->ax, cs_byte(cpu, grp_block_edge_lines));
-        grpgdc_cmp8(cpu, rt_al(cpu), 0x10);
+        grpgdc_cmp8_10h(cpu, rt_al(cpu));
         if (zf(cpu)) {
             cpu->cycles += 1;
             rt_ret(cpu, 0);
@@ -675,7 +675,7 @@ window:
     set_cs_byte(cpu, grp_block_row, 0);
     RT_NEAR_CALL(cpu, grpgdc_01e5, 0x017A);
     set_cs_word(cpu, grp_block_bands, 12);
-    grpgdc_cmp8(cpu, cs_byte(cpu, grp_block_lines), 0x10);
+    grpgdc_cmp8_10h(cpu, cs_byte(cpu, grp_block_lines));
     if (!zf(cpu)) {
         // MOV WORD CS:[bands],11
         cpu->cycles += 1;
@@ -711,7 +711,7 @@ band:
     } while (!zf(cpu));
     // CMP BYTE CS:[lines],10h; JZ (else CALL 023Ah)
     cpu->cycles += 2;
-    grpgdc_cmp8(cpu, cs_byte(cpu, grp_block_lines), 0x10);
+    grpgdc_cmp8_10h(cpu, cs_byte(cpu, grp_block_lines));
     if (!zf(cpu)) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, grpgdc_023a, 0x01CC);

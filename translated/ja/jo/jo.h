@@ -17,6 +17,14 @@
 
 RT_DECLARE_PROGRAM_HELPERS(jo)
 
+// After STI and POPF: the scheduler, when IF is set and an interrupt waits.
+static inline void jo_poll_sti(CpuState* cpu) { jo_after_sti(cpu); }
+// ADC with the carry in given: the 9-bit sum, CF its ninth bit.
+static inline uint16_t jo_adc8(CpuState* cpu, uint8_t a, uint8_t b, uint8_t carry) {
+    cpu->flags = (uint16_t)((cpu->flags & ~RT_CF) | (carry ? RT_CF : 0));
+    uint8_t sum = jo_adc8(cpu, a, b);
+    return (uint16_t)(sum | (cpu->flags & RT_CF) << 8);
+}
 
 // Variables of the data segment (DS) and of the code segment (CS).
 static inline uint8_t jo_var8(CpuState* cpu, uint16_t off) { return jo_read8(cpu, cpu->ds, off); }

@@ -825,7 +825,7 @@ end:
     cpu->dx = rt_rcl16(cpu, cpu->dx, 1);
     cpu->ax = rt_shr16(cpu, cpu->ax, 1);
     rt_popf(cpu);
-    jo_after_sti(cpu);
+    jo_poll_sti(cpu);
     cpu->es = jo_pop16(cpu);
     cpu->ds = jo_pop16(cpu);
     rt_ret(cpu, 0);

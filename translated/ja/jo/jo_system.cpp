@@ -120,7 +120,7 @@ void jo_0ec3(CpuState* cpu) {
     if (rt_je(cpu)) {
         cpu->cycles += 2;
         rt_popf(cpu);
-        jo_after_sti(cpu);
+        jo_poll_sti(cpu);
         rt_ret(cpu, 0);
         return;
     }
@@ -187,7 +187,7 @@ void jo_0ec3(CpuState* cpu) {
     cpu->es = jo_pop16(cpu);
     cpu->ds = jo_pop16(cpu);
     rt_popf(cpu);
-    jo_after_sti(cpu);
+    jo_poll_sti(cpu);
     rt_ret(cpu, 0);
 }
 

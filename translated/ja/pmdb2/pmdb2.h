@@ -11,6 +11,9 @@
 
 RT_DECLARE_PROGRAM_HELPERS(pmdb2)
 
+// After STI and POPF: the scheduler, when IF is set and an interrupt waits.
+static inline void pmdb2_sti_poll(CpuState* cpu) { pmdb2_after_sti(cpu); }
+
 // Bytes and words of the driver's own segment (DS = CS in the resident code).
 static inline uint8_t pmdb2_var8(CpuState* cpu, uint16_t off) { return pmdb2_read8(cpu, cpu->ds, off); }
 static inline uint16_t pmdb2_var16(CpuState* cpu, uint16_t off) { return pmdb2_read16(cpu, cpu->ds, off); }

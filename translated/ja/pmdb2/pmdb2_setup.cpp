@@ -120,7 +120,7 @@ static void pmd_calibrate_from_masks(CpuState* cpu) {
     cpu->dx = 50000;
     cpu->bx = pmdb2_logic16(cpu, 0);
     cpu->cx = 50000;
-    pmdb2_after_sti(cpu);
+    pmdb2_sti_poll(cpu);
     pmdb2_delay(cpu, 0x4558);
     // MOV CX,DX; LOOP $
     cpu->cycles += 1;

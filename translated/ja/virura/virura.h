@@ -18,6 +18,7 @@
 #define VIRURA_IMAGE 0, 0x67822eafc352b8aeull, 0xFFFFFFFFu
 
 RT_DECLARE_PROGRAM_HELPERS(virura)
+GRPSVC_DECLARE_FLAG_HELPERS(virura)
 
 // The driver's data in its own segment (offsets from CS). Where another
 // description of the driver calls the same bytes otherwise, that name is

@@ -204,7 +204,7 @@ static void draw_from(CpuState* cpu, uint16_t at) {
     set_cs_byte(cpu, grp_map_row, 0);
     RT_NEAR_CALL(cpu, virura_02b8, 0x01A9);
     set_cs_word(cpu, grp_map_rows_left, 12);
-    virura_cmp8(cpu, cs_byte(cpu, grp_tile_lines), 0x10);
+    virura_cmp8_10h(cpu, cs_byte(cpu, grp_tile_lines));
     if (!rt_je(cpu)) {
         cpu->cycles += 1;  // MOV WORD CS:[grp_map_rows_left],11
         set_cs_word(cpu, grp_map_rows_left, 11);
@@ -239,7 +239,7 @@ static void draw_from(CpuState* cpu, uint16_t at) {
     } while (!rt_je(cpu));
     // CMP BYTE CS:[grp_tile_lines],10h; JZ 01FBh
     cpu->cycles += 2;
-    virura_cmp8(cpu, cs_byte(cpu, grp_tile_lines), 0x10);
+    virura_cmp8_10h(cpu, cs_byte(cpu, grp_tile_lines));
     if (!rt_je(cpu)) {
         cpu->cycles += 1;  // CALL 030Dh
         RT_NEAR_CALL(cpu, virura_030d, 0x01FB);

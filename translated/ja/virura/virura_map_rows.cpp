@@ -28,7 +28,7 @@ static void partial_row_from(CpuState* cpu, uint16_t at) {
         cpu->bx = virura_sub16(cpu, cpu->bx, cpu->ax);
         set_cs_byte(cpu, grp_tile_lines, rt_lo(cpu->bx));
         set_cs_byte(cpu, grp_column_lines, rt_lo(cpu->bx));
-        virura_cmp8(cpu, rt_lo(cpu->bx), 0x10);
+        virura_cmp8_10h(cpu, rt_lo(cpu->bx));
         if (rt_je(cpu)) goto ret;
         // MOV AX,CS:[grp_map_y]; AND AX,0Fh; SHL AX,2;
         // MOV CS:[grp_tile_line_offset],AX; PUSH DX; PUSH BP; PUSH SI;
@@ -240,7 +240,7 @@ static void left_column_from(CpuState* cpu, uint16_t at) {
     dec_bp:
         cpu->bp = virura_dec16(cpu, cpu->bp);
         set_cs_word(cpu, grp_map_rows_left, 12);
-        virura_cmp8(cpu, cs_byte(cpu, grp_column_lines), 0x10);
+        virura_cmp8_10h(cpu, cs_byte(cpu, grp_column_lines));
         if (!rt_je(cpu)) {
             // CALL 0541h; ADD SI,CS:[grp_map_width]; ADD BP,CS:[grp_map_width];
             // MOV WORD CS:[grp_map_rows_left],11
@@ -274,7 +274,7 @@ static void left_column_from(CpuState* cpu, uint16_t at) {
         // MOV AL,CS:[grp_column_lines]; CMP AL,10h; JZ 0401h
         cpu->cycles += 3;
         rt_set_al(cpu, cs_byte(cpu, grp_column_lines));
-        virura_cmp8(cpu, rt_al(cpu), 0x10);
+        virura_cmp8_10h(cpu, rt_al(cpu));
         if (rt_je(cpu)) goto ret;
         // MOV AH,10h; then 03F0h's four
         cpu->cycles += 5;

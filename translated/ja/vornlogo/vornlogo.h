@@ -10,6 +10,13 @@
 #include "translated/ja/vornlogo/vornlogo_entries.h"
 
 RT_DECLARE_PROGRAM_HELPERS(vornlogo)
+// Addition with a carry-in; addition of 4.
+static inline uint16_t vornlogo_add16(CpuState* cpu, uint16_t a, uint16_t b, unsigned carry_in) {
+    if (!carry_in) return vornlogo_add16(cpu, a, b);
+    cpu->flags |= RT_CF;
+    return vornlogo_adc16(cpu, a, b);
+}
+static inline uint16_t vornlogo_add16_4(CpuState* cpu, uint16_t a) { return vornlogo_add16(cpu, a, 4); }
 
 // ---------------------------------------------------------------------------
 // Entries: segment 0000 (the program; from 074Fh the run-time's text-file

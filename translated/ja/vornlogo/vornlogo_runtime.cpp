@@ -48,18 +48,18 @@ static void init_from(CpuState* cpu, uint16_t at) {
     cpu->ds = cpu->dx;
     vornlogo_write16(cpu, cpu->ds, VORNLOGO_PSP, cpu->es);
     cpu->bp = vornlogo_logic16(cpu, 0);
-    cpu->ax = vornlogo_add16(cpu, cpu->sp, 0x0013);
+    cpu->ax = vornlogo_add16(cpu, cpu->sp, 0x0013, 0);
 at_0010:
     rt_set_lo(&cpu->cx, 4);
     cpu->ax = rt_shr16(cpu, cpu->ax, rt_lo(cpu->cx));
 at_0014:
     // P: the first paragraph above the stack top.
     cpu->dx = cpu->ss;
-    cpu->ax = vornlogo_add16(cpu, cpu->ax, cpu->dx);
+    cpu->ax = vornlogo_add16(cpu, cpu->ax, cpu->dx, 0);
     vornlogo_write16(cpu, cpu->ds, VORNLOGO_STACK_TOP, cpu->ax);
     vornlogo_write16(cpu, cpu->ds, VORNLOGO_STACK_TOP + 2, cpu->ax);
     top = vornlogo_read16(cpu, cpu->ds, VORNLOGO_HEAP_PARAGRAPHS);
-    cpu->ax = vornlogo_add16(cpu, cpu->ax, top);
+    cpu->ax = vornlogo_add16(cpu, cpu->ax, top, 0);
     vornlogo_write16(cpu, cpu->ds, 0x3E08, cpu->ax);
     vornlogo_write16(cpu, cpu->ds, 0x3E12, cpu->ax);
 at_0028:
@@ -81,7 +81,7 @@ save_vector:
     dos_int(cpu, 0x21);
     vornlogo_write16(cpu, cpu->ds, cpu->di, cpu->bx);
     vornlogo_write16(cpu, cpu->ds, (uint16_t)(cpu->di + 2), cpu->es);
-    cpu->di = vornlogo_add16(cpu, cpu->di, 4);
+    cpu->di = vornlogo_add16_4(cpu, cpu->di);
     vornlogo_poll(cpu, 0x005A);
     if (--cpu->cx) goto save_vector;
     cpu->cycles += 41;
@@ -135,7 +135,7 @@ restore_vector:
     cpu->ds = vornlogo_read16(cpu, cpu->ds, (uint16_t)(cpu->di + 2));
     dos_int(cpu, 0x21);
     cpu->ds = vornlogo_pop16(cpu);
-    cpu->di = vornlogo_add16(cpu, cpu->di, 4);
+    cpu->di = vornlogo_add16_4(cpu, cpu->di);
     vornlogo_poll(cpu, 0x016A);
     if (--cpu->cx) goto restore_vector;
     cpu->cycles += 3;
@@ -250,7 +250,7 @@ void vornlogo_at_s0051_00e2(CpuState* cpu) {
 // error address of run-time error 208.
 void vornlogo_s0051_00d7(CpuState* cpu) {
     cpu->cycles += 3;
-    cpu->sp = vornlogo_add16(cpu, cpu->sp, 6);
+    cpu->sp = vornlogo_add16(cpu, cpu->sp, 6, 0);
     cpu->ax = 208;
     vornlogo_at_s0051_00e2(cpu);
 }
@@ -284,10 +284,10 @@ void vornlogo_s0051_00e9(CpuState* cpu) {
 void vornlogo_s0051_00ae(CpuState* cpu) {
     cpu->cycles += 7;
     rt_sti(cpu);
-    cpu->sp = vornlogo_add16(cpu, cpu->sp, 6);
+    cpu->sp = vornlogo_add16(cpu, cpu->sp, 6, 0);
     cpu->ax = vornlogo_pop16(cpu);
     cpu->di = vornlogo_logic16(cpu, (uint16_t)(cpu->di & 0x001F));
-    cpu->di = vornlogo_add16(cpu, cpu->di, 150);
+    cpu->di = vornlogo_add16(cpu, cpu->di, 150, 0);
     rt_flags_cmp8(cpu, rt_hi(cpu->ax), 0x39);
     if (!rt_jc(cpu)) goto keep;
     cpu->cycles += 1;

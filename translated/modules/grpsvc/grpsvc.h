@@ -16,6 +16,16 @@
 #pragma once
 #include "runtime/core/insn.h"
 
+// Two flag forms of a driver build beside its RT_DECLARE_PROGRAM_HELPERS:
+// the compare of a byte with 10h, and SBB with its carry in given (the
+// result a - b - carry; CF, PF, AF, ZF, SF and OF replaced).
+#define GRPSVC_DECLARE_FLAG_HELPERS(p)                                                   \
+    static inline void p##_cmp8_10h(CpuState* cpu, uint8_t a) { p##_cmp8(cpu, a, 0x10); } \
+    static inline uint8_t p##_sbb8(CpuState* cpu, uint8_t a, uint8_t b, int carry) {      \
+        cpu->flags = (uint16_t)((cpu->flags & ~RT_CF) | (carry ? RT_CF : 0));           \
+        return p##_sbb8(cpu, a, b);                                                     \
+    }
+
 // ---------------------------------------------------------------------------
 // GRCG colour and switch, display-controller command and parameters, scroll.
 

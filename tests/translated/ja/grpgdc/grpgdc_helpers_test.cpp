@@ -82,7 +82,7 @@ TEST_F(GrpgdcHelpers, ByteFlagHelpersAgainstTheCore) {
     for (uint16_t other : OTHER_BITS)
         for (unsigned a = 0; a < 256; a++) {
             ref.flags = cpu->flags = other;
-            grpgdc_cmp8(cpu, (uint8_t)a, 0x10);
+            grpgdc_cmp8_10h(cpu, (uint8_t)a);
             rt_flags_cmp8(&ref, (uint8_t)a, 0x10);
             ASSERT_EQ(cpu->flags, ref.flags) << a;
             EXPECT_EQ((cpu->flags & RT_ZF) != 0, a == 0x10) << a;
@@ -98,8 +98,9 @@ TEST_F(GrpgdcHelpers, ByteFlagHelpersAgainstTheCore) {
                 rt_flags_cmp8(&ref, (uint8_t)a, (uint8_t)b);
                 ASSERT_EQ(cpu->flags, ref.flags) << a << " " << b;
                 for (int carry : {0, 1}) {
-                    ref.flags = cpu->flags = (uint16_t)((other & ~RT_CF) | (carry ? RT_CF : 0));
-                    uint8_t r = grpgdc_sbb8(cpu, (uint8_t)a, (uint8_t)b);
+                    ref.flags = cpu->flags = other;
+                    uint8_t r = grpgdc_sbb8(cpu, (uint8_t)a, (uint8_t)b, carry);
+                    ref.flags = (uint16_t)((other & ~RT_CF) | (carry ? RT_CF : 0));
                     ASSERT_EQ(r, rt_flags_sbb8(&ref, (uint8_t)a, (uint8_t)b));
                     ASSERT_EQ(cpu->flags, ref.flags) << a << " " << b << " " << carry;
                 }

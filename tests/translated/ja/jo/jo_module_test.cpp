@@ -289,16 +289,11 @@ TEST_F(JoHelpers, FlagHelpers) {
     cpu->flags = 0x0203;
     EXPECT_EQ(jo_set_flags16(cpu, 0x8001), 0);
     EXPECT_EQ(cpu->flags, 0x0203 | RT_SF);
-    // ADC with its carry in: the 9-bit sum, CF its ninth bit.
-    auto adc_sum = [&](uint8_t a, uint8_t b) {
-        cpu->flags |= RT_CF;
-        uint16_t sum = jo_adc8(cpu, a, b);
-        return (uint16_t)(sum | (cpu->flags & RT_CF) << 8);
-    };
+    // ADC with its carry in: the 9-bit sum.
     cpu->flags = 0x0202;
-    EXPECT_EQ(adc_sum(0xFF, 0x00), 0x100);
+    EXPECT_EQ(jo_adc8(cpu, 0xFF, 0x00, 1), 0x100);
     EXPECT_EQ(cpu->flags & ARITH, RT_CF | RT_ZF | RT_PF | RT_AF);
-    EXPECT_EQ(adc_sum(0x40, 0x3F), 0x80);
+    EXPECT_EQ(jo_adc8(cpu, 0x40, 0x3F, 1), 0x80);
     EXPECT_EQ(cpu->flags & ARITH, RT_SF | RT_OF | RT_AF);
     // CMP as a subtraction.
     EXPECT_EQ(jo_cmp8(cpu, 0x10, 0x20), 0xF0);

@@ -154,8 +154,8 @@ TEST_P(ViruraHelpers, ByteArithmeticForEveryPair) {
                 ASSERT_EQ(cpu->flags, (old & RT_FLAGS_KEEP) | want.flags) << a << " " << b;
                 for (int carry : {0, 1}) {
                     Ref w = ref_arith(a, b, carry, 1, 8);
-                    cpu->flags = (uint16_t)((old & ~RT_CF) | (carry ? RT_CF : 0));
-                    ASSERT_EQ(virura_sbb8(cpu, (uint8_t)a, (uint8_t)b), w.r) << a << " " << b << " " << carry;
+                    cpu->flags = old;
+                    ASSERT_EQ(virura_sbb8(cpu, (uint8_t)a, (uint8_t)b, carry), w.r) << a << " " << b << " " << carry;
                     ASSERT_EQ(cpu->flags, (old & RT_FLAGS_KEEP) | w.flags) << a << " " << b << " " << carry;
                 }
             }
@@ -165,7 +165,7 @@ TEST_P(ViruraHelpers, CompareWithSixteen) {
     for (uint32_t a = 0; a < 256; a++) {
         Ref want = ref_arith(a, 0x10, 0, 1, 8);
         cpu->flags = 0x0702 | ARITH;
-        virura_cmp8(cpu, (uint8_t)a, 0x10);
+        virura_cmp8_10h(cpu, (uint8_t)a);
         ASSERT_EQ(cpu->flags, 0x0702 | want.flags) << a;
         EXPECT_EQ((cpu->flags & RT_CF) != 0, a < 0x10) << a;
         EXPECT_EQ((cpu->flags & RT_ZF) != 0, a == 0x10) << a;

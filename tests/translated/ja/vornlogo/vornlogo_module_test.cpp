@@ -11,6 +11,32 @@
 
 namespace {
 
+// The run-time's additions: the carry-in is the argument, not the CF before;
+// the other FLAGS bits are kept.
+TEST(VornlogoModule, AdditionWithCarryInAndOfFour) {
+    const uint16_t ARITH = RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF;
+    struct Case {
+        uint16_t a, b;
+        unsigned carry;  // 4: vornlogo_add16_4
+        uint16_t sum, flags;
+    } cases[] = {
+        {0xFFFF, 0x0000, 1, 0x0000, RT_CF | RT_ZF | RT_PF | RT_AF},
+        {0x7FFF, 0x0000, 1, 0x8000, RT_SF | RT_OF | RT_AF | RT_PF},
+        {0x1234, 0x0001, 0, 0x1235, RT_PF},
+        {0x8000, 0x8000, 0, 0x0000, RT_CF | RT_ZF | RT_PF | RT_OF},
+        {0xFFFE, 0x0004, 4, 0x0002, RT_CF | RT_AF},
+        {0x000C, 0x0004, 4, 0x0010, RT_AF},
+    };
+    for (const Case& c : cases)
+        for (uint16_t before : {(uint16_t)0x0702, (uint16_t)(0x0702 | ARITH)}) {
+            CpuState cpu{};
+            cpu.flags = before;
+            uint16_t r = c.carry == 4 ? vornlogo_add16_4(&cpu, c.a) : vornlogo_add16(&cpu, c.a, c.b, c.carry);
+            EXPECT_EQ(r, c.sum) << c.a << " " << c.b << " " << c.carry;
+            EXPECT_EQ(cpu.flags, 0x0702 | c.flags) << c.a << " " << c.b << " " << c.carry << " " << before;
+        }
+}
+
 TEST(VornlogoModule, SeventyTwoEntriesSortedBySegmentAndOffset) {
     // The rows come from the entry list; the code bytes of the stated hashes
     // are checked against the image below.
