@@ -39,7 +39,7 @@
 #define ENEMY8_STAGE_ENTRIES(X, p) \
     X(p, 0, 0x385F, 385f, drop_bounce, RT_CODE_HASH_FROM_FILE, 8) /* rumbles, enters at 24, bounces */     \
     X(p, 0, 0x38D7, 38d7, surface_profile, RT_CODE_HASH_FROM_FILE, 8) /* catches the player, +1 */         \
-    X(p, 0, 0x38DF, 38df, _, RT_CODE_HASH_FROM_FILE, 8) /* the same with the probe shifted by -1 */        \
+    X(p, 0, 0x38DF, 38df, _, RT_CODE_HASH_FROM_FILE, 8) /* surface_profile, the probe shifted by -1 */      \
     X(p, 0, 0x392D, 392d, _, RT_CODE_HASH_FROM_FILE, 8) /* inside: the first vertical test */              \
     X(p, 0, 0x392F, 392f, _, RT_CODE_HASH_FROM_FILE, 8) /* inside: the second vertical test */             \
     X(p, 0, 0x39A6, 39a6, wave_flyer, RT_CODE_HASH_FROM_FILE, 8) /* placed once at the far edge, weaves */ \
