@@ -259,8 +259,14 @@ void expect_assembled_game_checked(KtGameBuild build, const char* name) {
         EXPECT_GT(both, 0) << k.what;
     }
     EXPECT_NE(r.text.find(" 0 differ, 0 runs disagree"), std::string::npos);
-    if (::testing::Test::HasFailure()) fputs(r.text.c_str(), stdout);
-    else fputs(r.text.substr(r.text.rfind("\ncheck:") + 1).c_str(), stdout);
+    if (::testing::Test::HasFailure()) {
+        fputs(r.text.c_str(), stdout);
+    } else {
+        // The time each test program took, and the summary.
+        for (size_t at = 0; (at = r.text.find("ran the cases", at)) != std::string::npos; at++)
+            fputs(r.text.substr(at, r.text.find('\n', at) - at + 1).c_str(), stdout);
+        fputs(r.text.substr(r.text.rfind("\ncheck:") + 1).c_str(), stdout);
+    }
     expect_changes_named(build, r);
 }
 
@@ -293,15 +299,20 @@ bool pick_change(KtGameBuild build, const KtCheckReport& r, const Kind& k, Chang
         if (!f) continue;
         // A segment word is not the program's own value: the loader sets it.
         const std::vector<uint32_t> words = segment_words(t.program);
+        // Within the routine: up to the next entry.
+        uint32_t next = 0x100000;
+        for (const KtCheckRoutine& u : r.routines)
+            if (u.program == t.program && u.entry > t.entry && u.entry < next) next = u.entry;
         uint32_t at = t.entry;
-        for (int n = 0; n < 12; n++) {
+        for (int n = 0; n < 12 && at < next; n++) {
             size_t pos = file_pos(*f, at);
             if (pos + 16 > f->data.size()) break;
             const uint8_t* code = &f->data[pos];
             unsigned len = rt_insn_length(code, 16, nullptr);
             int ends = 0;
             rt_insn_length(code, 16, &ends);
-            if (code[0] >= 0xB0 && code[0] <= 0xBF && !std::binary_search(words.begin(), words.end(), at + 1)) {
+            if (code[0] >= 0xB0 && code[0] <= 0xBF && at + 2 <= next &&
+                !std::binary_search(words.begin(), words.end(), at + 1)) {
                 *out = {t.program, t.entry, at + 1, t.runners};
                 return true;
             }
