@@ -13,6 +13,7 @@
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/exepack.h"
+#include "runtime/dos/mz.h"
 #include "runtime/dos/files.h"
 #include "runtime/core/state_stream.h"
 
@@ -197,6 +198,39 @@ struct DosLoaded {
     int mz;
 };
 
+DosMzStatus dos_mz_measure(const uint8_t* image, size_t size, DosMz* mz) {
+    mz->header = (size_t)rd16(image + 0x08) * 16;
+    long long len = (long long)rd16(image + 0x04) * 512 - (long long)mz->header;
+    uint16_t last = rd16(image + 0x02);
+    if (last) len -= 512 - (long long)last;
+    mz->stated = len;
+    mz->length = len < 0 ? 0 : (size_t)len;
+    mz->count = rd16(image + 0x06);
+    mz->table = rd16(image + 0x18);
+    mz->bad = 0;
+    if (len < 0 || mz->header > size || (size_t)len > size - mz->header) return DOS_MZ_BAD_HEADER;
+    return DOS_MZ_OK;
+}
+
+DosMzStatus dos_mz_place(CpuState* cpu, const uint8_t* image, size_t size, DosMz* mz, uint16_t load, uint32_t limit) {
+    memcpy(cpu->mem + (size_t)load * 16, image + mz->header, mz->length);
+    uint32_t lo = (uint32_t)load * 16;
+    if (mz->table + 4 * mz->count > size) return DOS_MZ_BAD_TABLE;
+    for (size_t i = 0; i < mz->count; i++) {
+        const uint8_t* e = image + mz->table + 4 * i;
+        uint16_t off = rd16(e);
+        uint16_t seg = (uint16_t)(rd16(e + 2) + load);
+        uint32_t a0 = (uint32_t)seg * 16 + off;
+        uint32_t a1 = (uint32_t)seg * 16 + (uint16_t)(off + 1);
+        if (a0 < lo || a0 >= limit || a1 < lo || a1 >= limit) {
+            mz->bad = i;
+            return DOS_MZ_OUTSIDE;
+        }
+        rt_write16(cpu, seg, off, (uint16_t)(rt_read16(cpu, seg, off) + load));
+    }
+    return DOS_MZ_OK;
+}
+
 // Places a COM or MZ image, builds PSP and environment and finds its
 // translation. 0 when no translated program matches (its blocks are freed).
 static int load_image(CpuState* cpu, const uint8_t* image, size_t size, const char* name,
@@ -209,18 +243,15 @@ static int load_image(CpuState* cpu, const uint8_t* image, size_t size, const ch
 
     uint16_t largest;
     dos_largest_free(&largest);
-    size_t header = 0, length = 0;
+    size_t length = 0;
     uint32_t block;
+    DosMz layout = {};
     if (mz) {
         // Every length and offset of the header is checked against the file.
-        header = (size_t)rd16(image + 0x08) * 16;
-        long long len = (long long)rd16(image + 0x04) * 512 - (long long)header;
-        uint16_t last = rd16(image + 0x02);
-        if (last) len -= 512 - (long long)last;
-        if (len < 0 || header > size || (size_t)len > size - header)
+        if (dos_mz_measure(image, size, &layout) != DOS_MZ_OK)
             rt_fatal("%s: bad MZ header (image of %lld bytes after a %zu-byte header in a %zu-byte file)",
-                     shown, len, header, size);
-        length = (size_t)len;
+                     shown, layout.stated, layout.header, size);
+        length = layout.length;
         uint32_t wanted = (uint32_t)((length + 15) >> 4) + rd16(image + 0x0C) + 16;
         block = wanted < largest ? wanted : largest;
     } else {
@@ -244,22 +275,15 @@ static int load_image(CpuState* cpu, const uint8_t* image, size_t size, const ch
     r.mz = mz;
     if (mz) {
         uint16_t load = (uint16_t)(psp + 0x10);
-        memcpy(cpu->mem + (size_t)load * 16, image + header, length);
-        uint32_t lo = (uint32_t)load * 16, hi = ((uint32_t)psp + block) * 16;
-        size_t count = rd16(image + 0x06), table = rd16(image + 0x18);
-        if (table + 4 * count > size)
+        uint32_t hi = ((uint32_t)psp + block) * 16;
+        DosMzStatus placed = dos_mz_place(cpu, image, size, &layout, load, hi);
+        if (placed == DOS_MZ_BAD_TABLE)
             rt_fatal("%s: relocation table (%zu entries at %zu) runs past the end of the file", shown,
-                     count, table);
-        for (size_t i = 0; i < count; i++) {
-            const uint8_t* e = image + table + 4 * i;
-            uint16_t off = rd16(e);
-            uint16_t seg = (uint16_t)(rd16(e + 2) + load);
-            uint32_t a0 = (uint32_t)seg * 16 + off;
-            uint32_t a1 = (uint32_t)seg * 16 + (uint16_t)(off + 1);
-            if (a0 < lo || a0 >= hi || a1 < lo || a1 >= hi)
-                rt_fatal("%s: relocation %zu (%04x:%04x) lies outside the program's block", shown, i,
-                         rd16(e + 2), off);
-            rt_write16(cpu, seg, off, (uint16_t)(rt_read16(cpu, seg, off) + load));
+                     layout.count, layout.table);
+        if (placed == DOS_MZ_OUTSIDE) {
+            const uint8_t* e = image + layout.table + 4 * layout.bad;
+            rt_fatal("%s: relocation %zu (%04x:%04x) lies outside the program's block", shown, layout.bad,
+                     rd16(e + 2), rd16(e));
         }
         r.module = rt_find_module_by_signature(cpu, load);
         r.base = load;

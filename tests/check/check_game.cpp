@@ -9,6 +9,7 @@
 #include <atomic>
 #include <map>
 #include <set>
+#include <functional>
 #include <thread>
 
 #include "runtime/core/insn_length.h"
@@ -16,6 +17,7 @@
 #include "runtime/core/registry.h"
 #include "runtime/dos/gamesrc.h"
 #include "tests/support/kt_check.h"
+#include "tests/support/kt_disk.h"
 #ifndef _WIN32
 #include <dirent.h>
 #include <sched.h>
@@ -119,7 +121,65 @@ std::string routine_name(const std::string& program, const Span& s) {
     return program + " " + (s.before ? "before " + hex4(s.end) : hex4(s.entry));
 }
 
+#ifndef _WIN32
+// fn(i) for every i below n, `jobs` at a time.
+void run_all(size_t n, int jobs, const std::function<void(size_t)>& fn) {
+    std::atomic<size_t> next(0);
+    auto work = [&] {
+        for (size_t i; (i = next++) < n;) fn(i);
+    };
+    std::vector<std::thread> pool;
+    for (int j = 1; j < jobs && j < (int)n; j++) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+}
+
+std::string base_name(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+#endif
+
 }  // namespace
+
+std::vector<KtCheckAssembled> kt_check_gather_listings(const std::vector<std::string>& runners, const std::string& work,
+                                                       int jobs, std::vector<std::string>* problems) {
+    std::vector<KtCheckAssembled> all;
+    const std::vector<KtCheckListing>& rows = kt_check_listings();
+    for (size_t r = 0; r < rows.size(); r++)
+        all.push_back({rows[r].program, rows[r].what, kt_check_assembled(r), kt_check_segment_words(r)});
+#ifndef _WIN32
+    std::vector<std::string> files(runners.size());
+    std::vector<int> codes(runners.size());
+    run_all(runners.size(), jobs, [&](size_t i) {
+        files[i] = work + "/listings-" + base_name(runners[i]) + ".txt";
+        remove(files[i].c_str());
+        KtSpawn sp;
+        sp.argv = {runners[i]};
+        sp.env = {{"KESTO_CHECK_LISTINGS", files[i].c_str()}, {"KESTO_CHECK_DIFF", nullptr},
+                  {"KESTO_HEADLESS", "1"}, {"KESTO_GAME", nullptr}, {"KT_FIXTURES", nullptr}};
+        sp.err_mode = KT_STDERR_DEVNULL;
+        codes[i] = kt_spawn(sp).exit_code;
+    });
+    for (size_t i = 0; i < runners.size(); i++) {
+        if (codes[i] != 0) {
+            if (problems) problems->push_back(base_name(runners[i]) + ": its listings could not be read");
+            continue;
+        }
+        for (const KtCheckAssembled& a : kt_check_read_listings(files[i])) {
+            bool known = false;
+            for (const KtCheckAssembled& b : all) known = known || (b.program == a.program && b.what == a.what);
+            if (!known) all.push_back(a);
+        }
+    }
+#else
+    (void)runners;
+    (void)work;
+    (void)jobs;
+    (void)problems;
+#endif
+    return all;
+}
 
 const KtCheckRoutine* KtCheckReport::routine(const std::string& program, uint16_t entry) const {
     for (const KtCheckRoutine& r : routines)
@@ -168,6 +228,10 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
     else if (rep.build.empty()) rep.build = "Japanese";
     out += "Build: " + (rep.build.empty() ? std::string("none") : rep.build) + ", " + std::to_string(programs.size()) +
            " programs\n";
+    // The listings, the test programs' own among them.
+    std::vector<KtCheckAssembled> gathered;
+    if (!s.listings && !programs.empty()) gathered = kt_check_gather_listings(s.runners, s.work, s.jobs, &rep.problems);
+    const std::vector<KtCheckAssembled>& rows = s.listings ? *s.listings : gathered;
     for (const std::string& p : rep.problems) out += "problem: " + p + "\n";
 
     // The differential cases, run by the test programs in check mode.
@@ -184,33 +248,35 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
             fprintf(f, "%s\t%s\n", programs[i].name.c_str(), path.c_str());
         }
         if (f) fclose(f);
+        // The listings, assembled once for every test program.
+        std::string assembled = s.work + "/listings.txt";
+        std::string text;
+        for (const KtCheckAssembled& a : rows) text += kt_check_listing_line(a.program, a.what, a.bytes, a.words);
+        kt_write_text(assembled, text);
         // The test programs, `jobs` at a time, each noting its cases in a
         // file of its own.
         std::vector<std::string> names(s.runners.size()), cases(s.runners.size());
         std::vector<long> took(s.runners.size());
-        std::atomic<size_t> next(0);
-        auto work = [&] {
-            for (size_t i; (i = next++) < s.runners.size();) {
-                const char* base = strrchr(s.runners[i].c_str(), '/');
-                names[i] = base ? base + 1 : s.runners[i];
-                cases[i] = s.work + "/cases-" + names[i] + ".txt";
-                remove(cases[i].c_str());
-                KtSpawn sp;
-                sp.argv = {s.runners[i]};
-                sp.env = {{"KESTO_CHECK_DIFF", cases[i].c_str()}, {"KESTO_CHECK_PROGRAMS", list.c_str()},
-                          {"KESTO_HEADLESS", "1"}, {"KESTO_GAME", nullptr}, {"KT_FIXTURES", nullptr}};
-                sp.err_mode = KT_STDERR_DEVNULL;
-                time_t start = time(nullptr);
-                kt_spawn(sp);
-                took[i] = (long)(time(nullptr) - start);
-            }
-        };
-        std::vector<std::thread> pool;
-        for (int j = 1; j < s.jobs && j < (int)s.runners.size(); j++) pool.emplace_back(work);
-        work();
-        for (std::thread& t : pool) t.join();
+        run_all(s.runners.size(), s.jobs, [&](size_t i) {
+            names[i] = base_name(s.runners[i]);
+            cases[i] = s.work + "/cases-" + names[i] + ".txt";
+            remove(cases[i].c_str());
+            KtSpawn sp;
+            sp.argv = {s.runners[i]};
+            sp.env = {{"KESTO_CHECK_DIFF", cases[i].c_str()}, {"KESTO_CHECK_PROGRAMS", list.c_str()},
+                      {"KESTO_CHECK_LISTINGS", nullptr}, {"KESTO_CHECK_ASSEMBLED", assembled.c_str()},
+                      {"KESTO_HEADLESS", "1"}, {"KESTO_GAME", nullptr},
+                      {"KT_FIXTURES", nullptr}};
+            sp.err_mode = KT_STDERR_DEVNULL;
+            time_t start = time(nullptr);
+            kt_spawn(sp);
+            took[i] = (long)(time(nullptr) - start);
+        });
         for (size_t i = 0; i < s.runners.size(); i++) {
             out += "ran the cases of " + names[i] + " (" + std::to_string(took[i]) + " s)\n";
+            // The cases in order; a "judged" line gives the case before it
+            // the verdict its caller reached (a tolerance of its own).
+            std::vector<std::vector<std::string>> noted;
             FILE* c = fopen(cases[i].c_str(), "r");
             char line[8192];
             while (c && fgets(line, sizeof line, c)) {
@@ -224,7 +290,11 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
                     if (!tab) break;
                     p = tab + 1;
                 }
-                if (f5.size() != 6 || f5[0] != "case") continue;
+                if (f5[0] == "judged" && f5.size() == 2 && !noted.empty()) noted.back()[5] = f5[1];
+                if (f5.size() == 6 && f5[0] == "case") noted.push_back(f5);
+            }
+            if (c) fclose(c);
+            for (const std::vector<std::string>& f5 : noted) {
                 auto key = std::make_pair(f5[1], (uint16_t)strtoul(f5[2].c_str(), nullptr, 16));
                 if (f5[3] == "0") {
                     listing_count[key]++;
@@ -238,13 +308,11 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
                 if (!f5[5].empty() && (r.empty() || r == "agrees")) r = "case \"" + f5[4] + "\": " + f5[5];
                 else if (r.empty()) r = "agrees";
             }
-            if (c) fclose(c);
         }
     }
 #endif
 
     // Per program: listings, code hashes, runs.
-    const std::vector<KtCheckListing>& rows = kt_check_listings();
     for (const Program& p : programs) {
         const ModuleDescriptor* m = p.row->module;
         out += "\n" + p.name + " (file " + p.row->file_name + ", " + std::to_string(p.file.size()) + " bytes)\n";
@@ -254,7 +322,7 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
         std::vector<std::string> listed;
         for (size_t r = 0; r < rows.size(); r++) {
             if (rows[r].program != p.name) continue;
-            const KtCheckBytes& b = kt_check_assembled(r);
+            const KtCheckBytes& b = rows[r].bytes;
             if (!b.error.empty()) {
                 rep.problems.push_back(p.name + ": listing \"" + rows[r].what + "\" does not assemble: " + b.error);
                 out += "  problem: " + rep.problems.back() + "\n";
@@ -416,9 +484,10 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
 }
 
 std::vector<std::string> kt_check_runners() {
-    // The test programs beside this one whose differential cases run routines
-    // of the registry's programs: the enemy and story libraries', the stage
-    // and story overlays', the graphics drivers' and the main program's.
+    // The test programs beside this one of the translated programs and the
+    // shared libraries (test_translated_ja_*, _en_*, _modules_*): their
+    // differential cases and their own listings. The English whole game's
+    // runs hold neither.
     std::vector<std::string> r;
 #ifndef _WIN32
     char self[4096];
@@ -426,23 +495,16 @@ std::vector<std::string> kt_check_runners() {
     if (n <= 0) return r;
     self[n] = 0;
     std::string dir(self, strrchr(self, '/') ? (size_t)(strrchr(self, '/') - self) : 0);
-    static const char* const wanted[] = {
-        "test_translated_modules_enemylib", "test_translated_modules_storylib", "test_translated_ja_enemy",
-        "test_translated_en_enemy", "test_translated_ja_story", "test_translated_en_story",
-        "test_translated_ja_virura", "test_translated_en_virura", "test_translated_ja_grpgdc",
-        "test_translated_en_jo",
-    };
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;
-            for (const char* w : wanted) {
-                size_t len = strlen(w);
-                bool exact_only = strstr(w, "enemylib") || strstr(w, "storylib") || strstr(w, "virura") ||
-                                  strstr(w, "grpgdc") || strstr(w, "_jo");
-                if (name.compare(0, len, w) != 0) continue;
-                if (exact_only ? name.size() == len : name.find_first_not_of("0123456789", len) == std::string::npos)
-                    r.push_back(dir + "/" + name);
-            }
+            bool of_program = false;
+            for (const char* head : {"test_translated_ja_", "test_translated_en_", "test_translated_modules_"})
+                of_program = of_program || name.compare(0, strlen(head), head) == 0;
+            if (!of_program || name == "test_translated_en_game") continue;
+            // The program itself, not ctest's files beside it.
+            if (name.find_first_of(".[") != std::string::npos) continue;
+            r.push_back(dir + "/" + name);
         }
         closedir(d);
     }
@@ -451,11 +513,10 @@ std::vector<std::string> kt_check_runners() {
     return r;
 }
 
-std::vector<std::string> kt_check_nop_rows() {
-    const std::vector<KtCheckListing>& rows = kt_check_listings();
+std::vector<std::string> kt_check_nop_rows(const std::vector<KtCheckAssembled>& rows) {
     std::map<std::string, std::map<uint32_t, uint8_t>> held;  // program -> offset -> byte
     for (size_t r = 0; r < rows.size(); r++) {
-        const KtCheckBytes& b = kt_check_assembled(r);
+        const KtCheckBytes& b = rows[r].bytes;
         for (size_t k = 0; k < b.bytes.size(); k++)
             if (b.held[k]) held[rows[r].program][(uint32_t)(b.origin + k)] = b.bytes[k];
     }

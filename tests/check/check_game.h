@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/core/detect.h"
+#include "tests/support/kt_check.h"
 
 struct KtCheckSettings {
     std::string game;           // the game folder or disk image
@@ -24,7 +25,16 @@ struct KtCheckSettings {
     std::string work;           // a folder for the check's own files
     std::string report_path;    // where the report is written ("": nowhere)
     int jobs = 1;               // test programs run at a time
+    // The listings to hold against the files (null: gathered from the runners).
+    const std::vector<KtCheckAssembled>* listings = nullptr;
 };
+
+// Every listing the check holds against the files: the registry's own,
+// assembled here, and those that the test programs `runners` registered
+// beside their listings (KESTO_CHECK_LISTINGS), `jobs` at a time; a runner
+// that does not answer is named in *problems.
+std::vector<KtCheckAssembled> kt_check_gather_listings(const std::vector<std::string>& runners, const std::string& work,
+                                                       int jobs, std::vector<std::string>* problems);
 
 // The processors this process may use (KESTO_CHECK_JOBS when set).
 int kt_check_processors();
@@ -61,4 +71,4 @@ std::vector<std::string> kt_check_runners();
 // with one-byte NOPs (its steps shorter than the room): one markdown table
 // row each, "| offset | program | N NOPs | why |", in program and offset
 // order. docs/translation.md holds them ("Where the translation chose").
-std::vector<std::string> kt_check_nop_rows();
+std::vector<std::string> kt_check_nop_rows(const std::vector<KtCheckAssembled>& listings);

@@ -1,11 +1,12 @@
 // The game check. GameCheck.*: the check of the user's game named by
 // KESTO_GAME (skipped without it; scripts/check-game.sh runs them), the
 // report written to KESTO_GAME_REPORT (else game-check.txt in the working
-// folder) and printed. CheckGame.*: the check itself, on the English
-// synthetic game with its program files assembled from the listings (each
-// listing's own bytes at their offsets, the rest as the synthetic game's),
-// and then with one byte changed in a routine of a stage overlay, the main
-// program, a graphics driver and a story overlay.
+// folder) and printed. CheckGame.*: the check itself, on the synthetic game
+// of each build with its program files assembled from the listings (each
+// listing's own bytes at their offsets, its segment words relocated, the
+// rest as the synthetic game's), and then with one byte changed in a
+// routine of a stage overlay, the main program, a graphics driver and a
+// story overlay.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -13,8 +14,10 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "runtime/core/insn_length.h"
+#include "runtime/dos/exepack.h"
 #include "tests/check/check_game.h"
 #include "tests/support/kt.h"
 #include "tests/support/kt_check.h"
@@ -89,25 +92,98 @@ size_t file_pos(const KtGameFile& f, uint32_t at) {
     return header + at - f.real->load_offset;
 }
 
+// Every listing the check holds against the files: the registry's and the
+// test programs' own (gathered once per process).
+const std::vector<KtCheckAssembled>& listings() {
+    static std::unique_ptr<std::vector<KtCheckAssembled>> done;
+    if (done) return *done;
+    std::vector<std::string> problems;
+    done.reset(new std::vector<KtCheckAssembled>(
+        kt_check_gather_listings(kt_check_runners(), kt_new_dir("listings"), kt_check_processors(), &problems)));
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+    return *done;
+}
+
+// The program offsets of the segment words in the listings of `program`
+// that hold segments: the words that move with the load segment.
+std::vector<uint32_t> segment_words(const std::string& program) {
+    std::vector<uint32_t> at;
+    const std::vector<KtCheckListing>& rows = kt_check_listings();
+    for (size_t r = 0; r < rows.size(); r++) {
+        if (rows[r].program != program) continue;
+        std::vector<uint32_t> words = kt_check_segment_words(r);
+        at.insert(at.end(), words.begin(), words.end());
+    }
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    return at;
+}
+
+// An MZ file with relocation rows for the image offsets `at` besides its
+// own (none twice), its header grown to hold them.
+KtBytes with_relocations(const KtBytes& f, const std::vector<uint32_t>& at) {
+    auto rd = [&f](size_t o) { return (uint16_t)(f[o] | f[o + 1] << 8); };
+    size_t header = (size_t)rd(8) * 16, count = rd(6), table = rd(0x18);
+    size_t total = (size_t)rd(4) * 512 - (rd(2) ? 512 - rd(2) : 0);
+    std::vector<uint16_t> rows;  // offset, segment
+    std::set<uint32_t> known;
+    for (size_t i = 0; i < count; i++) {
+        rows.push_back(rd(table + 4 * i));
+        rows.push_back(rd(table + 4 * i + 2));
+        known.insert((uint32_t)rows[rows.size() - 1] * 16 + rows[rows.size() - 2]);
+    }
+    for (uint32_t a : at) {
+        if (known.count(a)) continue;
+        rows.push_back((uint16_t)(a & 15));
+        rows.push_back((uint16_t)(a >> 4));
+    }
+    size_t grown = (0x1C + 2 * rows.size() + 15) / 16 * 16;
+    KtBytes out(f.begin(), f.begin() + 0x1C);
+    for (uint16_t w : rows) {
+        out.push_back((uint8_t)w);
+        out.push_back((uint8_t)(w >> 8));
+    }
+    out.resize(grown, 0);
+    out.insert(out.end(), f.begin() + (long)header, f.end());
+    auto wr = [&out](size_t o, size_t v) {
+        out[o] = (uint8_t)v;
+        out[o + 1] = (uint8_t)(v >> 8);
+    };
+    total = total - header + grown;
+    wr(2, total % 512);
+    wr(4, (total + 511) / 512);
+    wr(6, rows.size() / 2);
+    wr(8, grown / 16);
+    wr(0x18, 0x1C);
+    return out;
+}
+
 struct Assembled {
-    std::string dir;
     std::vector<KtGameFile> files;
     std::vector<CodeFile> table;
 };
 
-// The English game with every listing of the registry in its program's file.
-const Assembled& assembled() {
-    static std::unique_ptr<Assembled> done;
-    if (done) return *done;
-    done.reset(new Assembled);
-    done->files = kt_game_files(KT_GAME_ENGLISH);
-    const std::vector<KtCheckListing>& rows = kt_check_listings();
-    for (KtGameFile& f : done->files) {
+// The game of `build` with every listing in its program's file: each
+// listing's own bytes at their offsets, the segment words relocated.
+const Assembled& assembled(KtGameBuild build) {
+    static std::unique_ptr<Assembled> done[2];
+    if (done[build]) return *done[build];
+    done[build].reset(new Assembled);
+    Assembled& a = *done[build];
+    a.files = kt_game_files(build);
+    const std::vector<KtCheckAssembled>& rows = listings();
+    for (KtGameFile& f : a.files) {
         if (!f.real) continue;
-        for (size_t r = 0; r < rows.size(); r++) {
-            if (rows[r].program != f.real->name) continue;
-            const KtCheckBytes& b = kt_check_assembled(r);
-            EXPECT_EQ(b.error, "") << rows[r].program << " " << rows[r].what;
+        std::vector<uint32_t> words = segment_words(f.real->name);
+        bool mz = f.data.size() >= 28 && f.data[0] == 'M' && f.data[1] == 'Z';
+        if (mz && !words.empty()) {
+            EXPECT_FALSE(exepack_detect(f.data.data(), f.data.size())) << f.name;
+            f.data = with_relocations(f.data, words);
+        }
+        for (const KtCheckAssembled& r : rows) {
+            if (r.program != f.real->name) continue;
+            const KtCheckBytes& b = r.bytes;
+            EXPECT_EQ(b.error, "") << r.program << " " << r.what;
             for (size_t k = 0; k < b.bytes.size(); k++) {
                 if (!b.held[k] || b.origin + k < f.real->load_offset) continue;
                 size_t at = file_pos(f, (uint32_t)(b.origin + k));
@@ -116,10 +192,10 @@ const Assembled& assembled() {
             }
         }
     }
-    for (const KtGameFile& f : done->files)
-        if (f.real) done->table.push_back({f.real, f.name.c_str(), rt_fnv1a(f.data.data(), f.data.size())});
-    done->table.push_back({nullptr, nullptr, 0});
-    return *done;
+    for (const KtGameFile& f : a.files)
+        if (f.real) a.table.push_back({f.real, f.name.c_str(), rt_fnv1a(f.data.data(), f.data.size())});
+    a.table.push_back({nullptr, nullptr, 0});
+    return a;
 }
 
 void write_game(const std::string& dir, const std::vector<KtGameFile>& files) {
@@ -136,10 +212,9 @@ KtCheckReport check(const std::string& name, const std::vector<KtGameFile>& file
     s.jobs = kt_check_processors();
     s.work = kt_new_dir(name + "-work");
     s.report_path = s.work + "/report.txt";
+    s.listings = &listings();
     return kt_check_game(s);
 }
-
-KtCheckReport clean_report() { return check("assembled", assembled().files, assembled().table, kt_check_runners()); }
 
 // The kinds of program the changed bytes go into.
 struct Kind {
@@ -155,13 +230,14 @@ const Kind KINDS[] = {{"a stage overlay", "ENEMY", nullptr},
                       {"a graphics driver", "VIRURA.COM", "GRPGDC.COM"},
                       {"a story overlay", "STORY", nullptr}};
 
-void expect_changes_named(const KtCheckReport& clean);
+void expect_changes_named(KtGameBuild build, const KtCheckReport& clean);
 
-// One test: the second check changes the routines the first found checked
-// (each check runs the test programs' cases anew).
-TEST(CheckGame, AssembledGameAgreesAndAChangedByteIsNamedWhereItLies) {
-    const KtCheckReport r = clean_report();
-    EXPECT_EQ(r.build, "English");
+// The check of the assembled game of `build`, then of the same game with a
+// byte changed in a routine of each kind (each check runs the test
+// programs' cases anew).
+void expect_assembled_game_checked(KtGameBuild build, const char* name) {
+    const KtCheckReport r = check("assembled", assembled(build).files, assembled(build).table, kt_check_runners());
+    EXPECT_EQ(r.build, name);
     for (const std::string& p : r.problems) ADD_FAILURE() << p;
     EXPECT_EQ(r.differ, 0);
     EXPECT_EQ(r.disagree, 0);
@@ -183,13 +259,29 @@ TEST(CheckGame, AssembledGameAgreesAndAChangedByteIsNamedWhereItLies) {
         EXPECT_GT(both, 0) << k.what;
     }
     EXPECT_NE(r.text.find(" 0 differ, 0 runs disagree"), std::string::npos);
-    if (HasFailure()) fputs(r.text.c_str(), stdout);
-    expect_changes_named(r);
+    if (::testing::Test::HasFailure()) {
+        fputs(r.text.c_str(), stdout);
+    } else {
+        // The time each test program took, and the summary.
+        for (size_t at = 0; (at = r.text.find("ran the cases", at)) != std::string::npos; at++)
+            fputs(r.text.substr(at, r.text.find('\n', at) - at + 1).c_str(), stdout);
+        fputs(r.text.substr(r.text.rfind("\ncheck:") + 1).c_str(), stdout);
+    }
+    expect_changes_named(build, r);
+}
+
+TEST(CheckGame, AssembledGameAgreesAndAChangedByteIsNamedWhereItLies) {
+    expect_assembled_game_checked(KT_GAME_ENGLISH, "English");
+}
+
+TEST(CheckGame, JapaneseAssembledGameAgreesAndAChangedByteIsNamedWhereItLies) {
+    expect_assembled_game_checked(KT_GAME_JAPANESE, "Japanese");
 }
 
 // A routine of the kind whose bytes are the same and whose run agrees, with
-// a MOV of an immediate to a register among its first instructions before
-// any conditional jump: the offset of the immediate's (low) byte.
+// a MOV of an immediate (not a segment) to a register among its first
+// instructions before any conditional jump: the offset of the immediate's
+// (low) byte.
 struct Change {
     std::string program;
     uint16_t entry;
@@ -197,23 +289,30 @@ struct Change {
     std::vector<std::string> runners;  // the test programs whose cases run it
 };
 
-bool pick_change(const KtCheckReport& r, const Kind& k, Change* out) {
-    const Assembled& a = assembled();
+bool pick_change(KtGameBuild build, const KtCheckReport& r, const Kind& k, Change* out) {
+    const Assembled& a = assembled(build);
     for (const KtCheckRoutine& t : r.routines) {
         if (!k.of(t.program) || t.bytes != "same" || t.run != "agrees") continue;
         const KtGameFile* f = nullptr;
         for (const KtGameFile& g : a.files)
             if (g.real && t.program == g.real->name) f = &g;
         if (!f) continue;
+        // A segment word is not the program's own value: the loader sets it.
+        const std::vector<uint32_t> words = segment_words(t.program);
+        // Within the routine: up to the next entry.
+        uint32_t next = 0x100000;
+        for (const KtCheckRoutine& u : r.routines)
+            if (u.program == t.program && u.entry > t.entry && u.entry < next) next = u.entry;
         uint32_t at = t.entry;
-        for (int n = 0; n < 12; n++) {
+        for (int n = 0; n < 12 && at < next; n++) {
             size_t pos = file_pos(*f, at);
             if (pos + 16 > f->data.size()) break;
             const uint8_t* code = &f->data[pos];
             unsigned len = rt_insn_length(code, 16, nullptr);
             int ends = 0;
             rt_insn_length(code, 16, &ends);
-            if (code[0] >= 0xB0 && code[0] <= 0xBF) {
+            if (code[0] >= 0xB0 && code[0] <= 0xBF && at + 2 <= next &&
+                !std::binary_search(words.begin(), words.end(), at + 1)) {
                 *out = {t.program, t.entry, at + 1, t.runners};
                 return true;
             }
@@ -227,14 +326,14 @@ bool pick_change(const KtCheckReport& r, const Kind& k, Change* out) {
 // The assembled game with one byte changed in a routine of each kind that
 // `clean` found the same and agreeing: the report names that routine with
 // the byte's offset, and its run disagrees.
-void expect_changes_named(const KtCheckReport& clean) {
-    std::vector<KtGameFile> files = assembled().files;
-    std::vector<CodeFile> table = assembled().table;
+void expect_changes_named(KtGameBuild build, const KtCheckReport& clean) {
+    std::vector<KtGameFile> files = assembled(build).files;
+    std::vector<CodeFile> table = assembled(build).table;
     std::vector<Change> changes;
     std::vector<std::string> runners;  // only those whose cases run the changed routines
     for (const Kind& k : KINDS) {
         Change c;
-        if (!pick_change(clean, k, &c)) {
+        if (!pick_change(build, clean, k, &c)) {
             ADD_FAILURE() << k.what << ": no routine to change";
             return;
         }
@@ -281,7 +380,7 @@ void expect_changes_named(const KtCheckReport& clean) {
 // registry fills a room with NOPs; KESTO_WRITE_CHOICES=FILE writes the rows
 // for pasting after a listing changed.
 TEST(CheckGame, ChoicesTableHoldsEveryNopFillOfTheListings) {
-    std::vector<std::string> rows = kt_check_nop_rows();
+    std::vector<std::string> rows = kt_check_nop_rows(listings());
     EXPECT_GT(rows.size(), 10u);
     if (const char* w = getenv("KESTO_WRITE_CHOICES")) {
         std::string text;

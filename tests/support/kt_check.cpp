@@ -7,21 +7,46 @@
 #include <map>
 
 #include "runtime/dos/exepack.h"
+#include "runtime/dos/mz.h"
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_enemy10_listing.h"
 #include "tests/support/kt_enemy3_listing.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_story.h"
+#include "tests/support/kt_vorada_library.h"
+#include "tests/support/kt_vorada_listing.h"
+#include "tests/support/kt_vornlogo.h"
+#include "tests/translated/ja/ongchk/ongchk_image.h"
 #include "tests/translated/en/jo/en_jo_collision_listing.h"
 #include "tests/translated/en/jo/en_jo_contact_listing.h"
+#include "tests/translated/en/jo/en_jo_control_listing.h"
 #include "tests/translated/en/jo/en_jo_counters_listing.h"
 #include "tests/translated/en/jo/en_jo_directions_listing.h"
+#include "tests/translated/en/jo/en_jo_drawing_listing.h"
+#include "tests/translated/en/jo/en_jo_extended_listing.h"
+#include "tests/translated/en/jo/en_jo_files_listing.h"
 #include "tests/translated/en/jo/en_jo_hud_listing.h"
+#include "tests/translated/en/jo/en_jo_input_listing.h"
+#include "tests/translated/en/jo/en_jo_loaders_listing.h"
+#include "tests/translated/en/jo/en_jo_main_listing.h"
+#include "tests/translated/en/jo/en_jo_menus_listing.h"
+#include "tests/translated/en/jo/en_jo_objects_listing.h"
 #include "tests/translated/en/jo/en_jo_platforms_listing.h"
+#include "tests/translated/en/jo/en_jo_rope_listing.h"
+#include "tests/translated/en/jo/en_jo_services_listing.h"
 #include "tests/translated/en/jo/en_jo_shots_listing.h"
+#include "tests/translated/en/jo/en_jo_slots_listing.h"
+#include "tests/translated/en/jo/en_jo_sound_listing.h"
+#include "tests/translated/en/jo/en_jo_stage_files_listing.h"
+#include "tests/translated/en/jo/en_jo_stage_title_listing.h"
+#include "tests/translated/en/jo/en_jo_state_listing.h"
+#include "tests/translated/en/jo/en_jo_system_listing.h"
+#include "tests/translated/en/jo/en_jo_text_listing.h"
 #include "tests/translated/en/jo/en_jo_view_listing.h"
 #include "tests/translated/en/jo/en_jo_vsync_listing.h"
+#include "tests/translated/en/jo/en_jo_weapons_listing.h"
+#include "translated/ja/jo/jo.h"
 #include "translated/modules/enemylib/enemylib.h"
 
 namespace {
@@ -34,8 +59,14 @@ std::string gap_define(uint8_t fill) {
 
 // A listing whose head is kt_listing_head: the fill defined before it.
 KtCheckListing plain(const char* program, const char* what, std::string (*listing)()) {
-    return {program, what, [listing](uint8_t fill) { return gap_define(fill) + listing(); }};
+    return {program, what, [listing](uint8_t fill, uint16_t) { return gap_define(fill) + listing(); }};
 }
+
+// A segment of the main program loaded at segment L.
+uint16_t jo_seg(uint16_t L, uint16_t seg) { return (uint16_t)(L + seg); }
+
+// The English build's read of the enemy area (its loaders' limit).
+const uint16_t EN_JO_ENEMY_AREA_READ = 0x47D0;
 
 // The stage overlays' own routines: the listing after the enemy library at
 // the overlay's values, as kt_enemy_assemble_stage assembles it.
@@ -51,7 +82,7 @@ std::vector<KtCheckListing> build_registry() {
     for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
         const EnemyLibLayout* layout = &enemylib_layouts[i];
         rows.push_back({layout->name, "enemy library",
-                        [layout](uint8_t fill) { return kt_enemy_library_source(layout, fill); }});
+                        [layout](uint8_t fill, uint16_t) { return kt_enemy_library_source(layout, fill); }});
     }
     const StageListing stages[] = {
         {"ENEMY2.COM", "", &kt_enemy2_stage_listing},    {"ENEMY3.COM", "", &kt_enemy3_stage_listing},
@@ -68,7 +99,7 @@ std::vector<KtCheckListing> build_registry() {
         if (!layout) continue;
         std::string more = std::string(s.defines) + *s.listing;
         rows.push_back({s.program, "stage routines (with the enemy library)",
-                        [layout, more](uint8_t fill) { return kt_enemy_library_source(layout, fill) + more; }});
+                        [layout, more](uint8_t fill, uint16_t) { return kt_enemy_library_source(layout, fill) + more; }});
     }
     // Story overlays: the library with the routines outside it, and the
     // library with the scene's listing.
@@ -77,17 +108,27 @@ std::vector<KtCheckListing> build_registry() {
             const KtStoryValues* v = en ? &kt_story_overlay_en(n) : &kt_story_overlay(n);
             std::string program = std::string(en ? "en/" : "") + v->name;
             rows.push_back({program, "story library and routines",
-                            [v](uint8_t fill) { return gap_define(fill) + kt_story_source(*v, false); }});
+                            [v](uint8_t fill, uint16_t) { return gap_define(fill) + kt_story_source(*v, false); }});
             if (kt_story_scene_listing_of(n))
                 rows.push_back({program, "story library and scene",
-                                [v](uint8_t fill) { return gap_define(fill) + kt_story_source(*v, true); }});
+                                [v](uint8_t fill, uint16_t) { return gap_define(fill) + kt_story_source(*v, true); }});
         }
     // The graphics drivers' clipped passes.
     rows.push_back({"GRPGDC.COM", "clipped passes",
-                    [](uint8_t fill) { return gap_define(fill) + kt_grp_passes_listing(kt_grp_gdc); }});
+                    [](uint8_t fill, uint16_t) { return gap_define(fill) + kt_grp_passes_listing(kt_grp_gdc); }});
     for (const char* program : {"VIRURA.COM", "en/VIRURA.COM"})
         rows.push_back({program, "clipped passes",
-                        [](uint8_t fill) { return gap_define(fill) + kt_grp_passes_listing(kt_grp_egc); }});
+                        [](uint8_t fill, uint16_t) { return gap_define(fill) + kt_grp_passes_listing(kt_grp_egc); }});
+    // The sprite puts of the driver without the EGC: the dispatcher and the
+    // members of every width.
+    rows.push_back(plain("GRPGDC.COM", "sprite puts", [] { return kt_grp_put_listing(kt_grp_gdc); }));
+    // The visual-scene overlay and the logo.
+    rows.push_back(plain("VORADA.COM", "scene routines", [] { return kt_vorada_build_listing(false); }));
+    rows.push_back(plain("en/VORADA.COM", "scene routines", [] { return kt_vorada_build_listing(true); }));
+    for (const char* program : {"VORADA.COM", "en/VORADA.COM"})
+        rows.push_back(plain(program, "visual library", kt_vorada_library_listing));
+    rows.push_back(plain("VORNLOGO.EXE", "logo", kt_logo_listing));
+    rows.push_back(plain("ONGCHK.COM", "board check", ongchk_listing));
     // The English main program's routines that hold no segment value.
     const struct {
         const char* what;
@@ -107,8 +148,106 @@ std::vector<KtCheckListing> build_registry() {
         {"collision", en_jo_collision_listing},
         {"jump", en_jo_jump_listing},
         {"ladder column", en_jo_ladder_column_listing},
+        {"player frame", en_jo_player_frame_listing},
+        {"direction dispatch", [] { return en_jo_dispatch_listing(); }},
+        {"shot record", en_jo_shot_record_listing},
+        {"weapon", en_jo_weapon_listing},
+        {"shot drawing", en_jo_shot_drawing_listing},
+        {"player drawing", en_jo_draw_player_listing},
+        {"pose", en_jo_pose_listing},
+        {"frame wait", en_jo_frame_wait_listing},
+        {"decimal reader", en_jo_read_decimal_listing},
+        {"set-up", en_jo_setup_listing},
+        {"title", en_jo_title_listing},
+        {"game over", en_jo_game_over_listing},
+        {"file writer", en_jo_file_writer_listing},
+        {"lose count", en_jo_lose_count_listing},
+        {"exit handler", en_jo_exit_handler_listing},
+        {"update pass", en_jo_update_pass_listing},
+        {"tick handler", en_jo_tick_handler_listing},
+        {"shot test", en_jo_shot_test_listing},
+        {"hit sound", en_jo_hit_sound_listing},
+        {"object conveyor", [] { return en_jo_conveyor_listing(); }},
+        {"draw passes", en_jo_draw_passes_listing},
+        {"rope", en_jo_rope_listing},
+        {"service dispatch", [] { return en_jo_dispatch_listing(false); }},
+        {"story service dispatch", [] { return en_jo_dispatch_listing(true); }},
+        {"stage files", en_jo_stage_files_listing},
+        {"picture", en_jo_picture_listing},
+        {"random seed", en_jo_seed_random_listing},
+        {"random services", en_jo_random_services_listing},
+        {"strings", en_jo_strings_listing},
+        {"weapons", en_jo_weapons_listing},
+        {"shot clearing", en_jo_clear_shots_listing},
+        {"shot pass", en_jo_shot_pass_listing},
     };
     for (const auto& j : jo) rows.push_back(plain("en/JO.EXE", j.what, j.listing));
+    // Its routines that hold segments, which the loader relocates: the
+    // listing for load segment L.
+    const struct {
+        const char* what;
+        std::string (*listing)(uint16_t L);
+    } jo_segments[] = {
+        {"solid test", [](uint16_t L) { return en_jo_solid_listing(jo_seg(L, JO_SEG_MAP)); }},
+        {"momentum and doors", [](uint16_t L) { return en_jo_momentum_doors_listing(jo_seg(L, JO_SEG_MAP)); }},
+        {"conveyors", [](uint16_t L) { return en_jo_conveyor_listing(jo_seg(L, JO_SEG_MAP)); }},
+        {"trail", [](uint16_t L) { return en_jo_trail_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"layers", [](uint16_t L) { return en_jo_layers_listing(jo_seg(L, JO_SEG_MAP)); }},
+        {"redraw", [](uint16_t L) { return en_jo_redraw_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"extended memory", [](uint16_t L) { return en_jo_extended_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"files", [](uint16_t L) { return en_jo_files_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"input", [](uint16_t L) { return en_jo_input_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"frame", [](uint16_t L) { return en_jo_frame_listing(jo_seg(L, JO_SEG_DATA), jo_seg(L, JO_SEG_STORY_AREA)); }},
+        {"continue", [](uint16_t L) { return en_jo_continue_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"object pass", [](uint16_t L) { return en_jo_object_pass_listing(jo_seg(L, JO_SEG_DATA), jo_seg(L, JO_SEG_ENEMY_AREA)); }},
+        {"respawn", [](uint16_t L) { return en_jo_respawn_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"movement", [](uint16_t L) { return en_jo_movement_listing(jo_seg(L, JO_SEG_MAP)); }},
+        {"point service", [](uint16_t L) { return en_jo_point_service_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"object drawing", [](uint16_t L) { return en_jo_draw_object_listing(jo_seg(L, JO_SEG_ENEMY_AREA)); }},
+        {"enemy calls", [](uint16_t L) { return en_jo_enemy_calls_listing(jo_seg(L, JO_SEG_DATA), jo_seg(L, JO_SEG_ENEMY_AREA)); }},
+        {"enemy services", [](uint16_t L) { return en_jo_enemy_services_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"story tick", [](uint16_t L) { return en_jo_story_tick_listing(jo_seg(L, JO_SEG_DATA), jo_seg(L, JO_SEG_STORY_AREA)); }},
+        {"story calls", [](uint16_t L) { return en_jo_story_calls_listing(jo_seg(L, JO_SEG_DATA), jo_seg(L, JO_SEG_STORY_AREA)); }},
+        {"variable services", [](uint16_t L) { return en_jo_variable_services_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"counter services", [](uint16_t L) { return en_jo_counter_services_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"camera services", [](uint16_t L) { return en_jo_camera_services_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"map services", [](uint16_t L) { return en_jo_map_services_listing(jo_seg(L, JO_SEG_DATA), jo_seg(L, JO_SEG_MAP)); }},
+        {"frame services", [](uint16_t L) { return en_jo_frame_services_listing(jo_seg(L, JO_SEG_DATA), jo_seg(L, JO_SEG_DRIVER_AREA)); }},
+        {"slots", [](uint16_t L) { return en_jo_slots_listing(jo_seg(L, JO_SEG_DATA), jo_seg(L, JO_SEG_FILE_BUFFER), jo_seg(L, JO_SEG_DRIVER_AREA)); }},
+        {"readers", [](uint16_t L) { return en_jo_readers_listing(jo_seg(L, JO_SEG_DATA)); }},
+        // HOLD: a byte of data that the tests choose, not the listing's own.
+        {"sound", [](uint16_t L) { return "%define HOLD GAP_FILL\n" + en_jo_sound_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"stage title", [](uint16_t L) { return en_jo_stage_title_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"scene", [](uint16_t L) { return en_jo_scene_listing(jo_seg(L, JO_SEG_DATA), jo_seg(L, JO_SEG_ENEMY_AREA), jo_seg(L, JO_SEG_MAP)); }},
+        {"state check", [](uint16_t L) { return en_jo_state_check_listing(jo_seg(L, JO_SEG_MAP), jo_seg(L, JO_SEG_DATA)); }},
+        {"map attribute", [](uint16_t L) { return en_jo_map_attribute_listing(jo_seg(L, JO_SEG_MAP), jo_seg(L, JO_SEG_DATA)); }},
+        {"gauge", [](uint16_t L) { return en_jo_gauge_listing(jo_seg(L, JO_SEG_MAP), jo_seg(L, JO_SEG_DATA)); }},
+        {"spawn clearing", [](uint16_t L) { return en_jo_clear_spawns_listing(jo_seg(L, JO_SEG_MAP), jo_seg(L, JO_SEG_DATA)); }},
+        {"lives", [](uint16_t L) { return en_jo_lives_listing(jo_seg(L, JO_SEG_MAP), jo_seg(L, JO_SEG_DATA)); }},
+        {"map copy", [](uint16_t L) { return en_jo_map_copy_listing(jo_seg(L, JO_SEG_MAP), jo_seg(L, JO_SEG_DATA)); }},
+        {"quit", [](uint16_t L) { return en_jo_quit_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"service gate", [](uint16_t L) { return en_jo_gate_listing(jo_seg(L, JO_SEG_DRIVER_AREA)); }},
+        {"text box", [](uint16_t L) { return en_jo_text_box_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"first loader", [](uint16_t L) { return en_jo_loaders_listing(L, EN_JO_ENEMY_AREA_READ).first; }},
+        {"picture loader", [](uint16_t L) { return en_jo_loaders_listing(L, EN_JO_ENEMY_AREA_READ).magload; }},
+        {"guarded loader", [](uint16_t L) { return en_jo_loaders_listing(L, EN_JO_ENEMY_AREA_READ).guarded; }},
+    };
+    for (const auto& j : jo_segments) {
+        auto listing = j.listing;
+        rows.push_back({"en/JO.EXE", j.what, [listing](uint8_t fill, uint16_t L) { return gap_define(fill) + listing(L); }, true});
+    }
+    for (const EnJoWrapper& w : en_jo_wrappers) {
+        char what[32];
+        snprintf(what, sizeof what, "service wrapper %04Xh", w.at);
+        rows.push_back({"en/JO.EXE", what, [w](uint8_t fill, uint16_t L) {
+                            return gap_define(fill) + en_jo_wrapper_listing(w, jo_seg(L, JO_SEG_DATA));
+                        }, true});
+    }
+    // The Japanese main program: the stage title's line copies, whose bytes
+    // are the English build's.
+    rows.push_back({"JO.EXE", "stage title", [](uint8_t fill, uint16_t L) {
+                        return gap_define(fill) + en_jo_stage_title_listing(jo_seg(L, JO_SEG_DATA));
+                    }, true});
     return rows;
 }
 
@@ -121,18 +260,46 @@ uint16_t origin_of(const std::string& source) {
 
 }  // namespace
 
-const std::vector<KtCheckListing>& kt_check_listings() {
-    static const std::vector<KtCheckListing> rows = build_registry();
+// The rows the test programs register beside their own listings.
+static std::vector<KtCheckListing>& local_rows() {
+    static std::vector<KtCheckListing> rows;
     return rows;
 }
 
-const KtCheckBytes& kt_check_assembled(size_t row) {
-    static std::map<size_t, KtCheckBytes> done;
-    auto it = done.find(row);
-    if (it != done.end()) return it->second;
-    KtCheckBytes& b = done[row];
+bool kt_check_register_source(const KtCheckListing& row) {
+    for (const KtCheckListing& r : local_rows())
+        if (r.program == row.program && r.what == row.what) return false;
+    local_rows().push_back(row);
+    local_rows().back().local = true;
+    return true;
+}
+
+bool kt_check_register(const char* program, const char* what, std::string (*listing)()) {
+    return kt_check_register_source(plain(program, what, listing));
+}
+
+const std::vector<KtCheckListing>& kt_check_listings() {
+    static const std::vector<KtCheckListing> rows = [] {
+        std::vector<KtCheckListing> all = build_registry();
+        for (const KtCheckListing& r : local_rows()) {
+            bool known = false;
+            for (const KtCheckListing& a : all) known = known || (a.program == r.program && a.what == r.what);
+            if (!known) all.push_back(r);
+        }
+        return all;
+    }();
+    return rows;
+}
+
+const KtCheckBytes& kt_check_assembled(size_t row, uint16_t seg) {
+    static std::map<std::pair<size_t, uint16_t>, KtCheckBytes> done;
     const KtCheckListing& l = kt_check_listings().at(row);
-    std::string zero = l.source(0x00), ones = l.source(0xFF);
+    if (!l.by_segment) seg = 0;
+    auto key = std::make_pair(row, seg);
+    auto it = done.find(key);
+    if (it != done.end()) return it->second;
+    KtCheckBytes& b = done[key];
+    std::string zero = l.source(0x00, seg), ones = l.source(0xFF, seg);
     KtBytes a, c;
     if (!kt_nasm(zero, &a, &b.error) || !kt_nasm(ones, &c, &b.error)) return b;
     if (a.size() != c.size()) {
@@ -146,7 +313,91 @@ const KtCheckBytes& kt_check_assembled(size_t row) {
     return b;
 }
 
-static uint16_t rd16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
+// "listing", program, what, origin, then the bytes in hexadecimal with ".."
+// for a byte that is not the listing's own, or "error" and nasm's messages.
+std::string kt_check_listing_line(const std::string& program, const std::string& what, const KtCheckBytes& b,
+                                  const std::vector<uint32_t>& words) {
+    std::string line = "listing\t" + kt_check_field(program) + "\t" + kt_check_field(what) + "\t";
+    if (!b.error.empty()) return line + "error\t" + kt_check_field(b.error) + "\n";
+    char h[8];
+    snprintf(h, sizeof h, "%04X\t", b.origin);
+    line += h;
+    static const char digits[] = "0123456789ABCDEF";
+    for (size_t k = 0; k < b.bytes.size(); k++) {
+        line += b.held[k] ? digits[b.bytes[k] >> 4] : '.';
+        line += b.held[k] ? digits[b.bytes[k] & 15] : '.';
+    }
+    for (size_t i = 0; i < words.size(); i++) {
+        snprintf(h, sizeof h, "%c%05X", i ? ',' : '\t', words[i]);
+        line += h;
+    }
+    return line + "\n";
+}
+
+bool kt_check_parse_listing_line(const std::string& line, KtCheckAssembled* out) {
+    std::vector<std::string> f;
+    size_t at = 0;
+    for (;;) {
+        size_t tab = line.find('\t', at);
+        f.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+        if (tab == std::string::npos) break;
+        at = tab + 1;
+    }
+    if (f.size() < 5 || f[0] != "listing") return false;
+    *out = KtCheckAssembled{f[1], f[2], {}, {}};
+    if (f[3] == "error") {
+        out->bytes.error = f[4].empty() ? "does not assemble" : f[4];
+        return true;
+    }
+    out->bytes.origin = (uint16_t)strtoul(f[3].c_str(), nullptr, 16);
+    const std::string& hex = f[4];
+    if (hex.size() % 2) return false;
+    auto digit = [](char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; };
+    for (size_t k = 0; k < hex.size(); k += 2) {
+        bool held = hex[k] != '.';
+        out->bytes.held.push_back(held);
+        out->bytes.bytes.push_back(held ? (uint8_t)(digit(hex[k]) << 4 | digit(hex[k + 1])) : 0);
+    }
+    if (f.size() > 5)
+        for (const char* p = f[5].c_str(); *p;) {
+            char* end;
+            out->words.push_back((uint32_t)strtoul(p, &end, 16));
+            if (end == p) break;
+            p = *end == ',' ? end + 1 : end;
+        }
+    return true;
+}
+
+std::vector<KtCheckAssembled> kt_check_read_listings(const std::string& path) {
+    std::vector<KtCheckAssembled> rows;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return rows;
+    std::string text;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    fclose(f);
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        KtCheckAssembled a;
+        if (kt_check_parse_listing_line(line, &a)) rows.push_back(a);
+        at = end + 1;
+    }
+    return rows;
+}
+
+// The listings this test program registered itself (the check mode's hook).
+static bool write_listings(FILE* out) {
+    const std::vector<KtCheckListing>& rows = kt_check_listings();
+    for (size_t r = 0; r < rows.size(); r++)
+        if (rows[r].local &&
+            fputs(kt_check_listing_line(rows[r].program, rows[r].what, kt_check_assembled(r), {}).c_str(), out) < 0)
+            return false;
+    return true;
+}
 
 bool kt_check_load_image(const KtBytes& file, uint16_t load_offset, uint16_t seg, KtImage* out,
                          std::string* error) {
@@ -167,31 +418,96 @@ bool kt_check_load_image(const KtBytes& file, uint16_t load_offset, uint16_t seg
         unpacked.resize(n);
         image = unpacked;
     }
-    size_t header = (size_t)rd16(&image[8]) * 16;
-    long long len = (long long)rd16(&image[4]) * 512 - (long long)header;
-    if (rd16(&image[2])) len -= 512 - (long long)rd16(&image[2]);
-    if (len < 0 || header > image.size() || (size_t)len > image.size() - header) {
+    // The loader's own steps, in a memory of this function's.
+    DosMz layout;
+    if (image.size() < 28 || dos_mz_measure(image.data(), image.size(), &layout) != DOS_MZ_OK) {
         *error = "bad MZ header";
         return false;
     }
-    out->load_offset = 0;
-    out->file.assign(image.begin() + (long)header, image.begin() + (long)header + len);
-    size_t count = rd16(&image[6]), table = rd16(&image[0x18]);
-    if (table + 4 * count > image.size()) {
-        *error = "relocation table runs past the end of the file";
+    const uint32_t base = (uint32_t)seg * 16, end = base + (uint32_t)layout.length;
+    if (end > 0xA0000) {
+        *error = "the image does not fit below the video memory at that segment";
         return false;
     }
-    for (size_t i = 0; i < count; i++) {
-        size_t at = (size_t)rd16(&image[table + 4 * i + 2]) * 16 + rd16(&image[table + 4 * i]);
-        if (at + 2 > out->file.size()) {
-            *error = "a relocation lies outside the image";
-            return false;
-        }
-        uint16_t w = (uint16_t)(rd16(&out->file[at]) + seg);
-        out->file[at] = (uint8_t)w;
-        out->file[at + 1] = (uint8_t)(w >> 8);
+    static std::vector<uint8_t> memory(RT_MEM_SIZE);
+    CpuState scratch;
+    memset(&scratch, 0, sizeof scratch);
+    scratch.mem = memory.data();
+    switch (dos_mz_place(&scratch, image.data(), image.size(), &layout, seg, end)) {
+    case DOS_MZ_OK:
+        break;
+    case DOS_MZ_BAD_TABLE:
+        *error = "relocation table runs past the end of the file";
+        return false;
+    default:
+        *error = "a relocation lies outside the image";
+        return false;
     }
+    out->load_offset = 0;
+    out->file.assign(memory.begin() + base, memory.begin() + end);
     return true;
+}
+
+std::vector<uint32_t> kt_check_segment_words(size_t row) {
+    std::vector<uint32_t> at;
+    if (!kt_check_listings().at(row).by_segment) return at;
+    const uint16_t moved = 0x1234;
+    const KtCheckBytes& a = kt_check_assembled(row, 0);
+    const KtCheckBytes& b = kt_check_assembled(row, moved);
+    if (!a.error.empty() || !b.error.empty() || a.bytes.size() != b.bytes.size()) return at;
+    for (size_t k = 0; k + 1 < a.bytes.size(); k++) {
+        if (!a.held[k] || !a.held[k + 1]) continue;
+        uint16_t w0 = (uint16_t)(a.bytes[k] | a.bytes[k + 1] << 8), w1 = (uint16_t)(b.bytes[k] | b.bytes[k + 1] << 8);
+        if ((uint16_t)(w1 - w0) != moved) continue;
+        at.push_back((uint32_t)(a.origin + k));
+        k++;
+    }
+    return at;
+}
+
+// The listings a case's image is searched for, each with the bytes that
+// are its own at every load segment (held, and no byte of a segment word):
+// those the game check hands the test program (KESTO_CHECK_ASSEMBLED,
+// assembled once for the whole check), else this program's own, assembled
+// here.
+struct Searched {
+    std::string program;
+    uint16_t origin;
+    KtBytes bytes;
+    std::vector<bool> own;
+};
+
+static Searched searched_row(const std::string& program, const KtCheckBytes& b, const std::vector<uint32_t>& words) {
+    Searched r{program, b.origin, b.bytes, b.held};
+    for (uint32_t at : words)
+        for (uint32_t k = at - b.origin; k < at - b.origin + 2 && k < r.own.size(); k++) r.own[k] = false;
+    return r;
+}
+
+static const std::vector<Searched>& searched_rows(const std::string& program) {
+    static std::map<std::string, std::vector<Searched>> done;
+    static std::vector<KtCheckAssembled> given;
+    static bool read = false;
+    if (!read) {
+        read = true;
+        const char* path = getenv("KESTO_CHECK_ASSEMBLED");
+        if (path && *path) given = kt_check_read_listings(path);
+    }
+    auto it = done.find(program);
+    if (it != done.end()) return it->second;
+    std::vector<Searched>& rows = done[program];
+    if (!given.empty()) {
+        for (const KtCheckAssembled& a : given)
+            if (a.program == program && a.bytes.error.empty()) rows.push_back(searched_row(program, a.bytes, a.words));
+        return rows;
+    }
+    const std::vector<KtCheckListing>& own = kt_check_listings();
+    for (size_t r = 0; r < own.size(); r++) {
+        if (own[r].program != program) continue;
+        const KtCheckBytes& b = kt_check_assembled(r);
+        if (b.error.empty()) rows.push_back(searched_row(program, b, kt_check_segment_words(r)));
+    }
+    return rows;
 }
 
 // The registry's substitution, the check mode's hook (tests/support/kt_check_mode.cpp).
@@ -199,30 +515,39 @@ static int substitute(KtDiffRoutine* routine) {
     if (!routine->module) return 0;
     const KtBytes* file = kt_check_program(routine->module->name);
     if (!file) return 0;
-    KtImage real;
-    std::string error;
-    if (!kt_check_load_image(*file, routine->module->load_offset, routine->seg, &real, &error)) return 0;
+    // The user's image, loaded once per program and segment.
+    static std::map<std::pair<std::string, uint16_t>, KtImage> loaded;
+    auto key = std::make_pair(std::string(routine->module->name), routine->seg);
+    auto found = loaded.find(key);
+    if (found == loaded.end()) {
+        KtImage image;
+        std::string error;
+        if (!kt_check_load_image(*file, routine->module->load_offset, routine->seg, &image, &error)) image.file.clear();
+        found = loaded.emplace(key, image).first;
+    }
+    const KtImage& real = found->second;
+    if (real.file.empty()) return 0;
     KtImage& im = routine->image;
-    const std::vector<KtCheckListing>& rows = kt_check_listings();
+    const std::vector<Searched>& rows = searched_rows(routine->module->name);
     // Each stretch of a listing's own bytes that the image holds whole is
-    // replaced (a case may place a part of a listing); the stretches are
-    // found first, as two listings may share bytes.
+    // replaced (a case may place a part of a listing; a segment word ends a
+    // stretch, as a case may place the listing with segments of its own
+    // choosing); the stretches are found first, as two listings may share
+    // bytes.
     struct Stretch {
         size_t row, from, to;
     };
     std::vector<Stretch> held;
     for (size_t r = 0; r < rows.size(); r++) {
-        if (rows[r].program != routine->module->name) continue;
-        const KtCheckBytes& b = kt_check_assembled(r);
-        if (!b.error.empty()) continue;
+        const Searched& b = rows[r];
         for (size_t k = 0; k < b.bytes.size();) {
-            if (!b.held[k]) {
+            if (!b.own[k]) {
                 k++;
                 continue;
             }
             size_t end = k;
             bool holds = true;
-            for (; end < b.bytes.size() && b.held[end]; end++) {
+            for (; end < b.bytes.size() && b.own[end]; end++) {
                 long at = (long)b.origin + (long)end - im.load_offset;
                 if (at < 0 || (size_t)at >= im.file.size() || im.file[(size_t)at] != b.bytes[end]) holds = false;
             }
@@ -232,7 +557,7 @@ static int substitute(KtDiffRoutine* routine) {
         }
     }
     for (const Stretch& st : held) {
-        const KtCheckBytes& b = kt_check_assembled(st.row);
+        const Searched& b = rows[st.row];
         for (size_t k = st.from; k < st.to; k++) {
             size_t at = b.origin + k - im.load_offset;
             long from = (long)b.origin + (long)k - real.load_offset;
@@ -242,4 +567,5 @@ static int substitute(KtDiffRoutine* routine) {
     return (int)held.size();
 }
 
-[[maybe_unused]] static const bool substitute_registered = (kt_check_substitute_hook = substitute, true);
+[[maybe_unused]] static const bool substitute_registered =
+    (kt_check_substitute_hook = substitute, kt_check_write_listings_hook = write_listings, true);

@@ -12,6 +12,7 @@
 #include "tests/support/kt_check.h"
 
 int (*kt_check_substitute_hook)(KtDiffRoutine* routine) = nullptr;
+bool (*kt_check_write_listings_hook)(FILE* out) = nullptr;
 
 namespace {
 
@@ -40,22 +41,33 @@ void read_programs(const char* list) {
     fclose(f);
 }
 
-// One line of text without tabs or line ends.
-std::string field(std::string s) {
+}  // namespace
+
+std::string kt_check_field(std::string s) {
     for (char& c : s)
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     return s;
 }
 
-}  // namespace
-
 void kt_check_child_start() {
     const char* out = getenv("KESTO_CHECK_DIFF");
     const char* programs = getenv("KESTO_CHECK_PROGRAMS");
-    if (!out || !*out) return;
-    if (!kt_check_substitute_hook) {
+    const char* listings = getenv("KESTO_CHECK_LISTINGS");
+    bool diff = out && *out, list = listings && *listings;
+    if (!diff && !list) return;
+    if (!kt_check_substitute_hook || !kt_check_write_listings_hook) {
         fprintf(stderr, "game check: this test program holds no listing registry\n");
         exit(2);
+    }
+    if (list) {
+        FILE* f = fopen(listings, "w");
+        bool ok = f && kt_check_write_listings_hook(f);
+        if (f && fclose(f) != 0) ok = false;
+        if (!ok) {
+            fprintf(stderr, "game check: cannot write %s\n", listings);
+            exit(2);
+        }
+        if (!diff) exit(0);
     }
     check_file = fopen(out, "a");
     if (!check_file) {
@@ -72,7 +84,13 @@ void kt_check_diff_note(const KtDiffRoutine& routine, const KtDiffCase& input, c
     if (!check_file) return;
     std::string first = difference.substr(0, difference.find('\n'));
     fprintf(check_file, "case\t%s\t%04X\t%d\t%s\t%s\n", routine.module ? routine.module->name : "?", routine.entry,
-            replaced, field(input.name).c_str(), field(first).c_str());
+            replaced, kt_check_field(input.name).c_str(), kt_check_field(first).c_str());
+    fflush(check_file);
+}
+
+void kt_check_diff_judged(const std::string& difference) {
+    if (!check_file) return;
+    fprintf(check_file, "judged\t%s\n", kt_check_field(difference.substr(0, difference.find('\n'))).c_str());
     fflush(check_file);
 }
 

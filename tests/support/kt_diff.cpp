@@ -365,6 +365,7 @@ static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const
 // The game check notes a case as its caller judges it: kt_diff_expect_ahead
 // lets the translation run this far ahead at the polling points (-1: none).
 static long long check_ahead = -1;
+static std::string ahead_difference(const KtDiffResult& r, uint64_t ahead);
 
 KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
     if (!kt_check_diff_active()) return diff_case(cpu, routine, input);
@@ -373,7 +374,7 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
     int replaced = kt_check_diff_substitute(&checked);
     KtDiffResult r = diff_case(cpu, checked, input);
     kt_check_diff_note(checked, input,
-                       check_ahead < 0 ? r.difference : kt_diff_ahead_difference(r, (uint64_t)check_ahead), replaced);
+                       check_ahead < 0 ? r.difference : ahead_difference(r, (uint64_t)check_ahead), replaced);
     return r;
 }
 
@@ -404,7 +405,9 @@ static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const
     rt_push16(cpu, exit.ip);
     for (uint16_t w : routine.pushed) rt_push16(cpu, w);
 
-    Machine base, listing, translation;
+    // Kept from case to case: a machine's copy is more than a megabyte, and
+    // new buffers for every case cost more than the runs of most routines.
+    static Machine base, listing, translation;
     save(cpu, &base);
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
@@ -433,7 +436,7 @@ int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vecto
     return same;
 }
 
-std::string kt_diff_ahead_difference(const KtDiffResult& r, uint64_t ahead) {
+static std::string ahead_difference(const KtDiffResult& r, uint64_t ahead) {
     const std::string& d = r.difference;
     // The polling points are the last part compared: a line before them is a real difference.
     if (!d.empty() && d.rfind("polling point", 0) != 0) return d;
@@ -446,6 +449,13 @@ std::string kt_diff_ahead_difference(const KtDiffResult& r, uint64_t ahead) {
             return "polling point " + std::to_string(i) + ": listing " + poll_text(lp[i]) + ", translation " +
                    poll_text(tp[i]) + "\n";
     return "";
+}
+
+std::string kt_diff_ahead_difference(const KtDiffResult& r, uint64_t ahead) {
+    std::string why = ahead_difference(r, ahead);
+    // The game check takes the case noted last as judged here.
+    if (kt_check_diff_active()) kt_check_diff_judged(why);
+    return why;
 }
 
 int kt_diff_expect_ahead(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/registry.h"
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_op.h"
@@ -176,6 +177,8 @@ header:
 fail:
     mov al, 0xFF
 )";
+[[maybe_unused]] const bool op_checked = kt_check_register("en/OP.COM", "scene loop", [] { return LOOP_SOURCE; }) &&
+                                          kt_check_register("en/OP.COM", "start", [] { return START_SOURCE; });
 
 enum : uint16_t { SCENE = KT_OP_TEST_SCENES };
 

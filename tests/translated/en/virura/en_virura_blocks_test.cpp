@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/pc98/pc98.h"
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_virura.h"
@@ -55,6 +56,7 @@ offset_is 0x0638
 offset_is 0x063B
 )";
 }
+[[maybe_unused]] const bool strip_checked = kt_check_register("en/VIRURA.COM", "strip", strip_listing);
 
 // The halftone clear: XOR AL,AL in a three-byte form (the steps leave one
 // byte over before the call that returns at 077Ch; the stated count of the
@@ -103,6 +105,7 @@ offset_is 0x079F
 offset_is 0x07A5
 )";
 }
+[[maybe_unused]] const bool halftone_checked = kt_check_register("en/VIRURA.COM", "halftone", halftone_listing);
 
 struct EnViruraBlocks : KtViruraTest, KtViruraBuild {
     KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {

@@ -9,6 +9,7 @@
 
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_virura.h"
@@ -133,6 +134,7 @@ offset_is 0x1136
     retf
 )";
 }
+[[maybe_unused]] const bool pages_checked = kt_check_register("en/VIRURA.COM", "page copies", pages_listing);
 
 struct EnViruraPages : KtViruraTest, KtViruraBuild {
     KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "runtime/pc98/pc98.h"
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_nasm.h"
@@ -265,6 +266,8 @@ std::string put_listing() {
     insert_before("gap_to 0x0A72", std::string("gap_to 0x0A25\n") + top_code);
     return s;
 }
+[[maybe_unused]] const bool put_checked =
+    kt_check_register("en/VIRURA.COM", "clipped passes and the code between", put_listing);
 
 // The caller's tables in the driver segment above the image (header table
 // at 6000h, far pointers at 6040h, the sheet at 6100h: sprite 3 of slot 5),

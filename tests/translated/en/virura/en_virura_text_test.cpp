@@ -7,6 +7,7 @@
 
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_nasm.h"
@@ -54,6 +55,7 @@ convert:
     ret
 )";
 }
+[[maybe_unused]] const bool convert_checked = kt_check_register("en/VIRURA.COM", "code conversion", convert_listing);
 
 const uint16_t FLAG_BITS = RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF;
 

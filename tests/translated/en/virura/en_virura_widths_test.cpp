@@ -11,6 +11,7 @@
 
 #include "runtime/core/registry.h"
 #include "runtime/pc98/pc98.h"
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_virura.h"
@@ -202,6 +203,7 @@ std::string widths_listing() {
     for (const Member& m : members()) s += member_listing(m);
     return s + "offset_is 0x4695\n";
 }
+[[maybe_unused]] const bool widths_checked = kt_check_register("en/VIRURA.COM", "width dispatcher", widths_listing);
 
 const uint16_t DATA_SEG = 0x6000, DATA_SI = 0x0100;
 

@@ -8,6 +8,7 @@
 
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/pc98.h"
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/translated/ja/boot/boot_image.h"
@@ -264,6 +265,7 @@ offset_is 0370h
     int 21h
     ret
 )";
+[[maybe_unused]] const bool boot_checked = kt_check_register("BOOT.COM", "launcher", [] { return BOOT_LISTING; });
 
 KtBytes boot_listing() {
     KtBytes b;

@@ -6,6 +6,7 @@
 // asserted.
 #include "tests/translated/ja/grpgdc/grpgdc_blocks_listing.h"
 
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 
 // The tests of both left edge cells: the attribute, then the row window.
@@ -408,3 +409,5 @@ offset_is 0x062A
 )";
     return s;
 }
+
+[[maybe_unused]] static const bool checked = kt_check_register("GRPGDC.COM", "block layer", grpgdc_blocks_listing_source);

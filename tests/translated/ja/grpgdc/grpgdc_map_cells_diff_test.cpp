@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/pc98/pc98.h"
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/translated/ja/grpgdc/grpgdc_blocks_fixture.h"
 #include "translated/ja/grpgdc/grpgdc.h"
@@ -109,6 +110,7 @@ offset_is 0x0F9B
 )";
     return s;
 }
+[[maybe_unused]] const bool map_cells_checked = kt_check_register("GRPGDC.COM", "map cells", listing);
 
 struct GrpgdcMapCellsDiff : GbFixture {
     KtVram vram;

@@ -8,6 +8,7 @@
 #include <stdio.h>
 
 #include "runtime/pc98/keyboard.h"
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_op.h"
@@ -219,6 +220,10 @@ done:
     popa
     ret
 )";
+[[maybe_unused]] const bool op_checked = kt_check_register("OP.COM", "rectangle copy", [] { return RECT_SOURCE; }) &&
+                                          kt_check_register("OP.COM", "sound effect call", [] { return PCM_SOURCE; }) &&
+                                          kt_check_register("OP.COM", "fade", [] { return FADE_SOURCE; }) &&
+                                          kt_check_register("OP.COM", "glyph upload", [] { return GLYPHS_SOURCE; });
 
 class OpListingTest : public KtOpTest {
   protected:
@@ -365,6 +370,7 @@ TEST_F(OpListingTest, TheGlyphUploadAgreesWithItsInstructions) {
     size_t at = difference.find(frame);
     if (at != std::string::npos && difference.find("(2 bytes differ)", at) != std::string::npos)
         difference.erase(at, difference.find('\n', at) - at + 1);
+    kt_check_diff_judged(difference);  // the game check takes the case as judged here
     EXPECT_EQ(difference, "");
     EXPECT_EQ(r.translation.cycles, r.listing.cycles);
 

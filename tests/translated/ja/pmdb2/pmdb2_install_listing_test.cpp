@@ -4,6 +4,7 @@
 // and what they print).
 #include <gtest/gtest.h>
 
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "translated/ja/pmdb2/pmdb2.h"
@@ -130,6 +131,8 @@ wdigit:
 .done:
     ret
 )";
+[[maybe_unused]] const bool pmdb2_numbers_checked =
+    kt_check_register("PMDB2.COM", "installation's numbers", [] { return kt_listing_head(0x100) + NUMBERS; });
 
 class Pmdb2InstallListing : public KtProgramTest {
   protected:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/pc98/pc98.h"
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_pmd.h"
@@ -585,6 +586,7 @@ count_bar:                      ; 2A82h
 .ret: ret
 offset_is 2A97h
 )";
+[[maybe_unused]] const bool pmdb2_checked = kt_check_register("PMDB2.COM", "driver routines", [] { return LISTING; });
 
 KtImage listed_image() {
     KtImage im = kt_image(0x100, 0);

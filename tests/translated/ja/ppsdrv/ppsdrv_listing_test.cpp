@@ -3,6 +3,7 @@
 // translation.
 #include <gtest/gtest.h>
 
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "translated/ja/ppsdrv/ppsdrv.h"
@@ -80,6 +81,8 @@ copy_file_name:
     stosb
     ret
 )";
+[[maybe_unused]] const bool ppsdrv_checked =
+    kt_check_register("PPSDRV.COM", "number and name routines", [] { return kt_listing_head(0x100) + ROUTINES; });
 
 class PpsdrvListing : public KtProgramTest {
   protected:

@@ -5,6 +5,7 @@
 // off) run natively in both runs.
 #include "tests/translated/ja/virura/virura_display_listing.h"
 
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 
 std::string virura_display_listing_source() {
@@ -320,3 +321,5 @@ offset_is 0x125E                ; fade to white
 offset_is 0x12B2
 )";
 }
+
+[[maybe_unused]] static const bool checked = kt_check_register("VIRURA.COM", "display routines", virura_display_listing_source);

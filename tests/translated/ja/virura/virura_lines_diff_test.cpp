@@ -10,6 +10,7 @@
 
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_virura.h"
@@ -347,6 +348,7 @@ plot:
     ret
 )";
 }
+[[maybe_unused]] const bool lines_checked = kt_check_register("VIRURA.COM", "line routines", lines_listing);
 
 struct ViruraLinesDiff : KtViruraTest, KtViruraBuild {
     KtDiffRoutine diff_routine(uint16_t entry, TranslatedFn fn) {

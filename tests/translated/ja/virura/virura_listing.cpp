@@ -5,6 +5,7 @@
 // driver's description states is asserted.
 #include "tests/translated/ja/virura/virura_listing.h"
 
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 
 std::string virura_listing_source() {
@@ -230,3 +231,5 @@ offset_is 0x4720
 offset_is 0x4721
 )";
 }
+
+[[maybe_unused]] static const bool checked = kt_check_register("VIRURA.COM", "stated routines", virura_listing_source);

@@ -16,6 +16,7 @@
 // delay, as in the block copy at 00C3h.
 #include "tests/translated/ja/virura/virura_map_listing.h"
 
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 
 std::string virura_map_listing_source() {
@@ -1356,3 +1357,5 @@ cut_skip:
 offset_is 0x1084
 )";
 }
+
+[[maybe_unused]] static const bool checked = kt_check_register("VIRURA.COM", "map draws", virura_map_listing_source);

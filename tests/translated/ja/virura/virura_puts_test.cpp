@@ -9,6 +9,7 @@
 
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_nasm.h"
@@ -388,6 +389,7 @@ offset_is %2
     s += "offset_is 0x4695\n";
     return s;
 }
+[[maybe_unused]] const bool members_checked = kt_check_register("VIRURA.COM", "put members", members_listing);
 
 struct ViruraPutsDiff : ViruraPuts {
     KtDiffRoutine diff_routine(uint16_t entry, TranslatedFn fn) {
@@ -516,6 +518,7 @@ void expect_same_but_poll_times(CpuState* cpu, const KtDiffRoutine& s, const std
     for (const KtDiffCase& input : inputs) {
         SCOPED_TRACE(input.name);
         KtDiffResult r = kt_diff_case(cpu, s, input);
+        kt_check_diff_judged(kt_diff_ahead_difference(r, ahead));  // the game check's verdict of the case
         EXPECT_TRUE(r.difference.empty() || r.difference.rfind("polling point", 0) == 0) << r.difference;
         ASSERT_EQ(r.listing.polls.size(), r.translation.polls.size());
         for (size_t i = 0; i < r.listing.polls.size(); i++) {

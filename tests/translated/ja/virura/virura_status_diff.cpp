@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/pc98/pc98.h"
+#include "tests/support/kt_check.h"
 
 static std::vector<KtPoll> collapsed(const std::vector<KtPoll>& polls) {
     std::vector<KtPoll> out;
@@ -28,6 +29,13 @@ void expect_same_with_status_reads(CpuState* cpu, const KtDiffRoutine& s, const 
         // The polling-point line is the last part compared: anything before it differs for real.
         EXPECT_TRUE(d.empty() || d.rfind("polling point", 0) == 0) << d;
         std::vector<KtPoll> lp = collapsed(r.listing.polls), tp = collapsed(r.translation.polls);
+        // The game check's verdict of the case, as judged here.
+        std::string why = d.empty() || d.rfind("polling point", 0) == 0 ? "" : d;
+        if (why.empty() && lp.size() != tp.size()) why = "polling points (status reads collapsed) differ in number";
+        for (size_t i = 0; why.empty() && i < lp.size(); i++)
+            if (lp[i].key != tp[i].key || tp[i].cycles < lp[i].cycles || tp[i].cycles > lp[i].cycles + stretch)
+                why = "polling point " + std::to_string(i) + " (status reads collapsed) differs";
+        kt_check_diff_judged(why);
         ASSERT_EQ(lp.size(), tp.size());
         ASSERT_FALSE(lp.empty());
         for (size_t i = 0; i < lp.size(); i++) {
