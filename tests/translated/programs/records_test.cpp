@@ -15,6 +15,16 @@
 #include "runtime/core/registry.h"
 #include "translated/ja/boot/boot_entries.h"
 #include "translated/ja/devirer/devirer_entries.h"
+#include "translated/ja/enemy1/enemy1_entries.h"
+#include "translated/ja/enemy2/enemy2_entries.h"
+#include "translated/ja/enemy3/enemy3_entries.h"
+#include "translated/ja/enemy4/enemy4_entries.h"
+#include "translated/ja/enemy5/enemy5_entries.h"
+#include "translated/ja/enemy6/enemy6_entries.h"
+#include "translated/ja/enemy7/enemy7_entries.h"
+#include "translated/ja/enemy8/enemy8_entries.h"
+#include "translated/ja/enemy9/enemy9_entries.h"
+#include "translated/ja/enemy10/enemy10_entries.h"
 #include "translated/ja/grpgdc/grpgdc_entries.h"
 #include "translated/ja/jo/jo.h"
 #include "translated/ja/jo/jo_entries.h"
@@ -37,6 +47,7 @@
 #include "translated/ja/virura/virura_entries.h"
 #include "translated/ja/vorada/vorada_entries.h"
 #include "translated/ja/vornlogo/vornlogo_entries.h"
+#include "translated/modules/enemylib/enemylib_entries.h"
 #include "translated/programs/programs.h"
 
 namespace {
@@ -66,6 +77,10 @@ struct RoleRow {
 #define KT_ROLE_ROW_(p, seg, off, name, role, hash, len, ...) \
     RoleRow{seg, off, #role, KT_ROLE_STR(RT_ENTRY_KIND(__VA_ARGS__))},
 #define KT_ROLE_ROWS(LIST) std::vector<RoleRow>{LIST(KT_ROLE_ROW_, ~)}
+// The enemy library's own list (offset, name, role, hash, length): one
+// segment, every row in both builds.
+#define KT_LIBRARY_ROLE_ROW_(off, name, role, hash, len) RoleRow{0, off, #role, "both"},
+#define KT_LIBRARY_ROLE_ROWS(LIST) std::vector<RoleRow>{LIST(KT_LIBRARY_ROLE_ROW_)}
 
 bool listed(const ModuleDescriptor* m) {
     for (int i = 0; rt_all_modules[i]; i++)
@@ -205,6 +220,17 @@ TEST(ProgramRecords, EachRoleNameNamesOneRoutine) {
         {"story8", KT_ROLE_ROWS(STORY8_ENTRIES)},
         {"story9", KT_ROLE_ROWS(STORY9_ENTRIES)},
         {"story10", KT_ROLE_ROWS(STORY10_ENTRIES)},
+        {"enemy1", KT_ROLE_ROWS(ENEMY1_ENTRIES)},
+        {"enemy2", KT_ROLE_ROWS(ENEMY2_ENTRIES)},
+        {"enemy3", KT_ROLE_ROWS(ENEMY3_ENTRIES)},
+        {"enemy4", KT_ROLE_ROWS(ENEMY4_ENTRIES)},
+        {"enemy5", KT_ROLE_ROWS(ENEMY5_ENTRIES)},
+        {"enemy6", KT_ROLE_ROWS(ENEMY6_ENTRIES)},
+        {"enemy7", KT_ROLE_ROWS(ENEMY7_ENTRIES)},
+        {"enemy8", KT_ROLE_ROWS(ENEMY8_ENTRIES)},
+        {"enemy9", KT_ROLE_ROWS(ENEMY9_ENTRIES)},
+        {"enemy10", KT_ROLE_ROWS(ENEMY10_ENTRIES)},
+        {"enemylib", KT_LIBRARY_ROLE_ROWS(ENEMYLIB_ENTRIES)},
     };
     for (const List& l : lists) {
         for (bool english : {false, true}) {
