@@ -470,7 +470,10 @@ ChildResult run_copy(const std::string& prog_dir, const std::string& env) {
     std::string bin = prog_dir + "/files_child";
     EXPECT_EQ(kt_sh("cp /proc/" + std::to_string(getpid()) + "/exe " + bin), 0);
     std::string out = prog_dir + "/out.txt", err = prog_dir + "/err.txt";
-    int code = kt_sh(env + " KT_FILES_CHILD=1 " + bin + " --gtest_filter=FilesChild.PrintFolders >" + out + " 2>" + err);
+    // The child runs one test: a shard count inherited from this run would
+    // leave it out.
+    int code = kt_sh("unset GTEST_TOTAL_SHARDS GTEST_SHARD_INDEX; " + env + " KT_FILES_CHILD=1 " + bin +
+                     " --gtest_filter=FilesChild.PrintFolders >" + out + " 2>" + err);
     std::string o = text_of(out), e = text_of(err);
     size_t at = o.find("portable=");
     return {code, at == std::string::npos ? o : o.substr(at, o.find('\n', at) - at), e};

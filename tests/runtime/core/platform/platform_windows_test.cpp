@@ -53,6 +53,10 @@ KtProc run_copy(const std::string& folder, std::vector<std::pair<std::string, co
     s.argv = {copy, "--gtest_filter=PlatformChild.PrintFolders"};
     s.env = std::move(env);
     s.env.push_back({"KT_PLATFORM_CHILD", "1"});
+    // The child runs one test: a shard count inherited from this run would
+    // leave it out.
+    s.env.push_back({"GTEST_TOTAL_SHARDS", nullptr});
+    s.env.push_back({"GTEST_SHARD_INDEX", nullptr});
     return kt_spawn(s);
 }
 
