@@ -24,6 +24,29 @@ static const uint64_t RT_CODE_HASH_FROM_FILE = 0;
 // instructions up to and including the first JMP, RET or IRET, at most 8 bytes.
 static const unsigned RT_CODE_LEN_FROM_FILE = 0xFF;
 
+// A shared library's layout in one program: the library's own record of the
+// values in which that program's copy differs, and the kind of that record.
+// The kind is taken from the record's type where the reference is made, so
+// code of one library never reads another library's record for its own:
+// `as<L>()` gives the record only when it is of type L, else null.
+template <class L>
+inline char rt_layout_kind = 0;  // its address names the layout type L
+
+struct RtLayoutRef {
+    const void* kind = nullptr;
+    const void* values = nullptr;
+    constexpr RtLayoutRef() = default;
+    template <class L>
+    constexpr RtLayoutRef(const L* layout) : kind(&rt_layout_kind<L>), values(layout) {}
+    template <class L>
+    const L* as() const {
+        return kind == &rt_layout_kind<L> ? (const L*)values : nullptr;
+    }
+    friend bool operator==(const RtLayoutRef& a, const RtLayoutRef& b) {
+        return a.kind == b.kind && a.values == b.values;
+    }
+};
+
 // One translated program of one build: the record that holds all of its
 // identity. Each is defined in the program's own folder and listed once in
 // the list of all programs.
@@ -38,7 +61,7 @@ struct ModuleDescriptor {
     // (null for a Japanese record).
     const ModuleDescriptor* parent = nullptr;
     const void* build = nullptr;   // the program's record of its build's values, of its own type
-    const void* layout = nullptr;  // a shared library's values in this program, of the library's type
+    RtLayoutRef layout = {};       // a shared library's values in this program, of the library's type
 };
 
 // The code file's name in the game data: the name without the "en/" of the

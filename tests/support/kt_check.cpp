@@ -79,9 +79,9 @@ struct StageListing {
 std::vector<KtCheckListing> build_registry() {
     std::vector<KtCheckListing> rows;
     // Stage overlays.
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
-        const EnemyLibLayout* layout = &enemylib_layouts[i];
-        rows.push_back({layout->name, "enemy library",
+    for (int i = 0; i < KT_STAGE_OVERLAYS; i++) {
+        const EnemyLibLayout* layout = kt_enemy_layout(i);
+        rows.push_back({kt_stage_overlays[i]->name, "enemy library",
                         [layout](uint8_t fill, uint16_t) { return kt_enemy_library_source(layout, fill); }});
     }
     const StageListing stages[] = {
@@ -93,9 +93,7 @@ std::vector<KtCheckListing> build_registry() {
         {"ENEMY10.COM", "", &kt_enemy10_stage_listing},  {"en/ENEMY10.COM", kt_en_enemy10_texts, &kt_enemy10_stage_listing},
     };
     for (const StageListing& s : stages) {
-        const EnemyLibLayout* layout = nullptr;
-        for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-            if (strcmp(enemylib_layouts[i].name, s.program) == 0) layout = &enemylib_layouts[i];
+        const EnemyLibLayout* layout = kt_enemy_layout(s.program);
         if (!layout) continue;
         std::string more = std::string(s.defines) + *s.listing;
         rows.push_back({s.program, "stage routines (with the enemy library)",

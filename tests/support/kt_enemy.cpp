@@ -8,6 +8,7 @@
 #include "runtime/core/module.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
+#include "translated/programs/programs.h"
 
 KtBytes kt_enemy_type_bytes(const KtEnemyType& t) {
     return {t.cls,
@@ -40,12 +41,31 @@ void kt_enemy_word(KtEnemyImage& im, uint16_t offset, uint16_t w) {
     kt_image_put(im.image, offset, {(uint8_t)w, (uint8_t)(w >> 8)});
 }
 
+const ModuleDescriptor* const kt_stage_overlays[KT_STAGE_OVERLAYS] = {
+    &enemy1_module, &enemy2_module, &enemy3_module,    &enemy4_module,    &enemy5_module,
+    &enemy6_module, &enemy7_module, &enemy8_module,    &enemy9_module,    &enemy10_module,
+    &en_enemy4_module, &en_enemy9_module, &en_enemy10_module,
+};
+
+const EnemyLibLayout* kt_enemy_layout(int i) {
+    EXPECT_TRUE(i >= 0 && i < KT_STAGE_OVERLAYS) << i << " is no stage overlay's place";
+    if (i < 0 || i >= KT_STAGE_OVERLAYS) return nullptr;
+    const EnemyLibLayout* layout = kt_stage_overlays[i]->layout.as<EnemyLibLayout>();
+    EXPECT_NE(layout, nullptr) << kt_stage_overlays[i]->name << ": its record holds no enemy library layout";
+    return layout;
+}
+
+const EnemyLibLayout* kt_enemy_layout(const char* name) {
+    for (int i = 0; i < KT_STAGE_OVERLAYS; i++)
+        if (strcmp(kt_stage_overlays[i]->name, name) == 0) return kt_enemy_layout(i);
+    ADD_FAILURE() << name << " is no stage overlay";
+    return nullptr;
+}
+
 KtEnemyImage kt_enemy_image(const char* name, uint8_t tag) {
     KtEnemyImage im;
     im.image = kt_image(0, KT_ENEMY_IMAGE_BYTES);
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, name) == 0) im.layout = &enemylib_layouts[i];
-    EXPECT_NE(im.layout, nullptr) << name << " is no stage overlay";
+    im.layout = kt_enemy_layout(name);
     // Bytes 16h-1Fh are code of the host call in a real image; here they
     // carry the tag.
     for (uint16_t i = 0x16; i < 0x20; i++) kt_image_put(im.image, i, {(uint8_t)(tag + i)});
@@ -133,7 +153,8 @@ KtEnemyLibrary kt_enemy_assemble(const EnemyLibLayout* layout, const char* more)
     std::string error;
     if (!kt_nasm(kt_enemy_library_source(layout, 0x00) + more, &zero, &error) ||
         !kt_nasm(kt_enemy_library_source(layout, 0xFF) + more, &ones, &error)) {
-        ADD_FAILURE() << layout->name << ": " << error;
+        ADD_FAILURE() << "the enemy library with its type table at " << std::hex << layout->type_table << "h: "
+                      << error;
         return lib;
     }
     EXPECT_EQ(zero.size(), ones.size());
@@ -145,25 +166,24 @@ KtEnemyLibrary kt_enemy_assemble(const EnemyLibLayout* layout, const char* more)
 
 KtEnemyLibrary kt_enemy_assemble_stage(const char* name, const char* defines, const char* listing) {
     const std::string source = std::string(defines) + listing;
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, name) == 0) {
-            KtEnemyLibrary done = kt_enemy_assemble(&enemylib_layouts[i], source.c_str());
-            EXPECT_FALSE(done.bytes.empty()) << name << ": no stage routines assembled";
-            return done;
-        }
-    ADD_FAILURE() << name << ": no row of the overlays' table";
-    return KtEnemyLibrary{};
+    const EnemyLibLayout* layout = kt_enemy_layout(name);
+    if (!layout) return KtEnemyLibrary{};
+    KtEnemyLibrary done = kt_enemy_assemble(layout, source.c_str());
+    EXPECT_FALSE(done.bytes.empty()) << name << ": no stage routines assembled";
+    return done;
 }
 
 const KtEnemyLibrary& kt_enemy_library(const EnemyLibLayout* layout) {
-    static KtEnemyLibrary done[ENEMYLIB_OVERLAYS];
-    static bool made[ENEMYLIB_OVERLAYS];
-    int i = (int)(layout - enemylib_layouts);
-    EXPECT_TRUE(i >= 0 && i < ENEMYLIB_OVERLAYS) << "no row of the overlays' table";
-    if (i < 0 || i >= ENEMYLIB_OVERLAYS) i = 0;
+    // One assembly per layout; the English build's three share their twins'.
+    static KtEnemyLibrary done[KT_STAGE_OVERLAYS];
+    static bool made[KT_STAGE_OVERLAYS];
+    int i = 0;
+    while (i < KT_STAGE_OVERLAYS && kt_stage_overlays[i]->layout.as<EnemyLibLayout>() != layout) i++;
+    EXPECT_TRUE(i < KT_STAGE_OVERLAYS) << "no stage overlay's record holds this layout";
+    if (i == KT_STAGE_OVERLAYS) i = 0;
     if (made[i]) return done[i];
     made[i] = true;
-    done[i] = kt_enemy_assemble(&enemylib_layouts[i], "");
+    done[i] = kt_enemy_assemble(kt_enemy_layout(i), "");
     return done[i];
 }
 

@@ -1,7 +1,7 @@
 // Synthetic stage-overlay images for the tests of the enemy library and the
 // stage overlays: the overlay's own data at the offsets of a given overlay
-// (its row of the library's table of overlays), with room for the tests'
-// code bytes. Nothing of the game's files is in them: every value is the
+// (the library's layout its record holds), with room for the tests' code
+// bytes. Nothing of the game's files is in them: every value is the
 // test's.
 #pragma once
 #include <stdint.h>
@@ -11,6 +11,17 @@
 
 #include "tests/support/kt_program.h"
 #include "translated/modules/enemylib/enemylib.h"
+
+// The stage overlays' records in a fixed order: "ENEMY1.COM" to
+// "ENEMY10.COM", then the English build's "en/ENEMY4.COM", "en/ENEMY9.COM"
+// and "en/ENEMY10.COM".
+enum { KT_STAGE_OVERLAYS = 13 };
+extern const ModuleDescriptor* const kt_stage_overlays[KT_STAGE_OVERLAYS];
+// The enemy library's layout held by the record of overlay i of that list.
+const EnemyLibLayout* kt_enemy_layout(int i);
+// The same by the overlay's name; a name of no stage overlay fails the test
+// (and gives null).
+const EnemyLibLayout* kt_enemy_layout(const char* name);
 
 // One schedule record: position, type byte (bit 7: service 53 after a
 // serial spawn), direction and carried kind.

@@ -80,12 +80,7 @@ KtEnemyType kt_late_type(int t, uint8_t anim_set) {
 }
 
 const ModuleDescriptor* kt_stage_module(const char* name) {
-    static const ModuleDescriptor* const all[] = {
-        &enemy1_module, &enemy2_module, &enemy3_module,    &enemy4_module,    &enemy5_module,
-        &enemy6_module, &enemy7_module, &enemy8_module,    &enemy9_module,    &enemy10_module,
-        &en_enemy4_module, &en_enemy9_module, &en_enemy10_module,
-    };
-    for (const ModuleDescriptor* m : all)
+    for (const ModuleDescriptor* m : kt_stage_overlays)
         if (strcmp(m->name, name) == 0) return m;
     ADD_FAILURE() << name << " is no stage overlay";
     return &enemy1_module;
@@ -93,7 +88,7 @@ const ModuleDescriptor* kt_stage_module(const char* name) {
 
 void KtEnemySchedule::SetUp() {
     KtEnemyTest::SetUp();
-    stage(im.layout->name, real);
+    stage(real->name, real);
 }
 
 void KtEnemySchedule::stage(const char* name, const ModuleDescriptor* module) {

@@ -460,8 +460,7 @@ void story1_files(KtImage& story, const KtStoryValues& v) {
 KtImage game_stage_enemy() {
     KtEnemyImage im;
     im.image = kt_jo_stage_enemy();
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, "ENEMY1.COM") == 0) im.layout = &enemylib_layouts[i];
+    im.layout = kt_enemy_layout("ENEMY1.COM");
     im.next = KT_GAME_STAGE_DATA;
     KtEnemyType d{};
     d.cls = 1, d.strength = 2, d.gravity = 1, d.map_collision = 1, d.contact = 1, d.group = 1;

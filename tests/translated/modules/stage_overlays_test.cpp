@@ -30,6 +30,7 @@
 #include "translated/ja/enemy7/enemy7.h"
 #include "translated/ja/enemy8/enemy8.h"
 #include "translated/ja/enemy9/enemy9.h"
+#include "translated/modules/storylib/storylib.h"
 
 namespace {
 
@@ -145,12 +146,6 @@ const std::vector<Overlay>& overlays() {
     return all;
 }
 
-const EnemyLibLayout* layout_of(const char* name) {
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, name) == 0) return &enemylib_layouts[i];
-    return nullptr;
-}
-
 // The hashes that en/ENEMY10 states where its rows' hashes are not taken
 // from the file, and the row only it has.
 const std::map<uint16_t, uint64_t> en_enemy10_stated = {
@@ -169,7 +164,7 @@ TEST(StageOverlays, DescriptorsAndLibraryRows) {
         ASSERT_EQ(o.rows.size(), o.listed.size() + o.stage.size());
         // Stated hashes: each recomputed from the listing's bytes at this
         // overlay's values.
-        const KtEnemyLibrary& lib = kt_enemy_library(layout_of(o.name));
+        const KtEnemyLibrary& lib = kt_enemy_library(kt_enemy_layout(o.name));
         ASSERT_FALSE(lib.bytes.empty());
         std::vector<KtCodeBytes> code;
         for (const ListRow& r : o.listed) {
@@ -424,8 +419,8 @@ TEST_F(StageOverlayEntries, OffsetsWithoutARowTakeTheInterpreter) {
     EXPECT_EQ(rt_resolve(cpu, host.overlay, 0x01BB, &m, &base), enemylib_01bb);
 }
 
-// The library's values under each module: the layout found by the running
-// module's name, and what a marked walk, an object's set-up and a drop read
+// The library's values under each module: the layout the running module's
+// record holds, and what a marked walk, an object's set-up and a drop read
 // with it. Decoys at every other overlay's offsets must not be read.
 TEST_F(StageOverlayEntries, LayoutUnderEachModule) {
     for (int n : {17}) host.enemy[n] = kt_host_answer_dl(0);
@@ -434,8 +429,8 @@ TEST_F(StageOverlayEntries, LayoutUnderEachModule) {
         overlay(o.name, o.module);
         kt_enemy_put_library(im);
         const uint16_t marked = 0x1E00, descriptor = 0x1E20, decoy = 0x1E40;
-        for (int j = 0; j < ENEMYLIB_OVERLAYS; j++) {
-            const EnemyLibLayout& l = enemylib_layouts[j];
+        for (int j = 0; j < KT_STAGE_OVERLAYS; j++) {
+            const EnemyLibLayout& l = *kt_enemy_layout(j);
             kt_enemy_word(im, l.section_table, decoy);
             kt_enemy_word(im, (uint16_t)(l.type_table + 2), decoy);
             kt_enemy_word(im, (uint16_t)(l.value_table + 6), 0xDEC0);
@@ -447,7 +442,7 @@ TEST_F(StageOverlayEntries, LayoutUnderEachModule) {
         kt_enemy_word(im, (uint16_t)(o.value_table + 6), 0x1234);
         place();
         const EnemyLibLayout* l = enemylib_layout(cpu);
-        EXPECT_STREQ(l->name, o.name);
+        EXPECT_EQ(l, o.module->layout.as<EnemyLibLayout>());
         EXPECT_EQ(l->type_table, o.type_table);
         EXPECT_EQ(l->section_table, o.section_table);
         EXPECT_EQ(l->value_table, o.value_table);
@@ -473,6 +468,34 @@ TEST_F(StageOverlayEntries, LayoutUnderEachModule) {
         ASSERT_FALSE(ones.empty());
         EXPECT_EQ(ones[0].regs.w[3], 0x1234);  // DX
     }
+}
+
+// The layout is the record's: every stage overlay's record holds one of the
+// enemy library's kind, and no other record does (a story overlay's holds the
+// story library's). Under a record whose layout is of another library, the
+// enemy library stops as it does outside any stage overlay.
+TEST_F(StageOverlayEntries, OnlyTheStageOverlaysRecordsHoldTheEnemyLibrarysLayout) {
+    std::set<const ModuleDescriptor*> stages(kt_stage_overlays, kt_stage_overlays + KT_STAGE_OVERLAYS);
+    const ModuleDescriptor* story = nullptr;
+    for (int i = 0; rt_all_modules[i]; i++) {
+        const ModuleDescriptor* m = rt_all_modules[i];
+        SCOPED_TRACE(m->name);
+        EXPECT_EQ(m->layout.as<EnemyLibLayout>() != nullptr, stages.count(m) == 1);
+        if (m->layout.as<StoryLibLayout>()) story = m;
+    }
+    EXPECT_EQ(stages.size(), (size_t)KT_STAGE_OVERLAYS);
+    ASSERT_NE(story, nullptr);
+    overlay("ENEMY1.COM", &enemy1_module);
+    place();
+    KtChild r = kt_run_child([&] {
+        cpu->module = story;
+        cpu->si = kt_host_record(0);
+        call(enemylib_init_object);
+    });
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_NE(r.err.find(std::string(story->name) + ": the enemy library runs in a program that is no stage overlay"),
+              std::string::npos)
+        << r.err;
 }
 
 }  // namespace

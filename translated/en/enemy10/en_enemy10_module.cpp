@@ -6,5 +6,7 @@
 const ModuleEntry en_enemy10_entries[] = {RT_ENTRY_EN_ROWS(ENEMY10_ENTRIES, enemy10) RT_ENTRY_END};
 
 // Bytes 0Ah-15h (the saved host registers) do not count in the signature.
+// The enemy library stands at its twin's offsets: the twin's layout.
 const ModuleDescriptor en_enemy10_module = {"en/ENEMY10.COM", ENEMY10_IMAGE, en_enemy10_entries,
-                                            0x1f3a9958800e4264ull, &enemy10_module};
+                                            0x1f3a9958800e4264ull, &enemy10_module,
+                                            nullptr, &enemy10_lib};

@@ -6,6 +6,9 @@
 #include "translated/ja/enemy1/enemy1_entries.h"
 #include "translated/modules/enemylib/enemylib.h"
 
+// The enemy library's values in this overlay (its record's layout).
+extern const EnemyLibLayout enemy1_lib;
+
 // The library's entries, as enemy1_<offset>.
 ENEMY1_LIBRARY_ENTRIES(ENEMYLIB_ALIAS_, enemy1)
 // The stage's own routines.

@@ -12,6 +12,9 @@
 
 RT_DECLARE_PROGRAM_HELPERS(enemy10)
 
+// The enemy library's values in this overlay (its record's layout).
+extern const EnemyLibLayout enemy10_lib;
+
 // The library's entries, as enemy10_<offset>; the English-only row has no
 // Japanese name.
 #define ENEMY10_ALIAS_both(p, name) constexpr TranslatedFn p##_##name = enemylib_##name;

@@ -8,6 +8,9 @@
 
 RT_DECLARE_PROGRAM_HELPERS(enemy2)
 
+// The enemy library's values in this overlay (its record's layout).
+extern const EnemyLibLayout enemy2_lib;
+
 // The library's entries, as enemy2_<offset>.
 ENEMY2_LIBRARY_ENTRIES(ENEMYLIB_ALIAS_, enemy2)
 // The stage's own routines.

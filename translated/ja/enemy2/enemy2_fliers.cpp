@@ -4,6 +4,7 @@
 // program once per object and frame with DS:SI = the record and ends with
 // the JMP to the lone RETF at 1090h.
 #include "translated/ja/enemy2/enemy2.h"
+#include "translated/modules/enemylib/enemy_raiders.h"
 
 // enemy2_38be: the counter masked to the phase 0-31; the vertical speed +21
 // grows by one in phases 0-7 and 24-31 unless it is 6 and shrinks by one in
@@ -52,46 +53,12 @@ void enemy2_38be(CpuState* cpu) {
     enemy2_far_return_jump(cpu, 0x38F0);
 }
 
-// enemy2_3a75: on the frame whose counter is 1 the pattern +12 = a draw
-// below 4 (service 23); it falls and moves along its direction.
-void enemy2_3a75(CpuState* cpu) {
-    if (enemy2_save_and_fall(cpu, 0x3A75)) return;
-    // CMP WORD [SI+32],1; JNZ 3A8Fh
-    cpu->cycles += 2;
-    enemy2_cmp_frame(cpu, 1);
-    if (rt_je(cpu)) {
-        // MOV DH,4; MOV AX,23; CALL 0016h
-        cpu->cycles += 2;
-        rt_set_hi(&cpu->dx, 4);
-        cpu->ax = 23;
-        if (enemy2_call(cpu, enemylib_call_host, 0x3A8C)) return;
-        // MOV [SI+12],DL
-        cpu->cycles += 1;
-        enemy2_set_obj8(cpu, ENEMY_OBJ_ANIM_STEP, rt_lo(cpu->dx));
-    }
-    // CALL 0652h
-    if (enemy2_call(cpu, enemylib_step_direction, 0x3A92)) return;
-    enemy2_far_return_jump(cpu, 0x3A92);
-}
+// The faller that draws its pattern on frame 1 and the chaser that turns
+// every eighth frame, which the fourth and ninth stage overlays carry too
+// (translated/modules/enemylib/enemy_raiders.h): here 2A0h and 2EEh after
+// their places in the fourth, ending at the lone RETF 1090h.
+static const EnemyRaidersLayout enemy2_raiders = {0x0000, 0x0000, enemylib_behave_none, 0x00, 0x00,
+                                                  0x02A0, 0x0000, 0x02EE};
 
-// enemy2_3b4b: when the counter AND 7 is 0 it turns by 6 towards the
-// player and steps; on the other frames it steps along its direction.
-void enemy2_3b4b(CpuState* cpu) {
-    // CALL 0032h
-    if (enemy2_call(cpu, enemylib_save_host_regs, 0x3B4E)) return;
-    // MOV AX,[SI+32]; AND AX,7; JNZ 3B5Dh
-    cpu->cycles += 3;
-    cpu->ax = enemy2_logic16(cpu, (uint16_t)(enemy2_obj16(cpu, ENEMY_OBJ_FRAME) & 7));
-    if (rt_je(cpu)) {
-        // MOV DL,6; CALL 0607h
-        cpu->cycles += 1;
-        rt_set_lo(&cpu->dx, 6);
-        if (enemy2_call(cpu, enemylib_chase_player, 0x3B5B)) return;
-        // JMP 3B60h
-        cpu->cycles += 1;
-    } else {
-        // CALL 0652h
-        if (enemy2_call(cpu, enemylib_step_direction, 0x3B60)) return;
-    }
-    enemy2_far_return_jump(cpu, 0x3B60);
-}
+void enemy2_3a75(CpuState* cpu) { enemy_raiders_fall_random_pattern(cpu, &enemy2_raiders); }
+void enemy2_3b4b(CpuState* cpu) { enemy_raiders_homing(cpu, &enemy2_raiders); }

@@ -9,6 +9,9 @@
 
 RT_DECLARE_PROGRAM_HELPERS(enemy3)
 
+// The enemy library's values in this overlay (its record's layout).
+extern const EnemyLibLayout enemy3_lib;
+
 // The library's entries, as enemy3_<offset>.
 ENEMY3_LIBRARY_ENTRIES(ENEMYLIB_ALIAS_, enemy3)
 // The stage's own routines.

@@ -12,6 +12,9 @@
 
 RT_DECLARE_PROGRAM_HELPERS(enemy4)
 
+// The enemy library's values in this overlay (its record's layout).
+extern const EnemyLibLayout enemy4_lib;
+
 // The library's entries, as enemy4_<offset>.
 ENEMY4_LIBRARY_ENTRIES(ENEMYLIB_ALIAS_, enemy4)
 // The stage's own routines.

@@ -4,7 +4,8 @@
 #include "translated/ja/enemy4/enemy4.h"
 #include "translated/modules/enemylib/enemy_raiders.h"
 
-static const EnemyRaidersLayout enemy4_raiders = {0x0000, 0x0000, enemylib_09b8, 0x45, 0x47};
+static const EnemyRaidersLayout enemy4_raiders = {0x0000, 0x0000, enemylib_09b8, 0x45, 0x47,
+                                                   0x0000, 0x0000, 0x0000};
 
 void enemy4_3750(CpuState* cpu) { enemy_raiders_burst_nine(cpu, &enemy4_raiders); }
 void enemy4_37d5(CpuState* cpu) { enemy_raiders_fall_random_pattern(cpu, &enemy4_raiders); }

@@ -9,6 +9,9 @@
 
 RT_DECLARE_PROGRAM_HELPERS(enemy5)
 
+// The enemy library's values in this overlay (its record's layout).
+extern const EnemyLibLayout enemy5_lib;
+
 // The library's entries, as enemy5_<offset>.
 ENEMY5_LIBRARY_ENTRIES(ENEMYLIB_ALIAS_, enemy5)
 // The stage's own routines.

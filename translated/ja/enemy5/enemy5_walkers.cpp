@@ -5,24 +5,16 @@
 // program once per object and frame with DS:SI = the record; each begins
 // with the registers saved and ends with the JMP to the lone RETF at 1090h.
 #include "translated/ja/enemy5/enemy5.h"
+#include "translated/modules/enemylib/enemy_raiders.h"
 #include "translated/modules/enemylib/enemy_walkers.h"
 
-// enemy5_3980: blocked sideways, it becomes type 17; it steps on every
-// frame, also in the frame of the change.
-void enemy5_3980(CpuState* cpu) {
-    // CALL 0032h
-    if (enemy5_call(cpu, enemylib_save_host_regs, 0x3983)) return;
-    // CMP BYTE [SI+6],1; JNZ 398Ch
-    cpu->cycles += 2;
-    enemy5_sub8(cpu, enemy5_obj8(cpu, ENEMY_OBJ_BLOCKED), 1);
-    if (rt_je(cpu)) {
-        // CALL 0847h
-        if (enemy5_call(cpu, enemylib_become_type17, 0x398C)) return;
-    }
-    // CALL 058Ah
-    if (enemy5_call(cpu, enemylib_step_x, 0x398F)) return;
-    enemy5_far_return_jump(cpu, 0x398F);
-}
+// The walker that becomes type 17 when blocked, which the fourth and ninth
+// stage overlays carry too (translated/modules/enemylib/enemy_raiders.h):
+// here 156h after its place in the fourth, ending at the lone RETF 1090h.
+static const EnemyRaidersLayout enemy5_raiders = {0x0000, 0x0000, enemylib_behave_none, 0x00, 0x00,
+                                                  0x0000, 0x0156, 0x0000};
+
+void enemy5_3980(CpuState* cpu) { enemy_raiders_walk_until_flag6(cpu, &enemy5_raiders); }
 
 // enemy5_3b7e: a jump (fall speed -8, two up) every 32 frames; on the
 // second landed frame in a row the probe ahead; x speed 1 on the ground;

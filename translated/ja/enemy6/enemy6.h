@@ -9,6 +9,9 @@
 
 RT_DECLARE_PROGRAM_HELPERS(enemy6)
 
+// The enemy library's values in this overlay (its record's layout).
+extern const EnemyLibLayout enemy6_lib;
+
 // The library's entries, as enemy6_<offset>.
 ENEMY6_LIBRARY_ENTRIES(ENEMYLIB_ALIAS_, enemy6)
 // The stage's own routines.

@@ -8,6 +8,9 @@
 
 RT_DECLARE_PROGRAM_HELPERS(enemy7)
 
+// The enemy library's values in this overlay (its record's layout).
+extern const EnemyLibLayout enemy7_lib;
+
 // The library's entries, as enemy7_<offset>.
 ENEMY7_LIBRARY_ENTRIES(ENEMYLIB_ALIAS_, enemy7)
 // The stage's own routines.

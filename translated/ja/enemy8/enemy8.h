@@ -8,6 +8,9 @@
 
 RT_DECLARE_PROGRAM_HELPERS(enemy8)
 
+// The enemy library's values in this overlay (its record's layout).
+extern const EnemyLibLayout enemy8_lib;
+
 // The library's entries, as enemy8_<offset>.
 ENEMY8_LIBRARY_ENTRIES(ENEMYLIB_ALIAS_, enemy8)
 // The stage's own routines.

@@ -13,6 +13,9 @@
 
 RT_DECLARE_PROGRAM_HELPERS(enemy9)
 
+// The enemy library's values in this overlay (its record's layout).
+extern const EnemyLibLayout enemy9_lib;
+
 // The library's entries, as enemy9_<offset>.
 ENEMY9_LIBRARY_ENTRIES(ENEMYLIB_ALIAS_, enemy9)
 // The stage's own routines.

@@ -5,7 +5,8 @@
 #include "translated/ja/enemy9/enemy9.h"
 #include "translated/modules/enemylib/enemy_raiders.h"
 
-static const EnemyRaidersLayout enemy9_raiders = {0x0070, (uint16_t)-0x00FD, enemylib_far_return, 0x4F, 0x4D};
+static const EnemyRaidersLayout enemy9_raiders = {0x0070, (uint16_t)-0x00FD, enemylib_far_return, 0x4F, 0x4D,
+                                                   0x0070, 0x0070, 0x0070};
 
 void enemy9_37c0(CpuState* cpu) { enemy_raiders_burst_nine(cpu, &enemy9_raiders); }
 void enemy9_3845(CpuState* cpu) { enemy_raiders_fall_random_pattern(cpu, &enemy9_raiders); }

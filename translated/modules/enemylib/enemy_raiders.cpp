@@ -93,7 +93,7 @@ void enemy_raiders_burst_nine(CpuState* cpu, const EnemyRaidersLayout* lay) {
 // 37D5h: lands and falls; on the frame whose counter is 1 its pattern
 // +12 = a draw below 4 (service 23); it steps along its direction.
 void enemy_raiders_fall_random_pattern(CpuState* cpu, const EnemyRaidersLayout* lay) {
-    const uint16_t d = lay->spawners_moved;
+    const uint16_t d = lay->faller_moved;
     if (enemy_family_save_and_fall(cpu, AT(0x37D5))) return;
     // CMP WORD [SI+32],1; JNZ 37EFh
     cpu->cycles += 2;
@@ -160,7 +160,7 @@ void enemy_raiders_shot(CpuState* cpu, const EnemyRaidersLayout* lay) { shot(cpu
 // 382Ah: blocked sideways (+6 = 1) it becomes type 17; it steps
 // sideways on every frame, that one too.
 void enemy_raiders_walk_until_flag6(CpuState* cpu, const EnemyRaidersLayout* lay) {
-    const uint16_t d = lay->spawners_moved;
+    const uint16_t d = lay->walker_moved;
     // CALL 0032h; CMP BYTE [SI+6],1; JNZ 3836h
     if (enemy_family_call(cpu, enemylib_save_host_regs, AT(0x382D))) return;
     cpu->cycles += 2;
@@ -200,7 +200,7 @@ void enemy_raiders_random_aim_then_mode1(CpuState* cpu, const EnemyRaidersLayout
 // 385Dh: when the counter AND 7 is 0 it turns by 6 towards the player
 // and steps; on the other frames it steps along its direction.
 void enemy_raiders_homing(CpuState* cpu, const EnemyRaidersLayout* lay) {
-    const uint16_t d = lay->spawners_moved;
+    const uint16_t d = lay->homer_moved;
     // CALL 0032h; MOV AX,[SI+32]; AND AX,7; JNZ 386Fh
     if (enemy_family_call(cpu, enemylib_save_host_regs, AT(0x3860))) return;
     cpu->cycles += 3;

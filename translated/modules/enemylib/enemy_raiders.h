@@ -5,7 +5,10 @@
 // sideways walker that becomes type 17 when blocked, the randomly placed aimer
 // and the homer; the second the blinkers, the four-way attacker, the flasher,
 // the bouncer inside the view, the faller that stops on landing, the spreading
-// pairs and the curving shot. Every routine is far-called by the main program
+// pairs and the curving shot. Three routines of the first run stand alone in
+// other overlays, each moved by a distance of its own: the faller and the
+// homer in the second, the walker that becomes type 17 in the fifth. Every
+// routine is far-called by the main program
 // once per object and frame with DS:SI = the record (the burst is near-called)
 // and ends with the JMP to the overlay's lone RETF. Each overlay passes its
 // layout record from one-line entry functions of its own.
@@ -22,6 +25,15 @@ struct EnemyRaidersLayout {
     TranslatedFn retf;  // the lone RETF all end at with a near JMP
     uint8_t piece_type; // the burst's nine pieces
     uint8_t shot_type;  // the shot on a pattern
+    // How far each of the first run's routines that other overlays carry
+    // alone stands from its place in "ENEMY4.COM": the faller with a random
+    // pattern (37D5h-37F4h there), the walker that becomes type 17
+    // (382Ah-383Bh) and the homer (385Dh-3874h). Where the whole run moves,
+    // each is the run's distance; in an overlay that carries only some of the
+    // routines, the fields of the others are 0.
+    uint16_t faller_moved;
+    uint16_t walker_moved;
+    uint16_t homer_moved;
 };
 
 // The wobble table of the second run (eight signed words) in "ENEMY4.COM".

@@ -13,7 +13,7 @@
 // that has it, and an overlay's header gives the same functions its own
 // names (`enemy1_<offset>`). The few values in which the copies differ (the
 // offsets of the stage's type table, section table and per-type word table)
-// come from the running overlay's layout record, found by its name.
+// come from the running overlay's layout record, which its own record holds.
 #pragma once
 #include "runtime/core/insn.h"
 #include "translated/modules/enemylib/enemylib_entries.h"
@@ -107,20 +107,24 @@ enum EnemyObjectField : uint16_t {
 };
 
 // The values in which the copies of the library differ: immediates of a few
-// instructions that point into the stage's own data.
+// instructions that point into the stage's own data. Each overlay's record
+// holds its own as its layout (the English build's three share their
+// Japanese twins').
 struct EnemyLibLayout {
-    const char* name;       // the overlay's module name
     uint16_t type_table;    // enemy_type_table, read by enemylib_init_object
     uint16_t section_table; // enemy_section_table, read by the schedule walks
     // The per-type word table of enemylib_drop_carried (also called the drop
     // value, score or type value table).
     uint16_t value_table;
 };
-enum { ENEMYLIB_OVERLAYS = 13 };
-extern const EnemyLibLayout enemylib_layouts[ENEMYLIB_OVERLAYS];
-// The layout of the running overlay (cpu->module), by its name; a module
-// that is no stage overlay is a fatal error.
-const EnemyLibLayout* enemylib_layout(CpuState* cpu);
+[[noreturn]] void enemylib_no_layout(const CpuState* cpu);
+// The layout of the running overlay, read from its record (cpu->module); a
+// program whose record holds no layout of this library is a fatal error.
+static inline const EnemyLibLayout* enemylib_layout(const CpuState* cpu) {
+    const EnemyLibLayout* lay = cpu->module ? cpu->module->layout.as<EnemyLibLayout>() : nullptr;
+    if (!lay) enemylib_no_layout(cpu);
+    return lay;
+}
 
 #define ENEMYLIB_DECLARE_(off, name, role, ...) \
     void enemylib_##name(CpuState* cpu);   \

@@ -153,8 +153,8 @@ TEST_F(EnemyLibDiff, EnglishTenthEntersTheSerialTickAt01BB) {
     auto state = [=](uint16_t cam_y, std::vector<Rec> recs) {
         return regs(100, cam_y, [=](CpuState* c) {
             kt_host_set_byte(c, ANSWER_DL + 17, 1);
-            kt_poke16(*c, kt_lin(c->cs, (uint16_t)(enemylib_layouts[i].section_table + 4)), MARKED);
-            kt_poke16(*c, kt_lin(c->cs, (uint16_t)(enemylib_layouts[i].section_table + 6)), SERIAL);
+            kt_poke16(*c, kt_lin(c->cs, (uint16_t)(kt_enemy_layout(i)->section_table + 4)), MARKED);
+            kt_poke16(*c, kt_lin(c->cs, (uint16_t)(kt_enemy_layout(i)->section_table + 6)), SERIAL);
             kt_poke16(*c, kt_lin(c->cs, MARKED), 0xFFFF);
             uint16_t at = SERIAL;
             for (const Rec& r : recs) {

@@ -201,8 +201,8 @@ TEST_F(KtEnemy1Schedule, AnEmptySection) {
 // Sections at the section table's base of each overlay: the walks read the
 // running overlay's own table.
 TEST_F(KtEnemy1Schedule, EachOverlayReadsItsOwnSectionTable) {
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
-        const char* name = enemylib_layouts[i].name;
+    for (int i = 0; i < KT_STAGE_OVERLAYS; i++) {
+        const char* name = kt_stage_overlays[i]->name;
         SCOPED_TRACE(name);
         stage(name, kt_stage_module(name));
         section = 2;

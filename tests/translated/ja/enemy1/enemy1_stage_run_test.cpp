@@ -23,7 +23,7 @@ class Enemy1StageRun : public KtJoStageRun {
         // The walkers (type 1) shootable (descriptor byte 4, the record's
         // +8) and as tall as the player (word 10, +40), so that the whip's
         // box meets theirs.
-        uint16_t t = (uint16_t)(enemylib_layouts[0].type_table + 2);
+        uint16_t t = (uint16_t)(kt_enemy_layout(0)->type_table + 2);
         uint16_t descriptor = (uint16_t)(kt_image_at(overlay, t) | kt_image_at(overlay, (uint16_t)(t + 1)) << 8);
         kt_image_put(overlay, (uint16_t)(descriptor + 4), {0x01});
         kt_image_put(overlay, (uint16_t)(descriptor + 10), {40, 0});

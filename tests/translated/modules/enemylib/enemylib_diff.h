@@ -52,7 +52,7 @@ struct EnemyLibDiff : KtProgramTest {
     // An image of overlay i with the library and types 0-9 (type t's
     // descriptor distinct per type).
     KtEnemyImage image(int i) {
-        KtEnemyImage im = kt_enemy_image(enemylib_layouts[i].name, (uint8_t)i);
+        KtEnemyImage im = kt_enemy_image(kt_stage_overlays[i]->name, (uint8_t)i);
         kt_enemy_header(im, (uint16_t)(0x100 + i), 0, 0, 0, 0);
         kt_enemy_put_library(im);
         im.next = TYPES;
@@ -70,7 +70,7 @@ struct EnemyLibDiff : KtProgramTest {
     }
 
     KtDiffRoutine diff(const KtEnemyImage& im, int i, uint16_t entry, TranslatedFn fn, bool far_call = false) {
-        KtDiffRoutine s = kt_diff_routine(kt_stage_module(enemylib_layouts[i].name), im.image, entry, fn);
+        KtDiffRoutine s = kt_diff_routine(kt_stage_module(kt_stage_overlays[i]->name), im.image, entry, fn);
         s.seg = host.overlay;
         s.sp = 0xFF00;
         s.far_call = far_call;
@@ -137,8 +137,8 @@ struct EnemyLibDiff : KtProgramTest {
 inline void rec8(CpuState* c, int slot, int field, uint8_t v) { kt_host_set_rec8(c, slot, field, v); }
 
 inline int index_of(const char* name) {
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (std::string(enemylib_layouts[i].name) == name) return i;
+    for (int i = 0; i < KT_STAGE_OVERLAYS; i++)
+        if (std::string(kt_stage_overlays[i]->name) == name) return i;
     ADD_FAILURE() << name;
     return 0;
 }

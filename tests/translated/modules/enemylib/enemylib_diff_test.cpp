@@ -140,7 +140,7 @@ std::function<void(CpuState*)> in_use(int from, int to, uint8_t v = 1, std::func
 
 TEST_F(EnemyLibDiff, SpawnObjectAndTheReserve) {
     for (int i : {index_of("ENEMY1.COM"), index_of("ENEMY4.COM")}) {
-        SCOPED_TRACE(enemylib_layouts[i].name);
+        SCOPED_TRACE(kt_stage_overlays[i]->name);
         KtEnemyImage im = image(i);
         auto odd = [](CpuState* c) {
             c->ax = 0xFF01;
@@ -213,10 +213,10 @@ void old_data(CpuState* c) {
 
 TEST_F(EnemyLibDiff, InitObject) {
     // From the start at every overlay's values: its own type table.
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
+    for (int i = 0; i < KT_STAGE_OVERLAYS; i++) {
         KtEnemyImage im = image(i);
         expect(diff(im, i, 0x0404, enemylib_0404),
-               {{std::string(enemylib_layouts[i].name) + " type 1", regs([](CpuState* c) {
+               {{std::string(kt_stage_overlays[i]->name) + " type 1", regs([](CpuState* c) {
                      old_data(c);
                      c->ax = 0x0901, c->cx = 0x1234, c->dx = 0x0567;
                  })},
@@ -246,7 +246,7 @@ TEST_F(EnemyLibDiff, InitObject) {
         {e1, 0x0417, enemylib_0417, {0x1234, 0x4444}, [](CpuState* c) { c->ax = 0xFF01; }},
         {e1, 0x041F, enemylib_041f, {}, [](CpuState* c) { c->ax = 0xFF01; }},
         {e1, 0x0429, enemylib_0429, {}, [](CpuState* c) { c->ax = 2; }},
-        {e1, 0x042E, enemylib_042e, {}, [](CpuState* c) { c->bp = (uint16_t)(enemylib_layouts[0].type_table + 2); }},
+        {e1, 0x042E, enemylib_042e, {}, [](CpuState* c) { c->bp = (uint16_t)(kt_enemy_layout(0)->type_table + 2); }},
         {e1, 0x0432, enemylib_0432, {}, [desc1](CpuState* c) { c->bp = desc1; }},
         {e7, 0x0436, enemylib_0436, {}, [desc1](CpuState* c) { c->bp = desc1, c->ax = 0x00C3; }},
         {e1, 0x0440, enemylib_0440, {}, [desc1](CpuState* c) { c->bp = desc1; }},
@@ -345,7 +345,7 @@ std::function<void(CpuState*)> lists(int i, const std::vector<KtEnemySpawn>& mar
                                      std::function<void(CpuState*)> more = nullptr) {
     return [=](CpuState* c) {
         kt_host_set_byte(c, ANSWER_DL + 17, section);
-        uint16_t row = (uint16_t)(enemylib_layouts[i].section_table + 4 * section);
+        uint16_t row = (uint16_t)(kt_enemy_layout(i)->section_table + 4 * section);
         kt_poke16(*c, kt_lin(c->cs, row), MARKED_LIST);
         kt_poke16(*c, kt_lin(c->cs, (uint16_t)(row + 2)), SERIAL_LIST);
         put_list(c, MARKED_LIST, marked);
@@ -414,7 +414,7 @@ std::vector<WalkCase> walk_cases() {
 TEST_F(EnemyLibDiff, ScheduleWalksFromTheirStarts) {
     // At ENEMY1's values (every overlay's own tables: the test below).
     for (int i : {index_of("ENEMY1.COM")}) {
-        SCOPED_TRACE(enemylib_layouts[i].name);
+        SCOPED_TRACE(kt_stage_overlays[i]->name);
         KtEnemyImage im = image(i);
         std::vector<KtDiffCase> cases;
         for (const WalkCase& w : walk_cases())
@@ -467,7 +467,7 @@ TEST_F(EnemyLibDiff, ScheduleWalksFromEveryInnerEntry) {
     // tests of the spawn's result), BX the section's row where the list is
     // still to be found; the far entries (00AEh, 0175h-029Ch) far-called.
     for (int i : {index_of("ENEMY1.COM"), index_of("ENEMY4.COM")}) {
-        SCOPED_TRACE(enemylib_layouts[i].name);
+        SCOPED_TRACE(kt_stage_overlays[i]->name);
         KtEnemyImage im = image(i);
         std::vector<KtEnemySpawn> list = {at(250, 120, 1), at(260, 130, 0x82), at(297, 150, 3), at(250, 99, 4)};
         for (const WalkEntry& e : walk_entries) {
@@ -478,7 +478,7 @@ TEST_F(EnemyLibDiff, ScheduleWalksFromEveryInnerEntry) {
             bool far = e.off == 0x00AE || (e.off >= 0x0175 && e.off < 0x029D);
             bool marked = e.off >= 0x029D;
             uint16_t list_at = marked ? MARKED_LIST : SERIAL_LIST;
-            uint16_t row = (uint16_t)(enemylib_layouts[i].section_table + 4 * 2 + (marked ? 0 : 2));
+            uint16_t row = (uint16_t)(kt_enemy_layout(i)->section_table + 4 * 2 + (marked ? 0 : 2));
             KtDiffRoutine s = diff(im, i, e.off, e.fn, far);
             if (e.pushed >= 1) s.pushed.push_back(0x0082);
             if (e.pushed >= 2) s.pushed.push_back((uint16_t)(list_at + 7));
@@ -528,8 +528,8 @@ TEST_F(EnemyLibDiff, EachOverlayReadsItsOwnTables) {
     auto descriptor_of = [](int j) { return (uint16_t)(0x2000 + 24 * j); };
     auto decoys = [=](CpuState* c) {
         kt_host_set_byte(c, ANSWER_DL + 17, 2);
-        for (int j = 0; j < ENEMYLIB_OVERLAYS; j++) {
-            const EnemyLibLayout& l = enemylib_layouts[j];
+        for (int j = 0; j < KT_STAGE_OVERLAYS; j++) {
+            const EnemyLibLayout& l = *kt_enemy_layout(j);
             kt_poke16(*c, kt_lin(c->cs, (uint16_t)(l.section_table + 8)), marked_of(j));
             kt_poke16(*c, kt_lin(c->cs, (uint16_t)(l.section_table + 10)), serial_of(j));
             kt_poke16(*c, kt_lin(c->cs, marked_of(j)), 0xFFFF);
@@ -538,15 +538,15 @@ TEST_F(EnemyLibDiff, EachOverlayReadsItsOwnTables) {
         }
         c->ax = 0xFF01;
     };
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
-        SCOPED_TRACE(enemylib_layouts[i].name);
+    for (int i = 0; i < KT_STAGE_OVERLAYS; i++) {
+        SCOPED_TRACE(kt_stage_overlays[i]->name);
         KtEnemyImage im = image(i);
         // Overlays that share a table offset share its decoy, the last one
         // written.
         int own_section = i, own_type = i;
-        for (int j = i + 1; j < ENEMYLIB_OVERLAYS; j++) {
-            if (enemylib_layouts[j].section_table == enemylib_layouts[i].section_table) own_section = j;
-            if (enemylib_layouts[j].type_table == enemylib_layouts[i].type_table) own_type = j;
+        for (int j = i + 1; j < KT_STAGE_OVERLAYS; j++) {
+            if (kt_enemy_layout(j)->section_table == kt_enemy_layout(i)->section_table) own_section = j;
+            if (kt_enemy_layout(j)->type_table == kt_enemy_layout(i)->type_table) own_type = j;
         }
         struct Read {
             uint16_t entry;
@@ -583,14 +583,14 @@ void free_id(CpuState* c, uint16_t id) {
 }
 
 TEST_F(EnemyLibDiff, FramesOfTheTickEntriesAtEveryOverlay) {
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
-        SCOPED_TRACE(enemylib_layouts[i].name);
+    for (int i = 0; i < KT_STAGE_OVERLAYS; i++) {
+        SCOPED_TRACE(kt_stage_overlays[i]->name);
         KtHostSpawnBook book;
         kt_host_keep_spawns(&book);
         KtEnemyImage im = image(i);
         im.next = 0x1C00;
         kt_enemy_section(im, 1, {at(250, 120, 1), at(700, 120, 2)}, {at(260, 130, 3), at(900, 130, 0x84)});
-        kt_host_put_overlay(cpu, im.image, kt_stage_module(enemylib_layouts[i].name));
+        kt_host_put_overlay(cpu, im.image, kt_stage_module(kt_stage_overlays[i]->name));
         kt_host_clear_records(cpu);
         kt_host_set_byte(cpu, ANSWER_DL + 17, 1);
         kt_host_set_byte(cpu, ANSWER_DL + 38, 0);
@@ -832,7 +832,7 @@ TEST_F(EnemyLibRoutines, RecordsDropsAndTypeChanges) {
         {"ENEMY1.COM", 0x07B2, enemylib_07b2, false, {}, {{"FEh pick, DL 0", regs(carrying(0xFE, 0, dl23(0)))}}},
         {"ENEMY4.COM", 0x07C5, enemylib_07c5, false, {0x5151}, {{"SI pushed, AL 6", regs(carrying(0xFE, 1, [](CpuState* c) { c->ax = 6; }))}}},
         {"ENEMY1.COM", 0x0806, enemylib_0806, false, {}, {{"AX 4, BX the table", regs(carrying(0xFF, 1, [](CpuState* c) {
-                                                              c->ax = 4, c->bx = enemylib_layouts[0].value_table;
+                                                              c->ax = 4, c->bx = kt_enemy_layout(0)->value_table;
                                                           }))}}},
         {"ENEMY1.COM", 0x0814, enemylib_0814, false, {}, {{"DL 2: type 20", regs(with(changing, dl23(2)))}}},
         {"ENEMY3.COM", 0x0817, enemylib_0817, false, {0x1234}, {{"DH 5, DX pushed", regs(with(changing, [](CpuState* c) {
@@ -847,15 +847,15 @@ TEST_F(EnemyLibRoutines, RecordsDropsAndTypeChanges) {
     });
     // Service 1's DX from each overlay's own table; a decoy table at another
     // overlay's offset is not read.
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
+    for (int i = 0; i < KT_STAGE_OVERLAYS; i++) {
         KtEnemyImage im = lib_image(i);
-        const EnemyLibLayout& other = enemylib_layouts[(i + 1) % ENEMYLIB_OVERLAYS];
-        if (other.value_table != enemylib_layouts[i].value_table)
+        const EnemyLibLayout& other = *kt_enemy_layout((i + 1) % KT_STAGE_OVERLAYS);
+        if (other.value_table != kt_enemy_layout(i)->value_table)
             for (int t = 0; t < 10; t++) kt_enemy_word(im, (uint16_t)(other.value_table + 2 * t), 0xDEC0);
-        expect(diff(im, i, 0x07A1, enemylib_07a1), {{enemylib_layouts[i].name, regs(carrying(0xFF, 1))}});
+        expect(diff(im, i, 0x07A1, enemylib_07a1), {{kt_stage_overlays[i]->name, regs(carrying(0xFF, 1))}});
         std::vector<KtHostCall> ones = kt_host_calls_of(1);
         ASSERT_EQ(ones.size(), 2u);
-        EXPECT_EQ(ones[0].regs.w[3], 0x0100 * (i + 1) + 3) << enemylib_layouts[i].name;  // DX
+        EXPECT_EQ(ones[0].regs.w[3], 0x0100 * (i + 1) + 3) << kt_stage_overlays[i]->name;  // DX
     }
 }
 

@@ -337,8 +337,8 @@ TEST_F(EnemyLibFallKeys, EveryOverlayEndsAtItsKeys) {
     };
     host.enemy[0] = [](CpuState* c) { c->cx = 5000, c->dx = 5000, c->bx = 0; };
     obj = 3;
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
-        const char* name = enemylib_layouts[i].name;
+    for (int i = 0; i < KT_STAGE_OVERLAYS; i++) {
+        const char* name = kt_stage_overlays[i]->name;
         overlay(name, kt_stage_module(name));
         kt_enemy_put_library(im);
         place();

@@ -50,10 +50,8 @@ const std::vector<Stated> stated_enemy5 = {
 };
 
 const EnemyLibLayout* layout_named(const char* name) {
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (std::string(enemylib_layouts[i].name) == name) return &enemylib_layouts[i];
-    ADD_FAILURE() << name;
-    return &enemylib_layouts[0];
+    const EnemyLibLayout* layout = kt_enemy_layout(name);
+    return layout ? layout : kt_enemy_layout(0);
 }
 
 TEST(EnemyLibHitsListing, ReproducesTheStatedHashesOfItsStretch) {
@@ -545,8 +543,8 @@ TEST_F(EnemyLibHits, TheHitObjects) {
 // flipped every frame; four pieces of the overlay's own types 18-20; the
 // emitter's two pieces of type 21 on frames 1 and 9.
 TEST_F(EnemyLibHits, DeathSweepBurstAndEmitFramesAtEveryOverlay) {
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
-        const char* name = enemylib_layouts[i].name;
+    for (int i = 0; i < KT_STAGE_OVERLAYS; i++) {
+        const char* name = kt_stage_overlays[i]->name;
         SCOPED_TRACE(name);
         KtEnemyImage im = image(name);
         const uint8_t sound = (uint8_t)(i % 2);

@@ -376,10 +376,8 @@ const StatedTable stated[] = {
 #undef TABLE
 
 const EnemyLibLayout* layout_of(const char* name) {
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++)
-        if (strcmp(enemylib_layouts[i].name, name) == 0) return &enemylib_layouts[i];
-    ADD_FAILURE() << name << " is no stage overlay";
-    return &enemylib_layouts[0];
+    const EnemyLibLayout* layout = kt_enemy_layout(name);
+    return layout ? layout : kt_enemy_layout(0);
 }
 
 // The end of the stretch this listing holds from its start on (from 1090h
@@ -424,11 +422,11 @@ TEST(EnemyLibListing, AssembliesDifferOnlyInTheOverlaysValues) {
     // MOV BX,section table + 2 at 00B8h and 0193h, MOV BX,section table at
     // 02A3h, MOV BP,type table at 0429h, MOV BX,per-type table at 0800h:
     // the immediates follow the opcode.
-    const KtEnemyLibrary& base = kt_enemy_library(&enemylib_layouts[0]);
-    for (int i = 0; i < ENEMYLIB_OVERLAYS; i++) {
-        const EnemyLibLayout* lay = &enemylib_layouts[i];
+    const KtEnemyLibrary& base = kt_enemy_library(kt_enemy_layout(0));
+    for (int i = 0; i < KT_STAGE_OVERLAYS; i++) {
+        const EnemyLibLayout* lay = kt_enemy_layout(i);
         const KtEnemyLibrary& lib = kt_enemy_library(lay);
-        ASSERT_EQ(lib.bytes.size(), base.bytes.size()) << lay->name;
+        ASSERT_EQ(lib.bytes.size(), base.bytes.size()) << kt_stage_overlays[i]->name;
         struct Value {
             uint16_t at, value;
         } values[] = {{0x00B9, (uint16_t)(lay->section_table + 2)},
@@ -437,12 +435,12 @@ TEST(EnemyLibListing, AssembliesDifferOnlyInTheOverlaysValues) {
                       {0x042A, lay->type_table},
                       {0x0801, lay->value_table}};
         for (const Value& v : values)
-            EXPECT_EQ(lib.bytes[v.at] | lib.bytes[v.at + 1] << 8, v.value) << lay->name << " " << std::hex << v.at;
+            EXPECT_EQ(lib.bytes[v.at] | lib.bytes[v.at + 1] << 8, v.value) << kt_stage_overlays[i]->name << " " << std::hex << v.at;
         for (size_t off = 0; off < lib.bytes.size(); off++) {
             bool value = false;
             for (const Value& v : values) value |= off == v.at || off == (size_t)v.at + 1;
             if (!value) {
-                EXPECT_EQ(lib.bytes[off], base.bytes[off]) << lay->name << " " << std::hex << off;
+                EXPECT_EQ(lib.bytes[off], base.bytes[off]) << kt_stage_overlays[i]->name << " " << std::hex << off;
             }
         }
     }
