@@ -1,7 +1,8 @@
 // The overlay's descriptor: name, load offset, signature, mask and all its
 // entries, the library's as the library's own functions;
-// hashes taken from the user's file; resolution of far calls by signature
-// and, where the signature bytes differ, by code.
+// hashes taken from the user's file; resolution of far calls, where the
+// signature bytes differ, by code (every row's lookup by signature:
+// tests/translated/programs/module_contract_test).
 #include <gtest/gtest.h>
 
 #include "runtime/core/detect.h"
@@ -135,18 +136,6 @@ TEST_F(KtEnemy1Test, HashesAreTakenFromTheFile) {
     EXPECT_EQ(m, &enemy1_module);
     rt_registry_set_code_files(nullptr);
     rt_registry_reset();
-}
-
-// The twin's signature finds the image, and every row's function at its offset.
-TEST_F(KtEnemy1Test, ResolvedBySignatureInTheOverlayArea) {
-    place();
-    for (const Row& r : rows) {
-        const ModuleDescriptor* m = nullptr;
-        uint16_t base = 0;
-        EXPECT_EQ(rt_resolve(cpu, host.overlay, r.off, &m, &base), r.fn) << std::hex << r.off;
-        EXPECT_EQ(m, host.overlay_module);
-        EXPECT_EQ(base, host.overlay);
-    }
 }
 
 }  // namespace

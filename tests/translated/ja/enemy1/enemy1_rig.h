@@ -1,23 +1,23 @@
 // ENEMY1's tests: the stage overlays' rigs on a synthetic "ENEMY1.COM".
 #pragma once
-#include "tests/support/kt_enemy_rig.h"
+#include "tests/translated/stage_overlay_rig.h"
 #include "translated/ja/enemy1/enemy1.h"
 
 // The first offset of ENEMY1's own routines.
 enum : uint16_t { KT_ENEMY1_STAGE_CODE = 0x37DE };
 
+inline constexpr KtStageOverlay kt_enemy1_overlay = {"ENEMY1.COM", &enemy1_module, KT_ENEMY1_STAGE_CODE, nullptr,
+                                                      nullptr};
+
 class KtEnemy1Test : public KtEnemyTest {
   protected:
-    KtEnemy1Test() { overlay("ENEMY1.COM", &enemy1_module); }
+    KtEnemy1Test() { overlay(kt_enemy1_overlay.name, kt_enemy1_overlay.module); }
 };
 class KtEnemy1Schedule : public KtEnemySchedule {
   protected:
-    KtEnemy1Schedule() { overlay("ENEMY1.COM", &enemy1_module); }
+    KtEnemy1Schedule() { overlay(kt_enemy1_overlay.name, kt_enemy1_overlay.module); }
 };
-class KtEnemy1Stage : public KtEnemyStage {
+class KtEnemy1Stage : public KtStageRig {
   protected:
-    KtEnemy1Stage() {
-        overlay("ENEMY1.COM", &enemy1_module);
-        stage_code = KT_ENEMY1_STAGE_CODE;
-    }
+    KtEnemy1Stage() : KtStageRig(kt_enemy1_overlay) {}
 };

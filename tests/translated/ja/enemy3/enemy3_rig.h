@@ -2,16 +2,25 @@
 // the differential runs of its stage routines against their listing.
 #pragma once
 #include "tests/support/kt_enemy3_listing.h"
-#include "tests/support/kt_enemy_rig.h"
-#include "tests/translated/modules/enemylib/enemylib_diff.h"
+#include "tests/translated/stage_overlay_diff.h"
 #include "translated/ja/enemy3/enemy3.h"
 
-class KtEnemy3Stage : public KtEnemyStage {
+// The differential image's additions: types 18-20 (what a late change of
+// type becomes), and the two tables of the stage code filled with distinct
+// words.
+inline void kt_enemy3_dress(KtEnemyImage& im) {
+    for (int t = 18; t <= 20; t++) kt_enemy_type(im, t, kt_late_type(t, (uint8_t)(t - 17)));
+    for (int k = 0; k < 19 * 4; k++)
+        kt_enemy_word(im, (uint16_t)(ENEMY3_LINKED_BOX_TABLE + 2 * k), (uint16_t)(0x1101 * (k + 1) + 0x8000 * (k & 1)));
+    for (int k = 0; k < 32 * 2; k++)
+        kt_enemy_word(im, (uint16_t)(ENEMY3_ORBIT_TABLE + 2 * k), (uint16_t)((k & 1 ? 0xFFF0 : 3) + 5 * k));
+}
+inline constexpr KtStageOverlay kt_enemy3_overlay = {"ENEMY3.COM", &enemy3_module, ENEMY3_STAGE_CODE,
+                                                      kt_enemy3_stage, kt_enemy3_dress};
+
+class KtEnemy3Stage : public KtStageRig {
   protected:
-    KtEnemy3Stage() {
-        overlay("ENEMY3.COM", &enemy3_module);
-        stage_code = ENEMY3_STAGE_CODE;
-    }
+    KtEnemy3Stage() : KtStageRig(kt_enemy3_overlay) {}
     // Every type the stage's routines make (and 18-20, what a late change
     // of type becomes), each with its own class byte; a direction table
     // entry for the directions the tests step along. After each service
@@ -19,7 +28,7 @@ class KtEnemy3Stage : public KtEnemyStage {
     // also shows that these routines rely on no more than
     // docs/enemy_services.md lists.
     void SetUp() override {
-        KtEnemyStage::SetUp();
+        KtStageRig::SetUp();
         host.mark_unrelied = true;
         for (int n : {18, 19, 20, 23, 48, 49, 65, 67}) {
             KtEnemyType t = kt_distinct_type();
@@ -55,29 +64,7 @@ class KtEnemy3Stage : public KtEnemyStage {
     }
 };
 
-// The stage listing's bytes (the library's and the stage routines') in an
-// image with the library runs' types, directions and tables, types 18-20
-// (what a late change of type becomes), and the two tables of the stage
-// code filled with distinct words.
-struct KtEnemy3Diff : EnemyLibRoutines {
-    int e3 = 0;
-    KtEnemyImage stage_image() {
-        e3 = index_of("ENEMY3.COM");
-        KtEnemyImage im = lib_image(e3);
-        const KtEnemyLibrary& st = kt_enemy3_stage();
-        kt_enemy_put_stage(im, st);
-        for (int t = 18; t <= 20; t++) kt_enemy_type(im, t, kt_late_type(t, (uint8_t)(t - 17)));
-        for (int k = 0; k < 19 * 4; k++)
-            kt_enemy_word(im, (uint16_t)(ENEMY3_LINKED_BOX_TABLE + 2 * k), (uint16_t)(0x1101 * (k + 1) + 0x8000 * (k & 1)));
-        for (int k = 0; k < 32 * 2; k++)
-            kt_enemy_word(im, (uint16_t)(ENEMY3_ORBIT_TABLE + 2 * k), (uint16_t)((k & 1 ? 0xFFF0 : 3) + 5 * k));
-        return im;
-    }
-    // A far-called stage routine over the given inputs (a near-called one
-    // with far_call false).
-    void stage(uint16_t entry, TranslatedFn fn, const std::vector<KtDiffCase>& cases, bool far_call = true) {
-        KtEnemyImage im = stage_image();
-        SCOPED_TRACE(entry);
-        expect(diff(im, e3, entry, fn, far_call), cases);
-    }
+struct KtEnemy3Diff : KtStageDiff {
+    const int e3 = layout_index;
+    KtEnemy3Diff() : KtStageDiff(kt_enemy3_overlay) {}
 };

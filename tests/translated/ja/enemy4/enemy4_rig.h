@@ -2,18 +2,42 @@
 // the differential runs of its stage routines against their listing.
 #pragma once
 #include <algorithm>
+#include <initializer_list>
 
-#include "tests/support/kt_enemy_rig.h"
 #include "tests/support/kt_enemy_twins.h"
-#include "tests/translated/modules/enemylib/enemylib_diff.h"
+#include "tests/translated/stage_overlay_diff.h"
 #include "translated/ja/enemy4/enemy4.h"
 
-class KtEnemy4Stage : public KtEnemyStage {
-  protected:
-    KtEnemy4Stage() {
-        overlay("ENEMY4.COM", &enemy4_module);
-        stage_code = ENEMY4_STAGE_CODE;
+// The types a stage's spawns make, in the differential images of the fourth
+// and ninth stages: class the low nibble, strength the type, gravity, group
+// the type + 1, a box of 3 by 4, speeds 5 and 6, animation set 2, 0A6Ch (a
+// lone RETF) for the three call-backs.
+inline void enemy4_spawn_types(KtEnemyImage& im, std::initializer_list<int> types) {
+    for (int t : types) {
+        KtEnemyType d{};
+        d.cls = (uint8_t)(t & 0x0F), d.strength = (uint8_t)t, d.gravity = 1, d.group = (uint8_t)(t + 1);
+        d.half_width = 3, d.half_height = 4, d.speed_x = 5, d.speed_y = 6, d.anim_set = 2;
+        d.aux = d.exit = d.tick = 0x0A6C;
+        kt_enemy_type(im, t, d);
     }
+}
+
+// The differential image's additions: types 17-23 (what a change of type
+// becomes), the types the stage's spawns make and the stage's two tables.
+inline void kt_enemy4_dress(KtEnemyImage& im) {
+    for (int t = 17; t <= 23; t++) kt_enemy_type(im, t, kt_late_type(t, (uint8_t)(t - 17)));
+    enemy4_spawn_types(im, {0x30, 0x31, 0x32, 0x33, 0x34, 0x40, 0x42, 0x45, 0x47});
+    for (int r = 0; r < 8; r++)
+        for (int w = 0; w < 4; w++)
+            kt_enemy_word(im, (uint16_t)(ENEMY4_HITBOX_TABLE + 8 * r + 2 * w), (uint16_t)(0x1111 * (w + 1) + 0x0102 * r));
+    for (int r = 0; r < 8; r++) kt_enemy_word(im, (uint16_t)(ENEMY4_WOBBLE_TABLE + 2 * r), (uint16_t)(r * 3 - 10));
+}
+inline constexpr KtStageOverlay kt_enemy4_overlay = {"ENEMY4.COM", &enemy4_module, ENEMY4_STAGE_CODE,
+                                                      kt_enemy4_stage, kt_enemy4_dress};
+
+class KtEnemy4Stage : public KtStageRig {
+  protected:
+    KtEnemy4Stage() : KtStageRig(kt_enemy4_overlay) {}
 };
 
 // The types the closing meets: the carried kind 5 (its drop) and type 23
@@ -26,37 +50,9 @@ inline void enemy4_closing_types(KtEnemyImage& im) {
     }
 }
 
-// The stage listing's bytes (the library's and the stage routines') in an
-// image with the library runs' types, directions and tables, types 17-23
-// (what a change of type becomes) and the stage's two tables.
-struct KtEnemy4Diff : EnemyLibRoutines {
-    int e4 = 0;
-    KtEnemyImage stage_image() {
-        e4 = index_of("ENEMY4.COM");
-        KtEnemyImage im = lib_image(e4);
-        const KtEnemyLibrary& st = kt_enemy4_stage();
-        kt_enemy_put_stage(im, st);
-        for (int t = 17; t <= 23; t++) kt_enemy_type(im, t, kt_late_type(t, (uint8_t)(t - 17)));
-        // The types the stage's spawns make.
-        for (int t : {0x30, 0x31, 0x32, 0x33, 0x34, 0x40, 0x42, 0x45, 0x47}) {
-            KtEnemyType d{};
-            d.cls = (uint8_t)(t & 0x0F), d.strength = (uint8_t)t, d.gravity = 1, d.group = (uint8_t)(t + 1);
-            d.half_width = 3, d.half_height = 4, d.speed_x = 5, d.speed_y = 6, d.anim_set = 2;
-            d.aux = d.exit = d.tick = 0x0A6C;
-            kt_enemy_type(im, t, d);
-        }
-        for (int r = 0; r < 8; r++)
-            for (int w = 0; w < 4; w++)
-                kt_enemy_word(im, (uint16_t)(ENEMY4_HITBOX_TABLE + 8 * r + 2 * w), (uint16_t)(0x1111 * (w + 1) + 0x0102 * r));
-        for (int r = 0; r < 8; r++) kt_enemy_word(im, (uint16_t)(ENEMY4_WOBBLE_TABLE + 2 * r), (uint16_t)(r * 3 - 10));
-        return im;
-    }
-    // A far-called stage routine over the given inputs.
-    void stage(uint16_t entry, TranslatedFn fn, const std::vector<KtDiffCase>& cases) {
-        KtEnemyImage im = stage_image();
-        SCOPED_TRACE(entry);
-        expect(diff(im, e4, entry, fn, true), cases);
-    }
+struct KtEnemy4Diff : KtStageDiff {
+    const int e4 = layout_index;
+    KtEnemy4Diff() : KtStageDiff(kt_enemy4_overlay) {}
 };
 
 // The object of the differential runs at (300, 150) facing d, frame counter

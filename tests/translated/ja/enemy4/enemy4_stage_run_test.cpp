@@ -1,29 +1,38 @@
-// The fourth stage's overlay inside the translated main program: a synthetic
-// "ENEMY4.COM" whose behaviour table names the stage's own routines (a
-// circle watcher, a side wave, the triple attacker, a shooter, a lob thrower,
-// a burst dier, the closing) and whose schedule over two sections crosses the
-// camera's path, read and started by the main program from the stage's story
-// overlay and run through its frame loop with the player walking right and
-// swinging the whip. Checked from the main program's object table at each
-// loop head and service 9 against a model of the routines: each schedule
-// record appears once as the camera reaches it (section 1's after the
-// switch); the watcher turns by 4 a frame; the side wave enters from the side
-// away from the player; the attacker's pieces, the shooter's shots, the lob
-// thrower's pairs and the burst's nine pieces at their places relative to
-// their spawners, with their directions and speeds; the closing's five texts
-// through the main program's text box in order (the box's pieces and
-// characters as the driver receives them, against a model of the box), then
-// type 23 at its place and the clear flag; no address of the overlay runs in
-// the interpreter; every frame-loop head at one native depth.
+// The fourth stage's overlay inside the translated main program, in each
+// build, on one table of runs (build x case). The Japanese build: a
+// synthetic "ENEMY4.COM" whose behaviour table names the stage's own
+// routines (a circle watcher, a side wave, the triple attacker, a shooter, a
+// lob thrower, a burst dier, the closing) and whose schedule over two
+// sections crosses the camera's path, read and started by the main program
+// from the stage's story overlay. The English build: a synthetic
+// "en/ENEMY4.COM" (the file ENEMY4.COM of the English game) of the first
+// section's watcher, side wave and attacker and the closing, its texts at
+// the English build's offsets, the image trimmed to what the English main
+// program reads. Each run goes through the frame loop with the player
+// walking right (and swinging the whip), checked from the main program's
+// object table at each loop head and service 9 against a model of the
+// routines: each schedule record appears once as the camera reaches it
+// (section 1's after the switch); the watcher turns by 4 a frame; the side
+// wave enters from the side away from the player; the attacker's pieces, the
+// shooter's shots, the lob thrower's pairs and the burst's nine pieces at
+// their places relative to their spawners, with their directions and
+// speeds; the closing, through the build's own entry, its texts through the
+// main program's text box in order (the box's pieces and characters as the
+// driver receives them, against a model of the box), then type 23 at its
+// place and the clear flag; no address of the overlay runs in the
+// interpreter; every frame-loop head at one native depth.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_jo_stage.h"
 #include "tests/translated/ja/enemy4/enemy4_stage_checks.h"
+#include "translated/en/enemy4/en_enemy4.h"
 #include "translated/ja/enemy4/enemy4.h"
 
 namespace {
@@ -41,6 +50,7 @@ enum : uint16_t {
     SHOOTER_X = 215,
     LOB_X = 225,
     CLOSING_X = 320,
+    EN_CLOSING_X = 240,  // the English image's closing
     SECTION_1_X = 80,  // the camera x from which section 1 plays
 };
 enum {
@@ -119,22 +129,67 @@ KtImage enemy4_stage_image() {
     return im.image;
 }
 
-class Enemy4StageRun : public KtJoStageRun {
-  protected:
-    void SetUp() override {
-        KtJoStageRun::SetUp();
-        overlay = enemy4_stage_image();
-        overlay_module = &enemy4_module;
-        stage = 3;
-        frame_limit = 1100;
-        section_1_from_x = SECTION_1_X;
+KtImage en_enemy4_stage_image() {
+    KtEnemyImage im = kt_enemy_image("ENEMY4.COM", 0x45);
+    kt_enemy_header(im, PICTURES, BEHAVIOURS, 0x00AB, 0x0C89, 0x0175);
+    // Group, then the routine of each mode: the watcher, then a straight
+    // mover; the side wave; the attacker, idle after its attack; its pieces;
+    // the closing; what it leaves.
+    kt_jo_stage_groups(im, BEHAVIOURS,
+                       {{1, {0x35C7, 0x3628}}, {2, {0x36BD}}, {3, {0x3B42, 0x1090}}, {4, {0x1090}}, {5, {0x3E09}},
+                        {9, {0x1090}}});
+    const struct {
+        int type, group;
+        uint8_t speed;
+    } types[] = {{WATCHER, 1, 2}, {WAVE, 2, 4}, {ATTACKER, 3, 0}, {0x30, 4, 0}, {0x31, 4, 0},
+                 {0x32, 4, 0},    {0x34, 4, 0}, {CLOSING, 5, 0},  {23, 9, 0}};
+    for (const auto& t : types) {
+        KtEnemyType d{};
+        d.strength = 9, d.half_width = 2, d.half_height = 8;
+        d.group = (uint8_t)t.group, d.speed_x = t.speed, d.speed_y = t.speed, d.anim_set = 0xFF;
+        d.aux = d.exit = d.tick = 0x0A6C;
+        kt_enemy_type(im, t.type, d);
     }
+    kt_jo_stage_pictures(im, PICTURES, PATTERN);
+    for (int d = 0; d < 256; d++) kt_enemy_direction(im, d, (int16_t)((d - 128) * 64), 0);
+    for (int r = 0; r < 8; r++) kt_enemy_word(im, (uint16_t)(ENEMY4_HITBOX_TABLE + 2 * r), (uint16_t)(r + 1));
+    for (int r = 0; r < 8; r++) kt_enemy_word(im, (uint16_t)(ENEMY4_WOBBLE_TABLE + 2 * r), (uint16_t)(r - 4));
+    // The English texts, each ending with 00h, at the English offsets.
+    for (int k = 0; k < ENEMY4_CLOSING_TEXTS; k++)
+        kt_image_put(im.image, en_enemy4_closing_rows[k].si, {(uint8_t)('K' + k), (uint8_t)('k' + k), 0x00});
+    const uint16_t y = KT_JO_STAGE_SPAWN_Y;
+    for (int s = 0; s < 2; s++)
+        kt_enemy_section(im, s,
+                         {{WATCHER_X, (uint16_t)(y - 40), WATCHER, 0, 0xFF},
+                          {ATTACKER_X, y, ATTACKER, 192, 0xFF},
+                          {EN_CLOSING_X, y, CLOSING, 0, 0xFF}},
+                         {{WAVE_X, y, WAVE, 0, 0xFF}});
+    // The English main program reads at most 47D0h bytes.
+    im.image.file.resize(0x47D0);
+    return im.image;
+}
+
+// One run of the table: the build's image and record, the run's limits and
+// traces, its checks and what they take of the image.
+struct Enemy4Run {
+    const char* name;  // build, then case
+    KtImage (*image)();
+    const ModuleDescriptor* module;
+    int32_t frame_limit;
+    int section_1_from_x;  // -1: no section switch
+    std::vector<int> traced_services;
+    bool trace_driver;
+    void (*check)(const KtJoStageRunResult& a, const Enemy4Run& run);
+    unsigned closing_x;
+    bool whole_schedule;  // the Japanese image's two sections
 };
 
-TEST_F(Enemy4StageRun, WholeStageInsideTheMainProgram) {
-    KtJoStageRunResult a = run_stage();
-    SCOPED_TRACE(a.child.err.substr(0, 4000));
-    ASSERT_EQ(a.child.exit_code, 0);
+// Both builds' first section and closing: each schedule record once at its
+// window, the watcher's turns, the attacker's three pieces, the closing's
+// texts, then type 23 at its place and the clear. On the Japanese image's
+// whole schedule also the side wave's entry, exactly three pieces (the
+// first of type 30h) and no loop head after the closing.
+void whole_stage_inside_the_main_program(const KtJoStageRunResult& a, const Enemy4Run& run) {
     kt_jo_stage_expect_native(a, "ENEMY4.COM");
     ASSERT_GT(a.heads.size(), 50u) << a.child.out.substr(0, 4000);
 
@@ -147,24 +202,27 @@ TEST_F(Enemy4StageRun, WholeStageInsideTheMainProgram) {
     // The watcher turns by 4 between heads a frame apart while it watches.
     enemy4_expect_watcher_turns(a.heads, WATCHER);
 
-    // The side wave: placed on its first frame at the player's height on
-    // the side away from the player (camera x + 86 heading left with the
-    // player at most 40 right of the camera x, else camera x - 6 heading
-    // right), its spawn id FFFFh from then on.
-    bool waved = false;
-    for (const KtJoStageHead& h : a.heads)
-        for (const KtJoStageObject& o : h.objects)
-            if (o.type == WAVE && o.frame == 1 && !waved) {
-                waved = true;
-                SCOPED_TRACE("frame " + std::to_string(h.frame));
-                EXPECT_EQ(o.spawn_id, 0xFFFFu);
-                bool left = h.player_x - h.camera_x <= 40;
-                EXPECT_EQ(o.direction, left ? 192u : 64u);
-                int want = (int)h.camera_x + (left ? 86 : -6);
-                EXPECT_LE(std::abs((int)o.x - want), 4) << o.x << " camera " << h.camera_x << " player " << h.player_x;
-                EXPECT_LE(std::abs((int)o.y - (int)h.player_y), 8);
-            }
-    EXPECT_TRUE(waved);
+    if (run.whole_schedule) {
+        // The side wave: placed on its first frame at the player's height on
+        // the side away from the player (camera x + 86 heading left with the
+        // player at most 40 right of the camera x, else camera x - 6 heading
+        // right), its spawn id FFFFh from then on.
+        bool waved = false;
+        for (const KtJoStageHead& h : a.heads)
+            for (const KtJoStageObject& o : h.objects)
+                if (o.type == WAVE && o.frame == 1 && !waved) {
+                    waved = true;
+                    SCOPED_TRACE("frame " + std::to_string(h.frame));
+                    EXPECT_EQ(o.spawn_id, 0xFFFFu);
+                    bool left = h.player_x - h.camera_x <= 40;
+                    EXPECT_EQ(o.direction, left ? 192u : 64u);
+                    int want = (int)h.camera_x + (left ? 86 : -6);
+                    EXPECT_LE(std::abs((int)o.x - want), 4)
+                        << o.x << " camera " << h.camera_x << " player " << h.player_x;
+                    EXPECT_LE(std::abs((int)o.y - (int)h.player_y), 8);
+                }
+        EXPECT_TRUE(waved);
+    }
 
     // The attacker's pieces: attack A with the player level with it (within
     // 25): three of type 30h ahead of it (direction 192: to the left) at 24,
@@ -172,9 +230,11 @@ TEST_F(Enemy4StageRun, WholeStageInsideTheMainProgram) {
     std::vector<KtJoStageBirth> pieces;
     for (const KtJoStageBirth& o : b)
         if (o.type >= 0x30 && o.type <= 0x34) pieces.push_back(o);
-    ASSERT_EQ(pieces.size(), 3u);
+    if (run.whole_schedule) {
+        ASSERT_EQ(pieces.size(), 3u);
+        EXPECT_EQ(pieces[0].type, 0x30u);
+    }
     const unsigned y = KT_JO_STAGE_SPAWN_Y;
-    EXPECT_EQ(pieces[0].type, 0x30u);
     std::vector<std::pair<unsigned, unsigned>> at;
     for (const KtJoStageBirth& o : pieces) at.push_back({o.x, o.y});
     std::sort(at.begin(), at.end(), [](auto p, auto q) { return p.second < q.second; });
@@ -188,30 +248,23 @@ TEST_F(Enemy4StageRun, WholeStageInsideTheMainProgram) {
     EXPECT_TRUE(nine.cleared);
     bool end_there = false;
     for (const KtJoStageObject& o : nine.objects)
-        if (o.type == 23 && o.x == CLOSING_X && o.y == y) end_there = true;
+        if (o.type == 23 && o.x == run.closing_x && o.y == y) end_there = true;
     EXPECT_TRUE(end_there);
-    // It ran on the frame the marked walk's window reached it; its five
-    // texts went through the main program's text box, which holds the frame
-    // loop for some frames before service 9; no loop head after it.
-    kt_jo_stage_expect_closing_texts(a, CLOSING_X);
-    EXPECT_FALSE(a.state.empty());
+    // It ran on the frame the marked walk's window reached it; its texts
+    // went through the main program's text box, which holds the frame loop
+    // for some frames before service 9; no loop head after it.
+    kt_jo_stage_expect_closing_texts(a, run.closing_x);
+    if (run.whole_schedule) EXPECT_FALSE(a.state.empty());
 }
-
-}  // namespace
-
-namespace {
-
 
 // One step of a straight mover in direction d at the pieces' speed in this
 // image's direction table: (d - 128) / 16 sideways, nothing up or down.
 int step_x(unsigned d) { return ((int)d - 128) / 16; }
 
-TEST_F(Enemy4StageRun, SpawnersTheBurstAndTheClosingTexts) {
-    traced_services = {34, 12};
-    trace_driver = true;
-    KtJoStageRunResult a = run_stage();
-    SCOPED_TRACE(a.child.err.substr(0, 4000));
-    ASSERT_EQ(a.child.exit_code, 0);
+// The Japanese image's second section: section 1's own records once each
+// after the switch, the shooter's shots, the lob thrower's pairs, the
+// burst's pieces, and the closing's five texts through the text box.
+void spawners_the_burst_and_the_closing_texts(const KtJoStageRunResult& a, const Enemy4Run&) {
     EXPECT_EQ(a.child.err.find("would run in the interpreter"), std::string::npos);
     const std::vector<KtJoStageHead>& heads = a.heads;
     ASSERT_GT(heads.size(), 100u);
@@ -367,5 +420,43 @@ TEST_F(Enemy4StageRun, SpawnersTheBurstAndTheClosingTexts) {
     EXPECT_GT(a.service9[0].frame, a.services[texts[4]].frame);
     for (const KtJoStageHead& h : heads) EXPECT_EQ(h.depth, heads[0].depth) << "frame " << h.frame;
 }
+
+
+const Enemy4Run runs[] = {
+    {"Japanese_WholeStageInsideTheMainProgram", enemy4_stage_image, &enemy4_module, 1100, SECTION_1_X, {}, false,
+     whole_stage_inside_the_main_program, CLOSING_X, true},
+    {"Japanese_SpawnersTheBurstAndTheClosingTexts", enemy4_stage_image, &enemy4_module, 1100, SECTION_1_X, {34, 12},
+     true, spawners_the_burst_and_the_closing_texts, CLOSING_X, true},
+    {"English_WholeStageInsideTheMainProgram", en_enemy4_stage_image, &en_enemy4_module, 900, -1, {}, false,
+     whole_stage_inside_the_main_program, EN_CLOSING_X, false},
+};
+
+// A run is shown by its name.
+void PrintTo(const Enemy4Run& r, std::ostream* os) { *os << r.name; }
+
+class Enemy4StageRun : public KtJoStageRun, public testing::WithParamInterface<Enemy4Run> {
+  protected:
+    void SetUp() override {
+        KtJoStageRun::SetUp();
+        const Enemy4Run& run = GetParam();
+        overlay = run.image();
+        overlay_module = run.module;
+        stage = 3;
+        frame_limit = run.frame_limit;
+        section_1_from_x = run.section_1_from_x;
+        traced_services = run.traced_services;
+        trace_driver = run.trace_driver;
+    }
+};
+
+TEST_P(Enemy4StageRun, Run) {
+    KtJoStageRunResult a = run_stage();
+    SCOPED_TRACE(a.child.err.substr(0, 4000));
+    ASSERT_EQ(a.child.exit_code, 0);
+    GetParam().check(a, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildAndCase, Enemy4StageRun, testing::ValuesIn(runs),
+                         [](const testing::TestParamInfo<Enemy4Run>& i) { return std::string(i.param.name); });
 
 }  // namespace

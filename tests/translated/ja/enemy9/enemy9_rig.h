@@ -5,12 +5,19 @@
 #include "tests/translated/ja/enemy4/enemy4_rig.h"
 #include "translated/ja/enemy9/enemy9.h"
 
-class KtEnemy9Stage : public KtEnemyStage {
+// The differential image's additions: types 17-23 (what a change of type
+// becomes), the types the stage's spawns make and the bob table.
+inline void kt_enemy9_dress(KtEnemyImage& im) {
+    for (int t = 17; t <= 23; t++) kt_enemy_type(im, t, kt_late_type(t, (uint8_t)(t - 17)));
+    enemy4_spawn_types(im, {0x30, 0x31, 0x32, 0x33, 0x34, 0x4D, 0x4F});
+    for (int r = 0; r < 8; r++) kt_enemy_word(im, (uint16_t)(ENEMY9_BOB_TABLE + 2 * r), (uint16_t)(r * 5 - 17));
+}
+inline constexpr KtStageOverlay kt_enemy9_overlay = {"ENEMY9.COM", &enemy9_module, ENEMY9_STAGE_CODE,
+                                                      kt_enemy9_stage, kt_enemy9_dress};
+
+class KtEnemy9Stage : public KtStageRig {
   protected:
-    KtEnemy9Stage() {
-        overlay("ENEMY9.COM", &enemy9_module);
-        stage_code = ENEMY9_STAGE_CODE;
-    }
+    KtEnemy9Stage() : KtStageRig(kt_enemy9_overlay) {}
 };
 
 // The flyers' and the closing's rig: the types they meet (the carried kind 5,
@@ -153,28 +160,11 @@ class KtEnemy9ClosingRig : public KtEnemy9Flyers {
     }
 };
 
-// The stage listing's bytes (the library's and the stage routines'; the
-// Japanese build's unless `st` names the English assembly) in an image with
-// the library runs' types, directions and tables, types 17-23 (what a
-// change of type becomes), the types the stage's spawns make and the bob
-// table.
-struct KtEnemy9Diff : EnemyLibRoutines {
-    int e9 = 0;
-    KtEnemyImage stage_image(const KtEnemyLibrary& st = kt_enemy9_stage()) {
-        e9 = index_of("ENEMY9.COM");
-        KtEnemyImage im = lib_image(e9);
-        kt_enemy_put_stage(im, st);
-        for (int t = 17; t <= 23; t++) kt_enemy_type(im, t, kt_late_type(t, (uint8_t)(t - 17)));
-        for (int t : {0x30, 0x31, 0x32, 0x33, 0x34, 0x4D, 0x4F}) {
-            KtEnemyType d{};
-            d.cls = (uint8_t)(t & 0x0F), d.strength = (uint8_t)t, d.gravity = 1, d.group = (uint8_t)(t + 1);
-            d.half_width = 3, d.half_height = 4, d.speed_x = 5, d.speed_y = 6, d.anim_set = 2;
-            d.aux = d.exit = d.tick = 0x0A6C;
-            kt_enemy_type(im, t, d);
-        }
-        for (int r = 0; r < 8; r++) kt_enemy_word(im, (uint16_t)(ENEMY9_BOB_TABLE + 2 * r), (uint16_t)(r * 5 - 17));
-        return im;
-    }
+// The differential runs (the Japanese build's listing unless stage_image()
+// is given the English assembly).
+struct KtEnemy9Diff : KtStageDiff {
+    const int e9 = layout_index;
+    KtEnemy9Diff() : KtStageDiff(kt_enemy9_overlay) {}
     // One build's closing (its assembly `st`, its descriptor and the
     // functions of its three entries) against that assembly: from the entry
     // carrying nothing, carrying 5 and over records the sweep resets; after

@@ -1,6 +1,8 @@
 // The driver's descriptor: name, load offset, signature, mask and the entry
-// table; hashes taken from the user's file; resolution of far calls at the
-// driver's segment, and an offset without translation.
+// table; hashes taken from the user's file, and the driver found by its code
+// where the signature bytes differ (every row's lookup by signature:
+// tests/translated/programs/module_contract_test); an offset without
+// translation.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -190,24 +192,6 @@ TEST_F(ViruraModuleFile, HashesAreTakenFromTheFile) {
     EXPECT_EQ(m, &virura_module);
     rt_registry_set_code_files(nullptr);
     rt_registry_reset();
-}
-
-// The twin's signature finds the image at any segment, and every row's
-// function at its offset.
-TEST_F(ViruraModuleFile, ResolvedBySignatureAtTheDriverSegment) {
-    for (uint16_t s : {seg, (uint16_t)0x3456}) {
-        uint16_t saved = seg;
-        seg = s;
-        place();
-        for (const Row& r : rows) {
-            const ModuleDescriptor* m = nullptr;
-            uint16_t base = 0;
-            EXPECT_EQ(rt_resolve(cpu, s, r.off, &m, &base), r.fn) << std::hex << r.off;
-            EXPECT_EQ(m, twin);
-            EXPECT_EQ(base, s);
-        }
-        seg = saved;
-    }
 }
 
 // 004Fh has no entry: the far call goes to the interpreter, which reports

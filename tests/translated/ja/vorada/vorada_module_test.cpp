@@ -1,6 +1,7 @@
 // The overlay's descriptor: name, load offset, signature, mask and the rows
-// built so far, with their code lengths; hashes taken from the user's file;
-// resolution at the overlay's segment.
+// built so far, with their code lengths; hashes taken from the user's file,
+// and the overlay found by its code where the signature bytes differ (every
+// row's lookup by signature: tests/translated/programs/module_contract_test).
 #include <gtest/gtest.h>
 
 #include "runtime/core/detect.h"
@@ -89,7 +90,6 @@ TEST(VoradaModule, Descriptor) {
     kt_expect_module(&vorada_module, "VORADA.COM", 0, 0x6d5d319ee38a95d4ull, 0xFFFFFFFFu, want);
     for (size_t i = 0; i < sizeof rows / sizeof rows[0]; i++) {
         const ModuleEntry& e = vorada_module.entries[i];
-        EXPECT_EQ(e.seg, 0u);
         EXPECT_EQ(e.code_len, rows[i].len) << std::hex << e.off;
         EXPECT_EQ(e.code_hash, RT_CODE_HASH_FROM_FILE) << std::hex << e.off;
     }
@@ -153,17 +153,6 @@ TEST_F(VoradaModuleFile, HashesAreTakenFromTheFile) {
     EXPECT_EQ(m, &vorada_module);
     rt_registry_set_code_files(nullptr);
     rt_registry_reset();
-}
-
-TEST_F(VoradaModuleFile, ResolvedBySignatureAtTheOverlaySegment) {
-    place();
-    for (const Row& r : rows) {
-        const ModuleDescriptor* m = nullptr;
-        uint16_t base = 0;
-        EXPECT_EQ(rt_resolve(cpu, seg, r.off, &m, &base), r.fn) << std::hex << r.off;
-        EXPECT_EQ(m, twin);
-        EXPECT_EQ(base, seg);
-    }
 }
 
 }  // namespace
