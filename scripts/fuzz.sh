@@ -59,7 +59,11 @@ run_target() {
     # up to a minute under the sanitizers on a loaded machine.
     [ "$t" = scene ] && timeout=120
     # Leaks are not reported: a fatal error ends an input by a jump past its frees.
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    # The quarantine (freed memory held back to catch a use after free) at
+    # 32 MB, some hundred inputs' frees: at the default 256 MB a run's memory
+    # grows by each input's frees until it is full, and the fresh pages that
+    # every allocation then takes cost a third of an input's time.
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:quarantine_size_mb=32 UBSAN_OPTIONS=print_stacktrace=1 \
         "$bin" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=4096 -detect_leaks=0 -print_final_stats=1 \
         -artifact_prefix="$out/" "$@" "${dirs[@]}" </dev/null >"$log" 2>&1 || rc=$?
     local runs
