@@ -130,7 +130,9 @@ TEST_F(EnEnemy10StageRun, WholeStageInsideTheMainProgram) {
                 bool home = o->x == RING_X && o->y == KT_JO_STAGE_SPAWN_Y - 56;
                 if (o->frame <= 4u * k) {
                     EXPECT_TRUE(home) << "spawn " << k << " frame " << o->frame;
-                    if (k) EXPECT_EQ(o->direction, 32u * k) << "spawn " << k;
+                    if (k) {
+                        EXPECT_EQ(o->direction, 32u * k) << "spawn " << k;
+                    }
                 } else if (!home) {
                     gone = true;
                 }
