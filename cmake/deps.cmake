@@ -3,6 +3,8 @@
 #               cross-building with cmake/mingw-w64.cmake)
 #   ymfm        static library built here from the cached ymfm sources
 #   GTest       for the Windows build, googletest cross-built into the cache
+#   KESTO_BENCHMARK_PREFIX  Google Benchmark, built optimised into the cache
+#               (tests/CMakeLists.txt finds it for the benchmark programs)
 # The cache is -DKESTO_DEPS_DIR, else $KESTO_DEPS_DIR, else
 # $XDG_CACHE_HOME/kesto, else $HOME/.cache/kesto (the same rule as setup.sh).
 include_guard(GLOBAL)
