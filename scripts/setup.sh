@@ -349,6 +349,16 @@ build_sdl3_windows() {
     printf 'libsdl3 %s windows\n' "$version" >"$prefix/.complete"
 }
 
+# Configures source folder $1 in build folder $2 with the cmake options that
+# follow $4, builds and installs it, all output appended to log $3; a failure
+# names $4.
+cmake_build_install() {
+    local src=$1 build=$2 buildlog=$3 what=$4
+    shift 4
+    { cmake -S "$src" -B "$build" -G Ninja "$@" && cmake --build "$build" && cmake --install "$build"; } \
+        >>"$buildlog" 2>&1 || { tail -n 40 "$buildlog" >&2; die "$what failed (log: $buildlog)"; }
+}
+
 # googletest and googlemock for Windows from the machine's googletest
 # sources, static libraries.
 build_gtest_windows() {
@@ -367,13 +377,11 @@ build_gtest_windows() {
     local build buildlog=$deps_dir/googletest-windows-build.log
     build=$(mktemp -d "$work_root/gtest.XXXXXX")
     : >"$buildlog"
-    { cmake -S "$src" -B "$build" -G Ninja \
-          -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-          -DCMAKE_BUILD_TYPE=Release \
-          -DCMAKE_INSTALL_PREFIX="$prefix" \
-          -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -DBUILD_SHARED_LIBS=OFF \
-      && cmake --build "$build" && cmake --install "$build"; } >>"$buildlog" 2>&1 \
-        || { tail -n 40 "$buildlog" >&2; die "googletest for Windows failed (log: $buildlog)"; }
+    cmake_build_install "$src" "$build" "$buildlog" "googletest for Windows" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -DBUILD_SHARED_LIBS=OFF
     [ -f "$prefix/lib/cmake/GTest/GTestConfig.cmake" ] || die "googletest for Windows left no GTestConfig.cmake"
     rm -rf "$build"
     printf 'googletest %s windows\n' "$version" >"$prefix/.complete"
@@ -401,17 +409,15 @@ build_benchmark() {
     step="benchmark build"
     local buildlog=$deps_dir/benchmark-build.log
     : >"$buildlog"
-    { cmake -S "$src" -B "$work_dir/build" -G Ninja \
-          -DCMAKE_BUILD_TYPE=Release \
-          -DCMAKE_INSTALL_PREFIX="$prefix" \
-          -DCMAKE_INSTALL_LIBDIR=lib \
-          -DGIT_VERSION="${version%-*}" \
-          -DBUILD_SHARED_LIBS=OFF \
-          -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
-          -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_LTO=OFF \
-          -DBENCHMARK_INSTALL_DOCS=OFF \
-      && cmake --build "$work_dir/build" && cmake --install "$work_dir/build"; } >>"$buildlog" 2>&1 \
-        || { tail -n 40 "$buildlog" >&2; die "benchmark build failed (log: $buildlog)"; }
+    cmake_build_install "$src" "$work_dir/build" "$buildlog" "benchmark build" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DCMAKE_INSTALL_LIBDIR=lib \
+        -DGIT_VERSION="${version%-*}" \
+        -DBUILD_SHARED_LIBS=OFF \
+        -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+        -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_LTO=OFF \
+        -DBENCHMARK_INSTALL_DOCS=OFF
     [ -f "$prefix/lib/cmake/benchmark/benchmarkConfig.cmake" ] || die "benchmark install left no benchmarkConfig.cmake"
     cleanup_work_dir
     printf 'benchmark %s\n' "$version" >"$prefix/.complete"
