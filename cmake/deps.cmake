@@ -3,6 +3,8 @@
 #               cross-building with cmake/mingw-w64.cmake)
 #   ymfm        static library built here from the cached ymfm sources
 #   GTest       for the Windows build, googletest cross-built into the cache
+#   benchmark::benchmark  Google Benchmark, built optimised into the cache
+#               (Linux only; the benchmark programs of tests/ use it)
 # The cache is -DKESTO_DEPS_DIR, else $KESTO_DEPS_DIR, else
 # $XDG_CACHE_HOME/kesto, else $HOME/.cache/kesto (the same rule as setup.sh).
 include_guard(GLOBAL)
@@ -44,13 +46,19 @@ foreach(_kesto_dir IN ITEMS "${KESTO_SDL3_PREFIX}" "${KESTO_YMFM_DIR}")
   endif()
 endforeach()
 
-# SDL3. A cached SDL3_DIR from an earlier prefix would shadow the current one.
-if(SDL3_DIR)
-  string(FIND "${SDL3_DIR}" "${KESTO_SDL3_PREFIX}/" _kesto_pos)
-  if(NOT _kesto_pos EQUAL 0)
-    unset(SDL3_DIR CACHE)
+# A package folder <name>_DIR cached from another prefix (an earlier set-up,
+# a system copy) would shadow the one in `prefix`: it is forgotten.
+function(kesto_forget_other_dir var prefix)
+  if(${var})
+    string(FIND "${${var}}" "${prefix}/" pos)
+    if(NOT pos EQUAL 0)
+      unset(${var} CACHE)
+    endif()
   endif()
-endif()
+endfunction()
+
+# SDL3.
+kesto_forget_other_dir(SDL3_DIR "${KESTO_SDL3_PREFIX}")
 find_package(SDL3 3.2 REQUIRED CONFIG PATHS "${KESTO_SDL3_PREFIX}" NO_DEFAULT_PATH)
 # Built and installed programs find libSDL3.so in the cache.
 list(APPEND CMAKE_BUILD_RPATH "${KESTO_SDL3_PREFIX}/lib")
@@ -65,3 +73,9 @@ add_library(ymfm STATIC
 target_include_directories(ymfm SYSTEM PUBLIC "${KESTO_YMFM_DIR}")
 target_compile_features(ymfm PRIVATE cxx_std_14)
 target_compile_options(ymfm PRIVATE -w)
+
+# Google Benchmark, for the benchmark programs of the Linux build.
+if(NOT WIN32 AND KESTO_BENCHMARK_PREFIX)
+  kesto_forget_other_dir(benchmark_DIR "${KESTO_BENCHMARK_PREFIX}")
+  find_package(benchmark CONFIG QUIET PATHS "${KESTO_BENCHMARK_PREFIX}" NO_DEFAULT_PATH)
+endif()

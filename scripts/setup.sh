@@ -3,6 +3,9 @@
 #   - the build tools and libraries from the machine's Debian archive;
 #   - SDL3, built from Debian trixie's libsdl3 source package;
 #   - the ymfm sources, taken from Debian trixie's furnace source package;
+#   - Google Benchmark, built optimised from Debian trixie's benchmark source
+#     package (Debian's own library is built without NDEBUG and says at each
+#     run that it was built for debugging);
 #   - for the Windows build (cross-built with mingw-w64, tested under Wine):
 #     SDL3 from the same source package and googletest from the machine's
 #     googletest sources (/usr/src/googletest).
@@ -29,7 +32,7 @@ repo_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 packages=(
     build-essential cmake ninja-build ccache pkg-config nasm
     dosfstools mtools glslang-tools sox xvfb xauth mesa-vulkan-drivers
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    googletest libgtest-dev libgmock-dev
     # the fuzz targets: clang with libFuzzer and the sanitizers
     clang libclang-rt-14-dev
     # fetching and unpacking Debian source packages
@@ -97,7 +100,8 @@ read_path() {
 deps_complete() {
     local sdl3 ymfm
     local p
-    for p in KESTO_SDL3_PREFIX KESTO_YMFM_DIR KESTO_SDL3_WINDOWS_PREFIX KESTO_GTEST_WINDOWS_PREFIX; do
+    for p in KESTO_SDL3_PREFIX KESTO_YMFM_DIR KESTO_SDL3_WINDOWS_PREFIX KESTO_GTEST_WINDOWS_PREFIX \
+             KESTO_BENCHMARK_PREFIX; do
         p=$(read_path "$p")
         [ -n "$p" ] && [ -f "$p/.complete" ] || return 1
     done
@@ -345,6 +349,16 @@ build_sdl3_windows() {
     printf 'libsdl3 %s windows\n' "$version" >"$prefix/.complete"
 }
 
+# Configures source folder $1 in build folder $2 with the cmake options that
+# follow $4, builds and installs it, all output appended to log $3; a failure
+# names $4.
+cmake_build_install() {
+    local src=$1 build=$2 buildlog=$3 what=$4
+    shift 4
+    { cmake -S "$src" -B "$build" -G Ninja "$@" && cmake --build "$build" && cmake --install "$build"; } \
+        >>"$buildlog" 2>&1 || { tail -n 40 "$buildlog" >&2; die "$what failed (log: $buildlog)"; }
+}
+
 # googletest and googlemock for Windows from the machine's googletest
 # sources, static libraries.
 build_gtest_windows() {
@@ -363,16 +377,50 @@ build_gtest_windows() {
     local build buildlog=$deps_dir/googletest-windows-build.log
     build=$(mktemp -d "$work_root/gtest.XXXXXX")
     : >"$buildlog"
-    { cmake -S "$src" -B "$build" -G Ninja \
-          -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-          -DCMAKE_BUILD_TYPE=Release \
-          -DCMAKE_INSTALL_PREFIX="$prefix" \
-          -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -DBUILD_SHARED_LIBS=OFF \
-      && cmake --build "$build" && cmake --install "$build"; } >>"$buildlog" 2>&1 \
-        || { tail -n 40 "$buildlog" >&2; die "googletest for Windows failed (log: $buildlog)"; }
+    cmake_build_install "$src" "$build" "$buildlog" "googletest for Windows" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -DBUILD_SHARED_LIBS=OFF
     [ -f "$prefix/lib/cmake/GTest/GTestConfig.cmake" ] || die "googletest for Windows left no GTestConfig.cmake"
     rm -rf "$build"
     printf 'googletest %s windows\n' "$version" >"$prefix/.complete"
+}
+
+# Google Benchmark for the benchmark programs (tests/bench): a static
+# library, optimised and with NDEBUG, as the timings need.
+build_benchmark() {
+    local version prefix
+    step="benchmark source"
+    version=$(source_version benchmark)
+    prefix=$deps_dir/benchmark-$(version_key "$version")
+    benchmark_prefix=$prefix
+    if [ -f "$prefix/.complete" ]; then
+        log "benchmark $version already built in $prefix"
+        return 0
+    fi
+    log "building benchmark $version into $prefix"
+    rm -rf "$prefix"
+    new_work_dir
+    fetch_source "$work_dir" benchmark "$version"
+    local src
+    src=$(find "$work_dir" -mindepth 1 -maxdepth 1 -type d -name 'benchmark-*' | head -n 1)
+    [ -n "$src" ] || die "apt-get source unpacked no benchmark-* folder"
+    step="benchmark build"
+    local buildlog=$deps_dir/benchmark-build.log
+    : >"$buildlog"
+    cmake_build_install "$src" "$work_dir/build" "$buildlog" "benchmark build" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DCMAKE_INSTALL_LIBDIR=lib \
+        -DGIT_VERSION="${version%-*}" \
+        -DBUILD_SHARED_LIBS=OFF \
+        -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+        -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_LTO=OFF \
+        -DBENCHMARK_INSTALL_DOCS=OFF
+    [ -f "$prefix/lib/cmake/benchmark/benchmarkConfig.cmake" ] || die "benchmark install left no benchmarkConfig.cmake"
+    cleanup_work_dir
+    printf 'benchmark %s\n' "$version" >"$prefix/.complete"
 }
 
 fetch_ymfm() {
@@ -407,6 +455,7 @@ set(KESTO_SDL3_PREFIX "$sdl3_prefix")
 set(KESTO_YMFM_DIR "$ymfm_dir")
 set(KESTO_SDL3_WINDOWS_PREFIX "$sdl3_windows_prefix")
 set(KESTO_GTEST_WINDOWS_PREFIX "$gtest_windows_prefix")
+set(KESTO_BENCHMARK_PREFIX "$benchmark_prefix")
 EOF
     mv -f "$tmp" "$deps_dir/paths.cmake"
 }
@@ -433,12 +482,14 @@ main() {
     fetch_ymfm
     build_sdl3_windows
     build_gtest_windows
+    build_benchmark
     write_paths
     log "dependencies ready in $deps_dir"
     log "  SDL3: $sdl3_prefix"
     log "  ymfm: $ymfm_dir"
     log "  SDL3 for Windows: $sdl3_windows_prefix"
     log "  googletest for Windows: $gtest_windows_prefix"
+    log "  benchmark: $benchmark_prefix"
 }
 
 main "$@"

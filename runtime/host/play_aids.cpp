@@ -27,7 +27,7 @@ enum {
 };
 
 // A stage select's record becomes the recording's continue file.
-static_assert(PLAY_AIDS_CONTINUE_MAX <= REPLAY_CONTINUE_MAX, "continue record sizes");
+static_assert((int)PLAY_AIDS_CONTINUE_MAX <= (int)REPLAY_CONTINUE_MAX, "continue record sizes");
 
 void replay_aids_reset() { replay_aids = PlayAids{0, 0, -1}; }
 

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "runtime/core/cpu.h"
+#include "runtime/core/log.h"
 
 struct StateFileHeader {
     char magic[8];          // "KESTOSAV"
@@ -45,7 +46,7 @@ void state_load_slot(CpuState* cpu, int slot);
 uint8_t* state_read_slot_file(int slot, StateFileHeader* header, uint64_t* size);
 // Formats a notice (at most 255 characters), logs it with "state: " and shows
 // it for 3 seconds.
-void state_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void state_message(const char* format, ...) RT_PRINTF_FORMAT(1, 2);
 
 // What a slot file must match: the loaded programs, the DOS run, the sound
 // setting and the EGC.

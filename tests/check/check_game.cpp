@@ -49,12 +49,14 @@ bool read_game_file(const char* name, KtBytes* out) {
     return true;
 }
 
+#ifndef _WIN32  // only the disassembler and the runners' programs write files
 bool write_file(const std::string& path, const KtBytes& bytes) {
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return fclose(f) == 0 && ok;
 }
+#endif
 
 // One instruction as ndisasm shows it, from `bytes` at program offset `at`
 // (the bytes in hexadecimal where ndisasm is not there).
@@ -349,7 +351,7 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
         };
         int p_same = 0, p_differ = 0, p_agree = 0, p_disagree = 0, p_without = 0, p_listing_only = 0;
         for (const Span& sp : spans_of(m, (uint32_t)(load + p.image.file.size()))) {
-            KtCheckRoutine rt{p.name, sp.entry, "", ""};
+            KtCheckRoutine rt{p.name, sp.entry, "", "", {}};
             long first = -1;
             bool any = false;
             for (uint32_t pos = sp.start; pos < sp.end && pos < size && !view.empty(); pos++) {

@@ -248,8 +248,12 @@ void expect_assembled_game_checked(KtGameBuild build, const char* name) {
     EXPECT_EQ(r.hashes_differ_listed, 0);
     EXPECT_GT(r.hashes_match, 0);
     for (const KtCheckRoutine& t : r.routines) {
-        if (!t.bytes.empty()) EXPECT_EQ(t.bytes, "same") << t.program << " " << std::hex << t.entry;
-        if (!t.run.empty()) EXPECT_EQ(t.run, "agrees") << t.program << " " << std::hex << t.entry;
+        if (!t.bytes.empty()) {
+            EXPECT_EQ(t.bytes, "same") << t.program << " " << std::hex << t.entry;
+        }
+        if (!t.run.empty()) {
+            EXPECT_EQ(t.run, "agrees") << t.program << " " << std::hex << t.entry;
+        }
     }
     // Every kind of program has routines whose bytes and runs were checked.
     for (const Kind& k : KINDS) {
@@ -370,7 +374,9 @@ void expect_changes_named(KtGameBuild build, const KtCheckReport& clean) {
     for (const KtCheckRoutine& t : r.routines) {
         bool changed = false;
         for (const Change& c : changes) changed = changed || (t.program == c.program && t.entry == c.entry);
-        if (!changed && !t.bytes.empty()) EXPECT_EQ(t.bytes, "same") << t.program << " " << std::hex << t.entry;
+        if (!changed && !t.bytes.empty()) {
+            EXPECT_EQ(t.bytes, "same") << t.program << " " << std::hex << t.entry;
+        }
     }
     EXPECT_NE(r.text.find("NOT ALL AGREED"), std::string::npos);
     if (::testing::Test::HasFailure()) fputs(r.text.c_str(), stdout);

@@ -341,7 +341,9 @@ TEST_F(KtHostTest, SpawnBookAnswersWhatWasReported) {
         cpu->ax = s.service;
         cpu->dx = s.dx;
         call_dispatcher(cpu, host.load, KT_HOST_ENEMY_DISPATCH);
-        if (s.service == 27 || s.service == 31) EXPECT_EQ(rt_lo(cpu->dx), s.dl) << s.service;
+        if (s.service == 27 || s.service == 31) {
+            EXPECT_EQ(rt_lo(cpu->dx), s.dl) << s.service;
+        }
     }
     EXPECT_EQ(book.serial, (std::vector<uint16_t>{4}));
     EXPECT_EQ(book.marked, (std::vector<uint16_t>{4}));

@@ -339,6 +339,16 @@ TEST_F(KitTest, TheRecorderNotesEveryPollingPointWithItsKeyAndCount) {
     rt_poll_deadline = UINT64_MAX;
     kt_near_call(*cpu, sum_0100);
     EXPECT_EQ(kt_polls().size(), 3u);
+    EXPECT_EQ(kt_poll_count(0x0105), 3u);
+    // A new recording counts its own visits only, at every offset.
+    {
+        KtPollRecorder rec;
+        EXPECT_EQ(kt_poll_count(0x0105), 0u);
+        ASSERT_TRUE(kt_near_call(*cpu, sum_0100));
+        EXPECT_EQ(kt_poll_count(0x0105), 3u);
+        EXPECT_EQ(kt_poll_count(0x0100), 0u);
+        EXPECT_EQ(kt_poll_count(0x0106), 0u);
+    }
 }
 
 }  // namespace

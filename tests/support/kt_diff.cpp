@@ -381,7 +381,7 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
 static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
     KtDiffResult r;
     const KtImage& image = routine.image;
-    if (routine.entry < image.load_offset || routine.entry - image.load_offset >= image.file.size()) {
+    if (routine.entry < image.load_offset || (size_t)(routine.entry - image.load_offset) >= image.file.size()) {
         r.difference = "the image holds no byte at the entry " + hex(routine.entry, 4) + "h\n";
         return r;
     }

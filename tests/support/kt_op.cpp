@@ -37,6 +37,7 @@ void KtLzssWriter::ref(unsigned position, unsigned length) {
 
 KtBytes kt_lzss_file(const KtBytes& stream, uint16_t length) {
     KtBytes f = {'L', 'Z', 0x1A, (uint8_t)length, (uint8_t)(length >> 8), 0, 0};
+    f.reserve(f.size() + stream.size());
     f.insert(f.end(), stream.begin(), stream.end());
     return f;
 }

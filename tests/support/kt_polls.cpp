@@ -5,6 +5,9 @@
 #include "runtime/pc98/pc98.h"
 
 static std::vector<KtPoll> trace;
+// The visits of the trace at each offset, kept as it grows, so that a count
+// costs no pass over the trace.
+static uint32_t visits_at[0x10000];
 static bool paused;
 static void (*poll_hook)(CpuState*, const KtPoll&);
 
@@ -51,10 +54,12 @@ static void record(CpuState* cpu, uint32_t key, uint64_t cycles) {
     }
     if (key == NO_KEY) return;
     trace.push_back(KtPoll{key, cycles});
+    visits_at[(uint16_t)key]++;
     if (poll_hook) poll_hook(cpu, trace.back());
 }
 
 void kt_polls_start() {
+    for (const KtPoll& p : trace) visits_at[(uint16_t)p.key] = 0;
     trace.clear();
     paused = false;
     poll_hook = nullptr;
@@ -81,15 +86,12 @@ const std::vector<KtPoll>& kt_polls() { return trace; }
 
 std::vector<uint16_t> kt_poll_offsets() {
     std::vector<uint16_t> v;
+    v.reserve(trace.size());
     for (const KtPoll& p : trace) v.push_back((uint16_t)p.key);
     return v;
 }
 
-size_t kt_poll_count(uint16_t offset) {
-    size_t n = 0;
-    for (const KtPoll& p : trace) n += (uint16_t)p.key == offset;
-    return n;
-}
+size_t kt_poll_count(uint16_t offset) { return visits_at[offset]; }
 
 void kt_polls_pause(bool p) { paused = p; }
 void kt_polls_set_hook(void (*hook)(CpuState*, const KtPoll&)) { poll_hook = hook; }

@@ -301,7 +301,9 @@ TEST_F(FilesTest, CreatedFileReplacesThePreviousOnlyWhenWhole) {
         bool saved = c.short_at < 0;
         if (!c.by_program) {
             EXPECT_EQ(cf(), !saved);
-            if (!saved) EXPECT_EQ(m.cpu.ax, 5);
+            if (!saved) {
+                EXPECT_EQ(m.cpu.ax, 5);
+            }
         }
         EXPECT_EQ(dos_open_file_count(), 0);
         EXPECT_EQ(entries(save), std::vector<std::string>{"Keep.cfg"});

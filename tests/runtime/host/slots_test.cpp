@@ -63,6 +63,7 @@ struct SlotsTest : HostMachineTest {
         h.payload_hash = rt_fnv1a(payload.data(), payload.size());
         KtBytes b(sizeof h);
         memcpy(b.data(), &h, sizeof h);
+        b.reserve(b.size() + payload.size());
         b.insert(b.end(), payload.begin(), payload.end());
         return b;
     }

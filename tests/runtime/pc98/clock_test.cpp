@@ -73,7 +73,9 @@ TEST_F(ClockTest, StartUpSettings) {
         EXPECT_EQ(r.rate, c.rate) << what;
         EXPECT_EQ(r.fast, 1) << what;
         EXPECT_EQ(r.egc_bit, c.egc_bit) << what;
-        if (c.log) EXPECT_EQ(r.log, c.log) << what;
+        if (c.log) {
+            EXPECT_EQ(r.log, c.log) << what;
+        }
     }
 }
 

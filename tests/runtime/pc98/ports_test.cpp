@@ -87,7 +87,9 @@ TEST_F(PortsTest, SilentAndLoggedPorts) {
                 got = pc98_in8(&cpu, c.port);
         });
         EXPECT_EQ(err, c.log) << std::hex << c.port;
-        if (!c.write) EXPECT_EQ(got, c.value) << std::hex << c.port;
+        if (!c.write) {
+            EXPECT_EQ(got, c.value) << std::hex << c.port;
+        }
     }
 }
 

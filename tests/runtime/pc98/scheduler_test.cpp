@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/host/audio.h"
-#include "runtime/pc98/board.h"
+#include "runtime/pc98/board_chip.h"  // the Board class, for the delete at the end
 #include "runtime/pc98/video.h"
 #include "tests/runtime/pc98/machine_test.h"
 

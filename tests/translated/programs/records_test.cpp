@@ -133,7 +133,9 @@ TEST(ProgramRecords, EachEnglishRecordStandsOnItsJapaneseParent) {
         // Its own build record where the program has one; the library's
         // values at the same offsets.
         EXPECT_EQ(en->build != nullptr, ja->build != nullptr);
-        if (ja->build) EXPECT_NE(en->build, ja->build);
+        if (ja->build) {
+            EXPECT_NE(en->build, ja->build);
+        }
         EXPECT_EQ(en->layout, ja->layout);
         std::vector<std::pair<uint16_t, uint16_t>> expected = offsets(ja);
         for (const Extra& x : extras)
@@ -180,7 +182,9 @@ TEST(ProgramRecords, EveryEntryRowLiesInsideItsProgram) {
         for (const ModuleEntry* e = m->entries; e->func; e++, rows++) {
             uint32_t at = e->seg * 16u + e->off;
             SCOPED_TRACE(testing::Message() << std::hex << e->seg << ":" << e->off);
-            if (rows) EXPECT_LT(std::make_pair(e[-1].seg, e[-1].off), std::make_pair(e->seg, e->off));
+            if (rows) {
+                EXPECT_LT(std::make_pair(e[-1].seg, e[-1].off), std::make_pair(e->seg, e->off));
+            }
             EXPECT_GE(at, m->load_offset);
             unsigned len = e->code_len == RT_CODE_LEN_FROM_FILE ? 1 : e->code_len;
             EXPECT_LE(at + len, end);

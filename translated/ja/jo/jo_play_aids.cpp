@@ -27,6 +27,6 @@ static const PlayAidsProgram jo_play_aids = {
     (uint32_t)JO_SEG_DATA * 16 + JO_CONTINUE_REFERENCE,
     replay_continue_record,
 };
-static_assert(JO_CONTINUE_SIZE <= PLAY_AIDS_CONTINUE_MAX, "the play aids' continue buffers");
+static_assert((int)JO_CONTINUE_SIZE <= (int)PLAY_AIDS_CONTINUE_MAX, "the play aids' continue buffers");
 
 [[maybe_unused]] static const bool jo_play_aids_registered = (rt_play_aids_program = &jo_play_aids, true);

@@ -35,6 +35,7 @@ const uint16_t PROMPTED = 0x3100;
 // "LZ" 1Ah, two header words, then the stream as given.
 KtBytes packed_raw(const KtBytes& stream, uint16_t w1 = 0, uint16_t w2 = 0) {
     KtBytes f = {0x4C, 0x5A, 0x1A, (uint8_t)w1, (uint8_t)(w1 >> 8), (uint8_t)w2, (uint8_t)(w2 >> 8)};
+    f.reserve(f.size() + stream.size());
     f.insert(f.end(), stream.begin(), stream.end());
     return f;
 }
@@ -306,8 +307,9 @@ TEST_F(EnJoExtendedDiff, CopyAgreesWithItsInstructions) {
         EXPECT_EQ((int)kt_jo_block_moves.size() / 2, c.moves);
         EXPECT_EQ(var8(JO_EXTENDED_READY), c.done);
         EXPECT_EQ(var16(JO_EXTENDED_INDEX), c.index_read ? (uint16_t)(index[0] | index[1] << 8) : 0xEEEE);
-        if (c.done)
+        if (c.done) {
             for (size_t i = 0; i < file.size(); i += 0x101) ASSERT_EQ(cpu->mem[0x100000 + i], file[i]) << i;
+        }
         // Every register and the open file's handle as they were.
         EXPECT_EQ(r.translation.regs.w[3], 0xA236);
         EXPECT_EQ(r.translation.regs.w[1], 0xA242);
@@ -361,9 +363,10 @@ TEST_F(EnJoExtendedDiff, FetchAgreesWithItsInstructions) {
         EXPECT_EQ(r.translation.regs.w[2], c.want_cx);
         EXPECT_EQ((r.translation.regs.w[12] & RT_CF) != 0, c.cf);
         EXPECT_EQ(kt_jo_block_moves.size(), c.cx == 0xFFFF || !c.done ? 0u : 2u);
-        if (c.want_cx == 0x234)
+        if (c.want_cx == 0x234) {
             EXPECT_EQ(KtBytes(cpu->mem + 0x20010, cpu->mem + 0x20010 + 0x234),
                       KtBytes(file.begin() + 0x1000, file.begin() + 0x1234));
+        }
     }
 }
 
@@ -540,9 +543,15 @@ TEST_F(EnJoStageFilesDiff, FixedAreaLoadersAgreeWithTheirInstructions) {
                                          cp->mem[map_end] = 0xEE;
                                          if (c.more) c.more(cp);
                                      })});
-        if (!c.want.empty()) EXPECT_EQ(bytes_at(c.at, c.want.size()), c.want);
-        if (untouched) EXPECT_EQ(cpu->mem[untouched], 0xEE);
-        if (c.entry == 0x175A) EXPECT_EQ(cpu->mem[map_end], c.want.empty() ? 0xEE : 0x00);
+        if (!c.want.empty()) {
+            EXPECT_EQ(bytes_at(c.at, c.want.size()), c.want);
+        }
+        if (untouched) {
+            EXPECT_EQ(cpu->mem[untouched], 0xEE);
+        }
+        if (c.entry == 0x175A) {
+            EXPECT_EQ(cpu->mem[map_end], c.want.empty() ? 0xEE : 0x00);
+        }
         if (c.entry == 0x1B54) {
             EXPECT_EQ(cpu->mem[kt_lin((uint16_t)(L + JO_SEG_FILE_BUFFER), JO_SENTINEL)], 0x5C);
             EXPECT_EQ(cpu->ax, 0x30);  // the size read: AX bytes of the last piece, DX whole pieces

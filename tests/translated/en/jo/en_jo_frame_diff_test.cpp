@@ -83,7 +83,9 @@ TEST_F(EnJoFrameDiff, ScreenUpdatesAndTheFrameBodyAgreeWithTheirInstructions) {
                                       }));
         EXPECT_EQ(r.difference, "");
         EXPECT_EQ(r.listing.end, "return");
-        if (c.entry != 0x0253) EXPECT_EQ(var8(0x2A8F), 0xA5);  // AL of service 2
+        if (c.entry != 0x0253) {
+            EXPECT_EQ(var8(0x2A8F), 0xA5);  // AL of service 2
+        }
     }
 }
 

@@ -146,7 +146,9 @@ TEST_F(EnJoSoundDiff, FmEffectAgreesWithItsInstructions) {
         kt_sound.pcm_status = c.pcm;
         run(0x69AC, jo_play_effect, c.name, c.sound, c.hold, [](CpuState* cp) { cp->bx = 0x2217; });
         EXPECT_EQ(calls, c.calls);
-        if (std::string(c.calls).find("60:03") != std::string::npos) EXPECT_EQ(kt_int_calls[1].ax, 0x0317);
+        if (std::string(c.calls).find("60:03") != std::string::npos) {
+            EXPECT_EQ(kt_int_calls[1].ax, 0x0317);
+        }
     }
     kt_sound.pcm_status = 0;
     // The hold from the start with the hold, without sound too, until the

@@ -622,7 +622,9 @@ TEST_F(EnJoStageCensus, ObjectsTriggersAndServicesPollOnlyAtTheirKeys) {
             if (w->type == WALKER && w->strength < WALKER_STRENGTH) hurt = true;
     EXPECT_TRUE(hurt);
     for (const KtJoStageHead& h : a.heads)
-        if (h.frame > exits[0][0]) EXPECT_EQ(kt_jo_stage_in_slot(h, (int)spawns[0][1]), nullptr);
+        if (h.frame > exits[0][0]) {
+            EXPECT_EQ(kt_jo_stage_in_slot(h, (int)spawns[0][1]), nullptr);
+        }
     // Its box met the player's: its touch handler was called.
     EXPECT_FALSE(l.of(out, "centouch").empty());
     // Drawn: sprites put on most frames; the overlay started at the load
@@ -663,9 +665,10 @@ TEST_F(EnJoStageCensus, ObjectsTriggersAndServicesPollOnlyAtTheirKeys) {
         } else if (sscanf(line.c_str(), "cenhead %d %d %u %u", &hd, &hf, &px, &py) == 4) {
             if (hd >= 3 && hd != 49) {
                 std::vector<long> want;
+                const long cx = px / 4, cy = py / 16;  // the head's cell
                 for (int k = 0; k < 3; k++)
-                    if (px / 4 >= box[k][0] && px / 4 <= box[k][0] + box[k][2] && py / 16 >= box[k][1] &&
-                        py / 16 <= box[k][1] + box[k][3])
+                    if (cx >= box[k][0] && cx <= box[k][0] + box[k][2] && cy >= box[k][1] &&
+                        cy <= box[k][1] + box[k][3])
                         want.push_back(k);
                 EXPECT_EQ(fired, want) << "head " << hd << " at " << px << "," << py;
                 checked++;

@@ -344,8 +344,9 @@ TEST_F(EnJoStageTitle, CensusOfThePollingKeys) {
     hold(0);
     for (const Range& r : ranges) {
         for (const auto& m : met)
-            if (m.first >= r.first && m.first <= r.last)
+            if (m.first >= r.first && m.first <= r.last) {
                 EXPECT_TRUE(r.keys.count(m.first)) << "unstated key " << std::hex << m.first;
+            }
         for (uint16_t k : r.keys) EXPECT_GT(met[k], 0u) << "stated key not met " << std::hex << k;
     }
 }

@@ -114,7 +114,9 @@ TEST_F(EnJoStateDiff, MapAttributeAtItsBounds) {
         EXPECT_EQ(cpu->cx, c.x);
         EXPECT_EQ(cpu->dx, c.y);
         EXPECT_EQ(cpu->ds, data_seg());
-        if (c.y > 0x8000) EXPECT_TRUE(cpu->flags & RT_ZF);
+        if (c.y > 0x8000) {
+            EXPECT_TRUE(cpu->flags & RT_ZF);
+        }
     }
 }
 

@@ -90,7 +90,7 @@ TEST_F(EnJoStoryCallsDiff, StoryTickAgreesWithItsInstructions) {
         for (size_t i = 0; i < mine.size(); i++) {
             const bool main = i == k.fired.size();
             const CpuState& at = mine[i].regs;
-            EXPECT_EQ(mine[i].off, main ? KT_JO_STORY_MAIN : kt_jo_story_handler(k.fired[i]));
+            EXPECT_EQ(mine[i].off, main ? (uint16_t)KT_JO_STORY_MAIN : kt_jo_story_handler(k.fired[i]));
             EXPECT_EQ(mine[i].ret, main ? 0x3CD3 : 0x3CA0);
             EXPECT_EQ(at.cs, S);
             EXPECT_EQ(at.ax, L);

@@ -140,7 +140,9 @@ TEST_F(EnOpContracts, EachRoutineKeepsWhatItSaysItKeeps) {
         put_word(0x39FC, (uint16_t)(sets + 0x2000));
         TranslatedFn fn = rt_find_entry(&en_op_module, 0, c.off);
         ASSERT_NE(fn, nullptr);
-        if (c.ticks) ASSERT_TRUE(call(en_op_02fb));
+        if (c.ticks) {
+            ASSERT_TRUE(call(en_op_02fb));
+        }
         cpu->ax = 0x1A1A, cpu->bx = 0x2B2B, cpu->cx = 0x3C3C, cpu->dx = 0x4D4D;
         cpu->si = 0x0102, cpu->di = 0x0204, cpu->bp = 0x5E5E;
         cpu->es = 0x6000;
@@ -157,10 +159,14 @@ TEST_F(EnOpContracts, EachRoutineKeepsWhatItSaysItKeeps) {
                     {BP, "BP", in.bp, cpu->bp}, {DS, "DS", in.ds, cpu->ds}, {ES, "ES", in.es, cpu->es},
                     {FLAGS, "flags", (uint16_t)(in.flags & FLAGS_SEEN), (uint16_t)(cpu->flags & FLAGS_SEEN)}};
         for (const auto& r : regs)
-            if (c.kept & r.bit) EXPECT_EQ(r.after, r.before) << r.reg;
+            if (c.kept & r.bit) {
+                EXPECT_EQ(r.after, r.before) << r.reg;
+            }
         EXPECT_EQ(cpu->cs, seg);
         EXPECT_EQ(cpu->ss, seg);
-        if (c.ticks) ASSERT_TRUE(call(en_op_0344));
+        if (c.ticks) {
+            ASSERT_TRUE(call(en_op_0344));
+        }
     }
 }
 

@@ -320,8 +320,12 @@ TEST_P(VoradaLibrary, ScriptSlotFadeWindowAndAnimationSlot) {
         EXPECT_EQ(r.translation.regs.w[9], seg);   // DS
         EXPECT_EQ(r.translation.regs.w[10], seg);  // ES
         EXPECT_EQ(visits(r.translation, 0x4388), bytes[0] == 0x0F ? 2 : 1);
-        if (bytes[0] == 0x0B || bytes[0] == 0x0C) EXPECT_EQ(visits(r.translation, 0x44B5), 15);  // 16 settings
-        if (bytes[0] == 0x0D) EXPECT_EQ(visits(r.translation, 0x3A4F), 8);
+        if (bytes[0] == 0x0B || bytes[0] == 0x0C) {
+            EXPECT_EQ(visits(r.translation, 0x44B5), 15);  // 16 settings
+        }
+        if (bytes[0] == 0x0D) {
+            EXPECT_EQ(visits(r.translation, 0x3A4F), 8);
+        }
         if (bytes[0] == 0x0F) {
             EXPECT_EQ(byte_at(0x4563), 0x02);
             EXPECT_EQ(byte_at(0x4564), 0x00);
@@ -853,7 +857,9 @@ TEST_P(VoradaLibraryHost, ScriptNamesToTheHost) {
             EXPECT_EQ(calls[0].regs.w[1], 0x0010);
             EXPECT_EQ(calls[0].regs.w[2], 0xFFFF);
         }
-        if (bytes[0] == 0x11) EXPECT_EQ(word_at(VORADA_PICTURE_TABLE + 8), heap);
+        if (bytes[0] == 0x11) {
+            EXPECT_EQ(word_at(VORADA_PICTURE_TABLE + 8), heap);
+        }
         EXPECT_EQ(r.translation.regs.w[4], 0x4700);  // SI as on entry
     }
 }
@@ -1034,11 +1040,17 @@ TEST_P(VoradaLibraryHost, SoundAndSkip) {
         EXPECT_EQ(calls.size(), (size_t)c.host);
         EXPECT_EQ(word_at(INT60_N), c.int60);
         EXPECT_EQ(word_at(INT63_N), c.int63);
-        if (c.carry >= 0) EXPECT_EQ(r.translation.regs.w[12] & RT_CF, c.carry ? RT_CF : 0);
+        if (c.carry >= 0) {
+            EXPECT_EQ(r.translation.regs.w[12] & RT_CF, c.carry ? RT_CF : 0);
+        }
         const uint16_t kept[] = {0x1105, 0x2222, 0x0033, 0x4444, 0x5555, 0x6666, 0x7777};
         for (int i = 0; i < 7; i++) EXPECT_EQ(r.translation.regs.w[i], kept[i]) << i;
-        if (c.entry == 0x3161) EXPECT_EQ(byte_at(VORADA_BOARD), c.answer == 0xFF ? 0 : 1);
-        if (c.host) EXPECT_EQ(calls[0].number, c.entry == 0x3177 ? 72 : 60);
+        if (c.entry == 0x3161) {
+            EXPECT_EQ(byte_at(VORADA_BOARD), c.answer == 0xFF ? 0 : 1);
+        }
+        if (c.host) {
+            EXPECT_EQ(calls[0].number, c.entry == 0x3177 ? 72 : 60);
+        }
         if (c.entry == 0x3177 && c.pcm && !calls.empty()) {
             EXPECT_EQ(calls[0].regs.w[2], 0x0033);   // the caller's CX
             EXPECT_EQ(calls[0].regs.w[10], 0x2800);  // ES:DX = the host buffer
@@ -1048,8 +1060,12 @@ TEST_P(VoradaLibraryHost, SoundAndSkip) {
             EXPECT_EQ(word_at(INT63_AX), 0x0305);  // the caller's AL
             EXPECT_EQ(byte_at(INT63_BL), 0);
         }
-        if (c.int63 && c.entry == 0x31B0) EXPECT_EQ(word_at(INT63_AX) >> 8, 0);
-        if (c.entry == 0x3177 && !c.pcm) EXPECT_TRUE(r.translation.regs.w[12] & RT_ZF);
+        if (c.int63 && c.entry == 0x31B0) {
+            EXPECT_EQ(word_at(INT63_AX) >> 8, 0);
+        }
+        if (c.entry == 0x3177 && !c.pcm) {
+            EXPECT_TRUE(r.translation.regs.w[12] & RT_ZF);
+        }
     }
 }
 

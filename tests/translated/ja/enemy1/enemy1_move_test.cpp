@@ -169,7 +169,9 @@ TEST_F(KtEnemyMove, PlayerInBand) {
         ASSERT_TRUE(call(enemylib_player_in_band));
         EXPECT_EQ(cpu->ax, k.ax);
         // In the band CX is the player's x, or the distance when the player is right.
-        if (k.ax != 0xFFFF) EXPECT_EQ(cpu->cx, k.cx);
+        if (k.ax != 0xFFFF) {
+            EXPECT_EQ(cpu->cx, k.cx);
+        }
         EXPECT_EQ(cpu->sp, host.stack_top) << "the stack balanced";
     }
 }
@@ -257,7 +259,9 @@ TEST_F(KtEnemyDrop, EachCarriedKind) {
         std::vector<uint16_t> want = {1};
         if (k.dh >= 0) want.insert(want.begin(), 23);
         EXPECT_EQ(kt_host_numbers(), want);
-        if (k.dh >= 0) EXPECT_EQ(rt_hi(kt_host_calls_of(23)[0].regs.w[3]), k.dh);
+        if (k.dh >= 0) {
+            EXPECT_EQ(rt_hi(kt_host_calls_of(23)[0].regs.w[3]), k.dh);
+        }
         EXPECT_EQ(kt_host_calls_of(1)[0].regs.w[3], 0x1357) << "DX = the type's word";
         int s = spawned();
         if (k.type < 0) {

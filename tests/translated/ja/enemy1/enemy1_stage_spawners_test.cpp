@@ -354,7 +354,9 @@ TEST_F(KtEnemySpawnersStage, ReplacingSpawners) {
         set8(SCR, k.count);
         std::vector<bool> before = in_use();
         far(enemy1_41dd);
-        if (k.taken != obj) EXPECT_EQ(f8(SCR), (uint8_t)(k.count + 1));
+        if (k.taken != obj) {
+            EXPECT_EQ(f8(SCR), (uint8_t)(k.count + 1));
+        }
         if (k.taken >= 0) {
             EXPECT_EQ(at(k.taken), (Spawned{k.taken, 56, 0xFF, OX, cam_y + 176, 0, 0xFF}));
             EXPECT_EQ(f8(ENEMY_OBJ_IN_USE), 1) << "its record taken again";

@@ -75,7 +75,9 @@ TEST_F(KtEnemy2Fliers, FallerDrawsItsPatternOnTheFirstFrameOnly) {
         V polls = call_polled(enemy2_3a75);
         bool draws = frame == 1;
         expect({{STEP, draws ? 3 : 9}}, draws ? V{23} : V{}, 0x3A92, polls);
-        if (draws) EXPECT_EQ(kt_host_calls_of(23)[0].regs.w[3] >> 8, 4);  // DH
+        if (draws) {
+            EXPECT_EQ(kt_host_calls_of(23)[0].regs.w[3] >> 8, 4);  // DH
+        }
     }
     // After a mode change the counter is 1 again on the next frame: another draw.
     fresh();

@@ -165,7 +165,9 @@ TEST_F(KtEnemy3Orbiter, PathDrawsAndAim) {
         want.push_back(0);
         if (k.aims) want.push_back(32);
         EXPECT_EQ(kt_host_numbers(), want);
-        if (k.frame % 8 == 0) EXPECT_EQ(kt_host_calls_of(23)[0].regs.w[R_DX] >> 8, 10);
+        if (k.frame % 8 == 0) {
+            EXPECT_EQ(kt_host_calls_of(23)[0].regs.w[R_DX] >> 8, 10);
+        }
         if (k.aims) {
             KtHostCall a = kt_host_calls_of(32)[0];
             EXPECT_EQ(a.regs.w[R_BX], k.px);

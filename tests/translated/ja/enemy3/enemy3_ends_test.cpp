@@ -144,7 +144,9 @@ TEST_F(KtEnemy3Ends, ClosingSweepLeavesATypeTwentyThreeRecord) {
         KtHostCall nine = kt_host_calls_of(9)[0];
         EXPECT_EQ(nine.regs.w[R_DX] & 0xFF, 7);
         EXPECT_EQ(nine.regs.w[R_BX], 0x00FF);
-        if (k.fn == enemy3_3bc3) EXPECT_EQ(host_regs(), regs);
+        if (k.fn == enemy3_3bc3) {
+            EXPECT_EQ(host_regs(), regs);
+        }
     }
 }
 

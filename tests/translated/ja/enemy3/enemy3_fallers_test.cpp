@@ -20,7 +20,9 @@ TEST_F(KtEnemy3Fallers, FallerDrawsItsPatternOnce) {
         put({{FRAME, f}, {PAT, 9}});
         V polls = call_polled(enemy3_3829);
         expect({{PAT, f == 1 ? 3 : 9}}, f == 1 ? V{23} : V{}, 0x3846, polls);
-        if (f == 1) EXPECT_EQ(kt_host_calls_of(23)[0].regs.w[R_DX] >> 8, 4);
+        if (f == 1) {
+            EXPECT_EQ(kt_host_calls_of(23)[0].regs.w[R_DX] >> 8, 4);
+        }
     }
 }
 
@@ -121,10 +123,12 @@ TEST_F(KtEnemy3Fallers, TrackerServicesOnMovingFramesOfFour) {
             if (want.size() > 1) {
                 KtHostCall c33 = kt_host_calls_of(33)[0];
                 EXPECT_EQ(c33.regs.w[R_BX], (uint16_t)s);
-                EXPECT_EQ(c33.regs.w[R_DX], (uint16_t)(py & 0xFF00 | 6));
+                EXPECT_EQ(c33.regs.w[R_DX], (uint16_t)((py & 0xFF00) | 6));
                 EXPECT_EQ(c33.regs.w[R_CX], px);
             }
-            if (want.size() > 2) EXPECT_EQ(kt_host_calls_of(12)[0].regs.w[R_BX], 0x12);
+            if (want.size() > 2) {
+                EXPECT_EQ(kt_host_calls_of(12)[0].regs.w[R_BX], 0x12);
+            }
         }
         EXPECT_EQ(f16(ENEMY3_OBJ_TRACK_HOME), 280);
     }

@@ -81,7 +81,9 @@ TEST(Enemy3Listing, StageRoutinesGiveTheirStatedHashes) {
     // routines are not the listing's.
     for (int k = 0; k < 0x17; k++) {
         bool relative = k == 1 || k == 2 || k == 0x0E || k == 0x0F || k == 0x15 || k == 0x16;
-        if (!relative) EXPECT_EQ(st.bytes[0x3549 + k], st.bytes[0x36CA + k]) << k;
+        if (!relative) {
+            EXPECT_EQ(st.bytes[0x3549 + k], st.bytes[0x36CA + k]) << k;
+        }
     }
     for (uint16_t k = 0x3632; k < 0x36CA; k++) EXPECT_FALSE(st.held[k]) << std::hex << k;
     for (uint16_t k = 0x3AF9; k < 0x3B79; k++) EXPECT_FALSE(st.held[k]) << std::hex << k;

@@ -20,7 +20,6 @@ Setup both(Setup a, Setup b) {
     };
 }
 Setup f8(int field, uint8_t v) { return [=](CpuState* c) { obj8(c, field, v); }; }
-Setup f16(int field, uint16_t v) { return [=](CpuState* c) { obj16(c, field, v); }; }
 Setup player(uint16_t x, uint16_t y) { return [=](CpuState* c) { kt_host_set_player(c, x, y); }; }
 
 struct Input {

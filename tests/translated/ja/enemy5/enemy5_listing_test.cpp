@@ -44,7 +44,9 @@ TEST(Enemy5Listing, LaterStageRoutinesGiveTheirStatedHashes) {
     // Held from 3E45h on, but for the bytes 409Eh-40CBh between the idle
     // routine and the first trigger.
     for (uint16_t k = 0x3E45; k < stated2_end; k++)
-        if (k < 0x409E || k >= 0x40CC) EXPECT_TRUE(st.held[k]) << std::hex << k;
+        if (k < 0x409E || k >= 0x40CC) {
+            EXPECT_TRUE(st.held[k]) << std::hex << k;
+        }
     // Their ends: jumps to the lone RETF at 1090h.
     for (uint16_t jump : {0x3EEB, 0x3F0F, 0x3F22, 0x3F40, 0x3FAA, 0x3FC3, 0x3FD9, 0x3FFD, 0x409B, 0x40F1, 0x4113,
                           0x4122}) {

@@ -64,8 +64,12 @@ TEST_F(KtEnemy5Runners, WaitAndDashCompareWithTheirRow) {
         put({{ROW, 2}, {X, c.x}, {STEP, c.pattern}, {MODE, 5}, {FRAME, 9}});
         EXPECT_EQ(call_polled(c.fn), V{c.jump});
         EXPECT_EQ(f8(MODE), c.mode_after);
-        if (c.fn == enemy5_4125) EXPECT_EQ(f8(BOX), 6);
-        if (c.fn == enemy5_41d2) EXPECT_EQ(f16(ENEMY_OBJ_DX), 5);
+        if (c.fn == enemy5_4125) {
+            EXPECT_EQ(f8(BOX), 6);
+        }
+        if (c.fn == enemy5_41d2) {
+            EXPECT_EQ(f16(ENEMY_OBJ_DX), 5);
+        }
     }
 }
 
@@ -167,7 +171,9 @@ TEST_F(KtEnemy5Runners, RiderFollowsTheFirstTypeTwoF) {
         put({{FRAME, 4}, {STEP, 2}});
         call_polled(enemy5_4284);
         EXPECT_EQ(effects(), V{0x1C});
-        if (!full) EXPECT_EQ(spawned(), (std::vector<KtStageRecord>{{8, 0x30, 0xFF, 300, 515, 0xC0, 0xFF}}));
+        if (!full) {
+            EXPECT_EQ(spawned(), (std::vector<KtStageRecord>{{8, 0x30, 0xFF, 300, 515, 0xC0, 0xFF}}));
+        }
     }
 }
 
@@ -221,7 +227,9 @@ TEST_F(KtEnemy5Runners, ClosingAnchorsThePathsSweepsAndCloses) {
         EXPECT_EQ(kt_host_numbers().back(), 9);
         EXPECT_EQ(kt_host_calls_of(9).back().regs.w[3] & 0xFF, 7);
         EXPECT_EQ(kt_host_calls_of(47).size(), 1u);
-        if (!full) EXPECT_EQ(spawned(), (std::vector<KtStageRecord>{{0, 0x17, 0xFF, 640, 480, 0, 0xFF}}));
+        if (!full) {
+            EXPECT_EQ(spawned(), (std::vector<KtStageRecord>{{0, 0x17, 0xFF, 640, 480, 0, 0xFF}}));
+        }
     }
 }
 

@@ -80,15 +80,18 @@ TEST_F(KtEnemy5Volleys, VolleySpawnerChildAndVolleys) {
         }
         put({{FRAME, c.frame}, {DIR, c.dir}, {BLK, c.blocked}, {MODE, 5}, {BOX, 9}, {HH, 0x4711}});
         EXPECT_EQ(call_polled(enemy5_3e45), V{0x3EEB});
-        if (c.used_to < 0) EXPECT_EQ(spawned(), c.spawned);
+        if (c.used_to < 0) {
+            EXPECT_EQ(spawned(), c.spawned);
+        }
         EXPECT_EQ(effects(), c.effects);
         EXPECT_EQ(f8(MODE), c.mode);
         EXPECT_EQ(f16(ENEMY_OBJ_FRAME), c.frame_after);
         // On every call: +27 = 3, the box height 24.
         EXPECT_EQ(f8(BOX), 3);
         EXPECT_EQ(f16(ENEMY_OBJ_HALF_HEIGHT), 24);
-        if (c.used_to >= 0)
+        if (c.used_to >= 0) {
             for (int s = 0; s < KT_HOST_RECORDS; s++) EXPECT_NE(kt_host_rec8(cpu, s, ENEMY_OBJ_TYPE), 0x45) << s;
+        }
     }
 }
 

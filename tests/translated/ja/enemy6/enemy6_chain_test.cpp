@@ -126,7 +126,9 @@ TEST_F(KtEnemy6Chain, StepsAdvanceOnTheirCounts) {
         for (; call < 40 && f8(STEP) == 1; call++) {
             uint8_t d = f8(ENEMY_OBJ_DIRECTION);
             frame(SLOT, enemy6_3a39);
-            if (k.step != AIM) EXPECT_EQ(f8(ENEMY_OBJ_DIRECTION), (uint8_t)(d + k.turn)) << call;
+            if (k.step != AIM) {
+                EXPECT_EQ(f8(ENEMY_OBJ_DIRECTION), (uint8_t)(d + k.turn)) << call;
+            }
         }
         EXPECT_EQ(call - 1, k.advances_on);
         EXPECT_EQ(f8(STEP), 2);

@@ -23,8 +23,8 @@ class KtEnemy6Ground : public KtEnemy6Stage {
         return out;
     }
     V loop_polls(int n, uint16_t end) {
-        V v((size_t)n, 0x357A);
-        v.push_back(end);
+        V v((size_t)n + 1, 0x357A);
+        v.back() = end;
         return v;
     }
 };

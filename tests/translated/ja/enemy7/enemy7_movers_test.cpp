@@ -84,11 +84,17 @@ TEST_F(KtEnemy7Movers, PlatformCountsTwentyFramesFromTheFirstContact) {
         host.calls.clear();
         V polls = call_polled(enemy7_331c);
         ASSERT_EQ(polls, V{0x334A}) << f;
-        if (touch) EXPECT_EQ(kt_host_numbers(), (V{0, 19, 52, 55})) << f;
+        if (touch) {
+            EXPECT_EQ(kt_host_numbers(), (V{0, 19, 52, 55})) << f;
+        }
         if (f8(G) == 1) gravity_on.push_back(f);
         (void)before;
-        if (f == 3) EXPECT_EQ(f8(DOWN), 19);
-        if (f == 10) EXPECT_EQ(f8(DOWN), 12);  // not restarted
+        if (f == 3) {
+            EXPECT_EQ(f8(DOWN), 19);
+        }
+        if (f == 10) {
+            EXPECT_EQ(f8(DOWN), 12);  // not restarted
+        }
         EXPECT_EQ(f8(CNT), f >= 3 ? 1 : 0) << f;
     }
     // 20 frames from the contact (its own frame counted), again 256 later.

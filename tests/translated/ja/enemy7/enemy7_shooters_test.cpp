@@ -238,7 +238,9 @@ TEST_F(KtEnemy7Shooters, SequenceFlagsChildrenPhasesAndEnd) {
     EXPECT_EQ(kt_host_rec8(cpu, 23, PHASE), 5);
     EXPECT_EQ(kt_host_numbers(), (V{23, 23}));
     for (int s = 0; s < 25; s++)
-        if (s != 23) EXPECT_EQ(kt_host_rec8(cpu, s, PHASE), 0) << s;
+        if (s != 23) {
+            EXPECT_EQ(kt_host_rec8(cpu, s, PHASE), 0) << s;
+        }
 }
 
 TEST_F(KtEnemy7Shooters, ChildStepsThroughTheCycle) {

@@ -159,7 +159,9 @@ TEST_F(KtEnemy7Switches, JumpersWakeTakeTheirHeightAndJump) {
         if (std::string(j.what) == "358a frame 2") set16(ENEMY7_OBJ_START_Y, OY + 1);
         V polls = call_polled(j.fn);
         expect(j.after, j.services, 0x35DE, polls);
-        if (!j.services.empty() && j.services.back() == 12) EXPECT_EQ(kt_host_calls_of(12)[0].regs.w[1], 0x28);
+        if (!j.services.empty() && j.services.back() == 12) {
+            EXPECT_EQ(kt_host_calls_of(12)[0].regs.w[1], 0x28);
+        }
     }
 }
 

@@ -80,8 +80,12 @@ TEST_F(GrpgdcMapCells, ViewAgainstTheModel) {
             EXPECT_EQ(byte_at(GB_EDGE_WIDTH), xs ? 4 - xs : 0);
             EXPECT_EQ(byte_at(GB_EDGE_LINES), xs && ys ? ys : 16 - ys);
             EXPECT_EQ(byte_at(GB_LINES), ys ? ys : 16);
-            if (ys) EXPECT_EQ(word_at(GB_EDGE_ROW), xs ? 0 : 4 * ys);
-            if (xs) EXPECT_EQ(byte_at(GB_ROW), ys ? 11 : 12);
+            if (ys) {
+                EXPECT_EQ(word_at(GB_EDGE_ROW), xs ? 0 : 4 * ys);
+            }
+            if (xs) {
+                EXPECT_EQ(byte_at(GB_ROW), ys ? 11 : 12);
+            }
             EXPECT_EQ(video_grcg.grcg_mode, 0);
         }
 }

@@ -86,7 +86,9 @@ TEST_F(JoContinue, WiderReadingsStageBoundsAndFileLengths) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(r.results[2 * i], passed(0));
         EXPECT_EQ(r.results[2 * i + 1], cases[i].result);
-        if (cases[i].log) EXPECT_NE(r.log.find(cases[i].log), std::string::npos) << r.log;
+        if (cases[i].log) {
+            EXPECT_NE(r.log.find(cases[i].log), std::string::npos) << r.log;
+        }
     }
 }
 

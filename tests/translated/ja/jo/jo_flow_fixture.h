@@ -71,7 +71,9 @@ struct JoFlowTest : JoPlayerTest {
         for (const KtJoCall& c : grp_calls()) {
             int n = service_of(c);
             if (n != 4 && n != 15 && n != 16) continue;
-            if (n != 4) EXPECT_EQ(c.regs.si, JO_HUD_SHEET);
+            if (n != 4) {
+                EXPECT_EQ(c.regs.si, JO_HUD_SHEET);
+            }
             v.push_back(JoPut{n, (uint8_t)c.regs.bx, c.regs.cx, c.regs.dx});
         }
         return v;

@@ -469,7 +469,9 @@ TEST_P(JoLoss, FullPath) {
             if (s == "main" || s.compare(0, 3, "grp") == 0) got.push_back(s);
         EXPECT_EQ(got, want);
         for (const KtJoCall& c : grp_calls())
-            if (service_of(c) == 13 || service_of(c) == 14) EXPECT_EQ(c.regs.si, JO_STAGE_PALETTE);
+            if (service_of(c) == 13 || service_of(c) == 14) {
+                EXPECT_EQ(c.regs.si, JO_STAGE_PALETTE);
+            }
         // Back at the restart point; the spawn record's mark cleared.
         EXPECT_EQ(differ({B(JO_COUNT_99, 0), B(JO_HEALTH, 6), B(JO_SPECIAL_ENERGY, 10), B(JO_SPECIAL_WEAPON, 0),
                           W(JO_GAUGE, 7999), W(JO_PLAYER_HURT_TIMER, 18), B(JO_ITEM_COUNTS, 2), W(JO_CAMERA, 40),

@@ -222,7 +222,9 @@ TEST_F(JoGameRun2, EveryStageClearedPicturesTallyAndSceneSixBackToTheTitle) {
         SCOPED_TRACE(i);
         EXPECT_EQ(heads[i].a, heads[0].a);
         EXPECT_EQ(heads[i].b, (int)i / 3);
-        if (i) EXPECT_GT(heads[i].e, heads[i - 1].e);
+        if (i) {
+            EXPECT_GT(heads[i].e, heads[i - 1].e);
+        }
     }
     ASSERT_EQ(ended.size(), 10u) << c.out;
     for (int s = 0; s < 10; s++) {

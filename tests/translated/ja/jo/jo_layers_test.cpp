@@ -10,7 +10,7 @@ namespace {
 // matter to it.
 struct GrpCall {
     int service;
-    uint16_t dx, si, di, bx;
+    uint16_t dx = 0, si = 0, di = 0, bx = 0;  // a call noted by service and DX alone has 0 in the rest
     bool operator==(const GrpCall& o) const {
         return service == o.service && dx == o.dx && si == o.si && di == o.di && bx == o.bx;
     }
@@ -121,10 +121,13 @@ TEST_F(JoLayers, MainLayerSetUp) {
         EXPECT_EQ(got, want) << c.name;
         // Stage 7 outside section 1 passes 2A72h's byte in DH to service 25.
         for (const KtJoCall& k : grp_calls())
-            if (service_of(k) == 25)
+            if (service_of(k) == 25) {
                 EXPECT_EQ(k.regs.dx >> 8, c.stage == 7 && c.back && c.section != 1 ? 0x44 : 0x0B) << c.name;
+            }
         for (const KtJoCall& k : grp_calls())
-            if (service_of(k) == 9 && k.regs.dx != 0x0B00) EXPECT_EQ(k.regs.si, 0x2A72) << c.name;
+            if (service_of(k) == 9 && k.regs.dx != 0x0B00) {
+                EXPECT_EQ(k.regs.si, 0x2A72) << c.name;
+            }
     }
 }
 

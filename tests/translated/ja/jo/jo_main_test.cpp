@@ -339,7 +339,9 @@ TEST_P(JoMain, FramePassCallsInOrder) {
     ASSERT_EQ(offsets_from(head), two);
     size_t i = 0;
     for (size_t k = head; k < kt_jo_calls.size() && i < rets.size(); k++)
-        if (strcmp(kt_jo_calls[k].module, "GRPGDC.COM") != 0) EXPECT_EQ(kt_jo_calls[k].ret, rets[i++]) << i;
+        if (strcmp(kt_jo_calls[k].module, "GRPGDC.COM") != 0) {
+            EXPECT_EQ(kt_jo_calls[k].ret, rets[i++]) << i;
+        }
     EXPECT_EQ(player_return, (std::vector<uint16_t>{0x00F7, 0x00F7}));
     // The idle frame's update, then the two passes'.
     ASSERT_EQ(timer_at_update.size(), 3u);

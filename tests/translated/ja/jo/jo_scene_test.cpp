@@ -83,7 +83,9 @@ TEST_F(JoScene, PictureOfTheClearedStageWithItsSongUntilAButton) {
         EXPECT_EQ(kt_jo_calls_of("MAGLOAD.COM").size(), 1u);
         EXPECT_EQ(services(), (std::vector<int>{23, 13, 14, 22, 2}));
         for (const KtJoCall& k : kt_jo_calls_of("GRPGDC.COM"))
-            if (k.off == kt_jo_grp(0, 13) || k.off == kt_jo_grp(0, 14)) EXPECT_EQ(k.regs.si, JO_PICTURE_PALETTE);
+            if (k.off == kt_jo_grp(0, 13) || k.off == kt_jo_grp(0, 14)) {
+                EXPECT_EQ(k.regs.si, JO_PICTURE_PALETTE);
+            }
         // The decoder's palette with the first two bytes of each entry
         // swapped.
         for (int i = 0; i < 48; i++) {

@@ -357,7 +357,9 @@ TEST_F(JoServices, AimingAtAPointAndAtThePlayer) {
         SCOPED_TRACE(c.name);
         bool carry;
         uint8_t want = kt_direction_model(cpu, L, c.dx4, c.dy, &carry);
-        if (c.dl >= 0) EXPECT_EQ(want, c.dl);  // the model agrees with the stated values
+        if (c.dl >= 0) {
+            EXPECT_EQ(want, c.dl);  // the model agrees with the stated values
+        }
         cpu->cx = c.cx;
         cpu->dx = c.dx;
         cpu->bx = c.bx;
@@ -449,7 +451,9 @@ TEST_F(JoServices, SpawnListServices) {
             uint8_t want = o == c.list ? c.value : o == JO_SERIAL_STATE + 9 ? 0x99 : o == JO_MARKED_STATE + 3 ? 0xA3 : 0x55;
             ASSERT_EQ(var8(o), want) << std::hex << o;
         }
-        if (c.dl >= 0) EXPECT_EQ(cpu->dx, (uint16_t)(c.dx & 0xFF00) | c.dl);
+        if (c.dl >= 0) {
+            EXPECT_EQ(cpu->dx, (uint16_t)(c.dx & 0xFF00) | c.dl);
+        }
     }
 }
 
@@ -637,7 +641,9 @@ TEST_F(JoServices, StageStateSettersAndGetters) {
         cpu->dx = c.dx;
         ASSERT_TRUE(serve(KT_STORY, c.off));
         EXPECT_EQ(differ(c.after), "");
-        if (c.dl >= 0) EXPECT_EQ(cpu->dx, (uint16_t)((c.dx & 0xFF00) | c.dl));
+        if (c.dl >= 0) {
+            EXPECT_EQ(cpu->dx, (uint16_t)((c.dx & 0xFF00) | c.dl));
+        }
     }
     // The getters of the player.
     set({W(JO_PLAYER_X, 1), W(JO_PLAYER_Y, 2), W(JO_PLAYER_SPEED_Y, 3), W(JO_PLAYER_SPEED_X, 4),

@@ -349,7 +349,9 @@ TEST_P(JoStageEnd, StageClearPath) {
     EXPECT_EQ(seen[1].request, 1);
     EXPECT_EQ(seen[1].stage, 2);
     for (const KtJoCall& k : grp_calls())
-        if (service_of(k) == 14) EXPECT_EQ(k.regs.si, JO_STAGE_PALETTE);
+        if (service_of(k) == 14) {
+            EXPECT_EQ(k.regs.si, JO_STAGE_PALETTE);
+        }
     // The advance; the request and the step as the path leaves them.
     EXPECT_EQ(differ({B(JO_STAGE, 3), B(JO_STAGE_CLEARED, 0), B(JO_CLEAR_STEP, 0), B(JO_HUD_FRAME_REQUEST, 1)}), "");
     // Slot 0 loaded again from its names.

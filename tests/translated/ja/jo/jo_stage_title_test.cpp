@@ -400,7 +400,9 @@ TEST_F(JoStageTitle, ButtonDuringADissolve) {
         }
         m.scrolls.push_back(0);
         EXPECT_EQ(differ(m), "");
-        if (c.stage <= 7) EXPECT_EQ(scrolls(), m.scrolls);
+        if (c.stage <= 7) {
+            EXPECT_EQ(scrolls(), m.scrolls);
+        }
         EXPECT_EQ(var8(JO_STAGE_TITLE_DISSOLVED), 0);
         EXPECT_EQ(grp_calls(14).size(), 1u);
         EXPECT_EQ(end_services(), (std::vector<int>{24, 22, 2, 2}));

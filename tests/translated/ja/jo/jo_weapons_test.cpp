@@ -34,7 +34,9 @@ TEST_F(JoAttack, FramesOnTheGroundAndInTheAir) {
             }
         }
         EXPECT_EQ(got, c.frames);
-        if (c.hooked) EXPECT_EQ(var8(JO_PLAYER_ATTACK_UP), 0);
+        if (c.hooked) {
+            EXPECT_EQ(var8(JO_PLAYER_ATTACK_UP), 0);
+        }
         // In the air (and hooked) the player keeps his speed.
         EXPECT_EQ(var16(JO_PLAYER_SPEED_X), c.airborne || c.hooked ? 0x8005 : 0x8000);
     }
@@ -135,7 +137,9 @@ TEST_F(JoAttack, HitBoxInnerEntriesTakeTheFlags) {
         cpu->flags = (uint16_t)(c.carry ? (cpu->flags | RT_CF) : (cpu->flags & ~RT_CF));
         ASSERT_TRUE(call_inside(c.fn));
         EXPECT_EQ(var8(shot_at(0)), c.made ? 1 : 0) << c.carry;
-        if (c.made) EXPECT_EQ(shot(0).height, c.height);
+        if (c.made) {
+            EXPECT_EQ(shot(0).height, c.height);
+        }
     }
 }
 
@@ -361,8 +365,9 @@ TEST_F(JoSpecial, EachWeaponFired) {
         EXPECT_EQ(std::vector<int>(music.begin() + 1, music.end()), c.music);
         EXPECT_EQ(trail_clear(), c.trail_cleared);
         EXPECT_EQ(spends(), c.weapon == 0 || c.weapon == 4 ? 0 : 1);
-        if (c.weapon != 2)
+        if (c.weapon != 2) {
             for (int n = 0; n < 9; n++) EXPECT_EQ(var8(shot_at(n)), 0) << n;
+        }
     }
 }
 

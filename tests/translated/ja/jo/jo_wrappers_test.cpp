@@ -249,10 +249,13 @@ TEST_F(JoWrappers, FrameStepsRunTheirRoutinesInOrder) {
         // The routines run with DS = the data segment, which the driver gets
         // (the map services excepted: they get the map segment).
         for (const KtJoCall& call : kt_jo_calls_of(kt_jo_grp_names[0]))
-            if (call.off == kt_jo_grp(0, 8) || call.off == kt_jo_grp(0, 2) || call.off == kt_jo_grp(0, 9))
+            if (call.off == kt_jo_grp(0, 8) || call.off == kt_jo_grp(0, 2) || call.off == kt_jo_grp(0, 9)) {
                 EXPECT_EQ(call.regs.ds, data_seg()) << std::hex << call.off;
+            }
         // jo_6aca syncs the player's world position first.
-        if (c.off == 0x6ACA) EXPECT_EQ(differ({W(JO_PLAYER_X, 15), W(JO_PLAYER_Y, 69)}), "");
+        if (c.off == 0x6ACA) {
+            EXPECT_EQ(differ({W(JO_PLAYER_X, 15), W(JO_PLAYER_Y, 69)}), "");
+        }
     }
 }
 

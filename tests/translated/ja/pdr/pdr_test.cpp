@@ -808,10 +808,18 @@ class PdrInstallTest : public KtProgramTest {
     void check(const InstallCase& c, int code, const std::string& out) {
         EXPECT_EQ(code, c.code) << c.tail << "\n" << out;
         EXPECT_NE(out.find(c.out), std::string::npos) << c.tail << "\n" << out;
-        if (c.restart >= 0) EXPECT_EQ(res8(PDR_RESTART_MODE), c.restart) << c.tail;
-        if (c.no_sti >= 0) EXPECT_EQ(res8(PDR_IRQ_NO_STI), c.no_sti) << c.tail;
-        if (c.low_only >= 0) EXPECT_EQ(res8(PDR_LOW_ONLY), c.low_only) << c.tail;
-        if (c.delay >= 0) EXPECT_EQ(res16(PDR_WRITE_DELAY), c.delay) << c.tail;
+        if (c.restart >= 0) {
+            EXPECT_EQ(res8(PDR_RESTART_MODE), c.restart) << c.tail;
+        }
+        if (c.no_sti >= 0) {
+            EXPECT_EQ(res8(PDR_IRQ_NO_STI), c.no_sti) << c.tail;
+        }
+        if (c.low_only >= 0) {
+            EXPECT_EQ(res8(PDR_LOW_ONLY), c.low_only) << c.tail;
+        }
+        if (c.delay >= 0) {
+            EXPECT_EQ(res16(PDR_WRITE_DELAY), c.delay) << c.tail;
+        }
     }
 };
 
@@ -874,10 +882,18 @@ TEST_F(PdrInstallTest, FirstRunOptions) {
             EXPECT_EQ(v63, old63[0]) << c.tail;
             continue;
         }
-        if (c.restart >= 0) EXPECT_EQ(restart, c.restart) << c.tail;
-        if (c.no_sti >= 0) EXPECT_EQ(no_sti, c.no_sti) << c.tail;
-        if (c.low_only >= 0) EXPECT_EQ(low, c.low_only) << c.tail;
-        if (c.delay >= 0) EXPECT_EQ(delay, c.delay) << c.tail;
+        if (c.restart >= 0) {
+            EXPECT_EQ(restart, c.restart) << c.tail;
+        }
+        if (c.no_sti >= 0) {
+            EXPECT_EQ(no_sti, c.no_sti) << c.tail;
+        }
+        if (c.low_only >= 0) {
+            EXPECT_EQ(low, c.low_only) << c.tail;
+        }
+        if (c.delay >= 0) {
+            EXPECT_EQ(delay, c.delay) << c.tail;
+        }
         EXPECT_EQ(v63, 0x0103u);
         EXPECT_EQ(v08, 0x02FCu);
         EXPECT_EQ(seg_ok, 1);

@@ -237,8 +237,12 @@ TEST_F(Pmdb2Adpcm, CommandsAsTable) {
         run(c.fn);
         EXPECT_EQ(cpu->si, SEQ + c.operands.size());
         for (auto& w : c.words) EXPECT_EQ(word_at(w.first), w.second) << std::hex << w.first;
-        if (c.volume_after >= 0) EXPECT_EQ(byte_at(R + PMD_PART_VOLUME), c.volume_after);
-        if (c.sides_after >= 0) EXPECT_EQ(byte_at(R + PMD_PART_SIDES), c.sides_after);
+        if (c.volume_after >= 0) {
+            EXPECT_EQ(byte_at(R + PMD_PART_VOLUME), c.volume_after);
+        }
+        if (c.sides_after >= 0) {
+            EXPECT_EQ(byte_at(R + PMD_PART_SIDES), c.sides_after);
+        }
         EXPECT_EQ(writes(), "");
     }
 }

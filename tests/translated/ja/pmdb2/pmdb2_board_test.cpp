@@ -139,7 +139,9 @@ TEST_F(Pmdb2Board, FadeOutStopsTheSongAtTheNextStepAfterReachingSilence) {
         uint8_t level = byte_at(PMD_FADE_LEVEL);
         if (level != last) {
             steps++;
-            if (level != 0xFF) EXPECT_EQ(level, (uint8_t)(last + 20));
+            if (level != 0xFF) {
+                EXPECT_EQ(level, (uint8_t)(last + 20));
+            }
             last = level;
         }
         if (level == 0xFF) silent_at = pc98_clock.now_ns - t0;

@@ -343,7 +343,9 @@ TEST_F(Pmdb2Mask, MaskAndUnmaskAsTable) {
         kt_opna_record();
         mask(c.al);
         EXPECT_EQ(byte_at(mute(c.part)), c.after);
-        if (c.writes) EXPECT_EQ(kt_opna_text(kt_opna_writes()), c.writes);
+        if (c.writes) {
+            EXPECT_EQ(kt_opna_text(kt_opna_writes()), c.writes);
+        }
     }
     // The SSG mask wrote register 07h := old OR channel A's tone and noise bits.
     put_byte(mute(6), 0);

@@ -373,7 +373,9 @@ TEST_F(Pmdb2SongWav, SsgEnvelopeDecaysStepByStep) {
         int64_t a = start + k * window + 8 * MS, b = start + (k + 1) * window;
         double r = kt_wav_rms(w, frame(a), frame(b));
         if (r < last * 0.95) falling++;
-        if (k == 15) EXPECT_LT(r, 1.0);
+        if (k == 15) {
+            EXPECT_LT(r, 1.0);
+        }
         last = r;
     }
     EXPECT_GE(falling, 14);

@@ -175,7 +175,9 @@ TEST_P(Story10Scene, NoHookWrittenWhenNoObjectWasMade) {
     EXPECT_EQ(child.out,
               "calls 9, last 16\ncalls 9, last 16\nmain 0d2e, event 0b73, last 51\nguard bytes changed 0\n");
     // The lines name the running module.
-    if (!kt_story_overlay_of(10, GetParam()).english) EXPECT_EQ(child.err.find("en/"), std::string::npos);
+    if (!kt_story_overlay_of(10, GetParam()).english) {
+        EXPECT_EQ(child.err.find("en/"), std::string::npos);
+    }
     for (uint16_t hook : {0x0F2E, 0x0F43}) {
         char line[80];
         snprintf(line, sizeof line, "%s: no object made: hook to %04Xh not written", GetParam()->name, hook);

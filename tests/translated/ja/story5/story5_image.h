@@ -74,7 +74,7 @@ struct Story5PathModel {
     uint16_t index, frame;
     uint8_t pattern;
     const uint16_t* ends = nullptr;  // null: story5_leg_end
-    std::vector<std::vector<uint16_t>> calls;  // {n, CX, DX} (group: {n})
+    std::vector<std::vector<uint16_t>> calls = {};  // {n, CX, DX} (group: {n})
 
     uint16_t end(int leg) const { return ends ? ends[leg] : story5_leg_end(leg); }
     void step(uint8_t clock, uint16_t camx, uint16_t camy) {

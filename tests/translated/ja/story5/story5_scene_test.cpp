@@ -333,7 +333,9 @@ TEST_F(Story5Scene, CameraPathAgainstItsModel) {
             ASSERT_EQ(word(STORY5_LEG_FRAME), m.frame) << "frame " << f;
             ASSERT_EQ(byte(STORY5_PART2_COUNTER), m.pattern) << "frame " << f;
         }
-        if (r.index == 25) EXPECT_TRUE(group_seen);
+        if (r.index == 25) {
+            EXPECT_TRUE(group_seen);
+        }
     }
 }
 

@@ -142,9 +142,13 @@ TEST_P(Story5Stage, TheStageFollowsItsModel) {
             ASSERT_EQ(c.number, 16);
             EXPECT_EQ(bx(c), w[0]);
             EXPECT_EQ(cx(c), (uint16_t)(p.camx + w[1]));
-            if (w[0] != 0x4031) EXPECT_EQ(di(c), (uint16_t)(p.camy + w[2]));
+            if (w[0] != 0x4031) {
+                EXPECT_EQ(di(c), (uint16_t)(p.camy + w[2]));
+            }
         }
-        if (i < story.calls.size()) EXPECT_NE(story.calls[i].number, 16);
+        if (i < story.calls.size()) {
+            EXPECT_NE(story.calls[i].number, 16);
+        }
     }
     EXPECT_TRUE(wrapped);
     EXPECT_TRUE(group);

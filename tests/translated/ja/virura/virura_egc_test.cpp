@@ -27,7 +27,9 @@ struct ViruraEgc : KtViruraTest, KtViruraBuild {
         EXPECT_EQ(video_egc.egc_permission, 0);
         EXPECT_EQ(video_grcg.grcg_mode, 0x80);
         for (int i = 0; i < 8; i++)
-            if (i != 5) EXPECT_EQ(video_egc.egc_regs[i], standard_set[i]) << std::hex << 0x4A0 + 2 * i;
+            if (i != 5) {
+                EXPECT_EQ(video_egc.egc_regs[i], standard_set[i]) << std::hex << 0x4A0 + 2 * i;
+            }
     }
     // Lines 200-391 of the page copied over lines 0-191, all four planes.
     static KtVram restored(KtVram v, int page) {

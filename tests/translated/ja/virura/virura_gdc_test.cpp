@@ -56,8 +56,9 @@ TEST_P(ViruraGdc, TileColourLoadsTheTableEntryOfEachColour) {
         for (int k = 0; k < 4; k++)
             EXPECT_EQ(video_grcg.grcg_tiles[k], c ? kt_virura_tile(c, k) : 0) << k;
         EXPECT_EQ(video_grcg.grcg_tile_index, 0);  // four writes after the mode write
-        if (c == 15)
+        if (c == 15) {
             for (int k = 0; k < 4; k++) EXPECT_EQ(video_grcg.grcg_tiles[k], byte_at((uint16_t)(0x4DE9 + k))) << k;
+        }
         if (c == 0) {
             EXPECT_EQ(kt_changed(before, kt_regs(*cpu)), "flags ret_ip");
             EXPECT_EQ(cpu->ax, 0x5A00);  // AH as the caller set it

@@ -117,7 +117,7 @@ Ref ref_arith(uint32_t a, uint32_t b, int carry_in, int sub, int bits) {
         int d, next;
         if (sub) {
             d = x ^ y ^ c;
-            next = (!x & (y | c)) | (y & c);
+            next = ((!x) & (y | c)) | (y & c);
         } else {
             d = x ^ y ^ c;
             next = (x & y) | (x & c) | (y & c);

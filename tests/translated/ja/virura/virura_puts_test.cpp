@@ -121,7 +121,9 @@ TEST(ViruraPutLayout, MembersAndInnerEntriesLieAtTheDriversOffsets) {
         EXPECT_EQ(o.mask_jump, l.mask_jump);
         for (int p = 0; p < 4; p++) EXPECT_EQ(o.plane_loop[p], l.plane_loop[p]) << p;
         EXPECT_EQ(o.ret, l.ret);
-        if (i < 38) EXPECT_EQ(o.ret + 1, layouts[i + 1].entry);
+        if (i < 38) {
+            EXPECT_EQ(o.ret + 1, layouts[i + 1].entry);
+        }
         // The table of entries names each member at its start.
         EXPECT_EQ(listed(l.entry), member_fn(l.w));
     }

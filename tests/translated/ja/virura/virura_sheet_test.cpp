@@ -497,7 +497,9 @@ TEST_P(ViruraSheet, EntriesInsideTheServices) {
                                         kt_port_cycles(KT_NS_OUT8, 6));
         KtRegs after = kt_regs(*cpu);
         for (int i = 0; i < 12; i++)
-            if (i != 7) EXPECT_EQ(after.w[i], regs.w[i]) << i;  // everything but SP as the frame held it
+            if (i != 7) {
+                EXPECT_EQ(after.w[i], regs.w[i]) << i;  // everything but SP as the frame held it
+            }
         EXPECT_EQ(word_at(grp_put_width), 4);
         EXPECT_EQ(word_at(grp_put_rows), 10);
     }
@@ -539,7 +541,9 @@ TEST_P(ViruraSheet, EntriesInsideTheServices) {
         EXPECT_EQ(kt_poll_count(0x0A9D), 21u);
         KtRegs after = kt_regs(*cpu);
         for (int i = 0; i < 12; i++)
-            if (i != 7) EXPECT_EQ(after.w[i], regs.w[i]) << i;
+            if (i != 7) {
+                EXPECT_EQ(after.w[i], regs.w[i]) << i;
+            }
     }
 }
 

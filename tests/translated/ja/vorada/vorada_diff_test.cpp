@@ -222,7 +222,9 @@ TEST_P(VoradaDiff, ScrollFromRest) {
             ASSERT_TRUE(call(vorada_32a5));
         }
         at = state();
-        if (step < 399) ASSERT_EQ(at.top, 80 * (step + 1)) << step;
+        if (step < 399) {
+            ASSERT_EQ(at.top, 80 * (step + 1)) << step;
+        }
     }
     EXPECT_EQ(at.a1, rest.a1);
     EXPECT_EQ(at.l1, rest.l1);

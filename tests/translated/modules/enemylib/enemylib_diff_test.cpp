@@ -110,7 +110,7 @@ TEST_F(EnemyLibDiff, HostLinkAndRegisterSave) {
         KtDiffRoutine s = diff(im, e1, at, at == 0x001B ? enemylib_001b : at == 0x001F ? enemylib_001f : enemylib_0023);
         s.pushed = {17};
         // 001Bh stores AX as the segment, 0023h as the offset.
-        expect(s, {{"AX as found", regs(ax(at == 0x0023 ? KT_HOST_ENEMY_DISPATCH : host.load))}});
+        expect(s, {{"AX as found", regs(ax(at == 0x0023 ? (uint16_t)KT_HOST_ENEMY_DISPATCH : host.load))}});
     }
     expect(diff(im, e1, 0x0028, enemylib_0028), {{"AX 17 as found", regs(ax(17))}});
     expect(diff(im, e1, 0x002D, enemylib_002d), {{"the RET", regs()}});
