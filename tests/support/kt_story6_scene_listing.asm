@@ -1,8 +1,16 @@
-// STORY6's scene code, from the sequence handlers at 071Ch to the variables
-// at 0C82h (the library's macros of kt_story_listing.cpp at this overlay's values).
-#include "tests/support/kt_story.h"
+; STORY6's scene code, from the sequence handlers at 071Ch to the variables
+; at 0C82h (the library's macros of kt_story_library_listing.asm at this overlay's values).
+%ifnmacro offset_is
+    ; assembled alone: the library and the scene macros before it (the
+    ; tests put them at an overlay's values before this text, which skips
+    ; this block)
+    ; at this overlay's Japanese values where the stand-ins do not fit
+    %define TBX1 0104h
+    %define TBX5 0101h
+    %include "kt_story_library_listing.asm"
+    %include "kt_story_scene_macros.asm"
+%endif
 
-const char* const kt_story6_scene_listing = R"(
     gap_to 071Ch
 %macro seq_handler 2
     offset_is %1
@@ -279,4 +287,3 @@ s6_0a4d:
     retf
     ring_event 0BA5h,0510h,70h,470h,0C82h,0C84h,0C86h,0AFh
     offset_is 0C82h
-)";

@@ -1,7 +1,12 @@
-// The listing of STORY2's scene code, from 0742h to the end of 0D39h.
-#include "tests/support/kt_story.h"
+; The listing of STORY2's scene code, from 0742h to the end of 0D39h.
+%ifnmacro offset_is
+    ; assembled alone: the library and the scene macros before it (the
+    ; tests put them at an overlay's values before this text, which skips
+    ; this block)
+    %include "kt_story_library_listing.asm"
+    %include "kt_story_scene_macros.asm"
+%endif
 
-const char* const kt_story2_scene_listing = R"(
     gap_to 0742h
 ; The service-9 handlers: CX = FFFFh, DX = the handler's value.
 %macro svc9_handler 2
@@ -439,4 +444,3 @@ s2_0c42:
     retf
     ring_event 0D39h, 0542h, 0A2h, 04A2h, 0E16h, 0E18h, 0E1Ah, 09Fh
     offset_is 0E16h
-)";

@@ -1,19 +1,26 @@
-// The enemy library's listing: nasm source of the code every stage overlay
-// carries from 0016h to the RET at 1836h, at an overlay's three values
-// (ENEMY_TYPES, ENEMY_SECTIONS, ENEMY_VALUES: its type table, section table
-// and per-type word table), which tests/support/kt_enemy.cpp defines before
-// it. Stretches the listing does not hold yet, and the library's data (the
-// drop tables at 0762h and 0797h, the outcome table at 0AA2h, the direction
-// table at 0C90h-108Fh, the data at 130Ch-1454h, 1592h and 1638h-163Ch), are
-// `gap_to`s, filled with the byte GAP_FILL.
-//
-// The code's assembler encodes a register-to-register instruction with the
-// destination in the reg field (the opcode's direction bit set: ADD BP,AX is
-// 03 E8), written here through `rr`, and an immediate to AX in the
-// accumulator form (ADD AX,112 is 05 70 00): both show in the code bytes.
-#include "tests/support/kt_enemy.h"
+; The enemy library's listing: nasm source of the code every stage overlay
+; carries from 0016h to the RET at 1836h, at an overlay's three values
+; (ENEMY_TYPES, ENEMY_SECTIONS, ENEMY_VALUES: its type table, section table
+; and per-type word table), which tests/support/kt_enemy.cpp defines before
+; it. Stretches the listing does not hold yet, and the library's data (the
+; drop tables at 0762h and 0797h, the outcome table at 0AA2h, the direction
+; table at 0C90h-108Fh, the data at 130Ch-1454h, 1592h and 1638h-163Ch), are
+; `gap_to`s, filled with the byte GAP_FILL.
+;
+; The code's assembler encodes a register-to-register instruction with the
+; destination in the reg field (the opcode's direction bit set: ADD BP,AX is
+; 03 E8), written here through `rr`, and an immediate to AX in the
+; accumulator form (ADD AX,112 is 05 70 00): both show in the code bytes.
+%ifnmacro offset_is
+    ; assembled alone: the head and stand-ins for an overlay's three values
+    ; (the tests put the head and an overlay's own values before this text,
+    ; which skips this block)
+    %include "kt_listing_head.inc"
+    %define ENEMY_TYPES 1000h
+    %define ENEMY_SECTIONS 1100h
+    %define ENEMY_VALUES 1200h
+%endif
 
-const char* const kt_enemy_library_listing = R"(
 %unmacro gap_to 1
 %macro gap_to 1
     times (%1) - ($ - $$) db GAP_FILL
@@ -2525,4 +2532,3 @@ random_x_first_frame:
 .ret:
     offset_is 1836h
     ret
-)";

@@ -1,8 +1,15 @@
-// STORY7's scene code, from the 9-19 handler at 06AFh to the variables at
-// 0AD8h (the library's macros of kt_story_listing.cpp at this overlay's values).
-#include "tests/support/kt_story.h"
+; STORY7's scene code, from the 9-19 handler at 06AFh to the variables at
+; 0AD8h (the library's macros of kt_story_library_listing.asm at this overlay's values).
+%ifnmacro offset_is
+    ; assembled alone: the library and the scene macros before it (the
+    ; tests put them at an overlay's values before this text, which skips
+    ; this block)
+    ; at this overlay's Japanese values where the stand-ins do not fit
+    %define X 04D6h
+    %include "kt_story_library_listing.asm"
+    %include "kt_story_scene_macros.asm"
+%endif
 
-const char* const kt_story7_scene_listing = R"(
     gap_to 06AFh
     svc_9_19_b 06AFh
 s7_06c7:
@@ -219,4 +226,3 @@ s7_08f3:
     retf
     ring_event 09DFh,04D4h,34h,434h,0AD8h,0ADAh,0ADCh,9Fh,32h,1
     offset_is 0AD8h
-)";

@@ -1,8 +1,13 @@
-// STORY5's scene code, from the handlers at 0708h to the data at 0F53h (the
-// library's macros of kt_story_listing.cpp at this overlay's values).
-#include "tests/support/kt_story.h"
+; STORY5's scene code, from the handlers at 0708h to the data at 0F53h (the
+; library's macros of kt_story_library_listing.asm at this overlay's values).
+%ifnmacro offset_is
+    ; assembled alone: the library and the scene macros before it (the
+    ; tests put them at an overlay's values before this text, which skips
+    ; this block)
+    %include "kt_story_library_listing.asm"
+    %include "kt_story_scene_macros.asm"
+%endif
 
-const char* const kt_story5_scene_listing = R"(
     gap_to 0708h
 ; The two handlers of services 67 and 22: start, BL, CX, DX.
 %macro s5_67_22 4
@@ -526,4 +531,3 @@ s5_0ecd:
 .done:
     ret
     offset_is 0F53h
-)";

@@ -1,7 +1,12 @@
-// The listing of STORY3's scene code, from 06E7h to the end of 0A14h.
-#include "tests/support/kt_story.h"
+; The listing of STORY3's scene code, from 06E7h to the end of 0A14h.
+%ifnmacro offset_is
+    ; assembled alone: the library and the scene macros before it (the
+    ; tests put them at an overlay's values before this text, which skips
+    ; this block)
+    %include "kt_story_library_listing.asm"
+    %include "kt_story_scene_macros.asm"
+%endif
 
-const char* const kt_story3_scene_listing = R"(
     gap_to 06E7h
 ; This overlay's text calls load CX first and DX in the long form.
 %macro text_c 5
@@ -247,4 +252,3 @@ s3_0928:
     retf
     offset_is 0A14h
     ring_event 0A14h, 04E2h, 42h, 442h, 0AF1h, 0AF3h, 0AF5h, 0AFh
-)";

@@ -1,7 +1,12 @@
-// The listing of STORY4's scene code, from 06F1h to the end of 094Dh.
-#include "tests/support/kt_story.h"
+; The listing of STORY4's scene code, from 06F1h to the end of 094Dh.
+%ifnmacro offset_is
+    ; assembled alone: the library and the scene macros before it (the
+    ; tests put them at an overlay's values before this text, which skips
+    ; this block)
+    %include "kt_story_library_listing.asm"
+    %include "kt_story_scene_macros.asm"
+%endif
 
-const char* const kt_story4_scene_listing = R"(
     gap_to 06F1h
 s4_06f1:
     call save_regs
@@ -193,4 +198,3 @@ s4_094d:
     offset_is 09D7h
     retf
     offset_is 09D8h
-)";
