@@ -15,7 +15,7 @@
     ; assembled alone: the head and stand-ins for an overlay's three values
     ; (the tests put the head and an overlay's own values before this text,
     ; which skips this block)
-    %include "kt_listing_head.inc"
+    %include "kt_listing_alone.inc"
     %define ENEMY_TYPES 1000h
     %define ENEMY_SECTIONS 1100h
     %define ENEMY_VALUES 1200h

@@ -5,7 +5,7 @@
     ; assembled alone: the head and stand-ins for an overlay's values (the
     ; tests put the head and an overlay's own values before this text, which
     ; skips this block)
-    %include "kt_listing_head.inc"
+    %include "kt_listing_alone.inc"
     %ifndef X
         %define X 0500h
     %endif
