@@ -90,7 +90,7 @@ if(nsym EQUAL 0)
 endif()
 
 file(WRITE ${OUT}.new "// Made by the build from ${NAME}.asm.
-#include \"tests/support/kt_listing.h\"
+#include \"tests/support/kt_listing_record.h\"
 
 static const char text[] = {
 ${text}0};

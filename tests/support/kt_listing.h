@@ -2,26 +2,12 @@
 // beside their tests (cmake/KtListings.cmake), each embedded with its text,
 // the bytes nasm made of it and its labels.
 #pragma once
-#include <stddef.h>
 #include <stdint.h>
 
 #include <string>
 #include <vector>
 
-struct KtListingSymbol {
-    const char* name;
-    uint32_t value;
-};
-
-struct KtListing {
-    const char* name;  // the file's stem
-    const char* text;  // the source, its included pieces spliced in
-    size_t text_size;
-    const uint8_t* bytes;  // nasm -f bin of the file
-    size_t size;
-    const KtListingSymbol* symbols;  // labels and their addresses
-    size_t symbol_count;
-};
+#include "tests/support/kt_listing_record.h"
 
 // The listing's text; kt_nasm then serves exactly this text with the bytes
 // the build made instead of running nasm.
