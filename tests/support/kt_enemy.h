@@ -82,7 +82,7 @@ void kt_enemy_hitbox(KtEnemyImage& im, uint16_t table, int step, int8_t half_wid
                      int8_t box_x, int8_t box_y);
 void kt_enemy_word(KtEnemyImage& im, uint16_t offset, uint16_t w);
 
-// The library's listing (tests/support/kt_enemy_listing.cpp), its source at
+// The library's listing (kt_enemy_library_listing.asm), its source at
 // an overlay's values with the gaps filled with `gap_fill`, and the library
 // assembled at those values: bytes 0000h-1836h, `held` true where the listing
 // holds the byte (false below 0016h and in the gaps, whose bytes are 00h).
@@ -103,11 +103,11 @@ KtEnemyLibrary kt_enemy_assemble(const EnemyLibLayout* layout, const char* more)
 // `listing`, after the library's listing at the values of the overlay named
 // `name`, assembled as above; an empty result is a test failure.
 KtEnemyLibrary kt_enemy_assemble_stage(const char* name, const char* defines, const char* listing);
-// The second stage overlay's own routines (tests/support/kt_enemy2_listing.cpp)
+// The second stage overlay's own routines (kt_enemy2_stage_listing.asm)
 // and the library with them at ENEMY2's values, assembled once.
 extern const char* const kt_enemy2_stage_listing;
 const KtEnemyLibrary& kt_enemy2_stage();
-// The fourth stage overlay's (tests/support/kt_enemy4_listing.cpp), at
+// The fourth stage overlay's (kt_enemy4_stage_listing.asm), at
 // ENEMY4's values.
 extern const char* const kt_enemy4_stage_listing;
 const KtEnemyLibrary& kt_enemy4_stage();
@@ -115,22 +115,22 @@ const KtEnemyLibrary& kt_enemy4_stage();
 // offsets (kt_en_enemy4_texts, its defines) in front.
 extern const char* const kt_en_enemy4_texts;
 const KtEnemyLibrary& kt_en_enemy4_stage();
-// The fifth stage overlay's (tests/support/kt_enemy5_listing.cpp), at
+// The fifth stage overlay's (kt_enemy5_stage_listing.asm), at
 // ENEMY5's values.
 extern const char* const kt_enemy5_stage_listing;
 const KtEnemyLibrary& kt_enemy5_stage();
-// The sixth stage overlay's own routines (tests/support/kt_enemy6_listing.cpp),
+// The sixth stage overlay's own routines (kt_enemy6_stage_listing.asm),
 // with the library at ENEMY6's values, assembled once.
 extern const char* const kt_enemy6_stage_listing;
 const KtEnemyLibrary& kt_enemy6_stage();
-// The eighth stage overlay's own routines (tests/support/kt_enemy8_listing.cpp),
+// The eighth stage overlay's own routines (kt_enemy8_stage_listing.asm),
 // with the library at ENEMY8's values, assembled once.
 extern const char* const kt_enemy8_stage_listing;
 const KtEnemyLibrary& kt_enemy8_stage();
-// The seventh's (tests/support/kt_enemy7_listing.cpp), the same way.
+// The seventh's (kt_enemy7_stage_listing.asm), the same way.
 extern const char* const kt_enemy7_stage_listing;
 const KtEnemyLibrary& kt_enemy7_stage();
-// The ninth stage overlay's (tests/support/kt_enemy9_listing.cpp), at
+// The ninth stage overlay's (kt_enemy9_stage_listing.asm), at
 // ENEMY9's values.
 extern const char* const kt_enemy9_stage_listing;
 const KtEnemyLibrary& kt_enemy9_stage();

@@ -1,4 +1,4 @@
-// The tenth stage overlay's own routines (tests/support/kt_enemy10_listing.cpp)
+// The tenth stage overlay's own routines (kt_enemy10_stage_listing.asm)
 // and the library with them at ENEMY10's values, assembled once.
 #pragma once
 #include "tests/support/kt_enemy.h"

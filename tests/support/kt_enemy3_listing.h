@@ -1,4 +1,4 @@
-// The third stage overlay's own routines (tests/support/kt_enemy3_listing.cpp)
+// The third stage overlay's own routines (kt_enemy3_stage_listing.asm)
 // and the library with them at ENEMY3's values, assembled once.
 #pragma once
 #include "tests/support/kt_enemy.h"

@@ -6,6 +6,7 @@
 
 #include "tests/support/kt.h"
 #include "tests/support/kt_fixture.h"
+#include "tests/support/kt_listing.h"
 
 static bool read_bytes(const std::string& path, std::vector<uint8_t>* out) {
     FILE* f = fopen(path.c_str(), "rb");
@@ -18,6 +19,8 @@ static bool read_bytes(const std::string& path, std::vector<uint8_t>* out) {
 }
 
 bool kt_nasm(const std::string& source, std::vector<uint8_t>* out, std::string* error) {
+    // A listing the build assembled.
+    if (kt_listing_built(source, out)) return true;
 #ifdef _WIN32
     return kt_fixture_load("nasm", source, out, error);
 #endif

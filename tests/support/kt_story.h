@@ -86,7 +86,7 @@ KtBytes kt_story_scene_code(const KtStoryValues& v, const char* scene);
 // The entry function of an offset in a module's table (null: none).
 TranslatedFn kt_story_entry(const ModuleDescriptor* m, uint16_t off);
 
-// The listings themselves (kt_story_listing.cpp).
+// The listings themselves (kt_story_library_listing.asm, kt_story<n>_scene_listing.asm).
 extern const char* const kt_story_library_listing;
 extern const char* const kt_story1_scene_listing;
 // The macros of the scene listings (svc n, dscs, text, the ring event, the
@@ -95,9 +95,9 @@ extern const char* const kt_story_scene_macros;
 extern const char* const kt_story2_scene_listing;
 extern const char* const kt_story3_scene_listing;
 extern const char* const kt_story4_scene_listing;
-extern const char* const kt_story5_scene_listing;  // kt_story5_listing.cpp
-extern const char* const kt_story6_scene_listing;  // kt_story6_listing.cpp
-extern const char* const kt_story7_scene_listing;  // kt_story7_listing.cpp
+extern const char* const kt_story5_scene_listing;
+extern const char* const kt_story6_scene_listing;
+extern const char* const kt_story7_scene_listing;
 extern const char* const kt_story8_scene_listing;
 extern const char* const kt_story9_scene_listing;
 extern const char* const kt_story10_scene_listing;

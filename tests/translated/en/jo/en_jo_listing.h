@@ -42,18 +42,6 @@ static const char* const EN_JO_RESTORE = R"(
     ret
 )";
 
-// DX:AX = 16 * AX, DX 0 before.
-static const char* const EN_JO_TIMES16 = R"(
-    shl ax, 1
-    rcl dx, 1
-    shl ax, 1
-    rcl dx, 1
-    shl ax, 1
-    rcl dx, 1
-    shl ax, 1
-    rcl dx, 1
-)";
-
 // PUSHA; PUSH DS; PUSH ES, then DX = FFFFh: the restore (a loader that
 // tests its name after the saves). Its own label .load follows.
 static const char* const EN_JO_SAVED_NO_NAME = R"(

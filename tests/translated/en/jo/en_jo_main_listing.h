@@ -7,56 +7,16 @@
 #include "tests/translated/en/jo/en_jo_listing.h"
 
 // The frame pacing at 018Dh.
+extern const char* const en_jo_frame_wait_listing_body;
 static inline std::string en_jo_frame_wait_listing() {
-    return en_jo_listing_head(0x018D, {}) + R"(
-    offset_is 0x018D
-frame_wait:
-    call 0x15AE
-    offset_is 0x0190
-    cmp ax, [0x2A8C]
-    offset_is 0x0194
-    jb frame_wait
-    ret
-    offset_is 0x0197
-)";
+    return en_jo_listing_head(0x018D, {}) + en_jo_frame_wait_listing_body;
 }
 
 // The decimal reader at 08FEh: the digit test subtracts 30h and compares
 // with 9, so a character below 30h fails as one above 39h does.
+extern const char* const en_jo_read_decimal_listing_body;
 static inline std::string en_jo_read_decimal_listing() {
-    return en_jo_listing_head(0x08FE, {}) + R"(
-    offset_is 0x08FE
-read_decimal:
-    xor bx, bx
-    lodsb
-    sub al, 0x30
-    cmp al, 9
-    ja .none
-    mov bl, al
-.digit:
-    lodsb
-    sub al, 0x30
-    cmp al, 9
-    ja .done
-    shl bl, 1
-    mov ah, bl
-    shl bl, 1
-    shl bl, 1
-    add bl, ah
-    add bl, al
-    offset_is 0x091C
-    jmp .digit
-.done:
-    dec si
-    clc
-    mov al, bl
-    ret
-.none:
-    dec si
-    xor al, al
-    stc
-    ret
-)";
+    return en_jo_listing_head(0x08FE, {}) + en_jo_read_decimal_listing_body;
 }
 
 // The stage-clear path (0197h-023Bh), the frame body (023Bh), the frame's
@@ -192,107 +152,7 @@ draw_frame:
 // The set-up (0E10h-0E5Bh) and the random number (0EC3h-0F0Bh), with NOPs
 // before each of the random number's three loops where its instructions do
 // not reach the stated jump.
+extern const char* const en_jo_setup_listing_body;
 static inline std::string en_jo_setup_listing() {
-    return en_jo_listing_head(0x0E10, {}) + R"(
-    offset_is 0x0E10
-system_init:
-    pusha
-    push ds
-    push es
-    mov dx, 0xA2D7
-    mov ah, 0x09
-    int 0x21
-    call 0x15BB
-    offset_is 0x0E1D
-    call 0x0E8C
-    offset_is 0x0E20
-    mov ah, 0x12
-    int 0x18
-    mov ah, 0x0C
-    int 0x18
-    mov ah, 0x40
-    int 0x18
-    push es
-    xor ax, ax
-    mov es, ax
-    or byte [es:0x0500], 0x20
-    pop es
-    mov ax, 0x000C
-    call 0x0E6C
-    offset_is 0x0E3E
-    mov ah, 0x1C
-    int 0x18
-    mov ax, 0x0016
-    call 0x0E6C
-    offset_is 0x0E48
-    mov ax, 0x0000
-    call 0x0E6C
-    offset_is 0x0E4E
-    mov si, 0x855F
-    mov ax, 0x000A
-    call 0x0E6C
-    offset_is 0x0E57
-    pop es
-    pop ds
-    popa
-    ret
-    offset_is 0x0E5B
-    gap_to 0x0EC3
-random:
-    pushf
-    mov dl, 0
-    or dh, dh
-    jnz .draw
-    popf
-    ret
-.draw:
-    push ds
-    push es
-    push ax
-    push cx
-    push si
-    push di
-    push cs
-    pop ds
-    push cs
-    pop es
-    mov si, 0x0F1A
-    mov di, 0x0F19
-    mov cx, 15
-    std
-    clc
-    times 2 nop
-.mix:
-    lodsb
-    adc al, [si]
-    stosb
-    offset_is 0x0EE7
-    loop .mix
-    mov cx, 16
-    mov di, 0x0F1B
-    times 2 nop
-.count:
-    dec di
-    inc byte [di]
-    offset_is 0x0EF4
-    loopz .count
-    mov dl, [0x0F0B]
-    nop
-.reduce:
-    cmp dl, dh
-    jb .end
-    sub dl, dh
-    offset_is 0x0F01
-    jmp .reduce
-.end:
-    pop di
-    pop si
-    pop cx
-    pop ax
-    pop es
-    pop ds
-    popf
-    ret
-    offset_is 0x0F0B
-)";
+    return en_jo_listing_head(0x0E10, {}) + en_jo_setup_listing_body;
 }

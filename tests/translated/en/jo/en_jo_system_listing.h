@@ -9,118 +9,29 @@
 
 // jo_quit at 0E5Bh: the byte after its INT 21h (0E6Bh) is never reached and
 // not described.
+extern const char* const en_jo_quit_listing_body;
 static inline std::string en_jo_quit_listing(uint16_t data_seg) {
-    return en_jo_listing_head(0x0E5B, {{"DATA", data_seg}}) + R"(
-    offset_is 0x0E5B
-quit:
-    mov ax, DATA
-    mov ds, ax
-    call 0x696D
-    offset_is 0x0E63
-    call 0x1629
-    offset_is 0x0E66
-    mov ax, 0x4C00
-    int 0x21
-    offset_is 0x0E6B
-    gap_to 0x0E6C
-)";
+    return en_jo_listing_head(0x0E5B, {{"DATA", data_seg}}) + en_jo_quit_listing_body;
 }
 
 // The gate at 0E6Ch: service AX of the driver's table, BP = 2n.
+extern const char* const en_jo_gate_listing_body;
 static inline std::string en_jo_gate_listing(uint16_t driver_seg) {
-    return en_jo_listing_head(0x0E6C, {{"DRIVER", driver_seg}}) + R"(
-    offset_is 0x0E6C
-gate:
-    push bp
-    push ds
-    mov bp, DRIVER
-    mov [cs:0x08F4], bp
-    mov ds, bp
-    shl ax, 1
-    mov bp, ax
-    mov ax, [ds:bp]
-    pop ds
-    mov [cs:0x08F2], ax
-    call far [cs:0x08F2]
-    offset_is 0x0E8A
-    pop bp
-    ret
-    offset_is 0x0E8C
-)";
+    return en_jo_listing_head(0x0E6C, {{"DRIVER", driver_seg}}) + en_jo_gate_listing_body;
 }
 
 // The seeding at 0E8Ch: the time, then the date, each into both halves.
+extern const char* const en_jo_seed_random_listing_body;
 static inline std::string en_jo_seed_random_listing() {
-    return en_jo_listing_head(0x0E8C, {}) + R"(
-    offset_is 0x0E8C
-seed_random:
-    pusha
-    push ds
-    push es
-    mov ah, 0x2C
-    int 0x21
-    mov [cs:0x0F19], dx
-    mov [cs:0x0F11], dx
-    mov [cs:0x0F17], cx
-    mov [cs:0x0F0F], cx
-    mov ah, 0x2A
-    int 0x21
-    mov [cs:0x0F15], dx
-    mov [cs:0x0F0D], dx
-    mov [cs:0x0F13], cx
-    mov [cs:0x0F0B], cx
-    pop es
-    pop ds
-    popa
-    ret
-    offset_is 0x0EC3
-)";
+    return en_jo_listing_head(0x0E8C, {}) + en_jo_seed_random_listing_body;
 }
 
 // The random services at 5150h and 5154h. The pair's described
 // instructions fill two bytes less than 515Bh-5161h and one less than
 // 5165h-5171h: by the rule for stretches, NOPs before those calls.
+extern const char* const en_jo_random_services_listing_body;
 static inline std::string en_jo_random_services_listing() {
-    return en_jo_listing_head(0x5150, {}) + R"(
-    offset_is 0x5150
-random_service:
-    call 0x0EC3
-    offset_is 0x5153
-    ret
-    offset_is 0x5154
-random_pair:
-    test dl, dl
-    jz .zero
-    call 0x0EC3
-    offset_is 0x515B
-.second:
-    push dx
-    nop
-    nop
-    call 0x0EC3
-    offset_is 0x5161
-    pop ax
-    mov dh, al
-    ret
-.zero:
-    mov al, 0
-    mov dl, dh
-    inc dh
-    mov ah, dh
-    nop
-    call 0x0EC3
-    offset_is 0x5171
-    cmp ah, dl
-    offset_is 0x5173
-    jne .second
-    mov ah, dl
-    mov dh, al
-    call 0x0EC3
-    offset_is 0x517C
-    mov dh, ah
-    ret
-    offset_is 0x517F
-)";
+    return en_jo_listing_head(0x5150, {}) + en_jo_random_services_listing_body;
 }
 
 // A driver-service wrapper at `at`: every register saved, AX = service n

@@ -10,216 +10,26 @@
 #include "runtime/pc98/keyboard.h"
 #include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
+#include "tests/support/kt_listing.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_op.h"
 #include "translated/ja/op/op_second_half.h"
 #include "translated/programs/programs.h"
 
+extern const KtListing op_rect_listing_built;
+extern const KtListing op_pcm_listing_built;
+extern const KtListing op_fade_listing_built;
+extern const KtListing op_glyphs_listing_built;
+
 namespace {
 
-const std::string RECT_SOURCE = kt_listing_head(0x0BB0) + R"(
-    pushf
-    pusha
-    push ds
-    push es
-    cld
-    mov si, bx              ; SI := 80 x BX + AX
-    shl si, 2
-    add si, bx
-    shl si, 4
-    add si, ax
-    cmp di, strict word 0FFFFh
-    jne keep
-    mov di, si
-keep:
-    db 0C7h, 0C5h, 50h, 00h ; mov bp, 80
-    sub bp, cx
-    push cx
-    push dx
-    push si
-    push di
-    mov ax, 0A800h
-    mov es, ax
-%macro plane 1
-    mov ax, cx
-%%line:
-    mov cx, ax
-    shr cx, 1
-    rep movsw
-    adc cx, cx              ; the odd byte: CX := the carry
-    rep movsb
-    add si, bp
-    add di, bp
-    dec dx
-offset_is %1
-    jnz %%line
-%endmacro
-%macro next 2               ; the next plane: DS on by 800h, ES := %1; %2 = 1: the rectangle pushed again
-    pop di
-    pop si
-    pop dx
-    pop cx
-    mov ax, ds
-    add ax, 0800h
-    mov ds, ax
-%if %2
-    push cx
-    push dx
-    push si
-    push di
-%endif
-    mov ax, %1
-    mov es, ax
-%endmacro
-    plane 0BE9h
-    next 0B000h, 1
-    plane 0C10h
-    next 0B800h, 1
-    plane 0C37h
-    next 0E000h, 0
-    plane 0C5Ah
-    pop es
-    pop ds
-    popa
-    popf
-    ret
-)";
+const std::string RECT_SOURCE = kt_listing_source(op_rect_listing_built);
 
-const std::string PCM_SOURCE = kt_listing_head(0x1072) + R"(
-    cmp byte [cs:39F0h], 0FFh
-    je done
-    pusha
-    push ds
-    push es
-    mov ah, 00h
-    int 63h
-    mov ah, 03h
-    int 63h
-    pop es
-    pop ds
-    popa
-done:
-    ret
-)";
+const std::string PCM_SOURCE = kt_listing_source(op_pcm_listing_built);
 
-const std::string FADE_SOURCE = kt_listing_head(0x0CFF) + R"(
-palette:                    ; 0CFFh: DS:SI palette, BL level
-    pushf
-    pusha
-    mov dl, 0
-    cld
-    mov cx, 16
-entry:
-    mov al, dl
-    out 0A8h, al
-    inc dl
-    lodsb
-    call clamp
-offset_is 0D11h
-    out 0AAh, al
-    lodsb
-    call clamp
-offset_is 0D17h
-    out 0ACh, al
-    lodsb
-    call clamp
-offset_is 0D1Dh
-    out 0AEh, al
-offset_is 0D1Fh
-    loop entry
-    popa
-    popf
-    ret
-offset_is 0D24h
-clamp:                      ; AL := AL + BL within 0..15
-    add al, bl
-    js black
-    cmp al, 0Fh
-    ja white
-    ret
-white:
-    mov al, 0Fh
-    ret
-black:
-    mov al, 0
-    ret
-offset_is 0D33h
-fade:                       ; BL first level, BH last, DL step
-    pusha
-    pushf
-    cld
-step:
-    pushf                   ; the tick wait, n = 4
-    pusha
-    mov dx, 4
-    mov cx, [cs:3A1Ah]
-tick:
-    mov bx, [cs:3A1Ah]
-    sub bx, cx
-    cmp bx, dx
-    jae waited
-    mov ah, 01h
-    int 18h
-    cmp bh, 1
-offset_is 0D52h
-    jnz tick
-waited:
-    popa
-    popf
-    call palette
-offset_is 0D59h
-    cmp bl, bh
-    je last
-    add bl, dl
-offset_is 0D5Fh
-    jmp step
-last:
-    popf
-    popa
-    ret
-)";
+const std::string FADE_SOURCE = kt_listing_source(op_fade_listing_built);
 
-const std::string GLYPHS_SOURCE = kt_listing_head(0x10C2) + R"(
-    pusha
-    push ds
-    push es
-    mov ah, 48h
-    mov bx, 0192h
-    int 21h
-    jc done
-    mov es, ax
-    db 0C7h, 0C7h, 00h, 00h ; mov di, 0
-    call 0834h
-offset_is 10D7h
-    jc done
-    mov ds, ax
-    db 0C7h, 0C6h, 00h, 00h ; mov si, 0
-    mov ah, 0Dh
-    int 18h
-    mov al, 0Bh
-    out 68h, al
-    mov cx, 189
-record:
-    lodsw
-    call 1109h
-offset_is 10EEh
-    add si, 32
-offset_is 10F1h
-    loop record
-    mov al, 0Ah
-    out 68h, al
-    mov ah, 0Ch
-    int 18h
-    push ds
-    pop es
-    mov ah, 49h
-    int 21h
-done:
-    pop es
-    pop ds
-    popa
-    ret
-)";
+const std::string GLYPHS_SOURCE = kt_listing_source(op_glyphs_listing_built);
 [[maybe_unused]] const bool op_checked = kt_check_register("OP.COM", "rectangle copy", [] { return RECT_SOURCE; }) &&
                                           kt_check_register("OP.COM", "sound effect call", [] { return PCM_SOURCE; }) &&
                                           kt_check_register("OP.COM", "fade", [] { return FADE_SOURCE; }) &&
