@@ -270,7 +270,7 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
             if (filters[i].empty()) return;
             KtSpawn sp;
             sp.argv = {s.runners[i]};
-            if (filters[i] != "*") sp.argv.push_back("--gtest_filter=" + filters[i]);
+            sp.argv.push_back("--gtest_filter=" + filters[i]);
             sp.env = {{"KESTO_CHECK_DIFF", cases[i].c_str()}, {"KESTO_CHECK_PROGRAMS", list.c_str()},
                       {"KESTO_CHECK_LISTINGS", nullptr}, {"KESTO_CHECK_ASSEMBLED", assembled.c_str()},
                       {"KESTO_HEADLESS", "1"}, {"KESTO_GAME", nullptr},
@@ -520,6 +520,17 @@ std::vector<std::string> kt_check_runners() {
     std::sort(r.begin(), r.end());
 #endif
     return r;
+}
+
+std::string kt_check_runner_filter(const std::string& runner, const std::vector<std::string>& programs) {
+    std::string filter;
+    for (const KtCheckSuiteRow* r = kt_check_suite_rows; r->runner; r++) {
+        if (runner != r->runner) continue;
+        bool runs = false;
+        for (const std::string& p : programs) runs = runs || kt_check_listed(r->programs, p);
+        if (runs) filter += (filter.empty() ? "" : ":") + std::string(r->suite) + ".*";
+    }
+    return filter;
 }
 
 std::vector<std::string> kt_check_nop_rows(const std::vector<KtCheckAssembled>& rows) {

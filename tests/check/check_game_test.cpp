@@ -378,28 +378,28 @@ void expect_changes_named(KtGameBuild build, const KtCheckReport& clean) {
 }
 
 // The check starts of each test program the suites that run a program of
-// the build found, nothing of one whose suites run none, all of one
-// without rows; the rows name check runners and known programs.
+// the build found, nothing of one whose suites run none or that has no
+// rows; the rows name check runners and known programs.
 TEST(CheckGame, TestProgramsRunTheSuitesOfTheBuildsPrograms) {
     const std::vector<std::string> english = {"en/BOOT.COM", "en/OP.COM", "en/JO.EXE", "ENEMY1.COM"};
     const struct {
         const char* runner;
         std::vector<std::string> programs;
-        const char* filter;  // null: some suites, not all
+        const char* filter;  // null: some suites
     } cases[] = {
         {"test_translated_ja_op", english, ""},
         {"test_translated_ja_op", {"OP.COM"}, nullptr},
         {"test_translated_ja_boot", {"en/BOOT.COM"}, "BothBuilds/BootListingTest.*"},
         {"test_translated_ja_boot", {"BOOT.COM"}, "BothBuilds/BootListingTest.*"},
         {"test_translated_ja_boot", {}, ""},
-        {"test_no_rows", english, "*"},
+        {"test_no_rows", english, ""},
     };
     for (const auto& c : cases) {
         std::string f = kt_check_runner_filter(c.runner, c.programs);
         if (c.filter) {
             EXPECT_EQ(f, c.filter) << c.runner << " " << c.programs.size();
         } else {
-            EXPECT_TRUE(!f.empty() && f != "*") << c.runner << ": " << f;
+            EXPECT_FALSE(f.empty()) << c.runner;
         }
     }
     std::set<std::pair<std::string, std::string>> seen;

@@ -88,8 +88,8 @@ const std::string& kt_check_runner();
 // Which test suites of a test program run differential cases of which
 // programs: the rows of tests/support/kt_check_runners.cpp. The game check
 // runs of a test program only the suites that run a program of the build
-// found (none: it is not started); the differential runner fails a case
-// that no row names, so the rows stay whole (KESTO_CHECK_NOTE_SUITES=FILE
+// found (none, or no row: it is not started); the differential runner
+// fails a case that no row names, so the rows stay whole (KESTO_CHECK_NOTE_SUITES=FILE
 // writes "test program<TAB>suite<TAB>program" for every case a test program runs).
 struct KtCheckSuiteRow {
     const char* runner;    // test program
@@ -97,9 +97,8 @@ struct KtCheckSuiteRow {
     const char* programs;  // module names, space-separated
 };
 extern const KtCheckSuiteRow kt_check_suite_rows[];  // ended by a row without runner
-// The gtest filter of runner's suites that run one of `programs` ("": none;
-// "*": the test program has no row, so all of it runs).
-std::string kt_check_runner_filter(const std::string& runner, const std::vector<std::string>& programs);
+// Whether the space-separated `list` holds `name`.
+bool kt_check_listed(const char* list, const std::string& name);
 // Whether the rows name `module` for that suite of that test program.
 bool kt_check_suite_runs(const std::string& runner, const std::string& suite, const std::string& module);
 

@@ -100,8 +100,7 @@ void kt_check_set_runner(const char* argv0) {
 
 const std::string& kt_check_runner() { return runner_name(); }
 
-// Whether the space-separated `list` holds `name`.
-static bool listed(const char* list, const std::string& name) {
+bool kt_check_listed(const char* list, const std::string& name) {
     for (const char* p = list; *p;) {
         size_t n = strcspn(p, " ");
         if (n == name.size() && name.compare(0, n, p, n) == 0) return true;
@@ -111,22 +110,9 @@ static bool listed(const char* list, const std::string& name) {
     return false;
 }
 
-std::string kt_check_runner_filter(const std::string& runner, const std::vector<std::string>& programs) {
-    std::string filter;
-    bool any = false;
-    for (const KtCheckSuiteRow* r = kt_check_suite_rows; r->runner; r++) {
-        if (runner != r->runner) continue;
-        any = true;
-        bool runs = false;
-        for (const std::string& p : programs) runs = runs || listed(r->programs, p);
-        if (runs) filter += (filter.empty() ? "" : ":") + std::string(r->suite) + ".*";
-    }
-    return any ? filter : "*";
-}
-
 bool kt_check_suite_runs(const std::string& runner, const std::string& suite, const std::string& module) {
     for (const KtCheckSuiteRow* r = kt_check_suite_rows; r->runner; r++)
-        if (runner == r->runner && suite == r->suite && listed(r->programs, module)) return true;
+        if (runner == r->runner && suite == r->suite && kt_check_listed(r->programs, module)) return true;
     return false;
 }
 
