@@ -256,15 +256,23 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
         for (const KtCheckAssembled& a : rows) text += kt_check_listing_line(a.program, a.what, a.bytes, a.words);
         kt_write_text(assembled, text);
         // The test programs, `jobs` at a time, each noting its cases in a
-        // file of its own.
-        std::vector<std::string> names(s.runners.size()), cases(s.runners.size());
+        // file of its own: of each only the suites whose cases run a program
+        // of the build (none: it is not started).
+        std::vector<std::string> names(s.runners.size()), cases(s.runners.size()), filters(s.runners.size());
         std::vector<long> took(s.runners.size());
-        run_all(s.runners.size(), s.jobs, [&](size_t i) {
+        std::vector<std::string> build_programs;
+        for (const Program& p : programs) build_programs.push_back(p.name);
+        for (size_t i = 0; i < s.runners.size(); i++) {
             names[i] = base_name(s.runners[i]);
             cases[i] = s.work + "/cases-" + names[i] + ".txt";
             remove(cases[i].c_str());
+            filters[i] = kt_check_runner_filter(names[i], build_programs);
+        }
+        run_all(s.runners.size(), s.jobs, [&](size_t i) {
+            if (filters[i].empty()) return;
             KtSpawn sp;
             sp.argv = {s.runners[i]};
+            sp.argv.push_back("--gtest_filter=" + filters[i]);
             sp.env = {{"KESTO_CHECK_DIFF", cases[i].c_str()}, {"KESTO_CHECK_PROGRAMS", list.c_str()},
                       {"KESTO_CHECK_LISTINGS", nullptr}, {"KESTO_CHECK_ASSEMBLED", assembled.c_str()},
                       {"KESTO_HEADLESS", "1"}, {"KESTO_GAME", nullptr},
@@ -275,6 +283,10 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
             took[i] = (long)(time(nullptr) - start);
         });
         for (size_t i = 0; i < s.runners.size(); i++) {
+            if (filters[i].empty()) {
+                out += "left out " + names[i] + ": its cases run none of this build's programs\n";
+                continue;
+            }
             out += "ran the cases of " + names[i] + " (" + std::to_string(took[i]) + " s)\n";
             // The cases in order; a "judged" line gives the case before it
             // the verdict its caller reached (a tolerance of its own).
@@ -500,10 +512,7 @@ std::vector<std::string> kt_check_runners() {
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;
-            bool of_program = false;
-            for (const char* head : {"test_translated_ja_", "test_translated_en_", "test_translated_modules_"})
-                of_program = of_program || name.compare(0, strlen(head), head) == 0;
-            if (!of_program || name == "test_translated_en_game") continue;
+            if (!kt_check_is_runner(name)) continue;
             // The program itself, not ctest's files beside it.
             if (name.find_first_of(".[") != std::string::npos) continue;
             r.push_back(dir + "/" + name);
@@ -513,6 +522,17 @@ std::vector<std::string> kt_check_runners() {
     std::sort(r.begin(), r.end());
 #endif
     return r;
+}
+
+std::string kt_check_runner_filter(const std::string& runner, const std::vector<std::string>& programs) {
+    std::string filter;
+    for (const KtCheckSuiteRow* r = kt_check_suite_rows; r->runner; r++) {
+        if (runner != r->runner) continue;
+        bool runs = false;
+        for (const std::string& p : programs) runs = runs || kt_check_listed(r->programs, p);
+        if (runs) filter += (filter.empty() ? "" : ":") + std::string(r->suite) + ".*";
+    }
+    return filter;
 }
 
 std::vector<std::string> kt_check_nop_rows(const std::vector<KtCheckAssembled>& rows) {

@@ -67,6 +67,11 @@ KtCheckReport kt_check_game(const KtCheckSettings& s);
 // The test programs that run differential cases (built with this one).
 std::vector<std::string> kt_check_runners();
 
+// The gtest filter of the suites of test program `runner` whose cases run
+// one of `programs`, as the rows of kt_check_runners.cpp name them ("": none,
+// the program is not started; a test program without rows runs no case).
+std::string kt_check_runner_filter(const std::string& runner, const std::vector<std::string>& programs);
+
 // The places where a registry listing fills the room up to a stated offset
 // with one-byte NOPs (its steps shorter than the room): one markdown table
 // row each, "| offset | program | N NOPs | why |", in program and offset

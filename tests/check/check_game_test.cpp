@@ -17,6 +17,7 @@
 #include <set>
 
 #include "runtime/core/insn_length.h"
+#include "runtime/core/registry.h"
 #include "runtime/dos/exepack.h"
 #include "tests/check/check_game.h"
 #include "tests/support/kt.h"
@@ -380,6 +381,48 @@ void expect_changes_named(KtGameBuild build, const KtCheckReport& clean) {
     }
     EXPECT_NE(r.text.find("NOT ALL AGREED"), std::string::npos);
     if (::testing::Test::HasFailure()) fputs(r.text.c_str(), stdout);
+}
+
+// The check starts of each test program the suites that run a program of
+// the build found, nothing of one whose suites run none or that has no
+// rows; the rows name check runners and known programs.
+TEST(CheckGame, TestProgramsRunTheSuitesOfTheBuildsPrograms) {
+    const std::vector<std::string> english = {"en/BOOT.COM", "en/OP.COM", "en/JO.EXE", "ENEMY1.COM"};
+    const struct {
+        const char* runner;
+        std::vector<std::string> programs;
+        const char* filter;  // null: some suites
+    } cases[] = {
+        {"test_translated_ja_op", english, ""},
+        {"test_translated_ja_op", {"OP.COM"}, nullptr},
+        {"test_translated_ja_boot", {"en/BOOT.COM"}, "BothBuilds/BootListingTest.*"},
+        {"test_translated_ja_boot", {"BOOT.COM"}, "BothBuilds/BootListingTest.*"},
+        {"test_translated_ja_boot", {}, ""},
+        {"test_no_rows", english, ""},
+    };
+    for (const auto& c : cases) {
+        std::string f = kt_check_runner_filter(c.runner, c.programs);
+        if (c.filter) {
+            EXPECT_EQ(f, c.filter) << c.runner << " " << c.programs.size();
+        } else {
+            EXPECT_FALSE(f.empty()) << c.runner;
+        }
+    }
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const KtCheckSuiteRow* r = kt_check_suite_rows; r->runner; r++) {
+        EXPECT_TRUE(kt_check_is_runner(r->runner)) << r->runner;
+        EXPECT_TRUE(seen.insert({r->runner, r->suite}).second) << r->runner << " " << r->suite << " twice";
+        std::string list = r->programs;
+        EXPECT_FALSE(list.empty()) << r->suite;
+        for (size_t at = 0; at < list.size();) {
+            size_t end = list.find(' ', at);
+            std::string name = list.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            bool known = false;
+            for (const ModuleDescriptor* const* d = rt_registry_all(); *d; d++) known = known || name == (*d)->name;
+            EXPECT_TRUE(known) << r->runner << " " << r->suite << ": " << name;
+            at = end == std::string::npos ? list.size() : end + 1;
+        }
+    }
 }
 
 // The table of docs/translation.md holds every place where a listing of the

@@ -78,6 +78,30 @@ std::vector<KtCheckAssembled> kt_check_read_listings(const std::string& path);
 bool kt_check_load_image(const KtBytes& file, uint16_t load_offset, uint16_t seg, KtImage* out,
                          std::string* error);
 
+// The test programs that run the differential cases for the game check:
+// test_translated_{ja,en,modules}_* but the English whole game's runs.
+bool kt_check_is_runner(const std::string& name);
+// The name of this test program (its file name without folder and ".exe"),
+// set by the test main.
+void kt_check_set_runner(const char* argv0);
+const std::string& kt_check_runner();
+// Which test suites of a test program run differential cases of which
+// programs: the rows of tests/support/kt_check_runners.cpp. The game check
+// runs of a test program only the suites that run a program of the build
+// found (none, or no row: it is not started); the differential runner
+// fails a case that no row names, so the rows stay whole (KESTO_CHECK_NOTE_SUITES=FILE
+// writes "test program<TAB>suite<TAB>program" for every case a test program runs).
+struct KtCheckSuiteRow {
+    const char* runner;    // test program
+    const char* suite;     // test suite ("Builds/ViruraMapDiff" for a parameterised one)
+    const char* programs;  // module names, space-separated
+};
+extern const KtCheckSuiteRow kt_check_suite_rows[];  // ended by a row without runner
+// Whether the space-separated `list` holds `name`.
+bool kt_check_listed(const char* list, const std::string& name);
+// Whether the rows name `module` for that suite of that test program.
+bool kt_check_suite_runs(const std::string& runner, const std::string& suite, const std::string& module);
+
 // The check mode of a test program, started by the test main when
 // KESTO_CHECK_DIFF names the file into which the cases are noted;
 // KESTO_CHECK_PROGRAMS names a file of lines "module<TAB>path" (the user's

@@ -79,6 +79,43 @@ void kt_check_child_start() {
 
 bool kt_check_diff_active() { return check_file != nullptr; }
 
+bool kt_check_is_runner(const std::string& name) {
+    for (const char* head : {"test_translated_ja_", "test_translated_en_", "test_translated_modules_"})
+        if (name.compare(0, strlen(head), head) == 0) return name != "test_translated_en_game";
+    return false;
+}
+
+static std::string& runner_name() {
+    static std::string name;
+    return name;
+}
+
+void kt_check_set_runner(const char* argv0) {
+    std::string name = argv0;
+    size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
+    runner_name() = name;
+}
+
+const std::string& kt_check_runner() { return runner_name(); }
+
+bool kt_check_listed(const char* list, const std::string& name) {
+    for (const char* p = list; *p;) {
+        size_t n = strcspn(p, " ");
+        if (n == name.size() && name.compare(0, n, p, n) == 0) return true;
+        p += n;
+        while (*p == ' ') p++;
+    }
+    return false;
+}
+
+bool kt_check_suite_runs(const std::string& runner, const std::string& suite, const std::string& module) {
+    for (const KtCheckSuiteRow* r = kt_check_suite_rows; r->runner; r++)
+        if (runner == r->runner && suite == r->suite && kt_check_listed(r->programs, module)) return true;
+    return false;
+}
+
 void kt_check_diff_note(const KtDiffRoutine& routine, const KtDiffCase& input, const std::string& difference,
                         int replaced) {
     if (!check_file) return;

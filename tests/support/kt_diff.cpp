@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <setjmp.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -367,8 +368,29 @@ static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const
 static long long check_ahead = -1;
 static std::string ahead_difference(const KtDiffResult& r, uint64_t ahead);
 
+// The game check runs of a test program only the suites that its rows
+// (kt_check_runners.cpp) name for a program of the build: a case of a suite
+// and program no row names would be missed there.
+static void expect_on_a_row(const KtDiffRoutine& routine) {
+    const std::string& runner = kt_check_runner();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!routine.module || !test || !kt_check_is_runner(runner)) return;
+    const std::string suite = test->test_suite_name();
+    if (const char* note = getenv("KESTO_CHECK_NOTE_SUITES"))
+        if (FILE* f = *note ? fopen(note, "a") : nullptr) {
+            fprintf(f, "%s\t%s\t%s\n", runner.c_str(), suite.c_str(), routine.module->name);
+            fclose(f);
+        }
+    if (!kt_check_suite_runs(runner, suite, routine.module->name))
+        ADD_FAILURE() << "the game check does not know that " << suite << " of " << runner << " runs cases of "
+                      << routine.module->name << ": add it to the rows of tests/support/kt_check_runners.cpp";
+}
+
 KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
-    if (!kt_check_diff_active()) return diff_case(cpu, routine, input);
+    if (!kt_check_diff_active()) {
+        expect_on_a_row(routine);
+        return diff_case(cpu, routine, input);
+    }
     // The game check: the user's bytes in place of the listings.
     KtDiffRoutine checked = routine;
     int replaced = kt_check_diff_substitute(&checked);

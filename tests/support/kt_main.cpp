@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     std::string user_data = kt_temp_dir() + "/appdata";
     setenv("APPDATA", user_data.c_str(), 0);
     ::testing::InitGoogleTest(&argc, argv);
+    kt_check_set_runner(argc > 0 ? argv[0] : "");
     // The game check's runs of the differential cases (tests/check).
     kt_check_child_start();
     return RUN_ALL_TESTS();

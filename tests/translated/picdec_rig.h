@@ -9,6 +9,8 @@
 
 #include "runtime/pc98/video.h"
 #include "tests/support/kt.h"
+#include "tests/support/kt_check.h"
+#include "tests/support/kt_nasm.h"
 #include "tests/support/kt_picture.h"
 #include "tests/support/kt_polls.h"
 #include "tests/support/kt_program.h"
@@ -421,6 +423,27 @@ inline void rig_tile_cache(CpuState* cpu, const PicdecLayout* lay, uint16_t size
     ASSERT_TRUE(rig_call(cpu, entry, r).returned);
     EXPECT_EQ(rig_mismatches(pic, 0, 10, 0, 15, [](int p, uint32_t off) { return vram_byte(p, off); }), 0);
     EXPECT_FALSE(video_grcg.grcg_mode & 0x80);
+}
+
+// Both decoders' first instruction as a listing: a short jump on to the
+// decoder at 0002h, the two bytes the entry rows hash.
+inline std::string entry_jump_listing() {
+    return kt_listing_head(0) +
+           "    jmp short decode\n"
+           "offset_is 0002h\n"
+           "decode:\n";
+}
+
+// The listing assembled, its bytes checked against the rows of entries 0
+// and 1: a two-byte short jump from the first entry onto the second.
+inline void expect_entry_jump(const ModuleEntry* entries) {
+    KtBytes b;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(entry_jump_listing(), &b, &error)) << error;
+    ASSERT_EQ(b.size(), (size_t)entries[0].code_len);
+    EXPECT_EQ(entries[0].off, 0);
+    EXPECT_EQ(b[0], 0xEB);
+    EXPECT_EQ(2 + (int8_t)b[1], entries[1].off);
 }
 
 }  // namespace picrig

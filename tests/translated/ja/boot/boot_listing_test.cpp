@@ -20,7 +20,9 @@ extern const KtListing boot_listing_built;
 namespace {
 
 const std::string BOOT_LISTING = kt_listing_source(boot_listing_built);
-[[maybe_unused]] const bool boot_checked = kt_check_register("BOOT.COM", "launcher", [] { return BOOT_LISTING; });
+// The English launcher runs the same code at the same offsets.
+[[maybe_unused]] const bool boot_checked = kt_check_register("BOOT.COM", "launcher", [] { return BOOT_LISTING; }) &&
+                                           kt_check_register("en/BOOT.COM", "launcher", [] { return BOOT_LISTING; });
 
 KtBytes boot_listing() {
     KtBytes b;
@@ -51,12 +53,15 @@ TEST(BootListing, ReproducesEveryStatedCodeHash) {
     EXPECT_EQ(n, 10);
 }
 
-class BootListingTest : public BootTest {
+// The cases run for each build's launcher (one translation under two
+// records), so that the game check holds each build's file against them.
+class BootListingTest : public BootTest, public testing::WithParamInterface<const ModuleDescriptor*> {
   protected:
     KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
-        return kt_diff_routine(&boot_module, listed_image(), entry, fn);
+        return kt_diff_routine(GetParam(), listed_image(), entry, fn);
     }
     void SetUp() override {
+        descriptor = GetParam();
         BootTest::SetUp();
         put_all_untranslated();
         kt_setenv("KESTO_EXEC_LIMIT", "1000");
@@ -68,7 +73,7 @@ class BootListingTest : public BootTest {
     }
 };
 
-TEST_F(BootListingTest, FcbsAndPrinting) {
+TEST_P(BootListingTest, FcbsAndPrinting) {
     EXPECT_EQ(kt_diff_expect(cpu, routine(0x02F0, boot_02f0),
                              {
                                  {"first FCB", [](CpuState* c) { c->di = BOOT_FCB1; }},
@@ -100,7 +105,7 @@ TEST_F(BootListingTest, FcbsAndPrinting) {
     EXPECT_EQ(out, "kt: exec failed\nkt: exec failed\n");  // once per run
 }
 
-TEST_F(BootListingTest, ExecAndTheDriversOfEachBoardCode) {
+TEST_P(BootListingTest, ExecAndTheDriversOfEachBoardCode) {
     struct Tail {
         const char* name;
         uint16_t tail;
@@ -128,7 +133,7 @@ TEST_F(BootListingTest, ExecAndTheDriversOfEachBoardCode) {
     EXPECT_EQ(kt_diff_expect(cpu, routine(0x0319, boot_load_drivers), inputs), 5);
 }
 
-TEST_F(BootListingTest, TheRefusedMachineLoopsAt01C4h) {
+TEST_P(BootListingTest, TheRefusedMachineLoopsAt01C4h) {
     KtDiffRoutine s = routine(0x01A6, boot_main);
     s.stop_key = 0x01C4;
     s.stop_count = 3;
@@ -144,7 +149,7 @@ TEST_F(BootListingTest, TheRefusedMachineLoopsAt01C4h) {
     EXPECT_EQ(r.listing.regs.w[7], 0x0100);  // SP
 }
 
-TEST_F(BootListingTest, TheMainRoutineUpToItsLoop) {
+TEST_P(BootListingTest, TheMainRoutineUpToItsLoop) {
     // The launcher's PSP must be a block of the arena: the routine resizes it.
     cpu->ax = 0x4800;
     cpu->bx = 0x0100;
@@ -172,7 +177,7 @@ TEST_F(BootListingTest, TheMainRoutineUpToItsLoop) {
     }
 }
 
-TEST_F(BootListingTest, TooLittleMemoryPrintsItsMessage) {
+TEST_P(BootListingTest, TooLittleMemoryPrintsItsMessage) {
     // A block that another block right above keeps from growing to 8480h
     // paragraphs: the message at 0713h goes out through 0303h (stopped at
     // the third turn of its loop; the HLT after it would end the process).
@@ -196,5 +201,10 @@ TEST_F(BootListingTest, TooLittleMemoryPrintsItsMessage) {
     EXPECT_EQ(r.listing.regs.w[4], BOOT_MSG_NO_MEMORY + 3);  // SI past three characters
     EXPECT_EQ(out, "kt:kt:");  // once per run
 }
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, BootListingTest, testing::Values(&boot_module, &en_boot_module),
+                         [](const testing::TestParamInfo<const ModuleDescriptor*>& p) {
+                             return std::string(p.param == &boot_module ? "Japanese" : "English");
+                         });
 
 }  // namespace

@@ -37,6 +37,16 @@ TEST_F(DevirerTest, Descriptor) {
     }
 }
 
+// The first instruction's listing holds the two bytes the stated hash of
+// entry 0000h covers.
+TEST_F(DevirerTest, FirstInstructionsListingHoldsTheStatedHash) {
+    expect_entry_jump(devirer_entries);
+    KtBytes b;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(entry_jump_listing(), &b, &error)) << error;
+    EXPECT_EQ(rt_fnv1a(b.data(), b.size()), devirer_entries[0].code_hash);
+}
+
 TEST_F(DevirerTest, PicturesInVramAndPlaneBuffers) {
     const DecodeCase cases[] = {
         // name, W, lines, x1, y1, x2, y2, mode, AL, AH, DX

@@ -36,6 +36,12 @@ TEST_F(MagloadTest, Descriptor) {
     }
 }
 
+[[maybe_unused]] const bool jump_checked = kt_check_register("MAGLOAD.COM", "first instruction", entry_jump_listing);
+
+// No code hash of the decoder is stated: the first instruction's listing is
+// what its file is held against at 0000h.
+TEST_F(MagloadTest, FirstInstructionsListingJumpsToTheDecoder) { expect_entry_jump(magload_entries); }
+
 TEST_F(MagloadTest, PicturesInVramAndPlaneBuffers) {
     const DecodeCase cases[] = {
         // name, W, lines, x1, y1, x2, y2, mode, AL, AH, DX

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/core/registry.h"
+#include "tests/support/kt_check.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_pdr.h"
 #include "tests/support/kt_pmd.h"
@@ -43,6 +44,32 @@ TEST(PdrModule, DescriptorRows) {
         EXPECT_EQ(e->code_len, want) << std::hex << e->off;
     }
     EXPECT_EQ(n, 27);
+}
+
+// The resident header as a listing: the INT 63h entry's short jump over
+// the header and the signature after it. The jump to the installation at
+// 0100h is a gap: its target is not known here.
+const std::string HEADER_LISTING = kt_listing_head(0x100) + R"(
+gap_to 0103h                    ; JMP to the installation
+    jmp short int63             ; the INT 63h entry: over 0105h-0110h
+    db "PDR"                    ; what the resident-copy tests read at the entry + 2
+gap_to 0111h
+int63:
+)";
+[[maybe_unused]] const bool header_checked = kt_check_register("PDR.COM", "resident header", [] { return HEADER_LISTING; });
+
+TEST(PdrModule, HeaderListingJumpsOverTheSignature) {
+    KtBytes b;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(HEADER_LISTING, &b, &error)) << error;
+    ASSERT_EQ(b.size(), 0x11u);
+    const ModuleEntry* e = &pdr_module.entries[1];
+    ASSERT_EQ(e->off, 0x0103);
+    // The entry's hashed bytes are the jump, which lands past the header.
+    EXPECT_EQ(e->code_len, 2u);
+    EXPECT_EQ(b[3], 0xEB);
+    EXPECT_EQ(0x0105 + (int8_t)b[4], 0x0111);
+    EXPECT_EQ(std::string(b.begin() + 5, b.begin() + 8), "PDR");
 }
 
 // ---------------------------------------------------------------------------
