@@ -38,7 +38,9 @@ TEST(ModuleContract, EveryRowsCodeLengthHashAndSegment) {
                 EXPECT_GE(e->code_len, 1u);
                 EXPECT_LE(e->code_len, 8u);
             }
-            if (one_segment(m)) EXPECT_EQ(e->seg, 0u);
+            if (one_segment(m)) {
+                EXPECT_EQ(e->seg, 0u);
+            }
         }
     }
 }

@@ -254,7 +254,9 @@ void whole_stage_inside_the_main_program(const KtJoStageRunResult& a, const Enem
     // went through the main program's text box, which holds the frame loop
     // for some frames before service 9; no loop head after it.
     kt_jo_stage_expect_closing_texts(a, run.closing_x);
-    if (run.whole_schedule) EXPECT_FALSE(a.state.empty());
+    if (run.whole_schedule) {
+        EXPECT_FALSE(a.state.empty());
+    }
 }
 
 // One step of a straight mover in direction d at the pieces' speed in this
