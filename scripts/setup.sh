@@ -217,6 +217,14 @@ fetch_source() {
         || { tail -n 30 "$1/apt-source.log" >&2; die "apt-get source $2=$3 failed"; }
 }
 
+# Fetches source package $2 version $3 into folder $1 and sets `unpacked` to
+# the folder apt unpacked it into ($2-*).
+unpack_source() {
+    fetch_source "$1" "$2" "$3"
+    unpacked=$(find "$1" -mindepth 1 -maxdepth 1 -type d -name "$2-*" | head -n 1)
+    [ -n "$unpacked" ] || die "apt-get source unpacked no $2-* folder"
+}
+
 new_work_dir() {
     work_dir=$(mktemp -d "$work_root/src.XXXXXX")
 }
@@ -296,9 +304,8 @@ build_sdl3() {
 sdl3_source() {
     if [ -n "${sdl3_src:-}" ]; then return 0; fi
     sdl3_src_dir=$(mktemp -d "$work_root/sdl3.XXXXXX")
-    fetch_source "$sdl3_src_dir" libsdl3 "$1"
-    sdl3_src=$(find "$sdl3_src_dir" -mindepth 1 -maxdepth 1 -type d -name 'libsdl3-*' | head -n 1)
-    [ -n "$sdl3_src" ] || die "apt-get source unpacked no libsdl3-* folder"
+    unpack_source "$sdl3_src_dir" libsdl3 "$1"
+    sdl3_src=$unpacked
 }
 
 toolchain=$repo_dir/cmake/mingw-w64.cmake
@@ -402,10 +409,8 @@ build_benchmark() {
     log "building benchmark $version into $prefix"
     rm -rf "$prefix"
     new_work_dir
-    fetch_source "$work_dir" benchmark "$version"
-    local src
-    src=$(find "$work_dir" -mindepth 1 -maxdepth 1 -type d -name 'benchmark-*' | head -n 1)
-    [ -n "$src" ] || die "apt-get source unpacked no benchmark-* folder"
+    unpack_source "$work_dir" benchmark "$version"
+    local src=$unpacked
     step="benchmark build"
     local buildlog=$deps_dir/benchmark-build.log
     : >"$buildlog"
@@ -436,10 +441,8 @@ fetch_ymfm() {
     log "extracting ymfm from furnace $version into $dest"
     rm -rf "$dest"
     new_work_dir
-    fetch_source "$work_dir" furnace "$version"
-    local src
-    src=$(find "$work_dir" -mindepth 1 -maxdepth 1 -type d -name 'furnace-*' | head -n 1)
-    [ -n "$src" ] || die "apt-get source unpacked no furnace-* folder"
+    unpack_source "$work_dir" furnace "$version"
+    local src=$unpacked
     [ -f "$src/$subdir/ymfm_opn.cpp" ] || die "furnace $version has no $subdir/ymfm_opn.cpp"
     cp -R "$src/$subdir" "$dest"
     cleanup_work_dir

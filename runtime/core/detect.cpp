@@ -10,7 +10,7 @@
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
 
-int rt_english_detected;
+int rt_english_build;
 
 static const CodeFile* code_files;  // null: rt_all_code_files()
 static uint8_t file_buffer[RT_CODE_FILE_BUFFER];
@@ -178,11 +178,11 @@ void rt_detect_version() {
     rt_active_code_hashes[active] = nullptr;
     rt_active_code_lens[active] = nullptr;
     rt_active_built = 1;
-    rt_english_detected = 0;
+    rt_english_build = 0;
     for (int i = 0; i < active; i++)
-        if (strncmp(rt_active_modules[i]->name, "en/", 3) == 0) rt_english_detected = 1;
+        if (strncmp(rt_active_modules[i]->name, "en/", 3) == 0) rt_english_build = 1;
     rt_log("game version: %s (%d modules)",
-           rt_english_detected ? "English (Lanternfall v1.0.3)" : "Japanese", active);
+           rt_english_build ? "English (Lanternfall v1.0.3)" : "Japanese", active);
 }
 
 void rt_registry_reset() {
@@ -200,5 +200,5 @@ void rt_registry_reset() {
         free(row_code_lens[r]);
         row_code_lens[r] = nullptr;
     }
-    rt_english_detected = 0;
+    rt_english_build = 0;
 }

@@ -23,7 +23,7 @@ enum {
     RT_CODE_FILE_BUFFER = 0x100000,  // a longer file is hashed over its first 1 MB
 };
 
-extern int rt_english_detected;  // 1 when an active program's name begins "en/"
+extern int rt_english_build;  // 1 when an active program's name begins "en/"
 
 // Once, after the game data is mounted and before the first program runs:
 // rejects an unknown code file (fatal), builds rt_active_modules and takes the

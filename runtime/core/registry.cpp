@@ -311,7 +311,7 @@ uint64_t rt_module_fingerprint(const CpuState* cpu) {
     return fold16(h, cpu->load_seg);
 }
 
-const char* rt_language_dir() { return rt_english_detected ? "en" : "ja"; }
+const char* rt_language_dir() { return rt_english_build ? "en" : "ja"; }
 
 const void* rt_program_build(const CpuState* cpu, const ModuleDescriptor* program) {
     const ModuleDescriptor* m = cpu->module;

@@ -85,13 +85,6 @@ int rt_story_chapter();
 uint64_t rt_module_fingerprint(const CpuState* cpu);
 // "en" for the English build, else "ja".
 const char* rt_language_dir();
-// The build of the code running now: true when the running program's name
-// begins "en/". Code that both builds share asks this where they differ, so
-// a twin of either descriptor (which keeps the name) runs its own build.
-static inline bool rt_english_build(const CpuState* cpu) {
-    const char* n = cpu->module ? cpu->module->name : nullptr;
-    return n && n[0] == 'e' && n[1] == 'n' && n[2] == '/';
-}
 // The build record that shared code of `program` (its Japanese record) reads
 // under the running program: an English record whose parent is `program`
 // gives its own; `program`, or a copy of it (rt_module_twin, which keeps the

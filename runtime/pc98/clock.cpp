@@ -107,7 +107,7 @@ void pc98_init(CpuState* cpu) {
         poke_bios_byte(cpu, 0x054D, (uint8_t)(cpu->mem[0x054D] | 0x40));
     } else {
         video_set_egc_present(0);
-        if (rt_english_detected && rt_no_egc_english_notice) {
+        if (rt_english_build && rt_no_egc_english_notice) {
             rt_log("%s", rt_no_egc_english_notice);
             rt_front_end.notice(rt_no_egc_english_notice, 10);
         }

@@ -351,6 +351,6 @@ TEST_F(RegistryTest, FingerprintCoversRowsInOrderAndTheRunningProgram) {
 
 TEST_F(RegistryTest, LanguageFolderFollowsTheBuild) {
     EXPECT_STREQ(rt_language_dir(), "ja");
-    rt_english_detected = 1;
+    rt_english_build = 1;
     EXPECT_STREQ(rt_language_dir(), "en");
 }

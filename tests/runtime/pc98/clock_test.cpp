@@ -326,7 +326,7 @@ TEST_F(ClockTest, EnglishBuildWithoutTheEgcIsTold) {
                 kt_setenv("KESTO_SOUND", "none");
                 kt_setenv("KESTO_EGC", egc);
                 host_osd_reset();
-                rt_english_detected = english;
+                rt_english_build = english;
                 pc98_init(&m.cpu);
                 for (int i = 0; i < host_osd_count; i++)
                     printf("|%s|%d", host_osd_queue[i].text, (int)host_osd_queue[i].seconds);

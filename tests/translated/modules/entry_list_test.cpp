@@ -2,7 +2,7 @@
 // English table of the same routines, with rows that only one build has and
 // an English hash of its own; a list without marks gives one table both
 // descriptors share. Code both builds run reads the running program's build
-// record; rt_english_build tells the builds apart by the name.
+// record; an English record is one with a parent, whatever its name.
 #include <gtest/gtest.h>
 
 #include "runtime/core/entries.h"
@@ -160,24 +160,23 @@ TEST(EntryList, SharedCodeRunsTheBuildOfTheRunningDescriptor) {
         SCOPED_TRACE(c.module->name);
         kt_place_image(m.cpu, 0x1000, 0, {}, 0xFFFE, c.module);
         EXPECT_EQ(m.cpu.module, c.module);
-        EXPECT_EQ(rt_english_build(&m.cpu), c.english);
+        EXPECT_EQ(m.cpu.module->parent != nullptr, c.english);
         m.cpu.dx = 0x1234;
         ASSERT_TRUE(kt_near_call(m.cpu, ktj_0100));
         EXPECT_EQ(m.cpu.cx, c.cx);
         EXPECT_EQ(m.cpu.dx, c.dx);
     }
-    // "en/" alone makes the English switch, but no build record.
+    // "en/" alone makes no English record: without a parent it has no build record.
     ModuleDescriptor other = ja;
     other.name = "en/OTHER.EXE";
     kt_place_image(m.cpu, 0x1000, 0, {}, 0xFFFE, &other);
-    EXPECT_TRUE(rt_english_build(&m.cpu));
+    EXPECT_EQ(m.cpu.module->parent, nullptr);
     KtChild r = kt_run_child([&] { kt_near_call(m.cpu, ktj_0100); });
     EXPECT_EQ(r.exit_code, 3);
     EXPECT_NE(r.err.find("the build record of KTJ.EXE asked under \"en/OTHER.EXE\""),
               std::string::npos)
         << r.err;
     m.cpu.module = nullptr;
-    EXPECT_FALSE(rt_english_build(&m.cpu));
     r = kt_run_child([&] { kt_near_call(m.cpu, ktj_0100); });
     EXPECT_EQ(r.exit_code, 3);
     EXPECT_NE(r.err.find("asked under \"no program\""), std::string::npos) << r.err;

@@ -5,7 +5,7 @@
 #include "translated/programs/programs.h"
 
 const StoryLibLayout story1_lib = {
-    "STORY1.COM", 0x0508, STORY1_CAMERA_EVENT_TABLE,
+    0x0508, STORY1_CAMERA_EVENT_TABLE,
     STORY1_INTRO_14_BX, STORY1_INTRO_14_DX, STORY1_INTRO_24_DX, STORY1_INTRO_17_DX,
     STORY1_PATTERN_DATA, 0x0865, 0x086E, 0x0712, STORYLIB_919_XOR_DX, 0x05F0, 0x0000,
     story1_0508, story1_0524, story1_0543, story1_0570, story1_0591,

@@ -5,7 +5,7 @@
 #include "translated/programs/programs.h"
 
 const StoryLibLayout story10_lib = {
-    "STORY10.COM", 0x0522, STORY10_CAMERA_EVENT_TABLE,
+    0x0522, STORY10_CAMERA_EVENT_TABLE,
     0x11DF, 0x11D5, 0x123A, 0x122E,
     0x0000, 0x0B69, 0x0B72, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
     story10_0522, story10_053e, story10_055d, story10_058a, story10_05ab,

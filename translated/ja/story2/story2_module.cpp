@@ -5,7 +5,7 @@
 #include "translated/programs/programs.h"
 
 const StoryLibLayout story2_lib = {
-    "STORY2.COM", 0x0544, STORY2_CAMERA_EVENT_TABLE,
+    0x0544, STORY2_CAMERA_EVENT_TABLE,
     STORY2_INTRO_14_BX, STORY2_INTRO_14_DX, STORY2_INTRO_24_DX, STORY2_INTRO_17_DX,
     STORY2_PATTERN_DATA, 0x09E0, 0x09E9, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
     story2_0544, story2_0560, story2_057f, story2_05ac, story2_05cd,

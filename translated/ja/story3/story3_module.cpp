@@ -5,7 +5,7 @@
 #include "translated/programs/programs.h"
 
 const StoryLibLayout story3_lib = {
-    "STORY3.COM", 0x04E4, STORY3_CAMERA_EVENT_TABLE,
+    0x04E4, STORY3_CAMERA_EVENT_TABLE,
     STORY3_INTRO_14_BX, STORY3_INTRO_14_DX, STORY3_INTRO_24_DX, STORY3_INTRO_17_DX,
     0x0000, 0x0881, 0x088A, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
     story3_04e4, story3_0500, story3_051f, story3_054c, story3_056d,

@@ -5,7 +5,7 @@
 #include "translated/programs/programs.h"
 
 const StoryLibLayout story4_lib = {
-    "STORY4.COM", 0x04EE, STORY4_CAMERA_EVENT_TABLE,
+    0x04EE, STORY4_CAMERA_EVENT_TABLE,
     STORY4_INTRO_14_BX, STORY4_INTRO_14_DX, STORY4_INTRO_24_DX, STORY4_INTRO_17_DX,
     STORY4_PATTERN_DATA, 0x08A3, 0x08AC, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
     story4_04ee, story4_050a, story4_0529, story4_0556, story4_0577,

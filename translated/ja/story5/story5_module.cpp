@@ -6,7 +6,7 @@
 
 // No library main routine: the main entry word names the overlay's own 09A5h.
 const StoryLibLayout story5_lib = {
-    "STORY5.COM", 0x0526, STORY5_CAMERA_EVENT_TABLE,
+    0x0526, STORY5_CAMERA_EVENT_TABLE,
     STORY5_INTRO_14_BX, STORY5_INTRO_14_DX, STORY5_INTRO_24_DX, STORY5_INTRO_17_DX,
     0x0000, 0x0000, 0x0000, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
     story5_0526, story5_0542, story5_0561, nullptr, story5_05af,

@@ -5,7 +5,7 @@
 #include "translated/programs/programs.h"
 
 const StoryLibLayout story6_lib = {
-    "STORY6.COM", 0x0512, STORY6_CAMERA_EVENT_TABLE,
+    0x0512, STORY6_CAMERA_EVENT_TABLE,
     STORY6_INTRO_14_BX, STORY6_INTRO_14_DX, STORY6_INTRO_24_DX, STORY6_INTRO_17_DX,
     0x0000, 0x0970, 0x0979, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
     story6_0512, story6_052e, story6_054d, nullptr, story6_059b,

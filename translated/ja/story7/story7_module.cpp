@@ -5,7 +5,7 @@
 #include "translated/programs/programs.h"
 
 const StoryLibLayout story7_lib = {
-    "STORY7.COM", 0x04D6, STORY7_CAMERA_EVENT_TABLE,
+    0x04D6, STORY7_CAMERA_EVENT_TABLE,
     STORY7_INTRO_14_BX, STORY7_INTRO_14_DX, STORY7_INTRO_24_DX, STORY7_INTRO_17_DX,
     0x0000, 0x0892, 0x089B, 0x06AF, STORYLIB_919_MOV_CX_DX, 0x0730, 0x00C0,
     story7_04d6, story7_04f2, story7_0511, story7_053e, story7_055f,

@@ -5,7 +5,7 @@
 #include "translated/programs/programs.h"
 
 const StoryLibLayout story8_lib = {
-    "STORY8.COM", 0x04F4, STORY8_CAMERA_EVENT_TABLE,
+    0x04F4, STORY8_CAMERA_EVENT_TABLE,
     STORY8_INTRO_14_BX, STORY8_INTRO_14_DX, STORY8_INTRO_24_DX, STORY8_INTRO_17_DX,
     0x0000, 0x0000, 0x0000, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
     story8_04f4, story8_0510, story8_052f, nullptr, story8_057d,

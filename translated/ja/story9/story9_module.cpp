@@ -5,7 +5,7 @@
 #include "translated/programs/programs.h"
 
 const StoryLibLayout story9_lib = {
-    "STORY9.COM", 0x0508, STORY9_CAMERA_EVENT_TABLE,
+    0x0508, STORY9_CAMERA_EVENT_TABLE,
     STORY9_INTRO_14_BX, STORY9_INTRO_14_DX, STORY9_INTRO_24_DX, STORY9_INTRO_17_DX,
     STORY9_PATTERN_DATA, 0x0C4B, 0x0C54, 0x0000, STORYLIB_919_NONE, 0x0000, 0x0000,
     story9_0508, story9_0524, story9_0543, story9_0570, story9_0591,

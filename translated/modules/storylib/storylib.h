@@ -96,9 +96,9 @@ enum StoryLib919Form : uint8_t {
     STORYLIB_919_MOV_CX_DX,  // MOV CX,imm; MOV DX,imm: one byte longer (STORY7)
 };
 
-// One overlay's values and entry functions.
+// One overlay's values and entry functions; the overlay's record holds it
+// (its `layout`), so the record names it.
 struct StoryLibLayout {
-    const char* name;
     uint16_t base;                 // X: offset of storylib_call_host
     uint16_t camera_event_table;   // word n: StoryCameraEvent list n
     // The scene intro's data: BX and DX of service 14, DX of 24, DX of 17.

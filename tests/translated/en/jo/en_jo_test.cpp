@@ -154,7 +154,7 @@ TEST_F(EnJoLimits, DetectionActivatesTheEnglishProgram) {
     }
     EXPECT_FALSE(ja_active);
     EXPECT_TRUE(en_active);
-    EXPECT_TRUE(rt_english_detected);
+    EXPECT_TRUE(rt_english_build);
     cpu->module = &en_jo_module;
     KtBytes overlay = kt_pattern(0x47E0, 3);
     for (uint8_t& b : overlay)

@@ -109,7 +109,8 @@ TEST(StoryLibListing, EachModulesRecordHoldsItsOverlaysValuesAndEntries) {
         SCOPED_TRACE(o.module->name);
         const KtStoryValues& v = kt_story_overlay(o.n);
         const StoryLibLayout& l = *o.lay;
-        EXPECT_STREQ(l.name, v.name);
+        EXPECT_EQ(o.module->layout.as<StoryLibLayout>(), &l);
+        EXPECT_STREQ(o.module->name, v.name);
         EXPECT_EQ(l.base, v.base);
         EXPECT_EQ(l.camera_event_table, v.camera_table);
         EXPECT_EQ(l.intro_14_bx, v.intro_14_bx);
