@@ -329,7 +329,9 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
     // Per program: listings, code hashes, runs.
     for (const Program& p : programs) {
         const ModuleDescriptor* m = p.row->module;
-        out += "\n" + p.name + " (file " + p.row->file_name + ", " + std::to_string(p.file.size()) + " bytes)\n";
+        bool packed = rt_unpack_code_file(p.file.data(), (int32_t)p.file.size(), nullptr, 0) >= 0;
+        out += "\n" + p.name + " (file " + p.row->file_name + ", " + std::to_string(p.file.size()) + " bytes" +
+               (packed ? ", packed: " + std::to_string(p.image.file.size()) + " bytes unpacked" : "") + ")\n";
         // The listings' bytes over the program, in one view.
         const size_t size = 0x100000;
         std::vector<int> view;

@@ -1,9 +1,10 @@
 // The game check: the user's own program files held against the
 // translation. For every translated program of the build found:
 //   - the bytes of every listing of the registry (tests/support/kt_check.h)
-//     against the file's bytes at the same offsets, per routine (an entry up
-//     to the next): "same", or the first offset that differs with both
-//     sides' instructions disassembled;
+//     against the file's bytes at the same offsets (a file the game stores
+//     packed, unpacked), per routine (an entry up to the next): "same", or
+//     the first offset that differs with both sides' instructions
+//     disassembled;
 //   - every code hash that an entry row states against the file's bytes;
 //   - the differential cases of the ordinary tests, run by the test programs
 //     in check mode with the file's bytes in place of the listings: per

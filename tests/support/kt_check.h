@@ -74,7 +74,9 @@ std::vector<KtCheckAssembled> kt_check_read_listings(const std::string& path);
 // A program file as the DOS loader places it with its load segment `seg`: a
 // COM run by EXEC (load_offset 100h) or an overlay (0) as it stands, an MZ
 // file unpacked when EXEPACK packed it, its header left out and its
-// relocations applied. False with *error on a file the loader refuses.
+// relocations applied; a file the game stores packed ("LZ", 1Ah) unpacked
+// first, as the start-up check takes its code hashes. False with *error on a
+// file the loader refuses.
 bool kt_check_load_image(const KtBytes& file, uint16_t load_offset, uint16_t seg, KtImage* out,
                          std::string* error);
 
