@@ -249,12 +249,13 @@ void write_game(const std::string& dir, const std::vector<KtGameFile>& files) {
 }
 
 KtCheckReport check(const std::string& name, const std::vector<KtGameFile>& files, const std::vector<CodeFile>& table,
-                    const std::vector<std::string>& runners) {
+                    const std::vector<std::string>& runners, const std::map<std::string, std::string>& only = {}) {
     KtCheckSettings s;
     s.game = kt_new_dir(name);
     write_game(s.game, files);
     s.table = table.data();
     s.runners = runners;
+    s.only = only;
     s.jobs = kt_check_processors();
     s.work = kt_new_dir(name + "-work");
     s.report_path = s.work + "/report.txt";
@@ -336,16 +337,24 @@ TEST(CheckGame, JapaneseAssembledGameAgreesAndAChangedByteIsNamedWhereItLies) {
 // A routine of the kind whose bytes are the same and whose run agrees, with
 // a MOV of an immediate (not a segment) to a register among its first
 // instructions before any conditional jump: the offset of the immediate's
-// (low) byte.
+// (low) byte. Of those the one that the fewest tests run (the first of
+// equals), as the changed game runs only them.
 struct Change {
     std::string program;
     uint16_t entry;
     uint32_t at;
-    std::vector<std::string> runners;  // the test programs whose cases run it
+    std::map<std::string, std::set<std::string>> tests;  // the test programs and tests whose cases run it
 };
+
+size_t test_count(const Change& c) {
+    size_t n = 0;
+    for (const auto& t : c.tests) n += t.second.size();
+    return n;
+}
 
 bool pick_change(KtGameBuild build, const KtCheckReport& r, const Kind& k, Change* out) {
     const Assembled& a = assembled(build);
+    bool found = false;
     for (const KtCheckRoutine& t : r.routines) {
         if (!k.of(t.program) || t.bytes != "same" || t.run != "agrees") continue;
         const KtGameFile* f = nullptr;
@@ -368,14 +377,16 @@ bool pick_change(KtGameBuild build, const KtCheckReport& r, const Kind& k, Chang
             rt_insn_length(code, 16, &ends);
             if (code[0] >= 0xB0 && code[0] <= 0xBF && at + 2 <= next &&
                 !std::binary_search(words.begin(), words.end(), at + 1)) {
-                *out = {t.program, t.entry, at + 1, t.runners};
-                return true;
+                Change c = {t.program, t.entry, at + 1, t.tests};
+                if (!found || test_count(c) < test_count(*out)) *out = c;
+                found = true;
+                break;
             }
             if (!len || ends || (code[0] >= 0x70 && code[0] <= 0x7F) || (code[0] >= 0xE0 && code[0] <= 0xE3)) break;
             at += len;
         }
     }
-    return false;
+    return found;
 }
 
 // The assembled game with one byte changed in a routine of each kind that
@@ -385,7 +396,9 @@ void expect_changes_named(KtGameBuild build, const KtCheckReport& clean) {
     std::vector<KtGameFile> files = assembled(build).files;
     std::vector<CodeFile> table = assembled(build).table;
     std::vector<Change> changes;
-    std::vector<std::string> runners;  // only those whose cases run the changed routines
+    // Only the tests whose cases run the changed routines, of their programs.
+    std::vector<std::string> runners;
+    std::map<std::string, std::string> only;
     for (const Kind& k : KINDS) {
         Change c;
         if (!pick_change(build, clean, k, &c)) {
@@ -395,11 +408,14 @@ void expect_changes_named(KtGameBuild build, const KtCheckReport& clean) {
         for (KtGameFile& f : files)
             if (f.real && c.program == f.real->name) change_byte(f, c.at, [](uint8_t& b) { b ^= 0x01; });
         changes.push_back(c);
-        for (const std::string& r : c.runners)
+        for (const auto& t : c.tests) {
+            const std::string& r = t.first;
             for (const std::string& path : kt_check_runners())
                 if (path.size() >= r.size() && path.compare(path.size() - r.size(), r.size(), r) == 0 &&
                     std::find(runners.begin(), runners.end(), path) == runners.end())
                     runners.push_back(path);
+            for (const std::string& test : t.second) only[r] += (only[r].empty() ? "" : ":") + test;
+        }
     }
     // The packed picture decoder's first jump one byte longer: named in the
     // unpacked image, its stated hash no longer matching (no case runs it).
@@ -410,7 +426,7 @@ void expect_changes_named(KtGameBuild build, const KtCheckReport& clean) {
         for (const KtGameFile& f : files)
             if (f.real == table[i].module && f.name == table[i].file_name)
                 table[i].file_hash = rt_fnv1a(f.data.data(), f.data.size());
-    KtCheckReport r = check("changed", files, table, runners);
+    KtCheckReport r = check("changed", files, table, runners, only);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.differ, (int)changes.size() + 1);
     const KtCheckRoutine* d = r.routine(decoder.program, decoder.entry);

@@ -452,15 +452,23 @@ bool kt_check_load_image(const KtBytes& file, uint16_t load_offset, uint16_t seg
 }
 
 std::vector<uint32_t> kt_check_segment_words(size_t row) {
-    std::vector<uint32_t> at;
+    static std::map<size_t, std::vector<uint32_t>> done;
+    auto it = done.find(row);
+    if (it != done.end()) return it->second;
+    std::vector<uint32_t>& at = done[row];
     if (!kt_check_listings().at(row).by_segment) return at;
     const uint16_t moved = 0x1234;
     const KtCheckBytes& a = kt_check_assembled(row, 0);
-    const KtCheckBytes& b = kt_check_assembled(row, moved);
-    if (!a.error.empty() || !b.error.empty() || a.bytes.size() != b.bytes.size()) return at;
+    // At the moved segment one fill is enough: which bytes are the
+    // listing's own does not depend on the segment.
+    KtBytes b;
+    std::string error;
+    if (!a.error.empty() || !kt_nasm(kt_check_listings().at(row).source(0x00, moved), &b, &error) ||
+        a.bytes.size() != b.size())
+        return at;
     for (size_t k = 0; k + 1 < a.bytes.size(); k++) {
         if (!a.held[k] || !a.held[k + 1]) continue;
-        uint16_t w0 = (uint16_t)(a.bytes[k] | a.bytes[k + 1] << 8), w1 = (uint16_t)(b.bytes[k] | b.bytes[k + 1] << 8);
+        uint16_t w0 = (uint16_t)(a.bytes[k] | a.bytes[k + 1] << 8), w1 = (uint16_t)(b[k] | b[k + 1] << 8);
         if ((uint16_t)(w1 - w0) != moved) continue;
         at.push_back((uint32_t)(a.origin + k));
         k++;

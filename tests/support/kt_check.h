@@ -128,9 +128,10 @@ extern bool (*kt_check_write_listings_hook)(FILE* out);
 // In check mode: the user's file of the program of that module name, or null.
 const KtBytes* kt_check_program(const char* module_name);
 // Notes one case's outcome, its difference as its caller judges it ("": the
-// runs agree), as one line of the check file.
+// runs agree), and the test that ran it ("Suite.Name"), as one line of the
+// check file.
 void kt_check_diff_note(const KtDiffRoutine& routine, const KtDiffCase& input, const std::string& difference,
-                        int replaced);
+                        int replaced, const std::string& test);
 // The verdict of the case noted last as its caller judged it afterwards
 // (kt_diff_ahead_difference).
 void kt_check_diff_judged(const std::string& difference);
