@@ -36,10 +36,10 @@ const CodeFile* rt_code_file_table() { return code_files ? code_files : rt_all_c
 
 void rt_registry_set_code_files(const CodeFile* table) { code_files = table; }
 
-// Unpacks the LZSS stream of a packed game file ("LZ", 1Ah, two words, then
-// the stream): flag bytes govern eight items each, bit 0 first; 1 a literal,
-// 0 a copy of 3-18 bytes from a 4096-byte ring that starts zeroed with its
-// write position at 0FEEh. The stream ends with the file. Returns the length.
+// The LZSS stream after the header: flag bytes govern eight items each, bit
+// 0 first; 1 a literal, 0 a copy of 3-18 bytes from a 4096-byte ring that
+// starts zeroed with its write position at 0FEEh. The stream ends with the
+// file.
 static int32_t lzss_unpack(const uint8_t* in, int32_t size, uint8_t* out, int32_t cap) {
     static uint8_t ring[4096];
     memset(ring, 0, sizeof ring);
@@ -66,13 +66,19 @@ static int32_t lzss_unpack(const uint8_t* in, int32_t size, uint8_t* out, int32_
     return n;
 }
 
+int32_t rt_unpack_code_file(const uint8_t* file, int32_t size, uint8_t* out, int32_t cap) {
+    if (size < 7 || file[0] != 'L' || file[1] != 'Z' || file[2] != 0x1A) return -1;
+    return lzss_unpack(file, size, out, cap);
+}
+
 // The program image as the file stores it: a packed file unpacked; the bytes
 // after the header for an MZ file (relocated words as stored); else the whole
 // file (a COM file or an image the game reads into memory itself).
 static void file_image(const uint8_t* file, int32_t size, const uint8_t** image, int32_t* length) {
     static uint8_t unpacked[RT_CODE_FILE_BUFFER];
-    if (size >= 7 && file[0] == 'L' && file[1] == 'Z' && file[2] == 0x1A) {
-        size = lzss_unpack(file, size, unpacked, (int32_t)sizeof unpacked);
+    int32_t n = rt_unpack_code_file(file, size, unpacked, (int32_t)sizeof unpacked);
+    if (n >= 0) {
+        size = n;
         file = unpacked;
     }
     *image = file;

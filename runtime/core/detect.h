@@ -25,6 +25,12 @@ enum {
 
 extern int rt_english_build;  // 1 when an active program's name begins "en/"
 
+// A packed code file ("LZ", 1Ah, two words, then an LZSS stream, the form in
+// which the game may store any program it reads itself) unpacked into out, at
+// most cap bytes: their number; -1 when the file is not packed. The start-up
+// check takes an entry's code hash from these bytes, as the game runs them.
+int32_t rt_unpack_code_file(const uint8_t* file, int32_t size, uint8_t* out, int32_t cap);
+
 // Once, after the game data is mounted and before the first program runs:
 // rejects an unknown code file (fatal), builds rt_active_modules and takes the
 // entry code hashes that the descriptors leave to the verified files.

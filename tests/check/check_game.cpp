@@ -240,6 +240,7 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
     std::map<std::pair<std::string, uint16_t>, std::string> runs;  // "agrees" or the first difference
     std::map<std::pair<std::string, uint16_t>, int> case_count, listing_count;
     std::map<std::pair<std::string, uint16_t>, std::set<std::string>> ran_by;
+    std::map<std::pair<std::string, uint16_t>, std::map<std::string, std::set<std::string>>> ran_tests;
 #ifndef _WIN32
     if (!s.runners.empty() && !programs.empty()) {
         std::string list = s.work + "/programs.txt";
@@ -267,7 +268,13 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
             cases[i] = s.work + "/cases-" + names[i] + ".txt";
             remove(cases[i].c_str());
             filters[i] = kt_check_runner_filter(names[i], build_programs);
+            if (!s.only.empty()) filters[i] = s.only.count(names[i]) ? s.only.at(names[i]) : "";
         }
+        // The cases' polling traces run to hundreds of megabytes: backed by
+        // large pages, their memory costs a fraction of the time.
+        std::string tunables = "glibc.malloc.hugetlb=1";
+        if (const char* t = getenv("GLIBC_TUNABLES"))
+            if (*t) tunables = std::string(t) + ":" + tunables;
         run_all(s.runners.size(), s.jobs, [&](size_t i) {
             if (filters[i].empty()) return;
             KtSpawn sp;
@@ -276,7 +283,7 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
             sp.env = {{"KESTO_CHECK_DIFF", cases[i].c_str()}, {"KESTO_CHECK_PROGRAMS", list.c_str()},
                       {"KESTO_CHECK_LISTINGS", nullptr}, {"KESTO_CHECK_ASSEMBLED", assembled.c_str()},
                       {"KESTO_HEADLESS", "1"}, {"KESTO_GAME", nullptr},
-                      {"KT_FIXTURES", nullptr}};
+                      {"KT_FIXTURES", nullptr}, {"GLIBC_TUNABLES", tunables.c_str()}};
             sp.err_mode = KT_STDERR_DEVNULL;
             time_t start = time(nullptr);
             kt_spawn(sp);
@@ -295,22 +302,24 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
             char line[8192];
             while (c && fgets(line, sizeof line, c)) {
                 line[strcspn(line, "\r\n")] = 0;
-                std::vector<std::string> f5;
+                // case, module, entry, stretches replaced, test, case name,
+                // difference; judged, difference.
+                std::vector<std::string> f;
                 char* p = line;
-                for (int k = 0; k < 6; k++) {
-                    char* tab = k < 5 ? strchr(p, '\t') : nullptr;
+                for (int k = 0; k < 7; k++) {
+                    char* tab = k < 6 ? strchr(p, '\t') : nullptr;
                     if (tab) *tab = 0;
-                    f5.push_back(p);
+                    f.push_back(p);
                     if (!tab) break;
                     p = tab + 1;
                 }
-                if (f5[0] == "judged" && f5.size() == 2 && !noted.empty()) noted.back()[5] = f5[1];
-                if (f5.size() == 6 && f5[0] == "case") noted.push_back(f5);
+                if (f[0] == "judged" && f.size() == 2 && !noted.empty()) noted.back()[6] = f[1];
+                if (f.size() == 7 && f[0] == "case") noted.push_back(f);
             }
             if (c) fclose(c);
-            for (const std::vector<std::string>& f5 : noted) {
-                auto key = std::make_pair(f5[1], (uint16_t)strtoul(f5[2].c_str(), nullptr, 16));
-                if (f5[3] == "0") {
+            for (const std::vector<std::string>& f : noted) {
+                auto key = std::make_pair(f[1], (uint16_t)strtoul(f[2].c_str(), nullptr, 16));
+                if (f[3] == "0") {
                     listing_count[key]++;
                     rep.cases_on_listing++;
                     continue;
@@ -318,8 +327,9 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
                 rep.cases++;
                 case_count[key]++;
                 ran_by[key].insert(names[i]);
+                ran_tests[key][names[i]].insert(f[4]);
                 std::string& r = runs[key];
-                if (!f5[5].empty() && (r.empty() || r == "agrees")) r = "case \"" + f5[4] + "\": " + f5[5];
+                if (!f[6].empty() && (r.empty() || r == "agrees")) r = "case \"" + f[5] + "\": " + f[6];
                 else if (r.empty()) r = "agrees";
             }
         }
@@ -329,7 +339,9 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
     // Per program: listings, code hashes, runs.
     for (const Program& p : programs) {
         const ModuleDescriptor* m = p.row->module;
-        out += "\n" + p.name + " (file " + p.row->file_name + ", " + std::to_string(p.file.size()) + " bytes)\n";
+        bool packed = rt_unpack_code_file(p.file.data(), (int32_t)p.file.size(), nullptr, 0) >= 0;
+        out += "\n" + p.name + " (file " + p.row->file_name + ", " + std::to_string(p.file.size()) + " bytes" +
+               (packed ? ", packed: " + std::to_string(p.image.file.size()) + " bytes unpacked" : "") + ")\n";
         // The listings' bytes over the program, in one view.
         const size_t size = 0x100000;
         std::vector<int> view;
@@ -363,7 +375,7 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
         };
         int p_same = 0, p_differ = 0, p_agree = 0, p_disagree = 0, p_without = 0, p_listing_only = 0;
         for (const Span& sp : spans_of(m, (uint32_t)(load + p.image.file.size()))) {
-            KtCheckRoutine rt{p.name, sp.entry, "", "", {}};
+            KtCheckRoutine rt{p.name, sp.entry, "", "", {}, {}};
             long first = -1;
             bool any = false;
             for (uint32_t pos = sp.start; pos < sp.end && pos < size && !view.empty(); pos++) {
@@ -417,6 +429,7 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
                 if (r != runs.end()) {
                     rt.run = r->second;
                     rt.runners.assign(ran_by[key].begin(), ran_by[key].end());
+                    rt.tests = ran_tests[key];
                     if (rt.run == "agrees") p_agree++;
                     else p_disagree++;
                 } else if (listing_count.count(key)) {

@@ -1,9 +1,10 @@
 // The game check: the user's own program files held against the
 // translation. For every translated program of the build found:
 //   - the bytes of every listing of the registry (tests/support/kt_check.h)
-//     against the file's bytes at the same offsets, per routine (an entry up
-//     to the next): "same", or the first offset that differs with both
-//     sides' instructions disassembled;
+//     against the file's bytes at the same offsets (a file the game stores
+//     packed, unpacked), per routine (an entry up to the next): "same", or
+//     the first offset that differs with both sides' instructions
+//     disassembled;
 //   - every code hash that an entry row states against the file's bytes;
 //   - the differential cases of the ordinary tests, run by the test programs
 //     in check mode with the file's bytes in place of the listings: per
@@ -12,6 +13,8 @@
 #pragma once
 #include <stdint.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,9 @@ struct KtCheckSettings {
     std::string work;           // a folder for the check's own files
     std::string report_path;    // where the report is written ("": nowhere)
     int jobs = 1;               // test programs run at a time
+    // When not empty: the test programs (file names) whose cases run, each
+    // with the gtest filter of the tests to run, in place of its suites.
+    std::map<std::string, std::string> only;
     // The listings to hold against the files (null: gathered from the runners).
     const std::vector<KtCheckAssembled>* listings = nullptr;
 };
@@ -45,6 +51,7 @@ struct KtCheckRoutine {
     std::string bytes;    // "same", "differs at ..." ("": no listing holds its bytes)
     std::string run;      // "agrees", the first difference ("": no case ran on the user's bytes)
     std::vector<std::string> runners;  // the test programs whose cases ran it
+    std::map<std::string, std::set<std::string>> tests;  // of each: the tests ("Suite.Name")
 };
 
 struct KtCheckReport {

@@ -4,18 +4,23 @@
 // folder) and printed. CheckGame.*: the check itself, on the synthetic game
 // of each build with its program files assembled from the listings (each
 // listing's own bytes at their offsets, its segment words relocated, the
-// rest as the synthetic game's), and then with one byte changed in a
-// routine of a stage overlay, the main program, a graphics driver and a
-// story overlay.
+// rest as the synthetic game's; the opening's picture decoder packed as the
+// game stores it), and then with one byte changed in a routine of a stage
+// overlay, the main program, a graphics driver, a story overlay and the
+// packed decoder.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 
+#include "runtime/core/detect.h"
 #include "runtime/core/insn_length.h"
 #include "runtime/core/registry.h"
 #include "runtime/dos/exepack.h"
@@ -24,6 +29,8 @@
 #include "tests/support/kt_check.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_game.h"
+#include "tests/support/kt_op.h"
+#include "translated/programs/programs.h"
 
 // The checkout's folder (tests/CMakeLists.txt generates it beside kt_shared_dir).
 extern const char kt_source_dir[];
@@ -164,6 +171,32 @@ struct Assembled {
     std::vector<CodeFile> table;
 };
 
+// The image bytes of a program file that the game stores packed ("LZ",
+// 1Ah), unpacked; false for a file stored as it runs.
+bool unpacked(const KtBytes& file, KtBytes* out) {
+    out->assign(RT_CODE_FILE_BUFFER, 0);
+    int32_t n = rt_unpack_code_file(file.data(), (int32_t)file.size(), out->data(), (int32_t)out->size());
+    if (n < 0) return false;
+    out->resize((size_t)n);
+    return true;
+}
+
+// Byte `at` (a program offset) of a program file set by fn, a packed file
+// unpacked for it and packed again.
+void change_byte(KtGameFile& f, uint32_t at, const std::function<void(uint8_t&)>& fn) {
+    KtBytes plain;
+    if (!unpacked(f.data, &plain)) {
+        size_t pos = file_pos(f, at);
+        if (pos >= f.data.size()) f.data.resize(pos + 1);
+        fn(f.data[pos]);
+        return;
+    }
+    size_t pos = at - f.real->load_offset;
+    if (pos >= plain.size()) plain.resize(pos + 1);
+    fn(plain[pos]);
+    f.data = kt_lzss_pack(plain);
+}
+
 // The game of `build` with every listing in its program's file: each
 // listing's own bytes at their offsets, the segment words relocated.
 const Assembled& assembled(KtGameBuild build) {
@@ -172,6 +205,14 @@ const Assembled& assembled(KtGameBuild build) {
     done[build].reset(new Assembled);
     Assembled& a = *done[build];
     a.files = kt_game_files(build);
+    // The opening's picture decoder, which the synthetic game holds as a
+    // data file: here a program of the check, packed as the game stores it.
+    for (KtGameFile& f : a.files)
+        if (f.name == kt_op_decoder_file) {
+            KtBytes plain;
+            EXPECT_TRUE(unpacked(f.data, &plain));
+            f.real = &devirer_module;
+        }
     const std::vector<KtCheckAssembled>& rows = listings();
     for (KtGameFile& f : a.files) {
         if (!f.real) continue;
@@ -185,12 +226,16 @@ const Assembled& assembled(KtGameBuild build) {
             if (r.program != f.real->name) continue;
             const KtCheckBytes& b = r.bytes;
             EXPECT_EQ(b.error, "") << r.program << " " << r.what;
+            KtBytes plain;
+            bool packed = unpacked(f.data, &plain);
             for (size_t k = 0; k < b.bytes.size(); k++) {
                 if (!b.held[k] || b.origin + k < f.real->load_offset) continue;
-                size_t at = file_pos(f, (uint32_t)(b.origin + k));
-                if (at >= f.data.size()) f.data.resize(at + 1);
-                f.data[at] = b.bytes[k];
+                size_t at = packed ? b.origin + k - f.real->load_offset : file_pos(f, (uint32_t)(b.origin + k));
+                KtBytes& image = packed ? plain : f.data;
+                if (at >= image.size()) image.resize(at + 1);
+                image[at] = b.bytes[k];
             }
+            if (packed) f.data = kt_lzss_pack(plain);
         }
     }
     for (const KtGameFile& f : a.files)
@@ -204,12 +249,13 @@ void write_game(const std::string& dir, const std::vector<KtGameFile>& files) {
 }
 
 KtCheckReport check(const std::string& name, const std::vector<KtGameFile>& files, const std::vector<CodeFile>& table,
-                    const std::vector<std::string>& runners) {
+                    const std::vector<std::string>& runners, const std::map<std::string, std::string>& only = {}) {
     KtCheckSettings s;
     s.game = kt_new_dir(name);
     write_game(s.game, files);
     s.table = table.data();
     s.runners = runners;
+    s.only = only;
     s.jobs = kt_check_processors();
     s.work = kt_new_dir(name + "-work");
     s.report_path = s.work + "/report.txt";
@@ -263,6 +309,11 @@ void expect_assembled_game_checked(KtGameBuild build, const char* name) {
             if (k.of(t.program) && t.bytes == "same" && t.run == "agrees") both++;
         EXPECT_GT(both, 0) << k.what;
     }
+    // The picture decoder, stored packed, is held unpacked as the opening
+    // runs it: its first instruction the same, its stated hash matching.
+    const KtCheckRoutine* decoder = r.routine("DEVIRER.ERA", 0);
+    EXPECT_TRUE(decoder && decoder->bytes == "same") << (decoder ? decoder->bytes : "no row");
+    EXPECT_EQ(r.text.find("DEVIRER.ERA 0000h: the stated code hash differs"), std::string::npos);
     EXPECT_NE(r.text.find(" 0 differ, 0 runs disagree"), std::string::npos);
     if (::testing::Test::HasFailure()) {
         fputs(r.text.c_str(), stdout);
@@ -286,16 +337,24 @@ TEST(CheckGame, JapaneseAssembledGameAgreesAndAChangedByteIsNamedWhereItLies) {
 // A routine of the kind whose bytes are the same and whose run agrees, with
 // a MOV of an immediate (not a segment) to a register among its first
 // instructions before any conditional jump: the offset of the immediate's
-// (low) byte.
+// (low) byte. Of those the one that the fewest tests run (the first of
+// equals), as the changed game runs only them.
 struct Change {
     std::string program;
     uint16_t entry;
     uint32_t at;
-    std::vector<std::string> runners;  // the test programs whose cases run it
+    std::map<std::string, std::set<std::string>> tests;  // the test programs and tests whose cases run it
 };
+
+size_t test_count(const Change& c) {
+    size_t n = 0;
+    for (const auto& t : c.tests) n += t.second.size();
+    return n;
+}
 
 bool pick_change(KtGameBuild build, const KtCheckReport& r, const Kind& k, Change* out) {
     const Assembled& a = assembled(build);
+    bool found = false;
     for (const KtCheckRoutine& t : r.routines) {
         if (!k.of(t.program) || t.bytes != "same" || t.run != "agrees") continue;
         const KtGameFile* f = nullptr;
@@ -318,14 +377,16 @@ bool pick_change(KtGameBuild build, const KtCheckReport& r, const Kind& k, Chang
             rt_insn_length(code, 16, &ends);
             if (code[0] >= 0xB0 && code[0] <= 0xBF && at + 2 <= next &&
                 !std::binary_search(words.begin(), words.end(), at + 1)) {
-                *out = {t.program, t.entry, at + 1, t.runners};
-                return true;
+                Change c = {t.program, t.entry, at + 1, t.tests};
+                if (!found || test_count(c) < test_count(*out)) *out = c;
+                found = true;
+                break;
             }
             if (!len || ends || (code[0] >= 0x70 && code[0] <= 0x7F) || (code[0] >= 0xE0 && code[0] <= 0xE3)) break;
             at += len;
         }
     }
-    return false;
+    return found;
 }
 
 // The assembled game with one byte changed in a routine of each kind that
@@ -335,7 +396,9 @@ void expect_changes_named(KtGameBuild build, const KtCheckReport& clean) {
     std::vector<KtGameFile> files = assembled(build).files;
     std::vector<CodeFile> table = assembled(build).table;
     std::vector<Change> changes;
-    std::vector<std::string> runners;  // only those whose cases run the changed routines
+    // Only the tests whose cases run the changed routines, of their programs.
+    std::vector<std::string> runners;
+    std::map<std::string, std::string> only;
     for (const Kind& k : KINDS) {
         Change c;
         if (!pick_change(build, clean, k, &c)) {
@@ -343,21 +406,34 @@ void expect_changes_named(KtGameBuild build, const KtCheckReport& clean) {
             return;
         }
         for (KtGameFile& f : files)
-            if (f.real && c.program == f.real->name) f.data[file_pos(f, c.at)] ^= 0x01;
+            if (f.real && c.program == f.real->name) change_byte(f, c.at, [](uint8_t& b) { b ^= 0x01; });
         changes.push_back(c);
-        for (const std::string& r : c.runners)
+        for (const auto& t : c.tests) {
+            const std::string& r = t.first;
             for (const std::string& path : kt_check_runners())
                 if (path.size() >= r.size() && path.compare(path.size() - r.size(), r.size(), r) == 0 &&
                     std::find(runners.begin(), runners.end(), path) == runners.end())
                     runners.push_back(path);
+            for (const std::string& test : t.second) only[r] += (only[r].empty() ? "" : ":") + test;
+        }
     }
+    // The packed picture decoder's first jump one byte longer: named in the
+    // unpacked image, its stated hash no longer matching (no case runs it).
+    const Change decoder = {"DEVIRER.ERA", 0, 1, {}};
+    for (KtGameFile& f : files)
+        if (f.real && decoder.program == f.real->name) change_byte(f, decoder.at, [](uint8_t& b) { b ^= 0x01; });
     for (size_t i = 0; i + 1 < table.size(); i++)
         for (const KtGameFile& f : files)
             if (f.real == table[i].module && f.name == table[i].file_name)
                 table[i].file_hash = rt_fnv1a(f.data.data(), f.data.size());
-    KtCheckReport r = check("changed", files, table, runners);
+    KtCheckReport r = check("changed", files, table, runners, only);
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.differ, (int)changes.size());
+    EXPECT_EQ(r.differ, (int)changes.size() + 1);
+    const KtCheckRoutine* d = r.routine(decoder.program, decoder.entry);
+    EXPECT_TRUE(d && d->bytes.rfind("differs at 0001h", 0) == 0) << (d ? d->bytes : "no row");
+    EXPECT_NE(r.text.find("DEVIRER.ERA 0000h: the stated code hash differs from the file's 2 bytes (which the listings "
+                          "hold)"),
+              std::string::npos);
     for (const Change& c : changes) {
         SCOPED_TRACE(c.program);
         const KtCheckRoutine* t = r.routine(c.program, c.entry);
@@ -373,7 +449,7 @@ void expect_changes_named(KtGameBuild build, const KtCheckReport& clean) {
     }
     // Every other routine's bytes are still the same.
     for (const KtCheckRoutine& t : r.routines) {
-        bool changed = false;
+        bool changed = t.program == decoder.program && t.entry == decoder.entry;
         for (const Change& c : changes) changed = changed || (t.program == c.program && t.entry == c.entry);
         if (!changed && !t.bytes.empty()) {
             EXPECT_EQ(t.bytes, "same") << t.program << " " << std::hex << t.entry;
@@ -439,6 +515,58 @@ TEST(CheckGame, ChoicesTableHoldsEveryNopFillOfTheListings) {
     std::string doc;
     for (uint8_t b : kt_read_file(std::string(kt_source_dir) + "/docs/translation.md")) doc += (char)b;
     for (const std::string& r : rows) EXPECT_NE(doc.find(r), std::string::npos) << "not in docs/translation.md: " << r;
+}
+
+// The table of encodings and values of docs/translation.md names every
+// listing source whose notes record a choice: a comment of a nasm file
+// (.asm, .inc) or of a C++ file of listings (its name holds "listing")
+// saying that the instructions fill a room, space or distance, naming a
+// room, a form or an encoding, or calling the instructions this program's
+// choice. The file is named in backticks in a row of that table.
+TEST(CheckGame, ChoicesTableNamesEveryListingThatNotesAChoice) {
+    namespace fs = std::filesystem;
+    const std::regex note(
+        "\\bfill(s|ed)?\\b[^.;()]{0,60}\\b(room|rooms|space|distance|exactly|bytes up)\\b|\\brooms?\\b|\\bforms?\\b|"
+        "\\bencodings?\\b|MASM's direction|no code hash|program's choice",
+        std::regex::icase);
+    std::string doc;
+    for (uint8_t b : kt_read_file(std::string(kt_source_dir) + "/docs/translation.md")) doc += (char)b;
+    size_t from = doc.find("Encodings and values");
+    ASSERT_NE(from, std::string::npos);
+    const std::string table = doc.substr(from, doc.find("\n\n", doc.find("| ---", from)) - from);
+    std::vector<std::string> noted;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(std::string(kt_source_dir) + "/tests")) {
+        if (!e.is_regular_file()) continue;
+        const std::string name = e.path().filename().string(), ext = e.path().extension().string();
+        const bool nasm = ext == ".asm" || ext == ".inc";
+        const bool cpp = (ext == ".h" || ext == ".cpp") && name.find("listing") != std::string::npos &&
+                         name.find("_test.cpp") == std::string::npos;
+        if (!nasm && !cpp) continue;
+        std::string text;
+        for (uint8_t b : kt_read_file(e.path().string())) text += (char)b;
+        bool notes = false;
+        for (size_t at = 0; at < text.size() && !notes;) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(at, end - at);
+            at = end + 1;
+            size_t lead = line.find_first_not_of(" \t");
+            if (lead == std::string::npos) continue;
+            // A nasm comment, or a C++ comment, or a nasm comment inside a
+            // C++ string of listing text.
+            size_t c = std::string::npos;
+            if (nasm) c = line.find(';');
+            else if (line.compare(lead, 2, "//") == 0) c = lead;
+            else if (line[lead] == '"') c = line.find(';', lead);
+            notes = c != std::string::npos && std::regex_search(line.substr(c), note);
+        }
+        if (notes) noted.push_back(name);
+    }
+    std::sort(noted.begin(), noted.end());
+    EXPECT_GT(noted.size(), 20u);
+    for (const std::string& n : noted)
+        EXPECT_NE(table.find("`" + n + "`"), std::string::npos)
+            << n << " notes a choice that the table of encodings and values does not name";
 }
 
 }  // namespace

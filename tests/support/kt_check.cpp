@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "runtime/core/detect.h"
 #include "runtime/dos/exepack.h"
 #include "runtime/dos/mz.h"
 #include "tests/support/kt_enemy.h"
@@ -400,21 +401,25 @@ static bool write_listings(FILE* out) {
 bool kt_check_load_image(const KtBytes& file, uint16_t load_offset, uint16_t seg, KtImage* out,
                          std::string* error) {
     out->load_offset = load_offset;
-    bool mz = file.size() >= 28 && file[0] == 'M' && file[1] == 'Z';
+    // A packed file as the start-up check reads it: unpacked, as the
+    // program that reads it runs it.
+    static std::vector<uint8_t> unpacked(RT_CODE_FILE_BUFFER);
+    int32_t n = rt_unpack_code_file(file.data(), (int32_t)file.size(), unpacked.data(), (int32_t)unpacked.size());
+    KtBytes image = n >= 0 ? KtBytes(unpacked.begin(), unpacked.begin() + n) : file;
+    bool mz = image.size() >= 28 && image[0] == 'M' && image[1] == 'Z';
     if (!mz) {
-        out->file = file;
+        out->file = image;
         return true;
     }
-    KtBytes image = file;
-    if (exepack_detect(file.data(), file.size())) {
-        KtBytes unpacked(0x100000);
-        size_t n = exepack_unpack(file.data(), file.size(), unpacked.data(), unpacked.size());
-        if (!n) {
+    if (exepack_detect(image.data(), image.size())) {
+        KtBytes plain(0x100000);
+        size_t m = exepack_unpack(image.data(), image.size(), plain.data(), plain.size());
+        if (!m) {
             *error = "EXEPACK data is corrupt";
             return false;
         }
-        unpacked.resize(n);
-        image = unpacked;
+        plain.resize(m);
+        image = plain;
     }
     // The loader's own steps, in a memory of this function's.
     DosMz layout;
@@ -447,15 +452,23 @@ bool kt_check_load_image(const KtBytes& file, uint16_t load_offset, uint16_t seg
 }
 
 std::vector<uint32_t> kt_check_segment_words(size_t row) {
-    std::vector<uint32_t> at;
+    static std::map<size_t, std::vector<uint32_t>> done;
+    auto it = done.find(row);
+    if (it != done.end()) return it->second;
+    std::vector<uint32_t>& at = done[row];
     if (!kt_check_listings().at(row).by_segment) return at;
     const uint16_t moved = 0x1234;
     const KtCheckBytes& a = kt_check_assembled(row, 0);
-    const KtCheckBytes& b = kt_check_assembled(row, moved);
-    if (!a.error.empty() || !b.error.empty() || a.bytes.size() != b.bytes.size()) return at;
+    // At the moved segment one fill is enough: which bytes are the
+    // listing's own does not depend on the segment.
+    KtBytes b;
+    std::string error;
+    if (!a.error.empty() || !kt_nasm(kt_check_listings().at(row).source(0x00, moved), &b, &error) ||
+        a.bytes.size() != b.size())
+        return at;
     for (size_t k = 0; k + 1 < a.bytes.size(); k++) {
         if (!a.held[k] || !a.held[k + 1]) continue;
-        uint16_t w0 = (uint16_t)(a.bytes[k] | a.bytes[k + 1] << 8), w1 = (uint16_t)(b.bytes[k] | b.bytes[k + 1] << 8);
+        uint16_t w0 = (uint16_t)(a.bytes[k] | a.bytes[k + 1] << 8), w1 = (uint16_t)(b[k] | b[k + 1] << 8);
         if ((uint16_t)(w1 - w0) != moved) continue;
         at.push_back((uint32_t)(a.origin + k));
         k++;

@@ -74,7 +74,9 @@ std::vector<KtCheckAssembled> kt_check_read_listings(const std::string& path);
 // A program file as the DOS loader places it with its load segment `seg`: a
 // COM run by EXEC (load_offset 100h) or an overlay (0) as it stands, an MZ
 // file unpacked when EXEPACK packed it, its header left out and its
-// relocations applied. False with *error on a file the loader refuses.
+// relocations applied; a file the game stores packed ("LZ", 1Ah) unpacked
+// first, as the start-up check takes its code hashes. False with *error on a
+// file the loader refuses.
 bool kt_check_load_image(const KtBytes& file, uint16_t load_offset, uint16_t seg, KtImage* out,
                          std::string* error);
 
@@ -126,9 +128,10 @@ extern bool (*kt_check_write_listings_hook)(FILE* out);
 // In check mode: the user's file of the program of that module name, or null.
 const KtBytes* kt_check_program(const char* module_name);
 // Notes one case's outcome, its difference as its caller judges it ("": the
-// runs agree), as one line of the check file.
+// runs agree), and the test that ran it ("Suite.Name"), as one line of the
+// check file.
 void kt_check_diff_note(const KtDiffRoutine& routine, const KtDiffCase& input, const std::string& difference,
-                        int replaced);
+                        int replaced, const std::string& test);
 // The verdict of the case noted last as its caller judged it afterwards
 // (kt_diff_ahead_difference).
 void kt_check_diff_judged(const std::string& difference);

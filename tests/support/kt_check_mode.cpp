@@ -117,11 +117,12 @@ bool kt_check_suite_runs(const std::string& runner, const std::string& suite, co
 }
 
 void kt_check_diff_note(const KtDiffRoutine& routine, const KtDiffCase& input, const std::string& difference,
-                        int replaced) {
+                        int replaced, const std::string& test) {
     if (!check_file) return;
     std::string first = difference.substr(0, difference.find('\n'));
-    fprintf(check_file, "case\t%s\t%04X\t%d\t%s\t%s\n", routine.module ? routine.module->name : "?", routine.entry,
-            replaced, kt_check_field(input.name).c_str(), kt_check_field(first).c_str());
+    fprintf(check_file, "case\t%s\t%04X\t%d\t%s\t%s\t%s\n", routine.module ? routine.module->name : "?",
+            routine.entry, replaced, kt_check_field(test).c_str(), kt_check_field(input.name).c_str(),
+            kt_check_field(first).c_str());
     fflush(check_file);
 }
 

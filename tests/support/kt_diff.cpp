@@ -395,8 +395,9 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
     KtDiffRoutine checked = routine;
     int replaced = kt_check_diff_substitute(&checked);
     KtDiffResult r = diff_case(cpu, checked, input);
-    kt_check_diff_note(checked, input,
-                       check_ahead < 0 ? r.difference : ahead_difference(r, (uint64_t)check_ahead), replaced);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    kt_check_diff_note(checked, input, check_ahead < 0 ? r.difference : ahead_difference(r, (uint64_t)check_ahead),
+                       replaced, test ? std::string(test->test_suite_name()) + "." + test->name() : "");
     return r;
 }
 

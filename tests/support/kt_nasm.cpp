@@ -1,13 +1,20 @@
 #include "tests/support/kt_nasm.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <spawn.h>
+#include <sys/wait.h>
+#endif
 
 #include "tests/support/kt.h"
 #include "tests/support/kt_fixture.h"
 #include "tests/support/kt_listing.h"
 
+#ifndef _WIN32
 static bool read_bytes(const std::string& path, std::vector<uint8_t>* out) {
     FILE* f = fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -17,13 +24,14 @@ static bool read_bytes(const std::string& path, std::vector<uint8_t>* out) {
     fclose(f);
     return true;
 }
+#endif
 
 bool kt_nasm(const std::string& source, std::vector<uint8_t>* out, std::string* error) {
     // A listing the build assembled.
     if (kt_listing_built(source, out)) return true;
 #ifdef _WIN32
     return kt_fixture_load("nasm", source, out, error);
-#endif
+#else
     static int serial;
     std::string base = kt_temp_dir() + "/nasm" + std::to_string(getpid()) + "_" + std::to_string(serial++);
     std::string src = base + ".asm", bin = base + ".bin", log = base + ".log";
@@ -34,8 +42,18 @@ bool kt_nasm(const std::string& source, std::vector<uint8_t>* out, std::string* 
     }
     fputs(source.c_str(), f);
     fclose(f);
-    std::string cmd = "nasm -f bin -o '" + bin + "' '" + src + "' >'" + log + "' 2>&1";
-    int rc = system(cmd.c_str());
+    // nasm started straight, without a shell, its messages into the log.
+    int rc = -1;
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    const char* argv[] = {"nasm", "-f", "bin", "-o", bin.c_str(), src.c_str(), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, "nasm", &files, nullptr, const_cast<char* const*>(argv), environ) == 0)
+        while (waitpid(pid, &rc, 0) < 0 && errno == EINTR) {
+        }
+    posix_spawn_file_actions_destroy(&files);
     std::vector<uint8_t> msg;
     read_bytes(log, &msg);
     bool ok = rc == 0 && read_bytes(bin, out);
@@ -45,4 +63,5 @@ bool kt_nasm(const std::string& source, std::vector<uint8_t>* out, std::string* 
     remove(bin.c_str());
     remove(log.c_str());
     return ok;
+#endif
 }

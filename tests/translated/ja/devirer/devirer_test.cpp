@@ -37,6 +37,10 @@ TEST_F(DevirerTest, Descriptor) {
     }
 }
 
+// The game stores the decoder packed; the game check holds this listing
+// against the file unpacked, as the opening runs it.
+[[maybe_unused]] const bool jump_checked = kt_check_register("DEVIRER.ERA", "first instruction", entry_jump_listing);
+
 // The first instruction's listing holds the two bytes the stated hash of
 // entry 0000h covers.
 TEST_F(DevirerTest, FirstInstructionsListingHoldsTheStatedHash) {
