@@ -23,6 +23,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_game.h"
+#include "tests/support/kt_game_status.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_jo_stage.h"
@@ -1075,17 +1076,37 @@ TEST_F(WholeGame, Run1CatchesABrokenEnemyServiceLink) {
     broken_service = STAGE_END_SERVICE;
     broken_as = 10;
     GameRun r = run(dir, RUN1_KEYS, 1000, 0, nullptr, broken_link);
-    testing::TestPartResultArray failures;
-    {
-        testing::ScopedFakeTestPartResultReporter reporter(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        expect_stage1(stage_lines(r.child.out));
+    kt_game_expect_failure_naming([&] { expect_stage1(stage_lines(r.child.out)); }, "enemy service 9 ");
+}
+
+// A broken status line, as a main program would draw it that puts the
+// cell of digit 3 where the digit 2 stands: the loaded status-line sheet's
+// cells 2 and 3 swapped once the sheet is in place (the counters and the
+// status line as kt_game_report_counters prints them). Run 1 reaches the
+// second stage's title; the status-line checks of the first stage's start
+// (two lives in stock) fail, and a failure names the stock field.
+bool sheet_broken = false;
+void broken_sheet(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    kt_game_report_counters(cpu, KT_GAME_JAPANESE);
+    uint16_t base = 0;
+    if (sheet_broken || !rt_module_find_base("JO.EXE", &base)) return;
+    uint16_t d = (uint16_t)(base + JO_SEG_DATA);
+    if (rt_read8(cpu, d, (uint16_t)(JO_HUD_SHEET + 80 * 2 + 16)) != kt_game_hud_byte(2, 0, 0, 0)) return;  // not loaded yet
+    for (uint16_t i = 0; i < 80; i++) {
+        uint16_t a = (uint16_t)(JO_HUD_SHEET + 80 * 2 + i), b = (uint16_t)(JO_HUD_SHEET + 80 * 3 + i);
+        uint8_t x = rt_read8(cpu, d, a);
+        rt_write8(cpu, d, a, rt_read8(cpu, d, b));
+        rt_write8(cpu, d, b, x);
     }
-    EXPECT_GT(failures.size(), 0);
-    bool named = false;
-    for (int i = 0; i < failures.size(); i++)
-        if (strstr(failures.GetTestPartResult(i).message(), "enemy service 9 ")) named = true;
-    EXPECT_TRUE(named) << "no failure names the service";
+    sheet_broken = true;
+}
+TEST_F(WholeGame, Run1CatchesABrokenStatusLine) {
+    GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, 0, nullptr, broken_sheet);
+    expect_no_disagreement(r);
+    kt_game_expect_failure_naming(
+        [&] { kt_game_expect_status_lines(kt_game_counters(r.child.out), kt_game_status_lines(r.child.out), {}); },
+        "the stock field shows cells 0 3, the model's 0 2");
 }
 
 // The whole game in one run, from the launcher to the title again: run
@@ -1122,52 +1143,15 @@ std::vector<std::string> start_to_end_files() {
     return v;
 }
 
-// The stages in their order from the main program's data frame by frame:
-// stage n (jo_stage n - 1) runs uncleared until its closing clears it (the
-// stage-cleared byte), and only then does stage n + 1 begin; the tenth
-// stage's clear leads to the title (jo_stage 0 again, uncleared). Each
-// stage begins with full health and the stage's full time, from the
-// third on with god mode's nine lives; the score grows at each tally and
-// never falls.
-void expect_stage_order(const std::vector<StageFrame>& st) {
-    SCOPED_TRACE("the stages in their order");
-    int stage = 0;         // the stage under way (1-10), 0 before the first
-    bool cleared = false;  // the stage under way cleared
-    int ended = 0;         // the stages cleared, in order
-    unsigned score = 0;
-    for (const StageFrame& s : st) {
-        if (s.frame < 600) continue;
-        if (stage == 0 && s.stage == 0 && !s.cleared) stage = 1;
-        if (stage == 0) continue;
-        EXPECT_GE(s.score, score) << "frame " << s.frame;
-        score = s.score;
-        if (!cleared && s.cleared) {
-            EXPECT_EQ(s.stage, (unsigned)stage - 1) << "frame " << s.frame << ": the clear of another stage";
-            cleared = true;
-            ended = stage;
-            continue;
-        }
-        if (cleared && !s.cleared) {
-            // The advance: the next stage's number (after the tenth, 10, on
-            // the way to the title).
-            EXPECT_EQ(s.stage, (unsigned)stage) << "frame " << s.frame << ": after stage " << stage;
-            stage++, cleared = false;
-            if (stage == 11) break;
-            EXPECT_EQ(s.health, 6u) << "stage " << stage << " at frame " << s.frame;
-            EXPECT_EQ(s.gauge, 7999u) << "stage " << stage << " at frame " << s.frame;
-            if (stage > 2) {
-                EXPECT_EQ(s.lives, 9u) << "stage " << stage << " at frame " << s.frame;
-            }
-            continue;
-        }
-        EXPECT_EQ(s.stage, (unsigned)stage - 1) << "frame " << s.frame << " while stage " << stage << " runs";
-        if (::testing::Test::HasFailure()) return;
-    }
-    EXPECT_EQ(ended, 10) << "the stages cleared in order: 1 to " << ended;
-    EXPECT_EQ(stage, 11) << "no advance after the tenth stage's clear";
-    EXPECT_EQ(st.back().stage, 0u);
-    EXPECT_EQ(st.back().cleared, 0u);
+// The probe of the whole run: stage_frames, and the counters and the
+// status line (kt_game_report_counters).
+void start_to_end_frames(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    kt_game_report_counters(cpu, KT_GAME_JAPANESE);
 }
+
+// The frame of god mode's key in START_TO_END_KEYS.
+const int START_TO_END_GOD_FRAME = 2050;
 
 TEST_F(WholeGame, StartToEnd) {
     // The run's recording, saved near its end, and a save slot taken in the
@@ -1177,7 +1161,7 @@ TEST_F(WholeGame, StartToEnd) {
     auto recorded = [&] {
         kt_setenv("KESTO_SAVE", rec.c_str());
         kt_setenv("KESTO_SAVE_AT", std::to_string(START_TO_END_FRAMES - 10).c_str());
-        GameRun r = run(dir, START_TO_END_KEYS, START_TO_END_FRAMES, END_TITLE_FRAME, nullptr, stage_frames);
+        GameRun r = run(dir, START_TO_END_KEYS, START_TO_END_FRAMES, END_TITLE_FRAME, nullptr, start_to_end_frames);
         kt_setenv("KESTO_SAVE_AT", nullptr);
         kt_setenv("KESTO_SAVE", nullptr);
         frames = dump_dir;
@@ -1203,7 +1187,9 @@ TEST_F(WholeGame, StartToEnd) {
         EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
         if (next != std::string::npos) at = next;
     }
-    expect_stage_order(stage_lines(r.child.out));
+    KtGameScript script;
+    script.god_frame = START_TO_END_GOD_FRAME;
+    kt_game_expect_start_to_end(r.child.out, script);
     kt_game_expect_songs(r.child.out);
 
     // The slot of the fifth stage, loaded at the first loop head of a fresh
