@@ -229,8 +229,8 @@ KtImage game_pmd() {
     return pmd;
 }
 
-// Where the English table's main program holds the names of the pictures
-// after the first and the tenth stage.
+// Where the main program holds the names of the pictures after the first
+// and the tenth stage.
 enum : uint16_t { GAME_PICTURE_NAME = 0xA1E0, GAME_LAST_PICTURE_NAME = 0xA1F0 };
 
 // The main program's names of the programs and files it reads, and the
@@ -311,29 +311,23 @@ void game_main(KtGameBuild b, std::vector<KtGameFile>& files) {
         jo_word(jo, (uint16_t)(JO_LATE_TITLE_OVERLAY_NAMES + 2 * s), KT_JO_TITLE_PAGE0);
         jo_word(jo, (uint16_t)(JO_LATE_TITLE_DISSOLVE_NAMES + 2 * s), KT_JO_TITLE_LATE);
     }
-    if (b == KT_GAME_ENGLISH) {
-        // The pictures after the first and the tenth stage's clear (the
-        // title picture's file under names of their own), with their song
-        // and effects.
-        jo_word(jo, JO_STAGE_PICTURE_NAMES, GAME_PICTURE_NAME);
-        jo_name(jo, GAME_PICTURE_NAME, KT_GAME_PICTURE);
-        jo_word(jo, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * 9), GAME_LAST_PICTURE_NAME);
-        jo_name(jo, GAME_LAST_PICTURE_NAME, KT_GAME_LAST_PICTURE);
-        jo_name(jo, 0x9CEE, "PICSONG");
-        jo_name(jo, 0x9D1B, "PICEFF");
-        // Scene 4 after the first stage's picture.
-        kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_SCENE_STAGE), KT_GAME_SCENE);
-        // Scene 6 once the tenth stage is cleared: the title again.
-        kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_LAST_SCENE_STAGE), KT_GAME_LAST_SCENE);
-        files.push_back(data(KT_GAME_PICTURE, kt_game_title_mag()));
-        files.push_back(data(KT_GAME_LAST_PICTURE, kt_game_title_mag()));
-        files.push_back(data("PICSONG2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));
-        files.push_back(data("PICEFF", KtBytes(256 * 6, 0)));
-    } else {
-        // The Japanese table: no picture between stages, and scene 6 once
-        // the tenth stage is cleared, the title again.
-        kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_LAST_SCENE_STAGE), KT_GAME_LAST_SCENE);
-    }
+    // The pictures after the first and the tenth stage's clear (the title
+    // picture's file under names of their own), with their song and
+    // effects.
+    jo_word(jo, JO_STAGE_PICTURE_NAMES, GAME_PICTURE_NAME);
+    jo_name(jo, GAME_PICTURE_NAME, KT_GAME_PICTURE);
+    jo_word(jo, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * 9), GAME_LAST_PICTURE_NAME);
+    jo_name(jo, GAME_LAST_PICTURE_NAME, KT_GAME_LAST_PICTURE);
+    jo_name(jo, 0x9CEE, "PICSONG");
+    jo_name(jo, 0x9D1B, "PICEFF");
+    // Scene 4 after the first stage's picture.
+    kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_SCENE_STAGE), KT_GAME_SCENE);
+    // Scene 6 once the tenth stage is cleared: the title again.
+    kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_LAST_SCENE_STAGE), KT_GAME_LAST_SCENE);
+    files.push_back(data(KT_GAME_PICTURE, kt_game_title_mag()));
+    files.push_back(data(KT_GAME_LAST_PICTURE, kt_game_title_mag()));
+    files.push_back(data("PICSONG2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));
+    files.push_back(data("PICEFF", KtBytes(256 * 6, 0)));
     jo_name(jo, JO_CONTINUE_NAME, "GAMEDATA.CFG");
     for (int i = 0; i < 16; i++)
         kt_jo_put8(jo, kt_jo_ds((uint16_t)(JO_CONTINUE_REFERENCE + i)), (uint8_t)(0x52 + 9 * i));

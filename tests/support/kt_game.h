@@ -233,13 +233,12 @@ uint8_t kt_game_title_pixel(int x, int y);
 uint8_t kt_game_title_palette(int entry, int component);
 KtBytes kt_game_title_mag();
 
-// The pictures after the first and the tenth stage's clear in the English
-// table: the title picture's file under these names (their song "PICSONG",
-// effects "PICEFF"; the other stages' entries are FFFFh, none). The
-// Japanese table has no picture between stages.
+// The pictures after the first and the tenth stage's clear: the title
+// picture's file under these names (their song "PICSONG", effects
+// "PICEFF"; the other stages' entries are FFFFh, none).
 #define KT_GAME_PICTURE "PIC1.MAG"
 #define KT_GAME_LAST_PICTURE "PIC10.MAG"
-// The visual scene of the English table: scene 4 at the entry of this stage
+// The visual scene after the first stage: scene 4 at the entry of this stage
 // in the main program's scene table, its picture file and its text.
 enum { KT_GAME_SCENE = 4, KT_GAME_SCENE_STAGE = 1 };
 #define KT_GAME_SCENE_PICTURE "SCENE.MAG"

@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "runtime/core/registry.h"
@@ -172,6 +173,25 @@ void kt_game_report_counters(CpuState* cpu, KtGameBuild b) {
     printf("\n");
 }
 
+void kt_game_dump_frames(const std::vector<int>& frames) {
+    static int32_t dumped = -1;
+    int32_t f = pc98_frame_counter();
+    if (f == dumped) return;
+    dumped = f;
+    bool wanted = false;
+    for (int w : frames) wanted |= w == f;
+    const char* dir = getenv("KESTO_DUMP_DIR");
+    if (!wanted || !dir) return;
+    char name[64];
+    snprintf(name, sizeof name, "/frame_%06d.ppm", (int)f);
+    CpuFrame* frame = video_render_cpu_frame();
+    FILE* out = fopen((std::string(dir) + name).c_str(), "wb");
+    if (!out) return;
+    fwrite("P6\n640 400\n255\n", 1, 15, out);
+    fwrite(frame, 1, sizeof *frame, out);
+    fclose(out);
+}
+
 std::vector<KtGameCounters> kt_game_counters(const std::string& out) {
     std::vector<KtGameCounters> v;
     for (const char* p : tagged(out, "counters ")) {
@@ -308,6 +328,19 @@ void kt_game_expect_start_to_end(const std::string& out, const KtGameScript& scr
     kt_game_expect_stage_order(c);
     SCOPED_TRACE("the status line at every stage boundary");
     EXPECT_EQ(kt_game_expect_status_lines(c, kt_game_status_lines(out), script), 20);
+}
+
+std::vector<std::string> kt_game_start_to_end_files(KtGameBuild b) {
+    std::vector<std::string> v;
+    for (int n = 1; n <= 10; n++) {
+        std::string stage = std::to_string(n);
+        for (const std::string& f :
+             {"STORY" + stage + ".COM", std::string(kt_game_stage_map(n, b)), "ENEMY" + stage + ".COM", std::string("EFFTLY")})
+            v.push_back(f);
+        if (n == 1) v.insert(v.end(), {KT_GAME_PICTURE, "VORADA.COM", KT_GAME_SCENE_PICTURE});
+        if (n == 10) v.insert(v.end(), {KT_GAME_LAST_PICTURE, "VORADA.COM", KT_GAME_LAST_SCENE_PICTURE, "TITLE.MAG"});
+    }
+    return v;
 }
 
 void kt_game_expect_failure_naming(const std::function<void()>& checks, const std::string& what) {

@@ -22,6 +22,13 @@ struct CpuState;
 // none of the sheet's cells).
 void kt_game_report_counters(CpuState* cpu, KtGameBuild b);
 
+// For a whole run's probe (call it from the probe): at the first probe of
+// each frame of `frames`, the picture the CPU renderer makes of the page
+// shown into the run's KESTO_DUMP_DIR, as its dumps are written
+// (kt_game_frame_pixels reads it); for frames that the run's one
+// KESTO_DUMP_EVERY does not reach. Nothing when the run dumps no frames.
+void kt_game_dump_frames(const std::vector<int>& frames);
+
 // The "counters" lines of a run's output.
 struct KtGameCounters {
     int frame = 0;
@@ -86,6 +93,14 @@ int kt_game_expect_status_lines(const std::vector<KtGameCounters>& c, const std:
 // the status line at the start and the end of each of the ten stages
 // (kt_game_expect_status_lines).
 void kt_game_expect_start_to_end(const std::string& out, const KtGameScript& script);
+
+// The files a whole run from the new game to the title after the tenth
+// stage opens after the title's, in their order: stage n's story overlay,
+// the map its record names in build b, the stage overlay, then at its
+// clear the tally's effects; after the first stage the picture and scene 4
+// with its picture, after the tenth the last picture, scene 6 with its
+// picture and the title again.
+std::vector<std::string> kt_game_start_to_end_files(KtGameBuild b);
 
 // A deliberate break: `checks` run with their failures caught; they fail,
 // and one of the failures names `what`.

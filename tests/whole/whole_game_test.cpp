@@ -128,15 +128,20 @@ const int HUD_FRAMES[] = {756, 830, 1794};
 enum { HUD_TRIES = 12 };
 enum { HUD_LINE = 192, HUD_LINES = 8 };
 
-// A scheduler probe: stage_frames, and at each of HUD_FRAMES one line
-// "hud F" and the bytes of lines 192-199 of the page shown, plane after
-// plane, in hexadecimal.
+// A frame of the picture after the first stage, its fade-in done, before
+// the key of run 1 that ends it.
+const int PICTURE_FRAME = 1960;
+
+// A scheduler probe: stage_frames, at each of HUD_FRAMES one line "hud F"
+// and the bytes of lines 192-199 of the page shown, plane after plane, in
+// hexadecimal, and the frame PICTURE_FRAME dumped.
 int32_t hud_frame = -1;
 int32_t flip_page = -1;
 void text_frames(CpuState* cpu);
 void run1_frames(CpuState* cpu, uint32_t key, uint64_t at) {
     stage_frames(cpu, key, at);
     text_frames(cpu);
+    kt_game_dump_frames({PICTURE_FRAME});
     if (video_vram.display_page != flip_page) {
         flip_page = video_vram.display_page;
         flip_values(cpu);
@@ -326,10 +331,11 @@ void expect_no_disagreement(const GameRun& r) { kt_game_expect_no_disagreement(r
 // confirmation (button 1) twice over its reads, button 2 held over the
 // stage title; in stage 1 right held from frame 700 (the walk to the stage
 // end), button 2 (the whip) and button 1 (a jump), and in the second life
-// (after the walker's contact) a jump over the walker; button 2 again over
-// the second stage's title.
-const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1944:2a:60";
-const int RUN1_FRAMES = 2004;
+// (after the walker's contact) a jump over the walker; button 1 on the
+// picture after the clear, button 2 again over the second stage's title.
+const char RUN1_KEYS[] =
+    "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1965:29:4,2000:2a:100";
+const int RUN1_FRAMES = 2110;
 // A frame of the title, its fade-in done and no key yet.
 const int RUN1_TITLE_FRAME = 555;
 
@@ -339,8 +345,10 @@ const int RUN1_TITLE_FRAME = 555;
 // EGC driver, its decoder and title picture, then after the new game the
 // slot sheets and the stage title's pictures, song and effects, STORY1 and
 // the files its start names (tiles, palette, map, ENEMY1), the tally's
-// effects, the second stage's title, its story overlay and the files its
-// start names.
+// effects, the picture after the clear with its decoder, driver, song and
+// effects, VORADA for the visual scene the main program's table names and
+// the scene's picture, the second stage's title, its story overlay and the
+// files its start names.
 void expect_run1(const GameRun& r) {
     SCOPED_TRACE(r.child.err);
     EXPECT_EQ(r.child.exit_code, 0);
@@ -358,6 +366,8 @@ void expect_run1(const GameRun& r) {
         "open \"A:TABLE2\"",   "open \"A:STT0.MAG\"",    "open \"A:STT1.MAG\"",  "open \"A:STTSONG2\"",
         "open \"A:STTEFF\"",   "open \"A:STORY1.COM\"",  "open \"A:ST1.TIL\"",   "open \"A:ST1.PAL\"",
         "open \"A:ST1.MAP\"",  "open \"A:ENEMY1.COM\"",  "open \"A:EFFTLY\"",    "open \"A:STTEFF\"",
+        "open \"A:MAGLOAD.COM\"", "open \"A:" KT_GAME_PICTURE "\"", "open \"A:VIRURA.COM\"", "open \"A:PICSONG2\"",
+        "open \"A:PICEFF\"",   "open \"A:VORADA.COM\"",  "open \"A:" KT_GAME_SCENE_PICTURE "\"",
         "open \"A:STT0.MAG\"", "open \"A:STORY2.COM\"",  "open \"A:ST1.TIL\"",   "open \"A:ENEMY2.COM\"",
     };
     size_t at = 0;
@@ -712,6 +722,10 @@ TEST_F(WholeGame, Run1) {
         GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, run1_frames);
         expect_run1(r);
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
+        {
+            SCOPED_TRACE("the picture after the first stage");
+            expect_title_picture(frame_pixels(dump_dir, PICTURE_FRAME));
+        }
         expect_stage1(stage_lines(r.child.out));
         expect_status_line(r.child.out, stage_lines(r.child.out));
         expect_sprites(r.child.out);
@@ -722,6 +736,10 @@ TEST_F(WholeGame, Run1) {
         GameRun r = run(hdi, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, run1_frames);
         expect_run1(r);
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
+        {
+            SCOPED_TRACE("the picture after the first stage");
+            expect_title_picture(frame_pixels(dump_dir, PICTURE_FRAME));
+        }
         expect_stage1(stage_lines(r.child.out));
         expect_status_line(r.child.out, stage_lines(r.child.out));
         expect_sprites(r.child.out);
@@ -934,8 +952,9 @@ void expect_stage2(const std::vector<StageFrame>& st) {
 // health and the time running down (after its text scene, where it has
 // one), or the stage cleared by its closing (and the next one begun). Every stage's overlay is its real
 // code and runs its translations (nothing of it interpreted); the second
-// stage's runs long enough for its walker to stop.
-const int RUN4_STAGE2_FRAMES = 940;
+// stage's runs long enough for its walker to stop (after scene 4, which
+// its stage start runs before the title).
+const int RUN4_STAGE2_FRAMES = 1030;
 // A stage with a text scene: the scene holds the time, so the run goes on
 // past its end.
 const int RUN4_TEXT_FRAMES = 1500;
@@ -1111,43 +1130,33 @@ TEST_F(WholeGame, Run1CatchesABrokenStatusLine) {
 
 // The whole game in one run, from the launcher to the title again: run
 // 1's keys to the second stage's title (its first stage played without god
-// mode, the walker's contact costing a life), god mode switched on by its
-// key (F0h) over that title, as a player would; then over every stage
-// title button 2 held and right held after it (the walk to the stage's
-// closing; the titles of the ninth and tenth stage go on by themselves).
-// After the tenth stage's clear, the tally, the story's finish, scene 6
-// and the title. Each stage title's frame follows from the frames the run
-// before it takes, the game's own.
+// mode, the walker's contact costing a life, button 1 on the picture after
+// it), god mode switched on by its key (F0h) over that title, as a player
+// would; then over every stage title button 2 held and right held after it
+// (the walk to the stage's closing; the titles of the ninth and tenth stage
+// go on by themselves), button 1 on the picture after the tenth stage.
+// After it scene 6 and the title. Each stage title's frame follows from the
+// frames the run before it takes, the game's own.
 const char START_TO_END_KEYS[] =
-    "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1944:2a:60,2050:f0:100000,"
-    "2150:48:800,2872:2a:140,3032:48:300,3598:2a:140,3758:48:300,4398:2a:140,4558:48:300,4944:2a:140,"
-    "5104:48:300,5959:2a:140,6119:48:300,8248:2a:140,8408:48:300";
-const int START_TO_END_FRAMES = 12500;
+    "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1965:29:4,2000:2a:100,"
+    "2050:f0:100000,2150:48:800,2928:2a:140,3088:48:300,3654:2a:140,3814:48:300,4454:2a:140,4614:48:300,"
+    "5000:2a:140,5160:48:300,6015:2a:140,6175:48:300,8304:2a:140,8464:48:300,12359:29:4";
+const int START_TO_END_FRAMES = 12650;
 // A frame of the title after scene 6, its fade-in done (as RUN1_TITLE_FRAME
-// is of the first); the frame of the save slot taken in the fifth stage.
-const int END_TITLE_FRAME = 12349;
+// is of the first); of the picture after the tenth stage (its fade-in
+// done, before the button); the frame of the save slot taken in the fifth
+// stage.
+const int END_TITLE_FRAME = 12496;
+const int LAST_PICTURE_FRAME = 12354;
 const char START_TO_END_SLOT_AT[] = "4500:1";
 
-// Stage n's files after the title's, in their order: the story overlay,
-// the map its record names, the stage overlay, then at its clear the
-// tally's effects; after the tenth scene 6, its picture and the title.
-std::vector<std::string> start_to_end_files() {
-    std::vector<std::string> v;
-    for (int n = 1; n <= 10; n++) {
-        std::string stage = std::to_string(n);
-        for (const std::string& f : {"STORY" + stage + ".COM", std::string(kt_game_stage_map(n)),
-                                     "ENEMY" + stage + ".COM", std::string("EFFTLY")})
-            v.push_back(f);
-    }
-    v.insert(v.end(), {"VORADA.COM", KT_GAME_LAST_SCENE_PICTURE, "TITLE.MAG"});
-    return v;
-}
-
-// The probe of the whole run: stage_frames, and the counters and the
-// status line (kt_game_report_counters).
+// The probe of the whole run: stage_frames, the counters and the status
+// line (kt_game_report_counters), the pictures after the first and the
+// tenth stage dumped.
 void start_to_end_frames(CpuState* cpu, uint32_t key, uint64_t at) {
     stage_frames(cpu, key, at);
     kt_game_report_counters(cpu, KT_GAME_JAPANESE);
+    kt_game_dump_frames({PICTURE_FRAME, LAST_PICTURE_FRAME});
 }
 
 // The frame of god mode's key in START_TO_END_KEYS.
@@ -1174,6 +1183,14 @@ TEST_F(WholeGame, StartToEnd) {
         SCOPED_TRACE("the title after the ending");
         expect_title_picture(frame_pixels(frames, END_TITLE_FRAME));
     }
+    {
+        SCOPED_TRACE("the picture after the first stage");
+        expect_title_picture(frame_pixels(frames, PICTURE_FRAME));
+    }
+    {
+        SCOPED_TRACE("the picture after the tenth stage");
+        expect_title_picture(frame_pixels(frames, LAST_PICTURE_FRAME));
+    }
     SCOPED_TRACE(r.child.err);
     EXPECT_EQ(r.child.exit_code, 0);
     EXPECT_NE(r.at("frame limit " + std::to_string(START_TO_END_FRAMES) + " reached"), std::string::npos);
@@ -1182,7 +1199,7 @@ TEST_F(WholeGame, StartToEnd) {
     expect_no_disagreement(r);
     size_t at = r.at("open \"A:TITLE.MAG\"");
     ASSERT_NE(at, std::string::npos);
-    for (const std::string& f : start_to_end_files()) {
+    for (const std::string& f : kt_game_start_to_end_files(KT_GAME_JAPANESE)) {
         size_t next = r.at("open \"A:" + f + "\"", at);
         EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
         if (next != std::string::npos) at = next;

@@ -773,25 +773,6 @@ const int LAST_PICTURE_FRAME = 15578;
 const int END_TITLE_FRAME = 15756;
 const char START_TO_END_SLOT_AT[] = "6500:1";
 
-// Stage n's files after the title's, in their order: the story overlay,
-// the map its record names, the stage overlay, then at its clear the
-// tally's effects; after the first stage the picture and scene 4 with its
-// picture, after the tenth the last picture, scene 6 with its picture and
-// the title again.
-std::vector<std::string> start_to_end_files() {
-    std::vector<std::string> v;
-    for (int n = 1; n <= 10; n++) {
-        std::string stage = std::to_string(n);
-        for (const std::string& f : {"STORY" + stage + ".COM", std::string(kt_game_stage_map(n, KT_GAME_ENGLISH)),
-                                     "ENEMY" + stage + ".COM", std::string("EFFTLY")})
-            v.push_back(f);
-        if (n == 1) v.insert(v.end(), {KT_GAME_PICTURE, "VORADA.COM", KT_GAME_SCENE_PICTURE});
-        if (n == 10)
-            v.insert(v.end(), {KT_GAME_LAST_PICTURE, "VORADA.COM", KT_GAME_LAST_SCENE_PICTURE, "TITLE.MAG"});
-    }
-    return v;
-}
-
 // The probe of the whole run: probe, and the counters and the status line
 // (kt_game_report_counters).
 void start_to_end_probe(CpuState* cpu, uint32_t key, uint64_t at) {
@@ -834,7 +815,7 @@ TEST_F(EnGame, StartToEnd) {
     expect_no_disagreement(r);
     size_t at = r.at("open \"A:TITLE.MAG\"");
     ASSERT_NE(at, std::string::npos);
-    for (const std::string& f : start_to_end_files()) {
+    for (const std::string& f : kt_game_start_to_end_files(KT_GAME_ENGLISH)) {
         size_t next = r.at("open \"A:" + f + "\"", at);
         EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
         if (next != std::string::npos) at = next;
