@@ -243,6 +243,13 @@ KtBytes kt_game_title_mag();
 enum { KT_GAME_SCENE = 4, KT_GAME_SCENE_STAGE = 1 };
 #define KT_GAME_SCENE_PICTURE "SCENE.MAG"
 #define KT_GAME_SCENE_TEXT "Hi"
+// The Japanese scene 4's text: one double-byte character (Shift-JIS), its
+// glyph's left and right byte of each of its 16 lines a function of the
+// line (the test font puts it in the font ROM), drawn with the pen at byte
+// column KT_GAME_SCENE_X, line KT_GAME_SCENE_Y, its shadow colour
+// KT_GAME_SCENE_SHADOW.
+enum { KT_GAME_SCENE_KANJI = 0x889F, KT_GAME_SCENE_X = 8, KT_GAME_SCENE_Y = 300, KT_GAME_SCENE_SHADOW = 0x0C };
+uint8_t kt_game_scene_glyph(int line, int half);
 // The last scene: scene 6 at the entry of the stage after the tenth (index
 // 10), after whose end the main program starts again at the title; its
 // picture file and its text, drawn with the pen at byte column

@@ -30,7 +30,9 @@
 #include "tests/support/kt_pmd.h"
 #include "tests/support/kt_program.h"
 #include "tests/support/kt_sound_run.h"
+#include "tests/support/kt_vorada.h"
 #include "translated/ja/jo/jo.h"
+#include "translated/ja/vorada/vorada.h"
 
 namespace {
 
@@ -253,7 +255,8 @@ std::vector<unsigned> story_text_codes() {
 // The test's font ROM: empty (as the title's and menus' texts then are),
 // but for the glyphs of STORY1's first text, each line of which is a
 // function of its place in the image, so that the glyphs differ from each
-// other and line from line. Made through the machine's own font window, and
+// other and line from line, and the glyph of scene 4's character
+// (kt_game_scene_glyph). Made through the machine's own font window, and
 // left in it for the model.
 KtBytes story_font() {
     memset(video_kanji.font_rom, 0, VIDEO_FONT_SIZE);
@@ -268,7 +271,72 @@ KtBytes story_font() {
             if (i) video_kanji.font_rom[i] = (uint8_t)(i * 151 + (i >> 8) * 11 + 3);
         }
     }
+    uint8_t row, cell, pattern[16][2];
+    cg_code(KT_GAME_SCENE_KANJI, &row, &cell);
+    for (int l = 0; l < 16; l++) pattern[l][0] = kt_game_scene_glyph(l, 0), pattern[l][1] = kt_game_scene_glyph(l, 1);
+    kt_vorada_put_kanji(row, cell, pattern);
     return KtBytes(video_kanji.font_rom, video_kanji.font_rom + VIDEO_FONT_SIZE);
+}
+
+// Scene 4's text: when VORADA's entry of scene 4 (word 4 of its scene
+// table) returns, its text still shown, a line "scene4 P HEX" of each page
+// P: the pen's 32 lines of its character's four byte columns, plane after
+// plane, line after line.
+enum { SCENE4_LINES = 32, SCENE4_BYTES = 4 };
+TranslatedFn real_scene4;
+void scene4_probe(CpuState* cpu) {
+    real_scene4(cpu);
+    for (int page = 0; page < 2; page++) {
+        printf("scene4 %d ", page);
+        for (int p = 0; p < 4; p++)
+            for (int l = 0; l < SCENE4_LINES; l++)
+                for (int b = 0; b < SCENE4_BYTES; b++)
+                    printf("%02x", video_vram.vram_bytes[page * VIDEO_PAGE_BYTES + p * VIDEO_PLANE_BYTES +
+                                                         80 * (KT_GAME_SCENE_Y + l) + KT_GAME_SCENE_X + b]);
+        printf("\n");
+    }
+}
+void scene4_in_child() {
+    kt_game_report_songs();
+    const KtGameFile* f = kt_game_file("VORADA.COM");
+    uint16_t entry = f && f->data.size() > 9 ? (uint16_t)(f->data[8] | f->data[9] << 8) : 0;
+    real_scene4 = kt_game_wrap_entry("VORADA.COM", entry, scene4_probe);
+    if (!real_scene4) printf("scene4 no entry\n");
+}
+
+// Scene 4's text on both pages as the scene ends, against the model of its
+// character's cell (kt_vorada_cell_model of kt_game_scene_glyph, the
+// script's shadow colour): the glyph fetch's double-size cell, the font's
+// pixels 2 x 2 in colour 15 over their shadow.
+void expect_scene4_text(const std::string& out) {
+    EXPECT_EQ(out.find("scene4 no entry"), std::string::npos);
+    uint8_t pattern[16][2];
+    for (int l = 0; l < 16; l++) pattern[l][0] = kt_game_scene_glyph(l, 0), pattern[l][1] = kt_game_scene_glyph(l, 1);
+    KtVoradaCell want;
+    kt_vorada_cell_model(pattern, KT_GAME_SCENE_SHADOW, want);
+    for (int page = 0; page < 2; page++) {
+        SCOPED_TRACE("scene 4's text on page " + std::to_string(page));
+        std::string tag = "scene4 " + std::to_string(page) + " ";
+        size_t at = out.find(tag);
+        ASSERT_NE(at, std::string::npos) << "scene 4's entry did not return";
+        std::string hex = out.substr(at + tag.size(), (size_t)2 * 4 * SCENE4_LINES * SCENE4_BYTES);
+        ASSERT_EQ(hex.size(), (size_t)2 * 4 * SCENE4_LINES * SCENE4_BYTES);
+        int wrong = 0, lit = 0;
+        for (int p = 0; p < 4; p++)
+            for (int l = 0; l < SCENE4_LINES; l++)
+                for (int b = 0; b < SCENE4_BYTES; b++) {
+                    unsigned got = 0;
+                    sscanf(hex.c_str() + 2 * ((p * SCENE4_LINES + l) * SCENE4_BYTES + b), "%2x", &got);
+                    lit += p == 3 && want[p][l][b] != 0;
+                    if (got != want[p][l][b] && wrong++ < 3)
+                        ADD_FAILURE() << "scene 4's text: page " << page << " plane " << p << " line "
+                                      << KT_GAME_SCENE_Y + l << " byte "
+                                      << KT_GAME_SCENE_X + b << ": " << std::hex << got << ", the model's "
+                                      << (unsigned)want[p][l][b];
+                }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(lit, 32) << "an empty cell";
+    }
 }
 
 class WholeGame : public KtProgramTest {
@@ -279,6 +347,9 @@ class WholeGame : public KtProgramTest {
     // a Windows child runs the test again up to its call, and the fixture's
     // set-up would act on it.
     std::string stage;
+    // Run in the child before the start-up: the songs' report, and where a
+    // test sets it the probe of scene 4's text too.
+    void (*in_child)() = kt_game_report_songs;
     void SetUp() override {
         KtProgramTest::SetUp();
         std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -309,7 +380,7 @@ class WholeGame : public KtProgramTest {
         s.dump_dir = dump_dir;
         s.egc = egc;
         s.probe = probe;
-        s.in_child = kt_game_report_songs;
+        s.in_child = in_child;
         return kt_game_run(game, keys, frames, s);
     }
 };
@@ -717,6 +788,7 @@ void expect_story_text(const std::string& out) {
 }
 
 TEST_F(WholeGame, Run1) {
+    in_child = scene4_in_child;
     {
         SCOPED_TRACE("the game folder");
         GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, run1_frames);
@@ -730,6 +802,7 @@ TEST_F(WholeGame, Run1) {
         expect_status_line(r.child.out, stage_lines(r.child.out));
         expect_sprites(r.child.out);
         expect_story_text(r.child.out);
+        expect_scene4_text(r.child.out);
     }
     {
         SCOPED_TRACE("the .hdi image");
@@ -744,6 +817,7 @@ TEST_F(WholeGame, Run1) {
         expect_status_line(r.child.out, stage_lines(r.child.out));
         expect_sprites(r.child.out);
         expect_story_text(r.child.out);
+        expect_scene4_text(r.child.out);
     }
 }
 
@@ -1128,6 +1202,28 @@ TEST_F(WholeGame, Run1CatchesABrokenStatusLine) {
         "the stock field shows cells 0 3, the model's 0 2");
 }
 
+// A broken scene text, as a visual-scene overlay would draw it whose glyph
+// fetch does not widen the font's pixels: the loaded VORADA's nibble table
+// put back to one bit a bit (n x 11h) once the overlay is in the main
+// program's overlay area. Run 1's check of scene 4's text fails, and a
+// failure names it.
+bool nibbles_broken = false;
+void broken_nibbles(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    uint16_t base = 0;
+    if (nibbles_broken || !rt_module_find_base("JO.EXE", &base)) return;
+    uint16_t overlay = (uint16_t)(base + JO_SEG_ENEMY_AREA);
+    if (rt_read8(cpu, overlay, (uint16_t)(VORADA_GLYPH_NIBBLES + 1)) != kt_vorada_doubled(1)) return;
+    for (int n = 0; n < 16; n++) rt_write8(cpu, overlay, (uint16_t)(VORADA_GLYPH_NIBBLES + n), (uint8_t)(n * 0x11));
+    nibbles_broken = true;
+}
+TEST_F(WholeGame, Run1CatchesABrokenSceneText) {
+    in_child = scene4_in_child;
+    GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, 0, nullptr, broken_nibbles);
+    expect_no_disagreement(r);
+    kt_game_expect_failure_naming([&] { expect_scene4_text(r.child.out); }, "scene 4's text: page 0");
+}
+
 // The whole game in one run, from the launcher to the title again: run
 // 1's keys to the second stage's title (its first stage played without god
 // mode, the walker's contact costing a life, button 1 on the picture after
@@ -1170,7 +1266,9 @@ TEST_F(WholeGame, StartToEnd) {
     auto recorded = [&] {
         kt_setenv("KESTO_SAVE", rec.c_str());
         kt_setenv("KESTO_SAVE_AT", std::to_string(START_TO_END_FRAMES - 10).c_str());
+        in_child = scene4_in_child;
         GameRun r = run(dir, START_TO_END_KEYS, START_TO_END_FRAMES, END_TITLE_FRAME, nullptr, start_to_end_frames);
+        in_child = kt_game_report_songs;
         kt_setenv("KESTO_SAVE_AT", nullptr);
         kt_setenv("KESTO_SAVE", nullptr);
         frames = dump_dir;
@@ -1208,6 +1306,7 @@ TEST_F(WholeGame, StartToEnd) {
     script.god_frame = START_TO_END_GOD_FRAME;
     kt_game_expect_start_to_end(r.child.out, script);
     kt_game_expect_songs(r.child.out);
+    expect_scene4_text(r.child.out);
 
     // The slot of the fifth stage, loaded at the first loop head of a fresh
     // run: the same state at the end.
