@@ -192,6 +192,18 @@ void kt_game_dump_frames(const std::vector<int>& frames) {
     fclose(out);
 }
 
+void kt_game_print_vram_block(const char* tag, int x, int y, int lines, int bytes) {
+    for (int page = 0; page < 2; page++) {
+        printf("%s %d ", tag, page);
+        for (int p = 0; p < 4; p++)
+            for (int l = 0; l < lines; l++)
+                for (int b = 0; b < bytes; b++)
+                    printf("%02x", video_vram.vram_bytes[page * VIDEO_PAGE_BYTES + p * VIDEO_PLANE_BYTES +
+                                                         80 * (y + l) + x + b]);
+        printf("\n");
+    }
+}
+
 std::vector<KtGameCounters> kt_game_counters(const std::string& out) {
     std::vector<KtGameCounters> v;
     for (const char* p : tagged(out, "counters ")) {

@@ -29,6 +29,11 @@ void kt_game_report_counters(CpuState* cpu, KtGameBuild b);
 // KESTO_DUMP_EVERY does not reach. Nothing when the run dumps no frames.
 void kt_game_dump_frames(const std::vector<int>& frames);
 
+// For a whole run's probe: a line "TAG P HEX" of each page P, the bytes of
+// `bytes` byte columns from x of `lines` lines from y, plane after plane,
+// line after line, in hexadecimal.
+void kt_game_print_vram_block(const char* tag, int x, int y, int lines, int bytes);
+
 // The "counters" lines of a run's output.
 struct KtGameCounters {
     int frame = 0;

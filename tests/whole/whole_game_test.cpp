@@ -286,15 +286,7 @@ enum { SCENE4_LINES = 32, SCENE4_BYTES = 4 };
 TranslatedFn real_scene4;
 void scene4_probe(CpuState* cpu) {
     real_scene4(cpu);
-    for (int page = 0; page < 2; page++) {
-        printf("scene4 %d ", page);
-        for (int p = 0; p < 4; p++)
-            for (int l = 0; l < SCENE4_LINES; l++)
-                for (int b = 0; b < SCENE4_BYTES; b++)
-                    printf("%02x", video_vram.vram_bytes[page * VIDEO_PAGE_BYTES + p * VIDEO_PLANE_BYTES +
-                                                         80 * (KT_GAME_SCENE_Y + l) + KT_GAME_SCENE_X + b]);
-        printf("\n");
-    }
+    kt_game_print_vram_block("scene4", KT_GAME_SCENE_X, KT_GAME_SCENE_Y, SCENE4_LINES, SCENE4_BYTES);
 }
 void scene4_in_child() {
     kt_game_report_songs();
