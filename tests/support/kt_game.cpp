@@ -230,8 +230,8 @@ KtImage game_pmd() {
 }
 
 // Where the main program holds the names of the pictures after the first
-// and the tenth stage.
-enum : uint16_t { GAME_PICTURE_NAME = 0xA1E0, GAME_LAST_PICTURE_NAME = 0xA1F0 };
+// and the tenth stage, and of the Japanese table's others.
+enum : uint16_t { GAME_PICTURE_NAME = 0xA1E0, GAME_LAST_PICTURE_NAME = 0xA1F0, GAME_MIDDLE_PICTURE_NAME = 0xA200 };
 
 // The main program's names of the programs and files it reads, and the
 // files themselves (data of their own patterns where the test reads nothing
@@ -324,6 +324,13 @@ void game_main(KtGameBuild b, std::vector<KtGameFile>& files) {
     kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_SCENE_STAGE), KT_GAME_SCENE);
     // Scene 6 once the tenth stage is cleared: the title again.
     kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_LAST_SCENE_STAGE), KT_GAME_LAST_SCENE);
+    if (b == KT_GAME_JAPANESE) {
+        // The Japanese table: a picture after every stage, the second to
+        // the ninth stage's under one name.
+        for (int n = 1; n < 9; n++) jo_word(jo, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * n), GAME_MIDDLE_PICTURE_NAME);
+        jo_name(jo, GAME_MIDDLE_PICTURE_NAME, KT_GAME_MIDDLE_PICTURE);
+        files.push_back(data(KT_GAME_MIDDLE_PICTURE, kt_game_title_mag()));
+    }
     files.push_back(data(KT_GAME_PICTURE, kt_game_title_mag()));
     files.push_back(data(KT_GAME_LAST_PICTURE, kt_game_title_mag()));
     files.push_back(data("PICSONG2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));

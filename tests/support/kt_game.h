@@ -235,9 +235,12 @@ KtBytes kt_game_title_mag();
 
 // The pictures after the first and the tenth stage's clear: the title
 // picture's file under these names (their song "PICSONG", effects
-// "PICEFF"; the other stages' entries are FFFFh, none).
+// "PICEFF"); in the Japanese table the pictures after the second to the
+// ninth stage too, under KT_GAME_MIDDLE_PICTURE (the English table's
+// entries of those stages are FFFFh, none).
 #define KT_GAME_PICTURE "PIC1.MAG"
 #define KT_GAME_LAST_PICTURE "PIC10.MAG"
+#define KT_GAME_MIDDLE_PICTURE "PICS.MAG"
 // The visual scene after the first stage: scene 4 at the entry of this stage
 // in the main program's scene table, its picture file and its text.
 enum { KT_GAME_SCENE = 4, KT_GAME_SCENE_STAGE = 1 };

@@ -1220,23 +1220,26 @@ TEST_F(WholeGame, Run1CatchesABrokenSceneText) {
 // 1's keys to the second stage's title (its first stage played without god
 // mode, the walker's contact costing a life, button 1 on the picture after
 // it), god mode switched on by its key (F0h) over that title, as a player
-// would; then over every stage title button 2 held and right held after it
-// (the walk to the stage's closing; the titles of the ninth and tenth stage
-// go on by themselves), button 1 on the picture after the tenth stage.
-// After it scene 6 and the title. Each stage title's frame follows from the
-// frames the run before it takes, the game's own.
+// would; then from the clear of the second to the seventh stage button 2
+// held over the picture after it (which the button ends) and the next
+// stage title, right held after it (the walk to the stage's closing; the
+// titles of the ninth and tenth stage go on by themselves), button 1 on the
+// pictures after the eighth, the ninth and the tenth stage. After the last
+// scene 6 and the title. Each stage title's frame follows from the frames
+// the run before it takes, the game's own.
 const char START_TO_END_KEYS[] =
     "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1965:29:4,2000:2a:100,"
-    "2050:f0:100000,2150:48:800,2928:2a:140,3088:48:300,3654:2a:140,3814:48:300,4454:2a:140,4614:48:300,"
-    "5000:2a:140,5160:48:300,6015:2a:140,6175:48:300,8304:2a:140,8464:48:300,12359:29:4";
-const int START_TO_END_FRAMES = 12650;
+    "2050:f0:100000,2150:48:800,2928:2a:183,3131:48:300,3697:2a:183,3900:48:300,4540:2a:183,4743:48:300,"
+    "5129:2a:183,5332:48:300,6187:2a:183,6390:48:300,8519:2a:183,8722:48:300,10288:29:4,11366:29:4,"
+    "12799:29:4";
+const int START_TO_END_FRAMES = 13090;
 // A frame of the title after scene 6, its fade-in done (as RUN1_TITLE_FRAME
 // is of the first); of the picture after the tenth stage (its fade-in
 // done, before the button); the frame of the save slot taken in the fifth
 // stage.
-const int END_TITLE_FRAME = 12496;
-const int LAST_PICTURE_FRAME = 12354;
-const char START_TO_END_SLOT_AT[] = "4500:1";
+const int END_TITLE_FRAME = 12936;
+const int LAST_PICTURE_FRAME = 12794;
+const char START_TO_END_SLOT_AT[] = "4700:1";
 
 // The probe of the whole run: stage_frames, the counters and the status
 // line (kt_game_report_counters), the pictures after the first and the
@@ -1319,5 +1322,3 @@ TEST_F(WholeGame, StartToEnd) {
 }
 
 }  // namespace
-
-
