@@ -32,7 +32,8 @@ int hud_cell(const uint8_t* page, int col) {
 std::vector<const char*> tagged(const std::string& out, const char* tag) {
     std::vector<const char*> v;
     std::string t = std::string("\n") + tag;
-    for (size_t at = out.find(t); at != std::string::npos; at = out.find(t, at + 1)) v.push_back(out.c_str() + at + t.size());
+    for (size_t at = out.find(t); at != std::string::npos; at = out.find(t, at + 1))
+        v.push_back(out.c_str() + at + t.size());
     return v;
 }
 
@@ -346,8 +347,8 @@ std::vector<std::string> kt_game_start_to_end_files(KtGameBuild b) {
     std::vector<std::string> v;
     for (int n = 1; n <= 10; n++) {
         std::string stage = std::to_string(n);
-        for (const std::string& f :
-             {"STORY" + stage + ".COM", std::string(kt_game_stage_map(n, b)), "ENEMY" + stage + ".COM", std::string("EFFTLY")})
+        for (const std::string& f : {"STORY" + stage + ".COM", std::string(kt_game_stage_map(n, b)),
+                                     "ENEMY" + stage + ".COM", std::string("EFFTLY")})
             v.push_back(f);
         if (n == 1) v.insert(v.end(), {KT_GAME_PICTURE, "VORADA.COM", KT_GAME_SCENE_PICTURE});
         if (n > 1 && n < 10 && b == KT_GAME_JAPANESE) v.push_back(KT_GAME_MIDDLE_PICTURE);

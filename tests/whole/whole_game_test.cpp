@@ -1177,7 +1177,8 @@ void broken_sheet(CpuState* cpu, uint32_t key, uint64_t at) {
     uint16_t base = 0;
     if (sheet_broken || !rt_module_find_base("JO.EXE", &base)) return;
     uint16_t d = (uint16_t)(base + JO_SEG_DATA);
-    if (rt_read8(cpu, d, (uint16_t)(JO_HUD_SHEET + 80 * 2 + 16)) != kt_game_hud_byte(2, 0, 0, 0)) return;  // not loaded yet
+    // Not loaded yet: the first row of cell 2's first plane tells.
+    if (rt_read8(cpu, d, (uint16_t)(JO_HUD_SHEET + 80 * 2 + 16)) != kt_game_hud_byte(2, 0, 0, 0)) return;
     for (uint16_t i = 0; i < 80; i++) {
         uint16_t a = (uint16_t)(JO_HUD_SHEET + 80 * 2 + i), b = (uint16_t)(JO_HUD_SHEET + 80 * 3 + i);
         uint8_t x = rt_read8(cpu, d, a);
