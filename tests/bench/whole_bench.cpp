@@ -2,8 +2,8 @@
 // timed in the test suite): the front end's start-up on the game folder in
 // fast time, from the launcher through the board check, the drivers, the
 // logo, the opening, the main program's title and new game, stage 1 (the
-// real STORY1 and ENEMY1), its clear and tally, to the second stage's story
-// overlay, in a child process per run:
+// real STORY1 and ENEMY1), its clear and tally, the picture after it and
+// scene 4, to the second stage's story overlay, in a child process per run:
 //   WholeGame/Run1      with the EGC driver (frames_per_s: emulated frames
 //                       per host second; x_real_time: emulated time over
 //                       host time)
@@ -29,8 +29,9 @@
 namespace {
 
 // The keys and the length of the whole game test's run 1.
-const int FRAMES = 2004;
-const char KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1944:2a:60";
+const int FRAMES = 2110;
+const char KEYS[] =
+    "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1965:29:4,2000:2a:100";
 // Stage 1's play in that run: the second life (after the walker's contact
 // and the restart), from its first walking frame to just before the stage
 // end's object.

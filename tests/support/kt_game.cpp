@@ -229,9 +229,9 @@ KtImage game_pmd() {
     return pmd;
 }
 
-// Where the English table's main program holds the names of the pictures
-// after the first and the tenth stage.
-enum : uint16_t { GAME_PICTURE_NAME = 0xA1E0, GAME_LAST_PICTURE_NAME = 0xA1F0 };
+// Where the main program holds the names of the pictures after the first
+// and the tenth stage, and of the Japanese table's others.
+enum : uint16_t { GAME_PICTURE_NAME = 0xA1E0, GAME_LAST_PICTURE_NAME = 0xA1F0, GAME_MIDDLE_PICTURE_NAME = 0xA200 };
 
 // The main program's names of the programs and files it reads, and the
 // files themselves (data of their own patterns where the test reads nothing
@@ -311,29 +311,30 @@ void game_main(KtGameBuild b, std::vector<KtGameFile>& files) {
         jo_word(jo, (uint16_t)(JO_LATE_TITLE_OVERLAY_NAMES + 2 * s), KT_JO_TITLE_PAGE0);
         jo_word(jo, (uint16_t)(JO_LATE_TITLE_DISSOLVE_NAMES + 2 * s), KT_JO_TITLE_LATE);
     }
-    if (b == KT_GAME_ENGLISH) {
-        // The pictures after the first and the tenth stage's clear (the
-        // title picture's file under names of their own), with their song
-        // and effects.
-        jo_word(jo, JO_STAGE_PICTURE_NAMES, GAME_PICTURE_NAME);
-        jo_name(jo, GAME_PICTURE_NAME, KT_GAME_PICTURE);
-        jo_word(jo, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * 9), GAME_LAST_PICTURE_NAME);
-        jo_name(jo, GAME_LAST_PICTURE_NAME, KT_GAME_LAST_PICTURE);
-        jo_name(jo, 0x9CEE, "PICSONG");
-        jo_name(jo, 0x9D1B, "PICEFF");
-        // Scene 4 after the first stage's picture.
-        kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_SCENE_STAGE), KT_GAME_SCENE);
-        // Scene 6 once the tenth stage is cleared: the title again.
-        kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_LAST_SCENE_STAGE), KT_GAME_LAST_SCENE);
-        files.push_back(data(KT_GAME_PICTURE, kt_game_title_mag()));
-        files.push_back(data(KT_GAME_LAST_PICTURE, kt_game_title_mag()));
-        files.push_back(data("PICSONG2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));
-        files.push_back(data("PICEFF", KtBytes(256 * 6, 0)));
-    } else {
-        // The Japanese table: no picture between stages, and scene 6 once
-        // the tenth stage is cleared, the title again.
-        kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_LAST_SCENE_STAGE), KT_GAME_LAST_SCENE);
+    // The pictures after the first and the tenth stage's clear (the title
+    // picture's file under names of their own), with their song and
+    // effects.
+    jo_word(jo, JO_STAGE_PICTURE_NAMES, GAME_PICTURE_NAME);
+    jo_name(jo, GAME_PICTURE_NAME, KT_GAME_PICTURE);
+    jo_word(jo, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * 9), GAME_LAST_PICTURE_NAME);
+    jo_name(jo, GAME_LAST_PICTURE_NAME, KT_GAME_LAST_PICTURE);
+    jo_name(jo, 0x9CEE, "PICSONG");
+    jo_name(jo, 0x9D1B, "PICEFF");
+    // Scene 4 after the first stage's picture.
+    kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_SCENE_STAGE), KT_GAME_SCENE);
+    // Scene 6 once the tenth stage is cleared: the title again.
+    kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_LAST_SCENE_STAGE), KT_GAME_LAST_SCENE);
+    if (b == KT_GAME_JAPANESE) {
+        // The Japanese table: a picture after every stage, the second to
+        // the ninth stage's under one name.
+        for (int n = 1; n < 9; n++) jo_word(jo, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * n), GAME_MIDDLE_PICTURE_NAME);
+        jo_name(jo, GAME_MIDDLE_PICTURE_NAME, KT_GAME_MIDDLE_PICTURE);
+        files.push_back(data(KT_GAME_MIDDLE_PICTURE, kt_game_title_mag()));
     }
+    files.push_back(data(KT_GAME_PICTURE, kt_game_title_mag()));
+    files.push_back(data(KT_GAME_LAST_PICTURE, kt_game_title_mag()));
+    files.push_back(data("PICSONG2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));
+    files.push_back(data("PICEFF", KtBytes(256 * 6, 0)));
     jo_name(jo, JO_CONTINUE_NAME, "GAMEDATA.CFG");
     for (int i = 0; i < 16; i++)
         kt_jo_put8(jo, kt_jo_ds((uint16_t)(JO_CONTINUE_REFERENCE + i)), (uint8_t)(0x52 + 9 * i));
@@ -840,12 +841,12 @@ KtImage game_stage2_enemy(KtGameBuild b) {
 }
 
 // A scene script: picture `file` on both pages, shadow colour 0Ch, the
-// English characters of `text` with the pen at byte column x, line y, a
-// wait of two frames, the end. The picture's name is the main program's
+// characters of `text` with the pen at byte column x, line y, a wait of
+// `wait` frames, the end. The picture's name is the main program's
 // JoFileName (the disk number, then the name): the string's first byte,
 // which the scene steps over unread, is the disk number that the loader of
 // story service 59 skips.
-KtBytes scene_script(const char* file, const char* text, int x, int y) {
+KtBytes scene_script(const char* file, const char* text, int x, int y, uint8_t wait = 2) {
     auto w = kt_vorada_word;
     KtBytes script = {0x07, 0x00};
     const KtBytes parts[] = {kt_vorada_string(file),
@@ -855,27 +856,30 @@ KtBytes scene_script(const char* file, const char* text, int x, int y) {
                              KtBytes{0x03, 0x0C, 0x04},
                              w((uint16_t)(80 * y + x)),
                              KtBytes(text, text + strlen(text)),
-                             KtBytes{0x05, 0x02, 0x00}};
+                             KtBytes{0x05, wait, 0x00}};
     for (const KtBytes& p : parts) script.insert(script.end(), p.begin(), p.end());
     return script;
 }
 
 // The visual-scene overlay: scene 4 shows a picture on both pages, then the
-// English characters of KT_GAME_SCENE_TEXT, waits its frames and ends;
-// scene 6 the same with its own picture and KT_GAME_LAST_SCENE_TEXT; each
-// at its script's place in the build's overlay (English 1E02h and 2911h,
-// Japanese 1E30h and 2940h). The English glyph fetch's nibble table widens
-// every font pixel to two; the Japanese scenes have no characters (the
-// Japanese overlay's text is double-byte).
+// English characters of KT_GAME_SCENE_TEXT (the Japanese build's
+// KT_GAME_SCENE_KANJI), waits its frames and ends; scene 6 the same with
+// its own picture and KT_GAME_LAST_SCENE_TEXT (no character in the
+// Japanese build); each at its script's place in the build's overlay
+// (English 1E02h and 2911h, Japanese 1E30h and 2940h). The glyph fetch's
+// nibble table widens every font pixel to two.
 KtImage game_scene_overlay(KtGameBuild b) {
     bool en = b == KT_GAME_ENGLISH;
-    KtImage im = kt_vorada_scene_overlay(
-        en ? 0x1E02 : 0x1E30, scene_script(KT_GAME_SCENE_PICTURE, en ? KT_GAME_SCENE_TEXT : "", 8, 300));
+    // The Japanese scene 4's one double-byte character takes the frames of
+    // the English one's wait (the overlay's delay after a character is 2).
+    const char kanji[] = {(char)(KT_GAME_SCENE_KANJI >> 8), (char)(KT_GAME_SCENE_KANJI & 0xFF), 0};
+    KtBytes scene4 = scene_script(KT_GAME_SCENE_PICTURE, en ? KT_GAME_SCENE_TEXT : kanji, KT_GAME_SCENE_X,
+                                  KT_GAME_SCENE_Y, en ? 2 : 0);
+    KtImage im = kt_vorada_scene_overlay(en ? 0x1E02 : 0x1E30, scene4);
     kt_image_put(im, en ? 0x2911 : 0x2940,
                  scene_script(KT_GAME_LAST_SCENE_PICTURE, en ? KT_GAME_LAST_SCENE_TEXT : "", KT_GAME_LAST_SCENE_X,
                               KT_GAME_LAST_SCENE_Y));
-    if (en)
-        for (int n = 0; n < 16; n++) kt_image_put(im, (uint16_t)(VORADA_GLYPH_NIBBLES + n), {kt_vorada_doubled(n)});
+    for (int n = 0; n < 16; n++) kt_image_put(im, (uint16_t)(VORADA_GLYPH_NIBBLES + n), {kt_vorada_doubled(n)});
     return im;
 }
 
@@ -1133,6 +1137,10 @@ void kt_game_register(KtGameBuild b) {
     }
     for (const ModuleDescriptor* t : twins) kt_program_add(t);
     rt_registry_set_code_files(code_files.data());
+}
+
+uint8_t kt_game_scene_glyph(int line, int half) {
+    return (uint8_t)(half ? 0x5A ^ (line * 29) : 0x81 | (line * 37 + 6));
 }
 
 uint8_t kt_game_hud_byte(int cell, int plane, int row, int byte) {

@@ -233,17 +233,26 @@ uint8_t kt_game_title_pixel(int x, int y);
 uint8_t kt_game_title_palette(int entry, int component);
 KtBytes kt_game_title_mag();
 
-// The pictures after the first and the tenth stage's clear in the English
-// table: the title picture's file under these names (their song "PICSONG",
-// effects "PICEFF"; the other stages' entries are FFFFh, none). The
-// Japanese table has no picture between stages.
+// The pictures after the first and the tenth stage's clear: the title
+// picture's file under these names (their song "PICSONG", effects
+// "PICEFF"); in the Japanese table the pictures after the second to the
+// ninth stage too, under KT_GAME_MIDDLE_PICTURE (the English table's
+// entries of those stages are FFFFh, none).
 #define KT_GAME_PICTURE "PIC1.MAG"
 #define KT_GAME_LAST_PICTURE "PIC10.MAG"
-// The visual scene of the English table: scene 4 at the entry of this stage
+#define KT_GAME_MIDDLE_PICTURE "PICS.MAG"
+// The visual scene after the first stage: scene 4 at the entry of this stage
 // in the main program's scene table, its picture file and its text.
 enum { KT_GAME_SCENE = 4, KT_GAME_SCENE_STAGE = 1 };
 #define KT_GAME_SCENE_PICTURE "SCENE.MAG"
 #define KT_GAME_SCENE_TEXT "Hi"
+// The Japanese scene 4's text: one double-byte character (Shift-JIS), its
+// glyph's left and right byte of each of its 16 lines a function of the
+// line (the test font puts it in the font ROM), drawn with the pen at byte
+// column KT_GAME_SCENE_X, line KT_GAME_SCENE_Y, its shadow colour
+// KT_GAME_SCENE_SHADOW.
+enum { KT_GAME_SCENE_KANJI = 0x889F, KT_GAME_SCENE_X = 8, KT_GAME_SCENE_Y = 300, KT_GAME_SCENE_SHADOW = 0x0C };
+uint8_t kt_game_scene_glyph(int line, int half);
 // The last scene: scene 6 at the entry of the stage after the tenth (index
 // 10), after whose end the main program starts again at the title; its
 // picture file and its text, drawn with the pen at byte column

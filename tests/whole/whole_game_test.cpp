@@ -23,13 +23,16 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_game.h"
+#include "tests/support/kt_game_status.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_jo_stage.h"
 #include "tests/support/kt_pmd.h"
 #include "tests/support/kt_program.h"
 #include "tests/support/kt_sound_run.h"
+#include "tests/support/kt_vorada.h"
 #include "translated/ja/jo/jo.h"
+#include "translated/ja/vorada/vorada.h"
 
 namespace {
 
@@ -127,15 +130,20 @@ const int HUD_FRAMES[] = {756, 830, 1794};
 enum { HUD_TRIES = 12 };
 enum { HUD_LINE = 192, HUD_LINES = 8 };
 
-// A scheduler probe: stage_frames, and at each of HUD_FRAMES one line
-// "hud F" and the bytes of lines 192-199 of the page shown, plane after
-// plane, in hexadecimal.
+// A frame of the picture after the first stage, its fade-in done, before
+// the key of run 1 that ends it.
+const int PICTURE_FRAME = 1960;
+
+// A scheduler probe: stage_frames, at each of HUD_FRAMES one line "hud F"
+// and the bytes of lines 192-199 of the page shown, plane after plane, in
+// hexadecimal, and the frame PICTURE_FRAME dumped.
 int32_t hud_frame = -1;
 int32_t flip_page = -1;
 void text_frames(CpuState* cpu);
 void run1_frames(CpuState* cpu, uint32_t key, uint64_t at) {
     stage_frames(cpu, key, at);
     text_frames(cpu);
+    kt_game_dump_frames({PICTURE_FRAME});
     if (video_vram.display_page != flip_page) {
         flip_page = video_vram.display_page;
         flip_values(cpu);
@@ -247,7 +255,8 @@ std::vector<unsigned> story_text_codes() {
 // The test's font ROM: empty (as the title's and menus' texts then are),
 // but for the glyphs of STORY1's first text, each line of which is a
 // function of its place in the image, so that the glyphs differ from each
-// other and line from line. Made through the machine's own font window, and
+// other and line from line, and the glyph of scene 4's character
+// (kt_game_scene_glyph). Made through the machine's own font window, and
 // left in it for the model.
 KtBytes story_font() {
     memset(video_kanji.font_rom, 0, VIDEO_FONT_SIZE);
@@ -262,7 +271,64 @@ KtBytes story_font() {
             if (i) video_kanji.font_rom[i] = (uint8_t)(i * 151 + (i >> 8) * 11 + 3);
         }
     }
+    uint8_t row, cell, pattern[16][2];
+    cg_code(KT_GAME_SCENE_KANJI, &row, &cell);
+    for (int l = 0; l < 16; l++) pattern[l][0] = kt_game_scene_glyph(l, 0), pattern[l][1] = kt_game_scene_glyph(l, 1);
+    kt_vorada_put_kanji(row, cell, pattern);
     return KtBytes(video_kanji.font_rom, video_kanji.font_rom + VIDEO_FONT_SIZE);
+}
+
+// Scene 4's text: when VORADA's entry of scene 4 (word 4 of its scene
+// table) returns, its text still shown, a line "scene4 P HEX" of each page
+// P: the pen's 32 lines of its character's four byte columns, plane after
+// plane, line after line.
+enum { SCENE4_LINES = 32, SCENE4_BYTES = 4 };
+TranslatedFn real_scene4;
+void scene4_probe(CpuState* cpu) {
+    real_scene4(cpu);
+    kt_game_print_vram_block("scene4", KT_GAME_SCENE_X, KT_GAME_SCENE_Y, SCENE4_LINES, SCENE4_BYTES);
+}
+void scene4_in_child() {
+    kt_game_report_songs();
+    const KtGameFile* f = kt_game_file("VORADA.COM");
+    uint16_t entry = f && f->data.size() > 9 ? (uint16_t)(f->data[8] | f->data[9] << 8) : 0;
+    real_scene4 = kt_game_wrap_entry("VORADA.COM", entry, scene4_probe);
+    if (!real_scene4) printf("scene4 no entry\n");
+}
+
+// Scene 4's text on both pages as the scene ends, against the model of its
+// character's cell (kt_vorada_cell_model of kt_game_scene_glyph, the
+// script's shadow colour): the glyph fetch's double-size cell, the font's
+// pixels 2 x 2 in colour 15 over their shadow.
+void expect_scene4_text(const std::string& out) {
+    EXPECT_EQ(out.find("scene4 no entry"), std::string::npos);
+    uint8_t pattern[16][2];
+    for (int l = 0; l < 16; l++) pattern[l][0] = kt_game_scene_glyph(l, 0), pattern[l][1] = kt_game_scene_glyph(l, 1);
+    KtVoradaCell want;
+    kt_vorada_cell_model(pattern, KT_GAME_SCENE_SHADOW, want);
+    for (int page = 0; page < 2; page++) {
+        SCOPED_TRACE("scene 4's text on page " + std::to_string(page));
+        std::string tag = "scene4 " + std::to_string(page) + " ";
+        size_t at = out.find(tag);
+        ASSERT_NE(at, std::string::npos) << "scene 4's entry did not return";
+        std::string hex = out.substr(at + tag.size(), (size_t)2 * 4 * SCENE4_LINES * SCENE4_BYTES);
+        ASSERT_EQ(hex.size(), (size_t)2 * 4 * SCENE4_LINES * SCENE4_BYTES);
+        int wrong = 0, lit = 0;
+        for (int p = 0; p < 4; p++)
+            for (int l = 0; l < SCENE4_LINES; l++)
+                for (int b = 0; b < SCENE4_BYTES; b++) {
+                    unsigned got = 0;
+                    sscanf(hex.c_str() + 2 * ((p * SCENE4_LINES + l) * SCENE4_BYTES + b), "%2x", &got);
+                    lit += p == 3 && want[p][l][b] != 0;
+                    if (got != want[p][l][b] && wrong++ < 3)
+                        ADD_FAILURE() << "scene 4's text: page " << page << " plane " << p << " line "
+                                      << KT_GAME_SCENE_Y + l << " byte "
+                                      << KT_GAME_SCENE_X + b << ": " << std::hex << got << ", the model's "
+                                      << (unsigned)want[p][l][b];
+                }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(lit, 32) << "an empty cell";
+    }
 }
 
 class WholeGame : public KtProgramTest {
@@ -273,6 +339,9 @@ class WholeGame : public KtProgramTest {
     // a Windows child runs the test again up to its call, and the fixture's
     // set-up would act on it.
     std::string stage;
+    // Run in the child before the start-up: the songs' report, and where a
+    // test sets it the probe of scene 4's text too.
+    void (*in_child)() = kt_game_report_songs;
     void SetUp() override {
         KtProgramTest::SetUp();
         std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -303,7 +372,7 @@ class WholeGame : public KtProgramTest {
         s.dump_dir = dump_dir;
         s.egc = egc;
         s.probe = probe;
-        s.in_child = kt_game_report_songs;
+        s.in_child = in_child;
         return kt_game_run(game, keys, frames, s);
     }
 };
@@ -325,10 +394,11 @@ void expect_no_disagreement(const GameRun& r) { kt_game_expect_no_disagreement(r
 // confirmation (button 1) twice over its reads, button 2 held over the
 // stage title; in stage 1 right held from frame 700 (the walk to the stage
 // end), button 2 (the whip) and button 1 (a jump), and in the second life
-// (after the walker's contact) a jump over the walker; button 2 again over
-// the second stage's title.
-const char RUN1_KEYS[] = "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1944:2a:60";
-const int RUN1_FRAMES = 2004;
+// (after the walker's contact) a jump over the walker; button 1 on the
+// picture after the clear, button 2 again over the second stage's title.
+const char RUN1_KEYS[] =
+    "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1965:29:4,2000:2a:100";
+const int RUN1_FRAMES = 2110;
 // A frame of the title, its fade-in done and no key yet.
 const int RUN1_TITLE_FRAME = 555;
 
@@ -338,8 +408,10 @@ const int RUN1_TITLE_FRAME = 555;
 // EGC driver, its decoder and title picture, then after the new game the
 // slot sheets and the stage title's pictures, song and effects, STORY1 and
 // the files its start names (tiles, palette, map, ENEMY1), the tally's
-// effects, the second stage's title, its story overlay and the files its
-// start names.
+// effects, the picture after the clear with its decoder, driver, song and
+// effects, VORADA for the visual scene the main program's table names and
+// the scene's picture, the second stage's title, its story overlay and the
+// files its start names.
 void expect_run1(const GameRun& r) {
     SCOPED_TRACE(r.child.err);
     EXPECT_EQ(r.child.exit_code, 0);
@@ -357,6 +429,8 @@ void expect_run1(const GameRun& r) {
         "open \"A:TABLE2\"",   "open \"A:STT0.MAG\"",    "open \"A:STT1.MAG\"",  "open \"A:STTSONG2\"",
         "open \"A:STTEFF\"",   "open \"A:STORY1.COM\"",  "open \"A:ST1.TIL\"",   "open \"A:ST1.PAL\"",
         "open \"A:ST1.MAP\"",  "open \"A:ENEMY1.COM\"",  "open \"A:EFFTLY\"",    "open \"A:STTEFF\"",
+        "open \"A:MAGLOAD.COM\"", "open \"A:" KT_GAME_PICTURE "\"", "open \"A:VIRURA.COM\"", "open \"A:PICSONG2\"",
+        "open \"A:PICEFF\"",   "open \"A:VORADA.COM\"",  "open \"A:" KT_GAME_SCENE_PICTURE "\"",
         "open \"A:STT0.MAG\"", "open \"A:STORY2.COM\"",  "open \"A:ST1.TIL\"",   "open \"A:ENEMY2.COM\"",
     };
     size_t at = 0;
@@ -706,25 +780,36 @@ void expect_story_text(const std::string& out) {
 }
 
 TEST_F(WholeGame, Run1) {
+    in_child = scene4_in_child;
     {
         SCOPED_TRACE("the game folder");
         GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, run1_frames);
         expect_run1(r);
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
+        {
+            SCOPED_TRACE("the picture after the first stage");
+            expect_title_picture(frame_pixels(dump_dir, PICTURE_FRAME));
+        }
         expect_stage1(stage_lines(r.child.out));
         expect_status_line(r.child.out, stage_lines(r.child.out));
         expect_sprites(r.child.out);
         expect_story_text(r.child.out);
+        expect_scene4_text(r.child.out);
     }
     {
         SCOPED_TRACE("the .hdi image");
         GameRun r = run(hdi, RUN1_KEYS, RUN1_FRAMES, RUN1_TITLE_FRAME, nullptr, run1_frames);
         expect_run1(r);
         expect_title_picture(frame_pixels(dump_dir, RUN1_TITLE_FRAME));
+        {
+            SCOPED_TRACE("the picture after the first stage");
+            expect_title_picture(frame_pixels(dump_dir, PICTURE_FRAME));
+        }
         expect_stage1(stage_lines(r.child.out));
         expect_status_line(r.child.out, stage_lines(r.child.out));
         expect_sprites(r.child.out);
         expect_story_text(r.child.out);
+        expect_scene4_text(r.child.out);
     }
 }
 
@@ -933,8 +1018,9 @@ void expect_stage2(const std::vector<StageFrame>& st) {
 // health and the time running down (after its text scene, where it has
 // one), or the stage cleared by its closing (and the next one begun). Every stage's overlay is its real
 // code and runs its translations (nothing of it interpreted); the second
-// stage's runs long enough for its walker to stop.
-const int RUN4_STAGE2_FRAMES = 940;
+// stage's runs long enough for its walker to stop (after scene 4, which
+// its stage start runs before the title).
+const int RUN4_STAGE2_FRAMES = 1030;
 // A stage with a text scene: the scene holds the time, so the run goes on
 // past its end.
 const int RUN4_TEXT_FRAMES = 1500;
@@ -1075,99 +1161,98 @@ TEST_F(WholeGame, Run1CatchesABrokenEnemyServiceLink) {
     broken_service = STAGE_END_SERVICE;
     broken_as = 10;
     GameRun r = run(dir, RUN1_KEYS, 1000, 0, nullptr, broken_link);
-    testing::TestPartResultArray failures;
-    {
-        testing::ScopedFakeTestPartResultReporter reporter(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        expect_stage1(stage_lines(r.child.out));
+    kt_game_expect_failure_naming([&] { expect_stage1(stage_lines(r.child.out)); }, "enemy service 9 ");
+}
+
+// A broken status line, as a main program would draw it that puts the
+// cell of digit 3 where the digit 2 stands: the loaded status-line sheet's
+// cells 2 and 3 swapped once the sheet is in place (the counters and the
+// status line as kt_game_report_counters prints them). Run 1 reaches the
+// second stage's title; the status-line checks of the first stage's start
+// (two lives in stock) fail, and a failure names the stock field.
+bool sheet_broken = false;
+void broken_sheet(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    kt_game_report_counters(cpu, KT_GAME_JAPANESE);
+    uint16_t base = 0;
+    if (sheet_broken || !rt_module_find_base("JO.EXE", &base)) return;
+    uint16_t d = (uint16_t)(base + JO_SEG_DATA);
+    // Not loaded yet: the first row of cell 2's first plane tells.
+    if (rt_read8(cpu, d, (uint16_t)(JO_HUD_SHEET + 80 * 2 + 16)) != kt_game_hud_byte(2, 0, 0, 0)) return;
+    for (uint16_t i = 0; i < 80; i++) {
+        uint16_t a = (uint16_t)(JO_HUD_SHEET + 80 * 2 + i), b = (uint16_t)(JO_HUD_SHEET + 80 * 3 + i);
+        uint8_t x = rt_read8(cpu, d, a);
+        rt_write8(cpu, d, a, rt_read8(cpu, d, b));
+        rt_write8(cpu, d, b, x);
     }
-    EXPECT_GT(failures.size(), 0);
-    bool named = false;
-    for (int i = 0; i < failures.size(); i++)
-        if (strstr(failures.GetTestPartResult(i).message(), "enemy service 9 ")) named = true;
-    EXPECT_TRUE(named) << "no failure names the service";
+    sheet_broken = true;
+}
+TEST_F(WholeGame, Run1CatchesABrokenStatusLine) {
+    GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, 0, nullptr, broken_sheet);
+    expect_no_disagreement(r);
+    kt_game_expect_failure_naming(
+        [&] { kt_game_expect_status_lines(kt_game_counters(r.child.out), kt_game_status_lines(r.child.out), {}); },
+        "the stock field shows cells 0 3, the model's 0 2");
+}
+
+// A broken scene text, as a visual-scene overlay would draw it whose glyph
+// fetch does not widen the font's pixels: the loaded VORADA's nibble table
+// put back to one bit a bit (n x 11h) once the overlay is in the main
+// program's overlay area. Run 1's check of scene 4's text fails, and a
+// failure names it.
+bool nibbles_broken = false;
+void broken_nibbles(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    uint16_t base = 0;
+    if (nibbles_broken || !rt_module_find_base("JO.EXE", &base)) return;
+    uint16_t overlay = (uint16_t)(base + JO_SEG_ENEMY_AREA);
+    if (rt_read8(cpu, overlay, (uint16_t)(VORADA_GLYPH_NIBBLES + 1)) != kt_vorada_doubled(1)) return;
+    for (int n = 0; n < 16; n++) rt_write8(cpu, overlay, (uint16_t)(VORADA_GLYPH_NIBBLES + n), (uint8_t)(n * 0x11));
+    nibbles_broken = true;
+}
+TEST_F(WholeGame, Run1CatchesABrokenSceneText) {
+    in_child = scene4_in_child;
+    GameRun r = run(dir, RUN1_KEYS, RUN1_FRAMES, 0, nullptr, broken_nibbles);
+    expect_no_disagreement(r);
+    kt_game_expect_failure_naming([&] { expect_scene4_text(r.child.out); }, "scene 4's text: page 0");
 }
 
 // The whole game in one run, from the launcher to the title again: run
 // 1's keys to the second stage's title (its first stage played without god
-// mode, the walker's contact costing a life), god mode switched on by its
-// key (F0h) over that title, as a player would; then over every stage
-// title button 2 held and right held after it (the walk to the stage's
-// closing; the titles of the ninth and tenth stage go on by themselves).
-// After the tenth stage's clear, the tally, the story's finish, scene 6
-// and the title. Each stage title's frame follows from the frames the run
-// before it takes, the game's own.
+// mode, the walker's contact costing a life, button 1 on the picture after
+// it), god mode switched on by its key (F0h) over that title, as a player
+// would; then from the clear of the second to the seventh stage button 2
+// held over the picture after it (which the button ends) and the next
+// stage title, right held after it (the walk to the stage's closing; the
+// titles of the ninth and tenth stage go on by themselves), button 1 on the
+// pictures after the eighth, the ninth and the tenth stage. After the last
+// scene 6 and the title. Each stage title's frame follows from the frames
+// the run before it takes, the game's own.
 const char START_TO_END_KEYS[] =
-    "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1944:2a:60,2050:f0:100000,"
-    "2150:48:800,2872:2a:140,3032:48:300,3598:2a:140,3758:48:300,4398:2a:140,4558:48:300,4944:2a:140,"
-    "5104:48:300,5959:2a:140,6119:48:300,8248:2a:140,8408:48:300";
-const int START_TO_END_FRAMES = 12500;
+    "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1965:29:4,2000:2a:100,"
+    "2050:f0:100000,2150:48:800,2928:2a:183,3131:48:300,3697:2a:183,3900:48:300,4540:2a:183,4743:48:300,"
+    "5129:2a:183,5332:48:300,6187:2a:183,6390:48:300,8519:2a:183,8722:48:300,10288:29:4,11366:29:4,"
+    "12799:29:4";
+const int START_TO_END_FRAMES = 13090;
 // A frame of the title after scene 6, its fade-in done (as RUN1_TITLE_FRAME
-// is of the first); the frame of the save slot taken in the fifth stage.
-const int END_TITLE_FRAME = 12349;
-const char START_TO_END_SLOT_AT[] = "4500:1";
+// is of the first); of the picture after the tenth stage (its fade-in
+// done, before the button); the frame of the save slot taken in the fifth
+// stage.
+const int END_TITLE_FRAME = 12936;
+const int LAST_PICTURE_FRAME = 12794;
+const char START_TO_END_SLOT_AT[] = "4700:1";
 
-// Stage n's files after the title's, in their order: the story overlay,
-// the map its record names, the stage overlay, then at its clear the
-// tally's effects; after the tenth scene 6, its picture and the title.
-std::vector<std::string> start_to_end_files() {
-    std::vector<std::string> v;
-    for (int n = 1; n <= 10; n++) {
-        std::string stage = std::to_string(n);
-        for (const std::string& f : {"STORY" + stage + ".COM", std::string(kt_game_stage_map(n)),
-                                     "ENEMY" + stage + ".COM", std::string("EFFTLY")})
-            v.push_back(f);
-    }
-    v.insert(v.end(), {"VORADA.COM", KT_GAME_LAST_SCENE_PICTURE, "TITLE.MAG"});
-    return v;
+// The probe of the whole run: stage_frames, the counters and the status
+// line (kt_game_report_counters), the pictures after the first and the
+// tenth stage dumped.
+void start_to_end_frames(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    kt_game_report_counters(cpu, KT_GAME_JAPANESE);
+    kt_game_dump_frames({PICTURE_FRAME, LAST_PICTURE_FRAME});
 }
 
-// The stages in their order from the main program's data frame by frame:
-// stage n (jo_stage n - 1) runs uncleared until its closing clears it (the
-// stage-cleared byte), and only then does stage n + 1 begin; the tenth
-// stage's clear leads to the title (jo_stage 0 again, uncleared). Each
-// stage begins with full health and the stage's full time, from the
-// third on with god mode's nine lives; the score grows at each tally and
-// never falls.
-void expect_stage_order(const std::vector<StageFrame>& st) {
-    SCOPED_TRACE("the stages in their order");
-    int stage = 0;         // the stage under way (1-10), 0 before the first
-    bool cleared = false;  // the stage under way cleared
-    int ended = 0;         // the stages cleared, in order
-    unsigned score = 0;
-    for (const StageFrame& s : st) {
-        if (s.frame < 600) continue;
-        if (stage == 0 && s.stage == 0 && !s.cleared) stage = 1;
-        if (stage == 0) continue;
-        EXPECT_GE(s.score, score) << "frame " << s.frame;
-        score = s.score;
-        if (!cleared && s.cleared) {
-            EXPECT_EQ(s.stage, (unsigned)stage - 1) << "frame " << s.frame << ": the clear of another stage";
-            cleared = true;
-            ended = stage;
-            continue;
-        }
-        if (cleared && !s.cleared) {
-            // The advance: the next stage's number (after the tenth, 10, on
-            // the way to the title).
-            EXPECT_EQ(s.stage, (unsigned)stage) << "frame " << s.frame << ": after stage " << stage;
-            stage++, cleared = false;
-            if (stage == 11) break;
-            EXPECT_EQ(s.health, 6u) << "stage " << stage << " at frame " << s.frame;
-            EXPECT_EQ(s.gauge, 7999u) << "stage " << stage << " at frame " << s.frame;
-            if (stage > 2) {
-                EXPECT_EQ(s.lives, 9u) << "stage " << stage << " at frame " << s.frame;
-            }
-            continue;
-        }
-        EXPECT_EQ(s.stage, (unsigned)stage - 1) << "frame " << s.frame << " while stage " << stage << " runs";
-        if (::testing::Test::HasFailure()) return;
-    }
-    EXPECT_EQ(ended, 10) << "the stages cleared in order: 1 to " << ended;
-    EXPECT_EQ(stage, 11) << "no advance after the tenth stage's clear";
-    EXPECT_EQ(st.back().stage, 0u);
-    EXPECT_EQ(st.back().cleared, 0u);
-}
+// The frame of god mode's key in START_TO_END_KEYS.
+const int START_TO_END_GOD_FRAME = 2050;
 
 TEST_F(WholeGame, StartToEnd) {
     // The run's recording, saved near its end, and a save slot taken in the
@@ -1177,7 +1262,9 @@ TEST_F(WholeGame, StartToEnd) {
     auto recorded = [&] {
         kt_setenv("KESTO_SAVE", rec.c_str());
         kt_setenv("KESTO_SAVE_AT", std::to_string(START_TO_END_FRAMES - 10).c_str());
-        GameRun r = run(dir, START_TO_END_KEYS, START_TO_END_FRAMES, END_TITLE_FRAME, nullptr, stage_frames);
+        in_child = scene4_in_child;
+        GameRun r = run(dir, START_TO_END_KEYS, START_TO_END_FRAMES, END_TITLE_FRAME, nullptr, start_to_end_frames);
+        in_child = kt_game_report_songs;
         kt_setenv("KESTO_SAVE_AT", nullptr);
         kt_setenv("KESTO_SAVE", nullptr);
         frames = dump_dir;
@@ -1190,6 +1277,14 @@ TEST_F(WholeGame, StartToEnd) {
         SCOPED_TRACE("the title after the ending");
         expect_title_picture(frame_pixels(frames, END_TITLE_FRAME));
     }
+    {
+        SCOPED_TRACE("the picture after the first stage");
+        expect_title_picture(frame_pixels(frames, PICTURE_FRAME));
+    }
+    {
+        SCOPED_TRACE("the picture after the tenth stage");
+        expect_title_picture(frame_pixels(frames, LAST_PICTURE_FRAME));
+    }
     SCOPED_TRACE(r.child.err);
     EXPECT_EQ(r.child.exit_code, 0);
     EXPECT_NE(r.at("frame limit " + std::to_string(START_TO_END_FRAMES) + " reached"), std::string::npos);
@@ -1198,13 +1293,16 @@ TEST_F(WholeGame, StartToEnd) {
     expect_no_disagreement(r);
     size_t at = r.at("open \"A:TITLE.MAG\"");
     ASSERT_NE(at, std::string::npos);
-    for (const std::string& f : start_to_end_files()) {
+    for (const std::string& f : kt_game_start_to_end_files(KT_GAME_JAPANESE)) {
         size_t next = r.at("open \"A:" + f + "\"", at);
         EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
         if (next != std::string::npos) at = next;
     }
-    expect_stage_order(stage_lines(r.child.out));
+    KtGameScript script;
+    script.god_frame = START_TO_END_GOD_FRAME;
+    kt_game_expect_start_to_end(r.child.out, script);
     kt_game_expect_songs(r.child.out);
+    expect_scene4_text(r.child.out);
 
     // The slot of the fifth stage, loaded at the first loop head of a fresh
     // run: the same state at the end.
@@ -1225,5 +1323,3 @@ TEST_F(WholeGame, StartToEnd) {
 }
 
 }  // namespace
-
-

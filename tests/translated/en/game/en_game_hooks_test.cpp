@@ -26,6 +26,7 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_game.h"
+#include "tests/support/kt_game_status.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_program.h"
 #include "tests/support/kt_vorada.h"
@@ -272,15 +273,7 @@ enum {
 TranslatedFn real_scene6;
 void scene6_probe(CpuState* cpu) {
     real_scene6(cpu);
-    for (int page = 0; page < 2; page++) {
-        printf("scene6 %d ", page);
-        for (int p = 0; p < 4; p++)
-            for (int l = 0; l < SCENE6_LINES; l++)
-                for (int b = 0; b < SCENE6_BYTES; b++)
-                    printf("%02x", video_vram.vram_bytes[page * VIDEO_PAGE_BYTES + p * VIDEO_PLANE_BYTES +
-                                                         80 * (KT_GAME_LAST_SCENE_Y + l) + KT_GAME_LAST_SCENE_X + b]);
-        printf("\n");
-    }
+    kt_game_print_vram_block("scene6", KT_GAME_LAST_SCENE_X, KT_GAME_LAST_SCENE_Y, SCENE6_LINES, SCENE6_BYTES);
 }
 uint16_t scene6_entry() {
     const KtGameFile* f = kt_game_file("VORADA.COM", KT_GAME_ENGLISH);

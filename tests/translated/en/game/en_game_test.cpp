@@ -21,6 +21,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_game.h"
+#include "tests/support/kt_game_status.h"
 #include "tests/support/kt_grp.h"
 #include "tests/support/kt_jo.h"
 #include "tests/support/kt_jo_stage.h"
@@ -270,20 +271,9 @@ class EnGame : public KtProgramTest {
 // programs allowed to be interpreted).
 void expect_no_disagreement(const KtGameRun& r) { kt_game_expect_no_disagreement(r, "en/JO.EXE"); }
 
-// The deliberate breaks: `checks` run with their failures caught; they
-// fail, and one of the failures names `what`.
+// The deliberate breaks: `checks` fail, and a failure names `what`.
 void expect_failure_naming(const std::function<void()>& checks, const std::string& what) {
-    testing::TestPartResultArray failures;
-    {
-        testing::ScopedFakeTestPartResultReporter reporter(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        checks();
-    }
-    EXPECT_GT(failures.size(), 0);
-    bool named = false;
-    for (int i = 0; i < failures.size(); i++)
-        if (strstr(failures.GetTestPartResult(i).message(), what.c_str())) named = true;
-    EXPECT_TRUE(named) << "no failure names " << what;
+    kt_game_expect_failure_naming(checks, what);
 }
 
 // Run 1's keys: a key in the opening (frame 400), the title's confirmation
@@ -783,68 +773,15 @@ const int LAST_PICTURE_FRAME = 15578;
 const int END_TITLE_FRAME = 15756;
 const char START_TO_END_SLOT_AT[] = "6500:1";
 
-// Stage n's files after the title's, in their order: the story overlay,
-// the map its record names, the stage overlay, then at its clear the
-// tally's effects; after the first stage the picture and scene 4 with its
-// picture, after the tenth the last picture, scene 6 with its picture and
-// the title again.
-std::vector<std::string> start_to_end_files() {
-    std::vector<std::string> v;
-    for (int n = 1; n <= 10; n++) {
-        std::string stage = std::to_string(n);
-        for (const std::string& f : {"STORY" + stage + ".COM", std::string(kt_game_stage_map(n, KT_GAME_ENGLISH)),
-                                     "ENEMY" + stage + ".COM", std::string("EFFTLY")})
-            v.push_back(f);
-        if (n == 1) v.insert(v.end(), {KT_GAME_PICTURE, "VORADA.COM", KT_GAME_SCENE_PICTURE});
-        if (n == 10)
-            v.insert(v.end(), {KT_GAME_LAST_PICTURE, "VORADA.COM", KT_GAME_LAST_SCENE_PICTURE, "TITLE.MAG"});
-    }
-    return v;
+// The probe of the whole run: probe, and the counters and the status line
+// (kt_game_report_counters).
+void start_to_end_probe(CpuState* cpu, uint32_t key, uint64_t at) {
+    probe(cpu, key, at);
+    kt_game_report_counters(cpu, KT_GAME_ENGLISH);
 }
 
-// The stages in their order from the main program's data frame by frame:
-// stage n (jo_stage n - 1) begins uncleared, is cleared by its closing
-// (the stage-cleared byte), and only then does stage n + 1 begin; the tenth
-// stage's clear leads to the title (jo_stage 0 again, uncleared). Each
-// stage begins with full health and its lives as the run's events leave
-// them: the first stage with the new game's, from the second on god mode's
-// nine.
-void expect_stage_order(const std::vector<StageLine>& st) {
-    SCOPED_TRACE("the stages in their order");
-    int stage = 0;         // the stage under way (1-10), 0 before the first
-    bool cleared = false;  // the stage under way cleared
-    int ended = 0;         // the stages cleared, in order
-    for (const StageLine& s : st) {
-        if (s.frame < 600) continue;
-        if (stage == 0 && s.stage == 0 && !s.cleared) stage = 1;
-        if (stage == 0) continue;
-        if (!cleared && s.cleared) {
-            EXPECT_EQ(s.stage, (unsigned)stage - 1) << "frame " << s.frame << ": the clear of another stage";
-            cleared = true;
-            ended = stage;
-            continue;
-        }
-        if (cleared && !s.cleared) {
-            // The advance: the next stage's number (after the tenth, 10, on
-            // the way to the title).
-            EXPECT_EQ(s.stage, (unsigned)stage) << "frame " << s.frame << ": after stage " << stage;
-            stage++, cleared = false;
-            if (stage == 11) break;
-            EXPECT_EQ(s.health, 6u) << "stage " << stage << " at frame " << s.frame;
-            if (stage > 2) {
-                EXPECT_EQ(s.lives, 9u) << "stage " << stage << " at frame " << s.frame;
-            }
-            continue;
-        }
-        EXPECT_EQ(s.stage, (unsigned)stage - 1) << "frame " << s.frame << " while stage " << stage << " runs";
-        if (::testing::Test::HasFailure()) return;
-    }
-    EXPECT_EQ(ended, 10) << "the stages cleared in order: 1 to " << ended;
-    EXPECT_EQ(stage, 11) << "no advance after the tenth stage's clear";
-    // Then the title: the main program's new-game state, stage 0.
-    EXPECT_EQ(st.back().stage, 0u);
-    EXPECT_EQ(st.back().cleared, 0u);
-}
+// The frame of god mode's key in START_TO_END_KEYS.
+const int START_TO_END_GOD_FRAME = 2050;
 
 TEST_F(EnGame, StartToEnd) {
     dump_every = LAST_PICTURE_FRAME;
@@ -855,7 +792,9 @@ TEST_F(EnGame, StartToEnd) {
     auto recorded = [&] {
         kt_setenv("KESTO_SAVE", rec.c_str());
         kt_setenv("KESTO_SAVE_AT", std::to_string(START_TO_END_FRAMES - 10).c_str());
+        run_probe = start_to_end_probe;
         Run r = run(dir, START_TO_END_KEYS, START_TO_END_FRAMES);
+        run_probe = probe;
         kt_setenv("KESTO_SAVE_AT", nullptr);
         kt_setenv("KESTO_SAVE", nullptr);
         return r;
@@ -876,12 +815,14 @@ TEST_F(EnGame, StartToEnd) {
     expect_no_disagreement(r);
     size_t at = r.at("open \"A:TITLE.MAG\"");
     ASSERT_NE(at, std::string::npos);
-    for (const std::string& f : start_to_end_files()) {
+    for (const std::string& f : kt_game_start_to_end_files(KT_GAME_ENGLISH)) {
         size_t next = r.at("open \"A:" + f + "\"", at);
         EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
         if (next != std::string::npos) at = next;
     }
-    expect_stage_order(stage_lines(r.child.out));
+    KtGameScript script;
+    script.god_frame = START_TO_END_GOD_FRAME;
+    kt_game_expect_start_to_end(r.child.out, script);
     kt_game_expect_songs(r.child.out);
     expect_title_lines(r.child.out);
     {
