@@ -1,6 +1,6 @@
 // What the listings of the main program's routines share: their head with
-// the segment values as nasm defines, and the stretches several routines
-// hold alike.
+// the segment values as nasm defines (the stretches several routines hold
+// alike are the .inc pieces beside the listings).
 #pragma once
 #include <stdint.h>
 #include <stdio.h>
@@ -22,49 +22,3 @@ static inline std::string en_jo_listing_head(uint16_t origin,
     }
     return s;
 }
-
-// 14 bytes of the name at DS:DX into jo_name_copy (DATA: the data segment).
-static const char* const EN_JO_NAME_COPY = R"(
-    mov si, dx
-    mov di, DATA
-    mov es, di
-    mov di, 0x9C70
-    mov cx, 14
-    cld
-    rep movsb
-)";
-
-// The end of a routine that saved every register.
-static const char* const EN_JO_RESTORE = R"(
-    pop es
-    pop ds
-    popa
-    ret
-)";
-
-// PUSHA; PUSH DS; PUSH ES, then DX = FFFFh: the restore (a loader that
-// tests its name after the saves). Its own label .load follows.
-static const char* const EN_JO_SAVED_NO_NAME = R"(
-    pusha
-    push ds
-    push es
-    cmp dx, 0xFFFF
-    jne .load
-    pop es
-    pop ds
-    popa
-    ret
-.load:
-)";
-
-// DX = FFFFh: RET, else PUSHA; PUSH DS; PUSH ES (a loader that tests its
-// name before the saves).
-static const char* const EN_JO_NO_NAME_SAVED = R"(
-    cmp dx, 0xFFFF
-    jne .load
-    ret
-.load:
-    pusha
-    push ds
-    push es
-)";

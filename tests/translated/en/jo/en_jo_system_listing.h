@@ -48,14 +48,12 @@ static const EnJoWrapper en_jo_wrappers[] = {
     {0x6B81, 19, 0, 0x6B8A}, {0x6D00, 30, 0, 0x6D09}, {0x6D0D, 24, 0, 0x6D16}, {0x6B8E, 5, 2, 0x6BA2},
 };
 
+extern const char* const en_jo_wrapper_listing_body;
 static inline std::string en_jo_wrapper_listing(const EnJoWrapper& w, uint16_t data_seg) {
-    char head[160];
-    snprintf(head, sizeof head, "    offset_is 0x%04X\n    pusha\n    push ds\n    push es\n", w.at);
-    std::string s = en_jo_listing_head(w.at, {{"DATA", data_seg}}) + head;
-    if (w.loads) s += "    mov ax, DATA\n    mov ds, ax\n";
-    if (w.loads == 1) s += "    mov si, 0x858F\n";
-    if (w.loads == 2) s += "    mov si, 0x2AF1\n    mov di, 0x2A99\n";
-    char tail[160];
-    snprintf(tail, sizeof tail, "    mov ax, %u\n    call 0x0E6C\n    offset_is 0x%04X\n", w.service, w.ret);
-    return s + tail + EN_JO_RESTORE;
+    return en_jo_listing_head(w.at, {{"DATA", data_seg},
+                                     {"WRAPPER_AT", w.at},
+                                     {"WRAPPER_SERVICE", w.service},
+                                     {"WRAPPER_LOADS", (uint16_t)w.loads},
+                                     {"WRAPPER_RETURN", w.ret}}) +
+           en_jo_wrapper_listing_body;
 }

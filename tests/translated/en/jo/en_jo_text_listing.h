@@ -12,46 +12,9 @@
 
 #include "tests/translated/en/jo/en_jo_listing.h"
 
-// One string routine: service `service`, its call returning at `ret`, the
-// loop's jump at `jump`.
-static inline std::string en_jo_string_routine(const char* label, int service, uint16_t ret, uint16_t jump) {
-    char s[1024];
-    snprintf(s, sizeof s, R"(
-%s:
-    pusha
-    push ds
-    push es
-    mov di, dx
-.read:
-    lodsb
-    or al, al
-    jz .end
-    mov ah, 0x82
-    mov dl, bl
-    push bx
-    mov bx, ax
-    mov ax, %d
-    times 6 nop
-    call 0x0E6C
-    offset_is 0x%04X
-    pop bx
-    add cx, 2
-    offset_is 0x%04X
-    jmp .read
-.end:
-    pop es
-    pop ds
-    popa
-    ret
-)",
-             label, service, ret, jump);
-    return s;
-}
-
+extern const char* const en_jo_strings_listing_body;
 static inline std::string en_jo_strings_listing() {
-    return en_jo_listing_head(0x08A4, {}) + "    offset_is 0x08A4\n" +
-           en_jo_string_routine("string_27", 0x1B, 0x08C1, 0x08C5) + "    offset_is 0x08CB\n" +
-           en_jo_string_routine("string_26", 0x1A, 0x08E8, 0x08EC) + "    offset_is 0x08F2\n";
+    return en_jo_listing_head(0x08A4, {}) + en_jo_strings_listing_body;
 }
 
 extern const char* const en_jo_text_box_listing_body;

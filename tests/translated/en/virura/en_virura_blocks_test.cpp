@@ -14,97 +14,21 @@
 #include "tests/support/kt_virura.h"
 #include "translated/en/virura/en_virura.h"
 
+// The listings (en_virura_strip_listing_body.asm, en_virura_halftone_listing_body.asm),
+// assembled after the head.
+extern const char* const en_virura_strip_listing_body;
+extern const char* const en_virura_halftone_listing_body;
+
 namespace {
 
-std::string strip_listing() {
-    return kt_listing_head(0) + R"(cpu 186
-gap_to 0x05FB
-offset_is 0x05FB
-    push si
-    push ds
-    mov ax, cs
-    mov es, ax
-    mov di, 0x5483
-offset_is 0x0604
-    mov si, 0x3C00
-    mov ax, 0xA800
-    mov ds, ax
-    mov cx, 2
-    rep movsw
-offset_is 0x0611
-    mov si, 0x3C00
-    mov cx, 2
-    mov ax, 0xB000
-    mov ds, ax
-    rep movsw
-offset_is 0x061E
-    mov si, 0x3C00
-    mov ax, 0xB800
-    mov ds, ax
-    mov cx, 2
-    rep movsw
-offset_is 0x062B
-    mov si, 0x3C00
-    mov ax, 0xE000
-    mov ds, ax
-    mov cx, 2
-    rep movsw
-offset_is 0x0638
-    pop ds
-    pop si
-    ret
-offset_is 0x063B
-)";
-}
+std::string strip_listing() { return kt_listing_head(0) + en_virura_strip_listing_body; }
 [[maybe_unused]] const bool strip_checked = kt_check_register("en/VIRURA.COM", "strip", strip_listing);
 
 // The halftone clear: XOR AL,AL in a three-byte form (the steps leave one
 // byte over before the call that returns at 077Ch; the stated count of the
 // first stretch is eleven); the loop key 0795h, the GRCG off returning at
 // 079Ah; then the layer-test flag's service.
-std::string halftone_listing() {
-    return kt_listing_head(0) + R"(cpu 186
-gap_to 0x076A
-offset_is 0x076A
-    pusha
-    push ds
-    push es
-    mov ax, 0xA800
-    mov es, ax
-    mov dh, dl
-    not dx
-    db 0x2E, 0x32, 0xC0       ; cs: xor al, al (the prefix changes nothing)
-    call 0x4739
-offset_is 0x077C
-    xor di, di
-    mov cx, 96
-offset_is 0x0781
-.pass:
-    push cx
-    mov ax, dx
-    mov cx, 40
-    rep stosw
-    mov ax, dx
-    shr ax, 1
-    mov ah, al
-    mov cx, 40
-    rep stosw
-    pop cx
-offset_is 0x0795
-    loop .pass
-    call 0x4779
-offset_is 0x079A
-    pop es
-    pop ds
-    popa
-    retf
-gap_to 0x079F
-offset_is 0x079F
-    mov [cs:0x59DF], dl
-    retf
-offset_is 0x07A5
-)";
-}
+std::string halftone_listing() { return kt_listing_head(0) + en_virura_halftone_listing_body; }
 [[maybe_unused]] const bool halftone_checked = kt_check_register("en/VIRURA.COM", "halftone", halftone_listing);
 
 struct EnViruraBlocks : KtViruraTest, KtViruraBuild {

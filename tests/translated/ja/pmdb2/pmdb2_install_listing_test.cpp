@@ -10,135 +10,20 @@
 #include "translated/ja/pmdb2/pmdb2.h"
 #include "translated/programs/programs.h"
 
+// The listing (pmdb2_install_listing_body.asm), assembled after the head.
+extern const char* const pmdb2_install_listing_body;
+
 namespace {
 
-const char* const NUMBERS = R"(
-    gap_to 4173h
-    offset_is 4173h          ; print_byte
-    xor ah,ah
-    mov dl,100
-    call digit
-    offset_is 417Ah
-    mov dl,10
-    call digit
-    offset_is 417Fh
-    add al,30h
-    mov ah,02h
-    mov dl,al
-    int 21h
-    ret
-    offset_is 4188h
-digit:
-    mov dh,30h
-.sub:
-    sub al,dl
-    jb .out
-    inc dh
-    offset_is 4190h
-    jmp .sub
-.out:
-    add al,dl
-    cmp ah,0
-    jnz .print
-    cmp dh,30h
-    jz .done
-.print:
-    push dx
-    push ax
-    mov ah,02h
-    mov dl,dh
-    int 21h
-    pop ax
-    pop dx
-    mov ah,1
-    inc di
-.done:
-    ret
-    gap_to 4409h
-    offset_is 4409h          ; read_number
-    xor bx,bx
-    lodsb
-    sub al,30h
-    cmp al,0Ah
-    jae .none
-    mov bl,al
-.next:
-    lodsb
-    sub al,30h
-    cmp al,0Ah
-    jae .end
-    add bl,bl
-    mov ah,bl
-    shl bl,1
-    shl bl,1
-    add bl,ah
-    add bl,al
-    offset_is 4427h
-    jmp .next
-.end:
-    mov al,bl
-    dec si
-    clc
-    ret
-.none:
-    dec si
-    xor al,al
-    stc
-    ret
-    offset_is 4433h          ; print_word
-    xor dh,dh
-    mov bx,10000
-    call wdigit
-    offset_is 443Bh
-    mov bx,1000
-    call wdigit
-    offset_is 4441h
-    mov bx,100
-    call wdigit
-    offset_is 4447h
-    mov bx,10
-    call wdigit
-    offset_is 444Dh
-    add al,30h
-    mov ah,02h
-    mov dl,al
-    int 21h
-    ret
-    offset_is 4456h
-wdigit:
-    mov dl,30h
-.sub:
-    sub ax,bx
-    jb .out
-    inc dl
-    offset_is 445Eh
-    jmp .sub
-.out:
-    add ax,bx
-    or dh,dh
-    jnz .print
-    cmp dl,30h
-    jz .done
-.print:
-    push ax
-    push dx
-    mov ah,02h
-    int 21h
-    pop dx
-    pop ax
-    mov dh,1
-    inc di
-.done:
-    ret
-)";
 [[maybe_unused]] const bool pmdb2_numbers_checked =
-    kt_check_register("PMDB2.COM", "installation's numbers", [] { return kt_listing_head(0x100) + NUMBERS; });
+    kt_check_register("PMDB2.COM", "installation's numbers",
+                      [] { return kt_listing_head(0x100) + pmdb2_install_listing_body; });
 
 class Pmdb2InstallListing : public KtProgramTest {
   protected:
     KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
         KtImage im = kt_image(0x100, 0);
-        kt_image_put(im, 0x100, kt_nasm(kt_listing_head(0x100) + NUMBERS));
+        kt_image_put(im, 0x100, kt_nasm(kt_listing_head(0x100) + pmdb2_install_listing_body));
         return kt_diff_routine(&pmdb2_module, im, entry, fn);
     }
 };

@@ -9,86 +9,20 @@
 #include "translated/ja/ppsdrv/ppsdrv.h"
 #include "translated/programs/programs.h"
 
+// The listing (ppsdrv_install_listing_body.asm), assembled after the head.
+extern const char* const ppsdrv_install_listing_body;
+
 namespace {
 
-const char* const ROUTINES = R"(
-    gap_to 0502h
-    offset_is 0502h
-parse_number:
-    mov bl,0
-.digit:
-    lodsb
-    sub al,30h
-    jb .end
-    cmp al,9
-    ja .end
-    shl bl,1
-    jc .over
-    mov bh,bl
-    shl bl,1
-    jc .over
-    shl bl,1
-    jc .over
-    add bl,bh
-    jc .over
-    add bl,al
-    jc .over
-    offset_is 0523h
-    jmp .digit
-.end:
-    mov al,bl
-    dec si
-    clc
-    ret
-.over:
-    stc
-    ret
-    offset_is 052Ch
-copy_file_name:
-    mov ah,0
-.next:
-    lodsb
-    cmp al,21h
-    jb .end
-    cmp al,','
-    jz .end
-    stosb
-    cmp al,5Ch
-    jz .slash
-    cmp al,'.'
-    jz .dot
-    offset_is 0540h
-    jmp .next
-.slash:
-    mov ah,0
-    offset_is 0544h
-    jmp .next
-.dot:
-    mov ah,1
-    offset_is 0548h
-    jmp .next
-.end:
-    or ah,ah
-    jnz .term
-    mov al,'.'
-    stosb
-    mov ax,[es:bx]
-    stosw
-    mov al,[es:bx+2]
-    stosb
-.term:
-    mov al,0
-    stosb
-    ret
-)";
 [[maybe_unused]] const bool ppsdrv_checked =
-    kt_check_register("PPSDRV.COM", "number and name routines", [] { return kt_listing_head(0x100) + ROUTINES; });
+    kt_check_register("PPSDRV.COM", "number and name routines",
+                      [] { return kt_listing_head(0x100) + ppsdrv_install_listing_body; });
 
 class PpsdrvListing : public KtProgramTest {
   protected:
     KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
         KtImage im = kt_image(0x100, 0);
-        kt_image_put(im, 0x100, kt_nasm(kt_listing_head(0x100) + ROUTINES));
+        kt_image_put(im, 0x100, kt_nasm(kt_listing_head(0x100) + ppsdrv_install_listing_body));
         return kt_diff_routine(&ppsdrv_module, im, entry, fn);
     }
     static KtDiffCase text_at_0081(const char* text) {

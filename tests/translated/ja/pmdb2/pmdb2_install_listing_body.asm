@@ -1,0 +1,127 @@
+; The installation's number routines at their offsets: the byte and word
+; printers (4173h, 4433h) and the number reader (4409h), every stated
+; offset asserted with offset_is.
+%ifnmacro offset_is
+    ; assembled alone: the head at 0100h (the tests put the head
+    ; before this text, which skips this block)
+    %define KT_ORIGIN 00100h
+    %include "../../../support/kt_listing_alone.inc"
+%endif
+
+    gap_to 4173h
+    offset_is 4173h          ; print_byte
+    xor ah,ah
+    mov dl,100
+    call digit
+    offset_is 417Ah
+    mov dl,10
+    call digit
+    offset_is 417Fh
+    add al,30h
+    mov ah,02h
+    mov dl,al
+    int 21h
+    ret
+    offset_is 4188h
+digit:
+    mov dh,30h
+.sub:
+    sub al,dl
+    jb .out
+    inc dh
+    offset_is 4190h
+    jmp .sub
+.out:
+    add al,dl
+    cmp ah,0
+    jnz .print
+    cmp dh,30h
+    jz .done
+.print:
+    push dx
+    push ax
+    mov ah,02h
+    mov dl,dh
+    int 21h
+    pop ax
+    pop dx
+    mov ah,1
+    inc di
+.done:
+    ret
+    gap_to 4409h
+    offset_is 4409h          ; read_number
+    xor bx,bx
+    lodsb
+    sub al,30h
+    cmp al,0Ah
+    jae .none
+    mov bl,al
+.next:
+    lodsb
+    sub al,30h
+    cmp al,0Ah
+    jae .end
+    add bl,bl
+    mov ah,bl
+    shl bl,1
+    shl bl,1
+    add bl,ah
+    add bl,al
+    offset_is 4427h
+    jmp .next
+.end:
+    mov al,bl
+    dec si
+    clc
+    ret
+.none:
+    dec si
+    xor al,al
+    stc
+    ret
+    offset_is 4433h          ; print_word
+    xor dh,dh
+    mov bx,10000
+    call wdigit
+    offset_is 443Bh
+    mov bx,1000
+    call wdigit
+    offset_is 4441h
+    mov bx,100
+    call wdigit
+    offset_is 4447h
+    mov bx,10
+    call wdigit
+    offset_is 444Dh
+    add al,30h
+    mov ah,02h
+    mov dl,al
+    int 21h
+    ret
+    offset_is 4456h
+wdigit:
+    mov dl,30h
+.sub:
+    sub ax,bx
+    jb .out
+    inc dl
+    offset_is 445Eh
+    jmp .sub
+.out:
+    add ax,bx
+    or dh,dh
+    jnz .print
+    cmp dl,30h
+    jz .done
+.print:
+    push ax
+    push dx
+    mov ah,02h
+    int 21h
+    pop dx
+    pop ax
+    mov dh,1
+    inc di
+.done:
+    ret
