@@ -185,6 +185,13 @@ static StateStream reading_stream(uint8_t* data, uint64_t length) {
     return s;
 }
 
+// The copy of the running machine that a failed load goes back to: its
+// buffer is kept from one load to the next (a machine's snapshot has the
+// same size each time), so that a load neither allocates nor touches fresh
+// memory for it. One buffer, of at most the largest snapshot taken.
+static uint8_t* backup_data;
+static uint64_t backup_capacity;
+
 // The slot's payload, or null after telling the player that the slot is
 // empty (missing, foreign, truncated and oversized files alike).
 static uint8_t* read_or_empty(int slot, StateFileHeader* h, uint64_t* n) {
@@ -229,9 +236,15 @@ void state_load_slot(CpuState* cpu, int slot) {
     pc98_settle_clocks(cpu);
     StateStream backup;
     memset(&backup, 0, sizeof backup);
+    backup.data = backup_data;
+    backup.capacity = backup_capacity;
     state_serialize_machine(cpu, &backup);
+    backup_data = backup.data;
+    backup_capacity = backup.capacity;
     if (backup.error) {
-        free(backup.data);
+        free(backup_data);
+        backup_data = nullptr;
+        backup_capacity = 0;
         free(payload);
         state_message("Slot %d: cannot load (out of memory)", slot);
         return;
@@ -248,7 +261,6 @@ void state_load_slot(CpuState* cpu, int slot) {
                in.error ? "it ends early" : in.position != in.length ? "bytes left over" : "values out of range");
         StateStream back = reading_stream(backup.data, backup.length);
         int restored = state_serialize_machine(cpu, &back);
-        free(backup.data);
         if (!restored || back.error || back.position != back.length)
             rt_fatal("slot %d: the running game could not be restored after a failed load", slot);
         replay_state.recording.count = recorded;
@@ -256,7 +268,6 @@ void state_load_slot(CpuState* cpu, int slot) {
         state_message("Slot %d: cannot load (the snapshot does not match this program)", slot);
         return;
     }
-    free(backup.data);
     pc98_resync_after_load();
     host_audio_clear();
     // The loaded game stands at this checkpoint; its frame count is the new base.

@@ -4,13 +4,15 @@
 // (its story services, the MAG pictures of service 58 drawn by the real
 // decoder over the tests' decoder image, the files of service 59 read from
 // the game folder) and the sound drivers' fakes. The overlay is the tests'
-// synthetic image with the fuzzed script as scene 0's. The machine is set up
-// once and kept in memory (the save-state snapshot); every input starts
-// from it.
+// synthetic image with the fuzzed script as the chosen scene's, entered
+// through that scene's entry. The machine is set up once and kept in memory
+// (the save-state snapshot); every input starts from it.
 //
-// Input: byte 0 the build (bit 0: the English overlay), a little-endian word
-// n and n script bytes, a word m and m bytes of the picture "P1.MAG", the
-// rest the cel file "C1.CEL" (the names the seeds' scripts use).
+// Input: byte 0 the build (bit 0: the English overlay) and the scene (the
+// rest of the byte mod 7), a little-endian word n and n script bytes (cut
+// to the room before the next scene's script), a word m and m bytes of the
+// picture "P1.MAG", the rest the cel file "C1.CEL" (the names the seeds'
+// scripts use).
 #include <string.h>
 
 #include "runtime/host/snapshot.h"
@@ -24,6 +26,7 @@
 #include "tests/fuzz/picture_fuzz.h"
 #include "tests/fuzz/scene_fuzz.h"
 #include "translated/ja/magload/magload.h"
+#include "translated/en/vorada/en_vorada.h"
 #include "translated/ja/vorada/vorada.h"
 #include "translated/programs/programs.h"
 
@@ -88,9 +91,10 @@ struct SceneRig : KtProgramTest {
         kt_program_clear();
         kt_program_twin(&magload_module, KtImage{0, decoder});
     }
+    int number = 0;
     static void scene(void* arg) {
         SceneRig* r = (SceneRig*)arg;
-        kt_host_run_vorada_scene(r->cpu, 0, 0x3000, 0x0000, 0x2800);
+        kt_host_run_vorada_scene(r->cpu, r->number, 0x3000, 0x0000, 0x2800);
     }
 };
 
@@ -118,11 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_watchdog(20);
     if (size < 1) return 0;
     bool english = data[0] & 1;
+    int number = (data[0] >> 1) % VORADA_SCENE_COUNT;
+    const VoradaBuild& build = english ? vorada_english_build : vorada_japanese_build;
     const uint8_t *p = data + 1, *end = data + size;
     KtBytes script = part(p, end);
     KtBytes picture = part(p, end);
     KtBytes cels(p, end);
-    if (script.size() > FUZZ_SCENE_SCRIPT_MAX) script.resize(FUZZ_SCENE_SCRIPT_MAX);
+    size_t room = fuzz_scene_script_room(build, number);
+    if (script.size() > room) script.resize(room);
     if (!rig) {
         rig = new SceneRig;
         rig->begin();
@@ -137,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kt_write_file(rig->game_dir + "/P1.MAG", picture);
     kt_write_file(rig->game_dir + "/C1.CEL", cels);
     KtImage overlay = fuzz_scene_overlay();
-    if (!script.empty()) kt_image_put(overlay, FUZZ_SCENE_SCRIPT, script);
+    if (!script.empty()) kt_image_put(overlay, build.scene_scripts[number], script);
+    rig->number = number;
     kt_host_put_overlay(rig->cpu, overlay, english ? &en_vorada_module : &vorada_module);
     fuzz_guard(SceneRig::scene, rig);
     fuzz_watch(&fuzz_cpu);

@@ -1,6 +1,6 @@
 // What the scene target and its seeds share: the overlay image of the whole
-// scene test (scene table, page bytes, skip enabled, the fades' palette) and
-// where scene 0's script lies in it.
+// scene test (scene table, page bytes, skip enabled, the fades' palette),
+// where scene 0's script lies in it and the room of each scene's script.
 #pragma once
 #include "tests/support/kt_program.h"
 #include "translated/ja/vorada/vorada.h"
@@ -11,6 +11,15 @@ enum : uint16_t {
 };
 // The script's room: up to that RET.
 enum : size_t { FUZZ_SCENE_SCRIPT_MAX = FUZZ_SCENE_RET - FUZZ_SCENE_SCRIPT };
+
+// The room of scene n's script in a build's overlay: scene 0's up to that
+// RET, the others' up to the next scene's script, the last one's up to the
+// text roll's texts.
+inline size_t fuzz_scene_script_room(const VoradaBuild& build, int n) {
+    if (n == 0) return FUZZ_SCENE_SCRIPT_MAX;
+    uint16_t end = n + 1 < VORADA_SCENE_COUNT ? build.scene_scripts[n + 1] : (uint16_t)VORADA_TEXT_ROLL_FIRST;
+    return (size_t)(end - build.scene_scripts[n]);
+}
 
 inline KtImage fuzz_scene_overlay() {
     KtImage overlay = kt_image(0, 0x4605);

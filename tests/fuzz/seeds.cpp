@@ -432,8 +432,10 @@ static void continue_seeds() {
 }
 
 // Scene scripts as the whole scene test writes them: every command with a
-// picture, a cel file and a record; a picture and the closing alone; text
-// and waits. The picture from the picture encoder, the cel file another.
+// picture, a cel file and a record, as scene 0's script and as each other
+// scene's; a picture and the closing alone; text and waits; a picture, then
+// a near call to the sprite scroll, the text roll or the plane roll. The
+// picture from the picture encoder, the cel file another.
 static void scene_seeds() {
     auto w = [](uint16_t v) { return KtBytes{(uint8_t)v, (uint8_t)(v >> 8)}; };
     auto str = [](const char* t) {
@@ -479,13 +481,24 @@ static void scene_seeds() {
     const KtBytes text = cat({{0x04}, w(80 * 300 + 8), {0x41, 0x88, 0x9F}, {0x10}, str("ONE"), str("TWO"),
                               {0x18}, w(5), {0x16}, {0x0E}, str("C1.CEL"), {0x11}, str("C1.CEL"), w(8), w(10),
                               {0x05}, {0x00}});
+    auto calling = [&](uint16_t routine) {
+        return cat({{0x07}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal), {0x0E}, str("C1.CEL"), {0x13}, w(routine),
+                    {0x00}});
+    };
+    const KtBytes sprite = calling(0x0140), text_roll = calling(0x03CA), plane_roll = calling(0x0406);
     const struct {
         const char* name;
         const KtBytes& script;
-    } scripts[] = {{"every-command", every}, {"picture", picture}, {"text-and-cels", text}};
+        int scene;
+    } scripts[] = {{"every-command", every, 0},          {"picture", picture, 0},
+                   {"text-and-cels", text, 0},           {"every-command-scene-1", every, 1},
+                   {"every-command-scene-2", every, 2},  {"every-command-scene-3", every, 3},
+                   {"every-command-scene-4", every, 4},  {"every-command-scene-5", every, 5},
+                   {"every-command-scene-6", every, 6},  {"sprite-scroll", sprite, 0},
+                   {"text-roll", text_roll, 0},          {"plane-roll", plane_roll, 0}};
     for (int build = 0; build < 2; build++)
     for (const auto& x : scripts) {
-        KtBytes b = {(uint8_t)build};
+        KtBytes b = {(uint8_t)(build | x.scene << 1)};
         KtBytes n = w((uint16_t)x.script.size());
         b.insert(b.end(), n.begin(), n.end());
         b.insert(b.end(), x.script.begin(), x.script.end());
@@ -498,25 +511,43 @@ static void scene_seeds() {
 }
 
 // Stages inside the main program (the stage target's input: stage and
-// build, key script, overlay, map, story, doors): every stage of both builds
+// build, overlay, map, story, doors, keys): every stage of both builds
 // with the synthetic game's overlay (its real code) and map and its own
 // story, under key scripts that differ from stage to stage; the first stage
 // also with doors on the floor line, and with overlays from the enemy image
 // builder whose behaviour table names the first stage's own routines and
 // the library's, type descriptors, directions, the attached parts' places
 // and a schedule of two sections the walk reaches (one with walkers only).
+// The keys of a key script s over `frames` frames: right held (with bit 6
+// let go one stretch of 64 frames in four), the whip swung in turns of
+// 4 + (s & 7) frames, a jump of 6 frames every 16 + 8 * (s >> 3 & 7).
+static std::vector<uint8_t> script_keys(uint8_t s, int frames) {
+    std::vector<uint8_t> keys;
+    int whip = 4 + (s & 7), jump = 16 + 8 * ((s >> 3) & 7);
+    for (int t = 0; t < frames; t++)
+        keys.push_back((uint8_t)((!(s & 0x40) || (t / 64) % 4 != 3 ? FUZZ_STAGE_RIGHT : 0) |
+                                 ((t / whip) % 2 == 0 ? FUZZ_STAGE_WHIP : 0) | (t % jump < 6 ? FUZZ_STAGE_JUMP : 0)));
+    return fuzz_stage_stretches(keys);
+}
+
+// Three seconds of the stage.
+enum { STAGE_SEED_FRAMES = 180 };
+
 static KtBytes stage_input(int build, int stage, uint8_t script, const KtBytes& enemy, const KtBytes& map,
-                           const std::vector<std::array<uint16_t, 3>>& doors = {}) {
-    KtBytes b = {(uint8_t)(10 * build + stage - 1), script};
-    for (const KtBytes* part : {&enemy, &map}) {
+                           const std::vector<std::array<uint16_t, 3>>& doors = {}, int frames = STAGE_SEED_FRAMES) {
+    KtBytes list;
+    for (const auto& d : doors)
+        list.insert(list.end(), {(uint8_t)d[0], (uint8_t)(d[0] >> 8), (uint8_t)d[1], (uint8_t)(d[1] >> 8), 1, (uint8_t)d[2]});
+    list.insert(list.end(), {0xFF, 0xFF});
+    const KtBytes story, &door_list = list;  // the story of the synthetic game
+    KtBytes b = {(uint8_t)(10 * build + stage - 1)};
+    for (const KtBytes* part : {&enemy, &map, &story, &door_list}) {
         b.push_back((uint8_t)part->size());
         b.push_back((uint8_t)(part->size() >> 8));
         b.insert(b.end(), part->begin(), part->end());
     }
-    b.insert(b.end(), {0, 0});  // the story of the synthetic game
-    for (const auto& d : doors)
-        b.insert(b.end(), {(uint8_t)d[0], (uint8_t)(d[0] >> 8), (uint8_t)d[1], (uint8_t)(d[1] >> 8), 1, (uint8_t)d[2]});
-    b.insert(b.end(), {0xFF, 0xFF});
+    std::vector<uint8_t> keys = script_keys(script, frames);
+    b.insert(b.end(), keys.begin(), keys.end());
     return b;
 }
 

@@ -14,20 +14,24 @@
 // number is set, the input's files are put in the game folder and the stage
 // start runs, which reads them (story overlay, map, stage overlay) through
 // the main program's own loaders. In the stage the player is kept alive and
-// the keys follow a script: right held, the whip and a jump at intervals
-// the input chooses. The run ends STAGE_FRAMES frames later (three seconds
-// of the stage), or earlier at the program's own end.
+// the keys are the input's: the play lasts as long as they do (at least
+// MIN_FRAMES from the stage start, so that the data is read and the stage
+// runs a few frames; at most STAGE_FRAMES, three seconds of the stage), or
+// less at the program's own end.
 //
 // Input: byte 0 the stage and the build (k = byte % 20: stage k % 10 + 1,
-// the English build when k >= 10), byte 1 the key script, a word n and n
-// bytes of the stage overlay "ENEMYn.COM", a word m and m bytes of the map
-// file the story names, a word s and s bytes of the story overlay
-// "STORYn.COM" (s = 0: the synthetic game's own), then the door list that
-// the main program keeps in its data (6 bytes a door: column, row, closed
-// flag, kind; FFFFh ends it; at most 64 doors and the end word). A length
-// past the input's end takes what is there.
+// the English build when k >= 10), a word n and n bytes of the stage
+// overlay "ENEMYn.COM", a word m and m bytes of the map file the story
+// names, a word s and s bytes of the story overlay "STORYn.COM" (s = 0: the
+// synthetic game's own), a word d and d bytes of the door list that the
+// main program keeps in its data (6 bytes a door: column, row, closed flag,
+// kind; FFFFh ends it; at most 64 doors and the end word), then the keys
+// (fuzz_stage_stretches). A length past the input's end takes what is there.
 #include <setjmp.h>
 #include <string.h>
+
+#include <string>
+#include <vector>
 
 #include "runtime/core/dispatch.h"
 #include "runtime/core/log.h"
@@ -51,7 +55,7 @@
 
 namespace {
 
-enum { STAGE_FRAMES = 180, TITLE_FRAMES = 400, DOORS = 64, STAGES = 10, BUILDS = 2 };
+enum { STAGE_FRAMES = 180, MIN_FRAMES = 8, TITLE_FRAMES = 400, DOORS = 64, STAGES = 10, BUILDS = 2 };
 enum : uint16_t { STORY_NAMES_AT = 0xA150 };
 enum : uint8_t { KEY_RIGHT = 0x48, KEY_WHIP = 0x2A, KEY_JUMP = 0x29 };
 
@@ -89,14 +93,15 @@ struct MainRun {
     uint16_t data;      // the main program's data segment (0: not placed yet)
     int32_t left_title; // the frame the stage started on (0: not yet)
     int32_t last_frame;
-    uint8_t script;
     bool placed;
+    int32_t frames;     // the play's length
 } main_run;
+// The keys of each frame of the play (FUZZ_STAGE_RIGHT, _WHIP, _JUMP).
+uint8_t frame_keys[STAGE_FRAMES];
 
 // Once a frame in the stage: the player's health back to full, the keys of
-// the script byte s: right held (with bit 6 let go one stretch of 64 frames
-// in four), the whip swung in turns of 4 + (s & 7) frames, a jump of 6
-// frames every 16 + 8 * (s >> 3 & 7).
+// the frame held; the play's end ends the input here (the frame limit, a
+// frame later, is only the backstop: its log line hashes the whole machine).
 //
 // The graphics screen hidden ends the input: in the stage the program hides
 // it only to ask for the disk of a file no drive has (a name the fuzzed data
@@ -110,11 +115,12 @@ void main_frame(CpuState* cpu, uint32_t, uint64_t) {
     if (f == main_run.last_frame || !main_run.left_title || !main_run.data) return;
     main_run.last_frame = f;
     int32_t t = f - main_run.left_title;
+    if (t >= main_run.frames) rt_end_process(0);
     rt_write8(cpu, main_run.data, JO_HEALTH, 6);
-    int whip = 4 + (main_run.script & 7), jump = 16 + 8 * ((main_run.script >> 3) & 7);
-    host_key_set_held(KEY_RIGHT, !(main_run.script & 0x40) || (t / 64) % 4 != 3);
-    host_key_set_held(KEY_WHIP, (t / whip) % 2 == 0);
-    host_key_set_held(KEY_JUMP, t % jump < 6);
+    uint8_t k = t >= 0 && t < STAGE_FRAMES ? frame_keys[t] : 0;
+    host_key_set_held(KEY_RIGHT, (k & FUZZ_STAGE_RIGHT) != 0);
+    host_key_set_held(KEY_WHIP, (k & FUZZ_STAGE_WHIP) != 0);
+    host_key_set_held(KEY_JUMP, (k & FUZZ_STAGE_JUMP) != 0);
 }
 
 // Enemy service 9 through its stand-in (a JMP to jo_end_stage): the stage end.
@@ -205,7 +211,7 @@ struct MainRig : KtJoStageRun {
         });
         put_jo();
         modules(1, stage_files(b, 1).enemy, story_file(b, 1).data);
-        main_run = MainRun{0, 0, -1, 0, false};
+        main_run = MainRun{0, 0, -1, false, 0};
         replay_state.clock_base = KT_JO_STAGE_CLOCK_BASE;
         pc98_clock.max_frames = pc98_clock.frame_counter + TITLE_FRAMES;
         pc98_scheduler_probe = nullptr;
@@ -250,7 +256,7 @@ struct MainRig : KtJoStageRun {
 
     // One input from the stage start.
     void play(int n, const uint8_t* data, size_t size) {
-        const uint8_t* p = data + 2;
+        const uint8_t* p = data + 1;
         const uint8_t* e = data + size;
         auto part = [&](KtBytes& out) {
             size_t k = e - p >= 2 ? (size_t)(p[0] | p[1] << 8) : 0;
@@ -259,14 +265,29 @@ struct MainRig : KtJoStageRun {
             out.assign(p, p + k);
             p += k;
         };
-        static KtBytes enemy, map, story;
+        static KtBytes enemy, map, story, doors;
         part(enemy);
         part(map);
         part(story);
+        part(doors);
+        // The keys: the rest, a byte a stretch, to STAGE_FRAMES at most.
+        int frames = 0;
+        for (; p < e && frames < STAGE_FRAMES; p++)
+            for (int i = 0; i <= *p >> 3 && frames < STAGE_FRAMES; i++) frame_keys[frames++] = *p & FUZZ_STAGE_KEY_BITS;
+        for (; frames < MIN_FRAMES; frames++) frame_keys[frames] = 0;
         if (story.empty()) story = story_file(build, n).data;
-        put_game_file(enemy_name(n), enemy);
-        put_game_file(kt_game_stage_map(n, game_build(build)), map);
-        put_game_file(story_file(build, n).name, story);
+        const std::string names[3] = {enemy_name(n), kt_game_stage_map(n, game_build(build)), story_file(build, n).name};
+        for (size_t i = 0; i < changed.size();) {
+            if (changed[i].name != names[0] && changed[i].name != names[1] && changed[i].name != names[2]) {
+                put_game_file(changed[i].name, *changed[i].own);
+                changed.erase(changed.begin() + (long)i);
+            } else {
+                i++;
+            }
+        }
+        put_input_file(names[0], enemy, stage_files(build, n).enemy);
+        put_input_file(names[1], map, stage_files(build, n).map);
+        put_input_file(names[2], story, story_file(build, n).data);
         disk_set_game_dir(game_dir.c_str());
         modules(n, enemy, story);
 
@@ -295,13 +316,13 @@ struct MainRig : KtJoStageRun {
 
         // The stage, and the doors: the input's bytes, the end word after the last.
         rt_write8(cpu, start.data, JO_STAGE, (uint8_t)(n - 1));
-        size_t doors = (size_t)(e - p) < 6 * DOORS ? (size_t)(e - p) : 6 * DOORS;
-        for (size_t i = 0; i < doors; i++) rt_write8(cpu, start.data, (uint16_t)(JO_DOOR_LIST + i), p[i]);
-        rt_write16(cpu, start.data, (uint16_t)(JO_DOOR_LIST + doors), 0xFFFF);
+        size_t door_bytes = doors.size() < 6 * DOORS ? doors.size() : 6 * DOORS;
+        for (size_t i = 0; i < door_bytes; i++) rt_write8(cpu, start.data, (uint16_t)(JO_DOOR_LIST + i), doors[i]);
+        rt_write16(cpu, start.data, (uint16_t)(JO_DOOR_LIST + door_bytes), 0xFFFF);
 
-        main_run = MainRun{start.data, pc98_frame_counter(), -1, data[1], true};
+        main_run = MainRun{start.data, pc98_frame_counter(), -1, true, frames};
         graphics_seen = false;
-        pc98_clock.max_frames = main_run.left_title + STAGE_FRAMES;
+        pc98_clock.max_frames = main_run.left_title + frames + 1;
         pc98_scheduler_probe = main_frame;
         fuzz_watch(cpu);
         fuzz_guard(resume, this);
@@ -312,7 +333,26 @@ struct MainRig : KtJoStageRun {
         host_key_set_held(KEY_WHIP, 0);
         host_key_set_held(KEY_JUMP, 0);
         dos_files_reset();
-        put_stage(n);
+    }
+    // The files of the game folder that hold an input's bytes in place of
+    // the synthetic game's, with the game's own bytes of that name. An input
+    // puts back those of other names before it starts; its own three files
+    // are written only when they differ from what the folder holds.
+    struct Changed {
+        std::string name;
+        const KtBytes* own;
+    };
+    std::vector<Changed> changed;
+    void put_input_file(const std::string& name, const KtBytes& bytes, const KtBytes& own) {
+        size_t i = 0;
+        while (i < changed.size() && changed[i].name != name) i++;
+        bool is_own = bytes == own;
+        if (is_own && i == changed.size()) return;
+        put_game_file(name, bytes);
+        if (is_own)
+            changed.erase(changed.begin() + (long)i);
+        else if (i == changed.size())
+            changed.push_back({name, &own});
     }
     // The main program's DOS run and base frame, then the stage start.
     static void resume(void* arg) {
@@ -341,7 +381,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             rigs[b]->boot(b);
         }
     }
-    if (size < 2) return 0;
+    if (size < 1) return 0;
     int k = data[0] % 20;
     rigs[k / 10]->play(k % 10 + 1, data, size);
     return 0;

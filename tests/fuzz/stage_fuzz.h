@@ -1,8 +1,30 @@
 // What the stage target and its seeds share: the real descriptor of a
-// stage's overlay in a build.
+// stage's overlay in a build, and the keys of the input's play.
 #pragma once
+#include <stdint.h>
+
+#include <vector>
+
 #include "runtime/core/module.h"
 #include "translated/programs/programs.h"
+
+// The keys of the play, one byte a stretch of frames: bit 0 right, bit 1 the
+// whip, bit 2 the jump held; bits 3-7 the stretch's length less one (1 to 32
+// frames). The play lasts as long as its stretches, from the stage start on.
+enum : uint8_t { FUZZ_STAGE_RIGHT = 1, FUZZ_STAGE_WHIP = 2, FUZZ_STAGE_JUMP = 4, FUZZ_STAGE_KEY_BITS = 7 };
+enum { FUZZ_STAGE_STRETCH_MAX = 32 };
+
+// The stretches of a play whose frame t holds the keys keys[t].
+inline std::vector<uint8_t> fuzz_stage_stretches(const std::vector<uint8_t>& keys) {
+    std::vector<uint8_t> out;
+    for (size_t t = 0; t < keys.size();) {
+        size_t n = 1;
+        while (n < FUZZ_STAGE_STRETCH_MAX && t + n < keys.size() && keys[t + n] == keys[t]) n++;
+        out.push_back((uint8_t)((n - 1) << 3 | (keys[t] & FUZZ_STAGE_KEY_BITS)));
+        t += n;
+    }
+    return out;
+}
 
 // Stage n's (1-10) overlay in build b (0 Japanese, 1 English).
 inline const ModuleDescriptor* fuzz_stage_enemy_module(int b, int n) {
