@@ -28,6 +28,8 @@ function(kt_add_listings target)
               -P ${KT_EMBED_LISTING}
       DEPENDS ${out}.bin ${out}.map ${KT_EMBED_LISTING}
       VERBATIM)
+    # Data only: no precompiled header to load.
+    set_source_files_properties(${out}.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     target_sources(${target} PRIVATE ${out}.cpp)
   endforeach()
 endfunction()
