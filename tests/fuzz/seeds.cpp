@@ -454,7 +454,7 @@ static void scene_seeds() {
     o.y1 = y1;
     o.x2 = (uint16_t)(x1 + 8 * width - 1);
     o.y2 = (uint16_t)(y1 + lines - 1);
-    KtPixels pic = kt_pixels(8 * width, lines, [](int x, int y) { return (uint8_t)((x / 2 + y * 3) % 15 + 1); });
+    KtPicPixels pic = kt_pixels(8 * width, lines, [](int x, int y) { return (uint8_t)((x / 2 + y * 3) % 15 + 1); });
     KtBytes mag = kt_pic_encode(pic, o).file;
     o.x1 = 0;
     o.y1 = 0;

@@ -25,7 +25,7 @@ KtBytes kt_game_title_mag() {
     o.y2 = KT_GAME_TITLE_Y + KT_GAME_TITLE_H - 1;
     for (int i = 0; i < 16; i++)
         for (int c = 0; c < 3; c++) o.palette[3 * i + c] = kt_game_title_palette(i, c);
-    KtPixels pic = kt_pixels(KT_GAME_TITLE_W, KT_GAME_TITLE_H, [](int x, int y) {
+    KtPicPixels pic = kt_pixels(KT_GAME_TITLE_W, KT_GAME_TITLE_H, [](int x, int y) {
         return kt_game_title_pixel(KT_GAME_TITLE_X + x, KT_GAME_TITLE_Y + y);
     });
     KtPicEncoded e = kt_pic_encode(pic, o);

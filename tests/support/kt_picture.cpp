@@ -2,8 +2,8 @@
 
 #include <string.h>
 
-KtPixels kt_pixels(int width, int height, const std::function<uint8_t(int x, int y)>& colour) {
-    KtPixels p;
+KtPicPixels kt_pixels(int width, int height, const std::function<uint8_t(int x, int y)>& colour) {
+    KtPicPixels p;
     p.width = width;
     p.height = height;
     p.px.resize((size_t)width * height);
@@ -12,7 +12,7 @@ KtPixels kt_pixels(int width, int height, const std::function<uint8_t(int x, int
     return p;
 }
 
-uint8_t kt_pixels_plane_byte(const KtPixels& pic, int plane, int column, int y) {
+uint8_t kt_pixels_plane_byte(const KtPicPixels& pic, int plane, int column, int y) {
     uint8_t b = 0;
     for (int i = 0; i < 8; i++) b = (uint8_t)(b | (((pic.at(column * 8 + i, y) >> plane) & 1) << (7 - i)));
     return b;
@@ -32,7 +32,7 @@ uint16_t kt_mag_expand_first(uint8_t f) { return (uint16_t)(spread(f >> 4, 3) | 
 uint16_t kt_mag_expand_second(uint8_t s) { return (uint16_t)(spread(s >> 4, 1) | spread(s & 15, 0)); }
 
 // The planar unit of 4 pixels from x on.
-static uint16_t unit_of(const KtPixels& pic, int x, int y) {
+static uint16_t unit_of(const KtPicPixels& pic, int x, int y) {
     uint16_t u = 0;
     for (int i = 0; i < 4; i++) u = (uint16_t)(u | spread(pic.at(x + i, y), 3 - i));
     return u;
@@ -61,7 +61,7 @@ void put32(KtPicBytes& b, size_t at, uint32_t v) {
 }
 }  // namespace
 
-KtPicEncoded kt_pic_encode(const KtPixels& pic, const KtPicOptions& opt) {
+KtPicEncoded kt_pic_encode(const KtPicPixels& pic, const KtPicOptions& opt) {
     KtPicEncoded out;
     const int w = pic.width / 8;
     KtPicBytes ring = opt.ring_before;

@@ -19,15 +19,15 @@
 typedef std::vector<uint8_t> KtPicBytes;
 
 // 16-colour pixels, whole 8-pixel columns: width a multiple of 8.
-struct KtPixels {
+struct KtPicPixels {
     int width = 0, height = 0;
     std::vector<uint8_t> px;  // px[y * width + x], 0-15
     uint8_t at(int x, int y) const { return px[(size_t)y * width + x]; }
 };
-KtPixels kt_pixels(int width, int height, const std::function<uint8_t(int x, int y)>& colour);
+KtPicPixels kt_pixels(int width, int height, const std::function<uint8_t(int x, int y)>& colour);
 
 // The byte of plane p (bit p of each colour) for the 8 pixels of column c of line y.
-uint8_t kt_pixels_plane_byte(const KtPixels& pic, int plane, int column, int y);
+uint8_t kt_pixels_plane_byte(const KtPicPixels& pic, int plane, int column, int y);
 
 // A decoder's reference table entry for the unit dy lines up and dx units to
 // the left, for a ring based at ring_base.
@@ -69,4 +69,4 @@ struct KtPicEncoded {
 };
 
 // Encodes the lines of pic (one decoded line each) with the header of opt.
-KtPicEncoded kt_pic_encode(const KtPixels& pic, const KtPicOptions& opt);
+KtPicEncoded kt_pic_encode(const KtPicPixels& pic, const KtPicOptions& opt);

@@ -54,7 +54,7 @@ KtImage kt_vorada_scene_overlay(uint16_t at, const KtBytes& script) {
     return image;
 }
 
-std::string kt_vorada_picture_on_pages(const KtPixels& pic, int x, int y) {
+std::string kt_vorada_picture_on_pages(const KtPicPixels& pic, int x, int y) {
     for (int page = 0; page < 2; page++)
         for (int p = 0; p < 4; p++)
             for (int l = 0; l < pic.height; l++)

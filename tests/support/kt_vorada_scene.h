@@ -27,5 +27,5 @@ KtImage kt_vorada_scene_overlay(uint16_t at, const KtBytes& script);
 
 // "" when `pic` (kt_picture.h's) stands at (x, y) (x a multiple of 8) in both graphics pages
 // as a decoder draws it, else where it does not first.
-struct KtPixels;
-std::string kt_vorada_picture_on_pages(const KtPixels& pic, int x, int y);
+struct KtPicPixels;
+std::string kt_vorada_picture_on_pages(const KtPicPixels& pic, int x, int y);

@@ -109,7 +109,7 @@ inline uint8_t buf_byte(const CpuState* cpu, int buffer, uint32_t off) {
 
 // Every output line of the decoded lines (doubled when asked) in the planes
 // that `written` selects; `got(plane, offset)` reads a destination byte.
-inline int rig_mismatches(const KtPixels& pic, int x1_byte, int y1, int doubling, unsigned written,
+inline int rig_mismatches(const KtPicPixels& pic, int x1_byte, int y1, int doubling, unsigned written,
                           const std::function<uint8_t(int plane, uint32_t off)>& got) {
     int bad = 0;
     for (int y = 0; y < pic.height; y++)
@@ -136,7 +136,7 @@ inline uint16_t word_at(const CpuState* cpu, uint16_t seg, uint16_t off) {
 // A picture with repeats that every reference position can serve: groups
 // of 4-pixel cells that are fresh, copied from one of the lines above (1-16)
 // or from the cells to the left.
-inline KtPixels rig_busy_picture(int width, int height, unsigned seed) {
+inline KtPicPixels rig_busy_picture(int width, int height, unsigned seed) {
     int cells = width / 4;
     std::vector<uint16_t> u((size_t)cells * height);
     auto hash = [seed](unsigned a, unsigned b) {
@@ -190,7 +190,7 @@ inline KtPicEncoded rig_decode(CpuState* cpu, const PicdecLayout* lay, uint16_t 
                                TranslatedFn entry, const DecodeCase& c, KtPicOptions o,
                                bool place_image = true) {
     SCOPED_TRACE(c.name);
-    KtPixels pic = rig_busy_picture(c.width_bytes * 8, c.lines, c.seed);
+    KtPicPixels pic = rig_busy_picture(c.width_bytes * 8, c.lines, c.seed);
     o.mode = c.mode;
     o.x1 = c.x1;
     o.y1 = c.y1;
@@ -227,7 +227,7 @@ inline KtPicEncoded rig_decode(CpuState* cpu, const PicdecLayout* lay, uint16_t 
         EXPECT_EQ(kt_peek8(*cpu, ((uint32_t)PAL << 4) + 0x10 + i), o.palette[i] >> 4) << "palette " << i;
     unsigned mask = lay->mag ? (c.ah & 15u) : 15u;
     int doubling = c.mode & 1;
-    KtPixels shown = pic;
+    KtPicPixels shown = pic;
     shown.height = c.expect_lines;
     if (c.al == 0) {
         EXPECT_EQ(rig_mismatches(shown, c.x1 >> 3, c.y1, doubling, mask,
@@ -267,7 +267,7 @@ inline void rig_failures(CpuState* cpu, const PicdecLayout* lay, uint16_t size, 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KtPixels pic = rig_busy_picture(16, 4, 3);
+        KtPicPixels pic = rig_busy_picture(16, 4, 3);
         KtPicOptions o = rig_options(lay);
         o.x2 = 15;
         o.y2 = 3;
@@ -339,7 +339,7 @@ inline void rig_plane_end(CpuState* cpu, const PicdecLayout* lay, uint16_t size,
         KtPicOptions o = rig_options(lay);
         (void)lines;
         if (want == 0) {
-            KtPixels pic = rig_busy_picture(640, 1, 1);
+            KtPicPixels pic = rig_busy_picture(640, 1, 1);
             o.y1 = c.y1;
             o.y2 = c.y2;
             o.x2 = 639;
@@ -386,7 +386,7 @@ inline void rig_polled_decode(CpuState* cpu, const PicdecLayout* lay, uint16_t s
     const uint16_t HANDLER = 0x6800;
     rig_vsync_handler(cpu, HANDLER);
     KtPicOptions o = rig_options(lay);
-    KtPixels pic = rig_busy_picture(640, 400, 11);
+    KtPicPixels pic = rig_busy_picture(640, 400, 11);
     KtPicEncoded e = kt_pic_encode(pic, o);
     kt_poke_bytes(*cpu, (uint32_t)DEC << 4, rig_image(lay, size, o));
     kt_poke_bytes(*cpu, (uint32_t)PIC << 4, e.file);
@@ -404,7 +404,7 @@ inline void rig_polled_decode(CpuState* cpu, const PicdecLayout* lay, uint16_t s
 // Two neighbouring columns that agree in one unit and differ in the other,
 // and a first column of colour 0 (the tile cache starts at 0000h/0000h).
 inline void rig_tile_cache(CpuState* cpu, const PicdecLayout* lay, uint16_t size, TranslatedFn entry) {
-    KtPixels pic = kt_pixels(32, 4, [](int x, int y) {
+    KtPicPixels pic = kt_pixels(32, 4, [](int x, int y) {
         if (x < 8) return (uint8_t)0;                     // column 0: colour 0
         if (x < 16) return (uint8_t)(x < 12 ? 5 : 9);     // column 1
         if (x < 24) return (uint8_t)(x < 20 ? 5 : 3);     // same left unit, other right

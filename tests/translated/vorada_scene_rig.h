@@ -36,7 +36,7 @@ struct KtVoradaSceneRun : KtProgramTest {
     KtHostStory story;
     // The picture of "P1.MAG": 8 bytes by 16 lines at (320, 40).
     static constexpr uint16_t x1 = 320, y1 = 40, width = 8, lines = 16;
-    KtPixels pic;
+    KtPicPixels pic;
 
     void SetUp() override {
         KtProgramTest::SetUp();

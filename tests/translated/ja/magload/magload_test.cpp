@@ -97,7 +97,7 @@ TEST_F(MagloadTest, PixelPointerPastF800h) {
             o.use_refs = false;  // 248 bytes a line: 256 lines end at F800h + start
             o.x2 = 62 * 8 - 1;
             o.y2 = (uint16_t)(lines - 1);
-            KtPixels pic = rig_busy_picture(62 * 8, lines, 5);
+            KtPicPixels pic = rig_busy_picture(62 * 8, lines, 5);
             KtPicEncoded e;
             for (uint32_t gap = 0; gap < 16; gap++) {
                 o.unit_gap = gap;
@@ -155,7 +155,7 @@ TEST_F(MagloadTest, PollingPointsRunTheScheduler) {
 TEST_F(MagloadTest, InnerEntriesOfTheDecoder) {
     KtPicOptions o = rig_options(&magload_layout);
     o.x1 = 8, o.y1 = 20, o.x2 = 87, o.y2 = 39;
-    KtPixels pic = rig_busy_picture(80, 20, 9);
+    KtPicPixels pic = rig_busy_picture(80, 20, 9);
     KtPicEncoded e = kt_pic_encode(pic, o);
     CallRegs r;
     r.ax = 0x0F00;
@@ -254,7 +254,7 @@ TEST_F(MagloadTest, InnerEntriesOfTheDecoder) {
 TEST_F(MagloadTest, InnerEntriesOfTheLineRoutines) {
     KtPicOptions o = rig_options(&magload_layout);
     o.x2 = 63, o.y2 = 0;
-    KtPixels pic = rig_busy_picture(64, 1, 4);
+    KtPicPixels pic = rig_busy_picture(64, 1, 4);
     KtPicEncoded e = kt_pic_encode(pic, o);
     place(o, e);
     CallRegs r;

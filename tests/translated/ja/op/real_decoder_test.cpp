@@ -29,7 +29,7 @@ class OpRealDecoderTest : public OpSceneTest {
         set_w(OP_DECODER_SEG, load_block(img));
         set_w(OP_DECODER_OFF, 0);
     }
-    KtPicEncoded picture(const KtPixels& pic, uint16_t x1, uint16_t y1, uint8_t mode = 0) {
+    KtPicEncoded picture(const KtPicPixels& pic, uint16_t x1, uint16_t y1, uint8_t mode = 0) {
         KtPicOptions o = opts;
         o.x1 = x1;
         o.y1 = y1;
@@ -42,7 +42,7 @@ class OpRealDecoderTest : public OpSceneTest {
 
 TEST_F(OpRealDecoderTest, AFileDecodedIntoTheDrawnPage) {
     prepare_real();
-    KtPixels pic = picrig::rig_busy_picture(16 * 8, 40, 3);
+    KtPicPixels pic = picrig::rig_busy_picture(16 * 8, 40, 3);
     KtPicEncoded e = picture(pic, 10 * 8, 20);
     put_game_file(opt_name_at(0x37B0), e.file);
     int before = blocks();
@@ -62,7 +62,7 @@ TEST_F(OpRealDecoderTest, AFileDecodedIntoTheDrawnPage) {
 
 TEST_F(OpRealDecoderTest, AFileDecodedIntoAPictureBuffer) {
     prepare_real();
-    KtPixels pic = picrig::rig_busy_picture(80 * 8, 100, 4);
+    KtPicPixels pic = picrig::rig_busy_picture(80 * 8, 100, 4);
     KtPicEncoded e = picture(pic, 0, 50, 1);  // doubled: 200 lines
     put_game_file(opt_name_at(0x37B0), e.file);
     cpu->dx = 0x37B0;
@@ -89,7 +89,7 @@ struct OpRealDecoderBuilds : OpRealDecoderTest, ::testing::WithParamInterface<bo
 
 TEST_P(OpRealDecoderBuilds, AFileOf65535BytesDecodesAsWritten) {
     prepare_real();
-    KtPixels pic = picrig::rig_busy_picture(32 * 8, 120, 5);
+    KtPicPixels pic = picrig::rig_busy_picture(32 * 8, 120, 5);
     KtPicEncoded e = picture(pic, 4 * 8, 30);
     ASSERT_LT(e.file.size(), 0xFFFFu);
     KtBytes file = e.file;
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Builds, OpRealDecoderBuilds, ::testing::Values(false, t
 // Each cause of a rejection: CF set, the block kept, nothing drawn.
 TEST_F(OpRealDecoderTest, RejectedPictures) {
     prepare_real();
-    KtPixels pic = picrig::rig_busy_picture(64, 8, 5);
+    KtPicPixels pic = picrig::rig_busy_picture(64, 8, 5);
     struct Case {
         const char* name;
         int cause;
@@ -148,7 +148,7 @@ TEST_F(OpRealDecoderTest, RejectedPictures) {
 // The flash takes its rectangle from the decoder's result registers.
 TEST_F(OpRealDecoderTest, AFlashTakesItsRectangleFromTheDecoder) {
     prepare_real();
-    KtPixels pic = picrig::rig_busy_picture(12 * 8, 90, 6);
+    KtPicPixels pic = picrig::rig_busy_picture(12 * 8, 90, 6);
     KtPicEncoded e = picture(pic, 30 * 8 + 3, 100);
     set_w((uint16_t)(OP_SEGMENT_LIST + 2 * 3), load_block(e.file));
     int before = blocks();
@@ -169,7 +169,7 @@ TEST_F(OpRealDecoderTest, AFlashTakesItsRectangleFromTheDecoder) {
 // The packed window is captured from the decoded picture.
 TEST_F(OpRealDecoderTest, ThePackedWindowHoldsTheDecodedPicture) {
     prepare_real();
-    KtPixels pic = picrig::rig_busy_picture(640, 400, 8);
+    KtPicPixels pic = picrig::rig_busy_picture(640, 400, 8);
     KtPicEncoded e = picture(pic, 0, 0);
     ASSERT_LT(e.file.size(), 0xFFFFu);
     put_game_file(opt_name_at(0x392A), e.file);

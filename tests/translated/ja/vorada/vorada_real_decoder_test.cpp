@@ -57,7 +57,7 @@ TEST_F(VoradaRealDecoder, ShowPictureThroughMagload) {
     cpu->ds = host.overlay;
     ASSERT_TRUE(kt_near_call(*cpu, vorada_3231));
     // The picture.
-    KtPixels pic = kt_pixels(8 * width, lines, [](int x, int y) { return (uint8_t)((x / 3 + y * 5) & 15); });
+    KtPicPixels pic = kt_pixels(8 * width, lines, [](int x, int y) { return (uint8_t)((x / 3 + y * 5) & 15); });
     o.x1 = x1;
     o.y1 = y1;
     o.x2 = (uint16_t)(x1 + 8 * width - 1);
@@ -102,7 +102,7 @@ TEST_F(VoradaRealDecoder, SceneFourScrollsPictureFourThroughMagload) {
     KtPicOptions o = picrig::rig_options(&magload_layout);
     kt_host_story_real_decoder(cpu, KtImage{0, picrig::rig_image(&magload_layout, MAGLOAD_IMAGE_END, o)});
     // Picture 4: the side bands' 64 lines, byte columns 20-59.
-    KtPixels pic = kt_pixels(320, 64, [](int x, int y) { return (uint8_t)((x / 5 + y * 3 + (x >> 6)) & 15); });
+    KtPicPixels pic = kt_pixels(320, 64, [](int x, int y) { return (uint8_t)((x / 5 + y * 3 + (x >> 6)) & 15); });
     o.x1 = 160;
     o.y1 = 0;
     o.x2 = 479;
