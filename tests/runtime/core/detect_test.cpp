@@ -50,7 +50,7 @@ TEST_F(DetectTest, BuildsTheActiveListOfTheMatchingBuild) {
     typedef std::vector<std::string> Names;
     struct Case {
         const char* what;
-        std::vector<KtGameFile> game;
+        std::vector<KtFakeGameFile> game;
         Names active;
         const char* log;
     } cases[] = {
@@ -91,7 +91,7 @@ TEST_F(DetectTest, UnknownCodeFileIsFatalWithItsHash) {
     std::vector<uint8_t> big(0x100000 + 5, 0x5A);
     struct Case {
         const char* what;
-        std::vector<KtGameFile> game;
+        std::vector<KtFakeGameFile> game;
         std::string message;
     } cases[] = {
         {"modified main program",

@@ -5,7 +5,7 @@
 
 #include "runtime/core/machine.h"
 
-std::vector<KtGameFile> kt_game_files;
+std::vector<KtFakeGameFile> kt_game_files;
 std::string kt_game_path = "/games/kesto";
 std::vector<std::string> kt_game_reads;
 std::vector<int> kt_pic_eois;
@@ -19,7 +19,7 @@ void kt_core_fakes_clear() {
 
 static int32_t fake_read_game_file(const char* name, void* buffer, int32_t length) {
     kt_game_reads.push_back(name);
-    for (const KtGameFile& f : kt_game_files) {
+    for (const KtFakeGameFile& f : kt_game_files) {
         if (strcasecmp(f.name.c_str(), name) != 0) continue;
         int32_t n = (int32_t)f.bytes.size();
         if (n > length) n = length;

@@ -10,11 +10,11 @@
 
 // The game data as build detection sees it: file names matched without
 // regard to case, as the real source does.
-struct KtGameFile {
+struct KtFakeGameFile {
     std::string name;
     std::vector<uint8_t> bytes;
 };
-extern std::vector<KtGameFile> kt_game_files;
+extern std::vector<KtFakeGameFile> kt_game_files;
 extern std::string kt_game_path;  // the record's game path; "/games/kesto" after kt_core_fakes_clear
 extern std::vector<std::string> kt_game_reads;  // names asked for, in order
 
