@@ -230,8 +230,9 @@ KtImage game_pmd() {
 }
 
 // Where the main program holds the names of the pictures after the first
-// and the tenth stage, and of the Japanese table's others.
-enum : uint16_t { GAME_PICTURE_NAME = 0xA1E0, GAME_LAST_PICTURE_NAME = 0xA1F0, GAME_MIDDLE_PICTURE_NAME = 0xA200 };
+// and the tenth stage, and from where those of the second to the ninth,
+// ten bytes a name (past the picture table, before the set-up text).
+enum : uint16_t { GAME_PICTURE_NAME = 0xA1E0, GAME_LAST_PICTURE_NAME = 0xA1F0, GAME_MIDDLE_PICTURE_NAMES = 0xA262 };
 
 // The main program's names of the programs and files it reads, and the
 // files themselves (data of their own patterns where the test reads nothing
@@ -311,28 +312,21 @@ void game_main(KtGameBuild b, std::vector<KtGameFile>& files) {
         jo_word(jo, (uint16_t)(JO_LATE_TITLE_OVERLAY_NAMES + 2 * s), KT_JO_TITLE_PAGE0);
         jo_word(jo, (uint16_t)(JO_LATE_TITLE_DISSOLVE_NAMES + 2 * s), KT_JO_TITLE_LATE);
     }
-    // The pictures after the first and the tenth stage's clear (the title
-    // picture's file under names of their own), with their song and
-    // effects.
-    jo_word(jo, JO_STAGE_PICTURE_NAMES, GAME_PICTURE_NAME);
-    jo_name(jo, GAME_PICTURE_NAME, KT_GAME_PICTURE);
-    jo_word(jo, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * 9), GAME_LAST_PICTURE_NAME);
-    jo_name(jo, GAME_LAST_PICTURE_NAME, KT_GAME_LAST_PICTURE);
+    // The pictures after every stage's clear (the title picture's file
+    // under a name of each stage's own), with their song and effects.
+    for (int n = 1; n <= 10; n++) {
+        uint16_t at = (uint16_t)(GAME_MIDDLE_PICTURE_NAMES + 10 * (n - 2));
+        if (n == 1 || n == 10) at = n == 1 ? GAME_PICTURE_NAME : GAME_LAST_PICTURE_NAME;
+        jo_word(jo, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * (n - 1)), at);
+        jo_name(jo, at, kt_game_picture(n));
+        files.push_back(data(kt_game_picture(n), kt_game_title_mag()));
+    }
     jo_name(jo, 0x9CEE, "PICSONG");
     jo_name(jo, 0x9D1B, "PICEFF");
     // Scene 4 after the first stage's picture.
     kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_SCENE_STAGE), KT_GAME_SCENE);
     // Scene 6 once the tenth stage is cleared: the title again.
     kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_LAST_SCENE_STAGE), KT_GAME_LAST_SCENE);
-    if (b == KT_GAME_JAPANESE) {
-        // The Japanese table: a picture after every stage, the second to
-        // the ninth stage's under one name.
-        for (int n = 1; n < 9; n++) jo_word(jo, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * n), GAME_MIDDLE_PICTURE_NAME);
-        jo_name(jo, GAME_MIDDLE_PICTURE_NAME, KT_GAME_MIDDLE_PICTURE);
-        files.push_back(data(KT_GAME_MIDDLE_PICTURE, kt_game_title_mag()));
-    }
-    files.push_back(data(KT_GAME_PICTURE, kt_game_title_mag()));
-    files.push_back(data(KT_GAME_LAST_PICTURE, kt_game_title_mag()));
     files.push_back(data("PICSONG2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));
     files.push_back(data("PICEFF", KtBytes(256 * 6, 0)));
     jo_name(jo, JO_CONTINUE_NAME, "GAMEDATA.CFG");
@@ -1066,6 +1060,12 @@ const KtGameStoryText* kt_game_story_text(int stage) {
 
 const KtGameStoryText* kt_game_story_text(int stage, KtGameBuild b) {
     return b == KT_GAME_ENGLISH || (stage >= 6 && stage <= 9) ? kt_game_story_text(stage) : nullptr;
+}
+
+const char* kt_game_picture(int stage) {
+    static const char* const names[10] = {KT_GAME_PICTURE, "PIC2.MAG", "PIC3.MAG", "PIC4.MAG", "PIC5.MAG",
+                                          "PIC6.MAG",      "PIC7.MAG", "PIC8.MAG", "PIC9.MAG", KT_GAME_LAST_PICTURE};
+    return stage >= 1 && stage <= 10 ? names[stage - 1] : "";
 }
 
 const KtGameNote kt_game_stage_fm_notes[2] = {{4, 9}, {5, 2}};

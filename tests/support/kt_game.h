@@ -233,14 +233,13 @@ uint8_t kt_game_title_pixel(int x, int y);
 uint8_t kt_game_title_palette(int entry, int component);
 KtBytes kt_game_title_mag();
 
-// The pictures after the first and the tenth stage's clear: the title
-// picture's file under these names (their song "PICSONG", effects
-// "PICEFF"); in the Japanese table the pictures after the second to the
-// ninth stage too, under KT_GAME_MIDDLE_PICTURE (the English table's
-// entries of those stages are FFFFh, none).
+// The pictures after every stage's clear, in both tables: the title
+// picture's file under a name of each stage's own (their song "PICSONG",
+// effects "PICEFF"), "PIC1.MAG" after the first to "PIC10.MAG" after the
+// tenth; kt_game_picture(n) is the name of the picture after stage n.
 #define KT_GAME_PICTURE "PIC1.MAG"
 #define KT_GAME_LAST_PICTURE "PIC10.MAG"
-#define KT_GAME_MIDDLE_PICTURE "PICS.MAG"
+const char* kt_game_picture(int stage);
 // The visual scene after the first stage: scene 4 at the entry of this stage
 // in the main program's scene table, its picture file and its text.
 enum { KT_GAME_SCENE = 4, KT_GAME_SCENE_STAGE = 1 };

@@ -350,9 +350,9 @@ std::vector<std::string> kt_game_start_to_end_files(KtGameBuild b) {
         for (const std::string& f : {"STORY" + stage + ".COM", std::string(kt_game_stage_map(n, b)),
                                      "ENEMY" + stage + ".COM", std::string("EFFTLY")})
             v.push_back(f);
-        if (n == 1) v.insert(v.end(), {KT_GAME_PICTURE, "VORADA.COM", KT_GAME_SCENE_PICTURE});
-        if (n > 1 && n < 10 && b == KT_GAME_JAPANESE) v.push_back(KT_GAME_MIDDLE_PICTURE);
-        if (n == 10) v.insert(v.end(), {KT_GAME_LAST_PICTURE, "VORADA.COM", KT_GAME_LAST_SCENE_PICTURE, "TITLE.MAG"});
+        v.push_back(kt_game_picture(n));
+        if (n == 1) v.insert(v.end(), {"VORADA.COM", KT_GAME_SCENE_PICTURE});
+        if (n == 10) v.insert(v.end(), {"VORADA.COM", KT_GAME_LAST_SCENE_PICTURE, "TITLE.MAG"});
     }
     return v;
 }

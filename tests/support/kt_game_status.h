@@ -102,10 +102,9 @@ void kt_game_expect_start_to_end(const std::string& out, const KtGameScript& scr
 // The files a whole run from the new game to the title after the tenth
 // stage opens after the title's, in their order: stage n's story overlay,
 // the map its record names in build b, the stage overlay, then at its
-// clear the tally's effects; after the first stage the picture and scene 4
-// with its picture, after the second to the ninth the Japanese table's
-// picture, after the tenth the last picture, scene 6 with its picture and
-// the title again.
+// clear the tally's effects and the picture after the stage
+// (kt_game_picture); after the first stage's picture scene 4 with its
+// picture, after the tenth's scene 6 with its picture and the title again.
 std::vector<std::string> kt_game_start_to_end_files(KtGameBuild b);
 
 // A deliberate break: `checks` run with their failures caught; they fail,
