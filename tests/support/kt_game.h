@@ -399,6 +399,15 @@ int kt_game_expect_sprite(const std::string& vram, const KtBytes& table, const K
 // songs' own data: the logo's first note, then the stage song's.
 void kt_game_report_songs();
 void kt_game_expect_songs(const std::string& out);
+// kt_game_report_songs prints too each note start of FM channel 1 (its
+// key-on) and of SSG B (its volume raised from 0) with its pitch. The stage
+// song started on the board between machine times from_ns and to_ns (0:
+// the run's end), from those note starts and the song's own data: the
+// first two notes of FM channel 1 and of SSG B in that time are each
+// part's two notes in their order (the song from its start), the first of
+// both parts in one play step, each part's second as long after its first.
+// A failure names `what`.
+void kt_game_expect_song_start(const std::string& out, long long from_ns, long long to_ns, const std::string& what);
 
 // The English text code of a one-byte character c is 82h:c, which the
 // English driver's conversion sends to the font ROM's row 09h, cell c. The

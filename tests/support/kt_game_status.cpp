@@ -336,11 +336,31 @@ int kt_game_expect_status_lines(const std::vector<KtGameCounters>& c, const std:
     return compared;
 }
 
+int kt_game_expect_stage_songs(const std::vector<KtGameCounters>& c, const std::string& out) {
+    std::vector<Span> st = spans(c);
+    EXPECT_FALSE(st.empty()) << "no stage begun";
+    auto ns = [](int frame) { return (long long)frame * PC98_FRAME_PERIOD_NS; };
+    int checked = 0;
+    for (size_t i = 0; i < st.size(); i++) {
+        // From the advance (the previous stage's song has ended in its
+        // tally; the first stage's from the run's start, whose logo and
+        // opening songs play neither part) to the stage's clear.
+        long long from = i ? ns(st[i].begun) : 0, to = st[i].cleared ? ns(st[i].cleared) : 0;
+        kt_game_expect_song_start(out, from, to, "stage " + std::to_string(i + 1) + "'s song");
+        checked++;
+    }
+    return checked;
+}
+
 void kt_game_expect_start_to_end(const std::string& out, const KtGameScript& script) {
     std::vector<KtGameCounters> c = kt_game_counters(out);
     kt_game_expect_stage_order(c);
-    SCOPED_TRACE("the status line at every stage boundary");
-    EXPECT_EQ(kt_game_expect_status_lines(c, kt_game_status_lines(out), script), 20);
+    {
+        SCOPED_TRACE("the status line at every stage boundary");
+        EXPECT_EQ(kt_game_expect_status_lines(c, kt_game_status_lines(out), script), 20);
+    }
+    SCOPED_TRACE("the stage song at every stage start");
+    EXPECT_EQ(kt_game_expect_stage_songs(c, out), 10);
 }
 
 std::vector<std::string> kt_game_start_to_end_files(KtGameBuild b) {

@@ -93,10 +93,18 @@ struct KtGameScript {
 int kt_game_expect_status_lines(const std::vector<KtGameCounters>& c, const std::vector<KtGameStatusLine>& hud,
                                 const KtGameScript& script);
 
+// The stage song at the start of every stage the counters show begun
+// (kt_game_expect_song_start): its notes from their start, after the
+// advance to the stage (for the first stage, after the run's start) and
+// before the stage's clear, for the stage title starts the song anew.
+// Returns the number of stages checked.
+int kt_game_expect_stage_songs(const std::vector<KtGameCounters>& c, const std::string& out);
+
 // A whole run from the new game to the title after the tenth stage, from
-// its output: the stages in their order (kt_game_expect_stage_order) and
-// the status line at the start and the end of each of the ten stages
-// (kt_game_expect_status_lines).
+// its output: the stages in their order (kt_game_expect_stage_order), the
+// status line at the start and the end of each of the ten stages
+// (kt_game_expect_status_lines) and the stage song at each start
+// (kt_game_expect_stage_songs).
 void kt_game_expect_start_to_end(const std::string& out, const KtGameScript& script);
 
 // The files a whole run from the new game to the title after the tenth
