@@ -1322,4 +1322,89 @@ TEST_F(WholeGame, StartToEnd) {
     EXPECT_EQ(end_state(replayed), end_state(r));
 }
 
+// The start of the whole run, up to the third stage's play: its keys, the
+// frames from the launcher through the clears of the first two stages, the
+// pictures after them, and the third stage's title and start.
+const int THIRD_STAGE_FRAMES = 3200;
+
+// A changed picture name after a middle stage, as a build of the main
+// program would have it whose second stage's row of the picture table names
+// another file: the row replaced, once the program is loaded, by the third
+// stage's. The order of the files up to the third stage's story overlay
+// fails, and a failure names the second stage's picture.
+bool middle_picture_broken = false;
+void broken_middle_picture(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    uint16_t base = 0;
+    if (middle_picture_broken || !rt_module_find_base("JO.EXE", &base)) return;
+    uint16_t d = (uint16_t)(base + JO_SEG_DATA);
+    rt_write16(cpu, d, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * 1),
+               rt_read16(cpu, d, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * 2)));
+    middle_picture_broken = true;
+}
+TEST_F(WholeGame, StartToEndCatchesABrokenMiddlePicture) {
+    GameRun r = run(dir, START_TO_END_KEYS, THIRD_STAGE_FRAMES, 0, nullptr, broken_middle_picture);
+    expect_no_disagreement(r);
+    EXPECT_NE(r.at("open \"A:" + std::string(kt_game_picture(3)) + "\""), std::string::npos)
+        << "the changed row was not read";
+    kt_game_expect_failure_naming(
+        [&] {
+            size_t at = r.at("open \"A:TITLE.MAG\"");
+            for (const std::string& f : kt_game_start_to_end_files(KT_GAME_JAPANESE)) {
+                size_t next = r.at("open \"A:" + f + "\"", at);
+                EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
+                if (next != std::string::npos) at = next;
+                if (f == "STORY3.COM") break;
+            }
+        },
+        "no " + std::string(kt_game_picture(2)) + " after");
+}
+
+// A wrong song at a later stage, as a main program would have it whose
+// stage-title song name names another file from the third stage on: the
+// name at DS:9CE4h changed to the picture's song "PICSONG" (a song of
+// neither FM channel 1 nor SSG B) once the third stage is under way
+// (jo_stage 2), before its title loads the song. The stage-song checks of
+// the first two stages hold; the third's fails, and a failure names it.
+bool song_broken = false;
+void broken_song(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    kt_game_report_counters(cpu, KT_GAME_JAPANESE);
+    uint16_t base = 0;
+    if (song_broken || !rt_module_find_base("JO.EXE", &base)) return;
+    uint16_t d = (uint16_t)(base + JO_SEG_DATA);
+    if (rt_read8(cpu, d, JO_STAGE) != 2) return;
+    const char name[] = "PICSONG";
+    for (uint16_t i = 0; i < sizeof name - 1; i++)
+        rt_write8(cpu, d, (uint16_t)(KT_JO_TITLE_SONG + 1 + i), (uint8_t)name[i]);
+    song_broken = true;
+}
+TEST_F(WholeGame, StartToEndCatchesAWrongSongAtALaterStage) {
+    GameRun r = run(dir, START_TO_END_KEYS, THIRD_STAGE_FRAMES, 0, nullptr, broken_song);
+    expect_no_disagreement(r);
+    size_t third = r.at("open \"A:" + std::string(kt_game_picture(2)) + "\"");
+    ASSERT_NE(third, std::string::npos) << r.child.err;
+    EXPECT_NE(r.at("open \"A:PICSONG2\"", r.at("open \"A:STT0.MAG\"", third)), std::string::npos)
+        << "the changed name was not read";
+    // The checks run with their failures caught: the three stages begun
+    // are checked, the third's song fails, and no failure names another
+    // stage's.
+    std::vector<KtGameCounters> c = kt_game_counters(r.child.out);
+    testing::TestPartResultArray failures;
+    int checked = 0;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        checked = kt_game_expect_stage_songs(c, r.child.out);
+    }
+    EXPECT_EQ(checked, 3);
+    bool named = false;
+    for (int i = 0; i < failures.size(); i++) {
+        const char* m = failures.GetTestPartResult(i).message();
+        named |= strstr(m, "stage 3's song: FM channel 1 plays 0 notes") != nullptr;
+        EXPECT_NE(strstr(m, "stage 3's song"), nullptr) << m;
+    }
+    EXPECT_TRUE(named) << "no failure names the third stage's song";
+}
+
 }  // namespace
