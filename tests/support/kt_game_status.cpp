@@ -377,6 +377,17 @@ std::vector<std::string> kt_game_start_to_end_files(KtGameBuild b) {
     return v;
 }
 
+void kt_game_expect_start_to_end_files(const KtGameRun& r, KtGameBuild b, const std::string& last) {
+    size_t at = r.at("open \"A:TITLE.MAG\"");
+    ASSERT_NE(at, std::string::npos);
+    for (const std::string& f : kt_game_start_to_end_files(b)) {
+        size_t next = r.at("open \"A:" + f + "\"", at);
+        EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
+        if (next != std::string::npos) at = next;
+        if (f == last) break;
+    }
+}
+
 void kt_game_expect_failure_naming(const std::function<void()>& checks, const std::string& what) {
     testing::TestPartResultArray failures;
     {

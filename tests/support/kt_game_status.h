@@ -115,6 +115,11 @@ void kt_game_expect_start_to_end(const std::string& out, const KtGameScript& scr
 // picture, after the tenth's scene 6 with its picture and the title again.
 std::vector<std::string> kt_game_start_to_end_files(KtGameBuild b);
 
+// The files of kt_game_start_to_end_files opened in their order in a run's
+// log, after the title's picture; up to the first named `last` where it is
+// given (empty: all). A failure names the file not opened.
+void kt_game_expect_start_to_end_files(const KtGameRun& r, KtGameBuild b, const std::string& last = "");
+
 // A deliberate break: `checks` run with their failures caught; they fail,
 // and one of the failures names `what`.
 void kt_game_expect_failure_naming(const std::function<void()>& checks, const std::string& what);

@@ -1291,13 +1291,7 @@ TEST_F(WholeGame, StartToEnd) {
     EXPECT_NE(r.at("god mode on"), std::string::npos);
     EXPECT_EQ(r.missing, std::vector<std::string>{});
     expect_no_disagreement(r);
-    size_t at = r.at("open \"A:TITLE.MAG\"");
-    ASSERT_NE(at, std::string::npos);
-    for (const std::string& f : kt_game_start_to_end_files(KT_GAME_JAPANESE)) {
-        size_t next = r.at("open \"A:" + f + "\"", at);
-        EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
-        if (next != std::string::npos) at = next;
-    }
+    kt_game_expect_start_to_end_files(r, KT_GAME_JAPANESE);
     KtGameScript script;
     script.god_frame = START_TO_END_GOD_FRAME;
     kt_game_expect_start_to_end(r.child.out, script);
@@ -1347,17 +1341,8 @@ TEST_F(WholeGame, StartToEndCatchesABrokenMiddlePicture) {
     expect_no_disagreement(r);
     EXPECT_NE(r.at("open \"A:" + std::string(kt_game_picture(3)) + "\""), std::string::npos)
         << "the changed row was not read";
-    kt_game_expect_failure_naming(
-        [&] {
-            size_t at = r.at("open \"A:TITLE.MAG\"");
-            for (const std::string& f : kt_game_start_to_end_files(KT_GAME_JAPANESE)) {
-                size_t next = r.at("open \"A:" + f + "\"", at);
-                EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
-                if (next != std::string::npos) at = next;
-                if (f == "STORY3.COM") break;
-            }
-        },
-        "no " + std::string(kt_game_picture(2)) + " after");
+    kt_game_expect_failure_naming([&] { kt_game_expect_start_to_end_files(r, KT_GAME_JAPANESE, "STORY3.COM"); },
+                                  "no " + std::string(kt_game_picture(2)) + " after");
 }
 
 // A wrong song at a later stage, as a main program would have it whose

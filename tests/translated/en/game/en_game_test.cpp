@@ -825,13 +825,7 @@ TEST_F(EnGame, StartToEnd) {
     EXPECT_NE(r.at("god mode on"), std::string::npos);
     EXPECT_EQ(r.missing, std::vector<std::string>{});
     expect_no_disagreement(r);
-    size_t at = r.at("open \"A:TITLE.MAG\"");
-    ASSERT_NE(at, std::string::npos);
-    for (const std::string& f : kt_game_start_to_end_files(KT_GAME_ENGLISH)) {
-        size_t next = r.at("open \"A:" + f + "\"", at);
-        EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
-        if (next != std::string::npos) at = next;
-    }
+    kt_game_expect_start_to_end_files(r, KT_GAME_ENGLISH);
     KtGameScript script;
     script.god_frame = START_TO_END_GOD_FRAME;
     kt_game_expect_start_to_end(r.child.out, script);
