@@ -1221,34 +1221,35 @@ TEST_F(WholeGame, Run1CatchesABrokenSceneText) {
 // 1's keys to the second stage's title (its first stage played without god
 // mode, the walker's contact costing a life, button 1 on the picture after
 // it), god mode switched on by its key (F0h) over that title, as a player
-// would; then from the clear of the second to the seventh stage button 2
-// held over the picture after it (which the button ends) and the next
-// stage title, right held after it (the walk to the stage's closing; the
-// titles of the ninth and tenth stage go on by themselves), button 1 on the
-// pictures after the eighth, the ninth and the tenth stage. After the last
-// scene 6 and the title. Each stage title's frame follows from the frames
-// the run before it takes, the game's own.
+// would; then from the clear of the second to the seventh stage button 1
+// on the picture after it (its fade-in done, 40 frames after its file is
+// opened), button 2 held over the next stage title, right held after it
+// (the walk to the stage's closing; the titles of the ninth and tenth stage
+// go on by themselves), button 1 on the pictures after the eighth, the
+// ninth and the tenth stage. After the last scene 6 and the title. Each
+// stage title's frame follows from the frames the run before it takes, the
+// game's own.
 const char START_TO_END_KEYS[] =
     "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1965:29:4,2000:2a:100,"
-    "2050:f0:100000,2150:48:800,2928:2a:183,3131:48:300,3697:2a:183,3900:48:300,4540:2a:183,4743:48:300,"
-    "5129:2a:183,5332:48:300,6187:2a:183,6390:48:300,8519:2a:183,8722:48:300,10288:29:4,11366:29:4,"
-    "12799:29:4";
-const int START_TO_END_FRAMES = 13090;
+    "2050:f0:100000,2150:48:800,2979:29:4,2984:2a:140,3144:48:300,3761:29:4,3766:2a:140,3926:48:300,"
+    "4618:29:4,4623:2a:139,4782:48:300,5221:29:4,5226:2a:138,5384:48:300,6292:29:4,6297:2a:138,6455:48:300,"
+    "8635:29:4,8640:2a:140,8800:48:300,10366:29:4,11444:29:4,12877:29:4";
+const int START_TO_END_FRAMES = 13168;
 // A frame of the title after scene 6, its fade-in done (as RUN1_TITLE_FRAME
-// is of the first); of the picture after the tenth stage (its fade-in
-// done, before the button); the frame of the save slot taken in the fifth
-// stage.
-const int END_TITLE_FRAME = 12936;
-const int LAST_PICTURE_FRAME = 12794;
+// is of the first); of each picture after a stage (its fade-in done, before
+// the button; after the first run 1's); the frame of the save slot taken
+// in the fifth stage.
+const int END_TITLE_FRAME = 13014;
+const int STAGE_PICTURE_FRAMES[10] = {PICTURE_FRAME, 2974, 3756, 4613, 5216, 6287, 8630, 10361, 11439, 12872};
 const char START_TO_END_SLOT_AT[] = "4700:1";
 
 // The probe of the whole run: stage_frames, the counters and the status
-// line (kt_game_report_counters), the pictures after the first and the
-// tenth stage dumped.
+// line (kt_game_report_counters), the pictures after every stage dumped.
 void start_to_end_frames(CpuState* cpu, uint32_t key, uint64_t at) {
     stage_frames(cpu, key, at);
     kt_game_report_counters(cpu, KT_GAME_JAPANESE);
-    kt_game_dump_frames({PICTURE_FRAME, LAST_PICTURE_FRAME});
+    static const std::vector<int> dumped(STAGE_PICTURE_FRAMES, STAGE_PICTURE_FRAMES + 10);
+    kt_game_dump_frames(dumped);
 }
 
 // The frame of god mode's key in START_TO_END_KEYS.
@@ -1277,13 +1278,9 @@ TEST_F(WholeGame, StartToEnd) {
         SCOPED_TRACE("the title after the ending");
         expect_title_picture(frame_pixels(frames, END_TITLE_FRAME));
     }
-    {
-        SCOPED_TRACE("the picture after the first stage");
-        expect_title_picture(frame_pixels(frames, PICTURE_FRAME));
-    }
-    {
-        SCOPED_TRACE("the picture after the tenth stage");
-        expect_title_picture(frame_pixels(frames, LAST_PICTURE_FRAME));
+    for (int n = 1; n <= 10; n++) {
+        SCOPED_TRACE(std::string("the picture after stage ") + std::to_string(n) + ", " + kt_game_picture(n));
+        expect_title_picture(frame_pixels(frames, STAGE_PICTURE_FRAMES[n - 1]));
     }
     SCOPED_TRACE(r.child.err);
     EXPECT_EQ(r.child.exit_code, 0);
