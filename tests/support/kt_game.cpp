@@ -230,8 +230,9 @@ KtImage game_pmd() {
 }
 
 // Where the main program holds the names of the pictures after the first
-// and the tenth stage, and of the Japanese table's others.
-enum : uint16_t { GAME_PICTURE_NAME = 0xA1E0, GAME_LAST_PICTURE_NAME = 0xA1F0, GAME_MIDDLE_PICTURE_NAME = 0xA200 };
+// and the tenth stage, and from where those of the second to the ninth,
+// ten bytes a name (past the picture table, before the set-up text).
+enum : uint16_t { GAME_PICTURE_NAME = 0xA1E0, GAME_LAST_PICTURE_NAME = 0xA1F0, GAME_MIDDLE_PICTURE_NAMES = 0xA262 };
 
 // The main program's names of the programs and files it reads, and the
 // files themselves (data of their own patterns where the test reads nothing
@@ -311,28 +312,21 @@ void game_main(KtGameBuild b, std::vector<KtGameFile>& files) {
         jo_word(jo, (uint16_t)(JO_LATE_TITLE_OVERLAY_NAMES + 2 * s), KT_JO_TITLE_PAGE0);
         jo_word(jo, (uint16_t)(JO_LATE_TITLE_DISSOLVE_NAMES + 2 * s), KT_JO_TITLE_LATE);
     }
-    // The pictures after the first and the tenth stage's clear (the title
-    // picture's file under names of their own), with their song and
-    // effects.
-    jo_word(jo, JO_STAGE_PICTURE_NAMES, GAME_PICTURE_NAME);
-    jo_name(jo, GAME_PICTURE_NAME, KT_GAME_PICTURE);
-    jo_word(jo, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * 9), GAME_LAST_PICTURE_NAME);
-    jo_name(jo, GAME_LAST_PICTURE_NAME, KT_GAME_LAST_PICTURE);
+    // The pictures after every stage's clear (the title picture's file
+    // under a name of each stage's own), with their song and effects.
+    for (int n = 1; n <= 10; n++) {
+        uint16_t at = (uint16_t)(GAME_MIDDLE_PICTURE_NAMES + 10 * (n - 2));
+        if (n == 1 || n == 10) at = n == 1 ? GAME_PICTURE_NAME : GAME_LAST_PICTURE_NAME;
+        jo_word(jo, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * (n - 1)), at);
+        jo_name(jo, at, kt_game_picture(n));
+        files.push_back(data(kt_game_picture(n), kt_game_title_mag()));
+    }
     jo_name(jo, 0x9CEE, "PICSONG");
     jo_name(jo, 0x9D1B, "PICEFF");
     // Scene 4 after the first stage's picture.
     kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_SCENE_STAGE), KT_GAME_SCENE);
     // Scene 6 once the tenth stage is cleared: the title again.
     kt_jo_put8(jo, (uint32_t)(JO_VORADA_SCENE_TABLE + KT_GAME_LAST_SCENE_STAGE), KT_GAME_LAST_SCENE);
-    if (b == KT_GAME_JAPANESE) {
-        // The Japanese table: a picture after every stage, the second to
-        // the ninth stage's under one name.
-        for (int n = 1; n < 9; n++) jo_word(jo, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * n), GAME_MIDDLE_PICTURE_NAME);
-        jo_name(jo, GAME_MIDDLE_PICTURE_NAME, KT_GAME_MIDDLE_PICTURE);
-        files.push_back(data(KT_GAME_MIDDLE_PICTURE, kt_game_title_mag()));
-    }
-    files.push_back(data(KT_GAME_PICTURE, kt_game_title_mag()));
-    files.push_back(data(KT_GAME_LAST_PICTURE, kt_game_title_mag()));
     files.push_back(data("PICSONG2", kt_run_opening_song(KT_RUN_SONG1_SEMITONE)));
     files.push_back(data("PICEFF", KtBytes(256 * 6, 0)));
     jo_name(jo, JO_CONTINUE_NAME, "GAMEDATA.CFG");
@@ -1068,6 +1062,12 @@ const KtGameStoryText* kt_game_story_text(int stage, KtGameBuild b) {
     return b == KT_GAME_ENGLISH || (stage >= 6 && stage <= 9) ? kt_game_story_text(stage) : nullptr;
 }
 
+const char* kt_game_picture(int stage) {
+    static const char* const names[10] = {KT_GAME_PICTURE, "PIC2.MAG", "PIC3.MAG", "PIC4.MAG", "PIC5.MAG",
+                                          "PIC6.MAG",      "PIC7.MAG", "PIC8.MAG", "PIC9.MAG", KT_GAME_LAST_PICTURE};
+    return stage >= 1 && stage <= 10 ? names[stage - 1] : "";
+}
+
 const KtGameNote kt_game_stage_fm_notes[2] = {{4, 9}, {5, 2}};
 const KtGameNote kt_game_stage_ssg_notes[2] = {{3, 5}, {2, 11}};
 
@@ -1361,7 +1361,50 @@ static void report_stage_song() {
     fflush(stdout);
 }
 
-// The events "tag V at NS" of report_stage_song, in their order.
+// The note starts of FM channel 1 and SSG B, printed when the child ends,
+// for a whole run, whose every stage title starts the stage song anew (a
+// new start of a note the song played last writes no new pitch): "fm-on W
+// at NS" for each key-on of channel 1 (register 28h with slot bits, channel
+// 0) with the frequency word that A4h and A0h last wrote, "ssg-b-on P at
+// NS" for each write of SSG B's volume (09h) above 0 after one of 0 (or the
+// first) with the tone period of the note: a note's output raises the
+// volume, then writes 02h and 03h in the same play step (the period 03h
+// writes within a millisecond of the volume, else the one in force).
+enum { NOTE_STARTS = 4000 };
+static void report_note_starts() {
+    const int64_t ms = 1000000;
+    int a4 = 0, a0 = 0, fm_n = 0;
+    int lo = 0, hi = 0, ssg_n = 0;
+    bool ssg_silent = true;
+    int64_t rise = -1;  // the volume's rise whose period is not written yet
+    auto ssg_note = [&](int64_t at) {
+        if (ssg_n++ < NOTE_STARTS) printf("\nssg-b-on %d at %lld\n", hi << 8 | lo, (long long)at);
+        rise = -1;
+    };
+    for (const KtOpnaWrite& w : kt_opna_writes()) {
+        if (w.bank) continue;
+        if (rise >= 0 && (w.ns - rise > ms || w.reg == 0x09)) ssg_note(rise);
+        if (w.reg == 0xA4) a4 = w.value;
+        if (w.reg == 0xA0) a0 = w.value;
+        if (w.reg == 0x28 && (w.value & 0x07) == 0 && (w.value & 0xF0) && fm_n++ < NOTE_STARTS)
+            printf("\nfm-on %d at %lld\n", (a4 << 8 | a0) & 0x3FFF, (long long)w.ns);
+        if (w.reg == 0x02) lo = w.value;
+        if (w.reg == 0x03) {
+            hi = w.value & 0x0F;
+            if (rise >= 0) ssg_note(rise);
+        }
+        if (w.reg == 0x09) {
+            bool sounds = (w.value & 0x1F) != 0;
+            if (sounds && ssg_silent) rise = w.ns;
+            ssg_silent = !sounds;
+        }
+    }
+    if (rise >= 0) ssg_note(rise);
+    fflush(stdout);
+}
+
+// The events "tag V at NS" of report_stage_song and report_note_starts,
+// in their order.
 static std::vector<std::pair<int, long long>> song_events(const std::string& out, const std::string& tag) {
     std::vector<std::pair<int, long long>> v;
     for (size_t a = out.find("\n" + tag + " "); a != std::string::npos; a = out.find("\n" + tag + " ", a + 1)) {
@@ -1399,9 +1442,36 @@ static void expect_stage_song(const std::string& out, long long logo_ns) {
     EXPECT_LT(llabs(fm_note - ssg_note), 2 * ms);
 }
 
+void kt_game_expect_song_start(const std::string& out, long long from_ns, long long to_ns, const std::string& what) {
+    auto within = [&](const std::string& tag) {
+        std::vector<std::pair<int, long long>> v;
+        for (const auto& e : song_events(out, tag))
+            if (e.second >= from_ns && (to_ns <= 0 || e.second < to_ns)) v.push_back(e);
+        return v;
+    };
+    std::vector<std::pair<int, long long>> fm = within("fm-on"), ssg = within("ssg-b-on");
+    EXPECT_GE(fm.size(), 2u) << what << ": FM channel 1 plays " << fm.size() << " notes of the stage song";
+    EXPECT_GE(ssg.size(), 2u) << what << ": SSG B plays " << ssg.size() << " notes of the stage song";
+    if (fm.size() < 2 || ssg.size() < 2) return;
+    for (int i = 0; i < 2; i++) {
+        const KtGameNote& f = kt_game_stage_fm_notes[i];
+        const KtGameNote& g = kt_game_stage_ssg_notes[i];
+        EXPECT_EQ(fm[i].first, (f.octave & 7) << 11 | kt_pmd_fnumbers[f.semitone])
+            << what << ": FM note " << i << " is not the stage song's";
+        EXPECT_EQ(ssg[i].first, kt_run_ssg_period(g.octave, g.semitone))
+            << what << ": SSG B note " << i << " is not the stage song's";
+    }
+    const long long ms = 1000000;
+    EXPECT_LT(llabs(fm[0].second - ssg[0].second), 2 * ms) << what << ": the parts do not start together";
+    long long fm_note = fm[1].second - fm[0].second, ssg_note = ssg[1].second - ssg[0].second;
+    EXPECT_GT(fm_note, 100 * ms) << what;
+    EXPECT_LT(llabs(fm_note - ssg_note), 2 * ms) << what << ": the parts' first notes differ in length";
+}
+
 void kt_game_report_songs() {
     atexit(report_first_tone);
     atexit(report_stage_song);
+    atexit(report_note_starts);
 }
 
 void kt_game_expect_songs(const std::string& out) {

@@ -233,14 +233,13 @@ uint8_t kt_game_title_pixel(int x, int y);
 uint8_t kt_game_title_palette(int entry, int component);
 KtBytes kt_game_title_mag();
 
-// The pictures after the first and the tenth stage's clear: the title
-// picture's file under these names (their song "PICSONG", effects
-// "PICEFF"); in the Japanese table the pictures after the second to the
-// ninth stage too, under KT_GAME_MIDDLE_PICTURE (the English table's
-// entries of those stages are FFFFh, none).
+// The pictures after every stage's clear, in both tables: the title
+// picture's file under a name of each stage's own (their song "PICSONG",
+// effects "PICEFF"), "PIC1.MAG" after the first to "PIC10.MAG" after the
+// tenth; kt_game_picture(n) is the name of the picture after stage n.
 #define KT_GAME_PICTURE "PIC1.MAG"
 #define KT_GAME_LAST_PICTURE "PIC10.MAG"
-#define KT_GAME_MIDDLE_PICTURE "PICS.MAG"
+const char* kt_game_picture(int stage);
 // The visual scene after the first stage: scene 4 at the entry of this stage
 // in the main program's scene table, its picture file and its text.
 enum { KT_GAME_SCENE = 4, KT_GAME_SCENE_STAGE = 1 };
@@ -400,6 +399,15 @@ int kt_game_expect_sprite(const std::string& vram, const KtBytes& table, const K
 // songs' own data: the logo's first note, then the stage song's.
 void kt_game_report_songs();
 void kt_game_expect_songs(const std::string& out);
+// kt_game_report_songs prints too each note start of FM channel 1 (its
+// key-on) and of SSG B (its volume raised from 0) with its pitch. The stage
+// song started on the board between machine times from_ns and to_ns (0:
+// the run's end), from those note starts and the song's own data: the
+// first two notes of FM channel 1 and of SSG B in that time are each
+// part's two notes in their order (the song from its start), the first of
+// both parts in one play step, each part's second as long after its first.
+// A failure names `what`.
+void kt_game_expect_song_start(const std::string& out, long long from_ns, long long to_ns, const std::string& what);
 
 // The English text code of a one-byte character c is 82h:c, which the
 // English driver's conversion sends to the font ROM's row 09h, cell c. The

@@ -336,11 +336,31 @@ int kt_game_expect_status_lines(const std::vector<KtGameCounters>& c, const std:
     return compared;
 }
 
+int kt_game_expect_stage_songs(const std::vector<KtGameCounters>& c, const std::string& out) {
+    std::vector<Span> st = spans(c);
+    EXPECT_FALSE(st.empty()) << "no stage begun";
+    auto ns = [](int frame) { return (long long)frame * PC98_FRAME_PERIOD_NS; };
+    int checked = 0;
+    for (size_t i = 0; i < st.size(); i++) {
+        // From the advance (the previous stage's song has ended in its
+        // tally; the first stage's from the run's start, whose logo and
+        // opening songs play neither part) to the stage's clear.
+        long long from = i ? ns(st[i].begun) : 0, to = st[i].cleared ? ns(st[i].cleared) : 0;
+        kt_game_expect_song_start(out, from, to, "stage " + std::to_string(i + 1) + "'s song");
+        checked++;
+    }
+    return checked;
+}
+
 void kt_game_expect_start_to_end(const std::string& out, const KtGameScript& script) {
     std::vector<KtGameCounters> c = kt_game_counters(out);
     kt_game_expect_stage_order(c);
-    SCOPED_TRACE("the status line at every stage boundary");
-    EXPECT_EQ(kt_game_expect_status_lines(c, kt_game_status_lines(out), script), 20);
+    {
+        SCOPED_TRACE("the status line at every stage boundary");
+        EXPECT_EQ(kt_game_expect_status_lines(c, kt_game_status_lines(out), script), 20);
+    }
+    SCOPED_TRACE("the stage song at every stage start");
+    EXPECT_EQ(kt_game_expect_stage_songs(c, out), 10);
 }
 
 std::vector<std::string> kt_game_start_to_end_files(KtGameBuild b) {
@@ -350,11 +370,22 @@ std::vector<std::string> kt_game_start_to_end_files(KtGameBuild b) {
         for (const std::string& f : {"STORY" + stage + ".COM", std::string(kt_game_stage_map(n, b)),
                                      "ENEMY" + stage + ".COM", std::string("EFFTLY")})
             v.push_back(f);
-        if (n == 1) v.insert(v.end(), {KT_GAME_PICTURE, "VORADA.COM", KT_GAME_SCENE_PICTURE});
-        if (n > 1 && n < 10 && b == KT_GAME_JAPANESE) v.push_back(KT_GAME_MIDDLE_PICTURE);
-        if (n == 10) v.insert(v.end(), {KT_GAME_LAST_PICTURE, "VORADA.COM", KT_GAME_LAST_SCENE_PICTURE, "TITLE.MAG"});
+        v.push_back(kt_game_picture(n));
+        if (n == 1) v.insert(v.end(), {"VORADA.COM", KT_GAME_SCENE_PICTURE});
+        if (n == 10) v.insert(v.end(), {"VORADA.COM", KT_GAME_LAST_SCENE_PICTURE, "TITLE.MAG"});
     }
     return v;
+}
+
+void kt_game_expect_start_to_end_files(const KtGameRun& r, KtGameBuild b, const std::string& last) {
+    size_t at = r.at("open \"A:TITLE.MAG\"");
+    ASSERT_NE(at, std::string::npos);
+    for (const std::string& f : kt_game_start_to_end_files(b)) {
+        size_t next = r.at("open \"A:" + f + "\"", at);
+        EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
+        if (next != std::string::npos) at = next;
+        if (f == last) break;
+    }
 }
 
 void kt_game_expect_failure_naming(const std::function<void()>& checks, const std::string& what) {

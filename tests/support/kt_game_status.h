@@ -93,20 +93,32 @@ struct KtGameScript {
 int kt_game_expect_status_lines(const std::vector<KtGameCounters>& c, const std::vector<KtGameStatusLine>& hud,
                                 const KtGameScript& script);
 
+// The stage song at the start of every stage the counters show begun
+// (kt_game_expect_song_start): its notes from their start, after the
+// advance to the stage (for the first stage, after the run's start) and
+// before the stage's clear, for the stage title starts the song anew.
+// Returns the number of stages checked.
+int kt_game_expect_stage_songs(const std::vector<KtGameCounters>& c, const std::string& out);
+
 // A whole run from the new game to the title after the tenth stage, from
-// its output: the stages in their order (kt_game_expect_stage_order) and
-// the status line at the start and the end of each of the ten stages
-// (kt_game_expect_status_lines).
+// its output: the stages in their order (kt_game_expect_stage_order), the
+// status line at the start and the end of each of the ten stages
+// (kt_game_expect_status_lines) and the stage song at each start
+// (kt_game_expect_stage_songs).
 void kt_game_expect_start_to_end(const std::string& out, const KtGameScript& script);
 
 // The files a whole run from the new game to the title after the tenth
 // stage opens after the title's, in their order: stage n's story overlay,
 // the map its record names in build b, the stage overlay, then at its
-// clear the tally's effects; after the first stage the picture and scene 4
-// with its picture, after the second to the ninth the Japanese table's
-// picture, after the tenth the last picture, scene 6 with its picture and
-// the title again.
+// clear the tally's effects and the picture after the stage
+// (kt_game_picture); after the first stage's picture scene 4 with its
+// picture, after the tenth's scene 6 with its picture and the title again.
 std::vector<std::string> kt_game_start_to_end_files(KtGameBuild b);
+
+// The files of kt_game_start_to_end_files opened in their order in a run's
+// log, after the title's picture; up to the first named `last` where it is
+// given (empty: all). A failure names the file not opened.
+void kt_game_expect_start_to_end_files(const KtGameRun& r, KtGameBuild b, const std::string& last = "");
 
 // A deliberate break: `checks` run with their failures caught; they fail,
 // and one of the failures names `what`.

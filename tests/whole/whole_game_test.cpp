@@ -1221,34 +1221,35 @@ TEST_F(WholeGame, Run1CatchesABrokenSceneText) {
 // 1's keys to the second stage's title (its first stage played without god
 // mode, the walker's contact costing a life, button 1 on the picture after
 // it), god mode switched on by its key (F0h) over that title, as a player
-// would; then from the clear of the second to the seventh stage button 2
-// held over the picture after it (which the button ends) and the next
-// stage title, right held after it (the walk to the stage's closing; the
-// titles of the ninth and tenth stage go on by themselves), button 1 on the
-// pictures after the eighth, the ninth and the tenth stage. After the last
-// scene 6 and the title. Each stage title's frame follows from the frames
-// the run before it takes, the game's own.
+// would; then from the clear of the second to the seventh stage button 1
+// on the picture after it (its fade-in done, 40 frames after its file is
+// opened), button 2 held over the next stage title, right held after it
+// (the walk to the stage's closing; the titles of the ninth and tenth stage
+// go on by themselves), button 1 on the pictures after the eighth, the
+// ninth and the tenth stage. After the last scene 6 and the title. Each
+// stage title's frame follows from the frames the run before it takes, the
+// game's own.
 const char START_TO_END_KEYS[] =
     "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1965:29:4,2000:2a:100,"
-    "2050:f0:100000,2150:48:800,2928:2a:183,3131:48:300,3697:2a:183,3900:48:300,4540:2a:183,4743:48:300,"
-    "5129:2a:183,5332:48:300,6187:2a:183,6390:48:300,8519:2a:183,8722:48:300,10288:29:4,11366:29:4,"
-    "12799:29:4";
-const int START_TO_END_FRAMES = 13090;
+    "2050:f0:100000,2150:48:800,2979:29:4,2984:2a:140,3144:48:300,3761:29:4,3766:2a:140,3926:48:300,"
+    "4618:29:4,4623:2a:139,4782:48:300,5221:29:4,5226:2a:138,5384:48:300,6292:29:4,6297:2a:138,6455:48:300,"
+    "8635:29:4,8640:2a:140,8800:48:300,10366:29:4,11444:29:4,12877:29:4";
+const int START_TO_END_FRAMES = 13168;
 // A frame of the title after scene 6, its fade-in done (as RUN1_TITLE_FRAME
-// is of the first); of the picture after the tenth stage (its fade-in
-// done, before the button); the frame of the save slot taken in the fifth
-// stage.
-const int END_TITLE_FRAME = 12936;
-const int LAST_PICTURE_FRAME = 12794;
+// is of the first); of each picture after a stage (its fade-in done, before
+// the button; after the first run 1's); the frame of the save slot taken
+// in the fifth stage.
+const int END_TITLE_FRAME = 13014;
+const int STAGE_PICTURE_FRAMES[10] = {PICTURE_FRAME, 2974, 3756, 4613, 5216, 6287, 8630, 10361, 11439, 12872};
 const char START_TO_END_SLOT_AT[] = "4700:1";
 
 // The probe of the whole run: stage_frames, the counters and the status
-// line (kt_game_report_counters), the pictures after the first and the
-// tenth stage dumped.
+// line (kt_game_report_counters), the pictures after every stage dumped.
 void start_to_end_frames(CpuState* cpu, uint32_t key, uint64_t at) {
     stage_frames(cpu, key, at);
     kt_game_report_counters(cpu, KT_GAME_JAPANESE);
-    kt_game_dump_frames({PICTURE_FRAME, LAST_PICTURE_FRAME});
+    static const std::vector<int> dumped(STAGE_PICTURE_FRAMES, STAGE_PICTURE_FRAMES + 10);
+    kt_game_dump_frames(dumped);
 }
 
 // The frame of god mode's key in START_TO_END_KEYS.
@@ -1277,13 +1278,9 @@ TEST_F(WholeGame, StartToEnd) {
         SCOPED_TRACE("the title after the ending");
         expect_title_picture(frame_pixels(frames, END_TITLE_FRAME));
     }
-    {
-        SCOPED_TRACE("the picture after the first stage");
-        expect_title_picture(frame_pixels(frames, PICTURE_FRAME));
-    }
-    {
-        SCOPED_TRACE("the picture after the tenth stage");
-        expect_title_picture(frame_pixels(frames, LAST_PICTURE_FRAME));
+    for (int n = 1; n <= 10; n++) {
+        SCOPED_TRACE(std::string("the picture after stage ") + std::to_string(n) + ", " + kt_game_picture(n));
+        expect_title_picture(frame_pixels(frames, STAGE_PICTURE_FRAMES[n - 1]));
     }
     SCOPED_TRACE(r.child.err);
     EXPECT_EQ(r.child.exit_code, 0);
@@ -1291,13 +1288,7 @@ TEST_F(WholeGame, StartToEnd) {
     EXPECT_NE(r.at("god mode on"), std::string::npos);
     EXPECT_EQ(r.missing, std::vector<std::string>{});
     expect_no_disagreement(r);
-    size_t at = r.at("open \"A:TITLE.MAG\"");
-    ASSERT_NE(at, std::string::npos);
-    for (const std::string& f : kt_game_start_to_end_files(KT_GAME_JAPANESE)) {
-        size_t next = r.at("open \"A:" + f + "\"", at);
-        EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
-        if (next != std::string::npos) at = next;
-    }
+    kt_game_expect_start_to_end_files(r, KT_GAME_JAPANESE);
     KtGameScript script;
     script.god_frame = START_TO_END_GOD_FRAME;
     kt_game_expect_start_to_end(r.child.out, script);
@@ -1320,6 +1311,82 @@ TEST_F(WholeGame, StartToEnd) {
     EXPECT_NE(replayed.at("replay "), std::string::npos) << replayed.child.err;
     expect_no_disagreement(replayed);
     EXPECT_EQ(end_state(replayed), end_state(r));
+}
+
+// The start of the whole run, up to the third stage's play: its keys, the
+// frames from the launcher through the clears of the first two stages, the
+// pictures after them, and the third stage's title and start.
+const int THIRD_STAGE_FRAMES = 3200;
+
+// A changed picture name after a middle stage, as a build of the main
+// program would have it whose second stage's row of the picture table names
+// another file: the row replaced, once the program is loaded, by the third
+// stage's. The order of the files up to the third stage's story overlay
+// fails, and a failure names the second stage's picture.
+bool middle_picture_broken = false;
+void broken_middle_picture(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    uint16_t base = 0;
+    if (middle_picture_broken || !rt_module_find_base("JO.EXE", &base)) return;
+    uint16_t d = (uint16_t)(base + JO_SEG_DATA);
+    rt_write16(cpu, d, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * 1),
+               rt_read16(cpu, d, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * 2)));
+    middle_picture_broken = true;
+}
+TEST_F(WholeGame, StartToEndCatchesABrokenMiddlePicture) {
+    GameRun r = run(dir, START_TO_END_KEYS, THIRD_STAGE_FRAMES, 0, nullptr, broken_middle_picture);
+    expect_no_disagreement(r);
+    EXPECT_NE(r.at("open \"A:" + std::string(kt_game_picture(3)) + "\""), std::string::npos)
+        << "the changed row was not read";
+    kt_game_expect_failure_naming([&] { kt_game_expect_start_to_end_files(r, KT_GAME_JAPANESE, "STORY3.COM"); },
+                                  "no " + std::string(kt_game_picture(2)) + " after");
+}
+
+// A wrong song at a later stage, as a main program would have it whose
+// stage-title song name names another file from the third stage on: the
+// name at DS:9CE4h changed to the picture's song "PICSONG" (a song of
+// neither FM channel 1 nor SSG B) once the third stage is under way
+// (jo_stage 2), before its title loads the song. The stage-song checks of
+// the first two stages hold; the third's fails, and a failure names it.
+bool song_broken = false;
+void broken_song(CpuState* cpu, uint32_t key, uint64_t at) {
+    stage_frames(cpu, key, at);
+    kt_game_report_counters(cpu, KT_GAME_JAPANESE);
+    uint16_t base = 0;
+    if (song_broken || !rt_module_find_base("JO.EXE", &base)) return;
+    uint16_t d = (uint16_t)(base + JO_SEG_DATA);
+    if (rt_read8(cpu, d, JO_STAGE) != 2) return;
+    const char name[] = "PICSONG";
+    for (uint16_t i = 0; i < sizeof name - 1; i++)
+        rt_write8(cpu, d, (uint16_t)(KT_JO_TITLE_SONG + 1 + i), (uint8_t)name[i]);
+    song_broken = true;
+}
+TEST_F(WholeGame, StartToEndCatchesAWrongSongAtALaterStage) {
+    GameRun r = run(dir, START_TO_END_KEYS, THIRD_STAGE_FRAMES, 0, nullptr, broken_song);
+    expect_no_disagreement(r);
+    size_t third = r.at("open \"A:" + std::string(kt_game_picture(2)) + "\"");
+    ASSERT_NE(third, std::string::npos) << r.child.err;
+    EXPECT_NE(r.at("open \"A:PICSONG2\"", r.at("open \"A:STT0.MAG\"", third)), std::string::npos)
+        << "the changed name was not read";
+    // The checks run with their failures caught: the three stages begun
+    // are checked, the third's song fails, and no failure names another
+    // stage's.
+    std::vector<KtGameCounters> c = kt_game_counters(r.child.out);
+    testing::TestPartResultArray failures;
+    int checked = 0;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        checked = kt_game_expect_stage_songs(c, r.child.out);
+    }
+    EXPECT_EQ(checked, 3);
+    bool named = false;
+    for (int i = 0; i < failures.size(); i++) {
+        const char* m = failures.GetTestPartResult(i).message();
+        named |= strstr(m, "stage 3's song: FM channel 1 plays 0 notes") != nullptr;
+        EXPECT_NE(strstr(m, "stage 3's song"), nullptr) << m;
+    }
+    EXPECT_TRUE(named) << "no failure names the third stage's song";
 }
 
 }  // namespace

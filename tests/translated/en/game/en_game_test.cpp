@@ -756,28 +756,38 @@ TEST_F(EnGame, Run2GameOverSaveAndContinue) {
 // The whole English game in one run, from the launcher to the title again:
 // run 1's keys to the second stage's title (its first stage played without
 // god mode, the walker's contact costing a life), god mode switched on by
-// its key (F0h) over that title, as a player would; then over every stage
-// title button 2 held and right held after it (the walk to the stage's
-// closing; stages 6, 9 and 10 clear without it), button 1 on the picture
+// its key (F0h) over that title, as a player would; then after the clear
+// of the second to the ninth stage button 1 on the picture after it (its
+// fade-in done, 40 frames after its file is opened), button 2 held over
+// the next stage title and right held after it (the walk to the stage's
+// closing; stages 6, 9 and 10 clear without it, and the titles of the
+// ninth and the tenth stage go on by themselves), button 1 on the picture
 // after the tenth stage. Each stage title's frame follows from the frames
 // the run before it takes, all of them the game's own.
 const char START_TO_END_KEYS[] =
     "400:1C,560:29:4,580:29:4,590:2a:60,700:48:500,720:2a:6,740:29:12,858:29:12,1965:29:4,2000:2a:100,"
-    "2050:f0:100000,2150:48:800,3103:2a:140,3263:48:300,4136:2a:140,4296:48:300,5095:2a:140,5255:48:300,"
-    "8225:2a:140,8385:48:300,9240:2a:140,9400:48:300,11529:2a:140,11689:48:300,15583:29:4";
-const int START_TO_END_FRAMES = 15800;
-// A frame of the picture after the tenth stage (its fade-in done, before
-// the button), and of the title after scene 6 (as TITLE_FRAME is of the
-// first); the frame of the save slot taken in the fifth stage.
-const int LAST_PICTURE_FRAME = 15578;
-const int END_TITLE_FRAME = 15756;
+    "2050:f0:100000,2150:48:800,3154:29:4,3159:2a:140,3319:48:300,4243:29:4,4248:2a:140,4408:48:300,"
+    "5258:29:4,5263:2a:140,5423:48:300,8444:29:4,8449:2a:140,8609:48:300,9515:29:4,9520:2a:140,9680:48:300,"
+    "11860:29:4,11865:2a:140,12025:48:300,13557:29:4,14597:29:4,16031:29:4";
+const int START_TO_END_FRAMES = 16248;
+// A frame of each picture after a stage (its fade-in done, before the
+// button): after the first run 1's, after the tenth the one the run's
+// dumps reach (KESTO_DUMP_EVERY); the frame of the title after scene 6
+// (as TITLE_FRAME is of the first); the frame of the save slot taken in
+// the fifth stage.
+const int STAGE_PICTURE_FRAMES[10] = {PICTURE_FRAME, 3149, 4238, 5253, 8439, 9510, 11855, 13552, 14592, 16026};
+const int LAST_PICTURE_FRAME = STAGE_PICTURE_FRAMES[9];
+const int END_TITLE_FRAME = 16204;
 const char START_TO_END_SLOT_AT[] = "6500:1";
 
-// The probe of the whole run: probe, and the counters and the status line
-// (kt_game_report_counters).
+// The probe of the whole run: probe, the counters and the status line
+// (kt_game_report_counters), and the pictures after the first to the
+// ninth stage dumped.
 void start_to_end_probe(CpuState* cpu, uint32_t key, uint64_t at) {
     probe(cpu, key, at);
     kt_game_report_counters(cpu, KT_GAME_ENGLISH);
+    static const std::vector<int> dumped(STAGE_PICTURE_FRAMES, STAGE_PICTURE_FRAMES + 9);
+    kt_game_dump_frames(dumped);
 }
 
 // The frame of god mode's key in START_TO_END_KEYS.
@@ -789,12 +799,14 @@ TEST_F(EnGame, StartToEnd) {
     // The run's recording, saved near its end, and a save slot taken in the
     // fifth stage; in the working folder, as run 5's slots.
     std::string rec = "en-game-start-to-end.rec", states = "en-game-start-to-end-states";
+    std::string frames;  // the frames the recorded run dumped
     auto recorded = [&] {
         kt_setenv("KESTO_SAVE", rec.c_str());
         kt_setenv("KESTO_SAVE_AT", std::to_string(START_TO_END_FRAMES - 10).c_str());
         run_probe = start_to_end_probe;
         Run r = run(dir, START_TO_END_KEYS, START_TO_END_FRAMES);
         run_probe = probe;
+        frames = dump_dir;
         kt_setenv("KESTO_SAVE_AT", nullptr);
         kt_setenv("KESTO_SAVE", nullptr);
         return r;
@@ -803,9 +815,9 @@ TEST_F(EnGame, StartToEnd) {
     KtGameStateRuns s = kt_game_state_runs(recorded, played, START_TO_END_SLOT_AT, states);
     end_title_frame = -1;
     const Run& r = s.saved;
-    {
-        SCOPED_TRACE("the picture after the tenth stage");
-        kt_game_expect_title_picture(kt_game_frame_pixels(dump_dir, LAST_PICTURE_FRAME));
+    for (int n = 1; n <= 10; n++) {
+        SCOPED_TRACE(std::string("the picture after stage ") + std::to_string(n) + ", " + kt_game_picture(n));
+        kt_game_expect_title_picture(kt_game_frame_pixels(frames, STAGE_PICTURE_FRAMES[n - 1]));
     }
     SCOPED_TRACE(r.child.err);
     EXPECT_EQ(r.child.exit_code, 0);
@@ -813,13 +825,7 @@ TEST_F(EnGame, StartToEnd) {
     EXPECT_NE(r.at("god mode on"), std::string::npos);
     EXPECT_EQ(r.missing, std::vector<std::string>{});
     expect_no_disagreement(r);
-    size_t at = r.at("open \"A:TITLE.MAG\"");
-    ASSERT_NE(at, std::string::npos);
-    for (const std::string& f : kt_game_start_to_end_files(KT_GAME_ENGLISH)) {
-        size_t next = r.at("open \"A:" + f + "\"", at);
-        EXPECT_NE(next, std::string::npos) << "no " << f << " after log byte " << at;
-        if (next != std::string::npos) at = next;
-    }
+    kt_game_expect_start_to_end_files(r, KT_GAME_ENGLISH);
     KtGameScript script;
     script.god_frame = START_TO_END_GOD_FRAME;
     kt_game_expect_start_to_end(r.child.out, script);
