@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/core/module.h"
 #include "tests/support/kt.h"
 #include "tests/support/kt_fixture.h"
 
@@ -48,8 +49,26 @@ int kt_sh(const std::string& command) {
 }
 
 std::string kt_new_dir(const std::string& name) {
+    // Numbered from 1 in each test, behind a mark of the test's name: the
+    // names do not depend on the tests that ran before in the process, so a
+    // Windows child run (the test run again from its start in a process of
+    // its own) makes the same names as its parent.
+    static const ::testing::TestInfo* test;
     static int serial;
-    std::string dir = kt_temp_dir() + "/" + name + "." + std::to_string(++serial);
+    static std::string mark;
+    const ::testing::TestInfo* now = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (now != test) {
+        test = now;
+        serial = 0;
+        mark.clear();
+        if (now) {
+            std::string full = std::string(now->test_suite_name()) + "." + now->name();
+            char hex[20];
+            snprintf(hex, sizeof hex, "%016llx-", (unsigned long long)rt_fnv1a(full.data(), full.size()));
+            mark = hex;
+        }
+    }
+    std::string dir = kt_temp_dir() + "/" + mark + name + "." + std::to_string(++serial);
     mkdir(dir.c_str(), 0777);
     return dir;
 }

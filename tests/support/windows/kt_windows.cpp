@@ -58,6 +58,54 @@ void kt_setenv(const char* name, const char* value) {
     settings_reload();
 }
 
+namespace {
+
+// Every test starts from the environment the process started with, as a
+// Linux test does in a process of its own: a variable that an earlier test
+// set stays out of the next test and of the child runs it starts, which
+// inherit the environment.
+std::vector<std::pair<std::string, std::string>> start_environment() {
+    std::vector<std::pair<std::string, std::string>> vars;
+    for (char** e = _environ; e && *e; e++) {
+        const char* eq = strchr(*e, '=');
+        if (!eq || eq == *e) continue;  // "=C:=C:\...": the drives' folders
+        vars.emplace_back(std::string(*e, (size_t)(eq - *e)), std::string(eq + 1));
+    }
+    return vars;
+}
+
+struct KtStartEnvironment : ::testing::EmptyTestEventListener {
+    std::vector<std::pair<std::string, std::string>> start = start_environment();
+    void OnTestStart(const ::testing::TestInfo&) override {
+        std::vector<std::pair<std::string, std::string>> now = start_environment();
+        bool changed = false;
+        for (const auto& v : now) {
+            bool kept = false;
+            for (const auto& w : start) kept |= _stricmp(v.first.c_str(), w.first.c_str()) == 0;
+            if (!kept) {
+                _putenv_s(v.first.c_str(), "");
+                changed = true;
+            }
+        }
+        for (const auto& w : start) {
+            bool same = false;
+            for (const auto& v : now) same |= _stricmp(v.first.c_str(), w.first.c_str()) == 0 && v.second == w.second;
+            if (!same) {
+                kt_setenv(w.first.c_str(), w.second.c_str());
+                changed = true;
+            }
+        }
+        if (changed) settings_reload();
+    }
+};
+
+const bool start_environment_kept = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new KtStartEnvironment);
+    return true;
+}();
+
+}  // namespace
+
 static void slashes(std::string& s) {
     for (char& c : s)
         if (c == '\\') c = '/';
