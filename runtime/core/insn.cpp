@@ -100,6 +100,15 @@ __attribute__((always_inline)) static inline void rep_stos(CpuState* cpu, uint32
         cpu->cx = 0;
         return;
     }
+    // Stores inside the graphics window: the machine may take the whole run
+    // at once, with the writes of the element-by-element path.
+    if (run_in_segment(cpu->di, n, size, down) &&
+        rt_machine.vram_store(cpu, rt_linear(cpu->es, cpu->di), n, (int)size, down,
+                              size == 2 ? cpu->ax : rt_lo(cpu->ax))) {
+        cpu->di = (uint16_t)(cpu->di + step * n);
+        cpu->cx = 0;
+        return;
+    }
     for (; cpu->cx; cpu->cx--) {
         if (size == 2)
             rt_stosw(cpu);

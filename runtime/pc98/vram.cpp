@@ -102,6 +102,68 @@ int video_vram_move_words(CpuState*, uint32_t src, uint32_t dst, uint32_t count,
     return 1;
 }
 
+// A run of stores (REP STOS) of count elements of size bytes, the whole of
+// it inside one plane's window, with the writes of the memory rule: the
+// run's bytes are the value's low and high bytes in turn from its lowest
+// address on, each written once and none read back, so that in plain planes
+// and through the GRCG the order of the writes does not matter; through the
+// EGC, whose shifter takes the writes in turn, each element's writes are made
+// in the run's order. Counted as the memory rule counts them: a byte 1, a
+// word at an odd address 2 (two bytes), one at an even address 3, or 1
+// through the EGC.
+int video_vram_store(CpuState*, uint32_t dst, uint32_t count, int size, int down, uint16_t value) {
+    uint32_t bytes = (uint32_t)size * count;
+    uint32_t low = down ? dst - (bytes - (uint32_t)size) : dst;
+    int plane = window_plane(low);
+    if (plane < 0 || window_plane(low + bytes - 1) != plane) return 0;
+    uint32_t offset = low & 0x7FFFu;
+    uint8_t lo = (uint8_t)value, hi = size == 2 ? (uint8_t)(value >> 8) : lo;
+    uint8_t mode = video_grcg.grcg_mode;
+    if ((mode & 0x80) && video_egc.egc_enabled) {
+        uint32_t at = dst & 0x7FFFu, step = down ? (uint32_t)-size : (uint32_t)size;
+        if (size == 1) {
+            rt_progress_counter += count;
+            for (uint32_t i = 0; i < count; i++, at += step) egc_write(at & 0x7FFFu, 8, lo);
+        } else if (!(dst & 1)) {
+            rt_progress_counter += count;
+            for (uint32_t i = 0; i < count; i++, at += step) egc_write(at & 0x7FFFu, 16, value);
+        } else {
+            rt_progress_counter += 2ull * count;
+            for (uint32_t i = 0; i < count; i++, at += step) {
+                egc_write(at & 0x7FFFu, 8, lo);
+                egc_write((at + 1) & 0x7FFFu, 8, hi);
+            }
+        }
+        return 1;
+    }
+    rt_progress_counter += (size == 1 ? 1ull : (dst & 1) ? 2ull : 3ull) * count;
+    if (!(mode & 0x80)) {
+        uint8_t* p = access_plane(plane) + offset;
+        if (lo == hi)
+            memset(p, lo, bytes);
+        else
+            for (uint32_t i = 0; i < bytes; i++) p[i] = (i & 1) ? hi : lo;
+        return 1;
+    }
+    // The GRCG: each plane taking part gets its tile, whole (tile write) or
+    // in the bits set in the written byte (read-modify-write).
+    uint8_t* page = grcg_page_byte(offset);
+    for (int k = 0; k < 4; k++) {
+        if (mode & (1 << k)) continue;
+        uint8_t* p = page + k * VIDEO_PLANE_BYTES;
+        uint8_t tile = video_grcg.grcg_tiles[k];
+        if (!(mode & 0x40)) {
+            memset(p, tile, bytes);
+            continue;
+        }
+        for (uint32_t i = 0; i < bytes; i++) {
+            uint8_t take = (i & 1) ? hi : lo;
+            p[i] = (uint8_t)((tile & take) | (p[i] & (uint8_t)~take));
+        }
+    }
+    return 1;
+}
+
 // One MOVS element. With both sides in plane windows and the GRCG off the
 // bytes go from plane to plane, counted as the memory rule counts them (a
 // word access at an even address 3, at an odd one 2, a byte access 1); with
