@@ -42,10 +42,29 @@ uint64_t rt_signature_of(const uint8_t* bytes32, uint32_t mask) {
     return h;
 }
 
-// Every far call into a segment that no loaded program holds hashes here:
-// the bytes are read in place unless they wrap at 1 MB.
+// Every far call into a segment that no loaded program holds hashes here,
+// mostly the same bytes again: the last hashes are kept with the bytes and
+// mask they were made of, and a hash is made anew only when its bytes
+// differ. The bytes are read in place unless they wrap at 1 MB.
+struct SignatureMemo {
+    int kept;  // 0: empty
+    uint32_t mask;
+    uint8_t bytes[32];
+    uint64_t hash;
+};
+static SignatureMemo signature_memo[16];
+
 uint64_t rt_signature_hash(const CpuState* cpu, uint32_t linear, uint32_t mask) {
-    if (linear <= 0x100000u - 32) return rt_signature_of(cpu->mem + linear, mask);
+    if (linear <= 0x100000u - 32) {
+        const uint8_t* at = cpu->mem + linear;
+        SignatureMemo& m = signature_memo[(linear >> 4 ^ mask ^ mask >> 16) & 15];
+        if (m.kept && m.mask == mask && memcmp(m.bytes, at, 32) == 0) return m.hash;
+        m.kept = 1;
+        m.mask = mask;
+        memcpy(m.bytes, at, 32);
+        m.hash = rt_signature_of(at, mask);
+        return m.hash;
+    }
     uint8_t bytes[32];
     for (int i = 0; i < 32; i++) bytes[i] = cpu->mem[(linear + (uint32_t)i) & 0xFFFFFu];
     return rt_signature_of(bytes, mask);
