@@ -174,6 +174,20 @@ std::string egc_difference(const Egc& a, const Egc& b) {
     return out;
 }
 
+// The video part reset, then both pages and the memory the places reach
+// filled with random bytes.
+void fill_window_random(KtMachine& m, KvRandom& r) {
+    kv_reset_video(m);
+    for (int i = 0; i < VIDEO_VRAM_BYTES; i += 4) {
+        uint32_t v = r.next();
+        memcpy(video_vram.vram_bytes + i, &v, 4);
+    }
+    for (uint32_t a = movs_low; a < movs_high_end; a += 4) {
+        uint32_t v = r.next();
+        memcpy(m.cpu.mem + a, &v, 4);
+    }
+}
+
 // The window's machine for a case, chosen at random: the access page, then
 // plain (0), the GRCG in either mode with some planes left out (1), or the
 // EGC, mostly in the copy mode of the block draws (2). Answers the kind.
@@ -215,17 +229,7 @@ TEST_F(Vram, MovsThroughTheWindowEqualsTheMemoryRulesReadAndWrite) {
     // Egc is large: the states live on the heap, their buffers reused.
     std::unique_ptr<MovsState> start(new MovsState()), want(new MovsState()), got(new MovsState());
     for (int c = 0; c < 800; c++) {
-        if (c % 8 == 0) {
-            kv_reset_video(m);
-            for (int i = 0; i < VIDEO_VRAM_BYTES; i += 4) {
-                uint32_t v = r.next();
-                memcpy(video_vram.vram_bytes + i, &v, 4);
-            }
-            for (uint32_t a = movs_low; a < movs_high_end; a += 4) {
-                uint32_t v = r.next();
-                memcpy(cpu.mem + a, &v, 4);
-            }
-        }
+        if (c % 8 == 0) fill_window_random(m, r);
         int kind = window_machine(r);
         machine_kinds[kind]++;
         MovsPlace from = movs_place(r), to = (r.next() & 3) ? movs_place(r) : from;
@@ -304,17 +308,7 @@ TEST_F(Vram, StosThroughTheWindowEqualsTheMemoryRulesWrites) {
     } counting;
     std::unique_ptr<MovsState> start(new MovsState()), want(new MovsState()), got(new MovsState());
     for (int c = 0; c < 900; c++) {
-        if (c % 8 == 0) {
-            kv_reset_video(m);
-            for (int i = 0; i < VIDEO_VRAM_BYTES; i += 4) {
-                uint32_t v = r.next();
-                memcpy(video_vram.vram_bytes + i, &v, 4);
-            }
-            for (uint32_t a = movs_low; a < movs_high_end; a += 4) {
-                uint32_t v = r.next();
-                memcpy(cpu.mem + a, &v, 4);
-            }
-        }
+        if (c % 8 == 0) fill_window_random(m, r);
         int kind = window_machine(r);
         machine_kinds[kind]++;
         MovsPlace to = movs_place(r);
