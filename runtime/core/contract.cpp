@@ -42,6 +42,20 @@ void rt_write16_other(CpuState* cpu, uint16_t seg, uint16_t off, uint16_t value)
     rt_write8(cpu, seg, (uint16_t)(off + 1), (uint8_t)(value >> 8));
 }
 
+void rt_write_bytes(CpuState* cpu, uint16_t seg, uint16_t off, const uint8_t* src, uint32_t n) {
+    uint32_t a = (uint32_t)seg * 16u + off;
+    if ((uint32_t)off + n <= 0x10000u && a + n <= 0x100000u &&
+        (a + n <= RT_WINDOW_BASE || a >= RT_WINDOW_BASE + RT_WINDOW_SIZE)) {
+        uint8_t* d = cpu->mem + a;
+        uint64_t changed = 0;
+        for (uint32_t i = 0; i < n; i++) changed += d[i] != src[i];
+        rt_progress_counter += changed;
+        memmove(d, src, n);
+        return;
+    }
+    for (uint32_t i = 0; i < n; i++) rt_write8(cpu, seg, (uint16_t)(off + i), src[i]);
+}
+
 void rt_call_depth_exceeded(CpuState* cpu) {
     rt_fatal("%s: native call depth above %d (runaway recursion)",
              cpu->module ? cpu->module->name : "no module", (int)RT_CALL_DEPTH_LIMIT);

@@ -103,6 +103,11 @@ static inline void rt_write8(CpuState* cpu, uint16_t seg, uint16_t off, uint8_t 
     cpu->mem[a] = value;
 }
 
+// n bytes from a host buffer to seg:off on, as n rt_write8 would store
+// them (the offset wrapping inside the segment): a run wholly in plain
+// memory in one copy, any other byte by byte through the memory rule.
+void rt_write_bytes(CpuState* cpu, uint16_t seg, uint16_t off, const uint8_t* src, uint32_t n);
+
 // Word accesses at any offset: an odd one makes two byte accesses (the
 // second at off + 1 inside the segment). The inline forms below leave them
 // the odd offsets.

@@ -83,22 +83,51 @@ __attribute__((always_inline)) static inline void rep_movs(CpuState* cpu, uint16
     }
 }
 
+// STOS over m elements from DI that lie inside the segment, in plain memory
+// in one tight loop or taken whole by the machine inside the graphics
+// window (with the writes of the element-by-element path): steps DI, takes
+// m from CX and answers nonzero; zero, with nothing done, for any other run.
+static inline int stos_part(CpuState* cpu, uint32_t m, uint32_t size, int down, uint16_t step) {
+    uint8_t* d = plain_run(cpu, cpu->es, cpu->di, m, size, down);
+    if (d) {
+        long delta = down ? -(long)size : (long)size;
+        uint8_t lo = rt_lo(cpu->ax), hi = rt_hi(cpu->ax);
+        uint64_t changed = 0;
+        for (uint32_t i = 0; i < m; i++, d += delta) changed += put_element(d, lo, hi, size);
+        rt_progress_counter += changed;
+    } else if (!rt_machine.vram_store(cpu, rt_linear(cpu->es, cpu->di), m, (int)size, down,
+                                      size == 2 ? cpu->ax : rt_lo(cpu->ax))) {
+        return 0;
+    }
+    cpu->di = (uint16_t)(cpu->di + step * m);
+    cpu->cx = (uint16_t)(cpu->cx - m);
+    return 1;
+}
+
+// STOS over CX elements. A run that wraps its segment goes in parts, in its
+// order: the elements up to the wrap, an element that straddles it (two
+// bytes, one at each end of the segment), the elements after it. A part
+// that neither plain memory nor the machine takes, and all after it, go
+// element by element through the memory rule.
 __attribute__((always_inline)) static inline void rep_stos(CpuState* cpu, uint32_t size) {
     uint32_t n = cpu->cx;
     if (n == 0) return;
     cpu->cycles += n;
     int down = (cpu->flags & RT_DF) != 0;
     uint16_t step = rt_str_step(cpu, (uint16_t)size);
-    uint8_t* d = plain_run(cpu, cpu->es, cpu->di, n, size, down);
-    if (d) {
-        long delta = down ? -(long)size : (long)size;
-        uint8_t lo = rt_lo(cpu->ax), hi = rt_hi(cpu->ax);
-        uint64_t changed = 0;
-        for (uint32_t i = 0; i < n; i++, d += delta) changed += put_element(d, lo, hi, size);
-        rt_progress_counter += changed;
-        cpu->di = (uint16_t)(cpu->di + step * n);
-        cpu->cx = 0;
-        return;
+    while (cpu->cx) {
+        uint32_t di = cpu->di;
+        // Elements from DI on that lie inside the segment.
+        uint32_t room = down ? (di + size <= 0x10000u ? di / size + 1 : 0) : (0x10000u - di) / size;
+        if (room == 0) {
+            if (size == 2)
+                rt_stosw(cpu);
+            else
+                rt_stosb(cpu);
+            cpu->cx--;
+            continue;
+        }
+        if (!stos_part(cpu, cpu->cx < room ? cpu->cx : room, size, down, step)) break;
     }
     for (; cpu->cx; cpu->cx--) {
         if (size == 2)

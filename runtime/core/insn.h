@@ -129,8 +129,9 @@ static inline void rt_cmpsw(CpuState* cpu) { rt_cmpsw_seg(cpu, cpu->ds); }
 // block's count. REPE stops after a repetition that leaves ZF clear, REPNE
 // after one that leaves it set. A run that lies wholly in plain memory
 // (outside the VRAM window, without wrapping its segment) is done in one
-// tight loop over the memory; any other run goes element by element through
-// the memory rule.
+// tight loop over the memory; a run of stores, or of word moves, inside the
+// window may be taken whole by the machine (machine.h); any other run goes
+// element by element through the memory rule.
 
 void rt_rep_movsb_seg(CpuState* cpu, uint16_t src);
 void rt_rep_movsw_seg(CpuState* cpu, uint16_t src);

@@ -36,6 +36,12 @@ struct RtMachine {
     // linear addresses): its read and its write, as the memory rule makes
     // them (the caller steps SI and DI).
     void (*vram_movs)(CpuState* cpu, uint16_t src, uint32_t src_linear, uint32_t dst_linear, int size);
+    // REP STOSB (size 1, value AL) or STOSW (size 2, value AX) of count
+    // elements from dst (the first element's linear address, the run inside
+    // its segment), downward when down: zero when the machine leaves the run
+    // to the element-by-element path, nonzero when it made every write as
+    // that path would have.
+    int (*vram_store)(CpuState* cpu, uint32_t dst, uint32_t count, int size, int down, uint16_t value);
     // The scheduler, at a polling point whose deadline has come.
     void (*run_scheduler)(CpuState* cpu);
     // I/O ports; each charges the emulated time of the access first.

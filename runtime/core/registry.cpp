@@ -31,16 +31,40 @@ const ModuleDescriptor* const* rt_module_list() {
 // ---------------------------------------------------------------------------
 // Hashes and lookups.
 
+// A byte left out by the mask enters as zero (its mask bit spread to a
+// byte mask, no branch).
 uint64_t rt_signature_of(const uint8_t* bytes32, uint32_t mask) {
     uint64_t h = RT_FNV_BASIS;
     for (int i = 0; i < 32; i++) {
-        h ^= (mask >> i) & 1 ? bytes32[i] : 0;
+        h ^= bytes32[i] & (0u - ((mask >> i) & 1u));
         h *= RT_FNV_PRIME;
     }
     return h;
 }
 
+// Every far call into a segment that no loaded program holds hashes here,
+// mostly the same bytes again: the last hashes are kept with the bytes and
+// mask they were made of, and a hash is made anew only when its bytes
+// differ. The bytes are read in place unless they wrap at 1 MB.
+struct SignatureMemo {
+    int kept;  // 0: empty
+    uint32_t mask;
+    uint8_t bytes[32];
+    uint64_t hash;
+};
+static SignatureMemo signature_memo[16];
+
 uint64_t rt_signature_hash(const CpuState* cpu, uint32_t linear, uint32_t mask) {
+    if (linear <= 0x100000u - 32) {
+        const uint8_t* at = cpu->mem + linear;
+        SignatureMemo& m = signature_memo[(linear >> 4 ^ mask ^ mask >> 16) & 15];
+        if (m.kept && m.mask == mask && memcmp(m.bytes, at, 32) == 0) return m.hash;
+        m.kept = 1;
+        m.mask = mask;
+        memcpy(m.bytes, at, 32);
+        m.hash = rt_signature_of(at, mask);
+        return m.hash;
+    }
     uint8_t bytes[32];
     for (int i = 0; i < 32; i++) bytes[i] = cpu->mem[(linear + (uint32_t)i) & 0xFFFFFu];
     return rt_signature_of(bytes, mask);
@@ -95,10 +119,22 @@ struct EntryCacheRow {
 static const unsigned ENTRY_CACHE_ROWS = 4096;
 static EntryCacheRow entry_cache[ENTRY_CACHE_ROWS];
 
+// Whether a list is built in never changes (the built-in lists are static,
+// a list made at run time never lies where one of them does): the last few
+// answers are kept, for the lists made at run time that miss every time.
 static bool built_in_list(const ModuleEntry* entries) {
-    for (int i = 0; rt_all_modules[i]; i++)
-        if (rt_all_modules[i]->entries == entries) return true;
-    return false;
+    enum { KEPT = 4 };
+    static const ModuleEntry* kept[KEPT];
+    static bool answers[KEPT];
+    static unsigned next;
+    for (int k = 0; k < KEPT; k++)
+        if (kept[k] == entries) return answers[k];
+    bool found = false;
+    for (int i = 0; rt_all_modules[i] && !found; i++) found = rt_all_modules[i]->entries == entries;
+    kept[next] = entries;
+    answers[next] = found;
+    next = (next + 1) % KEPT;
+    return found;
 }
 
 int rt_find_entry_index(const ModuleDescriptor* module, uint16_t rel_seg, uint16_t off) {

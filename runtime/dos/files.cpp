@@ -398,12 +398,12 @@ void dos_read(CpuState* cpu) {
         // A read after a write on the same stream needs a positioning call.
         fseek(row->file, 0, SEEK_CUR);
         n = (int32_t)fread(dos_read_buffer, 1, cpu->cx, row->file);
-        for (int32_t i = 0; i < n; i++) rt_write8(cpu, cpu->ds, (uint16_t)(cpu->dx + i), dos_read_buffer[i]);
+        if (n > 0) rt_write_bytes(cpu, cpu->ds, cpu->dx, dos_read_buffer, (uint32_t)n);
     } else {
         int32_t avail = row->size - row->pos;
         n = (int32_t)cpu->cx < avail ? (int32_t)cpu->cx : avail;
         if (n < 0) n = 0;
-        for (int32_t i = 0; i < n; i++) rt_write8(cpu, cpu->ds, (uint16_t)(cpu->dx + i), row->data[row->pos + i]);
+        if (n > 0) rt_write_bytes(cpu, cpu->ds, cpu->dx, row->data + row->pos, (uint32_t)n);
         row->pos += n;
     }
     cpu->ax = (uint16_t)n;

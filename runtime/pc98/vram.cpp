@@ -102,6 +102,114 @@ int video_vram_move_words(CpuState*, uint32_t src, uint32_t dst, uint32_t count,
     return 1;
 }
 
+// Bytes of a store run in one 32 KB stretch of the window, first (at even
+// places from the start) and second (at odd ones) in turn: a plane of the
+// access page with the GRCG off, every plane taking part through the GRCG
+// (its tile, whole in the tile write, in the bits set in the written byte in
+// the read-modify-write), or the memory between the planes. Eight bytes a
+// step, in blocks of 64, where a stretch is long.
+static inline uint64_t byte_pair_pattern(uint8_t first, uint8_t second) {
+    return (uint64_t)(first | (uint32_t)second << 8) * 0x0001000100010001ull;
+}
+static void fill_pattern(uint8_t* p, uint32_t n, uint8_t first, uint8_t second) {
+    if (first == second) {
+        memset(p, first, n);
+        return;
+    }
+    for (uint32_t i = 0; i < n; i++) p[i] = (i & 1) ? second : first;
+}
+static void grcg_fill(uint32_t offset, uint32_t n, uint8_t first, uint8_t second) {
+    uint8_t mode = video_grcg.grcg_mode;
+    uint8_t* page = grcg_page_byte(offset);
+    uint64_t take = byte_pair_pattern(first, second);
+    for (int k = 0; k < 4; k++) {
+        if (mode & (1 << k)) continue;
+        uint8_t* p = page + k * VIDEO_PLANE_BYTES;
+        uint8_t tile = video_grcg.grcg_tiles[k];
+        if (!(mode & 0x40)) {
+            memset(p, tile, n);
+            continue;
+        }
+        uint64_t tiles = tile * 0x0101010101010101ull;
+        uint32_t i = 0;
+        for (; i + 64 <= n; i += 64) {
+#pragma GCC unroll 8
+            for (uint32_t j = 0; j < 64; j += 8) {
+                uint64_t v;
+                memcpy(&v, p + i + j, 8);
+                v = (tiles & take) | (v & ~take);
+                memcpy(p + i + j, &v, 8);
+            }
+        }
+        for (; i + 8 <= n; i += 8) {
+            uint64_t v;
+            memcpy(&v, p + i, 8);
+            v = (tiles & take) | (v & ~take);
+            memcpy(p + i, &v, 8);
+        }
+        for (; i < n; i++) {
+            uint8_t t = (i & 1) ? second : first;
+            p[i] = (uint8_t)((tile & t) | (p[i] & (uint8_t)~t));
+        }
+    }
+}
+
+// A run of stores (REP STOS) of count elements of size bytes, the whole of
+// it inside the window, with the writes of the memory rule. The run's bytes
+// are the value's low and high bytes in turn from its lowest address on,
+// each written once and none read back, so that in plain planes, through the
+// GRCG and between the planes the order of the writes does not matter: each
+// 32 KB stretch is filled at once. Through the EGC, whose shifter takes the
+// writes in turn, a run inside one plane's window makes each element's
+// writes in the run's order (any other is left to the element-by-element
+// path). Counted as the memory rule counts them: a byte 1, a word at an odd
+// address 2 (two bytes), one at an even address 3, or 1 through the EGC.
+int video_vram_store(CpuState* cpu, uint32_t dst, uint32_t count, int size, int down, uint16_t value) {
+    uint32_t bytes = (uint32_t)size * count;
+    uint32_t low = down ? dst - (bytes - (uint32_t)size) : dst;
+    if (low < RT_WINDOW_BASE || low >= RT_WINDOW_BASE + RT_WINDOW_SIZE ||
+        bytes > RT_WINDOW_BASE + RT_WINDOW_SIZE - low)
+        return 0;
+    uint8_t lo = (uint8_t)value, hi = size == 2 ? (uint8_t)(value >> 8) : lo;
+    uint8_t mode = video_grcg.grcg_mode;
+    if ((mode & 0x80) && video_egc.egc_enabled) {
+        int plane = window_plane(low);
+        if (plane < 0 || window_plane(low + bytes - 1) != plane) return 0;
+        uint32_t at = dst & 0x7FFFu, step = down ? (uint32_t)-size : (uint32_t)size;
+        if (size == 1) {
+            rt_progress_counter += count;
+            for (uint32_t i = 0; i < count; i++, at += step) egc_write(at & 0x7FFFu, 8, lo);
+        } else if (!(dst & 1)) {
+            rt_progress_counter += count;
+            for (uint32_t i = 0; i < count; i++, at += step) egc_write(at & 0x7FFFu, 16, value);
+        } else {
+            rt_progress_counter += 2ull * count;
+            for (uint32_t i = 0; i < count; i++, at += step) {
+                egc_write(at & 0x7FFFu, 8, lo);
+                egc_write((at + 1) & 0x7FFFu, 8, hi);
+            }
+        }
+        return 1;
+    }
+    rt_progress_counter += (size == 1 ? 1ull : (dst & 1) ? 2ull : 3ull) * count;
+    for (uint32_t at = low, end = low + bytes; at < end;) {
+        uint32_t stop = (at | 0x7FFFu) + 1;
+        if (stop > end) stop = end;
+        uint32_t n = stop - at;
+        // The byte at `at` is the run's first or second of a pair.
+        uint8_t first = ((at - low) & 1) ? hi : lo, second = ((at - low) & 1) ? lo : hi;
+        int plane = window_plane(at);
+        if (plane < 0)
+            fill_pattern(cpu->mem + at, n, first, second);
+        else if (!(mode & 0x80))
+            fill_pattern(access_plane(plane) + (at & 0x7FFFu), n, first, second);
+        else
+            grcg_fill(at & 0x7FFFu, n, first, second);
+        at = stop;
+    }
+    return 1;
+}
+
 // One MOVS element. With both sides in plane windows and the GRCG off the
 // bytes go from plane to plane, counted as the memory rule counts them (a
 // word access at an even address 3, at an odd one 2, a byte access 1); with

@@ -336,6 +336,58 @@ TEST_F(Contract, WordAccessesEqualTheByteByByteForm) {
     cpu.mem = mem;
 }
 
+// A block of bytes stored at once against rt_write8 byte by byte: the same
+// memory, window writes (in order), progress count. The blocks lie in plain
+// memory, end just below the window or begin just above it, cross into the
+// window or out of it, lie inside it, wrap their segment or reach past 1 MB;
+// half of the source bytes equal what the memory holds.
+TEST_F(Contract, BlockStoresEqualTheByteByByteForm) {
+    struct Case {
+        uint16_t seg, off;
+        uint32_t n;
+    } cases[] = {
+        {0x1000, 0x0123, 1},    {0x1000, 0x0123, 300},  {0x1000, 0x0000, 0x10000}, {0x1000, 0xFFF0, 16},
+        {0x1000, 0xFFF0, 17},   {0x1000, 0xFFFF, 40},   {0xA7FF, 0x0000, 16},      {0xA7FF, 0x0008, 16},
+        {0xA800, 0x7FF0, 40},   {0xE7FF, 0x0008, 16},   {0xE800, 0x0000, 64},      {0xE000, 0xFFF8, 16},
+        {0xFFFF, 0x0000, 16},   {0xFFFF, 0x0000, 17},   {0xF000, 0xFFF8, 8},       {0xF000, 0xFFF8, 9},
+        {0x0000, 0x0000, 0},
+    };
+    std::vector<uint8_t> src(0x10000);
+    uint8_t* mem = cpu.mem;
+    std::vector<uint8_t> ref_mem(RT_MEM_SIZE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.seg << ":" << c.off << " " << c.n << " bytes");
+        struct Run {
+            uint64_t raised;
+            std::vector<KtEvent> events;
+            std::vector<uint8_t> vram;
+        } runs[2];
+        for (int form = 0; form < 2; form++) {
+            Run& r = runs[form];
+            cpu.mem = form ? mem : ref_mem.data();
+            kt_fakes.clear();
+            for (uint32_t a = 0; a < RT_MEM_SIZE; a++) cpu.mem[a] = (uint8_t)(a * 13 + (a >> 9));
+            for (uint32_t i = 0; i < c.n; i++) {
+                uint8_t held = cpu.mem[rt_linear(c.seg, (uint16_t)(c.off + i))];
+                src[i] = (i / 3) & 1 ? held : (uint8_t)(held ^ (i | 1));
+            }
+            uint64_t n = rt_progress_counter;
+            if (form)
+                rt_write_bytes(&cpu, c.seg, c.off, src.data(), c.n);
+            else
+                for (uint32_t i = 0; i < c.n; i++) rt_write8(&cpu, c.seg, (uint16_t)(c.off + i), src[i]);
+            r.raised = rt_progress_counter - n;
+            r.events = kt_fakes.events;
+            r.vram = kt_fakes.vram;
+        }
+        EXPECT_EQ(runs[1].raised, runs[0].raised);
+        EXPECT_EQ(runs[1].events, runs[0].events);
+        EXPECT_TRUE(runs[1].vram == runs[0].vram);
+        ASSERT_TRUE(memcmp(mem, ref_mem.data(), RT_MEM_SIZE) == 0);
+    }
+    cpu.mem = mem;
+}
+
 // ---------------------------------------------------------------------------
 // Polling point and idle-loop skip
 

@@ -71,6 +71,12 @@ TEST_F(Insn, RepeatedMovesAndStoresMatchTheModel) {
         {"word stores down at an odd offset", STOSW, true, 0, 0, 0x2000, 0x0301, 100},
         {"nothing when CX is 0", MOVSW, false, 0x1000, 0x0010, 0x2000, 0x0100, 0},
         {"stores that end just below the window", STOSB, false, 0, 0, 0xA7FF, 0x0000, 16},
+        {"word stores wrap their segment, one word across the end", STOSW, false, 0, 0, 0x2000, 0xFFF1, 20},
+        {"word stores wrap their segment at an even offset", STOSW, false, 0, 0, 0x3000, 0xFFF0, 100},
+        {"byte stores wrap their segment downward", STOSB, true, 0, 0, 0x2000, 0x0005, 40},
+        {"word stores down from the segment's last byte", STOSW, true, 0, 0, 0x2000, 0xFFFF, 30},
+        {"word stores down across the start, then a word across the end", STOSW, true, 0, 0, 0x2000, 0x0002, 4},
+        {"a whole segment's word stores from an odd offset", STOSW, false, 0, 0, 0x4000, 0x8001, 0x8000},
     };
     std::vector<uint8_t> base(0x100000);
     fill_pattern(cpu, base);

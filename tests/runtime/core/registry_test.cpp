@@ -56,6 +56,25 @@ TEST_F(RegistryTest, SignatureCountsMaskedBytesAsZeroAndWrapsAtOneMegabyte) {
     // Across the 1 MB end: the last 16 bytes of memory, then linear 0 onward.
     for (int i = 0; i < 32; i++) kt_poke8(*cpu, (0xFFFF0 + i) & 0xFFFFF, bytes[i]);
     EXPECT_EQ(rt_signature_hash(cpu, 0xFFFF0, 0xFFFFFFFF), rt_fnv1a(bytes, 32));
+    // The last 32 bytes below the end, and the first place whose bytes wrap.
+    for (uint32_t linear : {0xFFFE0u, 0xFFFE1u, 0x01230u}) {
+        for (int i = 0; i < 32; i++) kt_poke8(*cpu, (linear + i) & 0xFFFFF, bytes[i]);
+        EXPECT_EQ(rt_signature_hash(cpu, linear, 0xFFC003FF), rt_fnv1a(masked, 32)) << std::hex << linear;
+    }
+    // The same place hashed again after a byte changed, inside the mask and
+    // outside it, and with another mask: each answer is that of the bytes.
+    for (int i = 0; i < 32; i++) kt_poke8(*cpu, 0x2000 + i, bytes[i]);
+    EXPECT_EQ(rt_signature_hash(cpu, 0x2000, 0xFFFFFFFF), rt_fnv1a(bytes, 32));
+    kt_poke8(*cpu, 0x2000 + 12, 0xEE);
+    EXPECT_EQ(rt_signature_hash(cpu, 0x2000, 0xFFC003FF), rt_fnv1a(masked, 32));
+    uint8_t changed[32];
+    memcpy(changed, bytes, 32);
+    changed[12] = 0xEE;
+    EXPECT_EQ(rt_signature_hash(cpu, 0x2000, 0xFFFFFFFF), rt_fnv1a(changed, 32));
+    kt_poke8(*cpu, 0x2000 + 31, 0x01);
+    changed[31] = 0x01;
+    EXPECT_EQ(rt_signature_hash(cpu, 0x2000, 0xFFFFFFFF), rt_fnv1a(changed, 32));
+    EXPECT_EQ(rt_signature_hash(cpu, 0x2000, 0), rt_signature_of(changed, 0));
 }
 
 TEST_F(RegistryTest, SignatureLookupTakesTheFirstMatchAtEachLoadOffset) {

@@ -174,52 +174,64 @@ std::string egc_difference(const Egc& a, const Egc& b) {
     return out;
 }
 
+// The video part reset, then both pages and the memory the places reach
+// filled with random bytes.
+void fill_window_random(KtMachine& m, KvRandom& r) {
+    kv_reset_video(m);
+    for (int i = 0; i < VIDEO_VRAM_BYTES; i += 4) {
+        uint32_t v = r.next();
+        memcpy(video_vram.vram_bytes + i, &v, 4);
+    }
+    for (uint32_t a = movs_low; a < movs_high_end; a += 4) {
+        uint32_t v = r.next();
+        memcpy(m.cpu.mem + a, &v, 4);
+    }
+}
+
+// The window's machine for a case, chosen at random: the access page, then
+// plain (0), the GRCG in either mode with some planes left out (1), or the
+// EGC, mostly in the copy mode of the block draws (2). Answers the kind.
+int window_machine(KvRandom& r) {
+    video_grcg = Grcg{};
+    video_egc = Egc{};
+    video_vram.access_page = (int32_t)(r.next() & 1);
+    int kind = (int)(r.next() % 3);
+    if (kind == 1) {
+        kv_out(0x7C, (uint8_t)(((r.next() & 1) ? 0xC0 : 0x80) | (r.next() & 15)));
+        for (int i = 0; i < 4; i++) kv_out(0x7E, r.byte());
+    } else if (kind == 2) {
+        kv_out(0x6A, 0x07);
+        kv_out(0x6A, 0x05);
+        kv_out(0x7C, 0x80);
+        static const uint16_t modes[] = {0x08F0, 0x28F0, 0x29F0, 0x18F0, 0x10F0, 0x0CF0, 0x0AF0, 0x08C0};
+        uint16_t mode = (r.next() & 7) ? modes[r.next() % 8] : (uint16_t)(r.next() & 0x3FFF);
+        // Input skips alone (the lines of a shift), or both skips.
+        uint16_t bitaddr = (r.next() & 1) ? 0 : (uint16_t)((r.next() & ((r.next() & 1) ? 0x0F : 0xFF)) | ((r.next() & 7) ? 0 : 0x1000));
+        static const uint16_t lengths[] = {0x027F, 0x026F, 0x000F, 0x0010, 0x001F, 0x0FFF, 0x0004, 0x0009};
+        uint16_t length = (r.next() & 3) ? lengths[r.next() % 8] : (uint16_t)(r.next() % 1200);
+        kv_out16(0x4A2, 0);
+        kv_out16(0x4A8, (r.next() & 3) ? 0xFFFF : r.word());
+        kv_out16(0x4A0, (uint16_t)(0xFFF0 | ((r.next() & 3) ? 0 : r.next() & 15)));
+        kv_out16(0x4A2, (uint16_t)((r.next() & 1) ? 0 : r.next() & 0x6300));
+        kv_out16(0x4A4, mode);
+        kv_out16(0x4A6, (uint16_t)(r.next() & 15));
+        kv_out16(0x4AA, (uint16_t)(r.next() & 15));
+        kv_out16(0x4AC, bitaddr);
+        kv_out16(0x4AE, length);
+        for (int i = 0; i < 4; i++) video_egc.egc_pattern[i] = r.word();
+    }
+    return kind;
+}
+
 TEST_F(Vram, MovsThroughTheWindowEqualsTheMemoryRulesReadAndWrite) {
     KvRandom r(4242);
     int machine_kinds[3] = {};
     // Egc is large: the states live on the heap, their buffers reused.
     std::unique_ptr<MovsState> start(new MovsState()), want(new MovsState()), got(new MovsState());
     for (int c = 0; c < 800; c++) {
-        if (c % 8 == 0) {
-            kv_reset_video(m);
-            for (int i = 0; i < VIDEO_VRAM_BYTES; i += 4) {
-                uint32_t v = r.next();
-                memcpy(video_vram.vram_bytes + i, &v, 4);
-            }
-            for (uint32_t a = movs_low; a < movs_high_end; a += 4) {
-                uint32_t v = r.next();
-                memcpy(cpu.mem + a, &v, 4);
-            }
-        }
-        video_grcg = Grcg{};
-        video_egc = Egc{};
-        video_vram.access_page = (int32_t)(r.next() & 1);
-        int kind = (int)(r.next() % 3);  // 0 plain, 1 GRCG, 2 EGC
+        if (c % 8 == 0) fill_window_random(m, r);
+        int kind = window_machine(r);
         machine_kinds[kind]++;
-        if (kind == 1) {
-            kv_out(0x7C, (uint8_t)(((r.next() & 1) ? 0xC0 : 0x80) | (r.next() & 15)));
-            for (int i = 0; i < 4; i++) kv_out(0x7E, r.byte());
-        } else if (kind == 2) {
-            kv_out(0x6A, 0x07);
-            kv_out(0x6A, 0x05);
-            kv_out(0x7C, 0x80);
-            static const uint16_t modes[] = {0x08F0, 0x28F0, 0x29F0, 0x18F0, 0x10F0, 0x0CF0, 0x0AF0, 0x08C0};
-            uint16_t mode = (r.next() & 7) ? modes[r.next() % 8] : (uint16_t)(r.next() & 0x3FFF);
-            // Input skips alone (the lines of a shift), or both skips.
-            uint16_t bitaddr = (r.next() & 1) ? 0 : (uint16_t)((r.next() & ((r.next() & 1) ? 0x0F : 0xFF)) | ((r.next() & 7) ? 0 : 0x1000));
-            static const uint16_t lengths[] = {0x027F, 0x026F, 0x000F, 0x0010, 0x001F, 0x0FFF, 0x0004, 0x0009};
-            uint16_t length = (r.next() & 3) ? lengths[r.next() % 8] : (uint16_t)(r.next() % 1200);
-            kv_out16(0x4A2, 0);
-            kv_out16(0x4A8, (r.next() & 3) ? 0xFFFF : r.word());
-            kv_out16(0x4A0, (uint16_t)(0xFFF0 | ((r.next() & 3) ? 0 : r.next() & 15)));
-            kv_out16(0x4A2, (uint16_t)((r.next() & 1) ? 0 : r.next() & 0x6300));
-            kv_out16(0x4A4, mode);
-            kv_out16(0x4A6, (uint16_t)(r.next() & 15));
-            kv_out16(0x4AA, (uint16_t)(r.next() & 15));
-            kv_out16(0x4AC, bitaddr);
-            kv_out16(0x4AE, length);
-            for (int i = 0; i < 4; i++) video_egc.egc_pattern[i] = r.word();
-        }
         MovsPlace from = movs_place(r), to = (r.next() & 3) ? movs_place(r) : from;
         if ((r.next() & 3) == 0) to = {from.seg, (uint16_t)(from.off + ((r.next() & 1) ? 1 : 2))};
         int size = (r.next() & 3) ? 2 : 1;
@@ -269,6 +281,80 @@ TEST_F(Vram, MovsThroughTheWindowEqualsTheMemoryRulesReadAndWrite) {
         }
     }
     for (int k : machine_kinds) EXPECT_GT(k, 200);
+}
+
+// REP STOSB and STOSW with their run in or across the window against the
+// memory rule's writes, element by element: the same planes, memory, EGC
+// and GRCG state, progress count, registers and cycles. The runs are short
+// and long (a whole plane), up and down, at odd and even offsets, inside a
+// plane's window, across the end of one into the next or into memory, from
+// memory into the window, in the gap between the planes and wrapping their
+// segment.
+int stos_taken;
+int counting_store(CpuState* cpu, uint32_t dst, uint32_t count, int size, int down, uint16_t value) {
+    int done = video_vram_store(cpu, dst, count, size, down, value);
+    stos_taken += done;
+    return done;
+}
+
+TEST_F(Vram, StosThroughTheWindowEqualsTheMemoryRulesWrites) {
+    KvRandom r(5151);
+    int machine_kinds[3] = {};
+    stos_taken = 0;
+    struct Counting {
+        int (*wired)(CpuState*, uint32_t, uint32_t, int, int, uint16_t) = rt_machine.vram_store;
+        Counting() { rt_machine.vram_store = counting_store; }
+        ~Counting() { rt_machine.vram_store = wired; }
+    } counting;
+    std::unique_ptr<MovsState> start(new MovsState()), want(new MovsState()), got(new MovsState());
+    for (int c = 0; c < 900; c++) {
+        if (c % 8 == 0) fill_window_random(m, r);
+        int kind = window_machine(r);
+        machine_kinds[kind]++;
+        MovsPlace to = movs_place(r);
+        int size = (r.next() & 1) ? 2 : 1;
+        int down = (r.next() & 3) == 0;
+        uint32_t k = r.next() % 8;
+        int count = k < 4 ? 1 + (int)(r.next() % 8) : k < 7 ? 1 + (int)(r.next() % 700) : (int)(0x8000 / size);
+        if (k == 7) to.off = (uint16_t)(down ? (to.off | 0x7FFF) - (size - 1) : to.off & 0x8000);
+        cpu.es = to.seg, cpu.di = to.off, cpu.cx = (uint16_t)count;
+        cpu.ax = r.word();
+        cpu.flags = down ? RT_DF : 0;
+        cpu.cycles = 500;
+        rt_progress_counter = 0;
+        movs_take(cpu, *start);
+
+        // The reference: the memory rule's write of each element.
+        for (int i = 0; i < count; i++) {
+            if (size == 2)
+                rt_write16(&cpu, cpu.es, cpu.di, cpu.ax);
+            else
+                rt_write8(&cpu, cpu.es, cpu.di, (uint8_t)cpu.ax);
+            cpu.di = (uint16_t)(cpu.di + (down ? -size : size));
+        }
+        cpu.cx = 0;
+        if (video_egc.egc_ring_count) egc_ring_to_pixels();
+        movs_take(cpu, *want);
+
+        movs_restore(cpu, *start);
+        size == 2 ? rt_rep_stosw(&cpu) : rt_rep_stosb(&cpu);
+        if (video_egc.egc_ring_count) egc_ring_to_pixels();
+        movs_take(cpu, *got);
+        std::string where = "case " + std::to_string(c) + ", machine " + std::to_string(kind) + ", size " +
+                            std::to_string(size) + ", " + std::to_string(count) + " to " +
+                            std::to_string(to.seg) + ":" + std::to_string(to.off) + (down ? " down" : "");
+        ASSERT_EQ(got->progress, want->progress) << where;
+        ASSERT_EQ(got->di, want->di) << where;
+        ASSERT_EQ(got->cx, 0) << where;
+        ASSERT_EQ(cpu.cycles, 500u + (uint64_t)count) << where;
+        ASSERT_TRUE(got->vram == want->vram) << where;
+        ASSERT_TRUE(got->mem == want->mem) << where;
+        ASSERT_EQ(memcmp(&got->grcg, &want->grcg, sizeof got->grcg), 0) << where;
+        ASSERT_EQ(egc_difference(got->egc, want->egc), "") << where;
+    }
+    for (int k : machine_kinds) EXPECT_GT(k, 250);
+    // Most runs lie inside one plane's window and are taken whole.
+    EXPECT_GT(stos_taken, 400);
 }
 
 }  // namespace
