@@ -347,7 +347,7 @@ static void song_seeds() {
                           kt_pmd_note(3, 5, 6), kt_pmd_command(KT_PMD_CMD_TRANSPOSE, {2}),
                           kt_pmd_note(3, 5, 6), {0x80}});
     struct S {
-        const char* name;
+        std::string name;
         KtPmdSong song;
     };
     KtPmdSong one;
@@ -381,6 +381,24 @@ static void song_seeds() {
         parts.parts.assign(10, every);
         KtPmdSong song = kt_pmd_rhythm_song({every}, {0x00, 0x00, 0xFF}, parts);
         songs.push_back({operand == 1 ? "every-command" : "every-command-40", song});
+    }
+    // Each command byte alone in every part kind's data (the ten parts and
+    // the rhythm patterns), twice with other operands, each time before a
+    // note: a command that leaves its part or jumps does not hide the others.
+    for (int c = 0xFF; c >= 0xC4; c--) {
+        KtBytes part;
+        for (const KtBytes& operands : {KtBytes{0x02, 0x01, 0x00}, KtBytes{0x40, 0x03, 0x02}}) {
+            part.push_back((uint8_t)c);
+            part.insert(part.end(), operands.begin(), operands.end());
+            KtBytes note = kt_pmd_note(4, (uint8_t)((c + operands[0]) % 12), 6);
+            part.insert(part.end(), note.begin(), note.end());
+        }
+        part.push_back(0x80);
+        KtPmdSong parts;
+        parts.parts.assign(10, part);
+        char name[24];
+        snprintf(name, sizeof name, "command-%02X", c);
+        songs.push_back({name, kt_pmd_rhythm_song({part}, {0x00, 0x00, 0xFF}, parts)});
     }
     for (const S& x : songs) {
         KtBytes b = kt_pmd_song(x.song);
