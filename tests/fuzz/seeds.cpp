@@ -651,7 +651,7 @@ static void stage_seeds() {
              stage_input(0, 1, walkers_only ? 0x09 : 0x52, trimmed(im.image.file), map));
     }
 
-    // The stage's own routines of the overlays of stages 2 to 10 (and of the
+    // The stage's own routines of the overlays of stages 1 to 10 (and of the
     // English build's own 4, 9 and 10): each a group's four modes, a type of
     // each group, and a schedule that spawns one object of each type inside
     // the stage's start window in every section; the behaviour table, the
@@ -669,7 +669,7 @@ static void stage_seeds() {
     enum { CAMERA_FRAMES = 60, FILTER_FRAMES = 20, WINDOW_LINES = 128, SPAWN_STEP = 4 };
     const struct {
         int build, stage;
-    } overlays[] = {{0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}, {0, 9}, {0, 10}, {1, 4}, {1, 9}, {1, 10}};
+    } overlays[] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}, {0, 9}, {0, 10}, {1, 4}, {1, 9}, {1, 10}};
     for (const auto& o : overlays) {
         KtGameBuild gb = o.build ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
         KtImage base = kt_game_stage_overlay(gb, o.stage);
@@ -727,55 +727,44 @@ static void stage_seeds() {
             for (int sec = 0; sec < 4; sec++) kt_enemy_section(im, sec, spawns, {});
             return stage_input(o.build, o.stage, s, trimmed(im.image.file), map, {}, frames);
         };
-        // The routines of `list` whose plays of `frames` end refused, found
-        // by halves.
+        // The lists that `list` splits into, by halves, whose plays of
+        // `frames` are not refused; a routine refused alone is dropped, or
+        // kept alone with `keep`.
         std::vector<uint16_t> dropped;
-        auto refusing = [&](auto&& self, const std::vector<uint16_t>& list, int frames) -> bool {
+        auto playing = [&](auto&& self, const std::vector<uint16_t>& list, int frames, bool keep,
+                           std::vector<std::vector<uint16_t>>& out) -> void {
             KtBytes in = input(list, script_base, frames);
             fuzz_stage_input(in.data(), in.size());
-            if (!fuzz_stage_refused()) return false;
-            if (list.size() == 1) {
+            if (!fuzz_stage_refused() || (keep && list.size() == 1)) {
+                out.push_back(list);
+            } else if (list.size() == 1) {
                 dropped.push_back(list[0]);
-                return true;
+            } else {
+                size_t half = list.size() / 2;
+                self(self, std::vector<uint16_t>(list.begin(), list.begin() + (long)half), frames, keep, out);
+                self(self, std::vector<uint16_t>(list.begin() + (long)half, list.end()), frames, keep, out);
             }
-            size_t half = list.size() / 2;
-            bool a = self(self, std::vector<uint16_t>(list.begin(), list.begin() + (long)half), frames);
-            bool b = self(self, std::vector<uint16_t>(list.begin() + (long)half, list.end()), frames);
-            return a || b;
         };
-        auto chunks = [&](const std::vector<uint16_t>& list) {
-            std::vector<std::vector<uint16_t>> out;
-            for (size_t first = 0; first < list.size(); first += GROUPS_A_SEED)
-                out.emplace_back(list.begin() + (long)first,
-                                 list.begin() + (long)std::min(list.size(), first + GROUPS_A_SEED));
-            return out;
-        };
-        auto without_dropped = [&](const std::vector<uint16_t>& list) {
-            std::vector<uint16_t> out;
-            for (uint16_t r : list)
-                if (std::find(dropped.begin(), dropped.end(), r) == dropped.end()) out.push_back(r);
-            return out;
-        };
-        // Short plays: a refusal comes at the objects' first frames.
-        for (const auto& c : chunks(routines)) refusing(refusing, c, FILTER_FRAMES);
-        std::vector<std::vector<uint16_t>> seeds = chunks(without_dropped(routines));
+        // Short plays first (a refusal mostly comes at the objects' first
+        // frames), then the whole play of each list left, split where its
+        // routines are refused together; one refused alone later on has run
+        // up to there and stays.
+        std::vector<std::vector<uint16_t>> short_lists, seeds;
+        for (size_t first = 0; first < routines.size(); first += GROUPS_A_SEED)
+            playing(playing,
+                    std::vector<uint16_t>(routines.begin() + (long)first,
+                                          routines.begin() + (long)std::min(routines.size(), first + GROUPS_A_SEED)),
+                    FILTER_FRAMES, false, short_lists);
+        for (const auto& list : short_lists) playing(playing, list, STAGE_SEED_FRAMES, true, seeds);
         if (!dropped.empty()) {
             fprintf(stdout, "fuzz-seeds: %s: left out, each refused in a play of its own:", name);
             for (uint16_t r : dropped) fprintf(stdout, " %04Xh", r);
             fprintf(stdout, "\n");
         }
-        for (size_t k = 0; k < seeds.size(); k++) {
-            KtBytes in = input(seeds[k], script_base, STAGE_SEED_FRAMES);
-            FuzzStageCamera frames[STAGE_SEED_FRAMES];
-            fuzz_stage_input(in.data(), in.size());
-            int played = fuzz_stage_cameras(frames, STAGE_SEED_FRAMES);
-            if (fuzz_stage_refused())
-                fprintf(stdout, "fuzz-seeds: %s: the routines from %04Xh are refused together after %d frames\n", name,
-                        seeds[k][0], played);
+        for (size_t k = 0; k < seeds.size(); k++)
             seed("stage",
                  std::string(o.build ? "en" : "ja") + "-stage-" + std::to_string(o.stage) + "-routines-" + std::to_string(k),
-                 in);
-        }
+                 input(seeds[k], script_base, STAGE_SEED_FRAMES));
     }
 }
 
