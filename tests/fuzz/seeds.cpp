@@ -427,7 +427,8 @@ static void song_seeds() {
 }
 
 // Continue files: the record of each stage from the rule over the target's
-// reference record, one turned byte, short and long files.
+// reference record, one turned byte, short and long files; the records and
+// the turned one also with the game's save after the read.
 static void continue_seeds() {
     uint8_t reference[JO_CONTINUE_SIZE];
     for (int i = 0; i < JO_CONTINUE_SIZE; i++) reference[i] = (uint8_t)(0x35 + 29 * i);
@@ -437,9 +438,16 @@ static void continue_seeds() {
         KtBytes b = {(uint8_t)((stage * 3) % 10)};
         b.insert(b.end(), record, record + JO_CONTINUE_SIZE);
         seed("continue", "stage-" + std::to_string(stage), b);
+        // Without the stage select, with the game's save after the read.
+        KtBytes saved = b;
+        saved[0] = 0xC0;
+        seed("continue", "saved-stage-" + std::to_string(stage), saved);
         if (stage == 4) {
             b[6] ^= 0x10;
             seed("continue", "turned", b);
+            KtBytes saved = b;
+            saved[0] = 0xC0;
+            seed("continue", "saved-turned", saved);
             b.resize(9);
             seed("continue", "short", b);
             b.resize(40, 0x5A);
