@@ -383,11 +383,13 @@ static void song_seeds() {
         songs.push_back({operand == 1 ? "every-command" : "every-command-40", song});
     }
     // Each command byte alone in every part kind's data (the ten parts and
-    // the rhythm patterns), twice with other operands, each time before a
-    // note: a command that leaves its part or jumps does not hide the others.
+    // the rhythm patterns), three times with other operands, each time
+    // before a note: a command that leaves its part or jumps does not hide
+    // the others.
     for (int c = 0xFF; c >= 0xC4; c--) {
         KtBytes part;
-        for (const KtBytes& operands : {KtBytes{0x02, 0x01, 0x00}, KtBytes{0x40, 0x03, 0x02}}) {
+        for (const KtBytes& operands :
+             {KtBytes{0x02, 0x01, 0x00}, KtBytes{0x40, 0x03, 0x02}, KtBytes{0x03, 0x05, 0x84}}) {
             part.push_back((uint8_t)c);
             part.insert(part.end(), operands.begin(), operands.end());
             KtBytes note = kt_pmd_note(4, (uint8_t)((c + operands[0]) % 12), 6);
@@ -677,7 +679,8 @@ static void stage_seeds() {
     enum { CAMERA_FRAMES = 60, FILTER_FRAMES = 20, WINDOW_LINES = 128, SPAWN_STEP = 4 };
     const struct {
         int build, stage;
-    } overlays[] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}, {0, 9}, {0, 10}, {1, 4}, {1, 9}, {1, 10}};
+    } overlays[] = {{0, 1}, {0, 2}, {0, 3}, {0, 4},  {0, 5}, {0, 6}, {0, 7},
+                    {0, 8}, {0, 9}, {0, 10}, {1, 4}, {1, 9}, {1, 10}};
     for (const auto& o : overlays) {
         KtGameBuild gb = o.build ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
         KtImage base = kt_game_stage_overlay(gb, o.stage);
@@ -771,7 +774,8 @@ static void stage_seeds() {
         }
         for (size_t k = 0; k < seeds.size(); k++)
             seed("stage",
-                 std::string(o.build ? "en" : "ja") + "-stage-" + std::to_string(o.stage) + "-routines-" + std::to_string(k),
+                 std::string(o.build ? "en" : "ja") + "-stage-" + std::to_string(o.stage) + "-routines-" +
+                     std::to_string(k),
                  input(seeds[k], script_base, STAGE_SEED_FRAMES));
     }
 }
