@@ -715,12 +715,28 @@ static void stage_seeds() {
         }
         char name[24];
         snprintf(name, sizeof name, "%sENEMY%d.COM", o.build && (o.stage == 4 || o.stage >= 9) ? "en/" : "", o.stage);
+        // The data put there (rows, types, four sections' lists) stays clear
+        // of the tables whose words it fills.
+        {
+            const EnemyLibLayout* l = kt_enemy_image(name).layout;
+            const unsigned end = table + 0x100 + 24 * GROUPS_A_SEED + 4 * (7 * GROUPS_A_SEED + 4);
+            auto clear = [&](unsigned at, unsigned bytes) { return at + bytes <= table || at >= end; };
+            if (end > (unsigned)free_at + free_len || !clear(l->type_table, 2 * (GROUPS_A_SEED + 1)) ||
+                !clear(l->section_table, 4 * 4)) {
+                fprintf(stdout, "fuzz-seeds: %s: the routines' data at %04Xh meets the overlay's tables\n", name, table);
+                failures++;
+                continue;
+            }
+        }
         const uint8_t script_base = (uint8_t)(0x13 * o.stage);
         // The input of routines `list`, keys from script s.
         auto input = [&](const std::vector<uint16_t>& list, uint8_t s, int frames) {
             KtEnemyImage im = kt_enemy_image(name);
             im.image = base;
             im.next = (uint16_t)(table + 0x100);
+            // Past the rows, up to the lists, the far return too: a routine
+            // may give its object a mode past the four of its row.
+            for (uint16_t w = (uint16_t)(table + 2 * 32); w < im.next; w += 2) kt_enemy_word(im, w, FAR_RETURN);
             std::vector<KtJoStageGroup> groups;
             std::vector<KtEnemySpawn> spawns;
             for (size_t k = 0; k < list.size(); k++) {
