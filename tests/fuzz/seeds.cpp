@@ -676,7 +676,7 @@ static void stage_seeds() {
     // registers, a division by a value the caller gives) are left out, each
     // found by a play of its own: the game's data calls them otherwise.
     enum : uint16_t { LIBRARY_END = 0x1837, DATA_AREA = 0x4600, FAR_RETURN = 0x1090, GROUPS_A_SEED = 17 };
-    enum { CAMERA_FRAMES = 60, FILTER_FRAMES = 20, WINDOW_LINES = 128, SPAWN_STEP = 4 };
+    enum { CAMERA_FRAMES = 60, FILTER_FRAMES = 20, WINDOW_LINES = 128, SPAWN_STEP = 4, OTHER_TYPES = 100 };
     const struct {
         int build, stage;
     } overlays[] = {{0, 1}, {0, 2}, {0, 3}, {0, 4},  {0, 5}, {0, 6}, {0, 7},
@@ -715,19 +715,24 @@ static void stage_seeds() {
         }
         char name[24];
         snprintf(name, sizeof name, "%sENEMY%d.COM", o.build && (o.stage == 4 || o.stage >= 9) ? "en/" : "", o.stage);
+        const EnemyLibLayout* layout = kt_enemy_image(name).layout;
         // The data put there (rows, types, four sections' lists) stays clear
         // of the tables whose words it fills.
         {
-            const EnemyLibLayout* l = kt_enemy_image(name).layout;
-            const unsigned end = table + 0x100 + 24 * GROUPS_A_SEED + 4 * (7 * GROUPS_A_SEED + 4);
+            const unsigned end = table + 0x100 + 24 * (GROUPS_A_SEED + 1) + 4 * (7 * GROUPS_A_SEED + 4);
             auto clear = [&](unsigned at, unsigned bytes) { return at + bytes <= table || at >= end; };
-            if (end > (unsigned)free_at + free_len || !clear(l->type_table, 2 * (GROUPS_A_SEED + 1)) ||
-                !clear(l->section_table, 4 * 4)) {
+            if (end > (unsigned)free_at + free_len || !clear(layout->type_table, 2 * (GROUPS_A_SEED + 1)) ||
+                !clear(layout->section_table, 4 * 4)) {
                 fprintf(stdout, "fuzz-seeds: %s: the routines' data at %04Xh meets the overlay's tables\n", name, table);
                 failures++;
                 continue;
             }
         }
+        // The type words filled for the overlay's other types, as many as
+        // stay below the routines' data.
+        const int other_types = layout->type_table < table && (table - layout->type_table) / 2 < OTHER_TYPES
+                                    ? (table - layout->type_table) / 2
+                                    : OTHER_TYPES;
         const uint8_t script_base = (uint8_t)(0x13 * o.stage);
         // The input of routines `list`, keys from script s.
         auto input = [&](const std::vector<uint16_t>& list, uint8_t s, int frames) {
@@ -750,6 +755,20 @@ static void stage_seeds() {
                                   (uint8_t)(k * 32), 0xFF});
             }
             kt_jo_stage_groups_idle(im, table, FAR_RETURN, groups);
+            // Every other type the overlay's own data leaves without a
+            // descriptor gets a harmless one: a routine may turn its object
+            // into a type of the stage's own.
+            {
+                KtEnemyType d{};
+                d.aux = d.exit = d.tick = FAR_RETURN;
+                uint16_t at = im.next;
+                kt_image_put(im.image, at, kt_enemy_type_bytes(d));
+                im.next = (uint16_t)(at + 24);
+                for (int t = (int)list.size() + 1; t < other_types; t++) {
+                    uint16_t w = (uint16_t)(im.layout->type_table + 2 * t);
+                    if ((kt_image_at(im.image, w) | kt_image_at(im.image, (uint16_t)(w + 1))) == 0) kt_enemy_word(im, w, at);
+                }
+            }
             kt_enemy_word(im, 2, table);
             for (int sec = 0; sec < 4; sec++) kt_enemy_section(im, sec, spawns, {});
             return stage_input(o.build, o.stage, s, trimmed(im.image.file), map, {}, frames);
