@@ -35,6 +35,8 @@ do_build() {
         CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_FUZZ=ON || return 1
     fi
     cmake --build "$build" ${KESTO_FUZZ_JOBS:+-j "$KESTO_FUZZ_JOBS"} || return 1
+    # The seeds written anew, so that none of an earlier build's stays.
+    rm -rf "$build/seeds"
     ASAN_OPTIONS=detect_leaks=0 "$build/tests/fuzz/fuzz-seeds" "$build/seeds" || return 1
     flock -u 9
 }

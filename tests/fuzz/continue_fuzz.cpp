@@ -8,8 +8,16 @@
 // which the reader reads back; at the end the player's file must be back
 // byte for byte.
 //
+// Without the stage select, the game's own save may follow the read (as a
+// stage clear makes it): the record of the stage in the program's data
+// written to the file, which the reader then reads back; at the end the
+// player's file must hold the record of that stage by the rule (the
+// reference record with the stage index added at the even positions and
+// subtracted at the odd ones).
+//
 // Input: byte 0 the stage of the stage select (its value modulo 10, plus 1;
-// bit 7 set: no stage select), then the file.
+// bit 7 set: no stage select, and bit 6 set with it: the save), then the
+// file.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -36,6 +44,16 @@ uint16_t child_L;
 void read_child(CpuState* cpu) {
     kt_jo_read_continue_child(cpu, child_L);
 }
+// A child program that runs jo_save_continue as a stage clear does.
+void save_child(CpuState* cpu) {
+    cpu->cs = child_L;
+    cpu->load_seg = child_L;
+    cpu->ds = (uint16_t)(child_L + JO_SEG_DATA);
+    cpu->es = cpu->ds;
+    rt_unwind_set(&jo_base);
+    rt_near_call(cpu, jo_save_continue, 0x0100);
+    rt_unwind_drop(&jo_base);
+}
 
 struct ContinueRig : KtJoTest {
     using KtJoTest::cpu;
@@ -52,6 +70,7 @@ struct ContinueRig : KtJoTest {
         put_jo();
         child_L = L;
         put_child("KTREAD.COM", read_child);
+        put_child("KTSAVE.COM", save_child);
     }
     void end() {
         TearDown();
@@ -63,6 +82,7 @@ struct ContinueRig : KtJoTest {
 struct Run {
     ContinueRig* rig;
     int stage;  // 0: none
+    bool save;
 };
 
 void read_once(CpuState* cpu) { dos_run_file(cpu, "KTREAD.COM", ""); }
@@ -70,6 +90,10 @@ void read_once(CpuState* cpu) { dos_run_file(cpu, "KTREAD.COM", ""); }
 void run(void* arg) {
     Run* r = (Run*)arg;
     read_once(r->rig->cpu);
+    if (r->save) {
+        dos_run_file(r->rig->cpu, "KTSAVE.COM", "");
+        read_once(r->rig->cpu);
+    }
     if (!r->stage) return;
     uint8_t record[JO_CONTINUE_SIZE];
     replay_stage_select(r->stage, record);
@@ -91,14 +115,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string player = rig->save_dir + "/" + NAME;
     kt_write_file(player, KtBytes(data + 1, data + size));
     kt_write_file(rig->game_dir + "/" + NAME, KtBytes(data + 1, data + size));
-    Run r = {rig, data[0] & 0x80 ? 0 : data[0] % 10 + 1};
+    Run r = {rig, data[0] & 0x80 ? 0 : data[0] % 10 + 1, (data[0] & 0xC0) == 0xC0};
     fuzz_guard(run, &r);
     fuzz_watch(&fuzz_cpu);
     replay_restore_player_continue_file();
-    // The player's file is back as it was, whatever the run did.
-    KtBytes back = kt_read_file(player);
-    if (back != KtBytes(data + 1, data + size)) {
-        static const char text[] = "\nfuzz: the player's continue file is not back as it was\n";
+    // The player's file is back as it was, whatever the run did; after the
+    // game's save it holds the record of the stage the program has.
+    KtBytes want(data + 1, data + size);
+    if (r.save) {
+        uint8_t stage = rt_read8(rig->cpu, (uint16_t)(child_L + JO_SEG_DATA), JO_STAGE);
+        want.resize(JO_CONTINUE_SIZE);
+        for (int i = 0; i < JO_CONTINUE_SIZE; i++)
+            want[(size_t)i] = (uint8_t)(0x35 + 29 * i + (i % 2 == 0 ? stage : -stage));
+    }
+    if (kt_read_file(player) != want) {
+        static const char text[] = "\nfuzz: the player's continue file is not the one it should be\n";
         if (fwrite(text, 1, sizeof text - 1, stdout)) fflush(stdout);
         abort();
     }

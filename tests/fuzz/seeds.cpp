@@ -347,7 +347,7 @@ static void song_seeds() {
                           kt_pmd_note(3, 5, 6), kt_pmd_command(KT_PMD_CMD_TRANSPOSE, {2}),
                           kt_pmd_note(3, 5, 6), {0x80}});
     struct S {
-        const char* name;
+        std::string name;
         KtPmdSong song;
     };
     KtPmdSong one;
@@ -382,6 +382,26 @@ static void song_seeds() {
         KtPmdSong song = kt_pmd_rhythm_song({every}, {0x00, 0x00, 0xFF}, parts);
         songs.push_back({operand == 1 ? "every-command" : "every-command-40", song});
     }
+    // Each command byte alone in every part kind's data (the ten parts and
+    // the rhythm patterns), three times with other operands, each time
+    // before a note: a command that leaves its part or jumps does not hide
+    // the others.
+    for (int c = 0xFF; c >= 0xC4; c--) {
+        KtBytes part;
+        for (const KtBytes& operands :
+             {KtBytes{0x02, 0x01, 0x00}, KtBytes{0x40, 0x03, 0x02}, KtBytes{0x03, 0x05, 0x84}}) {
+            part.push_back((uint8_t)c);
+            part.insert(part.end(), operands.begin(), operands.end());
+            KtBytes note = kt_pmd_note(4, (uint8_t)((c + operands[0]) % 12), 6);
+            part.insert(part.end(), note.begin(), note.end());
+        }
+        part.push_back(0x80);
+        KtPmdSong parts;
+        parts.parts.assign(10, part);
+        char name[24];
+        snprintf(name, sizeof name, "command-%02X", c);
+        songs.push_back({name, kt_pmd_rhythm_song({part}, {0x00, 0x00, 0xFF}, parts)});
+    }
     for (const S& x : songs) {
         KtBytes b = kt_pmd_song(x.song);
         KtBytes in = {(uint8_t)b.size(), (uint8_t)(b.size() >> 8)};
@@ -409,7 +429,8 @@ static void song_seeds() {
 }
 
 // Continue files: the record of each stage from the rule over the target's
-// reference record, one turned byte, short and long files.
+// reference record, one turned byte, short and long files; the records and
+// the turned one also with the game's save after the read.
 static void continue_seeds() {
     uint8_t reference[JO_CONTINUE_SIZE];
     for (int i = 0; i < JO_CONTINUE_SIZE; i++) reference[i] = (uint8_t)(0x35 + 29 * i);
@@ -419,9 +440,16 @@ static void continue_seeds() {
         KtBytes b = {(uint8_t)((stage * 3) % 10)};
         b.insert(b.end(), record, record + JO_CONTINUE_SIZE);
         seed("continue", "stage-" + std::to_string(stage), b);
+        // Without the stage select, with the game's save after the read.
+        KtBytes saved = b;
+        saved[0] = 0xC0;
+        seed("continue", "saved-stage-" + std::to_string(stage), saved);
         if (stage == 4) {
             b[6] ^= 0x10;
             seed("continue", "turned", b);
+            KtBytes saved = b;
+            saved[0] = 0xC0;
+            seed("continue", "saved-turned", saved);
             b.resize(9);
             seed("continue", "short", b);
             b.resize(40, 0x5A);
@@ -533,8 +561,8 @@ static std::vector<uint8_t> script_keys(uint8_t s, int frames) {
 // Three seconds of the stage.
 enum { STAGE_SEED_FRAMES = 180 };
 
-static KtBytes stage_input(int build, int stage, uint8_t script, const KtBytes& enemy, const KtBytes& map,
-                           const std::vector<std::array<uint16_t, 3>>& doors = {}, int frames = STAGE_SEED_FRAMES) {
+static KtBytes stage_input_keys(int build, int stage, const KtBytes& enemy, const KtBytes& map,
+                                const std::vector<std::array<uint16_t, 3>>& doors, const std::vector<uint8_t>& keys) {
     KtBytes list;
     for (const auto& d : doors)
         list.insert(list.end(), {(uint8_t)d[0], (uint8_t)(d[0] >> 8), (uint8_t)d[1], (uint8_t)(d[1] >> 8), 1, (uint8_t)d[2]});
@@ -546,9 +574,13 @@ static KtBytes stage_input(int build, int stage, uint8_t script, const KtBytes& 
         b.push_back((uint8_t)(part->size() >> 8));
         b.insert(b.end(), part->begin(), part->end());
     }
-    std::vector<uint8_t> keys = script_keys(script, frames);
     b.insert(b.end(), keys.begin(), keys.end());
     return b;
+}
+
+static KtBytes stage_input(int build, int stage, uint8_t script, const KtBytes& enemy, const KtBytes& map,
+                           const std::vector<std::array<uint16_t, 3>>& doors = {}, int frames = STAGE_SEED_FRAMES) {
+    return stage_input_keys(build, stage, enemy, map, doors, script_keys(script, frames));
 }
 
 static KtBytes trimmed(KtBytes b) {
@@ -629,27 +661,51 @@ static void stage_seeds() {
              stage_input(0, 1, walkers_only ? 0x09 : 0x52, trimmed(im.image.file), map));
     }
 
-    // The stage's own routines of the overlays of stages 3 to 10 (and of the
+    // The stage's own routines of the overlays of stages 1 to 10 (and of the
     // English build's own 4, 9 and 10): each a group's four modes, a type of
-    // each group, and a schedule that spawns one object of each type near
-    // the start in every section; the behaviour table, the types and the
-    // lists in the longest stretch of unused bytes past the library.
+    // each group, and a schedule that spawns one object of each type inside
+    // the stage's start window in every section; the behaviour table, the
+    // types and the lists in the longest stretch of unused bytes past the
+    // library. The window is the camera as the stage target's machine shows
+    // it when the stage has run a while, with the synthetic game's own data
+    // and a held button (which leaves the stage title and keeps the player
+    // in place). Every other group runs the library's far return in its
+    // four modes: a routine may give its object a type of the overlay's own
+    // data, whose group this table does not name. Routines that end a play
+    // (a near routine called far, a tail entry that needs its caller's
+    // registers, a division by a value the caller gives) are left out, each
+    // found by a play of its own: the game's data calls them otherwise.
     enum : uint16_t { LIBRARY_END = 0x1837, DATA_AREA = 0x4600, FAR_RETURN = 0x1090, GROUPS_A_SEED = 17 };
+    enum { CAMERA_FRAMES = 60, FILTER_FRAMES = 20, WINDOW_LINES = 128, SPAWN_STEP = 4, OTHER_TYPES = 100 };
     const struct {
         int build, stage;
-    } overlays[] = {{0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}, {0, 9}, {0, 10}, {1, 4}, {1, 9}, {1, 10}};
+    } overlays[] = {{0, 1}, {0, 2}, {0, 3}, {0, 4},  {0, 5}, {0, 6}, {0, 7},
+                    {0, 8}, {0, 9}, {0, 10}, {1, 4}, {1, 9}, {1, 10}};
     for (const auto& o : overlays) {
         KtGameBuild gb = o.build ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
         KtImage base = kt_game_stage_overlay(gb, o.stage);
+        const KtBytes& map = kt_game_file(kt_game_stage_map(o.stage, gb), gb)->data;
+        FuzzStageCamera camera[CAMERA_FRAMES];
+        {
+            KtBytes own = stage_input_keys(o.build, o.stage, trimmed(base.file), map, {},
+                                           fuzz_stage_stretches(std::vector<uint8_t>(CAMERA_FRAMES, FUZZ_STAGE_WHIP)));
+            fuzz_stage_input(own.data(), own.size());
+            if (fuzz_stage_cameras(camera, CAMERA_FRAMES) != CAMERA_FRAMES) {
+                fprintf(stdout, "fuzz-seeds: stage %d of build %d: its own data did not play\n", o.stage, o.build);
+                failures++;
+                continue;
+            }
+        }
+        const FuzzStageCamera at = camera[CAMERA_FRAMES - 1];
         std::vector<uint16_t> routines;
         for (const ModuleEntry* e = fuzz_stage_enemy_module(o.build, o.stage)->entries; e->func; e++)
             if (e->seg == 0 && e->off >= LIBRARY_END) routines.push_back(e->off);
         uint16_t free_at = 0, free_len = 0;
-        for (uint16_t at = LIBRARY_END; at < DATA_AREA;) {
-            uint16_t end = at;
+        for (uint16_t p = LIBRARY_END; p < DATA_AREA;) {
+            uint16_t end = p;
             while (end < DATA_AREA && kt_image_at(base, end) == 0) end++;
-            if (end - at > free_len) free_at = at, free_len = (uint16_t)(end - at);
-            at = (uint16_t)(end + 1);
+            if (end - p > free_len) free_at = p, free_len = (uint16_t)(end - p);
+            p = (uint16_t)(end + 1);
         }
         uint16_t table = (uint16_t)((free_at + 15) & ~15);
         if (free_len < 0x300) {
@@ -659,33 +715,103 @@ static void stage_seeds() {
         }
         char name[24];
         snprintf(name, sizeof name, "%sENEMY%d.COM", o.build && (o.stage == 4 || o.stage >= 9) ? "en/" : "", o.stage);
-        const bool deep = o.build && (o.stage == 4 || o.stage == 8 || o.stage == 9);
-        const uint16_t y = deep ? 0x6C0 + 96 : o.build && o.stage == 10 ? 0x3C0 + 96 : FLOOR - 12;
-        for (size_t first = 0; first < routines.size(); first += GROUPS_A_SEED) {
+        const EnemyLibLayout* layout = kt_enemy_image(name).layout;
+        // The data put there (rows, types, four sections' lists) stays clear
+        // of the tables whose words it fills.
+        {
+            const unsigned end = table + 0x100 + 24 * (GROUPS_A_SEED + 1) + 4 * (7 * GROUPS_A_SEED + 4);
+            auto clear = [&](unsigned at, unsigned bytes) { return at + bytes <= table || at >= end; };
+            if (end > (unsigned)free_at + free_len || !clear(layout->type_table, 2 * (GROUPS_A_SEED + 1)) ||
+                !clear(layout->section_table, 4 * 4)) {
+                fprintf(stdout, "fuzz-seeds: %s: the routines' data at %04Xh meets the overlay's tables\n", name, table);
+                failures++;
+                continue;
+            }
+        }
+        // The type words filled for the overlay's other types, as many as
+        // stay below the routines' data.
+        const int other_types = layout->type_table < table && (table - layout->type_table) / 2 < OTHER_TYPES
+                                    ? (table - layout->type_table) / 2
+                                    : OTHER_TYPES;
+        const uint8_t script_base = (uint8_t)(0x13 * o.stage);
+        // The input of routines `list`, keys from script s.
+        auto input = [&](const std::vector<uint16_t>& list, uint8_t s, int frames) {
             KtEnemyImage im = kt_enemy_image(name);
             im.image = base;
-            im.next = (uint16_t)(table + 0xC0);
+            im.next = (uint16_t)(table + 0x100);
+            // Past the rows, up to the lists, the far return too: a routine
+            // may give its object a mode past the four of its row.
+            for (uint16_t w = (uint16_t)(table + 2 * 32); w < im.next; w += 2) kt_enemy_word(im, w, FAR_RETURN);
             std::vector<KtJoStageGroup> groups;
             std::vector<KtEnemySpawn> spawns;
-            for (size_t k = 0; k < GROUPS_A_SEED && first + k < routines.size(); k++) {
-                uint16_t r = routines[first + k];
+            for (size_t k = 0; k < list.size(); k++) {
                 int group = k < 8 ? (int)k + 1 : (int)k + 2;  // group 9 left to the closings' sweeps
-                groups.push_back({group, {r, r, r, r}});
+                groups.push_back({group, {list[k], list[k], list[k], list[k]}});
                 KtEnemyType d{};
                 d.cls = 1, d.strength = 100, d.group = (uint8_t)group, d.half_width = 8, d.half_height = 8;
                 d.aux = d.exit = d.tick = FAR_RETURN;
                 kt_enemy_type(im, (int)k + 1, d);
-                spawns.push_back({(uint16_t)(40 + 8 * k), y, (uint8_t)(k + 1), (uint8_t)(k * 32), 0xFF});
+                spawns.push_back({(uint16_t)(at.x + SPAWN_STEP * k), (uint16_t)(at.y + WINDOW_LINES), (uint8_t)(k + 1),
+                                  (uint8_t)(k * 32), 0xFF});
             }
-            kt_jo_stage_groups(im, table, groups);
+            kt_jo_stage_groups_idle(im, table, FAR_RETURN, groups);
+            // Every other type the overlay's own data leaves without a
+            // descriptor gets a harmless one: a routine may turn its object
+            // into a type of the stage's own.
+            {
+                KtEnemyType d{};
+                d.aux = d.exit = d.tick = FAR_RETURN;
+                uint16_t at = im.next;
+                kt_image_put(im.image, at, kt_enemy_type_bytes(d));
+                im.next = (uint16_t)(at + 24);
+                for (int t = (int)list.size() + 1; t < other_types; t++) {
+                    uint16_t w = (uint16_t)(im.layout->type_table + 2 * t);
+                    if ((kt_image_at(im.image, w) | kt_image_at(im.image, (uint16_t)(w + 1))) == 0) kt_enemy_word(im, w, at);
+                }
+            }
             kt_enemy_word(im, 2, table);
             for (int sec = 0; sec < 4; sec++) kt_enemy_section(im, sec, spawns, {});
+            return stage_input(o.build, o.stage, s, trimmed(im.image.file), map, {}, frames);
+        };
+        // The lists that `list` splits into, by halves, whose plays of
+        // `frames` are not refused; a routine refused alone is dropped, or
+        // kept alone with `keep`.
+        std::vector<uint16_t> dropped;
+        auto playing = [&](auto&& self, const std::vector<uint16_t>& list, int frames, bool keep,
+                           std::vector<std::vector<uint16_t>>& out) -> void {
+            KtBytes in = input(list, script_base, frames);
+            fuzz_stage_input(in.data(), in.size());
+            if (!fuzz_stage_refused() || (keep && list.size() == 1)) {
+                out.push_back(list);
+            } else if (list.size() == 1) {
+                dropped.push_back(list[0]);
+            } else {
+                size_t half = list.size() / 2;
+                self(self, std::vector<uint16_t>(list.begin(), list.begin() + (long)half), frames, keep, out);
+                self(self, std::vector<uint16_t>(list.begin() + (long)half, list.end()), frames, keep, out);
+            }
+        };
+        // Short plays first (a refusal mostly comes at the objects' first
+        // frames), then the whole play of each list left, split where its
+        // routines are refused together; one refused alone later on has run
+        // up to there and stays.
+        std::vector<std::vector<uint16_t>> short_lists, seeds;
+        for (size_t first = 0; first < routines.size(); first += GROUPS_A_SEED)
+            playing(playing,
+                    std::vector<uint16_t>(routines.begin() + (long)first,
+                                          routines.begin() + (long)std::min(routines.size(), first + GROUPS_A_SEED)),
+                    FILTER_FRAMES, false, short_lists);
+        for (const auto& list : short_lists) playing(playing, list, STAGE_SEED_FRAMES, true, seeds);
+        if (!dropped.empty()) {
+            fprintf(stdout, "fuzz-seeds: %s: left out, each refused in a play of its own:", name);
+            for (uint16_t r : dropped) fprintf(stdout, " %04Xh", r);
+            fprintf(stdout, "\n");
+        }
+        for (size_t k = 0; k < seeds.size(); k++)
             seed("stage",
                  std::string(o.build ? "en" : "ja") + "-stage-" + std::to_string(o.stage) + "-routines-" +
-                     std::to_string(first / GROUPS_A_SEED),
-                 stage_input(o.build, o.stage, (uint8_t)(0x13 * o.stage + first), trimmed(im.image.file),
-                             kt_game_file(kt_game_stage_map(o.stage, gb), gb)->data));
-        }
+                     std::to_string(k),
+                 input(seeds[k], script_base, STAGE_SEED_FRAMES));
     }
 }
 

@@ -36,3 +36,17 @@ inline const ModuleDescriptor* fuzz_stage_enemy_module(int b, int n) {
     if (b && n == 10) return &en_enemy10_module;
     return ja[n - 1];
 }
+
+// One input of the stage target (its layout at the head of stage_rig.cpp);
+// the first call boots both builds' main programs to the stage start.
+void fuzz_stage_input(const uint8_t* data, size_t size);
+// The camera (x in bytes, y in lines) of each frame of the last input's
+// play in turn, from its first frame in the stage: at most `room` frames
+// into `out`; returns how many.
+struct FuzzStageCamera {
+    uint16_t x, y;
+};
+int fuzz_stage_cameras(FuzzStageCamera* out, int room);
+// Whether the last input's play ended by a fatal error (the program's
+// refusal, such as code that would run in the interpreter) or a halt.
+bool fuzz_stage_refused();
