@@ -6,6 +6,8 @@
 #include "translated/ja/story1/story1.h"
 #include "translated/programs/programs.h"
 
+namespace story1_module_test {
+
 namespace {
 
 TEST(Story1Module, DescriptorWithEveryRowsBytesFromTheListing) {
@@ -30,3 +32,5 @@ TEST(Story1Module, DescriptorWithEveryRowsBytesFromTheListing) {
 }
 
 }  // namespace
+
+}  // namespace story1_module_test

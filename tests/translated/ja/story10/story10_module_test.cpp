@@ -6,6 +6,8 @@
 #include "translated/ja/story10/story10.h"
 #include "translated/programs/programs.h"
 
+namespace story10_module_test {
+
 namespace {
 
 TEST(Story10Module, DescriptorWithTheRowsBytesFromTheListing) {
@@ -36,3 +38,5 @@ TEST(Story10Module, DescriptorWithTheRowsBytesFromTheListing) {
 }
 
 }  // namespace
+
+}  // namespace story10_module_test

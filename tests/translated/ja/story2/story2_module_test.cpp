@@ -7,6 +7,8 @@
 #include "translated/ja/story2/story2.h"
 #include "translated/programs/programs.h"
 
+namespace story2_module_test {
+
 namespace {
 
 TEST(Story2Module, DescriptorWithEveryRowsBytesFromTheListing) {
@@ -39,3 +41,5 @@ TEST(Story2Module, DescriptorWithEveryRowsBytesFromTheListing) {
 }
 
 }  // namespace
+
+}  // namespace story2_module_test

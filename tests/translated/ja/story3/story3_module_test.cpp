@@ -7,6 +7,8 @@
 #include "translated/ja/story3/story3.h"
 #include "translated/programs/programs.h"
 
+namespace story3_module_test {
+
 namespace {
 
 TEST(Story3Module, DescriptorWithEveryRowsBytesFromTheListing) {
@@ -41,3 +43,5 @@ TEST(Story3Module, DescriptorWithEveryRowsBytesFromTheListing) {
 }
 
 }  // namespace
+
+}  // namespace story3_module_test

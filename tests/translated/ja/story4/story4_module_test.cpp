@@ -6,6 +6,8 @@
 #include "translated/ja/story4/story4.h"
 #include "translated/programs/programs.h"
 
+namespace story4_module_test {
+
 namespace {
 
 TEST(Story4Module, DescriptorWithEveryRowsBytesFromTheListing) {
@@ -29,3 +31,5 @@ TEST(Story4Module, DescriptorWithEveryRowsBytesFromTheListing) {
 }
 
 }  // namespace
+
+}  // namespace story4_module_test

@@ -7,6 +7,8 @@
 #include "translated/ja/story5/story5.h"
 #include "translated/programs/programs.h"
 
+namespace story5_module_test {
+
 namespace {
 
 TEST(Story5Module, DescriptorWithEveryRowsBytesFromTheListing) {
@@ -29,3 +31,5 @@ TEST(Story5Module, DescriptorWithEveryRowsBytesFromTheListing) {
 }
 
 }  // namespace
+
+}  // namespace story5_module_test

@@ -7,6 +7,8 @@
 #include "translated/ja/story6/story6.h"
 #include "translated/programs/programs.h"
 
+namespace story6_module_test {
+
 namespace {
 
 TEST(Story6Module, DescriptorWithEveryRowsBytesFromTheListing) {
@@ -25,3 +27,5 @@ TEST(Story6Module, DescriptorWithEveryRowsBytesFromTheListing) {
 }
 
 }  // namespace
+
+}  // namespace story6_module_test

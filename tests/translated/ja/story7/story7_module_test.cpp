@@ -7,6 +7,8 @@
 #include "translated/ja/story7/story7.h"
 #include "translated/programs/programs.h"
 
+namespace story7_module_test {
+
 namespace {
 
 TEST(Story7Module, DescriptorWithEveryRowsBytesFromTheListing) {
@@ -25,3 +27,5 @@ TEST(Story7Module, DescriptorWithEveryRowsBytesFromTheListing) {
 }
 
 }  // namespace
+
+}  // namespace story7_module_test

@@ -6,6 +6,8 @@
 #include "translated/ja/story8/story8.h"
 #include "translated/programs/programs.h"
 
+namespace story8_module_test {
+
 namespace {
 
 TEST(Story8Module, DescriptorWithEveryRowsBytesFromTheListing) {
@@ -29,3 +31,5 @@ TEST(Story8Module, DescriptorWithEveryRowsBytesFromTheListing) {
 }
 
 }  // namespace
+
+}  // namespace story8_module_test

@@ -6,6 +6,8 @@
 #include "translated/ja/story9/story9.h"
 #include "translated/programs/programs.h"
 
+namespace story9_module_test {
+
 namespace {
 
 TEST(Story9Module, DescriptorWithTheRowsBytesFromTheListing) {
@@ -34,3 +36,5 @@ TEST(Story9Module, DescriptorWithTheRowsBytesFromTheListing) {
 }
 
 }  // namespace
+
+}  // namespace story9_module_test
