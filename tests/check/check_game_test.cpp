@@ -35,6 +35,8 @@
 // The checkout's folder (tests/CMakeLists.txt generates it beside kt_shared_dir).
 extern const char kt_source_dir[];
 
+namespace check_game_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -570,3 +572,7 @@ TEST(CheckGame, ChoicesTableNamesEveryListingThatNotesAChoice) {
 }
 
 }  // namespace
+
+#undef KT_NEEDS_GAME
+
+}  // namespace check_game_test

@@ -6,6 +6,8 @@
 #include "runtime/core/insn.h"
 #include "tests/support/kt_host.h"
 
+namespace host_test {
+
 namespace {
 
 // A small overlay of the test's own: one entry per call of the main program,
@@ -350,3 +352,5 @@ TEST_F(KtHostTest, SpawnBookAnswersWhatWasReported) {
 }
 
 }  // namespace
+
+}  // namespace host_test

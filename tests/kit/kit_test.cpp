@@ -9,6 +9,8 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_polls.h"
 
+namespace kit_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -352,3 +354,5 @@ TEST_F(KitTest, TheRecorderNotesEveryPollingPointWithItsKeyAndCount) {
 }
 
 }  // namespace
+
+}  // namespace kit_test

@@ -17,6 +17,8 @@ extern const KtListing kt_enemy2_stage_listing_built;
 extern const KtListing en_jo_rope_listing_body_built;
 extern const KtListing en_jo_counters_listing_body_built;
 
+namespace listing_test {
+
 TEST(KtListing, TheBuildsBytesAreNasmsOfTheEmbeddedText) {
     for (const KtListing* l : {&boot_listing_built, &virura_map_listing_built}) {
         SCOPED_TRACE(l->name);
@@ -59,3 +61,5 @@ TEST(KtListing, LabelsStandWhereNasmPutThem) {
     };
     for (const Case& c : cases) EXPECT_EQ(kt_listing_symbol(*c.listing, c.label), c.at) << c.label;
 }
+
+}  // namespace listing_test

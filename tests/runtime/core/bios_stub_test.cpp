@@ -1,5 +1,7 @@
 #include "tests/runtime/core/registry_kit.h"
 
+namespace bios_stub_test {
+
 struct BiosStubTest : RegistryTest {
     void SetUp() override {
         RegistryTest::SetUp();
@@ -129,3 +131,5 @@ TEST_F(BiosStubTest, FarCallToTheTimerEntryRunsTheMasterEoi) {
     EXPECT_EQ(cpu->sp, 0xFF00);
     EXPECT_EQ(cpu->cs, 0x1000);
 }
+
+}  // namespace bios_stub_test

@@ -6,6 +6,8 @@
 #include "tests/support/fakes/fakes.h"
 #include "tests/support/kt.h"
 
+namespace contract_test {
+
 namespace {
 
 struct Contract : ::testing::Test {
@@ -890,3 +892,5 @@ TEST_F(Contract, RunawayRecursionIsFatalNotACrash) {
 }
 
 }  // namespace
+
+}  // namespace contract_test

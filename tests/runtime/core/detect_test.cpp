@@ -3,6 +3,8 @@
 #include "tests/runtime/core/registry_kit.h"
 #include "tests/support/kt_nasm.h"
 
+namespace detect_test {
+
 static void fn_x(CpuState* cpu) { cpu->ax = 1; }
 
 // A small game of four code files in two builds. File contents are synthetic;
@@ -315,3 +317,5 @@ TEST_F(DetectTest, OverlayWithRewrittenHeaderIsFoundByTheCodeHashOfItsFile) {
     err = kt_stderr_of([&] { rt_far_call_checked(cpu, 0x5000, 0x0014, 0x0222); });
     EXPECT_EQ(err, "");
 }
+
+}  // namespace detect_test

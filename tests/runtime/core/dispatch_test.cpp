@@ -2,6 +2,8 @@
 
 #include "tests/runtime/core/registry_kit.h"
 
+namespace dispatch_test {
+
 // What a twin saw when it ran.
 struct Seen {
     const ModuleDescriptor* module;
@@ -536,3 +538,5 @@ TEST_F(IntGuestTest, HandlerReturningElsewhereIsFatal) {
               std::string::npos)
         << r.err;
 }
+
+}  // namespace dispatch_test

@@ -13,6 +13,8 @@
 #include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
 
+namespace folders_linux_test {
+
 TEST(HostFolders, ExeDirIsTheFolderOfTheRunningProgram) {
     char real[PATH_MAX];
     ASSERT_NE(realpath("/proc/self/exe", real), nullptr);
@@ -126,3 +128,5 @@ TEST(HostFolders, ListDir) {
     EXPECT_EQ(host_list_dir((base + "/none").c_str(), collect, &l), -1);
     EXPECT_EQ(host_list_dir((base + "/b").c_str(), collect, &l), -1);
 }
+
+}  // namespace folders_linux_test

@@ -12,6 +12,8 @@
 #include "tests/support/kt_nasm.h"
 #include "tests/support/vectors/json.h"
 
+namespace insn_length_test {
+
 namespace {
 
 // 8086 files whose opcodes the 8086 treats as aliases of other opcodes (the
@@ -120,3 +122,5 @@ TEST(InsnLength, EntryCodeLengthEndsAtTheFirstUnconditionalTransfer) {
 }
 
 }  // namespace
+
+}  // namespace insn_length_test

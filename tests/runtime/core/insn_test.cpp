@@ -8,6 +8,8 @@
 #include "tests/support/fakes/fakes.h"
 #include "tests/support/kt.h"
 
+namespace insn_test {
+
 namespace {
 
 struct Insn : ::testing::Test {
@@ -259,3 +261,5 @@ TEST_F(Insn, LeaveRestoresTheFrame) {
 }
 
 }  // namespace
+
+}  // namespace insn_test

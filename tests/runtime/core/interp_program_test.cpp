@@ -10,6 +10,8 @@
 #include "tests/support/kt.h"
 #include "tests/support/kt_nasm.h"
 
+namespace interp_program_test {
+
 namespace {
 
 const uint16_t SEG = 0x2000;
@@ -159,3 +161,5 @@ TEST_F(Program, FarCallIntoTheBiosRomWithoutEntryIsAnUnknownAddress) {
 }
 
 }  // namespace
+
+}  // namespace interp_program_test

@@ -11,6 +11,8 @@
 #include "tests/support/kt.h"
 #include "tests/support/kt_nasm.h"
 
+namespace interp_test {
+
 namespace {
 
 const uint16_t CODE = 0x1000;
@@ -734,3 +736,5 @@ TEST_F(Native, FarCallToUntranslatedCodeIsInterpretedNested) {
 }
 
 }  // namespace
+
+}  // namespace interp_test

@@ -15,6 +15,8 @@
 
 #include "tests/support/kt.h"
 
+namespace layers_test {
+
 namespace fs = std::filesystem;
 
 static const char* const layer_order[] = {"core", "pc98", "dos", "host"};
@@ -98,3 +100,5 @@ TEST(RuntimeLayers, TheCheckFindsEachKindOfFault) {
     };
     EXPECT_EQ(faults, want) << joined(faults);
 }
+
+}  // namespace layers_test

@@ -14,6 +14,8 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_proc.h"
 
+namespace log_stream_linux_test {
+
 namespace {
 
 std::string text_of(const std::string& path) {
@@ -144,3 +146,5 @@ TEST(LogStream, ReadOnlyProgramFolderMovesTheLogToTheApplicationDataFolder) {
         unlink(c.log.c_str());
     }
 }
+
+}  // namespace log_stream_linux_test

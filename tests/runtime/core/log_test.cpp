@@ -5,6 +5,8 @@
 #include "tests/support/fakes/fakes.h"
 #include "tests/support/kt.h"
 
+namespace log_test {
+
 namespace {
 
 TEST(Log, LineHasThePrefixAndNoLengthLimit) {
@@ -35,3 +37,5 @@ TEST(Hlt, EndsWithCodeTwo) {
 }
 
 }  // namespace
+
+}  // namespace log_test

@@ -6,6 +6,8 @@
 std::vector<KtInterpreted> kt_interpreted;
 int kt_interpret_far = 1;
 
+namespace registry_test {
+
 static void fn_a(CpuState* cpu) { cpu->ax = 0xA; }
 static void fn_b(CpuState* cpu) { cpu->ax = 0xB; }
 static void fn_c(CpuState* cpu) { cpu->ax = 0xC; }
@@ -373,3 +375,5 @@ TEST_F(RegistryTest, LanguageFolderFollowsTheBuild) {
     rt_english_build = 1;
     EXPECT_STREQ(rt_language_dir(), "en");
 }
+
+}  // namespace registry_test

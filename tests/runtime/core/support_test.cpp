@@ -7,6 +7,8 @@
 #include "tests/support/fakes/fakes.h"
 #include "tests/support/kt.h"
 
+namespace support_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -423,3 +425,7 @@ TEST_F(Stack, EnterBuildsFrames) {
 }
 
 }  // namespace
+
+#undef CHECK8
+
+}  // namespace support_test

@@ -9,6 +9,8 @@
 #include "tests/support/kt.h"
 #include "tests/support/vectors/vectors.h"
 
+namespace vectors_test {
+
 namespace {
 
 std::vector<std::string> vector_files() {
@@ -136,3 +138,5 @@ TEST(VectorRules, ApplyOnlyWhereTheSystemDiffers) {
 }
 
 }  // namespace
+
+}  // namespace vectors_test

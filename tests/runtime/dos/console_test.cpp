@@ -10,6 +10,8 @@
 #include "tests/support/kt.h"
 #include "tests/support/kt_dos.h"
 
+namespace console_test {
+
 namespace {
 
 class Console : public ::testing::Test {
@@ -262,3 +264,5 @@ TEST(ConsoleEscape, GuestTextForLogLines) {
     EXPECT_STREQ(con_escape("ab\x01", out, 6), "ab");
     EXPECT_STREQ(con_escape("abcdefgh", out, 4), "abc");
 }
+
+}  // namespace console_test

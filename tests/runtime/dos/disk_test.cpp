@@ -10,6 +10,8 @@
 #include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
 
+namespace disk_test {
+
 namespace {
 
 struct DiskTest : ::testing::Test {
@@ -497,3 +499,5 @@ TEST_F(DiskTest, ImageKindAndPathOrder) {
     EXPECT_GT(disk_name_compare("/x/\xE0.hdi", "/x/z.hdi"), 0);
     EXPECT_EQ(disk_name_compare("same", "same"), 0);
 }
+
+}  // namespace disk_test

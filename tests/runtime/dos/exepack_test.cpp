@@ -6,6 +6,8 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_exepack.h"
 
+namespace exepack_test {
+
 namespace {
 
 uint16_t w16(const KtBytes& b, size_t at) { return (uint16_t)(b[at] | (b[at + 1] << 8)); }
@@ -309,3 +311,5 @@ TEST(Exepack, AtMost4096RelocationsAreTaken) {
     file.pop_back();
     EXPECT_TRUE(unpack(file).empty());
 }
+
+}  // namespace exepack_test

@@ -15,6 +15,8 @@
 #include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
 
+namespace files_test {
+
 namespace {
 
 const uint16_t NAME_SEG = 0x1000, NAME_OFF = 0x0100, BUF_SEG = 0x2000;
@@ -515,3 +517,5 @@ TEST(FilesPortable, WithoutPortableTxtTheAppdataFolderIsUsed) {
     ChildResult r = run_copy(prog, "unset KESTO_SAVE_DIR; APPDATA=" + app);
     EXPECT_EQ(r.out, "portable=0 user=" + app + "/kesto/ja save=" + app + "/kesto/ja/savedata");
 }
+
+}  // namespace files_test

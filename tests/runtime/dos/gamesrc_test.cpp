@@ -10,6 +10,8 @@
 #include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
 
+namespace gamesrc_test {
+
 namespace {
 
 struct GameSourceTest : ::testing::Test {
@@ -204,3 +206,5 @@ TEST_F(GameSourceTest, GuestNamesAreReducedAndChecked) {
     for (const char* bad : {"", ".", "..", "CON", "nul.txt", "LPT1", "a?dat", "a*", "C:\\", "a\x01.dat", "Con.dat"})
         EXPECT_EQ(read_game_file(bad), "<none>") << bad;
 }
+
+}  // namespace gamesrc_test

@@ -7,6 +7,8 @@
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_program.h"
 
+namespace guest_loops_test {
+
 namespace {
 
 // No entry: the program's start runs in the interpreter.
@@ -45,3 +47,5 @@ TEST_F(GuestLoops, LoopsThatNeverJumpBackKeepFramesComing) {
 }
 
 }  // namespace
+
+}  // namespace guest_loops_test

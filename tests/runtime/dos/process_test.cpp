@@ -13,6 +13,8 @@
 #include "tests/support/kt_dos.h"
 #include "tests/support/kt_exepack.h"
 
+namespace process_test {
+
 namespace {
 
 // What the twin entries saw. The twins are plain functions: a run that ends
@@ -671,3 +673,5 @@ TEST_F(Loader, FilesAProgramLeftOpenAreClosedAtItsEndButNotWhenItStaysResident) 
 }
 
 }  // namespace
+
+}  // namespace process_test

@@ -13,6 +13,8 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_dos.h"
 
+namespace services_test {
+
 namespace {
 
 class Services : public KtDosTest {
@@ -577,3 +579,5 @@ TEST_F(Exec, TranslatedProgramRunsNested) {
     EXPECT_EQ(cpu->ax, 0x21);
     EXPECT_EQ(dos_exec_count, 0);
 }
+
+}  // namespace services_test

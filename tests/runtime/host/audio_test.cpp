@@ -12,6 +12,8 @@
 #include "tests/runtime/host/frontend_test.h"
 #include "tests/support/kt.h"
 
+namespace audio_test {
+
 namespace {
 
 // Each case runs in a child: the stream lives for the whole process.
@@ -142,3 +144,5 @@ TEST(HostAudio, RunningDeviceDrainsTheQueue) {
 }
 
 }  // namespace
+
+}  // namespace audio_test

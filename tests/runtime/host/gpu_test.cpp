@@ -11,6 +11,8 @@
 #include "runtime/host/present2d.h"
 #include "tests/runtime/host/frontend_test.h"
 
+namespace gpu_test {
+
 namespace {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -434,3 +436,7 @@ TEST(GpuPresent, FailureAfterClaimFallsBackToThe2dRendererOnTheSameWindow) {
 }
 
 }  // namespace
+
+}  // namespace gpu_test
+
+#undef KT_REQUIRE_GPU

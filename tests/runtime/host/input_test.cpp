@@ -5,6 +5,8 @@
 #include "runtime/host/slots.h"
 #include "tests/runtime/host/frontend_test.h"
 
+namespace input_test {
+
 namespace {
 
 struct Input : ::testing::Test {
@@ -182,3 +184,5 @@ TEST_F(Input, RemovalReleasesEveryHeldKey) {
 }
 
 }  // namespace
+
+}  // namespace input_test

@@ -10,6 +10,8 @@
 #include "runtime/host/host.h"
 #include "runtime/host/notices.h"
 
+namespace notices_test {
+
 namespace {
 
 struct NoticesTest : ::testing::Test {
@@ -68,3 +70,5 @@ TEST_F(NoticesTest, TextIsCutTo255CharactersAndKeepsLineFeeds) {
         EXPECT_EQ(std::string(host_osd_queue[0].text), c.text.substr(0, c.length));
     }
 }
+
+}  // namespace notices_test

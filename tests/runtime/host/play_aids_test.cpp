@@ -11,6 +11,8 @@
 #include "translated/ja/jo/jo.h"
 #include "translated/ja/jo/jo_continue_rule.h"
 
+namespace play_aids_test {
+
 static const ModuleEntry twin_entries[] = {{0, 0, nullptr, 0, 0}};
 static const ModuleDescriptor jo_twin = {"JO.EXE", 0, 0, 0, twin_entries};
 static const ModuleDescriptor en_jo_twin = {"en/JO.EXE", 0, 0, 0, twin_entries};
@@ -431,3 +433,5 @@ TEST_F(PlayAidsTest, SpeedNoticeFollowsTheGamesSpeedWord) {
         for (int i = 0; i < host_osd_count; i++) EXPECT_EQ(host_osd_queue[i].seconds, 2);
     }
 }
+
+}  // namespace play_aids_test

@@ -15,6 +15,8 @@
 #include "tests/runtime/host/replay_kit.h"
 #include "translated/ja/jo/jo.h"
 
+namespace replay_test {
+
 static bool file_exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
@@ -590,3 +592,5 @@ TEST_F(ReplayTest, ReplayedRunEndsInTheSameMachineState) {
     EXPECT_NE(frame_limit_line(c.err), frame_limit_line(a.err));
     for (const char* name : {"KESTO_SOUND", "KESTO_FONT_ROM", "KESTO_RHYTHM_ROM"}) kt_setenv(name, nullptr);
 }
+
+}  // namespace replay_test

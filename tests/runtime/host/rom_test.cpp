@@ -12,6 +12,8 @@
 #include "runtime/host/rom.h"
 #include "tests/support/kt.h"
 
+namespace rom_test {
+
 namespace {
 
 static std::string make_dir(const std::string& name) {
@@ -126,3 +128,5 @@ TEST_F(RomSearch, EndToEndUsesTheRomFolderVariableAndTheProgramFolder) {
 }
 
 }  // namespace
+
+}  // namespace rom_test

@@ -26,6 +26,8 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_fixture.h"
 
+namespace slots_test {
+
 namespace {
 
 struct SlotsTest : HostMachineTest {
@@ -703,3 +705,5 @@ TEST_F(SlotFaultTest, FuzzFindingsAreRefused) {
         expect_refused(what, c.log);
     }
 }
+
+}  // namespace slots_test

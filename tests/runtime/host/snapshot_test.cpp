@@ -15,6 +15,8 @@
 #include "runtime/pc98/video.h"
 #include "tests/runtime/host/host_machine.h"
 
+namespace snapshot_test {
+
 namespace {
 
 struct SnapshotTest : HostMachineTest {};
@@ -140,3 +142,5 @@ TEST_F(SnapshotTest, LoadedValuesOutOfRangeAreFound) {
         EXPECT_EQ(after.error, c.error) << c.what;
     }
 }
+
+}  // namespace snapshot_test

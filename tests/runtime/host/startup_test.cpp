@@ -27,6 +27,8 @@
 #include "tests/support/kt_dos.h"
 #include "tests/support/kt_proc.h"
 
+namespace startup_test {
+
 namespace {
 
 const char NO_GAME_TAIL[] =
@@ -438,3 +440,5 @@ TEST(ErrorBox, NotShownHeadlessOrFast) {
         EXPECT_EQ(r.exit_code, 0);
     }
 }
+
+}  // namespace startup_test

@@ -13,6 +13,8 @@
 #include "runtime/host/slots.h"
 #include "tests/runtime/host/frontend_test.h"
 
+namespace window_test {
+
 namespace {
 
 // Every case opens its window in a child: a window lives for the process.
@@ -552,3 +554,5 @@ TEST(HostNotices, ExpiryStartsAtTheFirstDrawAndKeptOnesCloseUp) {
 }
 
 }  // namespace
+
+}  // namespace window_test

@@ -6,6 +6,8 @@
 #include "runtime/pc98/video.h"
 #include "tests/runtime/pc98/machine_test.h"
 
+namespace bios_test {
+
 namespace {
 
 struct BiosTest : MachineTest {
@@ -221,3 +223,5 @@ TEST_F(BiosTest, KeyReadWaitsWhileTheMachineRuns) {
 }
 
 }  // namespace
+
+}  // namespace bios_test

@@ -22,6 +22,8 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_wav.h"
 
+namespace board_test {
+
 namespace {
 
 const int64_t MS = 1000000;
@@ -1139,3 +1141,5 @@ TEST_F(BoardTest, BenchmarkOneSecondAllChannelsBusy) {
 }
 
 }  // namespace
+
+}  // namespace board_test

@@ -7,6 +7,8 @@
 #include "runtime/host/notices.h"
 #include "tests/runtime/pc98/machine_test.h"
 
+namespace clock_test {
+
 namespace {
 
 using ClockTest = MachineTest;
@@ -342,3 +344,5 @@ TEST_F(ClockTest, EnglishBuildWithoutTheEgcIsTold) {
 }
 
 }  // namespace
+
+}  // namespace clock_test

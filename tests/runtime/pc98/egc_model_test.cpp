@@ -10,6 +10,8 @@
 #include "tests/runtime/pc98/video_test.h"
 #include "tests/support/kt_egc_model.h"
 
+namespace egc_model_test {
+
 namespace {
 
 struct EgcModelTest : VideoTest {
@@ -336,3 +338,5 @@ TEST_F(EgcModelTest, WindowBlockMovesMatchTheModelAndTheSingleMoves) {
 }
 
 }  // namespace
+
+}  // namespace egc_model_test

@@ -4,6 +4,8 @@
 #include "runtime/core/state_stream.h"
 #include "tests/runtime/pc98/video_test.h"
 
+namespace egc_test {
+
 namespace {
 
 struct EgcTest : VideoTest {
@@ -598,3 +600,5 @@ TEST_F(EgcTest, SnapshotInTheMiddleOfATransferResumesIt) {
 }
 
 }  // namespace
+
+}  // namespace egc_test

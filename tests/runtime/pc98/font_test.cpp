@@ -7,6 +7,8 @@
 #include "runtime/dos/gamesrc.h"
 #include "tests/runtime/pc98/video_test.h"
 
+namespace font_test {
+
 namespace {
 
 using Font = VideoTest;
@@ -264,3 +266,5 @@ TEST_F(Font, LoaderSearchesTheRomFolders) {
 }
 
 }  // namespace
+
+}  // namespace font_test

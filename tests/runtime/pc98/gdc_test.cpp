@@ -3,6 +3,8 @@
 #include "runtime/pc98/pc98.h"
 #include "tests/runtime/pc98/video_test.h"
 
+namespace gdc_test {
+
 namespace {
 
 using Gdc = VideoTest;
@@ -180,3 +182,5 @@ TEST_F(Gdc, MachinePortsReachTheVideoPart) {
 }
 
 }  // namespace
+
+}  // namespace gdc_test

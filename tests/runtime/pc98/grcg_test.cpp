@@ -2,6 +2,8 @@
 // entry points, and the tile sequence of port 7Eh.
 #include "tests/runtime/pc98/video_test.h"
 
+namespace grcg_test {
+
 namespace {
 
 using GrcgTest = VideoTest;
@@ -127,3 +129,5 @@ TEST_F(GrcgTest, EnabledEgcTakesOverFromTheGrcg) {
 }
 
 }  // namespace
+
+}  // namespace grcg_test

@@ -9,6 +9,8 @@
 #include "runtime/pc98/keyboard.h"
 #include "runtime/core/state_stream.h"
 
+namespace keyboard_test {
+
 namespace {
 
 struct KeyboardTest : ::testing::Test {
@@ -148,3 +150,5 @@ TEST_F(KeyboardTest, SaverRoundTripAndBoundsOfALoadedState) {
         }
     }
 }
+
+}  // namespace keyboard_test

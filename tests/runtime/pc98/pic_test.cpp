@@ -3,6 +3,8 @@
 
 #include "tests/runtime/pc98/machine_test.h"
 
+namespace pic_test {
+
 namespace {
 
 // Order in which guest handlers ran; a handler appends its IRQ number.
@@ -297,3 +299,5 @@ TEST_F(PicTest, StatisticsLines) {
 }
 
 }  // namespace
+
+}  // namespace pic_test

@@ -4,6 +4,8 @@
 #include "tests/runtime/pc98/machine_test.h"
 #include "tests/support/kt_nasm.h"
 
+namespace pit_test {
+
 namespace {
 
 using PitTest = MachineTest;
@@ -183,3 +185,5 @@ TEST_F(PitTest, InterpretedProgramCountsTicksInEmulatedTime) {
 }
 
 }  // namespace
+
+}  // namespace pit_test

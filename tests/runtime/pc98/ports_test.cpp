@@ -7,6 +7,8 @@
 
 #include "tests/runtime/pc98/machine_test.h"
 
+namespace ports_test {
+
 namespace {
 
 using PortsTest = MachineTest;
@@ -326,3 +328,5 @@ TEST_F(PortsTest, SlowPollingNeverLeaps) {
 }
 
 }  // namespace
+
+}  // namespace ports_test

@@ -6,6 +6,8 @@
 #include "runtime/core/state_stream.h"
 #include "tests/runtime/pc98/video_test.h"
 
+namespace render_test {
+
 namespace {
 
 // The synthetic FONT.ROM, loaded through the font loader.
@@ -587,3 +589,5 @@ TEST_F(Render, ShortPayloadStopsTheLoad) {
 }
 
 }  // namespace
+
+}  // namespace render_test

@@ -12,6 +12,8 @@
 #include "runtime/pc98/video.h"
 #include "tests/runtime/pc98/machine_test.h"
 
+namespace scheduler_test {
+
 namespace {
 
 using SchedulerTest = MachineTest;
@@ -412,3 +414,5 @@ TEST_F(SchedulerTest, WaitLoopWithoutSkipTakesEveryIteration) {
 }
 
 }  // namespace
+
+}  // namespace scheduler_test

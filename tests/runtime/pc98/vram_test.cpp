@@ -5,6 +5,8 @@
 #include "runtime/core/insn.h"
 #include "tests/runtime/pc98/video_test.h"
 
+namespace vram_test {
+
 namespace {
 
 using Vram = VideoTest;
@@ -358,3 +360,5 @@ TEST_F(Vram, StosThroughTheWindowEqualsTheMemoryRulesWrites) {
 }
 
 }  // namespace
+
+}  // namespace vram_test

@@ -9,6 +9,8 @@
 #include "tests/runtime/pc98/machine_test.h"
 #include "tests/support/kt_dos.h"
 
+namespace wait_loop_test {
+
 namespace {
 
 // One scheduler run as the trace holds it.
@@ -226,3 +228,5 @@ TEST_F(WaitLoopTest, InterpretedKeySenseLoopSkipsExactly) {
 }
 
 }  // namespace
+
+}  // namespace wait_loop_test

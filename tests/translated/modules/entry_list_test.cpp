@@ -11,6 +11,8 @@
 #include "tests/support/kt.h"
 #include "tests/support/kt_program.h"
 
+namespace entry_list_test {
+
 #define KTJ_ENTRIES(X, p)                                                           \
     X(p, 0x0000, 0x0100, 0100, main, 0x1111ull, 8)                                  \
     X(p, 0x0000, 0x0234, 0234, _, RT_CODE_HASH_FROM_FILE, 5, RT_EN_HASH(0x2222ull)) \
@@ -183,3 +185,8 @@ TEST(EntryList, SharedCodeRunsTheBuildOfTheRunningDescriptor) {
 }
 
 }  // namespace
+
+#undef KTJ_ENTRIES
+#undef KTS_ENTRIES
+
+}  // namespace entry_list_test

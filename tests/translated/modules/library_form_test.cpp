@@ -11,6 +11,8 @@
 #include "tests/support/kt.h"
 #include "tests/support/kt_program.h"
 
+namespace library_form_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -132,3 +134,8 @@ TEST(LibraryForm, EachOverlayRunsTheRoutineWithItsOwnOffsets) {
 }
 
 }  // namespace
+
+#undef KTA_ENTRIES
+#undef KTB_ENTRIES
+
+}  // namespace library_form_test

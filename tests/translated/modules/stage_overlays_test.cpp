@@ -32,6 +32,8 @@
 #include "translated/ja/enemy9/enemy9.h"
 #include "translated/modules/storylib/storylib.h"
 
+namespace stage_overlays_test {
+
 namespace {
 
 // A row of an entry list: offset, hash and length as one build sees them.
@@ -499,3 +501,18 @@ TEST_F(StageOverlayEntries, OnlyTheStageOverlaysRecordsHoldTheEnemyLibrarysLayou
 }
 
 }  // namespace
+
+#undef KT_LIST
+#undef KT_LIST_EN
+#undef KT_LIST_EN_ROW_
+#undef KT_LIST_EN_ROW_both
+#undef KT_LIST_EN_ROW_en
+#undef KT_LIST_EN_ROW_enh
+#undef KT_LIST_EN_ROW_ja
+#undef KT_LIST_ROW_
+#undef KT_LIST_ROW_both
+#undef KT_LIST_ROW_en
+#undef KT_LIST_ROW_enh
+#undef KT_LIST_ROW_ja
+
+}  // namespace stage_overlays_test

@@ -15,6 +15,8 @@
 #include "tests/support/kt_program.h"
 #include "translated/programs/programs.h"
 
+namespace module_contract_test {
+
 namespace {
 
 // The EXE files' records are of several segments; a far call finds them
@@ -82,3 +84,5 @@ TEST_F(ModuleContractResolve, EveryRowIsFoundByItsTwinsSignatureAtAnySegment) {
 }
 
 }  // namespace
+
+}  // namespace module_contract_test

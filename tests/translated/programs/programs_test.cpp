@@ -9,6 +9,8 @@
 #include "runtime/core/registry.h"
 #include "translated/programs/programs.h"
 
+namespace programs_test {
+
 static std::vector<const ModuleDescriptor*> all() {
     std::vector<const ModuleDescriptor*> v;
     for (int i = 0; rt_all_modules[i]; i++) v.push_back(rt_all_modules[i]);
@@ -87,3 +89,5 @@ TEST(CodeFiles, OneRowPerProgramInListOrder) {
     EXPECT_EQ(rt_code_files[35].file_hash, 0x61d728af376f686aull);  // en/JO.EXE
     EXPECT_EQ(rt_code_files[50].file_hash, 0x1f3a9958800e4264ull);  // en/ENEMY10.COM
 }
+
+}  // namespace programs_test

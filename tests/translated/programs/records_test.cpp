@@ -50,6 +50,8 @@
 #include "translated/modules/enemylib/enemylib_entries.h"
 #include "translated/programs/programs.h"
 
+namespace records_test {
+
 namespace {
 
 std::vector<const ModuleDescriptor*> records(bool english) {
@@ -252,3 +254,12 @@ TEST(ProgramRecords, EachRoleNameNamesOneRoutine) {
         }
     }
 }
+
+#undef KT_LIBRARY_ROLE_ROWS
+#undef KT_LIBRARY_ROLE_ROW_
+#undef KT_ROLE_ROWS
+#undef KT_ROLE_ROW_
+#undef KT_ROLE_STR
+#undef KT_ROLE_STR_
+
+}  // namespace records_test

@@ -14,6 +14,8 @@
 #include "tests/translated/modules/enemylib/enemylib_diff.h"
 #include "translated/en/enemy10/en_enemy10.h"
 
+namespace en_enemy10_entries_test {
+
 namespace {
 
 // The offsets of the description's table, in order.
@@ -183,3 +185,5 @@ TEST_F(EnemyLibDiff, EnglishTenthEntersTheSerialTickAt01BB) {
 }
 
 }  // namespace
+
+}  // namespace en_enemy10_entries_test

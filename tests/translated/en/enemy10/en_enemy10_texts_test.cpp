@@ -10,6 +10,8 @@
 #include "tests/translated/ja/enemy10/enemy10_rig.h"
 #include "translated/en/enemy10/en_enemy10.h"
 
+namespace en_enemy10_texts_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -319,3 +321,5 @@ TEST_F(KtEnEnemy10Guards, RingWithRoomForFiveWritesNothingForTheOthers) {
 }
 
 }  // namespace
+
+}  // namespace en_enemy10_texts_test

@@ -28,6 +28,8 @@
 #include "tests/support/kt_program.h"
 #include "tests/translated/en/jo/en_jo_census.h"
 
+namespace en_game_census_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -350,3 +352,5 @@ TEST_F(EnGameCensus, TheWholeRunsKnownKeysHeadsAndStartServices) {
 }
 
 }  // namespace
+
+}  // namespace en_game_census_test

@@ -35,6 +35,8 @@
 #include "translated/ja/story10/story10.h"
 #include "translated/modules/enemylib/enemylib.h"
 
+namespace en_game_hooks_test {
+
 namespace {
 
 // In the tenth stage, a line "hooks F camera-x camera-y main event countdown
@@ -493,3 +495,7 @@ TEST_F(EnGameHooks, AfterTheTenthStageSceneSixAndTheTitleAtOneDepth) {
 }
 
 }  // namespace
+
+}  // namespace en_game_hooks_test
+
+#undef PICTURE_KEY

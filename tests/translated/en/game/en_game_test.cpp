@@ -31,6 +31,8 @@
 #include "tests/support/kt_virura.h"
 #include "translated/ja/jo/jo.h"
 
+namespace en_game_test {
+
 namespace {
 
 // No program runs in the interpreter (every program of the English table
@@ -857,3 +859,5 @@ TEST_F(EnGame, StartToEnd) {
 }
 
 }  // namespace
+
+}  // namespace en_game_test

@@ -16,6 +16,8 @@
 #include "translated/en/jo/en_jo.h"
 #include "translated/ja/jo/jo_objects.h"
 
+namespace en_jo_contact_diff_test {
+
 namespace {
 
 struct Box {
@@ -203,3 +205,5 @@ TEST_F(EnJoContactDiff, OneContactPerFrameAndTheGuard) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_contact_diff_test

@@ -6,6 +6,8 @@
 #include "tests/translated/ja/jo/jo_continue_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_continue_test {
+
 namespace {
 
 struct EnJoContinue : JoContinue {
@@ -51,3 +53,5 @@ TEST_F(EnJoContinue, AShortSaveKeepsThePreviousFileAndTellsThePlayer) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_continue_test

@@ -25,6 +25,8 @@
 #include "tests/translated/ja/jo/jo_player_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_control_diff_test {
+
 namespace {
 
 enum : uint8_t { K_ESC = 0x00, K_KP4 = 0x46, K_KP6 = 0x48 };
@@ -889,3 +891,5 @@ TEST_F(EnJoControlDiff, ShotPassAndClearingAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_control_diff_test

@@ -16,6 +16,8 @@
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_counters_diff_test {
+
 namespace {
 
 struct EnJoCountersDiff : JoFlowTest {
@@ -256,3 +258,5 @@ TEST_F(EnJoCountersDiff, TallyAgreesWithItsInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_counters_diff_test

@@ -14,6 +14,8 @@
 #include "tests/translated/en/jo/en_jo_directions_listing.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_directions_diff_test {
+
 namespace {
 
 struct EnJoDirectionsDiff : KtJoTest {
@@ -279,3 +281,5 @@ TEST_F(EnJoDirectionsDiff, SharedStepsAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_directions_diff_test

@@ -19,6 +19,8 @@
 #include "tests/translated/ja/jo/jo_weapons_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_drawing_diff_test {
+
 namespace {
 
 struct EnJoTrailDiff : JoWeaponsTest {
@@ -1062,3 +1064,5 @@ TEST_F(EnJoLayersDiff, DoorsAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_drawing_diff_test

@@ -8,6 +8,8 @@
 #include "tests/translated/en/jo/en_jo_objects_fixture.h"
 #include "tests/translated/en/jo/en_jo_objects_listing.h"
 
+namespace en_jo_enemy_calls_diff_test {
+
 namespace {
 
 struct EnJoEnemyCallsDiff : EnJoObjectsDiff {
@@ -154,3 +156,5 @@ TEST_F(EnJoEnemyCallsDiff, SpawnAgreesWithItsInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_enemy_calls_diff_test

@@ -25,6 +25,8 @@
 #include "tests/translated/en/jo/en_jo_stage_files_listing.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_files_diff_test {
+
 namespace {
 
 const uint16_t NAME = 0x3000;  // a JoFileName of the tests' own
@@ -910,3 +912,5 @@ TEST_F(EnJoFarCallsDiff, DecoderCallsAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_files_diff_test

@@ -10,6 +10,8 @@
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_flow_census_test {
+
 namespace {
 
 const EnJoKeyRange known[] = {
@@ -96,3 +98,5 @@ TEST_F(EnJoFlowCensus, OnlyTheKnownKeys) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_flow_census_test

@@ -15,6 +15,8 @@
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_frame_diff_test {
+
 namespace {
 
 struct EnJoFrameDiff : JoFlowTest {
@@ -337,3 +339,5 @@ TEST_F(EnJoFrameDiff, DriverWrappersAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_frame_diff_test

@@ -17,6 +17,8 @@
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_hud_diff_test {
+
 namespace {
 
 struct EnJoHudDiff : JoFlowTest {
@@ -275,3 +277,5 @@ TEST_F(EnJoHudDiff, TextRecords) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_hud_diff_test

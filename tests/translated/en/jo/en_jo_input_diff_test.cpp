@@ -14,6 +14,8 @@
 #include "tests/translated/en/jo/en_jo_input_listing.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_input_diff_test {
+
 namespace {
 
 enum : uint8_t { K_ESC = 0x00, K_Z = 0x29, K_X = 0x2A, K_KP8 = 0x43, K_KP2 = 0x4B, K_KANA = 0x72 };
@@ -315,3 +317,5 @@ TEST_F(EnJoInputDiff, JoystickBitsAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_input_diff_test

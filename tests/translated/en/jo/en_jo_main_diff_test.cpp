@@ -14,6 +14,8 @@
 #include "tests/translated/en/jo/en_jo_system_listing.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_main_diff_test {
+
 namespace {
 
 struct EnJoMainDiff : KtJoTest {
@@ -226,3 +228,5 @@ TEST_F(EnJoMainDiff, RandomServicesAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_main_diff_test

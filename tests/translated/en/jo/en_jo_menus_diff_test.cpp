@@ -17,6 +17,8 @@
 #include "tests/translated/ja/jo/jo_menus_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_menus_diff_test {
+
 namespace {
 
 // The input words of one run's frames: words[0] from the start, the next
@@ -366,3 +368,5 @@ TEST_F(EnJoMenusDiff, FileWriterPiecesAndAFailedCreate) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_menus_diff_test

@@ -12,6 +12,8 @@
 #include "tests/translated/ja/jo/jo_menus_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_menus_test {
+
 namespace {
 
 // The routines of the menus and the text routines, by range (their keys
@@ -111,3 +113,5 @@ TEST_F(EnJoMenus, GameOverMenuLinesAndMoves) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_menus_test

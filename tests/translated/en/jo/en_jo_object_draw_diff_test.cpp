@@ -8,6 +8,8 @@
 #include "tests/translated/en/jo/en_jo_objects_fixture.h"
 #include "tests/translated/en/jo/en_jo_objects_listing.h"
 
+namespace en_jo_object_draw_diff_test {
+
 namespace {
 
 // The overlay's animation data: type 3 has its step table at 0500h, type 4
@@ -215,3 +217,5 @@ TEST_F(EnJoDrawDiff, DrawingPassesAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_object_draw_diff_test

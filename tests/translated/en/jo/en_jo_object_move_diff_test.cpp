@@ -9,6 +9,8 @@
 #include "tests/translated/en/jo/en_jo_objects_fixture.h"
 #include "tests/translated/en/jo/en_jo_objects_listing.h"
 
+namespace en_jo_object_move_diff_test {
+
 namespace {
 
 // A map of 16 x 8 cells, every cell free and tile 0.
@@ -399,3 +401,5 @@ TEST_F(EnJoMoveDiff, PointServiceAgreesWithItsInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_object_move_diff_test

@@ -9,6 +9,8 @@
 #include "tests/translated/en/jo/en_jo_objects_fixture.h"
 #include "tests/translated/en/jo/en_jo_objects_listing.h"
 
+namespace en_jo_objects_diff_test {
+
 namespace {
 
 // The behaviour pass: which records run (the time stop, the active flag,
@@ -564,3 +566,5 @@ TEST_F(EnJoObjectsDiff, HitSoundAndMirrorJumpAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_objects_diff_test

@@ -14,6 +14,8 @@
 #include "translated/en/jo/en_jo.h"
 #include "translated/ja/jo/jo_objects.h"
 
+namespace en_jo_platforms_diff_test {
+
 namespace {
 
 struct EnJoPlatformsDiff : KtJoTest {
@@ -119,3 +121,5 @@ TEST_F(EnJoPlatformsDiff, AgreesWithItsInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_platforms_diff_test

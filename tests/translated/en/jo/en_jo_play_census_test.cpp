@@ -19,6 +19,8 @@
 #include "translated/en/jo/en_jo.h"
 #include "translated/ja/jo/jo_objects.h"
 
+namespace en_jo_play_census_test {
+
 namespace {
 
 enum : uint8_t { K_Z = 0x29, K_X = 0x2A, K_KP8 = 0x43, K_KP4 = 0x46, K_KP6 = 0x48 };
@@ -193,3 +195,5 @@ TEST_F(EnJoPlay, ThePlayersRoutinesMeetOnlyTheirKeys) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_play_census_test

@@ -8,6 +8,8 @@
 #include "tests/translated/ja/jo/jo_services_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_reliance_test {
+
 namespace {
 
 enum { R_AX, R_BX, R_CX, R_DX, R_SI, R_DI, R_BP, R_SP, R_CS, R_DS, R_ES };
@@ -229,3 +231,5 @@ TEST_F(EnJoReliance, EnemyServicesAnswerWhatTheEnglishStageOverlaysRead) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_reliance_test

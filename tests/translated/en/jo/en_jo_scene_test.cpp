@@ -5,6 +5,8 @@
 #include "tests/translated/ja/jo/jo_scene_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_scene_test {
+
 namespace {
 
 struct EnJoScene : JoScene {
@@ -17,3 +19,5 @@ TEST_F(EnJoScene, AfterSceneSixTheTitleComesAtOneDepth) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_scene_test

@@ -14,6 +14,8 @@
 #include "tests/translated/ja/jo/jo_services_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_services_diff_test {
+
 namespace {
 
 enum { R_AX, R_BX, R_CX, R_DX, R_SI, R_DI, R_BP, R_SP, R_CS, R_DS, R_ES, R_SS, R_FLAGS };
@@ -870,3 +872,5 @@ TEST_F(EnJoServicesDiff, FrameRunnersAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_services_diff_test

@@ -19,6 +19,8 @@
 #include "translated/en/jo/en_jo.h"
 #include "translated/ja/jo/jo_objects.h"
 
+namespace en_jo_shots_diff_test {
+
 namespace {
 
 struct EnJoShotsDiff : JoWeaponsTest {
@@ -366,3 +368,5 @@ TEST_F(EnJoShotsDiff, WayBackAgreesWithItsInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_shots_diff_test

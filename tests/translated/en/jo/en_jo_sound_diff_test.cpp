@@ -15,6 +15,8 @@
 #include "tests/translated/en/jo/en_jo_sound_listing.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_sound_diff_test {
+
 namespace {
 
 struct EnJoSoundDiff : KtJoTest {
@@ -249,3 +251,5 @@ TEST_F(EnJoSoundDiff, LoadsAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_sound_diff_test

@@ -29,6 +29,8 @@
 #include "translated/ja/jo/jo.h"
 #include "translated/ja/jo/jo_objects.h"
 
+namespace en_jo_stage_census_test {
+
 namespace {
 
 // The fake overlay's entries and data.
@@ -681,3 +683,5 @@ TEST_F(EnJoStageCensus, ObjectsTriggersAndServicesPollOnlyAtTheirKeys) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_stage_census_test

@@ -20,6 +20,8 @@
 #include "tests/translated/ja/jo/jo_stage_title_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_stage_title_diff_test {
+
 namespace {
 
 // The input word of both runs, by how often one polling point has been
@@ -352,3 +354,5 @@ TEST_F(EnJoStageTitle, CensusOfThePollingKeys) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_stage_title_diff_test

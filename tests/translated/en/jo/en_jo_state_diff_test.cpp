@@ -18,6 +18,8 @@
 #include "translated/en/jo/en_jo.h"
 #include "translated/ja/jo/jo_objects.h"
 
+namespace en_jo_state_diff_test {
+
 namespace {
 
 struct EnJoStateDiff : JoFlowTest {
@@ -418,3 +420,5 @@ TEST_F(EnJoStateDiff, DeathsAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_state_diff_test

@@ -6,6 +6,8 @@
 #include "tests/translated/en/jo/en_jo_objects_fixture.h"
 #include "tests/translated/en/jo/en_jo_objects_listing.h"
 
+namespace en_jo_story_calls_diff_test {
+
 namespace {
 
 struct EnJoStoryCallsDiff : EnJoObjectsDiff {
@@ -216,3 +218,5 @@ TEST_F(EnJoStoryCallsDiff, StoryFrameWaitsFourVsyncsAndAgreesWithItsInstructions
 }
 
 }  // namespace
+
+}  // namespace en_jo_story_calls_diff_test

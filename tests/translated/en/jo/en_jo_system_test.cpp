@@ -12,6 +12,8 @@
 #include "tests/translated/en/jo/en_jo_system_listing.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_system_test {
+
 namespace {
 
 struct EnJoQuit : KtJoTest {
@@ -80,3 +82,5 @@ TEST_F(EnJoQuit, QuitReturnsAtItsStatedOffsetsAndEndsWithCode0) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_system_test

@@ -19,6 +19,8 @@
 #include "translated/en/jo/en_jo.h"
 #include "translated/programs/programs.h"
 
+namespace en_jo_test {
+
 namespace {
 
 TEST(EnJoModule, DescriptorSharesTheJapaneseTable) {
@@ -541,3 +543,5 @@ TEST_F(EnJoCensus, CheckpointOncePerPassAtTheLoopHeadOnly) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_test

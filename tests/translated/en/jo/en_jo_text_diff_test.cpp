@@ -14,6 +14,8 @@
 #include "tests/translated/ja/jo/jo_menus_fixture.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_text_diff_test {
+
 namespace {
 
 // A driver call as these tests read it: a character (26 or 27) with its
@@ -372,3 +374,5 @@ TEST_F(EnJoTextBox, BoxesOfEachSize) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_text_diff_test

@@ -13,6 +13,8 @@
 #include "tests/translated/en/jo/en_jo_view_listing.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_view_diff_test {
+
 namespace {
 
 struct EnJoViewDiff : KtJoTest {
@@ -189,3 +191,5 @@ TEST_F(EnJoViewDiff, BoundsAndResetAgreeWithTheirInstructions) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_view_diff_test

@@ -14,6 +14,8 @@
 #include "tests/translated/en/jo/en_jo_vsync_listing.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_vsync_diff_test {
+
 namespace {
 
 struct EnJoVsyncDiff : KtJoTest {
@@ -172,3 +174,5 @@ TEST_F(EnJoVsyncDiff, WaitAgreesWithItsInstructionsAcrossTheHandler) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_vsync_diff_test

@@ -16,6 +16,8 @@
 #include "tests/support/kt_polls.h"
 #include "translated/en/jo/en_jo.h"
 
+namespace en_jo_whole_run_test {
+
 namespace {
 
 // The child's notes, one line each: "head D CCCC" at each frame loop head's
@@ -106,3 +108,5 @@ TEST_F(EnJoWholeRun, EntryToTheFirstStagesFrames) {
 }
 
 }  // namespace
+
+}  // namespace en_jo_whole_run_test

@@ -9,6 +9,8 @@
 #include "translated/en/op/en_op.h"
 #include "translated/programs/programs.h"
 
+namespace en_op_contracts_test {
+
 namespace {
 
 enum Kept : unsigned {
@@ -212,3 +214,5 @@ TEST_F(EnOpContracts, StatedResults) {
 }
 
 }  // namespace
+
+}  // namespace en_op_contracts_test

@@ -14,6 +14,8 @@
 #include "translated/en/op/en_op.h"
 #include "translated/programs/programs.h"
 
+namespace en_op_loop_diff_test {
+
 namespace {
 
 const std::string LOOP_BODY = R"(
@@ -331,3 +333,5 @@ TEST_F(EnOpSetUpDiff, FirstWordZeroStoppedAtTheFirstRestart) { expect_set_up({},
 TEST_F(EnOpSetUpDiff, ASceneGoingOnStoppedAtTheSecondRestart) { expect_set_up({SCENE}, 2); }
 
 }  // namespace
+
+}  // namespace en_op_loop_diff_test

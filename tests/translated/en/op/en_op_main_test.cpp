@@ -12,6 +12,8 @@
 #include "translated/en/op/en_op.h"
 #include "translated/programs/programs.h"
 
+namespace en_op_main_test {
+
 namespace {
 
 struct Seen {
@@ -146,3 +148,5 @@ TEST_F(EnOpInnerEntries, AFarCallTo013EhFindsItsTranslation) {
 }
 
 }  // namespace
+
+}  // namespace en_op_main_test

@@ -9,6 +9,8 @@
 #include "translated/en/op/en_op.h"
 #include "translated/programs/programs.h"
 
+namespace en_op_module_test {
+
 namespace {
 
 const KtBytes scene_start = {0x8C, 0x16, 0x24, 0x3A, 0x89, 0x26, 0x28, 0x3A};
@@ -94,3 +96,5 @@ TEST_F(EnOpModuleFile, DetectionActivatesTheEnglishDescriptor) {
 }
 
 }  // namespace
+
+}  // namespace en_op_module_test

@@ -19,6 +19,8 @@
 extern const char* const en_virura_strip_listing_body;
 extern const char* const en_virura_halftone_listing_body;
 
+namespace en_virura_blocks_test {
+
 namespace {
 
 std::string strip_listing() { return kt_listing_head(0) + en_virura_strip_listing_body; }
@@ -87,3 +89,5 @@ TEST_P(EnViruraBlocks, HalftoneClearAndLayerFlag) {
 KT_VIRURA_BUILDS(EnViruraBlocks);
 
 }  // namespace
+
+}  // namespace en_virura_blocks_test

@@ -21,6 +21,8 @@
 #include "tests/translated/ja/virura/virura_map_fixture.h"
 #include "translated/en/virura/en_virura.h"
 
+namespace en_virura_frame_test {
+
 namespace {
 
 const int W = 24, H = 15;
@@ -179,3 +181,5 @@ TEST_F(EnViruraFrame, OneFrameThroughTheEnglishModule) {
 }
 
 }  // namespace
+
+}  // namespace en_virura_frame_test

@@ -12,6 +12,8 @@
 #include "translated/en/virura/en_virura.h"
 #include "translated/programs/programs.h"
 
+namespace en_virura_lines_test {
+
 namespace {
 
 using Points = std::vector<std::pair<int, int>>;
@@ -65,3 +67,5 @@ TEST_F(EnViruraLines, WorkedExamples) {
 }
 
 }  // namespace
+
+}  // namespace en_virura_lines_test

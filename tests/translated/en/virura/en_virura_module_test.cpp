@@ -11,6 +11,8 @@
 #include "translated/en/virura/en_virura.h"
 #include "translated/programs/programs.h"
 
+namespace en_virura_module_test {
+
 namespace {
 
 // The lone returns, the same bytes in both builds, with their stated hashes.
@@ -100,3 +102,5 @@ TEST_F(EnViruraModuleFile, HashesAreTakenFromTheEnglishFile) {
 }
 
 }  // namespace
+
+}  // namespace en_virura_module_test

@@ -15,6 +15,8 @@
 #include "tests/support/kt_virura.h"
 #include "translated/en/virura/en_virura.h"
 
+namespace en_virura_pages_test {
+
 namespace {
 
 std::string pages_listing() {
@@ -196,3 +198,5 @@ TEST_P(EnViruraPages, BandLimits) {
 KT_VIRURA_BUILDS(EnViruraPages);
 
 }  // namespace
+
+}  // namespace en_virura_pages_test

@@ -16,6 +16,8 @@
 #include "tests/support/kt_virura.h"
 #include "translated/en/virura/en_virura.h"
 
+namespace en_virura_put_diff_test {
+
 namespace {
 
 // The service's own code, placed into the passes' listing: the main path
@@ -422,3 +424,5 @@ TEST_P(EnViruraPutDiff, EntriesInsideTheService) {
 KT_VIRURA_BUILDS(EnViruraPutDiff);
 
 }  // namespace
+
+}  // namespace en_virura_put_diff_test

@@ -15,6 +15,8 @@
 #include "translated/en/virura/en_virura.h"
 #include "translated/programs/programs.h"
 
+namespace en_virura_text_test {
+
 namespace {
 
 // The conversion from its steps: the lead byte's adjustment, the doubling,
@@ -316,3 +318,5 @@ TEST_F(EnViruraText, ShadowColourZeroAndTheInnerEntries) {
 }
 
 }  // namespace
+
+}  // namespace en_virura_text_test

@@ -17,6 +17,8 @@
 #include "tests/support/kt_virura.h"
 #include "translated/en/virura/en_virura.h"
 
+namespace en_virura_widths_test {
+
 namespace {
 
 // Where a member's parts lie: R the entry, the mask loop's JNZ, the colour
@@ -360,3 +362,5 @@ TEST_P(EnViruraWidths, DispatcherAndGenericPassesAgreeWithTheirSteps) {
 KT_VIRURA_BUILDS(EnViruraWidths);
 
 }  // namespace
+
+}  // namespace en_virura_widths_test

@@ -17,6 +17,8 @@
 #include "translated/en/vorada/en_vorada.h"
 #include "translated/programs/programs.h"
 
+namespace en_vorada_library_test {
+
 namespace {
 
 struct VoradaLibrary : KtVoradaTest, testing::WithParamInterface<const ModuleDescriptor*> {
@@ -1328,3 +1330,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, VoradaLibrary, testing::Values(&vorada_module, 
 INSTANTIATE_TEST_SUITE_P(Builds, VoradaLibraryHost, testing::Values(&vorada_module, &en_vorada_module), build_name);
 
 }  // namespace
+
+}  // namespace en_vorada_library_test

@@ -13,6 +13,8 @@
 #include "translated/en/vorada/en_vorada.h"
 #include "translated/programs/programs.h"
 
+namespace en_vorada_listing_test {
+
 namespace {
 
 // A host of the test at 1180h: service 22 counted at 1170h with its BX and DH
@@ -310,3 +312,5 @@ TEST_P(EnVoradaSceneInner, RunsOnFromItsRow) {
 INSTANTIATE_TEST_SUITE_P(Rows, EnVoradaSceneInner, testing::Range(0, 6));
 
 }  // namespace
+
+}  // namespace en_vorada_listing_test

@@ -12,6 +12,8 @@
 #include "translated/en/vorada/en_vorada.h"
 #include "translated/programs/programs.h"
 
+namespace en_vorada_module_test {
+
 namespace {
 
 TEST(EnVoradaModule, DescriptorSharesTheJapaneseTable) {
@@ -115,3 +117,5 @@ TEST_F(EnVoradaModuleFile, DetectionTakesTheEnglishFilesHashes) {
 }
 
 }  // namespace
+
+}  // namespace en_vorada_module_test

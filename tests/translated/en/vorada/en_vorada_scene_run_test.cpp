@@ -14,6 +14,8 @@
 #include "translated/en/vorada/en_vorada.h"
 #include "translated/programs/programs.h"
 
+namespace en_vorada_scene_run_test {
+
 namespace {
 
 struct EnVoradaSceneRun : KtVoradaSceneRun {};
@@ -61,3 +63,5 @@ TEST_F(EnVoradaSceneRun, EnglishSceneAgreesWithTheInterpreter) {
 }
 
 }  // namespace
+
+}  // namespace en_vorada_scene_run_test

@@ -14,6 +14,8 @@
 #include "translated/en/vorada/en_vorada.h"
 #include "translated/programs/programs.h"
 
+namespace en_vorada_scenes_test {
+
 namespace {
 
 enum { R_AX = 0, R_BX = 1, R_CX = 2, R_DX = 3, R_SI = 4, R_DI = 5, R_BP = 6, R_DS = 9, R_ES = 10 };
@@ -127,3 +129,5 @@ TEST_F(EnVoradaScenes, JapaneseImageReachesItsOwnScripts) {
 }
 
 }  // namespace
+
+}  // namespace en_vorada_scenes_test

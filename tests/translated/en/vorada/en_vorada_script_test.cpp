@@ -13,6 +13,8 @@
 #include "translated/en/vorada/en_vorada.h"
 #include "translated/programs/programs.h"
 
+namespace en_vorada_script_test {
+
 namespace {
 
 KtBytes w(uint16_t v) { return kt_vorada_word(v); }
@@ -107,3 +109,5 @@ TEST_F(EnVoradaScript, WaitsWithoutTheHookAndWithoutPcm) {
 }
 
 }  // namespace
+
+}  // namespace en_vorada_script_test

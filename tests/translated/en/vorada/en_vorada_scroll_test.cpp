@@ -11,6 +11,8 @@
 #include "translated/en/vorada/en_vorada.h"
 #include "translated/programs/programs.h"
 
+namespace en_vorada_scroll_test {
+
 namespace {
 
 struct EnVoradaScroll : KtVoradaRollTest {
@@ -166,3 +168,5 @@ TEST_F(EnVoradaScroll, SkipDuringTheRoll) {
 }
 
 }  // namespace
+
+}  // namespace en_vorada_scroll_test

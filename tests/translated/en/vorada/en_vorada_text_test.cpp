@@ -12,6 +12,8 @@
 #include "translated/en/vorada/en_vorada.h"
 #include "translated/programs/programs.h"
 
+namespace en_vorada_text_test {
+
 namespace {
 
 struct Font {
@@ -155,3 +157,5 @@ TEST_F(EnVoradaText, JapaneseModuleKeepsItsRules) {
 }
 
 }  // namespace
+
+}  // namespace en_vorada_text_test

@@ -17,6 +17,8 @@
 
 extern const KtListing boot_listing_built;
 
+namespace boot_listing_test {
+
 namespace {
 
 const std::string BOOT_LISTING = kt_listing_source(boot_listing_built);
@@ -208,3 +210,5 @@ INSTANTIATE_TEST_SUITE_P(BothBuilds, BootListingTest, testing::Values(&boot_modu
                          });
 
 }  // namespace
+
+}  // namespace boot_listing_test

@@ -7,6 +7,8 @@
 #include "translated/ja/boot/boot.h"
 #include "translated/programs/programs.h"
 
+namespace boot_module_test {
+
 namespace {
 
 TEST(BootModule, DescriptorAndEntryTable) {
@@ -57,3 +59,5 @@ TEST(BootModule, TheTranslationsReplaceThePlaceholders) {
 }
 
 }  // namespace
+
+}  // namespace boot_module_test

@@ -38,6 +38,8 @@
 #include "translated/ja/ppsdrv/ppsdrv.h"
 #include "translated/programs/programs.h"
 
+namespace boot_sound_run_test {
+
 namespace {
 
 using npos_t = std::string::size_type;
@@ -550,3 +552,5 @@ TEST_F(SoundDriversTest, AProgramFilesSongPlaysOnAfterItEnds) {
 }
 
 }  // namespace
+
+}  // namespace boot_sound_run_test

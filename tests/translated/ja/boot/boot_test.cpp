@@ -19,6 +19,8 @@
 #include "tests/translated/ja/ongchk/ongchk_image.h"
 #include "translated/programs/programs.h"
 
+namespace boot_test {
+
 namespace {
 
 using npos_t = std::string::size_type;
@@ -498,3 +500,5 @@ TEST_F(BootRoutineTest, BlanksBothFcbsAndPrintsAsciizText) {
 }
 
 }  // namespace
+
+}  // namespace boot_test

@@ -5,6 +5,8 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_behave_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -350,3 +352,5 @@ TEST_F(KtEnemyBehave, WallWalk) {
 }
 
 }  // namespace
+
+}  // namespace enemy1_behave_test

@@ -5,6 +5,8 @@
 // across the change, the turn back and the type changes' own entries.
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_defeat_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -396,3 +398,5 @@ TEST_F(KtEnemyDefeat, TypeChangeEntriesAndTails) {
 }
 
 }  // namespace
+
+}  // namespace enemy1_defeat_test

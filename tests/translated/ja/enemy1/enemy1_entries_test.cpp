@@ -6,6 +6,8 @@
 
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_entries_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -463,3 +465,5 @@ TEST_F(KtEnemyEntries, FilterEntries) {
 }
 
 }  // namespace
+
+}  // namespace enemy1_entries_test

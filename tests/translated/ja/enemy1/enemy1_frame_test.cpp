@@ -5,6 +5,8 @@
 #include "runtime/core/registry.h"
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_frame_test {
+
 namespace {
 
 using KtEnemyFrame = KtEnemy1Test;
@@ -172,3 +174,5 @@ TEST_F(KtEnemyFrame, ALibraryRoutineOutsideAStageOverlayIsFatal) {
 }
 
 }  // namespace
+
+}  // namespace enemy1_frame_test

@@ -11,6 +11,8 @@
 #include "tests/support/kt_disk.h"
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_module_test {
+
 namespace {
 
 struct Row {
@@ -139,3 +141,5 @@ TEST_F(KtEnemy1Test, HashesAreTakenFromTheFile) {
 }
 
 }  // namespace
+
+}  // namespace enemy1_module_test

@@ -4,6 +4,8 @@
 // the carried item, the gravity routines, marking and the facing offset.
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_move_test {
+
 namespace {
 
 class KtEnemyMove : public KtEnemy1Test {
@@ -414,3 +416,5 @@ TEST_F(KtEnemyGravity, MarkDescending) {
 }
 
 }  // namespace
+
+}  // namespace enemy1_move_test

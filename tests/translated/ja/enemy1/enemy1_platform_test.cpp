@@ -5,6 +5,8 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_platform_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -176,3 +178,5 @@ TEST_F(KtEnemyPlatform, HitBoxFromTheAnimationStep) {
 }
 
 }  // namespace
+
+}  // namespace enemy1_platform_test

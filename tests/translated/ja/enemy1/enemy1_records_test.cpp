@@ -6,6 +6,8 @@
 
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_records_test {
+
 namespace {
 
 class KtEnemyRecords : public KtEnemy1Test {
@@ -506,3 +508,5 @@ TEST_F(KtEnemyRecords, SpawnEntryAsTheMainProgramCallsIt) {
 }
 
 }  // namespace
+
+}  // namespace enemy1_records_test

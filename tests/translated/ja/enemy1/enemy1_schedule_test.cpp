@@ -6,6 +6,8 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_schedule_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -308,3 +310,5 @@ TEST_F(KtEnemy1Schedule, PollingPointsOfTheWalksAndScans) {
 }
 
 }  // namespace
+
+}  // namespace enemy1_schedule_test

@@ -6,6 +6,8 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_spawners_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -366,3 +368,5 @@ TEST_F(KtEnemySpawners, SerialEnd) {
 }
 
 }  // namespace
+
+}  // namespace enemy1_spawners_test

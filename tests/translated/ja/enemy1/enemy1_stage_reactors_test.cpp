@@ -5,6 +5,8 @@
 // polling point of the JMP in the routine's last three bytes.
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_stage_reactors_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -257,3 +259,5 @@ TEST_F(KtEnemyReactors, CirclingFlyer) {
 }
 
 }  // namespace
+
+}  // namespace enemy1_stage_reactors_test

@@ -13,6 +13,8 @@
 #include "tests/support/kt_jo_stage.h"
 #include "translated/ja/enemy1/enemy1.h"
 
+namespace enemy1_stage_run_test {
+
 namespace {
 
 class Enemy1StageRun : public KtJoStageRun {
@@ -141,3 +143,5 @@ TEST_F(Enemy1StageRun, ReachedPastTheStagesBefore) {
     EXPECT_TRUE(r.service9[0].cleared);
     EXPECT_EQ(kt_jo_stage_births(r.heads).size(), 3u);
 }
+
+}  // namespace enemy1_stage_run_test

@@ -5,6 +5,8 @@
 // cycle run beside it frame by frame.
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_stage_spawners_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -418,3 +420,5 @@ TEST_F(KtEnemySpawnersStage, StageEnd) {
 }
 
 }  // namespace
+
+}  // namespace enemy1_stage_spawners_test

@@ -15,6 +15,8 @@
 #include "tests/support/kt_jo_stage.h"
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_stage_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -348,3 +350,5 @@ INSTANTIATE_TEST_SUITE_P(Marking, KtEnemyWholeStage, ::testing::Values(false, tr
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Marked" : "Plain"; });
 
 }  // namespace
+
+}  // namespace enemy1_stage_test

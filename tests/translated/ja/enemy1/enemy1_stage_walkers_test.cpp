@@ -4,6 +4,8 @@
 // JMP in the routine's last three bytes.
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_stage_walkers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -184,3 +186,5 @@ TEST_F(KtEnemyWalkers, InnerEntriesSaveNothing) {
 }
 
 }  // namespace
+
+}  // namespace enemy1_stage_walkers_test

@@ -4,6 +4,8 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/enemy1/enemy1_rig.h"
 
+namespace enemy1_sweeps_test {
+
 namespace {
 
 class KtEnemySweeps : public KtEnemy1Test {
@@ -243,3 +245,5 @@ TEST_F(KtEnemySweeps, ProbeAhead) {
 }
 
 }  // namespace
+
+}  // namespace enemy1_sweeps_test

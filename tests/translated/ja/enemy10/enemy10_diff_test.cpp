@@ -4,6 +4,8 @@
 // either side of each routine's thresholds.
 #include "tests/translated/ja/enemy10/enemy10_rig.h"
 
+namespace enemy10_diff_test {
+
 namespace {
 
 using Setup = std::function<void(CpuState*)>;
@@ -56,3 +58,5 @@ TEST_F(KtEnemy10Runs, ShortMovers) {
 }
 
 }  // namespace
+
+}  // namespace enemy10_diff_test

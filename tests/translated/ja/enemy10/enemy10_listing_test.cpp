@@ -3,6 +3,8 @@
 // listed routine's bytes held at its offset; the whole descriptor's 159 rows.
 #include "tests/translated/ja/enemy10/enemy10_rig.h"
 
+namespace enemy10_listing_test {
+
 namespace {
 
 struct Row {
@@ -66,3 +68,5 @@ TEST(Enemy10Listing, StageRowsNameTheirRoutinesAndTheListingHoldsThem) {
 }
 
 }  // namespace
+
+}  // namespace enemy10_listing_test

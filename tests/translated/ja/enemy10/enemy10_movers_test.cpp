@@ -3,6 +3,8 @@
 // direction, colours and services after, and the end's polling key.
 #include "tests/translated/ja/enemy10/enemy10_rig.h"
 
+namespace enemy10_movers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -95,3 +97,5 @@ TEST_F(KtEnemy10Movers, ExpiryFreesFromFrame100) {
 }
 
 }  // namespace
+
+}  // namespace enemy10_movers_test

@@ -6,6 +6,8 @@
 // in the routines' own tests.
 #include "tests/translated/ja/enemy10/enemy10_rig.h"
 
+namespace enemy10_stage_diff_test {
+
 namespace {
 
 using Prep = std::function<void(CpuState*)>;
@@ -202,3 +204,5 @@ TEST_F(KtEnemy10StageRuns, DialogueAndClosings) {
 }
 
 }  // namespace
+
+}  // namespace enemy10_stage_diff_test

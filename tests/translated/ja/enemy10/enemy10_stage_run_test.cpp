@@ -44,6 +44,8 @@
 #include "translated/ja/enemy10/enemy10.h"
 #include "translated/ja/jo/jo.h"
 
+namespace enemy10_stage_run_test {
+
 namespace {
 
 namespace ja {
@@ -537,3 +539,5 @@ INSTANTIATE_TEST_SUITE_P(BuildAndCase, Enemy10StageRun, testing::ValuesIn(runs),
                          [](const testing::TestParamInfo<Enemy10Run>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+}  // namespace enemy10_stage_run_test

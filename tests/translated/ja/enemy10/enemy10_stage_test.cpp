@@ -7,6 +7,8 @@
 #include "runtime/core/log.h"
 #include "translated/ja/story10/story10.h"
 
+namespace enemy10_stage_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -693,3 +695,5 @@ TEST_F(KtEnemy10Closing, NoCallBackStoredMakesNoCall) {
 }
 
 }  // namespace
+
+}  // namespace enemy10_stage_test

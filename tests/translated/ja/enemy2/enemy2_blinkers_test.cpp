@@ -4,6 +4,8 @@
 // differential runner.
 #include "tests/translated/ja/enemy2/enemy2_rig.h"
 
+namespace enemy2_blinkers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -175,3 +177,5 @@ TEST_F(KtEnemy2BlinkersDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy2_blinkers_test

@@ -8,6 +8,8 @@
 #include "tests/translated/ja/enemy2/enemy2_rig.h"
 #include "tests/translated/modules/enemylib/enemy_burst_cases.h"
 
+namespace enemy2_ends_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -292,3 +294,5 @@ TEST_F(KtEnemy2EndsDiff, SavesItsRegistersAroundTheDrawsAsTheListingDoes) {
 }
 
 }  // namespace
+
+}  // namespace enemy2_ends_test

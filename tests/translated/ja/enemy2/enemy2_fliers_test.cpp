@@ -4,6 +4,8 @@
 // the three against their listing in the differential runner.
 #include "tests/translated/ja/enemy2/enemy2_rig.h"
 
+namespace enemy2_fliers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -149,3 +151,5 @@ TEST_F(KtEnemy2FliersDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy2_fliers_test

@@ -3,6 +3,8 @@
 // stated, its function the routine's role name.
 #include "tests/translated/ja/enemy2/enemy2_rig.h"
 
+namespace enemy2_listing_test {
+
 namespace {
 
 struct Stated {
@@ -101,3 +103,5 @@ TEST(Enemy2Listing, StageRowsOfTheDescriptor) {
 }
 
 }  // namespace
+
+}  // namespace enemy2_listing_test

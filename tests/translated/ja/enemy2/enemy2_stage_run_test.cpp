@@ -20,6 +20,8 @@
 #include "tests/support/kt_jo_stage.h"
 #include "translated/ja/enemy2/enemy2.h"
 
+namespace enemy2_stage_run_test {
+
 namespace {
 
 enum : uint16_t {
@@ -477,3 +479,5 @@ TEST_F(Enemy2StageRun, WholeStageInsideTheMainProgram) {
 }
 
 }  // namespace
+
+}  // namespace enemy2_stage_run_test

@@ -5,6 +5,8 @@
 // differential runner.
 #include "tests/translated/ja/enemy2/enemy2_rig.h"
 
+namespace enemy2_timed_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -224,3 +226,5 @@ TEST_F(KtEnemy2TimedDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy2_timed_test

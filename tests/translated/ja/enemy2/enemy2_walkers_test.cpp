@@ -5,6 +5,8 @@
 // and every walker against its listing in the differential runner.
 #include "tests/translated/ja/enemy2/enemy2_rig.h"
 
+namespace enemy2_walkers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -236,3 +238,5 @@ TEST_F(KtEnemy2WalkersDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy2_walkers_test

@@ -4,6 +4,8 @@
 // orbiter's path, aim and draws.
 #include "tests/translated/ja/enemy3/enemy3_rig.h"
 
+namespace enemy3_blinkers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -205,3 +207,5 @@ TEST_F(KtEnemy3Orbiter, HomeFirstAndLevelWithThePlayer) {
 }
 
 }  // namespace
+
+}  // namespace enemy3_blinkers_test

@@ -5,6 +5,8 @@
 // player in and out of its bands, records free and taken).
 #include "tests/translated/ja/enemy3/enemy3_rig.h"
 
+namespace enemy3_diff_test {
+
 namespace {
 
 using Setup = std::function<void(CpuState*)>;
@@ -240,3 +242,5 @@ TEST_F(KtEnemy3Runs, Orbiter) {
 }
 
 }  // namespace
+
+}  // namespace enemy3_diff_test

@@ -3,6 +3,8 @@
 // the services and their registers, the mode and stop of the dying object.
 #include "tests/translated/ja/enemy3/enemy3_rig.h"
 
+namespace enemy3_ends_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -151,3 +153,5 @@ TEST_F(KtEnemy3Ends, ClosingSweepLeavesATypeTwentyThreeRecord) {
 }
 
 }  // namespace
+
+}  // namespace enemy3_ends_test

@@ -2,6 +2,8 @@
 // descriptions on the fake main program, the tracker frame by frame.
 #include "tests/translated/ja/enemy3/enemy3_rig.h"
 
+namespace enemy3_fallers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -135,3 +137,5 @@ TEST_F(KtEnemy3Fallers, TrackerServicesOnMovingFramesOfFour) {
 }
 
 }  // namespace
+
+}  // namespace enemy3_fallers_test

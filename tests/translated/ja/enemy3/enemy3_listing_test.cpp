@@ -3,6 +3,8 @@
 // stated, its function the routine's role name.
 #include "tests/translated/ja/enemy3/enemy3_rig.h"
 
+namespace enemy3_listing_test {
+
 namespace {
 
 struct Stated {
@@ -108,3 +110,5 @@ TEST(Enemy3Listing, StageRowsOfTheDescriptor) {
 }
 
 }  // namespace
+
+}  // namespace enemy3_listing_test

@@ -3,6 +3,8 @@
 // scripted, the direction, mode and movement after.
 #include "tests/translated/ja/enemy3/enemy3_rig.h"
 
+namespace enemy3_movers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -129,3 +131,5 @@ TEST_F(KtEnemy3Movers, SideMoverWindowAndJump) {
 }
 
 }  // namespace
+
+}  // namespace enemy3_movers_test

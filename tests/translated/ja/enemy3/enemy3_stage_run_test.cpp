@@ -23,6 +23,8 @@
 #include "tests/support/kt_jo_stage.h"
 #include "translated/ja/enemy3/enemy3.h"
 
+namespace enemy3_stage_run_test {
+
 namespace {
 
 enum : uint16_t {
@@ -395,3 +397,5 @@ TEST_F(Enemy3StageRun, LandingMarksTrackersAndLoopHeads) {
 }
 
 }  // namespace
+
+}  // namespace enemy3_stage_run_test

@@ -3,6 +3,8 @@
 // before and after, the services asked, the one polling point of each end.
 #include "tests/translated/ja/enemy3/enemy3_rig.h"
 
+namespace enemy3_timed_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -109,3 +111,5 @@ TEST_F(KtEnemy3Timed, SecondEntriesKeepTheSavedRegisters) {
 }
 
 }  // namespace
+
+}  // namespace enemy3_timed_test

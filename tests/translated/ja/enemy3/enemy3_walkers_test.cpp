@@ -4,6 +4,8 @@
 // child made after; the ledge walker's turns and the lunge frame by frame.
 #include "tests/translated/ja/enemy3/enemy3_rig.h"
 
+namespace enemy3_walkers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -172,3 +174,5 @@ TEST_F(KtEnemy3Walkers, LinkedBoxFollowsItsOwner) {
 }
 
 }  // namespace
+
+}  // namespace enemy3_walkers_test

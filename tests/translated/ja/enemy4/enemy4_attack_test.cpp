@@ -3,6 +3,8 @@
 // chooses, and each attack's objects relative to the attacker.
 #include "tests/translated/ja/enemy4/enemy4_rig.h"
 
+namespace enemy4_attack_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -132,3 +134,5 @@ TEST_F(KtEnemy4Attack, AFullTableChangesNothingElse) {
 }
 
 }  // namespace
+
+}  // namespace enemy4_attack_test

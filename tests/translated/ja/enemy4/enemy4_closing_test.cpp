@@ -6,6 +6,8 @@
 #include "tests/translated/ja/enemy4/enemy4_rig.h"
 #include "translated/en/enemy4/en_enemy4.h"
 
+namespace enemy4_closing_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -90,3 +92,5 @@ TEST(Enemy4ClosingRows, TheJapaneseRowsInOnePlace) {
 }
 
 }  // namespace
+
+}  // namespace enemy4_closing_test

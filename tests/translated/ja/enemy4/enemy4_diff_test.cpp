@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace enemy4_diff_test {
+
 namespace {
 
 using KtEnemy4RoutinesDiff = KtEnemy4Diff;
@@ -134,3 +136,5 @@ TEST_F(KtEnemy4Routines, Closing) {
 }
 
 }  // namespace
+
+}  // namespace enemy4_diff_test

@@ -4,6 +4,8 @@
 #include "tests/translated/ja/enemy4/enemy4_rig.h"
 #include "translated/en/enemy4/en_enemy4.h"
 
+namespace enemy4_listing_test {
+
 namespace {
 
 struct Stated {
@@ -125,3 +127,5 @@ TEST(Enemy4Listing, StageRowsOfTheDescriptor) {
 }
 
 }  // namespace
+
+}  // namespace enemy4_listing_test

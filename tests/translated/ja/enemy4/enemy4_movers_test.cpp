@@ -4,6 +4,8 @@
 // against their listing in the differential runner.
 #include "tests/translated/ja/enemy4/enemy4_rig.h"
 
+namespace enemy4_movers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -320,3 +322,5 @@ TEST_F(KtEnemy4MoversDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy4_movers_test

@@ -5,6 +5,8 @@
 // shot's turns over its life.
 #include "tests/translated/ja/enemy4/enemy4_rig.h"
 
+namespace enemy4_screen_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -264,3 +266,5 @@ TEST_F(KtEnemy4Screen, CurveShotTurnsAndEnds) {
 }
 
 }  // namespace
+
+}  // namespace enemy4_screen_test

@@ -4,6 +4,8 @@
 // their conditions hold, with the effects and the end of the dying object.
 #include "tests/translated/ja/enemy4/enemy4_rig.h"
 
+namespace enemy4_spawners_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -245,3 +247,5 @@ TEST_F(KtEnemy4Spawners, DieBurst) {
 }
 
 }  // namespace
+
+}  // namespace enemy4_spawners_test

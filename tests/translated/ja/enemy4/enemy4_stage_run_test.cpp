@@ -35,6 +35,8 @@
 #include "translated/en/enemy4/en_enemy4.h"
 #include "translated/ja/enemy4/enemy4.h"
 
+namespace enemy4_stage_run_test {
+
 namespace {
 
 enum : uint16_t {
@@ -462,3 +464,5 @@ INSTANTIATE_TEST_SUITE_P(BuildAndCase, Enemy4StageRun, testing::ValuesIn(runs),
                          [](const testing::TestParamInfo<Enemy4Run>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+}  // namespace enemy4_stage_run_test

@@ -5,6 +5,8 @@
 // listing in the differential runner.
 #include "tests/translated/ja/enemy5/enemy5_rig.h"
 
+namespace enemy5_aimers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -329,3 +331,5 @@ TEST_F(KtEnemy5AimersDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy5_aimers_test

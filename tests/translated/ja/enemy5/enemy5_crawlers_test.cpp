@@ -5,6 +5,8 @@
 // against its listing in the differential runner.
 #include "tests/translated/ja/enemy5/enemy5_rig.h"
 
+namespace enemy5_crawlers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -335,3 +337,5 @@ TEST_F(KtEnemy5CrawlersDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy5_crawlers_test

@@ -5,6 +5,8 @@
 // the differential runner.
 #include "tests/translated/ja/enemy5/enemy5_rig.h"
 
+namespace enemy5_droppers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -227,3 +229,5 @@ TEST_F(KtEnemy5DroppersDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy5_droppers_test

@@ -4,6 +4,8 @@
 // routine against its listing in the differential runner.
 #include "tests/translated/ja/enemy5/enemy5_rig.h"
 
+namespace enemy5_fallers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -252,3 +254,5 @@ TEST_F(KtEnemy5FallersDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy5_fallers_test

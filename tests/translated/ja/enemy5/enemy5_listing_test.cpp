@@ -3,6 +3,8 @@
 // stated, its function the routine's offset name and its role name.
 #include "tests/translated/ja/enemy5/enemy5_rig.h"
 
+namespace enemy5_listing_test {
+
 namespace {
 
 struct Stated {
@@ -139,3 +141,5 @@ TEST(Enemy5Listing, StageRowsOfTheDescriptor) {
 }
 
 }  // namespace
+
+}  // namespace enemy5_listing_test

@@ -4,6 +4,8 @@
 // differential runner.
 #include "tests/translated/ja/enemy5/enemy5_rig.h"
 
+namespace enemy5_runners_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -305,3 +307,5 @@ TEST_F(KtEnemy5RunnersDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy5_runners_test

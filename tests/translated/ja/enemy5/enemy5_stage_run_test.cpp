@@ -24,6 +24,8 @@
 #include "tests/support/kt_jo_stage.h"
 #include "translated/ja/enemy5/enemy5.h"
 
+namespace enemy5_stage_run_test {
+
 namespace {
 
 enum : uint16_t {
@@ -379,3 +381,5 @@ TEST_F(Enemy5StageRun, WholeStageInsideTheMainProgram) {
 }
 
 }  // namespace
+
+}  // namespace enemy5_stage_run_test

@@ -4,6 +4,8 @@
 // and every routine against its listing in the differential runner.
 #include "tests/translated/ja/enemy5/enemy5_rig.h"
 
+namespace enemy5_volleys_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -244,3 +246,5 @@ TEST_F(KtEnemy5VolleysDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy5_volleys_test

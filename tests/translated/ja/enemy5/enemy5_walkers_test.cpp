@@ -6,6 +6,8 @@
 // differential runner.
 #include "tests/translated/ja/enemy5/enemy5_rig.h"
 
+namespace enemy5_walkers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -239,3 +241,5 @@ TEST_F(KtEnemy5WalkersDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy5_walkers_test

@@ -7,6 +7,8 @@
 // against their listing in the differential runner.
 #include "tests/translated/ja/enemy6/enemy6_rig.h"
 
+namespace enemy6_chain_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -401,3 +403,5 @@ TEST_F(KtEnemy6ChainDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy6_chain_test

@@ -5,6 +5,8 @@
 // all four against their listing in the differential runner.
 #include "tests/translated/ja/enemy6/enemy6_rig.h"
 
+namespace enemy6_clingers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -159,3 +161,5 @@ TEST_F(KtEnemy6ClingersDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy6_clingers_test

@@ -5,6 +5,8 @@
 // the differential runner.
 #include "tests/translated/ja/enemy6/enemy6_rig.h"
 
+namespace enemy6_droppers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -275,3 +277,5 @@ TEST_F(KtEnemy6DroppersDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy6_droppers_test

@@ -6,6 +6,8 @@
 // listing in the differential runner.
 #include "tests/translated/ja/enemy6/enemy6_rig.h"
 
+namespace enemy6_ends_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -123,3 +125,5 @@ TEST_F(KtEnemy6Ends, OffsetPathStartsWhereTheClosingRoutinePutIt) {
 }
 
 }  // namespace
+
+}  // namespace enemy6_ends_test

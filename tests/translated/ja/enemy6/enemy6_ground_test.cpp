@@ -5,6 +5,8 @@
 // against their listing in the differential runner.
 #include "tests/translated/ja/enemy6/enemy6_rig.h"
 
+namespace enemy6_ground_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -196,3 +198,5 @@ TEST_F(KtEnemy6GroundDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy6_ground_test

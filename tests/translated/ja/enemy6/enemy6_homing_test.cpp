@@ -3,6 +3,8 @@
 // the player's direction from service 28) and against their listing.
 #include "tests/translated/ja/enemy6/enemy6_rig.h"
 
+namespace enemy6_homing_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -100,3 +102,5 @@ TEST_F(KtEnemy6HomingDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy6_homing_test

@@ -3,6 +3,8 @@
 #include "tests/translated/ja/enemy6/enemy6_rig.h"
 #include "tests/translated/modules/enemylib/enemy_hop_cases.h"
 
+namespace enemy6_hop_test {
+
 namespace {
 
 const KtHopEntries hop = {enemy6_390e, enemy6_3948, 0x390E, 0x3948};
@@ -32,3 +34,5 @@ TEST_F(KtEnemy6HopDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy6_hop_test

@@ -4,6 +4,8 @@
 // every stage row's code length as the listing's bytes give it.
 #include "tests/translated/ja/enemy6/enemy6_rig.h"
 
+namespace enemy6_listing_test {
+
 namespace {
 
 // Bytes from the entry to its first unconditional jump, RET or RETF, at most 8.
@@ -70,3 +72,5 @@ TEST(Enemy6Listing, RoutinesEndsAndLengths) {
 }
 
 }  // namespace
+
+}  // namespace enemy6_listing_test

@@ -4,6 +4,8 @@
 // listing in the differential runner.
 #include "tests/translated/ja/enemy6/enemy6_rig.h"
 
+namespace enemy6_shooters_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -189,3 +191,5 @@ TEST_F(KtEnemy6ShootersDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy6_shooters_test

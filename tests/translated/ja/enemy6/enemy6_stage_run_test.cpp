@@ -27,6 +27,8 @@
 #include "tests/support/kt_jo_stage.h"
 #include "translated/ja/enemy6/enemy6.h"
 
+namespace enemy6_stage_run_test {
+
 namespace {
 
 enum : uint16_t {
@@ -348,3 +350,5 @@ TEST_F(Enemy6StageRun, WholeStageInsideTheMainProgram) {
 }
 
 }  // namespace
+
+}  // namespace enemy6_stage_run_test

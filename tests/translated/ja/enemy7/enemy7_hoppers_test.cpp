@@ -3,6 +3,8 @@
 #include "tests/translated/ja/enemy7/enemy7_rig.h"
 #include "tests/translated/modules/enemylib/enemy_hop_cases.h"
 
+namespace enemy7_hoppers_test {
+
 namespace {
 
 const KtHopEntries hop = {enemy7_334d, enemy7_3387, 0x334D, 0x3387};
@@ -20,3 +22,5 @@ TEST_F(KtEnemy7HopDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy7_hoppers_test

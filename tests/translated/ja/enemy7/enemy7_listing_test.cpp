@@ -6,6 +6,8 @@
 
 #include "tests/translated/ja/enemy7/enemy7_rig.h"
 
+namespace enemy7_listing_test {
+
 namespace {
 
 struct Row {
@@ -107,3 +109,5 @@ TEST(Enemy7Listing, EndsAreJumpsToTheLoneRetf) {
 }
 
 }  // namespace
+
+}  // namespace enemy7_listing_test

@@ -5,6 +5,8 @@
 // against its listing in the differential runner.
 #include "tests/translated/ja/enemy7/enemy7_rig.h"
 
+namespace enemy7_movers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -315,3 +317,5 @@ TEST_F(KtEnemy7MoversDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy7_movers_test

@@ -6,6 +6,8 @@
 // against its listing in the differential runner.
 #include "tests/translated/ja/enemy7/enemy7_rig.h"
 
+namespace enemy7_shooters_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -436,3 +438,5 @@ TEST_F(KtEnemy7ShootersDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy7_shooters_test

@@ -21,6 +21,8 @@
 #include "tests/support/kt_jo_stage.h"
 #include "translated/ja/enemy7/enemy7.h"
 
+namespace enemy7_stage_run_test {
+
 namespace {
 
 enum : uint16_t {
@@ -376,3 +378,5 @@ TEST_F(Enemy7StageRun, WholeStageInsideTheMainProgram) {
 }
 
 }  // namespace
+
+}  // namespace enemy7_stage_run_test

@@ -4,6 +4,8 @@
 // jumping; then each against its listing in the differential runner.
 #include "tests/translated/ja/enemy7/enemy7_rig.h"
 
+namespace enemy7_switches_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -252,3 +254,5 @@ TEST_F(KtEnemy7SwitchesDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy7_switches_test

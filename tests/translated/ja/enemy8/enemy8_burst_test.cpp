@@ -6,6 +6,8 @@
 #include "tests/translated/ja/enemy8/enemy8_rig.h"
 #include "tests/translated/modules/enemylib/enemy_burst_cases.h"
 
+namespace enemy8_burst_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -176,3 +178,5 @@ TEST_F(KtEnemy8BurstDiff, SavesItsRegistersAroundTheDrawsAsTheListingDoes) {
 }
 
 }  // namespace
+
+}  // namespace enemy8_burst_test

@@ -6,6 +6,8 @@
 // entry against the listing in the differential runner.
 #include "tests/translated/ja/enemy8/enemy8_rig.h"
 
+namespace enemy8_foe_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -344,3 +346,5 @@ TEST_F(KtEnemy8FoeDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy8_foe_test

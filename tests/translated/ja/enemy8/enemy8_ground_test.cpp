@@ -5,6 +5,8 @@
 // runner.
 #include "tests/translated/ja/enemy8/enemy8_rig.h"
 
+namespace enemy8_ground_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -318,3 +320,5 @@ TEST_F(KtEnemy8GroundDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy8_ground_test

@@ -4,6 +4,8 @@
 // hash to be taken from the file.
 #include "tests/translated/ja/enemy8/enemy8_rig.h"
 
+namespace enemy8_listing_test {
+
 namespace {
 
 struct Row {
@@ -88,3 +90,5 @@ TEST(Enemy8Listing, StageRowsOfTheDescriptor) {
 }
 
 }  // namespace
+
+}  // namespace enemy8_listing_test

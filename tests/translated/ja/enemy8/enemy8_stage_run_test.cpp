@@ -23,6 +23,8 @@
 #include "tests/support/kt_jo_stage.h"
 #include "translated/ja/enemy8/enemy8.h"
 
+namespace enemy8_stage_run_test {
+
 namespace {
 
 enum : uint16_t {
@@ -338,3 +340,5 @@ TEST_F(Enemy8StageRun, WholeStageInsideTheMainProgram) {
 }
 
 }  // namespace
+
+}  // namespace enemy8_stage_run_test

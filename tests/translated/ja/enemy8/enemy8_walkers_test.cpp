@@ -5,6 +5,8 @@
 // against the listing in the differential runner.
 #include "tests/translated/ja/enemy8/enemy8_rig.h"
 
+namespace enemy8_walkers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -338,3 +340,5 @@ TEST_F(KtEnemy8WalkersDiff, AgainstTheListing) {
 }
 
 }  // namespace
+
+}  // namespace enemy8_walkers_test

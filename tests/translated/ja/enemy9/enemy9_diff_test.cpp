@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace enemy9_diff_test {
+
 namespace {
 
 class KtEnemy9Routines : public KtEnemy9Diff {};
@@ -32,3 +34,5 @@ TEST_F(KtEnemy9Routines, TwinsOverTheSharedInputs) {
 }
 
 }  // namespace
+
+}  // namespace enemy9_diff_test

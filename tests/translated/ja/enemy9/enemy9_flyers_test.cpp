@@ -4,6 +4,8 @@
 // services asked with their registers, the turn steps and the texts.
 #include "tests/translated/ja/enemy9/enemy9_rig.h"
 
+namespace enemy9_flyers_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -173,3 +175,5 @@ TEST_F(KtEnemy9Closing, ThreeTextsThenTheEnd) { expect_closing(enemy9_3d0c, enem
 TEST_F(KtEnemy9Closing, FromTheFirstTextsDiLoad) { expect_from_di_load(enemy9_3d19, JA_TEXTS); }
 
 }  // namespace
+
+}  // namespace enemy9_flyers_test

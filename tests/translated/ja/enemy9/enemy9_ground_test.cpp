@@ -5,6 +5,8 @@
 // after; the counted modes frame by frame.
 #include "tests/translated/ja/enemy9/enemy9_rig.h"
 
+namespace enemy9_ground_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -229,3 +231,5 @@ TEST_F(KtEnemy9Ground, LungeSpeedBoxAndHandBack) {
 }
 
 }  // namespace
+
+}  // namespace enemy9_ground_test

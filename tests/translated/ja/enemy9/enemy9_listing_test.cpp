@@ -6,6 +6,8 @@
 #include "tests/translated/ja/enemy9/enemy9_rig.h"
 #include "translated/en/enemy9/en_enemy9.h"
 
+namespace enemy9_listing_test {
+
 namespace {
 
 uint16_t jump_target(const KtBytes& b, uint16_t jump) {
@@ -87,3 +89,5 @@ TEST(Enemy9Listing, ClosingRows) {
 }
 
 }  // namespace
+
+}  // namespace enemy9_listing_test

@@ -5,6 +5,8 @@
 #include "runtime/core/registry.h"
 #include "tests/translated/ja/enemy9/enemy9_rig.h"
 
+namespace enemy9_routines_diff_test {
+
 namespace {
 
 using Prep = std::function<void(CpuState*)>;
@@ -159,3 +161,5 @@ TEST_F(KtEnemy9Own, Closing) {
 }
 
 }  // namespace
+
+}  // namespace enemy9_routines_diff_test

@@ -16,6 +16,8 @@
 #include "tests/translated/ja/enemy9/enemy9_stage_run.h"
 #include "translated/en/enemy9/en_enemy9.h"
 
+namespace enemy9_stage_run_test {
+
 namespace {
 
 // One build: its record, the offsets of its three texts and the most bytes
@@ -61,3 +63,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Enemy9StageRun, testing::ValuesIn(builds),
                          [](const testing::TestParamInfo<Enemy9Build>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+}  // namespace enemy9_stage_run_test

@@ -3,6 +3,8 @@
 // table it reads, the lone RETF its routines end at.
 #include "tests/translated/ja/enemy9/enemy9_rig.h"
 
+namespace enemy9_twins_test {
+
 namespace {
 
 using V = std::vector<uint16_t>;
@@ -58,3 +60,5 @@ TEST_F(KtEnemy9Twins, BobByTheTableAt3A35) {
 }
 
 }  // namespace
+
+}  // namespace enemy9_twins_test

@@ -18,6 +18,8 @@
 #include "translated/ja/grpgdc/grpgdc.h"
 #include "translated/programs/programs.h"
 
+namespace grpgdc_blocks_diff_test {
+
 namespace {
 
 // The count of a stretch that holds a call covers the instructions after the
@@ -373,3 +375,5 @@ TEST_F(GrpgdcBlocksDiff, ScreenBlockCopy) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_blocks_diff_test

@@ -11,6 +11,8 @@
 #include "tests/translated/ja/grpgdc/grpgdc_blocks_fixture.h"
 #include "translated/ja/grpgdc/grpgdc.h"
 
+namespace grpgdc_blocks_test {
+
 namespace {
 
 struct GrpgdcBlocks : GbFixture {
@@ -374,3 +376,5 @@ TEST_F(GrpgdcBlocks, SameViewAsTheEgcBuild) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_blocks_test

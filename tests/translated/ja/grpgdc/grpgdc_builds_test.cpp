@@ -9,6 +9,8 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_grp.h"
 
+namespace grpgdc_builds_test {
+
 namespace {
 
 struct Outcome {
@@ -191,3 +193,5 @@ TEST_F(GrpBuilds, TileColourAndGrcgOff) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_builds_test

@@ -8,6 +8,8 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/grpgdc/grpgdc_blocks_fixture.h"
 
+namespace grpgdc_cells_test {
+
 namespace {
 
 // Registers changed from `before` but the flags and the words of the far
@@ -178,3 +180,5 @@ TEST_F(GrpgdcCells, TileStoreAndFlags) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_cells_test

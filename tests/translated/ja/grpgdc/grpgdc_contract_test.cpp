@@ -6,6 +6,8 @@
 #include "tests/support/kt_grp.h"
 #include "translated/ja/grpgdc/grpgdc.h"
 
+namespace grpgdc_contract_test {
+
 namespace {
 
 struct GrpgdcContract : KtGrpTest {};
@@ -38,3 +40,5 @@ TEST_F(GrpgdcContract, RegistersEachServiceGivesBack) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_contract_test

@@ -9,6 +9,8 @@
 #include "tests/support/kt_polls.h"
 #include "translated/ja/grpgdc/grpgdc.h"
 
+namespace grpgdc_display_test {
+
 namespace {
 
 struct GrpgdcDisplay : KtGrpTest {};
@@ -245,3 +247,5 @@ TEST_F(GrpgdcPages, RowWindow) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_display_test

@@ -11,6 +11,8 @@
 #include "tests/support/kt_polls.h"
 #include "translated/ja/grpgdc/grpgdc.h"
 
+namespace grpgdc_gdc_test {
+
 namespace {
 
 struct GrpgdcScroll : KtGrpTest {
@@ -283,3 +285,5 @@ TEST_F(GrpgdcPrimitives, GrcgOffAndTheTwoServices) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_gdc_test

@@ -8,6 +8,8 @@
 #include "tests/support/kt_grp.h"
 #include "translated/ja/grpgdc/grpgdc.h"
 
+namespace grpgdc_helpers_test {
+
 namespace {
 
 const uint16_t ARITH = RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF;
@@ -134,3 +136,5 @@ TEST_F(GrpgdcHelpers, WordFlagHelpersAgainstTheCore) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_helpers_test

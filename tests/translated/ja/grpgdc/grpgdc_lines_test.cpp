@@ -14,6 +14,8 @@
 #include "tests/support/kt_polls.h"
 #include "translated/ja/grpgdc/grpgdc.h"
 
+namespace grpgdc_lines_test {
+
 namespace {
 
 using Points = std::vector<std::pair<int, int>>;
@@ -325,3 +327,5 @@ TEST_F(GrpgdcLines, FilledBoxOfNoWidthIsALine) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_lines_test

@@ -18,6 +18,8 @@
 #include "tests/translated/ja/grpgdc/grpgdc_blocks_fixture.h"
 #include "translated/ja/grpgdc/grpgdc.h"
 
+namespace grpgdc_map_cells_diff_test {
+
 namespace {
 
 std::string hex4(int v) {
@@ -265,3 +267,5 @@ TEST_F(GrpgdcMapCellsDiff, EdgeCopy) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_map_cells_diff_test

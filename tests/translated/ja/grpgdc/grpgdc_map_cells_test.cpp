@@ -12,6 +12,8 @@
 #include "tests/translated/ja/grpgdc/grpgdc_blocks_fixture.h"
 #include "translated/ja/grpgdc/grpgdc.h"
 
+namespace grpgdc_map_cells_test {
+
 namespace {
 
 struct GrpgdcMapCells : GbFixture {
@@ -423,3 +425,5 @@ TEST_F(GrpgdcMapInner, ServiceAtItsRightEdgeTest) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_map_cells_test

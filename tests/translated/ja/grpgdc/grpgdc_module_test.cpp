@@ -11,6 +11,8 @@
 #include "translated/ja/grpgdc/grpgdc.h"
 #include "translated/programs/programs.h"
 
+namespace grpgdc_module_test {
+
 namespace {
 
 struct Row {
@@ -158,3 +160,5 @@ TEST_F(GrpgdcModuleFile, FarCallWithoutEntryIsInterpreted) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_module_test

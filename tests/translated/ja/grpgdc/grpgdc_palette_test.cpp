@@ -8,6 +8,8 @@
 #include "tests/support/kt_grp.h"
 #include "translated/ja/grpgdc/grpgdc.h"
 
+namespace grpgdc_palette_test {
+
 namespace {
 
 struct GrpgdcPalette : KtGrpTest {
@@ -173,3 +175,5 @@ TEST_F(GrpgdcPalette, ComponentAboveFifteen) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_palette_test

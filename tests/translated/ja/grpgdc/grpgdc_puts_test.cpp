@@ -19,6 +19,8 @@
 #include "translated/ja/grpgdc/grpgdc.h"
 #include "translated/programs/programs.h"
 
+namespace grpgdc_puts_test {
+
 namespace {
 
 // The driver's table of the translated members.
@@ -329,3 +331,5 @@ TEST_F(GrpgdcInterpretedWidths, DrawWhatTheModelSaysInTheInterpreter) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_puts_test

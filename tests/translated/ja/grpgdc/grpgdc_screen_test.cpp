@@ -8,6 +8,8 @@
 #include "tests/translated/ja/grpgdc/grpgdc_blocks_fixture.h"
 #include "translated/ja/grpgdc/grpgdc.h"
 
+namespace grpgdc_screen_test {
+
 namespace {
 
 struct GrpgdcScreen : GbFixture {};
@@ -107,3 +109,5 @@ TEST_F(GrpgdcScreen, ViewSave) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_screen_test

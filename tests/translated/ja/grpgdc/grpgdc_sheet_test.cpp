@@ -18,6 +18,8 @@
 #include "translated/ja/grpgdc/grpgdc.h"
 #include "translated/programs/programs.h"
 
+namespace grpgdc_sheet_test {
+
 namespace {
 
 // GRPGDC.COM offsets of the put variables.
@@ -531,3 +533,5 @@ TEST_F(GrpgdcSheetBuilds, SamePutsGiveTheSameResult) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_sheet_test

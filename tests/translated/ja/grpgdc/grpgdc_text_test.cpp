@@ -9,6 +9,8 @@
 #include "tests/support/kt_grp.h"
 #include "translated/ja/grpgdc/grpgdc.h"
 
+namespace grpgdc_text_test {
+
 namespace {
 
 // The conversion's result by its table: leads 80h and F0h-FFh keep the
@@ -230,3 +232,5 @@ TEST_F(GrpgdcText, Widening) {
 }
 
 }  // namespace
+
+}  // namespace grpgdc_text_test

@@ -5,6 +5,8 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/jo/jo_player_fixture.h"
 
+namespace jo_collide_test {
+
 namespace {
 
 struct JoCollide : JoPlayerTest {
@@ -507,3 +509,5 @@ TEST_F(JoCollide, TheStageTimer) {
 }
 
 }  // namespace
+
+}  // namespace jo_collide_test

@@ -4,6 +4,8 @@
 #include "tests/translated/ja/jo/jo_player_fixture.h"
 #include "translated/ja/jo/jo_objects.h"
 
+namespace jo_contact_test {
+
 namespace {
 
 struct Obj {
@@ -235,3 +237,5 @@ TEST_F(JoPlayerObjects, PlatformsInTheSolidProbe) {
 }
 
 }  // namespace
+
+}  // namespace jo_contact_test

@@ -6,6 +6,8 @@
 // short) keeping the previous file and telling the player.
 #include "tests/translated/ja/jo/jo_continue_fixture.h"
 
+namespace jo_continue_test {
+
 namespace {
 
 TEST_F(JoContinue, RecordsWrittenForEveryStageReadBackAsThatStage) {
@@ -153,3 +155,5 @@ TEST_F(JoContinue, AShortWriteKeepsThePreviousFileByteForByte) {
 }
 
 }  // namespace
+
+}  // namespace jo_continue_test

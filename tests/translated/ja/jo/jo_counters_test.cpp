@@ -5,6 +5,8 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 
+namespace jo_counters_test {
+
 namespace {
 
 using JoCounters = JoFlowTest;
@@ -164,3 +166,5 @@ TEST_F(JoCounters, TakeLife) {
 }
 
 }  // namespace
+
+}  // namespace jo_counters_test

@@ -10,6 +10,8 @@
 #include "tests/support/kt_op.h"
 #include "translated/ja/jo/jo.h"
 
+namespace jo_files_test {
+
 namespace {
 
 const uint16_t NAME = 0x3000;  // a JoFileName of the tests' own
@@ -437,3 +439,5 @@ TEST_F(JoOpen, DiskLetterFromTheNumber) {
 }
 
 }  // namespace
+
+}  // namespace jo_files_test

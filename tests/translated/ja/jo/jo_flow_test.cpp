@@ -5,6 +5,8 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 
+namespace jo_flow_test {
+
 namespace {
 
 struct JoFlow : JoFlowTest, KtJoBuild {
@@ -500,3 +502,5 @@ KT_JO_BUILDS(JoFlow);
 KT_JO_BUILDS(JoLoss);
 
 }  // namespace
+
+}  // namespace jo_flow_test

@@ -8,6 +8,8 @@
 #include "tests/translated/ja/jo/jo_menus_fixture.h"
 #include "translated/ja/jo/jo_continue_rule.h"
 
+namespace jo_game_over_test {
+
 namespace {
 
 struct JoGameOver : JoMenusTest {
@@ -226,3 +228,5 @@ TEST_F(JoGameOver, StringsDrawTheirCharactersAndPassSpaces) {
 }
 
 }  // namespace
+
+}  // namespace jo_game_over_test

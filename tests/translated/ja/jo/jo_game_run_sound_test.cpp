@@ -19,6 +19,8 @@
 #include "translated/ja/ppsdrv/ppsdrv.h"
 #include "translated/programs/programs.h"
 
+namespace jo_game_run_sound_test {
+
 namespace {
 
 constexpr double STEP_MS = 16.154;     // a music step at the install tempo C8h
@@ -227,3 +229,5 @@ TEST_F(JoGameRunSound, TitleGameOversRetrySaveAndContinue) {
 }
 
 }  // namespace
+
+}  // namespace jo_game_run_sound_test

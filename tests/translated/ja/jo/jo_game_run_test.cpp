@@ -12,6 +12,8 @@
 #include "runtime/pc98/keyboard.h"
 #include "tests/translated/ja/jo/jo_game_run_fixture.h"
 
+namespace jo_game_run_test {
+
 namespace {
 
 TEST_F(JoGameRun, TitleGameOversRetrySaveAndContinue) {
@@ -290,3 +292,5 @@ TEST_F(JoGameRun2, EveryStageClearedPicturesTallyAndSceneSixBackToTheTitle) {
 }
 
 }  // namespace
+
+}  // namespace jo_game_run_test

@@ -4,6 +4,8 @@
 // the frame row on request.
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 
+namespace jo_hud_test {
+
 namespace {
 
 struct JoHud : JoFlowTest {
@@ -169,3 +171,5 @@ TEST_F(JoHud, FrameRowOnRequest) {
 }
 
 }  // namespace
+
+}  // namespace jo_hud_test

@@ -8,6 +8,8 @@
 #include "tests/support/kt_jo.h"
 #include "translated/ja/jo/jo.h"
 
+namespace jo_input_test {
+
 namespace {
 
 // Key codes: 8 x key group + bit, as the keyboard BIOS reports them.
@@ -329,3 +331,5 @@ KT_JO_BUILDS(JoInput);
 KT_JO_BUILDS(JoDemo);
 
 }  // namespace
+
+}  // namespace jo_input_test

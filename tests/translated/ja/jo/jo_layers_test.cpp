@@ -4,6 +4,8 @@
 // the doors in view with their three sprites, and the saved map.
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 
+namespace jo_layers_test {
+
 namespace {
 
 // A driver call as the layers make it: the service and the registers that
@@ -266,3 +268,5 @@ TEST_F(JoLayers, SavedMap) {
 }
 
 }  // namespace
+
+}  // namespace jo_layers_test

@@ -11,6 +11,8 @@
 #include "tests/support/kt_op.h"
 #include "translated/ja/jo/jo.h"
 
+namespace jo_loaders_test {
+
 namespace {
 
 struct JoLoaders : KtJoTest {
@@ -480,3 +482,5 @@ TEST_F(JoLoaders, BufferedDecodeBehindTheSlots) {
 }
 
 }  // namespace
+
+}  // namespace jo_loaders_test

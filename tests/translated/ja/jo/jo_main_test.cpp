@@ -15,6 +15,8 @@
 #include "translated/ja/jo/jo.h"
 #include "translated/ja/jo/jo_objects.h"
 
+namespace jo_main_test {
+
 namespace {
 
 struct JoMain : KtJoTest, KtJoBuild {
@@ -526,3 +528,5 @@ TEST_P(JoMain, RestartWithoutABaseGoesOnInPlace) {
 KT_JO_BUILDS(JoMain);
 
 }  // namespace
+
+}  // namespace jo_main_test

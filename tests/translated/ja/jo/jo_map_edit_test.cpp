@@ -5,6 +5,8 @@
 
 #include "tests/translated/ja/jo/jo_services_fixture.h"
 
+namespace jo_map_edit_test {
+
 namespace {
 
 enum : uint16_t { W_ = 10, H_ = 6, SAVED = 0x7804 };
@@ -336,3 +338,5 @@ TEST_F(JoMapEdit, RedrawingTheMapHoldsTheCameraAndDropsTheFrontLayer) {
 }
 
 }  // namespace
+
+}  // namespace jo_map_edit_test

@@ -10,6 +10,8 @@
 #include "translated/ja/jo/jo.h"
 #include "translated/programs/programs.h"
 
+namespace jo_module_test {
+
 namespace {
 
 // Every entry address of the program, in order.
@@ -303,3 +305,5 @@ TEST_F(JoHelpers, FlagHelpers) {
 }
 
 }  // namespace
+
+}  // namespace jo_module_test

@@ -6,6 +6,8 @@
 
 #include "tests/translated/ja/jo/jo_objects_fixture.h"
 
+namespace jo_object_draw_test {
+
 namespace {
 
 struct Put {
@@ -235,3 +237,5 @@ TEST_F(JoObjectDraw, TimeStopHoldsThePatternOfSlowedTypes) {
 }
 
 }  // namespace
+
+}  // namespace jo_object_draw_test

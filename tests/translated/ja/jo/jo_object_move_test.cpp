@@ -5,6 +5,8 @@
 
 #include "tests/translated/ja/jo/jo_objects_fixture.h"
 
+namespace jo_object_move_test {
+
 namespace {
 
 struct JoObjectMove : JoObjectsBase {
@@ -426,3 +428,5 @@ TEST_F(JoObjectMove, TheSecondCopyOfTheMirrorRoutine) {
 }
 
 }  // namespace
+
+}  // namespace jo_object_move_test

@@ -6,6 +6,8 @@
 
 #include "tests/translated/ja/jo/jo_objects_fixture.h"
 
+namespace jo_objects_test {
+
 namespace {
 
 struct JoObjects : JoObjectsBase {
@@ -650,3 +652,5 @@ TEST_F(JoObjects, SpawnResetFreesTheScheduledObjectsAndClearsTheSerialLists) {
 }
 
 }  // namespace
+
+}  // namespace jo_objects_test

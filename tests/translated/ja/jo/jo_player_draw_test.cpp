@@ -4,6 +4,8 @@
 // the whip and the rope, as the drawing's description states them.
 #include "tests/translated/ja/jo/jo_weapons_fixture.h"
 
+namespace jo_player_draw_test {
+
 namespace {
 
 struct JoPose : JoWeaponsTest {
@@ -464,3 +466,5 @@ TEST_F(JoDraw, TheFinalStageClearPhase) {
 }
 
 }  // namespace
+
+}  // namespace jo_player_draw_test

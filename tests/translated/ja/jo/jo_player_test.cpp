@@ -4,6 +4,8 @@
 #include "runtime/pc98/keyboard.h"
 #include "tests/translated/ja/jo/jo_player_fixture.h"
 
+namespace jo_player_test {
+
 namespace {
 
 enum : uint8_t { K_ESC = 0x00, K_Z = 0x29, K_X = 0x2A, K_KP8 = 0x43, K_KP4 = 0x46, K_KP6 = 0x48, K_KP2 = 0x4B };
@@ -603,3 +605,5 @@ TEST_F(JoPlayerRun, WalkJumpClimbAndFallBack) {
     EXPECT_LT(map_x(), 50);
     EXPECT_GE(map_x(), 40 - 1);
 }
+
+}  // namespace jo_player_test

@@ -16,6 +16,8 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/jo/jo_scene_fixture.h"
 
+namespace jo_scene_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -568,3 +570,5 @@ TEST_F(JoTextBox, ButtonOneHurriesOnlyAfterTenVsyncs) {
 }
 
 }  // namespace
+
+}  // namespace jo_scene_test

@@ -6,6 +6,8 @@
 
 #include "tests/translated/ja/jo/jo_services_fixture.h"
 
+namespace jo_service_tables_test {
+
 namespace {
 
 struct JoServiceTables : JoServicesTest {
@@ -205,3 +207,5 @@ TEST_F(JoServiceTables, StoryServicesReachTheirRoutines) {
 }
 
 }  // namespace
+
+}  // namespace jo_service_tables_test

@@ -8,6 +8,8 @@
 #include "runtime/core/dispatch.h"
 #include "tests/translated/ja/jo/jo_services_fixture.h"
 
+namespace jo_services_test {
+
 namespace {
 
 struct JoServices : JoServicesTest {
@@ -674,3 +676,5 @@ TEST_F(JoServices, TheBottomTextRowAndNothingElse) {
 }
 
 }  // namespace
+
+}  // namespace jo_services_test

@@ -6,6 +6,8 @@
 #include "tests/translated/ja/jo/jo_weapons_fixture.h"
 #include "translated/ja/jo/jo_objects.h"
 
+namespace jo_shots_test {
+
 namespace {
 
 struct JoShots : JoWeaponsTest {
@@ -621,3 +623,5 @@ TEST_F(JoShots, Directions) {
 }
 
 }  // namespace
+
+}  // namespace jo_shots_test

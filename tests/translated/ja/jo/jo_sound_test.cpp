@@ -8,6 +8,8 @@
 #include "tests/support/kt_jo.h"
 #include "translated/ja/jo/jo.h"
 
+namespace jo_sound_test {
+
 namespace {
 
 struct JoSound : KtJoTest, KtJoBuild {
@@ -203,3 +205,5 @@ TEST_P(JoSound, SongAndEffectLoadsIntoTheDriversBuffers) {
 KT_JO_BUILDS(JoSound);
 
 }  // namespace
+
+}  // namespace jo_sound_test

@@ -11,6 +11,8 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 
+namespace jo_stage_end_test {
+
 namespace {
 
 // The game-over menu's first wait for a vertical sync: the wait's polling
@@ -571,3 +573,5 @@ KT_JO_BUILDS(JoStageEnd);
 KT_JO_BUILDS(JoStageLoop);
 
 }  // namespace
+
+}  // namespace jo_stage_end_test

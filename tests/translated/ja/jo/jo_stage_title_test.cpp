@@ -15,6 +15,8 @@
 #include "tests/translated/ja/jo/jo_stage_title_fixture.h"
 #include "translated/programs/programs.h"
 
+namespace jo_stage_title_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -499,3 +501,5 @@ TEST_F(JoStageTitle, LineCopyInTheRealPlanes) {
 }
 
 }  // namespace
+
+}  // namespace jo_stage_title_test

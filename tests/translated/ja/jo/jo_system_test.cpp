@@ -8,6 +8,8 @@
 #include "tests/support/kt_jo.h"
 #include "translated/ja/jo/jo.h"
 
+namespace jo_system_test {
+
 namespace {
 
 struct JoSystem : KtJoTest {
@@ -308,3 +310,5 @@ TEST_F(JoExtended, AFailedMoveLeavesTheCopyNotReady) {
 }
 
 }  // namespace
+
+}  // namespace jo_system_test

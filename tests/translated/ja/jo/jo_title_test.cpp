@@ -7,6 +7,8 @@
 #include "tests/support/kt_disk.h"
 #include "tests/translated/ja/jo/jo_menus_fixture.h"
 
+namespace jo_title_test {
+
 namespace {
 
 // INT 18h reads left until every key is let go (-1: never).
@@ -322,3 +324,5 @@ TEST_F(JoTitle, LeavingTheOptionsClearsBothPagesAndStopsTheMusic) {
 }
 
 }  // namespace
+
+}  // namespace jo_title_test

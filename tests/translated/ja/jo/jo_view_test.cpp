@@ -3,6 +3,8 @@
 // shake with their services.
 #include "tests/translated/ja/jo/jo_player_fixture.h"
 
+namespace jo_view_test {
+
 namespace {
 
 struct ViewCase {
@@ -238,3 +240,5 @@ TEST_F(JoView, TheServicesLoadTheDataSegmentAndRestoreDS) {
 }
 
 }  // namespace
+
+}  // namespace jo_view_test

@@ -8,6 +8,8 @@
 #include "tests/support/kt_jo.h"
 #include "translated/ja/jo/jo.h"
 
+namespace jo_vsync_test {
+
 namespace {
 
 struct JoVsync : KtJoTest {
@@ -167,3 +169,5 @@ TEST_F(JoVsync, WaitReturnsAfterTheNextVsyncAndKeepsAx) {
 }
 
 }  // namespace
+
+}  // namespace jo_vsync_test

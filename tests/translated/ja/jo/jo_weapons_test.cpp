@@ -3,6 +3,8 @@
 // description states them.
 #include "tests/translated/ja/jo/jo_weapons_fixture.h"
 
+namespace jo_weapons_test {
+
 namespace {
 
 using JoAttack = JoWeaponsTest;
@@ -498,3 +500,5 @@ TEST_F(JoSpecial, WeaponFoursShotAndTheClearing) {
 }
 
 }  // namespace
+
+}  // namespace jo_weapons_test

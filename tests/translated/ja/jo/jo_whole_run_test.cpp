@@ -12,6 +12,8 @@
 #include "tests/support/kt_jo.h"
 #include "translated/ja/jo/jo.h"
 
+namespace jo_whole_run_test {
+
 namespace {
 
 const uint16_t NAME_AT = 0x3100;  // a file name the answers open
@@ -183,3 +185,5 @@ TEST_F(JoWholeRun, AnEndWithoutDroppingTheBaseFrameForgetsIt) {
 }
 
 }  // namespace
+
+}  // namespace jo_whole_run_test

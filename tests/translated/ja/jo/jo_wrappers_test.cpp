@@ -6,6 +6,8 @@
 #include "tests/support/kt_disk.h"
 #include "tests/translated/ja/jo/jo_services_fixture.h"
 
+namespace jo_wrappers_test {
+
 namespace {
 
 struct JoWrappers : JoServicesTest {
@@ -302,3 +304,5 @@ TEST_F(JoWrappers, TheStoryFrameWaitsFourVsyncsFromItsOwnResetWithTheStoryTickIn
 }
 
 }  // namespace
+
+}  // namespace jo_wrappers_test

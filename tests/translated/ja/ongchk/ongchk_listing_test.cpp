@@ -8,6 +8,8 @@
 #include "translated/ja/ongchk/ongchk.h"
 #include "translated/programs/programs.h"
 
+namespace ongchk_listing_test {
+
 namespace {
 
 class OngchkListingTest : public KtProgramTest {
@@ -72,3 +74,5 @@ TEST_F(OngchkListingTest, DetectionOnEveryBoardWithEachBiosAnswer) {
 }
 
 }  // namespace
+
+}  // namespace ongchk_listing_test

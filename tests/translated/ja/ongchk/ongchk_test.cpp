@@ -9,6 +9,8 @@
 #include "translated/ja/ongchk/ongchk.h"
 #include "translated/programs/programs.h"
 
+namespace ongchk_test {
+
 namespace {
 
 // The check's PSP in the fixture's arena, after its 16-paragraph environment.
@@ -122,3 +124,5 @@ TEST(OngchkModule, ThreeEntriesWithTheHashesOfTheirFirstBytes) {
 }
 
 }  // namespace
+
+}  // namespace ongchk_test

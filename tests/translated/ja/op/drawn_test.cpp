@@ -24,6 +24,8 @@
 #include "tests/support/kt_polls.h"
 #include "tests/translated/ja/op/second_half_fixture.h"
 
+namespace drawn_test {
+
 namespace {
 
 enum : uint32_t { PLANE = 0x8000, PAGE = 4 * PLANE, BUFFER = 4 * PLANE };
@@ -1080,3 +1082,5 @@ TEST_F(OpDrawnTest, TheWholeRunDrawsTheModelsFramesThroughTheFirstPassAndOn) {
 }
 
 }  // namespace
+
+}  // namespace drawn_test

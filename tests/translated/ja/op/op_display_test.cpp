@@ -8,6 +8,8 @@
 #include "tests/support/kt_op.h"
 #include "translated/ja/op/op.h"
 
+namespace op_display_test {
+
 namespace {
 
 struct OpDisplayTest : KtOpTest {
@@ -306,3 +308,5 @@ TEST_F(OpDisplayTest, FlipsAndPageClears) {
 }
 
 }  // namespace
+
+}  // namespace op_display_test

@@ -11,6 +11,8 @@
 #include "translated/ja/op/op.h"
 #include "translated/programs/programs.h"
 
+namespace op_files_test {
+
 namespace {
 
 // A DOS whose drives hold the game's files only on `disk_drive` (opens on
@@ -328,3 +330,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, OpLoadTest, testing::Values(&op_module, &en_op_
                          });
 
 }  // namespace
+
+}  // namespace op_files_test

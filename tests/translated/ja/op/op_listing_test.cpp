@@ -21,6 +21,8 @@ extern const KtListing op_pcm_listing_built;
 extern const KtListing op_fade_listing_built;
 extern const KtListing op_glyphs_listing_built;
 
+namespace op_listing_test {
+
 namespace {
 
 const std::string RECT_SOURCE = kt_listing_source(op_rect_listing_built);
@@ -198,3 +200,5 @@ TEST_F(OpListingTest, TheGlyphUploadAgreesWithItsInstructions) {
 }
 
 }  // namespace
+
+}  // namespace op_listing_test

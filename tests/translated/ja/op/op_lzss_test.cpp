@@ -6,6 +6,8 @@
 #include "tests/support/kt_op.h"
 #include "translated/ja/op/op.h"
 
+namespace op_lzss_test {
+
 namespace {
 
 struct OpLzssTest : KtOpTest {
@@ -241,3 +243,5 @@ TEST_F(OpLzssTest, StreamReadsBlocksOf16KBAndKeepsAH) {
 }
 
 }  // namespace
+
+}  // namespace op_lzss_test

@@ -10,6 +10,8 @@
 #include "translated/ja/op/op.h"
 #include "translated/programs/programs.h"
 
+namespace op_main_test {
+
 namespace {
 
 // What a scene saw at its entry.
@@ -370,3 +372,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, OpMainTest, testing::Values(&op_module, &en_op_
                          });
 
 }  // namespace
+
+}  // namespace op_main_test

@@ -10,6 +10,8 @@
 #include "translated/ja/op/op.h"
 #include "translated/programs/programs.h"
 
+namespace op_module_test {
+
 namespace {
 
 // Every entry address of the program.
@@ -114,3 +116,5 @@ TEST_F(OpModuleFile, HashesLeftToTheFileAreTakenFromIt) {
 }
 
 }  // namespace
+
+}  // namespace op_module_test

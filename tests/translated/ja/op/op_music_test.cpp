@@ -5,6 +5,8 @@
 #include "tests/support/kt_op.h"
 #include "translated/ja/op/op.h"
 
+namespace op_music_test {
+
 namespace {
 
 struct OpMusicTest : KtOpTest {
@@ -215,3 +217,5 @@ TEST_F(OpMusicTest, AMusicSceneChangesTheSongAndRestartsTheRetraceCount) {
 }
 
 }  // namespace
+
+}  // namespace op_music_test

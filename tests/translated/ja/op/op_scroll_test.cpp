@@ -6,6 +6,8 @@
 #include "tests/support/kt_op.h"
 #include "translated/ja/op/op.h"
 
+namespace op_scroll_test {
+
 namespace {
 
 struct OpScrollTest : KtOpTest {
@@ -182,3 +184,5 @@ TEST_F(OpScrollTest, TheScrollWithAPaletteCycle) {
 }
 
 }  // namespace
+
+}  // namespace op_scroll_test

@@ -8,6 +8,8 @@
 #include "tests/support/kt_op.h"
 #include "translated/ja/op/op.h"
 
+namespace op_timing_test {
+
 namespace {
 
 struct HookCall {
@@ -234,3 +236,5 @@ TEST_F(OpTimingTest, FourBlankingStartsOutsideTheRetrace) {
 }
 
 }  // namespace
+
+}  // namespace op_timing_test

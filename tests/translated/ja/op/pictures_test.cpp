@@ -13,6 +13,8 @@
 #include "runtime/pc98/video.h"
 #include "tests/translated/ja/op/second_half_fixture.h"
 
+namespace pictures_test {
+
 namespace {
 
 typedef OpSceneTest OpPictureTest;
@@ -465,3 +467,5 @@ TEST_F(OpPictureTest, ASkippedWipeLeavesTheLinesOfThePassesMade) {
 }
 
 }  // namespace
+
+}  // namespace pictures_test

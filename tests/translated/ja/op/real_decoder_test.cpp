@@ -13,6 +13,8 @@
 #include "translated/ja/devirer/devirer.h"
 #include "translated/programs/programs.h"
 
+namespace real_decoder_test {
+
 namespace {
 
 class OpRealDecoderTest : public OpSceneTest {
@@ -261,3 +263,5 @@ TEST_F(OpRealWholeRun, ARejectedPictureEndsTheOpening) {
 }
 
 }  // namespace
+
+}  // namespace real_decoder_test

@@ -20,6 +20,8 @@
 #include "runtime/pc98/video.h"
 #include "tests/translated/ja/op/second_half_fixture.h"
 
+namespace scenes_test {
+
 namespace {
 
 // A skip test as the fake joystick query sees it: the offset its call
@@ -672,3 +674,5 @@ TEST_F(OpWholeRun, FramesOfTheFirstPass) {
 }
 
 }  // namespace
+
+}  // namespace scenes_test

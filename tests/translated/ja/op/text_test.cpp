@@ -10,6 +10,8 @@
 #include "runtime/pc98/video.h"
 #include "tests/translated/ja/op/second_half_fixture.h"
 
+namespace text_test {
+
 namespace {
 
 typedef OpSceneTest OpTextTest;
@@ -245,3 +247,5 @@ TEST_F(OpTextTest, TheMaskComposesOverThePicture) {
 }
 
 }  // namespace
+
+}  // namespace text_test

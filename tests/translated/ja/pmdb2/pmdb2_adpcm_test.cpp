@@ -10,6 +10,8 @@
 #include "tests/support/kt_pmd.h"
 #include "translated/ja/pmdb2/pmdb2_part.h"
 
+namespace pmdb2_adpcm_test {
+
 namespace {
 
 constexpr uint16_t R = PMD_REC_ADPCM;
@@ -361,3 +363,5 @@ TEST_F(Pmdb2Adpcm, UnknownCommandAndEndlessSequenceEndThePart) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_adpcm_test

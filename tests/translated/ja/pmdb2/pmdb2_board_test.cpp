@@ -12,6 +12,8 @@
 #include "tests/support/kt_polls.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
+namespace pmdb2_board_test {
+
 namespace {
 
 // Native far routines and interrupt handlers in a module of their own: each
@@ -383,3 +385,5 @@ TEST_F(Pmdb2Board, FastTempoDefersAPendingTimerInterruptToAfterTheIret) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_board_test

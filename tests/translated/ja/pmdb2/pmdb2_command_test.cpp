@@ -9,6 +9,8 @@
 #include "tests/support/kt_polls.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
+namespace pmdb2_command_test {
+
 namespace {
 
 constexpr uint16_t R = 0x3392;      // an SSG record
@@ -345,3 +347,5 @@ TEST_F(Pmdb2FmCommand, SidesSensitivityHardwareLfoVoiceAndRegister) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_command_test

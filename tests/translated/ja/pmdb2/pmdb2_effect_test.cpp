@@ -9,6 +9,8 @@
 #include "tests/support/kt_sound.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
+namespace pmdb2_effect_test {
+
 namespace {
 
 constexpr uint16_t EFFECTS = 0x2B2D;
@@ -452,3 +454,5 @@ TEST_F(Pmdb2Mask, SecondFmEffectRestoresChannelSix) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_effect_test

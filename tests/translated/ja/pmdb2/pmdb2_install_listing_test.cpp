@@ -13,6 +13,8 @@
 // The listing (pmdb2_install_listing_body.asm), assembled after the head.
 extern const char* const pmdb2_install_listing_body;
 
+namespace pmdb2_install_listing_test {
+
 namespace {
 
 [[maybe_unused]] const bool pmdb2_numbers_checked =
@@ -56,3 +58,5 @@ TEST_F(Pmdb2InstallListing, NumberReader) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_install_listing_test

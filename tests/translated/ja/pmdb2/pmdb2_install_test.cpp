@@ -20,6 +20,8 @@
 #include "translated/ja/pmdb2/pmdb2.h"
 #include "translated/programs/programs.h"
 
+namespace pmdb2_install_test {
+
 namespace {
 
 // The tick count of the measurement at `per_ms` instructions per ms, from
@@ -443,3 +445,5 @@ TEST_F(Pmdb2Install, SecondRunListsAndChangesTheFirstCopy) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_install_test

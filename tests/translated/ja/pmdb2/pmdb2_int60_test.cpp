@@ -11,6 +11,8 @@
 #include "tests/support/kt_polls.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
+namespace pmdb2_int60_test {
+
 namespace {
 
 // Two small service routines of the test, in the bytes at 2788h that no
@@ -460,3 +462,5 @@ TEST_F(Pmdb2Int60, SkipToBarResults) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_int60_test

@@ -15,6 +15,8 @@
 
 extern const KtListing pmdb2_listing_built;
 
+namespace pmdb2_listing_test {
+
 namespace {
 
 const std::string LISTING = kt_listing_source(pmdb2_listing_built);
@@ -228,3 +230,5 @@ TEST_F(Pmdb2Listing, TimerBStepAndBarCounter) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_listing_test

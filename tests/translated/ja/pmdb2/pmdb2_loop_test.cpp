@@ -6,6 +6,8 @@
 #include "tests/support/kt_pmd.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
+namespace pmdb2_loop_test {
+
 namespace {
 
 constexpr uint16_t R = 0x3212;
@@ -152,3 +154,5 @@ TEST_F(Pmdb2Loop, CountersBelowTheDataAreasAreNeverWritten) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_loop_test

@@ -12,6 +12,8 @@
 #include "translated/ja/pmdb2/pmdb2.h"
 #include "translated/programs/programs.h"
 
+namespace pmdb2_module_test {
+
 namespace {
 
 struct Row {
@@ -388,3 +390,5 @@ TEST_F(Pmdb2Detect, CodeLengthsAndHashesComeFromTheVerifiedFile) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_module_test

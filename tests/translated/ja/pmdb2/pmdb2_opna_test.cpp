@@ -10,6 +10,8 @@
 #include "tests/support/kt_wav.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
+namespace pmdb2_opna_test {
+
 namespace {
 
 class Pmdb2Opna : public KtPmdTest {
@@ -369,3 +371,5 @@ TEST_F(Pmdb2Opna, SilenceEndsASoundingFmChannel) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_opna_test

@@ -7,6 +7,8 @@
 #include "tests/support/kt_polls.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
+namespace pmdb2_output_test {
+
 namespace {
 
 constexpr uint16_t R = 0x3212;  // record 0 (FM 1)
@@ -694,3 +696,5 @@ TEST_F(Pmdb2Voice, MuteSilencesTheMaskedSlots) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_output_test

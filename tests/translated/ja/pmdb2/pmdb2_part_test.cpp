@@ -8,6 +8,8 @@
 #include "tests/support/kt_pmd.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
+namespace pmdb2_part_test {
+
 namespace {
 
 constexpr uint16_t DATA = 0x4000;      // sequence data of the tests
@@ -527,3 +529,5 @@ TEST_F(Pmdb2Part, MutedPartReadsOnlyThePortamentosFirstNote) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_part_test

@@ -9,6 +9,8 @@
 #include "tests/support/kt_wav.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
+namespace pmdb2_play_test {
+
 namespace {
 
 class Pmdb2Play : public KtPmdTest {
@@ -413,3 +415,5 @@ TEST_F(Pmdb2Play, DamagedSongWithCommandsPastTheTables) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_play_test

@@ -10,6 +10,8 @@
 #include "tests/support/kt_sound.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
+namespace pmdb2_rhythm_test {
+
 namespace {
 
 constexpr uint16_t R = PMD_REC_RHYTHM;
@@ -373,3 +375,5 @@ TEST_F(Pmdb2Rhythm, FmEffectCommandRestoresChannelAndBank) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_rhythm_test

@@ -9,6 +9,8 @@
 #include "tests/support/kt_pmd.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
+namespace pmdb2_song_test {
+
 namespace {
 
 class Pmdb2Song : public KtPmdTest {
@@ -390,3 +392,5 @@ TEST_F(Pmdb2Song, FmEffectStepRestoresTheCurrentBankVariables) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_song_test

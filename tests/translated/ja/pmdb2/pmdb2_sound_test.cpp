@@ -11,6 +11,8 @@
 #include "tests/support/kt_wav.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
+namespace pmdb2_sound_test {
+
 namespace {
 
 constexpr int64_t MS = 1000000;
@@ -276,3 +278,5 @@ TEST_F(Pmdb2Sound, NoEntryIsLeftToTheInterpreter) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_sound_test

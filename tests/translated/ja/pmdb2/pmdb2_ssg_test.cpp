@@ -6,6 +6,8 @@
 #include "tests/support/kt_wav.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
+namespace pmdb2_ssg_test {
+
 namespace {
 
 constexpr uint16_t R = 0x3392;  // record 6, SSG channel A
@@ -393,3 +395,5 @@ TEST_F(Pmdb2SsgWav, NotesOfThreeOctaves) {
 }
 
 }  // namespace
+
+}  // namespace pmdb2_ssg_test

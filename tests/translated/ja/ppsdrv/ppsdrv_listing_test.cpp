@@ -12,6 +12,8 @@
 // The listing (ppsdrv_install_listing_body.asm), assembled after the head.
 extern const char* const ppsdrv_install_listing_body;
 
+namespace ppsdrv_listing_test {
+
 namespace {
 
 [[maybe_unused]] const bool ppsdrv_checked =
@@ -52,3 +54,5 @@ TEST_F(PpsdrvListing, FileNameCopy) {
 }
 
 }  // namespace
+
+}  // namespace ppsdrv_listing_test

@@ -22,6 +22,8 @@
 #include "translated/ja/ppsdrv/ppsdrv.h"
 #include "translated/programs/programs.h"
 
+namespace ppsdrv_test {
+
 namespace {
 
 TEST(PpsdrvModule, DescriptorRows) {
@@ -493,3 +495,5 @@ TEST_F(PpsdrvInstall, ResidentCopyLoadRefusalsAndRemoval) {
 }
 
 }  // namespace
+
+}  // namespace ppsdrv_test

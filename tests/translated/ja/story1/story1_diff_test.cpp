@@ -6,6 +6,8 @@
 #include "translated/ja/story1/story1.h"
 #include "translated/programs/programs.h"
 
+namespace story1_diff_test {
+
 namespace {
 
 // Host answers kept in its data segment (restored for the second run).
@@ -161,3 +163,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story1Diff, ::testing::Values(&story1_module, &
                          });
 
 }  // namespace
+
+}  // namespace story1_diff_test

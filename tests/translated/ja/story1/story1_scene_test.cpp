@@ -8,6 +8,8 @@
 #include "translated/ja/story1/story1.h"
 #include "translated/programs/programs.h"
 
+namespace story1_scene_test {
+
 namespace {
 
 struct Story1Scene : KtStoryTest {
@@ -300,3 +302,5 @@ TEST_F(Story1Scene, RingAndSingleSpriteAgainstTheirModel) {
 }
 
 }  // namespace
+
+}  // namespace story1_scene_test

@@ -11,6 +11,8 @@
 #include "translated/ja/story1/story1.h"
 #include "translated/programs/programs.h"
 
+namespace story1_stage_test {
+
 namespace {
 
 enum { FRAMES = 65 };
@@ -99,3 +101,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story1Stage, ::testing::Values(&story1_module, 
                          });
 
 }  // namespace
+
+}  // namespace story1_stage_test

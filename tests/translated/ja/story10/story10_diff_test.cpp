@@ -6,6 +6,8 @@
 #include "translated/ja/story10/story10.h"
 #include "translated/programs/programs.h"
 
+namespace story10_diff_test {
+
 namespace {
 
 // Host answers kept in its data segment (restored for the second run).
@@ -154,3 +156,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story10Diff, ::testing::Values(&story10_module,
                          });
 
 }  // namespace
+
+}  // namespace story10_diff_test

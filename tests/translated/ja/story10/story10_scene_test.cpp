@@ -10,6 +10,8 @@
 #include "translated/ja/story10/story10.h"
 #include "translated/programs/programs.h"
 
+namespace story10_scene_test {
+
 namespace {
 
 struct Story10Scene : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
@@ -631,3 +633,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story10Scene, ::testing::Values(&story10_module
                          });
 
 }  // namespace
+
+}  // namespace story10_scene_test

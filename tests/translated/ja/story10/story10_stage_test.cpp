@@ -14,6 +14,8 @@
 #include "translated/ja/story10/story10.h"
 #include "translated/programs/programs.h"
 
+namespace story10_stage_test {
+
 namespace {
 
 enum {
@@ -141,3 +143,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story10Stage, ::testing::Values(&story10_module
                          });
 
 }  // namespace
+
+}  // namespace story10_stage_test

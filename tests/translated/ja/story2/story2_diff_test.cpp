@@ -8,6 +8,8 @@
 #include "translated/ja/story2/story2.h"
 #include "translated/programs/programs.h"
 
+namespace story2_diff_test {
+
 namespace {
 
 // Host answers kept in its data segment (restored for the second run).
@@ -430,3 +432,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story2Diff, ::testing::Values(&story2_module, &
                          });
 
 }  // namespace
+
+}  // namespace story2_diff_test

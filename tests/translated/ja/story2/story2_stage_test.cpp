@@ -12,6 +12,8 @@
 #include "translated/ja/story2/story2.h"
 #include "translated/programs/programs.h"
 
+namespace story2_stage_test {
+
 namespace {
 
 enum {
@@ -197,3 +199,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story2Stage, ::testing::Values(&story2_module, 
                          });
 
 }  // namespace
+
+}  // namespace story2_stage_test

@@ -8,6 +8,8 @@
 #include "translated/ja/story3/story3.h"
 #include "translated/programs/programs.h"
 
+namespace story3_diff_test {
+
 namespace {
 
 // PUSHA's eight words (AX CX DX BX SP BP SI DI) and the two segment pushes
@@ -229,3 +231,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story3Diff, ::testing::Values(&story3_module, &
                          });
 
 }  // namespace
+
+}  // namespace story3_diff_test

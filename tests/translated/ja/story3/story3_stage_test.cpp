@@ -11,6 +11,8 @@
 #include "translated/ja/story3/story3.h"
 #include "translated/programs/programs.h"
 
+namespace story3_stage_test {
+
 namespace {
 
 enum { FRAMES = 40, CLOSING_FRAME = 22 };
@@ -219,3 +221,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story3Stage, ::testing::Values(&story3_module, 
                          });
 
 }  // namespace
+
+}  // namespace story3_stage_test

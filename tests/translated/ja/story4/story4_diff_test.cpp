@@ -7,6 +7,8 @@
 #include "translated/ja/story4/story4.h"
 #include "translated/programs/programs.h"
 
+namespace story4_diff_test {
+
 namespace {
 
 // Host answers kept in its data segment (restored for the second run).
@@ -140,3 +142,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story4Diff, ::testing::Values(&story4_module, &
                          });
 
 }  // namespace
+
+}  // namespace story4_diff_test

@@ -11,6 +11,8 @@
 #include "translated/ja/story4/story4.h"
 #include "translated/programs/programs.h"
 
+namespace story4_stage_test {
+
 namespace {
 
 enum { FRAMES = 40, CLOSING_FRAME = 22 };
@@ -217,3 +219,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story4Stage, ::testing::Values(&story4_module, 
                          });
 
 }  // namespace
+
+}  // namespace story4_stage_test

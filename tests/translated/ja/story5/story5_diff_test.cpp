@@ -7,6 +7,8 @@
 #include "tests/translated/ja/story5/story5_image.h"
 #include "translated/programs/programs.h"
 
+namespace story5_diff_test {
+
 namespace {
 
 // Host answers kept in its data segment (restored for the second run).
@@ -206,3 +208,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story5Diff, ::testing::Values(&story5_module, &
                          });
 
 }  // namespace
+
+}  // namespace story5_diff_test

@@ -7,6 +7,8 @@
 #include "tests/translated/ja/story5/story5_image.h"
 #include "translated/programs/programs.h"
 
+namespace story5_scene_test {
+
 namespace {
 
 using namespace kt_call;
@@ -436,3 +438,5 @@ TEST_F(Story5Scene, RingAndFallingSpriteAgainstTheModel) {
 }
 
 }  // namespace
+
+}  // namespace story5_scene_test

@@ -14,6 +14,8 @@
 #include "tests/translated/ja/story5/story5_image.h"
 #include "translated/programs/programs.h"
 
+namespace story5_stage_test {
+
 namespace {
 
 using namespace kt_call;
@@ -206,3 +208,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story5Stage, ::testing::Values(&story5_module, 
                          });
 
 }  // namespace
+
+}  // namespace story5_stage_test

@@ -6,6 +6,8 @@
 #include "translated/ja/story6/story6.h"
 #include "translated/programs/programs.h"
 
+namespace story6_diff_test {
+
 namespace {
 
 // Host answers kept in its data segment (restored for the second run).
@@ -113,3 +115,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story6Diff, ::testing::Values(&story6_module, &
                          });
 
 }  // namespace
+
+}  // namespace story6_diff_test

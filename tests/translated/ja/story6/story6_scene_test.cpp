@@ -8,6 +8,8 @@
 #include "translated/ja/story6/story6.h"
 #include "translated/programs/programs.h"
 
+namespace story6_scene_test {
+
 namespace {
 
 struct Story6Scene : KtStoryTest {
@@ -242,3 +244,5 @@ TEST_F(Story6Scene, RingAgainstTheModel) {
 }
 
 }  // namespace
+
+}  // namespace story6_scene_test

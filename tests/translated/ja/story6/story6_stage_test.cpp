@@ -12,6 +12,8 @@
 #include "translated/ja/story6/story6.h"
 #include "translated/programs/programs.h"
 
+namespace story6_stage_test {
+
 namespace {
 
 enum { FRAMES = 55 };
@@ -167,3 +169,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story6Stage, ::testing::Values(&story6_module, 
                          });
 
 }  // namespace
+
+}  // namespace story6_stage_test

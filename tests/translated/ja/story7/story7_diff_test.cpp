@@ -6,6 +6,8 @@
 #include "translated/ja/story7/story7.h"
 #include "translated/programs/programs.h"
 
+namespace story7_diff_test {
+
 namespace {
 
 struct Story7Diff : KtStoryTest, ::testing::WithParamInterface<const ModuleDescriptor*> {
@@ -75,3 +77,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story7Diff, ::testing::Values(&story7_module, &
                          });
 
 }  // namespace
+
+}  // namespace story7_diff_test

@@ -7,6 +7,8 @@
 #include "translated/ja/story7/story7.h"
 #include "translated/programs/programs.h"
 
+namespace story7_scene_test {
+
 namespace {
 
 struct Story7Scene : KtStoryTest {
@@ -164,3 +166,5 @@ TEST_F(Story7Scene, RingAndPickedSpriteAgainstTheModel) {
 }
 
 }  // namespace
+
+}  // namespace story7_scene_test

@@ -12,6 +12,8 @@
 #include "translated/ja/story7/story7.h"
 #include "translated/programs/programs.h"
 
+namespace story7_stage_test {
+
 namespace {
 
 enum { FRAMES = 50 };
@@ -151,3 +153,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story7Stage, ::testing::Values(&story7_module, 
                          });
 
 }  // namespace
+
+}  // namespace story7_stage_test

@@ -6,6 +6,8 @@
 #include "translated/ja/story8/story8.h"
 #include "translated/programs/programs.h"
 
+namespace story8_diff_test {
+
 namespace {
 
 // Host answers kept in its data segment (restored for the second run).
@@ -161,3 +163,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story8Diff, ::testing::Values(&story8_module, &
                          });
 
 }  // namespace
+
+}  // namespace story8_diff_test

@@ -8,6 +8,8 @@
 #include "translated/ja/story8/story8.h"
 #include "translated/programs/programs.h"
 
+namespace story8_scene_test {
+
 namespace {
 
 struct Story8Scene : KtStoryTest {
@@ -408,3 +410,5 @@ TEST_F(Story8Scene, SingleSpriteStopsAtItsLimit) {
 }
 
 }  // namespace
+
+}  // namespace story8_scene_test

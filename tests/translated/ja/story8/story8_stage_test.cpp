@@ -12,6 +12,8 @@
 #include "translated/ja/story8/story8.h"
 #include "translated/programs/programs.h"
 
+namespace story8_stage_test {
+
 namespace {
 
 enum { FRAMES = 50 };
@@ -148,3 +150,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story8Stage, ::testing::Values(&story8_module, 
                          });
 
 }  // namespace
+
+}  // namespace story8_stage_test

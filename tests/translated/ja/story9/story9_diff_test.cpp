@@ -6,6 +6,8 @@
 #include "translated/ja/story9/story9.h"
 #include "translated/programs/programs.h"
 
+namespace story9_diff_test {
+
 namespace {
 
 // Host answers kept in its data segment (restored for the second run).
@@ -100,3 +102,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story9Diff, ::testing::Values(&story9_module, &
                          });
 
 }  // namespace
+
+}  // namespace story9_diff_test

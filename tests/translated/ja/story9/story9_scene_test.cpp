@@ -9,6 +9,8 @@
 #include "translated/ja/story9/story9.h"
 #include "translated/programs/programs.h"
 
+namespace story9_scene_test {
+
 namespace {
 
 struct Story9Scene : KtStoryTest {
@@ -292,3 +294,5 @@ TEST_F(Story9Scene, ClosingAtItsPositionOnly) {
 }
 
 }  // namespace
+
+}  // namespace story9_scene_test

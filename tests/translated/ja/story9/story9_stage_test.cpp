@@ -13,6 +13,8 @@
 #include "translated/ja/story9/story9.h"
 #include "translated/programs/programs.h"
 
+namespace story9_stage_test {
+
 namespace {
 
 enum { FRAMES = 40 };
@@ -116,3 +118,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, Story9Stage, ::testing::Values(&story9_module, 
                          });
 
 }  // namespace
+
+}  // namespace story9_stage_test

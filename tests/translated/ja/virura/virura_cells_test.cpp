@@ -12,6 +12,8 @@
 #include "tests/support/kt_virura.h"
 #include "translated/ja/virura/virura.h"
 
+namespace virura_cells_test {
+
 namespace {
 
 const uint16_t TABLE_DS = 0x5000, TABLE_SI = 0x0040;  // 256 records of 80 bytes
@@ -310,3 +312,5 @@ TEST_P(ViruraCells, TileStoreWritesTheAccessPageUnlessTheBackgroundIsSaved) {
 KT_VIRURA_BUILDS(ViruraCells);
 
 }  // namespace
+
+}  // namespace virura_cells_test

@@ -14,6 +14,8 @@
 #include "translated/ja/virura/virura.h"
 #include "translated/programs/programs.h"
 
+namespace virura_diff_test {
+
 namespace {
 
 struct ViruraDiff : KtViruraTest, KtViruraBuild {
@@ -165,3 +167,5 @@ TEST_P(ViruraDiff, DisplayControllerWritesAndScroll) {
 KT_VIRURA_BUILDS(ViruraDiff);
 
 }  // namespace
+
+}  // namespace virura_diff_test

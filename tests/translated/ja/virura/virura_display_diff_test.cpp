@@ -15,6 +15,8 @@
 #include "translated/ja/virura/virura.h"
 #include "translated/programs/programs.h"
 
+namespace virura_display_diff_test {
+
 namespace {
 
 struct ViruraDisplayDiff : KtViruraTest, KtViruraBuild {
@@ -211,3 +213,5 @@ KT_VIRURA_BUILDS(ViruraDisplayDiff);
 KT_VIRURA_BUILDS(ViruraSaveDiff);
 
 }  // namespace
+
+}  // namespace virura_display_diff_test

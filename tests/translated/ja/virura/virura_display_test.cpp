@@ -12,6 +12,8 @@
 #include "tests/support/kt_polls.h"
 #include "translated/ja/virura/virura.h"
 
+namespace virura_display_test {
+
 namespace {
 
 struct ViruraDisplay : KtViruraTest, KtViruraBuild {
@@ -204,3 +206,5 @@ KT_VIRURA_BUILDS(ViruraDisplay);
 KT_VIRURA_BUILDS(ViruraVsync);
 
 }  // namespace
+
+}  // namespace virura_display_test

@@ -9,6 +9,8 @@
 #include "tests/support/kt_virura.h"
 #include "translated/ja/virura/virura.h"
 
+namespace virura_egc_test {
+
 namespace {
 
 const uint16_t ARITH = RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF;
@@ -276,3 +278,5 @@ TEST_P(ViruraEgc, RestoreBackgroundKeepsDsAndLeavesEsA800) {
 KT_VIRURA_BUILDS(ViruraEgc);
 
 }  // namespace
+
+}  // namespace virura_egc_test

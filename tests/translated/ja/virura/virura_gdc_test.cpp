@@ -11,6 +11,8 @@
 #include "tests/support/kt_virura.h"
 #include "translated/ja/virura/virura.h"
 
+namespace virura_gdc_test {
+
 namespace {
 
 struct ViruraGdc : KtViruraTest, KtViruraBuild {
@@ -343,3 +345,5 @@ KT_VIRURA_BUILDS(ViruraGdc);
 KT_VIRURA_BUILDS(ViruraScroll);
 
 }  // namespace
+
+}  // namespace virura_gdc_test

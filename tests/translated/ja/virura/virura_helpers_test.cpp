@@ -9,6 +9,8 @@
 #include "tests/support/kt_virura.h"
 #include "translated/ja/virura/virura.h"
 
+namespace virura_helpers_test {
+
 namespace {
 
 const uint16_t ARITH = RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF;
@@ -208,3 +210,5 @@ TEST_P(ViruraHelpers, WordArithmeticOnSeededPairs) {
 KT_VIRURA_BUILDS(ViruraHelpers);
 
 }  // namespace
+
+}  // namespace virura_helpers_test

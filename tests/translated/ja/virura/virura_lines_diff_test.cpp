@@ -20,6 +20,8 @@
 // The listing (virura_lines_listing_body.asm), assembled after the head.
 extern const char* const virura_lines_listing_body;
 
+namespace virura_lines_diff_test {
+
 namespace {
 
 std::string lines_listing() { return kt_listing_head(0) + virura_lines_listing_body; }
@@ -97,3 +99,5 @@ TEST_P(ViruraLinesDiff, BoxesAgreeWithTheirInstructions) {
 KT_VIRURA_BUILDS(ViruraLinesDiff);
 
 }  // namespace
+
+}  // namespace virura_lines_diff_test

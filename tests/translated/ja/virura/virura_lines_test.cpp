@@ -14,6 +14,8 @@
 #include "tests/support/kt_polls.h"
 #include "translated/ja/virura/virura.h"
 
+namespace virura_lines_test {
+
 namespace {
 
 using Points = std::vector<std::pair<int, int>>;
@@ -361,3 +363,5 @@ TEST_P(ViruraLines, GrcgColourAndRelease) {
 KT_VIRURA_BUILDS(ViruraLines);
 
 }  // namespace
+
+}  // namespace virura_lines_test

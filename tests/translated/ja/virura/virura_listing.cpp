@@ -11,4 +11,4 @@ std::string virura_listing_source() {
     return kt_listing_source(virura_listing_built);
 }
 
-[[maybe_unused]] static const bool checked = kt_check_register("VIRURA.COM", "stated routines", virura_listing_source);
+[[maybe_unused]] static const bool virura_listing_checked = kt_check_register("VIRURA.COM", "stated routines", virura_listing_source);

@@ -15,6 +15,8 @@
 #include "tests/translated/ja/virura/virura_map_fixture.h"
 #include "translated/ja/virura/virura.h"
 
+namespace virura_map_cpu_test {
+
 namespace {
 
 const int W = 24, H = 15;
@@ -426,3 +428,5 @@ TEST_P(ViruraMapCpu, PollingKeysOfTheDrawLoops) {
 KT_VIRURA_BUILDS(ViruraMapCpu);
 
 }  // namespace
+
+}  // namespace virura_map_cpu_test

@@ -19,6 +19,8 @@
 #include "translated/ja/virura/virura.h"
 #include "translated/programs/programs.h"
 
+namespace virura_map_diff_test {
+
 namespace {
 
 // The count of a stretch that holds a call runs on over the call, so the
@@ -861,3 +863,5 @@ TEST_P(ViruraMapDiff, StatedCountsOfTheListing) {
 KT_VIRURA_BUILDS(ViruraMapDiff);
 
 }  // namespace
+
+}  // namespace virura_map_diff_test

@@ -11,4 +11,4 @@ std::string virura_map_listing_source() {
     return kt_listing_source(virura_map_listing_built);
 }
 
-[[maybe_unused]] static const bool checked = kt_check_register("VIRURA.COM", "map draws", virura_map_listing_source);
+[[maybe_unused]] static const bool virura_map_listing_checked = kt_check_register("VIRURA.COM", "map draws", virura_map_listing_source);

@@ -19,6 +19,8 @@
 #include "tests/translated/ja/virura/virura_map_fixture.h"
 #include "translated/ja/virura/virura.h"
 
+namespace virura_map_test {
+
 namespace {
 
 struct ViruraMapDraw : ViruraMapFixture, KtViruraBuild {
@@ -384,3 +386,5 @@ TEST_P(ViruraMapDraw, BandOutsideTheViewIsContainedAndLoggedOnce) {
 KT_VIRURA_BUILDS(ViruraMapDraw);
 
 }  // namespace
+
+}  // namespace virura_map_test

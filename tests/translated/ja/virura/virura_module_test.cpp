@@ -15,6 +15,8 @@
 #include "translated/ja/virura/virura.h"
 #include "translated/programs/programs.h"
 
+namespace virura_module_test {
+
 namespace {
 
 struct Row {
@@ -217,3 +219,5 @@ TEST_F(ViruraModuleFile, FarCallWithoutEntryIsInterpreted) {
 }
 
 }  // namespace
+
+}  // namespace virura_module_test

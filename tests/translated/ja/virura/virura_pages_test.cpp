@@ -10,6 +10,8 @@
 #include "tests/support/kt_virura.h"
 #include "translated/ja/virura/virura.h"
 
+namespace virura_pages_test {
+
 namespace {
 
 struct ViruraPages : KtViruraTest, KtViruraBuild {
@@ -274,3 +276,5 @@ TEST_P(ViruraPages, RowWindow) {
 KT_VIRURA_BUILDS(ViruraPages);
 
 }  // namespace
+
+}  // namespace virura_pages_test

@@ -15,6 +15,8 @@
 #include "tests/support/kt_polls.h"
 #include "translated/ja/virura/virura.h"
 
+namespace virura_palette_test {
+
 namespace {
 
 // What the step hook notes: the machine's palette and the time at each
@@ -340,3 +342,5 @@ TEST_P(ViruraPalette, FadeRenderedFrameByFrame) {
 KT_VIRURA_BUILDS(ViruraPalette);
 
 }  // namespace
+
+}  // namespace virura_palette_test

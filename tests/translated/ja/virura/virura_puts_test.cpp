@@ -18,6 +18,8 @@
 #include "translated/ja/virura/virura.h"
 #include "translated/programs/programs.h"
 
+namespace virura_puts_test {
+
 namespace {
 
 struct Layout {
@@ -568,3 +570,5 @@ KT_VIRURA_BUILDS(ViruraPuts);
 KT_VIRURA_BUILDS(ViruraPutsDiff);
 
 }  // namespace
+
+}  // namespace virura_puts_test

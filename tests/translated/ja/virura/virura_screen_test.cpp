@@ -12,6 +12,8 @@
 #include "tests/translated/ja/virura/virura_map_fixture.h"
 #include "translated/ja/virura/virura.h"
 
+namespace virura_screen_test {
+
 namespace {
 
 // Offsets 0-7CFFh of every plane of `page` at 0 (lines 0-399).
@@ -234,3 +236,5 @@ KT_VIRURA_BUILDS(ViruraClear);
 KT_VIRURA_BUILDS(ViruraSave);
 
 }  // namespace
+
+}  // namespace virura_screen_test

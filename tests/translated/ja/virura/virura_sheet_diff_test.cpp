@@ -17,6 +17,8 @@
 #include "translated/ja/virura/virura.h"
 #include "translated/programs/programs.h"
 
+namespace virura_sheet_diff_test {
+
 namespace {
 
 struct ViruraSheetDiff : KtViruraTest, KtViruraBuild {
@@ -47,3 +49,5 @@ TEST_P(ViruraSheetDiff, PassesAgreeWithTheirInstructions) {
 KT_VIRURA_BUILDS(ViruraSheetDiff);
 
 }  // namespace
+
+}  // namespace virura_sheet_diff_test

@@ -15,6 +15,8 @@
 #include "translated/ja/virura/virura.h"
 #include "translated/programs/programs.h"
 
+namespace virura_sheet_test {
+
 namespace {
 
 // The caller's data segment: the two slot tables and two sheets.
@@ -664,3 +666,5 @@ TEST_P(ViruraSheet, CountsOfZeroRunAsTheInstructionsDo) {
 KT_VIRURA_BUILDS(ViruraSheet);
 
 }  // namespace
+
+}  // namespace virura_sheet_test

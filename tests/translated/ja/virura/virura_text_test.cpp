@@ -15,6 +15,8 @@
 #include "translated/ja/virura/virura.h"
 #include "translated/programs/programs.h"
 
+namespace virura_text_test {
+
 namespace {
 
 // Shift-JIS code to the font ROM's row and cell through the rows (ku) and
@@ -332,3 +334,5 @@ TEST_F(ViruraText, StringInARenderedFrame) {
 }
 
 }  // namespace
+
+}  // namespace virura_text_test

@@ -7,6 +7,8 @@
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
 
+namespace vorada_cels_test {
+
 namespace {
 
 struct VoradaCels : KtVoradaTest {
@@ -210,3 +212,5 @@ TEST_F(VoradaCels, SetOrigin) {
 }
 
 }  // namespace
+
+}  // namespace vorada_cels_test

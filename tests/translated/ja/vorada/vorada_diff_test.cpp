@@ -13,6 +13,8 @@
 #include "translated/ja/vorada/vorada.h"
 #include "translated/programs/programs.h"
 
+namespace vorada_diff_test {
+
 namespace {
 
 struct VoradaDiff : KtVoradaTest, testing::WithParamInterface<const ModuleDescriptor*> {
@@ -381,3 +383,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, VoradaDiff, testing::Values(&vorada_module, &en
                          });
 
 }  // namespace
+
+}  // namespace vorada_diff_test

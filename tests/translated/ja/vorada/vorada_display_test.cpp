@@ -13,6 +13,8 @@
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
 
+namespace vorada_display_test {
+
 namespace {
 
 struct VoradaDisplay : KtVoradaTest {
@@ -233,3 +235,5 @@ TEST_F(VoradaDisplay, DisplayInit) {
 }
 
 }  // namespace
+
+}  // namespace vorada_display_test

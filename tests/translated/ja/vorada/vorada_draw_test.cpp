@@ -7,6 +7,8 @@
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
 
+namespace vorada_draw_test {
+
 namespace {
 
 struct VoradaDraw : KtVoradaTest {
@@ -183,3 +185,5 @@ TEST_F(VoradaDraw, HeaderSearchCrossesIntoTheNextSegment) {
 }
 
 }  // namespace
+
+}  // namespace vorada_draw_test

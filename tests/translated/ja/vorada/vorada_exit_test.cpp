@@ -11,6 +11,8 @@
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
 
+namespace vorada_exit_test {
+
 namespace {
 
 struct VoradaExit : KtVoradaHostTest {
@@ -309,3 +311,5 @@ TEST_F(VoradaSceneExit, SkipDeepInTheChainPutsTheMachineBackAndReturnsToTheHost)
 }
 
 }  // namespace
+
+}  // namespace vorada_exit_test

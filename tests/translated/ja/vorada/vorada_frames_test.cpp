@@ -10,6 +10,8 @@
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
 
+namespace vorada_frames_test {
+
 namespace {
 
 struct VoradaFrames : KtVoradaTest {
@@ -270,3 +272,5 @@ TEST_F(VoradaRoll, SkipLeavesThroughTheExit) {
 }
 
 }  // namespace
+
+}  // namespace vorada_frames_test

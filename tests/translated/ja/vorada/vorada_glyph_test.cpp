@@ -12,6 +12,8 @@
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
 
+namespace vorada_glyph_test {
+
 namespace {
 
 const std::initializer_list<uint16_t> window_ports = {0x68, 0xA1, 0xA3, 0xA5, 0xA9};
@@ -252,3 +254,5 @@ TEST_F(VoradaGlyph, SingleByteGlyphIsPaintedWithoutAnotherGlyphsLines) {
 }
 
 }  // namespace
+
+}  // namespace vorada_glyph_test

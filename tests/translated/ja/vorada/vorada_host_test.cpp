@@ -9,6 +9,8 @@
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
 
+namespace vorada_host_test {
+
 namespace {
 
 struct VoradaHostLink : KtVoradaTest {};
@@ -404,3 +406,5 @@ TEST_F(VoradaHost, StoryServiceScripts) {
 }
 
 }  // namespace
+
+}  // namespace vorada_host_test

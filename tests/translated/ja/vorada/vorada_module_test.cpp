@@ -12,6 +12,8 @@
 #include "translated/ja/vorada/vorada.h"
 #include "translated/programs/programs.h"
 
+namespace vorada_module_test {
+
 namespace {
 
 struct Row {
@@ -156,3 +158,5 @@ TEST_F(VoradaModuleFile, HashesAreTakenFromTheFile) {
 }
 
 }  // namespace
+
+}  // namespace vorada_module_test

@@ -17,6 +17,8 @@
 #include "translated/ja/vorada/vorada.h"
 #include "translated/programs/programs.h"
 
+namespace vorada_real_decoder_test {
+
 namespace {
 
 struct VoradaRealDecoder : KtProgramTest {
@@ -178,3 +180,5 @@ TEST_F(VoradaRealDecoder, SceneFourScrollsPictureFourThroughMagload) {
 }
 
 }  // namespace
+
+}  // namespace vorada_real_decoder_test

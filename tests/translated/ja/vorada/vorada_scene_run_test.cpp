@@ -10,6 +10,8 @@
 #include "tests/translated/vorada_scene_rig.h"
 #include "translated/programs/programs.h"
 
+namespace vorada_scene_run_test {
+
 namespace {
 
 struct VoradaSceneRun : KtVoradaSceneRun {};
@@ -46,3 +48,5 @@ TEST_F(VoradaSceneRun, SceneAgreesWithTheInterpreter) {
 }
 
 }  // namespace
+
+}  // namespace vorada_scene_run_test

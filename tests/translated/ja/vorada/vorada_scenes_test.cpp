@@ -18,6 +18,8 @@
 #include "translated/ja/vorada/vorada.h"
 #include "translated/programs/programs.h"
 
+namespace vorada_scenes_test {
+
 namespace {
 
 // Register words of KtRegs (CpuState order).
@@ -598,3 +600,5 @@ TEST_F(VoradaRolls, PlaneRollAdvance) {
 }
 
 }  // namespace
+
+}  // namespace vorada_scenes_test

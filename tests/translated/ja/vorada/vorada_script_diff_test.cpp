@@ -15,6 +15,8 @@
 #include "translated/ja/vorada/vorada.h"
 #include "translated/programs/programs.h"
 
+namespace vorada_script_diff_test {
+
 namespace {
 
 // A host of the test at 1180h-11B0h: CF clear, CF set, DX = 0030h, DX = 000Fh.
@@ -172,3 +174,5 @@ TEST_F(VoradaSoundDiff, SkipTestPcmStartTextReset) {
 }
 
 }  // namespace
+
+}  // namespace vorada_script_diff_test

@@ -18,6 +18,8 @@
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
 
+namespace vorada_script_test {
+
 namespace {
 
 constexpr uint16_t SCRIPT = 0x1000;
@@ -525,3 +527,5 @@ TEST_F(VoradaScript, ScriptCalledRoutinesThroughTheEntryTable) {
 }
 
 }  // namespace
+
+}  // namespace vorada_script_test

@@ -8,6 +8,8 @@
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
 
+namespace vorada_sound_test {
+
 namespace {
 
 struct VoradaSound : KtVoradaTest {
@@ -145,3 +147,5 @@ TEST_F(VoradaSound, PaletteLevelsClampToTheFourBits) {
 }
 
 }  // namespace
+
+}  // namespace vorada_sound_test

@@ -6,6 +6,8 @@
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
 
+namespace vorada_text_test {
+
 namespace {
 
 struct VoradaText : KtVoradaTest {};
@@ -32,3 +34,5 @@ TEST_F(VoradaText, ShiftUpMovesTheCodesOfRowsOneTo48AndLeavesTheAttributes) {
 }
 
 }  // namespace
+
+}  // namespace vorada_text_test

@@ -9,6 +9,8 @@
 #include "tests/support/kt_vorada.h"
 #include "translated/ja/vorada/vorada.h"
 
+namespace vorada_vsync_test {
+
 namespace {
 
 int previous_runs;
@@ -119,3 +121,5 @@ TEST_F(VoradaVsync, ASceneThatNeverHooksLeavesTheVector) {
 }
 
 }  // namespace
+
+}  // namespace vorada_vsync_test

@@ -13,6 +13,8 @@
 #include "tests/support/kt_polls.h"
 #include "tests/support/kt_vornlogo.h"
 
+namespace vornlogo_display_test {
+
 namespace {
 
 const uint16_t L = KT_LOGO_LOAD_SEG;
@@ -444,3 +446,5 @@ TEST_F(DisplayTest, FadeOfZeroStepsIsRunTimeError200) {
 }
 
 }  // namespace
+
+}  // namespace vornlogo_display_test

@@ -9,6 +9,8 @@
 #include "tests/support/kt_vornlogo.h"
 #include "translated/programs/programs.h"
 
+namespace vornlogo_module_test {
+
 namespace {
 
 // The run-time's additions: the carry-in is the argument, not the CF before;
@@ -130,3 +132,5 @@ TEST_F(VornlogoDetectTest, HashesLeftToTheFileComeFromTheVerifiedFile) {
 }
 
 }  // namespace
+
+}  // namespace vornlogo_module_test

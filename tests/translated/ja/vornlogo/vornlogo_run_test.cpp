@@ -17,6 +17,8 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_vornlogo.h"
 
+namespace vornlogo_run_test {
+
 namespace {
 
 const uint16_t L = KT_LOGO_LOAD_SEG;
@@ -387,3 +389,5 @@ TEST_F(LogoRunTest, TheSecondEntryRunsTheAnimationFadesAndEnd) {
 }
 
 }  // namespace
+
+}  // namespace vornlogo_run_test

@@ -16,6 +16,8 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_vornlogo.h"
 
+namespace vornlogo_runtime_test {
+
 namespace {
 
 const uint16_t L = KT_LOGO_LOAD_SEG;
@@ -701,3 +703,5 @@ TEST_F(RuntimeTest, ReopeningOutputWritesItsBufferFirst) {
 }
 
 }  // namespace
+
+}  // namespace vornlogo_runtime_test

@@ -19,6 +19,8 @@
 
 #include "tests/translated/modules/enemylib/enemylib_diff.h"
 
+namespace enemylib_diff_test {
+
 namespace {
 
 // The object's gravity, blocked and ground bytes and fall speed.
@@ -1212,3 +1214,7 @@ TEST_F(EnemyLibRoutines, TheEmitter) {
 }
 
 }  // namespace
+
+#undef WALK_ENTRIES
+
+}  // namespace enemylib_diff_test

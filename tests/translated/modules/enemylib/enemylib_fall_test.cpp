@@ -7,6 +7,8 @@
 
 #include "tests/translated/modules/enemylib/enemylib_diff.h"
 
+namespace enemylib_fall_test {
+
 namespace {
 
 // Answers of services 49 (CX) and 20 (AX) in the host's data; DL of both
@@ -372,3 +374,5 @@ TEST_F(EnemyLibFallKeys, EveryOverlayEndsAtItsKeys) {
 }
 
 }  // namespace
+
+}  // namespace enemylib_fall_test

@@ -17,6 +17,8 @@
 #include "translated/modules/enemylib/enemylib.h"
 #include "translated/programs/programs.h"
 
+namespace enemylib_hits_test {
+
 namespace {
 
 struct Stated {
@@ -620,3 +622,5 @@ TEST_F(EnemyLibHits, DeathSweepBurstAndEmitFramesAtEveryOverlay) {
 }
 
 }  // namespace
+
+}  // namespace enemylib_hits_test

@@ -10,6 +10,8 @@
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_nasm.h"
 
+namespace enemylib_listing_test {
+
 namespace {
 
 struct KtStatedHash {
@@ -574,3 +576,5 @@ TEST(EnemyLibListing, TheBuilderWritesTheCodeAndKeepsTheImagesData) {
 }
 
 }  // namespace
+
+}  // namespace enemylib_listing_test

@@ -23,6 +23,8 @@
 #include "translated/ja/story9/story9.h"
 #include "translated/programs/programs.h"
 
+namespace story_records_test {
+
 namespace {
 
 struct Role {
@@ -242,3 +244,5 @@ TEST(StoryRecords, EachRecordsRowsWithTheirBytesFromTheListingRolesAndValues) {
 }
 
 }  // namespace
+
+}  // namespace story_records_test

@@ -16,6 +16,8 @@
 #include "translated/ja/story9/story9.h"
 #include "translated/programs/programs.h"
 
+namespace storylib_diff_test {
+
 namespace {
 
 const ModuleDescriptor* const modules[KT_STORY_OVERLAYS] = {
@@ -224,3 +226,5 @@ TEST_F(StoryLibDiff, MainRoutineAndNineNineteenForms) {
 }
 
 }  // namespace
+
+}  // namespace storylib_diff_test

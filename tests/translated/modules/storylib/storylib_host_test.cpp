@@ -11,6 +11,8 @@
 #include "translated/ja/story4/story4.h"
 #include "translated/programs/programs.h"
 
+namespace storylib_host_test {
+
 namespace {
 
 struct StoryLibHost : KtStoryTest {
@@ -426,3 +428,5 @@ TEST_F(StoryProtocol, TheFrameServiceWithTheWalkRunsTheMainEntryAndHandlersInsid
 }
 
 }  // namespace
+
+}  // namespace storylib_host_test

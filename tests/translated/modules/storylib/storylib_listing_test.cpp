@@ -17,6 +17,8 @@
 #include "translated/ja/story9/story9.h"
 #include "translated/programs/programs.h"
 
+namespace storylib_listing_test {
+
 namespace {
 
 struct Overlay {
@@ -158,3 +160,5 @@ TEST(StoryLibListing, AChangedByteOfTheListingFailsItsRow) {
 }
 
 }  // namespace
+
+}  // namespace storylib_listing_test

@@ -8,6 +8,8 @@
 #include "tests/support/kt_story.h"
 #include "translated/programs/programs.h"
 
+namespace storylib_overlays_test {
+
 namespace {
 
 struct StoryOverlaysInTurn : KtStoryTest {};
@@ -53,3 +55,5 @@ TEST_F(StoryOverlaysInTurn, EachFoundByItsSignatureAndNoOtherRowReached) {
 }
 
 }  // namespace
+
+}  // namespace storylib_overlays_test
