@@ -75,9 +75,16 @@ std::vector<std::pair<std::string, std::string>> start_environment() {
 }
 
 struct KtStartEnvironment : ::testing::EmptyTestEventListener {
-    std::vector<std::pair<std::string, std::string>> start = start_environment();
+    // Taken as the first test starts, after what the kit's start-up sets.
+    std::vector<std::pair<std::string, std::string>> start;
+    bool taken = false;
     void OnTestStart(const ::testing::TestInfo&) override {
         std::vector<std::pair<std::string, std::string>> now = start_environment();
+        if (!taken) {
+            start = now;
+            taken = true;
+            return;
+        }
         bool changed = false;
         for (const auto& v : now) {
             bool kept = false;
