@@ -22,9 +22,12 @@ size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
-// Why no GPU device can be made here, or "": asked once, in a child.
+// Why no GPU device can be made here, or "": asked in a child at each
+// test's start. Not kept for the next test: a Windows child run repeats its
+// test from the start in a new process, so every test must make the same
+// child runs before its own whatever ran before it.
 std::string gpu_problem() {
-    static std::string why = [] {
+    std::string why = [] {
         std::string d = kt_display_problem();
         if (!d.empty()) return d;
         KtChild r = kt_run_child([] {
