@@ -52,12 +52,17 @@ struct SignatureMemo {
     uint8_t bytes[32];
     uint64_t hash;
 };
-static SignatureMemo signature_memo[16];
+// Rows enough for every (program, mask) pair of a lookup at a few segments:
+// with fewer, the pairs of one lookup evict each other and every hash is
+// made anew.
+enum { SIGNATURE_MEMO_ROWS = 512 };
+static SignatureMemo signature_memo[SIGNATURE_MEMO_ROWS];
 
 uint64_t rt_signature_hash(const CpuState* cpu, uint32_t linear, uint32_t mask) {
     if (linear <= 0x100000u - 32) {
         const uint8_t* at = cpu->mem + linear;
-        SignatureMemo& m = signature_memo[(linear >> 4 ^ mask ^ mask >> 16) & 15];
+        uint32_t key = (linear * 0x9E3779B1u ^ mask) * 0x85EBCA6Bu;
+        SignatureMemo& m = signature_memo[key >> 23 & (SIGNATURE_MEMO_ROWS - 1)];
         if (m.kept && m.mask == mask && memcmp(m.bytes, at, 32) == 0) return m.hash;
         m.kept = 1;
         m.mask = mask;
