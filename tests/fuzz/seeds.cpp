@@ -23,6 +23,7 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_exepack.h"
 #include "tests/support/kt_nasm.h"
+#include "tests/support/kt_op.h"
 #include "tests/fuzz/picture_fuzz.h"
 #include "tests/support/kt_pmd.h"
 #include "translated/ja/jo/jo_continue_rule.h"
@@ -430,7 +431,8 @@ static void song_seeds() {
 
 // Continue files: the record of each stage from the rule over the target's
 // reference record, one turned byte, short and long files; the records and
-// the turned one also with the game's save after the read.
+// the turned one also with the game's save after the read; packed files;
+// no file at all.
 static void continue_seeds() {
     uint8_t reference[JO_CONTINUE_SIZE];
     for (int i = 0; i < JO_CONTINUE_SIZE; i++) reference[i] = (uint8_t)(0x35 + 29 * i);
@@ -455,6 +457,51 @@ static void continue_seeds() {
             b.resize(40, 0x5A);
             b[0] = 0x80;
             seed("continue", "long-no-select", b);
+        }
+    }
+    // The packed form ("LZ" 1Ah, lengths, the LZSS stream), which the
+    // program's loader unpacks: a record alone; one with a copy of the zero
+    // ring and a copy that overlaps its own output, longer than the 18 bytes
+    // the reader takes, so that the unpacking stops at that limit inside a
+    // copy and inside a literal; the stream cut short; the header cut inside
+    // its lengths; a packed stage select and a packed record before the save.
+    {
+        uint8_t record[JO_CONTINUE_SIZE];
+        replay_continue_record(reference, 6, record);
+        const KtBytes plain(record, record + JO_CONTINUE_SIZE);
+        KtBytes runs = plain;
+        runs.insert(runs.end(), 6, 0x00);
+        runs.insert(runs.end(), {0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33});
+        KtBytes long_literal = plain;
+        for (int i = 0; i < 12; i++) long_literal.push_back((uint8_t)(0x91 + 7 * i));
+        KtLzssWriter copy_at_limit;  // the record's 16 literals, then a copy of 10 across the limit
+        for (uint8_t c : plain) copy_at_limit.literal(c);
+        copy_at_limit.ref(0x0FEE, 10);
+        struct P {
+            const char* name;
+            uint8_t select;
+            KtBytes file;
+        };
+        const P packed[] = {
+            {"packed", 0x86, kt_lzss_pack(plain)},
+            {"packed-runs", 0x86, kt_lzss_pack(runs)},
+            {"packed-long-literals", 0x80, kt_lzss_pack(long_literal)},
+            {"packed-copy-at-limit", 0x80, kt_lzss_file(copy_at_limit.stream, 26)},
+            {"packed-cut", 0x86, [&] {
+                 KtBytes f = kt_lzss_pack(runs);
+                 f.resize(f.size() - 5);
+                 return f;
+             }()},
+            {"packed-header-cut", 0x80, KtBytes{'L', 'Z', 0x1A, 0x10}},
+            {"packed-signature-only", 0x80, KtBytes{'L', 'Z'}},
+            {"packed-select", 3, kt_lzss_pack(plain)},
+            {"packed-saved", 0xC0, kt_lzss_pack(runs)},
+            {"no-file", 0xA0, KtBytes{}},
+        };
+        for (const P& p : packed) {
+            KtBytes b = {p.select};
+            b.insert(b.end(), p.file.begin(), p.file.end());
+            seed("continue", p.name, b);
         }
     }
 }
