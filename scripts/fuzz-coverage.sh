@@ -7,7 +7,7 @@
 # sanitizers), replays each target's inputs once (build-fuzz/corpus/TARGET,
 # build-fuzz/seeds/TARGET, tests/fuzz/corpus/TARGET: libFuzzer's -runs=0), merges the profile and
 # prints the share of lines reached of the translated sources of the programs
-# the target is for. Reports: build-cov/coverage/TARGET.txt (per file).
+# the target is for (less the files its input cannot reach). Reports: build-cov/coverage/TARGET.txt (per file).
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 cd "$repo"
@@ -27,6 +27,17 @@ sources() {
     stage) echo translated/ja/jo translated/en/jo 'translated/(ja|en)/story[0-9]+' translated/modules/storylib \
         'translated/(ja|en)/enemy[0-9]+' translated/modules/enemylib ;;
     *) echo "fuzz-coverage: no sources named for target $1" >&2; return 1 ;;
+    esac
+}
+# The files of those that the target's input cannot reach (an extended
+# regular expression; none when empty): the drivers' install and its
+# hardware set-up run from the driver's command line at its start, which
+# the song target leaves behind it (it places each driver as its install
+# leaves it).
+excluded() {
+    case $1 in
+    song) echo '_(install|setup)\.cpp$' ;;
+    *) echo '' ;;
     esac
 }
 
@@ -58,9 +69,11 @@ for t in "$@"; do
     # The names as the report gives them: the repository's path without its
     # first slash (or nothing, when every file lies in it), then the source.
     pattern=$(printf '%s|' "${src[@]}")
-    awk -v re="^(${repo#/}/)?(${pattern%|})(/|\$)" '$1 ~ re && NF >= 7 { print; lines += $(NF-2); missed += $(NF-1) }
+    awk -v re="^(${repo#/}/)?(${pattern%|})(/|\$)" -v ex="$(excluded "$t")" \
+        '$1 ~ re && (ex == "" || $1 !~ ex) && NF >= 7 { print; lines += $(NF-2); missed += $(NF-1) }
         END { printf "TOTAL %d %d %.2f%%\n", lines, missed, lines ? 100 * (lines - missed) / lines : 0 }' \
         "$build/coverage/$t-all.txt" >"$build/coverage/$t.txt"
     read -r _ lines missed share <<<"$(tail -n 1 "$build/coverage/$t.txt")"
-    echo "fuzz-coverage: $t: $n inputs; lines of ${src[*]}: $((lines - missed)) of $lines reached ($share)"
+    ex=$(excluded "$t")
+    echo "fuzz-coverage: $t: $n inputs; lines of ${src[*]}${ex:+ (without $ex)}: $((lines - missed)) of $lines reached ($share)"
 done

@@ -15,9 +15,13 @@
 // reference record with the stage index added at the even positions and
 // subtracted at the odd ones).
 //
+// Without the file in either folder the reader asks for the disk that holds
+// it and waits for a button, which does not come: the run ends at its frame
+// limit, a short one.
+//
 // Input: byte 0 the stage of the stage select (its value modulo 10, plus 1;
-// bit 7 set: no stage select, and bit 6 set with it: the save), then the
-// file.
+// bit 7 set: no stage select, and bit 6 set with it: the save; A0h alone:
+// no file), then the file.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -38,6 +42,7 @@ void replay_restore_player_continue_file();
 namespace {
 
 const char* const NAME = "GAMEDATA.CFG";
+enum { NO_FILE_FRAMES = 10 };
 
 uint16_t child_L;
 // A child program that runs jo_read_continue as the title does.
@@ -113,15 +118,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_watch(rig->cpu);
     pc98_clock.max_frames = pc98_clock.frame_counter + 200;
     std::string player = rig->save_dir + "/" + NAME;
-    kt_write_file(player, KtBytes(data + 1, data + size));
-    kt_write_file(rig->game_dir + "/" + NAME, KtBytes(data + 1, data + size));
+    bool none = data[0] == 0xA0;
+    if (none) {
+        pc98_clock.max_frames = pc98_clock.frame_counter + NO_FILE_FRAMES;
+    } else {
+        kt_write_file(player, KtBytes(data + 1, data + size));
+        kt_write_file(rig->game_dir + "/" + NAME, KtBytes(data + 1, data + size));
+    }
     Run r = {rig, data[0] & 0x80 ? 0 : data[0] % 10 + 1, (data[0] & 0xC0) == 0xC0};
     fuzz_guard(run, &r);
     fuzz_watch(&fuzz_cpu);
     replay_restore_player_continue_file();
     // The player's file is back as it was, whatever the run did; after the
     // game's save it holds the record of the stage the program has.
-    KtBytes want(data + 1, data + size);
+    KtBytes want(data + 1, data + (none ? 1 : size));
     if (r.save) {
         uint8_t stage = rt_read8(rig->cpu, (uint16_t)(child_L + JO_SEG_DATA), JO_STAGE);
         want.resize(JO_CONTINUE_SIZE);

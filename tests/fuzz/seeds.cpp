@@ -23,10 +23,12 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_exepack.h"
 #include "tests/support/kt_nasm.h"
+#include "tests/support/kt_op.h"
 #include "tests/fuzz/picture_fuzz.h"
 #include "tests/support/kt_pmd.h"
 #include "translated/ja/jo/jo_continue_rule.h"
 #include "tests/fuzz/scene_fuzz.h"
+#include "tests/fuzz/song_fuzz.h"
 #include "tests/fuzz/stage_fuzz.h"
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_game.h"
@@ -402,6 +404,51 @@ static void song_seeds() {
         snprintf(name, sizeof name, "command-%02X", c);
         songs.push_back({name, kt_pmd_rhythm_song({part}, {0x00, 0x00, 0xFF}, parts)});
     }
+    std::vector<KtPmdSong> modulations;
+    // The modulations of each part kind under the bytes that the target's
+    // command tables give their handlers: the LFO in each waveform, with and
+    // without a delay, on the pitch and the volume, swept, stepping per note
+    // and per tick, across notes; the hardware LFO; the SSG envelopes in
+    // both forms per note and per tick; portamento and ties; each over long
+    // notes.
+    {
+        const KtImage image = fuzz_song_image();
+        const uint16_t tables[3] = {PMD_FM_COMMAND_TABLE, PMD_SSG_COMMAND_TABLE, PMD_ADPCM_COMMAND_TABLE};
+        const char* const kinds[3] = {"fm", "ssg", "adpcm"};
+        for (int k = 0; k < 3; k++) {
+            auto cmd = [&](uint16_t handler, const KtBytes& operands) {
+                uint8_t c = fuzz_song_command(image, tables[k], handler);
+                return c ? kt_pmd_command(c, operands) : KtBytes{};
+            };
+            std::vector<KtBytes> steps = {cmd(0x13F0, {0xF4}), cmd(0x13A8, {1}), cmd(0x13EB, {k == 0 ? (uint8_t)110 : (uint8_t)12}),
+                                          cmd(0x0FA3, {1}), cmd(0x0FB7, {2, 4, 6, 0x5A, 3}), kt_pmd_note(4, 0, 24),
+                                          cmd(0x0FA3, {0}), cmd(0x1505, {2, 1, 1, 2}), kt_pmd_note(4, 2, 20),
+                                          cmd(0x12E5, {0x0B, 0x33}), cmd(0x129D, {0x77}), kt_pmd_note(4, 4, 12)};
+            for (uint8_t w = 0; w < 4; w++) {
+                steps.push_back(cmd(0x0FB2, {w}));
+                steps.push_back(cmd(0x0F96, {(uint8_t)(w & 1)}));
+                steps.push_back(cmd(0x0F8B, {(uint8_t)(w >> 1)}));
+                steps.push_back(cmd(0x14D3, {(uint8_t)(w & 1 ? 0 : 3), 1, (uint8_t)(3 + 4 * w), 6}));
+                steps.push_back(cmd(0x117F, {2, (uint8_t)(w & 2 ? 0xFF : 1)}));
+                steps.push_back(cmd(0x14F2, {(uint8_t)(1 + w + (w == 3 ? 3 : 0))}));
+                steps.push_back(kt_pmd_note(4, (uint8_t)(5 + w), 20));
+                steps.push_back(cmd(0x13F5, {}));
+                steps.push_back(kt_pmd_note(4, (uint8_t)(5 + w), 12));
+                steps.push_back(cmd(k == 1 ? 0x1212 : 0x11A7, {kt_pmd_note(4, 1, 1)[0], kt_pmd_note(5, 1, 1)[0], 30}));
+            }
+            steps.push_back(cmd(0x14F2, {0}));
+            steps.push_back(kt_pmd_note(3, 9, 12));
+            steps.push_back({0x80});
+            KtBytes part;
+            for (const KtBytes& b : steps) part.insert(part.end(), b.begin(), b.end());
+            KtPmdSong song;
+            song.parts.assign(10, KtBytes{0x80});
+            for (int p : k == 0 ? std::vector<int>{0, 3, 5} : k == 1 ? std::vector<int>{6, 8} : std::vector<int>{9})
+                song.parts[(size_t)p] = part;
+            songs.push_back({std::string("modulation-") + kinds[k], song});
+            modulations.push_back(song);
+        }
+    }
     for (const S& x : songs) {
         KtBytes b = kt_pmd_song(x.song);
         KtBytes in = {(uint8_t)b.size(), (uint8_t)(b.size() >> 8)};
@@ -409,6 +456,94 @@ static void song_seeds() {
         in.insert(in.end(), voices.begin(), voices.end());
         seed("song", x.name, with_selector(0, in));
     }
+    // Songs with calls of the drivers' services while they play (selector 80h
+    // + 3k): the song, the voice file and FM effect data, then the calls.
+    // The FM effect data: the offsets of effects 0 and 1, then their FM byte
+    // code.
+    KtBytes fm_effects = {4, 0, (uint8_t)(4 + fm.size()), 0};
+    fm_effects.insert(fm_effects.end(), fm.begin(), fm.end());
+    fm_effects.insert(fm_effects.end(), looped.begin(), looped.end());
+    // The memo texts of a song: the trailer that the header's word 18h
+    // points past (the memo table's offset, the version byte and FEh), the
+    // table and its two texts; the instrument table after the trailer.
+    KtBytes memo = kt_pmd_song(inst);
+    {
+        auto rel = [&](size_t at) { return (uint16_t)(at - 1); };  // offsets from the song base
+        auto put_word = [&](size_t at, uint16_t w) { memo[at] = (uint8_t)w, memo[at + 1] = (uint8_t)(w >> 8); };
+        size_t t0 = memo.size();
+        for (const char* t : {"MEMO ONE", "SECOND TEXT"}) memo.insert(memo.end(), t, t + strlen(t) + 1);
+        size_t t1 = t0 + strlen("MEMO ONE") + 1, table = memo.size();
+        memo.insert(memo.end(), {(uint8_t)rel(t0), (uint8_t)(rel(t0) >> 8), (uint8_t)rel(t1), (uint8_t)(rel(t1) >> 8), 0, 0});
+        size_t trailer = memo.size();
+        memo.insert(memo.end(), {(uint8_t)rel(table), (uint8_t)(rel(table) >> 8), 0x48, 0xFE});
+        memo.insert(memo.end(), inst.instrument_table.begin(), inst.instrument_table.end());
+        put_word(1 + 0x18, (uint16_t)(rel(trailer) + 4));
+    }
+    struct Call {
+        uint8_t wait, vector;
+        uint16_t ax, bx, cx, dx;
+        Call(uint8_t w, uint8_t v, uint16_t a, uint16_t b = 0, uint16_t c = 0, uint16_t d = 0)
+            : wait(w), vector(v), ax(a), bx(b), cx(c), dx(d) {}
+    };
+    enum : uint8_t { INT60 = 0, INT64 = 1, INT63 = 2 };
+    auto with_calls = [&](const KtBytes& song, const std::vector<Call>& calls) {
+        KtBytes in;
+        for (const KtBytes* part : {&song, (const KtBytes*)&voices, (const KtBytes*)&fm_effects}) {
+            in.push_back((uint8_t)part->size());
+            in.push_back((uint8_t)(part->size() >> 8));
+            in.insert(in.end(), part->begin(), part->end());
+        }
+        for (const Call& c : calls)
+            in.insert(in.end(), {c.wait, c.vector, (uint8_t)c.ax, (uint8_t)(c.ax >> 8), (uint8_t)c.bx, (uint8_t)(c.bx >> 8),
+                                 (uint8_t)c.cx, (uint8_t)(c.cx >> 8), (uint8_t)c.dx, (uint8_t)(c.dx >> 8)});
+        return with_selector(0x81, in);
+    };
+    const KtBytes all_parts = kt_pmd_song(rhythm), every = kt_pmd_song(songs[4].song);
+    // The queries, the fade, pause and resume, the skip, a stop and a start.
+    seed("song", "calls-services",
+         with_calls(all_parts, {{10, INT60, 0x0500}, {10, INT60, 0x0600}, {10, INT60, 0x0700}, {10, INT60, 0x0800},
+                                {10, INT60, 0x0900}, {10, INT60, 0x0A00}, {10, INT60, 0x0B00}, {10, INT60, 0x0E00},
+                                {10, INT60, 0x1000}, {10, INT60, 0x1600}, {10, INT60, 0x1A00}, {60, INT60, 0x1B00},
+                                {20, INT60, 0x1D03}, {20, INT60, 0x0214}, {90, INT60, 0x0100}, {20, INT60, 0x0000}}));
+    seed("song", "calls-states",
+         with_calls(every, {{10, INT60, 0x1100}, {10, INT60, 0x1200}, {10, INT60, 0x1500}, {10, INT60, 0x1700},
+                            {10, INT60, 0x1801}, {10, INT60, 0x1700}, {10, INT60, 0x1940}, {10, INT60, 0x02F0},
+                            {40, INT60, 0x0800}, {10, INT60, 0x1A00}, {10, INT60, 0x1A00}, {40, INT60, 0x1B00},
+                            {10, INT60, 0x1B00}, {10, INT60, 0x1D40}, {10, INT60, 0x1D01}, {10, INT60, 0x1F00}}));
+    // Every part masked, some given back, the rhythm section both ways.
+    {
+        std::vector<Call> masks;
+        for (uint16_t n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) masks.push_back({8, INT60, (uint16_t)(0x1E00 | n)});
+        for (uint16_t n : {0x80, 0x83, 0x86, 0x8B}) masks.push_back({30, INT60, (uint16_t)(0x1E00 | n)});
+        seed("song", "calls-masks", with_calls(all_parts, masks));
+        std::vector<Call> again;
+        for (uint16_t n : {0x89, 0x09, 0x89, 0x80, 0x00, 0x00, 0x80, 0x80, 0x10, 0x1A, 0x08, 0x88, 0x0B, 0x8B, 0x05, 0x85})
+            again.push_back({12, INT60, (uint16_t)(0x1E00 | n)});
+        seed("song", "calls-masks-again", with_calls(every, again));
+    }
+    // The driver's own effects and those through the effect driver, the
+    // ADPCM effect, the FM effect replaced and stopped.
+    seed("song", "calls-effects",
+         with_calls(all_parts, {{10, INT60, 0x0300}, {30, INT60, 0x0301}, {30, INT60, 0x0302}, {30, INT60, 0x0400},
+                                {10, INT60, 0x1801}, {10, INT60, 0x0381}, {30, INT60, 0x0382}, {30, INT60, 0x0400},
+                                {10, INT60, 0x0C01, 0, 0x03C0, 0x2000}, {60, INT60, 0x0D00}, {60, INT60, 0x0D01},
+                                {60, INT60, 0x0F00}, {10, INT64, 0x0100}, {30, INT64, 0x0101}, {30, INT64, 0x0000},
+                                {10, INT60, 0x0C02, 0, 0x0140, 0x0800}}));
+    // The PCM driver's linked starts while the song plays (its parts masked
+    // and given back), a second start while one plays, a start alone.
+    seed("song", "calls-pcm",
+         with_calls(all_parts, {{10, INT63, 0x0371, 0, 0x0200}, {40, INT63, 0x0340, 2, 0x0300}, {200, INT63, 0x0171, 0, 0x0100},
+                                {100, INT63, 0x0000}, {10, INT63, 0x0371, 1, 0x0400}, {20, INT63, 0x0200},
+                                {20, INT63, 0x0371, 0, 0x0100, 0x0100}}));
+    // The modulation songs played for nine seconds (calls that only ask for
+    // the fade level).
+    for (size_t k = 0; k < modulations.size(); k++)
+        seed("song", "calls-modulation-" + std::to_string(k),
+             with_calls(kt_pmd_song(modulations[k]), std::vector<Call>(16, Call(255, INT60, 0x0800))));
+    // The memo texts and the skip to a bar of a song that has them.
+    seed("song", "calls-memo",
+         with_calls(memo, {{10, INT60, 0x1C00}, {10, INT60, 0x1C01}, {10, INT60, 0x1C02}, {10, INT60, 0x1CFF},
+                           {10, INT60, 0x1D02}, {10, INT60, 0x1D00}, {10, INT60, 0x1DC8}}));
     // Effect files: four records (offset from the data, length, rate,
     // attenuation) over a square wave and a ramp after them.
     KtBytes effects = {4};
@@ -430,7 +565,8 @@ static void song_seeds() {
 
 // Continue files: the record of each stage from the rule over the target's
 // reference record, one turned byte, short and long files; the records and
-// the turned one also with the game's save after the read.
+// the turned one also with the game's save after the read; packed files;
+// no file at all.
 static void continue_seeds() {
     uint8_t reference[JO_CONTINUE_SIZE];
     for (int i = 0; i < JO_CONTINUE_SIZE; i++) reference[i] = (uint8_t)(0x35 + 29 * i);
@@ -455,6 +591,51 @@ static void continue_seeds() {
             b.resize(40, 0x5A);
             b[0] = 0x80;
             seed("continue", "long-no-select", b);
+        }
+    }
+    // The packed form ("LZ" 1Ah, lengths, the LZSS stream), which the
+    // program's loader unpacks: a record alone; one with a copy of the zero
+    // ring and a copy that overlaps its own output, longer than the 18 bytes
+    // the reader takes, so that the unpacking stops at that limit inside a
+    // copy and inside a literal; the stream cut short; the header cut inside
+    // its lengths; a packed stage select and a packed record before the save.
+    {
+        uint8_t record[JO_CONTINUE_SIZE];
+        replay_continue_record(reference, 6, record);
+        const KtBytes plain(record, record + JO_CONTINUE_SIZE);
+        KtBytes runs = plain;
+        runs.insert(runs.end(), 6, 0x00);
+        runs.insert(runs.end(), {0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33});
+        KtBytes long_literal = plain;
+        for (int i = 0; i < 12; i++) long_literal.push_back((uint8_t)(0x91 + 7 * i));
+        KtLzssWriter copy_at_limit;  // the record's 16 literals, then a copy of 10 across the limit
+        for (uint8_t c : plain) copy_at_limit.literal(c);
+        copy_at_limit.ref(0x0FEE, 10);
+        struct P {
+            const char* name;
+            uint8_t select;
+            KtBytes file;
+        };
+        const P packed[] = {
+            {"packed", 0x86, kt_lzss_pack(plain)},
+            {"packed-runs", 0x86, kt_lzss_pack(runs)},
+            {"packed-long-literals", 0x80, kt_lzss_pack(long_literal)},
+            {"packed-copy-at-limit", 0x80, kt_lzss_file(copy_at_limit.stream, 26)},
+            {"packed-cut", 0x86, [&] {
+                 KtBytes f = kt_lzss_pack(runs);
+                 f.resize(f.size() - 5);
+                 return f;
+             }()},
+            {"packed-header-cut", 0x80, KtBytes{'L', 'Z', 0x1A, 0x10}},
+            {"packed-signature-only", 0x80, KtBytes{'L', 'Z'}},
+            {"packed-select", 3, kt_lzss_pack(plain)},
+            {"packed-saved", 0xC0, kt_lzss_pack(runs)},
+            {"no-file", 0xA0, KtBytes{}},
+        };
+        for (const P& p : packed) {
+            KtBytes b = {p.select};
+            b.insert(b.end(), p.file.begin(), p.file.end());
+            seed("continue", p.name, b);
         }
     }
 }

@@ -10,9 +10,27 @@
 // - a PCM sample through the PCM driver's start service (INT 63h AH=01h or
 //   03h) and its playback interrupt.
 //
+// - a song, a voice file and FM effect data through the music driver with
+//   the effect and PCM drivers resident, and calls of the three drivers'
+//   services while the song plays, as the game's programs make them
+//   (effects, the PCM driver's linked starts that mask the song's parts,
+//   fades, pause and resume, the memo texts, the skip to a bar, the masks).
+//
+// The service tables name the driver's effect routines in the slots that
+// the tests' image leaves empty: AH = 03h the effect request (059Bh), 04h
+// its stop (06AFh), 0Ch the ADPCM effect (279Ah), 0Dh and 0Fh the FM
+// effect's start and stop (284Eh, 28B0h).
+//
 // Input: a selector byte s; s mod 3 chooses:
 // 0: a little-endian word n, n song bytes (the byte before the song base,
-//    then the song), the rest the voice file; each cut to its area;
+//    then the song), the rest the voice file; each cut to its area. With
+//    bit 7 of s set: the word n and the song, a word v and v bytes of the
+//    voice file, a word e and e bytes of the effect area, then at most 16
+//    calls of 10 bytes: a wait before the call (in 1/512 s), the vector
+//    (its value mod 3: INT 60h, 64h, 63h), AX, BX, CX and DX (words); DS is
+//    the caller's, ES the segment of the song bytes (a sample for INT 63h).
+//    INT 60h AH = 13h and 14h (the hooks, which far-call the caller's code)
+//    are left out. The play goes on for a second after the last call;
 // 1: a count c (mod 8) of effects (effect numbers 0 to c - 1 started in turn), the
 //    rest the effect file, cut to the buffer;
 // 2: the rate divisor (AL), the attenuation (BL), the byte count (CX, a
@@ -30,82 +48,21 @@
 #include "translated/ja/pmdb2/pmdb2.h"
 #include "translated/ja/pmdb2/pmdb2_entries.h"
 #include "translated/ja/ppsdrv/ppsdrv.h"
+#include "tests/fuzz/song_fuzz.h"
 
 namespace {
 
-// The music driver's command tables are data of its image; the tests' image
-// holds the handlers of the commands the tests use under their bytes. Every
-// other slot of each part kind's table gets one more of the driver's command
-// handlers (the entry list's cmd_ rows and the ADPCM part's own handlers,
-// each kind's table those not named for another kind), so that the song's
-// bytes reach the whole command set.
-struct Handler {
-    uint16_t off;
-    const char* role;
-};
-#define SONG_HANDLER_ROW(p, seg, off, hex, role, ...) {off, #role},
-const Handler driver_rows[] = {PMDB2_ENTRIES(SONG_HANDLER_ROW, pmdb2)};
-#undef SONG_HANDLER_ROW
-
-enum { TABLE_WORDS = 60 };
-enum : uint16_t { ADPCM_HANDLERS_FROM = 0x02C8, ADPCM_HANDLERS_TO = 0x03A0 };
-
-// The part kind a handler belongs to (0 FM, 1 SSG, 2 rhythm, 3 ADPCM;
-// -1 every kind), or -2 when the row is no command handler.
-int handler_kind(const Handler& h) {
-    if (strncmp(h.role, "adpcm_", 6) == 0) return h.off >= ADPCM_HANDLERS_FROM && h.off < ADPCM_HANDLERS_TO ? 3 : -2;
-    if (strncmp(h.role, "cmd_", 4) != 0) return -2;
-    const char* r = h.role + 4;
-    if (strncmp(r, "fm", 2) == 0) return 0;
-    if (strncmp(r, "ssg", 3) == 0) return 1;
-    if (strncmp(r, "rhythm", 6) == 0) return 2;
-    if (strncmp(r, "adpcm", 5) == 0) return 3;
-    return -1;
-}
-
-void fill_command_tables(KtImage& image) {
-    const uint16_t tables[4] = {PMD_FM_COMMAND_TABLE, PMD_SSG_COMMAND_TABLE, PMD_RHYTHM_COMMAND_TABLE,
-                                PMD_ADPCM_COMMAND_TABLE};
-    for (int kind = 0; kind < 4; kind++) {
-        uint16_t t = tables[kind];
-        auto word = [&](int i) {
-            return (uint16_t)(kt_image_at(image, (uint16_t)(t + 2 * i)) |
-                              kt_image_at(image, (uint16_t)(t + 2 * i + 1)) << 8);
-        };
-        size_t next = 0, rows = sizeof driver_rows / sizeof driver_rows[0];
-        for (int i = 0; i < TABLE_WORDS; i++) {
-            if (word(i)) continue;
-            for (; next < rows; next++) {
-                const Handler& h = driver_rows[next];
-                int k = handler_kind(h);
-                if (k == -2 || (k >= 0 && k != kind)) continue;
-                bool present = false;
-                for (int j = 0; j < TABLE_WORDS; j++) present |= word(j) == h.off;
-                if (!present) break;
-            }
-            if (next == rows) break;
-            kt_image_put(image, (uint16_t)(t + 2 * i), {(uint8_t)driver_rows[next].off, (uint8_t)(driver_rows[next].off >> 8)});
-            next++;
-        }
-    }
-}
+enum { CALLS_MAX = 16, CALL_BYTES = 10 };
 
 struct SongRig : KtPmdTest {
     using KtPmdTest::cpu;
     using KtPmdTest::word_at;
+    using KtPmdTest::seg;
     void TestBody() override {}
     void begin() {
         SetUp();
         seg = 0;  // placed anew on the machine just reset
-        image = kt_pmd_image();
-        kt_pmd_put_fm_tables(image);
-        kt_pmd_put_ssg_periods(image);
-        kt_pmd_put_pitch_commands(image);
-        kt_pmd_put_song_commands(image);
-        kt_pmd_put_loop_commands(image);
-        kt_pmd_put_pcm_links(image);
-        kt_pmd_put_services(image, kt_pmd_services);
-        fill_command_tables(image);
+        image = fuzz_song_image();
         place();
     }
     void end() {
@@ -146,6 +103,36 @@ struct SongRig : KtPmdTest {
         cpu->ret_ip = ip;
         cpu->ret_cs = cs;
     }
+    // The calls of a song's play (selector 0 with bit 7).
+    struct Call {
+        uint8_t wait, vector;
+        uint16_t ax, bx, cx, dx;
+    };
+    Call calls[CALLS_MAX];
+    int call_count = 0;
+    uint16_t caller_es = 0;
+    static void play_calls(void* arg) {
+        SongRig* r = (SongRig*)arg;
+        r->cpu->ax = 0x0000;
+        r->cpu->flags = 0x0202;
+        r->int_from_caller(0x60);
+        for (int i = 0; i < r->call_count; i++) {
+            const Call& c = r->calls[i];
+            r->run_ns((int64_t)c.wait * 1000000000 / 512);
+            static const uint8_t vectors[3] = {0x60, 0x64, 0x63};
+            uint8_t v = vectors[c.vector % 3];
+            if (v == 0x60 && (c.ax >> 8 == 0x13 || c.ax >> 8 == 0x14)) continue;
+            r->cpu->ax = c.ax;
+            r->cpu->bx = c.bx;
+            r->cpu->cx = c.cx;
+            r->cpu->dx = c.dx;
+            r->cpu->ds = 0x0700;
+            r->cpu->es = r->caller_es;
+            r->int_from_caller(v);
+            r->cpu->ds = r->cpu->es = 0x0700;
+        }
+        r->run_ns(1000000000);
+    }
     int effects = 0;
     static void play_effects(void* arg) {
         SongRig* r = (SongRig*)arg;
@@ -171,9 +158,55 @@ struct SongRig : KtPmdTest {
     }
 };
 
-enum : uint16_t { EFFECT_BUFFER = 0x0400 };
+// The effect driver's data buffer; the FM effect data of a song with calls,
+// well clear of the effect area's tail, where the tests' image logs its
+// voice loads; the frame limit of such a song (its calls' waits and the
+// second after them).
+enum : uint16_t { EFFECT_BUFFER = 0x0400, EFFECT_DATA = 0x0400, CALLS_FRAMES = 600 };
 
 SongRig* rig;
+
+// Selector 0: the song, the rest the voice file.
+void song_alone(const uint8_t* data, size_t size) {
+    size_t n = (size_t)(data[0] | data[1] << 8);
+    if (n > size - 2) n = size - 2;
+    uint16_t music = (uint16_t)(rig->word_at(PMD_MUSIC_AREA) - 1);
+    uint16_t voice = rig->word_at(PMD_VOICE_AREA), effect = rig->word_at(PMD_EFFECT_AREA);
+    rig->put(music, data + 2, n, (size_t)(voice - music));
+    rig->put(voice, data + 2 + n, size - 2 - n, (size_t)(effect - voice));
+    fuzz_guard(SongRig::play, rig);
+}
+
+// Selector 0 with bit 7: the song, the voice file and the effect area, each
+// a word and its bytes (a length past the input's end takes what is there),
+// then the calls.
+void song_with_calls(const uint8_t* data, size_t size) {
+    const uint8_t* p = data;
+    const uint8_t* e = data + size;
+    auto part = [&](const uint8_t** at) {
+        size_t k = e - p >= 2 ? (size_t)(p[0] | p[1] << 8) : 0;
+        p += e - p >= 2 ? 2 : e - p;
+        if (k > (size_t)(e - p)) k = (size_t)(e - p);
+        *at = p;
+        p += k;
+        return k;
+    };
+    const uint8_t *song, *voices, *effects;
+    size_t n = part(&song), v = part(&voices), fx = part(&effects);
+    uint16_t music = (uint16_t)(rig->word_at(PMD_MUSIC_AREA) - 1);
+    uint16_t voice = rig->word_at(PMD_VOICE_AREA), effect = rig->word_at(PMD_EFFECT_AREA);
+    rig->drivers(EFFECT_BUFFER);
+    rig->put(music, song, n, (size_t)(voice - music));
+    rig->put(voice, voices, v, (size_t)(effect - voice));
+    rig->put(effect, effects, fx, EFFECT_DATA);
+    rig->caller_es = (uint16_t)(rig->seg + (music >> 4));
+    rig->call_count = 0;
+    for (; e - p >= CALL_BYTES && rig->call_count < CALLS_MAX; p += CALL_BYTES)
+        rig->calls[rig->call_count++] = {p[0], p[1], (uint16_t)(p[2] | p[3] << 8), (uint16_t)(p[4] | p[5] << 8),
+                                         (uint16_t)(p[6] | p[7] << 8), (uint16_t)(p[8] | p[9] << 8)};
+    pc98_clock.max_frames = pc98_clock.frame_counter + CALLS_FRAMES;
+    fuzz_guard(SongRig::play_calls, rig);
+}
 
 }  // namespace
 
@@ -189,16 +222,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data++;
     size--;
     switch (selector % 3) {
-    case 0: {
-        size_t n = (size_t)(data[0] | data[1] << 8);
-        if (n > size - 2) n = size - 2;
-        uint16_t music = (uint16_t)(rig->word_at(PMD_MUSIC_AREA) - 1);
-        uint16_t voice = rig->word_at(PMD_VOICE_AREA), effect = rig->word_at(PMD_EFFECT_AREA);
-        rig->put(music, data + 2, n, (size_t)(voice - music));
-        rig->put(voice, data + 2 + n, size - 2 - n, (size_t)(effect - voice));
-        fuzz_guard(SongRig::play, rig);
+    case 0:
+        if (selector & 0x80)
+            song_with_calls(data, size);
+        else
+            song_alone(data, size);
         break;
-    }
     case 1: {
         rig->drivers(EFFECT_BUFFER);
         rig->effects = data[0] % 8;
