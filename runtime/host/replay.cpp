@@ -256,7 +256,8 @@ static bool read_continue_field(const char* field, uint8_t* bytes, int32_t* leng
 
 // A key line "frame code pressed"; fatal with the line number when it is
 // malformed or out of range.
-static KeyChange read_key_line(const char* path, long number, const char* line, int32_t end, int32_t last_frame) {
+static KeyChange read_key_line(FILE* f, const char* path, long number, const char* line, int32_t end,
+                               int32_t last_frame) {
     const char* p = line;
     int64_t frame = 0, code = 0, pressed = 0;
     const char* s = skip_blanks(p);
@@ -270,20 +271,32 @@ static KeyChange read_key_line(const char* path, long number, const char* line, 
         const char* t = skip_blanks(s);
         ok = t != s && read_dec(&t, &pressed) && !*skip_blanks(t);
     }
-    if (!ok)
+    // The recording is closed before a refusal: in a run that goes on after
+    // it (the fuzz targets), an open file would stay open for good.
+    if (!ok) {
+        fclose(f);
         rt_fatal("%s line %ld: \"%.*s\" is not a key change (frame, hexadecimal key code, 0 or 1)", path, number,
                  (int)QUOTE_MAX, line);
-    if (!is_key_code(code))
+    }
+    if (!is_key_code(code)) {
+        fclose(f);
         rt_fatal("%s line %ld: %llx is not a PC-98 key code (00-7f) or the god-mode change (f0)", path, number,
                  (unsigned long long)code);
-    if (pressed != 0 && pressed != 1)
+    }
+    if (pressed != 0 && pressed != 1) {
+        fclose(f);
         rt_fatal("%s line %ld: the pressed value %lld is not 0 or 1", path, number, (long long)pressed);
-    if (frame < 0 || frame > end)
+    }
+    if (frame < 0 || frame > end) {
+        fclose(f);
         rt_fatal("%s line %ld: frame %lld lies outside 0 to the end frame %ld", path, number, (long long)frame,
                  (long)end);
-    if (frame < last_frame)
+    }
+    if (frame < last_frame) {
+        fclose(f);
         rt_fatal("%s line %ld: frame %lld comes before frame %ld of the change above it", path, number,
                  (long long)frame, (long)last_frame);
+    }
     return make_change((int32_t)frame, (uint8_t)code, (int)pressed);
 }
 
@@ -359,7 +372,7 @@ static void read_recording(const char* path) {
             fclose(f);
             rt_fatal("%s: more than %d key changes", path, (int)REPLAY_MAX_RECORDS);
         }
-        KeyChange c = read_key_line(path, number, line, r.replay_end, last_frame);
+        KeyChange c = read_key_line(f, path, number, line, r.replay_end, last_frame);
         last_frame = c.frame;
         list_append(&r.replay, c, REPLAY_FIRST_CAPACITY, "the recording");
     }

@@ -86,7 +86,46 @@ void fuzz_remove_dir(const char* path) {
     rmdir(path);
 }
 
+// Open file descriptors at every run's start: no more than at the first run
+// and a few that the program opens once and keeps (its pipes), else inputs
+// leave files open and after enough of them the run ends with "too many open
+// files".
+enum { FUZZ_DESCRIPTORS_KEPT = 16 };
+
+static int open_descriptors(int* last) {
+    int n = 0;
+    DIR* d = opendir("/proc/self/fd");
+    if (!d) return -1;
+    while (struct dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        int fd = atoi(e->d_name);
+        if (fd != dirfd(d)) {
+            n++;
+            *last = fd > *last ? fd : *last;
+        }
+    }
+    closedir(d);
+    return n;
+}
+
+static void check_descriptors() {
+    static int first = -1;
+    int last = -1, now = open_descriptors(&last);
+    if (now < 0) return;
+    if (first < 0) first = now;
+    if (now <= first + FUZZ_DESCRIPTORS_KEPT) return;
+    char link[64], target[512] = "?";
+    snprintf(link, sizeof link, "/proc/self/fd/%d", last);
+    ssize_t n = readlink(link, target, sizeof target - 1);
+    if (n > 0) target[n] = 0;
+    // To the descriptor: the C stream stderr is the silenced log.
+    dprintf(2, "\nfuzz: earlier inputs left files open (%d open, %d at the first run; the highest: %s)\n", now, first,
+            target);
+    abort();
+}
+
 int fuzz_guard(void (*fn)(void*), void* arg) {
+    check_descriptors();
     static jmp_buf jump;
     jmp_buf* outer = rt_end_jump;
     int r = setjmp(jump);
