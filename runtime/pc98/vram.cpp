@@ -95,29 +95,31 @@ static inline uint32_t words_in_stretch(uint32_t at, int down) {
     return offset == 0x7FFFu ? 0 : offset / 2 + 1;
 }
 
-// The bytes behind a window address for a plain word move: a plane of the
-// access page, or the memory between the planes (which the GRCG and the EGC
-// leave alone); null outside the window.
-static inline uint8_t* move_side(CpuState* cpu, uint32_t linear, int plane) {
-    if (plane >= 0) return access_plane(plane) + (linear & 0x7FFFu);
-    return rt_in_window(linear) ? cpu->mem + linear : nullptr;
+// The bytes behind an address for a plain word move: a plane of the access
+// page, the memory between the planes (which the GRCG and the EGC leave
+// alone), or the memory outside the window (*window 0).
+static inline uint8_t* move_side(CpuState* cpu, uint32_t linear, int plane, int* window) {
+    *window = plane >= 0 || rt_in_window(linear);
+    return plane >= 0 ? access_plane(plane) + (linear & 0x7FFFu) : cpu->mem + linear;
 }
 
-// The leading words of a run of word moves whose both sides lie in one 32 KB
-// stretch of the window each: every element read then written, as one by
-// one, and counted so. Through the EGC, plane to plane at even addresses;
-// otherwise with the GRCG off, or between the planes on both sides, each
-// side a plain copy counted as two byte accesses, one more at an even
-// address. The words go in the run's order, so that a destination
-// overlapping its source takes the bytes the earlier elements wrote.
+// The leading words of a run of word moves with a side in the window whose
+// both sides lie in one 32 KB stretch each: every element read then written,
+// as one by one, and counted so. Through the EGC, plane to plane at even
+// addresses; otherwise with the GRCG off, or without a plane on either side,
+// a plain copy: a window side counted as two byte accesses, one more at an
+// even address, a write outside the window by the bytes it changes. The
+// words go in the run's order, so that a destination overlapping its source
+// takes the bytes the earlier elements wrote.
 uint32_t video_vram_move_words(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down) {
     int src_plane = window_plane(src), dst_plane = window_plane(dst);
+    int src_window, dst_window;
+    const uint8_t* from = move_side(cpu, src, src_plane, &src_window);
+    uint8_t* to = move_side(cpu, dst, dst_plane, &dst_window);
+    if (!src_window && !dst_window) return 0;
     uint8_t mode = video_grcg.grcg_mode;
     int egc = (mode & 0x80) && (src_plane | dst_plane) >= 0 && egc_path() && !((src | dst) & 1);
     if ((mode & 0x80) && !egc && (src_plane >= 0 || dst_plane >= 0)) return 0;
-    const uint8_t* from = move_side(cpu, src, src_plane);
-    uint8_t* to = move_side(cpu, dst, dst_plane);
-    if (!from || !to) return 0;
     uint32_t s = words_in_stretch(src, down), d = words_in_stretch(dst, down);
     if (s < count) count = s;
     if (d < count) count = d;
@@ -127,9 +129,12 @@ uint32_t video_vram_move_words(CpuState* cpu, uint32_t src, uint32_t dst, uint32
         egc_move_words(src & 0x7FFFu, dst & 0x7FFFu, count, down ? -2 : 2, src_plane);
         return count;
     }
-    rt_progress_counter += (uint64_t)(4 + !(src & 1) + !(dst & 1)) * count;
+    uint64_t counted = (src_window ? 2u + !(src & 1) : 0u) + (dst_window ? 2u + !(dst & 1) : 0u);
+    rt_progress_counter += counted * count;
     // One copy where no element reads a byte an earlier one wrote: the
-    // destination behind its source in the run's direction, or apart.
+    // destination behind its source in the run's direction, or apart (a
+    // plane and memory always are). A write outside the window first counts
+    // the bytes it changes.
     uint32_t bytes = 2 * count;
     uintptr_t f = (uintptr_t)from, t = (uintptr_t)to;
     if (down) {
@@ -137,15 +142,23 @@ uint32_t video_vram_move_words(CpuState* cpu, uint32_t src, uint32_t dst, uint32
         t -= bytes - 2;
     }
     if (down ? t >= f || t + bytes <= f : t <= f || t >= f + bytes) {
+        if (!dst_window) {
+            uint64_t changed = 0;
+            for (uint32_t i = 0; i < bytes; i++) changed += ((const uint8_t*)f)[i] != ((const uint8_t*)t)[i];
+            rt_progress_counter += changed;
+        }
         memmove((uint8_t*)t, (const uint8_t*)f, bytes);
         return count;
     }
     long step = down ? -2 : 2;
+    uint64_t changed = 0;
     for (uint32_t i = 0; i < count; i++, from += step, to += step) {
         uint8_t lo = from[0], hi = from[1];
+        changed += (to[0] != lo) + (to[1] != hi);
         to[0] = lo;
         to[1] = hi;
     }
+    if (!dst_window) rt_progress_counter += changed;
     return count;
 }
 

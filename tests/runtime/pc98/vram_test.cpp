@@ -306,8 +306,9 @@ TEST_F(Vram, MovsThroughTheWindowEqualsTheMemoryRulesReadAndWrite) {
     for (int k : machine_kinds) EXPECT_GT(k, 200);
 
     // Long word runs from one plane's window into the next, into the memory
-    // between the planes or past the window, at even and odd addresses,
-    // overlapping their source, up and down, plain and through the EGC.
+    // between the planes, past the window or from memory, at even and odd
+    // addresses, overlapping their source, wrapping their segment, up and
+    // down; plain, through the GRCG and through the EGC.
     struct Long {
         MovsPlace from, to;
         int down, count;
@@ -329,6 +330,9 @@ TEST_F(Vram, MovsThroughTheWindowEqualsTheMemoryRulesReadAndWrite) {
         {{0xC000, 0x1000}, {0xC000, 0x1002}, 0, 0x100},   // the same, overlapping
         {{0xC000, 0x2000}, {0xC000, 0x1FFE}, 1, 0x100},   // the same, down
         {{0xE000, 0x7000}, {0xA800, 0x0000}, 0, 0x1000},  // past the window's end
+        {{0xE000, 0x7000}, {0xE000, 0x9001}, 0, 0x800},   // from plane 3 into memory, into memory
+        {{0x2000, 0x1001}, {0xB000, 0x3000}, 0, 0x1000},  // from memory into planes 1 and 2
+        {{0x2000, 0x1000}, {0xC000, 0x0000}, 1, 0x400},   // from memory between the planes, down
         {{0xA800, 0x0000}, {0xA800, 0x7FFE}, 0, 0x7FFF},  // the destination wrapping its segment
         {{0xE000, 0xFFF8}, {0xE000, 0x1000}, 0, 0x800},   // the source wrapping into plane 3's window
         {{0xE000, 0xFFF9}, {0xE000, 0x1486}, 0, 0x28C},   // the same, a word across the wrap
