@@ -64,9 +64,9 @@ __attribute__((always_inline)) static inline void rep_movs(CpuState* cpu, uint16
         cpu->cx = 0;
         return;
     }
-    // Word moves inside the graphics window: the machine may take the run a
-    // part at a time, element by element in the same order, each part inside
-    // both segments. The element after a part (one that lies across the end
+    // Word moves with a side in the graphics window: the machine may take the
+    // run a part at a time, element by element in the same order, each part
+    // inside both segments. The element after a part (one that lies across the end
     // of a plane's window or of a segment, or the first of the next) goes
     // through the memory rule; a rest the machine does not start on goes so
     // whole.

@@ -27,7 +27,7 @@ struct RtMachine {
     uint16_t (*vram_read16)(CpuState* cpu, uint32_t linear);
     void (*vram_write16)(CpuState* cpu, uint32_t linear, uint16_t value);
     // REP MOVSW of count words from src to dst (the first elements' linear
-    // addresses, the runs inside their segments), downward when down: the
+    // addresses; the run lies inside both segments), downward when down: the
     // number of leading elements the machine made, each read and written as
     // the element-by-element path would have; 0 leaves the run to that path.
     uint32_t (*vram_move_words)(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down);
