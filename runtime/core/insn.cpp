@@ -24,11 +24,10 @@ static uint8_t* plain_run(CpuState* cpu, uint16_t seg, uint16_t off, uint32_t co
     return cpu->mem + (uint32_t)seg * 16u + off;
 }
 
-// Nonzero when a run of count elements of size bytes from offset off on
-// (downward when down) stays inside its segment.
-static inline int run_in_segment(uint16_t off, uint32_t count, uint32_t size, int down) {
-    uint32_t span = (count - 1) * size;
-    return down ? off >= span && (uint32_t)off + size <= 0x10000u : (uint32_t)off + span + size <= 0x10000u;
+// Elements of size bytes from offset off on (downward when down) that lie
+// inside the segment: 0 when the first lies across its end.
+static inline uint32_t room_in_segment(uint32_t off, uint32_t size, int down) {
+    return down ? (off + size <= 0x10000u ? off / size + 1 : 0) : (0x10000u - off) / size;
 }
 
 // Stores one element (size 1 or 2 bytes, low byte first) in plain memory;
@@ -65,15 +64,26 @@ __attribute__((always_inline)) static inline void rep_movs(CpuState* cpu, uint16
         cpu->cx = 0;
         return;
     }
-    // Word moves inside the graphics window: the machine may take the whole
-    // run at once, element by element in the same order.
-    if (size == 2 && !((cpu->si | cpu->di) & 1) && run_in_segment(cpu->si, n, 2, down) &&
-        run_in_segment(cpu->di, n, 2, down) &&
-        rt_machine.vram_move_words(cpu, rt_linear(src, cpu->si), rt_linear(cpu->es, cpu->di), n, down)) {
-        cpu->si = (uint16_t)(cpu->si + step * n);
-        cpu->di = (uint16_t)(cpu->di + step * n);
-        cpu->cx = 0;
-        return;
+    // Word moves with a side in the graphics window: the machine may take the
+    // run a part at a time, element by element in the same order, each part
+    // inside both segments. The element after a part (one that lies across the end
+    // of a plane's window or of a segment, or the first of the next) goes
+    // through the memory rule; a rest the machine does not start on goes so
+    // whole.
+    while (size == 2 && cpu->cx) {
+        uint32_t room = room_in_segment(cpu->si, 2, down), di_room = room_in_segment(cpu->di, 2, down);
+        if (di_room < room) room = di_room;
+        if (room) {
+            uint32_t k = rt_machine.vram_move_words(cpu, rt_linear(src, cpu->si), rt_linear(cpu->es, cpu->di),
+                                                    cpu->cx < room ? cpu->cx : room, down);
+            if (k == 0) break;
+            cpu->si = (uint16_t)(cpu->si + step * k);
+            cpu->di = (uint16_t)(cpu->di + step * k);
+            cpu->cx = (uint16_t)(cpu->cx - k);
+            if (!cpu->cx) break;
+        }
+        rt_movsw_seg(cpu, src);
+        cpu->cx--;
     }
     for (; cpu->cx; cpu->cx--) {
         if (size == 2)
@@ -116,9 +126,7 @@ __attribute__((always_inline)) static inline void rep_stos(CpuState* cpu, uint32
     int down = (cpu->flags & RT_DF) != 0;
     uint16_t step = rt_str_step(cpu, (uint16_t)size);
     while (cpu->cx) {
-        uint32_t di = cpu->di;
-        // Elements from DI on that lie inside the segment.
-        uint32_t room = down ? (di + size <= 0x10000u ? di / size + 1 : 0) : (0x10000u - di) / size;
+        uint32_t room = room_in_segment(cpu->di, size, down);
         if (room == 0) {
             if (size == 2)
                 rt_stosw(cpu);

@@ -11,7 +11,7 @@ static uint8_t none_vram_read8(CpuState*, uint32_t) { no_machine("VRAM window");
 static void none_vram_write8(CpuState*, uint32_t, uint8_t) { no_machine("VRAM window"); }
 static uint16_t none_vram_read16(CpuState*, uint32_t) { no_machine("VRAM window"); }
 static void none_vram_write16(CpuState*, uint32_t, uint16_t) { no_machine("VRAM window"); }
-static int none_vram_move_words(CpuState*, uint32_t, uint32_t, uint32_t, int) { no_machine("VRAM window"); }
+static uint32_t none_vram_move_words(CpuState*, uint32_t, uint32_t, uint32_t, int) { no_machine("VRAM window"); }
 static void none_vram_movs(CpuState*, uint16_t, uint32_t, uint32_t, int) { no_machine("VRAM window"); }
 static int none_vram_store(CpuState*, uint32_t, uint32_t, int, int, uint16_t) { no_machine("VRAM window"); }
 static void none_run_scheduler(CpuState*) { no_machine("scheduler"); }

@@ -27,10 +27,10 @@ struct RtMachine {
     uint16_t (*vram_read16)(CpuState* cpu, uint32_t linear);
     void (*vram_write16)(CpuState* cpu, uint32_t linear, uint16_t value);
     // REP MOVSW of count words from src to dst (the first elements' linear
-    // addresses, even, the runs inside their segments), downward when down:
-    // zero when the machine leaves the run to the element-by-element path,
-    // nonzero when it made every read and write as that path would have.
-    int (*vram_move_words)(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down);
+    // addresses; the run lies inside both segments), downward when down: the
+    // number of leading elements the machine made, each read and written as
+    // the element-by-element path would have; 0 leaves the run to that path.
+    uint32_t (*vram_move_words)(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down);
     // One MOVSB (size 1) or MOVSW (size 2) element from src:SI to ES:DI with
     // a side in the window (src_linear and dst_linear their first bytes'
     // linear addresses): its read and its write, as the memory rule makes

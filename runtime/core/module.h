@@ -75,9 +75,22 @@ static inline const char* rt_module_file_name(const ModuleDescriptor* m) {
 static const uint64_t RT_FNV_BASIS = 0xcbf29ce484222325ull;
 static const uint64_t RT_FNV_PRIME = 0x100000001b3ull;
 
+// Eight bytes a round (one load, one loop test), taken in memory order from
+// the little-endian word; the steps and so the value are those of the byte
+// loop that ends the data.
 static inline uint64_t rt_fnv1a_update(uint64_t h, const void* data, unsigned long len) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the word's bytes in memory order");
     const uint8_t* p = (const uint8_t*)data;
-    for (unsigned long i = 0; i < len; i++) {
+    unsigned long i = 0;
+    for (; len - i >= 8; i += 8) {
+        uint64_t w;
+        __builtin_memcpy(&w, p + i, 8);
+        for (int k = 0; k < 64; k += 8) {
+            h ^= (w >> k) & 0xFF;
+            h *= RT_FNV_PRIME;
+        }
+    }
+    for (; i < len; i++) {
         h ^= p[i];
         h *= RT_FNV_PRIME;
     }

@@ -108,6 +108,20 @@ static const char* slot_path_or_log(int slot, char* out) {
 // ---------------------------------------------------------------------------
 // Files.
 
+// The buffer a slot's payload is read into, kept from one read to the next
+// and grown to the largest payload read, so that a load of a slot as large as
+// the last one neither allocates nor touches fresh memory for it. A file
+// shorter than its header says gives the buffer up: a length that no file
+// has holds no memory.
+static uint8_t* read_data;
+static size_t read_capacity;
+
+static void drop_read_buffer() {
+    free(read_data);
+    read_data = nullptr;
+    read_capacity = 0;
+}
+
 uint8_t* state_read_slot_file(int slot, StateFileHeader* header, uint64_t* size) {
     char path[STATE_PATH_SIZE];
     if (!slot_path_or_log(slot, path)) return nullptr;
@@ -117,12 +131,17 @@ uint8_t* state_read_slot_file(int slot, StateFileHeader* header, uint64_t* size)
     if (fread(header, sizeof *header, 1, f) == 1 && memcmp(header->magic, STATE_MAGIC, 8) == 0 &&
         header->payload_length <= STATE_MAX_PAYLOAD) {
         size_t n = (size_t)header->payload_length;
-        payload = (uint8_t*)malloc(n ? n : 1);
-        if (payload && fread(payload, 1, n, f) != n) {
-            free(payload);
-            payload = nullptr;
+        if (n > read_capacity || !read_data) {
+            drop_read_buffer();
+            read_data = (uint8_t*)malloc(n ? n : 1);
+            if (read_data) read_capacity = n;
         }
-        if (payload) *size = header->payload_length;
+        if (read_data && fread(read_data, 1, n, f) == n) {
+            payload = read_data;
+            *size = header->payload_length;
+        } else {
+            drop_read_buffer();
+        }
     }
     fclose(f);
     return payload;
@@ -217,13 +236,11 @@ void state_load_slot(CpuState* cpu, int slot) {
     else if (h.fingerprint != state_fingerprint(cpu))
         reason = "made with other game files or drivers";
     if (reason) {
-        free(payload);
         state_message("Slot %d: cannot load (%s)", slot, reason);
         return;
     }
     // The counter means another machine time at another rate.
     if (h.cycles_per_ms != (uint32_t)pc98_clock.cycles_per_ms) {
-        free(payload);
         rt_log("state: slot %d was saved at KESTO_CYCLES=%lu instructions per ms, this program runs at "
                "KESTO_CYCLES=%ld; the game goes on",
                slot, (unsigned long)h.cycles_per_ms, (long)pc98_clock.cycles_per_ms);
@@ -245,7 +262,6 @@ void state_load_slot(CpuState* cpu, int slot) {
         free(backup_data);
         backup_data = nullptr;
         backup_capacity = 0;
-        free(payload);
         state_message("Slot %d: cannot load (out of memory)", slot);
         return;
     }
@@ -255,7 +271,6 @@ void state_load_slot(CpuState* cpu, int slot) {
     int32_t loaded_before = replay_state.loaded_from_state;
     StateStream in = reading_stream(payload, n);
     int fits = state_serialize_machine(cpu, &in);
-    free(payload);
     if (!fits || in.error || in.position != in.length) {
         rt_log("state: slot %d: the snapshot does not match this program (%s); the game goes on", slot,
                in.error ? "it ends early" : in.position != in.length ? "bytes left over" : "values out of range");
@@ -289,7 +304,6 @@ void state_select_slot(int delta) {
     uint64_t n = 0;
     uint8_t* payload = read_or_empty(current_slot, &h, &n);
     if (!payload) return;
-    free(payload);
     char when[32] = "?";
     time_t t = (time_t)h.save_time;
     struct tm local;

@@ -41,8 +41,9 @@ void state_expire_request();
 
 void state_save_slot(CpuState* cpu, int slot);
 void state_load_slot(CpuState* cpu, int slot);
-// The header and payload of a slot file (the caller frees the payload); null
-// when the file is missing, foreign, truncated or too large.
+// The header and payload of a slot file (the payload in a buffer that the
+// slots keep, good until the next read); null when the file is missing,
+// foreign, truncated or too large.
 uint8_t* state_read_slot_file(int slot, StateFileHeader* header, uint64_t* size);
 // Formats a notice (at most 255 characters), logs it with "state: " and shows
 // it for 3 seconds.

@@ -75,7 +75,7 @@ void video_vram_write16(CpuState* cpu, uint32_t linear, uint16_t value);
 // REP MOVSW over the window, one MOVS element with a side in it and REP
 // STOS over the window, as the core's machine record (runtime/core/machine.h)
 // describes them.
-int video_vram_move_words(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down);
+uint32_t video_vram_move_words(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down);
 void video_vram_movs(CpuState* cpu, uint16_t src, uint32_t src_linear, uint32_t dst_linear, int size);
 int video_vram_store(CpuState* cpu, uint32_t dst, uint32_t count, int size, int down, uint16_t value);
 

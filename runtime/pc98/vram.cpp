@@ -87,19 +87,79 @@ void video_vram_write16(CpuState* cpu, uint32_t linear, uint16_t value) {
     video_vram_write8(cpu, (linear + 1) & 0xFFFFFu, (uint8_t)(value >> 8));
 }
 
-// A run of word moves through the EGC, the whole of each side in one plane's
-// window: every element read then written, as one by one, and counted so.
-int video_vram_move_words(CpuState*, uint32_t src, uint32_t dst, uint32_t count, int down) {
-    if (!egc_path()) return 0;
-    uint32_t span = 2 * (count - 1);
-    uint32_t src_low = down ? src - span : src, dst_low = down ? dst - span : dst;
-    int src_plane = window_plane(src_low), dst_plane = window_plane(dst_low);
-    if (src_plane < 0 || dst_plane < 0 || window_plane(src_low + span + 1) != src_plane ||
-        window_plane(dst_low + span + 1) != dst_plane)
-        return 0;
-    rt_progress_counter += 2ull * count;
-    egc_move_words(src & 0x7FFFu, dst & 0x7FFFu, count, down ? -2 : 2, src_plane);
-    return 1;
+// Words of a run from the one at `at` on whose both bytes lie in the 32 KB
+// stretch of that first one, upward or downward.
+static inline uint32_t words_in_stretch(uint32_t at, int down) {
+    uint32_t offset = at & 0x7FFFu;
+    if (!down) return (0x8000u - offset) / 2;
+    return offset == 0x7FFFu ? 0 : offset / 2 + 1;
+}
+
+// The bytes behind an address for a plain word move: a plane of the access
+// page, the memory between the planes (which the GRCG and the EGC leave
+// alone), or the memory outside the window (*window 0).
+static inline uint8_t* move_side(CpuState* cpu, uint32_t linear, int plane, int* window) {
+    *window = plane >= 0 || rt_in_window(linear);
+    return plane >= 0 ? access_plane(plane) + (linear & 0x7FFFu) : cpu->mem + linear;
+}
+
+// The leading words of a run of word moves with a side in the window whose
+// both sides lie in one 32 KB stretch each: every element read then written,
+// as one by one, and counted so. Through the EGC, plane to plane at even
+// addresses; otherwise with the GRCG off, or without a plane on either side,
+// a plain copy: a window side counted as two byte accesses, one more at an
+// even address, a write outside the window by the bytes it changes. The
+// words go in the run's order, so that a destination overlapping its source
+// takes the bytes the earlier elements wrote.
+uint32_t video_vram_move_words(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down) {
+    int src_plane = window_plane(src), dst_plane = window_plane(dst);
+    int src_window, dst_window;
+    const uint8_t* from = move_side(cpu, src, src_plane, &src_window);
+    uint8_t* to = move_side(cpu, dst, dst_plane, &dst_window);
+    if (!src_window && !dst_window) return 0;
+    uint8_t mode = video_grcg.grcg_mode;
+    int egc = (mode & 0x80) && (src_plane | dst_plane) >= 0 && egc_path() && !((src | dst) & 1);
+    if ((mode & 0x80) && !egc && (src_plane >= 0 || dst_plane >= 0)) return 0;
+    uint32_t s = words_in_stretch(src, down), d = words_in_stretch(dst, down);
+    if (s < count) count = s;
+    if (d < count) count = d;
+    if (count == 0) return 0;
+    if (egc) {
+        rt_progress_counter += 2ull * count;
+        egc_move_words(src & 0x7FFFu, dst & 0x7FFFu, count, down ? -2 : 2, src_plane);
+        return count;
+    }
+    uint64_t counted = (src_window ? 2u + !(src & 1) : 0u) + (dst_window ? 2u + !(dst & 1) : 0u);
+    rt_progress_counter += counted * count;
+    // One copy where no element reads a byte an earlier one wrote: the
+    // destination behind its source in the run's direction, or apart (a
+    // plane and memory always are). A write outside the window first counts
+    // the bytes it changes.
+    uint32_t bytes = 2 * count;
+    uintptr_t f = (uintptr_t)from, t = (uintptr_t)to;
+    if (down) {
+        f -= bytes - 2;
+        t -= bytes - 2;
+    }
+    if (down ? t >= f || t + bytes <= f : t <= f || t >= f + bytes) {
+        if (!dst_window) {
+            uint64_t changed = 0;
+            for (uint32_t i = 0; i < bytes; i++) changed += ((const uint8_t*)f)[i] != ((const uint8_t*)t)[i];
+            rt_progress_counter += changed;
+        }
+        memmove((uint8_t*)t, (const uint8_t*)f, bytes);
+        return count;
+    }
+    long step = down ? -2 : 2;
+    uint64_t changed = 0;
+    for (uint32_t i = 0; i < count; i++, from += step, to += step) {
+        uint8_t lo = from[0], hi = from[1];
+        changed += (to[0] != lo) + (to[1] != hi);
+        to[0] = lo;
+        to[1] = hi;
+    }
+    if (!dst_window) rt_progress_counter += changed;
+    return count;
 }
 
 // Bytes of a store run in one 32 KB stretch of the window, first (at even

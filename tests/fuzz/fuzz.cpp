@@ -1,6 +1,7 @@
 #include "tests/fuzz/fuzz.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <setjmp.h>
 #include <pthread.h>
 #include <stdio.h>
@@ -62,11 +63,20 @@ const char* fuzz_path(const char* name) {
 
 const char* fuzz_game_dir() { return game_dir; }
 
+// Written over the old bytes and then cut to length: a file of the same size
+// each input (a slot of 1.9 MB) keeps its cached pages instead of freeing and
+// taking them anew as a truncating open would.
 int fuzz_write(const char* path, const uint8_t* data, size_t size) {
-    FILE* f = fopen(path, "wb");
-    if (!f) return 0;
-    int ok = fwrite(data, 1, size, f) == size;
-    return (fclose(f) == 0) && ok;
+    int fd = open(path, O_WRONLY | O_CREAT, 0600);
+    if (fd < 0) return 0;
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(fd, data + done, size - done);
+        if (n <= 0) break;
+        done += (size_t)n;
+    }
+    int ok = done == size && ftruncate(fd, (off_t)size) == 0;
+    return (close(fd) == 0) && ok;
 }
 
 void fuzz_clear_dir(const char* path) {

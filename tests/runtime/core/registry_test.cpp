@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string.h>
 
 #include "runtime/core/state_stream.h"
@@ -44,6 +45,27 @@ TEST(Fnv1a, KnownAnswers) {
     EXPECT_EQ(rt_fnv1a(&iret, 1), 0xaf64824c8603069eull);
     EXPECT_EQ(rt_fnv1a(&retf, 1), 0xaf64864c86030d6aull);
     EXPECT_EQ(rt_fnv1a(op_main, 8), 0x2cc71da7a6606487ull);
+}
+
+// The hash taken eight bytes a round against the definition, one byte a
+// step: every length up to a few rounds past a word, every start within a
+// word, and a long run cut into pieces that chain through the update.
+TEST(Fnv1a, EqualsTheByteStepsAtEveryLengthAndAlignment) {
+    auto bytewise = [](uint64_t h, const uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 0x100000001b3ull;
+        return h;
+    };
+    std::vector<uint8_t> data(1 << 16);
+    uint32_t x = 0x12345678;
+    for (uint8_t& b : data) b = (uint8_t)((x = x * 1103515245u + 12345u) >> 24);
+    for (size_t at = 0; at < 8; at++)
+        for (size_t n = 0; n <= 40; n++)
+            ASSERT_EQ(rt_fnv1a(data.data() + at, n), bytewise(RT_FNV_BASIS, data.data() + at, n)) << at << " " << n;
+    uint64_t h = RT_FNV_BASIS;
+    for (size_t at = 0, step = 1; at < data.size(); at += step, step = step * 3 % 1021 + 1)
+        h = rt_fnv1a_update(h, data.data() + at, std::min(step, data.size() - at));
+    EXPECT_EQ(h, bytewise(RT_FNV_BASIS, data.data(), data.size()));
+    EXPECT_EQ(rt_fnv1a(data.data(), data.size()), h);
 }
 
 TEST_F(RegistryTest, SignatureCountsMaskedBytesAsZeroAndWrapsAtOneMegabyte) {

@@ -228,6 +228,47 @@ TEST_F(SlotsTest, APayloadThatDoesNotFitLeavesTheGameRunning) {
     EXPECT_EQ(snapshot(), good);
 }
 
+// The payload buffer is kept from one read to the next: each read, after a
+// larger or a failed one, gives exactly its own file's payload.
+TEST_F(SlotsTest, EachReadGivesItsOwnFilesPayload) {
+    synthetic_state(1);
+    HmBytes whole = snapshot();
+    HmBytes small(64, 0xA5);
+    HmBytes longer = whole;
+    longer.resize(whole.size() + 4096, 0x5A);
+    KtBytes claims_more = slot_bytes(longer);
+    claims_more.resize(claims_more.size() - 1);
+    struct Step {
+        const char* what;
+        KtBytes file;
+        bool read;  // false: refused as empty
+        HmBytes payload;
+    } steps[] = {
+        {"a whole snapshot", slot_bytes(whole), true, whole},
+        {"a smaller payload", slot_bytes(small), true, small},
+        {"a file one byte shorter than its header says", claims_more, false, {}},
+        {"an empty payload", slot_bytes({}), true, {}},
+        {"a payload larger than any before", slot_bytes(longer), true, longer},
+        {"the smaller payload again", slot_bytes(small), true, small},
+    };
+    for (const Step& s : steps) {
+        kt_write_file(slot_file(1), s.file);
+        StateFileHeader h;
+        uint64_t n = 12345;
+        uint8_t* p = state_read_slot_file(1, &h, &n);
+        ASSERT_EQ(p != nullptr, s.read) << s.what;
+        if (!p) continue;
+        EXPECT_EQ(HmBytes(p, p + n), s.payload) << s.what;
+        EXPECT_EQ(h.payload_length, s.payload.size()) << s.what;
+    }
+    // A load reads through the same buffer.
+    kt_write_file(slot_file(1), slot_bytes(whole));
+    synthetic_state(2);
+    quietly([&] { state_load_slot(cpu, 1); });
+    EXPECT_EQ(last_notice(), "Loaded slot 1 (stage 0)");
+    EXPECT_EQ(snapshot(), whole);
+}
+
 TEST_F(SlotsTest, AFailedSaveLeavesNoNewFileAndTheOldSlot) {
     synthetic_state(1);
     // The slot path is a folder: the move fails.

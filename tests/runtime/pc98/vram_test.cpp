@@ -225,20 +225,28 @@ int window_machine(KvRandom& r) {
     return kind;
 }
 
+// The parts of REP MOVSW runs that the machine took.
+int moves_taken;
+uint32_t counting_move_words(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down) {
+    uint32_t done = video_vram_move_words(cpu, src, dst, count, down);
+    moves_taken += done > 0;
+    return done;
+}
+
 TEST_F(Vram, MovsThroughTheWindowEqualsTheMemoryRulesReadAndWrite) {
     KvRandom r(4242);
     int machine_kinds[3] = {};
+    // The parts of REP MOVSW runs that the machine took, per machine kind.
+    int taken[3] = {};
+    struct Counting {
+        uint32_t (*wired)(CpuState*, uint32_t, uint32_t, uint32_t, int) = rt_machine.vram_move_words;
+        Counting() { rt_machine.vram_move_words = counting_move_words; }
+        ~Counting() { rt_machine.vram_move_words = wired; }
+    } counting;
     // Egc is large: the states live on the heap, their buffers reused.
     std::unique_ptr<MovsState> start(new MovsState()), want(new MovsState()), got(new MovsState());
-    for (int c = 0; c < 800; c++) {
-        if (c % 8 == 0) fill_window_random(m, r);
-        int kind = window_machine(r);
-        machine_kinds[kind]++;
-        MovsPlace from = movs_place(r), to = (r.next() & 3) ? movs_place(r) : from;
-        if ((r.next() & 3) == 0) to = {from.seg, (uint16_t)(from.off + ((r.next() & 1) ? 1 : 2))};
-        int size = (r.next() & 3) ? 2 : 1;
-        int down = (r.next() & 7) == 0;
-        int count = (r.next() & 3) ? 1 + (int)(r.next() % 4) : 1 + (int)(r.next() % 60);
+    auto check = [&](const std::string& name, int kind, MovsPlace from, MovsPlace to, int size, int down,
+                     int count) {
         cpu.ds = from.seg, cpu.es = to.seg, cpu.si = from.off, cpu.di = to.off, cpu.cx = (uint16_t)count;
         cpu.flags = down ? RT_DF : 0;
         rt_progress_counter = 0;
@@ -263,16 +271,17 @@ TEST_F(Vram, MovsThroughTheWindowEqualsTheMemoryRulesReadAndWrite) {
                 for (int i = 0; i < count; i++) size == 2 ? rt_movsw(&cpu) : rt_movsb(&cpu);
                 cpu.cx = (uint16_t)count;  // the single moves leave CX alone
             } else {
+                moves_taken = 0;
                 size == 2 ? rt_rep_movsw(&cpu) : rt_rep_movsb(&cpu);
+                taken[kind] += moves_taken;
                 cpu.cx = (uint16_t)count;
             }
             if (video_egc.egc_ring_count) egc_ring_to_pixels();
             movs_take(cpu, *got);
-            std::string where = "case " + std::to_string(c) + (way ? " REP" : " single") + ", machine " +
-                                std::to_string(kind) + ", size " + std::to_string(size) + ", " +
-                                std::to_string(count) + " from " + std::to_string(from.seg) + ":" +
-                                std::to_string(from.off) + " to " + std::to_string(to.seg) + ":" +
-                                std::to_string(to.off) + (down ? " down" : "");
+            std::string where = name + (way ? " REP" : " single") + ", machine " + std::to_string(kind) +
+                                ", size " + std::to_string(size) + ", " + std::to_string(count) + " from " +
+                                std::to_string(from.seg) + ":" + std::to_string(from.off) + " to " +
+                                std::to_string(to.seg) + ":" + std::to_string(to.off) + (down ? " down" : "");
             ASSERT_EQ(got->progress, want->progress) << where;
             ASSERT_EQ(got->si, want->si) << where;
             ASSERT_EQ(got->di, want->di) << where;
@@ -281,8 +290,71 @@ TEST_F(Vram, MovsThroughTheWindowEqualsTheMemoryRulesReadAndWrite) {
             ASSERT_EQ(memcmp(&got->grcg, &want->grcg, sizeof got->grcg), 0) << where;
             ASSERT_EQ(egc_difference(got->egc, want->egc), "") << where;
         }
+    };
+    for (int c = 0; c < 800; c++) {
+        if (c % 8 == 0) fill_window_random(m, r);
+        int kind = window_machine(r);
+        machine_kinds[kind]++;
+        MovsPlace from = movs_place(r), to = (r.next() & 3) ? movs_place(r) : from;
+        if ((r.next() & 3) == 0) to = {from.seg, (uint16_t)(from.off + ((r.next() & 1) ? 1 : 2))};
+        int size = (r.next() & 3) ? 2 : 1;
+        int down = (r.next() & 7) == 0;
+        int count = (r.next() & 3) ? 1 + (int)(r.next() % 4) : 1 + (int)(r.next() % 60);
+        check("case " + std::to_string(c), kind, from, to, size, down, count);
+        if (HasFatalFailure()) return;
     }
     for (int k : machine_kinds) EXPECT_GT(k, 200);
+
+    // Long word runs from one plane's window into the next, into the memory
+    // between the planes, past the window or from memory, at even and odd
+    // addresses, overlapping their source, wrapping their segment, up and
+    // down; plain, through the GRCG and through the EGC.
+    struct Long {
+        MovsPlace from, to;
+        int down, count;
+    } runs[] = {
+        {{0xA800, 0x4000}, {0xB000, 0x1000}, 0, 0x3000},  // the source into plane 1
+        {{0xB000, 0x1000}, {0xA800, 0x4000}, 0, 0x3000},  // the destination into plane 1
+        {{0xA800, 0x4001}, {0xA800, 0x4003}, 0, 0x3000},  // odd, overlapping, a word across the end
+        {{0xA800, 0x4002}, {0xA800, 0x4000}, 0, 0x3000},  // overlapping, behind its source
+        {{0xB000, 0x9000}, {0xB000, 0x9002}, 1, 0x1000},  // down from plane 2 into plane 1
+        {{0xB000, 0x9002}, {0xB000, 0x9000}, 1, 0x1000},  // the same, overlapping, behind its source
+        {{0xB000, 0x9001}, {0xE000, 0x7001}, 1, 0x1000},  // odd, down
+        {{0xA800, 0x7FFF}, {0xB000, 0x2001}, 1, 0x200},   // down from a word across a plane's end
+        {{0xB800, 0x7FFF}, {0xB000, 0x2001}, 1, 0x200},   // the same into the memory between the planes
+        {{0xE000, 0x7FFF}, {0xB000, 0x2001}, 1, 0x200},   // the same past the window
+        {{0xB000, 0x2001}, {0xE000, 0x7FFF}, 1, 0x200},   // the same, the destination
+        {{0xB800, 0x6000}, {0xE000, 0x0100}, 0, 0x4000},  // into the memory between the planes
+        {{0xC000, 0x7000}, {0xB800, 0x0000}, 0, 0x2000},  // from there into plane 3's window
+        {{0xC000, 0x1000}, {0xD000, 0x0001}, 0, 0x3000},  // between the planes on both sides
+        {{0xC000, 0x1000}, {0xC000, 0x1002}, 0, 0x100},   // the same, overlapping
+        {{0xC000, 0x2000}, {0xC000, 0x1FFE}, 1, 0x100},   // the same, down
+        {{0xE000, 0x7000}, {0xA800, 0x0000}, 0, 0x1000},  // past the window's end
+        {{0xE000, 0x7000}, {0xE000, 0x9001}, 0, 0x800},   // from plane 3 into memory, into memory
+        {{0x2000, 0x1001}, {0xB000, 0x3000}, 0, 0x1000},  // from memory into planes 1 and 2
+        {{0x2000, 0x1000}, {0xC000, 0x0000}, 1, 0x400},   // from memory between the planes, down
+        {{0xA800, 0x0000}, {0xA800, 0x7FFE}, 0, 0x7FFF},  // the destination wrapping its segment
+        {{0xE000, 0xFFF8}, {0xE000, 0x1000}, 0, 0x800},   // the source wrapping into plane 3's window
+        {{0xE000, 0xFFF9}, {0xE000, 0x1486}, 0, 0x28C},   // the same, a word across the wrap
+        {{0xA800, 0x0011}, {0xB000, 0x0100}, 1, 0x100},   // down, wrapping, a word across the wrap
+        {{0xA900, 0x0011}, {0xB100, 0x0101}, 1, 0x100},   // the same inside a plane's window
+        {{0xA900, 0xFFFF}, {0xB100, 0x0101}, 1, 0x40},    // down from a word across the wrap
+        {{0xA900, 0xFFF1}, {0xB100, 0x0001}, 0, 0x40},    // up across the wrap inside a window
+    };
+    int kinds[3] = {0, 1, 2};
+    for (const Long& run : runs)
+        for (int kind : kinds) {
+            fill_window_random(m, r);
+            while (window_machine(r) != kind) {
+            }
+            check("long run", kind, run.from, run.to, 2, run.down, run.count);
+            if (HasFatalFailure()) return;
+        }
+    // Plain planes and the EGC take runs or their parts; with the GRCG alone,
+    // only the memory between the planes.
+    EXPECT_GT(taken[0], 100);
+    EXPECT_GT(taken[1], 0);
+    EXPECT_GT(taken[2], 100);
 }
 
 // REP STOSB and STOSW with their run in or across the window against the

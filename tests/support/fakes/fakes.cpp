@@ -88,7 +88,7 @@ static void fake_vram_write16(CpuState* cpu, uint32_t linear, uint16_t value) {
     record(cpu, KT_VRAM_WRITE16, linear, value);
 }
 // Every element of a run is recorded on its own.
-static int fake_vram_move_words(CpuState*, uint32_t, uint32_t, uint32_t, int) { return 0; }
+static uint32_t fake_vram_move_words(CpuState*, uint32_t, uint32_t, uint32_t, int) { return 0; }
 static int fake_vram_store(CpuState*, uint32_t, uint32_t, int, int, uint16_t) { return 0; }
 static void fake_vram_movs(CpuState* cpu, uint16_t src, uint32_t, uint32_t, int size) {
     if (size == 2)
