@@ -1,6 +1,7 @@
 #include "tests/fuzz/fuzz.h"
 
 #include <dirent.h>
+#include <ftw.h>
 #include <fcntl.h>
 #include <setjmp.h>
 #include <pthread.h>
@@ -25,6 +26,12 @@ CpuState fuzz_cpu;
 static uint8_t* memory;
 static char base_dir[256], game_dir[300];
 
+static int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
+// The folder of the run goes when the process ends normally (a crash keeps it
+// for a look).
+static void remove_base_dir() { nftw(base_dir, remove_entry, 16, FTW_DEPTH | FTW_PHYS); }
+
 void fuzz_init() {
     static int done;
     if (done) return;
@@ -36,6 +43,7 @@ void fuzz_init() {
         perror("mkdtemp");
         abort();
     }
+    atexit(remove_base_dir);
     snprintf(game_dir, sizeof game_dir, "%s/game", base_dir);
     mkdir(game_dir, 0700);
     char save[300];
