@@ -253,13 +253,19 @@ static int run_process(const std::vector<std::string>& argv, const std::vector<s
     std::string app = argv[0];
     BOOL ok = CreateProcessA(app.c_str(), line.data(), nullptr, nullptr, TRUE, flags, environment.data(),
                              cwd.empty() ? nullptr : cwd.c_str(), &si, &pi);
-    if (!ok) return -1;
+    // Either -1 is named in the test's output, so that a failure tells a
+    // program that did not start from one that crashed.
+    if (!ok) {
+        fprintf(stderr, "kt: %s could not be started (error %lu)\n", app.c_str(), (unsigned long)GetLastError());
+        return -1;
+    }
     WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD code = (DWORD)-1;
     GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     // Exception codes (0xC0000005 ...) stand for a crash, like a signal.
+    if (code > 255) fprintf(stderr, "kt: %s ended with status %08lx\n", app.c_str(), (unsigned long)code);
     return code > 255 ? -1 : (int)code;
 }
 
