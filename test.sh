@@ -98,14 +98,13 @@ wineserver -p 2>/dev/null || true
 wine_bin=$(command -v wine64 || echo /usr/lib/wine/wine64)
 timeout 120 "$wine_bin" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 # Each Windows test program (or shard of one) is one ctest entry that runs
-# its tests in one Wine process and leaves its counts in tests/results. The
-# child-run tests start many Wine processes: an entry that fails or times out
-# runs once more before it counts.
+# its tests in one Wine process and leaves its counts in tests/results; an
+# entry with a failed test fails the run.
 windows_results=build-windows/tests/results
 windows_report=$PWD/build-windows/test-results.xml
 rm -rf "$windows_results" "$windows_report"
 KT_FIXTURES=Z:$fixtures ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$jobs" \
-    --repeat until-pass:2 --output-junit "$windows_report" </dev/null || status=$?
+    --output-junit "$windows_report" </dev/null || status=$?
 step_done "Windows tests"
 
 # The counts of single tests: the Linux entries from ctest's report, the

@@ -33,11 +33,7 @@ void pc98_reset_state() {
     pc98_ports = Pc98Ports{{0, 0}, 0, 0x80, 0, 0, 0};
     pc98_reset_pacing();
     bios_reset();
-    // The graphics chips' registers as at power-on: page 0 shown and
-    // accessed, the GRCG and the EGC off (the picture itself is kept).
-    video_vram.display_page = video_vram.access_page = 0;
-    video_grcg = Grcg{};
-    video_egc = Egc{};
+    video_reset();
 }
 
 // ---------------------------------------------------------------------------

@@ -11,7 +11,8 @@
 
 GraphicsGdc video_gdc;
 TextCrtc video_crtc;
-VideoFlags video_flags = {1, 1, 1};
+static const VideoFlags FLAGS_START = {1, 1, 1};
+VideoFlags video_flags = FLAGS_START;
 
 static uint8_t* video_mem;
 static int scroll_trace;
@@ -87,6 +88,14 @@ void video_init(uint8_t* mem) {
     video_read_scroll_trace();
     video_palette_defaults();
     video_crtc_reset();
+}
+
+void video_reset() {
+    video_vram = VramPlanes{};
+    video_grcg = Grcg{};
+    video_egc = Egc{};
+    video_gdc = GraphicsGdc{};
+    video_flags = FLAGS_START;
 }
 
 int video_port_out(uint16_t port, uint8_t value) {

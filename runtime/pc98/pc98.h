@@ -117,7 +117,8 @@ int64_t pc98_host_now_ns();
 void pc98_host_sleep_ms(uint32_t milliseconds);
 
 // Back to the state before pc98_init: default clock, all interrupts masked,
-// timer stopped, ports and pacing as at start. Used by tests.
+// timer stopped, ports, pacing and the video part (video_reset) as at start.
+// Used by tests.
 void pc98_reset_state();
 
 // Frame-limit state hash: FNV-1a 64 over the fifteen register words and the

@@ -201,6 +201,11 @@ uint32_t video_sad2();
 uint32_t video_len2();
 
 void video_init(uint8_t* mem);
+// The video part as a new process has it: both pages blank, page 0 shown and
+// accessed, the GRCG and the EGC off, the display controller's parameters
+// cleared, graphics, text and 400 lines on. A machine started after another
+// (pc98_reset_state) sees nothing the other drew or set.
+void video_reset();
 uint8_t* video_memory();  // the memory given to video_init, null before
 int video_port_out(uint16_t port, uint8_t value);
 int video_port_in(uint16_t port, uint8_t* value);

@@ -51,15 +51,7 @@
     pop ds
     popa
 %endmacro
-; Effect n up to its call (the pops follow it).
-%macro effect 1
-    push bx
-    push dx
-    mov dh,0
-    mov ax,strict word 12
-    mov bx,strict word %1
-    call call_host
-%endmacro
+; Effect n up to its call, the pops following it: the library's `effect`.
 ; An object of type 23 (17h) at the closing object's place.
 %macro leave_type23 0
     mov ah,0FFh

@@ -406,6 +406,7 @@ void KtJoTest::SetUp() {
     kt_jo_recorder_reset();
     kt_jo_recorder_install();
     jo_cut_log_reset();
+    jo_once_logs_reset();
     kt_jo_quick_stage_titles = true;
     scene_in_runs = false;
     title_button_held = false;

@@ -6,6 +6,7 @@
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/board.h"
 #include "runtime/pc98/pc98.h"
+#include "translated/ja/pdr/pdr.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 #include "translated/programs/programs.h"
 
@@ -282,6 +283,7 @@ void kt_pmd_adpcm_write(CpuState* cpu, uint16_t unit, const KtBytes& bytes) {
 void KtPmdTest::SetUp() {
     KtProgramTest::SetUp();
     start_machine("opna");
+    pdr_once_logs_reset();
     pc98_opna_busy_reads = 0;
     board_ssg_port_a = 0xFF;
 }

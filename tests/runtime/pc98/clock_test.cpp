@@ -5,6 +5,7 @@
 
 #include "runtime/core/detect.h"
 #include "runtime/host/notices.h"
+#include "runtime/pc98/video.h"
 #include "tests/runtime/pc98/machine_test.h"
 
 namespace clock_test {
@@ -157,6 +158,53 @@ TEST_F(ClockTest, ResyncAfterLoad) {
     pc98_resync_after_load();
     EXPECT_EQ(pc98_clock.host_offset_ns, km_host_ns - 7000000);
     EXPECT_EQ(rt_poll_deadline, 0u);
+}
+
+// Two machines in one process, as the tests start them: the second starts
+// with the video part a new process has, whatever the first drew and set
+// (both pages drawn, page 1 shown and accessed, the GRCG and the EGC on, the
+// scroll areas moved, graphics, text and 400 lines off).
+TEST_F(ClockTest, AMachineStartedAfterAnotherSeesNothingOfItsPicture) {
+    kt_setenv("KESTO_SOUND", "none");
+    kt_setenv("KESTO_FAST", "1");
+    pc98_init(&cpu);
+    for (uint8_t page = 0; page < 2; page++) {
+        pc98_out8(&cpu, 0xA6, page);
+        for (uint32_t plane : {0xA8000u, 0xB0000u, 0xB8000u, 0xE0000u})
+            for (uint32_t off : {0u, 0x3E7Fu, 0x7D00u, 0x7FFFu}) video_vram_write8(&cpu, plane + off, 0x5A);
+    }
+    pc98_out8(&cpu, 0xA4, 1);
+    pc98_out8(&cpu, 0x7C, 0x80);
+    pc98_out8(&cpu, 0x6A, 0x07);
+    pc98_out8(&cpu, 0x6A, 0x05);
+    pc98_out8(&cpu, 0xA2, 0x70);
+    for (uint8_t b : {0x10, 0x20, 0x30, 0x04, 0x50, 0x60, 0x70, 0x08}) pc98_out8(&cpu, 0xA0, b);
+    video_set_graphics_display(0);
+    video_set_text_display(0);
+    video_set_line_mode(0);
+    ASSERT_NE(video_sad1(), 0u);
+
+    KtMachine second;
+    pc98_reset_state();
+    pc98_init(&second.cpu);
+    kt_setenv("KESTO_SOUND", nullptr);
+    kt_setenv("KESTO_FAST", nullptr);
+    size_t drawn = 0;
+    for (uint8_t b : video_vram.vram_bytes) drawn += b != 0;
+    EXPECT_EQ(drawn, 0u);
+    EXPECT_EQ(video_vram.display_page, 0);
+    EXPECT_EQ(video_vram.access_page, 0);
+    EXPECT_EQ(video_grcg.grcg_mode, 0);
+    EXPECT_EQ(video_egc.egc_enabled, 0);
+    EXPECT_EQ(video_egc.egc_permission, 0);
+    EXPECT_EQ(video_vram_read8(&second.cpu, 0xA8000), 0);
+    EXPECT_EQ(video_gdc.gdc_command, 0);
+    EXPECT_EQ(std::vector<uint8_t>(video_gdc.gdc_pram, video_gdc.gdc_pram + 16), std::vector<uint8_t>(16, 0));
+    EXPECT_EQ(video_sad1(), 0u);
+    EXPECT_EQ(video_len2(), 0u);
+    EXPECT_EQ(video_flags.graphics_on, 1);
+    EXPECT_EQ(video_flags.text_on, 1);
+    EXPECT_EQ(video_flags.line_mode_400, 1);
 }
 
 // ---------------------------------------------------------------------------

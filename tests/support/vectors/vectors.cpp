@@ -210,6 +210,9 @@ bool kt_vectors_run_file(const std::string& path, KtVectorResult* res, size_t ke
     if (md->arch == "8086" && (file_op == "9D" || file_op == "CF")) mask &= 0x0FD5;
 
     if (kt_fakes.vram.size() < 0x100000) kt_fakes.clear();
+    // The window's store starts blank: what an earlier test of the process
+    // wrote there is no case's write.
+    std::fill(kt_fakes.vram.begin(), kt_fakes.vram.end(), 0);
     std::vector<uint8_t>& mem = memory();
     CpuState cpu;
     std::map<std::string, int> skip_index;

@@ -251,8 +251,20 @@ static int run_process(const std::vector<std::string>& argv, const std::vector<s
     std::vector<char> line(cmd.begin(), cmd.end());
     line.push_back(0);
     std::string app = argv[0];
-    BOOL ok = CreateProcessA(app.c_str(), line.data(), nullptr, nullptr, TRUE, flags, environment.data(),
-                             cwd.empty() ? nullptr : cwd.c_str(), &si, &pi);
+    // Under Wine a start now and then fails with ERROR_INTERNAL_ERROR, the
+    // new process gone before it ran any of its code: that start is made
+    // again (a program that ran is never run twice). Either -1 is named in
+    // the test's output, so that a failure tells a program that did not
+    // start from one that crashed.
+    BOOL ok = FALSE;
+    for (int start = 0; start < 3; start++) {
+        ok = CreateProcessA(app.c_str(), line.data(), nullptr, nullptr, TRUE, flags, environment.data(),
+                            cwd.empty() ? nullptr : cwd.c_str(), &si, &pi);
+        if (ok) break;
+        DWORD error = GetLastError();
+        fprintf(stderr, "kt: %s could not be started (error %lu)\n", app.c_str(), (unsigned long)error);
+        if (error != ERROR_INTERNAL_ERROR) break;
+    }
     if (!ok) return -1;
     WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD code = (DWORD)-1;
@@ -260,6 +272,7 @@ static int run_process(const std::vector<std::string>& argv, const std::vector<s
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     // Exception codes (0xC0000005 ...) stand for a crash, like a signal.
+    if (code > 255) fprintf(stderr, "kt: %s ended with status %08lx\n", app.c_str(), (unsigned long)code);
     return code > 255 ? -1 : (int)code;
 }
 

@@ -11,7 +11,7 @@ wine=$1 program=$2 results=$3 filter=$4 shard=$5 shards=$6 test_seconds=$7
 
 xml=$results.xml counts=$results.counts log=$results.log
 mkdir -p "$(dirname "$results")"
-rm -f "$xml" "$counts" "$log" "$results.failed"
+rm -f "$xml" "$counts" "$log"
 
 # Wine passes the environment on to the program.
 export GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard
@@ -70,11 +70,10 @@ fi
 
 # gtest writes each <testcase> on a line of its own, a failure's <failure>
 # element on the lines after it, and </testcase> after those.
-failed_list=$results.failed
-awk -v counts="$counts" -v name="$name" -v failed_list="$failed_list" '
+awk -v counts="$counts" -v name="$name" '
     function flush() {
         if (tc == "") return
-        if (failed) { nfailed++; failures = failures "\n  " tc; print tc > failed_list }
+        if (failed) { nfailed++; failures = failures "\n  " tc }
         else if (skipped) nskipped++
         else npassed++
         tc = ""
@@ -99,29 +98,7 @@ awk -v counts="$counts" -v name="$name" -v failed_list="$failed_list" '
         if (nfailed) printf "; failed:%s", failures
         printf "\n"
         exit nfailed > 0
-    }' "$xml" || {
-    # Each test used to run in a process of its own: a failed test runs once
-    # more alone, and one that passes so is named as failing only after the
-    # program's other tests, and counts as passed.
-    read -r n_passed n_failed n_skipped <"$counts"
-    still=0
-    while read -r t; do
-        alone=$results.alone.log
-        GTEST_TOTAL_SHARDS=1 GTEST_SHARD_INDEX=0 timeout "$test_seconds" "$wine" "$program" --gtest_filter="$t" \
-            </dev/null >"$alone" 2>&1
-        if [ $? -eq 0 ] && grep -q '^\[  PASSED  \] 1 test' "$alone"; then
-            echo "windows tests: $name: $t passes alone (it fails after the program's other tests in one process)"
-            n_passed=$((n_passed + 1)) n_failed=$((n_failed - 1))
-        else
-            tr -d '\r' <"$alone"
-            echo "windows tests: $name: $t fails alone too"
-            still=1
-        fi
-    done <"$failed_list"
-    echo "$n_passed $n_failed $n_skipped" >"$counts"
-    [ "$still" -eq 0 ] || exit 1
-    exit 0
-}
+    }' "$xml" || exit 1
 # A program that failed without a failed test (an error outside any test).
 if [ "$rc" -ne 0 ]; then
     echo "windows tests: $name exited with $rc"

@@ -324,6 +324,16 @@ void jo_log_overflow(CpuState* cpu, const char* what, int named);
 void jo_note_area_load(const char* area);
 // Forgets the names already logged (a new run of the program).
 void jo_cut_log_reset();
+// What the program logs only the first time it happens: a speed beyond the
+// byte quotient, a direction too steep to divide, a request leaving the map,
+// a door that the full door list turns away, a spawn-list number past its
+// list, an object caught between a ceiling and a floor.
+struct JoOnceLogs {
+    int wide_speed, steep, outside_map, doors_full, list_index, stuck;
+};
+extern JoOnceLogs jo_once_logs;
+// Forgets them, as a new process has them.
+void jo_once_logs_reset();
 
 // CALL FAR [CS:08F2h]: the far call into another image (driver, decoder,
 // overlays) through the far-call pointer, read from memory at each call.

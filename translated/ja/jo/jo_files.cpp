@@ -26,6 +26,9 @@ void jo_cut_log_reset() {
     area_load = nullptr;
 }
 
+JoOnceLogs jo_once_logs;
+void jo_once_logs_reset() { jo_once_logs = JoOnceLogs{}; }
+
 // The name of the open file (the path without its letter and colon).
 static void opened_name(CpuState* cpu, char* name) {
     int i = 0;

@@ -24,10 +24,9 @@ static inline uint16_t map_seg(const CpuState* cpu) { return (uint16_t)(cpu->loa
 // column of three) is logged, and served as asked.
 static void check_inside_map(CpuState* cpu, const char* service, const char* what, uint16_t x, uint16_t y,
                              uint16_t w, uint16_t h) {
-    static int logged;
     uint16_t width = jo_dvar16(cpu, JO_MAP_WIDTH), height = jo_dvar16(cpu, JO_MAP_HEIGHT);
-    if (logged || ((uint32_t)x + w <= width && (uint32_t)y + h <= height)) return;
-    logged = 1;
+    if (jo_once_logs.outside_map || ((uint32_t)x + w <= width && (uint32_t)y + h <= height)) return;
+    jo_once_logs.outside_map = 1;
     rt_log("JO.EXE: host service %s: %s of %ux%u cells at column %u, row %u leaves the %ux%u map (logged once)",
            service, what, w, h, x, y, width, height);
 }
@@ -134,9 +133,8 @@ void jo_6526(CpuState* cpu) {
         cpu->bp = jo_dec16(cpu, cpu->bp);
         jo_poll(cpu, 0x6570);
         if (rt_je(cpu)) {
-            static int logged;
-            if (!logged) {
-                logged = 1;
+            if (!jo_once_logs.doors_full) {
+                jo_once_logs.doors_full = 1;
                 rt_log("JO.EXE: host service jo_add_door: door of kind %u at column %u, row %u not added: the "
                        "first 63 entries of the door list are closed doors (logged once)",
                        rt_bl(cpu), cpu->cx, cpu->dx);

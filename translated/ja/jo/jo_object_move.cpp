@@ -227,9 +227,8 @@ void jo_488a(CpuState* cpu) {
 // within one x value. The loop then ends with the object left where it
 // stands, blocked and standing.
 static void terrain_stuck(CpuState* cpu) {
-    static int logged;
-    if (!logged) {
-        logged = 1;
+    if (!jo_once_logs.stuck) {
+        jo_once_logs.stuck = 1;
         rt_log("JO.EXE: object of type %02x at %04x,%04x (move %04x,%04x) is caught between a ceiling and a floor; "
                "it stays where it stands (logged once)",
                jo_obj8(cpu, JO_OBJ_TYPE), jo_obj16(cpu, JO_OBJ_X), jo_obj16(cpu, JO_OBJ_Y),

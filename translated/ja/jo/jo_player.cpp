@@ -872,7 +872,6 @@ done:
 // Speeds whose quotient by 8 leaves the signed byte (beyond about 1023
 // units either way, which only a host service can store) are divided in 16
 // bits; the first of them in a run is logged.
-static int wide_speed_logged;
 
 // jo_ground_speed: the walking push as acceleration, the skid with its
 // sound, friction, and the speed as this frame's movement.
@@ -1037,8 +1036,8 @@ apply:
             // A quotient the byte cannot hold (beyond about 1023 units
             // either way, which only a host service can store) is taken
             // from a 16-bit division; logged once a run.
-            if (!wide_speed_logged) {
-                wide_speed_logged = 1;
+            if (!jo_once_logs.wide_speed) {
+                jo_once_logs.wide_speed = 1;
                 rt_log("JO.EXE: player x speed %04x is beyond the byte quotient; divided in 16 bits",
                        jo_var16(cpu, JO_PLAYER_SPEED_X));
             }

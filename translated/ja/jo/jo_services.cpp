@@ -24,9 +24,8 @@ enum : uint16_t {
 // the first request of a run past its list is logged (and served as asked,
 // inside the data segment).
 static void check_list_index(CpuState* cpu, const char* service, uint16_t list) {
-    static int logged;
-    if (cpu->dx < JO_SPAWN_LIST_BYTES || logged) return;
-    logged = 1;
+    if (cpu->dx < JO_SPAWN_LIST_BYTES || jo_once_logs.list_index) return;
+    jo_once_logs.list_index = 1;
     rt_log("JO.EXE: host service %s: number %04x indexes past the 256-byte list at %04x (byte %04x written or "
            "read; logged once)",
            service, cpu->dx, list, (uint16_t)(list + cpu->dx));

@@ -725,7 +725,6 @@ void jo_6d40(CpuState* cpu) {
 // A quotient that does not fit 16 bits (|dy| at least 2048 times |dx|)
 // would be a divide error: the direction is then the vertical one, where
 // the angle tends, and the first such vector of a run is logged.
-static int steep_logged;
 
 // jo_direction_worker: BX = dx, CX = dy, DS = the code segment. The
 // quadrant's base (AH 0 or 3Fh, AL 00h/40h/80h/C0h) plus the number of
@@ -823,8 +822,8 @@ void jo_6d52(CpuState* cpu) {
         cpu->dx = rt_rcl16(cpu, cpu->dx, 1);
     }
     if ((((uint32_t)cpu->dx << 16 | cpu->ax) / cpu->bx) > 0xFFFF) {
-        if (!steep_logged) {
-            steep_logged = 1;
+        if (!jo_once_logs.steep) {
+            jo_once_logs.steep = 1;
             rt_log("JO.EXE: direction of (%d, %d): |dy| too large for |dx|, taken as vertical", dx0, dy0);
         }
         cpu->ax = jo_pop16(cpu);

@@ -13,6 +13,16 @@ RT_DECLARE_PROGRAM_HELPERS(pdr)
 
 enum { PDR_ENTRY_COUNT = RT_ENTRY_COUNT(PDR_ENTRIES) };
 
+// What the driver logs only the first time it happens: a delay calibration
+// without a timer tick, a part-table answer refused at the end of a linked
+// sound.
+struct PdrOnceLogs {
+    bool no_tick, refusal;
+};
+extern PdrOnceLogs pdr_once_logs;
+// Forgets them, as a new process has them.
+void pdr_once_logs_reset();
+
 // Offsets of the image.
 enum : uint16_t {
     PDR_INT63_HANDLER = 0x0103,   // short jump over the header

@@ -312,9 +312,6 @@ void pdr_027f(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-// One log line for the first refused part-table answer.
-static bool pdr_refusal_logged;
-
 void pdr_0294(CpuState* cpu) {
     // CALL 02C1h
     cpu->cycles += 1;
@@ -354,8 +351,8 @@ void pdr_0294(CpuState* cpu) {
         cpu->bx = pdr_var16(cpu, cpu->bx);
         pdr_put8(cpu, (uint16_t)(cpu->bx + 0x3B),
                  pdr_logic8(cpu, pdr_var8(cpu, (uint16_t)(cpu->bx + 0x3B)) & 0xFE));
-    } else if (!pdr_refusal_logged) {
-        pdr_refusal_logged = true;
+    } else if (!pdr_once_logs.refusal) {
+        pdr_once_logs.refusal = true;
         rt_log("PDR.COM: INT 60h AH=10h refused at the end of a linked sound: music parts left muted");
     }
     // POP BX; POP DX; POP DS; RET

@@ -382,7 +382,8 @@ void pdr_0c00(CpuState* cpu) {
     RT_TAIL(cpu, pdr_0c0c);
 }
 
-static bool pdr_no_tick_logged;
+PdrOnceLogs pdr_once_logs;
+void pdr_once_logs_reset() { pdr_once_logs = PdrOnceLogs{}; }
 
 void pdr_0c0c(CpuState* cpu) {
     // Vector 08h saved; IN AL,02h; MOV [0CBDh],AL
@@ -470,8 +471,8 @@ void pdr_0c0c(CpuState* cpu) {
         // end. Taken as one tick, the longest delay count.
         cpu->ax = 1;
         cpu->bx = 1;
-        if (!pdr_no_tick_logged) {
-            pdr_no_tick_logged = true;
+        if (!pdr_once_logs.no_tick) {
+            pdr_once_logs.no_tick = true;
             rt_log("PDR.COM: no timer tick during the delay calibration: taken as 1");
         }
     }
