@@ -144,9 +144,9 @@ void kt_jo_stage_pictures(KtEnemyImage& im, uint16_t pictures, uint16_t pattern)
 namespace {
 
 enum : uint16_t {
-    RET_LOOP_HEAD = 0x00D7,  // the frame loop's call of the story tick
-    STORY_RECORD = 0x0080,   // the ten words in the stage's story overlay
-    STORY_NAMES = 0x0094,    // and its four names
+    RET_LOOP_HEAD = 0x00D7,      // the frame loop's call of the story tick
+    STORY_RECORD = 0x0080,       // the ten words in the stage's story overlay
+    STAGE_STORY_NAMES = 0x0094,  // and its four names
     STORY_13_RETURN = 0x7101,
 };
 enum { STORY_SET_SECTION = 43 };
@@ -374,8 +374,8 @@ KtJoStageRunResult KtJoStageRun::run_stage() {
     put_game_file(file, overlay.file);
     // The stage's story overlay: its start requests the files of its record.
     KtImage story{0, kt_jo_story_file((uint8_t)stage)};
-    kt_jo_stage_record(story, STORY_RECORD, STORY_NAMES);
-    kt_jo_stage_name(story, (uint16_t)(STORY_NAMES + 14 * 3), file);
+    kt_jo_stage_record(story, STORY_RECORD, STAGE_STORY_NAMES);
+    kt_jo_stage_name(story, (uint16_t)(STAGE_STORY_NAMES + 14 * 3), file);
     char story_name[16];
     snprintf(story_name, sizeof story_name, "KTSTORY%d.COM", stage);
     put_game_file(story_name, story.file);

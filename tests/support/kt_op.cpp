@@ -154,7 +154,7 @@ KtImage kt_op_image() {
 // Fixture.
 
 enum { KT_OP_TEST_SCENE_MAX = 8, KT_OP_ENTRIES_MAX = 256 };
-static ModuleEntry twin_entries[KT_OP_ENTRIES_MAX];
+static ModuleEntry op_twin_entries[KT_OP_ENTRIES_MAX];
 static TranslatedFn test_scenes[KT_OP_TEST_SCENE_MAX];
 
 unsigned kt_op_code_len(uint16_t off) {
@@ -189,15 +189,15 @@ void KtOpTest::make_twin() {
     if (!descriptor) descriptor = &op_module;
     int n = 0;
     for (int i = 0; descriptor->entries[i].func && n < KT_OP_ENTRIES_MAX - KT_OP_TEST_SCENE_MAX - 1; i++)
-        if (!omit_entry || descriptor->entries[i].off != omit_entry) twin_entries[n++] = descriptor->entries[i];
+        if (!omit_entry || descriptor->entries[i].off != omit_entry) op_twin_entries[n++] = descriptor->entries[i];
     for (int i = 0; i < KT_OP_TEST_SCENE_MAX; i++)
         if (test_scenes[i])
-            twin_entries[n++] = ModuleEntry{0, (uint16_t)(KT_OP_TEST_SCENES + 0x10 * i), test_scenes[i], 0, 0};
-    twin_entries[n] = ModuleEntry{0, 0, nullptr, 0, 0};
+            op_twin_entries[n++] = ModuleEntry{0, (uint16_t)(KT_OP_TEST_SCENES + 0x10 * i), test_scenes[i], 0, 0};
+    op_twin_entries[n] = ModuleEntry{0, 0, nullptr, 0, 0};
     uint8_t first32[32] = {0};
     memcpy(first32, image.file.data(), 32);
     twin = rt_module_twin(descriptor, first32);
-    twin.entries = twin_entries;
+    twin.entries = op_twin_entries;
     kt_program_clear();
     kt_program_add(&twin);
 }

@@ -9,7 +9,7 @@ static std::vector<KtPoll> trace;
 // costs no pass over the trace.
 static uint32_t visits_at[0x10000];
 static bool paused;
-static void (*poll_hook)(CpuState*, const KtPoll&);
+static void (*each_poll_hook)(CpuState*, const KtPoll&);
 
 // The watch (kt_polls_watch): no trace, idle passes skipped. The visit
 // before: its key, the progress counter after its scheduler run, the
@@ -48,21 +48,21 @@ static void record(CpuState* cpu, uint32_t key, uint64_t cycles) {
     rt_poll_last_key = NO_KEY;
     if (paused) return;
     if (watching) {
-        if (key != NO_KEY && poll_hook) poll_hook(cpu, KtPoll{key, cycles});
+        if (key != NO_KEY && each_poll_hook) each_poll_hook(cpu, KtPoll{key, cycles});
         skip_idle(cpu, key, deadline);
         return;
     }
     if (key == NO_KEY) return;
     trace.push_back(KtPoll{key, cycles});
     visits_at[(uint16_t)key]++;
-    if (poll_hook) poll_hook(cpu, trace.back());
+    if (each_poll_hook) each_poll_hook(cpu, trace.back());
 }
 
 void kt_polls_start() {
     for (const KtPoll& p : trace) visits_at[(uint16_t)p.key] = 0;
     trace.clear();
     paused = false;
-    poll_hook = nullptr;
+    each_poll_hook = nullptr;
     rt_poll_deadline = 0;
     rt_poll_last_key = NO_KEY;
     pc98_scheduler_probe = record;
@@ -70,7 +70,7 @@ void kt_polls_start() {
 
 void kt_polls_watch(void (*hook)(CpuState*, const KtPoll&)) {
     kt_polls_start();
-    poll_hook = hook;
+    each_poll_hook = hook;
     watching = true;
     last_visit.key = NO_KEY;
 }
@@ -79,7 +79,7 @@ void kt_polls_stop() {
     pc98_scheduler_probe = nullptr;
     watching = false;
     paused = false;
-    poll_hook = nullptr;
+    each_poll_hook = nullptr;
 }
 
 const std::vector<KtPoll>& kt_polls() { return trace; }
@@ -94,4 +94,4 @@ std::vector<uint16_t> kt_poll_offsets() {
 size_t kt_poll_count(uint16_t offset) { return visits_at[offset]; }
 
 void kt_polls_pause(bool p) { paused = p; }
-void kt_polls_set_hook(void (*hook)(CpuState*, const KtPoll&)) { poll_hook = hook; }
+void kt_polls_set_hook(void (*hook)(CpuState*, const KtPoll&)) { each_poll_hook = hook; }
