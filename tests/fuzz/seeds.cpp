@@ -33,9 +33,11 @@
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_game.h"
 #include "tests/support/kt_jo_stage.h"
+#include "tests/support/kt_story.h"
 #include "translated/ja/enemy1/enemy1.h"
 #include "translated/ja/devirer/devirer.h"
 #include "translated/ja/magload/magload.h"
+#include "translated/modules/storylib/storylib.h"
 
 static std::string out_dir;
 static int failures;
@@ -742,13 +744,15 @@ static std::vector<uint8_t> script_keys(uint8_t s, int frames) {
 // Three seconds of the stage.
 enum { STAGE_SEED_FRAMES = 180 };
 
+// The input of a stage (an empty story: the synthetic game's own).
 static KtBytes stage_input_keys(int build, int stage, const KtBytes& enemy, const KtBytes& map,
-                                const std::vector<std::array<uint16_t, 3>>& doors, const std::vector<uint8_t>& keys) {
+                                const std::vector<std::array<uint16_t, 3>>& doors, const std::vector<uint8_t>& keys,
+                                const KtBytes& story = {}) {
     KtBytes list;
     for (const auto& d : doors)
         list.insert(list.end(), {(uint8_t)d[0], (uint8_t)(d[0] >> 8), (uint8_t)d[1], (uint8_t)(d[1] >> 8), 1, (uint8_t)d[2]});
     list.insert(list.end(), {0xFF, 0xFF});
-    const KtBytes story, &door_list = list;  // the story of the synthetic game
+    const KtBytes& door_list = list;
     KtBytes b = {(uint8_t)(10 * build + stage - 1)};
     for (const KtBytes* part : {&enemy, &map, &story, &door_list}) {
         b.push_back((uint8_t)part->size());
@@ -996,6 +1000,181 @@ static void stage_seeds() {
     }
 }
 
+// The story overlays' records (the stage target's story part): for each
+// overlay of both builds, from the synthetic game's own, trigger lists (the
+// word of every section) whose boxes stand across the player's path, one
+// column a handler, naming the overlay's scene entries; the entries refused
+// as trigger handlers in camera-event lists (the word of every list) of
+// records that match every camera place. The names the scene code's
+// services load (service 13's record, 14's sheet and table, 24's tiles,
+// 17's palette) and the texts it shows (64), where the image leaves them
+// empty, are filled first, so that a scene does not stop at a request for a
+// disk. Entries refused both ways are left out, each found by a play of its
+// own; the game's data reaches them otherwise (inner entries that need
+// their caller's registers).
+static void story_seeds() {
+    enum : uint16_t { LIBRARY_BYTES = 0x1C4, NAMES_BYTES = 14, RECORD_BYTES = 20, LISTS_BYTES = 0x100 };
+    enum { HANDLERS_A_SEED = 4, FIRST_BOX = 12, BOX_STEP = 8 };
+    for (int build = 0; build < 2; build++)
+    for (int stage = 1; stage <= 10; stage++) {
+        const KtGameBuild gb = build ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+        char file[16];
+        snprintf(file, sizeof file, "STORY%d.COM", stage);
+        const KtGameFile& f = *kt_game_file(file, gb);
+        const KtStoryValues& v = kt_story_overlay_of(stage, f.real);
+        const KtBytes enemy = trimmed(kt_game_stage_overlay(gb, stage).file);
+        const KtBytes& map = kt_game_file(kt_game_stage_map(stage, gb), gb)->data;
+        KtImage story{0, f.data};
+        story.file.resize(KT_STORY_IMAGE_BYTES, 0);
+        auto word = [&](uint16_t at) { return (uint16_t)(kt_image_at(story, at) | kt_image_at(story, (uint16_t)(at + 1)) << 8); };
+        auto clear = [&](uint16_t at, uint16_t bytes) {
+            if (at < v.base || at + bytes > KT_STORY_IMAGE_BYTES) return false;
+            for (uint16_t i = 0; i < bytes; i++)
+                if (kt_image_at(story, (uint16_t)(at + i))) return false;
+            return true;
+        };
+        // Each service call (MOV AX,n; CALL call_host) with the operand
+        // register's last load (MOV r16,imm16) in the bytes before it.
+        struct Call {
+            uint8_t n;
+            int dx, bx, si;
+        };
+        std::vector<Call> calls;
+        for (uint16_t p = v.base + LIBRARY_BYTES; p + 6 <= KT_STORY_IMAGE_BYTES; p++) {
+            if (kt_image_at(story, p) != 0xB8 || kt_image_at(story, (uint16_t)(p + 2)) != 0 ||
+                kt_image_at(story, (uint16_t)(p + 3)) != 0xE8 || (uint16_t)(p + 6 + word((uint16_t)(p + 4))) != v.base)
+                continue;
+            auto load = [&](uint8_t op) {
+                for (uint16_t q = (uint16_t)(p - 3); q + 20 > p && q >= 3; q--)
+                    if (kt_image_at(story, q) == op) return (int)word((uint16_t)(q + 1));
+                return -1;
+            };
+            calls.push_back({kt_image_at(story, (uint16_t)(p + 1)), load(0xBA), load(0xBB), load(0xBE)});
+        }
+        KtBytes record;  // the start's service-13 record
+        for (const Call& c : calls)
+            if (c.n == 0x0D && c.si >= 0 && record.empty() && !clear((uint16_t)c.si, RECORD_BYTES))
+                for (uint16_t i = 0; i < RECORD_BYTES; i++) record.push_back(kt_image_at(story, (uint16_t)(c.si + i)));
+        auto name = [&](int at, const char* n) {
+            if (at >= 0 && clear((uint16_t)at, NAMES_BYTES)) kt_jo_stage_name(story, (uint16_t)at, n);
+        };
+        for (const Call& c : calls) {
+            if (c.n == 0x0D && c.si >= 0 && !record.empty() && clear((uint16_t)c.si, RECORD_BYTES))
+                kt_image_put(story, (uint16_t)c.si, record);
+            if (c.n == 0x0E) name(c.dx, "SHEET0"), name(c.bx, "TABLE0");
+            if (c.n == 0x18) name(c.dx, kt_jo_stage_names[0]);
+            if (c.n == 0x11) name(c.dx, kt_jo_stage_names[1]);
+        }
+        // A text of one-byte and double-byte characters, a new line and two pages.
+        const KtBytes text = {'K', ' ', 0x0D, 0x82, 0xA0, 0x09, 0x81, 0x40, 'E', ' ', 0};
+        for (const Call& c : calls)
+            if (c.n == 0x40 && c.si >= 0 && clear((uint16_t)c.si, (uint16_t)text.size())) kt_image_put(story, (uint16_t)c.si, text);
+        // The lists in the middle of the longest stretch of zeros left.
+        uint16_t free_at = 0, free_len = 0;
+        for (uint16_t p = v.base; p < KT_STORY_IMAGE_BYTES;) {
+            uint16_t end = p;
+            while (end < KT_STORY_IMAGE_BYTES && kt_image_at(story, end) == 0) end++;
+            if (end - p > free_len) free_at = p, free_len = (uint16_t)(end - p);
+            p = (uint16_t)(end + 1);
+        }
+        if (free_len < 2 * LISTS_BYTES) {
+            fprintf(stdout, "fuzz-seeds: %s: no room for the lists\n", f.real->name);
+            failures++;
+            continue;
+        }
+        const uint16_t lists = (uint16_t)((free_at + free_len / 2 - LISTS_BYTES / 2) & ~15);
+        const uint8_t script = (uint8_t)(0x17 * stage + 0x40 * build + 3);
+        FuzzStageCamera path[STAGE_SEED_FRAMES] = {};
+        int path_frames = 0;
+        // The scene entries: all but the library's block and the routines
+        // that every play runs (the start, the main routine, its step).
+        std::vector<uint16_t> entries;
+        for (const ModuleEntry* e = f.real->entries; e->func; e++)
+            if (e->seg == 0 && (e->off < v.base || e->off >= v.base + LIBRARY_BYTES) && e->off != word(0) &&
+                e->off != v.main_routine && e->off != v.per_frame)
+                entries.push_back(e->off);
+        // The input of `list`: as trigger handlers, box k the player's column
+        // at frame FIRST_BOX + BOX_STEP * k (every row), or as camera-event
+        // handlers.
+        auto input = [&](const std::vector<uint16_t>& list, bool camera) {
+            KtImage im = story;
+            uint16_t at = lists;
+            std::vector<uint16_t> words;
+            for (size_t k = 0; k < list.size(); k++) {
+                if (camera) {
+                    words.insert(words.end(), {STORY_ANY, STORY_ANY, list[k]});
+                } else {
+                    const FuzzStageCamera& c = path[std::min<size_t>(FIRST_BOX + BOX_STEP * k, (size_t)path_frames - 1)];
+                    words.insert(words.end(), {(uint16_t)(c.player_x >> 2), 0, 0, 0xFFFE, list[k]});
+                }
+            }
+            words.push_back(STORY_LIST_END);
+            for (size_t k = 0; k < words.size(); k++)
+                kt_image_put(im, (uint16_t)(at + 2 * k), {(uint8_t)words[k], (uint8_t)(words[k] >> 8)});
+            const uint16_t empty = (uint16_t)(at + 2 * words.size());
+            kt_image_put(im, empty, {0xFF, 0xFF});
+            for (uint16_t o = 8; o < (uint16_t)(v.base - 0x4B0); o += 2) {
+                uint16_t list_at = (o < v.camera_table) != camera ? at : empty;
+                kt_image_put(im, o, {(uint8_t)list_at, (uint8_t)(list_at >> 8)});
+            }
+            return stage_input_keys(build, stage, enemy, map, {}, script_keys(script, STAGE_SEED_FRAMES), im.file);
+        };
+        // The player's path under the keys, with no record in any list.
+        {
+            KtBytes none = input({}, false);
+            fuzz_stage_input(none.data(), none.size());
+            path_frames = fuzz_stage_cameras(path, STAGE_SEED_FRAMES);
+            if (path_frames < FIRST_BOX + BOX_STEP * HANDLERS_A_SEED) {
+                fprintf(stdout, "fuzz-seeds: %s: the stage played %d frames\n", f.real->name, path_frames);
+                failures++;
+                continue;
+            }
+        }
+        // The lists that `list` splits into, by halves, whose plays run
+        // their whole length; an entry whose play alone ends early stays (it
+        // has run up to its end) but for one refused as a trigger handler,
+        // which is tried as a camera-event handler.
+        std::vector<uint16_t> refused, left_out;
+        auto playing = [&](auto&& self, const std::vector<uint16_t>& list, bool camera,
+                           std::vector<std::vector<uint16_t>>& out) -> void {
+            KtBytes in = input(list, camera);
+            fuzz_stage_input(in.data(), in.size());
+            FuzzStageCamera frames[STAGE_SEED_FRAMES];
+            bool whole = !fuzz_stage_refused() && fuzz_stage_cameras(frames, STAGE_SEED_FRAMES) == STAGE_SEED_FRAMES;
+            if (whole) {
+                out.push_back(list);
+            } else if (list.size() > 1) {
+                size_t half = list.size() / 2;
+                self(self, std::vector<uint16_t>(list.begin(), list.begin() + (long)half), camera, out);
+                self(self, std::vector<uint16_t>(list.begin() + (long)half, list.end()), camera, out);
+            } else if (!camera && fuzz_stage_refused()) {
+                refused.push_back(list[0]);
+            } else {
+                if (fuzz_stage_refused()) left_out.push_back(list[0]);
+                out.push_back(list);
+            }
+        };
+        std::string prefix = std::string(build ? "en" : "ja") + "-story-" + std::to_string(stage);
+        for (bool camera : {false, true}) {
+            const std::vector<uint16_t>& tried = camera ? refused : entries;
+            std::vector<std::vector<uint16_t>> seeds;
+            for (size_t first = 0; first < tried.size(); first += HANDLERS_A_SEED)
+                playing(playing,
+                        std::vector<uint16_t>(tried.begin() + (long)first,
+                                              tried.begin() + (long)std::min(tried.size(), first + HANDLERS_A_SEED)),
+                        camera, seeds);
+            for (size_t k = 0; k < seeds.size(); k++)
+                seed("stage", prefix + (camera ? "-camera-" : "-triggers-") + std::to_string(k),
+                     input(seeds[k], camera));
+        }
+        if (!left_out.empty()) {
+            fprintf(stdout, "fuzz-seeds: %s: refused as a trigger and a camera event:", f.real->name);
+            for (uint16_t r : left_out) fprintf(stdout, " %04Xh", r);
+            fprintf(stdout, "\n");
+        }
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz-seeds OUT\n");
@@ -1015,6 +1194,7 @@ int main(int argc, char** argv) {
     continue_seeds();
     scene_seeds();
     stage_seeds();
+    story_seeds();
     if (failures) fprintf(stdout, "fuzz-seeds: %d seeds could not be made\n", failures);
     return failures ? 1 : 0;
 }
