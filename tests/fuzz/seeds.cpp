@@ -883,8 +883,11 @@ static void stage_seeds() {
         }
         const FuzzStageCamera at = camera[CAMERA_FRAMES - 1];
         std::vector<uint16_t> routines;
+        // The library's own behaviour entries (from its lone RETF on) once,
+        // with the first stage's.
+        const bool library = o.build == 0 && o.stage == 1;
         for (const ModuleEntry* e = fuzz_stage_enemy_module(o.build, o.stage)->entries; e->func; e++)
-            if (e->seg == 0 && e->off >= LIBRARY_END) routines.push_back(e->off);
+            if (e->seg == 0 && (e->off >= LIBRARY_END || (library && e->off > FAR_RETURN))) routines.push_back(e->off);
         uint16_t free_at = 0, free_len = 0;
         for (uint16_t p = LIBRARY_END; p < DATA_AREA;) {
             uint16_t end = p;
