@@ -883,11 +883,10 @@ static void stage_seeds() {
         }
         const FuzzStageCamera at = camera[CAMERA_FRAMES - 1];
         std::vector<uint16_t> routines;
-        // The library's own behaviour entries (from its lone RETF on) once,
-        // with the first stage's.
+        // The library's entries once, with the first stage's.
         const bool library = o.build == 0 && o.stage == 1;
         for (const ModuleEntry* e = fuzz_stage_enemy_module(o.build, o.stage)->entries; e->func; e++)
-            if (e->seg == 0 && (e->off >= LIBRARY_END || (library && e->off > FAR_RETURN))) routines.push_back(e->off);
+            if (e->seg == 0 && (e->off >= LIBRARY_END || library)) routines.push_back(e->off);
         uint16_t free_at = 0, free_len = 0;
         for (uint16_t p = LIBRARY_END; p < DATA_AREA;) {
             uint16_t end = p;
@@ -936,7 +935,8 @@ static void stage_seeds() {
                 int group = k < 8 ? (int)k + 1 : (int)k + 2;  // group 9 left to the closings' sweeps
                 groups.push_back({group, {list[k], list[k], list[k], list[k]}});
                 KtEnemyType d{};
-                d.cls = 1, d.strength = 100, d.group = (uint8_t)group, d.half_width = 8, d.half_height = 8;
+                // Every other type falls to the first blow (its defeat and outcome).
+                d.cls = 1, d.strength = k % 2 ? 1 : 100, d.group = (uint8_t)group, d.half_width = 8, d.half_height = 8;
                 d.aux = d.exit = d.tick = FAR_RETURN;
                 kt_enemy_type(im, (int)k + 1, d);
                 spawns.push_back({(uint16_t)(at.x + SPAWN_STEP * k), (uint16_t)(at.y + WINDOW_LINES), (uint8_t)(k + 1),
