@@ -860,7 +860,10 @@ static void stage_seeds() {
     // (a near routine called far, a tail entry that needs its caller's
     // registers, a division by a value the caller gives) are left out, each
     // found by a play of its own: the game's data calls them otherwise.
-    enum : uint16_t { LIBRARY_END = 0x1837, DATA_AREA = 0x4600, FAR_RETURN = 0x1090, GROUPS_A_SEED = 17 };
+    enum : uint16_t {
+        LIBRARY_END = 0x1837, DATA_AREA = 0x4600, FAR_RETURN = 0x1090, GROUPS_A_SEED = 17, DEFEAT = 0x0A86,
+        OUTCOME_TABLE = 0x0AA2
+    };
     enum { CAMERA_FRAMES = 60, FILTER_FRAMES = 20, WINDOW_LINES = 128, SPAWN_STEP = 4, OTHER_TYPES = 100 };
     const struct {
         int build, stage;
@@ -883,7 +886,10 @@ static void stage_seeds() {
         }
         const FuzzStageCamera at = camera[CAMERA_FRAMES - 1];
         std::vector<uint16_t> routines;
-        // The library's entries once, with the first stage's.
+        // The library's entries once, with the first stage's; the starts of
+        // its outcome actions.
+        static const uint16_t outcomes[] = {0x0ADC, 0x0AF6, 0x0B10, 0x0B2A, 0x0B44, 0x0B5D, 0x0B75, 0x0B8D, 0x0BA5,
+                                            0x0BBD, 0x0BD5, 0x0BED, 0x0C05, 0x0C1D, 0x0C36, 0x0C4E, 0x0C67};
         const bool library = o.build == 0 && o.stage == 1;
         for (const ModuleEntry* e = fuzz_stage_enemy_module(o.build, o.stage)->entries; e->func; e++)
             if (e->seg == 0 && (e->off >= LIBRARY_END || library)) routines.push_back(e->off);
@@ -938,6 +944,15 @@ static void stage_seeds() {
                 // Every other type falls to the first blow (its defeat and outcome).
                 d.cls = 1, d.strength = k % 2 ? 1 : 100, d.group = (uint8_t)group, d.half_width = 8, d.half_height = 8;
                 d.aux = d.exit = d.tick = FAR_RETURN;
+                // With the library's entries that type dies through the
+                // library's defeat, whose outcome action the type's word
+                // of the library's outcome table names.
+                if (library && k % 2) {
+                    d.exit = DEFEAT;
+                    const uint16_t w = (uint16_t)(OUTCOME_TABLE + 2 * (k + 1));
+                    if ((kt_image_at(im.image, w) | kt_image_at(im.image, (uint16_t)(w + 1))) == 0)
+                        kt_enemy_word(im, w, outcomes[(k / 2) % (sizeof outcomes / sizeof *outcomes)]);
+                }
                 kt_enemy_type(im, (int)k + 1, d);
                 spawns.push_back({(uint16_t)(at.x + SPAWN_STEP * k), (uint16_t)(at.y + WINDOW_LINES), (uint8_t)(k + 1),
                                   (uint8_t)(k * 32), 0xFF});
