@@ -1020,19 +1020,22 @@ static void stage_seeds() {
 
 // The story overlays' records (the stage target's story part): for each
 // overlay of both builds, from the synthetic game's own, trigger lists (the
-// word of every section) whose boxes stand across the player's path, one
-// column a handler, naming the overlay's scene entries; the entries refused
-// as trigger handlers in camera-event lists (the word of every list) of
-// records that match every camera place. The names the scene code's
+// word of every section) of boxes over the player's column a few frames into
+// the stage, every row, naming the overlay's scene entries, a few a list
+// (the frame's trigger walk runs each in turn); the entries refused as
+// trigger handlers each in a camera-event list (the word of every list) of a
+// record that matches every camera place. The names the scene code's
 // services load (service 13's record, 14's sheet and table, 24's tiles,
 // 17's palette) and the texts it shows (64), where the image leaves them
 // empty, are filled first, so that a scene does not stop at a request for a
-// disk. Entries refused both ways are left out, each found by a play of its
-// own; the game's data reaches them otherwise (inner entries that need
-// their caller's registers).
+// disk; the records' picture slots that they leave out get a sheet, so that
+// the scenes' own loads into those slots find them placed. Entries refused
+// both ways stay (they run up to there) and are named: inner entries that
+// need their caller's registers or stack, and scenes that meet the test
+// world's stand-ins.
 static void story_seeds() {
     enum : uint16_t { LIBRARY_BYTES = 0x1C4, NAMES_BYTES = 14, RECORD_BYTES = 20, LISTS_BYTES = 0x100 };
-    enum { HANDLERS_A_SEED = 4, FIRST_BOX = 12, BOX_STEP = 8 };
+    enum { HANDLERS_A_SEED = 4, BOX_FRAME = 12 };
     for (int build = 0; build < 2; build++)
     for (int stage = 1; stage <= 10; stage++) {
         const KtGameBuild gb = build ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
@@ -1069,16 +1072,21 @@ static void story_seeds() {
             };
             calls.push_back({kt_image_at(story, (uint16_t)(p + 1)), load(0xBA), load(0xBB), load(0xBE)});
         }
-        KtBytes record;  // the start's service-13 record
+        KtBytes record;  // the first service-13 record the image holds
+        std::vector<uint16_t> records;  // where the records lie, the image's and their copies
         for (const Call& c : calls)
-            if (c.n == 0x0D && c.si >= 0 && record.empty() && !clear((uint16_t)c.si, RECORD_BYTES))
-                for (uint16_t i = 0; i < RECORD_BYTES; i++) record.push_back(kt_image_at(story, (uint16_t)(c.si + i)));
+            if (c.n == 0x0D && c.si >= 0 && !clear((uint16_t)c.si, RECORD_BYTES)) {
+                for (uint16_t i = 0; record.size() < RECORD_BYTES; i++) record.push_back(kt_image_at(story, (uint16_t)(c.si + i)));
+                records.push_back((uint16_t)c.si);
+            }
         auto name = [&](int at, const char* n) {
             if (at >= 0 && clear((uint16_t)at, NAMES_BYTES)) kt_jo_stage_name(story, (uint16_t)at, n);
         };
         for (const Call& c : calls) {
-            if (c.n == 0x0D && c.si >= 0 && !record.empty() && clear((uint16_t)c.si, RECORD_BYTES))
+            if (c.n == 0x0D && c.si >= 0 && !record.empty() && clear((uint16_t)c.si, RECORD_BYTES)) {
                 kt_image_put(story, (uint16_t)c.si, record);
+                records.push_back((uint16_t)c.si);
+            }
             if (c.n == 0x0E) name(c.dx, "SHEET0"), name(c.bx, "TABLE0");
             if (c.n == 0x18) name(c.dx, kt_jo_stage_names[0]);
             if (c.n == 0x11) name(c.dx, kt_jo_stage_names[1]);
@@ -1101,9 +1109,21 @@ static void story_seeds() {
             continue;
         }
         const uint16_t lists = (uint16_t)((free_at + free_len / 2 - LISTS_BYTES / 2) & ~15);
+        // The record's picture slots 3 to 5 that it leaves out (FFFFh) get
+        // a sheet and its table, named after the lists, so that the scene
+        // code's own loads into those slots (service 14) find them placed.
+        {
+            const uint16_t sheet = (uint16_t)(lists + LISTS_BYTES), table = (uint16_t)(sheet + 16);
+            kt_jo_stage_name(story, sheet, "SHEET0");
+            kt_jo_stage_name(story, table, "TABLE0");
+            for (uint16_t r : records)
+                for (uint16_t w = 8; w < RECORD_BYTES; w += 4)
+                    if (word((uint16_t)(r + w)) == 0xFFFF)
+                        kt_image_put(story, (uint16_t)(r + w),
+                                     {(uint8_t)sheet, (uint8_t)(sheet >> 8), (uint8_t)table, (uint8_t)(table >> 8)});
+        }
         const uint8_t script = (uint8_t)(0x17 * stage + 0x40 * build + 3);
-        FuzzStageCamera path[STAGE_SEED_FRAMES] = {};
-        int path_frames = 0;
+        uint16_t column = 0;  // the player's at BOX_FRAME
         // The scene entries: all but the library's block and the routines
         // that every play runs (the start, the main routine, its step).
         std::vector<uint16_t> entries;
@@ -1111,9 +1131,8 @@ static void story_seeds() {
             if (e->seg == 0 && (e->off < v.base || e->off >= v.base + LIBRARY_BYTES) && e->off != word(0) &&
                 e->off != v.main_routine && e->off != v.per_frame)
                 entries.push_back(e->off);
-        // The input of `list`: as trigger handlers, box k the player's column
-        // at frame FIRST_BOX + BOX_STEP * k (every row), or as camera-event
-        // handlers.
+        // The input of `list`: as trigger handlers, every box over `column`
+        // and every row, or as camera-event handlers.
         auto input = [&](const std::vector<uint16_t>& list, bool camera) {
             KtImage im = story;
             uint16_t at = lists;
@@ -1122,8 +1141,7 @@ static void story_seeds() {
                 if (camera) {
                     words.insert(words.end(), {STORY_ANY, STORY_ANY, list[k]});
                 } else {
-                    const FuzzStageCamera& c = path[std::min<size_t>(FIRST_BOX + BOX_STEP * k, (size_t)path_frames - 1)];
-                    words.insert(words.end(), {(uint16_t)(c.player_x >> 2), 0, 0, 0xFFFE, list[k]});
+                    words.insert(words.end(), {column, 0, 0, 0xFFFE, list[k]});
                 }
             }
             words.push_back(STORY_LIST_END);
@@ -1137,16 +1155,18 @@ static void story_seeds() {
             }
             return stage_input_keys(build, stage, enemy, map, {}, script_keys(script, STAGE_SEED_FRAMES), im.file);
         };
-        // The player's path under the keys, with no record in any list.
+        // The player's column under the keys, with no record in any list.
         {
             KtBytes none = input({}, false);
             fuzz_stage_input(none.data(), none.size());
-            path_frames = fuzz_stage_cameras(path, STAGE_SEED_FRAMES);
-            if (path_frames < FIRST_BOX + BOX_STEP * HANDLERS_A_SEED) {
-                fprintf(stdout, "fuzz-seeds: %s: the stage played %d frames\n", f.real->name, path_frames);
+            FuzzStageCamera path[BOX_FRAME + 1];
+            int frames = fuzz_stage_cameras(path, BOX_FRAME + 1);
+            if (frames <= BOX_FRAME) {
+                fprintf(stdout, "fuzz-seeds: %s: the stage played %d frames\n", f.real->name, frames);
                 failures++;
                 continue;
             }
+            column = (uint16_t)(path[BOX_FRAME].player_x >> 2);
         }
         // The lists that `list` splits into, by halves, whose plays run
         // their whole length; an entry whose play alone ends early stays (it
@@ -1176,10 +1196,11 @@ static void story_seeds() {
         for (bool camera : {false, true}) {
             const std::vector<uint16_t>& tried = camera ? refused : entries;
             std::vector<std::vector<uint16_t>> seeds;
-            for (size_t first = 0; first < tried.size(); first += HANDLERS_A_SEED)
+            const size_t group = camera ? 1 : HANDLERS_A_SEED;
+            for (size_t first = 0; first < tried.size(); first += group)
                 playing(playing,
                         std::vector<uint16_t>(tried.begin() + (long)first,
-                                              tried.begin() + (long)std::min(tried.size(), first + HANDLERS_A_SEED)),
+                                              tried.begin() + (long)std::min(tried.size(), first + group)),
                         camera, seeds);
             for (size_t k = 0; k < seeds.size(); k++)
                 seed("stage", prefix + (camera ? "-camera-" : "-triggers-") + std::to_string(k),
