@@ -645,8 +645,9 @@ static void continue_seeds() {
 // Scene scripts as the whole scene test writes them: every command with a
 // picture, a cel file and a record, as scene 0's script and as each other
 // scene's; a picture and the closing alone; text and waits; a picture, then
-// a near call to the sprite scroll, the text roll or the plane roll. The
-// picture from the picture encoder, the cel file another.
+// a near call to the sprite scroll, the text roll or the plane roll; the
+// framed picture. The picture from the picture encoder, the cel file
+// another.
 static void scene_seeds() {
     auto w = [](uint16_t v) { return KtBytes{(uint8_t)v, (uint8_t)(v >> 8)}; };
     auto str = [](const char* t) {
@@ -689,6 +690,9 @@ static void scene_seeds() {
         {0x13}, w(FUZZ_SCENE_RET), {0x00},
     });
     const KtBytes picture = cat({{0x07}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal), {0x0C}, w(pal), {0x00}});
+    // The framed picture (08h, the operands of 07h), then the plain one.
+    const KtBytes framed = cat({{0x08}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal), {0x08}, str("P1.MAG"), w(16),
+                                w(8), w(pal), {0x07}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal), {0x00}});
     const KtBytes text = cat({{0x04}, w(80 * 300 + 8), {0x41, 0x88, 0x9F}, {0x10}, str("ONE"), str("TWO"),
                               {0x18}, w(5), {0x16}, {0x0E}, str("C1.CEL"), {0x11}, str("C1.CEL"), w(8), w(10),
                               {0x05}, {0x00}});
@@ -706,7 +710,8 @@ static void scene_seeds() {
                    {"every-command-scene-2", every, 2},  {"every-command-scene-3", every, 3},
                    {"every-command-scene-4", every, 4},  {"every-command-scene-5", every, 5},
                    {"every-command-scene-6", every, 6},  {"sprite-scroll", sprite, 0},
-                   {"text-roll", text_roll, 0},          {"plane-roll", plane_roll, 0}};
+                   {"text-roll", text_roll, 0},          {"plane-roll", plane_roll, 0},
+                   {"picture-framed", framed, 0},        {"picture-framed-scene-3", framed, 3}};
     for (int build = 0; build < 2; build++)
     for (const auto& x : scripts) {
         KtBytes b = {(uint8_t)(build | x.scene << 1)};
