@@ -646,8 +646,8 @@ static void continue_seeds() {
 // picture, a cel file and a record, as scene 0's script and as each other
 // scene's; a picture and the closing alone; text and waits; a picture, then
 // a near call to the sprite scroll, the text roll or the plane roll; the
-// framed picture. The picture from the picture encoder, the cel file
-// another.
+// framed picture; cel channels with their scripts. The picture from the
+// picture encoder, the cel file another.
 static void scene_seeds() {
     auto w = [](uint16_t v) { return KtBytes{(uint8_t)v, (uint8_t)(v >> 8)}; };
     auto str = [](const char* t) {
@@ -690,6 +690,21 @@ static void scene_seeds() {
         {0x13}, w(FUZZ_SCENE_RET), {0x00},
     });
     const KtBytes picture = cat({{0x07}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal), {0x0C}, w(pal), {0x00}});
+    // Two cel channels (0Fh: state, countdown, script) over the cel bank,
+    // their scripts after the script's end (cels with countdowns, a jump
+    // back), run by a wait of 60 frames; scene 0's script, whose place the
+    // scripts' offsets name.
+    KtBytes channels;
+    {
+        auto channels_at = [&](uint16_t first, uint16_t second) {
+            return cat({{0x07}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal), {0x0E}, str("C1.CEL"),
+                        {0x0F}, w(VORADA_CEL_CHANNELS), {0x01}, w(first),
+                        {0x0F}, w(VORADA_CEL_CHANNELS + 4), {0x01}, w(second), {0x05, 60}, {0x00}});
+        };
+        const uint16_t first = (uint16_t)(FUZZ_SCENE_SCRIPT + channels_at(0, 0).size()), second = (uint16_t)(first + 7);
+        channels = cat({channels_at(first, second), {0x00, 0x02, 0x01, 0x03, 0xFF}, w(first), {0x01, 0x05, 0x00, 0x01, 0xFF},
+                        w(second)});
+    }
     // The framed picture (08h, the operands of 07h), then the plain one.
     const KtBytes framed = cat({{0x08}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal), {0x08}, str("P1.MAG"), w(16),
                                 w(8), w(pal), {0x07}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal), {0x00}});
@@ -711,7 +726,8 @@ static void scene_seeds() {
                    {"every-command-scene-4", every, 4},  {"every-command-scene-5", every, 5},
                    {"every-command-scene-6", every, 6},  {"sprite-scroll", sprite, 0},
                    {"text-roll", text_roll, 0},          {"plane-roll", plane_roll, 0},
-                   {"picture-framed", framed, 0},        {"picture-framed-scene-3", framed, 3}};
+                   {"picture-framed", framed, 0},        {"picture-framed-scene-3", framed, 3},
+                   {"cel-channels", channels, 0}};
     for (int build = 0; build < 2; build++)
     for (const auto& x : scripts) {
         KtBytes b = {(uint8_t)(build | x.scene << 1)};
