@@ -646,7 +646,8 @@ static void continue_seeds() {
 // picture, a cel file and a record, as scene 0's script and as each other
 // scene's; a picture and the closing alone; text and waits; a picture, then
 // a near call to the sprite scroll, the text roll or the plane roll; the
-// framed picture; cel channels with their scripts. The picture from the
+// framed picture; cel channels with their scripts; the text roll over a text
+// the script puts in place. The picture from the
 // picture encoder, the cel file another.
 static void scene_seeds() {
     auto w = [](uint16_t v) { return KtBytes{(uint8_t)v, (uint8_t)(v >> 8)}; };
@@ -716,6 +717,18 @@ static void scene_seeds() {
                     {0x00}});
     };
     const KtBytes sprite = calling(0x0140), text_roll = calling(0x03CA), plane_roll = calling(0x0406);
+    // The text roll over a text of its own: command 0Fh puts a word at its
+    // operand + 2 (the byte at + 1 made 0), so the text's words are put from
+    // the last down, each step's word over the one before's 0; a double-byte
+    // and a one-byte character, two lines.
+    KtBytes rolled_text;
+    {
+        const uint8_t t[8] = {0x82, 0xA0, 'K', 0x0D, 'E', 0x0D, 0x00, 0x00};
+        for (int k = 6; k >= 0; k -= 2)
+            rolled_text = cat({rolled_text, {0x0F}, w((uint16_t)(VORADA_TEXT_ROLL_FIRST + k - 2)), {0x00},
+                               w((uint16_t)(t[k] | t[k + 1] << 8))});
+        rolled_text = cat({rolled_text, text_roll});
+    }
     const struct {
         const char* name;
         const KtBytes& script;
@@ -727,7 +740,7 @@ static void scene_seeds() {
                    {"every-command-scene-6", every, 6},  {"sprite-scroll", sprite, 0},
                    {"text-roll", text_roll, 0},          {"plane-roll", plane_roll, 0},
                    {"picture-framed", framed, 0},        {"picture-framed-scene-3", framed, 3},
-                   {"cel-channels", channels, 0}};
+                   {"cel-channels", channels, 0},        {"text-roll-text", rolled_text, 0}};
     for (int build = 0; build < 2; build++)
     for (const auto& x : scripts) {
         KtBytes b = {(uint8_t)(build | x.scene << 1)};
