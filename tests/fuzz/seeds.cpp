@@ -647,7 +647,8 @@ static void continue_seeds() {
 // scene's; a picture and the closing alone; text and waits; a picture, then
 // a near call to the sprite scroll, the text roll or the plane roll; the
 // framed picture; cel channels with their scripts; the text roll over a text
-// the script puts in place. The picture from the
+// the script puts in place; the sprite scroll from its gliding cel's frame.
+// The picture from the
 // picture encoder, the cel file another.
 static void scene_seeds() {
     auto w = [](uint16_t v) { return KtBytes{(uint8_t)v, (uint8_t)(v >> 8)}; };
@@ -717,6 +718,11 @@ static void scene_seeds() {
                     {0x00}});
     };
     const KtBytes sprite = calling(0x0140), text_roll = calling(0x03CA), plane_roll = calling(0x0406);
+    // The sprite scroll entered behind its set-up (its fade test, AL the
+    // call's operand byte) with its frame count put at 149 by command 0Fh:
+    // the gliding cel's frames, which the scroll reaches only past the
+    // target's frame limit from its start.
+    const KtBytes glide = cat({{0x0F}, w(0x03BE), {149}, w(0), calling(0x0203)});
     // The text roll over a text of its own: command 0Fh puts a word at its
     // operand + 2 (the byte at + 1 made 0), so the text's words are put from
     // the last down, each step's word over the one before's 0; a double-byte
@@ -740,7 +746,8 @@ static void scene_seeds() {
                    {"every-command-scene-6", every, 6},  {"sprite-scroll", sprite, 0},
                    {"text-roll", text_roll, 0},          {"plane-roll", plane_roll, 0},
                    {"picture-framed", framed, 0},        {"picture-framed-scene-3", framed, 3},
-                   {"cel-channels", channels, 0},        {"text-roll-text", rolled_text, 0}};
+                   {"cel-channels", channels, 0},        {"text-roll-text", rolled_text, 0},
+                   {"sprite-scroll-glide", glide, 0}};
     for (int build = 0; build < 2; build++)
     for (const auto& x : scripts) {
         KtBytes b = {(uint8_t)(build | x.scene << 1)};
