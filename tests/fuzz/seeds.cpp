@@ -451,6 +451,25 @@ static void song_seeds() {
             modulations.push_back(song);
         }
     }
+    // The rhythm sequence back at its loop point: a pattern and the
+    // sequence's end in turn; the loop with only empty patterns, and the
+    // loop with no pattern at all (both end at the read bound in the
+    // sequence).
+    {
+        const KtImage image = fuzz_song_image();
+        const uint8_t lp = fuzz_song_command(image, PMD_RHYTHM_COMMAND_TABLE, 0x1468);
+        if (lp) {
+            KtPmdSong parts;
+            parts.parts.assign(10, KtBytes{0x80});
+            parts.parts[0] = looped;
+            songs.push_back({"rhythm-loop", kt_pmd_rhythm_song({{0x81, 6, 0x00, 3, 0x82, 6, 0xFF}, {0xFF}}, {lp, 0x00, 0x01, 0x80}, parts)});
+            songs.push_back({"rhythm-loop-empty", kt_pmd_rhythm_song({{0xFF}}, {lp, 0x00, 0x80}, parts)});
+            songs.push_back({"rhythm-loop-bare", kt_pmd_rhythm_song({{0xFF}}, {lp, 0x80}, parts)});
+            // The bound met at an empty pattern's end (the reads past the
+            // loop point alternate between it and the sequence's end).
+            songs.push_back({"rhythm-loop-pattern", kt_pmd_rhythm_song({{0xFF}}, {0x00, lp, 0x00, 0x80}, parts)});
+        }
+    }
     for (const S& x : songs) {
         KtBytes b = kt_pmd_song(x.song);
         KtBytes in = {(uint8_t)b.size(), (uint8_t)(b.size() >> 8)};
@@ -531,6 +550,31 @@ static void song_seeds() {
                                 {10, INT60, 0x0C01, 0, 0x03C0, 0x2000}, {60, INT60, 0x0D00}, {60, INT60, 0x0D01},
                                 {60, INT60, 0x0F00}, {10, INT64, 0x0100}, {30, INT64, 0x0101}, {30, INT64, 0x0000},
                                 {10, INT60, 0x0C02, 0, 0x0140, 0x0800}}));
+    // The ADPCM effect over an ADPCM part that keeps playing (short notes
+    // and rests in a loop): the part goes on silent under the effect while
+    // it sounds, and takes its notes back at the effect's end flag; a slow
+    // effect, a fast one, one replacing another, the part masked and given
+    // back meanwhile.
+    {
+        KtPmdSong song;
+        song.parts.assign(11, KtBytes{0x80});
+        song.parts[0] = looped;
+        // The ADPCM part's command bytes as the target's ADPCM table names
+        // the loop point (1468h) and the volume (13EBh).
+        const KtImage image = fuzz_song_image();
+        KtBytes part;
+        for (uint16_t h : {0x1468, 0x13EB}) {
+            uint8_t c = fuzz_song_command(image, PMD_ADPCM_COMMAND_TABLE, h);
+            if (c) part = cat({part, kt_pmd_command(c, h == 0x13EB ? KtBytes{200} : KtBytes{})});
+        }
+        song.parts[9] = cat({part, kt_pmd_note(4, 0, 2), kt_pmd_rest(1), kt_pmd_note(4, 5, 3), kt_pmd_note(5, 2, 2), {0x80}});
+        seed("song", "calls-adpcm-effect",
+             with_calls(kt_pmd_song(song),
+                        {{10, INT60, 0x0C01, 0, 0x03C0, 0x0080}, {120, INT60, 0x0800}, {120, INT60, 0x0800},
+                         {10, INT60, 0x0C02, 0, 0x0240, 0x6000}, {60, INT60, 0x0800}, {10, INT60, 0x0C03, 0, 0x01FF, 0x0100},
+                         {20, INT60, 0x0C00, 0, 0x0340, 0x0200}, {30, INT60, 0x1E09}, {60, INT60, 0x0800},
+                         {10, INT60, 0x1E89}, {30, INT60, 0x0C01, 0, 0x0280, 0x1000}, {120, INT60, 0x0800}}));
+    }
     // The PCM driver's linked starts while the song plays (its parts masked
     // and given back), a second start while one plays, a start alone.
     seed("song", "calls-pcm",
