@@ -33,9 +33,11 @@
 #include "tests/support/kt_enemy.h"
 #include "tests/support/kt_game.h"
 #include "tests/support/kt_jo_stage.h"
+#include "tests/support/kt_story.h"
 #include "translated/ja/enemy1/enemy1.h"
 #include "translated/ja/devirer/devirer.h"
 #include "translated/ja/magload/magload.h"
+#include "translated/modules/storylib/storylib.h"
 
 static std::string out_dir;
 static int failures;
@@ -449,6 +451,25 @@ static void song_seeds() {
             modulations.push_back(song);
         }
     }
+    // The rhythm sequence back at its loop point: a pattern and the
+    // sequence's end in turn; the loop with only empty patterns, and the
+    // loop with no pattern at all (both end at the read bound in the
+    // sequence).
+    {
+        const KtImage image = fuzz_song_image();
+        const uint8_t lp = fuzz_song_command(image, PMD_RHYTHM_COMMAND_TABLE, 0x1468);
+        if (lp) {
+            KtPmdSong parts;
+            parts.parts.assign(10, KtBytes{0x80});
+            parts.parts[0] = looped;
+            songs.push_back({"rhythm-loop", kt_pmd_rhythm_song({{0x81, 6, 0x00, 3, 0x82, 6, 0xFF}, {0xFF}}, {lp, 0x00, 0x01, 0x80}, parts)});
+            songs.push_back({"rhythm-loop-empty", kt_pmd_rhythm_song({{0xFF}}, {lp, 0x00, 0x80}, parts)});
+            songs.push_back({"rhythm-loop-bare", kt_pmd_rhythm_song({{0xFF}}, {lp, 0x80}, parts)});
+            // The bound met at an empty pattern's end (the reads past the
+            // loop point alternate between it and the sequence's end).
+            songs.push_back({"rhythm-loop-pattern", kt_pmd_rhythm_song({{0xFF}}, {0x00, lp, 0x00, 0x80}, parts)});
+        }
+    }
     for (const S& x : songs) {
         KtBytes b = kt_pmd_song(x.song);
         KtBytes in = {(uint8_t)b.size(), (uint8_t)(b.size() >> 8)};
@@ -529,6 +550,31 @@ static void song_seeds() {
                                 {10, INT60, 0x0C01, 0, 0x03C0, 0x2000}, {60, INT60, 0x0D00}, {60, INT60, 0x0D01},
                                 {60, INT60, 0x0F00}, {10, INT64, 0x0100}, {30, INT64, 0x0101}, {30, INT64, 0x0000},
                                 {10, INT60, 0x0C02, 0, 0x0140, 0x0800}}));
+    // The ADPCM effect over an ADPCM part that keeps playing (short notes
+    // and rests in a loop): the part goes on silent under the effect while
+    // it sounds, and takes its notes back at the effect's end flag; a slow
+    // effect, a fast one, one replacing another, the part masked and given
+    // back meanwhile.
+    {
+        KtPmdSong song;
+        song.parts.assign(11, KtBytes{0x80});
+        song.parts[0] = looped;
+        // The ADPCM part's command bytes as the target's ADPCM table names
+        // the loop point (1468h) and the volume (13EBh).
+        const KtImage image = fuzz_song_image();
+        KtBytes part;
+        for (uint16_t h : {0x1468, 0x13EB}) {
+            uint8_t c = fuzz_song_command(image, PMD_ADPCM_COMMAND_TABLE, h);
+            if (c) part = cat({part, kt_pmd_command(c, h == 0x13EB ? KtBytes{200} : KtBytes{})});
+        }
+        song.parts[9] = cat({part, kt_pmd_note(4, 0, 2), kt_pmd_rest(1), kt_pmd_note(4, 5, 3), kt_pmd_note(5, 2, 2), {0x80}});
+        seed("song", "calls-adpcm-effect",
+             with_calls(kt_pmd_song(song),
+                        {{10, INT60, 0x0C01, 0, 0x03C0, 0x0080}, {120, INT60, 0x0800}, {120, INT60, 0x0800},
+                         {10, INT60, 0x0C02, 0, 0x0240, 0x6000}, {60, INT60, 0x0800}, {10, INT60, 0x0C03, 0, 0x01FF, 0x0100},
+                         {20, INT60, 0x0C00, 0, 0x0340, 0x0200}, {30, INT60, 0x1E09}, {60, INT60, 0x0800},
+                         {10, INT60, 0x1E89}, {30, INT60, 0x0C01, 0, 0x0280, 0x1000}, {120, INT60, 0x0800}}));
+    }
     // The PCM driver's linked starts while the song plays (its parts masked
     // and given back), a second start while one plays, a start alone.
     seed("song", "calls-pcm",
@@ -643,8 +689,11 @@ static void continue_seeds() {
 // Scene scripts as the whole scene test writes them: every command with a
 // picture, a cel file and a record, as scene 0's script and as each other
 // scene's; a picture and the closing alone; text and waits; a picture, then
-// a near call to the sprite scroll, the text roll or the plane roll. The
-// picture from the picture encoder, the cel file another.
+// a near call to the sprite scroll, the text roll or the plane roll; the
+// framed picture; cel channels with their scripts; the text roll over a text
+// the script puts in place; the sprite scroll from its gliding cel's frame.
+// The picture from the
+// picture encoder, the cel file another.
 static void scene_seeds() {
     auto w = [](uint16_t v) { return KtBytes{(uint8_t)v, (uint8_t)(v >> 8)}; };
     auto str = [](const char* t) {
@@ -687,6 +736,24 @@ static void scene_seeds() {
         {0x13}, w(FUZZ_SCENE_RET), {0x00},
     });
     const KtBytes picture = cat({{0x07}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal), {0x0C}, w(pal), {0x00}});
+    // Two cel channels (0Fh: state, countdown, script) over the cel bank,
+    // their scripts after the script's end (cels with countdowns, a jump
+    // back), run by a wait of 60 frames; scene 0's script, whose place the
+    // scripts' offsets name.
+    KtBytes channels;
+    {
+        auto channels_at = [&](uint16_t first, uint16_t second) {
+            return cat({{0x07}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal), {0x0E}, str("C1.CEL"),
+                        {0x0F}, w(VORADA_CEL_CHANNELS), {0x01}, w(first),
+                        {0x0F}, w(VORADA_CEL_CHANNELS + 4), {0x01}, w(second), {0x05, 60}, {0x00}});
+        };
+        const uint16_t first = (uint16_t)(FUZZ_SCENE_SCRIPT + channels_at(0, 0).size()), second = (uint16_t)(first + 7);
+        channels = cat({channels_at(first, second), {0x00, 0x02, 0x01, 0x03, 0xFF}, w(first), {0x01, 0x05, 0x00, 0x01, 0xFF},
+                        w(second)});
+    }
+    // The framed picture (08h, the operands of 07h), then the plain one.
+    const KtBytes framed = cat({{0x08}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal), {0x08}, str("P1.MAG"), w(16),
+                                w(8), w(pal), {0x07}, str("P1.MAG"), w(0xFFFF), w(0xFFFF), w(pal), {0x00}});
     const KtBytes text = cat({{0x04}, w(80 * 300 + 8), {0x41, 0x88, 0x9F}, {0x10}, str("ONE"), str("TWO"),
                               {0x18}, w(5), {0x16}, {0x0E}, str("C1.CEL"), {0x11}, str("C1.CEL"), w(8), w(10),
                               {0x05}, {0x00}});
@@ -695,6 +762,23 @@ static void scene_seeds() {
                     {0x00}});
     };
     const KtBytes sprite = calling(0x0140), text_roll = calling(0x03CA), plane_roll = calling(0x0406);
+    // The sprite scroll entered behind its set-up (its fade test, AL the
+    // call's operand byte) with its frame count put at 149 by command 0Fh:
+    // the gliding cel's frames, which the scroll reaches only past the
+    // target's frame limit from its start.
+    const KtBytes glide = cat({{0x0F}, w(0x03BE), {149}, w(0), calling(0x0203)});
+    // The text roll over a text of its own: command 0Fh puts a word at its
+    // operand + 2 (the byte at + 1 made 0), so the text's words are put from
+    // the last down, each step's word over the one before's 0; a double-byte
+    // and a one-byte character, two lines.
+    KtBytes rolled_text;
+    {
+        const uint8_t t[8] = {0x82, 0xA0, 'K', 0x0D, 'E', 0x0D, 0x00, 0x00};
+        for (int k = 6; k >= 0; k -= 2)
+            rolled_text = cat({rolled_text, {0x0F}, w((uint16_t)(VORADA_TEXT_ROLL_FIRST + k - 2)), {0x00},
+                               w((uint16_t)(t[k] | t[k + 1] << 8))});
+        rolled_text = cat({rolled_text, text_roll});
+    }
     const struct {
         const char* name;
         const KtBytes& script;
@@ -704,7 +788,10 @@ static void scene_seeds() {
                    {"every-command-scene-2", every, 2},  {"every-command-scene-3", every, 3},
                    {"every-command-scene-4", every, 4},  {"every-command-scene-5", every, 5},
                    {"every-command-scene-6", every, 6},  {"sprite-scroll", sprite, 0},
-                   {"text-roll", text_roll, 0},          {"plane-roll", plane_roll, 0}};
+                   {"text-roll", text_roll, 0},          {"plane-roll", plane_roll, 0},
+                   {"picture-framed", framed, 0},        {"picture-framed-scene-3", framed, 3},
+                   {"cel-channels", channels, 0},        {"text-roll-text", rolled_text, 0},
+                   {"sprite-scroll-glide", glide, 0}};
     for (int build = 0; build < 2; build++)
     for (const auto& x : scripts) {
         KtBytes b = {(uint8_t)(build | x.scene << 1)};
@@ -742,13 +829,15 @@ static std::vector<uint8_t> script_keys(uint8_t s, int frames) {
 // Three seconds of the stage.
 enum { STAGE_SEED_FRAMES = 180 };
 
+// The input of a stage (an empty story: the synthetic game's own).
 static KtBytes stage_input_keys(int build, int stage, const KtBytes& enemy, const KtBytes& map,
-                                const std::vector<std::array<uint16_t, 3>>& doors, const std::vector<uint8_t>& keys) {
+                                const std::vector<std::array<uint16_t, 3>>& doors, const std::vector<uint8_t>& keys,
+                                const KtBytes& story = {}) {
     KtBytes list;
     for (const auto& d : doors)
         list.insert(list.end(), {(uint8_t)d[0], (uint8_t)(d[0] >> 8), (uint8_t)d[1], (uint8_t)(d[1] >> 8), 1, (uint8_t)d[2]});
     list.insert(list.end(), {0xFF, 0xFF});
-    const KtBytes story, &door_list = list;  // the story of the synthetic game
+    const KtBytes& door_list = list;
     KtBytes b = {(uint8_t)(10 * build + stage - 1)};
     for (const KtBytes* part : {&enemy, &map, &story, &door_list}) {
         b.push_back((uint8_t)part->size());
@@ -856,7 +945,10 @@ static void stage_seeds() {
     // (a near routine called far, a tail entry that needs its caller's
     // registers, a division by a value the caller gives) are left out, each
     // found by a play of its own: the game's data calls them otherwise.
-    enum : uint16_t { LIBRARY_END = 0x1837, DATA_AREA = 0x4600, FAR_RETURN = 0x1090, GROUPS_A_SEED = 17 };
+    enum : uint16_t {
+        LIBRARY_END = 0x1837, DATA_AREA = 0x4600, FAR_RETURN = 0x1090, GROUPS_A_SEED = 17, DEFEAT = 0x0A86,
+        OUTCOME_TABLE = 0x0AA2
+    };
     enum { CAMERA_FRAMES = 60, FILTER_FRAMES = 20, WINDOW_LINES = 128, SPAWN_STEP = 4, OTHER_TYPES = 100 };
     const struct {
         int build, stage;
@@ -879,8 +971,13 @@ static void stage_seeds() {
         }
         const FuzzStageCamera at = camera[CAMERA_FRAMES - 1];
         std::vector<uint16_t> routines;
+        // The library's entries once, with the first stage's; the starts of
+        // its outcome actions.
+        static const uint16_t outcomes[] = {0x0ADC, 0x0AF6, 0x0B10, 0x0B2A, 0x0B44, 0x0B5D, 0x0B75, 0x0B8D, 0x0BA5,
+                                            0x0BBD, 0x0BD5, 0x0BED, 0x0C05, 0x0C1D, 0x0C36, 0x0C4E, 0x0C67};
+        const bool library = o.build == 0 && o.stage == 1;
         for (const ModuleEntry* e = fuzz_stage_enemy_module(o.build, o.stage)->entries; e->func; e++)
-            if (e->seg == 0 && e->off >= LIBRARY_END) routines.push_back(e->off);
+            if (e->seg == 0 && (e->off >= LIBRARY_END || library)) routines.push_back(e->off);
         uint16_t free_at = 0, free_len = 0;
         for (uint16_t p = LIBRARY_END; p < DATA_AREA;) {
             uint16_t end = p;
@@ -929,8 +1026,18 @@ static void stage_seeds() {
                 int group = k < 8 ? (int)k + 1 : (int)k + 2;  // group 9 left to the closings' sweeps
                 groups.push_back({group, {list[k], list[k], list[k], list[k]}});
                 KtEnemyType d{};
-                d.cls = 1, d.strength = 100, d.group = (uint8_t)group, d.half_width = 8, d.half_height = 8;
+                // Every other type falls to the first blow (its defeat and outcome).
+                d.cls = 1, d.strength = k % 2 ? 1 : 100, d.group = (uint8_t)group, d.half_width = 8, d.half_height = 8;
                 d.aux = d.exit = d.tick = FAR_RETURN;
+                // With the library's entries that type dies through the
+                // library's defeat, whose outcome action the type's word
+                // of the library's outcome table names.
+                if (library && k % 2) {
+                    d.exit = DEFEAT;
+                    const uint16_t w = (uint16_t)(OUTCOME_TABLE + 2 * (k + 1));
+                    if ((kt_image_at(im.image, w) | kt_image_at(im.image, (uint16_t)(w + 1))) == 0)
+                        kt_enemy_word(im, w, outcomes[(k / 2) % (sizeof outcomes / sizeof *outcomes)]);
+                }
                 kt_enemy_type(im, (int)k + 1, d);
                 spawns.push_back({(uint16_t)(at.x + SPAWN_STEP * k), (uint16_t)(at.y + WINDOW_LINES), (uint8_t)(k + 1),
                                   (uint8_t)(k * 32), 0xFF});
@@ -996,6 +1103,202 @@ static void stage_seeds() {
     }
 }
 
+// The story overlays' records (the stage target's story part): for each
+// overlay of both builds, from the synthetic game's own, trigger lists (the
+// word of every section) of boxes over the player's column a few frames into
+// the stage, every row, naming the overlay's scene entries, a few a list
+// (the frame's trigger walk runs each in turn); the entries refused as
+// trigger handlers each in a camera-event list (the word of every list) of a
+// record that matches every camera place. The names the scene code's
+// services load (service 13's record, 14's sheet and table, 24's tiles,
+// 17's palette) and the texts it shows (64), where the image leaves them
+// empty, are filled first, so that a scene does not stop at a request for a
+// disk; the records' picture slots that they leave out get a sheet, so that
+// the scenes' own loads into those slots find them placed. Entries refused
+// both ways stay (they run up to there) and are named: inner entries that
+// need their caller's registers or stack, and scenes that meet the test
+// world's stand-ins.
+static void story_seeds() {
+    enum : uint16_t { LIBRARY_BYTES = 0x1C4, NAMES_BYTES = 14, RECORD_BYTES = 20, LISTS_BYTES = 0x100 };
+    enum { HANDLERS_A_SEED = 4, BOX_FRAME = 12 };
+    for (int build = 0; build < 2; build++)
+    for (int stage = 1; stage <= 10; stage++) {
+        const KtGameBuild gb = build ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+        char file[16];
+        snprintf(file, sizeof file, "STORY%d.COM", stage);
+        const KtGameFile& f = *kt_game_file(file, gb);
+        const KtStoryValues& v = kt_story_overlay_of(stage, f.real);
+        const KtBytes enemy = trimmed(kt_game_stage_overlay(gb, stage).file);
+        const KtBytes& map = kt_game_file(kt_game_stage_map(stage, gb), gb)->data;
+        KtImage story{0, f.data};
+        story.file.resize(KT_STORY_IMAGE_BYTES, 0);
+        auto word = [&](uint16_t at) { return (uint16_t)(kt_image_at(story, at) | kt_image_at(story, (uint16_t)(at + 1)) << 8); };
+        auto clear = [&](uint16_t at, uint16_t bytes) {
+            if (at < v.base || at + bytes > KT_STORY_IMAGE_BYTES) return false;
+            for (uint16_t i = 0; i < bytes; i++)
+                if (kt_image_at(story, (uint16_t)(at + i))) return false;
+            return true;
+        };
+        // Each service call (MOV AX,n; CALL call_host) with the operand
+        // register's last load (MOV r16,imm16) in the bytes before it.
+        struct Call {
+            uint8_t n;
+            int dx, bx, si;
+        };
+        std::vector<Call> calls;
+        for (uint16_t p = v.base + LIBRARY_BYTES; p + 6 <= KT_STORY_IMAGE_BYTES; p++) {
+            if (kt_image_at(story, p) != 0xB8 || kt_image_at(story, (uint16_t)(p + 2)) != 0 ||
+                kt_image_at(story, (uint16_t)(p + 3)) != 0xE8 || (uint16_t)(p + 6 + word((uint16_t)(p + 4))) != v.base)
+                continue;
+            auto load = [&](uint8_t op) {
+                for (uint16_t q = (uint16_t)(p - 3); q + 20 > p && q >= 3; q--)
+                    if (kt_image_at(story, q) == op) return (int)word((uint16_t)(q + 1));
+                return -1;
+            };
+            calls.push_back({kt_image_at(story, (uint16_t)(p + 1)), load(0xBA), load(0xBB), load(0xBE)});
+        }
+        KtBytes record;  // the first service-13 record the image holds
+        std::vector<uint16_t> records;  // where the records lie, the image's and their copies
+        for (const Call& c : calls)
+            if (c.n == 0x0D && c.si >= 0 && !clear((uint16_t)c.si, RECORD_BYTES)) {
+                for (uint16_t i = 0; record.size() < RECORD_BYTES; i++) record.push_back(kt_image_at(story, (uint16_t)(c.si + i)));
+                records.push_back((uint16_t)c.si);
+            }
+        auto name = [&](int at, const char* n) {
+            if (at >= 0 && clear((uint16_t)at, NAMES_BYTES)) kt_jo_stage_name(story, (uint16_t)at, n);
+        };
+        for (const Call& c : calls) {
+            if (c.n == 0x0D && c.si >= 0 && !record.empty() && clear((uint16_t)c.si, RECORD_BYTES)) {
+                kt_image_put(story, (uint16_t)c.si, record);
+                records.push_back((uint16_t)c.si);
+            }
+            if (c.n == 0x0E) name(c.dx, "SHEET0"), name(c.bx, "TABLE0");
+            if (c.n == 0x18) name(c.dx, kt_jo_stage_names[0]);
+            if (c.n == 0x11) name(c.dx, kt_jo_stage_names[1]);
+        }
+        // A text of one-byte and double-byte characters, a new line and two pages.
+        const KtBytes text = {'K', ' ', 0x0D, 0x82, 0xA0, 0x09, 0x81, 0x40, 'E', ' ', 0};
+        for (const Call& c : calls)
+            if (c.n == 0x40 && c.si >= 0 && clear((uint16_t)c.si, (uint16_t)text.size())) kt_image_put(story, (uint16_t)c.si, text);
+        // The lists in the middle of the longest stretch of zeros left.
+        uint16_t free_at = 0, free_len = 0;
+        for (uint16_t p = v.base; p < KT_STORY_IMAGE_BYTES;) {
+            uint16_t end = p;
+            while (end < KT_STORY_IMAGE_BYTES && kt_image_at(story, end) == 0) end++;
+            if (end - p > free_len) free_at = p, free_len = (uint16_t)(end - p);
+            p = (uint16_t)(end + 1);
+        }
+        if (free_len < 2 * LISTS_BYTES) {
+            fprintf(stdout, "fuzz-seeds: %s: no room for the lists\n", f.real->name);
+            failures++;
+            continue;
+        }
+        const uint16_t lists = (uint16_t)((free_at + free_len / 2 - LISTS_BYTES / 2) & ~15);
+        // The record's picture slots 3 to 5 that it leaves out (FFFFh) get
+        // a sheet and its table, named after the lists, so that the scene
+        // code's own loads into those slots (service 14) find them placed.
+        {
+            const uint16_t sheet = (uint16_t)(lists + LISTS_BYTES), table = (uint16_t)(sheet + 16);
+            kt_jo_stage_name(story, sheet, "SHEET0");
+            kt_jo_stage_name(story, table, "TABLE0");
+            for (uint16_t r : records)
+                for (uint16_t w = 8; w < RECORD_BYTES; w += 4)
+                    if (word((uint16_t)(r + w)) == 0xFFFF)
+                        kt_image_put(story, (uint16_t)(r + w),
+                                     {(uint8_t)sheet, (uint8_t)(sheet >> 8), (uint8_t)table, (uint8_t)(table >> 8)});
+        }
+        const uint8_t script = (uint8_t)(0x17 * stage + 0x40 * build + 3);
+        uint16_t column = 0;  // the player's at BOX_FRAME
+        // The scene entries: all but the library's block and the routines
+        // that every play runs (the start, the main routine, its step).
+        std::vector<uint16_t> entries;
+        for (const ModuleEntry* e = f.real->entries; e->func; e++)
+            if (e->seg == 0 && (e->off < v.base || e->off >= v.base + LIBRARY_BYTES) && e->off != word(0) &&
+                e->off != v.main_routine && e->off != v.per_frame)
+                entries.push_back(e->off);
+        // The input of `list`: as trigger handlers, every box over `column`
+        // and every row, or as camera-event handlers.
+        auto input = [&](const std::vector<uint16_t>& list, bool camera) {
+            KtImage im = story;
+            uint16_t at = lists;
+            std::vector<uint16_t> words;
+            for (size_t k = 0; k < list.size(); k++) {
+                if (camera) {
+                    words.insert(words.end(), {STORY_ANY, STORY_ANY, list[k]});
+                } else {
+                    words.insert(words.end(), {column, 0, 0, 0xFFFE, list[k]});
+                }
+            }
+            words.push_back(STORY_LIST_END);
+            for (size_t k = 0; k < words.size(); k++)
+                kt_image_put(im, (uint16_t)(at + 2 * k), {(uint8_t)words[k], (uint8_t)(words[k] >> 8)});
+            const uint16_t empty = (uint16_t)(at + 2 * words.size());
+            kt_image_put(im, empty, {0xFF, 0xFF});
+            for (uint16_t o = 8; o < (uint16_t)(v.base - 0x4B0); o += 2) {
+                uint16_t list_at = (o < v.camera_table) != camera ? at : empty;
+                kt_image_put(im, o, {(uint8_t)list_at, (uint8_t)(list_at >> 8)});
+            }
+            return stage_input_keys(build, stage, enemy, map, {}, script_keys(script, STAGE_SEED_FRAMES), im.file);
+        };
+        // The player's column under the keys, with no record in any list.
+        {
+            KtBytes none = input({}, false);
+            fuzz_stage_input(none.data(), none.size());
+            FuzzStageCamera path[BOX_FRAME + 1];
+            int frames = fuzz_stage_cameras(path, BOX_FRAME + 1);
+            if (frames <= BOX_FRAME) {
+                fprintf(stdout, "fuzz-seeds: %s: the stage played %d frames\n", f.real->name, frames);
+                failures++;
+                continue;
+            }
+            column = (uint16_t)(path[BOX_FRAME].player_x >> 2);
+        }
+        // The lists that `list` splits into, by halves, whose plays run
+        // their whole length; an entry whose play alone ends early stays (it
+        // has run up to its end) but for one refused as a trigger handler,
+        // which is tried as a camera-event handler.
+        std::vector<uint16_t> refused, left_out;
+        auto playing = [&](auto&& self, const std::vector<uint16_t>& list, bool camera,
+                           std::vector<std::vector<uint16_t>>& out) -> void {
+            KtBytes in = input(list, camera);
+            fuzz_stage_input(in.data(), in.size());
+            FuzzStageCamera frames[STAGE_SEED_FRAMES];
+            bool whole = !fuzz_stage_refused() && fuzz_stage_cameras(frames, STAGE_SEED_FRAMES) == STAGE_SEED_FRAMES;
+            if (whole) {
+                out.push_back(list);
+            } else if (list.size() > 1) {
+                size_t half = list.size() / 2;
+                self(self, std::vector<uint16_t>(list.begin(), list.begin() + (long)half), camera, out);
+                self(self, std::vector<uint16_t>(list.begin() + (long)half, list.end()), camera, out);
+            } else if (!camera && fuzz_stage_refused()) {
+                refused.push_back(list[0]);
+            } else {
+                if (fuzz_stage_refused()) left_out.push_back(list[0]);
+                out.push_back(list);
+            }
+        };
+        std::string prefix = std::string(build ? "en" : "ja") + "-story-" + std::to_string(stage);
+        for (bool camera : {false, true}) {
+            const std::vector<uint16_t>& tried = camera ? refused : entries;
+            std::vector<std::vector<uint16_t>> seeds;
+            const size_t group = camera ? 1 : HANDLERS_A_SEED;
+            for (size_t first = 0; first < tried.size(); first += group)
+                playing(playing,
+                        std::vector<uint16_t>(tried.begin() + (long)first,
+                                              tried.begin() + (long)std::min(tried.size(), first + group)),
+                        camera, seeds);
+            for (size_t k = 0; k < seeds.size(); k++)
+                seed("stage", prefix + (camera ? "-camera-" : "-triggers-") + std::to_string(k),
+                     input(seeds[k], camera));
+        }
+        if (!left_out.empty()) {
+            fprintf(stdout, "fuzz-seeds: %s: refused as a trigger and a camera event:", f.real->name);
+            for (uint16_t r : left_out) fprintf(stdout, " %04Xh", r);
+            fprintf(stdout, "\n");
+        }
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz-seeds OUT\n");
@@ -1015,6 +1318,7 @@ int main(int argc, char** argv) {
     continue_seeds();
     scene_seeds();
     stage_seeds();
+    story_seeds();
     if (failures) fprintf(stdout, "fuzz-seeds: %d seeds could not be made\n", failures);
     return failures ? 1 : 0;
 }

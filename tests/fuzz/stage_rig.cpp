@@ -98,7 +98,7 @@ struct MainRun {
 } main_run;
 // The keys of each frame of the play (FUZZ_STAGE_RIGHT, _WHIP, _JUMP).
 uint8_t frame_keys[STAGE_FRAMES];
-// The camera of each frame of the play.
+// The camera and the player's point of each frame of the play.
 FuzzStageCamera cameras[STAGE_FRAMES];
 int camera_frames;
 // The last play ended by a fatal error or a halt.
@@ -125,6 +125,8 @@ void main_frame(CpuState* cpu, uint32_t, uint64_t) {
     if (camera_frames < STAGE_FRAMES) {
         cameras[camera_frames].x = rt_read16(cpu, main_run.data, JO_CAMERA);
         cameras[camera_frames].y = rt_read16(cpu, main_run.data, (uint16_t)(JO_CAMERA + 2));
+        cameras[camera_frames].player_x = rt_read16(cpu, main_run.data, JO_PLAYER_X);
+        cameras[camera_frames].player_y = rt_read16(cpu, main_run.data, JO_PLAYER_Y);
         camera_frames++;
     }
     uint8_t k = t >= 0 && t < STAGE_FRAMES ? frame_keys[t] : 0;
