@@ -1100,6 +1100,60 @@ static void stage_seeds() {
                  std::string(o.build ? "en" : "ja") + "-stage-" + std::to_string(o.stage) + "-routines-" +
                      std::to_string(k),
                  input(seeds[k], script_base, STAGE_SEED_FRAMES));
+        if (!library) continue;
+        // Each special weapon given and fired: three objects of a type that
+        // falls to the first blow at the player's start, whose defeat runs
+        // the library's outcome action that gives the weapon, two that the
+        // shots can hit (the homing shot's targets), all still; the whip held
+        // while they come, then both buttons twice standing still, then a
+        // walk. In both builds (the first stage's overlay is the same).
+        for (int weapon = 1; weapon <= 4; weapon++) {
+            KtEnemyImage im = kt_enemy_image(name);
+            im.image = base;
+            im.next = (uint16_t)(table + 0x100);
+            kt_jo_stage_groups_idle(im, table, FAR_RETURN, {});
+            KtEnemyType d{};
+            d.cls = 1, d.strength = 1, d.flags = 1, d.group = 1, d.half_width = 8, d.half_height = 8;
+            d.aux = d.tick = FAR_RETURN;
+            d.exit = DEFEAT;
+            kt_enemy_type(im, 1, d);
+            kt_enemy_word(im, (uint16_t)(OUTCOME_TABLE + 2), outcomes[7 + weapon - 1]);  // 0B8Dh: weapon 1
+            d.strength = 100, d.exit = FAR_RETURN;
+            kt_enemy_type(im, 2, d);
+            {
+                KtEnemyType h{};
+                h.aux = h.exit = h.tick = FAR_RETURN;
+                uint16_t a = im.next;
+                kt_image_put(im.image, a, kt_enemy_type_bytes(h));
+                im.next = (uint16_t)(a + 24);
+                for (int t = 3; t < other_types; t++) {
+                    uint16_t w = (uint16_t)(im.layout->type_table + 2 * t);
+                    if ((kt_image_at(im.image, w) | kt_image_at(im.image, (uint16_t)(w + 1))) == 0) kt_enemy_word(im, w, a);
+                }
+            }
+            kt_enemy_word(im, 2, table);
+            const uint16_t px = at.player_x, py = at.player_y;
+            const std::vector<KtEnemySpawn> spawns = {{(uint16_t)(px + 3), (uint16_t)(py - 8), 1, 0, 0xFF},
+                                                      {(uint16_t)(px + 5), (uint16_t)(py - 20), 1, 0, 0xFF},
+                                                      {(uint16_t)(px + 3), (uint16_t)(py - 32), 1, 0, 0xFF},
+                                                      {(uint16_t)(px + 30), (uint16_t)(py - 8), 2, 0, 0xFF},
+                                                      {(uint16_t)(px + 40), (uint16_t)(py - 60), 2, 0, 0xFF}};
+            for (int sec = 0; sec < 4; sec++) kt_enemy_section(im, sec, spawns, {});
+            std::vector<uint8_t> keys(CAMERA_FRAMES, FUZZ_STAGE_WHIP);
+            for (int rest : {52, 8}) {
+                keys.insert(keys.end(), 8, 0);
+                keys.insert(keys.end(), 4, FUZZ_STAGE_WHIP | FUZZ_STAGE_JUMP);
+                keys.insert(keys.end(), (size_t)rest, 0);
+            }
+            while (keys.size() < STAGE_SEED_FRAMES)
+                keys.push_back(keys.size() % 16 < 12 ? FUZZ_STAGE_RIGHT : FUZZ_STAGE_WHIP);
+            for (int b = 0; b < 2; b++) {
+                KtGameBuild wb = b ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+                const KtBytes& wmap = kt_game_file(kt_game_stage_map(1, wb), wb)->data;
+                seed("stage", std::string(b ? "en" : "ja") + "-weapon-" + std::to_string(weapon),
+                     stage_input_keys(b, 1, trimmed(im.image.file), wmap, {}, fuzz_stage_stretches(keys)));
+            }
+        }
     }
 }
 

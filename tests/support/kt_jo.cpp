@@ -1,5 +1,6 @@
 #include "tests/support/kt_jo.h"
 
+#include <math.h>
 #include <string.h>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,22 @@ KtImage kt_jo_image() {
     for (const auto& t : texts)
         for (size_t i = 0; t.text[i]; i++) kt_jo_put8(image, kt_jo_ds((uint16_t)(t.off + i)), (uint8_t)t.text[i]);
     return image;
+}
+
+void kt_jo_put_weapon_tables(KtImage& image) {
+    enum : uint16_t { VECTORS = 0x1E10 };
+    const double pi = 3.14159265358979323846;
+    for (int a = 0; a < 256; a++) {
+        double t = a * 2 * pi / 256;
+        kt_jo_put16(image, (uint32_t)(VECTORS + 4 * a), (uint16_t)(int16_t)lround(30000 * sin(t)));
+        kt_jo_put16(image, (uint32_t)(VECTORS + 4 * a + 2), (uint16_t)(int16_t)lround(-30000 * cos(t)));
+    }
+    const uint16_t weapons[5] = {0x2BE6, 0x2BE7, 0x2C1C, 0x2C83, 0x2CA8};
+    const uint16_t shots[5] = {0x3F21, 0x3F84, 0x3F22, 0x3F80, 0x3F85};
+    for (int i = 0; i < 5; i++) {
+        kt_jo_put16(image, (uint32_t)(JO_SPECIAL_TABLE + 2 * i), weapons[i]);
+        kt_jo_put16(image, (uint32_t)(JO_SHOT_KIND_TABLE + 2 * i), shots[i]);
+    }
 }
 
 KtBytes kt_jo_exe(const KtImage& image) {

@@ -33,6 +33,13 @@ static inline uint32_t kt_jo_ds(uint16_t off) { return 0x6E70u + off; }
 // no climbing frame), no stage with a visual scene or a picture after its
 // clear (their table entries FFh, FFFFh) and the other variables 0.
 KtImage kt_jo_image();
+// The weapon tables of the program image that kt_jo_image leaves 0, as the
+// weapons' tests place them: the direction vectors at CS:1E10h (angle a:
+// x = 30000 sin, y = -30000 cos, 0 up, clockwise), the special-weapon table
+// (its five routines in order) and the per-shot table (nothing for weapons
+// 0 and 1, the spiral for the burst, the end for the freeze, the circling
+// shot for weapon 4).
+void kt_jo_put_weapon_tables(KtImage& image);
 // The image's direction table (CS:35A5h): handler offsets by input AND 0Fh.
 extern const uint16_t kt_jo_direction_table[16];
 void kt_jo_put8(KtImage& image, uint32_t file_offset, uint8_t v);
