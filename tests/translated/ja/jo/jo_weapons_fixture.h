@@ -23,21 +23,10 @@ struct JoWeaponsTest : JoPlayerTest {
     static constexpr double pi = 3.14159265358979323846;  // M_PI is not standard C++
 
     void SetUp() override {
+        // The vectors, the special-weapon table and the per-shot table (the
+        // spiral for the burst's shots: its 51 frames are the spiral's).
+        kt_jo_put_weapon_tables(image);
         JoPlayerTest::SetUp();
-        // Angle a: X = 30000 sin, Y = -30000 cos (0 up, clockwise).
-        for (int a = 0; a < 256; a++) {
-            double t = a * 2 * pi / 256;
-            set_cs16((uint16_t)(VECTORS + 4 * a), (uint16_t)(int16_t)lround(30000 * sin(t)));
-            set_cs16((uint16_t)(VECTORS + 4 * a + 2), (uint16_t)(int16_t)lround(-30000 * cos(t)));
-        }
-        const uint16_t weapons[5] = {0x2BE6, 0x2BE7, 0x2C1C, 0x2C83, 0x2CA8};
-        for (int i = 0; i < 5; i++) set_cs16((uint16_t)(JO_SPECIAL_TABLE + 2 * i), weapons[i]);
-        // The per-shot table as the weapons use it: nothing for weapons 0
-        // and 1, the spiral for the burst's shots (its 51 frames are the
-        // spiral's), the end for the freeze (which makes none), the circling
-        // shot for weapon 4's.
-        const uint16_t shots[5] = {0x3F21, 0x3F84, 0x3F22, 0x3F80, 0x3F85};
-        for (int i = 0; i < 5; i++) set_cs16((uint16_t)(JO_SHOT_KIND_TABLE + 2 * i), shots[i]);
     }
     // Ascending tangent steps of the direction finder at CS:6DE2h: 32 tan
     // of the middle of each step.
