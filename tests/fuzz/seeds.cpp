@@ -1027,7 +1027,8 @@ static void stage_seeds() {
                 groups.push_back({group, {list[k], list[k], list[k], list[k]}});
                 KtEnemyType d{};
                 // Every other type falls to the first blow (its defeat and outcome).
-                d.cls = 1, d.strength = k % 2 ? 1 : 100, d.group = (uint8_t)group, d.half_width = 8, d.half_height = 8;
+                d.cls = 1, d.strength = k % 2 ? 1 : 100, d.flags = 1, d.group = (uint8_t)group, d.half_width = 8,
+                d.half_height = 8;
                 d.aux = d.exit = d.tick = FAR_RETURN;
                 // With the library's entries that type dies through the
                 // library's defeat, whose outcome action the type's word
