@@ -96,15 +96,10 @@ TEST_F(EgcModelTest, RandomTransfersMatchTheModelBitForBit) {
         uint16_t read = (uint16_t)(r.next() & 0x6300);
         uint16_t bitaddr = (uint16_t)((r.next() & 0xFF) | (r.next() & 1) << 12);
         uint16_t length = (uint16_t)((r.next() & 7) == 0 ? 0xFFF : r.next() % 200);
-        kv_out16(0x4A2, 0);  // the mask register takes a value only while no colour is the source
-        kv_out16(0x4A8, mask);
-        kv_out16(0x4A0, (uint16_t)(0xFFF0 | ((r.next() & 3) ? 0 : r.next() & 15)));
-        kv_out16(0x4A2, read);
-        kv_out16(0x4A4, mode);
-        kv_out16(0x4A6, (uint16_t)(r.next() & 15));
-        kv_out16(0x4AA, (uint16_t)(r.next() & 15));
-        kv_out16(0x4AC, bitaddr);
-        kv_out16(0x4AE, length);
+        uint16_t planes = (uint16_t)(0xFFF0 | ((r.next() & 3) ? 0 : r.next() & 15));
+        uint16_t fg = (uint16_t)(r.next() & 15);
+        uint16_t bg = (uint16_t)(r.next() & 15);
+        kv_egc_registers(mask, planes, read, mode, fg, bg, bitaddr, length);
         for (int i = 0; i < 4; i++) video_egc.egc_pattern[i] = r.word();
         memcpy(e.regs, video_egc.egc_regs, sizeof e.regs);
         memcpy(e.pattern, video_egc.egc_pattern, sizeof e.pattern);
@@ -262,15 +257,9 @@ TEST_F(EgcModelTest, WindowBlockMovesMatchTheModelAndTheSingleMoves) {
         WordCopyCase k = random_case(r);
         if (c % 32 == 0)
             for (int i = 0; i < VIDEO_PAGE_BYTES; i++) page()[i] = r.byte();
-        kv_out16(0x4A2, 0);
-        kv_out16(0x4A8, k.mask);
-        kv_out16(0x4A0, (uint16_t)(0xFFF0 | k.protect));
-        kv_out16(0x4A2, k.read);
-        kv_out16(0x4A4, k.mode);
-        kv_out16(0x4A6, (uint16_t)(r.next() & 15));
-        kv_out16(0x4AA, (uint16_t)(r.next() & 15));
-        kv_out16(0x4AC, k.bitaddr);
-        kv_out16(0x4AE, k.length);
+        uint16_t fg = (uint16_t)(r.next() & 15);
+        uint16_t bg = (uint16_t)(r.next() & 15);
+        kv_egc_registers(k.mask, (uint16_t)(0xFFF0 | k.protect), k.read, k.mode, fg, bg, k.bitaddr, k.length);
         for (int i = 0; i < 4; i++) video_egc.egc_pattern[i] = r.word();
         video_egc.egc_ring_start = (int32_t)(r.next() & 8191);
         memset(video_egc.egc_source, 0, 8);

@@ -44,6 +44,23 @@ inline void kv_out16(uint16_t port, uint16_t v) {
     kv_out((uint16_t)(port + 1), (uint8_t)(v >> 8));
 }
 
+// The EGC's registers as a program sets them: the mask first, while no
+// colour is the source (it takes a value only then), then the planes
+// (4A0h), the read and source setting, the mode, the foreground and
+// background colours, the bit address and the length.
+inline void kv_egc_registers(uint16_t mask, uint16_t planes, uint16_t read, uint16_t mode, uint16_t fg,
+                             uint16_t bg, uint16_t bitaddr, uint16_t length) {
+    kv_out16(0x4A2, 0);
+    kv_out16(0x4A8, mask);
+    kv_out16(0x4A0, planes);
+    kv_out16(0x4A2, read);
+    kv_out16(0x4A4, mode);
+    kv_out16(0x4A6, fg);
+    kv_out16(0x4AA, bg);
+    kv_out16(0x4AC, bitaddr);
+    kv_out16(0x4AE, length);
+}
+
 inline uint8_t& kv_plane(int page, int plane, uint32_t offset) {
     return video_vram.vram_bytes[page * VIDEO_PAGE_BYTES + plane * VIDEO_PLANE_BYTES + (offset & 0x7FFF)];
 }

@@ -211,15 +211,12 @@ int window_machine(KvRandom& r) {
         uint16_t bitaddr = (r.next() & 1) ? 0 : (uint16_t)((r.next() & ((r.next() & 1) ? 0x0F : 0xFF)) | ((r.next() & 7) ? 0 : 0x1000));
         static const uint16_t lengths[] = {0x027F, 0x026F, 0x000F, 0x0010, 0x001F, 0x0FFF, 0x0004, 0x0009};
         uint16_t length = (r.next() & 3) ? lengths[r.next() % 8] : (uint16_t)(r.next() % 1200);
-        kv_out16(0x4A2, 0);
-        kv_out16(0x4A8, (r.next() & 3) ? 0xFFFF : r.word());
-        kv_out16(0x4A0, (uint16_t)(0xFFF0 | ((r.next() & 3) ? 0 : r.next() & 15)));
-        kv_out16(0x4A2, (uint16_t)((r.next() & 1) ? 0 : r.next() & 0x6300));
-        kv_out16(0x4A4, mode);
-        kv_out16(0x4A6, (uint16_t)(r.next() & 15));
-        kv_out16(0x4AA, (uint16_t)(r.next() & 15));
-        kv_out16(0x4AC, bitaddr);
-        kv_out16(0x4AE, length);
+        uint16_t mask = (r.next() & 3) ? 0xFFFF : r.word();
+        uint16_t planes = (uint16_t)(0xFFF0 | ((r.next() & 3) ? 0 : r.next() & 15));
+        uint16_t read = (uint16_t)((r.next() & 1) ? 0 : r.next() & 0x6300);
+        uint16_t fg = (uint16_t)(r.next() & 15);
+        uint16_t bg = (uint16_t)(r.next() & 15);
+        kv_egc_registers(mask, planes, read, mode, fg, bg, bitaddr, length);
         for (int i = 0; i < 4; i++) video_egc.egc_pattern[i] = r.word();
     }
     return kind;
