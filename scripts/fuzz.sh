@@ -54,6 +54,10 @@ run_target() {
     # The command bytes of a format, where it has them.
     [ -f "tests/fuzz/$t.dict" ] && set -- -dict="tests/fuzz/$t.dict" "$@"
     [ -d "$findings" ] && dirs+=("$findings")
+    # libFuzzer cuts every input to 1 MB unless told otherwise, and a slot
+    # file is about 1.9 MB, its devices' parts after the first megabyte: the
+    # slot target takes inputs up to twice that.
+    [ "$t" = slot ] && set -- -max_len=4194304 "$@"
     local log="$build/fuzz-$t.log" rc=0 timeout=30
     # A scene script may fill the graphics memory through the GRCG on every
     # one of its 400 frames (each store charged as one cycle): such an input

@@ -4,6 +4,7 @@
 // a slot saved by this machine, a recording written by the recorder, ROM
 // files of the right and wrong sizes, and small guest programs that use the
 // timer, the display, the sound board and DOS.
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -41,6 +42,8 @@
 
 static std::string out_dir;
 static int failures;
+// The time the seeds that hold one carry: 1990-01-01 00:00 UTC.
+static const int64_t SEED_TIME = 631152000;
 
 static void seed(const char* target, const std::string& name, const KtBytes& bytes) {
     std::string dir = out_dir + "/" + target;
@@ -254,11 +257,18 @@ static void slot_seeds() {
         pc98_out8(&fuzz_cpu, 0x18A, r[1]);
     }
     for (int i = 0; i < 3000; i++) pc98_idle_step(&fuzz_cpu);
+    // The calendar's base and the save time fixed, so that every build writes
+    // the same seed.
+    replay_state.clock_base = SEED_TIME;
     state_save_slot(&fuzz_cpu, 1);
     char path[STATE_PATH_SIZE];
     state_slot_path(1, path, sizeof path);
     KtBytes slot = kt_read_file(path);
     if (slot.size() <= sizeof(StateFileHeader)) failures++;
+    else {
+        int64_t when = SEED_TIME;
+        memcpy(slot.data() + offsetof(StateFileHeader, save_time), &when, sizeof when);
+    }
     seed("slot", "board", slot);
 }
 

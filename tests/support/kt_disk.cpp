@@ -82,6 +82,11 @@ static std::string mkfs_recipe(const KtMkfs& o, const std::vector<KtFile>& files
     return r;
 }
 
+// The tools' environment: a fixed time for every date and time they write
+// (dosfstools and mtools take it from SOURCE_DATE_EPOCH), so that a volume
+// made twice is the same bytes; mtools' check of the volume's geometry off.
+static const char MKFS_ENV[] = "SOURCE_DATE_EPOCH=631152000 TZ=UTC MTOOLS_SKIP_CHECK=1 ";
+
 KtBytes kt_mkfs(const KtMkfs& o, const std::vector<KtFile>& files) {
 #ifdef _WIN32
     KtBytes stored;
@@ -93,7 +98,7 @@ KtBytes kt_mkfs(const KtMkfs& o, const std::vector<KtFile>& files) {
     std::string img = dir + "/volume.img";
     std::string log = dir + "/log.txt";
     char cmd[1024];
-    snprintf(cmd, sizeof cmd, "mkfs.fat -C -F %d -S %d -s %d -r %d -f 2 -M 0xF8 -i 12345678 %s %d >%s 2>&1", o.fat_bits,
+    snprintf(cmd, sizeof cmd, "%smkfs.fat -C -F %d -S %d -s %d -r %d -f 2 -M 0xF8 -i 12345678 %s %d >%s 2>&1", MKFS_ENV, o.fat_bits,
              o.sector_size, o.sectors_per_cluster, o.root_entries, img.c_str(), o.kib, log.c_str());
     if (kt_sh(cmd) != 0) {
         ADD_FAILURE() << cmd << "\n" << std::string((const char*)kt_read_file(log).data(), kt_read_file(log).size());
@@ -108,14 +113,14 @@ KtBytes kt_mkfs(const KtMkfs& o, const std::vector<KtFile>& files) {
             for (const std::string& m : made) seen |= m == folder;
             if (seen) continue;
             made.push_back(folder);
-            if (kt_sh("MTOOLS_SKIP_CHECK=1 mmd -i " + img + " '::" + folder + "' >>" + log + " 2>&1") != 0) {
+            if (kt_sh(std::string(MKFS_ENV) + "mmd -i " + img + " '::" + folder + "' >>" + log + " 2>&1") != 0) {
                 ADD_FAILURE() << "mmd " << folder;
                 return {};
             }
         }
         std::string src = dir + "/file" + std::to_string(i);
         kt_write_file(src, files[i].data);
-        if (kt_sh("MTOOLS_SKIP_CHECK=1 mcopy -o -i " + img + " " + src + " '::" + p + "' >>" + log + " 2>&1") != 0) {
+        if (kt_sh(std::string(MKFS_ENV) + "mcopy -o -i " + img + " " + src + " '::" + p + "' >>" + log + " 2>&1") != 0) {
             ADD_FAILURE() << "mcopy " << p;
             return {};
         }
