@@ -18,23 +18,34 @@ static void start(void*) {
     replay_feed_frame(100000, INT32_MAX);
 }
 
+// One variable of the process's environment set to the first n bytes of
+// value (to its first NUL), in a buffer of the harness's own: setenv keeps
+// every value it was ever given, which grew a run's memory by each input's
+// text.
+static void put_variable(const char* name, const void* value, size_t n) {
+    static char entry[4200];
+    size_t k = strlen(name);
+    if (n > sizeof entry - k - 2) n = sizeof entry - k - 2;
+    memcpy(entry, name, k);
+    entry[k] = '=';
+    memcpy(entry + k + 1, value, n);
+    entry[k + 1 + n] = 0;
+    putenv(entry);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_init();
     if (size < 1) return 0;
     static const char* const variables[] = {"KESTO_LOAD", "KESTO_KEYS", "KESTO_STAGE", "KESTO_ENTER_AT"};
-    static char text[4096];
     fuzz_reset(nullptr, nullptr);
     for (const char* v : variables) unsetenv(v);
     uint8_t form = data[0] % 4;
     if (form == 0) {
         const char* path = fuzz_path("session.rec");
         if (!fuzz_write(path, data + 1, size - 1)) return 0;
-        setenv("KESTO_LOAD", path, 1);
+        put_variable("KESTO_LOAD", path, strlen(path));
     } else {
-        size_t n = size - 1 < sizeof text - 1 ? size - 1 : sizeof text - 1;
-        memcpy(text, data + 1, n);
-        text[n] = 0;
-        setenv(variables[form], text, 1);
+        put_variable(variables[form], data + 1, size - 1 < 4095 ? size - 1 : 4095);
     }
     static const uint8_t continue_file[] = {1, 2, 3, 4, 5, 6, 7, 8};
     char cfg[600];
