@@ -150,11 +150,37 @@ KtChild kt_run_child(const std::function<void()>& fn) {
     return r;
 }
 
+// setenv keeps every value it was ever given, and a fuzz target that sets a
+// fixture up for each input gives it a new folder each time, so that its
+// memory grew with every input: each variable's text lives in a buffer of the
+// kit's own, put in place with putenv and reused while it is large enough.
 void kt_setenv(const char* name, const char* value) {
-    if (value)
-        setenv(name, value, 1);
-    else
+    struct Entry {
+        std::string name;
+        char* text;
+        size_t room;
+    };
+    static std::vector<Entry> entries;
+    if (!value) {
         unsetenv(name);
+        settings_reload();
+        return;
+    }
+    std::string text = std::string(name) + "=" + value;  // value may lie in the old buffer
+    size_t i = 0;
+    while (i < entries.size() && entries[i].name != name) i++;
+    if (i == entries.size()) entries.push_back({name, nullptr, 0});
+    Entry& e = entries[i];
+    char* old = nullptr;
+    if (text.size() + 1 > e.room) {
+        old = e.text;
+        e.room = text.size() + 1;
+        e.text = (char*)malloc(e.room);
+        if (!e.text) abort();
+    }
+    memcpy(e.text, text.c_str(), text.size() + 1);
+    putenv(e.text);
+    free(old);  // no longer in the environment: putenv put the new buffer in its place
     settings_reload();
 }
 
