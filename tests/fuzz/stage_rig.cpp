@@ -199,6 +199,8 @@ struct MainRig : KtJoStageRun {
         kt_jo_put_weapon_tables(image);
         L = psp = 0;
         SetUp();
+        // No one reads the fakes' and the recorder's notes here: not kept.
+        kt_calls_noted = false;
         // The story overlays under the names of the synthetic game.
         for (int s = 0; s < STAGES; s++) {
             char name[16];
@@ -235,6 +237,7 @@ struct MainRig : KtJoStageRun {
         fuzz_guard(run_to_stage_start, this);
         fuzz_watch(&fuzz_cpu);
         rt_unwind_base = nullptr;
+        kt_calls_noted = true;
         if (!start.state) {
             fprintf(stderr, "fuzz-stage: build %d's main program did not reach the stage start\n", b);
             abort();
@@ -323,8 +326,6 @@ struct MainRig : KtJoStageRun {
         memcpy(rt_loaded_modules, start.loaded, sizeof start.loaded);
         rt_loaded_count = start.loaded_count;
         kt_sound = start.sound;
-        kt_int_calls.clear();
-        kt_jo_calls.clear();
         kt_reset_core_globals();
         state_slots_reset();
 
@@ -338,10 +339,12 @@ struct MainRig : KtJoStageRun {
         graphics_seen = false;
         pc98_clock.max_frames = main_run.left_title + frames + 1;
         pc98_scheduler_probe = main_frame;
+        kt_calls_noted = false;
         fuzz_watch(cpu);
         int end = fuzz_guard(resume, this);
         refused = end == 1 + RT_EXIT_FATAL || end == 1 + RT_EXIT_HLT;
         fuzz_watch(&fuzz_cpu);
+        kt_calls_noted = true;
         pc98_scheduler_probe = nullptr;
         rt_unwind_base = nullptr;
         host_key_set_held(KEY_RIGHT, 0);

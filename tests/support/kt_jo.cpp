@@ -169,10 +169,12 @@ void kt_jo_read_continue_child(CpuState* cpu, uint16_t load_seg, const ModuleDes
 // Notes a call, stops the run when asked, runs the test's answer: true when
 // an answer ran.
 static bool note_and_answer(CpuState* cpu, uint16_t ip) {
-    kt_jo_calls.push_back(KtJoCall{ip, *cpu, rt_read16(cpu, cpu->ss, cpu->sp),
-                                   cpu->module ? cpu->module->name : ""});
-    int n = ++reached[ip];
-    if (stop_n && ip == stop_off && n == stop_n) kt_jo_stop_now();
+    if (kt_calls_noted) {
+        kt_jo_calls.push_back(KtJoCall{ip, *cpu, rt_read16(cpu, cpu->ss, cpu->sp),
+                                       cpu->module ? cpu->module->name : ""});
+        int n = ++reached[ip];
+        if (stop_n && ip == stop_off && n == stop_n) kt_jo_stop_now();
+    }
     auto it = answers.find(ip);
     if (it == answers.end()) return false;
     it->second(cpu);

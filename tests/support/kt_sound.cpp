@@ -8,6 +8,7 @@
 #include "tests/support/kt.h"
 
 std::vector<KtIntCall> kt_int_calls;
+bool kt_calls_noted = true;
 KtSound kt_sound;
 
 enum { KT_FAKES = 8 };
@@ -22,8 +23,9 @@ static uint16_t fake_seg;
 static void fake_enter(CpuState* cpu, int n) {
     // The interrupted code's flags and CS lie on the stack: FFFEh, CS, flags.
     uint16_t caller_cs = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2));
-    kt_int_calls.push_back(
-        KtIntCall{fake_vectors[n], cpu->ax, cpu->bx, cpu->cx, cpu->dx, cpu->ds, cpu->es, caller_cs});
+    if (kt_calls_noted)
+        kt_int_calls.push_back(
+            KtIntCall{fake_vectors[n], cpu->ax, cpu->bx, cpu->cx, cpu->dx, cpu->ds, cpu->es, caller_cs});
     fake_fns[n](cpu);
     uint16_t status = (uint16_t)(cpu->flags & (RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF));
     rt_iret(cpu);
@@ -48,6 +50,7 @@ void kt_int_reset() {
     fake_seg = 0;
     for (auto& e : fake_entries) e = ModuleEntry{0, 0, nullptr, 0, 0};
     kt_int_calls.clear();
+    kt_calls_noted = true;
     kt_sound = KtSound();
 }
 

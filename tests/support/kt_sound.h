@@ -33,6 +33,10 @@ void kt_int_hook_apart(CpuState* cpu, uint8_t vector, KtIntFn fn);
 void kt_int_pass(CpuState* cpu, uint8_t vector);
 // Every call of a hooked vector, in order.
 extern std::vector<KtIntCall> kt_int_calls;
+// Whether calls are noted: those of hooked vectors here, and those that
+// reach kt_jo's recorder in kt_jo_calls (and counted for its stop). On after
+// kt_int_reset; a run that reads neither (a fuzz target's) turns it off.
+extern bool kt_calls_noted;
 std::vector<KtIntCall> kt_int_calls_of(uint8_t vector);
 // "60:09 60:16 63:00" style list of vector:AH.
 std::string kt_int_trace(const std::vector<KtIntCall>& calls);
