@@ -818,10 +818,10 @@ static void scene_seeds() {
 // let go one stretch of 64 frames in four), the whip swung in turns of
 // 4 + (s & 7) frames, a jump of 6 frames every 16 + 8 * (s >> 3 & 7).
 static std::vector<uint8_t> script_keys(uint8_t s, int frames) {
-    std::vector<uint8_t> keys;
+    std::vector<uint16_t> keys;
     int whip = 4 + (s & 7), jump = 16 + 8 * ((s >> 3) & 7);
     for (int t = 0; t < frames; t++)
-        keys.push_back((uint8_t)((!(s & 0x40) || (t / 64) % 4 != 3 ? FUZZ_STAGE_RIGHT : 0) |
+        keys.push_back((uint16_t)((!(s & 0x40) || (t / 64) % 4 != 3 ? FUZZ_STAGE_RIGHT : 0) |
                                  ((t / whip) % 2 == 0 ? FUZZ_STAGE_WHIP : 0) | (t % jump < 6 ? FUZZ_STAGE_JUMP : 0)));
     return fuzz_stage_stretches(keys);
 }
@@ -961,7 +961,7 @@ static void stage_seeds() {
         FuzzStageCamera camera[CAMERA_FRAMES];
         {
             KtBytes own = stage_input_keys(o.build, o.stage, trimmed(base.file), map, {},
-                                           fuzz_stage_stretches(std::vector<uint8_t>(CAMERA_FRAMES, FUZZ_STAGE_WHIP)));
+                                           fuzz_stage_stretches(std::vector<uint16_t>(CAMERA_FRAMES, FUZZ_STAGE_WHIP)));
             fuzz_stage_input(own.data(), own.size());
             if (fuzz_stage_cameras(camera, CAMERA_FRAMES) != CAMERA_FRAMES) {
                 fprintf(stdout, "fuzz-seeds: stage %d of build %d: its own data did not play\n", o.stage, o.build);
@@ -1140,7 +1140,7 @@ static void stage_seeds() {
                                                       {(uint16_t)(px + 30), (uint16_t)(py - 8), 2, 0, 0xFF},
                                                       {(uint16_t)(px + 40), (uint16_t)(py - 60), 2, 0, 0xFF}};
             for (int sec = 0; sec < 4; sec++) kt_enemy_section(im, sec, spawns, {});
-            std::vector<uint8_t> keys(CAMERA_FRAMES, FUZZ_STAGE_WHIP);
+            std::vector<uint16_t> keys(CAMERA_FRAMES, FUZZ_STAGE_WHIP);
             for (int rest : {52, 8}) {
                 keys.insert(keys.end(), 8, 0);
                 keys.insert(keys.end(), 4, FUZZ_STAGE_WHIP | FUZZ_STAGE_JUMP);
