@@ -3,8 +3,9 @@
 // overlay and stage overlay under their real translations.
 //
 // The world is that of the main program's tests (the synthetic "JO.EXE"
-// with its reviewed service tables and the weapon tables as the weapons'
-// tests place them, fake drivers and decoder) with the
+// with its reviewed service tables, the weapon tables and the direction
+// finder's steps as the weapons' tests place them, fake drivers and
+// decoder) with the
 // files of the synthetic whole game: each stage's story overlay, whose
 // start names the stage's tiles, palette, map and stage overlay, each stage
 // overlay with its real code (the library and the stage's own routines).
@@ -203,6 +204,7 @@ struct MainRig : KtJoStageRun {
         program = b ? &en_jo_module : &jo_module;
         image = kt_jo_image();
         kt_jo_put_weapon_tables(image);
+        kt_jo_put_direction_steps(image);
         L = psp = 0;
         SetUp();
         // The story overlays under the names of the synthetic game.
