@@ -910,6 +910,29 @@ static void stage_seeds() {
                              map, {}, STAGE_SEED_FRAMES / 2));
         }
     }
+    // The game lost and saved: every open cell of the first stage's first 60
+    // columns deadly, so that the lives run out within the play; then, in
+    // the game-over menu, the choice moved down once and confirmed (the
+    // jump in the Japanese build, the whip in the English one), which
+    // writes the continue file.
+    for (int build = 0; build < 2; build++) {
+        KtGameBuild gb = build ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+        KtBytes map = kt_game_file(kt_game_stage_map(1, gb), gb)->data;
+        const int w = map[0] | map[1] << 8, h = map[2] | map[3] << 8;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w && x < 60; x++)
+                if (uint8_t* a = map_attribute(map, x, y))
+                    if ((*a & 0x0F) == 0) *a |= 0x80;
+        const uint16_t confirm = build ? FUZZ_STAGE_WHIP : FUZZ_STAGE_JUMP;
+        std::vector<uint16_t> keys(20, FUZZ_STAGE_WHIP);
+        while (keys.size() < STAGE_SEED_FRAMES)
+            for (auto turn : {std::pair<uint16_t, int>{FUZZ_STAGE_DOWN, 4 + build}, {0, 4 + 3 * build}, {confirm, 4},
+                              {0, 4 + 4 * build}})
+                keys.insert(keys.end(), (size_t)turn.second, turn.first);
+        seed("stage", std::string(build ? "en" : "ja") + "-game-over-save",
+             stage_input_keys(build, 1, trimmed(kt_game_stage_overlay(gb, 1).file), map, {},
+                              fuzz_stage_stretches(keys, true), {}, true));
+    }
     KtBytes enemy = trimmed(kt_jo_stage_enemy().file), map = kt_jo_stage_map();
     seed("stage", "ja-doors",
          stage_input(0, 1, 0x1B, enemy, map, {{40, KT_JO_STAGE_FLOOR_ROW - 3, 0}, {70, KT_JO_STAGE_FLOOR_ROW - 3, 1}}));
