@@ -1275,6 +1275,19 @@ static void stage_seeds() {
                      stage_input_keys(b, 1, overlay, kt_game_file(kt_game_stage_map(1, wb), wb)->data, {},
                                       fuzz_stage_stretches(keys, true), {}, true));
             }
+            // A life and stage time given the same way (0B75h with 0C1Dh, in
+            // the Japanese build; 0C4Eh, the time's top, with 0B75h in the
+            // English one), under the same keys.
+            for (int b = 0; b < 2; b++) {
+                KtGameBuild wb = b ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+                const KtBytes counters = gifts(outcomes[6], outcomes[b ? 15 : 13], 1,
+                                               {{(uint16_t)(px + 3), (uint16_t)(py - 8), 3, 0, 0xFF},
+                                                {(uint16_t)(px + 5), (uint16_t)(py - 20), 1, 0, 0xFF},
+                                                {(uint16_t)(px + 3), (uint16_t)(py - 32), 3, 0, 0xFF}});
+                seed("stage", std::string(b ? "en" : "ja") + "-life-and-time",
+                     stage_input_keys(b, 1, counters, kt_game_file(kt_game_stage_map(1, wb), wb)->data, {},
+                                      fuzz_stage_stretches(keys, true), {}, true));
+            }
         }
         // Doors opened: keys of kinds 0 and 1 (the outcome actions of types 1
         // and 3) given at the player's start, a locked door of kind 0 in his
