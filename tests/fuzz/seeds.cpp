@@ -1289,6 +1289,42 @@ static void stage_seeds() {
                                       fuzz_stage_stretches(keys, true), {}, true));
             }
         }
+        // Solid bodies: two still blocks beside the player (type 1), a body
+        // that falls onto him (type 2, solid, with gravity and the map), and
+        // two falling objects that meet the blocks (type 3); then walks and
+        // jumps against and onto the blocks.
+        {
+            KtEnemyImage im = kt_enemy_image(name);
+            im.image = base;
+            im.next = (uint16_t)(table + 0x100);
+            kt_jo_stage_groups_idle(im, table, FAR_RETURN, {});
+            KtEnemyType d{};
+            d.cls = 1, d.strength = 100, d.group = 1, d.half_width = 8, d.half_height = 8, d.always_run = 1;
+            d.aux = d.exit = d.tick = FAR_RETURN;
+            kt_enemy_type(im, 1, d);
+            d.gravity = 1, d.map_collision = 1;
+            kt_enemy_type(im, 2, d);
+            d.always_run = 0;
+            kt_enemy_type(im, 3, d);
+            kt_enemy_word(im, 2, table);
+            const std::vector<KtEnemySpawn> spawns = {{(uint16_t)(px + 8), (uint16_t)(py - 8), 1, 0, 0xFF},
+                                                      {(uint16_t)(px + 14), (uint16_t)(py - 24), 1, 0, 0xFF},
+                                                      {(uint16_t)px, (uint16_t)(py - 60), 2, 0, 0xFF},
+                                                      {(uint16_t)(px + 8), (uint16_t)(py - 70), 3, 0, 0xFF},
+                                                      {(uint16_t)(px + 14), (uint16_t)(py - 90), 3, 0, 0xFF}};
+            for (int sec = 0; sec < 4; sec++) kt_enemy_section(im, sec, spawns, {});
+            std::vector<uint16_t> keys(CAMERA_FRAMES, FUZZ_STAGE_WHIP);
+            for (auto turn : {std::pair<uint16_t, int>{FUZZ_STAGE_RIGHT, 30}, {FUZZ_STAGE_RIGHT | FUZZ_STAGE_JUMP, 10},
+                              {FUZZ_STAGE_RIGHT, 20}, {FUZZ_STAGE_LEFT, 20}, {FUZZ_STAGE_LEFT | FUZZ_STAGE_JUMP, 10},
+                              {FUZZ_STAGE_RIGHT | FUZZ_STAGE_JUMP, 20}, {FUZZ_STAGE_RIGHT, 10}})
+                keys.insert(keys.end(), (size_t)turn.second, turn.first);
+            for (int b = 0; b < 2; b++) {
+                KtGameBuild wb = b ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+                seed("stage", std::string(b ? "en" : "ja") + "-solid-bodies",
+                     stage_input_keys(b, 1, trimmed(im.image.file), kt_game_file(kt_game_stage_map(1, wb), wb)->data, {},
+                                      fuzz_stage_stretches(keys, true), {}, true));
+            }
+        }
         // Doors opened: keys of kinds 0 and 1 (the outcome actions of types 1
         // and 3) given at the player's start, a locked door of kind 0 in his
         // column and one of kind 1 two columns to his left, each three rows
