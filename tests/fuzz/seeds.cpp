@@ -1186,15 +1186,21 @@ static void stage_seeds() {
                      std::to_string(k),
                  input(seeds[k], script_base, STAGE_SEED_FRAMES));
         if (!library) continue;
+        // The overlay with every group idle, its data from the routines'
+        // table on.
+        auto idle_overlay = [&] {
+            KtEnemyImage im = kt_enemy_image(name);
+            im.image = base;
+            im.next = (uint16_t)(table + 0x100);
+            kt_jo_stage_groups_idle(im, table, FAR_RETURN, {});
+            return im;
+        };
         // The overlay of the gifts: type 1 falls to the first blow, its
         // defeat running the library's outcome action `first` (type 3 the
         // same with `third`, when not 0); type 2 the shots can hit, of class
         // `target_class`; the objects as `spawns` place them, still.
         auto gifts = [&](uint16_t first, uint16_t third, uint8_t target_class, const std::vector<KtEnemySpawn>& spawns) {
-            KtEnemyImage im = kt_enemy_image(name);
-            im.image = base;
-            im.next = (uint16_t)(table + 0x100);
-            kt_jo_stage_groups_idle(im, table, FAR_RETURN, {});
+            KtEnemyImage im = idle_overlay();
             KtEnemyType d{};
             d.cls = 1, d.strength = 1, d.flags = 1, d.group = 1, d.half_width = 8, d.half_height = 8;
             d.aux = d.tick = FAR_RETURN;
@@ -1294,10 +1300,7 @@ static void stage_seeds() {
         // two falling objects that meet the blocks (type 3); then walks and
         // jumps against and onto the blocks.
         {
-            KtEnemyImage im = kt_enemy_image(name);
-            im.image = base;
-            im.next = (uint16_t)(table + 0x100);
-            kt_jo_stage_groups_idle(im, table, FAR_RETURN, {});
+            KtEnemyImage im = idle_overlay();
             KtEnemyType d{};
             d.cls = 1, d.strength = 100, d.group = 1, d.half_width = 8, d.half_height = 8, d.always_run = 1;
             d.aux = d.exit = d.tick = FAR_RETURN;
