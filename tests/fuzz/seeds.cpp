@@ -828,10 +828,10 @@ static void scene_seeds() {
 // let go one stretch of 64 frames in four), the whip swung in turns of
 // 4 + (s & 7) frames, a jump of 6 frames every 16 + 8 * (s >> 3 & 7).
 static std::vector<uint8_t> script_keys(uint8_t s, int frames) {
-    std::vector<uint8_t> keys;
+    std::vector<uint16_t> keys;
     int whip = 4 + (s & 7), jump = 16 + 8 * ((s >> 3) & 7);
     for (int t = 0; t < frames; t++)
-        keys.push_back((uint8_t)((!(s & 0x40) || (t / 64) % 4 != 3 ? FUZZ_STAGE_RIGHT : 0) |
+        keys.push_back((uint16_t)((!(s & 0x40) || (t / 64) % 4 != 3 ? FUZZ_STAGE_RIGHT : 0) |
                                  ((t / whip) % 2 == 0 ? FUZZ_STAGE_WHIP : 0) | (t % jump < 6 ? FUZZ_STAGE_JUMP : 0)));
     return fuzz_stage_stretches(keys);
 }
@@ -842,13 +842,13 @@ enum { STAGE_SEED_FRAMES = 180 };
 // The input of a stage (an empty story: the synthetic game's own).
 static KtBytes stage_input_keys(int build, int stage, const KtBytes& enemy, const KtBytes& map,
                                 const std::vector<std::array<uint16_t, 3>>& doors, const std::vector<uint8_t>& keys,
-                                const KtBytes& story = {}) {
+                                const KtBytes& story = {}, bool wide = false) {
     KtBytes list;
     for (const auto& d : doors)
         list.insert(list.end(), {(uint8_t)d[0], (uint8_t)(d[0] >> 8), (uint8_t)d[1], (uint8_t)(d[1] >> 8), 1, (uint8_t)d[2]});
     list.insert(list.end(), {0xFF, 0xFF});
     const KtBytes& door_list = list;
-    KtBytes b = {(uint8_t)(10 * build + stage - 1)};
+    KtBytes b = {(uint8_t)((wide ? FUZZ_STAGE_WIDE : 0) + 10 * build + stage - 1)};
     for (const KtBytes* part : {&enemy, &map, &story, &door_list}) {
         b.push_back((uint8_t)part->size());
         b.push_back((uint8_t)(part->size() >> 8));
@@ -868,6 +868,31 @@ static KtBytes trimmed(KtBytes b) {
     return b;
 }
 
+// The keys of a wide key script s (every key the player reads): the whip
+// held for the stage title's first 40 frames, then turns of 8 frames through
+// a table of keys from entry s on: walks, crouches and low jumps, the
+// upward attack, the pause pressed, let go, pressed and let go, the slower
+// and the faster speed key.
+static std::vector<uint8_t> wide_script_keys(uint8_t s, int frames) {
+    enum : uint16_t { R = FUZZ_STAGE_RIGHT, W = FUZZ_STAGE_WHIP, J = FUZZ_STAGE_JUMP, L = FUZZ_STAGE_LEFT };
+    enum : uint16_t { U = FUZZ_STAGE_UP, D = FUZZ_STAGE_DOWN, P = FUZZ_STAGE_PAUSE };
+    static const uint16_t turns[] = {L, L | J, 0, D, D | J, U, U | W, R, D | W, L | W, P, 0, P, 0,
+                                     D | L, U | R, FUZZ_STAGE_SLOWER, R | J, FUZZ_STAGE_FASTER, U | L, W | J, D | R};
+    const int n = sizeof turns / sizeof *turns;
+    std::vector<uint16_t> keys;
+    for (int t = 0; t < frames; t++) keys.push_back(t < 40 ? W : turns[((t - 40) / 8 + s) % n]);
+    return fuzz_stage_stretches(keys, true);
+}
+
+// The attribute byte of map cell (x, y) (the map file: width and height
+// words, the tile bytes, then the attribute bytes); nullptr off the map.
+static uint8_t* map_attribute(KtBytes& map, int x, int y) {
+    if (map.size() < 4) return nullptr;
+    const int w = map[0] | map[1] << 8, h = map[2] | map[3] << 8;
+    const size_t at = 4 + (size_t)w * (size_t)h + (size_t)y * (size_t)w + (size_t)x;
+    return x >= 0 && y >= 0 && x < w && y < h && at < map.size() ? &map[at] : nullptr;
+}
+
 static void stage_seeds() {
     for (int build = 0; build < 2; build++) {
         KtGameBuild gb = build ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
@@ -877,7 +902,46 @@ static void stage_seeds() {
             uint8_t script = (uint8_t)(0x11 * stage + 0x40 * build);
             seed("stage", std::string(build ? "en" : "ja") + "-stage-" + std::to_string(stage),
                  stage_input(build, stage, script, enemy, map));
+            seed("stage", std::string(build ? "en" : "ja") + "-wide-stage-" + std::to_string(stage),
+                 stage_input_keys(build, stage, enemy, map, {},
+                                  wide_script_keys((uint8_t)(3 * stage + build), STAGE_SEED_FRAMES), {}, true));
         }
+    }
+    // The stage's map in the packed form, which the main program's loader
+    // unpacks: the first two stages' maps of each build, the English
+    // second one's stream cut short.
+    for (int build = 0; build < 2; build++) {
+        KtGameBuild gb = build ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+        for (int stage = 1; stage <= 2; stage++) {
+            KtBytes map = kt_lzss_pack(kt_game_file(kt_game_stage_map(stage, gb), gb)->data);
+            if (build && stage == 2) map.resize(map.size() / 2);
+            seed("stage", std::string(build ? "en" : "ja") + "-packed-map-" + std::to_string(stage),
+                 stage_input(build, stage, (uint8_t)(0x21 * stage + build), trimmed(kt_game_stage_overlay(gb, stage).file),
+                             map, {}, STAGE_SEED_FRAMES / 2));
+        }
+    }
+    // The game lost and saved: every open cell of the first stage's first 60
+    // columns deadly, so that the lives run out within the play; then, in
+    // the game-over menu, the choice moved down once and confirmed (the
+    // jump in the Japanese build, the whip in the English one), which
+    // writes the continue file.
+    for (int build = 0; build < 2; build++) {
+        KtGameBuild gb = build ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+        KtBytes map = kt_game_file(kt_game_stage_map(1, gb), gb)->data;
+        const int w = map[0] | map[1] << 8, h = map[2] | map[3] << 8;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w && x < 60; x++)
+                if (uint8_t* a = map_attribute(map, x, y))
+                    if ((*a & 0x0F) == 0) *a |= 0x80;
+        const uint16_t confirm = build ? FUZZ_STAGE_WHIP : FUZZ_STAGE_JUMP;
+        std::vector<uint16_t> keys(20, FUZZ_STAGE_WHIP);
+        while (keys.size() < STAGE_SEED_FRAMES)
+            for (auto turn : {std::pair<uint16_t, int>{FUZZ_STAGE_DOWN, 4 + build}, {0, 4 + 3 * build}, {confirm, 4},
+                              {0, 4 + 4 * build}})
+                keys.insert(keys.end(), (size_t)turn.second, turn.first);
+        seed("stage", std::string(build ? "en" : "ja") + "-game-over-save",
+             stage_input_keys(build, 1, trimmed(kt_game_stage_overlay(gb, 1).file), map, {},
+                              fuzz_stage_stretches(keys, true), {}, true));
     }
     KtBytes enemy = trimmed(kt_jo_stage_enemy().file), map = kt_jo_stage_map();
     seed("stage", "ja-doors",
@@ -971,7 +1035,7 @@ static void stage_seeds() {
         FuzzStageCamera camera[CAMERA_FRAMES];
         {
             KtBytes own = stage_input_keys(o.build, o.stage, trimmed(base.file), map, {},
-                                           fuzz_stage_stretches(std::vector<uint8_t>(CAMERA_FRAMES, FUZZ_STAGE_WHIP)));
+                                           fuzz_stage_stretches(std::vector<uint16_t>(CAMERA_FRAMES, FUZZ_STAGE_WHIP)));
             fuzz_stage_input(own.data(), own.size());
             if (fuzz_stage_cameras(camera, CAMERA_FRAMES) != CAMERA_FRAMES) {
                 fprintf(stdout, "fuzz-seeds: stage %d of build %d: its own data did not play\n", o.stage, o.build);
@@ -980,6 +1044,26 @@ static void stage_seeds() {
             }
         }
         const FuzzStageCamera at = camera[CAMERA_FRAMES - 1];
+        // A ladder where the player stands (the climbable bit in the cells
+        // of his column and its neighbours, up to 7 rows over his head),
+        // climbed up and down with the whip, the sideways keys and a jump
+        // on it, in the wide form.
+        {
+            KtBytes ladder = map;
+            const int column = at.player_x / 4, row = (at.player_y - 20) / 16;
+            for (int x = column - 1; x <= column + 2; x++)
+                for (int y = row - 7; y <= row; y++)
+                    if (uint8_t* a = map_attribute(ladder, x, y)) *a |= 0x20;
+            enum : uint16_t { R = FUZZ_STAGE_RIGHT, W = FUZZ_STAGE_WHIP, J = FUZZ_STAGE_JUMP, L = FUZZ_STAGE_LEFT };
+            enum : uint16_t { U = FUZZ_STAGE_UP, D = FUZZ_STAGE_DOWN };
+            std::vector<uint16_t> keys(CAMERA_FRAMES, W);
+            for (auto turn : {std::pair<uint16_t, int>{R, 2}, {U, 30}, {U | W, 6}, {U, 10}, {L, 6}, {R, 6}, {W | J, 4},
+                              {D, 20}, {J, 4}, {U, 10}, {D | W, 8}, {D, 12}})
+                keys.insert(keys.end(), (size_t)turn.second, turn.first);
+            seed("stage", std::string(o.build ? "en" : "ja") + "-ladder-stage-" + std::to_string(o.stage),
+                 stage_input_keys(o.build, o.stage, trimmed(base.file), ladder, {}, fuzz_stage_stretches(keys, true), {},
+                                  true));
+        }
         std::vector<uint16_t> routines;
         // The library's entries once, with the first stage's; the starts of
         // its outcome actions.
@@ -1112,24 +1196,32 @@ static void stage_seeds() {
                      std::to_string(k),
                  input(seeds[k], script_base, STAGE_SEED_FRAMES));
         if (!library) continue;
-        // Each special weapon given and fired: three objects of a type that
-        // falls to the first blow at the player's start, whose defeat runs
-        // the library's outcome action that gives the weapon, two that the
-        // shots can hit (the homing shot's targets), all still; the whip held
-        // while they come, then both buttons twice standing still, then a
-        // walk. In both builds (the first stage's overlay is the same).
-        for (int weapon = 1; weapon <= 4; weapon++) {
+        // The overlay with every group idle, its data from the routines'
+        // table on.
+        auto idle_overlay = [&] {
             KtEnemyImage im = kt_enemy_image(name);
             im.image = base;
             im.next = (uint16_t)(table + 0x100);
             kt_jo_stage_groups_idle(im, table, FAR_RETURN, {});
+            return im;
+        };
+        // The overlay of the gifts: type 1 falls to the first blow, its
+        // defeat running the library's outcome action `first` (type 3 the
+        // same with `third`, when not 0); type 2 the shots can hit, of class
+        // `target_class`; the objects as `spawns` place them, still.
+        auto gifts = [&](uint16_t first, uint16_t third, uint8_t target_class, const std::vector<KtEnemySpawn>& spawns) {
+            KtEnemyImage im = idle_overlay();
             KtEnemyType d{};
             d.cls = 1, d.strength = 1, d.flags = 1, d.group = 1, d.half_width = 8, d.half_height = 8;
             d.aux = d.tick = FAR_RETURN;
             d.exit = DEFEAT;
             kt_enemy_type(im, 1, d);
-            kt_enemy_word(im, (uint16_t)(OUTCOME_TABLE + 2), outcomes[7 + weapon - 1]);  // 0B8Dh: weapon 1
-            d.strength = 100, d.exit = FAR_RETURN;
+            kt_enemy_word(im, (uint16_t)(OUTCOME_TABLE + 2), first);
+            if (third) {
+                kt_enemy_type(im, 3, d);
+                kt_enemy_word(im, (uint16_t)(OUTCOME_TABLE + 6), third);
+            }
+            d.strength = 100, d.exit = FAR_RETURN, d.cls = target_class;
             kt_enemy_type(im, 2, d);
             {
                 KtEnemyType h{};
@@ -1143,14 +1235,24 @@ static void stage_seeds() {
                 }
             }
             kt_enemy_word(im, 2, table);
-            const uint16_t px = at.player_x, py = at.player_y;
-            const std::vector<KtEnemySpawn> spawns = {{(uint16_t)(px + 3), (uint16_t)(py - 8), 1, 0, 0xFF},
-                                                      {(uint16_t)(px + 5), (uint16_t)(py - 20), 1, 0, 0xFF},
-                                                      {(uint16_t)(px + 3), (uint16_t)(py - 32), 1, 0, 0xFF},
-                                                      {(uint16_t)(px + 30), (uint16_t)(py - 8), 2, 0, 0xFF},
-                                                      {(uint16_t)(px + 40), (uint16_t)(py - 60), 2, 0, 0xFF}};
             for (int sec = 0; sec < 4; sec++) kt_enemy_section(im, sec, spawns, {});
-            std::vector<uint8_t> keys(CAMERA_FRAMES, FUZZ_STAGE_WHIP);
+            return trimmed(im.image.file);
+        };
+        const uint16_t px = at.player_x, py = at.player_y;
+        // Each special weapon given and fired: three objects of a type that
+        // falls to the first blow at the player's start, whose defeat runs
+        // the library's outcome action that gives the weapon, two that the
+        // shots can hit (the homing shot's targets), all still; the whip held
+        // while they come, then both buttons twice standing still, then a
+        // walk. In both builds (the first stage's overlay is the same).
+        for (int weapon = 1; weapon <= 4; weapon++) {
+            const KtBytes overlay = gifts(outcomes[7 + weapon - 1], 0, 1,  // 0B8Dh: weapon 1
+                                          {{(uint16_t)(px + 3), (uint16_t)(py - 8), 1, 0, 0xFF},
+                                           {(uint16_t)(px + 5), (uint16_t)(py - 20), 1, 0, 0xFF},
+                                           {(uint16_t)(px + 3), (uint16_t)(py - 32), 1, 0, 0xFF},
+                                           {(uint16_t)(px + 30), (uint16_t)(py - 8), 2, 0, 0xFF},
+                                           {(uint16_t)(px + 40), (uint16_t)(py - 60), 2, 0, 0xFF}});
+            std::vector<uint16_t> keys(CAMERA_FRAMES, FUZZ_STAGE_WHIP);
             for (int rest : {52, 8}) {
                 keys.insert(keys.end(), 8, 0);
                 keys.insert(keys.end(), 4, FUZZ_STAGE_WHIP | FUZZ_STAGE_JUMP);
@@ -1162,7 +1264,101 @@ static void stage_seeds() {
                 KtGameBuild wb = b ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
                 const KtBytes& wmap = kt_game_file(kt_game_stage_map(1, wb), wb)->data;
                 seed("stage", std::string(b ? "en" : "ja") + "-weapon-" + std::to_string(weapon),
-                     stage_input_keys(b, 1, trimmed(im.image.file), wmap, {}, fuzz_stage_stretches(keys)));
+                     stage_input_keys(b, 1, overlay, wmap, {}, fuzz_stage_stretches(keys)));
+            }
+        }
+        // The homing shot at its targets: the fourth weapon and magic points
+        // (the outcome actions of types 1 and 3) given at the player's start,
+        // three targets of a class the shot takes in the camera window; the
+        // whip swung upwards and crouching while they come, then attacks
+        // standing still, each first frame of which sends the shot at a
+        // target.
+        {
+            const KtBytes overlay = gifts(outcomes[10], outcomes[14], 4,  // 0BD5h weapon 4, 0C36h 50 points
+                                          {{(uint16_t)(px + 3), (uint16_t)(py - 8), 3, 0, 0xFF},
+                                           {(uint16_t)(px + 5), (uint16_t)(py - 20), 1, 0, 0xFF},
+                                           {(uint16_t)(px + 3), (uint16_t)(py - 32), 3, 0, 0xFF},
+                                           {(uint16_t)(px + 12), (uint16_t)(py - 56), 2, 0, 0xFF},
+                                           {(uint16_t)(px + 16), (uint16_t)(py - 8), 2, 0, 0xFF},
+                                           {(uint16_t)(px + 30), (uint16_t)(py - 40), 2, 0, 0xFF}});
+            std::vector<uint16_t> keys(CAMERA_FRAMES, FUZZ_STAGE_WHIP);
+            for (size_t t = 0; t < 40; t++)
+                keys.push_back((uint16_t)((t % 20 < 10 ? FUZZ_STAGE_UP : FUZZ_STAGE_DOWN) | FUZZ_STAGE_WHIP));
+            while (keys.size() < STAGE_SEED_FRAMES) keys.push_back(keys.size() % 15 < 12 ? 0 : FUZZ_STAGE_WHIP);
+            for (int b = 0; b < 2; b++) {
+                KtGameBuild wb = b ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+                seed("stage", std::string(b ? "en" : "ja") + "-homing",
+                     stage_input_keys(b, 1, overlay, kt_game_file(kt_game_stage_map(1, wb), wb)->data, {},
+                                      fuzz_stage_stretches(keys, true), {}, true));
+            }
+            // A life and stage time given the same way (0B75h with 0C1Dh, in
+            // the Japanese build; 0C4Eh, the time's top, with 0B75h in the
+            // English one), under the same keys.
+            for (int b = 0; b < 2; b++) {
+                KtGameBuild wb = b ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+                const KtBytes counters = gifts(outcomes[6], outcomes[b ? 15 : 13], 1,
+                                               {{(uint16_t)(px + 3), (uint16_t)(py - 8), 3, 0, 0xFF},
+                                                {(uint16_t)(px + 5), (uint16_t)(py - 20), 1, 0, 0xFF},
+                                                {(uint16_t)(px + 3), (uint16_t)(py - 32), 3, 0, 0xFF}});
+                seed("stage", std::string(b ? "en" : "ja") + "-life-and-time",
+                     stage_input_keys(b, 1, counters, kt_game_file(kt_game_stage_map(1, wb), wb)->data, {},
+                                      fuzz_stage_stretches(keys, true), {}, true));
+            }
+        }
+        // Solid bodies: two still blocks beside the player (type 1), a body
+        // that falls onto him (type 2, solid, with gravity and the map), and
+        // two falling objects that meet the blocks (type 3); then walks and
+        // jumps against and onto the blocks.
+        {
+            KtEnemyImage im = idle_overlay();
+            KtEnemyType d{};
+            d.cls = 1, d.strength = 100, d.group = 1, d.half_width = 8, d.half_height = 8, d.always_run = 1;
+            d.aux = d.exit = d.tick = FAR_RETURN;
+            kt_enemy_type(im, 1, d);
+            d.gravity = 1, d.map_collision = 1;
+            kt_enemy_type(im, 2, d);
+            d.always_run = 0;
+            kt_enemy_type(im, 3, d);
+            kt_enemy_word(im, 2, table);
+            const std::vector<KtEnemySpawn> spawns = {{(uint16_t)(px + 8), (uint16_t)(py - 8), 1, 0, 0xFF},
+                                                      {(uint16_t)(px + 14), (uint16_t)(py - 24), 1, 0, 0xFF},
+                                                      {(uint16_t)px, (uint16_t)(py - 60), 2, 0, 0xFF},
+                                                      {(uint16_t)(px + 8), (uint16_t)(py - 70), 3, 0, 0xFF},
+                                                      {(uint16_t)(px + 14), (uint16_t)(py - 90), 3, 0, 0xFF}};
+            for (int sec = 0; sec < 4; sec++) kt_enemy_section(im, sec, spawns, {});
+            std::vector<uint16_t> keys(CAMERA_FRAMES, FUZZ_STAGE_WHIP);
+            for (auto turn : {std::pair<uint16_t, int>{FUZZ_STAGE_RIGHT, 30}, {FUZZ_STAGE_RIGHT | FUZZ_STAGE_JUMP, 10},
+                              {FUZZ_STAGE_RIGHT, 20}, {FUZZ_STAGE_LEFT, 20}, {FUZZ_STAGE_LEFT | FUZZ_STAGE_JUMP, 10},
+                              {FUZZ_STAGE_RIGHT | FUZZ_STAGE_JUMP, 20}, {FUZZ_STAGE_RIGHT, 10}})
+                keys.insert(keys.end(), (size_t)turn.second, turn.first);
+            for (int b = 0; b < 2; b++) {
+                KtGameBuild wb = b ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+                seed("stage", std::string(b ? "en" : "ja") + "-solid-bodies",
+                     stage_input_keys(b, 1, trimmed(im.image.file), kt_game_file(kt_game_stage_map(1, wb), wb)->data, {},
+                                      fuzz_stage_stretches(keys, true), {}, true));
+            }
+        }
+        // Doors opened: keys of kinds 0 and 1 (the outcome actions of types 1
+        // and 3) given at the player's start, a locked door of kind 0 in his
+        // column and one of kind 1 two columns to his left, each three rows
+        // high from the row over his head; then short steps right and left
+        // (a door opens to a player that starts to move into it).
+        {
+            const KtBytes overlay = gifts(outcomes[0], outcomes[1], 1,  // 0ADCh kind 0, 0AF6h kind 1
+                                          {{(uint16_t)(px + 3), (uint16_t)(py - 8), 1, 0, 0xFF},
+                                           {(uint16_t)(px + 5), (uint16_t)(py - 20), 3, 0, 0xFF},
+                                           {(uint16_t)(px + 3), (uint16_t)(py - 32), 1, 0, 0xFF}});
+            const uint16_t column = (uint16_t)(px / 4), row = (uint16_t)((py - 24) / 16 - 1);
+            std::vector<uint16_t> keys(CAMERA_FRAMES, FUZZ_STAGE_WHIP);
+            for (auto turn : {std::pair<uint16_t, int>{0, 8}, {FUZZ_STAGE_RIGHT, 4}, {0, 12}, {FUZZ_STAGE_LEFT, 4}, {0, 12},
+                              {FUZZ_STAGE_LEFT, 12}, {0, 12}, {FUZZ_STAGE_RIGHT, 40}})
+                keys.insert(keys.end(), (size_t)turn.second, turn.first);
+            for (int b = 0; b < 2; b++) {
+                KtGameBuild wb = b ? KT_GAME_ENGLISH : KT_GAME_JAPANESE;
+                seed("stage", std::string(b ? "en" : "ja") + "-keys-doors",
+                     stage_input_keys(b, 1, overlay, kt_game_file(kt_game_stage_map(1, wb), wb)->data,
+                                      {{column, row, 0}, {(uint16_t)(column - 2), row, 1}},
+                                      fuzz_stage_stretches(keys, true), {}, true));
             }
         }
     }

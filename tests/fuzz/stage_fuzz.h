@@ -11,16 +11,26 @@
 // The keys of the play, one byte a stretch of frames: bit 0 right, bit 1 the
 // whip, bit 2 the jump held; bits 3-7 the stretch's length less one (1 to 32
 // frames). The play lasts as long as its stretches, from the stage start on.
-enum : uint8_t { FUZZ_STAGE_RIGHT = 1, FUZZ_STAGE_WHIP = 2, FUZZ_STAGE_JUMP = 4, FUZZ_STAGE_KEY_BITS = 7 };
-enum { FUZZ_STAGE_STRETCH_MAX = 32 };
+// In the wide form (byte 0 of the input from FUZZ_STAGE_WIDE on) a second
+// byte follows each stretch's: bit 0 left, bit 1 up, bit 2 down, bit 3 the
+// pause key, bit 4 the faster and bit 5 the slower speed key held.
+enum : uint16_t {
+    FUZZ_STAGE_RIGHT = 1, FUZZ_STAGE_WHIP = 2, FUZZ_STAGE_JUMP = 4, FUZZ_STAGE_KEY_BITS = 7,
+    FUZZ_STAGE_LEFT = 8, FUZZ_STAGE_UP = 16, FUZZ_STAGE_DOWN = 32, FUZZ_STAGE_PAUSE = 64, FUZZ_STAGE_FASTER = 128,
+    FUZZ_STAGE_SLOWER = 256, FUZZ_STAGE_WIDE_KEY_BITS = 511,
+};
+enum { FUZZ_STAGE_STRETCH_MAX = 32, FUZZ_STAGE_WIDE = 200 };
 
-// The stretches of a play whose frame t holds the keys keys[t].
-inline std::vector<uint8_t> fuzz_stage_stretches(const std::vector<uint8_t>& keys) {
+// The stretches of a play whose frame t holds the keys keys[t]; wide: the
+// stretches of the wide form, with every key.
+inline std::vector<uint8_t> fuzz_stage_stretches(const std::vector<uint16_t>& keys, bool wide = false) {
+    const uint16_t mask = wide ? FUZZ_STAGE_WIDE_KEY_BITS : FUZZ_STAGE_KEY_BITS;
     std::vector<uint8_t> out;
     for (size_t t = 0; t < keys.size();) {
         size_t n = 1;
-        while (n < FUZZ_STAGE_STRETCH_MAX && t + n < keys.size() && keys[t + n] == keys[t]) n++;
+        while (n < FUZZ_STAGE_STRETCH_MAX && t + n < keys.size() && (keys[t + n] & mask) == (keys[t] & mask)) n++;
         out.push_back((uint8_t)((n - 1) << 3 | (keys[t] & FUZZ_STAGE_KEY_BITS)));
+        if (wide) out.push_back((uint8_t)((keys[t] & mask) >> 3));
         t += n;
     }
     return out;

@@ -3,8 +3,9 @@
 // overlay and stage overlay under their real translations.
 //
 // The world is that of the main program's tests (the synthetic "JO.EXE"
-// with its reviewed service tables and the weapon tables as the weapons'
-// tests place them, fake drivers and decoder) with the
+// with its reviewed service tables, the weapon tables and the direction
+// finder's steps as the weapons' tests place them, fake drivers and
+// decoder) with the
 // files of the synthetic whole game: each stage's story overlay, whose
 // start names the stage's tiles, palette, map and stage overlay, each stage
 // overlay with its real code (the library and the stage's own routines).
@@ -21,13 +22,15 @@
 // less at the program's own end.
 //
 // Input: byte 0 the stage and the build (k = byte % 20: stage k % 10 + 1,
-// the English build when k >= 10), a word n and n bytes of the stage
-// overlay "ENEMYn.COM", a word m and m bytes of the map file the story
+// the English build when k >= 10) and the keys' form (from 200 to 219 the
+// wide form, with every key the player reads), a word n and n bytes of the
+// stage overlay "ENEMYn.COM", a word m and m bytes of the map file the story
 // names, a word s and s bytes of the story overlay "STORYn.COM" (s = 0: the
 // synthetic game's own), a word d and d bytes of the door list that the
 // main program keeps in its data (6 bytes a door: column, row, closed flag,
 // kind; FFFFh ends it; at most 64 doors and the end word), then the keys
-// (fuzz_stage_stretches). A length past the input's end takes what is there.
+// (fuzz_stage_stretches, two bytes a stretch in the wide form). A length
+// past the input's end takes what is there.
 #include <setjmp.h>
 #include <string.h>
 
@@ -58,7 +61,14 @@ namespace {
 
 enum { STAGE_FRAMES = 180, MIN_FRAMES = 8, TITLE_FRAMES = 400, DOORS = 64, STAGES = 10, BUILDS = 2 };
 enum : uint16_t { STORY_NAMES_AT = 0xA150 };
-enum : uint8_t { KEY_RIGHT = 0x48, KEY_WHIP = 0x2A, KEY_JUMP = 0x29 };
+// The keys' codes (keypad 6, X, Z, keypad 4, 8, 2, ESC, f-1, f-10), in the
+// order of the play's key bits.
+const uint8_t key_codes[] = {0x48, 0x2A, 0x29, 0x46, 0x43, 0x4B, 0x00, 0x62, 0x6B};
+enum { KEYS = sizeof key_codes };
+
+void hold_keys(uint16_t keys) {
+    for (int i = 0; i < KEYS; i++) host_key_set_held(key_codes[i], (keys >> i) & 1);
+}
 
 KtGameBuild game_build(int b) { return b ? KT_GAME_ENGLISH : KT_GAME_JAPANESE; }
 
@@ -97,8 +107,8 @@ struct MainRun {
     bool placed;
     int32_t frames;     // the play's length
 } main_run;
-// The keys of each frame of the play (FUZZ_STAGE_RIGHT, _WHIP, _JUMP).
-uint8_t frame_keys[STAGE_FRAMES];
+// The keys of each frame of the play (FUZZ_STAGE_RIGHT ...).
+uint16_t frame_keys[STAGE_FRAMES];
 // The camera and the player's point of each frame of the play.
 FuzzStageCamera cameras[STAGE_FRAMES];
 int camera_frames;
@@ -130,10 +140,7 @@ void main_frame(CpuState* cpu, uint32_t, uint64_t) {
         cameras[camera_frames].player_y = rt_read16(cpu, main_run.data, JO_PLAYER_Y);
         camera_frames++;
     }
-    uint8_t k = t >= 0 && t < STAGE_FRAMES ? frame_keys[t] : 0;
-    host_key_set_held(KEY_RIGHT, (k & FUZZ_STAGE_RIGHT) != 0);
-    host_key_set_held(KEY_WHIP, (k & FUZZ_STAGE_WHIP) != 0);
-    host_key_set_held(KEY_JUMP, (k & FUZZ_STAGE_JUMP) != 0);
+    hold_keys(t >= 0 && t < STAGE_FRAMES ? frame_keys[t] : 0);
 }
 
 // Enemy service 9 through its stand-in (a JMP to jo_end_stage): the stage end.
@@ -197,6 +204,7 @@ struct MainRig : KtJoStageRun {
         program = b ? &en_jo_module : &jo_module;
         image = kt_jo_image();
         kt_jo_put_weapon_tables(image);
+        kt_jo_put_direction_steps(image);
         L = psp = 0;
         SetUp();
         // No one reads the fakes' and the recorder's notes here: not kept.
@@ -272,7 +280,7 @@ struct MainRig : KtJoStageRun {
     }
 
     // One input from the stage start.
-    void play(int n, const uint8_t* data, size_t size) {
+    void play(int n, bool wide, const uint8_t* data, size_t size) {
         const uint8_t* p = data + 1;
         const uint8_t* e = data + size;
         auto part = [&](KtBytes& out) {
@@ -287,10 +295,15 @@ struct MainRig : KtJoStageRun {
         part(map);
         part(story);
         part(doors);
-        // The keys: the rest, a byte a stretch, to STAGE_FRAMES at most.
+        // The keys: the rest, a byte a stretch (two in the wide form), to
+        // STAGE_FRAMES at most.
         int frames = 0;
-        for (; p < e && frames < STAGE_FRAMES; p++)
-            for (int i = 0; i <= *p >> 3 && frames < STAGE_FRAMES; i++) frame_keys[frames++] = *p & FUZZ_STAGE_KEY_BITS;
+        for (; p < e && frames < STAGE_FRAMES; p++) {
+            uint16_t keys = *p & FUZZ_STAGE_KEY_BITS;
+            int length = (*p >> 3) + 1;
+            if (wide && p + 1 < e) keys = (uint16_t)(keys | (*++p << 3 & FUZZ_STAGE_WIDE_KEY_BITS));
+            for (int i = 0; i < length && frames < STAGE_FRAMES; i++) frame_keys[frames++] = keys;
+        }
         for (; frames < MIN_FRAMES; frames++) frame_keys[frames] = 0;
         if (story.empty()) story = story_file(build, n).data;
         const std::string names[3] = {enemy_name(n), kt_game_stage_map(n, game_build(build)), story_file(build, n).name};
@@ -347,9 +360,7 @@ struct MainRig : KtJoStageRun {
         kt_calls_noted = true;
         pc98_scheduler_probe = nullptr;
         rt_unwind_base = nullptr;
-        host_key_set_held(KEY_RIGHT, 0);
-        host_key_set_held(KEY_WHIP, 0);
-        host_key_set_held(KEY_JUMP, 0);
+        hold_keys(0);
         dos_files_reset();
     }
     // The files of the game folder that hold an input's bytes in place of
@@ -401,7 +412,7 @@ void fuzz_stage_input(const uint8_t* data, size_t size) {
     refused = false;
     if (size < 1) return;
     int k = data[0] % 20;
-    rigs[k / 10]->play(k % 10 + 1, data, size);
+    rigs[k / 10]->play(k % 10 + 1, data[0] / 20 == FUZZ_STAGE_WIDE / 20, data, size);
 }
 
 bool fuzz_stage_refused() { return refused; }

@@ -111,6 +111,16 @@ void kt_jo_put_weapon_tables(KtImage& image) {
     }
 }
 
+uint16_t kt_jo_direction_step(int i) {
+    const double pi = 3.14159265358979323846;
+    double t = 32 * tan((i + 0.5) * pi / 128);
+    return (uint16_t)(t > 65535 ? 65535 : lround(t));
+}
+
+void kt_jo_put_direction_steps(KtImage& image) {
+    for (int i = 0; i < 64; i++) kt_jo_put16(image, (uint32_t)(JO_DIRECTION_THRESHOLDS + 2 * i), kt_jo_direction_step(i));
+}
+
 KtBytes kt_jo_exe(const KtImage& image) {
     return kt_mz_file(image, JO_SEG_END, 0x0000, 0x0000, JO_SEG_STACK, 0x0400);
 }

@@ -40,6 +40,10 @@ KtImage kt_jo_image();
 // 0 and 1, the spiral for the burst, the end for the freeze, the circling
 // shot for weapon 4).
 void kt_jo_put_weapon_tables(KtImage& image);
+// The direction finder's 64 ascending tangent steps at CS:6DE2h, which
+// kt_jo_image leaves 0: step i is 32 tan of the middle of angle step i.
+uint16_t kt_jo_direction_step(int i);
+void kt_jo_put_direction_steps(KtImage& image);
 // The image's direction table (CS:35A5h): handler offsets by input AND 0Fh.
 extern const uint16_t kt_jo_direction_table[16];
 void kt_jo_put8(KtImage& image, uint32_t file_offset, uint8_t v);

@@ -28,13 +28,12 @@ struct JoWeaponsTest : JoPlayerTest {
         kt_jo_put_weapon_tables(image);
         JoPlayerTest::SetUp();
     }
-    // Ascending tangent steps of the direction finder at CS:6DE2h: 32 tan
-    // of the middle of each step.
+    // Ascending tangent steps of the direction finder at CS:6DE2h
+    // (kt_jo_direction_step).
     uint16_t th[64];
     void direction_steps() {
         for (int i = 0; i < 64; i++) {
-            double t = 32 * tan((i + 0.5) * pi / 128);
-            th[i] = (uint16_t)(t > 65535 ? 65535 : lround(t));
+            th[i] = kt_jo_direction_step(i);
             set_cs16((uint16_t)(JO_DIRECTION_THRESHOLDS + 2 * i), th[i]);
         }
     }
