@@ -295,7 +295,13 @@ __attribute__((noinline)) static void movs_other(CpuState* cpu, uint16_t src, in
 
 void video_vram_movs(CpuState* cpu, uint16_t src, uint32_t src_linear, uint32_t dst_linear, int size) {
     int src_plane = window_plane(src_linear), dst_plane = window_plane(dst_linear);
-    if ((src_plane | dst_plane) < 0) return movs_other(cpu, src, size);
+    if ((src_plane | dst_plane) < 0) {
+        // A byte from memory outside the window into a plane (a cel's rows):
+        // the memory rule's plain read and its window write.
+        if (size == 1 && dst_plane >= 0 && !rt_in_window(src_linear))
+            return video_vram_write8(cpu, dst_linear, cpu->mem[src_linear]);
+        return movs_other(cpu, src, size);
+    }
     uint32_t s = src_linear & 0x7FFFu, d = dst_linear & 0x7FFFu;
     if (video_grcg.grcg_mode & 0x80) {
         if (size == 1 || ((s | d) & 1) || !video_egc.egc_enabled) return movs_other(cpu, src, size);

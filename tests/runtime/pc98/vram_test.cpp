@@ -308,7 +308,7 @@ TEST_F(Vram, MovsThroughTheWindowEqualsTheMemoryRulesReadAndWrite) {
     // down; plain, through the GRCG and through the EGC.
     struct Long {
         MovsPlace from, to;
-        int down, count;
+        int down, count, size = 2;
     } runs[] = {
         {{0xA800, 0x4000}, {0xB000, 0x1000}, 0, 0x3000},  // the source into plane 1
         {{0xB000, 0x1000}, {0xA800, 0x4000}, 0, 0x3000},  // the destination into plane 1
@@ -337,6 +337,16 @@ TEST_F(Vram, MovsThroughTheWindowEqualsTheMemoryRulesReadAndWrite) {
         {{0xA900, 0x0011}, {0xB100, 0x0101}, 1, 0x100},   // the same inside a plane's window
         {{0xA900, 0xFFFF}, {0xB100, 0x0101}, 1, 0x40},    // down from a word across the wrap
         {{0xA900, 0xFFF1}, {0xB100, 0x0001}, 0, 0x40},    // up across the wrap inside a window
+        // Byte runs from memory into the planes' windows (a cel's rows), up
+        // and down, past the window's end, and from below the window or
+        // between the planes (window reads, counted) into a plane.
+        {{0x2000, 0x1235}, {0xA800, 0x1F40}, 0, 80, 1},
+        {{0x2000, 0x0100}, {0xB000, 0x7FF0}, 0, 0x40, 1},  // across the end of plane 1's window into plane 2's
+        {{0x2000, 0x0101}, {0xB800, 0x0050}, 1, 60, 1},
+        {{0x2000, 0x0FFF}, {0xA800, 0x8000}, 1, 0x30, 1},  // down across the start of plane 1's window into plane 0's
+        {{0x2000, 0x7FF0}, {0xE000, 0x7FE0}, 0, 0x40, 1},  // past the window's end
+        {{0xA7F0, 0x00F0}, {0xA800, 0x0000}, 0, 0x20, 1},  // from below the window into it
+        {{0xC000, 0x0010}, {0xA800, 0x0100}, 0, 0x30, 1},  // from between the planes
     };
     int kinds[3] = {0, 1, 2};
     for (const Long& run : runs)
@@ -344,7 +354,7 @@ TEST_F(Vram, MovsThroughTheWindowEqualsTheMemoryRulesReadAndWrite) {
             fill_window_random(m, r);
             while (window_machine(r) != kind) {
             }
-            check("long run", kind, run.from, run.to, 2, run.down, run.count);
+            check(run.size == 2 ? "long run" : "byte run", kind, run.from, run.to, run.size, run.down, run.count);
             if (HasFatalFailure()) return;
         }
     // Plain planes and the EGC take runs or their parts; with the GRCG alone,
