@@ -55,7 +55,7 @@ for t in "$@"; do
     [ ${#dirs[@]} -gt 0 ] || { echo "fuzz-coverage: $t: no corpus or seeds in $fuzz" >&2; continue; }
     raw="$build/coverage/$t.profraw" data="$build/coverage/$t.profdata" bin="$build/tests/fuzz/fuzz-$t"
     rm -f "$raw"
-    n=$(find "${dirs[@]}" -type f | wc -l)
+    n=$(find -L "${dirs[@]}" -type f | wc -l)
     # Every input once; a fatal end of one input is the harness's, so the run
     # goes on. The timeout and memory limit as the long runs have them.
     LLVM_PROFILE_FILE="$raw" "$bin" -runs=0 -timeout=60 -rss_limit_mb=4096 -artifact_prefix="$build/coverage/" "${dirs[@]}" \
