@@ -149,6 +149,15 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
         }                                               \
     } while (0)
 
+// After a prefix the next byte is fetched, unless 65,536 prefixes have brought
+// the fetch round to the first one (braces, not do-while: the continue is the
+// prefix loop's).
+#define PREFIX_DONE()                                         \
+    {                                                         \
+        if (RT_UNLIKELY(d.ip == at)) prefixes_fatal(cpu, at); \
+        continue;                                             \
+    }
+
     for (;;) {
         const uint16_t at = d.ip;
         if (RT_UNLIKELY(cpu->cs != d.code_cs)) {
@@ -164,19 +173,17 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
         for (;;) {
             op = rt_interp_fetch8(cpu, &d);
             switch (op) {
-            case 0xF0: break;  // LOCK: no effect
+            case 0xF0: PREFIX_DONE();  // LOCK: no effect
             case 0xF2:
-            case 0xF3: d.rep = op; break;
-            case 0x26: d.seg_override = 1; d.override_seg = cpu->es; break;
-            case 0x2E: d.seg_override = 1; d.override_seg = cpu->cs; break;
-            case 0x36: d.seg_override = 1; d.override_seg = cpu->ss; break;
-            case 0x3E: d.seg_override = 1; d.override_seg = cpu->ds; break;
-            default: goto opcode;
+            case 0xF3: d.rep = op; PREFIX_DONE();
+            case 0x26: d.seg_override = 1; d.override_seg = cpu->es; PREFIX_DONE();
+            case 0x2E: d.seg_override = 1; d.override_seg = cpu->cs; PREFIX_DONE();
+            case 0x36: d.seg_override = 1; d.override_seg = cpu->ss; PREFIX_DONE();
+            case 0x3E: d.seg_override = 1; d.override_seg = cpu->ds; PREFIX_DONE();
+            default: break;
             }
-            // 65,536 prefixes: the fetch has come round to the first one.
-            if (RT_UNLIKELY(d.ip == at)) prefixes_fatal(cpu, at);
+            break;
         }
-    opcode:
         cpu->cycles++;
         const uint16_t data_seg = d.seg_override ? d.override_seg : cpu->ds;
 
@@ -658,6 +665,7 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
 #undef NEAR_CALL
 #undef FAR_CALL
 #undef FAR_JUMP
+#undef PREFIX_DONE
 }
 
 uint64_t rt_interp_quiet_mark() { return polled_at; }
