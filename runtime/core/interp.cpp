@@ -27,6 +27,12 @@ static const ShiftFn SHIFT16[8] = {rt_rol16, rt_ror16, rt_rcl16, rt_rcr16,
              "execution continues at", cpu->cs, at);
 }
 
+// A code segment of prefixes alone: the fetch of the instruction would go
+// round it for ever, with no instruction counted and no polling point.
+[[noreturn]] __attribute__((noinline, cold)) static void prefixes_fatal(CpuState* cpu, uint16_t at) {
+    rt_fatal("interpreter: no opcode after the prefixes at %04x:%04x: the segment holds only prefixes", cpu->cs, at);
+}
+
 // Jcc condition by the low nibble of the opcode (70h-7Fh).
 static inline int jcc_taken(uint16_t f, int c) {
     int r;
@@ -143,6 +149,15 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
         }                                               \
     } while (0)
 
+// After a prefix the next byte is fetched, unless 65,536 prefixes have brought
+// the fetch round to the first one (braces, not do-while: the continue is the
+// prefix loop's).
+#define PREFIX_DONE()                                         \
+    {                                                         \
+        if (RT_UNLIKELY(d.ip == at)) prefixes_fatal(cpu, at); \
+        continue;                                             \
+    }
+
     for (;;) {
         const uint16_t at = d.ip;
         if (RT_UNLIKELY(cpu->cs != d.code_cs)) {
@@ -158,13 +173,13 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
         for (;;) {
             op = rt_interp_fetch8(cpu, &d);
             switch (op) {
-            case 0xF0: continue;  // LOCK: no effect
+            case 0xF0: PREFIX_DONE();  // LOCK: no effect
             case 0xF2:
-            case 0xF3: d.rep = op; continue;
-            case 0x26: d.seg_override = 1; d.override_seg = cpu->es; continue;
-            case 0x2E: d.seg_override = 1; d.override_seg = cpu->cs; continue;
-            case 0x36: d.seg_override = 1; d.override_seg = cpu->ss; continue;
-            case 0x3E: d.seg_override = 1; d.override_seg = cpu->ds; continue;
+            case 0xF3: d.rep = op; PREFIX_DONE();
+            case 0x26: d.seg_override = 1; d.override_seg = cpu->es; PREFIX_DONE();
+            case 0x2E: d.seg_override = 1; d.override_seg = cpu->cs; PREFIX_DONE();
+            case 0x36: d.seg_override = 1; d.override_seg = cpu->ss; PREFIX_DONE();
+            case 0x3E: d.seg_override = 1; d.override_seg = cpu->ds; PREFIX_DONE();
             default: break;
             }
             break;
@@ -650,6 +665,7 @@ static uint16_t interp_run(CpuState* cpu, uint16_t start_ip, int single) {
 #undef NEAR_CALL
 #undef FAR_CALL
 #undef FAR_JUMP
+#undef PREFIX_DONE
 }
 
 uint64_t rt_interp_quiet_mark() { return polled_at; }

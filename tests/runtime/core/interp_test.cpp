@@ -559,6 +559,32 @@ TEST_F(Interp, UnsupportedEncodingsAreFatal) {
     }
 }
 
+// Prefixes may come in any number, up to all of the segment but the opcode;
+// a segment of prefixes alone has no instruction to end: fatal, not a fetch
+// round the segment for ever.
+TEST_F(Interp, ASegmentOfPrefixesAloneIsFatal) {
+    const uint8_t prefixes[] = {0x26, 0xF3, 0x2E, 0xF0, 0x36, 0xF2, 0x3E};
+    std::vector<uint8_t> segment(0x10000);
+    for (size_t i = 0; i < segment.size(); i++) segment[i] = prefixes[i % sizeof prefixes];
+    auto enter = [&] {
+        kt_place_image(cpu, CODE, 0, segment);
+        cpu.ss = 0x4000;  // the return address outside the code segment
+        cpu.sp = 0x100;
+        call_near();
+    };
+    KtChild r = kt_run_child(enter);
+    EXPECT_EQ(r.exit_code, RT_EXIT_FATAL);
+    EXPECT_EQ(r.err, "rt fatal: interpreter: no opcode after the prefixes at 1000:0100: the segment holds only prefixes\n");
+    // A RET just before the start: 65,535 prefixes round the segment and the
+    // RET are one instruction.
+    m.reset();
+    segment[0xFF] = 0xC3;
+    enter();
+    EXPECT_EQ(cpu.ret_ip, 0xBEEF);
+    EXPECT_EQ(cpu.sp, 0x100);
+    EXPECT_EQ(cpu.cycles, 1u);
+}
+
 TEST_F(Interp, FatalAfterEarlierInstructionsNamesTheFaultingOne) {
     ASSERT_TRUE(load("mov ax, 1\nnop\ndb 0D8h, 0C0h"));
     KtChild r = kt_run_child([&] { call_near(); });
