@@ -146,6 +146,39 @@ __attribute__((always_inline)) static inline void rep_stos(CpuState* cpu, uint32
 }
 
 void rt_rep_movsb_seg(CpuState* cpu, uint16_t src) { rep_movs(cpu, src, 1); }
+
+void rt_movsb_loop(CpuState* cpu, uint16_t src, uint16_t ip, uint32_t cost) {
+    int down = (cpu->flags & RT_DF) != 0;
+    uint16_t step = rt_str_step(cpu, 1);
+    for (;;) {
+        if (!rt_irq_pending && cpu->cycles + cost < rt_poll_deadline) {
+            // Passes whose poll comes before the deadline, inside both segments.
+            uint64_t quiet = (rt_poll_deadline - cpu->cycles - 1) / cost;
+            uint32_t n = cpu->cx ? cpu->cx : 0x10000u;
+            uint32_t room = room_in_segment(cpu->si, 1, down), di_room = room_in_segment(cpu->di, 1, down);
+            if (di_room < room) room = di_room;
+            if (room < n) n = room;
+            if (quiet < n) n = (uint32_t)quiet;
+            uint32_t k = rt_machine.vram_move_bytes(cpu, rt_linear(src, cpu->si), rt_linear(cpu->es, cpu->di), n, down);
+            if (k) {
+                cpu->cycles += (uint64_t)cost * k;
+                cpu->si = (uint16_t)(cpu->si + step * k);
+                cpu->di = (uint16_t)(cpu->di + step * k);
+                cpu->cx = (uint16_t)(cpu->cx - k);
+                // What each of those polls did: a new count at the same key.
+                rt_poll_last_key = ((uint32_t)cpu->cs << 16) | ip;
+                rt_poll_last_count = rt_progress_counter;
+                rt_loop_snapshot.valid = 0;
+                if (!cpu->cx) return;
+                continue;
+            }
+        }
+        cpu->cycles += cost;
+        rt_movsb_seg(cpu, src);
+        rt_poll(cpu, ip);
+        if (!--cpu->cx) return;
+    }
+}
 void rt_rep_movsw_seg(CpuState* cpu, uint16_t src) { rep_movs(cpu, src, 2); }
 void rt_rep_stosb(CpuState* cpu) { rep_stos(cpu, 1); }
 void rt_rep_stosw(CpuState* cpu) { rep_stos(cpu, 2); }

@@ -148,6 +148,15 @@ void rt_repe_scasw(CpuState* cpu);
 void rt_repne_scasb(CpuState* cpu);
 void rt_repne_scasw(CpuState* cpu);
 
+// A MOVSB (source src:SI) closed by a LOOP back to it, whose polling point
+// is at ip: each pass charges `cost` cycles (at least 1), moves its byte,
+// polls and counts CX down; the first pass is made whatever CX is (CX 0
+// makes 65536). The passes whose poll runs no scheduler (its deadline still
+// to come, no interrupt waiting) and whose byte goes from memory into a
+// plane's window, which every pass counts as progress, may be taken by the
+// machine a run at a time, with the poll's bookkeeping made once.
+void rt_movsb_loop(CpuState* cpu, uint16_t src, uint16_t ip, uint32_t cost);
+
 static inline void rt_rep_movsb(CpuState* cpu) { rt_rep_movsb_seg(cpu, cpu->ds); }
 static inline void rt_rep_movsw(CpuState* cpu) { rt_rep_movsw_seg(cpu, cpu->ds); }
 static inline void rt_rep_lodsb(CpuState* cpu) { rt_rep_lodsb_seg(cpu, cpu->ds); }

@@ -36,6 +36,12 @@ struct RtMachine {
     // linear addresses): its read and its write, as the memory rule makes
     // them (the caller steps SI and DI).
     void (*vram_movs)(CpuState* cpu, uint16_t src, uint32_t src_linear, uint32_t dst_linear, int size);
+    // Up to count MOVSB elements from src, a byte outside the window, to
+    // dst, one in it (the first elements' linear addresses; the run lies
+    // inside both segments), downward when down: the number of leading
+    // elements the machine made, each as vram_movs would have and each
+    // counted as progress; 0 leaves them to vram_movs.
+    uint32_t (*vram_move_bytes)(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down);
     // REP STOSB (size 1, value AL) or STOSW (size 2, value AX) of count
     // elements from dst (the first element's linear address, the run inside
     // its segment), downward when down: zero when the machine leaves the run

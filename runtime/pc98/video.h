@@ -77,6 +77,7 @@ void video_vram_write16(CpuState* cpu, uint32_t linear, uint16_t value);
 // describes them.
 uint32_t video_vram_move_words(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down);
 void video_vram_movs(CpuState* cpu, uint16_t src, uint32_t src_linear, uint32_t dst_linear, int size);
+uint32_t video_vram_move_bytes(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down);
 int video_vram_store(CpuState* cpu, uint32_t dst, uint32_t count, int size, int down, uint16_t value);
 
 // ---------------------------------------------------------------------------

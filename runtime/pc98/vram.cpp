@@ -323,3 +323,39 @@ void video_vram_movs(CpuState* cpu, uint16_t src, uint32_t src_linear, uint32_t 
     to[0] = lo;
     to[1] = hi;
 }
+
+// The leading bytes of a run of byte moves from memory outside the window
+// into a plane's window (a cel's rows) whose sources all lie outside the
+// window and whose destinations lie in that plane's 32 KB stretch: each the
+// memory rule's plain read and its window write, in the run's order, one
+// progress count each.
+uint32_t video_vram_move_bytes(CpuState* cpu, uint32_t src, uint32_t dst, uint32_t count, int down) {
+    int plane = window_plane(dst);
+    if (plane < 0 || rt_in_window(src)) return 0;
+    uint32_t d = dst & 0x7FFFu;
+    uint32_t room = down ? d + 1 : 0x8000u - d;
+    uint32_t window_end = RT_WINDOW_BASE + RT_WINDOW_SIZE;
+    // The source's room before the window or the end of the address space.
+    uint32_t src_room = down ? (src < RT_WINDOW_BASE ? src + 1 : src - window_end + 1)
+                             : (src < RT_WINDOW_BASE ? RT_WINDOW_BASE - src : 0x100000u - src);
+    if (src_room < room) room = src_room;
+    if (room < count) count = room;
+    rt_progress_counter += count;
+    const uint8_t* from = cpu->mem + src;
+    long step = down ? -1 : 1;
+    uint8_t mode = video_grcg.grcg_mode;
+    if (!(mode & 0x80)) {
+        // A plane and the memory never overlap.
+        uint8_t* to = access_plane(plane) + d;
+        if (!down) {
+            memcpy(to, from, count);
+            return count;
+        }
+        for (uint32_t i = 0; i < count; i++, from += step, to += step) *to = *from;
+    } else if (video_egc.egc_enabled) {
+        for (uint32_t i = 0; i < count; i++, from += step, d += (uint32_t)step) egc_write(d, 8, *from);
+    } else {
+        for (uint32_t i = 0; i < count; i++, from += step, d += (uint32_t)step) grcg_write8(d, *from);
+    }
+    return count;
+}

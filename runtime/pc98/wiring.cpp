@@ -12,6 +12,7 @@ void pc98_wire_core() {
     rt_machine.vram_write16 = video_vram_write16;
     rt_machine.vram_move_words = video_vram_move_words;
     rt_machine.vram_movs = video_vram_movs;
+    rt_machine.vram_move_bytes = video_vram_move_bytes;
     rt_machine.vram_store = video_vram_store;
     rt_machine.run_scheduler = pc98_run_scheduler;
     rt_machine.in8 = pc98_in8;

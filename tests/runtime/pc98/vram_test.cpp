@@ -364,6 +364,137 @@ TEST_F(Vram, MovsThroughTheWindowEqualsTheMemoryRulesReadAndWrite) {
     EXPECT_GT(taken[2], 100);
 }
 
+// MOVSB closed by a LOOP (the kit's loop) against its passes written out
+// (the charge, the MOVSB, the poll, CX counted down), in each machine kind:
+// the same planes, memory, EGC and GRCG state, progress count, registers,
+// cycles, polling bookkeeping and scheduler calls. The scheduler's stand-in
+// notes each call, sets the next deadline a few passes on and changes a
+// byte of the source (as an interrupt handler may), so that a run taken
+// past a deadline, or a byte read before its poll, shows. The runs are a
+// cel's rows from memory into the planes, across the end of a plane's
+// window, down across the start of one, from below and above the window,
+// wrapping either segment, CX 0 (65536 passes), with an interrupt waiting
+// and a deadline already past.
+struct LoopCall {
+    uint64_t cycles, progress;
+    uint16_t si, di, cx;
+    bool operator==(const LoopCall& o) const {
+        return cycles == o.cycles && progress == o.progress && si == o.si && di == o.di && cx == o.cx;
+    }
+};
+std::vector<LoopCall> loop_calls;
+uint32_t loop_gap;  // cycles from a scheduler call to the next deadline
+uint32_t loop_poke;  // the source byte the stand-in changes
+void loop_scheduler(CpuState* cpu) {
+    loop_calls.push_back({cpu->cycles, rt_progress_counter, cpu->si, cpu->di, cpu->cx});
+    rt_irq_pending = 0;
+    rt_poll_deadline = cpu->cycles + loop_gap;
+    cpu->mem[loop_poke] = (uint8_t)(cpu->mem[loop_poke] + 1);
+}
+
+TEST_F(Vram, MovsbLoopEqualsItsPassesOneByOne) {
+    KvRandom r(777);
+    struct Wired {
+        void (*scheduler)(CpuState*) = rt_machine.run_scheduler;
+        uint64_t deadline = rt_poll_deadline;
+        Wired() { rt_machine.run_scheduler = loop_scheduler; }
+        ~Wired() {
+            rt_machine.run_scheduler = scheduler;
+            rt_poll_deadline = deadline;
+            rt_irq_pending = 0;
+        }
+    } wired;
+    struct Run {
+        MovsPlace from, to;
+        int down;
+        uint16_t cx;
+        uint32_t cost, deadline, gap;  // deadline: cycles from the start
+        int irq;
+    } runs[] = {
+        {{0x2000, 0x1235}, {0xA800, 0x1F40}, 0, 80, 2, 100000, 1000, 0},    // a row, no deadline in it
+        {{0x2000, 0x1235}, {0xA800, 0x1F40}, 0, 80, 2, 41, 7, 0},           // deadlines every few passes
+        {{0x2000, 0x1235}, {0xB000, 0x1F40}, 0, 80, 2, 160, 3, 0},          // the last pass's poll at the deadline
+        {{0x2000, 0x1235}, {0xB000, 0x1F40}, 0, 80, 2, 159, 1, 0},          // the deadline one cycle sooner, then every pass
+        {{0x2000, 0x0100}, {0xB000, 0x7FC0}, 0, 0x80, 3, 200, 50, 0},       // across the end of plane 1's window
+        {{0x2000, 0x0FFF}, {0xA800, 0x8010}, 1, 0x30, 2, 30, 9, 0},         // down across the start of plane 1's window
+        {{0x2000, 0x0FFF}, {0xE000, 0x0010}, 1, 0x30, 2, 1000, 500, 0},     // down out of plane 3's window into memory
+        {{0x2000, 0x7FF0}, {0xE000, 0x7FE0}, 0, 0x40, 2, 1000, 500, 0},     // past the window's end
+        {{0xA7F0, 0x00F0}, {0xB800, 0x0000}, 0, 0x20, 2, 1000, 500, 0},     // from below the window into it
+        {{0xE7F0, 0x0100}, {0xB800, 0x0100}, 0, 0x40, 2, 1000, 500, 0},     // from above the window
+        {{0xE7F0, 0x0110}, {0xB800, 0x0100}, 1, 0x40, 2, 1000, 500, 0},     // the same, down to the window's end
+        {{0x2000, 0xFFF0}, {0xA800, 0x1000}, 0, 0x40, 2, 1000, 500, 0},     // the source wrapping its segment
+        {{0x2000, 0x0010}, {0xA800, 0xFFF8}, 0, 0x40, 2, 1000, 500, 0},     // the destination wrapping
+        {{0x2000, 0x0008}, {0xA900, 0x0020}, 1, 0x40, 2, 1000, 500, 0},     // down, the source wrapping
+        {{0x2000, 0x1000}, {0xA800, 0x0000}, 0, 0, 2, 5000, 3000, 0},       // CX 0: 65536 passes
+        {{0x2000, 0x1000}, {0xA800, 0x0000}, 0, 40, 2, 100000, 5, 1},       // an interrupt waiting
+        {{0x2000, 0x1000}, {0xA800, 0x0000}, 0, 40, 2, 0, 5, 0},            // the deadline already past
+        {{0x2000, 0x1000}, {0x2000, 0x1001}, 0, 40, 2, 1000, 500, 0},       // memory into memory
+        {{0xA800, 0x1000}, {0xB000, 0x1000}, 0, 40, 2, 1000, 500, 0},       // plane into plane
+    };
+    std::unique_ptr<MovsState> start(new MovsState()), want(new MovsState()), got(new MovsState());
+    int kinds[3] = {0, 1, 2};
+    int index = 0;
+    for (const Run& run : runs) {
+        for (int kind : kinds) {
+            fill_window_random(m, r);
+            while (window_machine(r) != kind) {
+            }
+            cpu.ds = run.from.seg, cpu.es = run.to.seg, cpu.si = run.from.off, cpu.di = run.to.off, cpu.cx = run.cx;
+            cpu.cs = 0x3000;
+            cpu.flags = run.down ? RT_DF : 0;
+            loop_gap = run.gap;
+            loop_poke = rt_linear(run.from.seg, (uint16_t)(run.from.off + (run.down ? -5 : 5)));
+            uint64_t start_cycles = 1000;
+            rt_poll_last_key = 0;
+            rt_poll_last_count = 0;
+            movs_take(cpu, *start);
+            uint64_t cycles[2];
+            std::vector<LoopCall> calls[2];
+            uint32_t keys[2];
+            uint64_t counts[2];
+            for (int way = 0; way < 2; way++) {
+                movs_restore(cpu, *start);
+                cpu.cycles = start_cycles;
+                rt_poll_deadline = start_cycles + run.deadline;
+                rt_irq_pending = (uint32_t)run.irq;
+                rt_poll_last_key = 0;
+                rt_poll_last_count = 0;
+                rt_loop_snapshot.valid = 0;
+                loop_calls.clear();
+                if (way == 0) {
+                    do {
+                        cpu.cycles += run.cost;
+                        rt_movsb(&cpu);
+                        rt_poll(&cpu, 0x441A);
+                    } while (--cpu.cx);
+                } else {
+                    rt_movsb_loop(&cpu, cpu.ds, 0x441A, run.cost);
+                }
+                if (video_egc.egc_ring_count) egc_ring_to_pixels();
+                movs_take(cpu, way ? *got : *want);
+                cycles[way] = cpu.cycles;
+                calls[way] = loop_calls;
+                keys[way] = rt_poll_last_key;
+                counts[way] = rt_poll_last_count;
+            }
+            std::string where = "run " + std::to_string(index) + ", machine " + std::to_string(kind);
+            ASSERT_EQ(got->progress, want->progress) << where;
+            ASSERT_EQ(got->si, want->si) << where;
+            ASSERT_EQ(got->di, want->di) << where;
+            ASSERT_EQ(got->cx, want->cx) << where;
+            ASSERT_EQ(cycles[1], cycles[0]) << where;
+            ASSERT_TRUE(calls[1] == calls[0]) << where << ": " << calls[1].size() << " scheduler calls, want " << calls[0].size();
+            ASSERT_EQ(keys[1], keys[0]) << where;
+            ASSERT_EQ(counts[1], counts[0]) << where;
+            ASSERT_TRUE(got->vram == want->vram) << where;
+            ASSERT_TRUE(got->mem == want->mem) << where;
+            ASSERT_EQ(memcmp(&got->grcg, &want->grcg, sizeof got->grcg), 0) << where;
+            ASSERT_EQ(egc_difference(got->egc, want->egc), "") << where;
+        }
+        index++;
+    }
+}
+
 // REP STOSB and STOSW with their run in or across the window against the
 // memory rule's writes, element by element: the same planes, memory, EGC
 // and GRCG state, progress count, registers and cycles. The runs are short

@@ -89,6 +89,7 @@ static void fake_vram_write16(CpuState* cpu, uint32_t linear, uint16_t value) {
 }
 // Every element of a run is recorded on its own.
 static uint32_t fake_vram_move_words(CpuState*, uint32_t, uint32_t, uint32_t, int) { return 0; }
+static uint32_t fake_vram_move_bytes(CpuState*, uint32_t, uint32_t, uint32_t, int) { return 0; }
 static int fake_vram_store(CpuState*, uint32_t, uint32_t, int, int, uint16_t) { return 0; }
 static void fake_vram_movs(CpuState* cpu, uint16_t src, uint32_t, uint32_t, int size) {
     if (size == 2)
@@ -120,6 +121,7 @@ static void wire_fakes() {
     rt_machine.vram_write16 = fake_vram_write16;
     rt_machine.vram_move_words = fake_vram_move_words;
     rt_machine.vram_movs = fake_vram_movs;
+    rt_machine.vram_move_bytes = fake_vram_move_bytes;
     rt_machine.vram_store = fake_vram_store;
     rt_machine.run_scheduler = fake_run_scheduler;
     rt_machine.in8 = fake_in8;

@@ -240,13 +240,8 @@ void vorada_4414(CpuState* cpu) {
         // PUSH CX
         cpu->cycles += 1;
         vorada_push16(cpu, cpu->cx);
-        do {
-            // MOVSB; LOOP 4419h
-            cpu->cycles += 2;
-            vorada_movsb(cpu);
-            vorada_poll(cpu, 0x441A);
-            cpu->cx = (uint16_t)(cpu->cx - 1);
-        } while (cpu->cx);
+        // MOVSB; LOOP 4419h
+        rt_movsb_loop(cpu, cpu->ds, 0x441A, 2);
         // POP CX; ADD DI,DX; DEC BX; JNZ 4418h
         cpu->cycles += 4;
         cpu->cx = vorada_pop16(cpu);
