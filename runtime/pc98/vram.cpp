@@ -178,6 +178,7 @@ static void fill_pattern(uint8_t* p, uint32_t n, uint8_t first, uint8_t second) 
     }
     for (uint32_t i = 0; i < n; i++) p[i] = (i & 1) ? second : first;
 }
+typedef uint64_t Pair __attribute__((vector_size(16)));
 static void grcg_fill(uint32_t offset, uint32_t n, uint8_t first, uint8_t second) {
     uint8_t mode = video_grcg.grcg_mode;
     uint8_t* page = grcg_page_byte(offset);
@@ -191,14 +192,17 @@ static void grcg_fill(uint32_t offset, uint32_t n, uint8_t first, uint8_t second
             continue;
         }
         uint64_t tiles = tile * 0x0101010101010101ull;
+        // Sixteen bytes an access in the blocks: half the accesses, each
+        // checked once where the build checks memory accesses.
+        Pair put = {tiles & take, tiles & take}, keep = {~take, ~take};
         uint32_t i = 0;
         for (; i + 64 <= n; i += 64) {
-#pragma GCC unroll 8
-            for (uint32_t j = 0; j < 64; j += 8) {
-                uint64_t v;
-                memcpy(&v, p + i + j, 8);
-                v = (tiles & take) | (v & ~take);
-                memcpy(p + i + j, &v, 8);
+#pragma GCC unroll 4
+            for (uint32_t j = 0; j < 64; j += 16) {
+                Pair v;
+                memcpy(&v, p + i + j, 16);
+                v = put | (v & keep);
+                memcpy(p + i + j, &v, 16);
             }
         }
         for (; i + 8 <= n; i += 8) {
