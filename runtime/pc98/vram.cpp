@@ -150,6 +150,25 @@ uint32_t video_vram_move_words(CpuState* cpu, uint32_t src, uint32_t dst, uint32
         memmove((uint8_t*)t, (const uint8_t*)f, bytes);
         return count;
     }
+    // The destination ahead of its source by dist bytes: each element's
+    // reads lie behind its own writes when dist is 2 or more, so that the
+    // run equals a byte copy in its order, made in pieces of at most dist
+    // bytes whose sources are final when each is copied. In the window no
+    // changed byte is counted.
+    uint32_t dist = (uint32_t)(down ? f - t : t - f);
+    if (dst_window && dist >= 2) {
+        if (!down) {
+            for (uint32_t k = 0; k < bytes; k += dist)
+                memcpy((uint8_t*)t + k, (const uint8_t*)f + k, dist < bytes - k ? dist : bytes - k);
+        } else {
+            for (uint32_t k = bytes; k > 0;) {
+                uint32_t n = dist < k ? dist : k;
+                k -= n;
+                memcpy((uint8_t*)t + k, (const uint8_t*)f + k, n);
+            }
+        }
+        return count;
+    }
     long step = down ? -2 : 2;
     uint64_t changed = 0;
     for (uint32_t i = 0; i < count; i++, from += step, to += step) {
