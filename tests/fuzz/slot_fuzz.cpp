@@ -13,6 +13,7 @@
 #include "runtime/host/snapshot.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/fuzz/fuzz.h"
+#include "tests/support/kt_fnv_blocks.h"
 
 enum : size_t { MAX_SLOT = 16u << 20 };
 
@@ -46,9 +47,12 @@ static void load(void*) {
 }
 
 // The machine as the host starts it with the sound board, made once and kept
-// in memory (the save-state snapshot): every input starts from it.
+// in memory (the save-state snapshot): every input starts from it. Its
+// blocks' hash tables make the header's payload hash cheap for the inputs
+// that mostly repeat a snapshot of this machine.
 static uint8_t* start_state;
 static uint64_t start_length;
+static KtFnvBlocks known_blocks;
 static void fuzz_start() {
     if (!start_state) {
         fuzz_reset(nullptr, "86");
@@ -59,6 +63,7 @@ static void fuzz_start() {
         if (s.error) abort();
         start_state = s.data;
         start_length = s.length;
+        if (!kt_fnv_blocks_make(&known_blocks, start_state, start_length)) abort();
         return;
     }
     fuzz_reset_host();
@@ -105,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     memcpy(h.game_id, rt_language_dir(), 2);
     h.fingerprint = state_fingerprint(&fuzz_cpu);
     h.payload_length = payload_size;
-    h.payload_hash = rt_fnv1a(payload, (unsigned long)payload_size);
+    h.payload_hash = kt_fnv_blocks_hash(&known_blocks, payload, payload_size);
     memcpy(payload - sizeof h, &h, sizeof h);
 
     char path[STATE_PATH_SIZE];
