@@ -17,6 +17,11 @@ static void block_table(const uint8_t* block, uint64_t power, uint64_t* table) {
     for (int l = 0; l < 256; l++) table[l] = h[l] - (uint64_t)l * power;
 }
 
+static int all_zero(const uint8_t* p) {
+    // Equal to itself shifted by one byte and its first byte zero.
+    return p[0] == 0 && memcmp(p, p + 1, KT_FNV_BLOCK - 1) == 0;
+}
+
 int kt_fnv_blocks_make(KtFnvBlocks* t, const uint8_t* reference, size_t size) {
     memset(t, 0, sizeof *t);
     t->blocks = size / KT_FNV_BLOCK;
@@ -30,10 +35,16 @@ int kt_fnv_blocks_make(KtFnvBlocks* t, const uint8_t* reference, size_t size) {
     memcpy(t->reference, reference, t->blocks * KT_FNV_BLOCK);
     t->block_power = 1;
     for (size_t i = 0; i < KT_FNV_BLOCK; i++) t->block_power *= RT_FNV_PRIME;
-    for (size_t j = 0; j < t->blocks; j++)
-        block_table(t->reference + j * KT_FNV_BLOCK, t->block_power, t->tables + j * 256);
+    // The zero block's table first: the reference's blocks of zeros take a
+    // copy of it.
     static const uint8_t zeros[KT_FNV_BLOCK] = {};
-    block_table(zeros, t->block_power, t->tables + t->blocks * 256);
+    uint64_t* zero_table = t->tables + t->blocks * 256;
+    block_table(zeros, t->block_power, zero_table);
+    for (size_t j = 0; j < t->blocks; j++) {
+        const uint8_t* block = t->reference + j * KT_FNV_BLOCK;
+        if (all_zero(block)) memcpy(t->tables + j * 256, zero_table, 256 * sizeof(uint64_t));
+        else block_table(block, t->block_power, t->tables + j * 256);
+    }
     return 1;
 }
 
@@ -41,11 +52,6 @@ void kt_fnv_blocks_free(KtFnvBlocks* t) {
     free(t->reference);
     free(t->tables);
     memset(t, 0, sizeof *t);
-}
-
-static int all_zero(const uint8_t* p) {
-    // Equal to itself shifted by one byte and its first byte zero.
-    return p[0] == 0 && memcmp(p, p + 1, KT_FNV_BLOCK - 1) == 0;
 }
 
 // The table of a known block equal to data[pos, pos + block), or null.
