@@ -2,6 +2,7 @@
 // bytes with a run of zeros and on edits of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "runtime/core/module.h"
@@ -74,8 +75,8 @@ TEST(FnvBlocks, EditsOfTheReference) {
     };
     for (const Case& c : cases) {
         Bytes d = ref;
-        d.erase(d.begin() + (long)c.at, d.begin() + (long)(c.at + c.cut));
-        d.insert(d.begin() + (long)c.at, c.insert, 0x5A);
+        d.erase(d.begin() + (ptrdiff_t)c.at, d.begin() + (ptrdiff_t)(c.at + c.cut));
+        d.insert(d.begin() + (ptrdiff_t)c.at, c.insert, 0x5A);
         if (c.keep) d.resize(c.keep);
         size_t hashed = 0;
         EXPECT_EQ(t.hash(d, &hashed), direct(d)) << c.name;
@@ -110,8 +111,8 @@ TEST(FnvBlocks, RandomEditStacks) {
             case 0:
                 if (at < d.size()) d[at] ^= (uint8_t)(1 + next_random(&s) % 255);
                 break;
-            case 1: d.insert(d.begin() + (long)at, n, (uint8_t)next_random(&s)); break;
-            default: d.erase(d.begin() + (long)at, d.begin() + (long)std::min(d.size(), at + n)); break;
+            case 1: d.insert(d.begin() + (ptrdiff_t)at, n, (uint8_t)next_random(&s)); break;
+            default: d.erase(d.begin() + (ptrdiff_t)at, d.begin() + (ptrdiff_t)std::min(d.size(), at + n)); break;
             }
         }
         ASSERT_EQ(t.hash(d), direct(d)) << "round " << round;
@@ -125,7 +126,7 @@ TEST(FnvBlocks, NothingKnown) {
     const Tables full(ref);
     EXPECT_EQ(full.hash(other), direct(other));
     for (size_t n : {(size_t)0, (size_t)1, (size_t)KT_FNV_BLOCK - 1}) {
-        const Tables small(Bytes(ref.begin(), ref.begin() + (long)n));
+        const Tables small(Bytes(ref.begin(), ref.begin() + (ptrdiff_t)n));
         EXPECT_EQ(small.hash(ref), direct(ref)) << n;
         EXPECT_EQ(small.hash(Bytes(3 * KT_FNV_BLOCK, 0)), direct(Bytes(3 * KT_FNV_BLOCK, 0))) << n;
     }
