@@ -74,18 +74,25 @@ const char* fuzz_game_dir() { return game_dir; }
 // Written over the old bytes and then cut to length: a file of the same size
 // each input (a slot of 1.9 MB) keeps its cached pages instead of freeing and
 // taking them anew as a truncating open would.
-int fuzz_write(const char* path, const uint8_t* data, size_t size) {
-    int fd = open(path, O_WRONLY | O_CREAT, 0600);
-    if (fd < 0) return 0;
+static int write_all(int fd, const uint8_t* data, size_t size) {
     size_t done = 0;
     while (done < size) {
         ssize_t n = write(fd, data + done, size - done);
         if (n <= 0) break;
         done += (size_t)n;
     }
-    int ok = done == size && ftruncate(fd, (off_t)size) == 0;
+    return done == size;
+}
+
+int fuzz_write_after(const char* path, const uint8_t* head, size_t head_size, const uint8_t* data, size_t size) {
+    int fd = open(path, O_WRONLY | O_CREAT, 0600);
+    if (fd < 0) return 0;
+    int ok = write_all(fd, head, head_size) && write_all(fd, data, size) &&
+             ftruncate(fd, (off_t)(head_size + size)) == 0;
     return (close(fd) == 0) && ok;
 }
+
+int fuzz_write(const char* path, const uint8_t* data, size_t size) { return fuzz_write_after(path, nullptr, 0, data, size); }
 
 void fuzz_clear_dir(const char* path) {
     DIR* d = opendir(path);

@@ -33,6 +33,9 @@ const char* fuzz_path(const char* name);
 const char* fuzz_game_dir();
 // Writes bytes to a file; 0 on failure.
 int fuzz_write(const char* path, const uint8_t* data, size_t size);
+// Writes `head` and then `data` to a file (a header of the target's own
+// before the input's bytes, without copying them); 0 on failure.
+int fuzz_write_after(const char* path, const uint8_t* head, size_t head_size, const uint8_t* data, size_t size);
 // Empties a folder of its files (not recursive).
 void fuzz_clear_dir(const char* path);
 // Empties a folder of its files and removes it (a test fixture's folders,
