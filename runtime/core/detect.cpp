@@ -184,6 +184,7 @@ void rt_detect_version() {
     rt_active_code_hashes[active] = nullptr;
     rt_active_code_lens[active] = nullptr;
     rt_active_built = 1;
+    rt_module_list_changed();
     rt_english_build = 0;
     for (int i = 0; i < active; i++)
         if (strncmp(rt_active_modules[i]->name, "en/", 3) == 0) rt_english_build = 1;
@@ -197,6 +198,7 @@ void rt_registry_reset() {
     memset(rt_opened_modules, 0, sizeof rt_opened_modules);
     rt_opened_counter = 0;
     rt_active_built = 0;
+    rt_module_list_changed();
     memset(rt_active_modules, 0, sizeof rt_active_modules);
     memset(rt_active_code_hashes, 0, sizeof rt_active_code_hashes);
     memset(rt_active_code_lens, 0, sizeof rt_active_code_lens);

@@ -75,7 +75,32 @@ uint64_t rt_signature_hash(const CpuState* cpu, uint32_t linear, uint32_t mask) 
     return rt_signature_of(bytes, mask);
 }
 
-const ModuleDescriptor* rt_find_module_by_signature(const CpuState* cpu, uint16_t segment) {
+// A far call into a segment that no loaded program holds (a driver read in
+// as data) looks it up again at every call. The answer depends on the module
+// list, its descriptors and the bytes that their signatures read at the
+// segment: it is kept per segment with the list's generation and a copy of
+// those bytes, and used while both are the same.
+uint32_t rt_module_list_generation = 1;
+enum { LOOKUP_ROWS = 64, LOOKUP_SPAN = 512 };
+struct LookupRow {
+    uint32_t generation;  // 0: empty
+    uint16_t segment;
+    uint32_t first;  // linear address of the first byte read
+    uint32_t span;   // bytes read from there
+    const ModuleDescriptor* found;
+    uint8_t bytes[LOOKUP_SPAN];
+};
+static LookupRow lookup_rows[LOOKUP_ROWS];
+
+void rt_module_list_changed() {
+    if (++rt_module_list_generation == 0) {
+        memset(lookup_rows, 0, sizeof lookup_rows);
+        rt_module_list_generation = 1;
+    }
+}
+
+static const ModuleDescriptor* find_by_signature(const CpuState* cpu, uint16_t segment, uint32_t* low,
+                                                 uint32_t* high) {
     // Many programs share a (load offset, mask) pair: hash each pair once.
     struct Pair {
         uint16_t load_offset;
@@ -96,6 +121,8 @@ const ModuleDescriptor* rt_find_module_by_signature(const CpuState* cpu, uint16_
             }
         }
         if (!found) {
+            if (m->load_offset < *low) *low = m->load_offset;
+            if (m->load_offset + 32u > *high) *high = m->load_offset + 32u;
             h = rt_signature_hash(cpu, ((uint32_t)segment * 16u + m->load_offset) & 0xFFFFFu,
                                   m->signature_mask);
             if (cached < 8) cache[cached++] = {m->load_offset, m->signature_mask, h};
@@ -103,6 +130,30 @@ const ModuleDescriptor* rt_find_module_by_signature(const CpuState* cpu, uint16_
         if (h == m->signature) return m;
     }
     return nullptr;
+}
+
+const ModuleDescriptor* rt_find_module_by_signature(const CpuState* cpu, uint16_t segment) {
+    LookupRow& row = lookup_rows[(segment ^ segment >> 6) & (LOOKUP_ROWS - 1)];
+    if (row.generation == rt_module_list_generation && row.segment == segment &&
+        (row.span == 0 || memcmp(row.bytes, cpu->mem + row.first, row.span) == 0))
+        return row.found;
+    // The offsets (from the segment) of the bytes that the hashes read.
+    uint32_t low = 0x10000u, high = 0;
+    const ModuleDescriptor* m = find_by_signature(cpu, segment, &low, &high);
+    uint32_t first = (uint32_t)segment * 16u + low;
+    uint32_t span = high > low ? high - low : 0;
+    // Bytes that wrap at 1 MB or spread too wide are not kept: looked up anew.
+    if (span <= LOOKUP_SPAN && first + span <= 0x100000u) {
+        row.generation = rt_module_list_generation;
+        row.segment = segment;
+        row.first = span ? first : 0;
+        row.span = span;
+        row.found = m;
+        if (span) memcpy(row.bytes, cpu->mem + first, span);
+    } else {
+        row.generation = 0;
+    }
+    return m;
 }
 
 static int scan_entries(const ModuleEntry* entries, uint16_t rel_seg, uint16_t off) {
@@ -372,6 +423,7 @@ void rt_registry_set_modules(const ModuleDescriptor* const* list) {
     all_list = list ? list : rt_all_modules;
     rt_active_built = 0;
     rt_active_modules[0] = nullptr;
+    rt_module_list_changed();
 }
 
 ModuleDescriptor rt_module_twin(const ModuleDescriptor* real, const uint8_t* image32) {

@@ -42,11 +42,7 @@ static void int18(CpuState* cpu, uint8_t ah) {
         }
         break;
     case 0x04: {
-        uint8_t group = rt_lo(cpu->ax), bits = 0;
-        for (int i = 0; i < 8; i++) {
-            if (pc98_key_held((uint8_t)(group * 8 + i))) bits |= (uint8_t)(1 << i);
-        }
-        rt_set_hi(&cpu->ax, bits);
+        rt_set_hi(&cpu->ax, host_key_group_bits(rt_lo(cpu->ax)));
         break;
     }
     case 0x0C: video_set_text_display(1); break;

@@ -11,7 +11,6 @@
 #include "runtime/core/settings.h"
 #include "runtime/core/state_stream.h"
 #include "runtime/pc98/bios.h"
-#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
@@ -135,7 +134,6 @@ void pc98_key_changed(uint8_t code, int pressed) {
     rt_front_end.replay_record_key(pc98_frame_index_now(), code, pressed);
 }
 void pc98_god_key() { rt_front_end.replay_god_toggle(pc98_frame_index_now(), 0xF0); }
-int pc98_key_held(uint8_t code) { return host_key_is_held(code) ? 1 : 0; }
 
 void pc98_resync_after_load() {
     pc98_clock.host_offset_ns = pc98_host_now_ns() - pc98_clock.now_ns;

@@ -27,6 +27,17 @@ void host_key_set_held(uint8_t code, int held) {
 
 bool host_key_is_held(uint8_t code) { return code < KEY_CODES && host_keyboard.held[code]; }
 
+// A group never straddles the end of the held table.
+static_assert(KEY_CODES % 8 == 0, "key groups of eight");
+uint8_t host_key_group_bits(uint8_t group) {
+    unsigned first = (unsigned)(group * 8) & 0xFFu;
+    if (first >= KEY_CODES) return 0;
+    const uint8_t* held = host_keyboard.held + first;
+    unsigned bits = 0;
+    for (unsigned i = 0; i < 8; i++) bits |= (unsigned)(held[i] != 0) << i;
+    return (uint8_t)bits;
+}
+
 bool host_key_fifo_pop(uint8_t* out, int take) {
     KeyboardState& k = host_keyboard;
     if (k.read_index == k.write_index) return false;

@@ -20,6 +20,9 @@ void host_key_change(uint8_t code, int pressed);
 // Stores the held value without touching the buffer.
 void host_key_set_held(uint8_t code, int held);
 bool host_key_is_held(uint8_t code);
+// The held bits of key group g as the BIOS key sense gives them: bit i for
+// code g * 8 + i, the code taken modulo 100h (codes 80h-FFh are never held).
+uint8_t host_key_group_bits(uint8_t group);
 // False when the buffer is empty; else the oldest code, removed when take is nonzero.
 bool host_key_fifo_pop(uint8_t* out, int take);
 // Saver, both directions: held (128 bytes), fifo (32), read index (4), write

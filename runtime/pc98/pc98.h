@@ -91,7 +91,6 @@ int32_t pc98_frame_counter();
 int32_t pc98_frame_index_now();
 void pc98_key_changed(uint8_t code, int pressed);
 void pc98_god_key();
-int pc98_key_held(uint8_t code);
 void pc98_resync_after_load();
 // Before a snapshot is taken: the machine time is brought up to the
 // instruction counter and the sound board up to the machine time, as the

@@ -130,6 +130,60 @@ TEST_F(RegistryTest, SignatureLookupTakesTheFirstMatchAtEachLoadOffset) {
     EXPECT_EQ(rt_find_module_by_signature(cpu, 0x2000), &com);
 }
 
+// Repeated lookups at one segment give what a first lookup would: after a
+// change of the bytes any signature reads (an earlier program matching now,
+// none matching any more), of a descriptor in place, of the list in place,
+// and at the top of memory, where the bytes wrap.
+TEST_F(RegistryTest, RepeatedLookupsFollowEveryChange) {
+    uint8_t a[32], b[32];
+    for (int i = 0; i < 32; i++) a[i] = (uint8_t)(i * 3 + 1), b[i] = (uint8_t)(i * 5 + 2);
+    std::vector<uint8_t> va(a, a + 32), vb(b, b + 32);
+    static ModuleDescriptor first, later, at_com;
+    first = {"FIRST.COM", 0, rt_signature_of(b, 0xFFFFFFFF), 0xFFFFFFFF, entries_ab};
+    later = {"LATER.COM", 0, rt_signature_of(a, 0xFFFFFFFF), 0xFFFFFFFF, entries_ab};
+    at_com = {"AT100.COM", 0x100, rt_signature_of(b, 0xFFFFFFFF), 0xFFFFFFFF, entries_ab};
+    static const ModuleDescriptor* list[4];
+    list[0] = &first, list[1] = &later, list[2] = &at_com, list[3] = nullptr;
+    rt_registry_set_modules(list);
+    auto find = [&](uint16_t seg) { return rt_find_module_by_signature(cpu, seg); };
+    auto name = [](const ModuleDescriptor* m) { return m ? m->name : "none"; };
+
+    kt_poke_bytes(*cpu, kt_lin(0x2000, 0), va);
+    EXPECT_STREQ(name(find(0x2000)), "LATER.COM");
+    EXPECT_STREQ(name(find(0x2000)), "LATER.COM");
+    kt_poke_bytes(*cpu, kt_lin(0x2000, 0), vb);  // the earlier program's bytes
+    EXPECT_STREQ(name(find(0x2000)), "FIRST.COM");
+    kt_poke8(*cpu, kt_lin(0x2000, 31), 0x77);  // the last byte read at offset 0
+    kt_poke8(*cpu, kt_lin(0x2000, 0x11F), 0x77);  // the last byte read at offset 100h
+    EXPECT_STREQ(name(find(0x2000)), "none");
+    kt_poke_bytes(*cpu, kt_lin(0x2000, 0x100), vb);
+    EXPECT_STREQ(name(find(0x2000)), "AT100.COM");
+
+    // A descriptor changed in place, then announced.
+    kt_poke_bytes(*cpu, kt_lin(0x3000, 0), va);
+    EXPECT_STREQ(name(find(0x3000)), "LATER.COM");
+    first.signature = rt_signature_of(a, 0xFFFFFFFF);
+    rt_module_list_changed();
+    EXPECT_STREQ(name(find(0x3000)), "FIRST.COM");
+    // The list changed in place and set again.
+    list[0] = &later, list[1] = nullptr;
+    rt_registry_set_modules(list);
+    EXPECT_STREQ(name(find(0x3000)), "LATER.COM");
+
+    // At FFFFh the bytes read wrap at 1 MB: those at offset 0 lie at
+    // FFFF0h-FFFFFh and 0-0Fh, those at 100h at F0h-10Fh.
+    list[0] = &first, list[1] = &at_com, list[2] = nullptr;
+    first.signature = rt_signature_of(b, 0xFFFFFFFF);
+    rt_registry_set_modules(list);
+    kt_poke_bytes(*cpu, 0x00F0, vb);  // FFFF:0100 is 0:00F0
+    EXPECT_STREQ(name(find(0xFFFF)), "AT100.COM");
+    kt_poke8(*cpu, 0x00F0, 0x55);
+    EXPECT_STREQ(name(find(0xFFFF)), "none");
+    kt_poke_bytes(*cpu, 0xFFFF0, std::vector<uint8_t>(b, b + 16));
+    kt_poke_bytes(*cpu, 0, std::vector<uint8_t>(b + 16, b + 32));
+    EXPECT_STREQ(name(find(0xFFFF)), "FIRST.COM");
+}
+
 TEST_F(RegistryTest, TwinCarriesTheRealEntriesWithASyntheticSignature) {
     uint8_t image[32] = {0x90, 0xCB};
     ModuleDescriptor twin = rt_module_twin(&mod_story1, image);
