@@ -80,7 +80,7 @@ uint64_t rt_signature_hash(const CpuState* cpu, uint32_t linear, uint32_t mask) 
 // list, its descriptors and the bytes that their signatures read at the
 // segment: it is kept per segment with the list's generation and a copy of
 // those bytes, and used while both are the same.
-uint32_t rt_module_list_generation = 1;
+static uint32_t rt_module_list_generation = 1;
 enum { LOOKUP_ROWS = 64, LOOKUP_SPAN = 512 };
 struct LookupRow {
     uint32_t generation;  // 0: empty

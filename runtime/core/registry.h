@@ -54,11 +54,10 @@ uint64_t rt_signature_of(const uint8_t* bytes32, uint32_t mask);
 // The first program of the module list whose signature matches the image at
 // segment:load_offset; null when none does.
 const ModuleDescriptor* rt_find_module_by_signature(const CpuState* cpu, uint16_t segment);
-// Raised by every change of the module list or of its descriptors (a new
-// list, the active list built or dropped): the lookup's answers kept from
-// before it are not used again. Code that changes a descriptor of the list
+// Called at every change of the module list or of its descriptors (a new
+// list, the active list built or dropped): the signature lookup's answers
+// kept from before it are not used again. Code that changes a descriptor of the list
 // in place calls rt_module_list_changed.
-extern uint32_t rt_module_list_generation;
 void rt_module_list_changed();
 // The function of the first entry at rel_seg:off; null for a null module or none.
 TranslatedFn rt_find_entry(const ModuleDescriptor* module, uint16_t rel_seg, uint16_t off);
