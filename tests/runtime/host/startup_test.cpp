@@ -21,6 +21,7 @@
 #include "runtime/dos/dos.h"
 #include "runtime/dos/gamesrc.h"
 #include "runtime/host/host.h"
+#include "runtime/host/text_lines.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
@@ -424,6 +425,62 @@ TEST_F(StartupTest, PathSplitsAtTheLaterSeparator) {
         EXPECT_TRUE(has(r.err, "run " + c.name + " \"\"")) << r.err;
         EXPECT_TRUE(has(r.out, "game=[" + c.game + "]")) << c.path << "\n" << r.out;
     }
+}
+
+// The box's text: the error stream's text in lines of at most 80 characters,
+// the same on every platform (SDL's box on X11 shows each line as it is).
+TEST(ErrorBox, TextInLinesOfAtMost80Characters) {
+    std::string a85, a80, a5;
+    for (int i = 0; i < 85; i++) (i < 80 ? a80 : a5) += "\xE3\x81\x82";  // a hiragana letter, 3 bytes
+    a85 = a80 + a5;
+    std::string path = "/" + std::string(99, 'p');
+    struct Case {
+        std::string text, shown;
+    } cases[] = {
+        {"/home/user/games/kesto/BOOT.COM: unknown version of this code file (hash 0123456789abcdef). "
+         "Supported: the Japanese original and the English translation by Lanternfall (v1.0.3)",
+         "/home/user/games/kesto/BOOT.COM: unknown version of this code file (hash\n"
+         "0123456789abcdef). Supported: the Japanese original and the English translation\n"
+         "by Lanternfall (v1.0.3)"},
+        {"No game found in /home/user/kesto/build.\n\nPut the disk image (.hdi) next to the program, or start "
+         "the program with the image as argument (drag the image onto the program).\n",
+         "No game found in /home/user/kesto/build.\n\nPut the disk image (.hdi) next to the program, or start "
+         "the program with the\nimage as argument (drag the image onto the program)."},
+        // A word longer than a line is cut after 80 characters.
+        {"cannot open " + path, "cannot open\n" + path.substr(0, 80) + "\n" + path.substr(80)},
+        {a85 + " x", a80 + "\n" + a5 + " x"},
+        {"test", "test"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host_error_box_text(c.text.c_str()), c.shown) << c.text;
+    // Every line of these is at most 80 characters, never a character cut in
+    // two, and the lines joined again (by the space or line feed that went at
+    // each break, or by nothing where a word was cut) are the text.
+    for (const Case& c : cases) {
+        HostTextLine lines[16];
+        int n = host_text_lines(c.text.c_str(), HOST_ERROR_BOX_COLUMNS, lines, 16);
+        std::string joined;
+        for (int i = 0; i < n; i++) {
+            EXPECT_LE(lines[i].columns, 80) << c.text;
+            std::string line = c.text.substr((size_t)lines[i].start, (size_t)lines[i].length);
+            int characters = 0;
+            for (unsigned char b : line) characters += (b & 0xC0) != 0x80;
+            EXPECT_EQ(characters, lines[i].columns) << line;
+            if (i) {
+                std::string gap = c.text.substr(joined.size(), (size_t)lines[i].start - joined.size());
+                EXPECT_TRUE(gap == "" || gap == " " || gap == "\n") << "[" << gap << "] in " << c.text;
+                joined += gap;
+            }
+            joined += line;
+        }
+        EXPECT_EQ(joined + (c.text.back() == '\n' ? "\n" : ""), c.text);
+    }
+    // A character is a byte and at most three continuation bytes: a stray
+    // fourth is a character of its own.
+    HostTextLine lines[4];
+    const char odd[] = "a\xF0\x80\x80\x80\x80" "b";
+    ASSERT_EQ(host_text_lines(odd, 2, lines, 4), 2);
+    EXPECT_EQ(std::string(odd + lines[0].start, (size_t)lines[0].length), "a\xF0\x80\x80\x80");
+    EXPECT_EQ(std::string(odd + lines[1].start, (size_t)lines[1].length), "\x80" "b");
 }
 
 TEST(ErrorBox, NotShownHeadlessOrFast) {
