@@ -1152,10 +1152,8 @@ uint16_t kt_game_grp_service(int build, int n) {
 }
 
 int kt_game_start(const std::string& game, void (*before)(), KtGameBuild b) {
-    pc98_reset_state();
+    // The machine's reset is the start-up's own (machine_reset).
     disk_reset();
-    dos_files_reset();
-    con_reset();
     kt_program_clear();
     kt_game_register(b);
     if (before) before();

@@ -230,11 +230,7 @@ struct StartupTest : ::testing::Test {
             kt_setenv("APPDATA", (kt_temp_dir() + "/appdata").c_str());
             for (auto& e : env) kt_setenv(e.first, e.second);
             rt_registry_reset();
-            rt_dispatch_reset();
             disk_reset();
-            dos_files_reset();
-            pc98_reset_state();
-            con_reset();
             rt_registry_set_code_files(no_code_files);
             kt_twin_clear();
             for (const Program& p : programs) kt_twin_com(p.name.c_str(), p.image, p.fn);
