@@ -94,8 +94,6 @@ void KtDosTest::SetUp() {
     kt_setenv("KESTO_SAVE_DIR", save_dir.c_str());
     kt_setenv("KESTO_EXEC_LIMIT", nullptr);
     kt_setenv("KESTO_EXEC_CODES", nullptr);
-    pc98_clock.cycles_per_ms = 12000;
-    pc98_clock.ns_per_cycle = 1000000.0 / 12000;
 }
 
 void KtDosTest::TearDown() {
