@@ -216,9 +216,11 @@ struct StartupTest : ::testing::Test {
     };
     std::vector<Program> programs;
 
-    // host_main in a child with the twins installed; the child prints what
-    // the twins saw, and exits with host_main's result.
-    KtChild start(std::vector<std::string> args, std::vector<std::pair<const char*, const char*>> env = {}) {
+    // host_main in a child with the twins installed (`times` times over, one
+    // start after the other); the child prints what the twins saw after each,
+    // and exits with the last host_main's result.
+    KtChild start(std::vector<std::string> args, std::vector<std::pair<const char*, const char*>> env = {},
+                  int times = 1) {
         return kt_run_child([&] {
             kt_setenv("KESTO_FAST", "1");
             kt_setenv("KESTO_SOUND", "none");
@@ -231,11 +233,6 @@ struct StartupTest : ::testing::Test {
             kt_setenv("APPDATA", (kt_temp_dir() + "/appdata").c_str());
             for (auto& e : env) kt_setenv(e.first, e.second);
             rt_registry_reset();
-            rt_dispatch_reset();
-            disk_reset();
-            dos_files_reset();
-            pc98_reset_state();
-            con_reset();
             rt_registry_set_code_files(no_code_files);
             kt_twin_clear();
             for (const Program& p : programs) kt_twin_com(p.name.c_str(), p.image, p.fn);
@@ -244,11 +241,15 @@ struct StartupTest : ::testing::Test {
             argv.push_back(&argv0[0]);
             for (std::string& a : args) argv.push_back(&a[0]);
             argv.push_back(nullptr);
-            int rc = host_main((int)argv.size() - 1, argv.data());
-            char game[DOS_PATH_SIZE];
-            disk_game_dir(game, sizeof game);
-            printf("tail=[%s] game=[%s] idle=%lld\n", seen_tail, game,
-                   (long long)((pc98_clock.time_offset_ns - offset_at_program_end) / 10000));
+            int rc = 0;
+            for (int i = 0; i < times; i++) {
+                disk_reset();
+                rc = host_main((int)argv.size() - 1, argv.data());
+                char game[DOS_PATH_SIZE];
+                disk_game_dir(game, sizeof game);
+                printf("tail=[%s] game=[%s] idle=%lld\n", seen_tail, game,
+                       (long long)((pc98_clock.time_offset_ns - offset_at_program_end) / 10000));
+            }
             fflush(stdout);
             _exit(rc);
         });
@@ -393,6 +394,24 @@ TEST_F(StartupTest, ProgramFileWithItsTailAndGameFolder) {
         EXPECT_TRUE(has(r.err, "run PROG.COM \"" + c.tail + "\"")) << r.err;
         EXPECT_TRUE(has(r.out, "tail=[" + c.tail + "] game=[" + c.game + "]")) << r.out;
     }
+}
+
+// A second start in one process finds the machine as the first did: the
+// BIOS's music buffers (no music driver hooks INT 60h) and the program at the
+// same segments with the same room (DOS's memory top fell by the buffers at
+// each start before the machine had its reset), the same tail and exit code.
+TEST_F(StartupTest, ASecondStartInOneProcessFindsTheMachineAsTheFirst) {
+    program("PROG.COM", exit_tail);
+    KtChild r = start({dir + "/PROG.COM", " again"}, {}, 2);
+    EXPECT_EQ(r.exit_code, 0x42) << r.err;
+    std::vector<std::string> lines;
+    for (const char* line : {"] bios: ", "] run "})
+        for (size_t at = r.err.find(line); at != std::string::npos; at = r.err.find(line, at + 1))
+            lines.push_back(r.err.substr(at, r.err.find('\n', at) - at));
+    ASSERT_EQ(lines.size(), 4u) << r.err;
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(lines[3], lines[2]);
+    EXPECT_EQ(r.out, "tail=[ again] game=[" + dir + "] idle=0\ntail=[ again] game=[" + dir + "] idle=0\n");
 }
 
 TEST_F(StartupTest, PathSplitsAtTheLaterSeparator) {
