@@ -60,6 +60,7 @@ const KtCheckSuiteRow kt_check_suite_rows[] = {
     {"test_translated_ja_boot", "BothBuilds/BootListingTest", "BOOT.COM en/BOOT.COM"},
     {"test_translated_ja_enemy10", "KtEnemy10Runs", "ENEMY10.COM"},
     {"test_translated_ja_enemy10", "KtEnemy10StageRuns", "ENEMY10.COM"},
+    {"test_translated_ja_enemy2", "Generated/KtGenerated_enemy2_module", "ENEMY2.COM"},
     {"test_translated_ja_enemy2", "KtEnemy2BlinkersDiff", "ENEMY2.COM"},
     {"test_translated_ja_enemy2", "KtEnemy2EndsDiff", "ENEMY1.COM ENEMY2.COM"},
     {"test_translated_ja_enemy2", "KtEnemy2FliersDiff", "ENEMY2.COM"},

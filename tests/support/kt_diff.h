@@ -71,6 +71,16 @@ struct KtDiffRoutine {
     // 0: both runs end by their return.
     uint16_t stop_key = 0;
     int stop_count = 0;
+    // A budget: both runs stop at the first polling point at or past this
+    // many instructions from the routine's start (0: none). Each run counts
+    // its own, so both stop at the same visit where their traces agree.
+    uint64_t stop_after = 0;
+    // The program's bytes that its listings hold, by program offset ((CS -
+    // seg) * 16 + IP; null: all): the interpreted run ends where it is about
+    // to run an instruction outside them (and outside the native callees and
+    // segments) with "left the listing's bytes at SSSS:OOOOh". The caller
+    // keeps it alive.
+    const std::vector<bool>* held = nullptr;
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
     // Bound of the polling points of the interpreted run, native callees'
     // included (a wait that never ends inside a callee): the run ends there
@@ -97,7 +107,9 @@ struct KtDiffCase {
 
 // What one run ended with.
 struct KtDiffRun {
-    std::string end;  // "return", "stop", or why the run did not end
+    // "return", "stop", "fatal error: TEXT" (rt_fatal's text) or why the run
+    // did not end
+    std::string end;
     KtRegs regs;
     uint64_t cycles;  // counted from the start of the routine
     std::vector<KtPoll> polls;  // cycles counted from the start of the routine
@@ -110,6 +122,11 @@ struct KtDiffResult {
 
 // Runs one input through both.
 KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input);
+// The interpreted run alone, from the input as kt_diff_case starts it (no
+// check-mode substitution, nothing noted): what the listing does from that
+// state. A routine entered by CALL FAR that returns by a near RET ends with
+// "near return".
+KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input);
 // Runs every input; a test failure names the input and its differences.
 // Returns the number of inputs whose runs agree.
 int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs);
