@@ -452,6 +452,7 @@ static std::string prepare(CpuState* cpu, const KtDiffRoutine& routine, const Kt
     cpu->flags = 0x0002;
     if (input.setup) input.setup(cpu);
     Exit exit{cpu->cs, 0xFEED, cpu->sp};
+    if (routine.far_call && routine.interrupt) rt_push16(cpu, cpu->flags);
     if (routine.far_call) {
         exit.cs = 0x1234;
         rt_push16(cpu, exit.cs);

@@ -57,6 +57,9 @@ struct KtDiffRoutine {
     uint16_t entry = 0;                        // offset of the routine in CS
     TranslatedFn fn = nullptr;                 // its translation
     bool far_call = false;                     // entered by CALL FAR, left by RETF (else CALL, RET)
+    // With far_call: entered as an interrupt handler (FLAGS pushed before
+    // the return address), left by IRET.
+    bool interrupt = false;
     std::vector<KtDiffCallee> callees;
     // Segments of other programs (a host whose services the routine far-
     // calls) that the interpreted run does not step into: reaching one, it

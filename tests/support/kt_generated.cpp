@@ -190,6 +190,7 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
         // The listing's own run decides whether the state is a case and,
         // unless the row says, how the routine is entered.
         r.far_call = row->call != 1;
+        r.interrupt = row->call == 3;
         KtDiffRun probe = kt_diff_listing_run(cpu, r, c);
         if (probe.end.rfind("left the listing's bytes", 0) == 0) {
             out.left = probe.end;
@@ -205,7 +206,8 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
             out.agreed++;
             continue;
         }
-        out.differences.push_back(c.name + (r.far_call ? ", far call" : ", near call") + ": " + why);
+        out.differences.push_back(c.name + (r.interrupt ? ", interrupt" : r.far_call ? ", far call" : ", near call") +
+                                  ": " + why);
     }
     return out;
 }

@@ -50,7 +50,7 @@ struct KtGenRand {
 struct KtGenRow {
     uint16_t seg = 0, off = 0;      // the entry (segment relative to the load segment)
     const char* alone = nullptr;    // set: why the entry cannot run alone; it is not run
-    int call = 0;                   // 0: as its listing returns; 1: CALL, RET; 2: CALL FAR, RETF
+    int call = 0;                   // 0: as its listing returns; 1: CALL, RET; 2: CALL FAR, RETF; 3: INT, IRET
     std::vector<uint16_t> pushed;   // a caller's frame: words pushed after the return address
     std::vector<uint16_t> callees;  // offsets run natively in both runs (their entries' translations)
     uint64_t ahead = 0;             // kt_diff_expect_ahead's allowance (0: kt_diff_expect)
@@ -63,6 +63,7 @@ struct KtGenRow {
     KtGenRow& cannot(const char* why) { alone = why; return *this; }
     KtGenRow& near_call() { call = 1; return *this; }
     KtGenRow& far_call() { call = 2; return *this; }
+    KtGenRow& interrupt() { call = 3; return *this; }
     KtGenRow& with_pushed(std::vector<uint16_t> w) { pushed = std::move(w); return *this; }
     KtGenRow& with_callees(std::vector<uint16_t> c) { callees = std::move(c); return *this; }
     KtGenRow& with_ahead(uint64_t n) { ahead = n; return *this; }
@@ -119,21 +120,27 @@ struct KtGenOutcome {
 };
 KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& program, size_t index);
 
-class KtGeneratedTest : public KtProgramTest, public ::testing::WithParamInterface<size_t> {
+// The suite's fixture over a program's own fixture (a KtProgramTest whose
+// SetUp readies what the program's tests need: files, fakes, settings).
+template <class Fixture>
+class KtGeneratedTestOn : public Fixture, public ::testing::WithParamInterface<size_t> {
   protected:
     virtual const KtGenProgram& kt_generated_program() const = 0;
     void SetUp() override {
-        KtProgramTest::SetUp();
-        if (kt_generated_program().start) kt_generated_program().start(cpu);
+        Fixture::SetUp();
+        if (kt_generated_program().start) kt_generated_program().start(this->cpu);
     }
     void TearDown() override {
-        if (kt_generated_program().finish) kt_generated_program().finish(cpu);
-        KtProgramTest::TearDown();
+        if (kt_generated_program().finish) kt_generated_program().finish(this->cpu);
+        Fixture::TearDown();
     }
 };
+using KtGeneratedTest = KtGeneratedTestOn<KtProgramTest>;
 
-#define KT_GENERATED_DIFF(module, program)                                                                    \
-    class KtGenerated_##module : public KtGeneratedTest {                                                     \
+#define KT_GENERATED_DIFF(module, program) KT_GENERATED_DIFF_ON(KtProgramTest, module, program)
+// The same on the program's own fixture (KtGeneratedTestOn).
+#define KT_GENERATED_DIFF_ON(fixture, module, program)                                                        \
+    class KtGenerated_##module : public KtGeneratedTestOn<fixture> {                                          \
       protected:                                                                                              \
         const KtGenProgram& kt_generated_program() const override { return program; }                                    \
     };                                                                                                        \
