@@ -58,6 +58,8 @@ const KtCheckSuiteRow kt_check_suite_rows[] = {
     {"test_translated_en_vorada", "Rows/EnVoradaSceneInner", "en/VORADA.COM"},
     {"test_translated_en_vorada", "Scenes/EnVoradaSceneEntry", "en/VORADA.COM"},
     {"test_translated_ja_boot", "BothBuilds/BootListingTest", "BOOT.COM en/BOOT.COM"},
+    {"test_translated_ja_boot", "Generated/KtGenerated_boot_module", "BOOT.COM"},
+    {"test_translated_ja_boot", "Generated/KtGenerated_en_boot_module", "en/BOOT.COM"},
     {"test_translated_ja_enemy10", "KtEnemy10Runs", "ENEMY10.COM"},
     {"test_translated_ja_enemy10", "KtEnemy10StageRuns", "ENEMY10.COM"},
     {"test_translated_ja_enemy2", "Generated/KtGenerated_enemy2_module", "ENEMY2.COM"},
