@@ -332,7 +332,10 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
                 hex(tr.regs.w[i], 4);
     }
     if (!regs.empty()) out += "registers (listing/translation): " + regs + "\n";
-    if (lr.cycles != tr.cycles)
+    // A fatal error ends the process: where both runs end with the same one,
+    // translated code has counted the whole stretch it stopped in.
+    const bool same_fatal = lr.end == tr.end && lr.end.rfind("fatal error: ", 0) == 0;
+    if (lr.cycles != tr.cycles && !same_fatal)
         out += "instructions: listing " + std::to_string(lr.cycles) + ", translation " +
                std::to_string(tr.cycles) + "\n";
     compare_block(&out, "memory", l.mem.data(), t.mem.data(), RT_MEM_SIZE,
@@ -497,6 +500,9 @@ KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
     run_side(cpu, base, routine, true, exit, &twin, &run);
+    // The machine as the run found it: a case from the same input starts
+    // where this run started.
+    load(cpu, base);
     return run;
 }
 
