@@ -11,6 +11,7 @@
 #include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
+#include "runtime/dos/files.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
@@ -261,12 +262,17 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
     // Both runs count the interpreter's quiet stretch from their first
     // interpreted transfer on (a mark past the clock starts the count again).
     rt_interp_set_quiet_mark(UINT64_MAX);
+    bool open_before[DOS_FILE_ROWS];
+    for (int h = 0; h < DOS_FILE_ROWS; h++) open_before[h] = dos_files[h].in_use != 0;
     if (setjmp(run_jump) == 0) {
         run_end = listing ? interpret(cpu, routine, base.cpu.cs, exit) : translate(cpu, routine, exit);
     } else {
         rt_call_depth = depth;
         rt_tail_next = nullptr;
     }
+    if (routine.close_opened_files)
+        for (int h = DOS_FIRST_FILE_HANDLE; h < DOS_FILE_ROWS; h++)
+            if (dos_files[h].in_use && !open_before[h]) dos_close_file(&dos_files[h]);
     kt_polls_stop();
     user_hook = nullptr;
     rt_front_end.error_box = error_box;

@@ -90,6 +90,9 @@ struct KtDiffRoutine {
     // with "polling point limit reached", naming a clear IF when an
     // interrupt waits for it.
     size_t max_polls = 4000000;
+    // The DOS handles that a run opened are closed after it (open files are
+    // not rolled back): both runs find the same free handles.
+    bool close_opened_files = false;
     // Runs at every noted polling point of both runs (after the stop test),
     // with the machine as it stands there: input a routine waits for, given
     // as a function of the state so that both runs see the same.

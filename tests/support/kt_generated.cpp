@@ -138,6 +138,7 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
         base.callees.push_back({off, c->func});
     }
     base.pushed = row->pushed;
+    base.close_opened_files = true;
     const GenView& view = gen_view_of(m, base.seg);
     const uint32_t at = (uint32_t)e.seg * 16 + e.off;
     if (at >= view.at.size() || view.at[at] < 0) {

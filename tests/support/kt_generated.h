@@ -13,8 +13,10 @@
 // A drawn state whose interpreted run reaches a byte of the code segment
 // that no listing holds (a jump through drawn data, a callee the listings
 // leave out) is no case: the kit draws the next one, up to four times the
-// number of states. An entry entered by CALL FAR or by CALL is found the
-// same way (the listing's return decides) unless its row says.
+// number of states. The files a run opens are closed after it, so that
+// both runs find the same free handles. An entry entered by CALL FAR or by
+// CALL is found the same way (the listing's return decides) unless its row
+// says.
 //
 // A program registers in its own test folder with one line,
 //     KT_GENERATED_DIFF(enemy2_module, kt_enemy2_generated);
