@@ -44,6 +44,7 @@ const KtCheckSuiteRow kt_check_suite_rows[] = {
     {"test_translated_en_jo", "EnJoViewDiff", "en/JO.EXE"},
     {"test_translated_en_jo", "EnJoVsyncDiff", "en/JO.EXE"},
     {"test_translated_en_jo", "EnJoWeaponDiff", "en/JO.EXE"},
+    {"test_translated_en_jo", "Generated/KtGenerated_en_jo_module", "en/JO.EXE"},
     {"test_translated_en_op", "EnOpLoopDiff", "en/OP.COM"},
     {"test_translated_en_op", "EnOpSetUpDiff", "en/OP.COM"},
     {"test_translated_en_story2", "EnStory2", "en/STORY2.COM"},
