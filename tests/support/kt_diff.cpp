@@ -528,7 +528,13 @@ int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vecto
 }
 
 static std::string ahead_difference(const KtDiffResult& r, uint64_t ahead) {
-    const std::string& d = r.difference;
+    std::string d = r.difference;
+    // The instruction count of both runs is the lead too, where it is within
+    // the allowance (a run stopped at its budget, past the last polling point
+    // a translated stretch counted on entering it).
+    if (d.rfind("instructions: ", 0) == 0 && r.translation.cycles >= r.listing.cycles &&
+        r.translation.cycles <= r.listing.cycles + ahead)
+        d.erase(0, d.find('\n') + 1);
     // The polling points are the last part compared: a line before them is a real difference.
     if (!d.empty() && d.rfind("polling point", 0) != 0) return d;
     const std::vector<KtPoll>&lp = r.listing.polls, &tp = r.translation.polls;
