@@ -9,6 +9,7 @@
 
 #include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
+#include "runtime/pc98/keyboard.h"
 #include "tests/support/kt_generated.h"
 #include "tests/support/kt_op.h"
 
@@ -66,6 +67,16 @@ inline void kt_op_gen_state(CpuState* c, KtGenRand& rand) {
 inline std::vector<KtGenRow> kt_op_rows() {
     return {
         kt_gen_row(0x10C2).with_callees({0x0834}),
+        // The fade's tick waits end on a waiting key (its key sense) or
+        // when the timer hook counts the ticks, which no drawn state has:
+        // most states have a key waiting, so that every step runs.
+        kt_gen_row(0x0D33).with_setup([](CpuState*, KtGenRand& rand) {
+            host_keyboard = KeyboardState{};
+            if (rand.below(4) != 0) {
+                host_key_change(0x1C, 1);
+                host_key_change(0x1C, 0);
+            }
+        }),
     };
 }
 
