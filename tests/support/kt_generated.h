@@ -122,6 +122,19 @@ struct KtGenOutcome {
 };
 KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& program, size_t index);
 
+// Where a program's own fixture placed it, for the program's hooks (plain
+// functions): the fixture's SetUp notes its segment and image in
+// kt_gen_world<Fixture>().
+struct KtGenWorld {
+    uint16_t seg = 0;
+    KtImage image;
+};
+template <class Fixture>
+KtGenWorld& kt_gen_world() {
+    static KtGenWorld w;
+    return w;
+}
+
 // The suite's fixture over a program's own fixture (a KtProgramTest whose
 // SetUp readies what the program's tests need: files, fakes, settings).
 template <class Fixture>

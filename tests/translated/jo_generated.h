@@ -18,16 +18,6 @@
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 #include "translated/ja/jo/jo_objects.h"
 
-// The placed program as the fixture leaves it.
-struct KtJoGenWorld {
-    uint16_t L = 0;
-    KtImage image;
-};
-inline KtJoGenWorld& kt_jo_gen_world() {
-    static KtJoGenWorld w;
-    return w;
-}
-
 struct JoGeneratedTest : JoFlowTest {
     void SetUp() override {
         JoFlowTest::SetUp();
@@ -39,8 +29,8 @@ struct JoGeneratedTest : JoFlowTest {
         kt_jo_put_direction_steps(image);
         if (program == &en_jo_module) kt_jo_put_english_texts(image);
         kt_jo_answer_stand_ins();
-        KtJoGenWorld& w = kt_jo_gen_world();
-        w.L = L;
+        KtGenWorld& w = kt_gen_world<JoGeneratedTest>();
+        w.seg = L;
         w.image = image;
     }
 };
@@ -49,7 +39,7 @@ struct EnJoGeneratedTest : JoGeneratedTest {
 };
 
 inline void kt_jo_gen_place(CpuState*, KtDiffRoutine* r) {
-    const uint16_t L = kt_jo_gen_world().L;
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg;
     r->seg = L;
     r->sp = JO_STACK_TOP;
     r->native_segments = {(uint16_t)(L + JO_SEG_DRIVER_AREA), (uint16_t)(L + JO_SEG_STORY_AREA),
@@ -57,7 +47,7 @@ inline void kt_jo_gen_place(CpuState*, KtDiffRoutine* r) {
 }
 
 inline void kt_jo_gen_data(KtImage* image, const std::vector<bool>& held, KtGenRand&) {
-    const KtImage& own = kt_jo_gen_world().image;
+    const KtImage& own = kt_gen_world<JoGeneratedTest>().image;
     for (size_t k = 0; k < image->file.size(); k++)
         if (!held[k] && k < own.file.size()) image->file[k] = own.file[k];
 }
@@ -67,7 +57,7 @@ inline void kt_jo_gen_bytes(CpuState* c, uint16_t seg, uint16_t from, uint16_t t
 }
 
 inline void kt_jo_gen_state(CpuState* c, KtGenRand& rand) {
-    const uint16_t L = kt_jo_gen_world().L, d = (uint16_t)(L + JO_SEG_DATA);
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
     // The player's and the stage's variables.
     kt_jo_gen_bytes(c, d, JO_DEMO_RUN, 0x2610, rand);
     kt_jo_gen_bytes(c, d, JO_PLAYER_HURT_TIMER, JO_MAP_WIDTH, rand);
@@ -124,6 +114,16 @@ inline void kt_jo_gen_divisible(uint16_t dx, uint16_t* dy) {
 // A small signed value: a position difference inside a map.
 inline uint16_t kt_jo_gen_near(KtGenRand& rand) { return (uint16_t)((int)rand.below(1601) - 800); }
 
+// The MAG decoder in the driver area, where the loaders put it.
+inline void kt_jo_gen_decoder(CpuState* c, KtGenRand&) {
+    kt_poke_bytes(*c, kt_lin((uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DRIVER_AREA), 0),
+                  kt_jo_decoder_file());
+}
+// A caller's PUSHA (SP as 03F0h), DS and ES.
+inline std::vector<uint16_t> kt_jo_gen_pusha_ds_es() {
+    return {0x0101, 0x0202, 0x0303, 0x0404, 0x03F0, 0x0606, 0x0707, 0x0808, 0x0909, 0x0A0A};
+}
+
 // The rows of the main program's entries (the same code in both builds).
 inline std::vector<KtGenRow> kt_jo_rows() {
     return {
@@ -133,20 +133,12 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x164F).interrupt(),
         // The MAG decoder's calls: the decoder in the driver area, where the
         // loaders put it.
-        kt_gen_row(0x1A4C).with_setup([](CpuState* c, KtGenRand&) {
-            kt_poke_bytes(*c, kt_lin((uint16_t)(kt_jo_gen_world().L + JO_SEG_DRIVER_AREA), 0), kt_jo_decoder_file());
-        }),
-        kt_gen_row(0x1AA5).with_setup([](CpuState* c, KtGenRand&) {
-            kt_poke_bytes(*c, kt_lin((uint16_t)(kt_jo_gen_world().L + JO_SEG_DRIVER_AREA), 0), kt_jo_decoder_file());
-        }),
-        kt_gen_row(0x6CCD).with_setup([](CpuState* c, KtGenRand&) {
-            kt_poke_bytes(*c, kt_lin((uint16_t)(kt_jo_gen_world().L + JO_SEG_DRIVER_AREA), 0), kt_jo_decoder_file());
-        }),
+        kt_gen_row(0x1A4C).with_setup(kt_jo_gen_decoder),
+        kt_gen_row(0x1AA5).with_setup(kt_jo_gen_decoder),
+        kt_gen_row(0x6CCD).with_setup(kt_jo_gen_decoder),
         // Inside the swing's hit box: PUSHA, DS and ES saved.
-        kt_gen_row(0x260D).with_pushed({0x0101, 0x0202, 0x0303, 0x0404, 0x03F0, 0x0606, 0x0707, 0x0808, 0x0909,
-                                        0x0A0A}),
-        kt_gen_row(0x2613).with_pushed({0x0101, 0x0202, 0x0303, 0x0404, 0x03F0, 0x0606, 0x0707, 0x0808, 0x0909,
-                                        0x0A0A}),
+        kt_gen_row(0x260D).with_pushed(kt_jo_gen_pusha_ds_es()),
+        kt_gen_row(0x2613).with_pushed(kt_jo_gen_pusha_ds_es()),
         // The stage-cleared pose: SI saved.
         kt_gen_row(0x2972).with_pushed({0x1111}),
         // The homing shot's turn at 4000h: a shot record, a displacement the
@@ -160,9 +152,8 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         // The exit handler's far call through the pointer as it stands (the
         // fake overlay's behaviour entry), a record; the caller's PUSHA, DS
         // and ES saved.
-        kt_gen_row(0x4C00).with_pushed({0x0101, 0x0202, 0x0303, 0x0404, 0x03F0, 0x0606, 0x0707, 0x0808, 0x0909,
-                                        0x0A0A}).with_setup([](CpuState* c, KtGenRand& rand) {
-            const uint16_t L = kt_jo_gen_world().L;
+        kt_gen_row(0x4C00).with_pushed(kt_jo_gen_pusha_ds_es()).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t L = kt_gen_world<JoGeneratedTest>().seg;
             kt_poke16(*c, kt_lin(L, JO_FAR_TARGET), kt_jo_enemy(4));
             kt_poke16(*c, kt_lin(L, JO_FAR_TARGET + 2), (uint16_t)(L + JO_SEG_ENEMY_AREA));
             c->si = jo_object_at(rand.below(JO_OBJ_COUNT));

@@ -13,16 +13,6 @@
 #include "tests/support/kt_generated.h"
 #include "tests/support/kt_op.h"
 
-// The placed program as the fixture leaves it.
-struct KtOpGenWorld {
-    uint16_t seg = 0;
-    KtImage image;
-};
-inline KtOpGenWorld& kt_op_gen_world() {
-    static KtOpGenWorld w;
-    return w;
-}
-
 struct OpGeneratedTest : KtOpTest {
     void SetUp() override {
         KtOpTest::SetUp();
@@ -33,7 +23,7 @@ struct OpGeneratedTest : KtOpTest {
         dos_blocks[dos_find_block(seg)].owner = seg;
         rt_module_add(&twin, seg, 0x1000);
         place();
-        KtOpGenWorld& w = kt_op_gen_world();
+        KtGenWorld& w = kt_gen_world<OpGeneratedTest>();
         w.seg = seg;
         w.image = image;
     }
@@ -46,18 +36,18 @@ struct EnOpGeneratedTest : OpGeneratedTest {
 };
 
 inline void kt_op_gen_place(CpuState*, KtDiffRoutine* r) {
-    r->seg = kt_op_gen_world().seg;
+    r->seg = kt_gen_world<OpGeneratedTest>().seg;
     r->sp = 0x6E42;
 }
 
 inline void kt_op_gen_data(KtImage* image, const std::vector<bool>& held, KtGenRand&) {
-    const KtImage& own = kt_op_gen_world().image;
+    const KtImage& own = kt_gen_world<OpGeneratedTest>().image;
     for (size_t k = 0; k < image->file.size(); k++)
         if (!held[k] && k < own.file.size()) image->file[k] = own.file[k];
 }
 
 inline void kt_op_gen_state(CpuState* c, KtGenRand& rand) {
-    dos_psp = kt_op_gen_world().seg;
+    dos_psp = kt_gen_world<OpGeneratedTest>().seg;
     for (uint16_t* r : {&c->ax, &c->bx, &c->cx, &c->dx, &c->si, &c->di, &c->bp}) *r = rand.word();
     c->flags = (uint16_t)((rand.next() & 0x08D5) | 0x0202);
 }
