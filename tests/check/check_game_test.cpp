@@ -473,8 +473,8 @@ TEST(CheckGame, TestProgramsRunTheSuitesOfTheBuildsPrograms) {
     } cases[] = {
         {"test_translated_ja_op", english, ""},
         {"test_translated_ja_op", {"OP.COM"}, nullptr},
-        {"test_translated_ja_boot", {"en/BOOT.COM"}, "BothBuilds/BootListingTest.*"},
-        {"test_translated_ja_boot", {"BOOT.COM"}, "BothBuilds/BootListingTest.*"},
+        {"test_translated_ja_boot", {"en/BOOT.COM"}, "BothBuilds/BootListingTest.*:Generated/KtGenerated_en_boot_module.*"},
+        {"test_translated_ja_boot", {"BOOT.COM"}, "BothBuilds/BootListingTest.*:Generated/KtGenerated_boot_module.*"},
         {"test_translated_ja_boot", {}, ""},
         {"test_no_rows", english, ""},
     };

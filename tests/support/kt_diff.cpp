@@ -6,10 +6,12 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "runtime/core/front_end.h"
 #include "runtime/core/interp.h"
 #include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
+#include "runtime/dos/files.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
@@ -114,6 +116,7 @@ jmp_buf run_jump;
 const char* run_end;
 uint16_t stop_key;
 int stop_count, stop_seen;
+uint64_t stop_after, stop_base;
 size_t poll_limit;
 const char* poll_limit_end;
 const char* const poll_limit_if_clear =
@@ -122,6 +125,10 @@ void (*user_hook)(CpuState*, const KtPoll&);
 
 void poll_hook(CpuState* cpu, const KtPoll& p) {
     if (stop_count && (uint16_t)p.key == stop_key && ++stop_seen == stop_count) {
+        run_end = "stop";
+        longjmp(run_jump, 1);
+    }
+    if (stop_after && p.cycles - stop_base >= stop_after) {
         run_end = "stop";
         longjmp(run_jump, 1);
     }
@@ -134,6 +141,17 @@ void poll_hook(CpuState* cpu, const KtPoll& p) {
         longjmp(run_jump, 1);
     }
 }
+
+// A fatal error ends the run with its text (the frames between hold no
+// objects with destructors), in place of the process.
+char fatal_text[1100];
+void fatal_box(const char* text) {
+    snprintf(fatal_text, sizeof fatal_text, "fatal error: %s", text);
+    run_end = fatal_text;
+    longjmp(run_jump, 1);
+}
+
+char left_text[64];
 
 // A backward Jcc, JMP or LOOP at CS:ip: a polling point of translated code.
 bool polling_jump(CpuState* cpu, uint16_t ip) {
@@ -170,6 +188,8 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
     uint16_t ip = routine.entry;
     for (uint64_t n = 0;; n++) {
         if (cpu->cs == exit.cs && ip == exit.ip && cpu->sp == exit.sp) return "return";
+        if (routine.far_call && cpu->cs == code_cs && ip == exit.ip && cpu->sp == (uint16_t)(exit.sp - 2))
+            return "near return";
         if (n >= routine.max_instructions) return "instruction limit reached";
         bool native = false;
         for (const KtDiffCallee& c : routine.callees) {
@@ -193,7 +213,14 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             native = true;
         }
         if (native) continue;
-            if (polling_jump(cpu, ip)) {
+        if (routine.held) {
+            const long at = ((long)cpu->cs - routine.seg) * 16 + ip;
+            if (at < 0 || (size_t)at >= routine.held->size() || !(*routine.held)[(size_t)at]) {
+                snprintf(left_text, sizeof left_text, "left the listing's bytes at %04X:%04Xh", cpu->cs, ip);
+                return left_text;
+            }
+        }
+        if (polling_jump(cpu, ip)) {
             // Translated code counts the jump before its polling point.
             cpu->cycles++;
             rt_poll(cpu, ip);
@@ -226,19 +253,29 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
     stop_key = routine.stop_key;
     stop_count = routine.stop_count;
     stop_seen = 0;
+    stop_after = routine.stop_after;
+    stop_base = base.cpu.cycles;
     user_hook = routine.on_poll;
+    void (*error_box)(const char*) = rt_front_end.error_box;
+    rt_front_end.error_box = fatal_box;
     const int depth = rt_call_depth;
     // Both runs count the interpreter's quiet stretch from their first
     // interpreted transfer on (a mark past the clock starts the count again).
     rt_interp_set_quiet_mark(UINT64_MAX);
+    bool open_before[DOS_FILE_ROWS];
+    for (int h = 0; h < DOS_FILE_ROWS; h++) open_before[h] = dos_files[h].in_use != 0;
     if (setjmp(run_jump) == 0) {
         run_end = listing ? interpret(cpu, routine, base.cpu.cs, exit) : translate(cpu, routine, exit);
     } else {
         rt_call_depth = depth;
         rt_tail_next = nullptr;
     }
+    if (routine.close_opened_files)
+        for (int h = DOS_FIRST_FILE_HANDLE; h < DOS_FILE_ROWS; h++)
+            if (dos_files[h].in_use && !open_before[h]) dos_close_file(&dos_files[h]);
     kt_polls_stop();
     user_hook = nullptr;
+    rt_front_end.error_box = error_box;
     out->end = run_end;
     out->regs = kt_regs(*cpu);
     out->cycles = cpu->cycles - base.cpu.cycles;
@@ -301,7 +338,10 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
                 hex(tr.regs.w[i], 4);
     }
     if (!regs.empty()) out += "registers (listing/translation): " + regs + "\n";
-    if (lr.cycles != tr.cycles)
+    // A fatal error ends the process: where both runs end with the same one,
+    // translated code has counted the whole stretch it stopped in.
+    const bool same_fatal = lr.end == tr.end && lr.end.rfind("fatal error: ", 0) == 0;
+    if (lr.cycles != tr.cycles && !same_fatal)
         out += "instructions: listing " + std::to_string(lr.cycles) + ", translation " +
                std::to_string(tr.cycles) + "\n";
     compare_block(&out, "memory", l.mem.data(), t.mem.data(), RT_MEM_SIZE,
@@ -401,32 +441,43 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
     return r;
 }
 
-static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
-    KtDiffResult r;
+// The machine as both runs start: the image placed, the input set up, the
+// return address and the pushed words on the stack; the interpreted run's
+// descriptor in *twin. "" or why the routine cannot start.
+static std::string prepare(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input, Exit* out,
+                           ModuleDescriptor* twin_out) {
     const KtImage& image = routine.image;
-    if (routine.entry < image.load_offset || (size_t)(routine.entry - image.load_offset) >= image.file.size()) {
-        r.difference = "the image holds no byte at the entry " + hex(routine.entry, 4) + "h\n";
-        return r;
-    }
+    if (routine.entry < image.load_offset || (size_t)(routine.entry - image.load_offset) >= image.file.size())
+        return "the image holds no byte at the entry " + hex(routine.entry, 4) + "h\n";
     // The interpreted run's descriptor: the real one's name, load offset and
     // signature, no entries.
     uint8_t first32[32] = {0};
     memcpy(first32, routine.image.file.data(), routine.image.file.size() < 32 ? routine.image.file.size() : 32);
-    static ModuleDescriptor twin;
-    twin = rt_module_twin(routine.module, first32);
-    twin.entries = NO_ENTRIES;
+    *twin_out = rt_module_twin(routine.module, first32);
+    twin_out->entries = NO_ENTRIES;
 
     kt_place_image(*cpu, routine.seg, routine.image.load_offset, routine.image.file, routine.sp,
                    routine.module);
     cpu->flags = 0x0002;
     if (input.setup) input.setup(cpu);
     Exit exit{cpu->cs, 0xFEED, cpu->sp};
+    if (routine.far_call && routine.interrupt) rt_push16(cpu, cpu->flags);
     if (routine.far_call) {
         exit.cs = 0x1234;
         rt_push16(cpu, exit.cs);
     }
     rt_push16(cpu, exit.ip);
     for (uint16_t w : routine.pushed) rt_push16(cpu, w);
+    *out = exit;
+    return "";
+}
+
+static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
+    KtDiffResult r;
+    static ModuleDescriptor twin;
+    Exit exit{0, 0, 0};
+    r.difference = prepare(cpu, routine, input, &exit, &twin);
+    if (!r.difference.empty()) return r;
 
     // Kept from case to case: a machine's copy is more than a megabyte, and
     // new buffers for every case cost more than the runs of most routines.
@@ -442,6 +493,23 @@ static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const
     save(cpu, &translation);
     r.difference = compare(r.listing, listing, r.translation, translation);
     return r;
+}
+
+KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
+    KtDiffRun run;
+    static ModuleDescriptor twin;
+    Exit exit{0, 0, 0};
+    run.end = prepare(cpu, routine, input, &exit, &twin);
+    if (!run.end.empty()) return run;
+    static Machine base;
+    save(cpu, &base);
+    poll_limit = routine.max_polls;
+    poll_limit_end = "polling point limit reached";
+    run_side(cpu, base, routine, true, exit, &twin, &run);
+    // The machine as the run found it: a case from the same input starts
+    // where this run started.
+    load(cpu, base);
+    return run;
 }
 
 int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs) {
@@ -460,7 +528,13 @@ int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vecto
 }
 
 static std::string ahead_difference(const KtDiffResult& r, uint64_t ahead) {
-    const std::string& d = r.difference;
+    std::string d = r.difference;
+    // The instruction count of both runs is the lead too, where it is within
+    // the allowance (a run stopped at its budget, past the last polling point
+    // a translated stretch counted on entering it).
+    if (d.rfind("instructions: ", 0) == 0 && r.translation.cycles >= r.listing.cycles &&
+        r.translation.cycles <= r.listing.cycles + ahead)
+        d.erase(0, d.find('\n') + 1);
     // The polling points are the last part compared: a line before them is a real difference.
     if (!d.empty() && d.rfind("polling point", 0) != 0) return d;
     const std::vector<KtPoll>&lp = r.listing.polls, &tp = r.translation.polls;

@@ -57,6 +57,9 @@ struct KtDiffRoutine {
     uint16_t entry = 0;                        // offset of the routine in CS
     TranslatedFn fn = nullptr;                 // its translation
     bool far_call = false;                     // entered by CALL FAR, left by RETF (else CALL, RET)
+    // With far_call: entered as an interrupt handler (FLAGS pushed before
+    // the return address), left by IRET.
+    bool interrupt = false;
     std::vector<KtDiffCallee> callees;
     // Segments of other programs (a host whose services the routine far-
     // calls) that the interpreted run does not step into: reaching one, it
@@ -71,12 +74,25 @@ struct KtDiffRoutine {
     // 0: both runs end by their return.
     uint16_t stop_key = 0;
     int stop_count = 0;
+    // A budget: both runs stop at the first polling point at or past this
+    // many instructions from the routine's start (0: none). Each run counts
+    // its own, so both stop at the same visit where their traces agree.
+    uint64_t stop_after = 0;
+    // The program's bytes that its listings hold, by program offset ((CS -
+    // seg) * 16 + IP; null: all): the interpreted run ends where it is about
+    // to run an instruction outside them (and outside the native callees and
+    // segments) with "left the listing's bytes at SSSS:OOOOh". The caller
+    // keeps it alive.
+    const std::vector<bool>* held = nullptr;
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
     // Bound of the polling points of the interpreted run, native callees'
     // included (a wait that never ends inside a callee): the run ends there
     // with "polling point limit reached", naming a clear IF when an
     // interrupt waits for it.
     size_t max_polls = 4000000;
+    // The DOS handles that a run opened are closed after it (open files are
+    // not rolled back): both runs find the same free handles.
+    bool close_opened_files = false;
     // Runs at every noted polling point of both runs (after the stop test),
     // with the machine as it stands there: input a routine waits for, given
     // as a function of the state so that both runs see the same.
@@ -97,7 +113,9 @@ struct KtDiffCase {
 
 // What one run ended with.
 struct KtDiffRun {
-    std::string end;  // "return", "stop", or why the run did not end
+    // "return", "stop", "fatal error: TEXT" (rt_fatal's text) or why the run
+    // did not end
+    std::string end;
     KtRegs regs;
     uint64_t cycles;  // counted from the start of the routine
     std::vector<KtPoll> polls;  // cycles counted from the start of the routine
@@ -110,6 +128,11 @@ struct KtDiffResult {
 
 // Runs one input through both.
 KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input);
+// The interpreted run alone, from the input as kt_diff_case starts it (no
+// check-mode substitution, nothing noted): what the listing does from that
+// state. A routine entered by CALL FAR that returns by a near RET ends with
+// "near return". The machine is left as the run started (the input set up).
+KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input);
 // Runs every input; a test failure names the input and its differences.
 // Returns the number of inputs whose runs agree.
 int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs);
@@ -118,8 +141,9 @@ int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vecto
 // the count of such a stretch covers the instructions after the call too, so
 // at the callee's polling points the translation may be up to `ahead`
 // instructions further on than the interpreter. The polling points must
-// agree in key and order with each count at most that far ahead; the final
-// count and everything else are compared as usual.
+// agree in key and order with each count at most that far ahead, and so may
+// the final count (a run stopped at its budget inside such a callee);
+// everything else is compared as usual.
 int kt_diff_expect_ahead(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs,
                          uint64_t ahead);
 // The same test for one result: "" when the runs agree so, else why not.

@@ -33,16 +33,23 @@ enum : uint16_t {
 // Words of KtRegs, in CpuState order.
 enum { REG_BP = 6, REG_FLAGS = 12 };
 
+// The services' answers from the host's data: DL of 17, 38 and 44 at
+// ANSWER_DL + n, of 27 and 31 per record number DX; 26, 30, 39 and 53
+// change nothing.
+inline void enemy_lib_answers(KtHost& host) {
+    for (int n : {17, 38, 44}) host.enemy[n] = [n](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL + n)); };
+    host.enemy[27] = [](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, (uint16_t)(ANSWER_27 + (c->dx & 0xFF)))); };
+    host.enemy[31] = [](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, (uint16_t)(ANSWER_31 + (c->dx & 0xFF)))); };
+    for (int n : {26, 30, 39, 53}) host.enemy[n] = [](CpuState*) {};
+}
+
 struct EnemyLibDiff : KtProgramTest {
     KtHost host;
 
     void SetUp() override {
         KtProgramTest::SetUp();
         kt_host_install(cpu, &host);
-        for (int n : {17, 38, 44}) host.enemy[n] = [n](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL + n)); };
-        host.enemy[27] = [](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, (uint16_t)(ANSWER_27 + (c->dx & 0xFF)))); };
-        host.enemy[31] = [](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, (uint16_t)(ANSWER_31 + (c->dx & 0xFF)))); };
-        for (int n : {26, 30, 39, 53}) host.enemy[n] = [](CpuState*) {};
+        enemy_lib_answers(host);
     }
     void TearDown() override {
         kt_host_uninstall(cpu);
@@ -154,16 +161,21 @@ enum : uint16_t {
 
 inline void answer(CpuState* c, int service, uint8_t v) { kt_host_set_byte(c, (uint16_t)(ANSWER_DL + service), v); }
 
+// The answers of the routines of 0581h-0C8Fh besides enemy_lib_answers.
+inline void enemy_lib_routine_answers(KtHost& host) {
+    host.enemy[0] = [](CpuState* c) {
+        c->cx = kt_host_word(c, KT_HOST_PLAYER_X);
+        c->dx = kt_host_word(c, KT_HOST_PLAYER_Y);
+        c->bx = kt_host_word(c, PLAYER_BX);
+    };
+    host.enemy[6] = [](CpuState* c) { rt_set_lo(&c->ax, kt_host_byte(c, ANSWER_DL + 6)); };
+    for (int n : {23, 28, 32}) host.enemy[n] = [n](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL + n)); };
+}
+
 struct EnemyLibRoutines : EnemyLibDiff {
     void SetUp() override {
         EnemyLibDiff::SetUp();
-        host.enemy[0] = [](CpuState* c) {
-            c->cx = kt_host_word(c, KT_HOST_PLAYER_X);
-            c->dx = kt_host_word(c, KT_HOST_PLAYER_Y);
-            c->bx = kt_host_word(c, PLAYER_BX);
-        };
-        host.enemy[6] = [](CpuState* c) { rt_set_lo(&c->ax, kt_host_byte(c, ANSWER_DL + 6)); };
-        for (int n : {23, 28, 32}) host.enemy[n] = [n](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL + n)); };
+        enemy_lib_routine_answers(host);
     }
 
     // Overlay i's image with a few directions, the drop tables, per-type

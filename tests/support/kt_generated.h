@@ -1,0 +1,164 @@
+// The generated differential check: every entry of a translated program
+// whose bytes the listings hold, its translation run against the listing
+// from machine states drawn from a seed.
+//
+// The image is the program's as the game check sees it: every listing of
+// kt_check_listings() for the program at its offsets (by_segment ones at the
+// load segment), the bytes no listing holds drawn from the state's seed (or
+// written by the program's data hook). Each state is one case of the
+// differential runner (kt_diff_expect / kt_diff_expect_ahead), so the check
+// mode reruns it on the user's bytes. Both runs end at the routine's return
+// to the sentinel or at the first polling point at or past the budget.
+//
+// A drawn state whose interpreted run reaches a byte of the code segment
+// that no listing holds (a jump through drawn data, a callee the listings
+// leave out) is no case: the kit draws the next one, up to four times the
+// number of states. The files a run opens are closed after it, so that
+// both runs find the same free handles. An entry entered by CALL FAR or by
+// CALL is found the same way (the listing's return decides) unless its row
+// says.
+//
+// A program registers in its own test folder with one line,
+//     KT_GENERATED_DIFF(enemy2_module, kt_enemy2_generated);
+// where kt_enemy2_generated is its KtGenProgram: the family's hooks (the
+// fake main program, the image's data, the registers and records of a
+// state) and the table of the entries that need more than a drawn state.
+// That defines the suite Generated/KtGenerated_enemy2_module, one test per
+// entry ("Entry/at_3813h"; "Entry/at_0010_0100h" for an entry in segment
+// 10h), to be named in tests/support/kt_check_runners.cpp.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/core/module.h"
+#include "tests/support/kt_diff.h"
+#include "tests/support/kt_program.h"
+
+// The states' random source (splitmix64).
+struct KtGenRand {
+    uint64_t s;
+    uint64_t next();
+    uint32_t below(uint32_t n);  // 0 .. n-1
+    // Values that reach a routine's edges more often than uniform ones: 0,
+    // 1, FFh (FFFFh), small numbers, a lone bit, else anything.
+    uint8_t byte();
+    uint16_t word();
+};
+
+// What an entry needs beyond a drawn state, or why it cannot run alone.
+struct KtGenRow {
+    uint16_t seg = 0, off = 0;      // the entry (segment relative to the load segment)
+    const char* alone = nullptr;    // set: why the entry cannot run alone; it is not run
+    int call = 0;                   // 0: as its listing returns; 1: CALL, RET; 2: CALL FAR, RETF; 3: INT, IRET
+    std::vector<uint16_t> pushed;   // a caller's frame: words pushed after the return address
+    std::vector<uint16_t> callees;  // offsets run natively in both runs (their entries' translations)
+    uint64_t ahead = 0;             // kt_diff_expect_ahead's allowance (0: kt_diff_expect)
+    uint64_t budget = 0;            // the instruction budget (0: the program's)
+    int states = 0;                 // states run (0: the program's)
+    // After the program's state: what this entry needs (a patched operand,
+    // a driver's or the main program's state, a register's range).
+    void (*setup)(CpuState* cpu, KtGenRand& rand) = nullptr;
+
+    KtGenRow& cannot(const char* why) { alone = why; return *this; }
+    KtGenRow& near_call() { call = 1; return *this; }
+    KtGenRow& far_call() { call = 2; return *this; }
+    KtGenRow& interrupt() { call = 3; return *this; }
+    KtGenRow& with_pushed(std::vector<uint16_t> w) { pushed = std::move(w); return *this; }
+    KtGenRow& with_callees(std::vector<uint16_t> c) { callees = std::move(c); return *this; }
+    KtGenRow& with_ahead(uint64_t n) { ahead = n; return *this; }
+    KtGenRow& with_budget(uint64_t n) { budget = n; return *this; }
+    KtGenRow& with_states(int n) { states = n; return *this; }
+    KtGenRow& with_setup(void (*fn)(CpuState*, KtGenRand&)) { setup = fn; return *this; }
+};
+// A row for the entry at off (in segment seg).
+inline KtGenRow kt_gen_row(uint16_t off, uint16_t seg = 0) {
+    KtGenRow r;
+    r.seg = seg, r.off = off;
+    return r;
+}
+
+// A program's generated check: its record, its hooks and its rows.
+struct KtGenProgram {
+    const ModuleDescriptor* module = nullptr;
+    std::vector<KtGenRow> rows;
+    int states = 8;            // per entry
+    uint64_t budget = 20000;   // instructions, then the next polling point ends both runs
+    uint64_t seed = 1;         // with the entry and the state's number, each state's seed
+    uint32_t image_bytes = 0;  // the image's length from the load offset (0: to the listings' end)
+    // In the test's SetUp and TearDown (a fake main program installed).
+    void (*start)(CpuState* cpu) = nullptr;
+    void (*finish)(CpuState* cpu) = nullptr;
+    // Where the routine runs: seg, sp, native segments (after start; the
+    // runner's defaults else).
+    void (*place)(CpuState* cpu, KtDiffRoutine* routine) = nullptr;
+    // The image's bytes that no listing holds (held[k] for byte k of the
+    // file): drawn from rand unless this writes them.
+    void (*data)(KtImage* image, const std::vector<bool>& held, KtGenRand& rand) = nullptr;
+    // A state: registers, the program's data in memory, the record the
+    // routine works on; run after the image is placed (CS DS ES SS = seg).
+    // Drawn registers (AX-BP, flags) unless set.
+    void (*state)(CpuState* cpu, KtGenRand& rand) = nullptr;
+};
+
+// The indexes of the program's entries (the suite's parameters) and a
+// test's name for one.
+std::vector<size_t> kt_generated_entries(const ModuleDescriptor* module);
+std::string kt_generated_name(const ModuleDescriptor* module, size_t index);
+// The check of entry `index` of the program: its states run; a failure
+// names the program, the entry, the state and the first difference. A
+// skip names why the entry is not run.
+void kt_generated_run(CpuState* cpu, const KtGenProgram& program, size_t index);
+
+// What one entry's check did (for the kit's own tests).
+struct KtGenOutcome {
+    std::string skipped;  // why it was not run ("" : run)
+    int cases = 0, agreed = 0, drawn = 0;
+    int returned = 0, stopped = 0;  // cases whose listing's run returned, reached the budget
+    std::string left;               // where the last state left the listings' bytes
+    std::vector<std::string> differences;  // per failing state: its name and the runner's lines
+};
+KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& program, size_t index);
+
+// Where a program's own fixture placed it, for the program's hooks (plain
+// functions): the fixture's SetUp notes its segment and image in
+// kt_gen_world<Fixture>().
+struct KtGenWorld {
+    uint16_t seg = 0;
+    KtImage image;
+};
+template <class Fixture>
+KtGenWorld& kt_gen_world() {
+    static KtGenWorld w;
+    return w;
+}
+
+// The suite's fixture over a program's own fixture (a KtProgramTest whose
+// SetUp readies what the program's tests need: files, fakes, settings).
+template <class Fixture>
+class KtGeneratedTestOn : public Fixture, public ::testing::WithParamInterface<size_t> {
+  protected:
+    virtual const KtGenProgram& kt_generated_program() const = 0;
+    void SetUp() override {
+        Fixture::SetUp();
+        if (kt_generated_program().start) kt_generated_program().start(this->cpu);
+    }
+    void TearDown() override {
+        if (kt_generated_program().finish) kt_generated_program().finish(this->cpu);
+        Fixture::TearDown();
+    }
+};
+using KtGeneratedTest = KtGeneratedTestOn<KtProgramTest>;
+
+#define KT_GENERATED_DIFF(module, program) KT_GENERATED_DIFF_ON(KtProgramTest, module, program)
+// The same on the program's own fixture (KtGeneratedTestOn).
+#define KT_GENERATED_DIFF_ON(fixture, module, program)                                                        \
+    class KtGenerated_##module : public KtGeneratedTestOn<fixture> {                                          \
+      protected:                                                                                              \
+        const KtGenProgram& kt_generated_program() const override { return program; }                                    \
+    };                                                                                                        \
+    TEST_P(KtGenerated_##module, Entry) { kt_generated_run(cpu, program, GetParam()); }                       \
+    INSTANTIATE_TEST_SUITE_P(Generated, KtGenerated_##module, ::testing::ValuesIn(kt_generated_entries(&module)), \
+                             [](const ::testing::TestParamInfo<size_t>& i) { return kt_generated_name(&module, i.param); })
