@@ -195,9 +195,18 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
             out.left = probe.end;
             continue;
         }
+        if (row->call == 0 && probe.end == "near return") {
+            // Entered by CALL the stack is two bytes higher: a state that
+            // writes over its own return address there is no case either.
+            r.far_call = false;
+            probe = kt_diff_listing_run(cpu, r, c);
+            if (probe.end.rfind("left the listing's bytes", 0) == 0) {
+                out.left = probe.end;
+                continue;
+            }
+        }
         if (probe.end == "stop") out.stopped++;
         else out.returned++;
-        if (row->call == 0 && probe.end == "near return") r.far_call = false;
         out.cases++;
         KtDiffResult res = kt_diff_case(cpu, r, c);
         std::string why = row->ahead ? kt_diff_ahead_difference(res, row->ahead) : res.difference;
