@@ -199,6 +199,7 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             cpu->module = routine.module;
             rt_call(cpu, c.fn);
             cpu->module = listing_module;
+            if (c.far) cpu->cs = cpu->ret_cs;
             ip = cpu->ret_ip;
             native = true;
             break;

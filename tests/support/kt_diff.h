@@ -43,10 +43,12 @@
 #include "tests/support/kt_program.h"
 
 // A routine that both runs run natively where the listing reaches its offset
-// (called or jumped to): its translation, which must end by a near return.
+// (called or jumped to): its translation, which must end by a near return
+// (far: by a far one, the interpreted run going on at the segment it pops).
 struct KtDiffCallee {
     uint16_t off;
     TranslatedFn fn;
+    bool far = false;
 };
 
 struct KtDiffRoutine {

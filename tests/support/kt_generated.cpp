@@ -128,15 +128,16 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
     if (p.place) p.place(cpu, &base);
     base.stop_after = row->budget ? row->budget : p.budget;
     base.callees.clear();
-    for (uint16_t off : row->callees) {
-        const ModuleEntry* c = m->entries;
-        while (c->func && !(c->seg == e.seg && c->off == off)) c++;
-        if (!c->func) {
-            out.differences.push_back("its row names a callee at " + gen_hex4(off) + "h, which is no entry");
-            return out;
+    for (int far = 0; far < 2; far++)
+        for (uint16_t off : far ? row->far_callees : row->callees) {
+            const ModuleEntry* c = m->entries;
+            while (c->func && !(c->seg == e.seg && c->off == off)) c++;
+            if (!c->func) {
+                out.differences.push_back("its row names a callee at " + gen_hex4(off) + "h, which is no entry");
+                return out;
+            }
+            base.callees.push_back({off, c->func, far == 1});
         }
-        base.callees.push_back({off, c->func});
-    }
     base.pushed = row->pushed;
     const GenView& view = gen_view_of(m, base.seg);
     const uint32_t at = (uint32_t)e.seg * 16 + e.off;

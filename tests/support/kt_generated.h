@@ -53,6 +53,7 @@ struct KtGenRow {
     int call = 0;                   // 0: as its listing returns; 1: CALL, RET; 2: CALL FAR, RETF
     std::vector<uint16_t> pushed;   // a caller's frame: words pushed after the return address
     std::vector<uint16_t> callees;  // offsets run natively in both runs (their entries' translations)
+    std::vector<uint16_t> far_callees;  // the same, left by a far return (an entry jumped to)
     uint64_t ahead = 0;             // kt_diff_expect_ahead's allowance (0: kt_diff_expect)
     uint64_t budget = 0;            // the instruction budget (0: the program's)
     int states = 0;                 // states run (0: the program's)
@@ -65,6 +66,7 @@ struct KtGenRow {
     KtGenRow& far_call() { call = 2; return *this; }
     KtGenRow& with_pushed(std::vector<uint16_t> w) { pushed = std::move(w); return *this; }
     KtGenRow& with_callees(std::vector<uint16_t> c) { callees = std::move(c); return *this; }
+    KtGenRow& with_far_callees(std::vector<uint16_t> c) { far_callees = std::move(c); return *this; }
     KtGenRow& with_ahead(uint64_t n) { ahead = n; return *this; }
     KtGenRow& with_budget(uint64_t n) { budget = n; return *this; }
     KtGenRow& with_states(int n) { states = n; return *this; }
