@@ -95,6 +95,7 @@ const KtCheckSuiteRow kt_check_suite_rows[] = {
     {"test_translated_ja_enemy8", "KtEnemy8WalkersDiff", "ENEMY8.COM"},
     {"test_translated_ja_enemy9", "KtEnemy9Own", "ENEMY9.COM"},
     {"test_translated_ja_enemy9", "KtEnemy9Routines", "ENEMY9.COM"},
+    {"test_translated_ja_grpgdc", "Generated/KtGenerated_grpgdc_module", "GRPGDC.COM"},
     {"test_translated_ja_grpgdc", "GrpgdcBlocksDiff", "GRPGDC.COM"},
     {"test_translated_ja_grpgdc", "GrpgdcMapCellsDiff", "GRPGDC.COM"},
     {"test_translated_ja_grpgdc", "GrpgdcPassesDiff", "GRPGDC.COM"},
