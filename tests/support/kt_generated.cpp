@@ -206,11 +206,27 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
                 continue;
             }
         }
+        if (row->ahead && probe.end == "stop" && !probe.polls.empty()) {
+            // A translation that runs ahead at the polling points reaches
+            // the budget at an earlier visit than the listing: both runs
+            // stop at the visit where the listing's reached it.
+            const uint16_t key = (uint16_t)probe.polls.back().key;
+            int visits = 0;
+            for (const KtPoll& poll : probe.polls) visits += (uint16_t)poll.key == key;
+            r.stop_after = 0;
+            r.stop_key = key;
+            r.stop_count = visits;
+        }
         if (probe.end == "stop") out.stopped++;
         else out.returned++;
         out.cases++;
         KtDiffResult res = kt_diff_case(cpu, r, c);
         std::string why = row->ahead ? kt_diff_ahead_difference(res, row->ahead) : res.difference;
+        if (row->judge) {
+            why = row->judge(res);
+            // The game check takes the case noted last as judged here.
+            if (kt_check_diff_active()) kt_check_diff_judged(why);
+        }
         if (why.empty()) {
             out.agreed++;
             continue;

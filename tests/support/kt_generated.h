@@ -55,6 +55,9 @@ struct KtGenRow {
     std::vector<uint16_t> callees;  // offsets run natively in both runs (their entries' translations)
     std::vector<uint16_t> far_callees;  // the same, left by a far return (an entry jumped to)
     uint64_t ahead = 0;             // kt_diff_expect_ahead's allowance (0: kt_diff_expect)
+    // The case's verdict ("": the runs agree) where the runner's lines are
+    // not it (a comparison of the program's own); null: as ahead says.
+    std::string (*judge)(const KtDiffResult& result) = nullptr;
     uint64_t budget = 0;            // the instruction budget (0: the program's)
     int states = 0;                 // states run (0: the program's)
     // After the program's state: what this entry needs (a patched operand,
@@ -68,6 +71,7 @@ struct KtGenRow {
     KtGenRow& with_callees(std::vector<uint16_t> c) { callees = std::move(c); return *this; }
     KtGenRow& with_far_callees(std::vector<uint16_t> c) { far_callees = std::move(c); return *this; }
     KtGenRow& with_ahead(uint64_t n) { ahead = n; return *this; }
+    KtGenRow& with_judge(std::string (*fn)(const KtDiffResult&)) { judge = fn; return *this; }
     KtGenRow& with_budget(uint64_t n) { budget = n; return *this; }
     KtGenRow& with_states(int n) { states = n; return *this; }
     KtGenRow& with_setup(void (*fn)(CpuState*, KtGenRand&)) { setup = fn; return *this; }
