@@ -221,6 +221,14 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
         else out.returned++;
         out.cases++;
         KtDiffResult res = kt_diff_case(cpu, r, c);
+        if (r.stop_count && res.listing.end == "stop" && res.translation.end == "stop" &&
+            res.difference.rfind("instructions:", 0) == 0 && res.translation.cycles >= res.listing.cycles &&
+            res.translation.cycles <= res.listing.cycles + row->ahead) {
+            // Stopped at one visit, the translation's count is as far ahead
+            // there as at any polling point.
+            const size_t eol = res.difference.find('\n');
+            res.difference = eol == std::string::npos ? "" : res.difference.substr(eol + 1);
+        }
         std::string why = row->ahead ? kt_diff_ahead_difference(res, row->ahead) : res.difference;
         if (row->judge) {
             why = row->judge(res);
