@@ -7,7 +7,9 @@
 // (its variables, as the main program's gate calls the services) or the
 // source area, ES a plane segment or the source area; the put variables
 // (width, rows, stride, plane size) small, the block map draw's in their
-// ranges.
+// ranges; the EGC off or on with the registers the driver's EGC set-up
+// (004Ch of VIRURA) gives it, the GRCG off or in a drawing mode with random
+// tiles.
 #pragma once
 #include <vector>
 
@@ -58,6 +60,18 @@ void kt_grp_generated_state(CpuState* c, KtGenRand& rand) {
     for (uint32_t i = 0; i < 0x1000; i++) kt_poke8(*c, kt_lin(KT_GRP_GENERATED_SOURCE, (uint16_t)i), rand.byte());
     kt_vram_restore(kt_vram_random((uint32_t)rand.next()));
     pc98_out8(c, 0xA6, (uint8_t)rand.below(2));
+    const bool egc = rand.below(2);
+    pc98_out8(c, 0x6A, 0x07);
+    pc98_out8(c, 0x6A, egc ? 0x05 : 0x04);
+    pc98_out8(c, 0x6A, 0x06);
+    if (egc) {
+        static const uint16_t set[][2] = {{0x04A0, 0xFFF0}, {0x04A2, 0x00FF}, {0x04A4, 0x28F0}, {0x04A8, 0xFFFF},
+                                          {0x04A6, 0x0000}, {0x04AC, 0x0000}, {0x04AE, 0x027F}};
+        for (const auto& r : set) pc98_out16(c, r[0], r[1]);
+    }
+    static const uint8_t grcg[] = {0x00, 0x80, 0xC0};
+    pc98_out8(c, 0x7C, grcg[rand.below(3)]);
+    for (int k = 0; k < 4; k++) pc98_out8(c, 0x7E, rand.byte());
 }
 
 // The program's check: every entry's row runs the tile colour natively
