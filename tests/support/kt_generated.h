@@ -105,6 +105,14 @@ struct KtGenProgram {
     // Drawn registers (AX-BP, flags) unless set.
     void (*state)(CpuState* cpu, KtGenRand& rand) = nullptr;
 };
+// The check of a program that needs no hooks: its rows, every other entry
+// the default row.
+inline KtGenProgram kt_gen_program(const ModuleDescriptor* module, std::vector<KtGenRow> rows = {}) {
+    KtGenProgram p;
+    p.module = module;
+    p.rows = std::move(rows);
+    return p;
+}
 
 // The indexes of the program's entries (the suite's parameters) and a
 // test's name for one.

@@ -16,11 +16,20 @@
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_generated.h"
 #include "tests/support/kt_grp.h"
+#include "tests/support/kt_virura.h"
 
 const uint16_t KT_GRP_GENERATED_SOURCE = 0x6400;
 
-// The image's bytes where no listing holds the file's.
-inline void kt_grp_generated_data(const KtImage& from, KtImage* image, const std::vector<bool>& held) {
+// The image's bytes where no listing holds the file's: the build's
+// synthetic image (VIRURA's with its own tables).
+template <const KtGrpBuild* B>
+void kt_grp_generated_data(KtImage* image, const std::vector<bool>& held, KtGenRand&) {
+    static const KtImage from = [] {
+        if constexpr (B == &kt_grp_egc)
+            return kt_virura_image();
+        else
+            return kt_grp_image(*B);
+    }();
     for (size_t k = 0; k < image->file.size() && k < from.file.size(); k++)
         if (!held[k]) image->file[k] = from.file[k];
 }
@@ -76,12 +85,11 @@ void kt_grp_generated_state(CpuState* c, KtGenRand& rand) {
 
 // The program's check: every entry's row runs the tile colour natively
 // (own rows first, the tile added to their callees).
-inline KtGenProgram kt_grp_generated(const ModuleDescriptor* module, const KtGrpBuild& build,
-                                     void (*data)(KtImage*, const std::vector<bool>&, KtGenRand&),
-                                     void (*state)(CpuState*, KtGenRand&), std::vector<KtGenRow> own) {
+template <const KtGrpBuild* B>
+KtGenProgram kt_grp_generated(const ModuleDescriptor* module, std::vector<KtGenRow> own) {
     KtGenProgram p;
     p.module = module;
-    const uint16_t tile = kt_grp_at(build, 0x46EC);
+    const uint16_t tile = kt_grp_at(*B, 0x46EC);
     for (const ModuleEntry* e = module->entries; e->func; e++) {
         KtGenRow row = kt_gen_row(e->off, e->seg);
         for (const KtGenRow& r : own)
@@ -89,9 +97,9 @@ inline KtGenProgram kt_grp_generated(const ModuleDescriptor* module, const KtGrp
         if (e->off != tile) row.callees.push_back(tile);
         p.rows.push_back(row);
     }
-    p.image_bytes = (uint32_t)build.image_size;
-    p.data = data;
-    p.state = state;
+    p.image_bytes = (uint32_t)B->image_size;
+    p.data = kt_grp_generated_data<B>;
+    p.state = kt_grp_generated_state<B>;
     p.place = [](CpuState*, KtDiffRoutine* r) { r->sp = 0x7F00; };  // inside the driver area, above the image
     return p;
 }

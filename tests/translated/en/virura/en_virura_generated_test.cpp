@@ -38,13 +38,7 @@ std::vector<KtGenRow> rows() {
     return r;
 }
 
-const KtGenProgram en_virura_generated = kt_grp_generated(
-    &en_virura_module, kt_grp_egc,
-    [](KtImage* image, const std::vector<bool>& held, KtGenRand&) {
-        static const KtImage from = kt_virura_image();
-        kt_grp_generated_data(from, image, held);
-    },
-    kt_grp_generated_state<&kt_grp_egc>, rows());
+const KtGenProgram en_virura_generated = kt_grp_generated<&kt_grp_egc>(&en_virura_module, rows());
 KT_GENERATED_DIFF(en_virura_module, en_virura_generated);
 
 }  // namespace en_virura_generated_test

@@ -82,10 +82,8 @@ std::string convert_first_half() { return "%define FIRST_HALF_ONLY\n" + convert_
 // second half on (so nothing of the widening at 48DDh); the tests' own
 // listing the same bytes there.
 TEST(EnViruraConversionListing, GameCheckHoldsTheFirstHalfAlone) {
-    const std::vector<KtCheckListing>& rows = kt_check_listings();
-    size_t row = 0;
-    while (row < rows.size() && !(rows[row].program == "en/VIRURA.COM" && rows[row].what == "code conversion")) row++;
-    ASSERT_LT(row, rows.size());
+    const size_t row = kt_check_listing_row("en/VIRURA.COM", "code conversion");
+    ASSERT_LT(row, kt_check_listings().size());
     const KtCheckBytes& held = kt_check_assembled(row);
     ASSERT_EQ(held.error, "");
     KtBytes full;

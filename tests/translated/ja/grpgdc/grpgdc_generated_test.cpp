@@ -39,13 +39,7 @@ std::vector<KtGenRow> rows() {
     return r;
 }
 
-const KtGenProgram grpgdc_generated = kt_grp_generated(
-    &grpgdc_module, kt_grp_gdc,
-    [](KtImage* image, const std::vector<bool>& held, KtGenRand&) {
-        static const KtImage from = kt_grp_image(kt_grp_gdc);
-        kt_grp_generated_data(from, image, held);
-    },
-    kt_grp_generated_state<&kt_grp_gdc>, rows());
+const KtGenProgram grpgdc_generated = kt_grp_generated<&kt_grp_gdc>(&grpgdc_module, rows());
 KT_GENERATED_DIFF(grpgdc_module, grpgdc_generated);
 
 }  // namespace grpgdc_generated_test

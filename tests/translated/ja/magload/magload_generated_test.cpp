@@ -7,12 +7,8 @@ namespace magload_generated_test {
 
 // The first instruction jumps to the decoder, whose translation both runs
 // run natively (it returns by RETF).
-const KtGenProgram magload_generated = [] {
-    KtGenProgram p;
-    p.module = &magload_module;
-    p.rows = {kt_gen_row(0x0000).far_call().with_far_callees({0x0002})};
-    return p;
-}();
+const KtGenProgram magload_generated =
+    kt_gen_program(&magload_module, {kt_gen_row(0x0000).far_call().with_far_callees({0x0002})});
 KT_GENERATED_DIFF(magload_module, magload_generated);
 
 }  // namespace magload_generated_test

@@ -5,11 +5,7 @@
 
 namespace ongchk_generated_test {
 
-const KtGenProgram ongchk_generated = [] {
-    KtGenProgram p;
-    p.module = &ongchk_module;
-    return p;
-}();
+const KtGenProgram ongchk_generated = kt_gen_program(&ongchk_module);
 KT_GENERATED_DIFF(ongchk_module, ongchk_generated);
 
 }  // namespace ongchk_generated_test

@@ -5,14 +5,10 @@
 
 namespace pdr_generated_test {
 
-const KtGenProgram pdr_generated = [] {
-    KtGenProgram p;
-    p.module = &pdr_module;
-    p.rows = {kt_gen_row(0x0103).cannot(
+const KtGenProgram pdr_generated = kt_gen_program(
+    &pdr_module, {kt_gen_row(0x0103).cannot(
         "the INT 63h entry is a jump over the resident header to 0111h, the service's dispatch, which no listing "
-        "holds and which is no entry")};
-    return p;
-}();
+        "holds and which is no entry")});
 KT_GENERATED_DIFF(pdr_module, pdr_generated);
 
 }  // namespace pdr_generated_test

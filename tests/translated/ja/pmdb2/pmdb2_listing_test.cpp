@@ -92,10 +92,8 @@ TEST_F(Pmdb2Listing, AssemblesToEveryStatedOffset) {
 // The routines the runs pass through stand in in the tests' image; the listing the game check holds against the file leaves them out,
 // and holds every other byte the same.
 TEST_F(Pmdb2Listing, GameCheckHoldsNoStandIn) {
-    const std::vector<KtCheckListing>& rows = kt_check_listings();
-    size_t row = 0;
-    while (row < rows.size() && !(rows[row].program == "PMDB2.COM" && rows[row].what == "driver routines")) row++;
-    ASSERT_LT(row, rows.size());
+    const size_t row = kt_check_listing_row("PMDB2.COM", "driver routines");
+    ASSERT_LT(row, kt_check_listings().size());
     const KtCheckBytes& held = kt_check_assembled(row);
     ASSERT_EQ(held.error, "");
     ASSERT_EQ(held.origin, 0x100);

@@ -5,11 +5,7 @@
 
 namespace ppsdrv_generated_test {
 
-const KtGenProgram ppsdrv_generated = [] {
-    KtGenProgram p;
-    p.module = &ppsdrv_module;
-    return p;
-}();
+const KtGenProgram ppsdrv_generated = kt_gen_program(&ppsdrv_module);
 KT_GENERATED_DIFF(ppsdrv_module, ppsdrv_generated);
 
 }  // namespace ppsdrv_generated_test

@@ -96,13 +96,7 @@ std::vector<KtGenRow> rows() {
     return r;
 }
 
-const KtGenProgram virura_generated = kt_grp_generated(
-    &virura_module, kt_grp_egc,
-    [](KtImage* image, const std::vector<bool>& held, KtGenRand&) {
-        static const KtImage from = kt_virura_image();
-        kt_grp_generated_data(from, image, held);
-    },
-    kt_grp_generated_state<&kt_grp_egc>, rows());
+const KtGenProgram virura_generated = kt_grp_generated<&kt_grp_egc>(&virura_module, rows());
 KT_GENERATED_DIFF(virura_module, virura_generated);
 
 }  // namespace virura_generated_test
