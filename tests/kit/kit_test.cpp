@@ -236,6 +236,53 @@ TEST_F(KitTest, TheInterpreterStopsBeforeAGivenOffset) {
     EXPECT_FALSE(kt_interp_until(cpu, 0x0100, 0x0180, 50));
 }
 
+// The sound board's writes: an address and a data write to the low bank.
+const char* const OPNA_SOURCE = R"(
+bits 16
+org 100h
+    mov dx, 0188h           ; 0100
+    mov al, 07h             ; 0103
+    out dx, al              ; 0105
+    mov dl, 8Ah             ; 0106
+    mov al, 3Fh             ; 0108
+    out dx, al              ; 010A
+    ret                     ; 010B
+)";
+bool opna_fault;
+
+void opna_0100(CpuState* cpu) {
+    // MOV DX,0188h; MOV AL,07h; OUT DX,AL; MOV DL,8Ah; MOV AL,3Fh; OUT DX,AL; RET
+    cpu->cycles += 7;
+    cpu->dx = 0x018A;
+    cpu->ax = (uint16_t)((cpu->ax & 0xFF00) | 0x3F);
+    pc98_out8(cpu, 0x0188, 0x07);
+    pc98_out8(cpu, 0x018A, opna_fault ? 0x3E : 0x3F);
+    rt_ret(cpu, 0);
+}
+
+std::vector<uint8_t> opna_seen;  // the values a test's own observer saw
+void opna_note(uint16_t, uint8_t value, int64_t) { opna_seen.push_back(value); }
+
+TEST_F(KitTest, TheSoundBoardsWritesAreComparedAndATestsObserverStillSeesThem) {
+    KtDiffRoutine s;
+    s.module = &SUM_MODULE;
+    kt_image_put(s.image, 0x100, kt_nasm(OPNA_SOURCE));
+    s.entry = 0x0100;
+    s.fn = opna_0100;
+    opna_seen.clear();
+    pc98_opna_write_observer = opna_note;
+    KtDiffResult r = kt_diff_case(cpu, s, {"plain", nullptr});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.listing.opna, (std::vector<std::pair<uint16_t, uint8_t>>{{0x0188, 0x07}, {0x018A, 0x3F}}));
+    EXPECT_EQ(opna_seen, (std::vector<uint8_t>{0x07, 0x3F, 0x07, 0x3F}));  // both runs'
+    opna_fault = true;
+    r = kt_diff_case(cpu, s, {"plain", nullptr});
+    opna_fault = false;
+    EXPECT_EQ(pc98_opna_write_observer, opna_note);  // put back after the runs
+    pc98_opna_write_observer = nullptr;
+    EXPECT_EQ(r.difference, "sound board write 1 (of 2/2): listing 3fh to port 018ah, translation 3eh to port 018ah\n");
+}
+
 // ---------------------------------------------------------------------------
 // A wait for the vertical sync: a loop on a counter that the program's own
 // handler on INT 0Ah raises.

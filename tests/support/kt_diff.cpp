@@ -244,9 +244,22 @@ const char* translate(CpuState* cpu, const KtDiffRoutine& routine, Exit exit) {
 }
 
 // One side from the base state; the end state is left in the machine.
+// The sound board's port writes of the run, and the observer that was
+// set before it (a test's own record, still fed).
+std::vector<std::pair<uint16_t, uint8_t>>* opna_run;
+void (*opna_before)(uint16_t port, uint8_t value, int64_t ns);
+void opna_observe(uint16_t port, uint8_t value, int64_t ns) {
+    opna_run->push_back({port, value});
+    if (opna_before) opna_before(port, value, ns);
+}
+
 void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool listing, Exit exit,
               const ModuleDescriptor* module, KtDiffRun* out) {
     load(cpu, base);
+    out->opna.clear();
+    opna_run = &out->opna;
+    opna_before = pc98_opna_write_observer;
+    pc98_opna_write_observer = opna_observe;
     cpu->module = module;
     kt_polls_start();
     kt_polls_set_hook(poll_hook);
@@ -269,6 +282,7 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
         rt_tail_next = nullptr;
     }
     kt_polls_stop();
+    pc98_opna_write_observer = opna_before;
     user_hook = nullptr;
     rt_front_end.error_box = error_box;
     out->end = run_end;
@@ -366,6 +380,17 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
     if (l.psp != t.psp || l.last_code != t.last_code)
         out += "DOS program and last code: listing " + hex(l.psp, 4) + " " + hex(l.last_code, 2) +
                ", translation " + hex(t.psp, 4) + " " + hex(t.last_code, 2) + "\n";
+    // The sound board's writes: the first that differs.
+    const std::vector<std::pair<uint16_t, uint8_t>>&lo = lr.opna, &to = tr.opna;
+    auto write = [](const std::vector<std::pair<uint16_t, uint8_t>>& v, size_t i) {
+        return i < v.size() ? hex(v[i].second, 2) + "h to port " + hex(v[i].first, 4) + "h" : std::string("none");
+    };
+    for (size_t i = 0; i < lo.size() || i < to.size(); i++) {
+        if (i < lo.size() && i < to.size() && lo[i] == to[i]) continue;
+        out += "sound board write " + std::to_string(i) + " (of " + std::to_string(lo.size()) + "/" +
+               std::to_string(to.size()) + "): listing " + write(lo, i) + ", translation " + write(to, i) + "\n";
+        break;
+    }
     size_t n = lr.polls.size() < tr.polls.size() ? lr.polls.size() : tr.polls.size();
     for (size_t i = 0; i < n; i++) {
         if (lr.polls[i].key == tr.polls[i].key && lr.polls[i].cycles == tr.polls[i].cycles) continue;
