@@ -283,6 +283,39 @@ TEST_F(KitTest, TheSoundBoardsWritesAreComparedAndATestsObserverStillSeesThem) {
     EXPECT_EQ(r.difference, "sound board write 1 (of 2/2): listing 3fh to port 018ah, translation 3eh to port 018ah\n");
 }
 
+// The master interrupt controller's mask.
+const char* const MASK_SOURCE = R"(
+bits 16
+org 100h
+    mov al, 0FEh            ; 0100
+    out 02h, al             ; 0102
+    ret                     ; 0104
+)";
+bool mask_fault;
+
+void mask_0100(CpuState* cpu) {
+    // MOV AL,FEh; OUT 02h,AL; RET
+    cpu->cycles += 3;
+    cpu->ax = (uint16_t)((cpu->ax & 0xFF00) | 0xFE);
+    pc98_out8(cpu, 0x02, mask_fault ? 0xEE : 0xFE);
+    rt_ret(cpu, 0);
+}
+
+TEST_F(KitTest, TheInterruptMasksAreCompared) {
+    KtDiffRoutine s;
+    s.module = &SUM_MODULE;
+    kt_image_put(s.image, 0x100, kt_nasm(MASK_SOURCE));
+    s.entry = 0x0100;
+    s.fn = mask_0100;
+    EXPECT_EQ(kt_diff_case(cpu, s, {"plain", nullptr}).difference, "");
+    mask_fault = true;
+    const std::string d = kt_diff_case(cpu, s, {"plain", nullptr}).difference;
+    mask_fault = false;
+    EXPECT_EQ(d.rfind("interrupt controllers (requests service masks sync): listing ", 0), 0u) << d;
+    EXPECT_NE(d.find(" fe"), std::string::npos) << d;
+    EXPECT_NE(d.find(" ee"), std::string::npos) << d;
+}
+
 // ---------------------------------------------------------------------------
 // A wait for the vertical sync: a loop on a counter that the program's own
 // handler on INT 0Ah raises.

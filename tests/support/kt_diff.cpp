@@ -380,6 +380,22 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
     if (l.psp != t.psp || l.last_code != t.last_code)
         out += "DOS program and last code: listing " + hex(l.psp, 4) + " " + hex(l.last_code, 2) +
                ", translation " + hex(t.psp, 4) + " " + hex(t.last_code, 2) + "\n";
+    // The interrupt controllers' requests, service and masks, the timer's
+    // counter and the ports' latches that the programs set.
+    const Pc98Pic &lp = l.pic, &tp = t.pic;
+    if (lp.pic_irr != tp.pic_irr || lp.pic_isr != tp.pic_isr || lp.master_mask != tp.master_mask ||
+        lp.slave_mask != tp.slave_mask || lp.vsync_armed != tp.vsync_armed)
+        out += "interrupt controllers (requests service masks sync): listing " + hex(lp.pic_irr, 4) + " " +
+               hex(lp.pic_isr, 4) + " " + hex(lp.master_mask, 2) + hex(lp.slave_mask, 2) + " " +
+               hex((uint32_t)lp.vsync_armed, 1) + ", translation " + hex(tp.pic_irr, 4) + " " + hex(tp.pic_isr, 4) +
+               " " + hex(tp.master_mask, 2) + hex(tp.slave_mask, 2) + " " + hex((uint32_t)tp.vsync_armed, 1) + "\n";
+    compare_record(&out, "timer", l.pit, t.pit);
+    if (memcmp(l.ports.opna_latch, t.ports.opna_latch, 2) != 0 || l.ports.a460_value != t.ports.a460_value ||
+        l.ports.port31_value != t.ports.port31_value)
+        out += "port latches (188h 18Ch A460h 31h): listing " + hex(l.ports.opna_latch[0], 2) + " " +
+               hex(l.ports.opna_latch[1], 2) + " " + hex(l.ports.a460_value, 2) + " " + hex(l.ports.port31_value, 2) +
+               ", translation " + hex(t.ports.opna_latch[0], 2) + " " + hex(t.ports.opna_latch[1], 2) + " " +
+               hex(t.ports.a460_value, 2) + " " + hex(t.ports.port31_value, 2) + "\n";
     // The sound board's writes: the first that differs.
     const std::vector<std::pair<uint16_t, uint8_t>>&lo = lr.opna, &to = tr.opna;
     auto write = [](const std::vector<std::pair<uint16_t, uint8_t>>& v, size_t i) {

@@ -13,8 +13,9 @@
 // execution of a backward jump, taken or not; the count includes the jump),
 // with every polling point reaching the scheduler. At the end the fifteen
 // register words, cycles, memory, both VRAM pages, GRCG, EGC, GDC, display
-// flags, palette, DOS's block table, the sound board's port writes (each
-// port and value, in order) and the poll trace must be equal.
+// flags, palette, the interrupt controllers' requests, service and masks,
+// the timer, the port latches, DOS's block table, the sound board's port
+// writes (each port and value, in order) and the poll trace must be equal.
 //
 // Waits for an interrupt (the vertical sync): at every polling point both
 // runs bring the machine up to that instruction count and deliver what has
