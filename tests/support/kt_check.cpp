@@ -316,6 +316,13 @@ const std::vector<KtCheckListing>& kt_check_listings() {
     return rows;
 }
 
+size_t kt_check_listing_row(const std::string& program, const std::string& what) {
+    const std::vector<KtCheckListing>& rows = kt_check_listings();
+    size_t row = 0;
+    while (row < rows.size() && !(rows[row].program == program && rows[row].what == what)) row++;
+    return row;
+}
+
 const KtCheckBytes& kt_check_assembled(size_t row, uint16_t seg) {
     static std::map<std::pair<size_t, uint16_t>, KtCheckBytes> done;
     const KtCheckListing& l = kt_check_listings().at(row);

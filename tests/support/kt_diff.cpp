@@ -200,6 +200,7 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             cpu->module = routine.module;
             rt_call(cpu, c.fn);
             cpu->module = listing_module;
+            if (c.far) cpu->cs = cpu->ret_cs;
             ip = cpu->ret_ip;
             native = true;
             break;
@@ -244,9 +245,22 @@ const char* translate(CpuState* cpu, const KtDiffRoutine& routine, Exit exit) {
 }
 
 // One side from the base state; the end state is left in the machine.
+// The sound board's port writes of the run, and the observer that was
+// set before it (a test's own record, still fed).
+std::vector<std::pair<uint16_t, uint8_t>>* opna_run;
+void (*opna_before)(uint16_t port, uint8_t value, int64_t ns);
+void opna_observe(uint16_t port, uint8_t value, int64_t ns) {
+    opna_run->push_back({port, value});
+    if (opna_before) opna_before(port, value, ns);
+}
+
 void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool listing, Exit exit,
               const ModuleDescriptor* module, KtDiffRun* out) {
     load(cpu, base);
+    out->opna.clear();
+    opna_run = &out->opna;
+    opna_before = pc98_opna_write_observer;
+    pc98_opna_write_observer = opna_observe;
     cpu->module = module;
     kt_polls_start();
     kt_polls_set_hook(poll_hook);
@@ -274,6 +288,7 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
         for (int h = DOS_FIRST_FILE_HANDLE; h < DOS_FILE_ROWS; h++)
             if (dos_files[h].in_use && !open_before[h]) dos_close_file(&dos_files[h]);
     kt_polls_stop();
+    pc98_opna_write_observer = opna_before;
     user_hook = nullptr;
     rt_front_end.error_box = error_box;
     out->end = run_end;
@@ -374,6 +389,33 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
     if (l.psp != t.psp || l.last_code != t.last_code)
         out += "DOS program and last code: listing " + hex(l.psp, 4) + " " + hex(l.last_code, 2) +
                ", translation " + hex(t.psp, 4) + " " + hex(t.last_code, 2) + "\n";
+    // The interrupt controllers' requests, service and masks, the timer's
+    // counter and the ports' latches that the programs set.
+    const Pc98Pic &lp = l.pic, &tp = t.pic;
+    if (lp.pic_irr != tp.pic_irr || lp.pic_isr != tp.pic_isr || lp.master_mask != tp.master_mask ||
+        lp.slave_mask != tp.slave_mask || lp.vsync_armed != tp.vsync_armed)
+        out += "interrupt controllers (requests service masks sync): listing " + hex(lp.pic_irr, 4) + " " +
+               hex(lp.pic_isr, 4) + " " + hex(lp.master_mask, 2) + hex(lp.slave_mask, 2) + " " +
+               hex((uint32_t)lp.vsync_armed, 1) + ", translation " + hex(tp.pic_irr, 4) + " " + hex(tp.pic_isr, 4) +
+               " " + hex(tp.master_mask, 2) + hex(tp.slave_mask, 2) + " " + hex((uint32_t)tp.vsync_armed, 1) + "\n";
+    compare_record(&out, "timer", l.pit, t.pit);
+    if (memcmp(l.ports.opna_latch, t.ports.opna_latch, 2) != 0 || l.ports.a460_value != t.ports.a460_value ||
+        l.ports.port31_value != t.ports.port31_value)
+        out += "port latches (188h 18Ch A460h 31h): listing " + hex(l.ports.opna_latch[0], 2) + " " +
+               hex(l.ports.opna_latch[1], 2) + " " + hex(l.ports.a460_value, 2) + " " + hex(l.ports.port31_value, 2) +
+               ", translation " + hex(t.ports.opna_latch[0], 2) + " " + hex(t.ports.opna_latch[1], 2) + " " +
+               hex(t.ports.a460_value, 2) + " " + hex(t.ports.port31_value, 2) + "\n";
+    // The sound board's writes: the first that differs.
+    const std::vector<std::pair<uint16_t, uint8_t>>&lo = lr.opna, &to = tr.opna;
+    auto write = [](const std::vector<std::pair<uint16_t, uint8_t>>& v, size_t i) {
+        return i < v.size() ? hex(v[i].second, 2) + "h to port " + hex(v[i].first, 4) + "h" : std::string("none");
+    };
+    for (size_t i = 0; i < lo.size() || i < to.size(); i++) {
+        if (i < lo.size() && i < to.size() && lo[i] == to[i]) continue;
+        out += "sound board write " + std::to_string(i) + " (of " + std::to_string(lo.size()) + "/" +
+               std::to_string(to.size()) + "): listing " + write(lo, i) + ", translation " + write(to, i) + "\n";
+        break;
+    }
     size_t n = lr.polls.size() < tr.polls.size() ? lr.polls.size() : tr.polls.size();
     for (size_t i = 0; i < n; i++) {
         if (lr.polls[i].key == tr.polls[i].key && lr.polls[i].cycles == tr.polls[i].cycles) continue;

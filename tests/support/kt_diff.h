@@ -13,7 +13,9 @@
 // execution of a backward jump, taken or not; the count includes the jump),
 // with every polling point reaching the scheduler. At the end the fifteen
 // register words, cycles, memory, both VRAM pages, GRCG, EGC, GDC, display
-// flags, palette, DOS's block table and the poll trace must be equal.
+// flags, palette, the interrupt controllers' requests, service and masks,
+// the timer, the port latches, DOS's block table, the sound board's port
+// writes (each port and value, in order) and the poll trace must be equal.
 //
 // Waits for an interrupt (the vertical sync): at every polling point both
 // runs bring the machine up to that instruction count and deliver what has
@@ -24,7 +26,8 @@
 // finds it (the program's translation) in both runs.
 //
 // Not rolled back between the two runs: open files,
-// console output already written to the host, the sound board. A case whose routine changes them must leave both
+// console output already written to the host, the sound board's state (its
+// writes are compared). A case whose routine changes them must leave both
 // runs the same view (or check them itself).
 //
 // Usage (in a KtProgramTest):
@@ -43,10 +46,12 @@
 #include "tests/support/kt_program.h"
 
 // A routine that both runs run natively where the listing reaches its offset
-// (called or jumped to): its translation, which must end by a near return.
+// (called or jumped to): its translation, which must end by a near return
+// (far: by a far one, the interpreted run going on at the segment it pops).
 struct KtDiffCallee {
     uint16_t off;
     TranslatedFn fn;
+    bool far = false;
 };
 
 struct KtDiffRoutine {
@@ -119,6 +124,7 @@ struct KtDiffRun {
     KtRegs regs;
     uint64_t cycles;  // counted from the start of the routine
     std::vector<KtPoll> polls;  // cycles counted from the start of the routine
+    std::vector<std::pair<uint16_t, uint8_t>> opna;  // the sound board's port writes (port, value) in order
 };
 
 struct KtDiffResult {

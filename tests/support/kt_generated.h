@@ -55,7 +55,11 @@ struct KtGenRow {
     int call = 0;                   // 0: as its listing returns; 1: CALL, RET; 2: CALL FAR, RETF; 3: INT, IRET
     std::vector<uint16_t> pushed;   // a caller's frame: words pushed after the return address
     std::vector<uint16_t> callees;  // offsets run natively in both runs (their entries' translations)
+    std::vector<uint16_t> far_callees;  // the same, left by a far return (an entry jumped to)
     uint64_t ahead = 0;             // kt_diff_expect_ahead's allowance (0: kt_diff_expect)
+    // The case's verdict ("": the runs agree) where the runner's lines are
+    // not it (a comparison of the program's own); null: as ahead says.
+    std::string (*judge)(const KtDiffResult& result) = nullptr;
     uint64_t budget = 0;            // the instruction budget (0: the program's)
     int states = 0;                 // states run (0: the program's)
     // After the program's state: what this entry needs (a patched operand,
@@ -68,7 +72,9 @@ struct KtGenRow {
     KtGenRow& interrupt() { call = 3; return *this; }
     KtGenRow& with_pushed(std::vector<uint16_t> w) { pushed = std::move(w); return *this; }
     KtGenRow& with_callees(std::vector<uint16_t> c) { callees = std::move(c); return *this; }
+    KtGenRow& with_far_callees(std::vector<uint16_t> c) { far_callees = std::move(c); return *this; }
     KtGenRow& with_ahead(uint64_t n) { ahead = n; return *this; }
+    KtGenRow& with_judge(std::string (*fn)(const KtDiffResult&)) { judge = fn; return *this; }
     KtGenRow& with_budget(uint64_t n) { budget = n; return *this; }
     KtGenRow& with_states(int n) { states = n; return *this; }
     KtGenRow& with_setup(void (*fn)(CpuState*, KtGenRand&)) { setup = fn; return *this; }
@@ -102,6 +108,14 @@ struct KtGenProgram {
     // Drawn registers (AX-BP, flags) unless set.
     void (*state)(CpuState* cpu, KtGenRand& rand) = nullptr;
 };
+// The check of a program that needs no hooks: its rows, every other entry
+// the default row.
+inline KtGenProgram kt_gen_program(const ModuleDescriptor* module, std::vector<KtGenRow> rows = {}) {
+    KtGenProgram p;
+    p.module = module;
+    p.rows = std::move(rows);
+    return p;
+}
 
 // The indexes of the program's entries (the suite's parameters) and a
 // test's name for one.
