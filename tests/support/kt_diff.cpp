@@ -496,6 +496,7 @@ KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
     run_side(cpu, base, routine, true, exit, &twin, &run);
+    load(cpu, base);
     return run;
 }
 
