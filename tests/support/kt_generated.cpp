@@ -191,7 +191,8 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
         // unless the row says, how the routine is entered.
         r.far_call = row->call != 1;
         KtDiffRun probe = kt_diff_listing_run(cpu, r, c);
-        if (probe.end.rfind("left the listing's bytes", 0) == 0) {
+        if (probe.end.rfind("left the listing's bytes", 0) == 0 ||
+            probe.end.rfind("ran the bytes it stored", 0) == 0) {
             out.left = probe.end;
             continue;
         }
