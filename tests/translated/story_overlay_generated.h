@@ -263,3 +263,68 @@ inline KtGenProgram kt_story_spawns_made(KtGenProgram p) {
     };
     return p;
 }
+
+// The rows of overlay n (1 to 10) in either build (the builds share their
+// tables): the frames that the instructions before each inner entry left.
+inline std::vector<KtGenRow> kt_story_generated_rows(int n) {
+    switch (n) {
+    case 2:
+        return {
+            // Inside the per-frame routine: its PUSHA, DS and ES (DS = CS), then
+            // with ES popped.
+            kt_gen_row(0x0C08).with_pushed(kt_story_saved_frame()).with_setup(kt_story_ds_cs),
+            kt_gen_row(0x0C0F).with_pushed(kt_story_saved_frame(true, false)),
+        };
+    case 3:
+        return {
+            // The frames the instructions before each inner entry left: BX and DX
+            // around service 22, the start's PUSHA (then DS and ES, SI = CS ahead
+            // of MOV DS,SI), the fourth text's PUSHA, DS and ES.
+            kt_gen_row(0x0710).with_pushed({0x5566, 0x0080}),
+            kt_gen_row(0x0711).with_pushed({0x5566}),
+            kt_gen_row(0x0841).with_pushed(kt_story_saved_frame(false, false)),
+            kt_gen_row(0x0845).with_pushed(kt_story_saved_frame()).with_setup(kt_story_si_cs),
+            kt_gen_row(0x09E8).with_pushed(kt_story_saved_frame()).with_setup(kt_story_ds_cs),
+        };
+    case 5:
+        return {
+            // Inside the sixth text (after its PUSHA) and inside 0E3Ch (its PUSHA,
+            // DS and ES, DS = CS).
+            kt_gen_row(0x0B0E).with_pushed(kt_story_saved_frame(false, false)),
+            kt_gen_row(0x0E5A).with_pushed(kt_story_saved_frame()).with_setup(kt_story_ds_cs),
+        };
+    case 8:
+        return {
+            // Inside the closing: DS and DX pushed, DS = CS; after text 2 of the
+            // scene: its PUSHA, DS and ES.
+            kt_gen_row(0x0901).with_pushed({KT_STORY_GEN_LOAD, 0x0080}).with_setup(kt_story_ds_cs),
+            kt_gen_row(0x0C01).with_pushed(kt_story_saved_frame()).with_setup(kt_story_ds_cs),
+        };
+    case 9:
+        return {
+            // Inside the start: DS and DX pushed (DS = CS at its service 24).
+            kt_gen_row(0x0C08).with_pushed({KT_STORY_GEN_LOAD, 0x0080}),
+            kt_gen_row(0x0C0F).with_pushed({KT_STORY_GEN_LOAD, 0x0080}).with_setup(kt_story_ds_cs),
+        };
+    case 10:
+        return {
+            // Inside the texts (PUSHA, DS, ES; DS = CS) and the finale's PUSHA,
+            // DS and ES.
+            kt_gen_row(0x0706).with_pushed(kt_story_saved_frame()).with_setup(kt_story_ds_cs),
+            kt_gen_row(0x0908).with_pushed(kt_story_saved_frame()).with_setup(kt_story_ds_cs),
+            kt_gen_row(0x0C0B).with_pushed(kt_story_saved_frame()).with_setup(kt_story_ds_cs),
+        };
+    default: return {};
+    }
+}
+
+// The check of overlay n with its rows. STORY10's states have every object
+// made: its object hooks go into the record that service 16 made, and when
+// it made none (DI = FFFFh) the listing writes the far pointer at ES:0043h,
+// into the main program's data, where the translation writes nothing (on
+// purpose, see its write_hook); any entry that walks the camera events may
+// reach the hooks' writers.
+inline KtGenProgram kt_story_overlay_generated(const ModuleDescriptor* module, int n) {
+    KtGenProgram p = kt_story_generated(module, kt_story_generated_rows(n));
+    return n == 10 ? kt_story_spawns_made(p) : p;
+}

@@ -1,16 +1,12 @@
-// en/STORY2's generated differential check: every entry its listings hold,
-// run against them from drawn states (tests/support/kt_generated.h).
+// en/STORY2's generated differential check: every entry its listings hold, run
+// against them from drawn states (tests/support/kt_generated.h); the rows
+// are the overlay's in tests/translated/story_overlay_generated.h.
 #include "tests/translated/story_overlay_generated.h"
 #include "translated/programs/programs.h"
 
 namespace en_story2_generated_test {
 
-const KtGenProgram en_story2_generated = kt_story_generated(&en_story2_module, {
-    // Inside the per-frame routine: its PUSHA, DS and ES (DS = CS), then
-    // with ES popped.
-    kt_gen_row(0x0C08).with_pushed(kt_story_saved_frame()).with_setup(kt_story_ds_cs),
-    kt_gen_row(0x0C0F).with_pushed(kt_story_saved_frame(true, false)),
-});
+const KtGenProgram en_story2_generated = kt_story_overlay_generated(&en_story2_module, 2);
 KT_GENERATED_DIFF(en_story2_module, en_story2_generated);
 
 }  // namespace en_story2_generated_test
