@@ -207,14 +207,6 @@ inline std::vector<KtGenRow> kt_vorada_rows() {
         kt_gen_row(0x003F).with_pushed({0x1300, 0x1300, KT_VORADA_GEN_MAP}).with_setup(kt_vorada_scene_entry),
         kt_gen_row(0x0046).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
         kt_gen_row(0x0067).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
-        // The scene entries.
-        kt_gen_row(0x0070).with_setup(kt_vorada_scene_entry),
-        kt_gen_row(0x007B).with_setup(kt_vorada_scene_entry),
-        kt_gen_row(0x0086).with_setup(kt_vorada_scene_entry),
-        kt_gen_row(0x0091).with_setup(kt_vorada_scene_entry),
-        kt_gen_row(0x009C).with_setup(kt_vorada_scene_entry),
-        kt_gen_row(0x00A7).with_setup(kt_vorada_scene_entry),
-        kt_gen_row(0x00B2).with_setup(kt_vorada_scene_entry),
         kt_gen_row(0x38BE).with_setup(kt_vorada_gen_rectangle),
         // The vsync handler, as a far call: its hook the overlay's own (the
         // RETF at 3160h), and the handler it chains to by its far jump one
@@ -289,6 +281,9 @@ inline std::vector<KtGenRow> kt_vorada_rows() {
         }),
         kt_gen_row(0x3673).with_pushed({0x1E00}).with_setup(kt_vorada_gen_vram),
     };
+    // The seven scene entries, 11 bytes apart.
+    for (uint16_t off = 0x0070; off <= 0x00B2; off = (uint16_t)(off + 11))
+        rows.push_back(kt_gen_row(off).with_setup(kt_vorada_scene_entry));
     // The frame's pieces and lines, ES the graphics memory.
     for (uint16_t off : {0x3518, 0x355A, 0x35AE, 0x35FD, 0x365E, 0x3685, 0x36A5, 0x36DB, 0x370D, 0x375C, 0x37A3,
                          0x37BD, 0x37E6})

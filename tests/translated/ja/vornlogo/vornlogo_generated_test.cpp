@@ -23,18 +23,13 @@ KtGenProgram vornlogo_program() {
         kt_gen_row(0x0002).with_setup(ah_40),
         kt_gen_row(0x0007).with_setup(ah_41),
         kt_gen_row(0x000E).with_setup(ah_42_ch_c0),
-        // The listing holds only the first instructions of these (the bytes
-        // their hashes state): the rest of their code is in no listing.
-        kt_gen_row(0x0015).cannot(FIRST_ONLY),
-        kt_gen_row(0x03A5).cannot(FIRST_ONLY),
-        kt_gen_row(0x04A7).cannot(FIRST_ONLY),
-        kt_gen_row(0x074F).cannot(FIRST_ONLY),
-        kt_gen_row(0x0000, 0x0051).cannot(FIRST_ONLY),
-        kt_gen_row(0x00E9, 0x0051).cannot(FIRST_ONLY),
-        kt_gen_row(0x023F, 0x0051).cannot(FIRST_ONLY),
-        kt_gen_row(0x04C0, 0x0051).cannot(FIRST_ONLY),
-        kt_gen_row(0x058C, 0x0051).cannot(FIRST_ONLY),
     };
+    // The listing holds only the first instructions of these (the bytes
+    // their hashes state): the rest of their code is in no listing.
+    const uint16_t first_only[][2] = {{0x0015, 0},      {0x03A5, 0},      {0x04A7, 0},
+                                      {0x074F, 0},      {0x0000, 0x0051}, {0x00E9, 0x0051},
+                                      {0x023F, 0x0051}, {0x04C0, 0x0051}, {0x058C, 0x0051}};
+    for (const auto& e : first_only) p.rows.push_back(kt_gen_row(e[0], e[1]).cannot(FIRST_ONLY));
     return p;
 }
 const KtGenProgram vornlogo_generated = vornlogo_program();
