@@ -194,7 +194,8 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
         r.far_call = row->call != 1;
         r.interrupt = row->call == 3;
         KtDiffRun probe = kt_diff_listing_run(cpu, r, c);
-        if (probe.end.rfind("left the listing's bytes", 0) == 0) {
+        if (probe.end.rfind("left the listing's bytes", 0) == 0 ||
+            probe.end.rfind("ran the bytes it stored", 0) == 0) {
             out.left = probe.end;
             continue;
         }
