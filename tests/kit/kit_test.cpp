@@ -209,6 +209,7 @@ void spin_0100(CpuState* cpu) {
 }
 
 TEST_F(KitTest, AnEndlessLoopIsStoppedAtAGivenVisitOfItsPollingPointAndCalleesRunNatively) {
+    spin_callee_count = 0;
     KtDiffRoutine s;
     s.module = &SUM_MODULE;
     kt_image_put(s.image, 0x100, kt_nasm(SPIN_SOURCE));
