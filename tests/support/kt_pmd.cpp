@@ -284,7 +284,6 @@ void KtPmdTest::SetUp() {
     KtProgramTest::SetUp();
     start_machine("opna");
     pdr_once_logs_reset();
-    pmdb2_once_logs_reset();
     pc98_opna_busy_reads = 0;
     board_ssg_port_a = 0xFF;
 }

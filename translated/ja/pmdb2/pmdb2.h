@@ -20,18 +20,6 @@ static inline uint16_t pmdb2_var16(CpuState* cpu, uint16_t off) { return pmdb2_r
 static inline void pmdb2_put8(CpuState* cpu, uint16_t off, uint8_t v) { pmdb2_write8(cpu, cpu->ds, off, v); }
 static inline void pmdb2_put16(CpuState* cpu, uint16_t off, uint16_t v) { pmdb2_write16(cpu, cpu->ds, off, v); }
 
-// The guards against data the game never has log each case once per run:
-// what they have logged.
-struct Pmdb2OnceLogs {
-    uint16_t read_bound;        // a bit per part record (the last: any later)
-    uint8_t past_table[4][32];  // a bit per command byte of each command table
-    uint8_t voices[32];         // a bit per voice number
-    bool rhythm_level, loop_counter;
-};
-extern Pmdb2OnceLogs pmdb2_once_logs;
-// Forgets them, as a new process has them.
-void pmdb2_once_logs_reset();
-
 // ---------------------------------------------------------------------------
 // Entries and role names.
 

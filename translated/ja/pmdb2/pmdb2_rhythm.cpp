@@ -507,8 +507,9 @@ void pmdb2_1625(CpuState* cpu) {
     operand(cpu);
     rt_set_ah(cpu, 0);
     if (rt_al(cpu) > 7) {
-        if (!pmdb2_once_logs.rhythm_level) {
-            pmdb2_once_logs.rhythm_level = true;
+        static uint8_t logged;
+        if (!logged) {
+            logged = 1;
             rt_log("PMDB2.COM: rhythm level change for drum %u, past the six drums: ignored", rt_al(cpu));
         }
         cpu->si = (uint16_t)(cpu->si + 1);
