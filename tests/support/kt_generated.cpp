@@ -6,7 +6,10 @@
 
 #include <map>
 
+#include <algorithm>
+
 #include "runtime/core/cpu.h"
+#include "runtime/core/insn_length.h"
 #include "tests/support/kt_check.h"
 
 uint64_t KtGenRand::next() {
@@ -18,7 +21,16 @@ uint64_t KtGenRand::next() {
 
 uint32_t KtGenRand::below(uint32_t n) { return n ? (uint32_t)(next() % n) : 0; }
 
+static bool gen_constant(KtGenRand& r, uint16_t* out) {
+    if (!r.constants || r.constants->empty() || r.below(10) >= 4) return false;
+    const size_t own = r.own && r.own <= r.constants->size() && r.below(10) < 7 ? r.own : r.constants->size();
+    *out = (uint16_t)((*r.constants)[r.below((uint32_t)own)] + (int)r.below(3) - 1);
+    return true;
+}
+
 uint8_t KtGenRand::byte() {
+    uint16_t c;
+    if (gen_constant(*this, &c)) return (uint8_t)c;
     switch (below(10)) {
     case 0:
     case 1: return 0;
@@ -31,6 +43,8 @@ uint8_t KtGenRand::byte() {
 }
 
 uint16_t KtGenRand::word() {
+    uint16_t c;
+    if (gen_constant(*this, &c)) return c;
     switch (below(10)) {
     case 0:
     case 1: return 0;
@@ -78,6 +92,104 @@ const GenView& gen_view_of(const ModuleDescriptor* m, uint16_t seg) {
     return v;
 }
 
+// The immediates of the instructions reachable from program offset `at`
+// over the listings' bytes (both ways of every branch): first those of the
+// routine's own instructions (*own of them), then those of its near
+// callees; at most `limit` instructions.
+// A memory operand of the routine's own instructions that one of them
+// compares with (or tests, or sets to) an immediate: where a state puts that
+// value, or one off, before the run.
+struct GenField {
+    uint8_t segment;  // 0 ES, 1 CS, 2 SS, 3 DS
+    uint8_t rm;       // the ModR/M r/m field; 8: a direct address
+    uint16_t disp;
+    uint8_t bytes;    // 1 or 2
+    uint16_t value;
+};
+
+std::vector<uint16_t> gen_constants(const GenView& v, uint32_t seg_base, uint32_t at, size_t* own,
+                                    std::vector<GenField>* fields, size_t limit = 600) {
+    std::vector<uint16_t> out;
+    std::vector<uint32_t> todo{at}, calls;
+    std::vector<bool> seen(v.at.size());
+    auto held = [&v](uint32_t p) { return p < v.at.size() && v.at[p] >= 0; };
+    *own = 0;
+    for (size_t steps = 0; steps < limit;) {
+        if (todo.empty()) {
+            if (!*own) {
+                std::sort(out.begin(), out.end());
+                out.erase(std::unique(out.begin(), out.end()), out.end());
+                *own = out.size();
+            }
+            if (calls.empty()) break;
+            todo.swap(calls);
+        }
+        uint32_t p = todo.back();
+        todo.pop_back();
+        while (held(p) && !seen[p] && steps < limit) {
+            seen[p] = true;
+            steps++;
+            uint8_t code[16];
+            for (int k = 0; k < 16; k++) code[k] = held(p + k) ? (uint8_t)v.at[p + k] : 0;
+            int ends = 0;
+            unsigned len = rt_insn_length(code, 16, &ends);
+            if (!len) break;
+            unsigned o = 0;
+            while (o < len && (code[o] == 0x26 || code[o] == 0x2E || code[o] == 0x36 || code[o] == 0x3E ||
+                               code[o] == 0xF0 || code[o] == 0xF2 || code[o] == 0xF3))
+                o++;
+            const uint8_t op = code[o], reg = (uint8_t)(o + 1 < len ? (code[o + 1] >> 3) & 7 : 0);
+            const bool imm8 = (op < 0x40 && (op & 7) == 4) || op == 0xA8 || (op >= 0xB0 && op <= 0xB7) ||
+                              op == 0x6A || op == 0x6B || op == 0x80 || op == 0x82 || op == 0x83 || op == 0xC6 ||
+                              (op == 0xF6 && reg == 0) || op == 0xC0 || op == 0xC1;
+            const bool imm16 = (op < 0x40 && (op & 7) == 5) || op == 0xA9 || (op >= 0xB8 && op <= 0xBF) ||
+                               op == 0x68 || op == 0x69 || op == 0x81 || op == 0xC7 || (op == 0xF7 && reg == 0);
+            if (imm8) out.push_back(code[len - 1]);
+            if (imm16) out.push_back((uint16_t)(code[len - 2] | code[len - 1] << 8));
+            // An immediate against a memory operand (80h-83h: ADD-CMP,
+            // C6h/C7h: MOV, F6h/F7h: TEST).
+            const bool with_rm = op == 0x80 || op == 0x81 || op == 0x83 || op == 0xC6 || op == 0xC7 ||
+                                 ((op == 0xF6 || op == 0xF7) && reg == 0);
+            if (!*own && with_rm && o + 1 < len && (code[o + 1] >> 6) != 3) {
+                const uint8_t mod = code[o + 1] >> 6, rm = code[o + 1] & 7;
+                uint8_t segment = (rm == 2 || rm == 3 || (rm == 6 && mod != 0)) ? 2 : 3;
+                for (unsigned k = 0; k < o; k++) {
+                    if (code[k] == 0x26) segment = 0;
+                    if (code[k] == 0x2E) segment = 1;
+                    if (code[k] == 0x36) segment = 2;
+                    if (code[k] == 0x3E) segment = 3;
+                }
+                uint16_t disp = 0;
+                if (mod == 1) disp = (uint16_t)(int8_t)code[o + 2];
+                if (mod == 2 || (mod == 0 && rm == 6)) disp = (uint16_t)(code[o + 2] | code[o + 3] << 8);
+                const bool word = op == 0x81 || op == 0x83 || op == 0xC7 || op == 0xF7;
+                const uint16_t value = op == 0x83 ? (uint16_t)(int8_t)code[len - 1] : out.back();
+                fields->push_back({segment, (uint8_t)(mod == 0 && rm == 6 ? 8 : rm), disp, (uint8_t)(word ? 2 : 1),
+                                   value});
+            }
+            const uint32_t next = p + len;
+            // Targets wrap within the code segment.
+            const uint32_t off = next - seg_base;
+            if ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE3) || op == 0xEB)
+                todo.push_back(seg_base + ((off + (uint32_t)(int8_t)code[len - 1]) & 0xFFFF));
+            if ((op == 0xE8 || op == 0xE9) && len >= 3) {
+                const uint32_t to = seg_base + ((off + (uint32_t)(int16_t)(code[len - 2] | code[len - 1] << 8)) & 0xFFFF);
+                (op == 0xE9 ? todo : calls).push_back(to);
+            }
+            if (ends) break;
+            p = next;
+        }
+    }
+    // The callees' constants after the routine's own, each once.
+    std::vector<uint16_t> more(out.begin() + (long)*own, out.end());
+    out.resize(*own);
+    std::sort(more.begin(), more.end());
+    for (size_t i = 0; i < more.size(); i++)
+        if ((i == 0 || more[i] != more[i - 1]) && !std::binary_search(out.begin(), out.begin() + (long)*own, more[i]))
+            out.push_back(more[i]);
+    return out;
+}
+
 const KtGenRow* gen_row_of(const KtGenProgram& p, const ModuleEntry& e) {
     for (const KtGenRow& r : p.rows)
         if (r.seg == e.seg && r.off == e.off) return &r;
@@ -93,6 +205,36 @@ uint64_t gen_env_number(const char* name, uint64_t otherwise) {
 void gen_draw_registers(CpuState* cpu, KtGenRand& rand) {
     for (uint16_t* w : {&cpu->ax, &cpu->bx, &cpu->cx, &cpu->dx, &cpu->si, &cpu->di, &cpu->bp}) *w = rand.word();
     cpu->flags = (uint16_t)((rand.next() & 0x0CD5) | 0x0002);
+}
+
+// Half of the compared fields, at the address their operand names with
+// the state's registers, get their immediate or one off (not over the
+// listings' bytes, which the runs must not see changed).
+void gen_put_fields(CpuState* cpu, const std::vector<GenField>& fields, const std::vector<bool>& held, uint16_t seg,
+                    KtGenRand& rand) {
+    for (const GenField& f : fields) {
+        if (rand.below(2)) continue;
+        const uint16_t segs[4] = {cpu->es, cpu->cs, cpu->ss, cpu->ds};
+        uint16_t base = 0;
+        switch (f.rm) {
+        case 0: base = (uint16_t)(cpu->bx + cpu->si); break;
+        case 1: base = (uint16_t)(cpu->bx + cpu->di); break;
+        case 2: base = (uint16_t)(cpu->bp + cpu->si); break;
+        case 3: base = (uint16_t)(cpu->bp + cpu->di); break;
+        case 4: base = cpu->si; break;
+        case 5: base = cpu->di; break;
+        case 6: base = cpu->bp; break;
+        case 7: base = cpu->bx; break;
+        default: break;
+        }
+        const uint16_t value = (uint16_t)(f.value + (int)rand.below(3) - 1);
+        for (unsigned k = 0; k < f.bytes; k++) {
+            const uint16_t off = (uint16_t)(base + f.disp + k);
+            const long pos = ((long)segs[f.segment] - seg) * 16 + off;
+            if (pos >= 0 && (size_t)pos < held.size() && held[(size_t)pos]) continue;
+            rt_write8(cpu, segs[f.segment], off, (uint8_t)(value >> (8 * k)));
+        }
+    }
 }
 
 }  // namespace
@@ -148,6 +290,14 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
     std::vector<bool> held(view.at.size());
     for (size_t k = 0; k < held.size(); k++) held[k] = view.at[k] >= 0;
     base.held = &held;
+    size_t own = 0;
+    std::vector<GenField> fields;
+    const std::vector<uint16_t> constants = gen_constants(view, (uint32_t)e.seg * 16, at, &own, &fields);
+    if (getenv("KT_GENERATED_VERBOSE")) {
+        printf("%s %04Xh constants (%zu own):", m->name, e.off, own);
+        for (uint16_t k : constants) printf(" %X", k);
+        printf("\n");
+    }
     const uint32_t load = m->load_offset;
     uint32_t end = (uint32_t)view.at.size();
     if (p.image_bytes && load + p.image_bytes > end) end = load + p.image_bytes;
@@ -155,7 +305,7 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
     const uint64_t seed = p.seed + gen_env_number("KT_GENERATED_SEED", 0);
     for (int drawn = 0; out.cases < states && drawn < 4 * states; drawn++) {
         out.drawn++;
-        KtGenRand rand{seed ^ ((uint64_t)at << 24) ^ ((uint64_t)drawn << 48)};
+        KtGenRand rand{seed ^ ((uint64_t)at << 24) ^ ((uint64_t)drawn << 48), &constants, own};
         rand.next();
         KtDiffRoutine r = base;
         r.image.load_offset = (uint16_t)load;
@@ -177,15 +327,20 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
         const uint64_t state_seed = rand.next();
         const KtGenProgram* program = &p;
         const uint16_t cs_rel = e.seg;
+        const std::vector<uint16_t>* dict = &constants;
+        const std::vector<GenField>* compared = &fields;
+        const std::vector<bool>* code = &held;
+        const uint16_t seg = r.seg;
         KtDiffCase c{"state " + std::to_string(drawn) + " (seed " + std::to_string(seed) + ")",
-                     [program, row, state_seed, cs_rel](CpuState* cpu) {
-                         KtGenRand rs{state_seed};
+                     [program, row, state_seed, cs_rel, dict, own, compared, code, seg](CpuState* cpu) {
+                         KtGenRand rs{state_seed, dict, own};
                          if (program->state)
                              program->state(cpu, rs);
                          else
                              gen_draw_registers(cpu, rs);
                          cpu->cs = (uint16_t)(cpu->cs + cs_rel);
                          if (row->setup) row->setup(cpu, rs);
+                         gen_put_fields(cpu, *compared, *code, seg, rs);
                      }};
         // The listing's own run decides whether the state is a case and,
         // unless the row says, how the routine is entered.

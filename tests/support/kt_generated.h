@@ -38,10 +38,15 @@
 // The states' random source (splitmix64).
 struct KtGenRand {
     uint64_t s;
+    // The constants of the entry's instructions (their immediates, from the
+    // entry on over the listings' bytes): drawn, each or one off, as often
+    // as the edges below, so that its comparisons go both ways.
+    const std::vector<uint16_t>* constants = nullptr;
+    size_t own = 0;  // the first `own` of them are the routine's own (its callees' follow)
     uint64_t next();
     uint32_t below(uint32_t n);  // 0 .. n-1
     // Values that reach a routine's edges more often than uniform ones: 0,
-    // 1, FFh (FFFFh), small numbers, a lone bit, else anything.
+    // 1, FFh (FFFFh), small numbers, a lone bit, a constant, else anything.
     uint8_t byte();
     uint16_t word();
 };
@@ -81,7 +86,7 @@ inline KtGenRow kt_gen_row(uint16_t off, uint16_t seg = 0) {
 struct KtGenProgram {
     const ModuleDescriptor* module = nullptr;
     std::vector<KtGenRow> rows;
-    int states = 8;            // per entry
+    int states = 16;           // per entry
     uint64_t budget = 20000;   // instructions, then the next polling point ends both runs
     uint64_t seed = 1;         // with the entry and the state's number, each state's seed
     uint32_t image_bytes = 0;  // the image's length from the load offset (0: to the listings' end)

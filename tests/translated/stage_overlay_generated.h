@@ -35,6 +35,24 @@ inline void kt_stage_generated_place(CpuState*, KtDiffRoutine* r) {
     r->native_segments = {host.load};
 }
 
+// The library's outcome actions: what the outcome table (0AA2h, types
+// 0-28) holds in every overlay.
+inline const uint16_t kt_stage_outcome_actions[] = {0x0ADC, 0x0AF6, 0x0B10, 0x0B2A, 0x0B44, 0x0B5D,
+                                                    0x0B75, 0x0B8D, 0x0BA5, 0x0BBD, 0x0BD5, 0x0BED,
+                                                    0x0C05, 0x0C1D, 0x0C36, 0x0C4E, 0x0C67};
+enum : uint16_t { KT_STAGE_OUTCOME_TABLE = 0x0AA2, KT_STAGE_OUTCOME_TYPES = 29 };
+
+inline void kt_stage_generated_data(KtImage* image, const std::vector<bool>& held, KtGenRand& rand) {
+    for (size_t k = 0; k < image->file.size(); k++)
+        if (!held[k]) image->file[k] = rand.byte();
+    const size_t actions = sizeof kt_stage_outcome_actions / sizeof kt_stage_outcome_actions[0];
+    for (uint16_t t = 0; t < KT_STAGE_OUTCOME_TYPES; t++) {
+        uint16_t a = kt_stage_outcome_actions[rand.below((uint32_t)actions)];
+        image->file[KT_STAGE_OUTCOME_TABLE + 2 * t] = (uint8_t)a;
+        image->file[KT_STAGE_OUTCOME_TABLE + 2 * t + 1] = (uint8_t)(a >> 8);
+    }
+}
+
 inline void kt_stage_generated_state(CpuState* c, KtGenRand& rand) {
     KtHost& host = kt_stage_generated_host();
     host.calls.clear();
@@ -51,8 +69,21 @@ inline void kt_stage_generated_state(CpuState* c, KtGenRand& rand) {
     // The main program's words the overlays read (camera, player, frame,
     // flags), the records, the lists and the services' answers.
     for (uint16_t at = 0x2900; at < 0x2B00; at++) kt_host_set_byte(c, at, rand.byte());
-    for (uint16_t at = KT_HOST_OBJECT_TABLE; at < KT_HOST_LISTS_END; at++) kt_host_set_byte(c, at, rand.byte());
+    // Each word of the records and lists a word or two bytes, so that a
+    // byte field at either offset meets the routine's constants.
+    for (uint16_t at = KT_HOST_OBJECT_TABLE; at < KT_HOST_LISTS_END; at += 2) {
+        if (rand.below(2)) {
+            kt_host_set_word(c, at, rand.word());
+        } else {
+            kt_host_set_byte(c, at, rand.byte());
+            kt_host_set_byte(c, (uint16_t)(at + 1), rand.byte());
+        }
+    }
     for (uint16_t at = ANSWER_DL; at < PLAYER_BX + 2; at++) kt_host_set_byte(c, at, rand.byte());
+    // The game's types of class 1 are below 29: the outcome table's room.
+    for (int slot = 0; slot < KT_HOST_RECORDS; slot++)
+        if (kt_host_rec8(c, slot, ENEMY_OBJ_CLASS) == 1 && kt_host_rec8(c, slot, ENEMY_OBJ_TYPE) >= KT_STAGE_OUTCOME_TYPES)
+            kt_host_set_rec8(c, slot, ENEMY_OBJ_TYPE, (uint8_t)rand.below(KT_STAGE_OUTCOME_TYPES));
     kt_host_set_camera(c, cam_x, cam_y);
     c->ds = host.data;
     c->si = kt_host_record((int)rand.below(KT_HOST_RECORDS));
@@ -85,6 +116,9 @@ inline std::vector<KtGenRow> kt_stage_library_rows() {
         }),
         kt_gen_row(0x0027).with_pushed({service}),
         kt_gen_row(0x0028).with_setup(kt_stage_service_number),
+        // Inside the marked walk's spawn: the record's type byte pushed.
+        kt_gen_row(0x012C).with_pushed({0x0085}),
+        kt_gen_row(0x0136).with_pushed({0x0005}),
         // The jump back into the search of the reserving spawn: its saved
         // BX SI AX CX DX and the count CX on the stack.
         kt_gen_row(0x0402).with_pushed({0x0011, 0x0022, 0x0033, 0x0044, 0x0055, 0x0018}),
@@ -109,5 +143,6 @@ inline KtGenProgram kt_stage_generated(const ModuleDescriptor* module, std::vect
     p.finish = kt_stage_generated_finish;
     p.place = kt_stage_generated_place;
     p.state = kt_stage_generated_state;
+    p.data = kt_stage_generated_data;
     return p;
 }
