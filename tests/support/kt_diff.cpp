@@ -171,6 +171,30 @@ struct Exit {
     uint16_t cs, ip, sp;
 };
 
+// An indirect CALL or JMP, near or far (FFh /2-/5), at CS:ip.
+bool indirect_transfer(CpuState* cpu, uint16_t ip) {
+    uint8_t op = rt_read8(cpu, cpu->cs, ip);
+    for (int i = 0; i < 4 && (op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0xF0 || op == 0xF2 ||
+                              op == 0xF3); i++)
+        op = rt_read8(cpu, cpu->cs, ++ip);
+    const uint8_t reg = (uint8_t)((rt_read8(cpu, cpu->cs, (uint16_t)(ip + 1)) >> 3) & 7);
+    return op == 0xFF && reg >= 2 && reg <= 5;
+}
+
+// Whether CS:ip is an entry of the routine's program (or a native callee),
+// or lies in a native segment or outside the program's bytes.
+bool is_entry(const KtDiffRoutine& routine, uint16_t cs, uint16_t ip) {
+    for (uint16_t seg : routine.native_segments)
+        if (cs == seg) return true;
+    const long at = ((long)cs - routine.seg) * 16 + ip;
+    if (at < 0 || (size_t)at >= routine.held->size()) return true;
+    for (const KtDiffCallee& c : routine.callees)
+        if (cs == routine.seg && ip == c.off) return true;
+    for (const ModuleEntry* e = routine.module->entries; e && e->func; e++)
+        if ((long)e->seg * 16 + e->off == at) return true;
+    return false;
+}
+
 // One instruction of the listing. Translated code leaves the interpreter's
 // count of a quiet stretch alone, so the listing's steps do too: code that
 // both runs interpret (a fake far target, a native callee's) polls alike.
@@ -219,6 +243,9 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
                 return left_text;
             }
         }
+        // An indirect CALL or JMP (FFh /2-/5) must reach an entry: the
+        // translation's transfers through a computed address find only those.
+        const bool indirect = routine.held && indirect_transfer(cpu, ip);
         if (polling_jump(cpu, ip)) {
             // Translated code counts the jump before its polling point.
             cpu->cycles++;
@@ -231,6 +258,10 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             kt_polls_pause(false);
         } else {
             ip = step(cpu, ip);
+        }
+        if (indirect && !is_entry(routine, cpu->cs, ip)) {
+            snprintf(left_text, sizeof left_text, "left the listing's bytes at %04X:%04Xh (no entry)", cpu->cs, ip);
+            return left_text;
         }
     }
 }
@@ -303,6 +334,7 @@ long first_difference(const uint8_t* a, const uint8_t* b, size_t n, size_t* coun
 
 void compare_block(std::string* out, const char* what, const uint8_t* a, const uint8_t* b, size_t n,
                    const std::function<std::string(size_t)>& where) {
+    if (memcmp(a, b, n) == 0) return;
     size_t count;
     long i = first_difference(a, b, n, &count);
     if (i < 0) return;

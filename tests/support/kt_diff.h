@@ -78,8 +78,10 @@ struct KtDiffRoutine {
     // The program's bytes that its listings hold, by program offset ((CS -
     // seg) * 16 + IP; null: all): the interpreted run ends where it is about
     // to run an instruction outside them (and outside the native callees and
-    // segments) with "left the listing's bytes at SSSS:OOOOh". The caller
-    // keeps it alive.
+    // segments) with "left the listing's bytes at SSSS:OOOOh", and where an
+    // indirect CALL or JMP reaches an offset among them that is no entry of
+    // the program (which the translation's computed transfers find), with
+    // "... (no entry)". The caller keeps it alive.
     const std::vector<bool>* held = nullptr;
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
     // Bound of the polling points of the interpreted run, native callees'

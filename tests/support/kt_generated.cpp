@@ -21,41 +21,32 @@ uint64_t KtGenRand::next() {
 
 uint32_t KtGenRand::below(uint32_t n) { return n ? (uint32_t)(next() % n) : 0; }
 
-static bool gen_constant(KtGenRand& r, uint16_t* out) {
-    if (!r.constants || r.constants->empty() || r.below(10) >= 4) return false;
-    const size_t own = r.own && r.own <= r.constants->size() && r.below(10) < 7 ? r.own : r.constants->size();
-    *out = (uint16_t)((*r.constants)[r.below((uint32_t)own)] + (int)r.below(3) - 1);
-    return true;
-}
-
-uint8_t KtGenRand::byte() {
-    uint16_t c;
-    if (gen_constant(*this, &c)) return (uint8_t)c;
-    switch (below(10)) {
+// One draw's value from its 64 random bits: a constant (4 in 10, of the
+// routine's own 7 in 10), an edge, else the bits themselves.
+static uint16_t gen_value(const KtGenRand& r, uint64_t v, bool word) {
+    const unsigned pick = (unsigned)(v % 20);
+    v /= 20;
+    const size_t n = r.constants ? r.constants->size() : 0;
+    if (n && pick < 8) {
+        const size_t among = r.own && r.own <= n && v % 10 < 7 ? r.own : n;
+        v /= 10;
+        const uint16_t c = (*r.constants)[v % among];
+        return (uint16_t)(c + (int)((v / among) % 3) - 1);
+    }
+    switch (pick % 10) {
     case 0:
     case 1: return 0;
     case 2: return 1;
-    case 3: return 0xFF;
-    case 4: return (uint8_t)below(9);
-    case 5: return (uint8_t)(1u << below(8));
-    default: return (uint8_t)next();
+    case 3: return word ? 0xFFFF : 0xFF;
+    case 4: return (uint16_t)(v % 9);
+    case 5: return (uint16_t)(1u << (v % (word ? 16 : 8)));
+    case 6: return word ? (uint16_t)(0xFFFF - v % 8) : (uint16_t)(v >> 8);
+    default: return (uint16_t)(v >> 8);
     }
 }
 
-uint16_t KtGenRand::word() {
-    uint16_t c;
-    if (gen_constant(*this, &c)) return c;
-    switch (below(10)) {
-    case 0:
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 0xFFFF;
-    case 4: return (uint16_t)below(9);
-    case 5: return (uint16_t)(1u << below(16));
-    case 6: return (uint16_t)(0x10000 - 1 - below(8));
-    default: return (uint16_t)next();
-    }
-}
+uint8_t KtGenRand::byte() { return (uint8_t)gen_value(*this, next(), false); }
+uint16_t KtGenRand::word() { return gen_value(*this, next(), true); }
 
 namespace {
 
@@ -303,11 +294,19 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
     if (p.image_bytes && load + p.image_bytes > end) end = load + p.image_bytes;
     const int states = (int)gen_env_number("KT_GENERATED_STATES", (uint64_t)(row->states ? row->states : p.states));
     const uint64_t seed = p.seed + gen_env_number("KT_GENERATED_SEED", 0);
+    int entered = row->call;  // 0: not known yet; 1: CALL; 2: CALL FAR
+    // An entry inside a routine pops what the routine pushed before it:
+    // without a row's frame, while no state is kept, after 8 draws every 4
+    // one more drawn word of that frame (up to 14: a PUSHA and more).
+    const bool search = row->pushed.empty();
     for (int drawn = 0; out.cases < states && drawn < 4 * states; drawn++) {
         out.drawn++;
+        if (search && out.cases == 0 && drawn >= 8 && drawn % 4 == 0 && out.frame < 14) out.frame++;
         KtGenRand rand{seed ^ ((uint64_t)at << 24) ^ ((uint64_t)drawn << 48), &constants, own};
         rand.next();
         KtDiffRoutine r = base;
+        if (search)
+            for (int k = 0; k < out.frame; k++) r.pushed.push_back(rand.word());
         r.image.load_offset = (uint16_t)load;
         r.image.file.assign(end > load ? end - load : 0, 0);
         std::vector<bool> file_held(r.image.file.size());
@@ -339,22 +338,26 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
                          else
                              gen_draw_registers(cpu, rs);
                          cpu->cs = (uint16_t)(cpu->cs + cs_rel);
-                         if (row->setup) row->setup(cpu, rs);
                          gen_put_fields(cpu, *compared, *code, seg, rs);
+                         if (row->setup) row->setup(cpu, rs);
                      }};
-        // The listing's own run decides whether the state is a case and,
-        // unless the row says, how the routine is entered.
-        r.far_call = row->call != 1;
-        KtDiffRun probe = kt_diff_listing_run(cpu, r, c);
-        if (probe.end.rfind("left the listing's bytes", 0) == 0) {
-            out.left = probe.end;
+        // The listing's own run, alone and on the listing's bytes, decides
+        // whether the state is a case (the translation runs only states
+        // that the listing's bytes describe) and, unless the row says, how
+        // the routine is entered (the first run that returns decides for
+        // the entry's later states).
+        r.far_call = entered != 1;
+        const std::string end = kt_diff_listing_run(cpu, r, c).end;
+        if (end.rfind("left the listing's bytes", 0) == 0) {
+            out.left = end;
             continue;
         }
-        if (probe.end == "stop") out.stopped++;
-        else out.returned++;
-        if (row->call == 0 && probe.end == "near return") r.far_call = false;
-        out.cases++;
+        if (entered == 0 && end == "near return") r.far_call = false;
         KtDiffResult res = kt_diff_case(cpu, r, c);
+        if (entered == 0 && (end == "near return" || end == "return")) entered = r.far_call ? 2 : 1;
+        if (end == "stop") out.stopped++;
+        else out.returned++;
+        out.cases++;
         std::string why = row->ahead ? kt_diff_ahead_difference(res, row->ahead) : res.difference;
         if (why.empty()) {
             out.agreed++;
@@ -376,6 +379,6 @@ void kt_generated_run(CpuState* cpu, const KtGenProgram& p, size_t index) {
                       << " drawn states keeps its listing's run within the listings' bytes (the last " << o.left
                       << "): its row in the program's table says what it needs or why it cannot run alone";
     if (getenv("KT_GENERATED_VERBOSE"))
-        printf("%s: %d cases (%d returned, %d at the budget) of %d drawn, %d agree\n", where.c_str(), o.cases,
-               o.returned, o.stopped, o.drawn, o.agreed);
+        printf("%s: %d cases (%d returned, %d at the budget) of %d drawn, %d agree; a frame of %d words\n",
+               where.c_str(), o.cases, o.returned, o.stopped, o.drawn, o.agreed, o.frame);
 }

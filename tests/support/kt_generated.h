@@ -120,6 +120,7 @@ struct KtGenOutcome {
     int cases = 0, agreed = 0, drawn = 0;
     int returned = 0, stopped = 0;  // cases whose listing's run returned, reached the budget
     std::string left;               // where the last state left the listings' bytes
+    int frame = 0;                  // the words of a caller's frame found (no row's)
     std::vector<std::string> differences;  // per failing state: its name and the runner's lines
 };
 KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& program, size_t index);

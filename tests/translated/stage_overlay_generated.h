@@ -22,6 +22,7 @@ inline void kt_stage_generated_start(CpuState* cpu) {
     KtHost& host = kt_stage_generated_host();
     host = KtHost();
     kt_host_install(cpu, &host);
+    host.fatal_beyond_table = true;
     enemy_lib_answers(host);
     enemy_lib_routine_answers(host);
 }
@@ -122,6 +123,18 @@ inline std::vector<KtGenRow> kt_stage_library_rows() {
         // The jump back into the search of the reserving spawn: its saved
         // BX SI AX CX DX and the count CX on the stack.
         kt_gen_row(0x0402).with_pushed({0x0011, 0x0022, 0x0033, 0x0044, 0x0055, 0x0018}),
+        // Inside the record's set-up, after ES = DS and CX = 64 (and at
+        // 0413h DI = SI, AX = 0): the clearing REP STOSW of the record.
+        kt_gen_row(0x040F).with_setup([](CpuState* c, KtGenRand&) {
+            c->es = c->ds;
+            c->cx = 64;
+        }),
+        kt_gen_row(0x0413).with_setup([](CpuState* c, KtGenRand&) {
+            c->es = c->ds;
+            c->cx = 64;
+            c->di = c->si;
+            c->ax = 0;
+        }),
         // Inside the player's contact test: its saved DI.
         kt_gen_row(0x1700).with_pushed({0x0066}),
     };
