@@ -273,10 +273,11 @@ const char* translate(CpuState* cpu, const KtDiffRoutine& routine, Exit exit) {
     return "returned to another address";
 }
 
-// One side from the base state; the end state is left in the machine.
+// One side from the base state (or, restore false, from the machine as it
+// stands, base holding its registers); the end state is left in the machine.
 void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool listing, Exit exit,
-              const ModuleDescriptor* module, KtDiffRun* out) {
-    load(cpu, base);
+              const ModuleDescriptor* module, KtDiffRun* out, bool restore = true) {
+    if (restore) load(cpu, base);
     cpu->module = module;
     kt_polls_start();
     kt_polls_set_hook(poll_hook);
@@ -523,11 +524,12 @@ KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const
     Exit exit{0, 0, 0};
     run.end = prepare(cpu, routine, input, &exit, &twin);
     if (!run.end.empty()) return run;
-    static Machine base;
-    save(cpu, &base);
+    // From the machine as prepared: no snapshot to go back to.
+    static Machine start;
+    start.cpu = *cpu;
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
-    run_side(cpu, base, routine, true, exit, &twin, &run);
+    run_side(cpu, start, routine, true, exit, &twin, &run, false);
     return run;
 }
 

@@ -347,8 +347,10 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
         // the routine is entered (the first run that returns decides for
         // the entry's later states).
         r.far_call = entered != 1;
+        // A run that ends in a fatal error (an instruction or a service the
+        // machine does not model) is no case either.
         const std::string end = kt_diff_listing_run(cpu, r, c).end;
-        if (end.rfind("left the listing's bytes", 0) == 0) {
+        if (end.rfind("left the listing's bytes", 0) == 0 || end.rfind("fatal error", 0) == 0) {
             out.left = end;
             continue;
         }
@@ -376,7 +378,7 @@ void kt_generated_run(CpuState* cpu, const KtGenProgram& p, size_t index) {
     for (const std::string& d : o.differences) ADD_FAILURE() << where << ", " << d;
     if (o.cases == 0 && o.differences.empty())
         ADD_FAILURE() << where << ": none of " << o.drawn
-                      << " drawn states keeps its listing's run within the listings' bytes (the last " << o.left
+                      << " drawn states is a case (the last: " << o.left
                       << "): its row in the program's table says what it needs or why it cannot run alone";
     if (getenv("KT_GENERATED_VERBOSE"))
         printf("%s: %d cases (%d returned, %d at the budget) of %d drawn, %d agree; a frame of %d words\n",

@@ -10,10 +10,11 @@
 // mode reruns it on the user's bytes. Both runs end at the routine's return
 // to the sentinel or at the first polling point at or past the budget.
 //
-// A drawn state whose interpreted run reaches a byte of the code segment
-// that no listing holds (a jump through drawn data, a callee the listings
-// leave out) is no case: the kit draws the next one, up to four times the
-// number of states. An entry entered by CALL FAR or by CALL is found the
+// A drawn state whose interpreted run reaches a byte that no listing holds
+// (a jump through drawn data, a callee the listings leave out), an offset
+// that is no entry by an indirect CALL or JMP, or a fatal error (what the
+// machine does not model) is no case: the kit draws the next one, up to
+// four times the number of states. An entry entered by CALL FAR or by CALL is found the
 // same way (the listing's return decides) unless its row says.
 //
 // A program registers in its own test folder with one line,
@@ -119,7 +120,7 @@ struct KtGenOutcome {
     std::string skipped;  // why it was not run ("" : run)
     int cases = 0, agreed = 0, drawn = 0;
     int returned = 0, stopped = 0;  // cases whose listing's run returned, reached the budget
-    std::string left;               // where the last state left the listings' bytes
+    std::string left;               // how the last state drawn in vain ended
     int frame = 0;                  // the words of a caller's frame found (no row's)
     std::vector<std::string> differences;  // per failing state: its name and the runner's lines
 };
