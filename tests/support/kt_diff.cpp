@@ -533,6 +533,12 @@ KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const
     return run;
 }
 
+static Machine kept;
+
+void kt_diff_keep_machine(const CpuState* cpu) { save(cpu, &kept); }
+
+void kt_diff_restore_machine(CpuState* cpu) { load(cpu, kept); }
+
 int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs) {
     int same = 0;
     for (const KtDiffCase& input : inputs) {

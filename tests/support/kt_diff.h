@@ -129,6 +129,11 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
 // state. A routine entered by CALL FAR that returns by a near RET ends with
 // "near return".
 KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input);
+// The whole machine as the runs' snapshot holds it, kept once and put back
+// before each of many cases (the generated check): each starts from the
+// kept machine, whatever the cases before it left in memory.
+void kt_diff_keep_machine(const CpuState* cpu);
+void kt_diff_restore_machine(CpuState* cpu);
 // Runs every input; a test failure names the input and its differences.
 // Returns the number of inputs whose runs agree.
 int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs);

@@ -247,6 +247,7 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
     KtGenOutcome out;
     const ModuleDescriptor* m = p.module;
     const ModuleEntry& e = m->entries[index];
+    out.where = std::string(m->name) + " " + (e.seg ? gen_hex4(e.seg) + ":" : "") + gen_hex4(e.off) + "h";
     const KtGenRow none;
     const KtGenRow* row = gen_row_of(p, e);
     if (!row) row = &none;
@@ -294,6 +295,8 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
     if (p.image_bytes && load + p.image_bytes > end) end = load + p.image_bytes;
     const int states = (int)gen_env_number("KT_GENERATED_STATES", (uint64_t)(row->states ? row->states : p.states));
     const uint64_t seed = p.seed + gen_env_number("KT_GENERATED_SEED", 0);
+    // Every state from the machine as the entry's check found it.
+    kt_diff_keep_machine(cpu);
     int entered = row->call;  // 0: not known yet; 1: CALL; 2: CALL FAR
     // An entry inside a routine pops what the routine pushed before it:
     // without a row's frame, while no state is kept, after 8 draws every 4
@@ -302,6 +305,7 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
     for (int drawn = 0; out.cases < states && drawn < 4 * states; drawn++) {
         out.drawn++;
         if (search && out.cases == 0 && drawn >= 8 && drawn % 4 == 0 && out.frame < 14) out.frame++;
+        kt_diff_restore_machine(cpu);
         KtGenRand rand{seed ^ ((uint64_t)at << 24) ^ ((uint64_t)drawn << 48), &constants, own};
         rand.next();
         KtDiffRoutine r = base;
@@ -355,10 +359,12 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
             continue;
         }
         if (entered == 0 && end == "near return") r.far_call = false;
+        kt_diff_restore_machine(cpu);
         KtDiffResult res = kt_diff_case(cpu, r, c);
         if (entered == 0 && (end == "near return" || end == "return")) entered = r.far_call ? 2 : 1;
         if (end == "stop") out.stopped++;
         else out.returned++;
+        if (!r.far_call) out.near_calls++;
         out.cases++;
         std::string why = row->ahead ? kt_diff_ahead_difference(res, row->ahead) : res.difference;
         if (why.empty()) {
@@ -372,8 +378,7 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
 
 void kt_generated_run(CpuState* cpu, const KtGenProgram& p, size_t index) {
     KtGenOutcome o = kt_generated_check(cpu, p, index);
-    const ModuleEntry& e = p.module->entries[index];
-    std::string where = std::string(p.module->name) + " " + (e.seg ? gen_hex4(e.seg) + ":" : "") + gen_hex4(e.off) + "h";
+    const std::string& where = o.where;
     if (!o.skipped.empty()) GTEST_SKIP() << where << ": " << o.skipped;
     for (const std::string& d : o.differences) ADD_FAILURE() << where << ", " << d;
     if (o.cases == 0 && o.differences.empty())

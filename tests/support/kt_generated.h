@@ -117,9 +117,11 @@ void kt_generated_run(CpuState* cpu, const KtGenProgram& program, size_t index);
 
 // What one entry's check did (for the kit's own tests).
 struct KtGenOutcome {
+    std::string where;    // "GEN.COM 0100h": the program and the entry
     std::string skipped;  // why it was not run ("" : run)
     int cases = 0, agreed = 0, drawn = 0;
     int returned = 0, stopped = 0;  // cases whose listing's run returned, reached the budget
+    int near_calls = 0;             // cases entered by CALL (the others by CALL FAR)
     std::string left;               // how the last state drawn in vain ended
     int frame = 0;                  // the words of a caller's frame found (no row's)
     std::vector<std::string> differences;  // per failing state: its name and the runner's lines

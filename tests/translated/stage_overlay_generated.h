@@ -120,6 +120,9 @@ inline std::vector<KtGenRow> kt_stage_library_rows() {
         // Inside the marked walk's spawn: the record's type byte pushed.
         kt_gen_row(0x012C).with_pushed({0x0085}),
         kt_gen_row(0x0136).with_pushed({0x0005}),
+        // Inside the slot number: AX = SI, the record (a quotient of more
+        // than 255 is a divide error the machine does not model).
+        kt_gen_row(0x0375).with_setup([](CpuState* c, KtGenRand&) { c->ax = c->si; }),
         // The jump back into the search of the reserving spawn: its saved
         // BX SI AX CX DX and the count CX on the stack.
         kt_gen_row(0x0402).with_pushed({0x0011, 0x0022, 0x0033, 0x0044, 0x0055, 0x0018}),
