@@ -57,16 +57,8 @@ inline void kt_stage_generated_data(KtImage* image, const std::vector<bool>& hel
 inline void kt_stage_generated_state(CpuState* c, KtGenRand& rand) {
     KtHost& host = kt_stage_generated_host();
     host.calls.clear();
-    const uint16_t o = host.overlay;
     const uint16_t cam_x = rand.word(), cam_y = rand.word();
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_DI), KT_HOST_ENEMY_DISPATCH);
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_ES), host.load);
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_BX), KT_HOST_OBJECT_TABLE);
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_DS), host.data);
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_CX), cam_x);
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_DX), cam_y);
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_POINTER), KT_HOST_ENEMY_DISPATCH);
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_POINTER_SEG), host.load);
+    enemy_lib_saved_regs(c, host, cam_x, cam_y);
     // The main program's words the overlays read (camera, player, frame,
     // flags), the records, the lists and the services' answers.
     for (uint16_t at = 0x2900; at < 0x2B00; at++) kt_host_set_byte(c, at, rand.byte());
