@@ -4,9 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <map>
-
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "runtime/core/cpu.h"
 #include "runtime/core/insn_length.h"
@@ -117,6 +117,7 @@ std::vector<uint16_t> gen_constants(const GenView& v, uint32_t seg_base, uint32_
         }
         uint32_t p = todo.back();
         todo.pop_back();
+        std::optional<GenField> loaded[16];  // a register's value as read from memory, on this straight line
         while (held(p) && !seen[p] && steps < limit) {
             seen[p] = true;
             steps++;
@@ -141,22 +142,55 @@ std::vector<uint16_t> gen_constants(const GenView& v, uint32_t seg_base, uint32_
             // C6h/C7h: MOV, F6h/F7h: TEST).
             const bool with_rm = op == 0x80 || op == 0x81 || op == 0x83 || op == 0xC6 || op == 0xC7 ||
                                  ((op == 0xF6 || op == 0xF7) && reg == 0);
-            if (!*own && with_rm && o + 1 < len && (code[o + 1] >> 6) != 3) {
-                const uint8_t mod = code[o + 1] >> 6, rm = code[o + 1] & 7;
-                uint8_t segment = (rm == 2 || rm == 3 || (rm == 6 && mod != 0)) ? 2 : 3;
+            // The memory operand of the instruction (ModR/M at o + 1, or
+            // A0h/A1h's direct address), with the segment it reads.
+            auto operand = [&code, o](uint8_t bytes) {
+                uint8_t segment = 3;
+                GenField f{3, 8, 0, bytes, 0};
+                if (code[o] == 0xA0 || code[o] == 0xA1) {
+                    f.disp = (uint16_t)(code[o + 1] | code[o + 2] << 8);
+                } else {
+                    const uint8_t mod = code[o + 1] >> 6, rm = code[o + 1] & 7;
+                    segment = (rm == 2 || rm == 3 || (rm == 6 && mod != 0)) ? 2 : 3;
+                    if (mod == 1) f.disp = (uint16_t)(int8_t)code[o + 2];
+                    if (mod == 2 || (mod == 0 && rm == 6)) f.disp = (uint16_t)(code[o + 2] | code[o + 3] << 8);
+                    f.rm = mod == 0 && rm == 6 ? 8 : rm;
+                }
                 for (unsigned k = 0; k < o; k++) {
                     if (code[k] == 0x26) segment = 0;
                     if (code[k] == 0x2E) segment = 1;
                     if (code[k] == 0x36) segment = 2;
                     if (code[k] == 0x3E) segment = 3;
                 }
-                uint16_t disp = 0;
-                if (mod == 1) disp = (uint16_t)(int8_t)code[o + 2];
-                if (mod == 2 || (mod == 0 && rm == 6)) disp = (uint16_t)(code[o + 2] | code[o + 3] << 8);
+                f.segment = segment;
+                return f;
+            };
+            if (!*own && with_rm && o + 1 < len && (code[o + 1] >> 6) != 3) {
                 const bool word = op == 0x81 || op == 0x83 || op == 0xC7 || op == 0xF7;
-                const uint16_t value = op == 0x83 ? (uint16_t)(int8_t)code[len - 1] : out.back();
-                fields->push_back({segment, (uint8_t)(mod == 0 && rm == 6 ? 8 : rm), disp, (uint8_t)(word ? 2 : 1),
-                                   value});
+                GenField f = operand(word ? 2 : 1);
+                f.value = op == 0x83 ? (uint16_t)(int8_t)code[len - 1] : out.back();
+                fields->push_back(f);
+            }
+            // A register loaded from memory and then compared with an
+            // immediate (MOV AX,[SI+32]; CMP AX,10; JZ ...; CMP AX,20):
+            // the memory operand is a compared field too.
+            if (!*own && o + 1 < len) {
+                const uint8_t mod = code[o + 1] >> 6, rm = code[o + 1] & 7;
+                int cmp = -1;  // the register compared: 0-7 words, 8-15 bytes
+                if (op == 0x3C) cmp = 8;
+                if (op == 0x3D) cmp = 0;
+                if ((op == 0x80 || op == 0x81 || op == 0x83) && mod == 3 && reg == 7) cmp = (op == 0x80 ? 8 : 0) + rm;
+                if (cmp >= 0) {
+                    if (loaded[cmp]) {
+                        GenField f = *loaded[cmp];
+                        f.value = op == 0x83 ? (uint16_t)(int8_t)code[len - 1] : out.back();
+                        fields->push_back(f);
+                    }
+                } else if (!(op >= 0x70 && op <= 0x7F)) {
+                    for (auto& l : loaded) l.reset();
+                    if ((op == 0x8A || op == 0x8B) && mod != 3) loaded[(op == 0x8A ? 8 : 0) + reg] = operand(op == 0x8B ? 2 : 1);
+                    if (op == 0xA0 || op == 0xA1) loaded[op == 0xA0 ? 8 : 0] = operand(op == 0xA1 ? 2 : 1);
+                }
             }
             const uint32_t next = p + len;
             // Targets wrap within the code segment.
