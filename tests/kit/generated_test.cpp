@@ -41,11 +41,22 @@ offset_is 0116h
 offset_is 0118h
     jmp 0200h                ; to bytes no listing holds
 offset_is 011Bh
+loaded:                      ; near: a record's word +40 loaded and compared with 1000
+    mov ax, [si+40]
+offset_is 011Eh
+    cmp ax, 1000
+offset_is 0121h
+    jnz .no
+    mov bx, 7
+.no:
+offset_is 0126h
+    ret
+offset_is 0127h
 )";
 }
 const bool registered = kt_check_register("GEN.COM", "generated check", gen_listing);
 
-bool bound_fault;  // the bound one off
+bool bound_fault;  // the bounds one off
 
 void gen_0100(CpuState* cpu) {
     // CMP BYTE [SI+3],100; JNZ 010Bh; MOV WORD [SI+32],1
@@ -85,9 +96,23 @@ void gen_0115(CpuState* cpu) {
 
 void gen_0118(CpuState* cpu) { rt_fatal("GEN.COM 0118h: not run"); }
 
+void gen_011b(CpuState* cpu) {
+    // MOV AX,[SI+40]; CMP AX,1000; JNZ 0126h; MOV BX,7
+    cpu->cycles += 3;
+    cpu->ax = rt_read16(cpu, cpu->ds, (uint16_t)(cpu->si + 40));
+    rt_flags_cmp16(cpu, cpu->ax, bound_fault ? 1001 : 1000);
+    if (cpu->flags & RT_ZF) {
+        cpu->cycles += 1;
+        cpu->bx = 7;
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
 const ModuleEntry GEN_ENTRIES[] = {{0, 0x0100, gen_0100, 0, 0}, {0, 0x010C, gen_010c, 0, 0},
                                    {0, 0x0110, gen_0110, 0, 0}, {0, 0x0115, gen_0115, 0, 0},
-                                   {0, 0x0118, gen_0118, 0, 0}, {0, 0, nullptr, 0, 0}};
+                                   {0, 0x0118, gen_0118, 0, 0}, {0, 0x011B, gen_011b, 0, 0},
+                                   {0, 0, nullptr, 0, 0}};
 const ModuleDescriptor GEN_MODULE = {"GEN.COM", 0x100, 0, 0xFFFFFFFFu, GEN_ENTRIES};
 
 KtGenProgram gen_program() {
@@ -109,9 +134,9 @@ class GeneratedTest : public KtProgramTest {
 TEST_F(GeneratedTest, EveryEntryAgreesOnItsStatesEnteredAsItsListingReturns) {
     ASSERT_TRUE(registered);
     const KtGenProgram p = gen_program();
-    EXPECT_EQ(kt_generated_entries(&GEN_MODULE), (std::vector<size_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(kt_generated_entries(&GEN_MODULE), (std::vector<size_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(kt_generated_name(&GEN_MODULE, 1), "at_010Ch");
-    for (size_t i = 0; i < 4; i++) {
+    for (size_t i : {0, 1, 2, 3, 5}) {
         KtGenOutcome o = kt_generated_check(cpu, p, i);
         SCOPED_TRACE(o.where);
         EXPECT_EQ(o.skipped, "");
@@ -152,6 +177,13 @@ TEST_F(GeneratedTest, ABoundOneOffIsFoundByTheFieldsItCompares) {
     EXPECT_EQ(o.differences[0].find("state "), 0u) << o.differences[0];
     EXPECT_NE(o.differences[0].find(", near call: "), std::string::npos) << o.differences[0];
     EXPECT_NE(o.differences[0].find("registers (listing/translation): "), std::string::npos) << o.differences[0];
+}
+
+TEST_F(GeneratedTest, ABoundOneOffIsFoundByAFieldLoadedIntoARegisterAndComparedThere) {
+    bound_fault = true;
+    KtGenOutcome o = kt_generated_check(cpu, gen_program(), 5);
+    ASSERT_FALSE(o.differences.empty());
+    EXPECT_NE(o.differences[0].find("registers (listing/translation): bx "), std::string::npos) << o.differences[0];
 }
 
 TEST_F(GeneratedTest, TheSameSeedDrawsTheSameStates) {
