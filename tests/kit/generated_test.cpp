@@ -3,6 +3,8 @@
 // listing, each also with a fault the check must find.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/core/log.h"
 #include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
@@ -183,7 +185,10 @@ TEST_F(GeneratedTest, ABoundOneOffIsFoundByAFieldLoadedIntoARegisterAndComparedT
     bound_fault = true;
     KtGenOutcome o = kt_generated_check(cpu, gen_program(), 5);
     ASSERT_FALSE(o.differences.empty());
-    EXPECT_NE(o.differences[0].find("registers (listing/translation): bx "), std::string::npos) << o.differences[0];
+    // The value itself in some state: the branch taken by one run only.
+    EXPECT_TRUE(std::any_of(o.differences.begin(), o.differences.end(), [](const std::string& d) {
+        return d.find("registers (listing/translation): bx ") != std::string::npos;
+    })) << o.differences[0];
 }
 
 TEST_F(GeneratedTest, TheSameSeedDrawsTheSameStates) {

@@ -232,13 +232,13 @@ void gen_draw_registers(CpuState* cpu, KtGenRand& rand) {
     cpu->flags = (uint16_t)((rand.next() & 0x0CD5) | 0x0002);
 }
 
-// Half of the compared fields, at the address their operand names with
-// the state's registers, get their immediate or one off (not over the
-// listings' bytes, which the runs must not see changed).
+// Three in four of the compared fields, at the address their operand
+// names with the state's registers, get their immediate or one off (not
+// over the listings' bytes, which the runs must not see changed).
 void gen_put_fields(CpuState* cpu, const std::vector<GenField>& fields, const std::vector<bool>& held, uint16_t seg,
                     KtGenRand& rand) {
     for (const GenField& f : fields) {
-        if (rand.below(2)) continue;
+        if (!rand.below(4)) continue;
         const uint16_t segs[4] = {cpu->es, cpu->cs, cpu->ss, cpu->ds};
         uint16_t base = 0;
         switch (f.rm) {
