@@ -83,7 +83,9 @@ inline void kt_stage_generated_state(CpuState* c, KtGenRand& rand) {
     c->es = host.load;
     c->di = KT_HOST_ENEMY_DISPATCH;
     c->bx = KT_HOST_OBJECT_TABLE;
-    c->ax = rand.word();
+    // AX a service number in half of the states: an entry at a CALL 0016h
+    // takes the one that the instructions before it left.
+    c->ax = rand.below(2) ? rand.word() : (uint16_t)rand.below(KT_HOST_ENEMY_SERVICES);
     c->cx = cam_x;
     c->dx = cam_y;
     c->bp = rand.word();
@@ -132,6 +134,11 @@ inline std::vector<KtGenRow> kt_stage_library_rows() {
         }),
         // Inside the player's contact test: its saved DI.
         kt_gen_row(0x1700).with_pushed({0x0066}),
+        // The effect's service call of two outcomes, BX and DX pushed (the
+        // kit finds the frame): AX the number that MOV AX,12 before it left,
+        // here any of the table's.
+        kt_gen_row(0x0B6F).with_setup(kt_stage_service_number),
+        kt_gen_row(0x0B87).with_setup(kt_stage_service_number),
     };
 }
 // The library's rows and the overlay's own.
