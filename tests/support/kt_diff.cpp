@@ -173,6 +173,30 @@ struct Exit {
     uint16_t cs, ip, sp;
 };
 
+// An indirect CALL or JMP, near or far (FFh /2-/5), at CS:ip.
+bool indirect_transfer(CpuState* cpu, uint16_t ip) {
+    uint8_t op = rt_read8(cpu, cpu->cs, ip);
+    for (int i = 0; i < 4 && (op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0xF0 || op == 0xF2 ||
+                              op == 0xF3); i++)
+        op = rt_read8(cpu, cpu->cs, ++ip);
+    const uint8_t reg = (uint8_t)((rt_read8(cpu, cpu->cs, (uint16_t)(ip + 1)) >> 3) & 7);
+    return op == 0xFF && reg >= 2 && reg <= 5;
+}
+
+// Whether CS:ip is an entry of the routine's program (or a native callee),
+// or lies in a native segment or outside the program's bytes.
+bool is_entry(const KtDiffRoutine& routine, uint16_t cs, uint16_t ip) {
+    for (uint16_t seg : routine.native_segments)
+        if (cs == seg) return true;
+    const long at = ((long)cs - routine.seg) * 16 + ip;
+    if (at < 0 || (size_t)at >= routine.held->size()) return true;
+    for (const KtDiffCallee& c : routine.callees)
+        if (cs == routine.seg && ip == c.off) return true;
+    for (const ModuleEntry* e = routine.module->entries; e && e->func; e++)
+        if ((long)e->seg * 16 + e->off == at) return true;
+    return false;
+}
+
 // One instruction of the listing. Translated code leaves the interpreter's
 // count of a quiet stretch alone, so the listing's steps do too: code that
 // both runs interpret (a fake far target, a native callee's) polls alike.
@@ -237,6 +261,9 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
                 return left_text;
             }
         }
+        // An indirect CALL or JMP (FFh /2-/5) must reach an entry: the
+        // translation's transfers through a computed address find only those.
+        const bool indirect = routine.held && indirect_transfer(cpu, ip);
         if (polling_jump(cpu, ip)) {
             // Translated code counts the jump before its polling point.
             cpu->cycles++;
@@ -250,6 +277,10 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
         } else {
             ip = step(cpu, ip);
         }
+        if (indirect && !is_entry(routine, cpu->cs, ip)) {
+            snprintf(left_text, sizeof left_text, "left the listing's bytes at %04X:%04Xh (no entry)", cpu->cs, ip);
+            return left_text;
+        }
     }
 }
 
@@ -260,7 +291,8 @@ const char* translate(CpuState* cpu, const KtDiffRoutine& routine, Exit exit) {
     return "returned to another address";
 }
 
-// One side from the base state; the end state is left in the machine.
+// One side from the base state (or, restore false, from the machine as it
+// stands, base holding its registers); the end state is left in the machine.
 // The sound board's port writes of the run, and the observer that was
 // set before it (a test's own record, still fed).
 std::vector<std::pair<uint16_t, uint8_t>>* opna_run;
@@ -271,8 +303,8 @@ void opna_observe(uint16_t port, uint8_t value, int64_t ns) {
 }
 
 void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool listing, Exit exit,
-              const ModuleDescriptor* module, KtDiffRun* out) {
-    load(cpu, base);
+              const ModuleDescriptor* module, KtDiffRun* out, bool restore = true) {
+    if (restore) load(cpu, base);
     out->opna.clear();
     opna_run = &out->opna;
     opna_before = pc98_opna_write_observer;
@@ -341,6 +373,7 @@ long first_difference(const uint8_t* a, const uint8_t* b, size_t n, size_t* coun
 
 void compare_block(std::string* out, const char* what, const uint8_t* a, const uint8_t* b, size_t n,
                    const std::function<std::string(size_t)>& where) {
+    if (memcmp(a, b, n) == 0) return;
     size_t count;
     long i = first_difference(a, b, n, &count);
     if (i < 0) return;
@@ -560,16 +593,23 @@ KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const
     Exit exit{0, 0, 0};
     run.end = prepare(cpu, routine, input, &exit, &twin);
     if (!run.end.empty()) return run;
-    static Machine base;
-    save(cpu, &base);
+    // From the machine as prepared, kept to be put back after the run.
+    static Machine start;
+    save(cpu, &start);
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
-    run_side(cpu, base, routine, true, exit, &twin, &run);
+    run_side(cpu, start, routine, true, exit, &twin, &run, false);
     // The machine as the run found it: a case from the same input starts
     // where this run started.
-    load(cpu, base);
+    load(cpu, start);
     return run;
 }
+
+static Machine kept;
+
+void kt_diff_keep_machine(const CpuState* cpu) { save(cpu, &kept); }
+
+void kt_diff_restore_machine(CpuState* cpu) { load(cpu, kept); }
 
 int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs) {
     int same = 0;

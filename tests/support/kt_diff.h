@@ -86,9 +86,12 @@ struct KtDiffRoutine {
     // The program's bytes that its listings hold, by program offset ((CS -
     // seg) * 16 + IP; null: all): the interpreted run ends where it is about
     // to run an instruction outside them (and outside the native callees and
-    // segments) with "left the listing's bytes at SSSS:OOOOh", and where it
-    // is about to run an instruction whose bytes it has stored into with
-    // "ran the bytes it stored at SSSS:OOOOh". The caller keeps it alive.
+    // segments) with "left the listing's bytes at SSSS:OOOOh"; where it is
+    // about to run an instruction whose bytes it has stored into with "ran
+    // the bytes it stored at SSSS:OOOOh"; and where an indirect CALL or JMP
+    // reaches an offset among them that is no entry of the program (which
+    // the translation's computed transfers find), with "... (no entry)".
+    // The caller keeps it alive.
     const std::vector<bool>* held = nullptr;
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
     // Bound of the polling points of the interpreted run, native callees'
@@ -141,6 +144,11 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
 // "near return". The machine is left as the input set it up, so that a
 // case run after it starts from the same state.
 KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input);
+// The whole machine as the runs' snapshot holds it, kept once and put back
+// before each of many cases (the generated check): each starts from the
+// kept machine, whatever the cases before it left in memory.
+void kt_diff_keep_machine(const CpuState* cpu);
+void kt_diff_restore_machine(CpuState* cpu);
 // Runs every input; a test failure names the input and its differences.
 // Returns the number of inputs whose runs agree.
 int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs);

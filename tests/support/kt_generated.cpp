@@ -4,9 +4,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 
 #include "runtime/core/cpu.h"
+#include "runtime/core/insn_length.h"
 #include "tests/support/kt_check.h"
 
 uint64_t KtGenRand::next() {
@@ -18,30 +21,32 @@ uint64_t KtGenRand::next() {
 
 uint32_t KtGenRand::below(uint32_t n) { return n ? (uint32_t)(next() % n) : 0; }
 
-uint8_t KtGenRand::byte() {
-    switch (below(10)) {
+// One draw's value from its 64 random bits: a constant (4 in 10, of the
+// routine's own 7 in 10), an edge, else the bits themselves.
+static uint16_t gen_value(const KtGenRand& r, uint64_t v, bool word) {
+    const unsigned pick = (unsigned)(v % 20);
+    v /= 20;
+    const size_t n = r.constants ? r.constants->size() : 0;
+    if (n && pick < 8) {
+        const size_t among = r.own && r.own <= n && v % 10 < 7 ? r.own : n;
+        v /= 10;
+        const uint16_t c = (*r.constants)[v % among];
+        return (uint16_t)(c + (int)((v / among) % 3) - 1);
+    }
+    switch (pick % 10) {
     case 0:
     case 1: return 0;
     case 2: return 1;
-    case 3: return 0xFF;
-    case 4: return (uint8_t)below(9);
-    case 5: return (uint8_t)(1u << below(8));
-    default: return (uint8_t)next();
+    case 3: return word ? 0xFFFF : 0xFF;
+    case 4: return (uint16_t)(v % 9);
+    case 5: return (uint16_t)(1u << (v % (word ? 16 : 8)));
+    case 6: return word ? (uint16_t)(0xFFFF - v % 8) : (uint16_t)(v >> 8);
+    default: return (uint16_t)(v >> 8);
     }
 }
 
-uint16_t KtGenRand::word() {
-    switch (below(10)) {
-    case 0:
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 0xFFFF;
-    case 4: return (uint16_t)below(9);
-    case 5: return (uint16_t)(1u << below(16));
-    case 6: return (uint16_t)(0x10000 - 1 - below(8));
-    default: return (uint16_t)next();
-    }
-}
+uint8_t KtGenRand::byte() { return (uint8_t)gen_value(*this, next(), false); }
+uint16_t KtGenRand::word() { return gen_value(*this, next(), true); }
 
 namespace {
 
@@ -78,6 +83,138 @@ const GenView& gen_view_of(const ModuleDescriptor* m, uint16_t seg) {
     return v;
 }
 
+// The immediates of the instructions reachable from program offset `at`
+// over the listings' bytes (both ways of every branch): first those of the
+// routine's own instructions (*own of them), then those of its near
+// callees; at most `limit` instructions.
+// A memory operand of the routine's own instructions that one of them
+// compares with (or tests, or sets to) an immediate: where a state puts that
+// value, or one off, before the run.
+struct GenField {
+    uint8_t segment;  // 0 ES, 1 CS, 2 SS, 3 DS
+    uint8_t rm;       // the ModR/M r/m field; 8: a direct address
+    uint16_t disp;
+    uint8_t bytes;    // 1 or 2
+    uint16_t value;
+};
+
+std::vector<uint16_t> gen_constants(const GenView& v, uint32_t seg_base, uint32_t at, size_t* own,
+                                    std::vector<GenField>* fields, size_t limit = 600) {
+    std::vector<uint16_t> out;
+    std::vector<uint32_t> todo{at}, calls;
+    std::vector<bool> seen(v.at.size());
+    auto held = [&v](uint32_t p) { return p < v.at.size() && v.at[p] >= 0; };
+    *own = 0;
+    for (size_t steps = 0; steps < limit;) {
+        if (todo.empty()) {
+            if (!*own) {
+                std::sort(out.begin(), out.end());
+                out.erase(std::unique(out.begin(), out.end()), out.end());
+                *own = out.size();
+            }
+            if (calls.empty()) break;
+            todo.swap(calls);
+        }
+        uint32_t p = todo.back();
+        todo.pop_back();
+        std::optional<GenField> loaded[16];  // a register's value as read from memory, on this straight line
+        while (held(p) && !seen[p] && steps < limit) {
+            seen[p] = true;
+            steps++;
+            uint8_t code[16];
+            for (int k = 0; k < 16; k++) code[k] = held(p + k) ? (uint8_t)v.at[p + k] : 0;
+            int ends = 0;
+            unsigned len = rt_insn_length(code, 16, &ends);
+            if (!len) break;
+            unsigned o = 0;
+            while (o < len && (code[o] == 0x26 || code[o] == 0x2E || code[o] == 0x36 || code[o] == 0x3E ||
+                               code[o] == 0xF0 || code[o] == 0xF2 || code[o] == 0xF3))
+                o++;
+            const uint8_t op = code[o], reg = (uint8_t)(o + 1 < len ? (code[o + 1] >> 3) & 7 : 0);
+            const bool imm8 = (op < 0x40 && (op & 7) == 4) || op == 0xA8 || (op >= 0xB0 && op <= 0xB7) ||
+                              op == 0x6A || op == 0x6B || op == 0x80 || op == 0x82 || op == 0x83 || op == 0xC6 ||
+                              (op == 0xF6 && reg == 0) || op == 0xC0 || op == 0xC1;
+            const bool imm16 = (op < 0x40 && (op & 7) == 5) || op == 0xA9 || (op >= 0xB8 && op <= 0xBF) ||
+                               op == 0x68 || op == 0x69 || op == 0x81 || op == 0xC7 || (op == 0xF7 && reg == 0);
+            if (imm8) out.push_back(code[len - 1]);
+            if (imm16) out.push_back((uint16_t)(code[len - 2] | code[len - 1] << 8));
+            // An immediate against a memory operand (80h-83h: ADD-CMP,
+            // C6h/C7h: MOV, F6h/F7h: TEST).
+            const bool with_rm = op == 0x80 || op == 0x81 || op == 0x83 || op == 0xC6 || op == 0xC7 ||
+                                 ((op == 0xF6 || op == 0xF7) && reg == 0);
+            // The memory operand of the instruction (ModR/M at o + 1, or
+            // A0h/A1h's direct address), with the segment it reads.
+            auto operand = [&code, o](uint8_t bytes) {
+                uint8_t segment = 3;
+                GenField f{3, 8, 0, bytes, 0};
+                if (code[o] == 0xA0 || code[o] == 0xA1) {
+                    f.disp = (uint16_t)(code[o + 1] | code[o + 2] << 8);
+                } else {
+                    const uint8_t mod = code[o + 1] >> 6, rm = code[o + 1] & 7;
+                    segment = (rm == 2 || rm == 3 || (rm == 6 && mod != 0)) ? 2 : 3;
+                    if (mod == 1) f.disp = (uint16_t)(int8_t)code[o + 2];
+                    if (mod == 2 || (mod == 0 && rm == 6)) f.disp = (uint16_t)(code[o + 2] | code[o + 3] << 8);
+                    f.rm = mod == 0 && rm == 6 ? 8 : rm;
+                }
+                for (unsigned k = 0; k < o; k++) {
+                    if (code[k] == 0x26) segment = 0;
+                    if (code[k] == 0x2E) segment = 1;
+                    if (code[k] == 0x36) segment = 2;
+                    if (code[k] == 0x3E) segment = 3;
+                }
+                f.segment = segment;
+                return f;
+            };
+            if (!*own && with_rm && o + 1 < len && (code[o + 1] >> 6) != 3) {
+                const bool word = op == 0x81 || op == 0x83 || op == 0xC7 || op == 0xF7;
+                GenField f = operand(word ? 2 : 1);
+                f.value = op == 0x83 ? (uint16_t)(int8_t)code[len - 1] : out.back();
+                fields->push_back(f);
+            }
+            // A register loaded from memory and then compared with an
+            // immediate (MOV AX,[SI+32]; CMP AX,10; JZ ...; CMP AX,20):
+            // the memory operand is a compared field too.
+            if (!*own && o + 1 < len) {
+                const uint8_t mod = code[o + 1] >> 6, rm = code[o + 1] & 7;
+                int cmp = -1;  // the register compared: 0-7 words, 8-15 bytes
+                if (op == 0x3C) cmp = 8;
+                if (op == 0x3D) cmp = 0;
+                if ((op == 0x80 || op == 0x81 || op == 0x83) && mod == 3 && reg == 7) cmp = (op == 0x80 ? 8 : 0) + rm;
+                if (cmp >= 0) {
+                    if (loaded[cmp]) {
+                        GenField f = *loaded[cmp];
+                        f.value = op == 0x83 ? (uint16_t)(int8_t)code[len - 1] : out.back();
+                        fields->push_back(f);
+                    }
+                } else if (!(op >= 0x70 && op <= 0x7F)) {
+                    for (auto& l : loaded) l.reset();
+                    if ((op == 0x8A || op == 0x8B) && mod != 3) loaded[(op == 0x8A ? 8 : 0) + reg] = operand(op == 0x8B ? 2 : 1);
+                    if (op == 0xA0 || op == 0xA1) loaded[op == 0xA0 ? 8 : 0] = operand(op == 0xA1 ? 2 : 1);
+                }
+            }
+            const uint32_t next = p + len;
+            // Targets wrap within the code segment.
+            const uint32_t off = next - seg_base;
+            if ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE3) || op == 0xEB)
+                todo.push_back(seg_base + ((off + (uint32_t)(int8_t)code[len - 1]) & 0xFFFF));
+            if ((op == 0xE8 || op == 0xE9) && len >= 3) {
+                const uint32_t to = seg_base + ((off + (uint32_t)(int16_t)(code[len - 2] | code[len - 1] << 8)) & 0xFFFF);
+                (op == 0xE9 ? todo : calls).push_back(to);
+            }
+            if (ends) break;
+            p = next;
+        }
+    }
+    // The callees' constants after the routine's own, each once.
+    std::vector<uint16_t> more(out.begin() + (long)*own, out.end());
+    out.resize(*own);
+    std::sort(more.begin(), more.end());
+    for (size_t i = 0; i < more.size(); i++)
+        if ((i == 0 || more[i] != more[i - 1]) && !std::binary_search(out.begin(), out.begin() + (long)*own, more[i]))
+            out.push_back(more[i]);
+    return out;
+}
+
 const KtGenRow* gen_row_of(const KtGenProgram& p, const ModuleEntry& e) {
     for (const KtGenRow& r : p.rows)
         if (r.seg == e.seg && r.off == e.off) return &r;
@@ -93,6 +230,36 @@ uint64_t gen_env_number(const char* name, uint64_t otherwise) {
 void gen_draw_registers(CpuState* cpu, KtGenRand& rand) {
     for (uint16_t* w : {&cpu->ax, &cpu->bx, &cpu->cx, &cpu->dx, &cpu->si, &cpu->di, &cpu->bp}) *w = rand.word();
     cpu->flags = (uint16_t)((rand.next() & 0x0CD5) | 0x0002);
+}
+
+// Three in four of the compared fields, at the address their operand
+// names with the state's registers, get their immediate or one off (not
+// over the listings' bytes, which the runs must not see changed).
+void gen_put_fields(CpuState* cpu, const std::vector<GenField>& fields, const std::vector<bool>& held, uint16_t seg,
+                    KtGenRand& rand) {
+    for (const GenField& f : fields) {
+        if (!rand.below(4)) continue;
+        const uint16_t segs[4] = {cpu->es, cpu->cs, cpu->ss, cpu->ds};
+        uint16_t base = 0;
+        switch (f.rm) {
+        case 0: base = (uint16_t)(cpu->bx + cpu->si); break;
+        case 1: base = (uint16_t)(cpu->bx + cpu->di); break;
+        case 2: base = (uint16_t)(cpu->bp + cpu->si); break;
+        case 3: base = (uint16_t)(cpu->bp + cpu->di); break;
+        case 4: base = cpu->si; break;
+        case 5: base = cpu->di; break;
+        case 6: base = cpu->bp; break;
+        case 7: base = cpu->bx; break;
+        default: break;
+        }
+        const uint16_t value = (uint16_t)(f.value + (int)rand.below(3) - 1);
+        for (unsigned k = 0; k < f.bytes; k++) {
+            const uint16_t off = (uint16_t)(base + f.disp + k);
+            const long pos = ((long)segs[f.segment] - seg) * 16 + off;
+            if (pos >= 0 && (size_t)pos < held.size() && held[(size_t)pos]) continue;
+            rt_write8(cpu, segs[f.segment], off, (uint8_t)(value >> (8 * k)));
+        }
+    }
 }
 
 }  // namespace
@@ -114,6 +281,7 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
     KtGenOutcome out;
     const ModuleDescriptor* m = p.module;
     const ModuleEntry& e = m->entries[index];
+    out.where = std::string(m->name) + " " + (e.seg ? gen_hex4(e.seg) + ":" : "") + gen_hex4(e.off) + "h";
     const KtGenRow none;
     const KtGenRow* row = gen_row_of(p, e);
     if (!row) row = &none;
@@ -150,16 +318,35 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
     std::vector<bool> held(view.at.size());
     for (size_t k = 0; k < held.size(); k++) held[k] = view.at[k] >= 0;
     base.held = &held;
+    size_t own = 0;
+    std::vector<GenField> fields;
+    const std::vector<uint16_t> constants = gen_constants(view, (uint32_t)e.seg * 16, at, &own, &fields);
+    if (getenv("KT_GENERATED_VERBOSE")) {
+        printf("%s %04Xh constants (%zu own):", m->name, e.off, own);
+        for (uint16_t k : constants) printf(" %X", k);
+        printf("\n");
+    }
     const uint32_t load = m->load_offset;
     uint32_t end = (uint32_t)view.at.size();
     if (p.image_bytes && load + p.image_bytes > end) end = load + p.image_bytes;
     const int states = (int)gen_env_number("KT_GENERATED_STATES", (uint64_t)(row->states ? row->states : p.states));
     const uint64_t seed = p.seed + gen_env_number("KT_GENERATED_SEED", 0);
+    // Every state from the machine as the entry's check found it.
+    kt_diff_keep_machine(cpu);
+    int entered = row->call;  // 0: not known yet; 1: CALL; 2: CALL FAR
+    // An entry inside a routine pops what the routine pushed before it:
+    // without a row's frame, while no state is kept, after 8 draws every 4
+    // one more drawn word of that frame (up to 14: a PUSHA and more).
+    const bool search = row->pushed.empty();
     for (int drawn = 0; out.cases < states && drawn < 4 * states; drawn++) {
         out.drawn++;
-        KtGenRand rand{seed ^ ((uint64_t)at << 24) ^ ((uint64_t)drawn << 48)};
+        if (search && out.cases == 0 && drawn >= 8 && drawn % 4 == 0 && out.frame < 14) out.frame++;
+        kt_diff_restore_machine(cpu);
+        KtGenRand rand{seed ^ ((uint64_t)at << 24) ^ ((uint64_t)drawn << 48), &constants, own};
         rand.next();
         KtDiffRoutine r = base;
+        if (search)
+            for (int k = 0; k < out.frame; k++) r.pushed.push_back(rand.word());
         r.image.load_offset = (uint16_t)load;
         r.image.file.assign(end > load ? end - load : 0, 0);
         std::vector<bool> file_held(r.image.file.size());
@@ -179,37 +366,48 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
         const uint64_t state_seed = rand.next();
         const KtGenProgram* program = &p;
         const uint16_t cs_rel = e.seg;
+        const std::vector<uint16_t>* dict = &constants;
+        const std::vector<GenField>* compared = &fields;
+        const std::vector<bool>* code = &held;
+        const uint16_t seg = r.seg;
         KtDiffCase c{"state " + std::to_string(drawn) + " (seed " + std::to_string(seed) + ")",
-                     [program, row, state_seed, cs_rel](CpuState* cpu) {
-                         KtGenRand rs{state_seed};
+                     [program, row, state_seed, cs_rel, dict, own, compared, code, seg](CpuState* cpu) {
+                         KtGenRand rs{state_seed, dict, own};
                          if (program->state)
                              program->state(cpu, rs);
                          else
                              gen_draw_registers(cpu, rs);
                          cpu->cs = (uint16_t)(cpu->cs + cs_rel);
+                         gen_put_fields(cpu, *compared, *code, seg, rs);
                          if (row->setup) row->setup(cpu, rs);
                      }};
-        // The listing's own run decides whether the state is a case and,
-        // unless the row says, how the routine is entered.
-        r.far_call = row->call != 1;
+        // The listing's own run, alone and on the listing's bytes, decides
+        // whether the state is a case (the translation runs only states
+        // that the listing's bytes describe) and, unless the row says, how
+        // the routine is entered (the first run that returns decides for
+        // the entry's later states).
+        r.far_call = entered != 1;
         r.interrupt = row->call == 3;
+        // A run that ends in a fatal error (an instruction or a service the
+        // machine does not model) is no case either.
         KtDiffRun probe = kt_diff_listing_run(cpu, r, c);
         if (probe.end.rfind("left the listing's bytes", 0) == 0 ||
-            probe.end.rfind("ran the bytes it stored", 0) == 0) {
+            probe.end.rfind("ran the bytes it stored", 0) == 0 || probe.end.rfind("fatal error", 0) == 0) {
             out.left = probe.end;
             continue;
         }
-        if (row->call == 0 && probe.end == "near return") {
+        if (entered == 0 && probe.end == "near return") {
             // Entered by CALL the stack is two bytes higher: a state that
             // writes over its own return address there is no case either.
             r.far_call = false;
             probe = kt_diff_listing_run(cpu, r, c);
-            if (probe.end.rfind("left the listing's bytes", 0) == 0) {
+            if (probe.end.rfind("left the listing's bytes", 0) == 0 || probe.end.rfind("fatal error", 0) == 0) {
                 out.left = probe.end;
                 continue;
             }
         }
-        if (row->ahead && probe.end == "stop" && !probe.polls.empty()) {
+        const std::string end = probe.end;
+        if (row->ahead && end == "stop" && !probe.polls.empty()) {
             // A translation that runs ahead at the polling points reaches
             // the budget at an earlier visit than the listing: both runs
             // stop at the visit where the listing's reached it.
@@ -220,9 +418,7 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
             r.stop_key = key;
             r.stop_count = visits;
         }
-        if (probe.end == "stop") out.stopped++;
-        else out.returned++;
-        out.cases++;
+        kt_diff_restore_machine(cpu);
         KtDiffResult res = kt_diff_case(cpu, r, c);
         if (r.stop_count && res.listing.end == "stop" && res.translation.end == "stop" &&
             res.difference.rfind("instructions:", 0) == 0 && res.translation.cycles >= res.listing.cycles &&
@@ -232,6 +428,11 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
             const size_t eol = res.difference.find('\n');
             res.difference = eol == std::string::npos ? "" : res.difference.substr(eol + 1);
         }
+        if (entered == 0 && (end == "near return" || end == "return")) entered = r.far_call ? 2 : 1;
+        if (end == "stop") out.stopped++;
+        else out.returned++;
+        if (!r.far_call) out.near_calls++;
+        out.cases++;
         std::string why = row->ahead ? kt_diff_ahead_difference(res, row->ahead) : res.difference;
         if (row->judge) {
             why = row->judge(res);
@@ -250,15 +451,14 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
 
 void kt_generated_run(CpuState* cpu, const KtGenProgram& p, size_t index) {
     KtGenOutcome o = kt_generated_check(cpu, p, index);
-    const ModuleEntry& e = p.module->entries[index];
-    std::string where = std::string(p.module->name) + " " + (e.seg ? gen_hex4(e.seg) + ":" : "") + gen_hex4(e.off) + "h";
+    const std::string& where = o.where;
     if (!o.skipped.empty()) GTEST_SKIP() << where << ": " << o.skipped;
     for (const std::string& d : o.differences) ADD_FAILURE() << where << ", " << d;
     if (o.cases == 0 && o.differences.empty())
         ADD_FAILURE() << where << ": none of " << o.drawn
-                      << " drawn states keeps its listing's run within the listings' bytes (the last " << o.left
+                      << " drawn states is a case (the last: " << o.left
                       << "): its row in the program's table says what it needs or why it cannot run alone";
     if (getenv("KT_GENERATED_VERBOSE"))
-        printf("%s: %d cases (%d returned, %d at the budget) of %d drawn, %d agree\n", where.c_str(), o.cases,
-               o.returned, o.stopped, o.drawn, o.agreed);
+        printf("%s: %d cases (%d returned, %d at the budget) of %d drawn, %d agree; a frame of %d words\n",
+               where.c_str(), o.cases, o.returned, o.stopped, o.drawn, o.agreed, o.frame);
 }

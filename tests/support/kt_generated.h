@@ -10,13 +10,14 @@
 // mode reruns it on the user's bytes. Both runs end at the routine's return
 // to the sentinel or at the first polling point at or past the budget.
 //
-// A drawn state whose interpreted run reaches a byte of the code segment
-// that no listing holds (a jump through drawn data, a callee the listings
-// leave out) is no case: the kit draws the next one, up to four times the
-// number of states. The files a run opens are closed after it, so that
-// both runs find the same free handles. An entry entered by CALL FAR or by
-// CALL is found the same way (the listing's return decides) unless its row
-// says.
+// A drawn state whose interpreted run reaches a byte that no listing holds
+// (a jump through drawn data, a callee the listings leave out), an offset
+// that is no entry by an indirect CALL or JMP, or a fatal error (what the
+// machine does not model) is no case: the kit draws the next one, up to
+// four times the number of states. The files a run opens are closed after
+// it, so that both runs find the same free handles. An entry entered by
+// CALL FAR or by CALL is found the same way (the listing's return decides)
+// unless its row says.
 //
 // A program registers in its own test folder with one line,
 //     KT_GENERATED_DIFF(enemy2_module, kt_enemy2_generated);
@@ -40,10 +41,15 @@
 // The states' random source (splitmix64).
 struct KtGenRand {
     uint64_t s;
+    // The constants of the entry's instructions (their immediates, from the
+    // entry on over the listings' bytes): drawn, each or one off, as often
+    // as the edges below, so that its comparisons go both ways.
+    const std::vector<uint16_t>* constants = nullptr;
+    size_t own = 0;  // the first `own` of them are the routine's own (its callees' follow)
     uint64_t next();
     uint32_t below(uint32_t n);  // 0 .. n-1
     // Values that reach a routine's edges more often than uniform ones: 0,
-    // 1, FFh (FFFFh), small numbers, a lone bit, else anything.
+    // 1, FFh (FFFFh), small numbers, a lone bit, a constant, else anything.
     uint8_t byte();
     uint16_t word();
 };
@@ -90,7 +96,7 @@ inline KtGenRow kt_gen_row(uint16_t off, uint16_t seg = 0) {
 struct KtGenProgram {
     const ModuleDescriptor* module = nullptr;
     std::vector<KtGenRow> rows;
-    int states = 8;            // per entry
+    int states = 16;           // per entry
     uint64_t budget = 20000;   // instructions, then the next polling point ends both runs
     uint64_t seed = 1;         // with the entry and the state's number, each state's seed
     uint32_t image_bytes = 0;  // the image's length from the load offset (0: to the listings' end)
@@ -128,10 +134,13 @@ void kt_generated_run(CpuState* cpu, const KtGenProgram& program, size_t index);
 
 // What one entry's check did (for the kit's own tests).
 struct KtGenOutcome {
+    std::string where;    // "GEN.COM 0100h": the program and the entry
     std::string skipped;  // why it was not run ("" : run)
     int cases = 0, agreed = 0, drawn = 0;
     int returned = 0, stopped = 0;  // cases whose listing's run returned, reached the budget
-    std::string left;               // where the last state left the listings' bytes
+    int near_calls = 0;             // cases entered by CALL (the others by CALL FAR)
+    std::string left;               // how the last state drawn in vain ended
+    int frame = 0;                  // the words of a caller's frame found (no row's)
     std::vector<std::string> differences;  // per failing state: its name and the runner's lines
 };
 KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& program, size_t index);

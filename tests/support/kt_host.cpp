@@ -45,6 +45,7 @@ void host_dispatch(CpuState* cpu, bool story) {
     unsigned limit = story ? KT_HOST_STORY_SERVICES : KT_HOST_ENEMY_SERVICES;
     // The main program stops on a story number beyond its table.
     if (story && cpu->ax >= limit) rt_fatal("story service %u lies beyond the table", (unsigned)cpu->ax);
+    if (cpu->ax >= limit && h.fatal_beyond_table) rt_fatal("enemy service %u lies beyond the table", (unsigned)cpu->ax);
     if (cpu->ax >= limit)
         ADD_FAILURE() << (story ? "story" : "enemy") << " service " << cpu->ax << " lies beyond the table";
     // PUSH BP; BP = table + 2n; AX doubled; CALL [CS:BP]; POP BP; RETF

@@ -108,6 +108,10 @@ struct KtHost {
     // (kt_host_enemy_relied, kt_host_enemy_results) gets a value no overlay
     // could have left there, and the flags are turned.
     bool mark_unrelied = false;
+    // An enemy service number beyond the table ends the run with a fatal
+    // error, as a story number does (else it fails the test): for states
+    // drawn without regard to the number a routine passes on.
+    bool fatal_beyond_table = false;
 };
 
 // The enemy side's reliance table (docs/enemy_services.md): per service,

@@ -22,6 +22,7 @@ inline void kt_stage_generated_start(CpuState* cpu) {
     KtHost& host = kt_stage_generated_host();
     host = KtHost();
     kt_host_install(cpu, &host);
+    host.fatal_beyond_table = true;
     enemy_lib_answers(host);
     enemy_lib_routine_answers(host);
 }
@@ -35,31 +36,56 @@ inline void kt_stage_generated_place(CpuState*, KtDiffRoutine* r) {
     r->native_segments = {host.load};
 }
 
+// The library's outcome actions: what the outcome table (0AA2h, types
+// 0-28) holds in every overlay.
+inline const uint16_t kt_stage_outcome_actions[] = {0x0ADC, 0x0AF6, 0x0B10, 0x0B2A, 0x0B44, 0x0B5D,
+                                                    0x0B75, 0x0B8D, 0x0BA5, 0x0BBD, 0x0BD5, 0x0BED,
+                                                    0x0C05, 0x0C1D, 0x0C36, 0x0C4E, 0x0C67};
+enum : uint16_t { KT_STAGE_OUTCOME_TABLE = 0x0AA2, KT_STAGE_OUTCOME_TYPES = 29 };
+
+inline void kt_stage_generated_data(KtImage* image, const std::vector<bool>& held, KtGenRand& rand) {
+    for (size_t k = 0; k < image->file.size(); k++)
+        if (!held[k]) image->file[k] = rand.byte();
+    const size_t actions = sizeof kt_stage_outcome_actions / sizeof kt_stage_outcome_actions[0];
+    for (uint16_t t = 0; t < KT_STAGE_OUTCOME_TYPES; t++) {
+        uint16_t a = kt_stage_outcome_actions[rand.below((uint32_t)actions)];
+        image->file[KT_STAGE_OUTCOME_TABLE + 2 * t] = (uint8_t)a;
+        image->file[KT_STAGE_OUTCOME_TABLE + 2 * t + 1] = (uint8_t)(a >> 8);
+    }
+}
+
 inline void kt_stage_generated_state(CpuState* c, KtGenRand& rand) {
     KtHost& host = kt_stage_generated_host();
     host.calls.clear();
-    const uint16_t o = host.overlay;
     const uint16_t cam_x = rand.word(), cam_y = rand.word();
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_DI), KT_HOST_ENEMY_DISPATCH);
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_ES), host.load);
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_BX), KT_HOST_OBJECT_TABLE);
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_DS), host.data);
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_CX), cam_x);
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_DX), cam_y);
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_POINTER), KT_HOST_ENEMY_DISPATCH);
-    kt_poke16(*c, kt_lin(o, ENEMY_HOST_POINTER_SEG), host.load);
+    enemy_lib_saved_regs(c, host, cam_x, cam_y);
     // The main program's words the overlays read (camera, player, frame,
     // flags), the records, the lists and the services' answers.
     for (uint16_t at = 0x2900; at < 0x2B00; at++) kt_host_set_byte(c, at, rand.byte());
-    for (uint16_t at = KT_HOST_OBJECT_TABLE; at < KT_HOST_LISTS_END; at++) kt_host_set_byte(c, at, rand.byte());
+    // Each word of the records and lists a word or two bytes, so that a
+    // byte field at either offset meets the routine's constants.
+    for (uint16_t at = KT_HOST_OBJECT_TABLE; at < KT_HOST_LISTS_END; at += 2) {
+        if (rand.below(2)) {
+            kt_host_set_word(c, at, rand.word());
+        } else {
+            kt_host_set_byte(c, at, rand.byte());
+            kt_host_set_byte(c, (uint16_t)(at + 1), rand.byte());
+        }
+    }
     for (uint16_t at = ANSWER_DL; at < PLAYER_BX + 2; at++) kt_host_set_byte(c, at, rand.byte());
+    // The game's types of class 1 are below 29: the outcome table's room.
+    for (int slot = 0; slot < KT_HOST_RECORDS; slot++)
+        if (kt_host_rec8(c, slot, ENEMY_OBJ_CLASS) == 1 && kt_host_rec8(c, slot, ENEMY_OBJ_TYPE) >= KT_STAGE_OUTCOME_TYPES)
+            kt_host_set_rec8(c, slot, ENEMY_OBJ_TYPE, (uint8_t)rand.below(KT_STAGE_OUTCOME_TYPES));
     kt_host_set_camera(c, cam_x, cam_y);
     c->ds = host.data;
     c->si = kt_host_record((int)rand.below(KT_HOST_RECORDS));
     c->es = host.load;
     c->di = KT_HOST_ENEMY_DISPATCH;
     c->bx = KT_HOST_OBJECT_TABLE;
-    c->ax = rand.word();
+    // AX a service number in half of the states: an entry at a CALL 0016h
+    // takes the one that the instructions before it left.
+    c->ax = rand.below(2) ? rand.word() : (uint16_t)rand.below(KT_HOST_ENEMY_SERVICES);
     c->cx = cam_x;
     c->dx = cam_y;
     c->bp = rand.word();
@@ -85,11 +111,34 @@ inline std::vector<KtGenRow> kt_stage_library_rows() {
         }),
         kt_gen_row(0x0027).with_pushed({service}),
         kt_gen_row(0x0028).with_setup(kt_stage_service_number),
+        // Inside the marked walk's spawn: the record's type byte pushed.
+        kt_gen_row(0x012C).with_pushed({0x0085}),
+        kt_gen_row(0x0136).with_pushed({0x0005}),
+        // Inside the slot number: AX = SI, the record (a quotient of more
+        // than 255 is a divide error the machine does not model).
+        kt_gen_row(0x0375).with_setup([](CpuState* c, KtGenRand&) { c->ax = c->si; }),
         // The jump back into the search of the reserving spawn: its saved
         // BX SI AX CX DX and the count CX on the stack.
         kt_gen_row(0x0402).with_pushed({0x0011, 0x0022, 0x0033, 0x0044, 0x0055, 0x0018}),
+        // Inside the record's set-up, after ES = DS and CX = 64 (and at
+        // 0413h DI = SI, AX = 0): the clearing REP STOSW of the record.
+        kt_gen_row(0x040F).with_setup([](CpuState* c, KtGenRand&) {
+            c->es = c->ds;
+            c->cx = 64;
+        }),
+        kt_gen_row(0x0413).with_setup([](CpuState* c, KtGenRand&) {
+            c->es = c->ds;
+            c->cx = 64;
+            c->di = c->si;
+            c->ax = 0;
+        }),
         // Inside the player's contact test: its saved DI.
         kt_gen_row(0x1700).with_pushed({0x0066}),
+        // The effect's service call of two outcomes, BX and DX pushed (the
+        // kit finds the frame): AX the number that MOV AX,12 before it left,
+        // here any of the table's.
+        kt_gen_row(0x0B6F).with_setup(kt_stage_service_number),
+        kt_gen_row(0x0B87).with_setup(kt_stage_service_number),
     };
 }
 // The library's rows and the overlay's own.
@@ -109,5 +158,6 @@ inline KtGenProgram kt_stage_generated(const ModuleDescriptor* module, std::vect
     p.finish = kt_stage_generated_finish;
     p.place = kt_stage_generated_place;
     p.state = kt_stage_generated_state;
+    p.data = kt_stage_generated_data;
     return p;
 }

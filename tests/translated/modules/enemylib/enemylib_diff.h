@@ -43,6 +43,21 @@ inline void enemy_lib_answers(KtHost& host) {
     for (int n : {26, 30, 39, 53}) host.enemy[n] = [](CpuState*) {};
 }
 
+// The saved host registers in the overlay's image as a far call of the
+// main program leaves them, with the camera words, and the far pointer of
+// the host call as an earlier call left it.
+inline void enemy_lib_saved_regs(CpuState* c, const KtHost& host, uint16_t cam_x, uint16_t cam_y) {
+    const uint16_t o = host.overlay;
+    kt_poke16(*c, kt_lin(o, ENEMY_HOST_DI), KT_HOST_ENEMY_DISPATCH);
+    kt_poke16(*c, kt_lin(o, ENEMY_HOST_ES), host.load);
+    kt_poke16(*c, kt_lin(o, ENEMY_HOST_BX), KT_HOST_OBJECT_TABLE);
+    kt_poke16(*c, kt_lin(o, ENEMY_HOST_DS), host.data);
+    kt_poke16(*c, kt_lin(o, ENEMY_HOST_CX), cam_x);
+    kt_poke16(*c, kt_lin(o, ENEMY_HOST_DX), cam_y);
+    kt_poke16(*c, kt_lin(o, ENEMY_HOST_POINTER), KT_HOST_ENEMY_DISPATCH);
+    kt_poke16(*c, kt_lin(o, ENEMY_HOST_POINTER_SEG), host.load);
+}
+
 struct EnemyLibDiff : KtProgramTest {
     KtHost host;
 
@@ -90,16 +105,7 @@ struct EnemyLibDiff : KtProgramTest {
     // dispatcher, BX the table; then `more`.
     std::function<void(CpuState*)> regs(uint16_t cam_x, uint16_t cam_y, std::function<void(CpuState*)> more = nullptr) {
         return [this, cam_x, cam_y, more](CpuState* c) {
-            uint16_t o = host.overlay;
-            kt_poke16(*c, kt_lin(o, ENEMY_HOST_DI), KT_HOST_ENEMY_DISPATCH);
-            kt_poke16(*c, kt_lin(o, ENEMY_HOST_ES), host.load);
-            kt_poke16(*c, kt_lin(o, ENEMY_HOST_BX), KT_HOST_OBJECT_TABLE);
-            kt_poke16(*c, kt_lin(o, ENEMY_HOST_DS), host.data);
-            kt_poke16(*c, kt_lin(o, ENEMY_HOST_CX), cam_x);
-            kt_poke16(*c, kt_lin(o, ENEMY_HOST_DX), cam_y);
-            // The far pointer as an earlier call left it.
-            kt_poke16(*c, kt_lin(o, ENEMY_HOST_POINTER), KT_HOST_ENEMY_DISPATCH);
-            kt_poke16(*c, kt_lin(o, ENEMY_HOST_POINTER_SEG), host.load);
+            enemy_lib_saved_regs(c, host, cam_x, cam_y);
             kt_host_set_camera(c, cam_x, cam_y);
             for (int n = 0; n < 64; n++) kt_host_set_byte(c, (uint16_t)(ANSWER_DL + n), 0);
             for (int n = 0; n < 256; n++) {

@@ -1,0 +1,211 @@
+// The generated differential check (tests/support/kt_generated.h) on a
+// small program of its own: its entries run from drawn states against their
+// listing, each also with a fault the check must find.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "runtime/core/log.h"
+#include "tests/support/kt_check.h"
+#include "tests/support/kt_diff.h"
+#include "tests/support/kt_generated.h"
+
+namespace generated_test {
+
+namespace {
+
+std::string gen_listing() {
+    return kt_listing_head(0x100) + R"(
+bound:                       ; near: a record's byte +3 against 100
+    cmp byte [si+3], 100
+offset_is 0104h
+    jnz .other
+    mov word [si+32], 1
+.other:
+offset_is 010Bh
+    ret
+offset_is 010Ch
+double:                      ; far: AX doubled
+    add ax, ax
+    retf
+offset_is 010Fh
+    push bx
+offset_is 0110h
+inner:                       ; inside a routine: pops what it pushed
+    mov ax, 5
+    pop bx
+    ret
+offset_is 0115h
+spin:                        ; endless
+    inc ax
+offset_is 0116h
+    jmp short spin
+offset_is 0118h
+    jmp 0200h                ; to bytes no listing holds
+offset_is 011Bh
+loaded:                      ; near: a record's word +40 loaded and compared with 1000
+    mov ax, [si+40]
+offset_is 011Eh
+    cmp ax, 1000
+offset_is 0121h
+    jnz .no
+    mov bx, 7
+.no:
+offset_is 0126h
+    ret
+offset_is 0127h
+)";
+}
+const bool registered = kt_check_register("GEN.COM", "generated check", gen_listing);
+
+bool bound_fault;  // the bounds one off
+
+void gen_0100(CpuState* cpu) {
+    // CMP BYTE [SI+3],100; JNZ 010Bh; MOV WORD [SI+32],1
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, rt_read8(cpu, cpu->ds, (uint16_t)(cpu->si + 3)), bound_fault ? 101 : 100);
+    if (cpu->flags & RT_ZF) {
+        cpu->cycles += 1;
+        rt_write16(cpu, cpu->ds, (uint16_t)(cpu->si + 32), 1);
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+void gen_010c(CpuState* cpu) {
+    // ADD AX,AX; RETF
+    cpu->cycles += 2;
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, cpu->ax);
+    rt_retf(cpu, 0);
+}
+
+void gen_0110(CpuState* cpu) {
+    // MOV AX,5; POP BX; RET
+    cpu->cycles += 3;
+    cpu->ax = 5;
+    cpu->bx = rt_pop16(cpu);
+    rt_ret(cpu, 0);
+}
+
+void gen_0115(CpuState* cpu) {
+    for (;;) {
+        // INC AX; JMP 0115h
+        cpu->cycles += 2;
+        cpu->ax = rt_flags_inc16(cpu, cpu->ax);
+        rt_poll(cpu, 0x0116);
+    }
+}
+
+void gen_0118(CpuState* cpu) { rt_fatal("GEN.COM 0118h: not run"); }
+
+void gen_011b(CpuState* cpu) {
+    // MOV AX,[SI+40]; CMP AX,1000; JNZ 0126h; MOV BX,7
+    cpu->cycles += 3;
+    cpu->ax = rt_read16(cpu, cpu->ds, (uint16_t)(cpu->si + 40));
+    rt_flags_cmp16(cpu, cpu->ax, bound_fault ? 1001 : 1000);
+    if (cpu->flags & RT_ZF) {
+        cpu->cycles += 1;
+        cpu->bx = 7;
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+const ModuleEntry GEN_ENTRIES[] = {{0, 0x0100, gen_0100, 0, 0}, {0, 0x010C, gen_010c, 0, 0},
+                                   {0, 0x0110, gen_0110, 0, 0}, {0, 0x0115, gen_0115, 0, 0},
+                                   {0, 0x0118, gen_0118, 0, 0}, {0, 0x011B, gen_011b, 0, 0},
+                                   {0, 0, nullptr, 0, 0}};
+const ModuleDescriptor GEN_MODULE = {"GEN.COM", 0x100, 0, 0xFFFFFFFFu, GEN_ENTRIES};
+
+KtGenProgram gen_program() {
+    KtGenProgram p;
+    p.module = &GEN_MODULE;
+    p.image_bytes = 0x1000;
+    p.rows = {kt_gen_row(0x0115).with_budget(50)};
+    return p;
+}
+
+class GeneratedTest : public KtProgramTest {
+  protected:
+    void TearDown() override {
+        bound_fault = false;
+        KtProgramTest::TearDown();
+    }
+};
+
+TEST_F(GeneratedTest, EveryEntryAgreesOnItsStatesEnteredAsItsListingReturns) {
+    ASSERT_TRUE(registered);
+    const KtGenProgram p = gen_program();
+    EXPECT_EQ(kt_generated_entries(&GEN_MODULE), (std::vector<size_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(kt_generated_name(&GEN_MODULE, 1), "at_010Ch");
+    for (size_t i : {0, 1, 2, 3, 5}) {
+        KtGenOutcome o = kt_generated_check(cpu, p, i);
+        SCOPED_TRACE(o.where);
+        EXPECT_EQ(o.skipped, "");
+        EXPECT_EQ(o.cases, p.states);
+        EXPECT_EQ(o.agreed, o.cases);
+        EXPECT_TRUE(o.differences.empty()) << o.differences[0];
+    }
+    EXPECT_EQ(kt_generated_check(cpu, p, 0).where, "GEN.COM 0100h");
+    // The near routine is run by CALL, the far one by CALL FAR (a listing's
+    // RET under a far frame ends "near return").
+    EXPECT_EQ(kt_generated_check(cpu, p, 0).near_calls, p.states);
+    EXPECT_EQ(kt_generated_check(cpu, p, 1).near_calls, 0);
+    // The inner entry with the word its routine pushed, found by the kit.
+    EXPECT_EQ(kt_generated_check(cpu, p, 2).frame, 1);
+    // The endless one stopped at the first polling point past its budget.
+    EXPECT_EQ(kt_generated_check(cpu, p, 3).stopped, p.states);
+}
+
+TEST_F(GeneratedTest, AStateThatLeavesTheListingsBytesIsNoCase) {
+    KtGenOutcome o = kt_generated_check(cpu, gen_program(), 4);
+    EXPECT_EQ(o.cases, 0);
+    EXPECT_EQ(o.drawn, 4 * gen_program().states);
+    EXPECT_EQ(o.left, "left the listing's bytes at 0500:0200h");
+    // A row that says why the entry cannot run alone: not run.
+    KtGenProgram p = gen_program();
+    p.rows.push_back(kt_gen_row(0x0118).cannot("jumps out of its listing"));
+    o = kt_generated_check(cpu, p, 4);
+    EXPECT_EQ(o.skipped, "jumps out of its listing");
+    EXPECT_EQ(o.drawn, 0);
+}
+
+TEST_F(GeneratedTest, ABoundOneOffIsFoundByTheFieldsItCompares) {
+    bound_fault = true;
+    KtGenOutcome o = kt_generated_check(cpu, gen_program(), 0);
+    ASSERT_FALSE(o.differences.empty());
+    EXPECT_LT(o.agreed, o.cases);
+    // The first difference names the state, how it was entered and what differs.
+    EXPECT_EQ(o.differences[0].find("state "), 0u) << o.differences[0];
+    EXPECT_NE(o.differences[0].find(", near call: "), std::string::npos) << o.differences[0];
+    EXPECT_NE(o.differences[0].find("registers (listing/translation): "), std::string::npos) << o.differences[0];
+}
+
+TEST_F(GeneratedTest, ABoundOneOffIsFoundByAFieldLoadedIntoARegisterAndComparedThere) {
+    bound_fault = true;
+    KtGenOutcome o = kt_generated_check(cpu, gen_program(), 5);
+    ASSERT_FALSE(o.differences.empty());
+    // The value itself in some state: the branch taken by one run only.
+    EXPECT_TRUE(std::any_of(o.differences.begin(), o.differences.end(), [](const std::string& d) {
+        return d.find("registers (listing/translation): bx ") != std::string::npos;
+    })) << o.differences[0];
+}
+
+TEST_F(GeneratedTest, TheSameSeedDrawsTheSameStates) {
+    bound_fault = true;
+    KtGenOutcome a = kt_generated_check(cpu, gen_program(), 0), b = kt_generated_check(cpu, gen_program(), 0);
+    EXPECT_EQ(a.differences, b.differences);
+    KtGenProgram other = gen_program();
+    other.seed = 2;
+    EXPECT_NE(kt_generated_check(cpu, other, 0).differences, a.differences);
+}
+
+TEST_F(GeneratedTest, AFatalErrorEndsARunWithItsText) {
+    KtDiffRoutine s = kt_diff_routine(&GEN_MODULE, {0x100, {0x65, 0xC3}}, 0x0100, gen_0100);  // not an 8086 opcode
+    KtDiffRun run = kt_diff_listing_run(cpu, s, {"plain", nullptr});
+    EXPECT_EQ(run.end.rfind("fatal error: interpreter: unsupported instruction 65", 0), 0u) << run.end;
+}
+
+}  // namespace
+
+}  // namespace generated_test

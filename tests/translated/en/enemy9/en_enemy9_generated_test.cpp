@@ -1,0 +1,12 @@
+// The English ENEMY9's generated differential check: every entry its
+// listings hold, run against them from drawn states
+// (tests/support/kt_generated.h).
+#include "tests/translated/stage_overlay_generated.h"
+#include "translated/programs/programs.h"
+
+namespace en_enemy9_generated_test {
+
+const KtGenProgram en_enemy9_generated = kt_stage_generated(&en_enemy9_module, kt_stage_library_rows());
+KT_GENERATED_DIFF(en_enemy9_module, en_enemy9_generated);
+
+}  // namespace en_enemy9_generated_test
