@@ -262,6 +262,17 @@ void gen_put_fields(CpuState* cpu, const std::vector<GenField>& fields, const st
     }
 }
 
+// A run's end in a fatal error of what the machine does not model: an
+// instruction the interpreter lacks, a DOS or BIOS service it does not
+// serve, a far transfer to an address no program holds, the processor's
+// divide exception (where a translation takes the outcome its description
+// allows instead).
+bool unmodelled_fatal(const std::string& end) {
+    if (end.rfind("fatal error", 0) != 0) return false;
+    return end.find("unsupported") != std::string::npos || end.find("interpreter:") != std::string::npos ||
+           end.find("unknown address") != std::string::npos || end.find("divide error") != std::string::npos;
+}
+
 }  // namespace
 
 std::vector<size_t> kt_generated_entries(const ModuleDescriptor* module) {
@@ -388,11 +399,12 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
         // the entry's later states).
         r.far_call = entered != 1;
         r.interrupt = row->call == 3;
-        // A run that ends in a fatal error (an instruction or a service the
-        // machine does not model) is no case either.
+        // A run that ends in a fatal error of what the machine does not
+        // model (an instruction, a service) is no case either; one of the
+        // program's own (its end outside a run) is compared like any end.
         KtDiffRun probe = kt_diff_listing_run(cpu, r, c);
         if (probe.end.rfind("left the listing's bytes", 0) == 0 ||
-            probe.end.rfind("ran the bytes it stored", 0) == 0 || probe.end.rfind("fatal error", 0) == 0) {
+            probe.end.rfind("ran the bytes it stored", 0) == 0 || unmodelled_fatal(probe.end)) {
             out.left = probe.end;
             continue;
         }
@@ -401,7 +413,7 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
             // writes over its own return address there is no case either.
             r.far_call = false;
             probe = kt_diff_listing_run(cpu, r, c);
-            if (probe.end.rfind("left the listing's bytes", 0) == 0 || probe.end.rfind("fatal error", 0) == 0) {
+            if (probe.end.rfind("left the listing's bytes", 0) == 0 || unmodelled_fatal(probe.end)) {
                 out.left = probe.end;
                 continue;
             }
