@@ -29,6 +29,9 @@ struct JoGeneratedTest : JoFlowTest {
         kt_jo_put_direction_steps(image);
         if (program == &en_jo_module) kt_jo_put_english_texts(image);
         kt_jo_answer_stand_ins();
+        // The waits count the vertical syncs (the handler at 164Fh on
+        // INT 0Ah in both runs), so that a routine gets past them.
+        ASSERT_TRUE(call(jo_install_vsync));
         KtGenWorld& w = kt_gen_world<JoGeneratedTest>();
         w.seg = L;
         w.image = image;
@@ -124,9 +127,19 @@ inline std::vector<uint16_t> kt_jo_gen_pusha_ds_es() {
     return {0x0101, 0x0202, 0x0303, 0x0404, 0x03F0, 0x0606, 0x0707, 0x0808, 0x0909, 0x0A0A};
 }
 
+// An instruction budget for about five frames: a menu's four waits for the
+// vertical sync end and its input is read.
+const uint64_t KT_JO_GEN_MENU_BUDGET = 1000000;
+
 // The rows of the main program's entries (the same code in both builds).
 inline std::vector<KtGenRow> kt_jo_rows() {
     return {
+        // The menus: past their waits for the vertical syncs.
+        kt_gen_row(0x0365).with_budget(KT_JO_GEN_MENU_BUDGET),
+        kt_gen_row(0x0402).with_budget(KT_JO_GEN_MENU_BUDGET),
+        kt_gen_row(0x0418).with_budget(KT_JO_GEN_MENU_BUDGET),
+        kt_gen_row(0x0640).with_budget(KT_JO_GEN_MENU_BUDGET),
+        kt_gen_row(0x06A0).with_budget(KT_JO_GEN_MENU_BUDGET),
         // The graphics-driver gate: a service of the driver's table.
         kt_gen_row(0x0E6C).with_setup([](CpuState* c, KtGenRand& rand) { c->ax = (uint16_t)rand.below(KT_JO_GRP_SERVICES); }),
         // The vertical-sync handler: an interrupt's.
