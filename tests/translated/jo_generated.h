@@ -127,19 +127,14 @@ inline std::vector<uint16_t> kt_jo_gen_pusha_ds_es() {
     return {0x0101, 0x0202, 0x0303, 0x0404, 0x03F0, 0x0606, 0x0707, 0x0808, 0x0909, 0x0A0A};
 }
 
-// An instruction budget for about five frames: a menu's four waits for the
-// vertical sync end and its input is read.
-const uint64_t KT_JO_GEN_MENU_BUDGET = 1000000;
+// An instruction budget for about five frames: the waits for the vertical
+// sync of a menu (four a pass), of the frame's end and of the screen's
+// update end, and what follows them runs.
+const uint64_t KT_JO_GEN_FRAMES_BUDGET = 1000000;
 
 // The rows of the main program's entries (the same code in both builds).
 inline std::vector<KtGenRow> kt_jo_rows() {
-    return {
-        // The menus: past their waits for the vertical syncs.
-        kt_gen_row(0x0365).with_budget(KT_JO_GEN_MENU_BUDGET),
-        kt_gen_row(0x0402).with_budget(KT_JO_GEN_MENU_BUDGET),
-        kt_gen_row(0x0418).with_budget(KT_JO_GEN_MENU_BUDGET),
-        kt_gen_row(0x0640).with_budget(KT_JO_GEN_MENU_BUDGET),
-        kt_gen_row(0x06A0).with_budget(KT_JO_GEN_MENU_BUDGET),
+    std::vector<KtGenRow> rows = {
         // The graphics-driver gate: a service of the driver's table.
         kt_gen_row(0x0E6C).with_setup([](CpuState* c, KtGenRand& rand) { c->ax = (uint16_t)rand.below(KT_JO_GRP_SERVICES); }),
         // The vertical-sync handler: an interrupt's.
@@ -180,6 +175,12 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x6D40).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->cx, &c->dx); }),
         kt_gen_row(0x6D52).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->bx, &c->cx); }),
     };
+    // The menus, the frame's and the screen's waits, the title, the stage's
+    // start and end: past their waits for the vertical syncs.
+    for (uint16_t off : {0x018D, 0x0197, 0x0210, 0x0229, 0x0276, 0x0286, 0x0296, 0x02A9, 0x0365, 0x03E8, 0x0402,
+                         0x0418, 0x0640, 0x06A0, 0x4446, 0x5C7C, 0x5F84, 0x5FCC, 0x6AB2, 0x6ACA, 0x6ADC})
+        rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET));
+    return rows;
 }
 
 // The main program's generated check with its table of rows.
