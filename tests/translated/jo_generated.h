@@ -122,6 +122,29 @@ inline void kt_jo_gen_decoder(CpuState* c, KtGenRand&) {
     kt_poke_bytes(*c, kt_lin((uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DRIVER_AREA), 0),
                   kt_jo_decoder_file());
 }
+// The unpacker's input and state: its read-ahead buffer holding a drawn
+// stretch of packed bytes (the file's end after it), the ring drawn, one
+// state in two a suspended unpacking to resume (after a literal or inside a
+// copy); a limit of a few hundred bytes (so that the unpacking suspends) or
+// none, the output to the map's area.
+inline void kt_jo_gen_unpacking(CpuState* c, KtGenRand& rand) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+    const uint16_t left = (uint16_t)(1 + rand.below(0x1000));
+    kt_jo_gen_bytes(c, d, JO_READ_BUFFER, JO_FILE_PACKED, rand);
+    kt_jo_gen_bytes(c, d, JO_LZSS_RING, (uint16_t)(JO_LZSS_RING + 0x1000), rand);
+    kt_poke16(*c, kt_lin(d, JO_READ_POS), (uint16_t)(JO_READ_BUFFER + rand.below(0x1001u - left)));
+    kt_poke16(*c, kt_lin(d, JO_READ_LEFT), left);
+    kt_poke16(*c, kt_lin(d, JO_FILE_LEFT), 0);
+    kt_poke16(*c, kt_lin(d, JO_FILE_LEFT + 2), 0);
+    kt_poke8(*c, kt_lin(d, JO_LZSS_SUSPENDED), (uint8_t)rand.below(2));
+    kt_poke8(*c, kt_lin(d, JO_LZSS_IN_MATCH), (uint8_t)rand.below(2));
+    const uint16_t saved[5] = {rand.word(), (uint16_t)(rand.word() & 0x0FFF), (uint16_t)(1 + rand.below(18)),
+                               rand.word(), (uint16_t)(rand.word() & 0x0FFF)};  // AX BX CX DX SI
+    for (int k = 0; k < 5; k++) kt_poke16(*c, kt_lin(d, (uint16_t)(JO_LZSS_SAVED + 2 * k)), saved[k]);
+    c->cx = rand.below(4) ? (uint16_t)(1 + rand.below(600)) : 0xFFFF;
+    c->ds = (uint16_t)(L + JO_SEG_MAP);
+    c->dx = 0;
+}
 // A caller's PUSHA (SP as 03F0h), DS and ES.
 inline std::vector<uint16_t> kt_jo_gen_pusha_ds_es() {
     return {0x0101, 0x0202, 0x0303, 0x0404, 0x03F0, 0x0606, 0x0707, 0x0808, 0x0909, 0x0A0A};
@@ -144,6 +167,9 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x1A4C).with_setup(kt_jo_gen_decoder),
         kt_gen_row(0x1AA5).with_setup(kt_jo_gen_decoder),
         kt_gen_row(0x6CCD).with_setup(kt_jo_gen_decoder),
+        // The read-ahead byte reader and the unpacker.
+        kt_gen_row(0x11EC).with_setup(kt_jo_gen_unpacking),
+        kt_gen_row(0x125D).with_setup(kt_jo_gen_unpacking),
         // Inside the swing's hit box: PUSHA, DS and ES saved.
         kt_gen_row(0x260D).with_pushed(kt_jo_gen_pusha_ds_es()),
         kt_gen_row(0x2613).with_pushed(kt_jo_gen_pusha_ds_es()),
