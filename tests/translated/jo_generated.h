@@ -32,6 +32,12 @@ struct JoGeneratedTest : JoFlowTest {
         // The waits count the vertical syncs (the handler at 164Fh on
         // INT 0Ah in both runs), so that a routine gets past them.
         ASSERT_TRUE(call(jo_install_vsync));
+        // The files a row's name may name: a plain one and a packed one.
+        put_game_file("KTGENF", kt_pattern(0x2400, 61));
+        KtBytes packed = {'L', 'Z', 0x1A, 0x00, 0x40, 0x00, 0x00};
+        const KtBytes stream = kt_pattern(0x0C00, 62);
+        packed.insert(packed.end(), stream.begin(), stream.end());
+        put_game_file("KTGENP", packed);
         KtGenWorld& w = kt_gen_world<JoGeneratedTest>();
         w.seg = L;
         w.image = image;
@@ -145,6 +151,19 @@ inline void kt_jo_gen_unpacking(CpuState* c, KtGenRand& rand) {
     c->ds = (uint16_t)(L + JO_SEG_MAP);
     c->dx = 0;
 }
+// A file's request: DS:DX the JoFileName of one of the fixture's files (plain
+// or packed), ES:BX the map's area, a limit CX of any size.
+inline void kt_jo_gen_file(CpuState* c, KtGenRand& rand) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+    const uint16_t name = 0x3000;
+    kt_poke8(*c, kt_lin(d, name), 0);
+    kt_poke_str(*c, kt_lin(d, (uint16_t)(name + 1)), rand.below(2) ? "KTGENP" : "KTGENF");
+    c->ds = d;
+    c->dx = name;
+    c->es = (uint16_t)(L + JO_SEG_MAP);
+    c->bx = 0;
+    c->cx = rand.below(4) ? (uint16_t)(1 + rand.below(0x3000)) : 0xFFFF;
+}
 // A caller's PUSHA (SP as 03F0h), DS and ES.
 inline std::vector<uint16_t> kt_jo_gen_pusha_ds_es() {
     return {0x0101, 0x0202, 0x0303, 0x0404, 0x03F0, 0x0606, 0x0707, 0x0808, 0x0909, 0x0A0A};
@@ -167,6 +186,10 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x1A4C).with_setup(kt_jo_gen_decoder),
         kt_gen_row(0x1AA5).with_setup(kt_jo_gen_decoder),
         kt_gen_row(0x6CCD).with_setup(kt_jo_gen_decoder),
+        // The file reader, the loader and the tiles' reader.
+        kt_gen_row(0x1050).with_setup(kt_jo_gen_file),
+        kt_gen_row(0x0F68).with_setup(kt_jo_gen_file),
+        kt_gen_row(0x0F1B).with_setup(kt_jo_gen_file),
         // The read-ahead byte reader and the unpacker.
         kt_gen_row(0x11EC).with_setup(kt_jo_gen_unpacking),
         kt_gen_row(0x125D).with_setup(kt_jo_gen_unpacking),
