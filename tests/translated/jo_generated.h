@@ -29,6 +29,15 @@ struct JoGeneratedTest : JoFlowTest {
         kt_jo_put_direction_steps(image);
         if (program == &en_jo_module) kt_jo_put_english_texts(image);
         kt_jo_answer_stand_ins();
+        // The waits count the vertical syncs (the handler at 164Fh on
+        // INT 0Ah in both runs), so that a routine gets past them.
+        ASSERT_TRUE(call(jo_install_vsync));
+        // The files a row's name may name: a plain one and a packed one.
+        put_game_file("KTGENF", kt_pattern(0x2400, 61));
+        KtBytes packed = {'L', 'Z', 0x1A, 0x00, 0x40, 0x00, 0x00};
+        const KtBytes stream = kt_pattern(0x0C00, 62);
+        packed.insert(packed.end(), stream.begin(), stream.end());
+        put_game_file("KTGENP", packed);
         KtGenWorld& w = kt_gen_world<JoGeneratedTest>();
         w.seg = L;
         w.image = image;
@@ -119,14 +128,55 @@ inline void kt_jo_gen_decoder(CpuState* c, KtGenRand&) {
     kt_poke_bytes(*c, kt_lin((uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DRIVER_AREA), 0),
                   kt_jo_decoder_file());
 }
+// The unpacker's input and state: its read-ahead buffer holding a drawn
+// stretch of packed bytes (the file's end after it), the ring drawn, one
+// state in two a suspended unpacking to resume (after a literal or inside a
+// copy); a limit of a few hundred bytes (so that the unpacking suspends) or
+// none, the output to the map's area.
+inline void kt_jo_gen_unpacking(CpuState* c, KtGenRand& rand) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+    const uint16_t left = (uint16_t)(1 + rand.below(0x1000));
+    kt_jo_gen_bytes(c, d, JO_READ_BUFFER, JO_FILE_PACKED, rand);
+    kt_jo_gen_bytes(c, d, JO_LZSS_RING, (uint16_t)(JO_LZSS_RING + 0x1000), rand);
+    kt_poke16(*c, kt_lin(d, JO_READ_POS), (uint16_t)(JO_READ_BUFFER + rand.below(0x1001u - left)));
+    kt_poke16(*c, kt_lin(d, JO_READ_LEFT), left);
+    kt_poke16(*c, kt_lin(d, JO_FILE_LEFT), 0);
+    kt_poke16(*c, kt_lin(d, JO_FILE_LEFT + 2), 0);
+    kt_poke8(*c, kt_lin(d, JO_LZSS_SUSPENDED), (uint8_t)rand.below(2));
+    kt_poke8(*c, kt_lin(d, JO_LZSS_IN_MATCH), (uint8_t)rand.below(2));
+    const uint16_t saved[5] = {rand.word(), (uint16_t)(rand.word() & 0x0FFF), (uint16_t)(1 + rand.below(18)),
+                               rand.word(), (uint16_t)(rand.word() & 0x0FFF)};  // AX BX CX DX SI
+    for (int k = 0; k < 5; k++) kt_poke16(*c, kt_lin(d, (uint16_t)(JO_LZSS_SAVED + 2 * k)), saved[k]);
+    c->cx = rand.below(4) ? (uint16_t)(1 + rand.below(600)) : 0xFFFF;
+    c->ds = (uint16_t)(L + JO_SEG_MAP);
+    c->dx = 0;
+}
+// A file's request: DS:DX the JoFileName of one of the fixture's files (plain
+// or packed), ES:BX the map's area, a limit CX of any size.
+inline void kt_jo_gen_file(CpuState* c, KtGenRand& rand) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+    const uint16_t name = 0x3000;
+    kt_poke8(*c, kt_lin(d, name), 0);
+    kt_poke_str(*c, kt_lin(d, (uint16_t)(name + 1)), rand.below(2) ? "KTGENP" : "KTGENF");
+    c->ds = d;
+    c->dx = name;
+    c->es = (uint16_t)(L + JO_SEG_MAP);
+    c->bx = 0;
+    c->cx = rand.below(4) ? (uint16_t)(1 + rand.below(0x3000)) : 0xFFFF;
+}
 // A caller's PUSHA (SP as 03F0h), DS and ES.
 inline std::vector<uint16_t> kt_jo_gen_pusha_ds_es() {
     return {0x0101, 0x0202, 0x0303, 0x0404, 0x03F0, 0x0606, 0x0707, 0x0808, 0x0909, 0x0A0A};
 }
 
+// An instruction budget for about five frames: the waits for the vertical
+// sync of a menu (four a pass), of the frame's end and of the screen's
+// update end, and what follows them runs.
+const uint64_t KT_JO_GEN_FRAMES_BUDGET = 1000000;
+
 // The rows of the main program's entries (the same code in both builds).
 inline std::vector<KtGenRow> kt_jo_rows() {
-    return {
+    std::vector<KtGenRow> rows = {
         // The graphics-driver gate: a service of the driver's table.
         kt_gen_row(0x0E6C).with_setup([](CpuState* c, KtGenRand& rand) { c->ax = (uint16_t)rand.below(KT_JO_GRP_SERVICES); }),
         // The vertical-sync handler: an interrupt's.
@@ -136,6 +186,13 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x1A4C).with_setup(kt_jo_gen_decoder),
         kt_gen_row(0x1AA5).with_setup(kt_jo_gen_decoder),
         kt_gen_row(0x6CCD).with_setup(kt_jo_gen_decoder),
+        // The file reader, the loader and the tiles' reader.
+        kt_gen_row(0x1050).with_setup(kt_jo_gen_file),
+        kt_gen_row(0x0F68).with_setup(kt_jo_gen_file),
+        kt_gen_row(0x0F1B).with_setup(kt_jo_gen_file),
+        // The read-ahead byte reader and the unpacker.
+        kt_gen_row(0x11EC).with_setup(kt_jo_gen_unpacking),
+        kt_gen_row(0x125D).with_setup(kt_jo_gen_unpacking),
         // Inside the swing's hit box: PUSHA, DS and ES saved.
         kt_gen_row(0x260D).with_pushed(kt_jo_gen_pusha_ds_es()),
         kt_gen_row(0x2613).with_pushed(kt_jo_gen_pusha_ds_es()),
@@ -167,6 +224,12 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x6D40).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->cx, &c->dx); }),
         kt_gen_row(0x6D52).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->bx, &c->cx); }),
     };
+    // The menus, the frame's and the screen's waits, the title, the stage's
+    // start and end: past their waits for the vertical syncs.
+    for (uint16_t off : {0x018D, 0x0197, 0x0210, 0x0229, 0x0276, 0x0286, 0x0296, 0x02A9, 0x0365, 0x03E8, 0x0402,
+                         0x0418, 0x0640, 0x06A0, 0x4446, 0x5C7C, 0x5F84, 0x5FCC, 0x6AB2, 0x6ACA, 0x6ADC})
+        rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET));
+    return rows;
 }
 
 // The main program's generated check with its table of rows.

@@ -59,14 +59,21 @@ inline std::vector<KtGenRow> kt_op_rows() {
         kt_gen_row(0x10C2).with_callees({0x0834}),
         // The fade's tick waits end on a waiting key (its key sense) or
         // when the timer hook counts the ticks, which no drawn state has:
-        // most states have a key waiting, so that every step runs.
-        kt_gen_row(0x0D33).with_setup([](CpuState*, KtGenRand& rand) {
+        // most states have a key waiting, so that every step runs. The last
+        // level BH is a few steps DL from the first BL, so that the fade
+        // ends (a drawn pair that no count of steps joins never ends).
+        kt_gen_row(0x0D33).with_setup([](CpuState* c, KtGenRand& rand) {
             host_keyboard = KeyboardState{};
             if (rand.below(4) != 0) {
                 host_key_change(0x1C, 1);
                 host_key_change(0x1C, 0);
             }
-        }),
+            if (rand.below(4) != 0) {
+                const uint8_t step = (uint8_t)(rand.below(2) ? 1 + rand.below(8) : 0xFF - rand.below(8));
+                rt_set_lo(&c->dx, step);
+                rt_set_hi(&c->bx, (uint8_t)(rt_lo(c->bx) + rand.below(9) * step));
+            }
+        }).with_states(24),
     };
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_op.h"
+#include "tests/support/kt_polls.h"
 #include "translated/ja/op/op.h"
 #include "translated/programs/programs.h"
 
@@ -112,8 +113,18 @@ TEST_F(OpFilesTest, AFileOnNoDriveWaitsAtThePromptUntilTheDiskIsIn) {
     video_flags.graphics_on = 1;
     put_byte(KT_OP_DRIVE, 'B');
 
-    std::string log = kt_op_stderr([&] { ASSERT_TRUE(open("GONE.DAT")); });
+    std::vector<uint16_t> waits;  // the prompts' polling points, in order
+    std::string log = kt_op_stderr([&] {
+        KtPollRecorder rec;
+        ASSERT_TRUE(open("GONE.DAT"));
+        for (uint16_t off : kt_poll_offsets())
+            if (off == 0x0556 || off == 0x055B || off == 0x0560) waits.push_back(off);
+    });
     EXPECT_EQ(joystick_calls, 7);
+    // Each wait polls at its closing jump: the first prompt's held button
+    // twice (held, then let go), a press, a release; the second's the same
+    // with nothing held.
+    EXPECT_EQ(waits, (std::vector<uint16_t>{0x0556, 0x0556, 0x055B, 0x0560, 0x0556, 0x055B, 0x0560}));
     EXPECT_EQ(drives.tried.size(), 26u * 2 + 2);  // two rounds, then B (no disk yet) and C
     EXPECT_EQ(drives.tried.substr(0, 27), "BCDEFGHIJKLMNOPQRSTUVWXYZAB");
     EXPECT_EQ(byte_at(KT_OP_DRIVE), 'C');
