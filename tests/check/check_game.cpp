@@ -241,6 +241,7 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
     std::map<std::pair<std::string, uint16_t>, int> case_count, listing_count;
     std::map<std::pair<std::string, uint16_t>, std::set<std::string>> ran_by;
     std::map<std::pair<std::string, uint16_t>, std::map<std::string, std::set<std::string>>> ran_tests;
+    std::map<std::pair<std::string, uint16_t>, std::string> alone;  // why a differential check does not run it
 #ifndef _WIN32
     if (!s.runners.empty() && !programs.empty()) {
         std::string list = s.work + "/programs.txt";
@@ -314,6 +315,8 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
                     p = tab + 1;
                 }
                 if (f[0] == "judged" && f.size() == 2 && !noted.empty()) noted.back()[6] = f[1];
+                if (f[0] == "alone" && f.size() == 4)
+                    alone[std::make_pair(f[1], (uint16_t)strtoul(f[2].c_str(), nullptr, 16))] = f[3];
                 if (f.size() == 7 && f[0] == "case") noted.push_back(f);
             }
             if (c) fclose(c);
@@ -373,9 +376,9 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
         auto real_at = [&](uint32_t pos) -> int {
             return pos >= load && pos - load < p.image.file.size() ? p.image.file[pos - load] : -1;
         };
-        int p_same = 0, p_differ = 0, p_agree = 0, p_disagree = 0, p_without = 0, p_listing_only = 0;
+        int p_same = 0, p_differ = 0, p_agree = 0, p_disagree = 0, p_without = 0, p_listing_only = 0, p_alone = 0;
         for (const Span& sp : spans_of(m, (uint32_t)(load + p.image.file.size()))) {
-            KtCheckRoutine rt{p.name, sp.entry, "", "", {}, {}};
+            KtCheckRoutine rt{p.name, sp.entry, "", "", "", {}, {}};
             long first = -1;
             bool any = false;
             for (uint32_t pos = sp.start; pos < sp.end && pos < size && !view.empty(); pos++) {
@@ -437,6 +440,11 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
                 } else {
                     p_without++;
                 }
+                auto a = alone.find(key);
+                if (rt.run.empty() && a != alone.end()) {
+                    rt.alone = a->second;
+                    p_alone++;
+                }
             }
             if (!rt.bytes.empty() || !rt.run.empty()) {
                 out += "  " + routine_name(p.name, sp) + ":";
@@ -444,6 +452,8 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
                 if (!rt.run.empty()) {
                     auto key = std::make_pair(p.name, sp.entry);
                     out += " run " + rt.run + " (" + std::to_string(case_count[key]) + " cases)";
+                } else if (!rt.alone.empty()) {
+                    out += " not run alone: " + rt.alone;
                 }
                 out += "\n";
             }
@@ -482,22 +492,25 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
                std::to_string(p_agree) + " agree, " + std::to_string(p_disagree) + " disagree; " +
                std::to_string(p_without) + " entries without a differential case";
         if (p_listing_only) out += ", " + std::to_string(p_listing_only) + " whose cases hold no listing of the registry";
+        if (p_alone) out += " (" + std::to_string(p_alone) + " of them named by a table as not run alone)";
         out += "\n";
         rep.same += p_same;
         rep.differ += p_differ;
         rep.agree += p_agree;
         rep.disagree += p_disagree;
         rep.without_case += p_without + p_listing_only;
+        rep.alone += p_alone;
         rep.hashes_match += h_match;
         rep.hashes_differ += h_differ;
         rep.hashes_from_file += h_file;
     }
-    char line[512];
+    char line[640];
     snprintf(line, sizeof line,
              "\ncheck: %d routines the same, %d differ, %d runs disagree (%d agree over %d cases; %d entries "
-             "without a differential case on the file's bytes, checked by their bytes only; code hashes: %d match, "
+             "without a differential case on the file's bytes, checked by their bytes only, %d of them named by a "
+             "table as not run alone; code hashes: %d match, "
              "%d differ, %d taken from the file; %zu problems): %s\n",
-             rep.same, rep.differ, rep.disagree, rep.agree, rep.cases, rep.without_case, rep.hashes_match,
+             rep.same, rep.differ, rep.disagree, rep.agree, rep.cases, rep.without_case, rep.alone, rep.hashes_match,
              rep.hashes_differ, rep.hashes_from_file, rep.problems.size(), rep.ok() ? "all agreed" : "NOT ALL AGREED");
     out += line;
     if (!s.report_path.empty()) {

@@ -183,6 +183,26 @@ uint16_t step(CpuState* cpu, uint16_t ip) {
 
 // Steps the listing until it returns to `exit`, stops at a polling point or
 // reaches the bound.
+// A CALL or JMP through a register or memory at CS:ip (FF /2 to /5).
+bool indirect_transfer(CpuState* cpu, uint16_t ip) {
+    uint8_t op = rt_read8(cpu, cpu->cs, ip);
+    for (int k = 0; k < 4 && (op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E); k++)
+        op = rt_read8(cpu, cpu->cs, ++ip);
+    const unsigned reg = (rt_read8(cpu, cpu->cs, (uint16_t)(ip + 1)) >> 3) & 7;
+    return op == 0xFF && reg >= 2 && reg <= 5;
+}
+
+// Whether CS:ip is outside the program's bytes (`held`) or one of its
+// entries: where translated code can go on by an indirect transfer. Inside
+// them at no entry, the translation's run goes on in the interpreter.
+bool entry_at(const KtDiffRoutine& routine, uint16_t cs, uint16_t ip) {
+    const long at = ((long)cs - routine.seg) * 16 + ip;
+    if (at < 0 || (size_t)at >= routine.held->size() || !(*routine.held)[(size_t)at]) return true;
+    for (const ModuleEntry* e = routine.module ? routine.module->entries : nullptr; e && e->func; e++)
+        if ((long)e->seg * 16 + e->off == at) return true;
+    return false;
+}
+
 const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code_cs, Exit exit) {
     uint16_t ip = routine.entry;
     for (uint64_t n = 0;; n++) {
@@ -218,6 +238,14 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
                 snprintf(left_text, sizeof left_text, "left the listing's bytes at %04X:%04Xh", cpu->cs, ip);
                 return left_text;
             }
+        }
+        if (routine.held && indirect_transfer(cpu, ip)) {
+            ip = step(cpu, ip);
+            if (!entry_at(routine, cpu->cs, ip)) {
+                snprintf(left_text, sizeof left_text, "an indirect transfer to %04X:%04Xh, no entry", cpu->cs, ip);
+                return left_text;
+            }
+            continue;
         }
         if (polling_jump(cpu, ip)) {
             // Translated code counts the jump before its polling point.
@@ -303,6 +331,8 @@ long first_difference(const uint8_t* a, const uint8_t* b, size_t n, size_t* coun
 
 void compare_block(std::string* out, const char* what, const uint8_t* a, const uint8_t* b, size_t n,
                    const std::function<std::string(size_t)>& where) {
+    // Most blocks are equal: memcmp tells so at the speed of the memory.
+    if (memcmp(a, b, n) == 0) return;
     size_t count;
     long i = first_difference(a, b, n, &count);
     if (i < 0) return;

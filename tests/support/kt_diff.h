@@ -55,6 +55,9 @@ struct KtDiffRoutine {
     uint16_t seg = 0x0500;                     // image at seg:load_offset; CS DS ES SS load_seg = seg
     uint16_t sp = 0xFFFE;
     uint16_t entry = 0;                        // offset of the routine in CS
+    // The routine's segment relative to seg, where its input sets CS past
+    // seg: the game check notes the entry at entry_seg x 16 + entry.
+    uint16_t entry_seg = 0;
     TranslatedFn fn = nullptr;                 // its translation
     bool far_call = false;                     // entered by CALL FAR, left by RETF (else CALL, RET)
     std::vector<KtDiffCallee> callees;
@@ -78,8 +81,11 @@ struct KtDiffRoutine {
     // The program's bytes that its listings hold, by program offset ((CS -
     // seg) * 16 + IP; null: all): the interpreted run ends where it is about
     // to run an instruction outside them (and outside the native callees and
-    // segments) with "left the listing's bytes at SSSS:OOOOh". The caller
-    // keeps it alive.
+    // segments) with "left the listing's bytes at SSSS:OOOOh", and where an
+    // indirect CALL or JMP lands inside them at no entry of the program
+    // (which translated code can only reach through the interpreter) with
+    // "an indirect transfer to SSSS:OOOOh, no entry". The caller keeps it
+    // alive.
     const std::vector<bool>* held = nullptr;
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
     // Bound of the polling points of the interpreted run, native callees'

@@ -12,8 +12,11 @@
 //
 // A drawn state whose interpreted run reaches a byte of the code segment
 // that no listing holds (a jump through drawn data, a callee the listings
-// leave out) is no case: the kit draws the next one, up to four times the
-// number of states. An entry entered by CALL FAR or by CALL is found the
+// leave out), or whose indirect CALL or JMP lands inside the listings' bytes
+// at no entry of the program (a table word read past its table: there the
+// translation's run goes on in the interpreter, not in the translation), is
+// no case: the kit draws the next one, up to four times the number of
+// states. An entry entered by CALL FAR or by CALL is found the
 // same way (the listing's return decides) unless its row says.
 //
 // A program registers in its own test folder with one line,
@@ -35,15 +38,24 @@
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_program.h"
 
-// The states' random source (splitmix64).
+// The states' random source (splitmix64). Given bytes (`in`, `in_size`:
+// the fuzz target's input), it draws them first as they stand: next() takes
+// 8 (little-endian), word() 2, byte() 1, below(n) as many as n needs, each
+// value as the bytes give it; from the draw that finds too few left on, it
+// draws from the seed. A copy draws again from where the original stood.
 struct KtGenRand {
     uint64_t s;
+    const uint8_t* in = nullptr;
+    size_t in_size = 0;
     uint64_t next();
     uint32_t below(uint32_t n);  // 0 .. n-1
     // Values that reach a routine's edges more often than uniform ones: 0,
     // 1, FFh (FFFFh), small numbers, a lone bit, else anything.
     uint8_t byte();
     uint16_t word();
+    // The next n (1 to 8) given bytes as a little-endian number; false
+    // (and no given byte left) when fewer remain.
+    bool take(int n, uint64_t* v);
 };
 
 // What an entry needs beyond a drawn state, or why it cannot run alone.
@@ -100,13 +112,21 @@ struct KtGenProgram {
     void (*state)(CpuState* cpu, KtGenRand& rand) = nullptr;
 };
 
+// The programs registered in this process (KT_GENERATED_DIFF registers
+// its program), in the order of their module names: the fuzz target's
+// list, which links every program's generated test file.
+bool kt_generated_register(const KtGenProgram* program);
+const std::vector<const KtGenProgram*>& kt_generated_programs();
+
 // The indexes of the program's entries (the suite's parameters) and a
 // test's name for one.
 std::vector<size_t> kt_generated_entries(const ModuleDescriptor* module);
 std::string kt_generated_name(const ModuleDescriptor* module, size_t index);
+// "ENEMY2.COM 3813h" ("0051:0010h" for an entry in segment 51h).
+std::string kt_generated_where(const KtGenProgram& program, size_t index);
 // The check of entry `index` of the program: its states run; a failure
 // names the program, the entry, the state and the first difference. A
-// skip names why the entry is not run.
+// skip names why the entry is not run (and notes it for the game check).
 void kt_generated_run(CpuState* cpu, const KtGenProgram& program, size_t index);
 
 // What one entry's check did (for the kit's own tests).
@@ -118,6 +138,15 @@ struct KtGenOutcome {
     std::vector<std::string> differences;  // per failing state: its name and the runner's lines
 };
 KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& program, size_t index);
+// Why entry `index` is not run ("": it is): its row's reason, or that no
+// listing holds its bytes (after the program's start).
+std::string kt_generated_skipped(CpuState* cpu, const KtGenProgram& program, size_t index);
+// One state of entry `index`: the image's unheld bytes drawn from
+// `image_seed`, the state (the program's state hook, then the row's setup)
+// from `state` (the fuzz target's input). A state whose listing run leaves
+// the listings' bytes is no case (out.cases 0, out.left where).
+KtGenOutcome kt_generated_check_state(CpuState* cpu, const KtGenProgram& program, size_t index, uint64_t image_seed,
+                                      const KtGenRand& state);
 
 class KtGeneratedTest : public KtProgramTest, public ::testing::WithParamInterface<size_t> {
   protected:
@@ -138,5 +167,6 @@ class KtGeneratedTest : public KtProgramTest, public ::testing::WithParamInterfa
         const KtGenProgram& kt_generated_program() const override { return program; }                                    \
     };                                                                                                        \
     TEST_P(KtGenerated_##module, Entry) { kt_generated_run(cpu, program, GetParam()); }                       \
+    [[maybe_unused]] static const bool kt_generated_registered_##module = kt_generated_register(&program);   \
     INSTANTIATE_TEST_SUITE_P(Generated, KtGenerated_##module, ::testing::ValuesIn(kt_generated_entries(&module)), \
                              [](const ::testing::TestParamInfo<size_t>& i) { return kt_generated_name(&module, i.param); })
