@@ -181,8 +181,6 @@ uint16_t step(CpuState* cpu, uint16_t ip) {
     return ip;
 }
 
-// Steps the listing until it returns to `exit`, stops at a polling point or
-// reaches the bound.
 // A CALL or JMP through a register or memory at CS:ip (FF /2 to /5).
 bool indirect_transfer(CpuState* cpu, uint16_t ip) {
     uint8_t op = rt_read8(cpu, cpu->cs, ip);
@@ -203,6 +201,8 @@ bool entry_at(const KtDiffRoutine& routine, uint16_t cs, uint16_t ip) {
     return false;
 }
 
+// Steps the listing until it returns to `exit`, stops at a polling point or
+// reaches the bound.
 const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code_cs, Exit exit) {
     uint16_t ip = routine.entry;
     for (uint64_t n = 0;; n++) {
@@ -239,14 +239,6 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
                 return left_text;
             }
         }
-        if (routine.held && indirect_transfer(cpu, ip)) {
-            ip = step(cpu, ip);
-            if (!entry_at(routine, cpu->cs, ip)) {
-                snprintf(left_text, sizeof left_text, "an indirect transfer to %04X:%04Xh, no entry", cpu->cs, ip);
-                return left_text;
-            }
-            continue;
-        }
         if (polling_jump(cpu, ip)) {
             // Translated code counts the jump before its polling point.
             cpu->cycles++;
@@ -258,7 +250,12 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             ip = step(cpu, ip);
             kt_polls_pause(false);
         } else {
+            const bool indirect = routine.held && indirect_transfer(cpu, ip);
             ip = step(cpu, ip);
+            if (indirect && !entry_at(routine, cpu->cs, ip)) {
+                snprintf(left_text, sizeof left_text, "an indirect transfer to %04X:%04Xh, no entry", cpu->cs, ip);
+                return left_text;
+            }
         }
     }
 }
@@ -271,9 +268,10 @@ const char* translate(CpuState* cpu, const KtDiffRoutine& routine, Exit exit) {
 }
 
 // One side from the base state; the end state is left in the machine.
+// `fresh`: the machine is the base already (saved just before).
 void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool listing, Exit exit,
-              const ModuleDescriptor* module, KtDiffRun* out) {
-    load(cpu, base);
+              const ModuleDescriptor* module, KtDiffRun* out, bool fresh = false) {
+    if (!fresh) load(cpu, base);
     cpu->module = module;
     kt_polls_start();
     kt_polls_set_hook(poll_hook);
@@ -505,7 +503,7 @@ static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const
     save(cpu, &base);
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
-    run_side(cpu, base, routine, true, exit, &twin, &r.listing);
+    run_side(cpu, base, routine, true, exit, &twin, &r.listing, true);
     save(cpu, &listing);
     poll_limit = r.listing.polls.size() + 1000;
     poll_limit_end = "more polling points than the listing passed";

@@ -118,6 +118,14 @@ std::vector<const KtGenProgram*>& gen_programs() {
     return list;
 }
 
+// What kt_generated_check_state and kt_generated_skipped ask of the check:
+// one state from the input, or only why the entry is not run.
+struct GenInput {
+    uint64_t image_seed;
+    KtGenRand state;
+    bool skip_only;
+};
+
 // The drawn registers: every general word, the arithmetic flags and DF.
 void gen_draw_registers(CpuState* cpu, KtGenRand& rand) {
     for (uint16_t* w : {&cpu->ax, &cpu->bx, &cpu->cx, &cpu->dx, &cpu->si, &cpu->di, &cpu->bp}) *w = rand.word();
@@ -149,166 +157,125 @@ std::string kt_generated_name(const ModuleDescriptor* module, size_t index) {
     return name + gen_hex4(e.off) + "h";
 }
 
-namespace {
-
-// What every state of an entry shares: its row, the routine as its states
-// start it and the listings' bytes.
-struct GenEntry {
-    const KtGenRow* row = nullptr;
-    KtDiffRoutine base;
-    const GenView* view = nullptr;
-    std::vector<bool> held;  // by program offset
-    uint32_t at = 0, load = 0, end = 0;
-    uint16_t seg = 0;  // the entry's segment, relative to the load segment
-};
-
-const KtGenRow gen_no_row;
-
-std::string gen_skipped(const KtGenProgram& p, size_t index, const KtGenRow** row_out, const GenView** view_out,
-                        uint16_t seg) {
-    const ModuleEntry& e = p.module->entries[index];
-    const KtGenRow* row = gen_row_of(p, e);
-    *row_out = row ? row : &gen_no_row;
-    if (row && row->alone) return row->alone;
-    const GenView& view = gen_view_of(p.module, seg);
-    *view_out = &view;
-    const uint32_t at = (uint32_t)e.seg * 16 + e.off;
-    if (at >= view.at.size() || view.at[at] < 0) return "no listing holds its bytes";
-    return "";
-}
-
-// The entry's shared part, or why it is not run (out->skipped) or cannot
-// be (out->differences).
-bool gen_entry(CpuState* cpu, const KtGenProgram& p, size_t index, GenEntry* g, KtGenOutcome* out) {
+// The check of an entry: its states drawn from seeds, or (input) the one
+// the input gives.
+static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index, const GenInput* input) {
+    KtGenOutcome out;
     const ModuleDescriptor* m = p.module;
     const ModuleEntry& e = m->entries[index];
-    KtDiffRoutine& base = g->base;
+    const KtGenRow none;
+    const KtGenRow* row = gen_row_of(p, e);
+    if (!row) row = &none;
+    if (row->alone) {
+        out.skipped = row->alone;
+        return out;
+    }
+    KtDiffRoutine base;
     base.module = m;
     base.entry = e.off;
     base.fn = e.func;
     base.entry_seg = e.seg;
     if (p.place) p.place(cpu, &base);
-    out->skipped = gen_skipped(p, index, &g->row, &g->view, base.seg);
-    if (!out->skipped.empty()) return false;
-    const KtGenRow* row = g->row;
     base.stop_after = row->budget ? row->budget : p.budget;
     base.callees.clear();
     for (uint16_t off : row->callees) {
         const ModuleEntry* c = m->entries;
         while (c->func && !(c->seg == e.seg && c->off == off)) c++;
         if (!c->func) {
-            out->differences.push_back("its row names a callee at " + gen_hex4(off) + "h, which is no entry");
-            return false;
+            out.differences.push_back("its row names a callee at " + gen_hex4(off) + "h, which is no entry");
+            return out;
         }
         base.callees.push_back({off, c->func});
     }
     base.pushed = row->pushed;
-    const GenView& view = *g->view;
-    g->at = (uint32_t)e.seg * 16 + e.off;
-    g->seg = e.seg;
+    const GenView& view = gen_view_of(m, base.seg);
+    const uint32_t at = (uint32_t)e.seg * 16 + e.off;
+    if (at >= view.at.size() || view.at[at] < 0) {
+        out.skipped = "no listing holds its bytes";
+        return out;
+    }
+    if (input && input->skip_only) return out;
     // The program's bytes that the listings hold.
-    g->held.resize(view.at.size());
-    for (size_t k = 0; k < g->held.size(); k++) g->held[k] = view.at[k] >= 0;
-    base.held = &g->held;
-    g->load = m->load_offset;
-    g->end = (uint32_t)view.at.size();
-    if (p.image_bytes && g->load + p.image_bytes > g->end) g->end = g->load + p.image_bytes;
-    return true;
-}
-
-// One state: the image's unheld bytes drawn from `rand`, the state from
-// *given (null: from a seed that `rand` draws next).
-void gen_state(CpuState* cpu, const KtGenProgram& p, const GenEntry& g, KtGenRand& rand, const KtGenRand* given,
-               const std::string& name, KtGenOutcome* out) {
-    out->drawn++;
-    const GenView& view = *g.view;
-    const uint32_t load = g.load;
-    KtDiffRoutine r = g.base;
-    r.image.load_offset = (uint16_t)load;
-    r.image.file.assign(g.end > load ? g.end - load : 0, 0);
-    std::vector<bool> file_held(r.image.file.size());
-    for (size_t k = 0; k < r.image.file.size(); k++) {
-        int16_t v = load + k < view.at.size() ? view.at[load + k] : -1;
-        file_held[k] = v >= 0;
-        r.image.file[k] = v >= 0 ? (uint8_t)v : 0;
-    }
-    if (p.data) {
-        p.data(&r.image, file_held, rand);
-        for (size_t k = 0; k < r.image.file.size(); k++)
-            if (file_held[k]) r.image.file[k] = (uint8_t)view.at[load + k];
-    } else {
-        for (size_t k = 0; k < r.image.file.size(); k++)
-            if (!file_held[k]) r.image.file[k] = rand.byte();
-    }
-    const KtGenRand state = given ? *given : KtGenRand{rand.next()};
-    const KtGenProgram* program = &p;
-    const KtGenRow* row = g.row;
-    const uint16_t cs_rel = g.seg;
-    KtDiffCase c{name, [program, row, state, cs_rel](CpuState* cpu) {
-                     KtGenRand rs = state;
-                     if (program->state)
-                         program->state(cpu, rs);
-                     else
-                         gen_draw_registers(cpu, rs);
-                     cpu->cs = (uint16_t)(cpu->cs + cs_rel);
-                     if (row->setup) row->setup(cpu, rs);
-                 }};
-    // The listing's own run decides whether the state is a case and,
-    // unless the row says, how the routine is entered.
-    r.far_call = row->call != 1;
-    KtDiffRun probe = kt_diff_listing_run(cpu, r, c);
-    if (probe.end.rfind("left the listing's bytes", 0) == 0 || probe.end.rfind("an indirect transfer to", 0) == 0) {
-        out->left = probe.end;
-        return;
-    }
-    if (probe.end == "stop") out->stopped++;
-    else out->returned++;
-    if (row->call == 0 && probe.end == "near return") r.far_call = false;
-    out->cases++;
-    KtDiffResult res = kt_diff_case(cpu, r, c);
-    std::string why = row->ahead ? kt_diff_ahead_difference(res, row->ahead) : res.difference;
-    if (why.empty()) {
-        out->agreed++;
-        return;
-    }
-    out->differences.push_back(c.name + (r.far_call ? ", far call" : ", near call") + ": " + why);
-}
-
-}  // namespace
-
-KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t index) {
-    KtGenOutcome out;
-    GenEntry g;
-    if (!gen_entry(cpu, p, index, &g, &out)) return out;
-    const KtGenRow* row = g.row;
-    const int states = (int)gen_env_number("KT_GENERATED_STATES", (uint64_t)(row->states ? row->states : p.states));
+    std::vector<bool> held(view.at.size());
+    for (size_t k = 0; k < held.size(); k++) held[k] = view.at[k] >= 0;
+    base.held = &held;
+    const uint32_t load = m->load_offset;
+    uint32_t end = (uint32_t)view.at.size();
+    if (p.image_bytes && load + p.image_bytes > end) end = load + p.image_bytes;
+    const int states =
+        input ? 1 : (int)gen_env_number("KT_GENERATED_STATES", (uint64_t)(row->states ? row->states : p.states));
     const uint64_t seed = p.seed + gen_env_number("KT_GENERATED_SEED", 0);
-    for (int drawn = 0; out.cases < states && drawn < 4 * states; drawn++) {
-        KtGenRand rand{seed ^ ((uint64_t)g.at << 24) ^ ((uint64_t)drawn << 48)};
+    for (int drawn = 0; out.cases < states && drawn < (input ? 1 : 4 * states); drawn++) {
+        out.drawn++;
+        KtGenRand rand{input ? input->image_seed : seed ^ ((uint64_t)at << 24) ^ ((uint64_t)drawn << 48)};
         rand.next();
-        gen_state(cpu, p, g, rand, nullptr, "state " + std::to_string(drawn) + " (seed " + std::to_string(seed) + ")",
-                  &out);
+        KtDiffRoutine r = base;
+        r.image.load_offset = (uint16_t)load;
+        r.image.file.assign(end > load ? end - load : 0, 0);
+        std::vector<bool> file_held(r.image.file.size());
+        for (size_t k = 0; k < r.image.file.size(); k++) {
+            int16_t v = load + k < view.at.size() ? view.at[load + k] : -1;
+            file_held[k] = v >= 0;
+            r.image.file[k] = v >= 0 ? (uint8_t)v : 0;
+        }
+        if (p.data) {
+            p.data(&r.image, file_held, rand);
+            for (size_t k = 0; k < r.image.file.size(); k++)
+                if (file_held[k]) r.image.file[k] = (uint8_t)view.at[load + k];
+        } else {
+            for (size_t k = 0; k < r.image.file.size(); k++)
+                if (!file_held[k]) r.image.file[k] = rand.byte();
+        }
+        const KtGenRand state = input ? input->state : KtGenRand{rand.next()};
+        const KtGenProgram* program = &p;
+        const uint16_t cs_rel = e.seg;
+        KtDiffCase c{input ? "a state of the input (image seed " + std::to_string(input->image_seed) + ")"
+                           : "state " + std::to_string(drawn) + " (seed " + std::to_string(seed) + ")",
+                     [program, row, state, cs_rel](CpuState* cpu) {
+                         KtGenRand rs = state;
+                         if (program->state)
+                             program->state(cpu, rs);
+                         else
+                             gen_draw_registers(cpu, rs);
+                         cpu->cs = (uint16_t)(cpu->cs + cs_rel);
+                         if (row->setup) row->setup(cpu, rs);
+                     }};
+        // The listing's own run decides whether the state is a case and,
+        // unless the row says, how the routine is entered.
+        r.far_call = row->call != 1;
+        KtDiffRun probe = kt_diff_listing_run(cpu, r, c);
+        if (probe.end.rfind("left the listing's bytes", 0) == 0 || probe.end.rfind("an indirect transfer to", 0) == 0) {
+            out.left = probe.end;
+            continue;
+        }
+        if (probe.end == "stop") out.stopped++;
+        else out.returned++;
+        if (row->call == 0 && probe.end == "near return") r.far_call = false;
+        out.cases++;
+        KtDiffResult res = kt_diff_case(cpu, r, c);
+        std::string why = row->ahead ? kt_diff_ahead_difference(res, row->ahead) : res.difference;
+        if (why.empty()) {
+            out.agreed++;
+            continue;
+        }
+        out.differences.push_back(c.name + (r.far_call ? ", far call" : ", near call") + ": " + why);
     }
     return out;
 }
 
-std::string kt_generated_skipped(CpuState* cpu, const KtGenProgram& p, size_t index) {
-    const KtGenRow* row = nullptr;
-    const GenView* view = nullptr;
-    KtDiffRoutine base;
-    if (p.place) p.place(cpu, &base);
-    return gen_skipped(p, index, &row, &view, base.seg);
+KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t index) {
+    return gen_check(cpu, p, index, nullptr);
 }
 
 KtGenOutcome kt_generated_check_state(CpuState* cpu, const KtGenProgram& p, size_t index, uint64_t image_seed,
                                       const KtGenRand& state) {
-    KtGenOutcome out;
-    GenEntry g;
-    if (!gen_entry(cpu, p, index, &g, &out)) return out;
-    KtGenRand rand{image_seed};
-    rand.next();
-    gen_state(cpu, p, g, rand, &state, "a state of the input (image seed " + std::to_string(image_seed) + ")", &out);
-    return out;
+    const GenInput input{image_seed, state, false};
+    return gen_check(cpu, p, index, &input);
+}
+
+std::string kt_generated_skipped(CpuState* cpu, const KtGenProgram& p, size_t index) {
+    const GenInput input{0, KtGenRand{0}, true};
+    return gen_check(cpu, p, index, &input).skipped;
 }
 
 std::string kt_generated_where(const KtGenProgram& p, size_t index) {
