@@ -7,8 +7,9 @@
 // *_generated_test.cpp, linked here) register a table; an entry that its
 // table names as not run alone, or whose bytes no listing of the registry
 // holds, is not chosen. A state whose listing run leaves the listings'
-// bytes is no case and no finding; any disagreement is one: the target
-// prints the program, the entry and the first difference, and aborts.
+// bytes or ends the process is no case and no finding; any disagreement is
+// one: the target prints the program, the entry and the first difference,
+// and aborts.
 //
 // Input: byte 0 the program (modulo their number, in the order of their
 // module names), a little-endian word the entry (modulo the number of the
@@ -23,9 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/front_end.h"
 #include "tests/fuzz/diff_fuzz.h"
 #include "tests/fuzz/fuzz.h"
+#include "tests/support/kt.h"
 #include "tests/support/kt_generated.h"
+#include "tests/support/kt_polls.h"
 
 namespace {
 
@@ -37,11 +41,12 @@ struct Run {
     uint64_t image_seed;
     KtGenRand state;
     KtGenOutcome out;
+    int probed;
 };
 
 void run(void* arg) {
     Run* r = (Run*)arg;
-    r->out = kt_generated_check_state(rig->cpu, *r->program, r->index, r->image_seed, r->state);
+    r->out = kt_generated_check_state(rig->cpu, *r->program, r->index, r->image_seed, r->state, &r->probed);
 }
 
 // To the descriptor: the C stream stderr is the silenced log.
@@ -73,12 +78,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!entries.empty()) {
         Run r{&program, entries[(size_t)(data[1] | data[2] << 8) % entries.size()],
               (uint64_t)data[3] | (uint64_t)data[4] << 8 | (uint64_t)data[5] << 16 | (uint64_t)data[6] << 24,
-              KtGenRand{0}, {}};
+              KtGenRand{0}, {}, 0};
         r.state = fuzz_diff_state(r.image_seed, data + FUZZ_DIFF_HEAD, size - FUZZ_DIFF_HEAD);
         const std::string where = kt_generated_where(program, r.index);
+        // A state in which the listing's own run ends the process (a HLT,
+        // an end of the program, a fatal error past the runner) is no case,
+        // as one that leaves the listings' bytes; in the case it is a
+        // difference (the listing's run of the same state did not).
+        void (*error_box)(const char*) = rt_front_end.error_box;
         if (fuzz_guard(run, &r)) {
-            report("\nfuzz diff: " + where + ": the run ended the process\n");
-            abort();
+            if (r.probed) {
+                report("\nfuzz diff: " + where + ": the case's run ended the process\n");
+                abort();
+            }
+            // What the runner would have put back at the run's end.
+            rt_front_end.error_box = error_box;
+            kt_polls_pause(false);
+            kt_polls_set_hook(nullptr);
+            kt_polls_stop();
+            kt_reset_core_globals();
         }
         if (!r.out.differences.empty()) {
             report("\nfuzz diff: " + where + ", " + r.out.differences[0] + "\n");

@@ -124,6 +124,7 @@ struct GenInput {
     uint64_t image_seed;
     KtGenRand state;
     bool skip_only;
+    int* probed;  // set once the listing's run alone has ended
 };
 
 // The drawn registers: every general word, the arithmetic flags and DF.
@@ -252,6 +253,7 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         else out.returned++;
         if (row->call == 0 && probe.end == "near return") r.far_call = false;
         out.cases++;
+        if (input && input->probed) *input->probed = 1;
         KtDiffResult res = kt_diff_case(cpu, r, c);
         std::string why = row->ahead ? kt_diff_ahead_difference(res, row->ahead) : res.difference;
         if (why.empty()) {
@@ -268,13 +270,13 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
 }
 
 KtGenOutcome kt_generated_check_state(CpuState* cpu, const KtGenProgram& p, size_t index, uint64_t image_seed,
-                                      const KtGenRand& state) {
-    const GenInput input{image_seed, state, false};
+                                      const KtGenRand& state, int* probed) {
+    const GenInput input{image_seed, state, false, probed};
     return gen_check(cpu, p, index, &input);
 }
 
 std::string kt_generated_skipped(CpuState* cpu, const KtGenProgram& p, size_t index) {
-    const GenInput input{0, KtGenRand{0}, true};
+    const GenInput input{0, KtGenRand{0}, true, nullptr};
     return gen_check(cpu, p, index, &input).skipped;
 }
 

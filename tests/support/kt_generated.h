@@ -144,9 +144,12 @@ std::string kt_generated_skipped(CpuState* cpu, const KtGenProgram& program, siz
 // One state of entry `index`: the image's unheld bytes drawn from
 // `image_seed`, the state (the program's state hook, then the row's setup)
 // from `state` (the fuzz target's input). A state whose listing run leaves
-// the listings' bytes is no case (out.cases 0, out.left where).
+// the listings' bytes is no case (out.cases 0, out.left where). *probed
+// (when given) is set once the listing's run alone has ended and the case
+// begins: an end of the process after that (a fuzz build's rt_end_jump) is
+// the case's.
 KtGenOutcome kt_generated_check_state(CpuState* cpu, const KtGenProgram& program, size_t index, uint64_t image_seed,
-                                      const KtGenRand& state);
+                                      const KtGenRand& state, int* probed = nullptr);
 
 class KtGeneratedTest : public KtProgramTest, public ::testing::WithParamInterface<size_t> {
   protected:
