@@ -1561,10 +1561,13 @@ static void story_seeds() {
     }
 }
 
-// The diff target: every entry that a registered program's generated check
-// runs, its state drawn from the image's seed alone (the input ends at the
-// head) and from 1024 bytes of the seed's draws (the stage overlays' state
-// draws its registers after some 900 bytes of the main program's data).
+// The diff target: of every registered program, eight of the entries its
+// generated check runs, spread over them (the short runs start from every
+// seed, and the fuzzer reaches the others through the entry's word), their
+// state drawn from the image's seed alone (the input ends at the head) and
+// from 1024 bytes of the seed's draws (the stage overlays' state draws its
+// registers after some 900 bytes of the main program's data).
+enum { FUZZ_DIFF_SEEDS = 8 };
 static void diff_seeds() {
     const std::vector<const KtGenProgram*>& programs = kt_generated_programs();
     FuzzDiffRig rig;
@@ -1573,7 +1576,9 @@ static void diff_seeds() {
         rig.begin(program);
         const std::vector<size_t> entries = fuzz_diff_runnable(rig.cpu, program);
         rig.end(program);
-        for (size_t k = 0; k < entries.size(); k++) {
+        const size_t seeds = std::min(entries.size(), (size_t)FUZZ_DIFF_SEEDS);
+        for (size_t i = 0; i < seeds; i++) {
+            const size_t k = i * entries.size() / seeds;
             const uint32_t image_seed = (uint32_t)(k * 2654435761u + p);
             KtBytes head = {(uint8_t)p, (uint8_t)k, (uint8_t)(k >> 8), (uint8_t)image_seed, (uint8_t)(image_seed >> 8),
                             (uint8_t)(image_seed >> 16), (uint8_t)(image_seed >> 24)};
@@ -1582,7 +1587,7 @@ static void diff_seeds() {
             for (char c : name) file += (c == '/' || c == '.') ? '-' : c;
             seed("diff", file, head);
             KtGenRand r{image_seed};
-            for (int i = 0; i < 128; i++) {
+            for (int w = 0; w < 128; w++) {
                 uint64_t v = r.next();
                 for (int b = 0; b < 8; b++) head.push_back((uint8_t)(v >> (8 * b)));
             }
